@@ -1,5 +1,6 @@
 #include "KyDBCtrls.h"
 
+#include "DataProtection.h"
 #include "DataSet.h"
 #include "Exception.h"
 #include "KyConnect.h"
@@ -294,6 +295,17 @@ QString TKyDBEdit::Text() const
 void TKyDBEdit::setText(const QString& text)
 {
     m_edit->setText(text);
+}
+
+void TKyDBEdit::ApagarTexto()
+{
+    // text() shares the editor's value and displayText() the copy it lays out; emptying alone
+    // would free both with the characters still in them. Emptied unheard, so no field and no other
+    // edit of the form takes a new copy of the secret on the way.
+    WipeSharedText(m_edit->text());
+    WipeSharedText(m_edit->displayText());
+    const QSignalBlocker calado(m_edit);
+    m_edit->setText(QString());
 }
 
 void TKyDBEdit::setReadOnly(bool readOnly)

@@ -127,6 +127,9 @@ public:
 
     QString Text() const;
     void setText(const QString& text);
+    // For a secret typed here: the editor's own copies of its text (the value and the text shown)
+    // overwritten, then the editor emptied with its undo history. The field is left as it is.
+    void ApagarTexto();
     bool ReadOnly() const { return m_link->ReadOnly(); }
     void setReadOnly(bool readOnly);
     int StrZero() const { return m_strZero; }

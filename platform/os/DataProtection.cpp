@@ -128,6 +128,12 @@ QByteArray NewProtectionKey()
     return key;
 }
 
+void WipeSharedText(const QString& text)
+{
+    if (!text.isEmpty() && text.data_ptr().isMutable())
+        sodium_memzero(const_cast<QChar*>(text.constData()), std::size_t(text.size()) * sizeof(QChar));
+}
+
 void WipeText(QString& text)
 {
     if (!text.isEmpty() && text.isDetached())

@@ -30,3 +30,7 @@ QByteArray NewProtectionKey();
 // Overwrites a secret's characters where the text holds its own buffer (a buffer it shares with
 // another string stays for that string's owner) and empties it, so a freed buffer keeps nothing.
 void WipeText(QString& text);
+// Overwrites the characters of the text's buffer in place even when another object shares it: for
+// that object's own copy of a secret, reached only through a shared one (an edit's text). The
+// owner must replace its copy right after; static texts are left alone.
+void WipeSharedText(const QString& text);

@@ -1,6 +1,7 @@
 #include "uValidarPagamentoTelevenda.h"
 
 #include "DataModule.h"
+#include "DataProtection.h"
 #include "Exception.h"
 #include "Formats.h"
 #include "KyDB.h"
@@ -634,15 +635,19 @@ void TFValidarPagamentoTelevenda::Concluir()
 
 void TFValidarPagamentoTelevenda::LimparCartao()
 {
-    if (cdsCartao && cdsCartao->Active()) {
-        cdsCartao->EnsureEditing();
-        for (const char* campo : validarPagamento::CamposCartao)
-            cdsCartao->FieldByName(QLatin1String(campo)).Clear();
-    }
-    // setText also drops the editor's undo history, which holds every text typed.
+    // The editors' own copies first (emptying the fields would have them drop their texts as they
+    // are); emptying also drops the undo history, which holds every text typed.
     for (TKyDBEdit* e : {edtNumCartao, edtCVV, edtDataVencimento})
         if (e)
-            e->Editor()->setText(QString());
+            e->ApagarTexto();
+    if (cdsCartao && cdsCartao->Active()) {
+        cdsCartao->EnsureEditing();
+        for (const char* campo : validarPagamento::CamposCartao) {
+            Field& f = cdsCartao->FieldByName(QLatin1String(campo));
+            WipeSharedText(f.AsString());
+            f.Clear();
+        }
+    }
     if (FValidacao)
         FValidacao->Limpar();
 }

@@ -10,6 +10,7 @@
 #include "KyFormTest.h"
 #include "uEnderecoOpcionalAntifraude.h"
 
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTimer>
 
@@ -109,11 +110,18 @@ TEST_F(DialogoPagamentoTest, ARefusalIsRepeatedWithoutARequestAndClosingClearsTh
         EXPECT_TRUE(concluir(d)) << "nothing changed: the refusal again";
         EXPECT_EQ(peer->requests().size(), 1);
         EXPECT_EQ(caixas.textos, QStringList(2, analiseAntifraude::SProblemaPagamento));
-        // Another card is another analysis.
-        digitar(d, QStringLiteral("5555555555554444"));
+        // Another card is another analysis; its texts made at run time, as typing makes them.
+        digitar(d, QString::number(5555555555554444LL), QString::number(123), QString::number(112031));
         EXPECT_TRUE(concluir(d));
         EXPECT_EQ(peer->requests().size(), 2);
 
+        // The editors' own copies as the closing finds them (the focus away from them first),
+        // held here so their buffers stay to be looked at.
+        d->edtAutorizadora->setFocus();
+        kyforms::Processar();
+        QStringList copias;
+        for (TKyDBEdit* e : {d->edtNumCartao, d->edtCVV, d->edtDataVencimento})
+            copias << e->Editor()->text() << e->Editor()->displayText();
         d->close();
         kyforms::Processar();
         EXPECT_FALSE(d->isVisible());
@@ -121,6 +129,8 @@ TEST_F(DialogoPagamentoTest, ARefusalIsRepeatedWithoutARequestAndClosingClearsTh
             EXPECT_TRUE(e->Editor()->text().isEmpty()) << e->objectName().toStdString();
             EXPECT_FALSE(e->Editor()->isUndoAvailable()) << e->objectName().toStdString();
         }
+        for (const QString& c : copias)
+            EXPECT_FALSE(c.contains(QRegularExpression(QStringLiteral("[0-9]")))) << c.toStdString();
         for (const char* c : {"Autorizadora", "NumCartao", "CVV", "DataVencimento"})
             EXPECT_TRUE(d->cdsCartao->FieldByName(c).IsNull()) << c;
     });
