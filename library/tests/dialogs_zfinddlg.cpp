@@ -447,6 +447,7 @@ TEST_F(ZFindDlgOnServer, TypedTextReachesTheServerOnlyAsValues)
         {"quote and backslash", fcEqual, "Nome", "O'NEIL \\ FILHO", {"O'NEIL \\ FILHO"}},
         {"no widening through a quote", fcEqual, "Nome", "x' OR '1'='1", {}},
         {"words with wildcards match themselves", fcContainingWords, "Nome", "10% a_b", {"DESCONTO 10% A_B"}},
+        {"Igual a takes % and _ as themselves", fcEqual, "Nome", "DESCONTO 10_ A%", {}},
         {"a backslash word", fcContainingWords, "Nome", "\\", {"O'NEIL \\ FILHO"}},
         {"Contendo keeps the user's wildcard", fcContaining, "Nome", "10_", {"DESCONTO 10% A_B", "DESCONTO 10X AXB"}},
         {"Começado com", fcStartingWith, "Nome", "jose", {"JOSE DA SILVA", "JOSE SILVA"}},
