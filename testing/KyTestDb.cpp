@@ -216,6 +216,12 @@ KyTestDb::KyTestDb()
         m_financeiroUser = lines.value(0).trimmed();
         m_financeiroPassword = lines.value(1).trimmed();
     }
+    QFile reportCredentials(m_dir + QStringLiteral("/credentials-relatorio"));
+    if (reportCredentials.open(QIODevice::ReadOnly)) {
+        const QStringList lines = QString::fromUtf8(reportCredentials.readAll()).split(QLatin1Char('\n'));
+        m_reportUser = lines.value(0).trimmed();
+        m_reportPassword = lines.value(1).trimmed();
+    }
 
     // The server holds exactly what db/ made: the rows found now are the seeded ones.
     m_sementes = std::make_unique<Sementes>();
@@ -304,6 +310,19 @@ SqlConnectionParams KyTestDb::financeiroParams() const
     p.password = m_financeiroPassword;
     p.database = QStringLiteral("quarvo");
     return p;
+}
+
+SqlConnectionParams KyTestDb::reportParams(const QString& database) const
+{
+    SqlConnectionParams p = tcpParams(database);
+    p.user = m_reportUser;
+    p.password = m_reportPassword;
+    return p;
+}
+
+void KyTestDb::grantReports() const
+{
+    runScript({QStringLiteral("grant-reports"), m_dir});
 }
 
 std::unique_ptr<SqlConnection> KyTestDb::connect(const QString& database) const

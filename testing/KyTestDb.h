@@ -28,6 +28,13 @@ public:
     const QString& programUser() const { return m_user; }
     const QString& programPassword() const { return m_password; }
     std::unique_ptr<SqlConnection> connect(const QString& database = QStringLiteral("qbx")) const;
+    // The reports' account over the loopback port (db/accounts/reports.sql): reads the report
+    // schemas without their secret columns, nothing more.
+    SqlConnectionParams reportParams(const QString& database = QStringLiteral("qbx")) const;
+    const QString& reportUser() const { return m_reportUser; }
+    const QString& reportPassword() const { return m_reportPassword; }
+    // Grants the reports' account again, for the tables a test created after the start.
+    void grantReports() const;
     const QString& socketPath() const { return m_socket; }
     const QString& directory() const { return m_dir; }
 
@@ -69,5 +76,7 @@ private:
     QString m_password;
     QString m_financeiroUser;
     QString m_financeiroPassword;
+    QString m_reportUser;
+    QString m_reportPassword;
     std::unique_ptr<Sementes> m_sementes;
 };

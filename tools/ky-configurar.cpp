@@ -20,6 +20,10 @@
 //   ky-configurar --bpe-reserva <arquivo.ini> <endereço> <autoridade.crt>  < token
 //   ky-configurar --antifraude <arquivo.ini> <endereço> <autoridade.crt>  < token
 //   ky-configurar --financeiro <arquivo.ini> <servidor> <porta> <banco> <usuário>  < senha
+//   ky-configurar --conta-relatorios <arquivo.ini> <usuário>         < senha
+//
+// The last one names the account the stored reports' statements run with on the read server: an
+// account that may only read the report schemas (db/accounts/reports.sql).
 
 #include "DataModule.h"
 #include "Exception.h"
@@ -118,6 +122,17 @@ int main(int argc, char** argv)
         GetConfigLocal().setConexaoPadrao(TServidor::Vizo, {args[3], args[5], portaFinanceiro, args[6], in.readLine()});
         return 0;
     }
+    if (args.size() == 4 && args[1] == QLatin1String("--conta-relatorios")) {
+        QTextStream in(stdin);
+        const QString senha = in.readLine();
+        if (args[3].isEmpty() || senha.isEmpty()) {
+            std::fputs("ky-configurar: a conta dos relatórios pede um usuário e uma senha\n", stderr);
+            return 2;
+        }
+        SetConfigLocalFileName(args[2]);
+        GetConfigLocal().setContaRelatorio(args[3], senha);
+        return 0;
+    }
     bool portaOk = false;
     const int porta = args.size() == 6 ? args[3].toInt(&portaOk) : 0;
     if (args.size() != 6 || !portaOk || porta <= 0) {
@@ -128,7 +143,8 @@ int main(int argc, char** argv)
                    "     ky-configurar --chave-token-kycard <arquivo.ini>  < chave em base64\n"
                    "     ky-configurar --bpe-reserva <arquivo.ini> <endereço> <autoridade.crt>  < token\n"
                    "     ky-configurar --antifraude <arquivo.ini> <endereço> <autoridade.crt>  < token\n"
-                   "     ky-configurar --financeiro <arquivo.ini> <servidor> <porta> <banco> <usuário>  < senha\n",
+                   "     ky-configurar --financeiro <arquivo.ini> <servidor> <porta> <banco> <usuário>  < senha\n"
+                   "     ky-configurar --conta-relatorios <arquivo.ini> <usuário>  < senha\n",
                    stderr);
         return 2;
     }

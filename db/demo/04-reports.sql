@@ -66,10 +66,13 @@ SELECT 9001, 9001, 'Parâmetros do sistema', 'Nome, valor e descrição de cada 
 @Nome=%
 */
 SELECT Parametro.Id, Parametro.Nome, Parametro.Valor, Parametro.Descricao
-  FROM Parametro
+  FROM ParametroRelatorio AS Parametro
  WHERE Parametro.Nome LIKE :Nome
  ORDER BY Parametro.Nome', 0
 FROM DUAL WHERE @novo;
+-- Reports read the parameters through the view that leaves the secret values out.
+UPDATE qbx.GeraLst SET `SQL` = REPLACE(`SQL`, '  FROM Parametro\n', '  FROM ParametroRelatorio AS Parametro\n')
+ WHERE Codigo = 9001;
 
 -- Every field once in each band; the placed ones in the detail band (5).
 INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,

@@ -178,6 +178,13 @@ ALTER TABLE qbx.Parametro
 UPDATE qbx.Parametro SET Secreto = 1
  WHERE Secreto = 0 AND (Nome = 'ApiOrvitaAccount_Authorization' OR (Nome LIKE '%Smtp%' AND (Nome LIKE '%Senha%' OR Nome LIKE '%Password%')));
 
+-- The parameters as the stored reports read them: a secret parameter's value left out, so the
+-- reports' account, which may not read Parametro.Valor, lists them all the same.
+CREATE OR REPLACE SQL SECURITY DEFINER VIEW qbx.ParametroRelatorio AS
+SELECT Id, Nome, IF(Secreto = 0, Valor, NULL) AS Valor, Descricao, ParametroClassificacao_ID, ParametroTipo_ID,
+       DisponivelUsuario, AceitaLista, Secreto
+  FROM qbx.Parametro;
+
 -- ---------------------------------------------------------------------------------------------
 -- Administration tools.
 -- ---------------------------------------------------------------------------------------------

@@ -21,10 +21,23 @@ class SqlConnection;
 // the value empty.
 std::optional<QString> RsValorTeste(const QString& sql, const QString& nome);
 
-// The report's query on the connection, opened. In test mode every parameter takes its test
-// value (none: null); otherwise, when the caller gave values, each parameter takes the value and
-// type of the caller's parameter of the same name ignoring case, the others stay null, and
-// values the query does not use are ignored. The text runs as written.
+// A report's query is one SELECT (or WITH … SELECT) and nothing else: a second statement, an
+// executable comment, INTO (files, variables), a locking read, a procedure, or a function that
+// sleeps, takes locks or reads files raises "Operação não permitida em relatórios.". With
+// SemInstrucao a text of no statement at all (empty, or comments only) passes: a report fed by its
+// caller's rows keeps one, and a query put aside is kept as a comment.
+void RsVerificarSQL(const QString& sql, bool SemInstrucao = false);
+
+// The connection the stored reports' statements run on: the data module's reports connection
+// (the read server, an account that may only read, read-only transactions), never the write one.
+SqlConnection& RsConexaoConsulta();
+
+// The report's query on the connection, opened: checked by RsVerificarSQL first, then run in a
+// read-only transaction (unless the connection is inside one already) under the time limit of
+// the registries' SQL filter. In test mode every parameter takes its test value (none: null);
+// otherwise, when the caller gave values, each parameter takes the value and type of the caller's
+// parameter of the same name ignoring case, the others stay null, and values the query does not
+// use are ignored.
 std::unique_ptr<TKyZReadOnlyQuery> RsAbrirConsulta(SqlConnection& connection, const QString& sql, const Params& valores,
                                                    bool testMode);
 

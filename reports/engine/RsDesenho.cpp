@@ -121,7 +121,7 @@ void RsSincronizarCampos(SqlConnection& connection, std::int64_t codigo, const Q
         {
             // Run before the transaction: a report's query may take long, and the layout rows
             // need to be locked only for the writes.
-            auto consulta = RsAbrirConsulta(connection, sql, Params(), true);
+            auto consulta = RsAbrirConsulta(RsConexaoConsulta(), sql, Params(), true);
             for (int i = 0; i < consulta->FieldCount(); ++i) {
                 const Field& f = consulta->FieldAt(i);
                 campos.push_back({f.FieldName(), RsPadraoDoCampo(f)});

@@ -1,5 +1,6 @@
 #include "RsExchange.h"
 
+#include "RsDados.h"
 #include "RsLayout.h"
 
 #include "DataSet.h"
@@ -335,6 +336,9 @@ QString RsImportar(SqlConnection& connection, const QByteArray& file)
     if (!codigoNoArquivo || codigoNoArquivo->isNull() || codigoNoArquivo->toInt64() <= 0)
         invalido(QStringLiteral("o campo Codigo está ausente ou sem valor"));
     const qint64 codigo = codigoNoArquivo->toInt64();
+    // The query runs at every print by any user: one SELECT, or nothing for a caller's rows.
+    if (const Variant* sql = valorDe(relatorio, "SQL"); sql && !sql->isNull())
+        RsVerificarSQL(sql->toString(), true);
 
     std::vector<Linha> det = lerImagem(raiz, QStringLiteral("GeraDet"), CamposGeraDet, int(versao));
     for (Linha& elemento : det) {

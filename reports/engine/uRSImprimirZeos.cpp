@@ -156,7 +156,7 @@ void TFRSImprimirZeos::Preparar()
         QView = FDataSet;
         GravarSQLAmostra(conexao, FRelatorio, *FDataSet);
     } else {
-        QViewCreated = RsAbrirConsulta(conexao, FLayout.SQL, FParams, FTestMode);
+        QViewCreated = RsAbrirConsulta(RsConexaoConsulta(), FLayout.SQL, FParams, FTestMode);
         QView = QViewCreated.get();
     }
 }

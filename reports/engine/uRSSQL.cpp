@@ -296,6 +296,8 @@ bool TFRSSQL::Salvar()
 
 void TFRSSQL::Gravar()
 {
+    // A report's text is one SELECT, or none yet.
+    RsVerificarSQL(SQLEditor->toPlainText(), true);
     KyExecSQL(RequireConnection(FConnection), QStringLiteral("UPDATE GeraLst SET `SQL` = :SQL WHERE Codigo = :Codigo"),
               {{"SQL", SQLEditor->toPlainText()}, {"Codigo", Variant(FRelatorio)}});
     setModificado(false);
@@ -336,7 +338,7 @@ void TFRSSQL::Executar()
     TAmpulheta ampulheta;
     try {
         std::unique_ptr<TKyZReadOnlyQuery> linhas =
-            RsAbrirConsulta(RequireConnection(FConnection), SQLEditor->toPlainText(), Params(), true);
+            RsAbrirConsulta(RsConexaoConsulta(), SQLEditor->toPlainText(), Params(), true);
         dsResultado->setDataSet(linhas.get());
         FQExec = std::move(linhas);
         memMsg->clear();

@@ -158,6 +158,20 @@ void TConfigLocal::setConexao(TServidor servidor, const TConexaoConfig& c)
     WriteString(p + QStringLiteral("Senha"), c.Senha.isEmpty() ? QString() : ProtectText(c.Senha));
 }
 
+TConexaoConfig TConfigLocal::ContaRelatorio()
+{
+    TConexaoConfig c = Conexao(TServidor::Leitura);
+    c.Usuario = ReadString(QStringLiteral("SQLRelatorioUsuario"));
+    c.Senha = DecodePassword(ReadString(QStringLiteral("SQLRelatorioSenha")));
+    return c;
+}
+
+void TConfigLocal::setContaRelatorio(const QString& Usuario, const QString& Senha)
+{
+    WriteString(QStringLiteral("SQLRelatorioUsuario"), Usuario);
+    WriteString(QStringLiteral("SQLRelatorioSenha"), Senha.isEmpty() ? QString() : ProtectText(Senha));
+}
+
 TConexaoConfig TConfigLocal::ConexaoPadrao(TServidor servidor)
 {
     const QString p = prefixOf(servidor);

@@ -114,6 +114,11 @@ public:
     TConexaoConfig ConexaoPadrao(TServidor servidor);
     void setConexaoPadrao(TServidor servidor, const TConexaoConfig& c);
 
+    // The account the stored reports' statements run with (keys SQLRelatorioUsuario and
+    // SQLRelatorioSenha, the password kept protected), on the read server; empty when not set.
+    TConexaoConfig ContaRelatorio();
+    void setContaRelatorio(const QString& Usuario, const QString& Senha);
+
     // Seconds a registry's "Filtro SQL..." may run before the server ends it (key
     // TempoLimiteFiltroSQL, 1 to 3600, default 30).
     int TempoLimiteFiltroSQL();

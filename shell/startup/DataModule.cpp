@@ -244,6 +244,8 @@ void TDM::ConectarBancoDados()
         const TIniConexao& d = DadosConexao;
         conectar(Connection, d.SQLServidor, d.SQLBanco, d.SQLPorta, d.SQLUsuario, d.SQLSenha, wait);
         conectar(ConnectionLeitura, d.SQLServidor, d.SQLBanco, d.SQLPorta, d.SQLUsuario, d.SQLSenha, wait);
+        const TConexaoConfig conta = GetConfigLocal().ContaRelatorio();
+        DadosRelatorio = {d.SQLServidor, d.SQLBanco, d.SQLPorta, conta.Usuario, conta.Senha};
     } else {
         TConfigLocal& cfg = GetConfigLocal();
         const TConexaoConfig w = cfg.Conexao(TServidor::Principal);
@@ -251,7 +253,11 @@ void TDM::ConectarBancoDados()
         const TConexaoConfig r = cfg.Conexao(TServidor::Leitura);
         conectar(ConnectionLeitura, r.Servidor, r.Banco, r.Porta, r.Usuario, r.Senha, wait);
         DadosConexao = {r.Servidor, r.Banco, r.Porta, r.Usuario, r.Senha};
+        const TConexaoConfig conta = cfg.ContaRelatorio();
+        DadosRelatorio = {conta.Servidor, conta.Banco, conta.Porta, conta.Usuario, conta.Senha};
     }
+    if (m_relConnection)
+        m_relConnection->Disconnect();
     wait.Close();
     TmrKeepAlive.setInterval(KeepAliveMs);
     TmrKeepAlive.start();
@@ -296,6 +302,36 @@ TKyZConnection& TDM::FDConexaoMysqlLeitura()
                 throw;
         }
     }
+}
+
+TKyZConnection& TDM::ConexaoRelatorio()
+{
+    if (DadosRelatorio.SQLUsuario.isEmpty())
+        throw Exception(QStringLiteral("A conta de banco de dados dos relatórios não está configurada nesta estação "
+                                       "(SQLRelatorioUsuario e SQLRelatorioSenha)."));
+    if (!m_relConnection) {
+        m_relConnection = std::make_unique<TKyZConnection>();
+        connectTrace(*m_relConnection);
+        // Defence beside the account's grants: nothing its session runs can write.
+        m_relConnection->AfterConnect = [](SqlConnection& c) {
+            c.ExecuteDirect(QStringLiteral("SET SESSION TRANSACTION READ ONLY"));
+        };
+    }
+    TKyZConnection& c = *m_relConnection;
+    if (c.Connected() && c.Ping())
+        return c;
+    SqlConnectionParams p = c.params();
+    p.host = DadosRelatorio.SQLServidor;
+    p.socket.clear();
+    p.database = DadosRelatorio.SQLBanco;
+    p.port = DadosRelatorio.SQLPorta > 0 ? DadosRelatorio.SQLPorta : 3306;
+    p.user = DadosRelatorio.SQLUsuario;
+    p.password = DadosRelatorio.SQLSenha;
+    p.characterSet = QStringLiteral("utf8mb4");
+    aplicarTemposLimite(p, TServidor::Leitura);
+    c.setParams(p);
+    c.Reconnect();
+    return c;
 }
 
 std::unique_ptr<TKyZReadOnlyQuery> TDM::CriarROQuery()

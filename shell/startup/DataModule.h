@@ -77,6 +77,14 @@ public:
     void ConexaoBancoQuarvo(bool conectar);
     // The process-wide read connection for the few statements of the second data layer.
     TKyZConnection& FDConexaoMysqlLeitura();
+    // The connection the stored reports' statements run on (connected first): the read server
+    // with the reports' account of DadosRelatorio, which may only read the report schemas and no
+    // secret column; every transaction of its session is read-only. Raises when the workstation
+    // names no such account, so a report never falls back to the write connection.
+    TKyZConnection& ConexaoRelatorio();
+    // The read server's data with the reports' account (settings SQLRelatorioUsuario and
+    // SQLRelatorioSenha), taken by ConectarBancoDados.
+    TIniConexao DadosRelatorio;
 
     // Fresh queries on the write connection, owned by the caller.
     std::unique_ptr<TKyZReadOnlyQuery> CriarROQuery();
@@ -431,6 +439,7 @@ private:
     void connectTrace(TKyZConnection& c);
 
     std::unique_ptr<TKyZConnection> m_fdConnection;
+    std::unique_ptr<TKyZConnection> m_relConnection;
     // The fares remembered while a TMemoriaTarifa lives, and how many are open.
     std::shared_ptr<struct TMemoriaTarifaDados> m_memoriaTarifa;
     int m_memoriaTarifaNivel = 0;

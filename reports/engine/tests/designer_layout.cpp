@@ -8,6 +8,7 @@
 #include "KyGuiTest.h"
 #include "KyMessageBox.h"
 #include "KyQuery.h"
+#include "KyDmTeste.h"
 #include "KyTestDb.h"
 #include "RsDesenho.h"
 #include "uRSImprimirZeos.h"
@@ -58,6 +59,8 @@ protected:
              QStringLiteral("CREATE TABLE qbx.RsTiposDesenho (Id INT NOT NULL PRIMARY KEY, Grande BIGINT, Flag BIT(1), "
                             "Valor DECIMAL(10,2), Fator DOUBLE, Dia DATE, Hora TIME, Momento DATETIME, "
                             "Nome VARCHAR(30), Obs TEXT)")});
+        // The designer reads a query's fields on the reports' account, which sees the new table now.
+        KyTestDb::instance().grantReports();
     }
 
     void SetUp() override
@@ -66,6 +69,7 @@ protected:
         KyTestDb::instance().exec({QStringLiteral("INSERT INTO qbx.RsTiposDesenho VALUES (1, 2, b'1', 3.5, 0.5, "
                                                   "'2024-05-01', '10:30', '2024-05-01 10:30', 'X', 'Y')")});
         conn = KyTestDb::instance().connect();
+        kyforms::DmDeTeste();
     }
 
     // Report `codigo` (also its number) with the query and elements given; bands of one line
@@ -233,7 +237,7 @@ TEST_F(LayoutDesenhoTest, SqlComProblemaNaoMudaOsElementos)
         const char* servidor;
     };
     for (const Caso& c :
-         {Caso{QStringLiteral("SELECT Nada FROM TabelaQueNaoExiste"), "doesn't exist"}, Caso{QString(), ""},
+         {Caso{QStringLiteral("SELECT Nada FROM TabelaQueNaoExiste"), "TabelaQueNaoExiste"}, Caso{QString(), ""},
           Caso{QStringLiteral("SELECT 1 AS Primeiro, 2 AS RsRecusado"), "Campo recusado"}}) {
         try {
             RsSincronizarCampos(*conn, 9801, c.sql);

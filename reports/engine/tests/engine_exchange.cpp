@@ -455,6 +455,21 @@ TEST_F(RsExchangeTest, AVersionOneFileCarriesItsQueryAsText)
               u8("SELECT 'ação' AS Texto"));
 }
 
+TEST_F(RsExchangeTest, AQueryThatIsNotOneSelectIsRefusedWithNothingImported)
+{
+    // It would run at every print, by any user.
+    const long long codigo = CodigoBase + 22;
+    inserirRelatorio(*conn, codigo, 32, 67);
+    const QByteArray bom = RsExportar(*conn, codigo);
+    const QStringList antes = todos();
+    for (const char* sql : {"UPDATE Usuarios SET SenhaHash = NULL", "SELECT 1; DELETE FROM GeraLst"}) {
+        QJsonObject raiz = json(bom);
+        mudarValor(raiz, Lst, 0, QStringLiteral("SQL"), QString::fromLatin1(QByteArray(sql).toBase64()));
+        EXPECT_EQ(errorOf([&] { RsImportar(*conn, bytes(raiz)); }), u8("Operação não permitida em relatórios.")) << sql;
+        EXPECT_EQ(todos(), antes) << sql;
+    }
+}
+
 TEST_F(RsExchangeTest, AFileThatIsNoExchangeFileIsRefusedWithNothingWritten)
 {
     const long long codigo = CodigoBase + 30;

@@ -8,6 +8,7 @@
 #include "KyMessageBox.h"
 #include "KyQuery.h"
 #include "KySessionInfo.h"
+#include "KyDmTeste.h"
 #include "KyTestDb.h"
 #include "QtPrinters.h"
 #include "RsCompositor.h"
@@ -47,12 +48,15 @@ protected:
         KyTestDb::instance().exec(
             {QStringLiteral("DROP TABLE IF EXISTS qbx.RsValores"),
              QStringLiteral("CREATE TABLE qbx.RsValores (Id INT NOT NULL PRIMARY KEY, Valor DECIMAL(12,2) NOT NULL)")});
+        // The print dialog runs the query on the reports' account, which sees the new table now.
+        KyTestDb::instance().grantReports();
     }
 
     void SetUp() override
     {
         KyTestDb::instance().reset();
         conn = KyTestDb::instance().connect();
+        kyforms::DmDeTeste();
         ASSERT_TRUE(dir.isValid());
         // At the console the folder browser opens on the whole computer.
         qputenv("ClientName", "Console");

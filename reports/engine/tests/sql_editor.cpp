@@ -10,6 +10,7 @@
 #include "KyGuiTest.h"
 #include "KyMessageBox.h"
 #include "KyQuery.h"
+#include "KyDmTeste.h"
 #include "KyTestDb.h"
 #include "KyZQuery.h"
 #include "KywwDBNavigator.h"
@@ -39,6 +40,7 @@ protected:
     {
         KyTestDb::instance().reset();
         conn = KyTestDb::instance().connect();
+        kyforms::DmDeTeste();
         ApplicationOnException = [this](const Exception& e) { erros << e.message(); };
     }
 
@@ -125,6 +127,24 @@ TEST_F(SqlEditorTest, ExecutarComValoresDeTesteErrosESemLinhas)
     ASSERT_NE(f->QExec(), nullptr);
     EXPECT_EQ(f->dsResultado->DataSet(), f->QExec());
     EXPECT_TRUE(f->QExec()->IsEmpty());
+}
+
+TEST_F(SqlEditorTest, UmaInstrucaoQueNaoEUmSelectNaoRodaNemEGravada)
+{
+    const std::int64_t codigo = relatorio(9606, QStringLiteral("SELECT 1 AS Um"));
+    auto f = editor(codigo);
+    const int relatorios = kyforms::Contar(QStringLiteral("SELECT COUNT(*) FROM GeraLst"));
+    f->SQLEditor->setPlainText(QStringLiteral("DELETE FROM GeraLst"));
+    f->actExecutar->trigger();
+    EXPECT_EQ(f->memMsg->toPlainText(), QStringLiteral("Operação não permitida em relatórios."));
+    EXPECT_EQ(kyforms::Contar(QStringLiteral("SELECT COUNT(*) FROM GeraLst")), relatorios);
+    {
+        KyMessageResponder respostas{mrYes};
+        f->actSalvar->trigger();
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(erros, QStringList{QStringLiteral("Operação não permitida em relatórios.")});
+    EXPECT_EQ(gravado(codigo), QStringLiteral("SELECT 1 AS Um"));
 }
 
 TEST_F(SqlEditorTest, SalvarSoComAlteracoesECancelarRelendo)

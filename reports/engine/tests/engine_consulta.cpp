@@ -1,0 +1,151 @@
+// A report's statement runs only as one SELECT, read-only, on the reports' own account and under
+// the time limit of the SQL filter: the hostile statements of a review are each refused or come to
+// nothing, and every stored report of the demo still opens and composes there.
+
+#include "Exception.h"
+#include "KyDmTeste.h"
+#include "KyQuery.h"
+#include "KyTestDb.h"
+#include "Params.h"
+#include "RsCompositor.h"
+#include "RsDados.h"
+#include "RsLayout.h"
+#include "TextPrint.h"
+#include "uConfigLocal.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ConsultaRelatorioTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { KyTestDb::instance().loadDemo(); }
+    static void TearDownTestSuite() { kyforms::LiberarDmDeTeste(); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        SetConfigLocalFileName(dir.filePath(QStringLiteral("retaguarda.ini")));
+        GetConfigLocal().setTempoLimiteFiltroSQL(1);
+        kyforms::DmDeTeste();
+    }
+    void TearDown() override { SetConfigLocalFileName(QString()); }
+
+    static QString erroDe(const QString& sql)
+    {
+        try {
+            RsAbrirConsulta(RsConexaoConsulta(), sql, Params(), true);
+        } catch (const Exception& e) {
+            return e.message();
+        }
+        return QString();
+    }
+
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_F(ConsultaRelatorioTest, TheStatementRunsReadOnlyOnTheReportsAccountNeverTheWriteOne)
+{
+    auto q =
+        RsAbrirConsulta(RsConexaoConsulta(),
+                        QStringLiteral("SELECT CURRENT_USER() AS Conta, @@tx_read_only AS SoLeitura"), Params(), false);
+    EXPECT_EQ(q->FieldByName("Conta").AsString(), KyTestDb::instance().reportUser() + QStringLiteral("@127.0.0.1"));
+    EXPECT_EQ(q->FieldByName("SoLeitura").AsInteger(), 1);
+    EXPECT_NE(&RsConexaoConsulta(), static_cast<SqlConnection*>(&DM->Connection));
+}
+
+TEST_F(ConsultaRelatorioTest, HostileStatementsAreRefusedOrComeToNothing)
+{
+    enum Fim { Recusada, Negada, TempoLimite };
+    const struct {
+        const char* sql;
+        Fim fim;
+    } casos[] = {
+        {"UPDATE Usuarios SET SenhaHash = NULL", Recusada},
+        {"DELETE FROM GeraLst", Recusada},
+        {"INSERT INTO Parametro (Nome, Valor) VALUES ('Intruso', 'x')", Recusada},
+        {"SELECT 1; DELETE FROM GeraLst", Recusada},
+        {"SELECT 1 /*! ; DELETE FROM GeraLst */", Recusada},
+        {"SELECT SLEEP(30)", Recusada},
+        {"SELECT BENCHMARK(1000000000, MD5('x'))", Recusada},
+        {"SELECT GET_LOCK('ky_relatorio', 30)", Recusada},
+        {"SELECT * FROM GeraLst FOR UPDATE", Recusada},
+        {"SELECT * FROM GeraLst LOCK IN SHARE MODE", Recusada},
+        {"SELECT LOAD_FILE('/etc/passwd') AS Arquivo", Recusada},
+        {"SELECT Titulo FROM GeraLst INTO OUTFILE '/tmp/ky_relatorio_saida'", Recusada},
+        {"CALL Proc_MarcarPoltrona()", Recusada},
+        {"SET GLOBAL max_connections = 2", Recusada},
+        {"DROP TABLE GeraLst", Recusada},
+        {"SELECT SenhaHash FROM Usuarios", Negada},
+        {"SELECT * FROM Usuarios", Negada},
+        {"SELECT Titulo FROM GeraLst UNION SELECT Valor FROM Parametro WHERE Secreto = 1", Negada},
+        {"SELECT User, Password FROM mysql.user", Negada},
+        {"SELECT COUNT(*) AS N FROM information_schema.COLLATIONS a, information_schema.COLLATIONS b, "
+         "information_schema.COLLATIONS c, information_schema.COLLATIONS d",
+         TempoLimite},
+    };
+    const int relatorios = kyforms::Contar(QStringLiteral("SELECT COUNT(*) FROM GeraLst"));
+    const QString usuarios = kyforms::Lista(QStringLiteral("SELECT CONCAT_WS(',', IdUser, SenhaHash) FROM Usuarios"));
+    const QString conexoes = kyforms::Texto(QStringLiteral("SELECT @@GLOBAL.max_connections"));
+    for (const auto& c : casos) {
+        const QString erro = erroDe(QString::fromUtf8(c.sql));
+        switch (c.fim) {
+        case Recusada: EXPECT_EQ(erro, QStringLiteral("Operação não permitida em relatórios.")) << c.sql; break;
+        case Negada: EXPECT_TRUE(erro.contains(QStringLiteral("denied"))) << c.sql << ": " << erro.toStdString(); break;
+        case TempoLimite:
+            EXPECT_EQ(erro,
+                      QStringLiteral("A consulta excedeu o tempo limite de 1 segundo(s) e foi interrompida. Refine o "
+                                     "filtro e tente novamente."))
+                << c.sql;
+            break;
+        }
+    }
+    EXPECT_EQ(kyforms::Contar(QStringLiteral("SELECT COUNT(*) FROM GeraLst")), relatorios);
+    EXPECT_EQ(kyforms::Lista(QStringLiteral("SELECT CONCAT_WS(',', IdUser, SenhaHash) FROM Usuarios")), usuarios);
+    EXPECT_EQ(kyforms::Contar(QStringLiteral("SELECT COUNT(*) FROM Parametro WHERE Nome = 'Intruso'")), 0);
+    EXPECT_EQ(kyforms::Texto(QStringLiteral("SELECT @@GLOBAL.max_connections")), conexoes);
+    EXPECT_EQ(kyforms::Contar(QStringLiteral("SELECT IS_FREE_LOCK('ky_relatorio')")), 1);
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/tmp/ky_relatorio_saida")));
+}
+
+TEST_F(ConsultaRelatorioTest, LiteralsCommentsAndNamesMayHoldTheForbiddenWords)
+{
+    // What reads like a second statement or a forbidden call inside a literal, a comment or a
+    // quoted name is only text; a closing ";" is allowed.
+    auto q = RsAbrirConsulta(RsConexaoConsulta(), QStringLiteral(R"SQL(
+        /*
+        @Nome=x; DELETE
+        */
+        SELECT 'a; DELETE FROM GeraLst' AS `into`, "SLEEP(9)" AS Texto -- FOR UPDATE
+          FROM GeraLst
+         WHERE Titulo <> 'it''s; INTO' LIMIT 1;)SQL"),
+                             Params(), true);
+    EXPECT_EQ(q->FieldByName("into").AsString(), QStringLiteral("a; DELETE FROM GeraLst"));
+    EXPECT_EQ(q->FieldByName("Texto").AsString(), QStringLiteral("SLEEP(9)"));
+}
+
+TEST_F(ConsultaRelatorioTest, EveryStoredReportOfTheDemoOpensAndComposesOnTheReportsAccount)
+{
+    const QStringList codigos =
+        kyforms::Lista(QStringLiteral("SELECT Numero FROM GeraLst WHERE Numero IS NOT NULL ORDER BY Numero"))
+            .split(QLatin1Char('|'), Qt::SkipEmptyParts);
+    ASSERT_GE(codigos.size(), 20);
+    for (const QString& codigo : codigos) {
+        const TRsLayout layout = RsLerLayout(DM->Connection, codigo.toLongLong());
+        try {
+            auto linhas = RsAbrirConsulta(RsConexaoConsulta(), layout.SQL, Params(), true);
+            TextJob job;
+            TRsCompositor compositor(layout, *linhas, job, {});
+            compositor.AbrirTrabalho();
+            EXPECT_TRUE(compositor.Compor()) << codigo.toStdString();
+            job.finish();
+        } catch (const Exception& e) {
+            ADD_FAILURE() << "report " << codigo.toStdString() << ": " << e.message().toStdString();
+        }
+    }
+}
