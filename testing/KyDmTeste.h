@@ -37,11 +37,8 @@ inline TDM& DmDeTeste()
             c->Connect();
         }
     // The reports run on their own account, as the workstation settings give it.
-    if (DM->DadosRelatorio.SQLUsuario.isEmpty()) {
-        const KyTestDb& db = KyTestDb::instance();
-        DM->DadosRelatorio = {QStringLiteral("127.0.0.1"), QStringLiteral("qbx"), db.port(), db.reportUser(),
-                              db.reportPassword()};
-    }
+    if (DM->DadosRelatorio.SQLUsuario.isEmpty())
+        DM->DadosRelatorio = KyTestDb::instance().reportAccount<TIniConexao>();
     return *DM;
 }
 

@@ -35,6 +35,12 @@ public:
     const QString& reportPassword() const { return m_reportPassword; }
     // Grants the reports' account again, for the tables a test created after the start.
     void grantReports() const;
+    // The reports' account as a data module takes it from the workstation settings (the read
+    // server over the loopback port).
+    template <class Dados> Dados reportAccount() const
+    {
+        return {QStringLiteral("127.0.0.1"), QStringLiteral("qbx"), m_port, m_reportUser, m_reportPassword};
+    }
     const QString& socketPath() const { return m_socket; }
     const QString& directory() const { return m_dir; }
 

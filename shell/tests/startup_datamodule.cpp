@@ -84,6 +84,33 @@ TEST_F(DataModuleTest, ConnectsBothConnectionsFromTheWorkstationSettings)
     EXPECT_EQ(fd->FieldAt(0).AsString(), QStringLiteral("Matriz"));
 }
 
+TEST_F(DataModuleTest, TheReportsConnectionUsesTheReportsAccountOfTheSettingsOrNone)
+{
+    settings(good);
+    TDM dm;
+    dm.OnVerificaAtualizacao = [] {};
+    dm.DataModuleCreate();
+    // No account named: refused, never the write connection in its place.
+    try {
+        dm.ConexaoRelatorio();
+        ADD_FAILURE() << "a reports connection without its account";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("A conta de banco de dados dos relatórios não está configurada nesta "
+                                              "estação (SQLRelatorioUsuario e SQLRelatorioSenha)."));
+    }
+    const KyTestDb& db = KyTestDb::instance();
+    GetConfigLocal().setContaRelatorio(db.reportUser(), db.reportPassword());
+    EXPECT_FALSE(GetConfigLocal().ReadString(QStringLiteral("SQLRelatorioSenha")).contains(db.reportPassword()))
+        << "kept protected";
+    dm.ConectarBancoDados();
+    TKyZMisc misc;
+    misc.setConnection(&dm.ConexaoRelatorio());
+    EXPECT_EQ(misc.AsString(QStringLiteral("SELECT CONCAT(CURRENT_USER(), ' ', @@tx_read_only)")),
+              db.reportUser() + QStringLiteral("@127.0.0.1 ON"));
+    EXPECT_EQ(misc.AsInteger(QStringLiteral("SELECT COUNT(*) FROM Seccionamento")), 2);
+    EXPECT_THROW(misc.AsString(QStringLiteral("SELECT SenhaHash FROM Usuarios LIMIT 1")), ESqlError);
+}
+
 TEST_F(DataModuleTest, AFailedConnectionShowsTheErrorAndCancelEndsQuietly)
 {
     TConexaoConfig bad = good;

@@ -43,6 +43,8 @@ protected:
             c->setParams(p);
             c->Connect();
         }
+        // The reports run on their own account, as the workstation settings give it.
+        dm.DadosRelatorio = KyTestDb::instance().reportAccount<TIniConexao>();
         sessao("Usuario_Id", "57");
         sessao("Usuario_Login", "maria");
         sessao("Seccionamento_Id", "2");
