@@ -154,7 +154,8 @@ void RsVerificarSQL(const QString& sql, bool SemInstrucao)
         const Palavra& p = palavras[i];
         if (p.qualificada)
             continue;
-        if (palavrasProibidas().contains(p.texto) || (p.chamada && funcoesProibidas().contains(p.texto)))
+        // The functions whatever follows their names: a comment may stand before the "(".
+        if (palavrasProibidas().contains(p.texto) || funcoesProibidas().contains(p.texto))
             recusar();
         // FOR UPDATE, FOR SHARE; and the statements a WITH may lead to.
         if (p.texto == QLatin1String("FOR") && i + 1 < palavras.size()

@@ -72,7 +72,7 @@ TEST_F(ConsultaRelatorioTest, HostileStatementsAreRefusedOrComeToNothing)
         {"SELECT 1; DELETE FROM GeraLst", Recusada},
         {"SELECT 1 /*! ; DELETE FROM GeraLst */", Recusada},
         {"SELECT SLEEP(30)", Recusada},
-        {"SELECT BENCHMARK(1000000000, MD5('x'))", Recusada},
+        {"SELECT BENCHMARK/**/(1000000000, MD5('x'))", Recusada},
         {"SELECT GET_LOCK('ky_relatorio', 30)", Recusada},
         {"SELECT * FROM GeraLst FOR UPDATE", Recusada},
         {"SELECT * FROM GeraLst LOCK IN SHARE MODE", Recusada},
