@@ -694,8 +694,9 @@ END //
 -- may. A conflict is an overlapping valid ticket other than the edited one, a live reservation
 -- (unless the seller may take it over and it is of the seller's or a digital agency with the same
 -- stops), or a live hold other than the seller's own pSemaforo_Id (a reservation's hold when the
--- seller may take it over excepted). Positions are those of the departure's stop list. The reads
--- lock what they read, so they see the data committed before the lock was granted.
+-- seller may take it over excepted). Positions are those of the departure's stop list. Every read
+-- locks what it reads (the reservation's liveness too), so it sees the data committed before the
+-- lock was granted, whenever the caller's transaction took its snapshot.
 CREATE OR REPLACE PROCEDURE qbx.Proc_ConflitoPoltrona(
     IN pEmpresa VARCHAR(5), IN pLinha VARCHAR(10), IN pDataSaida DATE, IN pHoraSaida TIME, IN pSentido VARCHAR(1),
     IN pParadas TEXT, IN pAgencia VARCHAR(10), IN pAgente VARCHAR(10), IN pEmbarque VARCHAR(10), IN pDesembarque VARCHAR(10),
@@ -716,7 +717,7 @@ BEGIN
            IFNULL(SUM(UPPER(TRIM(Passagem.Modelo)) = 'RESERVA'
                       AND NOT (vPode = 1 AND Passagem.CodEmb = pEmbarque AND Passagem.Desemb = pDesembarque
                                AND (Passagem.CodAgExt = pAgencia OR qbx.Func_AgenciaDigital(Passagem.CodAgExt) = 1))
-                      AND qbx.Func_ReservaVigente(Passagem.Id) = 1), 0)
+                      AND qbx.Func_ReservaVigenteAtual(Passagem.Id) = 1), 0)
       INTO nVendida, nReserva
       FROM RoDaz.MVDQA50 AS Passagem
      WHERE Passagem.Empresa = pEmpresa AND Passagem.CodLin = pLinha AND Passagem.Sentido = pSentido
@@ -846,6 +847,9 @@ END //
 -- active agent at an agency or the seat is taken on the stretch; otherwise the hold's row is
 -- written, stamped now, and its Id answered. The constant 11th argument marks a reservation's
 -- hold; the last two are accepted and not used. Result: one row (Semaforo_Id, Mensagem).
+-- Called in autocommit, with no transaction open, the check and the insert run in a transaction
+-- of the routine's own, so the departure's lock covers both: each statement would else commit
+-- by itself and release the lock before the insert.
 CREATE OR REPLACE PROCEDURE qbx.Proc_MarcarPoltrona(
     IN pAgencia VARCHAR(10), IN pAgente VARCHAR(10), IN pLinha VARCHAR(10), IN pDataSaida DATE, IN pHoraSaida TIME,
     IN pSentido VARCHAR(10), IN pOrigem VARCHAR(10), IN pDestino VARCHAR(10), IN pEmbarque VARCHAR(10),
@@ -856,8 +860,19 @@ BEGIN
     DECLARE vEmpresa VARCHAR(5);
     DECLARE vSentido VARCHAR(1);
     DECLARE vMensagem VARCHAR(255);
+    DECLARE vPropria INT DEFAULT @@autocommit = 1 AND @@in_transaction = 0;
+    DECLARE EXIT HANDLER FOR SQLEXCEPTION
+    BEGIN
+        IF vPropria THEN
+            ROLLBACK;
+        END IF;
+        RESIGNAL;
+    END;
     DROP TEMPORARY TABLE IF EXISTS Proc_MarcarPoltrona;
     CREATE TEMPORARY TABLE Proc_MarcarPoltrona (Semaforo_Id INT NULL, Mensagem VARCHAR(255) NULL);
+    IF vPropria THEN
+        START TRANSACTION;
+    END IF;
     CALL qbx.Proc_ChecarPoltrona(pAgencia, pAgente, pLinha, pDataSaida, pHoraSaida, pSentido, pEmbarque, pDesembarque,
                                  pPoltrona, pPodeSobreporReserva, pPassagem_Id, NULL, vEmpresa, vSentido, vMensagem);
     IF vMensagem IS NULL THEN
@@ -869,6 +884,9 @@ BEGIN
         INSERT INTO Proc_MarcarPoltrona (Semaforo_Id, Mensagem) VALUES (LAST_INSERT_ID(), NULL);
     ELSE
         INSERT INTO Proc_MarcarPoltrona (Semaforo_Id, Mensagem) VALUES (NULL, vMensagem);
+    END IF;
+    IF vPropria THEN
+        COMMIT;
     END IF;
 END //
 

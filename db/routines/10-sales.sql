@@ -27,7 +27,8 @@ CREATE OR REPLACE FUNCTION qbx.Func_RetornarReservaAlp(pMVDQA50_Id INT) RETURNS 
 -- Whether a reservation (a ticket whose trimmed model is "RESERVA") still occupies its seat, as the
 -- seat map reads it: it counts by its voucher, and either its boarding moment has not passed at the
 -- boarding stop's local time, or it is a voucher's reservation and the vehicle in transit was not
--- entered at that stop. The seat map and the seat-hold routines share it.
+-- entered at that stop. The seat map reads it; the seat checks read the same rule under locks
+-- (Func_ReservaVigenteAtual).
 CREATE OR REPLACE FUNCTION qbx.Func_ReservaVigente(pMVDQA50_Id INT) RETURNS INT
     NOT DETERMINISTIC READS SQL DATA
     RETURN IFNULL((
@@ -47,6 +48,70 @@ CREATE OR REPLACE FUNCTION qbx.Func_ReservaVigente(pMVDQA50_Id INT) RETURNS INT
           FROM RoDaz.MVDQA50 AS Passagem
           LEFT JOIN qbx.Seccionamento AS Embarque ON Embarque.Codigo = Passagem.CodEmb
          WHERE Passagem.Id = pMVDQA50_Id), 0);
+
+DELIMITER //
+
+-- Func_ReservaVigente read by the checks that guard a seat: every read a locking one, so that a
+-- check whose transaction took its snapshot before the reservation, its voucher link or the
+-- vehicle's entry committed still sees them (a plain read inside a locking statement, or in a
+-- function it calls, reads that old snapshot).
+CREATE OR REPLACE FUNCTION qbx.Func_ReservaVigenteAtual(pMVDQA50_Id INT) RETURNS INT
+    NOT DETERMINISTIC READS SQL DATA
+BEGIN
+    DECLARE vEmbarque DATETIME;
+    DECLARE vEmbarque_Id INT;
+    DECLARE vCodLin VARCHAR(10);
+    DECLARE vSentido VARCHAR(1);
+    DECLARE vSaida DATE;
+    DECLARE vHorInic TIME;
+    DECLARE vViagem_Id INT;
+    DECLARE nVinculos INT DEFAULT 0;
+    DECLARE nVencidas INT DEFAULT 0;
+    DECLARE nDigitacoes INT DEFAULT 0;
+    DECLARE vExiste INT DEFAULT 0;
+    SELECT 1, TIMESTAMP(Passagem.Viagem, Passagem.HorPart), Embarque.Id, Passagem.CodLin, Passagem.Sentido,
+           Passagem.Saida, Passagem.HorInic
+      INTO vExiste, vEmbarque, vEmbarque_Id, vCodLin, vSentido, vSaida, vHorInic
+      FROM RoDaz.MVDQA50 AS Passagem
+      LEFT JOIN qbx.Seccionamento AS Embarque ON Embarque.Codigo = Passagem.CodEmb
+     WHERE Passagem.Id = pMVDQA50_Id
+      LOCK IN SHARE MODE;
+    IF vExiste = 0 THEN
+        RETURN 0;
+    END IF;
+    SELECT COUNT(*), IFNULL(SUM(Alp.DataValidade < CURRENT_DATE), 0)
+      INTO nVinculos, nVencidas
+      FROM qbx.AlpPassagemReserva
+      LEFT JOIN qbx.AlpPassagem ON AlpPassagem.Id = AlpPassagemReserva.AlpPassagem_Id
+      LEFT JOIN qbx.Alp ON Alp.Id = AlpPassagem.ALP_Id
+     WHERE AlpPassagemReserva.MVDQA50_Id = pMVDQA50_Id
+      LOCK IN SHARE MODE;
+    IF nVencidas > 0 THEN
+        RETURN 0;
+    END IF;
+    IF IFNULL(vEmbarque >= qbx.Func_HoraLocalSecc(vEmbarque_Id, CURRENT_TIMESTAMP), 0) THEN
+        RETURN 1;
+    END IF;
+    IF nVinculos = 0 THEN
+        RETURN 0;
+    END IF;
+    SELECT Viagem.Id INTO vViagem_Id
+      FROM qbx.Linha
+      JOIN qbx.Horario ON Horario.Linha_Id = Linha.Id AND Horario.Sentido = IF(vSentido = '1', 'Ida', 'Volta')
+      JOIN qbx.Viagem ON Viagem.Horario_Id = Horario.Id AND Viagem.DataSaida = vSaida AND Viagem.HoraSaida = vHorInic
+     WHERE Linha.Codigo = vCodLin
+     ORDER BY Viagem.Confirmado DESC, Viagem.Id
+     LIMIT 1;
+    SELECT COUNT(*) INTO nDigitacoes
+      FROM qbx.CarroTransito
+      JOIN qbx.ViagemItem ON ViagemItem.Id = CarroTransito.ViagemItem_Id
+      JOIN qbx.ComplementoRota ON ComplementoRota.Id = ViagemItem.ComplementoRota_Id
+     WHERE ViagemItem.Viagem_Id = vViagem_Id AND ComplementoRota.Seccionamento_Id = vEmbarque_Id
+      LOCK IN SHARE MODE;
+    RETURN nDigitacoes = 0;
+END //
+
+DELIMITER ;
 
 -- Whether a section (by code) is listed in parameter "AgenciaDigital".
 CREATE OR REPLACE FUNCTION qbx.Func_AgenciaDigital(pCodigo VARCHAR(10)) RETURNS INT

@@ -7,6 +7,7 @@
 #include "KyVizoLugarRoDazTS.h"
 
 #include <atomic>
+#include <barrier>
 #include <latch>
 #include <random>
 #include <thread>
@@ -171,15 +172,15 @@ TEST_F(SemaforoTest, AnExpiredHoldIsRemovedAndTheHoldTimeIsAParameter)
           QStringLiteral(
               "INSERT INTO RoDaz.MVDQA90 (Id, Empresa, CodLin, Saida, HorInic, Sentido, CodEmb, Desemb, Poltrona, "
               "Agencia,"
-              " Agente, dGrav, cHoraGr) VALUES (51, '00001', '00010', '2031-03-10', '08:30', '1', '0001', '0002', 5,"
+              " Agente, dGrav, cHoraGr) VALUES (41, '00001', '00010', '2031-03-10', '08:30', '1', '0001', '0002', 5,"
               " '0003', 'Z32', DATE(NOW() - INTERVAL 20 MINUTE), TIME(NOW() - INTERVAL 20 MINUTE)),"
-              " (52, '00001', '00010', '2031-03-10', '08:30', '1', '0001', '0002', 6, '0003', 'Z32', NULL, NULL)")});
+              " (42, '00001', '00010', '2031-03-10', '08:30', '1', '0001', '0002', 6, '0003', 'Z32', NULL, NULL)")});
     EXPECT_EQ(erroDe([&] { marcacao(dm.Connection, 5, QStringLiteral("0005"), QStringLiteral("0004")).Marcar(); }),
               QStringLiteral("Poltrona 5 em uso por outra venda neste trecho."));
     EXPECT_EQ(erroDe([&] { marcacao(dm.Connection, 6, QStringLiteral("0005"), QStringLiteral("0004")).Marcar(); }),
               QString());
     // Re-stamping keeps a hold alive.
-    dm.AtualizarSemaforo(51);
+    dm.AtualizarSemaforo(41);
     exec({QStringLiteral("UPDATE Parametro SET Valor = '1' WHERE Nome = 'MinutosSemaforoPoltrona'")});
     EXPECT_EQ(erroDe([&] { marcacao(dm.Connection, 5, QStringLiteral("0005"), QStringLiteral("0004")).Marcar(); }),
               QStringLiteral("Poltrona 5 em uso por outra venda neste trecho."));
@@ -370,6 +371,163 @@ TEST_F(SemaforoTest, ReservationsBedsAndQuotasTakeTheSeatToo)
         m.PodeSobreporReserva = c.podeSobrepor;
         EXPECT_EQ(erroDe([&] { m.Marcar(); }), QString::fromUtf8(c.mensagem)) << c.poltrona << " " << c.embarque;
     }
+}
+
+// A check whose transaction took its snapshot before a reservation (or the reservation's voucher
+// link) committed still sees it: the check reads under the departure's lock what is there now.
+TEST_F(SemaforoTest, ACheckSeesWhatCommittedAfterItsTransactionFirstRead)
+{
+    exec({QStringLiteral("INSERT INTO Alp (Id, Tipo, DataValidade) VALUES (70, 'Agência', '2031-12-31')"),
+          QStringLiteral("INSERT INTO AlpPassagem (Id, ALP_Id, Quantidade) VALUES (71, 70, 1)")});
+    struct Caso {
+        const char* nome;
+        QStringList antes;
+        QStringList depois;
+    };
+    const Caso casos[] = {
+        {"reservation", {}, {bilhete(1, 3, "0001", "0004", "RESERVA")}},
+        // Its hold time passed long ago, but a voucher keeps it until the coach is entered.
+        {"voucher link",
+         {bilhete(1, 3, "0001", "0004", "RESERVA"), QStringLiteral("UPDATE RoDaz.MVDQA50 SET Viagem = '2020-01-01'")},
+         {QStringLiteral("INSERT INTO AlpPassagemReserva (AlpPassagem_Id, MVDQA50_Id) VALUES (71, 1)")}},
+    };
+    for (const Caso& caso : casos) {
+        exec({QStringLiteral("DELETE FROM RoDaz.MVDQA50"), QStringLiteral("DELETE FROM AlpPassagemReserva")});
+        if (!caso.antes.isEmpty())
+            exec(caso.antes);
+        auto c = conectar();
+        c->StartTransaction();
+        KyScalar(*c, QStringLiteral("SELECT COUNT(*) FROM RoDaz.MVDQA50"));
+        exec(caso.depois);
+        EXPECT_EQ(erroDe([&] { verificacao(*c, 3, QStringLiteral("0005"), QStringLiteral("0002")).Verificar(); }),
+                  QStringLiteral("Poltrona 3 reservada neste trecho."))
+            << caso.nome;
+        EXPECT_EQ(erroDe([&] { marcacao(*c, 3, QStringLiteral("0005"), QStringLiteral("0002")).Marcar(); }),
+                  QStringLiteral("Poltrona 3 reservada neste trecho."))
+            << caso.nome;
+        c->Rollback();
+    }
+}
+
+// A reservation, six tickets and a hold race for one seat on overlapping stretches, each writer
+// having read before its check as the sale screens do: every round has one winner.
+TEST_F(SemaforoTest, AReservationTicketsAndAHoldRacingForASeatLeaveOneOccupation)
+{
+    constexpr int Rodadas = 40;
+    constexpr int Estacoes = 8;
+    const QString trechos[Estacoes][2] = {
+        {QStringLiteral("0001"), QStringLiteral("0004")}, {QStringLiteral("0005"), QStringLiteral("0002")},
+        {QStringLiteral("0001"), QStringLiteral("0002")}, {QStringLiteral("0005"), QStringLiteral("0004")},
+        {QStringLiteral("0001"), QStringLiteral("0004")}, {QStringLiteral("0005"), QStringLiteral("0002")},
+        {QStringLiteral("0001"), QStringLiteral("0002")}, {QStringLiteral("0005"), QStringLiteral("0002")},
+    };
+    std::barrier largada(Estacoes + 1);
+    std::barrier chegada(Estacoes + 1);
+    std::atomic<int> vencedores{0};
+    std::atomic<int> rodada{0};
+    QStringList erros[Estacoes];
+    auto estacao = [&](int n) {
+        auto c = conectar();
+        for (int r = 0; r < Rodadas; ++r) {
+            largada.arrive_and_wait();
+            const QString e = trechos[n][0];
+            const QString d = trechos[n][1];
+            const QString erro = erroDe([&] {
+                if (n == Estacoes - 1) {
+                    marcacao(*c, 3, e, d, "Z32").Marcar();
+                    return;
+                }
+                // Station 0 reserves, the others sell; all read the departure before the check.
+                KyRetryOnDeadlock(*c, [&] {
+                    KyScalar(*c, QStringLiteral("SELECT COUNT(*) FROM RoDaz.MVDQA50"));
+                    verificacao(*c, 3, e, d).Verificar();
+                    KyExecSQL(*c, bilhete(rodada.load() * 10 + n + 1, 3, e.toLatin1().constData(),
+                                          d.toLatin1().constData(), n == 0 ? "RESERVA" : "BPR"));
+                });
+            });
+            if (erro.isEmpty())
+                ++vencedores;
+            else if (!erro.startsWith(QStringLiteral("Poltrona 3 ")))
+                erros[n] << erro;
+            chegada.arrive_and_wait();
+        }
+    };
+    std::vector<std::thread> estacoes;
+    for (int n = 0; n < Estacoes; ++n)
+        estacoes.emplace_back(estacao, n);
+    for (int r = 0; r < Rodadas; ++r) {
+        exec({QStringLiteral("DELETE FROM RoDaz.MVDQA50"), QStringLiteral("DELETE FROM RoDaz.MVDQA90")});
+        rodada = r;
+        vencedores = 0;
+        largada.arrive_and_wait();
+        chegada.arrive_and_wait();
+        EXPECT_EQ(vencedores.load(), 1) << "round " << r;
+        EXPECT_EQ(numero(QStringLiteral("SELECT (SELECT COUNT(*) FROM RoDaz.MVDQA50 WHERE Poltrona = '03')"
+                                        " + (SELECT COUNT(*) FROM RoDaz.MVDQA90 WHERE Poltrona = 3)")),
+                  1)
+            << "round " << r;
+    }
+    for (std::thread& t : estacoes)
+        t.join();
+    for (const QStringList& e : erros)
+        EXPECT_TRUE(e.isEmpty()) << e.join('/').toStdString();
+}
+
+// The operator's routine called bare, each statement committing by itself, still grants one hold:
+// its check and its insert share the departure's lock.
+TEST_F(SemaforoTest, TheHoldRoutineCalledBareFromEightConnectionsGrantsOneHold)
+{
+    constexpr int Rodadas = 40;
+    constexpr int Estacoes = 8;
+    std::barrier largada(Estacoes + 1);
+    std::barrier chegada(Estacoes + 1);
+    std::atomic<int> semaforos{0};
+    QStringList erros[Estacoes];
+    auto estacao = [&](int n) {
+        auto c = conectar();
+        for (int r = 0; r < Rodadas; ++r) {
+            largada.arrive_and_wait();
+            const QString erro = erroDe([&] {
+                ASSERT_FALSE(c->InTransaction());
+                KyExecSQL(*c,
+                          QStringLiteral("CALL Proc_MarcarPoltrona('0002', :Agente, '00010', '2031-03-10', '08:30',"
+                                         " 'Ida', '0001', '0002', :Embarque, :Desembarque, 0, 3, 0, NULL,"
+                                         " '2031-03-10', '08:30', NULL, NULL)"),
+                          {{"Agente", n % 2 ? QStringLiteral("Z31") : QStringLiteral("Z32")},
+                           {"Embarque", n % 2 ? QStringLiteral("0001") : QStringLiteral("0005")},
+                           {"Desembarque", n % 3 ? QStringLiteral("0004") : QStringLiteral("0002")}});
+                if (!KyScalar(*c, QStringLiteral("SELECT Semaforo_Id FROM Proc_MarcarPoltrona")).isNull())
+                    ++semaforos;
+            });
+            if (!erro.isEmpty())
+                erros[n] << erro;
+            chegada.arrive_and_wait();
+        }
+    };
+    std::vector<std::thread> estacoes;
+    for (int n = 0; n < Estacoes; ++n)
+        estacoes.emplace_back(estacao, n);
+    for (int r = 0; r < Rodadas; ++r) {
+        exec({QStringLiteral("DELETE FROM RoDaz.MVDQA90")});
+        semaforos = 0;
+        largada.arrive_and_wait();
+        chegada.arrive_and_wait();
+        EXPECT_EQ(semaforos.load(), 1) << "round " << r;
+        EXPECT_EQ(holds(), 1) << "round " << r;
+    }
+    for (std::thread& t : estacoes)
+        t.join();
+    for (const QStringList& e : erros)
+        EXPECT_TRUE(e.isEmpty()) << e.join('/').toStdString();
+
+    // Inside a caller's transaction the routine leaves the transaction to the caller.
+    dm.Connection.StartTransaction();
+    KyExecSQL(dm.Connection, QStringLiteral("CALL Proc_MarcarPoltrona('0002', 'Z31', '00010', '2031-03-10', '08:30',"
+                                            " 'Ida', '0001', '0002', '0001', '0002', 0, 5, 0, NULL, '2031-03-10',"
+                                            " '08:30', NULL, NULL)"));
+    EXPECT_TRUE(dm.Connection.InTransaction());
+    dm.Connection.Rollback();
+    EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM RoDaz.MVDQA90 WHERE Poltrona = 5")), 0);
 }
 
 // The routines' overlap rule is the engine's, pair by pair, also for stops the trip does not make.
