@@ -100,7 +100,7 @@ namespace {
 // in a transaction of the rule's own can start over.
 bool restartable(const ESqlError& e)
 {
-    return e.Deadlock() || e.LockWaitTimeout();
+    return e.Deadlock() || e.LockWaitTimeout() || e.ErrorCode() == ErrorAutoIncrementRead;
 }
 
 // Short and random, so that the two that met do not meet again at once; longer each round.

@@ -45,7 +45,8 @@ QString KyBindList(const char* prefix, const QList<Variant>& values, SqlBinds& b
 //     KyOpenQuery(conn, "SELECT Id FROM Pessoa WHERE Nome LIKE :Nome ESCAPE '!'", {{"Nome", KyLikePrefix(typed)}});
 QString KyLikePrefix(const QString& text);
 
-// The one restart rule after a deadlock or a lock-wait timeout: runs `step` in a transaction of its
+// The one restart rule after a deadlock or a lock-wait timeout (a row's, or a table's auto-increment
+// lock's, which the server reports as a failed auto-increment read): runs `step` in a transaction of its
 // own and, when the server ends it on either, rolls it back and starts it over after a short random
 // pause, up to KyRetryRounds runs in all; the last run's error is raised. Inside a caller's open
 // transaction (also one already lost) `step` runs once and every error goes to the caller: a

@@ -411,63 +411,71 @@ int TKyZDataSet::InternalPost(bool inserting, int record, std::vector<Variant>& 
             values[std::size_t(key->index())] = keyBefore;
     });
     std::vector<std::pair<std::size_t, Variant>> stored;
-    const TUpdateKind kind = inserting ? ukInsert : ukModify;
-    // A deadlock (or a lock wait given up) that ends the post's own transaction starts the whole
-    // post over, its checks included, which then see what the other workstation committed; inside
-    // a caller's transaction the error goes to the caller.
+    // A deadlock or a lock-wait timeout of the post's own transaction starts it over, the checks
+    // of the update hooks with it: a duplicate the other workstation wrote meanwhile is then the
+    // hooks' refusal. Inside a caller's transaction the post runs once.
     KyRetryOnDeadlock(*m_connection, [&] {
         if (key)
             values[std::size_t(key->index())] = keyBefore;
         stored.clear();
-        DoBeforeUpdate(kind);
-        QString sql;
-        if (inserting) {
-            sql = m_metadata->InsertSQL();
-        } else {
-            m_metadata->SetModified(false);
-            for (int i = 0; i < FieldCount(); ++i) {
-                const Field& f = FieldAt(i);
-                const Variant old = std::size_t(i) < m_oldValues.size() ? m_oldValues[std::size_t(i)] : Variant();
-                if (!SameValue(f.Value(), old))
-                    m_metadata->SetModified(f.FieldName(), true);
-            }
-            sql = m_metadata->ModifySQL();
-        }
-        if (!sql.trimmed().isEmpty()) {
-            if (!inserting)
-                checkUnchanged();
-            std::uint64_t insertId = 0;
-            std::int64_t rows = 0;
-            try {
-                rows = execute(sql, !inserting, false, &insertId);
-            } catch (const ESqlError& e) {
-                if (OnUpdateError)
-                    OnUpdateError(*this, kind, e);
-                throw;
-            }
-            // A key that matches no row means the record is gone or was changed elsewhere:
-            // never report that as saved.
-            if (!inserting && rows == 0)
-                throw EDatabaseError(resText(ResText::RecordChanged));
-            // Only a value the INSERT itself generated is the new key (a key given by the form
-            // stays as it was).
-            if (key && insertId != 0)
-                values[std::size_t(key->index())] =
-                    coerceToFieldType(Variant(static_cast<long long>(insertId)), key->DataType());
-            stored = readStored(inserting);
-        }
-        writeAudit(inserting ? SInclusao : SAlteracao, !inserting);
-        if (m_replication)
-            composeReplication(inserting ? SInclusao : SAlteracao, !inserting, false);
-        DoAfterUpdate(kind);
-        // Committed before the rows in memory change: a failed commit (a lost connection) leaves
-        // them as they were and the record in edit, exactly as a failed statement does.
-        CheckPost(inserting, record, values);
+        postToServer(inserting, record, values, key, stored);
     });
     restoreKey.dismiss();
     for (auto& [index, value] : stored)
         values[index] = std::move(value);
     return ClientDataSet::InternalPost(inserting, record, values);
+}
+
+void TKyZDataSet::postToServer(bool inserting, int record, std::vector<Variant>& values, Field* key,
+                               std::vector<std::pair<std::size_t, Variant>>& stored)
+{
+    SqlTransaction tx(*m_connection);
+    const TUpdateKind kind = inserting ? ukInsert : ukModify;
+    DoBeforeUpdate(kind);
+    QString sql;
+    if (inserting) {
+        sql = m_metadata->InsertSQL();
+    } else {
+        m_metadata->SetModified(false);
+        for (int i = 0; i < FieldCount(); ++i) {
+            const Field& f = FieldAt(i);
+            const Variant old = std::size_t(i) < m_oldValues.size() ? m_oldValues[std::size_t(i)] : Variant();
+            if (!SameValue(f.Value(), old))
+                m_metadata->SetModified(f.FieldName(), true);
+        }
+        sql = m_metadata->ModifySQL();
+    }
+    if (!sql.trimmed().isEmpty()) {
+        if (!inserting)
+            checkUnchanged();
+        std::uint64_t insertId = 0;
+        std::int64_t rows = 0;
+        try {
+            rows = execute(sql, !inserting, false, &insertId);
+        } catch (const ESqlError& e) {
+            if (OnUpdateError)
+                OnUpdateError(*this, kind, e);
+            throw;
+        }
+        // A key that matches no row means the record is gone or was changed elsewhere:
+        // never report that as saved.
+        if (!inserting && rows == 0)
+            throw EDatabaseError(resText(ResText::RecordChanged));
+        // Only a value the INSERT itself generated is the new key (a key given by the form
+        // stays as it was).
+        if (key && insertId != 0)
+            values[std::size_t(key->index())] =
+                coerceToFieldType(Variant(static_cast<long long>(insertId)), key->DataType());
+        stored = readStored(inserting);
+    }
+    writeAudit(inserting ? SInclusao : SAlteracao, !inserting);
+    if (m_replication)
+        composeReplication(inserting ? SInclusao : SAlteracao, !inserting, false);
+    DoAfterUpdate(kind);
+    // Committed before the rows in memory change: a failed commit (a lost connection) leaves
+    // them as they were and the record in edit, exactly as a failed statement does.
+    CheckPost(inserting, record, values);
+    tx.commit();
 }
 
 std::vector<std::pair<std::size_t, Variant>> TKyZDataSet::readStored(bool inserting)

@@ -141,6 +141,10 @@ private:
     // without their fraction, ...), taken into the record once committed, so that the next edit
     // starts from the row as it is and the check above compares like with like.
     std::vector<std::pair<std::size_t, Variant>> readStored(bool inserting);
+    // One run of a post on the server, in its transaction: the update hooks, the statement, the
+    // audit and the commit; what the server stored is left in `stored`.
+    void postToServer(bool inserting, int record, std::vector<Variant>& values, Field* key,
+                      std::vector<std::pair<std::size_t, Variant>>& stored);
     void writeAudit(const QString& operation, bool onlyChanged);
     void composeReplication(const QString& operation, bool onlyChanged, bool isDelete);
     Field* keyField() const;

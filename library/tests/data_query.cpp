@@ -392,6 +392,43 @@ TEST_F(QueryTest, TheRestartRuleStartsItsOwnTransactionOverAfterARealDeadlock)
     EXPECT_EQ(seen(QStringLiteral("Serie = 'W'")), 50);
 }
 
+// An INSERT ... SELECT of another workstation holds the table's auto-increment lock while it runs;
+// the server reports the wait that timed out as a failed auto-increment read, which the rule
+// restarts like any lock wait.
+TEST_F(QueryTest, TheRestartRuleStartsOverAfterTheAutoIncrementLockTimedOut)
+{
+    using namespace std::chrono_literals;
+    KyExecSQL(*conn, QStringLiteral("SET SESSION innodb_lock_wait_timeout = 1"));
+    std::promise<void> inserting;
+    std::string otherError;
+    std::thread workstation([&] {
+        try {
+            inserting.set_value();
+            KyExecSQL(*other, QStringLiteral("INSERT INTO Numerada (Serie, Numero)"
+                                             " SELECT 'W', Numero + SLEEP(0.5) FROM (SELECT 1 AS Numero UNION ALL"
+                                             " SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4) AS Lento"));
+        } catch (const std::exception& e) {
+            otherError = e.what();
+        }
+    });
+    inserting.get_future().wait();
+    std::this_thread::sleep_for(700ms);
+    int runs = 0;
+    try {
+        KyRetryOnDeadlock(*conn, [&] {
+            ++runs;
+            KyExecSQL(*conn, QStringLiteral("INSERT INTO Numerada (Serie, Numero) SELECT 'A', COUNT(*) FROM Bloqueio"));
+        });
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << e.what();
+    }
+    workstation.join();
+    EXPECT_EQ(otherError, std::string());
+    EXPECT_GT(runs, 1) << "the first run waited on the other's statement";
+    EXPECT_EQ(seen(QStringLiteral("Serie = 'A'")), 1);
+    EXPECT_EQ(seen(QStringLiteral("Serie = 'W'")), 4);
+}
+
 // Inside a caller's transaction the rule runs once, neither commits nor rolls back, and lets the
 // error go: only the caller can redo its own earlier steps.
 TEST_F(QueryTest, TheRestartRuleLeavesACallersTransactionAlone)

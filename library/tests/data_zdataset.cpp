@@ -6,6 +6,7 @@
 #include "KyZMisc.h"
 #include "SqlTransaction.h"
 #include "Formats.h"
+#include "KyMessages.h"
 #include "KyTestUtil.h"
 
 #include <gtest/gtest.h>
@@ -489,6 +490,50 @@ TEST_F(ZDataSetTest, AConnectionLostAtCommitLeavesTheRecordInEditAndNothingWritt
     grupo.FieldByName(QStringLiteral("Nome")).setAsString(QStringLiteral("Omega"));
     grupo.Post();
     EXPECT_EQ(count("SELECT COUNT(*) FROM Grupo WHERE Nome = 'Omega'"), 1);
+}
+
+// Two workstations post the same name while a third holds it in an open transaction and then
+// gives it up: the two meet in a deadlock. The victim's post starts over and meets the other's row,
+// which its update-error handler turns into its refusal, not into the server's text.
+TEST_F(ZDataSetTest, APostThatLosesADeadlockStartsOverAndMeetsTheDuplicateItRefuses)
+{
+    using namespace std::chrono_literals;
+    auto terceira = KyTestDb::instance().connect(QStringLiteral("kytest_zds"));
+    terceira->StartTransaction();
+    KyExecSQL(*terceira, QStringLiteral("INSERT INTO Grupo (Nome) VALUES ('Rio')"));
+    QString resultados[2];
+    std::vector<std::thread> estacoes;
+    for (int n = 0; n < 2; ++n)
+        estacoes.emplace_back([&, n] {
+            TKyZConnection c;
+            c.setParams(KyTestDb::instance().params(QStringLiteral("kytest_zds")));
+            c.Connect();
+            TKyZDataSet ds;
+            describe(ds);
+            ds.setConnection(&c);
+            ds.OnUpdateError = [](DataSet&, TUpdateKind, const ESqlError& e) {
+                if (e.ErrorCode() == ErrorDuplicateKey)
+                    RaiseError(QStringLiteral("Grupo já cadastrado."));
+            };
+            try {
+                ds.Open();
+                ds.Append();
+                ds.FieldByName(QStringLiteral("Nome")).setAsString(QStringLiteral("Rio"));
+                ds.Post();
+                resultados[n] = QStringLiteral("gravado");
+            } catch (const Exception& e) {
+                resultados[n] = e.message();
+            }
+        });
+    // Both wait on the third's row; giving it up lets both on at once.
+    std::this_thread::sleep_for(500ms);
+    terceira->Rollback();
+    for (std::thread& t : estacoes)
+        t.join();
+    QStringList vistos{resultados[0], resultados[1]};
+    vistos.sort();
+    EXPECT_EQ(vistos, (QStringList{QStringLiteral("Grupo já cadastrado."), QStringLiteral("gravado")}));
+    EXPECT_EQ(misc.Count(QStringLiteral("Grupo"), QStringLiteral("Nome = 'Rio'")), 1);
 }
 
 TEST_F(ZDataSetTest, TheRecordHoldsWhatTheServerStoredSoTheNextEditStartsFromIt)

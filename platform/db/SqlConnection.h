@@ -42,6 +42,9 @@ enum class TransactionIsolation { Default, ReadUncommitted, ReadCommitted, Repea
 constexpr int ErrorDeadlock = 1213;
 constexpr int ErrorLockWaitTimeout = 1205;
 constexpr int ErrorDuplicateKey = 1062;
+// How InnoDB reports a deadlock or lock-wait timeout on a table's auto-increment lock (an
+// INSERT ... SELECT takes it for the whole statement).
+constexpr int ErrorAutoIncrementRead = 1467;
 
 class ESqlError : public EDatabaseError {
 public:
