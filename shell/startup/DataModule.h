@@ -305,8 +305,9 @@ public:
     // The operator's next reservation number of the company (the session user's id followed by
     // "01" for the first one). Taken under a lock that holds until the caller's transaction ends,
     // so the caller writes the ticket in that transaction; a number some ticket already has is
-    // skipped. The second form writes the ticket itself through Gravar and takes the next number
-    // when the write meets a duplicate key; it answers the number written.
+    // skipped. Outside a transaction the number is only what the series offers now. The second form writes the ticket
+    // itself through Gravar and takes the next number when the write meets a duplicate key; it answers the number
+    // written.
     int GerarNumBilheteReserva(const QString& Empresa);
     int GerarNumBilheteReserva(const QString& Empresa, const std::function<void(int Numero)>& Gravar);
     // The same on any connection, for the operator and user given.

@@ -16,7 +16,6 @@
 #include "KyStrUtils.h"
 #include "KyTarifaTS.h"
 #include "PassagemLegado.h"
-#include "SqlTransaction.h"
 #include "VerificacaoImpresso.h"
 #include "VerificacaoVenda.h"
 #include "uParametro.h"
@@ -283,13 +282,17 @@ public:
     TGravacaoLinha(TContexto& x, const TLinhaGravacao& l)
         : x(x), e(*x.e), c(*x.c), l(l),
           chave(TChavePassagem::De(l.Bilhete_Empresa, l.Bilhete_Modelo, l.Bilhete_Serie, l.Bilhete_Numero)),
-          sentido(passagemLegado::SentidoCodigo(l.Sentido)), poltrona(passagemLegado::Poltrona(l.Poltrona))
+          numero(l.Bilhete_Numero), sentido(passagemLegado::SentidoCodigo(l.Sentido)),
+          poltrona(passagemLegado::Poltrona(l.Poltrona))
     {
     }
 
     TPassagemGravada Gravar();
 
 private:
+    // A line of the sale kind on the company's reservation numbers: the number it showed was the
+    // series' next one when the lines were built; the row takes the next one in this transaction.
+    bool numeroDeReserva() const;
     void verificarHorario();
     void verificarPoltrona();
     QString tipoBilhete() const;
@@ -308,7 +311,8 @@ private:
     TEstadoConfirmacao& e;
     SqlConnection& c;
     const TLinhaGravacao& l;
-    const TChavePassagem chave;
+    TChavePassagem chave;
+    int numero = 0;
     const QString sentido;
     const QString poltrona;
     TRegistro r;
@@ -484,18 +488,32 @@ void TGravacaoLinha::gravarNova()
                   v);
         id = r.Id;
     } else {
-        const SqlBinds binds = chave.Binds();
-        v.insert(v.end(), binds.begin(), binds.end());
-        const auto q = KyReadQuery(c, QStringLiteral(R"(
+        const auto inserir = [&] {
+            SqlBinds binds = v;
+            const SqlBinds daChave = chave.Binds();
+            binds.insert(binds.end(), daChave.begin(), daChave.end());
+            const auto q = KyReadQuery(c, QStringLiteral(R"(
             INSERT INTO RoDaz.MVDQA50
                SET Codigo = :Codigo,
                    Modelo = :Modelo,
                    Serie = :Serie,
                    Bilhete = :Bilhete,
                    NumRmd = :NumRmd,)") + colunas,
-                                   v);
-        q->ExecSQL();
-        id = int(q->LastInsertId());
+                                       binds);
+            q->ExecSQL();
+            id = int(q->LastInsertId());
+        };
+        if (numeroDeReserva()) {
+            // Under the series' lock to the end of the transaction; a number another workstation
+            // took since the lines were built is passed over.
+            numero =
+                TDM::GerarNumBilheteReserva(c, l.Bilhete_Empresa, x.Funcionario_CodigoZVD, x.Usuario_Id, [&](int n) {
+                    chave = TChavePassagem::De(l.Bilhete_Empresa, l.Bilhete_Modelo, l.Bilhete_Serie, n);
+                    inserir();
+                });
+        } else {
+            inserir();
+        }
     }
 
     substituirReservas();
@@ -733,7 +751,7 @@ void TGravacaoLinha::gravarDescontos()
                              .Empresa = l.Bilhete_Empresa,
                              .Modelo = l.Bilhete_Modelo,
                              .Serie = l.Bilhete_Serie,
-                             .Bilhete = QString::number(l.Bilhete_Numero),
+                             .Bilhete = QString::number(numero),
                              .Agencia = e.Agencia_Codigo,
                              .UsuarioZVD = e.Agente_CodigoZVD,
                              .Nome = l.Passageiro_Nome,
@@ -779,11 +797,20 @@ void TGravacaoLinha::gravarGratuidadeVinculada()
                                           .Texto());
 }
 
+bool TGravacaoLinha::numeroDeReserva() const
+{
+    return e.ConfirmarTipo == ctVenda && l.Bilhete_Modelo.trimmed() == QLatin1String("RESERVA")
+           && l.Bilhete_Serie.trimmed() == QLatin1String("99999");
+}
+
 TPassagemGravada TGravacaoLinha::Gravar()
 {
     verificarHorario();
     verificarPoltrona();
-    r = lerRegistro(c, chave);
+    // A number of the reservation series is taken anew: a row at the number the line showed is
+    // another workstation's.
+    if (!numeroDeReserva())
+        r = lerRegistro(c, chave);
     if (r.Existe && passagemLegado::SituacaoEncerrada(r.SitBilh))
         RaiseError(SPassagemCanceladaDevolvida);
     if (e.ConfirmarTipo == ctConfirmacao)
@@ -858,7 +885,7 @@ void abrirVendaContingencia(TContexto& x)
 }
 
 // The operations log of the agencies listed in "SeccLogConfPassagem".
-void registrarConfPassagem(TContexto& x, const TLinhaGravacao& ultima)
+void registrarConfPassagem(TContexto& x, const TLinhaGravacao& ultima, const TPassagemGravada& gravada)
 {
     const QString agencia = x.e->Agencia_Codigo;
     if (agencia.isEmpty() || !GetParametro().AsString(QStringLiteral("SeccLogConfPassagem")).contains(agencia))
@@ -869,7 +896,7 @@ void registrarConfPassagem(TContexto& x, const TLinhaGravacao& ultima)
         QStringLiteral("Empresa: ") + ultima.Bilhete_Empresa,
         QStringLiteral("Modelo: ") + ultima.Bilhete_Modelo,
         QStringLiteral("Série: ") + ultima.Bilhete_Serie,
-        QStringLiteral("Bilhetes: ") + QString::number(ultima.Bilhete_Numero),
+        QStringLiteral("Bilhetes: ") + QString::number(gravada.Bilhete.toInt()),
     };
     x.dm->LogBanco(SSistema, QStringLiteral("ConfPassagem"), partes.join(QStringLiteral(", ")), QString(), 1);
 }
@@ -947,8 +974,15 @@ TResultadoGravacao TGravacaoConfirmacao::Gravar(DataSet& Passagens, TEstadoConfi
                           Estado.PodeSobreporReserva);
 
     TResultadoGravacao resultado;
-    {
-        SqlTransaction tx(*x.c);
+    const int vendaDada = x.Venda_Id;
+    // A deadlock or a lock-wait timeout (two workstations locking two departures in turn) starts
+    // the whole write-out over; a seat another workstation took meanwhile is then refused by its
+    // check.
+    KyRetryOnDeadlock(*x.c, [&] {
+        resultado.Passagens.clear();
+        x.Venda_Id = vendaDada;
+        x.VendaMovimentada = false;
+        x.VendaAberta = false;
         if (Estado.ConfirmarTipo == ctBPeContingencia)
             abrirVendaContingencia(x);
         const int total = int(linhas.size());
@@ -959,9 +993,8 @@ TResultadoGravacao TGravacaoConfirmacao::Gravar(DataSet& Passagens, TEstadoConfi
                 throw EAbort();
         }
         if (!linhas.empty())
-            registrarConfPassagem(x, linhas.back());
-        tx.commit();
-    }
+            registrarConfPassagem(x, linhas.back(), resultado.Passagens.back());
+    });
 
     resultado.Venda_Id = x.Venda_Id;
     resultado.VendaMovimentada = x.VendaMovimentada;

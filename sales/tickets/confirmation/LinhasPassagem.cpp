@@ -384,7 +384,8 @@ void TMontagemLinhas::Montar(const std::vector<TMarcacaoLinha>& Marcacoes)
 
     for (const TMarcacaoLinha& m : Marcacoes) {
         // A trip of another company than the form's is sold on that company's reservation
-        // numbers; the next line of that company counts on from it.
+        // numbers; the next line of that company counts on from it. The numbers shown are the
+        // series' next ones now: the write-out takes each again under the series' lock.
         if (FEstado.ConfirmarTipo == ctVenda && m.Empresa_Codigo != chave.Empresa)
             chave = {m.Empresa_Codigo, QStringLiteral("RESERVA"), QStringLiteral("99999"),
                      DM->GerarNumBilheteReserva(m.Empresa_Codigo)};

@@ -5,7 +5,6 @@
 #include "KyDBClient.h"
 #include "KyMessages.h"
 #include "KyQuery.h"
-#include "SqlTransaction.h"
 
 namespace encomendaMovimento {
 
@@ -240,17 +239,19 @@ int GravarMovimentoEncomendas(SqlConnection& Conexao, TOperacaoEncomenda Operaca
     if (Operacao == TOperacaoEncomenda::Entrada)
         sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM EncomendaMovimento AS s"
                               " WHERE s.Encomenda_Id = e.Id AND s.Tipo = :Saida)");
-    SqlTransaction tx(Conexao);
-    for (int id : Encomendas) {
-        SqlBinds binds = {
-            {"Secao", Autoria.Seccionamento_Id},          {"Usuario", Autoria.Usuario_Id}, {"Data", data, ftDate},
-            {"Hora", Autoria.Momento.timePart(), ftTime}, {"Tipo", tipo(Operacao)},        {"Encomenda", id}};
-        if (Operacao == TOperacaoEncomenda::Entrada)
-            binds.push_back({"Saida", STipoSaida});
-        if (KyExecSQL(Conexao, sql, binds) != 1)
-            recusar(Operacao, id);
-    }
-    tx.commit();
+    // Two workstations moving the same parcels in other orders meet on their locks: the batch
+    // starts over, and a parcel the other one moved meanwhile is then refused.
+    KyRetryOnDeadlock(Conexao, [&] {
+        for (int id : Encomendas) {
+            SqlBinds binds = {
+                {"Secao", Autoria.Seccionamento_Id},          {"Usuario", Autoria.Usuario_Id}, {"Data", data, ftDate},
+                {"Hora", Autoria.Momento.timePart(), ftTime}, {"Tipo", tipo(Operacao)},        {"Encomenda", id}};
+            if (Operacao == TOperacaoEncomenda::Entrada)
+                binds.push_back({"Saida", STipoSaida});
+            if (KyExecSQL(Conexao, sql, binds) != 1)
+                recusar(Operacao, id);
+        }
+    });
     return int(Encomendas.size());
 }
 
@@ -266,18 +267,19 @@ int GravarEntregaEncomendas(SqlConnection& Conexao, const QList<int>& Encomendas
            AND EXISTS (SELECT 1 FROM EncomendaMovimento AS m WHERE m.Encomenda_Id = e.Id AND m.Tipo = :Entrada)
            AND NOT EXISTS (SELECT 1 FROM EncomendaDevolucao AS d WHERE d.Encomenda_Id = e.Id)
            AND NOT EXISTS (SELECT 1 FROM EncomendaRetirada AS r WHERE r.Encomenda_Id = e.Id))");
-    SqlTransaction tx(Conexao);
-    for (int id : Encomendas) {
-        const SqlBinds binds = {{"Usuario", Autoria.Usuario_Id},
-                                {"Data", Autoria.Momento.datePart(), ftDate},
-                                {"Hora", Autoria.Momento.timePart(), ftTime},
-                                {"Entrada", STipoEntrada},
-                                {"Encomenda", id}};
-        if (KyExecSQL(Conexao, sql, binds) != 1)
-            recusar(TOperacaoEncomenda::Entrega, id);
-    }
-    if (Imprimir)
-        Imprimir(Encomendas);
-    tx.commit();
+    // The receipt is printed last, after every write that can meet another workstation's locks.
+    KyRetryOnDeadlock(Conexao, [&] {
+        for (int id : Encomendas) {
+            const SqlBinds binds = {{"Usuario", Autoria.Usuario_Id},
+                                    {"Data", Autoria.Momento.datePart(), ftDate},
+                                    {"Hora", Autoria.Momento.timePart(), ftTime},
+                                    {"Entrada", STipoEntrada},
+                                    {"Encomenda", id}};
+            if (KyExecSQL(Conexao, sql, binds) != 1)
+                recusar(TOperacaoEncomenda::Entrega, id);
+        }
+        if (Imprimir)
+            Imprimir(Encomendas);
+    });
     return int(Encomendas.size());
 }

@@ -15,7 +15,6 @@
 #include "KyQuery.h"
 #include "KySessionInfo.h"
 #include "PassagemLegado.h"
-#include "SqlTransaction.h"
 #include "VerificacaoVenda.h"
 
 #include <QAction>
@@ -455,8 +454,10 @@ TResultadoReserva TGravacaoReserva::Gravar(DataSet& cdsReserva, const TEstadoRes
                                   Estado.PodeSobreporReserva);
     if (AntesTransacao)
         AntesTransacao();
-    {
-        SqlTransaction tx(*x.c);
+    // A deadlock or a lock-wait timeout starts the whole save over, the caller's OnGravar work
+    // with it; a seat another workstation took meanwhile is then refused by its check.
+    KyRetryOnDeadlock(*x.c, [&] {
+        resultado.Reservas.clear();
         // The seats of one departure share their stretch's fare: looked up once per stretch.
         const TDM::TMemoriaTarifa tarifas(*DM);
         if (Estado.AlpTelevenda && Estado.EhConexao())
@@ -468,8 +469,7 @@ TResultadoReserva TGravacaoReserva::Gravar(DataSet& cdsReserva, const TEstadoRes
             if (Progresso && !Progresso(i + 1, total))
                 throw EAbort();
         }
-        tx.commit();
-    }
+    });
     resultado.Expiracao = Estado.AlpTelevenda && Estado.EhConexao() ? linhas.back().DataHoraViagem : x.Expiracao;
     if (Estado.AlpTelevenda)
         escreverPrecos(cdsReserva, linhas);

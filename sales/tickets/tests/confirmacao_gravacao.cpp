@@ -8,6 +8,9 @@
 #include "KyTarifaTS.h"
 #include "SqlTransaction.h"
 
+#include <future>
+#include <thread>
+
 namespace gravacaoTeste {
 namespace {
 
@@ -171,6 +174,45 @@ TEST_F(GravacaoTest, TheTicketTypeFollowsTheKindAndTheBenefitAndTheSaleKindWrite
         EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM VendaItem")),
                   c.tipo == ctConfirmacao && QByteArray(c.lista) != "Militar" ? 1 : 0);
     }
+}
+
+// A sale of another company's trip shows the company's next reservation number when its lines are
+// built; another workstation stores a reservation at that number before this one finishes. The
+// write-out takes its number in its own transaction and leaves the other's reservation as it was.
+TEST_F(GravacaoTest, ASaleTakesItsReservationNumberInItsTransactionPastOneTakenMeanwhile)
+{
+    estado.ConfirmarTipo = ctVenda;
+    estado.Venda_Id = dm.GravarVenda(QStringLiteral("Passagem"), 2, 31);
+    const int mostrado = dm.GerarNumBilheteReserva(QStringLiteral("00001"));
+    Linha l;
+    l.poltrona = 2;
+    l.modelo = QStringLiteral("RESERVA");
+    l.serie = QStringLiteral("99999");
+    l.numero = mostrado;
+    adicionar(l);
+    auto outra = KyTestDb::instance().connect();
+    const int daOutra =
+        TDM::GerarNumBilheteReserva(*outra, QStringLiteral("00001"), QStringLiteral("Z31"), 57, [&](int n) {
+            KyExecSQL(*outra, QStringLiteral(R"(
+            INSERT INTO RoDaz.MVDQA50 (Codigo, Empresa, Modelo, Serie, Bilhete, Operador, Poltrona, NomePass, SitBilh)
+            VALUES ('00001', '00001', LPAD('RESERVA', 10, ' '), LPAD('99999', 5, ' '), LPAD(:Bilhete, 10, '0'), 'Z31',
+                    '07', 'OUTRA ESTAÇÃO', 'N'))"),
+                      {{"Bilhete", n}});
+        });
+    ASSERT_EQ(daOutra, mostrado);
+
+    ASSERT_EQ(gravar(), QString());
+    ASSERT_EQ(resultado.Passagens.size(), 1u);
+    EXPECT_EQ(resultado.Passagens[0].Bilhete, QStringLiteral("%1").arg(mostrado + 1, 10, 10, QLatin1Char('0')));
+    EXPECT_EQ(valor(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(Bilhete, ' ', Poltrona, ' ', NomePass) ORDER BY Bilhete)"
+                                   " FROM RoDaz.MVDQA50")),
+              QStringLiteral("%1 07 OUTRA ESTAÇÃO,%2 02 ANA SOUZA")
+                  .arg(mostrado, 10, 10, QLatin1Char('0'))
+                  .arg(mostrado + 1, 10, 10, QLatin1Char('0')));
+    EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM RoDaz.DescontoItem WHERE Bilhete = '%1'")
+                         .arg(mostrado + 1, 10, 10, QLatin1Char('0'))),
+              3)
+        << "the discounts under the number stored (none authorised)";
 }
 
 // A manual ticket stored with its form already used: the seat is marked on it.
@@ -387,6 +429,72 @@ TEST_F(GravacaoTest, TwoWorkstationsFinishingOneSeatLeaveOneTicketAndTheOtherNot
     for (const char* t : {"Venda", "VendaItem", "PlanoAcerto", "RoDaz.DescontoItem", "RoDaz.MZVDA63", "LogSistema"})
         EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(t)), 0) << t;
     EXPECT_EQ(numero(QStringLiteral("SELECT Utilizado FROM ProdutoIndividual WHERE Numero = 120")), 0);
+}
+
+// Another workstation, heavier with its own writes, locks the second departure and then waits for
+// the first, which this write-out holds after its first line: the server's deadlock makes this one
+// the victim, and the write-out starts over once the other has committed, storing both tickets.
+TEST_F(GravacaoTest, ADeadlockWithAnotherWorkstationStartsTheWriteOutOverInsteadOfShowingTheServersText)
+{
+    exec({QStringLiteral("INSERT INTO Viagem (Id, Horario_Id, Tipo, DataSaida, HoraSaida, TipoVeiculo_Id, Confirmado)"
+                         " VALUES (2, 1, 'Normal', '2031-03-11', '08:30', 1, 1)"),
+          QStringLiteral("INSERT INTO ViagemItem (Viagem_Id, ComplementoRota_Id, TempoTotal) VALUES (2, 11, 0),"
+                         " (2, 12, 100), (2, 13, 240), (2, 14, 330)")});
+    Linha a;
+    a.poltrona = 2;
+    adicionar(a);
+    Linha b;
+    b.poltrona = 2;
+    b.numero = 121;
+    adicionar(b);
+    linhas.Last();
+    linhas.Edit();
+    linhas.FieldByName("Viagem_Id").setAsInteger(2);
+    linhas.FieldByName("DataHoraSaida").setAsDateTime(TDateTime::fromDateTime(2031, 3, 11, 8, 30));
+    linhas.FieldByName("DataHoraViagem").setAsDateTime(TDateTime::fromDateTime(2031, 3, 11, 8, 30));
+    linhas.Post();
+
+    std::promise<void> primeiraLinha;
+    std::promise<void> segundaTravada;
+    QString erroOutra;
+    std::thread outra([&] {
+        erroOutra = erroDe([&] {
+            SqlConnection c;
+            c.setParams(KyTestDb::instance().tcpParams());
+            c.Connect();
+            primeiraLinha.get_future().wait();
+            SqlTransaction tx(c);
+            for (int i = 0; i < 200; ++i)
+                KyExecSQL(c, QStringLiteral("INSERT INTO PassagemEvento (MVDQA50_Id, Usuario_Id, Agencia_Id, Tipo)"
+                                            " VALUES (0, 57, 2, '9')"));
+            KyExecSQL(c,
+                      QStringLiteral("CALL Proc_TravarPartidaPoltrona('00001', '00010', '2031-03-11', '08:30', '1')"));
+            segundaTravada.set_value();
+            KyExecSQL(c,
+                      QStringLiteral("CALL Proc_TravarPartidaPoltrona('00001', '00010', '2031-03-10', '08:30', '1')"));
+            tx.commit();
+        });
+    });
+    int rodadas = 0;
+    const QString erro = gravar([&](int feitas, int) {
+        if (feitas == 1 && ++rodadas == 1) {
+            primeiraLinha.set_value();
+            segundaTravada.get_future().wait();
+            // The other's request for this departure has reached the server.
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        }
+        return true;
+    });
+    outra.join();
+    EXPECT_EQ(erro, QString());
+    EXPECT_EQ(erroOutra, QString());
+    EXPECT_EQ(rodadas, 2) << "started over once";
+    EXPECT_EQ(resultado.Passagens.size(), 2u);
+    EXPECT_EQ(valor(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(Saida, ' ', Poltrona) ORDER BY Saida)"
+                                   " FROM RoDaz.MVDQA50")),
+              QStringLiteral("2031-03-10 02,2031-03-11 02"));
+    EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM PassagemEvento WHERE Tipo = '9'")), 200);
+    EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM PlanoAcerto")), 2) << "nothing of the first run is left";
 }
 
 // The contingency sale: the issuing agency 0003 chosen in the menu, BP-e numbers in the keys.

@@ -12,6 +12,9 @@
 #include "KyFormTest.h"
 #include "KyMessages.h"
 
+#include <barrier>
+#include <thread>
+
 namespace encomendaMovimentoTeste {
 namespace {
 
@@ -163,6 +166,62 @@ TEST_F(MovimentoTest, RecebimentoUmaVezPorEncomenda)
     EXPECT_EQ(Carregar(K::Entrada, "0002", f), MensagemListaVazia(K::Entrada));
     EXPECT_EQ(Erro([&] { GravarMovimentoEncomendas(Conexao(), K::Entrada, {9801}, a); }),
               QStringLiteral("Encomenda 9801 já recebida ou indisponível."));
+}
+
+// Four workstations dispatching, then receiving, the same parcels at once, each in its own order:
+// one moves them all in each round and the others get the refusal, never a server's message.
+TEST_F(MovimentoTest, WorkstationsMovingTheSameParcelsAtOnceGetOneMoveOrTheRefusal)
+{
+    constexpr int Rodadas = 15;
+    constexpr int Estacoes = 4;
+    const QList<int> ordens[Estacoes] = {
+        {9801, 9802, 9805}, {9805, 9802, 9801}, {9802, 9801, 9805}, {9805, 9801, 9802}};
+    TAutoriaMovimento a = Autoria(9801);
+    std::barrier largada(Estacoes + 1);
+    std::barrier chegada(Estacoes + 1);
+    std::atomic<int> gravadas{0};
+    std::atomic<bool> entrada{false};
+    QStringList erros[Estacoes];
+    auto estacao = [&](int n) {
+        SqlConnection c;
+        c.setParams(KyTestDb::instance().tcpParams());
+        c.Connect();
+        for (int r = 0; r < 2 * Rodadas; ++r) {
+            largada.arrive_and_wait();
+            const K operacao = entrada ? K::Entrada : K::Saida;
+            TAutoriaMovimento autoria = a;
+            autoria.Seccionamento_Id = entrada ? 9802 : 9801;
+            if (auto e = Erro([&] { GravarMovimentoEncomendas(c, operacao, ordens[n], autoria); })) {
+                if (!e->endsWith(operacao == K::Saida ? QStringLiteral(" já despachada ou indisponível.")
+                                                      : QStringLiteral(" já recebida ou indisponível.")))
+                    erros[n] << *e;
+            } else {
+                ++gravadas;
+            }
+            chegada.arrive_and_wait();
+        }
+    };
+    std::vector<std::thread> estacoes;
+    for (int n = 0; n < Estacoes; ++n)
+        estacoes.emplace_back(estacao, n);
+    for (int r = 0; r < 2 * Rodadas; ++r) {
+        entrada = r % 2 == 1;
+        if (!entrada)
+            exec({"DELETE FROM EncomendaMovimento WHERE Encomenda_Id IN (9801, 9802, 9805)"});
+        gravadas = 0;
+        largada.arrive_and_wait();
+        chegada.arrive_and_wait();
+        EXPECT_EQ(gravadas.load(), 1) << "round " << r;
+        EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM EncomendaMovimento WHERE Tipo = :Tipo"
+                                        " AND Encomenda_Id IN (9801, 9802, 9805)"),
+                         {{"Tipo", entrada ? QStringLiteral("Entrada") : QStringLiteral("Saída")}}),
+                  3)
+            << "round " << r;
+    }
+    for (std::thread& t : estacoes)
+        t.join();
+    for (const QStringList& e : erros)
+        EXPECT_TRUE(e.isEmpty()) << e.join('/').toStdString();
 }
 
 TEST_F(MovimentoTest, MensagensNoSingularENoPlural)
