@@ -378,14 +378,18 @@ CREATE TABLE IF NOT EXISTS KyPassagem.VendaItemComponente (
     KEY IX_VendaItemComponente_Item (VendaItem_Id)
 ) ENGINE=InnoDB;
 
--- The legacy tickets emitted from a passage of an agency voucher.
+-- The legacy tickets emitted from a passage of an agency voucher; a ticket is emitted from one
+-- passage only.
 CREATE TABLE IF NOT EXISTS qbx.AlpPassagemEmitida (
     Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
     AlpPassagem_Id INT NOT NULL,
     MVDQA50_Id INT NOT NULL,
     KEY IX_AlpPassagemEmitida_Passagem (AlpPassagem_Id),
-    KEY IX_AlpPassagemEmitida_Bilhete (MVDQA50_Id)
+    UNIQUE KEY UK_AlpPassagemEmitida_Bilhete (MVDQA50_Id)
 ) ENGINE=InnoDB;
+ALTER TABLE qbx.AlpPassagemEmitida
+    DROP KEY IF EXISTS IX_AlpPassagemEmitida_Bilhete,
+    ADD UNIQUE KEY IF NOT EXISTS UK_AlpPassagemEmitida_Bilhete (MVDQA50_Id);
 
 -- A voucher's issuing and destination agencies, its customer and passenger, whether it was
 -- issued by the system, and until when it may be used.
@@ -397,6 +401,11 @@ ALTER TABLE qbx.Alp
     ADD COLUMN IF NOT EXISTS Pessoa_Id_Destino INT NULL,
     ADD COLUMN IF NOT EXISTS Pessoa_Nome_Destino VARCHAR(150) NULL,
     ADD COLUMN IF NOT EXISTS DataValidade DATE NULL;
+
+-- The web voucher a tele-sale was copied from ("Clonar ALP WEB"): a web voucher is copied once.
+ALTER TABLE qbx.Alp
+    ADD COLUMN IF NOT EXISTS Alp_Id_Web INT NULL,
+    ADD UNIQUE KEY IF NOT EXISTS UK_Alp_Web (Alp_Id_Web);
 
 -- The transporting company and the extra type ("5": promotional action) of a ticket; the seat
 -- map's markings read a departure's tickets by company, line, direction, date and time.

@@ -334,7 +334,9 @@ public:
     void GravarPassagemTemp(DataSet& dsPassagem, const struct TContrato& Contrato);
     void GravarPassagemTempAberta(DataSet& dsPassagem, const struct TContrato& Contrato);
 
-    // Fares and discounts.
+    // Fares and discounts. pViagemConexao_Id: on a connection, the trip of the leg that issues its
+    // discount; a stretch on that departure takes the connection's discount of pItinerarioConexao
+    // as eExclusivoConexao does.
     struct TTarifaDesconto BuscarTarifaDesconto(const struct TItinerarioTarifaDesconto& pItinerario,
                                                 const struct TItinerarioTarifaDesconto& pItinerarioConexao,
                                                 const QString& pLinha_Codigo, const QString& pCategoriaZVD,

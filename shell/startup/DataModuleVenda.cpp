@@ -592,7 +592,6 @@ TTarifaDesconto TDM::BuscarTarifaDesconto(const TItinerarioTarifaDesconto& pItin
                                           TDateTime pDataOperacao, TDateTime pDataViagem, TDateTime pDataSaida,
                                           bool eExclusivoConexao, bool eIdosoParcial, int pViagemConexao_Id)
 {
-    Q_UNUSED(pViagemConexao_Id);
     TMotoresVenda& motores = MotoresVenda();
     TMemoriaTarifaDados* memoria = m_memoriaTarifa.get();
     TDateTime dataOperacao = pDataOperacao;
@@ -658,7 +657,28 @@ TTarifaDesconto TDM::BuscarTarifaDesconto(const TItinerarioTarifaDesconto& pItin
         }
     }
 
-    const TItinerarioTarifaDesconto& trecho = eExclusivoConexao ? pItinerarioConexao : pItinerario;
+    // The stretch on the leg of a connection that issues its discount (pViagemConexao_Id, the
+    // departure of this line, direction and moment) takes the connection's discount of the whole
+    // journey, as the connection's own search does.
+    bool exclusivoConexao = eExclusivoConexao;
+    if (!exclusivoConexao && pViagemConexao_Id > 0 && !pItinerarioConexao.Origem_Codigo.isEmpty())
+        exclusivoConexao = !KyScalar(Connection, QStringLiteral(R"(
+            SELECT Viagem.Id
+              FROM Viagem
+              JOIN Horario ON Horario.Id = Viagem.Horario_Id
+              JOIN Linha ON Linha.Id = Horario.Linha_Id
+             WHERE Viagem.Id = :Viagem_Id
+               AND Linha.Codigo = :Linha
+               AND Horario.Sentido = :Sentido
+               AND Viagem.DataSaida = :DataSaida
+               AND Viagem.HoraSaida = :HoraSaida)"),
+                                     {{"Viagem_Id", pViagemConexao_Id},
+                                      {"Linha", pLinha_Codigo},
+                                      {"Sentido", pSentido},
+                                      {"DataSaida", pDataSaida.datePart(), ftDate},
+                                      {"HoraSaida", pDataSaida.timePart(), ftTime}})
+                                .isNull();
+    const TItinerarioTarifaDesconto& trecho = exclusivoConexao ? pItinerarioConexao : pItinerario;
     TConsultaDesconto desconto;
     desconto.Connection = &Connection;
     desconto.Efetivo = true;
@@ -683,7 +703,7 @@ TTarifaDesconto TDM::BuscarTarifaDesconto(const TItinerarioTarifaDesconto& pItin
         if (memoria)
             memoria->TiposVeiculo.insert(pCategoriaZVD, desconto.TipoVeiculo_Id);
     }
-    desconto.ExclusivoConexao = eExclusivoConexao;
+    desconto.ExclusivoConexao = exclusivoConexao;
     desconto.TipoAproveitamento = TipoAproveitamento;
     const TResultadoDesconto d = motores.BuscarDesconto(desconto);
 

@@ -136,6 +136,32 @@ TEST_F(TarifaDescontoTest, WithinAFareMemoryTheStretchsFareIsReadOnceAndItsDisco
     EXPECT_EQ(buscar().Tarifa, reais("55.00")) << "read again once the memory is gone";
 }
 
+// A connection's discount (a rule exclusive to connections) is given on the stretch of the leg that
+// issues it, named by its trip: searched over the connection's whole journey. A stretch on another
+// departure of the line is priced as a plain trip.
+TEST_F(TarifaDescontoTest, TheLegThatIssuesAConnectionsDiscountTakesTheConnectionsRule)
+{
+    regra("Cheia", "20");
+    exec({QStringLiteral("UPDATE Desconto SET ExclusivoConexao = 1"),
+          QStringLiteral("INSERT INTO Horario (Id, Linha_Id, Sentido, HoraSaida) VALUES (1, 1, 'Ida', '08:30')"),
+          QStringLiteral("INSERT INTO Viagem (Id, Horario_Id, DataSaida, HoraSaida) VALUES"
+                         " (7, 1, '2024-05-20', '08:30'), (8, 1, '2024-05-21', '08:30')")});
+    TItinerarioTarifaDesconto viagemToda;
+    viagemToda.Origem_Codigo = viagemToda.Embarque_Codigo = QStringLiteral("0001");
+    viagemToda.Destino_Codigo = viagemToda.Desembarque_Codigo = QStringLiteral("0003");
+    const auto buscarConexao = [&](int viagemConexao) {
+        return dm.BuscarTarifaDesconto(trecho, viagemToda, QStringLiteral("00010"), QStringLiteral("01"),
+                                       QStringLiteral("Ida"), QString(), 12, TDateTime::fromDate(2024, 5, 10),
+                                       TDateTime(), TDateTime::fromDateTime(2024, 5, 20, 8, 30), false, false,
+                                       viagemConexao);
+    };
+    EXPECT_EQ(buscarConexao(7).DescontoEfetivo, reais("10.00"));
+    EXPECT_EQ(buscarConexao(7).TipoDesconto, QStringLiteral("Efetivo"));
+    EXPECT_EQ(buscarConexao(8).DescontoEfetivo, Currency()) << "the leg is another departure";
+    EXPECT_EQ(buscarConexao(0).DescontoEfetivo, Currency()) << "no connection";
+    EXPECT_EQ(buscar().DescontoEfetivo, Currency()) << "a plain trip takes no connection's rule";
+}
+
 TEST_F(TarifaDescontoTest, AMissingFareOrCategoryIsRaised)
 {
     trecho.Desembarque_Codigo = QStringLiteral("0003");

@@ -165,6 +165,11 @@ TALPPassagem BuscarPassagemAlp(int Alp_Id, const TPassagemAlpDigitada& Passagem)
                                      chave.Binds());
     if (bilhete->IsEmpty())
         RaiseError(SAdBilheteInexistente);
+    // A ticket is issued against one voucher line only, of this voucher or of another.
+    if (!KyScalar(DM->Connection, QStringLiteral("SELECT Id FROM AlpPassagemEmitida WHERE MVDQA50_Id = :Id LIMIT 1"),
+                  {{"Id", bilhete->FieldByName("Id").Value()}})
+             .isNull())
+        RaiseError(SPassagemVinculadaAlp);
 
     // The ticket's four codes as whole numbers; a code that is none matches no line.
     SqlBinds binds{{"Alp_Id", Alp_Id}};

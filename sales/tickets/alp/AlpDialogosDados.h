@@ -39,6 +39,9 @@ std::unique_ptr<TKyZReadOnlyQuery> AdicionaisPassagemAlp(int AlpPassagem_Id);
 
 // ---- The ticket linked to a voucher line.
 
+// A ticket is issued against one voucher line only.
+inline const QString SPassagemVinculadaAlp = QStringLiteral("Passagem já vinculada a uma ALP/Televenda.");
+
 // The ticket as typed (trimmed; the key is padded as the legacy record keeps it).
 struct TPassagemAlpDigitada {
     QString Empresa;
@@ -56,7 +59,8 @@ void VerificarPendenciaAlp(int Alp_Id);
 // The ticket under the typed key and the voucher's first line (by id) with the ticket's origin,
 // destination, boarding and alighting section codes, compared as whole numbers (a code that is no
 // number matches no line) and still with tickets to issue; refused when there is no such ticket,
-// no line with those codes, none of them pending, or the line was credited back on the web site.
+// no line with those codes, none of them pending, or the line was credited back on the web site;
+// a ticket already issued against a line of any voucher is refused first (SPassagemVinculadaAlp).
 TALPPassagem BuscarPassagemAlp(int Alp_Id, const TPassagemAlpDigitada& Passagem);
 
 // ---- How a web voucher was paid.

@@ -1,6 +1,7 @@
 #include "PaginaLinhasAlp.h"
 
 #include "AgenciaAlp.h"
+#include "AlpDialogosDados.h"
 #include "DataModule.h"
 #include "Exception.h"
 #include "KyConnect.h"
@@ -345,7 +346,14 @@ bool VincularPassagem(TKyZDataSet& Emitidas, int Alp_Id)
         Emitidas.ForceValue(QStringLiteral("AlpPassagem_Id"), dados.ALPPassagem_Id);
         Emitidas.ForceValue(QStringLiteral("ALP_Id"), Alp_Id);
         Emitidas.ForceValue(QStringLiteral("MVDQA50_Id"), dados.MVDQA50_Id);
-        Emitidas.Post();
+        try {
+            Emitidas.Post();
+        } catch (const ESqlError& e) {
+            // Another workstation linked the same ticket since the dialog looked.
+            if (e.ErrorCode() == ErrorDuplicateKey)
+                RaiseError(SPassagemVinculadaAlp);
+            throw;
+        }
     } catch (...) {
         Emitidas.Cancel();
         throw;

@@ -198,7 +198,7 @@ void TVerificacaoAlp::VerificarIdadeIdoso(const QString& CPF)
           FROM PessoaFisica
          WHERE PessoaFisica.CPF = :CPF)"),
                                {{"CPF", FormatCPF(OnlyDigits(CPF))}});
-    if (q->IsEmpty() || q->FieldByName("Idade").IsNull())
+    if (q->IsEmpty())
         return;
     const QString sexo = q->FieldByName("Sexo").AsString();
     const bool masculino = sexo == QLatin1String("Masculino");
@@ -206,7 +206,8 @@ void TVerificacaoAlp::VerificarIdadeIdoso(const QString& CPF)
         return;
     const int minima =
         GetParametro().AsInteger(masculino ? QStringLiteral("IdadeIdoso") : QStringLiteral("IdadeIdosa"));
-    if (q->FieldByName("Idade").AsInteger() < minima)
+    // Without a birth date nothing shows the minimum age: refused as an age below it.
+    if (q->FieldByName("Idade").IsNull() || q->FieldByName("Idade").AsInteger() < minima)
         RaiseErrorFmt(masculino ? SVaIdadeIdoso : SVaIdadeIdosa, {QString::number(minima)});
 }
 

@@ -643,7 +643,8 @@ void TGravacaoLinha::verificarTarifaMinima()
 
     TKyDescontoBusca desconto;
     desconto.Connection = &x.dm->ConnectionLeitura;
-    desconto.Tipos = TKyDescontoTipos{dtEfetivo, dtLimite};
+    // The authorised discount of the ticket's printed form too: it lowers the minimum (step 4).
+    desconto.Tipos = TKyDescontoTipos{dtEfetivo, dtLimite, dtAutorizado};
     desconto.DataViagem =
         e.ConsHorario_DataViagem.isZero() ? l.DataHoraViagem.datePart() : e.ConsHorario_DataViagem.datePart();
     desconto.DataVenda = dataOperacao;

@@ -13,6 +13,9 @@
 
 namespace {
 
+const QString SIpSemNascimento =
+    QStringLiteral("A pessoa não pode ser classificada como idosa, pois não tem data de nascimento cadastrada.");
+
 const QString SIpPessoaPorCPF = QStringLiteral(R"(
     SELECT Pessoa.Nome,
            Pessoa.Telefone1 AS Telefone,
@@ -111,6 +114,9 @@ void VerificarBeneficioPassageiro(const TPessoaPassageiro& Pessoa, const QString
     if (Estado.Idoso()) {
         if (Pessoa.Situacao != QLatin1String("Idoso"))
             RaiseErrorFmt(QStringLiteral("CPF não encontrado no cadastro de idosos: %s"), {CPF});
+        // Without a birth date nothing shows the age the benefit asks for.
+        if (Pessoa.DataNascimento.isZero())
+            RaiseError(SIpSemNascimento);
         const int idade = IdadePassageiro(Pessoa.DataNascimento);
         if (idade < IdadeMinimaIdoso(Pessoa.Sexo))
             RaiseErrorFmt(QStringLiteral("A pessoa não pode ser classificada como idosa, pois tem %d anos."), {idade});

@@ -527,25 +527,25 @@ TTarifaDesconto TMontagemLinhas::precificar(const TMarcacaoLinha& m, const TChav
     // issues it.
     TItinerarioTarifaDesconto conexao;
     bool exclusivoConexao = false;
+    int pernaDesconto = 0;
     if (FContexto.Conexao_Id > 0) {
-        const int pernaDesconto = KyScalar(DM->Connection, QStringLiteral(R"(
+        pernaDesconto = KyScalar(DM->Connection, QStringLiteral(R"(
             SELECT Viagem_Id
               FROM HorarioConexaoTrecho
              WHERE HorarioConexao_Id = :HorarioConexao_Id
                AND EmitirDescto
              ORDER BY Id
              LIMIT 1)"),
-                                           {{"HorarioConexao_Id", FContexto.Conexao_Id}})
-                                      .toInt();
+                                 {{"HorarioConexao_Id", FContexto.Conexao_Id}})
+                            .toInt();
         if (pernaDesconto != 0 && pernaDesconto == m.Viagem_Id) {
             conexao = FContexto.ItinerarioConsulta;
             exclusivoConexao = true;
         }
     }
-    const TTarifaDesconto t = DM->BuscarTarifaDesconto(trecho, conexao, m.Linha_Codigo, m.Categoria_Codigo, m.Sentido,
-                                                       FEstado.TipoAproveitamento, m.Poltrona, FEstado.DataVenda,
-                                                       FEstado.ConsHorario_DataViagem, m.DataHoraSaida,
-                                                       exclusivoConexao, parcial, FContexto.Conexao_Id);
+    const TTarifaDesconto t = DM->BuscarTarifaDesconto(
+        trecho, conexao, m.Linha_Codigo, m.Categoria_Codigo, m.Sentido, FEstado.TipoAproveitamento, m.Poltrona,
+        FEstado.DataVenda, FEstado.ConsHorario_DataViagem, m.DataHoraSaida, exclusivoConexao, parcial, pernaDesconto);
 
     Currency tarifaTela, recurso, efetivo, autorizado;
     const TContrato& contrato = FEstado.Contrato;

@@ -45,6 +45,16 @@ bool AlpWebDisponivel(SqlConnection& Conexao, int AlpWeb_Id)
     return AlpWeb_Id > 0 && !KyScalar(Conexao, clonarAlpWeb::SAlpWeb, {{"Id", AlpWeb_Id}}).isNull();
 }
 
+void VerificarAlpWebNaoClonada(SqlConnection& Conexao, int AlpWeb_Id)
+{
+    // A locking read: inside the copy's transaction it sees a copy committed while it waited.
+    const Variant copia = KyScalar(
+        Conexao, QStringLiteral("SELECT Id FROM Alp WHERE Alp_Id_Web = :Id ORDER BY Id LIMIT 1 LOCK IN SHARE MODE"),
+        {{"Id", AlpWeb_Id}});
+    if (!copia.isNull())
+        RaiseErrorFmt(SAlpWebClonada, {QString::number(AlpWeb_Id), copia.toString()});
+}
+
 int ClonarAlpWeb(int AlpWeb_Id)
 {
     SqlConnection& c = DM->Connection;
@@ -55,6 +65,7 @@ int ClonarAlpWeb(int AlpWeb_Id)
     if (AlpWeb_Id <= 0
         || KyScalar(c, clonarAlpWeb::SAlpWeb + QStringLiteral(" FOR UPDATE"), {{"Id", AlpWeb_Id}}).isNull())
         RaiseError(SAlpNaoDisponivel);
+    VerificarAlpWebNaoClonada(c, AlpWeb_Id);
     const auto linhas = KyOpenQuery(c, QStringLiteral(R"(
         SELECT Id, Seccionamento_Id_Origem
           FROM AlpPassagem
@@ -72,13 +83,13 @@ int ClonarAlpWeb(int AlpWeb_Id)
                          Seccionamento_Id_AgenciaDestino, Informatizada, Numero, Tipo, DataOperacao, DataCaixa,
                          DataRegistro, HoraRegistro, DataValidade, ValorDinheiro, ValorDespesa, Obs, Idoso, NIT,
                          Contestada, ValorDesconto, Requisicao_Id, Confirmada, Emissor, AlpTransacaoPagamento_Id,
-                         AgenciaVirtualProtocolo)
+                         AgenciaVirtualProtocolo, Alp_Id_Web)
         SELECT Pessoa_Id_Cliente, Pessoa_Id_Destino, Pessoa_Docto_Destino, Pessoa_Nome_Destino,
                Pessoa_Telefone_Destino, :Agente_Id, :Agencia_Id,
                Seccionamento_Id_AgenciaDestino, Informatizada, Numero, 'Televenda', CURRENT_DATE, NULL,
                CURRENT_DATE, CURRENT_TIME, :DataValidade, ValorDinheiro, ValorDespesa, :Obs, Idoso, NIT,
                Contestada, ValorDesconto, Requisicao_Id, 0, :Emissor, AlpTransacaoPagamento_Id,
-               AgenciaVirtualProtocolo
+               AgenciaVirtualProtocolo, Id
           FROM Alp
          WHERE Id = :Id)"),
               {{"Agente_Id", sessao.GetAsInteger(QStringLiteral("Funcionario_Id"))},

@@ -24,14 +24,19 @@ inline const QString SAgenciaDestinoRetirada =
     QStringLiteral("Agência de destino %s para retirada da(s) passagem(ns).\rDeseja alterar? ");
 inline const QString SAlpWebSemItinerario = QStringLiteral("A ALP WEB %s não possui itinerário.");
 inline const QString SObsAlpWeb = QStringLiteral("Televenda gerada apartir da ALP WEB ");
+inline const QString SAlpWebClonada = QStringLiteral("A ALP WEB %s já foi clonada na televenda %s.");
 
 // The id as typed (trimmed): a positive whole number, else 0.
 int IdAlpWeb(const QString& Texto);
 // The web ALP of that id is still there to be taken over.
 bool AlpWebDisponivel(SqlConnection& Conexao, int AlpWeb_Id);
+// A web ALP is copied once: the copy already made refuses another ("A ALP WEB %s já foi clonada na
+// televenda %s."); once the copy is deleted the web ALP may be copied again.
+void VerificarAlpWebNaoClonada(SqlConnection& Conexao, int AlpWeb_Id);
 
 // In one transaction on the main connection: the web ALP under its lock, refused ("Alp não
-// disponível.") when no longer available or without lines; the new tele-sale, its lines in the
+// disponível.") when no longer available or without lines, or when already copied; the new
+// tele-sale (which names the web ALP it was copied from), its lines in the
 // order of their ids with their rows, the web ALP's destination agency set to its first line's
 // origin, and the log row "ClonarALPWEB". Answers the new tele-sale's id.
 int ClonarAlpWeb(int AlpWeb_Id);

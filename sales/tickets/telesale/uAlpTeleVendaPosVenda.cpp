@@ -115,6 +115,7 @@ void TFAlpTeleVenda::ClonarAlpWeb()
     const int web = televenda::IdAlpWeb(texto);
     if (!televenda::AlpWebDisponivel(*dsMestre->Connection(), web))
         RaiseError(televenda::SAlpNaoDisponivel);
+    televenda::VerificarAlpWebNaoClonada(*dsMestre->Connection(), web);
     if (!perguntarAviso(Format(televenda::SAlpWebDisponivel, {texto})))
         return;
     const int novo = televenda::ClonarAlpWeb(web);

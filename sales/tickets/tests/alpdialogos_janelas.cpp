@@ -173,8 +173,20 @@ TEST_F(PassagemAlpTest, ALinhaPendenteDoMesmoTrecho)
     emitir(11, 711);
     EXPECT_EQ(vincular("123"), QStringLiteral("1/12/701"));
     // Both issued, while another line is still pending: no line for the ticket.
-    emitir(12, 701);
+    exec({QStringLiteral("INSERT INTO RoDaz.MVDQA50 (Id, Codigo, Modelo, Serie, Bilhete, CodOrig, CodDes, CodEmb,"
+                         " Desemb, SitBilh) VALUES (715, '00001', '       BPE', '    1', '0000000105', '0001', '0002',"
+                         " '0001', '0002', 'N')")});
+    emitir(12, 715);
     EXPECT_EQ(vincular("123"), naoPendente);
+    // A ticket already issued against a line, of this voucher or of another, is not linked again.
+    exec({QStringLiteral("INSERT INTO Alp (Id, Tipo, Confirmada) VALUES (2, 'Agência', 1)"),
+          QStringLiteral("INSERT INTO AlpPassagem (Id, ALP_Id, Quantidade, Seccionamento_Id_Origem,"
+                         " Seccionamento_Id_Destino) VALUES (21, 2, 1, 1, 2)"),
+          QStringLiteral("INSERT INTO AlpPassagemRecurso (AlpPassagem_Id, Seccionamento_Id_Embarque,"
+                         " Seccionamento_Id_Desembarque) VALUES (21, 1, 2)")});
+    emitir(21, 701);
+    EXPECT_EQ(vincular("123"), QStringLiteral("Passagem já vinculada a uma ALP/Televenda."));
+    EXPECT_EQ(vincular("105"), QStringLiteral("Passagem já vinculada a uma ALP/Televenda."));
     // Every line issued: refused before the ticket is even looked up.
     emitir(13, 713);
     emitir(14, 714);

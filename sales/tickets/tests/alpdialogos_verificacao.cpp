@@ -273,6 +273,12 @@ TEST_F(AlpMestreTest, IdadeMinimaDoIdosoSoPeloBotaoDeBusca)
         EXPECT_EQ(campo("PessoaPassageiro_Id"), c.erro.isEmpty() ? QString::number(c.escolhida.Id) : QString())
             << c.nome;
     }
+    // A man without a birth date shows no age to check: refused as one below the minimum.
+    exec({QStringLiteral("UPDATE PessoaFisica SET DataNascimento = NULL WHERE Pessoa_Id = 41")});
+    EXPECT_EQ(
+        Erro([&] { verificacao.ColetorEscolhido(mestre, pessoa(41, "JOSÉ DA SILVA", SCpfJose)); }).value_or(QString()),
+        QStringLiteral("A idade minima para se cadastrar um idoso é de 60 anos"));
+    EXPECT_EQ(campo("PessoaPassageiro_Id"), QString());
     // Typed by CPF, the same man is taken: typed documents are not age-checked.
     digitar("PessoaPassageiro_CPFCNPJ", SCpfPedro);
     EXPECT_EQ(cadastrado(), SCpfPedro + QStringLiteral("|44|PEDRO ALVES|(41) 3333-0004"));

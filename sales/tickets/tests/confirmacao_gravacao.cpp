@@ -379,6 +379,18 @@ TEST_F(MarcacaoTest, TheMinimumFareRefusesAStoredFareBelowTheStretchsFareLessIts
         " VALUES (1, '00001', 'M1', 'A', '0000000130', 'Autorizado', 5),"
         " (1, '00001', 'M1', 'A', '0000000130', 'Efetivo', 0.01)")});
     EXPECT_EQ(gravar(), refusal);
+
+    // A discount authorised beforehand for the printed form lowers the minimum by its value.
+    exec({QStringLiteral("DELETE FROM RoDaz.MVDQA90"), QStringLiteral("DELETE FROM PassagemEvento"),
+          QStringLiteral("DELETE FROM RoDaz.DescontoItem"),
+          QStringLiteral("INSERT INTO DescontoAutorizado (ProdutoIndividual_Id, Seccionamento_Id_Origem,"
+                         " Seccionamento_Id_Destino, Seccionamento_Id_Embarque, Seccionamento_Id_Desembarque,"
+                         " Seccionamento_Id_Solicitante, Confirmado, ValorDescontoAutorizado)"
+                         " SELECT Id, 1, 2, 1, 2, 2, 1, 5 FROM ProdutoIndividual WHERE Numero = 130")});
+    armazenada(QStringLiteral("Tarifa = ") + (minimo - reais("4.99")).toFixed(2));
+    EXPECT_EQ(gravar(), QString());
+    armazenada(QStringLiteral("Tarifa = ") + (minimo - reais("5.01")).toFixed(2));
+    EXPECT_EQ(gravar(), refusal);
 }
 
 TEST_F(GravacaoTest, ACancelAfterTheFirstOfThreeLinesLeavesNothingStored)

@@ -189,6 +189,8 @@ TEST_F(PassageiroTest, IdadeDoIdosoNoLimite)
         {"fora do cadastro de idosos", "Idoso parcial", "Feminino", 70, 0, 1, "Normal", idosos},
         {"gratuito não permitido", "Idoso gratuito", "Feminino", 70, 0, 0, "Idoso", semGratuito},
         {"parcial sem gratuito", "Idoso parcial", "Feminino", 70, 0, 0, "Idoso", QString()},
+        {"sem data de nascimento", "Idoso gratuito", "Feminino", -1, 0, 1, "Idoso",
+         QStringLiteral("A pessoa não pode ser classificada como idosa, pois não tem data de nascimento cadastrada.")},
     };
     for (const Caso& c : casos) {
         exec({QStringLiteral("UPDATE PessoaIdoso SET EmiteGratuito = %1").arg(c.emiteGratuito),
@@ -198,7 +200,8 @@ TEST_F(PassageiroTest, IdadeDoIdosoNoLimite)
                   .arg(QLatin1String(c.situacao))});
         KyExecSQL(dm.Connection,
                   QStringLiteral("UPDATE PessoaFisica SET Sexo = :Sexo, DataNascimento = :Nascimento WHERE Id = 42"),
-                  {{"Sexo", QString::fromLatin1(c.sexo)}, {"Nascimento", nascimento(c.anos, c.diasDepois), ftDate}});
+                  {{"Sexo", QString::fromLatin1(c.sexo)},
+                   {"Nascimento", c.anos < 0 ? Variant::null() : Variant(nascimento(c.anos, c.diasDepois)), ftDate}});
         estado.TipoBilhete = QString::fromLatin1(c.tipo);
         cds.FieldByName("Passageiro_CPF").setAsString(SJose);
         EXPECT_EQ(erroDe([&] { cpf(SIdosa); }), c.erro) << c.nome;

@@ -5,6 +5,7 @@
 
 #include "televenda_apoio.h"
 
+#include "AlpModelo.h"
 #include "ClonarAlpWeb.h"
 #include "Formats.h"
 
@@ -166,6 +167,25 @@ TEST_F(ClonarAlpWebTest, TheCopyIsANewPendingTeleSaleWithTheWebAlpsLinesAndRows)
                                  " Atualizado) FROM LogSistema")),
             QStringLiteral("57/QBX/ClonarALPWEB/%1//0").arg(id));
     }
+}
+
+// A web ALP is copied once: a second copy is refused, before the question and in the copy's
+// transaction alike, with the tele-sale that holds it; once that one is deleted it may be copied
+// again.
+TEST_F(ClonarAlpWebTest, ASecondCopyOfAWebAlpIsRefusedWhileTheFirstExists)
+{
+    const int id = web();
+    const int novo = televenda::ClonarAlpWeb(id);
+    const QString clonada = Format(televenda::SAlpWebClonada, {QString::number(id), QString::number(novo)});
+    EXPECT_EQ(Erro([&] { televenda::VerificarAlpWebNaoClonada(dm.Connection, id); }), clonada);
+    EXPECT_EQ(Erro([&] { televenda::ClonarAlpWeb(id); }), clonada);
+    EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM Alp WHERE Tipo = 'Televenda'")), 1);
+    EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM LogSistema WHERE Operacao = 'ClonarALPWEB'")), 1);
+    EXPECT_FALSE(dm.Connection.InTransaction());
+
+    alpModelo::Excluir(dm.Connection, novo);
+    EXPECT_EQ(Erro([&] { televenda::VerificarAlpWebNaoClonada(dm.Connection, id); }), std::nullopt);
+    EXPECT_GT(televenda::ClonarAlpWeb(id), novo);
 }
 
 TEST_F(ClonarAlpWebTest, AWebAlpWithoutLinesIsRefusedAndNothingIsWritten)
