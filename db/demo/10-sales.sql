@@ -747,3 +747,145 @@ CROSS JOIN (SELECT 'mniCadEncomendaTarifa' AS ObjName UNION ALL SELECT 'mniCadEn
 WHERE (u.IdUser = 2 OR u.Login = 'Admin')
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
+
+-- Line 00400 from Joinville to Florianópolis by Itajaí in two stretches of the demo route, the
+-- second beginning at Itajaí: a confirmed daily schedule at 15:00 and its trips from today to a
+-- week ahead, served by coach 1003 from Joinville and coach 1004 from Itajaí, where the coaches
+-- change. Its seat map from Itajaí shows the one coach that runs there, from Joinville the seats
+-- both coaches have. Fares by the federal regulator's coefficients.
+INSERT INTO qbx.Linha (Codigo, Pessoa_Id, SeccionamentoOrigem_Id, SeccionamentoDestino_Id, Tipo, PoderConcedente_Id, Situacao,
+                       Sentido, AproveitamentoSimultaneo)
+SELECT '00400', (SELECT MIN(e.Pessoa_Id) FROM qbx.PessoaEmpresa e WHERE e.Codigo = '00001'),
+       (SELECT Id FROM qbx.Seccionamento WHERE Codigo = '0014'), (SELECT Id FROM qbx.Seccionamento WHERE Codigo = '0017'),
+       'Rodoviário', (SELECT MIN(Id) FROM qbx.PoderConcedente WHERE Descricao = 'AGÊNCIA NACIONAL DE TRANSPORTES TERRESTRES'),
+       'Normal', 'Sul', 'Nenhum'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Linha WHERE Codigo = '00400');
+INSERT INTO qbx.ItinerarioLinhaRota (Linha_Id, Rota_Id, ComplementoRotaInicial_Id, ComplementoRotaFinal_Id)
+SELECT l.Id, r.Id,
+       (SELECT c.Id FROM qbx.ComplementoRota c JOIN qbx.Seccionamento s ON s.Id = c.Seccionamento_Id
+         WHERE c.Rota_Id = r.Id AND s.Codigo = t.Inicial),
+       (SELECT c.Id FROM qbx.ComplementoRota c JOIN qbx.Seccionamento s ON s.Id = c.Seccionamento_Id
+         WHERE c.Rota_Id = r.Id AND s.Codigo = t.Final)
+FROM qbx.Linha l
+JOIN qbx.Rota r ON r.Descricao = 'PONTA GROSSA - FLORIANÓPOLIS'
+JOIN (SELECT 1 AS Ordem, '0014' AS Inicial, '0015' AS Final UNION ALL SELECT 2, '0015', '0017') AS t
+WHERE l.Codigo = '00400'
+  AND NOT EXISTS (SELECT 1 FROM qbx.ItinerarioLinhaRota i WHERE i.Linha_Id = l.Id)
+ORDER BY t.Ordem;
+INSERT INTO qbx.ItinerarioLinha (Linha_Id, SeccionamentoInicial_Id, SeccionamentoFinal_Id, Position)
+SELECT l.Id, i.Id, f.Id, t.Posicao
+FROM qbx.Linha l
+JOIN (SELECT 1 AS Posicao, '0014' AS Inicial, '0015' AS Final UNION ALL SELECT 2, '0014', '0017'
+      UNION ALL SELECT 3, '0015', '0017') AS t
+JOIN qbx.Seccionamento i ON i.Codigo = t.Inicial
+JOIN qbx.Seccionamento f ON f.Codigo = t.Final
+WHERE l.Codigo = '00400' AND NOT EXISTS (SELECT 1 FROM qbx.ItinerarioLinha x WHERE x.Linha_Id = l.Id)
+ORDER BY t.Posicao;
+INSERT INTO qbx.KmPisoTrecho (ItinerarioLinha_Id, PisoPoderConcedente_Id, Km)
+SELECT i.Id, pp.Id, ABS(cf.KmPercurso - ci.KmPercurso)
+FROM qbx.Linha l
+JOIN qbx.ItinerarioLinha i ON i.Linha_Id = l.Id
+JOIN qbx.Rota r ON r.Descricao = 'PONTA GROSSA - FLORIANÓPOLIS'
+JOIN qbx.ComplementoRota ci ON ci.Rota_Id = r.Id AND ci.Seccionamento_Id = i.SeccionamentoInicial_Id
+JOIN qbx.ComplementoRota cf ON cf.Rota_Id = r.Id AND cf.Seccionamento_Id = i.SeccionamentoFinal_Id
+JOIN qbx.PisoPoderConcedente pp ON pp.PoderConcedente_Id = l.PoderConcedente_Id
+JOIN qbx.TipoPiso tp ON tp.Id = pp.TipoPiso_Id AND tp.Descricao = 'ASFALTO'
+WHERE l.Codigo = '00400' AND NOT EXISTS (SELECT 1 FROM qbx.KmPisoTrecho k WHERE k.ItinerarioLinha_Id = i.Id)
+ORDER BY i.Position;
+INSERT INTO qbx.PrefixoLinha (Linha_Id, VeiculoPoderConcedente_Id, Prefixo, PrefixoANTT, DataHoraPrefixoANTT,
+                              QuantidadePoltrona, QuantidadeEixo, Ativo)
+SELECT l.Id, v.Id, CONCAT('PR-400-', t.CategoriaZVD), CONCAT('12-0400-', t.CategoriaZVD), '2025-03-10 09:30:00',
+       IF(t.CategoriaZVD = '05', 12, 34), 3, 1
+FROM qbx.Linha l
+JOIN qbx.VeiculoPoderConcedente v ON v.PoderConcedente_Id = l.PoderConcedente_Id
+JOIN qbx.TipoVeiculo t ON t.Id = v.TipoVeiculo_Id AND t.CategoriaZVD IN ('03', '05')
+WHERE l.Codigo = '00400'
+  AND NOT EXISTS (SELECT 1 FROM qbx.PrefixoLinha x WHERE x.Linha_Id = l.Id AND x.VeiculoPoderConcedente_Id = v.Id)
+ORDER BY t.CategoriaZVD;
+SET @linha_dois_trechos = (SELECT Id FROM qbx.Linha WHERE Codigo = '00400');
+CALL qbx.Proc_AtualizarLinhaKmTempo(NULL, @linha_dois_trechos);
+
+INSERT INTO qbx.Horario (Linha_Id, Sentido, HoraSaida, HoraSaidaRef, TipoVeiculo_Id, VizoPoltrona_Id, Confirmado,
+                         Seccionamento_Id_Referencia)
+SELECT l.Id, 'Ida', '15:00', '15:00', (SELECT Id FROM qbx.TipoVeiculo WHERE CategoriaZVD = '03'),
+       (SELECT Id FROM qbx.VizoPoltrona WHERE Descricao = 'DOUBLE DECK 46 LUGARES'), 1,
+       (SELECT Id FROM qbx.Seccionamento WHERE Codigo = '0014')
+FROM qbx.Linha l
+WHERE l.Codigo = '00400'
+  AND NOT EXISTS (SELECT 1 FROM qbx.Horario h WHERE h.Linha_Id = l.Id AND h.Sentido = 'Ida' AND h.HoraSaida = '15:00');
+SET @horario_dois_trechos = (SELECT h.Id FROM qbx.Horario h JOIN qbx.Linha l ON l.Id = h.Linha_Id
+                              WHERE l.Codigo = '00400' AND h.Sentido = 'Ida' AND h.HoraSaida = '15:00');
+INSERT INTO qbx.HorarioItem (Horario_Id, ComplementoRota_Id)
+SELECT @horario_dois_trechos, c.Id
+FROM qbx.ComplementoRota c
+JOIN qbx.Rota r ON r.Id = c.Rota_Id
+JOIN qbx.Seccionamento s ON s.Id = c.Seccionamento_Id
+WHERE r.Descricao = 'PONTA GROSSA - FLORIANÓPOLIS' AND s.Codigo IN ('0014', '0015', '0017')
+  AND NOT EXISTS (SELECT 1 FROM qbx.HorarioItem i WHERE i.Horario_Id = @horario_dois_trechos AND i.ComplementoRota_Id = c.Id)
+ORDER BY c.KmPercurso;
+INSERT INTO qbx.Vigencia (DataInicial, ObsInicial)
+SELECT '2025-01-01', 'DEMO 00400 15:00'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Vigencia WHERE ObsInicial = 'DEMO 00400 15:00');
+INSERT INTO qbx.HorarioItemDetalhe (HorarioItem_Id, Vigencia_Id)
+SELECT i.Id, (SELECT MIN(Id) FROM qbx.Vigencia WHERE ObsInicial = 'DEMO 00400 15:00')
+FROM qbx.HorarioItem i
+WHERE i.Horario_Id = @horario_dois_trechos
+  AND NOT EXISTS (SELECT 1 FROM qbx.HorarioItemDetalhe d WHERE d.HorarioItem_Id = i.Id);
+INSERT INTO qbx.Frequencia (Domingo, Segunda, Terca, Quarta, Quinta, Sexta, Sabado, Feriado)
+SELECT 1, 1, 1, 1, 1, 1, 1, 'Ignorar'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.HorarioFrequencia WHERE Horario_Id = @horario_dois_trechos);
+INSERT INTO qbx.HorarioFrequencia (Horario_Id, Frequencia_Id)
+SELECT @horario_dois_trechos, (SELECT MAX(Id) FROM qbx.Frequencia)
+WHERE NOT EXISTS (SELECT 1 FROM qbx.HorarioFrequencia WHERE Horario_Id = @horario_dois_trechos);
+INSERT INTO qbx.FrequenciaVigencia (Frequencia_Id, Vigencia_Id)
+SELECT f.Frequencia_Id, (SELECT MIN(Id) FROM qbx.Vigencia WHERE ObsInicial = 'DEMO 00400 15:00')
+FROM qbx.HorarioFrequencia f
+WHERE f.Horario_Id = @horario_dois_trechos
+  AND NOT EXISTS (SELECT 1 FROM qbx.FrequenciaVigencia x WHERE x.Frequencia_Id = f.Frequencia_Id);
+INSERT INTO qbx.HorarioSituacao (Horario_Id, Situacao, Obs, DataSituacao, HoraSituacao, Usuario_Id)
+SELECT @horario_dois_trechos, 'Normal', 'Sistema', '2025-01-01', '08:00', (SELECT MIN(IdUser) FROM qbx.Usuarios)
+WHERE NOT EXISTS (SELECT 1 FROM qbx.HorarioSituacao WHERE Horario_Id = @horario_dois_trechos);
+
+INSERT INTO qbx.Veiculo (Codigo, Placa, AnoChassi, Situacao, Pessoa_Id_Empresa, TipoVeiculo_Id, VizoPoltrona_Id)
+SELECT v.Codigo, v.Placa, v.Ano, 'Normal', (SELECT MIN(e.Pessoa_Id) FROM qbx.PessoaEmpresa e WHERE e.Codigo = '00001'),
+       (SELECT Id FROM qbx.TipoVeiculo WHERE CategoriaZVD = '03'),
+       (SELECT Id FROM qbx.VizoPoltrona WHERE Descricao = 'DOUBLE DECK 46 LUGARES')
+FROM (SELECT 1003 AS Codigo, 'RDZ-1A03' AS Placa, 2023 AS Ano UNION ALL SELECT 1004, 'RDZ-1A04', 2024) AS v
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Veiculo x WHERE x.Codigo = v.Codigo);
+
+INSERT INTO qbx.Viagem (Horario_Id, Tipo, DataSaida, HoraSaida, TipoVeiculo_Id, VizoPoltrona_Id, Confirmado, Obs)
+SELECT h.Id, 'Normal', DATE_ADD(CURRENT_DATE, INTERVAL d.Dia DAY), h.HoraSaida, h.TipoVeiculo_Id, h.VizoPoltrona_Id, 1,
+       'DEMO'
+FROM qbx.Horario h
+CROSS JOIN (SELECT 0 AS Dia UNION ALL SELECT 1 UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4
+            UNION ALL SELECT 5 UNION ALL SELECT 6 UNION ALL SELECT 7) AS d
+WHERE h.Id = @horario_dois_trechos
+  AND NOT EXISTS (SELECT 1 FROM qbx.Viagem v
+                   WHERE v.Horario_Id = h.Id AND v.DataSaida = DATE_ADD(CURRENT_DATE, INTERVAL d.Dia DAY) AND v.Tipo = 'Normal')
+ORDER BY d.Dia;
+INSERT INTO qbx.ViagemItem (Viagem_Id, ComplementoRota_Id, TempoTotal, TempoParada)
+SELECT v.Id, c.Id, c.TempoPercurso - (SELECT p.TempoPercurso FROM qbx.ComplementoRota p
+                                       JOIN qbx.Seccionamento s ON s.Id = p.Seccionamento_Id
+                                      WHERE p.Rota_Id = c.Rota_Id AND s.Codigo = '0014'), 0
+FROM qbx.Viagem v
+JOIN qbx.HorarioItem i ON i.Horario_Id = v.Horario_Id
+JOIN qbx.ComplementoRota c ON c.Id = i.ComplementoRota_Id
+WHERE v.Horario_Id = @horario_dois_trechos
+  AND NOT EXISTS (SELECT 1 FROM qbx.ViagemItem x WHERE x.Viagem_Id = v.Id)
+ORDER BY v.Id, c.KmPercurso;
+INSERT INTO qbx.ViagemSituacao (Viagem_Id, Situacao, Obs, DataSituacao, HoraSituacao)
+SELECT v.Id, 'Normal', 'Sistema', CURRENT_DATE, CURRENT_TIME
+FROM qbx.Viagem v
+WHERE v.Horario_Id = @horario_dois_trechos
+  AND NOT EXISTS (SELECT 1 FROM qbx.ViagemSituacao x WHERE x.Viagem_Id = v.Id)
+ORDER BY v.Id;
+INSERT INTO qbx.ViagemVeiculo (ViagemItem_Id, Veiculo_Id)
+SELECT vi.Id, ve.Id
+FROM qbx.Viagem v
+JOIN qbx.ViagemItem vi ON vi.Viagem_Id = v.Id
+JOIN qbx.ComplementoRota c ON c.Id = vi.ComplementoRota_Id
+JOIN qbx.Seccionamento s ON s.Id = c.Seccionamento_Id
+JOIN qbx.Veiculo ve ON ve.Codigo = IF(s.Codigo = '0014', 1003, 1004)
+WHERE v.Horario_Id = @horario_dois_trechos AND s.Codigo IN ('0014', '0015')
+  AND NOT EXISTS (SELECT 1 FROM qbx.ViagemVeiculo x WHERE x.ViagemItem_Id = vi.Id)
+ORDER BY v.Id, c.KmPercurso;

@@ -19,6 +19,17 @@ const QString SVeiculoSemVizo = QStringLiteral("O veículo %s está sem vizo de 
 
 } // namespace
 
+// A stop that ends one stretch of the line and begins the next has a kilometre row in each: only
+// the first stretch's counts. Follows a join of LinhaKmTempo through ItinerarioLinhaRota.
+static const QString SPrimeiroTrechoDaParada = QStringLiteral(R"(
+           AND NOT EXISTS(SELECT 1
+                            FROM ItinerarioLinhaRota AS TrechoAnterior
+                            JOIN LinhaKmTempo AS KmAnterior ON KmAnterior.ItinerarioLinhaRota_Id = TrechoAnterior.Id
+                           WHERE TrechoAnterior.Linha_Id = ItinerarioLinhaRota.Linha_Id
+                             AND TrechoAnterior.Id < ItinerarioLinhaRota.Id
+                             AND KmAnterior.ComplementoRota_Id = LinhaKmTempo.ComplementoRota_Id
+                             AND KmAnterior.Sentido = LinhaKmTempo.Sentido))");
+
 // The stops of a schedule in force on the date, in the line's kilometre order in its direction.
 // The tables are joined in the order written: a validity period shared by many stops must not lead.
 const QString SKyParadasHorario = QStringLiteral(R"(
@@ -33,7 +44,8 @@ const QString SKyParadasHorario = QStringLiteral(R"(
       JOIN ItinerarioLinhaRota ON ItinerarioLinhaRota.Linha_Id = Horario.Linha_Id
       JOIN LinhaKmTempo ON LinhaKmTempo.ItinerarioLinhaRota_Id = ItinerarioLinhaRota.Id
            AND LinhaKmTempo.ComplementoRota_Id = HorarioItem.ComplementoRota_Id
-           AND LinhaKmTempo.Sentido = Horario.Sentido
+           AND LinhaKmTempo.Sentido = Horario.Sentido)")
+                                  + SPrimeiroTrechoDaParada + QStringLiteral(R"(
      WHERE Horario.Id = :Horario_Id
        AND (Vigencia.DataInicial IS NULL OR Vigencia.DataInicial <= :DataSaida)
        AND (Vigencia.DataFinal IS NULL OR Vigencia.DataFinal >= :DataSaida)
@@ -490,7 +502,8 @@ void TKyVizoLugar::CarregarVizoPoltrona(int Id, TKyVizoLugarVizoPoltrona& Destin
 
 void TKyVizoLugar::CarregarVeiculos()
 {
-    auto q = KyOpenQuery(RequireConnection(Connection), QStringLiteral(R"(
+    auto q = KyOpenQuery(RequireConnection(Connection),
+                         QStringLiteral(R"(
         SELECT Veiculo.Id, Veiculo.Codigo, Veiculo.Placa, Veiculo.AnoChassi, Veiculo.VizoPoltrona_Id,
                Seccionamento.Codigo AS Secc_Codigo
           FROM Viagem
@@ -503,7 +516,8 @@ void TKyVizoLugar::CarregarVeiculos()
           JOIN ItinerarioLinhaRota ON ItinerarioLinhaRota.Linha_Id = Horario.Linha_Id
           JOIN LinhaKmTempo ON LinhaKmTempo.ItinerarioLinhaRota_Id = ItinerarioLinhaRota.Id
                AND LinhaKmTempo.ComplementoRota_Id = ViagemItem.ComplementoRota_Id
-               AND LinhaKmTempo.Sentido = Horario.Sentido
+               AND LinhaKmTempo.Sentido = Horario.Sentido)")
+                             + SPrimeiroTrechoDaParada + QStringLiteral(R"(
          WHERE Viagem.Id = :Viagem_Id
            AND NOT EXISTS(SELECT 1 FROM ViagemVeiculoCancel WHERE ViagemVeiculoCancel.ViagemVeiculo_Id = ViagemVeiculo.Id)
          ORDER BY LinhaKmTempo.KmPercurso, ViagemVeiculo.Id)"),

@@ -211,4 +211,74 @@ TEST_F(DemoTest, TheRoutinesAndTheEngineAgreeOnEveryPairOfTheDemoStops)
     EXPECT_EQ(comparados, 2 * 9 * 9 * 9 * 9);
 }
 
+// Line 00400 runs in two stretches, the second from Itajaí, where coach 1004 takes over from
+// 1003: tomorrow's departure is found and sold from Itajaí, its stops and coaches each once, and
+// the seat map of each stretch is its coaches' own.
+TEST_F(DemoTest, TheLineOfTwoStretchesCountsItsStopsAndCoachesOnce)
+{
+    TKyHorarioBusca busca;
+    busca.Connection = &a;
+    busca.Origem = QStringLiteral("0015");
+    busca.Destino = QStringLiteral("0017");
+    busca.DataViagem = amanha;
+    ASSERT_TRUE(busca.Executar());
+    const TKyHorario* partida = nullptr;
+    for (int i = 0; i < busca.Horarios().Count(); ++i)
+        if (busca.Horarios().GetItem(i)->Linha().Codigo == QLatin1String("00400"))
+            partida = busca.Horarios().GetItem(i);
+    ASSERT_NE(partida, nullptr);
+    EXPECT_EQ(FormatarHora(false, partida->HoraViagem), QStringLiteral("1630"));
+
+    TKyHorarioVerifica verifica;
+    verifica.Connection = &a;
+    verifica.Linha = partida->Linha().Codigo;
+    verifica.setSentido(partida->Sentido());
+    verifica.DataSaida = partida->DataSaidaRef;
+    verifica.HoraSaida = partida->HoraSaidaRef;
+    verifica.DataRef = hoje;
+    verifica.Origem = busca.Origem;
+    verifica.Destino = busca.Destino;
+    verifica.Categoria = QStringLiteral("03");
+    ASSERT_TRUE(verifica.Executar()) << verifica.MsgErro().toStdString();
+
+    TKyVizoLugarRoDaz vizo;
+    vizo.Connection = &a;
+    vizo.setHorario_Id(verifica.Horario_Id());
+    vizo.setViagem_Id(verifica.Viagem_Id());
+    vizo.DataViagem = amanha;
+    vizo.Agencia = QStringLiteral("0014");
+    for (const char* embarque : {"0014", "0015"}) {
+        SCOPED_TRACE(embarque);
+        vizo.Embarque = QLatin1String(embarque);
+        vizo.Desembarque = QStringLiteral("0017");
+        vizo.Executar();
+        QStringList paradas;
+        for (int i = 0; i < vizo.SeccLista().Count(); ++i)
+            paradas << vizo.SeccLista().GetItem(i)->Codigo;
+        EXPECT_EQ(paradas, (QStringList{"0014", "0015", "0017"}));
+        QStringList veiculos;
+        for (int i = 0; i < vizo.VeiculoLista().Count(); ++i)
+            veiculos << vizo.VeiculoLista().GetItem(i)->Codigo;
+        EXPECT_EQ(veiculos, (QStringList{"1003", "1004"}));
+        EXPECT_EQ(vizo.VizoPoltrona().ItemLista.Count(), 46);
+    }
+
+    TKyMarcacaoPoltrona hold;
+    hold.Connection = &a;
+    hold.Agencia = QStringLiteral("0014");
+    hold.Agente = QStringLiteral("000002");
+    hold.Linha = QStringLiteral("00400");
+    hold.DataSaida = amanha;
+    hold.HoraSaida = TDateTime::fromTime(15, 0);
+    hold.Sentido = QStringLiteral("Ida");
+    hold.Origem = hold.Embarque = QStringLiteral("0015");
+    hold.Destino = hold.Desembarque = QStringLiteral("0017");
+    hold.Poltrona = 12;
+    hold.DataViagem = amanha;
+    hold.HoraViagem = TDateTime::fromTime(16, 30);
+    hold.Marcar();
+    EXPECT_GT(hold.Semaforo_Id(), 0);
+    hold.Desmarcar();
+}
+
 } // namespace demoPartida

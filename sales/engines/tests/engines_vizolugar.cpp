@@ -137,6 +137,31 @@ TEST_F(VizoLugarTest, TheSeatMapOfTheStretchHoldsTheSeatsOfEveryVehicleInService
     EXPECT_EQ(tipos.BuscarCategoria(0), nullptr);
 }
 
+// A line of two stretches, the second beginning at Ponta Grossa where vehicle 102 joins: the
+// stop has a kilometre row in each stretch, and still counts once, with its vehicle once.
+TEST_F(VizoLugarTest, AStopThatEndsOneStretchAndBeginsTheNextCountsOnce)
+{
+    exec({QStringLiteral("UPDATE ItinerarioLinhaRota SET ComplementoRotaFinal_Id = 13 WHERE Id = 1"),
+          QStringLiteral("INSERT INTO ItinerarioLinhaRota (Id, Linha_Id, Rota_Id, ComplementoRotaInicial_Id,"
+                         " ComplementoRotaFinal_Id) VALUES (2, 1, 1, 13, 14)"),
+          QStringLiteral("CALL Proc_AtualizarLinhaKmTempo(NULL, 1)")});
+    ASSERT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM LinhaKmTempo WHERE ComplementoRota_Id = 13"
+                                    " AND Sentido = 'Ida'")),
+              2);
+    for (int viagem : {Viagem, 0}) {
+        SCOPED_TRACE(viagem);
+        executar("0001", "0002", viagem);
+        QStringList paradas;
+        for (int i = 0; i < v.SeccLista().Count(); ++i)
+            paradas << v.SeccLista().GetItem(i)->Codigo;
+        EXPECT_EQ(paradas, (QStringList{"0001", "0005", "0004", "0002"}));
+        EXPECT_EQ(v.VeiculoLista().Count(), viagem ? 2 : 0);
+        EXPECT_EQ(poltronas().size(), viagem ? 6 : 8);
+    }
+    executar("0004", "0002");
+    EXPECT_EQ(v.VizoPoltrona().Id, 2);
+}
+
 TEST_F(VizoLugarTest, ScheduleModeReadsTheScheduleOnTheDateAndTripModeTheTrip)
 {
     exec({QStringLiteral("INSERT INTO HorarioCamaMotorista (Id, Horario_Id, Poltrona) VALUES (1, 1, 8)"),
