@@ -169,6 +169,43 @@ void KyRetryOnDeadlock(SqlConnection& connection, const std::function<void()>& s
     }
 }
 
+void KyReconnectOnce(SqlConnection& connection, const std::function<void()>& step)
+{
+    try {
+        step();
+        return;
+    } catch (const EDatabaseError&) {
+        // A statement on a connection already lost raises no server error: its state tells.
+        if (connection.Connected() || connection.InTransaction())
+            throw;
+    }
+    connection.Reconnect();
+    step();
+}
+
+void KyWriteConfirmingCommit(SqlConnection& connection, const std::function<void()>& write,
+                             const std::function<bool()>& stands)
+{
+    if (connection.InTransaction()) {
+        write();
+        return;
+    }
+    bool committing = false;
+    try {
+        KyRetryOnDeadlock(connection, [&] {
+            committing = false;
+            write();
+            committing = true;
+        });
+    } catch (const EDatabaseError&) {
+        if (!committing || connection.Connected())
+            throw;
+        connection.Reconnect();
+        if (!stands())
+            throw;
+    }
+}
+
 std::int64_t KyNextNumber(SqlConnection& connection, const KyNumbering& numbering,
                           const std::function<void(std::int64_t number)>& write)
 {

@@ -61,6 +61,18 @@ constexpr int KyRetryRounds = 6;
 void KyRetryOnDeadlock(SqlConnection& connection, const std::function<void()>& step,
                        KyRetryScope scope = KyRetryScope::Transaction);
 
+// A lost connection is opened again once and `step` runs anew: for the reads, and the writes that
+// may run twice, that follow an outside program's writes or a write whose answer was lost. Inside
+// an open transaction (which the loss took with it) the loss goes to the caller.
+void KyReconnectOnce(SqlConnection& connection, const std::function<void()>& step);
+
+// `write` in a transaction of its own under the restart rule. A connection lost at the COMMIT may
+// have lost only the server's answer: the connection is opened again and `stands` reads whether
+// the write is there; true returns as a commit does, false raises the loss. Inside a caller's open
+// transaction `write` runs once and the commit is the caller's.
+void KyWriteConfirmingCommit(SqlConnection& connection, const std::function<void()>& write,
+                             const std::function<bool()>& stands);
+
 // Takes the next number of a "maximum plus one" series and hands it to `write`, which stores the
 // row that holds it; all in one transaction (the caller's when one is open). The `maximum`
 // statement reads the series' current highest number under a row lock (FOR UPDATE, or after a

@@ -1,3 +1,4 @@
+#include "KyMysqlTestProxy.h"
 #include "KyQuery.h"
 #include "KyTestDb.h"
 #include "SqlTransaction.h"
@@ -427,6 +428,56 @@ TEST_F(QueryTest, TheRestartRuleStartsOverAfterTheAutoIncrementLockTimedOut)
     EXPECT_GT(runs, 1) << "the first run waited on the other's statement";
     EXPECT_EQ(seen(QStringLiteral("Serie = 'A'")), 1);
     EXPECT_EQ(seen(QStringLiteral("Serie = 'W'")), 4);
+}
+
+// The server committed and only its answer to the COMMIT was lost: the connection is opened again
+// and the write read back stands. A write not there after the loss (the connection went before
+// the COMMIT) raises the loss, and the server kept nothing of it.
+TEST_F(QueryTest, AWriteWhoseCommitsAnswerWasLostIsReadBackAndStands)
+{
+    // The relay reaches the server over TCP, as the program's account: its own schema.
+    KyMysqlTestProxy proxy;
+    SqlConnection c;
+    c.setParams(proxy.params());
+    c.Connect();
+    auto raiz = KyTestDb::instance().connect();
+    const auto gravar = [&](const char* nome) {
+        KyExecSQL(c, QStringLiteral("INSERT INTO Parametro (Nome, Valor) VALUES (:Nome, '1')"),
+                  {{"Nome", QString::fromLatin1(nome)}});
+    };
+    const auto existe = [](SqlConnection& em, const char* nome) {
+        return KyScalar(em, QStringLiteral("SELECT COUNT(*) FROM Parametro WHERE Nome = :Nome"),
+                        {{"Nome", QString::fromLatin1(nome)}})
+                   .toInt()
+               == 1;
+    };
+    proxy.PerderRespostaDoProximoCommit();
+    EXPECT_NO_THROW(KyWriteConfirmingCommit(
+        c, [&] { gravar("RespostaPerdida"); }, [&] { return existe(c, "RespostaPerdida"); }));
+    EXPECT_EQ(proxy.CommitsPerdidos(), 1);
+    EXPECT_TRUE(c.Connected());
+    EXPECT_TRUE(existe(*raiz, "RespostaPerdida"));
+
+    // Lost before its COMMIT: rolled back, the loss raised.
+    EXPECT_THROW(KyWriteConfirmingCommit(
+                     c,
+                     [&] {
+                         gravar("AntesDoCommit");
+                         KyExecSQL(*raiz, QStringLiteral("KILL CONNECTION ") + QString::number(c.ThreadId()));
+                     },
+                     [&] { return existe(c, "AntesDoCommit"); }),
+                 EDatabaseError);
+    EXPECT_FALSE(existe(*raiz, "AntesDoCommit"));
+
+    // A read after the connection went runs again on a new one.
+    c.Reconnect();
+    KyExecSQL(*raiz, QStringLiteral("KILL CONNECTION ") + QString::number(c.ThreadId()));
+    int leituras = 0;
+    KyReconnectOnce(c, [&] {
+        ++leituras;
+        EXPECT_TRUE(existe(c, "RespostaPerdida"));
+    });
+    EXPECT_EQ(leituras, 2);
 }
 
 // Inside a caller's transaction the rule runs once, neither commits nor rolls back, and lets the

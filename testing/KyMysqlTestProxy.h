@@ -1,0 +1,40 @@
+#pragma once
+
+#include "SqlConnection.h"
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+// A loopback relay between a client and the test server, in a thread of its own, for tests of a
+// connection lost at the worst moment: armed, it hands the client's next COMMIT to the server,
+// waits for the server's answer (so the transaction is committed there) and then drops the
+// client's connection without passing the answer on. The client sees its COMMIT fail with a lost
+// connection. One client at a time; a client that connects again is relayed as before.
+//
+//     KyMysqlTestProxy proxy;
+//     conn.setParams(proxy.params());
+//     conn.Connect();
+//     proxy.PerderRespostaDoProximoCommit();
+class KyMysqlTestProxy {
+public:
+    KyMysqlTestProxy();
+    ~KyMysqlTestProxy();
+    KyMysqlTestProxy(const KyMysqlTestProxy&) = delete;
+    KyMysqlTestProxy& operator=(const KyMysqlTestProxy&) = delete;
+
+    // The test server's TCP parameters with the relay's port.
+    SqlConnectionParams params(const QString& database = QStringLiteral("qbx")) const;
+    void PerderRespostaDoProximoCommit() { m_armado = true; }
+    // COMMITs whose answer was dropped so far.
+    int CommitsPerdidos() const { return m_perdidos; }
+
+private:
+    void correr();
+
+    std::atomic<quint16> m_porta{0};
+    std::atomic<bool> m_armado{false};
+    std::atomic<bool> m_parar{false};
+    std::atomic<int> m_perdidos{0};
+    std::thread m_fio;
+};
