@@ -403,9 +403,12 @@ ALTER TABLE qbx.Alp
     ADD COLUMN IF NOT EXISTS DataValidade DATE NULL;
 
 -- The web voucher a tele-sale was copied from ("Clonar ALP WEB"): a web voucher is copied once.
+-- ConclusaoPendente: the tele-sale screen's steps after the card program (validity, purchase
+-- e-mail, receipt) are still to run, cut short by a lost connection.
 ALTER TABLE qbx.Alp
     ADD COLUMN IF NOT EXISTS Alp_Id_Web INT NULL,
-    ADD UNIQUE KEY IF NOT EXISTS UK_Alp_Web (Alp_Id_Web);
+    ADD UNIQUE KEY IF NOT EXISTS UK_Alp_Web (Alp_Id_Web),
+    ADD COLUMN IF NOT EXISTS ConclusaoPendente INT NOT NULL DEFAULT 0;
 
 -- The transporting company and the extra type ("5": promotional action) of a ticket; the seat
 -- map's markings read a departure's tickets by company, line, direction, date and time.

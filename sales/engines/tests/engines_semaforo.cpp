@@ -3,6 +3,7 @@
 #include "engines_partida.h"
 
 #include "KyMarcacaoPoltronaTS.h"
+#include "KyMysqlTestProxy.h"
 #include "KyVerificaPoltronaTS.h"
 #include "KyVizoLugarRoDazTS.h"
 
@@ -528,6 +529,32 @@ TEST_F(SemaforoTest, TheHoldRoutineCalledBareFromEightConnectionsGrantsOneHold)
     EXPECT_TRUE(dm.Connection.InTransaction());
     dm.Connection.Rollback();
     EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM RoDaz.MVDQA90 WHERE Poltrona = 5")), 0);
+}
+
+// The server committed the hold and only the COMMIT's answer was lost: the hold, read back on a new
+// connection, is the seller's, and taking the seat again is not refused by the seller's own hold.
+// A release whose answer was lost is done all the same.
+TEST_F(SemaforoTest, AHoldOrAReleaseWhoseCommitsAnswerWasLostStands)
+{
+    KyMysqlTestProxy proxy;
+    SqlConnection c;
+    c.setParams(proxy.params());
+    c.Connect();
+    TKyMarcacaoPoltrona m = marcacao(c, 3, QStringLiteral("0001"), QStringLiteral("0004"));
+    proxy.PerderRespostaDoProximoCommit();
+    EXPECT_EQ(erroDe([&] { m.Marcar(); }), QString());
+    EXPECT_EQ(proxy.CommitsPerdidos(), 1);
+    EXPECT_GT(m.Semaforo_Id(), 0);
+    EXPECT_EQ(numero(QStringLiteral("SELECT Id FROM RoDaz.MVDQA90")), m.Semaforo_Id());
+    // The ticket writer names the hold and passes its check.
+    EXPECT_EQ(
+        erroDe([&] { verificacao(c, 3, QStringLiteral("0001"), QStringLiteral("0004"), m.Semaforo_Id()).Verificar(); }),
+        QString());
+
+    proxy.PerderRespostaDoProximoCommit();
+    EXPECT_EQ(erroDe([&] { m.Desmarcar(); }), QString());
+    EXPECT_EQ(proxy.CommitsPerdidos(), 2);
+    EXPECT_EQ(holds(), 0);
 }
 
 // The routines' overlap rule is the engine's, pair by pair, also for stops the trip does not make.

@@ -8,7 +8,8 @@
 namespace PagamentoTEF {
 
 // The checks after the program are locking reads: a caller whose transaction took its snapshot
-// before the program committed still sees the program's rows.
+// before the program committed still sees the program's rows. A connection lost while the program
+// ran (or after) is opened again once: what the program wrote is read there.
 
 TDevolucaoTelevenda TDevolucaoTelevenda::DaSessao(int Alp_Id, const QString& Motivo)
 {
@@ -45,25 +46,27 @@ void PagarAlp(SqlConnection& Conexao, int Alp_Id)
 {
     SistemaTEF::Executar(QStringLiteral("SistemaAlpTef"), OperacaoAlp(Alp_Id));
     const SqlBinds alp = {{"ALP_Id", Alp_Id}};
-    if (!KyScalar(Conexao, QStringLiteral(R"(
+    bool pago = false;
+    KyReconnectOnce(Conexao, [&] {
+        pago = !KyScalar(Conexao, QStringLiteral(R"(
             SELECT Id
               FROM AlpRecebimento
              WHERE ALP_Id = :ALP_Id
              LIMIT 1
               LOCK IN SHARE MODE)"),
-                  alp)
-             .isNull())
-        return;
-    if (!KyScalar(Conexao, QStringLiteral(R"(
+                         alp)
+                    .isNull()
+               || !KyScalar(Conexao, QStringLiteral(R"(
             SELECT Id
               FROM AlpAcertoTEF
              WHERE ALP_Id = :ALP_Id
              LIMIT 1
               LOCK IN SHARE MODE)"),
-                  alp)
-             .isNull())
-        return;
-    RaiseError(QStringLiteral("Problemas no retorno do sistema TEF."));
+                            alp)
+                       .isNull();
+    });
+    if (!pago)
+        RaiseError(QStringLiteral("Problemas no retorno do sistema TEF."));
 }
 
 std::optional<TAcertoTelevenda> LerAcertoTelevenda(SqlConnection& Conexao, int Alp_Id)
@@ -90,7 +93,8 @@ std::optional<TAcertoTelevenda> LerAcertoTelevenda(SqlConnection& Conexao, int A
 TAcertoTelevenda ConfirmarTelevenda(SqlConnection& Conexao, int Alp_Id, const QString& Espera)
 {
     SistemaTEF::Executar(QStringLiteral("SistemaTEF"), OperacaoConfirmacaoTelevenda(Alp_Id), Espera);
-    const std::optional<TAcertoTelevenda> acerto = LerAcertoTelevenda(Conexao, Alp_Id);
+    std::optional<TAcertoTelevenda> acerto;
+    KyReconnectOnce(Conexao, [&] { acerto = LerAcertoTelevenda(Conexao, Alp_Id); });
     if (!acerto)
         RaiseError(SProblemaConfirmarTelevenda);
     return *acerto;
@@ -106,12 +110,15 @@ int DevolverTelevenda(SqlConnection& Conexao, const TDevolucaoTelevenda& Devoluc
                                      {{"ALP_Id", Devolucao.Alp_Id}})
                                 .toDateTime();
     SistemaTEF::Executar(QStringLiteral("SistemaTEF"), OperacaoDevolucaoTelevenda(Devolucao, local));
-    const Variant id = KyScalar(Conexao, QStringLiteral(R"(
+    Variant id;
+    KyReconnectOnce(Conexao, [&] {
+        id = KyScalar(Conexao, QStringLiteral(R"(
         SELECT Id
           FROM AlpDevolucao
          WHERE ALP_Id = :ALP_Id
           LOCK IN SHARE MODE)"),
-                                {{"ALP_Id", Devolucao.Alp_Id}});
+                      {{"ALP_Id", Devolucao.Alp_Id}});
+    });
     if (id.isNull())
         RaiseError(SProblemaDevolverTelevenda);
     return id.toInt();

@@ -98,14 +98,33 @@ void VerificarConfirmacao(const TAlp& Alp)
 
 PagamentoTEF::TAcertoTelevenda ConcluirConfirmacao(SqlConnection& Conexao, int Alp_Id, bool ProgramaExecutado)
 {
-    const std::optional<PagamentoTEF::TAcertoTelevenda> acerto =
-        ProgramaExecutado ? PagamentoTEF::LerAcertoTelevenda(Conexao, Alp_Id) : std::nullopt;
-    // The program confirms the tele-sale with its settlement: a settlement alone may be an earlier
-    // payment's, from before the support set the tele-sale back to pending.
-    if (!acerto || !alpModelo::LerAlp(Conexao, Alp_Id).Confirmada)
-        RaiseError(PagamentoTEF::SProblemaConfirmarTelevenda);
-    alpModelo::EmpurrarValidade(Conexao, Alp_Id);
+    std::optional<PagamentoTEF::TAcertoTelevenda> acerto;
+    // The program wrote on its own connection; the push may run twice.
+    KyReconnectOnce(Conexao, [&] {
+        acerto = ProgramaExecutado ? PagamentoTEF::LerAcertoTelevenda(Conexao, Alp_Id) : std::nullopt;
+        // The program confirms the tele-sale with its settlement: a settlement alone may be an
+        // earlier payment's, from before the support set the tele-sale back to pending.
+        if (!acerto || !alpModelo::LerAlp(Conexao, Alp_Id).Confirmada)
+            RaiseError(PagamentoTEF::SProblemaConfirmarTelevenda);
+        alpModelo::EmpurrarValidade(Conexao, Alp_Id);
+    });
     return *acerto;
+}
+
+void MarcarConclusaoPendente(SqlConnection& Conexao, int Alp_Id, bool Pendente)
+{
+    KyReconnectOnce(Conexao, [&] {
+        KyExecSQL(Conexao, QStringLiteral("UPDATE Alp SET ConclusaoPendente = :Pendente WHERE Id = :Id"),
+                  {{"Pendente", Pendente ? 1 : 0}, {"Id", Alp_Id}});
+    });
+}
+
+bool ConclusaoPendente(SqlConnection& Conexao, int Alp_Id)
+{
+    return KyScalar(Conexao, QStringLiteral("SELECT Confirmada = 1 AND ConclusaoPendente = 1 FROM Alp WHERE Id = :Id"),
+                    {{"Id", Alp_Id}})
+               .toInt()
+           == 1;
 }
 
 // ---- Counter-entry
@@ -215,9 +234,9 @@ bool DevolverCartao(int Alp_Id)
     VerificarDevolucao(Alp_Id);
     // No transaction is held while the program runs: it writes the refund on its own connection.
     PagamentoTEF::DevolverTelevenda(DM->Connection, PagamentoTEF::TDevolucaoTelevenda::DaSessao(Alp_Id, *motivo));
-    pvtLerAlp(Alp_Id);
+    KyReconnectOnce(DM->Connection, [&] { pvtLerAlp(Alp_Id); });
     InfoMsg(SDevolucaoEfetuada);
-    ImprimirDevolucao(Alp_Id);
+    KyReconnectOnce(DM->Connection, [&] { ImprimirDevolucao(Alp_Id); });
     return true;
 }
 
@@ -242,10 +261,9 @@ qint64 CodigoRecebimento(SqlConnection& Conexao, int Alp_Id)
                               {{"ALP_Id", Alp_Id}}));
 }
 
-void GravarDevolucaoPosterior(int Alp_Id, const QString& Motivo)
+// The refund's statements, inside the transaction of its caller.
+static void gravarDevolucaoPosterior(SqlConnection& c, int Alp_Id, const QString& Motivo)
 {
-    SqlConnection& c = DM->Connection;
-    SqlTransaction tx(c);
     const TAlp alp = pvtLerAlp(Alp_Id, alpModelo::Bloquear);
     VerificarDevolucao(alp);
     VerificarDevolucaoPosterior(alp);
@@ -269,7 +287,19 @@ void GravarDevolucaoPosterior(int Alp_Id, const QString& Motivo)
                {"Alp_Id", Alp_Id}});
     if (KyScalar(c, QStringLiteral("SELECT Mensagem FROM Proc_AlpTelevenda_Devolucao")).isNull())
         RaiseError(PagamentoTEF::SProblemaDevolverTelevenda);
-    tx.commit();
+}
+
+void GravarDevolucaoPosterior(int Alp_Id, const QString& Motivo)
+{
+    SqlConnection& c = DM->Connection;
+    // A refund whose COMMIT lost only its answer is there: its refund row, read back, says so.
+    KyWriteConfirmingCommit(
+        c, [&] { gravarDevolucaoPosterior(c, Alp_Id, Motivo); },
+        [&] {
+            return !KyScalar(c, QStringLiteral("SELECT Id FROM AlpDevolucao WHERE ALP_Id = :ALP_Id LIMIT 1"),
+                             {{"ALP_Id", Alp_Id}})
+                        .isNull();
+        });
 }
 
 bool DevolverPosterior(int Alp_Id)

@@ -38,8 +38,14 @@ void VerificarConfirmacao(const alpModelo::TAlp& Alp);
 // After the card hand-off: the program ran and left the tele-sale confirmed with a settlement (else
 // "Problema ao confirmar a Televenda.", nothing written; an older settlement of a tele-sale set back
 // to pending does not count), then the validity pushed to the day after the last departure when
-// that lies beyond the term. Answers the settlement.
+// that lies beyond the term. Answers the settlement. A connection lost after the program ran is
+// opened again and the reads and the push run once more.
 PagamentoTEF::TAcertoTelevenda ConcluirConfirmacao(SqlConnection& Conexao, int Alp_Id, bool ProgramaExecutado);
+// The screen's steps after the card program (validity, purchase e-mail, receipt) are marked to do
+// before the program runs and unmarked once done: a confirmed tele-sale still marked had them cut
+// short by a lost connection, and the screen runs them when it shows the tele-sale again.
+void MarcarConclusaoPendente(SqlConnection& Conexao, int Alp_Id, bool Pendente);
+bool ConclusaoPendente(SqlConnection& Conexao, int Alp_Id);
 
 // ---- Counter-entry
 

@@ -101,7 +101,8 @@ public:
 
     // The finish button "Confirmar": the checks, the card validation and hand-off, the settlement
     // read back and the validity pushed, the success box, the purchase e-mail (its failure shown,
-    // the confirmation kept) and the receipt.
+    // the confirmation kept) and the receipt. A connection lost on the way is opened again and the
+    // step runs anew; steps a loss cut short run when the screen shows the tele-sale again.
     void ConfirmarTelevenda();
 
     // The purchase e-mail of the current tele-sale: without a client e-mail, the offer to register
@@ -238,6 +239,11 @@ public:
     TKyButton* btnProrrogarValidade = nullptr;
 
 private:
+    // The steps after the card program confirmed the tele-sale: the success box, the screen read
+    // again, the purchase e-mail and the receipt, then the tele-sale unmarked.
+    void concluirConfirmacao(int Alp_Id);
+    // Those steps for a confirmed tele-sale the screen shows still marked.
+    void retomarConclusao(int Alp_Id);
     void criarPaginas();
     void criarMenu();
     void prepararMestre();

@@ -16,12 +16,15 @@
 #include "KyWaitDlg.h"
 #include "KywwDBNavigator.h"
 #include "PosVendaAlp.h"
+#include "PosVendaTelevenda.h"
 #include "TelaAlp.h"
 #include "TeleVenda.h"
 #include "uBilhetes.h"
 #include "uBusca.h"
 #include "uParametro.h"
 #include "uServicos.h"
+
+#include <QTimer>
 
 #include <QAction>
 #include <QLabel>
@@ -188,6 +191,10 @@ void TFAlpTeleVenda::ligarEventos()
     const auto registro = [this](DataSet&) {
         HabilitarPaginas();
         AplicarPermissoes();
+        // A confirmation a lost connection cut short goes on once the record is shown.
+        const int id = AlpAtual();
+        if (id > 0 && televenda::ConclusaoPendente(*dsMestre->Connection(), id))
+            QTimer::singleShot(0, this, [this, id] { KyGuarded([this, id] { retomarConclusao(id); }); });
     };
     FEventos.Ligar(dsMestre->AfterOpen, registro);
     FEventos.Ligar(dsMestre->AfterScroll, registro);

@@ -13,6 +13,7 @@
 #include "Formats.h"
 #include "KyEditDlg.h"
 #include "KyMessages.h"
+#include "KyQuery.h"
 #include "PosVendaAlp.h"
 #include "PosVendaTelevenda.h"
 #include "uValidarPagamentoTelevenda.h"
@@ -41,28 +42,51 @@ void TFAlpTeleVenda::ConfirmarTelevenda()
         RaiseError(alpModelo::SNenhumRegistro);
     SqlConnection& c = *dsMestre->Connection();
     televenda::VerificarConfirmacao(alpModelo::LerAlp(c, id));
+    // Marked before the program runs: a connection lost after it leaves the tele-sale confirmed
+    // and the steps below to do when the screen shows it again.
+    televenda::MarcarConclusaoPendente(c, id, true);
     const bool executado = ExecutarValidacaoPagamento(id, ClienteId());
     try {
         televenda::ConcluirConfirmacao(c, id, executado);
     } catch (...) {
-        // What the card dialog saved (the holder) is shown as it is now.
+        // What the card dialog saved (the holder) is shown as it is now; a tele-sale the program
+        // did not confirm has no steps left.
         try {
-            AtualizarTela();
+            KyReconnectOnce(c, [&] {
+                if (!alpModelo::LerAlp(c, id).Confirmada)
+                    televenda::MarcarConclusaoPendente(c, id, false);
+                AtualizarTela();
+            });
         } catch (...) {
         }
         throw;
     }
+    concluirConfirmacao(id);
+}
+
+void TFAlpTeleVenda::concluirConfirmacao(int Alp_Id)
+{
+    SqlConnection& c = *dsMestre->Connection();
     InfoMsg(televenda::STelevendaConfirmadaSucesso);
-    AtualizarTela();
+    KyReconnectOnce(c, [&] { AtualizarTela(); });
     Assistente->setActivePage(pagMestre);
     // The confirmation stands whatever becomes of the e-mail: its failure is only shown.
     try {
-        EnviarEmailCompra();
+        KyReconnectOnce(c, [&] { EnviarEmailCompra(); });
     } catch (const EAbort&) {
     } catch (const Exception& e) {
         ErrorMsg(e.message());
     }
-    televenda::ImprimirRecibo(id);
+    KyReconnectOnce(c, [&] { televenda::ImprimirRecibo(Alp_Id); });
+    televenda::MarcarConclusaoPendente(c, Alp_Id, false);
+}
+
+void TFAlpTeleVenda::retomarConclusao(int Alp_Id)
+{
+    if (AlpAtual() != Alp_Id || !televenda::ConclusaoPendente(*dsMestre->Connection(), Alp_Id))
+        return;
+    televenda::ConcluirConfirmacao(*dsMestre->Connection(), Alp_Id, true);
+    concluirConfirmacao(Alp_Id);
 }
 
 // ---- The purchase e-mail

@@ -6,6 +6,11 @@
 
 #include "televenda_posvenda_apoio.h"
 
+#include <atomic>
+#include <chrono>
+#include <optional>
+#include <thread>
+
 namespace televendaTeste {
 namespace {
 
@@ -44,6 +49,34 @@ protected:
                          .arg(Alp_Id));
     }
     QString emails() { return lista(QStringLiteral("SELECT CONCAT_WS('/', Destinatario, Assunto) FROM EnviarEmail")); }
+};
+
+// Kills the screen's connection once the card program was called: the program records its call
+// first and then waits its delay, so the screen's next statement after it meets a lost connection.
+class MatarAoChamarPrograma {
+public:
+    MatarAoChamarPrograma(const SimuladorTEFTeste& tef, unsigned long conexao)
+        : m_fio([this, &tef, conexao] {
+              auto raiz = KyTestDb::instance().connect();
+              for (int i = 0; i < 1000 && !m_parar; ++i) {
+                  if (!tef.Chamadas().isEmpty()) {
+                      KyExecSQL(*raiz, QStringLiteral("KILL CONNECTION ") + QString::number(conexao));
+                      return;
+                  }
+                  std::this_thread::sleep_for(std::chrono::milliseconds(10));
+              }
+          })
+    {
+    }
+    ~MatarAoChamarPrograma()
+    {
+        m_parar = true;
+        m_fio.join();
+    }
+
+private:
+    std::atomic<bool> m_parar{false};
+    std::thread m_fio;
 };
 
 TEST_F(ConfirmacaoTelevendaTest, TheChecksRefuseInTheirOrderBeforeTheCardProgramIsCalled)
@@ -146,6 +179,102 @@ TEST_F(ConfirmacaoTelevendaTest, AnEMailThatFailsIsShownAndTheConfirmationAndRec
     EXPECT_EQ(situacao(id), QStringLiteral("1/0/2031-03-11"));
     EXPECT_EQ(janelas.impressoes.size(), 1);
     EXPECT_FALSE(dm.Connection.InTransaction());
+}
+
+// The screen's connection killed after the card program confirmed the tele-sale, at each of its
+// steps: the connection is opened again and every step is done once, with the Part's box and no
+// server text shown; the tele-sale is left with nothing to do.
+TEST_F(ConfirmacaoTelevendaTest, AConnectionLostAfterTheCardProgramLeavesNoStepUndone)
+{
+    exec({QStringLiteral("UPDATE Pessoa SET Email = 'jose@exemplo.com.br' WHERE Id = 41")});
+    auto raiz = KyTestDb::instance().connect();
+    const auto matar = [&] {
+        KyExecSQL(*raiz, QStringLiteral("KILL CONNECTION ") + QString::number(dm.Connection.ThreadId()));
+    };
+    struct Caso {
+        const char* nome;
+        // Killed when the program is called (it runs with the screen's connection already gone) or
+        // when the screen shows that box.
+        QString caixa;
+    };
+    const Caso casos[] = {
+        {"while the card program runs", QString()},
+        {"at the success box", televenda::STelevendaConfirmadaSucesso},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        exec({QStringLiteral("DELETE FROM EnviarEmail")});
+        kyforms::Mensagens mensagens;
+        const int id = pendente();
+        TFAlpTeleVenda* f = tela(id);
+        programa(c.caixa.isEmpty() ? QStringLiteral("--atraso=500") : QString());
+        std::optional<MatarAoChamarPrograma> matador;
+        if (c.caixa.isEmpty())
+            matador.emplace(tef, dm.Connection.ThreadId());
+        QStringList caixas;
+        KyMessageResponder responder([&](KyMessage& m) {
+            caixas << m.text;
+            if (m.text == c.caixa)
+                matar();
+            return int(mrOk);
+        });
+        Janelas janelas;
+        janelas.imprimir();
+        confirmar(f);
+        matador.reset();
+        EXPECT_EQ(mensagens.erros, QStringList());
+        EXPECT_EQ(caixas, QStringList{televenda::STelevendaConfirmadaSucesso});
+        EXPECT_TRUE(situacao(id).startsWith(QStringLiteral("1/"))) << situacao(id).toStdString();
+        EXPECT_TRUE(situacao(id).endsWith(QStringLiteral("/2031-03-11"))) << "the validity pushed";
+        EXPECT_EQ(emails().count(QLatin1Char('|')), 0);
+        EXPECT_TRUE(emails().startsWith(QStringLiteral("jose@exemplo.com.br/")));
+        EXPECT_EQ(janelas.impressoes.size(), 1);
+        EXPECT_EQ(numero(QStringLiteral("SELECT ConclusaoPendente FROM Alp WHERE Id = %1").arg(id)), 0);
+        f->close();
+        kyforms::Processar();
+    }
+}
+
+// The server out of reach when the screen's connection was lost after the program: the error is
+// shown and the tele-sale, confirmed by the program, keeps its steps to do. Shown again, the screen
+// does them: the Part's box, the e-mail and the receipt.
+TEST_F(ConfirmacaoTelevendaTest, StepsALostConnectionCutShortRunWhenTheTeleSaleIsShownAgain)
+{
+    exec({QStringLiteral("UPDATE Pessoa SET Email = 'jose@exemplo.com.br' WHERE Id = 41")});
+    const SqlConnectionParams servidor = dm.Connection.params();
+    kyforms::Mensagens mensagens;
+    const int id = pendente();
+    TFAlpTeleVenda* f = tela(id);
+    programa(QStringLiteral("--atraso=500"));
+    // The connection is opened again on this address, where no server answers.
+    SqlConnectionParams fora = servidor;
+    fora.port = 1;
+    dm.Connection.setParams(fora);
+    {
+        Janelas janelas;
+        janelas.imprimir();
+        MatarAoChamarPrograma matador(tef, dm.Connection.ThreadId());
+        confirmar(f);
+        EXPECT_EQ(mensagens.erros.size(), 1);
+        EXPECT_TRUE(janelas.impressoes.isEmpty());
+    }
+    dm.Connection.setParams(servidor);
+    dm.Connection.Reconnect();
+    EXPECT_EQ(numero(QStringLiteral("SELECT CONCAT(Confirmada, ConclusaoPendente) FROM Alp WHERE Id = %1").arg(id)),
+              11);
+    EXPECT_EQ(emails(), QString());
+
+    mensagens.erros.clear();
+    mensagens.textos.clear();
+    Janelas janelas;
+    janelas.imprimir();
+    tela(id);
+    kyforms::Processar();
+    EXPECT_EQ(mensagens.erros, QStringList());
+    EXPECT_EQ(mensagens.textos, QStringList{televenda::STelevendaConfirmadaSucesso});
+    EXPECT_TRUE(emails().startsWith(QStringLiteral("jose@exemplo.com.br/")));
+    EXPECT_EQ(janelas.impressoes.size(), 1);
+    EXPECT_EQ(numero(QStringLiteral("SELECT ConclusaoPendente FROM Alp WHERE Id = %1").arg(id)), 0);
 }
 
 TEST_F(ConfirmacaoTelevendaTest, NoSettlementOrAnOlderOneAloneConfirmsNothing)

@@ -5,6 +5,11 @@
 
 #include "televenda_posvenda_apoio.h"
 
+#include "KyMysqlTestProxy.h"
+
+#include <chrono>
+#include <thread>
+
 #include "Formats.h"
 
 #include <QAction>
@@ -180,6 +185,44 @@ TEST_F(PosVendaTelevendaTest, TheLaterRefundFindsTheTeleSaleByItsReceiptAndNever
     EXPECT_EQ(Erro([&] { televenda::GravarDevolucaoPosterior(semRecebimento, QStringLiteral("Motivo")); }),
               PagamentoTEF::SProblemaDevolverTelevenda);
     EXPECT_EQ(devolucaoDe(semRecebimento), QString());
+}
+
+// A refund that stands on the server though the screen's connection went: the card program's,
+// with the connection killed while it runs, and the routine's, whose COMMIT lost only its answer.
+// Each is read back on a new connection and told done, the card refund's receipt printed.
+TEST_F(PosVendaTelevendaTest, ARefundThatStandsAfterTheConnectionWentIsToldDone)
+{
+    kyforms::Mensagens mensagens;
+    auto raiz = KyTestDb::instance().connect();
+    programa(QStringLiteral("--atraso=500"));
+    const int cartao = vendida();
+    Janelas janelas;
+    janelas.depois(motivo(QStringLiteral("Desistencia"))).depois(&senha).imprimir();
+    mensagens.respostas = {mrYes, mrOk};
+    std::thread matador([&] {
+        for (int i = 0; i < 1000 && tef.Chamadas().isEmpty(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        KyExecSQL(*raiz, QStringLiteral("KILL CONNECTION ") + QString::number(dm.Connection.ThreadId()));
+    });
+    const auto erro = Erro([&] { EXPECT_TRUE(televenda::DevolverCartao(cartao)); });
+    matador.join();
+    kyforms::Processar();
+    EXPECT_EQ(erro, std::nullopt);
+    EXPECT_EQ(devolucaoDe(cartao), QStringLiteral("2/31/57/Desistencia/1/-"));
+    EXPECT_EQ(janelas.impressoes, QStringList{QStringLiteral("151|Alp_Id=%1").arg(cartao)});
+    EXPECT_EQ(mensagens.textos.last(), SDevolucaoEfetuada);
+
+    KyMysqlTestProxy proxy;
+    const SqlConnectionParams servidor = dm.Connection.params();
+    dm.Connection.setParams(proxy.params());
+    dm.Connection.Reconnect();
+    const int posterior = vendida(1);
+    proxy.PerderRespostaDoProximoCommit();
+    EXPECT_EQ(Erro([&] { televenda::GravarDevolucaoPosterior(posterior, QStringLiteral("Motivo")); }), std::nullopt);
+    EXPECT_EQ(proxy.CommitsPerdidos(), 1);
+    EXPECT_EQ(devolucaoDe(posterior), QStringLiteral("2/31/57/Motivo/1/-"));
+    dm.Connection.setParams(servidor);
+    dm.Connection.Reconnect();
 }
 
 TEST_F(PosVendaTelevendaTest, ALaterRefundThatFailsHalfWayLeavesTheReservationsAndNoRefund)
