@@ -244,6 +244,8 @@ private:
     void concluirConfirmacao(int Alp_Id);
     // Those steps for a confirmed tele-sale the screen shows still marked.
     void retomarConclusao(int Alp_Id);
+    // A confirmation or its steps are running: a record shown meanwhile starts none of its own.
+    bool FConfirmando = false;
     void criarPaginas();
     void criarMenu();
     void prepararMestre();

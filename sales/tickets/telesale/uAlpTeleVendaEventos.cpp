@@ -193,7 +193,7 @@ void TFAlpTeleVenda::ligarEventos()
         AplicarPermissoes();
         // A confirmation a lost connection cut short goes on once the record is shown.
         const int id = AlpAtual();
-        if (id > 0 && televenda::ConclusaoPendente(*dsMestre->Connection(), id))
+        if (id > 0 && !FConfirmando && televenda::ConclusaoPendente(*dsMestre->Connection(), id))
             QTimer::singleShot(0, this, [this, id] { KyGuarded([this, id] { retomarConclusao(id); }); });
     };
     FEventos.Ligar(dsMestre->AfterOpen, registro);

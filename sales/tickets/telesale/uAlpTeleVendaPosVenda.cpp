@@ -18,6 +18,8 @@
 #include "PosVendaTelevenda.h"
 #include "uValidarPagamentoTelevenda.h"
 
+#include <QScopedValueRollback>
+
 // Named, not anonymous: the library is compiled in batches of files.
 namespace telaTeleVendaPosVenda {
 
@@ -42,6 +44,7 @@ void TFAlpTeleVenda::ConfirmarTelevenda()
         RaiseError(alpModelo::SNenhumRegistro);
     SqlConnection& c = *dsMestre->Connection();
     televenda::VerificarConfirmacao(alpModelo::LerAlp(c, id));
+    const QScopedValueRollback confirmando(FConfirmando, true);
     // Marked before the program runs: a connection lost after it leaves the tele-sale confirmed
     // and the steps below to do when the screen shows it again.
     televenda::MarcarConclusaoPendente(c, id, true);
@@ -83,9 +86,19 @@ void TFAlpTeleVenda::concluirConfirmacao(int Alp_Id)
 
 void TFAlpTeleVenda::retomarConclusao(int Alp_Id)
 {
-    if (AlpAtual() != Alp_Id || !televenda::ConclusaoPendente(*dsMestre->Connection(), Alp_Id))
+    SqlConnection& c = *dsMestre->Connection();
+    if (FConfirmando || AlpAtual() != Alp_Id || !televenda::ConclusaoPendente(c, Alp_Id))
         return;
-    televenda::ConcluirConfirmacao(*dsMestre->Connection(), Alp_Id, true);
+    const QScopedValueRollback confirmando(FConfirmando, true);
+    try {
+        televenda::ConcluirConfirmacao(c, Alp_Id, true);
+    } catch (const EDatabaseError&) {
+        throw;
+    } catch (const Exception&) {
+        // Refused (no settlement of its own any more): nothing is left to do for it.
+        televenda::MarcarConclusaoPendente(c, Alp_Id, false);
+        throw;
+    }
     concluirConfirmacao(Alp_Id);
 }
 
