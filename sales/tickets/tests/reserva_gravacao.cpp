@@ -11,6 +11,10 @@
 
 #include <QRegularExpression>
 
+#include <chrono>
+#include <future>
+#include <thread>
+
 namespace reservaTeste {
 namespace {
 
@@ -284,6 +288,73 @@ TEST_F(ReservaTest, TwoWorkstationsReservingOneSeatLeaveOneReservation)
     for (const char* t : {"RoDaz.MZVDA63", "LogSistema", "SerieBilheteContador"})
         EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(t)), 0) << t;
     EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM RoDaz.MVDQA90")), 1) << "this workstation's hold stays";
+}
+
+// Another workstation, heavier with its own writes, locks the next day's departure and then waits
+// for this one's, which the save holds after its first seat: the server's deadlock makes this save
+// the victim, and it starts over once the other has committed, storing both reservations.
+TEST_F(ReservaTest, ADeadlockWithAnotherWorkstationStartsTheSaveOverInsteadOfShowingTheServersText)
+{
+    exec({QStringLiteral("INSERT INTO Viagem (Id, Horario_Id, Tipo, DataSaida, HoraSaida, TipoVeiculo_Id, Confirmado)"
+                         " VALUES (2, 1, 'Normal', '2031-03-11', '08:30', 1, 1)"),
+          QStringLiteral("INSERT INTO ViagemItem (Viagem_Id, ComplementoRota_Id, TempoTotal) VALUES (2, 11, 0),"
+                         " (2, 12, 100), (2, 13, 240), (2, 14, 330)")});
+    Reserva a;
+    a.poltrona = 2;
+    adicionar(a);
+    Reserva b;
+    b.poltrona = 2;
+    b.viagemId = 2;
+    b.viagem = TDateTime::fromDateTime(2031, 3, 11, 8, 30);
+    b.semaforo = 999999;
+    adicionar(b);
+    linhas.Last();
+    linhas.Edit();
+    const TDateTime amanha = TDateTime::fromDateTime(2031, 3, 11, 8, 30);
+    linhas.FieldByName("DataSaida").setAsDateTime(amanha.datePart());
+    linhas.FieldByName("DataHoraSaida").setAsDateTime(amanha);
+    linhas.Post();
+
+    std::promise<void> primeira;
+    std::promise<void> segundaTravada;
+    QString erroOutra;
+    std::thread outra([&] {
+        erroOutra = erroDe([&] {
+            SqlConnection c;
+            c.setParams(KyTestDb::instance().tcpParams());
+            c.Connect();
+            primeira.get_future().wait();
+            SqlTransaction tx(c);
+            for (int i = 0; i < 200; ++i)
+                KyExecSQL(c, QStringLiteral("INSERT INTO PassagemEvento (MVDQA50_Id, Usuario_Id, Agencia_Id, Tipo)"
+                                            " VALUES (0, 57, 2, '9')"));
+            KyExecSQL(c,
+                      QStringLiteral("CALL Proc_TravarPartidaPoltrona('00001', '00010', '2031-03-11', '08:30', '1')"));
+            segundaTravada.set_value();
+            KyExecSQL(c,
+                      QStringLiteral("CALL Proc_TravarPartidaPoltrona('00001', '00010', '2031-03-10', '08:30', '1')"));
+            tx.commit();
+        });
+    });
+    int rodadas = 0;
+    const QString erro = gravar(dh(10, 7, 0), {}, [&](int feitas, int) {
+        if (feitas == 1 && ++rodadas == 1) {
+            primeira.set_value();
+            segundaTravada.get_future().wait();
+            // The other's request for this departure has reached the server.
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        }
+        return true;
+    });
+    outra.join();
+    EXPECT_EQ(erro, QString());
+    EXPECT_EQ(erroOutra, QString());
+    EXPECT_EQ(rodadas, 2) << "started over once";
+    EXPECT_EQ(resultado.Reservas.size(), 2u);
+    EXPECT_EQ(valor(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(Saida, ' ', Poltrona) ORDER BY Saida)"
+                                   " FROM RoDaz.MVDQA50")),
+              QStringLiteral("2031-03-10 02,2031-03-11 02"));
+    EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM LogSistema")), 2) << "nothing of the first run is left";
 }
 
 // ---- The series routine
