@@ -107,6 +107,8 @@ TEST_F(KyWizardTest, SetFocusButtonFocusesThatButton)
 {
     dialog.show();
     dialog.activateWindow();
+    // On the second page, where Back has a page to go back to.
+    wizard->setActivePageIndex(1);
     edit->setFocus();
     wizard->SetFocusButton(K::Back);
     EXPECT_EQ(dialog.focusWidget(), wizard->button(K::Back));

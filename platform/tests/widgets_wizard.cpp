@@ -280,6 +280,30 @@ TEST_F(WizardTest, TheBarFollowsTheActivePagesButtons)
     EXPECT_EQ(active(), "p1");
 }
 
+TEST_F(WizardTest, BackHasNothingToGoBackToOnTheFirstPageAndNextKeepsItsPlace)
+{
+    for (WizardPage* p : pages)
+        p->setEnabledButtons({K::Back, K::Next, K::Finish, K::Cancel});
+    pages[0]->setVisibleButtons({K::Back, K::Next, K::Cancel});
+    pages[1]->setVisibleButtons({K::Back, K::Next, K::Finish, K::Cancel});
+    wizard->show();
+    EXPECT_TRUE(shown(K::Back));
+    EXPECT_FALSE(enabled(K::Back));
+    const QPoint next = wizard->button(K::Next)->pos();
+
+    // The second page adds Finish where the first had none: Next stays under the mouse.
+    wizard->setActivePage(pages[1]);
+    QApplication::processEvents();
+    EXPECT_TRUE(enabled(K::Back));
+    EXPECT_EQ(wizard->button(K::Next)->pos(), next);
+    EXPECT_GT(wizard->button(K::Finish)->pos().x(), next.x());
+
+    // With the first page disabled, the second is the first one there is to go to.
+    pages[0]->setPageEnabled(false);
+    EXPECT_FALSE(enabled(K::Back));
+    wizard->hide();
+}
+
 TEST_F(WizardTest, PageButtonEventsRunFirstAndMayStopTheButton)
 {
     QStringList log;

@@ -10,9 +10,11 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -42,6 +44,36 @@ const ButtonDefaults kButtonDefaults[WizardButtonKindCount] = {
 };
 
 constexpr int kButtonHeight = 25;
+
+// The scroll area around the pages: it asks for the whole size of its pages, as the pages alone
+// would, until a limit makes it smaller; then the pages scroll inside it.
+class PageScrollArea : public QScrollArea {
+public:
+    explicit PageScrollArea(QWidget* parent) : QScrollArea(parent)
+    {
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+    }
+
+    void setLimit(const QSize& limit)
+    {
+        m_limit = limit;
+        updateGeometry();
+    }
+
+    QSize minimumSizeHint() const override { return bounded(widget() ? widget()->minimumSizeHint() : QSize()); }
+    QSize sizeHint() const override { return bounded(widget() ? widget()->sizeHint() : QSize()); }
+
+private:
+    QSize bounded(QSize s) const
+    {
+        if (!m_limit.isValid() || !s.isValid())
+            return s;
+        return s.boundedTo(m_limit);
+    }
+
+    QSize m_limit;
+};
 
 bool usable(const QWidget* w, const QWidget* ancestor)
 {
@@ -328,9 +360,12 @@ Wizard::Wizard(QWidget* parent) : QWidget(parent)
     column->setSpacing(0);
     m_root->addLayout(column, 1);
 
-    m_stack = new QStackedWidget(this);
+    m_scroll = new PageScrollArea(this);
+    m_stack = new QStackedWidget;
     m_stack->setObjectName(QStringLiteral("pageArea"));
-    column->addWidget(m_stack, 1);
+    m_scroll->setWidget(m_stack);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    column->addWidget(m_scroll, 1);
 
     m_divider = new QFrame(this);
     m_divider->setObjectName(QStringLiteral("buttonBarDivider"));
@@ -370,6 +405,27 @@ Wizard::Wizard(QWidget* parent) : QWidget(parent)
     bar->addWidget(button(WizardButtonKind::Cancel));
 
     refreshButtons();
+}
+
+void Wizard::shrinkPageArea(const QSize& excess)
+{
+    // The pages keep what they have now (controls placed by position ask for no size of their own).
+    m_stack->setMinimumSize(m_stack->size().expandedTo(m_stack->minimumSizeHint()));
+    const QSize now = m_scroll->size();
+    static_cast<PageScrollArea*>(m_scroll)->setLimit(
+        QSize(qMax(80, now.width() - qMax(0, excess.width())), qMax(80, now.height() - qMax(0, excess.height()))));
+    // Before the window first shows, a new size hint reaches no layout by itself: each widget up to
+    // the window drops the sizes its layouts and its parent's layout keep of it.
+    for (QWidget* w = m_scroll; w; w = w->parentWidget()) {
+        w->updateGeometry();
+        if (QLayout* l = w->layout()) {
+            for (QLayout* dentro : l->findChildren<QLayout*>())
+                dentro->invalidate();
+            l->invalidate();
+        }
+        if (w->isWindow())
+            break;
+    }
 }
 
 Wizard::~Wizard()
@@ -680,20 +736,32 @@ void Wizard::eventError(std::exception_ptr error)
         QMessageBox::critical(window(), ProgramTitle(), text);
 }
 
-void Wizard::pageStateChanged(WizardPage* page)
+void Wizard::pageStateChanged(WizardPage*)
 {
-    if (page == m_active)
-        refreshButtons();
+    // Another page going or coming decides whether Back has a page to go to.
+    refreshButtons();
     refreshRouteMap();
 }
 
 void Wizard::refreshButtons()
 {
     const WizardButtons visible = m_active ? m_active->visibleButtons() : WizardButtons{};
-    const WizardButtons enabled = m_active ? m_active->enabledButtons() : WizardButtons{};
+    WizardButtons enabled = m_active ? m_active->enabledButtons() : WizardButtons{};
+    // There is nothing to go back to before the first page.
+    if (m_active && !findNextPage(m_active, -1))
+        enabled = enabled.with(WizardButtonKind::Back, false);
+    // With more than one page, the buttons that come and go keep their places, so that Next and
+    // Finish never take each other's place from one page to the next.
+    const bool paginas = pageCount() > 1;
     for (WizardButton* b : m_buttons) {
-        b->setVisible(visible.contains(b->kind()));
-        b->setEnabled(enabled.contains(b->kind()));
+        const WizardButtonKind k = b->kind();
+        if (k == WizardButtonKind::Back || k == WizardButtonKind::Next || k == WizardButtonKind::Finish) {
+            QSizePolicy politica = b->sizePolicy();
+            politica.setRetainSizeWhenHidden(paginas);
+            b->setSizePolicy(politica);
+        }
+        b->setVisible(visible.contains(k));
+        b->setEnabled(enabled.contains(k));
     }
 }
 

@@ -17,6 +17,7 @@ class QHBoxLayout;
 class QFrame;
 class QKeyEvent;
 class QLabel;
+class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
 class Wizard;
@@ -300,6 +301,10 @@ public:
     // The line between the pages and the button bar.
     bool showDivider() const;
     void setShowDivider(bool show);
+    // The pages keep their size and scroll inside a page area made smaller by `excess` than the
+    // one they have now: for a window that must shrink to fit its screen. Until then the page area
+    // asks for the room its pages need.
+    void shrinkPageArea(const QSize& excess);
 
     // The route map attached to the wizard (null without one).
     WizardRouteMap* routeMap() const { return m_routeMap; }
@@ -348,6 +353,7 @@ private:
     WizardButton* m_buttons[WizardButtonKindCount] = {};
     QHBoxLayout* m_root;
     QStackedWidget* m_stack;
+    QScrollArea* m_scroll;
     QFrame* m_divider;
     QWidget* m_buttonBar;
     QPointer<WizardRouteMap> m_routeMap;

@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QScopeGuard>
 #include <QScreen>
@@ -209,7 +210,31 @@ void TFBase::placeOnScreen()
     if (!s)
         return;
     const QRect area = s->availableGeometry();
-    move(area.center() - QPoint(width() / 2, height() / 2));
+    // The size the window opens with, known before it is placed.
+    if (!testAttribute(Qt::WA_Resized))
+        adjustSize();
+    if (QLayout* l = layout())
+        l->activate();
+    // The frame the window system gives the window; before the first show it is not known yet.
+    QMargins moldura(geometry().left() - frameGeometry().left(), geometry().top() - frameGeometry().top(),
+                     frameGeometry().right() - geometry().right(), frameGeometry().bottom() - geometry().bottom());
+    if (moldura.isNull())
+        moldura = QMargins(BordaEstimada, AlturaTituloEstimada, BordaEstimada, BordaEstimada);
+    const QSize cabe(area.width() - moldura.left() - moldura.right(), area.height() - moldura.top() - moldura.bottom());
+    const QSize excesso(width() - cabe.width(), height() - cabe.height());
+    if (excesso.width() > 0 || excesso.height() > 0) {
+        // Taller or wider than the screen: its pages scroll inside a window that fits.
+        ReduzirParaCaber(excesso.expandedTo(QSize(0, 0)));
+        if (QLayout* l = layout())
+            l->activate();
+        resize(size().boundedTo(cabe).expandedTo(minimumSize()));
+    }
+    // Centred in the work area, frame included, and kept inside it.
+    const QSize externo(width() + moldura.left() + moldura.right(), height() + moldura.top() + moldura.bottom());
+    QPoint p = area.center() - QPoint(externo.width() / 2, externo.height() / 2);
+    p.setX(qMax(area.left(), qMin(p.x(), area.left() + area.width() - externo.width())));
+    p.setY(qMax(area.top(), qMin(p.y(), area.top() + area.height() - externo.height())));
+    move(p);
 }
 
 void TFBase::setVisible(bool visible)

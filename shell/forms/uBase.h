@@ -26,6 +26,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -136,6 +137,11 @@ public:
     void CopiarCelula(TKyDBGrid* View);
     void BuscarTodosRegistros(DataSource* Source);
 
+    // The title bar and the borders the window system adds around a window, while the window has
+    // no frame yet to measure.
+    static constexpr int AlturaTituloEstimada = 30;
+    static constexpr int BordaEstimada = 4;
+
     // The form's definition as text: "object Name: Class", its main properties and, indented, its
     // named children, down to "end".
     QString TextoFormulario() const;
@@ -154,6 +160,9 @@ public:
     void setVisible(bool visible) override;
 
 protected:
+    // The form opens larger than the screen's work area by Excesso (width, height): it lets its
+    // content scroll so that the window can be made that much smaller (nothing here).
+    virtual void ReduzirParaCaber(const QSize& Excesso) { Q_UNUSED(Excesso); }
     void InitializeForm() override;
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

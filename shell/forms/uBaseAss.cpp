@@ -162,6 +162,11 @@ void TFBaseAss::FormCreate()
     FPageLinks = std::make_unique<TKyPageLinkList>();
 }
 
+void TFBaseAss::ReduzirParaCaber(const QSize& Excesso)
+{
+    Assistente->shrinkPageArea(Excesso);
+}
+
 void TFBaseAss::FormDestroy()
 {
     FPageLinks.reset();
@@ -170,6 +175,14 @@ void TFBaseAss::FormDestroy()
 void TFBaseAss::FormShow()
 {
     TFBase::FormShow();
+    // The first page's design texts are placeholders for the form's own: a form that sets none
+    // shows none.
+    for (WizardPage* page : Assistente->pages()) {
+        if (page->title() == QLatin1String("Title"))
+            page->setTitle(QString());
+        if (page->subtitle() == QLatin1String("Subtitle"))
+            page->setSubtitle(QString());
+    }
     HabilitarPaginas();
     AtualizarBotoes();
     if (!IsShowingModal())

@@ -96,8 +96,9 @@ public:
     void LimparParametros(QWidget* AParent);
 
     void FormCreate() override;
-    // Pages and buttons brought up to date; a modeless form gives Esc to no button; the help
-    // button shows on the pages that have help.
+    // Pages and buttons brought up to date (a page still showing the placeholder title or
+    // subtitle shows none); a modeless form gives Esc to no button; the help button shows on the
+    // pages that have help.
     void FormShow() override;
     virtual void AssistenteActivePageChanging(WizardPage*& ToPage);
     virtual void AssistenteActivePageChanged();
@@ -106,6 +107,8 @@ public:
     virtual void AssistenteHelpButtonClick();
 
 protected:
+    // The wizard's pages scroll inside the smaller window.
+    void ReduzirParaCaber(const QSize& Excesso) override;
     // Frees the page links (not their datasets); the destructor calls it.
     void FormDestroy();
 
