@@ -56,6 +56,20 @@ TKywwNavButton::TKywwNavButton(TKywwNavButtonStyle style, TKywwDBNavigator* navi
     KyConnect(this, &QAbstractButton::clicked, this, &TKywwNavButton::Click);
 }
 
+void TKywwNavButton::setCaption(const QString& caption)
+{
+    setText(caption);
+    // The width the style asks for the picture and the caption in the button's arrangement.
+    if (sizeHint().width() > width())
+        setFixedWidth(sizeHint().width());
+}
+
+void TKywwNavButton::setToolButtonStyle(Qt::ToolButtonStyle style)
+{
+    QToolButton::setToolButtonStyle(style);
+    setCaption(text());
+}
+
 void TKywwNavButton::Click()
 {
     QPointer<TKywwNavButton> self(this);
@@ -119,8 +133,6 @@ TKywwNavButton* TKywwDBNavigator::AddButton(const QString& name, const QString& 
     button->setObjectName(name);
     button->setCaption(caption);
     button->setIcon(icon);
-    // A command of the form's own is as wide as its caption, which is seldom one word.
-    button->setFixedWidth(std::max(button->width(), button->fontMetrics().horizontalAdvance(caption) + 12));
     placeButton(button);
     return button;
 }

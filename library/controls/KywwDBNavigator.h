@@ -48,7 +48,10 @@ public:
     TKywwNavButtonStyle Style() const { return m_style; }
     TKywwDBNavigator* Navigator() const { return m_navigator; }
     QString Caption() const { return text(); }
-    void setCaption(const QString& caption) { setText(caption); }
+    // The button keeps its width (45 unless set) and grows to show the whole caption, also when
+    // its picture goes beside the caption.
+    void setCaption(const QString& caption);
+    void setToolButtonStyle(Qt::ToolButtonStyle style);
     QString Hint() const { return toolTip(); }
     void setHint(const QString& hint) { setToolTip(hint); }
 

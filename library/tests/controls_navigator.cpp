@@ -9,6 +9,7 @@
 #include "KyZDataSet.h"
 
 #include <QApplication>
+#include <QStyle>
 
 #include <gtest/gtest.h>
 
@@ -91,6 +92,21 @@ TEST_F(NavigatorTest, TheTenStandardButtonsInOrderWithTheirCaptionsAndHints)
     }
     EXPECT_FALSE(b(nbsDelete)->autoRepeat());
     EXPECT_FALSE(b(nbsInsert)->autoRepeat());
+}
+
+TEST_F(NavigatorTest, EveryCaptionShowsWholeBelowOrBesideItsPicture)
+{
+    // At least the usual 45 pixels; wider where the caption needs it ("Atualizar" in most fonts).
+    for (int i = 0; i < nav.ButtonCount(); ++i) {
+        EXPECT_GE(nav.Buttons(i)->width(), 45);
+        EXPECT_GE(nav.Buttons(i)->width(), nav.Buttons(i)->sizeHint().width())
+            << nav.Buttons(i)->Caption().toStdString();
+    }
+    TKywwNavButton* proprio = nav.AddButton(QStringLiteral("navTodos"), QStringLiteral("Consultar viagens"), QIcon());
+    EXPECT_GE(proprio->width(), proprio->sizeHint().width());
+    proprio->setIcon(QApplication::style()->standardIcon(QStyle::SP_DialogApplyButton));
+    proprio->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    EXPECT_GE(proprio->width(), proprio->sizeHint().width()) << "the picture beside the caption takes its room";
 }
 
 TEST_F(NavigatorTest, ButtonsFollowThePositionAndTheStateOfTheDataSet)

@@ -17,10 +17,25 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QPainter>
+#include <QPixmap>
 #include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
+
+// The picture of the navigator's menu button: three bars in the text colour (the style's own
+// menu picture is the toolkit's logo).
+QIcon iconeMenu(const QPalette& paleta)
+{
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    for (int y : {3, 7, 11})
+        p.fillRect(QRect(2, y, 12, 2), paleta.color(QPalette::WindowText));
+    p.end();
+    return QIcon(pm);
+}
 
 struct NavigatorButton {
     TKywwNavButtonStyle style;
@@ -90,8 +105,7 @@ TFBaseAssDB::TFBaseAssDB(QWidget* AOwner) : TFBaseAss(AOwner)
     }
     navMestreLocalizar = navMestre->AddButton(QStringLiteral("navMestreLocalizar"), QStringLiteral("Localizar"),
                                               style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    navMestreMenu = navMestre->AddButton(QStringLiteral("navMestreMenu"), QStringLiteral("Menu"),
-                                         style()->standardIcon(QStyle::SP_TitleBarMenuButton));
+    navMestreMenu = navMestre->AddButton(QStringLiteral("navMestreMenu"), QStringLiteral("Menu"), iconeMenu(palette()));
     navMestreMenu->setFixedSize(41, 40);
     navMestreMenu->OnClick = [this](QObject*) { navMestreMenuClick(); };
     navMestre->setDataSource(dtsMestre);
