@@ -4,6 +4,7 @@
 #include "KyMessages.h"
 
 #include <QFontMetrics>
+#include <QButtonGroup>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -60,8 +61,11 @@ TKyRadioDlg::Window::Window(const TKyRadioDlg& dlg, int index)
         widest = std::max(widest, metrics.horizontalAdvance(item));
     group->setGeometry(10, 10, std::max(widest + 40, 155), int(items.size()) * rowHeight + 20);
 
+    // One group, so that a click never unchecks the checked option, even when it is alone.
+    auto* exclusivos = new QButtonGroup(group);
     for (int i = 0; i < items.size(); ++i) {
         auto* button = new QRadioButton(items[i], group);
+        exclusivos->addButton(button, i);
         button->setGeometry(8, 10 + i * rowHeight + (rowHeight - button->sizeHint().height()) / 2, group->width() - 16,
                             button->sizeHint().height());
         button->setEnabled(dlg.ItemEnabled(i));

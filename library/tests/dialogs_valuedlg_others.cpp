@@ -337,6 +337,18 @@ TEST(RadioDlg, StartsOnAnEnabledOption)
     EXPECT_EQ(dlg.ItemIndex(), -1);
 }
 
+TEST(RadioDlg, AClickOnTheCheckedOptionKeepsItEvenAlone)
+{
+    int index = 0;
+    EXPECT_TRUE(run([&] { return TKyRadioDlg::ClassExecute(QStringList{QStringLiteral("Venda normal")}, index); },
+                    [](QDialog* w) {
+                        w->findChildren<QRadioButton*>()[0]->click();
+                        EXPECT_TRUE(w->findChildren<QRadioButton*>()[0]->isChecked());
+                        EXPECT_TRUE(pressOk(w, w->findChild<QPushButton*>(QStringLiteral("BtnOk"))));
+                    }));
+    EXPECT_EQ(index, 0);
+}
+
 TEST(RadioDlg, ClassExecuteByIndexAndByText)
 {
     const QStringList items{QStringLiteral("Ida"), QStringLiteral("Volta"), QStringLiteral("Ida e volta")};

@@ -140,7 +140,7 @@ void bpeContingencia()
         return;
     if (opcao == 0)
         TServico<IVendaContingencia>::Obter().AbrirConfirmarPassagem({agencia.Codigo});
-    else
+    else if (opcao == 1)
         TServico<IAtendimentoAlpContingencia>::Obter().ExibirAtendimentoAlpBPeContingencia({agencia.Codigo});
 }
 
