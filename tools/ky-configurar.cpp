@@ -10,7 +10,9 @@
 // service's address, its token (kept protected) and the file of the authority that issued its
 // certificate, the token on standard input. Or the same three settings of the anti-fraud
 // analysis service of the tele-sales. Or the connection of the outside finance system's database
-// (the settings' "SQLVizo" server), its password on standard input.
+// (the settings' "SQLVizo" server), its password on standard input. Or, on the database the
+// settings name, the first password of a user who has none yet (the program asks for a new one at
+// that user's first login).
 //
 //   ky-configurar <arquivo.ini> <servidor> <porta> <banco> <usuário>  < senha
 //   ky-configurar --login-inicial <arquivo.ini> <e-mail>             < senha
@@ -21,12 +23,15 @@
 //   ky-configurar --antifraude <arquivo.ini> <endereço> <autoridade.crt>  < token
 //   ky-configurar --financeiro <arquivo.ini> <servidor> <porta> <banco> <usuário>  < senha
 //   ky-configurar --conta-relatorios <arquivo.ini> <usuário>         < senha
+//   ky-configurar --senha-inicial <arquivo.ini> <login>              < senha
 //
-// The last one names the account the stored reports' statements run with on the read server: an
-// account that may only read the report schemas (db/accounts/reports.sql).
+// --conta-relatorios names the account the stored reports' statements run with on the read
+// server: an account that may only read the report schemas (db/accounts/reports.sql).
 
+#include "ConexaoConfig.h"
 #include "DataModule.h"
 #include "Exception.h"
+#include "KyZConnection.h"
 #include "KyAppInit.h"
 #include "Seccionamentos.h"
 #include "uConfigLocal.h"
@@ -133,6 +138,25 @@ int main(int argc, char** argv)
         GetConfigLocal().setContaRelatorio(args[3], senha);
         return 0;
     }
+    if (args.size() == 4 && args[1] == QLatin1String("--senha-inicial")) {
+        QTextStream in(stdin);
+        const QString senha = in.readLine();
+        if (senha.isEmpty()) {
+            std::fputs("ky-configurar: a senha inicial não pode ser vazia\n", stderr);
+            return 2;
+        }
+        SetConfigLocalFileName(args[2]);
+        try {
+            TKyZConnection conexao;
+            ConectarPelaConfiguracao(conexao, args[2]);
+            // A user who chose a password already keeps it.
+            GravarSenhaInicialUsuario(conexao, args[3], senha);
+        } catch (const Exception& e) {
+            std::fprintf(stderr, "ky-configurar: %s\n", e.what());
+            return 3;
+        }
+        return 0;
+    }
     bool portaOk = false;
     const int porta = args.size() == 6 ? args[3].toInt(&portaOk) : 0;
     if (args.size() != 6 || !portaOk || porta <= 0) {
@@ -144,7 +168,8 @@ int main(int argc, char** argv)
                    "     ky-configurar --bpe-reserva <arquivo.ini> <endereço> <autoridade.crt>  < token\n"
                    "     ky-configurar --antifraude <arquivo.ini> <endereço> <autoridade.crt>  < token\n"
                    "     ky-configurar --financeiro <arquivo.ini> <servidor> <porta> <banco> <usuário>  < senha\n"
-                   "     ky-configurar --conta-relatorios <arquivo.ini> <usuário>  < senha\n",
+                   "     ky-configurar --conta-relatorios <arquivo.ini> <usuário>  < senha\n"
+                   "     ky-configurar --senha-inicial <arquivo.ini> <login>  < senha\n",
                    stderr);
         return 2;
     }

@@ -61,6 +61,28 @@ TConfigControleUsuario LerConfigControleUsuario()
     return r;
 }
 
+bool GravarSenhaInicialUsuario(SqlConnection& Conexao, const QString& Login, const QString& Senha)
+{
+    if (Senha.isEmpty())
+        RaiseError(QStringLiteral("A senha inicial não pode ser vazia."));
+    const int id = KyScalar(Conexao, QStringLiteral(R"(
+        SELECT IdUser
+          FROM Usuarios
+         WHERE Tipo = 'U' AND Login = :Login AND SenhaHash IS NULL AND COALESCE(Senha, '') = ''
+         ORDER BY IdUser
+         LIMIT 1)"),
+                            {{"Login", Login}})
+                       .toInt();
+    if (id == 0)
+        return false;
+    TKyUserStore(&Conexao,
+                 TKyUserTables{QStringLiteral("Usuarios"), QStringLiteral("Permissoes"), QStringLiteral("UCLog"),
+                               QStringLiteral("VRNQ")},
+                 LerConfigControleUsuario().Senhas)
+        .ChangePassword(id, Senha);
+    return true;
+}
+
 void GravarLoginInicial(const QString& Senha, const QString& Email)
 {
     TConfigLocal& c = GetConfigLocal();

@@ -11,6 +11,8 @@
 
 #include "KyUserControl.h"
 
+class SqlConnection;
+
 #include <QObject>
 #include <QString>
 
@@ -32,6 +34,11 @@ struct TConfigControleUsuario {
 TConfigControleUsuario LerConfigControleUsuario();
 // Writes the initial account's password (protected) and e-mail into the settings file.
 void GravarLoginInicial(const QString& Senha, const QString& Email);
+// Gives the user of that login its first password, stored as the login checks it (with the
+// settings' compatibility forms), when it has none yet: how an installation's set-up hands out a
+// user's first password, which the login then asks the user to change. False when no user has
+// that login or it has a password already; a password a user chose is never replaced.
+bool GravarSenhaInicialUsuario(SqlConnection& Conexao, const QString& Login, const QString& Senha);
 
 class TLoginPrincipal : public QObject {
     Q_OBJECT

@@ -1,7 +1,8 @@
 -- The demo operator's people, head office and users: the operating company, its head-office
 -- section in Curitiba with a contract in force, the parameters the login reads, a profile
--- "Bilheteria" with one ordinary user, and the head office for the initial administrator "Admin",
--- which the program itself creates at its first start with the password scripts/run configures.
+-- "Bilheteria" with one ordinary user, and the profile "Administração" of the initial
+-- administrator "Admin", which the program itself creates at its first start with the password
+-- scripts/run configures (99-administrador.sql gives it what the demo has for it).
 INSERT INTO qbx.Pais (Nome, Sigla)
 SELECT 'Brasil', 'BR' WHERE NOT EXISTS (SELECT 1 FROM qbx.Pais WHERE Sigla = 'BR');
 INSERT INTO qbx.UF (Sigla, Nome, Pais_Id, CodigoIBGE)
@@ -46,28 +47,29 @@ SELECT p.Nome, p.Valor, p.Descricao FROM (
 ) AS p
 WHERE NOT EXISTS (SELECT 1 FROM qbx.Parametro WHERE Parametro.Nome = p.Nome);
 
--- The profile and its rights (changing one's own password), and an ordinary user of it at the
--- head office. The user has no password yet: an administrator gives it one.
+-- The profiles and their rights (changing one's own password, the help menu with the version
+-- history and the exit; each demo file adds the rights of its screens to both), and an ordinary user at the head office. The user has no password yet: an
+-- administrator gives it one. The administrator's profile is user 1, which the program never
+-- takes (it numbers new users after the largest).
 INSERT INTO qbx.Usuarios (IdUser, Nome, Login, Tipo, Perfil)
 SELECT 2, 'Bilheteria', '', 'P', 0 WHERE NOT EXISTS (SELECT 1 FROM qbx.Usuarios WHERE IdUser = 2);
+INSERT INTO qbx.Usuarios (IdUser, Nome, Login, Tipo, Perfil)
+SELECT 1, 'Administração', '', 'P', 0 WHERE NOT EXISTS (SELECT 1 FROM qbx.Usuarios WHERE IdUser = 1);
 INSERT IGNORE INTO qbx.Permissoes (IdUser, Modulo, ObjName)
-VALUES (2, 'VRNQ', 'mnuFerramentas'), (2, 'VRNQ', 'mniSistema'), (2, 'VRNQ', 'mnuUsuariosdoSistema'), (2, 'VRNQ', 'mniTrocaSenha');
+SELECT p.IdUser, 'VRNQ', o.ObjName
+FROM (SELECT 1 AS IdUser UNION ALL SELECT 2) AS p
+CROSS JOIN (SELECT 'mnuFerramentas' AS ObjName UNION ALL SELECT 'mniSistema' UNION ALL SELECT 'mnuUsuariosdoSistema'
+            UNION ALL SELECT 'mniTrocaSenha' UNION ALL SELECT 'mnuAJuda' UNION ALL SELECT 'mniHistoricoVersoes'
+            UNION ALL SELECT 'mniSobre' UNION ALL SELECT 'mniSair') AS o;
 INSERT INTO qbx.Usuarios (IdUser, Nome, Login, Tipo, Perfil, Email, Seccionamento_Id)
 SELECT 3, 'Maria da Silva', 'MARIA', 'U', 2, 'maria@operador-demo.com.br', (SELECT Id FROM qbx.Seccionamento WHERE Codigo = '0001')
 WHERE NOT EXISTS (SELECT 1 FROM qbx.Usuarios WHERE IdUser = 3);
-
--- The initial administrator works at the head office from its first start.
-CREATE OR REPLACE TRIGGER qbx.TRG_Demo_Usuarios_Admin BEFORE INSERT ON qbx.Usuarios FOR EACH ROW
-SET NEW.Seccionamento_Id = IF(NEW.Login = 'Admin' AND NEW.Seccionamento_Id IS NULL,
-                              (SELECT Id FROM qbx.Seccionamento WHERE Codigo = '0001'), NEW.Seccionamento_Id);
-UPDATE qbx.Usuarios SET Seccionamento_Id = (SELECT Id FROM qbx.Seccionamento WHERE Codigo = '0001')
-WHERE Login = 'Admin' AND Seccionamento_Id IS NULL;
 
 -- ---------------------------------------------------------------------------------------------
 -- The administration tools of "Ferramentas": audit rows of the demo's own registries with the
 -- descriptions of two of its tables, the system log of the demo logins, the head office's
 -- point-of-sale terminals with their situations, and the systems with their modules, versions
--- and release notes. The menu items go to the administrator once the program has created it.
+-- and release notes. The menu items go to the administrator's profile.
 -- ---------------------------------------------------------------------------------------------
 INSERT INTO Historico.Historico (Operacao, Entidade, Chave, Atributo, Valor, Tipo, DataOperacao, HoraOperacao, Usuario)
 SELECT v.Operacao, v.Entidade, v.Chave, v.Atributo, v.Valor, v.Tipo, v.Dia, v.Hora, 3
@@ -202,6 +204,6 @@ CROSS JOIN (SELECT 'mnuFerramentas' AS ObjName UNION ALL SELECT 'mniVDQ' UNION A
             UNION ALL SELECT 'mniCadTerminalPDV' UNION ALL SELECT 'mniControleTerminaisPdv'
             UNION ALL SELECT 'mniCadSistemas' UNION ALL SELECT 'mniCadModulos' UNION ALL SELECT 'mniCadVersoes'
             UNION ALL SELECT 'mniCadHistricoVersoes' UNION ALL SELECT 'mniFerEnviarEmail') AS o
-WHERE u.Login = 'Admin'
+WHERE u.IdUser = 1
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);

@@ -21,12 +21,18 @@ SELECT c.Descricao, c.Disponivel FROM (
 ) AS c
 WHERE NOT EXISTS (SELECT 1 FROM qbx.ParametroClassificacao WHERE ParametroClassificacao.Descricao = c.Descricao);
 
--- Sections of the demo beside the head office, in Curitiba and Ponta Grossa (PR).
+-- Sections of the demo beside the head office, in Curitiba and Ponta Grossa (PR): agencies in
+-- town, apart from the bus stations of the demo line (0010 and 0011), whose names they once took.
+UPDATE qbx.Seccionamento s
+  JOIN (SELECT '0002' AS Codigo, 'Rodoviária de Curitiba' AS Antigo, 'Agência Rua XV' AS Nome
+        UNION ALL SELECT '0004', 'Rodoviária de Ponta Grossa', 'Agência Centro de Ponta Grossa') AS v
+    ON v.Codigo = s.Codigo AND v.Antigo = s.Nome
+   SET s.Nome = v.Nome;
 INSERT INTO qbx.Seccionamento (Codigo, Nome, Tipo, Localidade_Id)
 SELECT s.Codigo, s.Nome, 'Agência', (SELECT MIN(Id) FROM qbx.Localidade WHERE Nome = s.Cidade)
-FROM (SELECT '0002' AS Codigo, 'Rodoviária de Curitiba' AS Nome, 'Curitiba' AS Cidade
+FROM (SELECT '0002' AS Codigo, 'Agência Rua XV' AS Nome, 'Curitiba' AS Cidade
       UNION ALL SELECT '0003', 'Agência Boqueirão', 'Curitiba'
-      UNION ALL SELECT '0004', 'Rodoviária de Ponta Grossa', 'PONTA GROSSA') AS s
+      UNION ALL SELECT '0004', 'Agência Centro de Ponta Grossa', 'PONTA GROSSA') AS s
 WHERE NOT EXISTS (SELECT 1 FROM qbx.Seccionamento WHERE Seccionamento.Codigo = s.Codigo)
   AND (SELECT MIN(Id) FROM qbx.Localidade WHERE Nome = s.Cidade) IS NOT NULL;
 
@@ -65,18 +71,3 @@ INSERT INTO qbx.UsuarioGrupoSeccionamento (Usuario_Id, GrupoSeccionamento_Id)
 SELECT 3, g.Id FROM qbx.GrupoSeccionamento g
 WHERE g.Descricao = 'Curitiba'
   AND NOT EXISTS (SELECT 1 FROM qbx.UsuarioGrupoSeccionamento u WHERE u.Usuario_Id = 3 AND u.GrupoSeccionamento_Id = g.Id);
-
--- MARIA's profile is one the administrator may give (once the program has created "Admin").
-INSERT INTO qbx.UsuariosPerfisDelegaveis (Usuario_id, Perfil_id)
-SELECT a.IdUser, 2 FROM qbx.Usuarios a
-WHERE a.Login = 'Admin'
-  AND NOT EXISTS (SELECT 1 FROM qbx.UsuariosPerfisDelegaveis d WHERE d.Usuario_id = a.IdUser AND d.Perfil_id = 2);
-
--- The rights editor's history of the profile "Bilheteria": granted by the administrator.
-INSERT INTO Historico.Historico (Operacao, Entidade, Chave, Atributo, Valor, Tipo, DataOperacao, HoraOperacao, Usuario)
-SELECT h.Operacao, 'Permissoes', 2, 'ObjName', h.Valor, 10, CURRENT_DATE, h.Hora, a.IdUser
-FROM (SELECT 'Inclusão' AS Operacao, 'mniTrocaSenha' AS Valor, '09:00:00' AS Hora
-      UNION ALL SELECT 'Inclusão', 'mnuUsuariosdoSistema', '09:00:05'
-      UNION ALL SELECT 'Exclusão', 'mniCadPessoa', '09:01:00') AS h
-JOIN qbx.Usuarios a ON a.Login = 'Admin'
-WHERE NOT EXISTS (SELECT 1 FROM Historico.Historico x WHERE x.Entidade = 'Permissoes' AND x.Chave = 2 AND x.Valor = h.Valor);

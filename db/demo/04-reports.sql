@@ -459,12 +459,11 @@ FROM (SELECT 'Label1' AS NomeCampo, 'Instituição:' AS Texto, 12 AS Tamanho, 1 
 WHERE @novo
 ORDER BY l.Quebra, l.NomeCampo;
 
--- The report generator of the tools menu for the demo profile and, once the program has created
--- it at its first start, for the administrator.
+-- The report generator of the tools menu for the demo profile and the administrator's.
 INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
 SELECT u.IdUser, 'VRNQ', 'GeradordeRelatrios1'
 FROM qbx.Usuarios u
-WHERE (u.IdUser = 2 OR u.Login = 'Admin')
+WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = 'GeradordeRelatrios1');
 

@@ -274,8 +274,7 @@ WHERE u.CodigoDNE = 50001
 
 -- The countries, states and localities screens, the customer classes, the anti-fraud list and the
 -- persons (with their company, employee and partner pages) of the catalogue menu for the demo
--- profile and, once the program has created it at its first start, for the administrator. The
--- negative listing has no menu item: it is offered from the pop-up menu of "Pessoas".
+-- profile and the administrator's. The negative listing has no menu item: it is offered from the pop-up menu of "Pessoas".
 INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
 SELECT u.IdUser, 'VRNQ', o.ObjName
 FROM qbx.Usuarios u
@@ -283,7 +282,7 @@ CROSS JOIN (SELECT 'mnuCadastro' AS ObjName UNION ALL SELECT 'mnicdPais' UNION A
             UNION ALL SELECT 'mniLocalidade' UNION ALL SELECT 'mnicrClassificao' UNION ALL SELECT 'mniCadAntifraude'
             UNION ALL SELECT 'mniCadPessoa' UNION ALL SELECT 'actCadEmpresa' UNION ALL SELECT 'actCadFuncionario'
             UNION ALL SELECT 'actCadastroParceiro') AS o
-WHERE (u.IdUser = 2 OR u.Login = 'Admin')
+WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
 
@@ -468,9 +467,6 @@ WHERE f.Id = (SELECT MIN(x.Id) FROM qbx.PessoaFuncionario x
 UPDATE qbx.Usuarios
    SET Pessoa_Id_Funcionario = (SELECT MIN(p.Id) FROM qbx.Pessoa p WHERE p.Nome = 'MARIA DA SILVA')
  WHERE IdUser = 3 AND Pessoa_Id_Funcionario IS NULL;
-UPDATE qbx.Usuarios
-   SET Pessoa_Id_Funcionario = (SELECT MIN(p.Id) FROM qbx.Pessoa p WHERE p.Nome = 'JOÃO CARLOS PEREIRA')
- WHERE Login = 'Admin' AND Pessoa_Id_Funcionario IS NULL;
 
 -- A travel agency in São Paulo sells on the partner web site under the clerk's supervision.
 INSERT INTO qbx.PessoaParceiro (Pessoa_Id, NumeroContrato, LimiteDeVenda, Seccionamento_Id, Supervisor_Id,
@@ -530,16 +526,6 @@ FROM (SELECT 1 AS Ordem, (SELECT MIN(e.Pessoa_Id) FROM qbx.PessoaEmpresa e WHERE
 JOIN qbx.Pessoa p ON p.Id = v.Id
 WHERE NOT EXISTS (SELECT 1 FROM qbx.PessoaSituacao s WHERE s.Pessoa_Id = p.Id AND s.Situacao = v.Situacao)
 ORDER BY v.Ordem;
-
--- The administrator's employee may audit the personal-data access log, once the administrator
--- has an employee record.
-INSERT INTO qbx.PessoaFuncionarioAuditoriaLGPD (PessoaFuncionario_Id, Usuario_Id, DataHoraRegistro)
-SELECT MIN(f.Id), MIN(u.IdUser), NOW()
-FROM qbx.Usuarios u
-JOIN qbx.PessoaFuncionario f ON f.Pessoa_Id = u.Pessoa_Id_Funcionario
-WHERE u.Login = 'Admin'
-  AND NOT EXISTS (SELECT 1 FROM qbx.PessoaFuncionarioAuditoriaLGPD a WHERE a.PessoaFuncionario_Id = f.Id)
-HAVING MIN(f.Id) IS NOT NULL;
 
 -- The account platform the web e-mails are synchronised with is not reached from the demo, and the
 -- companies of the group take no intermediation share.
@@ -756,7 +742,7 @@ INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
 SELECT u.IdUser, 'VRNQ', o.ObjName
 FROM qbx.Usuarios u
 CROSS JOIN (SELECT 'actPassePermiteTodosTipos' AS ObjName UNION ALL SELECT 'actVoltarPendente') AS o
-WHERE (u.IdUser = 2 OR u.Login = 'Admin')
+WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
 

@@ -206,8 +206,7 @@ SET @linha_estadual = (SELECT Id FROM qbx.Linha WHERE Codigo = '00200');
 CALL qbx.Proc_AtualizarLinhaKmTempo(NULL, @linha_estadual);
 
 -- "Operacional › Rotas" and "Operacional › Linhas" with the rights to change prefixes, seats and
--- axles and to delete an itinerary's manual fares, for the demo profile and, once the program has
--- created it, for the administrator.
+-- axles and to delete an itinerary's manual fares, for the demo profile and the administrator's.
 INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
 SELECT u.IdUser, 'VRNQ', o.ObjName
 FROM qbx.Usuarios u
@@ -215,7 +214,7 @@ CROSS JOIN (SELECT 'mnicdTrafego' AS ObjName UNION ALL SELECT 'mnicdRotas' UNION
             UNION ALL SELECT 'actPermitirAlterarPrefixo' UNION ALL SELECT 'actPermitirAlterarQtdPoltrona'
             UNION ALL SELECT 'actPermitirAlterarQtdEixo'
             UNION ALL SELECT 'actPermiteExcluirTarifaManualItinerarioLinha') AS o
-WHERE (u.IdUser = 2 OR u.Login = 'Admin')
+WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
 
@@ -277,7 +276,7 @@ SET t.Descricao_PoderConcedente = v.Autoridade,
 WHERE t.Descricao_PoderConcedente IS NULL;
 
 -- The code tables, document types, printed-form registries, vehicle types and vehicles of the
--- catalogue menu for the demo profile and, once the program has created it, for the administrator.
+-- catalogue menu for the demo profile and the administrator's.
 INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
 SELECT u.IdUser, 'VRNQ', o.ObjName
 FROM qbx.Usuarios u
@@ -286,7 +285,7 @@ CROSS JOIN (SELECT 'mnuCadastro' AS ObjName UNION ALL SELECT 'mniAreas' UNION AL
             UNION ALL SELECT 'mniCadRegiao' UNION ALL SELECT 'mnicdTipodePiso' UNION ALL SELECT 'mniCarroTransitoMotivo'
             UNION ALL SELECT 'mniEmbalagem' UNION ALL SELECT 'mniTipoDoctoPagto' UNION ALL SELECT 'mniModeloImpresso'
             UNION ALL SELECT 'mniSerieImpresso' UNION ALL SELECT 'mnicdTipoVeiculos' UNION ALL SELECT 'mniCadVeiculo') AS o
-WHERE (u.IdUser = 2 OR u.Login = 'Admin')
+WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
 
@@ -321,8 +320,7 @@ WHERE NOT EXISTS (SELECT 1 FROM qbx.LinhaPracaPedagioItem x WHERE x.LinhaPracaPe
 
 -- A second toll plaza, on BR-277 at São José dos Pinhais, its value per axle from 2025 and from June
 -- 2026, charged to the state line 00200 at Curitiba (the demo line's fares keep their one plaza);
--- the toll screens of "Precificação › Pedágio" for the demo profile and, once the program has
--- created it, for the administrator.
+-- the toll screens of "Precificação › Pedágio" for the demo profile and the administrator's.
 INSERT INTO qbx.PracaPedagio (Descricao, Ativo)
 SELECT 'PEDÁGIO BR-277 SÃO JOSÉ DOS PINHAIS', 1
 WHERE NOT EXISTS (SELECT 1 FROM qbx.PracaPedagio WHERE Descricao = 'PEDÁGIO BR-277 SÃO JOSÉ DOS PINHAIS');
@@ -355,7 +353,7 @@ SELECT u.IdUser, 'VRNQ', o.ObjName
 FROM qbx.Usuarios u
 CROSS JOIN (SELECT 'mnucdTarifas' AS ObjName UNION ALL SELECT 'mniPracaPedagio' UNION ALL SELECT 'mniConsPedagio'
             UNION ALL SELECT 'mniConstPedagioPorPraca') AS o
-WHERE (u.IdUser = 2 OR u.Login = 'Admin')
+WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
 
@@ -475,7 +473,7 @@ CROSS JOIN (SELECT 'mnuCadastro' AS ObjName UNION ALL SELECT 'mnicdSeccionamento
             UNION ALL SELECT 'actPermitirConfigurarPDV' UNION ALL SELECT 'actVisualizarAuditoriaLogSeccionamento'
             UNION ALL SELECT 'actPermitirCadastrarCartaoKycard'
             UNION ALL SELECT 'actPermitirConfigurarSeccionamentoOrvita') AS o
-WHERE (u.IdUser = 2 OR u.Login = 'Admin')
+WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
 
@@ -554,8 +552,7 @@ SELECT 'PAIXÃO DE CRISTO', 'Móvel', '2026-04-03'
 WHERE NOT EXISTS (SELECT 1 FROM qbx.Feriado f WHERE f.Tipo = 'Móvel' AND f.DataMovel = '2026-04-03');
 
 -- "Catálogo › Operacional" groups and special-trip reasons, "Financeiro › TEF", "Comercial › Feriados"
--- and "Comercial › Planos de pagamentos", for the demo profile and, once the program has created
--- it, for the administrator.
+-- and "Comercial › Planos de pagamentos", for the demo profile and the administrator's.
 INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
 SELECT u.IdUser, 'VRNQ', o.ObjName
 FROM qbx.Usuarios u
@@ -563,7 +560,7 @@ CROSS JOIN (SELECT 'mnuCadastro' AS ObjName UNION ALL SELECT 'mniGrupoLinhas' UN
             UNION ALL SELECT 'mniCadMotivoViagemEspecial' UNION ALL SELECT 'mniRedeTEF' UNION ALL SELECT 'mniBandeiraTEF'
             UNION ALL SELECT 'mniGrupoTEF' UNION ALL SELECT 'mniSubgrupoTEF' UNION ALL SELECT 'mniCadFeriado'
             UNION ALL SELECT 'mniPlanoPagamento') AS o
-WHERE (u.IdUser = 2 OR u.Login = 'Admin')
+WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
 
@@ -572,8 +569,7 @@ WHERE (u.IdUser = 2 OR u.Login = 'Admin')
 -- to Garuva sold as Ponta Grossa to Joinville, at the net fare), a special itinerary from
 -- Curitiba's to Florianópolis' bus station written by Maria, and the state line 00200 whose seats
 -- it uses on the exact stretch from Ponta Grossa to Curitiba; with the rights to the special
--- itineraries and to clone a line for the demo profile and, once the program has created it, for
--- the administrator.
+-- itineraries and to clone a line for the demo profile and the administrator's.
 INSERT INTO qbx.LinhaRecurso (Linha_Id, Seccionamento_Id_Origem, Seccionamento_Id_Destino, Seccionamento_Id_Embarque,
                               Seccionamento_Id_Desembarque, TipoTarifa, Ativo)
 SELECT l.Id, o.Id, d.Id, e.Id, s.Id, r.TipoTarifa, 1
@@ -617,14 +613,14 @@ INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
 SELECT u.IdUser, 'VRNQ', o.ObjName
 FROM qbx.Usuarios u
 CROSS JOIN (SELECT 'actPermitirCadastrarItinerariosEspeciais' AS ObjName UNION ALL SELECT 'actPermitirClonarLinha') AS o
-WHERE (u.IdUser = 2 OR u.Login = 'Admin')
+WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
 
 -- The commercial structure: the CEEM of the southern region with a pole of Paraná's sections and
 -- one of Santa Catarina's, and the current month's ticket-sales goal of the Curitiba station with
--- its daily goals, still pending; the CEEM and pole registries for the demo profile and, once the
--- program has created it, for the administrator.
+-- its daily goals, still pending; the CEEM and pole registries for the demo profile and the
+-- administrator's.
 INSERT INTO qbx.CEEM (Codigo, Descricao, Regiao_Id)
 SELECT 1, 'CEEM SUL', (SELECT MIN(Id) FROM qbx.Regiao WHERE Nome = 'Sul')
 WHERE NOT EXISTS (SELECT 1 FROM qbx.CEEM WHERE Codigo = 1);
@@ -671,7 +667,7 @@ INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
 SELECT u.IdUser, 'VRNQ', o.ObjName
 FROM qbx.Usuarios u
 CROSS JOIN (SELECT 'mnuCadastro' AS ObjName UNION ALL SELECT 'mniCEEM' UNION ALL SELECT 'mniPoloSeccionamento') AS o
-WHERE (u.IdUser = 2 OR u.Login = 'Admin')
+WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
 

@@ -51,12 +51,11 @@ JOIN qbx.VizoPoltrona z ON z.Descricao = 'DOUBLE DECK 46 LUGARES'
 JOIN qbx.VizoPoltronaTipo t ON t.VizoPoltrona_Id = z.Id AND t.Tipo = 'Espaço panorâmico'
 WHERE NOT EXISTS (SELECT 1 FROM qbx.VizoPoltronaTipoNumero x WHERE x.VizoPoltronaTipo_Id = t.Id AND x.Poltrona = n.Poltrona);
 
--- "Operacional › Mapas de poltronas" for the demo profile and, once the program has created it, for
--- the administrator.
+-- "Operacional › Mapas de poltronas" for the demo profile and the administrator's.
 INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
 SELECT u.IdUser, 'VRNQ', 'mniCadVizoPoltrona'
 FROM qbx.Usuarios u
-WHERE (u.IdUser = 2 OR u.Login = 'Admin')
+WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = 'mniCadVizoPoltrona');
 
@@ -104,7 +103,7 @@ SELECT u.IdUser, 'VRNQ', o.ObjName
 FROM qbx.Usuarios u
 CROSS JOIN (SELECT 'mnuCadastro' AS ObjName UNION ALL SELECT 'mnicdPoderConcedente'
             UNION ALL SELECT 'mnicdTipodeAdicionalTarifa') AS o
-WHERE (u.IdUser = 2 OR u.Login = 'Admin')
+WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
 
@@ -185,7 +184,7 @@ INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
 SELECT u.IdUser, 'VRNQ', o.ObjName
 FROM qbx.Usuarios u
 CROSS JOIN (SELECT 'mnucdTarifas' AS ObjName UNION ALL SELECT 'mnicdAlteraoManual') AS o
-WHERE (u.IdUser = 2 OR u.Login = 'Admin')
+WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
 
@@ -242,7 +241,7 @@ INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
 SELECT u.IdUser, 'VRNQ', o.ObjName
 FROM qbx.Usuarios u
 CROSS JOIN (SELECT 'mnucdTarifas' AS ObjName UNION ALL SELECT 'mnicdCoeficienteTarifario') AS o
-WHERE (u.IdUser = 2 OR u.Login = 'Admin')
+WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
 
@@ -287,7 +286,7 @@ FROM qbx.Usuarios u
 CROSS JOIN (SELECT 'mnucdTarifas' AS ObjName UNION ALL SELECT 'mniClasseTarifaria'
             UNION ALL SELECT 'mnicdTrafego' UNION ALL SELECT 'mniConsRecursosLinhas'
             UNION ALL SELECT 'mniVDQ' UNION ALL SELECT 'mniRelClasseTarifaria') AS o
-WHERE (u.IdUser = 2 OR u.Login = 'Admin')
+WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
 
@@ -327,6 +326,12 @@ SELECT u.IdUser, 'VRNQ', o.ObjName
 FROM qbx.Usuarios u
 CROSS JOIN (SELECT 'mniVDQ' AS ObjName UNION ALL SELECT 'mniTarifaSinteticoAnalitico'
             UNION ALL SELECT 'mniConsTabelaTarifa') AS o
-WHERE (u.IdUser = 2 OR u.Login = 'Admin')
+WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
+
+-- The address "Precificação › Tarifa dinâmica - Própria" sends the user to: the operator's own
+-- dynamic-pricing site, outside the program.
+INSERT INTO qbx.Parametro (Nome, Valor, Descricao)
+SELECT 'URLPrecificacaoPropriaDorvale', 'https://precificacao.operador-demo.com.br', 'Endereço da tarifa dinâmica própria'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Parametro WHERE Nome = 'URLPrecificacaoPropriaDorvale');

@@ -201,13 +201,13 @@ WHERE v.Horario_Id IS NOT NULL
 ORDER BY v.Horario_Id, v.Ordem;
 
 -- "Operacional › Horários", "Vigência de regras por data" and "Catálogo › Comercial › Horário de
--- verão" for the demo profile and, once the program has created it, for the administrator.
+-- verão" for the demo profile and the administrator's.
 INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
 SELECT u.IdUser, 'VRNQ', o.ObjName
 FROM qbx.Usuarios u
 CROSS JOIN (SELECT 'mnicdTrafego' AS ObjName UNION ALL SELECT 'mniCadHorario' UNION ALL SELECT 'mniRegrasPorData'
             UNION ALL SELECT 'mniCadHorarioVerao') AS o
-WHERE (u.IdUser = 2 OR u.Login = 'Admin')
+WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
 
@@ -411,6 +411,6 @@ FROM qbx.Usuarios u
 CROSS JOIN (SELECT 'mniCadHorarioConexao' AS ObjName UNION ALL SELECT 'actHorarioConexaoConfirmar'
             UNION ALL SELECT 'actHorarioConexaoConfirmarTudo' UNION ALL SELECT 'actHorarioConexaoVoltarPendente'
             UNION ALL SELECT 'actHorarioConexaoGerarConexao' UNION ALL SELECT 'actHorarioConexaoConsConexao') AS o
-WHERE (u.IdUser = 2 OR u.Login = 'Admin')
+WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);

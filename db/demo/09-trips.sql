@@ -315,15 +315,14 @@ FROM (SELECT 'QtdPoltronaEspecialIdoso' AS Nome, '2' AS Valor,
 WHERE NOT EXISTS (SELECT 1 FROM qbx.Parametro x WHERE x.Nome = p.Nome);
 
 -- "Operacional › Viagens" with the rights over its restrictions, driver beds and special seats,
--- and "Operacional › Horário com datas alternadas", for the demo profile and, once the program has
--- created it, for the administrator.
+-- and "Operacional › Horário com datas alternadas", for the demo profile and the administrator's.
 INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
 SELECT u.IdUser, 'VRNQ', o.ObjName
 FROM qbx.Usuarios u
 CROSS JOIN (SELECT 'mniCadViagem' AS ObjName UNION ALL SELECT 'actPermitirBloquearPoltronaCamaMotorista'
             UNION ALL SELECT 'actPermitirAdicionarPoltronasEspeciais'
             UNION ALL SELECT 'actPermitirAlterarRestricao' UNION ALL SELECT 'mniHorarioData') AS o
-WHERE (u.IdUser = 2 OR u.Login = 'Admin')
+WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
 
@@ -350,13 +349,13 @@ WHERE v.Horario_Id = @horario_estadual
 ORDER BY v.Id, c.KmPercurso;
 
 -- "Operacional › Consultar horários rodoviários" and "Consultar horários encomendas", with the
--- markings grid, for the demo profile and, once the program has created it, for the administrator.
+-- markings grid, for the demo profile and the administrator's.
 INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
 SELECT u.IdUser, 'VRNQ', o.ObjName
 FROM qbx.Usuarios u
 CROSS JOIN (SELECT 'mniConsHorario' AS ObjName UNION ALL SELECT 'mniConsHorarioEncomendas'
             UNION ALL SELECT 'actVerConsHorarioMarcacao') AS o
-WHERE (u.IdUser = 2 OR u.Login = 'Admin')
+WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
 
@@ -685,7 +684,7 @@ CROSS JOIN (SELECT 'mniViagemEscala' AS ObjName UNION ALL SELECT 'actEscalarVeic
             UNION ALL SELECT 'actInformarClassificacaoTecnica' UNION ALL SELECT 'mniDigitacaoCarroTransito'
             UNION ALL SELECT 'mniConsCarroTransito' UNION ALL SELECT 'actExcluirDigitacaoCarroTransito'
             UNION ALL SELECT 'actVisualizarReceitaCarroTransito') AS o
-WHERE (u.IdUser = 2 OR u.Login = 'Admin')
+WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
 
@@ -892,6 +891,6 @@ WHERE @ficha_nova AND @ficha_primeira IS NOT NULL AND f.Codigo = '0201';
 INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
 SELECT u.IdUser, 'VRNQ', 'actPermitirFichaMovimentacao'
 FROM qbx.Usuarios u
-WHERE (u.IdUser = 2 OR u.Login = 'Admin')
+WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = 'actPermitirFichaMovimentacao');

@@ -195,15 +195,14 @@ FROM (SELECT 'BloqueioInternacionalPorLinha' AS Nome, '' AS Valor,
 WHERE NOT EXISTS (SELECT 1 FROM qbx.Parametro WHERE Parametro.Nome = p.Nome);
 
 -- "Agência › BPe contingência" with the card payment of its sale, and the free elderly ticket on
--- any manual form, for the demo profile and, once the program has created it, for the
--- administrator.
+-- any manual form, for the demo profile and the administrator's.
 INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
 SELECT u.IdUser, 'VRNQ', o.ObjName
 FROM qbx.Usuarios u
 CROSS JOIN (SELECT 'Agencia1' AS ObjName UNION ALL SELECT 'mniBPeContingencia'
             UNION ALL SELECT 'actRealizarPagamentoBPeContingenciaTEF'
             UNION ALL SELECT 'actConfirmarPassagemIdosoGratuito') AS o
-WHERE (u.IdUser = 2 OR u.Login = 'Admin')
+WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
 
@@ -300,10 +299,10 @@ SELECT @plano_alp_demo, a.Id
 FROM qbx.Alp a
 WHERE a.Obs = 'Passagem para Joinville paga no cartão.' AND @plano_alp_demo IS NOT NULL;
 
--- "Agência › Consultar ALP" and the voucher screen for the demo profile and, once the program has
--- created it, for the administrator: a remittance with cash, the cash and discount fields, the
--- issued tickets, the totals of the consultation, and the confirmation of a voucher of another
--- agency or agent (the administrator is no employee). Cash or discounts over the limits, expired
+-- "Agência › Consultar ALP" and the voucher screen for the demo profile and the administrator's: a
+-- remittance with cash, the cash and discount fields, the issued tickets, the totals of the
+-- consultation, and the confirmation of a voucher of another agency or agent (the administrator
+-- is no employee). Cash or discounts over the limits, expired
 -- vouchers and the confirmation of a voucher of an earlier day still need their own rights.
 INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
 SELECT u.IdUser, 'VRNQ', o.ObjName
@@ -313,7 +312,7 @@ CROSS JOIN (SELECT 'Agencia1' AS ObjName UNION ALL SELECT 'mniConsAlp'
             UNION ALL SELECT 'actPermitirDescontoALP' UNION ALL SELECT 'actIncluirPassagemALP'
             UNION ALL SELECT 'actExcluirPassagemALP' UNION ALL SELECT 'actMostrarGrupoTotalizacao'
             UNION ALL SELECT 'actConfirmarAlpDeOutraAgenciaAgente') AS o
-WHERE (u.IdUser = 2 OR u.Login = 'Admin')
+WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
 
@@ -409,14 +408,14 @@ SELECT @plano_alp_reserva, a.Id
 FROM qbx.Alp a
 WHERE a.Obs = 'Poltrona reservada para Joinville, paga em dinheiro.' AND @plano_alp_reserva IS NOT NULL;
 
--- The voucher's lines and their seat reservations, and its refund, for the demo profile and,
--- once the program has created it, for the administrator.
+-- The voucher's lines and their seat reservations, and its refund, for the demo profile and the
+-- administrator's.
 INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
 SELECT u.IdUser, 'VRNQ', o.ObjName
 FROM qbx.Usuarios u
 CROSS JOIN (SELECT 'actIncluirItinerarioALP' AS ObjName UNION ALL SELECT 'actExcluirItinerarioALP'
             UNION ALL SELECT 'actTelevendaFazerReserva' UNION ALL SELECT 'actDevolverALP') AS o
-WHERE (u.IdUser = 2 OR u.Login = 'Admin')
+WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
 
@@ -431,7 +430,7 @@ WHERE p.Id = (SELECT MIN(x.Id) FROM qbx.Pessoa x WHERE x.Nome = 'MARIA DA SILVA'
 INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
 SELECT u.IdUser, 'VRNQ', 'mniCadVoipRamal'
 FROM qbx.Usuarios u
-WHERE (u.IdUser = 2 OR u.Login = 'Admin')
+WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = 'mniCadVoipRamal');
 
@@ -519,11 +518,11 @@ WHERE e.Pessoa_Nome_Destinatario = 'TIAGO MENDES' AND e.Pessoa_Docto_Destinatari
 INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
 SELECT u.IdUser, 'VRNQ', o.ObjName
 FROM qbx.Usuarios u
-CROSS JOIN (SELECT 'mniEncomendaSaida' AS ObjName UNION ALL SELECT 'mniEncomendaEntrada'
+CROSS JOIN (SELECT 'mniEncomendas' AS ObjName UNION ALL SELECT 'mniEncomendaSaida' UNION ALL SELECT 'mniEncomendaEntrada'
             UNION ALL SELECT 'mniEncomendaEntrega' UNION ALL SELECT 'mniEncomendaRastrar'
             UNION ALL SELECT 'mniRelEncomenda' UNION ALL SELECT 'actMostrarEncomendasRetiradas'
             UNION ALL SELECT 'actEncomendaTodosSeccionamentos') AS o
-WHERE (u.IdUser = 2 OR u.Login = 'Admin')
+WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
 
@@ -622,8 +621,8 @@ JOIN RoDaz.MVDQA50 r ON r.Codigo = '00001' AND r.Bilhete = '0000900031'
 WHERE a.Tipo = 'Televenda' AND a.Obs = 'Televenda: duas passagens e uma poltrona reservada para Joinville.'
   AND NOT EXISTS (SELECT 1 FROM qbx.AlpPassagemReserva x WHERE x.MVDQA50_Id = r.Id);
 
--- The tele-sale's lines, linked tickets, corrections and contest for the demo profile and, once the
--- program has created it, for the administrator.
+-- The tele-sale's lines, linked tickets, corrections and contest for the demo profile and the
+-- administrator's.
 INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
 SELECT u.IdUser, 'VRNQ', o.ObjName
 FROM qbx.Usuarios u
@@ -632,7 +631,7 @@ CROSS JOIN (SELECT 'actIncluirItinerarioTelevenda' AS ObjName UNION ALL SELECT '
             UNION ALL SELECT 'actMudarAgenciaEmitenteTelevenda' UNION ALL SELECT 'actMudarAgenciaDestinoTelevenda'
             UNION ALL SELECT 'actAlterarDataCaixaTeleVenda' UNION ALL SELECT 'actTransferirReservaTelevenda'
             UNION ALL SELECT 'actPermitirMarcarContestada') AS o
-WHERE (u.IdUser = 2 OR u.Login = 'Admin')
+WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
 
@@ -690,7 +689,7 @@ CROSS JOIN (SELECT 'actDevolverTelevenda' AS ObjName UNION ALL SELECT 'actDevolu
             UNION ALL SELECT 'actAlterarDataCaixaReciboTeleVenda' UNION ALL SELECT 'actExcluirContraPartidaTelevenda'
             UNION ALL SELECT 'actAlterarAgenciaEmitenteDevolucaoTelevenda'
             UNION ALL SELECT 'actAlterarDataCaixaDevolucaoTelevenda' UNION ALL SELECT 'actProrrogaEntradaTelevenda') AS o
-WHERE (u.IdUser = 2 OR u.Login = 'Admin')
+WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
 
@@ -700,8 +699,7 @@ WHERE (u.IdUser = 2 OR u.Login = 'Admin')
 -- period in force, whose bands give 22.50 up to 100 km, 32.50 up to 300 and 45.00 up to 600, with
 -- a promotional 27.90 between the Curitiba and Joinville bus stations; a box as packaging model;
 -- the sender JOÃO CARLOS PEREIRA's 10% client discount; and the tariff, discount and packaging
--- items of the parcel menu for the demo profile and, once the program has created it, the
--- administrator.
+-- items of the parcel menu for the demo profile and the administrator's.
 UPDATE qbx.Parametro
    SET Valor = 'S'
  WHERE Nome = 'HabilitarModuloEncomendasExpress' AND Valor = 'N'
@@ -744,7 +742,7 @@ SELECT u.IdUser, 'VRNQ', o.ObjName
 FROM qbx.Usuarios u
 CROSS JOIN (SELECT 'mniCadEncomendaTarifa' AS ObjName UNION ALL SELECT 'mniCadEncomendaClienteDesconto'
             UNION ALL SELECT 'mniCadEncomendaDescontoAutorizado' UNION ALL SELECT 'mniCadEncomendaEmbalagem') AS o
-WHERE (u.IdUser = 2 OR u.Login = 'Admin')
+WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
 
