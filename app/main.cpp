@@ -1,106 +1,19 @@
 // The program's entry: the process formats before anything else, the application object that
 // hands escaping errors to the global handler, then the start-up in its order.
 
-#include "DataModule.h"
 #include "KyAppInit.h"
 #include "KyApplication.h"
 #include "KySysUtils.h"
 #include "Principal.h"
-#include "uAtivacaoClienteWeb.h"
-#include "uBilhetes.h"
-#include "uCadLinha.h"
-#include "uCadPracaPedagio.h"
-#include "uCadPessoa.h"
-#include "uCadastrosAdministracao.h"
-#include "uCadPessoaPasse.h"
-#include "uCadSeccionamento.h"
-#include "uCadastrosTarifa.h"
-#include "uEstruturaComercial.h"
-#include "uClassificacaoCliente.h"
-#include "uContratos.h"
-#include "uFerramentasAdministracao.h"
-#include "uGruposPlanos.h"
-#include "uHorarios.h"
-#include "uImportarDNE.h"
-#include "uLocalidade.h"
-#include "uLocalidadeEndereco.h"
-#include "uLoginPrincipal.h"
-#include "uMenuPrincipal.h"
-#include "uMotoresVendaTS.h"
-#include "uNegativacao.h"
-#include "uPais.h"
+#include "ServicosPrograma.h"
 #include "uPrograma.h"
-#include "uRegistrosPostais.h"
-#include "uRsPrincipal.h"
-#include "uTabelasVeiculos.h"
-#include "uViagens.h"
-
-namespace {
-
-// What each subsystem gives the lower ones (openers, services, engines), one call per subsystem
-// in the order of their levels, before any screen asks for them.
-void registrarServicos()
-{
-    // The shell: the main menu and its own screens.
-    RegistrarMenuPadrao();
-    // Administration: the login and the user-control windows, with the data module's queue of
-    // terminal-server accounts.
-    RegistrarControleUsuarios();
-    RegistrarCadastroUsuarioTS([](const QString& Login, const QString& Senha, const QString& Nome) {
-        if (DM)
-            DM->CadastrarUsuarioTS(Login, Senha, Nome);
-    });
-    // The user registry, the users' sections and groups, the parameters and the tools.
-    RegistrarCadastrosAdministracao();
-    // The administration tools of "Ferramentas".
-    RegistrarFerramentasAdministracao();
-    // The report engine: the report generator of the tools menu.
-    RegistrarGeradorRelatorios();
-    // People and places: the gazetteer with the postal registries, the persons and what hangs off them.
-    RegistrarPaisesEstados();
-    RegistrarRegistrosPostais();
-    RegistrarImportarDNE();
-    RegistrarLocalidades();
-    RegistrarEnderecosLocalidade();
-    RegistrarClassificacaoParceirosLGPD();
-    RegistrarCadPessoa();
-    RegistrarNegativacaoAntifraude();
-    RegistrarPessoaPasse();
-    RegistrarAtivacaoClienteWeb();
-    // The network registry: routes and lines.
-    RegistrarRotasLinhas();
-    // The code tables, the printed-form and document-type registries, vehicle types and vehicles.
-    RegistrarTabelasVeiculos();
-    // The line and vehicle groups, special-trip reasons, card-terminal tables, payment plans and holidays.
-    RegistrarGruposPlanos();
-    // The network registry: sections with their fees, contracts, terminals and partner links.
-    RegistrarSeccionamentos();
-    // The network registry: toll plazas and the computed toll.
-    RegistrarPedagios();
-    // The network registry: the commercial structure (CEEM cells, poles and sales goals).
-    RegistrarEstruturaComercial();
-    // Fares and sales engines.
-    RegistrarServicosMotoresVenda();
-    // The fare registries of the sale engines.
-    RegistrarCadastrosTarifa();
-    // Schedules: the schedule registry.
-    RegistrarHorarios();
-    // Trips: the find dialogs the schedule screens call.
-    RegistrarViagens();
-    // Ticket sales: the ticket confirmation, the main menu's contingency sale among its kinds.
-    RegistrarBilhetes();
-    // Contracts, invoicing and receivables: the contract screens.
-    RegistrarContratos();
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
     KyAppInit();
     KyApplication app(argc, argv);
     ApplyIEProxy();
-    registrarServicos();
+    RegistrarServicosPrograma();
     RegistrarJanelaPrincipal([]() -> QWidget* { return TFPrincipal::Criar(); });
     return ExecutarPrograma();
 }

@@ -17,6 +17,11 @@ TAbridor Abridor(const QString& Nome)
     return abridor ? *abridor : TAbridor();
 }
 
+QStringList AbridoresRegistrados()
+{
+    return ServicosRegistro::Nomes(typeid(TAbridor));
+}
+
 QAction* InserirItemAbridor(QMenu* Menu, QAction* Antes, const char* Item, const QString& Texto, const QString& Nome)
 {
     auto* item = new QAction(Texto, Menu);

@@ -15,15 +15,14 @@
 class QAction;
 class QMenu;
 
-class QAction;
-class QMenu;
-
 using TAbridor = std::function<void()>;
 
 // Registers (or replaces) the opener of that name; an empty one removes it.
 void RegistrarAbridor(const QString& Nome, TAbridor Abridor);
 // The opener of that name; empty while its screen is not in the program.
 TAbridor Abridor(const QString& Nome);
+// The names of every opener registered, in order.
+QStringList AbridoresRegistrados();
 
 // The control is offered while the opener of that name is registered.
 template <class Controle> void VincularAbridor(Controle* C, const QString& Nome)

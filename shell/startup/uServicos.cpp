@@ -144,6 +144,17 @@ std::shared_ptr<void> Implementacao(std::type_index Tipo, const QString& Nome)
     return i == r.implementacoes.end() ? nullptr : i->second;
 }
 
+QStringList Nomes(std::type_index Tipo)
+{
+    TRegistro& r = registro();
+    const std::lock_guard trava(r.trava);
+    QStringList nomes;
+    for (const auto& [chave, implementacao] : r.implementacoes)
+        if (chave.first == Tipo && implementacao)
+            nomes << chave.second;
+    return nomes;
+}
+
 void Recusar(const QString& Mensagem)
 {
     throw Exception(Mensagem);

@@ -14,6 +14,7 @@
 //   VincularServico<IConsultaViagens>(btnViagens);
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -26,6 +27,8 @@ namespace ServicosRegistro {
 // The registrations of every interface by type and name; the typed face is TServico.
 void Registrar(std::type_index Tipo, const QString& Nome, std::shared_ptr<void> Implementacao);
 std::shared_ptr<void> Implementacao(std::type_index Tipo, const QString& Nome);
+// The names the implementations of that type are registered under, in order.
+QStringList Nomes(std::type_index Tipo);
 [[noreturn]] void Recusar(const QString& Mensagem);
 } // namespace ServicosRegistro
 

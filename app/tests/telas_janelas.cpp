@@ -1,0 +1,246 @@
+// Every registered opener's window opened on the demo database on a 1366x768 screen, as the
+// administrator of the first start meets it: the window (and each dialog it opens on the way)
+// lies within the screen, no button caption is cut, no page shows the base form's placeholder
+// texts, a grid starts at its first column, and opening it shows no error. A failure names the
+// opener and the window.
+
+#include "telas_apoio.h"
+
+#include "KyMessageBox.h"
+#include "Wizard.h"
+#include "uAbridores.h"
+#include "uBase.h"
+#include "uMenuPrincipal.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyleOptionButton>
+#include <QTimer>
+#include <QToolButton>
+
+#include <set>
+
+namespace {
+
+using namespace kytelas;
+
+// The part of a button's width its caption gets; shorter than the caption's own width, the
+// caption shows cut or elided.
+bool legendaCortada(const QAbstractButton* b)
+{
+    QString texto = b->text();
+    texto.remove(QLatin1Char('&'));
+    if (texto.isEmpty())
+        return false;
+    const int largura = b->fontMetrics().horizontalAdvance(texto);
+    int disponivel = b->width();
+    if (auto* t = qobject_cast<const QToolButton*>(b)) {
+        if (t->toolButtonStyle() == Qt::ToolButtonIconOnly)
+            return false;
+        disponivel -= 6;
+        if (t->toolButtonStyle() == Qt::ToolButtonTextBesideIcon && !t->icon().isNull())
+            disponivel -= t->iconSize().width() + 4;
+    } else if (qobject_cast<const QPushButton*>(b)) {
+        QStyleOptionButton opcao;
+        opcao.initFrom(b);
+        opcao.text = texto;
+        opcao.icon = b->icon();
+        opcao.iconSize = b->iconSize();
+        disponivel = b->style()->subElementRect(QStyle::SE_PushButtonContents, &opcao, b).width();
+        if (!b->icon().isNull())
+            disponivel -= b->iconSize().width() + 4;
+    } else {
+        // Check and radio boxes: the caption beside the indicator.
+        disponivel -= 20;
+    }
+    return largura > disponivel;
+}
+
+// What is wrong with one window as it opened.
+QStringList problemas(QWidget* janela)
+{
+    QStringList r;
+    const QRect tela = janela->screen()->availableGeometry();
+    // Offscreen windows have a thin frame or none: a window system's title bar must fit too.
+    const QRect ocupa = janela->frameGeometry();
+    const int titulo = qMax(0, TFBase::AlturaTituloEstimada - (janela->geometry().top() - ocupa.top()));
+    // A maximised window is the window system's to fit.
+    const bool maximizada = janela->windowState() & Qt::WindowMaximized;
+    if (!maximizada && (!tela.contains(ocupa) || ocupa.height() + titulo > tela.height()))
+        r << QStringLiteral("fora da tela: %1,%2 %3x%4")
+                 .arg(ocupa.x())
+                 .arg(ocupa.y())
+                 .arg(ocupa.width())
+                 .arg(ocupa.height());
+    for (QAbstractButton* b : janela->findChildren<QAbstractButton*>())
+        if (b->isVisibleTo(janela) && legendaCortada(b))
+            r << QStringLiteral("legenda cortada: %1 \"%2\" (%3 px)").arg(b->objectName(), b->text()).arg(b->width());
+    // On every page the user may reach, not only the one it opens on.
+    for (WizardPage* p : janela->findChildren<WizardPage*>())
+        if (p->isPageVisible() && !p->header()->isHidden())
+            for (const QString& t : {p->title(), p->subtitle()})
+                if (t == QLatin1String("Title") || t == QLatin1String("Subtitle"))
+                    r << QStringLiteral("texto provisório \"%1\" na página %2").arg(t, p->objectName());
+    for (auto* w : janela->findChildren<Wizard*>())
+        if (WizardPage* ativa = w->activePage(); ativa && !w->findNextPage(ativa, -1))
+            if (WizardButton* b = w->button(WizardButtonKind::Back); b->isVisibleTo(janela) && b->isEnabled())
+                r << QStringLiteral("\"< Voltar\" habilitado na primeira página %1").arg(ativa->objectName());
+    for (QAbstractItemView* v : janela->findChildren<QAbstractItemView*>()) {
+        if (!v->isVisibleTo(janela))
+            continue;
+        if (v->horizontalScrollBar()->value() != 0)
+            r << QStringLiteral("grade %1 aberta fora da primeira coluna").arg(v->objectName());
+        // A column's title is its label, never the name of the field behind it.
+        if (QAbstractItemModel* m = v->model())
+            for (int c = 0; c < m->columnCount(); ++c) {
+                const QString titulo = m->headerData(c, Qt::Horizontal).toString();
+                if (titulo.contains(QLatin1Char('_')))
+                    r << QStringLiteral("grade %1 com o título de coluna %2").arg(v->objectName(), titulo);
+            }
+    }
+    const QImage logo = janela->style()->standardIcon(QStyle::SP_TitleBarMenuButton).pixmap(16, 16).toImage();
+    for (QAbstractButton* b : janela->findChildren<QAbstractButton*>())
+        if (!b->icon().isNull() && b->icon().pixmap(16, 16).toImage() == logo)
+            r << QStringLiteral("o botão %1 mostra o logotipo do toolkit").arg(b->objectName());
+    return r;
+}
+
+QString nomeJanela(const QWidget* w)
+{
+    return QStringLiteral("%1 \"%2\"").arg(w->objectName(), w->windowTitle());
+}
+
+class TelasDemo : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        programa = new ProgramaDemo;
+        Mensagens msgs;
+        principal = Entrar(QStringLiteral("ADMIN"), QStringLiteral("Inicial1"), QStringLiteral("Admin2025"));
+        ASSERT_NE(principal.data(), nullptr) << msgs.textos.join(QLatin1Char('|')).toStdString();
+        principal->show();
+        Processar();
+    }
+    static void TearDownTestSuite()
+    {
+        LiberarForms();
+        delete principal.data();
+        delete programa;
+        programa = nullptr;
+    }
+    void TearDown() override { LiberarForms(); }
+
+    static inline ProgramaDemo* programa = nullptr;
+    static inline QPointer<TFPrincipal> principal;
+};
+
+// What a new user opens: the main menu's items the administrator sees, in menu order, then the
+// openers no item reaches (they open from other screens or by their name).
+struct TEntrada {
+    QString nome;
+    std::function<void()> abrir;
+};
+
+void itensVisiveis(QMenu* menu, const QString& caminho, QList<TEntrada>& r, QSet<QString>& abridores)
+{
+    for (QAction* a : menu->actions()) {
+        if (a->isSeparator() || !a->isVisible() || !a->isEnabled())
+            continue;
+        const QString nome = caminho + QStringLiteral(" › ") + a->text().remove(QLatin1Char('&'));
+        if (QMenu* sub = a->menu()) {
+            itensVisiveis(sub, nome, r, abridores);
+            continue;
+        }
+        for (const TItemMenuPrincipal& item : ItensMenuPrincipal())
+            if (a->objectName() == QLatin1String(item.nome) && item.tipo == TTipoComando::Abridor)
+                abridores.insert(QString::fromUtf8(item.comando));
+        // Leaving the program is no window to look at.
+        if (a->objectName() == QLatin1String("mniSair"))
+            continue;
+        r << TEntrada{nome, [a] { a->trigger(); }};
+    }
+}
+
+QList<TEntrada> entradas(TFPrincipal& principal)
+{
+    QList<TEntrada> r;
+    QSet<QString> abridores;
+    for (QAction* topo : principal.Menu->actions())
+        if (QMenu* m = topo->menu(); m && topo->isVisible())
+            itensVisiveis(m, m->title().remove(QLatin1Char('&')), r, abridores);
+    for (const QString& nome : AbridoresRegistrados())
+        if (!abridores.contains(nome))
+            r << TEntrada{nome, [nome] {
+                              if (TAbridor abrir = Abridor(nome))
+                                  abrir();
+                          }};
+    return r;
+}
+
+} // namespace
+
+TEST_F(TelasDemo, CadaJanelaCabeNaTelaMostraSuasLegendasInteirasEAbreSemErro)
+{
+    ASSERT_EQ(QGuiApplication::primaryScreen()->size(), QSize(1366, 768));
+    QStringList achados;
+    const QList<TEntrada> todas = entradas(*principal);
+    ASSERT_GT(todas.size(), 150);
+    for (const TEntrada& entrada : todas) {
+        const QString& nome = entrada.nome;
+        std::set<QWidget*> antes;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            antes.insert(w);
+        QStringList erros;
+        std::set<QWidget*> vistos;
+        auto examinar = [&](QWidget* w, const QString& onde) {
+            if (!vistos.insert(w).second)
+                return;
+            for (const QString& p : problemas(w))
+                achados << QStringLiteral("%1 › %2: %3").arg(nome, onde, p);
+        };
+        // Every box is an error when it is one; confirmations are answered as Esc answers them.
+        KyMessageResponder caixas([&](KyMessage& m) {
+            if (m.type == mtError)
+                erros << m.text;
+            return m.buttons.contains(mbOK) && !m.buttons.contains(mbCancel) ? mrOk : MsgDlgEscapeResult(m.buttons);
+        });
+        ApplicationOnException = [&](const Exception& e) { erros << e.message(); };
+        // Each dialog on the way is looked at and closed, so the command goes on or gives up.
+        QTimer vigia;
+        vigia.setInterval(20);
+        QObject::connect(&vigia, &QTimer::timeout, [&] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (!w || !w->isVisible())
+                return;
+            examinar(w, nomeJanela(w));
+            if (auto* d = qobject_cast<QDialog*>(w))
+                d->done(-1);
+            else
+                w->close();
+        });
+        vigia.start();
+        try {
+            entrada.abrir();
+        } catch (const EAbort&) {
+        } catch (const Exception& e) {
+            erros << e.message();
+        }
+        Processar();
+        vigia.stop();
+        ApplicationOnException = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (!antes.count(w) && w->isVisible())
+                examinar(w, nomeJanela(w));
+        for (const QString& e : erros)
+            achados << QStringLiteral("%1: erro ao abrir: %2").arg(nome, e);
+        LiberarForms();
+    }
+    EXPECT_TRUE(achados.isEmpty()) << achados.join(QLatin1Char('\n')).toStdString();
+}
