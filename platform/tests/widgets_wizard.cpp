@@ -304,6 +304,21 @@ TEST_F(WizardTest, BackHasNothingToGoBackToOnTheFirstPageAndNextKeepsItsPlace)
     wizard->hide();
 }
 
+TEST_F(WizardTest, AClickOnCancelLeavesTheFocusInTheFieldBeingTyped)
+{
+    auto* campo = new QLineEdit(pages[0]);
+    wizard->show();
+    wizard->activateWindow();
+    campo->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(campo->hasFocus());
+    WizardButton* cancelar = wizard->button(K::Cancel);
+    click(cancelar, cancelar->rect().center());
+    EXPECT_TRUE(campo->hasFocus()) << "no focus-out check of the field on the way out";
+    EXPECT_EQ(cancelar->focusPolicy(), Qt::TabFocus);
+    wizard->hide();
+}
+
 TEST_F(WizardTest, PageButtonEventsRunFirstAndMayStopTheButton)
 {
     QStringList log;

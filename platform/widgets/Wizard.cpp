@@ -92,6 +92,10 @@ WizardButton::WizardButton(WizardButtonKind kind, QWidget* parent) : QPushButton
     setFixedSize(d.width, kButtonHeight);
     // Enter is the wizard's business (default button or focused button), not a dialog's.
     setAutoDefault(false);
+    // A click on Cancel leaves the focus where it is: the field being left is not checked on the
+    // way out of a window the user is giving up (Tab still reaches the button).
+    if (kind == WizardButtonKind::Cancel)
+        setFocusPolicy(Qt::TabFocus);
 }
 
 void WizardButton::setDefaultButton(bool isDefault)
@@ -359,13 +363,11 @@ Wizard::Wizard(QWidget* parent) : QWidget(parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     m_root->addLayout(column, 1);
+    m_column = column;
 
-    m_scroll = new PageScrollArea(this);
-    m_stack = new QStackedWidget;
+    m_stack = new QStackedWidget(this);
     m_stack->setObjectName(QStringLiteral("pageArea"));
-    m_scroll->setWidget(m_stack);
-    m_scroll->viewport()->setAutoFillBackground(false);
-    column->addWidget(m_scroll, 1);
+    column->addWidget(m_stack, 1);
 
     m_divider = new QFrame(this);
     m_divider->setObjectName(QStringLiteral("buttonBarDivider"));
@@ -409,9 +411,19 @@ Wizard::Wizard(QWidget* parent) : QWidget(parent)
 
 void Wizard::shrinkPageArea(const QSize& excess)
 {
-    // The pages keep what they have now (controls placed by position ask for no size of their own).
-    m_stack->setMinimumSize(m_stack->size().expandedTo(m_stack->minimumSizeHint()));
-    const QSize now = m_scroll->size();
+    const QSize now = m_stack->size();
+    // The pages keep what they have now (controls placed by position ask for no size of their own)
+    // inside a scroll area that takes their place; a window that fits never gets one.
+    m_stack->setMinimumSize(now.expandedTo(m_stack->minimumSizeHint()));
+    if (!m_scroll) {
+        auto* scroll = new PageScrollArea(this);
+        delete m_column->replaceWidget(m_stack, scroll);
+        scroll->setWidget(m_stack);
+        scroll->viewport()->setAutoFillBackground(false);
+        if (isVisible())
+            scroll->show();
+        m_scroll = scroll;
+    }
     static_cast<PageScrollArea*>(m_scroll)->setLimit(
         QSize(qMax(80, now.width() - qMax(0, excess.width())), qMax(80, now.height() - qMax(0, excess.height()))));
     // Before the window first shows, a new size hint reaches no layout by itself: each widget up to

@@ -353,7 +353,8 @@ private:
     WizardButton* m_buttons[WizardButtonKindCount] = {};
     QHBoxLayout* m_root;
     QStackedWidget* m_stack;
-    QScrollArea* m_scroll;
+    QScrollArea* m_scroll = nullptr;
+    QVBoxLayout* m_column;
     QFrame* m_divider;
     QWidget* m_buttonBar;
     QPointer<WizardRouteMap> m_routeMap;

@@ -210,11 +210,14 @@ void TFBase::placeOnScreen()
     if (!s)
         return;
     const QRect area = s->availableGeometry();
-    // The size the window opens with, known before it is placed.
+    // The size the window opens with, known before it is placed: never smaller than its content
+    // needs, also where the form set a smaller minimum of its own.
     if (!testAttribute(Qt::WA_Resized))
         adjustSize();
-    if (QLayout* l = layout())
+    if (QLayout* l = layout()) {
         l->activate();
+        resize(size().expandedTo(l->totalMinimumSize()));
+    }
     // The frame the window system gives the window; before the first show it is not known yet.
     QMargins moldura(geometry().left() - frameGeometry().left(), geometry().top() - frameGeometry().top(),
                      frameGeometry().right() - geometry().right(), frameGeometry().bottom() - geometry().bottom());
