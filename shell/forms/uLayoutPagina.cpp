@@ -265,6 +265,9 @@ private:
     {
         if (r.DataType != dtString)
             e->setDataType(r.DataType);
+        else if (r.Default.type() == Variant::Type::DateTime)
+            // A row given a date holds a date: it takes no letters.
+            e->setDataType(dtDate);
         if (r.MaxLength > 0)
             e->setMaxLength(r.MaxLength);
         if (r.ValidChars)
@@ -286,7 +289,6 @@ private:
         } else if (r.DataType == dtShortTime) {
             e->setAsShortTime(r.Default.toDateTime());
         } else {
-            // A text edit given a date holds the date as the screens type it.
             e->setAsDate(r.Default.toDateTime());
         }
     }
@@ -552,8 +554,9 @@ private:
             auto* box = new QVBoxLayout(group);
             cell.tall = fill(group, box, r.Rows, source);
             cell.wide = r.Width <= 0;
+            // The group's width, or the one its rows need where that is more (wider fonts).
             if (r.Width > 0)
-                group->setFixedWidth(charsWidth(group, r.Width));
+                group->setFixedWidth(qMax(charsWidth(group, r.Width), box->minimumSize().width()));
             break;
         }
         case ckTabs: {

@@ -325,21 +325,25 @@ TEST_F(ParametrosTest, RowsFillAnyWidgetBelowWhatItHolds)
 
 TEST_F(ParametrosTest, ADateAsAnEditsFirstValueIsWrittenAsItsDataTypeWritesDates)
 {
-    // A date as an edit's first value is written as a typed one would be, whatever the edit's type.
+    // A date as an edit's first value is written as a typed one would be, whatever the edit's type;
+    // a row of no type given a date holds a date, so that it takes no letters.
     const TDateTime quando = TDateTime::fromDateTime(2030, 3, 1, 14, 30);
     struct Caso {
         TKyDataType tipo;
         const char* texto;
+        TKyDataType fica;
     };
-    for (const Caso& c : {Caso{dtString, "01/03/2030"}, Caso{dtDate, "01/03/2030"},
-                          Caso{dtDateTime, "01/03/2030 14:30:00"}, Caso{dtShortTime, "14:30"}}) {
+    for (const Caso& c :
+         {Caso{dtString, "01/03/2030", dtDate}, Caso{dtDate, "01/03/2030", dtDate},
+          Caso{dtDateTime, "01/03/2030 14:30:00", dtDateTime}, Caso{dtShortTime, "14:30", dtShortTime}}) {
         SCOPED_TRACE(c.texto);
         QWidget pai;
         TKyEdit* e = nullptr;
         MontarControles(&pai, {{.Name = "edtQuando", .DataType = c.tipo, .Default = quando, .Into = &e}});
         ASSERT_TRUE(e);
         EXPECT_EQ(e->Text(), QLatin1String(c.texto));
-        EXPECT_EQ(e->DataType(), c.tipo);
+        EXPECT_EQ(e->DataType(), c.fica);
+        EXPECT_FALSE(KyIsValidChar(e->DataType(), QLatin1Char('a')));
     }
     // The edit keeps the display format the row gives.
     QWidget pai;
