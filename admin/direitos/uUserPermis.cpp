@@ -199,6 +199,9 @@ void TUserPermis::montarMenu()
                 continue;
             TTreeMenu dados;
             dados.MenuName = TKyUserControl::ObjName(a);
+            // A submenu without a name of its own has no rights row: it shows as a heading, not as
+            // revoked above the items it holds.
+            dados.Grupo = dados.MenuName.isEmpty() && a->menu();
             QTreeWidgetItem* item = novoNo(TreeMenu, pai, semAtalho(a->text()), dados);
             if (QMenu* sub = a->menu())
                 percorrer(sub->actions(), item);

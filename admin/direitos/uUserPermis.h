@@ -23,7 +23,7 @@ class QTreeWidgetItem;
 
 // A node of either tree.
 struct TTreeMenu {
-    bool Grupo = false;  // a category heading of the action tree, not an object
+    bool Grupo = false;  // a heading (of the action tree, or a submenu without a name), not an object
     int Selecionado = 0; // 1 granted, 0 revoked
     int Alterado = 0;    // 1 once changed since the editor opened
     QString MenuName;

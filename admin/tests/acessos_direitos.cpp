@@ -115,6 +115,22 @@ TEST_F(DireitosTest, TreesShowTheMenuWithoutSeparatorsOrAmpersandsAndTheActionsB
     EXPECT_EQ(total, acoes.size());
 }
 
+TEST_F(DireitosTest, ASubmenuWithoutANameShowsAsAHeadingAndItsBranchStillTogglesAtOnce)
+{
+    // The main menu's own submenus carry no name: they have no rights row to show.
+    QMenu* comercial = tela.cadastros->addMenu(QStringLiteral("Comercial"));
+    comercial->addAction(QStringLiteral("Feriados"))->setObjectName(QStringLiteral("mniCadFeriado"));
+    sql({QStringLiteral("INSERT INTO Permissoes (IdUser, Modulo, ObjName) VALUES (10, 'VRNQ', 'mniCadFeriado')")});
+    TUserPermis e(controle);
+    e.AbrirPerfil(10, QStringLiteral("BILHETERIA"));
+    QTreeWidgetItem* cabecalho = e.Item(e.TreeMenu, QStringLiteral("mniCadFeriado"))->parent();
+    ASSERT_EQ(cabecalho->text(0), QStringLiteral("Comercial"));
+    EXPECT_TRUE(e.No(cabecalho)->Grupo) << "a heading, not a revoked item above a granted one";
+    EXPECT_EQ(estado(e, e.TreeMenu, "mniCadFeriado"), 1);
+    e.TreeMenuDblClick(cabecalho);
+    EXPECT_EQ(estado(e, e.TreeMenu, "mniCadFeriado"), 1) << "the heading's branch is granted as a whole";
+}
+
 TEST_F(DireitosTest, UserModeRevokeAndGrantWriteOwnRowsWithTheirAuditAndRegrantingRemovesThem)
 {
     Mensagens msgs;
