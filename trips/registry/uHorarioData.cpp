@@ -27,6 +27,10 @@ TFHorarioData::TFHorarioData(QWidget* AOwner) : TFBaseAss(AOwner)
     resize(640, 460);
     pagMestre->setTitle(QStringLiteral("Parâmetros"));
     pagMestre->setSubtitle(QStringLiteral("Informe os parâmetros e clique em Avançar para continuar."));
+    // The two pages go one to the other by Avançar and Voltar, as the subtitle says.
+    using K = TKyJvWizardButtonKind;
+    pagMestre->setVisibleButtons({K::Next, K::Cancel});
+    pagMestre->setEnabledButtons({K::Next, K::Cancel});
 
     const auto hoje = [](int dias) { return TDateTime::fromQDate(QDate::currentDate().addDays(dias)); };
     // clang-format off
@@ -56,6 +60,8 @@ TFHorarioData::TFHorarioData(QWidget* AOwner) : TFBaseAss(AOwner)
     pagData = MontarPagina(this, {.Name = "pagData",
                                   .Title = "Datas",
                                   .Subtitle = "Informe as datas alternadas para o horário.",
+                                  .VisibleButtons = {K::Back, K::Cancel},
+                                  .EnabledButtons = {K::Back, K::Cancel},
                                   .Source = dtsData,
                                   .Rows = {{.Kind = ckNavigator,
                                             .Name = "navData",
