@@ -125,6 +125,19 @@ FROM (SELECT '2024-03-11' AS Dia, '08:01:15' AS Hora, 'Tramela ZoriDiruvi' AS Si
 WHERE NOT EXISTS (SELECT 1 FROM qbx.LogSistema l
                   WHERE l.Usuario_Id = 3 AND l.DataOperacao = v.Dia AND l.HoraOperacao = v.Hora);
 
+-- A day of the demo in the logs and histories too: the day the demo is loaded, which the query
+-- screens propose first (written once, on the first load).
+INSERT INTO qbx.LogSistema (Usuario_Id, DataOperacao, HoraOperacao, Sistema, Operacao, Texto, Mensagem, Atualizado)
+SELECT 3, CURRENT_DATE, '08:02:10', 'Tramela ZoriDiruvi', 'Login', 'Acesso na estação CAIXA02 da Matriz (demonstração)',
+       'Login efetuado', 1
+WHERE NOT EXISTS (SELECT 1 FROM qbx.LogSistema l WHERE l.Texto = 'Acesso na estação CAIXA02 da Matriz (demonstração)');
+INSERT INTO Historico.Historico (Operacao, Entidade, Chave, Atributo, Valor, Tipo, DataOperacao, HoraOperacao, Usuario)
+SELECT 'Alteracao', 'Parametro', p.Id, 'Descricao', 'Dias de validade da senha (demonstração)', 1, CURRENT_DATE,
+       '08:15:00', 3
+FROM qbx.Parametro p
+WHERE p.Nome = 'TempoVencSenha'
+  AND NOT EXISTS (SELECT 1 FROM Historico.Historico h WHERE h.Valor = 'Dias de validade da senha (demonstração)');
+
 -- The head office's terminals, their versions and their situations. The situations are sealed with
 -- the demonstration constant that scripts/run writes into the workstation's settings.
 INSERT INTO qbx.SeccionamentoPDV (Seccionamento_Id, Terminal, NumeroHD, PDV, IP, Versao, DataHoraAtualizacao)

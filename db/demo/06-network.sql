@@ -461,7 +461,7 @@ FROM qbx.Seccionamento s
 WHERE s.Codigo = '0016' AND NOT EXISTS (SELECT 1 FROM qbx.SeccionamentoTaxaServico t WHERE t.Seccionamento_Id = s.Id);
 
 -- "Catálogo › Comercial › Pontos de atendimento › Seccionamentos" with the section rights, for the
--- demo profile and, once the program has created it, for the administrator.
+-- demo profile and the administrator's.
 INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
 SELECT u.IdUser, 'VRNQ', o.ObjName
 FROM qbx.Usuarios u

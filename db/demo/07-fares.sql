@@ -259,11 +259,12 @@ FROM (SELECT 'TEMPORADA ATUAL' AS Descricao, 1 AS Confirmado, 5.0000 AS Light, 1
       UNION ALL SELECT 'PRÓXIMA TEMPORADA', 0, 3.0000, 8.0000, 15.0000, 61, 120) AS v
 WHERE NOT EXISTS (SELECT 1 FROM qbx.ClasseTarifaria c WHERE c.Descricao = v.Descricao);
 
+-- Each class shows its line on the "Linha" page: the next season's on the same line as its stretch.
 INSERT INTO qbx.ClasseTarifariaLinha (ClasseTarifaria_Id, Linha_Id)
 SELECT c.Id, l.Id
 FROM qbx.ClasseTarifaria c
 JOIN qbx.Linha l ON l.Codigo = '00100'
-WHERE c.Descricao = 'TEMPORADA ATUAL'
+WHERE c.Descricao IN ('TEMPORADA ATUAL', 'PRÓXIMA TEMPORADA')
   AND NOT EXISTS (SELECT 1 FROM qbx.ClasseTarifariaLinha x WHERE x.ClasseTarifaria_Id = c.Id AND x.Linha_Id = l.Id);
 
 INSERT INTO qbx.ClasseTarifariaItinerario (ClasseTarifaria_Id, Seccionamento_Id_Inicial, Seccionamento_Id_Final)

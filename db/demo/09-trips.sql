@@ -423,12 +423,14 @@ WHERE @conexao_matriz IS NOT NULL
   AND NOT EXISTS (SELECT 1 FROM qbx.HorarioConexaoSituacao x WHERE x.HorarioConexao_Id = @conexao_matriz)
 ORDER BY s.Ordem;
 
--- The dated connections: a day without a connection of the matrix on the demo line's trip.
+-- The dated connections: a day without a connection of the matrix on the demo line's trip, today
+-- (the day the connection registry searches first) and the rest of the week.
 INSERT INTO qbx.HorarioConexao (HorarioConexao_Id_Matriz, Matriz, Confirmado, DataRegistro, HoraRegistro, DataSaida)
 SELECT @conexao_matriz, 0, 1, CURRENT_DATE, '08:30', v.DataSaida
 FROM qbx.Viagem v
 WHERE @conexao_matriz IS NOT NULL AND v.Horario_Id = @horario_demo AND v.Tipo = 'Normal'
-  AND v.DataSaida BETWEEN DATE_ADD(CURRENT_DATE, INTERVAL 2 DAY) AND DATE_ADD(CURRENT_DATE, INTERVAL 7 DAY)
+  AND (v.DataSaida = CURRENT_DATE
+       OR v.DataSaida BETWEEN DATE_ADD(CURRENT_DATE, INTERVAL 2 DAY) AND DATE_ADD(CURRENT_DATE, INTERVAL 7 DAY))
   AND EXISTS (SELECT 1 FROM qbx.Viagem w WHERE w.Horario_Id = @horario_conexao AND w.Tipo = 'Normal'
                                           AND w.DataSaida = v.DataSaida)
   AND NOT EXISTS (SELECT 1 FROM qbx.HorarioConexao c JOIN qbx.HorarioConexaoTrecho t ON t.HorarioConexao_Id = c.Id

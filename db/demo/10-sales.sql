@@ -459,7 +459,7 @@ ORDER BY v.Bilhete;
 -- JOÃO CARLOS PEREIRA: two registered today wait for tomorrow's 07:00 coach of line 00100 (one a
 -- courtesy), one left on today's coach, one arrived and waits for its recipient, and one was
 -- handed over this morning. The receipt's company name, and the parcel screens with their two
--- rights for the demo profile and, once the program has created it, the administrator.
+-- rights for the demo profile and the administrator's.
 INSERT INTO qbx.Parametro (Nome, Valor, Descricao)
 SELECT 'NomeEmpresaSistema', 'Viação ZoriDiruvi Ltda.', 'Nome da empresa nos impressos'
 WHERE NOT EXISTS (SELECT 1 FROM qbx.Parametro WHERE Nome = 'NomeEmpresaSistema');
