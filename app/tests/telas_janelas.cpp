@@ -13,6 +13,7 @@
 #include "uMenuPrincipal.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QAbstractItemView>
 #include <QImage>
 #include <QLabel>
@@ -63,6 +64,21 @@ bool legendaCortada(const QAbstractButton* b)
     return largura > disponivel;
 }
 
+// Whether a container shows only part of the control (a scroll area's view aside, which scrolls).
+bool recortado(const QWidget* c, const QWidget* janela)
+{
+    QRect r = c->rect();
+    for (const QWidget* w = c; w != janela && w->parentWidget(); w = w->parentWidget()) {
+        const QWidget* pai = w->parentWidget();
+        r.translate(w->pos());
+        if (qobject_cast<const QAbstractScrollArea*>(pai->parentWidget()))
+            return false;
+        if (!pai->rect().contains(r))
+            return true;
+    }
+    return false;
+}
+
 // What is wrong with one window as it opened.
 QStringList problemas(QWidget* janela)
 {
@@ -80,7 +96,7 @@ QStringList problemas(QWidget* janela)
                  .arg(ocupa.width())
                  .arg(ocupa.height());
     for (QAbstractButton* b : janela->findChildren<QAbstractButton*>())
-        if (b->isVisibleTo(janela) && legendaCortada(b))
+        if (b->isVisibleTo(janela) && (legendaCortada(b) || recortado(b, janela)))
             r << QStringLiteral("legenda cortada: %1 \"%2\" (%3 px)").arg(b->objectName(), b->text()).arg(b->width());
     // On every page the user may reach, not only the one it opens on.
     for (WizardPage* p : janela->findChildren<WizardPage*>())
@@ -158,9 +174,10 @@ void itensVisiveis(QMenu* menu, const QString& caminho, QList<TEntrada>& r, QSet
             itensVisiveis(sub, nome, r, abridores);
             continue;
         }
-        for (const TItemMenuPrincipal& item : ItensMenuPrincipal())
-            if (a->objectName() == QLatin1String(item.nome) && item.tipo == TTipoComando::Abridor)
-                abridores.insert(QString::fromUtf8(item.comando));
+        for (const auto* tabela : {&ItensMenuPrincipal(), &ItensMenuEncomendas()})
+            for (const TItemMenuPrincipal& item : *tabela)
+                if (a->objectName() == QLatin1String(item.nome) && item.tipo == TTipoComando::Abridor)
+                    abridores.insert(QString::fromUtf8(item.comando));
         // Leaving the program is no window to look at.
         if (a->objectName() == QLatin1String("mniSair"))
             continue;
