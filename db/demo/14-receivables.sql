@@ -131,6 +131,6 @@ FROM qbx.Usuarios u
 CROSS JOIN (SELECT 'mnucrContasaReceber' AS ObjName UNION ALL SELECT 'mnuNewAtendimentoTerceiros'
             UNION ALL SELECT 'actAprovarContTerceiros' UNION ALL SELECT 'actCancelarContTerceiros'
             UNION ALL SELECT 'actFinalizarContTerceiros' UNION ALL SELECT 'actVoltarPendenteContTerceiros') AS o
-WHERE (u.IdUser = 2 OR u.Login = 'Admin')
+WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
