@@ -9,3 +9,5 @@ CREATE DATABASE IF NOT EXISTS Embarcado CHARACTER SET utf8mb4 COLLATE utf8mb4_un
 CREATE DATABASE IF NOT EXISTS BPe CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci;
 CREATE DATABASE IF NOT EXISTS IntegracaoTotvs CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci;
 CREATE DATABASE IF NOT EXISTS KyCred CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci;
+-- The partner account platform's own tables (its NFS-e headers).
+CREATE DATABASE IF NOT EXISTS Orvita CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci;

@@ -44,7 +44,9 @@ CREATE TABLE IF NOT EXISTS RoDaz.MZVDA63 (
     cSerie VARCHAR(5) NOT NULL,
     cBilhet VARCHAR(10) NOT NULL,
     cOrdem VARCHAR(2) NOT NULL,
-    mOp MEDIUMTEXT NULL,
+    -- Screens write and search the operation words in different cases and with or without
+    -- accents, so the texts compare by the schemas' collation, which ignores both.
+    mOp MEDIUMTEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci NULL,
     UNIQUE KEY UK_MZVDA63_Ordem (cCodigo, cMod, cSerie, cBilhet, cOrdem)
 ) ENGINE=InnoDB;
 
@@ -597,7 +599,7 @@ CREATE TABLE IF NOT EXISTS RoDaz.MZVDA631 (
     cSerie VARCHAR(5) NOT NULL,
     cBilhet VARCHAR(10) NOT NULL,
     cOrdem VARCHAR(2) NOT NULL,
-    mOp MEDIUMTEXT NULL,
+    mOp MEDIUMTEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci NULL,
     KEY IX_MZVDA631_Bilhete (cCodigo, cMod, cSerie, cBilhet, cOrdem)
 ) ENGINE=InnoDB;
 
@@ -1088,4 +1090,157 @@ CREATE TABLE IF NOT EXISTS qbx.EnviarEmail (
     TipoMensagem VARCHAR(10) NOT NULL DEFAULT 'html',
     Mensagem MEDIUMTEXT NOT NULL,
     DataHoraRegistro DATETIME NULL DEFAULT CURRENT_TIMESTAMP
+) ENGINE=InnoDB;
+
+-- ---- What the ticket detail reads of a sale beyond the ticket row.
+
+-- A refund document's tickets and its cancellation (a cancelled document no longer holds them).
+CREATE TABLE IF NOT EXISTS qbx.DevolucaoPassagemItem (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    DevolucaoPassagem_Id INT NOT NULL,
+    MVDQA50_Id INT NOT NULL,
+    KEY IX_DevolucaoPassagemItem_Devolucao (DevolucaoPassagem_Id),
+    KEY IX_DevolucaoPassagemItem_Passagem (MVDQA50_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.DevolucaoPassagemCancel (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    DevolucaoPassagem_Id INT NOT NULL,
+    Usuario_Id INT NULL,
+    DataHoraRegistro DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP,
+    Motivo VARCHAR(255) NULL,
+    KEY IX_DevolucaoPassagemCancel_Devolucao (DevolucaoPassagem_Id)
+) ENGINE=InnoDB;
+
+-- The legacy refund guide: its number, the passenger's document, phone and locality, the operator
+-- (legacy employee code); its tickets by their keys, model and series kept trimmed.
+ALTER TABLE RoDaz.DevolvePassagem
+    ADD COLUMN IF NOT EXISTS NumeroGuia INT NULL,
+    ADD COLUMN IF NOT EXISTS Localidade_Id INT NULL,
+    ADD COLUMN IF NOT EXISTS RG VARCHAR(20) NULL,
+    ADD COLUMN IF NOT EXISTS OrgaoExpeditor VARCHAR(20) NULL,
+    ADD COLUMN IF NOT EXISTS Telefone VARCHAR(20) NULL,
+    ADD COLUMN IF NOT EXISTS Operador VARCHAR(10) NULL;
+
+CREATE TABLE IF NOT EXISTS RoDaz.DevolvePassagemItem (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    DevolvePassagem_Id INT NOT NULL,
+    Codigo VARCHAR(5) NOT NULL,
+    Modelo VARCHAR(10) NOT NULL,
+    Serie VARCHAR(5) NOT NULL,
+    Bilhete VARCHAR(10) NOT NULL,
+    KEY IX_DevolvePassagemItem_Bilhete (Codigo, Modelo, Serie, Bilhete),
+    KEY IX_DevolvePassagemItem_Devolucao (DevolvePassagem_Id)
+) ENGINE=InnoDB;
+
+-- The legacy discounts granted at the agency on a ticket (its padded keys; "Recurso" is an amount,
+-- the other kinds a percentage), and a ticket's net discount.
+CREATE TABLE IF NOT EXISTS RoDaz.DescontoAgencia (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Empresa VARCHAR(5) NOT NULL,
+    Modelo VARCHAR(10) NOT NULL,
+    Serie VARCHAR(5) NOT NULL,
+    Bilhete VARCHAR(10) NOT NULL,
+    TipoDesconto VARCHAR(20) NULL,
+    NumeroRecibo VARCHAR(20) NULL,
+    Desconto DECIMAL(12,4) NOT NULL DEFAULT 0,
+    DataCaixa DATE NULL,
+    Agencia VARCHAR(10) NULL,
+    Usuario VARCHAR(10) NULL,
+    CodAutorizou VARCHAR(10) NULL,
+    NomeAutorizou VARCHAR(100) NULL,
+    DataGravou DATE NULL,
+    HoraGravou TIME NULL,
+    KEY IX_DescontoAgencia_Bilhete (Empresa, Modelo, Serie, Bilhete)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS RoDaz.DescontoLiquido (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    MVDQA50_Id INT NOT NULL,
+    ValorDesconto DECIMAL(12,4) NOT NULL DEFAULT 0,
+    KEY IX_DescontoLiquido_Passagem (MVDQA50_Id)
+) ENGINE=InnoDB;
+
+-- The payments of a sale (kind, amount, the company it is for), their card items and situations.
+CREATE TABLE IF NOT EXISTS qbx.VendaPagamento (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Venda_Id INT NOT NULL,
+    Tipo VARCHAR(50) NOT NULL,
+    Valor DECIMAL(14,4) NOT NULL DEFAULT 0,
+    PessoaEmpresa_Id INT NULL,
+    KEY IX_VendaPagamento_Venda (Venda_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.VendaPagamentoItem (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    VendaPagamento_Id INT NOT NULL,
+    Comprovante1Via TEXT NULL,
+    Comprovante2Via TEXT NULL,
+    CartaoNumero VARCHAR(30) NULL,
+    Operacao VARCHAR(30) NULL,
+    Operadora VARCHAR(50) NULL,
+    QtdParcela INT NULL,
+    KEY IX_VendaPagamentoItem_Pagamento (VendaPagamento_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.VendaPagamentoSituacao (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    VendaPagamento_Id INT NOT NULL,
+    Situacao VARCHAR(30) NOT NULL,
+    DataHoraRegistro DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP,
+    KEY IX_VendaPagamentoSituacao_Pagamento (VendaPagamento_Id)
+) ENGINE=InnoDB;
+
+-- What a card settlement tells of the card (0 debit, anything else credit), its instalments and the
+-- agency where it was taken.
+ALTER TABLE qbx.AcertoTEF
+    ADD COLUMN IF NOT EXISTS NumeroCartao VARCHAR(30) NULL,
+    ADD COLUMN IF NOT EXISTS TipoCartao INT NULL,
+    ADD COLUMN IF NOT EXISTS Descricao VARCHAR(50) NULL,
+    ADD COLUMN IF NOT EXISTS QtdParcela INT NULL,
+    ADD COLUMN IF NOT EXISTS Agencia VARCHAR(10) NULL;
+
+-- A ticket's BP-e authorisation, and the kind of a substitution link (1 rebooking, 2 transfer, 3
+-- both).
+ALTER TABLE qbx.VendaItemBPe
+    ADD COLUMN IF NOT EXISTS Protocolo VARCHAR(30) NULL,
+    ADD COLUMN IF NOT EXISTS ChaveAcesso VARCHAR(44) NULL;
+
+ALTER TABLE qbx.PassagemVinculo
+    ADD COLUMN IF NOT EXISTS TipoSubstituicao INT NULL;
+
+-- Travel insurance: the certificates, the model printed per granting authority and company, the
+-- registrations of an insurance ticket and their cancellations.
+CREATE TABLE IF NOT EXISTS qbx.SeguroViagemCertificado (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    EmpresaCodigo VARCHAR(5) NOT NULL,
+    Serie VARCHAR(10) NULL,
+    Certificado VARCHAR(20) NOT NULL,
+    NumeroSorte VARCHAR(20) NULL
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.SeguroViagemCertificadoModelo (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    PoderConcedente_Id INT NOT NULL,
+    EmpresaCodigo VARCHAR(5) NOT NULL,
+    Modelo VARCHAR(30) NOT NULL,
+    KEY IX_SeguroViagemCertificadoModelo_Poder (PoderConcedente_Id, EmpresaCodigo)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.SeguroViagemPassagem (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Passagem_Id INT NOT NULL,
+    SeguroViagemCertificado_Id INT NULL,
+    KmReferencia DECIMAL(10,2) NULL,
+    ValorReferencia DECIMAL(14,4) NULL,
+    CanalVenda VARCHAR(30) NULL,
+    DataHoraRegistro DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP,
+    KEY IX_SeguroViagemPassagem_Passagem (Passagem_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.SeguroViagemPassagemCancelamento (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    SeguroViagemPassagem_Id INT NOT NULL,
+    DataHoraRegistro DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP,
+    KEY IX_SeguroViagemPassagemCancelamento_Seguro (SeguroViagemPassagem_Id)
 ) ENGINE=InnoDB;

@@ -14,3 +14,13 @@ CREATE TABLE IF NOT EXISTS qbx.PessoaEstudante (
     DataVencto DATE NOT NULL,
     UNIQUE KEY UK_PessoaEstudante_Pessoa (Pessoa_Id)
 ) ENGINE=InnoDB;
+
+-- The ticket queries: the history query reads an issuing agency's tickets of a sale month; the
+-- ticket search finds tickets by sale, departure or trip date alone, or by their number across
+-- companies; the schedule check reads every line's tickets of a range of departure dates.
+ALTER TABLE RoDaz.MVDQA50
+    ADD KEY IF NOT EXISTS IX_MVDQA50_AgenciaVenda (CodAgExt, Venda),
+    ADD KEY IF NOT EXISTS IX_MVDQA50_Venda (Venda),
+    ADD KEY IF NOT EXISTS IX_MVDQA50_DataSaida (Saida),
+    ADD KEY IF NOT EXISTS IX_MVDQA50_Viagem (Viagem),
+    ADD KEY IF NOT EXISTS IX_MVDQA50_Numero (Bilhete);

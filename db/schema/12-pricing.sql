@@ -315,3 +315,20 @@ CREATE TABLE IF NOT EXISTS qbx.DescontoPoltrona (
     UNIQUE KEY UK_DescontoPoltrona_Poltrona (Desconto_Id, Poltrona),
     CONSTRAINT FK_DescontoPoltrona_Desconto FOREIGN KEY (Desconto_Id) REFERENCES qbx.Desconto (Id)
 ) ENGINE=InnoDB;
+
+-- A coupon's kind of discount (1 an amount, else a percentage), the section and user that issued it,
+-- and its uses, each on one ticket, written by the sale programs outside the system.
+ALTER TABLE qbx.CupomDesconto
+    ADD COLUMN IF NOT EXISTS TipoDesconto INT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS Seccionamento_Id INT NULL,
+    ADD COLUMN IF NOT EXISTS Usuario_Id INT NULL;
+
+CREATE TABLE IF NOT EXISTS qbx.CupomDescontoItem (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    CupomDesconto_Id INT NOT NULL,
+    MVDQA50_Id INT NOT NULL,
+    Valor DECIMAL(14,4) NULL,
+    DataHoraRegistro DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP,
+    KEY IX_CupomDescontoItem_Cupom (CupomDesconto_Id),
+    KEY IX_CupomDescontoItem_Passagem (MVDQA50_Id)
+) ENGINE=InnoDB;

@@ -104,3 +104,48 @@ CREATE TABLE IF NOT EXISTS RoDaz.MZVDA18 (
     cCodAg VARCHAR(8) NOT NULL PRIMARY KEY,
     cDescri VARCHAR(40) NULL
 ) ENGINE=InnoDB;
+
+-- NFS-e of tickets: the system's own invoice headers and the partner platform's (its own column
+-- names), and the ticket's invoice with the customer it was issued to.
+CREATE TABLE IF NOT EXISTS qbx.NFSe (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Situacao VARCHAR(30) NULL,
+    SituacaoMotivo VARCHAR(255) NULL,
+    DataRegistro DATETIME NULL,
+    DataCompetencia DATETIME NULL,
+    DataUltimaTentativa DATETIME NULL,
+    LinkPDF VARCHAR(500) NULL,
+    XML MEDIUMTEXT NULL
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS Orvita.NFSe (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Situacao VARCHAR(30) NULL,
+    Motivo_Situacao VARCHAR(255) NULL,
+    Data_Registro DATETIME NULL,
+    Data_Competencia DATETIME NULL,
+    Data_Ultima_Tentativa DATETIME NULL,
+    Link_PDF VARCHAR(500) NULL,
+    XML MEDIUMTEXT NULL
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.VendaPassagemNFSe (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Venda_Id INT NULL,
+    MVDQA50_Id INT NOT NULL,
+    NFSe_Id INT NOT NULL,
+    TipoNota VARCHAR(30) NULL,
+    Nome VARCHAR(150) NULL,
+    TipoPessoa VARCHAR(10) NULL,
+    CPF_CNPJ VARCHAR(20) NULL,
+    Email VARCHAR(100) NULL,
+    Telefone VARCHAR(20) NULL,
+    UF VARCHAR(2) NULL,
+    Localidade VARCHAR(100) NULL,
+    Logradouro VARCHAR(150) NULL,
+    Numero VARCHAR(20) NULL,
+    Complemento VARCHAR(100) NULL,
+    Bairro VARCHAR(100) NULL,
+    CEP VARCHAR(10) NULL,
+    KEY IX_VendaPassagemNFSe_Passagem (MVDQA50_Id)
+) ENGINE=InnoDB;

@@ -201,3 +201,26 @@ CREATE TABLE IF NOT EXISTS qbx.BaixaEstoque (
     Confirmada INT NOT NULL DEFAULT 0,
     KEY IX_BaixaEstoque_Secao (Seccionamento_Id)
 ) ENGINE=InnoDB;
+
+-- What a stock write-off took (number ranges of a product), its note, and its reversal; the ticket
+-- detail shows the write-off that consumed a cancelled ticket's printed form.
+ALTER TABLE qbx.BaixaEstoque
+    ADD COLUMN IF NOT EXISTS Observacao VARCHAR(255) NULL;
+
+CREATE TABLE IF NOT EXISTS qbx.BaixaEstoqueItem (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    BaixaEstoque_Id INT NOT NULL,
+    Produto_Id INT NOT NULL,
+    NumeroInicial INT NOT NULL,
+    NumeroFinal INT NOT NULL,
+    KEY IX_BaixaEstoqueItem_Baixa (BaixaEstoque_Id),
+    KEY IX_BaixaEstoqueItem_Produto (Produto_Id, NumeroInicial)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.EstornoBaixaEstoque (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    BaixaEstoque_Id INT NOT NULL,
+    Usuario_Id INT NULL,
+    DataHoraRegistro DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP,
+    KEY IX_EstornoBaixaEstoque_Baixa (BaixaEstoque_Id)
+) ENGINE=InnoDB;
