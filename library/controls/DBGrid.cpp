@@ -793,8 +793,8 @@ void TDBGrid::deleteRecord()
     if (m_options.contains(dgConfirmDelete)) {
         KyMessage box;
         box.type = mtConfirmation;
-        box.caption = MsgDlgCaption(mtConfirmation);
-        box.text = QStringLiteral("Delete record?");
+        box.caption = m_deleteCaption.isEmpty() ? MsgDlgCaption(mtConfirmation) : m_deleteCaption;
+        box.text = m_deleteQuestion;
         box.buttons = {mbOK, mbCancel};
         box.defaultButton = mbOK;
         if (KyShowMessage(box) != mrOk)

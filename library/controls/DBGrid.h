@@ -138,6 +138,12 @@ public:
     // The form's own context menu (none: the grid's).
     QMenu* PopupMenu() const { return m_popupMenu; }
     void setPopupMenu(QMenu* menu) { m_popupMenu = menu; }
+    // The question the keyboard's delete asks under dgConfirmDelete, and its caption (empty: the
+    // confirmation boxes' own).
+    QString DeleteQuestion() const { return m_deleteQuestion; }
+    void setDeleteQuestion(const QString& question) { m_deleteQuestion = question; }
+    QString DeleteQuestionCaption() const { return m_deleteCaption; }
+    void setDeleteQuestionCaption(const QString& caption) { m_deleteCaption = caption; }
     QString Hint() const { return toolTip(); }
     void setHint(const QString& hint) { setToolTip(hint); }
     bool ShowHint() const { return m_showHint; }
@@ -223,6 +229,8 @@ private:
     bool m_showHint = false;
     QColor m_color;
     QPointer<QMenu> m_popupMenu;
+    QString m_deleteQuestion = QStringLiteral("Delete record?");
+    QString m_deleteCaption;
     QPointer<QWidget> m_editor; // the last cell editor made
     int m_selectedIndex = 0;
     bool m_following = false;
