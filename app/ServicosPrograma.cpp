@@ -14,6 +14,7 @@
 #include "uContratos.h"
 #include "uEstruturaComercial.h"
 #include "uFerramentasAdministracao.h"
+#include "uGestaoPassagens.h"
 #include "uGruposPlanos.h"
 #include "uHorarios.h"
 #include "uImportarDNE.h"
@@ -80,6 +81,8 @@ void RegistrarServicosPrograma()
     RegistrarViagens();
     // Ticket sales: the ticket confirmation, the main menu's contingency sale among its kinds.
     RegistrarBilhetes();
+    // Ticket management: the ticket detail every ticket list opens, the ticket queries.
+    RegistrarGestaoPassagens();
     // Contracts, invoicing and receivables: the contract screens.
     RegistrarContratos();
 }

@@ -1,0 +1,206 @@
+#include "HistoricoPassagens.h"
+
+#include "ChavePassagem.h"
+#include "DataSet.h"
+#include "Formats.h"
+#include "KyDBUtils.h"
+#include "KyQuery.h"
+#include "KyStrUtils.h"
+#include "TextPrint.h"
+
+#include <QStringList>
+
+namespace historicoPassagens {
+
+struct TOpcao {
+    const char* Texto;
+    const char* Marcador;
+};
+const TOpcao Opcoes[] = {
+    {"Desmarcação (Em aberto)", "DESMARCAÇÃO (Em aberto)"},
+    {"Desmarcação (Não embarcada)", "DESMARCAÇÃO (Não embarcada)"},
+    {"Devolução de passagem", "Devolução de passagem"},
+    {"Estorno da devolução", "Estorno da devolução"},
+    {"Confirmação de venda", "Confirmação de venda"},
+    {"Confirmação de passagem", "Confirmação de passagem"},
+    {"Dados do passageiro", "Dados do passageiro"},
+    {"Transferência", "Transferência"},
+    {"Isentou a remarcação", "Isentou a remarcação"},
+    {"Remarcação de passagem", "Remarcação de passagem"},
+};
+
+// A text found anywhere in the history, taken literally.
+QString contendo(const QString& Texto)
+{
+    return QLatin1Char('%') + KyLikePrefix(Texto);
+}
+
+// The print's layout: the last line a row may take, the header rows, the column of each field.
+constexpr int KUltimaLinha = 65;
+const QString SCabecalho =
+    QStringLiteral("Empresa   Modelo       Série        Bilhete      Data venda           Valor R$         "
+                   "Nome passageiro                Data hora registro");
+const TextJobStyle SNegrito{.bold = true};
+const TextJobStyle SCondensado17{.hasPitch = true, .cpi = 17};
+const TextJobStyle SCondensado20{.hasPitch = true, .cpi = 20};
+
+} // namespace historicoPassagens
+
+using namespace historicoPassagens;
+
+const QStringList& OpcoesHistoricoPassagens()
+{
+    static const QStringList opcoes = [] {
+        QStringList r;
+        for (const TOpcao& o : Opcoes)
+            r << QString::fromUtf8(o.Texto);
+        return r;
+    }();
+    return opcoes;
+}
+
+QString MarcadorHistoricoPassagens(int Opcao)
+{
+    return Opcao >= 0 && Opcao < int(std::size(Opcoes)) ? QString::fromUtf8(Opcoes[Opcao].Marcador) : QString();
+}
+
+const QStringList& MesesHistoricoPassagens()
+{
+    static const QStringList meses = {
+        QStringLiteral("Janeiro"), QStringLiteral("Fevereiro"), QStringLiteral("Março"),
+        QStringLiteral("Abril"),   QStringLiteral("Maio"),      QStringLiteral("Junho"),
+        QStringLiteral("Julho"),   QStringLiteral("Agosto"),    QStringLiteral("Setembro"),
+        QStringLiteral("Outubro"), QStringLiteral("Novembro"),  QStringLiteral("Dezembro")};
+    return meses;
+}
+
+TSqlHistoricoPassagens SqlHistoricoPassagens(const TParametrosHistoricoPassagens& p)
+{
+    const TDateTime inicio = TDateTime::fromDate(p.Ano, p.Mes, 1);
+    const TDateTime fim = TDateTime::fromQDate(inicio.toQDate().addMonths(1).addDays(-1));
+    SqlBinds binds = {{"Agencia", p.AgenciaEmitente_Codigo.trimmed()},
+                      {"Inicio", inicio, ftDate},
+                      {"Fim", fim, ftDate},
+                      {"Marcador", contendo(MarcadorHistoricoPassagens(p.Opcao))},
+                      {"Mes", contendo(IntToStrZero(p.Mes, 2) + QLatin1Char('/') + QString::number(p.Ano))}};
+    QString filtros;
+    if (!p.Agente_Nome.isEmpty()) {
+        filtros += QStringLiteral("\n           AND H.mOp LIKE :Agente ESCAPE '!'");
+        binds.push_back({"Agente", contendo(p.Agente_Nome)});
+    }
+    if (!p.TipoBilhete_Codigo.trimmed().isEmpty()) {
+        filtros += QStringLiteral("\n           AND P.TipoBilh = :TipoBilhete");
+        binds.push_back({"TipoBilhete", p.TipoBilhete_Codigo.trimmed()});
+    }
+    // The moment of the first entry that matched: the 19 characters after its label (from the 15th
+    // when it has none), cut at the first dash.
+    const QString sql = QStringLiteral(R"(
+        SELECT Historico.CCodigo, Historico.CMod, Historico.CSerie, Historico.CBilhet,
+               Passagem.TipoBilh AS TipoBilhete, Passagem.Venda,
+               IFNULL(Passagem.Tarifa, 0) + IFNULL(Passagem.Seguro, 0) + IFNULL(Passagem.TaxaEmb, 0)
+                   + IFNULL(Passagem.Balsa, 0) + IFNULL(Passagem.Pedagio, 0)
+                   - IFNULL((SELECT SUM(DescontoItem.ValorDesconto)
+                               FROM RoDaz.DescontoItem
+                              WHERE DescontoItem.Empresa = Passagem.Codigo
+                                AND DescontoItem.Modelo = TRIM(Passagem.Modelo)
+                                AND DescontoItem.Serie = TRIM(Passagem.Serie)
+                                AND DescontoItem.Bilhete = Passagem.Bilhete), 0) AS ValorTotal,
+               Passagem.NomePass, Passagem.NumDoc, Passagem.Fone, Passagem.CodEmb AS Embarque,
+               Passagem.Desemb AS Desembarque, Historico.DataHora
+          FROM (SELECT H.cCodigo AS CCodigo, H.cMod AS CMod, H.cSerie AS CSerie, H.cBilhet AS CBilhet,
+                       SUBSTRING_INDEX(GROUP_CONCAT(
+                           SUBSTRING_INDEX(SUBSTRING(H.mOp, LOCATE('Data e hora..: ', H.mOp) + 15, 19), '-', 1)
+                           ORDER BY H.Id SEPARATOR '|'), '|', 1) AS DataHora
+                  FROM RoDaz.MVDQA50 AS P
+                  JOIN RoDaz.MZVDA63 AS H
+                       ON H.cCodigo = P.Codigo AND H.cSerie = P.Serie AND H.cMod = P.Modelo AND H.cBilhet = P.Bilhete
+                 WHERE P.CodAgExt = :Agencia AND P.Venda >= :Inicio AND P.Venda <= :Fim
+                   AND H.mOp LIKE :Marcador ESCAPE '!' AND H.mOp LIKE :Mes ESCAPE '!'
+                   AND TRIM(H.cMod) NOT IN ('RESERVA', '66')%FILTROS%
+                 GROUP BY H.cCodigo, H.cMod, H.cSerie, H.cBilhet) AS Historico
+          JOIN RoDaz.MVDQA50 AS Passagem
+               ON Passagem.Codigo = Historico.CCodigo AND Passagem.Modelo = Historico.CMod
+              AND Passagem.Serie = Historico.CSerie AND Passagem.Bilhete = Historico.CBilhet
+         ORDER BY Historico.DataHora, Historico.CCodigo, Historico.CMod, Historico.CSerie, Historico.CBilhet)")
+                            .replace(QStringLiteral("%FILTROS%"), filtros);
+    return {sql, binds};
+}
+
+std::unique_ptr<TKyZReadOnlyQuery> AbrirHistoricoPassagens(SqlConnection& Conexao,
+                                                           const TParametrosHistoricoPassagens& Parametros)
+{
+    const TSqlHistoricoPassagens s = SqlHistoricoPassagens(Parametros);
+    auto q = KyOpenQuery(Conexao, s.Sql, s.Binds);
+    SetFieldsDisplay(*q, {{"CCodigo", "Empresa", 8},
+                          {"CMod", "Modelo", 8},
+                          {"CSerie", "Série", 10},
+                          {"CBilhet", "Número", 10},
+                          {"TipoBilhete", "Tipo", 10},
+                          {"Venda", "Data de venda", 12},
+                          {"ValorTotal", "Valor total", 15},
+                          {"DataHora", "Data e hora registro", 17}});
+    q->FieldByName("ValorTotal").setDisplayFormat(QStringLiteral("#,##0.00"));
+    return q;
+}
+
+void MontarImpressaoHistoricoPassagens(TextJob& Job, DataSet& Resultado, const TParametrosHistoricoPassagens& p,
+                                       const QString& NomeEmpresaSistema, const QDateTime& Agora)
+{
+    TextJobSettings ajustes;
+    ajustes.title = QStringLiteral("Consulta de histórico de passagens");
+    Job.setClock(Agora);
+    Job.open(ajustes);
+    const QString igual(80, QLatin1Char('='));
+    const QString traco(80, QLatin1Char('-'));
+    Job.print(1, 1, igual);
+    Job.print(2, 1, QStringLiteral("Consulta de histórico de passagens"), SNegrito);
+    Job.print(2, 80, FormatDateTime(QStringLiteral("dd/mm/yyyy hh:nn"), TDateTime::fromQDateTime(Agora)), SCondensado17,
+              {}, TextAlign::Right);
+    Job.print(3, 1, NomeEmpresaSistema, SCondensado17);
+    Job.print(4, 1, traco);
+    int linha = 5;
+    Job.print(linha++, 1,
+              QStringLiteral("Período: ") + MesesHistoricoPassagens().value(p.Mes - 1) + QStringLiteral(" Ano ")
+                  + QString::number(p.Ano),
+              SCondensado17);
+    Job.print(linha++, 1, QStringLiteral("Filtrado por: ") + OpcoesHistoricoPassagens().value(p.Opcao), SCondensado17);
+    if (!p.AgenciaEmitente_Nome.isEmpty())
+        Job.print(linha++, 1,
+                  QStringLiteral("Agência: ") + p.AgenciaEmitente_Codigo + QStringLiteral(" - ")
+                      + p.AgenciaEmitente_Nome,
+                  SCondensado17);
+    if (!p.Agente_Nome.isEmpty())
+        Job.print(linha++, 1, QStringLiteral("Agente: ") + p.Agente_Codigo + QStringLiteral(" - ") + p.Agente_Nome,
+                  SCondensado17);
+    const auto cabecalho = [&] {
+        Job.print(linha++, 1, igual);
+        Job.print(linha++, 1, SCabecalho, SCondensado17);
+        Job.print(linha++, 1, traco);
+    };
+    cabecalho();
+    const auto campo = [&Resultado](const char* Nome) -> const Field& {
+        return Resultado.FieldByName(QLatin1String(Nome));
+    };
+    for (Resultado.First(); !Resultado.Eof(); Resultado.Next()) {
+        if (linha > KUltimaLinha) {
+            Job.newPage();
+            linha = 1;
+            cabecalho();
+        }
+        const Field& venda = campo("Venda");
+        Job.print(linha, 1, campo("CCodigo").AsString(), SCondensado20);
+        Job.print(linha, 9, campo("CMod").AsString().trimmed(), SCondensado20);
+        Job.print(linha, 16, campo("CSerie").AsString().trimmed(), SCondensado20);
+        Job.print(linha, 22, campo("CBilhet").AsString(), SCondensado20);
+        Job.print(linha, 30,
+                  venda.IsNull() ? QString() : FormatDateTime(QStringLiteral("dd/mm/yyyy"), venda.AsDateTime()),
+                  SCondensado20);
+        Job.print(linha, 42, FormatCurr(QStringLiteral("#,##0.00"), campo("ValorTotal").AsCurrency()), SCondensado20);
+        Job.print(linha, 52, campo("NomePass").AsString().trimmed(), SCondensado20);
+        Job.print(linha, 70, campo("DataHora").AsString(), SCondensado20);
+        ++linha;
+    }
+    Job.print(linha, 1, traco);
+    Resultado.First();
+    Job.finish();
+}
