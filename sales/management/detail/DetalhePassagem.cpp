@@ -192,7 +192,7 @@ QString sqlDescontos()
 {
     return QStringLiteral(R"(
         SELECT 0 AS PodeExcluir, IF(DescontoAgencia.TipoDesconto = 'Recurso', 1, 0) AS PorValor,
-               DescontoAgencia.TipoDesconto, DescontoAgencia.NumeroRecibo, CAST(NULL AS CHAR(30)) AS CupomDesconto,
+               DescontoAgencia.TipoDesconto, DescontoAgencia.NumeroRecibo, NULL AS CupomDesconto,
                DescontoAgencia.Desconto, DescontoAgencia.DataCaixa,
                %AGENCIA% AS Agencia, %FUNCIONARIO% AS Funcionario,
                CONCAT(DescontoAgencia.CodAutorizou, ' - ', IFNULL(DescontoAgencia.NomeAutorizou, '')) AS AutorizadoPor,
@@ -201,7 +201,7 @@ QString sqlDescontos()
          WHERE DescontoAgencia.Empresa = :Codigo AND DescontoAgencia.Modelo = :Modelo
            AND DescontoAgencia.Serie = :Serie AND DescontoAgencia.Bilhete = :Bilhete
         UNION ALL
-        SELECT 0, IF(CupomDesconto.TipoDesconto = 1, 1, 0), 'Líquida', CAST(CupomDesconto.Id AS CHAR),
+        SELECT 0, IF(CupomDesconto.TipoDesconto = 1, 1, 0), 'Líquida', CONCAT(CupomDesconto.Id),
                CupomDesconto.Cupom,
                (SELECT DescontoLiquido.ValorDesconto FROM RoDaz.DescontoLiquido
                  WHERE DescontoLiquido.MVDQA50_Id = CupomDescontoItem.MVDQA50_Id
@@ -216,7 +216,7 @@ QString sqlDescontos()
           LEFT JOIN Usuarios ON Usuarios.IdUser = CupomDesconto.Usuario_Id
          WHERE CupomDescontoItem.MVDQA50_Id = :Passagem_Id
         UNION ALL
-        SELECT 1, 1, DescontoItem.Tipo, CAST(DescontoItem.Id AS CHAR),
+        SELECT 1, 1, DescontoItem.Tipo, CONCAT(DescontoItem.Id),
                (SELECT CupomDesconto.Cupom
                   FROM CupomDescontoItem
                   JOIN CupomDesconto ON CupomDesconto.Id = CupomDescontoItem.CupomDesconto_Id
@@ -240,7 +240,7 @@ QString sqlDescontos()
 }
 
 const QString SqlBPe = QStringLiteral(R"(
-    SELECT VendaItemBPe.Protocolo, CAST(VendaItemBPe.ChaveAcesso AS CHAR(44)) AS ChaveAcesso
+    SELECT VendaItemBPe.Protocolo, VendaItemBPe.ChaveAcesso
       FROM VendaItemBPe
      WHERE VendaItemBPe.MVDQA50_Id = :Passagem_Id
      ORDER BY VendaItemBPe.Id
@@ -281,10 +281,10 @@ QString sqlPagamentos()
                AcertoTEF.Comprovante AS Comprovante1Via, AcertoTEF.Comprovante2Via, AcertoTEF.NumeroCartao,
                CASE WHEN AcertoTEF.Id IS NULL THEN NULL WHEN AcertoTEF.TipoCartao = 0 THEN 'Débito'
                     ELSE 'Crédito' END AS TipoCartao,
-               AcertoTEF.Descricao, AcertoTEF.QtdParcela, CAST(NULL AS CHAR(30)) AS VendaPagamentoSituacao_Situacao,
+               AcertoTEF.Descricao, AcertoTEF.QtdParcela, NULL AS VendaPagamentoSituacao_Situacao,
                AcertoTEF.Agencia, 0 AS CarteiraDigitalReferencia_Id,
-               CAST(NULL AS CHAR(30)) AS CarteiraDigitalReferencia_Nome, CAST(NULL AS CHAR(10)) AS EmpresaCodigo,
-               CAST(NULL AS CHAR(150)) AS Empresa
+               NULL AS CarteiraDigitalReferencia_Nome, NULL AS EmpresaCodigo,
+               NULL AS Empresa
           FROM VendaPlanoAcerto
           LEFT JOIN PlanoAcerto ON PlanoAcerto.Id = VendaPlanoAcerto.PlanoAcerto_Id
           LEFT JOIN PlanoAcertoTef ON PlanoAcertoTef.PlanoAcerto_Id = PlanoAcerto.Id
