@@ -137,7 +137,7 @@ void TFConsPasHorario::ValidarParametros()
 
 bool TFConsPasHorario::CarregarPassagensHorario()
 {
-    pnlPassagemQtd->setText(QString());
+    // The count stays until a load completes: a cancelled one leaves the list and its count shown.
     TParametrosPasHorario p;
     p.Linha_Codigo = edtLinha_Codigo->Text().trimmed();
     p.HoraSaida = Hora(edtHoraSaida).value_or(TDateTime());
