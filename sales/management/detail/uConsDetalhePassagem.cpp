@@ -93,7 +93,7 @@ void TFConsDetalhePassagem::MontarPaginas()
         .EnabledButtons = meio, .Source = dtsPassagem, .Rows = {
             {.Kind = ckGroup, .Name = "grpIdentificacao", .Caption = " Identificação ", .Rows = {
                 cdp::campo("edtEmpresa", "Empresa", "Empresa", 30),
-                cdp::campo("edtAgencia", "Agencia", "Agência", 30, true),
+                cdp::campo("edtAgencia", "Agencia", "Agência", 38, true),
                 cdp::campo("edtModelo", "Modelo", "Modelo", 10),
                 cdp::campo("edtSerie", "Serie", "Série", 6, true),
                 cdp::campo("edtNumeroBilhete", "Bilhete", "Bilhete", 11, true),
@@ -104,10 +104,10 @@ void TFConsDetalhePassagem::MontarPaginas()
                 cdp::campo("edtTipoBilhete", "TipoBilhete", "Tipo", 30, true),
             }},
             {.Kind = ckGroup, .Name = "grpItinerario", .Caption = " Itinerário ", .Rows = {
-                cdp::campo("edtOrigem", "Origem", "Origem", 30),
-                cdp::campo("edtDestino", "Destino", "Destino", 30, true),
-                cdp::campo("edtEmbarque", "Embarque", "Embarque", 30),
-                cdp::campo("edtDesembarque", "Desembarque", "Desembarque", 30, true),
+                cdp::campo("edtOrigem", "Origem", "Origem", 38),
+                cdp::campo("edtDestino", "Destino", "Destino", 38, true),
+                cdp::campo("edtEmbarque", "Embarque", "Embarque", 38),
+                cdp::campo("edtDesembarque", "Desembarque", "Desembarque", 38, true),
             }},
             {.Kind = ckGroup, .Name = "grpFinanceiro", .Caption = " Financeiro ", .Rows = {
                 cdp::campo("edtTarifa", "Tarifa", "Tarifa", 10),

@@ -55,7 +55,7 @@ void TfrmConsHistoricoPassagens::MontarParametros()
         .Rows = JuntarLinhas({
             {{.Kind = ckGroup, .Name = "grpPeriodo", .Caption = "  Período da busca  ", .Rows = {
                 {.Name = "cbxAnoAtual", .Caption = "Ano", .Width = 6, .DataType = dtInteger, .Into = &cbxAnoAtual},
-                {.Kind = ckComboBox, .Name = "cbxMesInicial", .Caption = "Mês", .Width = 12, .Beside = true,
+                {.Kind = ckComboBox, .Name = "cbxMesInicial", .Caption = "Mês", .Width = 14, .Beside = true,
                  .Items = {"Janeiro", "Fevereiro", "Março", "Abril", "Maio", "Junho", "Julho", "Agosto", "Setembro",
                            "Outubro", "Novembro", "Dezembro"},
                  .Style = csDropDownList, .Into = &cbxMesInicial},
