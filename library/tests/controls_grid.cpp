@@ -3,6 +3,7 @@
 #include "ClientDataSet.h"
 #include "FindDialog.h"
 #include "KyControls.h"
+#include "KyGridTexts.h"
 #include "KyMessageBox.h"
 #include "KywwDBGrid.h"
 
@@ -12,12 +13,14 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDialog>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -772,4 +775,34 @@ TEST(WwGrid, TheVerticalScrollBarShowsWhenTheRecordsDoNotFitAt21PixelsEach)
     ds.setRecNo(1);
     ds.Delete();
     EXPECT_EQ(grid.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+}
+
+TEST_F(GridTest, TheLanguageFileGivesTheTextsItNamesThatTheGridHas)
+{
+    grid->setExOptions(grid->ExOptions() << dgAllowDelete);
+    grid->setOptions(grid->Options() << dgConfirmDelete);
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QString::fromLatin1(KyGridTextsFileName));
+    EXPECT_EQ(KyReadGridTexts(arquivo), std::nullopt) << "a missing file changes nothing";
+    {
+        // The workstations' 8-bit code page; the first language counts, the second not.
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[1046]\r\nscxGridDeletingConfirmationCaption=\"Confirma\xe7\xe3o\"\r\n"
+                "scxGridDeletingFocusedConfirmationText=Excluir registro?\r\nscxGridNoDataInfoText=<Sem dados>\r\n"
+                "[1033]\r\nscxGridDeletingFocusedConfirmationText=Delete?\r\n");
+    }
+    const auto textos = KyReadGridTexts(arquivo);
+    ASSERT_TRUE(textos.has_value());
+    EXPECT_EQ(textos->value(QStringLiteral("scxGridDeletingConfirmationCaption")), QStringLiteral("Confirmação"));
+    KyApplyGridTexts(*grid, *textos);
+    select(0, "Nome");
+    {
+        KyMessageResponder answers{mrCancel};
+        gridKey(grid, Qt::Key_Delete, Qt::ControlModifier);
+        ASSERT_EQ(answers.shown().size(), 1);
+        EXPECT_EQ(answers.shown()[0].text, QStringLiteral("Excluir registro?"));
+        EXPECT_EQ(answers.shown()[0].caption, QStringLiteral("Confirmação"));
+    }
+    EXPECT_EQ(ds.RecordCount(), 3);
 }

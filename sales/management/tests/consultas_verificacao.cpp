@@ -61,6 +61,9 @@ protected:
             "  '2030-06-03', '07:00', '2030-06-03', '07:00', NULL, '88', 'GIL', NULL),"
             " (9833, '08811', '08811', '       ECF', '    1', '0000000033', '0801', '08801', '1', '2030-05-03',"
             "  '2030-06-03', '07:00', '2030-06-03', '07:00', '04', '88', 'HELO', NULL),"
+            // Sold before the trip was cancelled: today's situation counts, not the sale day's.
+            " (9834, '08811', '08811', '       BPR', '    1', '0000000034', '0801', '08801', '1', '2019-12-01',"
+            "  '2030-06-03', '07:00', '2030-06-03', '07:00', '05', '88', 'HUGO', NULL),"
             " (9841, '08811', '08811', '       BPR', '    1', '0000000041', '0801', '08801', '1', '2030-05-04',"
             "  '2030-06-04', '07:00', '2030-06-04', '07:00', '01', '88', 'IVO', NULL),"
             " (9851, '08811', '08811', '       BPR', '    1', '0000000051', '0801', '08801', '1', '2030-05-05',"
@@ -96,15 +99,16 @@ TEST_F(VerificacaoTeste, PartidasComProblemaListadasComAMensagem)
         "0000000031|03/06/2030|07:00|Viagem cancelada.",
         "0000000032|03/06/2030|07:00|Viagem cancelada.",
         "0000000033|03/06/2030|07:00|Viagem cancelada.",
+        "0000000034|03/06/2030|07:00|Viagem cancelada.",
         "0000000041|04/06/2030|07:00|Viagem concluída.",
         "0000000051|05/06/2030|07:00|Horário paralisado.",
         "0000000061|06/06/2030|07:00|A data informada não está na frequência do horário.",
     };
     EXPECT_EQ(Linhas(d, {"Bilhete", "DataSaida", "HoraSaida", "Problema"}), esperadas);
     EXPECT_TRUE(r.Concluida);
-    EXPECT_EQ(r.Total, 12) << "the ticket without a time is read";
-    EXPECT_EQ(r.Processadas, 11);
-    EXPECT_EQ(r.Problemas, 9);
+    EXPECT_EQ(r.Total, 13) << "the ticket without a time is read";
+    EXPECT_EQ(r.Processadas, 12);
+    EXPECT_EQ(r.Problemas, 10);
     EXPECT_EQ(r.Verificacoes, 6) << "one run per departure";
 
     // One run per ticket says the same of each.
@@ -135,21 +139,21 @@ TEST_F(VerificacaoTeste, OpcoesDesligamVerificacoesEPassagens)
         const char* bilhetes;
     } casos[] = {
         {"sem bloqueio", [](P& p) { p.Validacao = p.Validacao.with(hvBloqueio, false); },
-         "0000000031|0000000032|0000000033|0000000041|0000000051|0000000061"},
+         "0000000031|0000000032|0000000033|0000000034|0000000041|0000000051|0000000061"},
         {"sem cancelamento", [](P& p) { p.Validacao = p.Validacao.with(hvCancelamento, false); },
          "0000000021|0000000022|0000000023|0000000041|0000000051|0000000061"},
         {"sem conclusão", [](P& p) { p.Validacao = p.Validacao.with(hvConclusao, false); },
-         "0000000021|0000000022|0000000023|0000000031|0000000032|0000000033|0000000051|0000000061"},
+         "0000000021|0000000022|0000000023|0000000031|0000000032|0000000033|0000000034|0000000051|0000000061"},
         {"sem paralisação", [](P& p) { p.Validacao = p.Validacao.with(hvParalisacao, false); },
-         "0000000021|0000000022|0000000023|0000000031|0000000032|0000000033|0000000041|0000000061"},
+         "0000000021|0000000022|0000000023|0000000031|0000000032|0000000033|0000000034|0000000041|0000000061"},
         {"sem reservas nem ECF",
          [](P& p) {
              p.VerificarReserva = false;
              p.VerificarECF = false;
          },
-         "0000000021|0000000022|0000000023|0000000031|0000000041|0000000051|0000000061"},
+         "0000000021|0000000022|0000000023|0000000031|0000000034|0000000041|0000000051|0000000061"},
         {"sem as passagens sem poltrona", [](P& p) { p.VerificarSemPoltrona = false; },
-         "0000000021|0000000022|0000000023|0000000031|0000000033|0000000041|0000000051|0000000061"},
+         "0000000021|0000000022|0000000023|0000000031|0000000033|0000000034|0000000041|0000000051|0000000061"},
         {"um dia e a hora",
          [](P& p) {
              p.DataInicial = p.DataFinal = TDateTime::fromDate(2030, 6, 4);
@@ -184,7 +188,7 @@ TEST_F(VerificacaoTeste, TelaContaOQueLeuEPodeSerCancelada)
     EXPECT_EQ(Erro([&] { f->Assistente->selectNextPage(); }), std::nullopt);
     EXPECT_EQ(f->Assistente->activePage(), f->pagPassagem);
     EXPECT_EQ(QStringList({f->pnlTotal->text(), f->pnlProcessadas->text(), f->pnlProblemas->text()}),
-              QStringList({" Total: 12", " Processadas: 11", " Problemas: 9"}));
+              QStringList({" Total: 13", " Processadas: 12", " Problemas: 10"}));
 
     // Cancelled at the first ticket of the next run (the form refusing to close meanwhile).
     f->Assistente->setActivePage(f->pagMestre);
@@ -197,7 +201,7 @@ TEST_F(VerificacaoTeste, TelaContaOQueLeuEPodeSerCancelada)
     EXPECT_EQ(Erro([&] { f->Assistente->selectNextPage(); }), QStringLiteral("(abort)"));
     EXPECT_FALSE(fechava);
     EXPECT_EQ(f->Assistente->activePage(), f->pagMestre);
-    EXPECT_EQ(f->pnlTotal->text(), QStringLiteral(" Total: 12"));
+    EXPECT_EQ(f->pnlTotal->text(), QStringLiteral(" Total: 13"));
     EXPECT_TRUE(f->edtLinha_Codigo->isEnabled());
     kyforms::LiberarForms();
 }
