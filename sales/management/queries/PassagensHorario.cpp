@@ -88,9 +88,23 @@ bool CarregarPassagensHorario(SqlConnection& Conexao, const TParametrosPasHorari
         p.Sentido.compare(QStringLiteral("Ida"), Qt::CaseInsensitive) == 0 ? QStringLiteral("1") : QStringLiteral("2");
     TNomesSecao secoes(Conexao);
     auto dia = KyReadQuery(Conexao, SqlDia);
-    const auto texto = [](const DataSet& d, const char* c, int tamanho) {
-        return d.FieldByName(QLatin1String(c)).AsString().trimmed().left(tamanho);
-    };
+    // The list's fields found once; the order kept by the index built again after the load.
+    const auto campo = [&Passagens](const char* nome) { return &Passagens.FieldByName(nome); };
+    Field* const dataSaida = campo("DataSaida");
+    Field* const dataViagem = campo("DataViagem");
+    Field* const horaViagem = campo("HoraViagem");
+    Field* const codigo = campo("Codigo");
+    Field* const modelo = campo("Modelo");
+    Field* const serie = campo("Serie");
+    Field* const bilhete = campo("Bilhete");
+    Field* const tipo = campo("TipoBilhete");
+    Field* const secao[] = {campo("Agencia"), campo("Origem"), campo("Destino"), campo("Embarque"),
+                            campo("Desembarque")};
+    Field* const poltrona = campo("Poltrona");
+    Field* const passageiro = campo("Passageiro");
+    const QString indice = Passagens.IndexName();
+    Passagens.setIndexName(QString());
+    const auto texto = [](const Field* f, int tamanho) { return f->AsString().trimmed().left(tamanho); };
     for (TDateTime data = p.DataInicial.datePart(); data <= p.DataFinal.datePart(); data = data.addDays(1)) {
         dia->Close();
         dia->bind({{"Linha", p.Linha_Codigo},
@@ -98,37 +112,48 @@ bool CarregarPassagensHorario(SqlConnection& Conexao, const TParametrosPasHorari
                    {"Sentido", sentido},
                    {"HorInic", p.HoraSaida.timePart(), ftTime}});
         dia->Open();
+        const DataSet& d = *dia;
+        const Field* const viagem = &d.FieldByName("Viagem");
+        const Field* const horPart = &d.FieldByName("HorPart");
+        const Field* const dCodigo = &d.FieldByName("Codigo");
+        const Field* const dModelo = &d.FieldByName("Modelo");
+        const Field* const dSerie = &d.FieldByName("Serie");
+        const Field* const dBilhete = &d.FieldByName("Bilhete");
+        const Field* const dSecao[] = {&d.FieldByName("CodAgExt"), &d.FieldByName("CodOrig"), &d.FieldByName("CodDes"),
+                                       &d.FieldByName("CodEmb"), &d.FieldByName("Desemb")};
+        const Field* const dPoltrona = &d.FieldByName("Poltrona");
+        const Field* const nomePass = &d.FieldByName("NomePass");
+        const Field* const sitBilh = &d.FieldByName("SitBilh");
+        const Field* const tipoBilh = &d.FieldByName("TipoBilh");
+        const Field* const tarifa = &d.FieldByName("Tarifa");
         for (dia->First(); !dia->Eof(); dia->Next()) {
-            const DataSet& d = *dia;
-            const bool listar = (!p.SoNormal || d.FieldByName("SitBilh").AsString() == QLatin1String("N"))
-                                && (p.MostrarReservas || d.FieldByName("TipoBilh").AsString() != QLatin1String("04"));
+            const QString tipoBilhete = tipoBilh->AsString();
+            const bool listar = (!p.SoNormal || sitBilh->AsString() == QLatin1String("N"))
+                                && (p.MostrarReservas || tipoBilhete != QLatin1String("04"));
             if (listar) {
                 Passagens.Append();
-                Passagens.FieldByName("DataSaida").setAsDateTime(data);
-                Passagens.FieldByName("DataViagem").setValue(d.FieldByName("Viagem").Value());
-                Passagens.FieldByName("HoraViagem").setValue(d.FieldByName("HorPart").Value());
-                Passagens.FieldByName("Codigo").setAsString(d.FieldByName("Codigo").AsString());
-                Passagens.FieldByName("Modelo").setAsString(texto(d, "Modelo", 10));
-                Passagens.FieldByName("Serie").setAsString(texto(d, "Serie", 5));
-                Passagens.FieldByName("Bilhete").setAsString(texto(d, "Bilhete", 10));
-                Passagens.FieldByName("TipoBilhete")
-                    .setAsString(RotuloTipoPasHorario(d.FieldByName("TipoBilh").AsString(),
-                                                      d.FieldByName("Tarifa").AsCurrency().toDouble())
-                                     .trimmed()
-                                     .left(25));
-                for (auto [campo, coluna] :
-                     {std::pair{"Agencia", "CodAgExt"}, std::pair{"Origem", "CodOrig"}, std::pair{"Destino", "CodDes"},
-                      std::pair{"Embarque", "CodEmb"}, std::pair{"Desembarque", "Desemb"}})
-                    Passagens.FieldByName(QLatin1String(campo))
-                        .setAsString(secoes.Nome(d.FieldByName(QLatin1String(coluna)).AsString()).left(30));
-                Passagens.FieldByName("Poltrona").setAsString(texto(d, "Poltrona", 2));
-                Passagens.FieldByName("Passageiro").setAsString(texto(d, "NomePass", 30));
+                dataSaida->setAsDateTime(data);
+                dataViagem->setValue(viagem->Value());
+                horaViagem->setValue(horPart->Value());
+                codigo->setAsString(dCodigo->AsString());
+                modelo->setAsString(texto(dModelo, 10));
+                serie->setAsString(texto(dSerie, 5));
+                bilhete->setAsString(texto(dBilhete, 10));
+                tipo->setAsString(
+                    RotuloTipoPasHorario(tipoBilhete, tarifa->AsCurrency().toDouble()).trimmed().left(25));
+                for (int i = 0; i < 5; ++i)
+                    secao[i]->setAsString(secoes.Nome(dSecao[i]->AsString()).left(30));
+                poltrona->setAsString(texto(dPoltrona, 2));
+                passageiro->setAsString(texto(nomePass, 30));
                 Passagens.Post();
             }
-            if (Continuar && !Continuar())
+            if (Continuar && !Continuar()) {
+                Passagens.setIndexName(indice);
                 return false;
+            }
         }
     }
+    Passagens.setIndexName(indice);
     Passagens.First();
     return true;
 }

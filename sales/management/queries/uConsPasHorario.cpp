@@ -21,6 +21,7 @@
 #include "uRedeFormularios.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
 #include <QMenu>
 
