@@ -17,9 +17,10 @@ CREATE TABLE IF NOT EXISTS qbx.PessoaEstudante (
 
 -- The ticket queries: the history query reads an issuing agency's tickets of a sale month; the
 -- ticket search finds tickets by sale, departure or trip date alone, or by their number across
--- companies; the schedule check reads every line's tickets of a range of departure dates.
+-- companies; the schedule check reads every line's tickets of a range of departure dates. The
+-- agency's key carries the ticket's, so its tickets without history are passed over unread.
 ALTER TABLE RoDaz.MVDQA50
-    ADD KEY IF NOT EXISTS IX_MVDQA50_AgenciaVenda (CodAgExt, Venda),
+    ADD KEY IF NOT EXISTS IX_MVDQA50_AgenciaVenda (CodAgExt, Venda, Codigo, Modelo, Serie, Bilhete),
     ADD KEY IF NOT EXISTS IX_MVDQA50_Venda (Venda),
     ADD KEY IF NOT EXISTS IX_MVDQA50_DataSaida (Saida),
     ADD KEY IF NOT EXISTS IX_MVDQA50_Viagem (Viagem),
