@@ -14,12 +14,17 @@ void TKyClientDataSet::ForceValue(Field& field, const Variant& value)
 
 void TKyClientDataSet::Criar(const std::vector<TKyCampoMemoria>& Campos)
 {
+    Criar(Campos, {});
+}
+
+void TKyClientDataSet::Criar(const std::vector<TKyCampoMemoria>& Campos, std::vector<std::vector<Variant>> Registros)
+{
     if (Active())
         Close();
     FieldDefs().Clear();
     for (const TKyCampoMemoria& c : Campos)
         FieldDefs().Add(QString::fromLatin1(c.Nome), c.Tipo, c.Tamanho);
-    CreateDataSet();
+    CreateDataSetFrom(std::move(Registros));
     for (const TKyCampoMemoria& c : Campos) {
         Field& f = FieldByName(QString::fromLatin1(c.Nome));
         if (c.Rotulo)

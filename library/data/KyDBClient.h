@@ -39,6 +39,9 @@ public:
     void LoadFromField(Field& blobField);
     // The fields of the table in place of any former ones, the dataset created empty and open.
     void Criar(const std::vector<TKyCampoMemoria>& Campos);
+    // The same, created holding these records (values in field order, already of their fields'
+    // types and sizes) at once: a large list filled without a post per record.
+    void Criar(const std::vector<TKyCampoMemoria>& Campos, std::vector<std::vector<Variant>> Registros);
 
 protected:
     void DoBeforePost() override;

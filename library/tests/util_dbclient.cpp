@@ -130,3 +130,21 @@ TEST(KyClientDataSet, LoadAndAppendFromAnotherDataSet)
     EXPECT_THROW(required.Post(), EDatabaseError); // an empty text counts as empty
     EXPECT_EQ(required.State(), TDataSetState::dsInsert);
 }
+
+TEST(KyClientDataSet, CreatedWithItsRecordsAtOnce)
+{
+    TKyClientDataSet ds;
+    ds.Criar({{"Id", ftInteger, 0, "Código", 8}, {"Nome", ftString, 10, "Nome", 0, false, true}}, {});
+    ds.Criar({{"Id", ftInteger, 0, "Código", 8}, {"Nome", ftString, 10, "Nome", 0, false, true}},
+             {{Variant(2), Variant(QStringLiteral("beta"))}, {Variant(1), Variant::null()}});
+    EXPECT_EQ(ds.FieldCount(), 2); // the former fields replaced, not doubled
+    EXPECT_EQ(ds.RecordCount(), 2);
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("Id")).DisplayLabel(), QString::fromUtf8("Código"));
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("Id")).DisplayWidth(), 8);
+    EXPECT_TRUE(ds.FieldByName(QStringLiteral("Nome")).ReadOnly());
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("Nome")).AsString(), QStringLiteral("beta"));
+    ds.setIndexFieldNames(QStringLiteral("Id"));
+    ds.First();
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("Id")).AsInteger(), 1);
+    EXPECT_TRUE(ds.FieldByName(QStringLiteral("Nome")).IsNull());
+}
