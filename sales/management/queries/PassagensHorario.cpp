@@ -59,26 +59,30 @@ QString RotuloTipoPasHorario(const QString& TipoBilh, double Tarifa)
     return passagemLegado::TipoBilheteDescricaoAlternativa(TipoBilh);
 }
 
+namespace {
+
+const std::vector<TKyCampoMemoria> CamposPassagensHorario = {
+    {"DataSaida", ftDate, 0, "Data saída", 12},       {"DataViagem", ftDate, 0, "Data viagem", 12},
+    {"HoraViagem", ftTime, 0, "Hora viagem", 10},     {"Codigo", ftString, 5, "Empresa", 10},
+    {"Modelo", ftString, 10, "Modelo", 10},           {"Serie", ftString, 5, "Série", 10},
+    {"Bilhete", ftString, 10, "Bilhete", 15},         {"TipoBilhete", ftString, 25, "Tipo", 15},
+    {"Agencia", ftString, 30, "Agência", 35},         {"Origem", ftString, 30, "Origem", 35},
+    {"Destino", ftString, 30, "Destino", 35},         {"Embarque", ftString, 30, "Embarque", 35},
+    {"Desembarque", ftString, 30, "Desembarque", 35}, {"Poltrona", ftString, 2, "Poltrona", 10},
+    {"Passageiro", ftString, 30, "Passageiro", 30}};
+
+void CriarPassagensHorario(TKyClientDataSet& Passagens, std::vector<std::vector<Variant>> Registros)
+{
+    Passagens.Criar(CamposPassagensHorario, std::move(Registros));
+    Passagens.FieldByName("HoraViagem").setDisplayFormat(QStringLiteral("hh:nn"));
+    Passagens.setIndexFieldNames(QStringLiteral("DataSaida;Poltrona"));
+}
+
+} // namespace
+
 void PrepararPassagensHorario(TKyClientDataSet& Passagens)
 {
-    Passagens.Criar({{"DataSaida", ftDate, 0, "Data saída", 12},
-                     {"DataViagem", ftDate, 0, "Data viagem", 12},
-                     {"HoraViagem", ftTime, 0, "Hora viagem", 10},
-                     {"Codigo", ftString, 5, "Empresa", 10},
-                     {"Modelo", ftString, 10, "Modelo", 10},
-                     {"Serie", ftString, 5, "Série", 10},
-                     {"Bilhete", ftString, 10, "Bilhete", 15},
-                     {"TipoBilhete", ftString, 25, "Tipo", 15},
-                     {"Agencia", ftString, 30, "Agência", 35},
-                     {"Origem", ftString, 30, "Origem", 35},
-                     {"Destino", ftString, 30, "Destino", 35},
-                     {"Embarque", ftString, 30, "Embarque", 35},
-                     {"Desembarque", ftString, 30, "Desembarque", 35},
-                     {"Poltrona", ftString, 2, "Poltrona", 10},
-                     {"Passageiro", ftString, 30, "Passageiro", 30}});
-    Passagens.FieldByName("HoraViagem").setDisplayFormat(QStringLiteral("hh:nn"));
-    Passagens.AddIndex(QStringLiteral("IX_SaidaPoltrona"), QStringLiteral("DataSaida;Poltrona"));
-    Passagens.setIndexName(QStringLiteral("IX_SaidaPoltrona"));
+    CriarPassagensHorario(Passagens, {});
 }
 
 bool CarregarPassagensHorario(SqlConnection& Conexao, const TParametrosPasHorario& p, TKyClientDataSet& Passagens,
@@ -88,24 +92,12 @@ bool CarregarPassagensHorario(SqlConnection& Conexao, const TParametrosPasHorari
         p.Sentido.compare(QStringLiteral("Ida"), Qt::CaseInsensitive) == 0 ? QStringLiteral("1") : QStringLiteral("2");
     TNomesSecao secoes(Conexao);
     auto dia = KyReadQuery(Conexao, SqlDia);
-    // The list's fields found once; the order kept by the index built again after the load.
-    const auto campo = [&Passagens](const char* nome) { return &Passagens.FieldByName(nome); };
-    Field* const dataSaida = campo("DataSaida");
-    Field* const dataViagem = campo("DataViagem");
-    Field* const horaViagem = campo("HoraViagem");
-    Field* const codigo = campo("Codigo");
-    Field* const modelo = campo("Modelo");
-    Field* const serie = campo("Serie");
-    Field* const bilhete = campo("Bilhete");
-    Field* const tipo = campo("TipoBilhete");
-    Field* const secao[] = {campo("Agencia"), campo("Origem"), campo("Destino"), campo("Embarque"),
-                            campo("Desembarque")};
-    Field* const poltrona = campo("Poltrona");
-    Field* const passageiro = campo("Passageiro");
-    const QString indice = Passagens.IndexName();
-    Passagens.setIndexName(QString());
-    const auto texto = [](const Field* f, int tamanho) { return f->AsString().trimmed().left(tamanho); };
-    for (TDateTime data = p.DataInicial.datePart(); data <= p.DataFinal.datePart(); data = data.addDays(1)) {
+    // The list's records gathered in field order and handed over at once, also when stopped.
+    std::vector<std::vector<Variant>> registros;
+    const auto texto = [](const Field* f, int tamanho) { return Variant(f->AsString().trimmed().left(tamanho)); };
+    bool concluida = true;
+    for (TDateTime data = p.DataInicial.datePart(); concluida && data <= p.DataFinal.datePart();
+         data = data.addDays(1)) {
         dia->Close();
         dia->bind({{"Linha", p.Linha_Codigo},
                    {"Saida", data, ftDate},
@@ -115,13 +107,13 @@ bool CarregarPassagensHorario(SqlConnection& Conexao, const TParametrosPasHorari
         const DataSet& d = *dia;
         const Field* const viagem = &d.FieldByName("Viagem");
         const Field* const horPart = &d.FieldByName("HorPart");
-        const Field* const dCodigo = &d.FieldByName("Codigo");
-        const Field* const dModelo = &d.FieldByName("Modelo");
-        const Field* const dSerie = &d.FieldByName("Serie");
-        const Field* const dBilhete = &d.FieldByName("Bilhete");
-        const Field* const dSecao[] = {&d.FieldByName("CodAgExt"), &d.FieldByName("CodOrig"), &d.FieldByName("CodDes"),
-                                       &d.FieldByName("CodEmb"), &d.FieldByName("Desemb")};
-        const Field* const dPoltrona = &d.FieldByName("Poltrona");
+        const Field* const codigo = &d.FieldByName("Codigo");
+        const Field* const modelo = &d.FieldByName("Modelo");
+        const Field* const serie = &d.FieldByName("Serie");
+        const Field* const bilhete = &d.FieldByName("Bilhete");
+        const Field* const secao[] = {&d.FieldByName("CodAgExt"), &d.FieldByName("CodOrig"), &d.FieldByName("CodDes"),
+                                      &d.FieldByName("CodEmb"), &d.FieldByName("Desemb")};
+        const Field* const poltrona = &d.FieldByName("Poltrona");
         const Field* const nomePass = &d.FieldByName("NomePass");
         const Field* const sitBilh = &d.FieldByName("SitBilh");
         const Field* const tipoBilh = &d.FieldByName("TipoBilh");
@@ -131,29 +123,24 @@ bool CarregarPassagensHorario(SqlConnection& Conexao, const TParametrosPasHorari
             const bool listar = (!p.SoNormal || sitBilh->AsString() == QLatin1String("N"))
                                 && (p.MostrarReservas || tipoBilhete != QLatin1String("04"));
             if (listar) {
-                Passagens.Append();
-                dataSaida->setAsDateTime(data);
-                dataViagem->setValue(viagem->Value());
-                horaViagem->setValue(horPart->Value());
-                codigo->setAsString(dCodigo->AsString());
-                modelo->setAsString(texto(dModelo, 10));
-                serie->setAsString(texto(dSerie, 5));
-                bilhete->setAsString(texto(dBilhete, 10));
-                tipo->setAsString(
-                    RotuloTipoPasHorario(tipoBilhete, tarifa->AsCurrency().toDouble()).trimmed().left(25));
-                for (int i = 0; i < 5; ++i)
-                    secao[i]->setAsString(secoes.Nome(dSecao[i]->AsString()).left(30));
-                poltrona->setAsString(texto(dPoltrona, 2));
-                passageiro->setAsString(texto(nomePass, 30));
-                Passagens.Post();
+                const QString tipo =
+                    RotuloTipoPasHorario(tipoBilhete, tarifa->AsCurrency().toDouble()).trimmed().left(25);
+                std::vector<Variant> r = {
+                    Variant(data),     viagem->Value(), horPart->Value(),   Variant(codigo->AsString().left(5)),
+                    texto(modelo, 10), texto(serie, 5), texto(bilhete, 10), Variant(tipo)};
+                for (const Field* s : secao)
+                    r.push_back(Variant(secoes.Nome(s->AsString()).left(30)));
+                r.push_back(texto(poltrona, 2));
+                r.push_back(texto(nomePass, 30));
+                registros.push_back(std::move(r));
             }
             if (Continuar && !Continuar()) {
-                Passagens.setIndexName(indice);
-                return false;
+                concluida = false;
+                break;
             }
         }
     }
-    Passagens.setIndexName(indice);
+    CriarPassagensHorario(Passagens, std::move(registros));
     Passagens.First();
-    return true;
+    return concluida;
 }

@@ -31,8 +31,9 @@ QString RotuloTipoPasHorario(const QString& TipoBilh, double Tarifa);
 
 // The list's fields, kept in departure date and seat order.
 void PrepararPassagensHorario(TKyClientDataSet& Passagens);
-// Appends the tickets of every day of the range to Passagens, from the first day; Continuar is asked
-// after every ticket read (listed or not), and a false answer stops the load there, returning false.
+// Fills Passagens afresh with the tickets of every day of the range, from the first day; Continuar is
+// asked after every ticket read (listed or not), and a false answer stops the load there (the list
+// holding the tickets read so far), returning false.
 // Each section name is read once per load.
 bool CarregarPassagensHorario(SqlConnection& Conexao, const TParametrosPasHorario& Parametros,
                               TKyClientDataSet& Passagens, const std::function<bool()>& Continuar = {});

@@ -142,6 +142,8 @@ TEST_F(PasHorarioTeste, CargaInterrompidaPara)
     int lidas = 0;
     EXPECT_FALSE(CarregarPassagensHorario(DM->Connection, Parametros(), d, [&lidas] { return ++lidas < 3; }));
     EXPECT_EQ(lidas, 3);
+    // The tickets read before the stop stay listed (the reservation read among them is not).
+    EXPECT_EQ(Linhas(d, {"Passageiro"}), (QStringList{"BETO", "ANA"}));
 }
 
 TEST_F(PasHorarioTeste, CancelarNaTelaMantemListaEContagem)
