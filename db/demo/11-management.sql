@@ -10,7 +10,9 @@
 --               second one carrying the first one's credit;
 --   0000900106  refunded today with its refund document and guide;
 --   BPM M1 0000000480  cancelled: its printed form written off at Ponta Grossa;
---   0000900111 to 0000900114  more passengers of the 07:00 departure today and in 2, 5 and 6 days.
+--   0000900111 to 0000900114  more passengers of the 07:00 departure in 1, 2, 6 and 7 days.
+-- Today's trip (the vehicle in transit) and the linked trips in five days keep the tickets they
+-- have, so those screens show what they show without these.
 INSERT INTO qbx.TipoBilhete (Codigo, Descricao)
 SELECT '27', 'Seguro viagem'
 WHERE NOT EXISTS (SELECT 1 FROM qbx.TipoBilhete WHERE Codigo = '27');
@@ -33,19 +35,19 @@ FROM (SELECT 'BPR' AS Modelo, '1' AS Serie, '0000900101' AS Bilhete, '0011' AS A
              'RAFAEL TEIXEIRA', '5.102.447-3', '(41) 99123-4567', 'N', '09:12:30'
       UNION ALL SELECT 'BPR', '1', '0000900103', '0010', '0010', '0014', 2, '07:00', '32', '00', 124.60, 0, 4.80, 0,
              'SANDRA MOREIRA', '7.334.120-8', '(42) 99877-3020', 'S', '10:03:00'
-      UNION ALL SELECT 'BPR', '1', '0000900104', '0010', '0010', '0014', 5, '07:00', '32', '00', 124.60, 0, 4.80, 0,
+      UNION ALL SELECT 'BPR', '1', '0000900104', '0010', '0010', '0014', 6, '07:00', '32', '00', 124.60, 0, 4.80, 0,
              'SANDRA MOREIRA', '7.334.120-8', '(42) 99877-3020', 'N', '10:20:00'
-      UNION ALL SELECT 'BPR', '1', '0000900105', '0010', '0010', '0014', 6, '07:00', '33', '00', 124.60, 0, 4.80, 0,
+      UNION ALL SELECT 'BPR', '1', '0000900105', '0010', '0010', '0014', 7, '07:00', '33', '00', 124.60, 0, 4.80, 0,
              'SANDRA MOREIRA', '7.334.120-8', '(42) 99877-3020', 'N', '10:21:00'
       UNION ALL SELECT 'BPR', '1', '0000900106', '0011', '0011', '0014', 2, '08:55', '34', '00', 88.20, 0, 5.25, 0,
              'TIAGO RAMOS', '3.880.214-5', '(41) 3344-9087', 'D', '11:40:00'
       UNION ALL SELECT 'BPM', 'M1', '0000000480', '0010', '0010', '0014', NULL, NULL, NULL, '00', 62.40, 0, 0, 0,
              'VERA LÚCIA PRADO', '2.015.998-1', NULL, 'C', '09:30:00'
-      UNION ALL SELECT 'BPR', '1', '0000900111', '0010', '0010', '0017', 0, '07:00', '35', '00', 231.70, 0, 4.80, 0,
+      UNION ALL SELECT 'BPR', '1', '0000900111', '0010', '0010', '0017', 1, '07:00', '35', '00', 231.70, 0, 4.80, 0,
              'UBIRAJARA COSTA', '6.220.781-4', NULL, 'N', '06:40:00'
       UNION ALL SELECT 'BPR', '1', '0000900112', '0011', '0011', '0017', 2, '08:55', '36', '00', 189.90, 0, 5.25, 0,
              'WANDA FREITAS', '4.118.330-2', NULL, 'N', '12:15:00'
-      UNION ALL SELECT 'BPR', '1', '0000900113', '0010', '0010', '0011', 5, '07:00', '37', '00', 62.40, 0, 4.80, 0,
+      UNION ALL SELECT 'BPR', '1', '0000900113', '0010', '0010', '0011', 7, '07:00', '37', '00', 62.40, 0, 4.80, 0,
              'XAVIER NEVES', '9.004.551-0', NULL, 'N', '13:05:00'
       UNION ALL SELECT 'BPR', '1', '0000900114', '0014', '0014', '0017', 6, '11:55', '38', '00', 88.20, 0, 3.90, 0,
              'YARA MONTEIRO', '1.776.302-9', NULL, 'N', '14:30:00') AS v

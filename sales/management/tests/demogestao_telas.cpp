@@ -73,15 +73,16 @@ TEST_F(DemoGestaoTeste, SemanaDaPartidaHistoricoEVerificacao)
     p.Linha_Codigo = QStringLiteral("00100");
     p.HoraSaida = TDateTime::fromTime(7, 0);
     p.Sentido = QStringLiteral("Ida");
-    p.DataInicial = hoje;
-    p.DataFinal = hoje.addDays(6);
+    p.DataInicial = hoje.addDays(1);
+    p.DataFinal = hoje.addDays(7);
     TKyClientDataSet semana;
     PrepararPassagensHorario(semana);
     ASSERT_TRUE(CarregarPassagensHorario(DM->Connection, p, semana));
     QSet<double> dias;
     for (semana.First(); !semana.Eof(); semana.Next())
         dias.insert(semana.FieldByName("DataSaida").AsDateTime().value());
-    EXPECT_EQ(dias.size(), 7) << "every day of the week has passengers";
+    EXPECT_EQ(dias.size(), 6) << "every day of the coming week has passengers";
+    EXPECT_FALSE(dias.contains(hoje.addDays(5).value())) << "the linked trips stay without tickets";
 
     TParametrosHistoricoPassagens h;
     h.AgenciaEmitente_Codigo = QStringLiteral("0011");
