@@ -10,10 +10,9 @@ namespace {
 
 // One departure day's tickets; a voucher's seat reservation only while its voucher still holds it.
 const QString SqlDia = QStringLiteral(R"(
-    SELECT Passagem.Id, Passagem.Viagem, Passagem.Saida, Passagem.HorPart, Passagem.Codigo, Passagem.Modelo,
-           Passagem.Serie, Passagem.Bilhete, Passagem.CodAgExt, Passagem.CodOrig, Passagem.CodDes, Passagem.CodEmb,
-           Passagem.Desemb, Passagem.Poltrona, Passagem.NomePass, Passagem.Fone, Passagem.SitBilh, Passagem.TipoBilh,
-           Passagem.Tarifa
+    SELECT Passagem.Viagem, Passagem.HorPart, Passagem.Codigo, Passagem.Modelo, Passagem.Serie, Passagem.Bilhete,
+           Passagem.CodAgExt, Passagem.CodOrig, Passagem.CodDes, Passagem.CodEmb, Passagem.Desemb, Passagem.Poltrona,
+           Passagem.NomePass, Passagem.SitBilh, Passagem.TipoBilh, Passagem.Tarifa
       FROM RoDaz.MVDQA50 AS Passagem
      WHERE Passagem.CodLin = :Linha AND Passagem.Saida = :Saida AND Passagem.Sentido = :Sentido
        AND Passagem.HorInic = :HorInic
@@ -125,14 +124,20 @@ bool CarregarPassagensHorario(SqlConnection& Conexao, const TParametrosPasHorari
             if (listar) {
                 const QString tipo =
                     RotuloTipoPasHorario(tipoBilhete, tarifa->AsCurrency().toDouble()).trimmed().left(25);
-                std::vector<Variant> r = {
-                    Variant(data),     viagem->Value(), horPart->Value(),   Variant(codigo->AsString().left(5)),
-                    texto(modelo, 10), texto(serie, 5), texto(bilhete, 10), Variant(tipo)};
+                std::vector<Variant>& r = registros.emplace_back();
+                r.reserve(CamposPassagensHorario.size());
+                r.push_back(Variant(data));
+                r.push_back(viagem->Value());
+                r.push_back(horPart->Value());
+                r.push_back(Variant(codigo->AsString().left(5)));
+                r.push_back(texto(modelo, 10));
+                r.push_back(texto(serie, 5));
+                r.push_back(texto(bilhete, 10));
+                r.push_back(Variant(tipo));
                 for (const Field* s : secao)
                     r.push_back(Variant(secoes.Nome(s->AsString()).left(30)));
                 r.push_back(texto(poltrona, 2));
                 r.push_back(texto(nomePass, 30));
-                registros.push_back(std::move(r));
             }
             if (Continuar && !Continuar()) {
                 concluida = false;
