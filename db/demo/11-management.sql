@@ -258,6 +258,6 @@ FROM qbx.Usuarios u
 CROSS JOIN (SELECT 'Agencia1' AS ObjName UNION ALL SELECT 'mnicdTrafego' UNION ALL SELECT 'mniConsDetalhePassagem'
             UNION ALL SELECT 'mniConsPassagem' UNION ALL SELECT 'mniConsHistoricoDePassagens'
             UNION ALL SELECT 'mniConsPasHorario' UNION ALL SELECT 'mniVerificarHorarioPas') AS o
-WHERE (u.IdUser = 2 OR u.Login = 'Admin')
+WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
