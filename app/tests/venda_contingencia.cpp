@@ -188,10 +188,12 @@ TEST(VendaDemo, AAtendenteVendeUmaPoltronaEmContingenciaParaASuaAgenciaComoOLeia
                                    "TRIM(Modelo), TRIM(Serie), Bilhete) FROM RoDaz.MVDQA50 WHERE Id > :Id"),
                     {{"Id", ultimoBilhete}}),
               QStringLiteral("10|0011|0014|4|0011|0011|CON0011PR|001|0000000501"));
-    EXPECT_EQ(Valor(QStringLiteral("SELECT CONCAT_WS('|', b.BPe_Id IS NULL, b.DataHoraContingencia IS NOT NULL, "
-                                   "v.Tipo, v.Confirmada, s.Codigo) FROM VendaItemBpe b JOIN Venda v ON v.Id = "
-                                   "b.Venda_Id JOIN Seccionamento s ON s.Id = v.Seccionamento_Id")),
-              QStringLiteral("1|1|Confirmação|1|0011"));
+    EXPECT_EQ(
+        Valor(QStringLiteral("SELECT CONCAT_WS('|', b.BPe_Id IS NULL, b.DataHoraContingencia IS NOT NULL, "
+                             "v.Tipo, v.Confirmada, s.Codigo) FROM VendaItemBpe b JOIN Venda v ON v.Id = "
+                             "b.Venda_Id JOIN Seccionamento s ON s.Id = v.Seccionamento_Id WHERE b.MVDQA50_Id > :Id"),
+              {{"Id", ultimoBilhete}}),
+        QStringLiteral("1|1|Confirmação|1|0011"));
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM RoDaz.MVDQA90")), QStringLiteral("0"));
     delete janela.data();
 }
