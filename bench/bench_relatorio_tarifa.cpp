@@ -13,6 +13,7 @@
 #include "KyTestDb.h"
 #include "RelatoriosTarifa.h"
 #include "uMotoresVendaTS.h"
+#include "KyTestDescontos.h"
 
 #include <QApplication>
 #include <QString>
@@ -95,6 +96,7 @@ void prepararDados()
         QStringLiteral("INSERT INTO Desconto (Descricao, Percentagem, Tipo, Confirmado, TipoTarifa)"
                        " VALUES ('BENCH', 10, 'Efetivo', 1, 'Cheia')"),
     });
+    KyFrequenciaVendaDescontos();
 }
 
 // The rows both loads walk: each itinerary's stops and each vehicle type's category and id, in the

@@ -8,6 +8,7 @@
 #include "BenchSupport.h"
 #include "GravacaoConfirmacaoBench.h"
 #include "ModuloBench.h"
+#include "KyTestDescontos.h"
 
 #include "DataModule.h"
 #include "GravacaoReserva.h"
@@ -60,6 +61,7 @@ void prepararReserva()
         QStringLiteral("INSERT INTO Alp (Id, Numero, Tipo) VALUES (901, '901', 'Televenda')"),
         QStringLiteral("INSERT INTO AlpPassagem (Id, ALP_Id, Quantidade) VALUES (902, 901, 50)"),
     });
+    KyFrequenciaVendaDescontos();
 }
 
 // The window's 50 rows, each on its seat's hold.

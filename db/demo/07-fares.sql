@@ -322,6 +322,26 @@ JOIN qbx.TipoVeiculo t ON t.CategoriaZVD = '05'
 WHERE d.Descricao = 'LEITO PROMOCIONAL'
   AND NOT EXISTS (SELECT 1 FROM qbx.DescontoCategoria x WHERE x.Desconto_Id = d.Id);
 
+-- A confirmed rule counts only on the sale dates of a frequency with a period: every day, from the
+-- start of 2025 on, with no end.
+SET @desconto = (SELECT MIN(Id) FROM qbx.Desconto WHERE Descricao = 'LEITO PROMOCIONAL');
+INSERT INTO qbx.Frequencia (Domingo, Segunda, Terca, Quarta, Quinta, Sexta, Sabado, Feriado)
+SELECT 1, 1, 1, 1, 1, 1, 1, 'IGNORAR'
+WHERE @desconto IS NOT NULL AND NOT EXISTS (SELECT 1 FROM qbx.DescontoFrequencia WHERE Desconto_Id = @desconto);
+INSERT INTO qbx.DescontoFrequencia (Desconto_Id, Frequencia_Id)
+SELECT @desconto, (SELECT MAX(Id) FROM qbx.Frequencia)
+WHERE @desconto IS NOT NULL AND NOT EXISTS (SELECT 1 FROM qbx.DescontoFrequencia WHERE Desconto_Id = @desconto);
+INSERT INTO qbx.Vigencia (DataInicial, ObsInicial)
+SELECT '2025-01-01', 'DEMO LEITO PROMOCIONAL'
+WHERE EXISTS (SELECT 1 FROM qbx.DescontoFrequencia f WHERE f.Desconto_Id = @desconto
+                 AND NOT EXISTS (SELECT 1 FROM qbx.FrequenciaVigencia x WHERE x.Frequencia_Id = f.Frequencia_Id));
+INSERT INTO qbx.FrequenciaVigencia (Frequencia_Id, Vigencia_Id)
+SELECT f.Frequencia_Id, (SELECT MAX(Id) FROM qbx.Vigencia WHERE ObsInicial = 'DEMO LEITO PROMOCIONAL')
+FROM qbx.DescontoFrequencia f
+WHERE f.Desconto_Id = @desconto
+  AND NOT EXISTS (SELECT 1 FROM qbx.FrequenciaVigencia x WHERE x.Frequencia_Id = f.Frequencia_Id);
+UPDATE qbx.Vigencia SET ObsInicial = 'PROMOÇÃO DO LEITO' WHERE ObsInicial = 'DEMO LEITO PROMOCIONAL';
+
 INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
 SELECT u.IdUser, 'VRNQ', o.ObjName
 FROM qbx.Usuarios u

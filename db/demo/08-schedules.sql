@@ -288,6 +288,26 @@ FROM (SELECT 3 AS Poltrona, 10 AS Percentagem UNION ALL SELECT 7, 15) AS p
 JOIN qbx.Desconto d ON d.Descricao = 'POLTRONAS PROMOCIONAIS LEITO'
 WHERE NOT EXISTS (SELECT 1 FROM qbx.DescontoPoltrona x WHERE x.Desconto_Id = d.Id AND x.Poltrona = p.Poltrona);
 
+-- A confirmed rule counts only on the sale dates of a frequency with a period: every day, from the
+-- start of 2025 on, with no end.
+SET @desconto = (SELECT MIN(Id) FROM qbx.Desconto WHERE Descricao = 'POLTRONAS PROMOCIONAIS LEITO');
+INSERT INTO qbx.Frequencia (Domingo, Segunda, Terca, Quarta, Quinta, Sexta, Sabado, Feriado)
+SELECT 1, 1, 1, 1, 1, 1, 1, 'IGNORAR'
+WHERE @desconto IS NOT NULL AND NOT EXISTS (SELECT 1 FROM qbx.DescontoFrequencia WHERE Desconto_Id = @desconto);
+INSERT INTO qbx.DescontoFrequencia (Desconto_Id, Frequencia_Id)
+SELECT @desconto, (SELECT MAX(Id) FROM qbx.Frequencia)
+WHERE @desconto IS NOT NULL AND NOT EXISTS (SELECT 1 FROM qbx.DescontoFrequencia WHERE Desconto_Id = @desconto);
+INSERT INTO qbx.Vigencia (DataInicial, ObsInicial)
+SELECT '2025-01-01', 'DEMO POLTRONAS PROMOCIONAIS'
+WHERE EXISTS (SELECT 1 FROM qbx.DescontoFrequencia f WHERE f.Desconto_Id = @desconto
+                 AND NOT EXISTS (SELECT 1 FROM qbx.FrequenciaVigencia x WHERE x.Frequencia_Id = f.Frequencia_Id));
+INSERT INTO qbx.FrequenciaVigencia (Frequencia_Id, Vigencia_Id)
+SELECT f.Frequencia_Id, (SELECT MAX(Id) FROM qbx.Vigencia WHERE ObsInicial = 'DEMO POLTRONAS PROMOCIONAIS')
+FROM qbx.DescontoFrequencia f
+WHERE f.Desconto_Id = @desconto
+  AND NOT EXISTS (SELECT 1 FROM qbx.FrequenciaVigencia x WHERE x.Frequencia_Id = f.Frequencia_Id);
+UPDATE qbx.Vigencia SET ObsInicial = 'POLTRONAS PROMOCIONAIS' WHERE ObsInicial = 'DEMO POLTRONAS PROMOCIONAIS';
+
 INSERT INTO qbx.Parametro (Nome, Valor, Descricao)
 SELECT p.Nome, p.Valor, p.Descricao
 FROM (SELECT 'DesabilitarHorarioDeLinhaSemRecursoCadastrado' AS Nome, 'N' AS Valor,

@@ -375,10 +375,149 @@ BEGIN
      ORDER BY TipoAdicionalTarifa.Id;
 END //
 
+-- Whether a discount rule applies to a sale, besides its kind and exclusivities: a sale-date
+-- frequency admits the sale date, a trip-date frequency the trip date when the rule has any, the
+-- server's time lies in its hour window (both ends 00:00 is the whole day; a start after the end
+-- runs over midnight), and each of its lists admits the sale's item: a list without "Regra" rows
+-- admits every item, an "Exceção" row excludes its own. Holidays are national or of the state of
+-- the line's granting authority. A stretch is the sale's origin and destination, a connection one
+-- whose stretches run from the boarding (else origin) to the alighting (else destination) section,
+-- the utilisation bands name the sale's band and their section its boarding (else origin); a seat
+-- rule with seats admits only those (pPoltrona null or 0: any).
+CREATE OR REPLACE FUNCTION qbx.Func_DescontoAplica(
+    pDesconto_Id INT, pDataVenda DATE, pDataViagem DATE, pUF_Id INT, pLinha_Id INT, pHorario_Id INT,
+    pViagem_Id INT, pOrigem_Id INT, pDestino_Id INT, pEmbarque_Id INT, pDesembarque_Id INT, pAgencia_Id INT,
+    pTipoVeiculo_Id INT, pFuncionario_Id INT, pPoltrona INT, pTipoAproveitamento VARCHAR(30)) RETURNS INT
+    NOT DETERMINISTIC READS SQL DATA
+BEGIN
+    DECLARE vInicio TIME DEFAULT NULL;
+    DECLARE vFim TIME DEFAULT NULL;
+    DECLARE vSeccionamento INT DEFAULT NULL;
+    DECLARE vAgora TIME DEFAULT CURRENT_TIME;
+    DECLARE vEmbarque INT DEFAULT IFNULL(pEmbarque_Id, pOrigem_Id);
+    DECLARE vDesembarque INT DEFAULT IFNULL(pDesembarque_Id, pDestino_Id);
+    SELECT HoraVigenciaInicial, HoraVigenciaFinal INTO vInicio, vFim FROM qbx.Desconto WHERE Id = pDesconto_Id;
+    IF NOT EXISTS(SELECT 1 FROM qbx.DescontoFrequencia AS F
+                   WHERE F.Desconto_Id = pDesconto_Id
+                     AND qbx.Func_FrequenciaAdmiteData(F.Frequencia_Id, pDataVenda, qbx.Func_EhFeriado(pDataVenda, pUF_Id))) THEN
+        RETURN 0;
+    END IF;
+    IF EXISTS(SELECT 1 FROM qbx.DescontoFrequenciaViagem WHERE Desconto_Id = pDesconto_Id)
+       AND NOT EXISTS(SELECT 1 FROM qbx.DescontoFrequenciaViagem AS F
+                       WHERE F.Desconto_Id = pDesconto_Id
+                         AND qbx.Func_FrequenciaAdmiteData(F.Frequencia_Id, pDataViagem,
+                                                           qbx.Func_EhFeriado(pDataViagem, pUF_Id))) THEN
+        RETURN 0;
+    END IF;
+    IF NOT (IFNULL(vInicio, '00:00:00') = '00:00:00' AND IFNULL(vFim, '00:00:00') = '00:00:00')
+       AND NOT IF(vInicio <= vFim, vAgora BETWEEN vInicio AND vFim, vAgora >= vInicio OR vAgora <= vFim) THEN
+        RETURN 0;
+    END IF;
+    IF IFNULL(pPoltrona, 0) > 0
+       AND (SELECT PermitirDesctoPoltrona FROM qbx.Desconto WHERE Id = pDesconto_Id) = 1
+       AND EXISTS(SELECT 1 FROM qbx.DescontoPoltrona WHERE Desconto_Id = pDesconto_Id)
+       AND NOT EXISTS(SELECT 1 FROM qbx.DescontoPoltrona WHERE Desconto_Id = pDesconto_Id AND Poltrona = pPoltrona) THEN
+        RETURN 0;
+    END IF;
+    IF EXISTS(SELECT 1 FROM qbx.DescontoAproveitamento WHERE Desconto_Id = pDesconto_Id)
+       AND NOT EXISTS(SELECT 1 FROM qbx.DescontoAproveitamento
+                       WHERE Desconto_Id = pDesconto_Id AND Tipo = pTipoAproveitamento) THEN
+        RETURN 0;
+    END IF;
+    SET vSeccionamento = (SELECT Seccionamento_Id FROM qbx.DescontoAproveitamentoSeccionamento
+                           WHERE Desconto_Id = pDesconto_Id);
+    IF vSeccionamento IS NOT NULL AND NOT (vSeccionamento <=> vEmbarque) THEN
+        RETURN 0;
+    END IF;
+    RETURN NOT EXISTS(SELECT 1 FROM qbx.DescontoLinha AS L WHERE L.Desconto_Id = pDesconto_Id AND L.Tipo = 'Exceção'
+                         AND L.Linha_Id <=> pLinha_Id)
+       AND (NOT EXISTS(SELECT 1 FROM qbx.DescontoLinha AS L WHERE L.Desconto_Id = pDesconto_Id AND L.Tipo <> 'Exceção')
+            OR EXISTS(SELECT 1 FROM qbx.DescontoLinha AS L WHERE L.Desconto_Id = pDesconto_Id AND L.Tipo <> 'Exceção'
+                         AND L.Linha_Id <=> pLinha_Id))
+       AND NOT EXISTS(SELECT 1 FROM qbx.DescontoCategoria AS C WHERE C.Desconto_Id = pDesconto_Id AND C.Tipo = 'Exceção'
+                         AND C.TipoVeiculo_Id <=> pTipoVeiculo_Id)
+       AND (NOT EXISTS(SELECT 1 FROM qbx.DescontoCategoria AS C WHERE C.Desconto_Id = pDesconto_Id AND C.Tipo <> 'Exceção')
+            OR EXISTS(SELECT 1 FROM qbx.DescontoCategoria AS C WHERE C.Desconto_Id = pDesconto_Id AND C.Tipo <> 'Exceção'
+                         AND C.TipoVeiculo_Id <=> pTipoVeiculo_Id))
+       AND NOT EXISTS(SELECT 1 FROM qbx.DescontoAgencia AS A WHERE A.Desconto_Id = pDesconto_Id AND A.Tipo = 'Exceção'
+                         AND A.Seccionamento_Id_Agencia <=> pAgencia_Id)
+       AND (NOT EXISTS(SELECT 1 FROM qbx.DescontoAgencia AS A WHERE A.Desconto_Id = pDesconto_Id AND A.Tipo <> 'Exceção')
+            OR EXISTS(SELECT 1 FROM qbx.DescontoAgencia AS A WHERE A.Desconto_Id = pDesconto_Id AND A.Tipo <> 'Exceção'
+                         AND A.Seccionamento_Id_Agencia <=> pAgencia_Id))
+       AND NOT EXISTS(SELECT 1 FROM qbx.DescontoHorario AS H WHERE H.Desconto_Id = pDesconto_Id AND H.Tipo = 'Exceção'
+                         AND H.Horario_Id <=> pHorario_Id)
+       AND (NOT EXISTS(SELECT 1 FROM qbx.DescontoHorario AS H WHERE H.Desconto_Id = pDesconto_Id AND H.Tipo <> 'Exceção')
+            OR EXISTS(SELECT 1 FROM qbx.DescontoHorario AS H WHERE H.Desconto_Id = pDesconto_Id AND H.Tipo <> 'Exceção'
+                         AND H.Horario_Id <=> pHorario_Id))
+       AND NOT EXISTS(SELECT 1 FROM qbx.DescontoViagem AS V WHERE V.Desconto_Id = pDesconto_Id AND V.Tipo = 'Exceção'
+                         AND V.Viagem_Id <=> pViagem_Id)
+       AND (NOT EXISTS(SELECT 1 FROM qbx.DescontoViagem AS V WHERE V.Desconto_Id = pDesconto_Id AND V.Tipo <> 'Exceção')
+            OR EXISTS(SELECT 1 FROM qbx.DescontoViagem AS V WHERE V.Desconto_Id = pDesconto_Id AND V.Tipo <> 'Exceção'
+                         AND V.Viagem_Id <=> pViagem_Id))
+       AND NOT EXISTS(SELECT 1 FROM qbx.DescontoItinerario AS I WHERE I.Desconto_Id = pDesconto_Id AND I.Tipo = 'Exceção'
+                         AND I.Seccionamento_Id_Inicial <=> pOrigem_Id AND I.Seccionamento_Id_Final <=> pDestino_Id)
+       AND (NOT EXISTS(SELECT 1 FROM qbx.DescontoItinerario AS I WHERE I.Desconto_Id = pDesconto_Id AND I.Tipo <> 'Exceção')
+            OR EXISTS(SELECT 1 FROM qbx.DescontoItinerario AS I WHERE I.Desconto_Id = pDesconto_Id AND I.Tipo <> 'Exceção'
+                         AND I.Seccionamento_Id_Inicial <=> pOrigem_Id AND I.Seccionamento_Id_Final <=> pDestino_Id))
+       AND NOT EXISTS(SELECT 1 FROM qbx.DescontoFuncionario AS U WHERE U.Desconto_Id = pDesconto_Id AND U.Tipo = 'Exceção'
+                         AND U.Pessoa_Id_Funcionario <=> pFuncionario_Id)
+       AND (NOT EXISTS(SELECT 1 FROM qbx.DescontoFuncionario AS U WHERE U.Desconto_Id = pDesconto_Id AND U.Tipo <> 'Exceção')
+            OR EXISTS(SELECT 1 FROM qbx.DescontoFuncionario AS U WHERE U.Desconto_Id = pDesconto_Id AND U.Tipo <> 'Exceção'
+                         AND U.Pessoa_Id_Funcionario <=> pFuncionario_Id))
+       AND (NOT EXISTS(SELECT 1 FROM qbx.DescontoConexao AS X WHERE X.Desconto_Id = pDesconto_Id)
+            OR EXISTS(SELECT 1 FROM qbx.DescontoConexao AS X
+                        JOIN qbx.HorarioConexaoTrecho AS T ON T.HorarioConexao_Id = X.HorarioConexao_Id
+                       WHERE X.Desconto_Id = pDesconto_Id
+                         AND T.Seccionamento_Id_Inicial <=> vEmbarque AND T.Seccionamento_Id_Final <=> vDesembarque));
+END //
+
+-- The sale's items by id, as both discount routines read them from the codes they are given: the
+-- line and the state of its granting authority, the sections, the agency, and the departure (the
+-- trip of the line and direction leaving on that date at that time, else the schedule at that
+-- time), when its date, time and direction are given.
+CREATE OR REPLACE PROCEDURE qbx.Proc_DescontoVenda(
+    IN pLinha_Codigo VARCHAR(10), IN pDataSaida DATE, IN pHoraSaida TIME, IN pHorario_Sentido VARCHAR(10),
+    IN pOrigem_Codigo VARCHAR(10), IN pDestino_Codigo VARCHAR(10), IN pEmbarque_Codigo VARCHAR(10),
+    IN pDesembarque_Codigo VARCHAR(10), IN pAgencia_Codigo VARCHAR(10),
+    OUT oLinha_Id INT, OUT oUF_Id INT, OUT oHorario_Id INT, OUT oViagem_Id INT, OUT oOrigem_Id INT,
+    OUT oDestino_Id INT, OUT oEmbarque_Id INT, OUT oDesembarque_Id INT, OUT oAgencia_Id INT)
+    READS SQL DATA
+BEGIN
+    SET oLinha_Id = (SELECT Id FROM qbx.Linha WHERE Codigo = pLinha_Codigo LIMIT 1);
+    SET oUF_Id = (SELECT PoderConcedente.UF_Id FROM qbx.Linha
+                    JOIN qbx.PoderConcedente ON PoderConcedente.Id = Linha.PoderConcedente_Id
+                   WHERE Linha.Id = oLinha_Id);
+    SET oOrigem_Id = (SELECT Id FROM qbx.Seccionamento WHERE Codigo = pOrigem_Codigo LIMIT 1);
+    SET oDestino_Id = (SELECT Id FROM qbx.Seccionamento WHERE Codigo = pDestino_Codigo LIMIT 1);
+    SET oEmbarque_Id = (SELECT Id FROM qbx.Seccionamento WHERE Codigo = NULLIF(pEmbarque_Codigo, '') LIMIT 1);
+    SET oDesembarque_Id = (SELECT Id FROM qbx.Seccionamento WHERE Codigo = NULLIF(pDesembarque_Codigo, '') LIMIT 1);
+    SET oAgencia_Id = (SELECT Id FROM qbx.Seccionamento WHERE Codigo = pAgencia_Codigo LIMIT 1);
+    SET oViagem_Id = NULL;
+    SET oHorario_Id = NULL;
+    IF pDataSaida IS NOT NULL AND pHoraSaida IS NOT NULL AND IFNULL(pHorario_Sentido, '') <> '' THEN
+        SET oViagem_Id = (SELECT Viagem.Id
+                            FROM qbx.Viagem
+                            JOIN qbx.Horario ON Horario.Id = Viagem.Horario_Id
+                           WHERE Horario.Linha_Id = oLinha_Id AND Horario.Sentido = pHorario_Sentido
+                             AND Viagem.DataSaida = pDataSaida
+                             AND IFNULL(Viagem.HoraSaida, Horario.HoraSaida) = pHoraSaida
+                           ORDER BY Viagem.Id
+                           LIMIT 1);
+        SET oHorario_Id = (SELECT Horario_Id FROM qbx.Viagem WHERE Id = oViagem_Id);
+        IF oHorario_Id IS NULL THEN
+            SET oHorario_Id = (SELECT Id FROM qbx.Horario
+                                WHERE Linha_Id = oLinha_Id AND Sentido = pHorario_Sentido AND HoraSaida = pHoraSaida
+                                ORDER BY Id LIMIT 1);
+        END IF;
+    END IF;
+END //
+
 -- The rule of one kind ("Efetivo" or "Limite") that applies to a sale: a confirmed rule of that
--- kind, of the same e-commerce and connection exclusivity, whose line, vehicle-type and agency
--- lists admit the sale; a rule for combined sales only when no other applies, then the highest
--- percentage. At most one row in Proc_ConsDesconto, with the net and full values of the fare.
+-- kind, of the same e-commerce and connection exclusivity, that Func_DescontoAplica admits; a rule
+-- for combined sales only when no other applies, then the highest percentage. The percentage is
+-- the listed seat's (a seat rule), else that of the sale's stretch or utilisation band when above
+-- 0, else the rule's. At most one row in Proc_ConsDesconto, with the net and full values of the
+-- fare. The trip date is the departure date when none is given.
 CREATE OR REPLACE PROCEDURE qbx.Proc_ConsDesconto(
     IN pDesconto_Tipo VARCHAR(20), IN pDataVenda DATE, IN pDataViagem DATE, IN pLinha_Codigo VARCHAR(10),
     IN pDataSaida DATE, IN pHoraSaida TIME, IN pHorario_Sentido VARCHAR(10), IN pOrigem_Codigo VARCHAR(10),
@@ -388,10 +527,12 @@ CREATE OR REPLACE PROCEDURE qbx.Proc_ConsDesconto(
     IN pTipoAproveitamento VARCHAR(30))
     MODIFIES SQL DATA
 BEGIN
-    DECLARE vLinha_Id INT DEFAULT NULL;
-    DECLARE vAgencia_Id INT DEFAULT NULL;
-    SET vLinha_Id = (SELECT Id FROM qbx.Linha WHERE Codigo = pLinha_Codigo LIMIT 1);
-    SET vAgencia_Id = (SELECT Id FROM qbx.Seccionamento WHERE Codigo = pAgencia_Codigo LIMIT 1);
+    DECLARE vLinha_Id, vUF_Id, vHorario_Id, vViagem_Id, vOrigem_Id, vDestino_Id, vEmbarque_Id, vDesembarque_Id,
+            vAgencia_Id INT DEFAULT NULL;
+    CALL qbx.Proc_DescontoVenda(pLinha_Codigo, pDataSaida, pHoraSaida, pHorario_Sentido, pOrigem_Codigo,
+                                pDestino_Codigo, pEmbarque_Codigo, pDesembarque_Codigo, pAgencia_Codigo, vLinha_Id,
+                                vUF_Id, vHorario_Id, vViagem_Id, vOrigem_Id, vDestino_Id, vEmbarque_Id,
+                                vDesembarque_Id, vAgencia_Id);
     -- Kept for the session and emptied at each call, as Proc_ConsTarifa's table: dropping it would
     -- make the server compile the session's routines again, Proc_ConsTarifa's among them, at every
     -- look-up of a list that prices row after row.
@@ -409,29 +550,30 @@ BEGIN
         Desconto_VendaCasada INT NULL) ENGINE=MEMORY;
     DELETE FROM Proc_ConsDesconto;
     INSERT INTO Proc_ConsDesconto
-    SELECT Desconto.Id, Desconto.Descricao, Desconto.Percentagem, Desconto.TipoTarifa, Desconto.MsgPassagem, NULL,
-           IF(Desconto.ValorTarifa > 0, Desconto.ValorTarifa,
-              IFNULL(pTarifa, 0) - ROUND(IFNULL(pTarifa, 0) * Desconto.Percentagem / 100, 2)),
-           IFNULL(pTarifa, 0), Desconto.ValorTarifa, Desconto.Progressivo, Desconto.VendaCasada
-    FROM qbx.Desconto
-    WHERE Desconto.Tipo = pDesconto_Tipo AND Desconto.Confirmado = 1
-      AND Desconto.ExclusivoWEB = IFNULL(pExclusivoWEB, 0) AND Desconto.ExclusivoConexao = IFNULL(pExclusivoConexao, 0)
-      AND NOT EXISTS(SELECT 1 FROM qbx.DescontoLinha AS L WHERE L.Desconto_Id = Desconto.Id AND L.Tipo = 'Exceção'
-                         AND L.Linha_Id <=> vLinha_Id)
-      AND (NOT EXISTS(SELECT 1 FROM qbx.DescontoLinha AS L WHERE L.Desconto_Id = Desconto.Id AND L.Tipo <> 'Exceção')
-           OR EXISTS(SELECT 1 FROM qbx.DescontoLinha AS L WHERE L.Desconto_Id = Desconto.Id AND L.Tipo <> 'Exceção'
-                         AND L.Linha_Id <=> vLinha_Id))
-      AND NOT EXISTS(SELECT 1 FROM qbx.DescontoCategoria AS C WHERE C.Desconto_Id = Desconto.Id AND C.Tipo = 'Exceção'
-                         AND C.TipoVeiculo_Id <=> pTipoVeiculo_Id)
-      AND (NOT EXISTS(SELECT 1 FROM qbx.DescontoCategoria AS C WHERE C.Desconto_Id = Desconto.Id AND C.Tipo <> 'Exceção')
-           OR EXISTS(SELECT 1 FROM qbx.DescontoCategoria AS C WHERE C.Desconto_Id = Desconto.Id AND C.Tipo <> 'Exceção'
-                         AND C.TipoVeiculo_Id <=> pTipoVeiculo_Id))
-      AND NOT EXISTS(SELECT 1 FROM qbx.DescontoAgencia AS A WHERE A.Desconto_Id = Desconto.Id AND A.Tipo = 'Exceção'
-                         AND A.Seccionamento_Id_Agencia <=> vAgencia_Id)
-      AND (NOT EXISTS(SELECT 1 FROM qbx.DescontoAgencia AS A WHERE A.Desconto_Id = Desconto.Id AND A.Tipo <> 'Exceção')
-           OR EXISTS(SELECT 1 FROM qbx.DescontoAgencia AS A WHERE A.Desconto_Id = Desconto.Id AND A.Tipo <> 'Exceção'
-                         AND A.Seccionamento_Id_Agencia <=> vAgencia_Id))
-    ORDER BY Desconto.VendaCasada, Desconto.Percentagem DESC, Desconto.ValorTarifa DESC, Desconto.Id DESC
+    SELECT R.Id, R.Descricao, R.Percentual, R.TipoTarifa, R.MsgPassagem, NULL,
+           IF(R.ValorTarifa > 0, R.ValorTarifa, IFNULL(pTarifa, 0) - ROUND(IFNULL(pTarifa, 0) * R.Percentual / 100, 2)),
+           IFNULL(pTarifa, 0), R.ValorTarifa, R.Progressivo, R.VendaCasada
+    FROM (SELECT Desconto.Id, Desconto.Descricao, Desconto.TipoTarifa, Desconto.MsgPassagem, Desconto.ValorTarifa,
+                 Desconto.Progressivo, Desconto.VendaCasada,
+                 COALESCE(IF(Desconto.PermitirDesctoPoltrona = 1 AND IFNULL(pPoltrona, 0) > 0,
+                             (SELECT P.Percentagem FROM qbx.DescontoPoltrona AS P
+                               WHERE P.Desconto_Id = Desconto.Id AND P.Poltrona = pPoltrona), NULL),
+                          (SELECT MAX(I.Percentagem) FROM qbx.DescontoItinerario AS I
+                            WHERE I.Desconto_Id = Desconto.Id AND I.Tipo <> 'Exceção' AND I.Percentagem > 0
+                              AND I.Seccionamento_Id_Inicial <=> vOrigem_Id
+                              AND I.Seccionamento_Id_Final <=> vDestino_Id),
+                          (SELECT MAX(A.Percentagem) FROM qbx.DescontoAproveitamento AS A
+                            WHERE A.Desconto_Id = Desconto.Id AND A.Tipo = pTipoAproveitamento AND A.Percentagem > 0),
+                          Desconto.Percentagem) AS Percentual
+            FROM qbx.Desconto
+           WHERE Desconto.Tipo = pDesconto_Tipo AND Desconto.Confirmado = 1
+             AND Desconto.ExclusivoWEB = IFNULL(pExclusivoWEB, 0)
+             AND Desconto.ExclusivoConexao = IFNULL(pExclusivoConexao, 0)
+             AND qbx.Func_DescontoAplica(Desconto.Id, pDataVenda, IFNULL(pDataViagem, pDataSaida), vUF_Id, vLinha_Id,
+                                         vHorario_Id, vViagem_Id, vOrigem_Id, vDestino_Id, vEmbarque_Id,
+                                         vDesembarque_Id, vAgencia_Id, pTipoVeiculo_Id, pFuncionario_Id, pPoltrona,
+                                         pTipoAproveitamento)) AS R
+    ORDER BY R.VendaCasada, R.Percentual DESC, R.ValorTarifa DESC, R.Id DESC
     LIMIT 1;
 END //
 

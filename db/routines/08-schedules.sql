@@ -525,9 +525,9 @@ CREATE OR REPLACE FUNCTION qbx.Func_ViagemKmTotal(pViagem_Id INT) RETURNS DECIMA
                AND LinhaKmTempo.ComplementoRota_Id = ViagemItem.ComplementoRota_Id
          WHERE Viagem.Id = pViagem_Id);
 
--- The discounted seats of the confirmed rules of a kind that allow seat discounts and apply to
--- the line, vehicle type and agency by the same lists as Proc_ConsDesconto (neither web- nor
--- connection-only): one row per seat, by rule and seat.
+-- The discounted seats of the confirmed rules of a kind that allow seat discounts and apply to the
+-- sale by the same frequencies, periods, hour window and lists as Proc_ConsDesconto (neither web-
+-- nor connection-only): one row per seat, by rule and seat.
 CREATE OR REPLACE PROCEDURE qbx.Proc_ConsDescontoPoltrona(
     IN pDesconto_Tipo VARCHAR(20), IN pDataVenda DATE, IN pDataViagem DATE, IN pLinha_Codigo VARCHAR(10),
     IN pDataSaida DATE, IN pHoraSaida TIME, IN pHorario_Sentido VARCHAR(10), IN pOrigem_Codigo VARCHAR(10),
@@ -535,8 +535,12 @@ CREATE OR REPLACE PROCEDURE qbx.Proc_ConsDescontoPoltrona(
     IN pAgencia_Codigo VARCHAR(10), IN pTipoVeiculo_Id INT, IN pFuncionario_Id INT, IN pPoltrona INT)
     MODIFIES SQL DATA
 BEGIN
-    DECLARE vLinha_Id INT DEFAULT (SELECT Id FROM qbx.Linha WHERE Codigo = pLinha_Codigo LIMIT 1);
-    DECLARE vAgencia_Id INT DEFAULT (SELECT Id FROM qbx.Seccionamento WHERE Codigo = pAgencia_Codigo LIMIT 1);
+    DECLARE vLinha_Id, vUF_Id, vHorario_Id, vViagem_Id, vOrigem_Id, vDestino_Id, vEmbarque_Id, vDesembarque_Id,
+            vAgencia_Id INT DEFAULT NULL;
+    CALL qbx.Proc_DescontoVenda(pLinha_Codigo, pDataSaida, pHoraSaida, pHorario_Sentido, pOrigem_Codigo,
+                                pDestino_Codigo, pEmbarque_Codigo, pDesembarque_Codigo, pAgencia_Codigo, vLinha_Id,
+                                vUF_Id, vHorario_Id, vViagem_Id, vOrigem_Id, vDestino_Id, vEmbarque_Id,
+                                vDesembarque_Id, vAgencia_Id);
     DROP TEMPORARY TABLE IF EXISTS Proc_ConsDescontoPoltrona;
     CREATE TEMPORARY TABLE Proc_ConsDescontoPoltrona (
         Ordem INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
@@ -551,21 +555,9 @@ BEGIN
      WHERE Desconto.Tipo = pDesconto_Tipo AND Desconto.Confirmado = 1 AND Desconto.PermitirDesctoPoltrona = 1
        AND Desconto.ExclusivoWEB = 0 AND Desconto.ExclusivoConexao = 0
        AND (IFNULL(pPoltrona, 0) = 0 OR DescontoPoltrona.Poltrona = pPoltrona)
-       AND NOT EXISTS(SELECT 1 FROM qbx.DescontoLinha AS L WHERE L.Desconto_Id = Desconto.Id AND L.Tipo = 'Exceção'
-                         AND L.Linha_Id <=> vLinha_Id)
-       AND (NOT EXISTS(SELECT 1 FROM qbx.DescontoLinha AS L WHERE L.Desconto_Id = Desconto.Id AND L.Tipo <> 'Exceção')
-            OR EXISTS(SELECT 1 FROM qbx.DescontoLinha AS L WHERE L.Desconto_Id = Desconto.Id AND L.Tipo <> 'Exceção'
-                         AND L.Linha_Id <=> vLinha_Id))
-       AND NOT EXISTS(SELECT 1 FROM qbx.DescontoCategoria AS C WHERE C.Desconto_Id = Desconto.Id AND C.Tipo = 'Exceção'
-                         AND C.TipoVeiculo_Id <=> pTipoVeiculo_Id)
-       AND (NOT EXISTS(SELECT 1 FROM qbx.DescontoCategoria AS C WHERE C.Desconto_Id = Desconto.Id AND C.Tipo <> 'Exceção')
-            OR EXISTS(SELECT 1 FROM qbx.DescontoCategoria AS C WHERE C.Desconto_Id = Desconto.Id AND C.Tipo <> 'Exceção'
-                         AND C.TipoVeiculo_Id <=> pTipoVeiculo_Id))
-       AND NOT EXISTS(SELECT 1 FROM qbx.DescontoAgencia AS A WHERE A.Desconto_Id = Desconto.Id AND A.Tipo = 'Exceção'
-                         AND A.Seccionamento_Id_Agencia <=> vAgencia_Id)
-       AND (NOT EXISTS(SELECT 1 FROM qbx.DescontoAgencia AS A WHERE A.Desconto_Id = Desconto.Id AND A.Tipo <> 'Exceção')
-            OR EXISTS(SELECT 1 FROM qbx.DescontoAgencia AS A WHERE A.Desconto_Id = Desconto.Id AND A.Tipo <> 'Exceção'
-                         AND A.Seccionamento_Id_Agencia <=> vAgencia_Id))
+       AND qbx.Func_DescontoAplica(Desconto.Id, pDataVenda, IFNULL(pDataViagem, pDataSaida), vUF_Id, vLinha_Id,
+                                   vHorario_Id, vViagem_Id, vOrigem_Id, vDestino_Id, vEmbarque_Id, vDesembarque_Id,
+                                   vAgencia_Id, pTipoVeiculo_Id, pFuncionario_Id, NULL, NULL)
      ORDER BY Desconto.Id, DescontoPoltrona.Poltrona;
 END //
 

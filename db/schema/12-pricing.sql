@@ -332,3 +332,126 @@ CREATE TABLE IF NOT EXISTS qbx.CupomDescontoItem (
     KEY IX_CupomDescontoItem_Cupom (CupomDesconto_Id),
     KEY IX_CupomDescontoItem_Passagem (MVDQA50_Id)
 ) ENGINE=InnoDB;
+
+-- The discount rule whole: what is kept besides its percentage (the utilisation kind the clone
+-- copies), its situation rows with the server's date and time and the user, and the keys that
+-- make the same item twice in one rule's list impossible.
+ALTER TABLE qbx.Desconto
+    ADD COLUMN IF NOT EXISTS Aproveitamento VARCHAR(20) NULL;
+
+ALTER TABLE qbx.DescontoSituacao
+    ADD COLUMN IF NOT EXISTS DataSituacao DATE NULL,
+    ADD COLUMN IF NOT EXISTS HoraSituacao TIME NULL,
+    ADD COLUMN IF NOT EXISTS Usuario_Id INT NULL;
+
+ALTER TABLE qbx.DescontoLinha
+    ADD UNIQUE KEY IF NOT EXISTS UK_DescontoLinha_Linha (Desconto_Id, Linha_Id);
+ALTER TABLE qbx.DescontoCategoria
+    ADD UNIQUE KEY IF NOT EXISTS UK_DescontoCategoria_TipoVeiculo (Desconto_Id, TipoVeiculo_Id);
+ALTER TABLE qbx.DescontoAgencia
+    ADD UNIQUE KEY IF NOT EXISTS UK_DescontoAgencia_Agencia (Desconto_Id, Seccionamento_Id_Agencia);
+
+-- The main connection schedules a connection rule is limited to.
+CREATE TABLE IF NOT EXISTS qbx.DescontoConexao (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Desconto_Id INT NOT NULL,
+    HorarioConexao_Id INT NOT NULL,
+    Tipo VARCHAR(10) NOT NULL DEFAULT 'Regra',
+    UNIQUE KEY UK_DescontoConexao_Conexao (Desconto_Id, HorarioConexao_Id),
+    CONSTRAINT FK_DescontoConexao_Desconto FOREIGN KEY (Desconto_Id) REFERENCES qbx.Desconto (Id)
+) ENGINE=InnoDB;
+
+-- Schedules and trips a rule is limited to (or excepted from); a row names an existing one.
+CREATE TABLE IF NOT EXISTS qbx.DescontoHorario (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Desconto_Id INT NOT NULL,
+    Horario_Id INT NOT NULL,
+    Tipo VARCHAR(10) NOT NULL DEFAULT 'Regra',
+    KEY IX_DescontoHorario_Desconto (Desconto_Id),
+    CONSTRAINT FK_DescontoHorario_Desconto FOREIGN KEY (Desconto_Id) REFERENCES qbx.Desconto (Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.DescontoViagem (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Desconto_Id INT NOT NULL,
+    Viagem_Id INT NOT NULL,
+    Tipo VARCHAR(10) NOT NULL DEFAULT 'Regra',
+    KEY IX_DescontoViagem_Desconto (Desconto_Id),
+    CONSTRAINT FK_DescontoViagem_Desconto FOREIGN KEY (Desconto_Id) REFERENCES qbx.Desconto (Id)
+) ENGINE=InnoDB;
+
+-- Stretches of a rule, each with its own percentage (above 0 it takes the rule's place).
+CREATE TABLE IF NOT EXISTS qbx.DescontoItinerario (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Desconto_Id INT NOT NULL,
+    Seccionamento_Id_Inicial INT NOT NULL,
+    Seccionamento_Id_Final INT NOT NULL,
+    Percentagem DECIMAL(10,4) NOT NULL DEFAULT 0,
+    Tipo VARCHAR(10) NOT NULL DEFAULT 'Regra',
+    UNIQUE KEY UK_DescontoItinerario_Trecho (Desconto_Id, Seccionamento_Id_Inicial, Seccionamento_Id_Final),
+    CONSTRAINT FK_DescontoItinerario_Desconto FOREIGN KEY (Desconto_Id) REFERENCES qbx.Desconto (Id)
+) ENGINE=InnoDB;
+
+-- Utilisation bands ("Mínimo", "Médio", "Bom", "Ótimo") with their percentages, and the one section
+-- from which the band's discount is valid.
+CREATE TABLE IF NOT EXISTS qbx.DescontoAproveitamento (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Desconto_Id INT NOT NULL,
+    Tipo VARCHAR(10) NULL,
+    Percentagem DECIMAL(10,4) NOT NULL DEFAULT 0,
+    KEY IX_DescontoAproveitamento_Desconto (Desconto_Id),
+    CONSTRAINT FK_DescontoAproveitamento_Desconto FOREIGN KEY (Desconto_Id) REFERENCES qbx.Desconto (Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.DescontoAproveitamentoSeccionamento (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Desconto_Id INT NOT NULL,
+    Seccionamento_Id INT NULL,
+    UNIQUE KEY UK_DescontoAproveitamentoSeccionamento_Desconto (Desconto_Id),
+    CONSTRAINT FK_DescontoAproveitamentoSeccionamento_Desconto FOREIGN KEY (Desconto_Id) REFERENCES qbx.Desconto (Id)
+) ENGINE=InnoDB;
+
+-- The employees (their person's id) a rule is limited to.
+CREATE TABLE IF NOT EXISTS qbx.DescontoFuncionario (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Desconto_Id INT NOT NULL,
+    Pessoa_Id_Funcionario INT NOT NULL,
+    Tipo VARCHAR(10) NOT NULL DEFAULT 'Regra',
+    UNIQUE KEY UK_DescontoFuncionario_Funcionario (Desconto_Id, Pessoa_Id_Funcionario),
+    CONSTRAINT FK_DescontoFuncionario_Desconto FOREIGN KEY (Desconto_Id) REFERENCES qbx.Desconto (Id)
+) ENGINE=InnoDB;
+
+-- The frequencies of a rule by trip date, beside those by sale date; each link owns its Frequencia
+-- row, and each period belongs to one frequency.
+CREATE TABLE IF NOT EXISTS qbx.DescontoFrequenciaViagem (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Desconto_Id INT NOT NULL,
+    Frequencia_Id INT NOT NULL,
+    KEY IX_DescontoFrequenciaViagem_Desconto (Desconto_Id),
+    UNIQUE KEY UK_DescontoFrequenciaViagem_Frequencia (Frequencia_Id)
+) ENGINE=InnoDB;
+
+ALTER TABLE qbx.DescontoFrequencia
+    ADD UNIQUE KEY IF NOT EXISTS UK_DescontoFrequencia_Frequencia (Frequencia_Id);
+ALTER TABLE qbx.FrequenciaVigencia
+    ADD UNIQUE KEY IF NOT EXISTS UK_FrequenciaVigencia_Vigencia (Vigencia_Id);
+
+-- What the sale programs outside the system may keep of a rule's results; returning a rule to
+-- pending empties its rows here.
+CREATE TABLE IF NOT EXISTS qbx.DescontoCache (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Desconto_Id INT NOT NULL,
+    Chave VARCHAR(255) NULL,
+    DataHoraRegistro DATETIME NULL,
+    KEY IX_DescontoCache_Desconto (Desconto_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.DescontoPoltronaCache (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Desconto_Id INT NOT NULL,
+    Viagem_Id INT NULL,
+    Poltrona INT NULL,
+    Percentagem DECIMAL(10,4) NULL,
+    DataHoraRegistro DATETIME NULL,
+    KEY IX_DescontoPoltronaCache_Desconto (Desconto_Id)
+) ENGINE=InnoDB;

@@ -5,6 +5,7 @@
 // the 2.50 boarding fee of 0004; the first stretch issues the connection's discount.
 
 #include "../../sales/engines/tests/engines_partida.h"
+#include "KyTestDescontos.h"
 
 #include "KyDBClient.h"
 #include "KyDBGrid.h"
@@ -90,6 +91,7 @@ protected:
                    {"T", QString::fromUtf8(tipoTarifa)},
                    {"V", QString::fromLatin1(valor)},
                    {"X", exclusivoConexao}});
+        KyFrequenciaVendaDescontos(DM->Connection);
     }
 
     // The legs dialog as the lookup sets it up, in sale mode when Minimo is above 0.

@@ -3,6 +3,7 @@
 // money cases exact to the cent; the sale date by a rule by date; the connection sum; the memo.
 
 #include "../../sales/engines/tests/engines_support.h"
+#include "KyTestDescontos.h"
 
 #include "KyQuery.h"
 #include "TarifaAPagar.h"
@@ -61,7 +62,9 @@ protected:
                    {"G", progressivo},
                    {"S", poltrona},
                    {"X", exclusivoConexao}});
-        return int(DM->Connection.LastInsertId());
+        const int id = int(DM->Connection.LastInsertId());
+        KyFrequenciaVendaDescontos(DM->Connection);
+        return id;
     }
 
     static TTarifaAPagarParametros parametros(const char* origem = "0001", const char* destino = "0002")

@@ -2,6 +2,7 @@
 // ticket against a golden file, and the refusals of the chain.
 
 #include "engines_support.h"
+#include "KyTestDescontos.h"
 
 #include "TextPrint.h"
 
@@ -73,6 +74,7 @@ protected:
                 "INSERT INTO Desconto (Id, Descricao, Percentagem, Tipo, Confirmado, TipoTarifa, MsgPassagem) VALUES"
                 " (1, 'PROMO', 10, 'Efetivo', 1, 'Cheia', 'Promo 10')"),
         });
+        KyFrequenciaVendaDescontos();
         sessao("SeccionamentoPDV_Id", "5");
     }
 

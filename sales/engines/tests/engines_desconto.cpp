@@ -1,4 +1,5 @@
 #include "engines_support.h"
+#include "KyTestDescontos.h"
 
 #include "KyDescontoTS.h"
 
@@ -37,6 +38,7 @@ protected:
             QStringLiteral(
                 "INSERT INTO Viagem (Id, Horario_Id, DataSaida, HoraSaida) VALUES (1, 1, '2024-05-20', NULL)"),
         });
+        KyFrequenciaVendaDescontos();
         b.Connection = &dm.Connection;
         b.DataVenda = TDateTime::fromDate(2024, 5, 10);
         b.Linha_Codigo = QStringLiteral("00010");

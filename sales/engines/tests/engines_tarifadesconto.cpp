@@ -1,6 +1,7 @@
 // The data module's combined fare-and-discount look-up over the real engines.
 
 #include "engines_support.h"
+#include "KyTestDescontos.h"
 
 #include "uRegistros.h"
 
@@ -39,6 +40,7 @@ protected:
                   .arg(QString::fromLatin1(percentual), QString::fromUtf8(tipoTarifa)),
               QStringLiteral("INSERT INTO DescontoLinha (Desconto_Id, Linha_Id) SELECT MAX(Id), %1 FROM Desconto")
                   .arg(QString::fromLatin1(linha))});
+        KyFrequenciaVendaDescontos();
     }
 
     TTarifaDesconto buscar(const char* linha = "00010", bool idosoParcial = false, TDateTime viagem = TDateTime(),

@@ -3,6 +3,7 @@
 // priced through the engines, and the computed fare table by direction.
 
 #include "RelatoriosTarifa.h"
+#include "KyTestDescontos.h"
 
 #include "KyDBClient.h"
 #include "Params.h"
@@ -108,6 +109,7 @@ protected:
         exec({QStringLiteral("INSERT INTO Desconto (Descricao, Percentagem, Tipo, Confirmado, TipoTarifa)"
                              " VALUES ('PROMO', %1, 'Efetivo', 1, '%2')")
                   .arg(QString::fromLatin1(percentual), QString::fromUtf8(tipoTarifa))});
+        KyFrequenciaVendaDescontos();
     }
 
     QStringList carregar()

@@ -3,6 +3,7 @@
 // the price by kind) and the lines of tickets already stored, with their refusals.
 
 #include "../../engines/tests/engines_support.h"
+#include "KyTestDescontos.h"
 
 #include "Formats.h"
 #include "KyDBClient.h"
@@ -498,6 +499,7 @@ TEST_F(LinhasTest, PrecoDaLinhaNovaPorTipo)
     exec({QStringLiteral("INSERT INTO Desconto (Descricao, Percentagem, Tipo, Confirmado, TipoTarifa, MsgPassagem)"
                          " VALUES ('PROMO', 10, 'Efetivo', 1, 'Cheia', 'PROMOCAO')"),
           QStringLiteral("INSERT INTO DescontoLinha (Desconto_Id, Linha_Id) SELECT MAX(Id), 1 FROM Desconto")});
+    KyFrequenciaVendaDescontos();
     struct Caso {
         const char* nome;
         std::function<void(TEstadoConfirmacao&, TContextoLinhas&)> preparar;

@@ -3,6 +3,7 @@
 // workstations reserving one seat, and a voucher line's prices, discounts and passenger.
 
 #include "reserva_apoio.h"
+#include "KyTestDescontos.h"
 
 #include "Formats.h"
 #include "KyGolden.h"
@@ -520,6 +521,7 @@ TEST_F(ReservaAlpTest, TheElderlyHalfFareIsRoundedOnceAndStoredWithoutEffectiveD
     exec({QStringLiteral("INSERT INTO Desconto (Descricao, Percentagem, Tipo, Confirmado, TipoTarifa, MsgPassagem)"
                          " VALUES ('PROMO', 10, 'Efetivo', 1, 'Cheia', 'PROMOCAO')"),
           QStringLiteral("INSERT INTO DescontoLinha (Desconto_Id, Linha_Id) SELECT MAX(Id), 1 FROM Desconto")});
+    KyFrequenciaVendaDescontos();
     Reserva r;
     r.poltrona = 2;
     adicionar(r);
@@ -559,6 +561,7 @@ TEST_F(ReservaAlpTest, AConnectionsRowsExpireAtTheirBoardingAndHandOverTheDialog
     exec({QStringLiteral("INSERT INTO Desconto (Descricao, Percentagem, Tipo, Confirmado, TipoTarifa, MsgPassagem,"
                          " ExclusivoConexao) VALUES ('CONEXAO', 10, 'Efetivo', 1, 'Cheia', 'CONEXAO', 1)"),
           QStringLiteral("INSERT INTO DescontoLinha (Desconto_Id, Linha_Id) SELECT MAX(Id), 1 FROM Desconto")});
+    KyFrequenciaVendaDescontos();
     chamadas.clear();
     linhas.EmptyDataSet();
     Reserva a;

@@ -8,6 +8,7 @@
 // dialogs of a new open line.
 
 #include "telaalp_apoio.h"
+#include "KyTestDescontos.h"
 
 #include "GravacaoReserva.h"
 #include "KyDBClient.h"
@@ -168,6 +169,7 @@ protected:
                              " VALUES ('REGRA', %1, '%2', 1, 'Cheia', 'REGRA')")
                   .arg(QLatin1String(percentual), QLatin1String(tipo)),
               QStringLiteral("INSERT INTO DescontoLinha (Desconto_Id, Linha_Id) SELECT MAX(Id), 1 FROM Desconto")});
+        KyFrequenciaVendaDescontos();
     }
 
     // The line's row, its boarding stops, discounts and add-ons, each as text.
