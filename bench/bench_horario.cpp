@@ -142,7 +142,7 @@ void BM_Sobreposicao_Sistema(benchmark::State& state)
     SqlConnection& c = *conexao();
     for (auto _ : state) {
         SqlTransaction tx(c);
-        VerificarVigenciaSobrepostaHorario(c, MembroFrequenciaVigencia, 2, Variant::null(), Inicio, Fim);
+        VerificarVigenciaSobreposta(c, MembroFrequenciaVigencia, 2, Variant::null(), Inicio, Fim);
         tx.commit();
     }
 }

@@ -2,10 +2,9 @@
 
 #include "KyQuery.h"
 #include "SqlConnection.h"
+#include "Vigencias.h"
 
 namespace {
-
-const char* const kDiasFrequencia[] = {"Domingo", "Segunda", "Terca", "Quarta", "Quinta", "Sexta", "Sabado"};
 
 const QString SqlFeriado = QStringLiteral(R"(
     SELECT EXISTS(SELECT * FROM Feriado

@@ -157,15 +157,10 @@ std::optional<TTipoVeiculoHorario> TipoVeiculoDaLinha(SqlConnection& Conexao, in
 void VerificarFrequencia(SqlConnection& Conexao, int Horario_Id, int HorarioFrequencia_Id,
                          const TRegraFrequencia& Regra)
 {
-    bool algumDia = false;
-    for (int d : Regra.Dias)
-        algumDia = algumDia || d != 0;
-    if (!algumDia && Regra.Feriado.compare(QStringLiteral("Incluir"), Qt::CaseInsensitive) != 0)
-        RaiseError(QStringLiteral("Frequência inválida."));
+    VerificarRegraFrequencia(Regra);
     SqlBinds binds = {{"Horario_Id", Horario_Id}, {"Id", HorarioFrequencia_Id}, {"Feriado", Regra.Feriado}};
-    static const char* const dias[] = {"Domingo", "Segunda", "Terca", "Quarta", "Quinta", "Sexta", "Sabado"};
-    for (int i = 0; i < 7; ++i)
-        binds.push_back({dias[i], Regra.Dias[std::size_t(i)]});
+    for (std::size_t i = 0; i < 7; ++i)
+        binds.push_back({kDiasFrequencia[i], Regra.Dias[i]});
     if (KyScalar(Conexao, QStringLiteral(R"(
         SELECT EXISTS(SELECT * FROM HorarioFrequencia
           JOIN Frequencia ON Frequencia.Id = HorarioFrequencia.Frequencia_Id

@@ -7,10 +7,10 @@
 // joined and left to the caller.
 
 #include "Variant.h"
+#include "Vigencias.h"
 
 #include <QString>
 
-#include <array>
 #include <optional>
 
 class SqlConnection;
@@ -54,11 +54,6 @@ struct TTipoVeiculoHorario {
 };
 std::optional<TTipoVeiculoHorario> TipoVeiculoDaLinha(SqlConnection& Conexao, int Linha_Id, int TipoVeiculo_Id);
 
-// A weekly frequency: the flags Sunday to Saturday and the holiday rule.
-struct TRegraFrequencia {
-    std::array<int, 7> Dias = {};
-    QString Feriado;
-};
 // "Frequência inválida." without a weekday unless the holiday rule is "Incluir"; "Registro
 // duplicado." when another frequency of the schedule (HorarioFrequencia_Id 0 for a new one) has
 // the same days and rule.

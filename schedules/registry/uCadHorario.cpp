@@ -25,6 +25,7 @@
 #include "uEvento.h"
 #include "uHorarioSituacaoDlg.h"
 #include "uLayoutPagina.h"
+#include "uListaFrequencias.h"
 #include "uRedeFormularios.h"
 #include "uServicosViagem.h"
 #include "uVerificarFrequenciaDlg.h"
@@ -56,7 +57,6 @@ const QString SMsgValorInvalido = QStringLiteral("Valor inválido no campo '%s'"
 const QString SEncomenda = QStringLiteral("Encomenda");
 const QString SFretamento = QStringLiteral("Fretamento");
 const QString SRodoviario = QStringLiteral("Rodoviário");
-const char* const kDias[] = {"Domingo", "Segunda", "Terca", "Quarta", "Quinta", "Sexta", "Sabado"};
 
 } // namespace cadHorario
 
@@ -218,6 +218,8 @@ TFCadHorario::TFCadHorario(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
     navSituacaoNova = BotaoAntesDeAtualizar(navSituacao, "navSituacaoNova", "Nova", QStyle::SP_FileIcon);
     navSituacaoNova->OnClick = [this](QObject*) { navSituacaoNovaClick(); };
 
+    FFrequencias =
+        new TListaFrequencias(dsHorarioFrequencia, "HorarioFrequencia", "Horario_Id", MembroFrequenciaVigencia, this);
     FVigenciaFrequencia = new TVigenciaHorario(
         MembroFrequenciaVigencia, dsFrequenciaVigencia, [this] { return HorarioAtual(); },
         [this] { return Confirmado(); }, this);
@@ -431,74 +433,27 @@ void TFCadHorario::Preparar()
     });
     FEventos.Ligar(dsMestre->AfterOpen, [this](DataSet&) { AjustarCampos(); });
 
-    // Weekly frequencies: the eight rules live in the shared Frequencia row written beside the link.
-    // clang-format off
-    dsHorarioFrequencia->Metadata().Describe({.TableName = "HorarioFrequencia",
-        .Joins = "JOIN Frequencia ON Frequencia.Id = HorarioFrequencia.Frequencia_Id", .Order = "HorarioFrequencia.Id"}, {
-        {.FieldName = "Id", .Origin = "HorarioFrequencia.Id", .DataType = ftInteger, .Flags = ffKey | ffReadOnly | ffHide},
-        {.FieldName = "Horario_Id", .Origin = "HorarioFrequencia.Horario_Id", .DataType = ftInteger,
-         .Flags = ffInsert | ffHide | ffHistory},
-        {.FieldName = "Frequencia_Id", .Origin = "HorarioFrequencia.Frequencia_Id", .DataType = ftInteger,
-         .Flags = ffInsert | ffReadOnly | ffHide | ffHistory},
+    // Weekly frequencies: the eight rules live in the shared Frequencia row written beside the link;
+    // the holiday rule is typed as one of its three words.
+    FFrequencias->Descrever([](Field& f, const QString& t) {
+        const QString texto = t.trimmed();
+        if (texto.isEmpty()) {
+            f.Clear();
+            return;
+        }
+        for (const char* regra : {"Incluir", "Excluir", "Ignorar"})
+            if (texto.compare(QLatin1String(regra), Qt::CaseInsensitive) == 0) {
+                f.setAsString(texto);
+                return;
+            }
+        RaiseFieldErrorFmt(&f, SMsgValorInvalido, {f.DisplayLabel()});
     });
-    // clang-format on
-    static const char* const rotulos[] = {"Domingo", "Segunda", "Terça", "Quarta", "Quinta", "Sexta", "Sábado"};
-    std::deque<QByteArray> origens;
-    for (int i = 0; i < 7; ++i) {
-        origens.push_back(QByteArray("Frequencia.") + kDias[i]);
-        dsHorarioFrequencia->Metadata().AddFields({
-            {.FieldName = kDias[i],
-             .Origin = origens.back().constData(),
-             .DataType = ftInteger,
-             .DisplayLabel = rotulos[i],
-             .DisplayWidth = 8,
-             .DefaultValue = 0,
-             .Flags = ffRequired,
-             .OnGetText = std::bind_front(&TEvento::BooleanFieldsGetText, &evento),
-             .OnSetText = std::bind_front(&TEvento::BooleanSetText, &evento)},
-        });
-    }
-    dsHorarioFrequencia->Metadata().AddFields({
-        {.FieldName = "Feriado",
-         .Origin = "Frequencia.Feriado",
-         .DataType = ftString,
-         .Size = 10,
-         .DisplayLabel = "Feriado",
-         .DisplayWidth = 10,
-         .DefaultValue = "Ignorar",
-         .Flags = ffRequired,
-         .OnSetText =
-             [](Field& f, const QString& t) {
-                 const QString texto = t.trimmed();
-                 if (texto.isEmpty()) {
-                     f.Clear();
-                     return;
-                 }
-                 for (const char* regra : {"Incluir", "Excluir", "Ignorar"})
-                     if (texto.compare(QLatin1String(regra), Qt::CaseInsensitive) == 0) {
-                         f.setAsString(texto);
-                         return;
-                     }
-                 RaiseFieldErrorFmt(&f, SMsgValorInvalido, {f.DisplayLabel()});
-             }},
-    });
-    dsHorarioFrequencia->AfterOpen = [this](DataSet&) {
-        grdFrequencia->SetPickList(QStringLiteral("Feriado"),
-                                   {QStringLiteral("Incluir"), QStringLiteral("Excluir"), QStringLiteral("Ignorar")});
-    };
-    dsHorarioFrequencia->BeforePost = [this](DataSet&) { VerificarSalvarFrequencia(); };
-    dsHorarioFrequencia->BeforeUpdate = [this](DataSet&, TUpdateKind kind) { GravarFrequencia(kind); };
-    dsHorarioFrequencia->AfterUpdate = [this](DataSet&, TUpdateKind kind) {
-        if (kind == ukDelete)
-            KyExecSQL(*dsHorarioFrequencia->Connection(), QStringLiteral("DELETE FROM Frequencia WHERE Id = :Id"),
-                      {{"Id", dsHorarioFrequencia->FieldByName(QStringLiteral("Frequencia_Id")).AsInteger()}});
-        if (dsHorarioFrequencia->Tag != 1 && Confirmado())
+    FFrequencias->VerificarMembro = [this] { VerificarSalvarFrequencia(); };
+    FFrequencias->DepoisGravar = [this] {
+        if (Confirmado())
             DM->InvalidarHorarioCache();
     };
-    dsHorarioFrequencia->AfterDelete = [this](DataSet&) {
-        if (dsFrequenciaVigencia->Active())
-            dsFrequenciaVigencia->RefreshAll();
-    };
+    FFrequencias->Ligar(grdFrequencia, dsFrequenciaVigencia);
 
     // clang-format off
     dsHorarioData->Metadata().Describe({.TableName = "HorarioData", .Order = "HorarioData.DataSaida"}, {
@@ -828,66 +783,11 @@ void TFCadHorario::edtVizoPoltrona_IdButtonClick()
 
 void TFCadHorario::VerificarSalvarFrequencia()
 {
-    TRegraFrequencia regra;
-    for (int i = 0; i < 7; ++i)
-        regra.Dias[std::size_t(i)] = dsHorarioFrequencia->FieldByName(QLatin1String(cadHorario::kDias[i])).AsInteger();
-    regra.Feriado = dsHorarioFrequencia->FieldByName(QStringLiteral("Feriado")).AsString();
     VerificarFrequencia(*dsHorarioFrequencia->Connection(), HorarioAtual(),
                         dsHorarioFrequencia->State() == TDataSetState::dsInsert
                             ? 0
                             : dsHorarioFrequencia->FieldByName(QStringLiteral("Id")).AsInteger(),
-                        regra);
-}
-
-// The rule columns belong to the shared Frequencia row, which the registry writes itself: their
-// audit rows are written here, in the shape a post writes them, under that row's own key.
-void TFCadHorario::AuditarFrequencia(const QString& Operacao, int Frequencia_Id, bool SoAlterados)
-{
-    for (const char* campo : {"Domingo", "Segunda", "Terca", "Quarta", "Quinta", "Sexta", "Sabado", "Feriado"}) {
-        const QString nome = QString::fromLatin1(campo);
-        if (SoAlterados && !dsHorarioFrequencia->FieldModified(nome))
-            continue;
-        const Field& f = dsHorarioFrequencia->FieldByName(nome);
-        KyAuditarEmLote(*dsHorarioFrequencia->Connection(), Operacao, QStringLiteral("Frequencia"), nome, f.DataType(),
-                        QStringLiteral("SELECT :Chave AS Chave, :Valor AS Valor"),
-                        {{"Chave", Frequencia_Id}, {"Valor", f.AsString()}});
-    }
-}
-
-void TFCadHorario::GravarFrequencia(int Kind)
-{
-    SqlConnection& c = *dsHorarioFrequencia->Connection();
-    const auto valor = [this](const char* campo) {
-        return dsHorarioFrequencia->FieldByName(QLatin1String(campo)).Value();
-    };
-    const int frequencia = dsHorarioFrequencia->FieldByName(QStringLiteral("Frequencia_Id")).AsInteger();
-    if (Kind == ukDelete) {
-        ExcluirVigenciasDono(c, MembroFrequenciaVigencia, frequencia);
-        AuditarFrequencia(QStringLiteral("Exclusao"), frequencia, false);
-        return;
-    }
-    const SqlBinds regras = {{"Domingo", valor("Domingo")}, {"Segunda", valor("Segunda")}, {"Terca", valor("Terca")},
-                             {"Quarta", valor("Quarta")},   {"Quinta", valor("Quinta")},   {"Sexta", valor("Sexta")},
-                             {"Sabado", valor("Sabado")},   {"Feriado", valor("Feriado")}};
-    if (Kind == ukInsert) {
-        KyExecSQL(
-            c,
-            QStringLiteral("INSERT INTO Frequencia(Domingo, Segunda, Terca, Quarta, Quinta, Sexta, Sabado, Feriado)"
-                           " VALUES(:Domingo, :Segunda, :Terca, :Quarta, :Quinta, :Sexta, :Sabado, :Feriado)"),
-            regras);
-        const Variant id(int(c.LastInsertId()));
-        dsHorarioFrequencia->ForceValue(QStringLiteral("Frequencia_Id"), id);
-        AuditarFrequencia(QStringLiteral("Inclusao"), id.toInt(), false);
-        return;
-    }
-    AuditarFrequencia(QStringLiteral("Alteracao"), frequencia, true);
-    SqlBinds binds = regras;
-    binds.push_back({"Id", frequencia});
-    KyExecSQL(c,
-              QStringLiteral("UPDATE Frequencia SET Domingo = :Domingo, Segunda = :Segunda, Terca = :Terca,"
-                             " Quarta = :Quarta, Quinta = :Quinta, Sexta = :Sexta, Sabado = :Sabado,"
-                             " Feriado = :Feriado WHERE Id = :Id"),
-              binds);
+                        FFrequencias->Regra());
 }
 
 void TFCadHorario::navSituacaoNovaClick()

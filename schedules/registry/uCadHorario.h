@@ -20,6 +20,7 @@ class TKyDBComboEdit;
 class TKyDBEdit;
 class TKyDBGrid;
 class TKywwNavButton;
+class TListaFrequencias;
 class TPaginaRestricao;
 class TVigenciaHorario;
 class TextJob;
@@ -225,7 +226,8 @@ public:
     QAction* mniViagensProgramadas = nullptr;
     QAction* mniPassagens = nullptr;
 
-    // The frequencies' periods (the schedule owns their overlap test).
+    // The frequencies, and their periods (the schedule owns their overlap test).
+    TListaFrequencias* FFrequencias = nullptr;
     TVigenciaHorario* FVigenciaFrequencia = nullptr;
 
     void dtsMestreStateChange() override;
@@ -270,8 +272,6 @@ private:
     void VerificarSalvarMestre();
     void DepoisGravarMestre(int Kind);
     void VerificarSalvarFrequencia();
-    void GravarFrequencia(int Kind);
-    void AuditarFrequencia(const QString& Operacao, int Frequencia_Id, bool SoAlterados);
     void navMestreLocalizarClick();
     void edtLinha_CodigoButtonClick();
     void edtTipoVeiculo_IdButtonClick();

@@ -74,7 +74,7 @@ TEST_F(Vigencias, Sobreposicao)
     for (const Caso& c : casos) {
         EXPECT_EQ(VigenciaSobreposta(C(), c.membro, c.dono, c.ligacao, d(c.inicio), d(c.fim)), c.sobrepoe) << c.nome;
         const auto erro =
-            Erro([&] { VerificarVigenciaSobrepostaHorario(C(), c.membro, c.dono, c.ligacao, d(c.inicio), d(c.fim)); });
+            Erro([&] { VerificarVigenciaSobreposta(C(), c.membro, c.dono, c.ligacao, d(c.inicio), d(c.fim)); });
         EXPECT_EQ(erro, c.sobrepoe ? std::optional<QString>(
                             QStringLiteral("A vigência informada inclui datas que já estão em outra vigência."))
                                    : std::nullopt)
