@@ -25,6 +25,7 @@
 #include "uMotoresVendaTS.h"
 #include "uNegativacao.h"
 #include "uPais.h"
+#include "uRegras.h"
 #include "uRegistrosPostais.h"
 #include "uRsPrincipal.h"
 #include "uTabelasVeiculos.h"
@@ -83,6 +84,8 @@ void RegistrarServicosPrograma()
     RegistrarBilhetes();
     // Ticket management: the ticket detail every ticket list opens, the ticket queries.
     RegistrarGestaoPassagens();
+    // Pricing and sales rules: the discount rules and the fare and discount queries.
+    RegistrarRegras();
     // Contracts, invoicing and receivables: the contract screens.
     RegistrarContratos();
 }

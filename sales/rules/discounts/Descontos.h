@@ -1,0 +1,60 @@
+#pragma once
+
+// The discount rules without a screen: their row of the rule life cycle, the checks of a rule and
+// of its scope lists that read the stored rows, the schedule, trip and connection a list row names,
+// and the clone. The checks that guard a write run in that write's transaction, after the rule's
+// row is locked by the life cycle's freeze.
+
+#include "CicloRegra.h"
+#include "Currency.h"
+#include "DateTime.h"
+
+#include <QString>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+class Field;
+class SqlConnection;
+
+// The discount registry's points of variation.
+const TVariacaoRegra& VariacaoDesconto();
+
+// "Valor inválido no campo '%s'"
+extern const QString SMsgDescontoValorInvalido;
+
+// A percentage as a rule keeps it: refused outside 0 to 100 as typed ("Valor inválido no campo '%s'"
+// naming Rotulo, on the field), then cut (not rounded) to 3 decimals and written back.
+void VerificarPercentualDesconto(Field& Percentual, const QString& Rotulo);
+Currency TruncarPercentualDesconto(Currency Valor);
+
+// A list of a rule holds either "Regra" rows or "Exceção" rows: the first type stored for the rule
+// in Tabela against Tipo, ignoring case and accents ("Não é possível no mesmo desconto ter Regra e
+// Exceção!"). The stored rows include the row being edited.
+void VerificarRegraExcecao(SqlConnection& Conexao, const char* Tabela, int Desconto_Id, const QString& Tipo);
+// Another row of the rule in Tabela (its Id differs from Id, a new row's being 0) with the same
+// values in the key columns: "Registro duplicado.".
+void VerificarDuplicado(SqlConnection& Conexao, const char* Tabela, int Desconto_Id, int Id,
+                        const std::vector<std::pair<const char*, Variant>>& Chave);
+
+// The schedule and the trip a list row names, with their descriptions; none when the values match
+// none (or one of them is missing).
+struct TItemDesconto {
+    int Id = 0;
+    QString Descricao;
+};
+std::optional<TItemDesconto> ResolverHorarioDesconto(SqlConnection& Conexao, const QString& Linha_Codigo,
+                                                     const Variant& HoraSaida, const QString& Sentido);
+std::optional<TItemDesconto> ResolverViagemDesconto(SqlConnection& Conexao, const QString& Linha_Codigo,
+                                                    const QString& Sentido, const Variant& DataSaida,
+                                                    const Variant& HoraSaida);
+// A main and confirmed connection schedule by its id, described by its first and last sections
+// ("Horário de conexão inválido." otherwise).
+TItemDesconto ConexaoMatrizDesconto(SqlConnection& Conexao, int HorarioConexao_Id);
+// The description of a connection a list row names, as the list's query reads it.
+QString SqlDescricaoConexao(const QString& ColunaConexao);
+
+// A pending copy of the rule with its lines, categories, schedules, trips and stretches, described
+// "COPIA DA REGRA " and the source id, with one situation row; all or nothing. The new rule's id.
+int ClonarDesconto(SqlConnection& Conexao, int Desconto_Id, int Usuario_Id);
