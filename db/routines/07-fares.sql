@@ -464,10 +464,14 @@ BEGIN
        AND (NOT EXISTS(SELECT 1 FROM qbx.DescontoFuncionario AS U WHERE U.Desconto_Id = pDesconto_Id AND U.Tipo <> 'Exceção')
             OR EXISTS(SELECT 1 FROM qbx.DescontoFuncionario AS U WHERE U.Desconto_Id = pDesconto_Id AND U.Tipo <> 'Exceção'
                          AND U.Pessoa_Id_Funcionario <=> pFuncionario_Id))
-       AND (NOT EXISTS(SELECT 1 FROM qbx.DescontoConexao AS X WHERE X.Desconto_Id = pDesconto_Id)
+       AND NOT EXISTS(SELECT 1 FROM qbx.DescontoConexao AS X
+                        JOIN qbx.HorarioConexaoTrecho AS T ON T.HorarioConexao_Id = X.HorarioConexao_Id
+                       WHERE X.Desconto_Id = pDesconto_Id AND X.Tipo = 'Exceção'
+                         AND T.Seccionamento_Id_Inicial <=> vEmbarque AND T.Seccionamento_Id_Final <=> vDesembarque)
+       AND (NOT EXISTS(SELECT 1 FROM qbx.DescontoConexao AS X WHERE X.Desconto_Id = pDesconto_Id AND X.Tipo <> 'Exceção')
             OR EXISTS(SELECT 1 FROM qbx.DescontoConexao AS X
                         JOIN qbx.HorarioConexaoTrecho AS T ON T.HorarioConexao_Id = X.HorarioConexao_Id
-                       WHERE X.Desconto_Id = pDesconto_Id
+                       WHERE X.Desconto_Id = pDesconto_Id AND X.Tipo <> 'Exceção'
                          AND T.Seccionamento_Id_Inicial <=> vEmbarque AND T.Seccionamento_Id_Final <=> vDesembarque));
 END //
 

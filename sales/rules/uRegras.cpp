@@ -2,7 +2,10 @@
 
 #include "uAbridores.h"
 #include "uCadDesconto.h"
+#include "uConsDesconto.h"
+#include "uConsHorarioAlvos.h"
 #include "uConsHorarioServicos.h"
+#include "uConsTarifa.h"
 #include "uServicos.h"
 
 #include <memory>
@@ -14,10 +17,24 @@ public:
     void Exibir(const QString& Filtro) override { ExibirCadDescontoModal(Filtro); }
 };
 
+class TAbrirConsDescontoTS : public TAbrirConsDesconto {
+public:
+    void Abrir(const TConsDescontoParametros& Parametros) override { AbrirConsDescontoModal(Parametros); }
+};
+
+class TAbrirConsTarifaTS : public TAbrirConsTarifa {
+public:
+    void Abrir(const TConsTarifaParametros& Parametros) override { AbrirConsTarifaModal(Parametros); }
+};
+
 } // namespace regras
 
 void RegistrarRegras()
 {
     RegistrarAbridor(QStringLiteral("ExibirCadDesconto"), [] { ExibirCadDesconto(); });
+    RegistrarAbridor(QStringLiteral("ExibirConsDesconto"), [] { ExibirConsDesconto(); });
+    RegistrarAbridor(QStringLiteral("ExibirConsTarifa"), [] { ExibirConsTarifa(); });
     TServico<TExibirRegraDesconto>::Registrar(std::make_unique<regras::TExibirRegraDescontoTS>());
+    TServico<TAbrirConsDesconto>::Registrar(std::make_unique<regras::TAbrirConsDescontoTS>());
+    TServico<TAbrirConsTarifa>::Registrar(std::make_unique<regras::TAbrirConsTarifaTS>());
 }
