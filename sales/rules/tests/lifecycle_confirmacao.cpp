@@ -258,11 +258,18 @@ TEST_F(Ciclo, CongelamentoDaRegraConfirmada)
     EXPECT_EQ(Texto(QStringLiteral("SELECT Obs FROM VigenciaCancel")), QStringLiteral("FIM DA PROMOÇÃO"));
     EXPECT_FALSE(venda.DSVigencia->FieldByName(QStringLiteral("DataCancel")).IsNull());
 
-    // Loaded pending, confirmed at another workstation: the change is refused and the rule shows it.
+    // Loaded pending, confirmed at another workstation: the change is refused and the rule shows it;
+    // a list row begun before the confirmation is refused by its own write.
     const int p = RegraValida();
     kyforms::LiberarForms();
     form = Abrir(p);
+    form->Linha.DS->Open();
+    form->Linha.DS->Append();
+    form->Linha.DS->FieldByName(QStringLiteral("Linha_Codigo")).setText(QStringLiteral("9731"));
     KyTestDb::instance().exec({QStringLiteral("UPDATE Desconto SET Confirmado = 1 WHERE Id = %1").arg(p)});
+    EXPECT_EQ(Erro([&] { form->Linha.DS->Post(); }), SMsgRegraConfirmada);
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM DescontoLinha WHERE Desconto_Id = :R"), {{"R", p}}), 0);
+    form->Linha.DS->Cancel();
     EXPECT_EQ(Erro([&] { form->dsMestre->Edit(); }), SMsgRegraConfirmada);
     EXPECT_EQ(form->edtConfirmado->Field()->DisplayText(), QStringLiteral("Sim"));
 }
