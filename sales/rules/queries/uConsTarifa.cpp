@@ -531,8 +531,18 @@ void TFConsTarifa::AssistenteActivePageChanged()
 {
     TFBaseAssMap::AssistenteActivePageChanged();
     if (Assistente->activePage() == pagTarifa)
-        if (QPushButton* voltar = Assistente->findChild<QPushButton*>(QStringLiteral("btnVoltar")))
-            voltar->setFocus();
+        Assistente->button(WizardButtonKind::Back)->setFocus();
+}
+
+void TFConsTarifa::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
+{
+    // Esc closes the query, modeless or modal.
+    if (Key == Qt::Key_Escape && Shift == Qt::NoModifier) {
+        Key = 0;
+        Close();
+        return;
+    }
+    TFBaseAssMap::FormKeyDown(Key, Shift);
 }
 
 void TFConsTarifa::btnDescontoEfetivoClick()

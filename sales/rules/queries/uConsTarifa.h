@@ -32,6 +32,7 @@ public:
     void Preparar() override;
     void FormShow() override;
     void LimparParametros() override;
+    void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
 
     // The categories of the departure's seat map ("01,05"), and whether it sells several fares.
     QString CategoriaZVD_Lista;

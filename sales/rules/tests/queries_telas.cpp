@@ -215,6 +215,10 @@ TEST_F(Telas, TarifaRecusas)
     EXPECT_EQ(m.textos, QStringList{QStringLiteral("Este horário contém tarifa com precificação dinâmica!\rAcesse o"
                                                    " Tramela PDV e Verifique o vizo de lugares.")});
     EXPECT_EQ(t->cdsTarifas->RecordCount(), 0);
+    // Esc closes the query.
+    sendKey(t->edtPoltrona->Editor(), Qt::Key_Escape);
+    Processar();
+    EXPECT_EQ(FindForm<TFConsTarifa>(), nullptr);
 }
 
 // The departure lookup's discount rule, discount query and fare query, opened modally pre-filled.
