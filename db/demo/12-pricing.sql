@@ -127,6 +127,16 @@ INSERT INTO qbx.DescontoSituacao (Desconto_Id, Situacao, Obs, DataSituacao, Hora
 SELECT @conexao, 'Normal', 'Sistema', CURRENT_DATE, '08:05', (SELECT MIN(IdUser) FROM qbx.Usuarios)
 WHERE @conexao IS NOT NULL AND NOT EXISTS (SELECT 1 FROM qbx.DescontoSituacao WHERE Desconto_Id = @conexao);
 
+-- The rules of the fare and schedule demos with the history a registry would have given them.
+INSERT INTO qbx.DescontoSituacao (Desconto_Id, Situacao, Obs, DataSituacao, HoraSituacao, Usuario_Id)
+SELECT d.Id, 'Normal', s.Obs, '2025-01-02', s.Hora, (SELECT MIN(IdUser) FROM qbx.Usuarios)
+FROM qbx.Desconto d
+JOIN (SELECT 'Sistema' AS Obs, '08:00' AS Hora, 0 AS SoConfirmada
+      UNION ALL SELECT 'Confirmou o registro', '08:15', 1) AS s ON s.SoConfirmada = 0 OR d.Confirmado = 1
+WHERE d.Descricao IN ('LEITO PROMOCIONAL', 'POLTRONAS PROMOCIONAIS LEITO')
+  AND NOT EXISTS (SELECT 1 FROM qbx.DescontoSituacao x WHERE x.Desconto_Id = d.Id)
+ORDER BY d.Id, s.Hora;
+
 INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
 SELECT u.IdUser, 'VRNQ', o.ObjName
 FROM qbx.Usuarios u
