@@ -375,153 +375,156 @@ BEGIN
      ORDER BY TipoAdicionalTarifa.Id;
 END //
 
--- Whether a discount rule applies to a sale, besides its kind and exclusivities: a sale-date
--- frequency admits the sale date, a trip-date frequency the trip date when the rule has any, the
--- server's time lies in its hour window (both ends 00:00 is the whole day; a start after the end
--- runs over midnight), and each of its lists admits the sale's item: a list without "Regra" rows
--- admits every item, an "Exceção" row excludes its own. Holidays are national or of the state of
--- the line's granting authority. A stretch is the sale's origin and destination, a connection one
--- whose stretches run from the boarding (else origin) to the alighting (else destination) section,
--- the utilisation bands name the sale's band and their section its boarding (else origin); a seat
--- rule with seats admits only those (pPoltrona null or 0: any).
-CREATE OR REPLACE FUNCTION qbx.Func_DescontoAplica(
-    pDesconto_Id INT, pDataVenda DATE, pDataViagem DATE, pUF_Id INT, pLinha_Id INT, pHorario_Id INT,
-    pViagem_Id INT, pOrigem_Id INT, pDestino_Id INT, pEmbarque_Id INT, pDesembarque_Id INT, pAgencia_Id INT,
-    pTipoVeiculo_Id INT, pFuncionario_Id INT, pPoltrona INT, pTipoAproveitamento VARCHAR(30)) RETURNS INT
-    NOT DETERMINISTIC READS SQL DATA
+-- The rules of a kind that apply to a sale, into the temporary table Proc_DescontoAplicavel (kept
+-- for the session and emptied at each call): confirmed, of the e-commerce and connection exclusivity
+-- asked (and allowing seat discounts with pSomentePoltrona), a sale-date frequency admitting the
+-- sale date, a trip-date frequency the trip date when the rule has any (the departure date when no
+-- trip date is given), the server's time inside the hour window (both ends 00:00 is the whole day; a
+-- start after the end runs over midnight), and every list of the rule admitting the sale's item: a
+-- list without "Regra" rows admits every item, an "Exceção" row excludes its own. A frequency admits
+-- a date in one of its periods not cancelled when its weekday is set or the date is a holiday under
+-- "Incluir"; a holiday under "Excluir" never, under "Ignorar" the weekday decides. Holidays are
+-- national or of the state of the line's granting authority. The sale's stretch is its origin and
+-- destination; a connection is one with a stretch from the boarding (else origin) to the alighting
+-- (else destination) section; utilisation bands name the sale's band, and their section its boarding
+-- (else origin); a seat rule with seats admits only those (pPoltrona null or 0: any). The departure
+-- is the trip of the line and direction leaving on that date at that time, else the schedule at that
+-- time, when date, time and direction are given. The sale's origin and destination come back by id.
+CREATE OR REPLACE PROCEDURE qbx.Proc_DescontoAplicavel(
+    IN pDesconto_Tipo VARCHAR(20), IN pDataVenda DATE, IN pDataViagem DATE, IN pLinha_Codigo VARCHAR(10),
+    IN pDataSaida DATE, IN pHoraSaida TIME, IN pHorario_Sentido VARCHAR(10), IN pOrigem_Codigo VARCHAR(10),
+    IN pDestino_Codigo VARCHAR(10), IN pEmbarque_Codigo VARCHAR(10), IN pDesembarque_Codigo VARCHAR(10),
+    IN pAgencia_Codigo VARCHAR(10), IN pTipoVeiculo_Id INT, IN pFuncionario_Id INT, IN pPoltrona INT,
+    IN pExclusivoWEB INT, IN pExclusivoConexao INT, IN pSomentePoltrona INT, IN pTipoAproveitamento VARCHAR(30),
+    OUT oOrigem_Id INT, OUT oDestino_Id INT)
+    MODIFIES SQL DATA
 BEGIN
-    DECLARE vInicio TIME DEFAULT NULL;
-    DECLARE vFim TIME DEFAULT NULL;
-    DECLARE vSeccionamento INT DEFAULT NULL;
+    DECLARE vLinha_Id, vUF_Id, vHorario_Id, vViagem_Id, vEmbarque_Id, vDesembarque_Id, vAgencia_Id INT DEFAULT NULL;
+    DECLARE vDataViagem DATE DEFAULT IFNULL(pDataViagem, pDataSaida);
+    DECLARE vFeriadoVenda, vFeriadoViagem INT DEFAULT 0;
     DECLARE vAgora TIME DEFAULT CURRENT_TIME;
-    DECLARE vEmbarque INT DEFAULT IFNULL(pEmbarque_Id, pOrigem_Id);
-    DECLARE vDesembarque INT DEFAULT IFNULL(pDesembarque_Id, pDestino_Id);
-    SELECT HoraVigenciaInicial, HoraVigenciaFinal INTO vInicio, vFim FROM qbx.Desconto WHERE Id = pDesconto_Id;
-    IF NOT EXISTS(SELECT 1 FROM qbx.DescontoFrequencia AS F
-                   WHERE F.Desconto_Id = pDesconto_Id
-                     AND qbx.Func_FrequenciaAdmiteData(F.Frequencia_Id, pDataVenda, qbx.Func_EhFeriado(pDataVenda, pUF_Id))) THEN
-        RETURN 0;
-    END IF;
-    IF EXISTS(SELECT 1 FROM qbx.DescontoFrequenciaViagem WHERE Desconto_Id = pDesconto_Id)
-       AND NOT EXISTS(SELECT 1 FROM qbx.DescontoFrequenciaViagem AS F
-                       WHERE F.Desconto_Id = pDesconto_Id
-                         AND qbx.Func_FrequenciaAdmiteData(F.Frequencia_Id, pDataViagem,
-                                                           qbx.Func_EhFeriado(pDataViagem, pUF_Id))) THEN
-        RETURN 0;
-    END IF;
-    IF NOT (IFNULL(vInicio, '00:00:00') = '00:00:00' AND IFNULL(vFim, '00:00:00') = '00:00:00')
-       AND NOT IF(vInicio <= vFim, vAgora BETWEEN vInicio AND vFim, vAgora >= vInicio OR vAgora <= vFim) THEN
-        RETURN 0;
-    END IF;
-    IF IFNULL(pPoltrona, 0) > 0
-       AND (SELECT PermitirDesctoPoltrona FROM qbx.Desconto WHERE Id = pDesconto_Id) = 1
-       AND EXISTS(SELECT 1 FROM qbx.DescontoPoltrona WHERE Desconto_Id = pDesconto_Id)
-       AND NOT EXISTS(SELECT 1 FROM qbx.DescontoPoltrona WHERE Desconto_Id = pDesconto_Id AND Poltrona = pPoltrona) THEN
-        RETURN 0;
-    END IF;
-    IF EXISTS(SELECT 1 FROM qbx.DescontoAproveitamento WHERE Desconto_Id = pDesconto_Id)
-       AND NOT EXISTS(SELECT 1 FROM qbx.DescontoAproveitamento
-                       WHERE Desconto_Id = pDesconto_Id AND Tipo = pTipoAproveitamento) THEN
-        RETURN 0;
-    END IF;
-    SET vSeccionamento = (SELECT Seccionamento_Id FROM qbx.DescontoAproveitamentoSeccionamento
-                           WHERE Desconto_Id = pDesconto_Id);
-    IF vSeccionamento IS NOT NULL AND NOT (vSeccionamento <=> vEmbarque) THEN
-        RETURN 0;
-    END IF;
-    RETURN NOT EXISTS(SELECT 1 FROM qbx.DescontoLinha AS L WHERE L.Desconto_Id = pDesconto_Id AND L.Tipo = 'Exceção'
-                         AND L.Linha_Id <=> pLinha_Id)
-       AND (NOT EXISTS(SELECT 1 FROM qbx.DescontoLinha AS L WHERE L.Desconto_Id = pDesconto_Id AND L.Tipo <> 'Exceção')
-            OR EXISTS(SELECT 1 FROM qbx.DescontoLinha AS L WHERE L.Desconto_Id = pDesconto_Id AND L.Tipo <> 'Exceção'
-                         AND L.Linha_Id <=> pLinha_Id))
-       AND NOT EXISTS(SELECT 1 FROM qbx.DescontoCategoria AS C WHERE C.Desconto_Id = pDesconto_Id AND C.Tipo = 'Exceção'
-                         AND C.TipoVeiculo_Id <=> pTipoVeiculo_Id)
-       AND (NOT EXISTS(SELECT 1 FROM qbx.DescontoCategoria AS C WHERE C.Desconto_Id = pDesconto_Id AND C.Tipo <> 'Exceção')
-            OR EXISTS(SELECT 1 FROM qbx.DescontoCategoria AS C WHERE C.Desconto_Id = pDesconto_Id AND C.Tipo <> 'Exceção'
-                         AND C.TipoVeiculo_Id <=> pTipoVeiculo_Id))
-       AND NOT EXISTS(SELECT 1 FROM qbx.DescontoAgencia AS A WHERE A.Desconto_Id = pDesconto_Id AND A.Tipo = 'Exceção'
-                         AND A.Seccionamento_Id_Agencia <=> pAgencia_Id)
-       AND (NOT EXISTS(SELECT 1 FROM qbx.DescontoAgencia AS A WHERE A.Desconto_Id = pDesconto_Id AND A.Tipo <> 'Exceção')
-            OR EXISTS(SELECT 1 FROM qbx.DescontoAgencia AS A WHERE A.Desconto_Id = pDesconto_Id AND A.Tipo <> 'Exceção'
-                         AND A.Seccionamento_Id_Agencia <=> pAgencia_Id))
-       AND NOT EXISTS(SELECT 1 FROM qbx.DescontoHorario AS H WHERE H.Desconto_Id = pDesconto_Id AND H.Tipo = 'Exceção'
-                         AND H.Horario_Id <=> pHorario_Id)
-       AND (NOT EXISTS(SELECT 1 FROM qbx.DescontoHorario AS H WHERE H.Desconto_Id = pDesconto_Id AND H.Tipo <> 'Exceção')
-            OR EXISTS(SELECT 1 FROM qbx.DescontoHorario AS H WHERE H.Desconto_Id = pDesconto_Id AND H.Tipo <> 'Exceção'
-                         AND H.Horario_Id <=> pHorario_Id))
-       AND NOT EXISTS(SELECT 1 FROM qbx.DescontoViagem AS V WHERE V.Desconto_Id = pDesconto_Id AND V.Tipo = 'Exceção'
-                         AND V.Viagem_Id <=> pViagem_Id)
-       AND (NOT EXISTS(SELECT 1 FROM qbx.DescontoViagem AS V WHERE V.Desconto_Id = pDesconto_Id AND V.Tipo <> 'Exceção')
-            OR EXISTS(SELECT 1 FROM qbx.DescontoViagem AS V WHERE V.Desconto_Id = pDesconto_Id AND V.Tipo <> 'Exceção'
-                         AND V.Viagem_Id <=> pViagem_Id))
-       AND NOT EXISTS(SELECT 1 FROM qbx.DescontoItinerario AS I WHERE I.Desconto_Id = pDesconto_Id AND I.Tipo = 'Exceção'
-                         AND I.Seccionamento_Id_Inicial <=> pOrigem_Id AND I.Seccionamento_Id_Final <=> pDestino_Id)
-       AND (NOT EXISTS(SELECT 1 FROM qbx.DescontoItinerario AS I WHERE I.Desconto_Id = pDesconto_Id AND I.Tipo <> 'Exceção')
-            OR EXISTS(SELECT 1 FROM qbx.DescontoItinerario AS I WHERE I.Desconto_Id = pDesconto_Id AND I.Tipo <> 'Exceção'
-                         AND I.Seccionamento_Id_Inicial <=> pOrigem_Id AND I.Seccionamento_Id_Final <=> pDestino_Id))
-       AND NOT EXISTS(SELECT 1 FROM qbx.DescontoFuncionario AS U WHERE U.Desconto_Id = pDesconto_Id AND U.Tipo = 'Exceção'
-                         AND U.Pessoa_Id_Funcionario <=> pFuncionario_Id)
-       AND (NOT EXISTS(SELECT 1 FROM qbx.DescontoFuncionario AS U WHERE U.Desconto_Id = pDesconto_Id AND U.Tipo <> 'Exceção')
-            OR EXISTS(SELECT 1 FROM qbx.DescontoFuncionario AS U WHERE U.Desconto_Id = pDesconto_Id AND U.Tipo <> 'Exceção'
-                         AND U.Pessoa_Id_Funcionario <=> pFuncionario_Id))
-       AND NOT EXISTS(SELECT 1 FROM qbx.DescontoConexao AS X
-                        JOIN qbx.HorarioConexaoTrecho AS T ON T.HorarioConexao_Id = X.HorarioConexao_Id
-                       WHERE X.Desconto_Id = pDesconto_Id AND X.Tipo = 'Exceção'
-                         AND T.Seccionamento_Id_Inicial <=> vEmbarque AND T.Seccionamento_Id_Final <=> vDesembarque)
-       AND (NOT EXISTS(SELECT 1 FROM qbx.DescontoConexao AS X WHERE X.Desconto_Id = pDesconto_Id AND X.Tipo <> 'Exceção')
-            OR EXISTS(SELECT 1 FROM qbx.DescontoConexao AS X
-                        JOIN qbx.HorarioConexaoTrecho AS T ON T.HorarioConexao_Id = X.HorarioConexao_Id
-                       WHERE X.Desconto_Id = pDesconto_Id AND X.Tipo <> 'Exceção'
-                         AND T.Seccionamento_Id_Inicial <=> vEmbarque AND T.Seccionamento_Id_Final <=> vDesembarque));
-END //
-
--- The sale's items by id, as both discount routines read them from the codes they are given: the
--- line and the state of its granting authority, the sections, the agency, and the departure (the
--- trip of the line and direction leaving on that date at that time, else the schedule at that
--- time), when its date, time and direction are given.
-CREATE OR REPLACE PROCEDURE qbx.Proc_DescontoVenda(
-    IN pLinha_Codigo VARCHAR(10), IN pDataSaida DATE, IN pHoraSaida TIME, IN pHorario_Sentido VARCHAR(10),
-    IN pOrigem_Codigo VARCHAR(10), IN pDestino_Codigo VARCHAR(10), IN pEmbarque_Codigo VARCHAR(10),
-    IN pDesembarque_Codigo VARCHAR(10), IN pAgencia_Codigo VARCHAR(10),
-    OUT oLinha_Id INT, OUT oUF_Id INT, OUT oHorario_Id INT, OUT oViagem_Id INT, OUT oOrigem_Id INT,
-    OUT oDestino_Id INT, OUT oEmbarque_Id INT, OUT oDesembarque_Id INT, OUT oAgencia_Id INT)
-    READS SQL DATA
-BEGIN
-    SET oLinha_Id = (SELECT Id FROM qbx.Linha WHERE Codigo = pLinha_Codigo LIMIT 1);
-    SET oUF_Id = (SELECT PoderConcedente.UF_Id FROM qbx.Linha
-                    JOIN qbx.PoderConcedente ON PoderConcedente.Id = Linha.PoderConcedente_Id
-                   WHERE Linha.Id = oLinha_Id);
-    SET oOrigem_Id = (SELECT Id FROM qbx.Seccionamento WHERE Codigo = pOrigem_Codigo LIMIT 1);
-    SET oDestino_Id = (SELECT Id FROM qbx.Seccionamento WHERE Codigo = pDestino_Codigo LIMIT 1);
-    SET oEmbarque_Id = (SELECT Id FROM qbx.Seccionamento WHERE Codigo = NULLIF(pEmbarque_Codigo, '') LIMIT 1);
-    SET oDesembarque_Id = (SELECT Id FROM qbx.Seccionamento WHERE Codigo = NULLIF(pDesembarque_Codigo, '') LIMIT 1);
-    SET oAgencia_Id = (SELECT Id FROM qbx.Seccionamento WHERE Codigo = pAgencia_Codigo LIMIT 1);
-    SET oViagem_Id = NULL;
-    SET oHorario_Id = NULL;
+    -- A look-up that finds nothing leaves its variables NULL.
+    DECLARE CONTINUE HANDLER FOR NOT FOUND BEGIN END;
+    SELECT Linha.Id, PoderConcedente.UF_Id INTO vLinha_Id, vUF_Id
+      FROM qbx.Linha LEFT JOIN qbx.PoderConcedente ON PoderConcedente.Id = Linha.PoderConcedente_Id
+     WHERE Linha.Codigo = pLinha_Codigo
+     LIMIT 1;
+    SET oOrigem_Id = (SELECT Id FROM qbx.Seccionamento WHERE Codigo = pOrigem_Codigo LIMIT 1),
+        oDestino_Id = (SELECT Id FROM qbx.Seccionamento WHERE Codigo = pDestino_Codigo LIMIT 1),
+        vEmbarque_Id = IFNULL((SELECT Id FROM qbx.Seccionamento WHERE Codigo = NULLIF(pEmbarque_Codigo, '') LIMIT 1),
+                              oOrigem_Id),
+        vDesembarque_Id = IFNULL((SELECT Id FROM qbx.Seccionamento
+                                   WHERE Codigo = NULLIF(pDesembarque_Codigo, '') LIMIT 1), oDestino_Id),
+        vAgencia_Id = (SELECT Id FROM qbx.Seccionamento WHERE Codigo = pAgencia_Codigo LIMIT 1),
+        vFeriadoVenda = qbx.Func_EhFeriado(pDataVenda, vUF_Id),
+        vFeriadoViagem = qbx.Func_EhFeriado(vDataViagem, vUF_Id);
     IF pDataSaida IS NOT NULL AND pHoraSaida IS NOT NULL AND IFNULL(pHorario_Sentido, '') <> '' THEN
-        SET oViagem_Id = (SELECT Viagem.Id
-                            FROM qbx.Viagem
-                            JOIN qbx.Horario ON Horario.Id = Viagem.Horario_Id
-                           WHERE Horario.Linha_Id = oLinha_Id AND Horario.Sentido = pHorario_Sentido
-                             AND Viagem.DataSaida = pDataSaida
-                             AND IFNULL(Viagem.HoraSaida, Horario.HoraSaida) = pHoraSaida
-                           ORDER BY Viagem.Id
-                           LIMIT 1);
-        SET oHorario_Id = (SELECT Horario_Id FROM qbx.Viagem WHERE Id = oViagem_Id);
-        IF oHorario_Id IS NULL THEN
-            SET oHorario_Id = (SELECT Id FROM qbx.Horario
-                                WHERE Linha_Id = oLinha_Id AND Sentido = pHorario_Sentido AND HoraSaida = pHoraSaida
+        SELECT Viagem.Id, Viagem.Horario_Id INTO vViagem_Id, vHorario_Id
+          FROM qbx.Viagem
+          JOIN qbx.Horario ON Horario.Id = Viagem.Horario_Id
+         WHERE Horario.Linha_Id = vLinha_Id AND Horario.Sentido = pHorario_Sentido AND Viagem.DataSaida = pDataSaida
+           AND IFNULL(Viagem.HoraSaida, Horario.HoraSaida) = pHoraSaida
+         ORDER BY Viagem.Id
+         LIMIT 1;
+        IF vHorario_Id IS NULL THEN
+            SET vHorario_Id = (SELECT Id FROM qbx.Horario
+                                WHERE Linha_Id = vLinha_Id AND Sentido = pHorario_Sentido AND HoraSaida = pHoraSaida
                                 ORDER BY Id LIMIT 1);
         END IF;
     END IF;
+    CREATE TEMPORARY TABLE IF NOT EXISTS Proc_DescontoAplicavel (Desconto_Id INT NOT NULL PRIMARY KEY) ENGINE=MEMORY;
+    DELETE FROM Proc_DescontoAplicavel;
+    INSERT INTO Proc_DescontoAplicavel (Desconto_Id)
+    SELECT D.Id
+      FROM qbx.Desconto AS D
+     WHERE D.Tipo = pDesconto_Tipo AND D.Confirmado = 1
+       AND D.ExclusivoWEB = IFNULL(pExclusivoWEB, 0) AND D.ExclusivoConexao = IFNULL(pExclusivoConexao, 0)
+       AND (IFNULL(pSomentePoltrona, 0) = 0 OR D.PermitirDesctoPoltrona = 1)
+       AND ((D.HoraVigenciaInicial = '00:00:00' AND D.HoraVigenciaFinal = '00:00:00')
+            OR IF(D.HoraVigenciaInicial <= D.HoraVigenciaFinal, vAgora BETWEEN D.HoraVigenciaInicial AND D.HoraVigenciaFinal,
+                  vAgora >= D.HoraVigenciaInicial OR vAgora <= D.HoraVigenciaFinal))
+       AND EXISTS(SELECT 1 FROM qbx.DescontoFrequencia AS F
+                    JOIN qbx.Frequencia ON Frequencia.Id = F.Frequencia_Id
+                    JOIN qbx.FrequenciaVigencia AS FV ON FV.Frequencia_Id = F.Frequencia_Id
+                    JOIN qbx.Vigencia AS V ON V.Id = FV.Vigencia_Id
+                   WHERE F.Desconto_Id = D.Id
+                     AND IFNULL(V.DataInicial, '0001-01-01') <= pDataVenda AND IFNULL(V.DataFinal, '9999-12-31') >= pDataVenda
+                     AND NOT EXISTS(SELECT 1 FROM qbx.VigenciaCancel AS C WHERE C.Vigencia_Id = V.Id)
+                     AND (ELT(WEEKDAY(pDataVenda) + 1, Frequencia.Segunda, Frequencia.Terca, Frequencia.Quarta,
+                              Frequencia.Quinta, Frequencia.Sexta, Frequencia.Sabado, Frequencia.Domingo) = 1
+                          OR (vFeriadoVenda = 1 AND UPPER(Frequencia.Feriado) = 'INCLUIR'))
+                     AND NOT (vFeriadoVenda = 1 AND UPPER(Frequencia.Feriado) = 'EXCLUIR'))
+       AND (NOT EXISTS(SELECT 1 FROM qbx.DescontoFrequenciaViagem AS F WHERE F.Desconto_Id = D.Id)
+            OR EXISTS(SELECT 1 FROM qbx.DescontoFrequenciaViagem AS F
+                    JOIN qbx.Frequencia ON Frequencia.Id = F.Frequencia_Id
+                    JOIN qbx.FrequenciaVigencia AS FV ON FV.Frequencia_Id = F.Frequencia_Id
+                    JOIN qbx.Vigencia AS V ON V.Id = FV.Vigencia_Id
+                   WHERE F.Desconto_Id = D.Id
+                     AND IFNULL(V.DataInicial, '0001-01-01') <= vDataViagem AND IFNULL(V.DataFinal, '9999-12-31') >= vDataViagem
+                     AND NOT EXISTS(SELECT 1 FROM qbx.VigenciaCancel AS C WHERE C.Vigencia_Id = V.Id)
+                     AND (ELT(WEEKDAY(vDataViagem) + 1, Frequencia.Segunda, Frequencia.Terca, Frequencia.Quarta,
+                              Frequencia.Quinta, Frequencia.Sexta, Frequencia.Sabado, Frequencia.Domingo) = 1
+                          OR (vFeriadoViagem = 1 AND UPPER(Frequencia.Feriado) = 'INCLUIR'))
+                     AND NOT (vFeriadoViagem = 1 AND UPPER(Frequencia.Feriado) = 'EXCLUIR')))
+       AND NOT (IFNULL(pPoltrona, 0) > 0 AND D.PermitirDesctoPoltrona = 1
+                AND EXISTS(SELECT 1 FROM qbx.DescontoPoltrona AS P WHERE P.Desconto_Id = D.Id)
+                AND NOT EXISTS(SELECT 1 FROM qbx.DescontoPoltrona AS P WHERE P.Desconto_Id = D.Id AND P.Poltrona = pPoltrona))
+       AND (NOT EXISTS(SELECT 1 FROM qbx.DescontoAproveitamento AS B WHERE B.Desconto_Id = D.Id)
+            OR EXISTS(SELECT 1 FROM qbx.DescontoAproveitamento AS B
+                       WHERE B.Desconto_Id = D.Id AND B.Tipo = pTipoAproveitamento))
+       AND NOT EXISTS(SELECT 1 FROM qbx.DescontoAproveitamentoSeccionamento AS S
+                       WHERE S.Desconto_Id = D.Id AND S.Seccionamento_Id IS NOT NULL
+                         AND NOT (S.Seccionamento_Id <=> vEmbarque_Id))
+       AND NOT EXISTS(SELECT 1 FROM qbx.DescontoLinha AS L WHERE L.Desconto_Id = D.Id AND L.Tipo = 'Exceção'
+                              AND L.Linha_Id <=> vLinha_Id)
+           AND (NOT EXISTS(SELECT 1 FROM qbx.DescontoLinha AS L WHERE L.Desconto_Id = D.Id AND L.Tipo <> 'Exceção')
+                OR EXISTS(SELECT 1 FROM qbx.DescontoLinha AS L WHERE L.Desconto_Id = D.Id AND L.Tipo <> 'Exceção'
+                              AND L.Linha_Id <=> vLinha_Id))
+       AND NOT EXISTS(SELECT 1 FROM qbx.DescontoCategoria AS K WHERE K.Desconto_Id = D.Id AND K.Tipo = 'Exceção'
+                              AND K.TipoVeiculo_Id <=> pTipoVeiculo_Id)
+           AND (NOT EXISTS(SELECT 1 FROM qbx.DescontoCategoria AS K WHERE K.Desconto_Id = D.Id AND K.Tipo <> 'Exceção')
+                OR EXISTS(SELECT 1 FROM qbx.DescontoCategoria AS K WHERE K.Desconto_Id = D.Id AND K.Tipo <> 'Exceção'
+                              AND K.TipoVeiculo_Id <=> pTipoVeiculo_Id))
+       AND NOT EXISTS(SELECT 1 FROM qbx.DescontoAgencia AS A WHERE A.Desconto_Id = D.Id AND A.Tipo = 'Exceção'
+                              AND A.Seccionamento_Id_Agencia <=> vAgencia_Id)
+           AND (NOT EXISTS(SELECT 1 FROM qbx.DescontoAgencia AS A WHERE A.Desconto_Id = D.Id AND A.Tipo <> 'Exceção')
+                OR EXISTS(SELECT 1 FROM qbx.DescontoAgencia AS A WHERE A.Desconto_Id = D.Id AND A.Tipo <> 'Exceção'
+                              AND A.Seccionamento_Id_Agencia <=> vAgencia_Id))
+       AND NOT EXISTS(SELECT 1 FROM qbx.DescontoHorario AS H WHERE H.Desconto_Id = D.Id AND H.Tipo = 'Exceção'
+                              AND H.Horario_Id <=> vHorario_Id)
+           AND (NOT EXISTS(SELECT 1 FROM qbx.DescontoHorario AS H WHERE H.Desconto_Id = D.Id AND H.Tipo <> 'Exceção')
+                OR EXISTS(SELECT 1 FROM qbx.DescontoHorario AS H WHERE H.Desconto_Id = D.Id AND H.Tipo <> 'Exceção'
+                              AND H.Horario_Id <=> vHorario_Id))
+       AND NOT EXISTS(SELECT 1 FROM qbx.DescontoViagem AS V WHERE V.Desconto_Id = D.Id AND V.Tipo = 'Exceção'
+                              AND V.Viagem_Id <=> vViagem_Id)
+           AND (NOT EXISTS(SELECT 1 FROM qbx.DescontoViagem AS V WHERE V.Desconto_Id = D.Id AND V.Tipo <> 'Exceção')
+                OR EXISTS(SELECT 1 FROM qbx.DescontoViagem AS V WHERE V.Desconto_Id = D.Id AND V.Tipo <> 'Exceção'
+                              AND V.Viagem_Id <=> vViagem_Id))
+       AND NOT EXISTS(SELECT 1 FROM qbx.DescontoItinerario AS I WHERE I.Desconto_Id = D.Id AND I.Tipo = 'Exceção'
+                         AND I.Seccionamento_Id_Inicial <=> oOrigem_Id AND I.Seccionamento_Id_Final <=> oDestino_Id)
+       AND (NOT EXISTS(SELECT 1 FROM qbx.DescontoItinerario AS I WHERE I.Desconto_Id = D.Id AND I.Tipo <> 'Exceção')
+            OR EXISTS(SELECT 1 FROM qbx.DescontoItinerario AS I WHERE I.Desconto_Id = D.Id AND I.Tipo <> 'Exceção'
+                         AND I.Seccionamento_Id_Inicial <=> oOrigem_Id AND I.Seccionamento_Id_Final <=> oDestino_Id))
+       AND NOT EXISTS(SELECT 1 FROM qbx.DescontoFuncionario AS U WHERE U.Desconto_Id = D.Id AND U.Tipo = 'Exceção'
+                              AND U.Pessoa_Id_Funcionario <=> pFuncionario_Id)
+           AND (NOT EXISTS(SELECT 1 FROM qbx.DescontoFuncionario AS U WHERE U.Desconto_Id = D.Id AND U.Tipo <> 'Exceção')
+                OR EXISTS(SELECT 1 FROM qbx.DescontoFuncionario AS U WHERE U.Desconto_Id = D.Id AND U.Tipo <> 'Exceção'
+                              AND U.Pessoa_Id_Funcionario <=> pFuncionario_Id))
+       AND NOT EXISTS(SELECT 1 FROM qbx.DescontoConexao AS X
+                        JOIN qbx.HorarioConexaoTrecho AS T ON T.HorarioConexao_Id = X.HorarioConexao_Id
+                       WHERE X.Desconto_Id = D.Id AND X.Tipo = 'Exceção'
+                         AND T.Seccionamento_Id_Inicial <=> vEmbarque_Id AND T.Seccionamento_Id_Final <=> vDesembarque_Id)
+       AND (NOT EXISTS(SELECT 1 FROM qbx.DescontoConexao AS X WHERE X.Desconto_Id = D.Id AND X.Tipo <> 'Exceção')
+            OR EXISTS(SELECT 1 FROM qbx.DescontoConexao AS X
+                        JOIN qbx.HorarioConexaoTrecho AS T ON T.HorarioConexao_Id = X.HorarioConexao_Id
+                       WHERE X.Desconto_Id = D.Id AND X.Tipo <> 'Exceção'
+                         AND T.Seccionamento_Id_Inicial <=> vEmbarque_Id AND T.Seccionamento_Id_Final <=> vDesembarque_Id));
 END //
 
--- The rule of one kind ("Efetivo" or "Limite") that applies to a sale: a confirmed rule of that
--- kind, of the same e-commerce and connection exclusivity, that Func_DescontoAplica admits; a rule
--- for combined sales only when no other applies, then the highest percentage. The percentage is
--- the listed seat's (a seat rule), else that of the sale's stretch or utilisation band when above
--- 0, else the rule's. At most one row in Proc_ConsDesconto, with the net and full values of the
--- fare. The trip date is the departure date when none is given.
+-- The rule of one kind ("Efetivo" or "Limite") that applies to a sale (Proc_DescontoAplicavel); a
+-- rule for combined sales only when no other applies, then the highest percentage. The percentage is
+-- the listed seat's (a seat rule), else that of the sale's stretch or utilisation band when above 0,
+-- else the rule's. At most one row in Proc_ConsDesconto, with the net and full values of the fare.
 CREATE OR REPLACE PROCEDURE qbx.Proc_ConsDesconto(
     IN pDesconto_Tipo VARCHAR(20), IN pDataVenda DATE, IN pDataViagem DATE, IN pLinha_Codigo VARCHAR(10),
     IN pDataSaida DATE, IN pHoraSaida TIME, IN pHorario_Sentido VARCHAR(10), IN pOrigem_Codigo VARCHAR(10),
@@ -531,12 +534,11 @@ CREATE OR REPLACE PROCEDURE qbx.Proc_ConsDesconto(
     IN pTipoAproveitamento VARCHAR(30))
     MODIFIES SQL DATA
 BEGIN
-    DECLARE vLinha_Id, vUF_Id, vHorario_Id, vViagem_Id, vOrigem_Id, vDestino_Id, vEmbarque_Id, vDesembarque_Id,
-            vAgencia_Id INT DEFAULT NULL;
-    CALL qbx.Proc_DescontoVenda(pLinha_Codigo, pDataSaida, pHoraSaida, pHorario_Sentido, pOrigem_Codigo,
-                                pDestino_Codigo, pEmbarque_Codigo, pDesembarque_Codigo, pAgencia_Codigo, vLinha_Id,
-                                vUF_Id, vHorario_Id, vViagem_Id, vOrigem_Id, vDestino_Id, vEmbarque_Id,
-                                vDesembarque_Id, vAgencia_Id);
+    DECLARE vOrigem_Id, vDestino_Id INT DEFAULT NULL;
+    CALL qbx.Proc_DescontoAplicavel(pDesconto_Tipo, pDataVenda, pDataViagem, pLinha_Codigo, pDataSaida, pHoraSaida,
+                                    pHorario_Sentido, pOrigem_Codigo, pDestino_Codigo, pEmbarque_Codigo,
+                                    pDesembarque_Codigo, pAgencia_Codigo, pTipoVeiculo_Id, pFuncionario_Id, pPoltrona,
+                                    pExclusivoWEB, pExclusivoConexao, 0, pTipoAproveitamento, vOrigem_Id, vDestino_Id);
     -- Kept for the session and emptied at each call, as Proc_ConsTarifa's table: dropping it would
     -- make the server compile the session's routines again, Proc_ConsTarifa's among them, at every
     -- look-up of a list that prices row after row.
@@ -569,14 +571,8 @@ BEGIN
                           (SELECT MAX(A.Percentagem) FROM qbx.DescontoAproveitamento AS A
                             WHERE A.Desconto_Id = Desconto.Id AND A.Tipo = pTipoAproveitamento AND A.Percentagem > 0),
                           Desconto.Percentagem) AS Percentual
-            FROM qbx.Desconto
-           WHERE Desconto.Tipo = pDesconto_Tipo AND Desconto.Confirmado = 1
-             AND Desconto.ExclusivoWEB = IFNULL(pExclusivoWEB, 0)
-             AND Desconto.ExclusivoConexao = IFNULL(pExclusivoConexao, 0)
-             AND qbx.Func_DescontoAplica(Desconto.Id, pDataVenda, IFNULL(pDataViagem, pDataSaida), vUF_Id, vLinha_Id,
-                                         vHorario_Id, vViagem_Id, vOrigem_Id, vDestino_Id, vEmbarque_Id,
-                                         vDesembarque_Id, vAgencia_Id, pTipoVeiculo_Id, pFuncionario_Id, pPoltrona,
-                                         pTipoAproveitamento)) AS R
+            FROM Proc_DescontoAplicavel
+            JOIN qbx.Desconto ON Desconto.Id = Proc_DescontoAplicavel.Desconto_Id) AS R
     ORDER BY R.VendaCasada, R.Percentual DESC, R.ValorTarifa DESC, R.Id DESC
     LIMIT 1;
 END //

@@ -526,8 +526,8 @@ CREATE OR REPLACE FUNCTION qbx.Func_ViagemKmTotal(pViagem_Id INT) RETURNS DECIMA
          WHERE Viagem.Id = pViagem_Id);
 
 -- The discounted seats of the confirmed rules of a kind that allow seat discounts and apply to the
--- sale by the same frequencies, periods, hour window and lists as Proc_ConsDesconto (neither web-
--- nor connection-only): one row per seat, by rule and seat.
+-- sale by the same frequencies, periods, hour window and lists as Proc_ConsDesconto
+-- (Proc_DescontoAplicavel, neither web- nor connection-only): one row per seat, by rule and seat.
 CREATE OR REPLACE PROCEDURE qbx.Proc_ConsDescontoPoltrona(
     IN pDesconto_Tipo VARCHAR(20), IN pDataVenda DATE, IN pDataViagem DATE, IN pLinha_Codigo VARCHAR(10),
     IN pDataSaida DATE, IN pHoraSaida TIME, IN pHorario_Sentido VARCHAR(10), IN pOrigem_Codigo VARCHAR(10),
@@ -535,12 +535,11 @@ CREATE OR REPLACE PROCEDURE qbx.Proc_ConsDescontoPoltrona(
     IN pAgencia_Codigo VARCHAR(10), IN pTipoVeiculo_Id INT, IN pFuncionario_Id INT, IN pPoltrona INT)
     MODIFIES SQL DATA
 BEGIN
-    DECLARE vLinha_Id, vUF_Id, vHorario_Id, vViagem_Id, vOrigem_Id, vDestino_Id, vEmbarque_Id, vDesembarque_Id,
-            vAgencia_Id INT DEFAULT NULL;
-    CALL qbx.Proc_DescontoVenda(pLinha_Codigo, pDataSaida, pHoraSaida, pHorario_Sentido, pOrigem_Codigo,
-                                pDestino_Codigo, pEmbarque_Codigo, pDesembarque_Codigo, pAgencia_Codigo, vLinha_Id,
-                                vUF_Id, vHorario_Id, vViagem_Id, vOrigem_Id, vDestino_Id, vEmbarque_Id,
-                                vDesembarque_Id, vAgencia_Id);
+    DECLARE vOrigem_Id, vDestino_Id INT DEFAULT NULL;
+    CALL qbx.Proc_DescontoAplicavel(pDesconto_Tipo, pDataVenda, pDataViagem, pLinha_Codigo, pDataSaida, pHoraSaida,
+                                    pHorario_Sentido, pOrigem_Codigo, pDestino_Codigo, pEmbarque_Codigo,
+                                    pDesembarque_Codigo, pAgencia_Codigo, pTipoVeiculo_Id, pFuncionario_Id, NULL, 0, 0,
+                                    1, NULL, vOrigem_Id, vDestino_Id);
     DROP TEMPORARY TABLE IF EXISTS Proc_ConsDescontoPoltrona;
     CREATE TEMPORARY TABLE Proc_ConsDescontoPoltrona (
         Ordem INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
@@ -550,14 +549,10 @@ BEGIN
         Desconto_Percentagem DECIMAL(10,4) NULL);
     INSERT INTO Proc_ConsDescontoPoltrona (Desconto_Id, Desconto_TipoTarifa, Desconto_Poltrona, Desconto_Percentagem)
     SELECT Desconto.Id, Desconto.TipoTarifa, DescontoPoltrona.Poltrona, DescontoPoltrona.Percentagem
-      FROM qbx.Desconto
+      FROM Proc_DescontoAplicavel
+      JOIN qbx.Desconto ON Desconto.Id = Proc_DescontoAplicavel.Desconto_Id
       JOIN qbx.DescontoPoltrona ON DescontoPoltrona.Desconto_Id = Desconto.Id
-     WHERE Desconto.Tipo = pDesconto_Tipo AND Desconto.Confirmado = 1 AND Desconto.PermitirDesctoPoltrona = 1
-       AND Desconto.ExclusivoWEB = 0 AND Desconto.ExclusivoConexao = 0
-       AND (IFNULL(pPoltrona, 0) = 0 OR DescontoPoltrona.Poltrona = pPoltrona)
-       AND qbx.Func_DescontoAplica(Desconto.Id, pDataVenda, IFNULL(pDataViagem, pDataSaida), vUF_Id, vLinha_Id,
-                                   vHorario_Id, vViagem_Id, vOrigem_Id, vDestino_Id, vEmbarque_Id, vDesembarque_Id,
-                                   vAgencia_Id, pTipoVeiculo_Id, pFuncionario_Id, NULL, NULL)
+     WHERE IFNULL(pPoltrona, 0) = 0 OR DescontoPoltrona.Poltrona = pPoltrona
      ORDER BY Desconto.Id, DescontoPoltrona.Poltrona;
 END //
 
