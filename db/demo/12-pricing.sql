@@ -142,6 +142,6 @@ SELECT u.IdUser, 'VRNQ', o.ObjName
 FROM qbx.Usuarios u
 CROSS JOIN (SELECT 'mnucdTarifas' AS ObjName UNION ALL SELECT 'mniRegraDesconto' UNION ALL SELECT 'mniConsRegraDesconto'
             UNION ALL SELECT 'mniConsTarifa') AS o
-WHERE (u.IdUser = 2 OR u.Login = 'Admin')
+WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
