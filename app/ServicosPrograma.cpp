@@ -14,6 +14,7 @@
 #include "uContratos.h"
 #include "uEstruturaComercial.h"
 #include "uFerramentasAdministracao.h"
+#include "uFiscal.h"
 #include "uGestaoPassagens.h"
 #include "uGruposPlanos.h"
 #include "uHorarios.h"
@@ -86,6 +87,8 @@ void RegistrarServicosPrograma()
     RegistrarGestaoPassagens();
     // Pricing and sales rules: the discount rules and the fare and discount queries.
     RegistrarRegras();
+    // Electronic fiscal documents: the fiscal registries and the ALP attendance in BP-e contingency.
+    RegistrarFiscal();
     // Contracts, invoicing and receivables: the contract screens.
     RegistrarContratos();
 }

@@ -149,3 +149,198 @@ CREATE TABLE IF NOT EXISTS qbx.VendaPassagemNFSe (
     CEP VARCHAR(10) NULL,
     KEY IX_VendaPassagemNFSe_Passagem (MVDQA50_Id)
 ) ENGINE=InnoDB;
+
+-- ---------------------------------------------------------------------------------------------
+-- Fiscal code tables: the BP-e codes of a ticket type, the centralising CNPJ of a state and
+-- company by its legal person and company rows, and which values of a ticket make up the ICMS
+-- base in a state.
+-- ---------------------------------------------------------------------------------------------
+ALTER TABLE qbx.TipoBilhete
+    ADD COLUMN IF NOT EXISTS CSTBPe VARCHAR(2) NULL,
+    ADD COLUMN IF NOT EXISTS TipoDescontoBPe VARCHAR(2) NULL,
+    ADD COLUMN IF NOT EXISTS DescricaoDescontoBPe VARCHAR(100) NULL,
+    ADD COLUMN IF NOT EXISTS TipoOperacaoBPe VARCHAR(2) NULL,
+    ADD COLUMN IF NOT EXISTS Intransferivel SMALLINT NOT NULL DEFAULT 1;
+
+-- The earlier columns (the company's person and the CNPJ as text) stay for rows written before.
+ALTER TABLE qbx.CNPJCentralizador
+    MODIFY Pessoa_Id_Empresa INT NULL,
+    MODIFY CNPJ VARCHAR(18) NULL,
+    ADD COLUMN IF NOT EXISTS PessoaJuridica_Id INT NULL,
+    ADD COLUMN IF NOT EXISTS PessoaEmpresa_Id INT NULL,
+    ADD KEY IF NOT EXISTS IX_CNPJCentralizador_UF (UF_Id);
+
+CREATE TABLE IF NOT EXISTS qbx.UFBaseICMS (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    UF_Id INT NOT NULL,
+    eTarifa SMALLINT NOT NULL DEFAULT 0,
+    eTaxaEmbarque SMALLINT NOT NULL DEFAULT 0,
+    eSeguro SMALLINT NOT NULL DEFAULT 0,
+    ePedagio SMALLINT NOT NULL DEFAULT 0,
+    eBalsa SMALLINT NOT NULL DEFAULT 0,
+    KEY IX_UFBaseICMS_UF (UF_Id)
+) ENGINE=InnoDB;
+
+-- ---------------------------------------------------------------------------------------------
+-- BP-e issuing companies: the issuer's registration and address, the sections that may not emit
+-- for it, and the rules that name the issuer of a company's sales by state and by agency.
+-- ---------------------------------------------------------------------------------------------
+ALTER TABLE qbx.BPeEmpresa
+    MODIFY Pessoa_Id_Empresa INT NULL,
+    MODIFY UF_Id INT NULL,
+    ADD COLUMN IF NOT EXISTS InscricaoEstadual VARCHAR(20) NULL,
+    ADD COLUMN IF NOT EXISTS InscricaoMunicipal VARCHAR(20) NULL,
+    ADD COLUMN IF NOT EXISTS TAR VARCHAR(20) NULL,
+    ADD COLUMN IF NOT EXISTS Logradouro VARCHAR(100) NULL,
+    ADD COLUMN IF NOT EXISTS Numero INT NULL,
+    ADD COLUMN IF NOT EXISTS Complemento VARCHAR(100) NULL,
+    ADD COLUMN IF NOT EXISTS Bairro VARCHAR(60) NULL,
+    ADD COLUMN IF NOT EXISTS CEP VARCHAR(10) NULL,
+    ADD COLUMN IF NOT EXISTS Telefone VARCHAR(20) NULL,
+    ADD COLUMN IF NOT EXISTS EMail VARCHAR(100) NULL,
+    ADD COLUMN IF NOT EXISTS CRT INT NULL,
+    ADD COLUMN IF NOT EXISTS CNAE INT NULL,
+    ADD COLUMN IF NOT EXISTS Obs TEXT NULL,
+    ADD KEY IF NOT EXISTS IX_BPeEmpresa_Codigo (Codigo);
+
+CREATE TABLE IF NOT EXISTS qbx.BPeEmpresaSeccionamentoExcecao (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    BPeEmpresa_Id INT NOT NULL,
+    Seccionamento_Id INT NOT NULL,
+    UNIQUE KEY UK_BPeEmpresaSeccionamentoExcecao (BPeEmpresa_Id, Seccionamento_Id),
+    KEY IX_BPeEmpresaSeccionamentoExcecao_Seccionamento (Seccionamento_Id),
+    CONSTRAINT FK_BPeEmpresaSeccionamentoExcecao_BPeEmpresa FOREIGN KEY (BPeEmpresa_Id) REFERENCES qbx.BPeEmpresa (Id),
+    CONSTRAINT FK_BPeEmpresaSeccionamentoExcecao_Seccionamento FOREIGN KEY (Seccionamento_Id)
+        REFERENCES qbx.Seccionamento (Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.BPeEmpresaUF (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    UF_Id INT NOT NULL,
+    BPeEmpresa_Id INT NOT NULL,
+    UNIQUE KEY UK_BPeEmpresaUF (UF_Id, BPeEmpresa_Id),
+    KEY IX_BPeEmpresaUF_BPeEmpresa (BPeEmpresa_Id),
+    CONSTRAINT FK_BPeEmpresaUF_BPeEmpresa FOREIGN KEY (BPeEmpresa_Id) REFERENCES qbx.BPeEmpresa (Id),
+    CONSTRAINT FK_BPeEmpresaUF_UF FOREIGN KEY (UF_Id) REFERENCES qbx.UF (Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.SeccionamentoBPeEmpresa (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Seccionamento_Id INT NOT NULL,
+    BPeEmpresa_Id INT NOT NULL,
+    UNIQUE KEY UK_SeccionamentoBPeEmpresa (Seccionamento_Id, BPeEmpresa_Id),
+    KEY IX_SeccionamentoBPeEmpresa_BPeEmpresa (BPeEmpresa_Id),
+    CONSTRAINT FK_SeccionamentoBPeEmpresa_BPeEmpresa FOREIGN KEY (BPeEmpresa_Id) REFERENCES qbx.BPeEmpresa (Id),
+    CONSTRAINT FK_SeccionamentoBPeEmpresa_Seccionamento FOREIGN KEY (Seccionamento_Id) REFERENCES qbx.Seccionamento (Id)
+) ENGINE=InnoDB;
+
+-- An issuer of the earlier schema was registered for one company in one state: its code and its
+-- state rule are taken over once, and the state column is then left empty.
+UPDATE qbx.BPeEmpresa b JOIN qbx.PessoaEmpresa e ON e.Pessoa_Id = b.Pessoa_Id_Empresa
+   SET b.Codigo = e.Codigo
+ WHERE b.Codigo IS NULL;
+INSERT INTO qbx.BPeEmpresaUF (UF_Id, BPeEmpresa_Id)
+SELECT b.UF_Id, b.Id FROM qbx.BPeEmpresa b JOIN qbx.UF u ON u.Id = b.UF_Id
+ WHERE NOT EXISTS (SELECT 1 FROM qbx.BPeEmpresaUF r WHERE r.UF_Id = b.UF_Id AND r.BPeEmpresa_Id = b.Id);
+UPDATE qbx.BPeEmpresa SET UF_Id = NULL WHERE UF_Id IS NOT NULL;
+
+-- ---------------------------------------------------------------------------------------------
+-- On-board sales application: a release may stand without its CNPJ, and the series of a CNPJ
+-- with their last numbers.
+-- ---------------------------------------------------------------------------------------------
+ALTER TABLE Embarcado.ParamSerieEmbarcado
+    MODIFY CNPJ_Id INT NULL,
+    ADD COLUMN IF NOT EXISTS DataCriacao DATETIME NULL,
+    ADD KEY IF NOT EXISTS IX_ParamSerieEmbarcado_Linha (CodigoLinha, CNPJ_Id);
+
+CREATE TABLE IF NOT EXISTS Embarcado.ParamSerieEmbarcadoItens (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    CNPJ_Id INT NOT NULL,
+    Serie INT NULL,
+    UltimoNumero INT NULL,
+    DataLiberacao DATETIME NULL,
+    KEY IX_ParamSerieEmbarcadoItens_CNPJ (CNPJ_Id, DataLiberacao)
+) ENGINE=InnoDB;
+
+-- ---------------------------------------------------------------------------------------------
+-- NFS-e issuing companies, kept in step with the NFS-e issuing service: the company with its
+-- external key and status, and its address, authentications, RPS series, states, certificates and
+-- test NFS-e. Passwords, tokens and certificate passwords are kept sealed (TEXT holds the seal).
+-- ---------------------------------------------------------------------------------------------
+ALTER TABLE qbx.NFSeEmpresa
+    ADD COLUMN IF NOT EXISTS ChaveEmpresaExterno VARCHAR(50) NULL,
+    ADD COLUMN IF NOT EXISTS StatusEmpresa VARCHAR(30) NULL,
+    ADD COLUMN IF NOT EXISTS EmpresaAgenciadora_Codigo VARCHAR(10) NULL,
+    ADD COLUMN IF NOT EXISTS CNAE VARCHAR(20) NULL,
+    ADD COLUMN IF NOT EXISTS Servico_Codigo VARCHAR(30) NULL,
+    ADD COLUMN IF NOT EXISTS Servico_Descricao VARCHAR(255) NULL,
+    ADD COLUMN IF NOT EXISTS AliquotaISS DECIMAL(14,4) NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS ItemListaServico VARCHAR(20) NULL,
+    ADD COLUMN IF NOT EXISTS RegimeEspecialTributacao VARCHAR(40) NULL,
+    ADD COLUMN IF NOT EXISTS eOptanteSimplesNacional SMALLINT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS eIncentivadorCultural SMALLINT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS eRPS SMALLINT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS DataHoraRegistro DATETIME NULL,
+    ADD KEY IF NOT EXISTS IX_NFSeEmpresa_CNPJ (CNPJ),
+    ADD KEY IF NOT EXISTS IX_NFSeEmpresa_NomeFantasia (NomeFantasia);
+
+CREATE TABLE IF NOT EXISTS qbx.NFSeEmpresaEndereco (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    NFSeEmpresa_Id INT NOT NULL,
+    Localidade_Id INT NULL,
+    Logradouro VARCHAR(150) NULL,
+    Bairro VARCHAR(100) NULL,
+    Complemento VARCHAR(100) NULL,
+    Numero INT NULL,
+    CEP VARCHAR(10) NULL,
+    KEY IX_NFSeEmpresaEndereco_Empresa (NFSeEmpresa_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.NFSeEmpresaAutenticacao (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    NFSeEmpresa_Id INT NOT NULL,
+    Tipo VARCHAR(20) NULL,
+    Certificado VARCHAR(255) NULL,
+    Certificado_Validade DATE NULL,
+    Usuario VARCHAR(100) NULL,
+    Senha TEXT NULL,
+    Token TEXT NULL,
+    Ambiente VARCHAR(20) NULL,
+    DataHoraRegistro DATETIME NULL,
+    KEY IX_NFSeEmpresaAutenticacao_Empresa (NFSeEmpresa_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.NfseEmpresaRPS (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    NFSeEmpresa_Id INT NOT NULL,
+    RPSSerie INT NULL,
+    RPSNumero INT NULL,
+    KEY IX_NfseEmpresaRPS_Empresa (NFSeEmpresa_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.NFSeEmpresaUF (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    NFSeEmpresa_Id INT NOT NULL,
+    UF_Id INT NOT NULL,
+    KEY IX_NFSeEmpresaUF_Empresa (NFSeEmpresa_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.NFSeEmpresaCertificado (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    NFSeEmpresa_Id INT NOT NULL,
+    Certificado LONGBLOB NULL,
+    CertificadoSenha TEXT NULL,
+    DataHoraExpiracao DATETIME NULL,
+    DataHoraRegistro DATETIME NULL,
+    KEY IX_NFSeEmpresaCertificado_Empresa (NFSeEmpresa_Id)
+) ENGINE=InnoDB;
+
+-- The NFS-e headers also hold the company's test NFS-e, sent by the registry to the issuing
+-- service: the company it was sent for, how, and the service's key and XML link.
+ALTER TABLE qbx.NFSe
+    MODIFY Situacao VARCHAR(40) NULL,
+    ADD COLUMN IF NOT EXISTS NFSeEmpresa_Id INT NULL,
+    ADD COLUMN IF NOT EXISTS TipoEmissao VARCHAR(20) NULL,
+    ADD COLUMN IF NOT EXISTS ChaveWebService VARCHAR(60) NULL,
+    ADD COLUMN IF NOT EXISTS LinkXML VARCHAR(500) NULL,
+    ADD KEY IF NOT EXISTS IX_NFSe_Empresa (NFSeEmpresa_Id);

@@ -377,16 +377,21 @@ QString TDM::BPe_GerarDigitoVerificador(DataSet& DataSet, const TBPeContingencia
     return IntToStrZero(int(soma % 100), 2);
 }
 
+// A row of the registry names the company's row and the legal person whose CNPJ it is; a row of
+// before names the company's person and keeps the CNPJ as text.
 QString TDM::BPe_CNPJCentralizador(const QString& pAgenciaCodigo, const QString& pEmpresaCodigo, QString& CodigoUf)
 {
     const auto q = KyOpenQuery(Connection, QStringLiteral(R"(
-        SELECT CNPJCentralizador.CNPJ,
+        SELECT COALESCE(PessoaJuridica.CNPJ, CNPJCentralizador.CNPJ) AS CNPJ,
                UF.CodigoIBGE
           FROM Seccionamento
           JOIN Localidade ON Localidade.Id = Seccionamento.Localidade_Id
           JOIN UF ON UF.Id = Localidade.UF_Id
           JOIN CNPJCentralizador ON CNPJCentralizador.UF_Id = UF.Id
-          JOIN PessoaEmpresa ON PessoaEmpresa.Pessoa_Id = CNPJCentralizador.Pessoa_Id_Empresa
+          LEFT JOIN PessoaJuridica ON PessoaJuridica.Id = CNPJCentralizador.PessoaJuridica_Id
+          JOIN PessoaEmpresa ON PessoaEmpresa.Id = CNPJCentralizador.PessoaEmpresa_Id
+                             OR (CNPJCentralizador.PessoaEmpresa_Id IS NULL
+                                 AND PessoaEmpresa.Pessoa_Id = CNPJCentralizador.Pessoa_Id_Empresa)
          WHERE Seccionamento.Codigo = :Agencia_Codigo
            AND PessoaEmpresa.Codigo = :Empresa_Codigo)"),
                                {{"Agencia_Codigo", pAgenciaCodigo}, {"Empresa_Codigo", pEmpresaCodigo}});

@@ -139,7 +139,9 @@ TEST_F(ImpressoTest, TheAgentsNextFreeComputerisedForm)
 
 TEST_F(ImpressoTest, BPeIssuerOfTheCompanyInTheSectionsState)
 {
-    exec({QStringLiteral("INSERT INTO BPeEmpresa (Pessoa_Id_Empresa, UF_Id, Ativo) VALUES (10, 2, 1), (10, 1, 0)")});
+    exec({QStringLiteral("INSERT INTO BPeEmpresa (Id, Codigo, Pessoa_Id_Empresa, UF_Id, Ativo) VALUES"
+                         " (1, '00001', 10, 2, 1), (2, '00001', 10, 1, 0)"),
+          QStringLiteral("INSERT INTO BPeEmpresaUF (UF_Id, BPeEmpresa_Id) VALUES (2, 1), (1, 2)")});
     EXPECT_TRUE(dm.BPeHabilitado_EmpresaSeccionamento(QStringLiteral("00001"), QStringLiteral("0002")));
     EXPECT_FALSE(dm.BPeHabilitado_EmpresaSeccionamento(QStringLiteral("00001"), QStringLiteral("0001")))
         << "inactive in SP";

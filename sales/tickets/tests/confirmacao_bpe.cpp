@@ -60,9 +60,11 @@ protected:
         return {
             QStringLiteral("UPDATE Parametro SET Valor = 'S' WHERE Id = 900"),
             QStringLiteral("DELETE FROM ParametroSeccionamento WHERE Parametro_Id = 900"),
+            QStringLiteral("DELETE FROM BPeEmpresaUF"),
             QStringLiteral("DELETE FROM BPeEmpresa"),
-            QStringLiteral("INSERT INTO BPeEmpresa (Id, Pessoa_Id_Empresa, UF_Id, Ativo, CNPJ, Localidade_Id) VALUES"
-                           " (7, 10, 3, 1, '12.345.678/0001-95', 4)"),
+            QStringLiteral("INSERT INTO BPeEmpresa (Id, Codigo, Pessoa_Id_Empresa, UF_Id, Ativo, CNPJ, Localidade_Id)"
+                           " VALUES (7, '00001', 10, 3, 1, '12.345.678/0001-95', 4)"),
+            QStringLiteral("INSERT INTO BPeEmpresaUF (UF_Id, BPeEmpresa_Id) VALUES (3, 7)"),
             QStringLiteral("INSERT INTO ParametroSeccionamento (Parametro_Id, Seccionamento_Id) VALUES (900, 5)"),
         };
     }

@@ -190,7 +190,9 @@ TEST_F(ImpressoConfirmacaoTest, BloqueioDeVendaComBPe)
     EXPECT_EQ(bloqueio(), QString());
     exec({QStringLiteral("UPDATE Parametro SET Valor = 'S' WHERE Nome = 'BloqueioManualInformatizadoEmBpe'")});
     EXPECT_EQ(bloqueio(), QString()) << "no BP-e issuer";
-    exec({QStringLiteral("INSERT INTO BPeEmpresa (Pessoa_Id_Empresa, UF_Id, Ativo) VALUES (10, 2, 1)")});
+    exec({QStringLiteral("INSERT INTO BPeEmpresa (Id, Codigo, Pessoa_Id_Empresa, UF_Id, Ativo) VALUES"
+                         " (1, '00001', 10, 2, 1)"),
+          QStringLiteral("INSERT INTO BPeEmpresaUF (UF_Id, BPeEmpresa_Id) VALUES (2, 1)")});
     EXPECT_EQ(bloqueio(), QStringLiteral("Operação não permitida!\rTipo de passagem com bloqueio para venda."));
     EXPECT_EQ(erroDe([] {
                   TVerificacaoImpresso::VerificarBloqueioBPe(QStringLiteral("00001"), QStringLiteral("CON0002PR"),

@@ -131,8 +131,10 @@ protected:
             << QStringLiteral("INSERT INTO PessoaFisica (Pessoa_Id, CPF, RG, Sexo, DataNascimento) VALUES"
                               " (40, '846.205.173-80', '9.456.123-0', 'Feminino', '1992-02-15')")
             // BP-e at São Paulo: the company's issuer there, located in São Paulo.
-            << QStringLiteral("INSERT INTO BPeEmpresa (Id, Pessoa_Id_Empresa, UF_Id, Ativo, CNPJ, Localidade_Id) VALUES"
-                              " (7, 10, 1, 1, '12.345.678/0001-95', 1)")
+            << QStringLiteral(
+                   "INSERT INTO BPeEmpresa (Id, Codigo, Pessoa_Id_Empresa, UF_Id, Ativo, CNPJ, Localidade_Id)"
+                   " VALUES (7, '00001', 10, 1, 1, '12.345.678/0001-95', 1)")
+            << QStringLiteral("INSERT INTO BPeEmpresaUF (UF_Id, BPeEmpresa_Id) VALUES (1, 7)")
             << QStringLiteral(
                    "INSERT INTO Parametro (Id, Nome, Valor) VALUES (901, 'BPeHabilitado_Seccionamento', 'S')")
             << QStringLiteral("INSERT INTO ParametroSeccionamento (Parametro_Id, Seccionamento_Id) VALUES (901, 1)")

@@ -1,0 +1,19 @@
+#include "uFiscal.h"
+
+#include "uAbridores.h"
+#include "uCadEmpresaBPe.h"
+#include "uCadSerieEmbarcado.h"
+#include "uCadTabelasFiscais.h"
+#include "uConfigEmissaoBPe.h"
+
+void RegistrarFiscal()
+{
+    RegistrarAbridor(QStringLiteral("ExibirCadTipoBilhete"), [] { ExibirCadTipoBilhete(); });
+    RegistrarAbridor(QStringLiteral("ExibirCadCNPJCentralizador"), [] { ExibirCadCNPJCentralizador(); });
+    RegistrarAbridor(QStringLiteral("ExibirCadTipoServicoANTT"), [] { ExibirCadTipoServicoANTT(); });
+    RegistrarAbridor(QStringLiteral("ExibirCadTipoServicoBPe"), [] { ExibirCadTipoServicoBPe(); });
+    RegistrarAbridor(QStringLiteral("ExibirFormUFBaseICMS"), [] { ExibirFormUFBaseICMS(); });
+    RegistrarAbridor(QStringLiteral("ExibirCadEmpresaBPe"), [] { ExibirCadEmpresaBPe(); });
+    RegistrarAbridor(QStringLiteral("ExibirConfigEmissaoBPe"), [] { ExibirConfigEmissaoBPe(); });
+    RegistrarAbridor(QStringLiteral("ExibirCadSerieEmbarcado"), [] { ExibirCadSerieEmbarcado(); });
+}
