@@ -1,6 +1,7 @@
 #include "uFiscal.h"
 
 #include "uAbridores.h"
+#include "uAtendimentoAlpBPeContingencia.h"
 #include "uCadEmpresaBPe.h"
 #include "uCadSerieEmbarcado.h"
 #include "uCadTabelasFiscais.h"
@@ -16,4 +17,5 @@ void RegistrarFiscal()
     RegistrarAbridor(QStringLiteral("ExibirCadEmpresaBPe"), [] { ExibirCadEmpresaBPe(); });
     RegistrarAbridor(QStringLiteral("ExibirConfigEmissaoBPe"), [] { ExibirConfigEmissaoBPe(); });
     RegistrarAbridor(QStringLiteral("ExibirCadSerieEmbarcado"), [] { ExibirCadSerieEmbarcado(); });
+    RegistrarAtendimentoAlpContingencia();
 }
