@@ -6,6 +6,7 @@
 #include "uCadSerieEmbarcado.h"
 #include "uCadTabelasFiscais.h"
 #include "uConfigEmissaoBPe.h"
+#include "uformCadEmpresaNFSe.h"
 
 void RegistrarFiscal()
 {
@@ -17,5 +18,6 @@ void RegistrarFiscal()
     RegistrarAbridor(QStringLiteral("ExibirCadEmpresaBPe"), [] { ExibirCadEmpresaBPe(); });
     RegistrarAbridor(QStringLiteral("ExibirConfigEmissaoBPe"), [] { ExibirConfigEmissaoBPe(); });
     RegistrarAbridor(QStringLiteral("ExibirCadSerieEmbarcado"), [] { ExibirCadSerieEmbarcado(); });
+    RegistrarAbridor(QStringLiteral("ExibirFormCadEmpresaNFSe"), [] { ExibirFormCadEmpresaNFSe(); });
     RegistrarAtendimentoAlpContingencia();
 }

@@ -77,4 +77,22 @@ TEST(JsonObjeto, MembersAreWrittenInTheOrderAddedAndReadBackAsWritten)
     EXPECT_EQ(KyJsonObjeto().Json(), QByteArray("{}"));
 }
 
+TEST(JsonObjeto, LiteralsAndAmountsStayJsonValuesOfTheirKind)
+{
+    KyJsonObjeto o;
+    o.Nulo(QStringLiteral("id"))
+        .Logico(QStringLiteral("sim"), true)
+        .Logico(QStringLiteral("nao"), false)
+        .Decimal(QStringLiteral("inteiro"), Currency(1))
+        .Decimal(QStringLiteral("fracao"), *Currency::parse(std::string_view("2.50")))
+        .Decimal(QStringLiteral("miudo"), *Currency::parse(std::string_view("-0.0125")));
+    const QByteArray json = o.Json();
+    EXPECT_EQ(json, QByteArray(R"({"id":null,"sim":true,"nao":false,"inteiro":1.0,"fracao":2.5,"miudo":-0.0125})"));
+    QList<KyJsonMembro> m;
+    ASSERT_TRUE(KyJsonMembrosEmOrdem(json, m));
+    EXPECT_TRUE(m[0].Valor.isNull());
+    EXPECT_TRUE(m[1].Valor.isBool());
+    EXPECT_TRUE(m[4].Valor.isDouble());
+}
+
 } // namespace

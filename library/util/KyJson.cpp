@@ -142,6 +142,27 @@ KyJsonObjeto& KyJsonObjeto::Numero(const QString& Nome, qint64 Valor)
     return *this;
 }
 
+KyJsonObjeto& KyJsonObjeto::Decimal(const QString& Nome, Currency Valor)
+{
+    QByteArray texto = Valor.toString().toLatin1();
+    if (!texto.contains('.'))
+        texto += ".0";
+    membro(Nome, texto);
+    return *this;
+}
+
+KyJsonObjeto& KyJsonObjeto::Logico(const QString& Nome, bool Valor)
+{
+    membro(Nome, Valor ? QByteArrayLiteral("true") : QByteArrayLiteral("false"));
+    return *this;
+}
+
+KyJsonObjeto& KyJsonObjeto::Nulo(const QString& Nome)
+{
+    membro(Nome, QByteArrayLiteral("null"));
+    return *this;
+}
+
 KyJsonObjeto& KyJsonObjeto::Objeto(const QString& Nome, const KyJsonObjeto& Valor)
 {
     QByteArray v = Valor.Json();

@@ -3,6 +3,8 @@
 // Reading a JSON object's top-level members in the order they were written. Qt's JSON object keeps
 // its keys sorted, so a reply whose members are read by position needs this reader instead.
 
+#include "Currency.h"
+
 #include <QByteArray>
 #include <QJsonValue>
 #include <QList>
@@ -34,6 +36,10 @@ class KyJsonObjeto {
 public:
     KyJsonObjeto& Texto(const QString& Nome, const QString& Valor);
     KyJsonObjeto& Numero(const QString& Nome, qint64 Valor);
+    // An amount with a decimal point and at least one decimal (1.0, 2.5, 0.0125).
+    KyJsonObjeto& Decimal(const QString& Nome, Currency Valor);
+    KyJsonObjeto& Logico(const QString& Nome, bool Valor);
+    KyJsonObjeto& Nulo(const QString& Nome);
     KyJsonObjeto& Objeto(const QString& Nome, const KyJsonObjeto& Valor);
     // The object on one line, UTF-8, without blanks between its parts.
     QByteArray Json() const;
