@@ -38,14 +38,13 @@ ServidorHttpsLocal::Pedido ServidorHttpsLocal::lerPedido(const QByteArray& cabec
     return pedido;
 }
 
-void ServidorHttpsLocal::fechar(QTcpSocket* s, int status, const QByteArray& corpo)
+void ServidorHttpsLocal::fechar(QTcpSocket* s, int status, const QByteArray& corpo, const QByteArray& tipo)
 {
     static const QHash<int, QByteArray> razoes = {
         {200, "OK"},        {400, "Bad Request"},           {401, "Unauthorized"},
         {404, "Not Found"}, {500, "Internal Server Error"}, {503, "Service Unavailable"}};
-    s->write("HTTP/1.1 " + QByteArray::number(status) + ' ' + razoes.value(status)
-             + "\r\nContent-Type: application/json; charset=utf-8\r\nContent-Length: "
-             + QByteArray::number(corpo.size()) + "\r\nConnection: close\r\n\r\n" + corpo);
+    s->write("HTTP/1.1 " + QByteArray::number(status) + ' ' + razoes.value(status) + "\r\nContent-Type: " + tipo
+             + "\r\nContent-Length: " + QByteArray::number(corpo.size()) + "\r\nConnection: close\r\n\r\n" + corpo);
     s->disconnectFromHost();
 }
 
@@ -113,10 +112,11 @@ void ServidorHttpsLocal::escrever(const QString& texto, FILE* saida) const
     std::fflush(saida);
 }
 
-void ServidorHttpsLocal::responder(QTcpSocket* s, const Pedido& pedido, int status, const QByteArray& corpo) const
+void ServidorHttpsLocal::responder(QTcpSocket* s, const Pedido& pedido, int status, const QByteArray& corpo,
+                                   const QByteArray& tipo) const
 {
     escrever(QStringLiteral("%1 %2 -> %3")
                  .arg(QString::fromLatin1(pedido.metodo), QString::fromLatin1(pedido.caminho.left(64)))
                  .arg(status));
-    fechar(s, status, corpo);
+    fechar(s, status, corpo, tipo);
 }

@@ -32,8 +32,9 @@ public:
     // Compares without stopping at the first difference, so the time taken tells nothing of a token.
     static bool iguais(const QByteArray& a, const QByteArray& b);
     static Pedido lerPedido(const QByteArray& cabecalho);
-    // Writes a JSON answer with the status and closes the connection.
-    static void fechar(QTcpSocket* s, int status, const QByteArray& corpo);
+    // Writes an answer with the status (a JSON one unless the type says) and closes the connection.
+    static void fechar(QTcpSocket* s, int status, const QByteArray& corpo,
+                       const QByteArray& tipo = QByteArrayLiteral("application/json; charset=utf-8"));
 
     // The port, certificate and key options; false when one is missing or the port is out of range.
     bool lerOpcoes(const QStringList& args);
@@ -45,7 +46,8 @@ public:
 
     void escrever(const QString& texto, FILE* saida = stdout) const;
     // Answers as fechar and prints the method, the start of the path and the status, never the body.
-    void responder(QTcpSocket* s, const Pedido& pedido, int status, const QByteArray& corpo) const;
+    void responder(QTcpSocket* s, const Pedido& pedido, int status, const QByteArray& corpo,
+                   const QByteArray& tipo = QByteArrayLiteral("application/json; charset=utf-8")) const;
 
     int porta() const { return m_porta; }
     const QByteArray& token() const { return m_token; }

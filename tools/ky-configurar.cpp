@@ -12,7 +12,10 @@
 // analysis service of the tele-sales. Or the connection of the outside finance system's database
 // (the settings' "SQLVizo" server), its password on standard input. Or, on the database the
 // settings name, the first password of a user who has none yet (the program asks for a new one at
-// that user's first login).
+// that user's first login). Or the installation's key of the NFS-e registry's secrets (32 bytes in
+// base64), kept protected; or the NFS-e issuing service's address and the authority that issued its
+// certificate in the settings, with the address and the account's authorization (on standard input,
+// sealed under that key) in the system parameters of the database the settings name.
 //
 //   ky-configurar <arquivo.ini> <servidor> <porta> <banco> <usuário>  < senha
 //   ky-configurar --login-inicial <arquivo.ini> <e-mail>             < senha
@@ -24,6 +27,8 @@
 //   ky-configurar --financeiro <arquivo.ini> <servidor> <porta> <banco> <usuário>  < senha
 //   ky-configurar --conta-relatorios <arquivo.ini> <usuário>         < senha
 //   ky-configurar --senha-inicial <arquivo.ini> <login>              < senha
+//   ky-configurar --chave-nfse <arquivo.ini>                         < chave em base64
+//   ky-configurar --emissor-nfse <arquivo.ini> <endereço> <autoridade.crt>  < autorização
 //
 // --conta-relatorios names the account the stored reports' statements run with on the read
 // server: an account that may only read the report schemas (db/accounts/reports.sql).
@@ -31,8 +36,9 @@
 #include "ConexaoConfig.h"
 #include "DataModule.h"
 #include "Exception.h"
-#include "KyZConnection.h"
 #include "KyAppInit.h"
+#include "KyZConnection.h"
+#include "SegredosNFSe.h"
 #include "Seccionamentos.h"
 #include "uConfigLocal.h"
 #include "TerminalPDV.h"
@@ -87,6 +93,37 @@ int main(int argc, char** argv)
         SetConfigLocalFileName(args[2]);
         try {
             GravarChaveTokenKycard(chave);
+        } catch (const Exception& e) {
+            std::fprintf(stderr, "ky-configurar: %s\n", e.what());
+            return 2;
+        }
+        return 0;
+    }
+    if (args.size() == 3 && args[1] == QLatin1String("--chave-nfse")) {
+        QTextStream in(stdin);
+        const QString chave = in.readLine();
+        SetConfigLocalFileName(args[2]);
+        try {
+            GravarChaveSegredosNFSe(chave);
+        } catch (const Exception& e) {
+            std::fprintf(stderr, "ky-configurar: %s\n", e.what());
+            return 2;
+        }
+        return 0;
+    }
+    if (args.size() == 5 && args[1] == QLatin1String("--emissor-nfse")) {
+        QTextStream in(stdin);
+        const QString autorizacao = in.readLine().trimmed();
+        if (autorizacao.isEmpty() || !args[3].startsWith(QLatin1String("https://"))) {
+            std::fputs("ky-configurar: o emissor NFS-e pede um endereço https e a autorização da conta\n", stderr);
+            return 2;
+        }
+        SetConfigLocalFileName(args[2]);
+        try {
+            GetConfigLocal().WriteString(QStringLiteral("EmissorNFSeCertificados"), args[4].trimmed());
+            TKyZConnection conexao;
+            ConectarPelaConfiguracao(conexao, args[2]);
+            GravarParametrosEmissorNFSe(conexao, args[3], autorizacao);
         } catch (const Exception& e) {
             std::fprintf(stderr, "ky-configurar: %s\n", e.what());
             return 2;
@@ -169,7 +206,9 @@ int main(int argc, char** argv)
                    "     ky-configurar --antifraude <arquivo.ini> <endereço> <autoridade.crt>  < token\n"
                    "     ky-configurar --financeiro <arquivo.ini> <servidor> <porta> <banco> <usuário>  < senha\n"
                    "     ky-configurar --conta-relatorios <arquivo.ini> <usuário>  < senha\n"
-                   "     ky-configurar --senha-inicial <arquivo.ini> <login>  < senha\n",
+                   "     ky-configurar --senha-inicial <arquivo.ini> <login>  < senha\n"
+                   "     ky-configurar --chave-nfse <arquivo.ini>  < chave em base64\n"
+                   "     ky-configurar --emissor-nfse <arquivo.ini> <endereço> <autoridade.crt>  < autorização\n",
                    stderr);
         return 2;
     }

@@ -1,0 +1,113 @@
+// The run script's stand-in of the NFS-e issuing service (tools/ky-nfse), reached by the program's
+// own client over https with the tests' certificate: a company registered, found in the list, read,
+// given its certificate and a test NFS-e that is queried, downloaded and cancelled, all kept across
+// a restart; without the account's authorization nothing is answered, and the authorization never
+// appears in what the stand-in prints.
+
+#include "EmissorNFSe.h"
+
+#include "nfse_apoio.h"
+
+#include <QProcess>
+#include <QTcpServer>
+
+namespace nfseServico {
+namespace {
+
+using namespace nfse;
+
+class Servico : public NFSeTeste {
+protected:
+    void SetUp() override
+    {
+        NFSeTeste::SetUp();
+        QTcpServer livre;
+        ASSERT_TRUE(livre.listen(QHostAddress::LocalHost, 0));
+        porta = livre.serverPort();
+        livre.close();
+        GravarParametrosEmissorNFSe(C(), QStringLiteral("https://127.0.0.1:%1/v1/empresas").arg(porta), SAutorizacao);
+    }
+    void TearDown() override
+    {
+        parar();
+        NFSeTeste::TearDown();
+    }
+
+    void iniciar()
+    {
+        const KyHttpTestPeer::Tls tls = KyHttpTestPeer::CertificadoTeste();
+        servico = std::make_unique<QProcess>();
+        servico->setProgram(KyTestDb::buildDir() + QStringLiteral("/tools/ky-nfse"));
+        servico->setArguments({QStringLiteral("--porta=%1").arg(porta),
+                               QStringLiteral("--certificado=") + tls.Certificado,
+                               QStringLiteral("--chave=") + tls.Chave,
+                               QStringLiteral("--dados=") + m_pasta.filePath(QStringLiteral("nfse.json"))});
+        servico->start();
+        ASSERT_TRUE(servico->waitForStarted(10000));
+        servico->write(SAutorizacao.toUtf8() + '\n');
+        servico->closeWriteChannel();
+        QByteArray inicio;
+        while (!(inicio += servico->readAllStandardOutput()).contains("ouvindo em"))
+            ASSERT_TRUE(servico->waitForReadyRead(20000)) << servico->readAllStandardError().toStdString();
+        saida += inicio;
+    }
+    void parar()
+    {
+        if (!servico)
+            return;
+        servico->terminate();
+        servico->waitForFinished(10000);
+        saida += servico->readAllStandardOutput() + servico->readAllStandardError();
+        servico.reset();
+    }
+
+    quint16 porta = 0;
+    std::unique_ptr<QProcess> servico;
+    QByteArray saida;
+};
+
+TEST_F(Servico, EmpresaCertificadoENFSeGuardadosENadaSemAutorizacao)
+{
+    iniciar();
+    TEmissorNFSe emissor;
+    emissor.Empresa.CNPJ = QStringLiteral("11.222.333/0001-81");
+    emissor.Empresa.RazaoSocial = QStringLiteral("VIACAO SUL LTDA");
+    emissor.Empresa.NomeFantasia = QStringLiteral("VIACAO SUL");
+    const QString id = emissor.CadastrarEmpresa();
+    ASSERT_FALSE(id.isEmpty());
+    emissor.Empresa.EmpresaId = id;
+    emissor.Empresa.NomeFantasia = QStringLiteral("VIACAO SUL LITORAL");
+    EXPECT_EQ(emissor.CadastrarEmpresa(), id) << "updated by its id";
+    EXPECT_EQ(emissor.ConsultarEmpresa(id).Status, QStringLiteral("Habilitada"));
+    const TCertificadoEnviadoNFSe c = emissor.EnviarCertificado(id, QStringLiteral("viacao.pfx"),
+                                                                QByteArray("pfx\0bytes", 9), QStringLiteral("senha"));
+    EXPECT_EQ(c.Nome, QStringLiteral("VIACAO SUL LTDA"));
+    const QString nfe = emissor.EmitirNFSeTeste(id);
+    ASSERT_FALSE(nfe.isEmpty());
+    EXPECT_EQ(emissor.ConsultarNFSe(id, nfe.toUpper())->Status, QStringLiteral("Autorizada"));
+    EXPECT_TRUE(emissor.BaixarPDF(id, nfe).startsWith("%PDF-1.4"));
+    parar();
+
+    iniciar();
+    const std::vector<TEmpresaEmissorNFSe> lista = emissor.ListarEmpresas(TContextoListaNFSe::Lista);
+    ASSERT_EQ(lista.size(), 1u) << "kept across the restart";
+    EXPECT_EQ(lista.front().NomeFantasia, QStringLiteral("VIACAO SUL LITORAL"));
+    EXPECT_TRUE(emissor.CancelarNFSe(id, nfe));
+    EXPECT_EQ(emissor.ConsultarNFSe(id, nfe)->Status, QStringLiteral("Cancelada"));
+    EXPECT_EQ(Erro([&] { emissor.ConsultarEmpresa(QStringLiteral("NAO-EXISTE")); }),
+              QStringLiteral("Erro ao consultar dados da empresa no emissor NFS-e: Not Found"));
+
+    GravarParametrosEmissorNFSe(C(), QStringLiteral("https://127.0.0.1:%1/v1/empresas").arg(porta),
+                                QStringLiteral("Basic outra"));
+    EXPECT_EQ(Erro([&] { emissor.ConsultarEmpresa(id); }),
+              QStringLiteral("Erro ao consultar dados da empresa no emissor NFS-e: Unauthorized"));
+    parar();
+    EXPECT_TRUE(saida.contains("GET /v1/empresas/"));
+    EXPECT_FALSE(saida.contains(SAutorizacao.toUtf8())) << "the stand-in prints no credential";
+    QFile dados(m_pasta.filePath(QStringLiteral("nfse.json")));
+    ASSERT_TRUE(dados.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(dados.readAll().contains("senha\"")) << "nor keeps the certificate's password";
+}
+
+} // namespace
+} // namespace nfseServico
