@@ -122,7 +122,8 @@ FROM qbx.Pessoa p
 WHERE p.Id = (SELECT MIN(x.Id) FROM qbx.Pessoa x WHERE x.Nome = 'CARLOS EDUARDO LIMA')
   AND NOT EXISTS (SELECT 1 FROM qbx.PessoaFuncionario f WHERE f.Pessoa_Id = p.Id);
 
--- The operating company issues BP-e in Paraná under its head office's CNPJ, at Ponta Grossa.
+-- The operating company issues BP-e under its head office's CNPJ, at Ponta Grossa (its rules by state
+-- and agency: db/demo/13-fiscal.sql).
 INSERT INTO qbx.BPeEmpresa (Pessoa_Id_Empresa, UF_Id, Ativo, Codigo, RazaoSocial, NomeFantasia, CNPJ, Localidade_Id)
 SELECT e.Pessoa_Id, u.Id, 1, '00001', p.Nome, p.NomeUsual, '48271369000165',
        (SELECT MIN(l.Id) FROM qbx.Localidade l WHERE l.CodigoIBGE = '4119905')
@@ -130,7 +131,7 @@ FROM qbx.PessoaEmpresa e
 JOIN qbx.Pessoa p ON p.Id = e.Pessoa_Id
 JOIN qbx.UF u ON u.Sigla = 'PR'
 WHERE e.Codigo = '00001'
-  AND NOT EXISTS (SELECT 1 FROM qbx.BPeEmpresa b WHERE b.Pessoa_Id_Empresa = e.Pessoa_Id AND b.UF_Id = u.Id)
+  AND NOT EXISTS (SELECT 1 FROM qbx.BPeEmpresa b WHERE b.Codigo = e.Codigo)
 LIMIT 1;
 
 -- A printed form of manual tickets, model BPM series M1, numbers 1 to 500: numbers 101 to 150 in
