@@ -129,6 +129,6 @@ CROSS JOIN (SELECT 'mnuCadastro' AS ObjName UNION ALL SELECT 'mniCadastroTipoBil
             UNION ALL SELECT 'minUFBaseICMS' UNION ALL SELECT 'mniCadEmpresasBPe'
             UNION ALL SELECT 'mniConfigEmissaoBPePorEmpresa' UNION ALL SELECT 'mnuCadastroSerie'
             UNION ALL SELECT 'mniCadEmpresaNFSe') AS o
-WHERE (u.IdUser = 2 OR u.Login = 'Admin')
+WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
