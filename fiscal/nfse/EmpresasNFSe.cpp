@@ -1,6 +1,7 @@
 #include "EmpresasNFSe.h"
 
 #include "Exception.h"
+#include "KyDBClient.h"
 #include "KyQuery.h"
 #include "KyStrUtils.h"
 #include "KyValidation.h"
@@ -230,4 +231,22 @@ void ExcluirListasEmpresaNFSe(SqlConnection& Conexao, int NFSeEmpresa_Id)
         KyExecSQL(Conexao, QStringLiteral("DELETE FROM %1 WHERE NFSeEmpresa_Id = :Id").arg(QLatin1String(tabela)),
                   {{"Id", NFSeEmpresa_Id}});
     tx.commit();
+}
+
+void ListaEmpresasNFSe(TKyClientDataSet& Lista, const std::vector<TEmpresaEmissorNFSe>& Empresas)
+{
+    std::vector<std::vector<Variant>> registros;
+    registros.reserve(Empresas.size());
+    for (const TEmpresaEmissorNFSe& e : Empresas)
+        registros.push_back({e.EmpresaId.left(20), e.StatusEmpresa.left(20), e.CNPJ.left(20),
+                             e.InscricaoMunicipal.left(20), e.InscricaoEstadual.left(20), e.RazaoSocial.left(100),
+                             e.NomeFantasia.left(50)});
+    Lista.Criar({{"ChaveEmpresaId", ftString, 20, "Ident.", 20},
+                 {"Status", ftString, 20, "Status", 10},
+                 {"CNPJ", ftString, 20, "CNPJ.", 20},
+                 {"IM", ftString, 20, "Inscrição municipal", 20},
+                 {"IE", ftString, 20, "Inscrição estadual", 20},
+                 {"RazaoSocial", ftString, 100, "Razão social", 100},
+                 {"NomeFantasia", ftString, 50, "Nome Fantasia", 50}},
+                std::move(registros));
 }

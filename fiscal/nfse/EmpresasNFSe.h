@@ -9,7 +9,10 @@
 
 #include <QString>
 
+#include <vector>
+
 class SqlConnection;
+class TKyClientDataSet;
 
 // The company document of the registry's company: its row, its address with the locality's,
 // state's and country's names and IBGE codes.
@@ -25,3 +28,7 @@ int InserirEmpresaNFSe(SqlConnection& Conexao, const TEmpresaEmissorNFSe& Empres
 void AtualizarEmpresaNFSe(SqlConnection& Conexao, const TEmpresaEmissorNFSe& Empresa);
 // The company's six lists and the company, in one transaction.
 void ExcluirListasEmpresaNFSe(SqlConnection& Conexao, int NFSeEmpresa_Id);
+
+// The service's companies as the list window shows them (id, status, CNPJ, registrations and
+// names, cut to their columns), created at once.
+void ListaEmpresasNFSe(TKyClientDataSet& Lista, const std::vector<TEmpresaEmissorNFSe>& Empresas);

@@ -674,24 +674,7 @@ void TformCadEmpresaNFSe::mniListarClick()
         empresas = FEmissor->ListarEmpresas(TContextoListaNFSe::Lista);
     }
     TKyClientDataSet lista;
-    lista.Criar({{"ChaveEmpresaId", ftString, 20, "Ident.", 20},
-                 {"Status", ftString, 20, "Status", 10},
-                 {"CNPJ", ftString, 20, "CNPJ.", 20},
-                 {"IM", ftString, 20, "Inscrição municipal", 20},
-                 {"IE", ftString, 20, "Inscrição estadual", 20},
-                 {"RazaoSocial", ftString, 100, "Razão social", 100},
-                 {"NomeFantasia", ftString, 50, "Nome Fantasia", 50}});
-    for (const TEmpresaEmissorNFSe& e : empresas) {
-        lista.Append();
-        lista.FieldByName("ChaveEmpresaId").setAsString(e.EmpresaId.left(20));
-        lista.FieldByName("Status").setAsString(e.StatusEmpresa.left(20));
-        lista.FieldByName("CNPJ").setAsString(e.CNPJ.left(20));
-        lista.FieldByName("IM").setAsString(e.InscricaoMunicipal.left(20));
-        lista.FieldByName("IE").setAsString(e.InscricaoEstadual.left(20));
-        lista.FieldByName("RazaoSocial").setAsString(e.RazaoSocial.left(100));
-        lista.FieldByName("NomeFantasia").setAsString(e.NomeFantasia.left(50));
-        lista.Post();
-    }
+    ListaEmpresasNFSe(lista, empresas);
     if (lista.IsEmpty())
         return;
     lista.First();

@@ -5,6 +5,8 @@
 // every message and log.
 
 #include "EmissorNFSe.h"
+#include "EmpresasNFSe.h"
+#include "KyDBClient.h"
 #include "KyGolden.h"
 
 #include <QUrlQuery>
@@ -208,6 +210,14 @@ TEST_F(Cliente, ListaDeMaisDeMilEmpresasEmDuasPaginas)
     EXPECT_EQ(ultima.Endereco.codigoIbgeCidade, QStringLiteral("4106902"));
     EXPECT_EQ(ultima.ConfiguracoesNFSeHomologacao.SequencialNFe, 15);
     EXPECT_EQ(ultima.ConfiguracoesNFSeHomologacao.tokenAcessoProvedor, QStringLiteral("token-h"));
+    // The list window holds every company read, in the service's order.
+    TKyClientDataSet lista;
+    ListaEmpresasNFSe(lista, lidas);
+    ASSERT_EQ(lista.RecordCount(), 1200);
+    lista.Last();
+    EXPECT_EQ(lista.FieldByName("ChaveEmpresaId").AsString(), QStringLiteral("E1199"));
+    EXPECT_EQ(lista.FieldByName("RazaoSocial").AsString(), QStringLiteral("EMPRESA 1199 LTDA"));
+    EXPECT_EQ(lista.FieldByName("CNPJ").AsString(), QStringLiteral("11.222.333/0001-81"));
 
     // A reply that promises more than it holds ends at its first empty page; an error names its window.
     peer->Responder = [&](const KyHttpTestPeer::Request& p) {
