@@ -16,7 +16,6 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 #include <QUrlQuery>
 
 namespace emissorNFSe {
@@ -41,29 +40,41 @@ QString tipo(const QJsonValue& v)
     throw Exception(QStringLiteral("Conversion from %1 to %2 is not supported").arg(tipo(v), QLatin1String(para)));
 }
 
-// The value at the path; a null on the way reads as null.
+// The value at the path; a null on the way reads as null. Each step is a member name followed by
+// any number of list positions ("data[3]"); read without building anything, as a list of thousands
+// of companies reads some forty paths of each.
 QJsonValue valor(const QJsonValue& Raiz, const QString& Caminho)
 {
-    static const QRegularExpression parte(QStringLiteral("^([^\\[]*)((\\[[0-9]+\\])*)$"));
+    const auto naoEncontrado = [&] { return Exception(QStringLiteral("Value '%1' not found").arg(Caminho)); };
     QJsonValue v = Raiz;
-    for (const QString& p : Caminho.split(QLatin1Char('.'))) {
-        const QRegularExpressionMatch m = parte.match(p);
-        if (!m.hasMatch())
-            throw Exception(QStringLiteral("Value '%1' not found").arg(Caminho));
-        if (const QString nome = m.captured(1); !nome.isEmpty()) {
+    for (const QStringView p : QStringView(Caminho).tokenize(u'.')) {
+        const qsizetype colchete = p.indexOf(u'[');
+        if (const QStringView nome = colchete < 0 ? p : p.left(colchete); !nome.isEmpty()) {
             if (v.isNull())
                 return v;
-            if (!v.isObject() || !v.toObject().contains(nome))
-                throw Exception(QStringLiteral("Value '%1' not found").arg(Caminho));
-            v = v.toObject().value(nome);
+            if (!v.isObject())
+                throw naoEncontrado();
+            const QJsonObject o = v.toObject();
+            const auto membro = o.constFind(nome);
+            if (membro == o.constEnd())
+                throw naoEncontrado();
+            v = membro.value();
         }
-        static const QRegularExpression indice(QStringLiteral("\\[([0-9]+)\\]"));
-        for (auto i = indice.globalMatch(m.captured(2)); i.hasNext();) {
-            const int k = i.next().captured(1).toInt();
+        for (QStringView resto = colchete < 0 ? QStringView() : p.mid(colchete); !resto.isEmpty();) {
+            const qsizetype fecha = resto.indexOf(u']');
+            if (resto.front() != u'[' || fecha < 2)
+                throw naoEncontrado();
+            int k = 0;
+            for (const QChar c : resto.mid(1, fecha - 1)) {
+                if (c < u'0' || c > u'9' || k > 100000000)
+                    throw naoEncontrado();
+                k = k * 10 + (c.unicode() - u'0');
+            }
+            resto = resto.mid(fecha + 1);
             if (v.isNull())
                 return v;
             if (!v.isArray() || k >= v.toArray().size())
-                throw Exception(QStringLiteral("Value '%1' not found").arg(Caminho));
+                throw naoEncontrado();
             v = v.toArray().at(k);
         }
     }

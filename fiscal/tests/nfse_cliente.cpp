@@ -51,6 +51,43 @@ protected:
     }
 };
 
+// The paths of the reply's values: members, list positions, a null on the way, and what is missing.
+TEST(ValoresDaResposta, CaminhosComMembrosEPosicoes)
+{
+    const QJsonValue raiz =
+        QJsonDocument::fromJson(R"({"a": {"b": "x", "n": 7}, "lista": [{"c": "0"}, {"c": "1"}], "m": [[1, 2]],)"
+                                R"( "nulo": null, "t": "texto"})")
+            .object();
+    const struct {
+        const char* caminho;
+        const char* esperado;
+    } casos[] = {
+        {"a.b", "x"},
+        {"a.n", "7"},
+        {"lista[1].c", "1"},
+        {"m[0][1]", "2"},
+        {"nulo.c", ""},
+        {"nulo[3]", ""},
+        {"a.z", "Value 'a.z' not found"},
+        {"lista[2].c", "Value 'lista[2].c' not found"},
+        {"lista[x]", "Value 'lista[x]' not found"},
+        {"lista[]", "Value 'lista[]' not found"},
+        {"lista[0]c", "Value 'lista[0]c' not found"},
+        {"t.c", "Value 't.c' not found"},
+        {"a[0]", "Value 'a[0]' not found"},
+        {"a", "Conversion from Object to String is not supported"},
+    };
+    for (const auto& c : casos) {
+        QString lido;
+        try {
+            lido = TextoNFSe(raiz, QLatin1String(c.caminho));
+        } catch (const Exception& e) {
+            lido = e.message();
+        }
+        EXPECT_EQ(lido, QString::fromUtf8(c.esperado)) << c.caminho;
+    }
+}
+
 TEST_F(Cliente, DocumentosNaOrdemDoServico)
 {
     TEmissorNFSe emissor;
