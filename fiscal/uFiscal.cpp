@@ -6,6 +6,7 @@
 #include "uCadSerieEmbarcado.h"
 #include "uCadTabelasFiscais.h"
 #include "uConfigEmissaoBPe.h"
+#include "uConfigEmitirBPe.h"
 #include "uformCadEmpresaNFSe.h"
 
 void RegistrarFiscal()
@@ -17,6 +18,7 @@ void RegistrarFiscal()
     RegistrarAbridor(QStringLiteral("ExibirFormUFBaseICMS"), [] { ExibirFormUFBaseICMS(); });
     RegistrarAbridor(QStringLiteral("ExibirCadEmpresaBPe"), [] { ExibirCadEmpresaBPe(); });
     RegistrarAbridor(QStringLiteral("ExibirConfigEmissaoBPe"), [] { ExibirConfigEmissaoBPe(); });
+    RegistrarAbridor(QStringLiteral("ExibirConfigEmitirBPe"), [] { ExibirConfigEmitirBPe(); });
     RegistrarAbridor(QStringLiteral("ExibirCadSerieEmbarcado"), [] { ExibirCadSerieEmbarcado(); });
     RegistrarAbridor(QStringLiteral("ExibirFormCadEmpresaNFSe"), [] { ExibirFormCadEmpresaNFSe(); });
     RegistrarAtendimentoAlpContingencia();

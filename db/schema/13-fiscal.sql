@@ -344,3 +344,64 @@ ALTER TABLE qbx.NFSe
     ADD COLUMN IF NOT EXISTS ChaveWebService VARCHAR(60) NULL,
     ADD COLUMN IF NOT EXISTS LinkXML VARCHAR(500) NULL,
     ADD KEY IF NOT EXISTS IX_NFSe_Empresa (NFSeEmpresa_Id);
+
+-- ---------------------------------------------------------------------------------------------
+-- Direct-emission rules of the BP-e: which ticket types, agencies or boarding points, lines and
+-- schedules, weekdays and periods, daily hours and advance before boarding the outside emission
+-- takes as emitted at once; each follows the rule life cycle of the sales rules.
+-- ---------------------------------------------------------------------------------------------
+ALTER TABLE qbx.ConfigEmitirBPe
+    ADD COLUMN IF NOT EXISTS VigenciaHoraInicial TIME NOT NULL DEFAULT '00:00:00',
+    ADD COLUMN IF NOT EXISTS VigenciaHoraFinal TIME NOT NULL DEFAULT '00:00:00',
+    ADD COLUMN IF NOT EXISTS TempoEmissaoAntesEmbarque INT NOT NULL DEFAULT 0;
+
+ALTER TABLE qbx.ConfigEmitirBPeSituacao
+    ADD COLUMN IF NOT EXISTS Usuario_Id INT NULL,
+    ADD COLUMN IF NOT EXISTS DataSituacao DATE NULL,
+    ADD COLUMN IF NOT EXISTS HoraSituacao TIME NULL,
+    ADD COLUMN IF NOT EXISTS DataHoraRegistro DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP;
+
+CREATE TABLE IF NOT EXISTS qbx.ConfigEmitirBPeTipoBilhete (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    ConfigEmitirBPe_Id INT NOT NULL,
+    TipoBilhete_Id INT NOT NULL,
+    Classificacao VARCHAR(20) NOT NULL,
+    DataHoraRegistro DATETIME NOT NULL,
+    KEY IX_ConfigEmitirBPeTipoBilhete_Config (ConfigEmitirBPe_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.ConfigEmitirBPeSeccionamento (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    ConfigEmitirBPe_Id INT NOT NULL,
+    Seccionamento_Id INT NOT NULL,
+    KEY IX_ConfigEmitirBPeSeccionamento_Config (ConfigEmitirBPe_Id, Seccionamento_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.ConfigEmitirBPeEmbarque (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    ConfigEmitirBPe_Id INT NOT NULL,
+    Seccionamento_Id INT NOT NULL,
+    KEY IX_ConfigEmitirBPeEmbarque_Config (ConfigEmitirBPe_Id, Seccionamento_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.ConfigEmitirBPeLinha (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    ConfigEmitirBPe_Id INT NOT NULL,
+    Linha_Id INT NOT NULL,
+    KEY IX_ConfigEmitirBPeLinha_Config (ConfigEmitirBPe_Id, Linha_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.ConfigEmitirBPeHorario (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    ConfigEmitirBPe_Id INT NOT NULL,
+    Horario_Id INT NOT NULL,
+    KEY IX_ConfigEmitirBPeHorario_Config (ConfigEmitirBPe_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.ConfigEmitirBPeFrequencia (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    ConfigEmitirBPe_Id INT NOT NULL,
+    Frequencia_Id INT NOT NULL,
+    KEY IX_ConfigEmitirBPeFrequencia_Config (ConfigEmitirBPe_Id),
+    KEY IX_ConfigEmitirBPeFrequencia_Frequencia (Frequencia_Id)
+) ENGINE=InnoDB;

@@ -1,0 +1,550 @@
+#include "uConfigEmitirBPe.h"
+
+#include "DataModule.h"
+#include "Descontos.h"
+#include "EmissaoDiretaBPe.h"
+#include "KyDBCtrls.h"
+#include "KyDBGrid.h"
+#include "KyDBUtils.h"
+#include "KyMessages.h"
+#include "KyQuery.h"
+#include "KyWaitDlg.h"
+#include "KywwDBNavigator.h"
+#include "uBusca.h"
+#include "uCicloRegra.h"
+#include "uEvento.h"
+#include "uLayoutPagina.h"
+#include "uLocalizarHorarioDlg.h"
+
+#include <QAction>
+
+namespace configEmitirBPe {
+
+const QStringList SClassificacoes = {QStringLiteral("Normal"), QStringLiteral("Parcial"), QStringLiteral("Gratuito"),
+                                     QStringLiteral("Todos")};
+const QStringList SSentidos = {QStringLiteral("Ida"), QStringLiteral("Volta")};
+const TSet<TKywwNavButtonStyle> kBotoes = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel, nbsRefresh};
+
+std::vector<TKyMetaFieldDef> Chaves(const char* Id, const char* Regra)
+{
+    return {{.FieldName = "Id", .Origin = Id, .DataType = ftInteger, .Flags = ffKey | ffReadOnly | ffHide},
+            {.FieldName = "ConfigEmitirBPe_Id",
+             .Origin = Regra,
+             .DataType = ftInteger,
+             .Flags = ffInsert | ffReadOnly | ffHide | ffHistory}};
+}
+
+std::vector<TKyMetaFieldDef> Juntar(std::vector<TKyMetaFieldDef> a, std::initializer_list<TKyMetaFieldDef> b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+} // namespace configEmitirBPe
+
+TFConfigEmitirBPe::TFConfigEmitirBPe(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
+{
+    setObjectName(QStringLiteral("FConfigEmitirBPe"));
+    setWindowTitle(QStringLiteral("Configurações para emissão direta do BPe"));
+    resize(900, 600);
+    FAbertura = TDateTime::now();
+    FCiclo = new TCicloRegra(this, VariacaoConfigEmitirBPe());
+    // clang-format off
+    MontarPagina(this, {.Name = "pagMestre", .Title = "Principal",
+        .Subtitle = "Cadastro e manutenção de regras para a emissão direta do BPe.",
+        .Rows = {
+            {.Kind = ckEdit, .Name = "edtDescricao", .Field = "Descricao", .Caption = "Descrição",
+             .CharCase = ecUpperCase, .Into = &edtDescricao},
+            {.Kind = ckEdit, .Name = "edtId", .Field = "Id", .Caption = "Ident.", .Width = 8, .Beside = true,
+             .ReadOnly = true, .TabStop = false, .Into = &edtId},
+            {.Kind = ckGroup, .Name = "grpVigenciaHorario", .Caption = "  Vigência por horário (Opcional)  ", .Rows = {
+                {.Kind = ckEdit, .Name = "edtVigenciaHoraInicial", .Field = "VigenciaHoraInicial",
+                 .Caption = "Horário inicial", .Width = 8, .Into = &edtVigenciaHoraInicial},
+                {.Kind = ckEdit, .Name = "edtVigenciaHoraFinal", .Field = "VigenciaHoraFinal",
+                 .Caption = "Horário final", .Width = 8, .Beside = true, .Into = &edtVigenciaHoraFinal},
+            }},
+            {.Kind = ckGroup, .Name = "grpEmbarque", .Caption = "  Embarque  ( Opcional )  ", .Rows = {
+                {.Kind = ckEdit, .Name = "edtTempoEmissaoAntesEmbarque", .Field = "TempoEmissaoAntesEmbarque",
+                 .Caption = "Horas ( Antes embarque )", .Width = 10, .Into = &edtTempoEmissaoAntesEmbarque},
+            }},
+            {.Kind = ckEdit, .Name = "edtConfirmado", .Field = "Confirmado", .Caption = "Confirmado?", .Width = 8,
+             .ReadOnly = true, .TabStop = false, .Into = &edtConfirmado},
+            {.Kind = ckEdit, .Name = "edtSituacao", .Field = "Situacao", .Caption = "Situação", .Width = 12,
+             .Beside = true, .ReadOnly = true, .TabStop = false, .Into = &edtSituacao},
+            {.Kind = ckEdit, .Name = "edtUsuario", .Field = "Usuario", .Caption = "Usuário", .Width = 25,
+             .Beside = true, .ReadOnly = true, .TabStop = false, .Into = &edtUsuario},
+        }});
+    // clang-format on
+    navMestreLocalizar->OnClick = [this](QObject*) { navMestreLocalizarClick(); };
+    // Rules are reached one at a time, through "Localizar".
+    for (QAction* a : {mniMostrarTodosRegistros, mniFiltroPersonalizado, mniFiltroSQL})
+        a->setVisible(false);
+
+    TipoBilhete = CriarLista("ConfigEmitirBPeTipoBilhete", "Bilhete",
+                             "Determina os tipos de bilhete para a emissão direta do BPe.");
+    Agencia = CriarLista(STabelaAgenciasBPe, "Agência", "Determina as agências para a emissão direta do BPe.", true);
+    Embarque = CriarLista(STabelaEmbarquesBPe, "Embarque",
+                          "Determina os pontos de embarques para emissão direta do BP-e", true);
+    Linha = CriarLista("ConfigEmitirBPeLinha", "Linha", "Determina as linhas para a emissão direta do BPe.");
+    Horario = CriarLista("ConfigEmitirBPeHorario", "Horário", "Determina os horários para a emissão direta do BPe.");
+    FCiclo->CriarPaginaFrequencia(false, "Frequência",
+                                  "Determina os dias da semana e as vigências da emissão direta do BPe.");
+    FCiclo->CriarPaginaSituacao("Situação", "Situação da configuração para a emissão de BPe.");
+    FCiclo->CriarMenu();
+
+    for (TLista* l : {&TipoBilhete, &Agencia, &Embarque, &Linha, &Horario})
+        l->Grade->OnEditButtonClick = [this, l](TDBGrid&) { grdEditButtonClick(*l); };
+    // "Novo" of the schedules: the locator first, its choice appended as a row.
+    Horario.Navegador->BeforeAction = [this](TKywwNavButtonStyle s) {
+        if (s != nbsInsert)
+            return;
+        THorario h;
+        if (!LocalizarHorario(h, QString()))
+            return;
+        Horario.DS->Append();
+        Horario.DS->ForceValue(QStringLiteral("Linha_Codigo"), Variant(h.Linha.Codigo));
+        Horario.DS->ForceValue(QStringLiteral("Horario_HoraSaida"), Variant(h.HoraSaida.timePart()));
+        Horario.DS->ForceValue(QStringLiteral("Horario_Sentido"), Variant(h.Sentido));
+        ResolverHorario();
+    };
+}
+
+TFConfigEmitirBPe::TLista TFConfigEmitirBPe::CriarLista(const char* Tabela, const char* Titulo, const char* Subtitulo,
+                                                        bool Secoes)
+{
+    using namespace configEmitirBPe;
+    TLista l;
+    const QByteArray t(Tabela);
+    const QByteArray pagina = "pag" + t;
+    const QByteArray navegador = "nav" + t;
+    const QByteArray grade = "grd" + t;
+    l.DS = CriarDetalhe(Tabela, l.Fonte, QStringLiteral("ConfigEmitirBPe_Id"));
+    l.DS->setIdField(QStringLiteral("Id"));
+    std::vector<TKyLayoutRow> linhas = {
+        {.Kind = ckNavigator, .Name = navegador.constData(), .Buttons = kBotoes, .Into = &l.Navegador},
+    };
+    if (Secoes) {
+        const bool embarques = t == STabelaEmbarquesBPe;
+        const QByteArray uf = "btnUF" + t, grupo = "btnGrupo" + t, limpar = "btnLimpar" + t;
+        FNomesBotoes.push_back(uf);
+        FNomesBotoes.push_back(grupo);
+        FNomesBotoes.push_back(limpar);
+        linhas.push_back({.Kind = ckButton,
+                          .Name = FNomesBotoes[FNomesBotoes.size() - 3].constData(),
+                          .Caption = "UF",
+                          .Width = 10,
+                          .Stretch = 0,
+                          .Beside = true,
+                          .OnChange = [this, embarques](QObject*) { AdicionarUF(embarques); }});
+        linhas.push_back({.Kind = ckButton,
+                          .Name = FNomesBotoes[FNomesBotoes.size() - 2].constData(),
+                          .Caption = "Grupo",
+                          .Width = 10,
+                          .Stretch = 0,
+                          .Beside = true,
+                          .OnChange = [this, embarques](QObject*) { AdicionarGrupo(embarques); }});
+        linhas.push_back({.Kind = ckButton,
+                          .Name = FNomesBotoes[FNomesBotoes.size() - 1].constData(),
+                          .Caption = "Limpar",
+                          .Width = 10,
+                          .Stretch = 0,
+                          .Beside = true,
+                          .OnChange = [this, embarques](QObject*) { Limpar(embarques); }});
+    }
+    linhas.push_back({.Kind = ckGrid, .Name = grade.constData(), .Into = &l.Grade});
+    l.Pagina = MontarPagina(
+        this, {.Name = pagina.constData(), .Title = Titulo, .Subtitle = Subtitulo, .Source = l.Fonte, .Rows = linhas});
+    l.Grade->setCharCase(ecUpperCase);
+    return l;
+}
+
+void TFConfigEmitirBPe::FormCreate()
+{
+    TFBaseAssDBMap::FormCreate();
+    FPageLinks->Add(pagMestre, {dsMestre}, {paPost});
+    for (TLista* l : {&TipoBilhete, &Agencia, &Embarque, &Linha, &Horario})
+        FPageLinks->Add(l->Pagina, {l->DS}, {paOpen, paClose, paPost});
+    TCicloRegra::TFrequencias* f = FCiclo->FrequenciasVenda();
+    FPageLinks->Add(f->Pagina, {f->DS, f->DSVigencia}, {paOpen, paClose, paPost});
+    FPageLinks->Add(FCiclo->pagSituacao, {FCiclo->dsSituacao}, {paOpen, paClose});
+    Preparar();
+}
+
+int TFConfigEmitirBPe::RegraAtual() const
+{
+    return FCiclo->RegraAtual();
+}
+
+void TFConfigEmitirBPe::VerificarAlterar()
+{
+    FCiclo->VerificarAlterar();
+}
+
+void TFConfigEmitirBPe::Preparar()
+{
+    using namespace configEmitirBPe;
+    TFBaseAssDBMap::Preparar();
+    TEvento& evento = GetEvento();
+    const TKyMetaFieldFlags editado = ffInsert | ffModify | ffHistory;
+    static const QByteArray situacao = FCiclo->OrigemSituacao();
+    dsMestre->setIdField(QStringLiteral("Id"));
+    // clang-format off
+    dsMestre->Metadata().Describe({.TableName = "ConfigEmitirBPe", .Filter = "ConfigEmitirBPe.Id IS NULL",
+                                   .Order = "ConfigEmitirBPe.Id"}, {
+        {.FieldName = "Id", .Origin = "ConfigEmitirBPe.Id", .DataType = ftInteger, .DisplayLabel = "Ident.",
+         .DisplayWidth = 5, .Flags = ffKey | ffReadOnly},
+        {.FieldName = "Descricao", .Origin = "ConfigEmitirBPe.Descricao", .DataType = ftString, .Size = 100,
+         .DisplayLabel = "Descricação", .DisplayWidth = 50, .Flags = editado | ffRequired},
+        {.FieldName = "VigenciaHoraInicial", .Origin = "ConfigEmitirBPe.VigenciaHoraInicial", .DataType = ftTime,
+         .DisplayLabel = "Hora inicial", .DefaultValue = "00:00:00", .Flags = editado | ffRequired,
+         .OnGetText = std::bind_front(&TEvento::HoraGetText, &evento),
+         .OnSetText = std::bind_front(&TEvento::HoraSetText, &evento)},
+        {.FieldName = "VigenciaHoraFinal", .Origin = "ConfigEmitirBPe.VigenciaHoraFinal", .DataType = ftTime,
+         .DisplayLabel = "Hora final", .DefaultValue = "00:00:00", .Flags = editado | ffRequired,
+         .OnGetText = std::bind_front(&TEvento::HoraGetText, &evento),
+         .OnSetText = std::bind_front(&TEvento::HoraSetText, &evento)},
+        {.FieldName = "TempoEmissaoAntesEmbarque", .Origin = "ConfigEmitirBPe.TempoEmissaoAntesEmbarque",
+         .DataType = ftInteger, .DisplayLabel = "Tempo antes do embarque", .DefaultValue = 0, .Flags = editado,
+         .OnGetText = std::bind_front(&TEvento::MinutoGetText, &evento),
+         .OnSetText = std::bind_front(&TEvento::MinutoSetText, &evento)},
+        {.FieldName = "Confirmado", .Origin = "ConfigEmitirBPe.Confirmado", .DataType = ftInteger,
+         .DisplayLabel = "Confirmado?", .DefaultValue = 0, .Flags = ffReadOnly | ffHistory,
+         .OnGetText = std::bind_front(&TEvento::BooleanGetText, &evento)},
+        {.FieldName = "Usuario", .Origin = "(SELECT Usuarios.Nome FROM ConfigEmitirBPeSituacao AS s"
+                                           " JOIN Usuarios ON Usuarios.IdUser = s.Usuario_Id"
+                                           " WHERE s.ConfigEmitirBPe_Id = ConfigEmitirBPe.Id ORDER BY s.Id DESC LIMIT 1)",
+         .DataType = ftString, .Size = 100, .DisplayLabel = "Usuário", .Flags = ffReadOnly},
+        {.FieldName = "Situacao", .Origin = situacao.constData(), .DataType = ftString, .Size = 20,
+         .DisplayLabel = "Situação", .Flags = ffReadOnly},
+    });
+    // clang-format on
+    FEventos.Ligar(dsMestre->AfterInsert, [this](DataSet&) { HabilitarPaginas(); });
+    FEventos.Ligar(dsMestre->AfterScroll, [this](DataSet&) { HabilitarPaginas(); });
+    FEventos.Ligar(dsMestre->AfterPost, [this](DataSet&) {
+        HabilitarPaginas();
+        for (TLista* l : {&Agencia, &Embarque})
+            if (l->DS->Active())
+                l->DS->RefreshAll();
+    });
+    // A rule keeps agencies or boarding points, by its advance before boarding, in its own write.
+    FCiclo->GravarMestre = [this](int kind) {
+        if (kind == ukModify)
+            AjustarTipoRegraBPe(*dsMestre->Connection(), RegraAtual(),
+                                dsMestre->FieldByName(QStringLiteral("TempoEmissaoAntesEmbarque")).AsInteger());
+    };
+    FCiclo->Preparar();
+    PrepararListas();
+    dsMestre->Open();
+}
+
+void TFConfigEmitirBPe::PrepararListas()
+{
+    using namespace configEmitirBPe;
+    TEvento& evento = GetEvento();
+    const auto descrever = [](TLista& l, TKyMetadataDef def, std::vector<TKyMetaFieldDef> campos) {
+        l.DS->Metadata().Describe(def, {});
+        for (const TKyMetaFieldDef& c : campos)
+            l.DS->Metadata().AddFields({c});
+    };
+    // clang-format off
+    descrever(TipoBilhete, {.TableName = "ConfigEmitirBPeTipoBilhete",
+                            .Joins = "LEFT JOIN TipoBilhete ON TipoBilhete.Id = ConfigEmitirBPeTipoBilhete.TipoBilhete_Id",
+                            .Order = "ConfigEmitirBPeTipoBilhete.Id"},
+        Juntar(Chaves("ConfigEmitirBPeTipoBilhete.Id", "ConfigEmitirBPeTipoBilhete.ConfigEmitirBPe_Id"), {
+            {.FieldName = "TipoBilhete_Id", .Origin = "ConfigEmitirBPeTipoBilhete.TipoBilhete_Id", .DataType = ftInteger,
+             .Flags = ffInsert | ffModify | ffHistory | ffHide | ffRequired},
+            {.FieldName = "TipoBilhete_Codigo", .Origin = "TipoBilhete.Codigo", .DataType = ftString, .Size = 10,
+             .DisplayLabel = "Código", .DisplayWidth = 7, .Flags = ffRequired,
+             .OnSetText = [this, &evento](Field&, const QString& t) {
+                 evento.TipoBilheteSetText(*TipoBilhete.DS, QStringLiteral("TipoBilhete_Id"),
+                                           QStringLiteral("TipoBilhete_Codigo"), QStringLiteral("TipoBilhete_Descricao"),
+                                           t);
+             }},
+            {.FieldName = "TipoBilhete_Descricao", .Origin = "TipoBilhete.Descricao", .DataType = ftString,
+             .Size = 100, .DisplayLabel = "Tipo de bilhete", .DisplayWidth = 25, .Flags = ffReadOnly},
+            {.FieldName = "Classificacao", .Origin = "ConfigEmitirBPeTipoBilhete.Classificacao", .DataType = ftString,
+             .Size = 20, .DisplayLabel = "Classificação", .DisplayWidth = 25,
+             .Flags = ffInsert | ffModify | ffHistory | ffRequired,
+             .OnSetText = [](Field& f, const QString& t) {
+                 const QString texto = t.trimmed();
+                 if (texto.isEmpty()) {
+                     f.Clear();
+                     return;
+                 }
+                 for (const QString& c : SClassificacoes)
+                     if (c.compare(texto, Qt::CaseInsensitive) == 0) {
+                         f.setAsString(c);
+                         return;
+                     }
+                 RaiseFieldErrorFmt(&f, QStringLiteral("Valor inválido no campo '%s'"), {f.DisplayLabel()});
+             }},
+            {.FieldName = "DataHoraRegistro", .Origin = "ConfigEmitirBPeTipoBilhete.DataHoraRegistro",
+             .DataType = ftDateTime, .DisplayLabel = "Data e hora de registro", .DisplayWidth = 18,
+             .Flags = ffInsert | ffModify | ffRequired},
+        }));
+    FEventos.Ligar(TipoBilhete.DS->OnNewRecord, [this](DataSet&) {
+        TipoBilhete.DS->ForceValue(QStringLiteral("DataHoraRegistro"), Variant(FAbertura));
+    });
+
+    for (TLista* l : {&Agencia, &Embarque}) {
+        const bool agencias = l == &Agencia;
+        const char* tabela = agencias ? "ConfigEmitirBPeSeccionamento" : "ConfigEmitirBPeEmbarque";
+        const QByteArray t(tabela);
+        FNomesBotoes.push_back(t + ".Id");
+        const char* id = FNomesBotoes.back().constData();
+        FNomesBotoes.push_back(t + ".ConfigEmitirBPe_Id");
+        const char* regra = FNomesBotoes.back().constData();
+        FNomesBotoes.push_back(t + ".Seccionamento_Id");
+        const char* secao = FNomesBotoes.back().constData();
+        FNomesBotoes.push_back("LEFT JOIN Seccionamento ON Seccionamento.Id = " + t + ".Seccionamento_Id");
+        const char* juncao = FNomesBotoes.back().constData();
+        FNomesBotoes.push_back(agencias ? QByteArray("Seccionamento.Codigo") : t + ".Id");
+        const char* ordem = FNomesBotoes.back().constData();
+        descrever(*l, {.TableName = tabela, .Joins = juncao, .Order = ordem},
+            Juntar(Chaves(id, regra), {
+                {.FieldName = "Seccionamento_Id", .Origin = secao, .DataType = ftInteger,
+                 .Flags = ffInsert | ffModify | ffHistory | ffHide | ffRequired},
+                {.FieldName = "Seccionamento_Codigo", .Origin = "Seccionamento.Codigo", .DataType = ftString,
+                 .Size = 10, .DisplayLabel = "Código", .DisplayWidth = 8, .Flags = ffRequired,
+                 .OnSetText = [l, &evento](Field&, const QString& t) {
+                     evento.SeccionamentoSetText(*l->DS, QStringLiteral("Seccionamento_Id"),
+                                                 QStringLiteral("Seccionamento_Codigo"),
+                                                 QStringLiteral("Seccionamento_Nome"), t, false);
+                 }},
+                {.FieldName = "Seccionamento_Nome", .Origin = "Seccionamento.Nome", .DataType = ftString, .Size = 100,
+                 .DisplayLabel = "Nome", .DisplayWidth = 75, .Flags = ffReadOnly},
+            }));
+    }
+
+    descrever(Linha, {.TableName = "ConfigEmitirBPeLinha",
+                      .Joins = "LEFT JOIN Linha ON Linha.Id = ConfigEmitirBPeLinha.Linha_Id"
+                               " LEFT JOIN Seccionamento AS Origem ON Origem.Id = Linha.SeccionamentoOrigem_Id"
+                               " LEFT JOIN Seccionamento AS Destino ON Destino.Id = Linha.SeccionamentoDestino_Id",
+                      .Order = "ConfigEmitirBPeLinha.Id"},
+        Juntar(Chaves("ConfigEmitirBPeLinha.Id", "ConfigEmitirBPeLinha.ConfigEmitirBPe_Id"), {
+            {.FieldName = "Linha_Id", .Origin = "ConfigEmitirBPeLinha.Linha_Id", .DataType = ftInteger,
+             .Flags = ffInsert | ffModify | ffHistory | ffHide | ffRequired},
+            {.FieldName = "Linha_Codigo", .Origin = "Linha.Codigo", .DataType = ftString, .Size = 10,
+             .DisplayLabel = "Código", .DisplayWidth = 8, .Flags = ffRequired,
+             .OnSetText = [this, &evento](Field&, const QString& t) {
+                 evento.LinhaSetText(*Linha.DS, QStringLiteral("Linha_Id"), QStringLiteral("Linha_Codigo"),
+                                     QStringLiteral("Linha_Descricao"), t);
+             }},
+            {.FieldName = "Linha_Descricao", .Origin = "CONCAT(Origem.Nome, ' x ', Destino.Nome)", .DataType = ftString,
+             .Size = 255, .DisplayLabel = "Descrição da linha", .DisplayWidth = 60, .Flags = ffReadOnly},
+        }));
+
+    descrever(Horario, {.TableName = "ConfigEmitirBPeHorario",
+                        .Joins = "LEFT JOIN Horario ON Horario.Id = ConfigEmitirBPeHorario.Horario_Id"
+                                 " LEFT JOIN Linha ON Linha.Id = Horario.Linha_Id",
+                        .Order = "ConfigEmitirBPeHorario.Id"},
+        Juntar(Chaves("ConfigEmitirBPeHorario.Id", "ConfigEmitirBPeHorario.ConfigEmitirBPe_Id"), {
+            {.FieldName = "Horario_Id", .Origin = "ConfigEmitirBPeHorario.Horario_Id", .DataType = ftInteger,
+             .DisplayLabel = "Horário", .Flags = ffInsert | ffModify | ffHistory | ffHide | ffRequired},
+            {.FieldName = "Linha_Codigo", .Origin = "Linha.Codigo", .DataType = ftString, .Size = 10,
+             .DisplayLabel = "Linha", .DisplayWidth = 8, .Flags = ffRequired,
+             .OnSetText = [this](Field& f, const QString& t) { Linha_CodigoSetText(f, t); }},
+            {.FieldName = "Horario_HoraSaida", .Origin = "Horario.HoraSaida", .DataType = ftTime,
+             .DisplayLabel = "Hora saída", .DisplayWidth = 8, .Flags = ffRequired,
+             .OnGetText = std::bind_front(&TEvento::HoraGetText, &evento),
+             .OnSetText = [this, &evento](Field& f, const QString& t) {
+                 evento.HoraSetText(f, t.trimmed());
+                 ResolverHorario();
+             }},
+            {.FieldName = "Horario_Sentido", .Origin = "Horario.Sentido", .DataType = ftString, .Size = 10,
+             .DisplayLabel = "Sentido", .DisplayWidth = 8, .Flags = ffRequired,
+             .OnSetText = [this, &evento](Field& f, const QString& t) {
+                 evento.EnumSetText(f, t.trimmed(), SSentidos);
+                 ResolverHorario();
+             }},
+            {.FieldName = "Horario_Descricao", .Origin = "Func_HorarioDescricao(Horario.Id)", .DataType = ftString,
+             .Size = 255, .DisplayLabel = "Descrição", .DisplayWidth = 40, .Flags = ffReadOnly},
+        }));
+    // clang-format on
+
+    const auto aoAbrir = [this](TLista& l, std::vector<const char*> busca,
+                                std::vector<std::pair<const char*, QStringList>> escolhas) {
+        FEventos.Ligar(l.DS->AfterOpen, [&l, busca, escolhas](DataSet&) {
+            for (const char* c : busca)
+                l.Grade->SetButtonStyle(QLatin1String(c), cbsEllipsis);
+            for (const auto& [c, itens] : escolhas)
+                l.Grade->SetPickList(QLatin1String(c), itens);
+        });
+    };
+    aoAbrir(TipoBilhete, {"TipoBilhete_Codigo"}, {{"Classificacao", SClassificacoes}});
+    aoAbrir(Agencia, {"Seccionamento_Codigo"}, {});
+    aoAbrir(Embarque, {"Seccionamento_Codigo"}, {});
+    aoAbrir(Linha, {"Linha_Codigo"}, {});
+    aoAbrir(Horario, {"Linha_Codigo", "Horario_HoraSaida"}, {{"Horario_Sentido", SSentidos}});
+
+    // Every list under the freeze; the checks that read the rule's stored rows inside the row's
+    // write, under the rule's lock.
+    const auto id = [](TKyZDataSet& ds) {
+        return ds.State() == TDataSetState::dsInsert ? 0 : ds.FieldByName(QStringLiteral("Id")).AsInteger();
+    };
+    FCiclo->LigarLista(TipoBilhete.DS);
+    FCiclo->LigarLista(Agencia.DS, [this, id] {
+        TKyZDataSet& ds = *Agencia.DS;
+        if (ExisteNaRegraBPe(*ds.Connection(), STabelaAgenciasBPe, "Seccionamento_Id", RegraAtual(), id(ds),
+                             ds.FieldByName(QStringLiteral("Seccionamento_Id")).AsInteger()))
+            RaiseError(SMsgAgenciaExistenteBPe);
+    });
+    FCiclo->LigarLista(Embarque.DS);
+    FCiclo->LigarLista(Linha.DS, [this, id] {
+        TKyZDataSet& ds = *Linha.DS;
+        if (ExisteNaRegraBPe(*ds.Connection(), "ConfigEmitirBPeLinha", "Linha_Id", RegraAtual(), id(ds),
+                             ds.FieldByName(QStringLiteral("Linha_Id")).AsInteger()))
+            RaiseError(QStringLiteral("Registro duplicado."));
+    });
+    FCiclo->LigarLista(Horario.DS);
+    for (TLista* l : {&TipoBilhete, &Agencia, &Embarque, &Linha, &Horario})
+        FEventos.Ligar(l->DS->BeforePost, [l](DataSet&) { UpperCaseFields(*l->DS); });
+}
+
+void TFConfigEmitirBPe::HabilitarPaginas()
+{
+    TFBaseAssDBMap::HabilitarPaginas();
+    const bool registro = dsMestre->Active() && (!dsMestre->IsEmpty() || dsMestre->State() == TDataSetState::dsInsert);
+    const bool embarques =
+        registro && dsMestre->FieldByName(QStringLiteral("TempoEmissaoAntesEmbarque")).AsInteger() > 0;
+    Agencia.Pagina->setPageEnabled(registro && !embarques);
+    Embarque.Pagina->setPageEnabled(embarques);
+}
+
+void TFConfigEmitirBPe::navMestreLocalizarClick()
+{
+    TConfigEmitirBPe r;
+    if (GetBusca().ConfigEmitirBPe(r))
+        Filtrar(dsMestre, QStringLiteral("ConfigEmitirBPe.Id = ") + QString::number(r.Id));
+}
+
+void TFConfigEmitirBPe::AdicionarUF(bool Embarques)
+{
+    TUF uf;
+    if (RegraAtual() <= 0 || !GetBusca().UF(uf))
+        return;
+    TLista& l = ListaSecoes(Embarques);
+    {
+        TKyWaitDlg espera;
+        espera.Show(QStringLiteral("Aguarde enquanto o sistema grava os dados..."));
+        AdicionarSecoesUFRegraBPe(*l.DS->Connection(), Embarques ? STabelaEmbarquesBPe : STabelaAgenciasBPe,
+                                  RegraAtual(), uf.Id);
+    }
+    l.DS->RefreshAll();
+    l.DS->First();
+}
+
+void TFConfigEmitirBPe::AdicionarGrupo(bool Embarques)
+{
+    if (RegraAtual() <= 0)
+        return;
+    TLista& l = ListaSecoes(Embarques);
+    const char* tabela = Embarques ? STabelaEmbarquesBPe : STabelaAgenciasBPe;
+    const int tipo = DM->Verificar_TipoGrupoSeccionamento();
+    if (tipo == 0) {
+        TCEEM ceem;
+        const QString condicao = DM->Verificar_ListaPolo(ceem);
+        if (condicao.isEmpty())
+            return;
+        TKyWaitDlg espera;
+        espera.Show(QStringLiteral("Aguarde enquanto o sistema grava os dados..."));
+        AdicionarSecoesCondicaoRegraBPe(*l.DS->Connection(), tabela, RegraAtual(), condicao);
+    } else if (tipo == 1) {
+        TGrupoSeccionamento g;
+        if (!GetBusca().GrupoSeccionamento(g))
+            return;
+        TKyWaitDlg espera;
+        espera.Show(QStringLiteral("Aguarde enquanto o sistema grava os dados..."));
+        AdicionarSecoesGrupoRegraBPe(*l.DS->Connection(), tabela, RegraAtual(), g.Id);
+    } else {
+        return;
+    }
+    l.DS->RefreshAll();
+    l.DS->First();
+}
+
+void TFConfigEmitirBPe::Limpar(bool Embarques)
+{
+    TLista& l = ListaSecoes(Embarques);
+    if (RegraAtual() <= 0 || !l.DS->Active() || l.DS->IsEmpty()
+        || !ConfirmMsg(QStringLiteral("Deseja excluir todos registros?")))
+        return;
+    LimparListaRegraBPe(*l.DS->Connection(), Embarques ? STabelaEmbarquesBPe : STabelaAgenciasBPe, RegraAtual());
+    l.DS->RefreshAll();
+}
+
+void TFConfigEmitirBPe::Linha_CodigoSetText(Field& Sender, const QString& Text)
+{
+    const QString texto = Text.trimmed();
+    if (texto.isEmpty()) {
+        ForceFieldValue(Sender, Variant::null());
+        ResolverHorario();
+        return;
+    }
+    const QString codigo = texto.rightJustified(5, QLatin1Char('0'));
+    if (KyScalar(DM->Connection, QStringLiteral("SELECT COUNT(*) FROM Linha WHERE Codigo = :Codigo"),
+                 {{"Codigo", codigo}})
+            .toInt()
+        == 0)
+        RaiseErrorFmt(QStringLiteral("Linha não cadastrada ou indisponível: %s"), {Variant(codigo)});
+    ForceFieldValue(Sender, Variant(codigo));
+    ResolverHorario();
+}
+
+void TFConfigEmitirBPe::ResolverHorario()
+{
+    TKyZDataSet& ds = *Horario.DS;
+    ds.ForceValue(QStringLiteral("Horario_Id"), Variant::null());
+    ds.ForceValue(QStringLiteral("Horario_Descricao"), Variant::null());
+    const auto h = ResolverHorarioDesconto(*ds.Connection(), ds.FieldByName(QStringLiteral("Linha_Codigo")).AsString(),
+                                           ds.FieldByName(QStringLiteral("Horario_HoraSaida")).Value(),
+                                           ds.FieldByName(QStringLiteral("Horario_Sentido")).AsString());
+    if (!h)
+        return;
+    ds.ForceValue(QStringLiteral("Horario_Id"), Variant(h->Id));
+    ds.ForceValue(QStringLiteral("Horario_Descricao"), Variant(h->Descricao));
+}
+
+void TFConfigEmitirBPe::grdEditButtonClick(TLista& L)
+{
+    TKyZDataSet& ds = *L.DS;
+    if (&L == &TipoBilhete) {
+        TTipoBilhete t;
+        if (BuscaNaColuna(*L.Grade, "TipoBilhete_Codigo") && GetBusca().TipoBilhete(t))
+            PreencherDaBusca(ds, {{"TipoBilhete_Id", Variant(t.Id)},
+                                  {"TipoBilhete_Codigo", Variant(t.Codigo)},
+                                  {"TipoBilhete_Descricao", Variant(t.Descricao)}});
+    } else if (&L == &Agencia || &L == &Embarque) {
+        TSeccionamento s;
+        if (BuscaNaColuna(*L.Grade, "Seccionamento_Codigo") && GetBusca().Seccionamento(s, false))
+            PreencherDaBusca(ds, {{"Seccionamento_Id", Variant(s.Id)},
+                                  {"Seccionamento_Codigo", Variant(s.Codigo)},
+                                  {"Seccionamento_Nome", Variant(s.Nome)}});
+    } else if (&L == &Linha) {
+        TLinha l;
+        if (BuscaNaColuna(*L.Grade, "Linha_Codigo") && GetBusca().Linha(l, false))
+            PreencherDaBusca(ds, {{"Linha_Id", Variant(l.Id)},
+                                  {"Linha_Codigo", Variant(l.Codigo)},
+                                  {"Linha_Descricao", Variant(l.Descricao)}});
+    } else if (BuscaNaColuna(*L.Grade, "Linha_Codigo")) {
+        TLinha l;
+        if (!GetBusca().Linha(l, false))
+            return;
+        PreencherDaBusca(ds, {{"Linha_Codigo", Variant(l.Codigo)}});
+        ResolverHorario();
+    } else if (BuscaNaColuna(*L.Grade, "Horario_HoraSaida")) {
+        THorario h;
+        const QString linha = ds.Active() ? ds.FieldByName(QStringLiteral("Linha_Codigo")).AsString() : QString();
+        if (!(linha.isEmpty() ? LocalizarHorario(h, QString()) : GetBusca().HorarioLinha(h, linha)))
+            return;
+        PreencherDaBusca(ds, {{"Linha_Codigo", Variant(h.Linha.Codigo.isEmpty() ? linha : h.Linha.Codigo)},
+                              {"Horario_HoraSaida", Variant(h.HoraSaida.timePart())},
+                              {"Horario_Sentido", Variant(h.Sentido)}});
+        ResolverHorario();
+    }
+}
+
+TFConfigEmitirBPe* ExibirConfigEmitirBPe()
+{
+    return ShowForm<TFConfigEmitirBPe>(nullptr);
+}
