@@ -121,13 +121,79 @@ SELECT 'NFSeClienteTeste',
        'Cliente da NFS-e de teste do cadastro de empresas de NFS-e (objeto JSON)'
 WHERE NOT EXISTS (SELECT 1 FROM qbx.Parametro WHERE Nome = 'NFSeClienteTeste');
 
+-- Two direct-emission rules of the BP-e: a confirmed one emitting at once the normal and elderly
+-- tickets sold at Curitiba's bus station and Joinville on line 00100, every day from 2025, and a
+-- pending one emitting an hour before boarding at Ponta Grossa on weekends.
+INSERT INTO qbx.ConfigEmitirBPe (Descricao, VigenciaHoraInicial, VigenciaHoraFinal, TempoEmissaoAntesEmbarque,
+                                 Confirmado)
+SELECT v.Descricao, v.Inicio, v.Fim, v.Tempo, v.Confirmado
+FROM (SELECT 'EMISSÃO DIRETA NAS RODOVIÁRIAS DA LINHA 00100' AS Descricao, '06:00:00' AS Inicio, '22:00:00' AS Fim,
+             0 AS Tempo, 1 AS Confirmado
+      UNION ALL SELECT 'EMBARQUE EM PONTA GROSSA NOS FINS DE SEMANA', '00:00:00', '00:00:00', 60, 0) AS v
+WHERE NOT EXISTS (SELECT 1 FROM qbx.ConfigEmitirBPe c WHERE c.Descricao = v.Descricao);
+SET @direta = (SELECT MIN(Id) FROM qbx.ConfigEmitirBPe WHERE Descricao = 'EMISSÃO DIRETA NAS RODOVIÁRIAS DA LINHA 00100');
+SET @embarque = (SELECT MIN(Id) FROM qbx.ConfigEmitirBPe WHERE Descricao = 'EMBARQUE EM PONTA GROSSA NOS FINS DE SEMANA');
+INSERT INTO qbx.ConfigEmitirBPeTipoBilhete (ConfigEmitirBPe_Id, TipoBilhete_Id, Classificacao, DataHoraRegistro)
+SELECT @direta, t.Id, IF(t.Codigo = '00', 'Normal', 'Gratuito'), '2025-01-02 09:00:00'
+FROM qbx.TipoBilhete t WHERE t.Codigo IN ('00', '11')
+  AND NOT EXISTS (SELECT 1 FROM qbx.ConfigEmitirBPeTipoBilhete x WHERE x.ConfigEmitirBPe_Id = @direta);
+INSERT INTO qbx.ConfigEmitirBPeSeccionamento (ConfigEmitirBPe_Id, Seccionamento_Id)
+SELECT @direta, s.Id FROM qbx.Seccionamento s WHERE s.Codigo IN ('0011', '0014')
+  AND NOT EXISTS (SELECT 1 FROM qbx.ConfigEmitirBPeSeccionamento x WHERE x.ConfigEmitirBPe_Id = @direta);
+INSERT INTO qbx.ConfigEmitirBPeLinha (ConfigEmitirBPe_Id, Linha_Id)
+SELECT @direta, l.Id FROM qbx.Linha l WHERE l.Codigo = '00100'
+  AND NOT EXISTS (SELECT 1 FROM qbx.ConfigEmitirBPeLinha x WHERE x.ConfigEmitirBPe_Id = @direta);
+INSERT INTO qbx.ConfigEmitirBPeEmbarque (ConfigEmitirBPe_Id, Seccionamento_Id)
+SELECT @embarque, s.Id FROM qbx.Seccionamento s WHERE s.Codigo = '0010'
+  AND NOT EXISTS (SELECT 1 FROM qbx.ConfigEmitirBPeEmbarque x WHERE x.ConfigEmitirBPe_Id = @embarque);
+INSERT INTO qbx.ConfigEmitirBPeHorario (ConfigEmitirBPe_Id, Horario_Id)
+SELECT @embarque, MIN(h.Id) FROM qbx.Horario h JOIN qbx.Linha l ON l.Id = h.Linha_Id
+WHERE l.Codigo = '00100' AND h.HoraSaida = '07:00:00'
+  AND NOT EXISTS (SELECT 1 FROM qbx.ConfigEmitirBPeHorario x WHERE x.ConfigEmitirBPe_Id = @embarque)
+HAVING MIN(h.Id) IS NOT NULL;
+-- Their frequencies, each with an open period from 2025.
+INSERT INTO qbx.Frequencia (Domingo, Segunda, Terca, Quarta, Quinta, Sexta, Sabado, Feriado)
+SELECT 1, 1, 1, 1, 1, 1, 1, 'IGNORAR'
+WHERE @direta IS NOT NULL AND NOT EXISTS (SELECT 1 FROM qbx.ConfigEmitirBPeFrequencia WHERE ConfigEmitirBPe_Id = @direta);
+INSERT INTO qbx.ConfigEmitirBPeFrequencia (ConfigEmitirBPe_Id, Frequencia_Id)
+SELECT @direta, (SELECT MAX(Id) FROM qbx.Frequencia)
+WHERE @direta IS NOT NULL AND NOT EXISTS (SELECT 1 FROM qbx.ConfigEmitirBPeFrequencia WHERE ConfigEmitirBPe_Id = @direta);
+INSERT INTO qbx.Frequencia (Domingo, Segunda, Terca, Quarta, Quinta, Sexta, Sabado, Feriado)
+SELECT 1, 0, 0, 0, 0, 0, 1, 'INCLUIR'
+WHERE @embarque IS NOT NULL
+  AND NOT EXISTS (SELECT 1 FROM qbx.ConfigEmitirBPeFrequencia WHERE ConfigEmitirBPe_Id = @embarque);
+INSERT INTO qbx.ConfigEmitirBPeFrequencia (ConfigEmitirBPe_Id, Frequencia_Id)
+SELECT @embarque, (SELECT MAX(Id) FROM qbx.Frequencia)
+WHERE @embarque IS NOT NULL
+  AND NOT EXISTS (SELECT 1 FROM qbx.ConfigEmitirBPeFrequencia WHERE ConfigEmitirBPe_Id = @embarque);
+INSERT INTO qbx.Vigencia (DataInicial, ObsInicial)
+SELECT '2025-01-01', CONCAT('EMISSÃO DIRETA ', f.ConfigEmitirBPe_Id)
+FROM qbx.ConfigEmitirBPeFrequencia f
+WHERE f.ConfigEmitirBPe_Id IN (@direta, @embarque)
+  AND NOT EXISTS (SELECT 1 FROM qbx.FrequenciaVigencia v WHERE v.Frequencia_Id = f.Frequencia_Id);
+INSERT INTO qbx.FrequenciaVigencia (Frequencia_Id, Vigencia_Id)
+SELECT f.Frequencia_Id, v.Id
+FROM qbx.ConfigEmitirBPeFrequencia f
+JOIN qbx.Vigencia v ON v.ObsInicial = CONCAT('EMISSÃO DIRETA ', f.ConfigEmitirBPe_Id)
+WHERE f.ConfigEmitirBPe_Id IN (@direta, @embarque)
+  AND NOT EXISTS (SELECT 1 FROM qbx.FrequenciaVigencia x WHERE x.Frequencia_Id = f.Frequencia_Id);
+UPDATE qbx.Vigencia SET ObsInicial = 'INÍCIO DA EMISSÃO DIRETA' WHERE ObsInicial LIKE 'EMISSÃO DIRETA %';
+INSERT INTO qbx.ConfigEmitirBPeSituacao (ConfigEmitirBPe_Id, Situacao, Obs, DataSituacao, HoraSituacao, Usuario_Id,
+                                         DataHoraRegistro)
+SELECT s.Regra, 'Normal', s.Obs, s.Dia, s.Hora, (SELECT MIN(IdUser) FROM qbx.Usuarios), TIMESTAMP(s.Dia, s.Hora)
+FROM (SELECT @direta AS Regra, 'Sistema' AS Obs, '2025-01-02' AS Dia, '09:00:00' AS Hora
+      UNION ALL SELECT @direta, 'Confirmou o registro', '2025-01-02', '09:20:00'
+      UNION ALL SELECT @embarque, 'Sistema', '2025-01-03', '14:00:00') AS s
+WHERE s.Regra IS NOT NULL
+  AND NOT EXISTS (SELECT 1 FROM qbx.ConfigEmitirBPeSituacao x WHERE x.ConfigEmitirBPe_Id = s.Regra);
+
 INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
 SELECT u.IdUser, 'VRNQ', o.ObjName
 FROM qbx.Usuarios u
 CROSS JOIN (SELECT 'mnuCadastro' AS ObjName UNION ALL SELECT 'mniCadastroTipoBilhete'
             UNION ALL SELECT 'mniCadTipoServicoANTT' UNION ALL SELECT 'mniCadTipoServicoBPe'
             UNION ALL SELECT 'minUFBaseICMS' UNION ALL SELECT 'mniCadEmpresasBPe'
-            UNION ALL SELECT 'mniConfigEmissaoBPePorEmpresa' UNION ALL SELECT 'mnuCadastroSerie'
+            UNION ALL SELECT 'mniConfigEmissaoBPePorEmpresa' UNION ALL SELECT 'mniConfigEmitirBPe' UNION ALL SELECT 'mnuCadastroSerie'
             UNION ALL SELECT 'mniCadEmpresaNFSe') AS o
 WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p

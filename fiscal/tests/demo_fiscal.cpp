@@ -8,6 +8,7 @@
 #include "uAtendimentoAlpBPeContingencia.h"
 #include "uCadSerieEmbarcado.h"
 #include "uCadTabelasFiscais.h"
+#include "uConfigEmitirBPe.h"
 #include "uFiscal.h"
 #include "uMenuPrincipal.h"
 #include "uServicos.h"
@@ -48,7 +49,7 @@ TEST_F(DemoFiscal, EmissorERegistrosDoDemo)
 
     for (const char* abridor :
          {"ExibirCadTipoBilhete", "ExibirCadTipoServicoANTT", "ExibirCadTipoServicoBPe", "ExibirFormUFBaseICMS",
-          "ExibirCadEmpresaBPe", "ExibirConfigEmissaoBPe", "ExibirCadCNPJCentralizador"})
+          "ExibirCadEmpresaBPe", "ExibirConfigEmissaoBPe", "ExibirCadCNPJCentralizador", "ExibirConfigEmitirBPe"})
         EXPECT_TRUE(Abridor(QLatin1String(abridor))) << abridor;
     TFCadTipoBilhete* tipos = ExibirCadTipoBilhete();
     EXPECT_TRUE(tipos->dsMestre->Locate(QStringLiteral("Codigo"), QStringLiteral("11")));
@@ -62,6 +63,25 @@ TEST_F(DemoFiscal, EmissorERegistrosDoDemo)
     serie->dsMestre->Open();
     serie->Filtrar(serie->dsMestre, QStringLiteral("ParamSerieEmbarcado.CodigoLinha = '00100'"));
     EXPECT_EQ(serie->dsMestre->FieldByName("CNPJ").DisplayText(), QStringLiteral("48.271.369/0001-65"));
+}
+
+// The direct-emission rules: the confirmed one of the line's bus stations, the pending one of
+// boarding points at Ponta Grossa.
+TEST_F(DemoFiscal, RegrasDeEmissaoDireta)
+{
+    EXPECT_EQ(Lista(QStringLiteral("SELECT CONCAT(Descricao, '/', Confirmado) FROM ConfigEmitirBPe ORDER BY Id")),
+              QStringLiteral("EMISSÃO DIRETA NAS RODOVIÁRIAS DA LINHA 00100/1|"
+                             "EMBARQUE EM PONTA GROSSA NOS FINS DE SEMANA/0"));
+    auto* f = TFBaseAssDB::ClassExibir<TFConfigEmitirBPe>(
+        QStringLiteral("ConfigEmitirBPe.Descricao = 'EMBARQUE EM PONTA GROSSA NOS FINS DE SEMANA'"));
+    ASSERT_EQ(f->dsMestre->RecordCount(), 1);
+    EXPECT_EQ(f->edtTempoEmissaoAntesEmbarque->Field()->DisplayText(), QStringLiteral("01:00"));
+    EXPECT_FALSE(f->Agencia.Pagina->isPageEnabled());
+    f->Assistente->setActivePage(f->Embarque.Pagina);
+    ASSERT_EQ(f->Embarque.DS->RecordCount(), 1);
+    EXPECT_EQ(f->Embarque.DS->FieldByName("Seccionamento_Codigo").AsString(), QStringLiteral("0010"));
+    f->Assistente->setActivePage(f->Horario.Pagina);
+    EXPECT_EQ(f->Horario.DS->FieldByName("Linha_Codigo").AsString(), QStringLiteral("00100"));
 }
 
 TEST_F(DemoFiscal, AlpRequisitadaNoAtendimentoEmContingencia)
