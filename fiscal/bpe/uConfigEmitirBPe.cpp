@@ -1,5 +1,7 @@
 #include "uConfigEmitirBPe.h"
 
+#include "uConfigEmitirBPeSituacaoDlg.h"
+
 #include "DataModule.h"
 #include "Descontos.h"
 #include "EmissaoDiretaBPe.h"
@@ -90,6 +92,13 @@ TFConfigEmitirBPe::TFConfigEmitirBPe(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
     FCiclo->CriarPaginaFrequencia(false, "Frequência",
                                   "Determina os dias da semana e as vigências da emissão direta do BPe.");
     FCiclo->CriarPaginaSituacao("Situação", "Situação da configuração para a emissão de BPe.");
+    MontarPagina(this, {.Name = "pagConfigEmitirBPeSituacao",
+                        .Rows = {{.Kind = ckButton,
+                                  .Name = "btnNovaSituacao",
+                                  .Caption = "Nova",
+                                  .Width = 10,
+                                  .Stretch = 0,
+                                  .OnChange = [this](QObject*) { btnNovaSituacaoClick(); }}}});
     FCiclo->CriarMenu();
 
     for (TLista* l : {&TipoBilhete, &Agencia, &Embarque, &Linha, &Horario})
@@ -542,6 +551,26 @@ void TFConfigEmitirBPe::grdEditButtonClick(TLista& L)
                               {"Horario_Sentido", Variant(h.Sentido)}});
         ResolverHorario();
     }
+}
+
+void TFConfigEmitirBPe::btnNovaSituacaoClick()
+{
+    const int regra = RegraAtual();
+    if (regra <= 0)
+        RaiseError(SMsgRegraNenhumRegistro);
+    if (KyScalar(*dsMestre->Connection(),
+                 QStringLiteral("SELECT Situacao FROM ConfigEmitirBPeSituacao WHERE ConfigEmitirBPe_Id = :Id"
+                                " ORDER BY Id DESC LIMIT 1"),
+                 {{"Id", regra}})
+            .toString()
+        == QLatin1String("Cancelado"))
+        RaiseError(QStringLiteral("Este registro já foi cancelado."));
+    if (!ExecutarConfigEmitirBPeSituacaoDlg(this))
+        return;
+    if (dsMestre->State() == TDataSetState::dsBrowse)
+        dsMestre->RefreshRecord();
+    if (FCiclo->dsSituacao->Active())
+        FCiclo->dsSituacao->RefreshAll();
 }
 
 TFConfigEmitirBPe* ExibirConfigEmitirBPe()

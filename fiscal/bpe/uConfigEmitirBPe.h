@@ -37,6 +37,8 @@ public:
     void AdicionarUF(bool Embarques);
     void AdicionarGrupo(bool Embarques);
     void Limpar(bool Embarques);
+    // "Nova" of the situations: refused once the rule is cancelled, else the situation dialog.
+    void btnNovaSituacaoClick();
 
     TKyDBEdit* edtDescricao = nullptr;
     TKyDBEdit* edtId = nullptr;

@@ -6,12 +6,14 @@
 // frequency's weekday rule.
 
 #include "EmissaoDiretaBPe.h"
+#include "KyDBCtrls.h"
 #include "KyDBGrid.h"
 #include "KySenhas.h"
 #include "KyUserControl.h"
 #include "uCicloRegra.h"
 #include "uConfSenhaDlg.h"
 #include "uConfigEmitirBPe.h"
+#include "uConfigEmitirBPeSituacaoDlg.h"
 #include "KyStdCtrls.h"
 
 #include "fiscal_apoio.h"
@@ -295,6 +297,33 @@ TEST_F(EmissaoDireta, FrequenciaSemDiaSoComFeriadoIncluido)
             fr->DS->Cancel();
     }
     EXPECT_EQ(Linhas("ConfigEmitirBPeFrequencia", r), 1);
+}
+
+// "Nova" of the situations: the dialog's situation and reason appended; once cancelled, refused.
+TEST_F(EmissaoDireta, NovaSituacaoAteCancelada)
+{
+    const int r = Regra();
+    TFConfigEmitirBPe* f = Abrir(r);
+    f->Assistente->setActivePage(f->Ciclo()->pagSituacao);
+    for (const auto& [indice, motivo] : {std::pair{1, "REVISÃO DA SEFAZ"}, std::pair{2, "REGRA SUBSTITUÍDA"}}) {
+        whenModal([indice, motivo](QWidget* w) {
+            auto* d = qobject_cast<TFConfigEmitirBPeSituacaoDlg*>(w);
+            if (!d) {
+                ADD_FAILURE() << "no situation dialog";
+                return;
+            }
+            d->cbxSituacao->setItemIndex(indice);
+            d->edtMotivo->setText(QString::fromUtf8(motivo));
+            d->setModalResult(mrOk);
+            Processar();
+            closeIfOpen(*d);
+        });
+        EXPECT_EQ(Erro([&] { f->btnNovaSituacaoClick(); }), std::nullopt);
+    }
+    EXPECT_EQ(Situacoes(r), QStringLiteral("Normal/Sistema|Bloqueado/REVISÃO DA SEFAZ|Cancelado/REGRA SUBSTITUÍDA"));
+    EXPECT_EQ(f->edtSituacao->Field()->AsString(), QStringLiteral("Cancelado"));
+    EXPECT_EQ(f->Ciclo()->dsSituacao->RecordCount(), 3);
+    EXPECT_EQ(Erro([&] { f->btnNovaSituacaoClick(); }), QStringLiteral("Este registro já foi cancelado."));
 }
 
 } // namespace
