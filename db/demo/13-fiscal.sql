@@ -182,7 +182,7 @@ INSERT INTO qbx.ConfigEmitirBPeSituacao (ConfigEmitirBPe_Id, Situacao, Obs, Data
                                          DataHoraRegistro)
 SELECT s.Regra, 'Normal', s.Obs, s.Dia, s.Hora, (SELECT MIN(IdUser) FROM qbx.Usuarios), TIMESTAMP(s.Dia, s.Hora)
 FROM (SELECT @direta AS Regra, 'Sistema' AS Obs, '2025-01-02' AS Dia, '09:00:00' AS Hora
-      UNION ALL SELECT @direta, 'Confirmou o registro', '2025-01-02', '09:20:00'
+      UNION ALL SELECT @direta, 'Confirmou registro', '2025-01-02', '09:20:00'
       UNION ALL SELECT @embarque, 'Sistema', '2025-01-03', '14:00:00') AS s
 WHERE s.Regra IS NOT NULL
   AND NOT EXISTS (SELECT 1 FROM qbx.ConfigEmitirBPeSituacao x WHERE x.ConfigEmitirBPe_Id = s.Regra);

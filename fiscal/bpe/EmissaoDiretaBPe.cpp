@@ -22,6 +22,7 @@ const TVariacaoRegra& VariacaoConfigEmitirBPe()
             "Esta operação confirma as configurações para a emissão de BPe\rtornando-a disponível para "
             "venda de passagem conforme a frequência estabelecida.\rApós a confirmação este registro "
             "será bloqueado contra alterações.\r\rDeseja confirmar este registro agora?",
+        .ObsConfirmou = "Confirmou registro",
         .CancelarVigencia = true,
         .Listas = {"ConfigEmitirBPeTipoBilhete", STabelaAgenciasBPe, STabelaEmbarquesBPe, "ConfigEmitirBPeLinha",
                    "ConfigEmitirBPeHorario"},

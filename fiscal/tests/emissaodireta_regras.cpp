@@ -182,7 +182,7 @@ TEST_F(EmissaoDireta, ConfirmacaoPeloTipoDaRegra)
         if (c.erro.isEmpty()) {
             EXPECT_EQ(Confirmar(f), std::nullopt);
             EXPECT_EQ(Confirmado(r), 1);
-            EXPECT_EQ(Situacoes(r), QStringLiteral("Normal/Sistema|Normal/Confirmou o registro"));
+            EXPECT_EQ(Situacoes(r), QStringLiteral("Normal/Sistema|Normal/Confirmou registro"));
         } else {
             Mensagens m;
             EXPECT_EQ(Erro([&] { f->Ciclo()->mniConfirmarClick(); }), c.erro);

@@ -132,7 +132,8 @@ void ConfirmarRegra(SqlConnection& Conexao, const TVariacaoRegra& V, int Regra_I
 {
     KyRetryOnDeadlock(Conexao, [&] {
         VerificarConfirmacaoRegra(Conexao, V, Regra_Id);
-        IncluirSituacaoRegra(Conexao, V, Regra_Id, SSituacaoNormal, SObsConfirmou, Usuario_Id);
+        IncluirSituacaoRegra(Conexao, V, Regra_Id, SSituacaoNormal,
+                             V.ObsConfirmou ? QString::fromUtf8(V.ObsConfirmou) : SObsConfirmou, Usuario_Id);
         if (V.DepoisConfirmar)
             V.DepoisConfirmar(Conexao, Regra_Id);
         auditarConfirmado(Conexao, V, Regra_Id, 1);

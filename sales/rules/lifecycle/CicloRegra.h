@@ -33,6 +33,9 @@ struct TVariacaoRegra {
     // The confirmation question, and the wait text of "Voltar pendente".
     const char* PerguntaConfirmar = nullptr;
     const char* EsperaVoltarPendente = "Aguarde enquanto o sistema processa os dados...";
+    // The note of the confirmation's situation row, when the registry words it otherwise than
+    // "Confirmou o registro".
+    const char* ObsConfirmou = nullptr;
     // Whether "Cancelar" of the period lists cancels the period.
     bool CancelarVigencia = true;
     // The registry's lists (tables with ColunaRegra), deleted with the rule in this order.
