@@ -134,26 +134,24 @@ TFConfigEmitirBPe::TLista TFConfigEmitirBPe::CriarLista(const char* Tabela, cons
     };
     if (Secoes) {
         const bool embarques = t == STabelaEmbarquesBPe;
-        const QByteArray uf = "btnUF" + t, grupo = "btnGrupo" + t, limpar = "btnLimpar" + t;
-        FNomesBotoes.push_back(uf);
-        FNomesBotoes.push_back(grupo);
-        FNomesBotoes.push_back(limpar);
+        for (const char* botao : {"btnUF", "btnGrupo", "btnLimpar"})
+            FNomes.push_back(botao + t);
         linhas.push_back({.Kind = ckButton,
-                          .Name = FNomesBotoes[FNomesBotoes.size() - 3].constData(),
+                          .Name = FNomes[FNomes.size() - 3].constData(),
                           .Caption = "UF",
                           .Width = 10,
                           .Stretch = 0,
                           .Beside = true,
                           .OnChange = [this, embarques](QObject*) { AdicionarUF(embarques); }});
         linhas.push_back({.Kind = ckButton,
-                          .Name = FNomesBotoes[FNomesBotoes.size() - 2].constData(),
+                          .Name = FNomes[FNomes.size() - 2].constData(),
                           .Caption = "Grupo",
                           .Width = 10,
                           .Stretch = 0,
                           .Beside = true,
                           .OnChange = [this, embarques](QObject*) { AdicionarGrupo(embarques); }});
         linhas.push_back({.Kind = ckButton,
-                          .Name = FNomesBotoes[FNomesBotoes.size() - 1].constData(),
+                          .Name = FNomes[FNomes.size() - 1].constData(),
                           .Caption = "Limpar",
                           .Width = 10,
                           .Stretch = 0,
@@ -299,16 +297,16 @@ void TFConfigEmitirBPe::PrepararListas()
         const bool agencias = l == &Agencia;
         const char* tabela = agencias ? "ConfigEmitirBPeSeccionamento" : "ConfigEmitirBPeEmbarque";
         const QByteArray t(tabela);
-        FNomesBotoes.push_back(t + ".Id");
-        const char* id = FNomesBotoes.back().constData();
-        FNomesBotoes.push_back(t + ".ConfigEmitirBPe_Id");
-        const char* regra = FNomesBotoes.back().constData();
-        FNomesBotoes.push_back(t + ".Seccionamento_Id");
-        const char* secao = FNomesBotoes.back().constData();
-        FNomesBotoes.push_back("LEFT JOIN Seccionamento ON Seccionamento.Id = " + t + ".Seccionamento_Id");
-        const char* juncao = FNomesBotoes.back().constData();
-        FNomesBotoes.push_back(agencias ? QByteArray("Seccionamento.Codigo") : t + ".Id");
-        const char* ordem = FNomesBotoes.back().constData();
+        FNomes.push_back(t + ".Id");
+        const char* id = FNomes.back().constData();
+        FNomes.push_back(t + ".ConfigEmitirBPe_Id");
+        const char* regra = FNomes.back().constData();
+        FNomes.push_back(t + ".Seccionamento_Id");
+        const char* secao = FNomes.back().constData();
+        FNomes.push_back("LEFT JOIN Seccionamento ON Seccionamento.Id = " + t + ".Seccionamento_Id");
+        const char* juncao = FNomes.back().constData();
+        FNomes.push_back(agencias ? QByteArray("Seccionamento.Codigo") : t + ".Id");
+        const char* ordem = FNomes.back().constData();
         descrever(*l, {.TableName = tabela, .Joins = juncao, .Order = ordem},
             Juntar(Chaves(id, regra), {
                 {.FieldName = "Seccionamento_Id", .Origin = secao, .DataType = ftInteger,

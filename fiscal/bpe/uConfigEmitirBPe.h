@@ -73,7 +73,7 @@ private:
     TCicloRegra* FCiclo = nullptr;
     TDateTime FAbertura;
     // The names the built pages' rows and the lists' descriptions hold for their life.
-    std::deque<QByteArray> FNomesBotoes;
+    std::deque<QByteArray> FNomes;
 
     TKyEventos FEventos; // the last member
 };

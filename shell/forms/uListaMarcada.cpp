@@ -3,6 +3,7 @@
 #include "DateTime.h"
 #include "Exception.h"
 #include "KyConnect.h"
+#include "KyDB.h"
 #include "KyDBClient.h"
 #include "KyDBGrid.h"
 #include "KyWaitDlg.h"
