@@ -48,6 +48,9 @@ void KyMultiInsert::Add(const std::vector<KyInsertValue>& Values, const QString&
         m_rows << row;
     }
     m_bytes += bytes;
+    m_rowsText += std::size_t(m_rows.constLast().size()) + (m_rows.size() > 1 ? 2 : 0);
+    if (m_limits.rowsText != 0 && m_rowsText >= m_limits.rowsText)
+        Send();
 }
 
 void KyMultiInsert::Send()
@@ -61,6 +64,7 @@ void KyMultiInsert::Send()
     m_rows.clear();
     m_binds.clear();
     m_bytes = 0;
+    m_rowsText = 0;
     m_affected += KyExecSQL(m_connection, sql, binds);
     ++m_statements;
 }

@@ -37,6 +37,9 @@ struct KyMultiInsertLimits {
     std::size_t values = 4096;
     // The statement's text and its values, counted at their widest.
     std::size_t bytes = 1024 * 1024;
+    // When not 0, a statement also goes as soon as the text of its rows (joined by ", ") reaches
+    // that many characters, with the row that reached it.
+    std::size_t rowsText = 0;
 };
 
 class KyMultiInsert {
@@ -65,6 +68,7 @@ private:
     QStringList m_rows;
     SqlBinds m_binds;
     std::size_t m_bytes = 0;
+    std::size_t m_rowsText = 0;
     std::int64_t m_affected = 0;
     int m_statements = 0;
 };

@@ -110,6 +110,21 @@ TEST_F(MultiInsertTest, EveryValueLandsAsBound)
                                        "|2/fixo/-3.0000/2030-01-01/null/B"));
 }
 
+// Rows of constants only: each "(n, 'a')" is 8 characters, so three rows and their separators make
+// 28 and the third closes its statement.
+TEST_F(MultiInsertTest, AStatementGoesWithTheRowThatFillsItsRowsText)
+{
+    KyMultiInsert ins(*conn, QString::fromLatin1(Insert), {}, {.rowsText = 20});
+    for (int i = 1; i <= 7; ++i) {
+        ins.Add({}, QStringLiteral("(%1, 'a')").arg(i));
+        EXPECT_EQ(ins.Statements(), i / 3) << "after row " << i;
+    }
+    ins.Send();
+    EXPECT_EQ(ins.Statements(), 3);
+    EXPECT_EQ(KyScalar(*conn, QStringLiteral("SELECT GROUP_CONCAT(Chave ORDER BY Id) FROM Linha")).toString(),
+              QStringLiteral("1,2,3,4,5,6,7"));
+}
+
 TEST_F(MultiInsertTest, TheRowsGoInTheCallersTransaction)
 {
     {
