@@ -114,7 +114,7 @@ public:
     // for anything else (or when the viewer cannot be started).
     bool TratarAjuda(int Command, const Variant& Data, bool& CallHelp);
     // True when this computer's name occurs, ignoring case, in system parameter "ListaTS".
-    bool ServidorTerminal();
+    static bool ServidorTerminal();
     // On a terminal server, the platform's end of the session (nothing unless configured).
     void EncerrarServidorTerminal();
 

@@ -27,6 +27,27 @@ QString ChavePassagemBilhete(std::int64_t Bilhete)
     return ChavePassagemBilhete(QString::number(qint64(Bilhete)));
 }
 
+// LPAD keeps the first characters of a longer text, as the padding above does.
+QString SqlChavePassagemEmpresa(const QString& Expressao)
+{
+    return QStringLiteral("LPAD(TRIM(%1), 5, '0')").arg(Expressao);
+}
+
+QString SqlChavePassagemModelo(const QString& Expressao)
+{
+    return QStringLiteral("LPAD(TRIM(%1), 10, ' ')").arg(Expressao);
+}
+
+QString SqlChavePassagemSerie(const QString& Expressao)
+{
+    return QStringLiteral("LPAD(TRIM(%1), 5, ' ')").arg(Expressao);
+}
+
+QString SqlChavePassagemBilhete(const QString& Expressao)
+{
+    return QStringLiteral("LPAD(TRIM(%1), 10, '0')").arg(Expressao);
+}
+
 TChavePassagem TChavePassagem::De(const QString& Empresa, const QString& Modelo, const QString& Serie,
                                   const QString& Bilhete)
 {

@@ -33,3 +33,10 @@ QString ChavePassagemModelo(const QString& Modelo);
 QString ChavePassagemSerie(const QString& Serie);
 QString ChavePassagemBilhete(const QString& Bilhete);
 QString ChavePassagemBilhete(std::int64_t Bilhete);
+
+// The same padding written in SQL over an expression of the statement (a column, or a marker of a
+// bound value), for the statements that match many tickets against stored codes at once.
+QString SqlChavePassagemEmpresa(const QString& Expressao);
+QString SqlChavePassagemModelo(const QString& Expressao);
+QString SqlChavePassagemSerie(const QString& Expressao);
+QString SqlChavePassagemBilhete(const QString& Expressao);
