@@ -12,6 +12,7 @@
 #include "uCadSeccionamento.h"
 #include "uClassificacaoCliente.h"
 #include "uContratos.h"
+#include "uEstoque.h"
 #include "uEstruturaComercial.h"
 #include "uFerramentasAdministracao.h"
 #include "uFiscal.h"
@@ -91,4 +92,6 @@ void RegistrarServicosPrograma()
     RegistrarFiscal();
     // Contracts, invoicing and receivables: the contract screens.
     RegistrarContratos();
+    // Stock of printed forms: its screens and the printed-form picker of the ticket sales.
+    RegistrarEstoque();
 }

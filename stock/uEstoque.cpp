@@ -1,0 +1,35 @@
+#include "uEstoque.h"
+
+#include "uAbridores.h"
+#include "uCadProduto.h"
+#include "uCadProdutoImpressora.h"
+#include "uConsProdutoIndividual.h"
+#include "uEntradaEstoque.h"
+#include "uFormulario.h"
+#include "uImpressoDlg.h"
+#include "uRelEntradasEstoque.h"
+#include "uRelProdutos.h"
+#include "uServicosBilhetes.h"
+
+#include <memory>
+
+namespace {
+
+class TSelecionarImpresso : public ISelecionarImpresso {
+public:
+    bool SelecionarImpresso(TImpresso& Impresso) override { return ::SelecionarImpresso(Impresso); }
+};
+
+} // namespace
+
+void RegistrarEstoque()
+{
+    RegistrarAbridor(QStringLiteral("ExibirCadProduto"), [] { ExibirCadProduto(); });
+    RegistrarAbridor(QStringLiteral("ExibirRelProdutos"), [] { ExibirRelProdutos(); });
+    RegistrarAbridor(QStringLiteral("ExibirEntradaEstoque"), [] { ExibirEntradaEstoque(); });
+    RegistrarAbridor(QStringLiteral("ExibirRelEntradasEstoque"), [] { ExibirRelEntradasEstoque(); });
+    RegistrarAbridor(QStringLiteral("ExibirConsProdutoIndividual"), [] { ExibirConsProdutoIndividual(); });
+    RegistrarAbridor(QStringLiteral("ExibirCadProdutoImpressora"), [] { ExibirCadProdutoImpressora(); });
+    RegistrarAbridor(QStringLiteral("ExibirFormulario"), [] { ExibirFormulario(); });
+    TServico<ISelecionarImpresso>::Registrar(std::make_unique<TSelecionarImpresso>());
+}
