@@ -147,8 +147,8 @@ SELECT 'BPM', 'Bilhete de passagem manual' WHERE NOT EXISTS (SELECT 1 FROM qbx.M
 INSERT INTO qbx.SerieImpresso (Codigo, Descricao)
 SELECT 'M1', 'Série manual 1' WHERE NOT EXISTS (SELECT 1 FROM qbx.SerieImpresso WHERE Codigo = 'M1');
 INSERT INTO qbx.ProdutoImpresso (Produto_Id, ModeloImpresso_Id, SerieImpresso_Id, NumeroInicial, NumeroFinal, Tipo,
-                                 Informatizado, BloquearVenda)
-SELECT p.Id, m.Id, s.Id, 1, 500, 'Passagem', 0, 0
+                                 SubTipo, Informatizado, BloquearVenda)
+SELECT p.Id, m.Id, s.Id, 1, 500, 'Passagem', 'Normal', 0, 0
 FROM qbx.Produto p
 JOIN qbx.ModeloImpresso m ON m.Codigo = 'BPM'
 JOIN qbx.SerieImpresso s ON s.Codigo = 'M1'

@@ -53,6 +53,8 @@ void abrirCampos(TKyZDataSet& campos, SqlConnection& c, int formulario)
     DescreverCampos(campos, c, false);
     campos.Params().Add(QStringLiteral("Formulario_Id")).setValue(Variant(formulario));
     campos.Open();
+    // Read-only for the screen's grid; here the file and the clone give each field its layout.
+    campos.FieldByName("Formulario_Id").setReadOnly(false);
 }
 
 void abrirFormulario(TKyZDataSet& f, SqlConnection& c, const char* filtro, const SqlBinds& valores)

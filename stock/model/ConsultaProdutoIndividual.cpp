@@ -145,7 +145,7 @@ std::unique_ptr<TKyZReadOnlyQuery> AbrirRemessasPendentes(SqlConnection& Conexao
                'Entre seccionamentos' AS TipoRemessa,
                CONCAT(Origem.Codigo, ' - ', Origem.Nome) AS SeccOrigem,
                CONCAT(Destino.Codigo, ' - ', Destino.Nome) AS SeccDestino,
-               CAST(NULL AS CHAR) AS FuncionarioOrigem, CAST(NULL AS CHAR) AS FuncionarioDestino,
+               NULL AS FuncionarioOrigem, NULL AS FuncionarioDestino,
                RemessaEstoqueItem.NumeroInicial, RemessaEstoqueItem.NumeroFinal
           FROM RemessaEstoque
           JOIN RemessaEstoqueItem ON RemessaEstoqueItem.RemessaEstoque_Id = RemessaEstoque.Id

@@ -54,10 +54,10 @@ protected:
         kyforms::Direito("actNaoRestringirSetor", true);
         KyTestDb::instance().exec({
             QStringLiteral("INSERT INTO Usuarios (IdUser, Nome, Login) VALUES (1, 'ZZ OPERADOR', 'ZZ')"),
-            QStringLiteral("INSERT INTO Pessoa (Id, Tipo, Nome, NomeUsual, eFornecedor) VALUES"
-                           " (10, 'Juridica', 'VIAÇÃO TESTE LTDA', 'Viação Teste', 0),"
-                           " (20, 'Juridica', 'GRÁFICA TESTE LTDA', 'Gráfica', 1),"
-                           " (31, 'Fisica', 'AGENTE UM', 'UM', 0), (32, 'Fisica', 'AGENTE DOIS', 'DOIS', 0)"),
+            QStringLiteral("INSERT INTO Pessoa (Id, Tipo, Nome, NomeUsual, eFornecedor, eEmpresa) VALUES"
+                           " (10, 'Juridica', 'VIAÇÃO TESTE LTDA', 'Viação Teste', 0, 1),"
+                           " (20, 'Juridica', 'GRÁFICA TESTE LTDA', 'Gráfica', 1, 0),"
+                           " (31, 'Fisica', 'AGENTE UM', 'UM', 0, 0), (32, 'Fisica', 'AGENTE DOIS', 'DOIS', 0, 0)"),
             QStringLiteral("INSERT INTO PessoaEmpresa (Pessoa_Id, Codigo) VALUES (10, '00001')"),
             QStringLiteral("INSERT INTO PessoaFuncionario (Pessoa_Id, Codigo, CodigoZVD) VALUES (31, '000031', 'Z31'),"
                            " (32, '000032', 'Z32')"),
