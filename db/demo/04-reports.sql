@@ -2,7 +2,8 @@
 -- parameters (9001), the stock entries of printed forms by section, product and entry with their
 -- sub-totals (9002), the users' terms of responsibility, one page each (9003), the operator's list
 -- of negative clients (154), which the negative listing prints, the passes by institution
--- (165) and the receipt of a confirmed agency voucher (144). Each report is written once, when
+-- (165), the receipt of a confirmed agency voucher (144) and the stock of printed forms: products (104),
+-- individual numbers (108) and stock entries (128). Each report is written once, when
 -- its row is missing, so that changes made in the designer stay.
 
 -- The stock entries report 9002 lists: the printing house, three kinds of printed forms of the
@@ -2334,3 +2335,268 @@ FROM (SELECT 'EmailRemetenteTelevenda' AS Nome, 'televenda@zoridiruvi-demo.com.b
              'Endereço do logotipo nos e-mails aos clientes'
       UNION ALL SELECT 'AntifraudeTelevenda', 'S', 'Análise antifraude do pagamento por cartão da televenda (S/N)') AS p
 WHERE NOT EXISTS (SELECT 1 FROM qbx.Parametro WHERE Parametro.Nome = p.Nome);
+
+-- ---------------------------------------------------------------------------------------------
+-- 104: the products with their printed-form data and package, by kind; the company and the
+-- package only when the products report names them.
+-- ---------------------------------------------------------------------------------------------
+SET @novo = NOT EXISTS (SELECT 1 FROM qbx.GeraLst WHERE Codigo = 104);
+
+INSERT INTO qbx.GeraLst (Numero, Codigo, Titulo, SubTitulo, LPP, Formulario, Fonte, LinDetalhe, LinQuebra1,
+    LinQuebra2, LinQuebra3, LinRodape, QteColunas, Quebra1, Quebra2, Quebra3, Quebra4, Quebra5, Quebra6, Quebra7,
+    Quebra8, NewPage1, NewPage2, NewPage3, ImpRodape1, ImpRodape2, ImpRodape3, ImpRodape4, FonteQuebra1,
+    FonteQuebra2, FonteQuebra3, FonteQuebra4, FonteQuebra5, Espaco1, Espaco2, Espaco3, RepeteQuebraPagina1,
+    RepeteQuebraPagina2, RepeteQuebraPagina3, Cabecalho, QtdLinhas, TituloColunaQuebra1, TituloColunaQuebra2,
+    TituloColunaQuebra3, Documento, TotalLinhas, `SQL`, Bloqueio)
+SELECT 104, 104, 'Relatório de produtos', 'Produtos, dados do impresso e embalagem', 6, 1, 3, 1, 1,
+    1, 1, 1, 136, 'Tipo', '', '', '', '', '', '',
+    '', 0, 0, 0, 0, 0, 0, 1, 0,
+    0, 0, 0, 0, 0, 0, 0, 1,
+    0, 0, 1, 0, 1, 0,
+    0, 0, 66,
+'/*
+@Empresa_Codigo=
+@Embalagem_Id=
+*/
+SELECT Produto.Tipo, Produto.Codigo, Produto.Descricao, PessoaEmpresa.Codigo AS Empresa_Codigo,
+       Embalagem.Descricao AS Embalagem_Descricao, ModeloImpresso.Codigo AS Modelo_Codigo,
+       SerieImpresso.Codigo AS Serie_Codigo, ProdutoImpresso.Tipo AS Impresso_Tipo, ProdutoImpresso.SubTipo,
+       ProdutoImpresso.NumeroInicial, ProdutoImpresso.NumeroFinal,
+       IF(ProdutoImpresso.Informatizado = 1, ''Sim'', ''Não'') AS Informatizado
+  FROM Produto
+  LEFT JOIN PessoaEmpresa ON PessoaEmpresa.Pessoa_Id = Produto.Pessoa_Id_Empresa
+  LEFT JOIN Embalagem ON Embalagem.Id = Produto.Embalagem_Id
+  LEFT JOIN ProdutoImpresso ON ProdutoImpresso.Produto_Id = Produto.Id
+  LEFT JOIN ModeloImpresso ON ModeloImpresso.Id = ProdutoImpresso.ModeloImpresso_Id
+  LEFT JOIN SerieImpresso ON SerieImpresso.Id = ProdutoImpresso.SerieImpresso_Id
+ WHERE (:Empresa_Codigo IS NULL OR PessoaEmpresa.Codigo = :Empresa_Codigo)
+   AND (:Embalagem_Id IS NULL OR Produto.Embalagem_Id = :Embalagem_Id)
+ ORDER BY Produto.Tipo, Produto.Codigo', 0
+FROM DUAL WHERE @novo;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT 104, f.NomeCampo, COALESCE(p.Titulo, f.NomeCampo), COALESCE(p.Mascara, ''), COALESCE(p.Tamanho, f.Tamanho),
+       COALESCE(p.Linha, 999), COALESCE(p.Coluna, 999), p.Linha IS NOT NULL, 0, 'C', 'S', COALESCE(p.Negrito, 0), 0,
+       0, 0, b.Quebra
+FROM (SELECT 1 AS Pos, 'Tipo' AS NomeCampo, 20 AS Tamanho
+      UNION ALL SELECT 2, 'Codigo', 20
+      UNION ALL SELECT 3, 'Descricao', 100
+      UNION ALL SELECT 4, 'Empresa_Codigo', 10
+      UNION ALL SELECT 5, 'Embalagem_Descricao', 50
+      UNION ALL SELECT 6, 'Modelo_Codigo', 10
+      UNION ALL SELECT 7, 'Serie_Codigo', 5
+      UNION ALL SELECT 8, 'Impresso_Tipo', 30
+      UNION ALL SELECT 9, 'SubTipo', 30
+      UNION ALL SELECT 10, 'NumeroInicial', 11
+      UNION ALL SELECT 11, 'NumeroFinal', 11
+      UNION ALL SELECT 12, 'Informatizado', 3) AS f
+CROSS JOIN (SELECT 1 AS Quebra UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5) AS b
+LEFT JOIN (SELECT 'Tipo' AS NomeCampo, 1 AS Quebra, NULL AS Titulo, '' AS Mascara, 20 AS Tamanho,
+                  0 AS Linha, 7 AS Coluna, 1 AS Negrito
+           UNION ALL SELECT 'Codigo', 5, 'Código', '', 6, 0, 1, 0
+           UNION ALL SELECT 'Descricao', 5, 'Descrição', '', 35, 0, 8, 0
+           UNION ALL SELECT 'Empresa_Codigo', 5, 'Empresa', '', 7, 0, 44, 0
+           UNION ALL SELECT 'Embalagem_Descricao', 5, 'Embalagem', '', 12, 0, 52, 0
+           UNION ALL SELECT 'Modelo_Codigo', 5, 'Modelo', '', 6, 0, 65, 0
+           UNION ALL SELECT 'Serie_Codigo', 5, 'Série', '', 5, 0, 72, 0
+           UNION ALL SELECT 'Impresso_Tipo', 5, 'Tipo', '', 8, 0, 78, 0
+           UNION ALL SELECT 'SubTipo', 5, 'Sub-tipo', '', 18, 0, 87, 0
+           UNION ALL SELECT 'NumeroInicial', 5, 'Nº inicial', '', 10, 0, 106, 0
+           UNION ALL SELECT 'NumeroFinal', 5, 'Nº final', '', 10, 0, 117, 0
+           UNION ALL SELECT 'Informatizado', 5, 'Inf.', '', 4, 0, 128, 0) AS p
+       ON p.NomeCampo = f.NomeCampo AND p.Quebra = b.Quebra
+WHERE @novo
+ORDER BY b.Quebra, f.Pos;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT 104, l.NomeCampo, l.Texto, '', l.Tamanho, 0, l.Coluna, 1, 0, 'L', 'S', l.Negrito, l.Italico, 0, 0, l.Quebra
+FROM (SELECT 'Label1' AS NomeCampo, 'Tipo:' AS Texto, 5 AS Tamanho, 1 AS Coluna, 1 AS Negrito, 0 AS Italico,
+             1 AS Quebra
+      UNION ALL SELECT 'Label2', 'Relação emitida em &DATA& às &HORA&.', 40, 1, 0, 1, 4) AS l
+WHERE @novo
+ORDER BY l.Quebra, l.NomeCampo;
+
+-- ---------------------------------------------------------------------------------------------
+-- 108: the individual numbers of a product with their place, holder and state, as the number
+-- state query filters them (a parameter left out filters nothing).
+-- ---------------------------------------------------------------------------------------------
+SET @novo = NOT EXISTS (SELECT 1 FROM qbx.GeraLst WHERE Codigo = 108);
+
+INSERT INTO qbx.GeraLst (Numero, Codigo, Titulo, SubTitulo, LPP, Formulario, Fonte, LinDetalhe, LinQuebra1,
+    LinQuebra2, LinQuebra3, LinRodape, QteColunas, Quebra1, Quebra2, Quebra3, Quebra4, Quebra5, Quebra6, Quebra7,
+    Quebra8, NewPage1, NewPage2, NewPage3, ImpRodape1, ImpRodape2, ImpRodape3, ImpRodape4, FonteQuebra1,
+    FonteQuebra2, FonteQuebra3, FonteQuebra4, FonteQuebra5, Espaco1, Espaco2, Espaco3, RepeteQuebraPagina1,
+    RepeteQuebraPagina2, RepeteQuebraPagina3, Cabecalho, QtdLinhas, TituloColunaQuebra1, TituloColunaQuebra2,
+    TituloColunaQuebra3, Documento, TotalLinhas, `SQL`, Bloqueio)
+SELECT 108, 108, 'Consulta de produtos individuais', 'Números do produto, local, portador e situação', 6, 1, 3, 1, 1,
+    1, 1, 1, 136, 'Produto', '', '', '', '', '', '',
+    '', 0, 0, 0, 0, 0, 0, 1, 0,
+    0, 0, 0, 0, 0, 0, 0, 1,
+    0, 0, 1, 0, 1, 0,
+    0, 0, 66,
+'/*
+@Produto_Codigo=BPR
+@NumeroInicial=1
+@NumeroFinal=1000
+@Seccionamento_Codigo=
+@Funcionario_Codigo=
+@Utilizado=
+@Cancelado=
+@Destruido=
+@EmTransito=
+@Extraviado=
+*/
+SELECT CONCAT(Produto.Codigo, '' - '', Produto.Descricao) AS Produto, ProdutoIndividual.Numero,
+       CONCAT(Seccionamento.Codigo, '' - '', Seccionamento.Nome) AS Seccionamento,
+       CONCAT(PessoaFuncionario.Codigo, '' - '', Portador.NomeUsual) AS Funcionario,
+       IF(ProdutoIndividual.Utilizado, ''Sim'', ''Não'') AS Utilizado,
+       IF(ProdutoIndividual.Cancelado, ''Sim'', ''Não'') AS Cancelado,
+       IF(ProdutoIndividual.Destruido, ''Sim'', ''Não'') AS Destruido,
+       IF(ProdutoIndividual.EmTransito, ''Sim'', ''Não'') AS EmTransito,
+       IF(ProdutoIndividual.Extraviado, ''Sim'', ''Não'') AS Extraviado
+  FROM ProdutoIndividual
+  JOIN Produto ON Produto.Id = ProdutoIndividual.Produto_Id
+  LEFT JOIN Seccionamento ON Seccionamento.Id = ProdutoIndividual.Seccionamento_Id
+  LEFT JOIN Pessoa Portador ON Portador.Id = ProdutoIndividual.Pessoa_Id_Funcionario
+  LEFT JOIN PessoaFuncionario ON PessoaFuncionario.Pessoa_Id = Portador.Id
+ WHERE (:Produto_Codigo IS NULL OR Produto.Codigo = :Produto_Codigo)
+   AND (:NumeroInicial IS NULL OR ProdutoIndividual.Numero >= :NumeroInicial)
+   AND (:NumeroFinal IS NULL OR ProdutoIndividual.Numero <= :NumeroFinal)
+   AND (:Seccionamento_Codigo IS NULL OR Seccionamento.Codigo = :Seccionamento_Codigo)
+   AND (:Funcionario_Codigo IS NULL OR PessoaFuncionario.Codigo = :Funcionario_Codigo)
+   AND (:Utilizado IS NULL OR ProdutoIndividual.Utilizado = :Utilizado)
+   AND (:Cancelado IS NULL OR ProdutoIndividual.Cancelado = :Cancelado)
+   AND (:Destruido IS NULL OR ProdutoIndividual.Destruido = :Destruido)
+   AND (:EmTransito IS NULL OR ProdutoIndividual.EmTransito = :EmTransito)
+   AND (:Extraviado IS NULL OR ProdutoIndividual.Extraviado = :Extraviado)
+ ORDER BY Produto.Codigo, ProdutoIndividual.Numero', 0
+FROM DUAL WHERE @novo;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT 108, f.NomeCampo, COALESCE(p.Titulo, f.NomeCampo), COALESCE(p.Mascara, ''), COALESCE(p.Tamanho, f.Tamanho),
+       COALESCE(p.Linha, 999), COALESCE(p.Coluna, 999), p.Linha IS NOT NULL, COALESCE(p.Totalizar, 0), 'C',
+       COALESCE(p.Contar, 'S'), COALESCE(p.Negrito, 0), 0, 0, 0, b.Quebra
+FROM (SELECT 1 AS Pos, 'Produto' AS NomeCampo, 130 AS Tamanho
+      UNION ALL SELECT 2, 'Numero', 11
+      UNION ALL SELECT 3, 'Seccionamento', 110
+      UNION ALL SELECT 4, 'Funcionario', 170
+      UNION ALL SELECT 5, 'Utilizado', 3
+      UNION ALL SELECT 6, 'Cancelado', 3
+      UNION ALL SELECT 7, 'Destruido', 3
+      UNION ALL SELECT 8, 'EmTransito', 3
+      UNION ALL SELECT 9, 'Extraviado', 3) AS f
+CROSS JOIN (SELECT 1 AS Quebra UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5) AS b
+LEFT JOIN (SELECT 'Produto' AS NomeCampo, 1 AS Quebra, NULL AS Titulo, '' AS Mascara, 60 AS Tamanho,
+                  0 AS Linha, 10 AS Coluna, 0 AS Totalizar, 'S' AS Contar, 1 AS Negrito
+           UNION ALL SELECT 'Numero', 5, 'Número', '', 10, 0, 1, 0, 'S', 0
+           UNION ALL SELECT 'Seccionamento', 5, 'Seccionamento', '', 35, 0, 13, 0, 'S', 0
+           UNION ALL SELECT 'Funcionario', 5, 'Portador', '', 35, 0, 50, 0, 'S', 0
+           UNION ALL SELECT 'Utilizado', 5, 'Utiliz.', '', 7, 0, 87, 0, 'S', 0
+           UNION ALL SELECT 'Cancelado', 5, 'Canc.', '', 7, 0, 96, 0, 'S', 0
+           UNION ALL SELECT 'Destruido', 5, 'Destr.', '', 7, 0, 105, 0, 'S', 0
+           UNION ALL SELECT 'EmTransito', 5, 'Trâns.', '', 7, 0, 114, 0, 'S', 0
+           UNION ALL SELECT 'Extraviado', 5, 'Extrav.', '', 7, 0, 123, 0, 'S', 0
+           UNION ALL SELECT 'Numero', 2, 'Números', '###,##0', 10, 0, 1, 2, 'C', 1) AS p
+       ON p.NomeCampo = f.NomeCampo AND p.Quebra = b.Quebra
+WHERE @novo
+ORDER BY b.Quebra, f.Pos;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT 108, l.NomeCampo, l.Texto, '', l.Tamanho, 0, l.Coluna, 1, 0, 'L', 'S', l.Negrito, l.Italico, 0, 0, l.Quebra
+FROM (SELECT 'Label1' AS NomeCampo, 'Produto:' AS Texto, 8 AS Tamanho, 1 AS Coluna, 1 AS Negrito, 0 AS Italico,
+             1 AS Quebra
+      UNION ALL SELECT 'Label2', 'Relação emitida em &DATA& às &HORA&.', 40, 1, 0, 1, 4) AS l
+WHERE @novo
+ORDER BY l.Quebra, l.NomeCampo;
+
+-- ---------------------------------------------------------------------------------------------
+-- 128: the stock entries by section and product with their ranges, quantities and values; the
+-- section, product and period only when the entries report names them.
+-- ---------------------------------------------------------------------------------------------
+SET @novo = NOT EXISTS (SELECT 1 FROM qbx.GeraLst WHERE Codigo = 128);
+
+INSERT INTO qbx.GeraLst (Numero, Codigo, Titulo, SubTitulo, LPP, Formulario, Fonte, LinDetalhe, LinQuebra1,
+    LinQuebra2, LinQuebra3, LinRodape, QteColunas, Quebra1, Quebra2, Quebra3, Quebra4, Quebra5, Quebra6, Quebra7,
+    Quebra8, NewPage1, NewPage2, NewPage3, ImpRodape1, ImpRodape2, ImpRodape3, ImpRodape4, FonteQuebra1,
+    FonteQuebra2, FonteQuebra3, FonteQuebra4, FonteQuebra5, Espaco1, Espaco2, Espaco3, RepeteQuebraPagina1,
+    RepeteQuebraPagina2, RepeteQuebraPagina3, Cabecalho, QtdLinhas, TituloColunaQuebra1, TituloColunaQuebra2,
+    TituloColunaQuebra3, Documento, TotalLinhas, `SQL`, Bloqueio)
+SELECT 128, 128, 'Entradas de estoque', 'Faixas recebidas por seccionamento e produto', 6, 1, 3, 1, 1,
+    1, 1, 1, 136, 'Seccionamento', '', '', '', '', '', '',
+    '', 0, 0, 0, 0, 0, 0, 1, 0,
+    0, 0, 0, 0, 0, 0, 0, 1,
+    0, 0, 1, 0, 1, 0,
+    0, 0, 66,
+'/*
+@Seccionamento_Codigo=
+@Produto_Codigo=
+@DataInicial=
+@DataFinal=
+*/
+SELECT CONCAT(Seccionamento.Codigo, '' - '', Seccionamento.Nome) AS Seccionamento,
+       EntradaEstoque.Numero, EntradaEstoque.DataEntrada, IF(EntradaEstoque.Confirmada = 1, ''Sim'', ''Não'') AS Confirmada,
+       Produto.Codigo AS Produto_Codigo, EntradaEstoqueItem.NumeroInicial, EntradaEstoqueItem.NumeroFinal,
+       EntradaEstoqueItem.NumeroFinal - EntradaEstoqueItem.NumeroInicial + 1 AS Quantidade,
+       EntradaEstoqueItem.ValorUnitario,
+       (EntradaEstoqueItem.NumeroFinal - EntradaEstoqueItem.NumeroInicial + 1) * EntradaEstoqueItem.ValorUnitario
+           AS ValorTotal,
+       EntradaEstoqueItem.NumeroAIDF, EntradaEstoqueItem.DataValidade
+  FROM EntradaEstoque
+  JOIN Seccionamento ON Seccionamento.Id = EntradaEstoque.Seccionamento_Id
+  JOIN EntradaEstoqueItem ON EntradaEstoqueItem.EntradaEstoque_Id = EntradaEstoque.Id
+  JOIN Produto ON Produto.Id = EntradaEstoqueItem.Produto_Id
+ WHERE (:Seccionamento_Codigo IS NULL OR Seccionamento.Codigo = :Seccionamento_Codigo)
+   AND (:Produto_Codigo IS NULL OR Produto.Codigo = :Produto_Codigo)
+   AND (:DataInicial IS NULL OR EntradaEstoque.DataEntrada >= :DataInicial)
+   AND (:DataFinal IS NULL OR EntradaEstoque.DataEntrada <= :DataFinal)
+ ORDER BY Seccionamento.Codigo, EntradaEstoque.DataEntrada, EntradaEstoque.Numero, Produto.Codigo,
+          EntradaEstoqueItem.NumeroInicial', 0
+FROM DUAL WHERE @novo;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT 128, f.NomeCampo, COALESCE(p.Titulo, f.NomeCampo), COALESCE(p.Mascara, ''), COALESCE(p.Tamanho, f.Tamanho),
+       COALESCE(p.Linha, 999), COALESCE(p.Coluna, 999), p.Linha IS NOT NULL, COALESCE(p.Totalizar, 0), 'C',
+       COALESCE(p.Contar, 'S'), COALESCE(p.Negrito, 0), 0, 0, 0, b.Quebra
+FROM (SELECT 1 AS Pos, 'Seccionamento' AS NomeCampo, 110 AS Tamanho
+      UNION ALL SELECT 2, 'Numero', 20
+      UNION ALL SELECT 3, 'DataEntrada', 10
+      UNION ALL SELECT 4, 'Confirmada', 3
+      UNION ALL SELECT 5, 'Produto_Codigo', 20
+      UNION ALL SELECT 6, 'NumeroInicial', 11
+      UNION ALL SELECT 7, 'NumeroFinal', 11
+      UNION ALL SELECT 8, 'Quantidade', 12
+      UNION ALL SELECT 9, 'ValorUnitario', 14
+      UNION ALL SELECT 10, 'ValorTotal', 18
+      UNION ALL SELECT 11, 'NumeroAIDF', 20
+      UNION ALL SELECT 12, 'DataValidade', 10) AS f
+CROSS JOIN (SELECT 1 AS Quebra UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5) AS b
+LEFT JOIN (SELECT 'Seccionamento' AS NomeCampo, 1 AS Quebra, NULL AS Titulo, '' AS Mascara, 50 AS Tamanho,
+                  0 AS Linha, 16 AS Coluna, 0 AS Totalizar, 'S' AS Contar, 1 AS Negrito
+           UNION ALL SELECT 'Numero', 5, 'Entrada', '', 12, 0, 1, 0, 'S', 0
+           UNION ALL SELECT 'DataEntrada', 5, 'Data', 'dd/mm/yyyy', 10, 0, 14, 0, 'S', 0
+           UNION ALL SELECT 'Confirmada', 5, 'Conf.', '', 5, 0, 25, 0, 'S', 0
+           UNION ALL SELECT 'Produto_Codigo', 5, 'Produto', '', 8, 0, 31, 0, 'S', 0
+           UNION ALL SELECT 'NumeroInicial', 5, 'Nº inicial', '', 10, 0, 40, 0, 'S', 0
+           UNION ALL SELECT 'NumeroFinal', 5, 'Nº final', '', 10, 0, 51, 0, 'S', 0
+           UNION ALL SELECT 'Quantidade', 5, 'Quantidade', '###,##0', 10, 0, 62, 1, 'S', 0
+           UNION ALL SELECT 'ValorUnitario', 5, 'Valor unit.', '#,##0.0000', 11, 0, 73, 0, 'S', 0
+           UNION ALL SELECT 'ValorTotal', 5, 'Valor total', '#,##0.00', 12, 0, 85, 1, 'S', 0
+           UNION ALL SELECT 'NumeroAIDF', 5, 'AIDF', '', 14, 0, 98, 0, 'S', 0
+           UNION ALL SELECT 'DataValidade', 5, 'Validade', 'dd/mm/yyyy', 10, 0, 113, 0, 'S', 0) AS p
+       ON p.NomeCampo = f.NomeCampo AND p.Quebra = b.Quebra
+WHERE @novo
+ORDER BY b.Quebra, f.Pos;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT 128, l.NomeCampo, l.Texto, '', l.Tamanho, 0, l.Coluna, 1, 0, 'L', 'S', l.Negrito, l.Italico, 0, 0, l.Quebra
+FROM (SELECT 'Label1' AS NomeCampo, 'Seccionamento:' AS Texto, 14 AS Tamanho, 1 AS Coluna, 1 AS Negrito,
+             0 AS Italico, 1 AS Quebra
+      UNION ALL SELECT 'Label2', 'Relação emitida em &DATA& às &HORA&.', 40, 1, 0, 1, 4) AS l
+WHERE @novo
+ORDER BY l.Quebra, l.NomeCampo;

@@ -1,0 +1,127 @@
+-- The demo operator's stock of printed forms: the printed-form data and packages of the forms the
+-- reports and sales files created (BPR computer-issued, BEB for excess baggage, RPS requisitions,
+-- BPM manual), the numbers their confirmed entries brought to the head office, an agency voucher
+-- form (VAL) and a pouch (MAL) with a confirmed entry, an entry still to confirm, the head office's
+-- inventory ledger, the continuous-form layout of the computer-issued ticket and its printer at
+-- terminal CAIXA01, and the stock screens for the demo profile and the administrator's.
+
+INSERT INTO qbx.Parametro (Nome, Valor, Descricao)
+SELECT 'SeccGeraInventarioEstoque', '0001', 'Seccionamentos (códigos) que mantêm o inventário de estoque'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Parametro WHERE Nome = 'SeccGeraInventarioEstoque');
+
+INSERT INTO qbx.Produto (Codigo, Descricao, Tipo, ControlaEstoque, Pessoa_Id_Empresa)
+SELECT p.Codigo, p.Descricao, p.Tipo, 1, (SELECT MAX(Pessoa_Id) FROM qbx.PessoaEmpresa WHERE PessoaEmpresa.Codigo = '00001')
+FROM (SELECT 'VAL' AS Codigo, 'Vale de agência' AS Descricao, 'Impresso' AS Tipo
+      UNION ALL SELECT 'MAL', 'Malote de documentos', 'Malote') AS p
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Produto WHERE Produto.Codigo = p.Codigo);
+
+-- Forms come in blocks of 50, the pouches in boxes that may be opened.
+UPDATE qbx.Produto p
+JOIN qbx.Embalagem e ON e.Descricao = IF(p.Codigo = 'MAL', 'CAIXA', 'BLOCO')
+SET p.Embalagem_Id = e.Id
+WHERE p.Codigo IN ('BPR', 'BEB', 'RPS', 'BPM', 'VAL', 'MAL') AND p.Embalagem_Id IS NULL;
+
+INSERT INTO qbx.ProdutoImpresso (Produto_Id, ModeloImpresso_Id, SerieImpresso_Id, NumeroInicial, NumeroFinal, Tipo,
+                                 SubTipo, Informatizado, BloquearVenda)
+SELECT p.Id, m.Id, s.Id, 1, 999999, v.Tipo, v.SubTipo, v.Informatizado, 0
+FROM (SELECT 'BPR' AS Codigo, '13' AS Modelo, '1' AS Serie, 'Passagem' AS Tipo, 'Normal' AS SubTipo, 1 AS Informatizado
+      UNION ALL SELECT 'BEB', '13', 'B', 'Passagem', 'Excesso de bagagem', 1
+      UNION ALL SELECT 'RPS', '63', '1', 'Passagem', 'Requisitada', 0
+      UNION ALL SELECT 'VAL', '63', 'B', 'Alp', 'Normal', 0) AS v
+JOIN qbx.Produto p ON p.Codigo = v.Codigo
+JOIN qbx.ModeloImpresso m ON m.Codigo = v.Modelo
+JOIN qbx.SerieImpresso s ON s.Codigo = v.Serie
+WHERE NOT EXISTS (SELECT 1 FROM qbx.ProdutoImpresso x WHERE x.Produto_Id = p.Id);
+
+-- The voucher forms and pouches received from the printing house and confirmed; the next ticket
+-- block still waits for its confirmation.
+INSERT INTO qbx.EntradaEstoque (Numero, DataEntrada, HoraEntrada, Confirmada, Seccionamento_Id, Pessoa_Id_Fornecedor)
+SELECT e.Numero, e.DataEntrada, e.HoraEntrada, e.Confirmada, (SELECT Id FROM qbx.Seccionamento WHERE Codigo = '0001'),
+       (SELECT MAX(Id) FROM qbx.Pessoa WHERE Nome = 'Gráfica Araucária Ltda.')
+FROM (SELECT 'E-2025-001' AS Numero, '2025-03-10' AS DataEntrada, '11:00:00' AS HoraEntrada, 1 AS Confirmada
+      UNION ALL SELECT 'E-2025-002', CURRENT_DATE, '08:30:00', 0) AS e
+WHERE NOT EXISTS (SELECT 1 FROM qbx.EntradaEstoque WHERE EntradaEstoque.Numero = e.Numero);
+INSERT INTO qbx.EntradaEstoqueItem (EntradaEstoque_Id, Produto_Id, NumeroInicial, NumeroFinal, DataValidade,
+                                    ValorUnitario, NumeroAIDF)
+SELECT Entrada.Id, Produto.Id, i.NumeroInicial, i.NumeroFinal, i.DataValidade, i.ValorUnitario, i.NumeroAIDF
+FROM (SELECT 'E-2025-001' AS Entrada, 'VAL' AS Produto, 1 AS NumeroInicial, 500 AS NumeroFinal,
+             '2027-03-10' AS DataValidade, 0.0850 AS ValorUnitario, '2025/000123' AS NumeroAIDF
+      UNION ALL SELECT 'E-2025-001', 'MAL', 1, 20, NULL, 38.5000, NULL
+      UNION ALL SELECT 'E-2025-002', 'BPR', 2501, 3000, DATE_ADD(CURRENT_DATE, INTERVAL 1 YEAR), 0.1200,
+                       '2025/000187') AS i
+JOIN qbx.EntradaEstoque Entrada ON Entrada.Numero = i.Entrada
+JOIN qbx.Produto Produto ON Produto.Codigo = i.Produto
+WHERE NOT EXISTS (SELECT 1 FROM qbx.EntradaEstoqueItem x
+                  WHERE x.EntradaEstoque_Id = Entrada.Id AND x.Produto_Id = Produto.Id
+                    AND x.NumeroInicial = i.NumeroInicial);
+UPDATE qbx.EntradaEstoqueItem i
+JOIN qbx.EntradaEstoque e ON e.Id = i.EntradaEstoque_Id
+JOIN qbx.Produto p ON p.Id = i.Produto_Id
+SET i.ValorUnitario = CASE p.Codigo WHEN 'BPR' THEN 0.1200 WHEN 'BEB' THEN 0.0900 ELSE 0.1500 END
+WHERE e.Numero IN ('E-2024-001', 'E-2024-002', 'E-2024-003') AND i.ValorUnitario = 0;
+
+-- Every number of the confirmed entries at the head office, held by no one.
+INSERT INTO qbx.ProdutoIndividual (Produto_Id, Numero, EntradaEstoque_Id, Seccionamento_Id)
+SELECT i.Produto_Id, n.seq, e.Id, e.Seccionamento_Id
+FROM qbx.EntradaEstoque e
+JOIN qbx.EntradaEstoqueItem i ON i.EntradaEstoque_Id = e.Id
+JOIN qbx.seq_1_to_2500 n ON n.seq BETWEEN i.NumeroInicial AND i.NumeroFinal
+WHERE e.Numero IN ('E-2024-001', 'E-2024-002', 'E-2024-003', 'E-2025-001') AND e.Confirmada = 1
+  AND NOT EXISTS (SELECT 1 FROM qbx.ProdutoIndividual x WHERE x.Produto_Id = i.Produto_Id AND x.Numero = n.seq);
+
+-- The head office's ledger: the movement of each item of the confirmed entries, at its value.
+INSERT INTO qbx.SeccionamentoInventario (Seccionamento_Id, DataRegistro, HoraRegistro, Tipo, MovQtd, MovValor,
+                                         EstoqueQtd, EstoqueValor)
+SELECT m.Seccionamento_Id, m.DataEntrada, m.HoraEntrada, 'Entrada', m.Qtd, m.Valor,
+       SUM(m.Qtd) OVER (ORDER BY m.DataEntrada, m.Numero, m.Item),
+       SUM(m.Valor) OVER (ORDER BY m.DataEntrada, m.Numero, m.Item)
+FROM (SELECT e.Seccionamento_Id, e.DataEntrada, e.HoraEntrada, e.Numero, i.Id AS Item,
+             i.NumeroFinal - i.NumeroInicial + 1 AS Qtd, (i.NumeroFinal - i.NumeroInicial + 1) * i.ValorUnitario AS Valor
+      FROM qbx.EntradaEstoque e
+      JOIN qbx.EntradaEstoqueItem i ON i.EntradaEstoque_Id = e.Id
+      WHERE e.Numero IN ('E-2024-001', 'E-2024-002', 'E-2024-003', 'E-2025-001')) AS m
+WHERE NOT EXISTS (SELECT 1 FROM qbx.SeccionamentoInventario x WHERE x.Seccionamento_Id = m.Seccionamento_Id)
+ORDER BY m.DataEntrada, m.Numero, m.Item;
+
+-- The computer-issued ticket's continuous form: 80 columns by 12 lines, six lines per inch.
+INSERT INTO qbx.Formulario (Descricao, Largura, Altura, LPP)
+SELECT 'BILHETE DE PASSAGEM 80 COLUNAS', 80, 12, 'Seis'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Formulario WHERE Descricao = 'BILHETE DE PASSAGEM 80 COLUNAS');
+INSERT INTO qbx.FormularioCampo (Formulario_Id, Nome, Superior, Esquerda, Prefixo, Sufixo, FonteNome, FonteTamanho,
+                                 FonteNegrito, FonteItalico, FonteSublinhado, Imprimir, FormatarValor)
+SELECT f.Id, c.Nome, c.Superior, c.Esquerda, c.Prefixo, NULL, NULL, 10, c.Negrito, 0, 0, 1, c.Formatar
+FROM (SELECT 'NOMEPASS' AS Nome, 2 AS Superior, 1 AS Esquerda, 'Passageiro: ' AS Prefixo, 1 AS Negrito, 0 AS Formatar
+      UNION ALL SELECT 'ORIGEM', 4, 1, 'De: ', 0, 0
+      UNION ALL SELECT 'DESTINO', 4, 41, 'Para: ', 0, 0
+      UNION ALL SELECT 'DATAVIAGEM', 6, 1, 'Data: ', 0, 0
+      UNION ALL SELECT 'HORAVIAGEM', 6, 21, 'Hora: ', 0, 0
+      UNION ALL SELECT 'POLTRONA', 6, 41, 'Poltrona: ', 1, 0
+      UNION ALL SELECT 'TARIFA', 8, 1, 'Tarifa: R$ ', 0, 1) AS c
+JOIN qbx.Formulario f ON f.Descricao = 'BILHETE DE PASSAGEM 80 COLUNAS'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.FormularioCampo x WHERE x.Formulario_Id = f.Id AND x.Nome = c.Nome);
+INSERT INTO qbx.ProdutoFormulario (Produto_Id, Formulario_Id, NumeroInicial, NumeroFinal)
+SELECT p.Id, f.Id, 1, 999999
+FROM qbx.Produto p
+JOIN qbx.Formulario f ON f.Descricao = 'BILHETE DE PASSAGEM 80 COLUNAS'
+WHERE p.Codigo = 'BPR' AND NOT EXISTS (SELECT 1 FROM qbx.ProdutoFormulario x WHERE x.Produto_Id = p.Id);
+
+-- Terminal CAIXA01 of the head office prints the computer-issued tickets on its dot-matrix printer.
+INSERT INTO qbx.ProdutoImpressora (SeccionamentoPDV_Id, Produto_Id, Impressora)
+SELECT t.Id, p.Id, 'EPSON LX-300'
+FROM qbx.SeccionamentoPDV t
+JOIN qbx.Seccionamento s ON s.Id = t.Seccionamento_Id AND s.Codigo = '0001'
+JOIN qbx.Produto p ON p.Codigo = 'BPR'
+WHERE t.Terminal = 'CAIXA01'
+  AND NOT EXISTS (SELECT 1 FROM qbx.ProdutoImpressora x WHERE x.SeccionamentoPDV_Id = t.Id AND x.Produto_Id = p.Id);
+
+-- The products, stock entries, layouts and the number state query with their rights, for the demo
+-- profile and, once the program has created it, for the administrator.
+INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
+SELECT u.IdUser, 'VRNQ', o.ObjName
+FROM qbx.Usuarios u
+CROSS JOIN (SELECT 'mnuCadastro' AS ObjName UNION ALL SELECT 'mniProduto' UNION ALL SELECT 'mniEntradaEstoque'
+            UNION ALL SELECT 'mniFormulario' UNION ALL SELECT 'Agencia1' UNION ALL SELECT 'mniConsProdutoIndividual'
+            UNION ALL SELECT 'actManutencaoAIDF' UNION ALL SELECT 'actAlterarValidade') AS o
+WHERE u.IdUser IN (1, 2)
+  AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
+                  WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
