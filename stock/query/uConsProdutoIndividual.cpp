@@ -167,7 +167,7 @@ TFConsProdutoIndividual::TFConsProdutoIndividual(QWidget* AOwner) : TFBaseAssMap
     navResultadoAnterior =
         BotaoNavegador(this, navResultado, "navResultadoAnterior", "Intervalo anterior", QStyle::SP_ArrowUp);
     navResultadoAnterior->OnClick = [this](QObject*) { IntervaloAnterior(); };
-    navResultadoMenu = BotaoNavegador(this, navResultado, "navResultadoMenu", "Menu", QStyle::SP_TitleBarMenuButton);
+    navResultadoMenu = BotaoNavegador(this, navResultado, "navResultadoMenu", "Menu", QStyle::SP_TitleBarUnshadeButton);
     grdResultado->setReadOnly(true);
 
     popResultado = new QMenu(this);
