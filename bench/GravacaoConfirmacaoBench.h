@@ -58,8 +58,8 @@ inline void prepararGravacao()
         QStringLiteral("INSERT INTO ViagemMotivoTipo (Codigo, Descricao) VALUES ('1', 'Turismo')"),
         QStringLiteral("INSERT INTO ModeloImpresso (Id, Codigo) VALUES (901, 'M1')"),
         QStringLiteral("INSERT INTO SerieImpresso (Id, Codigo) VALUES (901, 'A')"),
-        QStringLiteral("INSERT INTO Produto (Id, Descricao, Tipo, ControlaEstoque, Pessoa_Id_Empresa) VALUES"
-                       " (901, 'Manual A', 'Impresso', 1, 1)"),
+        QStringLiteral("INSERT INTO Produto (Id, Codigo, Descricao, Tipo, ControlaEstoque, Pessoa_Id_Empresa) VALUES"
+                       " (901, 'P901', 'Manual A', 'Impresso', 1, 1)"),
         QStringLiteral("INSERT INTO ProdutoImpresso (Produto_Id, ModeloImpresso_Id, SerieImpresso_Id, NumeroInicial,"
                        " NumeroFinal, Tipo, SubTipo, Informatizado, BloquearVenda) VALUES"
                        " (901, 901, 901, 1, 100, 'Passagem', 'Normal', 0, 0)"),

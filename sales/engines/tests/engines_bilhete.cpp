@@ -31,11 +31,11 @@ protected:
         exec({
             QStringLiteral("INSERT INTO ModeloImpresso (Id, Codigo) VALUES (1, 'BPR')"),
             QStringLiteral("INSERT INTO SerieImpresso (Id, Codigo) VALUES (1, '1')"),
-            QStringLiteral(
-                "INSERT INTO Produto (Id, Descricao, Tipo, Pessoa_Id_Empresa) VALUES (1, 'Bilhete', 'Impresso', 10)"),
+            QStringLiteral("INSERT INTO Produto (Id, Codigo, Descricao, Tipo, Pessoa_Id_Empresa) VALUES (1, 'P1', "
+                           "'Bilhete', 'Impresso', 10)"),
             QStringLiteral("INSERT INTO ProdutoImpresso (Produto_Id, ModeloImpresso_Id, SerieImpresso_Id, "
-                           "NumeroInicial, NumeroFinal)"
-                           " VALUES (1, 1, 1, 1, 2000)"),
+                           "NumeroInicial, NumeroFinal, Tipo, SubTipo)"
+                           " VALUES (1, 1, 1, 1, 2000, 'Passagem', 'Normal')"),
             QStringLiteral("INSERT INTO Formulario (Id, Descricao, Altura, Largura, LPP) VALUES (1, 'Bilhete "
                            "rodoviário', 12, 80, 'Seis'),"
                            " (2, 'Bilhete novo', 10, 60, 'Oito')"),

@@ -28,11 +28,11 @@ protected:
                 " (4, 2, 'Regra'), (2, 2, 'Exceção')"),
             QStringLiteral("INSERT INTO ModeloImpresso (Id, Codigo) VALUES (1, 'BPR')"),
             QStringLiteral("INSERT INTO SerieImpresso (Id, Codigo) VALUES (1, '1')"),
-            QStringLiteral(
-                "INSERT INTO Produto (Id, Descricao, Tipo, Pessoa_Id_Empresa) VALUES (1, 'Bilhete', 'Impresso', 10)"),
+            QStringLiteral("INSERT INTO Produto (Id, Codigo, Descricao, Tipo, Pessoa_Id_Empresa) VALUES (1, 'P1', "
+                           "'Bilhete', 'Impresso', 10)"),
             QStringLiteral("INSERT INTO ProdutoImpresso (Produto_Id, ModeloImpresso_Id, SerieImpresso_Id, "
-                           "NumeroInicial, NumeroFinal)"
-                           " VALUES (1, 1, 1, 1, 1000)"),
+                           "NumeroInicial, NumeroFinal, Tipo, SubTipo)"
+                           " VALUES (1, 1, 1, 1, 1000, 'Passagem', 'Normal')"),
             QStringLiteral("INSERT INTO ProdutoIndividual (Id, Produto_Id, Numero) VALUES (1, 1, 123), (2, 1, 124)"),
             QStringLiteral("INSERT INTO Horario (Id, Linha_Id, Sentido, HoraSaida) VALUES (1, 1, 'Ida', '08:30:00')"),
             QStringLiteral(

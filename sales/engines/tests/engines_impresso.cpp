@@ -24,8 +24,9 @@ protected:
         exec({
             QStringLiteral("INSERT INTO ModeloImpresso (Id, Codigo) VALUES (1, 'BPR')"),
             QStringLiteral("INSERT INTO SerieImpresso (Id, Codigo) VALUES (1, '1'), (2, '2')"),
-            QStringLiteral("INSERT INTO Produto (Id, Descricao, Tipo, ControlaEstoque, Pessoa_Id_Empresa) VALUES"
-                           " (1, 'Bilhete rodoviário', 'Impresso', 1, 10), (2, 'Bilhete urbano', 'Impresso', 0, 10)"),
+            QStringLiteral(
+                "INSERT INTO Produto (Id, Codigo, Descricao, Tipo, ControlaEstoque, Pessoa_Id_Empresa) VALUES"
+                " (1, 'P1', 'Bilhete rodoviário', 'Impresso', 1, 10), (2, 'P2', 'Bilhete urbano', 'Impresso', 0, 10)"),
             QStringLiteral(
                 "INSERT INTO ProdutoImpresso (Produto_Id, ModeloImpresso_Id, SerieImpresso_Id, NumeroInicial, "
                 "NumeroFinal, Tipo,"

@@ -25,11 +25,11 @@ protected:
         exec({
             QStringLiteral("INSERT INTO ModeloImpresso (Id, Codigo) VALUES (1, 'BPR')"),
             QStringLiteral("INSERT INTO SerieImpresso (Id, Codigo) VALUES (1, '1')"),
-            QStringLiteral(
-                "INSERT INTO Produto (Id, Descricao, Tipo, Pessoa_Id_Empresa) VALUES (1, 'Bilhete', 'Impresso', 10)"),
+            QStringLiteral("INSERT INTO Produto (Id, Codigo, Descricao, Tipo, Pessoa_Id_Empresa) VALUES (1, 'P1', "
+                           "'Bilhete', 'Impresso', 10)"),
             QStringLiteral("INSERT INTO ProdutoImpresso (Produto_Id, ModeloImpresso_Id, SerieImpresso_Id, "
-                           "NumeroInicial, NumeroFinal)"
-                           " VALUES (1, 1, 1, 1, 1000)"),
+                           "NumeroInicial, NumeroFinal, Tipo, SubTipo)"
+                           " VALUES (1, 1, 1, 1, 1000, 'Passagem', 'Normal')"),
             QStringLiteral("INSERT INTO ProdutoIndividual (Id, Produto_Id, Numero) VALUES (1, 1, 123), (2, 1, 124)"),
             QStringLiteral("INSERT INTO RoDaz.MVDQA50 (Id, Codigo, Modelo, Serie, Bilhete, CodAgExt, SitBilh) VALUES"
                            " (70, '00001', '       BPR', '    1', '0000000123', '0002', 'N'),"

@@ -76,10 +76,11 @@ TEST_F(HistoricoDetalheTeste, CancelamentoSozinhoSemReguaAntes)
     exec({
         "INSERT INTO Usuarios (IdUser, Nome, Login) VALUES (9931, 'Primeiro', 'P1'), (9932, 'Supervisor Estoque', "
         "'P2')",
-        "INSERT INTO Produto (Id, Descricao, Pessoa_Id_Empresa) VALUES (9961, 'BILHETE BPR', 9911)",
+        "INSERT INTO Produto (Id, Codigo, Descricao, Pessoa_Id_Empresa) VALUES (9961, 'P9961', 'BILHETE BPR', 9911)",
         "INSERT INTO ModeloImpresso (Id, Codigo) VALUES (9962, 'BPR')",
         "INSERT INTO SerieImpresso (Id, Codigo) VALUES (9963, '1')",
-        "INSERT INTO ProdutoImpresso (Produto_Id, ModeloImpresso_Id, SerieImpresso_Id) VALUES (9961, 9962, 9963)",
+        "INSERT INTO ProdutoImpresso (Produto_Id, ModeloImpresso_Id, SerieImpresso_Id, Tipo, SubTipo) VALUES"
+        " (9961, 9962, 9963, 'Passagem', 'Normal')",
         // The write-off that took numbers 100 to 199, confirmed twice (the newer audit names the user),
         // and a later one of the same numbers that was reversed.
         "INSERT INTO BaixaEstoque (Id, Seccionamento_Id, DataBaixa, HoraBaixa, Confirmada, Observacao) VALUES"

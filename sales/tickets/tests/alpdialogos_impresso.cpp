@@ -20,9 +20,10 @@ protected:
         exec({
             QStringLiteral("INSERT INTO ModeloImpresso (Id, Codigo) VALUES (1, 'ALP'), (2, 'M1'), (3, 'INF')"),
             QStringLiteral("INSERT INTO SerieImpresso (Id, Codigo) VALUES (1, 'A'), (2, 'S')"),
-            QStringLiteral("INSERT INTO Produto (Id, Descricao, Tipo, ControlaEstoque, Pessoa_Id_Empresa) VALUES"
-                           " (1, 'ALP manual', 'Impresso', 1, 10), (2, 'Passagem', 'Impresso', 1, 10),"
-                           " (3, 'ALP informatizada', 'Impresso', 1, 10), (4, 'ALP avulsa', 'Impresso', 0, 10)"),
+            QStringLiteral(
+                "INSERT INTO Produto (Id, Codigo, Descricao, Tipo, ControlaEstoque, Pessoa_Id_Empresa) VALUES"
+                " (1, 'P1', 'ALP manual', 'Impresso', 1, 10), (2, 'P2', 'Passagem', 'Impresso', 1, 10),"
+                " (3, 'P3', 'ALP informatizada', 'Impresso', 1, 10), (4, 'P4', 'ALP avulsa', 'Impresso', 0, 10)"),
             QStringLiteral(
                 "INSERT INTO ProdutoImpresso (Produto_Id, ModeloImpresso_Id, SerieImpresso_Id, NumeroInicial,"
                 " NumeroFinal, Tipo, SubTipo, Informatizado) VALUES (1, 1, 1, 1, 100, 'Alp', 'Normal', 0),"

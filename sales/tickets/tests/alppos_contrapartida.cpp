@@ -51,8 +51,9 @@ protected:
         exec({
             QStringLiteral("INSERT INTO ModeloImpresso (Id, Codigo) VALUES (1, 'CP')"),
             QStringLiteral("INSERT INTO SerieImpresso (Id, Codigo) VALUES (1, 'A')"),
-            QStringLiteral("INSERT INTO Produto (Id, Descricao, Tipo, ControlaEstoque, Pessoa_Id_Empresa) VALUES"
-                           " (1, 'Contra partida manual', 'Impresso', 1, 10)"),
+            QStringLiteral(
+                "INSERT INTO Produto (Id, Codigo, Descricao, Tipo, ControlaEstoque, Pessoa_Id_Empresa) VALUES"
+                " (1, 'P1', 'Contra partida manual', 'Impresso', 1, 10)"),
             QStringLiteral(
                 "INSERT INTO ProdutoImpresso (Produto_Id, ModeloImpresso_Id, SerieImpresso_Id, NumeroInicial,"
                 " NumeroFinal, Tipo, SubTipo, Informatizado, BloquearVenda) VALUES"

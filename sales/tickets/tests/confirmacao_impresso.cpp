@@ -33,12 +33,13 @@ protected:
             QStringLiteral(
                 "INSERT INTO SerieImpresso (Id, Codigo) VALUES (1, 'A'), (2, 'B'), (3, '1'), (4, 'C'), (5, 'D'),"
                 " (6, 'R'), (7, 'S'), (8, 'D-1')"),
-            QStringLiteral("INSERT INTO Produto (Id, Descricao, Tipo, ControlaEstoque, Pessoa_Id_Empresa) VALUES"
-                           " (1, 'Manual A', 'Impresso', 1, 10), (2, 'Bagagem', 'Impresso', 1, 10),"
-                           " (3, 'Conexão', 'Impresso', 1, 10), (4, 'Informatizado', 'Impresso', 1, 10),"
-                           " (5, 'Cortesia', 'Impresso', 1, 10), (6, 'Deficiente', 'Impresso', 1, 10),"
-                           " (7, 'Requisitada', 'Impresso', 1, 10), (8, 'Sem estoque', 'Impresso', 0, 10),"
-                           " (9, 'Manual 16', 'Impresso', 1, 16)"),
+            QStringLiteral(
+                "INSERT INTO Produto (Id, Codigo, Descricao, Tipo, ControlaEstoque, Pessoa_Id_Empresa) VALUES"
+                " (1, 'P1', 'Manual A', 'Impresso', 1, 10), (2, 'P2', 'Bagagem', 'Impresso', 1, 10),"
+                " (3, 'P3', 'Conexão', 'Impresso', 1, 10), (4, 'P4', 'Informatizado', 'Impresso', 1, 10),"
+                " (5, 'P5', 'Cortesia', 'Impresso', 1, 10), (6, 'P6', 'Deficiente', 'Impresso', 1, 10),"
+                " (7, 'P7', 'Requisitada', 'Impresso', 1, 10), (8, 'P8', 'Sem estoque', 'Impresso', 0, 10),"
+                " (9, 'P9', 'Manual 16', 'Impresso', 1, 16)"),
             QStringLiteral(
                 "INSERT INTO ProdutoImpresso (Produto_Id, ModeloImpresso_Id, SerieImpresso_Id, NumeroInicial, "
                 "NumeroFinal,"

@@ -62,8 +62,9 @@ protected:
                               " (1, 'L', 'LAZER')")
             << QStringLiteral("INSERT INTO ModeloImpresso (Id, Codigo) VALUES (1, 'M1')")
             << QStringLiteral("INSERT INTO SerieImpresso (Id, Codigo) VALUES (1, 'A')")
-            << QStringLiteral("INSERT INTO Produto (Id, Descricao, Tipo, ControlaEstoque, Pessoa_Id_Empresa) VALUES"
-                              " (1, 'Manual A', 'Impresso', 1, 10)")
+            << QStringLiteral(
+                   "INSERT INTO Produto (Id, Codigo, Descricao, Tipo, ControlaEstoque, Pessoa_Id_Empresa) VALUES"
+                   " (1, 'P1', 'Manual A', 'Impresso', 1, 10)")
             << QStringLiteral(
                    "INSERT INTO ProdutoImpresso (Produto_Id, ModeloImpresso_Id, SerieImpresso_Id, NumeroInicial,"
                    " NumeroFinal, Tipo, SubTipo) VALUES (1, 1, 1, 100, 200, 'Passagem', 'Normal')")

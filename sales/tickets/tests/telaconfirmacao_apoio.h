@@ -103,8 +103,9 @@ protected:
             << QStringLiteral("UPDATE PessoaFuncionario SET TipoRmd = '3' WHERE CodigoZVD = 'Z31'")
             << QStringLiteral("INSERT INTO ModeloImpresso (Id, Codigo) VALUES (1, 'M1')")
             << QStringLiteral("INSERT INTO SerieImpresso (Id, Codigo) VALUES (1, 'A')")
-            << QStringLiteral("INSERT INTO Produto (Id, Descricao, Tipo, ControlaEstoque, Pessoa_Id_Empresa) VALUES"
-                              " (1, 'Manual A', 'Impresso', 1, 10)")
+            << QStringLiteral(
+                   "INSERT INTO Produto (Id, Codigo, Descricao, Tipo, ControlaEstoque, Pessoa_Id_Empresa) VALUES"
+                   " (1, 'P1', 'Manual A', 'Impresso', 1, 10)")
             << QStringLiteral(
                    "INSERT INTO ProdutoImpresso (Produto_Id, ModeloImpresso_Id, SerieImpresso_Id, NumeroInicial,"
                    " NumeroFinal, Tipo, SubTipo, Informatizado, BloquearVenda) VALUES"
