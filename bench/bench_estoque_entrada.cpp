@@ -138,7 +138,7 @@ int main(int argc, char** argv)
                 return "did not confirm";
             const long long linhas =
                 KyScalar(c, QStringLiteral("SELECT COUNT(DISTINCT Numero) FROM ProdutoIndividual WHERE Produto_Id = 1"))
-                    .toLongLong();
+                    .toInt64();
             return linhas == Numeros ? std::string() : "wrote " + std::to_string(linhas) + " numbers";
         });
         if (!certo)

@@ -5,6 +5,7 @@
 #include "EstoqueComum.h"
 #include "Exception.h"
 #include "Formats.h"
+#include "KyDB.h"
 #include "KyDBClient.h"
 #include "KyDBGrid.h"
 #include "KyMessages.h"
