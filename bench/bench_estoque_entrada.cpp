@@ -2,8 +2,8 @@
 // the numbers looked for again, the number rows, the ledger and the audited stamp) against the same
 // multi-row INSERTs of the number rows sent raw over Connector/C in one transaction; each side's
 // transaction is rolled back untimed. Then the three checks the screen runs before its question on
-// that range, with the unique key of the numbers in place and a million numbers of another form
-// already in stock.
+// that range, with the unique key of the numbers in place, a million numbers of another form
+// already in stock and a million of its tickets in the legacy ticket file.
 #include "BenchSupport.h"
 #include "ConfirmacaoEntrada.h"
 #include "KyQuery.h"
@@ -48,6 +48,9 @@ void preparar()
         QStringLiteral("INSERT INTO Parametro (Nome, Valor) VALUES ('SeccGeraInventarioEstoque', '0001')"),
         QStringLiteral("INSERT INTO ProdutoIndividual (Produto_Id, Numero, Seccionamento_Id)"
                        " SELECT 2, seq, 1 FROM seq_1_to_1000000"),
+        // The legacy ticket file full of the other form's tickets, by their padded keys.
+        QStringLiteral("INSERT INTO RoDaz.MVDQA50 (Codigo, Modelo, Serie, Bilhete) SELECT '00001',"
+                       " LPAD('13', 10, ' '), LPAD('B', 5, ' '), LPAD(seq, 10, '0') FROM seq_1_to_1000000"),
         QStringLiteral("INSERT INTO EntradaEstoque (Id, Numero, Seccionamento_Id, Pessoa_Id_Fornecedor, DataEntrada,"
                        " HoraEntrada, Confirmada) VALUES (1, 'NF-1', 1, 20, '2030-01-10', '08:00:00', 0)"),
         QStringLiteral("INSERT INTO EntradaEstoqueItem (EntradaEstoque_Id, Produto_Id, NumeroInicial, NumeroFinal,"
