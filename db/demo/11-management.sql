@@ -205,12 +205,12 @@ WHERE d.NumeroGuia = 27
   AND NOT EXISTS (SELECT 1 FROM RoDaz.DevolvePassagemItem x WHERE x.DevolvePassagem_Id = d.id);
 
 -- The cancelled manual ticket's printed form, written off at Ponta Grossa and confirmed by MARIA.
-INSERT INTO qbx.BaixaEstoque (Seccionamento_Id, DataBaixa, HoraBaixa, Confirmada, Observacao)
+INSERT INTO qbx.BaixaEstoque (Seccionamento_Id, DataBaixa, HoraBaixa, Confirmada, Obs, Motivo)
 SELECT (SELECT Id FROM qbx.Seccionamento WHERE Codigo = '0010'), CURRENT_DATE, '09:40:00', 1,
-       'Bilhete inutilizado: rasurado no preenchimento.'
-WHERE NOT EXISTS (SELECT 1 FROM qbx.BaixaEstoque WHERE Observacao = 'Bilhete inutilizado: rasurado no preenchimento.');
+       'Bilhete inutilizado: rasurado no preenchimento.', 'Cancelamento'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.BaixaEstoque WHERE Obs = 'Bilhete inutilizado: rasurado no preenchimento.');
 SET @demo_baixa = (SELECT MIN(Id) FROM qbx.BaixaEstoque
-                    WHERE Observacao = 'Bilhete inutilizado: rasurado no preenchimento.');
+                    WHERE Obs = 'Bilhete inutilizado: rasurado no preenchimento.');
 INSERT INTO qbx.BaixaEstoqueItem (BaixaEstoque_Id, Produto_Id, NumeroInicial, NumeroFinal)
 SELECT @demo_baixa, p.Id, 480, 480
 FROM qbx.Produto p

@@ -397,11 +397,9 @@ CREATE TABLE IF NOT EXISTS qbx.EstornoRemessaMalote (
 
 -- Write-offs: the reason and the motive ("Cancelamento", "Consumo", "Destruição", "Extravio"),
 -- their item ranges and their reversal. The ticket detail reads the same tables.
--- Observacao is the note the ticket detail reads, kept beside the write-off screens' Obs.
 ALTER TABLE qbx.BaixaEstoque
     ADD COLUMN IF NOT EXISTS Obs VARCHAR(255) NULL,
-    ADD COLUMN IF NOT EXISTS Motivo VARCHAR(20) NULL,
-    ADD COLUMN IF NOT EXISTS Observacao VARCHAR(255) NULL;
+    ADD COLUMN IF NOT EXISTS Motivo VARCHAR(20) NULL;
 CREATE TABLE IF NOT EXISTS qbx.BaixaEstoqueItem (
     Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
     BaixaEstoque_Id INT NOT NULL,

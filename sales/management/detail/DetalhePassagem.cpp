@@ -548,7 +548,7 @@ void blocoCancelamento(SqlConnection& Conexao, const TChavePassagem& Chave, QStr
         return;
     auto q = KyOpenQuery(Conexao, QStringLiteral(R"(
         SELECT Baixa.Id, Baixa.DataBaixa, Baixa.HoraBaixa, Seccionamento.Codigo AS Seccionamento_Codigo,
-               Seccionamento.Nome AS Seccionamento_Nome, Usuarios.Nome AS Usuario, Baixa.Observacao
+               Seccionamento.Nome AS Seccionamento_Nome, Usuarios.Nome AS Usuario, Baixa.Obs AS Observacao
           FROM BaixaEstoque AS Baixa
           JOIN Seccionamento ON Seccionamento.Id = Baixa.Seccionamento_Id
           JOIN BaixaEstoqueItem AS Item ON Item.BaixaEstoque_Id = Baixa.Id

@@ -83,7 +83,7 @@ TEST_F(HistoricoDetalheTeste, CancelamentoSozinhoSemReguaAntes)
         " (9961, 9962, 9963, 'Passagem', 'Normal')",
         // The write-off that took numbers 100 to 199, confirmed twice (the newer audit names the user),
         // and a later one of the same numbers that was reversed.
-        "INSERT INTO BaixaEstoque (Id, Seccionamento_Id, DataBaixa, HoraBaixa, Confirmada, Observacao) VALUES"
+        "INSERT INTO BaixaEstoque (Id, Seccionamento_Id, DataBaixa, HoraBaixa, Confirmada, Obs) VALUES"
         " (9964, 9901, '2030-03-16', '10:30:00', 1, 'Bilhete rasurado'),"
         " (9965, 9901, '2030-03-17', '11:00:00', 1, 'Estornada')",
         "INSERT INTO BaixaEstoqueItem (BaixaEstoque_Id, Produto_Id, NumeroInicial, NumeroFinal) VALUES"
