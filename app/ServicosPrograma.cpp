@@ -12,6 +12,7 @@
 #include "uCadSeccionamento.h"
 #include "uClassificacaoCliente.h"
 #include "uContratos.h"
+#include "uDialogosPassagem.h"
 #include "uEstoque.h"
 #include "uEstruturaComercial.h"
 #include "uFerramentasAdministracao.h"
@@ -84,8 +85,10 @@ void RegistrarServicosPrograma()
     RegistrarViagens();
     // Ticket sales: the ticket confirmation, the main menu's contingency sale among its kinds.
     RegistrarBilhetes();
-    // Ticket management: the ticket detail every ticket list opens, the ticket queries.
+    // Ticket management: the ticket detail every ticket list opens, the ticket queries; the dialogs
+    // of one ticket that the seat maps and sale screens open.
     RegistrarGestaoPassagens();
+    RegistrarDialogosPassagem();
     // Pricing and sales rules: the discount rules and the fare and discount queries.
     RegistrarRegras();
     // Electronic fiscal documents: the fiscal registries and the ALP attendance in BP-e contingency.
