@@ -14,7 +14,7 @@ namespace {
 const QString SNenhumRegistro = QStringLiteral("Nenhum registro encontrado.");
 const QString SOutraAgencia = QStringLiteral("Não é permitido cancelar reserva de outra agência.");
 const QString SAgenciaWeb = QStringLiteral("Não é permitido cancelar reserva da agência web.");
-const QString SOperacao = QStringLiteral("Cancelamento de reserva");
+const QString SOperacaoCancelamento = QStringLiteral("Cancelamento de reserva");
 
 // Code and name of a section, empty when the section is not found.
 QString secc(const char* coluna, const char* alias)
@@ -90,7 +90,7 @@ void TCancelamentoReserva::Cancelar()
         == 0)
         RaiseError(SNenhumRegistro);
     const TDateTime servidor = KyScalar(DM->Connection, QStringLiteral("SELECT CURRENT_TIMESTAMP")).toDateTime();
-    DM->GravarHistoricoPassagem(id, THistoricoPassagem::DaSessao(SOperacao, servidor).Texto());
+    DM->GravarHistoricoPassagem(id, THistoricoPassagem::DaSessao(SOperacaoCancelamento, servidor).Texto());
     tx.commit();
 }
 

@@ -3,6 +3,7 @@
 #include "uAbridores.h"
 #include "uCancelarReservaDlg.h"
 #include "uConsHorarioAlvos.h"
+#include "uPassagemPassageiroDlg.h"
 #include "uServicos.h"
 #include "uServicosBilhetes.h"
 
@@ -14,6 +15,11 @@ namespace {
 class TAbrirCancelarReserva : public TAbrirDialogoPassagem {
 public:
     bool Abrir(const TChavePassagem& Passagem) override { return AbrirCancelarReservaDlg(Passagem); }
+};
+
+class TAbrirPassagemPassageiro : public TAbrirDialogoPassagem {
+public:
+    bool Abrir(const TChavePassagem& Passagem) override { return AbrirPassagemPassageiroDlg(Passagem); }
 };
 
 class TCancelarReserva : public ICancelarReserva {
@@ -30,5 +36,8 @@ void RegistrarDialogosPassagem()
     TServico<TAbrirDialogoPassagem>::Registrar(QStringLiteral("TFCancelarReservaDlg"),
                                                std::make_unique<TAbrirCancelarReserva>());
     TServico<ICancelarReserva>::Registrar(std::make_unique<TCancelarReserva>());
+    TServico<TAbrirDialogoPassagem>::Registrar(QStringLiteral("TFPassagemPassageiroDlg"),
+                                               std::make_unique<TAbrirPassagemPassageiro>());
     RegistrarAbridor(QStringLiteral("ExibirCancelarReservaDlg"), [] { ExibirCancelarReservaDlg(); });
+    RegistrarAbridor(QStringLiteral("ExibirPassagemPassageiroDlg"), [] { ExibirPassagemPassageiroDlg(); });
 }
