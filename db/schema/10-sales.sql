@@ -1244,3 +1244,11 @@ CREATE TABLE IF NOT EXISTS qbx.SeguroViagemPassagemCancelamento (
     DataHoraRegistro DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP,
     KEY IX_SeguroViagemPassagemCancelamento_Seguro (SeguroViagemPassagem_Id)
 ) ENGINE=InnoDB;
+
+-- A ticket that the point of sale has rebooked once: the transfer and the unmarking refuse it (or
+-- warn, with the right) before moving it again.
+CREATE TABLE IF NOT EXISTS qbx.VendaRemarcacao (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Mvdqa50_Id INT NOT NULL,
+    KEY IX_VendaRemarcacao_Passagem (Mvdqa50_Id)
+) ENGINE=InnoDB;

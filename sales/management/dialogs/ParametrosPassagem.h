@@ -3,6 +3,8 @@
 // What the ticket dialogs share beyond the queries' parameter helpers (ParametrosGestao.h): their
 // messages and the rights read from the data module's catalogue.
 
+#include "uLayoutPagina.h"
+
 #include <QString>
 
 class TKyComboEdit;
@@ -18,6 +20,12 @@ inline const QString SPassagemNaoEncontrada = QStringLiteral(
 
 // The company typed and known, each refusal at the company edit.
 void ExigirEmpresa(TKyComboEdit* Codigo, const TKyEdit* Nome);
+
+// A read-only edit of the page's source field.
+inline TKyLayoutRow CampoLeitura(const char* Nome, const char* Campo, const char* Rotulo, int Largura, bool Ao = false)
+{
+    return {.Name = Nome, .Field = Campo, .Caption = Rotulo, .Width = Largura, .Beside = Ao, .ReadOnly = true};
+}
 
 // A right of the catalogue: its action enabled (and visible too when Visivel).
 bool Direito(const char* Acao, bool Visivel = false);

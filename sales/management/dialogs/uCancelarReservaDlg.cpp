@@ -17,11 +17,6 @@ namespace {
 
 const QString SPergunta = QStringLiteral("Deseja cancelar a reserva selecionada?");
 
-TKyLayoutRow campo(const char* Nome, const char* Campo, const char* Rotulo, int Largura, bool Ao = false)
-{
-    return {.Name = Nome, .Field = Campo, .Caption = Rotulo, .Width = Largura, .Beside = Ao, .ReadOnly = true};
-}
-
 } // namespace
 
 TFCancelarReservaDlg::TFCancelarReservaDlg(QWidget* AOwner) : TFBaseAssMap(AOwner)
@@ -52,25 +47,25 @@ TFCancelarReservaDlg::TFCancelarReservaDlg(QWidget* AOwner) : TFBaseAssMap(AOwne
         .Subtitle = "Confira os dados da reserva e confirme o cancelamento.",
         .VisibleButtons = botoes, .EnabledButtons = botoes, .Source = dtsReserva, .Rows = {
             {.Kind = ckGroup, .Name = "grpItinerario", .Caption = " Itinerário ", .Rows = {
-                campo("edtOrigem", "Origem", "Origem", 36),
-                campo("edtDestino", "Destino", "Destino", 36, true),
-                campo("edtEmbarque", "Embarque", "Embarque", 36),
-                campo("edtDesembarque", "Desembarque", "Desembarque", 36, true),
+                dialogosPassagem::CampoLeitura("edtOrigem", "Origem", "Origem", 36),
+                dialogosPassagem::CampoLeitura("edtDestino", "Destino", "Destino", 36, true),
+                dialogosPassagem::CampoLeitura("edtEmbarque", "Embarque", "Embarque", 36),
+                dialogosPassagem::CampoLeitura("edtDesembarque", "Desembarque", "Desembarque", 36, true),
             }},
             {.Kind = ckGroup, .Name = "grpPassageiro", .Caption = " Passageiro ", .Rows = {
-                campo("edtPassageiro_Nome", "Passageiro_Nome", "Nome", 45),
-                campo("edtPassageiro_Telefone", "Passageiro_Telefone", "Telefone", 20, true),
-                campo("edtPassageiro_Identidade", "Passageiro_Identidade", "Número do documento", 20),
-                campo("edtPassageiro_OrgaoExpedidor", "Passageiro_OrgaoExpedidor", "Tipo de documento", 16, true),
+                dialogosPassagem::CampoLeitura("edtPassageiro_Nome", "Passageiro_Nome", "Nome", 45),
+                dialogosPassagem::CampoLeitura("edtPassageiro_Telefone", "Passageiro_Telefone", "Telefone", 20, true),
+                dialogosPassagem::CampoLeitura("edtPassageiro_Identidade", "Passageiro_Identidade", "Número do documento", 20),
+                dialogosPassagem::CampoLeitura("edtPassageiro_OrgaoExpedidor", "Passageiro_OrgaoExpedidor", "Tipo de documento", 16, true),
             }},
             {.Kind = ckGroup, .Name = "grpOutros", .Caption = " Outros dados ", .Rows = {
-                campo("edtLinha", "Linha", "Linha", 8),
-                campo("edtDataHoraSaida", "DataHoraSaida", "Saída", 16, true),
-                campo("edtSentido", "Sentido", "Sentido", 8, true),
-                campo("edtDataHoraExpira", "DataHoraExpira", "Expira em", 16, true),
-                campo("edtSituacao", "Situacao", "Situação", 10),
-                campo("edtAgencia", "Agencia", "Agência emitente", 36, true),
-                campo("edtPoltrona", "Poltrona", "Poltrona", 5, true),
+                dialogosPassagem::CampoLeitura("edtLinha", "Linha", "Linha", 8),
+                dialogosPassagem::CampoLeitura("edtDataHoraSaida", "DataHoraSaida", "Saída", 16, true),
+                dialogosPassagem::CampoLeitura("edtSentido", "Sentido", "Sentido", 8, true),
+                dialogosPassagem::CampoLeitura("edtDataHoraExpira", "DataHoraExpira", "Expira em", 16, true),
+                dialogosPassagem::CampoLeitura("edtSituacao", "Situacao", "Situação", 10),
+                dialogosPassagem::CampoLeitura("edtAgencia", "Agencia", "Agência emitente", 36, true),
+                dialogosPassagem::CampoLeitura("edtPoltrona", "Poltrona", "Poltrona", 5, true),
             }},
         }});
     // clang-format on
