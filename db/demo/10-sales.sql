@@ -888,3 +888,52 @@ JOIN qbx.Veiculo ve ON ve.Codigo = IF(s.Codigo = '0014', 1003, 1004)
 WHERE v.Horario_Id = @horario_dois_trechos AND s.Codigo IN ('0014', '0015')
   AND NOT EXISTS (SELECT 1 FROM qbx.ViagemVeiculo x WHERE x.ViagemItem_Id = vi.Id)
 ORDER BY v.Id, c.KmPercurso;
+
+-- ---------------------------------------------------------------------------------------------
+-- The dialogs of one ticket of the seat maps ("Operacional › Consultar horários rodoviários" on
+-- tomorrow's 07:00 of line 00100): "Cancelar reserva", "Dados do passageiro" and, in the connection
+-- dialog, "Desmarcar passagem".
+-- ---------------------------------------------------------------------------------------------
+
+-- The web agency's code, and the unmarking's windows: open up to an hour before boarding, not
+-- boarded or inside one state up to half an hour after it.
+INSERT INTO qbx.Parametro (Nome, Valor, Descricao)
+SELECT p.Nome, p.Valor, p.Descricao
+FROM (SELECT 'AgenciaWEB' AS Nome, '0099' AS Valor, 'Código da agência de vendas pela internet' AS Descricao
+      UNION ALL SELECT 'MaxAntDesmarcarPassagem', '60', 'Minutos antes do embarque em que o embarque é configurado'
+      UNION ALL SELECT 'MaxDesmarcarTransferirPasEstAposHorEmb', '30',
+                       'Minutos após o embarque em que a passagem estadual ainda pode ser desmarcada ou transferida'
+      UNION ALL SELECT 'MaxDesmarcarNaoEmbarcadaAposHorEmb', '30',
+                       'Minutos após o embarque em que a passagem ainda pode ser desmarcada como não embarcada') AS p
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Parametro WHERE Parametro.Nome = p.Nome);
+
+-- Two reservations of series "A" (the one the cancel dialog offers) from Curitiba to Joinville: seat
+-- 25 by the clerk's agency, which she cancels, and seat 26 by Joinville's, which she may not.
+INSERT INTO RoDaz.MVDQA50 (Empresa, Codigo, Modelo, Serie, Bilhete, CodAgExt, CodLin, Linha, CodOrig, CodDes, CodEmb,
+                           Desemb, Sentido, Venda, Viagem, Saida, HorInic, HorPart, Poltrona, TipLin, TipoBilh, Categ,
+                           Tarifa, NomePass, Fone, NumDoc, OrgExp, SitBilh)
+SELECT '00001', '00001', LPAD('RESERVA', 10, ' '), LPAD('A', 5, ' '), v.Bilhete, v.Agencia, '00100', '00100', '0011',
+       '0014', '0011', '0014', '1', CURRENT_DATE, DATE_ADD(CURRENT_DATE, INTERVAL 1 DAY),
+       DATE_ADD(CURRENT_DATE, INTERVAL 1 DAY), '07:00', '08:25', v.Poltrona, '1', '04', '03', 96.40, v.Nome,
+       v.Fone, v.Documento, 'RG', 'N'
+FROM (SELECT '0000900051' AS Bilhete, '0011' AS Agencia, 25 AS Poltrona, 'HELENA DUARTE' AS Nome,
+             '(41) 99812-3301' AS Fone, '5.402.118-6' AS Documento
+      UNION ALL SELECT '0000900052', '0014', 26, 'IGOR NUNES', '(47) 98820-1145', '2.309.774-5') AS v
+WHERE NOT EXISTS (SELECT 1 FROM RoDaz.MVDQA50 p WHERE p.Codigo = '00001' AND p.Bilhete = v.Bilhete);
+
+-- The elderly gratuity of seat 22 keeps a short document type, which the passenger-data dialog
+-- brings to "PASSAPORTE"; a phone the clerk corrects there.
+UPDATE RoDaz.MVDQA50
+   SET OrgExp = 'PASSAP', Fone = '(41) 3322-0000'
+ WHERE Codigo = '00001' AND Bilhete = '0000900004' AND OrgExp IS NULL;
+
+-- The dialogs' rights for the demo profile and the administrator's: correcting passenger data and
+-- unmarking a ticket as not boarded.
+INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
+SELECT u.IdUser, 'VRNQ', o.ObjName
+FROM qbx.Usuarios u
+CROSS JOIN (SELECT 'actPermitirAlterarDadosPassageiro' AS ObjName
+            UNION ALL SELECT 'actDesmarcarPassagemNaoEmbarcada') AS o
+WHERE u.IdUser IN (1, 2)
+  AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
+                  WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
