@@ -16,6 +16,7 @@
 #include "KyStrUtils.h"
 #include "KyTarifaTS.h"
 #include "PassagemLegado.h"
+#include "TarifaMinima.h"
 #include "VerificacaoImpresso.h"
 #include "VerificacaoVenda.h"
 #include "uParametro.h"
@@ -45,8 +46,6 @@ const QString SVencida =
 const QString SNaoEmbarcada =
     QStringLiteral("A passagem %d não pode ser confirmada porque é uma passagem não embarcada.");
 const QString SAlterarParada = QStringLiteral("Não é permitido alterar %s da passagem %d.");
-const QString STarifaMinima =
-    QStringLiteral("A tarifa da passagem %d está menor que o mínimo permitido para este horário.");
 const QString SPassagemNaoEncontrada = QStringLiteral("Passagem não encontrada no sistema.");
 const QString SContinuarConfirmando = QStringLiteral("Deseja continuar confirmando?");
 const QString SChamarCartao = QStringLiteral("Deseja chamar o programa de recebimento em cartão de crédito agora?");
@@ -106,16 +105,6 @@ std::vector<TLinhaGravacao> lerLinhas(DataSet& ds)
         linhas.push_back(std::move(l));
     });
     return linhas;
-}
-
-// value * percentage / 100 rounded to cents, halves away from zero, without an intermediate rounding.
-Currency percentualCentavos(Currency valor, Currency percentual)
-{
-    const __int128 produto = __int128(valor.raw()) * percentual.raw();
-    constexpr __int128 unidade = __int128(Currency::Scale) * 100 * 100;
-    const __int128 meio = unidade / 2;
-    const __int128 centavos = produto >= 0 ? (produto + meio) / unidade : -((-produto + meio) / unidade);
-    return Currency::fromRaw(std::int64_t(centavos * 100));
 }
 
 // The ticket row under a key, read under a lock for the rest of the transaction: two workstations
@@ -628,73 +617,34 @@ void TGravacaoLinha::verificarTarifaMinima()
 
     const bool dataViagem =
         !e.ConsHorario_DataViagem.isZero() && x.dm->VendaPorDataViagemVigencia(e.ConsHorario_DataViagem);
-    const TDateTime dataOperacao = dataViagem ? e.ConsHorario_DataViagem.datePart() : e.DataVenda.datePart();
-
-    TKyTarifaTS tarifa;
-    if (!tarifa.Busca({.Connection = &x.dm->ConnectionLeitura,
-                       .Linha = l.Linha_Codigo,
-                       .Origem = l.Origem_Codigo,
-                       .Destino = l.Destino_Codigo,
-                       .Embarque = l.Embarque_Codigo,
-                       .Desembarque = l.Desembarque_Codigo,
-                       .Categoria = l.Categoria_Codigo,
-                       .DataOperacao = dataOperacao}))
-        RaiseError(tarifa.MsgErro());
-
-    TKyDescontoBusca desconto;
-    desconto.Connection = &x.dm->ConnectionLeitura;
-    // The authorised discount of the ticket's printed form too: it lowers the minimum (step 4).
-    desconto.Tipos = TKyDescontoTipos{dtEfetivo, dtLimite, dtAutorizado};
-    desconto.DataViagem =
-        e.ConsHorario_DataViagem.isZero() ? l.DataHoraViagem.datePart() : e.ConsHorario_DataViagem.datePart();
-    desconto.DataVenda = dataOperacao;
-    desconto.Linha_Codigo = l.Linha_Codigo;
-    desconto.DataSaida = l.DataHoraSaida.datePart();
-    desconto.HoraSaida = l.DataHoraSaida.timePart();
-    desconto.Horario_Sentido = l.Sentido;
-    desconto.Origem_Codigo = l.Origem_Codigo;
-    desconto.Destino_Codigo = l.Destino_Codigo;
-    desconto.Embarque_Codigo = l.Embarque_Codigo;
-    desconto.Desembarque_Codigo = l.Desembarque_Codigo;
-    desconto.Agencia_Codigo = r.CodAgExt;
-    desconto.Funcionario_Id = x.dm->Funcionario_Id(QString(), r.Operador);
-    desconto.TipoVeiculo_Id = x.dm->TipoVeiculo_Id(l.Categoria_Codigo);
-    desconto.Poltrona = l.Poltrona;
-    desconto.Tarifa = tarifa.Tarifa() - tarifa.DescontoRecurso();
-    desconto.Bilhete().Empresa = l.Bilhete_Empresa;
-    desconto.Bilhete().Modelo = l.Bilhete_Modelo;
-    desconto.Bilhete().Serie = l.Bilhete_Serie;
-    desconto.Bilhete().Numero = l.Bilhete_Numero;
-    desconto.TipoAproveitamento = e.TipoAproveitamento;
-    desconto.Buscar();
-
-    Currency minimo = tarifa.Tarifa() - tarifa.DescontoRecurso();
-    const Currency efetivo = desconto.Efetivo().ValorTarifa > Currency()
-                                 ? desconto.Efetivo().ValorTarifa
-                                 : percentualCentavos(minimo, desconto.Efetivo().Percentagem);
-    minimo -= efetivo;
-    if (e.IdosoParcial())
-        minimo = (minimo / 2).rounded(2);
-    else if (desconto.Autorizado() > Currency())
-        minimo -= desconto.Autorizado();
-    else
-        minimo -= percentualCentavos(minimo, desconto.Limite().Percentagem);
-
-    const Currency descontos = KyScalar(c, QStringLiteral(R"(
-        SELECT IFNULL(SUM(ValorDesconto), 0)
-          FROM RoDaz.DescontoItem
-         WHERE Empresa = :Empresa
-           AND Modelo = :Modelo
-           AND Serie = :Serie
-           AND Bilhete = :Bilhete
-           AND Tipo <> 'Autorizado')"),
-                                        {{"Empresa", chave.Codigo},
-                                         {"Modelo", chave.Modelo.trimmed()},
-                                         {"Serie", chave.Serie.trimmed()},
-                                         {"Bilhete", chave.Bilhete}})
-                                   .toCurrency();
-    if (minimo > r.Tarifa - descontos)
-        RaiseErrorFmt(STarifaMinima, {l.Bilhete_Numero});
+    // The authorised discount of the ticket's printed form lowers the minimum too.
+    VerificarTarifaMinima({.ConexaoTarifa = &x.dm->ConnectionLeitura,
+                           .ConexaoDesconto = &x.dm->ConnectionLeitura,
+                           .ConexaoBilhete = &c,
+                           .Linha_Codigo = l.Linha_Codigo,
+                           .Origem_Codigo = l.Origem_Codigo,
+                           .Destino_Codigo = l.Destino_Codigo,
+                           .Embarque_Codigo = l.Embarque_Codigo,
+                           .Desembarque_Codigo = l.Desembarque_Codigo,
+                           .Categoria_Codigo = l.Categoria_Codigo,
+                           .Sentido = l.Sentido,
+                           .DataReferencia = dataViagem ? e.ConsHorario_DataViagem.datePart() : e.DataVenda.datePart(),
+                           .DataViagem = e.ConsHorario_DataViagem.isZero() ? l.DataHoraViagem.datePart()
+                                                                           : e.ConsHorario_DataViagem.datePart(),
+                           .DataHoraSaida = l.DataHoraSaida,
+                           .Agencia_Codigo = r.CodAgExt,
+                           .Funcionario_Id = x.dm->Funcionario_Id(QString(), r.Operador),
+                           .TipoVeiculo_Id = x.dm->TipoVeiculo_Id(l.Categoria_Codigo),
+                           .Poltrona = l.Poltrona,
+                           .Tipos = TKyDescontoTipos{dtEfetivo, dtLimite, dtAutorizado},
+                           .TipoAproveitamento = e.TipoAproveitamento,
+                           .Bilhete_Empresa = l.Bilhete_Empresa,
+                           .Bilhete_Modelo = l.Bilhete_Modelo,
+                           .Bilhete_Serie = l.Bilhete_Serie,
+                           .Bilhete_Numero = l.Bilhete_Numero,
+                           .Chave = chave,
+                           .Tarifa = r.Tarifa,
+                           .MeiaTarifa = e.IdosoParcial()});
 }
 
 // Live reservations of the seat on the same stretch give way to the confirmed ticket.
