@@ -937,3 +937,27 @@ CROSS JOIN (SELECT 'actPermitirAlterarDadosPassageiro' AS ObjName
 WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
+
+-- The ticket transfer: two tickets on consecutive numbers from Curitiba to Joinville (seats 27 and
+-- 28), the first with a child travelling on it (a free ticket linked to it), and an open reservation
+-- on seat 40, which a transfer to that seat substitutes.
+INSERT INTO RoDaz.MVDQA50 (Empresa, Codigo, Modelo, Serie, Bilhete, CodAgExt, CodLin, Linha, CodOrig, CodDes, CodEmb,
+                           Desemb, Sentido, Venda, Hora, Viagem, Saida, HorInic, HorPart, Poltrona, TipLin, TipoBilh,
+                           Categ, Tarifa, NomePass, Fone, NumDoc, OrgExp, Operador, SitBilh)
+SELECT '00001', '00001', LPAD(v.Modelo, 10, ' '), LPAD(v.Serie, 5, ' '), v.Bilhete, '0011', '00100', '00100', '0011',
+       '0014', '0011', '0014', '1', CURRENT_DATE, '09:30', DATE_ADD(CURRENT_DATE, INTERVAL 1 DAY),
+       DATE_ADD(CURRENT_DATE, INTERVAL 1 DAY), '07:00', '08:55', v.Poltrona, '1', v.Tipo, '03', v.Tarifa, v.Nome,
+       '(41) 3322-1000', v.Documento, 'RG', '000003', 'N'
+FROM (SELECT 'BPR' AS Modelo, '1' AS Serie, '0000900041' AS Bilhete, 27 AS Poltrona, '01' AS Tipo, 150.00 AS Tarifa,
+             'JULIANA PRADO' AS Nome, '4.118.220-3' AS Documento
+      UNION ALL SELECT 'BPR', '1', '0000900042', 28, '01', 150.00, 'MARCOS PRADO', '4.118.221-1'
+      UNION ALL SELECT 'BPR', '1', '0000900043', 27, '08', 0.00, 'LUCAS PRADO', '7.220.114-8'
+      UNION ALL SELECT 'RESERVA', '99999', '0000900044', 40, '04', 96.40, 'NATÁLIA REIS', '3.311.450-9') AS v
+WHERE NOT EXISTS (SELECT 1 FROM RoDaz.MVDQA50 p WHERE p.Codigo = '00001' AND p.Bilhete = v.Bilhete);
+
+INSERT INTO qbx.PassagemVinculo (Passagem_Id_Principal, Passagem_Id_Vinculada, Tipo)
+SELECT p.Id, c.Id, 2
+FROM RoDaz.MVDQA50 p
+JOIN RoDaz.MVDQA50 c ON c.Codigo = '00001' AND c.Bilhete = '0000900043'
+WHERE p.Codigo = '00001' AND p.Bilhete = '0000900041'
+  AND NOT EXISTS (SELECT 1 FROM qbx.PassagemVinculo x WHERE x.Passagem_Id_Vinculada = c.Id);
