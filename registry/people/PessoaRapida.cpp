@@ -185,6 +185,25 @@ void gravarJovem(SqlConnection& c, int pessoa, const TJovemRapido& j)
     d->Post();
 }
 
+void gravarEstudante(SqlConnection& c, int pessoa, const TEstudanteRapido& e)
+{
+    const TKyMetaFieldFlags exigido = Editado | ffRequired;
+    auto d = conjunto(c, "PessoaEstudante", QStringLiteral("PessoaEstudante.Pessoa_Id = ") + QString::number(pessoa),
+                      {chave("PessoaEstudante.Id"), campo("Pessoa_Id", "PessoaEstudante.Pessoa_Id", ftInteger),
+                       campo("EntidadeEstudantil_Id", "PessoaEstudante.EntidadeEstudantil_Id", ftInteger, "Entidade"),
+                       campo("CIENumero", "PessoaEstudante.CIENumero", ftString, "CIE Número", exigido),
+                       campo("DataEmissao", "PessoaEstudante.DataEmissao", ftDate, "Data de emissão", exigido),
+                       campo("DataVencto", "PessoaEstudante.DataVencto", ftDate, "Data de vencimento", exigido)});
+    editarOuIncluir(*d);
+    registrarAlteracoes(*d, QStringLiteral("Pessoa_Id"));
+    atribuir(*d, "Pessoa_Id", pessoa);
+    atribuir(*d, "EntidadeEstudantil_Id", e.EntidadeEstudantil_Id);
+    atribuir(*d, "CIENumero", e.CIENumero);
+    atribuir(*d, "DataEmissao", e.DataEmissao);
+    atribuir(*d, "DataVencto", e.DataVencto);
+    d->Post();
+}
+
 void gravarEndereco(SqlConnection& c, int pessoa, const TEnderecoRapido& e)
 {
     auto d = conjunto(
@@ -266,14 +285,28 @@ QString SituacaoAtual(SqlConnection& Conexao, int Pessoa_Id)
 std::unique_ptr<TKyZReadOnlyQuery> CarregarPessoaRapida(SqlConnection& Conexao, const QString& Mascarado,
                                                         const QString& TipoEndereco, TBeneficioCarregado Beneficio)
 {
-    const bool idoso = Beneficio == TBeneficioCarregado::Idoso;
-    const QString beneficio =
-        idoso ? QStringLiteral("PessoaIdoso.Renda, PessoaIdoso.NumeroDocumento, PessoaIdoso.TipoDocumento,"
-                               " PessoaIdoso.OrgaoEmissor, PessoaIdoso.Instituicao, PessoaIdoso.EmiteGratuito,"
-                               " PessoaIdoso.Vencimento, PessoaIdoso.Tipo AS TipoIdoso,")
-              : QStringLiteral("PessoaJovem.NISNumero, PessoaJovem.DataEmissao, PessoaJovem.DataVencto,");
-    const QString juncao = idoso ? QStringLiteral(" LEFT JOIN PessoaIdoso ON PessoaIdoso.Pessoa_Id = Pessoa.Id")
-                                 : QStringLiteral(" LEFT JOIN PessoaJovem ON PessoaJovem.Pessoa_Id = Pessoa.Id");
+    QString beneficio, juncao;
+    switch (Beneficio) {
+    case TBeneficioCarregado::Idoso:
+        beneficio = QStringLiteral("PessoaIdoso.Renda, PessoaIdoso.NumeroDocumento, PessoaIdoso.TipoDocumento,"
+                                   " PessoaIdoso.OrgaoEmissor, PessoaIdoso.Instituicao, PessoaIdoso.EmiteGratuito,"
+                                   " PessoaIdoso.Vencimento, PessoaIdoso.Tipo AS TipoIdoso,");
+        juncao = QStringLiteral(" LEFT JOIN PessoaIdoso ON PessoaIdoso.Pessoa_Id = Pessoa.Id");
+        break;
+    case TBeneficioCarregado::Jovem:
+        beneficio = QStringLiteral("PessoaJovem.NISNumero, PessoaJovem.DataEmissao, PessoaJovem.DataVencto,");
+        juncao = QStringLiteral(" LEFT JOIN PessoaJovem ON PessoaJovem.Pessoa_Id = Pessoa.Id");
+        break;
+    case TBeneficioCarregado::Estudante:
+        beneficio = QStringLiteral("PessoaEstudante.EntidadeEstudantil_Id, PessoaEstudante.CIENumero,"
+                                   " PessoaEstudante.DataEmissao, PessoaEstudante.DataVencto,"
+                                   " EntidadeEstudantil.Nome AS EntidadeEstudantil_NomeEntidade,"
+                                   " EntidadeEstudantil.NomeUsual AS EntidadeEstudantil_NomeUsual,");
+        juncao = QStringLiteral(" LEFT JOIN PessoaEstudante ON PessoaEstudante.Pessoa_Id = Pessoa.Id"
+                                " LEFT JOIN EntidadeEstudantil"
+                                " ON EntidadeEstudantil.Id = PessoaEstudante.EntidadeEstudantil_Id");
+        break;
+    }
     const QString documento = pessoaRapida::ehCNPJ(Mascarado) ? QStringLiteral("PessoaJuridica.CNPJ = :Documento")
                                                               : QStringLiteral("PessoaFisica.CPF = :Documento");
     return KyOpenQuery(
@@ -347,6 +380,8 @@ int GravarPessoaRapida(SqlConnection& Conexao, const TPessoaRapida& Pessoa)
         gravarIdoso(Conexao, id, *Pessoa.Idoso);
     if (Pessoa.Jovem)
         gravarJovem(Conexao, id, *Pessoa.Jovem);
+    if (Pessoa.Estudante)
+        gravarEstudante(Conexao, id, *Pessoa.Estudante);
     if (Pessoa.Endereco)
         gravarEndereco(Conexao, id, *Pessoa.Endereco);
     tx.commit();
@@ -370,16 +405,26 @@ std::unique_ptr<TKyZReadOnlyQuery> HistoricoJovem(SqlConnection& Conexao, const 
                                                   const Variant& PessoaFisica_Id, const Variant& PessoaJovem_Id,
                                                   int Limite)
 {
-    return KyOpenQuery(
-        Conexao, QStringLiteral(R"(
+    return HistoricoPessoaBeneficio(Conexao, QStringLiteral("PessoaJovem"), Pessoa_Id, PessoaFisica_Id, PessoaJovem_Id,
+                                    Limite);
+}
+
+std::unique_ptr<TKyZReadOnlyQuery> HistoricoPessoaBeneficio(SqlConnection& Conexao, const QString& TabelaBeneficio,
+                                                            const Variant& Pessoa_Id, const Variant& PessoaFisica_Id,
+                                                            const Variant& Beneficio_Id, int Limite)
+{
+    return KyOpenQuery(Conexao, QStringLiteral(R"(
         SELECT Historico.Operacao, Historico.Id, Historico.Entidade, Historico.Atributo, Usuarios.Nome AS Usuario,
                Historico.DataOperacao, Historico.HoraOperacao
           FROM Historico.Historico
           LEFT JOIN Usuarios ON Usuarios.IdUser = Historico.Usuario
          WHERE (Historico.Entidade = 'Pessoa' AND Historico.Chave = :Pessoa_Id)
             OR (Historico.Entidade = 'PessoaFisica' AND Historico.Chave = :PessoaFisica_Id)
-            OR (Historico.Entidade = 'PessoaJovem' AND Historico.Chave = :PessoaJovem_Id)
+            OR (Historico.Entidade = :Beneficio AND Historico.Chave = :Beneficio_Id)
          ORDER BY Historico.Id DESC
          LIMIT )") + QString::number(Limite),
-        {{"Pessoa_Id", Pessoa_Id}, {"PessoaFisica_Id", PessoaFisica_Id}, {"PessoaJovem_Id", PessoaJovem_Id}});
+                       {{"Pessoa_Id", Pessoa_Id},
+                        {"PessoaFisica_Id", PessoaFisica_Id},
+                        {"Beneficio", TabelaBeneficio},
+                        {"Beneficio_Id", Beneficio_Id}});
 }

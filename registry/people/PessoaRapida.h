@@ -1,9 +1,9 @@
 #pragma once
 
 // What the quick registrations of the sales screens share (the new-person, passenger and
-// young-person dialogs): the typed document checked and masked, an existing person found by it
-// and loaded, the person's current situation, and the save of the person with its situation,
-// document row, benefit row and address in one transaction.
+// young-person dialogs, and the student identity of ticket management): the typed document checked and masked, an
+// existing person found by it and loaded, the person's current situation, and the save of the person with its
+// situation, document row, benefit row and address in one transaction.
 
 #include "KyZQuery.h"
 #include "Variant.h"
@@ -31,9 +31,10 @@ bool DocumentoCadastrado(SqlConnection& Conexao, const QString& Mascarado);
 QString SituacaoAtual(SqlConnection& Conexao, int Pessoa_Id);
 
 // What a dialog loads of the person holding the masked document: the person with its natural or
-// legal person row, the elderly proof or the young-person record, and the address of that type
-// with its postcodes; a query with no row when nobody holds the document.
-enum class TBeneficioCarregado { Idoso, Jovem };
+// legal person row, the elderly proof, the young-person record or the student card with its
+// entity (EntidadeEstudantil_NomeEntidade, EntidadeEstudantil_NomeUsual), and the address of that
+// type with its postcodes; a query with no row when nobody holds the document.
+enum class TBeneficioCarregado { Idoso, Jovem, Estudante };
 std::unique_ptr<TKyZReadOnlyQuery> CarregarPessoaRapida(SqlConnection& Conexao, const QString& Mascarado,
                                                         const QString& TipoEndereco, TBeneficioCarregado Beneficio);
 
@@ -50,6 +51,10 @@ struct TIdosoRapido {
 
 struct TJovemRapido {
     Variant NISNumero{}, DataEmissao{}, DataVencto{};
+};
+
+struct TEstudanteRapido {
+    Variant EntidadeEstudantil_Id{}, CIENumero{}, DataEmissao{}, DataVencto{};
 };
 
 struct TEnderecoRapido {
@@ -78,6 +83,7 @@ struct TPessoaRapida {
     TRegraSituacao RegraSituacao = TRegraSituacao::SeDiferente;
     std::optional<TIdosoRapido> Idoso{};
     std::optional<TJovemRapido> Jovem{};
+    std::optional<TEstudanteRapido> Estudante{};
     std::optional<TEnderecoRapido> Endereco{};
 };
 
@@ -98,3 +104,7 @@ std::unique_ptr<TKyZReadOnlyQuery> HistoricoAgrupado(SqlConnection& Conexao, con
 std::unique_ptr<TKyZReadOnlyQuery> HistoricoJovem(SqlConnection& Conexao, const Variant& Pessoa_Id,
                                                   const Variant& PessoaFisica_Id, const Variant& PessoaJovem_Id,
                                                   int Limite);
+// The same over the benefit record of the table named (PessoaJovem, PessoaEstudante).
+std::unique_ptr<TKyZReadOnlyQuery> HistoricoPessoaBeneficio(SqlConnection& Conexao, const QString& TabelaBeneficio,
+                                                            const Variant& Pessoa_Id, const Variant& PessoaFisica_Id,
+                                                            const Variant& Beneficio_Id, int Limite);

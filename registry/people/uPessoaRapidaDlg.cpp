@@ -168,8 +168,9 @@ void TFPessoaRapidaDlg::ColocarQuadroEndereco()
 
 void TFPessoaRapidaDlg::LimparBuffer()
 {
-    cdsPessoa->Close();
-    cdsPessoa->Open();
+    // Emptied in place: the buffer has no provider to be opened again from, and its field
+    // handlers stay bound.
+    cdsPessoa->EmptyDataSet();
     edtCPF_CNPJ->setFocus();
 }
 
