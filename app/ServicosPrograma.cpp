@@ -2,6 +2,7 @@
 
 #include "DataModule.h"
 #include "uAtivacaoClienteWeb.h"
+#include "uBeneficiosPassagens.h"
 #include "uBilhetes.h"
 #include "uCadastrosAdministracao.h"
 #include "uCadastrosTarifa.h"
@@ -93,6 +94,8 @@ void RegistrarServicosPrograma()
     RegistrarRegras();
     // Electronic fiscal documents: the fiscal registries and the ALP attendance in BP-e contingency.
     RegistrarFiscal();
+    // Ticket management: the student identities the ticket sales ask for, and the student entities.
+    RegistrarBeneficiosPassagens();
     // Contracts, invoicing and receivables: the contract screens.
     RegistrarContratos();
     // Stock of printed forms: its screens and the printed-form picker of the ticket sales.

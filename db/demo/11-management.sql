@@ -261,3 +261,43 @@ CROSS JOIN (SELECT 'Agencia1' AS ObjName UNION ALL SELECT 'mnicdTrafego' UNION A
 WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
+
+-- Student identities: two student entities and a registered student (MARIANA COSTA ALVES, CPF
+-- 318.204.657-80) whose card, issued in February, holds until 31 March of next year. The
+-- contingency sale registers new students through "Estudante parcial" with an unknown CPF
+-- (427.315.068-90 is free for that).
+INSERT INTO qbx.EntidadeEstudantil (Nome, NomeUsual)
+SELECT v.Nome, v.NomeUsual
+FROM (SELECT 'UNIÃO PARANAENSE DOS ESTUDANTES' AS Nome, 'UPE' AS NomeUsual
+      UNION ALL SELECT 'UNIÃO NACIONAL DOS ESTUDANTES', 'UNE') AS v
+WHERE NOT EXISTS (SELECT 1 FROM qbx.EntidadeEstudantil e WHERE e.NomeUsual = v.NomeUsual);
+INSERT INTO qbx.Pessoa (Tipo, Nome, NomeUsual, Telefone1, eCliente)
+SELECT 'Fisica', 'MARIANA COSTA ALVES', 'MARIANA COSTA ALVES', '(41) 99812-3344', 0
+WHERE NOT EXISTS (SELECT 1 FROM qbx.PessoaFisica f WHERE f.CPF = '318.204.657-80');
+INSERT INTO qbx.PessoaFisica (Pessoa_Id, CPF, RG, Sexo, DataNascimento)
+SELECT MAX(p.Id), '318.204.657-80', '10.223.344-5', 'Feminino', '2004-08-15'
+FROM qbx.Pessoa p
+WHERE p.Nome = 'MARIANA COSTA ALVES'
+  AND NOT EXISTS (SELECT 1 FROM qbx.PessoaFisica f WHERE f.CPF = '318.204.657-80')
+HAVING MAX(p.Id) IS NOT NULL;
+INSERT INTO qbx.PessoaEstudante (Pessoa_Id, EntidadeEstudantil_Id, CIENumero, DataEmissao, DataVencto)
+SELECT f.Pessoa_Id, e.Id, 'UPE-2026-0415', MAKEDATE(YEAR(CURDATE()), 40),
+       DATE(CONCAT(YEAR(CURDATE()) + 1, '-03-31'))
+FROM qbx.PessoaFisica f
+JOIN qbx.EntidadeEstudantil e ON e.NomeUsual = 'UPE'
+WHERE f.CPF = '318.204.657-80'
+  AND NOT EXISTS (SELECT 1 FROM qbx.PessoaEstudante x WHERE x.Pessoa_Id = f.Pessoa_Id);
+INSERT INTO qbx.PessoaSituacao (Pessoa_Id, Situacao, DataSituacao, HoraSituacao, Obs)
+SELECT f.Pessoa_Id, 'Normal', CURDATE(), '08:00:00', 'Cadastro simplificado'
+FROM qbx.PessoaFisica f
+WHERE f.CPF = '318.204.657-80'
+  AND NOT EXISTS (SELECT 1 FROM qbx.PessoaSituacao s WHERE s.Pessoa_Id = f.Pessoa_Id);
+
+-- The student entities of the catalogue menu for the demo profile and the administrator's.
+INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
+SELECT u.IdUser, 'VRNQ', o.ObjName
+FROM qbx.Usuarios u
+CROSS JOIN (SELECT 'mnuCadastro' AS ObjName UNION ALL SELECT 'mniCadEntidadeEstudantil') AS o
+WHERE u.IdUser IN (1, 2)
+  AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
+                  WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);

@@ -15,6 +15,11 @@ CREATE TABLE IF NOT EXISTS qbx.PessoaEstudante (
     UNIQUE KEY UK_PessoaEstudante_Pessoa (Pessoa_Id)
 ) ENGINE=InnoDB;
 
+-- The card itself: its number and issue date (the expiry follows from the issue date).
+ALTER TABLE qbx.PessoaEstudante
+    ADD COLUMN IF NOT EXISTS CIENumero VARCHAR(20) NULL,
+    ADD COLUMN IF NOT EXISTS DataEmissao DATE NULL;
+
 -- The ticket queries: the history query reads an issuing agency's tickets of a sale month; the
 -- ticket search finds tickets by sale, departure or trip date alone, or by their number across
 -- companies; the schedule check reads every line's tickets of a range of departure dates. The

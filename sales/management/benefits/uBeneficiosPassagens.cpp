@@ -1,0 +1,25 @@
+#include "uBeneficiosPassagens.h"
+
+#include "uAbridores.h"
+#include "uCadEntidadeEstudantil.h"
+#include "uPessoaEstudanteDlg.h"
+#include "uServicos.h"
+#include "uServicosBilhetes.h"
+
+#include <memory>
+
+namespace beneficiosPassagens {
+
+class TPessoaEstudante : public IPessoaEstudante {
+public:
+    bool ExecutarPessoaEstudanteDlg() override { return ::ExecutarPessoaEstudanteDlg(); }
+};
+
+} // namespace beneficiosPassagens
+
+void RegistrarBeneficiosPassagens()
+{
+    TServico<IPessoaEstudante>::Registrar(std::make_unique<beneficiosPassagens::TPessoaEstudante>());
+    RegistrarAbridor(QStringLiteral("ExibirPessoaEstudanteDlg"), [] { ExibirPessoaEstudanteDlg(); });
+    RegistrarAbridor(QStringLiteral("ExibirCadEntidadeEstudantil"), [] { ExibirCadEntidadeEstudantil(); });
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+// What ticket management's student and benefit screens give the program: the student identity
+// dialog for the ticket sales, and the openers of the student entities and the student dialog.
+// The program's entry calls it beside the other ticket-management registrations.
+
+void RegistrarBeneficiosPassagens();
