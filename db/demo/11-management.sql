@@ -301,3 +301,31 @@ CROSS JOIN (SELECT 'mnuCadastro' AS ObjName UNION ALL SELECT 'mniCadEntidadeEstu
 WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
+
+-- The situations of the demo's elderly (JOSÉ ANTÔNIO RIBEIRO) and young (LUCAS MENDES FERREIRA)
+-- records: pending when registered, then confirmed, as "Agência" › "Confirmação de cadastro de
+-- benefícios" shows them on its page "Situação".
+INSERT INTO qbx.PessoaIdosoSituacao (PessoaIdoso_Id, Usuario_Id, Situacao, Obs, DataHoraRegistro)
+SELECT i.Id, NULL, v.Situacao, v.Obs, v.Momento
+FROM qbx.PessoaIdoso i
+JOIN qbx.Pessoa p ON p.Id = i.Pessoa_Id AND p.Nome = 'JOSÉ ANTÔNIO RIBEIRO'
+CROSS JOIN (SELECT 'Pendente' AS Situacao, 'CADASTRO NA AGENCIA' AS Obs,
+                   TIMESTAMP(DATE_SUB(CURDATE(), INTERVAL 10 DAY), '09:00:00') AS Momento
+            UNION ALL SELECT 'Normal', 'DOCUMENTO CONFERIDO', TIMESTAMP(DATE_SUB(CURDATE(), INTERVAL 9 DAY), '14:30:00')) AS v
+WHERE NOT EXISTS (SELECT 1 FROM qbx.PessoaIdosoSituacao s WHERE s.PessoaIdoso_Id = i.Id);
+INSERT INTO qbx.PessoaJovemSituacao (PessoaJovem_Id, Usuario_Id, Situacao, Obs, DataHoraRegistro)
+SELECT j.Id, NULL, v.Situacao, v.Obs, v.Momento
+FROM qbx.PessoaJovem j
+JOIN qbx.Pessoa p ON p.Id = j.Pessoa_Id AND p.Nome = 'LUCAS MENDES FERREIRA'
+CROSS JOIN (SELECT 'Pendente' AS Situacao, 'CADASTRO NA AGENCIA' AS Obs,
+                   TIMESTAMP(DATE_SUB(CURDATE(), INTERVAL 60 DAY), '10:00:00') AS Momento
+            UNION ALL SELECT 'Normal', 'NIS CONFERIDO', TIMESTAMP(DATE_SUB(CURDATE(), INTERVAL 59 DAY), '11:15:00')) AS v
+WHERE NOT EXISTS (SELECT 1 FROM qbx.PessoaJovemSituacao s WHERE s.PessoaJovem_Id = j.Id);
+
+INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
+SELECT u.IdUser, 'VRNQ', o.ObjName
+FROM qbx.Usuarios u
+CROSS JOIN (SELECT 'Agencia1' AS ObjName UNION ALL SELECT 'mniConfCadBeneficio') AS o
+WHERE u.IdUser IN (1, 2)
+  AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
+                  WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);

@@ -876,3 +876,25 @@ CREATE TABLE IF NOT EXISTS qbx.PessoaPasseAcompanhante (
     Nome VARCHAR(100) NOT NULL,
     KEY IX_PessoaPasseAcompanhante_Passe (PessoaPasse_Id)
 ) ENGINE=InnoDB;
+
+-- The situation history of an elderly and of a young-person record (the newest row is the
+-- record's situation: "Pendente", "Normal" or "Bloqueado"), appended by the back office.
+CREATE TABLE IF NOT EXISTS qbx.PessoaIdosoSituacao (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    PessoaIdoso_Id INT NOT NULL,
+    Usuario_Id INT NULL,
+    Situacao VARCHAR(20) NOT NULL,
+    Obs VARCHAR(50) NULL,
+    DataHoraRegistro DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP,
+    KEY IX_PessoaIdosoSituacao_Idoso (PessoaIdoso_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.PessoaJovemSituacao (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    PessoaJovem_Id INT NOT NULL,
+    Usuario_Id INT NULL,
+    Situacao VARCHAR(20) NOT NULL,
+    Obs VARCHAR(50) NULL,
+    DataHoraRegistro DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP,
+    KEY IX_PessoaJovemSituacao_Jovem (PessoaJovem_Id)
+) ENGINE=InnoDB;

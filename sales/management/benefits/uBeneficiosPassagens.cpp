@@ -5,6 +5,7 @@
 #include "uPessoaEstudanteDlg.h"
 #include "uServicos.h"
 #include "uServicosBilhetes.h"
+#include "uSituacaoPessoaBeneficio.h"
 
 #include <memory>
 
@@ -22,4 +23,5 @@ void RegistrarBeneficiosPassagens()
     TServico<IPessoaEstudante>::Registrar(std::make_unique<beneficiosPassagens::TPessoaEstudante>());
     RegistrarAbridor(QStringLiteral("ExibirPessoaEstudanteDlg"), [] { ExibirPessoaEstudanteDlg(); });
     RegistrarAbridor(QStringLiteral("ExibirCadEntidadeEstudantil"), [] { ExibirCadEntidadeEstudantil(); });
+    RegistrarAbridor(QStringLiteral("ExibirSituacaoPessoaBeneficio"), [] { ExibirSituacaoPessoaBeneficio(); });
 }
