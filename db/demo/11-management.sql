@@ -322,10 +322,13 @@ CROSS JOIN (SELECT 'Pendente' AS Situacao, 'CADASTRO NA AGENCIA' AS Obs,
             UNION ALL SELECT 'Normal', 'NIS CONFERIDO', TIMESTAMP(DATE_SUB(CURDATE(), INTERVAL 59 DAY), '11:15:00')) AS v
 WHERE NOT EXISTS (SELECT 1 FROM qbx.PessoaJovemSituacao s WHERE s.PessoaJovem_Id = j.Id);
 
+-- The benefit situations and the benefit registrations report for the demo profile and the
+-- administrator's.
 INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
 SELECT u.IdUser, 'VRNQ', o.ObjName
 FROM qbx.Usuarios u
-CROSS JOIN (SELECT 'Agencia1' AS ObjName UNION ALL SELECT 'mniConfCadBeneficio') AS o
+CROSS JOIN (SELECT 'Agencia1' AS ObjName UNION ALL SELECT 'mniConfCadBeneficio' UNION ALL SELECT 'mniVDQ'
+            UNION ALL SELECT 'mniRelCadBeneficios') AS o
 WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);

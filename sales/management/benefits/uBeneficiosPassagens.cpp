@@ -2,6 +2,7 @@
 
 #include "uAbridores.h"
 #include "uCadEntidadeEstudantil.h"
+#include "uRelCadBeneficios.h"
 #include "uPessoaEstudanteDlg.h"
 #include "uServicos.h"
 #include "uServicosBilhetes.h"
@@ -24,4 +25,5 @@ void RegistrarBeneficiosPassagens()
     RegistrarAbridor(QStringLiteral("ExibirPessoaEstudanteDlg"), [] { ExibirPessoaEstudanteDlg(); });
     RegistrarAbridor(QStringLiteral("ExibirCadEntidadeEstudantil"), [] { ExibirCadEntidadeEstudantil(); });
     RegistrarAbridor(QStringLiteral("ExibirSituacaoPessoaBeneficio"), [] { ExibirSituacaoPessoaBeneficio(); });
+    RegistrarAbridor(QStringLiteral("ExibirRelCadBeneficios"), [] { ExibirRelCadBeneficios(); });
 }
