@@ -322,13 +322,21 @@ CROSS JOIN (SELECT 'Pendente' AS Situacao, 'CADASTRO NA AGENCIA' AS Obs,
             UNION ALL SELECT 'Normal', 'NIS CONFERIDO', TIMESTAMP(DATE_SUB(CURDATE(), INTERVAL 59 DAY), '11:15:00')) AS v
 WHERE NOT EXISTS (SELECT 1 FROM qbx.PessoaJovemSituacao s WHERE s.PessoaJovem_Id = j.Id);
 
--- The benefit situations and the benefit registrations report for the demo profile and the
--- administrator's.
+-- The benefit situations, the benefit registrations report and the three ticket authorisations
+-- (with both exemption options) for the demo profile and the administrator's.
 INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
 SELECT u.IdUser, 'VRNQ', o.ObjName
 FROM qbx.Usuarios u
 CROSS JOIN (SELECT 'Agencia1' AS ObjName UNION ALL SELECT 'mniConfCadBeneficio' UNION ALL SELECT 'mniVDQ'
-            UNION ALL SELECT 'mniRelCadBeneficios') AS o
+            UNION ALL SELECT 'mniRelCadBeneficios' UNION ALL SELECT 'mniSubstituicaoIsencao'
+            UNION ALL SELECT 'mniTrocaTitularAutorizacao' UNION ALL SELECT 'mniSubstituicaoAutorizacao'
+            UNION ALL SELECT 'actPermitirIsentarDiferencaTrecho' UNION ALL SELECT 'actPermitirTrocaDeTrecho') AS o
 WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
+
+-- A ticket type whose tickets may not change holder: "Autorização para troca de titular de
+-- passagem" refuses its tickets.
+INSERT INTO qbx.TipoBilhete (Codigo, Descricao, Intransferivel)
+SELECT '29', 'Promocional intransferível', 1
+WHERE NOT EXISTS (SELECT 1 FROM qbx.TipoBilhete WHERE Codigo = '29');

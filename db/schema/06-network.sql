@@ -813,3 +813,7 @@ CREATE TABLE IF NOT EXISTS qbx.LinhaAproveitamentoSimultaneo (
     CONSTRAINT FK_LinhaAproveitamentoSimultaneo_Linha FOREIGN KEY (Linha_Id) REFERENCES qbx.Linha (Id),
     CONSTRAINT FK_LinhaAproveitamentoSimultaneo_Simultanea FOREIGN KEY (LinhaSimultanea_Id) REFERENCES qbx.Linha (Id)
 ) ENGINE=InnoDB;
+
+-- A ticket type whose tickets may not change holder.
+ALTER TABLE qbx.TipoBilhete
+    ADD COLUMN IF NOT EXISTS Intransferivel SMALLINT NOT NULL DEFAULT 0;

@@ -30,3 +30,39 @@ ALTER TABLE RoDaz.MVDQA50
     ADD KEY IF NOT EXISTS IX_MVDQA50_DataSaida (Saida),
     ADD KEY IF NOT EXISTS IX_MVDQA50_Viagem (Viagem),
     ADD KEY IF NOT EXISTS IX_MVDQA50_Numero (Bilhete);
+
+-- The authorisations an agency asks the back office for one sold ticket, which the point of sale
+-- consults: exemptions on a substitution or rebooking, a holder change, a substitution or
+-- rebooking. One grant of each kind per ticket.
+CREATE TABLE IF NOT EXISTS qbx.SubstituicaoIsencao (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Seccionamento_Id INT NOT NULL,
+    MVDQA50_Id INT NOT NULL,
+    Usuario_Id INT NULL,
+    Motivo VARCHAR(150) NOT NULL,
+    eMulta SMALLINT NOT NULL DEFAULT 0,
+    eDiferenca SMALLINT NOT NULL DEFAULT 0,
+    eTrecho SMALLINT NOT NULL DEFAULT 0,
+    DataHoraRegistro DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP,
+    UNIQUE KEY UK_SubstituicaoIsencao_Passagem (MVDQA50_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.TrocaTitularAutorizacao (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Seccionamento_Id INT NOT NULL,
+    MVDQA50_Id INT NOT NULL,
+    Usuario_Id INT NULL,
+    Motivo VARCHAR(150) NOT NULL,
+    DataHoraRegistro DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP,
+    UNIQUE KEY UK_TrocaTitularAutorizacao_Passagem (MVDQA50_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.AutorizacaoSubstituicao (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Seccionamento_Id INT NOT NULL,
+    Passagem_Id INT NOT NULL,
+    Usuario_Id INT NULL,
+    Motivo VARCHAR(150) NOT NULL,
+    DataHoraRegistro DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP,
+    UNIQUE KEY UK_AutorizacaoSubstituicao_Passagem (Passagem_Id)
+) ENGINE=InnoDB;

@@ -5,6 +5,9 @@
 #include "uRelCadBeneficios.h"
 #include "uPessoaEstudanteDlg.h"
 #include "uServicos.h"
+#include "uSubstituicaoAutorizacao.h"
+#include "uSubstituicaoIsencao.h"
+#include "uTrocaTitularAutorizacao.h"
 #include "uServicosBilhetes.h"
 #include "uSituacaoPessoaBeneficio.h"
 
@@ -26,4 +29,7 @@ void RegistrarBeneficiosPassagens()
     RegistrarAbridor(QStringLiteral("ExibirCadEntidadeEstudantil"), [] { ExibirCadEntidadeEstudantil(); });
     RegistrarAbridor(QStringLiteral("ExibirSituacaoPessoaBeneficio"), [] { ExibirSituacaoPessoaBeneficio(); });
     RegistrarAbridor(QStringLiteral("ExibirRelCadBeneficios"), [] { ExibirRelCadBeneficios(); });
+    RegistrarAbridor(QStringLiteral("ExibirSubstituicaoIsencao"), [] { ExibirSubstituicaoIsencao(); });
+    RegistrarAbridor(QStringLiteral("ExibirTrocaTitularAutorizacao"), [] { ExibirTrocaTitularAutorizacao(); });
+    RegistrarAbridor(QStringLiteral("ExibirSubstituicaoAutorizacao"), [] { ExibirSubstituicaoAutorizacao(); });
 }

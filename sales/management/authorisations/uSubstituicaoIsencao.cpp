@@ -1,0 +1,12 @@
+#include "uSubstituicaoIsencao.h"
+
+TFSubstituicaoIsencao::TFSubstituicaoIsencao(QWidget* AOwner)
+    : TFAutorizacaoPassagem(TTipoAutorizacao::SubstituicaoIsencao, AOwner)
+{
+    setObjectName(QStringLiteral("FSubstituicaoIsencao"));
+}
+
+TFSubstituicaoIsencao* ExibirSubstituicaoIsencao()
+{
+    return ShowForm<TFSubstituicaoIsencao>(nullptr);
+}
