@@ -322,15 +322,17 @@ CROSS JOIN (SELECT 'Pendente' AS Situacao, 'CADASTRO NA AGENCIA' AS Obs,
             UNION ALL SELECT 'Normal', 'NIS CONFERIDO', TIMESTAMP(DATE_SUB(CURDATE(), INTERVAL 59 DAY), '11:15:00')) AS v
 WHERE NOT EXISTS (SELECT 1 FROM qbx.PessoaJovemSituacao s WHERE s.PessoaJovem_Id = j.Id);
 
--- The benefit situations, the benefit registrations report and the three ticket authorisations
--- (with both exemption options) for the demo profile and the administrator's.
+-- The benefit situations, the benefit registrations report, the three ticket authorisations (with
+-- both exemption options) and the free tickets not boarded for the demo profile and the
+-- administrator's.
 INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
 SELECT u.IdUser, 'VRNQ', o.ObjName
 FROM qbx.Usuarios u
 CROSS JOIN (SELECT 'Agencia1' AS ObjName UNION ALL SELECT 'mniConfCadBeneficio' UNION ALL SELECT 'mniVDQ'
             UNION ALL SELECT 'mniRelCadBeneficios' UNION ALL SELECT 'mniSubstituicaoIsencao'
             UNION ALL SELECT 'mniTrocaTitularAutorizacao' UNION ALL SELECT 'mniSubstituicaoAutorizacao'
-            UNION ALL SELECT 'actPermitirIsentarDiferencaTrecho' UNION ALL SELECT 'actPermitirTrocaDeTrecho') AS o
+            UNION ALL SELECT 'actPermitirIsentarDiferencaTrecho' UNION ALL SELECT 'actPermitirTrocaDeTrecho'
+            UNION ALL SELECT 'mniRelGratuidadesNaoEmbarcadas') AS o
 WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
@@ -340,3 +342,27 @@ WHERE u.IdUser IN (1, 2)
 INSERT INTO qbx.TipoBilhete (Codigo, Descricao, Intransferivel)
 SELECT '29', 'Promocional intransferível', 1
 WHERE NOT EXISTS (SELECT 1 FROM qbx.TipoBilhete WHERE Codigo = '29');
+
+-- Free and benefit tickets of today unmarked as not boarded (their seats released), which
+-- "Relatório de passagens gratuitas não embarcadas" lists: an elderly free ticket, a student
+-- partial one and a military one, sold at Curitiba's bus station for tomorrow's 07:00 departure.
+INSERT INTO RoDaz.MVDQA50 (Empresa, Codigo, Modelo, Serie, Bilhete, CodAgExt, Agencia, CodLin, Linha, CodOrig, CodDes,
+                           CodEmb, Desemb, Sentido, Venda, Hora, DataDigit, Viagem, Saida, HorInic, HorPart, Poltrona,
+                           TipLin, Class, TipoBilh, Categ, Tarifa, Seguro, TaxaEmb, Pedagio, Balsa, NomePass, NumDoc,
+                           OrgExp, Fone, Operador, OperConf, SitBilh)
+SELECT '00001', '00001', LPAD('BPR', 10, ' '), LPAD('1', 5, ' '), v.Bilhete, '0011', '0011', '00100', '00100', '0011',
+       '0014', '0011', '0014', '1', CURRENT_DATE, '08:10', CURRENT_DATE, DATE_ADD(CURRENT_DATE, INTERVAL 1 DAY),
+       DATE_ADD(CURRENT_DATE, INTERVAL 1 DAY), '07:00', '07:00', NULL, '3', '1', v.Tipo, '03', v.Tarifa, 0, 0, 0, 0,
+       v.Nome, v.Documento, 'RG', '(41) 99000-1122', '000002', '000002', 'N'
+FROM (SELECT '0000900121' AS Bilhete, '11' AS Tipo, 0 AS Tarifa, 'JOSÉ ANTÔNIO RIBEIRO' AS Nome, '1.234.567' AS Documento
+      UNION ALL SELECT '0000900122', '18', 52.50, 'MARIANA COSTA ALVES', '10.223.344-5'
+      UNION ALL SELECT '0000900123', '16', 0, 'PEDRO HENRIQUE SANTOS', '7.654.321') AS v
+WHERE NOT EXISTS (SELECT 1 FROM RoDaz.MVDQA50 x WHERE x.Codigo = '00001' AND x.Bilhete = v.Bilhete);
+INSERT INTO RoDaz.MZVDA63 (cCodigo, cMod, cSerie, cBilhet, cOrdem, mOp)
+SELECT '00001', LPAD('BPR', 10, ' '), LPAD('1', 5, ' '), b.Bilhete, '01',
+       CONCAT('Operação.....: Desmarcação (não embarcada)\r\nSeccionamento: 0011 - RODOVIÁRIA DE CURITIBA\r\n',
+              'Usuário......: 000002 - MARIA\r\nData e hora..: ', DATE_FORMAT(CURRENT_DATE, '%d/%m/%Y'),
+              ' 07:05:00 (Servidor)\r\nPoltrona.....: ', b.Poltrona)
+FROM (SELECT '0000900121' AS Bilhete, '05' AS Poltrona UNION ALL SELECT '0000900122', '06'
+      UNION ALL SELECT '0000900123', '07') AS b
+WHERE NOT EXISTS (SELECT 1 FROM RoDaz.MZVDA63 x WHERE x.cCodigo = '00001' AND x.cBilhet = b.Bilhete);

@@ -3,6 +3,7 @@
 #include "uAbridores.h"
 #include "uCadEntidadeEstudantil.h"
 #include "uRelCadBeneficios.h"
+#include "uRelGratuidadeNaoEmbarcadas.h"
 #include "uPessoaEstudanteDlg.h"
 #include "uServicos.h"
 #include "uSubstituicaoAutorizacao.h"
@@ -29,6 +30,7 @@ void RegistrarBeneficiosPassagens()
     RegistrarAbridor(QStringLiteral("ExibirCadEntidadeEstudantil"), [] { ExibirCadEntidadeEstudantil(); });
     RegistrarAbridor(QStringLiteral("ExibirSituacaoPessoaBeneficio"), [] { ExibirSituacaoPessoaBeneficio(); });
     RegistrarAbridor(QStringLiteral("ExibirRelCadBeneficios"), [] { ExibirRelCadBeneficios(); });
+    RegistrarAbridor(QStringLiteral("ExibirRelGratuidadeNaoEmbarcadas"), [] { ExibirRelGratuidadeNaoEmbarcadas(); });
     RegistrarAbridor(QStringLiteral("ExibirSubstituicaoIsencao"), [] { ExibirSubstituicaoIsencao(); });
     RegistrarAbridor(QStringLiteral("ExibirTrocaTitularAutorizacao"), [] { ExibirTrocaTitularAutorizacao(); });
     RegistrarAbridor(QStringLiteral("ExibirSubstituicaoAutorizacao"), [] { ExibirSubstituicaoAutorizacao(); });
