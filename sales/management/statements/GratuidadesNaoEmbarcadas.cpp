@@ -37,9 +37,9 @@ const char* ColunaTotalGratuidade(TGratuidade Tipo)
     return gratuidadesNaoEmbarcadas::Definicoes[static_cast<int>(Tipo)].Coluna;
 }
 
-TResultadoGratuidades CarregarGratuidadesNaoEmbarcadas(SqlConnection& Conexao, const TParametrosGratuidades& P)
+TSqlGratuidades SqlGratuidadesNaoEmbarcadas(const TParametrosGratuidades& P)
 {
-    using namespace gratuidadesNaoEmbarcadas;
+    using gratuidadesNaoEmbarcadas::marcado;
     using G = TGratuidade;
     QList<Variant> tipos;
     if (marcado(P, G::IdosoGratuito) || marcado(P, G::IdosoParcial))
@@ -53,13 +53,12 @@ TResultadoGratuidades CarregarGratuidadesNaoEmbarcadas(SqlConnection& Conexao, c
         RaiseError(QStringLiteral("É necessário escolher ao menos um tipo de gratuidade para gerar o relatório."));
 
     SqlBinds binds{
-        {"DataInicial", P.DataInicial.datePart()},
-        {"DataFinal", P.DataFinal.datePart()},
+        {"DataInicial", P.DataInicial.datePart(), ftDate},
+        {"DataFinal", P.DataFinal.datePart(), ftDate},
         {"Agencia", P.Agencia_Codigo.trimmed().isEmpty() ? Variant::null() : Variant(P.Agencia_Codigo.trimmed())}};
     const QString lista = KyBindList("Tipo", tipos, binds);
     // The unmarking's words stand right after the 15-character operation caption of the history.
-    auto q = KyOpenQuery(Conexao,
-                         QStringLiteral(R"(
+    QString sql = QStringLiteral(R"(
         SELECT CASE Passagem.TipoBilh WHEN '06' THEN 'Deficiente' WHEN '08' THEN 'Criança'
                     WHEN '09' THEN 'Passe auditor' WHEN '10' THEN 'Jovem'
                     WHEN '11' THEN IF(Passagem.Tarifa > 0, 'Idoso parcial', 'Idoso gratuito')
@@ -84,9 +83,15 @@ TResultadoGratuidades CarregarGratuidadesNaoEmbarcadas(SqlConnection& Conexao, c
                           AND Historico.cSerie = Passagem.Serie AND Historico.cBilhet = Passagem.Bilhete
                           AND SUBSTRING(Historico.mOp, 16, 27) = 'Desmarcação (não embarcada)')
          ORDER BY Tipo, Passagem.Venda)")
-                             .arg(lista),
-                         binds);
+                      .arg(lista);
+    return {std::move(sql), std::move(binds)};
+}
 
+TResultadoGratuidades CarregarGratuidadesNaoEmbarcadas(SqlConnection& Conexao, const TParametrosGratuidades& P)
+{
+    using namespace gratuidadesNaoEmbarcadas;
+    const TSqlGratuidades consulta = SqlGratuidadesNaoEmbarcadas(P);
+    auto q = KyOpenQuery(Conexao, consulta.Sql, consulta.Binds);
     TResultadoGratuidades r;
     const char* const colunas[] = {"Tipo",   "PassageiroNome", "Trecho",  "Emissao",        "Empresa",
                                    "Modelo", "Serie",          "Bilhete", "BilheteSituacao"};

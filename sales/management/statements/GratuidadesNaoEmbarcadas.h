@@ -5,6 +5,7 @@
 // row of counts per kind.
 
 #include "DateTime.h"
+#include "Params.h"
 
 #include <QString>
 
@@ -38,6 +39,13 @@ struct TResultadoGratuidades {
 
 // The kind's counter column of the totals row.
 const char* ColunaTotalGratuidade(TGratuidade Tipo);
+
+// The statement of the tickets, with its values; no kind ticked is refused as below.
+struct TSqlGratuidades {
+    QString Sql;
+    SqlBinds Binds;
+};
+TSqlGratuidades SqlGratuidadesNaoEmbarcadas(const TParametrosGratuidades& P);
 
 // No kind ticked: "É necessário escolher ao menos um tipo de gratuidade para gerar o relatório.".
 // An unmarking is found in a history text whatever its case and accents.

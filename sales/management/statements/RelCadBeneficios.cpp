@@ -58,8 +58,8 @@ std::unique_ptr<TKyZReadOnlyQuery> AbrirCadBeneficios(SqlConnection& Conexao, co
            AND (:CEEM IS NULL OR CEEM.Codigo = :CEEM)
            AND (:Tipo IS NULL OR PessoaSituacao.Situacao = :Tipo)
            AND PessoaSituacao.Situacao <> 'Normal')"),
-                         {{"DataInicial", P.DataInicial.datePart()},
-                          {"DataFinal", P.DataFinal.datePart()},
+                         {{"DataInicial", P.DataInicial.datePart(), ftDate},
+                          {"DataFinal", P.DataFinal.datePart(), ftDate},
                           {"Agencia", ouNulo(P.Agencia_Codigo)},
                           {"UF", ouNulo(P.UF_Sigla)},
                           {"CEEM", ceem},
