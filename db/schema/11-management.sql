@@ -66,3 +66,9 @@ CREATE TABLE IF NOT EXISTS qbx.AutorizacaoSubstituicao (
     DataHoraRegistro DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP,
     UNIQUE KEY UK_AutorizacaoSubstituicao_Passagem (Passagem_Id)
 ) ENGINE=InnoDB;
+
+-- The keys the ticket statements force by name: the sale date and the trip date. (They stand on
+-- the same columns as IX_MVDQA50_Venda and IX_MVDQA50_Viagem above.)
+ALTER TABLE RoDaz.MVDQA50
+    ADD KEY IF NOT EXISTS Venda (Venda),
+    ADD KEY IF NOT EXISTS Viagem (Viagem);

@@ -70,7 +70,7 @@ TSqlGratuidades SqlGratuidadesNaoEmbarcadas(const TParametrosGratuidades& P)
                TRIM(Passagem.Serie) AS Serie, TRIM(Passagem.Bilhete) AS Bilhete,
                CASE Passagem.SitBilh WHEN 'N' THEN 'Normal' WHEN 'C' THEN 'Cancelada' WHEN 'D' THEN 'Devolvida'
                     WHEN 'S' THEN 'Substituída' ELSE '' END AS BilheteSituacao
-          FROM RoDaz.MVDQA50 AS Passagem FORCE INDEX (IX_MVDQA50_Venda)
+          FROM RoDaz.MVDQA50 AS Passagem FORCE INDEX (Venda)
           LEFT JOIN Seccionamento AS Origem ON Origem.Codigo = Passagem.CodOrig
           LEFT JOIN Seccionamento AS Destino ON Destino.Codigo = Passagem.CodDes
          WHERE Passagem.Venda BETWEEN :DataInicial AND :DataFinal
