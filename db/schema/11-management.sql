@@ -23,12 +23,15 @@ ALTER TABLE qbx.PessoaEstudante
 -- The ticket queries: the history query reads an issuing agency's tickets of a sale month; the
 -- ticket search finds tickets by sale, departure or trip date alone, or by their number across
 -- companies; the schedule check reads every line's tickets of a range of departure dates. The
--- agency's key carries the ticket's, so its tickets without history are passed over unread.
+-- agency's key carries the ticket's, so its tickets without history are passed over unread. The
+-- sale-date and trip-date keys keep the names the ticket statements force (Venda, Viagem).
 ALTER TABLE RoDaz.MVDQA50
+    DROP KEY IF EXISTS IX_MVDQA50_Venda,
+    DROP KEY IF EXISTS IX_MVDQA50_Viagem,
     ADD KEY IF NOT EXISTS IX_MVDQA50_AgenciaVenda (CodAgExt, Venda, Codigo, Modelo, Serie, Bilhete),
-    ADD KEY IF NOT EXISTS IX_MVDQA50_Venda (Venda),
+    ADD KEY IF NOT EXISTS Venda (Venda),
     ADD KEY IF NOT EXISTS IX_MVDQA50_DataSaida (Saida),
-    ADD KEY IF NOT EXISTS IX_MVDQA50_Viagem (Viagem),
+    ADD KEY IF NOT EXISTS Viagem (Viagem),
     ADD KEY IF NOT EXISTS IX_MVDQA50_Numero (Bilhete);
 
 -- The authorisations an agency asks the back office for one sold ticket, which the point of sale
@@ -66,9 +69,3 @@ CREATE TABLE IF NOT EXISTS qbx.AutorizacaoSubstituicao (
     DataHoraRegistro DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP,
     UNIQUE KEY UK_AutorizacaoSubstituicao_Passagem (Passagem_Id)
 ) ENGINE=InnoDB;
-
--- The keys the ticket statements force by name: the sale date and the trip date. (They stand on
--- the same columns as IX_MVDQA50_Venda and IX_MVDQA50_Viagem above.)
-ALTER TABLE RoDaz.MVDQA50
-    ADD KEY IF NOT EXISTS Venda (Venda),
-    ADD KEY IF NOT EXISTS Viagem (Viagem);
