@@ -60,18 +60,28 @@ KyMysqlTestProxy::KyMysqlTestProxy()
                     while (proximoPacote(doCliente, pacote)) {
                         banco.write(pacote);
                         banco.flush();
-                        if (m_armado && ehCommit(pacote)) {
-                            // The server commits and answers; the answer goes nowhere.
+                        if (m_armado != Nada && ehCommit(pacote)) {
+                            // The server commits and answers; the answer goes nowhere, or on
+                            // to the client before the connection closes.
                             banco.waitForReadyRead(5000);
-                            banco.readAll();
-                            m_armado = false;
-                            ++m_perdidos;
+                            const QByteArray resposta = banco.readAll();
+                            if (m_armado.exchange(Nada) == PerderDepois) {
+                                cliente->write(resposta);
+                                cliente->flush();
+                                cliente->waitForBytesWritten(5000);
+                                ++m_perdidasDepois;
+                            } else {
+                                ++m_perdidos;
+                            }
                             perdido = true;
                             break;
                         }
                     }
                     if (perdido) {
-                        cliente->abort();
+                        // Closed in order, so an answer passed on is read before the end.
+                        cliente->disconnectFromHost();
+                        if (cliente->state() != QAbstractSocket::UnconnectedState)
+                            cliente->waitForDisconnected(1000);
                         banco.abort();
                         break;
                     }

@@ -25,16 +25,21 @@ public:
 
     // The test server's TCP parameters with the relay's port.
     SqlConnectionParams params(const QString& database = QStringLiteral("qbx")) const;
-    void PerderRespostaDoProximoCommit() { m_armado = true; }
+    void PerderRespostaDoProximoCommit() { m_armado = PerderResposta; }
+    void PerderConexaoDepoisDoProximoCommit() { m_armado = PerderDepois; }
     // COMMITs whose answer was dropped so far.
     int CommitsPerdidos() const { return m_perdidos; }
+    // Connections closed after a COMMIT's answer so far.
+    int ConexoesPerdidasDepoisDoCommit() const { return m_perdidasDepois; }
 
 private:
     void correr();
 
     std::atomic<quint16> m_porta{0};
-    std::atomic<bool> m_armado{false};
+    enum Armado { Nada, PerderResposta, PerderDepois };
+    std::atomic<Armado> m_armado{Nada};
     std::atomic<bool> m_parar{false};
     std::atomic<int> m_perdidos{0};
+    std::atomic<int> m_perdidasDepois{0};
     std::thread m_fio;
 };

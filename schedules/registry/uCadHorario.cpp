@@ -16,7 +16,6 @@
 #include "KySessionInfo.h"
 #include "KyStrUtils.h"
 #include "Principal.h"
-#include "SqlTransaction.h"
 #include "VigenciasHorario.h"
 #include "uAbridores.h"
 #include "uBusca.h"
@@ -688,15 +687,23 @@ void TFCadHorario::mniConfirmarClick()
     VerificarConfirmacaoHorario(c, HorarioAtual());
     if (MessageDlgDef(cadHorario::SMsgConfirmar, mtWarning, {mbYes, mbNo}, mbNo) != mrYes)
         return;
-    {
-        // The checks again, on the locked row, in the write's own transaction.
-        SqlTransaction tx(c);
-        VerificarConfirmacaoHorario(c, HorarioAtual());
-        dsMestre->PostValue(QStringLiteral("Confirmado"), Variant(1));
-        tx.commit();
-    }
+    const int horario = HorarioAtual();
+    // The checks again, on the locked row, in the write's own transaction. A COMMIT whose answer
+    // was lost may have confirmed the schedule all the same: read back, it is done.
+    KyWriteConfirmingCommit(
+        c,
+        [&] {
+            VerificarConfirmacaoHorario(c, horario);
+            dsMestre->PostValue(QStringLiteral("Confirmado"), Variant(1));
+        },
+        [&] {
+            return KyScalar(c, QStringLiteral("SELECT Confirmado FROM Horario WHERE Id = :Id"), {{"Id", horario}})
+                       .toInt()
+                   == 1;
+        });
     DM->InvalidarHorarioCache();
-    AjustarCampos();
+    // The fields follow the confirmed schedule also when the connection went after the commit.
+    KyReconnectOnce(DM->Connection, [this] { AjustarCampos(); });
 }
 
 void TFCadHorario::mniViagensProgramadasClick()

@@ -5,6 +5,7 @@
 
 #include "DataModule.h"
 #include "KyDBCtrls.h"
+#include "KyMysqlTestProxy.h"
 #include "uAbridores.h"
 #include "uConfSenhaDlg.h"
 #include "uHorarioSituacaoDlg.h"
@@ -13,6 +14,7 @@
 #include "horarios_apoio.h"
 
 #include <QComboBox>
+#include <QScopeGuard>
 #include <QLabel>
 #include <QTimer>
 
@@ -218,6 +220,50 @@ TEST_F(CadHorario, Confirmar)
     EXPECT_TRUE(form->edtHoraSaidaRef->ReadOnly());
     EXPECT_EQ(Erro([&] { form->dsMestre->Delete(); }), QStringLiteral("Este registro já foi confirmado."));
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM Horario WHERE Id = :H"), {{"H", h}}), 1);
+}
+
+// A confirmation the server committed is told done when the COMMIT's answer was lost (read back
+// on a new connection) and when the connection went right after the commit (the fields' read runs
+// on a new one): no error, the schedule confirmed once, its line read only.
+TEST_F(CadHorario, ConfirmarComConexaoPerdidaNoCommit)
+{
+    KyMysqlTestProxy relay;
+    SqlConnection& c = C();
+    const SqlConnectionParams servidor = c.params();
+    SqlConnectionParams porRelay = relay.params();
+    porRelay.characterSet = servidor.characterSet;
+    c.setParams(porRelay);
+    c.Reconnect();
+    const auto voltar = qScopeGuard([&] {
+        c.setParams(servidor);
+        c.Reconnect();
+    });
+    for (const bool depois : {false, true}) {
+        SCOPED_TRACE(depois ? "depois do commit" : "resposta do commit");
+        const int h = Horario(depois ? "09:00" : "08:00");
+        const int parada = Parada(h, 1);
+        Periodo("HorarioItemDetalhe", "HorarioItem_Id", parada, QStringLiteral("'2030-01-01'"), QStringLiteral("NULL"));
+        Periodo("HorarioItemDetalhe", "HorarioItem_Id", parada, QStringLiteral("'2029-01-01'"),
+                QStringLiteral("'2029-12-31'"));
+        TFCadHorario* form = Abrir(h);
+        Mensagens m(mrYes);
+        if (depois)
+            relay.PerderConexaoDepoisDoProximoCommit();
+        else
+            relay.PerderRespostaDoProximoCommit();
+        EXPECT_EQ(Erro([&] { form->mniConfirmarClick(); }), std::nullopt);
+        EXPECT_EQ(m.textos.size(), 1);
+        EXPECT_TRUE(c.Connected());
+        EXPECT_EQ(Contar(QStringLiteral("SELECT Confirmado FROM Horario WHERE Id = :H"), {{"H", h}}), 1);
+        EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM Historico.Historico WHERE Entidade = 'Horario'"
+                                        " AND Atributo = 'Confirmado' AND Chave = :H"),
+                         {{"H", h}}),
+                  1);
+        EXPECT_EQ(form->dsMestre->FieldByName(QStringLiteral("Confirmado")).AsInteger(), 1);
+        EXPECT_TRUE(form->edtLinha_Codigo->ReadOnly());
+    }
+    EXPECT_EQ(relay.CommitsPerdidos(), 1);
+    EXPECT_EQ(relay.ConexoesPerdidasDepoisDoCommit(), 1);
 }
 
 // The situation appended through the dialog: the current situation is refused, the same one with
