@@ -55,6 +55,14 @@ CREATE OR REPLACE FUNCTION qbx.Func_ParadasPartida(pViagem_Id INT, pHorario_Id I
            JOIN qbx.LinhaKmTempo ON LinhaKmTempo.ItinerarioLinhaRota_Id = ItinerarioLinhaRota.Id
                 AND LinhaKmTempo.ComplementoRota_Id = HorarioItem.ComplementoRota_Id
                 AND LinhaKmTempo.Sentido = Horario.Sentido
+                -- A stop that ends one stretch and begins the next has a row in each: the first counts.
+                AND NOT EXISTS(SELECT 1
+                                 FROM qbx.ItinerarioLinhaRota AS TrechoAnterior
+                                 JOIN qbx.LinhaKmTempo AS KmAnterior ON KmAnterior.ItinerarioLinhaRota_Id = TrechoAnterior.Id
+                                WHERE TrechoAnterior.Linha_Id = ItinerarioLinhaRota.Linha_Id
+                                  AND TrechoAnterior.Id < ItinerarioLinhaRota.Id
+                                  AND KmAnterior.ComplementoRota_Id = LinhaKmTempo.ComplementoRota_Id
+                                  AND KmAnterior.Sentido = LinhaKmTempo.Sentido)
           WHERE Horario.Id = pHorario_Id
             AND (Vigencia.DataInicial IS NULL OR Vigencia.DataInicial <= pData)
             AND (Vigencia.DataFinal IS NULL OR Vigencia.DataFinal >= pData)

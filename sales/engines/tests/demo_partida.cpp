@@ -212,8 +212,8 @@ TEST_F(DemoTest, TheRoutinesAndTheEngineAgreeOnEveryPairOfTheDemoStops)
 }
 
 // Line 00400 runs in two stretches, the second from Itajaí, where coach 1004 takes over from
-// 1003: tomorrow's departure is found and sold from Itajaí, its stops and coaches each once, and
-// the seat map of each stretch is its coaches' own.
+// 1003: tomorrow's departure is found and sold from Itajaí, its stops and coaches each once (in the
+// engine's list and in the routines'), and the seat map of each stretch is its coaches' own.
 TEST_F(DemoTest, TheLineOfTwoStretchesCountsItsStopsAndCoachesOnce)
 {
     TKyHorarioBusca busca;
@@ -261,6 +261,14 @@ TEST_F(DemoTest, TheLineOfTwoStretchesCountsItsStopsAndCoachesOnce)
             veiculos << vizo.VeiculoLista().GetItem(i)->Codigo;
         EXPECT_EQ(veiculos, (QStringList{"1003", "1004"}));
         EXPECT_EQ(vizo.VizoPoltrona().ItemLista.Count(), 46);
+    }
+    // The routines' stop list, which places a marking's stops, holds Itajaí once as well.
+    for (int viagem : {verifica.Viagem_Id(), 0}) {
+        SCOPED_TRACE(viagem);
+        EXPECT_EQ(KyScalar(a, QStringLiteral("SELECT Func_ParadasPartida(:Viagem_Id, :Horario_Id, :Dia)"),
+                           {{"Viagem_Id", viagem}, {"Horario_Id", verifica.Horario_Id()}, {"Dia", amanha, ftDate}})
+                      .toString(),
+                  QStringLiteral("0014,0015,0017"));
     }
 
     TKyMarcacaoPoltrona hold;
