@@ -130,6 +130,8 @@ void TFLocalizarDlg::btnLocalizarClick()
 
 void TFLocalizarDlg::Abrir(const QString& Sql, const SqlBinds& Binds, std::initializer_list<TColunaLocalizar> Colunas)
 {
+    // The grid takes its columns when the controls come back: only the shown ones, with their titles.
+    DisabledControls semGrade(*qryResultado);
     qryResultado->setSQL(Sql);
     qryResultado->bind(Binds);
     qryResultado->Open();
