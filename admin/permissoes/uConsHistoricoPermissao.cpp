@@ -21,7 +21,7 @@
 TFConsHistoricoPermissao::TFConsHistoricoPermissao(QWidget* AOwner) : TFBaseAssMap(AOwner)
 {
     setObjectName(QStringLiteral("FConsHistoricoPermissao"));
-    setWindowTitle(QStringLiteral("Histórico de permissões"));
+    setWindowTitle(QStringLiteral("Consultar histórico de permissões de usuário"));
     resize(860, 560);
     pagMestre->setTitle(QStringLiteral("Parâmetros"));
     pagMestre->setSubtitle(QStringLiteral("Entre com os parâmetros e clique em avançar"));
