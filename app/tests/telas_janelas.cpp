@@ -1,11 +1,14 @@
 // Every registered opener's window opened on the demo database on a 1366x768 screen, as the
 // administrator of the first start meets it: the window (and each dialog it opens on the way)
 // lies within the screen, no button caption is cut, no page shows the base form's placeholder
-// texts, a grid starts at its first column, and opening it shows no error. A failure names the
-// opener and the window.
+// texts, a grid starts at its first column and titles its shown columns with labels (also after the
+// search of a find dialog on the way), a window opened from the main menu carries the item's
+// caption or its form's own title, and opening it shows no error. A failure names the opener and
+// the window.
 
 #include "telas_apoio.h"
 
+#include "KyConnect.h"
 #include "KyMessageBox.h"
 #include "Wizard.h"
 #include "uAbridores.h"
@@ -23,9 +26,11 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyleOptionButton>
+#include <QTableView>
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -79,8 +84,85 @@ bool recortado(const QWidget* c, const QWidget* janela)
     return false;
 }
 
-// What is wrong with one window as it opened.
-QStringList problemas(QWidget* janela)
+// Columns whose form titles them with the field's own name.
+const QSet<QString> TitulosDeCampo = {
+    QStringLiteral("MotivoBaldeacao_Id"),    QStringLiteral("ViagemPrincipal_Id"),
+    QStringLiteral("ViagemPrincipal_Linha"), QStringLiteral("ViagemVinculada_Id"),
+    QStringLiteral("ViagemVinculada_Linha"),
+};
+
+// Menu items whose window carries a title of its own form's rather than the item's caption.
+const QHash<QString, QString> TitulosProprios = {
+    {QStringLiteral("Áreas"), QStringLiteral("Área")},
+    {QStringLiteral("Ramais para voip"), QStringLiteral("Ramais para VOIP")},
+    {QStringLiteral("Cargos e funções"), QStringLiteral("Cargos/funções")},
+    {QStringLiteral("Redes"), QStringLiteral("Rede TEF")},
+    {QStringLiteral("Bandeiras"), QStringLiteral("Bandeira TEF")},
+    {QStringLiteral("Grupos"), QStringLiteral("Grupo TEF")},
+    {QStringLiteral("Subgrupos"), QStringLiteral("SubGrupo TEF")},
+    {QStringLiteral("Classificações de clientes"), QStringLiteral("Classificação de clientes")},
+    {QStringLiteral("Manutenção de clientes no Antifraude"), QStringLiteral("Antifraude")},
+    {QStringLiteral("Poder concedente ( órgão concedente )"), QStringLiteral("Poder concedente")},
+    {QStringLiteral("Séries"), QStringLiteral("Séries de impresso")},
+    {QStringLiteral("Modelos"), QStringLiteral("Modelos de impresso")},
+    {QStringLiteral("CEEM"), QStringLiteral("CEEM - Célula estratégica de expansão de mercado")},
+    {QStringLiteral("Polo e seccionamentos"), QStringLiteral("Polo")},
+    {QStringLiteral("Digitação de carro em trânsito"), QStringLiteral("Digitar carro em trânsito")},
+    {QStringLiteral("Consulta de carro em trânsito"), QStringLiteral("Consultar carro em trânsito")},
+    {QStringLiteral("Motivos da baldeação"), QStringLiteral("Motivos de baldeação")},
+    {QStringLiteral("Tarifa"), QStringLiteral("Encomendas express: Tarifa")},
+    {QStringLiteral("Cliente com desconto"), QStringLiteral("Encomendas express: Cliente desconto")},
+    {QStringLiteral("Desconto autorizado"), QStringLiteral("Encomendas express: Desconto autorizado")},
+    {QStringLiteral("Entrada"), QStringLiteral("Encomendas express: Receber")},
+    {QStringLiteral("Entrega"), QStringLiteral("Encomendas express: Entregar")},
+    {QStringLiteral("Saída"), QStringLiteral("Encomenda express: Despachar")},
+    {QStringLiteral("Rastrear"), QStringLiteral("Encomendas express: Rastrear encomenda")},
+    {QStringLiteral("Relatório de encomendas"), QStringLiteral("Encomendas express")},
+    {QStringLiteral("Embalagens"), QStringLiteral("Cadastro de embalagens para encomenda express")},
+    {QStringLiteral("Consultar pedágio por praça"), QStringLiteral("Consulta de pedágio por praça alocada")},
+    {QStringLiteral("Conexões"), QStringLiteral("Conexões de horários")},
+    {QStringLiteral("Consultar Recursos das linhas"), QStringLiteral("Recursos")},
+    {QStringLiteral("Transferência de viagem"), QStringLiteral("Transferência de viagens")},
+    {QStringLiteral("Vigência de regras por data"), QStringLiteral("Regras por data")},
+    {QStringLiteral("Horário com datas alternadas"), QStringLiteral("Horários com datas alternadas")},
+    {QStringLiteral("Consultar horários encomendas"), QStringLiteral("Consultar horários de encomendas")},
+    {QStringLiteral("Passagens do horário"), QStringLiteral("Consulta de passagens por horário")},
+    {QStringLiteral("Verificar horários das passagens"), QStringLiteral("Verificar os horários das passagens")},
+    {QStringLiteral("Consultar baldeações"), QStringLiteral("Consulta de baldeação")},
+    {QStringLiteral("Atendimento à terceiros e parceiros"),
+     QStringLiteral("Contrato de atendimento à terceiros e parceiros")},
+    {QStringLiteral("Consultar ALP"), QStringLiteral("Consulta de ALP")},
+    {QStringLiteral("Carro em trânsito por período"), QStringLiteral("Relatório")},
+    {QStringLiteral("Estatística de carro em trânsito"), QStringLiteral("Relatório")},
+    {QStringLiteral("Relatório de tabela de tarifa calculada"),
+     QStringLiteral("Relatório de tarifas sintético e analítico")},
+    {QStringLiteral("Cadastro de usuário"), QStringLiteral("Cadastro de usuários")},
+    {QStringLiteral("Permissões de usuário"), QStringLiteral("Segurança")},
+    {QStringLiteral("Cadastro de perfil delegável"), QStringLiteral("Cadastro de Perfis Delegáveis")},
+    {QStringLiteral("Vínculo com funcionários"), QStringLiteral("Vínculos entre usuários e funcionários")},
+    {QStringLiteral("Terminal PDV"), QStringLiteral("Cadastro e manutenção de terminais ( PDV )")},
+    {QStringLiteral("Classificações de parâmetros"), QStringLiteral("Classificação de parâmetros")},
+    {QStringLiteral("Configurações de parâmetros"), QStringLiteral("Configurações de parâmetros ( Sistema )")},
+    {QStringLiteral("Logs do sistema"), QStringLiteral("Consultar log do sistema")},
+    {QStringLiteral("Históricos do sistema"), QStringLiteral("Histórico")},
+    {QStringLiteral("Históricos do sistema com descrição"), QStringLiteral("Histórico")},
+    {QStringLiteral("Cadastro de descrição da entidade e atributo"), QStringLiteral("Entidade e Atributo")},
+    {QStringLiteral("Gerador de relatórios"), QStringLiteral("Relatórios")},
+    {QStringLiteral("Módulos"), QStringLiteral("Modulos")},
+    {QStringLiteral("Versões"), QStringLiteral("Cadastro de versões do sistema")},
+    {QStringLiteral("Histórico de versões"), QStringLiteral("Versões")},
+    {QStringLiteral("Manutenção de chaves-estrangeiras ( tradução )"),
+     QStringLiteral("Tradução de chaves-estrangeiras")},
+};
+
+// Find dialogs whose form refuses a search with nothing filled in, with the refusal they give.
+const QHash<QString, QString> BuscasVaziasRecusadas = {
+    {QStringLiteral("Localizar horário"), QStringLiteral("Parâmetros insuficientes para esta operação.")},
+};
+
+// What is wrong with one window as it opened. After a search a grid stands on the column searched,
+// wherever that scrolls it.
+QStringList problemas(QWidget* janela, bool buscou = false)
 {
     QStringList r;
     const QRect tela = janela->screen()->availableGeometry();
@@ -111,13 +193,16 @@ QStringList problemas(QWidget* janela)
     for (QAbstractItemView* v : janela->findChildren<QAbstractItemView*>()) {
         if (!v->isVisibleTo(janela))
             continue;
-        if (v->horizontalScrollBar()->value() != 0)
+        if (!buscou && v->horizontalScrollBar()->value() != 0)
             r << QStringLiteral("grade %1 aberta fora da primeira coluna").arg(v->objectName());
-        // A column's title is its label, never the name of the field behind it.
+        // A shown column's title is its label, never the name of the field behind it.
+        const auto* tabela = qobject_cast<QTableView*>(v);
         if (QAbstractItemModel* m = v->model())
             for (int c = 0; c < m->columnCount(); ++c) {
+                if (tabela && tabela->isColumnHidden(c))
+                    continue;
                 const QString titulo = m->headerData(c, Qt::Horizontal).toString();
-                if (titulo.contains(QLatin1Char('_')))
+                if (titulo.contains(QLatin1Char('_')) && !TitulosDeCampo.contains(titulo))
                     r << QStringLiteral("grade %1 com o título de coluna %2").arg(v->objectName(), titulo);
             }
     }
@@ -131,6 +216,25 @@ QStringList problemas(QWidget* janela)
 QString nomeJanela(const QWidget* w)
 {
     return QStringLiteral("%1 \"%2\"").arg(w->objectName(), w->windowTitle());
+}
+
+// A find dialog's own search button, which fills its result grid.
+QAbstractButton* botaoBusca(QWidget* janela)
+{
+    for (QAbstractButton* b : janela->findChildren<QAbstractButton*>())
+        if (b->isVisibleTo(janela) && b->isEnabled()
+            && (b->objectName() == QLatin1String("btnLocalizar") || b->objectName() == QLatin1String("btnFind")))
+            return b;
+    return nullptr;
+}
+
+// The search button of a window's own registry navigator, which opens its find dialog.
+QAbstractButton* botaoLocalizar(QWidget* janela)
+{
+    for (QAbstractButton* b : janela->findChildren<QAbstractButton*>())
+        if (b->isVisibleTo(janela) && b->isEnabled() && b->objectName() == QLatin1String("navMestreLocalizar"))
+            return b;
+    return nullptr;
 }
 
 class TelasDemo : public ::testing::Test {
@@ -162,6 +266,8 @@ protected:
 struct TEntrada {
     QString nome;
     std::function<void()> abrir;
+    // The menu item's caption; empty for an opener no item reaches.
+    QString legenda = {};
 };
 
 void itensVisiveis(QMenu* menu, const QString& caminho, QList<TEntrada>& r, QSet<QString>& abridores)
@@ -169,7 +275,8 @@ void itensVisiveis(QMenu* menu, const QString& caminho, QList<TEntrada>& r, QSet
     for (QAction* a : menu->actions()) {
         if (a->isSeparator() || !a->isVisible() || !a->isEnabled())
             continue;
-        const QString nome = caminho + QStringLiteral(" › ") + a->text().remove(QLatin1Char('&'));
+        const QString legenda = a->text().remove(QLatin1Char('&'));
+        const QString nome = caminho + QStringLiteral(" › ") + legenda;
         if (QMenu* sub = a->menu()) {
             itensVisiveis(sub, nome, r, abridores);
             continue;
@@ -181,7 +288,7 @@ void itensVisiveis(QMenu* menu, const QString& caminho, QList<TEntrada>& r, QSet
         // Leaving the program is no window to look at.
         if (a->objectName() == QLatin1String("mniSair"))
             continue;
-        r << TEntrada{nome, [a] { a->trigger(); }};
+        r << TEntrada{nome, [a] { a->trigger(); }, legenda};
     }
 }
 
@@ -237,6 +344,16 @@ TEST_F(TelasDemo, CadaJanelaCabeNaTelaMostraSuasLegendasInteirasEAbreSemErro)
             if (!w || !w->isVisible())
                 return;
             examinar(w, nomeJanela(w));
+            // A find dialog's result columns show only once it searched: everything, when empty.
+            if (QAbstractButton* buscar = botaoBusca(w)) {
+                const qsizetype antesDaBusca = erros.size();
+                KyGuarded([&] { buscar->click(); });
+                Processar();
+                if (const QString recusa = BuscasVaziasRecusadas.value(w->windowTitle()); !recusa.isEmpty())
+                    erros.erase(std::remove(erros.begin() + antesDaBusca, erros.end(), recusa), erros.end());
+                for (const QString& p : problemas(w, true))
+                    achados << QStringLiteral("%1 › %2 após a busca: %3").arg(nome, nomeJanela(w), p);
+            }
             if (auto* d = qobject_cast<QDialog*>(w))
                 d->done(-1);
             else
@@ -251,10 +368,24 @@ TEST_F(TelasDemo, CadaJanelaCabeNaTelaMostraSuasLegendasInteirasEAbreSemErro)
         }
         Processar();
         vigia.stop();
-        ApplicationOnException = nullptr;
+        QList<QWidget*> novas;
         for (QWidget* w : QApplication::topLevelWidgets())
             if (!antes.count(w) && w->isVisible())
-                examinar(w, nomeJanela(w));
+                novas << w;
+        for (QWidget* w : novas) {
+            examinar(w, nomeJanela(w));
+            if (!entrada.legenda.isEmpty() && dynamic_cast<TFBase*>(w) && w->windowTitle() != entrada.legenda
+                && TitulosProprios.value(entrada.legenda) != w->windowTitle())
+                achados << QStringLiteral("%1: a janela %2 não tem a legenda do menu").arg(nome, nomeJanela(w));
+            // The registry's own find dialog, searched by the watcher above.
+            if (QAbstractButton* localizar = botaoLocalizar(w)) {
+                vigia.start();
+                KyGuarded([&] { localizar->click(); });
+                Processar();
+                vigia.stop();
+            }
+        }
+        ApplicationOnException = nullptr;
         for (const QString& e : erros)
             achados << QStringLiteral("%1: erro ao abrir: %2").arg(nome, e);
         LiberarForms();
