@@ -2600,3 +2600,15 @@ FROM (SELECT 'Label1' AS NomeCampo, 'Seccionamento:' AS Texto, 14 AS Tamanho, 1 
       UNION ALL SELECT 'Label2', 'Relação emitida em &DATA& às &HORA&.', 40, 1, 0, 1, 4) AS l
 WHERE @novo
 ORDER BY l.Quebra, l.NomeCampo;
+
+-- The test values of the vehicle-in-transit reports name the demo's company and a fortnight
+-- around the day the demo is loaded, when its trips and entries run: the SQL editor and a test
+-- print show the demo's rows.
+UPDATE qbx.GeraLst
+   SET `SQL` = REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(`SQL`,
+                   CONCAT('@parEmpresaCodigo=01', CHAR(10)), CONCAT('@parEmpresaCodigo=00001', CHAR(10))),
+                   '@parDataInicial=2024-01-01', CONCAT('@parDataInicial=', CURRENT_DATE - INTERVAL 7 DAY)),
+                   '@parDataFinal=2024-12-31', CONCAT('@parDataFinal=', CURRENT_DATE + INTERVAL 7 DAY)),
+                   '@DataInicial=2024-01-01', CONCAT('@DataInicial=', CURRENT_DATE - INTERVAL 7 DAY)),
+                   '@DataFinal=2024-12-31', CONCAT('@DataFinal=', CURRENT_DATE + INTERVAL 7 DAY))
+ WHERE Numero IN (113, 118, 132) AND `SQL` LIKE '%=2024-01-01%';

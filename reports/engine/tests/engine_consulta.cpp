@@ -1,6 +1,7 @@
 // A report's statement runs only as one SELECT, read-only, on the reports' own account and under
 // the time limit of the SQL filter: the hostile statements of a review are each refused or come to
-// nothing, and every stored report of the demo still opens and composes there.
+// nothing, and every stored report of the demo still opens, finds the demo's rows with its test
+// values and composes there.
 
 #include "Exception.h"
 #include "KyDmTeste.h"
@@ -135,10 +136,13 @@ TEST_F(ConsultaRelatorioTest, EveryStoredReportOfTheDemoOpensAndComposesOnTheRep
         kyforms::Lista(QStringLiteral("SELECT Numero FROM GeraLst WHERE Numero IS NOT NULL ORDER BY Numero"))
             .split(QLatin1Char('|'), Qt::SkipEmptyParts);
     ASSERT_GE(codigos.size(), 20);
+    QStringList vazios;
     for (const QString& codigo : codigos) {
         const TRsLayout layout = RsLerLayout(DM->Connection, codigo.toLongLong());
         try {
             auto linhas = RsAbrirConsulta(RsConexaoConsulta(), layout.SQL, Params(), true);
+            if (linhas->IsEmpty())
+                vazios << codigo;
             TextJob job;
             TRsCompositor compositor(layout, *linhas, job, {});
             compositor.AbrirTrabalho();
@@ -148,4 +152,6 @@ TEST_F(ConsultaRelatorioTest, EveryStoredReportOfTheDemoOpensAndComposesOnTheRep
             ADD_FAILURE() << "report " << codigo.toStdString() << ": " << e.message().toStdString();
         }
     }
+    // With its test values each shows the demo's rows; the demo holds no voucher or tele-sale refund.
+    EXPECT_EQ(vazios, (QStringList{QStringLiteral("146"), QStringLiteral("151")}));
 }
