@@ -40,7 +40,7 @@ inline bool Esperar(const std::function<bool()>& condicao, int ms = 15000)
 }
 
 // The process's one data module, both connections on the program's account over the loopback
-// port, as the settings scripts/run writes give them.
+// port and the reports' account beside them, as the settings scripts/run writes give them.
 inline TDM& DmPrograma()
 {
     static TDM* dm = [] {
@@ -53,6 +53,9 @@ inline TDM& DmPrograma()
                 c->Connect();
             }
         d->ZMisc.setConnection(&d->Connection);
+        // The stored reports' own account, which scripts/run writes into the workstation's settings.
+        const KyTestDb& db = KyTestDb::instance();
+        d->DadosRelatorio = {p.host, p.database, p.port, db.reportUser(), db.reportPassword()};
         return d;
     }();
     return *dm;
