@@ -64,8 +64,10 @@ TFCadUsuario::TFCadUsuario(QWidget* AOwner) : TFBaseAssDB(AOwner)
 
     navMestreAtualizar->setVisible(false);
     navMestreExcluir->setVisible(false);
-    navMestreExcluirUsuario = navMestre->AddButton(QStringLiteral("navMestreExcluirUsuario"), QStringLiteral("Excluir"),
-                                                   style()->standardIcon(QStyle::SP_TrashIcon));
+    // In the standard delete's place, which it stands for.
+    navMestreExcluirUsuario =
+        navMestre->InsertButton(QStringLiteral("navMestreExcluirUsuario"), QStringLiteral("Excluir"),
+                                style()->standardIcon(QStyle::SP_TrashIcon), nbsDelete);
     navMestreExcluirUsuario->setHint(QStringLiteral("Excluir registro corrente"));
     navMestreExcluirUsuario->OnClick = [this](QObject*) { navMestreExcluirClick(); };
     navMestreSenha = navMestre->AddButton(QStringLiteral("navMestreSenha"), QStringLiteral("Senha"),

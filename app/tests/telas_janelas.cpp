@@ -10,6 +10,7 @@
 
 #include "KyConnect.h"
 #include "KyMessageBox.h"
+#include "KywwDBNavigator.h"
 #include "Wizard.h"
 #include "uAbridores.h"
 #include "uBase.h"
@@ -160,6 +161,15 @@ const QHash<QString, QString> BuscasVaziasRecusadas = {
     {QStringLiteral("Localizar horário"), QStringLiteral("Parâmetros insuficientes para esta operação.")},
 };
 
+// The navigator's buttons from left to right, as every registry shows them.
+const QStringList OrdemNavegador = {
+    QStringLiteral("Primeiro"), QStringLiteral("Anterior"),  QStringLiteral("Próximo"),   QStringLiteral("Último"),
+    QStringLiteral("Novo"),     QStringLiteral("Alterar"),   QStringLiteral("Cancelar"),  QStringLiteral("Excluir"),
+    QStringLiteral("Salvar"),   QStringLiteral("Atualizar"), QStringLiteral("Localizar"), QStringLiteral("Menu"),
+};
+// Forms whose navigator keeps an order of its own: the report catalogue's.
+const QSet<QString> NavegadoresProprios = {QStringLiteral("FRsPrincipal")};
+
 // What is wrong with one window as it opened. After a search a grid stands on the column searched,
 // wherever that scrolls it.
 QStringList problemas(QWidget* janela, bool buscou = false)
@@ -206,6 +216,26 @@ QStringList problemas(QWidget* janela, bool buscou = false)
                     r << QStringLiteral("grade %1 com o título de coluna %2").arg(v->objectName(), titulo);
             }
     }
+    if (!NavegadoresProprios.contains(janela->objectName()))
+        for (TKywwDBNavigator* n : janela->findChildren<TKywwDBNavigator*>()) {
+            QList<QAbstractButton*> botoes;
+            for (QAbstractButton* b : n->findChildren<QAbstractButton*>())
+                if (b->isVisibleTo(janela))
+                    botoes << b;
+            std::sort(botoes.begin(), botoes.end(), [](auto* a, auto* b) { return a->x() < b->x(); });
+            qsizetype anterior = -1;
+            for (QAbstractButton* b : botoes) {
+                QString legenda = b->text().remove(QLatin1Char('&'));
+                if (legenda == QLatin1String("Nova"))
+                    legenda = QStringLiteral("Novo");
+                const qsizetype posicao = OrdemNavegador.indexOf(legenda);
+                if (posicao < 0)
+                    continue;
+                if (posicao < anterior)
+                    r << QStringLiteral("o navegador %1 tem \"%2\" fora de ordem").arg(n->objectName(), legenda);
+                anterior = std::max(anterior, posicao);
+            }
+        }
     const QImage logo = janela->style()->standardIcon(QStyle::SP_TitleBarMenuButton).pixmap(16, 16).toImage();
     for (QAbstractButton* b : janela->findChildren<QAbstractButton*>())
         if (!b->icon().isNull() && b->icon().pixmap(16, 16).toImage() == logo)

@@ -72,7 +72,7 @@ TRegrasPorData::TRegrasPorData(QWidget* AOwner) : TFBaseAssDB(AOwner)
                                  {.Kind = ckGrid, .Name = "grdVigencia", .Into = &grdVigencia}}});
     navVigencia->Button(nbsInsert)->setCaption(QStringLiteral("Nova"));
     navVigenciaCancelar = navVigencia->InsertButton(QStringLiteral("navVigenciaCancelar"), QStringLiteral("Cancelar"),
-                                                    style()->standardIcon(QStyle::SP_DialogCancelButton), nbsRefresh);
+                                                    style()->standardIcon(QStyle::SP_DialogCancelButton), nbsDelete);
     navVigenciaCancelar->OnClick = [this](QObject*) { navVigenciaCancelarClick(); };
     grdVigencia->setReadOnly(true);
     grdVigencia->OnDblClick = [this](TDBGrid&) { grdVigenciaDblClick(); };
