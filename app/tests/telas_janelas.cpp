@@ -196,6 +196,12 @@ QStringList problemas(QWidget* janela, bool buscou = false)
             for (const QString& t : {p->title(), p->subtitle()})
                 if (t == QLatin1String("Title") || t == QLatin1String("Subtitle"))
                     r << QStringLiteral("texto provisório \"%1\" na página %2").arg(t, p->objectName());
+    // A Finish that nothing answers does nothing on a window that is not modal: not offered.
+    if (!janela->isModal())
+        for (auto* w : janela->findChildren<Wizard*>())
+            if (WizardPage* ativa = w->activePage(); ativa && !ativa->onFinishButtonClick && !w->onFinishButtonClick)
+                if (WizardButton* b = w->button(WizardButtonKind::Finish); b->isVisibleTo(janela) && b->isEnabled())
+                    r << QStringLiteral("\"%1\" sem efeito na página %2").arg(b->text(), ativa->objectName());
     for (auto* w : janela->findChildren<Wizard*>())
         if (WizardPage* ativa = w->activePage(); ativa && !w->findNextPage(ativa, -1))
             if (WizardButton* b = w->button(WizardButtonKind::Back); b->isVisibleTo(janela) && b->isEnabled())

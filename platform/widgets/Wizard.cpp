@@ -773,7 +773,8 @@ void Wizard::refreshButtons()
             b->setSizePolicy(politica);
         }
         b->setVisible(visible.contains(k));
-        b->setEnabled(enabled.contains(k));
+        b->setEnabled(enabled.contains(k)
+                      && (k != WizardButtonKind::Finish || !offersFinish || offersFinish(m_active)));
     }
 }
 

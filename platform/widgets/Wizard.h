@@ -324,6 +324,10 @@ public:
     // Receives the modal result of Finish or Cancel instead of the dialog holding the wizard
     // (without it a modal QDialog around the wizard is closed with the result).
     std::function<void(int result)> onModalResult;
+    // Whether Finish does anything on a page; false leaves it disabled whatever the page enables.
+    // Without it the bar follows the pages alone. refreshButtonBar asks again.
+    std::function<bool(const WizardPage* page)> offersFinish;
+    void refreshButtonBar() { refreshButtons(); }
 
     // Runs what an event of the window system asked for; whatever it raises goes to eventError.
     void runGuarded(const std::function<void()>& action);

@@ -149,6 +149,11 @@ TFBaseAss::TFBaseAss(QWidget* AOwner) : TFBase(AOwner)
     Assistente->onHelpButtonClick = [this] { AssistenteHelpButtonClick(); };
     // Finish and Cancel give the form their modal result (which ends it only while it is modal).
     Assistente->onModalResult = [this](int result) { setModalResult(result); };
+    // So a Finish nothing answers does nothing on a form shown without a modal loop: it is not
+    // offered there.
+    Assistente->offersFinish = [this](const WizardPage* page) {
+        return IsShowingModal() || isModal() || page->onFinishButtonClick || Assistente->onFinishButtonClick;
+    };
 }
 
 TFBaseAss::~TFBaseAss()
@@ -185,6 +190,7 @@ void TFBaseAss::FormShow()
     }
     HabilitarPaginas();
     AtualizarBotoes();
+    Assistente->refreshButtonBar();
     if (!IsShowingModal())
         Assistente->ClearCancelButton();
     for (WizardPage* page : Assistente->pages()) {

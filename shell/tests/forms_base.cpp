@@ -578,6 +578,25 @@ TEST_F(BaseFormTest, NextFollowsTheLastReachablePage)
     EXPECT_FALSE(form->Assistente->button(K::Next)->isEnabled()) << "a page that cannot be jumped to does not count";
 }
 
+// A Finish nothing answers only gives the form its modal result: on a form shown without a modal
+// loop it is not offered, until a page's or the wizard's own handler answers it.
+TEST_F(BaseFormTest, AFinishNothingAnswersIsOfferedOnlyWhileModal)
+{
+    TFTeste* form = ShowForm<TFTeste>();
+    WizardButton* finish = form->Assistente->button(K::Finish);
+    form->Assistente->setActivePage(form->pagDois);
+    EXPECT_TRUE(finish->isVisible());
+    EXPECT_FALSE(finish->isEnabled());
+    form->pagDois->onFinishButtonClick = [](bool&) {};
+    form->Assistente->refreshButtonBar();
+    EXPECT_TRUE(finish->isEnabled());
+    form->Assistente->setActivePage(form->pagTres);
+    EXPECT_FALSE(finish->isEnabled());
+    form->Assistente->onFinishButtonClick = [] {};
+    form->Assistente->refreshButtonBar();
+    EXPECT_TRUE(finish->isEnabled());
+}
+
 TEST_F(BaseFormTest, TheHelpButtonShowsOnPagesWithHelpAndAsksTheApplication)
 {
     std::unique_ptr<TFTeste> form(CreateForm<TFTeste>());
