@@ -81,6 +81,9 @@ void TFInfoSistema::montar(Pagina& p, const char* nome, const char* titulo, cons
     p.pagina->setObjectName(QString::fromLatin1(nome));
     p.pagina->setTitle(QString::fromUtf8(titulo));
     p.pagina->setSubtitle(QString::fromUtf8(subtitulo));
+    // Information to read: nothing to conclude.
+    p.pagina->setVisibleButtons(
+        {TKyJvWizardButtonKind::Back, TKyJvWizardButtonKind::Next, TKyJvWizardButtonKind::Cancel});
     p.geral = tabelaInfo(this, "cdsGeral");
     p.fonteGeral = new TKyDataSource(p.geral, this);
     p.fonteVariaveis = new TKyDataSource(nullptr, this);

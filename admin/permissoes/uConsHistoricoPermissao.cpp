@@ -45,6 +45,8 @@ TFConsHistoricoPermissao::TFConsHistoricoPermissao(QWidget* AOwner) : TFBaseAssM
     pagHistorico->setObjectName(QStringLiteral("pagHistorico"));
     pagHistorico->setTitle(QStringLiteral("Histórico"));
     pagHistorico->setSubtitle(QStringLiteral("Resultado obtido através dos parâmetros informados."));
+    // A result to read: back to the parameters or close, nothing to conclude.
+    pagHistorico->setVisibleButtons({TKyJvWizardButtonKind::Back, TKyJvWizardButtonKind::Cancel});
     dtsHistorico = new TKyDataSource(nullptr, this);
     grdHistorico = new TKyDBGrid(pagHistorico);
     grdHistorico->setObjectName(QStringLiteral("grdHistorico"));
