@@ -160,6 +160,9 @@ const QHash<QString, QString> TitulosProprios = {
     {QStringLiteral("Consultar tarifa calculada"), QStringLiteral("Consulta de tarifas")},
     {QStringLiteral("Regras de desconto efetivo"), QStringLiteral("Regras de descontos")},
     {QStringLiteral("Consultar regras de desconto efetivo"), QStringLiteral("Consultar descontos")},
+    {QStringLiteral("Entradas de estoque"), QStringLiteral("Entrada de estoque")},
+    {QStringLiteral("Configurações para formulário contínuo"), QStringLiteral("Formulários")},
+    {QStringLiteral("Produto individual"), QStringLiteral("Consulta de produtos individuais")},
     {QStringLiteral("Manutenção de chaves-estrangeiras ( tradução )"),
      QStringLiteral("Tradução de chaves-estrangeiras")},
 };
