@@ -163,6 +163,12 @@ const QHash<QString, QString> TitulosProprios = {
     {QStringLiteral("Entradas de estoque"), QStringLiteral("Entrada de estoque")},
     {QStringLiteral("Configurações para formulário contínuo"), QStringLiteral("Formulários")},
     {QStringLiteral("Produto individual"), QStringLiteral("Consulta de produtos individuais")},
+    {QStringLiteral("Autorização para Substituição/Remarcação de passagem"),
+     QStringLiteral("Autorização para substituir/remarcar passagem")},
+    {QStringLiteral("Confirmação de cadastro de benefícios"),
+     QStringLiteral("Manutenção de situação do cadastro de pessoas com benefícios")},
+    {QStringLiteral("Isenção de substituição de passagem"),
+     QStringLiteral("Autorização de substituição/remarcação de passagem")},
     {QStringLiteral("Manutenção de chaves-estrangeiras ( tradução )"),
      QStringLiteral("Tradução de chaves-estrangeiras")},
 };
