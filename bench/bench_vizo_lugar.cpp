@@ -2,9 +2,9 @@
 // same statements, with their values written in, sent bare over Connector/C one after another;
 // and the seat-map frame (offscreen) loading the same departure, against the engine alone.
 #include "BenchSupport.h"
-#include "KyDmTeste.h"
 #include "KyTestDb.h"
 #include "KyVizoLugarRoDazTS.h"
+#include "ModuloBench.h"
 #include "PartidaBench.h"
 #include "SqlConnection.h"
 #include "uFrameVizoPoltrona.h"
@@ -129,7 +129,6 @@ void BM_Bare_MesmasInstrucoes(benchmark::State& state)
 // the engine's run, the decks, the markings with their names, the discounts of every seat.
 void BM_Frame_CarregarVizoPoltrona(benchmark::State& state)
 {
-    kyforms::DmDeTeste();
     QWidget janela;
     auto* layout = new QVBoxLayout(&janela);
     auto* frame = new TFrameVizoPoltrona(&janela);
@@ -178,6 +177,9 @@ int main(int argc, char** argv)
         " '2031-05-05', '06:00', '1', CONCAT('B', LPAD(1 + seq % 6, 3, '0')), CONCAT('B', LPAD(7 + seq % 6, 3, '0')),"
         " '2031-05-05', '06:00', LPAD(1 + seq % 46, 2, '0'), '00', 'B003', CONCAT('PASSAGEIRO ', seq), 'N' FROM "
         "seq_1_to_300")});
+    // The frame reads through the program's data module, both connections on the private server.
+    TDM dm;
+    conectarModuloBench(dm);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double nosso = reporter.time("BM_VizoLugar_Executar");
@@ -189,7 +191,6 @@ int main(int argc, char** argv)
     if (frame > 0 && nosso > 0)
         std::printf("CarregarVizoPoltrona of the frame %.1f ms, %.2fx of the engine alone (goal: within 2x)\n", frame,
                     frame / nosso);
-    kyforms::LiberarDmDeTeste();
     KyTestDb::shutdown();
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "DateTime.h"
 #include "Exception.h"
 #include "KyComCtrls.h"
+#include "KyDB.h"
 #include "KyDBCtrls.h"
 #include "KyDBGrid.h"
 #include "KyExtCtrls.h"

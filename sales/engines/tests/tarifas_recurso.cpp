@@ -7,6 +7,7 @@
 #include "KyDBGrid.h"
 #include "KyDBClient.h"
 #include "KyQuery.h"
+#include "KyZDataSet.h"
 #include "KywwDBNavigator.h"
 #include "uAbridores.h"
 #include "uCadastrosTarifa.h"
