@@ -40,6 +40,8 @@ void prepararDados()
 {
     const int localidades = 2 * Secoes / SecoesPorLocalidade;
     KyTestDb::instance().exec({
+        // The selection reaches a section through its locality, state and country.
+        QStringLiteral("INSERT INTO Pais (Id, Nome, Sigla) VALUES (1, 'Brasil', 'BR')"),
         QStringLiteral(
             "INSERT INTO UF (Id, Sigla, Nome, Pais_Id) VALUES (%1, 'SX', 'SECOES', 1), (%2, 'VZ', 'VIZINHA', 1)")
             .arg(UFSecoes)
@@ -119,8 +121,11 @@ void rodarSistema(benchmark::State& state, const TListaSecoes& lista)
     for (auto _ : state) {
         const TResultadoSecoes r = AdicionarSecoes(*conexao(), lista, Dono, TFiltroSeccionamentos::DaUF(UFSecoes));
         state.PauseTiming();
-        if (r.Selecionadas != Secoes || r.Incluidas != Secoes / 2)
+        if (r.Selecionadas != Secoes || r.Incluidas != Secoes / 2) {
+            std::fprintf(stderr, "%s: %d sections selected and %d added, not %d and %d\n",
+                         lista.Tabela.toUtf8().constData(), r.Selecionadas, r.Incluidas, Secoes, Secoes / 2);
             std::abort();
+        }
         restaurar(apoio, lista);
         state.ResumeTiming();
     }
