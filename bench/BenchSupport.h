@@ -31,6 +31,15 @@ inline MYSQL* bareConnect(const char* database)
     return m;
 }
 
+// A bench over the operator's volume gives its server a buffer pool that holds its tables, as the
+// operator's server has: with the test servers' 64 MB every insert into a table of millions of
+// rows reads its secondary indexes from disk, and the set-up slows down until a statement outlasts
+// the connection's read timeout.
+inline void scaleBufferPool(long long megabytes = 1024)
+{
+    KyTestDb::instance().exec({QStringLiteral("SET GLOBAL innodb_buffer_pool_size = %1").arg(megabytes * 1024 * 1024)});
+}
+
 // Runs the query and reads every row into memory, as a bare client would; the bytes of the
 // values read.
 inline std::size_t bareFetch(MYSQL* m, const char* sql)

@@ -1,10 +1,15 @@
 // The departure lookup from "Avançar" to the filled grid: 150 departures of a 60-stop line (130
 // trips and 20 connections of two trips each), a mixed seat map of 3 categories sold with multiple
 // fares, over 2,000,000 legacy tickets whose receipts each row sums; with the fare to pay and
-// without it, each against the very statements the form sent, captured with their values and
-// replayed bare over Connector/C. Then a row change on the filled grid (46 seats).
+// without it. Each against the fewest set-based statements that give the same rows and values over
+// Connector/C (the search, the receipts of all trips, a fare per line, category and stretch, the
+// discount rules, their arithmetic and the seat discounts of all rows at once, then one SELECT
+// putting the grid together), checked to give the program's rows before either is timed; and
+// against the very statements the form sent, captured with their values and replayed bare. Then a
+// row change on the filled grid (46 seats).
 #include "BareStatement.h"
 #include "BenchSupport.h"
+#include "Currency.h"
 #include "DataModule.h"
 #include "Formats.h"
 #include "KyDBClient.h"
@@ -24,6 +29,7 @@
 #include <mysql.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -69,6 +75,7 @@ QStringList passagens()
 
 void prepararDados()
 {
+    scaleBufferPool();
     KyTestDb::instance().exec(passagens());
     const QString paradas = QStringLiteral("seq_1_to_%1").arg(Paradas);
     KyTestDb::instance().exec({
@@ -312,6 +319,281 @@ void BM_BarePreparado(benchmark::State& state)
     mysql_close(m);
 }
 
+// ---- The fewest set-based statements that give the grid's rows
+
+void executar(MYSQL* m, const std::string& sql)
+{
+    if (mysql_real_query(m, sql.data(), (unsigned long)sql.size()) != 0) {
+        std::fprintf(stderr, "%s: %s\n", sql.c_str(), mysql_error(m));
+        std::abort();
+    }
+    do {
+        if (MYSQL_RES* res = mysql_store_result(m))
+            mysql_free_result(res);
+    } while (mysql_next_result(m) == 0);
+}
+
+std::vector<std::vector<std::string>> linhas(MYSQL* m, const std::string& sql)
+{
+    if (mysql_real_query(m, sql.data(), (unsigned long)sql.size()) != 0) {
+        std::fprintf(stderr, "%s: %s\n", sql.c_str(), mysql_error(m));
+        std::abort();
+    }
+    std::vector<std::vector<std::string>> r;
+    MYSQL_RES* res = mysql_store_result(m);
+    const unsigned n = res ? mysql_num_fields(res) : 0;
+    while (MYSQL_ROW row = res ? mysql_fetch_row(res) : nullptr) {
+        std::vector<std::string> l;
+        for (unsigned c = 0; c < n; ++c)
+            l.emplace_back(row[c] ? row[c] : "");
+        r.push_back(std::move(l));
+    }
+    if (res)
+        mysql_free_result(res);
+    while (mysql_next_result(m) == 0)
+        if (MYSQL_RES* mais = mysql_store_result(m))
+            mysql_free_result(mais);
+    return r;
+}
+
+// A grid row as both sides give it: departure, connection, boarding time, fare, fare text,
+// receipts and km.
+using LinhaGrade = std::vector<std::string>;
+
+// The grid by the set-based statements: the search and the trips' receipts; with the fare, each
+// line, category and stretch priced once (a row's categories from its seat map, a connection's legs
+// with the resources of their stretches), then the discount rules, their arithmetic and the seat
+// discounts of every row and leg in one statement each, and one SELECT for the grid.
+std::vector<LinhaGrade> gradeConjunto(MYSQL* m, bool tarifa)
+{
+    executar(m, "CALL Proc_ConsHorarios('2031-05-05', 'B001', 'B060', 'B001', 'B060', 1, 1, 0, 0, 0, NULL, NULL,"
+                " NULL)");
+    executar(m, "CALL Proc_ConsHorariosReceitas(0)");
+    if (!tarifa)
+        return linhas(m, R"(
+            SELECT R.Viagem_Id, IFNULL(R.Conexao_Id, 0), R.HoraViagem, '0.00', '', IFNULL(Rec.ReceitaTotal, 0),
+                   IFNULL(Rec.KmTotal, 0),
+                   Func_ViagemVizoPoltrona_Categoria(IFNULL(Viagem.VizoPoltrona_Id, Horario.VizoPoltrona_Id))
+              FROM Proc_ConsHorarios AS R
+              LEFT JOIN Proc_ConsHorariosReceitas AS Rec ON Rec.Viagem_Id = R.Viagem_Id
+              LEFT JOIN Viagem ON Viagem.Id = R.Viagem_Id
+              LEFT JOIN Horario ON Horario.Id = Viagem.Horario_Id
+             ORDER BY R.HoraViagem, R.Conexao_Id)");
+
+    // Every category of every trip row, in its seat map's order, and every leg of every connection.
+    executar(m, "DROP TEMPORARY TABLE IF EXISTS BareCategoria, BarePerna, BareTarifa");
+    executar(m, R"(
+        CREATE TEMPORARY TABLE BareCategoria ENGINE=MEMORY
+        SELECT ROW_NUMBER() OVER (ORDER BY R.Viagem_Id, Categoria.Primeira) AS Pedido, R.Viagem_Id,
+               R.Linha_Codigo, R.Sentido, R.DataSaidaRef, R.HoraSaidaRef, Categoria.CategoriaZVD,
+               Categoria.Primeira, Categoria.TipoVeiculo_Id
+          FROM Proc_ConsHorarios AS R
+          JOIN Viagem ON Viagem.Id = R.Viagem_Id
+          JOIN Horario ON Horario.Id = Viagem.Horario_Id AND Horario.VendaMultiplasTarifas = 1
+          JOIN (SELECT VizoPoltronaTipoVeiculo.VizoPoltrona_Id, TipoVeiculo.CategoriaZVD,
+                       MIN(TipoVeiculo.Id) AS TipoVeiculo_Id, MIN(VizoPoltronaTipoVeiculo.PoltronaInicial) AS Primeira
+                  FROM VizoPoltronaTipoVeiculo JOIN TipoVeiculo ON TipoVeiculo.Id = VizoPoltronaTipoVeiculo.TipoVeiculo_Id
+                 GROUP BY VizoPoltronaTipoVeiculo.VizoPoltrona_Id, TipoVeiculo.CategoriaZVD) AS Categoria
+            ON Categoria.VizoPoltrona_Id = IFNULL(Viagem.VizoPoltrona_Id, Horario.VizoPoltrona_Id)
+         WHERE R.Conexao_Id IS NULL)");
+    executar(m, R"(
+        CREATE TEMPORARY TABLE BarePerna ENGINE=MEMORY
+        SELECT 1000000 + ROW_NUMBER() OVER (ORDER BY Trecho.HorarioConexao_Id, Trecho.Id) AS Pedido,
+               Trecho.HorarioConexao_Id AS Conexao_Id, Trecho.Id, Trecho.Viagem_Id, Linha.Codigo AS Linha_Codigo,
+               Horario.Sentido, Viagem.DataSaida, Viagem.HoraSaida, TipoVeiculo.CategoriaZVD, TipoVeiculo.Id AS TipoVeiculo_Id,
+               Origem.Codigo AS Origem, Destino.Codigo AS Destino, Trecho.Id = Ponta.Primeiro AS Primeiro,
+               Trecho.Viagem_Id = (SELECT Emite.Viagem_Id FROM HorarioConexaoTrecho AS Emite
+                                    WHERE Emite.HorarioConexao_Id = Trecho.HorarioConexao_Id AND Emite.EmitirDescto = 1
+                                    ORDER BY Emite.Id LIMIT 1) AS Emite
+          FROM (SELECT DISTINCT Conexao_Id FROM Proc_ConsHorarios WHERE Conexao_Id IS NOT NULL) AS R
+          JOIN (SELECT HorarioConexao_Id, MIN(Id) AS Primeiro, MAX(Id) AS Ultimo FROM HorarioConexaoTrecho
+                 GROUP BY HorarioConexao_Id) AS Ponta ON Ponta.HorarioConexao_Id = R.Conexao_Id
+          JOIN HorarioConexaoTrecho AS Trecho ON Trecho.HorarioConexao_Id = R.Conexao_Id
+          JOIN Viagem ON Viagem.Id = Trecho.Viagem_Id
+          JOIN Horario ON Horario.Id = Viagem.Horario_Id
+          JOIN Linha ON Linha.Id = Horario.Linha_Id
+          JOIN TipoVeiculo ON TipoVeiculo.Id = IFNULL(Viagem.TipoVeiculo_Id, Horario.TipoVeiculo_Id)
+          JOIN Seccionamento AS Origem ON Origem.Id = IF(Trecho.Id = Ponta.Primeiro, 1, Trecho.Seccionamento_Id_Inicial)
+          JOIN Seccionamento AS Destino ON Destino.Id = IF(Trecho.Id = Ponta.Ultimo, 60, Trecho.Seccionamento_Id_Final))");
+    executar(m, R"(
+        CREATE TEMPORARY TABLE BareTarifa (
+            Linha VARCHAR(10), Categoria VARCHAR(5), Origem VARCHAR(10), Destino VARCHAR(10), TipoVeiculo_Id INT,
+            Tarifa DECIMAL(15,4), DescontoRecurso DECIMAL(15,4), Acrescimos DECIMAL(15,4),
+            PRIMARY KEY (Linha, Categoria, Origem, Destino)) ENGINE=MEMORY)");
+    // One fare per line, category and stretch; a leg's stretch is sold by no resource here.
+    auto pedidos = linhas(m, R"(
+        SELECT DISTINCT Linha_Codigo, CategoriaZVD, TipoVeiculo_Id, 'B001', 'B060' FROM BareCategoria
+        UNION SELECT DISTINCT Linha_Codigo, CategoriaZVD, TipoVeiculo_Id, Origem, Destino FROM BarePerna)");
+    for (const auto& p : linhas(m, "SELECT DISTINCT Linha_Codigo, Origem, Destino FROM BarePerna")) {
+        executar(m, "CALL Proc_VerificarRecurso('" + p[0] + "', '" + p[1] + "', '" + p[2] + "')");
+        if (!linhas(m, "SELECT Origem FROM Proc_VerificarRecurso").empty()) {
+            std::fprintf(stderr, "the bare lookup prices no resource's stretch\n");
+            std::abort();
+        }
+    }
+    for (const auto& p : pedidos) {
+        executar(m, "CALL Proc_ConsTarifa('" + p[0] + "', '" + p[3] + "', '" + p[4] + "', '" + p[3] + "', '" + p[4]
+                        + "', " + p[2] + ", CURRENT_DATE, 0, 0)");
+        executar(m, "INSERT INTO BareTarifa SELECT '" + p[0] + "', '" + p[1] + "', '" + p[3] + "', '" + p[4] + "', "
+                        + p[2]
+                        + ", Tarifa, DescontoRecurso, Seguro + Adicional + Pedagio + TaxaEmbarque"
+                          " FROM Proc_ConsTarifa WHERE Mensagem = 'OK'");
+    }
+    // The discount rules of every category and leg (a connection's own for its first leg) at once.
+    executar(m, "CALL Proc_ConsDescontoPedidos()");
+    executar(m, R"(
+        INSERT INTO Proc_ConsDescontoPedidos (Pedido, Desconto_Tipo, DataVenda, DataViagem, Linha_Codigo, DataSaida,
+                                              HoraSaida, Horario_Sentido, Origem_Codigo, Destino_Codigo,
+                                              Embarque_Codigo, Desembarque_Codigo, Agencia_Codigo, TipoVeiculo_Id,
+                                              Funcionario_Id, Tarifa, ExclusivoWEB, ExclusivoConexao, TarifaParcial,
+                                              TipoAproveitamento)
+        SELECT C.Pedido, 'Efetivo', CURRENT_DATE, '2031-05-05', C.Linha_Codigo, C.DataSaidaRef, C.HoraSaidaRef, C.Sentido,
+               'B001', 'B060', 'B001', 'B060', 'B001', C.TipoVeiculo_Id, 0, T.Tarifa - T.DescontoRecurso, 0, 0, 0, ''
+          FROM BareCategoria AS C
+          JOIN BareTarifa AS T ON T.Linha = C.Linha_Codigo AND T.Categoria = C.CategoriaZVD AND T.Origem = 'B001'
+               AND T.Destino = 'B060'
+        UNION ALL
+        SELECT P.Pedido + IF(X.Conexao, 1000000, 0), 'Efetivo', CURRENT_DATE, '2031-05-05', P.Linha_Codigo, P.DataSaida,
+               P.HoraSaida, P.Sentido, IF(X.Conexao, 'B001', P.Origem), IF(X.Conexao, 'B060', P.Destino),
+               IF(X.Conexao, 'B001', P.Origem), IF(X.Conexao, 'B060', P.Destino), 'B001', P.TipoVeiculo_Id, 0,
+               T.Tarifa - T.DescontoRecurso, 0, X.Conexao, 0, ''
+          FROM BarePerna AS P
+          JOIN BareTarifa AS T ON T.Linha = P.Linha_Codigo AND T.Categoria = P.CategoriaZVD AND T.Origem = P.Origem
+               AND T.Destino = P.Destino
+          JOIN (SELECT 0 AS Conexao UNION ALL SELECT 1) AS X ON X.Conexao = 0 OR P.Primeiro = 1)");
+    executar(m, "CALL Proc_ConsDescontoLista()");
+    executar(m, "CALL Proc_ConsTarifaDescontoPedidos()");
+    executar(m, R"(
+        INSERT INTO Proc_ConsTarifaDescontoPedidos
+        SELECT C.Pedido, T.Tarifa, T.DescontoRecurso, IFNULL(D.Desconto_TipoTarifa, 'Cheia'),
+               IFNULL(D.Desconto_Percentagem, 0), IFNULL(D.Desconto_ValorTarifa, 0), IFNULL(D.Desconto_ValorLiquido, 0),
+               IFNULL(D.Desconto_ValorCheio, 0)
+          FROM BareCategoria AS C
+          JOIN BareTarifa AS T ON T.Linha = C.Linha_Codigo AND T.Categoria = C.CategoriaZVD AND T.Origem = 'B001'
+               AND T.Destino = 'B060'
+          LEFT JOIN Proc_ConsDescontoLista AS D ON D.Pedido = C.Pedido AND D.Desconto_VendaCasada = 0)");
+    executar(m, "CALL Proc_ConsTarifaDescontoLista()");
+    // The seat discounts of every category; none are on sale here.
+    executar(m, "CALL Proc_ConsDescontoPedidos()");
+    executar(m, R"(
+        INSERT INTO Proc_ConsDescontoPedidos (Pedido, Desconto_Tipo, Linha_Codigo, Agencia_Codigo, TipoVeiculo_Id,
+                                              Funcionario_Id)
+        SELECT Pedido, 'Efetivo', Linha_Codigo, 'B001', TipoVeiculo_Id, 0 FROM BareCategoria)");
+    executar(m, "CALL Proc_ConsDescontoPoltronaLista()");
+    if (linhas(m, "SELECT COUNT(*) FROM Proc_ConsDescontoPoltronaLista")[0][0] != "0") {
+        std::fprintf(stderr, "the bare lookup prices no seat discount\n");
+        std::abort();
+    }
+    // The grid: a trip row's fare is its last category's, its text every category's; a connection
+    // sums its legs, its first leg at the connection's percentage when it issues the discount.
+    return linhas(m, R"(
+        SELECT R.Viagem_Id, IFNULL(R.Conexao_Id, 0), R.HoraViagem,
+               IF(R.Conexao_Id IS NULL, Categorias.Ultima, Pernas.Soma),
+               IF(R.Conexao_Id IS NULL, Categorias.Texto, ''), IFNULL(Rec.ReceitaTotal, 0), IFNULL(Rec.KmTotal, 0),
+               Func_ViagemVizoPoltrona_Categoria(IFNULL(Viagem.VizoPoltrona_Id, Horario.VizoPoltrona_Id))
+          FROM Proc_ConsHorarios AS R
+          LEFT JOIN Proc_ConsHorariosReceitas AS Rec ON Rec.Viagem_Id = R.Viagem_Id
+          LEFT JOIN Viagem ON Viagem.Id = R.Viagem_Id
+          LEFT JOIN Horario ON Horario.Id = Viagem.Horario_Id
+          LEFT JOIN (SELECT C.Viagem_Id,
+                            SUBSTRING_INDEX(GROUP_CONCAT(TD.Tarifa - T.DescontoRecurso + T.Acrescimos - TD.DesctoEfetivoRecibo
+                                                         ORDER BY C.Primeira), ',', -1) AS Ultima,
+                            GROUP_CONCAT(FORMAT(TD.Tarifa - T.DescontoRecurso + T.Acrescimos - TD.DesctoEfetivoRecibo, 2,
+                                                'de_DE') ORDER BY C.Primeira SEPARATOR ' / ') AS Texto
+                       FROM BareCategoria AS C
+                       JOIN BareTarifa AS T ON T.Linha = C.Linha_Codigo AND T.Categoria = C.CategoriaZVD
+                            AND T.Origem = 'B001' AND T.Destino = 'B060'
+                       JOIN Proc_ConsTarifaDescontoLista AS TD ON TD.Pedido = C.Pedido
+                      GROUP BY C.Viagem_Id) AS Categorias ON Categorias.Viagem_Id = R.Viagem_Id
+          LEFT JOIN (SELECT P.Conexao_Id,
+                            ROUND(SUM(ROUND(ROUND(T.Tarifa, 2)
+                                            - IF(P.Emite AND IFNULL(X.Desconto_Percentagem, 0) > 0,
+                                                 ROUND(ROUND(T.Tarifa, 2) * X.Desconto_Percentagem / 100, 2),
+                                                 ROUND((ROUND(T.Tarifa, 2) - ROUND(T.DescontoRecurso, 2))
+                                                       * IFNULL(D.Desconto_Percentagem, 0) / 100, 2))
+                                            + T.Acrescimos - ROUND(T.DescontoRecurso, 2), 2)), 2) AS Soma
+                       FROM BarePerna AS P
+                       JOIN BareTarifa AS T ON T.Linha = P.Linha_Codigo AND T.Categoria = P.CategoriaZVD
+                            AND T.Origem = P.Origem AND T.Destino = P.Destino
+                       LEFT JOIN Proc_ConsDescontoLista AS D ON D.Pedido = P.Pedido AND D.Desconto_VendaCasada = 0
+                                 AND D.Desconto_ValorTarifa = 0
+                       LEFT JOIN (SELECT Primeira.Conexao_Id, L.Desconto_Percentagem
+                                    FROM BarePerna AS Primeira
+                                    JOIN Proc_ConsDescontoLista AS L ON L.Pedido = Primeira.Pedido + 1000000
+                                         AND L.Desconto_VendaCasada = 0
+                                   WHERE Primeira.Primeiro = 1) AS X ON X.Conexao_Id = P.Conexao_Id
+                      GROUP BY P.Conexao_Id) AS Pernas ON Pernas.Conexao_Id = R.Conexao_Id
+         ORDER BY R.HoraViagem, R.Conexao_Id)");
+}
+
+// The grid as the program filled it, in the same order and form.
+std::vector<LinhaGrade> gradePrograma(bool tarifa)
+{
+    avancar(tarifa);
+    std::vector<std::pair<std::pair<double, int>, LinhaGrade>> r;
+    TKyClientDataSet* c = GDlg->cdsHorario;
+    const auto texto = [c](const char* f) { return c->FieldByName(QLatin1String(f)).AsString().toStdString(); };
+    const auto dinheiro = [c](const char* f) {
+        return c->FieldByName(QLatin1String(f)).AsCurrency().toFixed(2).toStdString();
+    };
+    for (c->First(); !c->Eof(); c->Next()) {
+        const TDateTime viagem = c->FieldByName(QStringLiteral("DataHoraViagem")).AsDateTime();
+        r.push_back(
+            {{viagem.value(), c->FieldByName(QStringLiteral("Conexao_Id")).AsInteger()},
+             {texto("Viagem_Id"), texto("Conexao_Id"), FormatDateTime(QStringLiteral("hh:nn:ss"), viagem).toStdString(),
+              dinheiro("Tarifa"), texto("TarifaVisualizar"), dinheiro("ReceitaTotal"), dinheiro("KmTotal"),
+              texto("CategoriaZVD_Lista")}});
+    }
+    std::stable_sort(r.begin(), r.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<LinhaGrade> g;
+    for (auto& [chave, linha] : r)
+        g.push_back(std::move(linha));
+    return g;
+}
+
+// Money and km as two decimals, for the bare side's texts.
+std::vector<LinhaGrade> emCentavos(std::vector<LinhaGrade> g)
+{
+    for (LinhaGrade& l : g)
+        for (int c : {3, 5, 6})
+            l[std::size_t(c)] = Currency::parse(std::string_view(l[std::size_t(c)]))->toFixed(2).toStdString();
+    return g;
+}
+
+// The program and the set-based statements give the same grid, with and without the fare.
+bool conferirConjunto()
+{
+    MYSQL* m = bareConnect("qbx");
+    bool igual = true;
+    for (bool tarifa : {true, false}) {
+        const std::vector<LinhaGrade> bare = emCentavos(gradeConjunto(m, tarifa)), programa = gradePrograma(tarifa);
+        if (bare.size() != programa.size()) {
+            std::fprintf(stderr, "set-based grid: %zu rows, the program's %zu\n", bare.size(), programa.size());
+            igual = false;
+            continue;
+        }
+        for (std::size_t i = 0; i < bare.size(); ++i)
+            for (std::size_t c = 0; c < bare[i].size(); ++c)
+                if (bare[i][c] != programa[i][c] && !(c == 4 && !tarifa)) {
+                    std::fprintf(stderr, "set-based grid row %zu column %zu: '%s', the program's '%s'\n", i, c,
+                                 bare[i][c].c_str(), programa[i][c].c_str());
+                    igual = false;
+                    break;
+                }
+    }
+    mysql_close(m);
+    return igual;
+}
+
+void BM_BareConjunto(benchmark::State& state)
+{
+    MYSQL* m = bareConnect("qbx");
+    const bool tarifa = state.range(0) != 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(gradeConjunto(m, tarifa));
+    mysql_close(m);
+}
+
 // Down and up a row of the filled grid: the seat map of the other departure each time.
 void BM_TrocaLinha(benchmark::State& state)
 {
@@ -355,10 +637,14 @@ int main(int argc, char** argv)
     pora(dlg.edtAgencia_Codigo, "B001");
     dlg.edtDataViagem->setAsDate(TDateTime::fromDate(2031, 5, 5));
 
+    if (!conferirConjunto())
+        return 1;
     benchmark::RegisterBenchmark("BM_Avancar_ComTarifa", BM_Avancar)->Arg(1)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_BareConjunto_ComTarifa", BM_BareConjunto)->Arg(1)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_Bare_ComTarifa", BM_Bare)->Arg(1)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_BarePreparado_ComTarifa", BM_BarePreparado)->Arg(1)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_Avancar_SemTarifa", BM_Avancar)->Arg(0)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_BareConjunto_SemTarifa", BM_BareConjunto)->Arg(0)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_Bare_SemTarifa", BM_Bare)->Arg(0)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_BarePreparado_SemTarifa", BM_BarePreparado)->Arg(0)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_TrocaLinha", BM_TrocaLinha)->Unit(benchmark::kMillisecond);
@@ -367,8 +653,16 @@ int main(int argc, char** argv)
     const auto razao = [&](const char* nosso, const char* bare, const char* como, const char* meta) {
         const double n = reporter.time(nosso), b = reporter.time(bare);
         if (n > 0 && b > 0)
-            std::printf("%s: %.0f ms, %.2fx the same statements %s (goal: within %s)\n", nosso, n, n / b, como, meta);
+            std::printf(
+                *como ? "%s: %.0f ms, %.2fx the same statements %s (goal: within %s)\n"
+                      : "%s: %.0f ms, %.2fx the fewest set-based statements giving its rows%s (goal: within %s)\n",
+                nosso, n, n / b, como, meta);
     };
+    const double comTarifa = reporter.time("BM_Avancar_ComTarifa");
+    if (comTarifa > 0)
+        std::printf("BM_Avancar_ComTarifa: %.0f ms (goal: under 1000 ms)\n", comTarifa);
+    razao("BM_Avancar_ComTarifa", "BM_BareConjunto_ComTarifa", "", "1.5x");
+    razao("BM_Avancar_SemTarifa", "BM_BareConjunto_SemTarifa", "", "1.5x");
     razao("BM_Avancar_ComTarifa", "BM_Bare_ComTarifa", "as bare text", "1.5x");
     razao("BM_Avancar_ComTarifa", "BM_BarePreparado_ComTarifa", "bare and prepared", "1.5x");
     razao("BM_Avancar_SemTarifa", "BM_Bare_SemTarifa", "as bare text", "1.2x");

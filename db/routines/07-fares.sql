@@ -375,6 +375,111 @@ BEGIN
      ORDER BY TipoAdicionalTarifa.Id;
 END //
 
+-- The requests of Proc_ConsDescontoLista and Proc_ConsDescontoPoltronaLista, one row per sale
+-- asked about (Pedido numbers it for the caller), with the parameters of Proc_ConsDesconto: the
+-- table is left empty in Proc_ConsDescontoPedidos for the caller to fill. Kept for the session
+-- and emptied at each call, as Proc_ConsTarifa's table: dropping it would make the server compile
+-- the session's routines again. InnoDB, as every work table a sale's write-out may fill: a
+-- non-transactional table written in a transaction makes the server pick the other side of a
+-- deadlock as its victim, whatever that side wrote.
+CREATE OR REPLACE PROCEDURE qbx.Proc_ConsDescontoPedidos()
+    MODIFIES SQL DATA
+BEGIN
+    CREATE TEMPORARY TABLE IF NOT EXISTS Proc_ConsDescontoPedidos (
+        Pedido INT NOT NULL PRIMARY KEY,
+        Desconto_Tipo VARCHAR(20) NULL,
+        DataVenda DATE NULL,
+        DataViagem DATE NULL,
+        Linha_Codigo VARCHAR(10) NULL,
+        DataSaida DATE NULL,
+        HoraSaida TIME NULL,
+        Horario_Sentido VARCHAR(10) NULL,
+        Origem_Codigo VARCHAR(10) NULL,
+        Destino_Codigo VARCHAR(10) NULL,
+        Embarque_Codigo VARCHAR(10) NULL,
+        Desembarque_Codigo VARCHAR(10) NULL,
+        Agencia_Codigo VARCHAR(10) NULL,
+        TipoVeiculo_Id INT NULL,
+        Funcionario_Id INT NULL,
+        Poltrona INT NULL,
+        Tarifa DECIMAL(12,4) NULL,
+        ExclusivoWEB INT NULL,
+        ExclusivoConexao INT NULL,
+        TarifaParcial INT NULL,
+        TipoAproveitamento VARCHAR(30) NULL) ENGINE=InnoDB;
+    DELETE FROM Proc_ConsDescontoPedidos;
+END //
+
+-- For every request of Proc_ConsDescontoPedidos, the rule of its kind that applies to the sale,
+-- by Proc_ConsDesconto (its frequencies, periods, hour window and lists): at most one row per
+-- request in Proc_ConsDescontoLista. Requests alike but for their number are asked once.
+CREATE OR REPLACE PROCEDURE qbx.Proc_ConsDescontoLista()
+    MODIFIES SQL DATA
+BEGIN
+    DECLARE vFim INT DEFAULT 0;
+    DECLARE vPedido INT;
+    DECLARE vTipo, vSentido VARCHAR(20);
+    DECLARE vDataVenda, vDataViagem, vDataSaida DATE;
+    DECLARE vHoraSaida TIME;
+    DECLARE vLinha, vOrigem, vDestino, vEmbarque, vDesembarque, vAgencia VARCHAR(10);
+    DECLARE vTipoVeiculo, vFuncionario, vPoltrona, vWeb, vConexao, vParcial INT;
+    DECLARE vTarifa DECIMAL(12,4);
+    DECLARE vAproveitamento VARCHAR(30);
+    DECLARE vChave, vChaveAnterior TEXT DEFAULT NULL;
+    DECLARE cPedidos CURSOR FOR
+        SELECT Pedido, Desconto_Tipo, DataVenda, DataViagem, Linha_Codigo, DataSaida, HoraSaida, Horario_Sentido,
+               Origem_Codigo, Destino_Codigo, Embarque_Codigo, Desembarque_Codigo, Agencia_Codigo, TipoVeiculo_Id,
+               Funcionario_Id, Poltrona, Tarifa, ExclusivoWEB, ExclusivoConexao, TarifaParcial, TipoAproveitamento
+          FROM Proc_ConsDescontoPedidos
+         ORDER BY Desconto_Tipo, DataVenda, DataViagem, Linha_Codigo, DataSaida, HoraSaida, Horario_Sentido,
+                  Origem_Codigo, Destino_Codigo, Embarque_Codigo, Desembarque_Codigo, Agencia_Codigo, TipoVeiculo_Id,
+                  Funcionario_Id, Poltrona, Tarifa, ExclusivoWEB, ExclusivoConexao, TarifaParcial,
+                  TipoAproveitamento, Pedido;
+    DECLARE CONTINUE HANDLER FOR NOT FOUND SET vFim = 1;
+    CREATE TEMPORARY TABLE IF NOT EXISTS Proc_ConsDescontoLista (
+        Pedido INT NOT NULL PRIMARY KEY,
+        Desconto_Id INT NULL,
+        Desconto_Descricao VARCHAR(100) NULL,
+        Desconto_Percentagem DECIMAL(10,4) NULL,
+        Desconto_TipoTarifa VARCHAR(20) NULL,
+        Desconto_MsgPassagem VARCHAR(100) NULL,
+        Desconto_MsgVigencia VARCHAR(255) NULL,
+        Desconto_ValorLiquido DECIMAL(12,2) NULL,
+        Desconto_ValorCheio DECIMAL(12,2) NULL,
+        Desconto_ValorTarifa DECIMAL(12,2) NULL,
+        Desconto_Progressivo INT NULL,
+        Desconto_VendaCasada INT NULL) ENGINE=InnoDB;
+    DELETE FROM Proc_ConsDescontoLista;
+    OPEN cPedidos;
+    pedidos: LOOP
+        FETCH cPedidos INTO vPedido, vTipo, vDataVenda, vDataViagem, vLinha, vDataSaida, vHoraSaida, vSentido,
+                            vOrigem, vDestino, vEmbarque, vDesembarque, vAgencia, vTipoVeiculo, vFuncionario,
+                            vPoltrona, vTarifa, vWeb, vConexao, vParcial, vAproveitamento;
+        IF vFim = 1 THEN
+            LEAVE pedidos;
+        END IF;
+        SET vChave = CONCAT_WS('|', IFNULL(vTipo, '~'), IFNULL(vDataVenda, '~'), IFNULL(vDataViagem, '~'),
+                               IFNULL(vLinha, '~'), IFNULL(vDataSaida, '~'), IFNULL(vHoraSaida, '~'),
+                               IFNULL(vSentido, '~'), IFNULL(vOrigem, '~'), IFNULL(vDestino, '~'),
+                               IFNULL(vEmbarque, '~'), IFNULL(vDesembarque, '~'), IFNULL(vAgencia, '~'),
+                               IFNULL(vTipoVeiculo, '~'), IFNULL(vFuncionario, '~'), IFNULL(vPoltrona, '~'),
+                               IFNULL(vTarifa, '~'), IFNULL(vWeb, '~'), IFNULL(vConexao, '~'), IFNULL(vParcial, '~'),
+                               IFNULL(vAproveitamento, '~'));
+        IF NOT (vChave <=> vChaveAnterior) THEN
+            CALL qbx.Proc_ConsDesconto(vTipo, vDataVenda, vDataViagem, vLinha, vDataSaida, vHoraSaida, vSentido,
+                                       vOrigem, vDestino, vEmbarque, vDesembarque, vAgencia, vTipoVeiculo,
+                                       vFuncionario, vPoltrona, vTarifa, vWeb, vConexao, vParcial, vAproveitamento);
+            SET vChaveAnterior = vChave;
+        END IF;
+        INSERT INTO Proc_ConsDescontoLista
+        SELECT vPedido, Desconto_Id, Desconto_Descricao, Desconto_Percentagem, Desconto_TipoTarifa,
+               Desconto_MsgPassagem, Desconto_MsgVigencia, Desconto_ValorLiquido, Desconto_ValorCheio,
+               Desconto_ValorTarifa, Desconto_Progressivo, Desconto_VendaCasada
+          FROM Proc_ConsDesconto;
+    END LOOP;
+    CLOSE cPedidos;
+END //
+
 -- The rules of a kind that apply to a sale, into the temporary table Proc_DescontoAplicavel (kept
 -- for the session and emptied at each call): confirmed, of the e-commerce and connection exclusivity
 -- asked (and allowing seat discounts with pSomentePoltrona), a sale-date frequency admitting the
@@ -577,33 +682,65 @@ BEGIN
     LIMIT 1;
 END //
 
--- The net fare of a discount: the percentage is taken over the fare less the resource discount
--- (a fixed fare value replaces it). A "Líquida" rule puts the discount into the fare; any other
--- keeps the fare and shows the discount on the receipt.
+-- The net fares of discounts, one per row of Proc_ConsTarifaDescontoPedidos (left empty there for
+-- the caller to fill, as Proc_ConsDescontoPedidos): the percentage is taken over the fare less the
+-- resource discount (a fixed fare value replaces it). A "Líquida" rule puts the discount into the
+-- fare; any other keeps the fare and shows the discount on the receipt. One row per request in
+-- Proc_ConsTarifaDescontoLista.
+CREATE OR REPLACE PROCEDURE qbx.Proc_ConsTarifaDescontoPedidos()
+    MODIFIES SQL DATA
+BEGIN
+    CREATE TEMPORARY TABLE IF NOT EXISTS Proc_ConsTarifaDescontoPedidos (
+        Pedido INT NOT NULL PRIMARY KEY,
+        Tarifa_Real DECIMAL(12,4) NULL,
+        Tarifa_DesctoRecurso DECIMAL(12,4) NULL,
+        Descto_TipoTarifa VARCHAR(20) NULL,
+        Descto_Percentagem DECIMAL(10,4) NULL,
+        Descto_ValorTarifa DECIMAL(12,4) NULL,
+        Descto_ValorLiquido DECIMAL(12,4) NULL,
+        Descto_ValorCheio DECIMAL(12,4) NULL) ENGINE=InnoDB;
+    DELETE FROM Proc_ConsTarifaDescontoPedidos;
+END //
+
+CREATE OR REPLACE PROCEDURE qbx.Proc_ConsTarifaDescontoLista()
+    MODIFIES SQL DATA
+BEGIN
+    CREATE TEMPORARY TABLE IF NOT EXISTS Proc_ConsTarifaDescontoLista (
+        Pedido INT NOT NULL PRIMARY KEY,
+        Tarifa DECIMAL(12,2) NULL,
+        TarifaLiquida DECIMAL(12,2) NULL,
+        DesctoEfetivoRecibo DECIMAL(12,2) NULL) ENGINE=InnoDB;
+    DELETE FROM Proc_ConsTarifaDescontoLista;
+    INSERT INTO Proc_ConsTarifaDescontoLista
+    SELECT Pedido, IF(Descto_TipoTarifa <=> 'Líquida', IFNULL(Tarifa_Real, 0) - Desconto, IFNULL(Tarifa_Real, 0)),
+           Base - Desconto, IF(Descto_TipoTarifa <=> 'Líquida', 0, Desconto)
+      FROM (SELECT Pedido, Tarifa_Real, Descto_TipoTarifa, Base,
+                   CAST(IF(IFNULL(Descto_ValorTarifa, 0) > 0, GREATEST(Base - Descto_ValorTarifa, 0),
+                           ROUND(Base * IFNULL(Descto_Percentagem, 0) / 100, 2)) AS DECIMAL(12,4)) AS Desconto
+              FROM (SELECT Pedido, Tarifa_Real, Descto_TipoTarifa, Descto_ValorTarifa, Descto_Percentagem,
+                           CAST(IFNULL(Tarifa_Real, 0) - IFNULL(Tarifa_DesctoRecurso, 0) AS DECIMAL(12,4)) AS Base
+                      FROM Proc_ConsTarifaDescontoPedidos) AS Pedido) AS Calculo;
+END //
+
+-- The net fare of one discount, by Proc_ConsTarifaDescontoLista, in Proc_ConsTarifaDesconto.
 CREATE OR REPLACE PROCEDURE qbx.Proc_ConsTarifaDesconto(
     IN pTarifa_Real DECIMAL(12,4), IN pTarifa_DesctoRecurso DECIMAL(12,4), IN pDescto_TipoTarifa VARCHAR(20),
     IN pDescto_Percentagem DECIMAL(10,4), IN pDescto_ValorTarifa DECIMAL(12,4), IN pDescto_ValorLiquido DECIMAL(12,4),
     IN pDescto_ValorCheio DECIMAL(12,4))
     MODIFIES SQL DATA
 BEGIN
-    DECLARE vBase DECIMAL(12,4) DEFAULT IFNULL(pTarifa_Real, 0) - IFNULL(pTarifa_DesctoRecurso, 0);
-    DECLARE vDesconto DECIMAL(12,4) DEFAULT 0;
+    CALL qbx.Proc_ConsTarifaDescontoPedidos();
+    INSERT INTO Proc_ConsTarifaDescontoPedidos VALUES (1, pTarifa_Real, pTarifa_DesctoRecurso, pDescto_TipoTarifa,
+                                                       pDescto_Percentagem, pDescto_ValorTarifa, pDescto_ValorLiquido,
+                                                       pDescto_ValorCheio);
+    CALL qbx.Proc_ConsTarifaDescontoLista();
     -- Kept for the session and emptied at each call, as Proc_ConsDesconto's.
     CREATE TEMPORARY TABLE IF NOT EXISTS Proc_ConsTarifaDesconto (
         Tarifa DECIMAL(12,2) NULL,
         TarifaLiquida DECIMAL(12,2) NULL,
         DesctoEfetivoRecibo DECIMAL(12,2) NULL) ENGINE=MEMORY;
     DELETE FROM Proc_ConsTarifaDesconto;
-    IF IFNULL(pDescto_ValorTarifa, 0) > 0 THEN
-        SET vDesconto = GREATEST(vBase - pDescto_ValorTarifa, 0);
-    ELSE
-        SET vDesconto = ROUND(vBase * IFNULL(pDescto_Percentagem, 0) / 100, 2);
-    END IF;
-    IF pDescto_TipoTarifa = 'Líquida' THEN
-        INSERT INTO Proc_ConsTarifaDesconto VALUES (IFNULL(pTarifa_Real, 0) - vDesconto, vBase - vDesconto, 0);
-    ELSE
-        INSERT INTO Proc_ConsTarifaDesconto VALUES (IFNULL(pTarifa_Real, 0), vBase - vDesconto, vDesconto);
-    END IF;
+    INSERT INTO Proc_ConsTarifaDesconto SELECT Tarifa, TarifaLiquida, DesctoEfetivoRecibo FROM Proc_ConsTarifaDescontoLista;
 END //
 
 DELIMITER ;

@@ -247,6 +247,7 @@ BEGIN
     -- The candidates first; the times and stops only of those that board on the date.
     DROP TEMPORARY TABLE IF EXISTS PartidaConsHorarios;
     CREATE TEMPORARY TABLE PartidaConsHorarios (
+        Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
         Horario_Id INT NOT NULL,
         Viagem_Id INT NOT NULL,
         DataSaida DATE NULL,
@@ -256,7 +257,7 @@ BEGIN
         MinutosEmbarque INT NULL,
         MinutosChegada INT NULL,
         MinutosInicial INT NULL,
-        Paradas TEXT NULL);
+        EmOrdem INT NULL) ENGINE=MEMORY;
     -- A departure may board on the travel date when it left its reference section up to two days
     -- before or on the next day.
     INSERT INTO PartidaConsHorarios (Horario_Id, Viagem_Id, DataSaida, HoraSaida, Tipo, TipoVeiculo_Id)
@@ -284,16 +285,109 @@ BEGIN
                        WHERE Viagem.Horario_Id = Horario.Id
                          AND Viagem.DataSaida = DATE_ADD(pDataViagem, INTERVAL Dia.Deslocamento DAY)
                          AND Viagem.Tipo = 'Normal' AND Viagem.Confirmado = 1);
-    UPDATE PartidaConsHorarios
-       SET MinutosEmbarque = qbx.Func_PartidaMinutos(Viagem_Id, Horario_Id, DataSaida, vEmbarque, 0);
+    -- The stops of every candidate in one pass, by the rules of Func_ParadasPartida and
+    -- Func_PartidaMinutos: a trip's in TempoTotal order with its own times, a schedule's in force
+    -- on the date in the order of the line's km with the line's running times; Posicao numbers
+    -- them, Chegada is the arrival and Saida the departure, Referencia marks the reference section.
+    -- The work tables are in memory: thousands of stop rows, read back at once. A schedule's stops
+    -- are read once for all its candidate dates, each with the period its detail is in force.
+    DROP TEMPORARY TABLE IF EXISTS ParadaHorarioConsHorarios;
+    CREATE TEMPORARY TABLE ParadaHorarioConsHorarios (
+        Horario_Id INT NOT NULL,
+        KmPercurso DECIMAL(12,2) NOT NULL,
+        Item INT NOT NULL,
+        Codigo VARCHAR(10) NULL,
+        TempoPercurso INT NOT NULL,
+        Referencia INT NOT NULL,
+        DataInicial DATE NULL,
+        DataFinal DATE NULL,
+        KEY IX_ParadaHorarioConsHorarios (Horario_Id)) ENGINE=MEMORY;
+    INSERT INTO ParadaHorarioConsHorarios
+    SELECT STRAIGHT_JOIN Horario.Id, LinhaKmTempo.KmPercurso, HorarioItem.Id, Seccionamento.Codigo,
+           LinhaKmTempo.TempoPercurso, ComplementoRota.Seccionamento_Id <=> Horario.Seccionamento_Id_Referencia,
+           Vigencia.DataInicial, Vigencia.DataFinal
+      FROM (SELECT DISTINCT Horario_Id FROM PartidaConsHorarios WHERE Viagem_Id = 0) AS Candidato
+      JOIN qbx.Horario ON Horario.Id = Candidato.Horario_Id
+      JOIN qbx.HorarioItem ON HorarioItem.Horario_Id = Horario.Id
+      JOIN qbx.HorarioItemDetalhe ON HorarioItemDetalhe.HorarioItem_Id = HorarioItem.Id
+      JOIN qbx.Vigencia ON Vigencia.Id = HorarioItemDetalhe.Vigencia_Id
+      JOIN qbx.ComplementoRota ON ComplementoRota.Id = HorarioItem.ComplementoRota_Id
+      JOIN qbx.Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id
+      JOIN qbx.ItinerarioLinhaRota ON ItinerarioLinhaRota.Linha_Id = Horario.Linha_Id
+      JOIN qbx.LinhaKmTempo ON LinhaKmTempo.ItinerarioLinhaRota_Id = ItinerarioLinhaRota.Id
+           AND LinhaKmTempo.ComplementoRota_Id = HorarioItem.ComplementoRota_Id
+           AND LinhaKmTempo.Sentido = Horario.Sentido
+     WHERE (Vigencia.DataInicial IS NULL OR Vigencia.DataInicial <= DATE_ADD(pDataViagem, INTERVAL 1 DAY))
+       AND (Vigencia.DataFinal IS NULL OR Vigencia.DataFinal >= DATE_ADD(pDataViagem, INTERVAL -2 DAY))
+       AND NOT EXISTS(SELECT 1 FROM qbx.VigenciaCancel WHERE VigenciaCancel.Vigencia_Id = Vigencia.Id);
+    DROP TEMPORARY TABLE IF EXISTS ParadaConsHorarios;
+    CREATE TEMPORARY TABLE ParadaConsHorarios (
+        Partida INT NOT NULL,
+        Posicao INT NOT NULL,
+        Codigo VARCHAR(10) NULL,
+        Chegada INT NOT NULL,
+        Saida INT NOT NULL,
+        Referencia INT NOT NULL,
+        PRIMARY KEY (Partida, Posicao)) ENGINE=MEMORY;
+    INSERT INTO ParadaConsHorarios
+    SELECT Parada.Partida,
+           ROW_NUMBER() OVER (PARTITION BY Parada.Partida ORDER BY Parada.Ordem, Parada.Item),
+           Parada.Codigo, Parada.Chegada, Parada.Saida, Parada.Referencia
+      FROM (SELECT Partida.Id AS Partida, ViagemItem.TempoTotal AS Ordem, ViagemItem.Id AS Item,
+                   Seccionamento.Codigo, ViagemItem.TempoTotal AS Chegada,
+                   ViagemItem.TempoTotal + ViagemItem.TempoParada AS Saida,
+                   ComplementoRota.Seccionamento_Id <=> Horario.Seccionamento_Id_Referencia AS Referencia
+              FROM PartidaConsHorarios AS Partida
+              JOIN qbx.Horario ON Horario.Id = Partida.Horario_Id
+              JOIN qbx.ViagemItem ON ViagemItem.Viagem_Id = Partida.Viagem_Id
+              JOIN qbx.ComplementoRota ON ComplementoRota.Id = ViagemItem.ComplementoRota_Id
+              JOIN qbx.Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id
+             WHERE Partida.Viagem_Id <> 0
+            UNION ALL
+            SELECT Partida.Id, Parada.KmPercurso, Parada.Item, Parada.Codigo, Parada.TempoPercurso,
+                   Parada.TempoPercurso, Parada.Referencia
+              FROM PartidaConsHorarios AS Partida
+              JOIN ParadaHorarioConsHorarios AS Parada ON Parada.Horario_Id = Partida.Horario_Id
+             WHERE Partida.Viagem_Id = 0
+               AND (Parada.DataInicial IS NULL OR Parada.DataInicial <= Partida.DataSaida)
+               AND (Parada.DataFinal IS NULL OR Parada.DataFinal >= Partida.DataSaida))
+           AS Parada;
+    DROP TEMPORARY TABLE ParadaHorarioConsHorarios;
+    -- Where each candidate boards and alights (the first stop of each code) and its reference:
+    -- a trip's departure at the reference stop (none without one), a schedule's time there (the
+    -- first stop's without one).
+    DROP TEMPORARY TABLE IF EXISTS PosicaoConsHorarios;
+    CREATE TEMPORARY TABLE PosicaoConsHorarios (
+        Partida INT NOT NULL PRIMARY KEY,
+        Embarque INT NULL,
+        Desembarque INT NULL,
+        Referencia INT NULL,
+        TempoReferencia INT NULL) ENGINE=MEMORY;
+    INSERT INTO PosicaoConsHorarios
+    SELECT Partida, MIN(IF(Codigo = vEmbarque, Posicao, NULL)), MIN(IF(Codigo = vDesembarque, Posicao, NULL)),
+           MIN(IF(Referencia = 1, Posicao, NULL)), MIN(IF(Referencia = 1, Saida, NULL))
+      FROM ParadaConsHorarios
+     GROUP BY Partida;
+    UPDATE PartidaConsHorarios AS Partida
+      JOIN PosicaoConsHorarios AS Posicao ON Posicao.Partida = Partida.Id
+      JOIN ParadaConsHorarios AS Primeira ON Primeira.Partida = Partida.Id AND Primeira.Posicao = 1
+      LEFT JOIN ParadaConsHorarios AS Embarque ON Embarque.Partida = Partida.Id AND Embarque.Posicao = Posicao.Embarque
+      LEFT JOIN ParadaConsHorarios AS Desembarque
+             ON Desembarque.Partida = Partida.Id AND Desembarque.Posicao = Posicao.Desembarque
+      LEFT JOIN ParadaConsHorarios AS Referencia
+             ON Referencia.Partida = Partida.Id AND Referencia.Posicao = Posicao.Referencia
+       SET Partida.MinutosEmbarque = Embarque.Saida - IF(Partida.Viagem_Id <> 0, IFNULL(Referencia.Saida, 0),
+                                                         IFNULL(Posicao.TempoReferencia, Primeira.Saida)),
+           Partida.MinutosChegada = Desembarque.Chegada - IF(Partida.Viagem_Id <> 0, IFNULL(Referencia.Saida, 0),
+                                                             IFNULL(Posicao.TempoReferencia, Primeira.Saida)),
+           Partida.MinutosInicial = Primeira.Saida - IF(Partida.Viagem_Id <> 0, IFNULL(Referencia.Saida, 0),
+                                                        IFNULL(Posicao.TempoReferencia, Primeira.Saida)),
+           Partida.EmOrdem = Posicao.Embarque < Posicao.Desembarque;
     DELETE FROM PartidaConsHorarios
-     WHERE NOT IFNULL(DATE(TIMESTAMP(DataSaida, HoraSaida) + INTERVAL MinutosEmbarque MINUTE) = pDataViagem, 0);
-    UPDATE PartidaConsHorarios SET Paradas = qbx.Func_ParadasPartida(Viagem_Id, Horario_Id, DataSaida);
-    DELETE FROM PartidaConsHorarios
-     WHERE NOT IFNULL(qbx.Func_PosicaoParada(Paradas, vEmbarque) < qbx.Func_PosicaoParada(Paradas, vDesembarque), 0);
-    UPDATE PartidaConsHorarios
-       SET MinutosChegada = qbx.Func_PartidaMinutos(Viagem_Id, Horario_Id, DataSaida, vDesembarque, 1),
-           MinutosInicial = qbx.Func_PartidaMinutos(Viagem_Id, Horario_Id, DataSaida, NULL, 0);
+     WHERE NOT IFNULL(DATE(TIMESTAMP(DataSaida, HoraSaida) + INTERVAL MinutosEmbarque MINUTE) = pDataViagem, 0)
+        OR NOT IFNULL(EmOrdem, 0);
+    DROP TEMPORARY TABLE ParadaConsHorarios;
+    DROP TEMPORARY TABLE PosicaoConsHorarios;
 
     INSERT INTO Proc_ConsHorarios
     SELECT Partida.Horario_Id, Partida.Viagem_Id, NULL, qbx.Func_HorarioDescricao(Partida.Horario_Id),
@@ -417,6 +511,70 @@ BEGIN
     DROP TEMPORARY TABLE ConexaoConsHorarios;
 END //
 
+-- The receipts of the trips the last search found (in Proc_ConsHorarios, or Proc_ConsHorariosEncomenda
+-- with pEncomenda 1), for all of them at once, in Proc_ConsHorariosReceitas: a trip's valid tickets
+-- of its line, direction and departure (fare, fees, insurance, toll, ferry and boarding fee less
+-- their discounts), its parcels' receipts, and its km from its first to its last active stop along
+-- the line, as Func_ViagemKmTotal gives them.
+CREATE OR REPLACE PROCEDURE qbx.Proc_ConsHorariosReceitas(IN pEncomenda INT)
+    MODIFIES SQL DATA
+BEGIN
+    DROP TEMPORARY TABLE IF EXISTS Proc_ConsHorariosReceitas;
+    CREATE TEMPORARY TABLE Proc_ConsHorariosReceitas (
+        Viagem_Id INT NOT NULL PRIMARY KEY,
+        Linha_Codigo VARCHAR(10) NULL,
+        Sentido VARCHAR(1) NULL,
+        DataSaida DATE NULL,
+        HoraSaida TIME NULL,
+        ReceitaTotal DECIMAL(15,4) NULL,
+        ReceitaEncomendas DECIMAL(15,4) NULL,
+        KmTotal DECIMAL(12,2) NULL) ENGINE=MEMORY;
+    IF IFNULL(pEncomenda, 0) <> 0 THEN
+        INSERT IGNORE INTO Proc_ConsHorariosReceitas (Viagem_Id, Linha_Codigo, Sentido, DataSaida, HoraSaida)
+        SELECT Viagem_Id, Linha_Codigo, IF(Sentido = 'Ida', '1', '2'), DataSaidaRef, HoraSaidaRef
+          FROM Proc_ConsHorariosEncomenda
+         WHERE Viagem_Id > 0;
+    ELSE
+        INSERT IGNORE INTO Proc_ConsHorariosReceitas (Viagem_Id, Linha_Codigo, Sentido, DataSaida, HoraSaida)
+        SELECT Viagem_Id, Linha_Codigo, IF(Sentido = 'Ida', '1', '2'), DataSaidaRef, HoraSaidaRef
+          FROM Proc_ConsHorarios
+         WHERE Viagem_Id > 0;
+    END IF;
+    UPDATE Proc_ConsHorariosReceitas
+      JOIN qbx.Viagem ON Viagem.Id = Proc_ConsHorariosReceitas.Viagem_Id
+       SET Proc_ConsHorariosReceitas.ReceitaEncomendas = Viagem.ReceitaEncomendas;
+    UPDATE Proc_ConsHorariosReceitas
+      JOIN (SELECT Receita.Viagem_Id,
+                   SUM(IFNULL(Passagem.Tarifa, 0) + IFNULL(Complemento.TaxaServicoValor, 0)
+                       + IFNULL(Complemento.IntermediacaoValor, 0) + IFNULL(Passagem.Seguro, 0)
+                       + IFNULL(Passagem.Pedagio, 0) + IFNULL(Passagem.Balsa, 0) + IFNULL(Passagem.TaxaEmb, 0)
+                       - IFNULL((SELECT SUM(DescontoItem.ValorDesconto) FROM RoDaz.DescontoItem
+                                  WHERE DescontoItem.Empresa = Passagem.Codigo
+                                    AND DescontoItem.Modelo = TRIM(Passagem.Modelo)
+                                    AND DescontoItem.Serie = TRIM(Passagem.Serie)
+                                    AND DescontoItem.Bilhete = Passagem.Bilhete), 0)) AS Total
+              FROM Proc_ConsHorariosReceitas AS Receita
+              JOIN RoDaz.MVDQA50 AS Passagem
+                ON Passagem.CodLin = Receita.Linha_Codigo AND Passagem.Sentido = Receita.Sentido
+               AND Passagem.Saida = Receita.DataSaida AND Passagem.HorInic = Receita.HoraSaida
+              LEFT JOIN RoDaz.MVDQA50Complemento AS Complemento ON Complemento.MVDQA50_Id = Passagem.Id
+             WHERE Passagem.TipoBilh NOT IN ('13', '24', '25') AND Passagem.Poltrona > '00' AND Passagem.SitBilh = 'N'
+             GROUP BY Receita.Viagem_Id) AS Soma ON Soma.Viagem_Id = Proc_ConsHorariosReceitas.Viagem_Id
+       SET Proc_ConsHorariosReceitas.ReceitaTotal = Soma.Total;
+    UPDATE Proc_ConsHorariosReceitas
+      JOIN (SELECT Receita.Viagem_Id, MAX(LinhaKmTempo.KmPercurso) - MIN(LinhaKmTempo.KmPercurso) AS Km
+              FROM Proc_ConsHorariosReceitas AS Receita
+              JOIN qbx.Viagem ON Viagem.Id = Receita.Viagem_Id
+              JOIN qbx.Horario ON Horario.Id = Viagem.Horario_Id
+              JOIN qbx.ItinerarioLinhaRota ON ItinerarioLinhaRota.Linha_Id = Horario.Linha_Id
+              JOIN qbx.ViagemItem ON ViagemItem.Viagem_Id = Viagem.Id AND ViagemItem.Ativa = 1
+              JOIN qbx.LinhaKmTempo ON LinhaKmTempo.Sentido = Horario.Sentido
+                   AND LinhaKmTempo.ItinerarioLinhaRota_Id = ItinerarioLinhaRota.Id
+                   AND LinhaKmTempo.ComplementoRota_Id = ViagemItem.ComplementoRota_Id
+             GROUP BY Receita.Viagem_Id) AS Km ON Km.Viagem_Id = Proc_ConsHorariosReceitas.Viagem_Id
+       SET Proc_ConsHorariosReceitas.KmTotal = Km.Km;
+END //
+
 -- The parcel search: the same departures, any line type, in Proc_ConsHorariosEncomenda.
 CREATE OR REPLACE PROCEDURE qbx.Proc_ConsHorariosEncomenda(
     IN pDataViagem DATE, IN pOrigem VARCHAR(10), IN pDestino VARCHAR(10), IN pEmbarque VARCHAR(10),
@@ -432,41 +590,84 @@ BEGIN
     DROP TEMPORARY TABLE Proc_ConsHorarios;
 END //
 
--- The sale restrictions of a schedule that apply to a stretch on a departure date: active, in
--- force on the date (a restriction without periods always is), of the channel asked for or of
--- both, whose first section is the passenger's origin or boarding stop (as its kind says) and
--- whose last section is the destination or alighting stop, an absent section matching any.
--- Result (BloquearAproveitamento, Mensagem) in Proc_VerificarRestricao.
-CREATE OR REPLACE PROCEDURE qbx.Proc_VerificarRestricao(
-    IN pHorario_Id INT, IN pViagem_Id INT, IN pDataSaida DATE, IN pOrigem VARCHAR(10), IN pDestino VARCHAR(10),
-    IN pEmbarque VARCHAR(10), IN pDesembarque VARCHAR(10), IN pPoltrona INT, IN pTipoRestricao VARCHAR(10))
+-- The requests of Proc_VerificarRestricaoLista, one row per departure and stretch asked about
+-- (Pedido numbers it for the caller), left empty for the caller to fill; kept for the session and
+-- emptied at each call, as Proc_ConsDescontoPedidos.
+CREATE OR REPLACE PROCEDURE qbx.Proc_VerificarRestricaoPedidos()
     MODIFIES SQL DATA
 BEGIN
-    DROP TEMPORARY TABLE IF EXISTS Proc_VerificarRestricao;
-    CREATE TEMPORARY TABLE Proc_VerificarRestricao (BloquearAproveitamento INT NULL, Mensagem VARCHAR(255) NULL);
-    INSERT INTO Proc_VerificarRestricao (BloquearAproveitamento, Mensagem)
-    SELECT HorarioRestricao.BloquearAproveitamento,
+    CREATE TEMPORARY TABLE IF NOT EXISTS Proc_VerificarRestricaoPedidos (
+        Pedido INT NOT NULL PRIMARY KEY,
+        Horario_Id INT NULL,
+        Viagem_Id INT NULL,
+        DataSaida DATE NULL,
+        Origem VARCHAR(10) NULL,
+        Destino VARCHAR(10) NULL,
+        Embarque VARCHAR(10) NULL,
+        Desembarque VARCHAR(10) NULL,
+        Poltrona INT NULL,
+        TipoRestricao VARCHAR(10) NULL) ENGINE=InnoDB;
+    DELETE FROM Proc_VerificarRestricaoPedidos;
+END //
+
+-- For every request, the sale restrictions of its schedule that apply to its stretch on its
+-- departure date: active, in force on the date (a restriction without periods always is), of the
+-- channel asked for or of both, whose first section is the passenger's origin or boarding stop (as
+-- its kind says) and whose last section is the destination or alighting stop, an absent section
+-- matching any. Result (Pedido, BloquearAproveitamento, Mensagem) in Proc_VerificarRestricaoLista,
+-- by request, the blocking ones first.
+CREATE OR REPLACE PROCEDURE qbx.Proc_VerificarRestricaoLista()
+    MODIFIES SQL DATA
+BEGIN
+    CREATE TEMPORARY TABLE IF NOT EXISTS Proc_VerificarRestricaoLista (
+        Ordem INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+        Pedido INT NOT NULL,
+        BloquearAproveitamento INT NULL,
+        Mensagem VARCHAR(255) NULL) ENGINE=InnoDB;
+    DELETE FROM Proc_VerificarRestricaoLista;
+    INSERT INTO Proc_VerificarRestricaoLista (Pedido, BloquearAproveitamento, Mensagem)
+    SELECT Pedido.Pedido, HorarioRestricao.BloquearAproveitamento,
            CONCAT('Venda restrita neste horário para o trecho ', IFNULL(Inicial.Codigo, '*'), ' x ',
                   IFNULL(Final.Codigo, '*'), '.')
-      FROM qbx.HorarioRestricao
+      FROM Proc_VerificarRestricaoPedidos AS Pedido
+      JOIN qbx.HorarioRestricao ON HorarioRestricao.Horario_Id = Pedido.Horario_Id
       LEFT JOIN qbx.Seccionamento AS Inicial ON Inicial.Id = HorarioRestricao.Seccionamento_Id_Inicial
       LEFT JOIN qbx.Seccionamento AS Final ON Final.Id = HorarioRestricao.Seccionamento_Id_Final
-     WHERE HorarioRestricao.Horario_Id = pHorario_Id AND HorarioRestricao.Ativa = 1
-       AND (HorarioRestricao.Tipo = 'Ambos' OR HorarioRestricao.Tipo = pTipoRestricao)
+     WHERE HorarioRestricao.Ativa = 1
+       AND (HorarioRestricao.Tipo = 'Ambos' OR HorarioRestricao.Tipo = Pedido.TipoRestricao)
        AND (Inicial.Id IS NULL
-            OR Inicial.Codigo = IF(HorarioRestricao.TipoInicial = 'Embarque', IFNULL(NULLIF(pEmbarque, ''), pOrigem), pOrigem))
+            OR Inicial.Codigo = IF(HorarioRestricao.TipoInicial = 'Embarque',
+                                   IFNULL(NULLIF(Pedido.Embarque, ''), Pedido.Origem), Pedido.Origem))
        AND (Final.Id IS NULL
-            OR Final.Codigo = IF(HorarioRestricao.TipoFinal = 'Desembarque', IFNULL(NULLIF(pDesembarque, ''), pDestino), pDestino))
+            OR Final.Codigo = IF(HorarioRestricao.TipoFinal = 'Desembarque',
+                                 IFNULL(NULLIF(Pedido.Desembarque, ''), Pedido.Destino), Pedido.Destino))
        AND (NOT EXISTS(SELECT 1 FROM qbx.HorarioRestricaoVigencia
                         WHERE HorarioRestricaoVigencia.HorarioRestricao_Id = HorarioRestricao.Id)
             OR EXISTS(SELECT 1
                         FROM qbx.HorarioRestricaoVigencia
                         JOIN qbx.Vigencia ON Vigencia.Id = HorarioRestricaoVigencia.Vigencia_Id
                        WHERE HorarioRestricaoVigencia.HorarioRestricao_Id = HorarioRestricao.Id
-                         AND (Vigencia.DataInicial IS NULL OR Vigencia.DataInicial <= pDataSaida)
-                         AND (Vigencia.DataFinal IS NULL OR Vigencia.DataFinal >= pDataSaida)
+                         AND (Vigencia.DataInicial IS NULL OR Vigencia.DataInicial <= Pedido.DataSaida)
+                         AND (Vigencia.DataFinal IS NULL OR Vigencia.DataFinal >= Pedido.DataSaida)
                          AND NOT EXISTS(SELECT 1 FROM qbx.VigenciaCancel WHERE VigenciaCancel.Vigencia_Id = Vigencia.Id)))
-     ORDER BY HorarioRestricao.BloquearAproveitamento DESC, HorarioRestricao.Id;
+     ORDER BY Pedido.Pedido, HorarioRestricao.BloquearAproveitamento DESC, HorarioRestricao.Id;
+END //
+
+-- The sale restrictions of one schedule's departure for a stretch, by Proc_VerificarRestricaoLista:
+-- (BloquearAproveitamento, Mensagem) in Proc_VerificarRestricao.
+CREATE OR REPLACE PROCEDURE qbx.Proc_VerificarRestricao(
+    IN pHorario_Id INT, IN pViagem_Id INT, IN pDataSaida DATE, IN pOrigem VARCHAR(10), IN pDestino VARCHAR(10),
+    IN pEmbarque VARCHAR(10), IN pDesembarque VARCHAR(10), IN pPoltrona INT, IN pTipoRestricao VARCHAR(10))
+    MODIFIES SQL DATA
+BEGIN
+    CALL qbx.Proc_VerificarRestricaoPedidos();
+    INSERT INTO Proc_VerificarRestricaoPedidos VALUES (1, pHorario_Id, pViagem_Id, pDataSaida, pOrigem, pDestino,
+                                                       pEmbarque, pDesembarque, pPoltrona, pTipoRestricao);
+    CALL qbx.Proc_VerificarRestricaoLista();
+    DROP TEMPORARY TABLE IF EXISTS Proc_VerificarRestricao;
+    CREATE TEMPORARY TABLE Proc_VerificarRestricao (BloquearAproveitamento INT NULL, Mensagem VARCHAR(255) NULL);
+    INSERT INTO Proc_VerificarRestricao (BloquearAproveitamento, Mensagem)
+    SELECT BloquearAproveitamento, Mensagem FROM Proc_VerificarRestricaoLista ORDER BY Ordem;
 END //
 
 DELIMITER ;
@@ -519,7 +720,8 @@ CREATE OR REPLACE FUNCTION qbx.Func_ViagemSaidaLocal(pViagem_Id INT, pSeccioname
           JOIN qbx.Seccionamento ON Seccionamento.Id = pSeccionamento_Id
          WHERE Viagem.Id = pViagem_Id);
 
--- A trip's km from its first to its last active stop along the line; NULL without stops.
+-- A trip's km from its first to its last active stop along the line; NULL without stops
+-- (Proc_ConsHorariosReceitas works it out the same way for every trip of a search).
 CREATE OR REPLACE FUNCTION qbx.Func_ViagemKmTotal(pViagem_Id INT) RETURNS DECIMAL(12,2)
     NOT DETERMINISTIC READS SQL DATA
     RETURN (
@@ -532,6 +734,55 @@ CREATE OR REPLACE FUNCTION qbx.Func_ViagemKmTotal(pViagem_Id INT) RETURNS DECIMA
                AND LinhaKmTempo.ItinerarioLinhaRota_Id = ItinerarioLinhaRota.Id
                AND LinhaKmTempo.ComplementoRota_Id = ViagemItem.ComplementoRota_Id
          WHERE Viagem.Id = pViagem_Id);
+
+-- For every request of Proc_ConsDescontoPedidos, the discounted seats of the rules of its kind
+-- that allow seat discounts and apply to it, by Proc_ConsDescontoPoltrona: one row per seat in
+-- Proc_ConsDescontoPoltronaLista, by request, rule and seat.
+CREATE OR REPLACE PROCEDURE qbx.Proc_ConsDescontoPoltronaLista()
+    MODIFIES SQL DATA
+BEGIN
+    DECLARE vFim INT DEFAULT 0;
+    DECLARE vPedido INT;
+    DECLARE vTipo, vSentido VARCHAR(20);
+    DECLARE vDataVenda, vDataViagem, vDataSaida DATE;
+    DECLARE vHoraSaida TIME;
+    DECLARE vLinha, vOrigem, vDestino, vEmbarque, vDesembarque, vAgencia VARCHAR(10);
+    DECLARE vTipoVeiculo, vFuncionario, vPoltrona INT;
+    DECLARE cPedidos CURSOR FOR
+        SELECT Pedido, Desconto_Tipo, DataVenda, DataViagem, Linha_Codigo, DataSaida, HoraSaida, Horario_Sentido,
+               Origem_Codigo, Destino_Codigo, Embarque_Codigo, Desembarque_Codigo, Agencia_Codigo, TipoVeiculo_Id,
+               Funcionario_Id, Poltrona
+          FROM Proc_ConsDescontoPedidos
+         ORDER BY Pedido;
+    DECLARE CONTINUE HANDLER FOR NOT FOUND SET vFim = 1;
+    -- Kept for the session and emptied at each call, as Proc_ConsDescontoLista's.
+    CREATE TEMPORARY TABLE IF NOT EXISTS Proc_ConsDescontoPoltronaLista (
+        Ordem INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+        Pedido INT NOT NULL,
+        Desconto_Id INT NOT NULL,
+        Desconto_TipoTarifa VARCHAR(20) NULL,
+        Desconto_Poltrona INT NOT NULL,
+        Desconto_Percentagem DECIMAL(10,4) NULL) ENGINE=InnoDB;
+    DELETE FROM Proc_ConsDescontoPoltronaLista;
+    OPEN cPedidos;
+    pedidos: LOOP
+        FETCH cPedidos INTO vPedido, vTipo, vDataVenda, vDataViagem, vLinha, vDataSaida, vHoraSaida, vSentido,
+                            vOrigem, vDestino, vEmbarque, vDesembarque, vAgencia, vTipoVeiculo, vFuncionario,
+                            vPoltrona;
+        IF vFim = 1 THEN
+            LEAVE pedidos;
+        END IF;
+        CALL qbx.Proc_ConsDescontoPoltrona(vTipo, vDataVenda, vDataViagem, vLinha, vDataSaida, vHoraSaida, vSentido,
+                                           vOrigem, vDestino, vEmbarque, vDesembarque, vAgencia, vTipoVeiculo,
+                                           vFuncionario, vPoltrona);
+        INSERT INTO Proc_ConsDescontoPoltronaLista (Pedido, Desconto_Id, Desconto_TipoTarifa, Desconto_Poltrona,
+                                                    Desconto_Percentagem)
+        SELECT vPedido, Desconto_Id, Desconto_TipoTarifa, Desconto_Poltrona, Desconto_Percentagem
+          FROM Proc_ConsDescontoPoltrona
+         ORDER BY Ordem;
+    END LOOP;
+    CLOSE cPedidos;
+END //
 
 -- The discounted seats of the confirmed rules of a kind that allow seat discounts and apply to the
 -- sale by the same frequencies, periods, hour window and lists as Proc_ConsDesconto

@@ -3,6 +3,7 @@
 #include "Exception.h"
 #include "Formats.h"
 #include "KyMessages.h"
+#include "KyMultiInsert.h"
 #include "KyQuery.h"
 
 #include <cmath>
@@ -24,7 +25,118 @@ QString textoHora(TDateTime v)
     return TKyDescontoBusca::Definida(v) ? TimeToStr(v.timePart()) : QString();
 }
 
+QString nomeTipo(TKyDescontoTipo tipo)
+{
+    return tipo == dtLimite ? QStringLiteral("Limite") : QStringLiteral("Efetivo");
+}
+
+// The requests of a list in Proc_ConsDescontoPedidos, numbered by their place in it.
+void enviarPedidos(SqlConnection& c, TKyDescontoTipo tipo, const std::vector<TKyDescontoPedido>& pedidos)
+{
+    KyExecSQL(c, QStringLiteral("CALL Proc_ConsDescontoPedidos()"));
+    KyMultiInsert linhas(c, QStringLiteral(R"(
+        INSERT INTO Proc_ConsDescontoPedidos (Pedido, Desconto_Tipo, DataVenda, DataViagem, Linha_Codigo, DataSaida,
+                                              HoraSaida, Horario_Sentido, Origem_Codigo, Destino_Codigo, Embarque_Codigo,
+                                              Desembarque_Codigo, Agencia_Codigo, TipoVeiculo_Id, Funcionario_Id,
+                                              Poltrona, Tarifa, ExclusivoWEB, ExclusivoConexao, TarifaParcial,
+                                              TipoAproveitamento))"));
+    const Variant nulo = Variant::null();
+    const QString nome = nomeTipo(tipo);
+    for (std::size_t i = 0; i < pedidos.size(); ++i) {
+        const TKyDescontoPedido& p = pedidos[i];
+        // As one search sends them: a departure missing a part sends none of them.
+        const bool comSaida = TKyDescontoBusca::Definida(p.DataSaida) && !p.DataSaida.isZero()
+                              && TKyDescontoBusca::Definida(p.HoraSaida) && !p.Horario_Sentido.isEmpty();
+        linhas.Add({int(i),
+                    nome,
+                    {Variant(p.DataVenda), ftDate},
+                    {TKyDescontoBusca::Definida(p.DataViagem) && !p.DataViagem.isZero() ? Variant(p.DataViagem) : nulo,
+                     ftDate},
+                    p.Linha_Codigo,
+                    {comSaida ? Variant(p.DataSaida) : nulo, ftDate},
+                    {comSaida ? Variant(p.HoraSaida.timePart()) : nulo, ftTime},
+                    {comSaida ? Variant(p.Horario_Sentido) : nulo, ftString},
+                    p.Origem_Codigo,
+                    p.Destino_Codigo,
+                    p.Embarque_Codigo,
+                    p.Desembarque_Codigo,
+                    p.Agencia_Codigo,
+                    p.TipoVeiculo_Id,
+                    p.Funcionario_Id,
+                    {p.Poltrona > 0 ? Variant(p.Poltrona) : nulo, ftInteger},
+                    p.Tarifa,
+                    0,
+                    p.ExclusivoConexao ? 1 : 0,
+                    p.TarifaParcial ? 1 : 0,
+                    p.TipoAproveitamento});
+    }
+    linhas.Send();
+}
+
 } // namespace
+
+TKyDescontoPedido::TKyDescontoPedido()
+    : DataViagem(TKyDescontoBusca::Indefinida()), DataSaida(TKyDescontoBusca::Indefinida()),
+      HoraSaida(TKyDescontoBusca::Indefinida())
+{
+}
+
+std::vector<TKyDescontoRegra> KyBuscarRegrasDesconto(SqlConnection& Connection, TKyDescontoTipo Tipo,
+                                                     const std::vector<TKyDescontoPedido>& Pedidos)
+{
+    std::vector<TKyDescontoRegra> regras(Pedidos.size());
+    if (Pedidos.empty())
+        return regras;
+    enviarPedidos(Connection, Tipo, Pedidos);
+    KyExecSQL(Connection, QStringLiteral("CALL Proc_ConsDescontoLista()"));
+    auto q = KyOpenQuery(Connection, QStringLiteral(R"(
+        SELECT Pedido, Desconto_Id, Desconto_Descricao, Desconto_Percentagem, Desconto_TipoTarifa, Desconto_MsgPassagem,
+               Desconto_MsgVigencia, Desconto_ValorLiquido, Desconto_ValorCheio, Desconto_ValorTarifa,
+               Desconto_Progressivo, Desconto_VendaCasada
+          FROM Proc_ConsDescontoLista)"));
+    for (; !q->Eof(); q->Next()) {
+        const int pedido = q->FieldByName("Pedido").AsInteger();
+        // A rule for combined sales does not apply to a sale on its own.
+        if (pedido < 0 || std::size_t(pedido) >= regras.size()
+            || q->FieldByName("Desconto_VendaCasada").AsInteger() != 0)
+            continue;
+        TKyDescontoRegra& regra = regras[std::size_t(pedido)];
+        regra.Id = q->FieldByName("Desconto_Id").AsInteger();
+        regra.Descricao = q->FieldByName("Desconto_Descricao").AsString();
+        regra.Percentagem = q->FieldByName("Desconto_Percentagem").AsCurrency();
+        regra.TipoTarifa = q->FieldByName("Desconto_TipoTarifa").AsString();
+        regra.MsgPassagem = q->FieldByName("Desconto_MsgPassagem").AsString();
+        regra.MsgVigencia = q->FieldByName("Desconto_MsgVigencia").AsString();
+        regra.ValorLiquido = q->FieldByName("Desconto_ValorLiquido").AsCurrency();
+        regra.ValorCheio = q->FieldByName("Desconto_ValorCheio").AsCurrency();
+        regra.ValorTarifa = q->FieldByName("Desconto_ValorTarifa").AsCurrency();
+        regra.Progressivo = q->FieldByName("Desconto_Progressivo").AsInteger();
+    }
+    return regras;
+}
+
+std::vector<std::vector<TKyDescontoPoltrona>> KyBuscarDescontosPoltrona(SqlConnection& Connection, TKyDescontoTipo Tipo,
+                                                                        const std::vector<TKyDescontoPedido>& Pedidos)
+{
+    std::vector<std::vector<TKyDescontoPoltrona>> poltronas(Pedidos.size());
+    if (Pedidos.empty())
+        return poltronas;
+    enviarPedidos(Connection, Tipo, Pedidos);
+    KyExecSQL(Connection, QStringLiteral("CALL Proc_ConsDescontoPoltronaLista()"));
+    auto q = KyOpenQuery(Connection, QStringLiteral(R"(
+        SELECT Pedido, Desconto_Id, Desconto_TipoTarifa, Desconto_Poltrona, Desconto_Percentagem
+          FROM Proc_ConsDescontoPoltronaLista
+         ORDER BY Ordem)"));
+    for (; !q->Eof(); q->Next()) {
+        const int pedido = q->FieldByName("Pedido").AsInteger();
+        if (pedido < 0 || std::size_t(pedido) >= poltronas.size())
+            continue;
+        poltronas[std::size_t(pedido)].push_back(
+            {q->FieldByName("Desconto_Id").AsInteger(), q->FieldByName("Desconto_TipoTarifa").AsString(),
+             q->FieldByName("Desconto_Poltrona").AsInteger(), q->FieldByName("Desconto_Percentagem").AsCurrency()});
+    }
+    return poltronas;
+}
 
 void TKyDescontoRegra::Limpar()
 {

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 class SqlConnection;
 
@@ -44,6 +45,48 @@ public:
     QString Serie;
     int Numero = 0;
 };
+
+// One sale of a list of discount searches: the values TKyDescontoBusca takes for it (the same
+// dates undefined until set, the departure sent only whole, 0 for no seat).
+struct TKyDescontoPedido {
+    TDateTime DataVenda;
+    TDateTime DataViagem;
+    QString Linha_Codigo;
+    TDateTime DataSaida;
+    TDateTime HoraSaida;
+    QString Horario_Sentido;
+    QString Origem_Codigo;
+    QString Destino_Codigo;
+    QString Embarque_Codigo;
+    QString Desembarque_Codigo;
+    QString Agencia_Codigo;
+    int TipoVeiculo_Id = 0;
+    int Funcionario_Id = 0;
+    int Poltrona = 0;
+    Currency Tarifa;
+    QString TipoAproveitamento;
+    bool TarifaParcial = false;
+    bool ExclusivoConexao = false;
+
+    TKyDescontoPedido();
+};
+
+// A discounted seat of a rule that allows seat discounts.
+struct TKyDescontoPoltrona {
+    int Desconto_Id = 0;
+    QString TipoTarifa;
+    int Poltrona = 0;
+    Currency Percentagem;
+};
+
+// The rule of one kind (effective or limit) of each sale of a list, by the rules Buscar applies,
+// in one statement for the whole list: in the list's order, the empty rule where none applies.
+std::vector<TKyDescontoRegra> KyBuscarRegrasDesconto(SqlConnection& Connection, TKyDescontoTipo Tipo,
+                                                     const std::vector<TKyDescontoPedido>& Pedidos);
+// The discounted seats of each sale of a list (of its seat when it names one), in one statement
+// for the whole list: by rule and seat, in the list's order.
+std::vector<std::vector<TKyDescontoPoltrona>> KyBuscarDescontosPoltrona(SqlConnection& Connection, TKyDescontoTipo Tipo,
+                                                                        const std::vector<TKyDescontoPedido>& Pedidos);
 
 class TKyDescontoBusca {
 public:

@@ -286,6 +286,21 @@ bool TKyHorarioBusca::Executar()
          ORDER BY LinhaVia.Linha_Id, LinhaVia.Id)")
                                         .arg(resultado));
 
+    struct Receita {
+        Currency total, encomendas, km;
+    };
+    std::map<int, Receita> receitas;
+    if (LerReceitas) {
+        KyExecSQL(c, QStringLiteral("CALL Proc_ConsHorariosReceitas(:Encomenda)"),
+                  {{"Encomenda", MostrarSomenteHorarioEncomenda ? 1 : 0}});
+        auto q = KyOpenQuery(
+            c, QStringLiteral(
+                   "SELECT Viagem_Id, ReceitaTotal, ReceitaEncomendas, KmTotal FROM Proc_ConsHorariosReceitas"));
+        for (; !q->Eof(); q->Next())
+            receitas[q->FieldAt(0).AsInteger()] = {q->FieldAt(1).AsCurrency(), q->FieldAt(2).AsCurrency(),
+                                                   q->FieldAt(3).AsCurrency()};
+    }
+
     struct Situacao {
         QString horario, horarioBloqueio, viagem, viagemBloqueio;
         bool paralisado = false;
@@ -363,6 +378,11 @@ bool TKyHorarioBusca::Executar()
         t.CategoriaZVD_Lista = r.FieldByName("CategoriaZVD_Lista").AsString();
         t.Categoria_DescricaoReduzida_Lista = r.FieldByName("Categoria_DescricaoReduzida_Lista").AsString();
 
+        if (const auto r = receitas.find(h->Viagem_Id); r != receitas.end()) {
+            h->ReceitaTotal = r->second.total;
+            h->ReceitaEncomendas = r->second.encomendas;
+            h->KmTotal = r->second.km;
+        }
         if (h->Viagem_Id > 0) {
             const Situacao& s = porViagem[h->Viagem_Id];
             h->Horario_Paralisado = s.paralisado;

@@ -5,6 +5,7 @@
 // situations; TKyHorarioVerifica decides whether one departure may be sold now, running its tests
 // in a fixed order and answering False with the reason in MsgErro.
 
+#include "Currency.h"
 #include "DateTime.h"
 #include "Exception.h"
 #include "KyObjectList.h"
@@ -150,6 +151,11 @@ public:
     QString Viagem_Situacao;
     QString Viagem_TipoBloqueio;
     bool Horario_Paralisado = false;
+    // A trip's receipts (its valid tickets), its parcels' receipts and its km from its first to its
+    // last active stop, read when the search is asked for them (0 otherwise).
+    Currency ReceitaTotal;
+    Currency ReceitaEncomendas;
+    Currency KmTotal;
 
     // Copies the departure's identity, line, company, vehicle type, vias, dates and times; not the
     // special seats, the situations, the line's resource or the category lists.
@@ -198,6 +204,8 @@ public:
     bool IgnoraHorarioConexao = false;
     bool MostrarSomenteHorarioFretamento = false;
     bool MostrarSomenteHorarioEncomenda = false;
+    // Also reads every trip's receipts and km, in one statement for all of them.
+    bool LerReceitas = false;
 
     // Fills Horarios, sorted by HoraViagem; whether any departure was found.
     bool Executar();

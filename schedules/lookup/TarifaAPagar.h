@@ -1,14 +1,17 @@
 #pragma once
 
-// The fare a passenger would pay on a departure of the lookup, computed once per result row: the
-// fare of each vehicle category of the departure lowered by the effective discount rule and by the
-// per-seat discounts, or the sum of the legs of a connection. Widget-free: the lookup fills its
-// grid row from the result, the tests call it directly.
+// The fare a passenger would pay on the departures of the lookup, worked out for the whole list
+// of rows at once: the fare of each vehicle category of a departure lowered by the effective
+// discount rule and by the per-seat discounts, or the sum of the legs of a connection. The fare
+// of a line, category and stretch is looked up once per search; the restrictions, the discount
+// rules, their arithmetic, the seat discounts and the connections' legs of all rows are each one
+// statement for the list. Widget-free: the lookup fills its grid rows from the results, the tests
+// call it directly.
 //   TTarifaAPagar t(DM->ConnectionLeitura);
 //   t.Preparar(parametros);                       // once per search: the sale date
 //   TTrechoTarifa trecho = parametros.Trecho();   // per row
 //   bool recurso = linha.Linha_Recurso && t.VerificarRecursoLinha(linha.Linha_Codigo, linha.Sentido, trecho);
-//   TTarifaAPagarResultado r = t.Calcular(linha, trecho, recurso);
+//   std::vector<TTarifaAPagarResultado> r = t.CalcularLista({{linha, trecho, recurso}, ...});
 
 #include "Currency.h"
 #include "DateTime.h"
@@ -16,12 +19,18 @@
 #include <QString>
 #include <QStringList>
 
+#include <QHash>
+
+#include <functional>
+#include <map>
 #include <memory>
+#include <vector>
 
 class SqlConnection;
 class TKyTarifaTS;
 class TKyDescontoBusca;
 class TKyDescontoRegra;
+struct TKyDescontoPedido;
 
 // The four codes the fare is asked for: the parameters' stretch unless a resource replaced it.
 struct TTrechoTarifa {
@@ -69,6 +78,13 @@ struct TTarifaAPagarResultado {
     QString CategVisualizar;
     // The agency restriction refused the stretch: nothing was computed.
     bool Restrito = false;
+};
+
+// A row of a list with the stretch its fare is asked for and whether a resource sells it.
+struct TTarifaAPagarPedido {
+    TTarifaAPagarLinha Linha;
+    TTrechoTarifa Trecho;
+    bool RecursoEncontrado = false;
 };
 
 // One leg of a connection as Proc_ConsHorariosConexoesViagens lists it: its trip, line and
@@ -119,6 +135,8 @@ public:
     // its legs (the texts stay empty). Raises the fare look-up's message for an unknown category.
     TTarifaAPagarResultado Calcular(const TTarifaAPagarLinha& Linha, const TTrechoTarifa& Trecho,
                                     bool RecursoEncontrado);
+    // The fare columns of every row of a list, in its order, each as Calcular gives it.
+    std::vector<TTarifaAPagarResultado> CalcularLista(const std::vector<TTarifaAPagarPedido>& Pedidos);
 
     // The legs of one connection, in their order: IniciarConexao, then every leg. The first leg of
     // a connection looks its own discount up once, for the journey from Origem to Destino; the leg
@@ -135,29 +153,63 @@ public:
     static QString MensagemPromocional(const TTarifaAPagarResultado& Resultado);
 
 private:
-    bool BuscarTarifa(const QString& Linha, const QString& Categoria, const TTrechoTarifa& Trecho);
-    bool BuscarTarifa(const QString& Linha, const QString& Categoria, const TTrechoTarifa& Trecho,
-                      TDateTime DataOperacao);
-    void BuscarDescontoEfetivo(const QString& Linha, const QString& Sentido, TDateTime Saida,
-                               const TTrechoTarifa& Trecho, bool ExclusivoConexao);
+    // A fare look-up's outcome, kept for the search.
+    struct Tarifa {
+        bool Encontrada = false;
+        QString MsgErro;
+        int TipoVeiculo = 0;
+        Currency Valor;
+        Currency DescontoRecurso;
+        Currency Seguro;
+        Currency Adicional;
+        Currency TaxaEmbarque;
+    };
+    // A resource's stretch for a line, origin and destination, kept for the search.
+    struct Recurso {
+        bool Encontrado = false;
+        QString Origem;
+        QString Destino;
+    };
+    // What a vehicle category of a row is priced with: its fare, the effective rule with its
+    // arithmetic, and the discounted seats.
+    struct Categoria;
+
+    const Tarifa& BuscarTarifa(const QString& Linha, const QString& Categoria, const TTrechoTarifa& Trecho,
+                               TDateTime DataOperacao);
+    struct TKyDescontoPedido PedidoDesconto(const QString& Linha, const QString& Sentido, TDateTime Saida,
+                                            const TTrechoTarifa& Trecho, bool ExclusivoConexao, TDateTime DataVenda,
+                                            TDateTime DataViagem, const Tarifa& T) const;
     void BuscarDescontoEfetivo(const QString& Linha, const QString& Sentido, TDateTime Saida,
                                const TTrechoTarifa& Trecho, bool ExclusivoConexao, TDateTime DataVenda,
-                               TDateTime DataViagem);
-    void CalcularTarifaCategoria(const TTarifaAPagarLinha& Linha, const QString& Categoria, const TTrechoTarifa& Trecho,
-                                 bool RecursoEncontrado, Currency& TarifaMaisAlta, TTarifaAPagarResultado& R);
-    void AplicarDescontoPoltrona(const TTarifaAPagarLinha& Linha, const QString& Categoria, const TTrechoTarifa& Trecho,
-                                 Currency TarifaPromocional, TTarifaAPagarResultado& R);
-    Currency CalcularTarifaConexao(const TTarifaAPagarLinha& Linha);
+                               TDateTime DataViagem, const Tarifa& T);
+    std::vector<bool> VerificarRestricoesAgencia(const std::vector<TTarifaAPagarPedido>& Pedidos,
+                                                 const std::vector<std::size_t>& Linhas);
+    std::vector<bool> VendasMultiplasTarifas(const std::vector<TTarifaAPagarPedido>& Pedidos,
+                                             const std::vector<std::size_t>& Linhas);
+    // The categories of a row in turn; CategoriaDaPoltrona answers the seat map's category of a
+    // seat of the row's trip.
+    void CalcularCategorias(const TTarifaAPagarLinha& Linha, std::vector<Categoria>& Categorias,
+                            TTarifaAPagarResultado& R,
+                            const std::function<QString(int Viagem_Id, int Poltrona)>& CategoriaDaPoltrona) const;
+    void CalcularConexoes(const std::vector<TTarifaAPagarPedido>& Pedidos, const std::vector<std::size_t>& Linhas,
+                          std::vector<TTarifaAPagarResultado>& Resultados);
+    // A leg's fare from its fare and the discount it gets.
+    static Currency PrecoTrechoConexao(const Tarifa& T, bool PercentagemConexao, Currency Percentagem,
+                                       const TKyDescontoRegra& Regra);
+    int TipoVeiculo_Id(const QString& Categoria);
+    int Seccionamento_Id(const QString& Codigo);
 
     SqlConnection& FLeitura;
     TTarifaAPagarParametros FParametros;
     TDateTime FDataVenda;
     bool FConsultarRestrito = false;
-    // Kept across the categories of one row: the promotional fare and the seat list.
-    Currency FPromocional;
-    QString FListaPoltrona;
     std::unique_ptr<TKyTarifaTS> FTarifa;
     std::unique_ptr<TKyDescontoBusca> FDesconto;
+    // By line, category, stretch and date; its entries stay where they are as it grows.
+    std::map<QString, Tarifa> FTarifas;
+    QHash<QString, Recurso> FRecursos;
+    QHash<QString, int> FTiposVeiculo;
+    QHash<QString, int> FSeccionamentos;
     // The connection being priced leg by leg.
     int FConexao_Id = 0;
     TTrechoTarifa FConexaoTrecho;

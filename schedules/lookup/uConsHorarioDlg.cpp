@@ -525,6 +525,7 @@ void TFConsHorarioDlg::ConsultarHorarios()
         cdsHorario->EmptyDataSet();
     }
 
+    const bool receitas = DM->ActionList.Permitido("actVisualizarReceitaCarroTransito");
     TKyHorarioBusca busca;
     busca.Connection = &DM->ConnectionLeitura;
     busca.Origem = edtOrigem_Codigo->Text().trimmed();
@@ -539,34 +540,48 @@ void TFConsHorarioDlg::ConsultarHorarios()
     busca.IncluirCarroDigitado = IncluirCarroDigitado;
     busca.MostrarSomenteHorarioFretamento = ckbMostrarSomenteHorarioFretamento->isChecked();
     busca.MostrarSomenteHorarioEncomenda = encomenda;
+    busca.LerReceitas = receitas;
     busca.Executar();
 
-    std::unique_ptr<TTarifaAPagar> tarifa;
-    if (ckbMostrarTarifa->isChecked()) {
-        tarifa = std::make_unique<TTarifaAPagar>(DM->ConnectionLeitura);
-        TTarifaAPagarParametros p;
-        p.Origem = busca.Origem;
-        p.Destino = busca.Destino;
-        p.Embarque = busca.Embarque;
-        p.Desembarque = busca.Desembarque;
-        p.Agencia = edtAgencia_Codigo->Text().trimmed();
-        p.DataViagem = busca.DataViagem;
-        tarifa->Preparar(p);
-    }
+    // The fares of all the departures at once; the resources the rows' stretches share are looked
+    // up once by the same engine.
+    TTarifaAPagar tarifa(DM->ConnectionLeitura);
+    TTarifaAPagarParametros p;
+    p.Origem = busca.Origem;
+    p.Destino = busca.Destino;
+    p.Embarque = busca.Embarque;
+    p.Desembarque = busca.Desembarque;
+    p.Agencia = edtAgencia_Codigo->Text().trimmed();
+    p.DataViagem = busca.DataViagem;
+    const bool comTarifa = ckbMostrarTarifa->isChecked();
+    if (comTarifa)
+        tarifa.Preparar(p);
     const bool semRecurso = ParametroSim("DesabilitarHorarioDeLinhaSemRecursoCadastrado");
+    std::vector<const TKyHorario*> itens;
+    std::vector<TTarifaAPagarPedido> pedidos;
+    for (int i = 0; i < busca.Horarios().Count(); ++i) {
+        const TKyHorario& item = *busca.Horarios().GetItem(i);
+        TTarifaAPagarPedido pedido;
+        if (!LinhaDaTarifa(item, tarifa, semRecurso, pedido))
+            continue;
+        itens.push_back(&item);
+        pedidos.push_back(pedido);
+    }
+    std::vector<TTarifaAPagarResultado> tarifas;
+    if (comTarifa)
+        tarifas = tarifa.CalcularLista(pedidos);
     {
         QScopedValueRollback<bool> guarda(FMudandoData, true);
         espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados!"));
-        // Redrawn a few times a second, not per row: a repaint per departure costs as much as a
-        // row's statements without the fare.
+        // Redrawn a few times a second, not per row.
         QElapsedTimer redesenho;
         redesenho.start();
-        for (int i = 0; i < busca.Horarios().Count(); ++i) {
+        for (std::size_t k = 0; k < itens.size(); ++k) {
             if (redesenho.elapsed() >= 100) {
                 espera.Update(false);
                 redesenho.restart();
             }
-            AdicionarHorario(*busca.Horarios().GetItem(i), tarifa.get(), semRecurso);
+            AdicionarHorario(*itens[k], comTarifa ? &tarifas[k] : nullptr, receitas);
         }
     }
     pnlHorarioTempo->setCaption(FormatFloat(QStringLiteral("0.0"), relogio.elapsed() / 1000.0) + QLatin1Char('s'));
@@ -584,17 +599,15 @@ void TFConsHorarioDlg::ConsultarHorarios()
     carregarLinha();
 }
 
-bool TFConsHorarioDlg::AdicionarHorario(const TKyHorario& Item, TTarifaAPagar* Tarifa, bool desabilitarSemRecurso)
+bool TFConsHorarioDlg::LinhaDaTarifa(const TKyHorario& Item, TTarifaAPagar& Tarifa, bool desabilitarSemRecurso,
+                                     TTarifaAPagarPedido& Pedido)
 {
     TTrechoTarifa trecho{edtOrigem_Codigo->Text().trimmed(), edtDestino_Codigo->Text().trimmed(),
                          edtEmbarque_Codigo->Text().trimmed(), edtDesembarque_Codigo->Text().trimmed()};
     bool recurso = false;
     if (Item.Conexao_Id == 0) {
-        if (Item.Linha().Recurso == 1) {
-            TTarifaAPagar verificador(DM->ConnectionLeitura);
-            recurso =
-                (Tarifa ? *Tarifa : verificador).VerificarRecursoLinha(Item.Linha().Codigo, Item.Sentido(), trecho);
-        }
+        if (Item.Linha().Recurso == 1)
+            recurso = Tarifa.VerificarRecursoLinha(Item.Linha().Codigo, Item.Sentido(), trecho);
         if (trecho.Embarque != trecho.Origem || trecho.Desembarque != trecho.Destino) {
             trecho = {edtOrigem_Codigo->Text().trimmed(), edtDestino_Codigo->Text().trimmed(),
                       edtEmbarque_Codigo->Text().trimmed(), edtDesembarque_Codigo->Text().trimmed()};
@@ -602,6 +615,25 @@ bool TFConsHorarioDlg::AdicionarHorario(const TKyHorario& Item, TTarifaAPagar* T
                 return false;
         }
     }
+    const TKyHorarioTipoVeiculo& tv = Item.TipoVeiculo();
+    TTarifaAPagarLinha& linha = Pedido.Linha;
+    linha.Horario_Id = Item.Id;
+    linha.Viagem_Id = Item.Viagem_Id;
+    linha.Conexao_Id = Item.Conexao_Id;
+    linha.Linha_Codigo = Item.Linha().Codigo;
+    linha.Sentido = Item.Sentido();
+    linha.DataHoraSaida = Juntar(Item.DataSaidaRef, Item.HoraSaidaRef);
+    linha.Categoria_Codigo = tv.CategoriaZVD;
+    linha.Categoria_DescricaoReduzida = tv.Categoria_DescricaoReduzida;
+    linha.CategoriaZVD_Lista = tv.CategoriaZVD_Lista;
+    linha.Categoria_DescricaoReduzida_Lista = tv.Categoria_DescricaoReduzida_Lista;
+    Pedido.Trecho = trecho;
+    Pedido.RecursoEncontrado = recurso;
+    return true;
+}
+
+void TFConsHorarioDlg::AdicionarHorario(const TKyHorario& Item, const TTarifaAPagarResultado* Tarifa, bool Receitas)
+{
     const auto campo = [this](const char* f) -> Field& { return cdsHorario->FieldByName(QLatin1String(f)); };
     const TDateTime dataViagem = edtDataViagem->AsDate().datePart();
     cdsHorario->Append();
@@ -633,18 +665,7 @@ bool TFConsHorarioDlg::AdicionarHorario(const TKyHorario& Item, TTarifaAPagar* T
     campo("TempoViagem").setAsInteger(Item.TempoViagem);
 
     if (Tarifa) {
-        TTarifaAPagarLinha linha;
-        linha.Horario_Id = Item.Id;
-        linha.Viagem_Id = Item.Viagem_Id;
-        linha.Conexao_Id = Item.Conexao_Id;
-        linha.Linha_Codigo = Item.Linha().Codigo;
-        linha.Sentido = Item.Sentido();
-        linha.DataHoraSaida = campo("DataHoraSaida").AsDateTime();
-        linha.Categoria_Codigo = tv.CategoriaZVD;
-        linha.Categoria_DescricaoReduzida = tv.Categoria_DescricaoReduzida;
-        linha.CategoriaZVD_Lista = tv.CategoriaZVD_Lista;
-        linha.Categoria_DescricaoReduzida_Lista = tv.Categoria_DescricaoReduzida_Lista;
-        const TTarifaAPagarResultado r = Tarifa->Calcular(linha, trecho, recurso);
+        const TTarifaAPagarResultado& r = *Tarifa;
         campo("Tarifa").setAsCurrency(r.Tarifa);
         campo("TarifaMax").setAsCurrency(r.TarifaMax);
         campo("TarifaPromocional").setAsInteger(r.TarifaPromocional);
@@ -654,21 +675,12 @@ bool TFConsHorarioDlg::AdicionarHorario(const TKyHorario& Item, TTarifaAPagar* T
         campo("CategVisualizar").setAsString(r.CategVisualizar);
     }
 
-    if (DM->ActionList.Permitido("actVisualizarReceitaCarroTransito") && Item.Viagem_Id != 0) {
-        const Currency receita =
-            ReceitaViagem(Item.Linha().Codigo, Item.Sentido(), campo("DataHoraSaida").AsDateTime());
-        campo("ReceitaTotal").setAsCurrency(receita);
-        const Variant enc =
-            KyScalar(DM->ConnectionLeitura, QStringLiteral("SELECT ReceitaEncomendas FROM Viagem WHERE Id = :Id"),
-                     {{"Id", Item.Viagem_Id}});
-        campo("ReceitaEncomendas").setAsCurrency(enc.isNullOrUnassigned() ? Currency() : enc.toCurrency());
-        const Variant km =
-            KyScalar(DM->ConnectionLeitura, QStringLiteral("SELECT Func_ViagemKmTotal(:Viagem_Id) AS KmTotal"),
-                     {{"Viagem_Id", Item.Viagem_Id}});
-        const Currency kmTotal = km.isNullOrUnassigned() ? Currency() : km.toCurrency();
-        campo("KmTotal").setAsCurrency(kmTotal);
-        if (kmTotal > Currency())
-            campo("ReceitaKm").setAsCurrency(receita / kmTotal);
+    if (Receitas && Item.Viagem_Id != 0) {
+        campo("ReceitaTotal").setAsCurrency(Item.ReceitaTotal);
+        campo("ReceitaEncomendas").setAsCurrency(Item.ReceitaEncomendas);
+        campo("KmTotal").setAsCurrency(Item.KmTotal);
+        if (Item.KmTotal > Currency())
+            campo("ReceitaKm").setAsCurrency(Item.ReceitaTotal / Item.KmTotal);
     }
 
     const TKyHorarioPoltronaEspecialLista& pe = Item.PoltronaEspecialLista();
@@ -685,31 +697,6 @@ bool TFConsHorarioDlg::AdicionarHorario(const TKyHorario& Item, TTarifaAPagar* T
     campo("Viagem_TipoBloqueio").setAsString(Item.Viagem_TipoBloqueio);
     campo("Horario_Paralisado").setAsBoolean(Item.Horario_Paralisado);
     cdsHorario->Post();
-    return true;
-}
-
-Currency TFConsHorarioDlg::ReceitaViagem(const QString& Linha, const QString& Sentido, TDateTime Saida)
-{
-    const Variant v =
-        KyScalar(DM->ConnectionLeitura, QStringLiteral(R"(
-        SELECT SUM(IFNULL(Passagem.Tarifa, 0) + IFNULL(Complemento.TaxaServicoValor, 0)
-                   + IFNULL(Complemento.IntermediacaoValor, 0) + IFNULL(Passagem.Seguro, 0)
-                   + IFNULL(Passagem.Pedagio, 0) + IFNULL(Passagem.Balsa, 0) + IFNULL(Passagem.TaxaEmb, 0)
-                   - IFNULL((SELECT SUM(DescontoItem.ValorDesconto) FROM RoDaz.DescontoItem
-                              WHERE DescontoItem.Empresa = Passagem.Codigo
-                                AND DescontoItem.Modelo = TRIM(Passagem.Modelo)
-                                AND DescontoItem.Serie = TRIM(Passagem.Serie)
-                                AND DescontoItem.Bilhete = Passagem.Bilhete), 0))
-          FROM RoDaz.MVDQA50 AS Passagem
-          LEFT JOIN RoDaz.MVDQA50Complemento AS Complemento ON Complemento.MVDQA50_Id = Passagem.Id
-         WHERE Passagem.CodLin = :CodLin AND Passagem.Sentido = :Sentido AND Passagem.Saida = :Saida
-           AND Passagem.HorInic = :HorInic AND Passagem.TipoBilh NOT IN ('13', '24', '25')
-           AND Passagem.Poltrona > '00' AND Passagem.SitBilh = 'N')"),
-                 {{"CodLin", Linha},
-                  {"Sentido", Sentido == QStringLiteral("Ida") ? QStringLiteral("1") : QStringLiteral("2")},
-                  {"Saida", Saida.datePart()},
-                  {"HorInic", Saida.timePart()}});
-    return v.isNullOrUnassigned() ? Currency() : v.toCurrency();
 }
 
 void TFConsHorarioDlg::btnDiaAnteriorClick()

@@ -228,8 +228,11 @@ private:
     void validarSeccionamento(TKyComboEdit* codigo, TKyEdit* nome, const QString& rotulo);
     void edtSeccionamentoValidate(TKyComboEdit* codigo, TKyEdit* nome, TKyComboEdit* seguidor, TKyEdit* nomeSeguidor);
     void edtSeccionamentoButtonClick(TKyComboEdit* codigo, bool rodoviaria);
-    bool AdicionarHorario(const TKyHorario& Item, class TTarifaAPagar* Tarifa, bool desabilitarSemRecurso);
-    Currency ReceitaViagem(const QString& Linha, const QString& Sentido, TDateTime Saida);
+    // The fare request of a departure: its stretch, a resource's when one sells it; false when the
+    // row is left out (a partial stretch no resource sells, where the parameter says so).
+    bool LinhaDaTarifa(const TKyHorario& Item, class TTarifaAPagar& Tarifa, bool desabilitarSemRecurso,
+                       struct TTarifaAPagarPedido& Pedido);
+    void AdicionarHorario(const TKyHorario& Item, const struct TTarifaAPagarResultado* Tarifa, bool Receitas);
     void mudarData(TDateTime Nova);
     void cdsHorarioBeforeScroll();
     void cdsHorarioAfterScroll();

@@ -244,6 +244,69 @@ TEST_F(TarifaAPagarTest, SomaDaConexao)
     EXPECT_EQ(soma(), reais("56.50"));
 }
 
+// A list is worked out as its rows one by one: each row gets its own fare, rule, seats and legs
+// (two departures of several and of one category, a restricted one, a resource's stretch and a
+// connection, under an effective rule and seat discounts).
+TEST_F(TarifaAPagarTest, ListaComoLinhaALinha)
+{
+    exec({QStringLiteral("UPDATE Horario SET VendaMultiplasTarifas = 1 WHERE Id = 1"),
+          QStringLiteral("INSERT INTO HorarioConexao (Id, Matriz, Confirmado) VALUES (1, 0, 1)"),
+          QStringLiteral("INSERT INTO HorarioConexaoTrecho (HorarioConexao_Id, Viagem_Id, Seccionamento_Id_Inicial,"
+                         " Seccionamento_Id_Final, EmitirDescto) VALUES (1, 1, 1, 4, 1), (1, 2, 4, 2, 0)"),
+          QStringLiteral("INSERT INTO HorarioRestricao (Horario_Id, Tipo, Ativa, Seccionamento_Id_Inicial) VALUES"
+                         " (2, 'Agência', 1, 4)")});
+    regra("10", "Cheia");
+    const int r = regra("0", "Líquida", 0, 1);
+    exec({QStringLiteral("INSERT INTO DescontoPoltrona (Desconto_Id, Poltrona, Percentagem) VALUES (%1, 3, 20),"
+                         " (%1, 27, 25)")
+              .arg(r)});
+    TTarifaAPagarLinha varias = linha(1);
+    varias.CategoriaZVD_Lista = QStringLiteral("01,02");
+    varias.Categoria_DescricaoReduzida_Lista = QStringLiteral("CONV,EXEC");
+    TTarifaAPagarLinha conexao = linha(1);
+    conexao.Conexao_Id = 1;
+    TTarifaAPagarLinha restrita = linha(2);
+    TTrechoTarifa restrito = parametros("0004", "0002").Trecho();
+    TTarifaAPagar recursos(DM->ConnectionLeitura);
+    TTrechoTarifa viaRecurso = parametros("0001", "0004").Trecho();
+    ASSERT_TRUE(recursos.VerificarRecursoLinha(QStringLiteral("00010"), QStringLiteral("Ida"), viaRecurso));
+    const std::vector<TTarifaAPagarPedido> pedidos = {{varias, parametros().Trecho(), false},
+                                                      {linha(2), parametros().Trecho(), false},
+                                                      {restrita, restrito, false},
+                                                      {linha(1), viaRecurso, true},
+                                                      {conexao, parametros().Trecho(), false},
+                                                      {linha(2), parametros("0001", "0004").Trecho(), false}};
+    TTarifaAPagar lista(DM->ConnectionLeitura);
+    lista.Preparar(parametros());
+    const std::vector<TTarifaAPagarResultado> juntas = lista.CalcularLista(pedidos);
+    ASSERT_EQ(juntas.size(), pedidos.size());
+    for (std::size_t i = 0; i < pedidos.size(); ++i) {
+        TTarifaAPagar sozinha(DM->ConnectionLeitura);
+        sozinha.Preparar(parametros());
+        const TTarifaAPagarResultado s =
+            sozinha.Calcular(pedidos[i].Linha, pedidos[i].Trecho, pedidos[i].RecursoEncontrado);
+        const TTarifaAPagarResultado& j = juntas[i];
+        EXPECT_EQ(j.Tarifa, s.Tarifa) << i;
+        EXPECT_EQ(j.TarifaMax, s.TarifaMax) << i;
+        EXPECT_EQ(j.TarifaPromocional, s.TarifaPromocional) << i;
+        EXPECT_EQ(j.TarifaPromocionalMsgVigencia, s.TarifaPromocionalMsgVigencia) << i;
+        EXPECT_EQ(j.ListaDescontoPoltrona, s.ListaDescontoPoltrona) << i;
+        EXPECT_EQ(j.TarifaVisualizar, s.TarifaVisualizar) << i;
+        EXPECT_EQ(j.CategVisualizar, s.CategVisualizar) << i;
+        EXPECT_EQ(j.Restrito, s.Restrito) << i;
+    }
+    // What the rows come to: the 10 % receipt discount on both categories (75.10 - 4.50, 87.15 -
+    // 5.71), seat 27 of type 02 cheaper still there (57.05 - 14.26 + 30.10); the resource's stretch
+    // without discounts; each leg of the connection 10 % off its fare less the resource's discount.
+    EXPECT_EQ(juntas[0].TarifaVisualizar, QStringLiteral("70,60 / 72,89"));
+    EXPECT_EQ(juntas[0].ListaDescontoPoltrona,
+              QStringLiteral("03=66,10&20,00;27=63,85&25,00;03=75,74&20,00;27=72,89&25,00"));
+    EXPECT_EQ(juntas[1].Tarifa, reais("70.60"));
+    EXPECT_TRUE(juntas[2].Restrito);
+    EXPECT_EQ(juntas[3].Tarifa, reais("47.50"));
+    EXPECT_EQ(juntas[4].Tarifa, reais("75.75"));
+}
+
 TEST_F(TarifaAPagarTest, MensagemPromocional)
 {
     TTarifaAPagarResultado r;

@@ -360,6 +360,8 @@ public:
         TDM& m_modulo;
     };
     void CalcularDesconto(struct TDesctoProgressivo& Desconto);
+    // The same for every discount of a list, in one statement for the whole list.
+    void CalcularDescontos(std::vector<struct TDesctoProgressivo>& Descontos);
     static Currency CalcularDescontoProgressivo(Currency Value1, Currency Value2);
     Currency DescontoCalculaMulta(Currency Total);
     bool ePrecificacao(TDateTime pVendaData, TDateTime pViagemData, const QString& pCodOrigem,

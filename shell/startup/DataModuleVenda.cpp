@@ -10,6 +10,7 @@
 #include "Formats.h"
 #include "KyDataSetDlg.h"
 #include "KyMessages.h"
+#include "KyMultiInsert.h"
 #include "KyQuery.h"
 #include "KyRadioDlg.h"
 #include "KySessionInfo.h"
@@ -756,6 +757,33 @@ void TDM::CalcularDesconto(TDesctoProgressivo& Desconto)
         return;
     Desconto.Tarifa = q->FieldByName("Tarifa").AsCurrency();
     Desconto.DescEfetivo = q->FieldByName("DesctoEfetivoRecibo").AsCurrency();
+}
+
+void TDM::CalcularDescontos(std::vector<TDesctoProgressivo>& Descontos)
+{
+    if (Descontos.empty())
+        return;
+    KyExecSQL(Connection, QStringLiteral("CALL Proc_ConsTarifaDescontoPedidos()"));
+    KyMultiInsert pedidos(Connection, QStringLiteral(R"(
+        INSERT INTO Proc_ConsTarifaDescontoPedidos (Pedido, Tarifa_Real, Tarifa_DesctoRecurso, Descto_TipoTarifa,
+                                                    Descto_Percentagem, Descto_ValorTarifa, Descto_ValorLiquido,
+                                                    Descto_ValorCheio))"));
+    for (std::size_t i = 0; i < Descontos.size(); ++i) {
+        const TDesctoProgressivo& d = Descontos[i];
+        pedidos.Add({int(i), d.Tarifa, d.DescRecurso, d.DesctoEfetivo.TipoTarifa, d.DesctoEfetivo.Percentagem,
+                     d.DesctoEfetivo.ValorTarifa, d.DesctoEfetivo.ValorLiquido, d.DesctoEfetivo.ValorCheio});
+    }
+    pedidos.Send();
+    KyExecSQL(Connection, QStringLiteral("CALL Proc_ConsTarifaDescontoLista()"));
+    const auto q = KyOpenQuery(
+        Connection, QStringLiteral("SELECT Pedido, Tarifa, DesctoEfetivoRecibo FROM Proc_ConsTarifaDescontoLista"));
+    for (; !q->Eof(); q->Next()) {
+        const int i = q->FieldByName("Pedido").AsInteger();
+        if (i < 0 || std::size_t(i) >= Descontos.size())
+            continue;
+        Descontos[std::size_t(i)].Tarifa = q->FieldByName("Tarifa").AsCurrency();
+        Descontos[std::size_t(i)].DescEfetivo = q->FieldByName("DesctoEfetivoRecibo").AsCurrency();
+    }
 }
 
 Currency TDM::CalcularDescontoProgressivo(Currency Value1, Currency Value2)

@@ -146,6 +146,39 @@ TEST_F(HorarioTest, TheSearchListsTheDeparturesWithTheirTimesSpecialSeatsAndVias
               QStringLiteral("Valor inválido para a propriedade 'Sentido'."));
 }
 
+// The receipts of the departure's valid tickets (fare, fees, insurance, toll, ferry and boarding
+// fee, less their discount items), its parcels' receipts and its km, read with the search.
+TEST_F(HorarioTest, TheSearchReadsEachTripsReceiptsAndKm)
+{
+    exec({QStringLiteral("UPDATE Linha SET Tipo = 'Rodoviário'"), bilhete(1, 1, "0001", "0002"),
+          bilhete(2, 2, "0001", "0002"), bilhete(3, 3, "0001", "0002"), bilhete(4, 4, "0001", "0002", "BPR", "13"),
+          bilhete(5, 0, "0001", "0002"),
+          QStringLiteral("UPDATE RoDaz.MVDQA50 SET Tarifa = 50, Seguro = 2, Pedagio = 1.5, Balsa = 1, TaxaEmb = 4"),
+          QStringLiteral("UPDATE RoDaz.MVDQA50 SET SitBilh = 'C' WHERE Id = 3"),
+          QStringLiteral("INSERT INTO RoDaz.MVDQA50Complemento (MVDQA50_Id, TaxaServicoValor, IntermediacaoValor)"
+                         " VALUES (1, 1.25, 0.5)"),
+          QStringLiteral("INSERT INTO RoDaz.DescontoItem (Desconto_Id, Empresa, Modelo, Serie, Bilhete, Tipo,"
+                         " ValorDesconto) VALUES (1, '00001', 'BPR', '1', '0000000002', 'Efetivo', 5),"
+                         " (1, '00001', 'BPR', '1', '0000000002', 'Limite', 1.5)"),
+          QStringLiteral("UPDATE Viagem SET ReceitaEncomendas = 33.3333 WHERE Id = 1")});
+    auto sem = busca();
+    sem->Executar();
+    EXPECT_EQ(sem->Horarios().GetItem(0)->ReceitaTotal, Currency()) << "not asked for";
+    auto b = busca();
+    b->LerReceitas = true;
+    ASSERT_TRUE(b->Executar());
+    const TKyHorario* h = b->Horarios().GetItem(0);
+    // Tickets 1 and 2 only: 58.50 + 1.75 of fees, and 58.50 less 6.50 of discounts.
+    EXPECT_EQ(h->ReceitaTotal, reais("112.25"));
+    EXPECT_EQ(h->ReceitaEncomendas, reais("33.3333"));
+    EXPECT_EQ(h->KmTotal, KyScalar(dm.Connection, QStringLiteral("SELECT Func_ViagemKmTotal(1)")).toCurrency());
+    EXPECT_EQ(h->KmTotal, Currency(400));
+    // A departure without tickets has no receipts.
+    exec({QStringLiteral("DELETE FROM RoDaz.MVDQA50")});
+    b->Executar();
+    EXPECT_EQ(b->Horarios().GetItem(0)->ReceitaTotal, Currency());
+}
+
 TEST_F(HorarioTest, TheSearchLeavesOutWhatItsValidationAsksAndShowsTheSituations)
 {
     exec({QStringLiteral("UPDATE Linha SET Tipo = 'Rodoviário'")});
