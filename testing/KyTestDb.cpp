@@ -24,6 +24,7 @@
 namespace {
 
 KyTestDb* g_instance = nullptr;
+bool g_binaryLog = false;
 
 bool tryRunScript(const QStringList& args, QString& output)
 {
@@ -165,6 +166,15 @@ struct KyTestDb::Sementes {
     }
 };
 
+void KyTestDb::useBinaryLog()
+{
+    if (g_instance && !g_binaryLog) {
+        std::fprintf(stderr, "KyTestDb::useBinaryLog: the test server already runs without its binary log\n");
+        std::abort();
+    }
+    g_binaryLog = true;
+}
+
 KyTestDb& KyTestDb::instance()
 {
     (void)registered;
@@ -182,6 +192,7 @@ void KyTestDb::shutdown()
 KyTestDb::KyTestDb()
 {
     const QString tmpl = runScript({QStringLiteral("prepare"), buildDir() + QStringLiteral("/dbtemplate")});
+    m_template = tmpl;
     // The free port is released before the server binds it, so another process starting at the
     // same moment can take it; the start is then tried again on a new port in a new directory.
     for (int tentativa = 1;; ++tentativa) {
@@ -193,10 +204,13 @@ KyTestDb::KyTestDb()
             probe.listen(QHostAddress::LocalHost, 0);
             m_port = probe.serverPort();
         }
-        if (tryRunScript({QStringLiteral("start"), m_dir, QStringLiteral("--from"), tmpl, QStringLiteral("--port"),
-                          QString::number(m_port), QStringLiteral("--watch"),
-                          QString::number(QCoreApplication::applicationPid())},
-                         m_socket))
+        QStringList args = {QStringLiteral("start"),   m_dir,
+                            QStringLiteral("--from"),  tmpl,
+                            QStringLiteral("--port"),  QString::number(m_port),
+                            QStringLiteral("--watch"), QString::number(QCoreApplication::applicationPid())};
+        if (g_binaryLog)
+            args << QStringLiteral("--binlog");
+        if (tryRunScript(args, m_socket))
             break;
         QString ignorada;
         tryRunScript({QStringLiteral("stop"), m_dir, QStringLiteral("--discard")}, ignorada);
@@ -257,8 +271,121 @@ KyTestDb::KyTestDb()
 
 KyTestDb::~KyTestDb()
 {
+    m_replica.reset();
     m_sementes.reset();
     stop();
+}
+
+KyTestReplica& KyTestDb::replica()
+{
+    if (!g_binaryLog) {
+        std::fprintf(stderr, "KyTestDb::replica: the test server runs without its binary log (useBinaryLog)\n");
+        std::abort();
+    }
+    if (!m_replica)
+        m_replica.reset(new KyTestReplica(*this));
+    return *m_replica;
+}
+
+// ---- The replica
+
+namespace {
+
+int freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+} // namespace
+
+KyTestReplica::KyTestReplica(KyTestDb& primary) : m_primary(primary)
+{
+    QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/kytest-replica-XXXXXX"));
+    dir.setAutoRemove(false);
+    m_dir = dir.path();
+    m_port = freePort();
+    startServer();
+}
+
+KyTestReplica::~KyTestReplica()
+{
+    QString ignorada;
+    tryRunScript({QStringLiteral("stop"), m_dir, QStringLiteral("--discard")}, ignorada);
+}
+
+void KyTestReplica::startServer()
+{
+    // A port taken meanwhile by another process is given up for a new one.
+    for (int tentativa = 1;; ++tentativa) {
+        if (tryRunScript({QStringLiteral("replica"), m_dir, QStringLiteral("--primary"), m_primary.m_dir,
+                          QStringLiteral("--from"), m_primary.m_template, QStringLiteral("--port"),
+                          QString::number(m_port), QStringLiteral("--watch"),
+                          QString::number(QCoreApplication::applicationPid())},
+                         m_socket)) {
+            m_running = true;
+            return;
+        }
+        if (tentativa == 3)
+            std::abort();
+        m_port = freePort();
+    }
+}
+
+void KyTestReplica::stopServer()
+{
+    runScript({QStringLiteral("stop"), m_dir});
+    m_running = false;
+}
+
+SqlConnectionParams KyTestReplica::params(const QString& database) const
+{
+    SqlConnectionParams p;
+    p.socket = m_socket;
+    p.user = QStringLiteral("root");
+    p.database = database;
+    return p;
+}
+
+SqlConnectionParams KyTestReplica::tcpParams(const QString& database) const
+{
+    SqlConnectionParams p = m_primary.tcpParams(database);
+    p.port = m_port;
+    return p;
+}
+
+void KyTestReplica::exec(const QString& sql) const
+{
+    SqlConnection c;
+    c.setParams(params());
+    c.Connect();
+    c.ExecuteDirect(sql);
+}
+
+bool KyTestReplica::waitCaughtUp(int timeoutMs) const
+{
+    const auto primaria = m_primary.connect();
+    SqlRunInfo info;
+    const QString posicao = primaria->run(QStringLiteral("SELECT @@gtid_binlog_pos"), {}, info)->value(0, 0).toString();
+    SqlConnection c;
+    c.setParams(params());
+    c.Connect();
+    const auto r = c.run(QStringLiteral("SELECT MASTER_GTID_WAIT(%1, %2)")
+                             .arg(c.QuotedString(posicao))
+                             .arg(std::max(1, timeoutMs) / 1000.0, 0, 'f', 3),
+                         {}, info);
+    return r->value(0, 0).toString() == QLatin1String("0");
+}
+
+void KyTestReplica::pauseApplying() const
+{
+    exec(QStringLiteral("STOP SLAVE SQL_THREAD"));
+}
+
+void KyTestReplica::resumeApplying() const
+{
+    exec(QStringLiteral("START SLAVE SQL_THREAD"));
 }
 
 void KyTestDb::stop()

@@ -6,12 +6,21 @@
 
 #include <memory>
 
+class KyTestReplica;
+
 // The private MariaDB server of one test executable: started from a prepared template holding the
 // schema and routines of db/ on first use, stopped at exit. If the executable dies, a watcher
 // kills the server and removes its directory.
 class KyTestDb {
 public:
     static KyTestDb& instance();
+    // The server writes its binary log, so that a replica can follow it: asked before the server
+    // starts (the first instance()), by the test programs that run a replica.
+    static void useBinaryLog();
+    // A replica of this server on loopback (MariaDB's replication by GTID, a server and directory of
+    // its own), started on first use and stopped with this server. The server must write its
+    // binary log.
+    KyTestReplica& replica();
     // Stops the server if it was started (called once at the end of the run).
     static void shutdown();
     // The project's source folder and the build folder the tests were built in (no trailing slash).
@@ -69,6 +78,7 @@ public:
 
 private:
     struct Sementes;
+    friend class KyTestReplica;
 
     KyTestDb();
     ~KyTestDb();
@@ -84,5 +94,44 @@ private:
     QString m_financeiroPassword;
     QString m_reportUser;
     QString m_reportPassword;
+    QString m_template;
     std::unique_ptr<Sementes> m_sementes;
+    std::unique_ptr<KyTestReplica> m_replica;
+};
+
+// The replica of a test server: read-only for the program's account, so that a statement the
+// program sends it to write fails instead of writing there.
+class KyTestReplica {
+public:
+    ~KyTestReplica();
+    // Root over the socket.
+    SqlConnectionParams params(const QString& database = QStringLiteral("qbx")) const;
+    // The program's account over the loopback port, as a workstation's read-server settings give it.
+    SqlConnectionParams tcpParams(const QString& database = QStringLiteral("qbx")) const;
+    int port() const { return m_port; }
+    const QString& directory() const { return m_dir; }
+
+    // Waits until the replica has applied everything the primary wrote so far (its GTID
+    // position); false when timeoutMs passed first.
+    bool waitCaughtUp(int timeoutMs = 10000) const;
+    // Holds the applying of what the primary writes (the replica still receives it), and lets it
+    // go on again.
+    void pauseApplying() const;
+    void resumeApplying() const;
+    // Stops the replica's server, and starts it again where it stopped.
+    void stopServer();
+    void startServer();
+    bool running() const { return m_running; }
+    // Runs a statement as root on the replica (its own settings; nothing the program writes).
+    void exec(const QString& sql) const;
+
+private:
+    friend class KyTestDb;
+    explicit KyTestReplica(KyTestDb& primary);
+
+    KyTestDb& m_primary;
+    QString m_dir;
+    QString m_socket;
+    int m_port = 0;
+    bool m_running = false;
 };

@@ -15,9 +15,11 @@
 // that user's first login). Or the installation's key of the NFS-e registry's secrets (32 bytes in
 // base64), kept protected; or the NFS-e issuing service's address and the authority that issued its
 // certificate in the settings, with the address and the account's authorization (on standard input,
-// sealed under that key) in the system parameters of the database the settings name.
+// sealed under that key) in the system parameters of the database the settings name. With
+// --leitura, only the read server's default keys (a replica that the reports and queries read on).
 //
 //   ky-configurar <arquivo.ini> <servidor> <porta> <banco> <usuário>  < senha
+//   ky-configurar --leitura <arquivo.ini> <servidor> <porta> <banco> <usuário>  < senha
 //   ky-configurar --login-inicial <arquivo.ini> <e-mail>             < senha
 //   ky-configurar --fila-comandos <arquivo.ini> <número>
 //   ky-configurar --selo-pdv <arquivo.ini>                           < constante
@@ -194,10 +196,13 @@ int main(int argc, char** argv)
         }
         return 0;
     }
+    const bool leitura = args.size() == 7 && args[1] == QLatin1String("--leitura");
+    const QStringList conexao = leitura ? args.mid(1) : args;
     bool portaOk = false;
-    const int porta = args.size() == 6 ? args[3].toInt(&portaOk) : 0;
-    if (args.size() != 6 || !portaOk || porta <= 0) {
+    const int porta = conexao.size() == 6 ? conexao[3].toInt(&portaOk) : 0;
+    if (conexao.size() != 6 || !portaOk || porta <= 0) {
         std::fputs("uso: ky-configurar <arquivo.ini> <servidor> <porta> <banco> <usuário>  < senha\n"
+                   "     ky-configurar --leitura <arquivo.ini> <servidor> <porta> <banco> <usuário>  < senha\n"
                    "     ky-configurar --login-inicial <arquivo.ini> <e-mail>  < senha\n"
                    "     ky-configurar --fila-comandos <arquivo.ini> <número>\n"
                    "     ky-configurar --selo-pdv <arquivo.ini>  < constante\n"
@@ -213,10 +218,11 @@ int main(int argc, char** argv)
         return 2;
     }
     QTextStream in(stdin);
-    TConexaoConfig c{args[2], args[4], porta, args[5], in.readLine()};
-    SetConfigLocalFileName(args[1]);
+    TConexaoConfig c{conexao[2], conexao[4], porta, conexao[5], in.readLine()};
+    SetConfigLocalFileName(conexao[1]);
     TConfigLocal& config = GetConfigLocal();
-    config.setConexaoPadrao(TServidor::Principal, c);
+    if (!leitura)
+        config.setConexaoPadrao(TServidor::Principal, c);
     config.setConexaoPadrao(TServidor::Leitura, c);
     return 0;
 }
