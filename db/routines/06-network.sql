@@ -155,7 +155,8 @@ DELIMITER //
 -- direction, so that the tolls of two following journeys add up to the toll of the whole; each
 -- plaza at its value of that direction in force on the date, the sum times the authority's toll
 -- index when it keeps one (the index serves every vehicle type), rounded to cents. NULL when the
--- alighting section does not follow the boarding one on the line in that direction.
+-- alighting section does not follow the boarding one on the line in that direction. The toll query
+-- (Proc_ConsPedagio) works it out the same way for many stretches at once.
 CREATE OR REPLACE FUNCTION qbx.Func_ConsPedagio(pLinha_Id INT, pTipoVeiculo_Id INT, pInicial_Codigo VARCHAR(10),
                                                 pFinal_Codigo VARCHAR(10), pSentido VARCHAR(10), pData DATE)
     RETURNS DECIMAL(15,4)
@@ -215,6 +216,146 @@ BEGIN
                     WHERE ItinerarioLinhaRota.Linha_Id = pLinha_Id
                       AND ComplementoRota.Seccionamento_Id = LinhaPracaPedagio.Seccionamento_Id
                       AND LinhaKmTempo.KmPercurso >= vKmInicial AND LinhaKmTempo.KmPercurso < vKmFinal));
+END //
+
+-- The toll query: the itineraries of the lines that the filter admits (a company, an authority, a
+-- line, sections at either end of the itinerary, a vehicle type; NULL admits any), each with its
+-- toll both ways on the date (today when NULL), worked out for all of them at once by the rules of
+-- Func_ConsPedagio: Ida from the initial to the final section, Volta back. In Proc_ConsPedagio,
+-- with the order of the query (Ordem_Poder, Linha_Codigo, Ordem_Tipo, Ordem_Posicao).
+CREATE OR REPLACE PROCEDURE qbx.Proc_ConsPedagio(
+    IN pEmpresa_Codigo VARCHAR(10), IN pPoderConcedente_Id INT, IN pLinha_Codigo VARCHAR(10),
+    IN pSeccInicial_Codigo VARCHAR(10), IN pSeccFinal_Codigo VARCHAR(10), IN pTipoVeiculo_Id INT, IN pData DATE)
+    MODIFIES SQL DATA
+BEGIN
+    DECLARE vData DATE DEFAULT IFNULL(pData, CURRENT_DATE);
+    DROP TEMPORARY TABLE IF EXISTS Proc_ConsPedagio;
+    CREATE TEMPORARY TABLE Proc_ConsPedagio (
+        Linha_Codigo VARCHAR(10) NULL,
+        Linha_Id INT NULL,
+        TipoVeiculo_Descricao VARCHAR(30) NULL,
+        Linha_Descricao VARCHAR(210) NULL,
+        SeccInicial_Codigo VARCHAR(10) NULL,
+        SeccInicial_Nome VARCHAR(100) NULL,
+        SeccFinal_Codigo VARCHAR(10) NULL,
+        SeccFinal_Nome VARCHAR(100) NULL,
+        Ordem_Poder VARCHAR(100) NULL,
+        Ordem_Tipo VARCHAR(100) NULL,
+        Ordem_Posicao INT NULL,
+        PedagioIda DECIMAL(15,4) NULL,
+        PedagioVolta DECIMAL(15,4) NULL,
+        KEY IX_Proc_ConsPedagio (Linha_Id, SeccInicial_Codigo, SeccFinal_Codigo)) ENGINE=MEMORY;
+    INSERT INTO Proc_ConsPedagio (Linha_Codigo, Linha_Id, TipoVeiculo_Descricao, Linha_Descricao, SeccInicial_Codigo,
+                                  SeccInicial_Nome, SeccFinal_Codigo, SeccFinal_Nome, Ordem_Poder, Ordem_Tipo,
+                                  Ordem_Posicao)
+    SELECT DISTINCT Linha.Codigo, Linha.Id, TipoVeiculo.Descricao_Reduzida,
+           CONCAT(SeccInicialLinha.Nome, ' x ', SeccFinalLinha.Nome), SeccInicial.Codigo, SeccInicial.Nome,
+           SeccFinal.Codigo, SeccFinal.Nome, PoderConcedente.Descricao, TipoVeiculo.Descricao_Empresa,
+           ItinerarioLinha.Position
+      FROM qbx.ItinerarioLinha
+      JOIN qbx.Seccionamento AS SeccInicial ON SeccInicial.Id = ItinerarioLinha.SeccionamentoInicial_Id
+      JOIN qbx.Seccionamento AS SeccFinal ON SeccFinal.Id = ItinerarioLinha.SeccionamentoFinal_Id
+      JOIN qbx.Linha ON Linha.Id = ItinerarioLinha.Linha_Id
+      JOIN qbx.Seccionamento AS SeccInicialLinha ON SeccInicialLinha.Id = Linha.SeccionamentoOrigem_Id
+      JOIN qbx.Seccionamento AS SeccFinalLinha ON SeccFinalLinha.Id = Linha.SeccionamentoDestino_Id
+      JOIN qbx.PrefixoLinha ON PrefixoLinha.Linha_Id = Linha.Id
+      JOIN qbx.VeiculoPoderConcedente ON VeiculoPoderConcedente.Id = PrefixoLinha.VeiculoPoderConcedente_Id
+      JOIN qbx.TipoVeiculo ON TipoVeiculo.Id = VeiculoPoderConcedente.TipoVeiculo_Id
+      JOIN qbx.PessoaEmpresa AS Empresa ON Empresa.Pessoa_Id = Linha.Pessoa_Id
+      JOIN qbx.PoderConcedente ON PoderConcedente.Id = Linha.PoderConcedente_Id
+     WHERE (pEmpresa_Codigo IS NULL OR Empresa.Codigo = pEmpresa_Codigo)
+       AND (pPoderConcedente_Id IS NULL OR PoderConcedente.Id = pPoderConcedente_Id)
+       AND (pLinha_Codigo IS NULL OR Linha.Codigo = pLinha_Codigo)
+       AND (pSeccInicial_Codigo IS NULL OR pSeccInicial_Codigo IN (SeccInicial.Codigo, SeccFinal.Codigo))
+       AND (pSeccFinal_Codigo IS NULL OR pSeccFinal_Codigo IN (SeccInicial.Codigo, SeccFinal.Codigo))
+       AND (pTipoVeiculo_Id IS NULL OR TipoVeiculo.Id = pTipoVeiculo_Id);
+
+    -- The stretches asked for, once whatever their vehicle types: the kilometres of their ends
+    -- along the line each way, then the plazas between them.
+    DROP TEMPORARY TABLE IF EXISTS TrechoConsPedagio;
+    CREATE TEMPORARY TABLE TrechoConsPedagio (
+        Linha_Id INT NOT NULL,
+        Sentido VARCHAR(10) NOT NULL,
+        Inicial VARCHAR(10) NULL,
+        Final VARCHAR(10) NULL,
+        KmInicial DECIMAL(12,2) NULL,
+        KmFinal DECIMAL(12,2) NULL,
+        Pedagio DECIMAL(15,4) NULL,
+        KEY IX_TrechoConsPedagio (Linha_Id, Sentido, Inicial, Final)) ENGINE=MEMORY;
+    INSERT INTO TrechoConsPedagio (Linha_Id, Sentido, Inicial, Final)
+    SELECT DISTINCT Linha_Id, 'Ida', SeccInicial_Codigo, SeccFinal_Codigo FROM Proc_ConsPedagio
+    UNION SELECT DISTINCT Linha_Id, 'Volta', SeccFinal_Codigo, SeccInicial_Codigo FROM Proc_ConsPedagio;
+    -- Every place of every section on the lines each way (on the itinerary's own route, or any).
+    DROP TEMPORARY TABLE IF EXISTS KmConsPedagio;
+    CREATE TEMPORARY TABLE KmConsPedagio (
+        Linha_Id INT NOT NULL,
+        Sentido VARCHAR(10) NOT NULL,
+        Codigo VARCHAR(10) NULL,
+        Seccionamento_Id INT NOT NULL,
+        KmPercurso DECIMAL(12,2) NOT NULL,
+        MesmaRota INT NOT NULL,
+        KEY IX_KmConsPedagio_Codigo (Linha_Id, Sentido, Codigo),
+        KEY IX_KmConsPedagio_Secao (Linha_Id, Sentido, Seccionamento_Id)) ENGINE=MEMORY;
+    INSERT INTO KmConsPedagio
+    SELECT ItinerarioLinhaRota.Linha_Id, LinhaKmTempo.Sentido, Seccionamento.Codigo, Seccionamento.Id,
+           LinhaKmTempo.KmPercurso, ComplementoRota.Rota_Id = ItinerarioLinhaRota.Rota_Id
+      FROM (SELECT DISTINCT Linha_Id FROM TrechoConsPedagio) AS Linha
+      JOIN qbx.ItinerarioLinhaRota ON ItinerarioLinhaRota.Linha_Id = Linha.Linha_Id
+      JOIN qbx.LinhaKmTempo ON LinhaKmTempo.ItinerarioLinhaRota_Id = ItinerarioLinhaRota.Id
+      JOIN qbx.ComplementoRota ON ComplementoRota.Id = LinhaKmTempo.ComplementoRota_Id
+      JOIN qbx.Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id;
+    -- The plazas of the lines at their values of the date, with the authority's index.
+    DROP TEMPORARY TABLE IF EXISTS PracaConsPedagio;
+    CREATE TEMPORARY TABLE PracaConsPedagio (
+        Linha_Id INT NOT NULL,
+        Seccionamento_Id INT NOT NULL,
+        ValorIda DECIMAL(15,4) NOT NULL,
+        ValorVolta DECIMAL(15,4) NOT NULL,
+        KEY IX_PracaConsPedagio (Linha_Id)) ENGINE=MEMORY;
+    INSERT INTO PracaConsPedagio
+    SELECT LinhaPracaPedagio.Linha_Id, LinhaPracaPedagio.Seccionamento_Id, Valor.ValorIda, Valor.ValorVolta
+      FROM (SELECT DISTINCT Linha_Id FROM TrechoConsPedagio) AS Linha
+      JOIN qbx.LinhaPracaPedagio ON LinhaPracaPedagio.Linha_Id = Linha.Linha_Id
+      JOIN qbx.LinhaPracaPedagioItem ON LinhaPracaPedagioItem.LinhaPracaPedagio_Id = LinhaPracaPedagio.Id
+      JOIN qbx.PracaPedagioItem AS Valor ON Valor.Id = (
+               SELECT PracaPedagioItem.Id
+                 FROM qbx.PracaPedagioItem
+                WHERE PracaPedagioItem.PracaPedagio_Id = LinhaPracaPedagioItem.PracaPedagio_Id
+                  AND PracaPedagioItem.DataVigencia <= vData
+                ORDER BY PracaPedagioItem.DataVigencia DESC, PracaPedagioItem.Id DESC
+                LIMIT 1);
+    UPDATE TrechoConsPedagio
+       SET KmInicial = (SELECT MIN(KmPercurso) FROM KmConsPedagio AS Km
+                         WHERE Km.Linha_Id = TrechoConsPedagio.Linha_Id AND Km.Sentido = TrechoConsPedagio.Sentido
+                           AND Km.Codigo = TrechoConsPedagio.Inicial AND Km.MesmaRota = 1);
+    UPDATE TrechoConsPedagio
+       SET KmFinal = (SELECT MIN(KmPercurso) FROM KmConsPedagio AS Km
+                       WHERE Km.Linha_Id = TrechoConsPedagio.Linha_Id AND Km.Sentido = TrechoConsPedagio.Sentido
+                         AND Km.Codigo = TrechoConsPedagio.Final AND Km.MesmaRota = 1
+                         AND Km.KmPercurso > TrechoConsPedagio.KmInicial);
+    UPDATE TrechoConsPedagio
+      LEFT JOIN qbx.Linha ON Linha.Id = TrechoConsPedagio.Linha_Id
+      LEFT JOIN qbx.PoderConcedente ON PoderConcedente.Id = Linha.PoderConcedente_Id
+       SET TrechoConsPedagio.Pedagio = ROUND(
+               IFNULL((SELECT SUM(IF(TrechoConsPedagio.Sentido = 'Volta', Praca.ValorVolta, Praca.ValorIda))
+                         FROM PracaConsPedagio AS Praca
+                        WHERE Praca.Linha_Id = TrechoConsPedagio.Linha_Id
+                          AND EXISTS(SELECT 1 FROM KmConsPedagio AS Km
+                                      WHERE Km.Linha_Id = Praca.Linha_Id AND Km.Sentido = TrechoConsPedagio.Sentido
+                                        AND Km.Seccionamento_Id = Praca.Seccionamento_Id
+                                        AND Km.KmPercurso >= TrechoConsPedagio.KmInicial
+                                        AND Km.KmPercurso < TrechoConsPedagio.KmFinal)), 0)
+               * IFNULL(IF(PoderConcedente.PedagioIndice > 0, PoderConcedente.PedagioIndice, 1), 1), 2)
+     WHERE TrechoConsPedagio.KmFinal IS NOT NULL;
+    UPDATE Proc_ConsPedagio
+      JOIN TrechoConsPedagio AS Ida ON Ida.Linha_Id = Proc_ConsPedagio.Linha_Id AND Ida.Sentido = 'Ida'
+           AND Ida.Inicial = Proc_ConsPedagio.SeccInicial_Codigo AND Ida.Final = Proc_ConsPedagio.SeccFinal_Codigo
+      JOIN TrechoConsPedagio AS Volta ON Volta.Linha_Id = Proc_ConsPedagio.Linha_Id AND Volta.Sentido = 'Volta'
+           AND Volta.Inicial = Proc_ConsPedagio.SeccFinal_Codigo AND Volta.Final = Proc_ConsPedagio.SeccInicial_Codigo
+       SET Proc_ConsPedagio.PedagioIda = Ida.Pedagio, Proc_ConsPedagio.PedagioVolta = Volta.Pedagio;
+    DROP TEMPORARY TABLE TrechoConsPedagio;
+    DROP TEMPORARY TABLE KmConsPedagio;
+    DROP TEMPORARY TABLE PracaConsPedagio;
 END //
 
 DELIMITER ;

@@ -181,6 +181,10 @@ ALTER TABLE qbx.ViagemSituacao
     ADD CONSTRAINT FK_ViagemSituacao_Viagem FOREIGN KEY IF NOT EXISTS (Viagem_Id)
         REFERENCES qbx.Viagem (Id) ON DELETE CASCADE;
 
+-- A trip's newest situation read from the index alone, as the trip console lists every trip's.
+ALTER TABLE qbx.ViagemSituacao
+    ADD KEY IF NOT EXISTS IX_ViagemSituacao_Ultima (Viagem_Id, Id, Situacao);
+
 -- Sale restrictions of a trip on a stretch (NULL section: any), in force until a moment of the
 -- standard clock (NULL: no end).
 CREATE TABLE IF NOT EXISTS qbx.ViagemRestricao (

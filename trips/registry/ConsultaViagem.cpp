@@ -4,22 +4,28 @@
 
 namespace {
 
-// The newest situation through the (Viagem_Id, Id) index: the greatest id per trip, derived once.
+// A schedule's line and description worked out once per schedule (a derived table kept apart by
+// its DISTINCT), the vehicle type by its key, and the newest situation of each trip by one dive
+// into the index that holds it. SqlDesdeViagens reads from the trips themselves, in their order on
+// disk, where no schedule filter narrows them.
+const char* const SqlDesdeViagens = "SELECT STRAIGHT_JOIN";
 const char* const SqlViagens =
-    "SELECT Viagem.Id, Linha.Codigo AS Linha,"
-    " IF(Horario.Sentido = 'Ida', CONCAT(OrigemLinha.Nome, ' x ', DestinoLinha.Nome),"
-    " CONCAT(DestinoLinha.Nome, ' x ', OrigemLinha.Nome)) AS Descricao,"
-    " Horario.HoraSaida AS Horario, Viagem.Tipo, Viagem.DataSaida, Viagem.HoraSaida, Viagem.Confirmado,"
-    " ViagemSituacao.Situacao, TipoVeiculo.Descricao_Reduzida AS TipoVeiculo, Viagem.Intermediaria"
+    " Viagem.Id, Horario.Linha, Horario.Descricao, Horario.HoraSaida AS Horario, Viagem.Tipo,"
+    " Viagem.DataSaida, Viagem.HoraSaida, Viagem.Confirmado,"
+    " (SELECT ViagemSituacao.Situacao FROM ViagemSituacao FORCE INDEX (IX_ViagemSituacao_Ultima)"
+    "   WHERE ViagemSituacao.Viagem_Id = Viagem.Id ORDER BY ViagemSituacao.Id DESC LIMIT 1) AS Situacao,"
+    " TipoVeiculo.Descricao_Reduzida AS TipoVeiculo, Viagem.Intermediaria"
     " FROM Viagem"
-    " JOIN Horario ON Horario.Id = Viagem.Horario_Id"
-    " JOIN Linha ON Linha.Id = Horario.Linha_Id"
-    " JOIN Seccionamento AS OrigemLinha ON OrigemLinha.Id = Linha.SeccionamentoOrigem_Id"
-    " JOIN Seccionamento AS DestinoLinha ON DestinoLinha.Id = Linha.SeccionamentoDestino_Id"
-    " JOIN TipoVeiculo ON TipoVeiculo.Id = Viagem.TipoVeiculo_Id"
-    " LEFT JOIN (SELECT ViagemSituacao.Viagem_Id, MAX(ViagemSituacao.Id) AS Id FROM ViagemSituacao"
-    "  GROUP BY ViagemSituacao.Viagem_Id) AS UltimaSituacao ON UltimaSituacao.Viagem_Id = Viagem.Id"
-    " LEFT JOIN ViagemSituacao ON ViagemSituacao.Id = UltimaSituacao.Id";
+    " JOIN (SELECT DISTINCT Horario.Id, Horario.Sentido, Horario.HoraSaida, Linha.Codigo AS Linha,"
+    "        IF(Horario.Sentido = 'Ida', CONCAT(OrigemLinha.Nome, ' x ', DestinoLinha.Nome),"
+    "           CONCAT(DestinoLinha.Nome, ' x ', OrigemLinha.Nome)) AS Descricao"
+    "   FROM Horario"
+    "   JOIN Linha ON Linha.Id = Horario.Linha_Id"
+    "   JOIN Seccionamento AS OrigemLinha ON OrigemLinha.Id = Linha.SeccionamentoOrigem_Id"
+    "   JOIN Seccionamento AS DestinoLinha ON DestinoLinha.Id = Linha.SeccionamentoDestino_Id) AS Horario"
+    "   ON Horario.Id = Viagem.Horario_Id"
+    // By its key: a scan of the few vehicle types would take a join buffer and a temporary table.
+    " JOIN TipoVeiculo FORCE INDEX (PRIMARY) ON TipoVeiculo.Id = Viagem.TipoVeiculo_Id";
 
 const char* const SqlOrdem = " ORDER BY Viagem.DataSaida, Viagem.HoraSaida, Viagem.Id";
 
@@ -37,9 +43,10 @@ Variant Sinal(int v)
 
 std::unique_ptr<TKyZReadOnlyQuery> AbrirConsultaViagens(SqlConnection& Conexao, const TParametrosConsViagem& p)
 {
+    const bool horario = !p.Linha_Codigo.isEmpty() || p.ComHorario || !p.Sentido.isEmpty();
     return KyOpenQuery(Conexao,
-                       QString::fromLatin1(SqlViagens)
-                           + QStringLiteral(" WHERE (:Linha IS NULL OR Linha.Codigo = :Linha)"
+                       QString::fromLatin1(horario ? "SELECT" : SqlDesdeViagens) + QString::fromLatin1(SqlViagens)
+                           + QStringLiteral(" WHERE (:Linha IS NULL OR Horario.Linha = :Linha)"
                                             " AND (:Horario IS NULL OR Horario.HoraSaida = :Horario)"
                                             " AND (:Sentido IS NULL OR Horario.Sentido = :Sentido)"
                                             " AND (:Tipo IS NULL OR Viagem.Tipo = :Tipo)"
@@ -68,7 +75,8 @@ std::unique_ptr<TKyZReadOnlyQuery> AbrirViagensPorId(SqlConnection& Conexao, con
     for (int id : Ids)
         valores << Variant(id);
     return KyOpenQuery(Conexao,
-                       QString::fromLatin1(SqlViagens) + QStringLiteral(" WHERE Viagem.Id IN (")
-                           + KyBindList("Id", valores, binds) + QLatin1Char(')') + QString::fromLatin1(SqlOrdem),
+                       QString::fromLatin1(SqlDesdeViagens) + QString::fromLatin1(SqlViagens)
+                           + QStringLiteral(" WHERE Viagem.Id IN (") + KyBindList("Id", valores, binds)
+                           + QLatin1Char(')') + QString::fromLatin1(SqlOrdem),
                        binds);
 }

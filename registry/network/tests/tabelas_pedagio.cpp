@@ -146,6 +146,46 @@ TEST_F(Pedagio, CalculadoPorTipoDeVeiculoESemTipoNaOrdemDosTipos)
         << "only that type, and the itineraries that start or end at the origin";
 }
 
+// The query works the tolls out for all its itineraries at once; each agrees with the function
+// the fare look-up asks for one stretch, both ways, today and before the newest value.
+TEST_F(Pedagio, CadaPedagioDaConsultaIgualAoDaFuncao)
+{
+    for (const QDate data : {QDate::currentDate(), QDate::currentDate().addDays(-10)}) {
+        TFiltroPedagio filtro{.Empresa_Codigo = QStringLiteral("09751"), .DataVigencia = data};
+        for (int tipo : {9751, 9752}) {
+            auto q = ConsultarPedagio(Dm().Connection, filtro, tipo);
+            int linhas = 0;
+            for (q->First(); !q->Eof(); q->Next(), ++linhas) {
+                const auto funcao = [&](const char* de, const char* para, const char* sentido) {
+                    return KyScalar(
+                        Dm().Connection,
+                        QStringLiteral("SELECT Func_ConsPedagio(:Linha, :Tipo, :De, :Para, :Sentido, :Data)"),
+                        {{"Linha", q->FieldByName("Linha_Id").AsInteger()},
+                         {"Tipo", tipo},
+                         {"De", q->FieldByName(de).AsString()},
+                         {"Para", q->FieldByName(para).AsString()},
+                         {"Sentido", QString::fromLatin1(sentido)},
+                         {"Data", TDateTime::fromQDate(data), ftDate}});
+                };
+                const QString trecho = q->FieldByName("Linha_Codigo").AsString() + QLatin1Char(' ')
+                                       + q->FieldByName("SeccInicial_Codigo").AsString() + QLatin1Char('-')
+                                       + q->FieldByName("SeccFinal_Codigo").AsString();
+                for (auto [campo, de, para, sentido] :
+                     {std::tuple{"PedagioIda", "SeccInicial_Codigo", "SeccFinal_Codigo", "Ida"},
+                      std::tuple{"PedagioVolta", "SeccFinal_Codigo", "SeccInicial_Codigo", "Volta"}}) {
+                    const Variant esperado = funcao(de, para, sentido);
+                    const Field& f = q->FieldByName(campo);
+                    EXPECT_EQ(f.IsNull(), esperado.isNullOrUnassigned()) << trecho.toStdString() << ' ' << campo;
+                    if (!f.IsNull()) {
+                        EXPECT_EQ(f.AsCurrency(), esperado.toCurrency()) << trecho.toStdString() << ' ' << campo;
+                    }
+                }
+            }
+            EXPECT_EQ(linhas, tipo == 9751 ? 5 : 4);
+        }
+    }
+}
+
 TEST_F(Pedagio, OrigemEDestinoCasamComQualquerPontaDoItinerario)
 {
     TFiltroPedagio filtro{.Empresa_Codigo = QStringLiteral("09751"),
