@@ -116,6 +116,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    scaleBufferPool();
     prepararDados();
     {
         auto plano = KyOpenQuery(*conexao(), QStringLiteral("EXPLAIN ") + SqlAuditoriaSeccionamento());

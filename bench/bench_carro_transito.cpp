@@ -154,6 +154,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    scaleBufferPool();
     prepararDados();
     TDM dm;
     conectarModuloBench(dm);

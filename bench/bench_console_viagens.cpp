@@ -113,6 +113,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    scaleBufferPool();
     prepararDados();
     TDM dm;
     conectarModuloBench(dm);

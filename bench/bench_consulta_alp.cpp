@@ -248,6 +248,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     initInterleaved(argc, argv);
+    scaleBufferPool();
     preparar();
     TDM dm;
     conectarModuloBench(dm);

@@ -514,6 +514,7 @@ void prepararFuso()
 
 void BM_Fuso_Sistema(benchmark::State& state)
 {
+    scaleBufferPool();
     prepararFuso();
     int minutos = 0;
     for (auto _ : state) {

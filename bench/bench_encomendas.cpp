@@ -170,6 +170,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     initInterleaved(argc, argv);
+    scaleBufferPool();
     preparar();
 
     // Every stretch on a line must come from a line that carries parcels, and the direct read must

@@ -555,6 +555,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     initInterleaved(argc, argv);
+    scaleBufferPool();
     prepararDados();
     TDM dm;
     conectarModuloBench(dm);

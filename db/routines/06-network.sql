@@ -229,8 +229,10 @@ CREATE OR REPLACE PROCEDURE qbx.Proc_ConsPedagio(
     MODIFIES SQL DATA
 BEGIN
     DECLARE vData DATE DEFAULT IFNULL(pData, CURRENT_DATE);
-    DROP TEMPORARY TABLE IF EXISTS Proc_ConsPedagio;
-    CREATE TEMPORARY TABLE Proc_ConsPedagio (
+    -- The result and the work tables are kept for the session and emptied at each call, as
+    -- Proc_ConsTarifa's: the query asks once per vehicle type, and creating them is dearer than
+    -- their rows.
+    CREATE TEMPORARY TABLE IF NOT EXISTS Proc_ConsPedagio (
         Linha_Codigo VARCHAR(10) NULL,
         Linha_Id INT NULL,
         TipoVeiculo_Descricao VARCHAR(30) NULL,
@@ -245,6 +247,7 @@ BEGIN
         PedagioIda DECIMAL(15,4) NULL,
         PedagioVolta DECIMAL(15,4) NULL,
         KEY IX_Proc_ConsPedagio (Linha_Id, SeccInicial_Codigo, SeccFinal_Codigo)) ENGINE=MEMORY;
+    DELETE FROM Proc_ConsPedagio;
     INSERT INTO Proc_ConsPedagio (Linha_Codigo, Linha_Id, TipoVeiculo_Descricao, Linha_Descricao, SeccInicial_Codigo,
                                   SeccInicial_Nome, SeccFinal_Codigo, SeccFinal_Nome, Ordem_Poder, Ordem_Tipo,
                                   Ordem_Posicao)
@@ -272,22 +275,21 @@ BEGIN
 
     -- The stretches asked for, once whatever their vehicle types: the kilometres of their ends
     -- along the line each way, then the plazas between them.
-    DROP TEMPORARY TABLE IF EXISTS TrechoConsPedagio;
-    CREATE TEMPORARY TABLE TrechoConsPedagio (
+    CREATE TEMPORARY TABLE IF NOT EXISTS TrechoConsPedagio (
+        Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
         Linha_Id INT NOT NULL,
         Sentido VARCHAR(10) NOT NULL,
         Inicial VARCHAR(10) NULL,
         Final VARCHAR(10) NULL,
         KmInicial DECIMAL(12,2) NULL,
         KmFinal DECIMAL(12,2) NULL,
-        Pedagio DECIMAL(15,4) NULL,
         KEY IX_TrechoConsPedagio (Linha_Id, Sentido, Inicial, Final)) ENGINE=MEMORY;
+    DELETE FROM TrechoConsPedagio;
     INSERT INTO TrechoConsPedagio (Linha_Id, Sentido, Inicial, Final)
     SELECT DISTINCT Linha_Id, 'Ida', SeccInicial_Codigo, SeccFinal_Codigo FROM Proc_ConsPedagio
     UNION SELECT DISTINCT Linha_Id, 'Volta', SeccFinal_Codigo, SeccInicial_Codigo FROM Proc_ConsPedagio;
     -- Every place of every section on the lines each way (on the itinerary's own route, or any).
-    DROP TEMPORARY TABLE IF EXISTS KmConsPedagio;
-    CREATE TEMPORARY TABLE KmConsPedagio (
+    CREATE TEMPORARY TABLE IF NOT EXISTS KmConsPedagio (
         Linha_Id INT NOT NULL,
         Sentido VARCHAR(10) NOT NULL,
         Codigo VARCHAR(10) NULL,
@@ -295,7 +297,8 @@ BEGIN
         KmPercurso DECIMAL(12,2) NOT NULL,
         MesmaRota INT NOT NULL,
         KEY IX_KmConsPedagio_Codigo (Linha_Id, Sentido, Codigo),
-        KEY IX_KmConsPedagio_Secao (Linha_Id, Sentido, Seccionamento_Id)) ENGINE=MEMORY;
+        KEY IX_KmConsPedagio_Secao (Linha_Id, Seccionamento_Id)) ENGINE=MEMORY;
+    DELETE FROM KmConsPedagio;
     INSERT INTO KmConsPedagio
     SELECT ItinerarioLinhaRota.Linha_Id, LinhaKmTempo.Sentido, Seccionamento.Codigo, Seccionamento.Id,
            LinhaKmTempo.KmPercurso, ComplementoRota.Rota_Id = ItinerarioLinhaRota.Rota_Id
@@ -304,16 +307,18 @@ BEGIN
       JOIN qbx.LinhaKmTempo ON LinhaKmTempo.ItinerarioLinhaRota_Id = ItinerarioLinhaRota.Id
       JOIN qbx.ComplementoRota ON ComplementoRota.Id = LinhaKmTempo.ComplementoRota_Id
       JOIN qbx.Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id;
-    -- The plazas of the lines at their values of the date, with the authority's index.
-    DROP TEMPORARY TABLE IF EXISTS PracaConsPedagio;
-    CREATE TEMPORARY TABLE PracaConsPedagio (
+    -- Each plaza of the lines at its values of the date, at every place of its section each way.
+    CREATE TEMPORARY TABLE IF NOT EXISTS PracaConsPedagio (
+        Praca INT NOT NULL,
         Linha_Id INT NOT NULL,
-        Seccionamento_Id INT NOT NULL,
-        ValorIda DECIMAL(15,4) NOT NULL,
-        ValorVolta DECIMAL(15,4) NOT NULL,
-        KEY IX_PracaConsPedagio (Linha_Id)) ENGINE=MEMORY;
+        Sentido VARCHAR(10) NOT NULL,
+        KmPercurso DECIMAL(12,2) NOT NULL,
+        Valor DECIMAL(15,4) NOT NULL,
+        KEY IX_PracaConsPedagio (Linha_Id, Sentido)) ENGINE=MEMORY;
+    DELETE FROM PracaConsPedagio;
     INSERT INTO PracaConsPedagio
-    SELECT LinhaPracaPedagio.Linha_Id, LinhaPracaPedagio.Seccionamento_Id, Valor.ValorIda, Valor.ValorVolta
+    SELECT LinhaPracaPedagioItem.Id, Km.Linha_Id, Km.Sentido, Km.KmPercurso,
+           IF(Km.Sentido = 'Volta', Valor.ValorVolta, Valor.ValorIda)
       FROM (SELECT DISTINCT Linha_Id FROM TrechoConsPedagio) AS Linha
       JOIN qbx.LinhaPracaPedagio ON LinhaPracaPedagio.Linha_Id = Linha.Linha_Id
       JOIN qbx.LinhaPracaPedagioItem ON LinhaPracaPedagioItem.LinhaPracaPedagio_Id = LinhaPracaPedagio.Id
@@ -323,39 +328,49 @@ BEGIN
                 WHERE PracaPedagioItem.PracaPedagio_Id = LinhaPracaPedagioItem.PracaPedagio_Id
                   AND PracaPedagioItem.DataVigencia <= vData
                 ORDER BY PracaPedagioItem.DataVigencia DESC, PracaPedagioItem.Id DESC
-                LIMIT 1);
+                LIMIT 1)
+      JOIN KmConsPedagio AS Km ON Km.Linha_Id = LinhaPracaPedagio.Linha_Id
+           AND Km.Seccionamento_Id = LinhaPracaPedagio.Seccionamento_Id;
+    -- The final end is looked for past the initial one set just before it in the same row.
     UPDATE TrechoConsPedagio
        SET KmInicial = (SELECT MIN(KmPercurso) FROM KmConsPedagio AS Km
                          WHERE Km.Linha_Id = TrechoConsPedagio.Linha_Id AND Km.Sentido = TrechoConsPedagio.Sentido
-                           AND Km.Codigo = TrechoConsPedagio.Inicial AND Km.MesmaRota = 1);
-    UPDATE TrechoConsPedagio
-       SET KmFinal = (SELECT MIN(KmPercurso) FROM KmConsPedagio AS Km
+                           AND Km.Codigo = TrechoConsPedagio.Inicial AND Km.MesmaRota = 1),
+           KmFinal = (SELECT MIN(KmPercurso) FROM KmConsPedagio AS Km
                        WHERE Km.Linha_Id = TrechoConsPedagio.Linha_Id AND Km.Sentido = TrechoConsPedagio.Sentido
                          AND Km.Codigo = TrechoConsPedagio.Final AND Km.MesmaRota = 1
                          AND Km.KmPercurso > TrechoConsPedagio.KmInicial);
-    UPDATE TrechoConsPedagio
-      LEFT JOIN qbx.Linha ON Linha.Id = TrechoConsPedagio.Linha_Id
-      LEFT JOIN qbx.PoderConcedente ON PoderConcedente.Id = Linha.PoderConcedente_Id
-       SET TrechoConsPedagio.Pedagio = ROUND(
-               IFNULL((SELECT SUM(IF(TrechoConsPedagio.Sentido = 'Volta', Praca.ValorVolta, Praca.ValorIda))
-                         FROM PracaConsPedagio AS Praca
-                        WHERE Praca.Linha_Id = TrechoConsPedagio.Linha_Id
-                          AND EXISTS(SELECT 1 FROM KmConsPedagio AS Km
-                                      WHERE Km.Linha_Id = Praca.Linha_Id AND Km.Sentido = TrechoConsPedagio.Sentido
-                                        AND Km.Seccionamento_Id = Praca.Seccionamento_Id
-                                        AND Km.KmPercurso >= TrechoConsPedagio.KmInicial
-                                        AND Km.KmPercurso < TrechoConsPedagio.KmFinal)), 0)
-               * IFNULL(IF(PoderConcedente.PedagioIndice > 0, PoderConcedente.PedagioIndice, 1), 1), 2)
-     WHERE TrechoConsPedagio.KmFinal IS NOT NULL;
+    -- A plaza counts once when any place of its section lies from the boarding up to, not
+    -- including, the alighting one.
+    CREATE TEMPORARY TABLE IF NOT EXISTS SomaConsPedagio (
+        Trecho INT NOT NULL PRIMARY KEY,
+        Soma DECIMAL(15,4) NOT NULL) ENGINE=MEMORY;
+    DELETE FROM SomaConsPedagio;
+    INSERT INTO SomaConsPedagio
+    SELECT Trecho, SUM(Valor)
+      FROM (SELECT DISTINCT Trecho.Id AS Trecho, Praca.Praca, Praca.Valor
+              FROM TrechoConsPedagio AS Trecho
+              JOIN PracaConsPedagio AS Praca ON Praca.Linha_Id = Trecho.Linha_Id AND Praca.Sentido = Trecho.Sentido
+             WHERE Praca.KmPercurso >= Trecho.KmInicial AND Praca.KmPercurso < Trecho.KmFinal) AS Dentro
+     GROUP BY Trecho;
+    -- Each way's sum times the authority's toll index, in cents; none past the line's end.
     UPDATE Proc_ConsPedagio
       JOIN TrechoConsPedagio AS Ida ON Ida.Linha_Id = Proc_ConsPedagio.Linha_Id AND Ida.Sentido = 'Ida'
            AND Ida.Inicial = Proc_ConsPedagio.SeccInicial_Codigo AND Ida.Final = Proc_ConsPedagio.SeccFinal_Codigo
       JOIN TrechoConsPedagio AS Volta ON Volta.Linha_Id = Proc_ConsPedagio.Linha_Id AND Volta.Sentido = 'Volta'
            AND Volta.Inicial = Proc_ConsPedagio.SeccFinal_Codigo AND Volta.Final = Proc_ConsPedagio.SeccInicial_Codigo
-       SET Proc_ConsPedagio.PedagioIda = Ida.Pedagio, Proc_ConsPedagio.PedagioVolta = Volta.Pedagio;
-    DROP TEMPORARY TABLE TrechoConsPedagio;
-    DROP TEMPORARY TABLE KmConsPedagio;
-    DROP TEMPORARY TABLE PracaConsPedagio;
+      LEFT JOIN SomaConsPedagio AS SomaIda ON SomaIda.Trecho = Ida.Id
+      LEFT JOIN SomaConsPedagio AS SomaVolta ON SomaVolta.Trecho = Volta.Id
+      LEFT JOIN qbx.Linha ON Linha.Id = Proc_ConsPedagio.Linha_Id
+      LEFT JOIN qbx.PoderConcedente ON PoderConcedente.Id = Linha.PoderConcedente_Id
+       SET Proc_ConsPedagio.PedagioIda =
+               IF(Ida.KmFinal IS NULL, NULL,
+                  ROUND(IFNULL(SomaIda.Soma, 0)
+                        * IFNULL(IF(PoderConcedente.PedagioIndice > 0, PoderConcedente.PedagioIndice, 1), 1), 2)),
+           Proc_ConsPedagio.PedagioVolta =
+               IF(Volta.KmFinal IS NULL, NULL,
+                  ROUND(IFNULL(SomaVolta.Soma, 0)
+                        * IFNULL(IF(PoderConcedente.PedagioIndice > 0, PoderConcedente.PedagioIndice, 1), 1), 2));
 END //
 
 DELIMITER ;

@@ -63,7 +63,8 @@ CREATE OR REPLACE FUNCTION qbx.Func_TaxaEmbarque(pSeccionamento_Id INT, pKm DECI
 -- place where a fare is computed, so that the sale (Proc_ConsTarifa) and the computed fare grid
 -- agree. The ICMS rate, when the authority charges it, is the outgoing rate of the line's ICMS
 -- state, else of the state of the section the direction leaves from. Merged into the statement
--- that reads it, so a read of one row computes that row only.
+-- that reads it, so a read of one row computes that row only; a reader that wants both fares of a
+-- row can take the computed fare once with the inputs of Func_Tarifa.
 CREATE OR REPLACE ALGORITHM = MERGE VIEW qbx.ViewTarifaItinerario AS
 SELECT ItinerarioLinha.Id AS ItinerarioLinha_Id,
        ItinerarioLinha.Linha_Id,
@@ -78,6 +79,10 @@ SELECT ItinerarioLinha.Id AS ItinerarioLinha_Id,
        VigenciaTarifa.VigenciaTarifaData,
        Direcao.Sentido,
        IFNULL(IF(Direcao.Sentido = 0, TarifaManual.ValorIda, TarifaManual.ValorVolta), 0) AS TarifaManual,
+       IFNULL(IF(Direcao.Sentido = 0, TarifaManual.ValorIdaReferencial, TarifaManual.ValorVoltaReferencial), 0)
+           AS TarifaManualReferencial,
+       PoderConcedente.Arredonda,
+       VigenciaTarifa.TarifaMinima,
        IF(PoderConcedente.IncideICMS <> 0, IFNULL(UFSaida.ICMSSaida, 0), 0) AS AliquotaICMS,
        qbx.Func_TarifaCalculada(ItinerarioLinha.Id, PrefixoLinha.VeiculoPoderConcedente_Id, VigenciaTarifa.Id)
            AS TarifaCalculada,
@@ -177,6 +182,10 @@ BEGIN
     DECLARE vPrefixo_Id INT;
     DECLARE vTarifaCalc DECIMAL(24,7);
     DECLARE vManual DECIMAL(15,4);
+    DECLARE vManualReferencial DECIMAL(15,4);
+    DECLARE vAliquota DECIMAL(10,4);
+    DECLARE vArredonda INT;
+    DECLARE vTarifaMinima DECIMAL(15,4);
     DECLARE vTarifa DECIMAL(15,4);
     DECLARE vTarifaReferencial DECIMAL(15,4);
     DECLARE vTarifaTrecho DECIMAL(15,4);
@@ -267,12 +276,18 @@ BEGIN
                                             WHERE TipoVeiculo.Id = pTipoVeiculo), IFNULL(pTipoVeiculo, '')), '.');
             LEAVE consulta;
         END IF;
-        SELECT ViewTarifaItinerario.TarifaCalculada, ViewTarifaItinerario.TarifaManual, ViewTarifaItinerario.Tarifa,
-               ViewTarifaItinerario.TarifaReferencial
-          INTO vTarifaCalc, vManual, vTarifa, vTarifaReferencial
+        -- The computed fare once, and both fares from it as the view gives them.
+        SELECT ViewTarifaItinerario.TarifaCalculada, ViewTarifaItinerario.TarifaManual,
+               ViewTarifaItinerario.TarifaManualReferencial, ViewTarifaItinerario.AliquotaICMS,
+               ViewTarifaItinerario.Arredonda, ViewTarifaItinerario.TarifaMinima
+          INTO vTarifaCalc, vManual, vManualReferencial, vAliquota, vArredonda, vTarifaMinima
           FROM qbx.ViewTarifaItinerario
          WHERE ViewTarifaItinerario.ItinerarioLinha_Id = vItinerario_Id AND ViewTarifaItinerario.Sentido = 1 - vIda
            AND ViewTarifaItinerario.PrefixoLinha_Id = vPrefixo_Id AND ViewTarifaItinerario.VigenciaTarifa_Id = vVigencia_Id;
+        IF vTarifaCalc IS NOT NULL THEN
+            SET vTarifa = qbx.Func_Tarifa(vManual, vTarifaCalc, vAliquota, vArredonda, vTarifaMinima),
+                vTarifaReferencial = qbx.Func_Tarifa(vManualReferencial, vTarifaCalc, vAliquota, vArredonda, vTarifaMinima);
+        END IF;
         -- Neither kilometres with coefficients nor a manual fare: the itinerary has no fare yet.
         IF vTarifa IS NULL OR (vTarifaCalc <= 0 AND vManual <= 0) THEN
             SET vMensagem = CONCAT('Tarifa não cadastrada para o trecho ', IFNULL(vDe, ''), ' x ', IFNULL(vPara, ''),
