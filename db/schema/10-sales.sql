@@ -1252,3 +1252,35 @@ CREATE TABLE IF NOT EXISTS qbx.VendaRemarcacao (
     Mvdqa50_Id INT NOT NULL,
     KEY IX_VendaRemarcacao_Passagem (Mvdqa50_Id)
 ) ENGINE=InnoDB;
+
+-- What the requisitions read of the sales made against them: the refund of a ticket (cash and
+-- credit given back), and of an online sale item its gateway, locator, booking and ticket numbers,
+-- creation moment and trip company, its components by kind ("tariff", "boarding_fee", "toll",
+-- "administrate_tax", "service_charge") and its cancellation with what was given back. The
+-- processing of requisitioned tickets reads the tickets of a sale period by type.
+ALTER TABLE qbx.DevolucaoPassagemItem
+    ADD COLUMN IF NOT EXISTS ValorDinheiro DECIMAL(12,2) NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS ValorCredito DECIMAL(12,2) NOT NULL DEFAULT 0;
+
+ALTER TABLE KyPassagem.VendaItemGateway
+    ADD COLUMN IF NOT EXISTS Gateway_Id INT NULL,
+    ADD COLUMN IF NOT EXISTS Localizador VARCHAR(40) NULL,
+    ADD COLUMN IF NOT EXISTS DistribusionBookingNumber VARCHAR(40) NULL,
+    ADD COLUMN IF NOT EXISTS NumeroBilhete VARCHAR(20) NULL,
+    ADD COLUMN IF NOT EXISTS DataHoraCriacao DATETIME NULL,
+    ADD COLUMN IF NOT EXISTS Pessoa_Id_EmpresaViagem INT NULL;
+
+ALTER TABLE KyPassagem.VendaItemComponente
+    ADD COLUMN IF NOT EXISTS Tipo VARCHAR(30) NULL;
+
+CREATE TABLE IF NOT EXISTS KyPassagem.VendaItemCancelamento (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    VendaItem_Id INT NOT NULL,
+    ValorDinheiro DECIMAL(12,2) NOT NULL DEFAULT 0,
+    ValorCredito DECIMAL(12,2) NOT NULL DEFAULT 0,
+    DataHora DATETIME NULL DEFAULT CURRENT_TIMESTAMP,
+    KEY IX_VendaItemCancelamento_Item (VendaItem_Id)
+) ENGINE=InnoDB;
+
+ALTER TABLE RoDaz.MVDQA50
+    ADD KEY IF NOT EXISTS IX_MVDQA50_Venda (Venda, TipoBilh);

@@ -164,3 +164,77 @@ CREATE TABLE IF NOT EXISTS qbx.BoletoSequencia (
     Cliente VARCHAR(20) NOT NULL PRIMARY KEY,
     Ultimo BIGINT NOT NULL
 ) ENGINE=InnoDB;
+
+-- Requisitioned-ticket and client-discount contracts: the terms of a requisitioned-ticket contract
+-- (surcharge and discount applied per ticket or per invoice, tourism agency, the operator's discount
+-- rules instead of its own values, one requisition number per coupon, agency fee, commission and
+-- withholding), the quantity of a client-discount state, each itinerary's boarding and alighting,
+-- vehicle type and whether it was added later as a partial itinerary; the agencies that alone may
+-- serve a contract (none: every agency), and the passengers named for an itinerary with how many
+-- tickets each may receive.
+ALTER TABLE qbx.Contrato
+    ADD COLUMN IF NOT EXISTS TipoAcrescimo VARCHAR(10) NULL DEFAULT 'Fatura',
+    ADD COLUMN IF NOT EXISTS TipoDesconto VARCHAR(10) NULL DEFAULT 'Fatura',
+    ADD COLUMN IF NOT EXISTS eAgenciaTurismo INT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS AssumeRegraDescto INT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS CupomDesctoUnico INT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS TaxaAgenciamento DECIMAL(14,4) NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS PercentualComissao DECIMAL(9,4) NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS PercentualRetencao DECIMAL(9,4) NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS TipoCalculoRetencao VARCHAR(20) NULL DEFAULT 'Total bruto',
+    ADD COLUMN IF NOT EXISTS DeduzirComissaoSobreRetencao INT NOT NULL DEFAULT 0;
+
+ALTER TABLE qbx.PassagemRequisitadaUF
+    ADD COLUMN IF NOT EXISTS Quantidade INT NULL;
+
+ALTER TABLE qbx.PassagemRequisitadaItinerario
+    ADD COLUMN IF NOT EXISTS Seccionamento_Id_Embarque INT NULL,
+    ADD COLUMN IF NOT EXISTS Seccionamento_Id_Desembarque INT NULL,
+    ADD COLUMN IF NOT EXISTS TipoVeiculo_Id INT NULL,
+    ADD COLUMN IF NOT EXISTS Parcial INT NOT NULL DEFAULT 0;
+
+CREATE TABLE IF NOT EXISTS qbx.ContratoSeccionamento (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Contrato_Id INT NOT NULL,
+    Seccionamento_Id INT NOT NULL,
+    KEY IX_ContratoSeccionamento_Contrato (Contrato_Id, Seccionamento_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.PassagemRequisitadaPassageiro (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    PassagemRequisitadaItinerario_Id INT NOT NULL,
+    NomePassageiro VARCHAR(100) NOT NULL,
+    Quantidade INT NOT NULL DEFAULT 1,
+    KEY IX_PassagemRequisitadaPassageiro_Itinerario (PassagemRequisitadaItinerario_Id)
+) ENGINE=InnoDB;
+
+-- Requisitions: the kind ("Outros" typed items, "Passagens" tickets of sales linked to it), the
+-- confirmation against the contract's balance and the check for invoicing, the agency and agent a
+-- transfer created it at; a generated requisition's number (section code and a six-digit sequence)
+-- is unique, a typed one has none. Items carry a description, a kind and a unit value in four
+-- decimals. A requisitioned ticket may name the passenger entry it was issued for; the processing
+-- finds a legacy ticket's row by company and number.
+ALTER TABLE qbx.Requisicao
+    ADD COLUMN IF NOT EXISTS Tipo VARCHAR(20) NOT NULL DEFAULT 'Outros',
+    ADD COLUMN IF NOT EXISTS Confirmada INT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS Conferida INT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS Seccionamento_Id_Agencia INT NULL,
+    ADD COLUMN IF NOT EXISTS Pessoa_Id_Agente INT NULL;
+UPDATE qbx.Requisicao SET Numero = NULL WHERE TRIM(Numero) = '';
+ALTER TABLE qbx.Requisicao
+    ADD UNIQUE KEY IF NOT EXISTS UK_Requisicao_Numero (Numero);
+
+ALTER TABLE qbx.RequisicaoItem
+    ADD COLUMN IF NOT EXISTS Descricao VARCHAR(100) NULL,
+    ADD COLUMN IF NOT EXISTS Tipo VARCHAR(20) NULL DEFAULT 'Serviços',
+    MODIFY COLUMN Valor DECIMAL(14,4) NOT NULL DEFAULT 0;
+
+ALTER TABLE qbx.PassagemTemp
+    ADD COLUMN IF NOT EXISTS PassagemRequisitadaPassageiro_Id INT NULL,
+    ADD KEY IF NOT EXISTS IX_PassagemTemp_Itinerario (PassagemRequisitadaItinerario_Id),
+    ADD KEY IF NOT EXISTS IX_PassagemTemp_Passageiro (PassagemRequisitadaPassageiro_Id),
+    ADD KEY IF NOT EXISTS IX_PassagemTemp_Bilhete (A50Codigo, A50cBilhete);
+
+-- Who approved an invoice (the invoices a requisition lies on show the approver's login).
+ALTER TABLE qbx.Fatura
+    ADD COLUMN IF NOT EXISTS Usuario_Id_AprovadoPor INT NULL;

@@ -50,16 +50,36 @@ QString KyBindList(const char* prefix, const QList<Variant>& values, SqlBinds& b
     return markers.join(QStringLiteral(", "));
 }
 
-QString KyLikePrefix(const QString& text)
+namespace {
+
+// The text with its "%", "_" and "!" escaped by "!".
+QString likeLiteral(const QString& text)
 {
     QString pattern;
-    pattern.reserve(text.size() + 1);
+    pattern.reserve(text.size() + 2);
     for (QChar c : text) {
         if (c == QLatin1Char('!') || c == QLatin1Char('%') || c == QLatin1Char('_'))
             pattern += QLatin1Char('!');
         pattern += c;
     }
-    return pattern + QLatin1Char('%');
+    return pattern;
+}
+
+} // namespace
+
+QString KyLikePrefix(const QString& text)
+{
+    return likeLiteral(text) + QLatin1Char('%');
+}
+
+QString KyLikeContains(const QString& text)
+{
+    return QLatin1Char('%') + likeLiteral(text) + QLatin1Char('%');
+}
+
+QString KyLikeSuffix(const QString& text)
+{
+    return QLatin1Char('%') + likeLiteral(text);
 }
 
 std::unique_ptr<TKyZReadOnlyQuery> KyReadQuery(SqlConnection& connection, const QString& sql, const SqlBinds& binds)

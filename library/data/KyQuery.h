@@ -44,6 +44,10 @@ QString KyBindList(const char* prefix, const QList<Variant>& values, SqlBinds& b
 // literally: its "%", "_" and "!" are escaped, and "%" follows it.
 //     KyOpenQuery(conn, "SELECT Id FROM Pessoa WHERE Nome LIKE :Nome ESCAPE '!'", {{"Nome", KyLikePrefix(typed)}});
 QString KyLikePrefix(const QString& text);
+// The same for the values that contain the text ("%" on both sides) and for those that end with
+// it ("%" before it).
+QString KyLikeContains(const QString& text);
+QString KyLikeSuffix(const QString& text);
 
 // The one restart rule after a deadlock or a lock-wait timeout (a row's, or a table's auto-increment
 // lock's, which the server reports as a failed auto-increment read): runs `step` in a transaction of its

@@ -107,6 +107,25 @@ TEST_F(QueryTest, ALikePrefixTakesTheTypedTextLiterally)
     EXPECT_EQ(achados(QStringLiteral("OI!")), QStringLiteral("5,6"));
     EXPECT_EQ(achados(QStringLiteral("50")), QStringLiteral("1,2"));
     EXPECT_EQ(achados(QString()), QStringLiteral("1,2,3,4,5,6,7")) << "nothing typed begins every value";
+
+    // Containing and ending with: the same escapes on the other sides.
+    const struct {
+        QString (*padrao)(const QString&);
+        const char *texto, *numeros;
+    } casos[] = {
+        {KyLikeContains, "0%", "1"},   {KyLikeContains, "_", "3"}, {KyLikeContains, "I!", "5,6"},
+        {KyLikeContains, "OF", "1,2"}, {KyLikeSuffix, "!", "5"},   {KyLikeSuffix, "%", ""},
+        {KyLikeSuffix, "X", "6,7"},    {KyLikeSuffix, "_B", "3"},  {KyLikeContains, "", "1,2,3,4,5,6,7"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        EXPECT_EQ(KyScalar(*conn,
+                           QStringLiteral("SELECT GROUP_CONCAT(Numero ORDER BY Numero) FROM Numerada"
+                                          " WHERE Texto LIKE :Texto ESCAPE '!'"),
+                           {{"Texto", c.padrao(QString::fromLatin1(c.texto))}})
+                      .toString(),
+                  QString::fromLatin1(c.numeros));
+    }
 }
 
 TEST_F(QueryTest, TheGuardCommitsOrRollsBackOnlyItsOwnTransaction)
