@@ -2612,3 +2612,129 @@ UPDATE qbx.GeraLst
                    '@DataInicial=2024-01-01', CONCAT('@DataInicial=', CURRENT_DATE - INTERVAL 7 DAY)),
                    '@DataFinal=2024-12-31', CONCAT('@DataFinal=', CURRENT_DATE + INTERVAL 7 DAY))
  WHERE Numero IN (113, 118, 132) AND `SQL` LIKE '%=2024-01-01%';
+
+-- ---------------------------------------------------------------------------------------------
+-- 85: the requisitioned-ticket contracts in progress, printed from the contract screen's menu
+-- ("Relatórios" > "Contratos em andamento"): each approved contract with its client, validity,
+-- total and what its confirmed requisitions took of it.
+-- ---------------------------------------------------------------------------------------------
+SET @novo = NOT EXISTS (SELECT 1 FROM qbx.GeraLst WHERE Numero = 85);
+
+INSERT INTO qbx.GeraLst (Numero, Titulo, SubTitulo, LPP, Formulario, Fonte, LinDetalhe, LinQuebra1,
+    LinQuebra2, LinQuebra3, LinRodape, QteColunas, Quebra1, Quebra2, Quebra3, Quebra4, Quebra5, Quebra6, Quebra7,
+    Quebra8, NewPage1, NewPage2, NewPage3, ImpRodape1, ImpRodape2, ImpRodape3, ImpRodape4, FonteQuebra1,
+    FonteQuebra2, FonteQuebra3, FonteQuebra4, FonteQuebra5, Espaco1, Espaco2, Espaco3, RepeteQuebraPagina1,
+    RepeteQuebraPagina2, RepeteQuebraPagina3, Cabecalho, QtdLinhas, TituloColunaQuebra1, TituloColunaQuebra2,
+    TituloColunaQuebra3, Documento, TotalLinhas, `SQL`, Bloqueio)
+SELECT 85, 'Contratos em andamento', 'Contratos de passagens requisitadas aprovados', 6, 1, 3, 1, 1,
+    1, 1, 1, 136, '', '', '', '', '', '', '',
+    '', 0, 0, 0, 0, 0, 0, 1, 0,
+    0, 0, 0, 0, 0, 0, 0, 0,
+    0, 0, 1, 0, 0, 0,
+    0, 0, 66,
+'SELECT Contrato.Numero, Cliente.Nome AS Cliente_Nome, Contrato.Emissao, Contrato.ValidoAte,
+       IFNULL(Contrato.TotalContrato, 0) AS TotalContrato,
+       IFNULL((SELECT SUM(RequisicaoItem.Valor * RequisicaoItem.Quantidade)
+                 FROM Requisicao JOIN RequisicaoItem ON RequisicaoItem.Requisicao_Id = Requisicao.Id
+                WHERE Requisicao.Contrato_Id = Contrato.Id AND Requisicao.Confirmada = 1), 0) AS Requisitado
+  FROM Contrato
+  LEFT JOIN Pessoa Cliente ON Cliente.Id = Contrato.Pessoa_Id_Cliente
+ WHERE Contrato.TipoContrato = ''Passagem Requisitada'' AND Contrato.StatusContrato = ''Aprovado''
+ ORDER BY Cliente.Nome, Contrato.Numero', 0
+FROM DUAL WHERE @novo;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 85), f.NomeCampo, COALESCE(p.Titulo, f.NomeCampo),
+       COALESCE(p.Mascara, ''), COALESCE(p.Tamanho, f.Tamanho), COALESCE(p.Linha, 999), COALESCE(p.Coluna, 999),
+       p.Linha IS NOT NULL, 0, 'C', 'S', 0, 0, 0, 0, b.Quebra
+FROM (SELECT 1 AS Pos, 'Numero' AS NomeCampo, 11 AS Tamanho
+      UNION ALL SELECT 2, 'Cliente_Nome', 150
+      UNION ALL SELECT 3, 'Emissao', 10
+      UNION ALL SELECT 4, 'ValidoAte', 10
+      UNION ALL SELECT 5, 'TotalContrato', 14
+      UNION ALL SELECT 6, 'Requisitado', 14) AS f
+CROSS JOIN (SELECT 1 AS Quebra UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5) AS b
+LEFT JOIN (SELECT 'Numero' AS NomeCampo, 5 AS Quebra, 'Contrato' AS Titulo, '####0' AS Mascara, 10 AS Tamanho,
+                  0 AS Linha, 1 AS Coluna
+           UNION ALL SELECT 'Cliente_Nome', 5, 'Cliente', '', 45, 0, 13
+           UNION ALL SELECT 'Emissao', 5, 'Emissão', 'dd/mm/yyyy', 10, 0, 60
+           UNION ALL SELECT 'ValidoAte', 5, 'Validade', 'dd/mm/yyyy', 10, 0, 72
+           UNION ALL SELECT 'TotalContrato', 5, 'Total', '#,##0.00', 14, 0, 84
+           UNION ALL SELECT 'Requisitado', 5, 'Requisitado', '#,##0.00', 14, 0, 100) AS p
+       ON p.NomeCampo = f.NomeCampo AND p.Quebra = b.Quebra
+WHERE @novo
+ORDER BY b.Quebra, f.Pos;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 85), 'Label1', 'Relação emitida em &DATA& às &HORA&.',
+       '', 40, 0, 1, 1, 0, 'L', 'S', 0, 1, 0, 0, 4
+FROM DUAL WHERE @novo;
+
+-- ---------------------------------------------------------------------------------------------
+-- 98: a requisitioned-ticket contract's balance, printed from its screen's menu ("Relatórios" >
+-- "Saldo do contrato") with its id: its total (its itineraries' when it has any), the vouchers and
+-- the confirmed requisitions it served, and what remains.
+-- ---------------------------------------------------------------------------------------------
+SET @novo = NOT EXISTS (SELECT 1 FROM qbx.GeraLst WHERE Numero = 98);
+
+INSERT INTO qbx.GeraLst (Numero, Titulo, SubTitulo, LPP, Formulario, Fonte, LinDetalhe, LinQuebra1,
+    LinQuebra2, LinQuebra3, LinRodape, QteColunas, Quebra1, Quebra2, Quebra3, Quebra4, Quebra5, Quebra6, Quebra7,
+    Quebra8, NewPage1, NewPage2, NewPage3, ImpRodape1, ImpRodape2, ImpRodape3, ImpRodape4, FonteQuebra1,
+    FonteQuebra2, FonteQuebra3, FonteQuebra4, FonteQuebra5, Espaco1, Espaco2, Espaco3, RepeteQuebraPagina1,
+    RepeteQuebraPagina2, RepeteQuebraPagina3, Cabecalho, QtdLinhas, TituloColunaQuebra1, TituloColunaQuebra2,
+    TituloColunaQuebra3, Documento, TotalLinhas, `SQL`, Bloqueio)
+SELECT 98, 'Saldo do contrato', 'Saldo restante do contrato de passagens requisitadas', 6, 1, 3, 1, 1,
+    1, 1, 1, 136, '', '', '', '', '', '', '',
+    '', 0, 0, 0, 0, 0, 0, 1, 0,
+    0, 0, 0, 0, 0, 0, 0, 0,
+    0, 0, 1, 0, 0, 0,
+    0, 0, 66,
+'/*
+@Contrato_Id=1
+*/
+SELECT Saldo.Numero, Saldo.Cliente_Nome, Saldo.Total, Saldo.Alps, Saldo.Requisicoes,
+       Saldo.Total - Saldo.Alps - Saldo.Requisicoes AS Saldo
+  FROM (SELECT Contrato.Numero, Cliente.Nome AS Cliente_Nome,
+               IF(EXISTS (SELECT 1 FROM PassagemRequisitadaItinerario i WHERE i.Contrato_Id = Contrato.Id),
+                  (SELECT SUM(ROUND(IFNULL(i.Quantidade, 0) * IFNULL(i.Valor, 0), 2))
+                     FROM PassagemRequisitadaItinerario i WHERE i.Contrato_Id = Contrato.Id),
+                  IFNULL(Contrato.TotalContrato, 0)) AS Total,
+               IFNULL((SELECT SUM(p.Quantidade * (IFNULL(p.Tarifa, 0) + IFNULL(p.Seguro, 0) + IFNULL(p.TaxaEmbarque, 0)
+                         + IFNULL((SELECT SUM(a.Valor) FROM AlpPassagemAdicional a WHERE a.ALPPassagem_Id = p.Id), 0)
+                         - IFNULL((SELECT SUM(d.Valor) FROM AlpPassagemDesconto d WHERE d.AlpPassagem_Id = p.Id), 0)))
+                         FROM Requisicao r JOIN Alp ON Alp.Requisicao_Id = r.Id JOIN AlpPassagem p ON p.ALP_Id = Alp.Id
+                        WHERE r.Contrato_Id = Contrato.Id AND Alp.Confirmada = 1 AND Alp.Numero IS NOT NULL
+                          AND NOT EXISTS (SELECT 1 FROM AlpDevolucao v WHERE v.ALP_Id = Alp.Id)), 0) AS Alps,
+               IFNULL((SELECT SUM(ri.Valor * ri.Quantidade)
+                         FROM Requisicao r JOIN RequisicaoItem ri ON ri.Requisicao_Id = r.Id
+                        WHERE r.Contrato_Id = Contrato.Id AND r.Confirmada = 1
+                          AND NOT EXISTS (SELECT 1 FROM Alp WHERE Alp.Requisicao_Id = r.Id)), 0) AS Requisicoes
+          FROM Contrato
+          LEFT JOIN Pessoa Cliente ON Cliente.Id = Contrato.Pessoa_Id_Cliente
+         WHERE Contrato.Id = :Contrato_Id) AS Saldo', 0
+FROM DUAL WHERE @novo;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 98), f.NomeCampo, COALESCE(p.Titulo, f.NomeCampo),
+       COALESCE(p.Mascara, ''), COALESCE(p.Tamanho, f.Tamanho), COALESCE(p.Linha, 999), COALESCE(p.Coluna, 999),
+       p.Linha IS NOT NULL, 0, 'C', 'S', 0, 0, 0, 0, b.Quebra
+FROM (SELECT 1 AS Pos, 'Numero' AS NomeCampo, 11 AS Tamanho
+      UNION ALL SELECT 2, 'Cliente_Nome', 150
+      UNION ALL SELECT 3, 'Total', 14
+      UNION ALL SELECT 4, 'Alps', 14
+      UNION ALL SELECT 5, 'Requisicoes', 14
+      UNION ALL SELECT 6, 'Saldo', 14) AS f
+CROSS JOIN (SELECT 1 AS Quebra UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5) AS b
+LEFT JOIN (SELECT 'Numero' AS NomeCampo, 5 AS Quebra, 'Contrato' AS Titulo, '####0' AS Mascara, 10 AS Tamanho,
+                  0 AS Linha, 1 AS Coluna
+           UNION ALL SELECT 'Cliente_Nome', 5, 'Cliente', '', 40, 0, 13
+           UNION ALL SELECT 'Total', 5, 'Total', '#,##0.00', 14, 0, 55
+           UNION ALL SELECT 'Alps', 5, 'ALPs', '#,##0.00', 14, 0, 71
+           UNION ALL SELECT 'Requisicoes', 5, 'Requisições', '#,##0.00', 14, 0, 87
+           UNION ALL SELECT 'Saldo', 5, 'Saldo', '#,##0.00', 14, 0, 103) AS p
+       ON p.NomeCampo = f.NomeCampo AND p.Quebra = b.Quebra
+WHERE @novo
+ORDER BY b.Quebra, f.Pos;

@@ -134,3 +134,157 @@ CROSS JOIN (SELECT 'mnucrContasaReceber' AS ObjName UNION ALL SELECT 'mnuNewAten
 WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
+
+-- The requisitioned-ticket contract "2026001" of the tourism client at its agency (0018), as its
+-- screen shows it: its terms and monthly billing day, Paraná and Santa Catarina as its states, three
+-- itineraries of line 00100 at the values "Filtrar" prices them with this year's fares (Ponta
+-- Grossa - Florianópolis executive, Curitiba - Florianópolis sleeper, Ponta Grossa - Curitiba
+-- executive) and its own agency as the one that serves it.
+UPDATE qbx.Contrato
+   SET TotalContrato = 15000.0000, TipoAcrescimo = 'Fatura', TipoDesconto = 'Fatura', eAgenciaTurismo = 1,
+       TaxaAgenciamento = 2.0000, PercentualComissao = 10.0000, OpcaoFaturamento = 'Dia x de cada mês',
+       PlanoPagto_Id = (SELECT MIN(p.Id) FROM qbx.PlanoPagto p WHERE p.Descricao = '30/60/90 DIAS NO BOLETO'),
+       TipoDocumento_Id = 3, Complemento = 'EMPENHO 2026/0088'
+ WHERE TipoContrato = 'Passagem Requisitada' AND Numero = 2026001 AND TotalContrato = 0;
+
+INSERT INTO qbx.FatDiaMes (Contrato_Id, Dia)
+SELECT c.Id, 5
+FROM qbx.Contrato c
+WHERE c.TipoContrato = 'Passagem Requisitada' AND c.Numero = 2026001
+  AND NOT EXISTS (SELECT 1 FROM qbx.FatDiaMes f WHERE f.Contrato_Id = c.Id);
+
+INSERT INTO qbx.PassagemRequisitadaUF (Contrato_Id, UF_Id)
+SELECT c.Id, u.Id
+FROM qbx.Contrato c
+JOIN qbx.UF u ON u.Sigla IN ('PR', 'SC')
+WHERE c.TipoContrato = 'Passagem Requisitada' AND c.Numero = 2026001
+  AND NOT EXISTS (SELECT 1 FROM qbx.PassagemRequisitadaUF x WHERE x.Contrato_Id = c.Id)
+ORDER BY u.Sigla;
+
+INSERT INTO qbx.PassagemRequisitadaItinerario (Contrato_Id, Seccionamento_Id_Origem, Seccionamento_Id_Embarque,
+                                               Seccionamento_Id_Destino, Seccionamento_Id_Desembarque, TipoVeiculo_Id,
+                                               Quantidade, Valor, Parcial)
+SELECT c.Id, o.Id, o.Id, d.Id, d.Id, t.Id, v.Quantidade, v.Valor, 0
+FROM (SELECT 1 AS Ordem, '0010' AS Origem, '0017' AS Destino, '03' AS Categoria, 40 AS Quantidade, 141.9500 AS Valor
+      UNION ALL SELECT 2, '0011', '0017', '05', 20, 166.0500
+      UNION ALL SELECT 3, '0010', '0011', '03', 60, 29.0000) AS v
+JOIN qbx.Contrato c ON c.TipoContrato = 'Passagem Requisitada' AND c.Numero = 2026001
+JOIN qbx.Seccionamento o ON o.Codigo = v.Origem
+JOIN qbx.Seccionamento d ON d.Codigo = v.Destino
+JOIN qbx.TipoVeiculo t ON t.CategoriaZVD = v.Categoria
+WHERE NOT EXISTS (SELECT 1 FROM qbx.PassagemRequisitadaItinerario x WHERE x.Contrato_Id = c.Id)
+ORDER BY v.Ordem;
+
+INSERT INTO qbx.ContratoSeccionamento (Contrato_Id, Seccionamento_Id)
+SELECT c.Id, c.Seccionamento_Id_Responsavel
+FROM qbx.Contrato c
+WHERE c.TipoContrato = 'Passagem Requisitada' AND c.Numero = 2026001
+  AND NOT EXISTS (SELECT 1 FROM qbx.ContratoSeccionamento x WHERE x.Contrato_Id = c.Id);
+
+-- A pending client-discount contract of the town hall of Morretes at the head office: Paraná with
+-- 50 tickets, and Ponta Grossa - Morretes at the current fare (value 0).
+INSERT INTO qbx.Contrato (Numero, TipoContrato, StatusContrato, Emissao, ValidoAte, Seccionamento_Id_Responsavel,
+                          Pessoa_Id_Empresa, Pessoa_Id_Cliente, TotalContrato, TipoAcrescimo, TipoDesconto, Complemento,
+                          Usuario_Id_Emitente, Obs)
+SELECT 1, 'Cliente com desconto', 'Pendente', '2026-02-02', '2027-02-01',
+       (SELECT MIN(s.Id) FROM qbx.Seccionamento s WHERE s.Codigo = '0001'),
+       (SELECT MIN(e.Pessoa_Id) FROM qbx.PessoaEmpresa e WHERE e.Codigo = '00001'),
+       (SELECT MIN(p.Id) FROM qbx.Pessoa p WHERE p.Nome = 'PREFEITURA MUNICIPAL DE MORRETES'), 0, 'Passagem', 'Passagem',
+       'PROCESSO 2026/0051', 3, 'ESTUDANTES DA REDE MUNICIPAL.'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Contrato c WHERE c.TipoContrato = 'Cliente com desconto' AND c.Numero = 1);
+
+INSERT INTO qbx.PassagemRequisitadaUF (Contrato_Id, UF_Id, Quantidade)
+SELECT c.Id, u.Id, 50
+FROM qbx.Contrato c
+JOIN qbx.UF u ON u.Sigla = 'PR'
+WHERE c.TipoContrato = 'Cliente com desconto' AND c.Numero = 1
+  AND NOT EXISTS (SELECT 1 FROM qbx.PassagemRequisitadaUF x WHERE x.Contrato_Id = c.Id);
+
+INSERT INTO qbx.PassagemRequisitadaItinerario (Contrato_Id, Seccionamento_Id_Origem, Seccionamento_Id_Embarque,
+                                               Seccionamento_Id_Destino, Seccionamento_Id_Desembarque, TipoVeiculo_Id,
+                                               Quantidade, Valor, Parcial)
+SELECT c.Id, o.Id, o.Id, d.Id, d.Id, t.Id, 50, 0, 0
+FROM qbx.Contrato c
+JOIN qbx.Seccionamento o ON o.Codigo = '0010'
+JOIN qbx.Seccionamento d ON d.Codigo = '0012'
+JOIN qbx.TipoVeiculo t ON t.CategoriaZVD = '03'
+WHERE c.TipoContrato = 'Cliente com desconto' AND c.Numero = 1
+  AND NOT EXISTS (SELECT 1 FROM qbx.PassagemRequisitadaItinerario x WHERE x.Contrato_Id = c.Id);
+
+-- Requisitions of "2026001": typed items still to confirm, a confirmed and checked one, and one
+-- generated at the agency (0018) holding two requisitioned tickets; its contract's requisitioned
+-- tickets of type "02" in the legacy record: those two, a third still without a requisition (for
+-- "Gerar requisições") and two that never reached the requisitioned tickets (for the processing).
+INSERT INTO qbx.TipoBilhete (Codigo, Descricao)
+SELECT '02', 'Requisitada'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.TipoBilhete WHERE Codigo = '02');
+
+INSERT INTO qbx.Requisicao (Contrato_Id, Numero, NumeroManual, DataEmissao, Situacao, Tipo, Confirmada, Conferida)
+SELECT c.Id, v.Numero, v.Manual, v.Emissao, 'Normal', 'Outros', v.Confirmada, v.Confirmada
+FROM (SELECT NULL AS Numero, 'REQ-2026/0147' AS Manual, '2026-11-20' AS Emissao, 0 AS Confirmada
+      UNION ALL SELECT NULL, 'REQ-2026/0120', '2026-10-02', 1
+      UNION ALL SELECT '0018000001', NULL, '2026-12-01', 0) AS v
+JOIN qbx.Contrato c ON c.TipoContrato = 'Passagem Requisitada' AND c.Numero = 2026001
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Requisicao r WHERE r.Contrato_Id = c.Id);
+
+INSERT INTO qbx.RequisicaoItem (Requisicao_Id, Quantidade, Descricao, Tipo, Valor)
+SELECT r.Id, v.Quantidade, v.Descricao, 'Serviços', v.Valor
+FROM (SELECT 'REQ-2026/0147' AS Manual, 4 AS Quantidade,
+             'PASSAGENS PONTA GROSSA X FLORIANÓPOLIS EXECUTIVO' AS Descricao, 141.9500 AS Valor
+      UNION ALL SELECT 'REQ-2026/0147', 2, 'PASSAGENS CURITIBA X FLORIANÓPOLIS LEITO', 166.0500
+      UNION ALL SELECT 'REQ-2026/0120', 10, 'PASSAGENS PONTA GROSSA X CURITIBA EXECUTIVO', 29.0000) AS v
+JOIN qbx.Requisicao r ON r.NumeroManual = v.Manual
+WHERE NOT EXISTS (SELECT 1 FROM qbx.RequisicaoItem x WHERE x.Requisicao_Id = r.Id)
+ORDER BY v.Manual DESC, v.Quantidade DESC;
+
+INSERT INTO RoDaz.MVDQA50 (Empresa, Codigo, Modelo, Serie, Bilhete, CodAgExt, CodLin, CodOrig, CodDes, CodEmb, Desemb,
+                           Sentido, Venda, Viagem, Saida, HorInic, HorPart, Poltrona, TipLin, TipoBilh, Categ, Tarifa,
+                           Seguro, TaxaEmb, Pedagio, Balsa, NomePass, NumDoc, SitBilh)
+SELECT '00001', '00001', LPAD('REQ', 10, ' '), LPAD('1', 5, ' '), v.Bilhete, '0018', '00100', '0010', '0017', '0010',
+       '0017', '1', v.Venda, v.Venda, v.Venda, '07:00', '07:00', v.Poltrona, '1', '02', '03', 135.90, 2.80, 6.00, 0,
+       0, v.Nome, v.Documento, 'N'
+FROM (SELECT '0000950001' AS Bilhete, '2026-12-02' AS Venda, '30' AS Poltrona, 'GUSTAVO RAMOS' AS Nome,
+             '5.220.114-7' AS Documento
+      UNION ALL SELECT '0000950002', '2026-12-02', '31', 'HELENA PRADO', '3.871.209-5'
+      UNION ALL SELECT '0000950003', '2026-12-09', '30', 'IGOR TEIXEIRA', '6.034.558-1'
+      UNION ALL SELECT '0000950004', '2026-12-12', '32', 'JULIA NOGUEIRA', '2.946.730-8'
+      UNION ALL SELECT '0000950005', '2026-12-12', '33', 'KLEBER FONSECA', '8.115.402-6') AS v
+WHERE NOT EXISTS (SELECT 1 FROM RoDaz.MVDQA50 p WHERE p.Codigo = '00001' AND p.Bilhete = v.Bilhete)
+ORDER BY v.Bilhete;
+
+INSERT INTO qbx.PassagemTemp (Contrato_Id, Requisicao_Id, PassagemRequisitadaItinerario_Id, A50Codigo, A50cEmpresa,
+                              A50cModelo, A50cSerie, A50cBilhete, A50cCodOrig, A50cCodDes, A50cCodEmb, A50cCodDesemb,
+                              A50cCodLin, A50cCodAgExt, A50nTarifa, Seguro, Adicionais, TaxaEmbarque, ValorDesconto,
+                              ValorAcrescimo, DataVenda, Situacao)
+SELECT c.Id, r.Id, i.Id, p.Codigo, p.Empresa, p.Modelo, p.Serie, p.Bilhete, p.CodOrig, p.CodDes, p.CodEmb, p.Desemb,
+       p.CodLin, p.CodAgExt, p.Tarifa, p.Seguro, IFNULL(p.Balsa, 0) + IFNULL(p.Pedagio, 0), p.TaxaEmb, 0, 0, p.Venda,
+       'Normal'
+FROM RoDaz.MVDQA50 p
+JOIN qbx.Contrato c ON c.TipoContrato = 'Passagem Requisitada' AND c.Numero = 2026001
+JOIN qbx.PassagemRequisitadaItinerario i
+  ON i.Id = (SELECT MIN(x.Id) FROM qbx.PassagemRequisitadaItinerario x WHERE x.Contrato_Id = c.Id)
+LEFT JOIN qbx.Requisicao r ON r.Numero = '0018000001' AND p.Bilhete IN ('0000950001', '0000950002')
+WHERE p.Codigo = '00001' AND p.Bilhete IN ('0000950001', '0000950002', '0000950003')
+  AND NOT EXISTS (SELECT 1 FROM qbx.PassagemTemp t WHERE t.A50Codigo = p.Codigo AND t.A50cBilhete = p.Bilhete)
+ORDER BY p.Bilhete;
+
+-- "Faturamento › Contratos › Passagem requisitada" and "› Cliente com desconto", "Faturas ›
+-- Cadastrar requisições" and "Alp requisitada › Consultar requisições", with the contracts'
+-- commands, the itinerary's value and the requisition's issue date, for the demo profile and the
+-- administrator.
+INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
+SELECT u.IdUser, 'VRNQ', o.ObjName
+FROM qbx.Usuarios u
+CROSS JOIN (SELECT 'mnucrContasaReceber' AS ObjName UNION ALL SELECT 'mnuNewPassagemRequisitada'
+            UNION ALL SELECT 'mniContClienteDescontos' UNION ALL SELECT 'mniCadRequisicao'
+            UNION ALL SELECT 'mniConsultaRequisicoes'
+            UNION ALL SELECT 'actAprovarContPassagemRequisitada' UNION ALL SELECT 'actCancelarContPassagemRequisitada'
+            UNION ALL SELECT 'actFinalizarContPassagemRequisitada'
+            UNION ALL SELECT 'actVoltarPendenteContPassagemRequisitada'
+            UNION ALL SELECT 'actAlterarValorItinerarioPassagem'
+            UNION ALL SELECT 'actAprovarContClienteDesconto' UNION ALL SELECT 'actCancelarContClienteDesconto'
+            UNION ALL SELECT 'actFinalizarContClienteDesconto' UNION ALL SELECT 'actVoltarPendenteContClienteDesconto'
+            UNION ALL SELECT 'actAlterarDataEmissaoRequisicao') AS o
+WHERE (u.IdUser = 2 OR u.Login = 'Admin')
+  AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
+                  WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);

@@ -238,3 +238,19 @@ ALTER TABLE qbx.PassagemTemp
 -- Who approved an invoice (the invoices a requisition lies on show the approver's login).
 ALTER TABLE qbx.Fatura
     ADD COLUMN IF NOT EXISTS Usuario_Id_AprovadoPor INT NULL;
+
+-- The client-discount contracts' commands have rights of their own. Until one of them is given to
+-- anybody, the holders of the requisitioned-ticket contracts' matching rights receive them (a block
+-- kept as a block), so that an upgrade takes the commands from no one; after that the rights are
+-- the administrator's alone.
+INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName, Bloqueio)
+SELECT p.IdUser, p.Modulo, v.Novo, p.Bloqueio
+  FROM qbx.Permissoes p
+  JOIN (SELECT 'actAprovarContPassagemRequisitada' AS Antigo, 'actAprovarContClienteDesconto' AS Novo
+        UNION ALL SELECT 'actCancelarContPassagemRequisitada', 'actCancelarContClienteDesconto'
+        UNION ALL SELECT 'actFinalizarContPassagemRequisitada', 'actFinalizarContClienteDesconto'
+        UNION ALL SELECT 'actVoltarPendenteContPassagemRequisitada', 'actVoltarPendenteContClienteDesconto') AS v
+    ON v.Antigo = p.ObjName
+ WHERE NOT EXISTS (SELECT 1 FROM qbx.Permissoes x
+                    WHERE x.ObjName IN ('actAprovarContClienteDesconto', 'actCancelarContClienteDesconto',
+                                        'actFinalizarContClienteDesconto', 'actVoltarPendenteContClienteDesconto'));

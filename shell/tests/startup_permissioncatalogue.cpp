@@ -20,7 +20,7 @@ QString text(const char* s)
 TEST(PermissionCatalogue, EveryRightOnceWithItsCategoryAndCaption)
 {
     const auto entries = Permissoes();
-    ASSERT_EQ(entries.size(), 260u);
+    ASSERT_EQ(entries.size(), 264u);
     QSet<QString> names;
     QMap<QString, int> byCategory, byCaption;
     int shortcuts = 0, hints = 0;
@@ -42,9 +42,9 @@ TEST(PermissionCatalogue, EveryRightOnceWithItsCategoryAndCaption)
     EXPECT_EQ(byCategory.value("Usuários"), 5);
     EXPECT_EQ(byCategory.value("WebParceiro"), 1);
     // Captions repeat across categories; the category tells them apart.
-    EXPECT_EQ(byCaption.value("Voltar pendente"), 6);
+    EXPECT_EQ(byCaption.value("Voltar pendente"), 7);
     EXPECT_EQ(byCaption.value("Alterar data caixa"), 3);
-    EXPECT_EQ(byCaption.value("Aprovar contrato"), 5);
+    EXPECT_EQ(byCaption.value("Aprovar contrato"), 6);
     EXPECT_EQ(shortcuts, 1);
     EXPECT_EQ(hints, 1);
 }
@@ -52,7 +52,7 @@ TEST(PermissionCatalogue, EveryRightOnceWithItsCategoryAndCaption)
 TEST(PermissionCatalogue, ActionsCarryTheRights)
 {
     TPermissionCatalogue catalogue;
-    ASSERT_EQ(catalogue.Actions().size(), 260);
+    ASSERT_EQ(catalogue.Actions().size(), 264);
     for (QAction* action : catalogue.Actions()) {
         const bool usuario = action->objectName() == "actUsuario";
         EXPECT_EQ(action->isEnabled(), !usuario) << qPrintable(action->objectName());

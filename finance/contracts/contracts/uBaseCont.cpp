@@ -91,7 +91,7 @@ TFBaseCont::TFBaseCont(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
             {.Kind = ckEdit, .Name = "edtCliente_Nome", .Field = "Cliente_Nome", .Beside = true, .ReadOnly = true,
              .TabStop = false},
             {.Kind = ckEdit, .Name = "edtComplemento", .Field = "Complemento", .Caption = "Complemento (Empenho / Processo)",
-             .Hint = "Este complemento será apresentado no sistema da agência."},
+             .Hint = "Este complemento será apresentado no sistema da agência.", .Into = &edtComplemento},
             {.Kind = ckEdit, .Name = "edtUsuarioEmitente_Nome", .Field = "UsuarioEmitente_Nome",
              .Caption = "Usuário emitente", .ReadOnly = true, .TabStop = false},
             {.Kind = ckEdit, .Name = "edtNomeUsuario", .Field = "NomeUsuario", .Caption = "Usuário aprovou",
@@ -104,8 +104,8 @@ TFBaseCont::TFBaseCont(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
                 {.Kind = ckEdit, .Name = "edtDesconto", .Field = "Desconto", .Caption = "Desconto", .Width = 10,
                  .Beside = true, .Into = &edtDesconto},
                 {.Kind = ckEdit, .Name = "edtTotal", .Field = "Total", .Caption = "Total", .Width = 14, .Beside = true,
-                 .ReadOnly = true, .TabStop = false},
-            }},
+                 .ReadOnly = true, .TabStop = false, .Into = &edtTotal},
+            }, .Into = &grpValores},
             {.Kind = ckMemo, .Name = "memObs", .Field = "Obs", .Caption = "Observações", .Lines = 4, .Into = &memObs},
         }});
     // clang-format on
@@ -130,6 +130,10 @@ TFBaseCont::TFBaseCont(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
     FEventosCont.Ligar(dsMestre->AfterInsert, [this](DataSet&) { dsMestreAfterInsert(); });
     FEventosCont.Ligar(dsMestre->BeforeEdit, [this](DataSet&) { VerificarPendente(); });
     FEventosCont.Ligar(dsMestre->BeforeDelete, [this](DataSet&) { VerificarPendente(); });
+    FEventosCont.Ligar(dsMestre->BeforeUpdate, [this](DataSet&, TUpdateKind kind) {
+        if (kind == ukDelete)
+            ExcluirItens(dsMestre->FieldByName(QStringLiteral("Id")).AsInteger());
+    });
     FEventosCont.Ligar(dsMestre->AfterUpdate, [this](DataSet&, TUpdateKind kind) {
         if (kind == ukInsert && dsMestre->FieldByName(QStringLiteral("Numero")).IsNull())
             ProximoNumero();

@@ -21,6 +21,7 @@ class QAction;
 class TKyDBComboEdit;
 class TKyDBEdit;
 class TKyDBMemo;
+class TKyGroupBox;
 class TKywwDBDateTimePicker;
 
 class TFBaseCont : public TFBaseAssDBMap {
@@ -35,6 +36,9 @@ public:
     TKyDBEdit* edtSubTotal = nullptr;
     TKyDBEdit* edtAcrescimo = nullptr;
     TKyDBEdit* edtDesconto = nullptr;
+    TKyDBEdit* edtTotal = nullptr;
+    TKyDBEdit* edtComplemento = nullptr;
+    TKyGroupBox* grpValores = nullptr;
     TKyDBMemo* memObs = nullptr;
     QAction* mniAprovarContrato = nullptr;
     QAction* mniCancelarContrato = nullptr;
@@ -70,6 +74,10 @@ public:
     int ProximoNumero();
     void DesabilitaEdits(std::initializer_list<QWidget*> Edits);
     void HabilitaEdits(std::initializer_list<QWidget*> Edits);
+
+    // The contract's items deleted before it, inside its delete's transaction (a contract record is
+    // never deleted by the screens, whose navigator refuses it).
+    virtual void ExcluirItens(int Contrato_Id) { Q_UNUSED(Contrato_Id); }
 
     virtual void mniAprovarContratoClick();
     void mniCancelarContratoClick();

@@ -68,16 +68,15 @@ TFBaseContModelFat::TFBaseContModelFat(QWidget* AOwner) : TFBaseContModel(AOwner
         for (DataSetNotifyEvent DataSet::*evento :
              {&DataSet::BeforeInsert, &DataSet::BeforeEdit, &DataSet::BeforeDelete})
             FEventosFat.Ligar(ds, evento, [this](DataSet&) { VerificarPendente(); });
-    // A contract deleted takes its schedule with it.
-    FEventosFat.Ligar(dsMestre->BeforeUpdate, [this](DataSet&, TUpdateKind kind) {
-        if (kind != ukDelete)
-            return;
-        const SqlBinds id = {{"Id", dsMestre->FieldByName(QStringLiteral("Id")).AsInteger()}};
-        KyExecSQL(*dsMestre->Connection(), QStringLiteral("DELETE FROM FatDataFixa WHERE Contrato_Id = :Id"), id);
-        KyExecSQL(*dsMestre->Connection(), QStringLiteral("DELETE FROM FatDiaMes WHERE Contrato_Id = :Id"), id);
-    });
     FEventosFat.Ligar(dsMestre->AfterScroll, [this](DataSet&) { AtualizarAbas(); });
     FEventosFat.Ligar(dsMestre->AfterOpen, [this](DataSet&) { AtualizarAbas(); });
+}
+
+void TFBaseContModelFat::ExcluirItens(int Contrato_Id)
+{
+    const SqlBinds id = {{"Id", Contrato_Id}};
+    KyExecSQL(*dsMestre->Connection(), QStringLiteral("DELETE FROM FatDataFixa WHERE Contrato_Id = :Id"), id);
+    KyExecSQL(*dsMestre->Connection(), QStringLiteral("DELETE FROM FatDiaMes WHERE Contrato_Id = :Id"), id);
 }
 
 void TFBaseContModelFat::FormCreate()

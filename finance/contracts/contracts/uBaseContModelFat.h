@@ -38,6 +38,8 @@ public:
     void rdbTipoFaturamentoChange();
     void pcTipoFaturamentoChange(int Aba);
     void LimparOutrasOpcoes();
+    // Its billing dates and days go with it.
+    void ExcluirItens(int Contrato_Id) override;
 
 protected:
     void FormCreate() override;

@@ -225,6 +225,30 @@ TRequisicaoGerada GerarRequisicao(SqlConnection& Conexao, int Contrato_Id, const
     return gerada;
 }
 
+namespace requisicoes {
+
+std::unique_ptr<TKyZReadOnlyQuery> abrirContratos(SqlConnection& Conexao, const QString& Condicao,
+                                                  const SqlBinds& Binds)
+{
+    return KyOpenQuery(Conexao, QStringLiteral(R"(
+        SELECT Contrato.Id, Contrato.Numero, Cliente.Id AS Cliente_Id, Cliente.Nome AS Cliente_Nome,
+               Cliente.NomeUsual AS Cliente_NomeUsual, Empresa.Id AS Empresa_Id, PessoaEmpresa.Codigo AS Empresa_Codigo,
+               Empresa.Nome AS Empresa_Nome, Empresa.NomeUsual AS Empresa_NomeUsual, Contrato.AprovadoEm,
+               Contrato.Usuario_Id_AprovadoPor AS AprovadoPor_Id, Usuarios.Nome AS AprovadoPor_Nome,
+               Contrato.TotalContrato, Responsavel.Nome AS Responsavel_Nome, Contrato.StatusContrato,
+               CAST(Contrato.TipoContrato AS CHAR) AS TipoContrato
+          FROM Contrato
+          LEFT JOIN Pessoa Cliente ON Cliente.Id = Contrato.Pessoa_Id_Cliente
+          LEFT JOIN Pessoa Empresa ON Empresa.Id = Contrato.Pessoa_Id_Empresa
+          LEFT JOIN PessoaEmpresa ON PessoaEmpresa.Pessoa_Id = Empresa.Id
+          LEFT JOIN Seccionamento Responsavel ON Responsavel.Id = Contrato.Seccionamento_Id_Responsavel
+          LEFT JOIN Usuarios ON Usuarios.IdUser = Contrato.Usuario_Id_AprovadoPor
+         WHERE )") + Condicao + QStringLiteral(" ORDER BY Contrato.Id"),
+                       Binds);
+}
+
+} // namespace requisicoes
+
 std::unique_ptr<TKyZReadOnlyQuery> ContratosPorNumero(SqlConnection& Conexao, const QString& Numero,
                                                       const QStringList& Tipos, const QStringList& Situacoes,
                                                       const QString& Filtro)
@@ -246,21 +270,12 @@ std::unique_ptr<TKyZReadOnlyQuery> ContratosPorNumero(SqlConnection& Conexao, co
                     + QLatin1Char(')');
     if (!Filtro.trimmed().isEmpty())
         condicao += QStringLiteral(" AND (") + Filtro + QLatin1Char(')');
-    return KyOpenQuery(Conexao, QStringLiteral(R"(
-        SELECT Contrato.Id, Contrato.Numero, Cliente.Id AS Cliente_Id, Cliente.Nome AS Cliente_Nome,
-               Cliente.NomeUsual AS Cliente_NomeUsual, Empresa.Id AS Empresa_Id, PessoaEmpresa.Codigo AS Empresa_Codigo,
-               Empresa.Nome AS Empresa_Nome, Empresa.NomeUsual AS Empresa_NomeUsual, Contrato.AprovadoEm,
-               Contrato.Usuario_Id_AprovadoPor AS AprovadoPor_Id, Usuarios.Nome AS AprovadoPor_Nome,
-               Contrato.TotalContrato, Responsavel.Nome AS Responsavel_Nome, Contrato.StatusContrato,
-               CAST(Contrato.TipoContrato AS CHAR) AS TipoContrato
-          FROM Contrato
-          LEFT JOIN Pessoa Cliente ON Cliente.Id = Contrato.Pessoa_Id_Cliente
-          LEFT JOIN Pessoa Empresa ON Empresa.Id = Contrato.Pessoa_Id_Empresa
-          LEFT JOIN PessoaEmpresa ON PessoaEmpresa.Pessoa_Id = Empresa.Id
-          LEFT JOIN Seccionamento Responsavel ON Responsavel.Id = Contrato.Seccionamento_Id_Responsavel
-          LEFT JOIN Usuarios ON Usuarios.IdUser = Contrato.Usuario_Id_AprovadoPor
-         WHERE )") + condicao + QStringLiteral(" ORDER BY Contrato.Id"),
-                       binds);
+    return abrirContratos(Conexao, condicao, binds);
+}
+
+std::unique_ptr<TKyZReadOnlyQuery> ContratoPorId(SqlConnection& Conexao, int Contrato_Id)
+{
+    return abrirContratos(Conexao, QStringLiteral("Contrato.Id = :Id"), {{"Id", Contrato_Id}});
 }
 
 std::unique_ptr<TKyZReadOnlyQuery> AbrirPassagensRequisicao(SqlConnection& Conexao, int Requisicao_Id)

@@ -98,6 +98,8 @@ TRequisicaoGerada GerarRequisicao(SqlConnection& Conexao, int Contrato_Id, const
 std::unique_ptr<TKyZReadOnlyQuery> ContratosPorNumero(SqlConnection& Conexao, const QString& Numero,
                                                       const QStringList& Tipos, const QStringList& Situacoes,
                                                       const QString& Filtro = QString());
+// The same columns for the contract of that id.
+std::unique_ptr<TKyZReadOnlyQuery> ContratoPorId(SqlConnection& Conexao, int Contrato_Id);
 
 // The tickets a requisition issued, from its four sources: the BP-e tickets and the online items
 // of the sales linked to it, its requisitioned tickets and the tickets issued from its vouchers.
