@@ -243,13 +243,14 @@ INSERT INTO RoDaz.MVDQA50 (Empresa, Codigo, Modelo, Serie, Bilhete, CodAgExt, Co
 SELECT '00001', '00001', LPAD('REQ', 10, ' '), LPAD('1', 5, ' '), v.Bilhete, '0018', '00100', '0010', '0017', '0010',
        '0017', '1', v.Venda, v.Venda, v.Venda, '07:00', '07:00', v.Poltrona, '1', '02', '03', 135.90, 2.80, 6.00, 0,
        0, v.Nome, v.Documento, 'N'
-FROM (SELECT '0000950001' AS Bilhete, '2026-12-02' AS Venda, '30' AS Poltrona, 'GUSTAVO RAMOS' AS Nome,
+FROM (SELECT '0000970001' AS Bilhete, '2026-12-02' AS Venda, '30' AS Poltrona, 'GUSTAVO RAMOS' AS Nome,
              '5.220.114-7' AS Documento
-      UNION ALL SELECT '0000950002', '2026-12-02', '31', 'HELENA PRADO', '3.871.209-5'
-      UNION ALL SELECT '0000950003', '2026-12-09', '30', 'IGOR TEIXEIRA', '6.034.558-1'
-      UNION ALL SELECT '0000950004', '2026-12-12', '32', 'JULIA NOGUEIRA', '2.946.730-8'
-      UNION ALL SELECT '0000950005', '2026-12-12', '33', 'KLEBER FONSECA', '8.115.402-6') AS v
-WHERE NOT EXISTS (SELECT 1 FROM RoDaz.MVDQA50 p WHERE p.Codigo = '00001' AND p.Bilhete = v.Bilhete)
+      UNION ALL SELECT '0000970002', '2026-12-02', '31', 'HELENA PRADO', '3.871.209-5'
+      UNION ALL SELECT '0000970003', '2026-12-09', '30', 'IGOR TEIXEIRA', '6.034.558-1'
+      UNION ALL SELECT '0000970004', '2026-12-12', '32', 'JULIA NOGUEIRA', '2.946.730-8'
+      UNION ALL SELECT '0000970005', '2026-12-12', '33', 'KLEBER FONSECA', '8.115.402-6') AS v
+WHERE NOT EXISTS (SELECT 1 FROM RoDaz.MVDQA50 p
+                  WHERE p.Codigo = '00001' AND p.Modelo = LPAD('REQ', 10, ' ') AND p.Bilhete = v.Bilhete)
 ORDER BY v.Bilhete;
 
 INSERT INTO qbx.PassagemTemp (Contrato_Id, Requisicao_Id, PassagemRequisitadaItinerario_Id, A50Codigo, A50cEmpresa,
@@ -263,8 +264,9 @@ FROM RoDaz.MVDQA50 p
 JOIN qbx.Contrato c ON c.TipoContrato = 'Passagem Requisitada' AND c.Numero = 2026001
 JOIN qbx.PassagemRequisitadaItinerario i
   ON i.Id = (SELECT MIN(x.Id) FROM qbx.PassagemRequisitadaItinerario x WHERE x.Contrato_Id = c.Id)
-LEFT JOIN qbx.Requisicao r ON r.Numero = '0018000001' AND p.Bilhete IN ('0000950001', '0000950002')
-WHERE p.Codigo = '00001' AND p.Bilhete IN ('0000950001', '0000950002', '0000950003')
+LEFT JOIN qbx.Requisicao r ON r.Numero = '0018000001' AND p.Bilhete IN ('0000970001', '0000970002')
+WHERE p.Codigo = '00001' AND p.Modelo = LPAD('REQ', 10, ' ')
+  AND p.Bilhete IN ('0000970001', '0000970002', '0000970003')
   AND NOT EXISTS (SELECT 1 FROM qbx.PassagemTemp t WHERE t.A50Codigo = p.Codigo AND t.A50cBilhete = p.Bilhete)
 ORDER BY p.Bilhete;
 

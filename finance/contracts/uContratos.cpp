@@ -1,13 +1,28 @@
 #include "uContratos.h"
 
 #include "uAbridores.h"
+#include "uCadRequisicao.h"
+#include "uConsRequisicao.h"
 #include "uContAtendimentoTerceiros.h"
 #include "uContClienteDesconto.h"
 #include "uContPassagemRequisitada.h"
+#include "uGerarReqPas.h"
+#include "uPassRequisitadaProcessar.h"
+#include "uPassagemRequisitadaPassageiro.h"
+#include "uTransfPasReq.h"
 
 void RegistrarContratos()
 {
     RegistrarAbridor(QStringLiteral("ExibirContAtendimentoTerceiros"), [] { ExibirContAtendimentoTerceiros(); });
     RegistrarAbridor(QStringLiteral("ExibirContPassagemRequisitada"), [] { ExibirContPassagemRequisitada(); });
     RegistrarAbridor(QStringLiteral("ExibirContClienteDesconto"), [] { ExibirContClienteDesconto(); });
+    RegistrarAbridor(QStringLiteral("ExibirCadRequisicao"), [] { ExibirCadRequisicao(); });
+    // The invoice screens open the query with F5 through its opener too.
+    RegistrarAbridor(QStringLiteral("ExibirConsRequisicao"), [] { ExibirConsRequisicao(); });
+    // No menu item leads to these four; they are reached by name.
+    RegistrarAbridor(QStringLiteral("AbrirPassagemRequisitadaPassageiro"),
+                     [] { AbrirPassagemRequisitadaPassageiro(); });
+    RegistrarAbridor(QStringLiteral("ExibirGerarReqPas"), [] { ExibirGerarReqPas(); });
+    RegistrarAbridor(QStringLiteral("AbrirPassRequisitadaProcessar"), [] { AbrirPassRequisitadaProcessar(); });
+    RegistrarAbridor(QStringLiteral("ExibirTransfPasReq"), [] { ExibirTransfPasReq(); });
 }

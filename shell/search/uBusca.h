@@ -343,6 +343,8 @@ public:
     bool RequisitadaFatura(TFatura& Dados, const QString& Filtro);
     // Faturada false: only the requisitions on no invoice.
     bool Requisicao(TRequisicao& Dados, const QString& Filtro, bool Faturada);
+    // The requisitions of requisitioned-ticket contracts by their manual number, on the write connection.
+    bool RequisicaoPassagem(TRequisicao& Dados);
     // Confirmed requisitioned vouchers on no approved invoice; Faturada changes nothing.
     bool AlpRequisitada(TAlpRequisitada& Dados, const QString& Filtro, bool Faturada);
     bool PlanoPagto(TPlanoPagto& Dados, bool Cad);

@@ -231,6 +231,37 @@ void contratos(std::vector<TEntradaBusca>& t)
             },
     });
 
+    // The requisitions of requisitioned-ticket contracts, by their manual number, with their contract's
+    // client, approval and company (the transfer of requisitioned tickets).
+    t.push_back({
+        .Nome = U("RequisicaoPassagem"),
+        .Registro = R_<TRequisicao>(),
+        .Titulo = U("Localizar Requisicao"),
+        .Tabela = U("Requisicao"),
+        .Juncoes = linhas({"JOIN Contrato ON Contrato.Id = Requisicao.Contrato_Id",
+                           "LEFT JOIN Pessoa Cliente ON Cliente.Id = Contrato.Pessoa_Id_Cliente",
+                           "LEFT JOIN Pessoa Empresa ON Empresa.Id = Contrato.Pessoa_Id_Empresa",
+                           "LEFT JOIN PessoaEmpresa ON PessoaEmpresa.Pessoa_Id = Empresa.Id",
+                           "LEFT JOIN Usuarios ON Usuarios.IdUser = Contrato.Usuario_Id_AprovadoPor"}),
+        .Filtro = U("Contrato.TipoContrato = \"Passagem Requisitada\""),
+        .Colunas = {C("Requisicao.Id", ftInteger, 8, "Id"), C("Requisicao.Numero", ftString, 12, "Número"),
+                    C("Requisicao.NumeroManual", ftString, 15, "Número manual"),
+                    C("Cliente.Id", "Cliente_Id", ftInteger, 8, "Cliente"),
+                    C("CONCAT(IFNULL(Cliente.NomeUsual, ''), ' - ', IFNULL(Cliente.Nome, ''))", "Cliente_Nome",
+                      ftString, 30, "Cliente nome")
+                        .naoPesquisavel(),
+                    C("Requisicao.DataEmissao", "Emissao", ftDate, 10, "Data emissão"),
+                    C("Contrato.Numero", "Contrato_Numero", ftInteger, 8, "Contrato"),
+                    C("Contrato.AprovadoEm", "AprovadoEm", ftDateTime, 0, "Aprovado em"),
+                    C("Usuarios.Nome", "AprovadoPor", ftString, 20, "Aprovador por"),
+                    C("PessoaEmpresa.Codigo", "Empresa_Codigo", ftString, 6, "Empresa codigo"),
+                    C("Empresa.Nome", "Empresa_Nome", ftString, 25, "Empresa")},
+        .AbreEm = U("Número manual"),
+        .Comparacao = fcEqual,
+        .Conexao = TConexaoBusca::Escrita,
+        .Preenche = {"Id", "Emissao", "Numero", "NumeroManual"},
+    });
+
     // The voucher's value: an elderly passenger's pays half of the fare less its discounts.
     t.push_back({
         .Nome = U("AlpRequisitada"),
@@ -801,6 +832,11 @@ bool TBusca::RequisitadaFatura(TFatura& Dados, const QString& Filtro)
 bool TBusca::Requisicao(TRequisicao& Dados, const QString& Filtro, bool Faturada)
 {
     return Buscar(Dados, U("Requisicao"), {.Filtro = Filtro, .Opcao = Faturada});
+}
+
+bool TBusca::RequisicaoPassagem(TRequisicao& Dados)
+{
+    return Buscar(Dados, U("RequisicaoPassagem"));
 }
 
 bool TBusca::AlpRequisitada(TAlpRequisitada& Dados, const QString& Filtro, bool Faturada)

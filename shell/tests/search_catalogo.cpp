@@ -179,6 +179,7 @@ TEST_F(CatalogoBuscaTest, EveryMethodResolvesToItsEntry)
         {"Fatura", [&] { TFatura d; return b.Fatura(d, s); }},
         {"RequisitadaFatura", [&] { TFatura d; return b.RequisitadaFatura(d, s); }},
         {"Requisicao", [&] { TRequisicao d; return b.Requisicao(d, s, false); }},
+        {"RequisicaoPassagem", [&] { TRequisicao d; return b.RequisicaoPassagem(d); }},
         {"AlpRequisitada", [&] { TAlpRequisitada d; return b.AlpRequisitada(d, s, false); }},
         {"PlanoPagto", [&] { TPlanoPagto d; return b.PlanoPagto(d, false); }},
         {"Comissao", [&] { TComissao d; return b.Comissao(d); }},

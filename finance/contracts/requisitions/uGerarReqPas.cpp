@@ -1,0 +1,260 @@
+#include "uGerarReqPas.h"
+
+#include "Contratos.h"
+#include "DataModule.h"
+#include "KyDB.h"
+#include "KyDBClient.h"
+#include "KyDBGrid.h"
+#include "KyMessages.h"
+#include "KySessionInfo.h"
+#include "KyStdCtrls.h"
+#include "KywwDBNavigator.h"
+#include "Requisicoes.h"
+#include "uBusca.h"
+#include "uContratoDigitado.h"
+#include "uLayoutPagina.h"
+
+namespace gerarReqPas {
+
+const QString SMarcado = QStringLiteral("Marcado");
+const QString SConfirmaGeracao = QStringLiteral("Deseja confirmar a geração da nova requisição?");
+const QString SConcluido = QStringLiteral("Operação concluída com sucesso.");
+const QString SEmpresaNaoCadastrada = QStringLiteral("Empresa não cadastrada ou indisponível: %s");
+
+} // namespace gerarReqPas
+
+TFGerarReqPas::TFGerarReqPas(QWidget* AOwner) : TFBaseAssMap(AOwner)
+{
+    using K = TKyJvWizardButtonKind;
+    setObjectName(QStringLiteral("FGerarReqPas"));
+    setWindowTitle(QStringLiteral("Gerar requisições para passagens requisitadas"));
+    resize(900, 580);
+    cdsPassagens = new TKyClientDataSet(this);
+    cdsPassagens->setObjectName(QStringLiteral("cdsPassagens"));
+    dtsPassagens = new TKyDataSource(cdsPassagens, this);
+    dtsPassagens->setObjectName(QStringLiteral("dtsPassagens"));
+    cdsPassagens->Criar({{"Marcado", ftBoolean, 0, " X ", 2},
+                         {"Id", ftInteger, 0, nullptr, 0, true, true},
+                         {"Empresa", ftString, 100, "Empresa", 12, false, true},
+                         {"Modelo", ftString, 10, "Modelo", 10, false, true},
+                         {"Serie", ftString, 5, "Série", 5, false, true},
+                         {"Bilhete", ftString, 10, "Bilhete", 11, false, true},
+                         {"Itinerario", ftString, 210, "Itinerário", 30, false, true},
+                         {"Tarifa", ftCurrency, 0, "Tarifa", 8, false, true},
+                         {"Seguro", ftCurrency, 0, "Seguro", 8, false, true},
+                         {"Adicionais", ftCurrency, 0, "Adicionais", 8, false, true},
+                         {"TaxaEmbarque", ftCurrency, 0, "Taxa emb.", 8, false, true},
+                         {"Desconto", ftCurrency, 0, "Desconto", 8, false, true},
+                         {"Acrescimo", ftCurrency, 0, "Acréscimo", 8, false, true},
+                         {"Total", ftCurrency, 0, "Total", 8, false, true},
+                         {"DataVenda", ftDate, 0, "Data venda", 10, false, true},
+                         {"Situacao", ftString, 20, "Situação", 10, false, true}});
+    for (const char* campo : {"Tarifa", "Seguro", "Adicionais", "TaxaEmbarque", "Desconto", "Acrescimo", "Total"})
+        cdsPassagens->FieldByName(QLatin1String(campo)).setDisplayFormat(QStringLiteral("#,##0.00"));
+
+    const auto leitura = [](const char* nome, const char* rotulo, int largura, bool aoLado, TKyEdit** membro) {
+        return TKyLayoutRow{.Kind = ckEdit,
+                            .Name = nome,
+                            .Caption = rotulo,
+                            .Width = largura,
+                            .Beside = aoLado,
+                            .ReadOnly = true,
+                            .TabStop = false,
+                            .Into = membro};
+    };
+    // clang-format off
+    MontarPagina(this, {.Name = "pagMestre", .Title = "Parâmetros",
+        .Subtitle = "Informe os parâmetros para a consulta. Parâmetros não informados serão ignorados.", .Rows = {
+            {.Kind = ckGroup, .Name = "grpContrato", .Caption = "Contrato", .Rows = {
+                {.Kind = ckComboEdit, .Name = "edtContrato_Numero", .Caption = "Número", .Width = 10,
+                 .OnButtonClick = [this](QObject*) { edtContrato_NumeroButtonClick(); }, .DataType = dtInteger,
+                 .OnValidate = [this](QObject*) { edtContrato_NumeroValidate(); }, .Into = &edtContrato_Numero},
+                leitura("edtContrato_Id", "Identificação", 8, true, &edtContrato_Id),
+                leitura("edtCliente_Id", "Cliente", 8, false, &edtCliente_Id),
+                leitura("edtCliente_Nome", nullptr, 0, true, &edtCliente_Nome),
+                leitura("edtEmpresaContrato_Codigo", "Empresa", 8, false, &edtEmpresaContrato_Codigo),
+                leitura("edtEmpresaContrato_Nome", nullptr, 0, true, &edtEmpresaContrato_Nome),
+            }},
+            {.Kind = ckGroup, .Name = "grpPassagem", .Caption = "Passagem", .Rows = {
+                {.Kind = ckComboEdit, .Name = "edtEmpresa_Codigo", .Caption = "Empresa", .Width = 8,
+                 .OnButtonClick = [this](QObject*) { edtEmpresa_CodigoButtonClick(); }, .CharCase = ecUpperCase,
+                 .StrZero = 5, .MaxLength = 5, .OnValidate = [this](QObject*) { edtEmpresa_CodigoValidate(); },
+                 .Into = &edtEmpresa_Codigo},
+                leitura("edtEmpresa_Nome", nullptr, 0, true, &edtEmpresa_Nome),
+                {.Name = "edtModelo", .Caption = "Modelo", .Width = 12, .CharCase = ecUpperCase, .MaxLength = 10,
+                 .Into = &edtModelo},
+                {.Name = "edtSerie", .Caption = "Série", .Width = 7, .Beside = true, .CharCase = ecUpperCase,
+                 .MaxLength = 5, .Into = &edtSerie},
+                {.Name = "edtBilheteInicial", .Caption = "Bilhete inicial", .Width = 12, .Beside = true,
+                 .CharCase = ecUpperCase, .StrZero = 10, .MaxLength = 10, .Into = &edtBilheteInicial},
+                {.Name = "edtBilheteFinal", .Caption = "Bilhete final", .Width = 12, .Beside = true,
+                 .CharCase = ecUpperCase, .StrZero = 10, .MaxLength = 10, .Into = &edtBilheteFinal},
+            }},
+        }});
+    TKywwDBNavigator* nav = nullptr;
+    pagPassagens = MontarPagina(this, {.Name = "pagPassagens", .Title = "Passagens",
+        .Subtitle = "Exibe as passagens requisitadas conforme os parâmetros informados anteriormente.",
+        .VisibleButtons = {K::Back, K::Cancel}, .EnabledButtons = {K::Back, K::Cancel}, .Source = dtsPassagens,
+        .Rows = {
+            {.Kind = ckNavigator, .Name = "navPassagens", .Buttons = {nbsCustom}, .Into = &nav},
+            {.Kind = ckGrid, .Name = "grdPassagens", .Into = &grdPassagens},
+        }});
+    // clang-format on
+    nav->AddButton(QStringLiteral("navTodos"), QStringLiteral("Todos"))->OnClick = [this](QObject*) {
+        MarcarTodos(true);
+    };
+    nav->AddButton(QStringLiteral("navNenhum"), QStringLiteral("Nenhum"))->OnClick = [this](QObject*) {
+        MarcarTodos(false);
+    };
+    nav->AddButton(QStringLiteral("navAtualizar"), QStringLiteral("Atualizar"))->OnClick = [](QObject*) {};
+    nav->AddButton(QStringLiteral("navGerarRequisicao"), QStringLiteral("Gerar requisição"))->OnClick =
+        [this](QObject*) { btnGerarRequisicaoClick(); };
+    grdPassagens->setBooleanFields(grdPassagens->BooleanFields() << gerarReqPas::SMarcado);
+    grdPassagens->setExOptions(grdPassagens->ExOptions() >> dgAllowInsert >> dgAllowDelete);
+}
+
+TFGerarReqPas::~TFGerarReqPas() = default;
+
+TFiltroGeracao TFGerarReqPas::Filtro() const
+{
+    TFiltroGeracao f;
+    f.Contrato_Id = edtContrato_Id->Text().trimmed().isEmpty() ? 0 : edtContrato_Id->AsInteger();
+    f.Empresa = edtEmpresa_Codigo->Text();
+    f.Modelo = edtModelo->Text();
+    f.Serie = edtSerie->Text();
+    f.BilheteInicial = edtBilheteInicial->Text();
+    f.BilheteFinal = edtBilheteFinal->Text();
+    return f;
+}
+
+void TFGerarReqPas::AssistenteActivePageChanging(WizardPage*& ToPage)
+{
+    const bool avancando = Assistente->activePage() == pagMestre && ToPage == pagPassagens;
+    TFBaseAssMap::AssistenteActivePageChanging(ToPage);
+    if (avancando)
+        Listar();
+}
+
+void TFGerarReqPas::Listar()
+{
+    const auto lista = ListarPassagensGeracao(DM->Connection, Filtro());
+    if (lista->IsEmpty())
+        RaiseError(SMsgNenhumRegistro);
+    const DisabledControls quieto(*cdsPassagens);
+    cdsPassagens->EmptyDataSet();
+    static const char* const campos[] = {"Id",         "Empresa",   "Modelo", "Serie",      "Bilhete",
+                                         "Itinerario", "Tarifa",    "Seguro", "Adicionais", "TaxaEmbarque",
+                                         "Desconto",   "Acrescimo", "Total",  "DataVenda",  "Situacao"};
+    for (lista->First(); !lista->Eof(); lista->Next()) {
+        cdsPassagens->Append();
+        cdsPassagens->FieldByName(gerarReqPas::SMarcado).setAsBoolean(false);
+        for (const char* campo : campos)
+            cdsPassagens->ForceValue(QLatin1String(campo), lista->FieldByName(QLatin1String(campo)).Value());
+        cdsPassagens->Post();
+    }
+    cdsPassagens->First();
+}
+
+void TFGerarReqPas::MarcarTodos(bool Marcar)
+{
+    if (!cdsPassagens->Active())
+        return;
+    cdsPassagens->CheckBrowseMode();
+    const DisabledControls quieto(*cdsPassagens, DisabledControls::RestoreCursor);
+    for (cdsPassagens->First(); !cdsPassagens->Eof(); cdsPassagens->Next()) {
+        cdsPassagens->Edit();
+        cdsPassagens->FieldByName(gerarReqPas::SMarcado).setAsBoolean(Marcar);
+        cdsPassagens->Post();
+    }
+}
+
+QList<int> TFGerarReqPas::Marcadas() const
+{
+    QList<int> ids;
+    if (!cdsPassagens->Active())
+        return ids;
+    cdsPassagens->CheckBrowseMode();
+    const DisabledControls quieto(*cdsPassagens, DisabledControls::RestoreCursor);
+    const Field& marcado = cdsPassagens->FieldByName(gerarReqPas::SMarcado);
+    for (cdsPassagens->First(); !cdsPassagens->Eof(); cdsPassagens->Next())
+        if (!marcado.IsNull() && marcado.AsBoolean())
+            ids << cdsPassagens->FieldByName(QStringLiteral("Id")).AsInteger();
+    return ids;
+}
+
+void TFGerarReqPas::btnGerarRequisicaoClick()
+{
+    const int contrato = edtContrato_Id->Text().trimmed().isEmpty() ? 0 : edtContrato_Id->AsInteger();
+    if (contrato <= 0)
+        RaiseControlErrorFmt(edtContrato_Numero, QStringLiteral("O campo '%s' não pode ficar em branco."),
+                             {edtContrato_Numero->LabelCaption()});
+    const QList<int> marcadas = Marcadas();
+    if (MessageDlgDef(gerarReqPas::SConfirmaGeracao, mtConfirmation, {mbYes, mbNo}, mbNo) != mrYes)
+        return;
+    GerarRequisicao(DM->Connection, contrato, GetSession().GetAsString(QStringLiteral("Seccionamento_Codigo")),
+                    marcadas);
+    InfoMsg(gerarReqPas::SConcluido);
+    cdsPassagens->EmptyDataSet();
+    Assistente->setActivePage(pagMestre);
+}
+
+void TFGerarReqPas::mostrarContrato(TKyZReadOnlyQuery* Contrato)
+{
+    const auto texto = [Contrato](const char* campo) {
+        return Contrato ? Contrato->FieldByName(QLatin1String(campo)).AsString() : QString();
+    };
+    if (Contrato)
+        edtContrato_Numero->setText(texto("Numero"));
+    edtContrato_Id->setText(texto("Id"));
+    edtCliente_Id->setText(texto("Cliente_Id"));
+    edtCliente_Nome->setText(texto("Cliente_Nome"));
+    edtEmpresaContrato_Codigo->setText(texto("Empresa_Codigo"));
+    edtEmpresaContrato_Nome->setText(texto("Empresa_NomeUsual"));
+}
+
+void TFGerarReqPas::edtContrato_NumeroButtonClick()
+{
+    TContrato c;
+    if (!GetBusca().Contrato(c, STipoPassagemRequisitada, SContratoAprovado))
+        return;
+    const auto contrato = ContratoPorId(DM->Connection, c.Id);
+    mostrarContrato(contrato->IsEmpty() ? nullptr : contrato.get());
+}
+
+void TFGerarReqPas::edtContrato_NumeroValidate()
+{
+    const QString texto = edtContrato_Numero->Text().trimmed();
+    if (texto.isEmpty()) {
+        mostrarContrato(nullptr);
+        return;
+    }
+    const auto contratos = ContratosPorNumero(DM->Connection, texto, {STipoTerceiros, STipoPassagemRequisitada}, {},
+                                              DM->FiltroSetor(QStringLiteral("Contrato.Seccionamento_Id_Responsavel")));
+    try {
+        EscolherContratoDigitado(*contratos, texto);
+    } catch (...) {
+        mostrarContrato(nullptr);
+        throw;
+    }
+    mostrarContrato(contratos.get());
+}
+
+void TFGerarReqPas::edtEmpresa_CodigoButtonClick()
+{
+    TEmpresa e;
+    if (!GetBusca().Empresa(e, false))
+        return;
+    edtEmpresa_Codigo->setText(e.Codigo);
+    edtEmpresa_Nome->setText(e.NomeUsual);
+}
+
+void TFGerarReqPas::edtEmpresa_CodigoValidate()
+{
+    const QString codigo = edtEmpresa_Codigo->Text().trimmed();
+    edtEmpresa_Nome->setText(codigo.isEmpty() ? QString() : DM->Empresa_NomeUsual(codigo));
+}
+
+TFGerarReqPas* ExibirGerarReqPas()
+{
+    return ShowForm<TFGerarReqPas>(nullptr);
+}

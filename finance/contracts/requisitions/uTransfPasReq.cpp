@@ -1,0 +1,332 @@
+#include "uTransfPasReq.h"
+
+#include "DataModule.h"
+#include "Formats.h"
+#include "KyDB.h"
+#include "KyDBClient.h"
+#include "KyDBGrid.h"
+#include "KyMessages.h"
+#include "KySessionInfo.h"
+#include "KyStdCtrls.h"
+#include "Requisicoes.h"
+#include "uBusca.h"
+#include "uLayoutPagina.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+
+namespace transfPasReq {
+
+const QString SConfirma = QStringLiteral("Deseja confirmar a transferência?");
+const QString SConcluido = QStringLiteral("Operação concluída com sucesso.");
+const QString SEmBranco = QStringLiteral("O campo '%s' não pode ficar em branco.");
+
+QString cabecalho(const QString& Numero, const QString& Cliente)
+{
+    return QStringLiteral("Requisição: ") + Numero + QLatin1Char('\n') + Cliente;
+}
+
+} // namespace transfPasReq
+
+TFTransfPasReq::TFTransfPasReq(QWidget* AOwner) : TFBaseAssMap(AOwner)
+{
+    using K = TKyJvWizardButtonKind;
+    setObjectName(QStringLiteral("FTransfPasReq"));
+    setWindowTitle(QStringLiteral("Transferência de passagens entre requisições"));
+    resize(960, 600);
+    const auto grupo = [this](int g, const char* nome, const char* titulo) {
+        TGrupoRequisicao& r = Grupos[g];
+        const auto leitura = [](const char* nomeCampo, const char* rotulo, int largura, bool aoLado, TKyEdit** membro) {
+            return TKyLayoutRow{.Kind = ckEdit,
+                                .Name = nomeCampo,
+                                .Caption = rotulo,
+                                .Width = largura,
+                                .Beside = aoLado,
+                                .ReadOnly = true,
+                                .TabStop = false,
+                                .Into = membro};
+        };
+        const bool segundo = g == 1;
+        std::vector<TKyLayoutRow> linhas = {
+            {.Kind = ckComboEdit,
+             .Name = segundo ? "edtRequisicao2_Id" : "edtRequisicao1_Id",
+             .Caption = "Identificação",
+             .Width = 10,
+             .OnButtonClick = [this, g](QObject*) { BuscarRequisicao(g); },
+             .DataType = dtInteger,
+             .OnValidate = [this, g](QObject*) { ValidarId(g); },
+             .Into = &r.Id},
+            leitura(segundo ? "edtRequisicao2_NumeroManual" : "edtRequisicao1_NumeroManual", "Número manual", 20, true,
+                    &r.NumeroManual),
+            leitura(segundo ? "edtRequisicao2_Cliente" : "edtRequisicao1_Cliente", "Cliente", 0, false, &r.Cliente),
+            leitura(segundo ? "edtRequisicao2_DataEmissao" : "edtRequisicao1_DataEmissao", "Data emissão", 11, false,
+                    &r.DataEmissao),
+            leitura(segundo ? "edtRequisicao2_Contrato" : "edtRequisicao1_Contrato", "Contrato", 10, true, &r.Contrato),
+            leitura(segundo ? "edtRequisicao2_AprovadoEm" : "edtRequisicao1_AprovadoEm", "Aprovado em", 18, true,
+                    &r.AprovadoEm),
+            leitura(segundo ? "edtRequisicao2_AprovadoPor" : "edtRequisicao1_AprovadoPor", "Aprovado por", 0, true,
+                    &r.AprovadoPor),
+            leitura(segundo ? "edtRequisicao2_Empresa_Id" : "edtRequisicao1_Empresa_Id", "Empresa", 8, false,
+                    &r.Empresa_Id),
+            leitura(segundo ? "edtRequisicao2_Empresa_Nome" : "edtRequisicao1_Empresa_Nome", nullptr, 0, true,
+                    &r.Empresa_Nome),
+        };
+        if (segundo)
+            linhas.push_back({.Kind = ckCheckBox,
+                              .Name = "chkNovaRequisicao",
+                              .Caption = "Nova requisição",
+                              .OnChange = [this](QObject*) { chkNovaRequisicaoClick(); },
+                              .Into = &chkNovaRequisicao});
+        return TKyLayoutRow{.Kind = ckGroup, .Name = nome, .Caption = titulo, .Rows = linhas};
+    };
+    MontarPagina(
+        this,
+        {.Name = "pagMestre",
+         .Title = "Requisicões",
+         .Subtitle = "Seleção das requisições de passagem e com situação normal para troca de passagens. ",
+         .Rows = {grupo(0, "grpRequisicao1", "  1ª Requisição  "), grupo(1, "grpRequisicao2", "  2ª Requisição  ")}});
+
+    pagTransferencia = MontarPagina(this, {.Name = "pagTransferencia",
+                                           .Title = "Transferência",
+                                           .Subtitle = "Tratamento da transferência de passagens entre requisições.",
+                                           .VisibleButtons = {K::Back, K::Finish, K::Cancel},
+                                           .EnabledButtons = {K::Back, K::Finish, K::Cancel}});
+    const auto lista = [this](TKyClientDataSet*& cds, TKyDataSource*& dts, TKyDBGrid*& grade, QLabel*& titulo,
+                              const char* nome) {
+        cds = new TKyClientDataSet(this);
+        cds->setObjectName(QStringLiteral("cds") + QLatin1String(nome));
+        cds->Criar({{"Id", ftInteger, 0, nullptr, 0, true, true},
+                    {"Bilhete", ftString, 250, "Bilhete", 40, false, true},
+                    {"Valor", ftCurrency, 0, "Valor", 8, false, true},
+                    {"Tarifa", ftCurrency, 0, "Tarifa", 8, false, true},
+                    {"Seguro", ftCurrency, 0, "Seguro", 8, false, true},
+                    {"Adicionais", ftCurrency, 0, "Adicionais", 8, false, true},
+                    {"TaxaEmbarque", ftCurrency, 0, "Taxa de embarque", 8, false, true},
+                    {"Desconto", ftCurrency, 0, "Desconto", 8, false, true},
+                    {"Acrescimo", ftCurrency, 0, "Acréscimo", 8, false, true},
+                    {"Tipo", ftString, 20, "Tipo", 10, false, true}});
+        for (const char* campo : {"Valor", "Tarifa", "Seguro", "Adicionais", "TaxaEmbarque", "Desconto", "Acrescimo"})
+            cds->FieldByName(QLatin1String(campo)).setDisplayFormat(QStringLiteral("#,##0.00"));
+        dts = new TKyDataSource(cds, this);
+        dts->setObjectName(QStringLiteral("dts") + QLatin1String(nome));
+        dts->setAutoEdit(false);
+        titulo = new QLabel(pagTransferencia);
+        titulo->setObjectName(QStringLiteral("lbl") + QLatin1String(nome));
+        grade = new TKyDBGrid(pagTransferencia);
+        grade->setObjectName(QStringLiteral("grd") + QLatin1String(nome));
+        grade->setReadOnly(true);
+        grade->setExOptions(grade->ExOptions() >> dgAllowInsert >> dgAllowDelete);
+        grade->setDataSource(dts);
+    };
+    lista(cdsEsquerda, dtsEsquerda, grdEsquerda, lblEsquerda, "Esquerda");
+    lista(cdsDireita, dtsDireita, grdDireita, lblDireita, "Direita");
+    const auto botao = [this](const char* nome, const char* texto, bool paraDireita, bool todos) {
+        auto* b = new TKyButton(pagTransferencia);
+        b->setObjectName(QLatin1String(nome));
+        b->setText(QString::fromUtf8(texto));
+        FEventos.Conectar(b, &QPushButton::clicked, this, [this, paraDireita, todos] { Mover(paraDireita, todos); });
+        return b;
+    };
+    btnMoverEsquerda = botao("btnMoverEsquerda", "Mover para a esquerda", false, false);
+    btnMoverTodosEsquerda = botao("btnMoverTodosEsquerda", "Mover todos para a esquerda", false, true);
+    btnMoverDireita = botao("btnMoverDireita", "Move para a direita", true, false);
+    btnMoverTodosDireita = botao("btnMoverTodosDireita", "Mover todos para a direita", true, true);
+
+    auto* linha = qobject_cast<QBoxLayout*>(pagTransferencia->layout());
+    if (!linha) {
+        linha = new QVBoxLayout(pagTransferencia);
+    }
+    auto* lado = new QHBoxLayout;
+    auto* esquerda = new QVBoxLayout;
+    esquerda->addWidget(lblEsquerda);
+    esquerda->addWidget(grdEsquerda, 1);
+    auto* botoes = new QVBoxLayout;
+    botoes->addStretch(1);
+    for (TKyButton* b : {btnMoverEsquerda, btnMoverTodosEsquerda, btnMoverDireita, btnMoverTodosDireita})
+        botoes->addWidget(b);
+    botoes->addStretch(1);
+    auto* direita = new QVBoxLayout;
+    direita->addWidget(lblDireita);
+    direita->addWidget(grdDireita, 1);
+    // The left list takes half of the width beside the buttons.
+    lado->addLayout(esquerda, 1);
+    lado->addLayout(botoes);
+    lado->addLayout(direita, 1);
+    linha->addLayout(lado, 1);
+
+    FEventos.Ligar(grdEsquerda, &TDBGrid::OnDblClick, [this](TDBGrid&) { Mover(true, false); });
+    FEventos.Ligar(grdDireita, &TDBGrid::OnDblClick, [this](TDBGrid&) { Mover(false, false); });
+    FEventos.Conectar(dtsEsquerda, &DataSource::dataChange, this, [this](Field*) { AtualizarMovimentos(); });
+    FEventos.Conectar(dtsDireita, &DataSource::dataChange, this, [this](Field*) { AtualizarMovimentos(); });
+    Assistente->onFinishButtonClick = [this] { Concluir(); };
+    Grupos[1].NumeroManual->setCharCase(ecUpperCase);
+    AtualizarMovimentos();
+}
+
+bool TFTransfPasReq::NovaRequisicao() const
+{
+    return chkNovaRequisicao->isChecked();
+}
+
+void TFTransfPasReq::mostrar(int Grupo)
+{
+    TGrupoRequisicao& g = Grupos[Grupo];
+    const TRequisicaoTransferencia& d = g.Dados;
+    const bool com = d.Id > 0;
+    if (!(Grupo == 1 && NovaRequisicao()))
+        g.NumeroManual->setText(d.NumeroManual);
+    g.Cliente->setText(d.Cliente);
+    g.DataEmissao->setText(com ? DateToStr(d.DataEmissao) : QString());
+    g.Contrato->setText(d.Contrato_Numero);
+    g.AprovadoEm->setText(com && !d.AprovadoEm.isZero() ? DateTimeToStr(d.AprovadoEm) : QString());
+    g.AprovadoPor->setText(d.AprovadoPor);
+    g.Empresa_Id->setText(com ? QString::number(d.Empresa_Id) : QString());
+    g.Empresa_Nome->setText(d.Empresa_Nome);
+}
+
+void TFTransfPasReq::ValidarId(int Grupo)
+{
+    TGrupoRequisicao& g = Grupos[Grupo];
+    const QString texto = g.Id->Text().trimmed();
+    g.Dados = TRequisicaoTransferencia();
+    if (!texto.isEmpty()) {
+        bool ok = false;
+        const int id = texto.toInt(&ok);
+        if (!ok || !LerRequisicaoTransferencia(DM->Connection, id, g.Dados)) {
+            mostrar(Grupo);
+            RaiseControlErrorFmt(g.Id, SMsgRequisicaoNaoRegistrada, {texto});
+        }
+    }
+    mostrar(Grupo);
+}
+
+void TFTransfPasReq::BuscarRequisicao(int Grupo)
+{
+    TRequisicao r;
+    if (!GetBusca().RequisicaoPassagem(r))
+        return;
+    Grupos[Grupo].Id->setAsInteger(r.Id);
+    ValidarId(Grupo);
+}
+
+void TFTransfPasReq::chkNovaRequisicaoClick()
+{
+    TGrupoRequisicao& g = Grupos[1];
+    const bool nova = NovaRequisicao();
+    g.NumeroManual->setText(QString());
+    g.NumeroManual->setReadOnly(!nova);
+    g.NumeroManual->setFocusPolicy(nova ? Qt::StrongFocus : Qt::NoFocus);
+    g.Id->setEnabled(!nova);
+    if (nova) {
+        g.Id->setText(QString());
+        g.Dados = TRequisicaoTransferencia();
+        mostrar(1);
+    } else {
+        ValidarId(1);
+    }
+}
+
+void TFTransfPasReq::AssistenteActivePageChanging(WizardPage*& ToPage)
+{
+    const bool avancando = Assistente->activePage() == pagMestre && ToPage == pagTransferencia;
+    TFBaseAssMap::AssistenteActivePageChanging(ToPage);
+    if (avancando)
+        PrepararTransferencia();
+}
+
+void TFTransfPasReq::PrepararTransferencia()
+{
+    using namespace transfPasReq;
+    const int id1 = Grupos[0].Id->Text().trimmed().isEmpty() ? 0 : Grupos[0].Id->AsInteger();
+    const int id2 = Grupos[1].Id->Text().trimmed().isEmpty() ? 0 : Grupos[1].Id->AsInteger();
+    if (NovaRequisicao()) {
+        if (id1 <= 0)
+            RaiseError(SMsgDuasRequisicoes);
+        if (Grupos[1].NumeroManual->Text().trimmed().isEmpty())
+            RaiseControlErrorFmt(Grupos[1].NumeroManual, SEmBranco, {Grupos[1].NumeroManual->LabelCaption()});
+    } else {
+        VerificarTransferencia(DM->Connection, id1, id2);
+    }
+    // Both requisitions as they stand now.
+    ValidarId(0);
+    if (!NovaRequisicao())
+        ValidarId(1);
+    carregar(*cdsEsquerda, id1);
+    carregar(*cdsDireita, NovaRequisicao() ? 0 : id2);
+    const TRequisicaoTransferencia& r1 = Grupos[0].Dados;
+    lblEsquerda->setText(cabecalho(NovaRequisicao() ? QString::number(r1.Id) : r1.NumeroManual, r1.Cliente));
+    lblDireita->setText(NovaRequisicao() ? cabecalho(Grupos[1].NumeroManual->Text().trimmed(), r1.Cliente)
+                                         : cabecalho(Grupos[1].Dados.NumeroManual, Grupos[1].Dados.Cliente));
+    AtualizarMovimentos();
+}
+
+void TFTransfPasReq::carregar(TKyClientDataSet& Lista, int Requisicao_Id)
+{
+    const DisabledControls quieto(Lista);
+    Lista.EmptyDataSet();
+    const auto q = ListarPassagensTransferencia(DM->Connection, Requisicao_Id);
+    for (q->First(); !q->Eof(); q->Next()) {
+        Lista.Append();
+        for (const auto& f : Lista.Fields())
+            Lista.ForceValue(*f, q->FieldByName(f->FieldName()).Value());
+        Lista.Post();
+    }
+    Lista.First();
+}
+
+void TFTransfPasReq::Mover(bool ParaDireita, bool Todos)
+{
+    TKyClientDataSet& de = ParaDireita ? *cdsEsquerda : *cdsDireita;
+    TKyClientDataSet& para = ParaDireita ? *cdsDireita : *cdsEsquerda;
+    do {
+        if (!de.Active() || de.IsEmpty())
+            break;
+        para.Append();
+        for (const auto& f : para.Fields())
+            para.ForceValue(*f, de.FieldByName(f->FieldName()).Value());
+        para.Post();
+        de.Delete();
+    } while (Todos);
+    AtualizarMovimentos();
+}
+
+void TFTransfPasReq::AtualizarMovimentos()
+{
+    const auto tem = [](const TKyClientDataSet* l) { return l && l->Active() && !l->IsEmpty(); };
+    btnMoverDireita->setEnabled(tem(cdsEsquerda));
+    btnMoverTodosDireita->setEnabled(tem(cdsEsquerda));
+    btnMoverEsquerda->setEnabled(tem(cdsDireita));
+    btnMoverTodosEsquerda->setEnabled(tem(cdsDireita));
+}
+
+void TFTransfPasReq::Concluir()
+{
+    using namespace transfPasReq;
+    if (MessageDlgDef(SConfirma, mtConfirmation, {mbYes, mbNo}, mbNo) != mrYes)
+        return;
+    const auto ids = [](TKyClientDataSet& l) {
+        QList<int> r;
+        const DisabledControls quieto(l, DisabledControls::RestoreCursor);
+        for (l.First(); !l.Eof(); l.Next())
+            r << l.FieldByName(QStringLiteral("Id")).AsInteger();
+        return r;
+    };
+    TTransferencia t;
+    t.Requisicao1 = Grupos[0].Dados.Id;
+    t.Requisicao2 = NovaRequisicao() ? 0 : Grupos[1].Dados.Id;
+    t.NumeroManualNova = Grupos[1].NumeroManual->Text();
+    t.Seccionamento_Id = GetSession().GetAsInteger(QStringLiteral("Seccionamento_Id"));
+    t.Usuario_Id = GetSession().GetAsInteger(QStringLiteral("Usuario_Id"));
+    t.Esquerda = ids(*cdsEsquerda);
+    t.Direita = ids(*cdsDireita);
+    TransferirPassagens(DM->Connection, t);
+    InfoMsg(SConcluido);
+    cdsEsquerda->EmptyDataSet();
+    cdsDireita->EmptyDataSet();
+    Assistente->setActivePage(pagMestre);
+}
+
+TFTransfPasReq* ExibirTransfPasReq()
+{
+    return ShowForm<TFTransfPasReq>(nullptr);
+}
