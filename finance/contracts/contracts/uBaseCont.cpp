@@ -105,7 +105,7 @@ TFBaseCont::TFBaseCont(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
                  .Beside = true, .Into = &edtDesconto},
                 {.Kind = ckEdit, .Name = "edtTotal", .Field = "Total", .Caption = "Total", .Width = 14, .Beside = true,
                  .ReadOnly = true, .TabStop = false, .Into = &edtTotal},
-            }, .Into = &grpValores},
+            }},
             {.Kind = ckMemo, .Name = "memObs", .Field = "Obs", .Caption = "Observações", .Lines = 4, .Into = &memObs},
         }});
     // clang-format on

@@ -21,7 +21,6 @@ class QAction;
 class TKyDBComboEdit;
 class TKyDBEdit;
 class TKyDBMemo;
-class TKyGroupBox;
 class TKywwDBDateTimePicker;
 
 class TFBaseCont : public TFBaseAssDBMap {
@@ -38,7 +37,6 @@ public:
     TKyDBEdit* edtDesconto = nullptr;
     TKyDBEdit* edtTotal = nullptr;
     TKyDBEdit* edtComplemento = nullptr;
-    TKyGroupBox* grpValores = nullptr;
     TKyDBMemo* memObs = nullptr;
     QAction* mniAprovarContrato = nullptr;
     QAction* mniCancelarContrato = nullptr;

@@ -37,22 +37,16 @@ TFContPassagemRequisitada::TFContPassagemRequisitada(QWidget* AOwner)
     using namespace contPassagemRequisitada;
     setObjectName(QStringLiteral("FContPassagemRequisitada"));
     setWindowTitle(QStringLiteral("Contrato de passagens requisitadas"));
+    setMinimumSize(900, 720);
     pagMestre->setSubtitle(QStringLiteral("Cadastro e manutenção de contrato de passagens requisitadas."));
     pagContrato->setSubtitle(QStringLiteral("Edição do modelo de contrato."));
     edtComplemento->setLabelCaption(QStringLiteral("Complemento (Empenho)"));
     dsAgencia = CriarDetalhe("Agencia", dtsAgencia, QStringLiteral("Contrato_Id"));
 
     // clang-format off
+    // The terms follow the values: the surcharge's and discount's kinds, the agency fee, the
+    // commission and the withholding on one line, the flags on the next.
     MontarPagina(this, {.Name = "pagMestre", .Rows = {
-        {.Kind = ckCheckBox, .Name = "chkAgTurismo", .Field = "AgTurismo", .Caption = "Este cliente é uma agência turismo"},
-        {.Kind = ckCheckBox, .Name = "chkCupomDesctoUnico", .Field = "CupomDesctoUnico",
-         .Caption = "Este cliente só poderá usar requisição com número único", .Beside = true},
-        {.Kind = ckEdit, .Name = "edtNumeroProcesso", .Field = "NumeroProcesso", .Caption = "Nº Processo",
-         .Hint = "Número do processo utilizado por orgãos públicos", .Width = 20},
-        {.Kind = ckCheckBox, .Name = "chkPublico", .Field = "Cliente_ePublico", .Caption = "Público", .Beside = true,
-         .ReadOnly = true, .TabStop = false},
-    }});
-    MontarControles(grpValores, {
         {.Kind = ckComboBox, .Name = "cbxTipoAcrescimo", .Field = "TipoAcrescimo", .Caption = "Tipo de acréscimo",
          .Width = 12, .Items = {"Passagem", "Fatura"}, .Style = csDropDownList, .Into = &cbxTipoAcrescimo},
         {.Kind = ckComboBox, .Name = "cbxTipoDesconto", .Field = "TipoDesconto", .Caption = "Tipo de desconto",
@@ -61,15 +55,23 @@ TFContPassagemRequisitada::TFContPassagemRequisitada(QWidget* AOwner)
         {.Kind = ckEdit, .Name = "edtTaxaAgenciamento", .Field = "TaxaAgenciamento", .Caption = "Tx. agenciamento",
          .Width = 10, .Beside = true},
         {.Kind = ckEdit, .Name = "edtPercentualComissao", .Field = "PercentualComissao", .Caption = "% Comissão",
-         .Width = 10},
+         .Width = 10, .Beside = true},
         {.Kind = ckEdit, .Name = "edtPercentualRetencao", .Field = "PercentualRetencao", .Caption = "% Retenção",
          .Width = 10, .Beside = true},
         {.Kind = ckComboBox, .Name = "cbxTipoCalculoRetencao", .Field = "TipoCalculoRetencao",
          .Caption = "Calcular retenção sobre:", .Width = 14, .Beside = true, .Items = {"Total bruto", "Total líquido"},
          .Style = csDropDownList},
         {.Kind = ckCheckBox, .Name = "chkDeduzirComissaoSobreRetencao", .Field = "DeduzirComissaoSobreRetencao",
-         .Caption = "Deduzir comissão sobre base de calculo da retenção", .Beside = true},
-    }, dtsMestre);
+         .Caption = "Deduzir comissão sobre base de calculo da retenção"},
+        {.Kind = ckCheckBox, .Name = "chkAgTurismo", .Field = "AgTurismo", .Caption = "Este cliente é uma agência turismo",
+         .Beside = true},
+        {.Kind = ckEdit, .Name = "edtNumeroProcesso", .Field = "NumeroProcesso", .Caption = "Nº Processo",
+         .Hint = "Número do processo utilizado por orgãos públicos", .Width = 20},
+        {.Kind = ckCheckBox, .Name = "chkPublico", .Field = "Cliente_ePublico", .Caption = "Público", .Beside = true,
+         .ReadOnly = true, .TabStop = false},
+        {.Kind = ckCheckBox, .Name = "chkCupomDesctoUnico", .Field = "CupomDesctoUnico",
+         .Caption = "Este cliente só poderá usar requisição com número único", .Beside = true},
+    }});
     paginaAntesDoTexto(*this, "pagItinerario");
     pagItinerario = MontarPagina(this, {.Name = "pagItinerario", .Title = "Itinerário",
         .Subtitle = "Define os itinerarios permitidos para o contrato de passagens requisitadas.",
