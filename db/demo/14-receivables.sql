@@ -273,7 +273,7 @@ ORDER BY p.Bilhete;
 -- "Faturamento › Contratos › Passagem requisitada" and "› Cliente com desconto", "Faturas ›
 -- Cadastrar requisições" and "Alp requisitada › Consultar requisições", with the contracts'
 -- commands, the itinerary's value and the requisition's issue date, for the demo profile and the
--- administrator.
+-- administrator's profile.
 INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
 SELECT u.IdUser, 'VRNQ', o.ObjName
 FROM qbx.Usuarios u
@@ -287,6 +287,6 @@ CROSS JOIN (SELECT 'mnucrContasaReceber' AS ObjName UNION ALL SELECT 'mnuNewPass
             UNION ALL SELECT 'actAprovarContClienteDesconto' UNION ALL SELECT 'actCancelarContClienteDesconto'
             UNION ALL SELECT 'actFinalizarContClienteDesconto' UNION ALL SELECT 'actVoltarPendenteContClienteDesconto'
             UNION ALL SELECT 'actAlterarDataEmissaoRequisicao') AS o
-WHERE (u.IdUser = 2 OR u.Login = 'Admin')
+WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
