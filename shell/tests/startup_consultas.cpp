@@ -4,6 +4,7 @@
 #include "Formats.h"
 #include "KyGuiTest.h"
 #include "KyMessageBox.h"
+#include "KyQuery.h"
 
 #include <QDialog>
 #include <QLineEdit>
