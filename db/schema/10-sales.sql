@@ -1283,4 +1283,4 @@ CREATE TABLE IF NOT EXISTS KyPassagem.VendaItemCancelamento (
 ) ENGINE=InnoDB;
 
 ALTER TABLE RoDaz.MVDQA50
-    ADD KEY IF NOT EXISTS IX_MVDQA50_Venda (Venda, TipoBilh);
+    ADD KEY IF NOT EXISTS IX_MVDQA50_VendaTipo (Venda, TipoBilh);

@@ -67,7 +67,7 @@ std::unique_ptr<TKyZReadOnlyQuery> ListarPassagensProcessamento(SqlConnection& C
     return KyOpenQuery(Conexao,
                        QStringLiteral(R"(
         SELECT MVDQA50.*
-          FROM RoDaz.MVDQA50 FORCE INDEX (IX_MVDQA50_Venda)
+          FROM RoDaz.MVDQA50 FORCE INDEX (IX_MVDQA50_VendaTipo)
          WHERE MVDQA50.Venda BETWEEN :Inicial AND :Final AND MVDQA50.TipoBilh = '02'
            AND (:Codigo IS NULL OR MVDQA50.Codigo = :Codigo)
            AND (:Modelo IS NULL OR MVDQA50.Modelo = :Modelo)
