@@ -89,10 +89,11 @@ bool recortado(const QWidget* c, const QWidget* janela)
 const QSet<QString> TitulosDeCampo = {
     QStringLiteral("MotivoBaldeacao_Id"),    QStringLiteral("ViagemPrincipal_Id"),
     QStringLiteral("ViagemPrincipal_Linha"), QStringLiteral("ViagemVinculada_Id"),
-    QStringLiteral("ViagemVinculada_Linha"),
+    QStringLiteral("ViagemVinculada_Linha"), QStringLiteral("Contrato_Id"),
 };
 
-// Menu items whose window carries a title of its own form's rather than the item's caption.
+// Menu items whose window carries a title of its own form's rather than the item's caption (by the
+// item's whole path where one caption stands in two menus).
 const QHash<QString, QString> TitulosProprios = {
     {QStringLiteral("Áreas"), QStringLiteral("Área")},
     {QStringLiteral("Ramais para voip"), QStringLiteral("Ramais para VOIP")},
@@ -128,6 +129,11 @@ const QHash<QString, QString> TitulosProprios = {
     {QStringLiteral("Horário com datas alternadas"), QStringLiteral("Horários com datas alternadas")},
     {QStringLiteral("Consultar horários encomendas"), QStringLiteral("Consultar horários de encomendas")},
     {QStringLiteral("Passagens do horário"), QStringLiteral("Consulta de passagens por horário")},
+    {QStringLiteral("Passagem requisitada"), QStringLiteral("Contrato de passagens requisitadas")},
+    {QStringLiteral("Faturamento › Contratos › Cliente com desconto"),
+     QStringLiteral("Contrato de clientes com descontos")},
+    {QStringLiteral("Cadastrar requisições"), QStringLiteral("Requisições")},
+    {QStringLiteral("Consultar requisições"), QStringLiteral("Consulta requisições")},
     {QStringLiteral("Verificar horários das passagens"), QStringLiteral("Verificar os horários das passagens")},
     {QStringLiteral("Consultar baldeações"), QStringLiteral("Consulta de baldeação")},
     {QStringLiteral("Atendimento à terceiros e parceiros"),
@@ -428,7 +434,7 @@ TEST_F(TelasDemo, CadaJanelaCabeNaTelaMostraSuasLegendasInteirasEAbreSemErro)
         for (QWidget* w : novas) {
             examinar(w, nomeJanela(w));
             if (!entrada.legenda.isEmpty() && dynamic_cast<TFBase*>(w) && w->windowTitle() != entrada.legenda
-                && TitulosProprios.value(entrada.legenda) != w->windowTitle())
+                && TitulosProprios.value(nome, TitulosProprios.value(entrada.legenda)) != w->windowTitle())
                 achados << QStringLiteral("%1: a janela %2 não tem a legenda do menu").arg(nome, nomeJanela(w));
             // The registry's own find dialog, searched by the watcher above.
             if (QAbstractButton* localizar = botaoLocalizar(w)) {

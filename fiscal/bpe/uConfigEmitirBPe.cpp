@@ -482,34 +482,12 @@ void TFConfigEmitirBPe::Limpar(bool Embarques)
 
 void TFConfigEmitirBPe::Linha_CodigoSetText(Field& Sender, const QString& Text)
 {
-    const QString texto = Text.trimmed();
-    if (texto.isEmpty()) {
-        ForceFieldValue(Sender, Variant::null());
-        ResolverHorario();
-        return;
-    }
-    const QString codigo = texto.rightJustified(5, QLatin1Char('0'));
-    if (KyScalar(DM->Connection, QStringLiteral("SELECT COUNT(*) FROM Linha WHERE Codigo = :Codigo"),
-                 {{"Codigo", codigo}})
-            .toInt()
-        == 0)
-        RaiseErrorFmt(QStringLiteral("Linha não cadastrada ou indisponível: %s"), {Variant(codigo)});
-    ForceFieldValue(Sender, Variant(codigo));
-    ResolverHorario();
+    DefinirLinhaCodigoLista(DM->Connection, Sender, Text, [this] { ResolverHorario(); });
 }
 
 void TFConfigEmitirBPe::ResolverHorario()
 {
-    TKyZDataSet& ds = *Horario.DS;
-    ds.ForceValue(QStringLiteral("Horario_Id"), Variant::null());
-    ds.ForceValue(QStringLiteral("Horario_Descricao"), Variant::null());
-    const auto h = ResolverHorarioDesconto(*ds.Connection(), ds.FieldByName(QStringLiteral("Linha_Codigo")).AsString(),
-                                           ds.FieldByName(QStringLiteral("Horario_HoraSaida")).Value(),
-                                           ds.FieldByName(QStringLiteral("Horario_Sentido")).AsString());
-    if (!h)
-        return;
-    ds.ForceValue(QStringLiteral("Horario_Id"), Variant(h->Id));
-    ds.ForceValue(QStringLiteral("Horario_Descricao"), Variant(h->Descricao));
+    ResolverHorarioLista(*Horario.DS);
 }
 
 void TFConfigEmitirBPe::grdEditButtonClick(TLista& L)

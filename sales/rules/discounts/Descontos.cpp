@@ -1,10 +1,12 @@
 #include "Descontos.h"
 
 #include "Field.h"
+#include "KyDBUtils.h"
 #include "KyMessages.h"
 #include "KyQuery.h"
 #include "SqlConnection.h"
 #include "SqlTransaction.h"
+#include "KyZDataSet.h"
 
 const QString SMsgDescontoValorInvalido = QStringLiteral("Valor inválido no campo '%s'");
 
@@ -170,6 +172,37 @@ QString SqlDescricaoConexao(const QString& ColunaConexao)
                " AND Ultimo.Id = (SELECT MAX(Id) FROM HorarioConexaoTrecho WHERE HorarioConexao_Id = %1)),"
                " '? x ?')")
         .arg(ColunaConexao);
+}
+
+void DefinirLinhaCodigoLista(SqlConnection& Conexao, Field& Sender, const QString& Text,
+                             const std::function<void()>& Resolver)
+{
+    const QString texto = Text.trimmed();
+    if (texto.isEmpty()) {
+        ForceFieldValue(Sender, Variant::null());
+        Resolver();
+        return;
+    }
+    const QString codigo = texto.rightJustified(5, QLatin1Char('0'));
+    if (KyScalar(Conexao, QStringLiteral("SELECT COUNT(*) FROM Linha WHERE Codigo = :Codigo"), {{"Codigo", codigo}})
+            .toInt()
+        == 0)
+        RaiseErrorFmt(QStringLiteral("Linha não cadastrada ou indisponível: %s"), {Variant(codigo)});
+    ForceFieldValue(Sender, Variant(codigo));
+    Resolver();
+}
+
+void ResolverHorarioLista(TKyZDataSet& ds)
+{
+    ds.ForceValue(QStringLiteral("Horario_Id"), Variant::null());
+    ds.ForceValue(QStringLiteral("Horario_Descricao"), Variant::null());
+    const auto h = ResolverHorarioDesconto(*ds.Connection(), ds.FieldByName(QStringLiteral("Linha_Codigo")).AsString(),
+                                           ds.FieldByName(QStringLiteral("Horario_HoraSaida")).Value(),
+                                           ds.FieldByName(QStringLiteral("Horario_Sentido")).AsString());
+    if (!h)
+        return;
+    ds.ForceValue(QStringLiteral("Horario_Id"), Variant(h->Id));
+    ds.ForceValue(QStringLiteral("Horario_Descricao"), Variant(h->Descricao));
 }
 
 TItemDesconto ConexaoMatrizDesconto(SqlConnection& Conexao, int HorarioConexao_Id)

@@ -11,12 +11,14 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
 
 class Field;
 class SqlConnection;
+class TKyZDataSet;
 
 // The discount registry's points of variation.
 const TVariacaoRegra& VariacaoDesconto();
@@ -46,6 +48,13 @@ struct TItemDesconto {
 };
 std::optional<TItemDesconto> ResolverHorarioDesconto(SqlConnection& Conexao, const QString& Linha_Codigo,
                                                      const Variant& HoraSaida, const QString& Sentido);
+// A list row's typed line code, zero-filled to five digits and refused when no line has it; an
+// empty text clears it. Resolver then refreshes what the row derives from the line.
+void DefinirLinhaCodigoLista(SqlConnection& Conexao, Field& Sender, const QString& Text,
+                             const std::function<void()>& Resolver);
+// The schedule of a list row (its Linha_Codigo, Horario_HoraSaida and Horario_Sentido) written into
+// its Horario_Id and Horario_Descricao, both cleared when none matches.
+void ResolverHorarioLista(TKyZDataSet& ds);
 std::optional<TItemDesconto> ResolverViagemDesconto(SqlConnection& Conexao, const QString& Linha_Codigo,
                                                     const QString& Sentido, const Variant& DataSaida,
                                                     const Variant& HoraSaida);
