@@ -1,7 +1,7 @@
 // Every registered opener's window opened on the demo database on a 1366x768 screen, as the
 // administrator of the first start meets it: the window (and each dialog it opens on the way)
-// lies within the screen, no button caption is cut, no page shows the base form's placeholder
-// texts, a grid starts at its first column and titles its shown columns with labels (also after the
+// lies within the screen, no button caption is cut, no page shows the base form's design-time
+// "Title"/"Subtitle" texts, a grid starts at its first column and titles its shown columns with labels (also after the
 // search of a find dialog on the way), a window opened from the main menu carries the item's
 // caption or its form's own title, and opening it shows no error. A failure names the opener and
 // the window.

@@ -180,8 +180,8 @@ void TFBaseAss::FormDestroy()
 void TFBaseAss::FormShow()
 {
     TFBase::FormShow();
-    // The first page's design texts are placeholders for the form's own: a form that sets none
-    // shows none.
+    // The page's design-time texts "Title" and "Subtitle" stand for the form's own: a form that
+    // sets none shows none.
     for (WizardPage* page : Assistente->pages()) {
         if (page->title() == QLatin1String("Title"))
             page->setTitle(QString());

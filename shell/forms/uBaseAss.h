@@ -96,8 +96,8 @@ public:
     void LimparParametros(QWidget* AParent);
 
     void FormCreate() override;
-    // Pages and buttons brought up to date (a page still showing the placeholder title or
-    // subtitle shows none); a modeless form gives Esc to no button; the help button shows on the
+    // Pages and buttons brought up to date (a page still showing the design-time "Title" or
+    // "Subtitle" shows none); a modeless form gives Esc to no button; the help button shows on the
     // pages that have help.
     void FormShow() override;
     virtual void AssistenteActivePageChanging(WizardPage*& ToPage);

@@ -347,14 +347,19 @@ void TFConsDesconto::edtHoraSaidaButtonClick()
     cbxHorario_Sentido->setText(h.Sentido);
 }
 
-void TFConsDesconto::edtTipoVeiculo_IdButtonClick()
+void BuscarTipoVeiculoLinha(const TKyComboEdit& Linha, TKyComboEdit& Id, TKyEdit& Descricao)
 {
     TTipoVeiculoLinha t;
-    if (!GetBusca().TipoVeiculoLinha(t, edtLinha_Codigo->Text().trimmed()))
+    if (!GetBusca().TipoVeiculoLinha(t, Linha.Text().trimmed()))
         return;
-    edtTipoVeiculo_Id->setText(QString::number(t.TipoVeiculo.Id));
-    edtTipoVeiculo_Descricao->setText(t.TipoVeiculo.Descricao);
-    edtTipoVeiculo_Id->setValidated(true);
+    Id.setText(QString::number(t.TipoVeiculo.Id));
+    Descricao.setText(t.TipoVeiculo.Descricao);
+    Id.setValidated(true);
+}
+
+void TFConsDesconto::edtTipoVeiculo_IdButtonClick()
+{
+    BuscarTipoVeiculoLinha(*edtLinha_Codigo, *edtTipoVeiculo_Id, *edtTipoVeiculo_Descricao);
 }
 
 TFConsDesconto* ExibirConsDesconto()

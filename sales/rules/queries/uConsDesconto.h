@@ -83,3 +83,7 @@ private:
 TFConsDesconto* ExibirConsDesconto();
 // A query of its own, modal, parameters cleared and then filled from a departure.
 void AbrirConsDescontoModal(const TConsDescontoParametros& P);
+
+// The vehicle type chosen among the line's (the search of the line's vehicle types) into its code
+// and description edits, the code marked validated; nothing when the search is cancelled.
+void BuscarTipoVeiculoLinha(const TKyComboEdit& Linha, TKyComboEdit& Id, TKyEdit& Descricao);

@@ -10,6 +10,7 @@
 #include "KyWaitDlg.h"
 #include "uBusca.h"
 #include "uCadDesconto.h"
+#include "uConsDesconto.h"
 #include "uConsHorarioAlvos.h"
 #include "uControlesRotulados.h"
 #include "uLayoutPagina.h"
@@ -580,12 +581,7 @@ void TFConsTarifa::edtLinha_CodigoButtonClick()
 
 void TFConsTarifa::edtTipoVeiculo_IdButtonClick()
 {
-    TTipoVeiculoLinha t;
-    if (!GetBusca().TipoVeiculoLinha(t, edtLinha_Codigo->Text().trimmed()))
-        return;
-    edtTipoVeiculo_Id->setText(QString::number(t.TipoVeiculo.Id));
-    edtTipoVeiculo_Descricao->setText(t.TipoVeiculo.Descricao);
-    edtTipoVeiculo_Id->setValidated(true);
+    BuscarTipoVeiculoLinha(*edtLinha_Codigo, *edtTipoVeiculo_Id, *edtTipoVeiculo_Descricao);
 }
 
 TFConsTarifa* ExibirConsTarifa()
