@@ -796,6 +796,13 @@ TKyLayoutRow LinhaSimNao(TKyLayoutRow Linha, bool Qualquer)
     return Linha;
 }
 
+TKyLayoutRow LinhaLeitura(TKyLayoutRow Linha)
+{
+    Linha.ReadOnly = true;
+    Linha.TabStop = false;
+    return Linha;
+}
+
 std::vector<TKyLayoutRow> JuntarLinhas(std::vector<TKyLayoutRow> A, const std::vector<TKyLayoutRow>& B)
 {
     A.insert(A.end(), B.begin(), B.end());

@@ -238,6 +238,8 @@ std::vector<TKyLayoutRow> LinhasPeriodo(TKyLayoutRow De, TKyLayoutRow Ate);
 // "Sim" and "Não": a drop-down list of 8 characters unless the row is a radio group or says, "Sim"
 // chosen unless Default says. With Qualquer an empty first item stands for either.
 TKyLayoutRow LinhaSimNao(TKyLayoutRow Linha, bool Qualquer = false);
+// A value shown and not typed: read-only and passed over by Tab.
+TKyLayoutRow LinhaLeitura(TKyLayoutRow Linha);
 // The rows of A followed by those of B; the rows of each part in turn.
 std::vector<TKyLayoutRow> JuntarLinhas(std::vector<TKyLayoutRow> A, const std::vector<TKyLayoutRow>& B);
 std::vector<TKyLayoutRow> JuntarLinhas(std::initializer_list<std::vector<TKyLayoutRow>> Partes);

@@ -26,16 +26,6 @@ TFCadProduto::TFCadProduto(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
     setObjectName(QStringLiteral("FCadProduto"));
     setWindowTitle(QStringLiteral("Produtos"));
     setMinimumSize(640, 460);
-    const auto leitura = [](const char* nome, const char* campo, const char* rotulo, int largura, bool beside) {
-        return TKyLayoutRow{.Kind = ckEdit,
-                            .Name = nome,
-                            .Field = campo,
-                            .Caption = rotulo,
-                            .Width = largura,
-                            .Beside = beside,
-                            .ReadOnly = true,
-                            .TabStop = false};
-    };
     // clang-format off
     MontarPagina(this, {.Name = "pagMestre", .Title = "Principal", .Subtitle = "Dados principais do impresso.",
         .Rows = {
@@ -46,14 +36,18 @@ TFCadProduto::TFCadProduto(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
             {.Kind = ckEdit, .Name = "edtDescricao", .Field = "Descricao", .Caption = "Descrição", .Beside = true},
             {.Kind = ckComboEdit, .Name = "edtEmpresa_Codigo", .Field = "Empresa_Codigo", .Caption = "Empresa",
              .Width = 8, .OnButtonClick = [this](QObject*) { edtEmpresa_CodigoButtonClick(); }, .StrZero = 5},
-            leitura("edtEmpresa_Nome", "Empresa_Nome", "Nome da empresa", 0, true),
+            LinhaLeitura({.Name = "edtEmpresa_Nome", .Field = "Empresa_Nome", .Caption = "Nome da empresa",
+                .Beside = true}),
             {.Kind = ckComboEdit, .Name = "edtResponsavel_Id", .Field = "Responsavel_Id", .Caption = "Responsável",
              .Width = 8, .OnButtonClick = [this](QObject*) { edtResponsavel_IdButtonClick(); }},
-            leitura("edtResponsavel_Nome", "Responsavel_Nome", "Nome do responsável", 0, true),
-            leitura("edtResponsavel_CNPJ", "Responsavel_CNPJ", "CNPJ", 18, true),
+            LinhaLeitura({.Name = "edtResponsavel_Nome", .Field = "Responsavel_Nome",
+                .Caption = "Nome do responsável", .Beside = true}),
+            LinhaLeitura({.Name = "edtResponsavel_CNPJ", .Field = "Responsavel_CNPJ", .Caption = "CNPJ",
+                .Width = 18, .Beside = true}),
             {.Kind = ckComboEdit, .Name = "edtEmbalagem_Id", .Field = "Embalagem_Id", .Caption = "Embalagem",
              .Width = 8, .OnButtonClick = [this](QObject*) { edtEmbalagem_IdButtonClick(); }},
-            leitura("edtEmbalagem_Descricao", "Embalagem_Descricao", "Descrição da embalagem", 0, true),
+            LinhaLeitura({.Name = "edtEmbalagem_Descricao", .Field = "Embalagem_Descricao",
+                .Caption = "Descrição da embalagem", .Beside = true}),
             {.Kind = ckComboBox, .Name = "cbxTipo", .Field = "Tipo", .Caption = "Tipo", .Width = 12,
              .Items = {"Impresso", "Malote"}, .Style = csDropDownList},
             {.Kind = ckCheckBox, .Name = "chkNumerado", .Field = "Numerado", .Caption = "Numerado?", .Beside = true},
@@ -73,10 +67,12 @@ TFCadProduto::TFCadProduto(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
             {.Kind = ckComboEdit, .Name = "edtModelo_Codigo", .Field = "Modelo_Codigo", .Caption = "Modelo",
              .Width = 10, .OnButtonClick = [this](QObject*) { edtModelo_CodigoButtonClick(); },
              .CharCase = ecUpperCase},
-            leitura("edtModelo_Descricao", "Modelo_Descricao", "Descrição do modelo", 0, true),
+            LinhaLeitura({.Name = "edtModelo_Descricao", .Field = "Modelo_Descricao",
+                .Caption = "Descrição do modelo", .Beside = true}),
             {.Kind = ckComboEdit, .Name = "edtSerie_Codigo", .Field = "Serie_Codigo", .Caption = "Série", .Width = 10,
              .OnButtonClick = [this](QObject*) { edtSerie_CodigoButtonClick(); }, .CharCase = ecUpperCase},
-            leitura("edtSerie_Descricao", "Serie_Descricao", "Descrição da série", 0, true),
+            LinhaLeitura({.Name = "edtSerie_Descricao", .Field = "Serie_Descricao", .Caption = "Descrição da série",
+                .Beside = true}),
             {.Kind = ckComboBox, .Name = "cbxImpressoTipo", .Field = "Tipo", .Caption = "Tipo", .Width = 12,
              .Items = {"Passagem", "Rmd", "Alp"}, .Style = csDropDownList},
             {.Kind = ckComboBox, .Name = "cbxSubTipo", .Field = "SubTipo", .Caption = "Sub-tipo", .Width = 20,

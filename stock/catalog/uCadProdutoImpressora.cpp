@@ -284,26 +284,19 @@ TFCadProdutoImpressoraDlg::TFCadProdutoImpressoraDlg(QWidget* AOwner) : TFBaseDl
 void TFCadProdutoImpressoraDlg::Montar(TKyDataSource* Linha)
 {
     FLinha = dynamic_cast<TKyZDataSet*>(Linha->DataSet());
-    const auto leitura = [](const char* nome, const char* campo, const char* rotulo, int largura, bool beside) {
-        return TKyLayoutRow{.Kind = ckEdit,
-                            .Name = nome,
-                            .Field = campo,
-                            .Caption = rotulo,
-                            .Width = largura,
-                            .Beside = beside,
-                            .ReadOnly = true,
-                            .TabStop = false};
-    };
     // clang-format off
     MontarPagina(this, {.Name = "pagMestre", .Title = "Produtos e impressoras", .Subtitle = "Informe os produtos e "
         "impressoras disponíveis para o terminal de venda.", .Source = Linha, .Rows = {
             {.Kind = ckComboEdit, .Name = "edtProduto_Codigo", .Field = "Produto_Codigo", .Caption = "Produto",
              .Width = 10, .OnButtonClick = [this](QObject*) { edtProduto_CodigoButtonClick(); },
              .CharCase = ecUpperCase, .Into = &edtProduto_Codigo},
-            leitura("edtProduto_Descricao", "Produto_Descricao", "Descrição", 0, true),
-            leitura("edtEmpresa_Codigo", "Empresa_Codigo", "Empresa", 8, false),
-            leitura("edtModeloImpresso_Codigo", "ModeloImpresso_Codigo", "Modelo", 10, true),
-            leitura("edtSerieImpresso_Codigo", "SerieImpresso_Codigo", "Série", 6, true),
+            LinhaLeitura({.Name = "edtProduto_Descricao", .Field = "Produto_Descricao", .Caption = "Descrição",
+                .Beside = true}),
+            LinhaLeitura({.Name = "edtEmpresa_Codigo", .Field = "Empresa_Codigo", .Caption = "Empresa", .Width = 8}),
+            LinhaLeitura({.Name = "edtModeloImpresso_Codigo", .Field = "ModeloImpresso_Codigo", .Caption = "Modelo",
+                .Width = 10, .Beside = true}),
+            LinhaLeitura({.Name = "edtSerieImpresso_Codigo", .Field = "SerieImpresso_Codigo", .Caption = "Série",
+                .Width = 6, .Beside = true}),
             {.Kind = ckComboEdit, .Name = "edtImpressora", .Field = "Impressora", .Caption = "Nome da impressora",
              .OnButtonClick = [this](QObject*) { edtImpressoraButtonClick(); }, .Into = &edtImpressora},
         }});

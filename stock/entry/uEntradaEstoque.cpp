@@ -45,36 +45,33 @@ TFEntradaEstoque::TFEntradaEstoque(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
     setObjectName(QStringLiteral("FEntradaEstoque"));
     setWindowTitle(QStringLiteral("Entrada de estoque"));
     setMinimumSize(760, 480);
-    const auto leitura = [](const char* nome, const char* campo, const char* rotulo, int largura, bool beside) {
-        return TKyLayoutRow{.Kind = ckEdit,
-                            .Name = nome,
-                            .Field = campo,
-                            .Caption = rotulo,
-                            .Width = largura,
-                            .Beside = beside,
-                            .ReadOnly = true,
-                            .TabStop = false};
-    };
     // clang-format off
     MontarPagina(this, {.Name = "pagMestre", .Title = "Principal", .Subtitle = "Informe os dados da entrada de estoque.",
         .Rows = {
-            leitura("edtId", "Id", "Id", 8, false),
+            LinhaLeitura({.Name = "edtId", .Field = "Id", .Caption = "Id", .Width = 8}),
             {.Kind = ckEdit, .Name = "edtNumero", .Field = "Numero", .Caption = "Número", .Width = 14, .Beside = true},
             {.Kind = ckComboEdit, .Name = "edtSeccionamento_Codigo", .Field = "Seccionamento_Codigo",
              .Caption = "Seccionamento", .Width = 8,
              .OnButtonClick = [this](QObject*) { edtSeccionamento_CodigoButtonClick(); }, .StrZero = 4},
-            leitura("edtSeccionamento_Nome", "Seccionamento_Nome", "Nome do seccionamento", 0, true),
+            LinhaLeitura({.Name = "edtSeccionamento_Nome", .Field = "Seccionamento_Nome",
+                .Caption = "Nome do seccionamento", .Beside = true}),
             {.Kind = ckComboEdit, .Name = "edtFornecedor_Id", .Field = "Fornecedor_Id", .Caption = "Fornecedor",
              .Width = 8, .OnButtonClick = [this](QObject*) { edtFornecedor_IdButtonClick(); }},
-            leitura("edtFornecedor_Nome", "Fornecedor_Nome", "Nome do fornecedor", 0, true),
-            leitura("edtDataEntrada", "DataEntrada", "Data da entrada", 11, false),
-            leitura("edtHoraEntrada", "HoraEntrada", "Hora da entrada", 9, true),
-            leitura("edtConfirmada", "Confirmada", "Confirmada?", 8, true),
+            LinhaLeitura({.Name = "edtFornecedor_Nome", .Field = "Fornecedor_Nome", .Caption = "Nome do fornecedor",
+                .Beside = true}),
+            LinhaLeitura({.Name = "edtDataEntrada", .Field = "DataEntrada", .Caption = "Data da entrada", .Width = 11}),
+            LinhaLeitura({.Name = "edtHoraEntrada", .Field = "HoraEntrada", .Caption = "Hora da entrada",
+                .Width = 9, .Beside = true}),
+            LinhaLeitura({.Name = "edtConfirmada", .Field = "Confirmada", .Caption = "Confirmada?", .Width = 8,
+                .Beside = true}),
             {.Kind = ckGroup, .Name = "grpEstorno", .Caption = " Estorno ", .Rows = {
-                leitura("edtEstorno_Data", "Estorno_Data", "Data do estorno", 11, false),
-                leitura("edtEstorno_Hora", "Estorno_Hora", "Hora do estorno", 9, true),
-                leitura("edtEstorno_Usuario", "Estorno_Usuario", "Usuário que estornou", 0, true),
-                leitura("edtEstorno_Obs", "Estorno_Obs", "Motivo do estorno", 0, false),
+                LinhaLeitura({.Name = "edtEstorno_Data", .Field = "Estorno_Data", .Caption = "Data do estorno",
+                    .Width = 11}),
+                LinhaLeitura({.Name = "edtEstorno_Hora", .Field = "Estorno_Hora", .Caption = "Hora do estorno",
+                    .Width = 9, .Beside = true}),
+                LinhaLeitura({.Name = "edtEstorno_Usuario", .Field = "Estorno_Usuario",
+                    .Caption = "Usuário que estornou", .Beside = true}),
+                LinhaLeitura({.Name = "edtEstorno_Obs", .Field = "Estorno_Obs", .Caption = "Motivo do estorno"}),
             }},
         }});
     // clang-format on

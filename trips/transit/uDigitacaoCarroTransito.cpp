@@ -59,17 +59,6 @@ TFDigitacaoCarroTransito::TFDigitacaoCarroTransito(QWidget* AOwner) : TFBaseAssM
     setWindowTitle(QStringLiteral("Digitar carro em trânsito"));
     resize(720, 520);
     using K = TKyJvWizardButtonKind;
-    const auto leitura = [](const char* nome, const char* legenda, int largura, TKyEdit** into, bool ao_lado = true,
-                            TKyDataType tipo = dtString) {
-        return TKyLayoutRow{.Name = nome,
-                            .Caption = legenda,
-                            .Width = largura,
-                            .Beside = ao_lado,
-                            .ReadOnly = true,
-                            .TabStop = false,
-                            .DataType = tipo,
-                            .Into = into};
-    };
 
     // clang-format off
     MontarPagina(this, {.Name = "pagMestre", .Title = "Principal",
@@ -79,32 +68,40 @@ TFDigitacaoCarroTransito::TFDigitacaoCarroTransito(QWidget* AOwner) : TFBaseAssM
             {.Kind = ckGroup, .Caption = " Viagem ", .Rows = {
                 {.Kind = ckComboEdit, .Name = "edtViagem_VizoViagem", .Caption = "Nº do vizo", .Width = 8,
                  .DataType = dtInteger, .Into = &edtViagem_VizoViagem},
-                leitura("edtLinha_Codigo", "Linha", 6, &edtLinha_Codigo),
-                leitura("edtLinha_Tipo", "Tipo", 12, &edtLinha_Tipo),
-                leitura("edtViagem_DataSaida", "Data saída", 10, &edtViagem_DataSaida, false, dtDate),
-                leitura("edtViagem_HoraSaida", "Hora saída", 6, &edtViagem_HoraSaida, true, dtShortTime),
-                leitura("edtViagem_Intermediaria", "Intermediária?", 6, &edtViagem_Intermediaria),
-                leitura("edtViagem_Descricao", "Itinerário", 40, &edtViagem_Descricao, false),
-                leitura("edtEmpresa", "Empresa", 18, &edtEmpresa, false),
-                leitura("edtCategoria", "Categoria", 20, &edtCategoria),
+                LinhaLeitura({.Name = "edtLinha_Codigo", .Caption = "Linha", .Width = 6, .Beside = true,
+                    .Into = &edtLinha_Codigo}),
+                LinhaLeitura({.Name = "edtLinha_Tipo", .Caption = "Tipo", .Width = 12, .Beside = true,
+                    .Into = &edtLinha_Tipo}),
+                LinhaLeitura({.Name = "edtViagem_DataSaida", .Caption = "Data saída", .Width = 10,
+                    .DataType = dtDate, .Into = &edtViagem_DataSaida}),
+                LinhaLeitura({.Name = "edtViagem_HoraSaida", .Caption = "Hora saída", .Width = 6, .Beside = true,
+                    .DataType = dtShortTime, .Into = &edtViagem_HoraSaida}),
+                LinhaLeitura({.Name = "edtViagem_Intermediaria", .Caption = "Intermediária?", .Width = 6,
+                    .Beside = true, .Into = &edtViagem_Intermediaria}),
+                LinhaLeitura({.Name = "edtViagem_Descricao", .Caption = "Itinerário", .Width = 40,
+                    .Into = &edtViagem_Descricao}),
+                LinhaLeitura({.Name = "edtEmpresa", .Caption = "Empresa", .Width = 18, .Into = &edtEmpresa}),
+                LinhaLeitura({.Name = "edtCategoria", .Caption = "Categoria", .Width = 20, .Beside = true,
+                    .Into = &edtCategoria}),
             }},
             {.Kind = ckGroup, .Caption = " Seccionamento ", .Rows = {
                 {.Kind = ckComboEdit, .Name = "edtSeccionamento_Codigo", .Caption = "Código", .Width = 6,
                  .StrZero = 4, .Into = &edtSeccionamento_Codigo},
-                leitura("edtSeccionamento_Nome", "Nome", 0, &edtSeccionamento_Nome),
+                LinhaLeitura({.Name = "edtSeccionamento_Nome", .Caption = "Nome", .Beside = true,
+                    .Into = &edtSeccionamento_Nome}),
             }},
         }});
 
     // The arrival and the departure: the scale's crew and vehicle, and the times the agent types.
-    const auto grupo = [&leitura](const char* titulo, const char* motorista, const char* cobrador,
-                                  const char* veiculo, const char* placa, const char* data, const char* hora,
-                                  const char* dica, TKyEdit** Motorista, TKyEdit** Cobrador, TKyEdit** Veiculo,
-                                  TKyEdit** Placa, TKyEdit** Data, TKyEdit** Hora) {
+    const auto grupo = [](const char* titulo, const char* motorista, const char* cobrador,
+                          const char* veiculo, const char* placa, const char* data, const char* hora,
+                          const char* dica, TKyEdit** Motorista, TKyEdit** Cobrador, TKyEdit** Veiculo,
+                          TKyEdit** Placa, TKyEdit** Data, TKyEdit** Hora) {
         return TKyLayoutRow{.Kind = ckGroup, .Caption = titulo, .Rows = {
-            leitura(motorista, "Motorista", 50, Motorista, false),
-            leitura(cobrador, "Cobrador", 40, Cobrador, false),
-            leitura(veiculo, "Veículo", 8, Veiculo),
-            leitura(placa, "Placa", 9, Placa),
+            LinhaLeitura({.Name = motorista, .Caption = "Motorista", .Width = 50, .Into = Motorista}),
+            LinhaLeitura({.Name = cobrador, .Caption = "Cobrador", .Width = 40, .Into = Cobrador}),
+            LinhaLeitura({.Name = veiculo, .Caption = "Veículo", .Width = 8, .Beside = true, .Into = Veiculo}),
+            LinhaLeitura({.Name = placa, .Caption = "Placa", .Width = 9, .Beside = true, .Into = Placa}),
             {.Name = data, .Caption = "Data", .Width = 10, .DataType = dtDate, .Into = Data},
             {.Name = hora, .Caption = "Hora", .Hint = dica, .Width = 6, .Beside = true, .DataType = dtShortTime,
              .Into = Hora},
@@ -137,7 +134,8 @@ TFDigitacaoCarroTransito::TFDigitacaoCarroTransito(QWidget* AOwner) : TFBaseAssM
         .Subtitle = "Informe os dados adicionais e confirme.",
         .VisibleButtons = {K::Back, K::Next, K::Finish, K::Cancel}, .EnabledButtons = {K::Back, K::Finish, K::Cancel},
         .Rows = JuntarLinhas({
-            {leitura("edtProximaParada", "Próxima parada", 40, &edtProximaParada, false)},
+            {LinhaLeitura({.Name = "edtProximaParada", .Caption = "Próxima parada", .Width = 40,
+                .Into = &edtProximaParada})},
             LinhasCodigoNome(codigo("edtResponsavel1_Codigo", "Responsável 1", 8, dtString, &edtResponsavel1_Codigo),
                              "edtResponsavel1_Nome", &edtResponsavel1_Nome),
             LinhasCodigoNome(codigo("edtResponsavel2_Codigo", "Responsável 2 (opcional)", 8, dtString,

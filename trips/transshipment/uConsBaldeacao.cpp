@@ -86,15 +86,6 @@ void TFConsBaldeacao::MontarParametros()
     pagMestre->setVisibleButtons({K::Back, K::Next, K::Cancel});
     pagMestre->setEnabledButtons({K::Next, K::Cancel});
 
-    const auto leitura = [](const char* nome, const char* rotulo, int largura, TKyEdit** into) {
-        return TKyLayoutRow{.Name = nome,
-                            .Caption = rotulo,
-                            .Width = largura,
-                            .Beside = true,
-                            .ReadOnly = true,
-                            .TabStop = false,
-                            .Into = into};
-    };
     // clang-format off
     MontarControles(pagMestre, {
         {.Kind = ckGroup, .Caption = "Data baldeação", .Width = 28, .Rows = LinhasPeriodo(
@@ -109,8 +100,10 @@ void TFConsBaldeacao::MontarParametros()
         {.Kind = ckGroup, .Caption = "Veículo", .Rows = {
             {.Kind = ckComboEdit, .Name = "edtVeiculo_Codigo", .Caption = "Código", .Width = 8,
              .Into = &edtVeiculo_Codigo},
-            leitura("edtVeiculo_Placa", "Placa", 10, &edtVeiculo_Placa),
-            leitura("edtVeiculo_Empresa", "Empresa", 25, &edtVeiculo_Empresa),
+            LinhaLeitura({.Name = "edtVeiculo_Placa", .Caption = "Placa", .Width = 10, .Beside = true,
+                .Into = &edtVeiculo_Placa}),
+            LinhaLeitura({.Name = "edtVeiculo_Empresa", .Caption = "Empresa", .Width = 25, .Beside = true,
+                .Into = &edtVeiculo_Empresa}),
             {.Kind = ckComboBox, .Name = "cbxTipoVeiculo", .Caption = "Tipo de veículo", .Width = 12, .Beside = true,
              .Items = {"", "Rodoviário", "Encomenda"}, .Style = csDropDownList, .Into = &cbxTipoVeiculo},
         }},

@@ -50,16 +50,6 @@ TFConsRequisicao::~TFConsRequisicao()
 
 void TFConsRequisicao::criarParametros()
 {
-    const auto leitura = [](const char* nome, const char* rotulo, int largura, bool aoLado, TKyEdit** membro) {
-        return TKyLayoutRow{.Kind = ckEdit,
-                            .Name = nome,
-                            .Caption = rotulo,
-                            .Width = largura,
-                            .Beside = aoLado,
-                            .ReadOnly = true,
-                            .TabStop = false,
-                            .Into = membro};
-    };
     // clang-format off
     MontarPagina(this, {.Name = "pagMestre", .Title = "Parâmetros",
         .Subtitle = "Informe os parâmetros da consulta para ver os resultados", .Rows = JuntarLinhas({
@@ -75,13 +65,18 @@ void TFConsRequisicao::criarParametros()
                 {.Kind = ckComboEdit, .Name = "edtContrato_Numero", .Caption = "Número", .Width = 10,
                  .OnButtonClick = [this](QObject*) { edtContrato_NumeroButtonClick(); }, .DataType = dtInteger,
                  .OnValidate = [this](QObject*) { edtContrato_NumeroValidate(); }, .Into = &edtContrato_Numero},
-                leitura("edtContrato_Id", "Identificação", 8, true, &edtContrato_Id),
-                leitura("edtContrato_AprovadoEm", "Aprovado em", 18, true, &edtContrato_AprovadoEm),
-                leitura("edtContrato_AprovadoPor", "Aprovado por", 0, true, &edtContrato_AprovadoPor),
-                leitura("edtContrato_Cliente_Id", "Cliente", 8, false, &edtContrato_Cliente_Id),
-                leitura("edtContrato_Cliente_Nome", nullptr, 0, true, &edtContrato_Cliente_Nome),
-                leitura("edtContrato_Empresa_Id", "Empresa", 8, false, &edtContrato_Empresa_Id),
-                leitura("edtContrato_Empresa_Nome", nullptr, 0, true, &edtContrato_Empresa_Nome),
+                LinhaLeitura({.Name = "edtContrato_Id", .Caption = "Identificação", .Width = 8, .Beside = true,
+                    .Into = &edtContrato_Id}),
+                LinhaLeitura({.Name = "edtContrato_AprovadoEm", .Caption = "Aprovado em", .Width = 18,
+                    .Beside = true, .Into = &edtContrato_AprovadoEm}),
+                LinhaLeitura({.Name = "edtContrato_AprovadoPor", .Caption = "Aprovado por", .Beside = true,
+                    .Into = &edtContrato_AprovadoPor}),
+                LinhaLeitura({.Name = "edtContrato_Cliente_Id", .Caption = "Cliente", .Width = 8,
+                    .Into = &edtContrato_Cliente_Id}),
+                LinhaLeitura({.Name = "edtContrato_Cliente_Nome", .Beside = true, .Into = &edtContrato_Cliente_Nome}),
+                LinhaLeitura({.Name = "edtContrato_Empresa_Id", .Caption = "Empresa", .Width = 8,
+                    .Into = &edtContrato_Empresa_Id}),
+                LinhaLeitura({.Name = "edtContrato_Empresa_Nome", .Beside = true, .Into = &edtContrato_Empresa_Nome}),
             }}},
             {{.Kind = ckComboBox, .Name = "cbxSituacao", .Caption = "Situação da requisição", .Width = 12,
               .Items = {"Normal", "Cancelada", "Todas"}, .Style = csDropDownList, .Default = 0, .Into = &cbxSituacao}},

@@ -52,16 +52,6 @@ TFGerarReqPas::TFGerarReqPas(QWidget* AOwner) : TFBaseAssMap(AOwner)
     for (const char* campo : {"Tarifa", "Seguro", "Adicionais", "TaxaEmbarque", "Desconto", "Acrescimo", "Total"})
         cdsPassagens->FieldByName(QLatin1String(campo)).setDisplayFormat(QStringLiteral("#,##0.00"));
 
-    const auto leitura = [](const char* nome, const char* rotulo, int largura, bool aoLado, TKyEdit** membro) {
-        return TKyLayoutRow{.Kind = ckEdit,
-                            .Name = nome,
-                            .Caption = rotulo,
-                            .Width = largura,
-                            .Beside = aoLado,
-                            .ReadOnly = true,
-                            .TabStop = false,
-                            .Into = membro};
-    };
     // clang-format off
     MontarPagina(this, {.Name = "pagMestre", .Title = "Parâmetros",
         .Subtitle = "Informe os parâmetros para a consulta. Parâmetros não informados serão ignorados.", .Rows = {
@@ -69,18 +59,20 @@ TFGerarReqPas::TFGerarReqPas(QWidget* AOwner) : TFBaseAssMap(AOwner)
                 {.Kind = ckComboEdit, .Name = "edtContrato_Numero", .Caption = "Número", .Width = 10,
                  .OnButtonClick = [this](QObject*) { edtContrato_NumeroButtonClick(); }, .DataType = dtInteger,
                  .OnValidate = [this](QObject*) { edtContrato_NumeroValidate(); }, .Into = &edtContrato_Numero},
-                leitura("edtContrato_Id", "Identificação", 8, true, &edtContrato_Id),
-                leitura("edtCliente_Id", "Cliente", 8, false, &edtCliente_Id),
-                leitura("edtCliente_Nome", nullptr, 0, true, &edtCliente_Nome),
-                leitura("edtEmpresaContrato_Codigo", "Empresa", 8, false, &edtEmpresaContrato_Codigo),
-                leitura("edtEmpresaContrato_Nome", nullptr, 0, true, &edtEmpresaContrato_Nome),
+                LinhaLeitura({.Name = "edtContrato_Id", .Caption = "Identificação", .Width = 8, .Beside = true,
+                    .Into = &edtContrato_Id}),
+                LinhaLeitura({.Name = "edtCliente_Id", .Caption = "Cliente", .Width = 8, .Into = &edtCliente_Id}),
+                LinhaLeitura({.Name = "edtCliente_Nome", .Beside = true, .Into = &edtCliente_Nome}),
+                LinhaLeitura({.Name = "edtEmpresaContrato_Codigo", .Caption = "Empresa", .Width = 8,
+                    .Into = &edtEmpresaContrato_Codigo}),
+                LinhaLeitura({.Name = "edtEmpresaContrato_Nome", .Beside = true, .Into = &edtEmpresaContrato_Nome}),
             }},
             {.Kind = ckGroup, .Name = "grpPassagem", .Caption = "Passagem", .Rows = {
                 {.Kind = ckComboEdit, .Name = "edtEmpresa_Codigo", .Caption = "Empresa", .Width = 8,
                  .OnButtonClick = [this](QObject*) { edtEmpresa_CodigoButtonClick(); }, .CharCase = ecUpperCase,
                  .StrZero = 5, .MaxLength = 5, .OnValidate = [this](QObject*) { edtEmpresa_CodigoValidate(); },
                  .Into = &edtEmpresa_Codigo},
-                leitura("edtEmpresa_Nome", nullptr, 0, true, &edtEmpresa_Nome),
+                LinhaLeitura({.Name = "edtEmpresa_Nome", .Beside = true, .Into = &edtEmpresa_Nome}),
                 {.Name = "edtModelo", .Caption = "Modelo", .Width = 12, .CharCase = ecUpperCase, .MaxLength = 10,
                  .Into = &edtModelo},
                 {.Name = "edtSerie", .Caption = "Série", .Width = 7, .Beside = true, .CharCase = ecUpperCase,

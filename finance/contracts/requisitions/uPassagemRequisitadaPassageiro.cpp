@@ -40,28 +40,21 @@ TFPassagemRequisitadaPassageiro::TFPassagemRequisitadaPassageiro(QWidget* AOwner
     dtsPassageiro = new TKyDataSource(dsPassageiro, this);
     dtsPassageiro->setObjectName(QStringLiteral("dtsPassageiro"));
 
-    const auto leitura = [](const char* nome, const char* campo, const char* rotulo, int largura, bool aoLado) {
-        return TKyLayoutRow{.Kind = ckEdit,
-                            .Name = nome,
-                            .Field = campo,
-                            .Caption = rotulo,
-                            .Width = largura,
-                            .Beside = aoLado,
-                            .ReadOnly = true,
-                            .TabStop = false};
-    };
     // clang-format off
     MontarPagina(this, {.Name = "pagMestre", .Title = "Contrato",
         .Subtitle = "Localize o contrato e selecione o itinerário para informar os passageiros", .Rows = {
-            leitura("edtId", "Id", "Identificação", 8, false),
-            leitura("edtNumero", "Numero", "Número", 10, true),
-            leitura("edtTipoDocumento", "TipoDocumento_Descricao", "Tipo de documento", 20, true),
-            leitura("edtEmissao", "Emissao", "Emissão", 11, true),
-            leitura("edtAprovadoEm", "AprovadoEm", "Aprovado em", 18, true),
-            leitura("edtTotal", "Total", "Total", 12, true),
-            leitura("edtEmpresa", "Empresa_Nome", "Empresa", 0, false),
-            leitura("edtResponsavel", "Responsavel_Nome", "Responsável", 0, true),
-            leitura("edtCliente", "Cliente_Nome", "Cliente", 0, true),
+            LinhaLeitura({.Name = "edtId", .Field = "Id", .Caption = "Identificação", .Width = 8}),
+            LinhaLeitura({.Name = "edtNumero", .Field = "Numero", .Caption = "Número", .Width = 10, .Beside = true}),
+            LinhaLeitura({.Name = "edtTipoDocumento", .Field = "TipoDocumento_Descricao",
+                .Caption = "Tipo de documento", .Width = 20, .Beside = true}),
+            LinhaLeitura({.Name = "edtEmissao", .Field = "Emissao", .Caption = "Emissão", .Width = 11, .Beside = true}),
+            LinhaLeitura({.Name = "edtAprovadoEm", .Field = "AprovadoEm", .Caption = "Aprovado em", .Width = 18,
+                .Beside = true}),
+            LinhaLeitura({.Name = "edtTotal", .Field = "Total", .Caption = "Total", .Width = 12, .Beside = true}),
+            LinhaLeitura({.Name = "edtEmpresa", .Field = "Empresa_Nome", .Caption = "Empresa"}),
+            LinhaLeitura({.Name = "edtResponsavel", .Field = "Responsavel_Nome", .Caption = "Responsável",
+                .Beside = true}),
+            LinhaLeitura({.Name = "edtCliente", .Field = "Cliente_Nome", .Caption = "Cliente", .Beside = true}),
             {.Kind = ckNavigator, .Name = "navItinerario", .Buttons = {nbsInsert, nbsDelete, nbsRefresh},
              .Source = dtsItinerario, .Into = &navItinerario},
             {.Kind = ckGrid, .Name = "grdItinerario", .Source = dtsItinerario, .Into = &grdItinerario},
