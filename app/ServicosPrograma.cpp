@@ -14,6 +14,7 @@
 #include "uClassificacaoCliente.h"
 #include "uContratos.h"
 #include "uDialogosPassagem.h"
+#include "uTransferirPassagem.h"
 #include "uEstoque.h"
 #include "uEstruturaComercial.h"
 #include "uFerramentasAdministracao.h"
@@ -87,9 +88,10 @@ void RegistrarServicosPrograma()
     // Ticket sales: the ticket confirmation, the main menu's contingency sale among its kinds.
     RegistrarBilhetes();
     // Ticket management: the ticket detail every ticket list opens, the ticket queries; the dialogs
-    // of one ticket that the seat maps and sale screens open.
+    // of one ticket that the seat maps and sale screens open, and the ticket transfer.
     RegistrarGestaoPassagens();
     RegistrarDialogosPassagem();
+    RegistrarTransferenciaPassagem();
     // Pricing and sales rules: the discount rules and the fare and discount queries.
     RegistrarRegras();
     // Electronic fiscal documents: the fiscal registries and the ALP attendance in BP-e contingency.
