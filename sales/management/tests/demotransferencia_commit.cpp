@@ -2,13 +2,17 @@
 // two consecutive tickets from Curitiba to Joinville moved to seats 40 and 41 held by the clerk, the
 // reservation of seat 40 substituted, the child's linked ticket following on seat 40, the holds
 // deleted and the history texts written; a later ticket of the batch failing (its seat taken, its
-// fare under the minimum) or Cancel leaving every row, hold and history as they were.
+// fare under the minimum) or Cancel leaving every row, hold and history as they were; the minimum
+// fare's cases; and two workstations racing for one ticket or one seat while a question is open.
 
 #include "DataModule.h"
 #include "Formats.h"
 #include "KyDmTeste.h"
 #include "KyMarcacaoPoltronaTS.h"
 #include "KyQuery.h"
+#include "KyTestDb.h"
+#include "SqlConnection.h"
+#include "SqlTransaction.h"
 #include "TransferenciaPassagem.h"
 #include "uMotoresVendaTS.h"
 
@@ -229,6 +233,104 @@ TEST_F(DemoTransferenciaTeste, EmbarqueConfiguradoEAtrasoAntesDaTransacao)
         // Put back what a transfer that went through changed.
         KyExecSQL(DM->Connection,
                   QStringLiteral("UPDATE RoDaz.MVDQA50 SET Poltrona = 28 WHERE Bilhete = '0000900042'"));
+        KyExecSQL(DM->Connection, QStringLiteral("DELETE FROM RoDaz.MVDQA90 WHERE Agente = '000003'"));
+    }
+}
+
+TEST_F(DemoTransferenciaTeste, TarifaMinimaDaPartida)
+{
+    // The departure's fare from Curitiba to Joinville in category 03 is 42.40, with no discount.
+    const QString minimo =
+        QStringLiteral("A tarifa da passagem 900042 está menor que o mínimo permitido para este horário.");
+    const struct {
+        const char *tipo, *tarifa;
+        bool direito;
+        std::optional<QString> erro;
+    } casos[] = {
+        {"01", "42.39", false, minimo},       {"01", "42.40", false, std::nullopt},
+        {"01", "30", true, std::nullopt},                                       // the right skips it
+        {"11", "21.20", false, std::nullopt},                                   // a paid elderly ticket pays half
+        {"11", "21.19", false, minimo},       {"06", "1", false, std::nullopt}, // a type that never pays it
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.tipo) + " " + c.tarifa);
+        KyExecSQL(DM->Connection,
+                  QStringLiteral("UPDATE RoDaz.MVDQA50 SET TipoBilh = :T, Tarifa = :V WHERE Bilhete = '0000900042'"),
+                  {{"T", QLatin1String(c.tipo)}, {"V", QLatin1String(c.tarifa)}});
+        const int h = Segurar(44);
+        TTransferencia lote = Transferencia({{.Id = 0, .Bilhete = 900042, .Poltrona = 44, .Semaforo_Id = h}});
+        lote.Direitos.TarifaMaior = c.direito;
+        TTransferenciaPassagem t;
+        EXPECT_EQ(Erro([&] { t.Transferir(lote); }), c.erro);
+        EXPECT_EQ(kyforms::Texto(QStringLiteral("SELECT Poltrona FROM RoDaz.MVDQA50 WHERE Bilhete = '0000900042'")),
+                  c.erro ? QStringLiteral("28") : QStringLiteral("44"));
+        KyExecSQL(DM->Connection,
+                  QStringLiteral("UPDATE RoDaz.MVDQA50 SET Poltrona = 28 WHERE Bilhete = '0000900042'"));
+        KyExecSQL(DM->Connection, QStringLiteral("DELETE FROM RoDaz.MVDQA90 WHERE Agente = '000003'"));
+    }
+    KyExecSQL(DM->Connection,
+              QStringLiteral("UPDATE RoDaz.MVDQA50 SET TipoBilh = '01', Tarifa = 150 WHERE Bilhete = '0000900042'"));
+}
+
+TEST_F(DemoTransferenciaTeste, DuasEstacoesNaMesmaPassagemOuNaMesmaPoltrona)
+{
+    // Half an hour before boarding the clerk is asked whether to go on without the rebooking fee;
+    // while her box is open another workstation moves the same ticket, or takes the same seat.
+    const TDateTime agora = TDateTime::fromQDateTime(QDateTime(amanha.toQDate(), QTime(8, 25)));
+    const struct {
+        const char* nome;
+        int bilhete, poltrona; // what the other workstation moves
+        QString erro;
+    } casos[] = {
+        {"the same ticket to seat 43", 900041, 43,
+         QStringLiteral("A passagem foi alterada por outra operação enquanto a transferência era confirmada.\rConfira "
+                        "os dados e transfira-a novamente.")},
+        {"another ticket to the same seat", 900042, 44, QStringLiteral("44")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const int h44 = Segurar(44);
+        const int outra = c.poltrona == 44 ? h44 : Segurar(c.poltrona);
+        TTransferencia minha = Transferencia({{.Id = 0, .Bilhete = 900041, .Poltrona = 44, .Semaforo_Id = h44}});
+        minha.AlterarPoltrona = false;
+        minha.Direitos.LimiteTempoExcedido = true;
+        TTransferenciaPassagem t;
+        t.Agora = [agora](const QString&) { return agora; };
+        bool semEspera = false;
+        std::optional<QString> daOutra;
+        QString durante;
+        t.Perguntar = [&](const QString&) {
+            // Nothing of this transfer is locked: another connection takes both tickets' rows at once.
+            SqlConnection outraEstacao;
+            outraEstacao.setParams(KyTestDb::instance().tcpParams());
+            outraEstacao.Connect();
+            {
+                SqlTransaction tx(outraEstacao);
+                KyExecSQL(outraEstacao, QStringLiteral("SET SESSION innodb_lock_wait_timeout = 1"));
+                KyOpenQuery(outraEstacao, QStringLiteral("SELECT Id FROM RoDaz.MVDQA50 WHERE Codigo = '00001'"
+                                                         " AND Bilhete IN ('0000900041', '0000900042') FOR UPDATE"));
+                semEspera = true;
+            }
+            // The other workstation's transfer goes through first.
+            TTransferencia dela =
+                Transferencia({{.Id = 0, .Bilhete = c.bilhete, .Poltrona = c.poltrona, .Semaforo_Id = outra}});
+            TTransferenciaPassagem e;
+            daOutra = Erro([&] { e.Transferir(dela); });
+            durante = Estado();
+            return true;
+        };
+        std::optional<QString> erro = Erro([&] { t.Transferir(minha); });
+        EXPECT_TRUE(semEspera);
+        EXPECT_EQ(daOutra, std::nullopt);
+        ASSERT_TRUE(erro.has_value());
+        EXPECT_TRUE(erro->contains(c.erro)) << erro->toStdString();
+        // Nothing of the clerk's transfer was written.
+        EXPECT_EQ(Estado(), durante);
+        // Put back what the other workstation changed.
+        KyExecSQL(DM->Connection,
+                  QStringLiteral("UPDATE RoDaz.MVDQA50 SET Poltrona = IF(Bilhete = '0000900042', 28, 27)"
+                                 " WHERE Codigo = '00001' AND Bilhete IN ('0000900041', '0000900042',"
+                                 " '0000900043')"));
         KyExecSQL(DM->Connection, QStringLiteral("DELETE FROM RoDaz.MVDQA90 WHERE Agente = '000003'"));
     }
 }

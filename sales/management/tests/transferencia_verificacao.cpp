@@ -6,6 +6,7 @@
 #include "dialogos_apoio.h"
 
 #include "CargaTransferencia.h"
+#include "TransferenciaPassagem.h"
 
 namespace dialogosTeste {
 namespace {
@@ -467,6 +468,41 @@ TEST_F(TransferenciaTeste, CadaPoltronaMarcadaAntesDeSerSegura)
     m.MarcacoesNovas = 2;
     EXPECT_EQ(Erro([&] { TCargaTransferencia::VerificarQuota(deficiente, m); }), todas);
     EXPECT_EQ(Erro([&] { TCargaTransferencia::VerificarQuota(pago, m); }), std::nullopt);
+}
+
+TEST_F(TransferenciaTeste, QuandoATarifaMinimaSeAplica)
+{
+    exec({QStringLiteral("INSERT INTO qbx.Parametro (Nome, Valor, Descricao) VALUES"
+                         " ('ModeloPassagemCortesia', 'CORTESIA, CORT2', '')")});
+    using transferenciaPassagem::TTransferenciaPassagem;
+    const struct {
+        const char *tipo, *modelo, *categoria, *nova;
+        bool ro, direito, aplica;
+    } casos[] = {
+        {"01", "BPR", "03", "03", false, false, true},
+        {"01", "BPR", "03", "03", false, true, false}, // the right skips it
+        {"06", "BPR", "03", "03", false, false, false},
+        {"06", " conexao", "03", "03", false, false, true},
+        {"14", "cort2", "03", "03", false, false, true}, // a courtesy model of the list
+        {"13", "CORT", "03", "03", false, false, false},
+        {"11", "BPR", "03", "03", false, false, true},
+        // Inside RO only a better category.
+        {"01", "BPR", "01", "03", true, false, true},
+        {"01", "BPR", "01", "02", true, false, false},
+        {"01", "BPR", "06", "07", true, false, true},
+        {"01", "BPR", "07", "03", true, false, true},
+        {"01", "BPR", "07", "07", true, false, false},
+        {"01", "BPR", "03", "03", true, false, false},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(TTransferenciaPassagem::AplicaTarifaMinima({.TipoBilh = QLatin1String(c.tipo),
+                                                              .Modelo = QLatin1String(c.modelo),
+                                                              .Categoria = QLatin1String(c.categoria),
+                                                              .CategoriaNova = QLatin1String(c.nova),
+                                                              .EstadualRO = c.ro,
+                                                              .TarifaMaior = c.direito}),
+                  c.aplica)
+            << c.tipo << " " << c.modelo << " " << c.categoria << ">" << c.nova << " ro " << c.ro;
 }
 
 } // namespace

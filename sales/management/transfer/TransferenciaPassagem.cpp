@@ -16,6 +16,8 @@
 #include "uParametro.h"
 #include "uRegistros.h"
 
+#include <QHash>
+
 #include <optional>
 
 namespace transferenciaPassagem {
@@ -74,6 +76,8 @@ struct TLida {
     TDateTime Partida, Venda, EmissaoLimite;
     Currency Tarifa;
     int Vinculada_Id = 0;
+    // Situation, trip, stops and seat: what the first pass saw must still stand under the lock.
+    QString Estado;
 };
 
 std::optional<TLida> Ler(const QString& Condicao, const SqlBinds& Binds, bool Travar)
@@ -87,7 +91,10 @@ std::optional<TLida> Ler(const QString& Condicao, const SqlBinds& Binds, bool Tr
                (SELECT L.UF_Id FROM Seccionamento AS S JOIN Localidade AS L ON L.Id = S.Localidade_Id
                  WHERE S.Codigo = P.CodEmb) AS UFEmbarque_Id,
                (SELECT L.UF_Id FROM Seccionamento AS S JOIN Localidade AS L ON L.Id = S.Localidade_Id
-                 WHERE S.Codigo = P.Desemb) AS UFDesembarque_Id
+                 WHERE S.Codigo = P.Desemb) AS UFDesembarque_Id,
+               CONCAT_WS('|', P.SitBilh, P.CodLin, P.Sentido, IFNULL(P.Saida, ''), IFNULL(P.HorInic, ''),
+                         IFNULL(P.Viagem, ''), IFNULL(P.HorPart, ''), P.CodEmb, P.Desemb, IFNULL(P.Poltrona, ''),
+                         P.Tarifa, P.TipoBilh) AS Estado
           FROM RoDaz.MVDQA50 AS P
          WHERE )") + Condicao + (Travar ? QStringLiteral(" FOR UPDATE") : QString()),
                          Binds);
@@ -109,10 +116,37 @@ std::optional<TLida> Ler(const QString& Condicao, const SqlBinds& Binds, bool Tr
     p.Tarifa = q->FieldByName("Tarifa").AsCurrency();
     p.Vinculada_Id = q->FieldByName("Vinculada_Id").AsInteger();
     p.Estadual = q->FieldByName("UFEmbarque_Id").AsString() == q->FieldByName("UFDesembarque_Id").AsString();
+    p.Estado = q->FieldByName("Estado").AsString();
     return p;
 }
 
 } // namespace
+
+bool TTransferenciaPassagem::AplicaTarifaMinima(const TRegraTarifaMinima& r)
+{
+    if (r.TarifaMaior)
+        return false;
+    static const QStringList semMinimo = {QStringLiteral("02"), QStringLiteral("05"), QStringLiteral("06"),
+                                          QStringLiteral("08"), QStringLiteral("09"), QStringLiteral("13"),
+                                          QStringLiteral("14")};
+    const QString modelo = r.Modelo.trimmed();
+    if (semMinimo.contains(r.TipoBilh)) {
+        bool cortesia = false;
+        for (const QString& m :
+             GetParametro().AsString(QStringLiteral("ModeloPassagemCortesia")).split(QLatin1Char(',')))
+            cortesia = cortesia || (!m.trimmed().isEmpty() && m.trimmed().compare(modelo, Qt::CaseInsensitive) == 0);
+        if (modelo.compare(QStringLiteral("CONEXAO"), Qt::CaseInsensitive) != 0 && !cortesia)
+            return false;
+    }
+    if (!r.EstadualRO)
+        return true;
+    // Inside that state only an upgrade of category is checked.
+    static const QStringList inferiores = {QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("05"),
+                                           QStringLiteral("06")};
+    const QString nova = r.CategoriaNova.trimmed();
+    return (inferiores.contains(r.Categoria) && (nova == QStringLiteral("07") || nova == QStringLiteral("03")))
+           || (r.Categoria == QStringLiteral("07") && nova == QStringLiteral("03"));
+}
 
 void TTransferenciaPassagem::Transferir(const TTransferencia& T)
 {
@@ -124,7 +158,8 @@ void TTransferenciaPassagem::Transferir(const TTransferencia& T)
         const std::optional<TLida> l = Ler(
             QStringLiteral("P.Codigo = :Codigo AND P.Modelo = :Modelo AND P.Serie = :Serie AND P.Bilhete = :Bilhete"),
             chave(Bilhete).Binds(), Travar);
-        if (!l)
+        // A ticket cancelled or refunded since it was paired is no longer there to move.
+        if (!l || !l->Estado.startsWith(QStringLiteral("N|")))
             RaiseErrorFmt(SNaoEncontrada, {T.Empresa, T.Modelo, T.Serie, ChavePassagemBilhete(std::int64_t(Bilhete))});
         return *l;
     };
@@ -188,36 +223,34 @@ void TTransferenciaPassagem::Transferir(const TTransferencia& T)
             RaiseError(SEstadual);
         }
     };
-    for (const TPassagemNova& n : T.Passagens)
-        verificar(ler(n.Bilhete, false), n.Bilhete, false);
+    // What the first pass saw of each ticket and of its linked one, by number.
+    QHash<int, QString> vistos;
+    const auto vinculada = [](const TLida& l, bool Travar) {
+        const std::optional<TLida> v = Ler(QStringLiteral("P.Id = :Id"), {{"Id", l.Vinculada_Id}}, Travar);
+        if (!v)
+            RaiseError(SVinculadaNaoEncontrada);
+        return *v;
+    };
+    for (const TPassagemNova& n : T.Passagens) {
+        const TLida l = ler(n.Bilhete, false);
+        verificar(l, n.Bilhete, false);
+        vistos.insert(n.Bilhete,
+                      l.Estado + QLatin1Char('#') + QString::number(l.Vinculada_Id)
+                          + (l.Vinculada_Id > 0 ? QLatin1Char('#') + vinculada(l, false).Estado : QString()));
+    }
 
     const TKySession& s = GetSession();
     const QString funcionario = s.GetAsString("Funcionario_CodigoZVD");
     const QString sentidoCodigo = passagemLegado::SentidoCodigo(p.Sentido);
     const QString modelo = T.Modelo.trimmed();
-    static const QStringList semMinimo = {QStringLiteral("02"), QStringLiteral("05"), QStringLiteral("06"),
-                                          QStringLiteral("08"), QStringLiteral("09"), QStringLiteral("13"),
-                                          QStringLiteral("14")};
+    const bool estadualRO = DM->VerificaEstadualRO(p.Embarque_Codigo, p.Desembarque_Codigo);
     const auto minimoSeAplica = [&](const TLida& l) {
-        if (d.TarifaMaior)
-            return false;
-        if (semMinimo.contains(l.TipoBilh)) {
-            bool cortesia = false;
-            for (const QString& m :
-                 GetParametro().AsString(QStringLiteral("ModeloPassagemCortesia")).split(QLatin1Char(',')))
-                cortesia =
-                    cortesia || (!m.trimmed().isEmpty() && m.trimmed().compare(modelo, Qt::CaseInsensitive) == 0);
-            if (modelo.compare(QStringLiteral("CONEXAO"), Qt::CaseInsensitive) != 0 && !cortesia)
-                return false;
-        }
-        if (!DM->VerificaEstadualRO(p.Embarque_Codigo, p.Desembarque_Codigo))
-            return true;
-        // Inside that state only an upgrade of category is checked.
-        static const QStringList inferiores = {QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("05"),
-                                               QStringLiteral("06")};
-        const QString nova = p.Categoria_Codigo.trimmed();
-        return (inferiores.contains(l.Categ) && (nova == QStringLiteral("07") || nova == QStringLiteral("03")))
-               || (l.Categ == QStringLiteral("07") && nova == QStringLiteral("03"));
+        return TTransferenciaPassagem::AplicaTarifaMinima({.TipoBilh = l.TipoBilh,
+                                                           .Modelo = modelo,
+                                                           .Categoria = l.Categ,
+                                                           .CategoriaNova = p.Categoria_Codigo,
+                                                           .EstadualRO = estadualRO,
+                                                           .TarifaMaior = d.TarifaMaior});
     };
     const TDateTime referencia =
         !p.DataViagem.isZero() && DM->VendaPorDataViagemVigencia(p.DataViagem) ? p.DataViagem.datePart() : TDateTime();
@@ -263,6 +296,14 @@ void TTransferenciaPassagem::Transferir(const TTransferencia& T)
         DM->VerificarPoltrona(v);
 
         const TLida l = ler(n.Bilhete, true);
+        std::optional<TLida> ligada;
+        if (l.Vinculada_Id > 0)
+            ligada = vinculada(l, true);
+        // Another workstation moved, cancelled or unlinked it while the question was open.
+        if (vistos.value(n.Bilhete)
+            != l.Estado + QLatin1Char('#') + QString::number(l.Vinculada_Id)
+                   + (ligada ? QLatin1Char('#') + ligada->Estado : QString()))
+            RaiseError(SAlterada);
         verificar(l, n.Bilhete, true);
 
         // The open reservations of the new seat and stretch give way to the ticket.
@@ -345,11 +386,8 @@ void TTransferenciaPassagem::Transferir(const TTransferencia& T)
         KyExecSQL(DM->Connection, QStringLiteral("DELETE FROM RoDaz.MVDQA90 WHERE Id = :Id"), {{"Id", n.Semaforo_Id}});
 
         // The linked ticket travels on the same seat, with no history of its own.
-        if (l.Vinculada_Id > 0) {
-            if (!Ler(QStringLiteral("P.Id = :Id"), {{"Id", l.Vinculada_Id}}, true))
-                RaiseError(SVinculadaNaoEncontrada);
-            KyExecSQL(DM->Connection, reescrever, valores(l.Vinculada_Id, n.Poltrona));
-        }
+        if (ligada)
+            KyExecSQL(DM->Connection, reescrever, valores(ligada->Id, n.Poltrona));
         if (Cancelado && Cancelado())
             throw EAbort();
     }

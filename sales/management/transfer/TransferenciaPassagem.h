@@ -56,8 +56,23 @@ struct TTransferencia {
     TDireitosTransferencia Direitos;
 };
 
+// What decides whether a ticket moved onto the departure must still pay its minimum fare.
+struct TRegraTarifaMinima {
+    QString TipoBilh{};
+    QString Modelo{};        // as typed
+    QString Categoria{};     // the ticket's
+    QString CategoriaNova{}; // the departure's
+    bool EstadualRO = false; // boarding and alighting both in the state RO
+    bool TarifaMaior = false;
+};
+
 class TTransferenciaPassagem {
 public:
+    // Skipped with the right, for the types that never pay it unless the model is a connection's or
+    // a courtesy one (parameter ModeloPassagemCortesia), and inside the state RO but for a better
+    // category.
+    static bool AplicaTarifaMinima(const TRegraTarifaMinima& Regra);
+
     // The warning question (Yes goes on); the local moment of a section; the wait window's Cancel,
     // asked after each ticket. Unset: the message box, the section's clock on the server, never.
     std::function<bool(const QString& Texto)> Perguntar;
