@@ -37,6 +37,7 @@ namespace transferir_passagem {
 const QString SCancelarOperacao = QStringLiteral("Deseja cancelar esta operação?");
 const QString SBuscandoDados = QStringLiteral("Aguarde enquanto o sistema busca os dados...");
 const QString SGravandoDados = QStringLiteral("Aguarde enquanto o sistema grava os dados...");
+const QString SMarquePoltrona = QStringLiteral("Marque pelo menos %d poltrona(s).");
 
 // A code edit of the schedule dialog the user may not change.
 void travar(TKyComboEdit* Codigo, bool Travado)
@@ -253,7 +254,17 @@ bool TFTransferirPassagem::CarregarPassagem()
         return false;
     FPassagem = *p;
     ConfigurarConsHorario();
-    return FConsHorario->ShowModal() == mrOk;
+    if (cdsPassagem->IsEditing())
+        cdsPassagem->Cancel();
+    cdsPassagem->EmptyDataSet();
+    if (FConsHorario->ShowModal() != mrOk)
+        return false;
+    // A connection's legs close the dialog by themselves: no ticket was paired, nothing is moved.
+    if (cdsPassagem->IsEmpty()) {
+        FConsHorario->DesmarcarPoltronas();
+        return false;
+    }
+    return true;
 }
 
 void TFTransferirPassagem::ConfigurarConsHorario()
@@ -358,6 +369,9 @@ void TFTransferirPassagem::ConfirmarPoltronas()
 
     // Each seat verified again and its hold stamped, then the countdown of the holds.
     const std::vector<TMarcacaoLinha> novas = MarcacoesNovas(*c->FrameVizoPoltrona->cdsMarcacaoNova);
+    // The seats of the chosen departure itself: a connection's legs are not a transfer's target.
+    if (c->EhConexao() || novas.empty())
+        RaiseErrorFmt(SMarquePoltrona, {1});
     const TVerificacaoVenda verificacao(TDateTime(), m.Agencia_Codigo,
                                         GetSession().GetAsString("Funcionario_CodigoZVD"),
                                         c->FrameVizoPoltrona->PodeSobreporReserva);
