@@ -231,4 +231,51 @@ TEST_F(DemoAssistenteTeste, AberturaDasLinhasDeVoucherVaiDiretoAoDialogo)
     EXPECT_EQ(Estado(), antes);
 }
 
+TEST_F(DemoAssistenteTeste, VoltarAosParametrosPerguntaELiberaAsPoltronas)
+{
+    Mensagens caixas;
+    QPointer<TFTransferirPassagem> f(CreateForm<TFTransferirPassagem>());
+    f->show();
+    Processar();
+    for (auto [e, v] : {std::pair{static_cast<TKyEdit*>(f->edtEmpresa_Codigo), "1"}, std::pair{f->edtModelo, "BPR"},
+                        std::pair{f->edtSerie, "1"}, std::pair{f->edtBilheteInicial, "900042"}}) {
+        e->setText(QLatin1String(v));
+        e->Validate();
+    }
+    f->chkAlterarPoltrona->setChecked(true);
+    whenModal([&](QWidget*) {
+        TFConsHorarioDlg* d = f->ConsHorario();
+        d->ckbMostrarTarifa->setChecked(false);
+        d->Assistente->setActivePage(d->pagHorario);
+        Processar();
+        marcar(d, 43);
+        d->Assistente->button(WizardButtonKind::Finish)->click();
+        Processar();
+        if (d->isVisible())
+            d->done(mrCancel);
+    });
+    f->Assistente->selectNextPage();
+    Processar();
+    ASSERT_EQ(f->Assistente->activePage(), f->pagPassagem) << caixas.erros.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(f->pagPassagem->title(), QStringLiteral("Poltrona 43"));
+    const QString segurando = QStringLiteral("SELECT COUNT(*) FROM RoDaz.MVDQA90 WHERE Agente = '000003'");
+    EXPECT_EQ(kyforms::Contar(segurando), 1);
+
+    // No keeps the page and the hold; Yes gives both up.
+    caixas.textos.clear();
+    caixas.respostas = {mrNo, mrYes};
+    f->Assistente->button(WizardButtonKind::Back)->click();
+    Processar();
+    EXPECT_EQ(f->Assistente->activePage(), f->pagPassagem);
+    EXPECT_EQ(kyforms::Contar(segurando), 1);
+    f->Assistente->button(WizardButtonKind::Back)->click();
+    Processar();
+    EXPECT_EQ(caixas.textos, (QStringList{"Deseja cancelar esta operação?", "Deseja cancelar esta operação?"}));
+    EXPECT_EQ(f->Assistente->activePage(), f->pagMestre);
+    EXPECT_EQ(f->pagPassagem->title(), QStringLiteral("Passagem"));
+    EXPECT_EQ(kyforms::Contar(segurando), 0);
+    f->close();
+    Processar();
+}
+
 } // namespace
