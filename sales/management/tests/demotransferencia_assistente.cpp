@@ -4,6 +4,7 @@
 // Finish writing both with the child on 900041's new seat and the reservation of seat 40 giving
 // way; and the voucher lines' opening, which moves on to the dialog at once.
 
+#include "Formats.h"
 #include "KyDmTeste.h"
 #include "KyFormTest.h"
 #include "KyGuiTest.h"
@@ -110,6 +111,9 @@ TEST_F(DemoAssistenteTeste, DuasPassagensParaOutrasPoltronasDoMesmoHorario)
     }
     f->chkAlterarPoltrona->setChecked(true);
     EXPECT_FALSE(f->lblTimerSemaforo->isVisible());
+    // The countdown runs on the wizard's clock.
+    const TDateTime relogio = TDateTime::fromQDateTime(QDateTime(QDate(2031, 1, 5), QTime(10, 0)));
+    f->Relogio = [relogio] { return relogio; };
 
     int marcadas = 0;
     whenModal([&](QWidget* w) {
@@ -152,6 +156,8 @@ TEST_F(DemoAssistenteTeste, DuasPassagensParaOutrasPoltronasDoMesmoHorario)
                                     "Poltrona 41/Confira os dados da passagem e clique em Concluir."}));
     EXPECT_TRUE(f->lblTimerSemaforo->isVisible());
     EXPECT_TRUE(f->TimerSemaforo->isActive());
+    EXPECT_EQ(FormatDateTime(QStringLiteral("dd/mm/yyyy hh:nn:ss"), f->HoraSemaforoFinal()),
+              QStringLiteral("05/01/2031 10:15:00"));
     EXPECT_EQ(f->cdsPassagem->FieldByName("Bilhete").AsInteger(), 900041);
     EXPECT_EQ(f->cdsPassagem->FieldByName("Passageiro_Nome").AsString(), QStringLiteral("JULIANA PRADO"));
     EXPECT_EQ(f->edtLinha->Text(), QStringLiteral("00100"));

@@ -7,6 +7,7 @@
 
 #include "CargaTransferencia.h"
 #include "TransferenciaPassagem.h"
+#include "uTransferirPassagem.h"
 
 namespace dialogosTeste {
 namespace {
@@ -264,6 +265,13 @@ TEST_F(TransferenciaTeste, VendaPendenteEReservaDeVoucher)
               QStringLiteral("O bilhete informado para trasnferência esta sendo usado em uma venda!\rFavor confirmar "
                              "a venda antes de transferir o bilhete informado!"));
     EXPECT_TRUE(TCargaTransferencia::ReservaVoucher(chave));
+    // Written into the wizard by its opener, the refusal reaches the caller and nothing shows.
+    EXPECT_EQ(Erro([] {
+                  AbrirTransferenciaPassagem(QStringLiteral("09911"), QStringLiteral("BPR"), QStringLiteral("1"),
+                                             QStringLiteral("123"));
+              }),
+              QStringLiteral("O bilhete informado para trasnferência esta sendo usado em uma venda!\rFavor confirmar "
+                             "a venda antes de transferir o bilhete informado!"));
 }
 
 TEST_F(TransferenciaTeste, QuantasPoltronasOIntervaloDoImpressoDeixa)
