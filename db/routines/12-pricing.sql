@@ -31,3 +31,9 @@ CREATE OR REPLACE FUNCTION qbx.Func_VendaBilheteFrequencia(pVendaBilhete_Id INT,
     RETURNS INT
     NOT DETERMINISTIC READS SQL DATA
     RETURN EXISTS(SELECT 1 FROM qbx.VendaBilhete WHERE Id = pVendaBilhete_Id AND Confirmado = 1);
+
+-- A new coupon code: six hexadecimal digits in upper case from the server's secure random source
+-- (a code is a bearer credential, so it must not be guessable from earlier ones).
+CREATE OR REPLACE FUNCTION qbx.Func_CalcularCupomDesconto() RETURNS VARCHAR(6)
+    NOT DETERMINISTIC NO SQL
+    RETURN UPPER(HEX(RANDOM_BYTES(3)));

@@ -455,3 +455,109 @@ CREATE TABLE IF NOT EXISTS qbx.DescontoPoltronaCache (
     DataHoraRegistro DATETIME NULL,
     KEY IX_DescontoPoltronaCache_Desconto (Desconto_Id)
 ) ENGINE=InnoDB;
+
+-- The discount coupon whole: its discount and its cap, the purchase conditions the sale side reads,
+-- the time-of-day window, the person, gender and uses it is limited to, and the expiry the
+-- generator writes. A non-agency coupon's code is unique (agency coupons may repeat one), which
+-- the generated column keeps for them alone.
+ALTER TABLE qbx.CupomDesconto
+    ADD COLUMN IF NOT EXISTS Percentagem DECIMAL(14,4) NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS DescontoMaximoPermitido DECIMAL(14,4) NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS ValorMinimoCompra DECIMAL(14,4) NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS QuantidadeMaximaCompras INT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS Observacao VARCHAR(255) NULL,
+    ADD COLUMN IF NOT EXISTS Pessoa_Id INT NULL,
+    ADD COLUMN IF NOT EXISTS DataViagemInicial DATE NULL,
+    ADD COLUMN IF NOT EXISTS DataViagemFinal DATE NULL,
+    ADD COLUMN IF NOT EXISTS HoraVigenciaInicial TIME NOT NULL DEFAULT '00:00:00',
+    ADD COLUMN IF NOT EXISTS HoraVigenciaFinal TIME NOT NULL DEFAULT '00:00:00',
+    ADD COLUMN IF NOT EXISTS QtdDiasEntreIdaeVolta INT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS QtdPoltronaNaViagem INT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS SomentePrimeiraCompra INT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS SomenteUnicaCompra INT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS SomenteCompraCasada INT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS AplicarSobreDescontos INT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS DescontoTotal INT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS VendaEmAberto INT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS GeneroCupom VARCHAR(10) NOT NULL DEFAULT 'Nenhum',
+    ADD COLUMN IF NOT EXISTS QuantidadeMaxima INT NOT NULL DEFAULT 1,
+    ADD COLUMN IF NOT EXISTS QuantidadeMaximaLimite INT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS DataExpiracao DATE NULL,
+    ADD COLUMN IF NOT EXISTS Passagem_Id INT NULL,
+    ADD COLUMN IF NOT EXISTS CupomUnico VARCHAR(30) AS (IF(Emissor = 1, NULL, Cupom)) PERSISTENT,
+    ADD UNIQUE KEY IF NOT EXISTS UK_CupomDesconto_CupomUnico (CupomUnico),
+    ADD KEY IF NOT EXISTS IX_CupomDesconto_DataHoraRegistro (DataHoraRegistro);
+
+-- A coupon's situation history ("Pendente", "Confirmado"), only ever appended to.
+CREATE TABLE IF NOT EXISTS qbx.CupomDescontoSituacao (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    CupomDesconto_Id INT NOT NULL,
+    Situacao VARCHAR(20) NOT NULL,
+    Obs VARCHAR(255) NULL,
+    Usuario_Id INT NULL,
+    DataHoraRegistro DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP,
+    KEY IX_CupomDescontoSituacao_Cupom (CupomDesconto_Id)
+) ENGINE=InnoDB;
+
+-- A coupon's cancellation: one at most.
+CREATE TABLE IF NOT EXISTS qbx.CupomDescontoCancelado (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    CupomDesconto_Id INT NOT NULL,
+    DataHoraRegistro DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP,
+    Usuario_Id INT NULL,
+    Observacao VARCHAR(255) NULL,
+    UNIQUE KEY UK_CupomDescontoCancelado_Cupom (CupomDesconto_Id)
+) ENGINE=InnoDB;
+
+-- Where a coupon may be used: vehicle types, lines, schedules, trips, stretches, seats, and the
+-- agencies with the uses reserved for each. The same type or line twice in one coupon is refused.
+CREATE TABLE IF NOT EXISTS qbx.CupomDescontoCategoria (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    CupomDesconto_Id INT NOT NULL,
+    TipoVeiculo_Id INT NOT NULL,
+    UNIQUE KEY UK_CupomDescontoCategoria (CupomDesconto_Id, TipoVeiculo_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.CupomDescontoLinha (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    CupomDesconto_Id INT NOT NULL,
+    Linha_Id INT NOT NULL,
+    UNIQUE KEY UK_CupomDescontoLinha (CupomDesconto_Id, Linha_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.CupomDescontoHorario (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    CupomDesconto_Id INT NOT NULL,
+    Horario_Id INT NULL,
+    KEY IX_CupomDescontoHorario_Cupom (CupomDesconto_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.CupomDescontoViagem (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    CupomDesconto_Id INT NOT NULL,
+    Viagem_Id INT NULL,
+    KEY IX_CupomDescontoViagem_Cupom (CupomDesconto_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.CupomDescontoItinerario (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    CupomDesconto_Id INT NOT NULL,
+    Seccionamento_Id_Inicial INT NOT NULL,
+    Seccionamento_Id_Final INT NOT NULL,
+    KEY IX_CupomDescontoItinerario_Cupom (CupomDesconto_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.CupomDescontoPoltrona (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    CupomDesconto_Id INT NOT NULL,
+    Poltrona INT NOT NULL,
+    KEY IX_CupomDescontoPoltrona_Cupom (CupomDesconto_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.CupomDescontoAgencia (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    CupomDesconto_Id INT NOT NULL,
+    Seccionamento_Id INT NOT NULL,
+    QuantidadeMaxima INT NOT NULL DEFAULT 0,
+    KEY IX_CupomDescontoAgencia_Cupom (CupomDesconto_Id)
+) ENGINE=InnoDB;

@@ -128,6 +128,12 @@ QByteArray NewProtectionKey()
     return key;
 }
 
+quint32 SecureRandomUniform(quint32 upperBound)
+{
+    ensureSodium();
+    return randombytes_uniform(upperBound);
+}
+
 void WipeSharedText(const QString& text)
 {
     if (!text.isEmpty() && text.data_ptr().isMutable())

@@ -26,6 +26,9 @@ QString ProtectTextWithKey(const QString& plain, const QByteArray& key);
 QString UnprotectTextWithKey(const QString& sealed, const QByteArray& key, bool* ok = nullptr);
 // A new random key of that size.
 QByteArray NewProtectionKey();
+// A number from 0 to upperBound - 1 of the operating system's secure random source, every one as
+// likely (for codes that stand for a credential and must not be foreseen).
+quint32 SecureRandomUniform(quint32 upperBound);
 
 // Overwrites a secret's characters where the text holds its own buffer (a buffer it shares with
 // another string stays for that string's owner) and empties it, so a freed buffer keeps nothing.

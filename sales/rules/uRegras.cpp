@@ -1,7 +1,10 @@
 #include "uRegras.h"
 
 #include "uAbridores.h"
+#include "uCadCupomDesconto.h"
 #include "uCadDesconto.h"
+#include "uConsCupomDesconto.h"
+#include "uCupomDescontoDetalhe.h"
 #include "uConsDesconto.h"
 #include "uConsHorarioAlvos.h"
 #include "uConsHorarioServicos.h"
@@ -27,6 +30,11 @@ public:
     void Abrir(const TConsTarifaParametros& Parametros) override { AbrirConsTarifaModal(Parametros); }
 };
 
+class TCupomDescontoTS : public ICupomDesconto {
+public:
+    void AbrirCupomDesconto(int Id) override { ::AbrirCupomDesconto(Id); }
+};
+
 } // namespace regras
 
 void RegistrarRegras()
@@ -34,6 +42,9 @@ void RegistrarRegras()
     RegistrarAbridor(QStringLiteral("ExibirCadDesconto"), [] { ExibirCadDesconto(); });
     RegistrarAbridor(QStringLiteral("ExibirConsDesconto"), [] { ExibirConsDesconto(); });
     RegistrarAbridor(QStringLiteral("ExibirConsTarifa"), [] { ExibirConsTarifa(); });
+    RegistrarAbridor(QStringLiteral("ExibirFormCadCupomDesconto"), [] { ExibirFormCadCupomDesconto(); });
+    RegistrarAbridor(QStringLiteral("ExibirConsCupomDesconto"), [] { ExibirConsCupomDesconto(); });
+    TServico<ICupomDesconto>::Registrar(std::make_unique<regras::TCupomDescontoTS>());
     TServico<TExibirRegraDesconto>::Registrar(std::make_unique<regras::TExibirRegraDescontoTS>());
     TServico<TAbrirConsDesconto>::Registrar(std::make_unique<regras::TAbrirConsDescontoTS>());
     TServico<TAbrirConsTarifa>::Registrar(std::make_unique<regras::TAbrirConsTarifaTS>());

@@ -81,7 +81,32 @@ void excluirFrequencias(SqlConnection& Conexao, const TVariacaoRegra& V, const c
               id);
 }
 
+QString Texto(const char* texto, const QString& comum)
+{
+    return texto ? QString::fromUtf8(texto) : comum;
+}
+
 } // namespace
+
+QString SituacaoCriacaoRegra(const TVariacaoRegra& V)
+{
+    return Texto(V.SituacaoCriacao, SSituacaoNormal);
+}
+
+QString SituacaoConfirmadaRegra(const TVariacaoRegra& V)
+{
+    return Texto(V.SituacaoConfirmada, SSituacaoNormal);
+}
+
+QString SituacaoPendenteRegra(const TVariacaoRegra& V)
+{
+    return Texto(V.SituacaoPendente, SSituacaoNormal);
+}
+
+QString ObsCriacaoRegra(const TVariacaoRegra& V)
+{
+    return Texto(V.ObsCriacao, SObsCriacao);
+}
 
 int ConfirmadoRegra(SqlConnection& Conexao, const TVariacaoRegra& V, int Regra_Id)
 {
@@ -104,10 +129,13 @@ void VerificarRegraPendente(SqlConnection& Conexao, const TVariacaoRegra& V, int
 void IncluirSituacaoRegra(SqlConnection& Conexao, const TVariacaoRegra& V, int Regra_Id, const QString& Situacao,
                           const QString& Obs, int Usuario_Id)
 {
-    KyExecSQL(Conexao,
-              QStringLiteral("INSERT INTO %1(%2, Situacao, Obs, DataSituacao, HoraSituacao, Usuario_Id)"
-                             " VALUES(:Regra_Id, :Situacao, :Obs, CURRENT_DATE, CURRENT_TIME, :Usuario_Id)")
-                  .arg(Nome(V.TabelaSituacao), Nome(V.ColunaRegra)),
+    const QString sql =
+        V.SituacaoDataHora
+            ? QStringLiteral("INSERT INTO %1(%2, Situacao, Obs, Usuario_Id)"
+                             " VALUES(:Regra_Id, :Situacao, :Obs, :Usuario_Id)")
+            : QStringLiteral("INSERT INTO %1(%2, Situacao, Obs, DataSituacao, HoraSituacao, Usuario_Id)"
+                             " VALUES(:Regra_Id, :Situacao, :Obs, CURRENT_DATE, CURRENT_TIME, :Usuario_Id)");
+    KyExecSQL(Conexao, sql.arg(Nome(V.TabelaSituacao), Nome(V.ColunaRegra)),
               {{"Regra_Id", Regra_Id}, {"Situacao", Situacao}, {"Obs", Obs}, {"Usuario_Id", Usuario_Id}});
 }
 
@@ -132,7 +160,7 @@ void ConfirmarRegra(SqlConnection& Conexao, const TVariacaoRegra& V, int Regra_I
 {
     KyRetryOnDeadlock(Conexao, [&] {
         VerificarConfirmacaoRegra(Conexao, V, Regra_Id);
-        IncluirSituacaoRegra(Conexao, V, Regra_Id, SSituacaoNormal,
+        IncluirSituacaoRegra(Conexao, V, Regra_Id, SituacaoConfirmadaRegra(V),
                              V.ObsConfirmou ? QString::fromUtf8(V.ObsConfirmou) : SObsConfirmou, Usuario_Id);
         if (V.DepoisConfirmar)
             V.DepoisConfirmar(Conexao, Regra_Id);
@@ -156,7 +184,7 @@ void VoltarPendenteRegra(SqlConnection& Conexao, const TVariacaoRegra& V, int Re
                   {{"Id", Regra_Id}});
         if (V.VoltarPendente)
             V.VoltarPendente(Conexao, Regra_Id);
-        IncluirSituacaoRegra(Conexao, V, Regra_Id, SSituacaoNormal, SObsVoltouPendente, Usuario_Id);
+        IncluirSituacaoRegra(Conexao, V, Regra_Id, SituacaoPendenteRegra(V), SObsVoltouPendente, Usuario_Id);
     });
 }
 

@@ -46,7 +46,21 @@ struct TVariacaoRegra {
     std::function<void(SqlConnection&, int Regra_Id)> DepoisConfirmar = {};
     // The registry's own steps of "Voltar pendente", in its transaction.
     std::function<void(SqlConnection&, int Regra_Id)> VoltarPendente = {};
+    // The situation words of creation, confirmation and return to pending and the creation's note,
+    // where the registry words them otherwise than "Normal" and "Sistema"; and whether a situation
+    // row holds one date-time column the table fills (DataHoraRegistro) instead of a date and a time.
+    const char* SituacaoCriacao = nullptr;
+    const char* SituacaoConfirmada = nullptr;
+    const char* SituacaoPendente = nullptr;
+    const char* ObsCriacao = nullptr;
+    bool SituacaoDataHora = false;
 };
+
+// The variation's words, or the common ones.
+QString SituacaoCriacaoRegra(const TVariacaoRegra& V);
+QString SituacaoConfirmadaRegra(const TVariacaoRegra& V);
+QString SituacaoPendenteRegra(const TVariacaoRegra& V);
+QString ObsCriacaoRegra(const TVariacaoRegra& V);
 
 // The common texts.
 extern const QString SMsgRegraNenhumRegistro; // "Nenhum registro encontrado."

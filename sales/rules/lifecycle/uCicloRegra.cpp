@@ -148,8 +148,8 @@ void TCicloRegra::Preparar()
         if (kind != ukInsert)
             return;
         IncluirSituacaoRegra(*F->dsMestre->Connection(), FVariacao,
-                             F->dsMestre->FieldByName(QStringLiteral("Id")).AsInteger(), SSituacaoNormal, SObsCriacao,
-                             usuario());
+                             F->dsMestre->FieldByName(QStringLiteral("Id")).AsInteger(),
+                             SituacaoCriacaoRegra(FVariacao), ObsCriacaoRegra(FVariacao), usuario());
         FInseriu = true;
     });
     FEventos.Ligar(m, &DataSet::AfterPost, [this](DataSet&) {
@@ -190,18 +190,46 @@ void TCicloRegra::DescreverSituacao()
          .Flags = ffReadOnly | ffHide},
         {.FieldName = "Situacao", .Origin = guardar(t + ".Situacao"), .DataType = ftString,
          .DisplayLabel = "Situação", .DisplayWidth = 10, .Flags = ffReadOnly},
-        {.FieldName = "DataSituacao", .Origin = guardar(t + ".DataSituacao"), .DataType = ftDate,
-         .DisplayLabel = "Data", .DisplayWidth = 10, .Flags = ffReadOnly,
-         .OnGetText = std::bind_front(&TEvento::DataGetText, &evento)},
-        {.FieldName = "HoraSituacao", .Origin = guardar(t + ".HoraSituacao"), .DataType = ftTime,
-         .DisplayLabel = "Hora", .DisplayWidth = 8, .Flags = ffReadOnly,
-         .OnGetText = std::bind_front(&TEvento::HoraGetText, &evento)},
-        {.FieldName = "Usuario", .Origin = "Usuarios.Nome", .DataType = ftString, .DisplayLabel = "Usuário",
-         .DisplayWidth = 25, .Flags = ffReadOnly},
-        {.FieldName = "Obs", .Origin = guardar(t + ".Obs"), .DataType = ftString, .DisplayLabel = "Observação",
-         .DisplayWidth = 30, .Flags = ffReadOnly},
     });
     // clang-format on
+    // A situation row holds its moment as one column, or as a date and a time.
+    TKyMetadata& md = dsSituacao->Metadata();
+    if (FVariacao.SituacaoDataHora)
+        md.AddFields({{.FieldName = "DataHoraRegistro",
+                       .Origin = guardar(t + ".DataHoraRegistro"),
+                       .DataType = ftDateTime,
+                       .DisplayLabel = "Data e hora",
+                       .DisplayWidth = 18,
+                       .Flags = ffReadOnly}});
+    else
+        md.AddFields({{.FieldName = "DataSituacao",
+                       .Origin = guardar(t + ".DataSituacao"),
+                       .DataType = ftDate,
+                       .DisplayLabel = "Data",
+                       .DisplayWidth = 10,
+                       .Flags = ffReadOnly,
+                       .OnGetText = std::bind_front(&TEvento::DataGetText, &evento)},
+                      {.FieldName = "HoraSituacao",
+                       .Origin = guardar(t + ".HoraSituacao"),
+                       .DataType = ftTime,
+                       .DisplayLabel = "Hora",
+                       .DisplayWidth = 8,
+                       .Flags = ffReadOnly,
+                       .OnGetText = std::bind_front(&TEvento::HoraGetText, &evento)}});
+    md.AddFields({
+        {.FieldName = "Usuario",
+         .Origin = "Usuarios.Nome",
+         .DataType = ftString,
+         .DisplayLabel = "Usuário",
+         .DisplayWidth = 25,
+         .Flags = ffReadOnly},
+        {.FieldName = "Obs",
+         .Origin = guardar(t + ".Obs"),
+         .DataType = ftString,
+         .DisplayLabel = "Observação",
+         .DisplayWidth = 30,
+         .Flags = ffReadOnly},
+    });
     // The newest situation is the rule's current one.
     FEventos.Ligar(dsSituacao, &DataSet::AfterOpen, [this](DataSet&) { dsSituacao->Last(); });
 }
@@ -266,6 +294,8 @@ void TCicloRegra::mniConfirmarClick()
         throw;
     }
     DepoisMudarSituacao();
+    if (AposConfirmar)
+        AposConfirmar(regra);
 }
 
 void TCicloRegra::mniVoltarPendenteClick()

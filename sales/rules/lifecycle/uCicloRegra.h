@@ -90,6 +90,8 @@ public:
     void LigarLista(TKyZDataSet* DS, std::function<void()> Verificar = {});
     // The registry's own step inside the master's write, after the freeze (on a change or a delete).
     std::function<void(int Kind)> GravarMestre;
+    // The registry's own step once a confirmation has been committed and shown.
+    std::function<void(int Regra_Id)> AposConfirmar;
 
     // Refuses every change of a confirmed rule, reading the rule's row and flag from the database
     // each time ("Este registro já foi confirmado."); inside a write, under the rule's lock.

@@ -1,0 +1,239 @@
+#include "uConsCupomDesconto.h"
+
+#include "DataModule.h"
+#include "KyDBClient.h"
+#include "KyDBGrid.h"
+#include "KyGridExport.h"
+#include "KyGridTexts.h"
+#include "KyMessages.h"
+#include "KyNumberFormats.h"
+#include "KyQuery.h"
+#include "KyStdCtrls.h"
+#include "KyWaitDlg.h"
+#include "KywwDBDateTimePicker.h"
+#include "KywwDBNavigator.h"
+#include "uBusca.h"
+#include "uDetalhePassagem.h"
+#include "uLayoutPagina.h"
+
+#include <QMenu>
+
+TFConsCupomDesconto::TFConsCupomDesconto(QWidget* AOwner) : TFBaseAssMap(AOwner)
+{
+    using K = TKyJvWizardButtonKind;
+    setObjectName(QStringLiteral("FConsCupomDesconto"));
+    setWindowTitle(QStringLiteral("Consulta de cupom de desconto"));
+    resize(820, 580);
+    setMinimumSize(790, 580);
+    const auto evento = [](auto acao) { return [acao](QObject*) { acao(); }; };
+    // clang-format off
+    MontarPagina(this, {.Name = "pagMestre", .Title = "Parâmetros",
+        .Subtitle = "Informe os parâmetros e clique em avançar.",
+        .VisibleButtons = {K::Next, K::Cancel}, .EnabledButtons = {K::Next, K::Cancel},
+        .Rows = JuntarLinhas({
+            {{.Kind = ckGroup, .Name = "grpDataEmissao", .Caption = "Data de emissão", .Rows = {
+                {.Kind = ckDatePicker, .Name = "edtDataEmissao_Inicial", .Caption = "Data inicial", .Width = 12,
+                 .Into = &edtDataEmissao_Inicial},
+                {.Kind = ckDatePicker, .Name = "edtDataEmissao_Final", .Caption = "Data final", .Width = 12,
+                 .Beside = true, .Into = &edtDataEmissao_Final},
+             }},
+             {.Kind = ckGroup, .Name = "grpDataUtilizacao", .Caption = "Data de utilização", .Beside = true, .Rows = {
+                {.Kind = ckDatePicker, .Name = "edtDataUtilizacao_inicial", .Caption = "Data inicial", .Width = 12,
+                 .Into = &edtDataUtilizacao_inicial},
+                {.Kind = ckDatePicker, .Name = "edtDataUtilizacao_final", .Caption = "Data final", .Width = 12,
+                 .Beside = true, .Into = &edtDataUtilizacao_final},
+             }}},
+            LinhasCodigoNome({.Name = "edtAgenciaEmitente_Codigo", .Caption = "Agência emitente do cupom",
+                              .OnButtonClick = evento([this] {
+                                  AgenciaButtonClick(edtAgenciaEmitente_Codigo, edtAgenciaEmitente_Nome); }),
+                              .StrZero = 4, .OnValidate = evento([this] { edtAgenciaEmitente_CodigoValidate(); }),
+                              .Into = &edtAgenciaEmitente_Codigo},
+                             "edtAgenciaEmitente_Nome", &edtAgenciaEmitente_Nome),
+            LinhasCodigoNome({.Name = "edtUsuarioEmitente_Codigo", .Caption = "Usuário emitente",
+                              .OnButtonClick = evento([this] { edtUsuarioEmitente_CodigoButtonClick(); }),
+                              .DataType = dtInteger,
+                              .OnValidate = evento([this] { edtUsuarioEmitente_CodigoValidate(); }),
+                              .Into = &edtUsuarioEmitente_Codigo},
+                             "edtUsuarioEmitente_Nome", &edtUsuarioEmitente_Nome),
+            LinhasCodigoNome({.Name = "edtAgenciaEmitentePassagem_Codigo", .Caption = "Agência emitente da passagem",
+                              .OnButtonClick = evento([this] {
+                                  AgenciaButtonClick(edtAgenciaEmitentePassagem_Codigo,
+                                                     edtAgenciaEmitentePassagem_Nome); }),
+                              .StrZero = 4,
+                              .OnValidate = evento([this] { edtAgenciaEmitentePassagem_CodigoValidate(); }),
+                              .Into = &edtAgenciaEmitentePassagem_Codigo},
+                             "edtAgenciaEmitentePassagem_Nome", &edtAgenciaEmitentePassagem_Nome),
+            {{.Name = "edtCupom", .Caption = "Cupom", .Width = 22, .CharCase = ecUpperCase, .Into = &edtCupom},
+             {.Kind = ckComboBox, .Name = "cbxEmissor", .Caption = "Emissor", .Width = 30, .Beside = true,
+              .Items = {"", "Agência", "Internet", "Aplicativo", "Internet e aplicativo",
+                        "Agência, Internet e aplicativo"},
+              .Style = csDropDownList, .Default = 0, .Into = &cbxEmissor}},
+        })});
+    // clang-format on
+    cdsResultado = new TKyClientDataSet(this);
+    cdsResultado->setObjectName(QStringLiteral("cdsResultado"));
+    PrepararResultadoCupons(*cdsResultado);
+    dtsResultado = new TKyDataSource(cdsResultado, this);
+    dtsResultado->setObjectName(QStringLiteral("dtsResultado"));
+    dtsResultado->setAutoEdit(false);
+    // clang-format off
+    pagResultado = MontarPagina(this, {.Name = "pagResultado", .Title = "Resultado",
+        .Subtitle = "Resultado encontrado pela consulta.", .VisibleButtons = {K::Back, K::Cancel},
+        .EnabledButtons = {K::Back, K::Cancel}, .Source = dtsResultado, .Rows = {
+            {.Kind = ckNavigator, .Name = "navResultado", .Buttons = {nbsCustom}, .Into = &navResultado},
+            {.Kind = ckGrid, .Name = "grdResultado", .Into = &grdResultado},
+            {.Name = "edtQuantidade", .Caption = "Quantidade de cupons", .LabelPos = poLeftCenter, .Width = 8,
+             .ReadOnly = true, .TabStop = false, .Into = &edtQuantidade},
+            {.Name = "edtTotalPago", .Caption = "Total pago", .LabelPos = poLeftCenter, .Width = 12, .Beside = true,
+             .ReadOnly = true, .TabStop = false, .Into = &edtTotalPago},
+            {.Name = "edtTotalDesconto", .Caption = "Total desconto", .LabelPos = poLeftCenter, .Width = 12,
+             .Beside = true, .ReadOnly = true, .TabStop = false, .Into = &edtTotalDesconto},
+        }});
+    // clang-format on
+    Assistente->button(K::Back)->setText(QStringLiteral("Informações"));
+    grdResultado->setReadOnly(true);
+    TKywwNavButton* detalhes =
+        navResultado->AddButton(QStringLiteral("navDetalhesPassagem"), QStringLiteral("Detalhes da passagem"),
+                                style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    detalhes->OnClick = [this](QObject*) { navDetalhesPassagemClick(); };
+    VincularServico<IDetalhePassagem>(detalhes);
+    TKywwNavButton* exportar = navResultado->AddButton(QStringLiteral("navExportar"), QStringLiteral("Exportar"),
+                                                       style()->standardIcon(QStyle::SP_DialogSaveButton));
+    exportar->OnClick = [this](QObject*) { navExportarClick(); };
+    QMenu* menu = grdResultado->PrepareContextMenu();
+    QAction* mniExportar = menu->addAction(QStringLiteral("Exportar"));
+    mniExportar->setObjectName(QStringLiteral("mniExportar"));
+    KyConnect(mniExportar, &QAction::triggered, this, [this] { navExportarClick(); });
+    KyCarregarTextosGrade(*grdResultado);
+}
+
+TFConsCupomDesconto::~TFConsCupomDesconto()
+{
+    dtsResultado->setDataSet(nullptr);
+}
+
+TParametrosConsultaCupom TFConsCupomDesconto::Parametros() const
+{
+    return {.Cupom = edtCupom->Text().trimmed(),
+            .Emissor = cbxEmissor->ItemIndex(),
+            .AgenciaEmitente_Codigo = edtAgenciaEmitente_Codigo->Text().trimmed(),
+            .AgenciaPassagem_Codigo = edtAgenciaEmitentePassagem_Codigo->Text().trimmed(),
+            .Usuario_Id = edtUsuarioEmitente_Codigo->Text().trimmed().toInt(),
+            .EmissaoInicial = edtDataEmissao_Inicial->Date(),
+            .EmissaoFinal = edtDataEmissao_Final->Date(),
+            .UtilizacaoInicial = edtDataUtilizacao_inicial->Date(),
+            .UtilizacaoFinal = edtDataUtilizacao_final->Date()};
+}
+
+void TFConsCupomDesconto::AgenciaValidate(TKyComboEdit* Codigo, TKyEdit* Nome)
+{
+    Nome->setText(QString());
+    const QString c = Codigo->Text().trimmed();
+    if (c.isEmpty())
+        return;
+    const Variant nome = KyScalar(
+        DM->Connection, QStringLiteral("SELECT Nome FROM Seccionamento WHERE Codigo = :Codigo"), {{"Codigo", c}});
+    if (nome.isNullOrUnassigned())
+        RaiseControlErrorFmt(Codigo->Editor(), QStringLiteral("Seccionamento não cadastrado ou indisponível: %s"),
+                             {Variant(c)});
+    Nome->setText(nome.toString());
+}
+
+void TFConsCupomDesconto::AgenciaButtonClick(TKyComboEdit* Codigo, TKyEdit* Nome)
+{
+    TSeccionamento s;
+    if (!GetBusca().Seccionamento(s, false))
+        return;
+    Codigo->setText(s.Codigo);
+    Nome->setText(s.Nome);
+    Codigo->setValidated(true);
+}
+
+void TFConsCupomDesconto::edtAgenciaEmitente_CodigoValidate()
+{
+    AgenciaValidate(edtAgenciaEmitente_Codigo, edtAgenciaEmitente_Nome);
+}
+
+void TFConsCupomDesconto::edtAgenciaEmitentePassagem_CodigoValidate()
+{
+    AgenciaValidate(edtAgenciaEmitentePassagem_Codigo, edtAgenciaEmitentePassagem_Nome);
+}
+
+void TFConsCupomDesconto::edtUsuarioEmitente_CodigoValidate()
+{
+    const QString c = edtUsuarioEmitente_Codigo->Text().trimmed();
+    // An unknown user only leaves the name empty.
+    edtUsuarioEmitente_Nome->setText(
+        c.isEmpty() ? QString()
+                    : KyScalar(DM->Connection, QStringLiteral("SELECT Nome FROM Usuarios WHERE IdUser = :Usuario_Id "),
+                               {{"Usuario_Id", c.toInt()}})
+                          .toString());
+}
+
+void TFConsCupomDesconto::edtUsuarioEmitente_CodigoButtonClick()
+{
+    TUsuario u;
+    if (!GetBusca().Usuario(u, QString()))
+        return;
+    edtUsuarioEmitente_Codigo->setText(QString::number(u.Id));
+    edtUsuarioEmitente_Nome->setText(u.Nome);
+    edtUsuarioEmitente_Codigo->setValidated(true);
+}
+
+void TFConsCupomDesconto::Consultar()
+{
+    for (TKyComboEdit* e : {edtAgenciaEmitente_Codigo, edtUsuarioEmitente_Codigo, edtAgenciaEmitentePassagem_Codigo})
+        e->Validate();
+    const TParametrosConsultaCupom p = Parametros();
+    // An empty date counts as the earliest, so a start without an end is refused.
+    if (p.EmissaoFinal < p.EmissaoInicial)
+        RaiseControlError(edtDataEmissao_Inicial, QStringLiteral("Período inválido para a data de emissão."));
+    if (p.UtilizacaoFinal < p.UtilizacaoInicial)
+        RaiseControlError(edtDataUtilizacao_inicial, QStringLiteral("Período inválido para a data de Utilização."));
+    TTotaisConsultaCupom t;
+    {
+        TKyWaitDlg espera;
+        espera.Show(QStringLiteral("Aguarde enquanto o sistema processa os dados..."));
+        t = ConsultarCupons(DM->Connection, p, *cdsResultado);
+    }
+    edtQuantidade->setText(QString::number(t.Quantidade));
+    edtTotalPago->setText(FormatValue2(t.TotalPago.toDouble()));
+    edtTotalDesconto->setText(FormatValue2(t.TotalDesconto.toDouble()));
+    cdsResultado->First();
+}
+
+void TFConsCupomDesconto::AssistenteActivePageChanging(WizardPage*& ToPage)
+{
+    WizardPage* daPagina = Assistente->activePage();
+    TFBaseAssMap::AssistenteActivePageChanging(ToPage);
+    if (daPagina == pagMestre && ToPage == pagResultado)
+        Consultar();
+}
+
+void TFConsCupomDesconto::navDetalhesPassagemClick()
+{
+    if (!cdsResultado->Active() || cdsResultado->IsEmpty())
+        return;
+    const auto texto = [this](const char* c) { return cdsResultado->FieldByName(QLatin1String(c)).AsString(); };
+    if (texto("Passagem_Codigo").isEmpty())
+        return;
+    TServico<IDetalhePassagem>::Obter().AbrirDetalhePassagem({.Codigo = texto("Passagem_Codigo"),
+                                                              .Modelo = texto("Passagem_Modelo"),
+                                                              .Serie = texto("Passagem_Serie"),
+                                                              .Bilhete = texto("Passagem_Bilhete")});
+}
+
+void TFConsCupomDesconto::navExportarClick()
+{
+    TKyExportOptions opcoes;
+    opcoes.Filter = QStringLiteral("Excel - 2007 (*.xlsx) |*.xlsx|Excel - 2003 (*.xls) |*.xls|XML (*.xml) |*.xml|"
+                                   "Arquivo Texto (*.txt) |*.txt|Página Web (*.html)|*.html");
+    opcoes.DefaultExt = QStringLiteral("xls");
+    opcoes.Aguardar = true;
+    KyExportarGrade(*grdResultado, opcoes);
+}
+
+TFConsCupomDesconto* ExibirConsCupomDesconto()
+{
+    return ShowForm<TFConsCupomDesconto>(nullptr);
+}
