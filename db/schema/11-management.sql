@@ -69,3 +69,10 @@ CREATE TABLE IF NOT EXISTS qbx.AutorizacaoSubstituicao (
     DataHoraRegistro DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP,
     UNIQUE KEY UK_AutorizacaoSubstituicao_Passagem (Passagem_Id)
 ) ENGINE=InnoDB;
+
+-- What the ticket detail's payment situation shows of each situation of a card payment: the
+-- gateway's message and the anti-fraud verdict.
+ALTER TABLE qbx.VendaPagamentoSituacao
+    ADD COLUMN IF NOT EXISTS Mensagem TEXT NULL,
+    ADD COLUMN IF NOT EXISTS SituacaoAntifraude VARCHAR(30) NULL,
+    ADD COLUMN IF NOT EXISTS RecomendacaoAntifraude TEXT NULL;

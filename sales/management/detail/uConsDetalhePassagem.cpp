@@ -8,6 +8,7 @@
 #include "KyQuery.h"
 #include "KyStdCtrls.h"
 #include "KyZQuery.h"
+#include "AcoesDetalhe.h"
 #include "uBusca.h"
 #include "uLayoutPagina.h"
 
@@ -65,7 +66,7 @@ void TFConsDetalhePassagem::MontarParametros()
     using K = TKyJvWizardButtonKind;
     // clang-format off
     MontarPagina(this, {.Name = "pagMestre", .Title = "Parâmetros",
-        .VisibleButtons = {K::Next, K::Cancel}, .EnabledButtons = {K::Next, K::Cancel},
+        .VisibleButtons = {K::Next, K::Finish, K::Cancel}, .EnabledButtons = {K::Next, K::Finish, K::Cancel},
         .Rows = JuntarLinhas({
             LinhasCodigoNome({.Name = "edtEmpresa_Codigo", .Caption = "Empresa",
                               .OnButtonClick = [this](QObject*) { edtEmpresa_CodigoButtonClick(); },
@@ -86,8 +87,8 @@ void TFConsDetalhePassagem::MontarParametros()
 void TFConsDetalhePassagem::MontarPaginas()
 {
     using K = TKyJvWizardButtonKind;
-    const WizardButtons meio = {K::Back, K::Next, K::Cancel};
-    const WizardButtons fim = {K::Back, K::Cancel};
+    const WizardButtons meio = {K::Back, K::Next, K::Finish, K::Cancel};
+    const WizardButtons fim = {K::Back, K::Finish, K::Cancel};
     // clang-format off
     pagPassagem = MontarPagina(this, {.Name = "pagPassagem", .Title = "Passagem", .VisibleButtons = meio,
         .EnabledButtons = meio, .Source = dtsPassagem, .Rows = {
@@ -165,20 +166,23 @@ void TFConsDetalhePassagem::MontarPaginas()
         }});
     pagDesconto = MontarPagina(this, {.Name = "pagDesconto", .Title = "Descontos", .VisibleButtons = meio,
         .EnabledButtons = meio, .Source = dtsDesconto, .Rows = {
+            {.Kind = ckNavigator, .Name = "navDesconto", .Buttons = {nbsCustom}, .Into = &navDesconto},
             {.Kind = ckGrid, .Name = "grdDesconto", .Into = &grdDesconto},
         }});
     pagFormasDePagamento = MontarPagina(this, {.Name = "pagFormasDePagamento", .Title = "Pagamento",
         .VisibleButtons = meio, .EnabledButtons = meio, .Source = dtsPagamento, .Rows = {
+            {.Kind = ckNavigator, .Name = "navPagamento", .Buttons = {nbsCustom}, .Into = &navPagamento},
             {.Kind = ckGrid, .Name = "grdPagamento", .Into = &grdPagamento},
         }});
     pagBPe = MontarPagina(this, {.Name = "pagBPe", .Title = "BPe", .VisibleButtons = meio, .EnabledButtons = meio,
         .Source = dtsBPe, .Rows = {
             {.Name = "edtBPeProtocolo", .Field = "Protocolo", .Caption = "Protocolo", .Width = 20, .ReadOnly = true},
-            {.Name = "edtBPeChaveAcesso", .Field = "ChaveAcesso", .Caption = "Chave de acesso", .Width = 50,
-             .ReadOnly = true},
+            {.Kind = ckComboEdit, .Name = "edtBPeChaveAcesso", .Field = "ChaveAcesso", .Caption = "Chave de acesso",
+             .Width = 50, .OnButtonClick = [this](QObject*) { edtBPeChaveAcessoButtonClick(); }, .ReadOnly = true},
         }});
     pagNFSe = MontarPagina(this, {.Name = "pagNFSe", .Title = "NFSe", .VisibleButtons = meio, .EnabledButtons = meio,
         .Source = dtsNFSe, .Rows = {
+            {.Kind = ckNavigator, .Name = "navNFSe", .Buttons = {nbsCustom}, .Into = &navNFSe},
             {.Kind = ckGrid, .Name = "grdNFSe", .Into = &grdNFSe},
         }});
     pagSeguroViagem = MontarPagina(this, {.Name = "pagSeguroViagem", .Title = "Seguro viagem", .VisibleButtons = meio,
@@ -187,6 +191,7 @@ void TFConsDetalhePassagem::MontarPaginas()
         }});
     pagVinculo = MontarPagina(this, {.Name = "pagVinculo", .Title = "Vínculos", .VisibleButtons = meio,
         .EnabledButtons = meio, .Source = dtsVinculos, .Rows = {
+            {.Kind = ckNavigator, .Name = "navVinculo", .Buttons = {nbsCustom}, .Into = &navVinculo},
             {.Kind = ckGrid, .Name = "grdVinculos", .Into = &grdVinculos},
             {.Kind = ckGroup, .Name = "pnlTiposVinculos", .Caption = "Tipos de vínculos", .Rows = {
                 {.Kind = ckGrid, .Name = "grdTiposVinculos", .Lines = 6, .Source = dtsTiposVinculos,
@@ -203,6 +208,7 @@ void TFConsDetalhePassagem::MontarPaginas()
     mmoHistorico->setWordWrap(false);
     for (TKyDBGrid* g : {grdDesconto, grdPagamento, grdNFSe, grdSeguroViagem, grdVinculos, grdTiposVinculos})
         g->setReadOnly(true);
+    CriarBotoes();
     FEventos.Conectar(grdVinculos, &QAbstractItemView::clicked, this,
                       [this](const QModelIndex&) { grdVinculosCellClick(); });
     // Filled by each look-up.
@@ -274,8 +280,7 @@ void TFConsDetalhePassagem::ConsultarPassagem()
     pagBPe->setPageEnabled(FConsulta->TemBPe());
     pagNFSe->setPageEnabled(FConsulta->TemNFSe());
     pagSeguroViagem->setPageEnabled(FConsulta->TemSeguroViagem());
-    QAction* excluir = DM->ActionList.Action(QStringLiteral("actExcluirDescontoPassagem"));
-    FBotoes = FConsulta->Botoes(excluir && excluir->isVisible(), excluir && excluir->isEnabled());
+    DecidirBotoes();
 }
 
 void TFConsDetalhePassagem::LigarFontes()

@@ -16,6 +16,8 @@ class TKyDataSource;
 class TKyDBGrid;
 class TKyEdit;
 class TKyMemo;
+class TKywwDBNavigator;
+class TKywwNavButton;
 
 class TFConsDetalhePassagem : public TFBaseAssMap {
     Q_OBJECT
@@ -47,6 +49,16 @@ public:
     TKyDBGrid* grdVinculos = nullptr;
     TKyDBGrid* grdTiposVinculos = nullptr;
     TKyMemo* mmoHistorico = nullptr;
+    TKywwDBNavigator* navDesconto = nullptr;
+    TKywwDBNavigator* navPagamento = nullptr;
+    TKywwDBNavigator* navNFSe = nullptr;
+    TKywwDBNavigator* navVinculo = nullptr;
+    TKywwNavButton* navDescontoExcluir = nullptr;
+    TKywwNavButton* navDescontoDetalhe = nullptr;
+    TKywwNavButton* navNFSeDetalhes = nullptr;
+    TKywwNavButton* navNFSeImprimir = nullptr;
+    TKywwNavButton* navPagamentoSituacao = nullptr;
+    TKywwNavButton* navVinculoConsultar = nullptr;
 
     TKyDataSource* dtsPassagem = nullptr;
     TKyDataSource* dtsDevolucao = nullptr;
@@ -74,11 +86,24 @@ public:
     void edtEmpresa_CodigoValidate();
     void grdVinculosCellClick();
     void pagFormasDePagamentoPage();
+    // The buttons of the pages (uConsDetalhePassagemAcoes.cpp).
+    void navDescontoExcluirClick();
+    void navDescontoDetalheClick();
+    void navNFSeDetalhesClick();
+    void navNFSeImprimirClick();
+    void navPagamentoSituacaoClick();
+    void navVinculoConsultarClick();
+    void edtBPeChaveAcessoButtonClick();
+    // "Imprimir": the ticket sheet, stored report 119, with the print rows.
+    void AssistenteFinishButtonClick();
 
 private:
     void MontarParametros();
     void MontarPaginas();
     void LigarFontes();
+    void CriarBotoes();
+    // The discount deletion's button as its right is held and the grid has rows.
+    void DecidirBotoes();
 
     std::unique_ptr<detalhePassagem::TConsultaDetalhePassagem> FConsulta;
     detalhePassagem::TBotoesDetalhe FBotoes;

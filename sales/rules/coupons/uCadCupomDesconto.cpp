@@ -179,8 +179,11 @@ TFormCadCupomDesconto::TFormCadCupomDesconto(QWidget* AOwner) : TFBaseAssDBMap(A
         InfoMsg(QStringLiteral("Cupom de desconto: ") + dsMestre->FieldByName(QStringLiteral("Cupom")).AsString());
     };
     Assistente->button(TKyJvWizardButtonKind::Finish)->setText(QStringLiteral("&Confirmar"));
-    KyConnect(Assistente->button(TKyJvWizardButtonKind::Finish), &QAbstractButton::clicked, this,
-              [this] { AssistenteFinishButtonClick(); });
+    // Finish confirms and stays, also when the registry is shown modally.
+    pagMestre->onFinishButtonClick = [this](bool& parar) {
+        parar = true;
+        AssistenteFinishButtonClick();
+    };
 }
 
 TFormCadCupomDesconto::~TFormCadCupomDesconto() = default;

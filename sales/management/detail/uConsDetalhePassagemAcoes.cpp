@@ -1,0 +1,227 @@
+// The ticket detail's buttons: the discount item's deletion with its history entry, the coupon the
+// ticket used, the NFS-e customer and PDF, a payment's situation, moving to a linked ticket, the
+// BP-e consultation page and the printed ticket sheet.
+
+#include "uConsDetalhePassagem.h"
+
+#include "AcoesDetalhe.h"
+#include "DataModule.h"
+#include "KyDBClient.h"
+#include "KyDBGrid.h"
+#include "KyDBUtils.h"
+#include "KyDataSetDlg.h"
+#include "KyMessages.h"
+#include "KyQuery.h"
+#include "KySessionInfo.h"
+#include "KyStdCtrls.h"
+#include "KyZQuery.h"
+#include "KywwDBNavigator.h"
+#include "Principal.h"
+#include "uCupomDescontoDetalhe.h"
+#include "uParametro.h"
+#include "uRSClientZeos.h"
+
+#include <QAction>
+#include <QDesktopServices>
+
+namespace {
+
+bool ComLinhas(const DataSet* d)
+{
+    return d && d->Active() && !d->IsEmpty();
+}
+
+} // namespace
+
+void TFConsDetalhePassagem::CriarBotoes()
+{
+    const auto botao = [this](TKywwDBNavigator* nav, const char* nome, const char* texto,
+                              void (TFConsDetalhePassagem::*acao)()) {
+        TKywwNavButton* b = nav->AddButton(QLatin1String(nome), QString::fromUtf8(texto), QIcon());
+        b->OnClick = [this, acao](QObject*) { (this->*acao)(); };
+        return b;
+    };
+    navDescontoExcluir =
+        botao(navDesconto, "navDescontoExcluir", "Excluir", &TFConsDetalhePassagem::navDescontoExcluirClick);
+    navDescontoDetalhe =
+        botao(navDesconto, "navDescontoDetalhe", "Detalhes", &TFConsDetalhePassagem::navDescontoDetalheClick);
+    navNFSeDetalhes = botao(navNFSe, "navNFSeDetalhes", "Detalhes", &TFConsDetalhePassagem::navNFSeDetalhesClick);
+    navNFSeImprimir = botao(navNFSe, "navNFSeImprimir", "Gerar PDF NFSe", &TFConsDetalhePassagem::navNFSeImprimirClick);
+    navPagamentoSituacao =
+        botao(navPagamento, "navPagamentoSituacao", "Situação", &TFConsDetalhePassagem::navPagamentoSituacaoClick);
+    navVinculoConsultar =
+        botao(navVinculo, "navVinculoConsultar", "Consultar", &TFConsDetalhePassagem::navVinculoConsultarClick);
+    // "Imprimir" prints and stays, on every page.
+    for (WizardPage* p : Assistente->pages())
+        p->onFinishButtonClick = [this](bool& parar) {
+            parar = true;
+            AssistenteFinishButtonClick();
+        };
+    DecidirBotoes();
+}
+
+void TFConsDetalhePassagem::DecidirBotoes()
+{
+    QAction* excluir = DM->ActionList.Action(QStringLiteral("actExcluirDescontoPassagem"));
+    FBotoes = FConsulta->Botoes(excluir && excluir->isVisible(), excluir && excluir->isEnabled());
+    navDescontoExcluir->setVisible(FBotoes.ExcluirDescontoVisivel);
+    navDescontoExcluir->setEnabled(FBotoes.ExcluirDescontoHabilitado);
+}
+
+void TFConsDetalhePassagem::navDescontoExcluirClick()
+{
+    DataSet* d = FConsulta->QDesconto();
+    if (!ComLinhas(d))
+        return;
+    if (d->FieldByName("PodeExcluir").AsInteger() == 0)
+        RaiseError(detalhePassagem::SNaoPermitidoExcluir);
+    if (!ConfirmMsg(QStringLiteral("Delete record?")))
+        return;
+    TKySession& s = GetSession();
+    const detalhePassagem::TExclusaoDesconto e{
+        .Passagem_Id = FConsulta->Passagem_Id(),
+        .NumeroRecibo = d->FieldByName("NumeroRecibo").AsInteger(),
+        .TipoDesconto = d->FieldByName("TipoDesconto").AsString(),
+        .Valor = d->FieldByName("Desconto").DisplayText(),
+        .Seccionamento_Codigo = s.GetAsString(QStringLiteral("Seccionamento_Codigo")),
+        .Seccionamento_Nome = s.GetAsString(QStringLiteral("Seccionamento_Nome")),
+        .Usuario_Login = s.GetAsString(QStringLiteral("Usuario_Login")),
+        .Usuario_Nome = s.GetAsString(QStringLiteral("Usuario_Nome"))};
+    detalhePassagem::ExcluirDescontoPassagem(
+        DM->Connection, e, [&e](const QString& texto) { DM->GravarHistoricoPassagem(e.Passagem_Id, texto); });
+    // The grid, the history and the buttons read again.
+    ConsultarPassagem();
+}
+
+void TFConsDetalhePassagem::navDescontoDetalheClick()
+{
+    if (!ComLinhas(FConsulta->QDesconto()))
+        return;
+    auto cupom = detalhePassagem::CupomDaPassagem(DM->Connection, FConsulta->Chave());
+    if (cupom->IsEmpty())
+        return;
+    const QAction* item = FPrincipal ? FPrincipal->ItemMenu(QStringLiteral("mnuCupomdedesconto")) : nullptr;
+    if (item && item->isVisible() && item->isEnabled() && TServico<ICupomDesconto>::Registrado()) {
+        TServico<ICupomDesconto>::Obter().AbrirCupomDesconto(cupom->FieldByName("Id").AsInteger());
+        return;
+    }
+    SetFieldsDisplay(*cupom, {{"Id", "Ident.", 10},
+                              {"Cupom", "Cupom", 15},
+                              {"Agencia", "Agência", 25},
+                              {"DataHoraRegistro", "Data hora", 14},
+                              {"Percentagem", "Percentual", 15},
+                              {"DescontoMaximoPermitido", "Desconto máximo", 18},
+                              {"DataVigenciaInicial", "Data inicial", 10},
+                              {"DataVigenciaFinal", "Data final", 10},
+                              {"Usuario", "Usuário", 30}});
+    cupom->FieldByName("Percentagem").setDisplayFormat(QStringLiteral("#,##0.00%"));
+    cupom->FieldByName("DescontoMaximoPermitido").setDisplayFormat(QStringLiteral("#,##0.00"));
+    TKyDataSetDlg::ClassExecute(cupom.get(), 800, 200, QStringLiteral("Detalhes do Cupom de Desconto"));
+}
+
+void TFConsDetalhePassagem::navNFSeDetalhesClick()
+{
+    DataSet* n = FConsulta->QNFSe();
+    if (!ComLinhas(n) || !ConfirmMsg(QStringLiteral("Deseja visualizar os dados do cliente NFSe?")))
+        return;
+    auto q = KyOpenQuery(DM->Connection, QStringLiteral(R"(
+        SELECT CPF_CNPJ, Nome, Telefone, Email, Logradouro, Numero, Complemento, UF, Localidade, Bairro, CEP
+          FROM VendaPassagemNFSe
+         WHERE NFSe_Id = :NFSe_Id)"),
+                         {{"NFSe_Id", n->FieldByName("NFSe_Id").Value()}});
+    if (q->IsEmpty())
+        return;
+    SetFieldsDisplay(*q, {{"CPF_CNPJ", "CPF/CNPJ", 25},
+                          {"Nome", "Nome", 30},
+                          {"Telefone", "Telefone", 20},
+                          {"Email", "E-mail", 20},
+                          {"Logradouro", "Logradouro", 30},
+                          {"Numero", "Número", 10},
+                          {"Complemento", "Complemento", 20},
+                          {"UF", "UF", 10},
+                          {"Localidade", "Localidade", 30},
+                          {"Bairro", "Bairro", 20},
+                          {"CEP", "CEP", 10}});
+    TKyDataSetDlg::ClassExecute(q.get(), 800, 200, QStringLiteral("Detalhes do cliente"));
+}
+
+void TFConsDetalhePassagem::navNFSeImprimirClick()
+{
+    DataSet* n = FConsulta->QNFSe();
+    if (!ComLinhas(n)
+        || !ConfirmMsg(QStringLiteral("Atenção: Será gerado um arquivo em PDF. \r\nAbre o arquivo para impressão.")))
+        return;
+    // Only a web address is handed on: a file or a program path in the link opens nothing.
+    QDesktopServices::openUrl(detalhePassagem::LinkPDFNFSe(n->FieldByName("LinkPDF").AsString()));
+}
+
+void TFConsDetalhePassagem::navPagamentoSituacaoClick()
+{
+    DataSet* p = FConsulta->QPagamento();
+    if (!ComLinhas(p)
+        || p->FieldByName("FormaDePagamento").AsString().compare(QStringLiteral("Dinheiro"), Qt::CaseInsensitive) == 0)
+        return;
+    auto q = KyOpenQuery(DM->Connection, QStringLiteral(R"(
+        SELECT DataHoraRegistro, Situacao, CAST(Mensagem AS CHAR) AS Mensagem, SituacaoAntifraude,
+               CAST(RecomendacaoAntifraude AS CHAR) AS RecomendacaoAntifraude
+          FROM VendaPagamentoSituacao
+         WHERE VendaPagamento_Id = :Id
+         ORDER BY Id)"),
+                         {{"Id", p->FieldByName("VendaPagamento_Id").Value()}});
+    if (q->IsEmpty())
+        return;
+    SetFieldsDisplay(*q, {{"DataHoraRegistro", "Data hora", 18},
+                          {"Situacao", "Situação", 20},
+                          {"Mensagem", "Situação mensagem", 50},
+                          {"SituacaoAntifraude", "Anti fraude Situação", 20},
+                          {"RecomendacaoAntifraude", "Anti fraude mensagem", 50}});
+    TKyDataSetDlg::ClassExecute(q.get(), 800, 300, QStringLiteral("Situação do pagamento"));
+}
+
+void TFConsDetalhePassagem::navVinculoConsultarClick()
+{
+    DataSet& v = FConsulta->cdsVinculos();
+    if (!ComLinhas(&v) || v.FieldByName("Bilhete").AsString().isEmpty())
+        return;
+    const QString empresa = v.FieldByName("Empresa").AsString();
+    const QString modelo = v.FieldByName("Modelo").AsString();
+    const QString serie = v.FieldByName("Serie").AsString();
+    const QString bilhete = v.FieldByName("Bilhete").AsString();
+    Assistente->setActivePage(pagMestre);
+    edtEmpresa_Codigo->setText(empresa);
+    edtModelo_Codigo->setText(modelo);
+    edtSerie_Codigo->setText(serie);
+    edtBilhete->setText(bilhete);
+    Assistente->selectNextPage();
+}
+
+void TFConsDetalhePassagem::edtBPeChaveAcessoButtonClick()
+{
+    const QString chave =
+        ComLinhas(FConsulta->QBPe()) ? FConsulta->QBPe()->FieldByName("ChaveAcesso").AsString() : QString();
+    const QUrl url = detalhePassagem::EnderecoConsultaBPe(GetParametro(), edtModelo_Codigo->Text(), chave);
+    if (!url.isEmpty())
+        QDesktopServices::openUrl(url);
+}
+
+void TFConsDetalhePassagem::AssistenteFinishButtonClick()
+{
+    if (Assistente->activePage() == pagMestre) {
+        ConsultarPassagem();
+        LigarFontes();
+    }
+    DataSet* passagem = FConsulta->QPassagem();
+    if (!ComLinhas(passagem))
+        RaiseError(detalhePassagem::SPassagemInexistente);
+    QAction* bpe = DM->ActionList.Action(QStringLiteral("actPermiteImprimirHistoricoBPe"));
+    if (!(bpe && bpe->isEnabled())
+        && edtModelo_Codigo->Text().trimmed().left(3).compare(QStringLiteral("BPE"), Qt::CaseInsensitive) == 0)
+        RaiseError(detalhePassagem::SReimpressaoBPe);
+    TKyClientDataSet impressao;
+    detalhePassagem::MontarImpressaoDetalhe(*passagem, FConsulta->Historico(), FConsulta->QDesconto(), impressao);
+    TRSClientZeos rs;
+    rs.setConnection(&DM->Connection);
+    rs.setRelatorio(119);
+    rs.setDataSet(&impressao);
+    rs.Execute();
+}
