@@ -166,6 +166,8 @@ const QHash<QString, QString> TitulosProprios = {
     {QStringLiteral("Consultar tarifa calculada"), QStringLiteral("Consulta de tarifas")},
     {QStringLiteral("Regras de desconto efetivo"), QStringLiteral("Regras de descontos")},
     {QStringLiteral("Consultar regras de desconto efetivo"), QStringLiteral("Consultar descontos")},
+    {QStringLiteral("Regras de cupom de desconto"), QStringLiteral("Cupom de desconto")},
+    {QStringLiteral("Consultar regras de cupom de desconto"), QStringLiteral("Consulta de cupom de desconto")},
     {QStringLiteral("Entradas de estoque"), QStringLiteral("Entrada de estoque")},
     {QStringLiteral("Configurações para formulário contínuo"), QStringLiteral("Formulários")},
     {QStringLiteral("Produto individual"), QStringLiteral("Consulta de produtos individuais")},

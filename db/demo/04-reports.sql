@@ -1446,6 +1446,59 @@ FROM (SELECT 1 AS N, 'AUTORIZAÇÃO PARA LIBERAÇÃO DE PASSAGEM' AS Texto, 38 A
 WHERE @novo
 ORDER BY l.N;
 
+-- ---------------------------------------------------------------------------------------------
+-- 119: the ticket sheet of the ticket detail ("Imprimir"), over the rows the detail hands over: the
+-- ticket's fields on every row ("Passagem_" and the column), its history one line a row and its
+-- discounts one labelled line a row beside it.
+-- ---------------------------------------------------------------------------------------------
+SET @novo = NOT EXISTS (SELECT 1 FROM qbx.GeraLst WHERE Numero = 119);
+
+INSERT INTO qbx.GeraLst (Numero, Titulo, SubTitulo, LPP, Formulario, Fonte, LinDetalhe, LinQuebra1,
+    LinQuebra2, LinQuebra3, LinRodape, QteColunas, Quebra1, Quebra2, Quebra3, Quebra4, Quebra5, Quebra6, Quebra7,
+    Quebra8, NewPage1, NewPage2, NewPage3, ImpRodape1, ImpRodape2, ImpRodape3, ImpRodape4, FonteQuebra1,
+    FonteQuebra2, FonteQuebra3, FonteQuebra4, FonteQuebra5, Espaco1, Espaco2, Espaco3, RepeteQuebraPagina1,
+    RepeteQuebraPagina2, RepeteQuebraPagina3, Cabecalho, QtdLinhas, TituloColunaQuebra1, TituloColunaQuebra2,
+    TituloColunaQuebra3, Documento, TotalLinhas, `SQL`, Bloqueio)
+SELECT 119, 'Detalhes da passagem', 'Histórico e descontos da passagem', 6, 1, 3, 1, 1,
+    1, 1, 1, 136, '', '', '', '', '', '', '',
+    '', 0, 0, 0, 0, 0, 0, 1, 0,
+    0, 0, 0, 0, 0, 0, 0, 0,
+    0, 0, 1, 0, 0, 0,
+    0, 0, 66,
+'SELECT Passagem.Id AS Passagem_Id, Passagem.Codigo AS Passagem_Empresa, TRIM(Passagem.Modelo) AS Passagem_Modelo,
+       TRIM(Passagem.Serie) AS Passagem_Serie, Passagem.Bilhete AS Passagem_Bilhete,
+       Passagem.NomePass AS Passagem_Passageiro_Nome, '''' AS Historico, '''' AS Desconto
+  FROM RoDaz.MVDQA50 AS Passagem
+ ORDER BY Passagem.Id DESC
+ LIMIT 1', 0
+FROM DUAL WHERE @novo;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 119), f.NomeCampo, COALESCE(p.Titulo, f.NomeCampo),
+       '', COALESCE(p.Tamanho, f.Tamanho), COALESCE(p.Linha, 999), COALESCE(p.Coluna, 999), p.Linha IS NOT NULL, 0,
+       'C', 'S', 0, 0, 0, 0, b.Quebra
+FROM (SELECT 1 AS Pos, 'Passagem_Empresa' AS NomeCampo, 5 AS Tamanho
+      UNION ALL SELECT 2, 'Passagem_Modelo', 10
+      UNION ALL SELECT 3, 'Passagem_Serie', 5
+      UNION ALL SELECT 4, 'Passagem_Bilhete', 10
+      UNION ALL SELECT 5, 'Historico', 60
+      UNION ALL SELECT 6, 'Desconto', 65) AS f
+CROSS JOIN (SELECT 1 AS Quebra UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5) AS b
+LEFT JOIN (SELECT 'Passagem_Bilhete' AS NomeCampo, 'Bilhete' AS Titulo, 10 AS Tamanho, 0 AS Linha, 1 AS Coluna
+           UNION ALL SELECT 'Historico', 'Histórico', 60, 0, 13
+           UNION ALL SELECT 'Desconto', 'Descontos', 60, 0, 75) AS p
+       ON p.NomeCampo = f.NomeCampo AND b.Quebra = 5
+WHERE @novo
+ORDER BY b.Quebra, f.Pos;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 119), l.NomeCampo, l.Texto, '', l.Tamanho, 0, l.Coluna, 1,
+       0, 'L', 'S', 0, 1, 0, 0, 4
+FROM (SELECT 'Label1' AS NomeCampo, 'Emitido em &DATA& às &HORA&.' AS Texto, 40 AS Tamanho, 1 AS Coluna) AS l
+WHERE @novo;
+
 -- The voucher after-sale reports' layouts.
 -- ---------------------------------------------------------------------------------------------
 -- 145: the history of an agency voucher, printed by "Histórico" of the agency voucher screen for

@@ -145,3 +145,114 @@ CROSS JOIN (SELECT 'mnucdTarifas' AS ObjName UNION ALL SELECT 'mniRegraDesconto'
 WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
+
+-- ---- Discount coupons: the users' limits (base 10 %, supervisor 20 %, coordinator 30 %), the sender
+-- of the generator's e-mails, the BP-e consultation (homologation environment) and the hosts of the
+-- tax authorities' consultation pages.
+INSERT INTO qbx.Parametro (Nome, Valor, Descricao)
+SELECT p.Nome, p.Valor, p.Descricao
+FROM (SELECT 'LimiteDescontoAutorizado' AS Nome, '10' AS Valor,
+             'Percentual máximo de cupom de desconto do usuário' AS Descricao
+      UNION ALL SELECT 'LimiteDescontoAutorizadoSupervisor', '20', 'Percentual máximo de cupom de desconto do supervisor'
+      UNION ALL SELECT 'LimiteDescontoAutorizadoCoordenador', '30',
+                       'Percentual máximo de cupom de desconto do coordenador'
+      UNION ALL SELECT 'EmailRemetenteCupom', 'sac@operador-demo.com.br', 'Remetente dos e-mails do gerador de cupons'
+      UNION ALL SELECT 'BPeTipoAmbiente', '2', 'Ambiente do BP-e (1 produção, 2 homologação)'
+      UNION ALL SELECT 'BPeHostSVRS', 'bpe-portal.svrs.rs.gov.br', 'Consulta do BP-e: autorizadora virtual'
+      UNION ALL SELECT 'BPeHostMS', 'www.dfe.ms.gov.br', 'Consulta do BP-e: Mato Grosso do Sul'
+      UNION ALL SELECT 'BPeHostPR', 'www.fazenda.pr.gov.br', 'Consulta do BP-e: Paraná'
+      UNION ALL SELECT 'BPeHostSP', 'bpe.fazenda.sp.gov.br', 'Consulta do BP-e: São Paulo'
+      UNION ALL SELECT 'BPeHostMT', 'www.sefaz.mt.gov.br', 'Consulta do BP-e: Mato Grosso'
+      UNION ALL SELECT 'BPeHostMG', 'bpe.fazenda.mg.gov.br', 'Consulta do BP-e: Minas Gerais') AS p
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Parametro x WHERE x.Nome = p.Nome);
+
+-- The coupons of each emitter, pending and confirmed: an agency coupon with its agencies' quotas, an
+-- agency coupon still without code (its code is drawn when it is confirmed), a cancelled one.
+UPDATE qbx.CupomDesconto SET Percentagem = 10, DescontoMaximoPermitido = 20
+WHERE Cupom = 'BEMVINDO10' AND Percentagem = 0;
+INSERT INTO qbx.CupomDesconto (DataHoraRegistro, Seccionamento_Id, Usuario_Id, Emissor, TipoDesconto, Tipo, Cupom,
+    Percentagem, DescontoMaximoPermitido, DataVigenciaInicial, DataVigenciaFinal, QuantidadeMaxima,
+    QuantidadeMaximaLimite, Confirmado, Observacao)
+SELECT TIMESTAMP(DATE_SUB(CURRENT_DATE, INTERVAL c.Dias DAY), '10:00:00'),
+       (SELECT Id FROM qbx.Seccionamento WHERE Codigo = c.Agencia), 1, c.Emissor, 1, 1, c.Cupom, c.Percentagem,
+       c.Maximo, DATE_SUB(CURRENT_DATE, INTERVAL c.Dias DAY), DATE_ADD(CURRENT_DATE, INTERVAL 30 DAY), c.Quantidade,
+       IF(c.Quantidade > 1, 1, 0), c.Confirmado, c.Obs
+FROM (SELECT 'BALCAO5' AS Cupom, 1 AS Emissor, 5.00 AS Percentagem, 15.00 AS Maximo, 10 AS Quantidade,
+             1 AS Confirmado, '0011' AS Agencia, 8 AS Dias, 'CUPOM DE BALCÃO COM COTAS POR AGÊNCIA' AS Obs
+      UNION ALL SELECT '', 1, 8.00, 20.00, 1, 0, '0011', 1, 'CUPOM DE BALCÃO A CONFIRMAR'
+      UNION ALL SELECT 'WEB15', 2, 15.00, 30.00, 100, 1, '0011', 6, 'CAMPANHA DO SITE'
+      UNION ALL SELECT 'APP10', 3, 10.00, 25.00, 50, 0, '0010', 2, 'LANÇAMENTO DO APLICATIVO'
+      UNION ALL SELECT 'DIGITAL20', 4, 20.00, 40.00, 30, 1, '0010', 5, 'SITE E APLICATIVO'
+      UNION ALL SELECT 'TODOS5', 5, 5.00, 10.00, 1, 0, '0011', 1, 'TODOS OS CANAIS'
+      UNION ALL SELECT 'VERAO2025', 2, 12.00, 24.00, 1, 1, '0011', 20, 'CAMPANHA ENCERRADA') AS c
+WHERE NOT EXISTS (SELECT 1 FROM qbx.CupomDesconto x WHERE x.Observacao = c.Obs);
+
+INSERT INTO qbx.CupomDescontoSituacao (CupomDesconto_Id, Situacao, Obs, Usuario_Id, DataHoraRegistro)
+SELECT c.Id, s.Situacao, s.Obs, 1, ADDTIME(c.DataHoraRegistro, s.Depois)
+FROM qbx.CupomDesconto c
+JOIN (SELECT 'Pendente' AS Situacao, 'Primeiro registro sistema' AS Obs, '00:00:00' AS Depois, 0 AS SoConfirmado
+      UNION ALL SELECT 'Confirmado', 'Confirmou o registro', '00:10:00', 1) AS s
+  ON s.SoConfirmado = 0 OR c.Confirmado = 1
+WHERE NOT EXISTS (SELECT 1 FROM qbx.CupomDescontoSituacao x WHERE x.CupomDesconto_Id = c.Id)
+ORDER BY c.Id, s.Depois;
+
+INSERT INTO qbx.CupomDescontoAgencia (CupomDesconto_Id, Seccionamento_Id, QuantidadeMaxima)
+SELECT c.Id, s.Id, q.Quantidade
+FROM qbx.CupomDesconto c
+JOIN (SELECT '0011' AS Codigo, 6 AS Quantidade UNION ALL SELECT '0010', 4) AS q
+JOIN qbx.Seccionamento s ON s.Codigo = q.Codigo
+WHERE c.Cupom = 'BALCAO5'
+  AND NOT EXISTS (SELECT 1 FROM qbx.CupomDescontoAgencia x WHERE x.CupomDesconto_Id = c.Id);
+
+INSERT INTO qbx.CupomDescontoCancelado (CupomDesconto_Id, Usuario_Id, Observacao, DataHoraRegistro)
+SELECT c.Id, 1, 'CAMPANHA ENCERRADA PELO MARKETING', DATE_SUB(NOW(), INTERVAL 2 DAY)
+FROM qbx.CupomDesconto c
+WHERE c.Cupom = 'VERAO2025' AND NOT EXISTS (SELECT 1 FROM qbx.CupomDescontoCancelado x WHERE x.CupomDesconto_Id = c.Id);
+
+-- A BP-e ticket of a Paraná model (its consultation page opens from the detail) that used the web
+-- coupon, with a discount item; two more uses of the web coupon on the management demo's tickets.
+INSERT INTO RoDaz.MVDQA50 (Codigo, Empresa, Modelo, Serie, Bilhete, CodAgExt, CodLin, CodOrig, CodDes, Sentido, Venda,
+    Saida, HorInic, Viagem, HorPart, Poltrona, TipoBilh, Tarifa, Seguro, TaxaEmb, Pedagio, NomePass, SitBilh)
+SELECT '00001', '00001', LPAD('BPE0001PR', 10, ' '), LPAD('1', 5, ' '), '0000900201', '0011', '00100', '0011', '0017',
+       '1', CURRENT_DATE, DATE_ADD(CURRENT_DATE, INTERVAL 3 DAY), '08:55', DATE_ADD(CURRENT_DATE, INTERVAL 3 DAY),
+       '08:55', 12, '00', 189.90, 4.50, 5.25, 3.10, 'HELENA DUARTE', 'N'
+WHERE NOT EXISTS (SELECT 1 FROM RoDaz.MVDQA50 WHERE Codigo = '00001' AND Bilhete = '0000900201');
+SET @cupom_bpe = (SELECT Id FROM RoDaz.MVDQA50 WHERE Codigo = '00001' AND Bilhete = '0000900201');
+INSERT INTO qbx.Venda (Tipo, Confirmada, DataOperacao, DataRegistro, HoraRegistro, Seccionamento_Id)
+SELECT 'Passagem', 1, CURRENT_DATE, CURRENT_DATE, '10:40:00', (SELECT Id FROM qbx.Seccionamento WHERE Codigo = '0011')
+WHERE NOT EXISTS (SELECT 1 FROM qbx.VendaItemBPe WHERE MVDQA50_Id = @cupom_bpe);
+INSERT INTO qbx.VendaItemBPe (Venda_Id, MVDQA50_Id, Protocolo, ChaveAcesso)
+SELECT LAST_INSERT_ID(), @cupom_bpe, '141260000765432', '41261200000000000155630010009002011000902013'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.VendaItemBPe WHERE MVDQA50_Id = @cupom_bpe);
+INSERT INTO qbx.CupomDescontoItem (CupomDesconto_Id, MVDQA50_Id, Valor, DataHoraRegistro)
+SELECT c.Id, p.Id, u.Valor, TIMESTAMP(DATE_SUB(CURRENT_DATE, INTERVAL u.Dias DAY), '10:40:00')
+FROM qbx.CupomDesconto c
+JOIN (SELECT '0000900201' AS Bilhete, 28.49 AS Valor, 0 AS Dias
+      UNION ALL SELECT '0000900111', 30.00, 3
+      UNION ALL SELECT '0000900112', 0, 2) AS u
+JOIN RoDaz.MVDQA50 p ON p.Codigo = '00001' AND p.Bilhete = u.Bilhete
+WHERE c.Cupom = 'WEB15' AND NOT EXISTS (SELECT 1 FROM qbx.CupomDescontoItem x WHERE x.MVDQA50_Id = p.Id);
+INSERT INTO RoDaz.Desconto (Agencia, UsuarioZVD, Nome, DataGravacao, HoraGravacao)
+SELECT '0011', '000002', 'HELENA DUARTE', CURRENT_DATE, '10:41:00'
+WHERE NOT EXISTS (SELECT 1 FROM RoDaz.DescontoItem WHERE Empresa = '00001' AND Bilhete = '0000900201');
+INSERT INTO RoDaz.DescontoItem (Desconto_Id, Empresa, Modelo, Serie, Bilhete, Tipo, ValorDesconto, DataCaixa)
+SELECT LAST_INSERT_ID(), '00001', 'BPE0001PR', '1', '0000900201', 'Efetivo', 5.00, NULL
+WHERE NOT EXISTS (SELECT 1 FROM RoDaz.DescontoItem WHERE Empresa = '00001' AND Bilhete = '0000900201');
+
+-- The coupon registry and its query, the coupon rights (every emitter, the supervisor's limit, the
+-- whole-purchase coupon) and the ticket detail's discount deletion, for the demo profile and the
+-- administrator's.
+INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
+SELECT u.IdUser, 'VRNQ', o.ObjName
+FROM qbx.Usuarios u
+CROSS JOIN (SELECT 'mnuCupomdedesconto' AS ObjName UNION ALL SELECT 'mniConsCupomDesconto'
+            UNION ALL SELECT 'actPermitirEmitirCupomDescontoAgencia'
+            UNION ALL SELECT 'actPermitirEmitirCupomDescontoInternet'
+            UNION ALL SELECT 'actPermitirEmitirCupomDescontoAplicativo'
+            UNION ALL SELECT 'actPermitirEmitirCupomDescontoInternetAplicativo'
+            UNION ALL SELECT 'actPermitirEmitirCupomDescontoAgenciaInternetAplicativo'
+            UNION ALL SELECT 'actPermitirEmitirAutorizadoSupervisor' UNION ALL SELECT 'actPermiteCupomDescontoTotal'
+            UNION ALL SELECT 'actExcluirDescontoPassagem') AS o
+WHERE u.IdUser IN (1, 2)
+  AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
+                  WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
