@@ -76,3 +76,20 @@ ALTER TABLE qbx.VendaPagamentoSituacao
     ADD COLUMN IF NOT EXISTS Mensagem TEXT NULL,
     ADD COLUMN IF NOT EXISTS SituacaoAntifraude VARCHAR(30) NULL,
     ADD COLUMN IF NOT EXISTS RecomendacaoAntifraude TEXT NULL;
+
+-- What the ticket detail's settlement details show of a card settlement: when it was registered,
+-- its brand and network, authorisation code and NSU; and the third-party items of a sale, the last
+-- of the four sources of a sale's tickets.
+ALTER TABLE qbx.AcertoTEF
+    ADD COLUMN IF NOT EXISTS DataRegistro DATETIME NULL,
+    ADD COLUMN IF NOT EXISTS BandeiraTEF_Id INT NULL,
+    ADD COLUMN IF NOT EXISTS RedeTEF_Id INT NULL,
+    ADD COLUMN IF NOT EXISTS CodigoAutorizacao VARCHAR(30) NULL,
+    ADD COLUMN IF NOT EXISTS NSU VARCHAR(30) NULL;
+
+CREATE TABLE IF NOT EXISTS qbx.VendaItemTerceiro (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Venda_Id INT NOT NULL,
+    MVDQA50_Id INT NULL,
+    KEY IX_VendaItemTerceiro_Venda (Venda_Id)
+) ENGINE=InnoDB;

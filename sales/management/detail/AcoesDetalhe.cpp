@@ -1,7 +1,10 @@
 #include "AcoesDetalhe.h"
 
 #include "DetalhePassagem.h"
+#include "Formats.h"
 #include "KyDBClient.h"
+#include "KyDBUtils.h"
+#include "KyZQuery.h"
 #include "KyMessages.h"
 #include "KyQuery.h"
 #include "SqlConnection.h"
@@ -154,6 +157,158 @@ QUrl LinkPDFNFSe(const QString& Link)
         || (esquema != QStringLiteral("http") && esquema != QStringLiteral("https")))
         RaiseError(QStringLiteral("O link do PDF da NFS-e não é um endereço da internet: %1").arg(Link));
     return url;
+}
+
+std::unique_ptr<TKyZReadOnlyQuery> ItensRequisicao(SqlConnection& Conexao, int Requisicao, QString& TipoContrato)
+{
+    if (Requisicao <= 0)
+        RaiseError(SNenhumRegistro);
+    TipoContrato = KyScalar(Conexao, QStringLiteral(R"(
+        SELECT Contrato.TipoContrato
+          FROM Requisicao
+          JOIN Contrato ON Contrato.Id = Requisicao.Contrato_Id
+         WHERE Requisicao.Id = :Requisicao)"),
+                            {{"Requisicao", Requisicao}})
+                       .toString();
+    if (TipoContrato != QStringLiteral("Passagem Requisitada"))
+        return {};
+    auto q = KyOpenQuery(Conexao, QStringLiteral(R"(
+        SELECT Dados.*, Dados.Unitario + Dados.Acrescimo - Dados.Desconto AS Valor
+          FROM (
+        SELECT 1 AS Quantidade,
+               CONCAT(IFNULL(PassagemTemp.A50cBilhete, ''), ' - ', IFNULL(Origem.Nome, ''), ' X ',
+                      IFNULL(Destino.Nome, ''), ' - ', TRIM(IFNULL(PassagemTemp.A50cModelo, '')), ' / ',
+                      TRIM(IFNULL(PassagemTemp.A50cSerie, ''))) AS Descricao,
+               IFNULL(PassagemTemp.A50nTarifa, 0) AS ValorTarifa, IFNULL(PassagemTemp.Seguro, 0) AS ValorSeguro,
+               IFNULL(PassagemTemp.Adicionais, 0) AS ValorAdicionais,
+               IFNULL(PassagemTemp.TaxaEmbarque, 0) AS ValorTaxaEmbarque,
+               IFNULL(PassagemTemp.A50nTarifa, 0) + IFNULL(PassagemTemp.Seguro, 0) + IFNULL(PassagemTemp.Adicionais, 0)
+               + IFNULL(PassagemTemp.TaxaEmbarque, 0) AS Unitario,
+               IFNULL(PassagemTemp.ValorDesconto, 0) AS Desconto, IFNULL(PassagemTemp.ValorAcrescimo, 0) AS Acrescimo,
+               IF(PassagemTemp.Situacao = 'Cancelada', CONCAT('(', PassagemTemp.Situacao, ')'), PassagemTemp.Situacao)
+                   AS Tipo,
+               PassagemTemp.Id
+          FROM PassagemTemp
+          LEFT JOIN Seccionamento AS Origem ON Origem.Codigo = PassagemTemp.A50cCodOrig
+          LEFT JOIN Seccionamento AS Destino ON Destino.Codigo = PassagemTemp.A50cCodDes
+         WHERE PassagemTemp.Requisicao_Id = :Requisicao
+               ) AS Dados
+         ORDER BY Dados.Id)"),
+                         {{"Requisicao", Requisicao}});
+    q->FieldByName("Id").setVisible(false);
+    SetFieldsDisplay(*q, {{"Quantidade", "Qtd", 5},
+                          {"Descricao", "Descrição", 55},
+                          {"ValorTarifa", "Tarifa", 8},
+                          {"ValorSeguro", "Seguro", 8},
+                          {"ValorAdicionais", "Adicionais", 8},
+                          {"ValorTaxaEmbarque", "Embarque", 8},
+                          {"Unitario", "Unitário", 8},
+                          {"Desconto", "Desconto", 8},
+                          {"Acrescimo", "Acréscimo", 8},
+                          {"Valor", "Valor", 8},
+                          {"Tipo", "Tipo", 10}});
+    for (const char* c : {"ValorTarifa", "ValorSeguro", "ValorAdicionais", "ValorTaxaEmbarque", "Unitario", "Desconto",
+                          "Acrescimo", "Valor"})
+        q->FieldByName(QLatin1String(c)).setDisplayFormat(QStringLiteral("#,##0.00##"));
+    return q;
+}
+
+std::unique_ptr<TKyZReadOnlyQuery> PassagensDaVenda(SqlConnection& Conexao, int Venda_Id)
+{
+    auto q = KyOpenQuery(Conexao, QStringLiteral(R"(
+        SELECT Passagem.Id AS Passagem_Id, Passagem.Codigo, TRIM(Passagem.Modelo) AS Modelo, TRIM(Passagem.Serie) AS Serie,
+               Passagem.Bilhete, TIMESTAMP(Passagem.Viagem, IFNULL(Passagem.HorPart, '00:00')) AS Viagem,
+               TIMESTAMP(Passagem.Venda, IFNULL(Passagem.Hora, '00:00')) AS Venda,
+               TIMESTAMP(Passagem.Saida, IFNULL(Passagem.HorInic, '00:00')) AS Saida, Passagem.Poltrona,
+               IFNULL(Passagem.Tarifa, 0) + IFNULL(Complemento.IntermediacaoValor, 0)
+               + IFNULL(Complemento.TaxaServicoValor, 0) + IFNULL(Passagem.Seguro, 0) + IFNULL(Passagem.Balsa, 0)
+               + IFNULL(Passagem.Pedagio, 0) + IFNULL(Passagem.TaxaEmb, 0)
+               - IFNULL((SELECT SUM(DescontoItem.ValorDesconto) FROM RoDaz.DescontoItem
+                          WHERE DescontoItem.Empresa = Passagem.Codigo AND DescontoItem.Modelo = TRIM(Passagem.Modelo)
+                            AND DescontoItem.Serie = TRIM(Passagem.Serie)
+                            AND DescontoItem.Bilhete = Passagem.Bilhete), 0) AS ValorPassagem,
+               Passagem.TipoBilh, TipoBilhete.Descricao AS TipoBilhete_Descricao,
+               CASE Passagem.SitBilh WHEN 'N' THEN 'NORMAL' WHEN 'C' THEN 'CANCELADA' WHEN 'D' THEN 'DEVOLVIDA'
+                    WHEN 'S' THEN 'SUBSTITUÍDA' ELSE Passagem.SitBilh END AS Situacao,
+               Passagem.CodLin AS Linha_Codigo, IF(Passagem.Sentido = '1', 'Ida', 'Volta') AS Sentido,
+               Passagem.CodOrig AS Origem_Codigo, Passagem.CodDes AS Destino_Codigo,
+               Passagem.CodEmb AS Embarque_Codigo, Passagem.Desemb AS Desembarque_Codigo, Passagem.NomePass,
+               Passagem.NumDoc, Passagem.Fone
+          FROM (SELECT MVDQA50_Id FROM VendaItem WHERE Venda_Id = :Venda
+                UNION SELECT MVDQA50_Id FROM VendaItemECF WHERE Venda_Id = :Venda
+                UNION SELECT MVDQA50_Id FROM VendaItemBPe WHERE Venda_Id = :Venda
+                UNION SELECT MVDQA50_Id FROM VendaItemTerceiro WHERE Venda_Id = :Venda) AS Item
+          JOIN RoDaz.MVDQA50 AS Passagem ON Passagem.Id = Item.MVDQA50_Id
+          LEFT JOIN RoDaz.MVDQA50Complemento AS Complemento ON Complemento.MVDQA50_Id = Passagem.Id
+          LEFT JOIN TipoBilhete ON TipoBilhete.Codigo = Passagem.TipoBilh
+         WHERE NOT (Passagem.SitBilh <=> 'E')
+         ORDER BY Passagem.Id)"),
+                         {{"Venda", Venda_Id}});
+    for (const char* c : {"Passagem_Id", "Venda", "TipoBilh"})
+        q->FieldByName(QLatin1String(c)).setVisible(false);
+    SetFieldsDisplay(*q, {{"Codigo", "Empresa", 8},
+                          {"Modelo", "Modelo", 15},
+                          {"Serie", "Série", 8},
+                          {"Bilhete", "Bilhete", 15},
+                          {"Saida", "Saída", 18},
+                          {"ValorPassagem", "Valor", 10},
+                          {"TipoBilhete_Descricao", "Tipo", 15},
+                          {"Situacao", "Situação", 8},
+                          {"Linha_Codigo", "Linha", 8},
+                          {"Origem_Codigo", "Origem", 8},
+                          {"Destino_Codigo", "Destino", 8},
+                          {"Embarque_Codigo", "Embarque", 8},
+                          {"Desembarque_Codigo", "Desembarque", 8},
+                          {"NomePass", "Passageiro", 30},
+                          {"NumDoc", "Nº Documento", 15},
+                          {"Fone", "Telefone", 15}});
+    q->FieldByName("ValorPassagem").setDisplayFormat(QStringLiteral("#,##0.00"));
+    return q;
+}
+
+QString TituloVenda(DataSet& Passagens, int Venda_Id)
+{
+    Currency total;
+    for (Passagens.First(); !Passagens.Eof(); Passagens.Next())
+        total += Passagens.FieldByName("ValorPassagem").AsCurrency();
+    Passagens.First();
+    return QStringLiteral("Venda N° ") + QString::number(Venda_Id) + QStringLiteral(" no valor total de R$ ")
+           + total.toFixed(2);
+}
+
+QString TextoAcerto(SqlConnection& Conexao, int AcertoTEF_Id)
+{
+    auto q = KyOpenQuery(Conexao, QStringLiteral(R"(
+        SELECT AcertoTEF.Id, AcertoTEF.DataRegistro AS DataOperacao,
+               CONCAT_WS(' - ', BandeiraTEF.Descricao, RedeTEF.Descricao) AS TipoOperacao,
+               PlanoPagto.Descricao AS PlanoPagto, AcertoTEF.CodigoAutorizacao, AcertoTEF.NSU, AcertoTEF.QtdParcela,
+               PlanoAcerto.Valor
+          FROM AcertoTEF
+          LEFT JOIN BandeiraTEF ON BandeiraTEF.Id = AcertoTEF.BandeiraTEF_Id
+          LEFT JOIN RedeTEF ON RedeTEF.Id = AcertoTEF.RedeTEF_Id
+          LEFT JOIN PlanoAcertoTef ON PlanoAcertoTef.AcertoTEF_Id = AcertoTEF.Id
+          LEFT JOIN PlanoAcerto ON PlanoAcerto.Id = PlanoAcertoTef.PlanoAcerto_Id
+          LEFT JOIN PlanoPagto ON PlanoPagto.Id = PlanoAcerto.PlanoPagto_Id
+         WHERE AcertoTEF.Id = :Id)"),
+                         {{"Id", AcertoTEF_Id}});
+    QString texto;
+    const QString crlf = QStringLiteral("\r\n");
+    for (q->First(); !q->Eof(); q->Next()) {
+        const auto valor = [&](const char* c) { return q->FieldByName(QLatin1String(c)).AsString(); };
+        texto += QStringLiteral("Acerto n.º ") + valor("Id") + crlf + QStringLiteral("----------") + crlf;
+        texto += QStringLiteral("Data da operação: ") + q->FieldByName("DataOperacao").DisplayText() + crlf;
+        texto += QStringLiteral("Tipo de operação: ") + valor("TipoOperacao") + crlf;
+        texto += QStringLiteral("Autorização.....: ") + valor("CodigoAutorizacao") + crlf;
+        texto += QStringLiteral("NSU.............: ") + valor("NSU") + crlf;
+        texto += QStringLiteral("Parcelas........: ") + valor("QtdParcela") + crlf;
+        texto += QStringLiteral("Valor...........: ")
+                 + (q->FieldByName("Valor").IsNull()
+                        ? QString()
+                        : FormatCurr(QStringLiteral("#,##0.00"), q->FieldByName("Valor").AsCurrency()))
+                 + crlf;
+        texto += QStringLiteral("----------") + crlf;
+    }
+    return texto;
 }
 
 void MontarImpressaoDetalhe(DataSet& Passagem, const QString& Historico, DataSet* Descontos,

@@ -60,6 +60,15 @@ QString ParametroHostBPe(const QString& UF);
 // The NFS-e PDF link as an http or https address; anything else (a file, a program) raises.
 QUrl LinkPDFNFSe(const QString& Link);
 
+// The requisitioned tickets of a requisition of a "Passagem Requisitada" contract (none for another
+// kind of contract), with the contract's kind; "Nenhum registro encontrado." without a requisition.
+std::unique_ptr<TKyZReadOnlyQuery> ItensRequisicao(SqlConnection& Conexao, int Requisicao, QString& TipoContrato);
+// The tickets of a sale, from its four kinds of item, with what each paid; the sale's total.
+std::unique_ptr<TKyZReadOnlyQuery> PassagensDaVenda(SqlConnection& Conexao, int Venda_Id);
+QString TituloVenda(DataSet& Passagens, int Venda_Id);
+// The card settlement's details as the memo shows them (empty when there is none).
+QString TextoAcerto(SqlConnection& Conexao, int AcertoTEF_Id);
+
 // The ticket sheet's rows: every column of the ticket row as "Passagem_" + its name, then Historico
 // and Desconto (200 characters); one row per history line and per discount line (each visible column
 // of each discount as a dotted label and its text, 65 "-" between two discounts), every row with the

@@ -102,7 +102,8 @@ void TFConsDetalhePassagem::MontarPaginas()
                 cdp::campo("edtDataDigitacao", "DataDigitacao", "Data digitação", 10, true),
                 cdp::campo("edtSituacaoBilhete", "SituacaoBilhete", "Situação", 12),
                 cdp::campo("edtHoraGravacao", "HoraGravacao", "Hora gravação", 8, true),
-                cdp::campo("edtTipoBilhete", "TipoBilhete", "Tipo", 30, true),
+                {.Kind = ckComboEdit, .Name = "edtTipoBilhete", .Field = "TipoBilhete", .Caption = "Tipo", .Width = 30,
+                 .OnButtonClick = [this](QObject*) { edtTipoBilheteButtonClick(); }, .Beside = true, .ReadOnly = true},
             }},
             {.Kind = ckGroup, .Name = "grpItinerario", .Caption = " Itinerário ", .Rows = {
                 cdp::campo("edtOrigem", "Origem", "Origem", 38),
@@ -151,11 +152,16 @@ void TFConsDetalhePassagem::MontarPaginas()
                  .ReadOnly = true, .Source = dtsDevolucao},
             }},
             {.Kind = ckGroup, .Name = "grpRequisicao", .Caption = " Requisição ", .Beside = true, .Rows = {
-                cdp::campo("edtRequisicao_Id", "Requisicao_Id", "Número", 10),
+                {.Kind = ckComboEdit, .Name = "edtRequisicao_Id", .Field = "Requisicao_Id", .Caption = "Número",
+                 .Width = 10, .OnButtonClick = [this](QObject*) { edtRequisicao_IdButtonClick(); }, .ReadOnly = true,
+                 .Into = &edtRequisicao_Id},
             }},
             {.Kind = ckGroup, .Name = "grpVenda", .Caption = " Venda ", .Beside = true, .Rows = {
-                cdp::campo("edtVenda_Id", "Venda_Id", "Venda", 10),
-                {.Name = "edtAcerto", .Caption = "Acerto", .Width = 14, .Beside = true, .ReadOnly = true,
+                {.Kind = ckComboEdit, .Name = "edtVenda_Id", .Field = "Venda_Id", .Caption = "Venda", .Width = 10,
+                 .OnButtonClick = [this](QObject*) { edtVenda_IdButtonClick(); }, .ReadOnly = true,
+                 .Into = &edtVenda_Id},
+                {.Kind = ckComboEdit, .Name = "edtAcerto", .Caption = "Acerto", .Width = 14,
+                 .OnButtonClick = [this](QObject*) { edtAcertoButtonClick(); }, .Beside = true, .ReadOnly = true,
                  .Into = &edtAcerto},
             }},
         }});
@@ -201,7 +207,9 @@ void TFConsDetalhePassagem::MontarPaginas()
     pagHistorico = MontarPagina(this, {.Name = "pagHistorico", .Title = "Histórico", .VisibleButtons = fim,
         .EnabledButtons = fim, .Source = dtsPassagem, .Rows = {
             {.Kind = ckMemo, .Name = "mmoHistorico", .ReadOnly = true, .Into = &mmoHistorico},
-            cdp::campo("edtHistorico_Id", "Id", "Identificação ( Id )", 12),
+            {.Kind = ckComboEdit, .Name = "edtHistorico_Id", .Field = "Id", .Caption = "Identificação ( Id )",
+             .Width = 12, .OnButtonClick = [this](QObject*) { edtVenda_IdButtonClick(); }, .ReadOnly = true,
+             .Into = &edtHistorico_Id},
         }});
     // clang-format on
     mmoHistorico->Memo()->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));

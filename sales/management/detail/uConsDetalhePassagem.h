@@ -12,6 +12,7 @@
 #include <memory>
 
 class TKyComboEdit;
+class TKyDBComboEdit;
 class TKyDataSource;
 class TKyDBGrid;
 class TKyEdit;
@@ -41,7 +42,10 @@ public:
     TKyEdit* edtModelo_Codigo = nullptr;
     TKyEdit* edtSerie_Codigo = nullptr;
     TKyEdit* edtBilhete = nullptr;
-    TKyEdit* edtAcerto = nullptr;
+    TKyComboEdit* edtAcerto = nullptr;
+    TKyDBComboEdit* edtRequisicao_Id = nullptr;
+    TKyDBComboEdit* edtVenda_Id = nullptr;
+    TKyDBComboEdit* edtHistorico_Id = nullptr;
     TKyDBGrid* grdDesconto = nullptr;
     TKyDBGrid* grdPagamento = nullptr;
     TKyDBGrid* grdNFSe = nullptr;
@@ -94,6 +98,11 @@ public:
     void navPagamentoSituacaoClick();
     void navVinculoConsultarClick();
     void edtBPeChaveAcessoButtonClick();
+    void edtRequisicao_IdButtonClick();
+    void ListaItensRequisicao(int Requisicao);
+    void edtVenda_IdButtonClick();
+    void edtAcertoButtonClick();
+    void edtTipoBilheteButtonClick();
     // "Imprimir": the ticket sheet, stored report 119, with the print rows.
     void AssistenteFinishButtonClick();
 

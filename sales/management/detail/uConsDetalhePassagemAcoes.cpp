@@ -10,6 +10,8 @@
 #include "KyDBGrid.h"
 #include "KyDBUtils.h"
 #include "KyDataSetDlg.h"
+#include "KyMemoDlg.h"
+#include "uConsultaDlg.h"
 #include "KyMessages.h"
 #include "KyQuery.h"
 #include "KySessionInfo.h"
@@ -66,6 +68,9 @@ void TFConsDetalhePassagem::DecidirBotoes()
     FBotoes = FConsulta->Botoes(excluir && excluir->isVisible(), excluir && excluir->isEnabled());
     navDescontoExcluir->setVisible(FBotoes.ExcluirDescontoVisivel);
     navDescontoExcluir->setEnabled(FBotoes.ExcluirDescontoHabilitado);
+    edtVenda_Id->setButtonVisible(FBotoes.VendaVisivel);
+    edtHistorico_Id->setButtonVisible(FBotoes.VendaVisivel);
+    edtRequisicao_Id->setButtonVisible(FBotoes.RequisicaoVisivel);
 }
 
 void TFConsDetalhePassagem::navDescontoExcluirClick()
@@ -224,4 +229,61 @@ void TFConsDetalhePassagem::AssistenteFinishButtonClick()
     rs.setRelatorio(119);
     rs.setDataSet(&impressao);
     rs.Execute();
+}
+
+void TFConsDetalhePassagem::edtRequisicao_IdButtonClick()
+{
+    DataSet* p = FConsulta->QPassagem();
+    const Variant requisicao = ComLinhas(p) ? p->FieldByName("Requisicao_Id").Value() : Variant::null();
+    if (requisicao.isNullOrUnassigned() || requisicao.toInt() <= 0)
+        RaiseError(detalhePassagem::SNenhumRegistro);
+    ListaItensRequisicao(requisicao.toInt());
+}
+
+void TFConsDetalhePassagem::ListaItensRequisicao(int Requisicao)
+{
+    QString tipo;
+    auto itens = detalhePassagem::ItensRequisicao(DM->Connection, Requisicao, tipo);
+    if (!itens)
+        return;
+    ConsultaDlg(itens.get(), 770, 400, QStringLiteral("Requisição de %1 - ítens da requisição").arg(tipo),
+                QStringLiteral("Produtos que compõem a requisição."));
+}
+
+void TFConsDetalhePassagem::edtVenda_IdButtonClick()
+{
+    DataSet* p = FConsulta->QPassagem();
+    if (!FBotoes.VendaVisivel || !ComLinhas(p) || p->FieldByName("Venda_Id").IsNull())
+        return;
+    const int venda = p->FieldByName("Venda_Id").AsInteger();
+    auto passagens = detalhePassagem::PassagensDaVenda(DM->Connection, venda);
+    if (passagens->IsEmpty())
+        return;
+    TKyDataSetDlg::ClassExecute(passagens.get(), 750, 300, detalhePassagem::TituloVenda(*passagens, venda));
+}
+
+void TFConsDetalhePassagem::edtAcertoButtonClick()
+{
+    DataSet* p = FConsulta->QPassagem();
+    if (!ComLinhas(p))
+        return;
+    const int acerto = p->FieldByName("CodigoRecebimentoVEXA").AsInteger();
+    TKyMemoDlg memo;
+    memo.setTitle(QStringLiteral("Detalhes do acerto"));
+    memo.setWidth(500);
+    memo.setHeight(400);
+    memo.setWordWrap(true);
+    memo.setReadOnly(true);
+    memo.setLines(
+        TKyMemoDlg::TextToLines(acerto > 0 ? detalhePassagem::TextoAcerto(DM->Connection, acerto) : QString()));
+    memo.Execute();
+}
+
+void TFConsDetalhePassagem::edtTipoBilheteButtonClick()
+{
+    auto tipos = KyOpenQuery(DM->Connection,
+                             QStringLiteral("SELECT Codigo, Descricao AS Tipo FROM TipoBilhete ORDER BY Codigo"));
+    SetFieldsDisplay(*tipos, {{"Codigo", "Código", 5}, {"Tipo", "Tipo", 20}});
+    ConsultaDlg(tipos.get(), 400, 350, QStringLiteral("Tipo de bilhetes"),
+                QStringLiteral("Listagem dos tipos de bilhetes. (Somente para consulta)"));
 }

@@ -313,6 +313,45 @@ TEST_F(AcoesDetalheTeste, FolhaDaPassagemNoRelatorio119)
     kyforms::Direito("actPermiteImprimirHistoricoBPe", true);
 }
 
+TEST_F(AcoesDetalheTeste, RequisicaoVendaEAcerto)
+{
+    exec({"INSERT INTO Contrato (Id, Numero, TipoContrato) VALUES (9991, '2030001', 'Passagem Requisitada'),"
+          " (9992, '2030002', 'Terceiros')",
+          "INSERT INTO Requisicao (Id, Contrato_Id, Numero) VALUES (9993, 9991, 'R1'), (9994, 9992, 'R2')",
+          "INSERT INTO PassagemTemp (Requisicao_Id, A50cBilhete, A50cCodOrig, A50cCodDes, A50cModelo, A50cSerie,"
+          " A50nTarifa, Seguro, Adicionais, TaxaEmbarque, ValorDesconto, ValorAcrescimo, Situacao) VALUES"
+          " (9993, '0000000123', '0902', '0903', '       BPR', '    1', 100, 5, NULL, 3, 10, 2, 'Normal'),"
+          " (9993, '0000000124', '0902', '0903', '       BPR', '    1', 100, 0, 0, 0, 0, 0, 'Cancelada')",
+          "INSERT INTO VendaItemBPe (Venda_Id, MVDQA50_Id) VALUES (9951, 9901)",
+          "INSERT INTO AcertoTEF (Id, DataRegistro, CodigoAutorizacao, NSU, QtdParcela) VALUES"
+          " (9995, '2030-03-10 09:15:00', 'A123', '000987', 2)"});
+    QString tipo;
+    auto itens = detalhePassagem::ItensRequisicao(DM->Connection, 9993, tipo);
+    ASSERT_TRUE(itens);
+    EXPECT_EQ(tipo, QStringLiteral("Passagem Requisitada"));
+    EXPECT_EQ(
+        Linhas(*itens, {"Quantidade", "Descricao", "Unitario", "Valor", "Tipo"}),
+        (QStringList{QStringLiteral("1|0000000123 - PONTA GROSSA X CURITIBA - BPR / 1|108,00|100,00|Normal"),
+                     QStringLiteral("1|0000000124 - PONTA GROSSA X CURITIBA - BPR / 1|100,00|100,00|(Cancelada)")}));
+    EXPECT_FALSE(detalhePassagem::ItensRequisicao(DM->Connection, 9994, tipo));
+    EXPECT_EQ(Erro([&] { detalhePassagem::ItensRequisicao(DM->Connection, 0, tipo); }),
+              detalhePassagem::SNenhumRegistro);
+
+    // The sale's ticket once though two kinds of item hold it: 100 + 0,50 + 1,50 + 5 + 2 + 3 less its
+    // discount items of 3 and 4.
+    auto venda = detalhePassagem::PassagensDaVenda(DM->Connection, 9951);
+    EXPECT_EQ(Linhas(*venda, {"Bilhete", "ValorPassagem", "Situacao", "Sentido"}),
+              QStringList{QStringLiteral("0000000123|105,00|NORMAL|Ida")});
+    EXPECT_EQ(detalhePassagem::TituloVenda(*venda, 9951), QStringLiteral("Venda N° 9951 no valor total de R$ 105.00"));
+
+    const QString acerto = detalhePassagem::TextoAcerto(DM->Connection, 9995);
+    EXPECT_TRUE(acerto.startsWith(QStringLiteral("Acerto n.º 9995\r\n----------\r\nData da operação: ")));
+    EXPECT_TRUE(acerto.contains(QStringLiteral("\r\nAutorização.....: A123\r\nNSU.............: 000987\r\n"
+                                               "Parcelas........: 2\r\n")));
+    EXPECT_TRUE(acerto.endsWith(QStringLiteral("----------\r\n")));
+    EXPECT_EQ(detalhePassagem::TextoAcerto(DM->Connection, 1), QString());
+}
+
 } // namespace
 } // namespace detalheTeste
 
