@@ -9,6 +9,9 @@
 #include "uCicloRegra.h"
 #include "uConsCupomDesconto.h"
 #include "uGeradorCupomDesconto.h"
+#include "uformCancelamentoDlg.h"
+
+#include <QTest>
 
 #include "cupons_apoio.h"
 
@@ -220,9 +223,30 @@ TEST_F(CuponsTelas, ConfirmarVoltarPendenteECancelar)
     EXPECT_EQ(SituacoesCupom(c), QStringLiteral("Pendente/Primeiro registro sistema|Confirmado/Confirmou o registro|"
                                                 "Pendente/Voltou pendente o registro"));
 
-    // A coupon already cancelled is refused before the question.
-    CancelarCupom(C(), c, kUsuario, QStringLiteral("X"));
-    form->HabilitarPaginas();
+    // Cancelling through the motive's dialog, with no password; then a second one is refused before
+    // the question.
+    EXPECT_FALSE(form->pagCancelado->isPageEnabled());
+    msgs.respostas = {mrYes};
+    QString titulo;
+    whenModal([&titulo](QWidget* w) {
+        auto* d = qobject_cast<TformCancelamentoDlg*>(w);
+        if (!d) {
+            ADD_FAILURE() << "no cancellation dialog";
+            return;
+        }
+        titulo = d->pagMestre->title();
+        d->edtObservacao->Editor()->setFocus();
+        QTest::keyClicks(d->edtObservacao->Editor(), QStringLiteral("campanha suspensa"));
+        d->Assistente->clickButton(TKyJvWizardButtonKind::Finish);
+        Processar();
+        closeIfOpen(*d);
+    });
+    form->popCancelarcupomClick();
+    EXPECT_EQ(titulo, QStringLiteral("Cancelamento de cupom de desconto"));
+    EXPECT_EQ(msgs.textos.last(), QStringLiteral("Cupom de desconto cancelado com sucesso!"));
+    EXPECT_EQ(Lista(QStringLiteral("SELECT CONCAT_WS('|', CupomDesconto_Id, Usuario_Id, Observacao)"
+                                   " FROM CupomDescontoCancelado")),
+              QStringLiteral("%1|9730|CAMPANHA SUSPENSA").arg(c));
     EXPECT_TRUE(form->pagCancelado->isPageEnabled());
     const int perguntas = int(msgs.textos.size());
     EXPECT_EQ(Erro([&] { form->popCancelarcupomClick(); }), SMsgCupomJaCancelado);
