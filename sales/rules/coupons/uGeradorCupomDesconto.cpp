@@ -58,13 +58,6 @@ void TFormGeradorCupomDesconto::FormShow()
     edtDataExpiracao->setAsDate(TDateTime::today().addDays(30));
 }
 
-void TFormGeradorCupomDesconto::FormCloseQuery(bool& CanClose)
-{
-    TFBaseAss::FormCloseQuery(CanClose);
-    if (ModalResult() == mrNo)
-        CanClose = false;
-}
-
 void TFormGeradorCupomDesconto::edtPercentualValidate()
 {
     const Currency v = edtPercentual->AsCurrency();
@@ -91,12 +84,8 @@ bool TFormGeradorCupomDesconto::AssistenteFinishButtonClick()
 {
     edtPercentualValidate();
     const TGeracaoCupons g = Geracao();
-    try {
-        VerificarGeracaoCupons(g);
-    } catch (...) {
-        setModalResult(mrNo);
-        throw;
-    }
+    // A refused value keeps the dialog open: Finish's own close is stopped by the page.
+    VerificarGeracaoCupons(g);
     if (MessageDlgDef(QStringLiteral("Deseja confirmar o cupom de desconto agora?"), mtWarning, {mbYes, mbNo}, mbNo)
             != mrYes
         || !ExecutarConfSenhaDlg() || g.Quantidade <= 0)

@@ -18,7 +18,6 @@ public:
     explicit TFormGeradorCupomDesconto(QWidget* AOwner = nullptr);
 
     void FormShow() override;
-    void FormCloseQuery(bool& CanClose) override;
     // The percentage capped on leaving its edit.
     void edtPercentualValidate();
     // "Concluir": false keeps the dialog open.

@@ -341,10 +341,9 @@ TEST_F(CuponsTelas, GeradorLimitaEChecaValores)
     g->edtPercentualValidate();
     EXPECT_EQ(g->edtPercentual->AsCurrency(), Currency(20));
     EXPECT_EQ(Erro([&] { g->AssistenteFinishButtonClick(); }), SMsgCupomGeradorDescontoLimitado);
-    EXPECT_EQ(g->ModalResult(), mrNo);
+    EXPECT_EQ(g->ModalResult(), mrNone) << "the dialog stays open";
 
     // Three coupons after the question and the password, listed; no e-mail.
-    g->setModalResult(mrNone);
     g->edtDescontoLimitado->setText(QStringLiteral("15"));
     g->edtQuantidade->setText(QStringLiteral("3"));
     g->cbxEmissor->setItemIndex(1);
