@@ -352,6 +352,34 @@ TEST_F(AcoesDetalheTeste, RequisicaoVendaEAcerto)
     EXPECT_EQ(detalhePassagem::TextoAcerto(DM->Connection, 1), QString());
 }
 
+TEST_F(AcoesDetalheTeste, VinculoDaPropriaPassagemEPagamentoEmDinheiro)
+{
+    exec({"INSERT INTO VendaPagamento (Id, Venda_Id, Tipo, Valor) VALUES (9994, 9951, 'Dinheiro', 50)",
+          "INSERT INTO VendaPagamentoSituacao (VendaPagamento_Id, Situacao) VALUES (9994, 'Aprovado')"});
+    TFConsDetalhePassagem* f = Abrir();
+    // The ticket's own row of its links reloads the same ticket.
+    ASSERT_GE(f->Consulta().cdsVinculos().RecordCount(), 1);
+    f->Consulta().cdsVinculos().First();
+    f->navVinculoConsultarClick();
+    EXPECT_EQ(f->Assistente->activePage(), f->pagPassagem);
+    EXPECT_EQ(f->Consulta().Passagem_Id(), 9901);
+    // A cash payment has no situation to show: no window opens.
+    bool abriu = false;
+    whenModal([&abriu](QWidget* w) {
+        abriu = true;
+        if (auto* d = qobject_cast<QDialog*>(w))
+            d->reject();
+    });
+    DataSet* p = f->Consulta().QPagamento();
+    for (p->First(); !p->Eof(); p->Next())
+        if (p->FieldByName("FormaDePagamento").AsString().compare(QStringLiteral("Dinheiro"), Qt::CaseInsensitive) == 0)
+            break;
+    ASSERT_FALSE(p->Eof());
+    f->navPagamentoSituacaoClick();
+    EXPECT_FALSE(abriu);
+    EXPECT_EQ(disarmModalAnswers(), 1) << "the answer armed for a window found none";
+}
+
 } // namespace
 } // namespace detalheTeste
 
