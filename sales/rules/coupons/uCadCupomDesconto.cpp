@@ -222,7 +222,6 @@ void TFormCadCupomDesconto::Preparar()
     const TKyMetaFieldFlags editado = ffInsert | ffModify | ffHistory;
     FLimite = LimiteCupom(GetParametro(), FDireitos);
     lblDescontoMaximo->setText(RotuloLimiteCupom(FLimite));
-    static const QByteArray secc = sessao.GetAsString(QStringLiteral("Seccionamento_Codigo")).toUtf8();
     const auto hora = [&evento](TKyMetaFieldDef d) {
         d.OnGetText = std::bind_front(&TEvento::HoraGetText, &evento);
         d.OnSetText = std::bind_front(&TEvento::HoraSetText, &evento);
@@ -275,7 +274,7 @@ void TFormCadCupomDesconto::Preparar()
          .DisplayLabel = "Agência", .DefaultValue = sessao.GetAsInteger(QStringLiteral("Seccionamento_Id")),
          .Flags = ffInsert | ffReadOnly | ffRequired | ffHistory | ffHide},
         {.FieldName = "Seccionamento_Codigo", .Origin = "Seccionamento.Codigo", .DataType = ftString, .Size = 10,
-         .DisplayLabel = "Agência", .DefaultValue = secc.constData(), .Flags = ffReadOnly},
+         .DisplayLabel = "Agência", .Flags = ffReadOnly},
         {.FieldName = "Seccionamento_Nome", .Origin = "Seccionamento.Nome", .DataType = ftString, .Size = 100,
          .DisplayLabel = "Nome", .Flags = ffReadOnly},
         {.FieldName = "Usuario_Id", .Origin = "CupomDesconto.Usuario_Id", .DataType = ftInteger,
@@ -366,6 +365,8 @@ void TFormCadCupomDesconto::Preparar()
         dsMestre->ForceValue(QStringLiteral("DataHoraRegistro"), Variant(hoje));
         dsMestre->ForceValue(QStringLiteral("DataVigenciaInicial"), Variant(hoje.datePart()));
         dsMestre->ForceValue(QStringLiteral("DataVigenciaFinal"), Variant(hoje.datePart().addDays(10)));
+        dsMestre->ForceValue(QStringLiteral("Seccionamento_Codigo"),
+                             Variant(GetSession().GetAsString(QStringLiteral("Seccionamento_Codigo"))));
         dsMestre->ForceValue(QStringLiteral("Seccionamento_Nome"),
                              Variant(GetSession().GetAsString(QStringLiteral("Seccionamento_Nome"))));
         dsMestre->ForceValue(QStringLiteral("Usuario_Nome"),
