@@ -11,6 +11,7 @@
 #include "uGeradorCupomDesconto.h"
 #include "uformCancelamentoDlg.h"
 
+#include <QPushButton>
 #include <QTest>
 
 #include "cupons_apoio.h"
@@ -360,6 +361,31 @@ TEST_F(CuponsTelas, GeradorLimitaEChecaValores)
                                    " AND Confirmado = 1 ORDER BY Id")),
               g->Codigos.join(QLatin1Char('|')));
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM EnviarEmail")), 0);
+
+    // With the e-mail: a recipient of two addresses is refused with nothing queued, one address is
+    // queued with the batch's codes.
+    g->edtQuantidade->setText(QStringLiteral("1"));
+    const auto gerarComEmail = [&](const QString& destinatario) {
+        msgs.respostas = {mrYes, mrYes};
+        ResponderSenha(kSenha);
+        whenModal([](QWidget* w) {
+            if (auto* d = qobject_cast<QDialog*>(w))
+                d->reject();
+        });
+        whenModal([destinatario](QWidget* w) {
+            w->findChild<TKyEdit*>()->setText(destinatario);
+            w->findChild<QPushButton*>(QStringLiteral("BtnOk"))->click();
+            Processar();
+        });
+        return Erro([&] { g->AssistenteFinishButtonClick(); });
+    };
+    EXPECT_TRUE(gerarComEmail(QStringLiteral("a@operador.com.br; b@operador.com.br")).has_value());
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM EnviarEmail")), 0);
+    EXPECT_EQ(gerarComEmail(QStringLiteral("gerente@operador.com.br")), std::nullopt);
+    EXPECT_EQ(Texto(QStringLiteral("SELECT CONCAT_WS('|', Remetente, Destinatario, Assunto,"
+                                   " Mensagem LIKE CONCAT('%CUPOM: ', :C, '\r\n')) FROM EnviarEmail"),
+                    {{"C", g->Codigos.value(0)}}),
+              QStringLiteral("sac@operador.com.br|gerente@operador.com.br|Gerador de cupom Tramela|1"));
 }
 
 TEST_F(CuponsTelas, ConsultaChecaPeriodos)
