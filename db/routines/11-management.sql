@@ -33,3 +33,49 @@ CREATE OR REPLACE FUNCTION qbx.Func_ConsAcertoTEF(pTipo VARCHAR(10), pId INT) RE
               ORDER BY AlpAcertoTEF.Id
               LIMIT 1))
     END;
+
+-- The prefix of a line for a vehicle category as the ticket confirmation reads it: the
+-- regulator's prefix of the line's first prefix row of that category, else its own prefix. The
+-- sale moment is taken for the callers that pass it; a line keeps one prefix per category.
+CREATE OR REPLACE FUNCTION qbx.Func_LinhaPrefixoANTT(pLinha_Codigo VARCHAR(10), pCategoria VARCHAR(5),
+                                                     pDataHoraVenda DATETIME) RETURNS VARCHAR(20)
+    NOT DETERMINISTIC READS SQL DATA
+    RETURN (SELECT IFNULL(PrefixoLinha.PrefixoANTT, PrefixoLinha.Prefixo)
+              FROM qbx.Linha
+              JOIN qbx.PrefixoLinha ON PrefixoLinha.Linha_Id = Linha.Id
+              JOIN qbx.VeiculoPoderConcedente ON VeiculoPoderConcedente.Id = PrefixoLinha.VeiculoPoderConcedente_Id
+              JOIN qbx.TipoVeiculo ON TipoVeiculo.Id = VeiculoPoderConcedente.TipoVeiculo_Id
+             WHERE Linha.Codigo = pLinha_Codigo AND TipoVeiculo.CategoriaZVD = pCategoria
+             ORDER BY PrefixoLinha.Id
+             LIMIT 1);
+
+-- A line as the statements name it: its code, " - ", its origin's name, " X ", its destination's.
+CREATE OR REPLACE FUNCTION qbx.Func_LinhaDescricao(pLinha_Codigo VARCHAR(10)) RETURNS VARCHAR(120)
+    NOT DETERMINISTIC READS SQL DATA
+    RETURN (SELECT CONCAT(Linha.Codigo, ' - ', IFNULL(Origem.Nome, ''), ' X ', IFNULL(Destino.Nome, ''))
+              FROM qbx.Linha
+              LEFT JOIN qbx.Seccionamento AS Origem ON Origem.Id = Linha.SeccionamentoOrigem_Id
+              LEFT JOIN qbx.Seccionamento AS Destino ON Destino.Id = Linha.SeccionamentoDestino_Id
+             WHERE Linha.Codigo = pLinha_Codigo
+             LIMIT 1);
+
+-- The manual fare of a ticket's stretch: the itinerary of its line between its boarding (else
+-- origin) and alighting (else destination) sections, in the direction those give, for its vehicle
+-- category, in the newest fare validity on or before its sale date; 0 when there is none.
+CREATE OR REPLACE FUNCTION qbx.Func_ConsTarifaManual(pMVDQA50_Id INT) RETURNS DECIMAL(14,4)
+    NOT DETERMINISTIC READS SQL DATA
+    RETURN IFNULL((SELECT Tarifa.TarifaManual
+                     FROM RoDaz.MVDQA50 AS Passagem
+                     JOIN qbx.ViewTarifaItinerario AS Tarifa ON Tarifa.Linha_Codigo = Passagem.CodLin
+                     JOIN qbx.TipoVeiculo ON TipoVeiculo.Id = Tarifa.TipoVeiculo_Id
+                                         AND TipoVeiculo.CategoriaZVD = Passagem.Categ
+                    WHERE Passagem.Id = pMVDQA50_Id
+                      AND Tarifa.VigenciaTarifaData <= Passagem.Venda
+                      AND ((Tarifa.Sentido = 0
+                            AND Tarifa.Codigo_Inicial = COALESCE(NULLIF(TRIM(Passagem.CodEmb), ''), Passagem.CodOrig)
+                            AND Tarifa.Codigo_Final = COALESCE(NULLIF(TRIM(Passagem.Desemb), ''), Passagem.CodDes))
+                        OR (Tarifa.Sentido = 1
+                            AND Tarifa.Codigo_Final = COALESCE(NULLIF(TRIM(Passagem.CodEmb), ''), Passagem.CodOrig)
+                            AND Tarifa.Codigo_Inicial = COALESCE(NULLIF(TRIM(Passagem.Desemb), ''), Passagem.CodDes)))
+                    ORDER BY Tarifa.VigenciaTarifaData DESC
+                    LIMIT 1), 0);

@@ -1284,3 +1284,38 @@ CREATE TABLE IF NOT EXISTS KyPassagem.VendaItemCancelamento (
 
 ALTER TABLE RoDaz.MVDQA50
     ADD KEY IF NOT EXISTS IX_MVDQA50_VendaTipo (Venda, TipoBilh);
+
+-- Courtesy authorisations as the back office registers them: the holder's kind (0 employee, 1
+-- third party), the requesting section, area and department, a note, the tax flag, and the
+-- confirmation after which the row no longer changes. A courtesy type serves employees (1) or
+-- outside persons (0). One cancellation per authorisation. A substitution record is "Operacional"
+-- or "Erro".
+ALTER TABLE qbx.CortesiaAutorizacao
+    ADD COLUMN IF NOT EXISTS Tipo INT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS Confirmada INT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS Observacao VARCHAR(255) NULL,
+    ADD COLUMN IF NOT EXISTS Emitente_Id INT NULL,
+    ADD COLUMN IF NOT EXISTS Area_Id INT NULL,
+    ADD COLUMN IF NOT EXISTS Departamento_Id INT NULL,
+    ADD COLUMN IF NOT EXISTS IsentarCobrancaImpostos INT NOT NULL DEFAULT 1,
+    ADD KEY IF NOT EXISTS IX_CortesiaAutorizacao_Emissao (DataHoraEmissao);
+
+ALTER TABLE qbx.CortesiaAutorizacaoCancelada
+    ADD COLUMN IF NOT EXISTS DataHoraRegistro DATETIME NULL,
+    ADD COLUMN IF NOT EXISTS Observacao VARCHAR(255) NULL,
+    DROP KEY IF EXISTS IX_CortesiaAutorizacaoCancelada_Autorizacao,
+    ADD UNIQUE KEY IF NOT EXISTS UK_CortesiaAutorizacaoCancelada_Autorizacao (CortesiaAutorizacao_Id);
+
+ALTER TABLE qbx.CortesiaTipo
+    ADD COLUMN IF NOT EXISTS VinculoFuncionario INT NOT NULL DEFAULT 1;
+
+ALTER TABLE RoDaz.mzvda53
+    ADD COLUMN IF NOT EXISTS Tipo VARCHAR(20) NULL;
+
+-- The ticket complement's full fare, moment of recording and benefit and plain discounts, which
+-- the courtesy report and the free-and-partial statement read.
+ALTER TABLE RoDaz.MVDQA50Complemento
+    ADD COLUMN IF NOT EXISTS TarifaReal DECIMAL(12,4) NULL,
+    ADD COLUMN IF NOT EXISTS DataHoraGravacao DATETIME NULL,
+    ADD COLUMN IF NOT EXISTS DescontoBeneficio DECIMAL(12,4) NULL,
+    ADD COLUMN IF NOT EXISTS DescontoValor DECIMAL(12,4) NULL;

@@ -230,3 +230,7 @@ CREATE TABLE IF NOT EXISTS qbx.PlanoPagtoParcelas (
 INSERT INTO qbx.TraducaoFK (Chave, Mestre, Detalhe)
 SELECT 'FK_PlanoPagtoParcelas_PlanoPagto', 'Plano de pagamento', 'Parcelas do plano de pagamento'
 WHERE NOT EXISTS (SELECT 1 FROM qbx.TraducaoFK WHERE Chave = 'FK_PlanoPagtoParcelas_PlanoPagto');
+
+-- A substitute ticket's requisitioned row points at the one of the ticket it replaced.
+ALTER TABLE qbx.PassagemTemp
+    ADD COLUMN IF NOT EXISTS PassagemTemp_Id_Origem INT NULL;

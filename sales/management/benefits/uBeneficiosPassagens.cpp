@@ -1,7 +1,10 @@
 #include "uBeneficiosPassagens.h"
 
 #include "uAbridores.h"
+#include "uCadCortesiaAutorizacao.h"
 #include "uCadEntidadeEstudantil.h"
+#include "uRelCortesiaAutorizada.h"
+#include "uSubstPassagem.h"
 #include "uRelCadBeneficios.h"
 #include "uRelGratuidadeNaoEmbarcadas.h"
 #include "uPessoaEstudanteDlg.h"
@@ -34,4 +37,7 @@ void RegistrarBeneficiosPassagens()
     RegistrarAbridor(QStringLiteral("ExibirSubstituicaoIsencao"), [] { ExibirSubstituicaoIsencao(); });
     RegistrarAbridor(QStringLiteral("ExibirTrocaTitularAutorizacao"), [] { ExibirTrocaTitularAutorizacao(); });
     RegistrarAbridor(QStringLiteral("ExibirSubstituicaoAutorizacao"), [] { ExibirSubstituicaoAutorizacao(); });
+    RegistrarAbridor(QStringLiteral("ExibirFormCadCortesiaAutorizacao"), [] { ExibirFormCadCortesiaAutorizacao(); });
+    RegistrarAbridor(QStringLiteral("ExibirRelCortesiaAutorizada"), [] { ExibirRelCortesiaAutorizada(); });
+    RegistrarAbridor(QStringLiteral("ExibirSubstPassagem"), [] { ExibirSubstPassagem(); });
 }

@@ -83,6 +83,16 @@ struct TPassagemDigitada {
     bool Vencida = false;
 };
 
+// The condition on CortesiaAutorizacao of the authorisations a courtesy ticket may be issued
+// against: confirmed, never cancelled, still valid on the server's date and with no ticket yet.
+inline constexpr const char* SFiltroCortesiaDisponivel =
+    "CortesiaAutorizacao.Confirmada = 1"
+    " AND NOT EXISTS(SELECT * FROM CortesiaAutorizacaoCancelada"
+    " WHERE CortesiaAutorizacaoCancelada.CortesiaAutorizacao_Id = CortesiaAutorizacao.Id)"
+    " AND NOT EXISTS(SELECT * FROM CortesiaAutorizacaoPassagem"
+    " WHERE CortesiaAutorizacaoPassagem.CortesiaAutorizacao_Id = CortesiaAutorizacao.Id)"
+    " AND CortesiaAutorizacao.DataValidade >= CURRENT_DATE";
+
 // What the stored ticket makes of the seat choice.
 struct TDecisaoPassagem {
     // The new-ticket path: no row, or its printed form not yet used.

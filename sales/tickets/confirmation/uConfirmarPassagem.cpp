@@ -55,9 +55,8 @@ const QString SGratuidadeVinculada =
 const QString SConexaoOutraEmpresa =
     QStringLiteral("Atenção!\r\rConexão de horários com viagem de empresa diferente do impresso informado.\rEmpresa da "
                    "viagem \"%s\".\rDeseja informar um novo impresso para continuar com a confirmação?");
-const QString SFiltroCortesia =
-    QStringLiteral("NOT EXISTS(SELECT * FROM CortesiaAutorizacaoPassagem WHERE CortesiaAutorizacao_Id = "
-                   "CortesiaAutorizacao.Id) AND CortesiaAutorizacao.DataValidade >= CURRENT_DATE");
+// Only a confirmed authorisation that was not cancelled, is still valid and issued no ticket yet.
+const QString SFiltroCortesia = QString::fromLatin1(SFiltroCortesiaDisponivel);
 const char* const SCamposObrigatorios[] = {"DataVenda", "Passageiro_CPF", "Passageiro_Nome", "Passageiro_OrgaoExp",
                                            "Passageiro_RG"};
 

@@ -1,0 +1,147 @@
+#include "uRelCortesiaAutorizada.h"
+
+#include "DataModule.h"
+#include "KyDB.h"
+#include "KyDBGrid.h"
+#include "KyGridTexts.h"
+#include "KyMessages.h"
+#include "KyQuery.h"
+#include "KyStdCtrls.h"
+#include "KyWaitDlg.h"
+#include "KyZQuery.h"
+#include "KywwDBDateTimePicker.h"
+#include "KywwDBNavigator.h"
+#include "uBusca.h"
+#include "uCadCortesiaAutorizacao.h"
+#include "uLayoutPagina.h"
+#include "uRedeFormularios.h"
+#include "uRegistros.h"
+
+TFRelCortesiaAutorizada::TFRelCortesiaAutorizada(QWidget* AOwner) : TFBaseAssMap(AOwner)
+{
+    using K = TKyJvWizardButtonKind;
+    setObjectName(QStringLiteral("FRelCortesiaAutorizada"));
+    setWindowTitle(QStringLiteral("Relatório de cortesias autorizadas"));
+    resize(760, 520);
+    const auto evento = [](auto acao) { return [acao](QObject*) { acao(); }; };
+    // clang-format off
+    MontarPagina(this, {.Name = "pagMestre", .Title = "Parâmetros",
+        .Subtitle = "Informe os parâmetros e clique em Avançar para visualizar as cortesias do período.",
+        .VisibleButtons = {K::Next, K::Cancel}, .EnabledButtons = {K::Next, K::Cancel},
+        .Rows = JuntarLinhas({
+            LinhasPeriodo({.Kind = ckDatePicker, .Name = "edtDataInicial", .Caption = "Data inicial", .Width = 12,
+                           .Default = TDateTime::today(), .Into = &edtDataInicial},
+                          {.Kind = ckDatePicker, .Name = "edtDataFinal", .Caption = "Data final", .Width = 12,
+                           .Default = TDateTime::today(), .Into = &edtDataFinal}),
+            LinhasCodigoNome({.Name = "edtTipoCortesia_Id", .Caption = "Tipo de cortesia", .Width = 8,
+                              .OnButtonClick = evento([this] { edtTipoCortesia_IdButtonClick(); }),
+                              .DataType = dtInteger,
+                              .OnValidate = evento([this] { edtTipoCortesia_IdValidate(); }),
+                              .Into = &edtTipoCortesia_Id},
+                             "edtTipoCortesia_Descricao", &edtTipoCortesia_Descricao),
+            {{.Kind = ckCheckBox, .Name = "ckbFuncionario", .Caption = "Funcionário", .Default = true,
+              .Into = &ckbFuncionario},
+             {.Kind = ckCheckBox, .Name = "ckbTerceiro", .Caption = "Terceiro", .Beside = true, .Default = true,
+              .Into = &ckbTerceiro}},
+        })});
+    // clang-format on
+    dtsCortesia = new TKyDataSource(nullptr, this);
+    dtsCortesia->setObjectName(QStringLiteral("dtsCortesia"));
+    dtsCortesia->setAutoEdit(false);
+    TKywwDBNavigator* navCortesia = nullptr;
+    pagRelatorio = MontarPagina(
+        this,
+        {.Name = "pagRelatorio",
+         .Title = "Dados",
+         .Subtitle = "Resultado da consulta de cortesias autorizadas.",
+         .VisibleButtons = {K::Back, K::Cancel},
+         .EnabledButtons = {K::Back, K::Cancel},
+         .Source = dtsCortesia,
+         .Rows = {{.Kind = ckNavigator, .Name = "navCortesia", .Buttons = {nbsCustom}, .Into = &navCortesia},
+                  {.Kind = ckGrid, .Name = "grdCortesia", .Into = &grdCortesia},
+                  {.Kind = ckLabel, .Name = "lblTotal", .Caption = "Total em cortesias R$0,00", .Into = &lblTotal}}});
+    navCortesiaDetalhes =
+        BotaoNavegador(this, navCortesia, "navCortesiaDetalhes", "Detalhes", QStyle::SP_FileDialogContentsView);
+    navCortesiaDetalhes->OnClick = [this](QObject*) { navCortesiaDetalhesClick(); };
+    grdCortesia->setReadOnly(true);
+    KyCarregarTextosGrade(*grdCortesia);
+}
+
+TFRelCortesiaAutorizada::~TFRelCortesiaAutorizada()
+{
+    dtsCortesia->setDataSet(nullptr);
+}
+
+TParametrosCortesias TFRelCortesiaAutorizada::Parametros() const
+{
+    return {.DataInicial = edtDataInicial->Date(),
+            .DataFinal = edtDataFinal->Date(),
+            .CortesiaTipo_Id = edtTipoCortesia_Id->Text().trimmed().toInt(),
+            .Funcionario = ckbFuncionario->isChecked(),
+            .Terceiro = ckbTerceiro->isChecked()};
+}
+
+void TFRelCortesiaAutorizada::edtTipoCortesia_IdValidate()
+{
+    const QString id = edtTipoCortesia_Id->Text().trimmed();
+    if (id.isEmpty()) {
+        edtTipoCortesia_Descricao->setText(QString());
+        return;
+    }
+    const Variant d = KyScalar(DM->Connection, QStringLiteral("SELECT Descricao FROM cortesiatipo WHERE Id = :Id"),
+                               {{"Id", id.toInt()}});
+    if (d.isNull())
+        RaiseControlErrorFmt(edtTipoCortesia_Id->Editor(), QStringLiteral("Tipo de cortesia não cadastrada."), {});
+    edtTipoCortesia_Descricao->setText(d.toString());
+}
+
+void TFRelCortesiaAutorizada::edtTipoCortesia_IdButtonClick()
+{
+    TCortesiaTipo t;
+    if (!GetBusca().TipoCortesia(t, QString()))
+        return;
+    edtTipoCortesia_Id->setText(QString::number(t.Id));
+    edtTipoCortesia_Descricao->setText(t.Descricao);
+    edtTipoCortesia_Id->setValidated(true);
+}
+
+void TFRelCortesiaAutorizada::CarregarDados()
+{
+    edtTipoCortesia_Id->Validate();
+    dtsCortesia->setDataSet(nullptr);
+    FResultado = {};
+    lblTotal->setText(TextoTotalCortesias(Currency()));
+    TResultadoCortesias r;
+    {
+        TKyWaitDlg espera;
+        espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
+        r = CarregarCortesiasAutorizadas(DM->Connection, Parametros());
+    }
+    dtsCortesia->setDataSet(r.Linhas.get());
+    lblTotal->setText(TextoTotalCortesias(r.Total));
+    FResultado = std::move(r);
+}
+
+void TFRelCortesiaAutorizada::AssistenteActivePageChanging(WizardPage*& ToPage)
+{
+    WizardPage* daPagina = Assistente->activePage();
+    TFBaseAssMap::AssistenteActivePageChanging(ToPage);
+    if (ToPage == pagRelatorio && daPagina != pagRelatorio) {
+        CarregarDados();
+        showMaximized();
+    } else if (ToPage != pagRelatorio) {
+        showNormal();
+    }
+}
+
+void TFRelCortesiaAutorizada::navCortesiaDetalhesClick()
+{
+    if (!FResultado.Linhas || FResultado.Linhas->IsEmpty())
+        return;
+    AbrirCortesiaAutorizacao(FResultado.Linhas->FieldByName(QStringLiteral("Id")).AsInteger());
+}
+
+TFRelCortesiaAutorizada* ExibirRelCortesiaAutorizada()
+{
+    return ShowForm<TFRelCortesiaAutorizada>(nullptr);
+}
