@@ -49,10 +49,10 @@ CREATE OR REPLACE FUNCTION qbx.Func_LinhaPrefixoANTT(pLinha_Codigo VARCHAR(10), 
              ORDER BY PrefixoLinha.Id
              LIMIT 1);
 
--- A line as the statements name it: its code, " - ", its origin's name, " X ", its destination's.
+-- A line as the statements name it after its code: its origin's name, " X ", its destination's.
 CREATE OR REPLACE FUNCTION qbx.Func_LinhaDescricao(pLinha_Codigo VARCHAR(10)) RETURNS VARCHAR(120)
     NOT DETERMINISTIC READS SQL DATA
-    RETURN (SELECT CONCAT(Linha.Codigo, ' - ', IFNULL(Origem.Nome, ''), ' X ', IFNULL(Destino.Nome, ''))
+    RETURN (SELECT CONCAT(IFNULL(Origem.Nome, ''), ' X ', IFNULL(Destino.Nome, ''))
               FROM qbx.Linha
               LEFT JOIN qbx.Seccionamento AS Origem ON Origem.Id = Linha.SeccionamentoOrigem_Id
               LEFT JOIN qbx.Seccionamento AS Destino ON Destino.Id = Linha.SeccionamentoDestino_Id

@@ -6,6 +6,7 @@
 #include "uRelCortesiaAutorizada.h"
 #include "uSubstPassagem.h"
 #include "uRelCadBeneficios.h"
+#include "uRelDemoPasGratuitasParciais.h"
 #include "uRelGratuidadeNaoEmbarcadas.h"
 #include "uPessoaEstudanteDlg.h"
 #include "uServicos.h"
@@ -40,4 +41,5 @@ void RegistrarBeneficiosPassagens()
     RegistrarAbridor(QStringLiteral("ExibirFormCadCortesiaAutorizacao"), [] { ExibirFormCadCortesiaAutorizacao(); });
     RegistrarAbridor(QStringLiteral("ExibirRelCortesiaAutorizada"), [] { ExibirRelCortesiaAutorizada(); });
     RegistrarAbridor(QStringLiteral("ExibirSubstPassagem"), [] { ExibirSubstPassagem(); });
+    RegistrarAbridor(QStringLiteral("ExibirRelDemoPasGratuitasParciais"), [] { ExibirRelDemoPasGratuitasParciais(); });
 }
