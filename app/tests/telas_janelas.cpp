@@ -175,6 +175,8 @@ const QHash<QString, QString> TitulosProprios = {
      QStringLiteral("Autorização para substituir/remarcar passagem")},
     {QStringLiteral("Confirmação de cadastro de benefícios"),
      QStringLiteral("Manutenção de situação do cadastro de pessoas com benefícios")},
+    {QStringLiteral("Autorização para cortesia"), QStringLiteral("Autorização de cortesia")},
+    {QStringLiteral("Relatório de cortesia autorizada"), QStringLiteral("Relatório de cortesias autorizadas")},
     {QStringLiteral("Isenção de substituição de passagem"),
      QStringLiteral("Autorização de substituição/remarcação de passagem")},
     {QStringLiteral("Manutenção de chaves-estrangeiras ( tradução )"),

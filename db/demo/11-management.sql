@@ -366,3 +366,108 @@ SELECT '00001', LPAD('BPR', 10, ' '), LPAD('1', 5, ' '), b.Bilhete, '01',
 FROM (SELECT '0000900121' AS Bilhete, '05' AS Poltrona UNION ALL SELECT '0000900122', '06'
       UNION ALL SELECT '0000900123', '07') AS b
 WHERE NOT EXISTS (SELECT 1 FROM RoDaz.MZVDA63 x WHERE x.cCodigo = '00001' AND x.cBilhet = b.Bilhete);
+
+-- Courtesies: two types for employees and two for outside persons; at Curitiba's bus station
+-- (0011), for trips to Florianópolis (0017), a pending authorisation of MARIA DA SILVA, one of the
+-- press for ANA PAULA SOUZA confirmed and used by today's courtesy ticket 0000900144 (its full fare
+-- 189,90), and a cancelled one, each authorised by JOÃO CARLOS PEREIRA; "Agência" › "Autorização
+-- para cortesia" finds them with Localizar, and today's "Relatório de cortesia autorizada" lists
+-- the used one.
+INSERT INTO qbx.CortesiaTipo (Descricao, VinculoFuncionario)
+SELECT v.Descricao, v.Vinculo
+FROM (SELECT 'FÉRIAS DE FUNCIONÁRIO' AS Descricao, 1 AS Vinculo UNION ALL SELECT 'VIAGEM A SERVIÇO', 1
+      UNION ALL SELECT 'IMPRENSA', 0 UNION ALL SELECT 'PARCERIA COMERCIAL', 0) AS v
+WHERE NOT EXISTS (SELECT 1 FROM qbx.CortesiaTipo t WHERE t.Descricao = v.Descricao);
+INSERT INTO qbx.CortesiaAutorizacao (DataHoraEmissao, Tipo, CortesiaTipo_Id, Categoria, DataValidade, Confirmada,
+                                     Observacao, Passageiro_Id, Autorizador_Id, Origem_Id, Destino_Id, Emitente_Id,
+                                     Area_Id, Departamento_Id, Usuario_Id, IsentarCobrancaImpostos)
+SELECT TIMESTAMP(CURRENT_DATE, v.Hora), v.Tipo, (SELECT MIN(Id) FROM qbx.CortesiaTipo WHERE Descricao = v.Cortesia), 0,
+       DATE_ADD(CURRENT_DATE, INTERVAL 15 DAY), v.Confirmada, v.Obs,
+       (SELECT MIN(Pessoa_Id) FROM qbx.PessoaFisica WHERE CPF = v.CPF),
+       (SELECT MIN(Pessoa_Id) FROM qbx.PessoaFisica WHERE CPF = '528.193.746-46'),
+       (SELECT Id FROM qbx.Seccionamento WHERE Codigo = '0011'), (SELECT Id FROM qbx.Seccionamento WHERE Codigo = '0017'),
+       (SELECT Id FROM qbx.Seccionamento WHERE Codigo = '0011'), (SELECT MIN(Id) FROM qbx.Area WHERE Descricao = 'COMERCIAL'),
+       (SELECT MIN(Id) FROM qbx.Departamento WHERE Descricao = 'COMERCIAL'),
+       (SELECT MIN(IdUser) FROM qbx.Usuarios WHERE Login = 'MARIA'), 1
+FROM (SELECT '08:00:00' AS Hora, 0 AS Tipo, 'FÉRIAS DE FUNCIONÁRIO' AS Cortesia, 0 AS Confirmada,
+             'FÉRIAS DE FIM DE ANO' AS Obs, '317.640.298-87' AS CPF
+      UNION ALL SELECT '08:10:00', 1, 'IMPRENSA', 1, 'COBERTURA DA NOVA LINHA', '846.205.173-80'
+      UNION ALL SELECT '08:20:00', 1, 'PARCERIA COMERCIAL', 0, 'EVENTO ADIADO', '846.205.173-80') AS v
+WHERE NOT EXISTS (SELECT 1 FROM qbx.CortesiaAutorizacao c WHERE c.Observacao = v.Obs);
+INSERT INTO qbx.CortesiaAutorizacaoCancelada (CortesiaAutorizacao_Id, DataHoraRegistro, Usuario_Id, Observacao)
+SELECT c.Id, TIMESTAMP(CURRENT_DATE, '09:00:00'), (SELECT MIN(IdUser) FROM qbx.Usuarios WHERE Login = 'MARIA'),
+       'O EVENTO FOI ADIADO'
+FROM qbx.CortesiaAutorizacao c
+WHERE c.Observacao = 'EVENTO ADIADO'
+  AND NOT EXISTS (SELECT 1 FROM qbx.CortesiaAutorizacaoCancelada x WHERE x.CortesiaAutorizacao_Id = c.Id);
+
+-- Free and partial tickets of today issued as vouchers, which "Relatório demonstrativo de passagens
+-- gratuitas e parciais" lists as it opens (with its voucher box ticked; the not-boarded tickets
+-- above appear with it unticked): a partial young person's, an elderly "melhor idade" one, a free
+-- pass and the courtesy ticket, from Curitiba to Florianópolis on line 00100 tomorrow, their seats
+-- still open (the demo's seat maps stay as they are).
+INSERT INTO RoDaz.MVDQA50 (Empresa, Codigo, Modelo, Serie, Bilhete, CodAgExt, Agencia, CodLin, Linha, CodOrig, CodDes,
+                           CodEmb, Desemb, Sentido, Venda, Hora, DataDigit, Viagem, Saida, HorInic, HorPart, Poltrona,
+                           TipLin, Class, TipoBilh, Tipo, Categ, Tarifa, Seguro, TaxaEmb, Pedagio, Balsa, NomePass,
+                           NumDoc, OrgExp, Fone, Operador, OperConf, SitBilh)
+SELECT '00001', '00001', LPAD('VOUCHER', 10, ' '), LPAD('1', 5, ' '), v.Bilhete, '0011', '0011', '00100', '00100',
+       '0011', '0017', '0011', '0017', '1', CURRENT_DATE, v.Hora, CURRENT_DATE, DATE_ADD(CURRENT_DATE, INTERVAL 1 DAY),
+       DATE_ADD(CURRENT_DATE, INTERVAL 1 DAY), '07:00', '08:55', NULL, '3', '1', v.TipoBilh, v.Tipo, '03',
+       v.Tarifa, 0, 0, 0, 0, v.Nome, v.Documento, 'RG', NULL, '000002', '000002', 'N'
+FROM (SELECT '0000900141' AS Bilhete, '10' AS TipoBilh, NULL AS Tipo, 94.95 AS Tarifa, 'LUCAS MENDES FERREIRA' AS Nome,
+             '11.456.789-0' AS Documento, '09:30' AS Hora
+      UNION ALL SELECT '0000900142', '11', 5, 113.94, 'JOSÉ ANTÔNIO RIBEIRO', '1.203.456', '09:35'
+      UNION ALL SELECT '0000900143', '05', NULL, 0, 'ANA PAULA SOUZA', '9.456.123-0', '09:40'
+      UNION ALL SELECT '0000900144', '17', NULL, 0, 'ANA PAULA SOUZA', '9.456.123-0', '09:45') AS v
+WHERE NOT EXISTS (SELECT 1 FROM RoDaz.MVDQA50 x WHERE x.Codigo = '00001' AND x.Modelo = LPAD('VOUCHER', 10, ' ')
+                                                  AND x.Bilhete = v.Bilhete);
+INSERT INTO RoDaz.MVDQA50Complemento (MVDQA50_Id, TaxaServicoValor, IntermediacaoValor, DescontoBeneficio, TarifaReal,
+                                      DataHoraGravacao)
+SELECT p.Id, 0, 0, v.Beneficio, v.Integral, TIMESTAMP(CURRENT_DATE, p.Hora)
+FROM RoDaz.MVDQA50 p
+JOIN (SELECT '0000900141' AS Bilhete, 94.95 AS Beneficio, 189.90 AS Integral UNION ALL SELECT '0000900142', 75.96, 189.90
+      UNION ALL SELECT '0000900143', 189.90, 189.90 UNION ALL SELECT '0000900144', 189.90, 189.90) AS v
+  ON v.Bilhete = p.Bilhete
+WHERE p.Codigo = '00001' AND p.Modelo = LPAD('VOUCHER', 10, ' ')
+  AND NOT EXISTS (SELECT 1 FROM RoDaz.MVDQA50Complemento x WHERE x.MVDQA50_Id = p.Id);
+INSERT INTO qbx.CortesiaAutorizacaoPassagem (CortesiaAutorizacao_Id, MVDQA50_Id)
+SELECT c.Id, p.Id
+FROM qbx.CortesiaAutorizacao c
+JOIN RoDaz.MVDQA50 p ON p.Codigo = '00001' AND p.Modelo = LPAD('VOUCHER', 10, ' ') AND p.Bilhete = '0000900144'
+WHERE c.Observacao = 'COBERTURA DA NOVA LINHA'
+  AND NOT EXISTS (SELECT 1 FROM qbx.CortesiaAutorizacaoPassagem x WHERE x.CortesiaAutorizacao_Id = c.Id);
+
+-- A substitution record: 0000900131, sold today at Curitiba, replaced by mistake with 0000900132
+-- (substituted, with its history text). "ExibirSubstPassagem" opens the records; Localizar finds it.
+INSERT INTO RoDaz.MVDQA50 (Empresa, Codigo, Modelo, Serie, Bilhete, CodAgExt, Agencia, CodLin, Linha, CodOrig, CodDes,
+                           CodEmb, Desemb, Sentido, Venda, Hora, DataDigit, Viagem, Saida, HorInic, HorPart, Poltrona,
+                           TipLin, Class, TipoBilh, Categ, Tarifa, Seguro, TaxaEmb, Pedagio, Balsa, NomePass, NumDoc,
+                           OrgExp, Operador, OperConf, SitBilh)
+SELECT '00001', '00001', LPAD('BPR', 10, ' '), LPAD('1', 5, ' '), v.Bilhete, '0011', '0011', '00100', '00100', '0011',
+       '0017', '0011', '0017', '1', CURRENT_DATE, v.Hora, CURRENT_DATE, DATE_ADD(CURRENT_DATE, INTERVAL 2 DAY),
+       DATE_ADD(CURRENT_DATE, INTERVAL 2 DAY), '07:00', '08:55', NULL, '3', '1', '00', '03', 189.90, 0, 5.25, 0, 0,
+       'HELENA BARBOSA', '4.551.020-7', 'RG', '000002', '000002', v.Situacao
+FROM (SELECT '0000900131' AS Bilhete, '10:00' AS Hora, 'N' AS Situacao
+      UNION ALL SELECT '0000900132', '10:05', 'S') AS v
+WHERE NOT EXISTS (SELECT 1 FROM RoDaz.MVDQA50 x WHERE x.Codigo = '00001' AND x.Modelo = LPAD('BPR', 10, ' ')
+                                                  AND x.Bilhete = v.Bilhete);
+INSERT INTO RoDaz.mzvda53 (Agencia, Venda, Codigo, Modelo, Serie, Bilhete, CodSub, ModSub, SerSub, BilhSub, Tipo)
+SELECT '0011', CURRENT_DATE, '00001', 'BPR', '1', '0000900131', '00001', 'BPR', '1', '0000900132', 'Erro'
+WHERE NOT EXISTS (SELECT 1 FROM RoDaz.mzvda53 WHERE Codigo = '00001' AND Bilhete = '0000900131');
+INSERT INTO RoDaz.MZVDA63 (cCodigo, cMod, cSerie, cBilhet, cOrdem, mOp)
+SELECT '00001', LPAD('BPR', 10, ' '), LPAD('1', 5, ' '), '0000900132', '01',
+       CONCAT('Operação.....: Substituição de passagem\r\nSeccionamento: 0011 - RODOVIÁRIA DE CURITIBA\r\n',
+              'Usuário......: MARIA - MARIA DA SILVA\r\nData e hora..: ', DATE_FORMAT(CURRENT_DATE, '%d/%m/%Y'),
+              ' 10:10:00 (Servidor)\r\n\r\nSit. anterior: N\r\nNova situação: S')
+WHERE NOT EXISTS (SELECT 1 FROM RoDaz.MZVDA63 x WHERE x.cCodigo = '00001' AND x.cBilhet = '0000900132');
+
+-- The courtesy registry and report and the free-and-partial statement for the demo profile and the
+-- administrator's.
+INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
+SELECT u.IdUser, 'VRNQ', o.ObjName
+FROM qbx.Usuarios u
+CROSS JOIN (SELECT 'Agencia1' AS ObjName UNION ALL SELECT 'mniVDQ' UNION ALL SELECT 'mnuCadAutorizacaoCortesia'
+            UNION ALL SELECT 'mniRelCortesiaAutorizada' UNION ALL SELECT 'mniRelDemoPasGratuitasParciais') AS o
+WHERE u.IdUser IN (1, 2)
+  AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
+                  WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
