@@ -471,3 +471,10 @@ CROSS JOIN (SELECT 'Agencia1' AS ObjName UNION ALL SELECT 'mniVDQ' UNION ALL SEL
 WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
+
+-- The installation's free-and-partial statement ignores the passes of one institution, named by
+-- its person (without the setting no institution is ignored).
+INSERT INTO qbx.Parametro (Nome, Valor, Descricao)
+SELECT 'PassePessoaInstituicaoIgnorada', '183421',
+       'Pessoa da instituição cujos passes o demonstrativo de passagens gratuitas e parciais ignora'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Parametro WHERE Nome = 'PassePessoaInstituicaoIgnorada');

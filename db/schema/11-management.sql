@@ -94,8 +94,3 @@ CREATE TABLE IF NOT EXISTS qbx.VendaItemTerceiro (
     KEY IX_VendaItemTerceiro_Venda (Venda_Id)
 ) ENGINE=InnoDB;
 
--- The free-and-partial statement ignores the passes of one institution, named by its person.
-INSERT INTO qbx.Parametro (Nome, Valor, Descricao)
-SELECT 'PassePessoaInstituicaoIgnorada', '183421',
-       'Pessoa da instituição cujos passes o demonstrativo de passagens gratuitas e parciais ignora'
-WHERE NOT EXISTS (SELECT 1 FROM qbx.Parametro WHERE Nome = 'PassePessoaInstituicaoIgnorada');

@@ -69,7 +69,7 @@ protected:
             QStringLiteral(
                 "INSERT INTO PessoaPasse (Numero, Tipo, Pessoa_Id_Beneficiario, Confirmado,"
                 " Pessoa_Id_Instituicao) VALUES ('1', 'Normal', 9641, 1, 9632), ('2', 'Normal', 9641, 1, 9631)"),
-            QStringLiteral("UPDATE Parametro SET Valor = '9632' WHERE Nome = 'PassePessoaInstituicaoIgnorada'"),
+            QStringLiteral("INSERT INTO Parametro (Nome, Valor) VALUES ('PassePessoaInstituicaoIgnorada', '9632')"),
             QStringLiteral("INSERT INTO Linha (Id, Codigo, Pessoa_Id, SeccionamentoOrigem_Id, SeccionamentoDestino_Id,"
                            " PoderConcedente_Id) VALUES (961, '00961', 9611, 961, 963, 961),"
                            " (962, '00962', 9611, 961, 962, 962)"),
