@@ -330,11 +330,17 @@ TEST_F(Cortesias, RegistroPelaTela)
     EXPECT_EQ(Erro([&] { tela->popCancelarcortesiaClick(); }), QString::fromUtf8(SJaCancelada));
 }
 
-// The report's screen: the rows and the total, and "Detalhes" opening the authorisation.
+// The report's screen: the courtesy type typed, the rows and the total, and "Detalhes" opening the
+// authorisation.
 TEST_F(Cortesias, RelatorioPelaTela)
 {
     TFRelCortesiaAutorizada* tela = ExibirRelCortesiaAutorizada();
     ASSERT_NE(tela, nullptr);
+    tela->edtTipoCortesia_Id->setText(QStringLiteral("9"));
+    EXPECT_EQ(Erro([&] { tela->edtTipoCortesia_IdValidate(); }), QStringLiteral("Tipo de cortesia não cadastrada."));
+    tela->edtTipoCortesia_Id->setText(QStringLiteral("2"));
+    tela->edtTipoCortesia_IdValidate();
+    EXPECT_EQ(tela->edtTipoCortesia_Descricao->Text(), QStringLiteral("IMPRENSA"));
     tela->edtDataInicial->setDate(TDateTime::fromDate(2026, 3, 1));
     tela->edtDataFinal->setDate(TDateTime::fromDate(2026, 3, 31));
     tela->ckbFuncionario->setChecked(false);
