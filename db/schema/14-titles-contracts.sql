@@ -254,3 +254,30 @@ SELECT p.IdUser, p.Modulo, v.Novo, p.Bloqueio
  WHERE NOT EXISTS (SELECT 1 FROM qbx.Permissoes x
                     WHERE x.ObjName IN ('actAprovarContClienteDesconto', 'actCancelarContClienteDesconto',
                                         'actFinalizarContClienteDesconto', 'actVoltarPendenteContClienteDesconto'));
+
+-- The invoice record: its number counted per contract type as an integer (the type it was
+-- numbered under kept beside it, so that the number is unique within the type), payment plan,
+-- document type and approval moment; the cancellations with their reason.
+ALTER TABLE qbx.Fatura
+    MODIFY COLUMN Numero INT NULL,
+    MODIFY COLUMN AprovadoEm DATETIME NULL,
+    MODIFY COLUMN DataFatura DATE NULL DEFAULT (CURRENT_DATE),
+    MODIFY COLUMN StatusFatura VARCHAR(20) NULL DEFAULT 'Pendente',
+    MODIFY COLUMN ValorTotal DECIMAL(14,4) NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS PlanoPagto_Id INT NULL,
+    ADD COLUMN IF NOT EXISTS TipoDocumento_Id INT NULL,
+    ADD COLUMN IF NOT EXISTS TipoNumeracao VARCHAR(30) NULL,
+    ADD UNIQUE KEY IF NOT EXISTS UK_Fatura_TipoNumero (TipoNumeracao, Numero),
+    ADD KEY IF NOT EXISTS IX_Fatura_Contrato (Contrato_Id),
+    ADD KEY IF NOT EXISTS IX_Fatura_Data (DataFatura);
+
+CREATE TABLE IF NOT EXISTS qbx.FaturaCancel (
+    ID INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Usuario_Id INT NULL,
+    Fatura_Id INT NOT NULL,
+    DataCancel DATE NULL,
+    HoraCancel TIME NULL,
+    Obs VARCHAR(100) NULL,
+    KEY IX_FaturaCancel_Fatura (Fatura_Id)
+) ENGINE=InnoDB;
+

@@ -461,3 +461,17 @@ ALTER TABLE qbx.FormularioCampo
     MODIFY COLUMN Nome VARCHAR(30) NOT NULL,
     ADD COLUMN IF NOT EXISTS FonteNome VARCHAR(30) NULL AFTER Sufixo,
     MODIFY COLUMN FormatarValor INT NOT NULL DEFAULT 1;
+
+-- The invoices of a shipment between sections (an invoice goes in one shipment at most) and
+-- the shipment's receiving agent and note.
+ALTER TABLE qbx.RemessaFatura
+    ADD COLUMN IF NOT EXISTS Pessoa_Id_Destino INT NULL,
+    ADD COLUMN IF NOT EXISTS Observacao VARCHAR(255) NULL;
+
+CREATE TABLE IF NOT EXISTS qbx.RemessaFaturaItem (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    RemessaFatura_Id INT NOT NULL,
+    Fatura_Id INT NOT NULL,
+    UNIQUE KEY UK_RemessaFaturaItem_Fatura (Fatura_Id),
+    KEY IX_RemessaFaturaItem_Remessa (RemessaFatura_Id)
+) ENGINE=InnoDB;

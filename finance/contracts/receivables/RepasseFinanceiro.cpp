@@ -147,6 +147,9 @@ std::vector<TFalhaRepasse> RepassarTitulos(TDM& Dm, const QList<int>& Titulos, Q
                 falhou(chamada, mensagem);
                 continue;
             }
+            // A cancellation leaves the mark as it was.
+            if (Operacao == QLatin1Char('C'))
+                continue;
             KyExecSQL(Dm.Connection, QStringLiteral("UPDATE ContaReceber SET EnviadoZark = :Enviado WHERE Id = :Id"),
                       {{"Enviado", Operacao == QLatin1Char('I') ? 1 : 0},
                        {"Id", titulos->FieldByName(QStringLiteral("ContaReceber_Id")).AsInteger()}});
