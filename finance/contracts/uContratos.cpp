@@ -10,6 +10,7 @@
 #include "uPassRequisitadaProcessar.h"
 #include "uPassagemRequisitadaPassageiro.h"
 #include "uTransfPasReq.h"
+#include "uFatTerceiros.h"
 
 void RegistrarContratos()
 {
@@ -25,4 +26,6 @@ void RegistrarContratos()
     RegistrarAbridor(QStringLiteral("ExibirGerarReqPas"), [] { ExibirGerarReqPas(); });
     RegistrarAbridor(QStringLiteral("AbrirPassRequisitadaProcessar"), [] { AbrirPassRequisitadaProcessar(); });
     RegistrarAbridor(QStringLiteral("ExibirTransfPasReq"), [] { ExibirTransfPasReq(); });
+    RegistrarAbridor(QStringLiteral("ExibirFatTerceiros"), [] { ExibirFatTerceiros(); });
+    RegistrarAbridor(QStringLiteral("ExibirFatRequisitada"), [] { ExibirFatRequisitada(); });
 }

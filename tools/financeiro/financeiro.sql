@@ -63,7 +63,7 @@ BEGIN
     END IF;
 END //
 
--- Registers ("I") or withdraws ("E") a title; result table proc_cnab400_qbx (Mensagem).
+-- Registers ("I"), cancels ("C") or withdraws ("E") a title; result table proc_cnab400_qbx (Mensagem).
 CREATE OR REPLACE PROCEDURE quarvo.proc_cnab400_qbx(
     IN p_cnpjcpf VARCHAR(20), IN p_nomecliente VARCHAR(150), IN p_telefone VARCHAR(20), IN p_endereco VARCHAR(150),
     IN p_numero VARCHAR(20), IN p_bairro VARCHAR(100), IN p_cidade VARCHAR(20), IN p_nomecidade VARCHAR(100),
@@ -99,6 +99,10 @@ BEGIN
             SET vMensagem = 'OK';
         ELSEIF p_operacao = 'E' THEN
             UPDATE quarvo.Titulo SET Situacao = 'Excluido'
+             WHERE Empresa = IFNULL(p_empresa, '') AND SeuNumero = p_seunumero;
+            SET vMensagem = 'OK';
+        ELSEIF p_operacao = 'C' THEN
+            UPDATE quarvo.Titulo SET Situacao = 'Cancelado'
              WHERE Empresa = IFNULL(p_empresa, '') AND SeuNumero = p_seunumero;
             SET vMensagem = 'OK';
         ELSE

@@ -9,11 +9,10 @@
 #include "KyQuery.h"
 #include "KySessionInfo.h"
 #include "KyWaitDlg.h"
-#include "RepasseFinanceiro.h"
 #include "SqlTransaction.h"
 #include "uBusca.h"
 #include "uConfSenhaDlg.h"
-#include "uConsultaDlg.h"
+#include "uRepasseTitulos.h"
 #include "uEvento.h"
 #include "uLayoutPagina.h"
 
@@ -27,8 +26,6 @@ const QString SConfirmaCancelamento = QStringLiteral("Deseja realmente cancelar 
 const QString SConfirmaFinalizacao = QStringLiteral("Confirma a finalização deste contrato?");
 const QString SConfirmaReativacao = QStringLiteral("Confirma a reativação deste contrato?");
 const QString SConfirmaVoltarPendente = QStringLiteral("Voltar este registro pendente?");
-const QString SAguardeContasReceber =
-    QStringLiteral("Aguarde enquanto o sistema atualiza os dados no contas a receber...");
 const QString SClienteNaoCadastrado = QStringLiteral("Cliente não cadastrado ou indisponível: %s");
 const QString SPlanoNaoCadastrado = QStringLiteral("Plano de pagamento não cadastrado ou indisponível: %s");
 const QString STipoDocumentoNaoCadastrado = QStringLiteral("Tipo de documento não cadastrado ou indisponível: %s");
@@ -341,29 +338,7 @@ void TFBaseCont::AtualizaTipoPagto(const TDadosContasReceberDlg& DadosDlg)
 
 void TFBaseCont::AtualizarContasReceberZARK(QChar Operacao, const QList<int>& Titulos)
 {
-    if (Titulos.isEmpty())
-        return;
-    std::vector<TFalhaRepasse> falhas;
-    {
-        TKyWaitDlg espera;
-        espera.Show(baseCont::SAguardeContasReceber);
-        falhas = RepassarTitulos(*DM, Titulos, Operacao);
-    }
-    if (falhas.empty())
-        return;
-    TKyClientDataSet lista;
-    lista.setObjectName(QStringLiteral("cdsFalhas"));
-    lista.Criar({{"Titulo", ftString, 30, "Título", 7}, {"Mensagem", ftString, 255, "Mensagem", 40}});
-    for (const TFalhaRepasse& f : falhas) {
-        lista.Append();
-        lista.FieldByName(QStringLiteral("Titulo")).setAsString(f.Titulo);
-        lista.FieldByName(QStringLiteral("Mensagem")).setAsString(f.Mensagem.left(255));
-        lista.Post();
-    }
-    lista.First();
-    ConsultaDlg(
-        &lista, 600, 350, QStringLiteral("Erro ao enviar os títulos ao Zark"),
-        QStringLiteral("Lista de títulos não enviados ao Zark. Verifique na listagem abaixo os erros encontrados."));
+    RepassarTitulosComEspera(Operacao, Titulos);
 }
 
 void TFBaseCont::AtualizarContasReceberZARK(QChar Operacao)

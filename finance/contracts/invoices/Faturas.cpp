@@ -74,42 +74,44 @@ bool verificarVoltarPendente(const QString& situacao)
 
 } // namespace faturas
 
+QString SqlValorRequisicao(const QString& Requisicao)
+{
+    // Each source is read by the requisition's index; the first that has rows wins.
+    return QStringLiteral(R"(COALESCE(
+  (SELECT SUM(ValorItem.Valor * ValorItem.Quantidade) FROM RequisicaoItem AS ValorItem
+    WHERE ValorItem.Requisicao_Id = %1.Id),
+  (SELECT SUM(IFNULL(ValorTemp.A50nTarifa, 0) + IFNULL(ValorTemp.Seguro, 0) + IFNULL(ValorTemp.TaxaEmbarque, 0)
+              + IFNULL(ValorTemp.Adicionais, 0) + IFNULL(ValorTemp.ValorAcrescimo, 0) - IFNULL(ValorTemp.ValorDesconto, 0))
+     FROM PassagemTemp AS ValorTemp WHERE ValorTemp.Requisicao_Id = %1.Id AND ValorTemp.Situacao = 'Normal'),
+  (SELECT ROUND(SUM(Func_PassagemValorPago(ValorBilhete.Id)), 2)
+     FROM VendaRequisicao AS ValorVenda
+     JOIN VendaItemBPe AS ValorBPe ON ValorBPe.Venda_Id = ValorVenda.Venda_Id
+     JOIN Venda AS ValorVendaBPe ON ValorVendaBPe.Id = ValorVenda.Venda_Id AND ValorVendaBPe.Confirmada
+     JOIN rodaz.MVDQA50 AS ValorBilhete ON ValorBilhete.Id = ValorBPe.MVDQA50_Id
+    WHERE ValorVenda.Requisicao_Id = %1.Id),
+  (SELECT ROUND(SUM(ValorComponente.Valor), 2)
+     FROM VendaRequisicao AS ValorVendaOnline
+     JOIN kypassagem.VendaItemGateway AS ValorGateway ON ValorGateway.VendaId = ValorVendaOnline.Venda_Id
+     JOIN kypassagem.VendaItemStatus AS ValorStatus ON ValorStatus.Id =
+          (SELECT s.Id FROM kypassagem.VendaItemStatus s WHERE s.VendaItem_Id = ValorGateway.Id
+            ORDER BY s.DataHoraCriacao DESC LIMIT 1) AND ValorStatus.Status = 'confirmed'
+     JOIN kypassagem.VendaItemComponente AS ValorComponente ON ValorComponente.VendaItem_Id = ValorGateway.Id
+    WHERE ValorVendaOnline.Requisicao_Id = %1.Id),
+  0))")
+        .arg(Requisicao);
+}
+
 QString SqlValoresRequisicoes(const QString& Requisicoes)
 {
-    // Each source is summed per requisition once for the whole set; the first that has rows wins.
-    return QStringLiteral(R"(SELECT Requisicao.Id AS Requisicao_Id, Requisicao.Contrato_Id,
-       COALESCE(Itens.Valor, Temp.Valor, BPe.Valor, Online.Valor, 0) AS Valor,
-       IF(Itens.Valor IS NULL, 0, Itens.Quantidade * IFNULL(Contrato.TaxaAgenciamento, 0)) AS Taxa
-  FROM Requisicao
-  LEFT JOIN Contrato ON Contrato.Id = Requisicao.Contrato_Id
-  LEFT JOIN (SELECT RequisicaoItem.Requisicao_Id, SUM(RequisicaoItem.Valor * RequisicaoItem.Quantidade) AS Valor,
-                    SUM(RequisicaoItem.Quantidade) AS Quantidade
-               FROM RequisicaoItem WHERE RequisicaoItem.Requisicao_Id IN (%1)
-              GROUP BY RequisicaoItem.Requisicao_Id) AS Itens ON Itens.Requisicao_Id = Requisicao.Id
-  LEFT JOIN (SELECT PassagemTemp.Requisicao_Id,
-                    SUM(IFNULL(PassagemTemp.A50nTarifa, 0) + IFNULL(PassagemTemp.Seguro, 0)
-                        + IFNULL(PassagemTemp.TaxaEmbarque, 0) + IFNULL(PassagemTemp.Adicionais, 0)
-                        + IFNULL(PassagemTemp.ValorAcrescimo, 0) - IFNULL(PassagemTemp.ValorDesconto, 0)) AS Valor
-               FROM PassagemTemp WHERE PassagemTemp.Requisicao_Id IN (%1) AND PassagemTemp.Situacao = 'Normal'
-              GROUP BY PassagemTemp.Requisicao_Id) AS Temp ON Temp.Requisicao_Id = Requisicao.Id
-  LEFT JOIN (SELECT VendaRequisicao.Requisicao_Id, ROUND(SUM(Func_PassagemValorPago(MVDQA50.Id)), 2) AS Valor
-               FROM VendaRequisicao
-               JOIN VendaItemBPe ON VendaItemBPe.Venda_Id = VendaRequisicao.Venda_Id
-               JOIN Venda ON Venda.Id = VendaRequisicao.Venda_Id AND Venda.Confirmada
-               JOIN rodaz.MVDQA50 ON MVDQA50.Id = VendaItemBPe.MVDQA50_Id
-              WHERE VendaRequisicao.Requisicao_Id IN (%1)
-              GROUP BY VendaRequisicao.Requisicao_Id) AS BPe ON BPe.Requisicao_Id = Requisicao.Id
-  LEFT JOIN (SELECT VendaRequisicao.Requisicao_Id, ROUND(SUM(VendaItemComponente.Valor), 2) AS Valor
-               FROM VendaRequisicao
-               JOIN kypassagem.VendaItemGateway ON VendaItemGateway.VendaId = VendaRequisicao.Venda_Id
-               JOIN kypassagem.VendaItemStatus ON VendaItemStatus.Id =
-                    (SELECT s.Id FROM kypassagem.VendaItemStatus s WHERE s.VendaItem_Id = VendaItemGateway.Id
-                      ORDER BY s.DataHoraCriacao DESC LIMIT 1) AND VendaItemStatus.Status = 'confirmed'
-               JOIN kypassagem.VendaItemComponente ON VendaItemComponente.VendaItem_Id = VendaItemGateway.Id
-              WHERE VendaRequisicao.Requisicao_Id IN (%1)
-              GROUP BY VendaRequisicao.Requisicao_Id) AS Online ON Online.Requisicao_Id = Requisicao.Id
- WHERE Requisicao.Id IN (%1))")
-        .arg(Requisicoes);
+    return QStringLiteral(R"(SELECT ValorRequisicao.Id AS Requisicao_Id, ValorRequisicao.Contrato_Id,
+       %2 AS Valor,
+       IFNULL((SELECT SUM(TaxaItem.Quantidade) FROM RequisicaoItem AS TaxaItem
+                WHERE TaxaItem.Requisicao_Id = ValorRequisicao.Id) * IFNULL(ValorContrato.TaxaAgenciamento, 0), 0)
+         AS Taxa
+  FROM Requisicao AS ValorRequisicao
+  LEFT JOIN Contrato AS ValorContrato ON ValorContrato.Id = ValorRequisicao.Contrato_Id
+ WHERE ValorRequisicao.Id IN (%1))")
+        .arg(Requisicoes, SqlValorRequisicao(QStringLiteral("ValorRequisicao")));
 }
 
 TTotaisFatura CalcularTotaisFatura(SqlConnection& Conexao, int Fatura_Id)

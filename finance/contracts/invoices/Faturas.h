@@ -39,6 +39,10 @@ inline const QString SMsgBoletoEnviado =
                    "cancelamento e gere um novo contrato ou fatura.");
 inline const QString SMsgRequisicaoFaturada = QStringLiteral("Requisição: %s já faturada");
 
+// The value of the requisition of that table alias, as an expression over its id: its items,
+// else its requisitioned tickets in situation "Normal", else the paid value of the BP-e tickets of
+// its confirmed sales, else its confirmed online sale components, else 0.
+QString SqlValorRequisicao(const QString& Requisicao);
 // The statement of the value of each requisition whose id the subquery Requisicoes selects (a
 // SELECT of one column of ids; its markers bound by the caller): Requisicao_Id, Contrato_Id,
 // Valor (its items, else its requisitioned tickets in situation "Normal", else the paid value of

@@ -315,30 +315,7 @@ void TFConsRequisicao::cbxTipoRequisicaoChange()
 
 void TFConsRequisicao::btnItensClick()
 {
-    const int id = requisicaoAtual();
-    if (id <= 0)
-        RaiseError(SMsgNenhumRegistro);
-    const QString tipo = TipoContratoRequisicao(DM->Connection, id);
-    auto itens = AbrirItensRequisicao(DM->Connection, id, tipo);
-    SetFieldsDisplay(*itens, {{"Quantidade", "Quantidade", 10},
-                              {"Qtd", "Qtd", 5},
-                              {"Descricao", "Descrição", 55},
-                              {"Tarifa", "Tarifa", 8},
-                              {"Seguro", "Seguro", 8},
-                              {"Adicionais", "Adicionais", 8},
-                              {"Embarque", "Embarque", 8},
-                              {"Unitario", "Unitário", 8},
-                              {"Desconto", "Desconto", 8},
-                              {"Acrescimo", "Acréscimo", 8},
-                              {"Valor", "Valor", 8},
-                              {"Tipo", "Tipo", 10}});
-    for (const char* campo :
-         {"Tarifa", "Seguro", "Adicionais", "Embarque", "Unitario", "Desconto", "Acrescimo", "Valor"})
-        if (Field* f = itens->FindField(QLatin1String(campo)))
-            f->setDisplayFormat(QStringLiteral("#,##0.00##"));
-    ConsultaDlg(itens.get(), tipo == STipoTerceiros ? 570 : 770, 400,
-                QStringLiteral("Requisição de ") + tipo + QStringLiteral(" - Itens da requisição"),
-                QStringLiteral("Produtos que compõem a requisicao."));
+    ExibirItensRequisicao(requisicaoAtual());
 }
 
 void TFConsRequisicao::btnConferirClick()
@@ -393,4 +370,31 @@ void TFConsRequisicao::btnAlterarEmissaoClick()
 TFConsRequisicao* ExibirConsRequisicao()
 {
     return ShowForm<TFConsRequisicao>(nullptr);
+}
+
+void ExibirItensRequisicao(int id)
+{
+    if (id <= 0)
+        RaiseError(SMsgNenhumRegistro);
+    const QString tipo = TipoContratoRequisicao(DM->Connection, id);
+    auto itens = AbrirItensRequisicao(DM->Connection, id, tipo);
+    SetFieldsDisplay(*itens, {{"Quantidade", "Quantidade", 10},
+                              {"Qtd", "Qtd", 5},
+                              {"Descricao", "Descrição", 55},
+                              {"Tarifa", "Tarifa", 8},
+                              {"Seguro", "Seguro", 8},
+                              {"Adicionais", "Adicionais", 8},
+                              {"Embarque", "Embarque", 8},
+                              {"Unitario", "Unitário", 8},
+                              {"Desconto", "Desconto", 8},
+                              {"Acrescimo", "Acréscimo", 8},
+                              {"Valor", "Valor", 8},
+                              {"Tipo", "Tipo", 10}});
+    for (const char* campo :
+         {"Tarifa", "Seguro", "Adicionais", "Embarque", "Unitario", "Desconto", "Acrescimo", "Valor"})
+        if (Field* f = itens->FindField(QLatin1String(campo)))
+            f->setDisplayFormat(QStringLiteral("#,##0.00##"));
+    ConsultaDlg(itens.get(), tipo == STipoTerceiros ? 570 : 770, 400,
+                QStringLiteral("Requisição de ") + tipo + QStringLiteral(" - Itens da requisição"),
+                QStringLiteral("Produtos que compõem a requisicao."));
 }

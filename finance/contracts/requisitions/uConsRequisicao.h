@@ -90,3 +90,6 @@ private:
 };
 
 TFConsRequisicao* ExibirConsRequisicao();
+// The items of the requisition in a read-only list by its contract's type (the invoice screens show
+// it too); "Nenhum registro encontrado." without one.
+void ExibirItensRequisicao(int Requisicao_Id);

@@ -1,0 +1,121 @@
+#pragma once
+
+// "Digitação e geração de fatura.": the base of the invoice screens. The invoice's master record
+// with its contract looked up by number, its requisitions ("Requisições"), its receivable titles
+// ("Contas a receber", split by the instalment dialog) and their differences; the total kept by
+// the invoice's rules (Faturas.h), and the master's menu of the life cycle ("Aprovar fatura",
+// "Cancelar fatura", "Voltar pendente") whose titles go to the finance system once the operation
+// has committed. Each invoice screen derives from it with its contract types, searches and prints.
+
+#include "KyEventos.h"
+#include "uBaseAssDBMap.h"
+
+#include <QChar>
+#include <QList>
+
+class QAction;
+class QMenu;
+class TKyButton;
+class TKyDBComboEdit;
+class TKyDBGrid;
+class TKyEdit;
+class TKyZReadOnlyQuery;
+
+class TFBaseFat : public TFBaseAssDBMap {
+    Q_OBJECT
+public:
+    explicit TFBaseFat(QWidget* AOwner = nullptr);
+    ~TFBaseFat() override;
+
+    WizardPage* pagItens = nullptr;
+    WizardPage* pagTitulos = nullptr;
+    WizardPage* pagDiferencas = nullptr;
+    TKyZDataSet* dsItens = nullptr;
+    TKyDataSource* dtsItens = nullptr;
+    TKyZDataSet* dsTitulos = nullptr;
+    TKyDataSource* dtsTitulos = nullptr;
+    TKyZDataSet* dsDiferencas = nullptr;
+    TKyDataSource* dtsDiferencas = nullptr;
+    TKyDBComboEdit* edtContrato_Numero = nullptr;
+    TKyDBGrid* grdItens = nullptr;
+    TKyDBGrid* grdTitulos = nullptr;
+    TKyDBGrid* grdDiferencas = nullptr;
+    TKyEdit* edtSubTotal = nullptr;
+    TKyEdit* edtDescontoFatura = nullptr;
+    TKyEdit* edtAcrescimoFatura = nullptr;
+    TKyEdit* edtTotalFatura = nullptr;
+    TKyEdit* edtDiferencaTotal = nullptr;
+    TKyButton* btnCancelarRequisicao = nullptr;
+    TKyButton* btnItens = nullptr;
+    TKyButton* btnAlterar = nullptr;
+    TKyButton* btnAtualizarTitulos = nullptr;
+    TKyButton* btnMenuTitulos = nullptr;
+    TKyButton* btnDiferencaTitulo = nullptr;
+    TKyButton* btnAtualizarDiferencas = nullptr;
+    QMenu* popTitulos = nullptr;
+    QAction* mniImprimirRecibo = nullptr;
+    QAction* mniConsultarRequisicao = nullptr;
+    QAction* mniAprovarFatura = nullptr;
+    QAction* mniCancelarFatura = nullptr;
+    QAction* mniGerarFaturas = nullptr;
+    QAction* mniImprimir = nullptr;
+    QAction* mniImprimirTodas = nullptr;
+    QAction* mniVoltarPendente = nullptr;
+
+    // The screen for third parties and partners takes their three contract types; the others the
+    // one of TipoContrato.
+    bool FiltroTerceiros = false;
+    QString TipoContrato;
+
+    void Preparar() override;
+    // The current invoice's id (0 without one or while it is being inserted).
+    int FaturaAtual() const;
+    // The typed contract number looked up (empty: the contract cleared); the search buttons of
+    // the screens call it with the picked contract's number.
+    void ContratoSetText(const QString& Texto);
+    // The pending check on the stored situation; a situation changed meanwhile refreshes first.
+    void VerificarPendente();
+    // The invoice's total kept by its rule, the record read again; the footer of "Requisições".
+    void AtualizarTotal();
+    // The titles of an operation handed to the finance system behind the wait window, failures
+    // listed; the operation has committed.
+    void AtualizarContasReceberZARK(QChar Operacao, const QList<int>& Titulos);
+    // Prints the current invoice with that stored report after the company question.
+    void Imprimir(int NumRel);
+
+    void mniAprovarFaturaClick();
+    void mniCancelarFaturaClick();
+    void mniVoltarPendenteClick();
+    void btnCancelarRequisicaoClick();
+    void btnAlterarClick();
+    void btnDiferencaTituloClick();
+    void mniImprimirReciboClick();
+    void mniConsultarRequisicaoClick();
+    void btnItensClick();
+    // The screens' own: the generation dialog, the print choice, the query and the searches.
+    virtual void mniGerarFaturasClick() {}
+    virtual void mniImprimirClick() {}
+    virtual void mniImprimirTodasClick();
+    virtual void edtContrato_NumeroButtonClick() {}
+    virtual void navMestreLocalizarClick() {}
+
+    void AssistenteActivePageChanging(WizardPage*& ToPage) override;
+
+protected:
+    void FormCreate() override;
+    // The contract of that id into the master (in edit), its plan and document type taken.
+    void PreencherContrato(int Contrato_Id);
+    // The company whose data heads a print: its person id, null for "00000"; false when cancelled.
+    bool PerguntarEmpresa(const QString& Titulo, Variant& Empresa);
+
+private:
+    void requisicaoSetText(const QString& Texto);
+    void buscarRequisicao();
+    void atualizarRodape();
+    void vincularAcoes();
+
+    bool FItemEmAtualizacao = false;
+    bool FMestreEmAtualizacao = false;
+
+    TKyEventos FEventosFat; // the last member
+};

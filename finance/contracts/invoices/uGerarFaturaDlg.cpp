@@ -1,0 +1,290 @@
+#include "uGerarFaturaDlg.h"
+
+#include "DataModule.h"
+#include "GeracaoFatura.h"
+#include "KyDBClient.h"
+#include "KyDBGrid.h"
+#include "KyMessages.h"
+#include "KyProgressDlg.h"
+#include "KyQuery.h"
+#include "KySessionInfo.h"
+#include "KyStdCtrls.h"
+#include "KyStrUtils.h"
+#include "KywwDBNavigator.h"
+#include "Requisicoes.h"
+#include "uBaseFat.h"
+#include "uBusca.h"
+#include "uConsultaDlg.h"
+#include "uLayoutPagina.h"
+
+namespace gerarFaturaDlg {
+
+const QString SSelecao = QStringLiteral("Selecao");
+const QString SEmpresaNaoCadastrada = QStringLiteral("Empresa não cadastrada ou indisponível: %s");
+const QString SSecaoNaoCadastrada = QStringLiteral("Seccionamento não cadastrado ou indisponivel: %s");
+const QString SClienteNaoCadastrado = QStringLiteral("Cliente não cadastrado ou indisponível: %s");
+
+} // namespace gerarFaturaDlg
+
+TFGerarFaturaDlg::TFGerarFaturaDlg(QWidget* AOwner) : TFBaseAssMap(AOwner)
+{
+    using K = TKyJvWizardButtonKind;
+    setObjectName(QStringLiteral("FGerarFaturaDlg"));
+    setWindowTitle(QStringLiteral("Gerar fatura"));
+    resize(820, 520);
+    cdsFaturas = new TKyClientDataSet(this);
+    cdsFaturas->setObjectName(QStringLiteral("cdsFaturas"));
+    dtsFaturas = new TKyDataSource(cdsFaturas, this);
+    dtsFaturas->setObjectName(QStringLiteral("dtsFaturas"));
+    cdsFaturas->Criar({{"Selecao", ftBoolean, 0, " ", 2},
+                       {"Contrato_Id", ftInteger, 0, "ID", 8, false, true},
+                       {"Contrato_Numero", ftInteger, 0, "Numero", 7, false, true},
+                       {"Contrato_Tipo", ftString, 25, nullptr, 0, true, true},
+                       {"Cliente_Id", ftInteger, 0, nullptr, 0, true, true},
+                       {"Cliente_Nome", ftString, 40, "Cliente", 25, false, true},
+                       {"Empresa_Id", ftInteger, 0, nullptr, 0, true, true},
+                       {"Empresa_Codigo", ftString, 5, "Empresa", 7, false, true},
+                       {"Responsavel_id", ftInteger, 0, nullptr, 0, true, true},
+                       {"PlanoPagtoContrato_Id", ftInteger, 0, nullptr, 0, true, true},
+                       {"PlanoPagtoContrato_Descricao", ftString, 25, "Plano pagto", 15, false, true},
+                       {"TipoDocumentoContrato_Id", ftInteger, 0, nullptr, 0, true, true},
+                       {"TipoDocumentoContrato_Descricao", ftString, 25, "Tipo documento", 20, false, true},
+                       {"Valor_Fatura", ftCurrency, 0, "Fatura R$", 10, false, true},
+                       {"OpcaoFaturamento", ftString, 25, nullptr, 0, true, true}});
+    cdsFaturas->FieldByName(QStringLiteral("Valor_Fatura")).setDisplayFormat(QStringLiteral("#,##0.00"));
+    const auto nome = [](const char* n, TKyEdit** membro) {
+        return TKyLayoutRow{
+            .Kind = ckEdit, .Name = n, .Beside = true, .ReadOnly = true, .TabStop = false, .Into = membro};
+    };
+    // clang-format off
+    MontarPagina(this, {.Name = "pagMestre", .Title = "Parâmetros",
+        .Subtitle = "Informe os parâmetros e clique em Avançar para gerar as faturas. ", .Rows = {
+            {.Kind = ckComboEdit, .Name = "edtEmpresa_Codigo", .Caption = "Empresa", .Width = 8,
+             .OnButtonClick = [this](QObject*) {
+                 TEmpresa e;
+                 if (GetBusca().Empresa(e, false)) {
+                     edtEmpresa_Codigo->setText(e.Codigo);
+                     edtEmpresa_Nome->setText(e.Nome);
+                 }
+             },
+             .StrZero = 5, .MaxLength = 5, .OnValidate = [this](QObject*) { empresaValidate(); },
+             .Into = &edtEmpresa_Codigo},
+            nome("edtEmpresa_Nome", &edtEmpresa_Nome),
+            {.Kind = ckComboEdit, .Name = "edtResponsavel_Codigo", .Caption = "Responsável", .Width = 8,
+             .OnButtonClick = [this](QObject*) {
+                 TSeccionamento s;
+                 if (GetBusca().Seccionamento(s, true)) {
+                     edtResponsavel_Codigo->setText(s.Codigo);
+                     edtResponsavel_Nome->setText(s.Nome);
+                 }
+             },
+             .StrZero = 4, .OnValidate = [this](QObject*) { responsavelValidate(); },
+             .Into = &edtResponsavel_Codigo},
+            nome("edtResponsavel_Nome", &edtResponsavel_Nome),
+            {.Kind = ckComboEdit, .Name = "edtCliente_Id", .Caption = "Cliente", .Width = 8,
+             .OnButtonClick = [this](QObject*) {
+                 TCliente c;
+                 if (GetBusca().Cliente(c, false)) {
+                     edtCliente_Id->setText(QString::number(c.Id));
+                     edtCliente_Nome->setText(c.Nome);
+                 }
+             },
+             .DataType = dtInteger, .OnValidate = [this](QObject*) { clienteValidate(); }, .Into = &edtCliente_Id},
+            nome("edtCliente_Nome", &edtCliente_Nome),
+        }});
+    TKywwDBNavigator* nav = nullptr;
+    pagFaturas = MontarPagina(this, {.Name = "pagFaturas", .Title = "Faturas",
+        .Subtitle = "Confira abaixo as faturas que serão geradas e clique em Concluir para confirmar.",
+        .VisibleButtons = {K::Back, K::Finish, K::Cancel}, .EnabledButtons = {K::Back, K::Finish, K::Cancel},
+        .Source = dtsFaturas, .Rows = {
+            {.Kind = ckNavigator, .Name = "navFaturas", .Buttons = {nbsCustom}, .Into = &nav},
+            {.Kind = ckGrid, .Name = "grdFaturas", .Into = &grdFaturas},
+        }});
+    // clang-format on
+    nav->AddButton(QStringLiteral("navAtualizar"), QStringLiteral("Atualizar"))->OnClick = [this](QObject*) {
+        Listar();
+    };
+    nav->AddButton(QStringLiteral("navRequisicoes"), QStringLiteral("Requisições"))->OnClick = [this](QObject*) {
+        btnRequisicoesClick();
+    };
+    nav->AddButton(QStringLiteral("navMarcarTodas"), QStringLiteral("Marcar todas"))->OnClick = [this](QObject*) {
+        MarcarTodas(true);
+    };
+    nav->AddButton(QStringLiteral("navDesmarcar"), QStringLiteral("Desmarcar"))->OnClick = [this](QObject*) {
+        MarcarTodas(false);
+    };
+    grdFaturas->setBooleanFields(grdFaturas->BooleanFields() << gerarFaturaDlg::SSelecao);
+    grdFaturas->setExOptions(grdFaturas->ExOptions() >> dgAllowInsert >> dgAllowDelete);
+    edtResponsavel_Codigo->setText(GetSession().GetAsString(QStringLiteral("Seccionamento_Codigo")));
+    edtResponsavel_Nome->setText(GetSession().GetAsString(QStringLiteral("Seccionamento_Nome")));
+    Assistente->onFinishButtonClick = [this] {
+        Concluir();
+        setModalResult(mrOk);
+    };
+}
+
+TFGerarFaturaDlg::~TFGerarFaturaDlg()
+{
+    dtsFaturas->setDataSet(nullptr);
+}
+
+void TFGerarFaturaDlg::empresaValidate()
+{
+    const QString codigo = edtEmpresa_Codigo->Text().trimmed();
+    edtEmpresa_Nome->setText(QString());
+    if (codigo.isEmpty())
+        return;
+    const Variant nome = KyScalar(DM->Connection,
+                                  QStringLiteral("SELECT Pessoa.Nome FROM PessoaEmpresa JOIN Pessoa ON Pessoa.Id ="
+                                                 " PessoaEmpresa.Pessoa_Id WHERE PessoaEmpresa.Codigo = :C"
+                                                 " AND Pessoa.eEmpresa = 1"),
+                                  {{"C", codigo}});
+    if (nome.isNullOrUnassigned())
+        RaiseControlErrorFmt(edtEmpresa_Codigo, gerarFaturaDlg::SEmpresaNaoCadastrada, {codigo});
+    edtEmpresa_Nome->setText(nome.toString());
+}
+
+void TFGerarFaturaDlg::responsavelValidate()
+{
+    const QString codigo = edtResponsavel_Codigo->Text().trimmed();
+    edtResponsavel_Nome->setText(QString());
+    if (codigo.isEmpty())
+        return;
+    const QString nome = DM->Seccionamento_Nome(codigo, true);
+    if (nome.isEmpty())
+        RaiseControlErrorFmt(edtResponsavel_Codigo, gerarFaturaDlg::SSecaoNaoCadastrada, {codigo});
+    edtResponsavel_Nome->setText(nome);
+}
+
+void TFGerarFaturaDlg::clienteValidate()
+{
+    const QString id = edtCliente_Id->Text().trimmed();
+    edtCliente_Nome->setText(QString());
+    if (id.isEmpty())
+        return;
+    const Variant nome =
+        KyScalar(DM->Connection, QStringLiteral("SELECT Nome FROM Pessoa WHERE Id = :Id AND eCliente = 1"),
+                 {{"Id", id.toInt()}});
+    if (nome.isNullOrUnassigned())
+        RaiseControlErrorFmt(edtCliente_Id, gerarFaturaDlg::SClienteNaoCadastrado, {id});
+    edtCliente_Nome->setText(nome.toString());
+}
+
+void TFGerarFaturaDlg::Listar()
+{
+    const DisabledControls quieto(*cdsFaturas);
+    cdsFaturas->EmptyDataSet();
+    const std::vector<TContratoAFaturar> lista =
+        ContratosAFaturar(DM->Connection, {.Tipo = FTipoFatura,
+                                           .Empresa_Codigo = edtEmpresa_Codigo->Text(),
+                                           .Responsavel_Codigo = edtResponsavel_Codigo->Text(),
+                                           .Cliente_Id = edtCliente_Id->Text().trimmed().toInt(),
+                                           .Contratos = {}});
+    if (lista.empty())
+        RaiseError(SMsgNenhumRegistro);
+    for (const TContratoAFaturar& c : lista) {
+        cdsFaturas->Append();
+        const auto f = [this](const char* campo) -> Field& { return cdsFaturas->FieldByName(QLatin1String(campo)); };
+        f("Selecao").setAsBoolean(false);
+        f("Contrato_Id").setAsInteger(c.Contrato_Id);
+        f("Contrato_Numero").setAsInteger(c.Contrato_Numero);
+        f("Contrato_Tipo").setAsString(c.Contrato_Tipo);
+        f("Cliente_Id").setAsInteger(c.Cliente_Id);
+        f("Cliente_Nome").setAsString(c.Cliente_Nome);
+        f("Empresa_Id").setAsInteger(c.Empresa_Id);
+        f("Empresa_Codigo").setAsString(c.Empresa_Codigo);
+        f("Responsavel_id").setAsInteger(c.Responsavel_Id);
+        f("PlanoPagtoContrato_Id").setAsInteger(c.PlanoPagto_Id);
+        f("PlanoPagtoContrato_Descricao").setAsString(c.PlanoPagto_Descricao);
+        f("TipoDocumentoContrato_Id").setAsInteger(c.TipoDocumento_Id);
+        f("TipoDocumentoContrato_Descricao").setAsString(c.TipoDocumento_Descricao);
+        f("Valor_Fatura").setAsCurrency(c.Valor_Fatura);
+        f("OpcaoFaturamento").setAsString(c.OpcaoFaturamento);
+        cdsFaturas->Post();
+    }
+    cdsFaturas->First();
+}
+
+void TFGerarFaturaDlg::MarcarTodas(bool Marcar)
+{
+    const DisabledControls quieto(*cdsFaturas, DisabledControls::RestoreCursor);
+    for (cdsFaturas->First(); !cdsFaturas->Eof(); cdsFaturas->Next()) {
+        cdsFaturas->Edit();
+        cdsFaturas->FieldByName(gerarFaturaDlg::SSelecao).setAsBoolean(Marcar);
+        cdsFaturas->Post();
+    }
+}
+
+void TFGerarFaturaDlg::btnRequisicoesClick()
+{
+    if (cdsFaturas->IsEmpty())
+        RaiseError(SMsgNenhumRegistro);
+    TKyClientDataSet lista;
+    lista.setObjectName(QStringLiteral("cdsRequisicoes"));
+    lista.Criar({{"Id", ftInteger, 0, "Id", 6},
+                 {"Numero", ftString, 30, "Número", 15},
+                 {"Emissao", ftDate, 0, "Emissão", 10},
+                 {"Valor", ftCurrency, 0, "Valor", 8},
+                 {"Situacao", ftString, 20, "Situação", 10}});
+    lista.FieldByName(QStringLiteral("Valor")).setDisplayFormat(QStringLiteral("#,##0.00##"));
+    for (const TRequisicaoAFaturar& r : RequisicoesAFaturar(
+             DM->Connection, FTipoFatura, {cdsFaturas->FieldByName(QStringLiteral("Contrato_Id")).AsInteger()})) {
+        lista.Append();
+        lista.FieldByName(QStringLiteral("Id")).setAsInteger(r.Requisicao_Id);
+        lista.FieldByName(QStringLiteral("Numero")).setAsString(r.Numero);
+        lista.FieldByName(QStringLiteral("Emissao")).setAsDateTime(TDateTime::fromQDate(r.Emissao));
+        lista.FieldByName(QStringLiteral("Valor")).setAsCurrency(r.Valor);
+        lista.FieldByName(QStringLiteral("Situacao")).setAsString(r.Situacao);
+        lista.Post();
+    }
+    lista.First();
+    ConsultaDlg(&lista, 350, 300, QStringLiteral("Requisições da fatura"),
+                QStringLiteral("Requisições que irão compor a fatura."));
+}
+
+void TFGerarFaturaDlg::AssistenteActivePageChanging(WizardPage*& ToPage)
+{
+    const bool avancando = Assistente->activePage() == pagMestre && ToPage == pagFaturas;
+    TFBaseAssMap::AssistenteActivePageChanging(ToPage);
+    if (avancando)
+        Listar();
+}
+
+QList<int> TFGerarFaturaDlg::Concluir()
+{
+    if (cdsFaturas->IsEditing())
+        cdsFaturas->Post();
+    if (cdsFaturas->IsEmpty())
+        RaiseError(SMsgNenhumRegistro);
+    QList<int> contratos;
+    {
+        const DisabledControls quieto(*cdsFaturas, DisabledControls::RestoreCursor);
+        for (cdsFaturas->First(); !cdsFaturas->Eof(); cdsFaturas->Next())
+            if (cdsFaturas->FieldByName(gerarFaturaDlg::SSelecao).AsBoolean())
+                contratos << cdsFaturas->FieldByName(QStringLiteral("Contrato_Id")).AsInteger();
+    }
+    TKyProgressDlg progresso;
+    progresso.setCaption(QStringLiteral("Aguarde enquanto o sistema processa os dados..."));
+    progresso.setShowCancel(true);
+    progresso.setMax(std::max(1, int(contratos.size())));
+    progresso.Show();
+    const QList<int> faturas =
+        GerarFaturas(DM->Connection, FTipoFatura, contratos, [&progresso] { progresso.StepIt(true); });
+    progresso.Close();
+    if (FBaseFat && !faturas.isEmpty()) {
+        QStringList ids;
+        for (int id : faturas)
+            ids << QString::number(id);
+        FBaseFat->Filtrar(FBaseFat->dsMestre,
+                          QStringLiteral("Fatura.Id IN (") + ids.join(QLatin1Char(',')) + QLatin1Char(')'));
+    }
+    return faturas;
+}
+
+void ExecutarGerarFaturaDlg(TFBaseFat* BaseFat, const QString& Tipo)
+{
+    std::unique_ptr<TFGerarFaturaDlg> dlg(CreateForm<TFGerarFaturaDlg>());
+    dlg->FBaseFat = BaseFat;
+    dlg->FTipoFatura = Tipo;
+    dlg->ShowModal();
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+// The hand-over of titles as the screens run it: behind the wait window "Aguarde enquanto o
+// sistema atualiza os dados no contas a receber...", the titles that failed listed to the user
+// afterwards. Called once the operation that gathered the titles has committed.
+
+#include <QChar>
+#include <QList>
+
+void RepassarTitulosComEspera(QChar Operacao, const QList<int>& Titulos);
