@@ -19,13 +19,13 @@ class SqlConnection;
 
 struct TFiltroGeracaoFatura {
     // "Terceiros" or "Passagem Requisitada".
-    QString Tipo;
+    QString Tipo{};
     // Each applies when not empty (not 0).
-    QString Empresa_Codigo;
-    QString Responsavel_Codigo;
+    QString Empresa_Codigo{};
+    QString Responsavel_Codigo{};
     int Cliente_Id = 0;
     // Only these contracts, when not empty (the run re-reads its candidates).
-    QList<int> Contratos;
+    QList<int> Contratos{};
 };
 
 struct TContratoAFaturar {
