@@ -2791,3 +2791,723 @@ LEFT JOIN (SELECT 'Numero' AS NomeCampo, 5 AS Quebra, 'Contrato' AS Titulo, '###
        ON p.NomeCampo = f.NomeCampo AND p.Quebra = b.Quebra
 WHERE @novo
 ORDER BY b.Quebra, f.Pos;
+
+-- ---------------------------------------------------------------------------------------------
+-- The invoices' layouts: the receipt of a title, the invoices printed by number from the invoice
+-- screens and their query, the invoice reports' six screens and the shipments' list.
+-- ---------------------------------------------------------------------------------------------
+
+-- 23: the receipt of a title, printed from "Contas a receber" of the invoice screens with the title and the company heading it.
+SET @novo = NOT EXISTS (SELECT 1 FROM qbx.GeraLst WHERE Numero = 23);
+
+INSERT INTO qbx.GeraLst (Numero, Titulo, SubTitulo, LPP, Formulario, Fonte, LinDetalhe, LinQuebra1,
+    LinQuebra2, LinQuebra3, LinRodape, QteColunas, Quebra1, Quebra2, Quebra3, Quebra4, Quebra5, Quebra6, Quebra7,
+    Quebra8, NewPage1, NewPage2, NewPage3, ImpRodape1, ImpRodape2, ImpRodape3, ImpRodape4, FonteQuebra1,
+    FonteQuebra2, FonteQuebra3, FonteQuebra4, FonteQuebra5, Espaco1, Espaco2, Espaco3, RepeteQuebraPagina1,
+    RepeteQuebraPagina2, RepeteQuebraPagina3, Cabecalho, QtdLinhas, TituloColunaQuebra1, TituloColunaQuebra2,
+    TituloColunaQuebra3, Documento, TotalLinhas, `SQL`, Bloqueio)
+SELECT 23, 'Recibo', 'Recibo do título de contas a receber', 6, 1, 3, 1, 1,
+    1, 1, 1, 136, '', '', '', '', '', '', '',
+    '', 0, 0, 0, 0, 0, 0, 1, 0,
+    0, 0, 0, 0, 0, 0, 0, 0,
+    0, 0, 1, 0, 0, 0,
+    0, 0, 66,
+'/*
+@ContaReceber_Id=1
+@Empresa_Id=
+*/
+SELECT ContaReceber.Numero, Cliente.Nome AS Cliente_Nome, ContaReceber.DataVencimento, ContaReceber.Valor,
+       (SELECT Nome FROM Pessoa WHERE Pessoa.Id = IFNULL(:Empresa_Id, Contrato.Pessoa_Id_Empresa)) AS Empresa_Nome
+  FROM ContaReceber
+  JOIN Pessoa Cliente ON Cliente.Id = ContaReceber.Pessoa_Id_Cliente
+  LEFT JOIN Contrato ON Contrato.Id = ContaReceber.Contrato_Id
+ WHERE ContaReceber.Id = :ContaReceber_Id', 0
+FROM DUAL WHERE @novo;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 23), f.NomeCampo, COALESCE(p.Titulo, f.NomeCampo),
+       COALESCE(p.Mascara, ''), COALESCE(p.Tamanho, f.Tamanho), COALESCE(p.Linha, 999), COALESCE(p.Coluna, 999),
+       p.Linha IS NOT NULL, 0, 'C', 'S', 0, 0, 0, 0, b.Quebra
+FROM (SELECT 1 AS Pos, 'Numero' AS NomeCampo, 15 AS Tamanho
+      UNION ALL SELECT 2, 'Cliente_Nome', 40
+      UNION ALL SELECT 3, 'DataVencimento', 10
+      UNION ALL SELECT 4, 'Valor', 14
+      UNION ALL SELECT 5, 'Empresa_Nome', 30) AS f
+CROSS JOIN (SELECT 1 AS Quebra UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5) AS b
+LEFT JOIN (SELECT 'Numero' AS NomeCampo, 5 AS Quebra, 'Título' AS Titulo, '' AS Mascara, 15 AS Tamanho,
+                  0 AS Linha, 1 AS Coluna
+           UNION ALL SELECT 'Cliente_Nome', 5, 'Cliente', '', 40, 0, 18
+           UNION ALL SELECT 'DataVencimento', 5, 'Vencimento', 'dd/mm/yyyy', 10, 0, 60
+           UNION ALL SELECT 'Valor', 5, 'Valor', '#,##0.00', 14, 0, 72
+           UNION ALL SELECT 'Empresa_Nome', 5, 'Emitente', '', 30, 0, 88) AS p
+       ON p.NomeCampo = f.NomeCampo AND p.Quebra = b.Quebra
+WHERE @novo
+ORDER BY b.Quebra, f.Pos;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 23), 'Label1', 'Relação emitida em &DATA& às &HORA&.',
+       '', 40, 0, 1, 1, 0, 'L', 'S', 0, 1, 0, 0, 4
+FROM DUAL WHERE @novo;
+
+-- 55: the detailed invoice of a requisitioned-ticket contract: its requisitions and their items.
+SET @novo = NOT EXISTS (SELECT 1 FROM qbx.GeraLst WHERE Numero = 55);
+
+INSERT INTO qbx.GeraLst (Numero, Titulo, SubTitulo, LPP, Formulario, Fonte, LinDetalhe, LinQuebra1,
+    LinQuebra2, LinQuebra3, LinRodape, QteColunas, Quebra1, Quebra2, Quebra3, Quebra4, Quebra5, Quebra6, Quebra7,
+    Quebra8, NewPage1, NewPage2, NewPage3, ImpRodape1, ImpRodape2, ImpRodape3, ImpRodape4, FonteQuebra1,
+    FonteQuebra2, FonteQuebra3, FonteQuebra4, FonteQuebra5, Espaco1, Espaco2, Espaco3, RepeteQuebraPagina1,
+    RepeteQuebraPagina2, RepeteQuebraPagina3, Cabecalho, QtdLinhas, TituloColunaQuebra1, TituloColunaQuebra2,
+    TituloColunaQuebra3, Documento, TotalLinhas, `SQL`, Bloqueio)
+SELECT 55, 'Fatura detalhada', 'Requisições da fatura com seus valores', 6, 1, 3, 1, 1,
+    1, 1, 1, 136, '', '', '', '', '', '', '',
+    '', 0, 0, 0, 0, 0, 0, 1, 0,
+    0, 0, 0, 0, 0, 0, 0, 0,
+    0, 0, 1, 0, 0, 0,
+    0, 0, 66,
+'/*
+@Id=1
+@Empresa=
+*/
+SELECT Fatura.Numero AS Fatura_Numero, (SELECT CONCAT(IFNULL(Cab.Nome, ""), " - CNPJ ", IFNULL(CabJ.CNPJ, "")) FROM Pessoa Cab
+          LEFT JOIN PessoaJuridica CabJ ON CabJ.Pessoa_Id = Cab.Id
+         WHERE Cab.Id = IFNULL(:Empresa, Contrato.Pessoa_Id_Empresa)) AS Empresa_Nome,
+       Cliente.Nome AS Cliente_Nome, IFNULL(Requisicao.NumeroManual, Requisicao.Numero) AS Requisicao,
+       Requisicao.DataEmissao, RequisicaoItem.Descricao, RequisicaoItem.Quantidade, RequisicaoItem.Valor,
+       RequisicaoItem.Quantidade * RequisicaoItem.Valor AS SubTotal, Fatura.ValorTotal
+  FROM Fatura
+  JOIN Contrato ON Contrato.Id = Fatura.Contrato_Id
+  JOIN Pessoa Cliente ON Cliente.Id = Contrato.Pessoa_Id_Cliente
+  JOIN FaturaItem ON FaturaItem.Fatura_Id = Fatura.Id
+  JOIN Requisicao ON Requisicao.Id = FaturaItem.Requisicao_Id
+  LEFT JOIN RequisicaoItem ON RequisicaoItem.Requisicao_Id = Requisicao.Id
+ WHERE Fatura.Id = :Id
+ ORDER BY Requisicao.Id, RequisicaoItem.Id', 0
+FROM DUAL WHERE @novo;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 55), f.NomeCampo, COALESCE(p.Titulo, f.NomeCampo),
+       COALESCE(p.Mascara, ''), COALESCE(p.Tamanho, f.Tamanho), COALESCE(p.Linha, 999), COALESCE(p.Coluna, 999),
+       p.Linha IS NOT NULL, 0, 'C', 'S', 0, 0, 0, 0, b.Quebra
+FROM (SELECT 1 AS Pos, 'Requisicao' AS NomeCampo, 15 AS Tamanho
+      UNION ALL SELECT 2, 'DataEmissao', 10
+      UNION ALL SELECT 3, 'Descricao', 45
+      UNION ALL SELECT 4, 'Quantidade', 10
+      UNION ALL SELECT 5, 'Valor', 12
+      UNION ALL SELECT 6, 'SubTotal', 12) AS f
+CROSS JOIN (SELECT 1 AS Quebra UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5) AS b
+LEFT JOIN (SELECT 'Requisicao' AS NomeCampo, 5 AS Quebra, 'Requisição' AS Titulo, '' AS Mascara, 15 AS Tamanho,
+                  0 AS Linha, 1 AS Coluna
+           UNION ALL SELECT 'DataEmissao', 5, 'Emissão', 'dd/mm/yyyy', 10, 0, 18
+           UNION ALL SELECT 'Descricao', 5, 'Descrição', '', 45, 0, 30
+           UNION ALL SELECT 'Quantidade', 5, 'Qtd.', '###0', 6, 0, 77
+           UNION ALL SELECT 'Valor', 5, 'Unitário', '#,##0.00', 12, 0, 85
+           UNION ALL SELECT 'SubTotal', 5, 'Valor', '#,##0.00', 12, 0, 99) AS p
+       ON p.NomeCampo = f.NomeCampo AND p.Quebra = b.Quebra
+WHERE @novo
+ORDER BY b.Quebra, f.Pos;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 55), 'Label1', 'Relação emitida em &DATA& às &HORA&.',
+       '', 40, 0, 1, 1, 0, 'L', 'S', 0, 1, 0, 0, 4
+FROM DUAL WHERE @novo;
+
+-- 184: the summary invoice of a requisitioned-ticket contract: one line per requisition.
+SET @novo = NOT EXISTS (SELECT 1 FROM qbx.GeraLst WHERE Numero = 184);
+
+INSERT INTO qbx.GeraLst (Numero, Titulo, SubTitulo, LPP, Formulario, Fonte, LinDetalhe, LinQuebra1,
+    LinQuebra2, LinQuebra3, LinRodape, QteColunas, Quebra1, Quebra2, Quebra3, Quebra4, Quebra5, Quebra6, Quebra7,
+    Quebra8, NewPage1, NewPage2, NewPage3, ImpRodape1, ImpRodape2, ImpRodape3, ImpRodape4, FonteQuebra1,
+    FonteQuebra2, FonteQuebra3, FonteQuebra4, FonteQuebra5, Espaco1, Espaco2, Espaco3, RepeteQuebraPagina1,
+    RepeteQuebraPagina2, RepeteQuebraPagina3, Cabecalho, QtdLinhas, TituloColunaQuebra1, TituloColunaQuebra2,
+    TituloColunaQuebra3, Documento, TotalLinhas, `SQL`, Bloqueio)
+SELECT 184, 'Fatura resumida', 'Requisições da fatura', 6, 1, 3, 1, 1,
+    1, 1, 1, 136, '', '', '', '', '', '', '',
+    '', 0, 0, 0, 0, 0, 0, 1, 0,
+    0, 0, 0, 0, 0, 0, 0, 0,
+    0, 0, 1, 0, 0, 0,
+    0, 0, 66,
+'/*
+@Id=1
+@Empresa=
+*/
+SELECT Fatura.Numero AS Fatura_Numero, (SELECT CONCAT(IFNULL(Cab.Nome, ""), " - CNPJ ", IFNULL(CabJ.CNPJ, "")) FROM Pessoa Cab
+          LEFT JOIN PessoaJuridica CabJ ON CabJ.Pessoa_Id = Cab.Id
+         WHERE Cab.Id = IFNULL(:Empresa, Contrato.Pessoa_Id_Empresa)) AS Empresa_Nome,
+       Cliente.Nome AS Cliente_Nome, IFNULL(Requisicao.NumeroManual, Requisicao.Numero) AS Requisicao,
+       Requisicao.DataEmissao,
+       (SELECT SUM(i.Quantidade * i.Valor) FROM RequisicaoItem i WHERE i.Requisicao_Id = Requisicao.Id) AS Valor,
+       Fatura.ValorTotal
+  FROM Fatura
+  JOIN Contrato ON Contrato.Id = Fatura.Contrato_Id
+  JOIN Pessoa Cliente ON Cliente.Id = Contrato.Pessoa_Id_Cliente
+  JOIN FaturaItem ON FaturaItem.Fatura_Id = Fatura.Id
+  JOIN Requisicao ON Requisicao.Id = FaturaItem.Requisicao_Id
+ WHERE Fatura.Id = :Id
+ ORDER BY Requisicao.Id', 0
+FROM DUAL WHERE @novo;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 184), f.NomeCampo, COALESCE(p.Titulo, f.NomeCampo),
+       COALESCE(p.Mascara, ''), COALESCE(p.Tamanho, f.Tamanho), COALESCE(p.Linha, 999), COALESCE(p.Coluna, 999),
+       p.Linha IS NOT NULL, 0, 'C', 'S', 0, 0, 0, 0, b.Quebra
+FROM (SELECT 1 AS Pos, 'Requisicao' AS NomeCampo, 15 AS Tamanho
+      UNION ALL SELECT 2, 'DataEmissao', 10
+      UNION ALL SELECT 3, 'Valor', 14) AS f
+CROSS JOIN (SELECT 1 AS Quebra UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5) AS b
+LEFT JOIN (SELECT 'Requisicao' AS NomeCampo, 5 AS Quebra, 'Requisição' AS Titulo, '' AS Mascara, 15 AS Tamanho,
+                  0 AS Linha, 1 AS Coluna
+           UNION ALL SELECT 'DataEmissao', 5, 'Emissão', 'dd/mm/yyyy', 10, 0, 18
+           UNION ALL SELECT 'Valor', 5, 'Valor', '#,##0.00', 14, 0, 30) AS p
+       ON p.NomeCampo = f.NomeCampo AND p.Quebra = b.Quebra
+WHERE @novo
+ORDER BY b.Quebra, f.Pos;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 184), 'Label1', 'Relação emitida em &DATA& às &HORA&.',
+       '', 40, 0, 1, 1, 0, 'L', 'S', 0, 1, 0, 0, 4
+FROM DUAL WHERE @novo;
+
+-- 179: the invoice of a service or partner-sales contract.
+SET @novo = NOT EXISTS (SELECT 1 FROM qbx.GeraLst WHERE Numero = 179);
+
+INSERT INTO qbx.GeraLst (Numero, Titulo, SubTitulo, LPP, Formulario, Fonte, LinDetalhe, LinQuebra1,
+    LinQuebra2, LinQuebra3, LinRodape, QteColunas, Quebra1, Quebra2, Quebra3, Quebra4, Quebra5, Quebra6, Quebra7,
+    Quebra8, NewPage1, NewPage2, NewPage3, ImpRodape1, ImpRodape2, ImpRodape3, ImpRodape4, FonteQuebra1,
+    FonteQuebra2, FonteQuebra3, FonteQuebra4, FonteQuebra5, Espaco1, Espaco2, Espaco3, RepeteQuebraPagina1,
+    RepeteQuebraPagina2, RepeteQuebraPagina3, Cabecalho, QtdLinhas, TituloColunaQuebra1, TituloColunaQuebra2,
+    TituloColunaQuebra3, Documento, TotalLinhas, `SQL`, Bloqueio)
+SELECT 179, 'Fatura', 'Fatura de prestação de serviços', 6, 1, 3, 1, 1,
+    1, 1, 1, 136, '', '', '', '', '', '', '',
+    '', 0, 0, 0, 0, 0, 0, 1, 0,
+    0, 0, 0, 0, 0, 0, 0, 0,
+    0, 0, 1, 0, 0, 0,
+    0, 0, 66,
+'/*
+@Id=1
+@Empresa=
+*/
+SELECT Fatura.Numero AS Fatura_Numero, (SELECT CONCAT(IFNULL(Cab.Nome, ""), " - CNPJ ", IFNULL(CabJ.CNPJ, "")) FROM Pessoa Cab
+          LEFT JOIN PessoaJuridica CabJ ON CabJ.Pessoa_Id = Cab.Id
+         WHERE Cab.Id = IFNULL(:Empresa, Contrato.Pessoa_Id_Empresa)) AS Empresa_Nome,
+       Cliente.Nome AS Cliente_Nome, Fatura.DataFatura, IFNULL(Requisicao.NumeroManual, Requisicao.Numero) AS Requisicao,
+       RequisicaoItem.Descricao, RequisicaoItem.Quantidade * RequisicaoItem.Valor AS Valor, Fatura.ValorTotal
+  FROM Fatura
+  JOIN Contrato ON Contrato.Id = Fatura.Contrato_Id
+  JOIN Pessoa Cliente ON Cliente.Id = Contrato.Pessoa_Id_Cliente
+  JOIN FaturaItem ON FaturaItem.Fatura_Id = Fatura.Id
+  JOIN Requisicao ON Requisicao.Id = FaturaItem.Requisicao_Id
+  LEFT JOIN RequisicaoItem ON RequisicaoItem.Requisicao_Id = Requisicao.Id
+ WHERE Fatura.Id = :Id
+ ORDER BY Requisicao.Id, RequisicaoItem.Id', 0
+FROM DUAL WHERE @novo;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 179), f.NomeCampo, COALESCE(p.Titulo, f.NomeCampo),
+       COALESCE(p.Mascara, ''), COALESCE(p.Tamanho, f.Tamanho), COALESCE(p.Linha, 999), COALESCE(p.Coluna, 999),
+       p.Linha IS NOT NULL, 0, 'C', 'S', 0, 0, 0, 0, b.Quebra
+FROM (SELECT 1 AS Pos, 'Requisicao' AS NomeCampo, 15 AS Tamanho
+      UNION ALL SELECT 2, 'Descricao', 60
+      UNION ALL SELECT 3, 'Valor', 14) AS f
+CROSS JOIN (SELECT 1 AS Quebra UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5) AS b
+LEFT JOIN (SELECT 'Requisicao' AS NomeCampo, 5 AS Quebra, 'Requisição' AS Titulo, '' AS Mascara, 15 AS Tamanho,
+                  0 AS Linha, 1 AS Coluna
+           UNION ALL SELECT 'Descricao', 5, 'Descrição', '', 60, 0, 18
+           UNION ALL SELECT 'Valor', 5, 'Valor', '#,##0.00', 14, 0, 80) AS p
+       ON p.NomeCampo = f.NomeCampo AND p.Quebra = b.Quebra
+WHERE @novo
+ORDER BY b.Quebra, f.Pos;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 179), 'Label1', 'Relação emitida em &DATA& às &HORA&.',
+       '', 40, 0, 1, 1, 0, 'L', 'S', 0, 1, 0, 0, 4
+FROM DUAL WHERE @novo;
+
+-- 81: the collection of an invoice: its titles with their due dates.
+SET @novo = NOT EXISTS (SELECT 1 FROM qbx.GeraLst WHERE Numero = 81);
+
+INSERT INTO qbx.GeraLst (Numero, Titulo, SubTitulo, LPP, Formulario, Fonte, LinDetalhe, LinQuebra1,
+    LinQuebra2, LinQuebra3, LinRodape, QteColunas, Quebra1, Quebra2, Quebra3, Quebra4, Quebra5, Quebra6, Quebra7,
+    Quebra8, NewPage1, NewPage2, NewPage3, ImpRodape1, ImpRodape2, ImpRodape3, ImpRodape4, FonteQuebra1,
+    FonteQuebra2, FonteQuebra3, FonteQuebra4, FonteQuebra5, Espaco1, Espaco2, Espaco3, RepeteQuebraPagina1,
+    RepeteQuebraPagina2, RepeteQuebraPagina3, Cabecalho, QtdLinhas, TituloColunaQuebra1, TituloColunaQuebra2,
+    TituloColunaQuebra3, Documento, TotalLinhas, `SQL`, Bloqueio)
+SELECT 81, 'Fatura de cobrança', 'Títulos a receber da fatura', 6, 1, 3, 1, 1,
+    1, 1, 1, 136, '', '', '', '', '', '', '',
+    '', 0, 0, 0, 0, 0, 0, 1, 0,
+    0, 0, 0, 0, 0, 0, 0, 0,
+    0, 0, 1, 0, 0, 0,
+    0, 0, 66,
+'/*
+@Id=1
+@Empresa=
+*/
+SELECT Fatura.Numero AS Fatura_Numero, (SELECT CONCAT(IFNULL(Cab.Nome, ""), " - CNPJ ", IFNULL(CabJ.CNPJ, "")) FROM Pessoa Cab
+          LEFT JOIN PessoaJuridica CabJ ON CabJ.Pessoa_Id = Cab.Id
+         WHERE Cab.Id = IFNULL(:Empresa, Contrato.Pessoa_Id_Empresa)) AS Empresa_Nome,
+       Cliente.Nome AS Cliente_Nome, ContaReceber.Numero AS Titulo, ContaReceber.DataVencimento, ContaReceber.Valor,
+       Fatura.ValorTotal
+  FROM Fatura
+  JOIN Contrato ON Contrato.Id = Fatura.Contrato_Id
+  JOIN Pessoa Cliente ON Cliente.Id = Contrato.Pessoa_Id_Cliente
+  JOIN ContaReceber ON ContaReceber.Fatura_Id = Fatura.Id
+ WHERE Fatura.Id = :Id
+ ORDER BY ContaReceber.Id', 0
+FROM DUAL WHERE @novo;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 81), f.NomeCampo, COALESCE(p.Titulo, f.NomeCampo),
+       COALESCE(p.Mascara, ''), COALESCE(p.Tamanho, f.Tamanho), COALESCE(p.Linha, 999), COALESCE(p.Coluna, 999),
+       p.Linha IS NOT NULL, 0, 'C', 'S', 0, 0, 0, 0, b.Quebra
+FROM (SELECT 1 AS Pos, 'Titulo' AS NomeCampo, 15 AS Tamanho
+      UNION ALL SELECT 2, 'DataVencimento', 10
+      UNION ALL SELECT 3, 'Valor', 14) AS f
+CROSS JOIN (SELECT 1 AS Quebra UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5) AS b
+LEFT JOIN (SELECT 'Titulo' AS NomeCampo, 5 AS Quebra, 'Título' AS Titulo, '' AS Mascara, 15 AS Tamanho,
+                  0 AS Linha, 1 AS Coluna
+           UNION ALL SELECT 'DataVencimento', 5, 'Vencimento', 'dd/mm/yyyy', 10, 0, 18
+           UNION ALL SELECT 'Valor', 5, 'Valor', '#,##0.00', 14, 0, 30) AS p
+       ON p.NomeCampo = f.NomeCampo AND p.Quebra = b.Quebra
+WHERE @novo
+ORDER BY b.Quebra, f.Pos;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 81), 'Label1', 'Relação emitida em &DATA& às &HORA&.',
+       '', 40, 0, 1, 1, 0, 'L', 'S', 0, 1, 0, 0, 4
+FROM DUAL WHERE @novo;
+
+-- 42: the invoices issued in a period, of one contract type or all, of tourism agencies or all, of one company or all.
+SET @novo = NOT EXISTS (SELECT 1 FROM qbx.GeraLst WHERE Numero = 42);
+
+INSERT INTO qbx.GeraLst (Numero, Titulo, SubTitulo, LPP, Formulario, Fonte, LinDetalhe, LinQuebra1,
+    LinQuebra2, LinQuebra3, LinRodape, QteColunas, Quebra1, Quebra2, Quebra3, Quebra4, Quebra5, Quebra6, Quebra7,
+    Quebra8, NewPage1, NewPage2, NewPage3, ImpRodape1, ImpRodape2, ImpRodape3, ImpRodape4, FonteQuebra1,
+    FonteQuebra2, FonteQuebra3, FonteQuebra4, FonteQuebra5, Espaco1, Espaco2, Espaco3, RepeteQuebraPagina1,
+    RepeteQuebraPagina2, RepeteQuebraPagina3, Cabecalho, QtdLinhas, TituloColunaQuebra1, TituloColunaQuebra2,
+    TituloColunaQuebra3, Documento, TotalLinhas, `SQL`, Bloqueio)
+SELECT 42, 'Faturas emitidas', 'Faturas emitidas no período', 6, 1, 3, 1, 1,
+    1, 1, 1, 136, '', '', '', '', '', '', '',
+    '', 0, 0, 0, 0, 0, 0, 1, 0,
+    0, 0, 0, 0, 0, 0, 0, 0,
+    0, 0, 1, 0, 0, 0,
+    0, 0, 66,
+'/*
+@TipoContrato=
+@DataInicial=2026-01-01
+@DataFinal=2026-12-31
+@eAgenciaTurismo=-1
+@Empresa_Codigo=
+*/
+SELECT Fatura.Numero AS Fatura_Numero, Fatura.DataFatura, Contrato.TipoContrato, Cliente.Nome AS Cliente_Nome,
+       Fatura.StatusFatura, Fatura.ValorTotal
+  FROM Fatura
+  JOIN Contrato ON Contrato.Id = Fatura.Contrato_Id
+  JOIN Pessoa Cliente ON Cliente.Id = Contrato.Pessoa_Id_Cliente
+  LEFT JOIN PessoaEmpresa ON PessoaEmpresa.Pessoa_Id = Contrato.Pessoa_Id_Empresa
+ WHERE Fatura.DataFatura BETWEEN :DataInicial AND :DataFinal
+   AND (:TipoContrato IS NULL OR Contrato.TipoContrato = :TipoContrato)
+   AND (IFNULL(:eAgenciaTurismo, -1) <> 1 OR Contrato.eAgenciaTurismo = 1)
+   AND (:Empresa_Codigo IS NULL OR PessoaEmpresa.Codigo = :Empresa_Codigo)
+ ORDER BY Fatura.DataFatura, Fatura.Id', 0
+FROM DUAL WHERE @novo;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 42), f.NomeCampo, COALESCE(p.Titulo, f.NomeCampo),
+       COALESCE(p.Mascara, ''), COALESCE(p.Tamanho, f.Tamanho), COALESCE(p.Linha, 999), COALESCE(p.Coluna, 999),
+       p.Linha IS NOT NULL, 0, 'C', 'S', 0, 0, 0, 0, b.Quebra
+FROM (SELECT 1 AS Pos, 'Fatura_Numero' AS NomeCampo, 10 AS Tamanho
+      UNION ALL SELECT 2, 'DataFatura', 10
+      UNION ALL SELECT 3, 'TipoContrato', 20
+      UNION ALL SELECT 4, 'Cliente_Nome', 40
+      UNION ALL SELECT 5, 'StatusFatura', 10
+      UNION ALL SELECT 6, 'ValorTotal', 14) AS f
+CROSS JOIN (SELECT 1 AS Quebra UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5) AS b
+LEFT JOIN (SELECT 'Fatura_Numero' AS NomeCampo, 5 AS Quebra, 'Fatura' AS Titulo, '####0' AS Mascara, 8 AS Tamanho,
+                  0 AS Linha, 1 AS Coluna
+           UNION ALL SELECT 'DataFatura', 5, 'Data', 'dd/mm/yyyy', 10, 0, 11
+           UNION ALL SELECT 'TipoContrato', 5, 'Tipo', '', 20, 0, 23
+           UNION ALL SELECT 'Cliente_Nome', 5, 'Cliente', '', 40, 0, 45
+           UNION ALL SELECT 'StatusFatura', 5, 'Situação', '', 10, 0, 87
+           UNION ALL SELECT 'ValorTotal', 5, 'Valor', '#,##0.00', 14, 0, 99) AS p
+       ON p.NomeCampo = f.NomeCampo AND p.Quebra = b.Quebra
+WHERE @novo
+ORDER BY b.Quebra, f.Pos;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 42), 'Label1', 'Relação emitida em &DATA& às &HORA&.',
+       '', 40, 0, 1, 1, 0, 'L', 'S', 0, 1, 0, 0, 4
+FROM DUAL WHERE @novo;
+
+-- 87: the approved invoices of a period.
+SET @novo = NOT EXISTS (SELECT 1 FROM qbx.GeraLst WHERE Numero = 87);
+
+INSERT INTO qbx.GeraLst (Numero, Titulo, SubTitulo, LPP, Formulario, Fonte, LinDetalhe, LinQuebra1,
+    LinQuebra2, LinQuebra3, LinRodape, QteColunas, Quebra1, Quebra2, Quebra3, Quebra4, Quebra5, Quebra6, Quebra7,
+    Quebra8, NewPage1, NewPage2, NewPage3, ImpRodape1, ImpRodape2, ImpRodape3, ImpRodape4, FonteQuebra1,
+    FonteQuebra2, FonteQuebra3, FonteQuebra4, FonteQuebra5, Espaco1, Espaco2, Espaco3, RepeteQuebraPagina1,
+    RepeteQuebraPagina2, RepeteQuebraPagina3, Cabecalho, QtdLinhas, TituloColunaQuebra1, TituloColunaQuebra2,
+    TituloColunaQuebra3, Documento, TotalLinhas, `SQL`, Bloqueio)
+SELECT 87, 'Faturas estaduais e federais', 'Faturas aprovadas no período', 6, 1, 3, 1, 1,
+    1, 1, 1, 136, '', '', '', '', '', '', '',
+    '', 0, 0, 0, 0, 0, 0, 1, 0,
+    0, 0, 0, 0, 0, 0, 0, 0,
+    0, 0, 1, 0, 0, 0,
+    0, 0, 66,
+'/*
+@DataInicial=2026-01-01
+@DataFinal=2026-12-31
+*/
+SELECT Fatura.Numero AS Fatura_Numero, Fatura.DataFatura, Contrato.TipoContrato, Cliente.Nome AS Cliente_Nome,
+       Fatura.StatusFatura, Fatura.ValorTotal
+  FROM Fatura
+  JOIN Contrato ON Contrato.Id = Fatura.Contrato_Id
+  JOIN Pessoa Cliente ON Cliente.Id = Contrato.Pessoa_Id_Cliente
+ WHERE Fatura.DataFatura BETWEEN :DataInicial AND :DataFinal AND Fatura.StatusFatura = ''Aprovada''
+ ORDER BY Fatura.DataFatura, Fatura.Id', 0
+FROM DUAL WHERE @novo;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 87), f.NomeCampo, COALESCE(p.Titulo, f.NomeCampo),
+       COALESCE(p.Mascara, ''), COALESCE(p.Tamanho, f.Tamanho), COALESCE(p.Linha, 999), COALESCE(p.Coluna, 999),
+       p.Linha IS NOT NULL, 0, 'C', 'S', 0, 0, 0, 0, b.Quebra
+FROM (SELECT 1 AS Pos, 'Fatura_Numero' AS NomeCampo, 10 AS Tamanho
+      UNION ALL SELECT 2, 'DataFatura', 10
+      UNION ALL SELECT 3, 'TipoContrato', 20
+      UNION ALL SELECT 4, 'Cliente_Nome', 40
+      UNION ALL SELECT 5, 'StatusFatura', 10
+      UNION ALL SELECT 6, 'ValorTotal', 14) AS f
+CROSS JOIN (SELECT 1 AS Quebra UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5) AS b
+LEFT JOIN (SELECT 'Fatura_Numero' AS NomeCampo, 5 AS Quebra, 'Fatura' AS Titulo, '####0' AS Mascara, 8 AS Tamanho,
+                  0 AS Linha, 1 AS Coluna
+           UNION ALL SELECT 'DataFatura', 5, 'Data', 'dd/mm/yyyy', 10, 0, 11
+           UNION ALL SELECT 'TipoContrato', 5, 'Tipo', '', 20, 0, 23
+           UNION ALL SELECT 'Cliente_Nome', 5, 'Cliente', '', 40, 0, 45
+           UNION ALL SELECT 'StatusFatura', 5, 'Situação', '', 10, 0, 87
+           UNION ALL SELECT 'ValorTotal', 5, 'Valor', '#,##0.00', 14, 0, 99) AS p
+       ON p.NomeCampo = f.NomeCampo AND p.Quebra = b.Quebra
+WHERE @novo
+ORDER BY b.Quebra, f.Pos;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 87), 'Label1', 'Relação emitida em &DATA& às &HORA&.',
+       '', 40, 0, 1, 1, 0, 'L', 'S', 0, 1, 0, 0, 4
+FROM DUAL WHERE @novo;
+
+-- 90: the invoices cancelled in a period with their reason.
+SET @novo = NOT EXISTS (SELECT 1 FROM qbx.GeraLst WHERE Numero = 90);
+
+INSERT INTO qbx.GeraLst (Numero, Titulo, SubTitulo, LPP, Formulario, Fonte, LinDetalhe, LinQuebra1,
+    LinQuebra2, LinQuebra3, LinRodape, QteColunas, Quebra1, Quebra2, Quebra3, Quebra4, Quebra5, Quebra6, Quebra7,
+    Quebra8, NewPage1, NewPage2, NewPage3, ImpRodape1, ImpRodape2, ImpRodape3, ImpRodape4, FonteQuebra1,
+    FonteQuebra2, FonteQuebra3, FonteQuebra4, FonteQuebra5, Espaco1, Espaco2, Espaco3, RepeteQuebraPagina1,
+    RepeteQuebraPagina2, RepeteQuebraPagina3, Cabecalho, QtdLinhas, TituloColunaQuebra1, TituloColunaQuebra2,
+    TituloColunaQuebra3, Documento, TotalLinhas, `SQL`, Bloqueio)
+SELECT 90, 'Faturas canceladas', 'Faturas canceladas no período', 6, 1, 3, 1, 1,
+    1, 1, 1, 136, '', '', '', '', '', '', '',
+    '', 0, 0, 0, 0, 0, 0, 1, 0,
+    0, 0, 0, 0, 0, 0, 0, 0,
+    0, 0, 1, 0, 0, 0,
+    0, 0, 66,
+'/*
+@TipoContrato=
+@DataInicial=2026-01-01
+@DataFinal=2026-12-31
+*/
+SELECT Fatura.Numero AS Fatura_Numero, FaturaCancel.DataCancel, Contrato.TipoContrato, Cliente.Nome AS Cliente_Nome,
+       FaturaCancel.Obs, Fatura.ValorTotal
+  FROM Fatura
+  JOIN FaturaCancel ON FaturaCancel.Fatura_Id = Fatura.Id
+  JOIN Contrato ON Contrato.Id = Fatura.Contrato_Id
+  JOIN Pessoa Cliente ON Cliente.Id = Contrato.Pessoa_Id_Cliente
+ WHERE FaturaCancel.DataCancel BETWEEN :DataInicial AND :DataFinal
+   AND (:TipoContrato IS NULL OR Contrato.TipoContrato = :TipoContrato)
+ ORDER BY FaturaCancel.DataCancel, Fatura.Id', 0
+FROM DUAL WHERE @novo;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 90), f.NomeCampo, COALESCE(p.Titulo, f.NomeCampo),
+       COALESCE(p.Mascara, ''), COALESCE(p.Tamanho, f.Tamanho), COALESCE(p.Linha, 999), COALESCE(p.Coluna, 999),
+       p.Linha IS NOT NULL, 0, 'C', 'S', 0, 0, 0, 0, b.Quebra
+FROM (SELECT 1 AS Pos, 'Fatura_Numero' AS NomeCampo, 10 AS Tamanho
+      UNION ALL SELECT 2, 'DataCancel', 10
+      UNION ALL SELECT 3, 'TipoContrato', 20
+      UNION ALL SELECT 4, 'Cliente_Nome', 35
+      UNION ALL SELECT 5, 'Obs', 30
+      UNION ALL SELECT 6, 'ValorTotal', 14) AS f
+CROSS JOIN (SELECT 1 AS Quebra UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5) AS b
+LEFT JOIN (SELECT 'Fatura_Numero' AS NomeCampo, 5 AS Quebra, 'Fatura' AS Titulo, '####0' AS Mascara, 8 AS Tamanho,
+                  0 AS Linha, 1 AS Coluna
+           UNION ALL SELECT 'DataCancel', 5, 'Cancelada', 'dd/mm/yyyy', 10, 0, 11
+           UNION ALL SELECT 'TipoContrato', 5, 'Tipo', '', 20, 0, 23
+           UNION ALL SELECT 'Cliente_Nome', 5, 'Cliente', '', 35, 0, 45
+           UNION ALL SELECT 'Obs', 5, 'Motivo', '', 30, 0, 82
+           UNION ALL SELECT 'ValorTotal', 5, 'Valor', '#,##0.00', 14, 0, 114) AS p
+       ON p.NomeCampo = f.NomeCampo AND p.Quebra = b.Quebra
+WHERE @novo
+ORDER BY b.Quebra, f.Pos;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 90), 'Label1', 'Relação emitida em &DATA& às &HORA&.',
+       '', 40, 0, 1, 1, 0, 'L', 'S', 0, 1, 0, 0, 4
+FROM DUAL WHERE @novo;
+
+-- 91: the invoices of requisitioned-ticket contracts of a period by their responsible agency.
+SET @novo = NOT EXISTS (SELECT 1 FROM qbx.GeraLst WHERE Numero = 91);
+
+INSERT INTO qbx.GeraLst (Numero, Titulo, SubTitulo, LPP, Formulario, Fonte, LinDetalhe, LinQuebra1,
+    LinQuebra2, LinQuebra3, LinRodape, QteColunas, Quebra1, Quebra2, Quebra3, Quebra4, Quebra5, Quebra6, Quebra7,
+    Quebra8, NewPage1, NewPage2, NewPage3, ImpRodape1, ImpRodape2, ImpRodape3, ImpRodape4, FonteQuebra1,
+    FonteQuebra2, FonteQuebra3, FonteQuebra4, FonteQuebra5, Espaco1, Espaco2, Espaco3, RepeteQuebraPagina1,
+    RepeteQuebraPagina2, RepeteQuebraPagina3, Cabecalho, QtdLinhas, TituloColunaQuebra1, TituloColunaQuebra2,
+    TituloColunaQuebra3, Documento, TotalLinhas, `SQL`, Bloqueio)
+SELECT 91, 'Demonstrativo financeiro', 'Passagens requisitadas faturadas por agência', 6, 1, 3, 1, 1,
+    1, 1, 1, 136, '', '', '', '', '', '', '',
+    '', 0, 0, 0, 0, 0, 0, 1, 0,
+    0, 0, 0, 0, 0, 0, 0, 0,
+    0, 0, 1, 0, 0, 0,
+    0, 0, 66,
+'/*
+@DataInicial=2026-01-01
+@DataFinal=2026-12-31
+@AgEmitente_Codigo=
+*/
+SELECT Responsavel.Codigo AS Agencia, Fatura.Numero AS Fatura_Numero, Fatura.DataFatura, Cliente.Nome AS Cliente_Nome,
+       Fatura.StatusFatura, Fatura.ValorTotal
+  FROM Fatura
+  JOIN Contrato ON Contrato.Id = Fatura.Contrato_Id
+  JOIN Pessoa Cliente ON Cliente.Id = Contrato.Pessoa_Id_Cliente
+  JOIN Seccionamento Responsavel ON Responsavel.Id = Contrato.Seccionamento_Id_Responsavel
+ WHERE Contrato.TipoContrato = ''Passagem Requisitada'' AND Fatura.DataFatura BETWEEN :DataInicial AND :DataFinal
+   AND (:AgEmitente_Codigo IS NULL OR Responsavel.Codigo = :AgEmitente_Codigo)
+ ORDER BY Responsavel.Codigo, Fatura.DataFatura, Fatura.Id', 0
+FROM DUAL WHERE @novo;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 91), f.NomeCampo, COALESCE(p.Titulo, f.NomeCampo),
+       COALESCE(p.Mascara, ''), COALESCE(p.Tamanho, f.Tamanho), COALESCE(p.Linha, 999), COALESCE(p.Coluna, 999),
+       p.Linha IS NOT NULL, 0, 'C', 'S', 0, 0, 0, 0, b.Quebra
+FROM (SELECT 1 AS Pos, 'Agencia' AS NomeCampo, 10 AS Tamanho
+      UNION ALL SELECT 2, 'Fatura_Numero', 10
+      UNION ALL SELECT 3, 'DataFatura', 10
+      UNION ALL SELECT 4, 'Cliente_Nome', 40
+      UNION ALL SELECT 5, 'StatusFatura', 10
+      UNION ALL SELECT 6, 'ValorTotal', 14) AS f
+CROSS JOIN (SELECT 1 AS Quebra UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5) AS b
+LEFT JOIN (SELECT 'Agencia' AS NomeCampo, 5 AS Quebra, 'Agência' AS Titulo, '' AS Mascara, 6 AS Tamanho,
+                  0 AS Linha, 1 AS Coluna
+           UNION ALL SELECT 'Fatura_Numero', 5, 'Fatura', '####0', 8, 0, 9
+           UNION ALL SELECT 'DataFatura', 5, 'Data', 'dd/mm/yyyy', 10, 0, 19
+           UNION ALL SELECT 'Cliente_Nome', 5, 'Cliente', '', 40, 0, 31
+           UNION ALL SELECT 'StatusFatura', 5, 'Situação', '', 10, 0, 73
+           UNION ALL SELECT 'ValorTotal', 5, 'Valor', '#,##0.00', 14, 0, 85) AS p
+       ON p.NomeCampo = f.NomeCampo AND p.Quebra = b.Quebra
+WHERE @novo
+ORDER BY b.Quebra, f.Pos;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 91), 'Label1', 'Relação emitida em &DATA& às &HORA&.',
+       '', 40, 0, 1, 1, 0, 'L', 'S', 0, 1, 0, 0, 4
+FROM DUAL WHERE @novo;
+
+-- 92: the items of the requisitions of an approved invoice (or of every approved invoice), summed by description.
+SET @novo = NOT EXISTS (SELECT 1 FROM qbx.GeraLst WHERE Numero = 92);
+
+INSERT INTO qbx.GeraLst (Numero, Titulo, SubTitulo, LPP, Formulario, Fonte, LinDetalhe, LinQuebra1,
+    LinQuebra2, LinQuebra3, LinRodape, QteColunas, Quebra1, Quebra2, Quebra3, Quebra4, Quebra5, Quebra6, Quebra7,
+    Quebra8, NewPage1, NewPage2, NewPage3, ImpRodape1, ImpRodape2, ImpRodape3, ImpRodape4, FonteQuebra1,
+    FonteQuebra2, FonteQuebra3, FonteQuebra4, FonteQuebra5, Espaco1, Espaco2, Espaco3, RepeteQuebraPagina1,
+    RepeteQuebraPagina2, RepeteQuebraPagina3, Cabecalho, QtdLinhas, TituloColunaQuebra1, TituloColunaQuebra2,
+    TituloColunaQuebra3, Documento, TotalLinhas, `SQL`, Bloqueio)
+SELECT 92, 'Resumo da fatura por itens', 'Itens das requisições da fatura', 6, 1, 3, 1, 1,
+    1, 1, 1, 136, '', '', '', '', '', '', '',
+    '', 0, 0, 0, 0, 0, 0, 1, 0,
+    0, 0, 0, 0, 0, 0, 0, 0,
+    0, 0, 1, 0, 0, 0,
+    0, 0, 66,
+'/*
+@Fatura_Numero=
+*/
+SELECT Fatura.Numero AS Fatura_Numero, RequisicaoItem.Descricao, SUM(RequisicaoItem.Quantidade) AS Quantidade,
+       SUM(RequisicaoItem.Quantidade * RequisicaoItem.Valor) AS Valor
+  FROM Fatura
+  JOIN Contrato ON Contrato.Id = Fatura.Contrato_Id
+  JOIN FaturaItem ON FaturaItem.Fatura_Id = Fatura.Id
+  JOIN RequisicaoItem ON RequisicaoItem.Requisicao_Id = FaturaItem.Requisicao_Id
+ WHERE Fatura.StatusFatura = ''Aprovada'' AND (:Fatura_Numero IS NULL OR Fatura.Numero = :Fatura_Numero)
+ GROUP BY Fatura.Id, Fatura.Numero, RequisicaoItem.Descricao
+ ORDER BY Fatura.Id, RequisicaoItem.Descricao', 0
+FROM DUAL WHERE @novo;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 92), f.NomeCampo, COALESCE(p.Titulo, f.NomeCampo),
+       COALESCE(p.Mascara, ''), COALESCE(p.Tamanho, f.Tamanho), COALESCE(p.Linha, 999), COALESCE(p.Coluna, 999),
+       p.Linha IS NOT NULL, 0, 'C', 'S', 0, 0, 0, 0, b.Quebra
+FROM (SELECT 1 AS Pos, 'Fatura_Numero' AS NomeCampo, 10 AS Tamanho
+      UNION ALL SELECT 2, 'Descricao', 60
+      UNION ALL SELECT 3, 'Quantidade', 10
+      UNION ALL SELECT 4, 'Valor', 14) AS f
+CROSS JOIN (SELECT 1 AS Quebra UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5) AS b
+LEFT JOIN (SELECT 'Fatura_Numero' AS NomeCampo, 5 AS Quebra, 'Fatura' AS Titulo, '####0' AS Mascara, 8 AS Tamanho,
+                  0 AS Linha, 1 AS Coluna
+           UNION ALL SELECT 'Descricao', 5, 'Item', '', 60, 0, 11
+           UNION ALL SELECT 'Quantidade', 5, 'Qtd.', '###0', 6, 0, 73
+           UNION ALL SELECT 'Valor', 5, 'Valor', '#,##0.00', 14, 0, 81) AS p
+       ON p.NomeCampo = f.NomeCampo AND p.Quebra = b.Quebra
+WHERE @novo
+ORDER BY b.Quebra, f.Pos;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 92), 'Label1', 'Relação emitida em &DATA& às &HORA&.',
+       '', 40, 0, 1, 1, 0, 'L', 'S', 0, 1, 0, 0, 4
+FROM DUAL WHERE @novo;
+
+-- 94: the requisitioned tickets sold in a period, by agency when asked, of one contract, agency or invoice.
+SET @novo = NOT EXISTS (SELECT 1 FROM qbx.GeraLst WHERE Numero = 94);
+
+INSERT INTO qbx.GeraLst (Numero, Titulo, SubTitulo, LPP, Formulario, Fonte, LinDetalhe, LinQuebra1,
+    LinQuebra2, LinQuebra3, LinRodape, QteColunas, Quebra1, Quebra2, Quebra3, Quebra4, Quebra5, Quebra6, Quebra7,
+    Quebra8, NewPage1, NewPage2, NewPage3, ImpRodape1, ImpRodape2, ImpRodape3, ImpRodape4, FonteQuebra1,
+    FonteQuebra2, FonteQuebra3, FonteQuebra4, FonteQuebra5, Espaco1, Espaco2, Espaco3, RepeteQuebraPagina1,
+    RepeteQuebraPagina2, RepeteQuebraPagina3, Cabecalho, QtdLinhas, TituloColunaQuebra1, TituloColunaQuebra2,
+    TituloColunaQuebra3, Documento, TotalLinhas, `SQL`, Bloqueio)
+SELECT 94, 'Passagens requisitadas emitidas', 'Passagens requisitadas do período', 6, 1, 3, 1, 1,
+    1, 1, 1, 136, '', '', '', '', '', '', '',
+    '', 0, 0, 0, 0, 0, 0, 1, 0,
+    0, 0, 0, 0, 0, 0, 0, 0,
+    0, 0, 1, 0, 0, 0,
+    0, 0, 66,
+'/*
+@DataInicial=2026-01-01
+@DataFinal=2026-12-31
+@SistemaIntegrado_Id=
+@AgEmitente=
+@Contrato_Numero=
+@Fatura_Id=
+@ComSistemaIntegrado=1
+@SemSistemaIntegrado=1
+@Separar_Agencia=
+@Faturadas=
+@Passagens_Pagas=
+*/
+SELECT IF(:Separar_Agencia = 1, PassagemTemp.A50cCodAgExt, '''') AS Agencia, Contrato.Numero AS Contrato_Numero,
+       PassagemTemp.A50cBilhete AS Bilhete, PassagemTemp.DataVenda,
+       IFNULL(PassagemTemp.A50nTarifa, 0) + IFNULL(PassagemTemp.Seguro, 0) + IFNULL(PassagemTemp.TaxaEmbarque, 0)
+         + IFNULL(PassagemTemp.Adicionais, 0) AS Valor, PassagemTemp.Situacao
+  FROM PassagemTemp
+  JOIN Contrato ON Contrato.Id = PassagemTemp.Contrato_Id
+ WHERE PassagemTemp.DataVenda BETWEEN :DataInicial AND :DataFinal
+   AND (:AgEmitente IS NULL OR PassagemTemp.A50cCodAgExt = :AgEmitente)
+   AND (:Contrato_Numero IS NULL OR Contrato.Numero = :Contrato_Numero)
+   AND (:Fatura_Id IS NULL OR EXISTS (SELECT 1 FROM FaturaItem WHERE FaturaItem.Fatura_Id = :Fatura_Id
+                                         AND FaturaItem.Requisicao_Id = PassagemTemp.Requisicao_Id))
+   AND (IFNULL(:Faturadas, 0) <> 1 OR EXISTS (SELECT 1 FROM FaturaItem JOIN Fatura ON Fatura.Id = FaturaItem.Fatura_Id
+                                         WHERE FaturaItem.Requisicao_Id = PassagemTemp.Requisicao_Id
+                                           AND Fatura.StatusFatura <> ''Cancelada''))
+   AND (:SistemaIntegrado_Id IS NULL OR :SistemaIntegrado_Id IS NOT NULL)
+   AND (IFNULL(:ComSistemaIntegrado, 1) = 1 OR IFNULL(:SemSistemaIntegrado, 1) = 1 OR IFNULL(:Passagens_Pagas, 1) = 1)
+ ORDER BY Agencia, PassagemTemp.DataVenda, PassagemTemp.A50cBilhete', 0
+FROM DUAL WHERE @novo;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 94), f.NomeCampo, COALESCE(p.Titulo, f.NomeCampo),
+       COALESCE(p.Mascara, ''), COALESCE(p.Tamanho, f.Tamanho), COALESCE(p.Linha, 999), COALESCE(p.Coluna, 999),
+       p.Linha IS NOT NULL, 0, 'C', 'S', 0, 0, 0, 0, b.Quebra
+FROM (SELECT 1 AS Pos, 'Agencia' AS NomeCampo, 10 AS Tamanho
+      UNION ALL SELECT 2, 'Contrato_Numero', 10
+      UNION ALL SELECT 3, 'Bilhete', 10
+      UNION ALL SELECT 4, 'DataVenda', 10
+      UNION ALL SELECT 5, 'Valor', 12
+      UNION ALL SELECT 6, 'Situacao', 10) AS f
+CROSS JOIN (SELECT 1 AS Quebra UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5) AS b
+LEFT JOIN (SELECT 'Agencia' AS NomeCampo, 5 AS Quebra, 'Agência' AS Titulo, '' AS Mascara, 6 AS Tamanho,
+                  0 AS Linha, 1 AS Coluna
+           UNION ALL SELECT 'Contrato_Numero', 5, 'Contrato', '####0', 10, 0, 9
+           UNION ALL SELECT 'Bilhete', 5, 'Bilhete', '', 10, 0, 21
+           UNION ALL SELECT 'DataVenda', 5, 'Venda', 'dd/mm/yyyy', 10, 0, 33
+           UNION ALL SELECT 'Valor', 5, 'Valor', '#,##0.00', 12, 0, 45
+           UNION ALL SELECT 'Situacao', 5, 'Situação', '', 10, 0, 59) AS p
+       ON p.NomeCampo = f.NomeCampo AND p.Quebra = b.Quebra
+WHERE @novo
+ORDER BY b.Quebra, f.Pos;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 94), 'Label1', 'Relação emitida em &DATA& às &HORA&.',
+       '', 40, 0, 1, 1, 0, 'L', 'S', 0, 1, 0, 0, 4
+FROM DUAL WHERE @novo;
+
+-- 120: the invoices of a shipment between sections.
+SET @novo = NOT EXISTS (SELECT 1 FROM qbx.GeraLst WHERE Numero = 120);
+
+INSERT INTO qbx.GeraLst (Numero, Titulo, SubTitulo, LPP, Formulario, Fonte, LinDetalhe, LinQuebra1,
+    LinQuebra2, LinQuebra3, LinRodape, QteColunas, Quebra1, Quebra2, Quebra3, Quebra4, Quebra5, Quebra6, Quebra7,
+    Quebra8, NewPage1, NewPage2, NewPage3, ImpRodape1, ImpRodape2, ImpRodape3, ImpRodape4, FonteQuebra1,
+    FonteQuebra2, FonteQuebra3, FonteQuebra4, FonteQuebra5, Espaco1, Espaco2, Espaco3, RepeteQuebraPagina1,
+    RepeteQuebraPagina2, RepeteQuebraPagina3, Cabecalho, QtdLinhas, TituloColunaQuebra1, TituloColunaQuebra2,
+    TituloColunaQuebra3, Documento, TotalLinhas, `SQL`, Bloqueio)
+SELECT 120, 'Remessa de faturas', 'Faturas enviadas na remessa', 6, 1, 3, 1, 1,
+    1, 1, 1, 136, '', '', '', '', '', '', '',
+    '', 0, 0, 0, 0, 0, 0, 1, 0,
+    0, 0, 0, 0, 0, 0, 0, 0,
+    0, 0, 1, 0, 0, 0,
+    0, 0, 66,
+'/*
+@RemessaFatura_Id=1
+*/
+SELECT RemessaFatura.Id AS Remessa, Fatura.Numero AS Fatura_Numero, Fatura.DataFatura, Cliente.NomeUsual AS Cliente_Nome,
+       Fatura.StatusFatura, Fatura.ValorTotal
+  FROM RemessaFatura
+  JOIN RemessaFaturaItem ON RemessaFaturaItem.RemessaFatura_Id = RemessaFatura.Id
+  JOIN Fatura ON Fatura.Id = RemessaFaturaItem.Fatura_Id
+  LEFT JOIN Contrato ON Contrato.Id = Fatura.Contrato_Id
+  LEFT JOIN Pessoa Cliente ON Cliente.Id = Contrato.Pessoa_Id_Cliente
+ WHERE RemessaFatura.Id = :RemessaFatura_Id
+ ORDER BY RemessaFaturaItem.Id', 0
+FROM DUAL WHERE @novo;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 120), f.NomeCampo, COALESCE(p.Titulo, f.NomeCampo),
+       COALESCE(p.Mascara, ''), COALESCE(p.Tamanho, f.Tamanho), COALESCE(p.Linha, 999), COALESCE(p.Coluna, 999),
+       p.Linha IS NOT NULL, 0, 'C', 'S', 0, 0, 0, 0, b.Quebra
+FROM (SELECT 1 AS Pos, 'Fatura_Numero' AS NomeCampo, 10 AS Tamanho
+      UNION ALL SELECT 2, 'DataFatura', 10
+      UNION ALL SELECT 3, 'Cliente_Nome', 40
+      UNION ALL SELECT 4, 'StatusFatura', 10
+      UNION ALL SELECT 5, 'ValorTotal', 14) AS f
+CROSS JOIN (SELECT 1 AS Quebra UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5) AS b
+LEFT JOIN (SELECT 'Fatura_Numero' AS NomeCampo, 5 AS Quebra, 'Fatura' AS Titulo, '####0' AS Mascara, 8 AS Tamanho,
+                  0 AS Linha, 1 AS Coluna
+           UNION ALL SELECT 'DataFatura', 5, 'Data', 'dd/mm/yyyy', 10, 0, 11
+           UNION ALL SELECT 'Cliente_Nome', 5, 'Cliente', '', 40, 0, 23
+           UNION ALL SELECT 'StatusFatura', 5, 'Situação', '', 10, 0, 65
+           UNION ALL SELECT 'ValorTotal', 5, 'Valor', '#,##0.00', 14, 0, 77) AS p
+       ON p.NomeCampo = f.NomeCampo AND p.Quebra = b.Quebra
+WHERE @novo
+ORDER BY b.Quebra, f.Pos;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 120), 'Label1', 'Relação emitida em &DATA& às &HORA&.',
+       '', 40, 0, 1, 1, 0, 'L', 'S', 0, 1, 0, 0, 4
+FROM DUAL WHERE @novo;

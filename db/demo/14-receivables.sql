@@ -290,3 +290,136 @@ CROSS JOIN (SELECT 'mnucrContasaReceber' AS ObjName UNION ALL SELECT 'mnuNewPass
 WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
+
+-- Invoices: the service contract 3 and the requisitioned-ticket contract 2026002 of the tourism
+-- client, billed every 0 days by the 30/60/90 plan on bank slips, with checked requisitions. Of the
+-- service contract, invoice 1 approved with its three titles active and handed to the finance
+-- system, invoice 2 pending with its titles inactive, invoice 3 cancelled (its requisition free
+-- again), and two requisitions that "Gerar faturas" bills; of the requisitioned-ticket contract,
+-- invoice 1 approved and invoice 2 pending. Invoice 1 of the services went to the agency 0018 in
+-- a shipment. "Faturamento › Faturas" (both screens), "Alp requisitada › Consultar faturas" and
+-- the invoice commands for the demo profile and the administrator's profile.
+INSERT INTO qbx.Contrato (Numero, TipoContrato, StatusContrato, Emissao, ValidoAte, Seccionamento_Id_Responsavel,
+                          Pessoa_Id_Empresa, Pessoa_Id_Cliente, TotalContrato, Acrescimo, Desconto, Usuario_Id_Emitente,
+                          OpcaoFaturamento, DiasFatRequisicao, PlanoPagto_Id, TipoDocumento_Id, TipoAcrescimo,
+                          TipoDesconto, TaxaAgenciamento, AprovadoEm, Usuario_id_AprovadoPor, Obs)
+SELECT v.Numero, v.Tipo, 'Aprovado', '2026-01-05', '2026-12-31',
+       (SELECT MIN(s.Id) FROM qbx.Seccionamento s WHERE s.Codigo = '0001'),
+       (SELECT MIN(e.Pessoa_Id) FROM qbx.PessoaEmpresa e WHERE e.Codigo = '00001'),
+       (SELECT MIN(p.Id) FROM qbx.Pessoa p WHERE p.Nome = 'TURISMO SERRA DO MAR LTDA.'), 0, 0, 0, 3,
+       'A cada x dias', 0, (SELECT MIN(p.Id) FROM qbx.PlanoPagto p WHERE p.Descricao = '30/60/90 DIAS NO BOLETO'), 3,
+       'Fatura', 'Fatura', 0, '2026-01-05 10:00:00', 3, v.Obs
+FROM (SELECT 3 AS Numero, 'Terceiros' AS Tipo, 'TRASLADOS DE GRUPOS AO PORTO DE PARANAGUÁ.' AS Obs
+      UNION ALL SELECT 2026002, 'Passagem Requisitada', 'PASSAGENS DOS GUIAS DE TURISMO.') AS v
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Contrato c WHERE c.TipoContrato = v.Tipo AND c.Numero = v.Numero);
+
+INSERT INTO qbx.Requisicao (Contrato_Id, NumeroManual, DataEmissao, Situacao, Tipo, Confirmada, Conferida)
+SELECT c.Id, v.Manual, v.Emissao, 'Normal', 'Outros', 1, 1
+FROM (SELECT 'Terceiros' AS Tipo, 3 AS Contrato, 'FAT-TRM-01' AS Manual, '2026-01-10' AS Emissao
+      UNION ALL SELECT 'Terceiros', 3, 'FAT-TRM-02', '2026-02-10'
+      UNION ALL SELECT 'Terceiros', 3, 'FAT-TRM-03', '2026-02-20'
+      UNION ALL SELECT 'Terceiros', 3, 'FAT-TRM-04', '2026-03-02'
+      UNION ALL SELECT 'Terceiros', 3, 'FAT-TRM-05', '2026-03-09'
+      UNION ALL SELECT 'Passagem Requisitada', 2026002, 'FAT-GUI-01', '2026-01-20'
+      UNION ALL SELECT 'Passagem Requisitada', 2026002, 'FAT-GUI-02', '2026-02-20') AS v
+JOIN qbx.Contrato c ON c.TipoContrato = v.Tipo AND c.Numero = v.Contrato
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Requisicao r WHERE r.NumeroManual = v.Manual)
+ORDER BY v.Manual;
+
+INSERT INTO qbx.RequisicaoItem (Requisicao_Id, Quantidade, Descricao, Tipo, Valor)
+SELECT r.Id, v.Quantidade, v.Descricao, 'Serviços', v.Valor
+FROM (SELECT 'FAT-TRM-01' AS Manual, 1 AS Quantidade, 'TRASLADO CURITIBA X PARANAGUÁ - GRUPO' AS Descricao,
+             1200.0000 AS Valor
+      UNION ALL SELECT 'FAT-TRM-02', 2, 'TRASLADO MORRETES X PARANAGUÁ', 350.0000
+      UNION ALL SELECT 'FAT-TRM-03', 1, 'TRASLADO DE BAGAGENS', 90.0000
+      UNION ALL SELECT 'FAT-TRM-04', 5, 'TRASLADO PORTO X CENTRO HISTÓRICO', 100.0000
+      UNION ALL SELECT 'FAT-TRM-05', 1, 'TRASLADO CURITIBA X MORRETES', 250.0000
+      UNION ALL SELECT 'FAT-GUI-01', 2, 'PASSAGENS PONTA GROSSA X FLORIANÓPOLIS EXECUTIVO', 141.9500
+      UNION ALL SELECT 'FAT-GUI-02', 1, 'PASSAGENS CURITIBA X FLORIANÓPOLIS LEITO', 166.0500) AS v
+JOIN qbx.Requisicao r ON r.NumeroManual = v.Manual
+WHERE NOT EXISTS (SELECT 1 FROM qbx.RequisicaoItem i WHERE i.Requisicao_Id = r.Id);
+
+INSERT INTO qbx.Fatura (Numero, TipoNumeracao, DataFatura, ValorTotal, StatusFatura, Contrato_Id, PlanoPagto_Id,
+                        TipoDocumento_Id, AprovadoEm, Usuario_Id_AprovadoPor)
+SELECT v.Numero, v.Tipo, v.Data, v.Total, v.Situacao, c.Id, c.PlanoPagto_Id, c.TipoDocumento_Id, v.AprovadoEm,
+       IF(v.AprovadoEm IS NULL, NULL, 1)
+FROM (SELECT 'Terceiros' AS Tipo, 3 AS Contrato, 1 AS Numero, '2026-02-01' AS Data, 1200.0000 AS Total,
+             'Aprovada' AS Situacao, '2026-02-01 11:00:00' AS AprovadoEm
+      UNION ALL SELECT 'Terceiros', 3, 2, '2026-03-01', 700.0000, 'Pendente', NULL
+      UNION ALL SELECT 'Terceiros', 3, 3, '2026-03-01', 90.0000, 'Cancelada', '2026-03-01 15:00:00'
+      UNION ALL SELECT 'Passagem Requisitada', 2026002, 1, '2026-02-01', 283.9000, 'Aprovada', '2026-02-02 09:00:00'
+      UNION ALL SELECT 'Passagem Requisitada', 2026002, 2, '2026-03-01', 166.0500, 'Pendente', NULL) AS v
+JOIN qbx.Contrato c ON c.TipoContrato = v.Tipo AND c.Numero = v.Contrato
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Fatura f WHERE f.TipoNumeracao = v.Tipo AND f.Numero = v.Numero)
+ORDER BY v.Tipo = 'Passagem Requisitada', v.Numero;
+
+INSERT INTO qbx.FaturaItem (Fatura_Id, Requisicao_Id)
+SELECT f.Id, r.Id
+FROM (SELECT 'Terceiros' AS Tipo, 1 AS Numero, 'FAT-TRM-01' AS Manual
+      UNION ALL SELECT 'Terceiros', 2, 'FAT-TRM-02'
+      UNION ALL SELECT 'Terceiros', 3, 'FAT-TRM-03'
+      UNION ALL SELECT 'Passagem Requisitada', 1, 'FAT-GUI-01'
+      UNION ALL SELECT 'Passagem Requisitada', 2, 'FAT-GUI-02') AS v
+JOIN qbx.Fatura f ON f.TipoNumeracao = v.Tipo AND f.Numero = v.Numero
+JOIN qbx.Requisicao r ON r.NumeroManual = v.Manual
+WHERE NOT EXISTS (SELECT 1 FROM qbx.FaturaItem i WHERE i.Fatura_Id = f.Id);
+
+-- Each invoice's three titles by the plan's shares (the remainder on the first), numbered by the
+-- type's position, the invoice's number and the instalment.
+INSERT INTO qbx.ContaReceber (Numero, DataLancamento, DataVencimento, Valor, Ativo, Pessoa_Id_Cliente, TipoDocumento_Id,
+                              Seccionamento_Id_Responsavel, Contrato_Id, Fatura_Id, Historico, EnviadoZark)
+SELECT CONCAT(CAST(c.TipoContrato AS UNSIGNED), '.', f.Numero, '-', v.Parcela), f.DataFatura,
+       DATE_ADD(f.DataFatura, INTERVAL v.Prazo DAY), v.Valor, v.Ativo, c.Pessoa_Id_Cliente, 3,
+       c.Seccionamento_Id_Responsavel, c.Id, f.Id, 'Título gerado automaticamente.', v.Ativo
+FROM (SELECT 'Terceiros' AS Tipo, 1 AS Numero, 1 AS Parcela, 30 AS Prazo, 399.9600 AS Valor, 1 AS Ativo
+      UNION ALL SELECT 'Terceiros', 1, 2, 60, 399.9600, 1
+      UNION ALL SELECT 'Terceiros', 1, 3, 90, 400.0800, 1
+      UNION ALL SELECT 'Terceiros', 2, 1, 30, 233.3100, 0
+      UNION ALL SELECT 'Terceiros', 2, 2, 60, 233.3100, 0
+      UNION ALL SELECT 'Terceiros', 2, 3, 90, 233.3800, 0
+      UNION ALL SELECT 'Terceiros', 3, 1, 30, 29.9900, 0
+      UNION ALL SELECT 'Terceiros', 3, 2, 60, 30.0000, 0
+      UNION ALL SELECT 'Terceiros', 3, 3, 90, 30.0100, 0
+      UNION ALL SELECT 'Passagem Requisitada', 1, 1, 30, 94.6300, 1
+      UNION ALL SELECT 'Passagem Requisitada', 1, 2, 60, 94.6200, 1
+      UNION ALL SELECT 'Passagem Requisitada', 1, 3, 90, 94.6500, 1
+      UNION ALL SELECT 'Passagem Requisitada', 2, 1, 30, 55.3500, 0
+      UNION ALL SELECT 'Passagem Requisitada', 2, 2, 60, 55.3400, 0
+      UNION ALL SELECT 'Passagem Requisitada', 2, 3, 90, 55.3600, 0) AS v
+JOIN qbx.Fatura f ON f.TipoNumeracao = v.Tipo AND f.Numero = v.Numero
+JOIN qbx.Contrato c ON c.Id = f.Contrato_Id
+WHERE NOT EXISTS (SELECT 1 FROM qbx.ContaReceber t WHERE t.Fatura_Id = f.Id AND t.Numero =
+                  CONCAT(CAST(c.TipoContrato AS UNSIGNED), '.', f.Numero, '-', v.Parcela));
+
+INSERT INTO qbx.FaturaCancel (Usuario_Id, Fatura_Id, DataCancel, HoraCancel, Obs)
+SELECT 1, f.Id, '2026-03-01', '15:00:00', 'SERVIÇO NÃO PRESTADO NO PERÍODO.'
+FROM qbx.Fatura f
+WHERE f.TipoNumeracao = 'Terceiros' AND f.Numero = 3
+  AND NOT EXISTS (SELECT 1 FROM qbx.FaturaCancel x WHERE x.Fatura_Id = f.Id);
+
+INSERT INTO qbx.RemessaFatura (Seccionamento_Id_Origem, Seccionamento_Id_Destino, Pessoa_Id_Destino, DataRemessa,
+                               HoraRemessa, Observacao)
+SELECT o.Id, d.Id, (SELECT MIN(p.Id) FROM qbx.Pessoa p WHERE p.Nome = 'TURISMO SERRA DO MAR LTDA.'), '2026-02-02',
+       '14:30:00', 'FATURA IMPRESSA ENVIADA PELO MALOTE.'
+FROM qbx.Seccionamento o
+JOIN qbx.Seccionamento d ON d.Codigo = '0018'
+WHERE o.Codigo = '0001'
+  AND NOT EXISTS (SELECT 1 FROM qbx.RemessaFatura r WHERE r.Observacao = 'FATURA IMPRESSA ENVIADA PELO MALOTE.');
+
+INSERT INTO qbx.RemessaFaturaItem (RemessaFatura_Id, Fatura_Id)
+SELECT r.Id, f.Id
+FROM qbx.RemessaFatura r
+JOIN qbx.Fatura f ON f.TipoNumeracao = 'Terceiros' AND f.Numero = 1
+WHERE r.Observacao = 'FATURA IMPRESSA ENVIADA PELO MALOTE.'
+  AND NOT EXISTS (SELECT 1 FROM qbx.RemessaFaturaItem i WHERE i.Fatura_Id = f.Id);
+
+INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
+SELECT u.IdUser, 'VRNQ', o.ObjName
+FROM qbx.Usuarios u
+CROSS JOIN (SELECT 'mnucrContasaReceber' AS ObjName UNION ALL SELECT 'mnuFatRequisitada'
+            UNION ALL SELECT 'mnuFatTerceiros' UNION ALL SELECT 'mniConsFaturas'
+            UNION ALL SELECT 'actAprovarFatura' UNION ALL SELECT 'actCancelarFatura'
+            UNION ALL SELECT 'actVoltarPendenteFatura' UNION ALL SELECT 'actCancelarRestaurarRequisicao') AS o
+WHERE u.IdUser IN (1, 2)
+  AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
+                  WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);

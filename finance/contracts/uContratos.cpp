@@ -10,7 +10,10 @@
 #include "uPassRequisitadaProcessar.h"
 #include "uPassagemRequisitadaPassageiro.h"
 #include "uTransfPasReq.h"
+#include "uConsFaturaDlg.h"
 #include "uFatTerceiros.h"
+#include "uRelFaturas.h"
+#include "uRemessaFatura.h"
 
 void RegistrarContratos()
 {
@@ -28,4 +31,13 @@ void RegistrarContratos()
     RegistrarAbridor(QStringLiteral("ExibirTransfPasReq"), [] { ExibirTransfPasReq(); });
     RegistrarAbridor(QStringLiteral("ExibirFatTerceiros"), [] { ExibirFatTerceiros(); });
     RegistrarAbridor(QStringLiteral("ExibirFatRequisitada"), [] { ExibirFatRequisitada(); });
+    RegistrarAbridor(QStringLiteral("ExibirConsFaturaDlg"), [] { ExibirConsFaturaDlg(); });
+    // No menu item leads to the shipments and the invoice reports; they are reached by name.
+    RegistrarAbridor(QStringLiteral("ExibirRemessaFatura"), [] { ExibirRemessaFatura(); });
+    RegistrarAbridor(QStringLiteral("ExibirRelFaturasEmitidas"), [] { ExibirRelFaturasEmitidas(); });
+    RegistrarAbridor(QStringLiteral("ExibirRelFatEstadualFederal"), [] { ExibirRelFatEstadualFederal(); });
+    RegistrarAbridor(QStringLiteral("ExibirRelResFaturaItensTerceiros"), [] { ExibirRelResFaturaItensTerceiros(); });
+    RegistrarAbridor(QStringLiteral("ExibirRelPasRequisitadasEmitidas"), [] { ExibirRelPasRequisitadasEmitidas(); });
+    RegistrarAbridor(QStringLiteral("ExibirRelDemonstrativoFinanceiro"), [] { ExibirRelDemonstrativoFinanceiro(); });
+    RegistrarAbridor(QStringLiteral("ExibirRelFaturasCanceladas"), [] { ExibirRelFaturasCanceladas(); });
 }

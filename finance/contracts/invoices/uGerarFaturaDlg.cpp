@@ -117,8 +117,12 @@ TFGerarFaturaDlg::TFGerarFaturaDlg(QWidget* AOwner) : TFBaseAssMap(AOwner)
     grdFaturas->setExOptions(grdFaturas->ExOptions() >> dgAllowInsert >> dgAllowDelete);
     edtResponsavel_Codigo->setText(GetSession().GetAsString(QStringLiteral("Seccionamento_Codigo")));
     edtResponsavel_Nome->setText(GetSession().GetAsString(QStringLiteral("Seccionamento_Nome")));
+    // The run follows the dialog's closing, so that its progress window stands alone.
     Assistente->onFinishButtonClick = [this] {
-        Concluir();
+        if (cdsFaturas->IsEditing())
+            cdsFaturas->Post();
+        if (cdsFaturas->IsEmpty())
+            RaiseError(SMsgNenhumRegistro);
         setModalResult(mrOk);
     };
 }
@@ -184,22 +188,22 @@ void TFGerarFaturaDlg::Listar()
         RaiseError(SMsgNenhumRegistro);
     for (const TContratoAFaturar& c : lista) {
         cdsFaturas->Append();
-        const auto f = [this](const char* campo) -> Field& { return cdsFaturas->FieldByName(QLatin1String(campo)); };
-        f("Selecao").setAsBoolean(false);
-        f("Contrato_Id").setAsInteger(c.Contrato_Id);
-        f("Contrato_Numero").setAsInteger(c.Contrato_Numero);
-        f("Contrato_Tipo").setAsString(c.Contrato_Tipo);
-        f("Cliente_Id").setAsInteger(c.Cliente_Id);
-        f("Cliente_Nome").setAsString(c.Cliente_Nome);
-        f("Empresa_Id").setAsInteger(c.Empresa_Id);
-        f("Empresa_Codigo").setAsString(c.Empresa_Codigo);
-        f("Responsavel_id").setAsInteger(c.Responsavel_Id);
-        f("PlanoPagtoContrato_Id").setAsInteger(c.PlanoPagto_Id);
-        f("PlanoPagtoContrato_Descricao").setAsString(c.PlanoPagto_Descricao);
-        f("TipoDocumentoContrato_Id").setAsInteger(c.TipoDocumento_Id);
-        f("TipoDocumentoContrato_Descricao").setAsString(c.TipoDocumento_Descricao);
-        f("Valor_Fatura").setAsCurrency(c.Valor_Fatura);
-        f("OpcaoFaturamento").setAsString(c.OpcaoFaturamento);
+        const auto f = [this](const char* campo, const Variant& v) { cdsFaturas->ForceValue(QLatin1String(campo), v); };
+        f("Selecao", Variant(false));
+        f("Contrato_Id", Variant(c.Contrato_Id));
+        f("Contrato_Numero", Variant(c.Contrato_Numero));
+        f("Contrato_Tipo", Variant(c.Contrato_Tipo));
+        f("Cliente_Id", Variant(c.Cliente_Id));
+        f("Cliente_Nome", Variant(c.Cliente_Nome));
+        f("Empresa_Id", Variant(c.Empresa_Id));
+        f("Empresa_Codigo", Variant(c.Empresa_Codigo));
+        f("Responsavel_id", Variant(c.Responsavel_Id));
+        f("PlanoPagtoContrato_Id", Variant(c.PlanoPagto_Id));
+        f("PlanoPagtoContrato_Descricao", Variant(c.PlanoPagto_Descricao));
+        f("TipoDocumentoContrato_Id", Variant(c.TipoDocumento_Id));
+        f("TipoDocumentoContrato_Descricao", Variant(c.TipoDocumento_Descricao));
+        f("Valor_Fatura", Variant(c.Valor_Fatura));
+        f("OpcaoFaturamento", Variant(c.OpcaoFaturamento));
         cdsFaturas->Post();
     }
     cdsFaturas->First();
@@ -286,5 +290,6 @@ void ExecutarGerarFaturaDlg(TFBaseFat* BaseFat, const QString& Tipo)
     std::unique_ptr<TFGerarFaturaDlg> dlg(CreateForm<TFGerarFaturaDlg>());
     dlg->FBaseFat = BaseFat;
     dlg->FTipoFatura = Tipo;
-    dlg->ShowModal();
+    if (dlg->ShowModal() == mrOk)
+        dlg->Concluir();
 }
