@@ -67,8 +67,9 @@ TEST_F(DemoRequisicao, ConfirmaEConsultaComTotais)
     ASSERT_NE(q, nullptr);
     q->Assistente->setActivePage(q->pagLista);
     EXPECT_EQ(q->lblFaturadas->text() + QStringLiteral(" / ") + q->lblAFaturar->text(),
-              QStringLiteral("Faturadas R$ 0,00 ( 0 ) / A Faturar R$ 1.479,30 ( 3 )"))
-        << "899.90 + 290.00 + the two tickets' 289.40";
+              QStringLiteral("Faturadas R$ 2.439,95 ( 5 ) / A Faturar R$ 2.229,30 ( 5 )"))
+        << "the demo's invoiced requisitions (1,200.00, 700.00, 90.00, 283.90 and 166.05); to invoice 899.90 + "
+           "290.00 + the two tickets' 289.40, and the service contract's 500.00 and 250.00";
 }
 
 TEST_F(DemoRequisicao, GeraEProcessaAsPassagensDoContrato)
