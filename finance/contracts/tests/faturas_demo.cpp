@@ -241,5 +241,37 @@ TEST_F(DemoFatura, RelatorioDePassagensComOsParametros)
     EXPECT_TRUE(impresso.contains(QStringLiteral("1.200,00"))) << impresso.toStdString();
 }
 
+// A shipment from the head office to agency 0018: an invoice typed by its number (the first of that
+// number, whatever its type), refused when another shipment holds it.
+TEST_F(DemoFatura, RemessaComFaturaUmaVezSo)
+{
+    TFRemessaFatura* r = ExibirRemessaFatura();
+    r->dsMestre->Append();
+    r->dsMestre->FieldByName(QStringLiteral("Origem_Codigo")).setText(QStringLiteral("1"));
+    r->dsMestre->FieldByName(QStringLiteral("Destino_Codigo")).setText(QStringLiteral("0018"));
+    r->dsMestre->FieldByName(QStringLiteral("PessoaDestino_Id"))
+        .setText(Texto(QStringLiteral("SELECT MIN(Id) FROM Pessoa WHERE Nome = 'TURISMO SERRA DO MAR LTDA.'")));
+    r->dsMestre->Post();
+    EXPECT_EQ(r->dsMestre->FieldByName(QStringLiteral("Origem_Codigo")).AsString(), QStringLiteral("0001"));
+    const int remessa = r->dsMestre->FieldByName(QStringLiteral("Id")).AsInteger();
+    ASSERT_GT(remessa, 0);
+    r->dsItens->Open();
+    r->dsItens->Append();
+    EXPECT_EQ(Erro([&] { r->dsItens->FieldByName(QStringLiteral("Fatura_Numero")).setText(QStringLiteral("77")); }),
+              QStringLiteral("Fatura não registrada no sistema ou não disponível: 77"));
+    r->dsItens->FieldByName(QStringLiteral("Fatura_Numero")).setText(QStringLiteral(" 1 "));
+    EXPECT_EQ(r->dsItens->FieldByName(QStringLiteral("Fatura_Status")).AsString(), QStringLiteral("Aprovada"));
+    const QString anterior = Texto(QStringLiteral("SELECT RemessaFatura_Id FROM RemessaFaturaItem"));
+    EXPECT_EQ(Erro([&] { r->dsItens->Post(); }),
+              QStringLiteral("Esta fatura já se encontra em outra remessa. Verifique!\r\nRemessa nº: ") + anterior);
+    r->dsItens->Cancel();
+    r->dsItens->Append();
+    r->dsItens->FieldByName(QStringLiteral("Fatura_Numero")).setText(QStringLiteral("2"));
+    r->dsItens->Post();
+    EXPECT_EQ(
+        Contar(QStringLiteral("SELECT COUNT(*) FROM RemessaFaturaItem WHERE RemessaFatura_Id = :R"), {{"R", remessa}}),
+        1);
+}
+
 } // namespace
 } // namespace financeiro

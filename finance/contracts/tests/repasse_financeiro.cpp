@@ -82,6 +82,22 @@ TEST_F(Repasse, FalhasRegistradasEDevolvidas)
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM LogSistema")), 2);
 }
 
+// A client with two residential addresses is sent once per title, with the newest one; a
+// cancellation reaches the finance system and leaves the marks as they were.
+TEST_F(Repasse, EnderecoMaisNovoECancelamento)
+{
+    Exec(QStringLiteral("INSERT INTO PessoaEndereco (Pessoa_Id, Tipo, Localidade_Id, Logradouro, Numero, Bairro, CEP)"
+                        " VALUES (20, 'Residencial', 1, 'Rua Nova', '9', 'Água Verde', '80240-000')"));
+    EXPECT_TRUE(RepassarTitulos(Dm(), {t1}, QLatin1Char('I')).empty());
+    EXPECT_EQ(ListaFinanceiro(QStringLiteral("SELECT CONCAT(SeuNumero, ' ', SUBSTRING_INDEX(SUBSTRING_INDEX("
+                                             "Parametros, '|', 4), '|', -1)) FROM Chamada ORDER BY Id")),
+              QStringLiteral("2.7-1 RUA NOVA"));
+    EXPECT_TRUE(RepassarTitulos(Dm(), {t1}, QLatin1Char('C')).empty());
+    EXPECT_EQ(Marcas(), QStringLiteral("1|0"));
+    EXPECT_EQ(ListaFinanceiro(QStringLiteral("SELECT CONCAT(Operacao, ' ', Resposta) FROM Chamada ORDER BY Id")),
+              QStringLiteral("I OK|C OK"));
+}
+
 TEST_F(Repasse, FinanceiroInacessivel)
 {
     const SqlConnectionParams f = KyTestDb::instance().financeiroParams();
