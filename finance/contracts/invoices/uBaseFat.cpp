@@ -1,6 +1,7 @@
 #include "uBaseFat.h"
 
 #include "Contratos.h"
+#include "KyDB.h"
 #include "DataModule.h"
 #include "Faturas.h"
 #include "KyDBClient.h"

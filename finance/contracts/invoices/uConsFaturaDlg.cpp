@@ -2,6 +2,7 @@
 
 #include "ConsultaFatura.h"
 #include "Contratos.h"
+#include "KyDB.h"
 #include "DataModule.h"
 #include "KyDBClient.h"
 #include "KyDBGrid.h"

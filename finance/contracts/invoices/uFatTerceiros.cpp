@@ -1,6 +1,7 @@
 #include "uFatTerceiros.h"
 
 #include "Contratos.h"
+#include "KyDB.h"
 #include "KyRadioDlg.h"
 #include "KyZDataSet.h"
 #include "uBusca.h"

@@ -1,6 +1,7 @@
 #include "uGerarFaturaDlg.h"
 
 #include "DataModule.h"
+#include "KyDB.h"
 #include "GeracaoFatura.h"
 #include "KyDBClient.h"
 #include "KyDBGrid.h"

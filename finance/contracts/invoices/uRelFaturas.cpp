@@ -2,6 +2,7 @@
 
 #include "Contratos.h"
 #include "DataModule.h"
+#include "Formats.h"
 #include "KyExtCtrls.h"
 #include "KyMessages.h"
 #include "KyQuery.h"
