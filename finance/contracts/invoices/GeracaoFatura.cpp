@@ -16,9 +16,9 @@ const QString SHistoricoGerado = QStringLiteral("Título gerado automaticamente.
 // The eligible requisitions of the due contracts of the type :Tipo (the ids of a contract list
 // when given): normal, checked, on no invoice that is not cancelled, and old enough under "A cada
 // x dias".
-QString sqlElegiveis(const QString& contratos)
+QString sqlElegiveis(const QString& contratos, const char* colunas = "Elegivel.Id")
 {
-    return QStringLiteral(R"(SELECT Elegivel.Id FROM Requisicao AS Elegivel
+    return QStringLiteral(R"(SELECT %2 FROM Requisicao AS Elegivel
   JOIN Contrato AS ContratoElegivel ON ContratoElegivel.Id = Elegivel.Contrato_Id
  WHERE ContratoElegivel.TipoContrato = :Tipo AND ContratoElegivel.StatusContrato IN ('Aprovado', 'Finalizado')
    %1
@@ -28,7 +28,8 @@ QString sqlElegiveis(const QString& contratos)
    AND (IFNULL(ContratoElegivel.OpcaoFaturamento, '') <> 'A cada x dias'
         OR DATEDIFF(NOW(), Elegivel.DataEmissao) >= IFNULL(ContratoElegivel.DiasFatRequisicao, 0)))")
         .arg(contratos.isEmpty() ? QString()
-                                 : QStringLiteral("AND ContratoElegivel.Id IN (") + contratos + QLatin1Char(')'));
+                                 : QStringLiteral("AND ContratoElegivel.Id IN (") + contratos + QLatin1Char(')'),
+             QLatin1String(colunas));
 }
 
 QString listaContratos(const QList<int>& Contratos, SqlBinds& binds)
@@ -178,7 +179,8 @@ QList<int> GerarFaturas(SqlConnection& Conexao, const QString& Tipo, const QList
         SqlBinds binds;
         const QString lista = geracaoFatura::listaContratos(Contratos, binds);
         KyOpenQuery(Conexao,
-                    QStringLiteral("SELECT Id FROM Requisicao WHERE Contrato_Id IN (%1) FOR UPDATE").arg(lista), binds);
+                    QStringLiteral("SELECT MAX(Id) FROM Requisicao WHERE Contrato_Id IN (%1) FOR UPDATE").arg(lista),
+                    binds);
     }
     const std::vector<TContratoAFaturar> candidatos = ContratosAFaturar(
         Conexao, {.Tipo = Tipo, .Empresa_Codigo = {}, .Responsavel_Codigo = {}, .Contratos = Contratos});
@@ -202,9 +204,18 @@ QList<int> GerarFaturas(SqlConnection& Conexao, const QString& Tipo, const QList
         ids << c->Contrato_Id;
         planos << Variant(c->PlanoPagto_Id);
     }
+    // The requisitions of each contract, by id (their values are in the candidates' totals).
     QMap<int, std::vector<int>> requisicoes;
-    for (const TRequisicaoAFaturar& r : RequisicoesAFaturar(Conexao, Tipo, ids))
-        requisicoes[r.Contrato_Id].push_back(r.Requisicao_Id);
+    {
+        SqlBinds binds = {{"Tipo", Tipo}};
+        const QString lista = geracaoFatura::listaContratos(ids, binds);
+        const auto q = KyOpenQuery(Conexao,
+                                   geracaoFatura::sqlElegiveis(lista, "Elegivel.Id, Elegivel.Contrato_Id")
+                                       + QStringLiteral(" ORDER BY Elegivel.Id"),
+                                   binds);
+        for (q->First(); !q->Eof(); q->Next())
+            requisicoes[q->FieldAt(1).AsInteger()].push_back(q->FieldAt(0).AsInteger());
+    }
     struct TParcelaPlano {
         int Prazo = 0;
         Currency Percentual;
