@@ -284,7 +284,7 @@ TEST_F(LinhasTest, RequisitionsAndVouchersNotYetInvoiced)
                        " Situacao, Requisicao_Id) VALUES ('00001', 'M', 'S', '123', 80, 2, 5, 'Normal', 11),"
                        " ('00001', 'M', 'S', '124', 1000, NULL, NULL, 'Cancelada', 11)"),
         QStringLiteral(
-            "INSERT INTO Fatura (Id, Numero, StatusFatura) VALUES (1, NULL, 'Aprovada'), (2, 'F2', 'Cancelada')"),
+            "INSERT INTO Fatura (Id, Numero, StatusFatura) VALUES (1, NULL, 'Aprovada'), (2, 2, 'Cancelada')"),
         QStringLiteral("INSERT INTO FaturaItem (Fatura_Id, Requisicao_Id) VALUES (1, 11), (2, 10)"),
         QStringLiteral("INSERT INTO Alp (Id, Numero, Tipo, Requisicao_Id, DataOperacao, Idoso, Confirmada) VALUES"
                        " (100, 1, 'Normal', 10, '2024-03-05', 1, 1), (101, 2, 'Normal', 10, '2024-03-06', 0, 1),"

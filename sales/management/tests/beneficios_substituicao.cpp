@@ -43,7 +43,7 @@ protected:
                            " VALUES (71, NULL, '09711', '       BPR', '    1', '0000000001'),"
                            " (72, NULL, '09711', '       BPR', '    1', '0000000002'),"
                            " (74, 75, '09711', '       BPR', '    1', '0000000004')"),
-            QStringLiteral("INSERT INTO Fatura (Id, Numero, StatusFatura) VALUES (76, 'F76', 'Aprovada')"),
+            QStringLiteral("INSERT INTO Fatura (Id, Numero, StatusFatura) VALUES (76, 76, 'Aprovada')"),
             QStringLiteral("INSERT INTO FaturaItem (Fatura_Id, Requisicao_Id) VALUES (76, 75)"),
         });
         TKySession& s = GetSession();
