@@ -25,6 +25,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QPushButton>
 
@@ -239,6 +240,39 @@ TEST_F(DemoFatura, RelatorioDePassagensComOsParametros)
     const QString impresso = QString::fromLatin1(texto.readAll());
     EXPECT_TRUE(impresso.contains(QStringLiteral("TURISMO SERRA DO MAR"))) << impresso.toStdString();
     EXPECT_TRUE(impresso.contains(QStringLiteral("1.200,00"))) << impresso.toStdString();
+}
+
+// The invoice printed from its screen: the company heading it typed as "1" is zero-filled to
+// 00001; an unknown one is refused before anything prints.
+TEST_F(DemoFatura, ImprimeAFaturaComAEmpresaDoCabecalho)
+{
+    ASSERT_TRUE(pasta.isValid());
+    TFFatTerceiros* f = ExibirFatTerceiros();
+    f->Filtrar(f->dsMestre, QStringLiteral("Fatura.TipoNumeracao = 'Terceiros' AND Fatura.Numero = 1"));
+    ASSERT_GT(f->FaturaAtual(), 0);
+    QList<int> numeros;
+    const auto empresa = [this, &numeros](const QString& codigo, bool imprimir) {
+        whenModal([this, &numeros, codigo, imprimir](QWidget* w) {
+            auto* d = qobject_cast<QDialog*>(w);
+            ASSERT_NE(d, nullptr);
+            EXPECT_EQ(d->windowTitle(), QStringLiteral("Empresa para cabeçalho da fatura"));
+            if (imprimir)
+                ImprimirEmArquivo(numeros, d);
+            d->findChild<QLineEdit*>()->setText(codigo);
+            d->findChild<QPushButton*>(QStringLiteral("BtnOk"))->click();
+            kyforms::Processar();
+            closeIfOpen(*d);
+        });
+    };
+    empresa(QStringLiteral("99"), false);
+    EXPECT_EQ(Erro([&] { f->Imprimir(179); }), QStringLiteral("Empresa não cadastrada ou indisponível: 00099"));
+    empresa(QStringLiteral("1"), true);
+    f->Imprimir(179);
+    EXPECT_EQ(numeros, QList<int>{179});
+    QFile texto(pasta.filePath(QStringLiteral("fatura1.txt")));
+    ASSERT_TRUE(texto.open(QIODevice::ReadOnly));
+    const QString impresso = QString::fromLatin1(texto.readAll());
+    EXPECT_TRUE(impresso.contains(QStringLiteral("FAT-TRM-01"))) << impresso.toStdString();
 }
 
 // A shipment from the head office to agency 0018: an invoice typed by its number (the first of that
