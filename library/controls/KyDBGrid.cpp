@@ -521,7 +521,7 @@ void TKyDBGrid::countRecords()
     InfoMsg(Format(QStringLiteral("%d registro(s)"), {Variant(ds->RecordCount())}));
 }
 
-QMenu* TKyDBGrid::PrepareContextMenu()
+QList<QAction*> TKyDBGrid::CommandActions()
 {
     if (!FCopyCellMenuItem) {
         auto make = [this](const char* caption, void (TKyDBGrid::*run)()) {
@@ -534,11 +534,19 @@ QMenu* TKyDBGrid::PrepareContextMenu()
         FCopyAllMenuItem = make("Copiar todos os registros", &TKyDBGrid::CopyAll);
         FRecordCountMenuItem = make("Contar registros", &TKyDBGrid::countRecords);
     }
+    return {FCopyCellMenuItem.data(), FCopyRecordMenuItem.data(), FCopyAllMenuItem.data(), FRecordCountMenuItem.data()};
+}
+
+QMenu* TKyDBGrid::PrepareContextMenu()
+{
+    CommandActions();
     const bool current = hasCurrentRecord();
+    const ::DataSet* ds = dataSet();
+    const bool open = m_commandsWhenOpen ? ds && ds->Active() : current;
     FCopyCellMenuItem->setEnabled(current && !Options().contains(dgRowSelect));
-    FCopyRecordMenuItem->setEnabled(current);
-    FCopyAllMenuItem->setEnabled(current);
-    FRecordCountMenuItem->setEnabled(current);
+    FCopyRecordMenuItem->setEnabled(open);
+    FCopyAllMenuItem->setEnabled(open);
+    FRecordCountMenuItem->setEnabled(open);
 
     QMenu* menu = PopupMenu();
     if (!menu) {

@@ -109,6 +109,13 @@ public:
     // The context menu, made on first use and brought up to date (the form's own menu when it
     // set one, with the grid's four items at its end).
     QMenu* PrepareContextMenu();
+    // The four items of the menu (copy cell, copy record, copy all, count), for a menu that places
+    // them itself.
+    QList<QAction*> CommandActions();
+    // With it the copies and the count work whenever the dataset is open, current record or not
+    // (an empty list copies its titles and counts 0); without it they need a current record.
+    bool CommandsWhenOpen() const { return m_commandsWhenOpen; }
+    void setCommandsWhenOpen(bool whenOpen) { m_commandsWhenOpen = whenOpen; }
 
 protected:
     bool CanEditModify() override;
@@ -144,6 +151,7 @@ private:
     QStringList m_booleanFields;
 
     bool FAdjustingColWidths = false;
+    bool m_commandsWhenOpen = false;
     QPointer<QMenu> FDefaultMenu;
     QPointer<QAction> FCopyCellMenuItem;
     QPointer<QAction> FCopyRecordMenuItem;

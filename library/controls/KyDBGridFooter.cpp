@@ -41,14 +41,26 @@ void TKyDBGridFooter::follow(DataSource* source)
 
 void TKyDBGridFooter::SetSum(const QString& fieldName, const QString& format, Qt::Alignment alignment)
 {
-    m_somas[fieldName.toLower()] = {format, {}, false, alignment};
+    m_somas[fieldName.toLower()] = {format, {}, false, false, alignment};
     Recalculate();
 }
 
 void TKyDBGridFooter::SetCount(const QString& fieldName, const QString& format, Qt::Alignment alignment)
 {
-    m_somas[fieldName.toLower()] = {format, {}, true, alignment};
+    m_somas[fieldName.toLower()] = {format, {}, true, false, alignment};
     Recalculate();
+}
+
+void TKyDBGridFooter::SetText(const QString& fieldName, const QString& text, Qt::Alignment alignment)
+{
+    m_somas[fieldName.toLower()] = {text, {}, false, true, alignment};
+    update();
+}
+
+bool TKyDBGridFooter::HasFigure(const QString& fieldName) const
+{
+    const auto it = m_somas.find(fieldName.toLower());
+    return it != m_somas.end() && !it->second.fixo;
 }
 
 void TKyDBGridFooter::Recalculate()
@@ -60,6 +72,8 @@ void TKyDBGridFooter::Recalculate()
     DataSet* ds = m_source ? m_source->DataSet() : nullptr;
     for (auto& [nome, soma] : m_somas) {
         soma.valor = {};
+        if (soma.fixo)
+            continue;
         const Field* campo = ds && ds->Active() ? ds->FindField(nome) : nullptr;
         if (!campo)
             continue;
@@ -82,7 +96,9 @@ Currency TKyDBGridFooter::Sum(const QString& fieldName) const
 QString TKyDBGridFooter::Text(const QString& fieldName) const
 {
     const auto it = m_somas.find(fieldName.toLower());
-    return it == m_somas.end() ? QString() : FormatCurr(it->second.formato, it->second.valor);
+    if (it == m_somas.end())
+        return {};
+    return it->second.fixo ? it->second.formato : FormatCurr(it->second.formato, it->second.valor);
 }
 
 Qt::Alignment TKyDBGridFooter::Alignment(const QString& fieldName) const

@@ -8,6 +8,7 @@
 //   auto* rodape = new TKyDBGridFooter(grid, page);   // laid out below the grid
 //   rodape->SetSum(QStringLiteral("Valor"), QStringLiteral("#,##0.00"));
 //   rodape->SetCount(QStringLiteral("Bilhete"), QStringLiteral("QTD #,##0"), Qt::AlignLeft);
+//   rodape->SetText(QStringLiteral("Agencia"), QStringLiteral("Total Geral:"));
 
 #include "Currency.h"
 
@@ -29,6 +30,10 @@ public:
     void SetSum(const QString& fieldName, const QString& format, Qt::Alignment alignment = Qt::AlignRight);
     // The count of the rows whose field is not empty, under its column.
     void SetCount(const QString& fieldName, const QString& format, Qt::Alignment alignment = Qt::AlignRight);
+    // A fixed text under the field's column ("Total Geral:").
+    void SetText(const QString& fieldName, const QString& text, Qt::Alignment alignment = Qt::AlignLeft);
+    // Whether the field's column shows a figure (a sum or a count) rather than a fixed text or nothing.
+    bool HasFigure(const QString& fieldName) const;
     // The sum (or the count) of the field over the grid's rows (0 for a field without a figure or
     // no dataset).
     Currency Sum(const QString& fieldName) const;
@@ -49,6 +54,7 @@ private:
         QString formato;
         Currency valor;
         bool contagem = false;
+        bool fixo = false; // formato is the text itself
         Qt::Alignment alinhamento = Qt::AlignRight;
     };
     void follow(DataSource* source);

@@ -987,7 +987,7 @@ bool ExportGrid(const GridExportSource& source, const QString& fileName, const G
         return false;
     const QAbstractItemModel& model = *source.model;
     const std::vector<GridExportColumn> columns = source.columns ? *source.columns : allColumns(model);
-    const int rows = model.rowCount();
+    const int rows = source.rowCount >= 0 && source.cell ? source.rowCount : model.rowCount();
     checkLimits(format, rows, int(columns.size()));
 
     // The typed formats need the display text only of cells that are not numbers or dates.

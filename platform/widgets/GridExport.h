@@ -47,6 +47,9 @@ struct GridExportSource {
     const QAbstractItemModel* model = nullptr;
     std::optional<std::vector<GridExportColumn>> columns;
     std::function<GridExportCell(int row, int column)> cell;
+    // The rows written, when the view shows more than the model's (a footer's lines): `cell` then
+    // reads every row, those past the model's included. -1: the model's rows.
+    int rowCount = -1;
 };
 
 // The Excel 2007 workbook's sheet: its name (empty: "Plan1") and which header cells are bold, by

@@ -1,0 +1,161 @@
+// The commands a result grid attaches in one call: the menu in its order, the copies and the count
+// over an open list (an empty one included), and the export with the footer's line.
+
+#include "KyGridComandos.h"
+
+#include "ClientDataSet.h"
+#include "KyDBGrid.h"
+#include "KyDBGridFooter.h"
+#include "KyGuiTest.h"
+#include "KyMessageBox.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class GridCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ds.FieldDefs().Add(QStringLiteral("Id"), ftInteger);
+        ds.FieldDefs().Add(QStringLiteral("Agencia"), ftString, 30);
+        ds.FieldDefs().Add(QStringLiteral("Valor"), ftBCD);
+        ds.CreateDataSet();
+        ds.FieldByName(QStringLiteral("Agencia")).setDisplayLabel(QStringLiteral("Agência"));
+        ds.FieldByName(QStringLiteral("Valor")).setDisplayFormat(QStringLiteral("#,##0.00"));
+        for (const auto& [id, nome, valor] :
+             {std::tuple{1, "Centro", "1234.56"}, {2, "Rodoviária", "0.5"}, {3, "Aeroporto", "-10"}}) {
+            ds.Append();
+            ds.FieldByName(QStringLiteral("Id")).setAsInteger(id);
+            ds.FieldByName(QStringLiteral("Agencia")).setAsString(QString::fromUtf8(nome));
+            ds.FieldByName(QStringLiteral("Valor")).setAsCurrency(*Currency::parse(std::string_view(valor)));
+            ds.Post();
+        }
+        ds.First();
+        source.setDataSet(&ds);
+        auto* layout = new QVBoxLayout(&window);
+        grid = new TKyDBGrid(&window);
+        grid->setObjectName(QStringLiteral("cxGridDados"));
+        grid->setDataSource(&source);
+        footer = new TKyDBGridFooter(grid, &window);
+        layout->addWidget(grid);
+        layout->addWidget(footer);
+        grid->FindColumn(QStringLiteral("Id"))->setVisible(false);
+        comandos = KyComandosGrade(*grid, "popDados", footer);
+        window.resize(480, 240);
+        window.show();
+        QApplication::processEvents();
+    }
+    QAction* item(const char* caption)
+    {
+        for (QAction* a : grid->PrepareContextMenu()->actions())
+            if (a->text() == QString::fromUtf8(caption))
+                return a;
+        return nullptr;
+    }
+    QStringList captions()
+    {
+        QStringList out;
+        for (QAction* a : grid->PrepareContextMenu()->actions())
+            out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        return out;
+    }
+
+    ClientDataSet ds;
+    DataSource source;
+    QWidget window;
+    TKyDBGrid* grid = nullptr;
+    TKyDBGridFooter* footer = nullptr;
+    TKyGridComandos* comandos = nullptr;
+};
+
+QByteArray lerArquivoComandos(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST_F(GridCommandsTest, TheMenuHasTheCommandsInOrderThenTheScreensOwnItems)
+{
+    comandos->Menu()->addAction(QStringLiteral("Detalhes"));
+    EXPECT_EQ(comandos->Menu()->objectName(), QStringLiteral("popDados"));
+    EXPECT_EQ(grid->PrepareContextMenu(), comandos->Menu()) << "the grid brings up the command set's menu";
+    EXPECT_EQ(captions(),
+              (QStringList{QStringLiteral("Copiar a célula selecionada"), QStringLiteral("Copiar o registro corrente"),
+                           QStringLiteral("Copiar todos os registros"), QStringLiteral("Contar registros"),
+                           QStringLiteral("-"), QStringLiteral("Exportar"), QStringLiteral("Detalhes")}));
+    EXPECT_EQ(comandos->Options().Filter, KyExportFilterXlsx2007());
+    EXPECT_EQ(comandos->Options().DefaultExt, QStringLiteral("xls"));
+}
+
+TEST_F(GridCommandsTest, CopiesAreTheShownTextsWithTabsAndCrLfAndNoFinalBreak)
+{
+    ds.setRecNo(1);
+    QApplication::clipboard()->clear();
+    item("Copiar o registro corrente")->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Agência\tCentro\r\nValor\t1.234,56"));
+    ds.setRecNo(2);
+    item("Copiar todos os registros")->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(),
+              QStringLiteral("Agência\tValor\r\nCentro\t1.234,56\r\nRodoviária\t0,50\r\nAeroporto\t-10,00"));
+    EXPECT_EQ(ds.RecNo(), 2) << "copy all returns to the record it was on";
+}
+
+TEST_F(GridCommandsTest, AnEmptyOpenListCopiesItsTitlesAndCountsZeroAClosedOneDoesNothing)
+{
+    ds.EmptyDataSet();
+    for (const char* caption : {"Copiar o registro corrente", "Copiar todos os registros", "Contar registros"})
+        EXPECT_TRUE(item(caption)->isEnabled()) << caption;
+    EXPECT_FALSE(item("Copiar a célula selecionada")->isEnabled()) << "no cell to copy";
+    item("Copiar todos os registros")->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Agência\tValor"));
+    {
+        KyMessageResponder answers{mrOk};
+        comandos->Count();
+        ASSERT_EQ(answers.shown().size(), 1);
+        EXPECT_EQ(answers.shown()[0].text, QStringLiteral("0 registro(s)"));
+        EXPECT_EQ(answers.shown()[0].type, mtInformation);
+    }
+    ds.Close();
+    KyMessageResponder answers{mrOk};
+    comandos->Count();
+    EXPECT_TRUE(answers.shown().isEmpty());
+    for (const char* caption : {"Copiar o registro corrente", "Copiar todos os registros", "Contar registros"})
+        EXPECT_FALSE(item(caption)->isEnabled()) << caption;
+}
+
+TEST_F(GridCommandsTest, TheExportWritesTheFooterLineAsShownAndAnUnknownExtensionNothing)
+{
+    QTemporaryDir dir;
+    footer->SetText(QStringLiteral("Agencia"), QStringLiteral("Total Geral:"));
+    footer->SetSum(QStringLiteral("Valor"), QStringLiteral("#,##0.00"));
+    const QString txt = dir.filePath(QStringLiteral("dados.TXT"));
+    ASSERT_TRUE(comandos->ExportTo(txt));
+    EXPECT_EQ(lerArquivoComandos(txt), QByteArray("Agência\tValor\r\n"
+                                                  "Centro\t1.234,56\r\n"
+                                                  "Rodoviária\t0,50\r\n"
+                                                  "Aeroporto\t-10,00\r\n"
+                                                  "Total Geral:\t1.225,06\r\n"));
+    // The spreadsheet gets the footer's sum as a number.
+    const GridExportSource s = comandos->ExportSource();
+    ASSERT_EQ(s.rowCount, 4);
+    const GridExportCell sum = s.cell(3, grid->FindColumn(QStringLiteral("Valor"))->Index());
+    EXPECT_EQ(sum.kind, GridExportCell::Number);
+    EXPECT_EQ(sum.decimal, QByteArray("1225.06"));
+    EXPECT_TRUE(comandos->ExportTo(dir.filePath(QStringLiteral("dados.xlsx"))));
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("dados.xlsx"))));
+
+    KyMessageResponder answers{mrOk};
+    EXPECT_FALSE(comandos->ExportTo(dir.filePath(QStringLiteral("dados.htm"))));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("dados.htm"))));
+    EXPECT_EQ(answers.shown().size(), 1) << "the system says the file was not written";
+}
