@@ -1,6 +1,7 @@
 #include "ServicosPrograma.h"
 
 #include "DataModule.h"
+#include "uAgencia.h"
 #include "uAtivacaoClienteWeb.h"
 #include "uBeneficiosPassagens.h"
 #include "uBilhetes.h"
@@ -100,6 +101,8 @@ void RegistrarServicosPrograma()
     RegistrarBeneficiosPassagens();
     // Contracts, invoicing and receivables: the contract screens.
     RegistrarContratos();
+    // Agency finance: the agency closing report with its payments, detail and commission statement.
+    RegistrarAgencia();
     // Stock of printed forms: its screens and the printed-form picker of the ticket sales.
     RegistrarEstoque();
 }

@@ -138,6 +138,7 @@ const QHash<QString, QString> TitulosProprios = {
     {QStringLiteral("Consultar baldeações"), QStringLiteral("Consulta de baldeação")},
     {QStringLiteral("Atendimento à terceiros e parceiros"),
      QStringLiteral("Contrato de atendimento à terceiros e parceiros")},
+    {QStringLiteral("Relatório de fechamento da agência"), QStringLiteral("Relatório fechamento agência")},
     {QStringLiteral("Consultar ALP"), QStringLiteral("Consulta de ALP")},
     {QStringLiteral("Faturamento › Faturas › Passagem requisitada"),
      QStringLiteral("Faturamento de passagens requisitadas")},

@@ -1,0 +1,80 @@
+-- Agency finance: the partner agencies' closings with their daily lines, boleto payments and the
+-- history of those payments, and the commission movements with what the closing lines paid of
+-- them. Closings, lines and commission movements are produced outside the program; it writes only
+-- the payments and their history.
+CREATE TABLE IF NOT EXISTS qbx.FechamentoParceiro (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Empresa_Id INT NOT NULL,
+    Seccionamento_Id INT NOT NULL,
+    DataFechamentoInicial DATE NOT NULL,
+    DataFechamentoFinal DATE NOT NULL,
+    DataVencimento DATE NULL,
+    ValorDoBoleto DECIMAL(14,4) NOT NULL DEFAULT 0,
+    ValorEmDinheiro DECIMAL(14,4) NOT NULL DEFAULT 0,
+    ValorSaldoAnterior DECIMAL(14,4) NULL,
+    ValorOcorrencia DECIMAL(14,4) NULL,
+    ValorEmComissao DECIMAL(14,4) NOT NULL DEFAULT 0,
+    -- The later closing this one's balance was carried into.
+    FechamentoParceiro_Id INT NULL,
+    KEY IX_FechamentoParceiro_Periodo (Empresa_Id, Seccionamento_Id, DataFechamentoFinal),
+    KEY IX_FechamentoParceiro_Destino (FechamentoParceiro_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.FechamentoParceiroItem (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    FechamentoParceiro_Id INT NOT NULL,
+    DataFechamento DATE NOT NULL,
+    ValorEmDinheiro DECIMAL(14,4) NOT NULL DEFAULT 0,
+    ValorOcorrencia DECIMAL(14,4) NULL,
+    ValorSaldoAnterior DECIMAL(14,4) NULL,
+    ValorEmComissao DECIMAL(14,4) NOT NULL DEFAULT 0,
+    ValorSaldo DECIMAL(14,4) NOT NULL DEFAULT 0,
+    KEY IX_FechamentoParceiroItem_Fechamento (FechamentoParceiro_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.FechamentoParceiroPagamento (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    FechamentoParceiro_Id INT NOT NULL,
+    DataPagamento DATE NOT NULL,
+    FormaPagamento VARCHAR(20) NOT NULL,
+    DescricaoPagamento VARCHAR(100) NOT NULL,
+    ValorPagamento DECIMAL(14,4) NOT NULL,
+    DataHoraRegistro DATETIME NULL,
+    KEY IX_FechamentoParceiroPagamento_Fechamento (FechamentoParceiro_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.FechamentoParceiroHistorico (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    FechamentoParceiro_Id INT NOT NULL,
+    Historico TEXT NOT NULL,
+    Usuario_Id INT NULL,
+    DataHoraRegistro DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP,
+    KEY IX_FechamentoParceiroHistorico_Fechamento (FechamentoParceiro_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.ComissaoMovimento (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Empresa_Id INT NOT NULL,
+    Seccionamento_Id INT NOT NULL,
+    Passagem_Id INT NOT NULL,
+    Comissao_Id INT NOT NULL,
+    Tipo VARCHAR(20) NULL,
+    DataHoraRegistro DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP,
+    DataMovimento DATETIME NOT NULL,
+    DeduzirIcms INT NOT NULL DEFAULT 0,
+    TipoCalculo VARCHAR(20) NULL,
+    ValorBaseCalculo DECIMAL(14,4) NOT NULL DEFAULT 0,
+    TipoRegra VARCHAR(20) NULL,
+    ValorRegra DECIMAL(14,4) NOT NULL DEFAULT 0,
+    ValorComissao DECIMAL(14,4) NOT NULL DEFAULT 0,
+    KEY IX_ComissaoMovimento_Agencia (Empresa_Id, Seccionamento_Id, DataMovimento)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.ComissaoMovimentoPagamento (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    ComissaoMovimento_Id INT NOT NULL,
+    FechamentoParceiroItem_Id INT NOT NULL,
+    Valor DECIMAL(14,4) NOT NULL DEFAULT 0,
+    KEY IX_ComissaoMovimentoPagamento_Item (FechamentoParceiroItem_Id),
+    KEY IX_ComissaoMovimentoPagamento_Movimento (ComissaoMovimento_Id)
+) ENGINE=InnoDB;
