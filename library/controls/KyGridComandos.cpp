@@ -4,6 +4,7 @@
 #include "KyConnect.h"
 #include "KyDBGrid.h"
 #include "KyDBGridFooter.h"
+#include "KyGridGrupos.h"
 #include "KyGridTexts.h"
 
 #include <QAction>
@@ -91,6 +92,12 @@ GridExportSource TKyGridComandos::ExportSource() const
     GridExportSource source = KyGridExportSource(*m_grid);
     const DataSetModel* model = m_grid->dataSetModel();
     const int records = model ? model->rowCount() : 0;
+    const auto textCell = [](const QString& text) {
+        GridExportCell cell;
+        cell.kind = text.isEmpty() ? GridExportCell::Empty : GridExportCell::Text;
+        cell.text = text;
+        return cell;
+    };
     // The footer's line, worked out once: what it shows under each column of the model.
     std::map<int, GridExportCell> footerCells;
     if (m_footer && source.columns) {
@@ -99,9 +106,7 @@ GridExportSource TKyGridComandos::ExportSource() const
             const QString text = m_footer->Text(fieldName);
             if (text.isEmpty())
                 continue;
-            GridExportCell cell;
-            cell.kind = GridExportCell::Text;
-            cell.text = text;
+            GridExportCell cell = textCell(text);
             const Field* field = model->fieldAt(c.column);
             if (m_footer->HasFigure(fieldName) && field && numericFormat(field->DisplayFormat())) {
                 const Currency sum = m_footer->Sum(fieldName);
@@ -113,22 +118,37 @@ GridExportSource TKyGridComandos::ExportSource() const
             footerCells.emplace(c.column, cell);
         }
     }
-    if (footerCells.empty())
+    // The rows as the grid shows them: every record, or the groups with their open records.
+    const bool grouped = m_agrupamento && !m_agrupamento->Grupos().Niveis().isEmpty() && source.columns;
+    if (!grouped && footerCells.empty())
         return source;
-    source.rowCount = records + 1;
-    source.cell = [model, records, footerCells](int row, int column) -> GridExportCell {
-        if (row >= records) {
+    auto shown = std::make_shared<std::vector<TKyGridGrupos::Linha>>();
+    if (grouped) {
+        m_agrupamento->Grupos().Calcular(*model);
+        *shown = m_agrupamento->Grupos().Visiveis();
+    } else {
+        shown->reserve(std::size_t(records));
+        for (int r = 0; r < records; ++r)
+            shown->push_back({nullptr, r});
+    }
+    const int firstColumn = source.columns && !source.columns->empty() ? source.columns->front().column : -1;
+    const TKyGridGrupos* groups = grouped ? &m_agrupamento->Grupos() : nullptr;
+    source.rowCount = int(shown->size()) + (footerCells.empty() ? 0 : 1);
+    source.cell = [model, shown, footerCells, firstColumn, groups, textCell](int row, int column) -> GridExportCell {
+        if (row >= int(shown->size())) {
             const auto it = footerCells.find(column);
             return it == footerCells.end() ? GridExportCell{} : it->second;
         }
+        const TKyGridGrupos::Linha& line = (*shown)[std::size_t(row)];
         Field* f = model->fieldAt(column);
-        if (!f) {
-            GridExportCell cell;
-            cell.kind = GridExportCell::Text;
-            cell.text = model->index(row, column).data().toString();
-            return cell;
+        if (line.G) {
+            if (column == firstColumn)
+                return textCell(QStringLiteral("%1 (%2)").arg(line.G->Titulo).arg(line.G->Quantidade));
+            return textCell(f && groups ? groups->TextoSoma(*line.G, f->FieldName()) : QString());
         }
-        return GridExportFieldCell(*f, row);
+        if (!f)
+            return textCell(model->index(line.Registro, column).data().toString());
+        return GridExportFieldCell(*f, line.Registro);
     };
     return source;
 }

@@ -11,6 +11,7 @@
 //   comandos->Menu()->addAction(...);   // a screen's own item, after "Exportar"
 
 #include "KyGridExport.h"
+#include "KyGridGrupos.h"
 
 #include <QObject>
 #include <QPointer>
@@ -40,13 +41,18 @@ public:
     bool Export();
     // Writes the grid to the file without asking; a name of no format writes nothing and says so.
     bool ExportTo(const QString& fileName);
-    // What the export writes: the visible columns in their order with their titles, the records,
-    // and a last line with the footer's texts when the grid has a footer with any.
+    // What the export writes: the visible columns in their order with their titles, the records
+    // (grouped as shown when the grid groups: each group's row with its title in the first column
+    // and its sums under theirs, the records of collapsed groups left out), and a last line with
+    // the footer's texts when the grid has a footer with any.
     GridExportSource ExportSource() const;
+    // The grid's grouping, which the export follows.
+    void SetAgrupamento(TKyAgrupamentoGrade* Agrupamento) { m_agrupamento = Agrupamento; }
 
 private:
     QPointer<TKyDBGrid> m_grid;
     QPointer<TKyDBGridFooter> m_footer;
+    QPointer<TKyAgrupamentoGrade> m_agrupamento;
     QMenu* m_menu = nullptr;
     QAction* m_exportar = nullptr;
     TKyExportOptions m_options;

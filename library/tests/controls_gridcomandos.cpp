@@ -6,12 +6,17 @@
 #include "ClientDataSet.h"
 #include "KyDBGrid.h"
 #include "KyDBGridFooter.h"
+#include "KyGridGrupos.h"
 #include "KyGuiTest.h"
 #include "KyMessageBox.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTest>
+#include <QTreeWidget>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -158,4 +163,58 @@ TEST_F(GridCommandsTest, TheExportWritesTheFooterLineAsShownAndAnUnknownExtensio
     EXPECT_FALSE(comandos->ExportTo(dir.filePath(QStringLiteral("dados.htm"))));
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("dados.htm"))));
     EXPECT_EQ(answers.shown().size(), 1) << "the system says the file was not written";
+}
+
+TEST_F(GridCommandsTest, AGroupedViewIsShownAndExportedAsShownWithItsCollapsedGroupCollapsed)
+{
+    ds.Append();
+    ds.FieldByName(QStringLiteral("Id")).setAsInteger(4);
+    ds.FieldByName(QStringLiteral("Agencia")).setAsString(QStringLiteral("Centro"));
+    ds.FieldByName(QStringLiteral("Valor")).setAsCurrency(Currency(100));
+    ds.Post();
+    footer->SetText(QStringLiteral("Agencia"), QStringLiteral("Total Geral:"));
+    footer->SetSum(QStringLiteral("Valor"), QStringLiteral("#,##0.00"));
+    TKyAgrupamentoGrade* grupos = KyAgrupamentoGrade(*grid);
+    comandos->SetAgrupamento(grupos);
+    grupos->Grupos().SetSoma(QStringLiteral("Valor"), QStringLiteral("Total pago: #,##0.00"));
+    QApplication::processEvents();
+
+    // The header of "Agência" let go over the panel groups by it; the tree takes the grid's place.
+    QHeaderView* header = grid->horizontalHeader();
+    const int secao = grid->FindColumn(QStringLiteral("Agencia"))->Index();
+    const QPoint inicio(header->sectionViewportPosition(secao) + 5, header->height() / 2);
+    QLabel* painel = grupos->findChild<QLabel*>();
+    ASSERT_NE(painel, nullptr);
+    const QPoint fim = header->viewport()->mapFromGlobal(painel->mapToGlobal(painel->rect().center()));
+    QTest::mousePress(header->viewport(), Qt::LeftButton, {}, inicio);
+    QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, fim);
+    EXPECT_EQ(grupos->Grupos().Niveis(), QStringList{QStringLiteral("Agencia")});
+    EXPECT_TRUE(grupos->Arvore()->isVisibleTo(&window));
+    EXPECT_FALSE(grid->isVisibleTo(&window));
+    ASSERT_EQ(grupos->Arvore()->topLevelItemCount(), 3);
+    QTreeWidgetItem* centro = grupos->Arvore()->topLevelItem(1);
+    EXPECT_EQ(centro->text(0), QStringLiteral("Agência: Centro (2)"));
+    EXPECT_EQ(centro->text(1), QStringLiteral("Total pago: 1.334,56"));
+    centro->setExpanded(false);
+    EXPECT_TRUE(grupos->Grupos().Recolhido(QStringLiteral("Centro")));
+
+    QTemporaryDir dir;
+    const QString txt = dir.filePath(QStringLiteral("grupos.txt"));
+    ASSERT_TRUE(comandos->ExportTo(txt));
+    EXPECT_EQ(lerArquivoComandos(txt), QByteArray("Agência\tValor\r\n"
+                                                  "Agência: Aeroporto (1)\tTotal pago: -10,00\r\n"
+                                                  "Aeroporto\t-10,00\r\n"
+                                                  "Agência: Centro (2)\tTotal pago: 1.334,56\r\n"
+                                                  "Agência: Rodoviária (1)\tTotal pago: 0,50\r\n"
+                                                  "Rodoviária\t0,50\r\n"
+                                                  "Total Geral:\t1.325,06\r\n"));
+    EXPECT_TRUE(comandos->ExportTo(dir.filePath(QStringLiteral("grupos.xlsx"))));
+    EXPECT_EQ(comandos->ExportSource().rowCount, 6) << "the workbook gets the same rows";
+
+    // A record picked in the tree is the current one; ungrouped, the grid comes back.
+    grupos->Arvore()->setCurrentItem(grupos->Arvore()->topLevelItem(2)->child(0));
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("Agencia")).AsString(), QStringLiteral("Rodoviária"));
+    grupos->Desagrupar(QStringLiteral("Agencia"));
+    EXPECT_TRUE(grid->isVisibleTo(&window));
+    EXPECT_EQ(comandos->ExportSource().rowCount, 5) << "the four records and the footer";
 }
