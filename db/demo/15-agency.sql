@@ -3,7 +3,8 @@
 -- next one with its boleto partly paid (and its history row), and commission after it, still open;
 -- Curitiba ("0011"): a closing fully paid. Their daily lines, the commission movements of demo
 -- tickets with their payments through the lines (one paid through two lines), a commission rule
--- they name, and "Relatório de fechamento da agência" for the demo profile and the administrator's.
+-- they name, three seasonal periods (two confirmed, one pending), and "Relatório de fechamento da
+-- agência" and "Período sazonal" for the demo profile and the administrator's.
 INSERT INTO qbx.Comissao (Empresa_Id, Descricao, Confirmado)
 SELECT e.Pessoa_Id, 'COMISSÃO PADRÃO DAS AGÊNCIAS', 1
 FROM qbx.PessoaEmpresa e
@@ -116,12 +117,32 @@ JOIN qbx.FechamentoParceiroItem i ON i.FechamentoParceiro_Id = pi.FechamentoParc
 WHERE p.Valor < m.ValorComissao
   AND (SELECT COUNT(*) FROM qbx.ComissaoMovimentoPagamento x WHERE x.ComissaoMovimento_Id = m.Id) = 1;
 
--- "Outros › Relatórios › Relatório de fechamento da agência" for the demo profile and the
--- administrator's profile.
+-- Seasonal periods: summer and the July holidays confirmed, Carnival pending; each with its
+-- creation row, the confirmed ones with their confirmation.
+INSERT INTO qbx.PeriodoSazonal (Descricao, DiaInicial, MesInicial, DiaFinal, MesFinal, Confirmado)
+SELECT v.Descricao, v.DI, v.MI, v.DF, v.MF, v.Confirmado
+FROM (SELECT 'ALTA TEMPORADA DE VERÃO' AS Descricao, 15 AS DI, 12 AS MI, 28 AS DF, 2 AS MF, 1 AS Confirmado
+      UNION ALL SELECT 'FÉRIAS DE JULHO', 1, 7, 31, 7, 1
+      UNION ALL SELECT 'CARNAVAL', 10, 2, 20, 2, 0) AS v
+WHERE NOT EXISTS (SELECT 1 FROM qbx.PeriodoSazonal p WHERE p.Descricao = v.Descricao);
+
+INSERT INTO qbx.PeriodoSazonalSituacao (PeriodoSazonal_Id, Obs, DataHoraRegistro, Usuario_Id)
+SELECT p.Id, o.Obs, NOW() - INTERVAL o.Dias DAY, 1
+FROM qbx.PeriodoSazonal p
+JOIN (SELECT 'Sistema' AS Obs, 20 AS Dias, 0 AS Confirmado
+      UNION ALL SELECT 'Sistema', 20, 1
+      UNION ALL SELECT 'Confirmou o registro', 19, 1) AS o ON o.Confirmado = 0 OR p.Confirmado = 1
+WHERE p.Descricao IN ('ALTA TEMPORADA DE VERÃO', 'FÉRIAS DE JULHO', 'CARNAVAL')
+  AND (o.Confirmado = 1) = (p.Confirmado = 1)
+  AND NOT EXISTS (SELECT 1 FROM qbx.PeriodoSazonalSituacao s WHERE s.PeriodoSazonal_Id = p.Id);
+
+-- "Outros › Relatórios › Relatório de fechamento da agência" and "Comercial › Período sazonal" for
+-- the demo profile and the administrator's profile.
 INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
 SELECT u.IdUser, 'VRNQ', o.ObjName
 FROM qbx.Usuarios u
-CROSS JOIN (SELECT 'mniVDQ' AS ObjName UNION ALL SELECT 'mniRelFechamentoAgencia') AS o
+CROSS JOIN (SELECT 'mniVDQ' AS ObjName UNION ALL SELECT 'mniRelFechamentoAgencia' UNION ALL SELECT 'mnuCadastro'
+            UNION ALL SELECT 'mniPeriodoSazonal') AS o
 WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);

@@ -105,16 +105,6 @@ CREATE TABLE IF NOT EXISTS qbx.Feriado (
     UF_Id INT NULL
 ) ENGINE=InnoDB;
 
-CREATE TABLE IF NOT EXISTS qbx.PeriodoSazonal (
-    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
-    Descricao VARCHAR(100) NOT NULL,
-    DiaInicial INT NOT NULL,
-    MesInicial INT NOT NULL,
-    DiaFinal INT NOT NULL,
-    MesFinal INT NOT NULL,
-    Confirmado INT NOT NULL DEFAULT 0
-) ENGINE=InnoDB;
-
 -- The rest of a schedule: its reference hour, sale switches, reference sections and how long its
 -- reservations last at least.
 ALTER TABLE qbx.Horario

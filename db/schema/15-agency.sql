@@ -78,3 +78,24 @@ CREATE TABLE IF NOT EXISTS qbx.ComissaoMovimentoPagamento (
     KEY IX_ComissaoMovimentoPagamento_Item (FechamentoParceiroItem_Id),
     KEY IX_ComissaoMovimentoPagamento_Movimento (ComissaoMovimento_Id)
 ) ENGINE=InnoDB;
+
+-- The seasonal periods commissions are tied to: a yearly range of days, confirmed before a rule
+-- may name it; its situation rows hold the note, the moment and the user.
+CREATE TABLE IF NOT EXISTS qbx.PeriodoSazonal (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Descricao VARCHAR(100) NOT NULL,
+    DiaInicial INT NOT NULL,
+    MesInicial INT NOT NULL,
+    DiaFinal INT NOT NULL,
+    MesFinal INT NOT NULL,
+    Confirmado INT NOT NULL DEFAULT 0
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.PeriodoSazonalSituacao (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    PeriodoSazonal_Id INT NOT NULL,
+    Obs VARCHAR(100) NULL,
+    DataHoraRegistro DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP,
+    Usuario_Id INT NULL,
+    KEY IX_PeriodoSazonalSituacao_Periodo (PeriodoSazonal_Id)
+) ENGINE=InnoDB;

@@ -129,6 +129,14 @@ void VerificarRegraPendente(SqlConnection& Conexao, const TVariacaoRegra& V, int
 void IncluirSituacaoRegra(SqlConnection& Conexao, const TVariacaoRegra& V, int Regra_Id, const QString& Situacao,
                           const QString& Obs, int Usuario_Id)
 {
+    if (V.SituacaoSoObs) {
+        KyExecSQL(Conexao,
+                  QStringLiteral("INSERT INTO %1(%2, Obs, DataHoraRegistro, Usuario_Id)"
+                                 " VALUES(:Regra_Id, :Obs, CURRENT_TIMESTAMP, :Usuario_Id)")
+                      .arg(Nome(V.TabelaSituacao), Nome(V.ColunaRegra)),
+                  {{"Regra_Id", Regra_Id}, {"Obs", Obs}, {"Usuario_Id", Usuario_Id}});
+        return;
+    }
     const QString sql =
         V.SituacaoDataHora
             ? QStringLiteral("INSERT INTO %1(%2, Situacao, Obs, Usuario_Id)"

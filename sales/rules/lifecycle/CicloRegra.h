@@ -38,6 +38,9 @@ struct TVariacaoRegra {
     const char* ObsConfirmou = nullptr;
     // Whether "Cancelar" of the period lists cancels the period.
     bool CancelarVigencia = true;
+    // The situation rows hold only their note, with the moment DataHoraRegistro (the agency
+    // registries' situation tables), rather than a situation with its date and time.
+    bool SituacaoSoObs = false;
     // The registry's lists (tables with ColunaRegra), deleted with the rule in this order.
     std::vector<const char*> Listas = {};
     // The registry's own confirmation checks, on the locked rule, after the common ones.

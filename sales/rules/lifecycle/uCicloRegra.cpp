@@ -182,6 +182,25 @@ void TCicloRegra::DescreverSituacao()
     const char* juncao = guardar("LEFT JOIN Usuarios ON Usuarios.IdUser = " + t + ".Usuario_Id");
     const char* recentes = guardar("(SELECT COUNT(*) FROM " + t + " AS Posterior WHERE Posterior." + c + " = " + t + "."
                                    + c + " AND Posterior.Id > " + t + ".Id) < 15");
+    if (FVariacao.SituacaoSoObs) {
+        // clang-format off
+        dsSituacao->Metadata().Describe({.TableName = t.constData(), .Joins = juncao, .ConstFilter = recentes,
+                                         .Order = guardar(t + ".Id")}, {
+            {.FieldName = "Id", .Origin = guardar(t + ".Id"), .DataType = ftInteger,
+             .Flags = ffKey | ffReadOnly | ffHide},
+            {.FieldName = c.constData(), .Origin = guardar(t + "." + c), .DataType = ftInteger,
+             .Flags = ffReadOnly | ffHide},
+            {.FieldName = "Obs", .Origin = guardar(t + ".Obs"), .DataType = ftString, .DisplayLabel = "Observação",
+             .DisplayWidth = 20, .Flags = ffReadOnly},
+            {.FieldName = "DataHoraRegistro", .Origin = guardar(t + ".DataHoraRegistro"), .DataType = ftDateTime,
+             .DisplayLabel = "Registro em", .DisplayWidth = 18, .Flags = ffReadOnly},
+            {.FieldName = "Usuario", .Origin = "Usuarios.Nome", .DataType = ftString, .DisplayLabel = "Usuário",
+             .DisplayWidth = 30, .Flags = ffReadOnly},
+        });
+        // clang-format on
+        FEventos.Ligar(dsSituacao, &DataSet::AfterOpen, [this](DataSet&) { dsSituacao->Last(); });
+        return;
+    }
     // clang-format off
     dsSituacao->Metadata().Describe({.TableName = t.constData(), .Joins = juncao, .ConstFilter = recentes,
                                      .Order = guardar(t + ".Id")}, {
