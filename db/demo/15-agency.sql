@@ -3,8 +3,8 @@
 -- next one with its boleto partly paid (and its history row), and commission after it, still open;
 -- Curitiba ("0011"): a closing fully paid. Their daily lines, the commission movements of demo
 -- tickets with their payments through the lines (one paid through two lines), a commission rule
--- they name, three seasonal periods (two confirmed, one pending), and "Relatório de fechamento da
--- agência" and "Período sazonal" for the demo profile and the administrator's.
+-- they name, three seasonal periods (two confirmed, one pending), a confirmed and a pending commission
+-- rule with agencies and values, and the three screens for the demo profile and the administrator's.
 INSERT INTO qbx.Comissao (Empresa_Id, Descricao, Confirmado)
 SELECT e.Pessoa_Id, 'COMISSÃO PADRÃO DAS AGÊNCIAS', 1
 FROM qbx.PessoaEmpresa e
@@ -136,13 +136,64 @@ WHERE p.Descricao IN ('ALTA TEMPORADA DE VERÃO', 'FÉRIAS DE JULHO', 'CARNAVAL'
   AND (o.Confirmado = 1) = (p.Confirmado = 1)
   AND NOT EXISTS (SELECT 1 FROM qbx.PeriodoSazonalSituacao s WHERE s.PeriodoSazonal_Id = p.Id);
 
--- "Outros › Relatórios › Relatório de fechamento da agência" and "Comercial › Período sazonal" for
--- the demo profile and the administrator's profile.
+-- The commission rules: the agencies' standard rule confirmed, with both agencies, its values for
+-- normal tickets in summer and July and for boarding in summer; a pending rule for the Curitiba
+-- bus station with its own values, waiting for "Confirmar".
+INSERT INTO qbx.Comissao (Empresa_Id, Descricao, Confirmado, CalcularSobreTarifaOuTotal, DataHoraRegistro)
+SELECT e.Pessoa_Id, 'COMISSÃO RODOVIÁRIA DE CURITIBA', 0, 'Total', NOW() - INTERVAL 2 DAY
+FROM qbx.PessoaEmpresa e
+WHERE e.Codigo = '00001'
+  AND NOT EXISTS (SELECT 1 FROM qbx.Comissao c WHERE c.Descricao = 'COMISSÃO RODOVIÁRIA DE CURITIBA');
+
+UPDATE qbx.Comissao SET DataHoraRegistro = NOW() - INTERVAL 30 DAY
+WHERE Descricao = 'COMISSÃO PADRÃO DAS AGÊNCIAS' AND DataHoraRegistro IS NULL;
+
+INSERT INTO qbx.ComissaoSeccionamento (Comissao_Id, Seccionamento_Id)
+SELECT c.Id, s.Id
+FROM (SELECT 'COMISSÃO PADRÃO DAS AGÊNCIAS' AS Regra, '0010' AS Agencia
+      UNION ALL SELECT 'COMISSÃO PADRÃO DAS AGÊNCIAS', '0011'
+      UNION ALL SELECT 'COMISSÃO RODOVIÁRIA DE CURITIBA', '0011') AS v
+JOIN qbx.Comissao c ON c.Descricao = v.Regra
+JOIN qbx.Seccionamento s ON s.Codigo = v.Agencia
+WHERE NOT EXISTS (SELECT 1 FROM qbx.ComissaoSeccionamento x WHERE x.Comissao_Id = c.Id AND x.Seccionamento_Id = s.Id);
+
+INSERT INTO qbx.ComissaoPassagem (Comissao_Id, PeriodoSazonal_Id, TipoBilhete_Id, Tipo, Valor, DataHoraRegistro)
+SELECT c.Id, p.Id, t.Id, v.Tipo, v.Valor, c.DataHoraRegistro
+FROM (SELECT 'COMISSÃO PADRÃO DAS AGÊNCIAS' AS Regra, 'ALTA TEMPORADA DE VERÃO' AS Periodo, 'Porcentagem' AS Tipo,
+             8.0000 AS Valor
+      UNION ALL SELECT 'COMISSÃO PADRÃO DAS AGÊNCIAS', 'FÉRIAS DE JULHO', 'Porcentagem', 7.5000
+      UNION ALL SELECT 'COMISSÃO RODOVIÁRIA DE CURITIBA', 'FÉRIAS DE JULHO', 'Valor', 2.5000) AS v
+JOIN qbx.Comissao c ON c.Descricao = v.Regra
+JOIN qbx.PeriodoSazonal p ON p.Descricao = v.Periodo
+JOIN qbx.TipoBilhete t ON t.Id = (SELECT MIN(x.Id) FROM qbx.TipoBilhete x)
+WHERE NOT EXISTS (SELECT 1 FROM qbx.ComissaoPassagem x
+                  WHERE x.Comissao_Id = c.Id AND x.PeriodoSazonal_Id = p.Id AND x.TipoBilhete_Id = t.Id);
+
+INSERT INTO qbx.ComissaoServico (Comissao_Id, PeriodoSazonal_Id, Servico, Tipo, Valor, DataHoraRegistro)
+SELECT c.Id, p.Id, v.Servico, v.Tipo, v.Valor, c.DataHoraRegistro
+FROM (SELECT 'COMISSÃO PADRÃO DAS AGÊNCIAS' AS Regra, 'ALTA TEMPORADA DE VERÃO' AS Periodo, 'Embarque' AS Servico,
+             'Valor' AS Tipo, 1.2000 AS Valor
+      UNION ALL SELECT 'COMISSÃO RODOVIÁRIA DE CURITIBA', 'ALTA TEMPORADA DE VERÃO', 'Desembarque', 'Valor', 0.8000) AS v
+JOIN qbx.Comissao c ON c.Descricao = v.Regra
+JOIN qbx.PeriodoSazonal p ON p.Descricao = v.Periodo
+WHERE NOT EXISTS (SELECT 1 FROM qbx.ComissaoServico x
+                  WHERE x.Comissao_Id = c.Id AND x.PeriodoSazonal_Id = p.Id AND x.Servico = v.Servico);
+
+INSERT INTO qbx.ComissaoSituacao (Comissao_Id, Obs, DataHoraRegistro, Usuario_Id)
+SELECT c.Id, o.Obs, c.DataHoraRegistro + INTERVAL o.Minutos MINUTE, 1
+FROM qbx.Comissao c
+JOIN (SELECT 'Sistema' AS Obs, 0 AS Minutos, 0 AS SoConfirmada
+      UNION ALL SELECT 'Confirmou o registro', 30, 1) AS o ON o.SoConfirmada = 0 OR c.Confirmado = 1
+WHERE c.Descricao IN ('COMISSÃO PADRÃO DAS AGÊNCIAS', 'COMISSÃO RODOVIÁRIA DE CURITIBA')
+  AND NOT EXISTS (SELECT 1 FROM qbx.ComissaoSituacao s WHERE s.Comissao_Id = c.Id);
+
+-- "Outros › Relatórios › Relatório de fechamento da agência", "Comercial › Período sazonal" and
+-- "Comercial › Comissão" for the demo profile and the administrator's profile.
 INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
 SELECT u.IdUser, 'VRNQ', o.ObjName
 FROM qbx.Usuarios u
 CROSS JOIN (SELECT 'mniVDQ' AS ObjName UNION ALL SELECT 'mniRelFechamentoAgencia' UNION ALL SELECT 'mnuCadastro'
-            UNION ALL SELECT 'mniPeriodoSazonal') AS o
+            UNION ALL SELECT 'mniPeriodoSazonal' UNION ALL SELECT 'mniComissao') AS o
 WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);

@@ -145,21 +145,6 @@ CREATE TABLE IF NOT EXISTS qbx.PlanoPagto (
     Venda INT NOT NULL DEFAULT 0
 ) ENGINE=InnoDB;
 
-CREATE TABLE IF NOT EXISTS qbx.Comissao (
-    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
-    Empresa_Id INT NOT NULL,
-    Descricao VARCHAR(100) NULL,
-    Confirmado INT NOT NULL DEFAULT 0,
-    KEY IX_Comissao_Empresa (Empresa_Id)
-) ENGINE=InnoDB;
-
-CREATE TABLE IF NOT EXISTS qbx.ComissaoSituacao (
-    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
-    Comissao_Id INT NOT NULL,
-    Obs VARCHAR(100) NULL,
-    KEY IX_ComissaoSituacao_Comissao (Comissao_Id)
-) ENGINE=InnoDB;
-
 CREATE TABLE IF NOT EXISTS qbx.KycardLancamentoManual (
     Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
     Tipo VARCHAR(20) NOT NULL,

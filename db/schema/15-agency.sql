@@ -99,3 +99,60 @@ CREATE TABLE IF NOT EXISTS qbx.PeriodoSazonalSituacao (
     Usuario_Id INT NULL,
     KEY IX_PeriodoSazonalSituacao_Periodo (PeriodoSazonal_Id)
 ) ENGINE=InnoDB;
+
+-- The commission rules: per company, the agencies they serve and the values per seasonal period
+-- and ticket type and per period and service; each agency, period and type, period and service
+-- once per rule. Situation rows as the periods'.
+CREATE TABLE IF NOT EXISTS qbx.Comissao (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Empresa_Id INT NOT NULL,
+    Descricao VARCHAR(100) NULL,
+    Confirmado INT NOT NULL DEFAULT 0,
+    KEY IX_Comissao_Empresa (Empresa_Id)
+) ENGINE=InnoDB;
+
+ALTER TABLE qbx.Comissao
+    ADD COLUMN IF NOT EXISTS CalcularSobreTarifaOuTotal VARCHAR(10) NOT NULL DEFAULT 'Tarifa',
+    ADD COLUMN IF NOT EXISTS CalcularSobreSubstituicao INT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS CalcularDeduzindoICMS INT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS DataHoraRegistro DATETIME NULL;
+
+CREATE TABLE IF NOT EXISTS qbx.ComissaoSituacao (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Comissao_Id INT NOT NULL,
+    Obs VARCHAR(100) NULL,
+    KEY IX_ComissaoSituacao_Comissao (Comissao_Id)
+) ENGINE=InnoDB;
+
+ALTER TABLE qbx.ComissaoSituacao
+    ADD COLUMN IF NOT EXISTS DataHoraRegistro DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP,
+    ADD COLUMN IF NOT EXISTS Usuario_Id INT NULL;
+
+CREATE TABLE IF NOT EXISTS qbx.ComissaoSeccionamento (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Comissao_Id INT NOT NULL,
+    Seccionamento_Id INT NOT NULL,
+    UNIQUE KEY UK_ComissaoSeccionamento (Comissao_Id, Seccionamento_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.ComissaoPassagem (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Comissao_Id INT NOT NULL,
+    PeriodoSazonal_Id INT NOT NULL,
+    TipoBilhete_Id INT NOT NULL,
+    Tipo VARCHAR(15) NOT NULL DEFAULT 'Porcentagem',
+    Valor DECIMAL(14,4) NOT NULL DEFAULT 0,
+    DataHoraRegistro DATETIME NULL,
+    UNIQUE KEY UK_ComissaoPassagem (Comissao_Id, PeriodoSazonal_Id, TipoBilhete_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.ComissaoServico (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Comissao_Id INT NOT NULL,
+    PeriodoSazonal_Id INT NOT NULL,
+    Servico VARCHAR(15) NOT NULL DEFAULT 'Embarque',
+    Tipo VARCHAR(15) NOT NULL DEFAULT 'Valor',
+    Valor DECIMAL(14,4) NOT NULL DEFAULT 0,
+    DataHoraRegistro DATETIME NULL,
+    UNIQUE KEY UK_ComissaoServico (Comissao_Id, PeriodoSazonal_Id, Servico)
+) ENGINE=InnoDB;

@@ -1,6 +1,7 @@
 #include "uAgencia.h"
 
 #include "uAbridores.h"
+#include "uCadComissao.h"
 #include "uCadPeriodoSazonal.h"
 #include "uRelFechamentoAgencia.h"
 
@@ -8,4 +9,5 @@ void RegistrarAgencia()
 {
     RegistrarAbridor(QStringLiteral("ExibirRelFechamentoAgencia"), [] { ExibirRelFechamentoAgencia(); });
     RegistrarAbridor(QStringLiteral("ExibirCadPeriodoSazonal"), [] { ExibirCadPeriodoSazonal(); });
+    RegistrarAbridor(QStringLiteral("ExibirCadComissao"), [] { ExibirCadComissao(); });
 }

@@ -13,6 +13,9 @@
 #include "ReportTemplate.h"
 #include "uAbridores.h"
 #include "uAgencia.h"
+#include "uCadComissao.h"
+#include "uCadPeriodoSazonal.h"
+#include "uCicloRegra.h"
 #include "uConsultaDlg.h"
 #include "uDetalheFechamento.h"
 #include "uExtratoComissao.h"
@@ -169,4 +172,24 @@ TEST_F(DemoFechamento, TheOpenPeriodsStatementTheEmptyHistoryAndTheTemplate)
     EXPECT_TRUE(textos.contains(QStringLiteral("PENDENTE DE FECHAMENTO")) || textos.contains(QStringLiteral("00001 - "))
                 || !textos.filter(QStringLiteral("00001 - ")).isEmpty());
     EXPECT_FALSE(textos.filter(QStringLiteral("RODOVIÁRIA DE CURITIBA")).isEmpty());
+}
+
+TEST_F(DemoFechamento, TheDemosRulesAndPeriodsOpenInTheirRegistries)
+{
+    kyforms::Mensagens mensagens;
+    for (const char* abridor : {"ExibirRelFechamentoAgencia", "ExibirCadComissao", "ExibirCadPeriodoSazonal"})
+        EXPECT_TRUE(Abridor(QString::fromLatin1(abridor))) << abridor;
+    TFCadComissao* c = ExibirCadComissao();
+    const int pendente =
+        Contar(QStringLiteral("SELECT Id FROM Comissao WHERE Descricao = 'COMISSÃO RODOVIÁRIA DE CURITIBA'"));
+    c->Filtrar(c->dsMestre, QStringLiteral("Comissao.Id = ") + QString::number(pendente));
+    EXPECT_EQ(c->dsMestre->FieldByName(QStringLiteral("Confirmado")).DisplayText(), QStringLiteral("Não"));
+    c->Assistente->setActivePage(c->Passagem.Pagina);
+    EXPECT_EQ(Coluna(*c->Passagem.DS, "PeriodoSazonal_Descricao"), QStringLiteral("FÉRIAS DE JULHO"));
+    c->Assistente->setActivePage(c->Ciclo()->pagSituacao);
+    EXPECT_EQ(Coluna(*c->Ciclo()->dsSituacao, "Obs"), QStringLiteral("Sistema"));
+    TFCadPeriodoSazonal* p = ExibirCadPeriodoSazonal();
+    p->Filtrar(p->dsMestre, QStringLiteral("PeriodoSazonal.Descricao = 'CARNAVAL'"));
+    EXPECT_EQ(p->dsMestre->FieldByName(QStringLiteral("MesInicial")).DisplayText(), QStringLiteral("Fevereiro"));
+    EXPECT_TRUE(mensagens.erros.isEmpty()) << mensagens.erros.join(QLatin1Char('\n')).toStdString();
 }
