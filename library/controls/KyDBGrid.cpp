@@ -62,20 +62,21 @@ QString CopyAllText(DataSet& dataSet, const std::vector<TKyGridCopyColumn>& colu
         titles << c.Title;
         fields.push_back(dataSet.FindField(c.FieldName));
     }
-    QStringList lines{titles.join(Tab)};
-    {
-        DisabledControls quiet(dataSet, DisabledControls::RestoreCursor);
-        dataSet.First();
-        QStringList values;
-        while (!dataSet.Eof()) {
-            values.clear();
-            for (Field* f : fields)
-                values << (f ? f->DisplayText() : QString());
-            lines << values.join(Tab);
-            dataSet.Next();
+    // Each row read where it is: the cursor never moves, so nothing scrolls or repaints meanwhile,
+    // and the text grows in one buffer.
+    QString text = titles.join(Tab);
+    const int rows = dataSet.ViewRowCount();
+    text.reserve(text.size() + qsizetype(rows) * qsizetype(fields.size()) * 12);
+    for (int row = 0; row < rows; ++row) {
+        text += CRLF;
+        for (std::size_t c = 0; c < fields.size(); ++c) {
+            if (c)
+                text += Tab;
+            if (fields[c])
+                text += dataSet.ViewText(row, *fields[c]);
         }
     }
-    return lines.join(CRLF);
+    return text;
 }
 
 std::vector<int> AdjustedColWidths(int clientWidth, const std::vector<int>& widths, const std::vector<bool>& stretch,

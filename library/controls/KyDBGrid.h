@@ -39,8 +39,8 @@ QString CopyCellText(const DataSet& dataSet, const QString& fieldName);
 // One line per column: title, tab, display text; lines joined by CR LF, none after the last.
 QString CopyRecordText(const DataSet& dataSet, const std::vector<TKyGridCopyColumn>& columns);
 // The titles joined by tabs, then one line per record from the first to the last with the display
-// texts joined by tabs; lines joined by CR LF. Controls are disabled meanwhile and the dataset
-// returns to the record it was on, also after an error.
+// texts joined by tabs; lines joined by CR LF. Each record is read where it lies: the cursor
+// never leaves the record it was on, also after an error.
 QString CopyAllText(DataSet& dataSet, const std::vector<TKyGridCopyColumn>& columns);
 
 // The widths after spreading the free width (client width less all widths) over the stretchable

@@ -40,7 +40,25 @@ TKyGridComandos::TKyGridComandos(TKyDBGrid& grid, const QString& menuName, TKyDB
     KyConnect(m_exportar, &QAction::triggered, this, [this] { Export(); });
     grid.setPopupMenu(m_menu);
     grid.setCommandsWhenOpen(true);
-    KyCarregarTextosGrade(grid);
+    if (const auto textos = KyTextosGradePrograma()) {
+        KyApplyGridTexts(grid, *textos);
+        AplicarTextos(*textos);
+    }
+}
+
+void TKyGridComandos::AplicarTextos(const QHash<QString, QString>& Textos)
+{
+    const QList<QAction*> itens = m_grid ? m_grid->CommandActions() : QList<QAction*>();
+    const std::pair<const char*, QAction*> chaves[] = {{KyGridTextCopyCell, itens.value(0)},
+                                                       {KyGridTextCopyRecord, itens.value(1)},
+                                                       {KyGridTextCopyAll, itens.value(2)},
+                                                       {KyGridTextCount, itens.value(3)},
+                                                       {KyGridTextExport, m_exportar}};
+    for (const auto& [chave, item] : chaves) {
+        const QString texto = Textos.value(QLatin1String(chave));
+        if (item && !texto.isEmpty())
+            item->setText(texto);
+    }
 }
 
 void TKyGridComandos::CopyCell()
@@ -134,21 +152,18 @@ GridExportSource TKyGridComandos::ExportSource() const
     const int firstColumn = source.columns && !source.columns->empty() ? source.columns->front().column : -1;
     const TKyGridGrupos* groups = grouped ? &m_agrupamento->Grupos() : nullptr;
     source.rowCount = int(shown->size()) + (footerCells.empty() ? 0 : 1);
-    source.cell = [model, shown, footerCells, firstColumn, groups, textCell](int row, int column) -> GridExportCell {
+    // A record's cells are the export's own reading of the model's row.
+    source.modelRow = [shown](int row) { return row < int(shown->size()) ? (*shown)[std::size_t(row)].Registro : -1; };
+    source.extra = [model, shown, footerCells, firstColumn, groups, textCell](int row, int column) -> GridExportCell {
         if (row >= int(shown->size())) {
             const auto it = footerCells.find(column);
             return it == footerCells.end() ? GridExportCell{} : it->second;
         }
-        const TKyGridGrupos::Linha& line = (*shown)[std::size_t(row)];
-        Field* f = model->fieldAt(column);
-        if (line.G) {
-            if (column == firstColumn)
-                return textCell(QStringLiteral("%1 (%2)").arg(line.G->Titulo).arg(line.G->Quantidade));
-            return textCell(f && groups ? groups->TextoSoma(*line.G, f->FieldName()) : QString());
-        }
-        if (!f)
-            return textCell(model->index(line.Registro, column).data().toString());
-        return GridExportFieldCell(*f, line.Registro);
+        const TKyGridGrupos::Grupo* g = (*shown)[std::size_t(row)].G;
+        if (column == firstColumn)
+            return textCell(QStringLiteral("%1 (%2)").arg(g->Titulo).arg(g->Quantidade));
+        const Field* f = model->fieldAt(column);
+        return textCell(f && groups ? groups->TextoSoma(*g, f->FieldName()) : QString());
     };
     return source;
 }

@@ -13,6 +13,7 @@
 #include "KyGridExport.h"
 #include "KyGridGrupos.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 
@@ -46,6 +47,8 @@ public:
     // and its sums under theirs, the records of collapsed groups left out), and a last line with
     // the footer's texts when the grid has a footer with any.
     GridExportSource ExportSource() const;
+    // The captions the grids' language file gives the commands (keys of KyGridTexts.h).
+    void AplicarTextos(const QHash<QString, QString>& Textos);
     // The grid's grouping, which the export follows.
     void SetAgrupamento(TKyAgrupamentoGrade* Agrupamento) { m_agrupamento = Agrupamento; }
 

@@ -26,7 +26,8 @@ int cellCount(const GridExportSource& source)
     if (!source.model)
         return 0;
     const qint64 columns = source.columns ? qint64(source.columns->size()) : qint64(source.model->columnCount());
-    const int rows = source.rowCount >= 0 && source.cell ? source.rowCount : source.model->rowCount();
+    const int rows =
+        source.rowCount >= 0 && (source.cell || source.modelRow) ? source.rowCount : source.model->rowCount();
     return int(std::min<qint64>(qint64(rows) * columns, std::numeric_limits<int>::max()));
 }
 
@@ -93,7 +94,8 @@ bool KyExportarArquivo(const GridExportSource& source, const QString& fileName, 
         TKyProgressDlg progress;
         progress.setTitle(QStringLiteral("Exportar dados"));
         progress.setCaption(waitText);
-        progress.setMax(source.rowCount >= 0 && source.cell ? source.rowCount : source.model->rowCount());
+        progress.setMax(source.rowCount >= 0 && (source.cell || source.modelRow) ? source.rowCount
+                                                                                 : source.model->rowCount());
         progress.Show();
         sinceUpdate.start();
         int shown = 0;

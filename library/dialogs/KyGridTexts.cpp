@@ -58,10 +58,14 @@ void KyApplyGridTexts(TDBGrid& Grid, const QHash<QString, QString>& Texts)
     apply(KyGridTextDeleteQuestion, [&Grid](const QString& t) { Grid.setDeleteQuestion(t); });
 }
 
+std::optional<QHash<QString, QString>> KyTextosGradePrograma()
+{
+    return KyReadGridTexts(
+        QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(KyGridTextsFileName)));
+}
+
 void KyCarregarTextosGrade(TDBGrid& Grade)
 {
-    const QString file =
-        QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(KyGridTextsFileName));
-    if (const auto texts = KyReadGridTexts(file))
+    if (const auto texts = KyTextosGradePrograma())
         KyApplyGridTexts(Grade, *texts);
 }

@@ -98,6 +98,12 @@ TEST_F(GridCommandsTest, TheMenuHasTheCommandsInOrderThenTheScreensOwnItems)
               (QStringList{QStringLiteral("Copiar a célula selecionada"), QStringLiteral("Copiar o registro corrente"),
                            QStringLiteral("Copiar todos os registros"), QStringLiteral("Contar registros"),
                            QStringLiteral("-"), QStringLiteral("Exportar"), QStringLiteral("Detalhes")}));
+    // The language file's captions, by keys of our own.
+    comandos->AplicarTextos({{QStringLiteral("KyGradeContarRegistros"), QStringLiteral("Contar linhas")},
+                             {QStringLiteral("KyGradeExportar"), QStringLiteral("Exportar arquivo")}});
+    EXPECT_NE(item("Contar linhas"), nullptr);
+    EXPECT_NE(item("Exportar arquivo"), nullptr);
+    EXPECT_NE(item("Copiar todos os registros"), nullptr) << "a key the file lacks keeps its text";
     EXPECT_EQ(comandos->Options().Filter, KyExportFilterXlsx2007());
     EXPECT_EQ(comandos->Options().DefaultExt, QStringLiteral("xls"));
 }
@@ -153,7 +159,7 @@ TEST_F(GridCommandsTest, TheExportWritesTheFooterLineAsShownAndAnUnknownExtensio
     // The spreadsheet gets the footer's sum as a number.
     const GridExportSource s = comandos->ExportSource();
     ASSERT_EQ(s.rowCount, 4);
-    const GridExportCell sum = s.cell(3, grid->FindColumn(QStringLiteral("Valor"))->Index());
+    const GridExportCell sum = s.extra(3, grid->FindColumn(QStringLiteral("Valor"))->Index());
     EXPECT_EQ(sum.kind, GridExportCell::Number);
     EXPECT_EQ(sum.decimal, QByteArray("1225.06"));
     EXPECT_TRUE(comandos->ExportTo(dir.filePath(QStringLiteral("dados.xlsx"))));

@@ -987,7 +987,8 @@ bool ExportGrid(const GridExportSource& source, const QString& fileName, const G
         return false;
     const QAbstractItemModel& model = *source.model;
     const std::vector<GridExportColumn> columns = source.columns ? *source.columns : allColumns(model);
-    const int rows = source.rowCount >= 0 && source.cell ? source.rowCount : model.rowCount();
+    const bool mapped = source.rowCount >= 0 && source.modelRow && source.extra;
+    const int rows = source.rowCount >= 0 && (source.cell || mapped) ? source.rowCount : model.rowCount();
     checkLimits(format, rows, int(columns.size()));
 
     // The typed formats need the display text only of cells that are not numbers or dates.
@@ -1009,6 +1010,11 @@ bool ExportGrid(const GridExportSource& source, const QString& fileName, const G
             read = ModelReader(model, withText);
         }
     }
+    if (mapped)
+        read = [base = std::move(read), &source](int row, int column) {
+            const int m = source.modelRow(row);
+            return m >= 0 ? base(m, column) : source.extra(row, column);
+        };
 
     AsideFile file(fileName);
     std::unique_ptr<SheetWriter> writer;

@@ -47,9 +47,13 @@ struct GridExportSource {
     const QAbstractItemModel* model = nullptr;
     std::optional<std::vector<GridExportColumn>> columns;
     std::function<GridExportCell(int row, int column)> cell;
-    // The rows written, when the view shows more than the model's (a footer's lines): `cell` then
-    // reads every row, those past the model's included. -1: the model's rows.
+    // The rows written, when the view shows other rows than the model's (group rows, a footer's
+    // line): `cell` then reads every row, those past the model's included; or, with `modelRow`, a
+    // row showing a model's row (modelRow(row) >= 0) is read as the model's and any other row by
+    // `extra`. -1: the model's rows.
     int rowCount = -1;
+    std::function<int(int row)> modelRow = {};
+    std::function<GridExportCell(int row, int column)> extra = {};
 };
 
 // The Excel 2007 workbook's sheet: its name (empty: "Plan1") and which header cells are bold, by
