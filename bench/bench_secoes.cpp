@@ -1,10 +1,12 @@
-// A state's sections added to a section group ("Por UF") and to a parameter's section list ("UF"):
-// a state of 2,000 sections beside a neighbour of as many, each list already holding every other
-// one. The screens' routine against one INSERT ... SELECT ... WHERE NOT EXISTS and one audit
-// INSERT ... SELECT written by hand on Connector/C; both commit, both write the same audit rows.
+// A state's sections added to a section group ("Por UF"), to a parameter's section list ("UF") and
+// to a commission rule's agencies ("UF", its freeze checked first): a state of 2,000 sections beside
+// a neighbour of as many, each list already holding every other one. The screens' routine against one INSERT ... SELECT
+// ... WHERE NOT EXISTS and one audit INSERT ... SELECT written by hand on Connector/C; both commit, both write the same
+// audit rows.
 #include "BenchSupport.h"
 #include "Field.h"
 #include "KyTestDb.h"
+#include "RegrasComissao.h"
 #include "SecoesLote.h"
 
 #include <QCoreApplication>
@@ -61,6 +63,13 @@ void prepararDados()
             .arg(2 * Secoes),
         QStringLiteral("INSERT INTO GrupoSeccionamento (Id, Descricao) VALUES (%1, 'GRUPO')").arg(Dono),
         QStringLiteral("INSERT INTO Parametro (Id, Nome, AceitaLista) VALUES (%1, 'zzSecoes', 1)").arg(Dono),
+        QStringLiteral("INSERT INTO Comissao (Id, Empresa_Id, Descricao, Confirmado) VALUES (%1, 1, 'REGRA', 0)")
+            .arg(Dono),
+        QStringLiteral("INSERT INTO ComissaoSeccionamento (Comissao_Id, Seccionamento_Id) "
+                       "SELECT %1, %2 + seq - 1 FROM seq_1_to_%3 WHERE seq % 2 = 0")
+            .arg(Dono)
+            .arg(PrimeiraSecao)
+            .arg(Secoes),
         // Every other section of the state listed, so that the missing ones are spread over it.
         QStringLiteral("INSERT INTO GrupoSeccionamentoItem (GrupoSeccionamento_Id, Seccionamento_Id) "
                        "SELECT %1, %2 + seq - 1 FROM seq_1_to_%3 WHERE seq % 2 = 0")
@@ -115,11 +124,13 @@ void restaurar(MYSQL* m, const TListaSecoes& lista)
     conferir(m, QStringLiteral("DELETE L FROM %1 L WHERE %2").arg(lista.Tabela, novas).toStdString(), Secoes / 2);
 }
 
-void rodarSistema(benchmark::State& state, const TListaSecoes& lista)
+void rodarSistema(benchmark::State& state, const TListaSecoes& lista, bool regraComissao = false)
 {
     MYSQL* apoio = bareConnect("qbx");
     for (auto _ : state) {
-        const TResultadoSecoes r = AdicionarSecoes(*conexao(), lista, Dono, TFiltroSeccionamentos::DaUF(UFSecoes));
+        const TFiltroSeccionamentos uf = TFiltroSeccionamentos::DaUF(UFSecoes);
+        const TResultadoSecoes r = regraComissao ? AdicionarAgenciasComissao(*conexao(), Dono, uf)
+                                                 : AdicionarSecoes(*conexao(), lista, Dono, uf);
         state.PauseTiming();
         if (r.Selecionadas != Secoes || r.Incluidas != Secoes / 2) {
             std::fprintf(stderr, "%s: %d sections selected and %d added, not %d and %d\n",
@@ -190,10 +201,21 @@ void BM_UF_Parametro_Manual(benchmark::State& state)
     rodarManual(state, ListaSecoesParametro());
 }
 
+void BM_UF_Comissao_Sistema(benchmark::State& state)
+{
+    rodarSistema(state, ListaSecoesComissao(), true);
+}
+void BM_UF_Comissao_Manual(benchmark::State& state)
+{
+    rodarManual(state, ListaSecoesComissao());
+}
+
 BENCHMARK(BM_PorUF_Grupo_Sistema)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_PorUF_Grupo_Manual)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_UF_Parametro_Sistema)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_UF_Parametro_Manual)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_UF_Comissao_Sistema)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_UF_Comissao_Manual)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5)->MinTime(2.0)->UseRealTime();
 
 } // namespace
 
@@ -213,6 +235,7 @@ int main(int argc, char** argv)
     };
     razao("Por UF (group)", "BM_PorUF_Grupo_Sistema", "BM_PorUF_Grupo_Manual");
     razao("UF (parameter)", "BM_UF_Parametro_Sistema", "BM_UF_Parametro_Manual");
+    razao("UF (commission)", "BM_UF_Comissao_Sistema", "BM_UF_Comissao_Manual");
     KyTestDb::shutdown();
     return 0;
 }
