@@ -1,0 +1,178 @@
+#include "RecebimentoRemessa.h"
+
+#include "EstoqueComum.h"
+#include "KyMessages.h"
+#include "KyQuery.h"
+#include "KySessionInfo.h"
+#include "RemessaEstoque.h"
+#include "SqlTransaction.h"
+
+TBaseRecebimentoRemessa::TBaseRecebimentoRemessa(SqlConnection& Conexao, const QString& SeccDestino_Codigo)
+    : FConexao(Conexao), FSeccDestino_Codigo(SeccDestino_Codigo)
+{
+}
+
+TFaixasRecebimento TBaseRecebimentoRemessa::CarregarItens(int Remessa_Id)
+{
+    TFaixasRecebimento r;
+    const auto itens = KyOpenQuery(FConexao, SqlItens(), {{"Remessa_Id", Remessa_Id}});
+    const Field* validade = itens->FindField(QStringLiteral("DataValidade"));
+    // The next number of the product within the range whose lost state is the given one.
+    const auto proximo = KyReadQuery(FConexao, QStringLiteral(R"(
+        SELECT MIN(Numero)
+          FROM ProdutoIndividual
+         WHERE Produto_Id = :Produto AND Numero > :Inicial AND Numero <= :Final
+           AND (Extraviado <> 0) = :Estado)"));
+    for (itens->First(); !itens->Eof(); itens->Next()) {
+        TFaixaRecebimento base;
+        base.Id = itens->FieldByName("Id").AsInteger();
+        base.Produto_Id = itens->FieldByName("Produto_Id").AsInteger();
+        base.Codigo = itens->FieldByName("Codigo").AsString();
+        base.Descricao = itens->FieldByName("Descricao").AsString();
+        base.Empresa = itens->FieldByName("Empresa").AsString();
+        base.Modelo = itens->FieldByName("Modelo").AsString();
+        base.Serie = itens->FieldByName("Serie").AsString();
+        if (validade && !validade->IsNull())
+            base.DataValidade = validade->AsDateTime().toQDate();
+        long long a = itens->FieldByName("NumeroInicial").AsInt64();
+        const long long f = itens->FieldByName("NumeroFinal").AsInt64();
+        bool s =
+            KyScalar(FConexao,
+                     QStringLiteral("SELECT Extraviado FROM ProdutoIndividual WHERE Produto_Id = :P AND Numero = :N"),
+                     {{"P", base.Produto_Id}, {"N", Variant(a)}})
+                .toInt()
+            != 0;
+        while (a <= f) {
+            proximo->bind(
+                {{"Produto", base.Produto_Id}, {"Inicial", Variant(a)}, {"Final", Variant(f)}, {"Estado", s ? 0 : 1}});
+            proximo->Open();
+            const Field& m = *proximo->Fields()[0];
+            const long long fim = m.IsNull() ? f : m.AsInt64() - 1;
+            proximo->Close();
+            TFaixaRecebimento faixa = base;
+            faixa.NumeroInicial = a;
+            faixa.NumeroFinal = fim;
+            faixa.Extraviado = s;
+            r.push_back(std::move(faixa));
+            s = !s;
+            a = fim + 1;
+        }
+    }
+    return r;
+}
+
+void TBaseRecebimentoRemessa::VerificarSelecao(int Remessa_Id, const TFaixasRecebimento& Mostradas)
+{
+    if (Remessa_Id <= 0 || Mostradas.empty())
+        RaiseError(estoque::SNenhumRegistro);
+    bool disponivel = false;
+    for (const TFaixaRecebimento& f : Mostradas)
+        disponivel = disponivel || !f.Extraviado;
+    if (!disponivel)
+        RaiseError(estoque::SNenhumDisponivel);
+    VerificarRemessa(Remessa_Id);
+}
+
+void TBaseRecebimentoRemessa::Receber(int Remessa_Id, const TFaixasRecebimento& Mostradas)
+{
+    SqlTransaction tx(FConexao);
+    VerificarSelecao(Remessa_Id, Mostradas);
+    if (CarregarItens(Remessa_Id) != Mostradas)
+        RaiseError(estoque::SAlteradosNoServidor);
+    if (PossuiNumeracaoSuperior(Remessa_Id))
+        RaiseError(QStringLiteral("Você já possui uma remessa de estoque do mesmo produto!\rO Número do bilhete à "
+                                  "receber é menor que o seu atual disponível!"));
+    GravarItensRecebidos(Remessa_Id);
+    MovimentarNumeros(Remessa_Id);
+    RegistrarRecebimento(Remessa_Id);
+    tx.commit();
+}
+
+QString TRecebimentoRemessaEstoque::SqlItens() const
+{
+    return QStringLiteral(R"(
+        SELECT RemessaEstoqueItem.Id, RemessaEstoqueItem.Produto_Id, Produto.Codigo, Produto.Descricao,
+               PessoaEmpresa.Codigo AS Empresa, ModeloImpresso.Codigo AS Modelo, SerieImpresso.Codigo AS Serie,
+               RemessaEstoqueItem.NumeroInicial, RemessaEstoqueItem.NumeroFinal, RemessaEstoqueItem.DataValidade
+          FROM RemessaEstoqueItem
+          JOIN Produto ON Produto.Id = RemessaEstoqueItem.Produto_Id
+          LEFT JOIN PessoaEmpresa ON PessoaEmpresa.Pessoa_Id = Produto.Pessoa_Id_Empresa
+          LEFT JOIN ProdutoImpresso ON ProdutoImpresso.Produto_Id = Produto.Id
+          LEFT JOIN ModeloImpresso ON ModeloImpresso.Id = ProdutoImpresso.ModeloImpresso_Id
+          LEFT JOIN SerieImpresso ON SerieImpresso.Id = ProdutoImpresso.SerieImpresso_Id
+         WHERE RemessaEstoqueItem.RemessaEstoque_Id = :Remessa_Id
+         ORDER BY RemessaEstoqueItem.Id)");
+}
+
+void TRecebimentoRemessaEstoque::VerificarRemessa(int Remessa_Id)
+{
+    // Inside the receipt's transaction the lock keeps a second receipt or a reversal waiting.
+    const auto q = KyOpenQuery(FConexao, QStringLiteral(R"(
+        SELECT DataRecebimento FROM RemessaEstoque WHERE Id = :Id FOR UPDATE)"),
+                               {{"Id", Remessa_Id}});
+    if (q->IsEmpty())
+        RaiseError(estoque::SNenhumRegistro);
+    if (!q->FieldByName("DataRecebimento").IsNull())
+        RaiseError(estoque::SJaRecebida);
+    if (!KyScalar(FConexao, QStringLiteral("SELECT 1 FROM EstornoRemessaEstoque WHERE RemessaEstoque_Id = :Id"),
+                  {{"Id", Remessa_Id}})
+             .isNull())
+        RaiseError(estoque::SJaEstornado);
+}
+
+void TRecebimentoRemessaEstoque::GravarItensRecebidos(int Remessa_Id)
+{
+    KyExecSQL(FConexao, QStringLiteral(R"(
+        INSERT INTO RemessaEstoqueItemRec (RemessaEstoqueItem_Id, NumeroInicial, NumeroFinal)
+        SELECT Id, NumeroInicial, NumeroFinal
+          FROM RemessaEstoqueItem
+         WHERE RemessaEstoque_Id = :Id
+         ORDER BY Id)"),
+              {{"Id", Remessa_Id}});
+}
+
+void TRecebimentoRemessaEstoque::MovimentarNumeros(int Remessa_Id)
+{
+    const auto itens = KyOpenQuery(FConexao, QStringLiteral(R"(
+        SELECT RemessaEstoqueItem.Produto_Id, RemessaEstoqueItem.NumeroInicial, RemessaEstoqueItem.NumeroFinal,
+               RemessaEstoque.Seccionamento_Id_Destino
+          FROM RemessaEstoqueItem
+          JOIN RemessaEstoque ON RemessaEstoque.Id = RemessaEstoqueItem.RemessaEstoque_Id
+         WHERE RemessaEstoqueItem.RemessaEstoque_Id = :Id
+         ORDER BY RemessaEstoqueItem.Id)"),
+                                   {{"Id", Remessa_Id}});
+    for (itens->First(); !itens->Eof(); itens->Next()) {
+        const long long inicial = itens->FieldByName("NumeroInicial").AsInt64();
+        const long long final_ = itens->FieldByName("NumeroFinal").AsInt64();
+        const std::int64_t n = KyExecSQL(FConexao, QStringLiteral(R"(
+            UPDATE ProdutoIndividual
+               SET Seccionamento_Id = :Destino, EmTransito = 0
+             WHERE Produto_Id = :Produto AND Numero BETWEEN :Inicial AND :Final AND EmTransito = 1)"),
+                                         {{"Destino", itens->FieldByName("Seccionamento_Id_Destino").AsInteger()},
+                                          {"Produto", itens->FieldByName("Produto_Id").AsInteger()},
+                                          {"Inicial", Variant(inicial)},
+                                          {"Final", Variant(final_)}});
+        if (n != final_ - inicial + 1)
+            RaiseError(estoque::SAlteradosNoServidor);
+    }
+}
+
+void TRecebimentoRemessaEstoque::RegistrarRecebimento(int Remessa_Id)
+{
+    const std::int64_t n =
+        KyExecSQL(FConexao, QStringLiteral(R"(
+        UPDATE RemessaEstoque
+           SET DataRecebimento = CURRENT_DATE, HoraRecebimento = CURRENT_TIME, Usuario_Id_Recebimento = :Usuario
+         WHERE Id = :Id AND DataRecebimento IS NULL)"),
+                  {{"Usuario", GetSession().GetAsString(QStringLiteral("Usuario_Id")).toInt()}, {"Id", Remessa_Id}});
+    if (n != 1)
+        RaiseError(estoque::SAlteradosNoServidor);
+    TOperacoesRemessa remessa(FConexao);
+    if (remessa.GeraInventario(FSeccDestino_Codigo)) {
+        const int destino =
+            KyScalar(FConexao, QStringLiteral("SELECT Seccionamento_Id_Destino FROM RemessaEstoque WHERE Id = :Id"),
+                     {{"Id", Remessa_Id}})
+                .toInt();
+        remessa.GerarInventario(Remessa_Id, QStringLiteral("Entrada"), destino);
+    }
+}
