@@ -4,11 +4,14 @@
 #include "uCadProduto.h"
 #include "uCadProdutoImpressora.h"
 #include "uConsProdutoIndividual.h"
+#include "uConsRemessaEstoque.h"
 #include "uEntradaEstoque.h"
 #include "uFormulario.h"
 #include "uImpressoDlg.h"
 #include "uRelEntradasEstoque.h"
 #include "uRelProdutos.h"
+#include "uRemessaEstoque.h"
+#include "uRemessaEstoqueRec.h"
 #include "uServicosBilhetes.h"
 
 #include <memory>
@@ -31,5 +34,8 @@ void RegistrarEstoque()
     RegistrarAbridor(QStringLiteral("ExibirConsProdutoIndividual"), [] { ExibirConsProdutoIndividual(); });
     RegistrarAbridor(QStringLiteral("ExibirCadProdutoImpressora"), [] { ExibirCadProdutoImpressora(); });
     RegistrarAbridor(QStringLiteral("ExibirFormulario"), [] { ExibirFormulario(); });
+    RegistrarAbridor(QStringLiteral("AbrirRemessaEstoque"), [] { AbrirRemessaEstoque(); });
+    RegistrarAbridor(QStringLiteral("ExibirRemessaEstoqueRec"), [] { ExibirRemessaEstoqueRec(); });
+    RegistrarAbridor(QStringLiteral("ExibirConsRemessaEstoque"), [] { ExibirConsRemessaEstoque(); });
     TServico<ISelecionarImpresso>::Registrar(std::make_unique<TSelecionarImpresso>());
 }

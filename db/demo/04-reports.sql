@@ -3,8 +3,9 @@
 -- sub-totals (9002), the users' terms of responsibility, one page each (9003), the operator's list
 -- of negative clients (154), which the negative listing prints, the passes by institution
 -- (165), the receipt of a confirmed agency voucher (144) and the stock of printed forms: products (104),
--- individual numbers (108) and stock entries (128). Each report is written once, when
--- its row is missing, so that changes made in the designer stay.
+-- the guide of a shipment between stock points (105), individual numbers (108) and stock entries
+-- (128). Each report is written once, when its row is missing, so that changes made in the
+-- designer stay.
 
 -- The stock entries report 9002 lists: the printing house, three kinds of printed forms of the
 -- operating company and three entries of number ranges at the head office.
@@ -2470,6 +2471,77 @@ FROM (SELECT 'Label1' AS NomeCampo, 'Tipo:' AS Texto, 5 AS Tamanho, 1 AS Coluna,
       UNION ALL SELECT 'Label2', 'Relação emitida em &DATA& às &HORA&.', 40, 1, 0, 1, 4) AS l
 WHERE @novo
 ORDER BY l.Quebra, l.NomeCampo;
+
+-- ---------------------------------------------------------------------------------------------
+-- 105: the guide of a shipment between stock points: its origin, destination, batch and date,
+-- then its items with their quantities.
+-- ---------------------------------------------------------------------------------------------
+SET @novo = NOT EXISTS (SELECT 1 FROM qbx.GeraLst WHERE Codigo = 105);
+
+INSERT INTO qbx.GeraLst (Numero, Codigo, Titulo, SubTitulo, LPP, Formulario, Fonte, LinDetalhe, LinQuebra1,
+    LinQuebra2, LinQuebra3, LinRodape, QteColunas, Quebra1, Quebra2, Quebra3, Quebra4, Quebra5, Quebra6, Quebra7,
+    Quebra8, NewPage1, NewPage2, NewPage3, ImpRodape1, ImpRodape2, ImpRodape3, ImpRodape4, FonteQuebra1,
+    FonteQuebra2, FonteQuebra3, FonteQuebra4, FonteQuebra5, Espaco1, Espaco2, Espaco3, RepeteQuebraPagina1,
+    RepeteQuebraPagina2, RepeteQuebraPagina3, Cabecalho, QtdLinhas, TituloColunaQuebra1, TituloColunaQuebra2,
+    TituloColunaQuebra3, Documento, TotalLinhas, `SQL`, Bloqueio)
+SELECT 105, 105, 'Guia de remessa de estoque', 'Impressos enviados entre seccionamentos', 6, 1, 3, 1, 1,
+    1, 1, 1, 136, 'Remessa', '', '', '', '', '', '',
+    '', 0, 0, 0, 0, 0, 0, 1, 0,
+    0, 0, 0, 0, 0, 0, 0, 1,
+    0, 0, 1, 0, 1, 0,
+    0, 0, 66,
+'/*
+@Remessa_Id=1
+*/
+SELECT CONCAT(''Remessa '', RemessaEstoque.Id, '' de '', Origem.Codigo, '' - '', Origem.Nome, '' para '',
+              Destino.Codigo, '' - '', Destino.Nome, IF(RemessaEstoque.Lote IS NULL, '''',
+              CONCAT('', lote '', RemessaEstoque.Lote)), '', em '', DATE_FORMAT(RemessaEstoque.DataRemessa, ''%d/%m/%Y''))
+         AS Remessa,
+       Produto.Codigo, Produto.Descricao, PessoaEmpresa.Codigo AS Empresa_Codigo,
+       ModeloImpresso.Codigo AS Modelo_Codigo, SerieImpresso.Codigo AS Serie_Codigo,
+       RemessaEstoqueItem.NumeroInicial, RemessaEstoqueItem.NumeroFinal,
+       RemessaEstoqueItem.NumeroFinal - RemessaEstoqueItem.NumeroInicial + 1 AS Quantidade
+  FROM RemessaEstoque
+  JOIN Seccionamento AS Origem ON Origem.Id = RemessaEstoque.Seccionamento_Id_Origem
+  JOIN Seccionamento AS Destino ON Destino.Id = RemessaEstoque.Seccionamento_Id_Destino
+  JOIN RemessaEstoqueItem ON RemessaEstoqueItem.RemessaEstoque_Id = RemessaEstoque.Id
+  JOIN Produto ON Produto.Id = RemessaEstoqueItem.Produto_Id
+  LEFT JOIN PessoaEmpresa ON PessoaEmpresa.Pessoa_Id = Produto.Pessoa_Id_Empresa
+  LEFT JOIN ProdutoImpresso ON ProdutoImpresso.Produto_Id = Produto.Id
+  LEFT JOIN ModeloImpresso ON ModeloImpresso.Id = ProdutoImpresso.ModeloImpresso_Id
+  LEFT JOIN SerieImpresso ON SerieImpresso.Id = ProdutoImpresso.SerieImpresso_Id
+ WHERE RemessaEstoque.Id = :Remessa_Id
+ ORDER BY RemessaEstoqueItem.Id', 0
+FROM DUAL WHERE @novo;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT 105, f.NomeCampo, COALESCE(p.Titulo, f.NomeCampo), COALESCE(p.Mascara, ''), COALESCE(p.Tamanho, f.Tamanho),
+       COALESCE(p.Linha, 999), COALESCE(p.Coluna, 999), p.Linha IS NOT NULL, COALESCE(p.Totalizar, 0), 'C', 'S',
+       COALESCE(p.Negrito, 0), 0, 0, 0, b.Quebra
+FROM (SELECT 1 AS Pos, 'Remessa' AS NomeCampo, 200 AS Tamanho
+      UNION ALL SELECT 2, 'Codigo', 20
+      UNION ALL SELECT 3, 'Descricao', 100
+      UNION ALL SELECT 4, 'Empresa_Codigo', 10
+      UNION ALL SELECT 5, 'Modelo_Codigo', 10
+      UNION ALL SELECT 6, 'Serie_Codigo', 5
+      UNION ALL SELECT 7, 'NumeroInicial', 11
+      UNION ALL SELECT 8, 'NumeroFinal', 11
+      UNION ALL SELECT 9, 'Quantidade', 11) AS f
+CROSS JOIN (SELECT 1 AS Quebra UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5) AS b
+LEFT JOIN (SELECT 'Remessa' AS NomeCampo, 1 AS Quebra, '' AS Titulo, '' AS Mascara, 120 AS Tamanho,
+                  0 AS Linha, 1 AS Coluna, 1 AS Negrito, 0 AS Totalizar
+           UNION ALL SELECT 'Codigo', 5, 'Código', '', 6, 0, 1, 0, 0
+           UNION ALL SELECT 'Descricao', 5, 'Descrição', '', 40, 0, 8, 0, 0
+           UNION ALL SELECT 'Empresa_Codigo', 5, 'Empresa', '', 7, 0, 49, 0, 0
+           UNION ALL SELECT 'Modelo_Codigo', 5, 'Modelo', '', 8, 0, 57, 0, 0
+           UNION ALL SELECT 'Serie_Codigo', 5, 'Série', '', 5, 0, 66, 0, 0
+           UNION ALL SELECT 'NumeroInicial', 5, 'Nº inicial', '', 10, 0, 72, 0, 0
+           UNION ALL SELECT 'NumeroFinal', 5, 'Nº final', '', 10, 0, 83, 0, 0
+           UNION ALL SELECT 'Quantidade', 5, 'Quantidade', '#,##0', 10, 0, 94, 0, 1) AS p
+       ON p.NomeCampo = f.NomeCampo AND p.Quebra = b.Quebra
+WHERE @novo
+ORDER BY b.Quebra, f.Pos;
 
 -- ---------------------------------------------------------------------------------------------
 -- 108: the individual numbers of a product with their place, holder and state, as the number

@@ -125,3 +125,89 @@ CROSS JOIN (SELECT 'mnuCadastro' AS ObjName UNION ALL SELECT 'mniProduto' UNION 
 WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
+
+-- Shipments of voucher forms from the head office: one pending to Ponta Grossa (0010), one
+-- confirmed and in transit there, one received there (whose numbers 51 to 60 were used since and
+-- 61 to 65 cancelled by yesterday's write-off, for "Automático" at 0010), and one to Curitiba
+-- (0011) reversed; the garage of Ponta Grossa (0019) is an administrative one, Balneário
+-- Camboriú (0016) a stock point that is not computerised and receives at once.
+UPDATE qbx.Seccionamento SET Administrativo = 1 WHERE Codigo = '0019';
+UPDATE qbx.Seccionamento SET Informatizado = 0 WHERE Codigo = '0016';
+
+INSERT INTO qbx.RemessaEstoque (Lote, Seccionamento_Id_Origem, Seccionamento_Id_Destino, DataRemessa, HoraRemessa,
+                                Confirmada, DataRecebimento, HoraRecebimento, Usuario_Id_Recebimento)
+SELECT r.Lote, (SELECT Id FROM qbx.Seccionamento WHERE Codigo = '0001'),
+       (SELECT Id FROM qbx.Seccionamento WHERE Codigo = r.Destino), r.DataRemessa, r.HoraRemessa, r.Confirmada,
+       r.DataRecebimento, r.HoraRecebimento, r.Usuario
+FROM (SELECT 'DEMO-PEND' AS Lote, '0010' AS Destino, CURRENT_DATE AS DataRemessa, '08:00:00' AS HoraRemessa,
+             0 AS Confirmada, NULL AS DataRecebimento, NULL AS HoraRecebimento, NULL AS Usuario
+      UNION ALL SELECT 'DEMO-TRANS', '0010', DATE_SUB(CURRENT_DATE, INTERVAL 1 DAY), '09:00:00', 1, NULL, NULL, NULL
+      UNION ALL SELECT 'DEMO-REC', '0010', DATE_SUB(CURRENT_DATE, INTERVAL 5 DAY), '09:30:00', 1,
+                       DATE_SUB(CURRENT_DATE, INTERVAL 4 DAY), '15:00:00', 1
+      UNION ALL SELECT 'DEMO-EST', '0011', DATE_SUB(CURRENT_DATE, INTERVAL 3 DAY), '10:00:00', 1, NULL, NULL, NULL) AS r
+WHERE NOT EXISTS (SELECT 1 FROM qbx.RemessaEstoque x WHERE x.Lote = r.Lote);
+INSERT INTO qbx.RemessaEstoqueItem (RemessaEstoque_Id, Produto_Id, NumeroInicial, NumeroFinal)
+SELECT r.Id, p.Id, i.NumeroInicial, i.NumeroFinal
+FROM (SELECT 'DEMO-PEND' AS Lote, 301 AS NumeroInicial, 350 AS NumeroFinal
+      UNION ALL SELECT 'DEMO-TRANS', 1, 50
+      UNION ALL SELECT 'DEMO-REC', 51, 100
+      UNION ALL SELECT 'DEMO-EST', 101, 150) AS i
+JOIN qbx.RemessaEstoque r ON r.Lote = i.Lote
+JOIN qbx.Produto p ON p.Codigo = 'VAL'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.RemessaEstoqueItem x WHERE x.RemessaEstoque_Id = r.Id);
+INSERT INTO qbx.RemessaEstoqueItemRec (RemessaEstoqueItem_Id, NumeroInicial, NumeroFinal)
+SELECT i.Id, i.NumeroInicial, i.NumeroFinal
+FROM qbx.RemessaEstoqueItem i
+JOIN qbx.RemessaEstoque r ON r.Id = i.RemessaEstoque_Id AND r.Lote = 'DEMO-REC'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.RemessaEstoqueItemRec x WHERE x.RemessaEstoqueItem_Id = i.Id);
+INSERT INTO qbx.EstornoRemessaEstoque (RemessaEstoque_Id, Usuario_Id, DataEstorno, HoraEstorno, Obs)
+SELECT r.Id, 1, DATE_SUB(CURRENT_DATE, INTERVAL 2 DAY), '11:00:00', 'Destino trocado'
+FROM qbx.RemessaEstoque r
+WHERE r.Lote = 'DEMO-EST' AND NOT EXISTS (SELECT 1 FROM qbx.EstornoRemessaEstoque x WHERE x.RemessaEstoque_Id = r.Id);
+-- The numbers as the movements left them: in transit, received at 0010, and used or cancelled there.
+UPDATE qbx.ProdutoIndividual n
+JOIN qbx.Produto p ON p.Id = n.Produto_Id AND p.Codigo = 'VAL'
+SET n.EmTransito = IF(n.Numero <= 50, 1, 0),
+    n.Seccionamento_Id = IF(n.Numero BETWEEN 51 AND 100, (SELECT Id FROM qbx.Seccionamento WHERE Codigo = '0010'),
+                            n.Seccionamento_Id),
+    n.Utilizado = IF(n.Numero BETWEEN 51 AND 60, 1, n.Utilizado),
+    n.Cancelado = IF(n.Numero BETWEEN 61 AND 65, 1, n.Cancelado)
+WHERE n.Numero <= 100
+  AND EXISTS (SELECT 1 FROM qbx.RemessaEstoque WHERE Lote = 'DEMO-TRANS');
+INSERT INTO qbx.BaixaEstoque (Seccionamento_Id, DataBaixa, HoraBaixa, Confirmada, Obs, Motivo)
+SELECT s.Id, DATE_SUB(CURRENT_DATE, INTERVAL 1 DAY), '17:00:00', 1, 'Vales rasurados', 'Cancelamento'
+FROM qbx.Seccionamento s
+WHERE s.Codigo = '0010' AND NOT EXISTS (SELECT 1 FROM qbx.BaixaEstoque WHERE Obs = 'Vales rasurados');
+INSERT INTO qbx.BaixaEstoqueItem (BaixaEstoque_Id, Produto_Id, NumeroInicial, NumeroFinal)
+SELECT b.Id, p.Id, 61, 65
+FROM qbx.BaixaEstoque b
+JOIN qbx.Produto p ON p.Codigo = 'VAL'
+WHERE b.Obs = 'Vales rasurados' AND NOT EXISTS (SELECT 1 FROM qbx.BaixaEstoqueItem x WHERE x.BaixaEstoque_Id = b.Id);
+-- The head office's ledger: out with each confirmed shipment, back in with the reversed one.
+INSERT INTO qbx.SeccionamentoInventario (Seccionamento_Id, DataRegistro, HoraRegistro, Tipo, MovQtd, MovValor,
+                                         EstoqueQtd, EstoqueValor)
+SELECT u.Seccionamento_Id, m.DataRegistro, m.HoraRegistro, m.Tipo, 50, 4.25,
+       u.EstoqueQtd + SUM(IF(m.Tipo = 'Entrada', 50, -50)) OVER (ORDER BY m.Ordem),
+       u.EstoqueValor + SUM(IF(m.Tipo = 'Entrada', 4.25, -4.25)) OVER (ORDER BY m.Ordem)
+FROM (SELECT 1 AS Ordem, DATE_SUB(CURRENT_DATE, INTERVAL 5 DAY) AS DataRegistro, '09:30:00' AS HoraRegistro,
+             'Saída' AS Tipo
+      UNION ALL SELECT 2, DATE_SUB(CURRENT_DATE, INTERVAL 3 DAY), '10:00:00', 'Saída'
+      UNION ALL SELECT 3, DATE_SUB(CURRENT_DATE, INTERVAL 2 DAY), '11:00:00', 'Entrada'
+      UNION ALL SELECT 4, DATE_SUB(CURRENT_DATE, INTERVAL 1 DAY), '09:00:00', 'Saída') AS m
+CROSS JOIN (SELECT i.Seccionamento_Id, i.EstoqueQtd, i.EstoqueValor
+            FROM qbx.SeccionamentoInventario i
+            JOIN qbx.Seccionamento s ON s.Id = i.Seccionamento_Id AND s.Codigo = '0001'
+            ORDER BY i.Id DESC LIMIT 1) AS u
+WHERE NOT EXISTS (SELECT 1 FROM qbx.SeccionamentoInventario x WHERE x.Seccionamento_Id = u.Seccionamento_Id
+                                                                 AND x.Tipo = 'Saída')
+ORDER BY m.Ordem;
+
+-- The shipments' emission, receipt and query with their rights, for the same users.
+INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
+SELECT u.IdUser, 'VRNQ', o.ObjName
+FROM qbx.Usuarios u
+CROSS JOIN (SELECT 'mniRemessaEstoqueEmissao' AS ObjName UNION ALL SELECT 'mniRemessaEstoqueRec'
+            UNION ALL SELECT 'mniConsRemessaEstoque' UNION ALL SELECT 'actRemessaEstoqueDeposito') AS o
+WHERE u.IdUser IN (1, 2)
+  AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
+                  WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);

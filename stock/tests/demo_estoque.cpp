@@ -47,10 +47,12 @@ protected:
     }
     static QString Razao()
     {
-        return Texto(QStringLiteral("SELECT CONCAT(SUM(MovQtd), ' ', (SELECT EstoqueQtd FROM SeccionamentoInventario"
-                                    " WHERE Seccionamento_Id = s.Id ORDER BY Id DESC LIMIT 1))"
-                                    " FROM SeccionamentoInventario JOIN Seccionamento s ON s.Codigo = '0001'"
-                                    " WHERE Seccionamento_Id = s.Id"));
+        return Texto(
+            QStringLiteral("SELECT CONCAT(SUM(IF(SeccionamentoInventario.Tipo = 'Entrada', MovQtd, -MovQtd)), ' ',"
+                           " (SELECT EstoqueQtd FROM SeccionamentoInventario"
+                           " WHERE Seccionamento_Id = s.Id ORDER BY Id DESC LIMIT 1))"
+                           " FROM SeccionamentoInventario JOIN Seccionamento s ON s.Codigo = '0001'"
+                           " WHERE Seccionamento_Id = s.Id"));
     }
 };
 
@@ -58,8 +60,8 @@ protected:
 // and brings BPR 2501 to 3000, the ledger following.
 TEST_F(DemoEstoque, EntradasConfirmadasEAPendente)
 {
-    EXPECT_EQ(NaMatriz(), QStringLiteral("BEB 400 1-400|BPR 2500 1-2500|MAL 20 1-20|RPS 250 1-250|VAL 500 1-500"));
-    EXPECT_EQ(Razao(), QStringLiteral("3670 3670"));
+    EXPECT_EQ(NaMatriz(), QStringLiteral("BEB 400 1-400|BPR 2500 1-2500|MAL 20 1-20|RPS 250 1-250|VAL 450 1-500"));
+    EXPECT_EQ(Razao(), QStringLiteral("3570 3570"));
     const int pendente = Texto(QStringLiteral("SELECT Id FROM EntradaEstoque WHERE Numero = 'E-2025-002'")).toInt();
     ASSERT_GT(pendente, 0);
     TConfirmacaoEntrada c(C());
@@ -68,8 +70,8 @@ TEST_F(DemoEstoque, EntradasConfirmadasEAPendente)
     EXPECT_TRUE(c.NumerosExistentes(pendente).empty());
     EXPECT_TRUE(c.PassagensRegistradas(pendente).empty());
     EXPECT_TRUE(c.Confirmar(pendente).Confirmada);
-    EXPECT_EQ(NaMatriz(), QStringLiteral("BEB 400 1-400|BPR 3000 1-3000|MAL 20 1-20|RPS 250 1-250|VAL 500 1-500"));
-    EXPECT_EQ(Razao(), QStringLiteral("4170 4170"));
+    EXPECT_EQ(NaMatriz(), QStringLiteral("BEB 400 1-400|BPR 3000 1-3000|MAL 20 1-20|RPS 250 1-250|VAL 450 1-500"));
+    EXPECT_EQ(Razao(), QStringLiteral("4070 4070"));
 }
 
 // Each report on the reports account, with its screen's parameters and without any.

@@ -1,0 +1,282 @@
+#include "uBaseRemessaEstoqueRec.h"
+
+#include "DataModule.h"
+#include "EstoqueComum.h"
+#include "Exception.h"
+#include "KyDBClient.h"
+#include "KyDBCtrls.h"
+#include "KyDBGrid.h"
+#include "KyMessages.h"
+#include "KyQuery.h"
+#include "KySessionInfo.h"
+#include "KyStdCtrls.h"
+#include "KyWaitDlg.h"
+#include "KywwDBNavigator.h"
+#include "RemessaEstoque.h"
+#include "uBusca.h"
+#include "uConfSenhaDlg.h"
+#include "uConsProdutoIndividual.h"
+#include "uLayoutPagina.h"
+#include "uRedeFormularios.h"
+
+#include <QScopeGuard>
+
+TFBaseRemessaEstoqueRec::TFBaseRemessaEstoqueRec(QWidget* AOwner) : TFBaseAssMap(AOwner)
+{
+    using K = TKyJvWizardButtonKind;
+    resize(780, 520);
+    // clang-format off
+    MontarPagina(this, {.Name = "pagMestre", .Title = "Parâmetros",
+        .Subtitle = "Informe os parâmetros e clique em Avançar.",
+        .VisibleButtons = {K::Back, K::Next, K::Cancel}, .EnabledButtons = {K::Next, K::Cancel},
+        .Rows = LinhasCodigoNome({.Name = "edtSeccDestino_Codigo", .Caption = "Destino", .StrZero = 4,
+                                  .Into = &edtSeccDestino_Codigo},
+                                 "edtSeccDestino_Nome", &edtSeccDestino_Nome)});
+    // clang-format on
+    edtSeccDestino_Codigo->OnValidate = [this](QObject*) {
+        const QString codigo = edtSeccDestino_Codigo->Text().trimmed();
+        edtSeccDestino_Nome->setText(codigo.isEmpty() ? QString() : DM->SeccionamentoEstoque_Nome(codigo, true));
+    };
+    edtSeccDestino_Codigo->OnButtonClick = [this](QObject*) {
+        TSeccionamento s;
+        if (!GetBusca().SeccionamentoEstoque(s, true))
+            return;
+        edtSeccDestino_Codigo->setText(s.Codigo);
+        edtSeccDestino_Nome->setText(s.Nome);
+        edtSeccDestino_Codigo->setValidated(true);
+    };
+
+    dtsRemessa = new TKyDataSource(nullptr, this);
+    dtsRemessa->setObjectName(QStringLiteral("dtsRemessa"));
+    dtsRemessa->setAutoEdit(false);
+    pagRemessa =
+        MontarPagina(this, {.Name = "pagRemessa",
+                            .Title = "Remessas",
+                            .Subtitle = "Selecione a remessa desejada e clique em Avançar para fazer o recebimento.",
+                            .VisibleButtons = {K::Back, K::Next, K::Cancel},
+                            .EnabledButtons = {K::Back, K::Next, K::Cancel},
+                            .Source = dtsRemessa,
+                            .Rows = {{.Kind = ckNavigator, .Name = "navRemessa", .Into = &navRemessa},
+                                     {.Kind = ckGrid, .Name = "grdRemessa", .Into = &grdRemessa}}});
+    for (int i = 0; i < navRemessa->ButtonCount(); ++i)
+        navRemessa->Buttons(i)->setVisible(false);
+    navRemessaAtualizar =
+        BotaoNavegador(this, navRemessa, "navRemessaAtualizar", "Atualizar", QStyle::SP_BrowserReload);
+    navRemessaAtualizar->OnClick = [this](QObject*) { AtualizarRemessas(); };
+    grdRemessa->setReadOnly(true);
+    grdRemessa->OnDblClick = [this](TDBGrid&) {
+        if (RemessaAtual() != 0)
+            Assistente->setActivePage(pagItem);
+    };
+
+    dtsItem = FontePagina(this, "Item", cdsItem, false);
+    // clang-format off
+    pagItem = MontarPagina(this, {.Name = "pagItem", .Title = "Itens", .Subtitle = "Itens da remessa",
+        .VisibleButtons = {K::Back, K::Cancel}, .EnabledButtons = {K::Back, K::Cancel}, .Source = dtsItem,
+        .Rows = {
+            LinhaLeitura({.Name = "edRemessa_Id", .Field = "Id", .Caption = "Id", .Width = 8, .Source = dtsRemessa,
+                .Into = &edRemessa_Id}),
+            LinhaLeitura({.Name = "edtRemessa_DataRemessa", .Field = "DataRemessa", .Caption = "Data emissão",
+                .Width = 11, .Beside = true, .Source = dtsRemessa, .Into = &edtRemessa_DataRemessa}),
+            LinhaLeitura({.Name = "edtRemessa_HoraRemessa", .Field = "HoraRemessa", .Caption = "Hora emissão",
+                .Width = 8, .Beside = true, .Source = dtsRemessa, .Into = &edtRemessa_HoraRemessa}),
+            {.Kind = ckNavigator, .Name = "navItem", .Into = &navItem},
+            {.Kind = ckGrid, .Name = "grdItem", .Into = &grdItem},
+            {.Name = "edtLegendaDisponivel", .Caption = "Disponível", .Width = 6, .ReadOnly = true, .TabStop = false,
+             .Into = &edtLegendaDisponivel},
+            {.Name = "edtLegendaExtraviado", .Caption = "Extraviado", .Width = 6, .Beside = true, .ReadOnly = true,
+             .TabStop = false, .Into = &edtLegendaExtraviado},
+        }});
+    // clang-format on
+    for (int i = 0; i < navItem->ButtonCount(); ++i)
+        navItem->Buttons(i)->setVisible(false);
+    navItemAtualizar = BotaoNavegador(this, navItem, "navItemAtualizar", "Atualizar", QStyle::SP_BrowserReload);
+    navItemAtualizar->OnClick = [this](QObject*) { CarregarItens(); };
+    navItemReceber = BotaoNavegador(this, navItem, "navItemReceber", "Receber", QStyle::SP_DialogApplyButton);
+    navItemReceber->OnClick = [this](QObject*) { navItemReceberClick(); };
+    navItemConsultaIndividual = BotaoNavegador(this, navItem, "navItemConsultaIndividual", "Consulta individual",
+                                               QStyle::SP_FileDialogContentsView);
+    navItemConsultaIndividual->OnClick = [this](QObject*) { navItemConsultaIndividualClick(); };
+    grdItem->setReadOnly(true);
+    // The legend's swatches are disabled and their colours are the rows' own.
+    for (auto [e, cor] :
+         {std::pair{edtLegendaDisponivel, QColor(Qt::black)}, std::pair{edtLegendaExtraviado, QColor(Qt::red)}}) {
+        QPalette p = e->palette();
+        p.setColor(QPalette::Disabled, QPalette::Base, cor);
+        e->setPalette(p);
+        e->setEnabled(false);
+    }
+    grdItem->OnGetColor = [this](TKyDBGrid& g, const Field&, QColor&, QColor& fonte) {
+        const int r = g.DrawnRow();
+        if (r >= 0 && cdsItem->ViewValue(r, cdsItem->FieldByName(QStringLiteral("Extraviado"))).toBool())
+            fonte = Qt::red;
+    };
+}
+
+TFBaseRemessaEstoqueRec::~TFBaseRemessaEstoqueRec()
+{
+    dtsRemessa->setDataSet(nullptr);
+}
+
+void TFBaseRemessaEstoqueRec::FormCreate()
+{
+    TFBaseAssMap::FormCreate();
+    edtSeccDestino_Codigo->setText(GetSession().GetAsString(QStringLiteral("Seccionamento_Codigo")));
+    edtSeccDestino_Nome->setText(GetSession().GetAsString(QStringLiteral("Seccionamento_Nome")));
+    edtSeccDestino_Codigo->setValidated(true);
+    Preparar();
+}
+
+void TFBaseRemessaEstoqueRec::Preparar()
+{
+    TFBaseAssMap::Preparar();
+    if (cdsItem->FieldCount() > 0)
+        return;
+    cdsItem->Criar({{"Id", ftInteger, 0, "Id", 0},
+                    {"Produto_Id", ftInteger, 0, "Produto_Id", 0},
+                    {"Codigo", ftString, 6, "Código", 7},
+                    {"Descricao", ftString, 30, "Descrição", 25},
+                    {"Empresa", ftString, 8, "Empresa", 8},
+                    {"Modelo", ftString, 8, "Modelo", 8},
+                    {"Serie", ftString, 5, "Série", 5},
+                    {"NumeroInicial", ftInteger, 0, "Nº inicial", 7},
+                    {"NumeroFinal", ftInteger, 0, "Nº final", 7},
+                    {"DataValidade", ftDate, 0, "Validade", 10},
+                    {"Extraviado", ftBoolean, 0, "Extraviado", 0}});
+    for (const char* oculto : {"Id", "Produto_Id", "Extraviado"})
+        cdsItem->FieldByName(QLatin1String(oculto)).setVisible(false);
+}
+
+void TFBaseRemessaEstoqueRec::HabilitarPaginas()
+{
+    TFBaseAssMap::HabilitarPaginas();
+    pagItem->setPageEnabled(RemessaAtual() != 0);
+}
+
+void TFBaseRemessaEstoqueRec::ParametrosRemessa(SqlBinds&) const {}
+
+void TFBaseRemessaEstoqueRec::VerificarParametros()
+{
+    edtSeccDestino_Codigo->Validate();
+    const QString codigo = edtSeccDestino_Codigo->Text().trimmed();
+    if (codigo.isEmpty())
+        RaiseControlErrorFmt(edtSeccDestino_Codigo->Editor(), estoque::SCampoEmBranco, {QStringLiteral("Destino")});
+    if (edtSeccDestino_Nome->Text().isEmpty())
+        RaiseControlErrorFmt(edtSeccDestino_Codigo->Editor(),
+                             QStringLiteral("Seccionamento não cadastrado ou indisponível: %s"), {codigo});
+}
+
+int TFBaseRemessaEstoqueRec::RemessaAtual() const
+{
+    if (!QRemessa || !QRemessa->Active() || QRemessa->IsEmpty())
+        return 0;
+    return QRemessa->FieldByName("Id").AsInteger();
+}
+
+void TFBaseRemessaEstoqueRec::Filtrar(int Remessa_Id)
+{
+    FFiltro_Id = Remessa_Id;
+}
+
+void TFBaseRemessaEstoqueRec::AtualizarRemessas()
+{
+    dtsRemessa->setDataSet(nullptr);
+    QRemessa.reset();
+    SqlBinds binds = {{"SeccDestino_Codigo", edtSeccDestino_Codigo->Text().trimmed()},
+                      {"Filtro_Id", FFiltro_Id == 0 ? Variant() : Variant(FFiltro_Id)}};
+    ParametrosRemessa(binds);
+    QRemessa = KyOpenQuery(DM->Connection, SqlRemessa(), binds);
+    QRemessaAfterOpen();
+    dtsRemessa->setDataSet(QRemessa.get());
+    HabilitarPaginas();
+    AtualizarBotoes();
+}
+
+void TFBaseRemessaEstoqueRec::QRemessaAfterOpen()
+{
+    const struct {
+        const char* campo;
+        const char* rotulo;
+        int largura;
+    } rotulos[] = {{"Id", "Id", 8}, {"DataRemessa", "Data remessa", 10}, {"HoraRemessa", "Hora remessa", 5}};
+    for (const auto& r : rotulos) {
+        Field& f = QRemessa->FieldByName(QLatin1String(r.campo));
+        f.setDisplayLabel(QString::fromUtf8(r.rotulo));
+        f.setDisplayWidth(r.largura);
+    }
+    QRemessa->FieldByName("HoraRemessa").setDisplayFormat(QStringLiteral("hh:nn"));
+}
+
+void TFBaseRemessaEstoqueRec::CarregarItens()
+{
+    cdsItem->DisableControls();
+    const auto fim = qScopeGuard([this] {
+        cdsItem->EnableControls();
+        cdsItem->First();
+    });
+    cdsItem->EmptyDataSet();
+    FMostradas.clear();
+    const int id = RemessaAtual();
+    if (id == 0)
+        return;
+    FMostradas = CriarRecebimento()->CarregarItens(id);
+    for (const TFaixaRecebimento& f : FMostradas) {
+        cdsItem->Append();
+        cdsItem->FieldByName("Id").setAsInteger(f.Id);
+        cdsItem->FieldByName("Produto_Id").setAsInteger(f.Produto_Id);
+        cdsItem->FieldByName("Codigo").setAsString(f.Codigo);
+        cdsItem->FieldByName("Descricao").setAsString(f.Descricao);
+        cdsItem->FieldByName("Empresa").setAsString(f.Empresa);
+        cdsItem->FieldByName("Modelo").setAsString(f.Modelo);
+        cdsItem->FieldByName("Serie").setAsString(f.Serie);
+        cdsItem->FieldByName("NumeroInicial").setAsInt64(f.NumeroInicial);
+        cdsItem->FieldByName("NumeroFinal").setAsInt64(f.NumeroFinal);
+        if (f.DataValidade.isValid())
+            cdsItem->FieldByName("DataValidade").setAsDateTime(TDateTime::fromQDate(f.DataValidade));
+        cdsItem->FieldByName("Extraviado").setAsBoolean(f.Extraviado);
+        cdsItem->Post();
+    }
+}
+
+void TFBaseRemessaEstoqueRec::navItemReceberClick()
+{
+    const int id = RemessaAtual();
+    const auto recebimento = CriarRecebimento();
+    recebimento->VerificarSelecao(id, FMostradas);
+    if (MessageDlgDef(QStringLiteral("Confirma o recebimento da remessa?"), mtWarning, {mbYes, mbNo}, mbNo) != mrYes)
+        return;
+    if (!ExecutarConfSenhaDlg())
+        return;
+    {
+        TKyWaitDlg espera;
+        espera.Show(estoque::SAguardeProcessando);
+        // The checks run again inside the receipt's transaction, under the shipment's lock.
+        recebimento->Receber(id, FMostradas);
+    }
+    InfoMsg(QStringLiteral("Operação concluída com sucesso."));
+    Assistente->setActivePage(pagRemessa);
+    AtualizarRemessas();
+}
+
+void TFBaseRemessaEstoqueRec::navItemConsultaIndividualClick()
+{
+    if (cdsItem->IsEmpty())
+        RaiseError(estoque::SNenhumRegistro);
+    ExibirConsProdutoIndividual(cdsItem->FieldByName("Codigo").AsString(),
+                                cdsItem->FieldByName("NumeroInicial").AsInt64(),
+                                cdsItem->FieldByName("NumeroFinal").AsInt64());
+}
+
+void TFBaseRemessaEstoqueRec::AssistenteActivePageChanging(WizardPage*& ToPage)
+{
+    TFBaseAssMap::AssistenteActivePageChanging(ToPage);
+    if (Assistente->activePage() == pagMestre) {
+        VerificarParametros();
+        AtualizarRemessas();
+    } else if (ToPage == pagItem)
+        CarregarItens();
+    else if (ToPage == pagMestre) {
+        dtsRemessa->setDataSet(nullptr);
+        QRemessa.reset();
+    }
+}

@@ -1,0 +1,242 @@
+#include "uConsRemessaEstoque.h"
+
+#include "DataModule.h"
+#include "EstoqueComum.h"
+#include "KyDBGrid.h"
+#include "KyMessages.h"
+#include "KyQuery.h"
+#include "KyStdCtrls.h"
+#include "KywwDBDateTimePicker.h"
+#include "KywwDBNavigator.h"
+#include "Principal.h"
+#include "uBusca.h"
+#include "uConsultaDlg.h"
+#include "uLayoutPagina.h"
+#include "uRemessaEstoque.h"
+
+#include <QAction>
+
+namespace consRemessaEstoque {
+
+const QAction* itemPrincipal(const char* nome)
+{
+    return FPrincipal ? FPrincipal->ItemMenu(QLatin1String(nome)) : nullptr;
+}
+
+QDate dataDe(const TKywwDBDateTimePicker* p)
+{
+    return p->Date().isZero() ? QDate() : p->Date().toQDate();
+}
+
+} // namespace consRemessaEstoque
+
+using consRemessaEstoque::dataDe;
+
+TFConsRemessaEstoque::TFConsRemessaEstoque(QWidget* AOwner) : TFBaseConsRemessaEstoque(AOwner)
+{
+    setObjectName(QStringLiteral("FConsRemessaEstoque"));
+    setWindowTitle(QStringLiteral("Consultar remessas de estoque"));
+    const auto secao = [this](TKyComboEdit* codigo, TKyEdit* nome) {
+        codigo->OnValidate = [codigo, nome](QObject*) {
+            const QString c = codigo->Text().trimmed();
+            nome->setText(c.isEmpty() ? QString() : DM->SeccionamentoEstoque_Nome(c, true));
+        };
+        codigo->OnButtonClick = [codigo, nome](QObject*) {
+            TSeccionamento s;
+            if (!GetBusca().SeccionamentoEstoque(s, true))
+                return;
+            codigo->setText(s.Codigo);
+            nome->setText(s.Nome);
+            codigo->setValidated(true);
+        };
+        FCodigos.push_back(codigo);
+    };
+    // clang-format off
+    MontarPagina(this, {.Name = "pagMestre", .Rows = JuntarLinhas({
+        LinhasCodigoNome({.Name = "edtOrigem_Codigo", .Caption = "Origem", .StrZero = 4, .Into = &edtOrigem_Codigo},
+                         "edtOrigem_Nome", &edtOrigem_Nome),
+        LinhasCodigoNome({.Name = "edtDestino_Codigo", .Caption = "Destino", .StrZero = 4,
+                          .Into = &edtDestino_Codigo},
+                         "edtDestino_Nome", &edtDestino_Nome),
+        {LinhaSimNao({.Name = "cbxConfirmada", .Caption = "Confirmada?", .Width = 10, .Into = &cbxConfirmada}, true),
+         LinhaSimNao({.Name = "cbxEstornada", .Caption = "Estornada?", .Width = 10, .Beside = true,
+                      .Into = &cbxEstornada}, true),
+         {.Kind = ckGroup, .Name = "grpDataRemessa", .Caption = " Data de emissão ", .Rows = {
+             {.Kind = ckDatePicker, .Name = "edtDataRemessaInicial", .Caption = "Data inicial", .Width = 12,
+              .Into = &edtDataRemessaInicial},
+             {.Kind = ckDatePicker, .Name = "edtDataRemessaFinal", .Caption = "Data final", .Width = 12,
+              .Beside = true, .Into = &edtDataRemessaFinal}}},
+         {.Kind = ckGroup, .Name = "grpRecebimento", .Caption = " Recebimento ", .Rows = {
+             LinhaSimNao({.Name = "cbxRecebida", .Caption = "Recebida?", .Width = 10,
+                          .OnChange = [this](QObject*) { HabilitarControles(); }, .Into = &cbxRecebida}, true),
+             {.Kind = ckDatePicker, .Name = "edtDataRecInicial", .Caption = "Data inicial", .Width = 12,
+              .Beside = true, .Into = &edtDataRecInicial},
+             {.Kind = ckDatePicker, .Name = "edtDataRecFinal", .Caption = "Data final", .Width = 12,
+              .Beside = true, .Into = &edtDataRecFinal}}},
+         {.Kind = ckGroup, .Name = "grpFiltroExtra", .Caption = " Filtro extra ", .Rows =
+             LinhasCodigoNome({.Name = "edtProduto_Codigo", .Caption = "Produto", .Width = 10,
+                               .CharCase = ecUpperCase, .Into = &edtProduto_Codigo},
+                              "edtProduto_Descricao", &edtProduto_Descricao)}},
+    })});
+    // clang-format on
+    for (TKyComboBox* c : {cbxConfirmada, cbxEstornada, cbxRecebida})
+        c->setItemIndex(0);
+    secao(edtOrigem_Codigo, edtOrigem_Nome);
+    secao(edtDestino_Codigo, edtDestino_Nome);
+    edtProduto_Codigo->OnValidate = [this](QObject*) {
+        const QString codigo = edtProduto_Codigo->Text().trimmed();
+        edtProduto_Descricao->setText(
+            codigo.isEmpty() ? QString()
+                             : KyScalar(DM->Connection,
+                                        QStringLiteral("SELECT Descricao FROM Produto WHERE Codigo = :Codigo"
+                                                       " ORDER BY Id LIMIT 1"),
+                                        {{"Codigo", codigo}})
+                                   .toString());
+    };
+    edtProduto_Codigo->OnButtonClick = [this](QObject*) {
+        TProduto p;
+        if (!GetBusca().Produto(p, QString()))
+            return;
+        edtProduto_Codigo->setText(p.Codigo);
+        edtProduto_Descricao->setText(p.Descricao);
+        edtProduto_Codigo->setValidated(true);
+    };
+    FCodigos.push_back(edtProduto_Codigo);
+    navRemessaItem->OnClick = [this](QObject*) { navRemessaItemClick(); };
+    navRemessaDetalhe->OnClick = [this](QObject*) { navRemessaDetalheClick(); };
+    FEventos.Conectar(dtsRemessa, &DataSource::dataChange, this, [this](Field*) { HabilitarControles(); });
+}
+
+void TFConsRemessaEstoque::FormShow()
+{
+    TFBaseConsRemessaEstoque::FormShow();
+    HabilitarControles();
+}
+
+void TFConsRemessaEstoque::HabilitarControles()
+{
+    const bool recebida = cbxRecebida->Text().compare(QStringLiteral("Sim"), Qt::CaseInsensitive) == 0;
+    edtDataRecInicial->setEnabled(recebida);
+    edtDataRecFinal->setEnabled(recebida);
+    const QAction* emissao = consRemessaEstoque::itemPrincipal("mniRemessaEstoqueEmissao");
+    const bool visivel = emissao && emissao->isVisible();
+    navRemessaDetalhe->setVisible(visivel);
+    navRemessaDetalhe->setEnabled(visivel && emissao->isEnabled() && QRemessa && QRemessa->Active()
+                                  && !QRemessa->IsEmpty());
+}
+
+TParametrosConsRemessa TFConsRemessaEstoque::Parametros() const
+{
+    TParametrosConsRemessa p;
+    p.Origem_Codigo = edtOrigem_Codigo->Text().trimmed();
+    p.Destino_Codigo = edtDestino_Codigo->Text().trimmed();
+    p.Confirmada = cbxConfirmada->Text();
+    p.Estornada = cbxEstornada->Text();
+    p.Recebida = cbxRecebida->Text();
+    p.DataRemessaInicial = dataDe(edtDataRemessaInicial);
+    p.DataRemessaFinal = dataDe(edtDataRemessaFinal);
+    p.DataRecInicial = dataDe(edtDataRecInicial);
+    p.DataRecFinal = dataDe(edtDataRecFinal);
+    p.Produto_Codigo = edtProduto_Codigo->Text().trimmed();
+    // Only the shipments that leave from or arrive at the user's sectors, unless the user is
+    // not restricted.
+    if (!DM->ActionList.Permitido("actNaoRestringirUsuario")) {
+        p.FiltroSetorOrigem = DM->FiltroSetor(QStringLiteral("Origem.Id"));
+        p.FiltroSetorDestino = DM->FiltroSetor(QStringLiteral("Destino.Id"));
+    }
+    return p;
+}
+
+void TFConsRemessaEstoque::VerificarParametros()
+{
+    TFBaseConsRemessaEstoque::VerificarParametros();
+    for (auto [codigo, nome] :
+         {std::pair{edtOrigem_Codigo, edtOrigem_Nome}, std::pair{edtDestino_Codigo, edtDestino_Nome}})
+        if (!codigo->Text().trimmed().isEmpty() && nome->Text().isEmpty())
+            RaiseControlErrorFmt(codigo->Editor(), QStringLiteral("Seccionamento não cadastrado ou indisponível: %s"),
+                                 {codigo->Text().trimmed()});
+    const auto falha = VerificarConsRemessa(Parametros());
+    if (!falha)
+        return;
+    switch (falha->Controle) {
+    case TFalhaConsRemessa::DataRemessaInicial: RaiseControlError(edtDataRemessaInicial, falha->Mensagem);
+    case TFalhaConsRemessa::DataRecInicial: RaiseControlError(edtDataRecInicial, falha->Mensagem);
+    case TFalhaConsRemessa::Nenhum: break;
+    }
+    RaiseError(falha->Mensagem);
+}
+
+void TFConsRemessaEstoque::Consultar()
+{
+    SqlBinds binds;
+    const QString sql = SqlConsRemessa(Parametros(), binds);
+    auto q = KyOpenQuery(DM->Connection, sql, binds);
+    const struct {
+        const char* campo;
+        const char* rotulo;
+        int largura;
+        const char* formato;
+    } rotulos[] = {{"Id", "Id", 8, nullptr},
+                   {"Origem", "Origem", 30, nullptr},
+                   {"Destino", "Destino", 30, nullptr},
+                   {"DataRemessa", "Data emissão", 10, nullptr},
+                   {"HoraRemessa", "Hora emissão", 5, "hh:nn"},
+                   {"DataRecebimento", "Data rec.", 10, nullptr},
+                   {"HoraRecebimento", "Hora rec.", 5, "hh:nn"},
+                   {"UsuarioRecebimento", "Usuário rec.", 30, nullptr},
+                   {"DataEstorno", "Data estorno", 10, nullptr},
+                   {"HoraEstorno", "Hora estorno", 5, "hh:nn"},
+                   {"UsuarioEstorno", "Usuário estorno", 20, nullptr}};
+    for (const auto& r : rotulos) {
+        Field& f = q->FieldByName(QLatin1String(r.campo));
+        f.setDisplayLabel(QString::fromUtf8(r.rotulo));
+        f.setDisplayWidth(r.largura);
+        if (r.formato)
+            f.setDisplayFormat(QLatin1String(r.formato));
+    }
+    q->FieldByName("FiltroPorProduto").setVisible(false);
+    MostrarResultado(std::move(q));
+    HabilitarControles();
+}
+
+void TFConsRemessaEstoque::navRemessaItemClick()
+{
+    if (!QRemessa || !QRemessa->Active() || QRemessa->IsEmpty())
+        RaiseError(estoque::SNenhumRegistro);
+    const auto q =
+        KyOpenQuery(DM->Connection, SqlItensConsRemessa(), {{"Id", QRemessa->FieldByName("Id").AsInteger()}});
+    const struct {
+        const char* campo;
+        const char* rotulo;
+        int largura;
+    } rotulos[] = {{"Codigo", "Código", 8},       {"Descricao", "Descrição", 40}, {"Empresa", "Empresa", 8},
+                   {"Modelo", "Modelo", 8},       {"Serie", "Série", 5},          {"NumeroInicial", "Nº inicial", 8},
+                   {"NumeroFinal", "Nº final", 8}};
+    for (const auto& r : rotulos) {
+        Field& f = q->FieldByName(QLatin1String(r.campo));
+        f.setDisplayLabel(QString::fromUtf8(r.rotulo));
+        f.setDisplayWidth(r.largura);
+    }
+    ConsultaDlg(q.get(), 600, 400, QStringLiteral("Itens da remessa"), QString());
+}
+
+void TFConsRemessaEstoque::navRemessaDetalheClick()
+{
+    if (!QRemessa || !QRemessa->Active() || QRemessa->IsEmpty())
+        RaiseError(estoque::SNenhumRegistro);
+    AbrirRemessaEstoque(QRemessa->FieldByName("Id").AsInteger());
+}
+
+void TFConsRemessaEstoque::AssistenteActivePageChanging(WizardPage*& ToPage)
+{
+    TFBaseConsRemessaEstoque::AssistenteActivePageChanging(ToPage);
+    if (ToPage == pagRemessa) {
+        VerificarParametros();
+        Consultar();
+    }
+}
+
+TFConsRemessaEstoque* ExibirConsRemessaEstoque()
+{
+    return ShowForm<TFConsRemessaEstoque>(nullptr);
+}

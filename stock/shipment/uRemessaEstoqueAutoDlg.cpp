@@ -1,0 +1,291 @@
+#include "uRemessaEstoqueAutoDlg.h"
+
+#include "DataModule.h"
+#include "EstoqueComum.h"
+#include "Exception.h"
+#include "KyDBClient.h"
+#include "KyDBGrid.h"
+#include "KyMessages.h"
+#include "KyQuery.h"
+#include "KyStdCtrls.h"
+#include "KyWaitDlg.h"
+#include "KywwDBDateTimePicker.h"
+#include "uBusca.h"
+#include "uConsProdutoIndividual.h"
+#include "uLayoutPagina.h"
+#include "uMsgDadosDlg.h"
+#include "uRedeFormularios.h"
+#include "uRemessaEstoque.h"
+
+#include <memory>
+
+namespace {
+
+const char* const kOpcoes[] = {"Utilizados ou cancelados por data", "Todos utilizados ou cancelados",
+                               "Todos do seccionamento"};
+
+TDateTime vespera(const TFRemessaEstoque* f)
+{
+    TDateTime d = f ? f->dsMestre->FieldByName("DataRemessa").AsDateTime() : TDateTime();
+    if (d.isZero())
+        d = TDateTime::today();
+    return TDateTime::fromQDate(d.toQDate().addDays(-1));
+}
+
+} // namespace
+
+TFRemessaEstoqueAutoDlg::TFRemessaEstoqueAutoDlg(QWidget* AOwner) : TFBaseAssMap(AOwner)
+{
+    using K = TKyJvWizardButtonKind;
+    setObjectName(QStringLiteral("FRemessaEstoqueAutoDlg"));
+    setWindowTitle(QStringLiteral("Incluir itens na remessa"));
+    resize(760, 480);
+    // clang-format off
+    MontarPagina(this, {.Name = "pagMestre", .Title = "Parâmetros",
+        .Subtitle = "Informe os parâmetros e clique em Avançar.",
+        .VisibleButtons = {K::Back, K::Next, K::Cancel}, .EnabledButtons = {K::Next, K::Cancel},
+        .Rows = JuntarLinhas({
+            LinhasCodigoNome({.Name = "edtEmpresa_Codigo", .Caption = "Empresa", .StrZero = 5,
+                              .Into = &edtEmpresa_Codigo},
+                             "edtEmpresa_Nome", &edtEmpresa_Nome),
+            {{.Kind = ckComboBox, .Name = "cbxImpresso", .Caption = "Impressos", .Width = 32,
+              .Items = {kOpcoes[0], kOpcoes[1], kOpcoes[2]}, .Style = csDropDownList, .Default = 0,
+              .OnChange = [this](QObject*) { HabilitarDatas(); }, .Into = &cbxImpresso},
+             {.Kind = ckDatePicker, .Name = "edtDataInicial", .Caption = "Data inicial", .Width = 12,
+              .Into = &edtDataInicial},
+             {.Kind = ckDatePicker, .Name = "edtDataFinal", .Caption = "Data final", .Width = 12, .Beside = true,
+              .Into = &edtDataFinal}},
+            LinhasCodigoNome({.Name = "edtProduto_Codigo", .Caption = "Produto", .Width = 10,
+                              .CharCase = ecUpperCase, .Into = &edtProduto_Codigo},
+                             "edtProduto_Descricao", &edtProduto_Descricao),
+        })});
+    // clang-format on
+    edtEmpresa_Codigo->OnValidate = [this](QObject*) {
+        const QString codigo = edtEmpresa_Codigo->Text().trimmed();
+        edtEmpresa_Nome->setText(codigo.isEmpty() ? QString() : DM->Empresa_NomeUsual(codigo));
+    };
+    edtEmpresa_Codigo->OnButtonClick = [this](QObject*) {
+        TEmpresa e;
+        if (!GetBusca().Empresa(e, false))
+            return;
+        edtEmpresa_Codigo->setText(e.Codigo);
+        edtEmpresa_Nome->setText(e.NomeUsual);
+        edtEmpresa_Codigo->setValidated(true);
+    };
+    edtProduto_Codigo->OnValidate = [this](QObject*) {
+        const QString codigo = edtProduto_Codigo->Text().trimmed();
+        edtProduto_Descricao->setText(
+            codigo.isEmpty() ? QString()
+                             : KyScalar(DM->Connection,
+                                        QStringLiteral("SELECT Descricao FROM Produto WHERE Codigo = :Codigo"
+                                                       " ORDER BY Id LIMIT 1"),
+                                        {{"Codigo", codigo}})
+                                   .toString());
+    };
+    edtProduto_Codigo->OnButtonClick = [this](QObject*) {
+        TProduto p;
+        if (!GetBusca().Produto(p, QString()))
+            return;
+        edtProduto_Codigo->setText(p.Codigo);
+        edtProduto_Descricao->setText(p.Descricao);
+        edtProduto_Codigo->setValidated(true);
+    };
+
+    dtsItem = FontePagina(this, "Item", cdsItem, false);
+    cdsItem->Criar({{"Produto_Id", ftInteger, 0, "Produto_Id", 0},
+                    {"Produto_Codigo", ftString, 6, "Código", 6},
+                    {"Produto_Descricao", ftString, 50, "Descrição", 37},
+                    {"Empresa_Codigo", ftString, 5, "Empresa", 5},
+                    {"Modelo_Codigo", ftString, 10, "Modelo", 8},
+                    {"Serie_Codigo", ftString, 5, "Série", 5},
+                    {"NumeroInicial", ftInteger, 0, "Nº inicial", 7},
+                    {"NumeroFinal", ftInteger, 0, "Nº final", 7},
+                    {"Quantidade", ftInteger, 0, "Quantidade", 6}});
+    cdsItem->FieldByName("Produto_Id").setVisible(false);
+    cdsItem->FieldByName("Quantidade").setDisplayFormat(QStringLiteral("#,##0"));
+    TKywwDBNavigator* navItem = nullptr;
+    pagItem = MontarPagina(this, {.Name = "pagItem",
+                                  .Title = "Itens",
+                                  .Subtitle = "Clique em Concluir para incluir os itens abaixo na remessa.",
+                                  .VisibleButtons = {K::Back, K::Finish, K::Cancel},
+                                  .EnabledButtons = {K::Back, K::Finish, K::Cancel},
+                                  .Source = dtsItem,
+                                  .Rows = {{.Kind = ckNavigator, .Name = "navItem", .Into = &navItem},
+                                           {.Kind = ckGrid, .Name = "grdItem", .Into = &grdItem}}});
+    for (int i = 0; i < navItem->ButtonCount(); ++i)
+        navItem->Buttons(i)->setVisible(false);
+    navItemAtualizar = BotaoNavegador(this, navItem, "navItemAtualizar", "Atualizar", QStyle::SP_BrowserReload);
+    navItemAtualizar->setToolTip(QStringLiteral("Atualizar dados"));
+    navItemAtualizar->OnClick = [this](QObject*) { BuscarItens(); };
+    navItemConsProdutoIndividual = BotaoNavegador(this, navItem, "navItemConsProdutoIndividual", "Consultar produtos",
+                                                  QStyle::SP_FileDialogContentsView);
+    navItemConsProdutoIndividual->setToolTip(QStringLiteral("Consultar produtos individuais"));
+    navItemConsProdutoIndividual->OnClick = [this](QObject*) {
+        if (cdsItem->IsEmpty())
+            RaiseError(estoque::SNenhumRegistro);
+        ExibirConsProdutoIndividual(cdsItem->FieldByName("Produto_Codigo").AsString(),
+                                    cdsItem->FieldByName("NumeroInicial").AsInt64(),
+                                    cdsItem->FieldByName("NumeroFinal").AsInt64());
+    };
+    grdItem->setReadOnly(true);
+    pagItem->onFinishButtonClick = [this](bool& parar) { parar = !Concluir(); };
+}
+
+void TFRemessaEstoqueAutoDlg::FormShow()
+{
+    TFBaseAssMap::FormShow();
+    const TDateTime d = vespera(FormRemessa);
+    edtDataInicial->setDate(d);
+    edtDataFinal->setDate(d);
+    HabilitarDatas();
+}
+
+void TFRemessaEstoqueAutoDlg::HabilitarDatas()
+{
+    const bool porData = cbxImpresso->ItemIndex() == 0;
+    for (TKywwDBDateTimePicker* p : {edtDataInicial, edtDataFinal}) {
+        if (porData && !p->isEnabled())
+            p->setDate(vespera(FormRemessa));
+        else if (!porData && p->isEnabled())
+            p->setDate(TDateTime());
+        p->setEnabled(porData);
+    }
+}
+
+TParametrosRemessaAuto TFRemessaEstoqueAutoDlg::Parametros() const
+{
+    TParametrosRemessaAuto p;
+    p.Origem_Codigo = FormRemessa ? FormRemessa->dsMestre->FieldByName("Origem_Codigo").AsString() : QString();
+    p.Empresa_Codigo = edtEmpresa_Codigo->Text().trimmed();
+    p.Produto_Codigo = edtProduto_Codigo->Text().trimmed();
+    p.Opcao = TOpcaoImpressos(std::max(0, cbxImpresso->ItemIndex()));
+    p.DataInicial = edtDataInicial->Date().toQDate();
+    p.DataFinal = edtDataFinal->Date().toQDate();
+    return p;
+}
+
+void TFRemessaEstoqueAutoDlg::VerificarParametros()
+{
+    edtEmpresa_Codigo->Validate();
+    if (!edtEmpresa_Codigo->Text().trimmed().isEmpty() && edtEmpresa_Nome->Text().isEmpty())
+        RaiseControlErrorFmt(edtEmpresa_Codigo->Editor(), QStringLiteral("Empresa não cadastrada ou indisponível: %s"),
+                             {edtEmpresa_Codigo->Text().trimmed()});
+    edtProduto_Codigo->Validate();
+    if (!edtProduto_Codigo->Text().trimmed().isEmpty() && edtProduto_Descricao->Text().isEmpty())
+        RaiseControlErrorFmt(edtProduto_Codigo->Editor(), estoque::SProdutoNaoCadastrado,
+                             {edtProduto_Codigo->Text().trimmed()});
+    if (cbxImpresso->ItemIndex() != 0)
+        return;
+    if (edtDataInicial->Date().isZero())
+        RaiseControlErrorFmt(edtDataInicial, estoque::SCampoEmBranco, {QStringLiteral("Data inicial")});
+    if (edtDataFinal->Date().isZero())
+        RaiseControlErrorFmt(edtDataFinal, estoque::SCampoEmBranco, {QStringLiteral("Data final")});
+    if (edtDataFinal->Date().toQDate() < edtDataInicial->Date().toQDate())
+        RaiseControlError(edtDataInicial, QStringLiteral("Período inválido."));
+}
+
+void TFRemessaEstoqueAutoDlg::BuscarItens()
+{
+    TSelecaoRemessaAuto selecao(DM->Connection);
+    const TParametrosRemessaAuto p = Parametros();
+    {
+        TKyWaitDlg espera;
+        espera.setShowCancel(true);
+        espera.Show(QStringLiteral("Aguarde enquanto o sistema verifica os dados..."));
+        const TFaixasRemessaAuto retidos = selecao.EmPoderDeFuncionarios(p, [&espera] { espera.Update(true); });
+        espera.Close();
+        if (!retidos.empty()) {
+            TKyClientDataSet lista;
+            lista.Criar({{"Funcionario_Nome", ftString, 100, "Funcionário", 30},
+                         {"Codigo", ftString, 20, "Produto", 6},
+                         {"Descricao", ftString, 100, "Descrição", 30},
+                         {"Empresa", ftString, 10, "Empresa", 5},
+                         {"Modelo", ftString, 10, "Modelo", 8},
+                         {"Serie", ftString, 5, "Série", 5},
+                         {"NumeroInicial", ftLargeint, 0, "Nº inicial", 7},
+                         {"NumeroFinal", ftLargeint, 0, "Nº final", 7}});
+            for (const TFaixaRemessaAuto& f : retidos) {
+                lista.Append();
+                lista.FieldByName("Funcionario_Nome").setAsString(f.Funcionario_Nome);
+                lista.FieldByName("Codigo").setAsString(f.Codigo);
+                lista.FieldByName("Descricao").setAsString(f.Descricao);
+                lista.FieldByName("Empresa").setAsString(f.Empresa);
+                lista.FieldByName("Modelo").setAsString(f.Modelo);
+                lista.FieldByName("Serie").setAsString(f.Serie);
+                lista.FieldByName("NumeroInicial").setAsInt64(f.NumeroInicial);
+                lista.FieldByName("NumeroFinal").setAsInt64(f.NumeroFinal);
+                lista.Post();
+            }
+            lista.First();
+            MsgDadosErro(&lista, 700, 350, estoque::SEmPoderDeFuncionarios);
+            throw EAbort();
+        }
+    }
+    TKyWaitDlg espera;
+    espera.setShowCancel(true);
+    espera.Show(estoque::SAguardeBuscando);
+    cdsItem->DisableControls();
+    const auto reativar = qScopeGuard([this] {
+        cdsItem->EnableControls();
+        cdsItem->First();
+    });
+    cdsItem->EmptyDataSet();
+    const TFaixasRemessaAuto faixas = selecao.Selecionar(p, [&espera] { espera.Update(true); });
+    if (faixas.empty())
+        RaiseError(estoque::SNenhumRegistro);
+    for (const TFaixaRemessaAuto& f : faixas) {
+        cdsItem->Append();
+        cdsItem->FieldByName("Produto_Id").setAsInteger(f.Produto_Id);
+        cdsItem->FieldByName("Produto_Codigo").setAsString(f.Codigo);
+        cdsItem->FieldByName("Produto_Descricao").setAsString(f.Descricao);
+        cdsItem->FieldByName("Empresa_Codigo").setAsString(f.Empresa);
+        cdsItem->FieldByName("Modelo_Codigo").setAsString(f.Modelo);
+        cdsItem->FieldByName("Serie_Codigo").setAsString(f.Serie);
+        cdsItem->FieldByName("NumeroInicial").setAsInt64(f.NumeroInicial);
+        cdsItem->FieldByName("NumeroFinal").setAsInt64(f.NumeroFinal);
+        cdsItem->FieldByName("Quantidade").setAsInt64(f.Quantidade());
+        cdsItem->Post();
+    }
+}
+
+bool TFRemessaEstoqueAutoDlg::Concluir()
+{
+    if (!FormRemessa)
+        return false;
+    std::vector<TOperacoesRemessa::TFaixa> faixas;
+    for (cdsItem->First(); !cdsItem->Eof(); cdsItem->Next())
+        faixas.push_back({cdsItem->FieldByName("Produto_Id").AsInteger(),
+                          cdsItem->FieldByName("NumeroInicial").AsInt64(),
+                          cdsItem->FieldByName("NumeroFinal").AsInt64()});
+    cdsItem->First();
+    TKyZDataSet& itens = *FormRemessa->dsItem;
+    if (itens.IsEditing())
+        itens.Cancel();
+    TKyWaitDlg espera;
+    espera.setShowCancel(true);
+    espera.Show(estoque::SAguardeProcessando);
+    // Any error or a Cancel rolls the replacement back: the shipment keeps its items.
+    TOperacoesRemessa(DM->Connection).SubstituirItens(FormRemessa->RemessaAtual(), faixas, [&espera] {
+        espera.Update(true);
+    });
+    espera.Close();
+    if (itens.Active())
+        itens.RefreshAll();
+    return true;
+}
+
+void TFRemessaEstoqueAutoDlg::AssistenteActivePageChanging(WizardPage*& ToPage)
+{
+    TFBaseAssMap::AssistenteActivePageChanging(ToPage);
+    if (Assistente->activePage() == pagMestre && ToPage == pagItem) {
+        VerificarParametros();
+        BuscarItens();
+    }
+}
+
+void ExecutarRemessaEstoqueAutoDlg(TFRemessaEstoque* FormRemessa)
+{
+    std::unique_ptr<TFRemessaEstoqueAutoDlg> dlg(CreateForm<TFRemessaEstoqueAutoDlg>());
+    dlg->FormRemessa = FormRemessa;
+    dlg->ShowModal();
+}
