@@ -22,16 +22,10 @@ TFaixasRemessaAuto TSelecaoRemessaAuto::Selecionar(const TParametrosRemessaAuto&
     return faixas(P, false, Passo);
 }
 
-TFaixasRemessaAuto TSelecaoRemessaAuto::faixas(const TParametrosRemessaAuto& P, bool Held,
-                                               const std::function<void()>& Passo)
+QString TSelecaoRemessaAuto::Sql(TOpcaoImpressos Opcao, bool Held)
 {
-    const Variant origem = KyScalar(FConexao, QStringLiteral("SELECT Id FROM Seccionamento WHERE Codigo = :Codigo"),
-                                    {{"Codigo", P.Origem_Codigo}});
-    if (origem.isNull())
-        return {};
-
     QString opcao;
-    switch (P.Opcao) {
+    switch (Opcao) {
     case TOpcaoImpressos::UtilizadosCanceladosPorData:
         opcao = QStringLiteral(R"(
            AND (ProdutoIndividual.Utilizado <> 0 OR ProdutoIndividual.Cancelado <> 0)
@@ -63,7 +57,7 @@ TFaixasRemessaAuto TSelecaoRemessaAuto::faixas(const TParametrosRemessaAuto& P, 
     case TOpcaoImpressos::TodosDoSeccionamento: break;
     }
 
-    const QString sql = QStringLiteral(R"(
+    return QStringLiteral(R"(
         SELECT ProdutoIndividual.Produto_Id, Produto.Codigo, Produto.Descricao, PessoaEmpresa.Codigo AS Empresa,
                TRIM(ModeloImpresso.Codigo) AS Modelo, TRIM(SerieImpresso.Codigo) AS Serie,
                ProdutoIndividual.Numero, ProdutoIndividual.Pessoa_Id_Funcionario, Pessoa.NomeUsual AS Funcionario_Nome
@@ -77,17 +71,27 @@ TFaixasRemessaAuto TSelecaoRemessaAuto::faixas(const TParametrosRemessaAuto& P, 
          WHERE ProdutoIndividual.Seccionamento_Id = :Origem
            AND (:Empresa IS NULL OR PessoaEmpresa.Codigo = :Empresa)
            AND (:Produto IS NULL OR Produto.Codigo = :Produto))")
-                        + opcao
-                        + (Held ? QStringLiteral(R"(
+           + opcao
+           + (Held ? QStringLiteral(R"(
            AND ProdutoIndividual.Pessoa_Id_Funcionario IS NOT NULL
          ORDER BY Pessoa.NomeUsual, ProdutoIndividual.Pessoa_Id_Funcionario, %1, ProdutoIndividual.Numero)")
-                                      .arg(P.Opcao == TOpcaoImpressos::UtilizadosCanceladosPorData
-                                               ? QStringLiteral("Produto.Codigo")
-                                               : QStringLiteral("ProdutoIndividual.Produto_Id"))
-                                : QStringLiteral(R"(
+                         .arg(Opcao == TOpcaoImpressos::UtilizadosCanceladosPorData
+                                  ? QStringLiteral("Produto.Codigo")
+                                  : QStringLiteral("ProdutoIndividual.Produto_Id"))
+                   : QStringLiteral(R"(
            AND ProdutoIndividual.Pessoa_Id_Funcionario IS NULL AND ProdutoIndividual.EmTransito = 0
          ORDER BY Produto.Codigo, ProdutoIndividual.Numero)"));
+}
 
+TFaixasRemessaAuto TSelecaoRemessaAuto::faixas(const TParametrosRemessaAuto& P, bool Held,
+                                               const std::function<void()>& Passo)
+{
+    const Variant origem = KyScalar(FConexao, QStringLiteral("SELECT Id FROM Seccionamento WHERE Codigo = :Codigo"),
+                                    {{"Codigo", P.Origem_Codigo}});
+    if (origem.isNull())
+        return {};
+
+    const QString sql = Sql(P.Opcao, Held);
     const auto texto = [](const QString& s) { return s.trimmed().isEmpty() ? Variant() : Variant(s.trimmed()); };
     SqlBinds binds = {
         {"Origem", origem.toInt()}, {"Empresa", texto(P.Empresa_Codigo)}, {"Produto", texto(P.Produto_Codigo)}};

@@ -59,6 +59,11 @@ public:
     // code and number.
     TFaixasRemessaAuto Selecionar(const TParametrosRemessaAuto& P, const std::function<void()>& Passo = {});
 
+    // The statement of one option, its values bound as ":Origem" (the stock point's id),
+    // ":Empresa", ":Produto" and, by date, ":DataInicial" and ":DataFinal"; Held picks the held
+    // numbers instead of the free ones.
+    static QString Sql(TOpcaoImpressos Opcao, bool Held);
+
 private:
     TFaixasRemessaAuto faixas(const TParametrosRemessaAuto& P, bool Held, const std::function<void()>& Passo);
     SqlConnection& FConexao;
