@@ -226,15 +226,15 @@ int main(int argc, char** argv)
         // Both sides find the same runs and the same selection.
         MYSQL* m = bareConnect("qbx");
         const std::size_t faixas = TRecebimentoRemessaEstoque(c, QStringLiteral("0002")).CarregarItens(Faixa).size();
-        const std::size_t faixasBare = bareFetch(m, SFaixasJanela);
+        const long long faixasBare = bareResult(m, SFaixasJanela).rows;
         const TFaixasRemessaAuto selecao = TSelecaoRemessaAuto(c).Selecionar(parametrosSelecao());
-        const std::size_t linhasBare = bareFetch(m, sqlSelecaoBare().c_str());
+        const long long linhasBare = bareResult(m, sqlSelecaoBare()).rows;
         mysql_close(m);
         long long numeros = 0;
         for (const TFaixaRemessaAuto& f : selecao)
             numeros += f.Quantidade();
-        if (faixas != faixasBare || faixas != 1000 || numeros != (long long)linhasBare || numeros != Selecao / 2) {
-            std::fprintf(stderr, "runs %zu/%zu, selection %lld/%zu\n", faixas, faixasBare, numeros, linhasBare);
+        if ((long long)faixas != faixasBare || faixas != 1000 || numeros != linhasBare || numeros != Selecao / 2) {
+            std::fprintf(stderr, "runs %zu/%lld, selection %lld/%lld\n", faixas, faixasBare, numeros, linhasBare);
             return 1;
         }
     }

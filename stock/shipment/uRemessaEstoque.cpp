@@ -164,6 +164,8 @@ TFRemessaEstoque::TFRemessaEstoque(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
         }});
     // clang-format on
     grdRecItem->setReadOnly(true);
+    // The receipt page follows the shipment shown.
+    FEventos.Conectar(dtsMestre, &DataSource::dataChange, this, [this](Field*) { HabilitarPaginas(); });
 }
 
 TFRemessaEstoque::~TFRemessaEstoque()
