@@ -17,12 +17,19 @@ TFaixasRecebimento TBaseRecebimentoRemessa::CarregarItens(int Remessa_Id)
     TFaixasRecebimento r;
     const auto itens = KyOpenQuery(FConexao, SqlItens(), {{"Remessa_Id", Remessa_Id}});
     const Field* validade = itens->FindField(QStringLiteral("DataValidade"));
-    // The next number of the product within the range whose lost state is the given one.
-    const auto proximo = KyReadQuery(FConexao, QStringLiteral(R"(
-        SELECT MIN(Numero)
-          FROM ProdutoIndividual
-         WHERE Produto_Id = :Produto AND Numero > :Inicial AND Numero <= :Final
-           AND (Extraviado <> 0) = :Estado)"));
+    // The numbers of the range where the lost state changes from the one before (the first run
+    // takes the state of the range's first number, not lost when it has no row): one query per
+    // item, whose rows are the runs' first numbers.
+    const auto mudancas = KyReadQuery(FConexao, QStringLiteral(R"(
+        SELECT Mudanca.Numero, Mudanca.Estado
+          FROM (SELECT Numero, Extraviado <> 0 AS Estado,
+                       COALESCE(LAG(Extraviado <> 0) OVER (ORDER BY Numero), Primeiro.Estado) AS Anterior
+                  FROM ProdutoIndividual
+                  JOIN (SELECT COALESCE((SELECT Extraviado <> 0 FROM ProdutoIndividual
+                                          WHERE Produto_Id = :Produto AND Numero = :Inicial), 0) AS Estado) AS Primeiro
+                 WHERE Produto_Id = :Produto AND Numero BETWEEN :Inicial AND :Final) AS Mudanca
+         WHERE Mudanca.Estado <> Mudanca.Anterior
+         ORDER BY Mudanca.Numero)"));
     for (itens->First(); !itens->Eof(); itens->Next()) {
         TFaixaRecebimento base;
         base.Id = itens->FieldByName("Id").AsInteger();
@@ -34,29 +41,35 @@ TFaixasRecebimento TBaseRecebimentoRemessa::CarregarItens(int Remessa_Id)
         base.Serie = itens->FieldByName("Serie").AsString();
         if (validade && !validade->IsNull())
             base.DataValidade = validade->AsDateTime().toQDate();
-        long long a = itens->FieldByName("NumeroInicial").AsInt64();
+        const long long a = itens->FieldByName("NumeroInicial").AsInt64();
         const long long f = itens->FieldByName("NumeroFinal").AsInt64();
-        bool s =
-            KyScalar(FConexao,
-                     QStringLiteral("SELECT Extraviado FROM ProdutoIndividual WHERE Produto_Id = :P AND Numero = :N"),
-                     {{"P", base.Produto_Id}, {"N", Variant(a)}})
-                .toInt()
-            != 0;
-        while (a <= f) {
-            proximo->bind(
-                {{"Produto", base.Produto_Id}, {"Inicial", Variant(a)}, {"Final", Variant(f)}, {"Estado", s ? 0 : 1}});
-            proximo->Open();
-            const Field& m = *proximo->Fields()[0];
-            const long long fim = m.IsNull() ? f : m.AsInt64() - 1;
-            proximo->Close();
+        mudancas->bind({{"Produto", base.Produto_Id}, {"Inicial", Variant(a)}, {"Final", Variant(f)}});
+        mudancas->Open();
+        // The first run's state is the opposite of the first change's (the range's own when none).
+        bool s = mudancas->IsEmpty() ? KyScalar(FConexao,
+                                                QStringLiteral("SELECT Extraviado FROM ProdutoIndividual"
+                                                               " WHERE Produto_Id = :P AND Numero = :N"),
+                                                {{"P", base.Produto_Id}, {"N", Variant(a)}})
+                                               .toInt()
+                                           != 0
+                                     : mudancas->FieldByName("Estado").AsInteger() == 0;
+        long long inicio = a;
+        const auto fechar = [&](long long fim, bool estado) {
             TFaixaRecebimento faixa = base;
-            faixa.NumeroInicial = a;
+            faixa.NumeroInicial = inicio;
             faixa.NumeroFinal = fim;
-            faixa.Extraviado = s;
+            faixa.Extraviado = estado;
             r.push_back(std::move(faixa));
-            s = !s;
-            a = fim + 1;
+        };
+        for (mudancas->First(); !mudancas->Eof(); mudancas->Next()) {
+            const long long n = mudancas->FieldByName("Numero").AsInt64();
+            if (n > inicio)
+                fechar(n - 1, s);
+            s = mudancas->FieldByName("Estado").AsInteger() != 0;
+            inicio = n;
         }
+        mudancas->Close();
+        fechar(f, s);
     }
     return r;
 }

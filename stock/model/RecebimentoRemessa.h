@@ -47,8 +47,8 @@ public:
     // Descricao, Empresa, Modelo, Serie, NumeroInicial, NumeroFinal and optionally DataValidade.
     virtual QString SqlItens() const = 0;
 
-    // The ranges of the shipment split into runs of equal lost state, item by item: one query for
-    // the first number and one per run, never number by number.
+    // The ranges of the shipment split into runs of equal lost state, item by item: one query per
+    // item, whose rows are the numbers where the state changes, never number by number.
     TFaixasRecebimento CarregarItens(int Remessa_Id);
     // "Nenhum registro encontrado." without runs, "Nenhum registro disponível para esta
     // operação." when every run is lost, then VerificarRemessa.

@@ -315,14 +315,18 @@ void TOperacoesRemessa::Estornar(int RemessaEstoque_Id, const QString& Motivo)
         INSERT INTO EstornoRemessaEstoque (RemessaEstoque_Id, Usuario_Id, DataEstorno, HoraEstorno, Obs)
         VALUES (:Id, :Usuario, CURRENT_DATE, CURRENT_TIME, :Obs))"),
               {{"Id", RemessaEstoque_Id}, {"Usuario", sessaoUsuario()}, {"Obs", Motivo.left(50)}});
-    KyExecSQL(FConexao, QStringLiteral(R"(
-        UPDATE ProdutoIndividual
-          JOIN RemessaEstoqueItem ON RemessaEstoqueItem.Produto_Id = ProdutoIndividual.Produto_Id
-                                 AND ProdutoIndividual.Numero BETWEEN RemessaEstoqueItem.NumeroInicial
-                                                                  AND RemessaEstoqueItem.NumeroFinal
-           SET ProdutoIndividual.EmTransito = 0
-         WHERE RemessaEstoqueItem.RemessaEstoque_Id = :Id AND ProdutoIndividual.EmTransito = 1)"),
-              {{"Id", RemessaEstoque_Id}});
+    // Item by item, each range on the numbers' key.
+    const auto itens = KyOpenQuery(FConexao, QStringLiteral(R"(
+        SELECT Produto_Id, NumeroInicial, NumeroFinal FROM RemessaEstoqueItem WHERE RemessaEstoque_Id = :Id ORDER BY Id)"),
+                                   {{"Id", RemessaEstoque_Id}});
+    for (itens->First(); !itens->Eof(); itens->Next())
+        KyExecSQL(FConexao, QStringLiteral(R"(
+            UPDATE ProdutoIndividual
+               SET EmTransito = 0
+             WHERE Produto_Id = :Produto AND Numero BETWEEN :Inicial AND :Final AND EmTransito = 1)"),
+                  {{"Produto", itens->FieldByName("Produto_Id").AsInteger()},
+                   {"Inicial", Variant(itens->FieldByName("NumeroInicial").AsInt64())},
+                   {"Final", Variant(itens->FieldByName("NumeroFinal").AsInt64())}});
     if (GeraInventario(c.Origem_Codigo))
         GerarInventario(RemessaEstoque_Id, QStringLiteral("Entrada"), c.Origem_Id);
     tx.commit();
