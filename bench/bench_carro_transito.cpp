@@ -138,8 +138,8 @@ const char* const SqlConjunto = R"(
            SUM(G.Valor) AS Receita
       FROM K
       LEFT JOIN G ON G.Viagem_Id = K.Viagem_Id
-      LEFT JOIN TT E ON E.Viagem_Id = K.Viagem_Id AND E.Codigo = G.CodEmb
-      LEFT JOIN TT D ON D.Viagem_Id = K.Viagem_Id AND D.Codigo = G.Desemb
+      LEFT JOIN TT E ON E.Viagem_Id = G.Viagem_Id AND E.Codigo = G.CodEmb
+      LEFT JOIN TT D ON D.Viagem_Id = G.Viagem_Id AND D.Codigo = G.Desemb
      GROUP BY K.Id, K.Seccionamento_Codigo, K.DataChegada, K.HoraChegada, K.CTDataSaida, K.CTHoraSaida)";
 
 void BM_Consulta_Conjunto(benchmark::State& state)

@@ -102,3 +102,38 @@ void TKyFusoHorarioSecc::setSecc_Codigo(const QString& Secc_Codigo)
                             " WHERE Seccionamento.Codigo = :Secc_Codigo LIMIT 1)");
     FiltroBinds = {{"Secc_Codigo", Secc_Codigo}};
 }
+
+namespace {
+
+// The offset of the locality at the moment; a local moment is matched against the periods turned
+// back by both offsets of each period, as the database's function does.
+QString sqlFuso(const QString& Localidade, const QString& Momento, bool Local)
+{
+    const QString momento =
+        Local ? QStringLiteral(
+                    "TIMESTAMPADD(MINUTE, -IFNULL(%1.FusoHorario, 0) - IFNULL(HorarioVerao.DiferencaFuso, 0), %2)")
+                    .arg(Localidade, Momento)
+              : Momento;
+    return QStringLiteral(R"((IFNULL(%1.FusoHorario, 0) + IFNULL((
+               SELECT IFNULL(HorarioVerao.DiferencaFuso, 0)
+                 FROM HorarioVeraoLocalidade
+                 JOIN HorarioVerao ON HorarioVerao.Id = HorarioVeraoLocalidade.HorarioVerao_Id
+                WHERE HorarioVeraoLocalidade.Localidade_Id = %1.Id
+                  AND (%2) BETWEEN TIMESTAMP(HorarioVerao.DataInicial, HorarioVerao.HoraInicial)
+                               AND TIMESTAMP(HorarioVerao.DataFinal, HorarioVerao.HoraFinal)
+                ORDER BY HorarioVerao.Id
+                LIMIT 1), 0)))")
+        .arg(Localidade, momento);
+}
+
+} // namespace
+
+QString SqlHoraLocalPadrao(const QString& Localidade, const QString& Momento)
+{
+    return QStringLiteral("TIMESTAMPADD(MINUTE, %1, %2)").arg(sqlFuso(Localidade, Momento, false), Momento);
+}
+
+QString SqlHoraPadraoLocal(const QString& Localidade, const QString& Momento)
+{
+    return QStringLiteral("TIMESTAMPADD(MINUTE, -%1, %2)").arg(sqlFuso(Localidade, Momento, true), Momento);
+}

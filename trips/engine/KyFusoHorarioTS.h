@@ -58,3 +58,11 @@ private:
 
 // A moment moved by whole minutes (no fraction of a day, so no residue of a second).
 TDateTime SomarMinutos(TDateTime Momento, int Minutos);
+
+// The local moment at a locality for a moment of the standard clock, and the standard moment for a
+// local one, as SQL expressions over the alias of a joined Localidade row (NULL for an unknown
+// section or locality: the moment stays) and the moment's expression: Func_FusoLocalidade's rule
+// written inline, for statements that convert every row they list, where a stored function per row
+// costs more than the statement itself.
+QString SqlHoraLocalPadrao(const QString& Localidade, const QString& Momento);
+QString SqlHoraPadraoLocal(const QString& Localidade, const QString& Momento);

@@ -1,5 +1,6 @@
-// Local and standard time at a section, through the program's conversion and the database's four
-// functions, which must agree; and the kilometres and times per stop of a schedule.
+// Local and standard time at a section, through the program's conversion, the database's four
+// functions and the inline expression of statements that convert every row, which must agree; and
+// the kilometres and times per stop of a schedule.
 
 #include "KyFusoHorarioTS.h"
 #include "KyKmTempo.h"
@@ -62,6 +63,12 @@ TEST_F(FusoHorarioTeste, OProgramaEAsFuncoesConcordamEmCadaCaso)
         {"an unknown section",                  99, "2030-01-20 12:00:00", false,   0},
     };
     // clang-format on
+    // The inline expression of a statement, over the section's locality.
+    const auto emLinha = [](QString (*Expressao)(const QString&, const QString&)) {
+        return QStringLiteral("SELECT ") + Expressao(QStringLiteral("L"), QStringLiteral(":M"))
+               + QStringLiteral(" FROM (SELECT 1) AS Um LEFT JOIN Seccionamento AS S ON S.Id = :S"
+                                " LEFT JOIN Localidade AS L ON L.Id = S.Localidade_Id");
+    };
     TKyFusoHorarioSecc fuso;
     fuso.setConnection(&C());
     for (const Caso& c : casos) {
@@ -76,6 +83,7 @@ TEST_F(FusoHorarioTeste, OProgramaEAsFuncoesConcordamEmCadaCaso)
             EXPECT_EQ(Texto(padrao), Texto(SomarMinutos(m, -c.fuso)));
             EXPECT_EQ(Texto(padrao),
                       Texto(KyScalar(C(), QStringLiteral("SELECT Func_HoraPadraoSecc(:S, :M)"), b).toDateTime()));
+            EXPECT_EQ(Texto(padrao), Texto(KyScalar(C(), emLinha(SqlHoraPadraoLocal), b).toDateTime()));
         } else {
             const TDateTime local = fuso.HoraLocal(m);
             EXPECT_EQ(fuso.FusoHoraPadrao(m), c.fuso);
@@ -83,6 +91,7 @@ TEST_F(FusoHorarioTeste, OProgramaEAsFuncoesConcordamEmCadaCaso)
             EXPECT_EQ(Texto(local), Texto(SomarMinutos(m, c.fuso)));
             EXPECT_EQ(Texto(local),
                       Texto(KyScalar(C(), QStringLiteral("SELECT Func_HoraLocalSecc(:S, :M)"), b).toDateTime()));
+            EXPECT_EQ(Texto(local), Texto(KyScalar(C(), emLinha(SqlHoraLocalPadrao), b).toDateTime()));
         }
     }
     // 12:00 standard an hour behind is 11:00 local, and back.

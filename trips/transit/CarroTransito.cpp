@@ -2,6 +2,7 @@
 
 #include "Exception.h"
 #include "FiltroCarroTransito.h"
+#include "KyFusoHorarioTS.h"
 #include "KyMessages.h"
 #include "KyQuery.h"
 #include "KyZDataSet.h"
@@ -525,16 +526,16 @@ QString SqlMotorista(const char* origem, const char* destino)
         .arg(QLatin1String(origem), QLatin1String(destino));
 }
 
-QString SqlVeiculoCodigo(const char* op)
+QString SqlVeiculo(const char* op, const char* coluna)
 {
-    return QStringLiteral(R"((SELECT VV_V.Codigo
+    return QStringLiteral(R"((SELECT %2
                   FROM ViagemVeiculo AS VV
                   JOIN ViagemItem AS VVI ON VVI.Id = VV.ViagemItem_Id
                   JOIN Veiculo AS VV_V ON VV_V.Id = VV.Veiculo_Id
                  WHERE VVI.Viagem_Id = Viagem.Id AND VVI.TempoTotal %1 ViagemItem.TempoTotal
                    AND NOT EXISTS (SELECT 1 FROM ViagemVeiculoCancel WHERE ViagemVeiculoCancel.ViagemVeiculo_Id = VV.Id)
                  ORDER BY VVI.TempoTotal DESC, VV.Id DESC LIMIT 1))")
-        .arg(QLatin1String(op));
+        .arg(QLatin1String(op), QLatin1String(coluna));
 }
 
 } // namespace
@@ -584,12 +585,42 @@ std::unique_ptr<TKyZReadOnlyQuery> AbrirConsCarroTransito(SqlConnection& Conexao
                       AND NOT EXISTS (SELECT 1 FROM ViagemMotoristaCancel
                                        WHERE ViagemMotoristaCancel.ViagemMotorista_Id = FM.Id)))),
         V AS (SELECT DISTINCT Viagem_Id, Linha_Codigo, Passagem_Sentido, DataSaida, HoraSaida FROM K),
-        -- Grouped so that the server computes it once per trip, not once per row that joins it.
-        VB AS (
-        SELECT V.Viagem_Id, qbx.Func_ViagemChegadaPadrao(V.Viagem_Id, 0) AS Base,
-               IF(:Receita = 1, qbx.Func_ViagemKmTotal(V.Viagem_Id), NULL) AS KmTotal
+        -- Each trip's km along the line from its first to its last active stop, all trips at once.
+        KM AS (
+        SELECT V.Viagem_Id, MAX(LinhaKmTempo.KmPercurso) - MIN(LinhaKmTempo.KmPercurso) AS KmTotal
           FROM V
+          JOIN Viagem ON Viagem.Id = V.Viagem_Id
+          JOIN Horario ON Horario.Id = Viagem.Horario_Id
+          JOIN ItinerarioLinhaRota ON ItinerarioLinhaRota.Linha_Id = Horario.Linha_Id
+          JOIN ViagemItem ON ViagemItem.Viagem_Id = Viagem.Id AND ViagemItem.Ativa = 1
+          JOIN LinhaKmTempo ON LinhaKmTempo.Sentido = Horario.Sentido
+           AND LinhaKmTempo.ItinerarioLinhaRota_Id = ItinerarioLinhaRota.Id
+           AND LinhaKmTempo.ComplementoRota_Id = ViagemItem.ComplementoRota_Id
+         WHERE :Receita = 1
          GROUP BY V.Viagem_Id),
+        -- Once per trip: the standard moment it leaves its first stop (its departure, local at the
+        -- schedule's reference section, to the standard clock, less the minutes to that section and
+        -- its stop there), as Func_ViagemChegadaPadrao gives it.
+        VB AS (
+        SELECT V.Viagem_Id,
+               TIMESTAMPADD(MINUTE,
+                            - IFNULL((SELECT MIN(R.TempoTotal) FROM ViagemItem AS R
+                                        JOIN ComplementoRota AS RC ON RC.Id = R.ComplementoRota_Id
+                                       WHERE R.Viagem_Id = Viagem.Id
+                                         AND RC.Seccionamento_Id = Horario.Seccionamento_Id_Referencia), 0)
+                            - IFNULL((SELECT R.TempoParada FROM ViagemItem AS R
+                                        JOIN ComplementoRota AS RC ON RC.Id = R.ComplementoRota_Id
+                                       WHERE R.Viagem_Id = Viagem.Id
+                                         AND RC.Seccionamento_Id = Horario.Seccionamento_Id_Referencia
+                                       ORDER BY R.TempoTotal, R.Id LIMIT 1), 0),
+                            {partidaPadrao}) AS Base,
+               IF(:Receita = 1, KM.KmTotal, NULL) AS KmTotal
+          FROM V
+          JOIN Viagem ON Viagem.Id = V.Viagem_Id
+          JOIN Horario ON Horario.Id = Viagem.Horario_Id
+          LEFT JOIN Seccionamento AS SeccionamentoReferencia ON SeccionamentoReferencia.Id = Horario.Seccionamento_Id_Referencia
+          LEFT JOIN Localidade AS LocalidadeReferencia ON LocalidadeReferencia.Id = SeccionamentoReferencia.Localidade_Id
+          LEFT JOIN KM ON KM.Viagem_Id = V.Viagem_Id),
         TT AS (
         SELECT ViagemItem.Viagem_Id, Seccionamento.Codigo, MIN(ViagemItem.TempoTotal) AS TempoTotal
           FROM V
@@ -620,16 +651,17 @@ std::unique_ptr<TKyZReadOnlyQuery> AbrirConsCarroTransito(SqlConnection& Conexao
                SUM(T.Valor) AS Receita
           FROM K
           LEFT JOIN T ON T.Viagem_Id = K.Viagem_Id
-          LEFT JOIN TT AS E ON E.Viagem_Id = K.Viagem_Id AND E.Codigo = T.CodEmb
-          LEFT JOIN TT AS D ON D.Viagem_Id = K.Viagem_Id AND D.Codigo = T.Desemb
+          -- On the groups' own trip: the server then finds a stop by trip and code, where on the
+          -- entry's trip it scanned every trip's stop of that code.
+          LEFT JOIN TT AS E ON E.Viagem_Id = T.Viagem_Id AND E.Codigo = T.CodEmb
+          LEFT JOIN TT AS D ON D.Viagem_Id = T.Viagem_Id AND D.Codigo = T.Desemb
          GROUP BY K.Id)
         SELECT X.*,
                X.QtdPassChegada - X.QtdPassDesembarque + X.QtdPassEmbarque AS QtdPassSaida,
                IF(X.KmPercursoTotal > 0, X.ReceitaTotal / X.KmPercursoTotal, NULL) AS ReceitaPorKm,
                ProxSecc.Nome AS ProxParada_Nome,
                ABS(TIMESTAMPDIFF(MINUTE, X.PrevDataHoraSaida,
-                                 qbx.Func_HoraLocalSecc(ProxComp.Seccionamento_Id,
-                                                        TIMESTAMPADD(MINUTE, IFNULL(ProxItem.TempoTotal, 0), X.Viagem_Base))))
+                                 {proxPrevChegada}))
                    AS ProxParada_PrevTempoChegada,
                IFNULL(ABS(TIMESTAMPDIFF(MINUTE, X.DataHoraSaida,
                                         TIMESTAMP(ProxCT.DataChegada, ProxCT.HoraChegada))), 0) AS ProxParada_RealTempoChegada
@@ -642,12 +674,9 @@ std::unique_ptr<TKyZReadOnlyQuery> AbrirConsCarroTransito(SqlConnection& Conexao
                   CONCAT(LinhaDestino.Nome, ' x ', LinhaOrigem.Nome)) AS Viagem_Descricao,
                TIMESTAMP(Viagem.DataSaida, Viagem.HoraSaida) AS Viagem_DataHoraSaida,
                IF(CarroTransito.Importado = 1, 'Sim', 'Não') AS Importado,
-               qbx.Func_HoraLocalSecc(Seccionamento.Id, TIMESTAMPADD(MINUTE, IFNULL(ViagemItem.TempoTotal, 0), VB.Base))
-                   AS PrevDataHoraChegada,
+               {prevChegada} AS PrevDataHoraChegada,
                IFNULL(ViagemItem.TempoParada, 0) AS PrevTempoParada,
-               qbx.Func_HoraLocalSecc(Seccionamento.Id,
-                                      TIMESTAMPADD(MINUTE, IFNULL(ViagemItem.TempoTotal, 0) + IFNULL(ViagemItem.TempoParada, 0),
-                                                   VB.Base)) AS PrevDataHoraSaida,
+               {prevSaida} AS PrevDataHoraSaida,
                VB.Base AS Viagem_Base,
                TIMESTAMP(CarroTransito.DataChegada, CarroTransito.HoraChegada) AS DataHoraChegada,
                TIMESTAMP(CarroTransito.DataSaida, CarroTransito.HoraSaida) AS DataHoraSaida,
@@ -660,8 +689,8 @@ std::unique_ptr<TKyZReadOnlyQuery> AbrirConsCarroTransito(SqlConnection& Conexao
                   CarroTransito.PassChegada + CarroTransito.PassEmbarque - CarroTransito.PassSaida,
                   IFNULL(A.Desembarque, 0)) AS QtdPassDesembarque,
                IF(Viagem.Intermediaria <> 0, CarroTransito.PassEmbarque, IFNULL(A.Embarque, 0)) AS QtdPassEmbarque,
-               qbx.Func_ViagemVeiculo_Descricao(1, Viagem.Id, ViagemItem.TempoTotal) AS VeiculoChegada,
-               qbx.Func_ViagemVeiculo_Descricao(0, Viagem.Id, ViagemItem.TempoTotal) AS VeiculoSaida,
+               {veiculoDescricaoChegada} AS VeiculoChegada,
+               {veiculoDescricaoSaida} AS VeiculoSaida,
                {cobradorChegada} AS CobradorChegada,
                {cobradorSaida} AS CobradorSaida,
                {motoristaChegada} AS MotoristaChegada,
@@ -696,15 +725,18 @@ std::unique_ptr<TKyZReadOnlyQuery> AbrirConsCarroTransito(SqlConnection& Conexao
           FROM A
           JOIN CarroTransito ON CarroTransito.Id = A.Id {juncoes}
           JOIN VB ON VB.Viagem_Id = Viagem.Id
+          LEFT JOIN Localidade AS LocalidadeSecc ON LocalidadeSecc.Id = Seccionamento.Localidade_Id
           LEFT JOIN Seccionamento AS LinhaOrigem ON LinhaOrigem.Id = Linha.SeccionamentoOrigem_Id
           LEFT JOIN Seccionamento AS LinhaDestino ON LinhaDestino.Id = Linha.SeccionamentoDestino_Id
           ) AS X
           LEFT JOIN ViagemItem AS ProxItem ON ProxItem.Id = X.ProxItem_Id
           LEFT JOIN ComplementoRota AS ProxComp ON ProxComp.Id = ProxItem.ComplementoRota_Id
           LEFT JOIN Seccionamento AS ProxSecc ON ProxSecc.Id = ProxComp.Seccionamento_Id
+          LEFT JOIN Localidade AS LocalidadeProx ON LocalidadeProx.Id = ProxSecc.Localidade_Id
           LEFT JOIN CarroTransito AS ProxCT ON ProxCT.ViagemItem_Id = ProxItem.Id
          ORDER BY {ordem})");
     const QString funcionario = QStringLiteral("CONCAT(IFNULL(VCF.Codigo, ''), ' - ', IFNULL(VCP.NomeUsual, ''))");
+    const char* const veiculoDescricao = "CONCAT(VV_V.Codigo, ' - ', IFNULL(VV_V.Placa, ''))";
     sql.replace(QStringLiteral("{juncoes}"), juncoes)
         .replace(QStringLiteral("{cobradorChegada}"), SqlCobrador("<", funcionario.toLatin1().constData()))
         .replace(QStringLiteral("{cobradorSaida}"), SqlCobrador("<=", funcionario.toLatin1().constData()))
@@ -712,8 +744,24 @@ std::unique_ptr<TKyZReadOnlyQuery> AbrirConsCarroTransito(SqlConnection& Conexao
         .replace(QStringLiteral("{codCobradorSaida}"), SqlCobrador("<=", "VCF.Codigo"))
         .replace(QStringLiteral("{motoristaChegada}"), SqlMotorista("<", ">="))
         .replace(QStringLiteral("{motoristaSaida}"), SqlMotorista("<=", ">"))
-        .replace(QStringLiteral("{veiculoChegada}"), SqlVeiculoCodigo("<"))
-        .replace(QStringLiteral("{veiculoSaida}"), SqlVeiculoCodigo("<="))
+        .replace(QStringLiteral("{veiculoChegada}"), SqlVeiculo("<", "VV_V.Codigo"))
+        .replace(QStringLiteral("{veiculoSaida}"), SqlVeiculo("<=", "VV_V.Codigo"))
+        .replace(QStringLiteral("{veiculoDescricaoChegada}"), SqlVeiculo("<", veiculoDescricao))
+        .replace(QStringLiteral("{veiculoDescricaoSaida}"), SqlVeiculo("<=", veiculoDescricao))
+        .replace(QStringLiteral("{prevChegada}"),
+                 SqlHoraLocalPadrao(QStringLiteral("LocalidadeSecc"),
+                                    QStringLiteral("TIMESTAMPADD(MINUTE, IFNULL(ViagemItem.TempoTotal, 0), VB.Base)")))
+        .replace(QStringLiteral("{prevSaida}"),
+                 SqlHoraLocalPadrao(QStringLiteral("LocalidadeSecc"),
+                                    QStringLiteral("TIMESTAMPADD(MINUTE, IFNULL(ViagemItem.TempoTotal, 0)"
+                                                   " + IFNULL(ViagemItem.TempoParada, 0), VB.Base)")))
+        .replace(QStringLiteral("{partidaPadrao}"),
+                 SqlHoraPadraoLocal(QStringLiteral("LocalidadeReferencia"),
+                                    QStringLiteral("TIMESTAMP(Viagem.DataSaida, Viagem.HoraSaida)")))
+        .replace(
+            QStringLiteral("{proxPrevChegada}"),
+            SqlHoraLocalPadrao(QStringLiteral("LocalidadeProx"),
+                               QStringLiteral("TIMESTAMPADD(MINUTE, IFNULL(ProxItem.TempoTotal, 0), X.Viagem_Base)")))
         .replace(QStringLiteral("{ordem}"), QLatin1String(ordens[qBound(0, P.Ordem, 2)]));
     SqlBinds binds{{"Receita", P.Receita ? 1 : 0},
                    {"Veiculo", TextoFiltroTransito(P.Veiculo_Codigo)},
