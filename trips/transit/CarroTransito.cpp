@@ -565,7 +565,10 @@ std::unique_ptr<TKyZReadOnlyQuery> AbrirConsCarroTransito(SqlConnection& Conexao
     // The trips' valid tickets are read once per trip, grouped by boarding and alighting stop (the
     // fare net of the discounts summed per ticket, so a fare counts once), and each entry counts
     // its passengers and its trip's revenue from those groups.
+    // Without the setting the server works out the per-entry sums (A) again for each entry it lists,
+    // reading the trip's ticket groups every time; with it A is materialised once.
     QString sql = QStringLiteral(R"(
+        SET STATEMENT optimizer_switch = 'split_materialized=off' FOR
         WITH K AS (
         SELECT CarroTransito.Id, ViagemItem.TempoTotal, Viagem.Id AS Viagem_Id,
                Seccionamento.Codigo AS Seccionamento_Codigo, Linha.Codigo AS Linha_Codigo,
