@@ -55,7 +55,12 @@ QString Onde(const TFiltroEscala& Filtro, SqlBinds& Binds)
     QString w = QStringLiteral(" WHERE ");
     if (!c.Sql.isEmpty())
         w += c.Sql + QStringLiteral(" AND ");
-    return w + QStringLiteral("Func_ViagemOk(Viagem.Id, NULL, NULL, NULL, NULL, FALSE, FALSE, FALSE, FALSE, FALSE)");
+    // A trip whose newest situation is normal (or that has none), written in the statement instead
+    // of a stored function run per trip in each of the trip query's reads of the trips.
+    return w
+           + QStringLiteral("IFNULL((SELECT ViagemSituacao.Situacao FROM ViagemSituacao"
+                            " WHERE ViagemSituacao.Viagem_Id = Viagem.Id"
+                            " ORDER BY ViagemSituacao.Id DESC LIMIT 1), 'Normal') = 'Normal'");
 }
 
 [[noreturn]] void JaCancelado()
@@ -154,7 +159,13 @@ SELECT Base.Viagem_Id, Base.Linha_Codigo, Base.Linha_Tipo, Base.Linha_Empresa,
                Viagem.Tipo AS Viagem_Tipo, Viagem.Intermediaria AS Viagem_Intermediaria,
                Viagem.VizoViagem AS Viagem_VizoViagem, Viagem.VizoEletronico AS Viagem_VizoEletronico,
                TipoVeiculo.Descricao_Reduzida AS TipoVeiculo_Descricao,
-               Func_ViagemKmTotal(Viagem.Id) AS ViagemKmTotal,
+               (SELECT MAX(KmViagem.KmPercurso) - MIN(KmViagem.KmPercurso)
+                  FROM ItinerarioLinhaRota AS KmRota
+                  JOIN ViagemItem AS KmItem ON KmItem.Viagem_Id = Viagem.Id AND KmItem.Ativa = 1
+                  JOIN LinhaKmTempo AS KmViagem ON KmViagem.Sentido = Horario.Sentido
+                   AND KmViagem.ItinerarioLinhaRota_Id = KmRota.Id
+                   AND KmViagem.ComplementoRota_Id = KmItem.ComplementoRota_Id
+                 WHERE KmRota.Linha_Id = Horario.Linha_Id) AS ViagemKmTotal,
                Vendido.Km AS TotalReceitaKM,
                (SELECT COUNT(*) FROM VizoPoltronaItem
                  WHERE VizoPoltronaItem.VizoPoltrona_Id = IFNULL(

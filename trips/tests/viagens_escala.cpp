@@ -194,6 +194,32 @@ TEST_F(EscalaTeste, ConsultaRespeitaOFiltro)
     EXPECT_EQ(ids(uma), QList<int>{outra});
 }
 
+// The trip query (and the print query, through the same condition) lists a trip by its newest
+// situation only: none or normal lists it, a cancelled, blocked or concluded one leaves it out, an
+// older cancellation does not.
+TEST_F(EscalaTeste, ConsultasPelaSituacaoMaisRecente)
+{
+    const struct {
+        QStringList situacoes;
+        bool listada;
+    } casos[] = {{{}, true},
+                 {{QStringLiteral("Normal")}, true},
+                 {{QStringLiteral("Cancelada")}, false},
+                 {{QStringLiteral("Bloqueada")}, false},
+                 {{QString::fromUtf8("Concluída")}, false},
+                 {{QStringLiteral("Cancelada"), QStringLiteral("Normal")}, true},
+                 {{QStringLiteral("Normal"), QStringLiteral("Bloqueada")}, false}};
+    for (const auto& c : casos) {
+        Exec(QStringLiteral("DELETE FROM ViagemSituacao WHERE Viagem_Id = :V"), {{"V", viagem}});
+        for (const QString& situacao : c.situacoes)
+            Exec(QStringLiteral(
+                     "INSERT INTO ViagemSituacao (Viagem_Id, Situacao, DataSituacao) VALUES (:V, :S, CURRENT_DATE)"),
+                 {{"V", viagem}, {"S", situacao}});
+        const QString nome = c.situacoes.join(u',');
+        EXPECT_EQ(AbrirViagens(C(), Hoje())->RecordCount(), c.listada ? 1 : 0) << qPrintable(nome);
+    }
+}
+
 TEST_F(EscalaTeste, ViagemOkPelasSituacoes)
 {
     const auto ok = [this](const char* flags) {
