@@ -48,6 +48,12 @@ void prepararDados()
         QStringLiteral("INSERT INTO Localidade (Id, Nome, UF_Id, FusoHorario) VALUES (1, 'ZZ CIDADE', 1, NULL)"),
         QStringLiteral("INSERT INTO Pessoa (Id, Tipo, Nome, NomeUsual) VALUES (1, 'Juridica', 'ZZ VIACAO', 'VIACAO')"),
         QStringLiteral("INSERT INTO PessoaEmpresa (Pessoa_Id, Codigo) VALUES (1, '01')"),
+        // The logged employee, an active agent: the commit's seat check is a sale of the ticket's
+        // agency by them.
+        QStringLiteral(
+            "INSERT INTO Pessoa (Id, Tipo, Nome, NomeUsual) VALUES (2, 'Fisica', 'ZZ VENDEDOR', 'VENDEDOR')"),
+        QStringLiteral(
+            "INSERT INTO PessoaFuncionario (Pessoa_Id, Codigo, CodigoZVD, Ativo) VALUES (2, '000002', 'Z02', 1)"),
         QStringLiteral("INSERT INTO Seccionamento (Id, Codigo, Nome, Tipo, Localidade_Id) VALUES"
                        " (1, '0001', 'ORIGEM', 'Agência', 1), (2, '0002', 'DESTINO', 'Agência', 1),"
                        " (3, '0003', 'GARAGEM', 'Garagem', 1), (4, '0004', 'MEIO', 'Agência', 1)"),
@@ -294,6 +300,7 @@ int main(int argc, char** argv)
     s.SetAsString(QStringLiteral("Seccionamento_Nome"), QStringLiteral("ORIGEM"));
     s.SetAsString(QStringLiteral("Usuario_Login"), QStringLiteral("ZZ"));
     s.SetAsString(QStringLiteral("Usuario_Nome"), QStringLiteral("ZZ Operador"));
+    s.SetAsString(QStringLiteral("Funcionario_CodigoZVD"), QStringLiteral("Z02"));
     {
         // The measured commit goes through and moves the tickets before anything is timed.
         const auto medida = Transferencia();
