@@ -49,7 +49,7 @@ void prepararDados()
         QStringLiteral("INSERT INTO Pessoa (Id, Tipo, Nome, NomeUsual) VALUES (1, 'Juridica', 'ZZ VIACAO', 'VIACAO')"),
         QStringLiteral("INSERT INTO PessoaEmpresa (Pessoa_Id, Codigo) VALUES (1, '01')"),
         // The logged employee, an active agent: the commit's seat check is a sale of the ticket's
-        // agency by them.
+        // agency (ORIGEM, where every ticket was sold) by them.
         QStringLiteral(
             "INSERT INTO Pessoa (Id, Tipo, Nome, NomeUsual) VALUES (2, 'Fisica', 'ZZ VENDEDOR', 'VENDEDOR')"),
         QStringLiteral(
@@ -88,11 +88,11 @@ void prepararDados()
         // The whole route on seats 01 to 97 of every 08:00 trip.
         QStringLiteral("INSERT INTO RoDaz.MVDQA50 (Codigo, Modelo, Serie, Bilhete, Empresa, CodLin, Linha, Sentido,"
                        " Saida, HorInic, Viagem, HorPart, Poltrona, CodOrig, CodDes, CodEmb, Desemb, TipoBilh, Categ,"
-                       " SitBilh, Tarifa, NomePass)"
+                       " SitBilh, Tarifa, NomePass, CodAgExt)"
                        " SELECT '00001', LPAD('BPE', 10, ' '), '    1', LPAD(d.seq * 1000 + p.seq, 10, '0'), '01',"
                        " '00100', '00100', '1', DATE_ADD(CURRENT_DATE, INTERVAL d.seq DAY), '08:00',"
                        " DATE_ADD(CURRENT_DATE, INTERVAL d.seq DAY), '08:00', LPAD(p.seq, 2, '0'), '0001', '0002',"
-                       " '0001', '0002', '01', 'CV', 'N', 50.00, 'PASSAGEIRO' FROM seq_1_to_%1 d, seq_1_to_%2 p"
+                       " '0001', '0002', '01', 'CV', 'N', 50.00, 'PASSAGEIRO', '0001' FROM seq_1_to_%1 d, seq_1_to_%2 p"
                        " ORDER BY d.seq, p.seq")
             .arg(Dias)
             .arg(PorViagem),
