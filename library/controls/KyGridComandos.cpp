@@ -161,7 +161,7 @@ GridExportSource TKyGridComandos::ExportSource() const
         }
         const TKyGridGrupos::Grupo* g = (*shown)[std::size_t(row)].G;
         if (column == firstColumn)
-            return textCell(QStringLiteral("%1 (%2)").arg(g->Titulo).arg(g->Quantidade));
+            return textCell(groups ? groups->TextoTitulo(*g) : g->Titulo);
         const Field* f = model->fieldAt(column);
         return textCell(f && groups ? groups->TextoSoma(*g, f->FieldName()) : QString());
     };

@@ -90,6 +90,16 @@ QString TKyGridGrupos::TextoSoma(const Grupo& G, const QString& Campo) const
     return f.left(inicio) + FormatCurr(f.mid(inicio), soma == G.Somas.end() ? Currency() : soma->second);
 }
 
+QString TKyGridGrupos::TextoTitulo(const Grupo& G) const
+{
+    if (m_contagem.isEmpty())
+        return QStringLiteral("%1 (%2)").arg(G.Titulo).arg(G.Quantidade);
+    qsizetype inicio = 0;
+    while (inicio < m_contagem.size() && !QStringLiteral("#0").contains(m_contagem[inicio]))
+        ++inicio;
+    return G.Titulo + m_contagem.left(inicio) + FormatCurr(m_contagem.mid(inicio), Currency(G.Quantidade));
+}
+
 void TKyGridGrupos::Calcular(const DataSetModel& Modelo)
 {
     using namespace gridGrupos;
@@ -306,7 +316,7 @@ void TKyAgrupamentoGrade::encher(QTreeWidgetItem* Pai, const TKyGridGrupos::Grup
     const DataSetModel* modelo = m_grade->dataSetModel();
     auto* item = Pai ? new QTreeWidgetItem(Pai) : new QTreeWidgetItem(m_arvore);
     item->setData(0, Qt::UserRole + 1, G.Chave);
-    item->setText(0, QStringLiteral("%1 (%2)").arg(G.Titulo).arg(G.Quantidade));
+    item->setText(0, m_grupos.TextoTitulo(G));
     QFont negrito = item->font(0);
     negrito.setBold(true);
     for (std::size_t i = 0; i < m_arvoreColunas.size(); ++i) {

@@ -56,6 +56,10 @@ public:
     // number kept: "Total pago: #,##0.00").
     void SetSoma(const QString& Campo, const QString& Formato);
     QString TextoSoma(const Grupo& G, const QString& Campo) const;
+    // The group row's count as the screen words it (" Quantidade # "), after its title in place of
+    // "(n)"; and the title with its count.
+    void SetContagem(const QString& Formato) { m_contagem = Formato; }
+    QString TextoTitulo(const Grupo& G) const;
 
     // Works the groups out again from the model's rows (groups by value, rows in their order
     // within a group); the collapsed groups stay collapsed.
@@ -69,6 +73,7 @@ public:
 private:
     QStringList m_niveis;
     std::map<QString, QString> m_somas; // by lower-case field name
+    QString m_contagem;
     std::set<QString> m_recolhidos;
     std::vector<std::unique_ptr<Grupo>> m_grupos;
 };

@@ -3,6 +3,7 @@
 #include "DataModule.h"
 #include "KyDBClient.h"
 #include "KyDBGrid.h"
+#include "KyGridGrupos.h"
 #include "KyGridExport.h"
 #include "KyGridTexts.h"
 #include "KyMessages.h"
@@ -92,6 +93,10 @@ TFConsCupomDesconto::TFConsCupomDesconto(QWidget* AOwner) : TFBaseAssMap(AOwner)
     // clang-format on
     Assistente->button(K::Back)->setText(QStringLiteral("Informações"));
     grdResultado->setReadOnly(true);
+    Grupos = KyAgrupamentoGrade(*grdResultado);
+    Grupos->Grupos().SetContagem(QStringLiteral(" Quantidade # "));
+    Grupos->Grupos().SetSoma(QStringLiteral("Passagem_TotalPago"), QStringLiteral(" Total pago R$ #,##0.00 "));
+    Grupos->Grupos().SetSoma(QStringLiteral("Passagem_Desconto"), QStringLiteral(" Total desconto R$ #,##0.00 "));
     TKywwNavButton* detalhes =
         navResultado->AddButton(QStringLiteral("navDetalhesPassagem"), QStringLiteral("Detalhes da passagem"),
                                 style()->standardIcon(QStyle::SP_FileDialogContentsView));

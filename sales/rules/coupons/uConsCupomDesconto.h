@@ -8,6 +8,7 @@
 #include "KyEventos.h"
 #include "uBaseAssMap.h"
 
+class TKyAgrupamentoGrade;
 class TKyClientDataSet;
 class TKyComboBox;
 class TKyComboEdit;
@@ -48,6 +49,7 @@ public:
     WizardPage* pagResultado = nullptr;
     TKywwDBNavigator* navResultado = nullptr;
     TKyDBGrid* grdResultado = nullptr;
+    TKyAgrupamentoGrade* Grupos = nullptr;
     TKyEdit* edtQuantidade = nullptr;
     TKyEdit* edtTotalPago = nullptr;
     TKyEdit* edtTotalDesconto = nullptr;

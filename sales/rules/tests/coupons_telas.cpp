@@ -4,6 +4,7 @@
 // duplicates and pages by emitter, the generator's cap and checks, and the query's period checks.
 
 #include "KyDBCtrls.h"
+#include "KyGridGrupos.h"
 #include "KyStdCtrls.h"
 #include "KywwDBDateTimePicker.h"
 #include "uCicloRegra.h"
@@ -12,6 +13,7 @@
 #include "uformCancelamentoDlg.h"
 
 #include <QPushButton>
+#include <QTreeWidget>
 #include <QTest>
 
 #include "cupons_apoio.h"
@@ -405,6 +407,20 @@ TEST_F(CuponsTelas, ConsultaChecaPeriodos)
     EXPECT_EQ(form->edtQuantidade->Text(), QStringLiteral("1"));
     EXPECT_EQ(form->edtTotalPago->Text(), QStringLiteral("110,00"));
     EXPECT_EQ(form->edtTotalDesconto->Text(), QStringLiteral("4,00"));
+
+    // Grouped by a column, each group row counts its coupons and sums what they took.
+    form->Grupos->AgruparPor(QStringLiteral("Cupom"));
+    QTreeWidget* arvore = form->Grupos->Arvore();
+    ASSERT_EQ(arvore->topLevelItemCount(), 1);
+    const QTreeWidgetItem* grupo = arvore->topLevelItem(0);
+    EXPECT_TRUE(grupo->text(0).endsWith(QStringLiteral(" Quantidade 1 "))) << grupo->text(0).toStdString();
+    QStringList somas;
+    for (int i = 1; i < arvore->columnCount(); ++i) {
+        if (!grupo->text(i).isEmpty())
+            somas << grupo->text(i);
+    }
+    EXPECT_EQ(somas,
+              (QStringList{QStringLiteral(" Total pago R$ 110,00 "), QStringLiteral(" Total desconto R$ 4,00 ")}));
 }
 
 } // namespace
