@@ -31,3 +31,13 @@ CREATE OR REPLACE FUNCTION qbx.Func_EmpresaBpe(pEmpresa_Codigo VARCHAR(10), pSec
           ORDER BY Regra.Id
           LIMIT 1),
         0);
+
+-- The 44-digit access key text of a key row of the BP-e store (NULL for none).
+CREATE OR REPLACE FUNCTION BPe.ChaveAcessoMontar(pChaveAcesso_Id INT) RETURNS VARCHAR(44)
+    NOT DETERMINISTIC READS SQL DATA
+    RETURN (SELECT Chave FROM BPe.ChaveAcesso WHERE Id = pChaveAcesso_Id);
+
+-- The key row of an access key text in an environment ("PRODUCAO"); NULL when none.
+CREATE OR REPLACE FUNCTION BPe.ChaveAcessoBuscar(pAmbiente VARCHAR(12), pChave VARCHAR(44)) RETURNS INT
+    NOT DETERMINISTIC READS SQL DATA
+    RETURN (SELECT MIN(Id) FROM BPe.ChaveAcesso WHERE Chave = pChave AND Ambiente = pAmbiente);

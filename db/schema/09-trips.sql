@@ -439,6 +439,13 @@ CREATE TABLE IF NOT EXISTS qbx.Embarque (
     Tipo VARCHAR(10) NULL,
     KEY IX_Embarque_Viagem (Viagem_Id, agencia_id)
 ) ENGINE=InnoDB;
+-- The tickets boarded under a boarding control, one row each (written by the boarding application).
+CREATE TABLE IF NOT EXISTS qbx.embarqueitem (
+    id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    embarque_id INT NOT NULL,
+    mvdqa50_id INT NULL,
+    KEY IX_embarqueitem_Embarque (embarque_id)
+) ENGINE=InnoDB;
 CREATE TABLE IF NOT EXISTS qbx.EmbarqueSituacao (
     Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
     Embarque_Id INT NOT NULL,

@@ -1319,3 +1319,34 @@ ALTER TABLE RoDaz.MVDQA50Complemento
     ADD COLUMN IF NOT EXISTS DataHoraGravacao DATETIME NULL,
     ADD COLUMN IF NOT EXISTS DescontoBeneficio DECIMAL(12,4) NULL,
     ADD COLUMN IF NOT EXISTS DescontoValor DECIMAL(12,4) NULL;
+
+-- The BP-e document of a sale item: its access key text, authorisation and protocol.
+ALTER TABLE qbx.VendaItemBPe
+    ADD COLUMN IF NOT EXISTS ChaveAcesso VARCHAR(44) NULL,
+    ADD COLUMN IF NOT EXISTS DataHoraAutorizacao DATETIME NULL,
+    ADD COLUMN IF NOT EXISTS Protocolo BIGINT NULL,
+    ADD KEY IF NOT EXISTS IX_VendaItemBPe_ChaveAcesso (ChaveAcesso);
+
+-- Boarding tickets in stock: who registered an entry, the number ranges of a numbered entry and
+-- one row per ticket (a ticket is in stock once; its number, when it is one, kept for ranges).
+ALTER TABLE qbx.TicketEmbarque ADD COLUMN IF NOT EXISTS Usuario_Id INT NULL;
+
+CREATE TABLE IF NOT EXISTS qbx.TicketEmbarqueItem (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    TicketEmbarque_Id INT NOT NULL,
+    NumeroInicial INT NOT NULL,
+    NumeroFinal INT NOT NULL,
+    ValorUnitario DECIMAL(14,4) NOT NULL DEFAULT 0,
+    KEY IX_TicketEmbarqueItem_Entrada (TicketEmbarque_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.TicketEmbarqueEstoque (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    TicketEmbarque_Id INT NOT NULL,
+    Ticket VARCHAR(45) NOT NULL,
+    TicketNumero BIGINT AS (IF(Ticket REGEXP '^[0-9]{1,18}$', CAST(Ticket AS UNSIGNED), NULL)) STORED,
+    Passagem_Id INT NULL,
+    UNIQUE KEY UK_TicketEmbarqueEstoque_Ticket (Ticket),
+    KEY IX_TicketEmbarqueEstoque_Numero (TicketNumero),
+    KEY IX_TicketEmbarqueEstoque_Entrada (TicketEmbarque_Id)
+) ENGINE=InnoDB;

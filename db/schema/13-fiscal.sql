@@ -405,3 +405,89 @@ CREATE TABLE IF NOT EXISTS qbx.ConfigEmitirBPeFrequencia (
     KEY IX_ConfigEmitirBPeFrequencia_Config (ConfigEmitirBPe_Id),
     KEY IX_ConfigEmitirBPeFrequencia_Frequencia (Frequencia_Id)
 ) ENGINE=InnoDB;
+
+-- The BP-e document store the outside emission service writes: the access keys (their parts and,
+-- composed from them, the 44-digit key text), the messages exchanged with the tax authority (the
+-- document or event sent and the reply), the documents with their situation and dates, the
+-- events and the IBGE codes of the states. This system only reads it.
+CREATE TABLE IF NOT EXISTS BPe.ChaveAcesso (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Ambiente VARCHAR(12) NOT NULL DEFAULT 'PRODUCAO',
+    IBGEUF VARCHAR(2) NOT NULL,
+    AnoMes VARCHAR(4) NOT NULL,
+    CNPJ VARCHAR(14) NOT NULL,
+    Modelo VARCHAR(2) NOT NULL DEFAULT '63',
+    Serie INT NOT NULL,
+    Numero INT NOT NULL,
+    TipoEmissao VARCHAR(1) NOT NULL DEFAULT '1',
+    CodigoNumerico INT NOT NULL,
+    DigitoVerificador VARCHAR(1) NOT NULL,
+    Chave VARCHAR(44) AS (CONCAT(LPAD(IBGEUF, 2, '0'), AnoMes, LPAD(CNPJ, 14, '0'), Modelo, LPAD(Serie, 3, '0'),
+                                 LPAD(Numero, 9, '0'), TipoEmissao, LPAD(CodigoNumerico, 8, '0'),
+                                 DigitoVerificador)) STORED,
+    KEY IX_ChaveAcesso_Chave (Chave, Ambiente)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS BPe.Transacao (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    ChaveAcesso_Id INT NOT NULL,
+    Tipo VARCHAR(30) NOT NULL,
+    Sucesso INT NOT NULL DEFAULT 0,
+    CodigoStatus INT NULL,
+    DataHoraRegistro DATETIME NOT NULL,
+    Mensagem MEDIUMTEXT NULL,
+    RetornoWebservice MEDIUMTEXT NULL,
+    KEY IX_Transacao_Chave (ChaveAcesso_Id, Tipo, Sucesso),
+    KEY IX_Transacao_DataHoraRegistro (DataHoraRegistro)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS BPe.BPe (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    ChaveAcesso_Id INT NOT NULL,
+    Transacao_Id INT NULL,
+    Situacao VARCHAR(20) NOT NULL,
+    DataHoraEmissao DATETIME NULL,
+    DataHoraEmbarque DATETIME NULL,
+    BPESubstituido_Id INT NULL,
+    TipoSubstituicao VARCHAR(20) NULL,
+    KEY IX_BPe_Chave (ChaveAcesso_Id),
+    KEY IX_BPe_DataHoraEmissao (DataHoraEmissao),
+    KEY IX_BPe_DataHoraEmbarque (DataHoraEmbarque)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS BPe.Evento (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    ChaveAcesso_Id INT NOT NULL,
+    Transacao_Id INT NULL,
+    TipoEvento VARCHAR(30) NOT NULL,
+    DataHoraRegistro DATETIME NOT NULL,
+    KEY IX_Evento_Tipo (TipoEvento, DataHoraRegistro),
+    KEY IX_Evento_Chave (ChaveAcesso_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS BPe.UF (
+    CodigoIBGE VARCHAR(2) NOT NULL PRIMARY KEY,
+    Sigla VARCHAR(2) NOT NULL
+) ENGINE=InnoDB;
+
+-- The on-board sales application's imports, sales and tickets (each ticket the legacy ticket it
+-- was recorded as), written by that application.
+CREATE TABLE IF NOT EXISTS Embarcado.Importacao (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    DataHora DATETIME NOT NULL
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS Embarcado.Venda (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Importacao_Id INT NOT NULL,
+    DataHora DATETIME NULL,
+    KEY IX_EmbarcadoVenda_Importacao (Importacao_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS Embarcado.Passagem (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Venda_Id INT NOT NULL,
+    MVDQA50_Id INT NULL,
+    KEY IX_EmbarcadoPassagem_Venda (Venda_Id),
+    KEY IX_EmbarcadoPassagem_MVDQA50 (MVDQA50_Id)
+) ENGINE=InnoDB;

@@ -1,0 +1,246 @@
+// The BP-e statement over a fixture month of the store: the five emission-date queries and the
+// boarding-date one in both views as a golden table, the checks, and the gap check.
+
+#include "DemonstrativoBPe.h"
+#include "KyDBClient.h"
+#include "KyGolden.h"
+#include "KyTestBPe.h"
+#include "fiscal_apoio.h"
+
+#include <QDateTime>
+
+namespace fiscal {
+namespace {
+
+QDateTime dh(const char* texto)
+{
+    return QDateTime::fromString(QLatin1String(texto), QStringLiteral("yyyy-MM-dd HH:mm"));
+}
+
+class DemonstrativoBPeTeste : public FiscalTeste {
+protected:
+    void SetUp() override
+    {
+        FiscalTeste::SetUp();
+        KyBPeGravarUFs(C());
+    }
+
+    // A legacy BP-e ticket from one section to another with its sale item (id = ticket id).
+    static void Passagem(int id, const char* serie, const char* origem, const char* destino, const char* tipo = "01",
+                         const char* autorizacao = "2026-11-03 10:00:00")
+    {
+        Exec(QStringLiteral("INSERT INTO RoDaz.MVDQA50 (Id, Codigo, Empresa, Modelo, Serie, Bilhete, CodAgExt, CodOrig,"
+                            " CodDes, Venda, TipoBilh, SitBilh) VALUES (:Id, '00001', '00001', '       BPE',"
+                            " LPAD(:Serie, 5, ' '), LPAD(:Id, 10, '0'), '0001', :Origem, :Destino, '2026-11-03', :Tipo,"
+                            " 'N')"),
+             {{"Id", id},
+              {"Serie", QString::fromLatin1(serie)},
+              {"Origem", QString::fromLatin1(origem)},
+              {"Destino", QString::fromLatin1(destino)},
+              {"Tipo", QString::fromLatin1(tipo)}});
+        Exec(QStringLiteral("INSERT INTO qbx.VendaItemBPe (Id, Venda_Id, MVDQA50_Id, DataHoraAutorizacao, Protocolo)"
+                            " VALUES (:Id, 1, :Id, :Autorizacao, 150260000000001)"),
+             {{"Id", id}, {"Autorizacao", QString::fromLatin1(autorizacao)}});
+    }
+
+    static KyBPeGravado Documento(int numero, int serie, const char* situacao, const char* emissao,
+                                  const char* embarque, int item, KyBPeDocumentoTeste d = {})
+    {
+        d.Numero = numero;
+        d.Serie = serie;
+        d.Situacao = QLatin1String(situacao);
+        d.Emissao = dh(emissao);
+        d.Embarque = dh(embarque);
+        d.CodigoNumerico = item;
+        return KyBPeGravarDocumento(C(), d);
+    }
+
+    // The fixture month (November 2026) and its neighbours.
+    void Mes()
+    {
+        Passagem(1, "001", "0001", "0003"); // PR to SC
+        Passagem(2, "001", "0001", "0002"); // PR to PR, CST 20
+        Passagem(3, "001", "0001", "0002");
+        Passagem(4, "001", "0001", "0002");
+        Passagem(5, "001", "0001", "0002");
+        Passagem(6, "001", "0001", "0002");
+        Passagem(7, "001", "0001", "0003");
+        Passagem(8, "001", "0001", "0002");
+        Passagem(9, "001", "0001", "0002");
+        Passagem(10, "001", "0001", "0002", "02");
+        Passagem(11, "002", "0001", "0002");
+        Passagem(12, "002", "0001", "0002");
+        Documento(1, 1, "AUTORIZADO", "2026-11-03 10:00", "2026-11-04 08:00", 1);
+        KyBPeDocumentoTeste cst20;
+        cst20.Tarifa = 10000;
+        cst20.Pedagio = 500;
+        cst20.Desconto = 1000;
+        cst20.CST = QStringLiteral("20");
+        cst20.BaseCalculo = 6000;
+        cst20.TipoDesconto = QStringLiteral("01");
+        cst20.DescricaoDesconto = QStringLiteral("Tarifa promocional");
+        Documento(2, 1, "AUTORIZADO", "2026-11-03 11:00", "2026-11-05 08:00", 2, cst20);
+        Documento(5, 1, "NAO_EMBARQUE", "2026-11-04 09:00", "2026-11-04 20:00", 3);
+        const KyBPeGravado d = Documento(6, 1, "SUBSTITUIDO", "2026-11-05 09:00", "2026-11-06 08:00", 4);
+        KyBPeDocumentoTeste sub;
+        sub.Substituido_Id = d.BPe_Id;
+        sub.TipoSubstituicao = QStringLiteral("REMARCACAO");
+        sub.ChaveSubstituida = d.Chave;
+        Documento(7, 1, "AUTORIZADO", "2026-11-06 09:00", "2026-11-07 08:00", 5, sub);
+        // Replaced in November, emitted in October: the replaced one comes in as "Fora do mês".
+        KyBPeDocumentoTeste outubro;
+        outubro.Tarifa = 4000;
+        const KyBPeGravado f = Documento(3, 1, "SUBSTITUIDO", "2026-10-20 09:00", "2026-10-25 08:00", 6, outubro);
+        KyBPeDocumentoTeste sub2;
+        sub2.Substituido_Id = f.BPe_Id;
+        sub2.TipoSubstituicao = QStringLiteral("REMARCACAO");
+        sub2.ChaveSubstituida = f.Chave;
+        Documento(8, 1, "AUTORIZADO", "2026-11-10 09:00", "2026-11-11 08:00", 7, sub2);
+        // Cancelled in its month, with a rejected emission retry the value must not double for.
+        KyBPeDocumentoTeste recusa;
+        recusa.EmissoesRecusadas = 1;
+        const KyBPeGravado h = Documento(9, 1, "CANCELADO", "2026-11-12 09:00", "2026-11-20 08:00", 8, recusa);
+        KyBPeGravarEvento(C(), h.ChaveAcesso_Id, QStringLiteral("EVENTO_CANCELAMENTO"), 1, 135, dh("2026-11-13 10:00"),
+                          QStringLiteral("CANCELAMENTO"));
+        // Cancelled in November, emitted in October; and one of November a year before.
+        const KyBPeGravado i = Documento(10, 1, "CANCELADO", "2026-10-28 09:00", "2026-12-01 08:00", 9);
+        KyBPeGravarEvento(C(), i.ChaveAcesso_Id, QStringLiteral("EVENTO_CANCELAMENTO"), 1, 135, dh("2026-11-02 10:00"),
+                          QStringLiteral("CANCELAMENTO"));
+        const KyBPeGravado j = Documento(11, 1, "CANCELADO", "2025-11-15 09:00", "2025-11-30 08:00", 10);
+        KyBPeGravarEvento(C(), j.ChaveAcesso_Id, QStringLiteral("EVENTO_CANCELAMENTO"), 1, 135, dh("2026-11-14 10:00"),
+                          QStringLiteral("CANCELAMENTO"));
+        // The second series interleaves with the first.
+        Documento(1, 2, "AUTORIZADO", "2026-11-04 10:00", "2026-11-05 10:00", 11);
+        Documento(4, 2, "AUTORIZADO", "2026-11-07 10:00", "2026-11-08 10:00", 12);
+        Passagem(13, "001", "0001", "0002");
+        Documento(14, 1, "AUTORIZADO", "2026-11-20 10:00", "2026-11-21 10:00", 13);
+    }
+
+    static TParametrosDemoBPe Novembro(TPeriodoBPe periodo = TPeriodoBPe::Emissao, bool sintetico = false)
+    {
+        return {.Periodo = periodo,
+                .Sintetico = sintetico,
+                .DataInicial = TDateTime::fromDate(2026, 11, 1),
+                .DataFinal = TDateTime::fromDate(2026, 11, 30)};
+    }
+
+    // The view's columns of every row, tab-separated, under a heading.
+    static QByteArray Tabela(const char* titulo, const TParametrosDemoBPe& p)
+    {
+        auto r = CarregarDemoBPe(C(), p);
+        QStringList campos = DemoBPeCamposVisiveis(p.Sintetico);
+        campos << QStringLiteral("CFOP") << QStringLiteral("BPe_ChaveAcesso");
+        QString t = QString::fromUtf8(titulo) + QLatin1Char('\n') + campos.join(QLatin1Char('\t')) + QLatin1Char('\n');
+        for (r->First(); !r->Eof(); r->Next()) {
+            QStringList l;
+            for (const QString& c : campos)
+                l << r->FieldByName(c).DisplayText();
+            t += l.join(QLatin1Char('\t')) + QLatin1Char('\n');
+        }
+        return t.toUtf8() + '\n';
+    }
+};
+
+TEST_F(DemonstrativoBPeTeste, MesNasDuasVisoesEPeriodos)
+{
+    Mes();
+    QByteArray saida = Tabela("Emissão, analítico", Novembro());
+    saida += Tabela("Emissão, sintético", Novembro(TPeriodoBPe::Emissao, true));
+    saida += Tabela("Embarque, analítico", Novembro(TPeriodoBPe::Embarque));
+    saida += Tabela("Embarque, sintético", Novembro(TPeriodoBPe::Embarque, true));
+    TParametrosDemoBPe filtro = Novembro();
+    filtro.CST = QStringLiteral("20");
+    saida += Tabela("CST 20", filtro);
+    filtro = Novembro();
+    filtro.TiposBilhete = {QStringLiteral("02")};
+    saida += Tabela("Tipo de bilhete 02", filtro);
+    ExpectGolden(saida, QStringLiteral("fiscal/tests/golden/demonstrativo_bpe.txt"));
+}
+
+TEST_F(DemonstrativoBPeTeste, FiltrosDeEmissorEChave)
+{
+    Mes();
+    struct Caso {
+        const char* nome;
+        TParametrosDemoBPe p;
+        int linhas;
+    };
+    TParametrosDemoBPe cnpj = Novembro();
+    cnpj.CNPJ = QStringLiteral("11222333000181");
+    TParametrosDemoBPe outro = Novembro();
+    outro.CNPJ = QStringLiteral("45997418000153");
+    TParametrosDemoBPe uf = Novembro();
+    uf.UFSigla = QStringLiteral("PR");
+    TParametrosDemoBPe agencia = Novembro();
+    agencia.Agencia_Codigo = QStringLiteral("0002");
+    TParametrosDemoBPe divergencia = Novembro();
+    divergencia.Divergencias = true;
+    const int todas = CarregarDemoBPe(C(), Novembro())->RecordCount();
+    const Caso casos[] = {
+        {"CNPJ do emissor", cnpj, todas}, {"outro CNPJ", outro, 0},          {"UF de outro emissor", uf, 0},
+        {"outra agência", agencia, 0},    {"divergências", divergencia, 11},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(CarregarDemoBPe(C(), c.p)->RecordCount(), c.linhas) << c.nome;
+
+    // A key alone finds its document without dates.
+    const QString chave =
+        KyScalar(C(), QStringLiteral("SELECT BPe.ChaveAcessoMontar(MIN(Id)) FROM BPe.ChaveAcesso")).toString();
+    EXPECT_EQ(KyScalar(C(), QStringLiteral("SELECT BPe.ChaveAcessoBuscar('PRODUCAO', :C)"), {{"C", chave}}).toInt(),
+              KyScalar(C(), QStringLiteral("SELECT MIN(Id) FROM BPe.ChaveAcesso")).toInt());
+    TParametrosDemoBPe porChave{.ChaveAcesso = chave};
+    EXPECT_FALSE(ConferirDemoBPe(porChave));
+    auto r = CarregarDemoBPe(C(), porChave);
+    ASSERT_EQ(r->RecordCount(), 1);
+    EXPECT_EQ(r->FieldByName(QStringLiteral("BPe_ChaveAcesso")).AsString(), chave);
+}
+
+TEST_F(DemonstrativoBPeTeste, Conferencias)
+{
+    struct Caso {
+        TParametrosDemoBPe p;
+        const char* campo;
+        const char* mensagem;
+    };
+    const TDateTime d1 = TDateTime::fromDate(2026, 11, 1), d2 = TDateTime::fromDate(2026, 11, 30);
+    const Caso casos[] = {
+        {{.DataFinal = d2}, "DataInicial", "O campo 'Data inicial' não pode ficar em branco."},
+        {{.DataInicial = d1}, "DataFinal", "O campo 'Data final' não pode ficar em branco."},
+        {{.DataInicial = d2, .DataFinal = d1}, "DataInicial", "Período inválido."},
+        {{.DataInicial = d1, .DataFinal = d2, .CNPJ = QStringLiteral("11222333000180")},
+         "CNPJ",
+         "Número de CNPJ inválido: 11222333000180"},
+    };
+    for (const Caso& c : casos) {
+        const auto f = ConferirDemoBPe(c.p);
+        ASSERT_TRUE(f) << c.mensagem;
+        EXPECT_EQ(f->Campo, QLatin1String(c.campo));
+        EXPECT_EQ(f->Mensagem, QString::fromUtf8(c.mensagem));
+    }
+    EXPECT_FALSE(ConferirDemoBPe({.DataInicial = d1, .DataFinal = d2, .CNPJ = QStringLiteral("11222333000181")}));
+}
+
+TEST_F(DemonstrativoBPeTeste, NumerosNaoUtilizados)
+{
+    Mes();
+    auto r = CarregarDemoBPe(C(), Novembro());
+    // Series 001 holds 1, 2, 3 (replaced, of October), 5 to 9 and 14; 10 and 11, cancelled out of
+    // their month, are passed over. Series 002 (1 and 4) interleaves with it, so each change of
+    // series starts over: the 4 missing from series 001 is not seen, the 10 to 13 are.
+    EXPECT_EQ(ConsultarNumerosDemoBPe(*r, Novembro()), QStringLiteral("Números não utilizados: 10 até 13 série 001\r"));
+    r->First();
+    EXPECT_EQ(r->FieldByName(QStringLiteral("BPe_Numero")).AsString(), QStringLiteral("0000000001"));
+
+    KyTestDb::instance().reset();
+    FiscalTeste::SetUp();
+    KyBPeGravarUFs(C());
+    Passagem(1, "001", "0001", "0002");
+    Passagem(2, "001", "0001", "0002");
+    Documento(1, 1, "AUTORIZADO", "2026-11-03 10:00", "2026-11-04 08:00", 1);
+    Documento(2, 1, "AUTORIZADO", "2026-11-03 11:00", "2026-11-04 08:00", 2);
+    auto seguidos = CarregarDemoBPe(C(), Novembro());
+    EXPECT_EQ(ConsultarNumerosDemoBPe(*seguidos, Novembro()), QStringLiteral("Todos os números foram utilizados."));
+}
+
+} // namespace
+} // namespace fiscal
