@@ -7,6 +7,7 @@
 #include "uCadTabelasFiscais.h"
 #include "uConfigEmissaoBPe.h"
 #include "uConfigEmitirBPe.h"
+#include "uRelDemoBPe.h"
 #include "uformCadEmpresaNFSe.h"
 
 void RegistrarFiscal()
@@ -21,5 +22,6 @@ void RegistrarFiscal()
     RegistrarAbridor(QStringLiteral("ExibirConfigEmitirBPe"), [] { ExibirConfigEmitirBPe(); });
     RegistrarAbridor(QStringLiteral("ExibirCadSerieEmbarcado"), [] { ExibirCadSerieEmbarcado(); });
     RegistrarAbridor(QStringLiteral("ExibirFormCadEmpresaNFSe"), [] { ExibirFormCadEmpresaNFSe(); });
+    RegistrarAbridor(QStringLiteral("ExibirRelDemoBPe"), [] { ExibirRelDemoBPe(); });
     RegistrarAtendimentoAlpContingencia();
 }

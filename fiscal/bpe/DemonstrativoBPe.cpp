@@ -440,6 +440,39 @@ void derivar(TLinhaDemoBPe& l, bool PorEmissao)
 
 } // namespace demoBPe
 
+const std::vector<const char*>& ItensUFBPe()
+{
+    static const std::vector<const char*> itens{"",
+                                                "AC - ACRE",
+                                                "AL - ALAGOAS",
+                                                "AM - AMAZONAS",
+                                                "AP - AMAPÁ",
+                                                "BA - BAHIA",
+                                                "CE - CEARÁ",
+                                                "DF - DISTRITO FEDERAL",
+                                                "ES - ESPÍRITO SANTO",
+                                                "GO - GOIÁS",
+                                                "MA - MARANHÃO",
+                                                "MG - MINAS GERAIS",
+                                                "MS - MATO GROSSO DO SUL",
+                                                "MT - MATO GROSSO",
+                                                "PA - PARÁ",
+                                                "PB - PARAÍBA",
+                                                "PE - PERNAMBUCO",
+                                                "PI - PIAUÍ",
+                                                "PR - PARANÁ",
+                                                "RJ - RIO DE JANEIRO",
+                                                "RN - RIO GRANDE DO NORTE",
+                                                "RO - RONDÔNIA",
+                                                "RR - RORAIMA",
+                                                "RS - RIO GRANDE DO SUL",
+                                                "SC - SANTA CATARINA",
+                                                "SE - SERGIPE",
+                                                "SP - SÃO PAULO",
+                                                "TO - TOCANTINS"};
+    return itens;
+}
+
 std::optional<TFalhaDemoBPe> ConferirDemoBPe(const TParametrosDemoBPe& P)
 {
     if (!P.ChaveAcesso.trimmed().isEmpty())

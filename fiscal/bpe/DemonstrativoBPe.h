@@ -13,11 +13,16 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class SqlConnection;
 class TKyClientDataSet;
 
 enum class TPeriodoBPe { Emissao, Embarque };
+
+// The "UF" list of the BP-e screens: an empty entry, then the 27 states as "AC - ACRE" ...
+// "TO - TOCANTINS" by code; the first two characters of an entry are the state's code.
+const std::vector<const char*>& ItensUFBPe();
 
 // Empty texts and invalid dates add no condition.
 struct TParametrosDemoBPe {

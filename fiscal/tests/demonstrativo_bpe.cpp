@@ -244,3 +244,60 @@ TEST_F(DemonstrativoBPeTeste, NumerosNaoUtilizados)
 
 } // namespace
 } // namespace fiscal
+
+#include "KyDBGridFooter.h"
+#include "KyExtCtrls.h"
+#include "KyStdCtrls.h"
+#include "KywwDBDateTimePicker.h"
+#include "KywwDBNavigator.h"
+#include "uRelDemoBPe.h"
+
+namespace fiscal {
+namespace {
+
+TEST_F(DemonstrativoBPeTeste, TelaAnaliticaComNumerosEConferencias)
+{
+    Mes();
+    TFRelDemoBPe* form = ExibirRelDemoBPe();
+    form->edtDataInicial->setDate(TDateTime::fromDate(2026, 11, 1));
+    form->edtDataFinal->setDate(TDateTime::fromDate(2026, 11, 30));
+    // A CNPJ typed with punctuation is checked as it is left, and an invalid one refused.
+    form->edtCNPJ->setText(QStringLiteral("11.222.333/0001-80"));
+    EXPECT_EQ(Erro([form] { form->VerificarCNPJ(); }), QStringLiteral("Número de CNPJ inválido: 11222333000180"));
+    form->edtCNPJ->setText(QStringLiteral("11222333000181"));
+    form->VerificarCNPJ();
+    EXPECT_EQ(form->edtCNPJ->Text(), QStringLiteral("11.222.333/0001-81"));
+
+    form->Assistente->setActivePage(form->pagTipoBilhete);
+    form->Assistente->setActivePage(form->pagResultado);
+    ASSERT_EQ(form->Assistente->activePage(), form->pagResultado);
+    EXPECT_EQ(form->Resultado()->RecordCount(), 13);
+    EXPECT_EQ(form->grdResultadoRodape->Text(QStringLiteral("BPe_Numero")), QStringLiteral("Qtd 13"));
+    EXPECT_TRUE(form->navResultadoConsultarNumeros->isEnabled());
+    kyforms::Mensagens caixas;
+    form->navResultadoConsultarNumeros->Click();
+    EXPECT_EQ(caixas.textos, QStringList{QStringLiteral("Números não utilizados: 10 até 13 série 001\r")});
+
+    // A typed ticket type outside the table is refused; a period of nothing stays on its page.
+    form->Assistente->setActivePage(form->pagTipoBilhete);
+    form->cdsTipoBilhete->Append();
+    EXPECT_EQ(
+        Erro([form] { form->cdsTipoBilhete->FieldByName(QStringLiteral("Codigo")).setText(QStringLiteral("7")); }),
+        QStringLiteral("Tipo de bilhete não cadastrado ou indisponivel: 07"));
+    form->cdsTipoBilhete->Cancel();
+    form->Assistente->setActivePage(form->pagMestre);
+    form->edtDataInicial->setDate(TDateTime::fromDate(2026, 1, 1));
+    form->edtDataFinal->setDate(TDateTime::fromDate(2026, 1, 31));
+    EXPECT_EQ(Erro([form] { form->Assistente->setActivePage(form->pagResultado); }),
+              QStringLiteral("Nenhum registro disponível para esta operação."));
+    EXPECT_EQ(form->Assistente->activePage(), form->pagMestre);
+    form->rgpTipoVisualizacao->setItemIndex(0);
+    form->edtDataInicial->setDate(TDateTime::fromDate(2026, 11, 1));
+    form->edtDataFinal->setDate(TDateTime::fromDate(2026, 11, 30));
+    form->Assistente->setActivePage(form->pagResultado);
+    EXPECT_EQ(form->Resultado()->RecordCount(), 6);
+    EXPECT_FALSE(form->navResultadoConsultarNumeros->isEnabled());
+}
+
+} // namespace
+} // namespace fiscal
