@@ -2,6 +2,7 @@
 
 #include "uAbridores.h"
 #include "uAtendimentoAlpBPeContingencia.h"
+#include "uBPeGerarXML.h"
 #include "uCadEmpresaBPe.h"
 #include "uCadSerieEmbarcado.h"
 #include "uCadTabelasFiscais.h"
@@ -23,5 +24,6 @@ void RegistrarFiscal()
     RegistrarAbridor(QStringLiteral("ExibirCadSerieEmbarcado"), [] { ExibirCadSerieEmbarcado(); });
     RegistrarAbridor(QStringLiteral("ExibirFormCadEmpresaNFSe"), [] { ExibirFormCadEmpresaNFSe(); });
     RegistrarAbridor(QStringLiteral("ExibirRelDemoBPe"), [] { ExibirRelDemoBPe(); });
+    RegistrarAbridor(QStringLiteral("ExibirBPeGerarXML"), [] { ExibirBPeGerarXML(); });
     RegistrarAtendimentoAlpContingencia();
 }

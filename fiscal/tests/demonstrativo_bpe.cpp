@@ -301,3 +301,138 @@ TEST_F(DemonstrativoBPeTeste, TelaAnaliticaComNumerosEConferencias)
 
 } // namespace
 } // namespace fiscal
+
+#include "Exception.h"
+#include "ExportacaoXmlBPe.h"
+
+#include <QDirIterator>
+#include <QTemporaryDir>
+
+namespace fiscal {
+namespace {
+
+// Every folder and file under the root, sorted, each file followed by its bytes.
+QByteArray Arvore(const QString& Raiz)
+{
+    QStringList caminhos;
+    QDirIterator it(Raiz, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        caminhos << it.next().mid(Raiz.size() + 1);
+    caminhos.sort();
+    QByteArray saida;
+    for (const QString& c : caminhos) {
+        QFile f(Raiz + QLatin1Char('/') + c);
+        saida += c.toUtf8() + '\n';
+        if (QFileInfo(f).isFile() && f.open(QIODevice::ReadOnly))
+            saida += f.readAll() + "\n\n";
+    }
+    return saida;
+}
+
+class ExportacaoXmlBPeTeste : public DemonstrativoBPeTeste {
+protected:
+    static TParametrosXmlBPe Parametros(const QString& pasta, TPeriodoBPe periodo = TPeriodoBPe::Emissao)
+    {
+        return {.Periodo = periodo,
+                .DataInicial = TDateTime::fromDate(2026, 11, 1),
+                .DataFinal = TDateTime::fromDate(2026, 11, 30),
+                .CNPJ = QStringLiteral("11222333000181"),
+                .UFSigla = QStringLiteral("MS"),
+                .Pasta = pasta};
+    }
+};
+
+TEST_F(ExportacaoXmlBPeTeste, ArvorePorEmissaoEPorEmbarque)
+{
+    Mes();
+    QTemporaryDir pasta;
+    const TResultadoXmlBPe r = ExportarXmlBPe(C(), Parametros(pasta.path()));
+    EXPECT_TRUE(r.Ignorados.isEmpty());
+    QByteArray saida = "Emissão\n" + Arvore(pasta.path());
+    // Written twice into the same folder: the same tree.
+    ExportarXmlBPe(C(), Parametros(pasta.path()));
+    EXPECT_EQ("Emissão\n" + Arvore(pasta.path()), saida);
+    QTemporaryDir embarque;
+    ExportarXmlBPe(C(), Parametros(embarque.path(), TPeriodoBPe::Embarque));
+    saida += "Embarque\n" + Arvore(embarque.path());
+    ExpectGolden(saida, QStringLiteral("fiscal/tests/golden/xml_bpe.txt"));
+
+    // The signed text is written as stored, accents and all.
+    const QString chave =
+        KyScalar(C(), QStringLiteral("SELECT Chave FROM BPe.ChaveAcesso WHERE Numero = 1 AND Serie = 1")).toString();
+    QFile f(pasta.path() + QStringLiteral("/11222333000181/50/AUTORIZADO/") + chave + QStringLiteral(".xml"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_EQ(bytes, KyScalar(C(),
+                              QStringLiteral("SELECT CAST(Mensagem AS BINARY) FROM BPe.Transacao WHERE Tipo = 'BPE'"
+                                             " AND ChaveAcesso_Id = (SELECT Id FROM BPe.ChaveAcesso WHERE Chave = :C)"),
+                              {{"C", chave}})
+                         .toBytes());
+    EXPECT_TRUE(bytes.contains("VIAÇÃO PANTANAL"));
+    EXPECT_FALSE(bytes.contains('\r'));
+}
+
+TEST_F(ExportacaoXmlBPeTeste, NomesDoArmazemSoComoDigitos)
+{
+    KyBPeDocumentoTeste semZero;
+    semZero.CNPJ = QStringLiteral("1222333000128");
+    semZero.Emissao = dh("2026-11-03 10:00");
+    semZero.Embarque = dh("2026-11-04 10:00");
+    KyBPeGravarDocumento(C(), semZero);
+    KyBPeDocumentoTeste letra = semZero;
+    letra.Numero = 2;
+    letra.DigitoVerificador = QStringLiteral("X");
+    KyBPeGravarDocumento(C(), letra);
+    QTemporaryDir pasta;
+    TParametrosXmlBPe p = Parametros(pasta.path());
+    p.CNPJ = QStringLiteral("01222333000128");
+    const TResultadoXmlBPe r = ExportarXmlBPe(C(), p);
+    // No cancellation in the period: the emission step alone runs.
+    EXPECT_EQ(r.Arquivos, 1);
+    ASSERT_EQ(r.Ignorados.size(), 1);
+    EXPECT_TRUE(r.Ignorados.first().endsWith(QStringLiteral("X")));
+    EXPECT_EQ(QDir(pasta.path() + QStringLiteral("/1222333000128/50/AUTORIZADO")).entryList(QDir::Files).size(), 1);
+
+    // Nothing in either step, a cancel, and the checks.
+    p.DataInicial = p.DataFinal = TDateTime::fromDate(2026, 12, 1);
+    EXPECT_EQ(Erro([&] { ExportarXmlBPe(C(), p); }), QStringLiteral("Nenhum registro disponível para esta operação."));
+    p.DataInicial = TDateTime::fromDate(2026, 11, 1);
+    EXPECT_THROW(ExportarXmlBPe(C(), p, [](const QString&, int, int) { return false; }), EAbort);
+    p.DataInicial = TDateTime::fromDate(2026, 12, 2);
+    EXPECT_EQ(ConferirXmlBPe(p)->Mensagem, QStringLiteral("Período inválido."));
+    p.DataInicial = TDateTime::fromDate(2026, 11, 1);
+    p.UFSigla.clear();
+    EXPECT_EQ(ConferirXmlBPe(p)->Mensagem, QStringLiteral("O campo 'UF' não pode ficar em branco."));
+    p.CNPJ = QStringLiteral("01222333000129");
+    EXPECT_EQ(ConferirXmlBPe(p)->Campo, QStringLiteral("CNPJ"));
+}
+
+} // namespace
+} // namespace fiscal
+
+#include "uBPeGerarXML.h"
+
+namespace fiscal {
+namespace {
+
+TEST_F(ExportacaoXmlBPeTeste, TelaGerarXmlConfereAntesDaPasta)
+{
+    TFBPeGerarXML* form = ExibirBPeGerarXML();
+    // By emission date the state is Mato Grosso do Sul and cannot change; by boarding date it is chosen.
+    EXPECT_EQ(form->cbxUF->Text(), QStringLiteral("MS - MATO GROSSO DO SUL"));
+    EXPECT_FALSE(form->cbxUF->isEnabled());
+    form->rgpTipoPeriodo->setItemIndex(1);
+    form->TipoPeriodoChange();
+    EXPECT_EQ(form->cbxUF->Text(), QString());
+    EXPECT_TRUE(form->cbxUF->isEnabled());
+    EXPECT_EQ(Erro([form] { form->Gerar(); }), QStringLiteral("O campo 'CNPJ' não pode ficar em branco."));
+    form->edtCNPJ->setText(QStringLiteral("11222333000181"));
+    form->VerificarCNPJ();
+    EXPECT_EQ(Erro([form] { form->Gerar(); }), QStringLiteral("O campo 'UF' não pode ficar em branco."));
+    form->edtDataInicial->setDate(TDateTime::fromDate(2026, 12, 2));
+    form->edtDataFinal->setDate(TDateTime::fromDate(2026, 12, 1));
+    EXPECT_EQ(Erro([form] { form->Gerar(); }), QStringLiteral("Período inválido."));
+}
+
+} // namespace
+} // namespace fiscal
