@@ -1,0 +1,189 @@
+// The boarding-ticket stock: the range checks, the confirmation (two workstations over the same
+// numbers), the CSV import and the stock query's limit and intervals.
+
+#include "EstoqueTicketEmbarque.h"
+#include "Exception.h"
+#include "KyDBClient.h"
+#include "fiscal_apoio.h"
+
+#include <QThread>
+
+#include <thread>
+
+namespace fiscal {
+namespace {
+
+class TicketEmbarqueTeste : public FiscalTeste {
+protected:
+    // An open entry of section 0001 boarding at 0002: numbered (0) or alphanumeric (1).
+    static int Entrada(int id, int tipoEntrada = 0)
+    {
+        Exec(QStringLiteral(
+                 "INSERT INTO TicketEmbarque (Id, DataHoraRegistro, Seccionamento_Id, Seccionamento_Id_Embarque,"
+                 " TipoImpressao, TipoEntrada, Confirmado, Usuario_Id)"
+                 " VALUES (:Id, '2026-11-02 09:00:00', 1, 2, :Tipo, :Tipo, 0, 7)"),
+             {{"Id", id}, {"Tipo", tipoEntrada}});
+        return id;
+    }
+    static void Faixa(int entrada, int de, int ate)
+    {
+        Exec(QStringLiteral(
+                 "INSERT INTO TicketEmbarqueItem (TicketEmbarque_Id, NumeroInicial, NumeroFinal, ValorUnitario)"
+                 " VALUES (:E, :De, :Ate, 0.5)"),
+             {{"E", entrada}, {"De", de}, {"Ate", ate}});
+    }
+    static int Estoque(const QString& filtro = QStringLiteral("1 = 1"))
+    {
+        return KyScalar(C(), QStringLiteral("SELECT COUNT(*) FROM TicketEmbarqueEstoque WHERE ") + filtro).toInt();
+    }
+};
+
+TEST_F(TicketEmbarqueTeste, FaixasEComparacaoNumerica)
+{
+    Entrada(1);
+    Faixa(1, 1, 100);
+    Faixa(1, 900, 1000);
+    struct Caso {
+        const char* de;
+        const char* ate;
+        const char* erro; // nullptr: accepted
+    };
+    const Caso casos[] = {
+        {"101", "200", nullptr},
+        {"100", "200", "O intervalo informado está duplicado."},
+        {"99", "99", "O intervalo informado está duplicado."},
+        // 1000 is above 999 as a number, though "1000" sorts before "999" as text.
+        {"1000", "1200", "O intervalo informado está duplicado."},
+        {"1001", "99999999", nullptr},
+        {"1", "123456789", "Número final não pode ser maior que 8 caracteres!"},
+        {"123456789", "123456789", "Número inicial não pode ser maior que 8 caracteres!"},
+        {"200", "150", "Intervalo inválido."},
+    };
+    for (const Caso& c : casos) {
+        const auto erro = ConferirFaixaTicketEmbarque(C(), 1, 0, QLatin1String(c.de), QLatin1String(c.ate));
+        EXPECT_EQ(erro.value_or(QString()), c.erro ? QString::fromUtf8(c.erro) : QString()) << c.de << "-" << c.ate;
+    }
+    // The range being edited does not meet itself.
+    const int id = KyScalar(C(), QStringLiteral("SELECT Id FROM TicketEmbarqueItem WHERE NumeroInicial = 1")).toInt();
+    EXPECT_FALSE(ConferirFaixaTicketEmbarque(C(), 1, id, QStringLiteral("1"), QStringLiteral("150")));
+}
+
+TEST_F(TicketEmbarqueTeste, ConfirmacaoDeFaixas)
+{
+    Entrada(1);
+    EXPECT_EQ(Erro([] { ConfirmarTicketEmbarque(C(), 1); }), QStringLiteral("Este registro não possui itens."));
+    EXPECT_EQ(Erro([] { ConfirmarTicketEmbarque(C(), 9); }), QStringLiteral("Nenhum registro encontrado."));
+    Faixa(1, 1, 2500);
+    Faixa(1, 3000, 3000);
+    qint64 perguntas = 0;
+    const TConfirmacaoTicketEmbarque r = ConfirmarTicketEmbarque(C(), 1, [&](qint64, qint64 total) {
+        EXPECT_EQ(total, 2501);
+        ++perguntas;
+        return true;
+    });
+    EXPECT_TRUE(r.Registradas.empty());
+    EXPECT_EQ(r.Inseridos, 2501);
+    EXPECT_EQ(perguntas, 4) << "one question a batch of a thousand";
+    EXPECT_EQ(Estoque(QStringLiteral("TicketEmbarque_Id = 1 AND TicketNumero BETWEEN 1 AND 3000")), 2501);
+    EXPECT_EQ(Erro([] { ConfirmarTicketEmbarque(C(), 1); }), QStringLiteral("Este registro já foi confirmado."));
+
+    // A range that meets the stock is listed and nothing is confirmed; a cancel leaves nothing.
+    Entrada(2);
+    Faixa(2, 2400, 2600);
+    Faixa(2, 5000, 5100);
+    const TConfirmacaoTicketEmbarque d = ConfirmarTicketEmbarque(C(), 2);
+    ASSERT_EQ(d.Registradas.size(), 1u);
+    EXPECT_EQ(d.Registradas[0].NumeroInicial, 2400);
+    EXPECT_EQ(d.Registradas[0].NumeroFinal, 2600);
+    EXPECT_EQ(KyScalar(C(), QStringLiteral("SELECT Confirmado FROM TicketEmbarque WHERE Id = 2")).toInt(), 0);
+    Entrada(3);
+    Faixa(3, 10000, 12000);
+    EXPECT_THROW(ConfirmarTicketEmbarque(C(), 3, [](qint64 feitos, qint64) { return feitos < 2000; }), EAbort);
+    EXPECT_EQ(Estoque(QStringLiteral("TicketEmbarque_Id = 3")), 0);
+    EXPECT_EQ(KyScalar(C(), QStringLiteral("SELECT Confirmado FROM TicketEmbarque WHERE Id = 3")).toInt(), 0);
+}
+
+TEST_F(TicketEmbarqueTeste, DuasEstacoesConfirmamOsMesmosNumeros)
+{
+    Entrada(1);
+    Faixa(1, 1, 100);
+    Entrada(2);
+    Faixa(2, 57, 300);
+    auto a = KyTestDb::instance().connect();
+    auto b = KyTestDb::instance().connect();
+    a->StartTransaction();
+    EXPECT_TRUE(ConfirmarTicketEmbarque(*a, 1).Registradas.empty());
+    // The second waits on the first's numbers and, once they are committed, finds them in stock.
+    std::thread primeira([&] {
+        QThread::msleep(500);
+        a->Commit();
+    });
+    const TConfirmacaoTicketEmbarque r = ConfirmarTicketEmbarque(*b, 2);
+    primeira.join();
+    ASSERT_EQ(r.Registradas.size(), 1u);
+    EXPECT_EQ(r.Registradas[0].NumeroInicial, 57);
+    EXPECT_EQ(Estoque(), 100);
+    EXPECT_EQ(KyScalar(C(), QStringLiteral("SELECT SUM(Confirmado) FROM TicketEmbarque")).toInt(), 1);
+}
+
+TEST_F(TicketEmbarqueTeste, ImportacaoCsv)
+{
+    Entrada(1, 1);
+    Entrada(2, 1);
+    Exec(QStringLiteral("INSERT INTO TicketEmbarqueEstoque (TicketEmbarque_Id, Ticket) VALUES (2, 'QR-0002')"));
+    const QByteArray csv = "\xEF\xBB\xBFticket,valor\r\nQR-0001,1\r\nQR-0002,1\r\nQR-\xC3\x87"
+                           "A\xC3\x87"
+                           "A,1\r\nQR-0001,2\r\n\r\n";
+    const QStringList tickets = TicketsDoCsv(csv);
+    EXPECT_EQ(tickets, (QStringList{"QR-0001", "QR-0002", QStringLiteral("QR-ÇAÇA"), "QR-0001"}));
+    EXPECT_EQ(TicketsDoCsv("ticket\nA1\nB2"), (QStringList{"A1", "B2"}));
+    const TImportacaoTicketEmbarque r = ImportarTicketsEmbarque(C(), 1, tickets);
+    EXPECT_EQ(r.Inseridos, 2);
+    EXPECT_EQ(r.Duplicados, (QStringList{"QR-0002", "QR-0001"}));
+    EXPECT_EQ(Estoque(QStringLiteral("TicketEmbarque_Id = 1 AND Ticket = 'QR-ÇAÇA'")), 1);
+    // Confirmed: no import; an alphanumeric entry confirms without new rows.
+    ConfirmarTicketEmbarque(C(), 1);
+    EXPECT_EQ(Erro([] { ImportarTicketsEmbarque(C(), 1, {QStringLiteral("X")}); }),
+              QStringLiteral("Este registro já foi confirmado."));
+    EXPECT_EQ(Estoque(QStringLiteral("TicketEmbarque_Id = 1")), 2);
+}
+
+TEST_F(TicketEmbarqueTeste, ConsultaEmIntervalosLimitada)
+{
+    Entrada(1);
+    Exec(
+        QStringLiteral("INSERT INTO TicketEmbarqueEstoque (TicketEmbarque_Id, Ticket) SELECT 1, seq FROM seq_1_to_10"));
+    Exec(QStringLiteral(
+        "INSERT INTO TicketEmbarqueEstoque (TicketEmbarque_Id, Ticket) SELECT 1, seq FROM seq_20_to_25"));
+    Exec(QStringLiteral(
+        "INSERT INTO TicketEmbarqueEstoque (TicketEmbarque_Id, Ticket) SELECT 1, seq FROM seq_100_to_1300"));
+    Exec(QStringLiteral("INSERT INTO RoDaz.MVDQA50 (Id, Codigo, Modelo, Serie, Bilhete, SitBilh) VALUES"
+                        " (1, '00001', '       BPE', '  001', '0000000001', 'C')"));
+    Exec(QStringLiteral("UPDATE TicketEmbarqueEstoque SET Passagem_Id = 1 WHERE Ticket = '3'"));
+    auto r = ConsultarEstoqueTicket(C(), {.NumeroInicial = 1, .NumeroFinal = 30});
+    ASSERT_EQ(r->RecordCount(), 16);
+    QList<int> intervalos;
+    for (r->First(); !r->Eof(); r->Next())
+        intervalos << r->FieldByName(QStringLiteral("Intervalo")).AsInteger();
+    EXPECT_EQ(intervalos.first(), 0);
+    EXPECT_EQ(intervalos.at(9), 0);
+    EXPECT_EQ(intervalos.at(10), 1) << "20 follows 10";
+    r->First();
+    r->Next();
+    r->Next();
+    EXPECT_TRUE(r->FieldByName(QStringLiteral("Utilizado")).AsBoolean());
+    EXPECT_TRUE(r->FieldByName(QStringLiteral("Cancelado")).AsBoolean());
+    EXPECT_EQ(r->FieldByName(QStringLiteral("Passagem_Id")).AsInteger(), 1);
+    // Numbers, not texts: 100 and up come after 25; at most a thousand rows.
+    EXPECT_EQ(ConsultarEstoqueTicket(C(), {})->RecordCount(), kMaxLinhasEstoqueTicket);
+    EXPECT_EQ(ConsultarEstoqueTicket(C(), {.NumeroInicial = 9, .NumeroFinal = 100})->RecordCount(), 9);
+    EXPECT_EQ(FinalPermitidoEstoqueTicket(1, 5000), 1000);
+    EXPECT_FALSE(FinalPermitidoEstoqueTicket(1, 1000));
+    // Unused and cancelled: nothing (an unused ticket has no sale to be cancelled).
+    EXPECT_EQ(ConsultarEstoqueTicket(C(), {.Utilizado = 0, .Cancelado = 1})->RecordCount(), 0);
+    EXPECT_EQ(ConsultarEstoqueTicket(C(), {.Utilizado = 1})->RecordCount(), 1);
+    EXPECT_EQ(ConsultarEstoqueTicket(C(), {.Embarque_Codigo = QStringLiteral("0003")})->RecordCount(), 0);
+}
+
+} // namespace
+} // namespace fiscal
