@@ -8,6 +8,7 @@
 #include "uCadTabelasFiscais.h"
 #include "uConfigEmissaoBPe.h"
 #include "uConfigEmitirBPe.h"
+#include "uFormConsTicketEmbarqueEstoque.h"
 #include "uRelDemoBPe.h"
 #include "uformCadEmpresaNFSe.h"
 
@@ -25,5 +26,7 @@ void RegistrarFiscal()
     RegistrarAbridor(QStringLiteral("ExibirFormCadEmpresaNFSe"), [] { ExibirFormCadEmpresaNFSe(); });
     RegistrarAbridor(QStringLiteral("ExibirRelDemoBPe"), [] { ExibirRelDemoBPe(); });
     RegistrarAbridor(QStringLiteral("ExibirBPeGerarXML"), [] { ExibirBPeGerarXML(); });
+    RegistrarAbridor(QStringLiteral("ExibirFormConsTicketEmbarqueEstoque"),
+                     [] { ExibirFormConsTicketEmbarqueEstoque(); });
     RegistrarAtendimentoAlpContingencia();
 }

@@ -187,3 +187,51 @@ TEST_F(TicketEmbarqueTeste, ConsultaEmIntervalosLimitada)
 
 } // namespace
 } // namespace fiscal
+
+#include "KyStdCtrls.h"
+#include "KywwDBNavigator.h"
+#include "uFormConsTicketEmbarqueEstoque.h"
+
+namespace fiscal {
+namespace {
+
+TEST_F(TicketEmbarqueTeste, TelaDeConsultaComIntervalos)
+{
+    Entrada(1);
+    Exec(
+        QStringLiteral("INSERT INTO TicketEmbarqueEstoque (TicketEmbarque_Id, Ticket) SELECT 1, seq FROM seq_1_to_10"));
+    Exec(QStringLiteral(
+        "INSERT INTO TicketEmbarqueEstoque (TicketEmbarque_Id, Ticket) SELECT 1, seq FROM seq_20_to_25"));
+    TFormConsTicketEmbarqueEstoque* form = ExibirFormConsTicketEmbarqueEstoque();
+    EXPECT_EQ(form->edtEmbarque_Codigo->Text(), QStringLiteral("0001"));
+    form->edtEmbarque_Codigo->setText(QString());
+    EXPECT_EQ(Erro([form] { form->Assistente->setActivePage(form->pagResultado); }),
+              QStringLiteral("O campo 'N° inicial' não pode ficar em branco."));
+    form->edtNumeroInicial->setText(QStringLiteral("1"));
+    form->edtNumeroFinal->setText(QStringLiteral("5000"));
+    kyforms::Mensagens caixas;
+    form->Assistente->setActivePage(form->pagResultado);
+    EXPECT_EQ(caixas.textos,
+              QStringList{QStringLiteral(
+                  "O intervalo informado é maior que o permitido.\rSerá considerado o intervalo de 1 a 1000.")});
+    EXPECT_EQ(form->edtNumeroFinal->Text(), QStringLiteral("1000"));
+    ASSERT_EQ(form->Resultado()->RecordCount(), 16);
+    EXPECT_TRUE(form->lblStatus->text().endsWith(QStringLiteral(" 16 registro(s)")));
+    form->Resultado()->setRecNo(3);
+    form->navResultadoProximo->Click();
+    EXPECT_EQ(form->Resultado()->FieldByName(QStringLiteral("Ticket")).AsString(), QStringLiteral("20"));
+    form->navResultadoProximo->Click();
+    EXPECT_EQ(form->Resultado()->FieldByName(QStringLiteral("Ticket")).AsString(), QStringLiteral("20"));
+    form->navResultadoAnterior->Click();
+    EXPECT_EQ(form->Resultado()->FieldByName(QStringLiteral("Ticket")).AsString(), QStringLiteral("1"));
+    EXPECT_FALSE(form->navResultadoDetalhes->isEnabled());
+    // A QR code names one ticket; the last number is not asked for.
+    form->Assistente->setActivePage(form->pagMestre);
+    form->cbxTipo->setItemIndex(1);
+    form->TipoChange();
+    EXPECT_TRUE(form->eEmbarqueAlfaNumerico());
+    EXPECT_TRUE(form->edtNumeroFinal->isHidden());
+}
+
+} // namespace
+} // namespace fiscal
