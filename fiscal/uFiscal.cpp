@@ -9,6 +9,7 @@
 #include "uConfigEmissaoBPe.h"
 #include "uConfigEmitirBPe.h"
 #include "uFormConsTicketEmbarqueEstoque.h"
+#include "uFormTicketEmbarque.h"
 #include "uRelDemoBPe.h"
 #include "uformCadEmpresaNFSe.h"
 
@@ -28,5 +29,6 @@ void RegistrarFiscal()
     RegistrarAbridor(QStringLiteral("ExibirBPeGerarXML"), [] { ExibirBPeGerarXML(); });
     RegistrarAbridor(QStringLiteral("ExibirFormConsTicketEmbarqueEstoque"),
                      [] { ExibirFormConsTicketEmbarqueEstoque(); });
+    RegistrarAbridor(QStringLiteral("ExibirFormTicketEmbarque"), [] { ExibirFormTicketEmbarque(); });
     RegistrarAtendimentoAlpContingencia();
 }

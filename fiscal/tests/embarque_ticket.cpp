@@ -235,3 +235,57 @@ TEST_F(TicketEmbarqueTeste, TelaDeConsultaComIntervalos)
 
 } // namespace
 } // namespace fiscal
+
+#include "KyZDataSet.h"
+#include "uFormTicketEmbarque.h"
+
+namespace fiscal {
+namespace {
+
+TEST_F(TicketEmbarqueTeste, TelaDeEntradaComFaixasEGuarda)
+{
+    TFormTicketEmbarque* form = ExibirFormTicketEmbarque();
+    DataSet& m = *form->dsMestre;
+    m.Append();
+    m.FieldByName(QStringLiteral("Embarque_Codigo")).setText(QStringLiteral("0002"));
+    EXPECT_EQ(m.FieldByName(QStringLiteral("Embarque_Nome")).AsString(), QStringLiteral("RODOVIARIA PONTA GROSSA"));
+    // A QR code starts alphanumeric; a bar code takes numbers only.
+    m.FieldByName(QStringLiteral("TipoImpressao")).setAsInteger(1);
+    EXPECT_EQ(m.FieldByName(QStringLiteral("TipoEntrada")).AsInteger(), 1);
+    m.FieldByName(QStringLiteral("TipoImpressao")).setAsInteger(0);
+    EXPECT_EQ(m.FieldByName(QStringLiteral("TipoEntrada")).AsInteger(), 0);
+    m.Post();
+    EXPECT_TRUE(form->pagItem->isPageEnabled());
+    EXPECT_FALSE(form->pagEstoque->isPageEnabled());
+    form->Assistente->setActivePage(form->pagItem);
+    DataSet& itens = *form->dsItem;
+    itens.Append();
+    itens.FieldByName(QStringLiteral("NumeroInicial")).setAsInteger(1);
+    itens.FieldByName(QStringLiteral("NumeroFinal")).setAsInteger(100);
+    itens.FieldByName(QStringLiteral("ValorUnitario")).setAsCurrency(Currency::fromRaw(5000));
+    itens.Post();
+    EXPECT_EQ(itens.FieldByName(QStringLiteral("Quantidade")).AsInteger(), 100);
+    EXPECT_EQ(itens.FieldByName(QStringLiteral("ValorTotal")).AsCurrency(), Currency(50));
+    itens.Append();
+    itens.FieldByName(QStringLiteral("NumeroInicial")).setAsInteger(100);
+    itens.FieldByName(QStringLiteral("NumeroFinal")).setAsInteger(200);
+    itens.FieldByName(QStringLiteral("ValorUnitario")).setAsCurrency(Currency(1));
+    EXPECT_EQ(Erro([&] { itens.Post(); }), QStringLiteral("O intervalo informado está duplicado."));
+    itens.Cancel();
+
+    // "No" to the question confirms nothing; once confirmed elsewhere, nothing of it changes.
+    kyforms::Mensagens caixas(mrNo);
+    form->Confirmar();
+    EXPECT_EQ(caixas.textos.size(), 1);
+    EXPECT_EQ(Estoque(), 0);
+    const int id = form->EntradaAtual();
+    ConfirmarTicketEmbarque(C(), id);
+    EXPECT_EQ(Estoque(), 100);
+    EXPECT_EQ(Erro([&] { itens.Append(); }), QStringLiteral("Este registro já foi confirmado."));
+    form->Assistente->setActivePage(form->pagMestre);
+    EXPECT_EQ(Erro([&] { m.Edit(); }), QStringLiteral("Este registro já foi confirmado."));
+    EXPECT_EQ(Erro([&] { m.Delete(); }), QStringLiteral("Este registro já foi confirmado."));
+}
+
+} // namespace
+} // namespace fiscal
