@@ -11,6 +11,7 @@
 #include "uFormConsTicketEmbarqueEstoque.h"
 #include "uFormTicketEmbarque.h"
 #include "uRelDemoBPe.h"
+#include "uRelDemoBPeRejeicao.h"
 #include "uformCadEmpresaNFSe.h"
 
 void RegistrarFiscal()
@@ -30,5 +31,6 @@ void RegistrarFiscal()
     RegistrarAbridor(QStringLiteral("ExibirFormConsTicketEmbarqueEstoque"),
                      [] { ExibirFormConsTicketEmbarqueEstoque(); });
     RegistrarAbridor(QStringLiteral("ExibirFormTicketEmbarque"), [] { ExibirFormTicketEmbarque(); });
+    RegistrarAbridor(QStringLiteral("ExibirRelDemoBPeRejeicao"), [] { ExibirRelDemoBPeRejeicao(); });
     RegistrarAtendimentoAlpContingencia();
 }

@@ -436,3 +436,42 @@ TEST_F(ExportacaoXmlBPeTeste, TelaGerarXmlConfereAntesDaPasta)
 
 } // namespace
 } // namespace fiscal
+
+#include "RejeicoesBPe.h"
+
+namespace fiscal {
+namespace {
+
+TEST_F(DemonstrativoBPeTeste, RejeicoesMaisNovasPrimeiro)
+{
+    Passagem(1, "001", "0001", "0002");
+    const KyBPeGravado a = Documento(1, 1, "AUTORIZADO", "2026-11-03 10:00", "2026-11-04 08:00", 1);
+    KyBPeDocumentoTeste semItem;
+    semItem.CodigoNumerico = 77;
+    semItem.Numero = 2;
+    semItem.Emissao = dh("2026-11-03 10:00");
+    const KyBPeGravado b = KyBPeGravarDocumento(C(), semItem);
+    const QString ev = QStringLiteral("EVENTO_CANCELAMENTO");
+    KyBPeGravarEvento(C(), a.ChaveAcesso_Id, ev, 0, 220, dh("2026-11-05 10:00"));
+    KyBPeGravarEvento(C(), a.ChaveAcesso_Id, ev, 0, 220, dh("2026-11-06 10:00"));
+    KyBPeGravarEvento(C(), a.ChaveAcesso_Id, ev, 1, 135, dh("2026-11-07 10:00"), QStringLiteral("CANCELAMENTO"));
+    KyBPeGravarEvento(C(), b.ChaveAcesso_Id, QStringLiteral("EVENTO_NAO_EMBARQUE"), 0, 999, dh("2026-11-08 10:00"));
+    KyBPeGravarEvento(C(), b.ChaveAcesso_Id, QStringLiteral("BPE"), 0, 221, dh("2026-11-08 11:00"));
+    KyBPeGravarEvento(C(), b.ChaveAcesso_Id, ev, 0, 636, dh("2026-12-01 10:00"));
+    auto r = CarregarRejeicoesBPe(C(), TDateTime::fromDate(2026, 11, 1), TDateTime::fromDate(2026, 11, 30));
+    // The emission retry and the registered event are not rejections; each rejection is a row.
+    ASSERT_EQ(r->RecordCount(), 3);
+    r->First();
+    EXPECT_EQ(r->FieldByName(QStringLiteral("Rejeicao_Codigo")).AsInteger(), 999);
+    EXPECT_EQ(r->FieldByName(QStringLiteral("Rejeicao_Descricao")).AsString(),
+              QStringLiteral("Rejeição não cadastrada. Verifique as mensagens de erro do MOC"));
+    EXPECT_TRUE(r->FieldByName(QStringLiteral("BPePassagem_Numero")).IsNull()) << "no sale item";
+    r->Next();
+    EXPECT_EQ(r->FieldByName(QStringLiteral("Rejeicao_Descricao")).AsString(), DescricaoRejeicaoBPe(220));
+    EXPECT_EQ(r->FieldByName(QStringLiteral("BPePassagem_Numero")).AsString(), QStringLiteral("0000000001"));
+    EXPECT_EQ(r->FieldByName(QStringLiteral("BPePassagem_Modelo")).AsString(), QStringLiteral("BPE"));
+    EXPECT_EQ(DescricaoRejeicaoBPe(636), QStringLiteral("O número sequencial do evento é maior que o permitido"));
+}
+
+} // namespace
+} // namespace fiscal
