@@ -193,6 +193,10 @@ const QHash<QString, QString> TitulosProprios = {
      QStringLiteral("Autorização de substituição/remarcação de passagem")},
     {QStringLiteral("Manutenção de chaves-estrangeiras ( tradução )"),
      QStringLiteral("Tradução de chaves-estrangeiras")},
+    {QStringLiteral("Demonstrativo de BP-e"), QStringLiteral("Relatório demonstrativo de BP-e")},
+    {QStringLiteral("Entradas de estoque"), QStringLiteral("Entrada de estoque de ticket de embarque")},
+    {QStringLiteral("Consultas de estoque"), QStringLiteral("Consulta de estoque de ticket de embarque")},
+    {QStringLiteral("Demonstrativo de embarques"), QStringLiteral("Relatório de embarques")},
 };
 
 // Find dialogs whose form refuses a search with nothing filled in, with the refusal they give.

@@ -3,6 +3,9 @@
 // requisitioned ALP of Ponta Grossa in the contingency attendance, and the demo NFS-e company
 // registered at the run script's stand-in, its companies imported and a test NFS-e emitted.
 
+#include "DemonstrativoBPe.h"
+#include "EstoqueTicketEmbarque.h"
+#include "ExportacaoXmlBPe.h"
 #include "KyDBClient.h"
 #include "uAbridores.h"
 #include "uAtendimentoAlpBPeContingencia.h"
@@ -13,6 +16,9 @@
 #include "uMenuPrincipal.h"
 #include "uServicos.h"
 #include "uformCadEmpresaNFSe.h"
+
+#include <QDir>
+#include <QTemporaryDir>
 
 #include "nfse_servico_apoio.h"
 
@@ -125,6 +131,41 @@ TEST_F(DemoFiscal, EmpresaNFSeCadastradaImportadaEComNFSeDeTeste)
         << m.textos.join(QLatin1Char('|')).toStdString();
     f->btnAtualizarNFSeClick();
     EXPECT_EQ(Texto(QStringLiteral("SELECT Situacao FROM NFSe")), QStringLiteral("Autorizada"));
+}
+
+TEST_F(DemoFiscal, DemonstrativoEXmlEEstoqueDeTicketsDoMes)
+{
+    for (const char* abridor : {"ExibirRelDemoBPe", "ExibirRelDemoBPeRejeicao", "ExibirBPeGerarXML",
+                                "ExibirFormTicketEmbarque", "ExibirFormConsTicketEmbarqueEstoque"})
+        EXPECT_TRUE(Abridor(QLatin1String(abridor))) << abridor;
+    // November 2026 of the head office: Curitiba to Florianópolis leaves Paraná (6357), the gap of 9 and 10, with 8,
+    // cancelled out of its month, passed over.
+    TParametrosDemoBPe p{.DataInicial = TDateTime::fromDate(2026, 11, 1),
+                         .DataFinal = TDateTime::fromDate(2026, 11, 30),
+                         .CNPJ = QStringLiteral("48271369000165")};
+    auto r = CarregarDemoBPe(C(), p);
+    EXPECT_EQ(r->RecordCount(), 9);
+    QStringList cfops;
+    for (r->First(); !r->Eof(); r->Next())
+        cfops << r->FieldByName(QStringLiteral("CFOP")).AsString();
+    EXPECT_TRUE(cfops.contains(QStringLiteral("6357")));
+    EXPECT_TRUE(cfops.contains(QStringLiteral("5357")));
+    EXPECT_EQ(ConsultarNumerosDemoBPe(*r, p), QStringLiteral("Números não utilizados: 8 até 10 série 001\r"));
+    // By boarding date, Paraná, into a folder.
+    QTemporaryDir pasta;
+    const TResultadoXmlBPe x = ExportarXmlBPe(C(), {.Periodo = TPeriodoBPe::Embarque,
+                                                    .DataInicial = p.DataInicial,
+                                                    .DataFinal = p.DataFinal,
+                                                    .CNPJ = p.CNPJ,
+                                                    .UFSigla = QStringLiteral("PR"),
+                                                    .Pasta = pasta.path()});
+    EXPECT_EQ(x.Arquivos, 9);
+    EXPECT_EQ(QDir(pasta.path() + QStringLiteral("/48271369000165/41/CANCELADO")).entryList(QDir::Files).size(), 2);
+    // The stock of Ponta Grossa's boarding tickets: 1 to 500 in one interval, ticket 3 used.
+    auto estoque = ConsultarEstoqueTicket(
+        C(), {.NumeroInicial = 1, .NumeroFinal = 1000, .Embarque_Codigo = QStringLiteral("0010")});
+    EXPECT_EQ(estoque->RecordCount(), 500);
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM TicketEmbarqueEstoque WHERE Passagem_Id IS NOT NULL")), 1);
 }
 
 } // namespace
