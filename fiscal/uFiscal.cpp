@@ -12,6 +12,7 @@
 #include "uFormTicketEmbarque.h"
 #include "uRelDemoBPe.h"
 #include "uRelDemoBPeRejeicao.h"
+#include "uRelVendaEmbarcada.h"
 #include "uformCadEmpresaNFSe.h"
 
 void RegistrarFiscal()
@@ -32,5 +33,6 @@ void RegistrarFiscal()
                      [] { ExibirFormConsTicketEmbarqueEstoque(); });
     RegistrarAbridor(QStringLiteral("ExibirFormTicketEmbarque"), [] { ExibirFormTicketEmbarque(); });
     RegistrarAbridor(QStringLiteral("ExibirRelDemoBPeRejeicao"), [] { ExibirRelDemoBPeRejeicao(); });
+    RegistrarAbridor(QStringLiteral("ExibirRelVendaEmbarcada"), [] { ExibirRelVendaEmbarcada(); });
     RegistrarAtendimentoAlpContingencia();
 }
