@@ -12,6 +12,7 @@
 #include "uFormTicketEmbarque.h"
 #include "uRelDemoBPe.h"
 #include "uRelDemoBPeRejeicao.h"
+#include "uRelEmbarque.h"
 #include "uRelVendaEmbarcada.h"
 #include "uformCadEmpresaNFSe.h"
 
@@ -34,5 +35,6 @@ void RegistrarFiscal()
     RegistrarAbridor(QStringLiteral("ExibirFormTicketEmbarque"), [] { ExibirFormTicketEmbarque(); });
     RegistrarAbridor(QStringLiteral("ExibirRelDemoBPeRejeicao"), [] { ExibirRelDemoBPeRejeicao(); });
     RegistrarAbridor(QStringLiteral("ExibirRelVendaEmbarcada"), [] { ExibirRelVendaEmbarcada(); });
+    RegistrarAbridor(QStringLiteral("ExibirRelEmbarque"), [] { ExibirRelEmbarque(); });
     RegistrarAtendimentoAlpContingencia();
 }

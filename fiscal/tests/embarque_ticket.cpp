@@ -289,3 +289,131 @@ TEST_F(TicketEmbarqueTeste, TelaDeEntradaComFaixasEGuarda)
 
 } // namespace
 } // namespace fiscal
+
+#include "RelatorioEmbarques.h"
+
+namespace fiscal {
+namespace {
+
+class RelatorioEmbarquesTeste : public FiscalTeste {
+protected:
+    void SetUp() override
+    {
+        FiscalTeste::SetUp();
+        KyTestDb::instance().exec({
+            QStringLiteral("INSERT INTO Linha (Id, Codigo, Pessoa_Id, SeccionamentoOrigem_Id, SeccionamentoDestino_Id)"
+                           " VALUES (1, '00700', 10, 1, 3)"),
+            QStringLiteral("INSERT INTO Horario (Id, Linha_Id, Sentido, HoraSaida) VALUES (1, 1, 'Ida', '07:00')"),
+            QStringLiteral("INSERT INTO ComplementoRota (Id, Seccionamento_Id) VALUES (1, 1), (2, 2), (3, 3)"),
+            // The trip of the 10th, confirmed, and the one of the 11th, not.
+            QStringLiteral("INSERT INTO Viagem (Id, Horario_Id, DataSaida, HoraSaida, Confirmado) VALUES"
+                           " (1, 1, '2026-11-10', '07:00', 1), (2, 1, '2026-11-11', '07:00', 0)"),
+            QStringLiteral("INSERT INTO ViagemItem (Id, Viagem_Id, ComplementoRota_Id, TempoTotal, Ativa) VALUES"
+                           " (1, 1, 1, 0, 1), (2, 1, 2, 60, 1), (3, 1, 3, 120, 0), (4, 2, 1, 0, 1)"),
+            QStringLiteral("INSERT INTO Pessoa (Id, Tipo, Nome) VALUES (50, 'Física', 'MOTORISTA UM'),"
+                           " (51, 'Física', 'AGENTE ABRIU')"),
+            QStringLiteral("INSERT INTO PessoaFuncionario (Pessoa_Id, Codigo) VALUES (50, 'M001'), (51, 'A001')"),
+            QStringLiteral(
+                "INSERT INTO Usuarios (IdUser, Nome, Login, Pessoa_Id_Funcionario) VALUES (8, 'Agente', 'AG', 51)"),
+            QStringLiteral(
+                "INSERT INTO ViagemMotorista (ViagemItem_Id_Origem, ViagemItem_Id_Destino, Pessoa_Id_Motorista)"
+                " VALUES (1, 3, 50)"),
+            // Opened at 0001 with 8 tickets boarded; never opened at 0002.
+            QStringLiteral(
+                "INSERT INTO Embarque (Id, Viagem_Id, agencia_id, Tipo, DataHoraAbertura, UsuarioAbertura_Id)"
+                " VALUES (1, 1, 1, 'Agência', '2026-11-10 06:30:00', 8)"),
+            QStringLiteral("INSERT INTO embarqueitem (embarque_id, mvdqa50_id) SELECT 1, seq FROM seq_1_to_8"),
+        });
+        int id = 0;
+        const auto bilhetes = [&id](int n, const char* embarque, const char* dia, const char* modelo = "BPE",
+                                    const char* situacao = "N", const char* tipo = "00") {
+            for (int i = 0; i < n; ++i) {
+                ++id;
+                Exec(QStringLiteral(
+                         "INSERT INTO RoDaz.MVDQA50 (Id, Codigo, Modelo, Serie, Bilhete, CodLin, Sentido, Saida,"
+                         " HorInic, Viagem, Poltrona, CodEmb, SitBilh, TipoBilh) VALUES (:Id, '00001',"
+                         " LPAD(:Modelo, 10, ' '), '  001', LPAD(:Id, 10, '0'), '00700', '1', :Dia, '07:00', :Dia,"
+                         " LPAD(:Id MOD 40 + 1, 2, '0'), :Embarque, :Situacao, :Tipo)"),
+                     {{"Id", id},
+                      {"Modelo", QString::fromLatin1(modelo)},
+                      {"Dia", QString::fromLatin1(dia)},
+                      {"Embarque", QString::fromLatin1(embarque)},
+                      {"Situacao", QString::fromLatin1(situacao)},
+                      {"Tipo", QString::fromLatin1(tipo)}});
+            }
+        };
+        bilhetes(10, "0001", "2026-11-10");
+        bilhetes(5, "0002", "2026-11-10");
+        // Never counted: a reservation, a cancelled ticket, type 04, an inactive stop, an unconfirmed trip.
+        bilhetes(1, "0001", "2026-11-10", "RESERVA");
+        bilhetes(1, "0001", "2026-11-10", "BPE", "C");
+        bilhetes(1, "0002", "2026-11-10", "BPE", "N", "04");
+        bilhetes(3, "0003", "2026-11-10");
+        bilhetes(4, "0001", "2026-11-11");
+    }
+};
+
+TEST_F(RelatorioEmbarquesTeste, PorMotoristaEPorLinha)
+{
+    const TResultadoEmbarques r = CarregarEmbarques(
+        C(), {.DataInicial = TDateTime::fromDate(2026, 11, 1), .DataFinal = TDateTime::fromDate(2026, 11, 30)});
+    ASSERT_EQ(r.Detalhes->RecordCount(), 2);
+    QStringList linhas;
+    for (r.Resumo->First(); !r.Resumo->Eof(); r.Resumo->Next()) {
+        QStringList l;
+        for (const char* c : {"Linha_Codigo", "horario", "Tipo", "UsuarioAbriu", "naoAbriuEmbarque", "embarcado",
+                              "naoEmbarcado", "totalBilhetes", "quebra"})
+            l << r.Resumo->FieldByName(QLatin1String(c)).AsString();
+        l << QString::number(r.Resumo->FieldByName(QStringLiteral("Efetividade")).AsFloat(), 'f', 2);
+        linhas << l.join(QLatin1Char('|'));
+    }
+    EXPECT_EQ(linhas, (QStringList{
+                          // 8 of 10 boarded where the agent opened: 8 / (10 - 2) = 100%.
+                          "||Agência|A001 - Agente|0|8|2|10|0|100.00",
+                          "00700|07:00|||5|8|2|15|0|61.54",
+                          // Never opened: all under "Não Abriu Embarque", under the driver at the stop.
+                          "||Aplicativo|M001 - MOTORISTA UM|5|0|0|5|0|0.00",
+                          "|||Total|5|8|2|15|1|61.54",
+                          "||||5|8|2|15|1|61.54",
+                      }))
+        << linhas.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(EfetividadeEmbarque(8, 10, 2), 100.0);
+    EXPECT_EQ(EfetividadeEmbarque(0, 10, 0), 0.0);
+    // "Volta" and another time find nothing.
+    EXPECT_EQ(CarregarEmbarques(C(), {.DataInicial = TDateTime::fromDate(2026, 11, 1),
+                                      .DataFinal = TDateTime::fromDate(2026, 11, 30),
+                                      .Sentido = 2})
+                  .Detalhes->RecordCount(),
+              0);
+}
+
+} // namespace
+} // namespace fiscal
+
+#include "uRelEmbarque.h"
+
+namespace fiscal {
+namespace {
+
+TEST_F(RelatorioEmbarquesTeste, TelaComDetalhesDoResumo)
+{
+    TFRelEmbarque* form = ExibirRelEmbarque();
+    form->edtDataInicial->setDate(TDateTime::fromDate(2026, 11, 1));
+    form->edtDataFinal->setDate(TDateTime::fromDate(2026, 11, 30));
+    form->edtLinha_Codigo->setText(QStringLiteral("99999"));
+    EXPECT_EQ(Erro([form] { form->Assistente->setActivePage(form->pagMotorista); }),
+              QStringLiteral("Seccionamento não disponível na linha: 99999"));
+    form->edtLinha_Codigo->setText(QStringLiteral("00700"));
+    form->Assistente->setActivePage(form->pagMotorista);
+    ASSERT_EQ(form->Resumo(0)->RecordCount(), 3);
+    EXPECT_EQ(form->Detalhe(0)->RecordCount(), 1);
+    EXPECT_EQ(form->Detalhe(0)->FieldByName(QStringLiteral("QtdEmbarque")).AsInteger(), 8);
+    form->Resumo(0)->Next();
+    EXPECT_EQ(form->Detalhe(0)->FieldByName(QStringLiteral("QtdPassagemNaoEmbarcada")).AsInteger(), 5);
+    form->Assistente->setActivePage(form->pagLinha);
+    ASSERT_EQ(form->Resumo(1)->RecordCount(), 2);
+    EXPECT_EQ(form->Detalhe(1)->RecordCount(), 2) << "both stops of the 07:00";
+}
+
+} // namespace
+} // namespace fiscal
