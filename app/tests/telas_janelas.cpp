@@ -194,8 +194,10 @@ const QHash<QString, QString> TitulosProprios = {
     {QStringLiteral("Manutenção de chaves-estrangeiras ( tradução )"),
      QStringLiteral("Tradução de chaves-estrangeiras")},
     {QStringLiteral("Demonstrativo de BP-e"), QStringLiteral("Relatório demonstrativo de BP-e")},
-    {QStringLiteral("Entradas de estoque"), QStringLiteral("Entrada de estoque de ticket de embarque")},
-    {QStringLiteral("Consultas de estoque"), QStringLiteral("Consulta de estoque de ticket de embarque")},
+    {QStringLiteral("Catálogo › Comercial › Impressos › Ticket de embarque › Entradas de estoque"),
+     QStringLiteral("Entrada de estoque de ticket de embarque")},
+    {QStringLiteral("Catálogo › Comercial › Impressos › Ticket de embarque › Consultas de estoque"),
+     QStringLiteral("Consulta de estoque de ticket de embarque")},
     {QStringLiteral("Demonstrativo de embarques"), QStringLiteral("Relatório de embarques")},
 };
 

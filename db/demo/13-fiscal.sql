@@ -476,11 +476,22 @@ UPDATE qbx.TicketEmbarqueEstoque e
    SET e.Passagem_Id = p.Id
  WHERE e.TicketEmbarque_Id = 8601 AND e.Ticket = '3' AND e.Passagem_Id IS NULL;
 
+-- The boarding application's record of the transit demo trip: at Ponta Grossa one of its two tickets
+-- boarded (the stop's boarding was opened and closed there).
+INSERT INTO qbx.embarqueitem (embarque_id, mvdqa50_id)
+SELECT e.Id, p.Id
+FROM qbx.Embarque e
+JOIN qbx.Seccionamento s ON s.Id = e.agencia_id AND s.Codigo = '0010'
+JOIN RoDaz.MVDQA50 p ON p.Codigo = '00001' AND p.Bilhete = '0000950001'
+WHERE e.DataHoraFechamento IS NOT NULL
+  AND NOT EXISTS (SELECT 1 FROM qbx.embarqueitem i WHERE i.embarque_id = e.Id);
+
 INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
 SELECT u.IdUser, 'VRNQ', o.ObjName
 FROM qbx.Usuarios u
 CROSS JOIN (SELECT 'mniVDQ' AS ObjName UNION ALL SELECT 'mniRelDemoBPe' UNION ALL SELECT 'mniRelDemoBPeRejeicao'
-            UNION ALL SELECT 'mniTicketEmbarqueEntradaEstoque' UNION ALL SELECT 'mniTicketEmbarqueConsultaEstoque') AS o
+            UNION ALL SELECT 'mniTicketEmbarqueEntradaEstoque' UNION ALL SELECT 'mniTicketEmbarqueConsultaEstoque'
+            UNION ALL SELECT 'mniRelVendaEmbarcada' UNION ALL SELECT 'mniDemonstrativoDeEmbarques') AS o
 WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
