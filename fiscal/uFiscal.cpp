@@ -8,6 +8,7 @@
 #include "uCadTabelasFiscais.h"
 #include "uConfigEmissaoBPe.h"
 #include "uConfigEmitirBPe.h"
+#include "uDemoBPeAntecipado.h"
 #include "uFormConsTicketEmbarqueEstoque.h"
 #include "uFormTicketEmbarque.h"
 #include "uRelDemoBPe.h"
@@ -36,5 +37,6 @@ void RegistrarFiscal()
     RegistrarAbridor(QStringLiteral("ExibirRelDemoBPeRejeicao"), [] { ExibirRelDemoBPeRejeicao(); });
     RegistrarAbridor(QStringLiteral("ExibirRelVendaEmbarcada"), [] { ExibirRelVendaEmbarcada(); });
     RegistrarAbridor(QStringLiteral("ExibirRelEmbarque"), [] { ExibirRelEmbarque(); });
+    RegistrarAbridor(QStringLiteral("ExibirDemoBPeAntecipado"), [] { ExibirDemoBPeAntecipado(); });
     RegistrarAtendimentoAlpContingencia();
 }

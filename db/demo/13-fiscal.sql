@@ -491,7 +491,8 @@ SELECT u.IdUser, 'VRNQ', o.ObjName
 FROM qbx.Usuarios u
 CROSS JOIN (SELECT 'mniVDQ' AS ObjName UNION ALL SELECT 'mniRelDemoBPe' UNION ALL SELECT 'mniRelDemoBPeRejeicao'
             UNION ALL SELECT 'mniTicketEmbarqueEntradaEstoque' UNION ALL SELECT 'mniTicketEmbarqueConsultaEstoque'
-            UNION ALL SELECT 'mniRelVendaEmbarcada' UNION ALL SELECT 'mniDemonstrativoDeEmbarques') AS o
+            UNION ALL SELECT 'mniRelVendaEmbarcada' UNION ALL SELECT 'mniDemonstrativoDeEmbarques'
+            UNION ALL SELECT 'mniDemoBPeAntecipado') AS o
 WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);

@@ -475,3 +475,78 @@ TEST_F(DemonstrativoBPeTeste, RejeicoesMaisNovasPrimeiro)
 
 } // namespace
 } // namespace fiscal
+
+#include "AntecipadoBPe.h"
+#include "uDemoBPeAntecipado.h"
+
+namespace fiscal {
+namespace {
+
+TEST_F(DemonstrativoBPeTeste, AntecipadosPelaHoraDoDia)
+{
+    struct Caso {
+        int id;
+        const char* emissao;
+        const char* embarque;
+        bool listado;
+    };
+    const Caso casos[] = {
+        {1, "2026-11-03 08:59", "2026-11-03 09:00", true},
+        {2, "2026-11-03 09:00", "2026-11-03 09:00", false},
+        // The time of day decides even across days.
+        {3, "2026-11-03 10:00", "2026-11-04 09:00", false},
+        {4, "2026-11-03 08:00", "2026-11-05 09:00", true},
+        {5, "2026-11-06 08:00", "2026-11-05 09:00", false},
+    };
+    Exec(QStringLiteral("INSERT INTO RoDaz.MVDQA50 (Id, Codigo, Modelo, Serie, Bilhete, SitBilh) VALUES"
+                        " (100, '00001', '   VOUCHER', '  900', '0000000100', 'E')"));
+    for (const Caso& c : casos) {
+        Passagem(c.id, "001", "0001", "0003");
+        KyBPeDocumentoTeste d;
+        d.Numero = c.id;
+        d.CodigoNumerico = c.id;
+        d.Emissao = dh(c.emissao);
+        d.Embarque = dh(c.embarque);
+        const KyBPeGravado g = KyBPeGravarDocumento(C(), d);
+        Exec(QStringLiteral("UPDATE qbx.VendaItemBPe SET ChaveAcesso = :C WHERE Id = :Id"),
+             {{"C", g.Chave}, {"Id", c.id}});
+        Exec(QStringLiteral("INSERT INTO PassagemVinculo (Passagem_Id_Principal, Passagem_Id_Vinculada, Tipo)"
+                            " VALUES (100, :Id, 10)"),
+             {{"Id", c.id}});
+    }
+    // Without an issued voucher's link, or with a series of other than three characters: not listed.
+    Passagem(6, "01", "0001", "0003");
+    Exec(QStringLiteral(
+        "INSERT INTO PassagemVinculo (Passagem_Id_Principal, Passagem_Id_Vinculada, Tipo) VALUES (100, 6, 10)"));
+    auto r = CarregarAntecipadoBPe(C(), {});
+    QStringList bilhetes;
+    for (r->First(); !r->Eof(); r->Next())
+        bilhetes << r->FieldByName(QStringLiteral("Bilhete")).AsString();
+    EXPECT_EQ(bilhetes, (QStringList{"0000000004", "0000000001"}));
+    r->First();
+    EXPECT_EQ(r->FieldByName(QStringLiteral("Linha_Tipo")).AsString(), QStringLiteral("Federal"));
+    EXPECT_EQ(r->FieldByName(QStringLiteral("Itinerario")).AsString(),
+              QStringLiteral("RODOVIARIA CURITIBA x RODOVIARIA JOINVILLE"));
+    EXPECT_EQ(r->FieldByName(QStringLiteral("ValorPago")).AsCurrency(), Currency());
+    // With an agency typed the list has no effect.
+    EXPECT_EQ(CarregarAntecipadoBPe(C(), {.Agencia_Codigo = QStringLiteral("0001"), .Agencias = {2}})->RecordCount(),
+              2);
+    EXPECT_EQ(CarregarAntecipadoBPe(C(), {.Agencias = {2}})->RecordCount(), 0);
+    EXPECT_EQ(CarregarAntecipadoBPe(C(), {.UF = QStringLiteral("PR")})->RecordCount(), 2);
+
+    // The screen: an agency typed into the list, the sale period of the tickets.
+    TFDemoBPeAntecipado* form = ExibirDemoBPeAntecipado();
+    form->edtDataInicial->setDate(TDateTime::fromDate(2026, 11, 1));
+    form->edtDataFinal->setDate(TDateTime::fromDate(2026, 11, 30));
+    form->Assistente->setActivePage(form->pagAgencias);
+    form->cdsAgencia->Append();
+    EXPECT_EQ(Erro([form] { form->cdsAgencia->FieldByName(QStringLiteral("Codigo")).setText(QStringLiteral("99")); }),
+              QStringLiteral("Agência não cadastrada ou indisponível: 0099"));
+    form->cdsAgencia->FieldByName(QStringLiteral("Codigo")).setText(QStringLiteral("1"));
+    form->Assistente->setActivePage(form->pagResultado);
+    ASSERT_EQ(form->Resultado()->RecordCount(), 2);
+    EXPECT_EQ(form->grdResultadoRodape->Text(QStringLiteral("Bilhete")), QStringLiteral("QTD 2"));
+}
+
+} // namespace
+} // namespace fiscal
