@@ -511,18 +511,27 @@ QStringList DemoBPeCamposVisiveis(bool Sintetico)
     return l;
 }
 
+std::vector<TSqlDemoBPe> SqlDemoBPe(const TParametrosDemoBPe& P)
+{
+    const std::vector<demoBPe::TConsulta> consultas =
+        P.Periodo == TPeriodoBPe::Emissao ? demoBPe::consultasEmissao() : std::vector{demoBPe::consultaEmbarque()};
+    std::vector<TSqlDemoBPe> r;
+    for (const demoBPe::TConsulta& c : consultas) {
+        TSqlDemoBPe s;
+        s.Sql = demoBPe::sql(c, P, s.Binds);
+        r.push_back(std::move(s));
+    }
+    return r;
+}
+
 std::unique_ptr<TKyClientDataSet> CarregarDemoBPe(SqlConnection& Conexao, const TParametrosDemoBPe& P,
                                                   const std::function<bool()>& Continuar)
 {
     const bool porEmissao = P.Periodo == TPeriodoBPe::Emissao;
-    const std::vector<demoBPe::TConsulta> consultas =
-        porEmissao ? demoBPe::consultasEmissao() : std::vector{demoBPe::consultaEmbarque()};
     std::vector<demoBPe::TLinhaDemoBPe> todas;
     bool parar = false;
-    for (const demoBPe::TConsulta& c : consultas) {
-        SqlBinds binds;
-        const QString texto = demoBPe::sql(c, P, binds);
-        auto q = KyOpenQuery(Conexao, texto, binds);
+    for (const TSqlDemoBPe& c : SqlDemoBPe(P)) {
+        auto q = KyOpenQuery(Conexao, c.Sql, c.Binds);
         std::vector<Field*> origem;
         for (const demoBPe::TCampo& d : demoBPe::kCampos)
             origem.push_back(q->FindField(QLatin1String(d.Nome)));

@@ -6,6 +6,7 @@
 // boarding date, per document or per issuer and situation, and the check of their numbers for gaps.
 
 #include "DateTime.h"
+#include "Params.h"
 
 #include <QString>
 #include <QStringList>
@@ -53,6 +54,14 @@ std::optional<TFalhaDemoBPe> ConferirDemoBPe(const TParametrosDemoBPe& P);
 // view shows its own (DemoBPeCamposVisiveis).
 std::unique_ptr<TKyClientDataSet> CriarResultadoDemoBPe();
 QStringList DemoBPeCamposVisiveis(bool Sintetico);
+
+// The statements of a run in their order (the five of the emission date, or the boarding date's
+// one), each with its values; their rows carry the query's columns before the derived ones.
+struct TSqlDemoBPe {
+    QString Sql;
+    SqlBinds Binds;
+};
+std::vector<TSqlDemoBPe> SqlDemoBPe(const TParametrosDemoBPe& P);
 
 // Runs the statement (the five emission-date queries in their order, or the boarding-date one) into
 // a new result with the derived columns: CFOP by origin and destination state, the month text of a
