@@ -181,32 +181,25 @@ TImportacaoTicketEmbarque ImportarTicketsEmbarque(SqlConnection& Conexao, int Ti
                 linhas.Add({i, Tickets.at(i).left(45)});
             linhas.Send();
         }
-        // A line is new when its ticket is not in stock and no earlier line has it.
-        auto d = KyOpenQuery(Conexao, QStringLiteral(R"(
-            SELECT Importacao.Linha,
-                   EXISTS (SELECT 1 FROM TicketEmbarqueEstoque AS Estoque WHERE Estoque.Ticket = Importacao.Ticket)
-                   OR EXISTS (SELECT 1 FROM TicketEmbarqueImportacao AS Antes
-                               WHERE Antes.Ticket = Importacao.Ticket AND Antes.Linha < Importacao.Linha) AS Duplicado
-              FROM TicketEmbarqueImportacao AS Importacao
-             ORDER BY Importacao.Linha)"));
-        QList<int> novas;
-        for (d->First(); !d->Eof(); d->Next()) {
-            const int linha = d->FieldByName("Linha").AsInteger();
-            if (d->FieldByName("Duplicado").AsInteger() == 1)
-                r.Duplicados << Tickets.at(linha);
-            else
-                novas << linha;
-        }
-        if (!novas.isEmpty()) {
-            KyMultiInsert estoque(Conexao,
-                                  QStringLiteral("INSERT INTO TicketEmbarqueEstoque (TicketEmbarque_Id, Ticket)"));
-            for (int linha : novas)
-                estoque.Add({TicketEmbarque_Id, Tickets.at(linha).left(45)});
-            estoque.Send();
-        }
+        // A line is a duplicate when its ticket is in stock or an earlier line has it; the others go
+        // into stock in one statement, in the file's order.
+        const QString duplicada = QStringLiteral(
+            "(EXISTS (SELECT 1 FROM TicketEmbarqueEstoque AS Estoque WHERE Estoque.Ticket = Importacao.Ticket)"
+            " OR EXISTS (SELECT 1 FROM TicketEmbarqueImportacao AS Antes"
+            " WHERE Antes.Ticket = Importacao.Ticket AND Antes.Linha < Importacao.Linha))");
+        auto d = KyOpenQuery(Conexao, QStringLiteral("SELECT Importacao.Linha FROM TicketEmbarqueImportacao AS Importacao"
+                                                     " WHERE %1 ORDER BY Importacao.Linha")
+                                          .arg(duplicada));
+        for (d->First(); !d->Eof(); d->Next())
+            r.Duplicados << Tickets.at(d->FieldByName("Linha").AsInteger());
+        r.Inseridos = int(KyExecSQL(Conexao,
+                                    QStringLiteral("INSERT INTO TicketEmbarqueEstoque (TicketEmbarque_Id, Ticket)"
+                                                   " SELECT :Id, Importacao.Ticket FROM TicketEmbarqueImportacao AS Importacao"
+                                                   " WHERE NOT %1 ORDER BY Importacao.Linha")
+                                        .arg(duplicada),
+                                    {{"Id", TicketEmbarque_Id}}));
         KyExecSQL(Conexao, QStringLiteral("DROP TEMPORARY TABLE IF EXISTS TicketEmbarqueImportacao"));
         tx.commit();
-        r.Inseridos = int(novas.size());
     } catch (const EAbort&) {
         throw;
     } catch (const Exception& e) {
