@@ -85,7 +85,7 @@ TResultadoEmbarques CarregarEmbarques(SqlConnection& Conexao, const TParametrosE
                IF(Fechou.IdUser IS NULL, NULL, CONCAT(COALESCE(FuncFechou.Codigo, ''), ' - ', Fechou.Nome))
                    AS Embarque_UsuarioFechamento,
                Viagem.Id AS Viagem_Id, Linha.Id AS Linha_Id, Linha.Codigo AS Linha_Codigo,
-               CONCAT(Linha.Codigo, ' - ', COALESCE(Func_LinhaDescricao(Linha.Codigo), '')) AS Linha_Descricao,
+               Func_LinhaDescricao(Linha.Codigo) AS Linha_Descricao,
                Horario.Id AS Horario_Id, Horario.HoraSaida AS Horario_HoraSaida,
                IF(Contagem.Sentido = '1', 'Ida', 'Volta') AS Horario_Sentido,
                Viagem.DataSaida AS Viagem_DataSaida, Viagem.HoraSaida AS Viagem_HoraSaida,
