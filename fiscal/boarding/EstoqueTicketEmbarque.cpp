@@ -187,17 +187,19 @@ TImportacaoTicketEmbarque ImportarTicketsEmbarque(SqlConnection& Conexao, int Ti
             "(EXISTS (SELECT 1 FROM TicketEmbarqueEstoque AS Estoque WHERE Estoque.Ticket = Importacao.Ticket)"
             " OR EXISTS (SELECT 1 FROM TicketEmbarqueImportacao AS Antes"
             " WHERE Antes.Ticket = Importacao.Ticket AND Antes.Linha < Importacao.Linha))");
-        auto d = KyOpenQuery(Conexao, QStringLiteral("SELECT Importacao.Linha FROM TicketEmbarqueImportacao AS Importacao"
-                                                     " WHERE %1 ORDER BY Importacao.Linha")
-                                          .arg(duplicada));
+        auto d =
+            KyOpenQuery(Conexao, QStringLiteral("SELECT Importacao.Linha FROM TicketEmbarqueImportacao AS Importacao"
+                                                " WHERE %1 ORDER BY Importacao.Linha")
+                                     .arg(duplicada));
         for (d->First(); !d->Eof(); d->Next())
             r.Duplicados << Tickets.at(d->FieldByName("Linha").AsInteger());
-        r.Inseridos = int(KyExecSQL(Conexao,
-                                    QStringLiteral("INSERT INTO TicketEmbarqueEstoque (TicketEmbarque_Id, Ticket)"
-                                                   " SELECT :Id, Importacao.Ticket FROM TicketEmbarqueImportacao AS Importacao"
-                                                   " WHERE NOT %1 ORDER BY Importacao.Linha")
-                                        .arg(duplicada),
-                                    {{"Id", TicketEmbarque_Id}}));
+        r.Inseridos =
+            int(KyExecSQL(Conexao,
+                          QStringLiteral("INSERT INTO TicketEmbarqueEstoque (TicketEmbarque_Id, Ticket)"
+                                         " SELECT :Id, Importacao.Ticket FROM TicketEmbarqueImportacao AS Importacao"
+                                         " WHERE NOT %1 ORDER BY Importacao.Linha")
+                              .arg(duplicada),
+                          {{"Id", TicketEmbarque_Id}}));
         KyExecSQL(Conexao, QStringLiteral("DROP TEMPORARY TABLE IF EXISTS TicketEmbarqueImportacao"));
         tx.commit();
     } catch (const EAbort&) {
