@@ -375,13 +375,13 @@ END //
 
 DELIMITER ;
 
--- A line's description by its code: its origin section's name, " x ", its destination's; NULL for
--- an unknown code.
-CREATE OR REPLACE FUNCTION qbx.Func_LinhaDescricao(pLinha_Codigo VARCHAR(10)) RETURNS VARCHAR(210)
+-- A line's description by its code, as the statements name it after the code: its origin's
+-- name, " X ", its destination's; NULL for an unknown code.
+CREATE OR REPLACE FUNCTION qbx.Func_LinhaDescricao(pLinha_Codigo VARCHAR(10)) RETURNS VARCHAR(120)
     NOT DETERMINISTIC READS SQL DATA
-    RETURN (SELECT CONCAT(Origem.Nome, ' x ', Destino.Nome)
+    RETURN (SELECT CONCAT(IFNULL(Origem.Nome, ''), ' X ', IFNULL(Destino.Nome, ''))
               FROM qbx.Linha
-              JOIN qbx.Seccionamento Origem ON Origem.Id = Linha.SeccionamentoOrigem_Id
-              JOIN qbx.Seccionamento Destino ON Destino.Id = Linha.SeccionamentoDestino_Id
+              LEFT JOIN qbx.Seccionamento AS Origem ON Origem.Id = Linha.SeccionamentoOrigem_Id
+              LEFT JOIN qbx.Seccionamento AS Destino ON Destino.Id = Linha.SeccionamentoDestino_Id
              WHERE Linha.Codigo = pLinha_Codigo
              LIMIT 1);

@@ -49,16 +49,6 @@ CREATE OR REPLACE FUNCTION qbx.Func_LinhaPrefixoANTT(pLinha_Codigo VARCHAR(10), 
              ORDER BY PrefixoLinha.Id
              LIMIT 1);
 
--- A line as the statements name it after its code: its origin's name, " X ", its destination's.
-CREATE OR REPLACE FUNCTION qbx.Func_LinhaDescricao(pLinha_Codigo VARCHAR(10)) RETURNS VARCHAR(120)
-    NOT DETERMINISTIC READS SQL DATA
-    RETURN (SELECT CONCAT(IFNULL(Origem.Nome, ''), ' X ', IFNULL(Destino.Nome, ''))
-              FROM qbx.Linha
-              LEFT JOIN qbx.Seccionamento AS Origem ON Origem.Id = Linha.SeccionamentoOrigem_Id
-              LEFT JOIN qbx.Seccionamento AS Destino ON Destino.Id = Linha.SeccionamentoDestino_Id
-             WHERE Linha.Codigo = pLinha_Codigo
-             LIMIT 1);
-
 -- The manual fare of a ticket's stretch: the itinerary of its line between its boarding (else
 -- origin) and alighting (else destination) sections, in the direction those give, for its vehicle
 -- category, in the newest fare validity on or before its sale date; 0 when there is none.
