@@ -561,3 +561,243 @@ CREATE TABLE IF NOT EXISTS qbx.CupomDescontoAgencia (
     QuantidadeMaxima INT NOT NULL DEFAULT 0,
     KEY IX_CupomDescontoAgencia_Cupom (CupomDesconto_Id)
 ) ENGINE=InnoDB;
+
+-- Dynamic pricing rules whole: their situation rows with the server's date and time and the user,
+-- the further criteria lists (stretches, employees, seats, occupancy levels with the section they
+-- start from) and the frequencies of sale dates and trip dates, each link owning its Frequencia row.
+ALTER TABLE qbx.PrecificacaoSituacao
+    ADD COLUMN IF NOT EXISTS DataSituacao DATE NULL,
+    ADD COLUMN IF NOT EXISTS HoraSituacao TIME NULL,
+    ADD COLUMN IF NOT EXISTS Usuario_Id INT NULL;
+
+CREATE TABLE IF NOT EXISTS qbx.PrecificacaoItinerario (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Precificacao_Id INT NOT NULL,
+    Seccionamento_Id_Inicial INT NOT NULL,
+    Seccionamento_Id_Final INT NOT NULL,
+    Tipo VARCHAR(10) NOT NULL DEFAULT 'Regra',
+    KEY IX_PrecificacaoItinerario_Precificacao (Precificacao_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.PrecificacaoFuncionario (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Precificacao_Id INT NOT NULL,
+    Pessoa_Id_Funcionario INT NOT NULL,
+    Tipo VARCHAR(10) NOT NULL DEFAULT 'Regra',
+    KEY IX_PrecificacaoFuncionario_Precificacao (Precificacao_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.PrecificacaoPoltrona (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Precificacao_Id INT NOT NULL,
+    Poltrona INT NOT NULL,
+    Tipo VARCHAR(10) NOT NULL DEFAULT 'Regra',
+    KEY IX_PrecificacaoPoltrona_Precificacao (Precificacao_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.PrecificacaoAproveitamento (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Precificacao_Id INT NOT NULL,
+    Tipo VARCHAR(10) NULL,
+    KEY IX_PrecificacaoAproveitamento_Precificacao (Precificacao_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.PrecificacaoAproveitamentoSeccionamento (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Precificacao_Id INT NOT NULL,
+    Seccionamento_Id INT NULL,
+    KEY IX_PrecificacaoAproveitamentoSeccionamento_Precificacao (Precificacao_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.PrecificacaoFrequencia (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Precificacao_Id INT NOT NULL,
+    Frequencia_Id INT NOT NULL,
+    KEY IX_PrecificacaoFrequencia_Precificacao (Precificacao_Id),
+    UNIQUE KEY UK_PrecificacaoFrequencia_Frequencia (Frequencia_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.PrecificacaoFrequenciaViagem (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Precificacao_Id INT NOT NULL,
+    Frequencia_Id INT NOT NULL,
+    KEY IX_PrecificacaoFrequenciaViagem_Precificacao (Precificacao_Id),
+    UNIQUE KEY UK_PrecificacaoFrequenciaViagem_Frequencia (Frequencia_Id)
+) ENGINE=InnoDB;
+
+-- Cashback rules whole: the percentage or value (Tipo 1 or 2) and the channel (Emissor 1 to 5), the
+-- options and the hour window; situation rows with date, time and user; the scope lists, each
+-- naming an item the rule covers; the trip-date frequencies. The agency list is searched by its
+-- section when sections are added in bulk.
+ALTER TABLE qbx.Cashback
+    ADD COLUMN IF NOT EXISTS Valor DECIMAL(14,4) NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS Emissor INT NOT NULL DEFAULT 4,
+    ADD COLUMN IF NOT EXISTS VendaEmAberto INT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS VendaAntecipada INT NOT NULL DEFAULT 1,
+    ADD COLUMN IF NOT EXISTS AplicarSobreDescontos INT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS HoraVigenciaInicial TIME NOT NULL DEFAULT '00:00:00',
+    ADD COLUMN IF NOT EXISTS HoraVigenciaFinal TIME NOT NULL DEFAULT '00:00:00';
+
+ALTER TABLE qbx.CashbackSituacao
+    ADD COLUMN IF NOT EXISTS DataSituacao DATE NULL,
+    ADD COLUMN IF NOT EXISTS HoraSituacao TIME NULL,
+    ADD COLUMN IF NOT EXISTS Usuario_Id INT NULL;
+
+ALTER TABLE qbx.CashbackFrequenciaVenda
+    ADD UNIQUE KEY IF NOT EXISTS UK_CashbackFrequenciaVenda_Frequencia (Frequencia_Id);
+
+CREATE TABLE IF NOT EXISTS qbx.CashbackCategoria (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Cashback_Id INT NOT NULL,
+    TipoVeiculo_Id INT NOT NULL,
+    KEY IX_CashbackCategoria_Cashback (Cashback_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.CashbackHorario (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Cashback_Id INT NOT NULL,
+    Horario_Id INT NOT NULL,
+    KEY IX_CashbackHorario_Cashback (Cashback_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.CashbackViagem (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Cashback_Id INT NOT NULL,
+    Viagem_Id INT NOT NULL,
+    KEY IX_CashbackViagem_Cashback (Cashback_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.CashbackItinerario (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Cashback_Id INT NOT NULL,
+    Seccionamento_Id_Inicial INT NOT NULL,
+    Seccionamento_Id_Final INT NOT NULL,
+    KEY IX_CashbackItinerario_Cashback (Cashback_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.CashbackAgencia (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Cashback_Id INT NOT NULL,
+    Seccionamento_Id INT NOT NULL,
+    KEY IX_CashbackAgencia_Seccionamento (Cashback_Id, Seccionamento_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.CashbackFrequenciaViagem (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Cashback_Id INT NOT NULL,
+    Frequencia_Id INT NOT NULL,
+    KEY IX_CashbackFrequenciaViagem_Cashback (Cashback_Id),
+    UNIQUE KEY UK_CashbackFrequenciaViagem_Frequencia (Frequencia_Id)
+) ENGINE=InnoDB;
+
+-- Ticket-sale configurations whole: the discount, the options, the age limits, the issuing state,
+-- the stretch kind, the time limits in minutes; situation rows with date, time and user; the
+-- sale-date frequencies, the age bands (with the user who added each) and the vehicle categories.
+ALTER TABLE qbx.VendaBilhete
+    ADD COLUMN IF NOT EXISTS DescontoTipo VARCHAR(20) NOT NULL DEFAULT 'Valor',
+    ADD COLUMN IF NOT EXISTS DescontoValor DECIMAL(14,4) NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS ImprimirBilhete INT NOT NULL DEFAULT 1,
+    ADD COLUMN IF NOT EXISTS ImprimirBilheteMensagem INT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS BilheteMensagem VARCHAR(100) NULL,
+    ADD COLUMN IF NOT EXISTS PermitirAplicarDesconto INT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS PermitirDescontoFaixaEtaria INT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS IncluirTaxaEmbarque INT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS IncluirSeguro INT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS IncluirPedagio INT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS IncluirOutros INT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS ValidarIdadeMinima INT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS ValidarIdadeMaxima INT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS UFEmitente_Id INT NULL,
+    ADD COLUMN IF NOT EXISTS TipoTrecho VARCHAR(20) NULL,
+    ADD COLUMN IF NOT EXISTS ConfPasTempoMaxAtraso INT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS ConfPasTempoMinAntecipado INT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS ValidarQtdPermitidaPorHorario INT NOT NULL DEFAULT 1,
+    ADD COLUMN IF NOT EXISTS HabilitarNoMenuAcaoPromocional INT NOT NULL DEFAULT 0;
+
+ALTER TABLE qbx.VendaBilheteSituacao
+    ADD COLUMN IF NOT EXISTS DataSituacao DATE NULL,
+    ADD COLUMN IF NOT EXISTS HoraSituacao TIME NULL,
+    ADD COLUMN IF NOT EXISTS Usuario_Id INT NULL;
+
+CREATE TABLE IF NOT EXISTS qbx.VendaBilheteFrequencia (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    VendaBilhete_Id INT NOT NULL,
+    Frequencia_Id INT NOT NULL,
+    KEY IX_VendaBilheteFrequencia_VendaBilhete (VendaBilhete_Id),
+    UNIQUE KEY UK_VendaBilheteFrequencia_Frequencia (Frequencia_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.VendaBilheteDescontoFaixaEtaria (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    VendaBilhete_Id INT NOT NULL,
+    IdadeInicial INT NOT NULL,
+    IdadeFinal INT NOT NULL,
+    Percentagem DECIMAL(10,4) NOT NULL DEFAULT 0,
+    Usuario_Id INT NOT NULL,
+    KEY IX_VendaBilheteDescontoFaixaEtaria_VendaBilhete (VendaBilhete_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.VendaBilheteCategoria (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    VendaBilhete_Id INT NOT NULL,
+    TipoVeiculo_Id INT NOT NULL,
+    KEY IX_VendaBilheteCategoria_VendaBilhete (VendaBilhete_Id)
+) ENGINE=InnoDB;
+
+-- Instalment exceptions: who saved one last, its registration stamped by the server, and the sales
+-- that used it (written by the sale programs), which freeze it.
+ALTER TABLE qbx.VendaParcelamentoExcecao
+    ADD COLUMN IF NOT EXISTS Usuarios_Id INT NULL,
+    ALTER COLUMN DataHoraRegistro SET DEFAULT CURRENT_TIMESTAMP;
+
+CREATE TABLE IF NOT EXISTS qbx.VendaParcelamentoExcecaoItem (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    VendaParcelamentoExcecao_Id INT NOT NULL,
+    Venda_Id INT NULL,
+    DataHoraRegistro DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP,
+    KEY IX_VendaParcelamentoExcecaoItem_Excecao (VendaParcelamentoExcecao_Id)
+) ENGINE=InnoDB;
+
+-- Voucher-emission configurations whole: the hour window, the lead time in minutes and the
+-- stretch's occupancy percentage; situation rows with date, time and user; the issuing agencies
+-- (searched by section when added in bulk), schedules, stretches and sale-date frequencies.
+ALTER TABLE qbx.ConfigEmitirVoucher
+    ADD COLUMN IF NOT EXISTS HoraInicial TIME NULL,
+    ADD COLUMN IF NOT EXISTS HoraFinal TIME NULL,
+    ADD COLUMN IF NOT EXISTS TempoAntecipacao INT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS PercentualOcupacaoTrecho DECIMAL(14,4) NOT NULL DEFAULT 0;
+
+ALTER TABLE qbx.ConfigEmitirVoucherSituacao
+    ADD COLUMN IF NOT EXISTS DataSituacao DATE NULL,
+    ADD COLUMN IF NOT EXISTS HoraSituacao TIME NULL,
+    ADD COLUMN IF NOT EXISTS Usuario_Id INT NULL;
+
+CREATE TABLE IF NOT EXISTS qbx.ConfigEmitirVoucherAgencia (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    ConfigEmitirVoucher_Id INT NOT NULL,
+    Seccionamento_Id INT NOT NULL,
+    KEY IX_ConfigEmitirVoucherAgencia_Seccionamento (ConfigEmitirVoucher_Id, Seccionamento_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.ConfigEmitirVoucherHorario (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    ConfigEmitirVoucher_Id INT NOT NULL,
+    Horario_Id INT NOT NULL,
+    KEY IX_ConfigEmitirVoucherHorario_Config (ConfigEmitirVoucher_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.ConfigEmitirVoucherItinerario (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    ConfigEmitirVoucher_Id INT NOT NULL,
+    Seccionamento_Id_Inicial INT NOT NULL,
+    Seccionamento_Id_Final INT NOT NULL,
+    KEY IX_ConfigEmitirVoucherItinerario_Config (ConfigEmitirVoucher_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.ConfigEmitirVoucherFrequencia (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    ConfigEmitirVoucher_Id INT NOT NULL,
+    Frequencia_Id INT NOT NULL,
+    KEY IX_ConfigEmitirVoucherFrequencia_Config (ConfigEmitirVoucher_Id),
+    UNIQUE KEY UK_ConfigEmitirVoucherFrequencia_Frequencia (Frequencia_Id)
+) ENGINE=InnoDB;

@@ -3,6 +3,7 @@
 #include "uAbridores.h"
 #include "uCadCupomDesconto.h"
 #include "uCadDesconto.h"
+#include "uCadPrecificacao.h"
 #include "uConsCupomDesconto.h"
 #include "uCupomDescontoDetalhe.h"
 #include "uConsDesconto.h"
@@ -41,6 +42,7 @@ void RegistrarRegras()
 {
     RegistrarAbridor(QStringLiteral("ExibirCadDesconto"), [] { ExibirCadDesconto(); });
     RegistrarAbridor(QStringLiteral("ExibirConsDesconto"), [] { ExibirConsDesconto(); });
+    RegistrarAbridor(QStringLiteral("ExibirCadPrecificacao"), [] { ExibirCadPrecificacao(); });
     RegistrarAbridor(QStringLiteral("ExibirConsTarifa"), [] { ExibirConsTarifa(); });
     RegistrarAbridor(QStringLiteral("ExibirFormCadCupomDesconto"), [] { ExibirFormCadCupomDesconto(); });
     RegistrarAbridor(QStringLiteral("ExibirConsCupomDesconto"), [] { ExibirConsCupomDesconto(); });

@@ -379,12 +379,22 @@ QMenu* MontarMenuEncomendas(TFPrincipal& Janela)
 void AjustarMenuPrincipal(TFPrincipal& Janela)
 {
     for (QAction* a : Janela.findChildren<QAction*>())
-        if (const TItemMenuPrincipal* item = itemDe(a))
+        if (const TItemMenuPrincipal* item = itemDe(a)) {
+            if (item->legenda)
+                a->setText(item->legenda());
             if (std::function<bool()> pode = condicao(*item))
                 VincularDisponibilidade(a, std::move(pode));
+        }
     for (QAction* topo : Janela.Menu->actions())
         if (QMenu* menu = topo->menu())
             topo->setVisible(ajustar(menu) && topo->isVisible());
+}
+
+QString TituloTarifaDinamica()
+{
+    const QString nome = QStringLiteral("NomeProvedorTarifaDinamica");
+    const TParametrosLidos p = GetParametro().Ler({nome});
+    return QStringLiteral("Tarifa dinâmica - ") + (p.Configurado(nome) ? p.AsString(nome).trimmed() : QString());
 }
 
 void RegistrarMenuPadrao()

@@ -29,12 +29,19 @@ struct TItemMenuPrincipal {
     const char* nome;    // the item's name, its rights key
     TTipoComando tipo;
     const char* comando; // the opener's name
+    // The item's caption read when the menu is fitted to the rights (none: the path's last one).
+    QString (*legenda)() = nullptr;
 };
 
 struct TMenuTopo {
     const char* nome;
     const char* caption;
 };
+
+// "Tarifa dinâmica - " and the outside dynamic-pricing provider's name (the parameter
+// "NomeProvedorTarifaDinamica", none when it is not configured): the pricing item's caption and its
+// registry's title.
+QString TituloTarifaDinamica();
 
 // The menu tree, in menu order.
 const std::vector<TMenuTopo>& MenusTopo();

@@ -101,7 +101,7 @@ const std::vector<TItemMenuPrincipal>& ItensMenuPrincipal()
     {"mnucdTarifas", "Tarifa manual", "mnicdAlteraoManual", TTipoComando::Abridor, "ExibirCadTarifaManual"},
     {"mnucdTarifas", "Tarifa por coeficiente", "mnicdCoeficienteTarifario", TTipoComando::Abridor, "ExibirCadVigenciaTarifa"},
     {"mnucdTarifas", "Tarifa dinâmica - Própria", "arifadinmicaPrpria1", TTipoComando::Especial, "arifadinmicaPrpria1"},
-    {"mnucdTarifas", "Tarifa dinâmica - \" and the name of the outside dynamic-pricing provider", "mniPrecificacao", TTipoComando::Abridor, "ExibirCadPrecificacao"},
+    {"mnucdTarifas", "Tarifa dinâmica", "mniPrecificacao", TTipoComando::Abridor, "ExibirCadPrecificacao", TituloTarifaDinamica},
     {"mnucdTarifas", "Classe tarifária", "mniClasseTarifaria", TTipoComando::Abridor, "ExibirCadClasseTarifaria"},
     {"mnucdTarifas", "Consultar tarifa calculada", "mniConsTarifa", TTipoComando::Abridor, "ExibirConsTarifa"},
     {"mnucdTarifas", "Consultar grade de tarifa calculada", "mniTarifaGrade", TTipoComando::Abridor, "ExibirRelTarifaGrade"},

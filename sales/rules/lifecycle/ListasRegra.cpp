@@ -1,0 +1,161 @@
+#include "ListasRegra.h"
+
+#include "KyMessages.h"
+#include "KyQuery.h"
+#include "KyZDataSet.h"
+#include "SqlTransaction.h"
+
+namespace listasRegraDados {
+
+QString Nome(const char* nome)
+{
+    return QLatin1String(nome);
+}
+
+const QString SJuncaoSeccionamentos = QStringLiteral("FROM Seccionamento"
+                                                     " JOIN Localidade ON Localidade.Id = Seccionamento.Localidade_Id"
+                                                     " JOIN UF ON UF.Id = Localidade.UF_Id"
+                                                     " JOIN PaisRegiao ON PaisRegiao.Id = UF.PaisRegiao_Id"
+                                                     " JOIN Pais ON Pais.Id = PaisRegiao.Pais_Id");
+
+// The sections of the condition that the rule's list does not hold yet.
+QString faltantes(const TVariacaoRegra& V, const TListaSeccionamentos& L, const TCondicaoSeccionamentos& Condicao)
+{
+    return QStringLiteral("%1 WHERE (%2) AND NOT EXISTS(SELECT 1 FROM %3 AS Lista WHERE Lista.%4 = :Regra_Id"
+                          " AND Lista.%5 = Seccionamento.Id)")
+        .arg(SJuncaoSeccionamentos, Condicao.Sql, listasRegraDados::Nome(L.Tabela),
+             listasRegraDados::Nome(V.ColunaRegra), listasRegraDados::Nome(L.Coluna));
+}
+
+// The rule locked; a frozen list of a confirmed rule refused when Muda says the write would touch a
+// row.
+void bloquear(SqlConnection& Conexao, const TVariacaoRegra& V, const TListaSeccionamentos& L, int Regra_Id,
+              const std::function<bool()>& Muda)
+{
+    if (Regra_Id <= 0)
+        RaiseError(SMsgRegraNenhumRegistro);
+    if (BloquearRegra(Conexao, V, Regra_Id) != 0 && L.Congelada && Muda())
+        RaiseError(SMsgRegraConfirmada);
+}
+
+} // namespace listasRegraDados
+
+QString SemAcentosMaiusculo(const QString& Texto)
+{
+    QString r;
+    for (const QChar c : Texto.normalized(QString::NormalizationForm_D))
+        if (c.category() != QChar::Mark_NonSpacing)
+            r += c;
+    return r.toUpper();
+}
+
+void VerificarRegraExcecaoLista(SqlConnection& Conexao, const TVariacaoRegra& V, const char* Tabela, int Regra_Id,
+                                const QString& Tipo, const QString& Mensagem)
+{
+    auto q = KyOpenQuery(Conexao,
+                         QStringLiteral("SELECT Tipo AS Qtd FROM %1 WHERE %2 = :Regra_Id GROUP BY %2, Tipo")
+                             .arg(listasRegraDados::Nome(Tabela), listasRegraDados::Nome(V.ColunaRegra)),
+                         {{"Regra_Id", Regra_Id}});
+    if (!q->Eof() && SemAcentosMaiusculo(q->FieldAt(0).AsString()) != SemAcentosMaiusculo(Tipo))
+        RaiseError(Mensagem);
+}
+
+void VerificarDuplicadoLista(SqlConnection& Conexao, const TVariacaoRegra& V, const char* Tabela, int Regra_Id, int Id,
+                             const std::vector<std::pair<const char*, Variant>>& Chave)
+{
+    SqlBinds binds = {{"Regra_Id", Regra_Id}, {"Id", Id}};
+    QString condicoes;
+    for (const auto& [coluna, valor] : Chave) {
+        condicoes += QStringLiteral(" AND %1 <=> :%1").arg(listasRegraDados::Nome(coluna));
+        binds.push_back({coluna, valor});
+    }
+    if (KyScalar(Conexao,
+                 QStringLiteral("SELECT EXISTS(SELECT * FROM %1 WHERE %2 = :Regra_Id AND Id <> :Id%3)")
+                     .arg(listasRegraDados::Nome(Tabela), listasRegraDados::Nome(V.ColunaRegra), condicoes),
+                 binds)
+            .toInt()
+        == 1)
+        RaiseError(QStringLiteral("Registro duplicado."));
+}
+
+TCondicaoSeccionamentos SeccionamentosDaUF(const QString& Sigla)
+{
+    return {QStringLiteral("UF.Sigla = :UF_Sigla"), {{"UF_Sigla", Sigla}}};
+}
+
+TCondicaoSeccionamentos SeccionamentosDoGrupo(int GrupoSeccionamento_Id)
+{
+    return {QStringLiteral("Seccionamento.Id IN (SELECT Seccionamento_Id FROM GrupoSeccionamentoItem"
+                           " WHERE GrupoSeccionamento_Id = :GrupoSeccionamento_Id)"),
+            {{"GrupoSeccionamento_Id", GrupoSeccionamento_Id}}};
+}
+
+TCondicaoSeccionamentos SeccionamentosDosPolos(const QList<int>& Polos)
+{
+    if (Polos.isEmpty())
+        return {};
+    TCondicaoSeccionamentos c;
+    QList<Variant> ids;
+    for (int p : Polos)
+        ids << Variant(p);
+    c.Sql = QStringLiteral("Seccionamento.Id IN (SELECT Seccionamento_Id FROM PoloSeccionamento WHERE Polo_Id IN (%1))")
+                .arg(KyBindList("Polo", ids, c.Binds));
+    return c;
+}
+
+int AdicionarSeccionamentosLista(SqlConnection& Conexao, const TVariacaoRegra& V, const TListaSeccionamentos& L,
+                                 int Regra_Id, const TCondicaoSeccionamentos& Condicao)
+{
+    if (Condicao.Sql.isEmpty())
+        return 0;
+    int inseridas = 0;
+    KyRetryOnDeadlock(Conexao, [&] {
+        SqlBinds binds = Condicao.Binds;
+        binds.push_back({"Regra_Id", Regra_Id});
+        const QString novos = listasRegraDados::faltantes(V, L, Condicao);
+        listasRegraDados::bloquear(Conexao, V, L, Regra_Id, [&] {
+            return KyScalar(Conexao, QStringLiteral("SELECT EXISTS(SELECT 1 %1)").arg(novos), binds).toInt() == 1;
+        });
+        const Variant ultimo = KyScalar(
+            Conexao, QStringLiteral("SELECT IFNULL(MAX(Id), 0) FROM %1").arg(listasRegraDados::Nome(L.Tabela)));
+        inseridas = int(KyExecSQL(Conexao,
+                                  QStringLiteral("INSERT INTO %1 (%2, %3) SELECT :Regra_Id, Seccionamento.Id %4"
+                                                 " ORDER BY Pais.Nome, UF.Sigla, Localidade.Nome, Seccionamento.Nome")
+                                      .arg(listasRegraDados::Nome(L.Tabela), listasRegraDados::Nome(V.ColunaRegra),
+                                           listasRegraDados::Nome(L.Coluna), novos),
+                                  binds));
+        if (inseridas == 0)
+            return;
+        // The audit a post of each row would have written.
+        const QString linhas =
+            QStringLiteral("SELECT Id AS Chave, %2 AS Valor FROM %1 WHERE %3 = :Regra_Id AND Id > :Ultimo");
+        const SqlBinds chaves = {{"Regra_Id", Regra_Id}, {"Ultimo", ultimo}};
+        for (const char* coluna : {V.ColunaRegra, L.Coluna})
+            KyAuditarEmLote(Conexao, QStringLiteral("Inclusao"), listasRegraDados::Nome(L.Tabela),
+                            listasRegraDados::Nome(coluna), ftInteger,
+                            linhas.arg(listasRegraDados::Nome(L.Tabela), listasRegraDados::Nome(coluna),
+                                       listasRegraDados::Nome(V.ColunaRegra)),
+                            chaves);
+    });
+    return inseridas;
+}
+
+int ExcluirTodosLista(SqlConnection& Conexao, const TVariacaoRegra& V, const TListaSeccionamentos& L, int Regra_Id)
+{
+    int excluidas = 0;
+    KyRetryOnDeadlock(Conexao, [&] {
+        const SqlBinds id = {{"Regra_Id", Regra_Id}};
+        const QString daRegra = QStringLiteral("FROM %1 WHERE %2 = :Regra_Id")
+                                    .arg(listasRegraDados::Nome(L.Tabela), listasRegraDados::Nome(V.ColunaRegra));
+        listasRegraDados::bloquear(Conexao, V, L, Regra_Id, [&] {
+            return KyScalar(Conexao, QStringLiteral("SELECT EXISTS(SELECT 1 %1)").arg(daRegra), id).toInt() == 1;
+        });
+        for (const char* coluna : {V.ColunaRegra, L.Coluna})
+            KyAuditarEmLote(
+                Conexao, QStringLiteral("Exclusao"), listasRegraDados::Nome(L.Tabela), listasRegraDados::Nome(coluna),
+                ftInteger,
+                QStringLiteral("SELECT Id AS Chave, %1 AS Valor %2").arg(listasRegraDados::Nome(coluna), daRegra), id);
+        excluidas = int(KyExecSQL(Conexao, QStringLiteral("DELETE %1").arg(daRegra), id));
+    });
+    return excluidas;
+}

@@ -1,0 +1,98 @@
+#pragma once
+
+// The scope lists of a rule registry on its form: each a page with its navigator and grid over one
+// table of the rule, of one of the kinds every registry picks from (lines, vehicle categories,
+// schedules, trips, stretches, agencies, employees, seats). The engine describes each list's
+// columns, its typed look-ups and the searches of its buttons; "Novo" of the schedules and "Nova"
+// of the trips pick through the locators; a row is checked before it is posted (a stretch between
+// two sections, its texts upper-cased) and inside its write under the rule's lock ("Regra" and
+// "Exceção" apart, the same item twice), under the life cycle's freeze unless the list is open.
+//
+//   FListas = new TListasRegra(this, FCiclo);
+//   FListas->MsgRegraExcecao = "Não é possível na mesma precificação ter Regra e Exceção!";
+//   Linha = &FListas->Criar({.Item = TItemLista::Linha, .Tabela = "PrecificacaoLinha", ...});
+// and in Preparar, after the life cycle's: FListas->Preparar().
+
+#include "KyEventos.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include <deque>
+
+class TCicloRegra;
+class TFBaseAssDB;
+class TKyDataSource;
+class TKyDBGrid;
+class TKywwDBNavigator;
+class TKyZDataSet;
+class WizardPage;
+
+enum class TItemLista { Linha, Categoria, Horario, Viagem, Itinerario, Agencia, Funcionario, Poltrona };
+// The list's "Regra"/"Exceção" column: none, kept at "Regra" out of sight, or shown and typed.
+enum class TTipoLista { Nenhum, Oculto, Visivel };
+
+struct TDefLista {
+    TItemLista Item = TItemLista::Linha;
+    const char* Tabela = nullptr;
+    const char* Titulo = nullptr;
+    const char* Subtitulo = nullptr;
+    TTipoLista Tipo = TTipoLista::Nenhum;
+    // One list holds either "Regra" rows or "Exceção" rows.
+    bool RegraExcecao = false;
+    // The same item twice in one rule refused.
+    bool Duplicado = false;
+    // Typed characters and the row's texts before it is posted in upper case.
+    bool Maiusculas = true;
+    // Under the life cycle's freeze; an open list may change on a confirmed rule.
+    bool Congelada = true;
+    // The agency list's column naming the section, the title of its code, and whether any section
+    // is taken (else only agency-like ones).
+    const char* ColunaAgencia = "Seccionamento_Id";
+    const char* RotuloAgencia = "Agência";
+    bool AgenciaQualquer = false;
+};
+
+class TListasRegra : public QObject {
+    Q_OBJECT
+public:
+    TListasRegra(TFBaseAssDB* Form, TCicloRegra* Ciclo);
+
+    // The refusal of "Regra" beside "Exceção".
+    QString MsgRegraExcecao;
+
+    struct TLista {
+        TDefLista Def;
+        WizardPage* Pagina = nullptr;
+        TKyZDataSet* DS = nullptr;
+        TKyDataSource* Fonte = nullptr;
+        TKywwDBNavigator* Navegador = nullptr;
+        TKyDBGrid* Grade = nullptr;
+    };
+    // A list's page appended to the wizard, from the form's constructor.
+    TLista& Criar(const TDefLista& Def);
+    std::deque<TLista>& Listas() { return FListas; }
+
+    // Each list's columns, checks and searches, from the form's Preparar once the life cycle's ran.
+    void Preparar();
+
+    // The row of the list named again by its line, time, direction (and date).
+    void ResolverHorario(TLista& L);
+    void ResolverViagem(TLista& L);
+    // The search of the grid's button, by its selected column.
+    void BuscarNaGrade(TLista& L);
+
+private:
+    void Descrever(TLista& L);
+    void VerificarSalvar(TLista& L);
+    void VerificarGravacao(TLista& L);
+    const char* Guardar(const QByteArray& Texto);
+
+    TFBaseAssDB* F;
+    TCicloRegra* FCiclo;
+    std::deque<TLista> FListas;
+    std::deque<QByteArray> FTextos;
+
+    TKyEventos FEventos; // the last member
+};
