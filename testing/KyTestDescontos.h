@@ -10,3 +10,11 @@ class SqlConnection;
 // weekday) in a period open at both ends; on a connection of its own without one.
 void KyFrequenciaVendaDescontos(SqlConnection& Conexao);
 void KyFrequenciaVendaDescontos();
+
+// The same for the rules of any registry: every row of TabelaRegra without a frequency in the link
+// table TabelaFrequencia (its rule column Coluna) gets one, as above. The ticket-sale
+// configurations and the dynamic pricing rules are read by their routines the same way.
+void KyFrequenciaVendaRegras(SqlConnection& Conexao, const char* TabelaRegra, const char* TabelaFrequencia,
+                             const char* Coluna);
+void KyFrequenciaVendaConfiguracoes();
+void KyFrequenciaVendaPrecificacoes();

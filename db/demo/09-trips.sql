@@ -270,6 +270,19 @@ INSERT INTO qbx.VendaBilhete (TipoBilhete_Id, Confirmado)
 SELECT t.Id, 1
 FROM qbx.TipoBilhete t
 WHERE t.Codigo = 'AP' AND NOT EXISTS (SELECT 1 FROM qbx.VendaBilhete x WHERE x.TipoBilhete_Id = t.Id);
+-- It is in force every day from its start on: a sale-date frequency of every weekday, open.
+SET @venda_ap = (SELECT MIN(b.Id) FROM qbx.VendaBilhete b JOIN qbx.TipoBilhete t ON t.Id = b.TipoBilhete_Id
+                  WHERE t.Codigo = 'AP'
+                    AND NOT EXISTS (SELECT 1 FROM qbx.VendaBilheteFrequencia f WHERE f.VendaBilhete_Id = b.Id));
+INSERT INTO qbx.Frequencia (Domingo, Segunda, Terca, Quarta, Quinta, Sexta, Sabado, Feriado)
+SELECT 1, 1, 1, 1, 1, 1, 1, 'Ignorar' FROM DUAL WHERE @venda_ap IS NOT NULL;
+SET @frequencia_ap = IF(@venda_ap IS NULL, NULL, LAST_INSERT_ID());
+INSERT INTO qbx.VendaBilheteFrequencia (VendaBilhete_Id, Frequencia_Id)
+SELECT @venda_ap, @frequencia_ap FROM DUAL WHERE @venda_ap IS NOT NULL;
+INSERT INTO qbx.Vigencia (DataInicial, ObsInicial)
+SELECT DATE_SUB(CURRENT_DATE, INTERVAL 30 DAY), 'AÇÃO PROMOCIONAL' FROM DUAL WHERE @venda_ap IS NOT NULL;
+INSERT INTO qbx.FrequenciaVigencia (Frequencia_Id, Vigencia_Id)
+SELECT @frequencia_ap, LAST_INSERT_ID() FROM DUAL WHERE @venda_ap IS NOT NULL;
 
 SET @viagem_promocao = (SELECT MIN(Id) FROM qbx.Viagem WHERE Horario_Id = @horario_demo AND Tipo = 'Normal'
                          AND Confirmado = 1 AND DataSaida = DATE_ADD(CURRENT_DATE, INTERVAL 2 DAY));

@@ -3,6 +3,7 @@
 // dynamic pricing; a reservation of another agency or a sold ticket is not cancelled.
 
 #include "../../sales/engines/tests/engines_partida.h"
+#include "KyTestDescontos.h"
 
 #include "Formats.h"
 #include "KyDBClient.h"
@@ -233,6 +234,7 @@ TEST_F(MenusTest, TarifaParaNaPrecificacaoDinamica)
 
     exec({QStringLiteral("INSERT INTO Precificacao (Id, Descricao, Confirmado) VALUES (1, 'DINAMICA', 1)"),
           QStringLiteral("INSERT INTO PrecificacaoLinha (Precificacao_Id, Linha_Id, Tipo) VALUES (1, 1, 'Regra')")});
+    KyFrequenciaVendaPrecificacoes();
     kyforms::Mensagens caixas;
     dlg->mniConsTarifaClick();
     EXPECT_EQ(caixas.textos.value(0),

@@ -5,6 +5,7 @@
 // while re-use is on.
 
 #include "KyDB.h"
+#include "KyTestDescontos.h"
 #include "KyDBCtrls.h"
 
 #include <QCheckBox>
@@ -31,6 +32,7 @@ protected:
                             " ('CategoriaPermitidaIdosoGratuito', 'CV'), ('CategoriaNaoMarcaIdosoParcial', 'LT'),"
                             " ('CategoriaDisponivelPasseDeficiente', 'CV'), ('CategoriaPermitidaJovemGratuito', 'CV'),"
                             " ('CategoriaNaoMarcaJovemParcial', 'CV'), ('CategoriaPermitidaMilitar', 'LT')")});
+        KyFrequenciaVendaConfiguracoes();
         h = Horario();
         Parada(h, 1);
         Parada(h, 3);

@@ -4,6 +4,7 @@
 // audit rows, and the situation rule with its dialog.
 
 #include "KyDB.h"
+#include "KyTestDescontos.h"
 #include "KyMessageBox.h"
 #include "uCadViagem.h"
 #include "uConfSenhaDlg.h"
@@ -32,6 +33,7 @@ protected:
             assentos << QStringLiteral("(1, %1)").arg(i);
         Exec(QStringLiteral("INSERT INTO TipoBilhete (Id, Codigo, Descricao) VALUES (1, 'ZP', 'ZZ PROMO')"));
         Exec(QStringLiteral("INSERT INTO VendaBilhete (Id, TipoBilhete_Id, Confirmado) VALUES (5, 1, 1)"));
+        KyFrequenciaVendaConfiguracoes();
         Exec(QStringLiteral("INSERT INTO VizoPoltrona (Id, Descricao) VALUES (1, 'ZZ 44')"));
         Exec(QStringLiteral("INSERT INTO VizoPoltronaItem (VizoPoltrona_Id, Numero) VALUES ") + assentos.join(u','));
         const std::vector<std::pair<const char*, const char*>> parametros = {

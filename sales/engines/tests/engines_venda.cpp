@@ -1,6 +1,7 @@
 // The data module's sale and ticket services against the private server.
 
 #include "engines_support.h"
+#include "KyTestDescontos.h"
 
 #include "ClientDataSet.h"
 #include "KyDBGrid.h"
@@ -405,6 +406,7 @@ TEST_F(ServicosVendaTest, DynamicPricingAndPromotionalSpecialSeats)
         QStringLiteral("INSERT INTO PrecificacaoAgencia (Precificacao_Id, Seccionamento_Id_Agencia, Tipo) VALUES (1, "
                        "3, 'Exceção')"),
     });
+    KyFrequenciaVendaPrecificacoes();
     const auto precificado = [&](const char* linha, const char* agencia) {
         return dm.ePrecificacao(TDateTime::fromDate(2024, 5, 10), TDateTime::fromDate(2024, 5, 20),
                                 QStringLiteral("0001"), QStringLiteral("0002"), QStringLiteral("0001"),
@@ -426,6 +428,7 @@ TEST_F(ServicosVendaTest, DynamicPricingAndPromotionalSpecialSeats)
         QStringLiteral("INSERT INTO ViagemPoltronaEspecialNumero (ViagemPoltronaEspecial_Id, Poltrona) VALUES (1, 12), "
                        "(1, 3), (2, 9)"),
     });
+    KyFrequenciaVendaConfiguracoes();
     const TDateTime dia = TDateTime::fromDate(2024, 5, 20);
     EXPECT_EQ(dm.QtdPoltronaEspecial_AcaoPromocional(40, QStringLiteral("0002"), QStringLiteral("20"), dia), 2);
     EXPECT_EQ(dm.ListaPoltronaEspecial_AcaoPromocional(40, QStringLiteral("0002"), QStringLiteral("20"), dia, false),

@@ -3,6 +3,7 @@
 // on the second.
 
 #include "engines_partida.h"
+#include "KyTestDescontos.h"
 
 #include "KyDBClient.h"
 #include "KyExtCtrls.h"
@@ -28,6 +29,7 @@ protected:
     {
         PartidaTest::SetUp();
         exec(tiposBilhete());
+        KyFrequenciaVendaConfiguracoes();
         janela.resize(360, 520);
         auto* layout = new QVBoxLayout(&janela);
         frame = new TFrameVizoPoltrona(&janela);
@@ -44,6 +46,7 @@ protected:
     {
         PartidaTest::montar();
         exec(tiposBilhete());
+        KyFrequenciaVendaConfiguracoes();
     }
 
     static QStringList tiposBilhete()

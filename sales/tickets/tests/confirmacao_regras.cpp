@@ -4,6 +4,7 @@
 // order of identified seats. Every case runs in a transaction of its own that is rolled back.
 
 #include "KyDmTeste.h"
+#include "KyTestDescontos.h"
 #include "KyMessages.h"
 #include "RegrasMarcacao.h"
 
@@ -211,6 +212,7 @@ protected:
         dm.Connection.StartTransaction();
         for (const QString& sql : SRede)
             Exec(sql);
+        KyFrequenciaVendaRegras(dm.Connection, "VendaBilhete", "VendaBilheteFrequencia", "VendaBilhete_Id");
         for (const auto& [nome, valor] : SParametros)
             Exec(QStringLiteral("INSERT INTO Parametro (Nome, Valor) VALUES (:Nome, :Valor)"),
                  {{"Nome", QString::fromLatin1(nome)}, {"Valor", QString::fromLatin1(valor)}});
@@ -387,7 +389,9 @@ TEST_F(RegrasMarcacaoTeste, AsRegrasDasPassagensDeBeneficio)
         {"promotional: one sold, counted once with two sale configurations", "Ação promocional",
          [](Cenario& c) { c.promocionais(2); c.vender("20", 1, 30);
                           Exec("INSERT INTO VendaBilhete (TipoBilhete_Id, Confirmado) SELECT Id, 1 FROM TipoBilhete"
-                               " WHERE Codigo = '20'"); }, ""},
+                               " WHERE Codigo = '20'");
+                          KyFrequenciaVendaRegras(DmDeTeste().Connection, "VendaBilhete", "VendaBilheteFrequencia",
+                                                  "VendaBilhete_Id"); }, ""},
         {"promotional: quota used", "Ação promocional", [](Cenario& c) { c.promocionais(2); c.vender("20", 2, 30); },
          "Já foram marcadas todas poltronas especiais disponíveis para este horário."},
 
