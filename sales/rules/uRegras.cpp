@@ -2,6 +2,7 @@
 
 #include "uAbridores.h"
 #include "uCadCupomDesconto.h"
+#include "uCadCashback.h"
 #include "uCadDesconto.h"
 #include "uCadPrecificacao.h"
 #include "uConsCupomDesconto.h"
@@ -43,6 +44,7 @@ void RegistrarRegras()
     RegistrarAbridor(QStringLiteral("ExibirCadDesconto"), [] { ExibirCadDesconto(); });
     RegistrarAbridor(QStringLiteral("ExibirConsDesconto"), [] { ExibirConsDesconto(); });
     RegistrarAbridor(QStringLiteral("ExibirCadPrecificacao"), [] { ExibirCadPrecificacao(); });
+    RegistrarAbridor(QStringLiteral("ExibirCadCashback"), [] { ExibirCadCashback(); });
     RegistrarAbridor(QStringLiteral("ExibirConsTarifa"), [] { ExibirConsTarifa(); });
     RegistrarAbridor(QStringLiteral("ExibirFormCadCupomDesconto"), [] { ExibirFormCadCupomDesconto(); });
     RegistrarAbridor(QStringLiteral("ExibirConsCupomDesconto"), [] { ExibirConsCupomDesconto(); });

@@ -5,6 +5,7 @@
 #include "KyDBGrid.h"
 #include "KyDBUtils.h"
 #include "KyMessages.h"
+#include "KyWaitDlg.h"
 #include "KyZDataSet.h"
 #include "KywwDBNavigator.h"
 #include "ListasRegra.h"
@@ -16,6 +17,8 @@
 #include "uLayoutPagina.h"
 #include "uLocalizarHorarioDlg.h"
 #include "uLocalizarViagemDlg.h"
+
+#include <QStyle>
 
 namespace listasRegra {
 
@@ -496,4 +499,110 @@ void TListasRegra::BuscarNaGrade(TLista& L)
     }
     case TItemLista::Poltrona: return;
     }
+}
+
+namespace listasRegra {
+
+TListaSeccionamentos listaSeccionamentos(const TListasRegra::TLista& L)
+{
+    return {L.Def.Tabela, L.Def.ColunaAgencia, L.Def.Congelada};
+}
+
+TKywwNavButton* botao(TKywwDBNavigator* Nav, const char* Nome, const char* Texto, const char* Dica,
+                      QStyle::StandardPixmap Figura, std::function<void()> Clique)
+{
+    TKywwNavButton* b =
+        Nav->AddButton(QLatin1String(Nome), QString::fromUtf8(Texto), Nav->style()->standardIcon(Figura));
+    b->setHint(QString::fromUtf8(Dica));
+    b->OnClick = [Clique = std::move(Clique)](QObject*) { Clique(); };
+    return b;
+}
+
+} // namespace listasRegra
+
+TKywwNavButton* TListasRegra::CriarBotaoUF(TLista& L, const char* Nome, const char* Texto)
+{
+    TLista* l = &L;
+    return listasRegra::botao(L.Navegador, Nome, Texto, "Adicionar seccionamentos \r\npor unidade federativa",
+                              QStyle::SP_DirIcon, [this, l] { AdicionarSeccionamentosUF(*l); });
+}
+
+TKywwNavButton* TListasRegra::CriarBotaoGrupo(TLista& L, const char* Nome)
+{
+    TLista* l = &L;
+    return listasRegra::botao(L.Navegador, Nome, "Grupo", "Adicionar grupo\nde seccionamentos", QStyle::SP_DirOpenIcon,
+                              [this, l] { AdicionarSeccionamentosGrupo(*l); });
+}
+
+TKywwNavButton* TListasRegra::CriarBotaoLimpar(TLista& L, const char* Nome)
+{
+    TLista* l = &L;
+    return listasRegra::botao(L.Navegador, Nome, "Limpar", "Excluir todos os \r\nseccionamentos", QStyle::SP_TrashIcon,
+                              [this, l] { LimparSeccionamentos(*l); });
+}
+
+int TListasRegra::AdicionarSeccionamentos(TLista& L, const TCondicaoSeccionamentos& Condicao)
+{
+    const int regra = FCiclo->RegraAtual();
+    if (regra == 0)
+        RaiseError(SMsgRegraNenhumRegistro);
+    TKyZDataSet& ds = *L.DS;
+    if (ds.Active() && ds.IsEditing())
+        ds.Post();
+    TKyWaitDlg espera;
+    espera.Show(QStringLiteral("Aguarde enquanto o sistema grava os dados..."));
+    const int n = AdicionarSeccionamentosLista(*ds.Connection(), FCiclo->Variacao(),
+                                               listasRegra::listaSeccionamentos(L), regra, Condicao);
+    if (ds.Active())
+        ds.RefreshAll();
+    else
+        ds.Open();
+    ds.First();
+    espera.Close();
+    return n;
+}
+
+void TListasRegra::AdicionarSeccionamentosUF(TLista& L)
+{
+    TUF uf;
+    if (GetBusca().UF(uf))
+        AdicionarSeccionamentos(L, SeccionamentosDaUF(uf.Sigla));
+}
+
+void TListasRegra::AdicionarSeccionamentosGrupo(TLista& L)
+{
+    switch (DM->Verificar_TipoGrupoSeccionamento()) {
+    case 0: {
+        TCEEM ceem;
+        const QList<int> polos = DM->Verificar_ListaPoloIds(ceem);
+        if (!polos.isEmpty())
+            AdicionarSeccionamentos(L, SeccionamentosDosPolos(polos));
+        return;
+    }
+    case 1: {
+        TGrupoSeccionamento g;
+        if (GetBusca().GrupoSeccionamento(g))
+            AdicionarSeccionamentos(L, SeccionamentosDoGrupo(g.Id));
+        return;
+    }
+    default: return;
+    }
+}
+
+void TListasRegra::LimparSeccionamentos(TLista& L)
+{
+    const int regra = FCiclo->RegraAtual();
+    if (regra == 0)
+        RaiseError(SMsgRegraNenhumRegistro);
+    if (!ConfirmMsg(QStringLiteral("Deseja excluir todos registros?")))
+        return;
+    TKyZDataSet& ds = *L.DS;
+    if (ds.Active() && ds.IsEditing())
+        ds.Cancel();
+    TKyWaitDlg espera;
+    espera.Show(QStringLiteral("Aguarde enquanto o sistema grava os dados..."));
+    ExcluirTodosLista(*ds.Connection(), FCiclo->Variacao(), listasRegra::listaSeccionamentos(L), regra);
+    if (ds.Active())
+        ds.RefreshAll();
+    espera.Close();
 }

@@ -26,6 +26,7 @@ class TFBaseAssDB;
 class TKyDataSource;
 class TKyDBGrid;
 class TKywwDBNavigator;
+class TKywwNavButton;
 class TKyZDataSet;
 class WizardPage;
 
@@ -82,6 +83,18 @@ public:
     void ResolverViagem(TLista& L);
     // The search of the grid's button, by its selected column.
     void BuscarNaGrade(TLista& L);
+
+    // Buttons of an agency list's navigator that add sections in bulk or take them all out: "UF"
+    // (a state's sections), "Grupo" (a CEEM's poles' or a section group's) and "Limpar". Each writes
+    // in one transaction (ListasRegra.h) and the list is read again, on its first row.
+    TKywwNavButton* CriarBotaoUF(TLista& L, const char* Nome, const char* Texto);
+    TKywwNavButton* CriarBotaoGrupo(TLista& L, const char* Nome);
+    TKywwNavButton* CriarBotaoLimpar(TLista& L, const char* Nome);
+    void AdicionarSeccionamentosUF(TLista& L);
+    void AdicionarSeccionamentosGrupo(TLista& L);
+    void LimparSeccionamentos(TLista& L);
+    // The sections of the condition added to the list; the rows added.
+    int AdicionarSeccionamentos(TLista& L, const struct TCondicaoSeccionamentos& Condicao);
 
 private:
     void Descrever(TLista& L);
