@@ -4,6 +4,7 @@
 #include "uCadCupomDesconto.h"
 #include "uCadCashback.h"
 #include "uCadDesconto.h"
+#include "uCadVendaBilhete.h"
 #include "uCadPrecificacao.h"
 #include "uConsCupomDesconto.h"
 #include "uCupomDescontoDetalhe.h"
@@ -45,6 +46,7 @@ void RegistrarRegras()
     RegistrarAbridor(QStringLiteral("ExibirConsDesconto"), [] { ExibirConsDesconto(); });
     RegistrarAbridor(QStringLiteral("ExibirCadPrecificacao"), [] { ExibirCadPrecificacao(); });
     RegistrarAbridor(QStringLiteral("ExibirCadCashback"), [] { ExibirCadCashback(); });
+    RegistrarAbridor(QStringLiteral("ExibirCadVendaBilhete"), [] { ExibirCadVendaBilhete(); });
     RegistrarAbridor(QStringLiteral("ExibirConsTarifa"), [] { ExibirConsTarifa(); });
     RegistrarAbridor(QStringLiteral("ExibirFormCadCupomDesconto"), [] { ExibirFormCadCupomDesconto(); });
     RegistrarAbridor(QStringLiteral("ExibirConsCupomDesconto"), [] { ExibirConsCupomDesconto(); });
