@@ -5,6 +5,7 @@
 #include "uCadCashback.h"
 #include "uCadDesconto.h"
 #include "uCadVendaBilhete.h"
+#include "uCadVendaParcelamentoExcecao.h"
 #include "uCadPrecificacao.h"
 #include "uConsCupomDesconto.h"
 #include "uCupomDescontoDetalhe.h"
@@ -47,6 +48,7 @@ void RegistrarRegras()
     RegistrarAbridor(QStringLiteral("ExibirCadPrecificacao"), [] { ExibirCadPrecificacao(); });
     RegistrarAbridor(QStringLiteral("ExibirCadCashback"), [] { ExibirCadCashback(); });
     RegistrarAbridor(QStringLiteral("ExibirCadVendaBilhete"), [] { ExibirCadVendaBilhete(); });
+    RegistrarAbridor(QStringLiteral("ExibirCadVendaParcelamentoExcecao"), [] { ExibirCadVendaParcelamentoExcecao(); });
     RegistrarAbridor(QStringLiteral("ExibirConsTarifa"), [] { ExibirConsTarifa(); });
     RegistrarAbridor(QStringLiteral("ExibirFormCadCupomDesconto"), [] { ExibirFormCadCupomDesconto(); });
     RegistrarAbridor(QStringLiteral("ExibirConsCupomDesconto"), [] { ExibirConsCupomDesconto(); });

@@ -406,6 +406,14 @@ private:
             c->setToolTip(utf8(r.Hint));
             return true;
         }
+        case ckSpinEdit: {
+            auto* c = labelled<TKySpinEdit>(cell, parent, r, nullptr);
+            if (!r.Default.isNullOrUnassigned())
+                c->setValue(r.Default.toInt());
+            connectHandler(c, &TKySpinEdit::changed, c, r.OnChange);
+            finish(c, r);
+            return true;
+        }
         case ckLookupComboBox:
             throw Exception(QStringLiteral("Lista de consulta sem campo no layout: %1").arg(utf8(r.Name)));
         default: return false;
@@ -583,6 +591,7 @@ private:
         case ckTab: throw Exception(QStringLiteral("Aba fora de um conjunto de abas no layout: %1").arg(utf8(r.Name)));
         case ckDateTimePicker:
             throw Exception(QStringLiteral("Seletor de data ligado a um campo no layout: %1").arg(utf8(r.Name)));
+        case ckSpinEdit: throw Exception(QStringLiteral("Contador ligado a um campo no layout: %1").arg(utf8(r.Name)));
         case ckLabel: {
             auto* l = new TKyLabel(utf8(r.Caption), parent);
             cell.widget = l;

@@ -100,6 +100,7 @@ enum TKyControlKind {
     ckButton,         // TKyButton captioned Caption, OnChange run when it is clicked
     ckLabel,          // TKyLabel showing Caption
     ckRichEdit,       // TKywwDBRichEdit; bound only
+    ckSpinEdit,       // unbound only: TKySpinEdit of whole numbers, Default its first value
 };
 
 // Where a row hands back its control: a typed member of the screen (.Into = &edtLinha_Codigo, the
