@@ -9,6 +9,7 @@
 #include "uCadPrecificacao.h"
 #include "uConsCupomDesconto.h"
 #include "uCupomDescontoDetalhe.h"
+#include "uConfigEmitirVoucher.h"
 #include "uConsDesconto.h"
 #include "uConsHorarioAlvos.h"
 #include "uConsHorarioServicos.h"
@@ -49,6 +50,7 @@ void RegistrarRegras()
     RegistrarAbridor(QStringLiteral("ExibirCadCashback"), [] { ExibirCadCashback(); });
     RegistrarAbridor(QStringLiteral("ExibirCadVendaBilhete"), [] { ExibirCadVendaBilhete(); });
     RegistrarAbridor(QStringLiteral("ExibirCadVendaParcelamentoExcecao"), [] { ExibirCadVendaParcelamentoExcecao(); });
+    RegistrarAbridor(QStringLiteral("ExibirConfigEmitirVoucher"), [] { ExibirConfigEmitirVoucher(); });
     RegistrarAbridor(QStringLiteral("ExibirConsTarifa"), [] { ExibirConsTarifa(); });
     RegistrarAbridor(QStringLiteral("ExibirFormCadCupomDesconto"), [] { ExibirFormCadCupomDesconto(); });
     RegistrarAbridor(QStringLiteral("ExibirConsCupomDesconto"), [] { ExibirConsCupomDesconto(); });

@@ -41,6 +41,8 @@ const TVariacaoRegra& VariacaoConfigEmitirVoucher()
             "Esta operação confirma as configurações para a venda com emissão de voucher\rtornando-a disponível "
             "para venda de passagem conforme a frequência estabelecida.\rApós a confirmação este registro será "
             "bloqueado contra alterações.\r\rDeseja confirmar este registro agora?",
+        // Its confirmation writes no situation of its own.
+        .SituacaoConfirmar = false,
         .CancelarVigencia = true,
         .Listas = {"ConfigEmitirVoucherAgencia", "ConfigEmitirVoucherHorario", "ConfigEmitirVoucherItinerario"},
     };

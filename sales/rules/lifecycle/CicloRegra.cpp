@@ -168,8 +168,9 @@ void ConfirmarRegra(SqlConnection& Conexao, const TVariacaoRegra& V, int Regra_I
 {
     KyRetryOnDeadlock(Conexao, [&] {
         VerificarConfirmacaoRegra(Conexao, V, Regra_Id);
-        IncluirSituacaoRegra(Conexao, V, Regra_Id, SituacaoConfirmadaRegra(V),
-                             V.ObsConfirmou ? QString::fromUtf8(V.ObsConfirmou) : SObsConfirmou, Usuario_Id);
+        if (V.SituacaoConfirmar)
+            IncluirSituacaoRegra(Conexao, V, Regra_Id, SituacaoConfirmadaRegra(V),
+                                 V.ObsConfirmou ? QString::fromUtf8(V.ObsConfirmou) : SObsConfirmou, Usuario_Id);
         if (V.DepoisConfirmar)
             V.DepoisConfirmar(Conexao, Regra_Id);
         auditarConfirmado(Conexao, V, Regra_Id, 1);

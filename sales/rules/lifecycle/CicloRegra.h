@@ -36,6 +36,8 @@ struct TVariacaoRegra {
     // The note of the confirmation's situation row, when the registry words it otherwise than
     // "Confirmou o registro".
     const char* ObsConfirmou = nullptr;
+    // Whether the confirmation appends a situation row at all.
+    bool SituacaoConfirmar = true;
     // Whether "Cancelar" of the period lists cancels the period.
     bool CancelarVigencia = true;
     // The situation rows hold only their note, with the moment DataHoraRegistro (the agency

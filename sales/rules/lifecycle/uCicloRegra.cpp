@@ -101,7 +101,7 @@ WizardPage* TCicloRegra::CriarPaginaSituacao(const char* Titulo, const char* Sub
     // clang-format off
     pagSituacao = MontarPagina(F, {.Name = nome("pag" + tabela), .Title = Titulo, .Subtitle = Subtitulo,
         .Source = dtsSituacao,
-        .Rows = {{.Kind = ckNavigator, .Name = nome("nav" + tabela), .Buttons = {nbsRefresh}},
+        .Rows = {{.Kind = ckNavigator, .Name = nome("nav" + tabela), .Buttons = {nbsRefresh}, .Into = &navSituacao},
                  {.Kind = ckGrid, .Name = nome("grd" + tabela), .Into = &grdSituacao}}});
     // clang-format on
     grdSituacao->setReadOnly(true);

@@ -73,6 +73,7 @@ public:
     // The situation page: the newest 15 situations, oldest first, the cursor on the last.
     WizardPage* CriarPaginaSituacao(const char* Titulo, const char* Subtitulo);
     WizardPage* pagSituacao = nullptr;
+    TKywwDBNavigator* navSituacao = nullptr;
     TKyZDataSet* dsSituacao = nullptr;
     TKyDataSource* dtsSituacao = nullptr;
     TKyDBGrid* grdSituacao = nullptr;
