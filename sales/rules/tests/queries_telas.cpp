@@ -5,6 +5,7 @@
 
 #include "KyDBClient.h"
 #include "KyStdCtrls.h"
+#include "KyTestDescontos.h"
 #include "uCicloRegra.h"
 #include "uConsDesconto.h"
 #include "uConsHorarioAlvos.h"
@@ -209,6 +210,7 @@ TEST_F(Telas, TarifaRecusas)
 
     // A departure under dynamic pricing: the notice, no fare.
     Exec(QStringLiteral("INSERT INTO Precificacao (Descricao, Confirmado) VALUES ('ZZ DINAMICA', 1)"));
+    KyFrequenciaVendaRegras(C(), "Precificacao", "PrecificacaoFrequencia", "Precificacao_Id");
     Mensagens m;
     t->cdsTarifas->EmptyDataSet();
     EXPECT_EQ(Erro([&] { t->Consultar(); }), QStringLiteral("(abort)"));
