@@ -256,3 +256,224 @@ CROSS JOIN (SELECT 'mnuCupomdedesconto' AS ObjName UNION ALL SELECT 'mniConsCupo
 WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
+
+-- Dynamic pricing under the demo provider's name: a confirmed rule on line 00100 for the stretch
+-- Curitiba to Joinville, sold every day since the start of 2025, occupancy levels good and great;
+-- and a pending rule in seat mode on the executive coaches, seats 1 to 4, still to be confirmed.
+INSERT INTO qbx.Parametro (Nome, Valor, Descricao)
+SELECT 'NomeProvedorTarifaDinamica', 'Provedor de demonstração', 'Nome do provedor externo da tarifa dinâmica'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Parametro WHERE Nome = 'NomeProvedorTarifaDinamica');
+
+INSERT INTO qbx.Precificacao (Descricao, Confirmado, PermitirPrecificacaoPoltrona)
+SELECT p.Descricao, p.Confirmado, p.Poltrona
+FROM (SELECT 'TARIFA DINÂMICA CURITIBA JOINVILLE' AS Descricao, 1 AS Confirmado, 0 AS Poltrona
+      UNION ALL SELECT 'TARIFA DINÂMICA POLTRONAS EXECUTIVO', 0, 1) AS p
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Precificacao x WHERE x.Descricao = p.Descricao);
+SET @tarifa = (SELECT MIN(Id) FROM qbx.Precificacao WHERE Descricao = 'TARIFA DINÂMICA CURITIBA JOINVILLE');
+SET @tarifa_poltrona = (SELECT MIN(Id) FROM qbx.Precificacao WHERE Descricao = 'TARIFA DINÂMICA POLTRONAS EXECUTIVO');
+
+INSERT INTO qbx.PrecificacaoLinha (Precificacao_Id, Linha_Id, Tipo)
+SELECT r.Id, l.Id, 'Regra'
+FROM qbx.Precificacao r JOIN qbx.Linha l ON l.Codigo = '00100'
+WHERE r.Id IN (@tarifa, @tarifa_poltrona)
+  AND NOT EXISTS (SELECT 1 FROM qbx.PrecificacaoLinha x WHERE x.Precificacao_Id = r.Id);
+INSERT INTO qbx.PrecificacaoItinerario (Precificacao_Id, Seccionamento_Id_Inicial, Seccionamento_Id_Final, Tipo)
+SELECT @tarifa, i.Id, f.Id, 'Regra'
+FROM qbx.Seccionamento i JOIN qbx.Seccionamento f ON f.Codigo = '0014'
+WHERE i.Codigo = '0011' AND @tarifa IS NOT NULL
+  AND NOT EXISTS (SELECT 1 FROM qbx.PrecificacaoItinerario x WHERE x.Precificacao_Id = @tarifa);
+INSERT INTO qbx.PrecificacaoAproveitamento (Precificacao_Id, Tipo)
+SELECT @tarifa, a.Tipo FROM (SELECT 'Bom' AS Tipo UNION ALL SELECT 'Ótimo') AS a
+WHERE @tarifa IS NOT NULL AND NOT EXISTS (SELECT 1 FROM qbx.PrecificacaoAproveitamento x WHERE x.Precificacao_Id = @tarifa);
+INSERT INTO qbx.PrecificacaoCategoria (Precificacao_Id, TipoVeiculo_Id, Tipo)
+SELECT @tarifa_poltrona, t.Id, 'REGRA' FROM qbx.TipoVeiculo t
+WHERE t.CategoriaZVD = '03' AND @tarifa_poltrona IS NOT NULL
+  AND NOT EXISTS (SELECT 1 FROM qbx.PrecificacaoCategoria x WHERE x.Precificacao_Id = @tarifa_poltrona);
+INSERT INTO qbx.PrecificacaoPoltrona (Precificacao_Id, Poltrona, Tipo)
+SELECT @tarifa_poltrona, p.Poltrona, 'Regra'
+FROM (SELECT 1 AS Poltrona UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4) AS p
+WHERE @tarifa_poltrona IS NOT NULL
+  AND NOT EXISTS (SELECT 1 FROM qbx.PrecificacaoPoltrona x WHERE x.Precificacao_Id = @tarifa_poltrona);
+
+-- Both are sold every day since the start of 2025.
+INSERT INTO qbx.Frequencia (Domingo, Segunda, Terca, Quarta, Quinta, Sexta, Sabado, Feriado)
+SELECT 1, 1, 1, 1, 1, 1, 1, 'Ignorar'
+WHERE @tarifa IS NOT NULL AND NOT EXISTS (SELECT 1 FROM qbx.PrecificacaoFrequencia WHERE Precificacao_Id = @tarifa);
+INSERT INTO qbx.PrecificacaoFrequencia (Precificacao_Id, Frequencia_Id)
+SELECT @tarifa, (SELECT MAX(Id) FROM qbx.Frequencia)
+WHERE @tarifa IS NOT NULL AND NOT EXISTS (SELECT 1 FROM qbx.PrecificacaoFrequencia WHERE Precificacao_Id = @tarifa);
+SET @frequencia = (SELECT MIN(Frequencia_Id) FROM qbx.PrecificacaoFrequencia WHERE Precificacao_Id = @tarifa);
+INSERT INTO qbx.Vigencia (DataInicial, ObsInicial)
+SELECT '2025-01-01', 'TARIFA DINÂMICA DEMO'
+WHERE @frequencia IS NOT NULL AND NOT EXISTS (SELECT 1 FROM qbx.FrequenciaVigencia WHERE Frequencia_Id = @frequencia);
+INSERT INTO qbx.FrequenciaVigencia (Frequencia_Id, Vigencia_Id)
+SELECT @frequencia, MAX(v.Id) FROM qbx.Vigencia v WHERE v.ObsInicial = 'TARIFA DINÂMICA DEMO'
+  AND NOT EXISTS (SELECT 1 FROM qbx.FrequenciaVigencia WHERE Frequencia_Id = @frequencia)
+HAVING MAX(v.Id) IS NOT NULL;
+
+INSERT INTO qbx.Frequencia (Domingo, Segunda, Terca, Quarta, Quinta, Sexta, Sabado, Feriado)
+SELECT 1, 1, 1, 1, 1, 1, 1, 'Ignorar'
+WHERE @tarifa_poltrona IS NOT NULL AND NOT EXISTS (SELECT 1 FROM qbx.PrecificacaoFrequencia WHERE Precificacao_Id = @tarifa_poltrona);
+INSERT INTO qbx.PrecificacaoFrequencia (Precificacao_Id, Frequencia_Id)
+SELECT @tarifa_poltrona, (SELECT MAX(Id) FROM qbx.Frequencia)
+WHERE @tarifa_poltrona IS NOT NULL AND NOT EXISTS (SELECT 1 FROM qbx.PrecificacaoFrequencia WHERE Precificacao_Id = @tarifa_poltrona);
+SET @frequencia = (SELECT MIN(Frequencia_Id) FROM qbx.PrecificacaoFrequencia WHERE Precificacao_Id = @tarifa_poltrona);
+INSERT INTO qbx.Vigencia (DataInicial, ObsInicial)
+SELECT '2025-01-01', 'TARIFA POLTRONAS DEMO'
+WHERE @frequencia IS NOT NULL AND NOT EXISTS (SELECT 1 FROM qbx.FrequenciaVigencia WHERE Frequencia_Id = @frequencia);
+INSERT INTO qbx.FrequenciaVigencia (Frequencia_Id, Vigencia_Id)
+SELECT @frequencia, MAX(v.Id) FROM qbx.Vigencia v WHERE v.ObsInicial = 'TARIFA POLTRONAS DEMO'
+  AND NOT EXISTS (SELECT 1 FROM qbx.FrequenciaVigencia WHERE Frequencia_Id = @frequencia)
+HAVING MAX(v.Id) IS NOT NULL;
+
+INSERT INTO qbx.PrecificacaoSituacao (Precificacao_Id, Situacao, Obs, DataSituacao, HoraSituacao, Usuario_Id)
+SELECT r.Id, 'Normal', s.Obs, '2025-01-02', s.Hora, (SELECT MIN(IdUser) FROM qbx.Usuarios)
+FROM qbx.Precificacao r
+JOIN (SELECT 'Sistema' AS Obs, '10:00' AS Hora, 0 AS SoConfirmada
+      UNION ALL SELECT 'Confirmou o registro', '10:20', 1) AS s ON s.SoConfirmada = 0 OR r.Confirmado = 1
+WHERE r.Id IN (@tarifa, @tarifa_poltrona)
+  AND NOT EXISTS (SELECT 1 FROM qbx.PrecificacaoSituacao x WHERE x.Precificacao_Id = r.Id)
+ORDER BY r.Id, s.Hora;
+
+-- A confirmed cashback of 5 % at the agencies of Paraná and Santa Catarina's Joinville, sold every
+-- day since the start of 2025.
+INSERT INTO qbx.Cashback (Descricao, Tipo, Valor, Emissor, VendaEmAberto, VendaAntecipada, Confirmado)
+SELECT 'CASHBACK AGÊNCIAS DO SUL', '1', 5, 4, 0, 1, 1
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Cashback WHERE Descricao = 'CASHBACK AGÊNCIAS DO SUL');
+SET @cashback = (SELECT MIN(Id) FROM qbx.Cashback WHERE Descricao = 'CASHBACK AGÊNCIAS DO SUL');
+INSERT INTO qbx.CashbackAgencia (Cashback_Id, Seccionamento_Id)
+SELECT @cashback, s.Id
+FROM qbx.Seccionamento s
+JOIN qbx.Localidade l ON l.Id = s.Localidade_Id
+JOIN qbx.UF u ON u.Id = l.UF_Id
+WHERE @cashback IS NOT NULL AND (u.Sigla = 'PR' OR s.Codigo = '0014')
+  AND NOT EXISTS (SELECT 1 FROM qbx.CashbackAgencia x WHERE x.Cashback_Id = @cashback)
+ORDER BY u.Sigla, l.Nome, s.Nome;
+INSERT INTO qbx.CashbackLinha (Cashback_Id, Linha_Id)
+SELECT @cashback, l.Id FROM qbx.Linha l
+WHERE l.Codigo = '00100' AND @cashback IS NOT NULL
+  AND NOT EXISTS (SELECT 1 FROM qbx.CashbackLinha x WHERE x.Cashback_Id = @cashback);
+INSERT INTO qbx.Frequencia (Domingo, Segunda, Terca, Quarta, Quinta, Sexta, Sabado, Feriado)
+SELECT 1, 1, 1, 1, 1, 1, 1, 'Ignorar'
+WHERE @cashback IS NOT NULL AND NOT EXISTS (SELECT 1 FROM qbx.CashbackFrequenciaVenda WHERE Cashback_Id = @cashback);
+INSERT INTO qbx.CashbackFrequenciaVenda (Cashback_Id, Frequencia_Id)
+SELECT @cashback, (SELECT MAX(Id) FROM qbx.Frequencia)
+WHERE @cashback IS NOT NULL AND NOT EXISTS (SELECT 1 FROM qbx.CashbackFrequenciaVenda WHERE Cashback_Id = @cashback);
+SET @frequencia = (SELECT MIN(Frequencia_Id) FROM qbx.CashbackFrequenciaVenda WHERE Cashback_Id = @cashback);
+INSERT INTO qbx.Vigencia (DataInicial, ObsInicial)
+SELECT '2025-01-01', 'CASHBACK DEMO'
+WHERE @frequencia IS NOT NULL AND NOT EXISTS (SELECT 1 FROM qbx.FrequenciaVigencia WHERE Frequencia_Id = @frequencia);
+INSERT INTO qbx.FrequenciaVigencia (Frequencia_Id, Vigencia_Id)
+SELECT @frequencia, MAX(v.Id) FROM qbx.Vigencia v WHERE v.ObsInicial = 'CASHBACK DEMO'
+  AND NOT EXISTS (SELECT 1 FROM qbx.FrequenciaVigencia WHERE Frequencia_Id = @frequencia)
+HAVING MAX(v.Id) IS NOT NULL;
+INSERT INTO qbx.CashbackSituacao (Cashback_Id, Situacao, Obs, DataSituacao, HoraSituacao, Usuario_Id)
+SELECT @cashback, 'Normal', s.Obs, '2025-01-02', s.Hora, (SELECT MIN(IdUser) FROM qbx.Usuarios)
+FROM (SELECT 'Sistema' AS Obs, '11:00' AS Hora UNION ALL SELECT 'Confirmou o registro', '11:10') AS s
+WHERE @cashback IS NOT NULL AND NOT EXISTS (SELECT 1 FROM qbx.CashbackSituacao WHERE Cashback_Id = @cashback)
+ORDER BY s.Hora;
+
+-- Ticket-sale configurations with age bands: the promotional action's (confirmed, with its
+-- frequency from the trips' demo) gives children up to 5 free and up to 12 half; a pending one of the
+-- normal ticket gives those over 60 ten per cent off.
+UPDATE qbx.VendaBilhete b JOIN qbx.TipoBilhete t ON t.Id = b.TipoBilhete_Id
+   SET b.PermitirDescontoFaixaEtaria = 1, b.TipoTrecho = IFNULL(b.TipoTrecho, 'AMBOS')
+ WHERE t.Codigo = 'AP';
+INSERT INTO qbx.VendaBilhete (TipoBilhete_Id, Confirmado, TipoTrecho, PermitirDescontoFaixaEtaria, ValidarIdadeMinima,
+                              ValidarIdadeMaxima)
+SELECT t.Id, 0, 'FEDERAL', 1, 60, 120
+FROM qbx.TipoBilhete t
+WHERE t.Codigo = '00' AND NOT EXISTS (SELECT 1 FROM qbx.VendaBilhete x WHERE x.TipoBilhete_Id = t.Id);
+INSERT INTO qbx.VendaBilheteDescontoFaixaEtaria (VendaBilhete_Id, IdadeInicial, IdadeFinal, Percentagem, Usuario_Id)
+SELECT b.Id, f.Inicial, f.Final, f.Percentagem, (SELECT MIN(IdUser) FROM qbx.Usuarios)
+FROM qbx.VendaBilhete b
+JOIN qbx.TipoBilhete t ON t.Id = b.TipoBilhete_Id
+JOIN (SELECT 'AP' AS Codigo, 0 AS Inicial, 5 AS Final, 100 AS Percentagem
+      UNION ALL SELECT 'AP', 6, 12, 50 UNION ALL SELECT '00', 60, 120, 10) AS f ON f.Codigo = t.Codigo
+WHERE NOT EXISTS (SELECT 1 FROM qbx.VendaBilheteDescontoFaixaEtaria x WHERE x.VendaBilhete_Id = b.Id)
+ORDER BY b.Id, f.Inicial;
+INSERT INTO qbx.VendaBilheteCategoria (VendaBilhete_Id, TipoVeiculo_Id)
+SELECT b.Id, v.Id
+FROM qbx.VendaBilhete b JOIN qbx.TipoBilhete t ON t.Id = b.TipoBilhete_Id JOIN qbx.TipoVeiculo v ON v.CategoriaZVD = '03'
+WHERE t.Codigo = 'AP' AND NOT EXISTS (SELECT 1 FROM qbx.VendaBilheteCategoria x WHERE x.VendaBilhete_Id = b.Id);
+INSERT INTO qbx.VendaBilheteSituacao (VendaBilhete_Id, Situacao, Obs, DataSituacao, HoraSituacao, Usuario_Id)
+SELECT b.Id, 'Normal', s.Obs, '2025-01-02', s.Hora, (SELECT MIN(IdUser) FROM qbx.Usuarios)
+FROM qbx.VendaBilhete b
+JOIN (SELECT 'Sistema' AS Obs, '12:00' AS Hora, 0 AS SoConfirmada
+      UNION ALL SELECT 'Confirmou o registro', '12:10', 1) AS s ON s.SoConfirmada = 0 OR b.Confirmado = 1
+WHERE NOT EXISTS (SELECT 1 FROM qbx.VendaBilheteSituacao x WHERE x.VendaBilhete_Id = b.Id)
+ORDER BY b.Id, s.Hora;
+
+-- An instalment exception of the Ponta Grossa agency: three sales in up to six instalments for a
+-- day from the demo's load, within the parameters' limits.
+INSERT INTO qbx.Parametro (Nome, Valor, Descricao)
+SELECT p.Nome, p.Valor, p.Descricao
+FROM (SELECT 'QtdMaxVendaParcelamentoExcecao' AS Nome, '10' AS Valor,
+             'Quantidade máxima de vendas de uma exceção de parcelamento' AS Descricao
+      UNION ALL SELECT 'QtdMaxParcVendaParcelamentoExcecao', '12',
+             'Quantidade máxima de parcelas de uma exceção de parcelamento'
+      UNION ALL SELECT 'TempoMaxMinVendaParcelamentoExcecao', '2880',
+             'Tempo máximo, em minutos, de uma exceção de parcelamento') AS p
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Parametro x WHERE x.Nome = p.Nome);
+INSERT INTO qbx.VendaParcelamentoExcecao (DataHoraRegistro, DataExpiracao, Seccionamento_Id, QtdMaxVendas,
+                                          QtdMaxParcelas, Ativo, Usuarios_Id)
+SELECT NOW(), TIMESTAMPADD(MINUTE, 1440, NOW()), s.Id, 3, 6, 1, (SELECT MIN(IdUser) FROM qbx.Usuarios)
+FROM qbx.Seccionamento s
+WHERE s.Codigo = '0010' AND NOT EXISTS (SELECT 1 FROM qbx.VendaParcelamentoExcecao x WHERE x.Seccionamento_Id = s.Id);
+
+-- A confirmed voucher-emission configuration: the agencies of Paraná, the 07:00 of line 00100, the
+-- stretch Ponta Grossa to Florianópolis, from 06:00 to 22:00 with two hours' lead and 80 % occupancy,
+-- sold every day since the start of 2025.
+INSERT INTO qbx.ConfigEmitirVoucher (Descricao, HoraInicial, HoraFinal, TempoAntecipacao, PercentualOcupacaoTrecho,
+                                     Confirmado)
+SELECT 'VOUCHER AGÊNCIAS DO PARANÁ', '06:00', '22:00', 120, 80, 1
+WHERE NOT EXISTS (SELECT 1 FROM qbx.ConfigEmitirVoucher WHERE Descricao = 'VOUCHER AGÊNCIAS DO PARANÁ');
+SET @voucher = (SELECT MIN(Id) FROM qbx.ConfigEmitirVoucher WHERE Descricao = 'VOUCHER AGÊNCIAS DO PARANÁ');
+INSERT INTO qbx.ConfigEmitirVoucherAgencia (ConfigEmitirVoucher_Id, Seccionamento_Id)
+SELECT @voucher, s.Id
+FROM qbx.Seccionamento s JOIN qbx.Localidade l ON l.Id = s.Localidade_Id JOIN qbx.UF u ON u.Id = l.UF_Id
+WHERE @voucher IS NOT NULL AND u.Sigla = 'PR'
+  AND NOT EXISTS (SELECT 1 FROM qbx.ConfigEmitirVoucherAgencia x WHERE x.ConfigEmitirVoucher_Id = @voucher)
+ORDER BY l.Nome, s.Nome;
+INSERT INTO qbx.ConfigEmitirVoucherHorario (ConfigEmitirVoucher_Id, Horario_Id)
+SELECT @voucher, h.Id FROM qbx.Horario h JOIN qbx.Linha l ON l.Id = h.Linha_Id
+WHERE l.Codigo = '00100' AND h.Sentido = 'Ida' AND h.HoraSaida = '07:00' AND @voucher IS NOT NULL
+  AND NOT EXISTS (SELECT 1 FROM qbx.ConfigEmitirVoucherHorario x WHERE x.ConfigEmitirVoucher_Id = @voucher)
+LIMIT 1;
+INSERT INTO qbx.ConfigEmitirVoucherItinerario (ConfigEmitirVoucher_Id, Seccionamento_Id_Inicial, Seccionamento_Id_Final)
+SELECT @voucher, i.Id, f.Id
+FROM qbx.Seccionamento i JOIN qbx.Seccionamento f ON f.Codigo = '0017'
+WHERE i.Codigo = '0010' AND @voucher IS NOT NULL
+  AND NOT EXISTS (SELECT 1 FROM qbx.ConfigEmitirVoucherItinerario x WHERE x.ConfigEmitirVoucher_Id = @voucher);
+INSERT INTO qbx.Frequencia (Domingo, Segunda, Terca, Quarta, Quinta, Sexta, Sabado, Feriado)
+SELECT 1, 1, 1, 1, 1, 1, 1, 'Ignorar'
+WHERE @voucher IS NOT NULL
+  AND NOT EXISTS (SELECT 1 FROM qbx.ConfigEmitirVoucherFrequencia WHERE ConfigEmitirVoucher_Id = @voucher);
+INSERT INTO qbx.ConfigEmitirVoucherFrequencia (ConfigEmitirVoucher_Id, Frequencia_Id)
+SELECT @voucher, (SELECT MAX(Id) FROM qbx.Frequencia)
+WHERE @voucher IS NOT NULL
+  AND NOT EXISTS (SELECT 1 FROM qbx.ConfigEmitirVoucherFrequencia WHERE ConfigEmitirVoucher_Id = @voucher);
+SET @frequencia = (SELECT MIN(Frequencia_Id) FROM qbx.ConfigEmitirVoucherFrequencia
+                    WHERE ConfigEmitirVoucher_Id = @voucher);
+INSERT INTO qbx.Vigencia (DataInicial, ObsInicial)
+SELECT '2025-01-01', 'VOUCHER DEMO'
+WHERE @frequencia IS NOT NULL AND NOT EXISTS (SELECT 1 FROM qbx.FrequenciaVigencia WHERE Frequencia_Id = @frequencia);
+INSERT INTO qbx.FrequenciaVigencia (Frequencia_Id, Vigencia_Id)
+SELECT @frequencia, MAX(v.Id) FROM qbx.Vigencia v WHERE v.ObsInicial = 'VOUCHER DEMO'
+  AND NOT EXISTS (SELECT 1 FROM qbx.FrequenciaVigencia WHERE Frequencia_Id = @frequencia)
+HAVING MAX(v.Id) IS NOT NULL;
+INSERT INTO qbx.ConfigEmitirVoucherSituacao (ConfigEmitirVoucher_Id, Situacao, Obs, DataSituacao, HoraSituacao,
+                                             Usuario_Id)
+SELECT @voucher, 'Normal', 'Sistema', '2025-01-02', '13:00', (SELECT MIN(IdUser) FROM qbx.Usuarios)
+WHERE @voucher IS NOT NULL
+  AND NOT EXISTS (SELECT 1 FROM qbx.ConfigEmitirVoucherSituacao WHERE ConfigEmitirVoucher_Id = @voucher);
+
+-- The pricing, cashback and configuration screens for the administrator and the ticket office.
+INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
+SELECT u.IdUser, 'VRNQ', o.ObjName
+FROM qbx.Usuarios u
+CROSS JOIN (SELECT 'mniPrecificacao' AS ObjName UNION ALL SELECT 'mniCashback' UNION ALL SELECT 'mniCadVendaBilhete'
+            UNION ALL SELECT 'mniCadastroVendaParcelamentoExcecao') AS o
+WHERE u.IdUser IN (1, 2)
+  AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
+                  WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
