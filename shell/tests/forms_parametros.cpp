@@ -63,7 +63,9 @@ public:
               .Into = &memObservacao},
              LinhaSimNao({.Name = "cbxTemSeguro", .Caption = "Tem seguro?", .Into = &cbxTemSeguro}),
              LinhaSimNao({.Name = "cbxAtivo", .Caption = "Ativo", .Beside = true, .Into = &cbxAtivo}, true),
-             {.Kind = ckLabel, .Name = "lblAviso", .Caption = "F2 - Dependentes", .Into = &lblAviso}},
+             {.Kind = ckLabel, .Name = "lblAviso", .Caption = "F2 - Dependentes", .Into = &lblAviso},
+             {.Kind = ckSpinEdit, .Name = "edtMinutos", .Caption = "Minutos", .Width = 6, .Default = 15,
+              .Into = &edtMinutos}},
         })});
         // clang-format on
     }
@@ -86,6 +88,7 @@ public:
     TKyComboBox* cbxTemSeguro = nullptr;
     TKyComboBox* cbxAtivo = nullptr;
     QLabel* lblAviso = nullptr;
+    TKySpinEdit* edtMinutos = nullptr;
 };
 
 class ParametrosTest : public ::testing::Test {
@@ -129,7 +132,7 @@ TEST_F(ParametrosTest, RowsWithoutAFieldGiveTheUnboundControlOfTheirKindInTheirM
           Caso{form->edtDataVenda, "edtDataVenda", "Data da venda"},
           Caso{form->edtDataViagem, "edtDataViagem", "Data da viagem"},
           Caso{form->memObservacao, "memObservacao", "Observação"},
-          Caso{form->cbxTemSeguro, "cbxTemSeguro", "Tem seguro?"}}) {
+          Caso{form->cbxTemSeguro, "cbxTemSeguro", "Tem seguro?"}, Caso{form->edtMinutos, "edtMinutos", "Minutos"}}) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(c.member);
         EXPECT_EQ(form->findChild<QWidget*>(QLatin1String(c.name)), c.member);
@@ -162,6 +165,7 @@ TEST_F(ParametrosTest, RowsWithoutAFieldGiveTheUnboundControlOfTheirKindInTheirM
     EXPECT_TRUE(form->chkTaxa->isChecked());
     EXPECT_EQ(form->rgpOpcao->ItemIndex(), 1);
     EXPECT_EQ(form->memObservacao->Text(), QStringLiteral("Nada"));
+    EXPECT_EQ(form->edtMinutos->Value(), 15);
     const QList<QRadioButton*> opcoes = form->rgpOpcao->findChildren<QRadioButton*>();
     ASSERT_EQ(opcoes.size(), 2);
     EXPECT_EQ(opcoes[0]->y(), opcoes[1]->y()) << "two columns";
