@@ -281,3 +281,12 @@ CREATE TABLE IF NOT EXISTS qbx.FaturaCancel (
     KEY IX_FaturaCancel_Fatura (Fatura_Id)
 ) ENGINE=InnoDB;
 
+
+-- A counter receipt's discount or surcharge against the titles' total, and each document's kind
+-- ("Dinheiro", "Cheque" or "Cartão") and number.
+ALTER TABLE qbx.ContaRecebimento
+    ADD COLUMN IF NOT EXISTS Desconto DECIMAL(14,4) NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS Acrescimo DECIMAL(14,4) NOT NULL DEFAULT 0;
+ALTER TABLE qbx.ContaRecebimentoItem
+    ADD COLUMN IF NOT EXISTS Documento VARCHAR(12) NULL,
+    ADD COLUMN IF NOT EXISTS Numero VARCHAR(16) NULL;
