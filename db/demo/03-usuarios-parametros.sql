@@ -46,6 +46,7 @@ FROM (SELECT 'AgenciasVendaAntecipada' AS Nome, '0002,0003' AS Valor,
       UNION ALL SELECT 'DataInicioPromocao', '01/12/2025', 'Início da promoção de fim de ano', 'Vendas', 6, 1, 0
       UNION ALL SELECT 'MensagemRodapeMatriz', 'Obrigado pela preferência', 'Rodapé do bilhete, só na matriz', 'Sistema', 0, 0, 0
       UNION ALL SELECT 'usuarioPerfilOrvitaParceirosDefault', '1', 'Perfil dos usuários na plataforma de parceiros', 'Sistema', 2, 0, 0
+      UNION ALL SELECT 'DiasVencimentoTituloDuvidoso', '60', 'Dias de atraso a partir dos quais o título é duvidoso', 'Sistema', 2, 0, 0
 ) AS p
 WHERE NOT EXISTS (SELECT 1 FROM qbx.Parametro WHERE Parametro.Nome = p.Nome);
 

@@ -423,3 +423,39 @@ CROSS JOIN (SELECT 'mnucrContasaReceber' AS ObjName UNION ALL SELECT 'mnuFatRequ
 WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
+
+-- A counter receipt of the first title 2.2-1 of service contract 2: 1,000.00 in cash and a cheque of
+-- 400.00 against its 1,500.00, the shortfall of 100.00 left as the balance title "Acerto de
+-- recebimento", open.
+INSERT INTO qbx.ContaRecebimento (DataLancamento, HoraLancamento, Usuario_Id, Desconto, Acrescimo)
+SELECT '2026-02-10', '10:15:00', 1, 0, 0
+FROM qbx.ContaReceber t
+JOIN qbx.Contrato c ON c.Id = t.Contrato_Id AND c.TipoContrato = 'Terceiros' AND c.Numero = 2
+WHERE t.Numero = '2.2-1' AND t.ContaRecebimento_Id IS NULL;
+
+UPDATE qbx.ContaReceber t
+  JOIN qbx.Contrato c ON c.Id = t.Contrato_Id AND c.TipoContrato = 'Terceiros' AND c.Numero = 2
+   SET t.ContaRecebimento_Id = (SELECT MAX(r.Id) FROM qbx.ContaRecebimento r WHERE r.DataLancamento = '2026-02-10'
+                                                                            AND r.HoraLancamento = '10:15:00'),
+       t.DataRecebimento = '2026-02-10', t.DataCaixa = '2026-02-10'
+ WHERE t.Numero = '2.2-1' AND t.ContaRecebimento_Id IS NULL;
+
+INSERT INTO qbx.ContaRecebimentoItem (ContaRecebimento_Id, DataRecebimento, Documento, Numero, Observacao, Valor)
+SELECT t.ContaRecebimento_Id, '2026-02-10', d.Documento, d.Numero, NULL, d.Valor
+FROM qbx.ContaReceber t
+JOIN qbx.Contrato c ON c.Id = t.Contrato_Id AND c.TipoContrato = 'Terceiros' AND c.Numero = 2
+JOIN (SELECT 'Dinheiro' AS Documento, NULL AS Numero, 1000.0000 AS Valor
+      UNION ALL SELECT 'Cheque', '000187', 400.0000) AS d
+WHERE t.Numero = '2.2-1' AND t.ContaRecebimento_Id IS NOT NULL
+  AND NOT EXISTS (SELECT 1 FROM qbx.ContaRecebimentoItem i WHERE i.ContaRecebimento_Id = t.ContaRecebimento_Id);
+
+INSERT INTO qbx.ContaReceber (Numero, DataLancamento, DataVencimento, Valor, Ativo, Pessoa_Id_Cliente, TipoDocumento_Id,
+                              Seccionamento_Id_Responsavel, Historico, ContaRecebimento_Id_Origem)
+SELECT '', '2026-02-10', '2026-03-10', 100.0000, 1, t.Pessoa_Id_Cliente, t.TipoDocumento_Id,
+       t.Seccionamento_Id_Responsavel, 'Acerto de recebimento', t.ContaRecebimento_Id
+FROM qbx.ContaReceber t
+JOIN qbx.Contrato c ON c.Id = t.Contrato_Id AND c.TipoContrato = 'Terceiros' AND c.Numero = 2
+WHERE t.Numero = '2.2-1' AND t.ContaRecebimento_Id IS NOT NULL
+  AND NOT EXISTS (SELECT 1 FROM qbx.ContaReceber s WHERE s.ContaRecebimento_Id_Origem = t.ContaRecebimento_Id);
+
+UPDATE qbx.ContaReceber SET Numero = CAST(Id AS CHAR) WHERE Numero = '' AND Historico = 'Acerto de recebimento';
