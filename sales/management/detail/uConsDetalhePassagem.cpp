@@ -2,6 +2,7 @@
 
 #include "DataModule.h"
 #include "KyDB.h"
+#include "KyDBCtrls.h"
 #include "KyDBGrid.h"
 #include "KyFormUtils.h"
 #include "KyMessages.h"

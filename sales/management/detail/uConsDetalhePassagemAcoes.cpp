@@ -7,6 +7,7 @@
 #include "AcoesDetalhe.h"
 #include "DataModule.h"
 #include "KyDBClient.h"
+#include "KyDBCtrls.h"
 #include "KyDBGrid.h"
 #include "KyDBUtils.h"
 #include "KyDataSetDlg.h"
