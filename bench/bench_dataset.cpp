@@ -121,10 +121,36 @@ void BM_Bare_UpdateWithAudit(benchmark::State& state)
     mysql_close(m);
 }
 
+// The post's own six statements bare: the four above with the changed field's check under its lock
+// before the UPDATE and the read-back of the stored value after it, to tell the round trips the
+// post adds from the cost of each.
+void BM_Bare_UpdateCheckedWithAudit(benchmark::State& state)
+{
+    MYSQL* m = bareConnect("kybench");
+    int i = 0;
+    for (auto _ : state) {
+        const int id = i % 1000 + 1;
+        const std::string name = "Linha editada " + std::to_string(i++);
+        const std::string key = std::to_string(id);
+        bareQuery(m, "START TRANSACTION");
+        bareQuery(m, "SELECT Nome FROM Linha WHERE Id = " + key + " FOR UPDATE");
+        mysql_free_result(mysql_store_result(m));
+        bareQuery(m, "UPDATE Linha SET Nome = '" + name + "' WHERE Id = " + key);
+        bareQuery(m, "SELECT Nome FROM Linha WHERE Id = " + key);
+        mysql_free_result(mysql_store_result(m));
+        bareQuery(m, "INSERT INTO Historico.Historico(Operacao, Entidade, Chave, Atributo, Valor, Tipo, DataOperacao, "
+                     "HoraOperacao, Usuario) VALUES ('Alteracao','Linha',"
+                         + key + ",'Nome','" + name + "',1,CURRENT_DATE,CURRENT_TIME,1)");
+        bareQuery(m, "COMMIT");
+    }
+    mysql_close(m);
+}
+
 BENCHMARK(BM_ZDataSet_Open100k)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Bare_Fetch100k)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ZDataSet_Post)->Iterations(1000);
 BENCHMARK(BM_Bare_UpdateWithAudit)->Iterations(1000);
+BENCHMARK(BM_Bare_UpdateCheckedWithAudit)->Iterations(1000);
 
 } // namespace
 
@@ -146,6 +172,9 @@ int main(int argc, char** argv)
     if (post > 0 && bare > 0)
         std::printf("post of one edited row    %.3fx of the bare update with its audit row (goal: within 1.2x)\n",
                     post / bare);
+    if (const double checked = reporter.time("BM_Bare_UpdateCheckedWithAudit"); post > 0 && checked > 0 && bare > 0)
+        std::printf("                          %.3fx of the same six statements bare, which take %.3fx of the four\n",
+                    post / checked, checked / bare);
     KyTestDb::shutdown();
     return 0;
 }
