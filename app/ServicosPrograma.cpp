@@ -4,6 +4,7 @@
 #include "uAgencia.h"
 #include "uAtivacaoClienteWeb.h"
 #include "uBeneficiosPassagens.h"
+#include "uOperacoesPassagens.h"
 #include "uBilhetes.h"
 #include "uCadastrosAdministracao.h"
 #include "uCadastrosTarifa.h"
@@ -99,6 +100,9 @@ void RegistrarServicosPrograma()
     RegistrarFiscal();
     // Ticket management: the student identities the ticket sales ask for, and the student entities.
     RegistrarBeneficiosPassagens();
+    // Ticket management: the bulk transfer, the web, reservation-centre and booking statements,
+    // the refund types and the ticket corrections.
+    RegistrarOperacoesPassagens();
     // Contracts, invoicing and receivables: the contract screens.
     RegistrarContratos();
     // Agency finance: the agency closing report with its payments, detail and commission statement.

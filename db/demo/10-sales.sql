@@ -455,6 +455,34 @@ FROM (SELECT 4 AS Dia, '0000900021' AS Bilhete, '0010' AS Embarque, '0014' AS De
 WHERE NOT EXISTS (SELECT 1 FROM RoDaz.MVDQA50 p WHERE p.Codigo = '00001' AND p.Bilhete = v.Bilhete)
 ORDER BY v.Bilhete;
 
+-- The same departures for "Operacional › Transferência de horário": GUSTAVO NUNES travels with his
+-- son on his seat (a free ticket linked to his), and his BP-e still waits for the voucher agent's
+-- emission, which the move drops.
+INSERT INTO RoDaz.MVDQA50 (Empresa, Codigo, Modelo, Serie, Bilhete, CodAgExt, CodLin, CodOrig, CodDes, CodEmb, Desemb,
+                           Sentido, Venda, Viagem, Saida, HorInic, HorPart, Poltrona, TipLin, TipoBilh, Categ, Tarifa,
+                           NomePass, NumDoc, SitBilh)
+SELECT '00001', '00001', LPAD('BPR', 10, ' '), LPAD('1', 5, ' '), '0000900025', '0010', '00100', '0010', '0014', '0010',
+       '0014', '1', CURRENT_DATE, DATE_ADD(CURRENT_DATE, INTERVAL 4 DAY), DATE_ADD(CURRENT_DATE, INTERVAL 4 DAY),
+       '07:00', '07:00', '10', '1', '08', '03', 0.00, 'PEDRO NUNES', '8.114.302-5', 'N'
+WHERE NOT EXISTS (SELECT 1 FROM RoDaz.MVDQA50 p WHERE p.Codigo = '00001' AND p.Bilhete = '0000900025');
+INSERT INTO qbx.PassagemVinculo (Passagem_Id_Principal, Passagem_Id_Vinculada, Tipo)
+SELECT p.Id, c.Id, 2
+FROM RoDaz.MVDQA50 p
+JOIN RoDaz.MVDQA50 c ON c.Codigo = '00001' AND c.Bilhete = '0000900025'
+WHERE p.Codigo = '00001' AND p.Bilhete = '0000900021'
+  AND NOT EXISTS (SELECT 1 FROM qbx.PassagemVinculo x WHERE x.Passagem_Id_Vinculada = c.Id);
+INSERT INTO qbx.bpeagenteemissaovoucher (MVDQA50_Id)
+SELECT p.Id FROM RoDaz.MVDQA50 p
+WHERE p.Codigo = '00001' AND p.Bilhete = '0000900021'
+  AND NOT EXISTS (SELECT 1 FROM qbx.bpeagenteemissaovoucher e WHERE e.MVDQA50_Id = p.Id);
+INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
+SELECT u.IdUser, 'VRNQ', o.ObjName
+FROM qbx.Usuarios u
+CROSS JOIN (SELECT 'mnicdTrafego' AS ObjName UNION ALL SELECT 'mniTransfHorario') AS o
+WHERE u.IdUser IN (1, 2)
+  AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
+                  WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
+
 -- Express parcels: parcels and movements
 -- Five parcels that MARIA registered at the Curitiba bus station for the Joinville one, sent by
 -- JOÃO CARLOS PEREIRA: two registered today wait for tomorrow's 07:00 coach of line 00100 (one a

@@ -1350,3 +1350,22 @@ CREATE TABLE IF NOT EXISTS qbx.TicketEmbarqueEstoque (
     KEY IX_TicketEmbarqueEstoque_Numero (TicketNumero),
     KEY IX_TicketEmbarqueEstoque_Entrada (TicketEmbarque_Id)
 ) ENGINE=InnoDB;
+
+-- A ticket's pending emission by the BP-e agent of a voucher sale (dropped when the ticket moves to
+-- another departure), the surcharges paid on a ticket's sale apart from its fare, and refund types
+-- that apply to the agency only when asked.
+CREATE TABLE IF NOT EXISTS qbx.bpeagenteemissaovoucher (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    MVDQA50_Id INT NOT NULL,
+    KEY IX_bpeagenteemissaovoucher_Passagem (MVDQA50_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.VendaPagamentoAcrescimo (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Passagem_Id INT NOT NULL,
+    Valor DECIMAL(12,2) NOT NULL DEFAULT 0,
+    KEY IX_VendaPagamentoAcrescimo_Passagem (Passagem_Id)
+) ENGINE=InnoDB;
+
+ALTER TABLE qbx.DevolucaoPassagemTipo
+    ALTER COLUMN Agencia SET DEFAULT 0;

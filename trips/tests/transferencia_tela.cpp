@@ -117,6 +117,29 @@ TEST_F(Tela, FluxoDasPaginasEGravacao)
     EXPECT_FALSE(f->navPasDestinoConfirmar->isEnabled());
 }
 
+// A moved ticket whose new seat was emptied: "Verificar" refuses it and leaves "Confirmar" off.
+TEST_F(Tela, NovaPoltronaVaziaRecusada)
+{
+    Passagem({.Bilhete = "101", .Poltrona = "05"});
+    TTransfViagem* f = Abrir();
+    ASSERT_NE(f, nullptr);
+    Preencher(f->HorarioOrigem, "08:00");
+    Preencher(f->HorarioDestino, "10:00");
+    ASSERT_FALSE(Erro([&] { f->Assistente->selectNextPage(); }));
+    f->navPasOrigemTodas->click();
+    ASSERT_FALSE(Erro([&] { f->Assistente->selectNextPage(); }));
+    TKyClientDataSet& d = f->Transferencia().cdsPasDestino();
+    d.First();
+    d.Edit();
+    d.FieldByName("NovaPoltrona").setText(QStringLiteral(" "));
+    d.Post();
+    kyforms::Mensagens caixas(mrYes);
+    f->navPasDestinoVerificar->click();
+    kyforms::Processar();
+    EXPECT_EQ(caixas.erros, QStringList{QStringLiteral("O campo 'Nova poltrona' não pode ficar em branco.")});
+    EXPECT_FALSE(f->navPasDestinoConfirmar->isEnabled());
+}
+
 // Both groups alike: page "Passagens" is passed over, every ticket is on the confirmation page.
 TEST_F(Tela, MesmoHorarioVaiDiretoParaConfirmacao)
 {

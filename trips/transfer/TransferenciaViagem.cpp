@@ -343,7 +343,7 @@ void TTransferenciaViagem::validarPartida(bool Destino_)
     if (p.Sentido.isEmpty())
         branco("Sentido", TCampoTransf::Sentido);
     if (!p.DataInicial)
-        branco("Data saída inicial", TCampoTransf::DataInicial);
+        branco(Opcoes.DataUnica ? "Data saída" : "Data saída inicial", TCampoTransf::DataInicial);
     if (!p.DataFinal)
         branco("Data saída final", TCampoTransf::DataFinal);
     if (!p.HoraSaida)
@@ -550,6 +550,9 @@ QString TTransferenciaViagem::CarregarPassagensOrigem()
         r.erase(r.begin() + std::ptrdiff_t(ColTransf::NovaPoltrona));
     }
     Preencher(*FPasOrigem, CamposPassagem(false), std::move(lista.Registros));
+    if (Opcoes.DataUnica)
+        for (const char* c : {"DataSaida", "DataViagem"})
+            FPasOrigem->FieldByName(c).setVisible(false);
     if (lista.Capacidade)
         iQtdVizoPoltrona_Origem = *lista.Capacidade;
     return QString::number(id) + QStringLiteral(" passagem(s)");
@@ -599,6 +602,8 @@ QStringList TTransferenciaViagem::CarregarPassagensDestino()
     const Variant linha = Texto(Destino.Linha_Codigo, colunas[ColTransf::LinhaCodigo]);
     const Variant sentido = Texto(SentidoCodigo(Destino.Sentido), colunas[ColTransf::Sentido]);
     const TDateTime hora = Destino.HoraSaida ? Minutos(*Destino.HoraSaida) : TDateTime();
+    const Variant data =
+        Opcoes.DataUnica && Destino.DataInicial ? Variant(Destino.DataInicial->datePart()) : Variant::null();
     const auto novaPoltrona = [](std::vector<Variant>& r) {
         const Variant& p = r[ColTransf::Poltrona];
         r[ColTransf::NovaPoltrona] = p.isNullOrUnassigned() || p.toString().isEmpty() ? Variant::null() : p;
@@ -628,6 +633,8 @@ QStringList TTransferenciaViagem::CarregarPassagensDestino()
             r[ColTransf::LinhaCodigo] = linha;
             r[ColTransf::Sentido] = sentido;
             r[ColTransf::HoraSaida] = Variant(hora);
+            if (!data.isNull())
+                r[ColTransf::DataSaida] = data;
             registros.push_back(std::move(r));
         }
     }
@@ -659,6 +666,10 @@ QStringList TTransferenciaViagem::CarregarPassagensDestino()
             iQtdVizoPoltrona_Destino = *destino.Capacidade;
     }
     Preencher(*FPasDestino, CamposPassagem(true), std::move(registros));
+    // One departure: its date is no column of the list.
+    if (Opcoes.DataUnica)
+        for (const char* c : {"DataSaida", "DataViagem"})
+            FPasDestino->FieldByName(c).setVisible(false);
     FPasDestino->FieldByName("NovaPoltrona").OnSetText = [](Field& f, const QString& t) {
         f.setValue(NovaPoltrona(t));
     };
@@ -793,8 +804,19 @@ void TTransferenciaViagem::verificarHorarioPassagens()
     }
 }
 
+void TTransferenciaViagem::verificarPoltronasVazias()
+{
+    // A row that is to be written needs a seat to write: one moved, or whose seat was emptied.
+    for (const TLinhaPassagem& l : Linhas(*FPasDestino, false))
+        if (l.NovaPoltrona.isEmpty() && (l.Transf || !l.Poltrona.isEmpty())) {
+            FPasDestino->Locate(QStringLiteral("Id"), Variant(l.Id));
+            RaiseErrorFmt(SCampoTransferenciaEmBranco, {QStringLiteral("Nova poltrona")});
+        }
+}
+
 bool TTransferenciaViagem::VerificarPoltronas(bool Confirmando, TTransfViagemDialogos& Dialogos)
 {
+    verificarPoltronasVazias();
     if (iQtdVizoPoltrona_Destino < iQtdVizoPoltrona_Origem)
         Dialogos.Aviso(QStringLiteral("Atenção: \r\n\r\nVizo de poltrona origem com ")
                        + QString::number(iQtdVizoPoltrona_Origem) + QStringLiteral(" lugares.") + QStringLiteral("\r\n")
@@ -818,7 +840,7 @@ bool TTransferenciaViagem::VerificarPoltronas(bool Confirmando, TTransfViagemDia
         if (!ok || n <= 0)
             continue;
         tabela.push_back({l.Id, n, l.NovaPoltrona, l.Emb_Codigo, l.Desemb_Codigo, l.TipoBilh, l.PassagemVinculada_Id,
-                          l.DataViagem.value(), PosicaoSeccionamento(l.Emb_Codigo),
+                          Opcoes.DataUnica ? 0.0 : l.DataViagem.value(), PosicaoSeccionamento(l.Emb_Codigo),
                           PosicaoSeccionamento(l.Desemb_Codigo)});
     }
     std::stable_sort(tabela.begin(), tabela.end(),
@@ -1024,6 +1046,7 @@ QStringList TTransferenciaViagem::GravarTransferencia()
     FLinhas.clear();
     FSeccionamentos.clear();
     QStringList avisos;
+    verificarPoltronasVazias();
     const std::vector<TLinhaPassagem> linhas = Linhas(*FPasDestino, true);
 
     // A deadlock with a sale of a destination departure starts the whole transfer over.
@@ -1062,6 +1085,8 @@ QStringList TTransferenciaViagem::GravarTransferencia()
             QString Agencia;
         };
         std::vector<TMovida> movidas;
+        // The linked tickets an earlier row moves with its principal.
+        QHash<int, const TLinhaPassagem*> acompanhantes;
         for (const TLinhaPassagem& l : linhas) {
             const TChavePassagem chave = TChavePassagem::De(l.Codigo, l.Modelo, l.Serie, l.Bilhete);
             leitura->Close();
@@ -1070,6 +1095,13 @@ QStringList TTransferenciaViagem::GravarTransferencia()
             if (leitura->IsEmpty()) {
                 avisos << Format(SPassagemNaoEncontrada, {chave.Codigo, chave.Modelo, chave.Serie, chave.Bilhete});
                 continue;
+            }
+            // A linked ticket listed on its own row, and already taken along to the same seat and
+            // stops by its principal, is written once.
+            if (const TLinhaPassagem* p = acompanhantes.value(leitura->FieldByName("Id").AsInteger())) {
+                if (p->NovaPoltrona == l.NovaPoltrona && p->Emb_Codigo == l.Emb_Codigo
+                    && p->Desemb_Codigo == l.Desemb_Codigo && p->DataSaida.datePart() == l.DataSaida.datePart())
+                    continue;
             }
             const auto campo = [&leitura](const char* n) { return leitura->FieldByName(n).AsString(); };
             const TDateTime saida = leitura->FieldByName("Saida").AsDateTime().datePart();
@@ -1094,6 +1126,8 @@ QStringList TTransferenciaViagem::GravarTransferencia()
                     {chave.Codigo, chave.Modelo.trimmed(), chave.Serie.trimmed(), chave.Bilhete,
                      FormatDateTime(QStringLiteral("dd/mm/yyyy hh:nn"),
                                     TDateTime(l.DataSaida.datePart().value() + l.HoraSaida.timePart().value()))});
+            if (l.PassagemVinculada_Id > 0)
+                acompanhantes.insert(l.PassagemVinculada_Id, &l);
             movidas.push_back({&l,
                                leitura->FieldByName("Id").AsInteger(),
                                {campo("CodLin") + QStringLiteral(" - ") + linhaDescricao(campo("CodLin")),
@@ -1115,18 +1149,22 @@ QStringList TTransferenciaViagem::GravarTransferencia()
             if (m.Linha->PassagemVinculada_Id > 0)
                 ids << Variant(m.Linha->PassagemVinculada_Id);
         }
-        if (!ids.isEmpty()) {
+        if (!ids.isEmpty() && Opcoes.VerificarPoltronaVenda) {
             SqlBinds b;
             const QString lista = KyBindList("Id", ids, b);
             KyExecSQL(c, QStringLiteral("UPDATE RoDaz.MVDQA50 SET Poltrona = NULL WHERE Id IN (") + lista + u')', b);
         }
-        for (const TMovida& m : movidas)
-            VerificarPoltronaDestino(c, *FPasDestino, destino.Sentido(), *m.Linha, m.Id, m.Agencia);
+        if (Opcoes.VerificarPoltronaVenda)
+            for (const TMovida& m : movidas)
+                VerificarPoltronaDestino(c, *FPasDestino, destino.Sentido(), *m.Linha, m.Id, m.Agencia);
 
+        // Linha follows CodLin, as the record keeps them; the category sold stays unless asked.
         const QString atualizacao = QStringLiteral(R"(
             UPDATE RoDaz.MVDQA50
                SET CodLin = :Linha, Linha = :Linha, Sentido = :Sentido, Empresa = :Empresa, HorInic = :HorInic,
-                   Poltrona = :Poltrona, Saida = :Saida, Viagem = :Viagem, HorPart = :HorPart, Categ = :Categ,
+                   Poltrona = :Poltrona, Saida = :Saida, Viagem = :Viagem, HorPart = :HorPart,)")
+                                    + (Opcoes.GravarCategoria ? QStringLiteral(" Categ = :Categ,") : QString())
+                                    + QStringLiteral(R"(
                    CodEmb = :CodEmb, Desemb = :Desemb
              WHERE Id = :Id)");
         for (const TMovida& m : movidas) {
@@ -1139,7 +1177,7 @@ QStringList TTransferenciaViagem::GravarTransferencia()
                                         l.Emb_Codigo + QStringLiteral(" - ") + l.Emb_Nome,
                                         l.Desemb_Codigo + QStringLiteral(" - ") + l.Desemb_Nome};
             const QString texto = TextoHistorico(seccionamento, usuario, agora, m.Antigos, novos);
-            const SqlBinds valores = {
+            SqlBinds valores = {
                 {"Linha", l.Linha_Codigo},
                 {"Sentido", sentido},
                 {"Empresa", empresa},
@@ -1148,9 +1186,10 @@ QStringList TTransferenciaViagem::GravarTransferencia()
                 {"Saida", l.DataSaida.datePart(), ftDate},
                 {"Viagem", m.Saida.SaidaLocal.datePart(), ftDate},
                 {"HorPart", m.Saida.SaidaLocal.timePart(), ftTime},
-                {"Categ", m.Saida.CategoriaZVD},
                 {"CodEmb", l.Emb_Codigo},
                 {"Desemb", l.Desemb_Codigo}};
+            if (Opcoes.GravarCategoria)
+                valores.push_back({"Categ", m.Saida.CategoriaZVD});
             const auto atualizar = [&](int Passagem_Id) {
                 SqlBinds b = valores;
                 b.push_back({"Id", Passagem_Id});
@@ -1167,6 +1206,13 @@ QStringList TTransferenciaViagem::GravarTransferencia()
                     RaiseError(SPassagemCriancaNaoEncontrada);
                 atualizar(l.PassagemVinculada_Id);
             }
+        }
+        // The pending BP-e emissions of every rewritten ticket, in one statement.
+        if (!ids.isEmpty() && Opcoes.ExcluirEmissaoPendente) {
+            SqlBinds b;
+            const QString lista = KyBindList("Id", ids, b);
+            KyExecSQL(c, QStringLiteral("DELETE FROM qbx.bpeagenteemissaovoucher WHERE MVDQA50_Id IN (") + lista + u')',
+                      b);
         }
     });
     return avisos;

@@ -66,6 +66,19 @@ public:
     virtual bool ConfirmarTransferencia(const QString& Texto) = 0;
 };
 
+// What a caller's transfer differs in; the trip transfer keeps the defaults.
+struct TOpcoesTransf {
+    // One departure date per group (the caller gives both ends of the range the same date): the
+    // moved tickets take the destination's date, and seats are compared over the whole departure.
+    bool DataUnica = false;
+    // The moved tickets take the category of the destination trip's vehicle type.
+    bool GravarCategoria = true;
+    // Every new seat passes the sale's seat check under the departure's lock.
+    bool VerificarPoltronaVenda = true;
+    // The moved tickets (and their linked tickets) lose their pending BP-e emissions.
+    bool ExcluirEmissaoPendente = false;
+};
+
 // The local departure at a boarding stop of a confirmed trip, and the category of its vehicle type.
 struct TSaidaEmbarque {
     TDateTime SaidaLocal;
@@ -81,6 +94,7 @@ public:
 
     TPartidaTransf Origem;
     TPartidaTransf Destino;
+    TOpcoesTransf Opcoes;
 
     // The selection list (Marcada), the confirmation list (Transf, NovaPoltrona) and the
     // destination's stops (Posicao, Codigo, Nome). Rows are never deleted from the ticket lists.
@@ -138,9 +152,10 @@ public:
     // declined divergence or a failed password). Refusals are raised with the cursor on the row.
     bool Verificar(bool Confirmando, TTransfViagemDialogos& Dialogos);
 
-    // The seat step of the verification alone: numeric new seats grouped by seat and travel date,
-    // two rows of one seat refused when their stretches overlap (the divergence question when
-    // confirming); false on a silent stop.
+    // The seat step of the verification alone: a row to be written with its new seat emptied is
+    // refused; numeric new seats grouped by seat and travel date, two rows of one seat refused
+    // when their stretches overlap (the divergence question when confirming); false on a silent
+    // stop.
     bool VerificarPoltronas(bool Confirmando, TTransfViagemDialogos& Dialogos);
     // The commit's checks and question (block rule on both sides, the verification confirming);
     // false when it is not to be written.
@@ -171,6 +186,7 @@ private:
     TLista lerPassagens(const TPartidaTransf& Partida, bool ComPoltrona);
     bool verificarSeccionamentos(TTransfViagemDialogos& Dialogos);
     void verificarHorarioPassagens();
+    void verificarPoltronasVazias();
     QString linhaDescricao(const QString& Codigo);
     QString seccionamentoNome(const QString& Codigo);
 

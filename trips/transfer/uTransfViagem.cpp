@@ -396,6 +396,11 @@ void TTransfViagem::navPasDestinoConfirmarClick()
     InfoMsg(QStringLiteral("Operação concluída com sucesso."));
 }
 
+std::unique_ptr<TTransfViagemDialogos> CriarDialogosTransfViagem()
+{
+    return std::make_unique<TDialogosTela>();
+}
+
 TTransfViagem* ExibirTransfViagem()
 {
     return ShowForm<TTransfViagem>(nullptr);

@@ -83,6 +83,9 @@ private:
     std::unique_ptr<TTransfViagemDialogos> FDialogos;
 };
 
+// The transfer's questions answered by the library's boxes (the screens of both transfers).
+std::unique_ptr<TTransfViagemDialogos> CriarDialogosTransfViagem();
+
 // The single modeless form, created when none is open.
 TTransfViagem* ExibirTransfViagem();
 // Its opener by name (the operations menu's "Transferência de viagem").

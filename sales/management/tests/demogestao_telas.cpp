@@ -110,7 +110,7 @@ TEST_F(DemoGestaoTeste, SemanaDaPartidaHistoricoEVerificacao)
     for (problemas.First(); !problemas.Eof(); problemas.Next())
         if (problemas.FieldByName("Problema").AsString() == QStringLiteral("Viagem cancelada."))
             canceladas << problemas.FieldByName("Bilhete").AsString();
-    EXPECT_EQ(canceladas, QStringList({"0000900021", "0000900022", "0000900023"}));
+    EXPECT_EQ(canceladas, QStringList({"0000900021", "0000900022", "0000900023", "0000900025"}));
 }
 
 } // namespace
