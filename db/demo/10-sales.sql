@@ -989,3 +989,19 @@ FROM RoDaz.MVDQA50 p
 JOIN RoDaz.MVDQA50 c ON c.Codigo = '00001' AND c.Bilhete = '0000900043'
 WHERE p.Codigo = '00001' AND p.Bilhete = '0000900041'
   AND NOT EXISTS (SELECT 1 FROM qbx.PassagemVinculo x WHERE x.Passagem_Id_Vinculada = c.Id);
+
+-- "Catálogo › Comercial › Tipos de devolução de passagens": the refund types, two of which the
+-- agency may apply.
+INSERT INTO qbx.DevolucaoPassagemTipo (Descricao, Tipo, Agencia)
+SELECT t.Descricao, t.Tipo, t.Agencia
+FROM (SELECT 'DESISTÊNCIA DO PASSAGEIRO' AS Descricao, 'Restituição' AS Tipo, 1 AS Agencia
+      UNION ALL SELECT 'VIAGEM CANCELADA PELA EMPRESA', 'Restituição', 1
+      UNION ALL SELECT 'ATRASO SUPERIOR A UMA HORA', 'Restituição', 0
+      UNION ALL SELECT 'COBRANÇA EM DUPLICIDADE', 'Estorno', 0) AS t
+WHERE NOT EXISTS (SELECT 1 FROM qbx.DevolucaoPassagemTipo d WHERE d.Descricao = t.Descricao);
+INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
+SELECT u.IdUser, 'VRNQ', 'mniDevolucaoPassagemTipo'
+FROM qbx.Usuarios u
+WHERE u.IdUser IN (1, 2)
+  AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
+                  WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = 'mniDevolucaoPassagemTipo');
