@@ -1369,3 +1369,7 @@ CREATE TABLE IF NOT EXISTS qbx.VendaPagamentoAcrescimo (
 
 ALTER TABLE qbx.DevolucaoPassagemTipo
     ALTER COLUMN Agencia SET DEFAULT 0;
+
+-- The RMD number a ticket record may carry, which the back office corrects with the others.
+ALTER TABLE RoDaz.MVDQA50
+    ADD COLUMN IF NOT EXISTS NumRMD VARCHAR(10) NULL;

@@ -1,6 +1,7 @@
 #include "uOperacoesPassagens.h"
 
 #include "uAbridores.h"
+#include "uAgenciaAlteraPassagem.h"
 #include "uCadDevolvePassagemTipo.h"
 #include "uTransfHorario.h"
 
@@ -8,4 +9,7 @@ void RegistrarOperacoesPassagens()
 {
     RegistrarAbridor(QStringLiteral("ExibirTransfHorario"), [] { ExibirTransfHorario(); });
     RegistrarAbridor(QStringLiteral("ExibirCadDevolvePassagemTipo"), [] { ExibirCadDevolvePassagemTipo(); });
+    // The corrections have no menu item: they open by name only.
+    RegistrarAbridor(QStringLiteral("ExibirAgenciaAlteraPassagem"), [] { ExibirAgenciaAlteraPassagem(); });
+    RegistrarAbridor(QStringLiteral("ExibirAgenciaAlteracaoPassagem"), [] { ExibirAgenciaAlteracaoPassagem(); });
 }
