@@ -1005,3 +1005,49 @@ FROM qbx.Usuarios u
 WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = 'mniDevolucaoPassagemTipo');
+
+-- "Relatórios › Outros › Relatórios › Relatório de passagens de internet": the web sales' own agency
+-- (a setting), and five tickets sold on the web over the last days on line 00100, from Ponta Grossa
+-- and Curitiba to Joinville and Florianópolis, one of them issued by the web agency itself (which
+-- the report leaves out); the first with its service fee, a discount and a surcharge paid apart.
+INSERT INTO qbx.Seccionamento (Codigo, Nome, Tipo, Localidade_Id, Pessoa_Id)
+SELECT '9993', 'VENDA PELA INTERNET', 'Agência', s.Localidade_Id, s.Pessoa_Id
+FROM qbx.Seccionamento s
+WHERE s.Codigo = '0011'
+  AND NOT EXISTS (SELECT 1 FROM qbx.Seccionamento x WHERE x.Codigo = '9993');
+INSERT INTO qbx.Parametro (Nome, Valor, Descricao)
+SELECT 'AgenciaVendaInternet', '9993', 'Agência das vendas pela internet, fora do relatório de passagens de internet'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Parametro WHERE Parametro.Nome = 'AgenciaVendaInternet');
+INSERT INTO RoDaz.MVDQA50 (Empresa, Codigo, Modelo, Serie, Bilhete, CodAgExt, CodLin, Linha, CodOrig, CodDes, CodEmb,
+                           Desemb, Sentido, Venda, Viagem, Saida, HorInic, HorPart, Poltrona, TipLin, TipoBilh, Categ,
+                           Tarifa, Seguro, TaxaEmb, Pedagio, NomePass, NumDoc, Fone, SitBilh)
+SELECT '00001', '00001', LPAD('BPE', 10, ' '), LPAD('1', 5, ' '), v.Bilhete, v.Agencia, '00100', '00100', v.Embarque,
+       v.Desembarque, v.Embarque, v.Desembarque, '1', DATE_SUB(CURRENT_DATE, INTERVAL v.Dias DAY),
+       DATE_ADD(CURRENT_DATE, INTERVAL 6 DAY), DATE_ADD(CURRENT_DATE, INTERVAL 6 DAY), '07:00', v.Partida, v.Poltrona,
+       '1', '15', 'CV', v.Tarifa, 2.10, 6.50, 3.40, v.Nome, v.Documento, '(41) 99870-1122', v.Situacao
+FROM (SELECT '0000900301' AS Bilhete, '0011' AS Agencia, '0011' AS Embarque, '0014' AS Desembarque, 1 AS Dias,
+             '08:55' AS Partida, '21' AS Poltrona, 62.40 AS Tarifa, 'LARISSA MOURA' AS Nome,
+             '7.302.441-5' AS Documento, 'N' AS Situacao
+      UNION ALL SELECT '0000900302', '0011', '0011', '0017', 1, '08:55', '22', 109.80, 'OTÁVIO MOURA', '7.302.442-3', 'N'
+      UNION ALL SELECT '0000900303', '0010', '0010', '0014', 3, '07:00', '23', 124.60, 'PAULA VIEIRA', '5.117.208-9', 'N'
+      UNION ALL SELECT '0000900304', '0010', '0010', '0017', 5, '07:00', '24', 231.70, 'RAFAEL ANTUNES', '6.908.114-2', 'C'
+      UNION ALL SELECT '0000900305', '9993', '0011', '0014', 1, '08:55', '25', 62.40, 'SOFIA LEAL', '8.440.119-0', 'N') AS v
+WHERE NOT EXISTS (SELECT 1 FROM RoDaz.MVDQA50 p WHERE p.Codigo = '00001' AND p.Bilhete = v.Bilhete);
+INSERT INTO RoDaz.MVDQA50Complemento (MVDQA50_Id, TaxaServicoValor, IntermediacaoValor)
+SELECT p.Id, 4.90, 1.50 FROM RoDaz.MVDQA50 p
+WHERE p.Codigo = '00001' AND p.Bilhete = '0000900301'
+  AND NOT EXISTS (SELECT 1 FROM RoDaz.MVDQA50Complemento c WHERE c.MVDQA50_Id = p.Id);
+INSERT INTO RoDaz.DescontoItem (Desconto_Id, Empresa, Modelo, Serie, Bilhete, Tipo, ValorDesconto)
+SELECT 0, '00001', 'BPE', '1', '0000900301', 'Efetivo', 6.24
+WHERE NOT EXISTS (SELECT 1 FROM RoDaz.DescontoItem d WHERE d.Empresa = '00001' AND d.Bilhete = '0000900301');
+INSERT INTO qbx.VendaPagamentoAcrescimo (Passagem_Id, Valor)
+SELECT p.Id, 3.75 FROM RoDaz.MVDQA50 p
+WHERE p.Codigo = '00001' AND p.Bilhete = '0000900301'
+  AND NOT EXISTS (SELECT 1 FROM qbx.VendaPagamentoAcrescimo a WHERE a.Passagem_Id = p.Id);
+INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
+SELECT u.IdUser, 'VRNQ', o.ObjName
+FROM qbx.Usuarios u
+CROSS JOIN (SELECT 'mniVDQ' AS ObjName UNION ALL SELECT 'mniRelPassagemWEB') AS o
+WHERE u.IdUser IN (1, 2)
+  AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
+                  WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);

@@ -3,12 +3,14 @@
 #include "uAbridores.h"
 #include "uAgenciaAlteraPassagem.h"
 #include "uCadDevolvePassagemTipo.h"
+#include "uRelPassagemWEB.h"
 #include "uTransfHorario.h"
 
 void RegistrarOperacoesPassagens()
 {
     RegistrarAbridor(QStringLiteral("ExibirTransfHorario"), [] { ExibirTransfHorario(); });
     RegistrarAbridor(QStringLiteral("ExibirCadDevolvePassagemTipo"), [] { ExibirCadDevolvePassagemTipo(); });
+    RegistrarAbridor(QStringLiteral("ExibirRelPassagemWEB"), [] { ExibirRelPassagemWEB(); });
     // The corrections have no menu item: they open by name only.
     RegistrarAbridor(QStringLiteral("ExibirAgenciaAlteraPassagem"), [] { ExibirAgenciaAlteraPassagem(); });
     RegistrarAbridor(QStringLiteral("ExibirAgenciaAlteracaoPassagem"), [] { ExibirAgenciaAlteracaoPassagem(); });

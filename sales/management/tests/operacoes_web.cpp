@@ -7,7 +7,12 @@
 #include "KyDBClient.h"
 #include "KyDmTeste.h"
 #include "KyTestDb.h"
+#include "KyFormTest.h"
+#include "KyStdCtrls.h"
 #include "RelPassagemWEB.h"
+#include "uAbridores.h"
+#include "uOperacoesPassagens.h"
+#include "uRelPassagemWEB.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +30,9 @@ TDateTime Dia(int d)
 // 9993 (Curitiba); line 00100 (northbound, authority 5) and 00200 (southbound, authority 6).
 class PassagensWeb : public ::testing::Test {
 protected:
+    static void SetUpTestSuite() { RegistrarOperacoesPassagens(); }
     static void TearDownTestSuite() { kyforms::LiberarDmDeTeste(); }
+    void TearDown() override { kyforms::LiberarForms(); }
     void SetUp() override
     {
         kyforms::DmDeTeste();
@@ -197,6 +204,39 @@ TEST_F(PassagensWeb, ValoresDaPassagem)
     EXPECT_EQ(l.FieldByName("Descontos").AsCurrency(), Currency::fromRaw(100000));
     EXPECT_EQ(l.FieldByName("AcrescimoPago").AsCurrency(), Currency::fromRaw(77700));
     EXPECT_EQ(l.FieldByName("AcrescimoPago").DisplayLabel(), QStringLiteral("Acréscimo pago"));
+}
+
+// The screen: both periods incomplete or one reversed refused on leaving the main page, the web
+// agency read from its setting, the three pages passed on to the tickets with their footer.
+TEST_F(PassagensWeb, Tela)
+{
+    KyTestDb::instance().exec({QStringLiteral("INSERT INTO Parametro (Nome, Valor) VALUES ('AgenciaVendaInternet',"
+                                              " '9993')")});
+    Abridor(QStringLiteral("ExibirRelPassagemWEB"))();
+    auto* f = FindForm<TFRelPassagemWEB>();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Relatório de passagens de internet"));
+    EXPECT_EQ(f->edtDataVendaInicial->AsDate(), TDateTime::today().addDays(-1));
+    f->edtDataVendaInicial->setText(QString());
+    EXPECT_EQ(Erro([&] { f->Assistente->selectNextPage(); }),
+              QStringLiteral("Parâmetros insuficientes para esta operação."));
+    f->edtDataVendaInicial->setAsDate(Dia(10));
+    f->edtDataVendaFinal->setAsDate(Dia(1));
+    EXPECT_EQ(Erro([&] { f->Assistente->selectNextPage(); }), QStringLiteral("Período inválido."));
+    EXPECT_EQ(f->Assistente->activePage(), f->pagMestre);
+    f->edtDataVendaInicial->setAsDate(Dia(1));
+    f->edtDataVendaFinal->setAsDate(Dia(10));
+    f->edtLinha_Codigo->setText(QStringLiteral("999"));
+    EXPECT_EQ(Erro([&] { f->Assistente->selectNextPage(); }),
+              QStringLiteral("Linha não cadastrada ou indisponível: 00999"));
+    f->edtLinha_Codigo->setText(QString());
+    for (WizardPage* p : {f->pagAgenciaEmitente, f->pagUF, f->pagPassagem}) {
+        ASSERT_EQ(Erro([&] { f->Assistente->selectNextPage(); }), std::nullopt);
+        ASSERT_EQ(f->Assistente->activePage(), p);
+    }
+    EXPECT_EQ(f->cdsPassagem->RecordCount(), 3);
+    EXPECT_EQ(f->grdPassagem->FindColumn(QStringLiteral("AcrescimoPago"))->TitleCaption(),
+              QStringLiteral("Acréscimo pago"));
 }
 
 } // namespace
