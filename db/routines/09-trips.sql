@@ -337,3 +337,14 @@ CREATE OR REPLACE FUNCTION qbx.Func_LinhaKmTotal(pCodLin VARCHAR(10), pCodOrig V
           STRAIGHT_JOIN qbx.LinhaKmTempo AS KmDestino ON KmDestino.ItinerarioLinhaRota_Id = ItinerarioLinhaRota.Id
                AND KmDestino.ComplementoRota_Id = CompDestino.Id AND KmDestino.Sentido = KmOrigem.Sentido
          WHERE Linha.Codigo = pCodLin AND KmDestino.KmPercurso > KmOrigem.KmPercurso);
+
+-- The seats of a trip: the highest seat number of its own seat map, else of its schedule's; 0 for
+-- no trip or no map.
+CREATE OR REPLACE FUNCTION qbx.Func_ViagemQtdPoltrona(pViagem_Id INT) RETURNS INT
+    NOT DETERMINISTIC READS SQL DATA
+    RETURN (SELECT IFNULL(MAX(VizoPoltronaItem.Numero), 0)
+              FROM qbx.Viagem
+              JOIN qbx.Horario ON Horario.Id = Viagem.Horario_Id
+              JOIN qbx.VizoPoltronaItem
+                ON VizoPoltronaItem.VizoPoltrona_Id = IFNULL(Viagem.VizoPoltrona_Id, Horario.VizoPoltrona_Id)
+             WHERE Viagem.Id = pViagem_Id);

@@ -4,6 +4,7 @@
 #include "uAgenciaAlteraPassagem.h"
 #include "uCadDevolvePassagemTipo.h"
 #include "uRelPassagemWEB.h"
+#include "uRelReservaMarcada.h"
 #include "uTransfHorario.h"
 
 void RegistrarOperacoesPassagens()
@@ -11,6 +12,8 @@ void RegistrarOperacoesPassagens()
     RegistrarAbridor(QStringLiteral("ExibirTransfHorario"), [] { ExibirTransfHorario(); });
     RegistrarAbridor(QStringLiteral("ExibirCadDevolvePassagemTipo"), [] { ExibirCadDevolvePassagemTipo(); });
     RegistrarAbridor(QStringLiteral("ExibirRelPassagemWEB"), [] { ExibirRelPassagemWEB(); });
+    // The booked reservations have no menu item either.
+    RegistrarAbridor(QStringLiteral("ExibirRelReservaMarcada"), [] { ExibirRelReservaMarcada(); });
     // The corrections have no menu item: they open by name only.
     RegistrarAbridor(QStringLiteral("ExibirAgenciaAlteraPassagem"), [] { ExibirAgenciaAlteraPassagem(); });
     RegistrarAbridor(QStringLiteral("ExibirAgenciaAlteracaoPassagem"), [] { ExibirAgenciaAlteracaoPassagem(); });

@@ -1,5 +1,6 @@
 // The web-sold tickets report over the demo: the last week's web sales of line 00100, the web
-// agency's own ticket left out by its setting, the first ticket's fee, discount and surcharge.
+// agency's own ticket left out by its setting, the first ticket's fee, discount and surcharge; the
+// booked reservations of tomorrow's departure against its seats.
 
 #include "DataModule.h"
 #include "KyDBClient.h"
@@ -10,6 +11,7 @@
 #include "uAbridores.h"
 #include "uOperacoesPassagens.h"
 #include "uRelPassagemWEB.h"
+#include "uRelReservaMarcada.h"
 
 namespace {
 
@@ -44,6 +46,24 @@ TEST_F(DemoInternet, VendasDaSemana)
     // 62.40 + 2.10 + 3.40 + 6.50 + 4.90 + 1.50 - 6.24; the surcharge apart.
     EXPECT_EQ(d.FieldByName("TotalPago").AsCurrency(), Currency::fromRaw(745600));
     EXPECT_EQ(d.FieldByName("AcrescimoPago").AsCurrency(), Currency::fromRaw(37500));
+}
+
+TEST_F(DemoInternet, ReservasDeAmanha)
+{
+    Abridor(QStringLiteral("ExibirRelReservaMarcada"))();
+    auto* f = FindForm<TFRelReservaMarcada>();
+    ASSERT_NE(f, nullptr);
+    f->edtLinha_Codigo->setText(QStringLiteral("100"));
+    f->edtDataViagemInicial->setAsDate(TDateTime::today().addDays(1));
+    f->edtDataViagemFinal->setAsDate(TDateTime::today().addDays(1));
+    ASSERT_EQ(Erro([&] { f->Assistente->selectNextPage(); }), std::nullopt);
+    TKyClientDataSet& d = *f->cdsConsulta;
+    ASSERT_GE(d.RecordCount(), 1);
+    d.First();
+    EXPECT_GT(d.FieldByName("Reservadas").AsInteger(), 0);
+    EXPECT_GT(d.FieldByName("Poltronas").AsInteger(), d.FieldByName("Reservadas").AsInteger());
+    EXPECT_EQ(d.FieldByName("Livre").AsInteger(),
+              d.FieldByName("Poltronas").AsInteger() - d.FieldByName("Reservadas").AsInteger());
 }
 
 } // namespace
