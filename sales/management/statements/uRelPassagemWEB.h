@@ -6,6 +6,7 @@
 // their amounts and footer totals, the ticket detail and the export.
 
 #include "RelPassagemWEB.h"
+#include "uPrincipalRelPassagem.h"
 #include "uBaseAssMap.h"
 
 class QAction;
@@ -27,22 +28,7 @@ public:
     explicit TFRelPassagemWEB(QWidget* AOwner = nullptr);
     ~TFRelPassagemWEB() override;
 
-    TKyComboEdit* edtLinha_Codigo = nullptr;
-    TKyEdit* edtLinha_Descricao = nullptr;
-    TKyComboEdit* edtHorario_HoraSaida = nullptr;
-    TKyComboEdit* edtEmpresa_Codigo = nullptr;
-    TKyEdit* edtEmpresa_Nome = nullptr;
-    TKyComboEdit* edtTipoVeiculo_Id = nullptr;
-    TKyEdit* edtTipoVeiculo_Descricao = nullptr;
-    TKyComboBox* cbxViagem_Sentido = nullptr;
-    TKyComboBox* cbxHorario_Sentido = nullptr;
-    TKyComboEdit* edtPoderConcedente_Id = nullptr;
-    TKyEdit* edtPoderConcedente_Descricao = nullptr;
-    TKyComboBox* cbxLinha_Tipo = nullptr;
-    TKyEdit* edtDataVendaInicial = nullptr;
-    TKyEdit* edtDataVendaFinal = nullptr;
-    TKyEdit* edtDataViagemInicial = nullptr;
-    TKyEdit* edtDataViagemFinal = nullptr;
+    TPrincipalRelPassagem* Principal = nullptr;
     TKyRadioGroup* rgbTipoFiltro = nullptr;
 
     WizardPage* pagAgenciaEmitente = nullptr;
@@ -72,11 +58,9 @@ public:
     void Exportar();
 
 private:
-    void montarPrincipal();
     void montarAgencias();
     void montarEstados();
     void montarPassagens();
-    void linhaAlterada();
 
     TKyDataSource* dtsAgenciaEmitente = nullptr;
     TKyDataSource* dtsPassagem = nullptr;

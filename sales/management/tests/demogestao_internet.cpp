@@ -31,8 +31,8 @@ TEST_F(DemoInternet, VendasDaSemana)
     Abridor(QStringLiteral("ExibirRelPassagemWEB"))();
     auto* f = FindForm<TFRelPassagemWEB>();
     ASSERT_NE(f, nullptr);
-    f->edtDataVendaInicial->setAsDate(TDateTime::today().addDays(-7));
-    f->edtDataVendaFinal->setAsDate(TDateTime::today());
+    f->Principal->edtDataVendaInicial->setAsDate(TDateTime::today().addDays(-7));
+    f->Principal->edtDataVendaFinal->setAsDate(TDateTime::today());
     for (int i = 0; i < 3; ++i)
         ASSERT_EQ(Erro([&] { f->Assistente->selectNextPage(); }), std::nullopt);
     ASSERT_EQ(f->Assistente->activePage(), f->pagPassagem);

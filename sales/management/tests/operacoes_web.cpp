@@ -216,20 +216,20 @@ TEST_F(PassagensWeb, Tela)
     auto* f = FindForm<TFRelPassagemWEB>();
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Relatório de passagens de internet"));
-    EXPECT_EQ(f->edtDataVendaInicial->AsDate(), TDateTime::today().addDays(-1));
-    f->edtDataVendaInicial->setText(QString());
+    EXPECT_EQ(f->Principal->edtDataVendaInicial->AsDate(), TDateTime::today().addDays(-1));
+    f->Principal->edtDataVendaInicial->setText(QString());
     EXPECT_EQ(Erro([&] { f->Assistente->selectNextPage(); }),
               QStringLiteral("Parâmetros insuficientes para esta operação."));
-    f->edtDataVendaInicial->setAsDate(Dia(10));
-    f->edtDataVendaFinal->setAsDate(Dia(1));
+    f->Principal->edtDataVendaInicial->setAsDate(Dia(10));
+    f->Principal->edtDataVendaFinal->setAsDate(Dia(1));
     EXPECT_EQ(Erro([&] { f->Assistente->selectNextPage(); }), QStringLiteral("Período inválido."));
     EXPECT_EQ(f->Assistente->activePage(), f->pagMestre);
-    f->edtDataVendaInicial->setAsDate(Dia(1));
-    f->edtDataVendaFinal->setAsDate(Dia(10));
-    f->edtLinha_Codigo->setText(QStringLiteral("999"));
+    f->Principal->edtDataVendaInicial->setAsDate(Dia(1));
+    f->Principal->edtDataVendaFinal->setAsDate(Dia(10));
+    f->Principal->edtLinha_Codigo->setText(QStringLiteral("999"));
     EXPECT_EQ(Erro([&] { f->Assistente->selectNextPage(); }),
               QStringLiteral("Linha não cadastrada ou indisponível: 00999"));
-    f->edtLinha_Codigo->setText(QString());
+    f->Principal->edtLinha_Codigo->setText(QString());
     for (WizardPage* p : {f->pagAgenciaEmitente, f->pagUF, f->pagPassagem}) {
         ASSERT_EQ(Erro([&] { f->Assistente->selectNextPage(); }), std::nullopt);
         ASSERT_EQ(f->Assistente->activePage(), p);

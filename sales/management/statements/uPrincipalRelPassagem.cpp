@@ -1,0 +1,199 @@
+#include "uPrincipalRelPassagem.h"
+
+#include "DataModule.h"
+#include "KyConnect.h"
+#include "KyQuery.h"
+#include "KyStdCtrls.h"
+#include "ParametrosGestao.h"
+#include "uBaseAss.h"
+#include "uBusca.h"
+#include "uLayoutPagina.h"
+
+using namespace parametrosGestao;
+
+TPrincipalRelPassagem::TPrincipalRelPassagem(TFBaseAss* Form, int DiasVenda) : QObject(Form), FDiasVenda(DiasVenda)
+{
+    const auto codigo = [](const char* nome, const char* rotulo, int largura, TKyComboEdit** into, int strZero = 0,
+                           TKyDataType tipo = dtString) {
+        return TKyLayoutRow{.Kind = ckComboEdit,
+                            .Name = nome,
+                            .Caption = rotulo,
+                            .Width = largura,
+                            .CharCase = ecUpperCase,
+                            .StrZero = strZero,
+                            .DataType = tipo,
+                            .Into = into};
+    };
+    // clang-format off
+    MontarPagina(Form, {.Name = "pagMestre", .Title = "Principal",
+        .Subtitle = "Informe os parâmetros principais para o relatório e clique em Avançar.",
+        .Rows = JuntarLinhas({
+            LinhasLinhaHorario({.Linha = &edtLinha_Codigo, .Descricao = &edtLinha_Descricao,
+                                .Horario = {.Name = "edtHorario_HoraSaida", .Caption = "Horário",
+                                            .Into = &edtHorario_HoraSaida},
+                                .Sentido = &cbxHorario_Sentido}),
+            {{.Kind = ckComboBox, .Name = "cbxHorario_Sentido", .Caption = "Sentido do horário", .Width = 10,
+              .Beside = true, .Items = {"", "Ida", "Volta"}, .Style = csDropDownList, .Into = &cbxHorario_Sentido},
+             {.Kind = ckComboBox, .Name = "cbxViagem_Sentido", .Caption = "Sentido da viagem", .Width = 10,
+              .Beside = true, .Items = {"", "Norte", "Sul"}, .Style = csDropDownList, .Into = &cbxViagem_Sentido},
+             {.Kind = ckComboBox, .Name = "cbxLinha_Tipo", .Caption = "Tipo da linha", .Width = 10, .Beside = true,
+              .Items = {"", "Estadual", "Federal"}, .Style = csDropDownList, .Into = &cbxLinha_Tipo}},
+            LinhasCodigoNome(codigo("edtEmpresa_Codigo", "Empresa", 8, &edtEmpresa_Codigo, 5), "edtEmpresa_Nome",
+                             &edtEmpresa_Nome),
+            LinhasCodigoNome(codigo("edtTipoVeiculo_Id", "Tipo de veículo", 8, &edtTipoVeiculo_Id, 0, dtInteger),
+                             "edtTipoVeiculo_Descricao", &edtTipoVeiculo_Descricao),
+            LinhasCodigoNome(codigo("edtPoderConcedente_Id", "Poder concedente", 8, &edtPoderConcedente_Id, 0,
+                                    dtInteger),
+                             "edtPoderConcedente_Descricao", &edtPoderConcedente_Descricao),
+            {{.Kind = ckGroup, .Name = "grpPeriodoVenda", .Caption = "  Período de venda  ", .Rows = LinhasPeriodo(
+                 {.Name = "edtDataVendaInicial", .Into = &edtDataVendaInicial},
+                 {.Name = "edtDataVendaFinal", .Into = &edtDataVendaFinal})},
+             {.Kind = ckGroup, .Name = "grpPeriodoViagem", .Caption = "  Período de viagem  ", .Beside = true,
+              .Rows = LinhasPeriodo({.Name = "edtDataViagemInicial", .Into = &edtDataViagemInicial},
+                                    {.Name = "edtDataViagemFinal", .Into = &edtDataViagemFinal})}},
+        })});
+    // clang-format on
+    LigarEmpresa(edtEmpresa_Codigo, edtEmpresa_Nome);
+    // A line chosen or validated decides the company and the granting authority.
+    const auto linhaEscolhida = [this](const TNotifyEvent& passo) {
+        return [this, passo](QObject* s) {
+            if (passo)
+                passo(s);
+            if (edtLinha_Codigo->Text().trimmed().isEmpty())
+                return;
+            for (TKyEdit* e : {static_cast<TKyEdit*>(edtEmpresa_Codigo), edtEmpresa_Nome,
+                               static_cast<TKyEdit*>(edtPoderConcedente_Id), edtPoderConcedente_Descricao})
+                e->setText(QString());
+        };
+    };
+    edtLinha_Codigo->OnValidate = linhaEscolhida(edtLinha_Codigo->OnValidate);
+    edtLinha_Codigo->OnButtonClick = linhaEscolhida(edtLinha_Codigo->OnButtonClick);
+    edtHorario_HoraSaida->OnButtonClick = linhaEscolhida(edtHorario_HoraSaida->OnButtonClick);
+    KyConnect(edtLinha_Codigo, &TKyEdit::changed, this, [this] { linhaAlterada(); });
+    const TNotifyEvent validarHora = edtHorario_HoraSaida->OnValidate;
+    edtHorario_HoraSaida->OnValidate = [this, validarHora](QObject* s) {
+        if (validarHora)
+            validarHora(s);
+        if (edtHorario_HoraSaida->IsNull())
+            cbxHorario_Sentido->setItemIndex(0);
+    };
+    edtPoderConcedente_Id->OnButtonClick = [this](QObject*) {
+        TPoderConcedente p;
+        if (!GetBusca().PoderConcedente(p, false))
+            return;
+        edtPoderConcedente_Id->setAsInteger(p.Id);
+        edtPoderConcedente_Descricao->setText(p.Descricao);
+        edtPoderConcedente_Id->setValidated(true);
+    };
+    edtPoderConcedente_Id->OnValidate = [this](QObject*) {
+        edtPoderConcedente_Descricao->setText(
+            edtPoderConcedente_Id->IsNull()
+                ? QString()
+                : KyScalar(DM->Connection, QStringLiteral("SELECT Descricao FROM PoderConcedente WHERE Id = :Id"),
+                           {{"Id", edtPoderConcedente_Id->AsInteger()}})
+                      .toString());
+    };
+    edtTipoVeiculo_Id->OnButtonClick = [this](QObject*) {
+        const QString linha = edtLinha_Codigo->Text().trimmed();
+        int id = 0;
+        QString descricao;
+        if (linha.isEmpty()) {
+            TTipoVeiculo t;
+            if (!GetBusca().TipoVeiculo(t, false))
+                return;
+            id = t.Id;
+            descricao = t.Descricao;
+        } else {
+            TTipoVeiculoLinha t;
+            if (!GetBusca().TipoVeiculoLinha(t, linha))
+                return;
+            id = t.TipoVeiculo.Id;
+            descricao = t.TipoVeiculo.Descricao;
+        }
+        edtTipoVeiculo_Id->setAsInteger(id);
+        edtTipoVeiculo_Descricao->setText(descricao);
+        edtTipoVeiculo_Id->setValidated(true);
+    };
+    edtTipoVeiculo_Id->OnValidate = [this](QObject*) {
+        if (edtTipoVeiculo_Id->IsNull()) {
+            edtTipoVeiculo_Descricao->setText(QString());
+            return;
+        }
+        const int id = edtTipoVeiculo_Id->AsInteger();
+        const QString linha = edtLinha_Codigo->Text().trimmed();
+        // With a line, only a type its prefixes use.
+        const Variant d =
+            linha.isEmpty()
+                ? KyScalar(DM->Connection, QStringLiteral("SELECT Descricao_Empresa FROM TipoVeiculo WHERE Id = :Id"),
+                           {{"Id", id}})
+                : KyScalar(DM->Connection, QStringLiteral(R"(
+            SELECT TipoVeiculo.Descricao_Empresa
+              FROM Linha
+              JOIN PrefixoLinha ON PrefixoLinha.Linha_Id = Linha.Id
+              JOIN VeiculoPoderConcedente ON VeiculoPoderConcedente.Id = PrefixoLinha.VeiculoPoderConcedente_Id
+              JOIN TipoVeiculo ON TipoVeiculo.Id = VeiculoPoderConcedente.TipoVeiculo_Id
+             WHERE Linha.Codigo = :Linha AND TipoVeiculo.Id = :Id
+             LIMIT 1)"),
+                           {{"Linha", linha}, {"Id", id}});
+        edtTipoVeiculo_Descricao->setText(d.toString());
+    };
+}
+
+void TPrincipalRelPassagem::Iniciar()
+{
+    const TDateTime dia = TDateTime::today().addDays(FDiasVenda);
+    edtDataVendaInicial->setAsDate(dia);
+    edtDataVendaFinal->setAsDate(dia);
+}
+
+void TPrincipalRelPassagem::linhaAlterada()
+{
+    // While a line is filled its company and granting authority are not typed.
+    const bool comLinha = !edtLinha_Codigo->Text().trimmed().isEmpty();
+    for (TKyComboEdit* e : {edtEmpresa_Codigo, edtPoderConcedente_Id}) {
+        e->setReadOnly(comLinha);
+        e->Editor()->setFocusPolicy(comLinha ? Qt::ClickFocus : Qt::StrongFocus);
+        e->setButtonVisible(!comLinha);
+    }
+}
+
+TParametrosRelPassagem TPrincipalRelPassagem::Parametros() const
+{
+    TParametrosRelPassagem p;
+    p.Linha_Codigo = edtLinha_Codigo->Text().trimmed();
+    p.HoraSaida = Hora(edtHorario_HoraSaida);
+    p.Empresa_Codigo = edtEmpresa_Codigo->Text().trimmed();
+    p.TipoVeiculo_Id = edtTipoVeiculo_Id->IsNull() ? 0 : edtTipoVeiculo_Id->AsInteger();
+    p.Viagem_Sentido = cbxViagem_Sentido->Text();
+    p.Horario_Sentido = cbxHorario_Sentido->Text();
+    p.PoderConcedente_Id = edtPoderConcedente_Id->IsNull() ? 0 : edtPoderConcedente_Id->AsInteger();
+    p.Linha_Tipo = cbxLinha_Tipo->Text();
+    p.DataVendaInicial = Data(edtDataVendaInicial);
+    p.DataVendaFinal = Data(edtDataVendaFinal);
+    p.DataViagemInicial = Data(edtDataViagemInicial);
+    p.DataViagemFinal = Data(edtDataViagemFinal);
+    return p;
+}
+
+void TPrincipalRelPassagem::Validar()
+{
+    edtLinha_Codigo->Validate();
+    ExigirCadastrado(edtLinha_Codigo, edtLinha_Descricao, QStringLiteral("Linha não cadastrada ou indisponível: %s"));
+    edtEmpresa_Codigo->Validate();
+    ExigirCadastrado(edtEmpresa_Codigo, edtEmpresa_Nome, QStringLiteral("Empresa não cadastrada ou indisponível: %s"));
+    edtHorario_HoraSaida->Validate();
+    edtPoderConcedente_Id->Validate();
+    ExigirCadastrado(edtPoderConcedente_Id, edtPoderConcedente_Descricao,
+                     QStringLiteral("Poder concedente não cadastrado ou indisponível: %s"));
+    edtTipoVeiculo_Id->Validate();
+    ExigirCadastrado(edtTipoVeiculo_Id, edtTipoVeiculo_Descricao,
+                     QStringLiteral("Tipo de veículo não cadastrado ou indisponível: %s"));
+    switch (VerificarPeriodosRel(Parametros())) {
+    case TPeriodosRel::VendaInvalida:
+        RaiseControlError(edtDataVendaInicial->Editor(), QStringLiteral("Período inválido."));
+    case TPeriodosRel::ViagemInvalida:
+        RaiseControlError(edtDataViagemInicial->Editor(), QStringLiteral("Período inválido."));
+    case TPeriodosRel::Insuficientes: RaiseError(QStringLiteral("Parâmetros insuficientes para esta operação."));
+    case TPeriodosRel::Validos: break;
+    }
+}
