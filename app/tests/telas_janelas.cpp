@@ -199,6 +199,8 @@ const QHash<QString, QString> TitulosProprios = {
     {QStringLiteral("Catálogo › Comercial › Impressos › Ticket de embarque › Consultas de estoque"),
      QStringLiteral("Consulta de estoque de ticket de embarque")},
     {QStringLiteral("Demonstrativo de embarques"), QStringLiteral("Relatório de embarques")},
+    {QStringLiteral("Relatório de passagens marcadas pela central de reservas"),
+     QStringLiteral("Relatório de passagens marcadas e confirmadas pela central de reservas")},
 };
 
 // Find dialogs whose form refuses a search with nothing filled in, with the refusal they give.

@@ -3625,3 +3625,63 @@ SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 120), 'Label1', 'Rela
 SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 172), 'Label1', 'Relação emitida em &DATA& às &HORA&.',
        '', 40, 0, 1, 1, 0, 'L', 'S', 0, 1, 0, 0, 4
 FROM DUAL WHERE @novo;
+
+-- ---------------------------------------------------------------------------------------------
+-- 123: the reservation-centre totals, printed from "Relatório de passagens marcadas e confirmadas
+-- pela central de reservas" with the screen's rows (one per group and the grand total, whose
+-- description the user types); its own statement gives the columns for the designer.
+-- ---------------------------------------------------------------------------------------------
+SET @novo = NOT EXISTS (SELECT 1 FROM qbx.GeraLst WHERE Numero = 123);
+
+INSERT INTO qbx.GeraLst (Numero, Titulo, SubTitulo, LPP, Formulario, Fonte, LinDetalhe, LinQuebra1,
+    LinQuebra2, LinQuebra3, LinRodape, QteColunas, Quebra1, Quebra2, Quebra3, Quebra4, Quebra5, Quebra6, Quebra7,
+    Quebra8, NewPage1, NewPage2, NewPage3, ImpRodape1, ImpRodape2, ImpRodape3, ImpRodape4, FonteQuebra1,
+    FonteQuebra2, FonteQuebra3, FonteQuebra4, FonteQuebra5, Espaco1, Espaco2, Espaco3, RepeteQuebraPagina1,
+    RepeteQuebraPagina2, RepeteQuebraPagina3, Cabecalho, QtdLinhas, TituloColunaQuebra1, TituloColunaQuebra2,
+    TituloColunaQuebra3, Documento, TotalLinhas, `SQL`, Bloqueio)
+SELECT 123, 'Passagens da central de reservas', 'Totalização por categoria de venda', 6, 1, 3, 1, 1,
+    1, 1, 1, 136, '', '', '', '', '', '', '',
+    '', 0, 0, 0, 0, 0, 0, 1, 0,
+    0, 0, 0, 0, 0, 0, 0, 0,
+    0, 0, 1, 0, 0, 0,
+    0, 0, 66,
+'SELECT ''TOTAL GERAL'' AS Descricao, 0 AS QtdNormal, 0 AS QtdRequisitada, 0 AS QtdTelevenda, 0 AS QtdAlp,
+       0 AS QtdConfirmada, 0 AS QtdAberto, 0 AS QtdIdosoParcial, 0 AS QtdComReceita, 0 AS QtdCortesia,
+       0 AS QtdPasse, 0 AS QtdConexao, 0 AS QtdReserva, 0 AS QtdIdoso, 0 AS QtdSemReceita, 0 AS QtdGeral,
+       '''' AS DetalhesRelatorio', 0
+FROM DUAL WHERE @novo;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 123), f.NomeCampo, COALESCE(p.Titulo, f.NomeCampo),
+       COALESCE(p.Mascara, ''), COALESCE(p.Tamanho, f.Tamanho), COALESCE(p.Linha, 999), COALESCE(p.Coluna, 999),
+       p.Linha IS NOT NULL, 0, 'C', 'S', 0, 0, 0, 0, b.Quebra
+FROM (SELECT 1 AS Pos, 'Descricao' AS NomeCampo, 65 AS Tamanho
+      UNION ALL SELECT 2, 'QtdNormal', 7 UNION ALL SELECT 3, 'QtdRequisitada', 7 UNION ALL SELECT 4, 'QtdTelevenda', 7
+      UNION ALL SELECT 5, 'QtdAlp', 7 UNION ALL SELECT 6, 'QtdConfirmada', 7 UNION ALL SELECT 7, 'QtdAberto', 7
+      UNION ALL SELECT 8, 'QtdIdosoParcial', 7 UNION ALL SELECT 9, 'QtdComReceita', 7
+      UNION ALL SELECT 10, 'QtdCortesia', 7 UNION ALL SELECT 11, 'QtdPasse', 7 UNION ALL SELECT 12, 'QtdConexao', 7
+      UNION ALL SELECT 13, 'QtdReserva', 7 UNION ALL SELECT 14, 'QtdIdoso', 7 UNION ALL SELECT 15, 'QtdSemReceita', 7
+      UNION ALL SELECT 16, 'QtdGeral', 7 UNION ALL SELECT 17, 'DetalhesRelatorio', 100) AS f
+CROSS JOIN (SELECT 1 AS Quebra UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5) AS b
+LEFT JOIN (SELECT 'Descricao' AS NomeCampo, 5 AS Quebra, 'Grupo' AS Titulo, '' AS Mascara, 30 AS Tamanho,
+                  0 AS Linha, 1 AS Coluna
+           UNION ALL SELECT 'QtdNormal', 5, 'Normal', '#,##0', 6, 0, 32
+           UNION ALL SELECT 'QtdRequisitada', 5, 'Requis.', '#,##0', 6, 0, 39
+           UNION ALL SELECT 'QtdTelevenda', 5, 'Telev.', '#,##0', 6, 0, 46
+           UNION ALL SELECT 'QtdAlp', 5, 'ALP', '#,##0', 6, 0, 53
+           UNION ALL SELECT 'QtdConfirmada', 5, 'Conf.', '#,##0', 6, 0, 60
+           UNION ALL SELECT 'QtdAberto', 5, 'Aberto', '#,##0', 6, 0, 67
+           UNION ALL SELECT 'QtdIdosoParcial', 5, 'Id.parc', '#,##0', 6, 0, 74
+           UNION ALL SELECT 'QtdComReceita', 5, 'Total', '#,##0', 6, 0, 81
+           UNION ALL SELECT 'QtdCortesia', 5, 'Cort.', '#,##0', 6, 0, 88
+           UNION ALL SELECT 'QtdPasse', 5, 'Passe', '#,##0', 6, 0, 95
+           UNION ALL SELECT 'QtdConexao', 5, 'Conex.', '#,##0', 6, 0, 102
+           UNION ALL SELECT 'QtdReserva', 5, 'Reserva', '#,##0', 6, 0, 109
+           UNION ALL SELECT 'QtdIdoso', 5, 'Idoso', '#,##0', 6, 0, 116
+           UNION ALL SELECT 'QtdSemReceita', 5, 'Total', '#,##0', 6, 0, 123
+           UNION ALL SELECT 'QtdGeral', 5, 'Geral', '#,##0', 6, 0, 130
+           UNION ALL SELECT 'DetalhesRelatorio', 4, '', '', 50, 0, 1) AS p
+       ON p.NomeCampo = f.NomeCampo AND p.Quebra = b.Quebra
+WHERE @novo
+ORDER BY b.Quebra, f.Pos;

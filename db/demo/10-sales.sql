@@ -1051,3 +1051,35 @@ CROSS JOIN (SELECT 'mniVDQ' AS ObjName UNION ALL SELECT 'mniRelPassagemWEB') AS 
 WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
+
+-- "Relatórios › Outros › Relatórios › Relatório de passagens marcadas pela central de reservas":
+-- the operator's reservation centre (a department at Curitiba) confirmed this month's tickets sold
+-- at Curitiba and Ponta Grossa (a normal one, a confirmation, an open one, an elderly partial, a
+-- courtesy and a pass) and issued one itself; the centre is the one to choose on page "Central".
+INSERT INTO qbx.Seccionamento (Codigo, Nome, Tipo, Localidade_Id, Pessoa_Id)
+SELECT '0090', 'CENTRAL DE RESERVAS', 'Departamento', s.Localidade_Id, s.Pessoa_Id
+FROM qbx.Seccionamento s
+WHERE s.Codigo = '0011'
+  AND NOT EXISTS (SELECT 1 FROM qbx.Seccionamento x WHERE x.Codigo = '0090');
+INSERT INTO RoDaz.MVDQA50 (Empresa, Codigo, Modelo, Serie, Bilhete, CodAgExt, Agencia, CodLin, Linha, CodOrig, CodDes,
+                           CodEmb, Desemb, Sentido, Venda, Viagem, Saida, HorInic, HorPart, Poltrona, TipLin, TipoBilh,
+                           Categ, Tarifa, NomePass, NumDoc, Operador, OperConf, SitBilh)
+SELECT '00001', '00001', LPAD(v.Modelo, 10, ' '), LPAD('1', 5, ' '), v.Bilhete, v.Emitente, v.Confirmou, '00100',
+       '00100', v.Embarque, '0014', v.Embarque, '0014', '1', CURRENT_DATE, DATE_ADD(CURRENT_DATE, INTERVAL 6 DAY),
+       DATE_ADD(CURRENT_DATE, INTERVAL 6 DAY), '07:00', '07:00', v.Poltrona, '1', v.Tipo, 'CV', v.Tarifa, v.Nome,
+       '4.210.337-8', '000003', '000003', 'N'
+FROM (SELECT '0000900311' AS Bilhete, 'BPE' AS Modelo, '0011' AS Emitente, '0090' AS Confirmou, '0011' AS Embarque,
+             '31' AS Poltrona, '01' AS Tipo, 62.40 AS Tarifa, 'BEATRIZ CAMPOS' AS Nome
+      UNION ALL SELECT '0000900312', 'BPE', '0011', '0090', '0011', '32', '07', 62.40, 'CAIO BRANDÃO'
+      UNION ALL SELECT '0000900313', 'BPE', '0010', '0090', '0010', NULL, '01', 124.60, 'DÉBORA LIMA'
+      UNION ALL SELECT '0000900314', 'BPE', '0010', '0090', '0010', '34', '11', 62.30, 'EDSON PAIVA'
+      UNION ALL SELECT '0000900315', 'CORTESIA', '0011', '0090', '0011', '35', '07', 0.00, 'FÁTIMA REGO'
+      UNION ALL SELECT '0000900316', 'BPE', '0011', '0090', '0011', '36', '23', 0.00, 'GILBERTO ASSIS'
+      UNION ALL SELECT '0000900317', 'BPE', '0090', NULL, '0011', '37', '12', 62.40, 'HELOÍSA PRADO') AS v
+WHERE NOT EXISTS (SELECT 1 FROM RoDaz.MVDQA50 p WHERE p.Codigo = '00001' AND p.Bilhete = v.Bilhete);
+INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
+SELECT u.IdUser, 'VRNQ', 'mniRelPassagemMarcadaCentral'
+FROM qbx.Usuarios u
+WHERE u.IdUser IN (1, 2)
+  AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
+                  WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = 'mniRelPassagemMarcadaCentral');

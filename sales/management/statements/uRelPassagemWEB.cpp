@@ -59,20 +59,6 @@ void PrepararListaUF(TKyClientDataSet& Lista)
     };
 }
 
-QList<int> Ids(TKyClientDataSet& Lista)
-{
-    QList<int> r;
-    if (!Lista.Active())
-        return r;
-    const Field& id = Lista.FieldByName("Id");
-    for (int i = 0, n = Lista.RecordCount(); i < n; ++i) {
-        const Variant v = Lista.ViewValue(i, id);
-        if (!v.isNullOrUnassigned())
-            r << v.toInt();
-    }
-    return r;
-}
-
 } // namespace
 
 TFRelPassagemWEB::TFRelPassagemWEB(QWidget* AOwner) : TFBaseAssMap(AOwner)
@@ -264,8 +250,8 @@ TParametrosRelPassagem TFRelPassagemWEB::Parametros() const
     TParametrosRelPassagem p = Principal->Parametros();
     p.FiltrarEmbarque = rgbTipoFiltro->ItemIndex() == 1;
     p.Agencias = IdsAgencias(*cdsAgenciaEmitente);
-    p.UFEmbarque = Ids(*cdsUFEmbarque);
-    p.UFDesembarque = Ids(*cdsUFDesembarque);
+    p.UFEmbarque = IdsAgencias(*cdsUFEmbarque);
+    p.UFDesembarque = IdsAgencias(*cdsUFDesembarque);
     return p;
 }
 

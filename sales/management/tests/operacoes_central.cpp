@@ -8,7 +8,17 @@
 #include "KyDBClient.h"
 #include "KyDmTeste.h"
 #include "KyTestDb.h"
+#include "KyFormTest.h"
+#include "KyGuiTest.h"
+#include "KyStdCtrls.h"
 #include "RelPassagemMarcadaCentral.h"
+#include "uAbridores.h"
+#include "uOperacoesPassagens.h"
+#include "uRSImprimirZeos.h"
+#include "uRelPassagemMarcadaCentral.h"
+
+#include <QDialog>
+#include <QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -20,7 +30,9 @@ using kyforms::Erro;
 // Agencies 0001 CURITIBA and 0003 PONTA GROSSA (PR), 0002 JOINVILLE (SC); line 00100.
 class Central : public ::testing::Test {
 protected:
+    static void SetUpTestSuite() { RegistrarOperacoesPassagens(); }
     static void TearDownTestSuite() { kyforms::LiberarDmDeTeste(); }
+    void TearDown() override { kyforms::LiberarForms(); }
     void SetUp() override
     {
         kyforms::DmDeTeste();
@@ -151,6 +163,75 @@ TEST_F(Central, AgrupamentosEFiltros)
         EXPECT_EQ(t.startsWith(QStringLiteral("Nenhum")) ? t : t.section(u';', -1), QString::fromUtf8(c.geral))
             << t.toStdString();
     }
+}
+
+// The screen: no centre refused on entering the totals, the centres typed by code, the totals
+// with their grand total, and "Imprimir" asking the description (the last one offered again) and
+// handing the totals, the description on the total row, to layout 123.
+TEST_F(Central, TelaEImpressao)
+{
+    KyTestDb::instance().exec({QStringLiteral("INSERT INTO GeraLst (Numero, Titulo, SubTitulo, LPP, Formulario, Fonte,"
+                                              " QteColunas, TotalLinhas, `SQL`, Bloqueio) VALUES (123,"
+                                              " 'Central de reservas', '', 6, 1, 1, 80, 66, 'SELECT 1 AS Nada', 0)")});
+    Abridor(QStringLiteral("ExibirRelPassagemMarcadaCentral"))();
+    auto* f = FindForm<TFRelPassagemMarcadaCentral>();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->Principal->edtDataVendaInicial->AsDate(), TDateTime::today());
+    f->Principal->edtDataVendaInicial->setAsDate(TDateTime::fromQDate(QDate(2026, 11, 1)));
+    f->Principal->edtDataVendaFinal->setAsDate(TDateTime::fromQDate(QDate(2026, 11, 30)));
+    ASSERT_EQ(Erro([&] { f->Assistente->selectNextPage(); }), std::nullopt);
+    ASSERT_EQ(f->Assistente->activePage(), f->pagAgenciaEmitente);
+    EXPECT_TRUE(Erro([&] { f->Assistente->setActivePage(f->pagTotal); })
+                    .value_or(QString())
+                    .startsWith(QStringLiteral("Central de reserva não informada!")));
+    for (const char* codigo : {"1", "2"}) {
+        f->cdsCentral->Append();
+        f->cdsCentral->FieldByName("Codigo").setText(QString::fromLatin1(codigo));
+        f->cdsCentral->Post();
+    }
+    while (f->Assistente->activePage() != f->pagTotal)
+        ASSERT_EQ(Erro([&] { f->Assistente->selectNextPage(); }), std::nullopt);
+    ASSERT_EQ(f->cdsTotal->RecordCount(), 4);
+    f->cdsTotal->Last();
+    EXPECT_EQ(f->cdsTotal->FieldByName("QtdGeral").AsInteger(), 10);
+
+    QString oferecido;
+    int numero = 0;
+    QString detalhes;
+    const auto imprimir = [&](const char* descricao) {
+        whenModal([&, descricao](QWidget* w) {
+            auto* e = w->findChild<QLineEdit*>();
+            oferecido = e ? e->text() : QString();
+            if (e)
+                e->setText(QString::fromLatin1(descricao));
+            whenModal(
+                [&](QWidget* j) {
+                    auto* janela = qobject_cast<TFRSImprimirZeos*>(j);
+                    if (!janela) {
+                        if (auto* d = qobject_cast<QDialog*>(j))
+                            d->done(-1);
+                        return;
+                    }
+                    numero = janela->Layout().Numero;
+                    if (DataSet* ds = janela->DataSet()) {
+                        ds->Last();
+                        detalhes = ds->FieldByName("DetalhesRelatorio").AsString();
+                    }
+                    janela->btnCancelar->click();
+                },
+                w);
+            static_cast<QDialog*>(w)->done(mrOk);
+        });
+        Erro([&] { f->Imprimir(); });
+        kyforms::Processar();
+    };
+    imprimir("NOVEMBRO");
+    EXPECT_EQ(oferecido, QString());
+    EXPECT_EQ(numero, 123);
+    EXPECT_EQ(detalhes, QStringLiteral("NOVEMBRO"));
+    imprimir("DEZEMBRO");
+    EXPECT_EQ(oferecido, QStringLiteral("NOVEMBRO"));
+    EXPECT_EQ(detalhes, QStringLiteral("DEZEMBRO"));
 }
 
 } // namespace
