@@ -7,7 +7,9 @@
 //   row and the update), against the bare statements doing the same in one transaction; both
 //   sides roll back at the end of each run;
 // - the seat check of the 3,007 confirmation rows, against one bare self-join over the same rows
-//   looking for a seat taken twice on a date.
+//   looking for a seat taken twice on a date;
+// - the bulk transfer's commit of one departure's 97 tickets (one date, the category sold kept, the
+//   pending BP-e emissions deleted), against the bare statements doing the same.
 #include "BareStatement.h"
 #include "BenchSupport.h"
 #include "ModuloBench.h"
@@ -96,7 +98,9 @@ void prepararDados()
                        " ORDER BY d.seq, p.seq")
             .arg(Dias)
             .arg(PorViagem),
-        QStringLiteral("ANALYZE TABLE Viagem, ViagemItem, RoDaz.MVDQA50"),
+        // Every ticket waits for its BP-e emission.
+        QStringLiteral("INSERT INTO qbx.bpeagenteemissaovoucher (MVDQA50_Id) SELECT Id FROM RoDaz.MVDQA50"),
+        QStringLiteral("ANALYZE TABLE Viagem, ViagemItem, RoDaz.MVDQA50, qbx.bpeagenteemissaovoucher"),
     };
     KyTestDb::instance().exec(sql);
 }
@@ -260,6 +264,98 @@ void BM_Gravacao_Bare(benchmark::State& state)
     mysql_close(m);
 }
 
+// The bulk transfer of tomorrow's 08:00 departure to its 10:00 one, every ticket marked.
+std::unique_ptr<TTransferenciaViagem> TransferenciaHorario()
+{
+    auto t = std::make_unique<TTransferenciaViagem>(*DM);
+    t->Opcoes = {
+        .DataUnica = true, .GravarCategoria = false, .VerificarPoltronaVenda = false, .ExcluirEmissaoPendente = true};
+    t->Origem = {QStringLiteral("00100"), QStringLiteral("Ida"), Dia(1), Dia(1), TDateTime::fromTime(8, 0)};
+    t->Destino = {QStringLiteral("00100"), QStringLiteral("Ida"), Dia(1), Dia(1), TDateTime::fromTime(10, 0)};
+    t->ValidarHorarioOrigem();
+    t->ValidarHorarioDestino();
+    t->CarregarPassagensOrigem();
+    t->Marcar(true);
+    t->CarregarSeccionamentosDestino();
+    t->CarregarPassagensDestino();
+    return t;
+}
+
+void BM_GravacaoHorario_Sistema(benchmark::State& state)
+{
+    const auto t = TransferenciaHorario();
+    if (t->cdsPasDestino().RecordCount() != PorViagem)
+        state.SkipWithError("the confirmation list is not the departure's tickets");
+    for (auto _ : state) {
+        DM->Connection.StartTransaction();
+        if (!t->GravarTransferencia().isEmpty())
+            state.SkipWithError("a ticket was not found");
+        DM->Connection.Rollback();
+    }
+}
+
+// The local departure once, per ticket the read under lock, the next history order, the history
+// row and the update of the bulk transfer's columns; the emissions of the moved tickets at once.
+void BM_GravacaoHorario_Bare(benchmark::State& state)
+{
+    MYSQL* m = bareConnect("qbx");
+    Bare saida(m, "SELECT TIMESTAMP(Viagem.DataSaida, Viagem.HoraSaida) + INTERVAL ViagemItem.TempoTotal MINUTE"
+                  " FROM Viagem JOIN Horario ON Horario.Id = Viagem.Horario_Id"
+                  " JOIN Linha ON Linha.Id = Horario.Linha_Id JOIN ViagemItem ON ViagemItem.Viagem_Id = Viagem.Id"
+                  " JOIN ComplementoRota ON ComplementoRota.Id = ViagemItem.ComplementoRota_Id"
+                  " JOIN Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id"
+                  " JOIN Localidade ON Localidade.Id = Seccionamento.Localidade_Id WHERE Linha.Codigo = '00100'"
+                  " AND Horario.Sentido = 'Ida' AND Viagem.DataSaida = ? AND Viagem.HoraSaida = '10:00'"
+                  " AND Viagem.Confirmado = 1 AND Seccionamento.Codigo = '0001'");
+    Bare leitura(m, "SELECT Id, Empresa, Linha, CodLin, Sentido, Saida, HorInic, Poltrona, CodEmb, Desemb, Viagem,"
+                    " HorPart FROM RoDaz.MVDQA50 WHERE Codigo = '00001' AND Modelo = '       BPE'"
+                    " AND Serie = '    1' AND Bilhete = ? FOR UPDATE");
+    Bare ordem(m, "SELECT MAX(IF(TRIM(cOrdem) REGEXP '^[0-9]+$', CAST(TRIM(cOrdem) AS UNSIGNED), 0))"
+                  " FROM RoDaz.MZVDA63 WHERE cCodigo = '00001' AND cMod = '       BPE' AND cSerie = '    1'"
+                  " AND cBilhet = ?");
+    Bare historico(m, "INSERT INTO RoDaz.MZVDA63 (cCodigo, cMod, cSerie, cBilhet, cOrdem, mOp)"
+                      " VALUES ('00001', '       BPE', '    1', ?, '01', ?)");
+    Bare atualizacao(m, "UPDATE RoDaz.MVDQA50 SET CodLin = '00100', Linha = '00100', Sentido = '1', Empresa = '01',"
+                        " HorInic = '10:00', Poltrona = ?, Saida = ?, Viagem = ?, HorPart = ?,"
+                        " CodEmb = '0001', Desemb = '0002' WHERE Id = ?");
+    struct TLinha {
+        std::string Bilhete, Poltrona, Saida;
+    };
+    std::vector<TLinha> linhas;
+    {
+        mysql_query(m, "SELECT Bilhete, Poltrona, Saida FROM RoDaz.MVDQA50 WHERE Saida = CURRENT_DATE + INTERVAL 1"
+                       " DAY AND HorInic = '08:00' ORDER BY Poltrona");
+        MYSQL_RES* res = mysql_store_result(m);
+        while (MYSQL_ROW row = mysql_fetch_row(res))
+            linhas.push_back({row[0], row[1], row[2]});
+        mysql_free_result(res);
+    }
+    const std::string texto =
+        "Operação.....: Transferência (Tramela ZoriDiruvi)\r\nSeccionamento: 0001 - ORIGEM\r\n"
+        "Usuário......: ZZ - ZZ Operador\r\nData e hora..: 01/05/2031 10:00:00 (Servidor)\r\n\r\nDADOS ANTERIORES"
+        "\r\n\r\nLinha........: 00100 - ORIGEM x DESTINO\r\nSentido......: Ida\r\nData saída...: 02/05/2031\r\n"
+        "Hora saída...: 08:00:00\r\nPoltrona.....: 05\r\nEmbarque.....: 0001 - ORIGEM\r\n"
+        "Desembarque..: 0002 - DESTINO\r\n\r\nNOVOS DADOS\r\n\r\nLinha........: 00100 - ORIGEM x DESTINO\r\n"
+        "Sentido......: Ida\r\nData saída...: 02/05/2031\r\nHora saída...: 10:00:00\r\nPoltrona.....: 05\r\n"
+        "Embarque.....: 0001 - ORIGEM\r\nDesembarque..: 0002 - DESTINO";
+    for (auto _ : state) {
+        mysql_query(m, "START TRANSACTION");
+        const std::string momento = saida.run({linhas.at(0).Saida}).at(0);
+        std::string ids;
+        for (const TLinha& l : linhas) {
+            const std::string id = leitura.run({l.Bilhete}).at(0);
+            benchmark::DoNotOptimize(ordem.run({l.Bilhete}));
+            historico.run({l.Bilhete, texto});
+            atualizacao.run({l.Poltrona, l.Saida, momento.substr(0, 10), momento.substr(11), id});
+            ids += (ids.empty() ? "" : ",") + id;
+        }
+        const std::string apagar = "DELETE FROM qbx.bpeagenteemissaovoucher WHERE MVDQA50_Id IN (" + ids + ")";
+        mysql_query(m, apagar.c_str());
+        mysql_query(m, "ROLLBACK");
+    }
+    mysql_close(m);
+}
+
 void BM_Poltronas_Sistema(benchmark::State& state)
 {
     const auto t = Transferencia();
@@ -325,6 +421,25 @@ int main(int argc, char** argv)
     }
 
     {
+        // The bulk commit moves the departure's tickets and drops their emissions.
+        const auto t = TransferenciaHorario();
+        DM->Connection.StartTransaction();
+        t->GravarTransferencia();
+        const int movidas = KyScalar(DM->Connection,
+                                     QStringLiteral("SELECT COUNT(*) FROM RoDaz.MVDQA50 WHERE"
+                                                    " HorInic = '10:00' AND Saida = :D"),
+                                     {{"D", Dia(1), ftDate}})
+                                .toInt();
+        const int emissoes =
+            KyScalar(DM->Connection, QStringLiteral("SELECT COUNT(*) FROM qbx.bpeagenteemissaovoucher")).toInt();
+        DM->Connection.Rollback();
+        if (movidas != PorViagem || emissoes != Passagens - PorViagem) {
+            std::fprintf(stderr, "the bulk commit moved %d tickets and left %d emissions\n", movidas, emissoes);
+            return 1;
+        }
+    }
+
+    {
         // Both sides of the lists read the same tickets, first ticket first.
         const auto t = Transferencia();
         t->CarregarPassagensOrigem();
@@ -346,6 +461,9 @@ int main(int argc, char** argv)
         {"BM_Gravacao_Sistema", BM_Gravacao_Sistema, "BM_Gravacao_Bare", BM_Gravacao_Bare,
          "Transfer commit of 1,000 tickets in one transaction: %.2f ms, %.2fx the bare statements doing the same"
          " (goal: within 3x)\n"},
+        {"BM_GravacaoHorario_Sistema", BM_GravacaoHorario_Sistema, "BM_GravacaoHorario_Bare", BM_GravacaoHorario_Bare,
+         "Bulk transfer commit of one departure's 97 tickets with their BP-e emissions: %.2f ms, %.2fx the bare"
+         " statements doing the same (goal: within 3x)\n"},
         {"BM_Poltronas_Sistema", BM_Poltronas_Sistema, "BM_Poltronas_Bare", BM_Poltronas_Bare,
          "Seat check of 3,007 confirmation rows: %.2f ms, %.2fx a bare self-join over the same rows"
          " (goal: under 200 ms)\n"},
