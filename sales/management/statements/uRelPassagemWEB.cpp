@@ -26,6 +26,7 @@
 #include "uServicos.h"
 
 #include <QAction>
+#include <QLayout>
 #include <QMenu>
 #include <QStyle>
 
