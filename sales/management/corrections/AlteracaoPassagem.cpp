@@ -4,6 +4,7 @@
 #include "Formats.h"
 #include "KyDBClient.h"
 #include "KyMultiInsert.h"
+#include "KyMessages.h"
 #include "KyQuery.h"
 #include "KySessionInfo.h"
 #include "SqlTransaction.h"

@@ -2,6 +2,7 @@
 
 #include "Exception.h"
 #include "KyDBClient.h"
+#include "KyMessages.h"
 #include "KyQuery.h"
 #include "SeccionamentosFiltro.h"
 

@@ -3,6 +3,7 @@
 #include "Exception.h"
 #include "Formats.h"
 #include "KyDBClient.h"
+#include "KyMessages.h"
 #include "KyQuery.h"
 #include "XlsWriter.h"
 

@@ -2,6 +2,7 @@
 
 #include "DataModule.h"
 #include "KyConnect.h"
+#include "KyMessages.h"
 #include "KyQuery.h"
 #include "KyStdCtrls.h"
 #include "ParametrosGestao.h"
