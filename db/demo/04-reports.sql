@@ -2872,12 +2872,6 @@ ORDER BY b.Quebra, f.Pos;
 -- 23: the receipt of a title, printed from "Contas a receber" of the invoice screens with the title and the company heading it.
 SET @novo = NOT EXISTS (SELECT 1 FROM qbx.GeraLst WHERE Numero = 23);
 
--- 172: the booked reservations, printed from "Relatório de reservas marcadas" with the screen's
--- rows (one per departure: its reservations, free seats and seats); its own statement gives the
--- same columns for the next month's departures.
--- ---------------------------------------------------------------------------------------------
-SET @novo = NOT EXISTS (SELECT 1 FROM qbx.GeraLst WHERE Numero = 172);
-
 INSERT INTO qbx.GeraLst (Numero, Titulo, SubTitulo, LPP, Formulario, Fonte, LinDetalhe, LinQuebra1,
     LinQuebra2, LinQuebra3, LinRodape, QteColunas, Quebra1, Quebra2, Quebra3, Quebra4, Quebra5, Quebra6, Quebra7,
     Quebra8, NewPage1, NewPage2, NewPage3, ImpRodape1, ImpRodape2, ImpRodape3, ImpRodape4, FonteQuebra1,
@@ -2885,8 +2879,6 @@ INSERT INTO qbx.GeraLst (Numero, Titulo, SubTitulo, LPP, Formulario, Fonte, LinD
     RepeteQuebraPagina2, RepeteQuebraPagina3, Cabecalho, QtdLinhas, TituloColunaQuebra1, TituloColunaQuebra2,
     TituloColunaQuebra3, Documento, TotalLinhas, `SQL`, Bloqueio)
 SELECT 23, 'Recibo', 'Recibo do título de contas a receber', 6, 1, 3, 1, 1,
-
-SELECT 172, 'Relatório de reservas marcadas', 'Reservas abertas por partida', 6, 1, 3, 1, 1,
     1, 1, 1, 136, '', '', '', '', '', '', '',
     '', 0, 0, 0, 0, 0, 0, 1, 0,
     0, 0, 0, 0, 0, 0, 0, 0,
@@ -2902,18 +2894,6 @@ SELECT ContaReceber.Numero, Cliente.Nome AS Cliente_Nome, ContaReceber.DataVenci
   JOIN Pessoa Cliente ON Cliente.Id = ContaReceber.Pessoa_Id_Cliente
   LEFT JOIN Contrato ON Contrato.Id = ContaReceber.Contrato_Id
  WHERE ContaReceber.Id = :ContaReceber_Id', 0
-
-'SELECT R.Saida AS Data_Viagem, R.HorInic AS Hora_Saida, Linha.Codigo,
-       CONCAT(Origem.Nome, '' X '', Destino.Nome) AS Itinerario, COUNT(*) AS Reservadas,
-       0 AS Livre, 0 AS Poltronas
-  FROM RoDaz.MVDQA50 R
-  JOIN Linha ON Linha.Codigo = R.CodLin
-  JOIN Seccionamento Origem ON Origem.Id = Linha.SeccionamentoOrigem_Id
-  JOIN Seccionamento Destino ON Destino.Id = Linha.SeccionamentoDestino_Id
- WHERE R.TipoBilh = ''04'' AND R.SitBilh = ''N''
-   AND R.Saida BETWEEN CURRENT_DATE AND DATE_ADD(CURRENT_DATE, INTERVAL 1 MONTH)
- GROUP BY R.Saida, R.HorInic, Linha.Codigo, Origem.Nome, Destino.Nome
- ORDER BY R.Saida, R.HorInic', 0
 FROM DUAL WHERE @novo;
 
 INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
@@ -2933,26 +2913,6 @@ LEFT JOIN (SELECT 'Numero' AS NomeCampo, 5 AS Quebra, 'Título' AS Titulo, '' AS
            UNION ALL SELECT 'DataVencimento', 5, 'Vencimento', 'dd/mm/yyyy', 10, 0, 60
            UNION ALL SELECT 'Valor', 5, 'Valor', '#,##0.00', 14, 0, 72
            UNION ALL SELECT 'Empresa_Nome', 5, 'Emitente', '', 30, 0, 88) AS p
-
-SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 172), f.NomeCampo, COALESCE(p.Titulo, f.NomeCampo),
-       COALESCE(p.Mascara, ''), COALESCE(p.Tamanho, f.Tamanho), COALESCE(p.Linha, 999), COALESCE(p.Coluna, 999),
-       p.Linha IS NOT NULL, 0, 'C', 'S', 0, 0, 0, 0, b.Quebra
-FROM (SELECT 1 AS Pos, 'Data_Viagem' AS NomeCampo, 10 AS Tamanho
-      UNION ALL SELECT 2, 'Hora_Saida', 5
-      UNION ALL SELECT 3, 'Codigo', 10
-      UNION ALL SELECT 4, 'Itinerario', 210
-      UNION ALL SELECT 5, 'Reservadas', 8
-      UNION ALL SELECT 6, 'Livre', 8
-      UNION ALL SELECT 7, 'Poltronas', 8) AS f
-CROSS JOIN (SELECT 1 AS Quebra UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5) AS b
-LEFT JOIN (SELECT 'Data_Viagem' AS NomeCampo, 5 AS Quebra, 'Período' AS Titulo, 'dd/mm/yyyy' AS Mascara,
-                  10 AS Tamanho, 0 AS Linha, 1 AS Coluna
-           UNION ALL SELECT 'Hora_Saida', 5, 'Horário', 'hh:nn', 5, 0, 13
-           UNION ALL SELECT 'Codigo', 5, 'Linha', '', 6, 0, 20
-           UNION ALL SELECT 'Itinerario', 5, 'Itinerário', '', 60, 0, 28
-           UNION ALL SELECT 'Reservadas', 5, 'Reservas', '#,##0', 8, 0, 90
-           UNION ALL SELECT 'Livre', 5, 'Livre', '#,##0', 8, 0, 100
-           UNION ALL SELECT 'Poltronas', 5, 'Poltronas', '#,##0', 8, 0, 110) AS p
        ON p.NomeCampo = f.NomeCampo AND p.Quebra = b.Quebra
 WHERE @novo
 ORDER BY b.Quebra, f.Pos;
@@ -3621,7 +3581,68 @@ ORDER BY b.Quebra, f.Pos;
 INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
     Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
 SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 120), 'Label1', 'Relação emitida em &DATA& às &HORA&.',
+       '', 40, 0, 1, 1, 0, 'L', 'S', 0, 1, 0, 0, 4
+FROM DUAL WHERE @novo;
 
+-- ---------------------------------------------------------------------------------------------
+-- 172: the booked reservations, printed from "Relatório de reservas marcadas" with the screen's
+-- rows (one per departure: its reservations, free seats and seats); its own statement gives the
+-- same columns for the next month's departures.
+-- ---------------------------------------------------------------------------------------------
+SET @novo = NOT EXISTS (SELECT 1 FROM qbx.GeraLst WHERE Numero = 172);
+
+INSERT INTO qbx.GeraLst (Numero, Titulo, SubTitulo, LPP, Formulario, Fonte, LinDetalhe, LinQuebra1,
+    LinQuebra2, LinQuebra3, LinRodape, QteColunas, Quebra1, Quebra2, Quebra3, Quebra4, Quebra5, Quebra6, Quebra7,
+    Quebra8, NewPage1, NewPage2, NewPage3, ImpRodape1, ImpRodape2, ImpRodape3, ImpRodape4, FonteQuebra1,
+    FonteQuebra2, FonteQuebra3, FonteQuebra4, FonteQuebra5, Espaco1, Espaco2, Espaco3, RepeteQuebraPagina1,
+    RepeteQuebraPagina2, RepeteQuebraPagina3, Cabecalho, QtdLinhas, TituloColunaQuebra1, TituloColunaQuebra2,
+    TituloColunaQuebra3, Documento, TotalLinhas, `SQL`, Bloqueio)
+SELECT 172, 'Relatório de reservas marcadas', 'Reservas abertas por partida', 6, 1, 3, 1, 1,
+    1, 1, 1, 136, '', '', '', '', '', '', '',
+    '', 0, 0, 0, 0, 0, 0, 1, 0,
+    0, 0, 0, 0, 0, 0, 0, 0,
+    0, 0, 1, 0, 0, 0,
+    0, 0, 66,
+'SELECT R.Saida AS Data_Viagem, R.HorInic AS Hora_Saida, Linha.Codigo,
+       CONCAT(Origem.Nome, '' X '', Destino.Nome) AS Itinerario, COUNT(*) AS Reservadas,
+       0 AS Livre, 0 AS Poltronas
+  FROM RoDaz.MVDQA50 R
+  JOIN Linha ON Linha.Codigo = R.CodLin
+  JOIN Seccionamento Origem ON Origem.Id = Linha.SeccionamentoOrigem_Id
+  JOIN Seccionamento Destino ON Destino.Id = Linha.SeccionamentoDestino_Id
+ WHERE R.TipoBilh = ''04'' AND R.SitBilh = ''N''
+   AND R.Saida BETWEEN CURRENT_DATE AND DATE_ADD(CURRENT_DATE, INTERVAL 1 MONTH)
+ GROUP BY R.Saida, R.HorInic, Linha.Codigo, Origem.Nome, Destino.Nome
+ ORDER BY R.Saida, R.HorInic', 0
+FROM DUAL WHERE @novo;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 172), f.NomeCampo, COALESCE(p.Titulo, f.NomeCampo),
+       COALESCE(p.Mascara, ''), COALESCE(p.Tamanho, f.Tamanho), COALESCE(p.Linha, 999), COALESCE(p.Coluna, 999),
+       p.Linha IS NOT NULL, 0, 'C', 'S', 0, 0, 0, 0, b.Quebra
+FROM (SELECT 1 AS Pos, 'Data_Viagem' AS NomeCampo, 10 AS Tamanho
+      UNION ALL SELECT 2, 'Hora_Saida', 5
+      UNION ALL SELECT 3, 'Codigo', 10
+      UNION ALL SELECT 4, 'Itinerario', 210
+      UNION ALL SELECT 5, 'Reservadas', 8
+      UNION ALL SELECT 6, 'Livre', 8
+      UNION ALL SELECT 7, 'Poltronas', 8) AS f
+CROSS JOIN (SELECT 1 AS Quebra UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5) AS b
+LEFT JOIN (SELECT 'Data_Viagem' AS NomeCampo, 5 AS Quebra, 'Período' AS Titulo, 'dd/mm/yyyy' AS Mascara,
+                  10 AS Tamanho, 0 AS Linha, 1 AS Coluna
+           UNION ALL SELECT 'Hora_Saida', 5, 'Horário', 'hh:nn', 5, 0, 13
+           UNION ALL SELECT 'Codigo', 5, 'Linha', '', 6, 0, 20
+           UNION ALL SELECT 'Itinerario', 5, 'Itinerário', '', 60, 0, 28
+           UNION ALL SELECT 'Reservadas', 5, 'Reservas', '#,##0', 8, 0, 90
+           UNION ALL SELECT 'Livre', 5, 'Livre', '#,##0', 8, 0, 100
+           UNION ALL SELECT 'Poltronas', 5, 'Poltronas', '#,##0', 8, 0, 110) AS p
+       ON p.NomeCampo = f.NomeCampo AND p.Quebra = b.Quebra
+WHERE @novo
+ORDER BY b.Quebra, f.Pos;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
 SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 172), 'Label1', 'Relação emitida em &DATA& às &HORA&.',
        '', 40, 0, 1, 1, 0, 'L', 'S', 0, 1, 0, 0, 4
 FROM DUAL WHERE @novo;
