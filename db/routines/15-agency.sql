@@ -78,4 +78,116 @@ BEGIN
      WHERE a.Inicio <= pDataFinal;
 END //
 
+-- What a sale received in one payment form: the sum of its payments of that kind, NULL when it
+-- has none. The movement statement spreads it over the sale's tickets.
+CREATE OR REPLACE FUNCTION qbx.Func_VendaValorPorForma(pVenda_Id INT, pTipo VARCHAR(50)) RETURNS DECIMAL(14,4)
+    NOT DETERMINISTIC READS SQL DATA
+    RETURN (SELECT SUM(Valor) FROM qbx.VendaPagamento WHERE Venda_Id = pVenda_Id AND Tipo = pTipo) //
+
+CREATE OR REPLACE FUNCTION qbx.Func_VendaValor_Dinheiro(pVenda_Id INT) RETURNS DECIMAL(14,4)
+    NOT DETERMINISTIC READS SQL DATA
+    RETURN qbx.Func_VendaValorPorForma(pVenda_Id, 'Dinheiro') //
+
+CREATE OR REPLACE FUNCTION qbx.Func_VendaValor_PIXV2(pVenda_Id INT) RETURNS DECIMAL(14,4)
+    NOT DETERMINISTIC READS SQL DATA
+    RETURN qbx.Func_VendaValorPorForma(pVenda_Id, 'PIX') //
+
+CREATE OR REPLACE FUNCTION qbx.Func_VendaValor_CartaoCreditoV2(pVenda_Id INT) RETURNS DECIMAL(14,4)
+    NOT DETERMINISTIC READS SQL DATA
+    RETURN qbx.Func_VendaValorPorForma(pVenda_Id, 'Cartão de crédito') //
+
+CREATE OR REPLACE FUNCTION qbx.Func_VendaValor_CartaoDebitoV2(pVenda_Id INT) RETURNS DECIMAL(14,4)
+    NOT DETERMINISTIC READS SQL DATA
+    RETURN qbx.Func_VendaValorPorForma(pVenda_Id, 'Cartão de débito') //
+
+CREATE OR REPLACE FUNCTION qbx.Func_VendaValor_CarteiraDigital(pVenda_Id INT) RETURNS DECIMAL(14,4)
+    NOT DETERMINISTIC READS SQL DATA
+    RETURN qbx.Func_VendaValorPorForma(pVenda_Id, 'Carteira digital') //
+
+CREATE OR REPLACE FUNCTION qbx.Func_VendaValor_PagamentoPorLink(pVenda_Id INT) RETURNS DECIMAL(14,4)
+    NOT DETERMINISTIC READS SQL DATA
+    RETURN qbx.Func_VendaValorPorForma(pVenda_Id, 'Pagamento por link') //
+
+-- Credit-card instalments of a sale ('Venda': its card payments' items) or of a voucher ('ALP':
+-- its card settlements, TipoCartao 0 being debit); NULL when there was no credit card. Sale and
+-- voucher ids are apart, so the caller says which one it passes.
+CREATE OR REPLACE FUNCTION qbx.Func_VendaParcelas_CartaoCredito(pTipo VARCHAR(10), pId INT) RETURNS INT
+    NOT DETERMINISTIC READS SQL DATA
+    RETURN CASE pTipo
+        WHEN 'Venda' THEN (SELECT MAX(i.QtdParcela)
+                             FROM qbx.VendaPagamento p
+                             JOIN qbx.VendaPagamentoItem i ON i.VendaPagamento_Id = p.Id
+                            WHERE p.Venda_Id = pId AND p.Tipo = 'Cartão de crédito')
+        WHEN 'ALP' THEN (SELECT MAX(t.QtdParcela)
+                           FROM qbx.AlpAcertoTEF a
+                           JOIN qbx.AcertoTEF t ON t.Id = a.AcertoTEF_Id
+                          WHERE a.ALP_Id = pId AND IFNULL(t.TipoCartao, 0) <> 0)
+    END //
+
+-- Items of a voucher ('ALP': its passages, each counted by its quantity) or of a sale ('Venda':
+-- its BP-e tickets); 0 for an unknown id or kind.
+CREATE OR REPLACE FUNCTION qbx.Func_QtdItensPorTipo(pTipo VARCHAR(10), pId INT) RETURNS INT
+    NOT DETERMINISTIC READS SQL DATA
+    RETURN CASE pTipo
+        WHEN 'ALP' THEN (SELECT IFNULL(SUM(Quantidade), 0) FROM qbx.AlpPassagem WHERE ALP_Id = pId)
+        WHEN 'Venda' THEN (SELECT COUNT(*) FROM qbx.VendaItemBPe WHERE Venda_Id = pId)
+        ELSE 0
+    END //
+
+-- A section's name by its code; NULL for an unknown code.
+CREATE OR REPLACE FUNCTION qbx.Func_SeccionamentoNome(pCodigo VARCHAR(10)) RETURNS VARCHAR(100)
+    NOT DETERMINISTIC READS SQL DATA
+    RETURN (SELECT Nome FROM qbx.Seccionamento WHERE Codigo = pCodigo ORDER BY Id LIMIT 1) //
+
+-- A line's description by its code: origin name " x " destination name; NULL for an unknown line.
+CREATE OR REPLACE FUNCTION qbx.Func_LinhaDescricao(pCodigo VARCHAR(10)) RETURNS VARCHAR(210)
+    NOT DETERMINISTIC READS SQL DATA
+    RETURN (SELECT CONCAT(IFNULL(o.Nome, ''), ' x ', IFNULL(d.Nome, ''))
+              FROM qbx.Linha l
+              LEFT JOIN qbx.Seccionamento o ON o.Id = l.SeccionamentoOrigem_Id
+              LEFT JOIN qbx.Seccionamento d ON d.Id = l.SeccionamentoDestino_Id
+             WHERE l.Codigo = pCodigo) //
+
+-- The first ticket of a rebooking chain: the links are walked back from the linked ticket to its
+-- principal until a ticket is linked from none. A ticket met twice (a loop in bad data) stops
+-- the walk there instead of running forever.
+CREATE OR REPLACE FUNCTION qbx.Func_PassagemOriginal(pPassagem_Id INT) RETURNS INT
+    NOT DETERMINISTIC READS SQL DATA
+BEGIN
+    DECLARE vAtual INT DEFAULT pPassagem_Id;
+    DECLARE vAnterior INT;
+    DECLARE vVistos TEXT DEFAULT CONCAT(',', pPassagem_Id, ',');
+    IF pPassagem_Id IS NULL THEN
+        RETURN NULL;
+    END IF;
+    LOOP
+        SET vAnterior = (SELECT Passagem_Id_Principal FROM qbx.PassagemVinculo
+                          WHERE Passagem_Id_Vinculada = vAtual ORDER BY Id LIMIT 1);
+        IF vAnterior IS NULL OR LOCATE(CONCAT(',', vAnterior, ','), vVistos) > 0 THEN
+            RETURN vAtual;
+        END IF;
+        SET vVistos = CONCAT(vVistos, vAnterior, ',');
+        SET vAtual = vAnterior;
+    END LOOP;
+END //
+
+-- The total value of a sale: over its BP-e tickets, fare, intermediation, service fee, insurance,
+-- ferry, toll and boarding fee less the ticket's discounts, each missing amount 0; 0 when none.
+CREATE OR REPLACE FUNCTION qbx.Func_VendaValorTotalVoucher(pVenda_Id INT) RETURNS DECIMAL(14,4)
+    NOT DETERMINISTIC READS SQL DATA
+    RETURN IFNULL((
+        SELECT SUM(IFNULL(m.Tarifa, 0) + IFNULL(c.IntermediacaoValor, 0) + IFNULL(c.TaxaServicoValor, 0)
+                   + IFNULL(m.Seguro, 0) + IFNULL(m.Balsa, 0) + IFNULL(m.Pedagio, 0) + IFNULL(m.TaxaEmb, 0))
+          FROM qbx.VendaItemBPe b
+          JOIN RoDaz.MVDQA50 m ON m.Id = b.MVDQA50_Id
+          LEFT JOIN RoDaz.MVDQA50Complemento c ON c.MVDQA50_Id = m.Id
+         WHERE b.Venda_Id = pVenda_Id), 0)
+         - IFNULL((
+        SELECT SUM(d.ValorDesconto)
+          FROM qbx.VendaItemBPe b
+          JOIN RoDaz.MVDQA50 m ON m.Id = b.MVDQA50_Id
+          JOIN RoDaz.DescontoItem d ON d.Empresa = m.Codigo AND d.Modelo = TRIM(m.Modelo)
+                                   AND d.Serie = TRIM(m.Serie) AND d.Bilhete = m.Bilhete
+         WHERE b.Venda_Id = pVenda_Id), 0) //
+
 DELIMITER ;

@@ -156,3 +156,10 @@ CREATE TABLE IF NOT EXISTS qbx.ComissaoServico (
     DataHoraRegistro DATETIME NULL,
     UNIQUE KEY UK_ComissaoServico (Comissao_Id, PeriodoSazonal_Id, Servico)
 ) ENGINE=InnoDB;
+
+-- The movement statement reads an agency's tickets of a period and walks the ticket links back
+-- from the linked ticket by kind.
+ALTER TABLE RoDaz.MVDQA50
+    ADD KEY IF NOT EXISTS IX_MVDQA50_AgenciaVenda (CodAgExt, Venda);
+ALTER TABLE qbx.PassagemVinculo
+    ADD KEY IF NOT EXISTS IX_PassagemVinculo_VinculadaTipo (Passagem_Id_Vinculada, Tipo);
