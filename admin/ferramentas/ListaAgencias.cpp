@@ -73,7 +73,8 @@ int AdicionarAgencias(TKyClientDataSet& Lista, SqlConnection& Conexao, const TFi
     return novas;
 }
 
-void AgenciaPorCodigo(TKyClientDataSet& Lista, SqlConnection& Conexao, const QString& Codigo, const QStringList& Tipos)
+void AgenciaPorCodigo(TKyClientDataSet& Lista, SqlConnection& Conexao, const QString& Codigo, const QStringList& Tipos,
+                      const QString& FiltroSetor)
 {
     const QString codigo = CodigoSeccionamento(Codigo);
     if (codigo.isEmpty()) {
@@ -82,7 +83,9 @@ void AgenciaPorCodigo(TKyClientDataSet& Lista, SqlConnection& Conexao, const QSt
         return;
     }
     SqlBinds binds{{"Codigo", codigo}};
-    const QString tipos = CondicaoTiposSeccionamento(Tipos, binds);
+    QString tipos = CondicaoTiposSeccionamento(Tipos, binds);
+    if (!FiltroSetor.isEmpty())
+        tipos = tipos.isEmpty() ? FiltroSetor : tipos + QStringLiteral(" AND ") + FiltroSetor;
     auto q = KyOpenQuery(Conexao,
                          QStringLiteral(R"(
         SELECT Seccionamento.Id, Seccionamento.Nome, Localidade.Nome AS Localidade, UF.Sigla AS UF, Pais.Nome AS Pais

@@ -23,8 +23,10 @@ int AdicionarAgencias(TKyClientDataSet& Lista, SqlConnection& Conexao, const TFi
                       int Grupo_Id = 0);
 // The section of the code (zero-filled to 4), of one of the types when any are given, into the
 // list's current row (Grupo_Id 0); an empty code empties the row; an unknown one raises
-// "Agência não cadastrada ou indisponível: %s".
+// "Agência não cadastrada ou indisponível: %s". FiltroSetor, the data module's sector condition on
+// "Seccionamento.Id" (empty for a user not restricted), makes an agency outside the user's
+// sectors as unknown as a missing one.
 void AgenciaPorCodigo(TKyClientDataSet& Lista, SqlConnection& Conexao, const QString& Codigo,
-                      const QStringList& Tipos = {});
+                      const QStringList& Tipos = {}, const QString& FiltroSetor = {});
 // The ids of the list.
 QList<int> IdsAgencias(TKyClientDataSet& Lista);
