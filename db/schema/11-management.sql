@@ -94,3 +94,31 @@ CREATE TABLE IF NOT EXISTS qbx.VendaItemTerceiro (
     KEY IX_VendaItemTerceiro_Venda (Venda_Id)
 ) ENGINE=InnoDB;
 
+
+-- The money to give back for one payment of a refunded sale, and its history (the row with the
+-- highest id is the current one): the refund query's manual write-off adds one.
+CREATE TABLE IF NOT EXISTS qbx.VendaPagamentoReembolso (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    DevolucaoPassagem_Id INT NULL,
+    DevolucaoPassagemItem_Id INT NULL,
+    VendaItemGatewayCancelamento_Id INT NULL,
+    VendaPagamento_Id INT NULL,
+    ContaReembolso_Id INT NULL,
+    Valor DECIMAL(14,4) NOT NULL DEFAULT 0,
+    KEY IX_VendaPagamentoReembolso_Devolucao (DevolucaoPassagem_Id),
+    KEY IX_VendaPagamentoReembolso_Cancelamento (VendaItemGatewayCancelamento_Id),
+    KEY IX_VendaPagamentoReembolso_Pagamento (VendaPagamento_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.VendaPagamentoReembolsoSituacao (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    VendaPagamentoReembolso_Id INT NOT NULL,
+    Usuario_Id INT NULL,
+    ValorDevolvido DECIMAL(14,4) NULL,
+    Mensagem VARCHAR(100) NULL,
+    Situacao VARCHAR(10) NULL,
+    Sistema VARCHAR(20) NULL,
+    TipoBaixa VARCHAR(10) NULL,
+    DataHoraRegistro DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP,
+    KEY IX_VendaPagamentoReembolsoSituacao_Reembolso (VendaPagamentoReembolso_Id)
+) ENGINE=InnoDB;
