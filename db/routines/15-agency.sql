@@ -139,15 +139,6 @@ CREATE OR REPLACE FUNCTION qbx.Func_SeccionamentoNome(pCodigo VARCHAR(10)) RETUR
     NOT DETERMINISTIC READS SQL DATA
     RETURN (SELECT Nome FROM qbx.Seccionamento WHERE Codigo = pCodigo ORDER BY Id LIMIT 1) //
 
--- A line's description by its code: origin name " x " destination name; NULL for an unknown line.
-CREATE OR REPLACE FUNCTION qbx.Func_LinhaDescricao(pCodigo VARCHAR(10)) RETURNS VARCHAR(210)
-    NOT DETERMINISTIC READS SQL DATA
-    RETURN (SELECT CONCAT(IFNULL(o.Nome, ''), ' x ', IFNULL(d.Nome, ''))
-              FROM qbx.Linha l
-              LEFT JOIN qbx.Seccionamento o ON o.Id = l.SeccionamentoOrigem_Id
-              LEFT JOIN qbx.Seccionamento d ON d.Id = l.SeccionamentoDestino_Id
-             WHERE l.Codigo = pCodigo) //
-
 -- The first ticket of a rebooking chain: the links are walked back from the linked ticket to its
 -- principal until a ticket is linked from none. A ticket met twice (a loop in bad data) stops
 -- the walk there instead of running forever.

@@ -69,7 +69,7 @@ TEST_F(RotinasDemonstrativo, PaymentFormsItemsAndNames)
         {"Func_QtdItensPorTipo('Venda', 50)", "2"},
         {"Func_QtdItensPorTipo('Venda', 51)", "0"},
         {"Func_QtdItensPorTipo('Outro', 50)", "0"},
-        {"Func_LinhaDescricao('L1')", "CENTRO x RODOVIÁRIA"},
+        {"Func_LinhaDescricao('L1')", "CENTRO X RODOVIÁRIA"},
         {"Func_LinhaDescricao('L9')", "NULL"},
         {"Func_SeccionamentoNome('0003')", "RODOVIÁRIA"},
         {"Func_SeccionamentoNome('9999')", "NULL"},
