@@ -9,6 +9,7 @@
 #include "KyExtCtrls.h"
 #include "KyFormUtils.h"
 #include "KyGridExport.h"
+#include "KyGridGrupos.h"
 #include "KyGridTexts.h"
 #include "KyMessages.h"
 #include "KyQuery.h"
@@ -220,6 +221,8 @@ void TFRelPassagemWEB::montarPassagens()
     for (const char* c : {"Tarifa", "Seguro", "Pedagio", "Balsa", "TaxaEmb", "IntermediacaoValor", "TaxaServicoValor",
                           "Descontos", "TotalPago", "AcrescimoPago"})
         grdPassagemRodape->SetSum(QLatin1String(c), QStringLiteral("#,##0.00"));
+    grdPassagemGrupos = KyAgrupamentoGrade(*grdPassagem);
+    grdPassagemGrupos->Grupos().SetSoma(QStringLiteral("TotalPago"), QStringLiteral("Total pago: #,##0.00"));
     popPassagem = grdPassagem->PrepareContextMenu();
     popPassagem->setObjectName(QStringLiteral("popPassagem"));
     popPassagem->addSeparator();

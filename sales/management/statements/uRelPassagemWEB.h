@@ -11,6 +11,7 @@
 
 class QAction;
 class QMenu;
+class TKyAgrupamentoGrade;
 class TKyClientDataSet;
 class TKyComboBox;
 class TKyComboEdit;
@@ -44,6 +45,7 @@ public:
     TKyClientDataSet* cdsPassagem = nullptr;
     TKyDBGrid* grdPassagem = nullptr;
     TKyDBGridFooter* grdPassagemRodape = nullptr;
+    TKyAgrupamentoGrade* grdPassagemGrupos = nullptr;
     TKywwNavButton* navPassagemDetalhes = nullptr;
     QMenu* popPassagem = nullptr;
     QAction* mniExportar = nullptr;

@@ -6,6 +6,7 @@
 #include "DataModule.h"
 #include "KyDBClient.h"
 #include "KyDmTeste.h"
+#include "KyGridGrupos.h"
 #include "KyTestDb.h"
 #include "KyFormTest.h"
 #include "KyStdCtrls.h"
@@ -14,6 +15,7 @@
 #include "uOperacoesPassagens.h"
 #include "uRelPassagemWEB.h"
 
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 namespace operacoesWeb {
@@ -237,6 +239,20 @@ TEST_F(PassagensWeb, Tela)
     EXPECT_EQ(f->cdsPassagem->RecordCount(), 3);
     EXPECT_EQ(f->grdPassagem->FindColumn(QStringLiteral("AcrescimoPago"))->TitleCaption(),
               QStringLiteral("Acréscimo pago"));
+
+    // Grouped, every group row sums what its tickets paid.
+    f->grdPassagemGrupos->AgruparPor(QStringLiteral("Bilhete"));
+    QTreeWidget* arvore = f->grdPassagemGrupos->Arvore();
+    ASSERT_EQ(arvore->topLevelItemCount(), 3);
+    for (int g = 0; g < arvore->topLevelItemCount(); ++g) {
+        QStringList somas;
+        for (int i = 1; i < arvore->columnCount(); ++i) {
+            if (!arvore->topLevelItem(g)->text(i).isEmpty())
+                somas << arvore->topLevelItem(g)->text(i);
+        }
+        ASSERT_EQ(somas.size(), 1);
+        EXPECT_TRUE(somas.front().startsWith(QStringLiteral("Total pago: "))) << somas.front().toStdString();
+    }
 }
 
 } // namespace
