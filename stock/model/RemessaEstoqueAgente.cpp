@@ -3,6 +3,7 @@
 #include "EstoqueComum.h"
 #include "Formats.h"
 #include "KyMessages.h"
+#include "KyMultiInsert.h"
 #include "KyQuery.h"
 #include "KySessionInfo.h"
 #include "KyZDataSet.h"
@@ -263,6 +264,50 @@ void TOperacoesRemessaAgente::Estornar(int RemessaEstoqueAgente_Id, const QStrin
                    {"Secao", itens->FieldByName("Seccionamento_Id").AsInteger()},
                    {"Origem", pessoaOuNulo(*itens, "Pessoa_Id_AgenteOrigem"), ftInteger}});
     tx.commit();
+}
+
+TFaixasRemessaAuto TOperacoesRemessaAgente::PreencherAutomatico(int RemessaEstoqueAgente_Id, TOpcaoImpressos Opcao,
+                                                                const QDate& DataInicial, const QDate& DataFinal,
+                                                                const std::function<void()>& Passo)
+{
+    const auto h = KyOpenQuery(FConexao, QStringLiteral(R"(
+        SELECT Seccionamento.Codigo, RemessaEstoqueAgente.Pessoa_Id_AgenteOrigem
+          FROM RemessaEstoqueAgente
+          JOIN Seccionamento ON Seccionamento.Id = RemessaEstoqueAgente.Seccionamento_Id
+         WHERE RemessaEstoqueAgente.Id = :Id)"),
+                               {{"Id", RemessaEstoqueAgente_Id}});
+    if (h->IsEmpty() || h->FieldByName("Pessoa_Id_AgenteOrigem").IsNull())
+        RaiseError(estoque::SNenhumRegistro);
+    VerificarNaoConfirmada(RemessaEstoqueAgente_Id);
+    TParametrosRemessaAuto p;
+    p.Origem_Codigo = h->FieldByName("Codigo").AsString();
+    p.Agente_Id = h->FieldByName("Pessoa_Id_AgenteOrigem").AsInteger();
+    p.Opcao = Opcao;
+    p.DataInicial = DataInicial;
+    p.DataFinal = DataFinal;
+    // Selected before anything is deleted: finding nothing keeps the items as they were.
+    const TFaixasRemessaAuto faixas = TSelecaoRemessaAuto(FConexao).Selecionar(p, Passo);
+    if (faixas.empty())
+        RaiseError(estoque::SNenhumRegistro);
+
+    SqlTransaction tx(FConexao);
+    const TCabecalho c = lerCabecalho(RemessaEstoqueAgente_Id, true);
+    if (!c.Existe)
+        RaiseError(estoque::SNenhumRegistro);
+    if (c.Confirmada)
+        RaiseError(estoque::SJaConfirmado);
+    KyExecSQL(FConexao, QStringLiteral("DELETE FROM RemessaEstoqueAgenteItem WHERE RemessaEstoqueAgente_Id = :Id"),
+              {{"Id", RemessaEstoqueAgente_Id}});
+    KyMultiInsert ins(FConexao, QStringLiteral("INSERT INTO RemessaEstoqueAgenteItem (RemessaEstoqueAgente_Id,"
+                                               " Produto_Id, NumeroInicial, NumeroFinal)"));
+    for (const TFaixaRemessaAuto& f : faixas) {
+        if (Passo)
+            Passo();
+        ins.Add({RemessaEstoqueAgente_Id, f.Produto_Id, Variant(f.NumeroInicial), Variant(f.NumeroFinal)});
+    }
+    ins.Send();
+    tx.commit();
+    return faixas;
 }
 
 QString TRecebimentoRemessaAgente::SqlItens() const

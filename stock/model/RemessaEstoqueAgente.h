@@ -12,6 +12,7 @@
 
 #include "RecebimentoRemessa.h"
 #include "RemessaEstoque.h"
+#include "SelecaoRemessaAuto.h"
 
 class TOperacoesRemessaAgente {
 public:
@@ -40,6 +41,14 @@ public:
     // The reversal row with the session's user and the reason, the numbers free again at their
     // holder.
     void Estornar(int RemessaEstoqueAgente_Id, const QString& Motivo);
+
+    // The automatic filling: the origin agent's numbers at the agency chosen by the option (an
+    // agent passing on his free ones, Livres) first, and only when any is found the items
+    // replaced by their ranges in one transaction, the shipment still pending; nothing found
+    // raises "Nenhum registro encontrado." with the items kept. The ranges put in.
+    TFaixasRemessaAuto PreencherAutomatico(int RemessaEstoqueAgente_Id, TOpcaoImpressos Opcao,
+                                           const QDate& DataInicial = {}, const QDate& DataFinal = {},
+                                           const std::function<void()>& Passo = {});
 
 private:
     struct TCabecalho {

@@ -22,7 +22,7 @@ TFaixasRemessaAuto TSelecaoRemessaAuto::Selecionar(const TParametrosRemessaAuto&
     return faixas(P, false, Passo);
 }
 
-QString TSelecaoRemessaAuto::Sql(TOpcaoImpressos Opcao, bool Held)
+QString TSelecaoRemessaAuto::Sql(TOpcaoImpressos Opcao, bool Held, bool PorAgente)
 {
     QString opcao;
     switch (Opcao) {
@@ -55,6 +55,9 @@ QString TSelecaoRemessaAuto::Sql(TOpcaoImpressos Opcao, bool Held)
         opcao = QStringLiteral(" AND (ProdutoIndividual.Utilizado <> 0 OR ProdutoIndividual.Cancelado <> 0)");
         break;
     case TOpcaoImpressos::TodosDoSeccionamento: break;
+    case TOpcaoImpressos::Livres:
+        opcao = QStringLiteral(" AND ProdutoIndividual.Utilizado = 0 AND ProdutoIndividual.Cancelado = 0");
+        break;
     }
 
     return QStringLiteral(R"(
@@ -79,8 +82,9 @@ QString TSelecaoRemessaAuto::Sql(TOpcaoImpressos Opcao, bool Held)
                                   ? QStringLiteral("Produto.Codigo")
                                   : QStringLiteral("ProdutoIndividual.Produto_Id"))
                    : QStringLiteral(R"(
-           AND ProdutoIndividual.Pessoa_Id_Funcionario IS NULL AND ProdutoIndividual.EmTransito = 0
-         ORDER BY Produto.Codigo, ProdutoIndividual.Numero)"));
+           AND ProdutoIndividual.Pessoa_Id_Funcionario %1 AND ProdutoIndividual.EmTransito = 0
+         ORDER BY Produto.Codigo, ProdutoIndividual.Numero)")
+                         .arg(PorAgente ? QStringLiteral("= :Agente") : QStringLiteral("IS NULL")));
 }
 
 TFaixasRemessaAuto TSelecaoRemessaAuto::faixas(const TParametrosRemessaAuto& P, bool Held,
@@ -91,10 +95,13 @@ TFaixasRemessaAuto TSelecaoRemessaAuto::faixas(const TParametrosRemessaAuto& P, 
     if (origem.isNull())
         return {};
 
-    const QString sql = Sql(P.Opcao, Held);
+    const bool porAgente = P.Agente_Id != 0 && !Held;
+    const QString sql = Sql(P.Opcao, Held, porAgente);
     const auto texto = [](const QString& s) { return s.trimmed().isEmpty() ? Variant() : Variant(s.trimmed()); };
     SqlBinds binds = {
         {"Origem", origem.toInt()}, {"Empresa", texto(P.Empresa_Codigo)}, {"Produto", texto(P.Produto_Codigo)}};
+    if (porAgente)
+        binds.push_back({"Agente", P.Agente_Id});
     if (P.Opcao == TOpcaoImpressos::UtilizadosCanceladosPorData) {
         binds.push_back({"DataInicial", Variant(TDateTime::fromQDate(P.DataInicial)), ftDate});
         binds.push_back({"DataFinal", Variant(TDateTime::fromQDate(P.DataFinal)), ftDate});

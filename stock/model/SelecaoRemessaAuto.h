@@ -14,7 +14,8 @@
 
 class SqlConnection;
 
-enum class TOpcaoImpressos { UtilizadosCanceladosPorData, TodosUtilizadosCancelados, TodosDoSeccionamento };
+// Livres: neither used nor cancelled, what an agent passes on to another.
+enum class TOpcaoImpressos { UtilizadosCanceladosPorData, TodosUtilizadosCancelados, TodosDoSeccionamento, Livres };
 
 struct TParametrosRemessaAuto {
     QString Origem_Codigo;
@@ -24,6 +25,8 @@ struct TParametrosRemessaAuto {
     TOpcaoImpressos Opcao = TOpcaoImpressos::UtilizadosCanceladosPorData;
     QDate DataInicial;
     QDate DataFinal;
+    // An agent's numbers at the stock point instead of the stock point's own (0).
+    int Agente_Id = 0;
 };
 
 // A range of consecutive numbers of one product (and one holder, for the held ones).
@@ -61,8 +64,8 @@ public:
 
     // The statement of one option, its values bound as ":Origem" (the stock point's id),
     // ":Empresa", ":Produto" and, by date, ":DataInicial" and ":DataFinal"; Held picks the held
-    // numbers instead of the free ones.
-    static QString Sql(TOpcaoImpressos Opcao, bool Held);
+    // numbers instead of the free ones, PorAgente those of the agent bound as ":Agente".
+    static QString Sql(TOpcaoImpressos Opcao, bool Held, bool PorAgente = false);
 
 private:
     TFaixasRemessaAuto faixas(const TParametrosRemessaAuto& P, bool Held, const std::function<void()>& Passo);

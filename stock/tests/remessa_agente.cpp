@@ -198,5 +198,41 @@ TEST_F(RemessaAgente, DoisRecebimentosDeUmaRemessa)
     EXPECT_EQ(Estado(201, 250), QStringLiteral("31/0:201-250"));
 }
 
+// The automatic fills of the origin agent's numbers: his free ones as runs, all of his, his used
+// or cancelled ones; one that finds nothing keeps the items.
+TEST_F(RemessaAgente, PreenchimentoAutomatico)
+{
+    Exec(QStringLiteral("UPDATE ProdutoIndividual SET Utilizado = 1 WHERE Numero IN (11, 12, 40)"));
+    Exec(QStringLiteral("UPDATE ProdutoIndividual SET EmTransito = 1 WHERE Numero = 90"));
+    const auto itens = [](int id) {
+        return Lista(QStringLiteral("SELECT CONCAT(NumeroInicial, '-', NumeroFinal) FROM RemessaEstoqueAgenteItem"
+                                    " WHERE RemessaEstoqueAgente_Id = :R ORDER BY NumeroInicial"),
+                     {{"R", id}});
+    };
+    struct Caso {
+        TOpcaoImpressos Opcao;
+        const char* Esperado;
+    } casos[] = {
+        {TOpcaoImpressos::Livres, "1-10|13-39|41-89|91-100"},
+        {TOpcaoImpressos::TodosDoSeccionamento, "1-89|91-100"},
+        {TOpcaoImpressos::TodosUtilizadosCancelados, "11-12|40-40"},
+    };
+    for (const Caso& c : casos) {
+        const int id = Nova("Transferência", kAgente, kOutroAgente, 500, 600);
+        TOperacoesRemessaAgente(C()).PreencherAutomatico(id, c.Opcao);
+        EXPECT_EQ(itens(id), QString::fromLatin1(c.Esperado));
+    }
+    // DOIS has nothing used or cancelled: his item stays.
+    const int nada = Nova("Devolução", kOutroAgente, Variant(), 101, 150);
+    EXPECT_EQ(Erro([&] {
+                  TOperacoesRemessaAgente(C()).PreencherAutomatico(nada, TOpcaoImpressos::TodosUtilizadosCancelados);
+              }),
+              estoque::SNenhumRegistro);
+    EXPECT_EQ(itens(nada), QStringLiteral("101-150"));
+    TOperacoesRemessaAgente(C()).Confirmar(nada);
+    EXPECT_EQ(Erro([&] { TOperacoesRemessaAgente(C()).PreencherAutomatico(nada, TOpcaoImpressos::Livres); }),
+              estoque::SJaConfirmado);
+}
+
 } // namespace
 } // namespace estoqueTeste
