@@ -4,7 +4,9 @@
 // every item; (b) a range of 1,000 numbers with every other one lost split into its runs, against
 // one window-function query giving the same runs; (c) the automatic selection "Utilizados ou
 // cancelados por data" over 500,000 numbers of the stock point and 1,000,000 legacy tickets,
-// against the same statement run bare.
+// against the same statement run bare; (d) and (e) the same cycle of an agency's shipment to its
+// agent and of a shipment to a collector, checked by the availability functions, against the bare
+// COUNT ... BETWEEN and UPDATE ... BETWEEN.
 #include "BareStatement.h"
 #include "BenchSupport.h"
 #include "KyQuery.h"
@@ -12,6 +14,8 @@
 #include "KyTestDb.h"
 #include "RecebimentoRemessa.h"
 #include "RemessaEstoque.h"
+#include "RemessaEstoqueAgente.h"
+#include "RemessaEstoqueCob.h"
 #include "SelecaoRemessaAuto.h"
 
 #include <QApplication>
@@ -68,6 +72,22 @@ void preparar()
             .arg(Itens),
         QStringLiteral("INSERT INTO RemessaEstoqueItem (RemessaEstoque_Id, Produto_Id, NumeroInicial, NumeroFinal)"
                        " VALUES (3, 1, 200001, 201000)"),
+        // (d) and (e): two shipments of the same numbers to agent 31 and two to collector 31.
+        QStringLiteral("INSERT INTO RemessaEstoqueAgente (Id, Tipo, Seccionamento_Id, Pessoa_Id_AgenteDestino)"
+                       " VALUES (1, 'Remessa', 1, 31), (2, 'Remessa', 1, 31)"),
+        QStringLiteral("INSERT INTO RemessaEstoqueAgenteItem (RemessaEstoqueAgente_Id, Produto_Id, NumeroInicial,"
+                       " NumeroFinal) SELECT r.Id, 1, (seq - 1) * %1 + 1, seq * %1 FROM seq_1_to_%2"
+                       " JOIN RemessaEstoqueAgente r ON r.Id IN (1, 2)")
+            .arg(PorItem)
+            .arg(Itens),
+        QStringLiteral("INSERT INTO RemessaEstoqueCob (Id, Seccionamento_Id_Origem, Seccionamento_Id_Destino,"
+                       " Pessoa_Id_Cobrador) VALUES (1, 1, 2, 31), (2, 1, 2, 31)"),
+        QStringLiteral("INSERT INTO RemessaEstoqueCobViagem (RemessaEstoqueCob_Id, Viagem_Id) VALUES (1, 1), (2, 1)"),
+        QStringLiteral("INSERT INTO RemessaEstoqueCobItem (RemessaEstoqueCob_Id, Produto_Id, NumeroInicial,"
+                       " NumeroFinal) SELECT r.Id, 1, (seq - 1) * %1 + 1, seq * %1 FROM seq_1_to_%2"
+                       " JOIN RemessaEstoqueCob r ON r.Id IN (1, 2)")
+            .arg(PorItem)
+            .arg(Itens),
     });
 }
 
@@ -94,6 +114,106 @@ void ciclo(SqlConnection& c)
     r.Confirmar(Segunda);
     TRecebimentoRemessaEstoque rec(c, QStringLiteral("0002"));
     rec.Receber(Segunda, rec.CarregarItens(Segunda));
+}
+
+void cicloAgente(SqlConnection& c)
+{
+    TOperacoesRemessaAgente r(c);
+    if (!r.ForaDePacotesInteiros(Primeira).empty() || !r.Indisponiveis(Primeira).empty())
+        std::abort();
+    r.Confirmar(Primeira);
+    r.Estornar(Primeira, QStringLiteral("BENCH"));
+    if (!r.Indisponiveis(Segunda).empty())
+        std::abort();
+    r.Confirmar(Segunda);
+    TRecebimentoRemessaAgente rec(c, QStringLiteral("0001"));
+    rec.Receber(Segunda, rec.CarregarItens(Segunda));
+}
+
+void cicloCobrador(SqlConnection& c)
+{
+    TOperacoesRemessaCob r(c);
+    if (!r.ForaDePacotesInteiros(Primeira).empty() || !r.Indisponiveis(Primeira).empty())
+        std::abort();
+    r.Confirmar(Primeira);
+    r.Estornar(Primeira, QStringLiteral("BENCH"));
+    if (!r.Indisponiveis(Segunda).empty())
+        std::abort();
+    r.Confirmar(Segunda);
+    TRecebimentoRemessaCob rec(c, QStringLiteral("0002"));
+    rec.Receber(Segunda, rec.CarregarItens(Segunda));
+}
+
+template <void (*Ciclo)(SqlConnection&)> void BM_CicloDe_Sistema(benchmark::State& state)
+{
+    SqlConnection& c = benchConnection();
+    for (auto _ : state) {
+        state.PauseTiming();
+        c.StartTransaction();
+        state.ResumeTiming();
+        Ciclo(c);
+        state.PauseTiming();
+        c.Rollback();
+        state.ResumeTiming();
+    }
+}
+
+// The bare cycle of an agent's or a collector's shipment: count, flag, stamp, reverse, count,
+// flag, copy and move, each range by BETWEEN.
+void cicloBare(benchmark::State& state, const std::string& tabela, const std::string& receber)
+{
+    MYSQL* m = bareConnect("qbx");
+    const auto executar = [m](const std::string& sql) {
+        if (mysql_real_query(m, sql.c_str(), (unsigned long)sql.size()) != 0) {
+            std::fprintf(stderr, "bare: %s\n", mysql_error(m));
+            std::abort();
+        }
+        if (MYSQL_RES* r = mysql_store_result(m))
+            mysql_free_result(r);
+    };
+    Bare contar(m, "SELECT COUNT(*) FROM ProdutoIndividual WHERE Produto_Id = 1 AND Numero BETWEEN ? AND ?"
+                   " AND Seccionamento_Id = 1 AND Pessoa_Id_Funcionario IS NULL AND EmTransito = 0");
+    Bare transito(m, "UPDATE ProdutoIndividual SET EmTransito = ? WHERE Produto_Id = 1 AND Numero BETWEEN ? AND ?");
+    Bare mover(m, receber.c_str());
+    const auto itens = [&](const auto& f) {
+        for (int i = 0; i < Itens; ++i)
+            f(std::to_string(i * PorItem + 1), std::to_string((i + 1) * PorItem));
+    };
+    for (auto _ : state) {
+        executar("START TRANSACTION");
+        itens([&](const std::string& a, const std::string& b) { contar.run({a, b}); });
+        itens([&](const std::string& a, const std::string& b) { transito.run({"1", a, b}); });
+        executar("UPDATE " + tabela + " SET Confirmada = 1 WHERE Id = 1");
+        executar("INSERT INTO Estorno" + tabela + " (" + tabela + "_Id, Usuario_Id, Obs) VALUES (1, 1, 'BENCH')");
+        itens([&](const std::string& a, const std::string& b) { transito.run({"0", a, b}); });
+        itens([&](const std::string& a, const std::string& b) { contar.run({a, b}); });
+        itens([&](const std::string& a, const std::string& b) { transito.run({"1", a, b}); });
+        executar("UPDATE " + tabela + " SET Confirmada = 1 WHERE Id = 2");
+        executar("INSERT INTO " + tabela + "ItemRec (" + tabela
+                 + "Item_Id, NumeroInicial, NumeroFinal)"
+                   " SELECT Id, NumeroInicial, NumeroFinal FROM "
+                 + tabela + "Item WHERE " + tabela + "_Id = 2");
+        itens([&](const std::string& a, const std::string& b) { mover.run({a, b}); });
+        executar("UPDATE " + tabela + " SET DataRecebimento = CURRENT_DATE WHERE Id = 2");
+        state.PauseTiming();
+        executar("ROLLBACK");
+        state.ResumeTiming();
+    }
+    mysql_close(m);
+}
+
+void BM_CicloAgente_Bare(benchmark::State& state)
+{
+    cicloBare(state, "RemessaEstoqueAgente",
+              "UPDATE ProdutoIndividual SET Pessoa_Id_Funcionario = 31, EmTransito = 0"
+              " WHERE Produto_Id = 1 AND Numero BETWEEN ? AND ?");
+}
+
+void BM_CicloCobrador_Bare(benchmark::State& state)
+{
+    cicloBare(state, "RemessaEstoqueCob",
+              "UPDATE ProdutoIndividual SET Seccionamento_Id = 2, Pessoa_Id_Funcionario = NULL, EmTransito = 0"
+              " WHERE Produto_Id = 1 AND Numero BETWEEN ? AND ?");
 }
 
 void BM_Ciclo_Sistema(benchmark::State& state)
@@ -223,6 +343,23 @@ int main(int argc, char** argv)
         });
         if (!certo)
             return 1;
+        const bool agente = conferirGravacao(c, "agent shipment cycle", [&c]() -> std::string {
+            cicloAgente(c);
+            const long long n =
+                KyScalar(c, QStringLiteral("SELECT COUNT(*) FROM ProdutoIndividual WHERE Pessoa_Id_Funcionario = 31"
+                                           " AND EmTransito = 0"))
+                    .toInt64();
+            return n == Itens * PorItem ? std::string() : "held " + std::to_string(n);
+        });
+        const bool cobrador = conferirGravacao(c, "collector shipment cycle", [&c]() -> std::string {
+            cicloCobrador(c);
+            const long long n =
+                KyScalar(c, QStringLiteral("SELECT COUNT(*) FROM ProdutoIndividual WHERE Seccionamento_Id = 2"))
+                    .toInt64();
+            return n == Itens * PorItem ? std::string() : "received " + std::to_string(n);
+        });
+        if (!agente || !cobrador)
+            return 1;
         // Both sides find the same runs and the same selection.
         MYSQL* m = bareConnect("qbx");
         const std::size_t faixas = TRecebimentoRemessaEstoque(c, QStringLiteral("0002")).CarregarItens(Faixa).size();
@@ -249,6 +386,12 @@ int main(int argc, char** argv)
         {"BM_Selecao_Sistema", BM_Selecao_Sistema, "BM_Selecao_Bare", BM_Selecao_Bare,
          "Automatic selection    %.1f ms, %.3fx of the same statement bare over 500,000 numbers and 1,000,000 "
          "tickets (goal: within 1.2x)\n"},
+        {"BM_CicloAgente_Sistema", BM_CicloDe_Sistema<cicloAgente>, "BM_CicloAgente_Bare", BM_CicloAgente_Bare,
+         "Agent shipment cycle   %.1f ms, %.3fx of the bare COUNT/UPDATE ... BETWEEN for 100 items of 1,000 numbers "
+         "checked, confirmed, reversed, confirmed and received (goal: within 1.2x)\n"},
+        {"BM_CicloCobrador_Sistema", BM_CicloDe_Sistema<cicloCobrador>, "BM_CicloCobrador_Bare", BM_CicloCobrador_Bare,
+         "Collector cycle        %.1f ms, %.3fx of the bare COUNT/UPDATE ... BETWEEN for 100 items of 1,000 numbers "
+         "checked, confirmed, reversed, confirmed and received (goal: within 1.2x)\n"},
     };
     runPairs(pares);
     KyTestDb::shutdown();
