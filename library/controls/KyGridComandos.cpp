@@ -14,7 +14,7 @@
 
 namespace {
 
-// A format made of digits, separators and placeholders alone ("#,##0.00") is a number's; one with
+// A format made only of "#", "0", "," and "." ("#,##0.00") writes a number; one with
 // words ("QTD #,##0") is written as the text the footer shows.
 bool numericFormat(const QString& format)
 {
