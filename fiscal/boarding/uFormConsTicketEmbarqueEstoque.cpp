@@ -237,10 +237,7 @@ void TFormConsTicketEmbarqueEstoque::Detalhes()
                          {{"Id", id}});
     if (q->IsEmpty())
         return;
-    TServico<IDetalhePassagem>::Obter().AbrirDetalhePassagem({.Codigo = q->FieldByName("Codigo").AsString(),
-                                                              .Modelo = q->FieldByName("Modelo").AsString(),
-                                                              .Serie = q->FieldByName("Serie").AsString(),
-                                                              .Bilhete = q->FieldByName("Bilhete").AsString()});
+    AbrirDetalhePassagemDaLinha(*q);
 }
 
 void TFormConsTicketEmbarqueEstoque::AssistenteActivePageChanging(WizardPage*& ToPage)

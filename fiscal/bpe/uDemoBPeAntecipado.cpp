@@ -256,10 +256,7 @@ void TFDemoBPeAntecipado::Detalhes()
     if (!FResultado || FResultado->IsEmpty())
         return;
     const DataSet& d = *FResultado;
-    TServico<IDetalhePassagem>::Obter().AbrirDetalhePassagem({.Codigo = d.FieldByName("Codigo").AsString(),
-                                                              .Modelo = d.FieldByName("Modelo").AsString(),
-                                                              .Serie = d.FieldByName("Serie").AsString(),
-                                                              .Bilhete = d.FieldByName("Bilhete").AsString()});
+    AbrirDetalhePassagemDaLinha(d);
 }
 
 void TFDemoBPeAntecipado::AssistenteActivePageChanging(WizardPage*& ToPage)

@@ -318,10 +318,7 @@ void TFRelDemoBPe::navResultadoDetalhesClick()
     if (!FResultado || FResultado->IsEmpty())
         return;
     const DataSet& d = *FResultado;
-    TServico<IDetalhePassagem>::Obter().AbrirDetalhePassagem({.Codigo = d.FieldByName("Empresa_Codigo").AsString(),
-                                                              .Modelo = d.FieldByName("Modelo").AsString(),
-                                                              .Serie = d.FieldByName("Serie").AsString(),
-                                                              .Bilhete = d.FieldByName("BPe_Numero").AsString()});
+    AbrirDetalhePassagemDaLinha(d, {.Codigo = "Empresa_Codigo", .Bilhete = "BPe_Numero"});
 }
 
 void TFRelDemoBPe::AssistenteActivePageChanging(WizardPage*& ToPage)

@@ -168,10 +168,7 @@ void TFRelVendaEmbarcada::Detalhes()
     if (!FResultado || FResultado->IsEmpty())
         return;
     const DataSet& d = *FResultado;
-    TServico<IDetalhePassagem>::Obter().AbrirDetalhePassagem({.Codigo = d.FieldByName("Empresa").AsString(),
-                                                              .Modelo = d.FieldByName("Modelo").AsString(),
-                                                              .Serie = d.FieldByName("Serie").AsString(),
-                                                              .Bilhete = d.FieldByName("Bilhete").AsString()});
+    AbrirDetalhePassagemDaLinha(d, {.Codigo = "Empresa"});
 }
 
 void TFRelVendaEmbarcada::AssistenteActivePageChanging(WizardPage*& ToPage)

@@ -12,6 +12,8 @@
 
 #include <QString>
 
+class DataSet;
+
 class IDetalhePassagem {
 public:
     static constexpr const char* NaoRegistrado = "A consulta de detalhes da passagem não está disponível.";
@@ -20,3 +22,12 @@ public:
     // four are given, looks the ticket up; an error of the look-up reaches the caller.
     virtual void AbrirDetalhePassagem(const TChavePassagem& Passagem) = 0;
 };
+
+// The ticket of a list's current row, by the list's names of the four key columns.
+struct TColunasPassagem {
+    const char* Codigo = "Codigo";
+    const char* Modelo = "Modelo";
+    const char* Serie = "Serie";
+    const char* Bilhete = "Bilhete";
+};
+void AbrirDetalhePassagemDaLinha(const DataSet& Linha, const TColunasPassagem& Colunas = {});

@@ -347,10 +347,7 @@ void TTransfViagem::navPasDetalhesClick(bool Destino)
     TKyClientDataSet& ds = Destino ? FTransferencia->cdsPasDestino() : FTransferencia->cdsPasOrigem();
     if (!ds.Active() || ds.IsEmpty())
         return;
-    TServico<IDetalhePassagem>::Obter().AbrirDetalhePassagem({.Codigo = ds.FieldByName("Codigo").AsString(),
-                                                              .Modelo = ds.FieldByName("Modelo").AsString(),
-                                                              .Serie = ds.FieldByName("Serie").AsString(),
-                                                              .Bilhete = ds.FieldByName("Bilhete").AsString()});
+    AbrirDetalhePassagemDaLinha(ds);
 }
 
 void TTransfViagem::navPasDestinoVerificarClick()

@@ -360,10 +360,7 @@ void TFRelClasseTarifaria::navPassagemDetalhesClick()
     if (!cdsDados->Active() || cdsDados->IsEmpty())
         return;
     const DataSet& d = *cdsDados;
-    TServico<IDetalhePassagem>::Obter().AbrirDetalhePassagem({.Codigo = d.FieldByName("Codigo").AsString(),
-                                                              .Modelo = d.FieldByName("Modelo").AsString(),
-                                                              .Serie = d.FieldByName("Serie").AsString(),
-                                                              .Bilhete = d.FieldByName("Bilhete").AsString()});
+    AbrirDetalhePassagemDaLinha(d);
 }
 
 void TFRelClasseTarifaria::navPassagemExportarClick()

@@ -303,10 +303,7 @@ void TFRelPassagemWEB::navPassagemDetalhesClick()
     if (!cdsPassagem->Active() || cdsPassagem->IsEmpty())
         return;
     const DataSet& d = *cdsPassagem;
-    TServico<IDetalhePassagem>::Obter().AbrirDetalhePassagem({.Codigo = d.FieldByName("Codigo").AsString(),
-                                                              .Modelo = d.FieldByName("Modelo").AsString(),
-                                                              .Serie = d.FieldByName("Serie").AsString(),
-                                                              .Bilhete = d.FieldByName("Bilhete").AsString()});
+    AbrirDetalhePassagemDaLinha(d);
 }
 
 void TFRelPassagemWEB::Exportar()

@@ -222,10 +222,10 @@ void TFConsCupomDesconto::navDetalhesPassagemClick()
     const auto texto = [this](const char* c) { return cdsResultado->FieldByName(QLatin1String(c)).AsString(); };
     if (texto("Passagem_Codigo").isEmpty())
         return;
-    TServico<IDetalhePassagem>::Obter().AbrirDetalhePassagem({.Codigo = texto("Passagem_Codigo"),
-                                                              .Modelo = texto("Passagem_Modelo"),
-                                                              .Serie = texto("Passagem_Serie"),
-                                                              .Bilhete = texto("Passagem_Bilhete")});
+    AbrirDetalhePassagemDaLinha(*cdsResultado, {.Codigo = "Passagem_Codigo",
+                                                .Modelo = "Passagem_Modelo",
+                                                .Serie = "Passagem_Serie",
+                                                .Bilhete = "Passagem_Bilhete"});
 }
 
 void TFConsCupomDesconto::navExportarClick()
