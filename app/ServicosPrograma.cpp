@@ -19,6 +19,7 @@
 #include "uTransferirPassagem.h"
 #include "uEstoque.h"
 #include "uEstruturaComercial.h"
+#include "uFidelidade.h"
 #include "uFerramentasAdministracao.h"
 #include "uFiscal.h"
 #include "uGestaoPassagens.h"
@@ -109,4 +110,6 @@ void RegistrarServicosPrograma()
     RegistrarAgencia();
     // Stock of printed forms: its screens and the printed-form picker of the ticket sales.
     RegistrarEstoque();
+    // Loyalty and e-commerce: the loyalty rules, the digital wallet and their reports.
+    RegistrarFidelidade();
 }

@@ -154,11 +154,13 @@ void VerificarConfirmacaoRegra(SqlConnection& Conexao, const TVariacaoRegra& V, 
     SqlTransaction tx(Conexao);
     if (BloquearRegra(Conexao, V, Regra_Id) != 0)
         RaiseError(SMsgRegraConfirmada);
+    if (V.VerificarAntesFrequencias)
+        V.VerificarAntesFrequencias(Conexao, Regra_Id);
     if (V.FrequenciaVenda && !temFrequencia(Conexao, V, V.FrequenciaVenda, Regra_Id, true))
         RaiseError(QString::fromUtf8(V.MsgSemFrequencia));
     if (V.FrequenciaViagem && temFrequencia(Conexao, V, V.FrequenciaViagem, Regra_Id, false)
         && !temFrequencia(Conexao, V, V.FrequenciaViagem, Regra_Id, true))
-        RaiseError(SMsgFrequenciaViagem);
+        RaiseError(V.MsgSemFrequenciaViagem ? QString::fromUtf8(V.MsgSemFrequenciaViagem) : SMsgFrequenciaViagem);
     if (V.VerificarConfirmacao)
         V.VerificarConfirmacao(Conexao, Regra_Id);
     tx.commit();

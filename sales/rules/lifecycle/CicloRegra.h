@@ -30,6 +30,9 @@ struct TVariacaoRegra {
     const char* FrequenciaViagem = nullptr;
     // "Falta informar a frequência do ... e respectiva vigência."
     const char* MsgSemFrequencia = nullptr;
+    // The refusal of trip-date frequencies none of which has a period, where the registry words it
+    // otherwise than SMsgFrequenciaViagem.
+    const char* MsgSemFrequenciaViagem = nullptr;
     // The confirmation question, and the wait text of "Voltar pendente".
     const char* PerguntaConfirmar = nullptr;
     const char* EsperaVoltarPendente = "Aguarde enquanto o sistema processa os dados...";
@@ -45,6 +48,9 @@ struct TVariacaoRegra {
     bool SituacaoSoObs = false;
     // The registry's lists (tables with ColunaRegra), deleted with the rule in this order.
     std::vector<const char*> Listas = {};
+    // The registry's own confirmation checks, on the locked rule, before the frequency checks (after
+    // the rule's presence and state).
+    std::function<void(SqlConnection&, int Regra_Id)> VerificarAntesFrequencias = {};
     // The registry's own confirmation checks, on the locked rule, after the common ones.
     std::function<void(SqlConnection&, int Regra_Id)> VerificarConfirmacao = {};
     // A step of the registry's own after the confirmation's situation row.

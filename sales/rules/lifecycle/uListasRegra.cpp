@@ -305,6 +305,28 @@ void TListasRegra::Descrever(TLista& L)
         });
         break;
     case TItemLista::Poltrona:
+        if (d.PontosPoltrona) {
+            ordem = c("Id");
+            mais({
+                {.FieldName = "Poltrona", .Origin = c("Poltrona"), .DataType = ftString, .Size = 12,
+                 .DisplayLabel = "Poltrona", .DisplayWidth = 12, .Flags = kGravado | ffRequired,
+                 .OnSetText = [](Field& f, const QString& texto) {
+                     const QString t = texto.trimmed();
+                     if (t.isEmpty()) {
+                         f.Clear();
+                         return;
+                     }
+                     bool numero = false;
+                     const qlonglong n = t.toLongLong(&numero);
+                     if (!numero || n < 0 || t.contains(QLatin1Char('+')))
+                         RaiseFieldErrorFmt(&f, QStringLiteral("Valor inválido no campo '%s'"), {f.DisplayLabel()});
+                     f.setAsString(QString::number(n));
+                 }},
+                {.FieldName = "Pontos", .Origin = c("Pontos"), .DataType = ftInteger, .DisplayLabel = "Pontos",
+                 .DisplayWidth = 12, .DefaultValue = 0, .Flags = kGravado | ffRequired},
+            });
+            break;
+        }
         ordem = c("Poltrona");
         mais({{.FieldName = "Poltrona", .Origin = c("Poltrona"), .DataType = ftInteger, .DisplayLabel = "Poltrona",
                .DisplayWidth = 10, .Flags = kGravado | ffRequired}});

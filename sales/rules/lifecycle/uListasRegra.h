@@ -53,6 +53,9 @@ struct TDefLista {
     const char* ColunaAgencia = "Seccionamento_Id";
     const char* RotuloAgencia = "Agência";
     bool AgenciaQualquer = false;
+    // The seat list's seat held as text, typed as a whole number and kept without leading zeros
+    // (so that 07 and 7 are one seat), beside the points the seat earns.
+    bool PontosPoltrona = false;
 };
 
 class TListasRegra : public QObject {
