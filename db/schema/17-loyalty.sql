@@ -165,3 +165,6 @@ CREATE TABLE IF NOT EXISTS qbx.transacaofidelidaderesgate (
     transacao_id VARCHAR(64) NULL,
     KEY IX_transacaofidelidaderesgate_Referencia (ReferenciaTipo, Referencia_Id)
 ) ENGINE=InnoDB;
+
+-- The kind of a ticket refund, which the points redemption report reads (kind 9: a rebooking).
+ALTER TABLE qbx.DevolucaoPassagem ADD COLUMN IF NOT EXISTS DevolucaoPassagemTipo_Id INT NULL;
