@@ -3,9 +3,14 @@
 #include "uAbridores.h"
 #include "uCadCarteiraDigital.h"
 #include "uCadFidelidade.h"
+#include "uRelCreditosCashbackEcommerce.h"
+#include "uRelPontosFidelidade.h"
 
 void RegistrarFidelidade()
 {
     RegistrarAbridor(QStringLiteral("ExibirCadFidelidade"), [] { ExibirCadFidelidade(); });
     RegistrarAbridor(QStringLiteral("ExibirCadCarteiraDigital"), [] { ExibirCadCarteiraDigital(); });
+    RegistrarAbridor(QStringLiteral("ExibirRelPontosFidelidade"), [] { ExibirRelPontosFidelidade(); });
+    RegistrarAbridor(QStringLiteral("ExibirRelCreditosCashbackEcommerce"),
+                     [] { ExibirRelCreditosCashbackEcommerce(); });
 }

@@ -201,6 +201,8 @@ const QHash<QString, QString> TitulosProprios = {
     {QStringLiteral("Demonstrativo de embarques"), QStringLiteral("Relatório de embarques")},
     {QStringLiteral("Relatório de passagens marcadas pela central de reservas"),
      QStringLiteral("Relatório de passagens marcadas e confirmadas pela central de reservas")},
+    {QStringLiteral("Programa de fidelidade"), QStringLiteral("Fidelidade")},
+    {QStringLiteral("Carteira digital"), QStringLiteral("Cadastro e manutenção da carteira digital")},
 };
 
 // Find dialogs whose form refuses a search with nothing filled in, with the refusal they give.

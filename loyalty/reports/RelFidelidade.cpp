@@ -154,7 +154,7 @@ TClienteFidelidade ValidarClienteFidelidade(SqlConnection& Conexao, const QStrin
 QString SqlCreditosCashback()
 {
     // One row per payment and customer (however many of the customer's credits paid it), then one
-    // per customer with the active credit read once.
+    // per customer with the active credit read once; a reversed credit is no credit.
     return QStringLiteral(R"(
         SELECT MAX(Consulta.Nome) AS Pessoa_Nome, MAX(Consulta.eMailWeb) AS Pessoa_EmailWeb,
                SUM(Consulta.QuantidadeDeCompras) AS QuantidadeDeCompras,
@@ -164,7 +164,8 @@ QString SqlCreditosCashback()
                          JOIN CarteiraDigital AS CarteiraAtivo ON CarteiraAtivo.Id = Ativo.CarteiraDigital_Id
                          JOIN CarteiraDigitalItemCashback AS Cashback ON Cashback.CarteiraDigitalItem_Id = Ativo.Id
                         WHERE CarteiraAtivo.Pessoa_Id = Consulta.Pessoa_Id AND Cashback.Ativo = 1
-                          AND Ativo.Utilizado <> 'Pagamento' AND DATE(Ativo.DataValidade) >= CURRENT_DATE), 0)
+                          AND Ativo.Utilizado <> 'Pagamento' AND Ativo.Estornado = 0
+                          AND DATE(Ativo.DataValidade) >= CURRENT_DATE), 0)
                    AS ValorDeCashbackAtivo,
                SUM(Consulta.ValorDeCashbackUsado) AS ValorDeCashbackUsado
           FROM (SELECT Pares.Pessoa_Id, UPPER(Pessoa.Nome) AS Nome, LOWER(Pessoa.eMailWeb) AS eMailWeb,

@@ -169,7 +169,7 @@ TEST_F(Relatorios, CreditosDeCashbackPorCliente)
     };
     // Ana: one payment made with two credits, another with one registered at 23:59 of the last day;
     // a credit of March spent is outside; active: 4.00 expiring today, 3.00 expired yesterday, 2.00
-    // used as a payment, 1.00 inactive.
+    // used as a payment, 1.00 inactive, 0.50 reversed.
     const int a1 = credito(9750, "10.00", "2030-01-05 08:00:00", "Pagamento", -10);
     const int a2 = credito(9750, "5.00", "2030-01-06 08:00:00", "Pagamento", -10);
     const int a3 = credito(9750, "7.00", "2030-01-31 23:59:00", "Pagamento", -10);
@@ -181,6 +181,8 @@ TEST_F(Relatorios, CreditosDeCashbackPorCliente)
     credito(9750, "3.00", "2030-01-07 08:00:00", "Não", -1);
     credito(9750, "2.00", "2030-01-07 08:00:00", "Pagamento", 5);
     credito(9750, "1.00", "2030-01-07 08:00:00", "Não", 5, 0);
+    Exec(QStringLiteral("UPDATE CarteiraDigitalItem SET Estornado = 1 WHERE Id = :I"),
+         {{"I", credito(9750, "0.50", "2030-01-07 08:00:00", "Não", 5)}});
     // Bruno: a credit of the period never spent.
     credito(9751, "50.00", "2030-01-07 08:00:00", "Não", 5);
 
