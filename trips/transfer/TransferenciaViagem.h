@@ -10,6 +10,7 @@
 #include "DateTime.h"
 #include "Exception.h"
 #include "KyHorarioTS.h"
+#include "Variant.h"
 
 #include <QHash>
 #include <QString>
