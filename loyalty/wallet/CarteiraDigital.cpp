@@ -55,17 +55,21 @@ TTotaisCarteira gerar(SqlConnection& Conexao, int CarteiraDigital_Id, TKyClientD
     TTotaisCarteira t;
     std::vector<std::vector<Variant>> linhas;
     linhas.reserve(std::size_t(q->RecordCount()));
+    // Each value is read once per row: a field decodes its text at every read.
     for (; !q->Eof(); q->Next()) {
-        const Currency v = valor.IsNull() ? Currency() : valor.AsCurrency();
+        const Variant valorLido = valor.Value();
+        const Currency v = valorLido.isNullOrUnassigned() ? Currency() : valorLido.toCurrency();
         t.Credito += v;
         std::vector<Variant> l;
         l.reserve(10);
         for (const Field* f : copiados)
-            l.push_back(f->IsNull() ? Variant::null()
-                                    : (f == copiados[3] ? Variant(f->AsString().left(15)) : f->Value()));
-        const bool livre = utilizado.AsString().compare(QStringLiteral("Não"), Qt::CaseInsensitive) == 0;
-        l.push_back(livre ? Variant::null() : Variant(utilizado.AsString().left(15)));
-        l.push_back(validade.IsNull() ? Variant::null() : validade.Value());
+            l.push_back(f->Value());
+        if (!l[3].isNullOrUnassigned())
+            l[3] = Variant(l[3].toString().left(15));
+        const QString uso = utilizado.Value().toString();
+        const bool livre = uso.compare(QStringLiteral("Não"), Qt::CaseInsensitive) == 0;
+        l.push_back(livre ? Variant::null() : Variant(uso.left(15)));
+        l.push_back(validade.Value());
         l.push_back(Variant(v));
         l.push_back(Variant(livre ? Currency() : v));
         if (livre)
