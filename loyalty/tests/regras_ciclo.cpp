@@ -325,4 +325,47 @@ TEST_F(CicloFidelidade, SobreposicaoDeVigencias)
         EXPECT_EQ(VigenciaSobreposta(C(), c.tipo, r, c.ligacao, d(c.inicio), d(c.fim)), c.sobrepoe) << c.nome;
 }
 
+// A frequency needs a weekday unless holidays are included, on either kind; deleting one takes its
+// periods and its Frequencia row.
+TEST_F(CicloFidelidade, FrequenciaPorDiaOuFeriado)
+{
+    const int r = RegraFidelidade();
+    TFCadFidelidade* form = AbrirFidelidade(r);
+    static const char* const dias[] = {"Domingo", "Segunda", "Terca", "Quarta", "Quinta", "Sexta", "Sabado"};
+    const auto nova = [](TKyZDataSet* ds, const char* marcados, const char* feriado) {
+        if (!ds->Active())
+            ds->Open();
+        const auto erro = Erro([&] {
+            ds->Append();
+            for (int i = 0; i < 7; ++i)
+                ds->FieldByName(QLatin1String(dias[i]))
+                    .setText(marcados[i] == '1' ? QStringLiteral("Sim") : QStringLiteral("Não"));
+            ds->FieldByName(QStringLiteral("Feriado")).setText(QLatin1String(feriado));
+            ds->Post();
+        });
+        if (erro && ds->IsEditing())
+            ds->Cancel();
+        return erro.value_or(QString());
+    };
+    const QString invalida = QStringLiteral("Frequência inválida.");
+    for (TCicloRegra::TFrequencias* f : {form->Ciclo()->FrequenciasVenda(), form->Ciclo()->FrequenciasViagem()}) {
+        form->Assistente->setActivePage(f->Pagina);
+        EXPECT_EQ(nova(f->DS, "0000000", "Ignorar"), invalida) << f->Tabela;
+        EXPECT_EQ(nova(f->DS, "0000000", "Excluir"), invalida) << f->Tabela;
+        EXPECT_EQ(nova(f->DS, "0000000", "Incluir"), QString()) << f->Tabela;
+        EXPECT_EQ(nova(f->DS, "0100000", "Ignorar"), QString()) << f->Tabela;
+    }
+    const int frequencias = Contar(QStringLiteral("SELECT COUNT(*) FROM Frequencia"));
+    TCicloRegra::TFrequencias& venda = *form->Ciclo()->FrequenciasVenda();
+    form->Assistente->setActivePage(venda.Pagina);
+    venda.DS->First();
+    Periodo(venda.DS->FieldByName(QStringLiteral("Frequencia_Id")).AsInteger(), "'2030-01-01'", "NULL", true);
+    Mensagens m(mrYes);
+    venda.DS->Delete();
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM Frequencia")), frequencias - 1);
+    EXPECT_EQ(Contar(QStringLiteral("SELECT (SELECT COUNT(*) FROM Vigencia) + (SELECT COUNT(*) FROM VigenciaCancel)")),
+              0);
+    EXPECT_EQ(Linhas(QStringLiteral("FidelidadeFrequenciaVenda"), "Fidelidade_Id", r), 1);
+}
+
 } // namespace
