@@ -4,6 +4,9 @@
 #include "KyQuery.h"
 #include "KyZDataSet.h"
 
+#include <algorithm>
+#include <set>
+
 void CarregarTempos(SqlConnection& c, const TAtualizarViagem::TViagemSel& v, TTempos& t)
 {
     t.KmTempo.Connection = &c;
@@ -13,6 +16,51 @@ void CarregarTempos(SqlConnection& c, const TAtualizarViagem::TViagemSel& v, TTe
     t.KmTempo.ValidarTempo();
     const TKyKmTempoItem* ref = t.KmTempo.Itens().BuscarSeccionamento(v.SeccRef_Id);
     t.R = ref ? ref->TempoTotal : 0;
+}
+
+TTemposViagens::TTemposViagens(SqlConnection& Conexao) : m_conexao(Conexao) {}
+
+TTemposViagens::~TTemposViagens() = default;
+
+const TTempos& TTemposViagens::Tempos(const TAtualizarViagem::TViagemSel& v)
+{
+    auto lido = m_horarios.find(v.Horario_Id);
+    if (lido == m_horarios.end()) {
+        THorario h;
+        auto q = KyOpenQuery(m_conexao,
+                             QStringLiteral("SELECT HorarioKmTempo.Id, Vigencia.DataInicial, Vigencia.DataFinal"
+                                            " FROM HorarioKmTempo"
+                                            " JOIN HorarioKmTempoVigencia ON HorarioKmTempoVigencia.HorarioKmTempo_Id ="
+                                            "  HorarioKmTempo.Id"
+                                            " JOIN Vigencia ON Vigencia.Id = HorarioKmTempoVigencia.Vigencia_Id"
+                                            " WHERE HorarioKmTempo.Horario_Id = :Horario_Id AND ")
+                                 + VigenciaNaoCancelada("Vigencia"),
+                             {{"Horario_Id", v.Horario_Id}});
+        for (q->First(); !q->Eof(); q->Next())
+            h.Conjuntos.push_back({q->FieldAt(0).AsInteger(), PeriodoDe(q->FieldAt(1), q->FieldAt(2))});
+        h.DetalhesItem = PeriodosParadas(m_conexao, v.Horario_Id);
+        lido = m_horarios.emplace(v.Horario_Id, std::move(h)).first;
+    }
+    const THorario& h = lido->second;
+    const qint64 dia = DiaDe(v.DataSaida);
+    int conjunto = 0;
+    for (const auto& [id, vigencia] : h.Conjuntos)
+        if (vigencia.Contem(dia))
+            conjunto = std::max(conjunto, id);
+    std::set<int> itens;
+    for (const auto& [id, vigencia] : h.DetalhesItem)
+        if (vigencia.Contem(dia))
+            itens.insert(id);
+    QString chave = QStringLiteral("%1|%2|%3").arg(v.Horario_Id).arg(v.SeccRef_Id).arg(conjunto);
+    for (int id : itens)
+        chave += QLatin1Char('|') + QString::number(id);
+    auto& t = m_tempos[chave];
+    if (!t) {
+        auto novo = std::make_unique<TTempos>();
+        CarregarTempos(m_conexao, v, *novo);
+        t = std::move(novo);
+    }
+    return *t;
 }
 
 std::optional<TDateTime> FimRestricao(TKyFusoHorarioSecc& fuso, const TAtualizarViagem::TViagemSel& v,

@@ -6,13 +6,18 @@
 #include "DateTime.h"
 #include "KyKmTempo.h"
 #include "Params.h"
+#include "PeriodoDias.h"
 #include "Variant.h"
 #include "uAtualizarViagem.h"
 
 #include <QList>
 #include <QString>
 
+#include <map>
+#include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class SqlConnection;
 class TKyFusoHorarioSecc;
@@ -24,6 +29,27 @@ struct TTempos {
     int R = 0;
 };
 void CarregarTempos(SqlConnection& c, const TAtualizarViagem::TViagemSel& v, TTempos& t);
+
+// The km/time items of many trips, asked once per distinct set: dates of a schedule that agree on
+// the newest km/time set in force and on the stops with a detail in force get the same items, and
+// the trip's reference section the same R. What the date decides is read once per schedule.
+class TTemposViagens {
+public:
+    explicit TTemposViagens(SqlConnection& Conexao);
+    ~TTemposViagens();
+    TTemposViagens(const TTemposViagens&) = delete;
+    TTemposViagens& operator=(const TTemposViagens&) = delete;
+
+    const TTempos& Tempos(const TAtualizarViagem::TViagemSel& v);
+
+private:
+    struct THorario {
+        std::vector<std::pair<int, TPeriodoDias>> Conjuntos, DetalhesItem;
+    };
+    SqlConnection& m_conexao;
+    std::map<int, THorario> m_horarios;
+    std::map<QString, std::unique_ptr<TTempos>> m_tempos;
+};
 
 // The schedule's stops valid on the trip's date, in KmPercurso order.
 struct TParadaHorario {

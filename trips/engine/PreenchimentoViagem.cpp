@@ -39,12 +39,12 @@ struct TPreencherViagemNova::THorario {
     std::vector<TSeccao> Seccoes;
     std::vector<TRestricaoVigente> Restricoes;
     std::vector<TEspecial> Especiais;
-    // What the km/time procedure takes from the date: the newest set in force and the stops with a
-    // detail in force.
-    std::vector<std::pair<int, TPeriodoDias>> Conjuntos, DetalhesItem;
 };
 
-TPreencherViagemNova::TPreencherViagemNova(SqlConnection& Conexao) : m_conexao(Conexao) {}
+TPreencherViagemNova::TPreencherViagemNova(SqlConnection& Conexao)
+    : m_conexao(Conexao), m_tempos(std::make_unique<TTemposViagens>(Conexao))
+{
+}
 
 TPreencherViagemNova::~TPreencherViagemNova() = default;
 
@@ -139,48 +139,7 @@ const TPreencherViagemNova::THorario& TPreencherViagemNova::horario(int Horario_
         e->Quantidade = q->FieldAt(2).AsInteger();
         e->VendaBilhete_Id = q->FieldAt(3).Value();
     }
-    q = KyOpenQuery(c,
-                    QStringLiteral("SELECT HorarioKmTempo.Id, Vigencia.DataInicial, Vigencia.DataFinal"
-                                   " FROM HorarioKmTempo"
-                                   " JOIN HorarioKmTempoVigencia ON HorarioKmTempoVigencia.HorarioKmTempo_Id ="
-                                   "  HorarioKmTempo.Id"
-                                   " JOIN Vigencia ON Vigencia.Id = HorarioKmTempoVigencia.Vigencia_Id"
-                                   " WHERE HorarioKmTempo.Horario_Id = :Horario_Id")
-                        + naoCancelada,
-                    {{"Horario_Id", Horario_Id}});
-    for (q->First(); !q->Eof(); q->Next())
-        h->Conjuntos.push_back({q->FieldAt(0).AsInteger(), PeriodoDe(q->FieldAt(1), q->FieldAt(2))});
-    h->DetalhesItem = PeriodosParadas(c, Horario_Id);
     return *h;
-}
-
-struct TPreencherViagemNova::TTempos {
-    ::TTempos Valor;
-};
-
-const TPreencherViagemNova::TTempos& TPreencherViagemNova::tempos(const TAtualizarViagem::TViagemSel& v,
-                                                                  const THorario& h)
-{
-    // Dates that agree on the set and on the stops get the same kilometres and times.
-    const qint64 dia = DiaDe(v.DataSaida);
-    int conjunto = 0;
-    for (const auto& [id, vigencia] : h.Conjuntos)
-        if (vigencia.Contem(dia))
-            conjunto = std::max(conjunto, id);
-    std::set<int> itens;
-    for (const auto& [id, vigencia] : h.DetalhesItem)
-        if (vigencia.Contem(dia))
-            itens.insert(id);
-    QString chave = QStringLiteral("%1|%2|%3").arg(v.Horario_Id).arg(v.SeccRef_Id).arg(conjunto);
-    for (int id : itens)
-        chave += QLatin1Char('|') + QString::number(id);
-    auto& t = m_tempos[chave];
-    if (!t) {
-        auto novo = std::make_unique<TTempos>();
-        CarregarTempos(m_conexao, v, novo->Valor);
-        t = std::move(novo);
-    }
-    return *t;
 }
 
 void TPreencherViagemNova::Preencher(const QList<int>& Viagens)
@@ -210,7 +169,7 @@ void TPreencherViagemNova::Preencher(const QList<int>& Viagens)
     for (const auto& v : selecao) {
         const THorario& h = horario(v.Horario_Id);
         const qint64 dia = DiaDe(v.DataSaida);
-        const ::TTempos& t = tempos(v, h).Valor;
+        const TTempos& t = m_tempos->Tempos(v);
         std::vector<std::vector<KyInsertValue>> linhas;
         QHash<int, std::size_t> posicao;
         for (const THorario::TParada& hp : h.Paradas) {

@@ -9,6 +9,7 @@
 #include <memory>
 
 class SqlConnection;
+class TTemposViagens;
 
 // Fills trips just inserted, which have no stops, restrictions, beds, special seats or situation
 // yet, with the same rows in the same order as the silent plain copies followed by the situation
@@ -26,13 +27,11 @@ public:
     void Preencher(const QList<int>& Viagens);
 
     struct THorario;
-    struct TTempos;
 
 private:
     const THorario& horario(int Horario_Id);
-    const TTempos& tempos(const TAtualizarViagem::TViagemSel& v, const THorario& h);
 
     SqlConnection& m_conexao;
     std::map<int, std::unique_ptr<THorario>> m_horarios;
-    std::map<QString, std::unique_ptr<TTempos>> m_tempos;
+    std::unique_ptr<TTemposViagens> m_tempos;
 };

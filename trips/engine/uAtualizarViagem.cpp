@@ -2,13 +2,17 @@
 
 #include "CopiaHorarioViagem.h"
 #include "DataModule.h"
+#include "Exception.h"
+#include "Formats.h"
 #include "KyFusoHorarioTS.h"
 #include "KyKmTempo.h"
 #include "KyMessages.h"
+#include "KyMultiInsert.h"
 #include "KyQuery.h"
 #include "KySessionInfo.h"
 #include "KyZDataSet.h"
 #include "PeriodoDias.h"
+#include "ResourceStrings.h"
 #include "SqlTransaction.h"
 
 #include <QHash>
@@ -70,6 +74,83 @@ void Auditar(SqlConnection& c, int Viagem_Id, const char* Atributo, const Varian
                {"Valor", Valor.isNull() ? Variant::null() : Variant(Valor.toString())},
                {"Usuario", GetSession().GetAsInteger("Usuario_Id")}});
 }
+
+// The new times of a trip's stops written as a post of each stop writes them, in a few statements:
+// only the stops whose values change, each changed value audited in the stops' order, and a stop
+// changed by another workstation since it was read refused with nothing written.
+class TTemposAuditados {
+public:
+    explicit TTemposAuditados(SqlConnection& c) : m_conexao(c) {}
+
+    void Adicionar(int Id, const Variant& TotalAntes, const Variant& ParadaAntes, int Total, int Parada)
+    {
+        const auto muda = [](const Variant& antes, int novo) {
+            return antes.isNullOrUnassigned() || antes.toInt() != novo;
+        };
+        const bool total = muda(TotalAntes, Total), parada = muda(ParadaAntes, Parada);
+        if (!total && !parada)
+            return;
+        const std::size_t k = m_linhas;
+        const auto nome = [k](const char* n) {
+            return KeptBindName(QByteArray(n) + QByteArray::number(qulonglong(k)));
+        };
+        const char *id = nome("Id"), *ta = nome("TA"), *pa = nome("PA"), *tn = nome("TN"), *pn = nome("PN");
+        m_selecoes << QStringLiteral("SELECT :%1 AS Id, :%2 AS TotalAntes, :%3 AS ParadaAntes, :%4 AS TempoTotal,"
+                                     " :%5 AS TempoParada")
+                          .arg(QLatin1String(id), QLatin1String(ta), QLatin1String(pa), QLatin1String(tn),
+                               QLatin1String(pn));
+        m_binds.push_back({id, Id});
+        m_binds.push_back({ta, TotalAntes, ftInteger});
+        m_binds.push_back({pa, ParadaAntes, ftInteger});
+        m_binds.push_back({tn, Total});
+        m_binds.push_back({pn, Parada});
+        ++m_linhas;
+        if (total)
+            m_auditoria.push_back({Id, QStringLiteral("TempoTotal"), Total});
+        if (parada)
+            m_auditoria.push_back({Id, QStringLiteral("TempoParada"), Parada});
+    }
+
+    void Gravar()
+    {
+        if (m_linhas == 0)
+            return;
+        const std::int64_t gravadas =
+            KyExecSQL(m_conexao,
+                      QStringLiteral("UPDATE ViagemItem JOIN (") + m_selecoes.join(QStringLiteral(" UNION ALL "))
+                          + QStringLiteral(") AS Novo ON Novo.Id = ViagemItem.Id"
+                                           " SET ViagemItem.TempoTotal = Novo.TempoTotal,"
+                                           " ViagemItem.TempoParada = Novo.TempoParada"
+                                           " WHERE ViagemItem.TempoTotal <=> Novo.TotalAntes"
+                                           " AND ViagemItem.TempoParada <=> Novo.ParadaAntes"),
+                      m_binds);
+        if (gravadas != std::int64_t(m_linhas))
+            throw EDatabaseError(resText(ResText::RecordChanged));
+        const TDateTime agora = TDateTime::now();
+        const QString data = FormatDateTime(QStringLiteral("yyyy-mm-dd"), agora);
+        const QString hora = FormatDateTime(QStringLiteral("hh:nn:ss"), agora);
+        const int usuario = GetSession().GetAsInteger("Usuario_Id");
+        KyMultiInsert historico(m_conexao,
+                                QStringLiteral("INSERT INTO Historico.Historico (Operacao, Entidade, Chave, Atributo,"
+                                               " Valor, Tipo, DataOperacao, HoraOperacao, Usuario)"));
+        for (const TAuditoria& a : m_auditoria)
+            historico.Add({a.Chave, a.Atributo, QString::number(a.Valor), int(ftInteger), data, hora, usuario},
+                          QStringLiteral("('Alteracao', 'ViagemItem', %1, %2, %3, %4, %5, %6, %7)"));
+        historico.Send();
+    }
+
+private:
+    struct TAuditoria {
+        int Chave;
+        QString Atributo;
+        int Valor;
+    };
+    SqlConnection& m_conexao;
+    std::size_t m_linhas = 0;
+    QStringList m_selecoes;
+    SqlBinds m_binds;
+    std::vector<TAuditoria> m_auditoria;
+};
 
 Variant NuloSeZero(int v)
 {
@@ -144,11 +225,17 @@ QSet<QString> DesativarParadas(SqlConnection& c, int Viagem_Id, const std::vecto
         if (!doHorario.contains(chave))
             desativar << complemento;
     }
-    for (int complemento : desativar)
+    if (!desativar.isEmpty()) {
+        QList<Variant> ids;
+        for (int complemento : desativar)
+            ids << Variant(complemento);
+        SqlBinds b{{"Viagem_Id", Viagem_Id}};
         KyExecSQL(c,
                   QStringLiteral("UPDATE ViagemItem SET Ativa = 0 WHERE Viagem_Id = :Viagem_Id"
-                                 " AND ComplementoRota_Id = :ComplementoRota_Id"),
-                  {{"Viagem_Id", Viagem_Id}, {"ComplementoRota_Id", complemento}});
+                                 " AND ComplementoRota_Id IN (")
+                      + KyBindList("Complemento", ids, b) + QLatin1Char(')'),
+                  b);
+    }
     return daViagem;
 }
 
@@ -399,58 +486,92 @@ void TAtualizarViagem::AdicionarSituacao(const QString& Situacao, const QString&
 void TAtualizarViagem::AtualizarItem_V2()
 {
     SqlConnection& c = conexao();
-    executar(PerguntaItem, true, [&c](const TViagemSel& v) {
+    TTemposViagens tempos(c);
+    executar(PerguntaItem, true, [&](const TViagemSel& v) {
         const std::vector<TParadaHorario> paradas = ParadasHorario(c, v);
         QSet<int> complementos;
         DesativarParadas(c, v.Viagem_Id, paradas, &complementos);
-        TTempos t;
-        CarregarTempos(c, v, t);
+        const TTempos& t = tempos.Tempos(v);
+        // A stop the schedule gives twice is written once, in its first place with its last values,
+        // as a statement per stop left it.
+        struct TLinha {
+            const TParadaHorario* Parada;
+            const TKyKmTempoItem* Item;
+        };
+        std::vector<TLinha> linhas;
+        QHash<int, std::size_t> posicao;
         for (const TParadaHorario& p : paradas) {
             const TKyKmTempoItem* item = t.KmTempo.Itens().BuscarComplementoRota(p.ComplementoRota_Id);
             if (!item)
                 continue;
-            const SqlBinds b = {
-                {"Viagem_Id", v.Viagem_Id},
-                {"ComplementoRota_Id", p.ComplementoRota_Id},
-                {"TempoTotal", item->TempoTotal - t.R},
-                {"TempoParada", item->TempoParada},
-                {"PortaoEmbarque", p.PortaoEmbarque.isNull() ? QString() : p.PortaoEmbarque.toString()},
-                {"PlataformaEmbarque", p.PlataformaEmbarque.isNull() ? QString() : p.PlataformaEmbarque.toString()},
-                {"TrocaMotorista", p.TrocaMotorista},
-                {"TrocaCobrador", p.TrocaCobrador},
-                {"IntervaloMotorista", p.IntervaloMotorista}};
-            if (complementos.contains(p.ComplementoRota_Id)) {
-                KyExecSQL(c,
-                          QStringLiteral("UPDATE ViagemItem SET Viagem_Id = :Viagem_Id, ComplementoRota_Id ="
-                                         " :ComplementoRota_Id, TempoTotal = :TempoTotal, TempoParada = :TempoParada,"
-                                         " PortaoEmbarque = :PortaoEmbarque, PlataformaEmbarque = :PlataformaEmbarque,"
-                                         " TrocaMotorista = :TrocaMotorista, TrocaCobrador = :TrocaCobrador,"
-                                         " IntervaloMotorista = :IntervaloMotorista, Ativa = 1"
-                                         " WHERE ComplementoRota_Id = :ComplementoRota_Id AND Viagem_Id = :Viagem_Id"),
-                          b);
+            const auto k = posicao.constFind(p.ComplementoRota_Id);
+            if (k != posicao.cend()) {
+                linhas[*k] = {&p, item};
             } else {
-                KyExecSQL(
-                    c,
-                    QStringLiteral("INSERT INTO ViagemItem (Viagem_Id, ComplementoRota_Id, TempoTotal,"
-                                   " TempoParada, PortaoEmbarque, PlataformaEmbarque, TrocaMotorista,"
-                                   " TrocaCobrador, IntervaloMotorista, Ativa) VALUES (:Viagem_Id,"
-                                   " :ComplementoRota_Id, :TempoTotal, :TempoParada, :PortaoEmbarque,"
-                                   " :PlataformaEmbarque, :TrocaMotorista, :TrocaCobrador, :IntervaloMotorista, 1)"),
-                    b);
-                complementos.insert(p.ComplementoRota_Id);
+                posicao.insert(p.ComplementoRota_Id, linhas.size());
+                linhas.push_back({&p, item});
             }
         }
+        const auto texto = [](const Variant& x) { return x.isNull() ? QString() : x.toString(); };
+        QStringList novos;
+        SqlBinds b{{"Viagem_Id", v.Viagem_Id}};
+        KyMultiInsert inserir(c, QStringLiteral("INSERT INTO ViagemItem (Viagem_Id, ComplementoRota_Id, TempoTotal,"
+                                                " TempoParada, PortaoEmbarque, PlataformaEmbarque, TrocaMotorista,"
+                                                " TrocaCobrador, IntervaloMotorista, Ativa)"));
+        for (const TLinha& l : linhas) {
+            const TParadaHorario& p = *l.Parada;
+            if (!complementos.contains(p.ComplementoRota_Id)) {
+                inserir.Add({v.Viagem_Id, p.ComplementoRota_Id, l.Item->TempoTotal - t.R, l.Item->TempoParada,
+                             texto(p.PortaoEmbarque), texto(p.PlataformaEmbarque), p.TrocaMotorista, p.TrocaCobrador,
+                             p.IntervaloMotorista, 1});
+                continue;
+            }
+            const std::size_t k = std::size_t(novos.size());
+            const auto nome = [k](const char* n) {
+                return KeptBindName(QByteArray(n) + QByteArray::number(qulonglong(k)));
+            };
+            const char *cr = nome("C"), *tt = nome("T"), *tp = nome("P"), *pe = nome("PE"), *pl = nome("PL"),
+                       *tm = nome("TM"), *tc = nome("TC"), *im = nome("IM");
+            novos << QStringLiteral("SELECT :%1 AS ComplementoRota_Id, :%2 AS TempoTotal, :%3 AS TempoParada,"
+                                    " :%4 AS PortaoEmbarque, :%5 AS PlataformaEmbarque, :%6 AS TrocaMotorista,"
+                                    " :%7 AS TrocaCobrador, :%8 AS IntervaloMotorista")
+                         .arg(QLatin1String(cr), QLatin1String(tt), QLatin1String(tp), QLatin1String(pe),
+                              QLatin1String(pl), QLatin1String(tm), QLatin1String(tc), QLatin1String(im));
+            b.push_back({cr, p.ComplementoRota_Id});
+            b.push_back({tt, l.Item->TempoTotal - t.R});
+            b.push_back({tp, l.Item->TempoParada});
+            b.push_back({pe, texto(p.PortaoEmbarque)});
+            b.push_back({pl, texto(p.PlataformaEmbarque)});
+            b.push_back({tm, p.TrocaMotorista});
+            b.push_back({tc, p.TrocaCobrador});
+            b.push_back({im, p.IntervaloMotorista});
+        }
+        // The stops the trip has, in one statement; then the new ones.
+        if (!novos.isEmpty())
+            KyExecSQL(c,
+                      QStringLiteral("UPDATE ViagemItem JOIN (") + novos.join(QStringLiteral(" UNION ALL "))
+                          + QStringLiteral(") AS Novo ON Novo.ComplementoRota_Id = ViagemItem.ComplementoRota_Id"
+                                           " SET ViagemItem.TempoTotal = Novo.TempoTotal,"
+                                           " ViagemItem.TempoParada = Novo.TempoParada,"
+                                           " ViagemItem.PortaoEmbarque = Novo.PortaoEmbarque,"
+                                           " ViagemItem.PlataformaEmbarque = Novo.PlataformaEmbarque,"
+                                           " ViagemItem.TrocaMotorista = Novo.TrocaMotorista,"
+                                           " ViagemItem.TrocaCobrador = Novo.TrocaCobrador,"
+                                           " ViagemItem.IntervaloMotorista = Novo.IntervaloMotorista,"
+                                           " ViagemItem.Ativa = 1 WHERE ViagemItem.Viagem_Id = :Viagem_Id"),
+                      b);
+        inserir.Send();
     });
 }
 
 void TAtualizarViagem::AtualizarItem()
 {
     SqlConnection& c = conexao();
-    executar(PerguntaItem, true, [&c](const TViagemSel& v) {
+    TTemposViagens tempos(c);
+    executar(PerguntaItem, true, [&](const TViagemSel& v) {
         const std::vector<TParadaHorario> paradas = ParadasHorario(c, v);
         DesativarParadas(c, v.Viagem_Id, paradas, nullptr);
-        TTempos t;
-        CarregarTempos(c, v, t);
+        const TTempos& t = tempos.Tempos(v);
         TKyZDataSet ds;
         ds.setConnection(&c);
         ds.setIdField(QStringLiteral("Id"));
@@ -518,56 +639,36 @@ void TAtualizarViagem::AtualizarItem()
 void TAtualizarViagem::AtualizarTempo()
 {
     SqlConnection& c = conexao();
-    executar(
-        Pergunta("Deseja atualizar os tempos das viagens abaixo?",
-                 "Os tempos das viagens selecionadas serão recalculados com base nos tempos vigentes nos"
-                 " respectivos horários."),
-        true, [&c](const TViagemSel& v) {
-            TTempos t;
-            CarregarTempos(c, v, t);
-            TKyZDataSet ds;
-            ds.setConnection(&c);
-            ds.setIdField(QStringLiteral("Id"));
-            // clang-format off
-                 ds.Metadata().Describe(
-                     {.TableName = "ViagemItem",
-                      .Joins = "JOIN ComplementoRota ON ComplementoRota.Id = ViagemItem.ComplementoRota_Id"
-                               " JOIN Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id"
-                               " JOIN Viagem ON Viagem.Id = ViagemItem.Viagem_Id",
-                      .Filter = "ViagemItem.Viagem_Id = :Viagem_Id AND EXISTS(SELECT 1 FROM HorarioItem WHERE"
-                                " HorarioItem.Horario_Id = Viagem.Horario_Id AND HorarioItem.ComplementoRota_Id ="
-                                " ViagemItem.ComplementoRota_Id)",
-                      .Order = "ViagemItem.TempoTotal"},
-                     {
-                         {.FieldName = "Id", .Origin = "ViagemItem.Id", .DataType = ftInteger,
-                          .Flags = ffKey | ffReadOnly},
-                         {.FieldName = "ComplementoRota_Id", .Origin = "ViagemItem.ComplementoRota_Id",
-                          .DataType = ftInteger, .Flags = ffReadOnly},
-                         {.FieldName = "Secc_Codigo", .Origin = "Seccionamento.Codigo", .DataType = ftString,
-                          .Flags = ffReadOnly},
-                         {.FieldName = "Secc_Nome", .Origin = "Seccionamento.Nome", .DataType = ftString,
-                          .Flags = ffReadOnly},
-                         {.FieldName = "TempoTotal", .Origin = "ViagemItem.TempoTotal", .DataType = ftInteger,
-                          .Flags = ffModify | ffHistory},
-                         {.FieldName = "TempoParada", .Origin = "ViagemItem.TempoParada", .DataType = ftInteger,
-                          .Flags = ffModify | ffHistory},
-                     });
-            // clang-format on
-            ds.Params().Add(QStringLiteral("Viagem_Id"));
-            ds.ParamByName("Viagem_Id").setAsInteger(v.Viagem_Id);
-            ds.Tag = 1;
-            ds.Open();
-            for (ds.First(); !ds.Eof(); ds.Next()) {
-                const TKyKmTempoItem* item =
-                    t.KmTempo.Itens().BuscarComplementoRota(ds.FieldByName("ComplementoRota_Id").AsInteger());
-                if (!item)
-                    RaiseErrorFmt(SKmTemposIndisponiveis, {ds.FieldByName("Secc_Nome").AsString()});
-                ds.Edit();
-                ds.FieldByName("TempoTotal").setAsInteger(item->TempoTotal - t.R);
-                ds.FieldByName("TempoParada").setAsInteger(item->TempoParada);
-                ds.Post();
-            }
-        });
+    TTemposViagens tempos(c);
+    executar(Pergunta("Deseja atualizar os tempos das viagens abaixo?",
+                      "Os tempos das viagens selecionadas serão recalculados com base nos tempos vigentes nos"
+                      " respectivos horários."),
+             true, [&](const TViagemSel& v) {
+                 const TTempos& t = tempos.Tempos(v);
+                 // The trip's stops that the schedule has, in time order: the first one without km and
+                 // times is the one named.
+                 auto q = KyOpenQuery(
+                     c,
+                     QStringLiteral("SELECT ViagemItem.Id, ViagemItem.ComplementoRota_Id, Seccionamento.Nome,"
+                                    " ViagemItem.TempoTotal, ViagemItem.TempoParada FROM ViagemItem"
+                                    " JOIN ComplementoRota ON ComplementoRota.Id = ViagemItem.ComplementoRota_Id"
+                                    " JOIN Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id"
+                                    " JOIN Viagem ON Viagem.Id = ViagemItem.Viagem_Id"
+                                    " WHERE ViagemItem.Viagem_Id = :Viagem_Id AND EXISTS(SELECT 1 FROM"
+                                    " HorarioItem WHERE HorarioItem.Horario_Id = Viagem.Horario_Id AND"
+                                    " HorarioItem.ComplementoRota_Id = ViagemItem.ComplementoRota_Id)"
+                                    " ORDER BY ViagemItem.TempoTotal, ViagemItem.Id"),
+                     {{"Viagem_Id", v.Viagem_Id}});
+                 TTemposAuditados gravar(c);
+                 for (q->First(); !q->Eof(); q->Next()) {
+                     const TKyKmTempoItem* item = t.KmTempo.Itens().BuscarComplementoRota(q->FieldAt(1).AsInteger());
+                     if (!item)
+                         RaiseErrorFmt(SKmTemposIndisponiveis, {q->FieldAt(2).AsString()});
+                     gravar.Adicionar(q->FieldAt(0).AsInteger(), q->FieldAt(3).Value(), q->FieldAt(4).Value(),
+                                      item->TempoTotal - t.R, item->TempoParada);
+                 }
+                 gravar.Gravar();
+             });
 }
 
 void TAtualizarViagem::AtualizarRestricao_V2()

@@ -124,6 +124,45 @@ TEST_F(MotorTeste, AtualizarTempoSemKmNomeiaASecaoENadaMuda)
     EXPECT_GT(Auditoria("ViagemItem"), 0);
 }
 
+// Dates that differ in the stops in force (the garage from 2040 on) or in the km/time set (one
+// day's own) each get their own times within one run, and the audited update logs exactly the
+// values it changed, stop by stop.
+TEST_F(MotorTeste, TemposDeCadaConjuntoNaMesmaExecucao)
+{
+    Ajuste(Conjunto(horario, Vigencia(QStringLiteral("'2030-06-02'"), QStringLiteral("'2030-06-02'"))), meio, 5, 7);
+    const int a = Viagem(horario, QStringLiteral("'2030-06-01'"));
+    const int b = Viagem(horario, QStringLiteral("'2030-06-02'"));
+    const int c = Viagem(horario, QStringLiteral("'2040-06-01'"));
+    const int d = Viagem(horario, QStringLiteral("'2030-06-03'"));
+    const auto todas = [&] {
+        return Paradas(a) + QLatin1Char(' ') + Paradas(b) + QLatin1Char(' ') + Paradas(c) + QLatin1Char(' ')
+               + Paradas(d);
+    };
+    V::ClassAtualizarItem_V2({a, b, c, d}, true);
+    const QString esperado = QStringLiteral("1:0/0/1|3:60/0/1|4:120/0/1 1:0/0/1|3:65/7/1|4:127/0/1"
+                                            " 1:0/0/1|2:10/0/1|3:60/0/1|4:120/0/1 1:0/0/1|3:60/0/1|4:120/0/1");
+    EXPECT_EQ(todas(), esperado);
+
+    Exec(QStringLiteral("UPDATE ViagemItem SET TempoTotal = TempoTotal + 1 WHERE ComplementoRota_Id = 3"));
+    Exec(QStringLiteral("UPDATE ViagemItem SET TempoParada = 9 WHERE Viagem_Id = :V AND ComplementoRota_Id = 4"),
+         {{"V", c}});
+    Exec(QStringLiteral("UPDATE ViagemItem SET TempoTotal = 1, TempoParada = 2 WHERE Viagem_Id = :V"
+                        " AND ComplementoRota_Id = 2"),
+         {{"V", c}});
+    V::ClassAtualizarTempo({a, b, c, d}, true);
+    EXPECT_EQ(todas(), esperado);
+    EXPECT_EQ(Lista(QStringLiteral("SELECT CONCAT_WS(',', ELT(FIND_IN_SET(ViagemItem.Viagem_Id, :Viagens), 'a', 'b',"
+                                   " 'c', 'd'), ViagemItem.ComplementoRota_Id, Operacao, Atributo, Valor, Tipo,"
+                                   " Usuario, DataOperacao = CURRENT_DATE) FROM Historico.Historico"
+                                   " JOIN ViagemItem ON ViagemItem.Id = Historico.Chave"
+                                   " WHERE Entidade = 'ViagemItem' ORDER BY Historico.Id"),
+                    {{"Viagens", QStringLiteral("%1,%2,%3,%4").arg(a).arg(b).arg(c).arg(d)}}),
+              QStringLiteral("a,3,Alteracao,TempoTotal,60,3,7,1|b,3,Alteracao,TempoTotal,65,3,7,1"
+                             "|d,3,Alteracao,TempoTotal,60,3,7,1|c,2,Alteracao,TempoTotal,10,3,7,1"
+                             "|c,2,Alteracao,TempoParada,0,3,7,1|c,3,Alteracao,TempoTotal,60,3,7,1"
+                             "|c,4,Alteracao,TempoParada,0,3,7,1"));
+}
+
 TEST_F(MotorTeste, AuditadasEscrevemHistoricoESimplesNao)
 {
     const int v = ViagemComParadas(QStringLiteral("'2030-06-01'"));
