@@ -3,13 +3,14 @@
 // Three measures against the bare statements over Connector/C:
 // - the lists: the origin's tickets over the 31 days, all marked, the destination's stops and the
 //   confirmation list, against one bare joined SELECT of the same tickets with their names;
-// - the commit of 1,000 of them (the read under lock, the local departure per date, the history
-//   row and the update), against the bare statements doing the same in one transaction; both
-//   sides roll back at the end of each run;
+// - the commit of 1,000 of them (the destination departures locked, the read under lock, the local
+//   departure per date, the seats freed and each new one checked as a sale checks it, the history
+//   row and the update), against the bare statements doing the same in one transaction, checked
+//   to leave the same rows; both sides roll back at the end of each run;
 // - the seat check of the 3,007 confirmation rows, against one bare self-join over the same rows
 //   looking for a seat taken twice on a date;
 // - the bulk transfer's commit of one departure's 97 tickets (one date, the category sold kept, the
-//   pending BP-e emissions deleted), against the bare statements doing the same.
+//   pending BP-e emissions deleted), against the bare statements doing the same, checked alike.
 #include "BareStatement.h"
 #include "BenchSupport.h"
 #include "ModuloBench.h"
@@ -200,66 +201,178 @@ void BM_Gravacao_Sistema(benchmark::State& state)
     }
 }
 
-// Per date the local departure at the boarding stop; per ticket the read under lock, the next
-// history order, the history row and the update.
-void BM_Gravacao_Bare(benchmark::State& state)
-{
-    MYSQL* m = bareConnect("qbx");
-    Bare saida(m, "SELECT TIMESTAMP(Viagem.DataSaida, Viagem.HoraSaida) + INTERVAL ViagemItem.TempoTotal MINUTE,"
-                  " TipoVeiculo.CategoriaZVD FROM Viagem JOIN Horario ON Horario.Id = Viagem.Horario_Id"
-                  " JOIN Linha ON Linha.Id = Horario.Linha_Id JOIN ViagemItem ON ViagemItem.Viagem_Id = Viagem.Id"
-                  " JOIN ComplementoRota ON ComplementoRota.Id = ViagemItem.ComplementoRota_Id"
-                  " JOIN Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id"
-                  " JOIN Localidade ON Localidade.Id = Seccionamento.Localidade_Id"
-                  " JOIN TipoVeiculo ON TipoVeiculo.Id = Viagem.TipoVeiculo_Id WHERE Linha.Codigo = '00100'"
-                  " AND Horario.Sentido = 'Ida' AND Viagem.DataSaida = ? AND Viagem.HoraSaida = '10:00'"
-                  " AND Viagem.Confirmado = 1 AND Seccionamento.Codigo = '0001'");
-    Bare leitura(m, "SELECT Id, Empresa, Linha, CodLin, Sentido, Saida, HorInic, Poltrona, CodEmb, Desemb, Viagem,"
-                    " HorPart, Categ FROM RoDaz.MVDQA50 WHERE Codigo = '00001' AND Modelo = '       BPE'"
-                    " AND Serie = '    1' AND Bilhete = ? FOR UPDATE");
-    Bare ordem(m, "SELECT MAX(IF(TRIM(cOrdem) REGEXP '^[0-9]+$', CAST(TRIM(cOrdem) AS UNSIGNED), 0))"
-                  " FROM RoDaz.MZVDA63 WHERE cCodigo = '00001' AND cMod = '       BPE' AND cSerie = '    1'"
-                  " AND cBilhet = ?");
-    Bare historico(m, "INSERT INTO RoDaz.MZVDA63 (cCodigo, cMod, cSerie, cBilhet, cOrdem, mOp)"
-                      " VALUES ('00001', '       BPE', '    1', ?, '01', ?)");
-    Bare atualizacao(m, "UPDATE RoDaz.MVDQA50 SET CodLin = '00100', Linha = '00100', Sentido = '1', Empresa = '01',"
-                        " HorInic = '10:00', Poltrona = ?, Saida = ?, Viagem = ?, HorPart = ?, Categ = ?,"
-                        " CodEmb = '0001', Desemb = '0002' WHERE Id = ?");
+const char* const TextoHistorico =
+    "Operação.....: Transferência (Tramela ZoriDiruvi)\r\nSeccionamento: 0001 - ORIGEM\r\n"
+    "Usuário......: ZZ - ZZ Operador\r\nData e hora..: 01/05/2031 10:00:00 (Servidor)\r\n\r\nDADOS ANTERIORES"
+    "\r\n\r\nLinha........: 00100 - ORIGEM x DESTINO\r\nSentido......: Ida\r\nData saída...: 02/05/2031\r\n"
+    "Hora saída...: 08:00:00\r\nPoltrona.....: 05\r\nEmbarque.....: 0001 - ORIGEM\r\n"
+    "Desembarque..: 0002 - DESTINO\r\n\r\nNOVOS DADOS\r\n\r\nLinha........: 00100 - ORIGEM x DESTINO\r\n"
+    "Sentido......: Ida\r\nData saída...: 02/05/2031\r\nHora saída...: 10:00:00\r\nPoltrona.....: 05\r\n"
+    "Embarque.....: 0001 - ORIGEM\r\nDesembarque..: 0002 - DESTINO";
+
+// What a commit leaves, read on its own connection before it is rolled back: the moved tickets'
+// columns, the history rows and the pending emissions.
+const char* const SqlResultadoGravacao = R"(
+    SELECT CONCAT(COUNT(*), ':', BIT_XOR(CRC32(CONCAT_WS('|', Id, CodLin, Linha, Sentido, Empresa, HorInic,
+                  Poltrona, Saida, Viagem, HorPart, Categ, CodEmb, Desemb))), ':',
+                  (SELECT COUNT(*) FROM RoDaz.MZVDA63), ':', (SELECT COUNT(*) FROM qbx.bpeagenteemissaovoucher))
+      FROM RoDaz.MVDQA50 WHERE HorInic = '10:00')";
+
+// The statements of one commit on a bare connection, in the program's order: each destination
+// departure locked as a sale locks it, in date order; the tickets read under lock, with the local
+// departure at the boarding stop per date; when the seats are checked, the moved tickets' seats
+// freed and each new seat checked as a sale of the ticket's agency by the logged agent; per ticket
+// the next history order, the history row and the update; the pending emissions when asked.
+class BareGravacao {
+public:
+    BareGravacao(MYSQL* m, bool Categoria, bool Poltronas, bool Emissoes)
+        : m_m(m), m_categoria(Categoria), m_poltronas(Poltronas), m_emissoes(Emissoes),
+          m_trava(m, "CALL Proc_TravarPartidaPoltrona('01', '00100', ?, '10:00', '1')"),
+          m_saida(m, "SELECT TIMESTAMP(Viagem.DataSaida, Viagem.HoraSaida) + INTERVAL ViagemItem.TempoTotal MINUTE,"
+                     " TipoVeiculo.CategoriaZVD FROM Viagem JOIN Horario ON Horario.Id = Viagem.Horario_Id"
+                     " JOIN Linha ON Linha.Id = Horario.Linha_Id JOIN ViagemItem ON ViagemItem.Viagem_Id = Viagem.Id"
+                     " JOIN ComplementoRota ON ComplementoRota.Id = ViagemItem.ComplementoRota_Id"
+                     " JOIN Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id"
+                     " JOIN Localidade ON Localidade.Id = Seccionamento.Localidade_Id"
+                     " JOIN TipoVeiculo ON TipoVeiculo.Id = Viagem.TipoVeiculo_Id WHERE Linha.Codigo = '00100'"
+                     " AND Horario.Sentido = 'Ida' AND Viagem.DataSaida = ? AND Viagem.HoraSaida = '10:00'"
+                     " AND Viagem.Confirmado = 1 AND Seccionamento.Codigo = '0001'"),
+          m_leitura(m, "SELECT Id, Empresa, Linha, CodLin, Sentido, Saida, HorInic, Poltrona, CodEmb, Desemb, Viagem,"
+                       " HorPart, Categ, CodAgExt FROM RoDaz.MVDQA50 WHERE Codigo = '00001' AND Modelo = '       BPE'"
+                       " AND Serie = '    1' AND Bilhete = ? FOR UPDATE"),
+          m_verifica(m, "CALL Proc_VerificarPoltrona(?, 'Z02', '00100', ?, '10:00', 'Ida', '0001', '0002', ?, 0, ?,"
+                        " NULL)"),
+          m_ordem(m, "SELECT MAX(IF(TRIM(cOrdem) REGEXP '^[0-9]+$', CAST(TRIM(cOrdem) AS UNSIGNED), 0))"
+                     " FROM RoDaz.MZVDA63 WHERE cCodigo = '00001' AND cMod = '       BPE' AND cSerie = '    1'"
+                     " AND cBilhet = ?"),
+          m_historico(m, "INSERT INTO RoDaz.MZVDA63 (cCodigo, cMod, cSerie, cBilhet, cOrdem, mOp)"
+                         " VALUES ('00001', '       BPE', '    1', ?, '01', ?)"),
+          m_atualizacao(m, Categoria ? "UPDATE RoDaz.MVDQA50 SET CodLin = '00100', Linha = '00100', Sentido = '1',"
+                                       " Empresa = '01', HorInic = '10:00', Poltrona = ?, Saida = ?, Viagem = ?,"
+                                       " HorPart = ?, Categ = ?, CodEmb = '0001', Desemb = '0002' WHERE Id = ?"
+                                     : "UPDATE RoDaz.MVDQA50 SET CodLin = '00100', Linha = '00100', Sentido = '1',"
+                                       " Empresa = '01', HorInic = '10:00', Poltrona = ?, Saida = ?, Viagem = ?,"
+                                       " HorPart = ?, CodEmb = '0001', Desemb = '0002' WHERE Id = ?")
+    {
+    }
+
     struct TLinha {
         std::string Bilhete, Poltrona, Saida;
     };
-    std::vector<TLinha> linhas;
+
+    // One commit's statements, inside the caller's transaction; false when a seat is refused.
+    bool run(const std::vector<TLinha>& linhas)
     {
-        mysql_query(m, "SELECT Bilhete, Poltrona, Saida FROM RoDaz.MVDQA50 ORDER BY Saida, Poltrona LIMIT 1000");
-        MYSQL_RES* res = mysql_store_result(m);
-        while (MYSQL_ROW row = mysql_fetch_row(res))
-            linhas.push_back({row[0], row[1], row[2]});
-        mysql_free_result(res);
-    }
-    const std::string texto =
-        "Operação.....: Transferência (Tramela ZoriDiruvi)\r\nSeccionamento: 0001 - ORIGEM\r\n"
-        "Usuário......: ZZ - ZZ Operador\r\nData e hora..: 01/05/2031 10:00:00 (Servidor)\r\n\r\nDADOS ANTERIORES"
-        "\r\n\r\nLinha........: 00100 - ORIGEM x DESTINO\r\nSentido......: Ida\r\nData saída...: 02/05/2031\r\n"
-        "Hora saída...: 08:00:00\r\nPoltrona.....: 05\r\nEmbarque.....: 0001 - ORIGEM\r\n"
-        "Desembarque..: 0002 - DESTINO\r\n\r\nNOVOS DADOS\r\n\r\nLinha........: 00100 - ORIGEM x DESTINO\r\n"
-        "Sentido......: Ida\r\nData saída...: 02/05/2031\r\nHora saída...: 10:00:00\r\nPoltrona.....: 05\r\n"
-        "Embarque.....: 0001 - ORIGEM\r\nDesembarque..: 0002 - DESTINO";
-    for (auto _ : state) {
-        mysql_query(m, "START TRANSACTION");
         std::string data;
-        std::vector<std::string> local;
-        for (const TLinha& l : linhas) {
+        for (const TLinha& l : linhas)
             if (l.Saida != data) {
                 data = l.Saida;
-                local = saida.run({data});
+                m_trava.runAll({data});
             }
-            const std::string id = leitura.run({l.Bilhete}).at(0);
-            benchmark::DoNotOptimize(ordem.run({l.Bilhete}));
-            historico.run({l.Bilhete, texto});
-            const std::string momento = local.at(0);
-            atualizacao.run({l.Poltrona, l.Saida, momento.substr(0, 10), momento.substr(11), local.at(1), id});
+        struct TLida {
+            const TLinha* Linha;
+            std::string Id, Agencia;
+            std::vector<std::string> Local;
+        };
+        std::vector<TLida> lidas;
+        lidas.reserve(linhas.size());
+        std::vector<std::string> local;
+        data.clear();
+        std::string ids;
+        for (const TLinha& l : linhas) {
+            const std::vector<std::string> r = m_leitura.run({l.Bilhete});
+            if (l.Saida != data) {
+                data = l.Saida;
+                local = m_saida.run({data});
+            }
+            lidas.push_back({&l, r.at(0), r.at(13), local});
+            ids += (ids.empty() ? "" : ",") + r.at(0);
         }
+        if (m_poltronas) {
+            executar("UPDATE RoDaz.MVDQA50 SET Poltrona = NULL WHERE Id IN (" + ids + ")");
+            for (const TLida& x : lidas) {
+                m_verifica.runAll({x.Agencia, x.Linha->Saida, x.Linha->Poltrona, x.Id});
+                if (!m_mensagem)
+                    m_mensagem = std::make_unique<Bare>(m_m, "SELECT Mensagem FROM Proc_VerificarPoltrona");
+                if (!m_mensagem->run({}).at(0).empty())
+                    return false;
+            }
+        }
+        for (const TLida& x : lidas) {
+            benchmark::DoNotOptimize(m_ordem.run({x.Linha->Bilhete}));
+            m_historico.run({x.Linha->Bilhete, TextoHistorico});
+            const std::string& momento = x.Local.at(0);
+            if (m_categoria)
+                m_atualizacao.run({x.Linha->Poltrona, x.Linha->Saida, momento.substr(0, 10), momento.substr(11),
+                                   x.Local.at(1), x.Id});
+            else
+                m_atualizacao.run({x.Linha->Poltrona, x.Linha->Saida, momento.substr(0, 10), momento.substr(11), x.Id});
+        }
+        if (m_emissoes)
+            executar("DELETE FROM qbx.bpeagenteemissaovoucher WHERE MVDQA50_Id IN (" + ids + ")");
+        return true;
+    }
+
+private:
+    void executar(const std::string& sql)
+    {
+        if (mysql_real_query(m_m, sql.data(), (unsigned long)sql.size()) != 0) {
+            std::fprintf(stderr, "%s\n", mysql_error(m_m));
+            std::abort();
+        }
+    }
+    MYSQL* m_m;
+    bool m_categoria, m_poltronas, m_emissoes;
+    Bare m_trava, m_saida, m_leitura, m_verifica, m_ordem, m_historico, m_atualizacao;
+    std::unique_ptr<Bare> m_mensagem;
+};
+
+std::vector<BareGravacao::TLinha> LinhasBare(MYSQL* m, const char* sql)
+{
+    std::vector<BareGravacao::TLinha> linhas;
+    mysql_query(m, sql);
+    MYSQL_RES* res = mysql_store_result(m);
+    while (MYSQL_ROW row = mysql_fetch_row(res))
+        linhas.push_back({row[0], row[1], row[2]});
+    mysql_free_result(res);
+    return linhas;
+}
+
+// The tickets each commit moves, as the lists mark them.
+const char* const SqlMarcadas = "SELECT Bilhete, Poltrona, Saida FROM RoDaz.MVDQA50 ORDER BY Saida, Poltrona, Id"
+                                " LIMIT 1000";
+const char* const SqlMarcadasHorario = "SELECT Bilhete, Poltrona, Saida FROM RoDaz.MVDQA50 WHERE Saida ="
+                                       " CURRENT_DATE + INTERVAL 1 DAY AND HorInic = '08:00' ORDER BY Poltrona, Id";
+
+// The bare commit run once and rolled back: what it leaves, or empty when it was refused.
+std::string ResultadoBare(const char* marcadas, bool Categoria, bool Poltronas, bool Emissoes)
+{
+    MYSQL* m = bareConnect("qbx");
+    const std::vector<BareGravacao::TLinha> linhas = LinhasBare(m, marcadas);
+    std::string r;
+    {
+        BareGravacao g(m, Categoria, Poltronas, Emissoes);
+        mysql_query(m, "START TRANSACTION");
+        if (g.run(linhas))
+            r = bareResult(m, SqlResultadoGravacao).first;
         mysql_query(m, "ROLLBACK");
+    }
+    mysql_close(m);
+    return r;
+}
+
+void BM_Gravacao_Bare(benchmark::State& state)
+{
+    MYSQL* m = bareConnect("qbx");
+    {
+        const std::vector<BareGravacao::TLinha> linhas = LinhasBare(m, SqlMarcadas);
+        BareGravacao g(m, true, true, false);
+        for (auto _ : state) {
+            mysql_query(m, "START TRANSACTION");
+            if (!g.run(linhas))
+                state.SkipWithError("a seat was refused");
+            mysql_query(m, "ROLLBACK");
+        }
     }
     mysql_close(m);
 }
@@ -294,64 +407,18 @@ void BM_GravacaoHorario_Sistema(benchmark::State& state)
     }
 }
 
-// The local departure once, per ticket the read under lock, the next history order, the history
-// row and the update of the bulk transfer's columns; the emissions of the moved tickets at once.
 void BM_GravacaoHorario_Bare(benchmark::State& state)
 {
     MYSQL* m = bareConnect("qbx");
-    Bare saida(m, "SELECT TIMESTAMP(Viagem.DataSaida, Viagem.HoraSaida) + INTERVAL ViagemItem.TempoTotal MINUTE"
-                  " FROM Viagem JOIN Horario ON Horario.Id = Viagem.Horario_Id"
-                  " JOIN Linha ON Linha.Id = Horario.Linha_Id JOIN ViagemItem ON ViagemItem.Viagem_Id = Viagem.Id"
-                  " JOIN ComplementoRota ON ComplementoRota.Id = ViagemItem.ComplementoRota_Id"
-                  " JOIN Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id"
-                  " JOIN Localidade ON Localidade.Id = Seccionamento.Localidade_Id WHERE Linha.Codigo = '00100'"
-                  " AND Horario.Sentido = 'Ida' AND Viagem.DataSaida = ? AND Viagem.HoraSaida = '10:00'"
-                  " AND Viagem.Confirmado = 1 AND Seccionamento.Codigo = '0001'");
-    Bare leitura(m, "SELECT Id, Empresa, Linha, CodLin, Sentido, Saida, HorInic, Poltrona, CodEmb, Desemb, Viagem,"
-                    " HorPart FROM RoDaz.MVDQA50 WHERE Codigo = '00001' AND Modelo = '       BPE'"
-                    " AND Serie = '    1' AND Bilhete = ? FOR UPDATE");
-    Bare ordem(m, "SELECT MAX(IF(TRIM(cOrdem) REGEXP '^[0-9]+$', CAST(TRIM(cOrdem) AS UNSIGNED), 0))"
-                  " FROM RoDaz.MZVDA63 WHERE cCodigo = '00001' AND cMod = '       BPE' AND cSerie = '    1'"
-                  " AND cBilhet = ?");
-    Bare historico(m, "INSERT INTO RoDaz.MZVDA63 (cCodigo, cMod, cSerie, cBilhet, cOrdem, mOp)"
-                      " VALUES ('00001', '       BPE', '    1', ?, '01', ?)");
-    Bare atualizacao(m, "UPDATE RoDaz.MVDQA50 SET CodLin = '00100', Linha = '00100', Sentido = '1', Empresa = '01',"
-                        " HorInic = '10:00', Poltrona = ?, Saida = ?, Viagem = ?, HorPart = ?,"
-                        " CodEmb = '0001', Desemb = '0002' WHERE Id = ?");
-    struct TLinha {
-        std::string Bilhete, Poltrona, Saida;
-    };
-    std::vector<TLinha> linhas;
     {
-        mysql_query(m, "SELECT Bilhete, Poltrona, Saida FROM RoDaz.MVDQA50 WHERE Saida = CURRENT_DATE + INTERVAL 1"
-                       " DAY AND HorInic = '08:00' ORDER BY Poltrona");
-        MYSQL_RES* res = mysql_store_result(m);
-        while (MYSQL_ROW row = mysql_fetch_row(res))
-            linhas.push_back({row[0], row[1], row[2]});
-        mysql_free_result(res);
-    }
-    const std::string texto =
-        "Operação.....: Transferência (Tramela ZoriDiruvi)\r\nSeccionamento: 0001 - ORIGEM\r\n"
-        "Usuário......: ZZ - ZZ Operador\r\nData e hora..: 01/05/2031 10:00:00 (Servidor)\r\n\r\nDADOS ANTERIORES"
-        "\r\n\r\nLinha........: 00100 - ORIGEM x DESTINO\r\nSentido......: Ida\r\nData saída...: 02/05/2031\r\n"
-        "Hora saída...: 08:00:00\r\nPoltrona.....: 05\r\nEmbarque.....: 0001 - ORIGEM\r\n"
-        "Desembarque..: 0002 - DESTINO\r\n\r\nNOVOS DADOS\r\n\r\nLinha........: 00100 - ORIGEM x DESTINO\r\n"
-        "Sentido......: Ida\r\nData saída...: 02/05/2031\r\nHora saída...: 10:00:00\r\nPoltrona.....: 05\r\n"
-        "Embarque.....: 0001 - ORIGEM\r\nDesembarque..: 0002 - DESTINO";
-    for (auto _ : state) {
-        mysql_query(m, "START TRANSACTION");
-        const std::string momento = saida.run({linhas.at(0).Saida}).at(0);
-        std::string ids;
-        for (const TLinha& l : linhas) {
-            const std::string id = leitura.run({l.Bilhete}).at(0);
-            benchmark::DoNotOptimize(ordem.run({l.Bilhete}));
-            historico.run({l.Bilhete, texto});
-            atualizacao.run({l.Poltrona, l.Saida, momento.substr(0, 10), momento.substr(11), id});
-            ids += (ids.empty() ? "" : ",") + id;
+        const std::vector<BareGravacao::TLinha> linhas = LinhasBare(m, SqlMarcadasHorario);
+        BareGravacao g(m, false, false, true);
+        for (auto _ : state) {
+            mysql_query(m, "START TRANSACTION");
+            if (!g.run(linhas))
+                state.SkipWithError("a seat was refused");
+            mysql_query(m, "ROLLBACK");
         }
-        const std::string apagar = "DELETE FROM qbx.bpeagenteemissaovoucher WHERE MVDQA50_Id IN (" + ids + ")";
-        mysql_query(m, apagar.c_str());
-        mysql_query(m, "ROLLBACK");
     }
     mysql_close(m);
 }
@@ -400,7 +467,8 @@ int main(int argc, char** argv)
     {
         // The measured commit goes through and moves the tickets before anything is timed.
         const auto medida = Transferencia();
-        if (!conferirGravacao(DM->Connection, "commit", [&medida]() -> std::string {
+        std::string programa;
+        if (!conferirGravacao(DM->Connection, "commit", [&medida, &programa]() -> std::string {
                 const int n = Listas(*medida, Gravadas);
                 const QStringList avisos = medida->GravarTransferencia();
                 const int movidas =
@@ -409,6 +477,7 @@ int main(int argc, char** argv)
                         .toInt();
                 const int historicos =
                     KyScalar(DM->Connection, QStringLiteral("SELECT COUNT(*) FROM RoDaz.MZVDA63")).toInt();
+                programa = KyScalar(DM->Connection, QString::fromLatin1(SqlResultadoGravacao)).toString().toStdString();
                 if (n == Gravadas && avisos.isEmpty() && movidas == Gravadas && historicos == Gravadas)
                     return {};
                 return QStringLiteral("listed %1, moved %2 with %3 histories")
@@ -418,6 +487,12 @@ int main(int argc, char** argv)
                     .toStdString();
             }))
             return 1;
+        // Once the program's locks are gone, the bare statements must leave the same rows.
+        const std::string bare = ResultadoBare(SqlMarcadas, true, true, false);
+        if (programa != bare) {
+            std::fprintf(stderr, "the commit left %s, the bare statements %s\n", programa.c_str(), bare.c_str());
+            return 1;
+        }
     }
 
     {
@@ -432,9 +507,15 @@ int main(int argc, char** argv)
                                 .toInt();
         const int emissoes =
             KyScalar(DM->Connection, QStringLiteral("SELECT COUNT(*) FROM qbx.bpeagenteemissaovoucher")).toInt();
+        const std::string programa =
+            KyScalar(DM->Connection, QString::fromLatin1(SqlResultadoGravacao)).toString().toStdString();
         DM->Connection.Rollback();
-        if (movidas != PorViagem || emissoes != Passagens - PorViagem) {
-            std::fprintf(stderr, "the bulk commit moved %d tickets and left %d emissions\n", movidas, emissoes);
+        const std::string bare = ResultadoBare(SqlMarcadasHorario, false, false, true);
+        if (movidas != PorViagem || emissoes != Passagens - PorViagem || programa != bare) {
+            std::fprintf(stderr,
+                         "the bulk commit moved %d tickets and left %d emissions, %s where the bare statements"
+                         " left %s\n",
+                         movidas, emissoes, programa.c_str(), bare.c_str());
             return 1;
         }
     }
