@@ -1,7 +1,7 @@
 // The computed toll of 300 itineraries (every pair of a line of 25 stops) for each of 4 vehicle
-// types, both ways through the database's Func_ConsPedagio, as the toll query reads it through the
-// query API; against a bare Connector/C SELECT of the same 1,200 rows without the function, and,
-// for reference, the same bare SELECT with it.
+// types, both ways, as the toll query reads it through the query API (the line's types, then the
+// routine for all of them at once); against a bare Connector/C SELECT of the same 1,200 rows
+// without the tolls, and, for reference, the same bare SELECT with Func_ConsPedagio per row.
 #include "BenchSupport.h"
 #include "KyTestDb.h"
 #include "Pedagios.h"
@@ -142,12 +142,10 @@ void BM_Pedagio_Sistema(benchmark::State& state)
 {
     for (auto _ : state) {
         int linhas = 0;
-        for (int tipo : TiposVeiculoLinha(*conexao(), Filtro.Linha_Codigo)) {
-            auto q = ConsultarPedagio(*conexao(), Filtro, tipo);
-            for (q->First(); !q->Eof(); q->Next()) {
-                benchmark::DoNotOptimize(q->FieldByName("PedagioIda").AsCurrency());
-                ++linhas;
-            }
+        auto q = ConsultarPedagio(*conexao(), Filtro, TiposVeiculoLinha(*conexao(), Filtro.Linha_Codigo));
+        for (q->First(); !q->Eof(); q->Next()) {
+            benchmark::DoNotOptimize(q->FieldByName("PedagioIda").AsCurrency());
+            ++linhas;
         }
         if (linhas != Itinerarios * Tipos)
             std::abort();

@@ -222,7 +222,8 @@ END //
 -- line, sections at either end of the itinerary, a vehicle type; NULL admits any), each with its
 -- toll both ways on the date (today when NULL), worked out for all of them at once by the rules of
 -- Func_ConsPedagio: Ida from the initial to the final section, Volta back. In Proc_ConsPedagio,
--- with the order of the query (Ordem_Poder, Linha_Codigo, Ordem_Tipo, Ordem_Posicao).
+-- with the vehicle type's id and the order of the query (Ordem_Poder, Linha_Codigo, Ordem_Tipo,
+-- Ordem_Posicao). The tolls do not depend on the type: several types are best asked at once.
 CREATE OR REPLACE PROCEDURE qbx.Proc_ConsPedagio(
     IN pEmpresa_Codigo VARCHAR(10), IN pPoderConcedente_Id INT, IN pLinha_Codigo VARCHAR(10),
     IN pSeccInicial_Codigo VARCHAR(10), IN pSeccFinal_Codigo VARCHAR(10), IN pTipoVeiculo_Id INT, IN pData DATE)
@@ -235,6 +236,7 @@ BEGIN
     CREATE TEMPORARY TABLE IF NOT EXISTS Proc_ConsPedagio (
         Linha_Codigo VARCHAR(10) NULL,
         Linha_Id INT NULL,
+        TipoVeiculo_Id INT NULL,
         TipoVeiculo_Descricao VARCHAR(30) NULL,
         Linha_Descricao VARCHAR(210) NULL,
         SeccInicial_Codigo VARCHAR(10) NULL,
@@ -248,10 +250,10 @@ BEGIN
         PedagioVolta DECIMAL(15,4) NULL,
         KEY IX_Proc_ConsPedagio (Linha_Id, SeccInicial_Codigo, SeccFinal_Codigo)) ENGINE=MEMORY;
     DELETE FROM Proc_ConsPedagio;
-    INSERT INTO Proc_ConsPedagio (Linha_Codigo, Linha_Id, TipoVeiculo_Descricao, Linha_Descricao, SeccInicial_Codigo,
-                                  SeccInicial_Nome, SeccFinal_Codigo, SeccFinal_Nome, Ordem_Poder, Ordem_Tipo,
-                                  Ordem_Posicao)
-    SELECT DISTINCT Linha.Codigo, Linha.Id, TipoVeiculo.Descricao_Reduzida,
+    INSERT INTO Proc_ConsPedagio (Linha_Codigo, Linha_Id, TipoVeiculo_Id, TipoVeiculo_Descricao, Linha_Descricao,
+                                  SeccInicial_Codigo, SeccInicial_Nome, SeccFinal_Codigo, SeccFinal_Nome, Ordem_Poder,
+                                  Ordem_Tipo, Ordem_Posicao)
+    SELECT DISTINCT Linha.Codigo, Linha.Id, TipoVeiculo.Id, TipoVeiculo.Descricao_Reduzida,
            CONCAT(SeccInicialLinha.Nome, ' x ', SeccFinalLinha.Nome), SeccInicial.Codigo, SeccInicial.Nome,
            SeccFinal.Codigo, SeccFinal.Nome, PoderConcedente.Descricao, TipoVeiculo.Descricao_Empresa,
            ItinerarioLinha.Position

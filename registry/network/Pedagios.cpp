@@ -2,6 +2,10 @@
 
 #include "KyQuery.h"
 
+#include <QStringList>
+
+#include <algorithm>
+
 namespace {
 
 Variant textoOuNulo(const QString& texto)
@@ -33,7 +37,17 @@ std::vector<int> TiposVeiculoLinha(SqlConnection& Conexao, const QString& Linha_
 std::unique_ptr<TKyZReadOnlyQuery> ConsultarPedagio(SqlConnection& Conexao, const TFiltroPedagio& Filtro,
                                                     int TipoVeiculo_Id)
 {
-    // The itineraries and their tolls worked out by the routine for all of them at once.
+    return ConsultarPedagio(Conexao, Filtro, std::vector<int>{TipoVeiculo_Id});
+}
+
+std::unique_ptr<TKyZReadOnlyQuery> ConsultarPedagio(SqlConnection& Conexao, const TFiltroPedagio& Filtro,
+                                                    const std::vector<int>& TiposVeiculo)
+{
+    // One type restricts the routine to it; several are worked out in one call for every type the
+    // rest of the filter admits, and the list keeps those asked for, in its order.
+    const bool umTipo = !TiposVeiculo.empty() && std::all_of(TiposVeiculo.begin(), TiposVeiculo.end(), [&](int t) {
+        return t == TiposVeiculo.front();
+    });
     KyExecSQL(Conexao,
               QStringLiteral("CALL Proc_ConsPedagio(:Empresa_Codigo, :PoderConcedente_Id, :Linha_Codigo,"
                              " :SeccInicial_Codigo, :SeccFinal_Codigo, :TipoVeiculo_Id, :DataVigencia)"),
@@ -44,15 +58,28 @@ std::unique_ptr<TKyZReadOnlyQuery> ConsultarPedagio(SqlConnection& Conexao, cons
                   {"Linha_Codigo", textoOuNulo(Filtro.Linha_Codigo), ftString},
                   {"SeccInicial_Codigo", textoOuNulo(Filtro.SeccInicial_Codigo), ftString},
                   {"SeccFinal_Codigo", textoOuNulo(Filtro.SeccFinal_Codigo), ftString},
-                  {"TipoVeiculo_Id", TipoVeiculo_Id, ftInteger},
+                  {"TipoVeiculo_Id", umTipo ? Variant(TiposVeiculo.front()) : Variant(), ftInteger},
                   {"DataVigencia",
                    Filtro.DataVigencia ? Variant(TDateTime::fromQDate(*Filtro.DataVigencia)) : Variant(), ftDate},
               });
-    return KyOpenQuery(Conexao, QStringLiteral(R"(
+    SqlBinds binds;
+    QStringList tipos;
+    for (std::size_t i = 0; i < TiposVeiculo.size(); ++i) {
+        const char* nome = KeptBindName("Tipo" + QByteArray::number(qulonglong(i)));
+        tipos << QStringLiteral("SELECT %1 AS Ordem, :%2 AS Id").arg(i).arg(QLatin1String(nome));
+        binds.push_back({nome, TiposVeiculo[i]});
+    }
+    if (tipos.isEmpty())
+        tipos << QStringLiteral("SELECT 0 AS Ordem, NULL AS Id");
+    return KyOpenQuery(Conexao,
+                       QStringLiteral(R"(
         SELECT Linha_Codigo, Linha_Id, TipoVeiculo_Descricao, Linha_Descricao, SeccInicial_Codigo, SeccInicial_Nome,
                SeccFinal_Codigo, SeccFinal_Nome, PedagioIda, PedagioVolta
           FROM Proc_ConsPedagio
-         ORDER BY Ordem_Poder, Linha_Codigo, Ordem_Tipo, Ordem_Posicao)"));
+          JOIN ()") + tipos.join(QStringLiteral(" UNION ALL "))
+                           + QStringLiteral(R"() AS Tipo ON Tipo.Id = Proc_ConsPedagio.TipoVeiculo_Id
+         ORDER BY Tipo.Ordem, Ordem_Poder, Linha_Codigo, Ordem_Tipo, Ordem_Posicao)"),
+                       binds);
 }
 
 std::unique_ptr<TKyZReadOnlyQuery> PedagioPorPraca(SqlConnection& Conexao, int Linha_Id, const QString& Sentido)

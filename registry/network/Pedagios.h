@@ -40,6 +40,10 @@ struct TFiltroPedagio {
 // function gives none. Opened.
 std::unique_ptr<TKyZReadOnlyQuery> ConsultarPedagio(SqlConnection& Conexao, const TFiltroPedagio& Filtro,
                                                     int TipoVeiculo_Id);
+// The same for each vehicle type of the list in turn (a type listed twice comes twice), the tolls
+// worked out once for them all.
+std::unique_ptr<TKyZReadOnlyQuery> ConsultarPedagio(SqlConnection& Conexao, const TFiltroPedagio& Filtro,
+                                                    const std::vector<int>& TiposVeiculo);
 
 // The plazas allocated to the line's toll points in the order of the line's kilometres in that
 // direction ("Ida" or "Volta"), each plaza of a toll point once (at its first kilometre: a section

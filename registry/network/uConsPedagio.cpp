@@ -118,8 +118,8 @@ void TFConsPedagio::CarregarPedagio()
         .SeccFinal_Codigo = edtSeccFinal_Codigo->Text(),
         .DataVigencia = cbxDataVigencia->Text().isEmpty() ? std::nullopt : std::optional(edtDataVigencia->date()),
     };
-    for (int tipo : tipos) {
-        auto q = ConsultarPedagio(DM->Connection, filtro, tipo);
+    if (!tipos.empty()) {
+        auto q = ConsultarPedagio(DM->Connection, filtro, tipos);
         for (q->First(); !q->Eof(); q->Next()) {
             cdsTarifa->Append();
             for (const char* c : {"Linha_Codigo", "Linha_Descricao", "TipoVeiculo_Descricao", "SeccInicial_Codigo",

@@ -186,6 +186,34 @@ TEST_F(Pedagio, CadaPedagioDaConsultaIgualAoDaFuncao)
     }
 }
 
+// Several vehicle types asked at once give each type's rows in the list's order, a type listed
+// twice twice, exactly as one query per type; a type the filter does not run gives none.
+TEST_F(Pedagio, VariosTiposDeUmaVezComoUmPorTipo)
+{
+    const auto texto = [](TKyZReadOnlyQuery& q) {
+        QStringList r;
+        for (q.First(); !q.Eof(); q.Next()) {
+            QStringList c;
+            for (int i = 0; i < q.FieldCount(); ++i)
+                c << q.FieldAt(i).AsString();
+            r << c.join(QLatin1Char(','));
+        }
+        return r;
+    };
+    for (const TFiltroPedagio& filtro :
+         {TFiltroPedagio{.Empresa_Codigo = QStringLiteral("09751")},
+          TFiltroPedagio{.Linha_Codigo = QStringLiteral("09751"), .SeccInicial_Codigo = QStringLiteral("9753"),
+                         .DataVigencia = QDate::currentDate().addDays(-10)}}) {
+        const std::vector<int> tipos{9752, 9751, 9752, 9799};
+        QStringList umPorTipo;
+        for (int tipo : tipos)
+            umPorTipo << texto(*ConsultarPedagio(Dm().Connection, filtro, tipo));
+        EXPECT_GT(umPorTipo.size(), 4);
+        EXPECT_EQ(texto(*ConsultarPedagio(Dm().Connection, filtro, tipos)), umPorTipo);
+    }
+    EXPECT_TRUE(texto(*ConsultarPedagio(Dm().Connection, {}, std::vector<int>{})).isEmpty());
+}
+
 TEST_F(Pedagio, OrigemEDestinoCasamComQualquerPontaDoItinerario)
 {
     TFiltroPedagio filtro{.Empresa_Codigo = QStringLiteral("09751"),
