@@ -144,7 +144,7 @@ std::unique_ptr<TKyZReadOnlyQuery> AbrirViagens(SqlConnection& Conexao, const TF
 )") + onde;
     const QString sql = QStringLiteral(R"(
 SELECT Base.Viagem_Id, Base.Linha_Codigo, Base.Linha_Tipo, Base.Linha_Empresa,
-       Func_ViagemDescricao(Base.Viagem_Id) AS Viagem_Descricao, Base.SeccOrigem_Codigo,
+       Base.Viagem_Descricao, Base.SeccOrigem_Codigo,
        Base.Viagem_DataSaida, Base.Viagem_HoraSaida, Base.Viagem_Tipo, Base.Viagem_Intermediaria,
        Base.Viagem_VizoViagem, Base.Viagem_VizoEletronico, Base.TipoVeiculo_Descricao,
        CAST(Base.ViagemKmTotal AS DECIMAL(12,1)) AS ViagemKmTotal,
@@ -153,6 +153,14 @@ SELECT Base.Viagem_Id, Base.Linha_Codigo, Base.Linha_Tipo, Base.Linha_Empresa,
        CAST(Base.ViagemKmTotal * Base.QtdPoltrona AS DECIMAL(12,1)) AS KmTotal,
        Base.QtdPoltrona, Base.QtdMotorista, Base.QtdCobrador, Base.QtdVeiculo, Base.UltimoVeiculo
   FROM (SELECT Viagem.Id AS Viagem_Id, Linha.Codigo AS Linha_Codigo, Linha.Tipo AS Linha_Tipo,
+               -- The line's ends in the schedule's direction, as the trip's description names them
+               -- (none for a line without its company or ends).
+               (SELECT IF(Horario.Sentido = 'Ida', CONCAT(LinhaOrigem.Nome, ' x ', LinhaDestino.Nome),
+                          CONCAT(LinhaDestino.Nome, ' x ', LinhaOrigem.Nome))
+                  FROM Seccionamento AS LinhaOrigem
+                  JOIN Seccionamento AS LinhaDestino ON LinhaDestino.Id = Linha.SeccionamentoDestino_Id
+                  JOIN Pessoa AS LinhaEmpresa ON LinhaEmpresa.Id = Linha.Pessoa_Id
+                 WHERE LinhaOrigem.Id = Linha.SeccionamentoOrigem_Id) AS Viagem_Descricao,
                (SELECT MIN(PessoaEmpresa.Codigo) FROM PessoaEmpresa
                  WHERE PessoaEmpresa.Pessoa_Id = Linha.Pessoa_Id) AS Linha_Empresa, SeccOrigem.Codigo AS SeccOrigem_Codigo,
                Viagem.DataSaida AS Viagem_DataSaida, Viagem.HoraSaida AS Viagem_HoraSaida,

@@ -220,6 +220,21 @@ TEST_F(EscalaTeste, ConsultasPelaSituacaoMaisRecente)
     }
 }
 
+// The trip's description is the line's ends in the schedule's direction, as the database's
+// Func_ViagemDescricao gives it; a line whose company has two codes still lists its trip.
+TEST_F(EscalaTeste, DescricaoDaViagemPeloSentido)
+{
+    const auto descricao = [] { return AbrirViagens(C(), Hoje())->FieldByName("Viagem_Descricao").AsString(); };
+    for (const char* sentido : {"Ida", "Volta"}) {
+        SCOPED_TRACE(sentido);
+        Exec(QStringLiteral("UPDATE Horario SET Sentido = :S"), {{"S", QString::fromLatin1(sentido)}});
+        EXPECT_EQ(descricao(), Texto(QStringLiteral("SELECT Func_ViagemDescricao(:V)"), {{"V", viagem}}));
+    }
+    EXPECT_EQ(descricao(), QStringLiteral("DESTINO x ORIGEM"));
+    Exec(QStringLiteral("INSERT INTO PessoaEmpresa (Pessoa_Id, Codigo) VALUES (1, '02')"));
+    EXPECT_EQ(descricao(), QStringLiteral("DESTINO x ORIGEM"));
+}
+
 TEST_F(EscalaTeste, ViagemOkPelasSituacoes)
 {
     const auto ok = [this](const char* flags) {
