@@ -143,6 +143,10 @@ std::unique_ptr<TKyZReadOnlyQuery> AbrirViagens(SqlConnection& Conexao, const TF
        AND Passagem.TipoBilh NOT IN ('13', '24', '25') AND Passagem.Poltrona > '00' AND Passagem.SitBilh = 'N'
 )") + onde;
     const QString sql = QStringLiteral(R"(
+WITH Trecho AS (SELECT Viagem.Id AS Viagem_Id, Linha.Id AS Linha_Id, Passagem.CodLin, Passagem.CodOrig, Passagem.CodDes,
+                       COUNT(*) AS Qtd
+)") + passagens + QStringLiteral(R"(
+                 GROUP BY Viagem.Id, Linha.Id, Passagem.CodLin, Passagem.CodOrig, Passagem.CodDes)
 SELECT Base.Viagem_Id, Base.Linha_Codigo, Base.Linha_Tipo, Base.Linha_Empresa,
        Base.Viagem_Descricao, Base.SeccOrigem_Codigo,
        Base.Viagem_DataSaida, Base.Viagem_HoraSaida, Base.Viagem_Tipo, Base.Viagem_Intermediaria,
@@ -210,10 +214,7 @@ SELECT Base.Viagem_Id, Base.Linha_Codigo, Base.Linha_Tipo, Base.Linha_Empresa,
 )") + QString::fromLatin1(SqlViagemBase)
                         + QStringLiteral(R"(
       LEFT JOIN (SELECT Trecho.Viagem_Id, SUM(Trecho.Qtd * Km.Km) AS Km
-                   FROM (SELECT Viagem.Id AS Viagem_Id, Passagem.CodLin, Passagem.CodOrig, Passagem.CodDes,
-                                COUNT(*) AS Qtd
-)") + passagens + QStringLiteral(R"(
-                          GROUP BY Viagem.Id, Passagem.CodLin, Passagem.CodOrig, Passagem.CodDes) AS Trecho
+                   FROM Trecho
                    JOIN (SELECT Distinto.CodLin, Distinto.CodOrig, Distinto.CodDes,
                                 IFNULL(Func_LinhaKmTotal(Distinto.CodLin, Distinto.CodOrig, Distinto.CodDes),
                                        Func_LinhaKmTotal(
@@ -222,9 +223,8 @@ SELECT Base.Viagem_Id, Base.Linha_Codigo, Base.Linha_Tipo, Base.Linha_Empresa,
                                              WHERE EstaduaisLinha.Linha_Id = Distinto.Linha_Id
                                              ORDER BY EstaduaisLinha.Id DESC LIMIT 1),
                                            Distinto.CodOrig, Distinto.CodDes)) AS Km
-                           FROM (SELECT DISTINCT Linha.Id AS Linha_Id, Passagem.CodLin, Passagem.CodOrig, Passagem.CodDes
-)") + passagens + QStringLiteral(R"(
-                                 ) AS Distinto
+                           FROM (SELECT DISTINCT Trecho.Linha_Id, Trecho.CodLin, Trecho.CodOrig, Trecho.CodDes
+                                   FROM Trecho) AS Distinto
                           GROUP BY Distinto.Linha_Id, Distinto.CodLin, Distinto.CodOrig, Distinto.CodDes) AS Km
                      ON Km.CodLin = Trecho.CodLin AND Km.CodOrig <=> Trecho.CodOrig AND Km.CodDes <=> Trecho.CodDes
                   GROUP BY Trecho.Viagem_Id) AS Vendido ON Vendido.Viagem_Id = Viagem.Id
