@@ -44,7 +44,8 @@ std::unique_ptr<TKyZReadOnlyQuery> ConsultarPedagio(SqlConnection& Conexao, cons
                                                     const std::vector<int>& TiposVeiculo)
 {
     // One type restricts the routine to it; several are worked out in one call for every type the
-    // rest of the filter admits, and the list keeps those asked for, in its order.
+    // rest of the filter admits, and the list keeps those asked for, in its order. No type asks
+    // for none (no type has the id 0).
     const bool umTipo = !TiposVeiculo.empty() && std::all_of(TiposVeiculo.begin(), TiposVeiculo.end(), [&](int t) {
         return t == TiposVeiculo.front();
     });
@@ -58,7 +59,11 @@ std::unique_ptr<TKyZReadOnlyQuery> ConsultarPedagio(SqlConnection& Conexao, cons
                   {"Linha_Codigo", textoOuNulo(Filtro.Linha_Codigo), ftString},
                   {"SeccInicial_Codigo", textoOuNulo(Filtro.SeccInicial_Codigo), ftString},
                   {"SeccFinal_Codigo", textoOuNulo(Filtro.SeccFinal_Codigo), ftString},
-                  {"TipoVeiculo_Id", umTipo ? Variant(TiposVeiculo.front()) : Variant(), ftInteger},
+                  {"TipoVeiculo_Id",
+                   umTipo                 ? Variant(TiposVeiculo.front())
+                   : TiposVeiculo.empty() ? Variant(0)
+                                          : Variant(),
+                   ftInteger},
                   {"DataVigencia",
                    Filtro.DataVigencia ? Variant(TDateTime::fromQDate(*Filtro.DataVigencia)) : Variant(), ftDate},
               });
