@@ -200,10 +200,10 @@ TEST_F(Pedagio, VariosTiposDeUmaVezComoUmPorTipo)
         }
         return r;
     };
-    for (const TFiltroPedagio& filtro :
-         {TFiltroPedagio{.Empresa_Codigo = QStringLiteral("09751")},
-          TFiltroPedagio{.Linha_Codigo = QStringLiteral("09751"), .SeccInicial_Codigo = QStringLiteral("9753"),
-                         .DataVigencia = QDate::currentDate().addDays(-10)}}) {
+    for (const TFiltroPedagio& filtro : {TFiltroPedagio{.Empresa_Codigo = QStringLiteral("09751")},
+                                         TFiltroPedagio{.Linha_Codigo = QStringLiteral("09751"),
+                                         .SeccInicial_Codigo = QStringLiteral("9753"),
+                                         .DataVigencia = QDate::currentDate().addDays(-10)}}) {
         const std::vector<int> tipos{9752, 9751, 9752, 9799};
         QStringList umPorTipo;
         for (int tipo : tipos)
