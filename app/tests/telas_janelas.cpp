@@ -125,6 +125,8 @@ const QHash<QString, QString> TitulosProprios = {
     {QStringLiteral("Conexões"), QStringLiteral("Conexões de horários")},
     {QStringLiteral("Consultar Recursos das linhas"), QStringLiteral("Recursos")},
     {QStringLiteral("Transferência de viagem"), QStringLiteral("Transferência de viagens")},
+    {QStringLiteral("Consulta e recebimento de títulos"),
+     QStringLiteral("Consulta e recebimento de títulos - Contas à receber")},
     {QStringLiteral("Vigência de regras por data"), QStringLiteral("Regras por data")},
     {QStringLiteral("Horário com datas alternadas"), QStringLiteral("Horários com datas alternadas")},
     {QStringLiteral("Consultar horários encomendas"), QStringLiteral("Consultar horários de encomendas")},

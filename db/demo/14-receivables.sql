@@ -459,3 +459,62 @@ WHERE t.Numero = '2.2-1' AND t.ContaRecebimento_Id IS NOT NULL
   AND NOT EXISTS (SELECT 1 FROM qbx.ContaReceber s WHERE s.ContaRecebimento_Id_Origem = t.ContaRecebimento_Id);
 
 UPDATE qbx.ContaReceber SET Numero = CAST(Id AS CHAR) WHERE Numero = '' AND Historico = 'Acerto de recebimento';
+
+-- Titles typed at the counter for the receivables query, dated from the day the demo is loaded:
+-- for the sightseeing client (class "Cliente padrão": 5 days of grace, 2 % a month) at the head
+-- office two titles overdue by three weeks and one due next month, one marked doubtful and one 90
+-- days late, which the list puts in the doubtful group, and one already paid; for the town hall
+-- one overdue title at the Rua XV agency. "Consulta e recebimento de títulos" lists them with
+-- their interest to "Pagamento em:", and two of the overdue ones are received there.
+INSERT INTO qbx.ContaReceber (Numero, DataLancamento, DataVencimento, Valor, Ativo, Pessoa_Id_Cliente, TipoDocumento_Id,
+                              Seccionamento_Id_Responsavel, Historico, Duvidoso)
+SELECT v.Numero, DATE_ADD(CURRENT_DATE, INTERVAL v.Lancado DAY), DATE_ADD(CURRENT_DATE, INTERVAL v.Vence DAY),
+       v.Valor, 1, (SELECT MIN(p.Id) FROM qbx.Pessoa p WHERE p.Nome = v.Cliente AND p.eCliente = 1),
+       (SELECT MIN(d.Id) FROM qbx.TipoDocumento d WHERE d.Descricao = v.Documento),
+       (SELECT MIN(s.Id) FROM qbx.Seccionamento s WHERE s.Codigo = v.Secao), v.Historico, v.Duvidoso
+FROM (SELECT 'CX-7001' AS Numero, -50 AS Lancado, -21 AS Vence, 850.0000 AS Valor,
+             'TURISMO SERRA DO MAR LTDA.' AS Cliente, 'CHEQUE PRÉ-DATADO' AS Documento, '0001' AS Secao,
+             'Fretamento de março' AS Historico, 0 AS Duvidoso
+      UNION ALL SELECT 'CX-7002', -45, -20, 420.5000, 'TURISMO SERRA DO MAR LTDA.', 'CHEQUE PRÉ-DATADO', '0001',
+             'Passagens de grupo', 0
+      UNION ALL SELECT 'CX-7003', -10, 30, 1200.0000, 'TURISMO SERRA DO MAR LTDA.', 'CHEQUE PRÉ-DATADO', '0001',
+             'Fretamento de abril', 0
+      UNION ALL SELECT 'CX-7004', -40, 10, 300.0000, 'TURISMO SERRA DO MAR LTDA.', 'CHEQUE PRÉ-DATADO', '0001',
+             'Cobrança em negociação', 1
+      UNION ALL SELECT 'CX-7005', -120, -90, 640.0000, 'TURISMO SERRA DO MAR LTDA.', 'CHEQUE PRÉ-DATADO', '0001',
+             'Excursão escolar', 0
+      UNION ALL SELECT 'CX-7006', -60, -30, 250.0000, 'TURISMO SERRA DO MAR LTDA.', 'CHEQUE PRÉ-DATADO', '0001',
+             'Passagens de funcionários', 0
+      UNION ALL SELECT 'CX-7007', -40, -15, 980.0000, 'PREFEITURA MUNICIPAL DE MORRETES', 'BOLETO BANCÁRIO', '0002',
+             'Transporte de eventos', 0) AS v
+WHERE NOT EXISTS (SELECT 1 FROM qbx.ContaReceber t WHERE t.Numero = v.Numero);
+
+-- CX-7006 paid at the counter on its due day, in cash.
+INSERT INTO qbx.ContaRecebimento (DataLancamento, HoraLancamento, Usuario_Id, Desconto, Acrescimo)
+SELECT t.DataVencimento, '16:40:00', 1, 0, 0
+FROM qbx.ContaReceber t
+WHERE t.Numero = 'CX-7006' AND t.ContaRecebimento_Id IS NULL;
+
+UPDATE qbx.ContaReceber t
+   SET t.ContaRecebimento_Id = (SELECT MAX(r.Id) FROM qbx.ContaRecebimento r WHERE r.DataLancamento = t.DataVencimento
+                                                                            AND r.HoraLancamento = '16:40:00'),
+       t.DataRecebimento = t.DataVencimento, t.DataCaixa = t.DataVencimento
+ WHERE t.Numero = 'CX-7006' AND t.ContaRecebimento_Id IS NULL;
+
+INSERT INTO qbx.ContaRecebimentoItem (ContaRecebimento_Id, DataRecebimento, Documento, Numero, Observacao, Valor)
+SELECT t.ContaRecebimento_Id, t.DataRecebimento, 'Dinheiro', NULL, 'Pago no caixa da matriz', 250.0000
+FROM qbx.ContaReceber t
+WHERE t.Numero = 'CX-7006' AND t.ContaRecebimento_Id IS NOT NULL
+  AND NOT EXISTS (SELECT 1 FROM qbx.ContaRecebimentoItem i WHERE i.ContaRecebimento_Id = t.ContaRecebimento_Id);
+
+-- "Consulta e recebimento de títulos" with its commands for the demo profile and the administrator.
+INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
+SELECT u.IdUser, 'VRNQ', o.ObjName
+FROM qbx.Usuarios u
+CROSS JOIN (SELECT 'mnucrContasaReceber' AS ObjName UNION ALL SELECT 'mniConsultaRecebimento'
+            UNION ALL SELECT 'actReceberContas' UNION ALL SELECT 'actReceberContasMenor'
+            UNION ALL SELECT 'actTituloDuvidoso' UNION ALL SELECT 'actGerarRemessa'
+            UNION ALL SELECT 'actBaixarTituloZark') AS o
+WHERE u.IdUser IN (1, 2)
+  AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
+                  WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);

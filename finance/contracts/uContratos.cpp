@@ -11,6 +11,7 @@
 #include "uPassagemRequisitadaPassageiro.h"
 #include "uTransfPasReq.h"
 #include "uConsFaturaDlg.h"
+#include "uConsRecebCtaRec.h"
 #include "uFatTerceiros.h"
 #include "uRelFaturas.h"
 #include "uRemessaFatura.h"
@@ -40,4 +41,5 @@ void RegistrarContratos()
     RegistrarAbridor(QStringLiteral("ExibirRelPasRequisitadasEmitidas"), [] { ExibirRelPasRequisitadasEmitidas(); });
     RegistrarAbridor(QStringLiteral("ExibirRelDemonstrativoFinanceiro"), [] { ExibirRelDemonstrativoFinanceiro(); });
     RegistrarAbridor(QStringLiteral("ExibirRelFaturasCanceladas"), [] { ExibirRelFaturasCanceladas(); });
+    RegistrarAbridor(QStringLiteral("ExibirConsRecebCtaRec"), [] { ExibirConsRecebCtaRec(); });
 }

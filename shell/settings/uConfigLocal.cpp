@@ -310,6 +310,14 @@ QString TConfigLocal::PastaModelosImpressao()
 {
     return ReadString(QStringLiteral("PastaModelosImpressao")).trimmed();
 }
+QString TConfigLocal::ProgCalculadora()
+{
+    return ReadString(QStringLiteral("ProgCalculadora")).trimmed();
+}
+void TConfigLocal::setProgCalculadora(const QString& v)
+{
+    WriteString(QStringLiteral("ProgCalculadora"), v);
+}
 QString TConfigLocal::ServidorAntifraude()
 {
     return ReadString(QStringLiteral("ServidorAntifraude"));

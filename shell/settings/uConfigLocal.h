@@ -134,6 +134,10 @@ public:
     void setSQLMonitor(const QString& v);
     // The folder of the print templates (key PastaModelosImpressao); empty: the program's folder.
     QString PastaModelosImpressao();
+    // The calculator the payment entry starts (key ProgCalculadora): an executable's path, run with
+    // no arguments; empty: no calculator is offered.
+    QString ProgCalculadora();
+    void setProgCalculadora(const QString& v);
     QString ServidorAntifraude();
     void setServidorAntifraude(const QString& v);
     // The anti-fraud service's API token (key AntifraudeToken, kept protected as the passwords

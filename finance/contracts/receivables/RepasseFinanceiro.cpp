@@ -14,13 +14,13 @@ namespace {
 // The routine's parameters in their order, each with the column of the receivables list it takes,
 // how it is written into the log's statement and the finance system's form of it.
 enum class TForma { Texto, Maiusculas, Digitos, Data, Valor, SemAspas, Operacao };
-struct TParametro {
+struct TParametroRepasse {
     const char* Nome;
     const char* Coluna;
     TForma Forma;
 };
 
-const TParametro Parametros[] = {
+const TParametroRepasse Parametros[] = {
     {"p_cnpjcpf", "Cliente_NumDocto", TForma::Digitos},
     {"p_nomecliente", "Cliente_RazaoSocial", TForma::Maiusculas},
     {"p_telefone", "Cliente_Telefone", TForma::Digitos},
@@ -55,7 +55,7 @@ TChamada montarChamada(const DataSet& Titulo, QChar Operacao)
 {
     TChamada c;
     QStringList valores;
-    for (const TParametro& p : Parametros) {
+    for (const TParametroRepasse& p : Parametros) {
         const Field* f = p.Coluna ? &Titulo.FieldByName(QLatin1String(p.Coluna)) : nullptr;
         Variant valor;
         QString texto;
@@ -96,7 +96,7 @@ TChamada montarChamada(const DataSet& Titulo, QChar Operacao)
 QString textoChamada()
 {
     QStringList marcadores;
-    for (const TParametro& p : Parametros)
+    for (const TParametroRepasse& p : Parametros)
         marcadores << QLatin1Char(':') + QLatin1String(p.Nome);
     return QStringLiteral("CALL %1(%2);").arg(SRotinaRepasse, marcadores.join(QStringLiteral(", ")));
 }

@@ -16,6 +16,11 @@ void RepassarTitulosComEspera(QChar Operacao, const QList<int>& Titulos)
         espera.Show(QStringLiteral("Aguarde enquanto o sistema atualiza os dados no contas a receber..."));
         falhas = RepassarTitulos(*DM, Titulos, Operacao);
     }
+    MostrarFalhasRepasse(falhas);
+}
+
+void MostrarFalhasRepasse(const std::vector<TFalhaRepasse>& falhas)
+{
     if (falhas.empty())
         return;
     TKyClientDataSet lista;

@@ -7,4 +7,10 @@
 #include <QChar>
 #include <QList>
 
+#include <vector>
+
+struct TFalhaRepasse;
+
 void RepassarTitulosComEspera(QChar Operacao, const QList<int>& Titulos);
+// The titles that failed, when any, in the list "Erro ao enviar os títulos ao Zark".
+void MostrarFalhasRepasse(const std::vector<TFalhaRepasse>& Falhas);
