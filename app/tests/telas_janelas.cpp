@@ -125,6 +125,7 @@ const QHash<QString, QString> TitulosProprios = {
     {QStringLiteral("Conexões"), QStringLiteral("Conexões de horários")},
     {QStringLiteral("Consultar Recursos das linhas"), QStringLiteral("Recursos")},
     {QStringLiteral("Transferência de viagem"), QStringLiteral("Transferência de viagens")},
+    {QStringLiteral("Títulos"), QStringLiteral("Contas à receber")},
     {QStringLiteral("Consulta e recebimento de títulos"),
      QStringLiteral("Consulta e recebimento de títulos - Contas à receber")},
     {QStringLiteral("Vigência de regras por data"), QStringLiteral("Regras por data")},

@@ -507,14 +507,17 @@ FROM qbx.ContaReceber t
 WHERE t.Numero = 'CX-7006' AND t.ContaRecebimento_Id IS NOT NULL
   AND NOT EXISTS (SELECT 1 FROM qbx.ContaRecebimentoItem i WHERE i.ContaRecebimento_Id = t.ContaRecebimento_Id);
 
--- "Consulta e recebimento de títulos" with its commands for the demo profile and the administrator.
+-- "Consulta e recebimento de títulos" and "Títulos" with their commands for the demo profile and
+-- the administrator.
 INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
 SELECT u.IdUser, 'VRNQ', o.ObjName
 FROM qbx.Usuarios u
 CROSS JOIN (SELECT 'mnucrContasaReceber' AS ObjName UNION ALL SELECT 'mniConsultaRecebimento'
             UNION ALL SELECT 'actReceberContas' UNION ALL SELECT 'actReceberContasMenor'
             UNION ALL SELECT 'actTituloDuvidoso' UNION ALL SELECT 'actGerarRemessa'
-            UNION ALL SELECT 'actBaixarTituloZark') AS o
+            UNION ALL SELECT 'actBaixarTituloZark' UNION ALL SELECT 'mniCadContaReceber'
+            UNION ALL SELECT 'actAlterarLancamento' UNION ALL SELECT 'actAlterarVencimento'
+            UNION ALL SELECT 'actAlterarDataCaixa' UNION ALL SELECT 'actEstornarRecebimento') AS o
 WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);

@@ -11,6 +11,7 @@
 #include "uPassagemRequisitadaPassageiro.h"
 #include "uTransfPasReq.h"
 #include "uConsFaturaDlg.h"
+#include "uCadContaReceber.h"
 #include "uConsRecebCtaRec.h"
 #include "uFatTerceiros.h"
 #include "uRelFaturas.h"
@@ -42,4 +43,6 @@ void RegistrarContratos()
     RegistrarAbridor(QStringLiteral("ExibirRelDemonstrativoFinanceiro"), [] { ExibirRelDemonstrativoFinanceiro(); });
     RegistrarAbridor(QStringLiteral("ExibirRelFaturasCanceladas"), [] { ExibirRelFaturasCanceladas(); });
     RegistrarAbridor(QStringLiteral("ExibirConsRecebCtaRec"), [] { ExibirConsRecebCtaRec(); });
+    RegistrarAbridor(QStringLiteral("ExibirCadContaReceber"), [] { ExibirCadContaReceber(); });
+    RegistrarCadContaReceber();
 }

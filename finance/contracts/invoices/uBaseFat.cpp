@@ -22,6 +22,7 @@
 #include "uConsRequisicao.h"
 #include "uContratoDigitado.h"
 #include "uEvento.h"
+#include "uExibirContaReceber.h"
 #include "uLayoutPagina.h"
 #include "uRSClientZeos.h"
 #include "uRepasseTitulos.h"
@@ -739,8 +740,10 @@ void TFBaseFat::btnDiferencaTituloClick()
                       mtConfirmation, {mbYes, mbNo}, mbNo)
         != mrYes)
         return;
-    if (const TAbridor abrir = Abridor(QStringLiteral("ExibirCadContaReceber")))
-        abrir();
+    TServico<IExibirContaReceber>::Obter().Exibir(
+        QStringLiteral("ContaReceber.Id = ")
+            + QString::number(dsTitulos->FieldByName(QStringLiteral("Id")).AsInteger()),
+        false);
 }
 
 bool TFBaseFat::PerguntarEmpresa(const QString& Titulo, Variant& Empresa)

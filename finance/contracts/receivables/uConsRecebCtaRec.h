@@ -8,6 +8,7 @@
 // there.
 
 #include "ConsultaContasReceber.h"
+#include "uExibirContaReceber.h"
 #include "KyEventos.h"
 #include "uBaseAssMap.h"
 
@@ -23,15 +24,6 @@ class TKyDBGrid;
 class TKyEdit;
 class TKywwDBDateTimePicker;
 class TKywwNavButton;
-
-// The titles registry on the titles of a filter ("ContaReceber.Id = 12"), which the registry's
-// subsystem part registers; "Detalhes" is offered while it is.
-class IExibirContaReceber {
-public:
-    static constexpr const char* NaoRegistrado = "Recurso não disponível nesta versão do sistema.";
-    virtual ~IExibirContaReceber() = default;
-    virtual void Exibir(const QString& Filtro, bool ALPRequisitada) = 0;
-};
 
 class TFConsRecebCtaRec : public TFBaseAssMap {
     Q_OBJECT
