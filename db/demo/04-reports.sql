@@ -2,10 +2,10 @@
 -- parameters (9001), the stock entries of printed forms by section, product and entry with their
 -- sub-totals (9002), the users' terms of responsibility, one page each (9003), the operator's list
 -- of negative clients (154), which the negative listing prints, the passes by institution
--- (165), the receipt of a confirmed agency voucher (144) and the stock of printed forms: products (104),
--- the guide of a shipment between stock points (105), individual numbers (108) and stock entries
--- (128). Each report is written once, when its row is missing, so that changes made in the
--- designer stay.
+-- (165), the billing receivables by client (126), the receipt of a confirmed agency voucher (144)
+-- and the stock of printed forms: products (104), the guide of a shipment between stock points
+-- (105), individual numbers (108) and stock entries (128). Each report is written once, when its
+-- row is missing, so that changes made in the designer stay.
 
 -- The stock entries report 9002 lists: the printing house, three kinds of printed forms of the
 -- operating company and three entries of number ranges at the head office.
@@ -456,6 +456,87 @@ INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo
     Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
 SELECT 165, l.NomeCampo, l.Texto, '', l.Tamanho, 0, l.Coluna, 1, 0, 'L', 'S', l.Negrito, l.Italico, 0, 0, l.Quebra
 FROM (SELECT 'Label1' AS NomeCampo, 'Instituição:' AS Texto, 12 AS Tamanho, 1 AS Coluna, 1 AS Negrito,
+             0 AS Italico, 1 AS Quebra
+      UNION ALL SELECT 'Label2', 'Relação emitida em &DATA& às &HORA&.', 40, 1, 0, 1, 4) AS l
+WHERE @novo
+ORDER BY l.Quebra, l.NomeCampo;
+
+-- ---------------------------------------------------------------------------------------------
+-- 126: the receivable titles of one kind of contract, by client ("Relatório de contas a receber do
+-- faturamento."): number, entry, due and receipt dates, value and responsible section, limited by
+-- the entry and receipt periods and the section the report screen gives (each one left out when
+-- the user leaves it open).
+-- ---------------------------------------------------------------------------------------------
+SET @novo = NOT EXISTS (SELECT 1 FROM qbx.GeraLst WHERE Numero = 126);
+
+INSERT INTO qbx.GeraLst (Numero, Codigo, Titulo, SubTitulo, LPP, Formulario, Fonte, LinDetalhe, LinQuebra1,
+    LinQuebra2, LinQuebra3, LinRodape, QteColunas, Quebra1, Quebra2, Quebra3, Quebra4, Quebra5, Quebra6, Quebra7,
+    Quebra8, NewPage1, NewPage2, NewPage3, ImpRodape1, ImpRodape2, ImpRodape3, ImpRodape4, FonteQuebra1,
+    FonteQuebra2, FonteQuebra3, FonteQuebra4, FonteQuebra5, Espaco1, Espaco2, Espaco3, RepeteQuebraPagina1,
+    RepeteQuebraPagina2, RepeteQuebraPagina3, Cabecalho, QtdLinhas, TituloColunaQuebra1, TituloColunaQuebra2,
+    TituloColunaQuebra3, Documento, TotalLinhas, `SQL`, Bloqueio)
+SELECT 126, 126, 'Contas a receber', 'Títulos do faturamento por cliente', 6, 1, 3, 1, 1,
+    1, 1, 1, 136, 'Cliente_Nome', '', '', '', '', '', '',
+    '', 0, 0, 0, 0, 0, 0, 1, 0,
+    0, 0, 0, 0, 0, 0, 0, 1,
+    0, 0, 1, 0, 1, 0,
+    0, 0, 66,
+'/*
+@TipoContrato=
+@Situacao=
+@Responsavel_Codigo=
+@DataRecebimento=
+@DataLancamento_Inicial=
+@DataLancamento_Final=
+@DataRecebimento_Inicial=
+@DataRecebimento_Final=
+*/
+SELECT Cliente.Nome AS Cliente_Nome, ContaReceber.Numero, ContaReceber.DataLancamento,
+       ContaReceber.DataVencimento, ContaReceber.DataRecebimento, ContaReceber.Valor,
+       Responsavel.Codigo AS Responsavel_Codigo
+  FROM ContaReceber
+  JOIN Contrato ON Contrato.Id = ContaReceber.Contrato_Id
+  JOIN Pessoa Cliente ON Cliente.Id = ContaReceber.Pessoa_Id_Cliente
+  LEFT JOIN Seccionamento Responsavel ON Responsavel.Id = ContaReceber.Seccionamento_Id_Responsavel
+ WHERE Contrato.TipoContrato = :TipoContrato
+   AND ContaReceber.Ativo = :Situacao
+   AND (:Responsavel_Codigo IS NULL OR Responsavel.Codigo = :Responsavel_Codigo)
+   AND (:DataLancamento_Inicial IS NULL OR ContaReceber.DataLancamento >= :DataLancamento_Inicial)
+   AND (:DataLancamento_Final IS NULL OR ContaReceber.DataLancamento <= :DataLancamento_Final)
+   AND (:DataRecebimento_Inicial IS NULL OR ContaReceber.DataRecebimento >= :DataRecebimento_Inicial)
+   AND (:DataRecebimento_Final IS NULL OR ContaReceber.DataRecebimento <= :DataRecebimento_Final)
+ ORDER BY Cliente.Nome, ContaReceber.DataVencimento, ContaReceber.Numero', 0
+FROM DUAL WHERE @novo;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT 126, f.NomeCampo, COALESCE(p.Titulo, f.NomeCampo), COALESCE(p.Mascara, ''), COALESCE(p.Tamanho, f.Tamanho),
+       COALESCE(p.Linha, 999), COALESCE(p.Coluna, 999), p.Linha IS NOT NULL, 0, 'C', 'S', COALESCE(p.Negrito, 0), 0,
+       0, 0, b.Quebra
+FROM (SELECT 1 AS Pos, 'Cliente_Nome' AS NomeCampo, 150 AS Tamanho
+      UNION ALL SELECT 2, 'Numero', 30
+      UNION ALL SELECT 3, 'DataLancamento', 10
+      UNION ALL SELECT 4, 'DataVencimento', 10
+      UNION ALL SELECT 5, 'DataRecebimento', 10
+      UNION ALL SELECT 6, 'Valor', 14
+      UNION ALL SELECT 7, 'Responsavel_Codigo', 10) AS f
+CROSS JOIN (SELECT 1 AS Quebra UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5) AS b
+LEFT JOIN (SELECT 'Cliente_Nome' AS NomeCampo, 1 AS Quebra, NULL AS Titulo, '' AS Mascara, 70 AS Tamanho,
+                  0 AS Linha, 10 AS Coluna, 1 AS Negrito
+           UNION ALL SELECT 'Numero', 5, 'Número', '', 15, 0, 1, 0
+           UNION ALL SELECT 'DataLancamento', 5, 'Lançamento', 'dd/mm/yyyy', 10, 0, 18, 0
+           UNION ALL SELECT 'DataVencimento', 5, 'Vencimento', 'dd/mm/yyyy', 10, 0, 30, 0
+           UNION ALL SELECT 'DataRecebimento', 5, 'Recebimento', 'dd/mm/yyyy', 11, 0, 42, 0
+           UNION ALL SELECT 'Valor', 5, 'Valor', '#,##0.00', 14, 0, 55, 0
+           UNION ALL SELECT 'Responsavel_Codigo', 5, 'Responsável', '', 11, 0, 71, 0) AS p
+       ON p.NomeCampo = f.NomeCampo AND p.Quebra = b.Quebra
+WHERE @novo
+ORDER BY b.Quebra, f.Pos;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT 126, l.NomeCampo, l.Texto, '', l.Tamanho, 0, l.Coluna, 1, 0, 'L', 'S', l.Negrito, l.Italico, 0, 0, l.Quebra
+FROM (SELECT 'Label1' AS NomeCampo, 'Cliente:' AS Texto, 8 AS Tamanho, 1 AS Coluna, 1 AS Negrito,
              0 AS Italico, 1 AS Quebra
       UNION ALL SELECT 'Label2', 'Relação emitida em &DATA& às &HORA&.', 40, 1, 0, 1, 4) AS l
 WHERE @novo

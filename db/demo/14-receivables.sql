@@ -521,3 +521,11 @@ CROSS JOIN (SELECT 'mnucrContasaReceber' AS ObjName UNION ALL SELECT 'mniConsult
 WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
+
+-- Two occurrence documents of the counter: a cash shortage (money leaving) and a cash surplus
+-- (money entering), which "Documento financeiro ( Ocorrência )" lists.
+INSERT INTO qbx.DocumentoFinanceiro (Descricao, TipoMovimento, TipoDocumento)
+SELECT v.Descricao, v.Movimento, 'Ocorrência'
+FROM (SELECT 'QUEBRA DE CAIXA' AS Descricao, 'Saída' AS Movimento
+      UNION ALL SELECT 'SOBRA DE CAIXA', 'Entrada') AS v
+WHERE NOT EXISTS (SELECT 1 FROM qbx.DocumentoFinanceiro d WHERE d.Descricao = v.Descricao);

@@ -219,3 +219,13 @@ WHERE NOT EXISTS (SELECT 1 FROM qbx.TraducaoFK WHERE Chave = 'FK_PlanoPagtoParce
 -- A substitute ticket's requisitioned row points at the one of the ticket it replaced.
 ALTER TABLE qbx.PassagemTemp
     ADD COLUMN IF NOT EXISTS PassagemTemp_Id_Origem INT NULL;
+
+-- The financial documents by kind ("Ocorrência": the names occurrences are booked under), each
+-- money leaving ("Saída") or entering ("Entrada").
+CREATE TABLE IF NOT EXISTS qbx.DocumentoFinanceiro (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Descricao VARCHAR(100) NOT NULL,
+    TipoMovimento VARCHAR(10) NOT NULL DEFAULT 'Saída',
+    TipoDocumento VARCHAR(20) NOT NULL DEFAULT 'Ocorrência',
+    KEY IX_DocumentoFinanceiro_Tipo (TipoDocumento, Descricao)
+) ENGINE=InnoDB;

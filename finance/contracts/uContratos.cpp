@@ -12,8 +12,10 @@
 #include "uTransfPasReq.h"
 #include "uConsFaturaDlg.h"
 #include "uCadContaReceber.h"
+#include "uCadDocumentoFinanceiro.h"
 #include "uConsRecebCtaRec.h"
 #include "uFatTerceiros.h"
+#include "uRelContaReceberFaturamento.h"
 #include "uRelFaturas.h"
 #include "uRemessaFatura.h"
 
@@ -45,4 +47,8 @@ void RegistrarContratos()
     RegistrarAbridor(QStringLiteral("ExibirConsRecebCtaRec"), [] { ExibirConsRecebCtaRec(); });
     RegistrarAbridor(QStringLiteral("ExibirCadContaReceber"), [] { ExibirCadContaReceber(); });
     RegistrarCadContaReceber();
+    // No menu item leads to the occurrence documents and the billing receivables report.
+    RegistrarAbridor(QStringLiteral("ExibirCadDocumentoFinanceiroOcorrencia"),
+                     [] { ExibirCadDocumentoFinanceiroOcorrencia(); });
+    RegistrarAbridor(QStringLiteral("ExibirRelContaReceberFaturamento"), [] { ExibirRelContaReceberFaturamento(); });
 }

@@ -6,6 +6,7 @@
 #include "KyEditDlg.h"
 #include "KyMessages.h"
 #include "KyQuery.h"
+#include "KySessionInfo.h"
 #include "KyWaitDlg.h"
 #include "SqlTransaction.h"
 #include "ValorDevido.h"

@@ -1,5 +1,6 @@
 #include "uConsRecebCtaRec.h"
 
+#include "ContasReceber.h"
 #include "DataModule.h"
 #include "Formats.h"
 #include "KyDB.h"
@@ -7,6 +8,7 @@
 #include "KyDBGrid.h"
 #include "KyMessages.h"
 #include "KyQuery.h"
+#include "KySessionInfo.h"
 #include "KyRadioDlg.h"
 #include "KyStdCtrls.h"
 #include "KyStrUtils.h"
@@ -436,7 +438,7 @@ void TFConsRecebCtaRec::Consultar()
         totais = CarregarContasReceber(DM->Connection, f, *cdsContasReceber);
     }
     if (totais.Registros == 0)
-        RaiseError(SMsgNenhumRegistro);
+        RaiseError(SMsgTituloNaoEncontrado);
     FUltimo = f;
     FTotais = totais;
     FListaCarregada = true;
@@ -510,7 +512,7 @@ void TFConsRecebCtaRec::navDetalhesClick()
 {
     DataSet& d = *cdsContasReceber;
     if (!d.Active() || d.IsEmpty() || d.FieldByName(QStringLiteral("Id")).IsNull())
-        RaiseError(SMsgNenhumRegistro);
+        RaiseError(SMsgTituloNaoEncontrado);
     const int id = d.FieldByName(QStringLiteral("Id")).AsInteger();
     TServico<IExibirContaReceber>::Obter().Exibir(QStringLiteral("ContaReceber.Id = ") + QString::number(id), false);
     Consultar();

@@ -7,6 +7,7 @@
 #include "KyDBGrid.h"
 #include "KyMessages.h"
 #include "KyStdCtrls.h"
+#include "KySessionInfo.h"
 #include "KywwDBNavigator.h"
 #include "OsProcess.h"
 #include "RecebimentoContas.h"
