@@ -21,6 +21,7 @@
 #include <QMenu>
 
 #include <functional>
+#include <memory>
 
 namespace cadContaReceber {
 
@@ -469,6 +470,45 @@ TFCadContaReceber* TFCadContaReceber::ClassExibir(const QString& Filtro, bool AL
     TFCadContaReceber* f = TFBaseAssDB::ClassExibir<TFCadContaReceber>(Filtro);
     f->FALPRequisitada = ALPRequisitada;
     return f;
+}
+
+bool TFCadContaReceber::ExecutarTituloSaldo(const TTituloSaldo& Saldo)
+{
+    using K = TKyJvWizardButtonKind;
+    std::unique_ptr<TFCadContaReceber> f(CreateForm<TFCadContaReceber>());
+    f->resize(f->width(), 410);
+    f->navMestre->setVisible(false);
+    f->navMestre->setEnabled(false);
+    f->pagMestre->setVisibleButtons({K::Finish, K::Cancel});
+    f->pagMestre->setEnabledButtons({K::Finish, K::Cancel});
+    f->Assistente->button(K::Finish)->setText(QStringLiteral("&OK"));
+    f->Assistente->button(K::Cancel)->setText(QStringLiteral("&Cancel"));
+    TKyZDataSet& m = *f->dsMestre;
+    m.Append();
+    m.ForceValue(QStringLiteral("Valor"), Variant(Saldo.Valor));
+    m.ForceValue(QStringLiteral("DataLancamento"), Variant(TDateTime::today()));
+    m.ForceValue(QStringLiteral("DataVencimento"), Variant(TDateTime::fromQDate(Saldo.DataVencimento)));
+    m.ForceValue(QStringLiteral("Historico"), Variant(SHistoricoAcerto));
+    m.ForceValue(QStringLiteral("ContaRecebimento_id_Origem"), Variant(Saldo.Recebimento_Id));
+    if (Saldo.Seccionamento_Id_Responsavel > 0)
+        m.ForceValue(QStringLiteral("Responsavel_Id"), Variant(Saldo.Seccionamento_Id_Responsavel));
+    f->ClienteSetText(QString::number(Saldo.Pessoa_Id_Cliente));
+    if (Saldo.TipoDocumento_Id > 0)
+        f->TipoDocumentoSetText(QString::number(Saldo.TipoDocumento_Id));
+    for (const char* c : {"Valor", "DataLancamento"})
+        m.FieldByName(QLatin1String(c)).setReadOnly(true);
+    TFCadContaReceber* form = f.get();
+    f->Assistente->onFinishButtonClick = [form] {
+        if (form->dsMestre->State() == TDataSetState::dsInsert)
+            form->dsMestre->Post();
+        form->setModalResult(mrOk);
+    };
+    // Cancel discards the title without asking to save it.
+    f->Assistente->onCancelButtonClick = [form] {
+        form->dsMestre->Cancel();
+        form->setModalResult(mrCancel);
+    };
+    return f->ShowModal() == mrOk;
 }
 
 TFCadContaReceber* ExibirCadContaReceber()

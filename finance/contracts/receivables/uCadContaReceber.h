@@ -7,6 +7,7 @@
 // The screen opens empty; other screens open it on one title through ClassExibir.
 
 #include "KyEventos.h"
+#include "RecebimentoContas.h"
 #include "uBaseAssDBMap.h"
 
 class QAction;
@@ -34,6 +35,10 @@ public:
     QAction* mniEnviarTituloZark = nullptr;
     QAction* mniExcluirTituloZark = nullptr;
     bool FALPRequisitada = false;
+
+    // The balance title of a receipt's shortfall in a modal instance of the registry, its value and
+    // entry date fixed, saved by "&OK" inside the receipt's transaction; false when cancelled.
+    static bool ExecutarTituloSaldo(const TTituloSaldo& Saldo);
 
     // The client and document-type look-ups of the master by the typed id.
     void ClienteSetText(const QString& Text);

@@ -12,6 +12,8 @@
 #include "OsProcess.h"
 #include "RecebimentoContas.h"
 #include "TitulosRecebimento.h"
+#include "uCadContaReceber.h"
+#include "Exception.h"
 #include "uConfigLocal.h"
 #include "uLayoutPagina.h"
 
@@ -236,14 +238,17 @@ void TFConsRecebCtaRecPagtoDlg::FormCloseQuery(bool& CanClose)
                                     d.FieldByName(QStringLiteral("Observacao")).AsString(),
                                     d.FieldByName(QStringLiteral("Valor")).AsCurrency()});
     }
-    // The balance title is written inside the receipt's transaction: its failure undoes the receipt
-    // and the dialog stays open.
+    // The balance title is typed in the registry inside the receipt's transaction: cancelling it or
+    // a failure of its save undoes the receipt, and the dialog stays open.
     FRecebimento_Id = GravarRecebimento(
         DM->Connection, r,
         [] {
             return MessageDlgDef(SMsgConfirmaTituloSaldo, mtConfirmation, {mbYes, mbNo}, mbNo) == mrYes;
         },
-        [](const TTituloSaldo& s) { InserirTituloSaldo(DM->Connection, s); });
+        [](const TTituloSaldo& s) {
+            if (!TFCadContaReceber::ExecutarTituloSaldo(s))
+                throw EAbort();
+        });
 }
 
 bool ExecutarConsRecebCtaRecPagtoDlg(const QList<int>& Ids, Currency Total, QDate DataRecebimento)

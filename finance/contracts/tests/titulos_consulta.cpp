@@ -13,6 +13,7 @@
 #include "KyStdCtrls.h"
 #include "KywwDBDateTimePicker.h"
 #include "KywwDBNavigator.h"
+#include "uCadContaReceber.h"
 #include "uConfigLocal.h"
 #include "uConsRecebCtaRec.h"
 #include "uConsRecebCtaRecPagtoDlg.h"
@@ -271,13 +272,41 @@ TEST_F(TelaConsultaTitulos, RecebeDoisVencidosComPagamentoMenor)
         dlg->cdsDocumentos->Append();
         EXPECT_EQ(dlg->cdsDocumentos->FieldByName(QStringLiteral("Valor")).AsCurrency(), moeda("4.67"));
         dlg->cdsDocumentos->Cancel();
+        // The balance title's registry cancelled: nothing is written and the payment stays open.
+        whenModal(
+            [](QWidget* r) {
+                auto* cad = qobject_cast<TFCadContaReceber*>(r);
+                ASSERT_NE(cad, nullptr);
+                cad->Assistente->button(TKyJvWizardButtonKind::Cancel)->click();
+                Processar();
+                closeIfOpen(*cad);
+            },
+            dlg);
+        dlg->setModalResult(mrOk);
+        Processar();
+        EXPECT_TRUE(dlg->isVisible());
+        EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM ContaRecebimento")), 1);
+        whenModal(
+            [](QWidget* r) {
+                auto* cad = qobject_cast<TFCadContaReceber*>(r);
+                ASSERT_NE(cad, nullptr);
+                const DataSet& m = *cad->dsMestre;
+                EXPECT_EQ(m.FieldByName(QStringLiteral("Valor")).AsCurrency(), moeda("4.67"));
+                EXPECT_TRUE(m.FieldByName(QStringLiteral("Valor")).ReadOnly());
+                EXPECT_EQ(m.FieldByName(QStringLiteral("Cliente_Nome")).AsString(),
+                          QStringLiteral("Turismo Serra {Alta} Ltda."));
+                cad->Assistente->button(TKyJvWizardButtonKind::Finish)->click();
+                Processar();
+                closeIfOpen(*cad);
+            },
+            dlg);
         dlg->setModalResult(mrOk);
         Processar();
         closeIfOpen(*dlg);
     });
     kyforms::Mensagens mensagens(mrYes);
     t->navListaPagamento->Click();
-    EXPECT_EQ(mensagens.textos, QStringList{SMsgConfirmaTituloSaldo});
+    EXPECT_EQ(mensagens.textos, (QStringList{SMsgConfirmaTituloSaldo, SMsgConfirmaTituloSaldo}));
     EXPECT_EQ(mensagens.erros, QStringList());
     EXPECT_EQ(Lista(QStringLiteral("SELECT CONCAT(Numero, ' ', DataRecebimento, ' ', ContaRecebimento_Id > 7)"
                                    " FROM ContaReceber WHERE Id IN (:A, :B) ORDER BY Id"),
