@@ -390,6 +390,24 @@ TEST_F(TelaConsultaTitulos, ParametrosRecusadosEDadosAlterados)
               SMsgDadosAlterados);
 }
 
+// "Calculadora" runs the program the workstation names, with no arguments; without one there is no
+// button.
+TEST_F(TelaConsultaTitulos, CalculadoraDaConfiguracao)
+{
+    for (const QString& programa : {QString(), QStringLiteral("/bin/true")}) {
+        GetConfigLocal().setProgCalculadora(programa);
+        TFConsRecebCtaRecPagtoDlg dlg;
+        ASSERT_EQ(dlg.navCalculadora != nullptr, !programa.isEmpty()) << programa.toStdString();
+        if (dlg.navCalculadora) {
+            EXPECT_EQ(Erro([&] { dlg.navCalculadora->Click(); }), std::nullopt);
+        }
+    }
+    GetConfigLocal().setProgCalculadora(QStringLiteral("/nao/existe/calc"));
+    TFConsRecebCtaRecPagtoDlg dlg;
+    EXPECT_EQ(Erro([&] { dlg.navCalculadora->Click(); }),
+              QStringLiteral("Não foi possível iniciar a calculadora: /nao/existe/calc"));
+}
+
 TEST_F(TelaConsultaTitulos, RepasseListaAsFalhasSemSucesso)
 {
     ExecFinanceiro(QStringLiteral("INSERT INTO Resposta (Rotina, SeuNumero, Mensagem) VALUES"
