@@ -482,8 +482,8 @@ SELECT 126, 126, 'Contas a receber', 'Títulos do faturamento por cliente', 6, 1
     0, 0, 1, 0, 1, 0,
     0, 0, 66,
 '/*
-@TipoContrato=
-@Situacao=
+@TipoContrato=Terceiros
+@Situacao=1
 @Responsavel_Codigo=
 @DataRecebimento=
 @DataLancamento_Inicial=
