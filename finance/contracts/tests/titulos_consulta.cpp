@@ -385,6 +385,16 @@ TEST_F(TelaConsultaTitulos, ParametrosRecusadosEDadosAlterados)
                   t->edtCliente_IdValidate();
               }),
               QStringLiteral("Cliente não cadastrado ou indisponível: 99"));
+    EXPECT_EQ(Erro([&] {
+                  t->edtContrato_Id->setText(QStringLiteral("999"));
+                  t->edtContrato_IdValidate();
+              }),
+              QStringLiteral("Contrato não cadastrado ou não disponível: 999"));
+    EXPECT_EQ(Erro([&] {
+                  t->edtFatura_Id->setText(QStringLiteral("999"));
+                  t->edtFatura_IdValidate();
+              }),
+              QStringLiteral("Fatura não registrada no sistema ou não disponível: 999"));
     // A total that changed since the list was read opens no dialog.
     EXPECT_EQ(Erro([&] { ExecutarConsRecebCtaRecPagtoDlg({a}, moeda("1000.00"), QDate(2026, 4, 20)); }),
               SMsgDadosAlterados);
