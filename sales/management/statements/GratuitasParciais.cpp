@@ -178,6 +178,8 @@ TSqlGratuitasParciais SqlGratuitasParciais(const TParametrosGratuitasParciais& P
         condicoes << QStringLiteral("NOT (%1)").arg(QLatin1String(SPoltronaOcupada));
 
     // The ticket's columns and everything one ticket decides, then its state line's authority.
+    // The prefix and the state line's name are the stored functions' own reads written in here: the
+    // server caches the prefix per line and category, where a function call ran on every ticket.
     QString sql = QStringLiteral(R"(
         SELECT PoderConcedente.Descricao AS PoderConcedente_Nome, Base.TipoBilhete_Descricao,
                Base.AgenciaEmitente_Nome, Base.AgenciaEmitente_UF, Base.AgenteEmitente_Nome, Base.NomePass,
@@ -191,8 +193,8 @@ TSqlGratuitasParciais SqlGratuitasParciais(const TParametrosGratuitasParciais& P
                Base.Empresa_Codigo, Base.Empresa_Nome, Base.Codigo, Base.Modelo,
                Base.Serie, Base.Bilhete, Base.Linha_Descricao, Base.Linha_Prefixo, Base.Linha_TipoTrecho,
                IF(LinhaEstadual.Id IS NULL, '',
-                  CONCAT(LinhaEstadual.Codigo, ' - ', IFNULL(qbx.Func_LinhaDescricao(LinhaEstadual.Codigo), '')))
-                   AS Linha_Estadual,
+                  CONCAT(LinhaEstadual.Codigo, ' - ', IFNULL(EstadualOrigem.Nome, ''), ' X ',
+                         IFNULL(EstadualDestino.Nome, ''))) AS Linha_Estadual,
                Base.Categoria, Base.Origem_Nome, Base.Destino_Nome, Base.MesVenda, Base.DataVenda,
                Base.DataViagem, Base.HoraViagem, Base.HoraInicio, Base.Poltrona,
                Base.Tarifa + Base.Intermediacao + Base.TaxaServico - Base.Descontos AS TarifaPaga,
@@ -241,8 +243,12 @@ TSqlGratuitasParciais SqlGratuitasParciais(const TParametrosGratuitasParciais& P
                Passagem.Codigo, TRIM(Passagem.Modelo) AS Modelo, TRIM(Passagem.Serie) AS Serie, Passagem.Bilhete,
                CONCAT(Linha.Codigo, ' - ', IFNULL(LinhaOrigem.Nome, ''), ' X ', IFNULL(LinhaDestino.Nome, ''))
                    AS Linha_Descricao,
-               qbx.Func_LinhaPrefixoANTT(Passagem.CodLin, Passagem.Categ, TIMESTAMP(Passagem.Venda, IFNULL(Passagem.Hora, '00:00:00')))
-                   AS Linha_Prefixo,
+               (SELECT IFNULL(PrefixoLinha.PrefixoANTT, PrefixoLinha.Prefixo)
+                  FROM PrefixoLinha
+                  JOIN VeiculoPoderConcedente ON VeiculoPoderConcedente.Id = PrefixoLinha.VeiculoPoderConcedente_Id
+                  JOIN TipoVeiculo ON TipoVeiculo.Id = VeiculoPoderConcedente.TipoVeiculo_Id
+                 WHERE PrefixoLinha.Linha_Id = Linha.Id AND TipoVeiculo.CategoriaZVD = Passagem.Categ
+                 ORDER BY PrefixoLinha.Id LIMIT 1) AS Linha_Prefixo,
                IF(LocEmbarque.UF_Id = LocDesembarque.UF_Id, 'Estadual', 'Federal') AS Linha_TipoTrecho,
                IF(LocEmbarque.UF_Id = LocDesembarque.UF_Id,
                   (SELECT EstaduaisLinha.Linha_Id_Estadual FROM EstaduaisLinha
@@ -286,6 +292,8 @@ TSqlGratuitasParciais SqlGratuitasParciais(const TParametrosGratuitasParciais& P
          WHERE %2
                ) AS Base
           LEFT JOIN Linha AS LinhaEstadual ON LinhaEstadual.Id = Base.LinhaEstadual_Id
+          LEFT JOIN Seccionamento AS EstadualOrigem ON EstadualOrigem.Id = LinhaEstadual.SeccionamentoOrigem_Id
+          LEFT JOIN Seccionamento AS EstadualDestino ON EstadualDestino.Id = LinhaEstadual.SeccionamentoDestino_Id
           LEFT JOIN CortesiaAutorizacao ON CortesiaAutorizacao.Id = Base.Cortesia_Id
           LEFT JOIN Area ON Area.Id = CortesiaAutorizacao.Area_Id
           LEFT JOIN Departamento ON Departamento.Id = CortesiaAutorizacao.Departamento_Id

@@ -9,6 +9,7 @@
 #include "GratuitasParciais.h"
 #include "KyDmTeste.h"
 #include "KyFormTest.h"
+#include "KyQuery.h"
 #include "KyGuiTest.h"
 #include "KyStdCtrls.h"
 #include "KyTestDb.h"
@@ -278,6 +279,39 @@ TEST_F(Parciais, ColunasDerivadasESomas)
     EXPECT_FALSE(CarregarGratuitasParciais(Conexao(), semPasse)
                      .Passagens->FieldByName(QStringLiteral("Passe_Instituicao"))
                      .Visible());
+}
+
+// The line's prefix of each ticket's category is the one the prefix function gives: the first
+// prefix row of the category, its own prefix when it has no regulator's one, none for a category
+// the line has no prefix of.
+TEST_F(Parciais, PrefixoPorCategoria)
+{
+    KyTestDb::instance().exec({
+        QStringLiteral("INSERT INTO TipoVeiculo (Id, CategoriaZVD) VALUES (962, '05')"),
+        QStringLiteral("INSERT INTO VeiculoPoderConcedente (Id, PoderConcedente_Id, TipoVeiculo_Id) VALUES"
+                       " (962, 961, 962)"),
+        QStringLiteral("INSERT INTO PrefixoLinha (Id, Linha_Id, VeiculoPoderConcedente_Id, Prefixo, PrefixoANTT)"
+                       " VALUES (962, 961, 962, 'P-961-05', NULL), (963, 961, 961, 'P-961-B', 'ANTT-961-B')"),
+        QStringLiteral("UPDATE RoDaz.MVDQA50 SET Categ = '05' WHERE Id = 3"),
+        QStringLiteral("UPDATE RoDaz.MVDQA50 SET Categ = '07' WHERE Id = 5"),
+    });
+    TResultadoGratuitasParciais r = CarregarGratuitasParciais(Conexao(), Venda());
+    QStringList lidos, funcao;
+    for (r.Passagens->First(); !r.Passagens->Eof(); r.Passagens->Next()) {
+        const int id = r.Passagens->FieldByName(QStringLiteral("Id")).AsInteger();
+        lidos << QStringLiteral("%1=%2").arg(id).arg(
+            r.Passagens->FieldByName(QStringLiteral("Linha_Prefixo")).AsString());
+        funcao << QStringLiteral("%1=%2").arg(id).arg(
+            KyScalar(Conexao(),
+                     QStringLiteral("SELECT Func_LinhaPrefixoANTT(CodLin, Categ, Venda) FROM RoDaz.MVDQA50"
+                                    " WHERE Id = :Id"),
+                     {{"Id", id}})
+                .toString());
+    }
+    EXPECT_EQ(lidos, funcao);
+    EXPECT_TRUE(lidos.contains(QStringLiteral("2=ANTT-961")));
+    EXPECT_TRUE(lidos.contains(QStringLiteral("3=P-961-05")));
+    EXPECT_TRUE(lidos.contains(QStringLiteral("5=")));
 }
 
 // The screen: an agency typed empties the list and disables its page, cleared enables it again; the
