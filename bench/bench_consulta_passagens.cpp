@@ -43,6 +43,7 @@ TDM* Modulo = nullptr;
 // running 300 days from 1 January 2031, a tenth of its trips cancelled.
 void preparar()
 {
+    scaleBufferPool();
     const char* const markers =
         "'DESMARCAÇÃO (Em aberto)', 'DESMARCAÇÃO (Não embarcada)', 'Devolução de passagem', 'Estorno da devolução',"
         " 'Confirmação de venda', 'Confirmação de passagem', 'Dados do passageiro', 'Transferência',"

@@ -30,6 +30,7 @@ std::vector<std::string> comandosBare;
 
 void preparar()
 {
+    scaleBufferPool();
     KyTestDb::instance().exec({
         QStringLiteral("INSERT INTO Usuarios (IdUser, Nome, Login) VALUES (1, 'BENCH', 'BENCH')"),
         QStringLiteral("INSERT INTO Pessoa (Id, Tipo, Nome, NomeUsual, eEmpresa, eFornecedor) VALUES"

@@ -32,6 +32,7 @@ std::string SqlBareParciais;
 
 void preparar()
 {
+    scaleBufferPool();
     KyTestDb::instance().exec({
         QStringLiteral("INSERT INTO Seccionamento (Id, Codigo, Nome) SELECT 9900 + seq,"
                        " CONCAT('G', LPAD(seq, 3, '0')), CONCAT('SECAO GRATUIDADE ', seq) FROM seq_1_to_10"),

@@ -37,6 +37,7 @@ TFiltroProcessamento filtro()
 
 void preparar()
 {
+    scaleBufferPool();
     // One ticket in ten requisitioned; the sale dates spread over the year.
     KyTestDb::instance().exec({
         QStringLiteral("INSERT INTO RoDaz.MVDQA50 (Codigo, Empresa, Modelo, Serie, Bilhete, Venda, TipoBilh, SitBilh,"
