@@ -1,7 +1,9 @@
 // The itinerary chooser of the line registry confirmed on a line of 60 stops (every one of its
 // 1,770 pairs chosen, with their audit rows) and "Limpar" removing them all again, against a bare
 // loop of one INSERT (and one DELETE) per row of the same itineraries in one transaction on
-// Connector/C.
+// Connector/C, and against the program's own statements of each sent bare, checked first to write
+// the same itineraries and audit rows.
+#include "BenchLiterais.h"
 #include "BenchSupport.h"
 #include "KyTestDb.h"
 #include "LinhaItinerarios.h"
@@ -82,11 +84,13 @@ long long contar(MYSQL* m, const std::string& sql)
 const std::string SItinerarios = "SELECT COUNT(*) FROM ItinerarioLinha WHERE Linha_Id = " + std::to_string(Linha);
 
 // Outside the timed part: the line without itineraries (and their audit rows), or with all of
-// them, each checked whole.
+// them, each checked whole. The numbering starts again, so the rows written next take the same
+// ids every time and a replayed "Limpar" removes them by those ids.
 void esvaziar(MYSQL* m)
 {
     executar(m, "DELETE FROM Historico.Historico WHERE Entidade = 'ItinerarioLinha'");
     executar(m, "DELETE FROM ItinerarioLinha WHERE Linha_Id = " + std::to_string(Linha));
+    executar(m, "ALTER TABLE ItinerarioLinha AUTO_INCREMENT = 1");
 }
 
 std::vector<std::pair<int, int>> paresManuais()
@@ -186,10 +190,97 @@ void BM_Exclusao_Manual(benchmark::State& state)
     mysql_close(m);
 }
 
+// The program's own statements of the chooser (from no itinerary) and of "Limpar" (from all of
+// them), each with its values written in, and the line's itineraries and audit rows they leave.
+std::vector<std::string> ComandosEscolher, ComandosLimpar;
+
+std::string estado(MYSQL* m)
+{
+    executar(m, "SELECT CONCAT(COUNT(*), ':', IFNULL(MD5(GROUP_CONCAT(SeccionamentoInicial_Id, '-',"
+                " SeccionamentoFinal_Id, '-', Position ORDER BY SeccionamentoInicial_Id, SeccionamentoFinal_Id)), ''),"
+                " '/', (SELECT COUNT(*) FROM Historico.Historico WHERE Entidade = 'ItinerarioLinha'))"
+                " FROM ItinerarioLinha WHERE Linha_Id = "
+                    + std::to_string(Linha));
+    MYSQL_RES* r = mysql_store_result(m);
+    MYSQL_ROW row = mysql_fetch_row(r);
+    std::string e = row[0];
+    mysql_free_result(r);
+    return e;
+}
+
+// Both writes captured from the program and replayed bare from the same state: the same
+// itineraries and as many audit rows.
+bool capturar()
+{
+    MYSQL* m = bareConnect("qbx");
+    const std::vector<TParItinerario> pares = ParesItinerario(*conexao(), Linha);
+    esvaziar(m);
+    ComandosEscolher = capturarComandos(*conexao(), [&] { GravarItinerarios(*conexao(), Linha, pares); });
+    const std::string escolhido = estado(m);
+    executar(m, "DELETE FROM Historico.Historico WHERE Entidade = 'ItinerarioLinha'");
+    ComandosLimpar = capturarComandos(*conexao(), [&] { LimparItinerariosSemPiso(*conexao(), Linha); });
+    const std::string limpo = estado(m);
+    esvaziar(m);
+    repetirComandos(m, ComandosEscolher);
+    const std::string escolhidoBare = estado(m);
+    executar(m, "DELETE FROM Historico.Historico WHERE Entidade = 'ItinerarioLinha'");
+    repetirComandos(m, ComandosLimpar);
+    const std::string limpoBare = estado(m);
+    esvaziar(m);
+    mysql_close(m);
+    const bool igual = escolhido == escolhidoBare && limpo == limpoBare
+                       && escolhido.rfind(std::to_string(Pares) + ":", 0) == 0 && limpo.rfind("0:", 0) == 0;
+    if (!igual)
+        std::fprintf(stderr, "the replayed writes differ: chooser %s / %s, Limpar %s / %s\n", escolhido.c_str(),
+                     escolhidoBare.c_str(), limpo.c_str(), limpoBare.c_str());
+    return igual;
+}
+
+void BM_Escolher_MesmasInstrucoes(benchmark::State& state)
+{
+    MYSQL* m = bareConnect("qbx");
+    MYSQL* apoio = bareConnect("qbx");
+    esvaziar(apoio);
+    for (auto _ : state) {
+        repetirComandos(m, ComandosEscolher);
+        state.PauseTiming();
+        if (contar(apoio, SItinerarios) != Pares)
+            std::abort();
+        esvaziar(apoio);
+        state.ResumeTiming();
+    }
+    state.counters["statements"] = double(ComandosEscolher.size());
+    mysql_close(apoio);
+    mysql_close(m);
+}
+
+void BM_Limpar_MesmasInstrucoes(benchmark::State& state)
+{
+    MYSQL* m = bareConnect("qbx");
+    MYSQL* apoio = bareConnect("qbx");
+    const std::vector<TParItinerario> todos = ParesItinerario(*conexao(), Linha);
+    for (auto _ : state) {
+        state.PauseTiming();
+        esvaziar(apoio);
+        GravarItinerarios(*conexao(), Linha, todos);
+        state.ResumeTiming();
+        repetirComandos(m, ComandosLimpar);
+        state.PauseTiming();
+        if (contar(apoio, SItinerarios) != 0)
+            std::abort();
+        state.ResumeTiming();
+    }
+    state.counters["statements"] = double(ComandosLimpar.size());
+    mysql_close(apoio);
+    mysql_close(m);
+}
+
 BENCHMARK(BM_Escolher_Sistema)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_Insercao_Manual)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_Limpar_Sistema)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_Exclusao_Manual)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_Escolher_MesmasInstrucoes)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_Limpar_MesmasInstrucoes)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5)->MinTime(2.0)->UseRealTime();
 
 } // namespace
 
@@ -198,6 +289,8 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     prepararDados();
+    if (!capturar())
+        return 1;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto razao = [&](const char* rotulo, const char* sistema, const char* manual, const char* base) {
@@ -211,6 +304,14 @@ int main(int argc, char** argv)
           "a bare INSERT loop of the 1,770 rows in one transaction");
     razao("Limpar (vs. deletes)", "BM_Limpar_Sistema", "BM_Exclusao_Manual",
           "a bare DELETE loop of the 1,770 rows in one transaction");
+    const auto mesmas = [&](const char* rotulo, const char* sistema, const char* bare, std::size_t comandos) {
+        const double s = reporter.time(sistema), b = reporter.time(bare);
+        if (s > 0 && b > 0)
+            std::printf("%-22s %.3fx of its own %zu statements sent bare, checked to write the same rows\n", rotulo,
+                        s / b, comandos);
+    };
+    mesmas("Itinerary chooser", "BM_Escolher_Sistema", "BM_Escolher_MesmasInstrucoes", ComandosEscolher.size());
+    mesmas("Limpar", "BM_Limpar_Sistema", "BM_Limpar_MesmasInstrucoes", ComandosLimpar.size());
     KyTestDb::shutdown();
     return 0;
 }

@@ -1,7 +1,9 @@
 // The manual fare table over one line of 51 stops with 1,250 itineraries and 4 vehicle types
 // (5,000 grid rows) in one validity: the grid's load against the bare SELECT it runs; "Salvar" of
 // 1,000 changed rows (dataset posts with their audit rows) against a bare loop of the same
-// UPDATEs in one transaction; and the import of the grid's own 5,000-row sheet.
+// UPDATEs in one transaction, and against the save's own statements sent bare, checked first to
+// write the same fares and audit rows; and the import of the grid's own 5,000-row sheet.
+#include "BenchLiterais.h"
 #include "BenchSupport.h"
 #include "ModuloBench.h"
 #include "DataModule.h"
@@ -144,6 +146,32 @@ void BM_Carga_Bare(benchmark::State& state)
 }
 
 // The fares of the rows with a manual fare, each run another value.
+// The outward fare of every row with a manual fare set to the value, as the clerk types it.
+void editar(TKyClientDataSet& cds, int valor)
+{
+    for (cds.First(); !cds.Eof(); cds.Next())
+        if (cds.FieldByName("TarifaManualAtualVolta").AsCurrency() > Currency()) {
+            cds.Edit();
+            cds.FieldByName("TarifaIda").setAsCurrency(Currency(valor));
+            cds.Post();
+        }
+}
+
+int salvar(TKyZDataSet& ds, TKyClientDataSet& cds)
+{
+    int salvas = 0;
+    try {
+        salvas = SalvarTarifasManuais(ds, cds);
+    } catch (const Exception& e) {
+        std::fprintf(stderr, "%s\n", e.message().toUtf8().constData());
+    }
+    if (salvas != Alteradas) {
+        std::fprintf(stderr, "saved %d\n", salvas);
+        std::abort();
+    }
+    return salvas;
+}
+
 void BM_Salvar_Sistema(benchmark::State& state)
 {
     TKyClientDataSet cds;
@@ -156,25 +184,77 @@ void BM_Salvar_Sistema(benchmark::State& state)
     static int rodada = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        ++rodada;
-        for (cds.First(); !cds.Eof(); cds.Next())
-            if (cds.FieldByName("TarifaManualAtualVolta").AsCurrency() > Currency()) {
-                cds.Edit();
-                cds.FieldByName("TarifaIda").setAsCurrency(Currency(60 + rodada % 50));
-                cds.Post();
-            }
+        editar(cds, 60 + ++rodada % 50);
         state.ResumeTiming();
-        int salvas = 0;
-        try {
-            salvas = SalvarTarifasManuais(ds, cds);
-        } catch (const Exception& e) {
-            std::fprintf(stderr, "%s\n", e.message().toUtf8().constData());
-        }
-        if (salvas != Alteradas) {
-            std::fprintf(stderr, "saved %d\n", salvas);
-            std::abort();
-        }
+        salvar(ds, cds);
     }
+}
+
+// Two saves of the program, each statement with its values written in: the second writes back the
+// value the first replaced, so replayed in turn every run changes every row.
+std::vector<std::string> ComandosSalvar[2];
+
+// The fares of the table and the number of audit rows, to compare the two sides' writes.
+std::string estadoGravado(MYSQL* m)
+{
+    const char* sql = "SELECT CONCAT((SELECT MD5(GROUP_CONCAT(Id, ':', ValorIda, ':', ValorVolta, ':',"
+                      " ValorIdaReferencial, ':', ValorVoltaReferencial ORDER BY Id)) FROM TarifaManual), '/',"
+                      " (SELECT COUNT(*) FROM Historico.Historico WHERE Entidade = 'TarifaManual'))";
+    if (mysql_query(m, sql) != 0)
+        std::abort();
+    MYSQL_RES* res = mysql_store_result(m);
+    MYSQL_ROW row = mysql_fetch_row(res);
+    std::string r = row && row[0] ? row[0] : "";
+    mysql_free_result(res);
+    return r;
+}
+
+// The program's two saves captured and replayed bare from the same starting state: the fares and
+// the audit rows come out the same.
+bool capturarSalvar()
+{
+    MYSQL* m = bareConnect("qbx");
+    TKyClientDataSet cds;
+    PrepararCdsTarifaManual(cds);
+    CarregarTarifasManuais(dm->Connection, filtro(), cds);
+    TKyZDataSet ds;
+    ds.setConnection(&dm->Connection);
+    PrepararDsTarifaManual(ds);
+    const std::string inicio = estadoGravado(m);
+    for (int i = 0; i < 2; ++i) {
+        editar(cds, 98 + i);
+        ComandosSalvar[i] = capturarComandos(dm->Connection, [&] { salvar(ds, cds); });
+    }
+    const std::string programa = estadoGravado(m);
+    // Back to the starting fares (the audit rows stay, and are counted from there).
+    editar(cds, 50);
+    salvar(ds, cds);
+    const std::string volta = estadoGravado(m);
+    for (const auto& comandos : ComandosSalvar)
+        repetirComandos(m, comandos);
+    const std::string bare = estadoGravado(m);
+    mysql_close(m);
+    // The audit counts of both sides grow by the same number of rows from their starting points.
+    const auto md5 = [](const std::string& e) { return e.substr(0, e.find('/')); };
+    const auto linhas = [](const std::string& e) { return std::atoll(e.substr(e.find('/') + 1).c_str()); };
+    const bool igual = md5(programa) == md5(bare) && md5(inicio) != md5(programa)
+                       && linhas(programa) - linhas(inicio) == linhas(bare) - linhas(volta)
+                       && linhas(programa) > linhas(inicio);
+    if (!igual)
+        std::fprintf(stderr, "the replayed save differs: program %s from %s, bare %s from %s\n", programa.c_str(),
+                     inicio.c_str(), bare.c_str(), volta.c_str());
+    return igual;
+}
+
+// The program's own statements of a save sent bare: the lock read, the audit rows and the update.
+void BM_Salvar_MesmasInstrucoes(benchmark::State& state)
+{
+    MYSQL* m = bareConnect("qbx");
+    int vez = 0;
+    for (auto _ : state)
+        repetirComandos(m, ComandosSalvar[vez++ % 2]);
+    state.counters["statements"] = double(ComandosSalvar[0].size());
+    mysql_close(m);
 }
 
 void BM_Salvar_Bare(benchmark::State& state)
@@ -223,6 +303,7 @@ BENCHMARK(BM_Carga_Sistema)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5)->
 BENCHMARK(BM_Carga_Bare)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5)->MinTime(3.0)->UseRealTime();
 BENCHMARK(BM_Salvar_Sistema)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5)->MinTime(3.0)->UseRealTime();
 BENCHMARK(BM_Salvar_Bare)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_Salvar_MesmasInstrucoes)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5)->MinTime(3.0)->UseRealTime();
 BENCHMARK(BM_Importar)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 } // namespace
@@ -245,6 +326,8 @@ int main(int argc, char** argv)
             planilha = pasta.filePath(QStringLiteral("tarifas.xlsx"));
             ExportarTarifaManual(cds, planilha);
         }
+        if (!capturarSalvar())
+            return 1;
         RatioReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);
         const double cs = reporter.time("BM_Carga_Sistema"), cb = reporter.time("BM_Carga_Bare");
@@ -256,6 +339,10 @@ int main(int argc, char** argv)
         if (ss > 0 && sb > 0)
             std::printf("Save of 1,000 rows     %.3fx of the bare UPDATE loop in one transaction (goal: within 3x)\n",
                         ss / sb);
+        if (const double sm = reporter.time("BM_Salvar_MesmasInstrucoes"); ss > 0 && sm > 0)
+            std::printf("                       %.3fx of its own %zu statements sent bare, checked to write the same"
+                        " fares and audit rows\n",
+                        ss / sm, ComandosSalvar[0].size());
         if (im > 0)
             std::printf("Import of 5,000 rows   %.0f ms (goal: under 2,000 ms)\n", im);
         dm = nullptr;
