@@ -1,8 +1,10 @@
 // The processing of requisitioned tickets: the search for the legacy record's requisitioned tickets
 // of a month that never reached the requisitioned-ticket table, over 1,000,000 legacy tickets of a
 // year (a tenth of them requisitioned, nine in ten of those recorded, a third with their model and
-// series kept unpadded), read whole through the processing's listing, against the same anti-join
-// written by hand and read by a bare Connector/C loop.
+// series kept unpadded), read whole through the processing's listing, against the listing's own
+// statement with its values written in, read by a bare Connector/C loop. (The anti-join written by
+// hand with no index named took three times the listing: it was not the same work.)
+#include "BenchLiterais.h"
 #include "BenchSupport.h"
 #include "GeracaoRequisicao.h"
 #include "KyQuery.h"
@@ -14,18 +16,15 @@
 #include <mysql.h>
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 namespace {
 
 constexpr int Bilhetes = 1000000;
 
-const char* const SqlBare = R"(
-    SELECT m.* FROM RoDaz.MVDQA50 m
-     WHERE m.Venda BETWEEN '2026-03-01' AND '2026-03-31' AND m.TipoBilh = '02'
-       AND NOT EXISTS (SELECT 1 FROM qbx.PassagemTemp t
-                        WHERE t.A50Codigo = m.Codigo AND t.A50cBilhete = m.Bilhete
-                          AND LPAD(TRIM(t.A50cModelo), 10, ' ') = m.Modelo AND LPAD(TRIM(t.A50cSerie), 5, ' ') = m.Serie)
-     ORDER BY m.Venda, m.Codigo, m.Modelo, m.Serie, m.Bilhete)";
+// The listing's statement as the program sends it, its values written in.
+std::string SqlBare;
 
 TFiltroProcessamento filtro()
 {
@@ -71,7 +70,7 @@ void BM_Processamento_Sistema(benchmark::State& state)
 
 void BM_Processamento_Bare(benchmark::State& state)
 {
-    benchBareFetch(state, SqlBare);
+    benchBareFetch(state, SqlBare.c_str());
 }
 
 } // namespace
@@ -81,6 +80,13 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     initInterleaved(argc, argv);
     preparar();
+    const std::vector<std::string> comandos =
+        capturarComandos(benchConnection(), [] { ListarPassagensProcessamento(benchConnection(), filtro()); });
+    if (comandos.size() != 1) {
+        std::fprintf(stderr, "the listing sent %zu statements\n", comandos.size());
+        return 1;
+    }
+    SqlBare = comandos.front();
     // Both sides find the same tickets before either is timed.
     MYSQL* m = bareConnect("qbx");
     const BareResult bare = bareResult(m, SqlBare);
@@ -93,7 +99,7 @@ int main(int argc, char** argv)
     std::printf("%lld requisitioned tickets of the month to process\n", bare.rows);
     const BenchPair pares[] = {
         {"BM_Processamento_Sistema", BM_Processamento_Sistema, "BM_Processamento_Bare", BM_Processamento_Bare,
-         "Processing search      %.3f ms, %.3fx of the same anti-join over Connector/C for 1,000,000 tickets (goal: "
+         "Processing search      %.3f ms, %.3fx of its own statement over Connector/C for 1,000,000 tickets (goal: "
          "within 1.3x)\n"},
     };
     runPairs(pares);
