@@ -72,8 +72,10 @@ DELIMITER //
 CREATE OR REPLACE PROCEDURE qbx.Proc_AtualizarLinhaKmTempo(IN pRota_Id INT, IN pLinha_Id INT)
     MODIFIES SQL DATA
 BEGIN
-    DROP TEMPORARY TABLE IF EXISTS Proc_AtualizarLinhaKmTempo;
-    CREATE TEMPORARY TABLE Proc_AtualizarLinhaKmTempo (Linha_Id INT NOT NULL PRIMARY KEY);
+    -- Emptied rather than dropped: dropping a temporary table makes the server load and parse
+    -- again every routine the session calls next.
+    CREATE TEMPORARY TABLE IF NOT EXISTS Proc_AtualizarLinhaKmTempo (Linha_Id INT NOT NULL PRIMARY KEY);
+    DELETE FROM Proc_AtualizarLinhaKmTempo;
     INSERT INTO Proc_AtualizarLinhaKmTempo (Linha_Id)
     SELECT Linha.Id
       FROM qbx.Linha

@@ -825,10 +825,12 @@ BEGIN
     DECLARE a INT;
     DECLARE b INT;
     DECLARE L INT;
-    DROP TEMPORARY TABLE IF EXISTS Proc_ConsAproveitamentoPoltrona2;
-    CREATE TEMPORARY TABLE Proc_ConsAproveitamentoPoltrona2 (
+    -- Emptied rather than dropped: dropping a temporary table makes the server load and parse
+    -- again every routine the session calls next.
+    CREATE TEMPORARY TABLE IF NOT EXISTS Proc_ConsAproveitamentoPoltrona2 (
         Poltrona INT NOT NULL PRIMARY KEY,
         Classificacao VARCHAR(20) NOT NULL);
+    DELETE FROM Proc_ConsAproveitamentoPoltrona2;
     IF IFNULL(pViagem_id, 0) <> 0 THEN
         SELECT PessoaEmpresa.Codigo, Linha.Codigo, IF(Horario.Sentido = 'Ida', '1', '2'), Viagem.DataSaida, Viagem.HoraSaida
           INTO vEmpresa, vLinha, vSentido, vSaida, vHora
@@ -876,8 +878,10 @@ CREATE OR REPLACE PROCEDURE qbx.Proc_VerificarRecurso(IN pLinha_Codigo VARCHAR(1
                                                       IN pDesembarque_Codigo VARCHAR(10))
     MODIFIES SQL DATA
 BEGIN
-    DROP TEMPORARY TABLE IF EXISTS Proc_VerificarRecurso;
-    CREATE TEMPORARY TABLE Proc_VerificarRecurso (Origem VARCHAR(10) NULL, Destino VARCHAR(10) NULL);
+    -- Emptied rather than dropped: dropping a temporary table makes the server load and parse
+    -- again every routine the session calls next.
+    CREATE TEMPORARY TABLE IF NOT EXISTS Proc_VerificarRecurso (Origem VARCHAR(10) NULL, Destino VARCHAR(10) NULL);
+    DELETE FROM Proc_VerificarRecurso;
     INSERT INTO Proc_VerificarRecurso (Origem, Destino)
     SELECT Origem.Codigo, Destino.Codigo
       FROM qbx.LinhaRecurso
@@ -1162,8 +1166,10 @@ BEGIN
         END IF;
         RESIGNAL;
     END;
-    DROP TEMPORARY TABLE IF EXISTS Proc_MarcarPoltrona;
-    CREATE TEMPORARY TABLE Proc_MarcarPoltrona (Semaforo_Id INT NULL, Mensagem VARCHAR(255) NULL);
+    -- Emptied rather than dropped: dropping a temporary table makes the server load and parse
+    -- again every routine the session calls next.
+    CREATE TEMPORARY TABLE IF NOT EXISTS Proc_MarcarPoltrona (Semaforo_Id INT NULL, Mensagem VARCHAR(255) NULL);
+    DELETE FROM Proc_MarcarPoltrona;
     IF vPropria THEN
         START TRANSACTION;
     END IF;
@@ -1217,8 +1223,10 @@ BEGIN
     DECLARE vEmpresa VARCHAR(5);
     DECLARE vSentido VARCHAR(1);
     DECLARE vMensagem VARCHAR(255);
-    DROP TEMPORARY TABLE IF EXISTS Proc_VerificarPoltrona;
-    CREATE TEMPORARY TABLE Proc_VerificarPoltrona (Mensagem VARCHAR(255) NULL);
+    -- Emptied rather than dropped: dropping a temporary table makes the server load and parse
+    -- again every routine the session calls next.
+    CREATE TEMPORARY TABLE IF NOT EXISTS Proc_VerificarPoltrona (Mensagem VARCHAR(255) NULL);
+    DELETE FROM Proc_VerificarPoltrona;
     CALL qbx.Proc_ChecarPoltrona(pAgencia, pAgente, pLinha, pDataSaida, pHoraSaida, pSentido, pEmbarque, pDesembarque,
                                  pPoltrona, pPodeSobreporReserva, pPassagem_Id, pSemaforo_Id, vEmpresa, vSentido, vMensagem);
     INSERT INTO Proc_VerificarPoltrona (Mensagem) VALUES (vMensagem);

@@ -140,8 +140,10 @@ BEGIN
     DECLARE vModelo VARCHAR(10) DEFAULT TRIM(IFNULL(pModelo, ''));
     DECLARE vSerie VARCHAR(5);
     DECLARE vNumero INT;
-    DROP TEMPORARY TABLE IF EXISTS Proc_CalcularSerieBilhete;
-    CREATE TEMPORARY TABLE Proc_CalcularSerieBilhete (Serie VARCHAR(5) NOT NULL, Bilhete VARCHAR(10) NOT NULL);
+    -- Emptied rather than dropped: dropping a temporary table makes the server load and parse
+    -- again every routine the session calls next.
+    CREATE TEMPORARY TABLE IF NOT EXISTS Proc_CalcularSerieBilhete (Serie VARCHAR(5) NOT NULL, Bilhete VARCHAR(10) NOT NULL);
+    DELETE FROM Proc_CalcularSerieBilhete;
     IF vAgencia = '' OR vEmpresa = '' OR vModelo = '' THEN
         SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Informe a agência, a empresa e o modelo da série do bilhete.';
     END IF;
@@ -198,8 +200,10 @@ BEGIN
                                        CAST(TRIM(pSeccionamento_Id_AgenciaEmitente) AS SIGNED), NULL);
     DECLARE vCandidatos INT DEFAULT 0;
     DECLARE vAlp_Id INT DEFAULT NULL;
-    DROP TEMPORARY TABLE IF EXISTS Proc_AlpTelevenda_Devolucao;
-    CREATE TEMPORARY TABLE Proc_AlpTelevenda_Devolucao (AlpDevolucao_Id INT NULL, Mensagem VARCHAR(100) NULL);
+    -- Emptied rather than dropped: dropping a temporary table makes the server load and parse
+    -- again every routine the session calls next.
+    CREATE TEMPORARY TABLE IF NOT EXISTS Proc_AlpTelevenda_Devolucao (AlpDevolucao_Id INT NULL, Mensagem VARCHAR(100) NULL);
+    DELETE FROM Proc_AlpTelevenda_Devolucao;
     IF IFNULL(pCodigoRecebimento, 0) > 0 THEN
         SELECT COUNT(DISTINCT AlpAcertoTEF.ALP_Id), MIN(AlpAcertoTEF.ALP_Id) INTO vCandidatos, vAlp_Id
           FROM qbx.AlpAcertoTEF
