@@ -664,8 +664,11 @@ BEGIN
     INSERT INTO Proc_VerificarRestricaoPedidos VALUES (1, pHorario_Id, pViagem_Id, pDataSaida, pOrigem, pDestino,
                                                        pEmbarque, pDesembarque, pPoltrona, pTipoRestricao);
     CALL qbx.Proc_VerificarRestricaoLista();
-    DROP TEMPORARY TABLE IF EXISTS Proc_VerificarRestricao;
-    CREATE TEMPORARY TABLE Proc_VerificarRestricao (BloquearAproveitamento INT NULL, Mensagem VARCHAR(255) NULL);
+    -- Emptied rather than dropped: dropping a temporary table makes the server load and parse
+    -- again every routine the session calls next.
+    CREATE TEMPORARY TABLE IF NOT EXISTS Proc_VerificarRestricao (BloquearAproveitamento INT NULL,
+                                                                  Mensagem VARCHAR(255) NULL);
+    DELETE FROM Proc_VerificarRestricao;
     INSERT INTO Proc_VerificarRestricao (BloquearAproveitamento, Mensagem)
     SELECT BloquearAproveitamento, Mensagem FROM Proc_VerificarRestricaoLista ORDER BY Ordem;
 END //
