@@ -151,8 +151,9 @@ void BM_GravacaoReserva_Sistema(benchmark::State& state)
 }
 
 // The same rows through prepared statements: per seat the departure's trip, the seat routine, the
-// stretch's fare, the series routine, the older reservations, the row, the hold, the log, the
-// link, the discount receipt and its item; the voucher line's passenger once.
+// sale-restriction routine, the discount search, the stretch's fare, the series routine, the older
+// reservations, the row, the hold, the log, the link, the discounts already on the ticket, the
+// discount receipt and its item; the voucher line's passenger once.
 void BM_GravacaoReserva_Bare(benchmark::State& state)
 {
     MYSQL* m = bareConnect("qbx");
@@ -170,7 +171,18 @@ void BM_GravacaoReserva_Bare(benchmark::State& state)
                    " PrefixoLinha.VeiculoPoderConcedente_Id JOIN TipoVeiculo ON TipoVeiculo.Id ="
                    " VeiculoPoderConcedente.TipoVeiculo_Id WHERE TarifaManual.ItinerarioLinha_Id = 901 AND"
                    " TipoVeiculo.CategoriaZVD = ?");
+    Bare restricao(m, "CALL Proc_VerificarRestricao(1, 1, '2031-05-05', 'B001', 'B012', 'B001', 'B012', ?,"
+                      " 'Agência')");
+    std::unique_ptr<Bare> restricaoLida;
+    Bare descontoBusca(m, "CALL Proc_ConsDesconto('Efetivo', CURRENT_DATE, '2031-05-05', 'B0001', '2031-05-05',"
+                          " '06:00', 'Ida', 'B001', 'B012', 'B001', 'B012', 'B001', ?, 2, ?, 0, 0, 0, 0, '')");
+    std::unique_ptr<Bare> descontoLido;
     Bare serie(m, "CALL Proc_CalcularSerieBilhete('B001', '00009', 'RESERVA')");
+    Bare descontosDoBilhete(
+        m, "SELECT DescontoItem.Id, DescontoItem.Desconto_Id, DescontoItem.Tipo, DescontoItem.ValorDesconto,"
+           " DescontoItem.DataCaixa, Desconto.Id IS NOT NULL FROM RoDaz.DescontoItem LEFT JOIN RoDaz.Desconto ON"
+           " Desconto.Id = DescontoItem.Desconto_Id WHERE DescontoItem.Empresa = '00009' AND DescontoItem.Modelo ="
+           " 'RESERVA' AND DescontoItem.Serie = ? AND DescontoItem.Bilhete = ? ORDER BY DescontoItem.Id FOR UPDATE");
     std::unique_ptr<Bare> serieLida;
     Bare anteriores(m, "SELECT Id FROM RoDaz.MVDQA50 WHERE CodLin = 'B0001' AND Saida = '2031-05-05' AND HorInic ="
                        " '06:00' AND Sentido = '1' AND CodEmb = 'B001' AND Desemb = 'B012' AND Poltrona = ? AND"
@@ -220,6 +232,18 @@ void BM_GravacaoReserva_Bare(benchmark::State& state)
                 mensagem = std::make_unique<Bare>(m, "SELECT Mensagem FROM Proc_VerificarPoltrona");
             if (!mensagem->run({}).at(0).empty())
                 state.SkipWithError("seat refused");
+            restricao.runAll({std::to_string(poltrona)});
+            if (!restricaoLida)
+                restricaoLida =
+                    std::make_unique<Bare>(m, "SELECT BloquearAproveitamento, Mensagem FROM Proc_VerificarRestricao");
+            restricaoLida->run({});
+            descontoBusca.runAll({poltrona <= 12 ? "1" : "2", std::to_string(poltrona)});
+            if (!descontoLido)
+                descontoLido = std::make_unique<Bare>(
+                    m, "SELECT Desconto_Id, Desconto_Descricao, Desconto_Percentagem, Desconto_TipoTarifa,"
+                       " Desconto_MsgPassagem, Desconto_MsgVigencia, Desconto_ValorLiquido, Desconto_ValorCheio,"
+                       " Desconto_ValorTarifa, Desconto_Progressivo, Desconto_VendaCasada FROM Proc_ConsDesconto");
+            descontoLido->run({});
             const std::string valor = tarifa.run({categoria}).at(0);
             serie.runAll({});
             if (!serieLida)
@@ -231,6 +255,7 @@ void BM_GravacaoReserva_Bare(benchmark::State& state)
             semaforo.run({std::to_string(hold)});
             log.run({texto});
             vinculo.run({id});
+            descontosDoBilhete.run({chave.at(0), chave.at(1)});
             desconto.run({});
             descontoItem.run(
                 {std::to_string(mysql_insert_id(m)), chave.at(0), chave.at(1), poltrona <= 12 ? "8.00" : "9.50"});
