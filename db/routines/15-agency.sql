@@ -181,4 +181,26 @@ CREATE OR REPLACE FUNCTION qbx.Func_VendaValorTotalVoucher(pVenda_Id INT) RETURN
                                    AND d.Serie = TRIM(m.Serie) AND d.Bilhete = m.Bilhete
          WHERE b.Venda_Id = pVenda_Id), 0) //
 
+-- A legacy ticket's value: fare, intermediation, service fee, insurance, ferry, toll and boarding
+-- fee less its discounts, each missing amount 0; NULL for an unknown ticket.
+CREATE OR REPLACE FUNCTION qbx.Func_PassagemValor(pMVDQA50_Id INT) RETURNS DECIMAL(14,4)
+    NOT DETERMINISTIC READS SQL DATA
+    RETURN (SELECT IFNULL(m.Tarifa, 0) + IFNULL(c.IntermediacaoValor, 0) + IFNULL(c.TaxaServicoValor, 0)
+                   + IFNULL(m.Seguro, 0) + IFNULL(m.Balsa, 0) + IFNULL(m.Pedagio, 0) + IFNULL(m.TaxaEmb, 0)
+                   - IFNULL((SELECT SUM(d.ValorDesconto) FROM RoDaz.DescontoItem d
+                              WHERE d.Empresa = m.Codigo AND d.Modelo = TRIM(m.Modelo)
+                                AND d.Serie = TRIM(m.Serie) AND d.Bilhete = m.Bilhete), 0)
+              FROM RoDaz.MVDQA50 m
+              LEFT JOIN RoDaz.MVDQA50Complemento c ON c.MVDQA50_Id = m.Id
+             WHERE m.Id = pMVDQA50_Id) //
+
+-- The value of a sale's voucher tickets (model "VOUCHER"), NULL when it has none: the total the
+-- movement statement spreads the sale's payments over.
+CREATE OR REPLACE FUNCTION qbx.Func_VendaValorVouchers(pVenda_Id INT) RETURNS DECIMAL(14,4)
+    NOT DETERMINISTIC READS SQL DATA
+    RETURN (SELECT SUM(qbx.Func_PassagemValor(m.Id))
+              FROM qbx.VendaItemBPe b
+              JOIN RoDaz.MVDQA50 m ON m.Id = b.MVDQA50_Id
+             WHERE b.Venda_Id = pVenda_Id AND TRIM(m.Modelo) = 'VOUCHER') //
+
 DELIMITER ;

@@ -1373,3 +1373,74 @@ ALTER TABLE qbx.DevolucaoPassagemTipo
 -- The RMD number a ticket record may carry, which the back office corrects with the others.
 ALTER TABLE RoDaz.MVDQA50
     ADD COLUMN IF NOT EXISTS NumRMD VARCHAR(10) NULL;
+
+-- ---- What the agencies' movement statement and the refund query read of a sale.
+
+-- A sale's channel ("Portais" for the web portals), its cancellation and a legacy ticket's
+-- cancellation with the moment it was registered.
+ALTER TABLE qbx.Venda ADD COLUMN IF NOT EXISTS Sistema VARCHAR(20) NULL;
+
+CREATE TABLE IF NOT EXISTS qbx.VendaCancelamento (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Venda_Id INT NOT NULL,
+    DataHoraRegistro DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP,
+    Usuario_Id INT NULL,
+    KEY IX_VendaCancelamento_Venda (Venda_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.PassagemCancelamento (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    MVDQA50_Id INT NOT NULL,
+    DataHoraRegistro DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP,
+    Usuario_Id INT NULL,
+    KEY IX_PassagemCancelamento_Passagem (MVDQA50_Id)
+) ENGINE=InnoDB;
+
+-- A payment's registration moment and its card item's establishment, authorization, gateway and
+-- receipt number.
+ALTER TABLE qbx.VendaPagamento ADD COLUMN IF NOT EXISTS DataHoraRegistro DATETIME NULL;
+ALTER TABLE qbx.VendaPagamentoItem
+    ADD COLUMN IF NOT EXISTS EstabelecimentoCodigo VARCHAR(20) NULL,
+    ADD COLUMN IF NOT EXISTS AutorizacaoCodigo VARCHAR(100) NULL,
+    ADD COLUMN IF NOT EXISTS Gateway VARCHAR(20) NULL,
+    ADD COLUMN IF NOT EXISTS ComprovanteNSU VARCHAR(100) NULL;
+ALTER TABLE qbx.AcertoTEF
+    ADD COLUMN IF NOT EXISTS Venda_Id INT NULL,
+    ADD COLUMN IF NOT EXISTS Estabelecimento VARCHAR(25) NULL,
+    ADD KEY IF NOT EXISTS IX_AcertoTEF_Venda (Venda_Id);
+ALTER TABLE qbx.AlpTransacaoWeb ADD COLUMN IF NOT EXISTS CodigoEstabelecimento VARCHAR(25) NULL;
+
+-- The online items' kind on their states and components ("VendaItemGateway"), the road leg of
+-- an item with its trip item, and its passenger.
+ALTER TABLE KyPassagem.VendaItemStatus ADD COLUMN IF NOT EXISTS VendaItem_Tipo VARCHAR(30) NULL;
+ALTER TABLE KyPassagem.VendaItemComponente ADD COLUMN IF NOT EXISTS VendaItem_Tipo VARCHAR(30) NULL;
+
+CREATE TABLE IF NOT EXISTS KyPassagem.RodoviarioViagemItem (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Pessoa_Empresa_Id INT NULL,
+    Seccionamento_Id_Origem INT NULL,
+    Seccionamento_Id_Destino INT NULL,
+    DataHoraSaida DATETIME NULL
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS KyPassagem.VendaItemRodoviario (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    VendaItemGateway_Id INT NOT NULL,
+    RodoviarioViagemItem_Id INT NULL,
+    NumeroBilhete VARCHAR(20) NULL,
+    NumeroPoltrona VARCHAR(5) NULL,
+    DataHoraPartida DATETIME NULL,
+    UNIQUE KEY UK_VendaItemRodoviario_Item (VendaItemGateway_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS KyPassagem.VendaItemUtilizador (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    VendaItemGatewayId INT NOT NULL,
+    PrimeiroNome VARCHAR(60) NULL,
+    UltimoNome VARCHAR(60) NULL,
+    UNIQUE KEY UK_VendaItemUtilizador_Item (VendaItemGatewayId)
+) ENGINE=InnoDB;
+
+-- The movement statement spreads each sale's payments over its tickets.
+ALTER TABLE qbx.VendaPagamento ADD KEY IF NOT EXISTS IX_VendaPagamento_Venda (Venda_Id);
+ALTER TABLE qbx.PassagemCancelamento ADD KEY IF NOT EXISTS IX_PassagemCancelamento_Data (DataHoraRegistro);

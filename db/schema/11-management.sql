@@ -122,3 +122,63 @@ CREATE TABLE IF NOT EXISTS qbx.VendaPagamentoReembolsoSituacao (
     DataHoraRegistro DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP,
     KEY IX_VendaPagamentoReembolsoSituacao_Reembolso (VendaPagamentoReembolso_Id)
 ) ENGINE=InnoDB;
+
+-- ---- The refunds as the agencies' movement statement and the refund query read them.
+
+-- A refund's registration, penalty, the amounts given back at the agency, through the card bill
+-- and as cash back, whether it was made automatically (a replaced ticket), its type, agent, user
+-- and note; an item's amounts and the identifier of its credit request (SCD).
+ALTER TABLE qbx.DevolucaoPassagem
+    ADD COLUMN IF NOT EXISTS DataRegistro DATE NULL,
+    ADD COLUMN IF NOT EXISTS HoraRegistro TIME NULL,
+    ADD COLUMN IF NOT EXISTS Automatica INT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS DevolverTaxaEmb INT NOT NULL DEFAULT 1,
+    ADD COLUMN IF NOT EXISTS CobrarMulta INT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS ValorMulta DECIMAL(14,4) NULL,
+    ADD COLUMN IF NOT EXISTS ValorRestituirViaAgencia DECIMAL(14,4) NULL,
+    ADD COLUMN IF NOT EXISTS ValorRestituirViaFatura DECIMAL(14,4) NULL,
+    ADD COLUMN IF NOT EXISTS ValorCashBack DECIMAL(14,4) NULL,
+    ADD COLUMN IF NOT EXISTS Obs VARCHAR(150) NULL,
+    ADD COLUMN IF NOT EXISTS DevolucaoPassagemTipo_Id INT NULL,
+    ADD COLUMN IF NOT EXISTS Pessoa_Id_AgenteEmitente INT NULL,
+    ADD COLUMN IF NOT EXISTS Usuario_Id INT NULL,
+    ADD KEY IF NOT EXISTS IX_DevolucaoPassagem_Registro (DataRegistro);
+ALTER TABLE qbx.DevolucaoPassagemItem ADD COLUMN IF NOT EXISTS Identificador VARCHAR(20) NULL;
+
+-- The write-off of an item's credit request, at the agency where it was written off.
+CREATE TABLE IF NOT EXISTS qbx.DevolucaoPassagemBaixaSCD (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    DevolucaoPassagemItem_Id INT NOT NULL,
+    DataBaixa DATE NOT NULL,
+    Seccionamento_Id INT NULL,
+    Usuario_Id INT NULL,
+    UNIQUE KEY UK_DevolucaoPassagemBaixaSCD_Item (DevolucaoPassagemItem_Id),
+    KEY IX_DevolucaoPassagemBaixaSCD_Data (DataBaixa)
+) ENGINE=InnoDB;
+
+-- The customer's account a refund is paid into.
+CREATE TABLE IF NOT EXISTS qbx.ContaReembolso (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    TipoReembolso VARCHAR(20) NULL,
+    TipoChave VARCHAR(20) NULL,
+    ChavePix VARCHAR(100) NULL,
+    Banco VARCHAR(50) NULL,
+    Agencia VARCHAR(20) NULL,
+    Conta VARCHAR(30) NULL,
+    TipoConta VARCHAR(20) NULL
+) ENGINE=InnoDB;
+
+-- The cancellation of an online item: its penalty and what goes back in cash and on the card.
+CREATE TABLE IF NOT EXISTS KyPassagem.VendaItemGatewayCancelamento (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    VendaItemGatewayId INT NOT NULL,
+    DataHoraCriacao DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP,
+    Situacao VARCHAR(20) NULL,
+    ValorMulta DECIMAL(14,4) NULL,
+    ValorDinheiro DECIMAL(14,4) NULL,
+    ValorCredito DECIMAL(14,4) NULL,
+    Observacao VARCHAR(150) NULL,
+    Usuario_Id INT NULL,
+    KEY IX_VendaItemGatewayCancelamento_Item (VendaItemGatewayId),
+    KEY IX_VendaItemGatewayCancelamento_Data (DataHoraCriacao)
+) ENGINE=InnoDB;

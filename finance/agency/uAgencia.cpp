@@ -3,6 +3,7 @@
 #include "uAbridores.h"
 #include "uCadComissao.h"
 #include "uCadPeriodoSazonal.h"
+#include "uDemoMovimentoFinanceiro.h"
 #include "uRelFechamentoAgencia.h"
 
 void RegistrarAgencia()
@@ -10,4 +11,5 @@ void RegistrarAgencia()
     RegistrarAbridor(QStringLiteral("ExibirRelFechamentoAgencia"), [] { ExibirRelFechamentoAgencia(); });
     RegistrarAbridor(QStringLiteral("ExibirCadPeriodoSazonal"), [] { ExibirCadPeriodoSazonal(); });
     RegistrarAbridor(QStringLiteral("ExibirCadComissao"), [] { ExibirCadComissao(); });
+    RegistrarAbridor(QStringLiteral("ExibirDemoMovimentoFinanceiro"), [] { ExibirDemoMovimentoFinanceiro(); });
 }

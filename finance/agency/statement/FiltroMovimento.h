@@ -22,6 +22,8 @@ struct TParametrosMovimento {
     // The data module's sector condition on "<agency column>" (empty when the user is not
     // restricted), applied when neither a code nor a list names the agencies.
     QString FiltroSetor;
+
+    bool operator==(const TParametrosMovimento&) const = default;
 };
 
 // " AND "-prefixed conditions for a WHERE that already has one, or empty; their binds appended.

@@ -1,0 +1,131 @@
+#pragma once
+
+// "Demonstrativo de movimento financeiro": for a period and a set of agencies, the vouchers sold,
+// the refunds, both together, the occurrences, a summary per agency and a cash closing, each
+// result page filled when it is entered going forward and kept when going back. The lists and
+// their statements are MovimentoFinanceiro.h's; the agency page is TPaginaAgencias.
+
+#include "DateTime.h"
+#include "KyEventos.h"
+#include "MovimentoFinanceiro.h"
+#include "uBaseAssMap.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+
+class TKyClientDataSet;
+class TKyComboBox;
+class TKyComboEdit;
+class TKyDataSource;
+class TKyDBGrid;
+class TKyDBGridFooter;
+class TKyEdit;
+class TKyGridComandos;
+class TKywwDBDateTimePicker;
+class TKywwDBNavigator;
+class TKywwNavButton;
+class TPaginaAgencias;
+
+class TFDemoMovimentoFinanceiro : public TFBaseAssMap {
+    Q_OBJECT
+public:
+    // Hoje: the workstation's day the dates default to.
+    explicit TFDemoMovimentoFinanceiro(QWidget* AOwner = nullptr, TDateTime Hoje = TDateTime::today());
+    ~TFDemoMovimentoFinanceiro() override;
+
+    WizardPage* pagAgencias = nullptr;
+    WizardPage* pagVoucher = nullptr;
+    WizardPage* pagReembolso = nullptr;
+    WizardPage* pagAgrupado = nullptr;
+    WizardPage* pagOcorrencia = nullptr;
+    WizardPage* pagResumo = nullptr;
+    WizardPage* pagFechamentoCaixa = nullptr;
+
+    TKyComboEdit* edtEmpresa_Codigo = nullptr;
+    TKyEdit* edtEmpresa_Nome = nullptr;
+    TKyComboEdit* edtAgencia_Codigo = nullptr;
+    TKyEdit* edtAgencia_Nome = nullptr;
+    TKyComboEdit* edtUF_Sigla = nullptr;
+    TKyEdit* edtUF_Nome = nullptr;
+    TKywwDBDateTimePicker* edtDataInicial = nullptr;
+    TKywwDBDateTimePicker* edtDataFinal = nullptr;
+    TKyComboBox* cbxTipoMovimento = nullptr;
+
+    // The agency list of pagAgencias (cdsAgenciaEmitente, grdAgenciaEmitente and its navigator).
+    TPaginaAgencias* Agencias() const { return FAgencias; }
+
+    // The nine lists, created once (CriarCampos).
+    TKyClientDataSet* cdsAgenciaEmitente = nullptr;
+    TKyClientDataSet* cdsVoucher = nullptr;
+    TKyClientDataSet* cdsReembolso = nullptr;
+    TKyClientDataSet* cdsAgrupado = nullptr;
+    TKyClientDataSet* cdsOcorrencia = nullptr;
+    TKyClientDataSet* cdsResumo = nullptr;
+    TKyClientDataSet* cdsFaturamento = nullptr;
+    TKyClientDataSet* cdsFormaPagamento = nullptr;
+    TKyClientDataSet* cdsComissao = nullptr;
+
+    TKyDataSource* dtsVoucher = nullptr;
+    TKyDataSource* dtsReembolso = nullptr;
+    TKywwDBNavigator* navVoucher = nullptr;
+    TKywwNavButton* navVoucherDetalhes = nullptr;
+    TKyDBGrid* cxGridVoucher = nullptr;
+    TKyDBGridFooter* cxGridVoucherRodape = nullptr;
+    TKyGridComandos* popVoucher = nullptr;
+    TKywwDBNavigator* navReembolso = nullptr;
+    TKywwNavButton* navReembolsoDetalhes = nullptr;
+    TKyDBGrid* cxGridReembolso = nullptr;
+    TKyDBGridFooter* cxGridReembolsoRodape = nullptr;
+    TKyGridComandos* popReembolso = nullptr;
+    TKyDBGrid* cxGridAgrupado = nullptr;
+    TKyDBGrid* cxGridOcorrencia = nullptr;
+    TKyDBGrid* cxGridResumo = nullptr;
+    TKyDBGrid* cxGridFaturamento = nullptr;
+    TKyDBGrid* cxGridFormaPagamento = nullptr;
+    TKyDBGrid* cxGridComissao = nullptr;
+    TKyEdit* edtDiferenca = nullptr;
+    TKyEdit* edtAcerto = nullptr;
+
+    // The parameters as the controls hold them now, the agency list read (its pending row saved)
+    // only while "Agência" is empty.
+    demonstrativo::TParametrosDemonstrativo Parametros();
+    // What a list was last loaded with (none before its first load).
+    const demonstrativo::TParametrosDemonstrativo* ParametrosCarga(const TKyClientDataSet* Lista) const;
+    // The loader of a later page: run when its page is entered going forward, after the lists it
+    // reads were loaded (the grouped and summary pages load the vouchers and refunds when empty).
+    void DefinirCarga(WizardPage* Pagina, std::function<void()> Carga);
+
+    void ValidarParametros();
+    void CarregarVoucher();
+    void CarregarReembolso();
+    void AssistenteActivePageChanging(WizardPage*& ToPage) override;
+
+    void edtEmpresa_CodigoButtonClick();
+    void edtEmpresa_CodigoValidate();
+    void edtAgencia_CodigoButtonClick();
+    void edtAgencia_CodigoValidate();
+    void edtUF_SiglaButtonClick();
+    void edtUF_SiglaValidate();
+    void navVoucherDetalhesClick();
+    void navReembolsoDetalhesClick();
+
+private:
+    void CriarCampos();
+    void criarParametros(TDateTime Hoje);
+    void criarResultados();
+    // Empties the list, runs its loader and binds the grid again when rows came back.
+    void recarregar(TKyClientDataSet* Lista, TKyDataSource* Fonte, const std::function<void()>& Carga);
+    void carregarSeVazia(TKyClientDataSet* Lista, TKyDataSource* Fonte, void (TFDemoMovimentoFinanceiro::*Carga)());
+
+    TPaginaAgencias* FAgencias = nullptr; // owned by the form
+    std::map<const TKyClientDataSet*, demonstrativo::TParametrosDemonstrativo> FCargas;
+    std::map<WizardPage*, std::function<void()>> FCargasPaginas;
+    TKyEventos FEventos;
+};
+
+// The single normal instance, brought to the front or created.
+TFDemoMovimentoFinanceiro* ExibirDemoMovimentoFinanceiro();
+// For the document check: a new modal instance for the company, agency and day, carried page by
+// page to the cash closing when both codes are given, freed when closed or when a step fails.
+void ExibirFechamentoCaixa(const QString& Empresa, const QString& Agencia, TDateTime Data);
