@@ -197,3 +197,188 @@ CROSS JOIN (SELECT 'mniVDQ' AS ObjName UNION ALL SELECT 'mniRelFechamentoAgencia
 WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
+
+-- ---- The financial movement statement over the last four weeks at 0010 and 0011: voucher
+-- tickets of sales paid in one form, in two, a sale of three tickets in two forms, an online sale
+-- of two items, a voucher cancelled on its sale day and one the next day, refunds in cash and
+-- through the card bill (with its refund payment, not written off yet), a credit request (SCD)
+-- issued and one written off, and an online cancellation. 0011 also stands in the second pole.
+INSERT INTO qbx.PoloSeccionamento (Polo_Id, Seccionamento_Id)
+SELECT p.Id, s.Id
+FROM qbx.Polo p
+JOIN qbx.Seccionamento s ON s.Codigo = '0011'
+WHERE p.Descricao = 'POLO LITORAL CATARINENSE'
+  AND NOT EXISTS (SELECT 1 FROM qbx.PoloSeccionamento x WHERE x.Polo_Id = p.Id AND x.Seccionamento_Id = s.Id);
+
+UPDATE qbx.Seccionamento
+   SET Pessoa_Id_Emitente = (SELECT MIN(e.Pessoa_Id) FROM qbx.PessoaEmpresa e WHERE e.Codigo = '00001')
+ WHERE Codigo IN ('0010', '0011') AND Pessoa_Id_Emitente IS NULL;
+
+INSERT INTO qbx.Venda (Id, Tipo, Confirmada, DataOperacao, DataRegistro, HoraRegistro, Seccionamento_Id, Usuarios_Id)
+SELECT v.Id, 'Venda', 1, DATE_SUB(CURRENT_DATE, INTERVAL v.Dias DAY), DATE_SUB(CURRENT_DATE, INTERVAL v.Dias DAY),
+       v.Hora, s.Id, 2
+FROM (SELECT 88001 AS Id, 20 AS Dias, '0010' AS Agencia, '09:00:00' AS Hora
+      UNION ALL SELECT 88002, 18, '0011', '10:15:00' UNION ALL SELECT 88003, 15, '0010', '14:30:00'
+      UNION ALL SELECT 88004, 5, '0011', '11:00:00' UNION ALL SELECT 88005, 12, '0010', '08:00:00'
+      UNION ALL SELECT 88006, 10, '0011', '16:00:00' UNION ALL SELECT 88007, 9, '0010', '11:00:00'
+      UNION ALL SELECT 88008, 8, '0011', '12:00:00' UNION ALL SELECT 88009, 7, '0010', '13:00:00'
+      UNION ALL SELECT 88010, 6, '0011', '13:30:00') AS v
+JOIN qbx.Seccionamento s ON s.Codigo = v.Agencia
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Venda x WHERE x.Id = v.Id);
+
+INSERT INTO RoDaz.MVDQA50 (Empresa, Codigo, Modelo, Serie, Bilhete, CodAgExt, CodLin, CodOrig, CodDes, Sentido, Venda,
+                           Hora, Viagem, HorPart, TipLin, TipoBilh, Categ, Tarifa, TaxaEmb, NomePass, SitBilh)
+SELECT '00001', '00001', LPAD('VOUCHER', 10, ' '), LPAD('1', 5, ' '), t.Bilhete, t.Agencia, '00100', t.Agencia,
+       IF(t.Agencia = '0010', '0011', '0010'), '1', DATE_SUB(CURRENT_DATE, INTERVAL t.Dias DAY), t.Hora,
+       DATE_SUB(CURRENT_DATE, INTERVAL t.Dias - 2 DAY), '07:00', '1', '00', '03', t.Tarifa, t.Taxa, t.Nome, t.Situacao
+FROM (SELECT '0000880001' AS Bilhete, '0010' AS Agencia, 20 AS Dias, '09:00:00' AS Hora, 62.40 AS Tarifa,
+             3.50 AS Taxa, 'ANA PEREIRA' AS Nome, 'N' AS Situacao
+      UNION ALL SELECT '0000880002', '0011', 18, '10:15:00', 189.90, 3.50, 'BRUNO COSTA', 'N'
+      UNION ALL SELECT '0000880003', '0010', 15, '14:30:00', 50.00, 0, 'CARLA MENDES', 'N'
+      UNION ALL SELECT '0000880004', '0010', 15, '14:30:00', 50.00, 0, 'DIRCEU ALVES', 'N'
+      UNION ALL SELECT '0000880005', '0010', 15, '14:30:00', 50.00, 0, 'ELISA ALVES', 'N'
+      UNION ALL SELECT '0000880006', '0010', 12, '08:00:00', 62.40, 0, 'FÁBIO LIMA', 'C'
+      UNION ALL SELECT '0000880007', '0011', 10, '16:00:00', 189.90, 0, 'GABRIELA ROCHA', 'C'
+      UNION ALL SELECT '0000880008', '0010', 9, '11:00:00', 62.40, 0, 'HELENA SOUZA', 'D'
+      UNION ALL SELECT '0000880009', '0011', 8, '12:00:00', 189.90, 0, 'IGOR MARTINS', 'D'
+      UNION ALL SELECT '0000880010', '0010', 7, '13:00:00', 62.40, 0, 'JÚLIA PRADO', 'D'
+      UNION ALL SELECT '0000880011', '0011', 6, '13:30:00', 189.90, 0, 'KLEBER NUNES', 'D') AS t
+WHERE NOT EXISTS (SELECT 1 FROM RoDaz.MVDQA50 p
+                  WHERE p.Codigo = '00001' AND p.Modelo = LPAD('VOUCHER', 10, ' ') AND p.Bilhete = t.Bilhete);
+
+INSERT INTO qbx.VendaItemBPe (Venda_Id, MVDQA50_Id)
+SELECT v.Venda, p.Id
+FROM (SELECT '0000880001' AS Bilhete, 88001 AS Venda UNION ALL SELECT '0000880002', 88002
+      UNION ALL SELECT '0000880003', 88003 UNION ALL SELECT '0000880004', 88003 UNION ALL SELECT '0000880005', 88003
+      UNION ALL SELECT '0000880006', 88005 UNION ALL SELECT '0000880007', 88006 UNION ALL SELECT '0000880008', 88007
+      UNION ALL SELECT '0000880009', 88008 UNION ALL SELECT '0000880010', 88009
+      UNION ALL SELECT '0000880011', 88010) AS v
+JOIN RoDaz.MVDQA50 p ON p.Codigo = '00001' AND p.Modelo = LPAD('VOUCHER', 10, ' ') AND p.Bilhete = v.Bilhete
+WHERE NOT EXISTS (SELECT 1 FROM qbx.VendaItemBPe b WHERE b.MVDQA50_Id = p.Id);
+
+INSERT INTO qbx.PassagemCancelamento (MVDQA50_Id, DataHoraRegistro, Usuario_Id)
+SELECT p.Id, ADDTIME(TIMESTAMP(p.Venda, p.Hora), c.Depois), 2
+FROM (SELECT '0000880006' AS Bilhete, '03:00:00' AS Depois UNION ALL SELECT '0000880007', '17:00:00') AS c
+JOIN RoDaz.MVDQA50 p ON p.Codigo = '00001' AND p.Modelo = LPAD('VOUCHER', 10, ' ') AND p.Bilhete = c.Bilhete
+WHERE NOT EXISTS (SELECT 1 FROM qbx.PassagemCancelamento x WHERE x.MVDQA50_Id = p.Id);
+
+INSERT INTO qbx.VendaPagamento (Venda_Id, Tipo, Valor, DataHoraRegistro)
+SELECT v.Venda, v.Tipo, v.Valor, ADDTIME(CAST(x.DataOperacao AS DATETIME), x.HoraRegistro)
+FROM (SELECT 88001 AS Venda, 'Dinheiro' AS Tipo, 65.90 AS Valor
+      UNION ALL SELECT 88002, 'PIX', 100.00 UNION ALL SELECT 88002, 'Cartão de crédito', 93.40
+      UNION ALL SELECT 88003, 'Dinheiro', 50.01 UNION ALL SELECT 88003, 'Cartão de débito', 99.99
+      UNION ALL SELECT 88004, 'Cartão de crédito', 252.00 UNION ALL SELECT 88005, 'Dinheiro', 62.40
+      UNION ALL SELECT 88006, 'PIX', 189.90 UNION ALL SELECT 88007, 'Dinheiro', 62.40
+      UNION ALL SELECT 88008, 'Cartão de crédito', 189.90 UNION ALL SELECT 88009, 'Dinheiro', 62.40
+      UNION ALL SELECT 88010, 'Dinheiro', 189.90) AS v
+JOIN qbx.Venda x ON x.Id = v.Venda
+WHERE NOT EXISTS (SELECT 1 FROM qbx.VendaPagamento p WHERE p.Venda_Id = v.Venda AND p.Tipo = v.Tipo);
+
+INSERT INTO qbx.VendaPagamentoItem (VendaPagamento_Id, Operacao, Operadora, QtdParcela, EstabelecimentoCodigo,
+                                    AutorizacaoCodigo, Gateway, ComprovanteNSU)
+SELECT p.Id, 'Crédito', 'VISA', 3, '1020304050', CONCAT('AUT', p.Venda_Id), 'paymentcielo', CONCAT('NSU', p.Venda_Id)
+FROM qbx.VendaPagamento p
+WHERE p.Venda_Id BETWEEN 88001 AND 88010 AND p.Tipo = 'Cartão de crédito'
+  AND NOT EXISTS (SELECT 1 FROM qbx.VendaPagamentoItem i WHERE i.VendaPagamento_Id = p.Id);
+
+-- The online sale: two items of the road gateway, the second one cancelled.
+INSERT INTO KyPassagem.RodoviarioViagemItem (Id, Pessoa_Empresa_Id, Seccionamento_Id_Origem, Seccionamento_Id_Destino,
+                                             DataHoraSaida)
+SELECT i.Id, (SELECT MIN(e.Pessoa_Id) FROM qbx.PessoaEmpresa e WHERE e.Codigo = '00001'),
+       (SELECT Id FROM qbx.Seccionamento WHERE Codigo = '0011'), (SELECT Id FROM qbx.Seccionamento WHERE Codigo = '0010'),
+       TIMESTAMP(DATE_SUB(CURRENT_DATE, INTERVAL 2 DAY), '08:55:00')
+FROM (SELECT 88001 AS Id UNION ALL SELECT 88002) AS i
+WHERE NOT EXISTS (SELECT 1 FROM KyPassagem.RodoviarioViagemItem x WHERE x.Id = i.Id);
+
+INSERT INTO KyPassagem.VendaItemGateway (Id, VendaId, Gateway_Id, Localizador, DistribusionBookingNumber,
+                                         DataHoraCriacao)
+SELECT i.Id, 88004, (SELECT MIN(Id) FROM KyPassagem.Gateway WHERE Description = 'SITE DE VENDAS'), i.Localizador,
+       i.Reserva, TIMESTAMP(DATE_SUB(CURRENT_DATE, INTERVAL 5 DAY), '11:00:00')
+FROM (SELECT 88001 AS Id, 'WEBK7Q2' AS Localizador, 'BK880001' AS Reserva
+      UNION ALL SELECT 88002, 'WEBK7Q3', 'BK880002') AS i
+WHERE NOT EXISTS (SELECT 1 FROM KyPassagem.VendaItemGateway x WHERE x.Id = i.Id);
+
+INSERT INTO KyPassagem.VendaItemRodoviario (VendaItemGateway_Id, RodoviarioViagemItem_Id, NumeroBilhete, NumeroPoltrona,
+                                            DataHoraPartida)
+SELECT i.Id, i.Id, CONCAT('0000', i.Id), IF(i.Id = 88001, '11', '12'),
+       TIMESTAMP(DATE_SUB(CURRENT_DATE, INTERVAL 2 DAY), '08:55:00')
+FROM KyPassagem.VendaItemGateway i
+WHERE i.Id IN (88001, 88002)
+  AND NOT EXISTS (SELECT 1 FROM KyPassagem.VendaItemRodoviario x WHERE x.VendaItemGateway_Id = i.Id);
+
+INSERT INTO KyPassagem.VendaItemUtilizador (VendaItemGatewayId, PrimeiroNome, UltimoNome)
+SELECT i.Id, IF(i.Id = 88001, 'LUCAS', 'MARINA'), 'TEIXEIRA'
+FROM KyPassagem.VendaItemGateway i
+WHERE i.Id IN (88001, 88002)
+  AND NOT EXISTS (SELECT 1 FROM KyPassagem.VendaItemUtilizador x WHERE x.VendaItemGatewayId = i.Id);
+
+INSERT INTO KyPassagem.VendaItemComponente (VendaItem_Id, VendaItem_Tipo, Tipo, Valor)
+SELECT i.Id, 'VendaItemGateway', c.Tipo, c.Valor
+FROM KyPassagem.VendaItemGateway i
+CROSS JOIN (SELECT 'tariff' AS Tipo, 115.00 AS Valor UNION ALL SELECT 'boarding_fee', 5.00
+            UNION ALL SELECT 'administrate_tax', 6.00) AS c
+WHERE i.Id IN (88001, 88002)
+  AND NOT EXISTS (SELECT 1 FROM KyPassagem.VendaItemComponente x
+                  WHERE x.VendaItem_Id = i.Id AND x.VendaItem_Tipo = 'VendaItemGateway' AND x.Tipo = c.Tipo);
+
+INSERT INTO KyPassagem.VendaItemStatus (VendaItem_Id, VendaItem_Tipo, Status, DataHoraCriacao)
+SELECT s.Item, 'VendaItemGateway', s.Status, TIMESTAMP(DATE_SUB(CURRENT_DATE, INTERVAL s.Dias DAY), '11:05:00')
+FROM (SELECT 88001 AS Item, 'confirmed' AS Status, 5 AS Dias UNION ALL SELECT 88002, 'confirmed', 5
+      UNION ALL SELECT 88002, 'canceled', 3) AS s
+WHERE NOT EXISTS (SELECT 1 FROM KyPassagem.VendaItemStatus x
+                  WHERE x.VendaItem_Id = s.Item AND x.VendaItem_Tipo = 'VendaItemGateway' AND x.Status = s.Status);
+
+INSERT INTO KyPassagem.VendaItemGatewayCancelamento (VendaItemGatewayId, DataHoraCriacao, Situacao, ValorMulta,
+                                                     ValorDinheiro, ValorCredito, Observacao, Usuario_Id)
+SELECT 88002, TIMESTAMP(DATE_SUB(CURRENT_DATE, INTERVAL 3 DAY), '09:40:00'), 'Devolvida', 12.60, 0, 113.40,
+       'DESISTÊNCIA PELO SITE', 2
+WHERE NOT EXISTS (SELECT 1 FROM KyPassagem.VendaItemGatewayCancelamento WHERE VendaItemGatewayId = 88002);
+
+-- The refunds: in cash at 0010, through the card bill at 0011, a credit request issued at 0010 and
+-- one issued at 0011 and written off at 0010 two days later.
+INSERT INTO qbx.DevolucaoPassagem (Numero, DataRegistro, HoraRegistro, DataOperacao, Situacao, Confirmada,
+                                   DevolverTaxaEmb, CobrarMulta, ValorMulta, ValorRestituirViaAgencia,
+                                   ValorRestituirViaFatura, DevolucaoPassagemTipo_Id, Seccionamento_Id_AgenciaEmitente,
+                                   Usuario_Id, Obs)
+SELECT d.Numero, DATE_SUB(CURRENT_DATE, INTERVAL d.Dias DAY), '15:00:00', DATE_SUB(CURRENT_DATE, INTERVAL d.Dias DAY),
+       d.Situacao, 1, 1, IF(d.Multa > 0, 1, 0), d.Multa, d.Agencia, d.Fatura,
+       (SELECT MIN(Id) FROM qbx.DevolucaoPassagemTipo WHERE Descricao = 'DESISTÊNCIA DO PASSAGEIRO'), s.Id, 2, d.Obs
+FROM (SELECT 88001 AS Numero, 8 AS Dias, 'Confirmada' AS Situacao, 6.24 AS Multa, 56.16 AS Agencia, 0 AS Fatura,
+             '0010' AS Secao, 'DEVOLUÇÃO EM DINHEIRO' AS Obs
+      UNION ALL SELECT 88002, 7, 'Confirmada', 18.99, 0, 170.91, '0011', 'ESTORNO NO CARTÃO'
+      UNION ALL SELECT 88003, 6, 'SCD', 0, 62.40, 0, '0010', 'CRÉDITO PARA NOVA VIAGEM'
+      UNION ALL SELECT 88004, 5, 'SCD', 0, 189.90, 0, '0011', 'CRÉDITO PARA NOVA VIAGEM') AS d
+JOIN qbx.Seccionamento s ON s.Codigo = d.Secao
+WHERE NOT EXISTS (SELECT 1 FROM qbx.DevolucaoPassagem x WHERE x.Numero = d.Numero);
+
+INSERT INTO qbx.DevolucaoPassagemItem (DevolucaoPassagem_Id, MVDQA50_Id, ValorDinheiro, ValorCredito, Identificador)
+SELECT d.Id, p.Id, d.ValorRestituirViaAgencia, d.ValorRestituirViaFatura,
+       IF(d.Situacao = 'SCD', CONCAT('SCD-', d.Numero), NULL)
+FROM (SELECT 88001 AS Numero, '0000880008' AS Bilhete UNION ALL SELECT 88002, '0000880009'
+      UNION ALL SELECT 88003, '0000880010' UNION ALL SELECT 88004, '0000880011') AS v
+JOIN qbx.DevolucaoPassagem d ON d.Numero = v.Numero
+JOIN RoDaz.MVDQA50 p ON p.Codigo = '00001' AND p.Modelo = LPAD('VOUCHER', 10, ' ') AND p.Bilhete = v.Bilhete
+WHERE NOT EXISTS (SELECT 1 FROM qbx.DevolucaoPassagemItem x WHERE x.DevolucaoPassagem_Id = d.Id);
+
+INSERT INTO qbx.DevolucaoPassagemBaixaSCD (DevolucaoPassagemItem_Id, DataBaixa, Seccionamento_Id, Usuario_Id)
+SELECT i.Id, DATE_ADD(d.DataRegistro, INTERVAL 2 DAY), (SELECT Id FROM qbx.Seccionamento WHERE Codigo = '0010'), 2
+FROM qbx.DevolucaoPassagem d
+JOIN qbx.DevolucaoPassagemItem i ON i.DevolucaoPassagem_Id = d.Id
+WHERE d.Numero = 88004
+  AND NOT EXISTS (SELECT 1 FROM qbx.DevolucaoPassagemBaixaSCD x WHERE x.DevolucaoPassagemItem_Id = i.Id);
+
+INSERT INTO qbx.VendaPagamentoReembolso (DevolucaoPassagem_Id, VendaPagamento_Id, Valor)
+SELECT d.Id, p.Id, d.ValorRestituirViaFatura
+FROM qbx.DevolucaoPassagem d
+JOIN qbx.VendaPagamento p ON p.Venda_Id = 88008 AND p.Tipo = 'Cartão de crédito'
+WHERE d.Numero = 88002
+  AND NOT EXISTS (SELECT 1 FROM qbx.VendaPagamentoReembolso x WHERE x.DevolucaoPassagem_Id = d.Id);
+
+-- "Outros › Demonstrativos › Demonstrativo de movimento financeiro" for the demo profile and the
+-- administrator's profile.
+INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
+SELECT u.IdUser, 'VRNQ', 'mniDemoMovimentoFinanceiro'
+FROM qbx.Usuarios u
+WHERE u.IdUser IN (1, 2)
+  AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
+                  WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = 'mniDemoMovimentoFinanceiro');

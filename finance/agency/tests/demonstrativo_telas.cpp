@@ -233,3 +233,58 @@ TEST_F(TelaDemonstrativo, AgencyPageByStateByGroupAndByPolesEachAgencyOnce)
 }
 
 } // namespace
+
+namespace {
+
+// On the demo operator, as a new user walks it: the last four weeks, the agencies of the Paraná
+// pole, the vouchers with shares that add up to each sale's payments, and the refunds.
+class DemoDemonstrativo : public FechamentoTeste {
+protected:
+    void SetUp() override
+    {
+        KyTestDb::instance().loadDemo();
+        kyforms::DmDeTeste();
+        TKySession& s = GetSession();
+        s.SetAsString(QStringLiteral("Usuario_Id"), QStringLiteral("1"));
+        s.SetAsString(QStringLiteral("Seccionamento_Codigo"), QStringLiteral("0001"));
+        kyforms::Direito("actNaoRestringirSetor", true);
+    }
+};
+
+TEST_F(DemoDemonstrativo, TheMonthsVouchersAddUpToTheirPaymentsAndItsRefundsAreListed)
+{
+    kyforms::Mensagens mensagens;
+    auto* f = new TFDemoMovimentoFinanceiro;
+    f->setWindowFlag(Qt::Window, true);
+    f->EnsureFormInitialized();
+    f->edtDataInicial->setDate(TDateTime::today().addDays(-28));
+    const QList<int> polos = {
+        KyScalar(C(), QStringLiteral("SELECT Id FROM Polo WHERE Descricao = 'POLO PARANÁ'")).toInt()};
+    EXPECT_EQ(f->Agencias()->AdicionarAgencias(TFiltroSeccionamentos::DosPolos(polos), 1), 3);
+    ASSERT_TRUE(f->Assistente->setActivePage(f->pagVoucher)) << mensagens.erros.join(QLatin1Char('|')).toStdString();
+    TKyClientDataSet& v = *f->cdsVoucher;
+    Currency recebido;
+    int linhas = 0;
+    for (v.First(); !v.Eof(); v.Next()) {
+        const int venda = v.FieldByName("Venda_Id").AsInteger();
+        if (venda < 88001 || venda > 88010)
+            continue; // the other screens' demo vouchers
+        ++linhas;
+        recebido += v.FieldByName("ValorTotalRecebido").AsCurrency();
+        EXPECT_EQ(v.FieldByName("DiferencaTotalBilheteRecebido").AsCurrency(), Currency())
+            << v.FieldByName("Bilhete").AsString().toStdString();
+    }
+    EXPECT_EQ(linhas, 12) << Linhas(v, {"Bilhete"}).toStdString();
+    // Every sale but the one whose voucher was cancelled on its day.
+    auto pago = KyOpenQuery(C(), QStringLiteral("SELECT SUM(Valor) AS Valor FROM VendaPagamento"
+                                                " WHERE Venda_Id BETWEEN 88001 AND 88010 AND Venda_Id <> 88005"));
+    EXPECT_EQ(recebido, pago->FieldByName("Valor").AsCurrency());
+    ASSERT_TRUE(f->Assistente->selectNextPage());
+    f->cdsReembolso->setIndexFieldNames(QStringLiteral("Tipo;Bilhete"));
+    EXPECT_EQ(Linhas(*f->cdsReembolso, {"Tipo", "Bilhete", "ValorDevolver"}),
+              QStringLiteral("Cancelada 0000880007 0|Devolução 0000880008 56,16|Devolução 0000880009 170,91|"
+                             "Devolução 000088002 113,4|SCD - Baixado 0000880011 189,9|SCD - Emitido 0000880010 0|"
+                             "SCD - Emitido 0000880011 0"));
+}
+
+} // namespace
