@@ -374,11 +374,15 @@ JOIN qbx.VendaPagamento p ON p.Venda_Id = 88008 AND p.Tipo = 'Cartão de crédit
 WHERE d.Numero = 88002
   AND NOT EXISTS (SELECT 1 FROM qbx.VendaPagamentoReembolso x WHERE x.DevolucaoPassagem_Id = d.Id);
 
--- "Outros › Demonstrativos › Demonstrativo de movimento financeiro" for the demo profile and the
--- administrator's profile.
+-- "Outros › Demonstrativos › Demonstrativo de movimento financeiro" and "Financeiro › Consultar
+-- devolução de passagem" for the demo profile and the administrator's profile; the administrator
+-- also sees every sector's agencies and the credit requests' identifiers.
 INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
-SELECT u.IdUser, 'VRNQ', 'mniDemoMovimentoFinanceiro'
+SELECT u.IdUser, 'VRNQ', o.ObjName
 FROM qbx.Usuarios u
+JOIN (SELECT 'mniDemoMovimentoFinanceiro' AS ObjName, 2 AS Ate UNION ALL SELECT 'mniFormConsDevolucaoPassagem', 2
+      UNION ALL SELECT 'actNaoRestringirSetor', 1 UNION ALL SELECT 'actExibirIdentificadorSCD', 1) AS o
+  ON u.IdUser <= o.Ate
 WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
-                  WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = 'mniDemoMovimentoFinanceiro');
+                  WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);

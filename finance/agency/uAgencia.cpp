@@ -4,6 +4,7 @@
 #include "uCadComissao.h"
 #include "uCadPeriodoSazonal.h"
 #include "uDemoMovimentoFinanceiro.h"
+#include "uFormConsDevolucaoPassagem.h"
 #include "uRelFechamentoAgencia.h"
 
 void RegistrarAgencia()
@@ -12,4 +13,5 @@ void RegistrarAgencia()
     RegistrarAbridor(QStringLiteral("ExibirCadPeriodoSazonal"), [] { ExibirCadPeriodoSazonal(); });
     RegistrarAbridor(QStringLiteral("ExibirCadComissao"), [] { ExibirCadComissao(); });
     RegistrarAbridor(QStringLiteral("ExibirDemoMovimentoFinanceiro"), [] { ExibirDemoMovimentoFinanceiro(); });
+    RegistrarAbridor(QStringLiteral("ExibirConsDevolucaoPassagem"), [] { ExibirConsDevolucaoPassagem(); });
 }
