@@ -217,12 +217,18 @@ struct TColuna {
     const char* Gateway;
 };
 
-#define KY_VALOR_PASSAGEM                                                                                              \
-    "IFNULL(Passagem.Tarifa, 0) + IFNULL(Complemento.IntermediacaoValor, 0)"                                           \
-    " + IFNULL(Complemento.TaxaServicoValor, 0) + IFNULL(Passagem.Seguro, 0) + IFNULL(Passagem.Balsa, 0)"              \
-    " + IFNULL(Passagem.Pedagio, 0) + IFNULL(Passagem.TaxaEmb, 0)"                                                     \
-    " - IFNULL((SELECT SUM(d.ValorDesconto) FROM RoDaz.DescontoItem d WHERE d.Empresa = Passagem.Codigo"               \
-    " AND d.Modelo = TRIM(Passagem.Modelo) AND d.Serie = TRIM(Passagem.Serie) AND d.Bilhete = Passagem.Bilhete), 0)"
+// A legacy ticket's value (fare, fees, insurance, ferry, toll and boarding fee less its
+// discounts) over the ticket and complement aliases: the value Func_PassagemValor gives, written
+// into the statement because a routine's call per row costs more than the rest of the row.
+QString valorPassagem(const char* P, const char* C)
+{
+    return QStringLiteral(
+               "(IFNULL(%1.Tarifa, 0) + IFNULL(%2.IntermediacaoValor, 0) + IFNULL(%2.TaxaServicoValor, 0)"
+               " + IFNULL(%1.Seguro, 0) + IFNULL(%1.Balsa, 0) + IFNULL(%1.Pedagio, 0) + IFNULL(%1.TaxaEmb, 0)"
+               " - IFNULL((SELECT SUM(d.ValorDesconto) FROM RoDaz.DescontoItem d WHERE d.Empresa = %1.Codigo"
+               " AND d.Modelo = TRIM(%1.Modelo) AND d.Serie = TRIM(%1.Serie) AND d.Bilhete = %1.Bilhete), 0))")
+        .arg(QLatin1String(P), QLatin1String(C));
+}
 
 // clang-format off
 const TColuna kColunas[] = {
@@ -255,11 +261,12 @@ const TColuna kColunas[] = {
     {"Viagem", "Passagem.Viagem", "DATE(Rodoviario.DataHoraPartida)"},
     {"HorPart", "Passagem.HorPart", "TIME(Rodoviario.DataHoraPartida)"},
     {"Linha_Codigo", "Passagem.CodLin", "''"},
-    {"Linha_Descricao", "qbx.Func_LinhaDescricao(Passagem.CodLin)",
+    {"Linha_Descricao",
+     "IF(LinhaPassagem.Id IS NULL, NULL, CONCAT(IFNULL(LinhaOrigem.Nome, ''), ' X ', IFNULL(LinhaDestino.Nome, '')))",
      "CONCAT(SeccEmbarque.Nome, ' x ', SeccDesembarque.Nome)"},
     {"NomePass", "Passagem.NomePass",
      "TRIM(CONCAT(IFNULL(TRIM(Utilizador.PrimeiroNome), ''), ' ', IFNULL(TRIM(Utilizador.UltimoNome), '')))"},
-    {"ValorPassagem", KY_VALOR_PASSAGEM,
+    {"ValorPassagem", "@VALOR",
      "IFNULL(Componente.Tarifa, 0) + IFNULL(Componente.Administracao, 0) + IFNULL(Componente.Servico, 0)"
      " + IFNULL(Componente.Pedagio, 0) + IFNULL(Componente.Embarque, 0)"},
     {"ValorAgenciadora", "IFNULL(Complemento.IntermediacaoValor, 0)",
@@ -272,7 +279,7 @@ const TColuna kColunas[] = {
     {"TaxaServicoValor", "IFNULL(Complemento.TaxaServicoValor, 0)", "0"},
     {"ICMSValor", "IFNULL(Complemento.ICMSValor, 0)", "0"},
     {"ICMSPercentagem", "IFNULL(Complemento.ICMSPercentagem, 0)", "0"},
-    {"ValorTotalVenda", "qbx.Func_VendaValorVouchers(Venda.Id)",
+    {"ValorTotalVenda", "@TOTAL",
      "(SELECT SUM(c.Valor) FROM KyPassagem.VendaItemGateway g JOIN KyPassagem.VendaItemComponente c"
      " ON c.VendaItem_Id = g.Id AND c.VendaItem_Tipo = 'VendaItemGateway'"
      " AND c.Tipo IN ('tariff', 'administrate_tax', 'service_charge', 'toll', 'boarding_fee')"
@@ -292,8 +299,6 @@ const TColuna kColunas[] = {
      "''"},
 };
 // clang-format on
-
-#undef KY_VALOR_PASSAGEM
 
 // The agency's one CEEM: that of its lowest pole, so an agency of two poles lists each row once.
 QString ceem(const char* Agencia)
@@ -323,8 +328,9 @@ QString juncoesPassagem(const QString& Agencia)
           LEFT JOIN qbx.Pessoa Agenciadora ON Agenciadora.Id = EmpresaAgenciadora.Pessoa_Id
           LEFT JOIN qbx.PessoaEmpresa EmpresaOperadora ON EmpresaOperadora.Codigo = Passagem.Empresa
           LEFT JOIN qbx.Pessoa Operadora ON Operadora.Id = EmpresaOperadora.Pessoa_Id
-          LEFT JOIN qbx.Linha LinhaPassagem ON LinhaPassagem.Id =
-                    (SELECT l.Id FROM qbx.Linha l WHERE l.Codigo = Passagem.CodLin ORDER BY l.Id LIMIT 1)
+          LEFT JOIN qbx.Linha LinhaPassagem ON LinhaPassagem.Codigo = Passagem.CodLin
+          LEFT JOIN qbx.Seccionamento LinhaOrigem ON LinhaOrigem.Id = LinhaPassagem.SeccionamentoOrigem_Id
+          LEFT JOIN qbx.Seccionamento LinhaDestino ON LinhaDestino.Id = LinhaPassagem.SeccionamentoDestino_Id
           LEFT JOIN qbx.PessoaEmpresa EmpresaLinha ON EmpresaLinha.Pessoa_Id = LinhaPassagem.Pessoa_Id
           LEFT JOIN qbx.Pessoa PessoaLinha ON PessoaLinha.Id = LinhaPassagem.Pessoa_Id
           LEFT JOIN qbx.Viagem ViagemPassagem ON ViagemPassagem.Id = Complemento.Viagem_Id
@@ -374,9 +380,21 @@ QString juncoesGateway()
 // every side).
 QString colunas(bool Gateway, const QStringList& Proprias)
 {
+    // The sale's voucher tickets, for the total its payments are spread over.
+    static const QString total = QStringLiteral("(SELECT SUM%1 FROM qbx.VendaItemBPe vb JOIN RoDaz.MVDQA50 v"
+                                                " ON v.Id = vb.MVDQA50_Id LEFT JOIN RoDaz.MVDQA50Complemento vc"
+                                                " ON vc.MVDQA50_Id = v.Id WHERE vb.Venda_Id = Venda.Id"
+                                                " AND TRIM(v.Modelo) = 'VOUCHER')")
+                                     .arg(valorPassagem("v", "vc"));
     QStringList r;
-    for (const TColuna& c : kColunas)
-        r << QStringLiteral("%1 AS %2").arg(QString::fromUtf8(Gateway ? c.Gateway : c.Passagem), QLatin1String(c.Nome));
+    for (const TColuna& c : kColunas) {
+        QString e = QString::fromUtf8(Gateway ? c.Gateway : c.Passagem);
+        if (e == QStringLiteral("@VALOR"))
+            e = valorPassagem("Passagem", "Complemento");
+        else if (e == QStringLiteral("@TOTAL"))
+            e = total;
+        r << QStringLiteral("%1 AS %2").arg(e, QLatin1String(c.Nome));
+    }
     r << Proprias;
     return r.join(QStringLiteral(",\n               "));
 }
@@ -384,6 +402,11 @@ QString colunas(bool Gateway, const QStringList& Proprias)
 const char* const kSituacaoPassagem = "CASE TRIM(Passagem.SitBilh) WHEN 'N' THEN 'NORMAL' WHEN 'C' THEN 'CANCELADA'"
                                       " WHEN 'D' THEN 'DEVOLVIDA' WHEN 'S' THEN 'SUBSTITUIDA' WHEN 'E' THEN 'EMITIDA'"
                                       " END";
+
+// The credit-card instalments of the sale, as Func_VendaParcelas_CartaoCredito gives them.
+const char* const kParcelasVenda = "(SELECT MAX(i.QtdParcela) FROM qbx.VendaPagamento p JOIN qbx.VendaPagamentoItem i"
+                                   " ON i.VendaPagamento_Id = p.Id WHERE p.Venda_Id = Venda.Id"
+                                   " AND p.Tipo = 'Cartão de crédito')";
 
 // A sale confirmed and not cancelled, or none at all.
 const char* const kVendaValida = "(Venda.Id IS NULL OR (Venda.Confirmada = 1 AND NOT EXISTS"
@@ -405,8 +428,10 @@ const char* const kComunsExternas = R"(
        IFNULL(Consulta.Emissor, Consulta.CodAgExt) AS Emissor, Consulta.Emissor_Id, Consulta.Emissor_Codigo,
        Consulta.UF_Emissor, Consulta.CodigoEstabelecimento, Consulta.CodigoLojaTEF, Consulta.CEEM_Descricao,
        Consulta.TipoSituacao, Consulta.PassagemSituacao,
-       LEFT(CONCAT(Consulta.CodOrig, ' - ', IFNULL(qbx.Func_SeccionamentoNome(Consulta.CodOrig), '')), 80) AS CodOrig,
-       LEFT(CONCAT(Consulta.CodDes, ' - ', IFNULL(qbx.Func_SeccionamentoNome(Consulta.CodDes), '')), 80) AS CodDes,
+       LEFT(CONCAT(Consulta.CodOrig, ' - ', IFNULL((SELECT s.Nome FROM qbx.Seccionamento s
+                                                     WHERE s.Codigo = Consulta.CodOrig), '')), 80) AS CodOrig,
+       LEFT(CONCAT(Consulta.CodDes, ' - ', IFNULL((SELECT s.Nome FROM qbx.Seccionamento s
+                                                    WHERE s.Codigo = Consulta.CodDes), '')), 80) AS CodDes,
        Consulta.Viagem, Consulta.HorPart, Consulta.Linha_Codigo, Consulta.Linha_Descricao, Consulta.NomePass,
        DATE(Consulta.DataMovimento) AS DataMovimento,
        ELT(WEEKDAY(Consulta.DataMovimento) + 1, 'Segunda', 'Terça', 'Quarta', 'Quinta', 'Sexta', 'Sábado',
@@ -519,12 +544,19 @@ QString ConsultaVoucher(const TParametrosDemonstrativo& P, SqlBinds& Binds)
     const QStringList propriasPassagem = {
         QStringLiteral("CASE WHEN Passagem.TipoBilh IN ('24', '25') OR EXISTS (SELECT 1 FROM qbx.PassagemVinculo v"
                        " WHERE v.Passagem_Id_Principal = Passagem.Id AND v.Tipo = 9) THEN 1 ELSE 0 END AS Multa"),
-        QStringLiteral("CASE WHEN Passagem.TipoBilh IN ('24', '25') THEN qbx.Func_PassagemValor(Passagem.Id)"
-                       " ELSE IFNULL(qbx.Func_PassagemValor((SELECT v.Passagem_Id_Principal FROM qbx.PassagemVinculo v"
-                       " WHERE v.Passagem_Id_Vinculada = Passagem.Id AND v.Tipo = 3 ORDER BY v.Id LIMIT 1)), 0)"
-                       " END AS ValorPassagemSubstituida"),
-        QStringLiteral("IFNULL(IF(Alp.Id IS NOT NULL, qbx.Func_VendaParcelas_CartaoCredito('ALP', Alp.Id),"
-                       " qbx.Func_VendaParcelas_CartaoCredito('Venda', Venda.Id)), 0) AS Parcelas"),
+        QStringLiteral(
+            "CASE WHEN Passagem.TipoBilh IN ('24', '25') THEN %1"
+            " ELSE IFNULL((SELECT %2 FROM qbx.PassagemVinculo v JOIN RoDaz.MVDQA50 s ON s.Id = v.Passagem_Id_Principal"
+            " LEFT JOIN RoDaz.MVDQA50Complemento sc ON sc.MVDQA50_Id = s.Id"
+            " WHERE v.Passagem_Id_Vinculada = Passagem.Id AND v.Tipo = 3 ORDER BY v.Id LIMIT 1), 0)"
+            " END AS ValorPassagemSubstituida")
+            .arg(valorPassagem("Passagem", "Complemento"), valorPassagem("s", "sc")),
+        // Func_VendaParcelas_CartaoCredito of the voucher, else of the sale.
+        QStringLiteral(
+            "IFNULL(IF(Alp.Id IS NOT NULL, (SELECT MAX(t.QtdParcela) FROM qbx.AlpAcertoTEF a JOIN qbx.AcertoTEF t"
+            " ON t.Id = a.AcertoTEF_Id WHERE a.ALP_Id = Alp.Id AND IFNULL(t.TipoCartao, 0) <> 0), %1), 0)"
+            " AS Parcelas")
+            .arg(QLatin1String(kParcelasVenda)),
         QStringLiteral("Passagem.Venda AS DataMovimento"),
         QString::fromLatin1(kSituacaoPassagem) + QStringLiteral(" AS TipoSituacao"),
         QStringLiteral("TRIM(Passagem.SitBilh) AS PassagemSituacao"),
@@ -532,7 +564,7 @@ QString ConsultaVoucher(const TParametrosDemonstrativo& P, SqlBinds& Binds)
     const QStringList propriasGateway = {
         QStringLiteral("0 AS Multa"),
         QStringLiteral("0 AS ValorPassagemSubstituida"),
-        QStringLiteral("IFNULL(qbx.Func_VendaParcelas_CartaoCredito('Venda', Venda.Id), 0) AS Parcelas"),
+        QStringLiteral("IFNULL(%1, 0) AS Parcelas").arg(QLatin1String(kParcelasVenda)),
         QStringLiteral("DATE(Passagem.DataHoraCriacao) AS DataMovimento"),
         QStringLiteral("'NORMAL' AS TipoSituacao"),
         QStringLiteral("'N' AS PassagemSituacao"),
@@ -562,14 +594,19 @@ QString ConsultaVoucher(const TParametrosDemonstrativo& P, SqlBinds& Binds)
         empresa = QStringLiteral(" AND Consulta.Empresa = :Empresa");
         Binds.push_back({"Empresa", P.Empresa.trimmed()});
     }
-    // The sale's amount of each form comes whole: the shares are worked out from it in cents.
+    // The sale's amount of each form comes whole (what Func_VendaValor_* give): the shares are worked
+    // out from it in cents.
+    QStringList formas;
+    for (const auto& [coluna, tipo] :
+         {std::pair{"FormaDinheiro", "Dinheiro"}, std::pair{"FormaPIX", "PIX"},
+          std::pair{"FormaCartaoCredito", "Cartão de crédito"}, std::pair{"FormaCartaoDebito", "Cartão de débito"},
+          std::pair{"FormaCarteiraDigital", "Carteira digital"},
+          std::pair{"FormaPagamentoPorLink", "Pagamento por link"}})
+        formas << QStringLiteral("(SELECT SUM(p.Valor) FROM qbx.VendaPagamento p WHERE p.Venda_Id = Consulta.Venda_Id"
+                                 " AND p.Tipo = '%1') AS %2")
+                      .arg(QString::fromUtf8(tipo), QLatin1String(coluna));
     return QStringLiteral(R"(SELECT %1,
-       qbx.Func_VendaValor_Dinheiro(Consulta.Venda_Id) AS FormaDinheiro,
-       qbx.Func_VendaValor_PIXV2(Consulta.Venda_Id) AS FormaPIX,
-       qbx.Func_VendaValor_CartaoCreditoV2(Consulta.Venda_Id) AS FormaCartaoCredito,
-       qbx.Func_VendaValor_CartaoDebitoV2(Consulta.Venda_Id) AS FormaCartaoDebito,
-       qbx.Func_VendaValor_CarteiraDigital(Consulta.Venda_Id) AS FormaCarteiraDigital,
-       qbx.Func_VendaValor_PagamentoPorLink(Consulta.Venda_Id) AS FormaPagamentoPorLink,
+       %4,
        IF((Consulta.VendaWebPortais = 1 OR Consulta.ALPWebPortais = 1)
           AND IFNULL(Consulta.ValorTotalVenda, Consulta.ValorPassagem) <> 0, ROUND(Consulta.ValorPassagem, 2), 0)
            AS ValorPassagemWebPortais,
@@ -579,7 +616,8 @@ QString ConsultaVoucher(const TParametrosDemonstrativo& P, SqlBinds& Binds)
   FROM (%2) AS Consulta
  WHERE TRUE%3
  ORDER BY Consulta.CEEM_Descricao, Emissor, DataMovimento, Consulta.Venda_Id, Consulta.Passagem_Id)")
-        .arg(QString::fromUtf8(kComunsExternas).trimmed(), metades.join(QStringLiteral("\n UNION\n")), empresa);
+        .arg(QString::fromUtf8(kComunsExternas).trimmed(), metades.join(QStringLiteral("\n UNION\n")), empresa,
+             formas.join(QStringLiteral(",\n       ")));
 }
 
 QString ConsultaReembolso(const TParametrosDemonstrativo& P, SqlBinds& Binds)

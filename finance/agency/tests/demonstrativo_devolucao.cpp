@@ -213,6 +213,48 @@ TEST_F(DevolucaoTela, PagesHeadingsAndTheIdentifierUnderItsRight)
               QStringList{QStringLiteral("Não foi possível executar a consulta.\n- Data futura não permitida.")});
 }
 
+TEST_F(DevolucaoTela, TheDocumentTypeAndAgentLookUps)
+{
+    kyforms::Mensagens mensagens;
+    for (const char* sql : {
+             "INSERT INTO Pessoa (Id, Tipo, Nome) VALUES (50, 'Fisica', 'MARIA CLIENTE'), (51, 'Juridica', 'EMPRESA"
+             " CLIENTE'), (52, 'Fisica', 'JOSÉ AGENTE')",
+             "INSERT INTO PessoaFisica (Pessoa_Id, CPF) VALUES (50, '123.456.789-09')",
+             "INSERT INTO PessoaJuridica (Pessoa_Id, CNPJ) VALUES (51, '11.222.333/0001-81')",
+             "UPDATE Pessoa SET NomeUsual = 'ZÉ' WHERE Id = 52",
+             "INSERT INTO PessoaFuncionario (Pessoa_Id, Codigo, CodigoZVD) VALUES (52, '000052', '000777')",
+             "INSERT INTO DevolucaoPassagemTipo (Id, Descricao) VALUES (3, 'DESISTÊNCIA')",
+         })
+        Exec(QString::fromUtf8(sql));
+    TFormConsDevolucaoPassagem* f = Form();
+    const auto documento = [f](const char* texto) {
+        f->edtPessoa_CPFCNPJ_Cliente->setText(QString::fromLatin1(texto));
+        return kyforms::Erro([f] { f->edtPessoa_CPFCNPJ_Cliente->Validate(); });
+    };
+    EXPECT_EQ(documento("123.456.789-00"), QStringLiteral("Número de CPF ou CNPJ inválido: 12345678900"));
+    EXPECT_EQ(documento("12345678909"), std::nullopt);
+    EXPECT_EQ(f->edtPessoa_CPFCNPJ_Cliente->Text(), QStringLiteral("123.456.789-09"));
+    EXPECT_EQ(f->Cliente_Id(), 50);
+    EXPECT_EQ(documento("11222333000181"), std::nullopt) << "fourteen digits: a company";
+    EXPECT_EQ(f->edtPessoa_Nome_Cliente->Text(), QStringLiteral("EMPRESA CLIENTE"));
+    EXPECT_EQ(documento("98765432100"), std::nullopt) << "a valid document of nobody";
+    EXPECT_EQ(f->Cliente_Id(), 51) << "leaves the client as it was";
+    EXPECT_EQ(documento(""), std::nullopt);
+    EXPECT_EQ(f->Cliente_Id(), 0);
+
+    f->edtDevolucaoPassagemTipo_Id->setText(QStringLiteral("9"));
+    EXPECT_EQ(kyforms::Erro([f] { f->edtDevolucaoPassagemTipo_Id->Validate(); }),
+              QStringLiteral("Tipo de devolução de passagem não cadastrado: 9"));
+    f->edtDevolucaoPassagemTipo_Id->setText(QStringLiteral("3"));
+    f->edtDevolucaoPassagemTipo_Id->Validate();
+    EXPECT_EQ(f->edtDevolucaoPassagemTipo_Descricao->Text(), QStringLiteral("DESISTÊNCIA"));
+    f->edtAgenteEmitente_Codigo->setText(QStringLiteral("000777"));
+    f->edtAgenteEmitente_Codigo->Validate();
+    EXPECT_EQ(f->edtAgenteEmitente_Nome->Text(), QStringLiteral("ZÉ"));
+    EXPECT_EQ(f->Parametros().Tipo_Id, 3);
+    EXPECT_EQ(f->Parametros().Agente, QStringLiteral("000777"));
+}
+
 TEST_F(DevolucaoTela, ManualWriteOffOnceAndNoteDefault)
 {
     kyforms::Mensagens mensagens(mrYes);
