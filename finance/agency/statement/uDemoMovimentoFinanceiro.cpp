@@ -235,6 +235,11 @@ const TParametrosDemonstrativo* TFDemoMovimentoFinanceiro::ParametrosCarga(const
     return i == FCargas.end() ? nullptr : &i->second;
 }
 
+void TFDemoMovimentoFinanceiro::GuardarParametros(const TKyClientDataSet* Lista, const TParametrosDemonstrativo& P)
+{
+    FCargas[Lista] = P;
+}
+
 void TFDemoMovimentoFinanceiro::DefinirCarga(WizardPage* Pagina, std::function<void()> Carga)
 {
     FCargasPaginas[Pagina] = std::move(Carga);
@@ -257,7 +262,7 @@ void TFDemoMovimentoFinanceiro::CarregarVoucher()
     TKyWaitDlg espera;
     espera.setShowCancel(true);
     espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados de voucher vendidos..."));
-    FCargas[cdsVoucher] = p;
+    GuardarParametros(cdsVoucher, p);
     demonstrativo::CarregarVoucher(DM->ConnectionLeitura, p, *cdsVoucher, [&espera] { espera.Update(true); });
 }
 
@@ -267,7 +272,7 @@ void TFDemoMovimentoFinanceiro::CarregarReembolso()
     TKyWaitDlg espera;
     espera.setShowCancel(true);
     espera.Show(QStringLiteral("Aguarde enquanto o sistema busca as devoluções de voucher..."));
-    FCargas[cdsReembolso] = p;
+    GuardarParametros(cdsReembolso, p);
     demonstrativo::CarregarReembolso(DM->ConnectionLeitura, p, *cdsReembolso, [&espera] { espera.Update(true); });
 }
 

@@ -90,8 +90,10 @@ public:
     // The parameters as the controls hold them now, the agency list read (its pending row saved)
     // only while "Agência" is empty.
     demonstrativo::TParametrosDemonstrativo Parametros();
-    // What a list was last loaded with (none before its first load).
+    // What a list was last loaded with (none before its first load), and the record of it that
+    // every loader makes as it starts.
     const demonstrativo::TParametrosDemonstrativo* ParametrosCarga(const TKyClientDataSet* Lista) const;
+    void GuardarParametros(const TKyClientDataSet* Lista, const demonstrativo::TParametrosDemonstrativo& P);
     // The loader of a later page: run when its page is entered going forward, after the lists it
     // reads were loaded (the grouped and summary pages load the vouchers and refunds when empty).
     void DefinirCarga(WizardPage* Pagina, std::function<void()> Carga);
