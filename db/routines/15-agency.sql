@@ -194,13 +194,4 @@ CREATE OR REPLACE FUNCTION qbx.Func_PassagemValor(pMVDQA50_Id INT) RETURNS DECIM
               LEFT JOIN RoDaz.MVDQA50Complemento c ON c.MVDQA50_Id = m.Id
              WHERE m.Id = pMVDQA50_Id) //
 
--- The value of a sale's voucher tickets (model "VOUCHER"), NULL when it has none: the total the
--- movement statement spreads the sale's payments over.
-CREATE OR REPLACE FUNCTION qbx.Func_VendaValorVouchers(pVenda_Id INT) RETURNS DECIMAL(14,4)
-    NOT DETERMINISTIC READS SQL DATA
-    RETURN (SELECT SUM(qbx.Func_PassagemValor(m.Id))
-              FROM qbx.VendaItemBPe b
-              JOIN RoDaz.MVDQA50 m ON m.Id = b.MVDQA50_Id
-             WHERE b.Venda_Id = pVenda_Id AND TRIM(m.Modelo) = 'VOUCHER') //
-
 DELIMITER ;
