@@ -6,6 +6,7 @@
 #include "ConsultaDevolucao.h"
 #include "KyDBGrid.h"
 #include "KyDBGridFooter.h"
+#include "KyGridComandos.h"
 #include "KyGuiTest.h"
 #include "KyStdCtrls.h"
 #include "KyZQuery.h"
@@ -15,7 +16,9 @@
 
 #include "demonstrativo_apoio.h"
 
+#include <QAction>
 #include <QDialog>
+#include <QMenu>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -275,8 +278,13 @@ TEST_F(DevolucaoTela, ManualWriteOffOnceAndNoteDefault)
     f->BaixaManual();
     EXPECT_EQ(mensagens.textos.last(), QStringLiteral("Já existe um lançamento de reembolso."));
     EXPECT_EQ(KyScalar(C(), QStringLiteral("SELECT COUNT(*) FROM VendaPagamentoReembolsoSituacao")).toInt(), 1);
-    // A row with no refund payment has nothing to write off.
+    // The refunded payments' item shows only on a refund that has refund payments.
+    f->Comandos[1]->Menu()->aboutToShow();
+    EXPECT_TRUE(f->actDetalhesPagamento->isVisible());
     ASSERT_TRUE(f->Assistente->setActivePage(f->pagDinheiro));
+    f->Comandos[0]->Menu()->aboutToShow();
+    EXPECT_FALSE(f->actDetalhesPagamento->isVisible());
+    // A row with no refund payment has nothing to write off.
     f->BaixaManual();
     EXPECT_EQ(mensagens.textos.last(), QStringLiteral("Não existe pagamento reembolso lançado para essa devolução"));
 }

@@ -98,6 +98,10 @@ TEST_F(RotinasDemonstrativo, SaleTotalCountsEveryTermLessDiscounts)
     // 100 + 4.25 + 0.75 + 1.50 and 50 + 1.50 - 10: the missing boarding fee counts as 0.
     EXPECT_EQ(Valor(QStringLiteral("Func_VendaValorTotalVoucher(60)")), QStringLiteral("148.0000"));
     EXPECT_EQ(Valor(QStringLiteral("Func_VendaValorTotalVoucher(61)")), QStringLiteral("0.0000"));
+    // One ticket's value the same way; an unknown ticket has none.
+    EXPECT_EQ(Valor(QStringLiteral("Func_PassagemValor(%1)").arg(a)), QStringLiteral("106.5000"));
+    EXPECT_EQ(Valor(QStringLiteral("Func_PassagemValor(%1)").arg(b)), QStringLiteral("41.5000"));
+    EXPECT_EQ(Valor(QStringLiteral("Func_PassagemValor(0)")), QStringLiteral("NULL"));
 }
 
 TEST_F(RotinasDemonstrativo, OriginalTicketWalksTheChainBackAndStopsOnALoop)
