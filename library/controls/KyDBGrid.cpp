@@ -477,7 +477,7 @@ std::vector<TKyGridCopyColumn> TKyDBGrid::copyColumns() const
 {
     std::vector<TKyGridCopyColumn> out;
     for (TColumn* c : Columns())
-        if (c->Visible())
+        if (c->Visible() && !m_camposForaDasCopias.contains(c->FieldName()))
             out.push_back({c->TitleCaption(), c->FieldName()});
     return out;
 }

@@ -104,6 +104,9 @@ public:
     void CopyCell();
     void CopyRecord();
     void CopyAll();
+    // Fields shown on screen but left out of the copies and of the grid commands' export.
+    void SetCamposForaDasCopias(const QStringList& Campos) { m_camposForaDasCopias = Campos; }
+    const QStringList& CamposForaDasCopias() const { return m_camposForaDasCopias; }
     void FetchAll();
     void AdjustColWidths();
     // The context menu, made on first use and brought up to date (the form's own menu when it
@@ -142,6 +145,7 @@ private:
     const QPixmap& booleanBitmap(int which);
 
     QStringList m_autoColWidths;
+    QStringList m_camposForaDasCopias;
     QKeyCombination m_buttonShortCut{Qt::AltModifier, Qt::Key_Down};
     QColor m_calculatedColor{255, 255, 225};
     QColor m_readOnlyColor{255, 255, 225};

@@ -108,6 +108,10 @@ GridExportSource TKyGridComandos::ExportSource() const
     if (!m_grid)
         return {};
     GridExportSource source = KyGridExportSource(*m_grid);
+    if (source.columns && !m_grid->CamposForaDasCopias().isEmpty())
+        std::erase_if(*source.columns, [this](const GridExportColumn& c) {
+            return m_grid->CamposForaDasCopias().contains(m_grid->Columns()[std::size_t(c.column)]->FieldName());
+        });
     const DataSetModel* model = m_grid->dataSetModel();
     const int records = model ? model->rowCount() : 0;
     const auto textCell = [](const QString& text) {

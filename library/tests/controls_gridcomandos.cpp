@@ -171,6 +171,22 @@ TEST_F(GridCommandsTest, TheExportWritesTheFooterLineAsShownAndAnUnknownExtensio
     EXPECT_EQ(answers.shown().size(), 1) << "the system says the file was not written";
 }
 
+TEST_F(GridCommandsTest, AFieldShownButLeftOutOfTheCopiesIsLeftOutOfTheExportToo)
+{
+    QTemporaryDir dir;
+    grid->SetCamposForaDasCopias({QStringLiteral("Agencia")});
+    EXPECT_TRUE(grid->FindColumn(QStringLiteral("Agencia"))->Visible()) << "the screen still shows it";
+    ds.setRecNo(1);
+    item("Copiar o registro corrente")->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Valor\t1.234,56"));
+    item("Copiar todos os registros")->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Valor\r\n1.234,56\r\n0,50\r\n-10,00"));
+    footer->SetSum(QStringLiteral("Valor"), QStringLiteral("#,##0.00"));
+    const QString txt = dir.filePath(QStringLiteral("dados.txt"));
+    ASSERT_TRUE(comandos->ExportTo(txt));
+    EXPECT_EQ(lerArquivoComandos(txt), QByteArray("Valor\r\n1.234,56\r\n0,50\r\n-10,00\r\n1.225,06\r\n"));
+}
+
 TEST_F(GridCommandsTest, AGroupedViewIsShownAndExportedAsShownWithItsCollapsedGroupCollapsed)
 {
     ds.Append();

@@ -135,6 +135,8 @@ TFormConsDevolucaoPassagem::TFormConsDevolucaoPassagem(QWidget* AOwner, TDateTim
         for (const char* f : {"Valor_Pagamento", "PagamentoValor"})
             Rodapes[i]->SetSum(QString::fromLatin1(f), cd::SFormato);
         Comandos[i] = KyComandosGrade(*g, "popDevolucao", Rodapes[i]);
+        // The write-off moment is read on its page only, never copied out.
+        g->SetCamposForaDasCopias({QStringLiteral("SCD_Baixa")});
         g->OnLayoutChanged = [this, i](TKyDBGrid&) { ConfigurarGrade(i); };
     }
     // One item for every grid's menu, shown while the row's refund has refund payments.
