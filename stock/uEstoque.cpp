@@ -11,6 +11,7 @@
 #include "uRelEntradasEstoque.h"
 #include "uRelProdutos.h"
 #include "uRemessaEstoque.h"
+#include "uRemessaEstoqueAgente.h"
 #include "uRemessaEstoqueRec.h"
 #include "uServicosBilhetes.h"
 
@@ -37,5 +38,8 @@ void RegistrarEstoque()
     RegistrarAbridor(QStringLiteral("AbrirRemessaEstoque"), [] { AbrirRemessaEstoque(); });
     RegistrarAbridor(QStringLiteral("ExibirRemessaEstoqueRec"), [] { ExibirRemessaEstoqueRec(); });
     RegistrarAbridor(QStringLiteral("ExibirConsRemessaEstoque"), [] { ExibirConsRemessaEstoque(); });
+    RegistrarAbridor(QStringLiteral("AbrirRemessaEstoqueAgenciaAgente"), [] { AbrirRemessaEstoqueAgenciaAgente(); });
+    RegistrarAbridor(QStringLiteral("AbrirRemessaEstoqueAgenteAgente"), [] { AbrirRemessaEstoqueAgenteAgente(); });
+    RegistrarAbridor(QStringLiteral("AbrirRemessaEstoqueAgenteAgencia"), [] { AbrirRemessaEstoqueAgenteAgencia(); });
     TServico<ISelecionarImpresso>::Registrar(std::make_unique<TSelecionarImpresso>());
 }

@@ -1,5 +1,9 @@
 #include "EstoqueComum.h"
 
+#include "KyMessages.h"
+#include "KyQuery.h"
+#include "SqlConnection.h"
+
 namespace estoque {
 
 bool IntervaloEmPacotesInteiros(long long Inicial, long long Final, long long Quantidade, bool Divisivel)
@@ -28,6 +32,34 @@ QString SqlUsuarioConfirmacao(const char* Tabela, const QString& Chave)
                    HistoricoConfirmacao.Id DESC
           LIMIT 1))")
         .arg(QLatin1String(Tabela), Chave);
+}
+
+void VerificarPendente(SqlConnection& Conexao, const char* Tabela, int Id)
+{
+    const QString trava = Conexao.InTransaction() ? QStringLiteral(" FOR UPDATE") : QString();
+    if (KyScalar(Conexao, QStringLiteral("SELECT Confirmada FROM %1 WHERE Id = :Id").arg(QLatin1String(Tabela)) + trava,
+                 {{"Id", Id}})
+            .toInt()
+        != 0)
+        RaiseError(SJaConfirmado);
+}
+
+TFuncionarioUsuario FuncionarioDoUsuario(SqlConnection& Conexao, int Usuario_Id)
+{
+    const auto q = KyOpenQuery(Conexao, QStringLiteral(R"(
+        SELECT Pessoa.Id, PessoaFuncionario.Codigo, Pessoa.NomeUsual
+          FROM Usuarios
+          JOIN PessoaFuncionario ON PessoaFuncionario.Pessoa_Id = Usuarios.Pessoa_Id_Funcionario
+          JOIN Pessoa ON Pessoa.Id = PessoaFuncionario.Pessoa_Id
+         WHERE Usuarios.IdUser = :Usuario)"),
+                               {{"Usuario", Usuario_Id}});
+    TFuncionarioUsuario f;
+    if (q->IsEmpty())
+        return f;
+    f.Id = q->FieldByName("Id").AsInteger();
+    f.Codigo = q->FieldByName("Codigo").AsString();
+    f.NomeUsual = q->FieldByName("NomeUsual").AsString();
+    return f;
 }
 
 } // namespace estoque

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+class SqlConnection;
+
 namespace estoque {
 
 inline const QString SJaConfirmado = QStringLiteral("Este registro já foi confirmado.");
@@ -33,5 +35,19 @@ QString SqlForaDePacotesInteiros(const QString& Inicial, const QString& Final, c
 // column or expression of the statement): the newest audit row of its Confirmada; NULL when none.
 // Tabela is one of the program's own header tables.
 QString SqlUsuarioConfirmacao(const char* Tabela, const QString& Chave);
+
+// "Este registro já foi confirmado." for a confirmed document of that header table (one of the
+// program's own); inside a transaction the header is read under its lock, so a confirmation
+// committed meanwhile is seen.
+void VerificarPendente(SqlConnection& Conexao, const char* Tabela, int Id);
+
+// The employee of a user (Usuarios.Pessoa_Id_Funcionario): person id, employee code and short
+// name; Id 0 when the user has none.
+struct TFuncionarioUsuario {
+    int Id = 0;
+    QString Codigo;
+    QString NomeUsual;
+};
+TFuncionarioUsuario FuncionarioDoUsuario(SqlConnection& Conexao, int Usuario_Id);
 
 } // namespace estoque
