@@ -12,6 +12,8 @@
 #include "uRelProdutos.h"
 #include "uRemessaEstoque.h"
 #include "uRemessaEstoqueAgente.h"
+#include "uRemessaEstoqueAgenteRec.h"
+#include "uRemessaEstoqueCobRec.h"
 #include "uRemessaEstoqueRec.h"
 #include "uServicosBilhetes.h"
 
@@ -41,5 +43,9 @@ void RegistrarEstoque()
     RegistrarAbridor(QStringLiteral("AbrirRemessaEstoqueAgenciaAgente"), [] { AbrirRemessaEstoqueAgenciaAgente(); });
     RegistrarAbridor(QStringLiteral("AbrirRemessaEstoqueAgenteAgente"), [] { AbrirRemessaEstoqueAgenteAgente(); });
     RegistrarAbridor(QStringLiteral("AbrirRemessaEstoqueAgenteAgencia"), [] { AbrirRemessaEstoqueAgenteAgencia(); });
+    RegistrarAbridor(QStringLiteral("ExibirRemessaEstoqueAgenteRec"), [] { ExibirRemessaEstoqueAgenteRec(); });
+    RegistrarAbridor(QStringLiteral("ExibirRemessaEstoqueAgenteAgenciaRec"),
+                     [] { ExibirRemessaEstoqueAgenteAgenciaRec(); });
+    RegistrarAbridor(QStringLiteral("ExibirRemessaEstoqueCobRec"), [] { ExibirRemessaEstoqueCobRec(); });
     TServico<ISelecionarImpresso>::Registrar(std::make_unique<TSelecionarImpresso>());
 }
