@@ -12,6 +12,7 @@
 #include "uRelProdutos.h"
 #include "uRemessaEstoque.h"
 #include "uRemessaEstoqueAgente.h"
+#include "uRemessaEstoqueCob.h"
 #include "uRemessaEstoqueAgenteRec.h"
 #include "uRemessaEstoqueCobRec.h"
 #include "uRemessaEstoqueRec.h"
@@ -46,6 +47,7 @@ void RegistrarEstoque()
     RegistrarAbridor(QStringLiteral("ExibirRemessaEstoqueAgenteRec"), [] { ExibirRemessaEstoqueAgenteRec(); });
     RegistrarAbridor(QStringLiteral("ExibirRemessaEstoqueAgenteAgenciaRec"),
                      [] { ExibirRemessaEstoqueAgenteAgenciaRec(); });
+    RegistrarAbridor(QStringLiteral("AbrirRemessaEstoqueCob"), [] { AbrirRemessaEstoqueCob(); });
     RegistrarAbridor(QStringLiteral("ExibirRemessaEstoqueCobRec"), [] { ExibirRemessaEstoqueCobRec(); });
     TServico<ISelecionarImpresso>::Registrar(std::make_unique<TSelecionarImpresso>());
 }

@@ -311,7 +311,7 @@ void TFBaseRemessaEstoqueAgente::Preparar()
              .Flags = remessaAgente::kGravado | ffReadOnly | ffHide},
             {.FieldName = "Produto_Codigo", .Origin = "Produto.Codigo", .DataType = ftString, .Size = 20,
              .DisplayLabel = "Código", .DisplayWidth = 10, .Flags = ffRequired,
-             .OnSetText = [this](Field&, const QString& texto) { produtoSetText(texto); }},
+             .OnSetText = [this](Field&, const QString& texto) { ProdutoRemessaSetText(*dsItem, texto); }},
             {.FieldName = "Produto_Descricao", .Origin = "Produto.Descricao", .DataType = ftString, .Size = 100,
              .DisplayLabel = "Descrição", .DisplayWidth = 35, .Flags = ffReadOnly},
             {.FieldName = "Empresa_Codigo", .Origin = "PessoaEmpresa.Codigo", .DataType = ftString, .Size = 10,
@@ -404,37 +404,6 @@ void TFBaseRemessaEstoqueAgente::dsItemBeforePost()
     } catch (const Exception& e) {
         RaiseFieldError(&ds.FieldByName("NumeroInicial"), e.message());
     }
-}
-
-void TFBaseRemessaEstoqueAgente::produtoSetText(const QString& Texto)
-{
-    TKyZDataSet& ds = *dsItem;
-    static const char* const campos[] = {"Produto_Id",     "Produto_Codigo", "Produto_Descricao",
-                                         "Empresa_Codigo", "Modelo_Codigo",  "Serie_Codigo"};
-    const QString codigo = Texto.trimmed();
-    if (codigo.isEmpty()) {
-        for (const char* c : campos)
-            ds.ForceValue(QLatin1String(c), Variant::null());
-        return;
-    }
-    const auto q = KyOpenQuery(*ds.Connection(), QStringLiteral(R"(
-        SELECT Produto.Id AS Produto_Id, Produto.Codigo AS Produto_Codigo, Produto.Descricao AS Produto_Descricao,
-               PessoaEmpresa.Codigo AS Empresa_Codigo, ModeloImpresso.Codigo AS Modelo_Codigo,
-               SerieImpresso.Codigo AS Serie_Codigo
-          FROM Produto
-          JOIN Embalagem ON Embalagem.Id = Produto.Embalagem_Id
-          LEFT JOIN PessoaEmpresa ON PessoaEmpresa.Pessoa_Id = Produto.Pessoa_Id_Empresa
-          LEFT JOIN ProdutoImpresso ON ProdutoImpresso.Produto_Id = Produto.Id
-          LEFT JOIN ModeloImpresso ON ModeloImpresso.Id = ProdutoImpresso.ModeloImpresso_Id
-          LEFT JOIN SerieImpresso ON SerieImpresso.Id = ProdutoImpresso.SerieImpresso_Id
-         WHERE Produto.Codigo = :Codigo
-         ORDER BY Produto.Id
-         LIMIT 1)"),
-                               {{"Codigo", codigo}});
-    if (q->IsEmpty())
-        RaiseErrorFmt(estoque::SProdutoNaoCadastrado, {codigo});
-    for (const char* c : campos)
-        ds.ForceValue(QLatin1String(c), q->FieldByName(QLatin1String(c)).Value());
 }
 
 void TFBaseRemessaEstoqueAgente::AtualizarMenu()

@@ -89,7 +89,6 @@ protected:
     TKyEventos FEventos;
 
 private:
-    void produtoSetText(const QString& Texto);
     void dsItemBeforePost();
     void imprimirGuia(int Id);
 };

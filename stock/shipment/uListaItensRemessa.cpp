@@ -1,6 +1,10 @@
 #include "uListaItensRemessa.h"
 
+#include "EstoqueComum.h"
 #include "KyDBClient.h"
+#include "KyMessages.h"
+#include "KyQuery.h"
+#include "KyZDataSet.h"
 #include "uMsgDadosDlg.h"
 
 namespace {
@@ -54,4 +58,34 @@ bool ListarItensFora(const TItensRemessa& Itens)
 bool ListarItensIndisponiveis(const TItensRemessa& Itens)
 {
     return listar(Itens, true);
+}
+
+void ProdutoRemessaSetText(TKyZDataSet& Item, const QString& Texto)
+{
+    static const char* const campos[] = {"Produto_Id",     "Produto_Codigo", "Produto_Descricao",
+                                         "Empresa_Codigo", "Modelo_Codigo",  "Serie_Codigo"};
+    const QString codigo = Texto.trimmed();
+    if (codigo.isEmpty()) {
+        for (const char* c : campos)
+            Item.ForceValue(QLatin1String(c), Variant::null());
+        return;
+    }
+    const auto q = KyOpenQuery(*Item.Connection(), QStringLiteral(R"(
+        SELECT Produto.Id AS Produto_Id, Produto.Codigo AS Produto_Codigo, Produto.Descricao AS Produto_Descricao,
+               PessoaEmpresa.Codigo AS Empresa_Codigo, ModeloImpresso.Codigo AS Modelo_Codigo,
+               SerieImpresso.Codigo AS Serie_Codigo
+          FROM Produto
+          JOIN Embalagem ON Embalagem.Id = Produto.Embalagem_Id
+          LEFT JOIN PessoaEmpresa ON PessoaEmpresa.Pessoa_Id = Produto.Pessoa_Id_Empresa
+          LEFT JOIN ProdutoImpresso ON ProdutoImpresso.Produto_Id = Produto.Id
+          LEFT JOIN ModeloImpresso ON ModeloImpresso.Id = ProdutoImpresso.ModeloImpresso_Id
+          LEFT JOIN SerieImpresso ON SerieImpresso.Id = ProdutoImpresso.SerieImpresso_Id
+         WHERE Produto.Codigo = :Codigo
+         ORDER BY Produto.Id
+         LIMIT 1)"),
+                               {{"Codigo", codigo}});
+    if (q->IsEmpty())
+        RaiseErrorFmt(estoque::SProdutoNaoCadastrado, {codigo});
+    for (const char* c : campos)
+        Item.ForceValue(QLatin1String(c), q->FieldByName(QLatin1String(c)).Value());
 }

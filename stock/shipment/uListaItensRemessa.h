@@ -1,10 +1,18 @@
 #pragma once
 
-// The ranges a shipment's check refused, shown under the reason in the error list: the package
-// check's ranges alone, the availability check's with the shipment's and the available counts.
+// What the agent and collector shipment screens share: the ranges a shipment's check refused, shown under the reason in
+// the error list: the package check's ranges alone, the availability check's with the shipment's and the available
+// counts.
 
 #include "RemessaEstoque.h"
+
+class TKyZDataSet;
 
 // False (and nothing shown) when there are none.
 bool ListarItensFora(const TItensRemessa& Itens);
 bool ListarItensIndisponiveis(const TItensRemessa& Itens);
+
+// An item's product typed by its code (trimmed): Produto_Id, Produto_Codigo, Produto_Descricao,
+// Empresa_Codigo, Modelo_Codigo and Serie_Codigo filled, or cleared by an empty code; an unknown
+// one is refused.
+void ProdutoRemessaSetText(TKyZDataSet& Item, const QString& Texto);

@@ -2,6 +2,7 @@
 
 #include "DataModule.h"
 #include "EstoqueComum.h"
+#include "KyDB.h"
 #include "Exception.h"
 #include "KyDBClient.h"
 #include "KyDBCtrls.h"

@@ -2,6 +2,7 @@
 
 #include "DataModule.h"
 #include "EstoqueComum.h"
+#include "KyDB.h"
 #include "KyDBCtrls.h"
 #include "KyDBGrid.h"
 #include "KyMessages.h"
