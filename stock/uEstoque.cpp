@@ -16,6 +16,8 @@
 #include "uRemessaEstoqueAgenteRec.h"
 #include "uRemessaEstoqueCobRec.h"
 #include "uRemessaEstoqueRec.h"
+#include "uRemessaMalote.h"
+#include "uRemessaMaloteRec.h"
 #include "uServicosBilhetes.h"
 
 #include <memory>
@@ -49,5 +51,7 @@ void RegistrarEstoque()
                      [] { ExibirRemessaEstoqueAgenteAgenciaRec(); });
     RegistrarAbridor(QStringLiteral("AbrirRemessaEstoqueCob"), [] { AbrirRemessaEstoqueCob(); });
     RegistrarAbridor(QStringLiteral("ExibirRemessaEstoqueCobRec"), [] { ExibirRemessaEstoqueCobRec(); });
+    RegistrarAbridor(QStringLiteral("ExibirRemessaMalote"), [] { ExibirRemessaMalote(); });
+    RegistrarAbridor(QStringLiteral("ExibirRemessaMaloteRec"), [] { ExibirRemessaMaloteRec(); });
     TServico<ISelecionarImpresso>::Registrar(std::make_unique<TSelecionarImpresso>());
 }
