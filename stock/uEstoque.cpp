@@ -5,6 +5,7 @@
 #include "uCadProdutoImpressora.h"
 #include "uConsProdutoIndividual.h"
 #include "uConsRemessaEstoque.h"
+#include "uConsRemessaEstoqueAgente.h"
 #include "uEntradaEstoque.h"
 #include "uFormulario.h"
 #include "uImpressoDlg.h"
@@ -53,5 +54,7 @@ void RegistrarEstoque()
     RegistrarAbridor(QStringLiteral("ExibirRemessaEstoqueCobRec"), [] { ExibirRemessaEstoqueCobRec(); });
     RegistrarAbridor(QStringLiteral("ExibirRemessaMalote"), [] { ExibirRemessaMalote(); });
     RegistrarAbridor(QStringLiteral("ExibirRemessaMaloteRec"), [] { ExibirRemessaMaloteRec(); });
+    RegistrarAbridor(QStringLiteral("ExibirConsRemessaEstoqueAgente"), [] { ExibirConsRemessaEstoqueAgente(); });
+    RegistrarAbridor(QStringLiteral("ExibirConsRemessaEstoqueCob"), [] { ExibirConsRemessaEstoqueCob(); });
     TServico<ISelecionarImpresso>::Registrar(std::make_unique<TSelecionarImpresso>());
 }

@@ -1,0 +1,401 @@
+#include "uConsRemessaEstoqueAgente.h"
+
+#include "DataModule.h"
+#include "EstoqueComum.h"
+#include "KyDB.h"
+#include "KyDBGrid.h"
+#include "KyMessages.h"
+#include "KyQuery.h"
+#include "KySessionInfo.h"
+#include "KyStdCtrls.h"
+#include "KywwDBDateTimePicker.h"
+#include "KywwDBNavigator.h"
+#include "KyZQuery.h"
+#include "Principal.h"
+#include "uBusca.h"
+#include "uConsultaDlg.h"
+#include "uRemessaEstoqueAgente.h"
+#include "uRemessaEstoqueCob.h"
+
+#include <QAction>
+
+namespace consRemessaAgente {
+
+const QAction* itemPrincipal(const char* nome)
+{
+    return FPrincipal ? FPrincipal->ItemMenu(QLatin1String(nome)) : nullptr;
+}
+
+QDate dataDe(const TKywwDBDateTimePicker* p)
+{
+    return p->Date().isZero() ? QDate() : p->Date().toQDate();
+}
+
+bool temRemessa(const TFBaseConsRemessaEstoque& f)
+{
+    return f.QRemessa && f.QRemessa->Active() && !f.QRemessa->IsEmpty();
+}
+
+const QString SFuncionario = QStringLiteral("Funcionário não cadastrado ou indisponível: %s");
+
+bool buscarFuncionario(QString& Codigo, QString& Nome)
+{
+    TFuncionario f;
+    if (!GetBusca().Funcionario(f, false, QString()))
+        return false;
+    Codigo = f.Codigo;
+    Nome = f.NomeUsual;
+    return true;
+}
+
+QString nomeFuncionario(const QString& Codigo)
+{
+    return DM->Funcionario_NomeUsual(Codigo, QString());
+}
+
+int funcionarioDoUsuario()
+{
+    return estoque::FuncionarioDoUsuario(DM->Connection, GetSession().GetAsString(QStringLiteral("Usuario_Id")).toInt())
+        .Id;
+}
+
+} // namespace consRemessaAgente
+
+TFBaseConsRemessaAgente::TFBaseConsRemessaAgente(QWidget* AOwner) : TFBaseConsRemessaEstoque(AOwner)
+{
+    FEventos.Conectar(dtsRemessa, &DataSource::dataChange, this, [this](Field*) { HabilitarControles(); });
+}
+
+std::vector<TKyLayoutRow> TFBaseConsRemessaAgente::LinhasEstado()
+{
+    // clang-format off
+    return {
+        LinhaSimNao({.Name = "cbxConfirmada", .Caption = "Confirmada?", .Width = 10, .Into = &cbxConfirmada}, true),
+        LinhaSimNao({.Name = "cbxEstornada", .Caption = "Estornada?", .Width = 10, .Beside = true,
+                     .Into = &cbxEstornada}, true),
+        {.Kind = ckGroup, .Name = "grpDataRemessa", .Caption = " Data de emissão ", .Rows = {
+            {.Kind = ckDatePicker, .Name = "edtDataRemessaInicial", .Caption = "Data inicial", .Width = 12,
+             .Into = &edtDataRemessaInicial},
+            {.Kind = ckDatePicker, .Name = "edtDataRemessaFinal", .Caption = "Data final", .Width = 12,
+             .Beside = true, .Into = &edtDataRemessaFinal}}},
+        {.Kind = ckGroup, .Name = "grpRecebimento", .Caption = " Recebimento ", .Rows = {
+            LinhaSimNao({.Name = "cbxRecebida", .Caption = "Recebida?", .Width = 10,
+                         .OnChange = [this](QObject*) { HabilitarControles(); }, .Into = &cbxRecebida}, true),
+            {.Kind = ckDatePicker, .Name = "edtDataRecInicial", .Caption = "Data inicial", .Width = 12,
+             .Beside = true, .Into = &edtDataRecInicial},
+            {.Kind = ckDatePicker, .Name = "edtDataRecFinal", .Caption = "Data final", .Width = 12,
+             .Beside = true, .Into = &edtDataRecFinal}}},
+    };
+    // clang-format on
+}
+
+void TFBaseConsRemessaAgente::LigarCodigo(TKyComboEdit* Codigo, TKyEdit* Nome,
+                                          std::function<QString(const QString&)> NomeDe,
+                                          std::function<bool(QString&, QString&)> Buscar, const QString& Mensagem)
+{
+    Codigo->OnValidate = [Codigo, Nome, NomeDe](QObject*) {
+        const QString c = Codigo->Text().trimmed();
+        Nome->setText(c.isEmpty() ? QString() : NomeDe(c));
+    };
+    Codigo->OnButtonClick = [Codigo, Nome, Buscar](QObject*) {
+        QString c, n;
+        if (!Buscar(c, n))
+            return;
+        Codigo->setText(c);
+        Nome->setText(n);
+        Codigo->setValidated(true);
+    };
+    FCodigos.push_back(Codigo);
+    FNomes.emplace_back(Codigo, Nome, Mensagem);
+}
+
+void TFBaseConsRemessaAgente::FormShow()
+{
+    TFBaseConsRemessaEstoque::FormShow();
+    HabilitarControles();
+}
+
+void TFBaseConsRemessaAgente::HabilitarControles()
+{
+    const bool recebida = cbxRecebida->Text().compare(QStringLiteral("Sim"), Qt::CaseInsensitive) == 0;
+    edtDataRecInicial->setEnabled(recebida);
+    edtDataRecFinal->setEnabled(recebida);
+}
+
+TParametrosConsRemessaAgente TFBaseConsRemessaAgente::Parametros() const
+{
+    TParametrosConsRemessaAgente p;
+    p.Confirmada = cbxConfirmada->Text();
+    p.Estornada = cbxEstornada->Text();
+    p.Recebida = cbxRecebida->Text();
+    p.DataRemessaInicial = consRemessaAgente::dataDe(edtDataRemessaInicial);
+    p.DataRemessaFinal = consRemessaAgente::dataDe(edtDataRemessaFinal);
+    p.DataRecInicial = consRemessaAgente::dataDe(edtDataRecInicial);
+    p.DataRecFinal = consRemessaAgente::dataDe(edtDataRecFinal);
+    return p;
+}
+
+void TFBaseConsRemessaAgente::VerificarParametros()
+{
+    TFBaseConsRemessaEstoque::VerificarParametros();
+    for (const auto& [codigo, nome, mensagem] : FNomes)
+        if (!codigo->Text().trimmed().isEmpty() && nome->Text().isEmpty())
+            RaiseControlErrorFmt(codigo->Editor(), mensagem, {codigo->Text().trimmed()});
+    const auto falha = VerificarConsRemessa(Parametros());
+    if (!falha)
+        return;
+    switch (falha->Controle) {
+    case TFalhaConsRemessa::DataRemessaInicial: RaiseControlError(edtDataRemessaInicial, falha->Mensagem);
+    case TFalhaConsRemessa::DataRecInicial: RaiseControlError(edtDataRecInicial, falha->Mensagem);
+    case TFalhaConsRemessa::Nenhum: break;
+    }
+    RaiseError(falha->Mensagem);
+}
+
+void TFBaseConsRemessaAgente::Mostrar(const QString& Sql, const SqlBinds& Binds, const QStringList& Ocultos)
+{
+    auto q = KyOpenQuery(DM->Connection, Sql, Binds);
+    const struct {
+        const char* campo;
+        const char* rotulo;
+        int largura;
+        const char* formato;
+    } rotulos[] = {{"Id", "Id", 8, nullptr},
+                   {"Agencia", "Agência", 30, nullptr},
+                   {"AgenteOrigem", "Agente de origem", 40, nullptr},
+                   {"AgenteDestino", "Agente de destino", 40, nullptr},
+                   {"Origem", "Origem", 30, nullptr},
+                   {"Destino", "Destino", 30, nullptr},
+                   {"Cobrador", "Cobrador", 40, nullptr},
+                   {"DataRemessa", "Data emissão", 10, nullptr},
+                   {"HoraRemessa", "Hora emissão", 5, "hh:nn"},
+                   {"DataRecebimento", "Data rec.", 10, nullptr},
+                   {"HoraRecebimento", "Hora rec.", 5, "hh:nn"},
+                   {"UsuarioRecebimento", "Usuário rec.", 30, nullptr},
+                   {"DataEstorno", "Data estorno", 10, nullptr},
+                   {"HoraEstorno", "Hora estorno", 5, "hh:nn"},
+                   {"UsuarioEstorno", "Usuário estorno", 20, nullptr}};
+    for (const auto& r : rotulos) {
+        Field* f = q->FindField(QLatin1String(r.campo));
+        if (!f)
+            continue;
+        f->setDisplayLabel(QString::fromUtf8(r.rotulo));
+        f->setDisplayWidth(r.largura);
+        if (r.formato)
+            f->setDisplayFormat(QLatin1String(r.formato));
+    }
+    for (const QString& o : Ocultos)
+        q->FieldByName(o).setVisible(false);
+    MostrarResultado(std::move(q));
+    HabilitarControles();
+}
+
+void TFBaseConsRemessaAgente::MostrarItens(const QString& Sql)
+{
+    if (!consRemessaAgente::temRemessa(*this))
+        RaiseError(estoque::SNenhumRegistro);
+    const auto q = KyOpenQuery(DM->Connection, Sql, {{"Id", QRemessa->FieldByName("Id").AsInteger()}});
+    const struct {
+        const char* campo;
+        const char* rotulo;
+        int largura;
+    } rotulos[] = {{"Codigo", "Código", 8},       {"Descricao", "Descrição", 40}, {"Empresa", "Empresa", 8},
+                   {"Modelo", "Modelo", 8},       {"Serie", "Série", 5},          {"NumeroInicial", "Nº inicial", 8},
+                   {"NumeroFinal", "Nº final", 8}};
+    for (const auto& r : rotulos) {
+        Field& f = q->FieldByName(QLatin1String(r.campo));
+        f.setDisplayLabel(QString::fromUtf8(r.rotulo));
+        f.setDisplayWidth(r.largura);
+    }
+    ConsultaDlg(q.get(), 600, 400, QStringLiteral("Itens da remessa"), QString());
+}
+
+void TFBaseConsRemessaAgente::AssistenteActivePageChanging(WizardPage*& ToPage)
+{
+    TFBaseConsRemessaEstoque::AssistenteActivePageChanging(ToPage);
+    if (ToPage == pagRemessa) {
+        VerificarParametros();
+        Consultar();
+    }
+}
+
+TFConsRemessaEstoqueAgente::TFConsRemessaEstoqueAgente(QWidget* AOwner) : TFBaseConsRemessaAgente(AOwner)
+{
+    setObjectName(QStringLiteral("FConsRemessaEstoqueAgente"));
+    setWindowTitle(QStringLiteral("Consulta de remessas para agente"));
+    // clang-format off
+    MontarPagina(this, {.Name = "pagMestre", .Rows = JuntarLinhas({
+        LinhasCodigoNome({.Name = "edtAgencia_Codigo", .Caption = "Agência", .StrZero = 4,
+                          .Into = &edtAgencia_Codigo},
+                         "edtAgencia_Nome", &edtAgencia_Nome),
+        LinhasEstado(),
+        LinhasCodigoNome({.Name = "edtAgenteOrigem_Codigo", .Caption = "Agente origem",
+                          .Into = &edtAgenteOrigem_Codigo},
+                         "edtAgenteOrigem_Nome", &edtAgenteOrigem_Nome),
+        LinhasCodigoNome({.Name = "edtAgenteDestino_Codigo", .Caption = "Agente destino",
+                          .Into = &edtAgenteDestino_Codigo},
+                         "edtAgenteDestino_Nome", &edtAgenteDestino_Nome),
+    })});
+    // clang-format on
+    for (TKyComboBox* c : {cbxConfirmada, cbxEstornada, cbxRecebida})
+        c->setItemIndex(0);
+    LigarCodigo(
+        edtAgencia_Codigo, edtAgencia_Nome, [](const QString& c) { return DM->SeccionamentoAgencia_Nome(c, true); },
+        [](QString& c, QString& n) {
+            TSeccionamento s;
+            if (!GetBusca().SeccionamentoAgencia(s, true))
+                return false;
+            c = s.Codigo;
+            n = s.Nome;
+            return true;
+        },
+        QStringLiteral("Agência não cadastrada ou indisponível: %s"));
+    LigarCodigo(edtAgenteOrigem_Codigo, edtAgenteOrigem_Nome, consRemessaAgente::nomeFuncionario,
+                consRemessaAgente::buscarFuncionario, consRemessaAgente::SFuncionario);
+    LigarCodigo(edtAgenteDestino_Codigo, edtAgenteDestino_Nome, consRemessaAgente::nomeFuncionario,
+                consRemessaAgente::buscarFuncionario, consRemessaAgente::SFuncionario);
+    navRemessaItem->OnClick = [this](QObject*) { MostrarItens(SqlItensConsRemessaAgente()); };
+    navRemessaDetalhe->OnClick = [this](QObject*) { navRemessaDetalheClick(); };
+}
+
+void TFConsRemessaEstoqueAgente::FormCreate()
+{
+    TFBaseConsRemessaAgente::FormCreate();
+    edtAgencia_Codigo->setText(GetSession().GetAsString(QStringLiteral("Seccionamento_Codigo")));
+    edtAgencia_Nome->setText(GetSession().GetAsString(QStringLiteral("Seccionamento_Nome")));
+    edtAgencia_Codigo->setValidated(true);
+}
+
+TParametrosConsRemessaAgente TFConsRemessaEstoqueAgente::Parametros() const
+{
+    TParametrosConsRemessaAgente p = TFBaseConsRemessaAgente::Parametros();
+    p.Agencia_Codigo = edtAgencia_Codigo->Text().trimmed();
+    p.AgenteOrigem_Codigo = edtAgenteOrigem_Codigo->Text().trimmed();
+    p.AgenteDestino_Codigo = edtAgenteDestino_Codigo->Text().trimmed();
+    // Only the shipments of the user's sectors, and those addressed to him, unless he is not
+    // restricted.
+    if (!DM->ActionList.Permitido("actNaoRestringirUsuario")) {
+        p.FiltroSetorAgencia = DM->FiltroSetor(QStringLiteral("Agencia.Id"));
+        p.Funcionario_Id = consRemessaAgente::funcionarioDoUsuario();
+    }
+    return p;
+}
+
+void TFConsRemessaEstoqueAgente::Consultar()
+{
+    SqlBinds binds;
+    const QString sql = SqlConsRemessaAgente(Parametros(), binds);
+    Mostrar(sql, binds, {QStringLiteral("Tipo")});
+}
+
+void TFConsRemessaEstoqueAgente::HabilitarControles()
+{
+    TFBaseConsRemessaAgente::HabilitarControles();
+    navRemessaDetalhe->setEnabled(consRemessaAgente::temRemessa(*this));
+}
+
+void TFConsRemessaEstoqueAgente::navRemessaDetalheClick()
+{
+    if (!consRemessaAgente::temRemessa(*this))
+        RaiseError(estoque::SNenhumRegistro);
+    DetalharRemessaAgente(QRemessa->FieldByName("Tipo").AsString(), QRemessa->FieldByName("Id").AsInteger(),
+                          consRemessaAgente::itemPrincipal);
+}
+
+TFConsRemessaEstoqueCob::TFConsRemessaEstoqueCob(QWidget* AOwner) : TFBaseConsRemessaAgente(AOwner)
+{
+    setObjectName(QStringLiteral("FConsRemessaEstoqueCob"));
+    setWindowTitle(QStringLiteral("Consultar remessas para cobrador"));
+    // clang-format off
+    MontarPagina(this, {.Name = "pagMestre", .Rows = JuntarLinhas({
+        LinhasCodigoNome({.Name = "edtOrigem_Codigo", .Caption = "Origem", .StrZero = 4, .Into = &edtOrigem_Codigo},
+                         "edtOrigem_Nome", &edtOrigem_Nome),
+        LinhasCodigoNome({.Name = "edtDestino_Codigo", .Caption = "Destino", .StrZero = 4,
+                          .Into = &edtDestino_Codigo},
+                         "edtDestino_Nome", &edtDestino_Nome),
+        LinhasEstado(),
+        LinhasCodigoNome({.Name = "edtCobrador_Codigo", .Caption = "Cobrador", .Into = &edtCobrador_Codigo},
+                         "edtCobrador_Nome", &edtCobrador_Nome),
+    })});
+    // clang-format on
+    for (TKyComboBox* c : {cbxConfirmada, cbxEstornada, cbxRecebida})
+        c->setItemIndex(0);
+    const auto estoque = [](QString& c, QString& n) {
+        TSeccionamento s;
+        if (!GetBusca().SeccionamentoEstoque(s, true))
+            return false;
+        c = s.Codigo;
+        n = s.Nome;
+        return true;
+    };
+    const auto nomeEstoque = [](const QString& c) { return DM->SeccionamentoEstoque_Nome(c, true); };
+    const QString secao = QStringLiteral("Seccionamento não cadastrado ou indisponível: %s");
+    LigarCodigo(edtOrigem_Codigo, edtOrigem_Nome, nomeEstoque, estoque, secao);
+    LigarCodigo(edtDestino_Codigo, edtDestino_Nome, nomeEstoque, estoque, secao);
+    LigarCodigo(edtCobrador_Codigo, edtCobrador_Nome, consRemessaAgente::nomeFuncionario,
+                consRemessaAgente::buscarFuncionario, consRemessaAgente::SFuncionario);
+    navRemessaItem->OnClick = [this](QObject*) { MostrarItens(SqlItensConsRemessaCob()); };
+    navRemessaDetalhe->OnClick = [this](QObject*) { navRemessaDetalheClick(); };
+}
+
+TParametrosConsRemessaAgente TFConsRemessaEstoqueCob::Parametros() const
+{
+    TParametrosConsRemessaAgente p = TFBaseConsRemessaAgente::Parametros();
+    p.Origem_Codigo = edtOrigem_Codigo->Text().trimmed();
+    p.Destino_Codigo = edtDestino_Codigo->Text().trimmed();
+    p.Cobrador_Codigo = edtCobrador_Codigo->Text().trimmed();
+    if (!DM->ActionList.Permitido("actNaoRestringirUsuario")) {
+        p.FiltroSetorOrigem = DM->FiltroSetor(QStringLiteral("Origem.Id"));
+        p.FiltroSetorDestino = DM->FiltroSetor(QStringLiteral("Destino.Id"));
+        p.Funcionario_Id = consRemessaAgente::funcionarioDoUsuario();
+    }
+    return p;
+}
+
+void TFConsRemessaEstoqueCob::Consultar()
+{
+    SqlBinds binds;
+    const QString sql = SqlConsRemessaCob(Parametros(), binds);
+    Mostrar(sql, binds, {});
+}
+
+void TFConsRemessaEstoqueCob::HabilitarControles()
+{
+    TFBaseConsRemessaAgente::HabilitarControles();
+    const QAction* emissao = consRemessaAgente::itemPrincipal("mniRemessaEstoqueCobEmissao");
+    const bool visivel = emissao && emissao->isVisible();
+    navRemessaDetalhe->setVisible(visivel);
+    navRemessaDetalhe->setEnabled(visivel && emissao->isEnabled() && consRemessaAgente::temRemessa(*this));
+}
+
+void TFConsRemessaEstoqueCob::navRemessaDetalheClick()
+{
+    if (!consRemessaAgente::temRemessa(*this))
+        RaiseError(estoque::SNenhumRegistro);
+    AbrirRemessaEstoqueCob(QRemessa->FieldByName("Id").AsInteger());
+}
+
+void DetalharRemessaAgente(const QString& Tipo, int Id, const std::function<const QAction*(const char*)>& Item)
+{
+    const TTelaRemessaAgente tela = TelaRemessaAgente(Tipo);
+    const QAction* item = Item(tela.Item);
+    if (!item || !item->isVisible() || !item->isEnabled())
+        RaiseError(QStringLiteral("Usuário sem permissão para esta operação:\r") + QString::fromUtf8(tela.Legenda));
+    const QString t = QString::fromLatin1(tela.Item);
+    if (t == QLatin1String("mniRemessaEstoqueAgenteEmissao"))
+        AbrirRemessaEstoqueAgenciaAgente(Id);
+    else if (t == QLatin1String("mniRemessaEstoqueAgenteTransf"))
+        AbrirRemessaEstoqueAgenteAgente(Id);
+    else
+        AbrirRemessaEstoqueAgenteAgencia(Id);
+}
+
+TFConsRemessaEstoqueAgente* ExibirConsRemessaEstoqueAgente()
+{
+    return ShowForm<TFConsRemessaEstoqueAgente>(nullptr);
+}
+
+TFConsRemessaEstoqueCob* ExibirConsRemessaEstoqueCob()
+{
+    return ShowForm<TFConsRemessaEstoqueCob>(nullptr);
+}
