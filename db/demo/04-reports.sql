@@ -4,8 +4,9 @@
 -- of negative clients (154), which the negative listing prints, the passes by institution
 -- (165), the billing receivables by client (126), the receipt of a confirmed agency voucher (144)
 -- and the stock of printed forms: products (104), the guide of a shipment between stock points
--- (105), individual numbers (108) and stock entries (128). Each report is written once, when its
--- row is missing, so that changes made in the designer stay.
+-- (105), the guides of agent, collector and pouch shipments (106, 107, 125), individual numbers
+-- (108) and stock entries (128). Each report is written once, when its row is missing, so that
+-- changes made in the designer stay.
 
 -- The stock entries report 9002 lists: the printing house, three kinds of printed forms of the
 -- operating company and three entries of number ranges at the head office.
@@ -2620,6 +2621,211 @@ LEFT JOIN (SELECT 'Remessa' AS NomeCampo, 1 AS Quebra, '' AS Titulo, '' AS Masca
            UNION ALL SELECT 'NumeroInicial', 5, 'Nº inicial', '', 10, 0, 72, 0, 0
            UNION ALL SELECT 'NumeroFinal', 5, 'Nº final', '', 10, 0, 83, 0, 0
            UNION ALL SELECT 'Quantidade', 5, 'Quantidade', '#,##0', 10, 0, 94, 0, 1) AS p
+       ON p.NomeCampo = f.NomeCampo AND p.Quebra = b.Quebra
+WHERE @novo
+ORDER BY b.Quebra, f.Pos;
+
+-- ---------------------------------------------------------------------------------------------
+-- 106: the guide of an agent shipment: its agency, agents and date, then its items with their
+-- quantities.
+-- ---------------------------------------------------------------------------------------------
+SET @novo = NOT EXISTS (SELECT 1 FROM qbx.GeraLst WHERE Codigo = 106);
+
+INSERT INTO qbx.GeraLst (Numero, Codigo, Titulo, SubTitulo, LPP, Formulario, Fonte, LinDetalhe, LinQuebra1,
+    LinQuebra2, LinQuebra3, LinRodape, QteColunas, Quebra1, Quebra2, Quebra3, Quebra4, Quebra5, Quebra6, Quebra7,
+    Quebra8, NewPage1, NewPage2, NewPage3, ImpRodape1, ImpRodape2, ImpRodape3, ImpRodape4, FonteQuebra1,
+    FonteQuebra2, FonteQuebra3, FonteQuebra4, FonteQuebra5, Espaco1, Espaco2, Espaco3, RepeteQuebraPagina1,
+    RepeteQuebraPagina2, RepeteQuebraPagina3, Cabecalho, QtdLinhas, TituloColunaQuebra1, TituloColunaQuebra2,
+    TituloColunaQuebra3, Documento, TotalLinhas, `SQL`, Bloqueio)
+SELECT 106, 106, 'Guia de remessa para agente', 'Impressos entre a agência e seus agentes', 6, 1, 3, 1, 1,
+    1, 1, 1, 136, 'Cabecalho', '', '', '', '', '', '',
+    '', 0, 0, 0, 0, 0, 0, 1, 0,
+    0, 0, 0, 0, 0, 0, 0, 1,
+    0, 0, 1, 0, 1, 0,
+    0, 0, 66,
+'/*
+@Remessa_Id=1
+*/
+SELECT CONCAT(''Remessa '', RemessaEstoqueAgente.Id, '' ('', RemessaEstoqueAgente.Tipo, '') na agência '',
+              Agencia.Codigo, '' - '', Agencia.Nome, '', de '', IFNULL(AgenteOrigem.NomeUsual, ''agência''),
+              '' para '', IFNULL(AgenteDestino.NomeUsual, ''agência''), '', em '',
+              DATE_FORMAT(RemessaEstoqueAgente.DataRemessa, ''%d/%m/%Y'')) AS Cabecalho,
+       Produto.Codigo, Produto.Descricao, PessoaEmpresa.Codigo AS Empresa_Codigo,
+       ModeloImpresso.Codigo AS Modelo_Codigo, SerieImpresso.Codigo AS Serie_Codigo,
+       RemessaEstoqueAgenteItem.NumeroInicial, RemessaEstoqueAgenteItem.NumeroFinal,
+       RemessaEstoqueAgenteItem.NumeroFinal - RemessaEstoqueAgenteItem.NumeroInicial + 1 AS Quantidade
+  FROM RemessaEstoqueAgente
+  JOIN Seccionamento AS Agencia ON Agencia.Id = RemessaEstoqueAgente.Seccionamento_Id
+  LEFT JOIN Pessoa AS AgenteOrigem ON AgenteOrigem.Id = RemessaEstoqueAgente.Pessoa_Id_AgenteOrigem
+  LEFT JOIN Pessoa AS AgenteDestino ON AgenteDestino.Id = RemessaEstoqueAgente.Pessoa_Id_AgenteDestino
+  JOIN RemessaEstoqueAgenteItem ON RemessaEstoqueAgenteItem.RemessaEstoqueAgente_Id = RemessaEstoqueAgente.Id
+  JOIN Produto ON Produto.Id = RemessaEstoqueAgenteItem.Produto_Id
+  LEFT JOIN PessoaEmpresa ON PessoaEmpresa.Pessoa_Id = Produto.Pessoa_Id_Empresa
+  LEFT JOIN ProdutoImpresso ON ProdutoImpresso.Produto_Id = Produto.Id
+  LEFT JOIN ModeloImpresso ON ModeloImpresso.Id = ProdutoImpresso.ModeloImpresso_Id
+  LEFT JOIN SerieImpresso ON SerieImpresso.Id = ProdutoImpresso.SerieImpresso_Id
+ WHERE RemessaEstoqueAgente.Id = :Remessa_Id
+ ORDER BY RemessaEstoqueAgenteItem.Id', 0
+FROM DUAL WHERE @novo;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT 106, f.NomeCampo, COALESCE(p.Titulo, f.NomeCampo), COALESCE(p.Mascara, ''), COALESCE(p.Tamanho, f.Tamanho),
+       COALESCE(p.Linha, 999), COALESCE(p.Coluna, 999), p.Linha IS NOT NULL, COALESCE(p.Totalizar, 0), 'C', 'S',
+       COALESCE(p.Negrito, 0), 0, 0, 0, b.Quebra
+FROM (SELECT 1 AS Pos, 'Cabecalho' AS NomeCampo, 200 AS Tamanho
+      UNION ALL SELECT 2, 'Codigo', 20
+      UNION ALL SELECT 3, 'Descricao', 100
+      UNION ALL SELECT 4, 'Empresa_Codigo', 10
+      UNION ALL SELECT 5, 'Modelo_Codigo', 10
+      UNION ALL SELECT 6, 'Serie_Codigo', 5
+      UNION ALL SELECT 7, 'NumeroInicial', 11
+      UNION ALL SELECT 8, 'NumeroFinal', 11
+      UNION ALL SELECT 9, 'Quantidade', 11) AS f
+CROSS JOIN (SELECT 1 AS Quebra UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5) AS b
+LEFT JOIN (SELECT 'Cabecalho' AS NomeCampo, 1 AS Quebra, '' AS Titulo, '' AS Mascara, 120 AS Tamanho,
+                  0 AS Linha, 1 AS Coluna, 1 AS Negrito, 0 AS Totalizar
+           UNION ALL SELECT 'Codigo', 5, 'Código', '', 6, 0, 1, 0, 0
+           UNION ALL SELECT 'Descricao', 5, 'Descrição', '', 40, 0, 8, 0, 0
+           UNION ALL SELECT 'Empresa_Codigo', 5, 'Empresa', '', 7, 0, 49, 0, 0
+           UNION ALL SELECT 'Modelo_Codigo', 5, 'Modelo', '', 8, 0, 57, 0, 0
+           UNION ALL SELECT 'Serie_Codigo', 5, 'Série', '', 5, 0, 66, 0, 0
+           UNION ALL SELECT 'NumeroInicial', 5, 'Nº inicial', '', 10, 0, 72, 0, 0
+           UNION ALL SELECT 'NumeroFinal', 5, 'Nº final', '', 10, 0, 83, 0, 0
+           UNION ALL SELECT 'Quantidade', 5, 'Quantidade', '#,##0', 10, 0, 94, 0, 1) AS p
+       ON p.NomeCampo = f.NomeCampo AND p.Quebra = b.Quebra
+WHERE @novo
+ORDER BY b.Quebra, f.Pos;
+
+-- ---------------------------------------------------------------------------------------------
+-- 107: the guide of a collector shipment: its origin, settling stock point, collector and date, then
+-- its items with their quantities.
+-- ---------------------------------------------------------------------------------------------
+SET @novo = NOT EXISTS (SELECT 1 FROM qbx.GeraLst WHERE Codigo = 107);
+
+INSERT INTO qbx.GeraLst (Numero, Codigo, Titulo, SubTitulo, LPP, Formulario, Fonte, LinDetalhe, LinQuebra1,
+    LinQuebra2, LinQuebra3, LinRodape, QteColunas, Quebra1, Quebra2, Quebra3, Quebra4, Quebra5, Quebra6, Quebra7,
+    Quebra8, NewPage1, NewPage2, NewPage3, ImpRodape1, ImpRodape2, ImpRodape3, ImpRodape4, FonteQuebra1,
+    FonteQuebra2, FonteQuebra3, FonteQuebra4, FonteQuebra5, Espaco1, Espaco2, Espaco3, RepeteQuebraPagina1,
+    RepeteQuebraPagina2, RepeteQuebraPagina3, Cabecalho, QtdLinhas, TituloColunaQuebra1, TituloColunaQuebra2,
+    TituloColunaQuebra3, Documento, TotalLinhas, `SQL`, Bloqueio)
+SELECT 107, 107, 'Guia de remessa para cobrador', 'Impressos enviados ao cobrador para as viagens', 6, 1, 3, 1, 1,
+    1, 1, 1, 136, 'Cabecalho', '', '', '', '', '', '',
+    '', 0, 0, 0, 0, 0, 0, 1, 0,
+    0, 0, 0, 0, 0, 0, 0, 1,
+    0, 0, 1, 0, 1, 0,
+    0, 0, 66,
+'/*
+@RemessaEstoqueCob_Id=1
+*/
+SELECT CONCAT(''Remessa '', RemessaEstoqueCob.Id, '' de '', Origem.Codigo, '' - '', Origem.Nome,
+              '' com acerto em '', Destino.Codigo, '' - '', Destino.Nome, '', cobrador '',
+              IFNULL(Cobrador.NomeUsual, ''a informar''), '', em '',
+              DATE_FORMAT(RemessaEstoqueCob.DataRemessa, ''%d/%m/%Y'')) AS Cabecalho,
+       Produto.Codigo, Produto.Descricao, PessoaEmpresa.Codigo AS Empresa_Codigo,
+       ModeloImpresso.Codigo AS Modelo_Codigo, SerieImpresso.Codigo AS Serie_Codigo,
+       RemessaEstoqueCobItem.NumeroInicial, RemessaEstoqueCobItem.NumeroFinal,
+       RemessaEstoqueCobItem.NumeroFinal - RemessaEstoqueCobItem.NumeroInicial + 1 AS Quantidade
+  FROM RemessaEstoqueCob
+  JOIN Seccionamento AS Origem ON Origem.Id = RemessaEstoqueCob.Seccionamento_Id_Origem
+  JOIN Seccionamento AS Destino ON Destino.Id = RemessaEstoqueCob.Seccionamento_Id_Destino
+  LEFT JOIN Pessoa AS Cobrador ON Cobrador.Id = RemessaEstoqueCob.Pessoa_Id_Cobrador
+  JOIN RemessaEstoqueCobItem ON RemessaEstoqueCobItem.RemessaEstoqueCob_Id = RemessaEstoqueCob.Id
+  JOIN Produto ON Produto.Id = RemessaEstoqueCobItem.Produto_Id
+  LEFT JOIN PessoaEmpresa ON PessoaEmpresa.Pessoa_Id = Produto.Pessoa_Id_Empresa
+  LEFT JOIN ProdutoImpresso ON ProdutoImpresso.Produto_Id = Produto.Id
+  LEFT JOIN ModeloImpresso ON ModeloImpresso.Id = ProdutoImpresso.ModeloImpresso_Id
+  LEFT JOIN SerieImpresso ON SerieImpresso.Id = ProdutoImpresso.SerieImpresso_Id
+ WHERE RemessaEstoqueCob.Id = :RemessaEstoqueCob_Id
+ ORDER BY RemessaEstoqueCobItem.Id', 0
+FROM DUAL WHERE @novo;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT 107, f.NomeCampo, COALESCE(p.Titulo, f.NomeCampo), COALESCE(p.Mascara, ''), COALESCE(p.Tamanho, f.Tamanho),
+       COALESCE(p.Linha, 999), COALESCE(p.Coluna, 999), p.Linha IS NOT NULL, COALESCE(p.Totalizar, 0), 'C', 'S',
+       COALESCE(p.Negrito, 0), 0, 0, 0, b.Quebra
+FROM (SELECT 1 AS Pos, 'Cabecalho' AS NomeCampo, 200 AS Tamanho
+      UNION ALL SELECT 2, 'Codigo', 20
+      UNION ALL SELECT 3, 'Descricao', 100
+      UNION ALL SELECT 4, 'Empresa_Codigo', 10
+      UNION ALL SELECT 5, 'Modelo_Codigo', 10
+      UNION ALL SELECT 6, 'Serie_Codigo', 5
+      UNION ALL SELECT 7, 'NumeroInicial', 11
+      UNION ALL SELECT 8, 'NumeroFinal', 11
+      UNION ALL SELECT 9, 'Quantidade', 11) AS f
+CROSS JOIN (SELECT 1 AS Quebra UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5) AS b
+LEFT JOIN (SELECT 'Cabecalho' AS NomeCampo, 1 AS Quebra, '' AS Titulo, '' AS Mascara, 120 AS Tamanho,
+                  0 AS Linha, 1 AS Coluna, 1 AS Negrito, 0 AS Totalizar
+           UNION ALL SELECT 'Codigo', 5, 'Código', '', 6, 0, 1, 0, 0
+           UNION ALL SELECT 'Descricao', 5, 'Descrição', '', 40, 0, 8, 0, 0
+           UNION ALL SELECT 'Empresa_Codigo', 5, 'Empresa', '', 7, 0, 49, 0, 0
+           UNION ALL SELECT 'Modelo_Codigo', 5, 'Modelo', '', 8, 0, 57, 0, 0
+           UNION ALL SELECT 'Serie_Codigo', 5, 'Série', '', 5, 0, 66, 0, 0
+           UNION ALL SELECT 'NumeroInicial', 5, 'Nº inicial', '', 10, 0, 72, 0, 0
+           UNION ALL SELECT 'NumeroFinal', 5, 'Nº final', '', 10, 0, 83, 0, 0
+           UNION ALL SELECT 'Quantidade', 5, 'Quantidade', '#,##0', 10, 0, 94, 0, 1) AS p
+       ON p.NomeCampo = f.NomeCampo AND p.Quebra = b.Quebra
+WHERE @novo
+ORDER BY b.Quebra, f.Pos;
+
+-- ---------------------------------------------------------------------------------------------
+-- 125: the guide of a pouch shipment: the pouch, its origin, destination, way and trip, then what
+-- travels inside.
+-- ---------------------------------------------------------------------------------------------
+SET @novo = NOT EXISTS (SELECT 1 FROM qbx.GeraLst WHERE Codigo = 125);
+
+INSERT INTO qbx.GeraLst (Numero, Codigo, Titulo, SubTitulo, LPP, Formulario, Fonte, LinDetalhe, LinQuebra1,
+    LinQuebra2, LinQuebra3, LinRodape, QteColunas, Quebra1, Quebra2, Quebra3, Quebra4, Quebra5, Quebra6, Quebra7,
+    Quebra8, NewPage1, NewPage2, NewPage3, ImpRodape1, ImpRodape2, ImpRodape3, ImpRodape4, FonteQuebra1,
+    FonteQuebra2, FonteQuebra3, FonteQuebra4, FonteQuebra5, Espaco1, Espaco2, Espaco3, RepeteQuebraPagina1,
+    RepeteQuebraPagina2, RepeteQuebraPagina3, Cabecalho, QtdLinhas, TituloColunaQuebra1, TituloColunaQuebra2,
+    TituloColunaQuebra3, Documento, TotalLinhas, `SQL`, Bloqueio)
+SELECT 125, 125, 'Guia de remessa de malote', 'Conteúdo do malote enviado', 6, 1, 3, 1, 1,
+    1, 1, 1, 136, 'Cabecalho', '', '', '', '', '', '',
+    '', 0, 0, 0, 0, 0, 0, 1, 0,
+    0, 0, 0, 0, 0, 0, 0, 1,
+    0, 0, 1, 0, 1, 0,
+    0, 0, 66,
+'/*
+@RemessaMalote_Id=1
+*/
+SELECT CONCAT(''Malote '', RemessaMalote.NumeroMalote, '' ('', Produto.Descricao, '') de '', Origem.Codigo,
+              '' - '', Origem.Nome, '' para '', Destino.Codigo, '' - '', Destino.Nome, '', por '',
+              RemessaMalote.TipoEnvio, IF(RemessaMalote.Viagem_Id IS NULL, '''',
+                                          CONCAT('', viagem '', Func_ViagemDescricao(RemessaMalote.Viagem_Id))),
+              '', em '', DATE_FORMAT(RemessaMalote.DataRemessa, ''%d/%m/%Y'')) AS Cabecalho,
+       Embalagem.Descricao AS Embalagem, RemessaMaloteItem.Quantidade, RemessaMaloteItem.Numero,
+       RemessaMaloteItem.NomeRemetente, RemessaMaloteItem.NomeDestinatario
+  FROM RemessaMalote
+  JOIN Seccionamento AS Origem ON Origem.Id = RemessaMalote.Seccionamento_Id_Origem
+  JOIN Seccionamento AS Destino ON Destino.Id = RemessaMalote.Seccionamento_Id_Destino
+  LEFT JOIN Produto ON Produto.Id = RemessaMalote.Produto_Id
+  JOIN RemessaMaloteItem ON RemessaMaloteItem.RemessaMalote_Id = RemessaMalote.Id
+  LEFT JOIN Embalagem ON Embalagem.Id = RemessaMaloteItem.Embalagem_Id
+ WHERE RemessaMalote.Id = :RemessaMalote_Id
+ ORDER BY RemessaMaloteItem.Id', 0
+FROM DUAL WHERE @novo;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT 125, f.NomeCampo, COALESCE(p.Titulo, f.NomeCampo), COALESCE(p.Mascara, ''), COALESCE(p.Tamanho, f.Tamanho),
+       COALESCE(p.Linha, 999), COALESCE(p.Coluna, 999), p.Linha IS NOT NULL, COALESCE(p.Totalizar, 0), 'C', 'S',
+       COALESCE(p.Negrito, 0), 0, 0, 0, b.Quebra
+FROM (SELECT 1 AS Pos, 'Cabecalho' AS NomeCampo, 200 AS Tamanho
+      UNION ALL SELECT 2, 'Embalagem', 100
+      UNION ALL SELECT 3, 'Quantidade', 11
+      UNION ALL SELECT 4, 'Numero', 50
+      UNION ALL SELECT 5, 'NomeRemetente', 100
+      UNION ALL SELECT 6, 'NomeDestinatario', 100) AS f
+CROSS JOIN (SELECT 1 AS Quebra UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5) AS b
+LEFT JOIN (SELECT 'Cabecalho' AS NomeCampo, 1 AS Quebra, '' AS Titulo, '' AS Mascara, 120 AS Tamanho,
+                  0 AS Linha, 1 AS Coluna, 1 AS Negrito, 0 AS Totalizar
+           UNION ALL SELECT 'Embalagem', 5, 'Embalagem', '', 25, 0, 1, 0, 0
+           UNION ALL SELECT 'Quantidade', 5, 'Quant.', '#,##0', 8, 0, 27, 0, 1
+           UNION ALL SELECT 'Numero', 5, 'Número', '', 12, 0, 36, 0, 0
+           UNION ALL SELECT 'NomeRemetente', 5, 'Remetente', '', 40, 0, 49, 0, 0
+           UNION ALL SELECT 'NomeDestinatario', 5, 'Destinatário', '', 40, 0, 90, 0, 0) AS p
        ON p.NomeCampo = f.NomeCampo AND p.Quebra = b.Quebra
 WHERE @novo
 ORDER BY b.Quebra, f.Pos;

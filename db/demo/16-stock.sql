@@ -211,3 +211,145 @@ CROSS JOIN (SELECT 'mniRemessaEstoqueEmissao' AS ObjName UNION ALL SELECT 'mniRe
 WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
+
+-- Agents at Ponta Grossa (0010): the ticket clerk MARIA DA SILVA and PAULO ROBERTO LIMA, both of
+-- the operating company, with requisition forms (RPS 251 to 550) that came to the agency in one
+-- entry. Between the agency and them, a pending and a confirmed shipment of each kind: from the
+-- agency to MARIA (451-500 pending, 501-550 in transit), from MARIA to PAULO (351-400 pending,
+-- 401-450 in transit) and from PAULO back to the agency (251-300 pending, 301-350 in transit), each
+-- above what its receiver holds free. MARIA's user works at 0010 too.
+INSERT INTO qbx.Pessoa (Tipo, Nome, NomeUsual, eCliente, eFornecedor, eFuncionario, eUsuario)
+SELECT 'Fisica', 'PAULO ROBERTO LIMA', 'PAULO', 0, 0, 1, 0
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Pessoa WHERE Nome = 'PAULO ROBERTO LIMA');
+INSERT INTO qbx.PessoaFuncionario (Pessoa_Id, Pessoa_Id_Empresa, Codigo, CodigoZVD, Admissao, Ativo, Seccionamento_Id)
+SELECT p.Id, (SELECT MIN(e.Pessoa_Id) FROM qbx.PessoaEmpresa e WHERE e.Codigo = '00001'), '0021', '000021',
+       '2021-05-03', 1, (SELECT MIN(s.Id) FROM qbx.Seccionamento s WHERE s.Codigo = '0010')
+FROM qbx.Pessoa p
+WHERE p.Nome = 'PAULO ROBERTO LIMA' AND NOT EXISTS (SELECT 1 FROM qbx.PessoaFuncionario f WHERE f.Pessoa_Id = p.Id);
+INSERT INTO qbx.UsuarioSeccionamento (Usuario_Id, Seccionamento_Id)
+SELECT 3, s.Id FROM qbx.Seccionamento s
+WHERE s.Codigo = '0010'
+  AND NOT EXISTS (SELECT 1 FROM qbx.UsuarioSeccionamento u WHERE u.Usuario_Id = 3 AND u.Seccionamento_Id = s.Id);
+
+INSERT INTO qbx.EntradaEstoque (Numero, DataEntrada, HoraEntrada, Confirmada, Seccionamento_Id, Pessoa_Id_Fornecedor)
+SELECT 'E-DEMO-AGENTES', DATE_SUB(CURRENT_DATE, INTERVAL 20 DAY), '10:00:00', 1,
+       (SELECT Id FROM qbx.Seccionamento WHERE Codigo = '0010'),
+       (SELECT MAX(Id) FROM qbx.Pessoa WHERE Nome = 'Gráfica Araucária Ltda.')
+WHERE NOT EXISTS (SELECT 1 FROM qbx.EntradaEstoque WHERE Numero = 'E-DEMO-AGENTES');
+INSERT INTO qbx.EntradaEstoqueItem (EntradaEstoque_Id, Produto_Id, NumeroInicial, NumeroFinal, ValorUnitario)
+SELECT e.Id, p.Id, 251, 550, 0.1500
+FROM qbx.EntradaEstoque e
+JOIN qbx.Produto p ON p.Codigo = 'RPS'
+WHERE e.Numero = 'E-DEMO-AGENTES' AND NOT EXISTS (SELECT 1 FROM qbx.EntradaEstoqueItem x WHERE x.EntradaEstoque_Id = e.Id);
+INSERT INTO qbx.ProdutoIndividual (Produto_Id, Numero, EntradaEstoque_Id, Seccionamento_Id, Pessoa_Id_Funcionario,
+                                   EmTransito)
+SELECT i.Produto_Id, n.seq, e.Id, e.Seccionamento_Id,
+       CASE WHEN n.seq <= 350 THEN (SELECT MIN(x.Id) FROM qbx.Pessoa x WHERE x.Nome = 'PAULO ROBERTO LIMA')
+            WHEN n.seq <= 450 THEN (SELECT MIN(x.Id) FROM qbx.Pessoa x WHERE x.Nome = 'MARIA DA SILVA') END,
+       n.seq BETWEEN 301 AND 350 OR n.seq BETWEEN 401 AND 450 OR n.seq > 500
+FROM qbx.EntradaEstoque e
+JOIN qbx.EntradaEstoqueItem i ON i.EntradaEstoque_Id = e.Id
+JOIN qbx.seq_1_to_2500 n ON n.seq BETWEEN i.NumeroInicial AND i.NumeroFinal
+WHERE e.Numero = 'E-DEMO-AGENTES'
+  AND NOT EXISTS (SELECT 1 FROM qbx.ProdutoIndividual x WHERE x.Produto_Id = i.Produto_Id AND x.Numero = n.seq);
+
+-- Each shipment is known by its agency, kind and time of day.
+INSERT INTO qbx.RemessaEstoqueAgente (Tipo, Seccionamento_Id, Pessoa_Id_AgenteOrigem, Pessoa_Id_AgenteDestino,
+                                      DataRemessa, HoraRemessa, Confirmada)
+SELECT r.Tipo, s.Id, o.Id, d.Id, DATE_SUB(CURRENT_DATE, INTERVAL r.Dias DAY), r.Hora, r.Confirmada
+FROM (SELECT 'Remessa' AS Tipo, NULL AS Origem, 'MARIA DA SILVA' AS Destino, 0 AS Dias, '07:01:00' AS Hora,
+             0 AS Confirmada
+      UNION ALL SELECT 'Remessa', NULL, 'MARIA DA SILVA', 1, '07:02:00', 1
+      UNION ALL SELECT 'Transferência', 'MARIA DA SILVA', 'PAULO ROBERTO LIMA', 0, '07:03:00', 0
+      UNION ALL SELECT 'Transferência', 'MARIA DA SILVA', 'PAULO ROBERTO LIMA', 1, '07:04:00', 1
+      UNION ALL SELECT 'Devolução', 'PAULO ROBERTO LIMA', NULL, 0, '07:05:00', 0
+      UNION ALL SELECT 'Devolução', 'PAULO ROBERTO LIMA', NULL, 1, '07:06:00', 1) AS r
+JOIN qbx.Seccionamento s ON s.Codigo = '0010'
+LEFT JOIN (SELECT Nome, MIN(Id) AS Id FROM qbx.Pessoa GROUP BY Nome) AS o ON o.Nome = r.Origem
+LEFT JOIN (SELECT Nome, MIN(Id) AS Id FROM qbx.Pessoa GROUP BY Nome) AS d ON d.Nome = r.Destino
+WHERE NOT EXISTS (SELECT 1 FROM qbx.RemessaEstoqueAgente x
+                  WHERE x.Seccionamento_Id = s.Id AND x.Tipo = r.Tipo AND x.HoraRemessa = r.Hora);
+INSERT INTO qbx.RemessaEstoqueAgenteItem (RemessaEstoqueAgente_Id, Produto_Id, NumeroInicial, NumeroFinal)
+SELECT r.Id, p.Id, i.NumeroInicial, i.NumeroInicial + 49
+FROM (SELECT 'Remessa' AS Tipo, '07:01:00' AS Hora, 451 AS NumeroInicial
+      UNION ALL SELECT 'Remessa', '07:02:00', 501
+      UNION ALL SELECT 'Transferência', '07:03:00', 351
+      UNION ALL SELECT 'Transferência', '07:04:00', 401
+      UNION ALL SELECT 'Devolução', '07:05:00', 251
+      UNION ALL SELECT 'Devolução', '07:06:00', 301) AS i
+JOIN qbx.Seccionamento s ON s.Codigo = '0010'
+JOIN qbx.RemessaEstoqueAgente r ON r.Seccionamento_Id = s.Id AND r.Tipo = i.Tipo AND r.HoraRemessa = i.Hora
+JOIN qbx.Produto p ON p.Codigo = 'RPS'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.RemessaEstoqueAgenteItem x WHERE x.RemessaEstoqueAgente_Id = r.Id);
+
+-- A collector's batch from the head office for two trips of the demo line, settled at Ponta
+-- Grossa: confirmed before any collector was named, so its numbers (BPR 2451-2500) travel with no
+-- holder until the receipt names him.
+INSERT INTO qbx.RemessaEstoqueCob (Seccionamento_Id_Origem, Seccionamento_Id_Destino, DataRemessa, HoraRemessa,
+                                   Confirmada)
+SELECT o.Id, d.Id, CURRENT_DATE, '06:45:00', 1
+FROM qbx.Seccionamento o JOIN qbx.Seccionamento d ON d.Codigo = '0010'
+WHERE o.Codigo = '0001'
+  AND NOT EXISTS (SELECT 1 FROM qbx.RemessaEstoqueCob x WHERE x.Seccionamento_Id_Origem = o.Id
+                                                          AND x.HoraRemessa = '06:45:00');
+SET @remessa_cob = (SELECT MIN(r.Id) FROM qbx.RemessaEstoqueCob r JOIN qbx.Seccionamento o
+                      ON o.Id = r.Seccionamento_Id_Origem AND o.Codigo = '0001' WHERE r.HoraRemessa = '06:45:00');
+SET @viagem_cob = COALESCE((SELECT MIN(Id) FROM qbx.Viagem WHERE Intermediaria = 1), (SELECT MIN(Id) FROM qbx.Viagem));
+INSERT INTO qbx.RemessaEstoqueCobViagem (RemessaEstoqueCob_Id, Viagem_Id)
+SELECT @remessa_cob, v.Id
+FROM qbx.Viagem v
+WHERE v.Id IN (@viagem_cob, (SELECT MIN(x.Id) FROM qbx.Viagem x WHERE x.Id > @viagem_cob))
+  AND @remessa_cob IS NOT NULL
+  AND NOT EXISTS (SELECT 1 FROM qbx.RemessaEstoqueCobViagem x WHERE x.RemessaEstoqueCob_Id = @remessa_cob);
+INSERT INTO qbx.RemessaEstoqueCobItem (RemessaEstoqueCob_Id, Produto_Id, NumeroInicial, NumeroFinal)
+SELECT @remessa_cob, p.Id, 2451, 2500
+FROM qbx.Produto p
+WHERE p.Codigo = 'BPR' AND @remessa_cob IS NOT NULL
+  AND NOT EXISTS (SELECT 1 FROM qbx.RemessaEstoqueCobItem x WHERE x.RemessaEstoqueCob_Id = @remessa_cob);
+UPDATE qbx.ProdutoIndividual n
+JOIN qbx.Produto p ON p.Id = n.Produto_Id AND p.Codigo = 'BPR'
+SET n.EmTransito = 1, n.Pessoa_Id_Funcionario = NULL
+WHERE n.Numero BETWEEN 2451 AND 2500 AND @remessa_cob IS NOT NULL;
+
+-- Two pouches on their way from the head office: number 1 by bus on the demo line's trip to Ponta
+-- Grossa, number 2 by post to Curitiba.
+INSERT INTO qbx.RemessaMalote (TipoEnvio, NumeroMalote, Produto_Id, Seccionamento_Id_Origem, Seccionamento_Id_Destino,
+                               Viagem_Id, DataRemessa, HoraRemessa, Confirmada, Obs)
+SELECT m.Tipo, m.Numero, p.Id, o.Id, d.Id, m.Viagem, CURRENT_DATE, m.Hora, 1, m.Obs
+FROM (SELECT 'Ônibus' AS Tipo, '1' AS Numero, '0010' AS Destino, @viagem_cob AS Viagem, '07:30:00' AS Hora,
+             'Documentos do caixa' AS Obs
+      UNION ALL SELECT 'Correios', '2', '0011', NULL, '08:15:00', 'Contratos assinados') AS m
+JOIN qbx.Produto p ON p.Codigo = 'MAL'
+JOIN qbx.Seccionamento o ON o.Codigo = '0001'
+JOIN qbx.Seccionamento d ON d.Codigo = m.Destino
+WHERE NOT EXISTS (SELECT 1 FROM qbx.RemessaMalote x WHERE x.Produto_Id = p.Id AND x.NumeroMalote = m.Numero);
+INSERT INTO qbx.RemessaMaloteItem (RemessaMalote_Id, Embalagem_Id, Quantidade, Numero, NomeRemetente, NomeDestinatario)
+SELECT r.Id, e.Id, i.Quantidade, i.Numero, i.Remetente, i.Destinatario
+FROM (SELECT '1' AS Malote, 'BLOCO' AS Embalagem, 2 AS Quantidade, NULL AS Numero, 'TESOURARIA' AS Remetente,
+             'GERÊNCIA PONTA GROSSA' AS Destinatario
+      UNION ALL SELECT '1', 'CAIXA', 1, 'NF 4512', 'ALMOXARIFADO', 'GERÊNCIA PONTA GROSSA'
+      UNION ALL SELECT '2', 'CAIXA', 1, NULL, 'JURÍDICO', 'AGÊNCIA CURITIBA') AS i
+JOIN qbx.Produto p ON p.Codigo = 'MAL'
+JOIN qbx.RemessaMalote r ON r.Produto_Id = p.Id AND r.NumeroMalote = i.Malote
+JOIN qbx.Embalagem e ON e.Descricao = i.Embalagem
+WHERE NOT EXISTS (SELECT 1 FROM qbx.RemessaMaloteItem x WHERE x.RemessaMalote_Id = r.Id);
+UPDATE qbx.ProdutoIndividual n
+JOIN qbx.Produto p ON p.Id = n.Produto_Id AND p.Codigo = 'MAL'
+SET n.EmTransito = 1
+WHERE n.Numero IN (1, 2)
+  AND EXISTS (SELECT 1 FROM qbx.RemessaMalote r WHERE r.Produto_Id = p.Id AND r.NumeroMalote = n.Numero
+                                                 AND r.Confirmada = 1 AND r.DataRecebimento IS NULL);
+
+-- The agent, collector and pouch shipments, their receipts and queries, for the same users.
+INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
+SELECT u.IdUser, 'VRNQ', o.ObjName
+FROM qbx.Usuarios u
+CROSS JOIN (SELECT 'mniRemessaEstoqueAgenteEmissao' AS ObjName UNION ALL SELECT 'mniRemessaEstoqueAgenteTransf'
+            UNION ALL SELECT 'mniRemessaEstoqueAgenteDev' UNION ALL SELECT 'mniRemessaEstoqueAgenteRec'
+            UNION ALL SELECT 'mniRemessaEstoqueAgenteAgenciaRec' UNION ALL SELECT 'mniRemessaEstoqueCobEmissao'
+            UNION ALL SELECT 'mniRemessaEstoqueCobRec' UNION ALL SELECT 'mniConsRemessaEstoqueAgente'
+            UNION ALL SELECT 'mniConsRemessaEstoqueCob' UNION ALL SELECT 'mniRemessaMaloteEmissao'
+            UNION ALL SELECT 'mniRemessaMaloteRecebimento') AS o
+WHERE u.IdUser IN (1, 2)
+  AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
+                  WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);

@@ -93,7 +93,7 @@ TEST_F(DemoEstoque, RelatoriosLeemAsLinhasDaDemo)
     TFRelEntradasEstoque* entradas = ExibirRelEntradasEstoque();
     entradas->edtProduto_Codigo->setText(QStringLiteral("BPR"));
     EXPECT_EQ(linhas(128, entradas->ParametrosRelatorio()), 5);
-    EXPECT_EQ(linhas(128, Params()), 12);
+    EXPECT_EQ(linhas(128, Params()), 13) << "with the agents' forms at Ponta Grossa";
 }
 
 // The manual form of agency 0010 the ticket confirmation picks; the computer-issued ticket's layout
