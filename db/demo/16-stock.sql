@@ -353,3 +353,10 @@ CROSS JOIN (SELECT 'mniRemessaEstoqueAgenteEmissao' AS ObjName UNION ALL SELECT 
 WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
+-- The administrator's profile sends and receives for any agent; the ticket office's profile stays
+-- kept to its own employee.
+INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
+SELECT 1, 'VRNQ', 'actNaoRestringirUsuario'
+WHERE EXISTS (SELECT 1 FROM qbx.Usuarios WHERE IdUser = 1)
+  AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
+                  WHERE p.IdUser = 1 AND p.Modulo = 'VRNQ' AND p.ObjName = 'actNaoRestringirUsuario');
