@@ -1,5 +1,6 @@
 #include "uBaseConsRemessaEstoque.h"
 
+#include "KyDB.h"
 #include "KyDBGrid.h"
 #include "KyStdCtrls.h"
 #include "KywwDBNavigator.h"

@@ -3,6 +3,7 @@
 #include "DataModule.h"
 #include "EstoqueComum.h"
 #include "Exception.h"
+#include "KyDB.h"
 #include "KyDBClient.h"
 #include "KyDBCtrls.h"
 #include "KyDBGrid.h"
