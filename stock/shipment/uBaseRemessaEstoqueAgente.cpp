@@ -489,10 +489,10 @@ void TFBaseRemessaEstoqueAgente::imprimirGuia(int Id)
 void TFBaseRemessaEstoqueAgente::mniImprimirClick()
 {
     VerificarSalvar();
-    if (RemessaAtual() != 0 && dsMestre->FieldByName("Confirmada").AsInteger() == 0)
-        RaiseError(estoque::SNaoConfirmado);
     if (RemessaAtual() == 0)
         RaiseError(estoque::SNenhumRegistro);
+    if (dsMestre->FieldByName("Confirmada").AsInteger() == 0)
+        RaiseError(estoque::SNaoConfirmado);
     imprimirGuia(RemessaAtual());
 }
 

@@ -133,6 +133,7 @@ TEST_F(TelaRemessaAgente, CadaTipoPelaTela)
         f->Assistente->setActivePage(f->pagItem);
         ASSERT_EQ(Item(f, c.Alheio, c.Alheio + 49), std::nullopt);
         f->Assistente->setActivePage(f->pagMestre);
+        EXPECT_EQ(Erro([f] { f->mniImprimirClick(); }), QStringLiteral("Este registro não foi confirmado."));
         EXPECT_EQ(
             Confirmar(f, true),
             QStringLiteral("Intervalo não disponível para esta operação. %1/%2/0").arg(c.Alheio).arg(c.Alheio + 49));
