@@ -159,8 +159,11 @@ template <void (*Ciclo)(SqlConnection&)> void BM_CicloDe_Sistema(benchmark::Stat
 }
 
 // The bare cycle of an agent's or a collector's shipment: count, flag, stamp, reverse, count,
-// flag, copy and move, each range by BETWEEN.
-void cicloBare(benchmark::State& state, const std::string& tabela, const std::string& receber)
+// flag, copy and move, each range by BETWEEN; the flag sets the numbers' transit (and, for a
+// collector, their holder) from its one value.
+void cicloBare(benchmark::State& state, const std::string& tabela, const std::string& receber,
+               const char* transitar = "UPDATE ProdutoIndividual SET EmTransito = ?"
+                                       " WHERE Produto_Id = 1 AND Numero BETWEEN ? AND ?")
 {
     MYSQL* m = bareConnect("qbx");
     const auto executar = [m](const std::string& sql) {
@@ -173,7 +176,7 @@ void cicloBare(benchmark::State& state, const std::string& tabela, const std::st
     };
     Bare contar(m, "SELECT COUNT(*) FROM ProdutoIndividual WHERE Produto_Id = 1 AND Numero BETWEEN ? AND ?"
                    " AND Seccionamento_Id = 1 AND Pessoa_Id_Funcionario IS NULL AND EmTransito = 0");
-    Bare transito(m, "UPDATE ProdutoIndividual SET EmTransito = ? WHERE Produto_Id = 1 AND Numero BETWEEN ? AND ?");
+    Bare transito(m, transitar);
     Bare mover(m, receber.c_str());
     const auto itens = [&](const auto& f) {
         for (int i = 0; i < Itens; ++i)
@@ -211,8 +214,12 @@ void BM_CicloAgente_Bare(benchmark::State& state)
 
 void BM_CicloCobrador_Bare(benchmark::State& state)
 {
+    // The collector holds the numbers while they travel, as the system's confirmation gives them
+    // to him and its reversal takes them back (the assignments apply left to right).
     cicloBare(state, "RemessaEstoqueCob",
               "UPDATE ProdutoIndividual SET Seccionamento_Id = 2, Pessoa_Id_Funcionario = NULL, EmTransito = 0"
+              " WHERE Produto_Id = 1 AND Numero BETWEEN ? AND ?",
+              "UPDATE ProdutoIndividual SET EmTransito = ?, Pessoa_Id_Funcionario = IF(EmTransito = 1, 31, NULL)"
               " WHERE Produto_Id = 1 AND Numero BETWEEN ? AND ?");
 }
 
