@@ -1,5 +1,6 @@
 -- The receivable titles' routines of the operator's database: reversal and settlement of one
--- title by its number, and the bank-slip base number. The procedures act on exactly one title: a
+-- title by its number, the bank-slip base number, the value of a requisitioned voucher and the
+-- credits a client may apply to an ALP invoice. The procedures act on exactly one title: a
 -- number that matches none or several answers a message and changes nothing.
 
 DELIMITER //
@@ -97,6 +98,79 @@ BEGIN
         ON DUPLICATE KEY UPDATE Ultimo = GREATEST(Ultimo + 1, IFNULL(pSequencia, 1));
     SELECT Ultimo INTO vNumero FROM qbx.BoletoSequencia WHERE Cliente = vCliente;
     RETURN CONCAT(LPAD(RIGHT(vCliente, 5), 5, '0'), LPAD(vNumero, 7, '0'));
+END //
+
+-- The value of one ticket line of a requisitioned voucher: for an elderly passenger's voucher
+-- (pIdoso 1) half the fare net of its discounts, plus insurance, boarding fee and add-ons in
+-- full; otherwise fare, insurance, boarding fee and add-ons less discounts; times the quantity,
+-- nulls as 0, not rounded.
+CREATE OR REPLACE FUNCTION qbx.Func_AlpPassagemValor(pAlpPassagem_Id INT, pIdoso INT) RETURNS DECIMAL(20,6)
+    NOT DETERMINISTIC READS SQL DATA
+    RETURN IFNULL((
+        SELECT (IF(IFNULL(pIdoso, 0) = 1,
+                   (IFNULL(p.Tarifa, 0) - IFNULL(d.Valor, 0)) / 2,
+                   IFNULL(p.Tarifa, 0) - IFNULL(d.Valor, 0))
+                + IFNULL(p.Seguro, 0) + IFNULL(p.TaxaEmbarque, 0) + IFNULL(a.Valor, 0)) * p.Quantidade
+          FROM qbx.AlpPassagem p
+          LEFT JOIN (SELECT AlpPassagem_Id, SUM(Valor) AS Valor FROM qbx.AlpPassagemDesconto
+                      WHERE AlpPassagem_Id = pAlpPassagem_Id GROUP BY AlpPassagem_Id) d ON d.AlpPassagem_Id = p.Id
+          LEFT JOIN (SELECT ALPPassagem_Id, SUM(Valor) AS Valor FROM qbx.AlpPassagemAdicional
+                      WHERE ALPPassagem_Id = pAlpPassagem_Id GROUP BY ALPPassagem_Id) a ON a.ALPPassagem_Id = p.Id
+         WHERE p.Id = pAlpPassagem_Id), 0);
+
+-- The value of a requisitioned voucher ("ALP value"): the sum of its ticket lines, rounded to
+-- cents for an elderly passenger's voucher (whose lines halve the fare), exact otherwise; 0 for
+-- a voucher without lines or unknown.
+CREATE OR REPLACE FUNCTION qbx.Func_AlpValor(pAlp_Id INT) RETURNS DECIMAL(20,6)
+    NOT DETERMINISTIC READS SQL DATA
+    RETURN IFNULL((
+        SELECT IF(Alp.Idoso = 1, ROUND(SUM(qbx.Func_AlpPassagemValor(p.Id, 1)), 2),
+                  SUM(qbx.Func_AlpPassagemValor(p.Id, 0)))
+          FROM qbx.Alp JOIN qbx.AlpPassagem p ON p.ALP_Id = Alp.Id
+         WHERE Alp.Id = pAlp_Id GROUP BY Alp.Id), 0);
+
+-- The credits a client may apply to an ALP invoice: its requisitioned tickets (issued from
+-- requisitioned vouchers of its contracts) that were refunded (on a refund document not
+-- cancelled: the refunded money and credit) or substituted (a link of type 3 from the ticket: its
+-- paid value) get their credit row when they have none; the free ones (on no invoice) are the
+-- answer, none for an invoice without value. Result table Proc_RequisitadaFaturaCredito
+-- (Credito_Id, Credito_Valor), by credit id.
+CREATE OR REPLACE PROCEDURE qbx.Proc_RequisitadaFaturaCredito(IN pCliente_Id INT, IN pSubTotalFatura DECIMAL(14,4))
+    MODIFIES SQL DATA
+BEGIN
+    DROP TEMPORARY TABLE IF EXISTS Proc_RequisitadaFaturaCredito;
+    CREATE TEMPORARY TABLE Proc_RequisitadaFaturaCredito (Credito_Id INT NOT NULL PRIMARY KEY,
+                                                          Credito_Valor DECIMAL(14,4) NOT NULL);
+    INSERT INTO qbx.RequisitadaFaturaCredito (MVDQA50_Id, Valor)
+    SELECT Bilhete.Id,
+           IF(Devolvido.MVDQA50_Id IS NOT NULL, Devolvido.Valor, qbx.Func_PassagemValorPago(Bilhete.Id))
+      FROM (SELECT DISTINCT e.MVDQA50_Id AS Id
+              FROM qbx.Alp
+              JOIN qbx.Requisicao r ON r.Id = Alp.Requisicao_Id
+              JOIN qbx.Contrato c ON c.Id = r.Contrato_Id
+              JOIN qbx.AlpPassagem p ON p.ALP_Id = Alp.Id
+              JOIN qbx.AlpPassagemEmitida e ON e.AlpPassagem_Id = p.Id
+             WHERE Alp.Tipo = 'Requisitada' AND c.Pessoa_Id_Cliente = pCliente_Id) AS Bilhete
+      LEFT JOIN (SELECT i.MVDQA50_Id, SUM(i.ValorDinheiro + i.ValorCredito) AS Valor
+                   FROM qbx.DevolucaoPassagemItem i
+                  WHERE NOT EXISTS (SELECT 1 FROM qbx.DevolucaoPassagemCancel x
+                                     WHERE x.DevolucaoPassagem_Id = i.DevolucaoPassagem_Id)
+                  GROUP BY i.MVDQA50_Id) AS Devolvido ON Devolvido.MVDQA50_Id = Bilhete.Id
+     WHERE (Devolvido.MVDQA50_Id IS NOT NULL
+            OR EXISTS (SELECT 1 FROM qbx.PassagemVinculo v WHERE v.Passagem_Id_Principal = Bilhete.Id AND v.Tipo = 3))
+       AND NOT EXISTS (SELECT 1 FROM qbx.RequisitadaFaturaCredito k WHERE k.MVDQA50_Id = Bilhete.Id)
+    ON DUPLICATE KEY UPDATE MVDQA50_Id = VALUES(MVDQA50_Id);
+    IF IFNULL(pSubTotalFatura, 0) > 0 THEN
+        INSERT INTO Proc_RequisitadaFaturaCredito (Credito_Id, Credito_Valor)
+        SELECT DISTINCT k.Id, k.Valor
+          FROM qbx.RequisitadaFaturaCredito k
+          JOIN qbx.AlpPassagemEmitida e ON e.MVDQA50_Id = k.MVDQA50_Id
+          JOIN qbx.AlpPassagem p ON p.Id = e.AlpPassagem_Id
+          JOIN qbx.Alp ON Alp.Id = p.ALP_Id
+          JOIN qbx.Requisicao r ON r.Id = Alp.Requisicao_Id
+          JOIN qbx.Contrato c ON c.Id = r.Contrato_Id
+         WHERE k.Fatura_Id IS NULL AND c.Pessoa_Id_Cliente = pCliente_Id AND k.Valor > 0;
+    END IF;
 END //
 
 DELIMITER ;

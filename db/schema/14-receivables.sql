@@ -229,3 +229,14 @@ CREATE TABLE IF NOT EXISTS qbx.DocumentoFinanceiro (
     TipoDocumento VARCHAR(20) NOT NULL DEFAULT 'Ocorrência',
     KEY IX_DocumentoFinanceiro_Tipo (TipoDocumento, Descricao)
 ) ENGINE=InnoDB;
+
+-- Credits of a client from its refunded or substituted requisitioned tickets, one per ticket; free
+-- while Fatura_Id is null, taken by the ALP invoice that applied it.
+CREATE TABLE IF NOT EXISTS qbx.RequisitadaFaturaCredito (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Fatura_Id INT NULL,
+    Valor DECIMAL(14,4) NOT NULL DEFAULT 0,
+    MVDQA50_Id INT NOT NULL,
+    UNIQUE KEY UK_RequisitadaFaturaCredito_Passagem (MVDQA50_Id),
+    KEY IX_RequisitadaFaturaCredito_Fatura (Fatura_Id)
+) ENGINE=InnoDB;

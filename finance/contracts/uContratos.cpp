@@ -10,6 +10,7 @@
 #include "uPassRequisitadaProcessar.h"
 #include "uPassagemRequisitadaPassageiro.h"
 #include "uTransfPasReq.h"
+#include "uAlpRequisitadaFaturamento.h"
 #include "uConsFaturaDlg.h"
 #include "uCadContaReceber.h"
 #include "uCadDocumentoFinanceiro.h"
@@ -36,6 +37,7 @@ void RegistrarContratos()
     RegistrarAbridor(QStringLiteral("ExibirFatTerceiros"), [] { ExibirFatTerceiros(); });
     RegistrarAbridor(QStringLiteral("ExibirFatRequisitada"), [] { ExibirFatRequisitada(); });
     RegistrarAbridor(QStringLiteral("ExibirConsFaturaDlg"), [] { ExibirConsFaturaDlg(); });
+    RegistrarAbridor(QStringLiteral("AbrirAlpRequisitadaFaturamento"), [] { AbrirAlpRequisitadaFaturamento(); });
     // No menu item leads to the shipments and the invoice reports; they are reached by name.
     RegistrarAbridor(QStringLiteral("ExibirRemessaFatura"), [] { ExibirRemessaFatura(); });
     RegistrarAbridor(QStringLiteral("ExibirRelFaturasEmitidas"), [] { ExibirRelFaturasEmitidas(); });

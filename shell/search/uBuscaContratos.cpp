@@ -262,7 +262,7 @@ void contratos(std::vector<TEntradaBusca>& t)
         .Preenche = {"Id", "Emissao", "Numero", "NumeroManual"},
     });
 
-    // The voucher's value: an elderly passenger's pays half of the fare less its discounts.
+    // The voucher's value by the database's one rule (an elderly passenger's pays half the fare).
     t.push_back({
         .Nome = U("AlpRequisitada"),
         .Registro = R_<TAlpRequisitada>(),
@@ -274,24 +274,11 @@ void contratos(std::vector<TEntradaBusca>& t)
             U(" Alp.Confirmada AND Alp.Tipo = \"Requisitada\" AND NOT EXISTS(SELECT RequisitadaFaturaItem.Id FROM "
               "RequisitadaFaturaItem  JOIN Fatura ON Fatura.Id = RequisitadaFaturaItem.RequisitadaFatura_Id  WHERE "
               "RequisitadaFaturaItem.ALP_Id = Alp.Id AND Fatura.StatusFatura = \"Aprovada\") "),
-        .Colunas =
-            {C("Alp.Id", ftInteger, 8, "Id"), C("Alp.Numero", "AlpNumero", ftString, 0, "ALP Nº"),
-             C("Requisicao.NumeroManual", "RequisicaoNumero", ftString, 0, "Requisição Nº"),
-             C("Alp.DataOperacao", "Operacao", ftDate, 0, "Data de operação"),
-             C("(SELECT IF(Alp.Idoso = 1, (SELECT ROUND(SUM((((AlpPassagem.Tarifa - IFNULL((SELECT "
-               "SUM(AlpPassagemDesconto.Valor) FROM AlpPassagemDesconto WHERE AlpPassagemDesconto.AlpPassagem_Id = "
-               "AlpPassagem.Id), 0)) / 2) + IFNULL(AlpPassagem.Seguro, 0) + IFNULL(ALpPassagem.TaxaEmbarque, 0) + "
-               "IFNULL((SELECT SUM(IFNULL(ALPPassagemAdicional.Valor, 0)) FROM AlpPassagemAdicional WHERE "
-               "AlpPassagemAdicional.ALPPassagem_Id = AlpPassagem.Id), 0)) * AlpPassagem.Quantidade), 2) FROM "
-               "AlpPassagem WHERE AlpPassagem.ALP_Id = Alp.Id), IFNULL( (SELECT SUM(ALPPassagem.Quantidade * "
-               "(IFNULL(ALPPassagem.Tarifa, 0) + IFNULL(ALPPassagem.Seguro, 0) + IFNULL(ALPPassagem.TaxaEmbarque, 0) "
-               "+ IFNULL((SELECT SUM(IFNULL(ALPPassagemAdicional.Valor, 0)) FROM ALPPassagemAdicional WHERE "
-               "ALPPassagemAdicional.ALPPassagem_Id = ALPPassagem.Id), 0) - IFNULL((SELECT "
-               "SUM(IFNULL(ALPPassagemDesconto.Valor, 0)) FROM ALPPassagemDesconto WHERE "
-               "ALPPassagemDesconto.ALPPassagem_Id = ALPPassagem.Id), 0))) FROM ALPPassagem WHERE ALPPassagem.ALP_Id "
-               "= Alp.Id), 0)))",
-               "Valor", ftCurrency, 0, "Valor"),
-             C("Requisicao.Contrato_Id", ftInteger, 8, "Contrato_Id")},
+        .Colunas = {C("Alp.Id", ftInteger, 8, "Id"), C("Alp.Numero", "AlpNumero", ftString, 0, "ALP Nº"),
+                    C("Requisicao.NumeroManual", "RequisicaoNumero", ftString, 0, "Requisição Nº"),
+                    C("Alp.DataOperacao", "Operacao", ftDate, 0, "Data de operação"),
+                    C("Func_AlpValor(Alp.Id)", "Valor", ftCurrency, 0, "Valor"),
+                    C("Requisicao.Contrato_Id", ftInteger, 8, "Contrato_Id")},
         .AbreEm = U("Id"),
         .Comparacao = fcEqual,
         .Preenche = {"Id", "Operacao", "Valor", "Contrato_Id", "AlpNumero", "RequisicaoNumero"},
