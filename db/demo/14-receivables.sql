@@ -419,7 +419,8 @@ FROM qbx.Usuarios u
 CROSS JOIN (SELECT 'mnucrContasaReceber' AS ObjName UNION ALL SELECT 'mnuFatRequisitada'
             UNION ALL SELECT 'mnuFatTerceiros' UNION ALL SELECT 'mniConsFaturas'
             UNION ALL SELECT 'actAprovarFatura' UNION ALL SELECT 'actCancelarFatura'
-            UNION ALL SELECT 'actVoltarPendenteFatura' UNION ALL SELECT 'actCancelarRestaurarRequisicao') AS o
+            UNION ALL SELECT 'actVoltarPendenteFatura' UNION ALL SELECT 'actCancelarRestaurarRequisicao'
+            UNION ALL SELECT 'mniAlpRequisitadaFaturamento') AS o
 WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
@@ -529,3 +530,88 @@ SELECT v.Descricao, v.Movimento, 'Ocorrência'
 FROM (SELECT 'QUEBRA DE CAIXA' AS Descricao, 'Saída' AS Movimento
       UNION ALL SELECT 'SOBRA DE CAIXA', 'Entrada') AS v
 WHERE NOT EXISTS (SELECT 1 FROM qbx.DocumentoFinanceiro d WHERE d.Descricao = v.Descricao);
+
+-- Requisitioned vouchers (ALP) of "2026001" against its checked requisition REQ-2026/0120: 26001
+-- with two passengers from Ponta Grossa to Florianópolis (its ticket of GUSTAVO RAMOS later
+-- refunded, a credit of the client), 26002 of an elderly passenger (half fare) and 26003 from Ponta
+-- Grossa to Curitiba, free to invoice; 26004 already on a pending ALP invoice with its titles.
+INSERT INTO qbx.Alp (Numero, Tipo, Emissor, Informatizada, Confirmada, Requisicao_Id, DataOperacao, Idoso,
+                     Seccionamento_Id_AgenciaEmitente, Pessoa_Id_Cliente, Obs)
+SELECT v.Numero, 'Requisitada', 'Dorvale', 1, 1, r.Id, v.Operacao, v.Idoso, c.Seccionamento_Id_Responsavel,
+       c.Pessoa_Id_Cliente, 'DEMO ALP REQUISITADA'
+FROM (SELECT 26001 AS Numero, '2026-12-02' AS Operacao, 0 AS Idoso
+      UNION ALL SELECT 26002, '2026-12-05', 1
+      UNION ALL SELECT 26003, '2026-12-09', 0
+      UNION ALL SELECT 26004, '2026-11-25', 0) AS v
+JOIN qbx.Requisicao r ON r.NumeroManual = 'REQ-2026/0120'
+JOIN qbx.Contrato c ON c.Id = r.Contrato_Id
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Alp a WHERE a.Tipo = 'Requisitada' AND a.Numero = v.Numero)
+ORDER BY v.Numero;
+
+INSERT INTO qbx.AlpPassagem (ALP_Id, Tarifa, Seguro, TaxaEmbarque, Quantidade, Seccionamento_Id_Origem,
+                             Seccionamento_Id_Destino)
+SELECT a.Id, v.Tarifa, v.Seguro, v.Taxa, v.Quantidade, o.Id, d.Id
+FROM (SELECT 26001 AS Numero, 135.90 AS Tarifa, 2.80 AS Seguro, 6.00 AS Taxa, 2 AS Quantidade, '0010' AS Origem,
+             '0017' AS Destino
+      UNION ALL SELECT 26002, 135.90, 2.80, 6.00, 1, '0010', '0017'
+      UNION ALL SELECT 26003, 29.00, 1.20, 3.50, 3, '0010', '0011'
+      UNION ALL SELECT 26004, 29.00, 1.20, 3.50, 2, '0010', '0011') AS v
+JOIN qbx.Alp a ON a.Tipo = 'Requisitada' AND a.Numero = v.Numero
+JOIN qbx.Seccionamento o ON o.Codigo = v.Origem
+JOIN qbx.Seccionamento d ON d.Codigo = v.Destino
+WHERE NOT EXISTS (SELECT 1 FROM qbx.AlpPassagem x WHERE x.ALP_Id = a.Id);
+
+INSERT INTO qbx.AlpPassagemEmitida (AlpPassagem_Id, MVDQA50_Id)
+SELECT p.Id, b.Id
+FROM qbx.Alp a
+JOIN qbx.AlpPassagem p ON p.ALP_Id = a.Id
+JOIN RoDaz.MVDQA50 b ON b.Codigo = '00001' AND b.Modelo = LPAD('REQ', 10, ' ') AND b.Bilhete IN ('0000970001',
+                                                                                                  '0000970002')
+WHERE a.Tipo = 'Requisitada' AND a.Numero = 26001
+  AND NOT EXISTS (SELECT 1 FROM qbx.AlpPassagemEmitida x WHERE x.MVDQA50_Id = b.Id);
+
+INSERT INTO qbx.DevolucaoPassagem (Numero, DataOperacao, Seccionamento_Id_AgenciaEmitente, Pessoa_Id_Cliente,
+                                   Situacao, Confirmada)
+SELECT 26001, '2026-12-03', c.Seccionamento_Id_Responsavel, c.Pessoa_Id_Cliente, 'Confirmada', 1
+FROM qbx.Contrato c
+WHERE c.TipoContrato = 'Passagem Requisitada' AND c.Numero = 2026001
+  AND NOT EXISTS (SELECT 1 FROM qbx.DevolucaoPassagem d WHERE d.Numero = 26001);
+
+INSERT INTO qbx.DevolucaoPassagemItem (DevolucaoPassagem_Id, MVDQA50_Id, ValorDinheiro, ValorCredito)
+SELECT d.Id, b.Id, 0, 144.70
+FROM qbx.DevolucaoPassagem d
+JOIN RoDaz.MVDQA50 b ON b.Codigo = '00001' AND b.Modelo = LPAD('REQ', 10, ' ') AND b.Bilhete = '0000970001'
+WHERE d.Numero = 26001
+  AND NOT EXISTS (SELECT 1 FROM qbx.DevolucaoPassagemItem x WHERE x.DevolucaoPassagem_Id = d.Id);
+
+-- The pending ALP invoice of 26004 (2 × (29,00 + 1,20 + 3,50) + 2 × 2,00 of agency fee = 71,40),
+-- numbered in the type's sequence, with its three titles of the contract's plan, inactive.
+INSERT INTO qbx.Fatura (Numero, TipoNumeracao, DataFatura, ValorTotal, StatusFatura, Contrato_Id, PlanoPagto_Id,
+                        TipoDocumento_Id)
+SELECT (SELECT IFNULL(MAX(f.Numero), 0) + 1 FROM qbx.Fatura f WHERE f.TipoNumeracao = 'Passagem Requisitada'),
+       'Passagem Requisitada', '2026-12-10', 71.40, 'Pendente', c.Id, c.PlanoPagto_Id, c.TipoDocumento_Id
+FROM qbx.Contrato c
+WHERE c.TipoContrato = 'Passagem Requisitada' AND c.Numero = 2026001
+  AND NOT EXISTS (SELECT 1 FROM qbx.RequisitadaFaturaItem i JOIN qbx.Alp a ON a.Id = i.ALP_Id
+                   WHERE a.Tipo = 'Requisitada' AND a.Numero = 26004);
+
+INSERT INTO qbx.RequisitadaFaturaItem (RequisitadaFatura_Id, ALP_Id)
+SELECT (SELECT MAX(f.Id) FROM qbx.Fatura f WHERE f.TipoNumeracao = 'Passagem Requisitada' AND f.ValorTotal = 71.40
+          AND f.DataFatura = '2026-12-10'), a.Id
+FROM qbx.Alp a
+WHERE a.Tipo = 'Requisitada' AND a.Numero = 26004
+  AND NOT EXISTS (SELECT 1 FROM qbx.RequisitadaFaturaItem i WHERE i.ALP_Id = a.Id);
+
+INSERT INTO qbx.ContaReceber (Contrato_Id, Fatura_Id, Seccionamento_Id_Responsavel, Pessoa_Id_Cliente,
+                              TipoDocumento_Id, Numero, DataLancamento, DataVencimento, Valor, Historico, Ativo)
+SELECT f.Contrato_Id, f.Id, c.Seccionamento_Id_Responsavel, c.Pessoa_Id_Cliente, f.TipoDocumento_Id,
+       CONCAT(CAST(c.TipoContrato AS UNSIGNED), '.', f.Numero, '-', v.Parcela), '2026-12-10',
+       DATE_ADD('2026-12-10', INTERVAL v.Prazo DAY), v.Valor, 'Título gerado automaticamente', 0
+FROM (SELECT 1 AS Parcela, 30 AS Prazo, 23.80 AS Valor UNION ALL SELECT 2, 60, 23.80
+      UNION ALL SELECT 3, 90, 23.80) AS v
+JOIN qbx.RequisitadaFaturaItem i ON TRUE
+JOIN qbx.Alp a ON a.Id = i.ALP_Id AND a.Tipo = 'Requisitada' AND a.Numero = 26004
+JOIN qbx.Fatura f ON f.Id = i.RequisitadaFatura_Id
+JOIN qbx.Contrato c ON c.Id = f.Contrato_Id
+WHERE NOT EXISTS (SELECT 1 FROM qbx.ContaReceber t WHERE t.Fatura_Id = f.Id)
+ORDER BY v.Parcela;

@@ -142,11 +142,13 @@ TEST_F(DemoFatura, ConsultaImprimeCadaTipoComOSeuLayout)
         tipos << l.FieldByName(QStringLiteral("Numero")).AsString() + QLatin1Char(' ')
                      + l.FieldByName(QStringLiteral("TipoFatura")).AsString();
     EXPECT_EQ(tipos.join(QLatin1Char('|')),
-              QStringLiteral("1 Terceiros|2 Terceiros|3 Terceiros|1 Passagem Requisitada|2 Passagem Requisitada"));
+              QStringLiteral("1 Terceiros|2 Terceiros|3 Terceiros|1 Passagem Requisitada|2 Passagem Requisitada|3 "
+                             "Passagem Requisitada"))
+        << "the third requisitioned one is the pending ALP invoice";
     // Only an initial date: no date filter.
     c->dtpInicial->setDate(TDateTime::fromQDate(QDate(2026, 3, 1)));
     c->Consultar();
-    EXPECT_EQ(l.RecordCount(), 5);
+    EXPECT_EQ(l.RecordCount(), 6);
     c->dtpFinal->setDate(TDateTime::fromQDate(QDate(2026, 3, 31)));
     c->Consultar();
     EXPECT_EQ(l.RecordCount(), 3);

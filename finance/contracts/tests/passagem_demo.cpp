@@ -169,9 +169,10 @@ TEST_F(DemoPassagem, RelatoriosLeemOContrato)
     p.Add(QStringLiteral("Contrato_Id")).setAsInteger(Demo2026001());
     const auto q = RsAbrirConsulta(C(), saldo.SQL, p, false);
     ASSERT_EQ(q->RecordCount(), 1);
-    // The itineraries' 10739.00 less the confirmed requisition's 290.00.
+    // The itineraries' 10739.00 less the requisitioned ALPs' 602.60 (the confirmed requisition's
+    // 290.00 is billed by its ALPs).
     EXPECT_EQ(q->FieldByName(QStringLiteral("Saldo")).AsCurrency(), SaldoRestanteContrato(C(), Demo2026001()));
-    EXPECT_EQ(q->FieldByName(QStringLiteral("Saldo")).AsCurrency(), moeda("10449.00"));
+    EXPECT_EQ(q->FieldByName(QStringLiteral("Saldo")).AsCurrency(), moeda("10136.40"));
 }
 
 } // namespace

@@ -56,7 +56,7 @@ TEST_F(DemoRequisicao, ConfirmaEConsultaComTotais)
     f->mniConfirmarClick();
     EXPECT_EQ(f->dsMestre->FieldByName(QStringLiteral("Confirmada")).DisplayText(), QStringLiteral("Sim"));
     const int contrato = f->dsMestre->FieldByName(QStringLiteral("Contrato_Id")).AsInteger();
-    EXPECT_EQ(SaldoRestanteContrato(C(), contrato), moeda("9549.10")) << "10739.00 − 290.00 − 899.90";
+    EXPECT_EQ(SaldoRestanteContrato(C(), contrato), moeda("9236.50")) << "10739.00 − 602.60 (the ALPs) − 899.90";
 
     // The generated requisition is frozen.
     f->Filtrar(f->dsMestre, QStringLiteral("Requisicao.Numero = '0018000001'"));
