@@ -137,6 +137,8 @@ const QHash<QString, QString> TitulosProprios = {
      QStringLiteral("Contrato de clientes com descontos")},
     {QStringLiteral("Cadastrar requisições"), QStringLiteral("Requisições")},
     {QStringLiteral("Consultar requisições"), QStringLiteral("Consulta requisições")},
+    {QStringLiteral("Consultar ALP requisitada para faturamento"),
+     QStringLiteral("Consulta de ALP requisitada para faturamento")},
     {QStringLiteral("Verificar horários das passagens"), QStringLiteral("Verificar os horários das passagens")},
     {QStringLiteral("Consultar baldeações"), QStringLiteral("Consulta de baldeação")},
     {QStringLiteral("Atendimento à terceiros e parceiros"),

@@ -420,7 +420,7 @@ CROSS JOIN (SELECT 'mnucrContasaReceber' AS ObjName UNION ALL SELECT 'mnuFatRequ
             UNION ALL SELECT 'mnuFatTerceiros' UNION ALL SELECT 'mniConsFaturas'
             UNION ALL SELECT 'actAprovarFatura' UNION ALL SELECT 'actCancelarFatura'
             UNION ALL SELECT 'actVoltarPendenteFatura' UNION ALL SELECT 'actCancelarRestaurarRequisicao'
-            UNION ALL SELECT 'mniAlpRequisitadaFaturamento') AS o
+            UNION ALL SELECT 'mniAlpRequisitadaFaturamento' UNION ALL SELECT 'mniConsultaAlpRequisitadaFat') AS o
 WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);

@@ -11,6 +11,7 @@
 #include "uPassagemRequisitadaPassageiro.h"
 #include "uTransfPasReq.h"
 #include "uAlpRequisitadaFaturamento.h"
+#include "uConsAlpRequisitadaFat.h"
 #include "uConsFaturaDlg.h"
 #include "uCadContaReceber.h"
 #include "uCadDocumentoFinanceiro.h"
@@ -38,6 +39,7 @@ void RegistrarContratos()
     RegistrarAbridor(QStringLiteral("ExibirFatRequisitada"), [] { ExibirFatRequisitada(); });
     RegistrarAbridor(QStringLiteral("ExibirConsFaturaDlg"), [] { ExibirConsFaturaDlg(); });
     RegistrarAbridor(QStringLiteral("AbrirAlpRequisitadaFaturamento"), [] { AbrirAlpRequisitadaFaturamento(); });
+    RegistrarAbridor(QStringLiteral("AbrirConsAlpRequisitadaFat"), [] { AbrirConsAlpRequisitadaFat(); });
     // No menu item leads to the shipments and the invoice reports; they are reached by name.
     RegistrarAbridor(QStringLiteral("ExibirRemessaFatura"), [] { ExibirRemessaFatura(); });
     RegistrarAbridor(QStringLiteral("ExibirRelFaturasEmitidas"), [] { ExibirRelFaturasEmitidas(); });

@@ -16,17 +16,19 @@ const QString SHistoricoGerado = QStringLiteral("Título gerado automaticamente"
 
 // A voucher is billed when an approved invoice holds it, by itself or by a requisitioned ticket
 // issued from it whose requisition an approved requisition invoice holds.
-const char* const SAlpFaturada = R"((EXISTS (SELECT 1 FROM RequisitadaFaturaItem JOIN Fatura AS FaturaAprovada
+const char* const SFaturadaPorAlp = R"(EXISTS (SELECT 1 FROM RequisitadaFaturaItem JOIN Fatura AS FaturaAprovada
             ON FaturaAprovada.Id = RequisitadaFaturaItem.RequisitadaFatura_Id
-         WHERE RequisitadaFaturaItem.ALP_Id = Alp.Id AND FaturaAprovada.StatusFatura = 'Aprovada')
-   OR EXISTS (SELECT 1 FROM AlpPassagemEmitida
+         WHERE RequisitadaFaturaItem.ALP_Id = Alp.Id AND FaturaAprovada.StatusFatura = 'Aprovada'))";
+const char* const SFaturadaPorBilhete = R"(EXISTS (SELECT 1 FROM AlpPassagemEmitida
          JOIN AlpPassagem AS Emitida ON Emitida.Id = AlpPassagemEmitida.AlpPassagem_Id
          JOIN RoDaz.MVDQA50 ON MVDQA50.Id = AlpPassagemEmitida.MVDQA50_Id
          JOIN PassagemTemp ON PassagemTemp.A50Codigo = MVDQA50.Codigo AND PassagemTemp.A50cModelo = MVDQA50.Modelo
           AND PassagemTemp.A50cSerie = MVDQA50.Serie AND PassagemTemp.A50cBilhete = MVDQA50.Bilhete
          JOIN FaturaItem ON FaturaItem.Requisicao_Id = PassagemTemp.Requisicao_Id
          JOIN Fatura AS FaturaBilhete ON FaturaBilhete.Id = FaturaItem.Fatura_Id
-        WHERE Emitida.ALP_Id = Alp.Id AND FaturaBilhete.StatusFatura = 'Aprovada')))";
+        WHERE Emitida.ALP_Id = Alp.Id AND FaturaBilhete.StatusFatura = 'Aprovada'))";
+const QString SAlpFaturada =
+    QStringLiteral("(%1 OR %2)").arg(QLatin1String(SFaturadaPorAlp), QLatin1String(SFaturadaPorBilhete));
 
 // The voucher of that id when it may go on an invoice of the contract, locked; else refused with
 // its number (its id when it has none).
@@ -37,7 +39,7 @@ void verificarAlpLivre(SqlConnection& c, int alp, int contrato)
                                               " 'Requisitada' AND Requisicao.Contrato_Id <=> :Contrato AND NOT %1"
                                               " AS Livre FROM Alp LEFT JOIN Requisicao ON Requisicao.Id ="
                                               " Alp.Requisicao_Id WHERE Alp.Id = :Alp FOR UPDATE")
-                                   .arg(QLatin1String(SAlpFaturada)),
+                                   .arg(faturaAlp::SAlpFaturada),
                                {{"Alp", alp}, {"Contrato", contrato}});
     if (q->IsEmpty())
         RaiseErrorFmt(SMsgAlpNaoRegistrada, {QString::number(alp)});
@@ -343,4 +345,63 @@ TFaturaAlpGerada GerarFaturaAlp(SqlConnection& Conexao, int Contrato_Id, const Q
     }
     tx.commit();
     return g;
+}
+
+std::unique_ptr<TKyZReadOnlyQuery> AbrirAlpsAFaturar(SqlConnection& Conexao, const TFiltroAlpAFaturar& Filtro)
+{
+    const auto nulo = [](bool vazio, const Variant& v) { return vazio ? Variant::null() : v; };
+    const QString extra = Filtro.FiltroExtra.compare(QStringLiteral("A faturar"), Qt::CaseInsensitive) == 0
+                              ? QStringLiteral(" HAVING FaturadaPorAlp = 0 AND FaturadaPorBilhete = 0")
+                          : Filtro.FiltroExtra.compare(QStringLiteral("Faturadas"), Qt::CaseInsensitive) == 0
+                              ? QStringLiteral(" HAVING FaturadaPorAlp = 1 OR FaturadaPorBilhete = 1")
+                              : QString();
+    const Variant publico = Filtro.TipoCliente == QStringLiteral("Público")       ? Variant(1)
+                            : Filtro.TipoCliente == QStringLiteral("Não público") ? Variant(0)
+                                                                                  : Variant::null();
+    return KyOpenQuery(Conexao,
+                       QStringLiteral(R"(SELECT Alp.Id, Agencia.Codigo AS AgenciaEmitente_Codigo,
+       Agencia.Nome AS AgenciaEmitente_Nome, Alp.Numero AS Alp_Numero, Alp.DataOperacao, Alp.Pessoa_Id_Cliente,
+       Cliente.Nome AS Cliente_Nome, IF(IFNULL(ClienteJuridica.ePublico, 0) = 1, 'Sim', 'Não') AS Cliente_Publico,
+       %1 AS Alp_Total, Requisicao.NumeroManual AS Requisicao_Numero,
+       IF(%2, 1, 0) AS FaturadaPorAlp, IF(%3, 1, 0) AS FaturadaPorBilhete,
+       Contrato.Numero AS Contrato_Numero, Contrato.Id AS Contrato_Id, Contrato.TipoDocumento_Id,
+       Contrato.PlanoPagto_Id,
+       (SELECT i.RequisitadaFatura_Id FROM RequisitadaFaturaItem i WHERE i.ALP_Id = Alp.Id ORDER BY i.Id LIMIT 1)
+         AS RequisitadaFatura_Id
+  FROM Alp
+  JOIN Seccionamento Agencia ON Agencia.Id = Alp.Seccionamento_Id_AgenciaEmitente
+  JOIN Requisicao ON Requisicao.Id = Alp.Requisicao_Id
+  JOIN Contrato ON Contrato.Id = Requisicao.Contrato_Id
+  JOIN Pessoa Cliente ON Cliente.Id = Contrato.Pessoa_Id_Cliente
+  LEFT JOIN PessoaJuridica ClienteJuridica ON ClienteJuridica.Pessoa_Id = Cliente.Id
+ WHERE Alp.Confirmada = 1 AND Alp.Tipo = 'Requisitada' AND Alp.Numero IS NOT NULL
+   AND Alp.DataOperacao BETWEEN :Inicial AND :Final
+   AND (:Contrato IS NULL OR Requisicao.Contrato_Id = :Contrato)
+   AND (:Agencia IS NULL OR Agencia.Codigo = :Agencia)
+   AND (:Publico IS NULL OR IFNULL(ClienteJuridica.ePublico, 0) = :Publico)
+   AND NOT EXISTS (SELECT 1 FROM AlpDevolucao WHERE AlpDevolucao.ALP_Id = Alp.Id)%4
+ ORDER BY Alp.Numero)")
+                           .arg(SqlValorAlp(QStringLiteral("Alp.Id")), QLatin1String(faturaAlp::SFaturadaPorAlp),
+                                QLatin1String(faturaAlp::SFaturadaPorBilhete), extra),
+                       {{"Inicial", Variant(TDateTime::fromQDate(Filtro.Inicial))},
+                        {"Final", Variant(TDateTime::fromQDate(Filtro.Final))},
+                        {"Contrato", nulo(Filtro.Contrato_Id == 0, Variant(Filtro.Contrato_Id))},
+                        {"Agencia", nulo(Filtro.Agencia_Codigo.trimmed().isEmpty(), Variant(Filtro.Agencia_Codigo))},
+                        {"Publico", publico}});
+}
+
+int VerificarAlpsMarcadas(const QList<TAlpMarcada>& Marcadas)
+{
+    const TAlpMarcada* primeira = nullptr;
+    for (const TAlpMarcada& m : Marcadas) {
+        if (m.FaturadaPorAlp)
+            RaiseErrorFmt(SMsgAlpJaFaturada, {m.Alp_Numero});
+        if (primeira && primeira->Contrato_Numero.compare(m.Contrato_Numero, Qt::CaseInsensitive) != 0)
+            RaiseError(SMsgAlpContratosDiferentes);
+        if (!primeira)
+            primeira = &m;
+    }
+    if (!primeira)
+        RaiseError(SMsgSelecioneAlp);
+    return primeira->Contrato_Id;
 }

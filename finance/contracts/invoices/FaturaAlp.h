@@ -9,8 +9,13 @@
 
 #include "Currency.h"
 
+#include "KyZQuery.h"
+
+#include <QDate>
 #include <QList>
 #include <QString>
+
+#include <memory>
 
 class SqlConnection;
 
@@ -90,3 +95,34 @@ struct TFaturaAlpGerada {
 // client's free credits offered and its total, and one inactive title per instalment of the
 // contract's payment plan, all in one transaction: a voucher refused leaves nothing.
 TFaturaAlpGerada GerarFaturaAlp(SqlConnection& Conexao, int Contrato_Id, const QList<int>& Alps);
+
+// What the parameters of the vouchers to invoice give; an empty code or a 0 id does not filter.
+struct TFiltroAlpAFaturar {
+    int Contrato_Id = 0;
+    QString Agencia_Codigo;
+    QDate Inicial;
+    QDate Final;
+    QString FiltroExtra = QStringLiteral("Todas"); // "Todas", "A faturar" or "Faturadas"
+    QString TipoCliente = QStringLiteral("Todos"); // "Todos", "Público" or "Não público"
+};
+// The confirmed requisitioned vouchers with a number operated in the period and never refunded,
+// by number: Id, AgenciaEmitente_Codigo, AgenciaEmitente_Nome, Alp_Numero, DataOperacao,
+// Pessoa_Id_Cliente, Cliente_Nome, Cliente_Publico ("Sim"/"Não"), Alp_Total (the voucher value),
+// Requisicao_Numero, FaturadaPorAlp and FaturadaPorBilhete (1 or 0, approved invoices only),
+// Contrato_Numero, Contrato_Id, TipoDocumento_Id, PlanoPagto_Id and RequisitadaFatura_Id (the
+// invoice of its first item, any situation).
+std::unique_ptr<TKyZReadOnlyQuery> AbrirAlpsAFaturar(SqlConnection& Conexao, const TFiltroAlpAFaturar& Filtro);
+
+struct TAlpMarcada {
+    int Alp_Id = 0;
+    QString Alp_Numero;
+    int Contrato_Id = 0;
+    QString Contrato_Numero;
+    bool FaturadaPorAlp = false;
+};
+inline const QString SMsgSelecioneAlp = QStringLiteral("Favor selecionar pelo menos uma alp para faturamento.");
+inline const QString SMsgAlpContratosDiferentes =
+    QStringLiteral("Não é possível gerar fatura de contratos diferentes.");
+// The marked vouchers checked in their order (one already on an approved invoice, one of another
+// contract than the first, none marked); their contract's id.
+int VerificarAlpsMarcadas(const QList<TAlpMarcada>& Marcadas);

@@ -1,0 +1,333 @@
+#include "uConsAlpRequisitadaFat.h"
+
+#include "Contratos.h"
+#include "DataModule.h"
+#include "Formats.h"
+#include "KyDB.h"
+#include "KyDBClient.h"
+#include "KyDBGrid.h"
+#include "KyGridExport.h"
+#include "KyMessages.h"
+#include "KyQuery.h"
+#include "KyStdCtrls.h"
+#include "KyStrUtils.h"
+#include "KyWaitDlg.h"
+#include "KywwDBDateTimePicker.h"
+#include "Requisicoes.h"
+#include "uAlpRequisitadaFaturamento.h"
+#include "uBilhetes.h"
+#include "uBusca.h"
+#include "uLayoutPagina.h"
+#include "uServicos.h"
+
+#include "KyStdCtrls.h"
+
+namespace consAlpFat {
+
+const QString SSelecao = QStringLiteral("Selecao");
+const QString SContratoNaoCadastrado = QStringLiteral("Contrato não cadastrado ou não disponível: %s");
+
+} // namespace consAlpFat
+
+TFConsAlpRequisitadaFat::TFConsAlpRequisitadaFat(QWidget* AOwner) : TFBaseAssMap(AOwner)
+{
+    using K = TKyJvWizardButtonKind;
+    setObjectName(QStringLiteral("FConsAlpRequisitadaFat"));
+    setWindowTitle(QStringLiteral("Consulta de ALP requisitada para faturamento"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(900, 580);
+    cdsLista = new TKyClientDataSet(this);
+    cdsLista->setObjectName(QStringLiteral("cdsLista"));
+    dtsLista = new TKyDataSource(cdsLista, this);
+    dtsLista->setObjectName(QStringLiteral("dtsLista"));
+    cdsLista->Criar({{"Selecao", ftBoolean, 0, "*", 2},
+                     {"Id", ftInteger, 0, "Id", 8, false, true},
+                     {"AgenciaEmitente_Codigo", ftString, 5, "Cód.", 5, false, true},
+                     {"AgenciaEmitente_Nome", ftString, 30, "Agência emitente", 30, false, true},
+                     {"Alp_Numero", ftInteger, 0, "Nº ALP", 11, false, true},
+                     {"DataOperacao", ftDate, 0, "Emissão", 10, false, true},
+                     {"Pessoa_Id_Cliente", ftInteger, 0, "Cód.", 11, false, true},
+                     {"Cliente_Nome", ftString, 50, "Cliente", 60, false, true},
+                     {"Cliente_Publico", ftString, 8, "Público", 8, false, true},
+                     {"Alp_Total", ftCurrency, 0, "Total", 8, false, true},
+                     {"Requisicao_Numero", ftString, 11, "Nº Requisição", 11, false, true},
+                     {"FaturadaPorAlp", ftBoolean, 0, "Faturada", 8, false, true},
+                     {"FaturadaPorBilhete", ftBoolean, 0, "Faturada", 8, false, true},
+                     {"Contrato_Numero", ftString, 13, "Nº Contrato", 11, false, true},
+                     {"Contrato_Id", ftInteger, 0, "Contrato_Id", 8, false, true},
+                     {"TipoDocumento_Id", ftInteger, 0, "TipoDocumento_Id", 8, false, true},
+                     {"PlanoPagto_Id", ftInteger, 0, "PlanoPagto_Id", 8, false, true},
+                     {"RequisitadaFatura_Id", ftInteger, 0, "RequisitadaFatura_Id", 8, false, true}});
+    cdsLista->FieldByName(QStringLiteral("Alp_Total")).setDisplayFormat(QStringLiteral("#,##0.00"));
+    for (const char* oculto :
+         {"Id", "FaturadaPorAlp", "FaturadaPorBilhete", "TipoDocumento_Id", "PlanoPagto_Id", "RequisitadaFatura_Id"})
+        cdsLista->FieldByName(QLatin1String(oculto)).setVisible(false);
+    const auto leitura = [](const char* nome, const char* rotulo, int largura, bool aoLado, TKyEdit** membro) {
+        return LinhaLeitura({.Name = nome, .Caption = rotulo, .Width = largura, .Beside = aoLado, .Into = membro});
+    };
+    const auto botao = [](const char* nome, const char* texto, bool aoLado, std::function<void()> clique,
+                          TKyButton** membro) {
+        return TKyLayoutRow{.Kind = ckButton,
+                            .Name = nome,
+                            .Caption = texto,
+                            .Width = 14,
+                            .Beside = aoLado,
+                            .OnChange = [clique](QObject*) { clique(); },
+                            .Into = membro};
+    };
+    // clang-format off
+    MontarPagina(this, {.Name = "pagMestre", .Title = "Parâmetros",
+        .Subtitle = "Informe os parâmetros para listar as ALPs para faturamento.", .Rows = {
+            {.Kind = ckGroup, .Name = "grpContrato", .Caption = "  Contrato  ", .Rows = {
+                {.Kind = ckComboEdit, .Name = "edtContrato_Numero", .Caption = "Número", .Width = 10,
+                 .OnButtonClick = [this](QObject*) { edtContrato_NumeroButtonClick(); }, .DataType = dtInteger,
+                 .OnValidate = [this](QObject*) { edtContrato_NumeroValidate(); }, .Into = &edtContrato_Numero},
+                leitura("edtContrato_Id", "Identificação", 8, true, &edtContrato_Id),
+                leitura("edtContrato_AprovadoEm", "Aprovado em", 18, true, &edtContrato_AprovadoEm),
+                leitura("edtContrato_AprovadoPor", "Aprovado por", 0, true, &edtContrato_AprovadoPor),
+                leitura("edtContrato_Cliente_Id", "Cliente", 8, false, &edtContrato_Cliente_Id),
+                leitura("edtContrato_Cliente_Nome", nullptr, 0, true, &edtContrato_Cliente_Nome),
+                leitura("edtContrato_Empresa_Id", "Empresa", 8, false, &edtContrato_Empresa_Id),
+                leitura("edtContrato_Empresa_Nome", nullptr, 0, true, &edtContrato_Empresa_Nome),
+            }},
+            {.Kind = ckComboEdit, .Name = "edtAgencia_Codigo", .Caption = "Agência", .Width = 6,
+             .OnButtonClick = [this](QObject*) { edtAgencia_CodigoButtonClick(); },
+             .OnValidate = [this](QObject*) { edtAgencia_CodigoValidate(); }, .Into = &edtAgencia_Codigo},
+            leitura("edtAgencia_Nome", nullptr, 0, true, &edtAgencia_Nome),
+            {.Kind = ckGroup, .Name = "grpDataOperacao", .Caption = "  Data de operação  ", .Rows = {
+                {.Kind = ckDatePicker, .Name = "edtDataInicial", .Caption = "Inicial", .Width = 12,
+                 .Into = &edtDataInicial},
+                {.Kind = ckDatePicker, .Name = "edtDataFinal", .Caption = "Final", .Width = 12, .Beside = true,
+                 .Into = &edtDataFinal},
+            }},
+            {.Kind = ckComboBox, .Name = "cbxFiltroExtra", .Caption = "Filtro extra", .Width = 12,
+             .Items = {"Todas", "A faturar", "Faturadas"}, .Style = csDropDownList, .Default = 0,
+             .Into = &cbxFiltroExtra},
+            {.Kind = ckComboBox, .Name = "cbxTipoCliente", .Caption = "Tipo de cliente", .Width = 12, .Beside = true,
+             .Items = {"Todos", "Público", "Não público"}, .Style = csDropDownList, .Default = 0,
+             .Into = &cbxTipoCliente},
+        }});
+    pagLista = MontarPagina(this, {.Name = "pagLista", .Title = "ALP requisitada",
+        .Subtitle = "Para gerar a fatura é necessário marcar as alps que deseja e clique em gerar fatura.",
+        .VisibleButtons = {K::Back, K::Cancel}, .EnabledButtons = {K::Back, K::Cancel}, .Source = dtsLista,
+        .Rows = {
+            botao("btnTodos", "Todos", false, [this] { Marcar(true); }, &btnTodos),
+            botao("btnNenhum", "Nenhum", true, [this] { Marcar(false); }, &btnNenhum),
+            botao("btnDetalhes", "Detalhes da alp", true, [this] { btnDetalhesClick(); }, &btnDetalhes),
+            botao("btnGerarFatura", "Gerar fatura", true, [this] { btnGerarFaturaClick(); }, &btnGerarFatura),
+            botao("btnFatura", "Fatura", true, [this] { btnFaturaClick(); }, &btnFatura),
+            botao("btnExportar", "Exportar", true, [this] { KyExportarGrade(*grdLista); }, &btnExportar),
+            {.Kind = ckGrid, .Name = "grdLista", .Into = &grdLista},
+            {.Kind = ckLabel, .Name = "lblTotal", .Caption = "Total em ALPs", .Into = &lblTotal},
+        }});
+    // clang-format on
+    edtDataInicial->setDate(TDateTime::fromQDate(QDate::currentDate()));
+    edtDataFinal->setDate(TDateTime::fromQDate(QDate::currentDate()));
+    grdLista->setBooleanFields(grdLista->BooleanFields() << consAlpFat::SSelecao);
+    grdLista->setExOptions(grdLista->ExOptions() >> dgAllowInsert >> dgAllowDelete);
+    VincularServico<IAbrirAlp>(btnDetalhes, QStringLiteral("AbrirAlp"));
+    // Invoiced rows (by voucher or by ticket) green with white text, unless selected.
+    FEventos.Ligar(
+        grdLista, &TDBGrid::OnDrawColumnCell,
+        [this](TDBGrid& grade, TGridCell& cel, TColumn& coluna, TGridDrawState estado) {
+            if (cel.row < 0 || grade.ShowSelection(estado))
+                return;
+            if (!cdsLista->ViewValue(cel.row, cdsLista->FieldByName(QStringLiteral("FaturadaPorAlp"))).toBool()
+                && !cdsLista->ViewValue(cel.row, cdsLista->FieldByName(QStringLiteral("FaturadaPorBilhete"))).toBool())
+                return;
+            cel.brushColor = QColor(0, 128, 0);
+            cel.fontColor = Qt::white;
+            grade.DefaultDrawColumnCell(cel, coluna, estado);
+        });
+    FEventos.Conectar(dtsLista, &DataSource::dataChange, this, [this](Field*) { atualizarBotoes(); });
+}
+
+TFConsAlpRequisitadaFat::~TFConsAlpRequisitadaFat()
+{
+    dtsLista->setDataSet(nullptr);
+}
+
+void TFConsAlpRequisitadaFat::mostrarContrato(int Contrato_Id)
+{
+    const auto c = Contrato_Id > 0 ? ContratoPorId(DM->Connection, Contrato_Id) : nullptr;
+    const auto texto = [&c](const char* campo) {
+        return c && !c->IsEmpty() ? c->FieldByName(QLatin1String(campo)).AsString() : QString();
+    };
+    if (c && !c->IsEmpty())
+        edtContrato_Numero->setText(texto("Numero"));
+    edtContrato_Id->setText(texto("Id"));
+    edtContrato_AprovadoEm->setText(texto("AprovadoEm"));
+    edtContrato_AprovadoPor->setText(texto("AprovadoPor_Nome"));
+    edtContrato_Cliente_Id->setText(texto("Cliente_Id"));
+    edtContrato_Cliente_Nome->setText(texto("Cliente_Nome"));
+    edtContrato_Empresa_Id->setText(texto("Empresa_Id"));
+    edtContrato_Empresa_Nome->setText(texto("Empresa_Nome"));
+}
+
+void TFConsAlpRequisitadaFat::edtContrato_NumeroButtonClick()
+{
+    TContrato c;
+    if (!GetBusca().Contrato(c, {STipoTerceiros, STipoPassagemRequisitada, STipoVendasParceiros}, QString()))
+        return;
+    mostrarContrato(c.Id);
+}
+
+void TFConsAlpRequisitadaFat::edtContrato_NumeroValidate()
+{
+    const QString texto = edtContrato_Numero->Text().trimmed();
+    if (texto.isEmpty()) {
+        mostrarContrato(0);
+        return;
+    }
+    const auto contratos = ContratosPorNumero(DM->Connection, texto, {STipoPassagemRequisitada}, {SContratoAprovado},
+                                              DM->FiltroSetor(QStringLiteral("Contrato.Seccionamento_Id_Responsavel")));
+    if (contratos->IsEmpty()) {
+        mostrarContrato(0);
+        RaiseControlErrorFmt(edtContrato_Numero, consAlpFat::SContratoNaoCadastrado, {texto});
+    }
+    // Several contracts of the number: none is taken.
+    if (contratos->RecordCount() == 1)
+        mostrarContrato(contratos->FieldByName(QStringLiteral("Id")).AsInteger());
+}
+
+void TFConsAlpRequisitadaFat::edtAgencia_CodigoButtonClick()
+{
+    TSeccionamento s;
+    if (!GetBusca().Seccionamento(s, true))
+        return;
+    edtAgencia_Codigo->setText(s.Codigo);
+    edtAgencia_Nome->setText(s.Nome);
+}
+
+void TFConsAlpRequisitadaFat::edtAgencia_CodigoValidate()
+{
+    const QString codigo = edtAgencia_Codigo->Text().trimmed();
+    if (codigo.isEmpty()) {
+        edtAgencia_Nome->setText(QString());
+        return;
+    }
+    edtAgencia_Codigo->setText(StrZero(codigo, 4));
+    edtAgencia_Nome->setText(DM->Seccionamento_Nome(edtAgencia_Codigo->Text(), true));
+}
+
+TFiltroAlpAFaturar TFConsAlpRequisitadaFat::Filtro() const
+{
+    TFiltroAlpAFaturar f;
+    f.Contrato_Id = edtContrato_Id->Text().trimmed().isEmpty() ? 0 : edtContrato_Id->Text().toInt();
+    // A code of no section the user may see lists nothing, as a search would.
+    f.Agencia_Codigo = edtAgencia_Codigo->Text().trimmed();
+    if (!f.Agencia_Codigo.isEmpty() && edtAgencia_Nome->Text().isEmpty())
+        f.Agencia_Codigo = QStringLiteral("\x01");
+    f.Inicial = edtDataInicial->Date().toQDate();
+    f.Final = edtDataFinal->Date().toQDate();
+    f.FiltroExtra = cbxFiltroExtra->Text();
+    f.TipoCliente = cbxTipoCliente->Text();
+    return f;
+}
+
+void TFConsAlpRequisitadaFat::AssistenteActivePageChanging(WizardPage*& ToPage)
+{
+    const bool avancando = Assistente->activePage() == pagMestre && ToPage == pagLista;
+    TFBaseAssMap::AssistenteActivePageChanging(ToPage);
+    if (avancando) {
+        Consultar();
+        showMaximized();
+    } else if (ToPage == pagMestre) {
+        showNormal();
+    }
+}
+
+void TFConsAlpRequisitadaFat::Consultar()
+{
+    TKyWaitDlg espera;
+    espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
+    const auto q = AbrirAlpsAFaturar(DM->Connection, Filtro());
+    Currency total;
+    {
+        const DisabledControls quieto(*cdsLista);
+        cdsLista->EmptyDataSet();
+        for (q->First(); !q->Eof(); q->Next()) {
+            cdsLista->Append();
+            cdsLista->FieldByName(consAlpFat::SSelecao).setAsBoolean(false);
+            for (int i = 0; i < q->FieldCount(); ++i) {
+                const Field& f = q->FieldAt(i);
+                if (f.FieldName() == QLatin1String("FaturadaPorAlp")
+                    || f.FieldName() == QLatin1String("FaturadaPorBilhete"))
+                    cdsLista->ForceValue(f.FieldName(), Variant(f.AsInteger() == 1));
+                else
+                    cdsLista->ForceValue(f.FieldName(), f.Value());
+            }
+            cdsLista->Post();
+            total += q->FieldByName(QStringLiteral("Alp_Total")).AsCurrency();
+        }
+        cdsLista->First();
+    }
+    lblTotal->setText(total > Currency()
+                          ? QStringLiteral("Total em ALPs: R$ ") + FormatCurr(QStringLiteral("#,##0.00"), total)
+                          : QStringLiteral("-"));
+    atualizarBotoes();
+}
+
+void TFConsAlpRequisitadaFat::Marcar(bool Todos)
+{
+    const DisabledControls quieto(*cdsLista, DisabledControls::RestoreCursor);
+    for (cdsLista->First(); !cdsLista->Eof(); cdsLista->Next()) {
+        cdsLista->Edit();
+        cdsLista->FieldByName(consAlpFat::SSelecao).setAsBoolean(Todos);
+        cdsLista->Post();
+    }
+}
+
+QList<TAlpMarcada> TFConsAlpRequisitadaFat::Marcadas() const
+{
+    if (cdsLista->IsEditing())
+        cdsLista->Post();
+    QList<TAlpMarcada> r;
+    const DisabledControls quieto(*cdsLista, DisabledControls::RestoreCursor);
+    for (cdsLista->First(); !cdsLista->Eof(); cdsLista->Next()) {
+        if (!cdsLista->FieldByName(consAlpFat::SSelecao).AsBoolean())
+            continue;
+        const auto campo = [this](const char* nome) -> Field& { return cdsLista->FieldByName(QLatin1String(nome)); };
+        r.push_back({campo("Id").AsInteger(), campo("Alp_Numero").AsString(), campo("Contrato_Id").AsInteger(),
+                     campo("Contrato_Numero").AsString(), campo("FaturadaPorAlp").AsBoolean()});
+    }
+    return r;
+}
+
+void TFConsAlpRequisitadaFat::btnGerarFaturaClick()
+{
+    const QList<TAlpMarcada> marcadas = Marcadas();
+    const int contrato = VerificarAlpsMarcadas(marcadas);
+    QList<int> alps;
+    for (const TAlpMarcada& m : marcadas)
+        alps << m.Alp_Id;
+    cdsLista->First();
+    GerarFaturaAlpTela(contrato, alps);
+}
+
+void TFConsAlpRequisitadaFat::btnFaturaClick()
+{
+    if (cdsLista->IsEmpty() || !cdsLista->FieldByName(QStringLiteral("FaturadaPorAlp")).AsBoolean())
+        return;
+    AbrirAlpRequisitadaFaturamento(cdsLista->FieldByName(QStringLiteral("RequisitadaFatura_Id")).AsString());
+}
+
+void TFConsAlpRequisitadaFat::btnDetalhesClick()
+{
+    if (cdsLista->IsEmpty())
+        RaiseError(SMsgNenhumRegistro);
+    if (const auto abrir = TServico<IAbrirAlp>::Implementacao(QStringLiteral("AbrirAlp")))
+        abrir->AbrirAlp(cdsLista->FieldByName(QStringLiteral("Id")).AsString());
+}
+
+void TFConsAlpRequisitadaFat::atualizarBotoes()
+{
+    btnFatura->setEnabled(!cdsLista->IsEmpty() && cdsLista->FieldByName(QStringLiteral("FaturadaPorAlp")).AsBoolean());
+}
+
+TFConsAlpRequisitadaFat* AbrirConsAlpRequisitadaFat()
+{
+    auto* f = CreateForm<TFConsAlpRequisitadaFat>(nullptr);
+    f->show();
+    return f;
+}

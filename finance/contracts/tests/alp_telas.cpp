@@ -1,0 +1,165 @@
+// The ALP screens offscreen with scripted answers and the finance system's stand-in: the query of
+// vouchers to invoice (a refunded voucher never listed, one on a pending invoice neither invoiced
+// nor refused, the filters, an empty period), its "Gerar fatura" refusals and the invoice it opens
+// with the credit offered; the invoicing screen's panel, a voucher added twice, the credit taken
+// off, and approval handing the titles over only after the commit.
+
+#include "uAlpRequisitadaFaturamento.h"
+#include "uConsAlpRequisitadaFat.h"
+
+#include "KyDBClient.h"
+#include "KyStdCtrls.h"
+#include "KywwDBDateTimePicker.h"
+
+#include "alp_apoio.h"
+
+namespace financeiro {
+namespace {
+
+class AlpTelas : public AlpTeste {
+protected:
+    void SetUp() override
+    {
+        AlpTeste::SetUp();
+        for (const char* a : {"actAprovarFatura", "actCancelarFatura", "actVoltarPendenteFatura"})
+            kyforms::Direito(a, true);
+        comum = Alp(requisicao, 501);
+        Devolver(Emitida(Linha(comum, "100.00", "2.00", "3.00", 2), "0000000011", "ANA"), "20.00", "0");
+        idoso = Alp(requisicao, 502, 1);
+        Linha(idoso, "80.00", "0", "0", 1);
+        devolvida = Alp(requisicao, 503);
+        Linha(devolvida, "10.00", "0", "0", 1);
+        Exec(QStringLiteral("INSERT INTO AlpDevolucao (ALP_Id, DataOperacao) VALUES (:A, '2026-03-13')"),
+             {{"A", devolvida}});
+        pendente = Alp(requisicao, 504);
+        Linha(pendente, "50.00", "0", "0", 1);
+        FaturaAlp({pendente});
+        aprovada = Alp(requisicao, 505);
+        Linha(aprovada, "60.00", "0", "0", 1);
+        Exec(QStringLiteral("UPDATE Fatura SET StatusFatura = 'Aprovada' WHERE Id = :F"),
+             {{"F", FaturaAlp({aprovada})}});
+    }
+    static TFConsAlpRequisitadaFat* Consulta()
+    {
+        TFConsAlpRequisitadaFat* c = AbrirConsAlpRequisitadaFat();
+        c->edtDataInicial->setDate(TDateTime::fromQDate(QDate(2026, 3, 1)));
+        c->edtDataFinal->setDate(TDateTime::fromQDate(QDate(2026, 3, 31)));
+        return c;
+    }
+    static QString Numeros(TKyClientDataSet& l)
+    {
+        QStringList r;
+        for (l.First(); !l.Eof(); l.Next())
+            r << l.FieldByName(QStringLiteral("Alp_Numero")).AsString()
+                     + (l.FieldByName(QStringLiteral("FaturadaPorAlp")).AsBoolean() ? QStringLiteral("F") : QString());
+        return r.join(QLatin1Char('|'));
+    }
+    static void MarcarNumeros(TKyClientDataSet& l, const QStringList& numeros)
+    {
+        for (l.First(); !l.Eof(); l.Next()) {
+            l.Edit();
+            l.FieldByName(QStringLiteral("Selecao"))
+                .setAsBoolean(numeros.contains(l.FieldByName(QStringLiteral("Alp_Numero")).AsString()));
+            l.Post();
+        }
+    }
+
+    int comum = 0;
+    int idoso = 0;
+    int devolvida = 0;
+    int pendente = 0;
+    int aprovada = 0;
+};
+
+TEST_F(AlpTelas, ConsultaFiltraEGeraAFatura)
+{
+    TFConsAlpRequisitadaFat* c = Consulta();
+    TKyClientDataSet& l = *c->cdsLista;
+    c->Consultar();
+    EXPECT_EQ(Numeros(l), QStringLiteral("501|502|504|505F")) << "the refunded 503 is never listed";
+    EXPECT_EQ(c->lblTotal->text(), QStringLiteral("Total em ALPs: R$ 360,00"));
+    c->cbxFiltroExtra->setText(QStringLiteral("Faturadas"));
+    c->Consultar();
+    EXPECT_EQ(Numeros(l), QStringLiteral("505F"));
+    c->cbxFiltroExtra->setText(QStringLiteral("A faturar"));
+    c->Consultar();
+    EXPECT_EQ(Numeros(l), QStringLiteral("501|502|504")) << "a pending invoice does not count";
+    c->cbxTipoCliente->setText(QStringLiteral("Público"));
+    c->Consultar();
+    EXPECT_EQ(Numeros(l), QString());
+    EXPECT_EQ(c->lblTotal->text(), QStringLiteral("-"));
+    c->cbxTipoCliente->setText(QStringLiteral("Não público"));
+    c->cbxFiltroExtra->setText(QStringLiteral("Todas"));
+    c->Consultar();
+
+    EXPECT_EQ(Erro([&] { c->btnGerarFaturaClick(); }), SMsgSelecioneAlp);
+    MarcarNumeros(l, {QStringLiteral("501"), QStringLiteral("505")});
+    EXPECT_EQ(Erro([&] { c->btnGerarFaturaClick(); }), QStringLiteral("Alp Nº 505 já faturada."));
+    // A voucher of another contract in the list.
+    const int outro = ContratoFat(STipoPassagemRequisitada, 701);
+    Linha(Alp(Requisicao(outro, 0, "0", 1), 601), "10.00", "0", "0", 1);
+    c->Consultar();
+    MarcarNumeros(l, {QStringLiteral("501"), QStringLiteral("601")});
+    EXPECT_EQ(Erro([&] { c->btnGerarFaturaClick(); }), SMsgAlpContratosDiferentes);
+
+    // 501 and the pending invoice's 504 go on a new invoice with the client's credit offered.
+    MarcarNumeros(l, {QStringLiteral("501"), QStringLiteral("504")});
+    const int antes = Contar(QStringLiteral("SELECT MAX(Id) FROM Fatura"));
+    c->btnGerarFaturaClick();
+    const int nova = Contar(QStringLiteral("SELECT MAX(Id) FROM Fatura"));
+    ASSERT_GT(nova, antes);
+    TFAlpRequisitadaFaturamento* f = FindForm<TFAlpRequisitadaFaturamento>();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->FaturaAtual(), nova);
+    EXPECT_EQ(f->Assistente->activePage(), f->pagItens);
+    ASSERT_EQ(f->Creditos.size(), 1);
+    EXPECT_EQ(f->edtCredito->AsCurrency(), moeda("20.00"));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT ValorTotal FROM Fatura WHERE Id = :F"), {{"F", nova}}), moeda("240.00"))
+        << "210 + 50 − 20";
+}
+
+TEST_F(AlpTelas, FaturamentoPainelCreditoEAprovacao)
+{
+    const int fatura = FaturaAlp({comum});
+    TituloFat(fatura, "210.00");
+    kyforms::Mensagens mensagens(mrYes);
+    TFAlpRequisitadaFaturamento* f = AbrirAlpRequisitadaFaturamento(QString::number(fatura));
+    ASSERT_EQ(f->FaturaAtual(), fatura);
+    ASSERT_EQ(f->Creditos.size(), 1) << "offered on opening";
+    f->Assistente->setActivePage(f->pagItens);
+    EXPECT_EQ(f->edtSubTotal->AsCurrency(), moeda("210.00"));
+    EXPECT_EQ(f->edtTaxaEmbarque->AsCurrency(), moeda("6.00"));
+    EXPECT_EQ(f->edtSeguro->AsCurrency(), moeda("4.00"));
+    EXPECT_EQ(f->edtTotalFatura->AsCurrency(), moeda("190.00"));
+    EXPECT_TRUE(f->btnExcluirCredito->isEnabled());
+
+    EXPECT_EQ(Erro([&] { f->IncluirAlp(comum); }), SMsgAlpJaInclusa);
+    f->IncluirAlp(idoso);
+    EXPECT_EQ(f->edtTotalFatura->AsCurrency(), moeda("230.00")) << "the elderly voucher at half fare";
+
+    // The credit taken off: the total without it, and titles that no longer add up.
+    f->ExcluirCredito(false);
+    EXPECT_EQ(mensagens.textos.last(),
+              QStringLiteral("Deseja excluir o valor do crédito aplicado ao total da fatura agora?"));
+    EXPECT_EQ(f->edtTotalFatura->AsCurrency(), moeda("250.00"));
+    EXPECT_FALSE(f->btnExcluirCredito->isEnabled());
+    EXPECT_EQ(Erro([&] { f->mniAprovarFaturaClick(); }), SMsgTotalParcelasFatura);
+    EXPECT_EQ(Situacao(fatura), SFaturaPendente);
+
+    Exec(QStringLiteral("UPDATE ContaReceber SET Valor = 250 WHERE Fatura_Id = :F"), {{"F", fatura}});
+    f->mniAprovarFaturaClick();
+    EXPECT_EQ(mensagens.textos.last(), QStringLiteral("Confirma a aprovação desta fatura?"));
+    EXPECT_EQ(Situacao(fatura), SFaturaAprovada);
+    EXPECT_EQ(Ativos(fatura), QStringLiteral("1"));
+    EXPECT_EQ(ListaFinanceiro(QStringLiteral("SELECT Operacao FROM Chamada")), QStringLiteral("I"))
+        << "the title handed over once the approval committed";
+    EXPECT_EQ(Erro([&] { f->IncluirAlp(pendente); }), SMsgFaturaJaConfirmada);
+    EXPECT_EQ(Erro([&] {
+                  f->mniVoltarPendenteClick();
+                  f->mniVoltarPendenteClick();
+              }),
+              SMsgFaturaAindaPendente);
+}
+
+} // namespace
+} // namespace financeiro
