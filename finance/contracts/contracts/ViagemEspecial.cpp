@@ -1,0 +1,161 @@
+#include "ViagemEspecial.h"
+
+#include "Contratos.h"
+#include "Faturas.h"
+#include "KyMessages.h"
+#include "KyQuery.h"
+#include "KyZDataSet.h"
+#include "ParcelasContaReceber.h"
+#include "SqlTransaction.h"
+
+namespace viagemEspecial {
+
+void auditar(SqlConnection& c, int contrato, const char* coluna, TFieldType tipo, const QString& texto)
+{
+    KyAuditarAlteracaoEmLote(c, QStringLiteral("Contrato"), QLatin1String(coluna), tipo, texto,
+                             QStringLiteral("SELECT :Id AS Chave"), {{"Id", contrato}});
+}
+
+} // namespace viagemEspecial
+
+Currency ValorViagemEspecial(Currency Km, Currency ValorKm, bool IdaVolta, bool Cortesia)
+{
+    if (Cortesia)
+        return Currency();
+    const Currency valor = Km * ValorKm;
+    return IdaVolta ? valor * std::int64_t(2) : valor;
+}
+
+Currency DistanciaLocalidades(SqlConnection& Conexao, int Localidade_Id_Origem, int Localidade_Id_Destino)
+{
+    return KyScalar(Conexao, QStringLiteral(R"(SELECT IFNULL(MAX(ABS(Origem.KmPercurso - Destino.KmPercurso)), 0)
+  FROM ComplementoRota Origem
+  JOIN Seccionamento SecOrigem ON SecOrigem.Id = Origem.Seccionamento_Id AND SecOrigem.eRodoviaria = 1
+  JOIN ComplementoRota Destino ON Destino.Rota_Id = Origem.Rota_Id
+  JOIN Seccionamento SecDestino ON SecDestino.Id = Destino.Seccionamento_Id AND SecDestino.eRodoviaria = 1
+ WHERE SecOrigem.Localidade_Id = :Origem AND SecDestino.Localidade_Id = :Destino)"),
+                    {{"Origem", Localidade_Id_Origem}, {"Destino", Localidade_Id_Destino}})
+        .toCurrency();
+}
+
+Currency RecalcularTotalViagemEspecial(SqlConnection& Conexao, int Contrato_Id)
+{
+    KyExecSQL(Conexao, QStringLiteral(R"(UPDATE Contrato SET TotalContrato =
+       (SELECT IFNULL(SUM(Viagem.Valor), 0) FROM ViagemEspecialViagens Viagem
+          JOIN ViagemEspecial ON ViagemEspecial.Id = Viagem.ViagemEspecial_Id
+         WHERE ViagemEspecial.Contrato_Id = Contrato.Id)
+ WHERE Contrato.Id = :Id)"),
+              {{"Id", Contrato_Id}});
+    return KyScalar(Conexao, QStringLiteral("SELECT TotalContrato FROM Contrato WHERE Id = :Id"), {{"Id", Contrato_Id}})
+        .toCurrency();
+}
+
+std::vector<TContratoViagemPendente> ContratosViagemPendentes(SqlConnection& Conexao, int Seccionamento_Id)
+{
+    const auto q =
+        KyOpenQuery(Conexao, QStringLiteral(R"(SELECT Contrato.Id, Contrato.Numero, Contrato.Emissao,
+       Cliente.Nome, Contrato.TotalContrato
+  FROM Contrato LEFT JOIN Pessoa Cliente ON Cliente.Id = Contrato.Pessoa_Id_Cliente
+ WHERE Contrato.TipoContrato = :Tipo AND Contrato.StatusContrato = :Pendente
+   AND Contrato.Seccionamento_Id_Responsavel = :Secao
+ ORDER BY Cliente.Nome, Contrato.Id)"),
+                    {{"Tipo", STipoViagemEspecial}, {"Pendente", SContratoPendente}, {"Secao", Seccionamento_Id}});
+    std::vector<TContratoViagemPendente> r;
+    for (q->First(); !q->Eof(); q->Next())
+        r.push_back({q->FieldAt(0).AsInteger(), q->FieldAt(1).AsString(), q->FieldAt(2).AsDateTime().toQDate(),
+                     q->FieldAt(3).AsString(), q->FieldAt(4).AsCurrency()});
+    return r;
+}
+
+void VerificarNovoContratoViagem(SqlConnection& Conexao, int Seccionamento_Id)
+{
+    if (!ContratosViagemPendentes(Conexao, Seccionamento_Id).empty())
+        RaiseError(SMsgContratosPendentesNovo);
+}
+
+void VerificarAprovacaoViagemEspecial(SqlConnection& Conexao, int Contrato_Id)
+{
+    VerificarSituacaoPendente(SituacaoContrato(Conexao, Contrato_Id, true));
+    const auto q = KyOpenQuery(Conexao, QStringLiteral(R"(SELECT
+       (SELECT COUNT(*) FROM ViagemEspecialViagens Viagem JOIN ViagemEspecial v ON v.Id = Viagem.ViagemEspecial_Id
+         WHERE v.Contrato_Id = Contrato.Id) AS Viagens,
+       (SELECT COUNT(*) FROM ViagemEspecial v WHERE v.Contrato_Id = Contrato.Id AND v.eCortesia = 1
+           AND v.Pessoa_Id_AutorizouCortesia IS NULL) AS CortesiaSemResponsavel,
+       ROUND(IFNULL((SELECT SUM(t.Valor) FROM ContaReceber t WHERE t.Contrato_Id = Contrato.Id), 0), 2)
+         = ROUND(IFNULL(Contrato.TotalContrato, 0), 2) AS Confere
+  FROM Contrato WHERE Contrato.Id = :Id)"),
+                               {{"Id", Contrato_Id}});
+    if (q->FieldByName(QStringLiteral("Viagens")).AsInteger() == 0)
+        RaiseError(SMsgContratoSemViagens);
+    if (q->FieldByName(QStringLiteral("CortesiaSemResponsavel")).AsInteger() > 0)
+        RaiseError(SMsgCortesiaSemResponsavel);
+    if (q->FieldByName(QStringLiteral("Confere")).AsInteger() != 1)
+        RaiseError(SMsgTotalParcelas);
+}
+
+QList<int> AtivarTitulosContrato(SqlConnection& Conexao, int Contrato_Id)
+{
+    SqlTransaction tx(Conexao);
+    KyExecSQL(Conexao, QStringLiteral("UPDATE ContaReceber SET Ativo = 1 WHERE Contrato_Id = :Id AND Ativo = 0"),
+              {{"Id", Contrato_Id}});
+    QList<int> ids;
+    const auto q = KyOpenQuery(
+        Conexao, QStringLiteral("SELECT Id FROM ContaReceber WHERE Contrato_Id = :Id AND Ativo = 1 ORDER BY Id"),
+        {{"Id", Contrato_Id}});
+    for (q->First(); !q->Eof(); q->Next())
+        ids << q->FieldAt(0).AsInteger();
+    tx.commit();
+    return ids;
+}
+
+QList<int> FinalizarContViagemEspecial(SqlConnection& Conexao, int Contrato_Id, const QString& Motivo,
+                                       const QDate& Hoje)
+{
+    SqlTransaction tx(Conexao);
+    VerificarSituacaoPendente(SituacaoContrato(Conexao, Contrato_Id, true));
+    if (KyScalar(Conexao,
+                 QStringLiteral("SELECT COUNT(*) FROM ContaReceber WHERE Contrato_Id = :Id AND (ContaRecebimento_Id IS"
+                                " NOT NULL OR DataRecebimento IS NOT NULL)"),
+                 {{"Id", Contrato_Id}})
+            .toInt()
+        > 0)
+        RaiseError(SMsgTitulosPagos);
+    if (KyScalar(Conexao,
+                 QStringLiteral("SELECT COUNT(*) FROM ContaReceber WHERE Contrato_Id = :Id AND EnviadoRemessa = 1 AND"
+                                " TipoDocumento_Id = 3"),
+                 {{"Id", Contrato_Id}})
+            .toInt()
+        > 0)
+        RaiseError(SMsgBoletoEnviado);
+    QList<int> ids;
+    const auto q = KyOpenQuery(
+        Conexao,
+        QStringLiteral("SELECT Id FROM ContaReceber WHERE Contrato_Id = :Id AND Ativo = 1 ORDER BY Id FOR UPDATE"),
+        {{"Id", Contrato_Id}});
+    for (q->First(); !q->Eof(); q->Next())
+        ids << q->FieldAt(0).AsInteger();
+    KyExecSQL(Conexao, QStringLiteral("UPDATE ContaReceber SET Ativo = 0 WHERE Contrato_Id = :Id AND Ativo = 1"),
+              {{"Id", Contrato_Id}});
+    const QString nota = Hoje.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" Contrato finalizado - ")
+                         + Motivo.trimmed() + QLatin1Char('\r');
+    const QString obs = nota
+                        + KyScalar(Conexao, QStringLiteral("SELECT IFNULL(Obs, '') FROM Contrato WHERE Id = :Id"),
+                                   {{"Id", Contrato_Id}})
+                              .toString();
+    viagemEspecial::auditar(Conexao, Contrato_Id, "StatusContrato", ftString, SContratoFinalizado);
+    viagemEspecial::auditar(Conexao, Contrato_Id, "Obs", ftMemo, obs);
+    KyExecSQL(Conexao, QStringLiteral("UPDATE Contrato SET StatusContrato = :S, Obs = :Obs WHERE Id = :Id"),
+              {{"S", SContratoFinalizado}, {"Obs", obs}, {"Id", Contrato_Id}});
+    tx.commit();
+    return ids;
+}
+
+void AlterarDataCaixaContrato(SqlConnection& Conexao, int Contrato_Id, const Variant& Data)
+{
+    SqlTransaction tx(Conexao);
+    viagemEspecial::auditar(Conexao, Contrato_Id, "DataCaixa", ftDate,
+                            Data.isNullOrUnassigned() ? QString() : Data.toString());
+    KyExecSQL(Conexao, QStringLiteral("UPDATE Contrato SET DataCaixa = :Data WHERE Id = :Id"),
+              {{"Data", Data}, {"Id", Contrato_Id}});
+    tx.commit();
+}
