@@ -1,7 +1,7 @@
 -- The receivable titles' routines of the operator's database: reversal and settlement of one
 -- title by its number, the bank-slip base number, the value of a requisitioned voucher and the
--- credits a client may apply to an ALP invoice. The procedures act on exactly one title: a
--- number that matches none or several answers a message and changes nothing.
+-- credits a client may apply to an ALP invoice. The title procedures act on exactly one title:
+-- a number that matches none or several answers a message and changes nothing.
 
 DELIMITER //
 

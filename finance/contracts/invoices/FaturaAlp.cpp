@@ -133,9 +133,9 @@ TTotaisFaturaAlp CalcularTotaisFaturaAlp(SqlConnection& Conexao, int Fatura_Id, 
 TTotaisFaturaAlp AtualizarValorFaturaAlp(SqlConnection& Conexao, int Fatura_Id, Currency Credito)
 {
     SqlTransaction tx(Conexao);
-    KyExecSQL(Conexao, QStringLiteral("SELECT Id FROM Fatura WHERE Id = :Id FOR UPDATE"), {{"Id", Fatura_Id}});
+    const bool pendente = SituacaoFatura(Conexao, Fatura_Id, true).compare(SFaturaPendente, Qt::CaseInsensitive) == 0;
     const TTotaisFaturaAlp t = CalcularTotaisFaturaAlp(Conexao, Fatura_Id, Credito);
-    if (t.TemItens)
+    if (t.TemItens && pendente)
         KyExecSQL(Conexao, QStringLiteral("UPDATE Fatura SET ValorTotal = :Total WHERE Id = :Id"),
                   {{"Total", t.Total}, {"Id", Fatura_Id}});
     tx.commit();

@@ -60,7 +60,8 @@ struct TTotaisFaturaAlp {
 };
 // The totals of the invoice with Credito (the credit shown on the screen) taken off.
 TTotaisFaturaAlp CalcularTotaisFaturaAlp(SqlConnection& Conexao, int Fatura_Id, Currency Credito);
-// Writes the total with that credit when the invoice has items (one without keeps its own).
+// Writes the total with that credit when the invoice is pending and has items (one without, or
+// approved or cancelled, keeps its own).
 TTotaisFaturaAlp AtualizarValorFaturaAlp(SqlConnection& Conexao, int Fatura_Id, Currency Credito);
 
 struct TCreditoFaturaAlp {

@@ -196,6 +196,9 @@ TEST_F(AlpRegras, AprovacaoRecusada)
     EXPECT_EQ(Situacao(f), SFaturaAprovada);
     EXPECT_EQ(Ativos(f), QStringLiteral("1"));
     EXPECT_EQ(Erro([&] { AprovarFaturaAlp(C(), f, 1, {}); }), SMsgFaturaJaConfirmada);
+    // An approved invoice keeps its total whatever credit is shown.
+    AtualizarValorFaturaAlp(C(), f, moeda("40.00"));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT ValorTotal FROM Fatura WHERE Id = :F"), {{"F", f}}), moeda("100.00"));
 }
 
 TEST_F(AlpRegras, ItemRecusado)
