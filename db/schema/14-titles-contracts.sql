@@ -290,3 +290,12 @@ ALTER TABLE qbx.ContaRecebimento
 ALTER TABLE qbx.ContaRecebimentoItem
     ADD COLUMN IF NOT EXISTS Documento VARCHAR(12) NULL,
     ADD COLUMN IF NOT EXISTS Numero VARCHAR(16) NULL;
+
+-- The charter's courtesy reason, and each trip's situation, history and driver.
+ALTER TABLE qbx.ViagemEspecial
+    ADD COLUMN IF NOT EXISTS ViagemEspecialMotivo_Id INT NULL;
+ALTER TABLE qbx.ViagemEspecialViagens
+    ADD COLUMN IF NOT EXISTS StatusViagem VARCHAR(20) NULL,
+    ADD COLUMN IF NOT EXISTS Historico VARCHAR(255) NULL,
+    ADD COLUMN IF NOT EXISTS CodigoMotorista VARCHAR(10) NULL,
+    ADD COLUMN IF NOT EXISTS NomeMotorista VARCHAR(35) NULL;

@@ -6,6 +6,7 @@
 #include "uContAtendimentoTerceiros.h"
 #include "uContClienteDesconto.h"
 #include "uContPassagemRequisitada.h"
+#include "uContViagemEspecial.h"
 #include "uGerarReqPas.h"
 #include "uPassRequisitadaProcessar.h"
 #include "uPassagemRequisitadaPassageiro.h"
@@ -26,6 +27,8 @@ void RegistrarContratos()
     RegistrarAbridor(QStringLiteral("ExibirContAtendimentoTerceiros"), [] { ExibirContAtendimentoTerceiros(); });
     RegistrarAbridor(QStringLiteral("ExibirContPassagemRequisitada"), [] { ExibirContPassagemRequisitada(); });
     RegistrarAbridor(QStringLiteral("ExibirContClienteDesconto"), [] { ExibirContClienteDesconto(); });
+    // No menu item leads to the charter contracts; they are reached by name.
+    RegistrarAbridor(QStringLiteral("ExibirContViagemEspecial"), [] { ExibirContViagemEspecial(); });
     RegistrarAbridor(QStringLiteral("ExibirCadRequisicao"), [] { ExibirCadRequisicao(); });
     // The invoice screens open the query with F5 through its opener too.
     RegistrarAbridor(QStringLiteral("ExibirConsRequisicao"), [] { ExibirConsRequisicao(); });

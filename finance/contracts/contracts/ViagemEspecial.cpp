@@ -50,16 +50,20 @@ Currency RecalcularTotalViagemEspecial(SqlConnection& Conexao, int Contrato_Id)
         .toCurrency();
 }
 
-std::vector<TContratoViagemPendente> ContratosViagemPendentes(SqlConnection& Conexao, int Seccionamento_Id)
+std::unique_ptr<TKyZReadOnlyQuery> AbrirContratosViagemPendentes(SqlConnection& Conexao, int Seccionamento_Id)
 {
-    const auto q =
-        KyOpenQuery(Conexao, QStringLiteral(R"(SELECT Contrato.Id, Contrato.Numero, Contrato.Emissao,
-       Cliente.Nome, Contrato.TotalContrato
+    return KyOpenQuery(Conexao, QStringLiteral(R"(SELECT Contrato.Id, Contrato.Numero, Contrato.Emissao,
+       Cliente.Nome AS Cliente, Contrato.TotalContrato AS Total
   FROM Contrato LEFT JOIN Pessoa Cliente ON Cliente.Id = Contrato.Pessoa_Id_Cliente
  WHERE Contrato.TipoContrato = :Tipo AND Contrato.StatusContrato = :Pendente
    AND Contrato.Seccionamento_Id_Responsavel = :Secao
  ORDER BY Cliente.Nome, Contrato.Id)"),
-                    {{"Tipo", STipoViagemEspecial}, {"Pendente", SContratoPendente}, {"Secao", Seccionamento_Id}});
+                       {{"Tipo", STipoViagemEspecial}, {"Pendente", SContratoPendente}, {"Secao", Seccionamento_Id}});
+}
+
+std::vector<TContratoViagemPendente> ContratosViagemPendentes(SqlConnection& Conexao, int Seccionamento_Id)
+{
+    const auto q = AbrirContratosViagemPendentes(Conexao, Seccionamento_Id);
     std::vector<TContratoViagemPendente> r;
     for (q->First(); !q->Eof(); q->Next())
         r.push_back({q->FieldAt(0).AsInteger(), q->FieldAt(1).AsString(), q->FieldAt(2).AsDateTime().toQDate(),
@@ -157,5 +161,115 @@ void AlterarDataCaixaContrato(SqlConnection& Conexao, int Contrato_Id, const Var
                             Data.isNullOrUnassigned() ? QString() : Data.toString());
     KyExecSQL(Conexao, QStringLiteral("UPDATE Contrato SET DataCaixa = :Data WHERE Id = :Id"),
               {{"Data", Data}, {"Id", Contrato_Id}});
+    tx.commit();
+}
+
+TViagemEspecialViagem LerViagemEspecial(SqlConnection& Conexao, int Viagem_Id)
+{
+    const auto q = KyOpenQuery(Conexao, QStringLiteral(R"(SELECT Id, TipoVeiculo_Id, Lotacao, AnoFabricacao,
+       ADisposicao, Localidade_Id_Origem, DescricaoOrigem, ViaIda, DataViagem, HoraSaida, IdaVolta,
+       Localidade_Id_Destino, DescricaoDestino, ViaVolta, DataRetorno, HoraRetorno, Localidade_Id_Intermediaria,
+       KmTotal, Valor
+  FROM ViagemEspecialViagens WHERE Id = :Id)"),
+                               {{"Id", Viagem_Id}});
+    TViagemEspecialViagem v;
+    if (q->IsEmpty())
+        return v;
+    const auto f = [&q](int i) -> Field& { return q->FieldAt(i); };
+    v.Id = f(0).AsInteger();
+    v.TipoVeiculo_Id = f(1).AsInteger();
+    v.Poltronas = f(2).AsInteger();
+    v.AnoFabricacao = f(3).AsInteger();
+    v.Disposicao = f(4).AsInteger() == 1;
+    v.Localidade_Id_Origem = f(5).AsInteger();
+    v.DescricaoOrigem = f(6).AsString();
+    v.ViaIda = f(7).AsString();
+    v.DataViagem = f(8).IsNull() ? QDate() : f(8).AsDateTime().toQDate();
+    v.HorarioIda = f(9).IsNull() ? QTime() : QTime::fromString(f(9).AsString().left(5), QStringLiteral("HH:mm"));
+    v.IdaVolta = f(10).AsInteger() == 1;
+    v.Localidade_Id_Destino = f(11).AsInteger();
+    v.DescricaoDestino = f(12).AsString();
+    v.ViaVolta = f(13).AsString();
+    v.DataVolta = f(14).IsNull() ? QDate() : f(14).AsDateTime().toQDate();
+    v.HorarioVolta = f(15).IsNull() ? QTime() : QTime::fromString(f(15).AsString().left(5), QStringLiteral("HH:mm"));
+    v.Localidade_Id_Intermediaria = f(16).AsInteger();
+    v.Km = f(17).AsCurrency();
+    v.Valor = f(18).AsCurrency();
+    return v;
+}
+
+int GravarViagemEspecial(SqlConnection& Conexao, int Contrato_Id, const TViagemEspecialViagem& Viagem)
+{
+    SqlTransaction tx(Conexao);
+    VerificarSituacaoPendente(SituacaoContrato(Conexao, Contrato_Id, true));
+    Variant charter = KyScalar(Conexao, QStringLiteral("SELECT MIN(Id) FROM ViagemEspecial WHERE Contrato_Id = :C"),
+                               {{"C", Contrato_Id}});
+    if (charter.isNullOrUnassigned()) {
+        KyExecSQL(Conexao,
+                  QStringLiteral("INSERT INTO ViagemEspecial (Contrato_Id, Tipo, eCortesia, ValorKm, ValorKmExcedente,"
+                                 " ValorDiaExcedente) VALUES (:C, 'Informatizado', 0, 0, 0, 0)"),
+                  {{"C", Contrato_Id}});
+        charter = Variant(int(Conexao.LastInsertId()));
+    }
+    const auto id = [](int v) { return v > 0 ? Variant(v) : Variant::null(); };
+    const auto data = [](const QDate& d) { return d.isValid() ? Variant(TDateTime::fromQDate(d)) : Variant::null(); };
+    const auto hora = [](const QTime& t) {
+        return t.isValid() ? Variant(t.toString(QStringLiteral("HH:mm:ss"))) : Variant::null();
+    };
+    SqlBinds binds = {{"Charter", charter},
+                      {"Tipo", id(Viagem.TipoVeiculo_Id)},
+                      {"Lotacao", Viagem.Poltronas},
+                      {"Ano", Viagem.AnoFabricacao},
+                      {"Disposicao", Viagem.Disposicao ? 1 : 0},
+                      {"Origem", id(Viagem.Localidade_Id_Origem)},
+                      {"DescOrigem", Viagem.DescricaoOrigem},
+                      {"ViaIda", Viagem.ViaIda},
+                      {"Data", data(Viagem.DataViagem)},
+                      {"Hora", hora(Viagem.HorarioIda)},
+                      {"IdaVolta", Viagem.IdaVolta ? 1 : 0},
+                      {"Destino", id(Viagem.Localidade_Id_Destino)},
+                      {"DescDestino", Viagem.DescricaoDestino},
+                      {"ViaVolta", Viagem.ViaVolta},
+                      {"DataVolta", data(Viagem.DataVolta)},
+                      {"HoraVolta", hora(Viagem.HorarioVolta)},
+                      {"Intermediaria", id(Viagem.Localidade_Id_Intermediaria)},
+                      {"Km", Viagem.Km},
+                      {"Valor", Viagem.Valor}};
+    int viagem = Viagem.Id;
+    if (viagem > 0) {
+        binds.push_back({"Id", viagem});
+        binds.push_back({"Contrato", Contrato_Id});
+        KyExecSQL(Conexao, QStringLiteral(R"(UPDATE ViagemEspecialViagens SET TipoVeiculo_Id = :Tipo,
+       Lotacao = :Lotacao, AnoFabricacao = :Ano, ADisposicao = :Disposicao, Localidade_Id_Origem = :Origem,
+       DescricaoOrigem = :DescOrigem, ViaIda = :ViaIda, DataViagem = :Data, HoraSaida = :Hora, IdaVolta = :IdaVolta,
+       Localidade_Id_Destino = :Destino, DescricaoDestino = :DescDestino, ViaVolta = :ViaVolta,
+       DataRetorno = :DataVolta, HoraRetorno = :HoraVolta, Localidade_Id_Intermediaria = :Intermediaria,
+       KmTotal = :Km, Valor = :Valor, StatusViagem = 'Pendente'
+ WHERE Id = :Id AND ViagemEspecial_Id IN (SELECT Id FROM ViagemEspecial WHERE Contrato_Id = :Contrato))"),
+                  binds);
+    } else {
+        KyExecSQL(Conexao, QStringLiteral(R"(INSERT INTO ViagemEspecialViagens (ViagemEspecial_Id, TipoVeiculo_Id,
+       Lotacao, AnoFabricacao, ADisposicao, Localidade_Id_Origem, DescricaoOrigem, ViaIda, DataViagem, HoraSaida,
+       IdaVolta, Localidade_Id_Destino, DescricaoDestino, ViaVolta, DataRetorno, HoraRetorno,
+       Localidade_Id_Intermediaria, KmTotal, Valor, StatusViagem)
+VALUES (:Charter, :Tipo, :Lotacao, :Ano, :Disposicao, :Origem, :DescOrigem, :ViaIda, :Data, :Hora, :IdaVolta,
+        :Destino, :DescDestino, :ViaVolta, :DataVolta, :HoraVolta, :Intermediaria, :Km, :Valor, 'Pendente'))"),
+                  binds);
+        viagem = int(Conexao.LastInsertId());
+    }
+    RecalcularTotalViagemEspecial(Conexao, Contrato_Id);
+    tx.commit();
+    return viagem;
+}
+
+void ExcluirViagemEspecial(SqlConnection& Conexao, int Contrato_Id, int Viagem_Id)
+{
+    SqlTransaction tx(Conexao);
+    VerificarSituacaoPendente(SituacaoContrato(Conexao, Contrato_Id, true));
+    KyExecSQL(Conexao,
+              QStringLiteral("DELETE Viagem FROM ViagemEspecialViagens Viagem JOIN ViagemEspecial ON ViagemEspecial.Id"
+                             " = Viagem.ViagemEspecial_Id WHERE Viagem.Id = :Id AND ViagemEspecial.Contrato_Id = :C"),
+              {{"Id", Viagem_Id}, {"C", Contrato_Id}});
+    RecalcularTotalViagemEspecial(Conexao, Contrato_Id);
     tx.commit();
 }

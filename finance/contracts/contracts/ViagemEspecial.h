@@ -7,12 +7,15 @@
 // runs in one transaction (the caller's when one is open) with its checks under a lock inside it.
 
 #include "Currency.h"
+#include "KyZQuery.h"
 #include "Variant.h"
 
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QTime>
 
+#include <memory>
 #include <vector>
 
 class SqlConnection;
@@ -41,7 +44,9 @@ struct TContratoViagemPendente {
     QString Cliente;
     Currency Total;
 };
-// The pending charter contracts the section is responsible for, by client name.
+// The pending charter contracts the section is responsible for, by client name: Id, Numero,
+// Emissao, Cliente, Total.
+std::unique_ptr<TKyZReadOnlyQuery> AbrirContratosViagemPendentes(SqlConnection& Conexao, int Seccionamento_Id);
 std::vector<TContratoViagemPendente> ContratosViagemPendentes(SqlConnection& Conexao, int Seccionamento_Id);
 // A new charter contract of the section is refused while it has a pending one.
 void VerificarNovoContratoViagem(SqlConnection& Conexao, int Seccionamento_Id);
@@ -61,3 +66,32 @@ QList<int> FinalizarContViagemEspecial(SqlConnection& Conexao, int Contrato_Id, 
 
 // The contract's cash date (null empties it), audited.
 void AlterarDataCaixaContrato(SqlConnection& Conexao, int Contrato_Id, const Variant& Data);
+
+// One trip of the charter, as the trip dialog edits it (ids 0 for none).
+struct TViagemEspecialViagem {
+    int Id = 0;
+    int TipoVeiculo_Id = 0;
+    int Poltronas = 0;
+    int AnoFabricacao = 0;
+    bool Disposicao = false;
+    int Localidade_Id_Origem = 0;
+    QString DescricaoOrigem;
+    QString ViaIda;
+    QDate DataViagem;
+    QTime HorarioIda;
+    bool IdaVolta = false;
+    int Localidade_Id_Destino = 0;
+    QString DescricaoDestino;
+    QString ViaVolta;
+    QDate DataVolta;
+    QTime HorarioVolta;
+    int Localidade_Id_Intermediaria = 0;
+    Currency Km;
+    Currency Valor;
+};
+TViagemEspecialViagem LerViagemEspecial(SqlConnection& Conexao, int Viagem_Id);
+// The trip written into the pending contract's charter row (created when it has none), situation
+// "Pendente", and the contract's total recomputed; the trip's id.
+int GravarViagemEspecial(SqlConnection& Conexao, int Contrato_Id, const TViagemEspecialViagem& Viagem);
+// The trip of the pending contract deleted and the total recomputed.
+void ExcluirViagemEspecial(SqlConnection& Conexao, int Contrato_Id, int Viagem_Id);

@@ -77,10 +77,11 @@ public:
     // never deleted by the screens, whose navigator refuses it).
     virtual void ExcluirItens(int Contrato_Id) { Q_UNUSED(Contrato_Id); }
 
+    // The charter screen carries its titles through these commands with its own rules.
     virtual void mniAprovarContratoClick();
-    void mniCancelarContratoClick();
-    void mniFinalizarContratoClick();
-    void mniVoltarPendenteClick();
+    virtual void mniCancelarContratoClick();
+    virtual void mniFinalizarContratoClick();
+    virtual void mniVoltarPendenteClick();
     virtual void dsMestreAfterInsert();
     void edtSeccionamento_CodigoButtonClick();
     void edtEmpresa_CodigoButtonClick();

@@ -1,0 +1,108 @@
+// "Viagem especial" offscreen with scripted answers: opening offers the section's pending contracts,
+// a new contract is refused while one is pending, a trip typed in the trip dialog takes its km
+// from the routes and its value from the charter's value per km (doubled as a round trip), the
+// contract's total follows, and the approval refuses titles that do not add up.
+
+#include "Contratos.h"
+#include "ParcelasContaReceber.h"
+#include "uContViagemEspecial.h"
+#include "uViagemEspecialViagensDlg.h"
+
+#include "KyDBClient.h"
+
+#include "financeiro_apoio.h"
+
+namespace financeiro {
+namespace {
+
+class ContratosViagemTela : public FinanceiroTeste {
+protected:
+    void SetUp() override
+    {
+        FinanceiroTeste::SetUp();
+        Cadastros();
+        for (const char* a : {"actAprovarContViagemEspecial", "actCancelarContViagemEspecial",
+                              "actFinalizarContratoViagemEspecial", "actVoltarPendenteContViagemEspecial"})
+            kyforms::Direito(a, true);
+        for (const char* sql : {
+                 "INSERT INTO Localidade (Id, Nome, UF_Id) VALUES (2, 'Joinville', 1)",
+                 "INSERT INTO Seccionamento (Id, Codigo, Nome, Tipo, Localidade_Id, eRodoviaria) VALUES"
+                 " (21, '0021', 'RODOVIÁRIA CURITIBA', 'Agência', 1, 1), (22, '0022', 'RODOVIÁRIA JOINVILLE',"
+                 " 'Agência', 2, 1)",
+                 "INSERT INTO ComplementoRota (Rota_Id, Seccionamento_Id, KmPercurso) VALUES (1, 21, 0), (1, 22, 100)",
+                 "INSERT INTO TipoVeiculo (Id, CategoriaZVD, Descricao_Empresa) VALUES (5, '03', 'EXECUTIVO')",
+             })
+            Exec(QString::fromUtf8(sql));
+        contrato = Contrato(STipoViagemEspecial, SContratoPendente, 1);
+        Exec(QStringLiteral("UPDATE Contrato SET Contrato = '{\\\\rtf1 texto}' WHERE Id = :C"), {{"C", contrato}});
+        Exec(QStringLiteral("INSERT INTO ViagemEspecial (Contrato_Id, Tipo, ValorKm, eCortesia) VALUES (:C,"
+                            " 'Informatizado', 3.5, 0)"),
+             {{"C", contrato}});
+    }
+    int contrato = 0;
+};
+
+TEST_F(ContratosViagemTela, PendentesViagemPrecificadaEAprovacao)
+{
+    kyforms::Mensagens mensagens(mrNo);
+    TFContViagemEspecial* f = ExibirContViagemEspecial();
+    ASSERT_NE(f, nullptr);
+    ASSERT_FALSE(mensagens.textos.isEmpty());
+    EXPECT_TRUE(mensagens.textos.first().startsWith(QStringLiteral("Existem contratos pendentes!")));
+    EXPECT_EQ(Erro([&] { f->dsMestre->Append(); }), SMsgContratosPendentesNovo);
+    if (f->dsMestre->IsEditing())
+        f->dsMestre->Cancel();
+    f->Filtrar(f->dsMestre, QStringLiteral("Contrato.Id = ") + QString::number(contrato));
+    ASSERT_EQ(f->ContratoAtual(), contrato);
+    f->Assistente->setActivePage(f->pagViagemEspecial);
+
+    // The trip typed in the dialog: the km from the route, the value as a round trip.
+    whenModal([](QWidget* w) {
+        auto* d = qobject_cast<TFViagemEspecialViagensDlg*>(w);
+        ASSERT_NE(d, nullptr);
+        TKyClientDataSet& v = *d->cdsViagem;
+        v.FieldByName(QStringLiteral("Origem_Id")).setText(QStringLiteral("1"));
+        v.FieldByName(QStringLiteral("Destino_Id")).setText(QStringLiteral("2"));
+        EXPECT_EQ(v.FieldByName(QStringLiteral("Km")).AsCurrency(), moeda("100"));
+        EXPECT_EQ(v.FieldByName(QStringLiteral("Valor")).AsCurrency(), moeda("350.00"));
+        v.FieldByName(QStringLiteral("IdaVolta")).setAsInteger(1);
+        EXPECT_EQ(v.FieldByName(QStringLiteral("Valor")).AsCurrency(), moeda("700.00"));
+        for (const auto& [campo, texto] :
+             std::initializer_list<std::pair<const char*, const char*>>{{"DescricaoOrigem", "PRAÇA TIRADENTES"},
+                                                                        {"ViaIda", "BR-101"},
+                                                                        {"DataViagem", "10/05/2026"},
+                                                                        {"HorarioIda", "07:30"},
+                                                                        {"DescricaoDestino", "CENTRO"},
+                                                                        {"ViaVolta", "BR-101"},
+                                                                        {"DataVolta", "12/05/2026"},
+                                                                        {"HorarioVolta", "18:00"},
+                                                                        {"TipoVeiculo_Id", "5"}})
+            v.FieldByName(QLatin1String(campo)).setText(QString::fromUtf8(texto));
+        d->setModalResult(mrOk);
+        kyforms::Processar();
+        closeIfOpen(*d);
+    });
+    f->EditarViagem(true);
+    EXPECT_EQ(Lista(QStringLiteral("SELECT CONCAT(KmTotal, ' ', Valor, ' ', IdaVolta, ' ', StatusViagem) FROM"
+                                   " ViagemEspecialViagens")),
+              QStringLiteral("100.0 700.0000 1 Pendente"));
+    EXPECT_EQ(f->dsMestre->FieldByName(QStringLiteral("Total")).AsCurrency(), moeda("700.00"));
+
+    // Titles of 699.99 against 700.00 block the approval; the contract stays pending.
+    Titulo(contrato, QStringLiteral("4.1-1"), "699.99", "2026-05-10", 0);
+    mensagens.respostas << mrYes;
+    EXPECT_EQ(Erro([&] { f->mniAprovarContratoClick(); }), SMsgTotalParcelas);
+    EXPECT_EQ(Texto(QStringLiteral("SELECT StatusContrato FROM Contrato WHERE Id = :C"), {{"C", contrato}}),
+              SContratoPendente);
+    Exec(QStringLiteral("UPDATE ContaReceber SET Valor = 700 WHERE Contrato_Id = :C"), {{"C", contrato}});
+    mensagens.respostas << mrYes;
+    f->mniAprovarContratoClick();
+    EXPECT_EQ(Texto(QStringLiteral("SELECT StatusContrato FROM Contrato WHERE Id = :C"), {{"C", contrato}}),
+              SContratoAprovado);
+    EXPECT_EQ(Lista(QStringLiteral("SELECT Ativo FROM ContaReceber WHERE Contrato_Id = :C"), {{"C", contrato}}),
+              QStringLiteral("1"));
+    EXPECT_EQ(Erro([&] { f->mniFinalizarContratoClick(); }), QStringLiteral("Este registro já foi confirmado."));
+}
+
+} // namespace
+} // namespace financeiro
