@@ -56,6 +56,10 @@ TFContViagemEspecial::TFContViagemEspecial(QWidget* AOwner) : TFBaseContModel(AO
     dsCharter = CriarDetalhe("Charter", dtsCharter, QStringLiteral("Contrato_Id"));
     dsViagens = CriarDetalhe("Viagens", dtsViagens, QStringLiteral("Contrato_Id"));
     dsTitulos = CriarDetalhe("Titulos", dtsTitulos, QStringLiteral("Contrato_Id"));
+    dsMotivos = new TKyZDataSet(this);
+    dsMotivos->setObjectName(QStringLiteral("dsMotivos"));
+    dtsMotivos = new TKyDataSource(dsMotivos, this);
+    dtsMotivos->setObjectName(QStringLiteral("dtsMotivos"));
     const auto botao = [](const char* nome, const char* texto, bool aoLado, std::function<void()> clique,
                           TKyButton** membro) {
         return TKyLayoutRow{.Kind = ckButton,
@@ -90,12 +94,13 @@ TFContViagemEspecial::TFContViagemEspecial(QWidget* AOwner) : TFBaseContModel(AO
                 {.Name = "edtValorDiaExcedente", .Field = "ValorDiaExcedente", .Caption = "Valor dia excedente",
                  .Width = 10, .Beside = true},
                 {.Kind = ckCheckBox, .Name = "chkCortesia", .Field = "eCortesia", .Caption = "Cortesia?"},
-                {.Kind = ckEdit, .Name = "edtAutorizou_Id", .Field = "Pessoa_Id_AutorizouCortesia",
-                 .Caption = "Aprovado por", .Width = 8, .Beside = true},
+                {.Kind = ckComboEdit, .Name = "edtAutorizou_Codigo", .Field = "Autorizou_Codigo",
+                 .Caption = "Aprovado por", .Width = 8,
+                 .OnButtonClick = [this](QObject*) { edtAutorizouButtonClick(); }, .Beside = true},
                 LinhaLeitura({.Name = "edtAutorizou_Nome", .Field = "Autorizou_Nome", .Beside = true}),
-                {.Kind = ckEdit, .Name = "edtMotivo_Id", .Field = "ViagemEspecialMotivo_Id", .Caption = "Motivo",
-                 .Width = 6, .Beside = true},
-                LinhaLeitura({.Name = "edtMotivo_Descricao", .Field = "Motivo_Descricao", .Beside = true}),
+                {.Kind = ckLookupComboBox, .Name = "cbbMotivo", .Field = "ViagemEspecialMotivo_Id",
+                 .Caption = "Motivo", .Width = 30, .Beside = true, .ListSource = dtsMotivos, .KeyField = "Id",
+                 .ListField = "Descricao"},
             }},
             botao("btnNovaViagem", "Novo", false, [this] { EditarViagem(true); }, &btnNovaViagem),
             botao("btnAlterarViagem", "Alterar", true, [this] { EditarViagem(false); }, &btnAlterarViagem),
@@ -189,7 +194,8 @@ void TFContViagemEspecial::PrepararItem()
     // clang-format off
     dsCharter->Metadata().Describe({.TableName = "ViagemEspecial",
         .Joins = "LEFT JOIN Pessoa Autorizou ON Autorizou.Id = ViagemEspecial.Pessoa_Id_AutorizouCortesia"
-                 " LEFT JOIN ViagemEspecialMotivo Motivo ON Motivo.Id = ViagemEspecial.ViagemEspecialMotivo_Id",
+                 " LEFT JOIN PessoaFuncionario AutorizouFuncionario ON AutorizouFuncionario.Id ="
+                 "   (SELECT MIN(f.Id) FROM PessoaFuncionario f WHERE f.Pessoa_Id = Autorizou.Id)",
         .Order = "ViagemEspecial.Id"}, {
         {.FieldName = "Id", .Origin = "ViagemEspecial.Id", .DataType = ftInteger, .Flags = ffKey | ffReadOnly | ffHide},
         {.FieldName = "Contrato_Id", .Origin = "ViagemEspecial.Contrato_Id", .DataType = ftInteger,
@@ -206,11 +212,20 @@ void TFContViagemEspecial::PrepararItem()
          .DisplayLabel = "Cortesia?", .DefaultValue = 0, .Flags = kAuditado | ffRequired},
         {.FieldName = "Pessoa_Id_AutorizouCortesia", .Origin = "ViagemEspecial.Pessoa_Id_AutorizouCortesia",
          .DataType = ftInteger, .DisplayLabel = "Aprovado por", .Flags = kAuditado},
+        {.FieldName = "Autorizou_Codigo", .Origin = "AutorizouFuncionario.Codigo", .DataType = ftString,
+         .DisplayLabel = "Aprovado por", .Flags = 0,
+         .OnSetText = [this](Field&, const QString& t) { AutorizouSetText(t); }},
         {.FieldName = "Autorizou_Nome", .Origin = "Autorizou.Nome", .DataType = ftString, .Flags = ffReadOnly},
         {.FieldName = "ViagemEspecialMotivo_Id", .Origin = "ViagemEspecial.ViagemEspecialMotivo_Id",
          .DataType = ftInteger, .DisplayLabel = "Motivo", .Flags = kAuditado},
-        {.FieldName = "Motivo_Descricao", .Origin = "Motivo.Descricao", .DataType = ftString, .Flags = ffReadOnly},
     });
+    dsMotivos->setConnection(dsMestre->Connection());
+    dsMotivos->Metadata().Describe({.TableName = "ViagemEspecialMotivo", .Order = "ViagemEspecialMotivo.Descricao"}, {
+        {.FieldName = "Id", .Origin = "ViagemEspecialMotivo.Id", .DataType = ftInteger, .Flags = ffKey | ffReadOnly},
+        {.FieldName = "Descricao", .Origin = "ViagemEspecialMotivo.Descricao", .DataType = ftString,
+         .Flags = ffReadOnly},
+    });
+    dsMotivos->Open();
     dsViagens->Metadata().Describe({.TableName = "ViagemEspecialViagens",
         .Joins = "JOIN ViagemEspecial ON ViagemEspecial.Id = ViagemEspecialViagens.ViagemEspecial_Id"
                  " LEFT JOIN Localidade Origem ON Origem.Id = ViagemEspecialViagens.Localidade_Id_Origem"
@@ -271,7 +286,7 @@ void TFContViagemEspecial::aplicarCortesia()
     const bool c = cortesia();
     for (const char* campo : {"ValorKm", "ValorKmExcedente", "ValorDiaExcedente"})
         dsCharter->FieldByName(QLatin1String(campo)).setReadOnly(c);
-    for (const char* campo : {"Pessoa_Id_AutorizouCortesia", "ViagemEspecialMotivo_Id"})
+    for (const char* campo : {"Autorizou_Codigo", "ViagemEspecialMotivo_Id"})
         dsCharter->FieldByName(QLatin1String(campo)).setReadOnly(!c);
 }
 
@@ -310,6 +325,39 @@ void TFContViagemEspecial::EditarViagem(bool Nova)
     dsCharter->Refresh();
     dsViagens->Refresh();
     dsMestre->RefreshRecord();
+}
+
+void TFContViagemEspecial::AutorizouSetText(const QString& Codigo)
+{
+    const auto campo = [this](const char* nome) -> Field& { return dsCharter->FieldByName(QLatin1String(nome)); };
+    if (Codigo.trimmed().isEmpty()) {
+        for (const char* nome : {"Autorizou_Codigo", "Autorizou_Nome", "Pessoa_Id_AutorizouCortesia"})
+            dsCharter->ForceValue(QLatin1String(nome), Variant::null());
+        return;
+    }
+    const auto q =
+        KyOpenQuery(*dsMestre->Connection(),
+                    QStringLiteral("SELECT Pessoa.Id, Pessoa.Nome, PessoaFuncionario.Codigo FROM"
+                                   " PessoaFuncionario JOIN Pessoa ON Pessoa.Id = PessoaFuncionario.Pessoa_Id"
+                                   " WHERE PessoaFuncionario.Codigo = :Codigo AND"
+                                   " PessoaFuncionario.AutorizaCortesiaDesconto = 1"),
+                    {{"Codigo", Codigo.trimmed()}});
+    if (q->IsEmpty())
+        RaiseFieldError(&campo("Autorizou_Codigo"),
+                        QStringLiteral("Funcionário não cadastrado ou não autorizado: %1").arg(Codigo.trimmed()));
+    dsCharter->ForceValue(QStringLiteral("Pessoa_Id_AutorizouCortesia"), q->FieldAt(0).Value());
+    dsCharter->ForceValue(QStringLiteral("Autorizou_Nome"), q->FieldAt(1).Value());
+    dsCharter->ForceValue(QStringLiteral("Autorizou_Codigo"), q->FieldAt(2).Value());
+}
+
+void TFContViagemEspecial::edtAutorizouButtonClick()
+{
+    TFuncionario f;
+    if (!GetBusca().Funcionario(f, false, QStringLiteral("PessoaFuncionario.AutorizaCortesiaDesconto = 1")))
+        return;
+    if (!dsCharter->IsEditing())
+        dsCharter->Edit();
+    AutorizouSetText(f.Codigo);
 }
 
 void TFContViagemEspecial::btnExcluirViagemClick()

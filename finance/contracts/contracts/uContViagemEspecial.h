@@ -24,6 +24,8 @@ public:
     TKyDataSource* dtsCharter = nullptr;
     TKyZDataSet* dsViagens = nullptr;
     TKyDataSource* dtsViagens = nullptr;
+    TKyZDataSet* dsMotivos = nullptr;
+    TKyDataSource* dtsMotivos = nullptr;
     TKyZDataSet* dsTitulos = nullptr;
     TKyDataSource* dtsTitulos = nullptr;
     TKyDBGrid* grdViagens = nullptr;
@@ -44,6 +46,9 @@ public:
     // The trip dialog on a new trip or on the current one; the total recomputed.
     void EditarViagem(bool Nova);
     void btnExcluirViagemClick();
+    // The employee authorising the courtesy by code: only one who may grant courtesies.
+    void AutorizouSetText(const QString& Codigo);
+    void edtAutorizouButtonClick();
     void btnAlterarTitulosClick();
     void btnDiferencaTituloClick();
     void mniAprovarContratoClick() override;

@@ -104,5 +104,33 @@ TEST_F(ContratosViagemTela, PendentesViagemPrecificadaEAprovacao)
     EXPECT_EQ(Erro([&] { f->mniFinalizarContratoClick(); }), QStringLiteral("Este registro já foi confirmado."));
 }
 
+TEST_F(ContratosViagemTela, CortesiaSoComFuncionarioAutorizado)
+{
+    for (const char* sql : {
+             "INSERT INTO Pessoa (Id, Tipo, Nome, eFuncionario) VALUES (30, 'Fisica', 'MARTA GERENTE', 1),"
+             " (31, 'Fisica', 'JOSÉ MOTORISTA', 1)",
+             "INSERT INTO PessoaFuncionario (Pessoa_Id, Codigo, AutorizaCortesiaDesconto) VALUES (30, '77', 1),"
+             " (31, '78', 0)",
+         })
+        Exec(QString::fromUtf8(sql));
+    kyforms::Mensagens mensagens(mrNo);
+    TFContViagemEspecial* f = ExibirContViagemEspecial();
+    f->Filtrar(f->dsMestre, QStringLiteral("Contrato.Id = ") + QString::number(contrato));
+    f->Assistente->setActivePage(f->pagViagemEspecial);
+    TKyZDataSet& v = *f->dsCharter;
+    v.Edit();
+    v.FieldByName(QStringLiteral("eCortesia")).setAsInteger(1);
+    EXPECT_TRUE(v.FieldByName(QStringLiteral("ValorKm")).ReadOnly()) << "a courtesy has no value per km";
+    EXPECT_EQ(Erro([&] { v.FieldByName(QStringLiteral("Autorizou_Codigo")).setText(QStringLiteral("78")); }),
+              QStringLiteral("Funcionário não cadastrado ou não autorizado: 78"));
+    v.FieldByName(QStringLiteral("Autorizou_Codigo")).setText(QStringLiteral("77"));
+    v.Post();
+    EXPECT_EQ(Texto(QStringLiteral("SELECT CONCAT(eCortesia, ' ', Pessoa_Id_AutorizouCortesia) FROM ViagemEspecial"
+                                   " WHERE Contrato_Id = :C"),
+                    {{"C", contrato}}),
+              QStringLiteral("1 30"));
+    EXPECT_EQ(v.FieldByName(QStringLiteral("Autorizou_Nome")).AsString(), QStringLiteral("MARTA GERENTE"));
+}
+
 } // namespace
 } // namespace financeiro
