@@ -615,3 +615,66 @@ JOIN qbx.Fatura f ON f.Id = i.RequisitadaFatura_Id
 JOIN qbx.Contrato c ON c.Id = f.Contrato_Id
 WHERE NOT EXISTS (SELECT 1 FROM qbx.ContaReceber t WHERE t.Fatura_Id = f.Id)
 ORDER BY v.Parcela;
+
+-- Charter contracts ("Viagem especial") of the tourism client at the head office: number 1
+-- approved, Curitiba - Florianópolis round trip and Curitiba - Joinville one way at 3,50 per km,
+-- its two titles active; number 2 pending (a section's pending contract, offered when the screen
+-- opens), one trip Ponta Grossa - Curitiba and its title.
+INSERT INTO qbx.Contrato (Numero, TipoContrato, StatusContrato, Emissao, ValidoAte, Seccionamento_Id_Responsavel,
+                          Pessoa_Id_Empresa, Pessoa_Id_Cliente, TotalContrato, Usuario_Id_Emitente, AprovadoEm,
+                          Usuario_id_AprovadoPor, DataCaixa, PlanoPagto_Id, TipoDocumento_Id)
+SELECT v.Numero, 'Viagem Especial', v.Situacao, v.Emissao, '2026-12-31',
+       (SELECT MIN(s.Id) FROM qbx.Seccionamento s WHERE s.Codigo = '0001'),
+       (SELECT MIN(e.Pessoa_Id) FROM qbx.PessoaEmpresa e WHERE e.Codigo = '00001'),
+       (SELECT MIN(p.Id) FROM qbx.Pessoa p WHERE p.Nome = 'TURISMO SERRA DO MAR LTDA.'), v.Total, 1,
+       IF(v.Situacao = 'Aprovado', '2026-11-05 10:00:00', NULL), IF(v.Situacao = 'Aprovado', 1, NULL), v.Emissao,
+       (SELECT MIN(p.Id) FROM qbx.PlanoPagto p), 3
+FROM (SELECT 1 AS Numero, 'Aprovado' AS Situacao, '2026-11-04' AS Emissao, 2800.0000 AS Total
+      UNION ALL SELECT 2, 'Pendente', '2026-12-15', 420.0000) AS v
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Contrato c WHERE c.TipoContrato = 'Viagem Especial' AND c.Numero = v.Numero);
+
+INSERT INTO qbx.ViagemEspecial (Contrato_Id, Tipo, eCortesia, ValorKm, ValorKmExcedente, ValorDiaExcedente)
+SELECT c.Id, 'Informatizado', 0, 3.5, 4.2, 350
+FROM qbx.Contrato c
+WHERE c.TipoContrato = 'Viagem Especial' AND c.Numero IN (1, 2)
+  AND NOT EXISTS (SELECT 1 FROM qbx.ViagemEspecial v WHERE v.Contrato_Id = c.Id);
+
+INSERT INTO qbx.ViagemEspecialViagens (ViagemEspecial_Id, Localidade_Id_Origem, DescricaoOrigem, Localidade_Id_Destino,
+                                       DescricaoDestino, ViaIda, ViaVolta, DataViagem, HoraSaida, IdaVolta,
+                                       DataRetorno, HoraRetorno, KmTotal, Valor, TipoVeiculo_Id, AnoFabricacao,
+                                       Lotacao, ADisposicao, StatusViagem)
+SELECT ve.Id, o.Id, v.Embarque, d.Id, v.Desembarque, 'BR-376', IF(v.IdaVolta = 1, 'BR-376', NULL), v.Data, '07:00',
+       v.IdaVolta, IF(v.IdaVolta = 1, DATE_ADD(v.Data, INTERVAL 2 DAY), NULL), IF(v.IdaVolta = 1, '18:00', NULL),
+       v.Km, v.Valor, (SELECT MIN(t.Id) FROM qbx.TipoVeiculo t WHERE t.CategoriaZVD = '03'), 2024, 46, 0, 'Pendente'
+FROM (SELECT 1 AS Contrato, 'Curitiba' AS Origem, 'FLORIANÓPOLIS' AS Destino, 'PRAÇA RUI BARBOSA' AS Embarque,
+             'HOTEL CENTRAL' AS Desembarque, '2026-11-20' AS Data, 1 AS IdaVolta, 300.0 AS Km, 2100.0000 AS Valor
+      UNION ALL SELECT 1, 'Curitiba', 'JOINVILLE', 'PRAÇA RUI BARBOSA', 'EXPOVILLE', '2026-11-27', 0, 200.0, 700.0000
+      UNION ALL SELECT 2, 'PONTA GROSSA', 'Curitiba', 'ESTAÇÃO SAUDADE', 'PALÁCIO IGUAÇU', '2027-01-10', 0, 120.0,
+             420.0000) AS v
+JOIN qbx.Contrato c ON c.TipoContrato = 'Viagem Especial' AND c.Numero = v.Contrato
+JOIN qbx.ViagemEspecial ve ON ve.Contrato_Id = c.Id
+JOIN qbx.Localidade o ON o.Id = (SELECT MIN(l.Id) FROM qbx.Localidade l WHERE l.Nome = v.Origem)
+JOIN qbx.Localidade d ON d.Id = (SELECT MIN(l.Id) FROM qbx.Localidade l WHERE l.Nome = v.Destino)
+WHERE NOT EXISTS (SELECT 1 FROM qbx.ViagemEspecialViagens x WHERE x.ViagemEspecial_Id = ve.Id);
+
+INSERT INTO qbx.ContaReceber (Numero, DataLancamento, DataVencimento, Valor, Ativo, Pessoa_Id_Cliente, TipoDocumento_Id,
+                              Seccionamento_Id_Responsavel, Contrato_Id, Historico)
+SELECT CONCAT(CAST(c.TipoContrato AS UNSIGNED), '.', c.Numero, '-', v.Parcela), c.Emissao,
+       DATE_ADD(c.Emissao, INTERVAL v.Prazo DAY), v.Valor, c.StatusContrato = 'Aprovado', c.Pessoa_Id_Cliente, 3,
+       c.Seccionamento_Id_Responsavel, c.Id, 'Título gerado automaticamente'
+FROM (SELECT 1 AS Contrato, 1 AS Parcela, 30 AS Prazo, 1400.0000 AS Valor
+      UNION ALL SELECT 1, 2, 60, 1400.0000
+      UNION ALL SELECT 2, 1, 30, 420.0000) AS v
+JOIN qbx.Contrato c ON c.TipoContrato = 'Viagem Especial' AND c.Numero = v.Contrato
+WHERE NOT EXISTS (SELECT 1 FROM qbx.ContaReceber t WHERE t.Contrato_Id = c.Id)
+ORDER BY v.Contrato, v.Parcela;
+
+INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
+SELECT u.IdUser, 'VRNQ', o.ObjName
+FROM qbx.Usuarios u
+CROSS JOIN (SELECT 'actAprovarContViagemEspecial' AS ObjName UNION ALL SELECT 'actCancelarContViagemEspecial'
+            UNION ALL SELECT 'actFinalizarContratoViagemEspecial' UNION ALL SELECT 'actVoltarPendenteContViagemEspecial'
+            UNION ALL SELECT 'actContratoViagemAlterarDataCaixa' UNION ALL SELECT 'actImprimirFatura') AS o
+WHERE u.IdUser IN (1, 2)
+  AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
+                  WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
