@@ -6,9 +6,13 @@
 #include "Contratos.h"
 #include "ParcelasContaReceber.h"
 #include "uContViagemEspecial.h"
+#include "uRelContViagemEspecial.h"
 #include "uViagemEspecialViagensDlg.h"
 
 #include "KyDBClient.h"
+#include "KyExtCtrls.h"
+#include "KyStdCtrls.h"
+#include "KywwDBDateTimePicker.h"
 
 #include "financeiro_apoio.h"
 
@@ -130,6 +134,28 @@ TEST_F(ContratosViagemTela, CortesiaSoComFuncionarioAutorizado)
                     {{"C", contrato}}),
               QStringLiteral("1 30"));
     EXPECT_EQ(v.FieldByName(QStringLiteral("Autorizou_Nome")).AsString(), QStringLiteral("MARTA GERENTE"));
+}
+
+TEST_F(ContratosViagemTela, RelatorioPassaSoOsParametrosDados)
+{
+    TFRelContViagemEspecial* r = ExibirRelContViagemEspecial();
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->Relatorio(), 73);
+    const auto nomes = [](const Params& p) {
+        QStringList n;
+        for (int i = 0; i < p.Count(); ++i)
+            n << p[i].Name() + QLatin1Char('=') + p[i].AsString();
+        return n.join(QLatin1Char(' '));
+    };
+    EXPECT_EQ(nomes(r->Parametros()), QStringLiteral("Situacao=Aprovado Responsavel_Codigo=0001"))
+        << "both dates empty: no period";
+    r->dtpDataInicial->setDate(TDateTime::fromQDate(QDate(2026, 3, 1)));
+    EXPECT_EQ(Erro([&] { r->Parametros(); }), QStringLiteral("Período inválido.")) << "the final date empty";
+    r->dtpDataFinal->setDate(TDateTime::fromQDate(QDate(2026, 3, 31)));
+    r->rgpSituacao->setItemIndex(4);
+    r->edtResponsavel_Codigo->setText(QString());
+    EXPECT_EQ(nomes(r->Parametros()), QStringLiteral("DataEmissao_Inicial=2026-03-01 DataEmissao_Final=2026-03-31"))
+        << "\"Todos\" passes no situation";
 }
 
 } // namespace
