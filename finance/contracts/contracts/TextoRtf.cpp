@@ -343,3 +343,87 @@ QString EscaparRtf(const QString& Texto)
     }
     return r;
 }
+
+namespace textoRtf {
+
+// The run's text with its placeholders kept as written and the rest escaped.
+QString escaparComMarcadores(const QString& Texto)
+{
+    QString r;
+    qsizetype i = 0;
+    while (i < Texto.size()) {
+        const qsizetype abre = Texto.indexOf(QLatin1String("<<<"), i);
+        const qsizetype fecha = abre < 0 ? -1 : Texto.indexOf(QLatin1String(">>>"), abre + 3);
+        if (abre < 0 || fecha < 0) {
+            r += EscaparRtf(Texto.mid(i));
+            break;
+        }
+        r += EscaparRtf(Texto.mid(i, abre - i));
+        QString nome = Texto.mid(abre, fecha + 3 - abre);
+        nome.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
+            .replace(QLatin1Char('{'), QLatin1String("\\{"))
+            .replace(QLatin1Char('}'), QLatin1String("\\}"));
+        r += nome;
+        i = fecha + 3;
+    }
+    return r;
+}
+
+} // namespace textoRtf
+
+QString EscreverRtf(const QTextDocument& Documento)
+{
+    QStringList fontes;
+    QList<QColor> cores;
+    QString corpo;
+    for (QTextBlock b = Documento.begin(); b.isValid(); b = b.next()) {
+        // The empty block a final paragraph mark leaves is that mark itself.
+        if (!b.next().isValid() && b.length() <= 1 && b != Documento.begin())
+            break;
+        const Qt::Alignment a = b.blockFormat().alignment();
+        corpo += QLatin1String("\\pard");
+        corpo += (a & Qt::AlignHCenter)   ? QLatin1String("\\qc")
+                 : (a & Qt::AlignRight)   ? QLatin1String("\\qr")
+                 : (a & Qt::AlignJustify) ? QLatin1String("\\qj")
+                                          : QLatin1String("\\ql");
+        for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            if (!f.isValid())
+                continue;
+            const QTextCharFormat c = f.charFormat();
+            QString fonte = c.fontFamilies().toStringList().value(0);
+            if (fonte.isEmpty())
+                fonte = QStringLiteral("Times New Roman");
+            if (!fontes.contains(fonte))
+                fontes << fonte;
+            int cor = 0;
+            if (c.foreground().style() != Qt::NoBrush && c.foreground().color() != QColor(Qt::black)) {
+                if (!cores.contains(c.foreground().color()))
+                    cores << c.foreground().color();
+                cor = int(cores.indexOf(c.foreground().color())) + 1;
+            }
+            const double pontos = c.fontPointSize() > 0 ? c.fontPointSize() : 12;
+            corpo += QStringLiteral("{\\f%1\\fs%2\\cf%3").arg(fontes.indexOf(fonte)).arg(qRound(pontos * 2)).arg(cor);
+            if (c.fontWeight() >= QFont::Bold)
+                corpo += QLatin1String("\\b");
+            if (c.fontItalic())
+                corpo += QLatin1String("\\i");
+            if (c.fontUnderline())
+                corpo += QLatin1String("\\ul");
+            corpo += QLatin1Char(' ')
+                     + textoRtf::escaparComMarcadores(f.text().replace(QChar::LineSeparator, QLatin1Char('\n')))
+                     + QLatin1Char('}');
+        }
+        corpo += QLatin1String("\\par\r\n");
+    }
+    QString r = QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl");
+    for (qsizetype i = 0; i < fontes.size(); ++i)
+        r += QStringLiteral("{\\f%1 %2;}").arg(i).arg(EscaparRtf(fontes[i]));
+    if (fontes.isEmpty())
+        r += QStringLiteral("{\\f0 Times New Roman;}");
+    r += QStringLiteral("}{\\colortbl;");
+    for (const QColor& c : cores)
+        r += QStringLiteral("\\red%1\\green%2\\blue%3;").arg(c.red()).arg(c.green()).arg(c.blue());
+    r += QStringLiteral("}\r\n") + corpo + QLatin1Char('}');
+    return r;
+}

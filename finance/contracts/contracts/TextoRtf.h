@@ -2,8 +2,9 @@
 
 // The contract texts' rich-text format (RTF), which Qt does not read: a small reader that turns the
 // RTF the templates are written in into a document (paragraphs, bold, italic, underline, font
-// size, alignment, tables), for showing and printing while the stored RTF stays as it is; and the
-// escaping of a plain text placed into RTF source, so that a value cannot add control words.
+// size, alignment, tables), for showing and printing while the stored RTF stays as it is; a writer
+// of an edited document back to RTF (the template editor's); and the escaping of a plain text
+// placed into RTF source, so that a value cannot add control words.
 
 #include <QString>
 
@@ -21,3 +22,8 @@ QString TextoRtf(const QString& Rtf);
 // The text as RTF source writes it: "\", "{" and "}" escaped, tabs and line breaks as their
 // control words, characters beyond ASCII as "\'hh" in Windows-1252 or, lacking there, "\uN?".
 QString EscaparRtf(const QString& Texto);
+
+// The document as RTF: its paragraphs with their alignment, and each run's font, size, bold,
+// italic, underline and colour. Placeholders "<<<name>>>" are written as their characters, so
+// that the merge, which reads the source, finds them whatever letters their names hold.
+QString EscreverRtf(const QTextDocument& Documento);

@@ -88,6 +88,34 @@ TEST(LeitorRtf, ValorEscapadoVoltaComoEra)
     }
 }
 
+// A document written back as RTF reads as it was, keeps its formats, and its placeholders are
+// found by the merge even with letters beyond ASCII in their names.
+TEST(EscritorRtf, DocumentoVoltaEOsMarcadoresFicamInteiros)
+{
+    const QString modelo = QStringLiteral(
+        R"({\rtf1\ansi{\fonttbl{\f0 Times New Roman;}}\pard\qc{\b CONTRATO N\'ba <<<1.1.Numero_Contrato>>>}\par)"
+        R"(\pard\ql Cobran\'e7a em <<<1.2.10.Endereco_Cobrança>>> {\i (S\'e3o Paulo) \{x\}}\par})");
+    QTextDocument d;
+    LerRtf(modelo, d);
+    const QString rtf = EscreverRtf(d);
+    EXPECT_EQ(TextoRtf(rtf), TextoRtf(modelo));
+    QTextDocument relida;
+    LerRtf(rtf, relida);
+    EXPECT_EQ(EscreverRtf(relida), rtf) << "written again, the same source";
+    EXPECT_TRUE(rtf.contains(QStringLiteral("\\qc"))) << rtf.toStdString();
+    EXPECT_TRUE(rtf.contains(QStringLiteral("\\b ")));
+    QTextDocument relido;
+    LerRtf(rtf, relido);
+    EXPECT_EQ(relido.begin().blockFormat().alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
+    TValoresContrato v;
+    v.Colunas = {{QStringLiteral("1.1.Numero_Contrato"), QStringLiteral("42")},
+                 {QStringLiteral("1.2.10.Endereco_Cobrança"), QStringLiteral("RUA XV")}};
+    const QString mesclado = MesclarModelo(rtf, v);
+    EXPECT_EQ(TextoRtf(mesclado).split(QLatin1Char('\n')).value(1),
+              QStringLiteral("Cobrança em RUA XV (São Paulo) {x}"));
+    EXPECT_TRUE(TextoRtf(mesclado).startsWith(QStringLiteral("CONTRATO Nº 42")));
+}
+
 // One pass over the template: a value that holds a placeholder's text keeps it.
 TEST(MesclarModelo, UmaPassagem)
 {
