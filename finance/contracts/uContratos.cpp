@@ -7,6 +7,7 @@
 #include "uContClienteDesconto.h"
 #include "uContPassagemRequisitada.h"
 #include "uContViagemEspecial.h"
+#include "uFatConEditorModeloContrato.h"
 #include "uRelContViagemEspecial.h"
 #include "uGerarReqPas.h"
 #include "uPassRequisitadaProcessar.h"
@@ -31,6 +32,7 @@ void RegistrarContratos()
     // No menu item leads to the charter contracts; they are reached by name.
     RegistrarAbridor(QStringLiteral("ExibirContViagemEspecial"), [] { ExibirContViagemEspecial(); });
     RegistrarAbridor(QStringLiteral("ExibirRelContViagemEspecial"), [] { ExibirRelContViagemEspecial(); });
+    RegistrarAbridor(QStringLiteral("ExibirFatConEditorModeloContrato"), [] { ExibirFatConEditorModeloContrato(); });
     RegistrarAbridor(QStringLiteral("ExibirCadRequisicao"), [] { ExibirCadRequisicao(); });
     // The invoice screens open the query with F5 through its opener too.
     RegistrarAbridor(QStringLiteral("ExibirConsRequisicao"), [] { ExibirConsRequisicao(); });

@@ -18,10 +18,10 @@ TKywwDBRichEdit::TKywwDBRichEdit(QWidget* parent) : QTextEdit(parent), m_link(st
     connect(
         m_link.get(), &TKyFieldDataLink::updateData, this,
         [this] {
-            if (LerTexto)
+            if (LerTexto && !EscreverTexto)
                 return;
             if (::Field* f = m_link->Field()) {
-                m_shown = toPlainText().isEmpty() ? QString() : toHtml();
+                m_shown = toPlainText().isEmpty() ? QString() : EscreverTexto ? EscreverTexto(*document()) : toHtml();
                 f->setAsString(m_shown);
             }
         },
@@ -41,7 +41,7 @@ void TKywwDBRichEdit::setReadOnly(bool readOnly)
 
 bool TKywwDBRichEdit::startEdit()
 {
-    if (LerTexto)
+    if (LerTexto && !EscreverTexto)
         return false;
     bool editing = false;
     if (!KyGuarded([&] { editing = m_link->Edit(); }))

@@ -24,8 +24,11 @@ public:
     bool ReadOnly() const { return m_link->ReadOnly(); }
     void setReadOnly(bool readOnly);
 
-    // Reads the field's text into the document, in place of HTML or plain text.
+    // Reads the field's text into the document, in place of HTML or plain text; without
+    // EscreverTexto the text is then only shown.
     std::function<void(QTextDocument& Documento, const QString& Texto)> LerTexto;
+    // Writes the edited document back into the field in the format LerTexto reads.
+    std::function<QString(const QTextDocument& Documento)> EscreverTexto;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
