@@ -240,3 +240,18 @@ CREATE TABLE IF NOT EXISTS qbx.RequisitadaFaturaCredito (
     UNIQUE KEY UK_RequisitadaFaturaCredito_Passagem (MVDQA50_Id),
     KEY IX_RequisitadaFaturaCredito_Fatura (Fatura_Id)
 ) ENGINE=InnoDB;
+
+-- One row per bank remittance file written: its date, its sequence number in the file's header
+-- and its name. The bank literal and the beneficiary name key the series; a sequence number is
+-- never handed out twice for one series.
+CREATE TABLE IF NOT EXISTS qbx.RemessaBancaria (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Tipo INT NOT NULL,
+    DataGravacao DATE NOT NULL,
+    NumSequencial INT NOT NULL,
+    ArquivoNome VARCHAR(50) NOT NULL,
+    Banco VARCHAR(30) NOT NULL,
+    Beneficiario VARCHAR(60) NOT NULL,
+    UNIQUE KEY UK_RemessaBancaria_Sequencia (Banco, Beneficiario, NumSequencial),
+    KEY IX_RemessaBancaria_Ultima (Banco, Beneficiario, DataGravacao)
+) ENGINE=InnoDB;

@@ -23,6 +23,7 @@
 #include "uRelContaReceberFaturamento.h"
 #include "uRelFaturas.h"
 #include "uRemessaFatura.h"
+#include "uRemessaBoletosBanco.h"
 
 void RegistrarContratos()
 {
@@ -62,4 +63,6 @@ void RegistrarContratos()
     RegistrarAbridor(QStringLiteral("ExibirCadDocumentoFinanceiroOcorrencia"),
                      [] { ExibirCadDocumentoFinanceiroOcorrencia(); });
     RegistrarAbridor(QStringLiteral("ExibirRelContaReceberFaturamento"), [] { ExibirRelContaReceberFaturamento(); });
+    // The bank-slip remittance files of the receivables query.
+    RegistrarRemessasBoleto();
 }

@@ -1,0 +1,273 @@
+#include "GravacaoRemessa.h"
+#include "LeiauteRemessa.h"
+#include "NumerosBoleto.h"
+#include "RegistroFixo.h"
+
+#include "DateTime.h"
+#include "Exception.h"
+#include "KyQuery.h"
+#include "KyStrUtils.h"
+#include "KyValidation.h"
+#include "uParametro.h"
+
+#include <QDir>
+#include <QHash>
+#include <QSaveFile>
+
+#include <memory>
+
+namespace {
+
+const QString SNenhumRegistro = QStringLiteral("Nenhum registro disponível para esta operação.");
+
+[[noreturn]] void recusar(const QString& Mensagem, const TTituloRemessa& Titulo)
+{
+    throw Exception(Mensagem.arg(Titulo.Numero));
+}
+
+QString prefixo(TLeiauteRemessa Leiaute)
+{
+    return Leiaute == TLeiauteRemessa::Cnab400 ? QStringLiteral("CNAB400Credisis") : QStringLiteral("CNAB240Sicoob");
+}
+
+// The title's remittance marks as the database holds them now, under the title's lock.
+struct TMarcas {
+    bool Enviado = false;
+    bool CancelamentoEnviado = false;
+    TNumerosBoleto Numeros;
+};
+
+QHash<int, TMarcas> travarTitulos(SqlConnection& Conexao, const QList<TTituloRemessa>& Titulos)
+{
+    QList<Variant> ids;
+    for (const TTituloRemessa& t : Titulos)
+        ids << Variant(t.Id);
+    SqlBinds binds;
+    const auto q =
+        KyOpenQuery(Conexao,
+                    QStringLiteral("SELECT Id, EnviadoRemessa, EnviadoRemessaCancel, NossoNumero, CodigoBarras,"
+                                   " LinhaDigitavel FROM ContaReceber WHERE Id IN (")
+                        + KyBindList("Id", ids, binds) + QStringLiteral(") ORDER BY Id FOR UPDATE"),
+                    binds);
+    QHash<int, TMarcas> marcas;
+    for (q->First(); !q->Eof(); q->Next())
+        marcas.insert(q->FieldByName(QStringLiteral("Id")).AsInteger(),
+                      {q->FieldByName(QStringLiteral("EnviadoRemessa")).AsInteger() != 0,
+                       q->FieldByName(QStringLiteral("EnviadoRemessaCancel")).AsInteger() != 0,
+                       {q->FieldByName(QStringLiteral("NossoNumero")).AsString().trimmed(),
+                        q->FieldByName(QStringLiteral("CodigoBarras")).AsString().trimmed(),
+                        q->FieldByName(QStringLiteral("LinhaDigitavel")).AsString().trimmed()}});
+    return marcas;
+}
+
+struct TUltimoArquivo {
+    bool Existe = false;
+    int NumSequencial = 0;
+    QString ArquivoNome;
+    QDate DataGravacao;
+};
+
+// The beneficiary's last file, its rows locked so that a second workstation waits for this run.
+TUltimoArquivo ultimoArquivo(SqlConnection& Conexao, const QString& Beneficiario)
+{
+    const auto q = KyOpenQuery(Conexao, QStringLiteral(R"(
+        SELECT NumSequencial, ArquivoNome, DataGravacao FROM RemessaBancaria
+         WHERE Tipo = :Tipo AND Banco = :Banco AND Beneficiario = :Beneficiario
+         ORDER BY DataGravacao DESC, NumSequencial DESC LIMIT 1 FOR UPDATE)"),
+                               {{"Tipo", TipoRemessaBoleto}, {"Banco", SBancoRemessa}, {"Beneficiario", Beneficiario}});
+    TUltimoArquivo u;
+    if (q->IsEmpty())
+        return u;
+    u.Existe = true;
+    u.NumSequencial = q->FieldByName(QStringLiteral("NumSequencial")).AsInteger();
+    u.ArquivoNome = q->FieldByName(QStringLiteral("ArquivoNome")).AsString();
+    u.DataGravacao = q->FieldByName(QStringLiteral("DataGravacao")).AsDateTime().toQDate();
+    return u;
+}
+
+// A title of a cancelled contract or invoice that the bank never received needs no file line.
+bool soMarcarCancelamento(const TTituloRemessa& Titulo, const TMarcas& Marcas)
+{
+    return Titulo.TemCancelamento && !Marcas.Enviado;
+}
+
+} // namespace
+
+TBeneficiarioRemessa BeneficiarioRemessa(TParametro& Parametros, TLeiauteRemessa Leiaute, int Empresa)
+{
+    const QString empresa = Empresa == 1 ? QStringLiteral("Carvanel") : QStringLiteral("Dorvale");
+    const QString p = prefixo(Leiaute) + empresa + QStringLiteral("_Cedente");
+    TBeneficiarioRemessa b;
+    b.Nome = Parametros.AsString(p + QStringLiteral("Nome")).trimmed();
+    b.CNPJ = Parametros.AsString(p + QStringLiteral("CNPJ")).trimmed();
+    b.Codigo = Parametros.AsString(p + QStringLiteral("Codigo")).trimmed();
+    if (Leiaute == TLeiauteRemessa::Cnab400) {
+        b.Digito = Parametros.AsString(p + QStringLiteral("DigitoCodigo")).trimmed();
+        b.Agencia = Parametros.AsString(QStringLiteral("CNAB400Credisis_Agencia")).trimmed();
+    } else {
+        b.Digito = Parametros.AsString(p + QStringLiteral("DigitoConta")).trimmed();
+        b.ContaCorrente = Parametros.AsString(p + QStringLiteral("ContaCorrente")).trimmed();
+        b.Agencia = Parametros.AsString(QStringLiteral("CNAB240Sicoob_Cooperativa")).trimmed();
+        b.AgenciaDigito = Parametros.AsString(QStringLiteral("CNAB240Sicoob_CooperativaDigito")).trimmed();
+        b.ChaveContador = QStringLiteral("CNAB240Sicoob") + empresa + QStringLiteral("_NossoNumero");
+    }
+    return b;
+}
+
+QString PastaRemessaCnab240(TParametro& Parametros)
+{
+    const QString nome = QStringLiteral("CNAB240Sicoob_PastaArquivos");
+    const QString pasta = Parametros.Ler({nome}).Configurado(nome) ? Parametros.AsString(nome).trimmed() : QString();
+    return pasta.isEmpty() ? QStringLiteral("D:\\DORVALE\\cnab240\\arquivos\\") : pasta;
+}
+
+void ConferirTitulosRemessa(const QList<TTituloRemessa>& Titulos)
+{
+    if (Titulos.isEmpty())
+        throw Exception(SNenhumRegistro);
+    for (const TTituloRemessa& t : Titulos) {
+        if (t.TipoDocumento_Descricao.trimmed() != QStringLiteral("BOLETO BANCÁRIO"))
+            throw Exception(QStringLiteral("Este título não possui o tipo de documento igual a boleto bancário!"));
+        if (t.Numero.trimmed().isEmpty())
+            throw Exception(QStringLiteral("O título de código %1 não possui número!").arg(t.Id));
+        if (t.Valor <= Currency())
+            recusar(QStringLiteral("O valor do título deve ser maior que zero!\rTítulo número: %1"), t);
+        if (t.DataLancamento > t.DataVencimento)
+            recusar(QStringLiteral(
+                        "Este título possui a data de vencimento menor que a data do lançamento!\rTítulo número: %1"),
+                    t);
+        if (t.Cliente_TipoDocto != QLatin1String("01") && t.Cliente_TipoDocto != QLatin1String("02"))
+            recusar(
+                QStringLiteral(
+                    "Não foi possível determinar o tipo de documento do pagador para este título!\rTítulo número: %1"),
+                t);
+        if (!ValidCPFCNPJ(OnlyDigits(t.Cliente_NumDocto)))
+            recusar(QStringLiteral("O número do documento do pagador é inválido para este título!\rTítulo número: %1"),
+                    t);
+        const std::pair<const QString*, const char*> obrigatorios[] = {
+            {&t.Cliente_RazaoSocial, "a razão social do pagador"},
+            {&t.Cliente_Logradouro, "o endereço do pagador"},
+            {&t.Cliente_Numero, "o número do endereço do pagador"},
+            {&t.Cliente_Bairro, "o bairro do endereço do pagador"},
+            {&t.Cliente_CEP, "o CEP do endereço do pagador"},
+            {&t.Cliente_Localidade, "a localidade do endereço do pagador"},
+            {&t.Cliente_UF, "a UF do endereço do pagador"},
+        };
+        for (const auto& [valor, nome] : obrigatorios)
+            if (valor->trimmed().isEmpty())
+                recusar(QStringLiteral("Não foi possível determinar %1 para este título!\rTítulo número: ")
+                                .arg(QString::fromUtf8(nome))
+                            + QStringLiteral("%1"),
+                        t);
+        if (t.EnviadoRemessa && !t.TemCancelamento)
+            recusar(QStringLiteral("Título %1 já enviado anteriormente em uma remessa!"), t);
+    }
+}
+
+TResultadoRemessa GravarRemessa(SqlConnection& Conexao, const TPedidoRemessa& Pedido)
+{
+    ConferirTitulosRemessa(Pedido.Titulos);
+    const bool cnab400 = Pedido.Leiaute == TLeiauteRemessa::Cnab400;
+    const QDir pasta(Pedido.Pasta);
+    if (Pedido.Pasta.trimmed().isEmpty() || !pasta.exists())
+        throw Exception(QStringLiteral("A pasta dos arquivos de remessa não foi encontrada:\r%1").arg(Pedido.Pasta));
+    const TBoletoSicoob boleto(Pedido.Beneficiario.Agencia, Pedido.Beneficiario.Codigo);
+
+    TResultadoRemessa resultado;
+    std::unique_ptr<QSaveFile> arquivo;
+    KyRetryOnDeadlock(Conexao, [&] {
+        resultado = {};
+        arquivo.reset();
+        const QHash<int, TMarcas> marcas = travarTitulos(Conexao, Pedido.Titulos);
+        // Another workstation may have sent a title since the list was read.
+        for (const TTituloRemessa& t : Pedido.Titulos) {
+            const auto m = marcas.constFind(t.Id);
+            if (m == marcas.cend())
+                recusar(QStringLiteral("Título %1 não encontrado!"), t);
+            if (t.TemCancelamento ? m->CancelamentoEnviado : m->Enviado)
+                recusar(QStringLiteral("Título %1 já enviado anteriormente em uma remessa!"), t);
+        }
+
+        const TUltimoArquivo ultimo = ultimoArquivo(Conexao, Pedido.Beneficiario.Nome);
+        const TArquivoRemessa dados{Pedido.Beneficiario, Pedido.Agora, ultimo.Existe ? ultimo.NumSequencial + 1 : 1};
+        const QDate hoje = Pedido.Agora.date();
+        int diario = 1;
+        if (ultimo.Existe && ultimo.DataGravacao == hoje && !ultimo.ArquivoNome.isEmpty())
+            diario = ultimo.ArquivoNome.mid(6, 2).toInt() + 1;
+        if (diario >= 100)
+            throw Exception(QStringLiteral("Quantidade diária de remessa atingido!"));
+
+        QStringList linhas;
+        if (cnab400)
+            linhas << cnab400::Header(dados);
+        else
+            linhas << cnab240::HeaderArquivo(dados) << cnab240::HeaderLote(dados);
+        for (const TTituloRemessa& t : Pedido.Titulos) {
+            const TMarcas& m = marcas[t.Id];
+            if (soMarcarCancelamento(t, m)) {
+                KyExecSQL(Conexao, QStringLiteral("UPDATE ContaReceber SET EnviadoRemessaCancel = 1 WHERE Id = :Id"),
+                          {{"Id", t.Id}});
+                continue;
+            }
+            ++resultado.Registros;
+            if (cnab400) {
+                linhas << cnab400::Detalhe(dados, t, t.TemCancelamento ? QStringLiteral("03") : QStringLiteral("01"),
+                                           int(linhas.size()) + 1);
+            } else if (t.TemCancelamento) {
+                // The write-off names the slip by the numbers the bank registered.
+                if (m.Numeros.NossoNumero.isEmpty())
+                    recusar(QStringLiteral("O título %1 não possui nosso número para o pedido de baixa!"), t);
+                linhas << cnab240::SegmentoP(dados, t, m.Numeros, QStringLiteral("02"), resultado.Registros)
+                       << cnab240::SegmentoQ(t, resultado.Registros);
+            } else {
+                const TNumerosBoleto n =
+                    boleto.Emitir(Conexao, Pedido.Beneficiario.ChaveContador, t.DataVencimento, t.Valor);
+                linhas << cnab240::SegmentoP(dados, t, n, QStringLiteral("01"), resultado.Registros)
+                       << cnab240::SegmentoQ(t, resultado.Registros);
+                KyExecSQL(
+                    Conexao,
+                    QStringLiteral("UPDATE ContaReceber SET EnviadoRemessa = 1, CodigoBarras = :Barras,"
+                                   " LinhaDigitavel = :Linha, NossoNumero = :Nosso WHERE Id = :Id"),
+                    {{"Barras", n.CodigoBarras}, {"Linha", n.LinhaDigitavel}, {"Nosso", n.NossoNumero}, {"Id", t.Id}});
+                continue;
+            }
+            KyExecSQL(Conexao,
+                      t.TemCancelamento
+                          ? QStringLiteral("UPDATE ContaReceber SET EnviadoRemessaCancel = 1 WHERE Id = :Id")
+                          : QStringLiteral("UPDATE ContaReceber SET EnviadoRemessa = 1 WHERE Id = :Id"),
+                      {{"Id", t.Id}});
+        }
+        if (resultado.Registros == 0)
+            throw Exception(SNenhumRegistro);
+        if (cnab400)
+            linhas << cnab400::Trailer(int(linhas.size()) + 1);
+        else
+            linhas << cnab240::TrailerLote() << cnab240::TrailerArquivo(resultado.Registros);
+
+        const QString nome = (cnab400 ? QStringLiteral("CC") : QStringLiteral("CS"))
+                             + hoje.toString(QStringLiteral("ddMM")) + IntToStrZero(diario, 2) + QStringLiteral(".REM");
+        resultado.Caminho = QDir::toNativeSeparators(pasta.filePath(nome));
+        arquivo = std::make_unique<QSaveFile>(pasta.filePath(nome));
+        const QByteArray bytes = BytesArquivoBanco(linhas);
+        if (!arquivo->open(QIODevice::WriteOnly) || arquivo->write(bytes) != bytes.size())
+            throw EInOutError(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
+                                  .arg(resultado.Caminho, arquivo->errorString()));
+
+        KyExecSQL(Conexao,
+                  QStringLiteral("INSERT INTO RemessaBancaria(Tipo, DataGravacao, NumSequencial, ArquivoNome, Banco,"
+                                 " Beneficiario) VALUES(:Tipo, :DataGravacao, :NumSequencial, :ArquivoNome, :Banco,"
+                                 " :Beneficiario)"),
+                  {{"Tipo", TipoRemessaBoleto},
+                   {"DataGravacao", TDateTime::fromQDate(hoje)},
+                   {"NumSequencial", dados.NumSequencial},
+                   {"ArquivoNome", nome},
+                   {"Banco", SBancoRemessa},
+                   {"Beneficiario", Pedido.Beneficiario.Nome}});
+    });
+    // The database holds the file's titles as sent; only now does the file take its name.
+    if (!arquivo->commit())
+        throw EInOutError(
+            QStringLiteral("Os títulos foram marcados como enviados, mas o arquivo %1 não pôde ser gravado: %2")
+                .arg(resultado.Caminho, arquivo->errorString()));
+    return resultado;
+}
