@@ -287,3 +287,20 @@ bool SelectClientFolder(QString& Folder)
         return false;
     }
 }
+
+bool SelectOpenFile(QString& FileName, const QString& Caption, const QString& Filter)
+{
+    QFileDialog dlg(QApplication::activeWindow(), Caption);
+    dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    dlg.setFileMode(QFileDialog::ExistingFile);
+    dlg.setNameFilters(nameFilters(Filter));
+    if (!FileName.isEmpty()) {
+        const QFileInfo atual(FileName);
+        dlg.setDirectory(atual.absolutePath());
+        dlg.selectFile(atual.fileName());
+    }
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return false;
+    FileName = QDir::toNativeSeparators(dlg.selectedFiles().constFirst());
+    return true;
+}

@@ -91,3 +91,6 @@ bool SelectClientFolder(QString& Folder);
 // The system folder browser titled Caption, starting at Folder (the root when empty); True with
 // the chosen folder (trailing delimiter) in Folder, which a cancel leaves unchanged.
 bool SelectFolder(QString& Folder, const QString& Caption);
+// The system's open dialog for one existing file, titled Caption, of the Filter's description|pattern
+// pairs, starting at FileName; false when it is closed without a file.
+bool SelectOpenFile(QString& FileName, const QString& Caption, const QString& Filter);

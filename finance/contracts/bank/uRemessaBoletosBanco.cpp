@@ -1,4 +1,5 @@
 #include "uRemessaBoletosBanco.h"
+#include "uImportarRetornoCNAB400.h"
 
 #include "GravacaoRemessa.h"
 #include "uRemessaBoletos.h"
@@ -8,6 +9,7 @@
 #include "KyMessages.h"
 #include "KyRadioDlg.h"
 #include "KyWaitDlg.h"
+#include "uAbridores.h"
 #include "uParametro.h"
 #include "uServicos.h"
 
@@ -63,4 +65,8 @@ void RegistrarRemessasBoleto()
                                          std::make_unique<TRemessaBoletosBanco>(TLeiauteRemessa::Cnab400));
     TServico<IRemessaBoletos>::Registrar(SRemessaCnab240,
                                          std::make_unique<TRemessaBoletosBanco>(TLeiauteRemessa::Cnab240));
+    // No menu item leads to the return imports; they are reached by name.
+    RegistrarAbridor(QStringLiteral("ExibirImportarRetornoCNAB400"), [] { ExibirImportarRetornoCNAB400(); });
+    RegistrarAbridor(QStringLiteral("ExibirImportarRetornoCNAB400Credisis"),
+                     [] { ExibirImportarRetornoCNAB400Credisis(); });
 }
