@@ -1,0 +1,54 @@
+-- The bank files: the two issuing companies' beneficiary settings at the credit cooperative (CNAB
+-- 400) and at the cooperative bank (CNAB 240, the same beneficiary names, so both kinds of file
+-- share one numbering), the nosso-número counters and the CNAB 240 folder; three bank-slip titles of
+-- the approved service contract 2, two of the tourism client (CNPJ) and one of a person (CPF),
+-- which the receivables query selects for "Gerar remessa de boletos" and which the two return
+-- files of db/demo/bank/ settle ("ExibirImportarRetornoCNAB400", "ExibirImportarRetornoCNAB400Credisis");
+-- the remittance right for the administrator and the demo profile.
+INSERT INTO qbx.Parametro (Nome, Valor, Descricao)
+SELECT v.Nome, v.Valor, v.Descricao
+FROM (SELECT 'CNAB400CredisisDorvale_CedenteNome' AS Nome, 'DORVALE TRANSPORTES LTDA' AS Valor,
+             'Remessa CNAB 400 Credisis: nome do beneficiário (Dorvale)' AS Descricao
+      UNION ALL SELECT 'CNAB400CredisisDorvale_CedenteCNPJ', '11222333000181', 'Remessa CNAB 400 Credisis: CNPJ do beneficiário (Dorvale)'
+      UNION ALL SELECT 'CNAB400CredisisDorvale_CedenteCodigo', '12345678', 'Remessa CNAB 400 Credisis: código do beneficiário (Dorvale)'
+      UNION ALL SELECT 'CNAB400CredisisDorvale_CedenteDigitoCodigo', '9', 'Remessa CNAB 400 Credisis: dígito do código (Dorvale)'
+      UNION ALL SELECT 'CNAB400CredisisCarvanel_CedenteNome', 'CARVANEL TURISMO LTDA', 'Remessa CNAB 400 Credisis: nome do beneficiário (Carvanel)'
+      UNION ALL SELECT 'CNAB400CredisisCarvanel_CedenteCNPJ', '99888777000100', 'Remessa CNAB 400 Credisis: CNPJ do beneficiário (Carvanel)'
+      UNION ALL SELECT 'CNAB400CredisisCarvanel_CedenteCodigo', '87654321', 'Remessa CNAB 400 Credisis: código do beneficiário (Carvanel)'
+      UNION ALL SELECT 'CNAB400CredisisCarvanel_CedenteDigitoCodigo', '5', 'Remessa CNAB 400 Credisis: dígito do código (Carvanel)'
+      UNION ALL SELECT 'CNAB400Credisis_Agencia', '0101', 'Remessa CNAB 400 Credisis: agência do beneficiário'
+      UNION ALL SELECT 'CNAB240SicoobDorvale_CedenteNome', 'DORVALE TRANSPORTES LTDA', 'Remessa CNAB 240 Sicoob: nome do beneficiário (Dorvale)'
+      UNION ALL SELECT 'CNAB240SicoobDorvale_CedenteCNPJ', '11222333000181', 'Remessa CNAB 240 Sicoob: CNPJ do beneficiário (Dorvale)'
+      UNION ALL SELECT 'CNAB240SicoobDorvale_CedenteCodigo', '123456', 'Remessa CNAB 240 Sicoob: código do cliente na cooperativa (Dorvale)'
+      UNION ALL SELECT 'CNAB240SicoobDorvale_CedenteDigitoConta', '7', 'Remessa CNAB 240 Sicoob: dígito da conta (Dorvale)'
+      UNION ALL SELECT 'CNAB240SicoobDorvale_CedenteContaCorrente', '98765', 'Remessa CNAB 240 Sicoob: conta corrente (Dorvale)'
+      UNION ALL SELECT 'CNAB240SicoobCarvanel_CedenteNome', 'CARVANEL TURISMO LTDA', 'Remessa CNAB 240 Sicoob: nome do beneficiário (Carvanel)'
+      UNION ALL SELECT 'CNAB240SicoobCarvanel_CedenteCNPJ', '99888777000100', 'Remessa CNAB 240 Sicoob: CNPJ do beneficiário (Carvanel)'
+      UNION ALL SELECT 'CNAB240SicoobCarvanel_CedenteCodigo', '654321', 'Remessa CNAB 240 Sicoob: código do cliente na cooperativa (Carvanel)'
+      UNION ALL SELECT 'CNAB240SicoobCarvanel_CedenteDigitoConta', '3', 'Remessa CNAB 240 Sicoob: dígito da conta (Carvanel)'
+      UNION ALL SELECT 'CNAB240SicoobCarvanel_CedenteContaCorrente', '12345', 'Remessa CNAB 240 Sicoob: conta corrente (Carvanel)'
+      UNION ALL SELECT 'CNAB240Sicoob_Cooperativa', '3069', 'Remessa CNAB 240 Sicoob: código da cooperativa'
+      UNION ALL SELECT 'CNAB240Sicoob_CooperativaDigito', '2', 'Remessa CNAB 240 Sicoob: dígito da cooperativa'
+      UNION ALL SELECT 'CNAB240SicoobDorvale_NossoNumero', '0', 'Remessa CNAB 240 Sicoob: último nosso número emitido (Dorvale)'
+      UNION ALL SELECT 'CNAB240SicoobCarvanel_NossoNumero', '0', 'Remessa CNAB 240 Sicoob: último nosso número emitido (Carvanel)'
+      UNION ALL SELECT 'CNAB240Sicoob_PastaArquivos', '/tmp/', 'Remessa CNAB 240 Sicoob: pasta dos arquivos de remessa') AS v
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Parametro p WHERE p.Nome = v.Nome);
+
+-- Ids of their own, which the CrediSIS return file names.
+INSERT INTO qbx.ContaReceber (Id, Numero, DataLancamento, DataVencimento, Valor, Ativo, Pessoa_Id_Cliente, TipoDocumento_Id,
+                              Seccionamento_Id_Responsavel, Contrato_Id, Historico)
+SELECT v.Id, v.Numero, '2026-04-01', v.Vencimento, v.Valor, 1,
+       IF(v.Cliente IS NULL, c.Pessoa_Id_Cliente, (SELECT MIN(p.Id) FROM qbx.Pessoa p WHERE p.Nome = v.Cliente)), 3,
+       c.Seccionamento_Id_Responsavel, c.Id, 'Boleto de demonstração'
+FROM (SELECT 90001 AS Id, 'BOL-0001' AS Numero, '2026-05-10' AS Vencimento, 850.0000 AS Valor, NULL AS Cliente
+      UNION ALL SELECT 90002, 'BOL-0002', '2026-05-10', 420.5000, NULL
+      UNION ALL SELECT 90003, 'BOL-0003', '2026-05-20', 1200.0000, 'JOÃO CARLOS PEREIRA') AS v
+JOIN qbx.Contrato c ON c.TipoContrato = 'Terceiros' AND c.Numero = 2
+WHERE NOT EXISTS (SELECT 1 FROM qbx.ContaReceber t WHERE t.Id = v.Id OR t.Numero = v.Numero);
+
+INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
+SELECT u.IdUser, 'VRNQ', 'actGerarRemessa'
+FROM qbx.Usuarios u
+WHERE u.IdUser IN (1, 2)
+  AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
+                  WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = 'actGerarRemessa');
