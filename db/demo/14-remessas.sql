@@ -4,7 +4,8 @@
 -- the approved service contract 2, two of the tourism client (CNPJ) and one of a person (CPF),
 -- which the receivables query selects for "Gerar remessa de boletos" and which the two return
 -- files of db/demo/bank/ settle ("ExibirImportarRetornoCNAB400", "ExibirImportarRetornoCNAB400Credisis");
--- the remittance right for the administrator and the demo profile.
+-- the remittance right for the administrator and the demo profile; the settings of the per-invoice
+-- bank-slip exports.
 INSERT INTO qbx.Parametro (Nome, Valor, Descricao)
 SELECT v.Nome, v.Valor, v.Descricao
 FROM (SELECT 'CNAB400CredisisDorvale_CedenteNome' AS Nome, 'DORVALE TRANSPORTES LTDA' AS Valor,
@@ -31,7 +32,12 @@ FROM (SELECT 'CNAB400CredisisDorvale_CedenteNome' AS Nome, 'DORVALE TRANSPORTES 
       UNION ALL SELECT 'CNAB240Sicoob_CooperativaDigito', '2', 'Remessa CNAB 240 Sicoob: dígito da cooperativa'
       UNION ALL SELECT 'CNAB240SicoobDorvale_NossoNumero', '0', 'Remessa CNAB 240 Sicoob: último nosso número emitido (Dorvale)'
       UNION ALL SELECT 'CNAB240SicoobCarvanel_NossoNumero', '0', 'Remessa CNAB 240 Sicoob: último nosso número emitido (Carvanel)'
-      UNION ALL SELECT 'CNAB240Sicoob_PastaArquivos', '/tmp/', 'Remessa CNAB 240 Sicoob: pasta dos arquivos de remessa') AS v
+      UNION ALL SELECT 'CNAB240Sicoob_PastaArquivos', '/tmp/', 'Remessa CNAB 240 Sicoob: pasta dos arquivos de remessa'
+      UNION ALL SELECT 'BoletoHSBC_CodigoCliente', '4321', 'Boleto por fatura: código do cliente no banco'
+      UNION ALL SELECT 'BoletoHSBC_NumeroSequencial', '1', 'Boleto por fatura: primeiro número sequencial'
+      UNION ALL SELECT 'BoletoHSBC_AgenciaConta', '012345678901234567', 'Boleto por fatura: agência e conta'
+      UNION ALL SELECT 'BoletoHSBC_NomeEmpresa', 'DORVALE TRANSPORTES LTDA', 'Boleto por fatura: nome do beneficiário'
+      UNION ALL SELECT 'BoletoHSBC_CNPJ', '11222333000181', 'Boleto por fatura: CNPJ do beneficiário') AS v
 WHERE NOT EXISTS (SELECT 1 FROM qbx.Parametro p WHERE p.Nome = v.Nome);
 
 -- Ids of their own, which the CrediSIS return file names.

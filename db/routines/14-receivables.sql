@@ -86,9 +86,10 @@ BEGIN
 END //
 
 -- The base number of the next bank slip of a bank client code, as digits: the code's digits in 5
--- and the client's sequence in 7, zero-filled; the sequence starts at pSequencia and goes up by one
--- on every call (the caller's transaction keeps the counter row until it ends). The caller appends
--- the check digit.
+-- and the client's sequence in 5, zero-filled, so that with the check digit the caller appends it
+-- fills the slip's 11 positions; the sequence starts at pSequencia and goes up by one on every call
+-- (the caller's transaction keeps the counter row until it ends). A sequence past 99999 is refused
+-- rather than repeating a number.
 CREATE OR REPLACE FUNCTION qbx.Func_CalcNumeroBoleto(pCliente VARCHAR(20), pSequencia BIGINT) RETURNS VARCHAR(20)
     NOT DETERMINISTIC MODIFIES SQL DATA
 BEGIN
@@ -97,7 +98,10 @@ BEGIN
     INSERT INTO qbx.BoletoSequencia (Cliente, Ultimo) VALUES (vCliente, GREATEST(IFNULL(pSequencia, 1), 1))
         ON DUPLICATE KEY UPDATE Ultimo = GREATEST(Ultimo + 1, IFNULL(pSequencia, 1));
     SELECT Ultimo INTO vNumero FROM qbx.BoletoSequencia WHERE Cliente = vCliente;
-    RETURN CONCAT(LPAD(RIGHT(vCliente, 5), 5, '0'), LPAD(vNumero, 7, '0'));
+    IF vNumero > 99999 THEN
+        SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Sequência de boletos esgotada para o cliente.';
+    END IF;
+    RETURN CONCAT(LPAD(RIGHT(vCliente, 5), 5, '0'), LPAD(vNumero, 5, '0'));
 END //
 
 -- The value of one ticket line of a requisitioned voucher: for an elderly passenger's voucher

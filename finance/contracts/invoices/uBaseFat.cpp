@@ -1,5 +1,7 @@
 #include "uBaseFat.h"
 
+#include "ExportacaoBoletoFatura.h"
+
 #include "Contratos.h"
 #include "KyDB.h"
 #include "DataModule.h"
@@ -8,6 +10,7 @@
 #include "KyDBCtrls.h"
 #include "KyDBGrid.h"
 #include "KyEditDlg.h"
+#include "KyFileDlg.h"
 #include "KyMessages.h"
 #include "KyQuery.h"
 #include "KyRadioDlg.h"
@@ -24,10 +27,12 @@
 #include "uEvento.h"
 #include "uExibirContaReceber.h"
 #include "uLayoutPagina.h"
+#include "uParametro.h"
 #include "uRSClientZeos.h"
 #include "uRepasseTitulos.h"
 
 #include <QAction>
+#include <QDir>
 #include <QMenu>
 
 namespace baseFat {
@@ -197,6 +202,15 @@ TFBaseFat::TFBaseFat(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
     mniImprimirRecibo = popTitulos->addAction(QStringLiteral("Imprimir recibo"));
     mniImprimirRecibo->setObjectName(QStringLiteral("mniImprimirRecibo"));
     FEventosFat.Conectar(mniImprimirRecibo, &QAction::triggered, this, [this] { mniImprimirReciboClick(); });
+    mnuExportarBoleto = popTitulos->addMenu(QStringLiteral("Exportar boleto"));
+    mnuExportarBoleto->setObjectName(QStringLiteral("mnuExportarBoleto"));
+    mnuExportarBoleto->menuAction()->setVisible(false);
+    mniExportarBradesco = mnuExportarBoleto->addAction(QStringLiteral("Bradesco"));
+    mniExportarBradesco->setObjectName(QStringLiteral("mniExportarBradesco"));
+    FEventosFat.Conectar(mniExportarBradesco, &QAction::triggered, this, [this] { mniExportarBradescoClick(); });
+    mniExportarHSBC = mnuExportarBoleto->addAction(QStringLiteral("HSBC"));
+    mniExportarHSBC->setObjectName(QStringLiteral("mniExportarHSBC"));
+    FEventosFat.Conectar(mniExportarHSBC, &QAction::triggered, this, [this] { mniExportarHSBCClick(); });
 
     navMestreLocalizar->OnClick = [this](QObject*) { navMestreLocalizarClick(); };
     mniConsultarRequisicao = AdicionarComandoMenu(
@@ -804,6 +818,57 @@ void TFBaseFat::mniImprimirReciboClick()
     else
         rs.ParamByName("Empresa_Id").setAsInteger(empresa.toInt());
     rs.Execute();
+}
+
+namespace {
+
+// Both exports work on the saved, approved invoice.
+void prepararExportacao(TFBaseFat& Form)
+{
+    Form.VerificarRegistro();
+    if (SituacaoFatura(*Form.dsMestre->Connection(), Form.FaturaAtual()).compare(SFaturaAprovada, Qt::CaseInsensitive)
+        != 0)
+        RaiseError(QStringLiteral("Fatura não aprovada."));
+}
+
+} // namespace
+
+void TFBaseFat::mniExportarBradescoClick()
+{
+    prepararExportacao(*this);
+    if (!dsTitulos->Active() || dsTitulos->IsEmpty())
+        RaiseError(SMsgNenhumRegistro);
+    TKyEditDlg dlg;
+    dlg.setTitle(QStringLiteral("Nome do arquivo de exportação"));
+    dlg.setCaption(QStringLiteral("Nome do arquivo:"));
+    dlg.setMaxLength(255);
+    dlg.setRequired(true);
+    dlg.setTrimText(true);
+    dlg.setEditWidth(200);
+    if (!dlg.Execute())
+        return;
+    const QString nome = dlg.Value().trimmed();
+    // A name, not a path: the file stays in the folder chosen.
+    if (nome.isEmpty() || nome.contains(QLatin1Char('/')) || nome.contains(QLatin1Char('\\'))
+        || nome == QLatin1String("..") || nome == QLatin1String("."))
+        RaiseError(QStringLiteral("Nome de arquivo inválido."));
+    QString pasta;
+    if (!SelectClientFolder(pasta))
+        return;
+    ExportarBoletoBradesco(*DM, FaturaAtual(), QDir(pasta).filePath(nome));
+}
+
+void TFBaseFat::mniExportarHSBCClick()
+{
+    prepararExportacao(*this);
+    const TBeneficiarioHSBC b = BeneficiarioHSBC(GetParametro());
+    NumerarBoletosHSBC(*dsMestre->Connection(), FaturaAtual(), b);
+    dsTitulos->Refresh();
+    QString pasta;
+    if (!SelectClientFolder(pasta))
+        return;
+    GravarBoletosHSBC(*dsMestre->Connection(), FaturaAtual(), b, QDate::currentDate(), pasta);
+    InfoMsg(QStringLiteral("Operação concluída com sucesso."));
 }
 
 void TFBaseFat::mniConsultarRequisicaoClick()

@@ -61,6 +61,10 @@ public:
     QAction* mniImprimir = nullptr;
     QAction* mniImprimirTodas = nullptr;
     QAction* mniVoltarPendente = nullptr;
+    // "Exportar boleto" of the titles' menu, hidden: its two exports are reached by their commands.
+    QMenu* mnuExportarBoleto = nullptr;
+    QAction* mniExportarBradesco = nullptr;
+    QAction* mniExportarHSBC = nullptr;
 
     // The screen for third parties and partners takes their three contract types; the others the
     // one of TipoContrato.
@@ -91,6 +95,10 @@ public:
     void btnDiferencaTituloClick();
     void mniImprimirReciboClick();
     void mniConsultarRequisicaoClick();
+    // The titles' line file into the folder chosen, under the name typed.
+    void mniExportarBradescoClick();
+    // The nosso número of the bank-slip titles still without one, then their files into the folder chosen.
+    void mniExportarHSBCClick();
     void btnItensClick();
     // The screens' own: the generation dialog, the print choice, the query and the searches.
     virtual void mniGerarFaturasClick() {}

@@ -72,11 +72,14 @@ TEST_F(Rotinas, NumeroDoBoletoPorCliente)
         return Texto(QStringLiteral("SELECT Func_CalcNumeroBoleto(:C, :S)"),
                      {{"C", QString::fromLatin1(cliente)}, {"S", sequencia}});
     };
-    EXPECT_EQ(numero("12.345-6", 40), QStringLiteral("234560000040"));
-    EXPECT_EQ(numero("12.345-6", 40), QStringLiteral("234560000041"));
-    EXPECT_EQ(numero("777", 1), QStringLiteral("007770000001"));
+    EXPECT_EQ(numero("12.345-6", 40), QStringLiteral("2345600040"));
+    EXPECT_EQ(numero("12.345-6", 40), QStringLiteral("2345600041"));
+    EXPECT_EQ(numero("777", 1), QStringLiteral("0077700001"));
     // A sequence set higher in the parameter takes over.
-    EXPECT_EQ(numero("12.345-6", 100), QStringLiteral("234560000100"));
+    EXPECT_EQ(numero("12.345-6", 100), QStringLiteral("2345600100"));
+    // With the check digit the number fills the slip's 11 positions; the sequence never wraps.
+    EXPECT_EQ(numero("777", 99999), QStringLiteral("0077799999"));
+    EXPECT_THROW(numero("777", 1), Exception);
 }
 
 } // namespace
