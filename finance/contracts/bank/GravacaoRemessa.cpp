@@ -39,24 +39,35 @@ struct TMarcas {
 
 QHash<int, TMarcas> travarTitulos(SqlConnection& Conexao, const QList<TTituloRemessa>& Titulos)
 {
-    QList<Variant> ids;
+    // In ascending order, a thousand at a time: two runs lock shared titles in the same order.
+    QList<int> ordem;
     for (const TTituloRemessa& t : Titulos)
-        ids << Variant(t.Id);
-    SqlBinds binds;
-    const auto q =
-        KyOpenQuery(Conexao,
-                    QStringLiteral("SELECT Id, EnviadoRemessa, EnviadoRemessaCancel, NossoNumero, CodigoBarras,"
-                                   " LinhaDigitavel FROM ContaReceber WHERE Id IN (")
-                        + KyBindList("Id", ids, binds) + QStringLiteral(") ORDER BY Id FOR UPDATE"),
-                    binds);
+        ordem << t.Id;
+    std::sort(ordem.begin(), ordem.end());
+    QList<Variant> ids;
+    for (int id : ordem)
+        ids << Variant(id);
     QHash<int, TMarcas> marcas;
-    for (q->First(); !q->Eof(); q->Next())
-        marcas.insert(q->FieldByName(QStringLiteral("Id")).AsInteger(),
-                      {q->FieldByName(QStringLiteral("EnviadoRemessa")).AsInteger() != 0,
-                       q->FieldByName(QStringLiteral("EnviadoRemessaCancel")).AsInteger() != 0,
-                       {q->FieldByName(QStringLiteral("NossoNumero")).AsString().trimmed(),
-                        q->FieldByName(QStringLiteral("CodigoBarras")).AsString().trimmed(),
-                        q->FieldByName(QStringLiteral("LinhaDigitavel")).AsString().trimmed()}});
+    for (qsizetype i = 0; i < ids.size(); i += 1000) {
+        SqlBinds binds;
+        const auto q =
+            KyOpenQuery(Conexao,
+                        QStringLiteral("SELECT Id, EnviadoRemessa, EnviadoRemessaCancel, NossoNumero,"
+                                       " CodigoBarras, LinhaDigitavel FROM ContaReceber WHERE Id IN (")
+                            + KyBindList("Id", ids.mid(i, 1000), binds) + QStringLiteral(") ORDER BY Id FOR UPDATE"),
+                        binds);
+        const Field& id = q->FieldAt(0);
+        const Field& enviado = q->FieldAt(1);
+        const Field& cancelamento = q->FieldAt(2);
+        const Field& nosso = q->FieldAt(3);
+        const Field& barras = q->FieldAt(4);
+        const Field& linha = q->FieldAt(5);
+        for (q->First(); !q->Eof(); q->Next())
+            marcas.insert(id.AsInteger(),
+                          {enviado.AsInteger() != 0,
+                           cancelamento.AsInteger() != 0,
+                           {nosso.AsString().trimmed(), barras.AsString().trimmed(), linha.AsString().trimmed()}});
+    }
     return marcas;
 }
 
@@ -83,6 +94,18 @@ TUltimoArquivo ultimoArquivo(SqlConnection& Conexao, const QString& Beneficiario
     u.ArquivoNome = q->FieldByName(QStringLiteral("ArquivoNome")).AsString();
     u.DataGravacao = q->FieldByName(QStringLiteral("DataGravacao")).AsDateTime().toQDate();
     return u;
+}
+
+// The mark set on those titles, a thousand at a time.
+void marcar(SqlConnection& Conexao, const QString& Marca, const QList<Variant>& Ids)
+{
+    for (qsizetype i = 0; i < Ids.size(); i += 1000) {
+        SqlBinds binds;
+        KyExecSQL(Conexao,
+                  QStringLiteral("UPDATE ContaReceber SET %1 = 1 WHERE Id IN (").arg(Marca)
+                      + KyBindList("Id", Ids.mid(i, 1000), binds) + QLatin1Char(')'),
+                  binds);
+    }
 }
 
 // A title of a cancelled contract or invoice that the bank never received needs no file line.
@@ -198,15 +221,16 @@ TResultadoRemessa GravarRemessa(SqlConnection& Conexao, const TPedidoRemessa& Pe
             throw Exception(QStringLiteral("Quantidade diária de remessa atingido!"));
 
         QStringList linhas;
+        QList<Variant> enviados;
+        QList<Variant> cancelados;
         if (cnab400)
             linhas << cnab400::Header(dados);
         else
             linhas << cnab240::HeaderArquivo(dados) << cnab240::HeaderLote(dados);
         for (const TTituloRemessa& t : Pedido.Titulos) {
-            const TMarcas& m = marcas[t.Id];
+            const TMarcas m = marcas.value(t.Id);
             if (soMarcarCancelamento(t, m)) {
-                KyExecSQL(Conexao, QStringLiteral("UPDATE ContaReceber SET EnviadoRemessaCancel = 1 WHERE Id = :Id"),
-                          {{"Id", t.Id}});
+                cancelados << Variant(t.Id);
                 continue;
             }
             ++resultado.Registros;
@@ -231,12 +255,10 @@ TResultadoRemessa GravarRemessa(SqlConnection& Conexao, const TPedidoRemessa& Pe
                     {{"Barras", n.CodigoBarras}, {"Linha", n.LinhaDigitavel}, {"Nosso", n.NossoNumero}, {"Id", t.Id}});
                 continue;
             }
-            KyExecSQL(Conexao,
-                      t.TemCancelamento
-                          ? QStringLiteral("UPDATE ContaReceber SET EnviadoRemessaCancel = 1 WHERE Id = :Id")
-                          : QStringLiteral("UPDATE ContaReceber SET EnviadoRemessa = 1 WHERE Id = :Id"),
-                      {{"Id", t.Id}});
+            (t.TemCancelamento ? cancelados : enviados) << Variant(t.Id);
         }
+        marcar(Conexao, QStringLiteral("EnviadoRemessa"), enviados);
+        marcar(Conexao, QStringLiteral("EnviadoRemessaCancel"), cancelados);
         if (resultado.Registros == 0)
             throw Exception(SNenhumRegistro);
         if (cnab400)

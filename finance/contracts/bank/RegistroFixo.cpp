@@ -4,32 +4,53 @@
 #include "KyCodePage.h"
 #include "KyStrUtils.h"
 
-TRegistroFixo::TRegistroFixo(int Tamanho) : m_linha(Tamanho, QLatin1Char(' ')) {}
+namespace {
 
-void TRegistroFixo::Colocar(int Inicio, int Largura, const QString& Valor)
+bool ascii(const QString& S)
 {
-    if (Inicio < 1 || Largura < 1 || Inicio + Largura - 1 > m_linha.size() || Valor.size() != Largura)
-        throw Exception(QStringLiteral("Campo fora do registro: posição %1, largura %2.").arg(Inicio).arg(Largura));
-    m_linha.replace(Inicio - 1, Largura, Valor);
+    for (QChar c : S)
+        if (c.unicode() > 127)
+            return false;
+    return true;
 }
 
+} // namespace
+
+TRegistroFixo::TRegistroFixo(int Tamanho) : m_linha(Tamanho, QLatin1Char(' ')) {}
+
+QChar* TRegistroFixo::Campo(int Inicio, int Largura)
+{
+    if (Inicio < 1 || Largura < 1 || Inicio + Largura - 1 > m_linha.size())
+        throw Exception(QStringLiteral("Campo fora do registro: posição %1, largura %2.").arg(Inicio).arg(Largura));
+    return m_linha.data() + Inicio - 1;
+}
+
+// Files of thousands of lines: each field is written in place, no text made for it.
 TRegistroFixo& TRegistroFixo::Texto(int Inicio, int Largura, const QString& Valor)
 {
-    Colocar(Inicio, Largura, PadRight(RemoveAccents(Valor), Largura));
+    QChar* c = Campo(Inicio, Largura);
+    const QString v = ascii(Valor) ? Valor : RemoveAccents(Valor);
+    for (int i = 0; i < Largura; ++i)
+        c[i] = i < v.size() ? v[i] : QLatin1Char(' ');
     return *this;
 }
 
 TRegistroFixo& TRegistroFixo::TextoDireita(int Inicio, int Largura, const QString& Valor)
 {
-    const QString v = RemoveAccents(Valor);
-    Colocar(Inicio, Largura, v.size() > Largura ? v.left(Largura) : PadLeft(v, Largura));
+    QChar* c = Campo(Inicio, Largura);
+    const QString v = ascii(Valor) ? Valor : RemoveAccents(Valor);
+    const int vazio = std::max(0, Largura - int(v.size()));
+    for (int i = 0; i < Largura; ++i)
+        c[i] = i < vazio ? QLatin1Char(' ') : v[i - vazio];
     return *this;
 }
 
 TRegistroFixo& TRegistroFixo::Zeros(int Inicio, int Largura, const QString& Digitos)
 {
-    Colocar(Inicio, Largura,
-            Digitos.size() > Largura ? Digitos.left(Largura) : PadLeft(Digitos, Largura, QLatin1Char('0')));
+    QChar* c = Campo(Inicio, Largura);
+    const int vazio = std::max(0, Largura - int(Digitos.size()));
+    for (int i = 0; i < Largura; ++i)
+        c[i] = i < vazio ? QLatin1Char('0') : Digitos[i - vazio];
     return *this;
 }
 
@@ -37,10 +58,12 @@ TRegistroFixo& TRegistroFixo::Numero(int Inicio, int Largura, std::int64_t Valor
 {
     if (Valor < 0)
         throw Exception(QStringLiteral("Valor negativo no campo da posição %1.").arg(Inicio));
-    const QString t = QString::number(Valor);
-    if (t.size() > Largura)
-        throw Exception(QStringLiteral("Valor %1 não cabe no campo da posição %2.").arg(t).arg(Inicio));
-    Colocar(Inicio, Largura, PadLeft(t, Largura, QLatin1Char('0')));
+    QChar* c = Campo(Inicio, Largura);
+    std::int64_t v = Valor;
+    for (int i = Largura - 1; i >= 0; --i, v /= 10)
+        c[i] = QLatin1Char(char('0' + v % 10));
+    if (v != 0)
+        throw Exception(QStringLiteral("Valor %1 não cabe no campo da posição %2.").arg(Valor).arg(Inicio));
     return *this;
 }
 
@@ -51,15 +74,36 @@ TRegistroFixo& TRegistroFixo::Centavos(int Inicio, int Largura, Currency Valor)
 
 TRegistroFixo& TRegistroFixo::Data(int Inicio, int Largura, const QDate& Valor)
 {
-    const QString formato = Largura == 8 ? QStringLiteral("ddMMyyyy") : QStringLiteral("ddMMyy");
-    Colocar(Inicio, Largura, Valor.isValid() ? Valor.toString(formato) : QString(Largura, QLatin1Char(' ')));
-    return *this;
+    if (Largura != 6 && Largura != 8)
+        throw Exception(QStringLiteral("Campo de data de largura %1 na posição %2.").arg(Largura).arg(Inicio));
+    if (!Valor.isValid()) {
+        QChar* c = Campo(Inicio, Largura);
+        std::fill(c, c + Largura, QLatin1Char(' '));
+        return *this;
+    }
+    Numero(Inicio, 2, Valor.day());
+    Numero(Inicio + 2, 2, Valor.month());
+    return Numero(Inicio + 4, Largura - 4, Largura == 8 ? Valor.year() : Valor.year() % 100);
 }
 
 QByteArray BytesArquivoBanco(const QStringList& Linhas)
 {
     QByteArray bytes;
+    qsizetype tamanho = 0;
     for (const QString& l : Linhas)
-        bytes += StringToWin1252(l) + "\r\n";
+        tamanho += l.size() + 2;
+    bytes.resize(tamanho);
+    char* b = bytes.data();
+    for (const QString& l : Linhas) {
+        if (ascii(l)) {
+            for (QChar c : l)
+                *b++ = char(c.unicode());
+        } else {
+            const QByteArray convertida = StringToWin1252(l);
+            b = std::copy(convertida.cbegin(), convertida.cend(), b);
+        }
+        *b++ = '\r';
+        *b++ = '\n';
+    }
     return bytes;
 }

@@ -34,8 +34,8 @@ public:
     const QString& Linha() const { return m_linha; }
 
 private:
-    // A field outside the record is a fault of the layout, raised at once.
-    void Colocar(int Inicio, int Largura, const QString& Valor);
+    // The field's first character; a field outside the record is a fault of the layout, raised at once.
+    QChar* Campo(int Inicio, int Largura);
     QString m_linha;
 };
 

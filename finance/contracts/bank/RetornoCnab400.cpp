@@ -236,6 +236,28 @@ void conferirCredisis(TTituloRetorno& d, const QList<TTituloBanco>& achados)
     }
 }
 
+// The ready titles still without a receipt, locked: of two imports of one file at once, the second
+// waits here and finds them received.
+QSet<int> travarAbertos(SqlConnection& Conexao, const QList<TTituloRetorno>& Titulos)
+{
+    QList<Variant> ids;
+    for (const TTituloRetorno& t : Titulos)
+        if (t.Mensagem.isEmpty() && t.ContaReceber_Id)
+            ids << Variant(t.ContaReceber_Id);
+    QSet<int> abertos;
+    for (qsizetype i = 0; i < ids.size(); i += 1000) {
+        SqlBinds binds;
+        const auto q =
+            KyOpenQuery(Conexao,
+                        QStringLiteral("SELECT Id FROM ContaReceber WHERE DataRecebimento IS NULL AND Id IN (")
+                            + KyBindList("Id", ids.mid(i, 1000), binds) + QStringLiteral(") FOR UPDATE"),
+                        binds);
+        for (q->First(); !q->Eof(); q->Next())
+            abertos.insert(q->FieldAt(0).AsInteger());
+    }
+    return abertos;
+}
+
 QString aspas(const QString& v)
 {
     return QLatin1Char('"') + v + QLatin1Char('"');
@@ -297,33 +319,27 @@ void LerRetorno(SqlConnection& Conexao, TBancoRetorno Banco, const QStringList& 
         throw Exception(QStringLiteral("Nenhum registro disponível para esta operação."));
 }
 
-TResultadoRetorno ImportarRetorno(TDM& Dm, TBancoRetorno Banco, TArquivoRetorno& Arquivo, const QString& Usuario,
-                                  const std::function<void()>& Aguardando)
+int BaixarRetorno(SqlConnection& conexao, TBancoRetorno Banco, TArquivoRetorno& Arquivo)
 {
     if (Arquivo.Titulos.isEmpty())
         throw Exception(QStringLiteral("Nenhum registro encontrado."));
     const bool bradesco = Banco == TBancoRetorno::Bradesco;
-    TResultadoRetorno r;
-    SqlConnection& conexao = Dm.Connection;
+    int processados = 0;
     QList<TTituloRetorno> titulos;
     KyRetryOnDeadlock(conexao, [&] {
         titulos = Arquivo.Titulos;
-        r = {};
+        processados = 0;
+        const QSet<int> abertos = travarAbertos(conexao, titulos);
         for (TTituloRetorno& t : titulos) {
             if (!bradesco && t.Mensagem == SMsgConfirmacaoInclusao) {
                 KyExecSQL(conexao, QStringLiteral("UPDATE ContaReceber SET NossoNumero = :Nosso WHERE Id = :Id"),
                           {{"Nosso", t.NossoNumero.trimmed()}, {"Id", t.ContaReceber_Id}});
-                ++r.Processados;
+                ++processados;
                 continue;
             }
             if (!t.Mensagem.isEmpty())
                 continue;
-            // The title's lock orders two imports of one file: the second finds it received.
-            if (KyScalar(conexao,
-                         QStringLiteral("SELECT Id FROM ContaReceber WHERE Id = :Id AND DataRecebimento IS NULL"
-                                        " FOR UPDATE"),
-                         {{"Id", t.ContaReceber_Id}})
-                    .isNull()) {
+            if (!abertos.contains(t.ContaReceber_Id)) {
                 t.Mensagem = SMsgTituloJaRecebido;
                 continue;
             }
@@ -347,7 +363,15 @@ TResultadoRetorno ImportarRetorno(TDM& Dm, TBancoRetorno Banco, TArquivoRetorno&
         }
     });
     Arquivo.Titulos = titulos;
+    return processados;
+}
 
+TResultadoRetorno ImportarRetorno(TDM& Dm, TBancoRetorno Banco, TArquivoRetorno& Arquivo, const QString& Usuario,
+                                  const std::function<void()>& Aguardando)
+{
+    const bool bradesco = Banco == TBancoRetorno::Bradesco;
+    TResultadoRetorno r;
+    r.Processados = BaixarRetorno(Dm.Connection, Banco, Arquivo);
     if (Aguardando)
         Aguardando();
     QString semConexao;

@@ -106,6 +106,9 @@ struct TResultadoRetorno {
 };
 
 // The settlement of every ready row and the nosso número of every inclusion confirmation in one
-// transaction, then the settled ones in the finance system (Aguardando is told when that starts).
+// transaction (the caller's when one is open), each settled row marked BaixouQBX; the inclusion
+// confirmations stored.
+int BaixarRetorno(SqlConnection& Conexao, TBancoRetorno Banco, TArquivoRetorno& Arquivo);
+// BaixarRetorno, then the settled rows in the finance system (Aguardando is told when that starts).
 TResultadoRetorno ImportarRetorno(TDM& Dm, TBancoRetorno Banco, TArquivoRetorno& Arquivo, const QString& Usuario,
                                   const std::function<void()>& Aguardando = {});
