@@ -1,7 +1,7 @@
 -- The bank files: the two issuing companies' beneficiary settings at the credit cooperative (CNAB
 -- 400) and at the cooperative bank (CNAB 240, the same beneficiary names, so both kinds of file
 -- share one numbering), the nosso-número counters and the CNAB 240 folder; three bank-slip titles of
--- the approved service contract 2, two of the tourism client (CNPJ) and one of a person (CPF),
+-- an approved vehicle-sale contract, two of the tourism client (CNPJ) and one of a person (CPF),
 -- which the receivables query selects for "Gerar remessa de boletos" and which the two return
 -- files of db/demo/bank/ settle ("ExibirImportarRetornoCNAB400", "ExibirImportarRetornoCNAB400Credisis");
 -- the remittance right for the administrator and the demo profile; the settings of the per-invoice
@@ -40,6 +40,18 @@ FROM (SELECT 'CNAB400CredisisDorvale_CedenteNome' AS Nome, 'DORVALE TRANSPORTES 
       UNION ALL SELECT 'BoletoHSBC_CNPJ', '11222333000181', 'Boleto por fatura: CNPJ do beneficiário') AS v
 WHERE NOT EXISTS (SELECT 1 FROM qbx.Parametro p WHERE p.Nome = v.Nome);
 
+-- The titles' contract: the operating company's approved sale of a vehicle to the tourism client,
+-- paid by bank slips.
+INSERT INTO qbx.Contrato (Numero, TipoContrato, StatusContrato, Emissao, ValidoAte, Seccionamento_Id_Responsavel,
+                          Pessoa_Id_Empresa, Pessoa_Id_Cliente, TotalContrato, Acrescimo, Desconto, Usuario_Id_Emitente,
+                          TipoDocumento_Id, AprovadoEm, Usuario_id_AprovadoPor, Obs)
+SELECT 1, 'Venda de Veiculo', 'Aprovado', '2026-04-01', '2026-12-31',
+       (SELECT MIN(s.Id) FROM qbx.Seccionamento s WHERE s.Codigo = '0001'),
+       (SELECT MIN(e.Pessoa_Id) FROM qbx.PessoaEmpresa e WHERE e.Codigo = '00001'),
+       (SELECT MIN(p.Id) FROM qbx.Pessoa p WHERE p.Nome = 'TURISMO SERRA DO MAR LTDA.'), 2470.5000, 0, 0, 3, 3,
+       '2026-04-01 10:00:00', 3, 'Boletos de demonstração'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Contrato c WHERE c.TipoContrato = 'Venda de Veiculo' AND c.Numero = 1);
+
 -- Ids of their own, which the CrediSIS return file names.
 INSERT INTO qbx.ContaReceber (Id, Numero, DataLancamento, DataVencimento, Valor, Ativo, Pessoa_Id_Cliente, TipoDocumento_Id,
                               Seccionamento_Id_Responsavel, Contrato_Id, Historico)
@@ -49,7 +61,7 @@ SELECT v.Id, v.Numero, '2026-04-01', v.Vencimento, v.Valor, 1,
 FROM (SELECT 90001 AS Id, 'BOL-0001' AS Numero, '2026-05-10' AS Vencimento, 850.0000 AS Valor, NULL AS Cliente
       UNION ALL SELECT 90002, 'BOL-0002', '2026-05-10', 420.5000, NULL
       UNION ALL SELECT 90003, 'BOL-0003', '2026-05-20', 1200.0000, 'JOÃO CARLOS PEREIRA') AS v
-JOIN qbx.Contrato c ON c.TipoContrato = 'Terceiros' AND c.Numero = 2
+JOIN qbx.Contrato c ON c.TipoContrato = 'Venda de Veiculo' AND c.Numero = 1
 WHERE NOT EXISTS (SELECT 1 FROM qbx.ContaReceber t WHERE t.Id = v.Id OR t.Numero = v.Numero);
 
 INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
