@@ -11,7 +11,7 @@
 #include "KySessionInfo.h"
 #include "KyStdCtrls.h"
 #include "KyWaitDlg.h"
-#include "uAbridores.h"
+#include "uCadContaReceber.h"
 #include "uLayoutPagina.h"
 
 #include <QFile>
@@ -321,8 +321,10 @@ void TFImportarRetornoCNAB400::grdTitulosDblClick()
 {
     if (cdsTitulos->IsEmpty() || cdsTitulos->FieldByName(QStringLiteral("ContaReceber_Id")).IsNull())
         return;
-    if (const TAbridor abrir = Abridor(QStringLiteral("ExibirCadContaReceber")))
-        abrir();
+    TFCadContaReceber::ClassExibir(
+        QStringLiteral("ContaReceber.Id = ")
+            + QString::number(cdsTitulos->FieldByName(QStringLiteral("ContaReceber_Id")).AsInteger()),
+        false);
 }
 
 TFImportarRetornoCNAB400Credisis::TFImportarRetornoCNAB400Credisis(QWidget* AOwner)

@@ -5,6 +5,7 @@
 #include "banco_apoio.h"
 
 #include "GravacaoRemessa.h"
+#include "uCadContaReceber.h"
 #include "uImportarRetornoCNAB400.h"
 #include "uRemessaBoletosBanco.h"
 
@@ -200,6 +201,12 @@ TEST_F(BancoWizard, TheBradescoWizardListsTheFileSettlesAndLoadsItAgain)
     EXPECT_EQ(f->edtQtdCobranca->Text(), QStringLiteral("11"));
     EXPECT_EQ(Mensagem(f, QStringLiteral("000102")), QStringLiteral("Valor recebido é menor"));
     EXPECT_EQ(Mensagem(f, QStringLiteral("000101")), QString());
+    // The current row's title opens in the titles registry.
+    f->cdsTitulos->First();
+    f->grdTitulosDblClick();
+    TFCadContaReceber* cadastro = FindForm<TFCadContaReceber>();
+    ASSERT_NE(cadastro, nullptr);
+    EXPECT_EQ(cadastro->dsMestre->FieldByName(QStringLiteral("Id")).AsInteger(), 1101);
 
     Mensagens m(mrYes);
     f->Importar();
