@@ -40,6 +40,15 @@ FROM (SELECT 'CNAB400CredisisDorvale_CedenteNome' AS Nome, 'DORVALE TRANSPORTES 
       UNION ALL SELECT 'BoletoHSBC_CNPJ', '11222333000181', 'Boleto por fatura: CNPJ do beneficiário') AS v
 WHERE NOT EXISTS (SELECT 1 FROM qbx.Parametro p WHERE p.Nome = v.Nome);
 
+-- The tourism client's residential address, where its slips are addressed (the query reads that
+-- one): its head office.
+INSERT INTO qbx.PessoaEndereco (Pessoa_Id, Tipo, Localidade_Id, Logradouro, Numero, Bairro, CEP)
+SELECT e.Pessoa_Id, 'Residencial', e.Localidade_Id, e.Logradouro, e.Numero, e.Bairro, e.CEP
+FROM qbx.PessoaEndereco e
+JOIN qbx.Pessoa p ON p.Id = e.Pessoa_Id AND p.Nome = 'TURISMO SERRA DO MAR LTDA.'
+WHERE e.Tipo = 'Comercial'
+  AND NOT EXISTS (SELECT 1 FROM qbx.PessoaEndereco x WHERE x.Pessoa_Id = e.Pessoa_Id AND x.Tipo = 'Residencial');
+
 -- The titles' contract: the operating company's approved sale of a vehicle to the tourism client,
 -- paid by bank slips.
 INSERT INTO qbx.Contrato (Numero, TipoContrato, StatusContrato, Emissao, ValidoAte, Seccionamento_Id_Responsavel,

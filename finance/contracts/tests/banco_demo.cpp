@@ -4,10 +4,12 @@
 
 #include "banco_apoio.h"
 
+#include "ConsultaContasReceber.h"
 #include "GravacaoRemessa.h"
 #include "RetornoCnab400.h"
 
 #include "KyCodePage.h"
+#include "KyDBClient.h"
 #include "uParametro.h"
 
 namespace financeiro {
@@ -52,7 +54,7 @@ TEST_F(DemoBanco, SettingsOfBothCompaniesAndACnab240FileOfADemoTitle)
                e.Bairro, e.CEP, l.Nome AS Cidade, u.Sigla
           FROM ContaReceber t JOIN Pessoa p ON p.Id = t.Pessoa_Id_Cliente
           JOIN PessoaJuridica j ON j.Pessoa_Id = p.Id
-          JOIN PessoaEndereco e ON e.Pessoa_Id = p.Id JOIN Localidade l ON l.Id = e.Localidade_Id JOIN UF u ON u.Id = l.UF_Id
+          JOIN PessoaEndereco e ON e.Pessoa_Id = p.Id AND e.Tipo = 'Residencial' JOIN Localidade l ON l.Id = e.Localidade_Id JOIN UF u ON u.Id = l.UF_Id
          WHERE t.Id = 90001 LIMIT 1)"));
     ASSERT_FALSE(q->IsEmpty());
     TTituloRemessa t;
@@ -83,6 +85,32 @@ TEST_F(DemoBanco, SettingsOfBothCompaniesAndACnab240FileOfADemoTitle)
     EXPECT_EQ(
         Texto(QStringLiteral("SELECT CONCAT(EnviadoRemessa, ' ', NossoNumero) FROM ContaReceber WHERE Id = 90001")),
         QStringLiteral("1 00000010"));
+}
+
+// The receivables query lists the three slips of the vehicle sale; selected, they pass the checks
+// and go into one CNAB 400 file.
+TEST_F(DemoBanco, TheQueryHandsTheDemoSlipsToTheCnab400Writer)
+{
+    TFiltroContasReceber filtro;
+    filtro.TipoContrato = QStringLiteral("Venda de Veiculo");
+    filtro.DataPagamento = QDate(2026, 4, 20);
+    TKyClientDataSet lista;
+    CarregarContasReceber(C(), filtro, lista);
+    for (lista.First(); !lista.Eof(); lista.Next()) {
+        lista.Edit();
+        lista.FieldByName(QStringLiteral("Selecao")).setAsBoolean(true);
+        lista.Post();
+    }
+    const QList<TTituloRemessa> titulos = TitulosRemessa(lista);
+    ASSERT_EQ(titulos.size(), 3);
+    QTemporaryDir pasta;
+    TParametro parametros(&C());
+    const TPedidoRemessa p{TLeiauteRemessa::Cnab400, BeneficiarioRemessa(parametros, TLeiauteRemessa::Cnab400, 1),
+                           titulos, QDateTime(QDate(2026, 4, 20), QTime(9, 0)), pasta.path()};
+    TResultadoRemessa r;
+    EXPECT_EQ(Erro([&] { r = GravarRemessa(C(), p); }), std::nullopt);
+    EXPECT_EQ(r.Registros, 3);
+    EXPECT_TRUE(QFile::exists(pasta.filePath(QStringLiteral("CC200401.REM"))));
 }
 
 TEST_F(DemoBanco, TheTwoReturnFilesMatchTheDemoTitlesAndSettleThem)
