@@ -17,17 +17,6 @@ QString Sql(const char* nome)
     return QLatin1String(nome);
 }
 
-// The text without its accents, in upper case: how "Regra" and "Exceção" are told apart whatever
-// was typed.
-QString semAcentos(const QString& Texto)
-{
-    QString r;
-    for (const QChar c : Texto.normalized(QString::NormalizationForm_D))
-        if (c.category() != QChar::Mark_NonSpacing)
-            r += c;
-    return r.toUpper();
-}
-
 } // namespace
 
 const TVariacaoRegra& VariacaoDesconto()
@@ -86,35 +75,6 @@ void VerificarPercentualDesconto(Field& Percentual, const QString& Rotulo)
     const Currency valor = TruncarPercentualDesconto(digitado);
     if (valor != digitado)
         Percentual.setAsCurrency(valor);
-}
-
-void VerificarRegraExcecao(SqlConnection& Conexao, const char* Tabela, int Desconto_Id, const QString& Tipo)
-{
-    auto q = KyOpenQuery(Conexao,
-                         QStringLiteral("SELECT Tipo AS Qtd FROM %1 WHERE Desconto_Id = :Desconto_Id"
-                                        " GROUP BY Desconto_Id, Tipo")
-                             .arg(Sql(Tabela)),
-                         {{"Desconto_Id", Desconto_Id}});
-    if (!q->Eof() && semAcentos(q->FieldAt(0).AsString()) != semAcentos(Tipo))
-        RaiseError(QStringLiteral("Não é possível no mesmo desconto ter Regra e Exceção!"));
-}
-
-void VerificarDuplicado(SqlConnection& Conexao, const char* Tabela, int Desconto_Id, int Id,
-                        const std::vector<std::pair<const char*, Variant>>& Chave)
-{
-    SqlBinds binds = {{"Desconto_Id", Desconto_Id}, {"Id", Id}};
-    QString condicoes;
-    for (const auto& [coluna, valor] : Chave) {
-        condicoes += QStringLiteral(" AND %1 <=> :%1").arg(Sql(coluna));
-        binds.push_back({coluna, valor});
-    }
-    if (KyScalar(Conexao,
-                 QStringLiteral("SELECT EXISTS(SELECT * FROM %1 WHERE Desconto_Id = :Desconto_Id AND Id <> :Id%2)")
-                     .arg(Sql(Tabela), condicoes),
-                 binds)
-            .toInt()
-        == 1)
-        RaiseError(QStringLiteral("Registro duplicado."));
 }
 
 std::optional<TItemDesconto> ResolverHorarioDesconto(SqlConnection& Conexao, const QString& Linha_Codigo,

@@ -31,15 +31,6 @@ extern const QString SMsgDescontoValorInvalido;
 void VerificarPercentualDesconto(Field& Percentual, const QString& Rotulo);
 Currency TruncarPercentualDesconto(Currency Valor);
 
-// A list of a rule holds either "Regra" rows or "Exceção" rows: the first type stored for the rule
-// in Tabela against Tipo, ignoring case and accents ("Não é possível no mesmo desconto ter Regra e
-// Exceção!"). The stored rows include the row being edited.
-void VerificarRegraExcecao(SqlConnection& Conexao, const char* Tabela, int Desconto_Id, const QString& Tipo);
-// Another row of the rule in Tabela (its Id differs from Id, a new row's being 0) with the same
-// values in the key columns: "Registro duplicado.".
-void VerificarDuplicado(SqlConnection& Conexao, const char* Tabela, int Desconto_Id, int Id,
-                        const std::vector<std::pair<const char*, Variant>>& Chave);
-
 // The schedule and the trip a list row names, with their descriptions; none when the values match
 // none (or one of them is missing).
 struct TItemDesconto {

@@ -8,11 +8,7 @@
 // opens it again; "Clonar regra de desconto" makes a pending copy of any rule.
 
 #include "uBaseAssDBMap.h"
-
-#include <utility>
-#include <vector>
-
-#include <functional>
+#include "uListasRegra.h"
 
 class Field;
 class QAction;
@@ -46,15 +42,8 @@ public:
     // row, then the navigator's own insert.
     void navDescontoHorarioNovoClick();
     void navDescontoViagemNovaClick();
-    // The searches of the grids' ellipsis buttons, by the selected column.
+    // The search of the connections' ellipsis button (the other lists' are the engine's).
     void grdDescontoConexaoEditButtonClick();
-    void grdDescontoLinhaEditButtonClick();
-    void grdDescontoCategoriaEditButtonClick();
-    void grdDescontoHorarioEditButtonClick();
-    void grdDescontoViagemEditButtonClick();
-    void grdDescontoItinerarioEditButtonClick();
-    void grdDescontoAgenciaEditButtonClick();
-    void grdDescontoFuncionarioEditButtonClick();
     void edtAproveitamentoSeccionamento_CodigoButtonClick();
 
     // Master page.
@@ -77,14 +66,9 @@ public:
     TKyDBEdit* edtHoraVigenciaFinal = nullptr;
     QAction* mniClonarRegraDesconto = nullptr;
 
-    // The scope lists, each a page with its navigator and grid.
-    struct TLista {
-        WizardPage* Pagina = nullptr;
-        TKyZDataSet* DS = nullptr;
-        TKyDataSource* Fonte = nullptr;
-        TKywwDBNavigator* Navegador = nullptr;
-        TKyDBGrid* Grade = nullptr;
-    };
+    // The scope lists, each a page with its navigator and grid: the connections and utilisation
+    // bands the screen's own, the others the rule lists' engine's.
+    using TLista = TListasRegra::TLista;
     TLista Conexao, Linha, Categoria, Horario, Viagem, Itinerario, Aproveitamento, Poltrona, Agencia, Funcionario;
     // The utilisation bands' section, in the panel below their grid.
     TKyZDataSet* dsDescontoAproveitamentoSeccionamento = nullptr;
@@ -99,22 +83,13 @@ private:
     void CriarPaginasListas();
     void PrepararListas();
     TLista CriarLista(const char* Tabela, const char* Titulo, const char* Subtitulo, const char* Cabecalho = nullptr);
+    TLista CriarListaRegra(const TDefLista& Def);
     // The rule's own checks before its row is posted.
     void VerificarSalvarMestre();
     // The choice of a new rule's kind ("Escolha um tipo"); false when it was cancelled.
     bool EscolherTipo();
-    // A list row's checks of its own fields, then its texts upper-cased.
-    void VerificarSalvarLista(TKyZDataSet& DS, bool Maiusculas);
-    // Checks of a list row that read the rule's stored rows, inside the row's write: the list's
-    // "Regra"/"Exceção" and its key columns (by the fields that hold them) against a duplicate.
-    using TChaveLista = std::vector<std::pair<const char*, const char*>>;
-    void VerificarGravacaoLista(TKyZDataSet& DS, const char* Tabela, bool RegraExcecao, const TChaveLista& Chave);
-    // A schedule or trip row named again by its line, time, direction (and date).
-    void ResolverHorario();
-    void ResolverViagem();
-    void Linha_CodigoSetText(Field& Sender, const QString& Text, const std::function<void()>& Resolver);
-
     TCicloRegra* FCiclo = nullptr;
+    TListasRegra* FListas = nullptr;
     int FExclusivoConexao = 0;
 
     TKyEventos FEventos; // the last member

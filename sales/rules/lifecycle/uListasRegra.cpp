@@ -292,10 +292,10 @@ void TListasRegra::Descrever(TLista& L)
              .DisplayLabel = "Funcionário", .Flags = kGravado | ffHide},
             {.FieldName = "Funcionario_Codigo", .Origin = "Funcionario.Codigo", .DataType = ftString, .Size = 10,
              .DisplayLabel = "Código", .DisplayWidth = 10, .Flags = ffRequired,
-             .OnSetText = [ds, &evento](Field&, const QString& texto) {
+             .OnSetText = [ds, &evento, soDigitos = d.FuncionarioSoDigitos](Field&, const QString& texto) {
                  QString digitos;
                  for (const QChar ch : texto)
-                     if (ch.isDigit())
+                     if (!soDigitos || ch.isDigit())
                          digitos += ch;
                  evento.FuncionarioSetText(*ds, QStringLiteral("Funcionario_Id"), QStringLiteral("Funcionario_Codigo"),
                                            QString(), QStringLiteral("Funcionario_Nome"), digitos, QString());
@@ -332,9 +332,13 @@ void TListasRegra::Descrever(TLista& L)
                .DisplayWidth = 10, .Flags = kGravado | ffRequired}});
         break;
     }
+    if (d.LarguraPercentual > 0)
+        mais({{.FieldName = "Percentagem", .Origin = c("Percentagem"), .DataType = ftCurrency,
+               .DisplayFormat = "#,##0.00%", .DisplayLabel = "Percentual", .DisplayWidth = d.LarguraPercentual,
+               .DefaultValue = 0, .Flags = kGravado | ffRequired}});
     if (d.Tipo != TTipoLista::Nenhum)
         mais({{.FieldName = "Tipo", .Origin = c("Tipo"), .DataType = ftString, .Size = 10, .DisplayLabel = "Tipo",
-               .DisplayWidth = 10, .DefaultValue = "Regra",
+               .DisplayWidth = d.LarguraTipo, .DefaultValue = "Regra",
                .Flags = kGravado | ffRequired | (d.Tipo == TTipoLista::Oculto ? unsigned(ffHide) : 0u),
                .OnSetText = [&evento](Field& f, const QString& texto) { evento.EnumSetText(f, texto.trimmed(), STipos); }}});
     // clang-format on
@@ -376,6 +380,8 @@ void TListasRegra::VerificarSalvar(TLista& L)
         && ds.FieldByName(QStringLiteral("SeccInicial_Id")).Value().toInt()
                == ds.FieldByName(QStringLiteral("SeccFinal_Id")).Value().toInt())
         RaiseError(QStringLiteral("Não é permitido itinerário com seccionamento inicial e final iguais."));
+    if (L.Def.LarguraPercentual > 0)
+        VerificarPercentualDesconto(ds.FieldByName(QStringLiteral("Percentagem")), QStringLiteral("Percentual"));
     if (L.Def.Maiusculas)
         UpperCaseFields(ds);
 }

@@ -40,6 +40,10 @@ struct TDefLista {
     const char* Titulo = nullptr;
     const char* Subtitulo = nullptr;
     TTipoLista Tipo = TTipoLista::Nenhum;
+    int LarguraTipo = 10;
+    // A percentage per row ("Percentual") beside the item, of this width (0: none), checked between
+    // 0 and 100 and cut to its decimals before the row is posted.
+    int LarguraPercentual = 0;
     // One list holds either "Regra" rows or "Exceção" rows.
     bool RegraExcecao = false;
     // The same item twice in one rule refused.
@@ -53,6 +57,8 @@ struct TDefLista {
     const char* ColunaAgencia = "Seccionamento_Id";
     const char* RotuloAgencia = "Agência";
     bool AgenciaQualquer = false;
+    // The employee's typed code keeps only its digits.
+    bool FuncionarioSoDigitos = true;
     // The seat list's seat held as text, typed as a whole number and kept without leading zeros
     // (so that 07 and 7 are one seat), beside the points the seat earns.
     bool PontosPoltrona = false;
