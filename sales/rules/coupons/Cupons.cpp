@@ -161,19 +161,6 @@ void VerificarCotasCupom(SqlConnection& Conexao, int CupomDesconto_Id)
         RaiseError(SMsgCupomCotasAgencia);
 }
 
-void VerificarDuplicadoCupom(SqlConnection& Conexao, const char* Tabela, int CupomDesconto_Id, int Id,
-                             const char* Coluna, const Variant& Valor)
-{
-    if (KyScalar(Conexao,
-                 QStringLiteral("SELECT EXISTS(SELECT 1 FROM %1 WHERE CupomDesconto_Id = :Cupom AND Id <> :Id"
-                                " AND %2 <=> :Valor)")
-                     .arg(QLatin1String(Tabela), QLatin1String(Coluna)),
-                 {{"Cupom", CupomDesconto_Id}, {"Id", Id}, {"Valor", Valor}})
-            .toInt()
-        == 1)
-        RaiseError(QStringLiteral("Registro duplicado."));
-}
-
 QString SortearCodigoCupom()
 {
     return QStringLiteral("%1").arg(SecureRandomUniform(1u << 24), 6, 16, QLatin1Char('0')).toUpper();

@@ -80,11 +80,6 @@ bool CupomUsado(SqlConnection& Conexao, int CupomDesconto_Id);
 // The agency quotas against the coupon's own total, when it limits one.
 void VerificarCotasCupom(SqlConnection& Conexao, int CupomDesconto_Id);
 
-// Another row of the coupon's list Tabela (its Id other than Id, 0 for a new row) with that value in
-// Coluna: "Registro duplicado.".
-void VerificarDuplicadoCupom(SqlConnection& Conexao, const char* Tabela, int CupomDesconto_Id, int Id,
-                             const char* Coluna, const Variant& Valor);
-
 // A new coupon code: six digits 0-9A-F from the secure random source.
 QString SortearCodigoCupom();
 

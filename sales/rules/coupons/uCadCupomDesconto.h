@@ -9,6 +9,7 @@
 
 #include "Cupons.h"
 #include "uBaseAssDBMap.h"
+#include "uListasRegra.h"
 
 class QAction;
 class TCicloRegra;
@@ -83,14 +84,8 @@ public:
     QAction* mnuVoltarPendente = nullptr;
     QAction* popCancelarcupom = nullptr;
 
-    // The scope lists, each a page with its navigator and grid.
-    struct TLista {
-        WizardPage* Pagina = nullptr;
-        TKyZDataSet* DS = nullptr;
-        TKyDataSource* Fonte = nullptr;
-        TKywwDBNavigator* Navegador = nullptr;
-        TKyDBGrid* Grade = nullptr;
-    };
+    // The scope lists, each a page with its navigator and grid, on the rule lists' engine.
+    using TLista = TListasRegra::TLista;
     TLista Categoria, Linha, Horario, Viagem, Itinerario, Poltrona, Agencia;
     // The cancellation, a detail of the coupon.
     WizardPage* pagCancelado = nullptr;
@@ -109,21 +104,14 @@ protected:
 private:
     void CriarPaginasListas();
     void PrepararListas();
-    TLista CriarLista(const char* Tabela, const char* Titulo, const char* Subtitulo);
+    TLista CriarLista(TDefLista Def);
     void VerificarSalvarMestre();
     void VerificarUsos();
     void PercentagemSetText(Field& Sender, const QString& Text);
-    void ResolverHorario();
-    void ResolverViagem();
-    void grdCategoriaEditButtonClick();
-    void grdLinhaEditButtonClick();
-    void grdHorarioEditButtonClick();
-    void grdViagemEditButtonClick();
-    void grdItinerarioEditButtonClick();
-    void grdAgenciaEditButtonClick();
     bool Agencia_() const;
 
     TCicloRegra* FCiclo = nullptr;
+    TListasRegra* FListas = nullptr;
     TDireitosCupom FDireitos;
     TLimiteCupom FLimite;
 

@@ -60,29 +60,41 @@ TListasRegra::TLista& TListasRegra::Criar(const TDefLista& Def)
     // clang-format on
     if (Def.Maiusculas)
         l.Grade->setCharCase(ecUpperCase);
+    if (Def.Dica)
+        l.Grade->setToolTip(QString::fromUtf8(Def.Dica));
     TLista* lista = &l;
     l.Grade->OnEditButtonClick = [this, lista](TDBGrid&) { BuscarNaGrade(*lista); };
-    if (Def.Item == TItemLista::Viagem)
+    if (Def.Item == TItemLista::Viagem && Def.NovaViagem)
         if (TKywwNavButton* nova = l.Navegador->Button(nbsInsert))
             nova->setCaption(QStringLiteral("Nova"));
-    // The locators run first, then the navigator's own insert saves their row and starts another.
+    // The locators run first, then the navigator's own insert saves their row and starts another
+    // (unless the list takes only the locator's row).
+    const auto fim = [so = Def.NovoSoLocalizador] {
+        if (so)
+            throw EAbort();
+    };
     if (Def.Item == TItemLista::Horario)
-        l.Navegador->BeforeAction = [this, lista](TKywwNavButtonStyle s) {
+        l.Navegador->BeforeAction = [this, lista, fim](TKywwNavButtonStyle s) {
             THorario h;
-            if (s != nbsInsert || !LocalizarHorario(h, QString()))
+            if (s != nbsInsert)
                 return;
+            if (!LocalizarHorario(h, QString()))
+                return fim();
             TKyZDataSet& ds = *lista->DS;
             ds.Append();
             ds.ForceValue(QStringLiteral("Linha_Codigo"), Variant(h.Linha.Codigo));
             ds.ForceValue(QStringLiteral("Horario_HoraSaida"), Variant(h.HoraSaida.timePart()));
             ds.ForceValue(QStringLiteral("Horario_Sentido"), Variant(h.Sentido));
             ResolverHorario(*lista);
+            fim();
         };
     if (Def.Item == TItemLista::Viagem)
-        l.Navegador->BeforeAction = [this, lista](TKywwNavButtonStyle s) {
+        l.Navegador->BeforeAction = [this, lista, fim](TKywwNavButtonStyle s) {
             TViagem v;
-            if (s != nbsInsert || !LocalizarViagem(v, QString()))
+            if (s != nbsInsert)
                 return;
+            if (!LocalizarViagem(v, QString()))
+                return fim();
             TKyZDataSet& ds = *lista->DS;
             ds.Append();
             ds.ForceValue(QStringLiteral("Linha_Codigo"), Variant(v.Linha.Codigo));
@@ -90,6 +102,7 @@ TListasRegra::TLista& TListasRegra::Criar(const TDefLista& Def)
             ds.ForceValue(QStringLiteral("Viagem_HoraSaida"), Variant(v.HoraSaida.timePart()));
             ds.ForceValue(QStringLiteral("Horario_Sentido"), Variant(v.Horario_Sentido));
             ResolverViagem(*lista);
+            fim();
         };
     return l;
 }
@@ -100,6 +113,11 @@ void TListasRegra::Preparar()
         Descrever(l);
         TLista* lista = &l;
         FEventos.Ligar(l.DS->BeforePost, [this, lista](DataSet&) { VerificarSalvar(*lista); });
+        if (l.Def.ChaveDuplicada)
+            l.DS->OnUpdateError = [](DataSet&, TUpdateKind, const ESqlError& e) {
+                if (e.ErrorCode() == ErrorDuplicateKey)
+                    RaiseError(QStringLiteral("Registro duplicado."));
+            };
         if (l.Def.Congelada) {
             FCiclo->LigarLista(l.DS, [this, lista] { VerificarGravacao(*lista); });
             continue;
@@ -136,6 +154,12 @@ void TListasRegra::Descrever(TLista& L)
     };
     const char* juncoes = nullptr;
     const char* ordem = c("Id");
+    const QByteArray junta = d.ItemOpcional ? "LEFT " : "";
+    const unsigned itemExigido = d.ItemOpcional ? 0u : unsigned(ffRequired);
+    const QByteArray agencia(d.CampoAgencia);
+    const char* agenciaId = Guardar(agencia + "_Id");
+    const char* agenciaCodigo = Guardar(agencia + "_Codigo");
+    const char* agenciaNome = Guardar(agencia + "_Nome");
     const auto secao = [ds, &evento](const QString& p) {
         return [ds, &evento, p](Field&, const QString& texto) {
             evento.SeccionamentoSetText(*ds, p + QStringLiteral("_Id"), p + QStringLiteral("_Codigo"),
@@ -187,10 +211,11 @@ void TListasRegra::Descrever(TLista& L)
         });
         break;
     case TItemLista::Horario:
-        juncoes = Guardar("JOIN Horario ON Horario.Id = " + t + ".Horario_Id JOIN Linha ON Linha.Id = Horario.Linha_Id");
+        juncoes = Guardar(junta + "JOIN Horario ON Horario.Id = " + t + ".Horario_Id " + junta
+                          + "JOIN Linha ON Linha.Id = Horario.Linha_Id");
         mais({
             {.FieldName = "Horario_Id", .Origin = c("Horario_Id"), .DataType = ftInteger, .DisplayLabel = "Horário",
-             .Flags = kGravado | ffHide | ffRequired},
+             .Flags = kGravado | ffHide | itemExigido},
             {.FieldName = "Linha_Codigo", .Origin = "Linha.Codigo", .DataType = ftString, .Size = 10,
              .DisplayLabel = "Linha", .DisplayWidth = 8, .Flags = ffRequired, .OnSetText = linhaCodigo(false)},
             {.FieldName = "Horario_HoraSaida", .Origin = "Horario.HoraSaida", .DataType = ftTime,
@@ -211,11 +236,12 @@ void TListasRegra::Descrever(TLista& L)
         });
         break;
     case TItemLista::Viagem:
-        juncoes = Guardar("JOIN Viagem ON Viagem.Id = " + t + ".Viagem_Id"
-                          " JOIN Horario ON Horario.Id = Viagem.Horario_Id JOIN Linha ON Linha.Id = Horario.Linha_Id");
+        juncoes = Guardar(junta + "JOIN Viagem ON Viagem.Id = " + t + ".Viagem_Id " + junta
+                          + "JOIN Horario ON Horario.Id = Viagem.Horario_Id " + junta
+                          + "JOIN Linha ON Linha.Id = Horario.Linha_Id");
         mais({
             {.FieldName = "Viagem_Id", .Origin = c("Viagem_Id"), .DataType = ftInteger, .DisplayLabel = "Viagem",
-             .Flags = kGravado | ffHide | ffRequired},
+             .Flags = kGravado | ffHide | itemExigido},
             {.FieldName = "Linha_Codigo", .Origin = "Linha.Codigo", .DataType = ftString, .Size = 10,
              .DisplayLabel = "Linha", .DisplayWidth = 8, .Flags = ffRequired, .OnSetText = linhaCodigo(true)},
             {.FieldName = "Viagem_DataSaida", .Origin = "Viagem.DataSaida", .DataType = ftDate,
@@ -266,22 +292,26 @@ void TListasRegra::Descrever(TLista& L)
     case TItemLista::Agencia:
         juncoes = Guardar("LEFT JOIN Seccionamento AS SeccAgencia ON SeccAgencia.Id = " + t + "." + d.ColunaAgencia);
         mais({
-            {.FieldName = "Agencia_Id", .Origin = c(d.ColunaAgencia), .DataType = ftInteger, .DisplayLabel = "Agência",
+            {.FieldName = agenciaId, .Origin = c(d.ColunaAgencia), .DataType = ftInteger, .DisplayLabel = "Agência",
              .Flags = kGravado | ffHide},
-            {.FieldName = "Agencia_Codigo", .Origin = "SeccAgencia.Codigo", .DataType = ftString, .Size = 10,
+            {.FieldName = agenciaCodigo, .Origin = "SeccAgencia.Codigo", .DataType = ftString, .Size = 10,
              .DisplayLabel = d.RotuloAgencia, .DisplayWidth = 8, .Flags = ffRequired,
-             .OnSetText = [ds, &evento, qualquer = d.AgenciaQualquer](Field&, const QString& texto) {
+             .OnSetText = [ds, &evento, qualquer = d.AgenciaQualquer, agencia = S(d.CampoAgencia)](
+                              Field&, const QString& texto) {
+                 const QString id = agencia + QStringLiteral("_Id");
+                 const QString codigo = agencia + QStringLiteral("_Codigo");
+                 const QString nome = agencia + QStringLiteral("_Nome");
                  if (qualquer)
-                     evento.SeccionamentoSetText(*ds, QStringLiteral("Agencia_Id"), QStringLiteral("Agencia_Codigo"),
-                                                 QStringLiteral("Agencia_Nome"), texto, false);
+                     evento.SeccionamentoSetText(*ds, id, codigo, nome, texto, false);
                  else
-                     evento.SeccionamentoAgenciaSetText(*ds, QStringLiteral("Agencia_Id"),
-                                                        QStringLiteral("Agencia_Codigo"), QStringLiteral("Agencia_Nome"),
-                                                        texto, false);
+                     evento.SeccionamentoAgenciaSetText(*ds, id, codigo, nome, texto, false);
              }},
-            {.FieldName = "Agencia_Nome", .Origin = "SeccAgencia.Nome", .DataType = ftString, .Size = 100,
-             .DisplayLabel = "Nome", .DisplayWidth = 25, .Flags = ffReadOnly},
+            {.FieldName = agenciaNome, .Origin = "SeccAgencia.Nome", .DataType = ftString, .Size = 100,
+             .DisplayLabel = d.RotuloNomeAgencia, .DisplayWidth = 25, .Flags = ffReadOnly},
         });
+        if (d.QuantidadeAgencia)
+            mais({{.FieldName = "QuantidadeMaxima", .Origin = c("QuantidadeMaxima"), .DataType = ftInteger,
+                   .DisplayLabel = "Quantidade", .DisplayWidth = 12, .DefaultValue = 0, .Flags = kGravado | ffRequired}});
         break;
     case TItemLista::Funcionario:
         juncoes = Guardar("JOIN (SELECT Pessoa.Id, PessoaFuncionario.Codigo, Pessoa.NomeUsual"
@@ -342,6 +372,10 @@ void TListasRegra::Descrever(TLista& L)
                .Flags = kGravado | ffRequired | (d.Tipo == TTipoLista::Oculto ? unsigned(ffHide) : 0u),
                .OnSetText = [&evento](Field& f, const QString& texto) { evento.EnumSetText(f, texto.trimmed(), STipos); }}});
     // clang-format on
+    for (const auto& [campo, largura] : d.Larguras)
+        for (TKyMetaFieldDef& f : campos)
+            if (qstrcmp(f.FieldName, campo) == 0)
+                f.DisplayWidth = largura;
     ds->Metadata().Describe({.TableName = d.Tabela, .Joins = juncoes, .Order = ordem}, {});
     for (const TKyMetaFieldDef& campo : campos)
         ds->Metadata().AddFields({campo});
@@ -364,7 +398,9 @@ void TListasRegra::Descrever(TLista& L)
             botao("SeccInicial_Codigo");
             botao("SeccFinal_Codigo");
             break;
-        case TItemLista::Agencia: botao("Agencia_Codigo"); break;
+        case TItemLista::Agencia:
+            g.SetButtonStyle(S(lista->Def.CampoAgencia) + QStringLiteral("_Codigo"), cbsEllipsis);
+            break;
         case TItemLista::Funcionario: botao("Funcionario_Codigo"); break;
         case TItemLista::Poltrona: break;
         }
@@ -395,8 +431,16 @@ void TListasRegra::VerificarGravacao(TLista& L)
     if (L.Def.RegraExcecao)
         VerificarRegraExcecaoLista(c, v, L.Def.Tabela, regra, ds.FieldByName(QStringLiteral("Tipo")).AsString(),
                                    MsgRegraExcecao);
-    if (!L.Def.Duplicado)
-        return;
+    if (L.Def.Duplicado)
+        VerificarDuplicado(L);
+    if (L.Def.AoAlterar && ds.State() == TDataSetState::dsEdit)
+        L.Def.AoAlterar(ds);
+}
+
+void TListasRegra::VerificarDuplicado(TLista& L)
+{
+    TKyZDataSet& ds = *L.DS;
+    const QByteArray agenciaId = QByteArray(L.Def.CampoAgencia) + "_Id";
     std::vector<std::pair<const char*, const char*>> chave;
     switch (L.Def.Item) {
     case TItemLista::Linha: chave = {{"Linha_Id", "Linha_Id"}}; break;
@@ -406,7 +450,7 @@ void TListasRegra::VerificarGravacao(TLista& L)
     case TItemLista::Itinerario:
         chave = {{"Seccionamento_Id_Inicial", "SeccInicial_Id"}, {"Seccionamento_Id_Final", "SeccFinal_Id"}};
         break;
-    case TItemLista::Agencia: chave = {{L.Def.ColunaAgencia, "Agencia_Id"}}; break;
+    case TItemLista::Agencia: chave = {{L.Def.ColunaAgencia, agenciaId.constData()}}; break;
     case TItemLista::Funcionario: chave = {{"Pessoa_Id_Funcionario", "Funcionario_Id"}}; break;
     case TItemLista::Poltrona: chave = {{"Poltrona", "Poltrona"}}; break;
     }
@@ -414,7 +458,7 @@ void TListasRegra::VerificarGravacao(TLista& L)
     for (const auto& [coluna, campo] : chave)
         valores.emplace_back(coluna, ds.FieldByName(QLatin1String(campo)).Value());
     const int id = ds.State() == TDataSetState::dsInsert ? 0 : ds.FieldByName(QStringLiteral("Id")).AsInteger();
-    VerificarDuplicadoLista(c, v, L.Def.Tabela, regra, id, valores);
+    VerificarDuplicadoLista(*ds.Connection(), FCiclo->Variacao(), L.Def.Tabela, FCiclo->RegraAtual(), id, valores);
 }
 
 void TListasRegra::ResolverHorario(TLista& L)
@@ -509,12 +553,14 @@ void TListasRegra::BuscarNaGrade(TLista& L)
         return;
     case TItemLista::Agencia: {
         TSeccionamento s;
-        if (!BuscaNaColuna(g, "Agencia_Codigo"))
+        const QByteArray a(L.Def.CampoAgencia);
+        const QByteArray id = a + "_Id", codigo = a + "_Codigo", nome = a + "_Nome";
+        if (!BuscaNaColuna(g, codigo.constData()))
             return;
         if (L.Def.AgenciaQualquer ? busca.Seccionamento(s, false) : busca.SeccionamentoAgencia(s, false))
-            PreencherDaBusca(ds, {{"Agencia_Id", Variant(s.Id)},
-                                  {"Agencia_Codigo", Variant(s.Codigo)},
-                                  {"Agencia_Nome", Variant(s.Nome)}});
+            PreencherDaBusca(ds, {{id.constData(), Variant(s.Id)},
+                                  {codigo.constData(), Variant(s.Codigo)},
+                                  {nome.constData(), Variant(s.Nome)}});
         return;
     }
     case TItemLista::Funcionario: {

@@ -20,6 +20,9 @@
 #include <QString>
 
 #include <deque>
+#include <functional>
+#include <utility>
+#include <vector>
 
 class TCicloRegra;
 class TFBaseAssDB;
@@ -62,6 +65,27 @@ struct TDefLista {
     // The seat list's seat held as text, typed as a whole number and kept without leading zeros
     // (so that 07 and 7 are one seat), beside the points the seat earns.
     bool PontosPoltrona = false;
+    // A schedule or trip row may be stored unresolved: its id not required, and the row kept in
+    // sight (left joins) when it names none.
+    bool ItemOpcional = false;
+    // "Novo" of the schedules and trips gives only the locator's row, and nothing when cancelled;
+    // otherwise the navigator's own insert follows it.
+    bool NovoSoLocalizador = false;
+    // The trips' insert button reads "Nova".
+    bool NovaViagem = true;
+    // The grid's hint.
+    const char* Dica = nullptr;
+    // Columns whose width differs from the list's usual one.
+    std::vector<std::pair<const char*, int>> Larguras = {};
+    // The agency list's field names (<prefix>_Id, _Codigo, _Nome), the title of its name, and a
+    // quantity per agency ("QuantidadeMaxima").
+    const char* CampoAgencia = "Agencia";
+    const char* RotuloNomeAgencia = "Nome";
+    bool QuantidadeAgencia = false;
+    // A changed row (not a new one), inside its write after the checks: its log.
+    std::function<void(TKyZDataSet&)> AoAlterar = {};
+    // The database's refusal of a duplicate key: "Registro duplicado.".
+    bool ChaveDuplicada = false;
 };
 
 class TListasRegra : public QObject {
@@ -109,6 +133,7 @@ private:
     void Descrever(TLista& L);
     void VerificarSalvar(TLista& L);
     void VerificarGravacao(TLista& L);
+    void VerificarDuplicado(TLista& L);
     const char* Guardar(const QByteArray& Texto);
 
     TFBaseAssDB* F;

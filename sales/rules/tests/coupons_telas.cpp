@@ -10,6 +10,8 @@
 #include "uCicloRegra.h"
 #include "uConsCupomDesconto.h"
 #include "uGeradorCupomDesconto.h"
+#include "uLocalizarHorarioDlg.h"
+#include "KywwDBNavigator.h"
 #include "uformCancelamentoDlg.h"
 
 #include <QPushButton>
@@ -421,6 +423,54 @@ TEST_F(CuponsTelas, ConsultaChecaPeriodos)
     }
     EXPECT_EQ(somas,
               (QStringList{QStringLiteral(" Total pago R$ 110,00 "), QStringLiteral(" Total desconto R$ 4,00 ")}));
+}
+
+// "Novo" of the coupon's schedules gives only the locator's row, left unsaved, and no row when the
+// locator is cancelled; a row that names no schedule is stored and stays in the list.
+TEST_F(CuponsTelas, NovoHorarioSoPeloLocalizadorEHorarioEmAberto)
+{
+    TFormCadCupomDesconto* form = AbrirCupom(Cupom({.Emissor = 2}));
+    form->Assistente->setActivePage(form->Horario.Pagina);
+    TKyZDataSet* hor = form->Horario.DS;
+    const auto localizar = [](bool escolher) {
+        whenModal([escolher](QWidget* w) {
+            auto* d = qobject_cast<TFLocalizarHorarioDlg*>(w);
+            ASSERT_NE(d, nullptr);
+            if (escolher) {
+                d->edtLinha_Codigo->setText(QStringLiteral("09731"));
+                d->btnLocalizarClick();
+            }
+            d->setModalResult(escolher ? mrOk : mrCancel);
+            Processar();
+            closeIfOpen(*d);
+        });
+    };
+    // The silent abort that stops the navigator's own insert, as the application's handler takes it.
+    const auto novo = [form] {
+        try {
+            form->Horario.Navegador->Button(nbsInsert)->Click();
+        } catch (const EAbort&) {
+        }
+    };
+    localizar(false);
+    novo();
+    EXPECT_EQ(hor->State(), TDataSetState::dsBrowse);
+    localizar(true);
+    novo();
+    EXPECT_EQ(hor->State(), TDataSetState::dsInsert);
+    EXPECT_EQ(hor->FieldByName(QStringLiteral("Horario_Id")).AsInteger(), kHorario);
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM CupomDescontoHorario")), 0);
+    hor->Post();
+
+    hor->Append();
+    hor->FieldByName(QStringLiteral("Linha_Codigo")).setText(QStringLiteral("9731"));
+    hor->FieldByName(QStringLiteral("Horario_HoraSaida")).setText(QStringLiteral("23:59"));
+    hor->FieldByName(QStringLiteral("Horario_Sentido")).setText(QStringLiteral("Ida"));
+    EXPECT_TRUE(hor->FieldByName(QStringLiteral("Horario_Id")).IsNull());
+    hor->Post();
+    hor->Close();
+    hor->Open();
+    EXPECT_EQ(hor->RecordCount(), 2);
 }
 
 } // namespace
