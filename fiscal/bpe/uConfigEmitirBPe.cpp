@@ -16,7 +16,6 @@
 #include "uCicloRegra.h"
 #include "uEvento.h"
 #include "uLayoutPagina.h"
-#include "uLocalizarHorarioDlg.h"
 
 #include <QAction>
 
@@ -24,7 +23,6 @@ namespace configEmitirBPe {
 
 const QStringList SClassificacoes = {QStringLiteral("Normal"), QStringLiteral("Parcial"), QStringLiteral("Gratuito"),
                                      QStringLiteral("Todos")};
-const QStringList SSentidos = {QStringLiteral("Ida"), QStringLiteral("Volta")};
 const TSet<TKywwNavButtonStyle> kBotoes = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel, nbsRefresh};
 
 std::vector<TKyMetaFieldDef> Chaves(const char* Id, const char* Regra)
@@ -87,8 +85,17 @@ TFConfigEmitirBPe::TFConfigEmitirBPe(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
     Agencia = CriarLista(STabelaAgenciasBPe, "Agência", "Determina as agências para a emissão direta do BPe.", true);
     Embarque = CriarLista(STabelaEmbarquesBPe, "Embarque",
                           "Determina os pontos de embarques para emissão direta do BP-e", true);
-    Linha = CriarLista("ConfigEmitirBPeLinha", "Linha", "Determina as linhas para a emissão direta do BPe.");
-    Horario = CriarLista("ConfigEmitirBPeHorario", "Horário", "Determina os horários para a emissão direta do BPe.");
+    FListas = new TListasRegra(this, FCiclo);
+    Linha = FListas->Criar({.Item = TItemLista::Linha,
+                            .Tabela = "ConfigEmitirBPeLinha",
+                            .Titulo = "Linha",
+                            .Subtitulo = "Determina as linhas para a emissão direta do BPe.",
+                            .Duplicado = true});
+    Horario = FListas->Criar({.Item = TItemLista::Horario,
+                              .Tabela = "ConfigEmitirBPeHorario",
+                              .Titulo = "Horário",
+                              .Subtitulo = "Determina os horários para a emissão direta do BPe.",
+                              .JuncoesExternas = true});
     FCiclo->CriarPaginaFrequencia(false, "Frequência",
                                   "Determina os dias da semana e as vigências da emissão direta do BPe.");
     FCiclo->CriarPaginaSituacao("Situação", "Situação da configuração para a emissão de BPe.");
@@ -101,21 +108,8 @@ TFConfigEmitirBPe::TFConfigEmitirBPe(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
                                   .OnChange = [this](QObject*) { btnNovaSituacaoClick(); }}}});
     FCiclo->CriarMenu();
 
-    for (TLista* l : {&TipoBilhete, &Agencia, &Embarque, &Linha, &Horario})
+    for (TLista* l : {&TipoBilhete, &Agencia, &Embarque})
         l->Grade->OnEditButtonClick = [this, l](TDBGrid&) { grdEditButtonClick(*l); };
-    // "Novo" of the schedules: the locator first, its choice appended as a row.
-    Horario.Navegador->BeforeAction = [this](TKywwNavButtonStyle s) {
-        if (s != nbsInsert)
-            return;
-        THorario h;
-        if (!LocalizarHorario(h, QString()))
-            return;
-        Horario.DS->Append();
-        Horario.DS->ForceValue(QStringLiteral("Linha_Codigo"), Variant(h.Linha.Codigo));
-        Horario.DS->ForceValue(QStringLiteral("Horario_HoraSaida"), Variant(h.HoraSaida.timePart()));
-        Horario.DS->ForceValue(QStringLiteral("Horario_Sentido"), Variant(h.Sentido));
-        ResolverHorario();
-    };
 }
 
 TFConfigEmitirBPe::TLista TFConfigEmitirBPe::CriarLista(const char* Tabela, const char* Titulo, const char* Subtitulo,
@@ -323,50 +317,6 @@ void TFConfigEmitirBPe::PrepararListas()
             }));
     }
 
-    descrever(Linha, {.TableName = "ConfigEmitirBPeLinha",
-                      .Joins = "LEFT JOIN Linha ON Linha.Id = ConfigEmitirBPeLinha.Linha_Id"
-                               " LEFT JOIN Seccionamento AS Origem ON Origem.Id = Linha.SeccionamentoOrigem_Id"
-                               " LEFT JOIN Seccionamento AS Destino ON Destino.Id = Linha.SeccionamentoDestino_Id",
-                      .Order = "ConfigEmitirBPeLinha.Id"},
-        Juntar(Chaves("ConfigEmitirBPeLinha.Id", "ConfigEmitirBPeLinha.ConfigEmitirBPe_Id"), {
-            {.FieldName = "Linha_Id", .Origin = "ConfigEmitirBPeLinha.Linha_Id", .DataType = ftInteger,
-             .Flags = ffInsert | ffModify | ffHistory | ffHide | ffRequired},
-            {.FieldName = "Linha_Codigo", .Origin = "Linha.Codigo", .DataType = ftString, .Size = 10,
-             .DisplayLabel = "Código", .DisplayWidth = 8, .Flags = ffRequired,
-             .OnSetText = [this, &evento](Field&, const QString& t) {
-                 evento.LinhaSetText(*Linha.DS, QStringLiteral("Linha_Id"), QStringLiteral("Linha_Codigo"),
-                                     QStringLiteral("Linha_Descricao"), t);
-             }},
-            {.FieldName = "Linha_Descricao", .Origin = "CONCAT(Origem.Nome, ' x ', Destino.Nome)", .DataType = ftString,
-             .Size = 255, .DisplayLabel = "Descrição da linha", .DisplayWidth = 60, .Flags = ffReadOnly},
-        }));
-
-    descrever(Horario, {.TableName = "ConfigEmitirBPeHorario",
-                        .Joins = "LEFT JOIN Horario ON Horario.Id = ConfigEmitirBPeHorario.Horario_Id"
-                                 " LEFT JOIN Linha ON Linha.Id = Horario.Linha_Id",
-                        .Order = "ConfigEmitirBPeHorario.Id"},
-        Juntar(Chaves("ConfigEmitirBPeHorario.Id", "ConfigEmitirBPeHorario.ConfigEmitirBPe_Id"), {
-            {.FieldName = "Horario_Id", .Origin = "ConfigEmitirBPeHorario.Horario_Id", .DataType = ftInteger,
-             .DisplayLabel = "Horário", .Flags = ffInsert | ffModify | ffHistory | ffHide | ffRequired},
-            {.FieldName = "Linha_Codigo", .Origin = "Linha.Codigo", .DataType = ftString, .Size = 10,
-             .DisplayLabel = "Linha", .DisplayWidth = 8, .Flags = ffRequired,
-             .OnSetText = [this](Field& f, const QString& t) { Linha_CodigoSetText(f, t); }},
-            {.FieldName = "Horario_HoraSaida", .Origin = "Horario.HoraSaida", .DataType = ftTime,
-             .DisplayLabel = "Hora saída", .DisplayWidth = 8, .Flags = ffRequired,
-             .OnGetText = std::bind_front(&TEvento::HoraGetText, &evento),
-             .OnSetText = [this, &evento](Field& f, const QString& t) {
-                 evento.HoraSetText(f, t.trimmed());
-                 ResolverHorario();
-             }},
-            {.FieldName = "Horario_Sentido", .Origin = "Horario.Sentido", .DataType = ftString, .Size = 10,
-             .DisplayLabel = "Sentido", .DisplayWidth = 8, .Flags = ffRequired,
-             .OnSetText = [this, &evento](Field& f, const QString& t) {
-                 evento.EnumSetText(f, t.trimmed(), SSentidos);
-                 ResolverHorario();
-             }},
-            {.FieldName = "Horario_Descricao", .Origin = "Func_HorarioDescricao(Horario.Id)", .DataType = ftString,
-             .Size = 255, .DisplayLabel = "Descrição", .DisplayWidth = 40, .Flags = ffReadOnly},
-        }));
     // clang-format on
 
     const auto aoAbrir = [this](TLista& l, std::vector<const char*> busca,
@@ -381,8 +331,6 @@ void TFConfigEmitirBPe::PrepararListas()
     aoAbrir(TipoBilhete, {"TipoBilhete_Codigo"}, {{"Classificacao", SClassificacoes}});
     aoAbrir(Agencia, {"Seccionamento_Codigo"}, {});
     aoAbrir(Embarque, {"Seccionamento_Codigo"}, {});
-    aoAbrir(Linha, {"Linha_Codigo"}, {});
-    aoAbrir(Horario, {"Linha_Codigo", "Horario_HoraSaida"}, {{"Horario_Sentido", SSentidos}});
 
     // Every list under the freeze; the checks that read the rule's stored rows inside the row's
     // write, under the rule's lock.
@@ -397,15 +345,9 @@ void TFConfigEmitirBPe::PrepararListas()
             RaiseError(SMsgAgenciaExistenteBPe);
     });
     FCiclo->LigarLista(Embarque.DS);
-    FCiclo->LigarLista(Linha.DS, [this, id] {
-        TKyZDataSet& ds = *Linha.DS;
-        if (ExisteNaRegraBPe(*ds.Connection(), "ConfigEmitirBPeLinha", "Linha_Id", RegraAtual(), id(ds),
-                             ds.FieldByName(QStringLiteral("Linha_Id")).AsInteger()))
-            RaiseError(QStringLiteral("Registro duplicado."));
-    });
-    FCiclo->LigarLista(Horario.DS);
-    for (TLista* l : {&TipoBilhete, &Agencia, &Embarque, &Linha, &Horario})
+    for (TLista* l : {&TipoBilhete, &Agencia, &Embarque})
         FEventos.Ligar(l->DS->BeforePost, [l](DataSet&) { UpperCaseFields(*l->DS); });
+    FListas->Preparar();
 }
 
 void TFConfigEmitirBPe::HabilitarPaginas()
@@ -480,16 +422,6 @@ void TFConfigEmitirBPe::Limpar(bool Embarques)
     l.DS->RefreshAll();
 }
 
-void TFConfigEmitirBPe::Linha_CodigoSetText(Field& Sender, const QString& Text)
-{
-    DefinirLinhaCodigoLista(DM->Connection, Sender, Text, [this] { ResolverHorario(); });
-}
-
-void TFConfigEmitirBPe::ResolverHorario()
-{
-    ResolverHorarioLista(*Horario.DS);
-}
-
 void TFConfigEmitirBPe::grdEditButtonClick(TLista& L)
 {
     TKyZDataSet& ds = *L.DS;
@@ -505,27 +437,6 @@ void TFConfigEmitirBPe::grdEditButtonClick(TLista& L)
             PreencherDaBusca(ds, {{"Seccionamento_Id", Variant(s.Id)},
                                   {"Seccionamento_Codigo", Variant(s.Codigo)},
                                   {"Seccionamento_Nome", Variant(s.Nome)}});
-    } else if (&L == &Linha) {
-        TLinha l;
-        if (BuscaNaColuna(*L.Grade, "Linha_Codigo") && GetBusca().Linha(l, false))
-            PreencherDaBusca(ds, {{"Linha_Id", Variant(l.Id)},
-                                  {"Linha_Codigo", Variant(l.Codigo)},
-                                  {"Linha_Descricao", Variant(l.Descricao)}});
-    } else if (BuscaNaColuna(*L.Grade, "Linha_Codigo")) {
-        TLinha l;
-        if (!GetBusca().Linha(l, false))
-            return;
-        PreencherDaBusca(ds, {{"Linha_Codigo", Variant(l.Codigo)}});
-        ResolverHorario();
-    } else if (BuscaNaColuna(*L.Grade, "Horario_HoraSaida")) {
-        THorario h;
-        const QString linha = ds.Active() ? ds.FieldByName(QStringLiteral("Linha_Codigo")).AsString() : QString();
-        if (!(linha.isEmpty() ? LocalizarHorario(h, QString()) : GetBusca().HorarioLinha(h, linha)))
-            return;
-        PreencherDaBusca(ds, {{"Linha_Codigo", Variant(h.Linha.Codigo.isEmpty() ? linha : h.Linha.Codigo)},
-                              {"Horario_HoraSaida", Variant(h.HoraSaida.timePart())},
-                              {"Horario_Sentido", Variant(h.Sentido)}});
-        ResolverHorario();
     }
 }
 

@@ -7,6 +7,7 @@
 // opens it again.
 
 #include "uBaseAssDBMap.h"
+#include "uListasRegra.h"
 
 #include <QByteArray>
 
@@ -49,13 +50,9 @@ public:
     TKyDBEdit* edtSituacao = nullptr;
     TKyDBEdit* edtUsuario = nullptr;
 
-    struct TLista {
-        WizardPage* Pagina = nullptr;
-        TKyZDataSet* DS = nullptr;
-        TKyDataSource* Fonte = nullptr;
-        TKywwDBNavigator* Navegador = nullptr;
-        TKyDBGrid* Grade = nullptr;
-    };
+    // The lines and schedules on the rule lists' engine; the ticket types, agencies and boarding
+    // points the screen's own.
+    using TLista = TListasRegra::TLista;
     TLista TipoBilhete, Agencia, Embarque, Linha, Horario;
 
 protected:
@@ -65,12 +62,10 @@ private:
     TLista CriarLista(const char* Tabela, const char* Titulo, const char* Subtitulo, bool Secoes = false);
     void PrepararListas();
     TLista& ListaSecoes(bool Embarques) { return Embarques ? Embarque : Agencia; }
-    // The schedule row named again by its line, time and direction.
-    void ResolverHorario();
-    void Linha_CodigoSetText(Field& Sender, const QString& Text);
     void grdEditButtonClick(TLista& L);
 
     TCicloRegra* FCiclo = nullptr;
+    TListasRegra* FListas = nullptr;
     TDateTime FAbertura;
     // The names the built pages' rows and the lists' descriptions hold for their life.
     std::deque<QByteArray> FNomes;

@@ -54,6 +54,7 @@ void TFormCadCupomDesconto::CriarPaginasListas()
          .Subtitulo = "Define os horários para o cupom de desconto.",
          .Maiusculas = false,
          .ItemOpcional = true,
+         .JuncoesExternas = true,
          .NovoSoLocalizador = true,
          .Larguras = {
              {"Linha_Codigo", 10}, {"Horario_HoraSaida", 10}, {"Horario_Sentido", 10}, {"Horario_Descricao", 70}}});
@@ -63,6 +64,7 @@ void TFormCadCupomDesconto::CriarPaginasListas()
                          .Subtitulo = "Define as viagens para o cupom de desconto.",
                          .Maiusculas = false,
                          .ItemOpcional = true,
+                         .JuncoesExternas = true,
                          .NovoSoLocalizador = true,
                          .NovaViagem = false,
                          .Larguras = {{"Linha_Codigo", 10},

@@ -154,7 +154,7 @@ void TListasRegra::Descrever(TLista& L)
     };
     const char* juncoes = nullptr;
     const char* ordem = c("Id");
-    const QByteArray junta = d.ItemOpcional ? "LEFT " : "";
+    const QByteArray junta = d.JuncoesExternas ? "LEFT " : "";
     const unsigned itemExigido = d.ItemOpcional ? 0u : unsigned(ffRequired);
     const QByteArray agencia(d.CampoAgencia);
     const char* agenciaId = Guardar(agencia + "_Id");

@@ -65,9 +65,10 @@ struct TDefLista {
     // The seat list's seat held as text, typed as a whole number and kept without leading zeros
     // (so that 07 and 7 are one seat), beside the points the seat earns.
     bool PontosPoltrona = false;
-    // A schedule or trip row may be stored unresolved: its id not required, and the row kept in
-    // sight (left joins) when it names none.
+    // A schedule or trip row may be stored unresolved (its id not required).
     bool ItemOpcional = false;
+    // The schedule or trip joined by left joins, so that a row that names none stays in sight.
+    bool JuncoesExternas = false;
     // "Novo" of the schedules and trips gives only the locator's row, and nothing when cancelled;
     // otherwise the navigator's own insert follows it.
     bool NovoSoLocalizador = false;
