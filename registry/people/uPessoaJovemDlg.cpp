@@ -189,28 +189,10 @@ void TFPessoaJovemDlg::ValidarDados()
 
 void TFPessoaJovemDlg::Gravar()
 {
-    TPessoaRapida p{
-        .Id = Valor("Id").toInt(),
-        .Tipo = QStringLiteral("Fisica"),
-        .Nome = Valor("Nome").toString(),
-        .Telefone = Valor("Telefone"),
-        .eCliente = 0,
-        .Documento = Valor("CPF_CNPJ").toString(),
-        .RG_IE = Valor("RG_IE").toString(),
-        .DataNascimento = Valor("DataNascimento"),
-        .Sexo = Valor("Sexo"),
-        .Situacao = QStringLiteral("Jovem"),
-        .ObsSituacao = QStringLiteral("Cadastro simplificado"),
-        .RegraSituacao = TRegraSituacao::SeNenhuma,
-        .Jovem = TJovemRapido{.NISNumero = Valor("NISNumero"),
-                              .DataEmissao = Valor("DataEmissao"),
-                              .DataVencto = Valor("DataVencto")},
-    };
-    // Without a locality the stored address is left as it is.
-    if (!Vazio("Localidade_Id"))
-        p.Endereco = EnderecoDoBuffer(QStringLiteral("Residencial"));
-    cdsPessoa->ForceValue(QStringLiteral("Id"), GravarPessoaRapida(DM->Connection, p));
-    InfoMsg(QStringLiteral("Operação concluída com sucesso."));
+    TPessoaRapida p = PessoaDoBuffer(QStringLiteral("Jovem"));
+    p.Jovem = TJovemRapido{
+        .NISNumero = Valor("NISNumero"), .DataEmissao = Valor("DataEmissao"), .DataVencto = Valor("DataVencto")};
+    GravarPessoa(p);
 }
 
 void TFPessoaJovemDlg::AssistenteFinishButtonClick()
@@ -224,28 +206,7 @@ void TFPessoaJovemDlg::AssistenteFinishButtonClick()
 
 void TFPessoaJovemDlg::mniConsultarHistoricoClick()
 {
-    const auto chaves = KyOpenQuery(DM->Connection, QStringLiteral(R"(
-        SELECT PessoaFisica.Id AS PessoaFisica_Id, PessoaFisica.Pessoa_Id, PessoaJovem.Id AS PessoaJovem_Id
-          FROM PessoaFisica
-          LEFT JOIN PessoaJovem ON PessoaJovem.Pessoa_Id = PessoaFisica.Pessoa_Id
-         WHERE PessoaFisica.CPF = :CPF)"),
-                                    {{"CPF", FormatCPF(OnlyDigits(Valor("CPF_CNPJ").toString()))}});
-    const auto chave = [&chaves](const char* c) { return chaves->FieldByName(QLatin1String(c)).Value(); };
-    auto lista =
-        HistoricoJovem(DM->Connection, chave("Pessoa_Id"), chave("PessoaFisica_Id"), chave("PessoaJovem_Id"), 7);
-    if (lista->IsEmpty())
-        RaiseError(QStringLiteral("Nenhum registro encontrado."));
-    const std::tuple<const char*, const char*, int> colunas[] = {
-        {"Operacao", "Operação", 10}, {"Entidade", "Entidade", 15}, {"Atributo", "Campo", 15},
-        {"Usuario", "Usuário", 30},   {"DataOperacao", "Data", 10}, {"HoraOperacao", "Hora", 10}};
-    for (const auto& [campo, rotulo, largura] : colunas) {
-        Field& f = lista->FieldByName(QLatin1String(campo));
-        f.setDisplayLabel(QString::fromUtf8(rotulo));
-        f.setDisplayWidth(largura);
-    }
-    lista->FieldByName(QStringLiteral("Id")).setVisible(false);
-    if (!MsgDadosSelecionar(lista.get(), 630, 255, QStringLiteral("Consultar histórico"), QString()))
-        throw EAbort();
+    ConsultarHistoricoBeneficio("PessoaJovem");
 }
 
 bool ExecutarPessoaJovemDlg()

@@ -1,5 +1,10 @@
 #include "uPessoaRapidaDlg.h"
 
+#include "DataModule.h"
+#include "KyQuery.h"
+#include "KyStrUtils.h"
+#include "KyValidation.h"
+#include "uMsgDadosDlg.h"
 #include "Exception.h"
 #include "KyConnect.h"
 #include "KyDB.h"
@@ -260,4 +265,59 @@ void TFPessoaRapidaDlg::contextMenuEvent(QContextMenuEvent* event)
 {
     popHistorico->exec(event->globalPos());
     event->accept();
+}
+
+TPessoaRapida TFPessoaRapidaDlg::PessoaDoBuffer(const QString& Situacao) const
+{
+    return {
+        .Id = Valor("Id").toInt(),
+        .Tipo = QStringLiteral("Fisica"),
+        .Nome = Valor("Nome").toString(),
+        .Telefone = Valor("Telefone"),
+        .eCliente = 0,
+        .Documento = Valor("CPF_CNPJ").toString(),
+        .RG_IE = Valor("RG_IE").toString(),
+        .DataNascimento = Valor("DataNascimento"),
+        .Sexo = Valor("Sexo"),
+        .Situacao = Situacao,
+        .ObsSituacao = QStringLiteral("Cadastro simplificado"),
+        .RegraSituacao = TRegraSituacao::SeNenhuma,
+    };
+}
+
+void TFPessoaRapidaDlg::GravarPessoa(TPessoaRapida& Pessoa)
+{
+    // Without a locality the stored address is left as it is.
+    if (!Vazio("Localidade_Id"))
+        Pessoa.Endereco = EnderecoDoBuffer(QStringLiteral("Residencial"));
+    cdsPessoa->ForceValue(QStringLiteral("Id"), GravarPessoaRapida(DM->Connection, Pessoa));
+    InfoMsg(QStringLiteral("Operação concluída com sucesso."));
+}
+
+void TFPessoaRapidaDlg::ConsultarHistoricoBeneficio(const char* TabelaBeneficio)
+{
+    const QString tabela = QLatin1String(TabelaBeneficio);
+    const auto chaves = KyOpenQuery(DM->Connection,
+                                    QStringLiteral("SELECT PessoaFisica.Id AS PessoaFisica_Id, PessoaFisica.Pessoa_Id,"
+                                                   " %1.Id AS Beneficio_Id FROM PessoaFisica"
+                                                   " LEFT JOIN %1 ON %1.Pessoa_Id = PessoaFisica.Pessoa_Id"
+                                                   " WHERE PessoaFisica.CPF = :CPF")
+                                        .arg(tabela),
+                                    {{"CPF", FormatCPF(OnlyDigits(Valor("CPF_CNPJ").toString()))}});
+    const auto chave = [&chaves](const char* c) { return chaves->FieldByName(QLatin1String(c)).Value(); };
+    auto lista = HistoricoPessoaBeneficio(DM->Connection, tabela, chave("Pessoa_Id"), chave("PessoaFisica_Id"),
+                                          chave("Beneficio_Id"), 7);
+    if (lista->IsEmpty())
+        RaiseError(QStringLiteral("Nenhum registro encontrado."));
+    const std::tuple<const char*, const char*, int> colunas[] = {
+        {"Operacao", "Operação", 10}, {"Entidade", "Entidade", 15}, {"Atributo", "Campo", 15},
+        {"Usuario", "Usuário", 30},   {"DataOperacao", "Data", 10}, {"HoraOperacao", "Hora", 10}};
+    for (const auto& [campo, rotulo, largura] : colunas) {
+        Field& f = lista->FieldByName(QLatin1String(campo));
+        f.setDisplayLabel(QString::fromUtf8(rotulo));
+        f.setDisplayWidth(largura);
+    }
+    lista->FieldByName(QStringLiteral("Id")).setVisible(false);
+    if (!MsgDadosSelecionar(lista.get(), 630, 255, QStringLiteral("Consultar histórico"), QString()))
+        throw EAbort();
 }

@@ -73,6 +73,13 @@ protected:
     // Whether the buffer's field is empty (null or blank).
     bool Vazio(const char* Campo) const;
     Variant Valor(const char* Campo) const;
+    // The person as the buffer holds it, in that situation; its benefit record is the dialog's.
+    TPessoaRapida PessoaDoBuffer(const QString& Situacao) const;
+    // The person written (the address only when a locality is named), its id kept in the buffer.
+    void GravarPessoa(TPessoaRapida& Pessoa);
+    // The history of the person of the typed CPF with its benefit record in that table
+    // (PessoaJovem, PessoaEstudante), in the box "Consultar histórico".
+    void ConsultarHistoricoBeneficio(const char* TabelaBeneficio);
 
     void FormCreate() override;
     void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;

@@ -17,6 +17,7 @@
 #include "uPessoaDependente.h"
 #include "uPessoaJovemDlg.h"
 #include "uPessoaNovoDlg.h"
+#include "uMsgDadosDlg.h"
 #include "uPessoaPassageiroDlg.h"
 
 #include "lugares_apoio.h"
@@ -516,6 +517,40 @@ TEST_F(Rapidos, Historicos)
     auto agrupado = HistoricoAgrupado(lugares::Dm().Connection, QStringLiteral("Pessoa"), 99701);
     EXPECT_EQ(agrupado->RecordCount(), 2);
     EXPECT_EQ(agrupado->FieldByName(QStringLiteral("Operacao")).AsString(), QStringLiteral("Alteracao"));
+}
+
+// "Consultar histórico" names the person by the CPF in the buffer and shows the rows of its person,
+// natural-person and young-person records, newest first.
+TEST_F(Rapidos, HistoricoPeloCpfDoBuffer)
+{
+    KyTestDb::instance().exec({
+        QStringLiteral("INSERT INTO Pessoa (Id, Tipo, Nome) VALUES (99701, 'Fisica', 'ZZ JOVEM')"),
+        QStringLiteral("INSERT INTO PessoaFisica (Id, Pessoa_Id, CPF) VALUES (99702, 99701, '529.982.247-25')"),
+        QStringLiteral("INSERT INTO PessoaJovem (Id, Pessoa_Id, NISNumero, DataEmissao, DataVencto)"
+                       " VALUES (99703, 99701, '1', '2026-01-01', '2028-01-01')"),
+        QStringLiteral(
+            "INSERT INTO Historico.Historico (Operacao, Entidade, Chave, Atributo, DataOperacao, HoraOperacao,"
+            " Usuario) VALUES"
+            " ('Inclusao', 'Pessoa', 99701, 'Nome', '2026-01-01', '08:00:00', 1),"
+            " ('Inclusao', 'PessoaFisica', 99702, 'CPF', '2026-01-01', '08:00:01', 1),"
+            " ('Alteracao', 'PessoaJovem', 99703, 'DataVencto', '2026-03-01', '10:00:00', 1)"),
+    });
+    std::unique_ptr<TFPessoaJovemDlg> dlg(CreateForm<TFPessoaJovemDlg>(nullptr));
+    dlg->cdsPessoa->Insert();
+    dlg->cdsPessoa->ForceValue(QStringLiteral("CPF_CNPJ"), Variant(QStringLiteral("52998224725")));
+    QStringList linhas;
+    whenModal([&linhas](QWidget* w) {
+        auto* d = qobject_cast<TFMsgDadosDlg*>(w);
+        ASSERT_NE(d, nullptr);
+        DataSet& ds = *d->DataSource->DataSet();
+        for (ds.First(); !ds.Eof(); ds.Next())
+            linhas << ds.FieldByName(QStringLiteral("Entidade")).AsString() + QLatin1Char('.')
+                          + ds.FieldByName(QStringLiteral("Atributo")).AsString();
+        d->setModalResult(mrOk);
+        closeIfOpen(*d);
+    });
+    dlg->mniConsultarHistoricoClick();
+    EXPECT_EQ(linhas, (QStringList{"PessoaJovem.DataVencto", "PessoaFisica.CPF", "Pessoa.Nome"}));
 }
 
 } // namespace rapidosTestes
