@@ -116,14 +116,3 @@ void AjustarTipoRegraBPe(SqlConnection& Conexao, int Regra_Id, int TempoEmissaoA
                   .arg(QLatin1String(TempoEmissaoAntesEmbarque > 0 ? STabelaAgenciasBPe : STabelaEmbarquesBPe)),
               {{"Id", Regra_Id}});
 }
-
-bool ExisteNaRegraBPe(SqlConnection& Conexao, const char* Tabela, const char* Coluna, int Regra_Id, int Id, int Valor)
-{
-    return KyScalar(Conexao,
-                    QStringLiteral("SELECT EXISTS(SELECT 1 FROM %1 WHERE ConfigEmitirBPe_Id = :Regra_Id AND %2 = :Valor"
-                                   " AND Id <> :Id)")
-                        .arg(QLatin1String(Tabela), QLatin1String(Coluna)),
-                    {{"Regra_Id", Regra_Id}, {"Valor", Valor}, {"Id", Id}})
-               .toInt()
-           == 1;
-}

@@ -34,5 +34,3 @@ void LimparListaRegraBPe(SqlConnection& Conexao, const char* Tabela, int Regra_I
 // A rule keeps agencies or boarding points, never both: with an advance before boarding its
 // agencies go, without one its boarding points; in the caller's transaction.
 void AjustarTipoRegraBPe(SqlConnection& Conexao, int Regra_Id, int TempoEmissaoAntesEmbarque);
-// Whether another row (Id differs; a new row's is 0) of the rule in Tabela holds the value in Coluna.
-bool ExisteNaRegraBPe(SqlConnection& Conexao, const char* Tabela, const char* Coluna, int Regra_Id, int Id, int Valor);

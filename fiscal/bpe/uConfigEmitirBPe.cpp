@@ -82,10 +82,45 @@ TFConfigEmitirBPe::TFConfigEmitirBPe(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
 
     TipoBilhete = CriarLista("ConfigEmitirBPeTipoBilhete", "Bilhete",
                              "Determina os tipos de bilhete para a emissão direta do BPe.");
-    Agencia = CriarLista(STabelaAgenciasBPe, "Agência", "Determina as agências para a emissão direta do BPe.", true);
-    Embarque = CriarLista(STabelaEmbarquesBPe, "Embarque",
-                          "Determina os pontos de embarques para emissão direta do BP-e", true);
     FListas = new TListasRegra(this, FCiclo);
+    // Any section, by its code, with the buttons that add a state's or a group's sections in bulk
+    // or take them all out between the navigator and the grid.
+    const auto secoes = [this](const char* Tabela, bool Embarques) {
+        return TDefLista{.Item = TItemLista::Agencia,
+                         .Tabela = Tabela,
+                         .RotuloAgencia = "Código",
+                         .AgenciaQualquer = true,
+                         .Larguras = {{"Seccionamento_Nome", 75}},
+                         .CampoAgencia = "Seccionamento",
+                         .Linhas = [this, Tabela, Embarques](std::vector<TKyLayoutRow>& Linhas) {
+                             const QByteArray t(Tabela);
+                             const auto botao = [&](const char* Nome, const char* Texto, auto Clique) {
+                                 FNomes.push_back(Nome + t);
+                                 Linhas.push_back(
+                                     {.Kind = ckButton,
+                                      .Name = FNomes.back().constData(),
+                                      .Caption = Texto,
+                                      .Width = 10,
+                                      .Stretch = 0,
+                                      .Beside = true,
+                                      .OnChange = [this, Embarques, Clique](QObject*) { (this->*Clique)(Embarques); }});
+                             };
+                             botao("btnUF", "UF", &TFConfigEmitirBPe::AdicionarUF);
+                             botao("btnGrupo", "Grupo", &TFConfigEmitirBPe::AdicionarGrupo);
+                             botao("btnLimpar", "Limpar", &TFConfigEmitirBPe::Limpar);
+                         }};
+    };
+    TDefLista agencias = secoes(STabelaAgenciasBPe, false);
+    agencias.Titulo = "Agência";
+    agencias.Subtitulo = "Determina as agências para a emissão direta do BPe.";
+    agencias.Duplicado = true;
+    agencias.Ordem = "SeccAgencia.Codigo";
+    agencias.MsgDuplicado = SMsgAgenciaExistenteBPe;
+    Agencia = FListas->Criar(agencias);
+    TDefLista embarques = secoes(STabelaEmbarquesBPe, true);
+    embarques.Titulo = "Embarque";
+    embarques.Subtitulo = "Determina os pontos de embarques para emissão direta do BP-e";
+    Embarque = FListas->Criar(embarques);
     Linha = FListas->Criar({.Item = TItemLista::Linha,
                             .Tabela = "ConfigEmitirBPeLinha",
                             .Titulo = "Linha",
@@ -108,12 +143,10 @@ TFConfigEmitirBPe::TFConfigEmitirBPe(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
                                   .OnChange = [this](QObject*) { btnNovaSituacaoClick(); }}}});
     FCiclo->CriarMenu();
 
-    for (TLista* l : {&TipoBilhete, &Agencia, &Embarque})
-        l->Grade->OnEditButtonClick = [this, l](TDBGrid&) { grdEditButtonClick(*l); };
+    TipoBilhete.Grade->OnEditButtonClick = [this](TDBGrid&) { grdEditButtonClick(); };
 }
 
-TFConfigEmitirBPe::TLista TFConfigEmitirBPe::CriarLista(const char* Tabela, const char* Titulo, const char* Subtitulo,
-                                                        bool Secoes)
+TFConfigEmitirBPe::TLista TFConfigEmitirBPe::CriarLista(const char* Tabela, const char* Titulo, const char* Subtitulo)
 {
     using namespace configEmitirBPe;
     TLista l;
@@ -123,38 +156,15 @@ TFConfigEmitirBPe::TLista TFConfigEmitirBPe::CriarLista(const char* Tabela, cons
     const QByteArray grade = "grd" + t;
     l.DS = CriarDetalhe(Tabela, l.Fonte, QStringLiteral("ConfigEmitirBPe_Id"));
     l.DS->setIdField(QStringLiteral("Id"));
-    std::vector<TKyLayoutRow> linhas = {
-        {.Kind = ckNavigator, .Name = navegador.constData(), .Buttons = kBotoes, .Into = &l.Navegador},
-    };
-    if (Secoes) {
-        const bool embarques = t == STabelaEmbarquesBPe;
-        for (const char* botao : {"btnUF", "btnGrupo", "btnLimpar"})
-            FNomes.push_back(botao + t);
-        linhas.push_back({.Kind = ckButton,
-                          .Name = FNomes[FNomes.size() - 3].constData(),
-                          .Caption = "UF",
-                          .Width = 10,
-                          .Stretch = 0,
-                          .Beside = true,
-                          .OnChange = [this, embarques](QObject*) { AdicionarUF(embarques); }});
-        linhas.push_back({.Kind = ckButton,
-                          .Name = FNomes[FNomes.size() - 2].constData(),
-                          .Caption = "Grupo",
-                          .Width = 10,
-                          .Stretch = 0,
-                          .Beside = true,
-                          .OnChange = [this, embarques](QObject*) { AdicionarGrupo(embarques); }});
-        linhas.push_back({.Kind = ckButton,
-                          .Name = FNomes[FNomes.size() - 1].constData(),
-                          .Caption = "Limpar",
-                          .Width = 10,
-                          .Stretch = 0,
-                          .Beside = true,
-                          .OnChange = [this, embarques](QObject*) { Limpar(embarques); }});
-    }
-    linhas.push_back({.Kind = ckGrid, .Name = grade.constData(), .Into = &l.Grade});
     l.Pagina = MontarPagina(
-        this, {.Name = pagina.constData(), .Title = Titulo, .Subtitle = Subtitulo, .Source = l.Fonte, .Rows = linhas});
+        this, {.Name = pagina.constData(),
+               .Title = Titulo,
+               .Subtitle = Subtitulo,
+               .Source = l.Fonte,
+               .Rows = {
+                   {.Kind = ckNavigator, .Name = navegador.constData(), .Buttons = kBotoes, .Into = &l.Navegador},
+                   {.Kind = ckGrid, .Name = grade.constData(), .Into = &l.Grade},
+               }});
     l.Grade->setCharCase(ecUpperCase);
     return l;
 }
@@ -287,36 +297,6 @@ void TFConfigEmitirBPe::PrepararListas()
         TipoBilhete.DS->ForceValue(QStringLiteral("DataHoraRegistro"), Variant(FAbertura));
     });
 
-    for (TLista* l : {&Agencia, &Embarque}) {
-        const bool agencias = l == &Agencia;
-        const char* tabela = agencias ? "ConfigEmitirBPeSeccionamento" : "ConfigEmitirBPeEmbarque";
-        const QByteArray t(tabela);
-        FNomes.push_back(t + ".Id");
-        const char* id = FNomes.back().constData();
-        FNomes.push_back(t + ".ConfigEmitirBPe_Id");
-        const char* regra = FNomes.back().constData();
-        FNomes.push_back(t + ".Seccionamento_Id");
-        const char* secao = FNomes.back().constData();
-        FNomes.push_back("LEFT JOIN Seccionamento ON Seccionamento.Id = " + t + ".Seccionamento_Id");
-        const char* juncao = FNomes.back().constData();
-        FNomes.push_back(agencias ? QByteArray("Seccionamento.Codigo") : t + ".Id");
-        const char* ordem = FNomes.back().constData();
-        descrever(*l, {.TableName = tabela, .Joins = juncao, .Order = ordem},
-            Juntar(Chaves(id, regra), {
-                {.FieldName = "Seccionamento_Id", .Origin = secao, .DataType = ftInteger,
-                 .Flags = ffInsert | ffModify | ffHistory | ffHide | ffRequired},
-                {.FieldName = "Seccionamento_Codigo", .Origin = "Seccionamento.Codigo", .DataType = ftString,
-                 .Size = 10, .DisplayLabel = "Código", .DisplayWidth = 8, .Flags = ffRequired,
-                 .OnSetText = [l, &evento](Field&, const QString& t) {
-                     evento.SeccionamentoSetText(*l->DS, QStringLiteral("Seccionamento_Id"),
-                                                 QStringLiteral("Seccionamento_Codigo"),
-                                                 QStringLiteral("Seccionamento_Nome"), t, false);
-                 }},
-                {.FieldName = "Seccionamento_Nome", .Origin = "Seccionamento.Nome", .DataType = ftString, .Size = 100,
-                 .DisplayLabel = "Nome", .DisplayWidth = 75, .Flags = ffReadOnly},
-            }));
-    }
-
     // clang-format on
 
     const auto aoAbrir = [this](TLista& l, std::vector<const char*> busca,
@@ -329,24 +309,11 @@ void TFConfigEmitirBPe::PrepararListas()
         });
     };
     aoAbrir(TipoBilhete, {"TipoBilhete_Codigo"}, {{"Classificacao", SClassificacoes}});
-    aoAbrir(Agencia, {"Seccionamento_Codigo"}, {});
-    aoAbrir(Embarque, {"Seccionamento_Codigo"}, {});
 
-    // Every list under the freeze; the checks that read the rule's stored rows inside the row's
-    // write, under the rule's lock.
-    const auto id = [](TKyZDataSet& ds) {
-        return ds.State() == TDataSetState::dsInsert ? 0 : ds.FieldByName(QStringLiteral("Id")).AsInteger();
-    };
+    // Every list under the freeze; the engine's lists check their rows against the rule's stored
+    // ones inside the row's write, under the rule's lock.
     FCiclo->LigarLista(TipoBilhete.DS);
-    FCiclo->LigarLista(Agencia.DS, [this, id] {
-        TKyZDataSet& ds = *Agencia.DS;
-        if (ExisteNaRegraBPe(*ds.Connection(), STabelaAgenciasBPe, "Seccionamento_Id", RegraAtual(), id(ds),
-                             ds.FieldByName(QStringLiteral("Seccionamento_Id")).AsInteger()))
-            RaiseError(SMsgAgenciaExistenteBPe);
-    });
-    FCiclo->LigarLista(Embarque.DS);
-    for (TLista* l : {&TipoBilhete, &Agencia, &Embarque})
-        FEventos.Ligar(l->DS->BeforePost, [l](DataSet&) { UpperCaseFields(*l->DS); });
+    FEventos.Ligar(TipoBilhete.DS->BeforePost, [this](DataSet&) { UpperCaseFields(*TipoBilhete.DS); });
     FListas->Preparar();
 }
 
@@ -422,22 +389,13 @@ void TFConfigEmitirBPe::Limpar(bool Embarques)
     l.DS->RefreshAll();
 }
 
-void TFConfigEmitirBPe::grdEditButtonClick(TLista& L)
+void TFConfigEmitirBPe::grdEditButtonClick()
 {
-    TKyZDataSet& ds = *L.DS;
-    if (&L == &TipoBilhete) {
-        TTipoBilhete t;
-        if (BuscaNaColuna(*L.Grade, "TipoBilhete_Codigo") && GetBusca().TipoBilhete(t))
-            PreencherDaBusca(ds, {{"TipoBilhete_Id", Variant(t.Id)},
-                                  {"TipoBilhete_Codigo", Variant(t.Codigo)},
-                                  {"TipoBilhete_Descricao", Variant(t.Descricao)}});
-    } else if (&L == &Agencia || &L == &Embarque) {
-        TSeccionamento s;
-        if (BuscaNaColuna(*L.Grade, "Seccionamento_Codigo") && GetBusca().Seccionamento(s, false))
-            PreencherDaBusca(ds, {{"Seccionamento_Id", Variant(s.Id)},
-                                  {"Seccionamento_Codigo", Variant(s.Codigo)},
-                                  {"Seccionamento_Nome", Variant(s.Nome)}});
-    }
+    TTipoBilhete t;
+    if (BuscaNaColuna(*TipoBilhete.Grade, "TipoBilhete_Codigo") && GetBusca().TipoBilhete(t))
+        PreencherDaBusca(*TipoBilhete.DS, {{"TipoBilhete_Id", Variant(t.Id)},
+                                           {"TipoBilhete_Codigo", Variant(t.Codigo)},
+                                           {"TipoBilhete_Descricao", Variant(t.Descricao)}});
 }
 
 void TFConfigEmitirBPe::btnNovaSituacaoClick()

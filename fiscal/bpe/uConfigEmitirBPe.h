@@ -50,8 +50,7 @@ public:
     TKyDBEdit* edtSituacao = nullptr;
     TKyDBEdit* edtUsuario = nullptr;
 
-    // The lines and schedules on the rule lists' engine; the ticket types, agencies and boarding
-    // points the screen's own.
+    // The ticket types the screen's own, the other lists on the rule lists' engine.
     using TLista = TListasRegra::TLista;
     TLista TipoBilhete, Agencia, Embarque, Linha, Horario;
 
@@ -59,10 +58,10 @@ protected:
     void FormCreate() override;
 
 private:
-    TLista CriarLista(const char* Tabela, const char* Titulo, const char* Subtitulo, bool Secoes = false);
+    TLista CriarLista(const char* Tabela, const char* Titulo, const char* Subtitulo);
     void PrepararListas();
     TLista& ListaSecoes(bool Embarques) { return Embarques ? Embarque : Agencia; }
-    void grdEditButtonClick(TLista& L);
+    void grdEditButtonClick();
 
     TCicloRegra* FCiclo = nullptr;
     TListasRegra* FListas = nullptr;

@@ -61,7 +61,7 @@ void VerificarRegraExcecaoLista(SqlConnection& Conexao, const TVariacaoRegra& V,
 }
 
 void VerificarDuplicadoLista(SqlConnection& Conexao, const TVariacaoRegra& V, const char* Tabela, int Regra_Id, int Id,
-                             const std::vector<std::pair<const char*, Variant>>& Chave)
+                             const std::vector<std::pair<const char*, Variant>>& Chave, const QString& Mensagem)
 {
     SqlBinds binds = {{"Regra_Id", Regra_Id}, {"Id", Id}};
     QString condicoes;
@@ -75,7 +75,7 @@ void VerificarDuplicadoLista(SqlConnection& Conexao, const TVariacaoRegra& V, co
                  binds)
             .toInt()
         == 1)
-        RaiseError(QStringLiteral("Registro duplicado."));
+        RaiseError(Mensagem.isEmpty() ? QStringLiteral("Registro duplicado.") : Mensagem);
 }
 
 TCondicaoSeccionamentos SeccionamentosDaUF(const QString& Sigla)

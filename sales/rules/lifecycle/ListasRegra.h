@@ -23,9 +23,10 @@ QString SemAcentosMaiusculo(const QString& Texto);
 void VerificarRegraExcecaoLista(SqlConnection& Conexao, const TVariacaoRegra& V, const char* Tabela, int Regra_Id,
                                 const QString& Tipo, const QString& Mensagem);
 // Another row of the rule in Tabela (its Id differs from Id, a new row's being 0) with the same
-// values in the key columns: "Registro duplicado.".
+// values in the key columns: Mensagem ("Registro duplicado." unless named).
 void VerificarDuplicadoLista(SqlConnection& Conexao, const TVariacaoRegra& V, const char* Tabela, int Regra_Id, int Id,
-                             const std::vector<std::pair<const char*, Variant>>& Chave);
+                             const std::vector<std::pair<const char*, Variant>>& Chave,
+                             const QString& Mensagem = QString());
 
 // A condition on the sections (Seccionamento joined to its Localidade, UF, PaisRegiao and Pais),
 // its values bound, never written into the text.

@@ -52,12 +52,16 @@ TListasRegra::TLista& TListasRegra::Criar(const TDefLista& Def)
     const QByteArray t(Def.Tabela);
     l.DS = F->CriarDetalhe(Def.Tabela, l.Fonte, S(FCiclo->Variacao().ColunaRegra));
     l.DS->setIdField(QStringLiteral("Id"));
-    // clang-format off
-    l.Pagina = MontarPagina(F, {.Name = Guardar("pag" + t), .Title = Def.Titulo, .Subtitle = Def.Subtitulo,
-        .Source = l.Fonte, .Rows = {
-            {.Kind = ckNavigator, .Name = Guardar("nav" + t), .Buttons = kBotoes, .Into = &l.Navegador},
-            {.Kind = ckGrid, .Name = Guardar("grd" + t), .Into = &l.Grade}}});
-    // clang-format on
+    std::vector<TKyLayoutRow> linhas = {
+        {.Kind = ckNavigator, .Name = Guardar("nav" + t), .Buttons = kBotoes, .Into = &l.Navegador}};
+    if (Def.Linhas)
+        Def.Linhas(linhas);
+    linhas.push_back({.Kind = ckGrid, .Name = Guardar("grd" + t), .Into = &l.Grade});
+    l.Pagina = MontarPagina(F, {.Name = Guardar("pag" + t),
+                                .Title = Def.Titulo,
+                                .Subtitle = Def.Subtitulo,
+                                .Source = l.Fonte,
+                                .Rows = linhas});
     if (Def.Maiusculas)
         l.Grade->setCharCase(ecUpperCase);
     if (Def.Dica)
@@ -376,7 +380,7 @@ void TListasRegra::Descrever(TLista& L)
         for (TKyMetaFieldDef& f : campos)
             if (qstrcmp(f.FieldName, campo) == 0)
                 f.DisplayWidth = largura;
-    ds->Metadata().Describe({.TableName = d.Tabela, .Joins = juncoes, .Order = ordem}, {});
+    ds->Metadata().Describe({.TableName = d.Tabela, .Joins = juncoes, .Order = d.Ordem ? d.Ordem : ordem}, {});
     for (const TKyMetaFieldDef& campo : campos)
         ds->Metadata().AddFields({campo});
 
@@ -458,7 +462,8 @@ void TListasRegra::VerificarDuplicado(TLista& L)
     for (const auto& [coluna, campo] : chave)
         valores.emplace_back(coluna, ds.FieldByName(QLatin1String(campo)).Value());
     const int id = ds.State() == TDataSetState::dsInsert ? 0 : ds.FieldByName(QStringLiteral("Id")).AsInteger();
-    VerificarDuplicadoLista(*ds.Connection(), FCiclo->Variacao(), L.Def.Tabela, FCiclo->RegraAtual(), id, valores);
+    VerificarDuplicadoLista(*ds.Connection(), FCiclo->Variacao(), L.Def.Tabela, FCiclo->RegraAtual(), id, valores,
+                            L.Def.MsgDuplicado);
 }
 
 void TListasRegra::ResolverHorario(TLista& L)

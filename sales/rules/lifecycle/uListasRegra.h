@@ -31,6 +31,7 @@ class TKyDBGrid;
 class TKywwDBNavigator;
 class TKywwNavButton;
 class TKyZDataSet;
+struct TKyLayoutRow;
 class WizardPage;
 
 enum class TItemLista { Linha, Categoria, Horario, Viagem, Itinerario, Agencia, Funcionario, Poltrona };
@@ -87,6 +88,12 @@ struct TDefLista {
     std::function<void(TKyZDataSet&)> AoAlterar = {};
     // The database's refusal of a duplicate key: "Registro duplicado.".
     bool ChaveDuplicada = false;
+    // The list's order, over its joins' names, when not the order of its rows or items.
+    const char* Ordem = nullptr;
+    // The refusal of the same item twice (none: "Registro duplicado.").
+    QString MsgDuplicado = {};
+    // Rows of the screen's own on the page between the navigator and the grid (its buttons).
+    std::function<void(std::vector<TKyLayoutRow>&)> Linhas = {};
 };
 
 class TListasRegra : public QObject {
