@@ -97,31 +97,13 @@ void TFPessoaJovemDlg::DataEmissaoSetText(Field& Sender, const QString& Text)
 
 void TFPessoaJovemDlg::TravarDadosPessoais(bool Travar)
 {
-    for (TKyDBEdit* e : {edtNome, edtRG_IE, edtTelefone, edtNISNumero})
-        e->setReadOnly(Travar);
-    cbxSexo->setReadOnly(Travar);
-    dtpDataNascimento->setReadOnly(Travar);
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{edtNome, edtRG_IE, cbxSexo, dtpDataNascimento, edtTelefone, edtNISNumero})
-        w->setFocusPolicy(Travar ? Qt::NoFocus : Qt::StrongFocus);
+    TravarPessoa(Travar, edtNISNumero);
 }
 
 void TFPessoaJovemDlg::CPF_CNPJSetText(Field& Sender, const QString& Text)
 {
-    TravarDadosPessoais(false);
-    for (int i = 0; i < cdsPessoa->FieldCount(); ++i)
-        if (&cdsPessoa->FieldAt(i) != &Sender)
-            cdsPessoa->ForceValue(cdsPessoa->FieldAt(i).FieldName(), Variant::null());
-    edtNome->setFocus();
-    if (Text.trimmed().isEmpty()) {
-        Sender.Clear();
-        return;
-    }
-    const QString digitos = DigitosDocumento(Text, TDocumentoAceito::CPF, QStringLiteral("Impossível alterá-lo."));
-    const QString mascarado = FormatCPF(digitos);
-    if (DocumentoCadastrado(DM->Connection, mascarado))
-        CarregarPessoa(mascarado);
-    Sender.setAsString(mascarado);
+    // Every CPF typed starts a new entry.
+    DefinirCPFBeneficio(Sender, Text, edtNISNumero, [this](const QString& Documento) { CarregarPessoa(Documento); });
 }
 
 void TFPessoaJovemDlg::CarregarPessoa(const QString& Documento)

@@ -321,3 +321,33 @@ void TFPessoaRapidaDlg::ConsultarHistoricoBeneficio(const char* TabelaBeneficio)
     if (!MsgDadosSelecionar(lista.get(), 630, 255, QStringLiteral("Consultar histórico"), QString()))
         throw EAbort();
 }
+
+void TFPessoaRapidaDlg::TravarPessoa(bool Travar, TKyDBEdit* Numero)
+{
+    for (TKyDBEdit* e : {edtNome, edtRG_IE, edtTelefone, Numero})
+        e->setReadOnly(Travar);
+    cbxSexo->setReadOnly(Travar);
+    dtpDataNascimento->setReadOnly(Travar);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{edtNome, edtRG_IE, cbxSexo, dtpDataNascimento, edtTelefone, Numero})
+        w->setFocusPolicy(Travar ? Qt::NoFocus : Qt::StrongFocus);
+}
+
+void TFPessoaRapidaDlg::DefinirCPFBeneficio(Field& Sender, const QString& Text, TKyDBEdit* Numero,
+                                            const std::function<void(const QString&)>& Carregar)
+{
+    TravarPessoa(false, Numero);
+    for (int i = 0; i < cdsPessoa->FieldCount(); ++i)
+        if (&cdsPessoa->FieldAt(i) != &Sender)
+            cdsPessoa->ForceValue(cdsPessoa->FieldAt(i).FieldName(), Variant::null());
+    edtNome->setFocus();
+    if (Text.trimmed().isEmpty()) {
+        Sender.Clear();
+        return;
+    }
+    const QString digitos = DigitosDocumento(Text, TDocumentoAceito::CPF, QStringLiteral("Impossível alterá-lo."));
+    const QString mascarado = FormatCPF(digitos);
+    if (DocumentoCadastrado(DM->Connection, mascarado))
+        Carregar(mascarado);
+    Sender.setAsString(mascarado);
+}

@@ -10,6 +10,7 @@
 #include "uBaseDlg.h"
 #include "uLayoutPagina.h"
 
+#include <functional>
 #include <initializer_list>
 
 class QAction;
@@ -80,6 +81,13 @@ protected:
     // The history of the person of the typed CPF with its benefit record in that table
     // (PessoaJovem, PessoaEstudante), in the box "Consultar histórico".
     void ConsultarHistoricoBeneficio(const char* TabelaBeneficio);
+    // A benefit dialog's name, RG, sex, birth date, telephone and the benefit's number read-only
+    // and out of the tab order, or open again.
+    void TravarPessoa(bool Travar, TKyDBEdit* Numero);
+    // The CPF typed into a benefit dialog starts a new entry: the other fields emptied and opened,
+    // a registered person loaded by Carregar with the masked CPF, which the field keeps.
+    void DefinirCPFBeneficio(Field& Sender, const QString& Text, TKyDBEdit* Numero,
+                             const std::function<void(const QString&)>& Carregar);
 
     void FormCreate() override;
     void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;

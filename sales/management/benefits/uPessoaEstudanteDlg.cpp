@@ -142,32 +142,13 @@ void TFPessoaEstudanteDlg::edtEntidade_IdButtonClick()
 
 void TFPessoaEstudanteDlg::TravarDadosPessoais(bool Travar)
 {
-    for (TKyDBEdit* e : {edtNome, edtRG_IE, edtTelefone, edtCIENumero})
-        e->setReadOnly(Travar);
-    cbxSexo->setReadOnly(Travar);
-    dtpDataNascimento->setReadOnly(Travar);
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{edtNome, edtRG_IE, cbxSexo, dtpDataNascimento, edtTelefone, edtCIENumero})
-        w->setFocusPolicy(Travar ? Qt::NoFocus : Qt::StrongFocus);
+    TravarPessoa(Travar, edtCIENumero);
 }
 
 void TFPessoaEstudanteDlg::CPF_CNPJSetText(Field& Sender, const QString& Text)
 {
     // Every CPF typed starts a new entry.
-    TravarDadosPessoais(false);
-    for (int i = 0; i < cdsPessoa->FieldCount(); ++i)
-        if (&cdsPessoa->FieldAt(i) != &Sender)
-            cdsPessoa->ForceValue(cdsPessoa->FieldAt(i).FieldName(), Variant::null());
-    edtNome->setFocus();
-    if (Text.trimmed().isEmpty()) {
-        Sender.Clear();
-        return;
-    }
-    const QString digitos = DigitosDocumento(Text, TDocumentoAceito::CPF, QStringLiteral("Impossível alterá-lo."));
-    const QString mascarado = FormatCPF(digitos);
-    if (DocumentoCadastrado(DM->Connection, mascarado))
-        CarregarPessoa(mascarado);
-    Sender.setAsString(mascarado);
+    DefinirCPFBeneficio(Sender, Text, edtCIENumero, [this](const QString& Documento) { CarregarPessoa(Documento); });
 }
 
 void TFPessoaEstudanteDlg::CarregarPessoa(const QString& Documento)
