@@ -95,6 +95,10 @@ const QSet<QString> TitulosDeCampo = {
 // Menu items whose window carries a title of its own form's rather than the item's caption (by the
 // item's whole path where one caption stands in two menus).
 const QHash<QString, QString> TitulosProprios = {
+    {QStringLiteral("Tipo de ocorrência"), QStringLiteral("Cadastro do tipo de ocorrência")},
+    {QStringLiteral("Movimento de ocorrência"), QStringLiteral("Lançamento do movimento de ocorrência")},
+    {QStringLiteral("Configurações de vencimentos"), QStringLiteral("Configurações de vencimentos junto a Kycard")},
+    {QStringLiteral("Lançamento manual de valores"), QStringLiteral("Lançamento manual de valores junto a Kycard")},
     {QStringLiteral("Áreas"), QStringLiteral("Área")},
     {QStringLiteral("Ramais para voip"), QStringLiteral("Ramais para VOIP")},
     {QStringLiteral("Cargos e funções"), QStringLiteral("Cargos/funções")},

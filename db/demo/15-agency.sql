@@ -383,6 +383,36 @@ FROM qbx.Usuarios u
 JOIN (SELECT 'mniDemoMovimentoFinanceiro' AS ObjName, 2 AS Ate UNION ALL SELECT 'mniFormConsDevolucaoPassagem', 2
       UNION ALL SELECT 'actNaoRestringirSetor', 1 UNION ALL SELECT 'actExibirIdentificadorSCD', 1) AS o
   ON u.IdUser <= o.Ate
+-- Occurrences: a type of each kind and movements of the two partner agencies on recent days, some
+-- pending (one of today, ready to be confirmed with the demo password), one confirmed, and one on a
+-- day Ponta Grossa's closing already holds, which cannot be confirmed.
+INSERT INTO qbx.OcorrenciaTipo (Descricao, Tipo, Ativo)
+SELECT v.Descricao, v.Tipo, 1
+FROM (SELECT 'SOBRA DE CAIXA' AS Descricao, 'Entrada' AS Tipo UNION ALL SELECT 'FALTA DE CAIXA', 'Saída') AS v
+WHERE NOT EXISTS (SELECT 1 FROM qbx.OcorrenciaTipo t WHERE t.Descricao = v.Descricao);
+
+INSERT INTO qbx.OcorrenciaMovimento (DataMovimento, Usuario_Id, Confirmado, Empresa_Id, Seccionamento_Id, Pessoa_Id,
+                                     OcorrenciaTipo_Id, Valor, Observacao)
+SELECT v.Dia, 1, v.Confirmado, e.Pessoa_Id, s.Id, (SELECT MIN(f.Pessoa_Id) FROM qbx.PessoaFuncionario f), t.Id,
+       v.Valor, v.Obs
+FROM (SELECT '0010' AS Agencia, CURRENT_DATE AS Dia, 0 AS Confirmado, 'SOBRA DE CAIXA' AS Tipo, 25.50 AS Valor,
+             'SOBRA NO FECHAMENTO DO DIA' AS Obs
+      UNION ALL SELECT '0011', CURRENT_DATE - INTERVAL 1 DAY, 1, 'FALTA DE CAIXA', -12.00, 'FALTA DE TROCO'
+      UNION ALL SELECT '0011', CURRENT_DATE - INTERVAL 2 DAY, 0, 'FALTA DE CAIXA', -40.00, 'CÉDULA RECUSADA'
+      UNION ALL SELECT '0010', (SELECT MIN(i.DataFechamento) FROM qbx.FechamentoParceiroItem i
+                                JOIN qbx.FechamentoParceiro p ON p.Id = i.FechamentoParceiro_Id
+                                JOIN qbx.Seccionamento x ON x.Id = p.Seccionamento_Id AND x.Codigo = '0010'),
+                       0, 'SOBRA DE CAIXA', 8.00, 'SOBRA DE DIA JÁ FECHADO') AS v
+JOIN qbx.Seccionamento s ON s.Codigo = v.Agencia
+JOIN qbx.PessoaEmpresa e ON e.Codigo = '00001'
+JOIN qbx.OcorrenciaTipo t ON t.Descricao = v.Tipo
+WHERE v.Dia IS NOT NULL
+  AND NOT EXISTS (SELECT 1 FROM qbx.OcorrenciaMovimento m WHERE m.Observacao = v.Obs);
+
+INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
+SELECT u.IdUser, 'VRNQ', o.ObjName
+FROM qbx.Usuarios u
+CROSS JOIN (SELECT 'mniTipoOcorrencia' AS ObjName UNION ALL SELECT 'mniMovimentoOcorrencia') AS o
 WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);

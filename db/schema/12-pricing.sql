@@ -235,24 +235,6 @@ CREATE TABLE IF NOT EXISTS qbx.PrecificacaoSituacao (
     KEY IX_PrecificacaoSituacao_Precificacao (Precificacao_Id)
 ) ENGINE=InnoDB;
 
--- Rules by payment method, with their situation history.
-CREATE TABLE IF NOT EXISTS qbx.FormaPagamento (
-    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
-    Descricao VARCHAR(100) NOT NULL,
-    Forma VARCHAR(30) NULL,
-    Tipo VARCHAR(30) NULL,
-    Confirmado INT NOT NULL DEFAULT 0
-) ENGINE=InnoDB;
-
-CREATE TABLE IF NOT EXISTS qbx.FormaPagamentoSituacao (
-    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
-    FormaPagamento_Id INT NOT NULL,
-    Situacao VARCHAR(20) NULL,
-    DataHora DATETIME NULL,
-    Obs VARCHAR(255) NULL,
-    KEY IX_FormaPagamentoSituacao_FormaPagamento (FormaPagamento_Id)
-) ENGINE=InnoDB;
-
 -- Instalment plans, and the agencies allowed to sell in more instalments than the plans until a
 -- moment.
 CREATE TABLE IF NOT EXISTS qbx.Parcelamento (

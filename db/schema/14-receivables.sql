@@ -136,8 +136,7 @@ CREATE TABLE IF NOT EXISTS qbx.RequisitadaFaturaItem (
     KEY IX_RequisitadaFaturaItem_Alp (ALP_Id)
 ) ENGINE=InnoDB;
 
--- Payment plans, agency commissions with their situation rows, the card product's manual entries,
--- due-date tables and withdrawal-fee tables, and the occurrences of the agency closing.
+-- Payment plans and withdrawal-fee tables.
 CREATE TABLE IF NOT EXISTS qbx.PlanoPagto (
     Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
     Descricao VARCHAR(100) NOT NULL,
@@ -145,47 +144,11 @@ CREATE TABLE IF NOT EXISTS qbx.PlanoPagto (
     Venda INT NOT NULL DEFAULT 0
 ) ENGINE=InnoDB;
 
-CREATE TABLE IF NOT EXISTS qbx.KycardLancamentoManual (
-    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
-    Tipo VARCHAR(20) NOT NULL,
-    Seccionamento_Id INT NOT NULL,
-    Valor DECIMAL(12,2) NOT NULL DEFAULT 0,
-    Obs VARCHAR(255) NULL,
-    Confirmado INT NOT NULL DEFAULT 0
-) ENGINE=InnoDB;
-
-CREATE TABLE IF NOT EXISTS qbx.KycardVencimento (
-    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
-    DataHoraRegistro DATETIME NULL,
-    Descricao VARCHAR(100) NULL,
-    Pessoa_Id INT NULL,
-    DataVigenciaInicial DATE NULL,
-    DataVigenciaFinal DATE NULL,
-    Confirmado INT NOT NULL DEFAULT 0
-) ENGINE=InnoDB;
-
 CREATE TABLE IF NOT EXISTS KyCred.TaxaSaque (
     Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
     Descricao VARCHAR(100) NOT NULL,
     DataDeVigencia DATE NULL,
     Confirmado INT NOT NULL DEFAULT 0
-) ENGINE=InnoDB;
-
-CREATE TABLE IF NOT EXISTS qbx.OcorrenciaTipo (
-    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
-    Descricao VARCHAR(100) NOT NULL,
-    Tipo VARCHAR(20) NULL,
-    Ativo INT NOT NULL DEFAULT 1
-) ENGINE=InnoDB;
-
-CREATE TABLE IF NOT EXISTS qbx.OcorrenciaMovimento (
-    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
-    OcorrenciaTipo_Id INT NOT NULL,
-    Seccionamento_Id INT NOT NULL,
-    Valor DECIMAL(12,2) NOT NULL DEFAULT 0,
-    Observacao VARCHAR(255) NULL,
-    Confirmado INT NOT NULL DEFAULT 0,
-    KEY IX_OcorrenciaMovimento_Tipo (OcorrenciaTipo_Id)
 ) ENGINE=InnoDB;
 
 -- The validation a document type needs ("Cheque", "Boleto" or none).

@@ -163,3 +163,161 @@ ALTER TABLE RoDaz.MVDQA50
     ADD KEY IF NOT EXISTS IX_MVDQA50_AgenciaVenda (CodAgExt, Venda);
 ALTER TABLE qbx.PassagemVinculo
     ADD KEY IF NOT EXISTS IX_PassagemVinculo_VinculadaTipo (Passagem_Id_Vinculada, Tipo);
+
+-- Occurrences: debit and credit entries of an agency and company on one day, apart from the sales.
+-- A type says whether its movements are money in ("Entrada", never negative) or out ("Saída", never
+-- positive); a movement counts only once confirmed.
+CREATE TABLE IF NOT EXISTS qbx.OcorrenciaTipo (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Descricao VARCHAR(100) NOT NULL,
+    Tipo VARCHAR(20) NOT NULL DEFAULT 'Entrada',
+    Ativo INT NOT NULL DEFAULT 1
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.OcorrenciaMovimento (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    DataMovimento DATE NOT NULL,
+    DataHoraRegistro DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP,
+    Usuario_Id INT NOT NULL,
+    Confirmado INT NOT NULL DEFAULT 0,
+    Empresa_Id INT NOT NULL,
+    Seccionamento_Id INT NOT NULL,
+    Pessoa_Id INT NOT NULL,
+    OcorrenciaTipo_Id INT NOT NULL,
+    Valor DECIMAL(14,4) NOT NULL DEFAULT 0,
+    Observacao VARCHAR(255) NOT NULL,
+    KEY IX_OcorrenciaMovimento_Tipo (OcorrenciaTipo_Id),
+    KEY IX_OcorrenciaMovimento_Agencia (Seccionamento_Id, DataMovimento, Confirmado)
+) ENGINE=InnoDB;
+
+-- The partner closing's lines are looked for by their day when a movement is confirmed.
+ALTER TABLE qbx.FechamentoParceiroItem
+    ADD KEY IF NOT EXISTS IX_FechamentoParceiroItem_Data (DataFechamento);
+
+-- Sale payment-method rules, read by the sales channels: the rule with its channels, operations and
+-- hour window, its agencies, its credit-card instalments, its sale-date frequencies (their periods
+-- in FrequenciaVigencia) and its situation notes; the rule's state is FormaPagamento.Confirmado.
+CREATE TABLE IF NOT EXISTS qbx.FormaPagamento (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Descricao VARCHAR(100) NOT NULL,
+    Forma VARCHAR(30) NOT NULL DEFAULT 'Dinheiro',
+    Tipo VARCHAR(30) NOT NULL DEFAULT 'Desconto',
+    TipoJuros VARCHAR(20) NOT NULL DEFAULT 'Simples',
+    ValorMinimoParcela DECIMAL(14,4) NOT NULL DEFAULT 0,
+    Valor DECIMAL(14,4) NOT NULL DEFAULT 0,
+    PlataformaTramela INT NOT NULL DEFAULT 0,
+    PlataformaEcommerce INT NOT NULL DEFAULT 0,
+    PlataformaOrvitaParceiros INT NOT NULL DEFAULT 0,
+    OperacaoVenda INT NOT NULL DEFAULT 0,
+    OperacaoSubstituicao INT NOT NULL DEFAULT 0,
+    OperacaoRemarcacao INT NOT NULL DEFAULT 0,
+    OperacaoExcessoBagagem INT NOT NULL DEFAULT 0,
+    Confirmado INT NOT NULL DEFAULT 0,
+    HoraVigenciaInicial TIME NULL DEFAULT '00:00:00',
+    HoraVigenciaFinal TIME NULL DEFAULT '00:00:00'
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.FormaPagamentoSituacao (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    FormaPagamento_Id INT NOT NULL,
+    Obs VARCHAR(255) NULL,
+    Usuario_Id INT NULL,
+    DataHoraRegistro DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP,
+    KEY IX_FormaPagamentoSituacao_FormaPagamento (FormaPagamento_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.FormaPagamentoSeccionamento (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    FormaPagamento_Id INT NOT NULL,
+    Seccionamento_Id INT NOT NULL,
+    UNIQUE KEY UK_FormaPagamentoSeccionamento (FormaPagamento_Id, Seccionamento_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.FormaPagamentoCartaoCredito (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    FormaPagamento_Id INT NOT NULL,
+    QtdParcela DECIMAL(9,3) NOT NULL DEFAULT 0,
+    AcrescimoPorcentagem DECIMAL(9,4) NOT NULL DEFAULT 0,
+    KEY IX_FormaPagamentoCartaoCredito_FormaPagamento (FormaPagamento_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.FormaPagamentoFrequencia (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    FormaPagamento_Id INT NOT NULL,
+    Frequencia_Id INT NOT NULL,
+    KEY IX_FormaPagamentoFrequencia_FormaPagamento (FormaPagamento_Id),
+    KEY IX_FormaPagamentoFrequencia_Frequencia (Frequencia_Id)
+) ENGINE=InnoDB;
+
+-- The card product's due days per company and validity period (the newest covering a day holds),
+-- and the values entered by hand for an agency, each confirmed into one card transaction.
+CREATE TABLE IF NOT EXISTS qbx.KycardVencimento (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    DataHoraRegistro DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP,
+    Usuario_Id INT NOT NULL,
+    Descricao VARCHAR(100) NOT NULL,
+    Confirmado INT NOT NULL DEFAULT 0,
+    Pessoa_Id INT NOT NULL,
+    QtdDiasDinheiro INT NOT NULL DEFAULT 0,
+    QtdDiasCartaoCredito INT NOT NULL DEFAULT 0,
+    QtdDiasCartaoDebito INT NOT NULL DEFAULT 0,
+    DataVigenciaInicial DATE NOT NULL,
+    DataVigenciaFinal DATE NOT NULL,
+    KEY IX_KycardVencimento_Empresa (Pessoa_Id, DataVigenciaInicial)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.KycardLancamentoManual (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    DataHoraRegistro DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP,
+    Usuario_Id INT NOT NULL,
+    Confirmado INT NOT NULL DEFAULT 0,
+    Seccionamento_Id INT NOT NULL,
+    Tipo VARCHAR(20) NOT NULL DEFAULT 'Entrada',
+    Valor DECIMAL(14,4) NOT NULL DEFAULT 0,
+    Obs VARCHAR(255) NOT NULL
+) ENGINE=InnoDB;
+
+-- The card transactions the card product's integration consumes ("Venda" or "Devolução" of an
+-- agency's link).
+CREATE TABLE IF NOT EXISTS qbx.VendaTransacaoCartao (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Tipo VARCHAR(20) NOT NULL,
+    SeccionamentoCartaoKycard_Id INT NOT NULL,
+    Valor DECIMAL(14,4) NOT NULL DEFAULT 0,
+    Observacao VARCHAR(400) NULL,
+    DataHoraRegistro DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP,
+    KEY IX_VendaTransacaoCartao_Kycard (SeccionamentoCartaoKycard_Id)
+) ENGINE=InnoDB;
+
+-- Databases made before these tables held all their columns get them in place.
+ALTER TABLE qbx.OcorrenciaMovimento
+    ADD COLUMN IF NOT EXISTS DataMovimento DATE NOT NULL DEFAULT '2000-01-01',
+    ADD COLUMN IF NOT EXISTS DataHoraRegistro DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP,
+    ADD COLUMN IF NOT EXISTS Usuario_Id INT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS Empresa_Id INT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS Pessoa_Id INT NOT NULL DEFAULT 0,
+    ADD KEY IF NOT EXISTS IX_OcorrenciaMovimento_Agencia (Seccionamento_Id, DataMovimento, Confirmado);
+ALTER TABLE qbx.FormaPagamento
+    ADD COLUMN IF NOT EXISTS TipoJuros VARCHAR(20) NOT NULL DEFAULT 'Simples',
+    ADD COLUMN IF NOT EXISTS ValorMinimoParcela DECIMAL(14,4) NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS Valor DECIMAL(14,4) NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS PlataformaTramela INT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS PlataformaEcommerce INT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS PlataformaOrvitaParceiros INT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS OperacaoVenda INT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS OperacaoSubstituicao INT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS OperacaoRemarcacao INT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS OperacaoExcessoBagagem INT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS HoraVigenciaInicial TIME NULL DEFAULT '00:00:00',
+    ADD COLUMN IF NOT EXISTS HoraVigenciaFinal TIME NULL DEFAULT '00:00:00';
+ALTER TABLE qbx.FormaPagamentoSituacao
+    ADD COLUMN IF NOT EXISTS Usuario_Id INT NULL,
+    ADD COLUMN IF NOT EXISTS DataHoraRegistro DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP;
+ALTER TABLE qbx.KycardVencimento
+    ADD COLUMN IF NOT EXISTS Usuario_Id INT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS QtdDiasDinheiro INT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS QtdDiasCartaoCredito INT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS QtdDiasCartaoDebito INT NOT NULL DEFAULT 0;
+ALTER TABLE qbx.KycardLancamentoManual
+    ADD COLUMN IF NOT EXISTS DataHoraRegistro DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP,
+    ADD COLUMN IF NOT EXISTS Usuario_Id INT NOT NULL DEFAULT 0;

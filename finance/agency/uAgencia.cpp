@@ -2,6 +2,8 @@
 
 #include "uAbridores.h"
 #include "uCadComissao.h"
+#include "uCadOcorrenciaMovimento.h"
+#include "uCadOcorrenciaTipo.h"
 #include "uCadPeriodoSazonal.h"
 #include "uDemoMovimentoFinanceiro.h"
 #include "uFormConsDevolucaoPassagem.h"
@@ -14,4 +16,6 @@ void RegistrarAgencia()
     RegistrarAbridor(QStringLiteral("ExibirCadComissao"), [] { ExibirCadComissao(); });
     RegistrarAbridor(QStringLiteral("ExibirDemoMovimentoFinanceiro"), [] { ExibirDemoMovimentoFinanceiro(); });
     RegistrarAbridor(QStringLiteral("ExibirConsDevolucaoPassagem"), [] { ExibirConsDevolucaoPassagem(); });
+    RegistrarAbridor(QStringLiteral("ExibirCadOcorrenciaTipo"), [] { ExibirCadOcorrenciaTipo(); });
+    RegistrarAbridor(QStringLiteral("ExibirCadOcorrenciaMovimento"), [] { ExibirCadOcorrenciaMovimento(); });
 }
