@@ -416,3 +416,85 @@ CROSS JOIN (SELECT 'mniTipoOcorrencia' AS ObjName UNION ALL SELECT 'mniMovimento
 WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
+
+-- Sale payment-method rules: a credit-card rule in three and six instalments for both partner
+-- agencies, still pending (confirmed with the demo password from its menu), and a confirmed cash
+-- discount; each with an every-day sale frequency of two periods, the older one cancelled.
+INSERT INTO qbx.FormaPagamento (Descricao, Forma, Tipo, TipoJuros, ValorMinimoParcela, Valor, PlataformaTramela,
+                                PlataformaEcommerce, OperacaoVenda, OperacaoRemarcacao, Confirmado)
+SELECT v.Descricao, v.Forma, v.Tipo, 'Simples', v.Minimo, v.Valor, 1, v.Ecommerce, 1, v.Remarcacao, v.Confirmado
+FROM (SELECT 'CARTÃO EM ATÉ 6X NAS AGÊNCIAS' AS Descricao, 'Cartão de crédito' AS Forma, 'Acréscimo' AS Tipo,
+             30.00 AS Minimo, 0.00 AS Valor, 0 AS Ecommerce, 1 AS Remarcacao, 0 AS Confirmado
+      UNION ALL SELECT 'DESCONTO À VISTA EM DINHEIRO', 'Dinheiro', 'Desconto', 0.00, 5.00, 1, 0, 1) AS v
+WHERE NOT EXISTS (SELECT 1 FROM qbx.FormaPagamento f WHERE f.Descricao = v.Descricao);
+
+INSERT INTO qbx.FormaPagamentoSituacao (FormaPagamento_Id, Obs, Usuario_Id)
+SELECT f.Id, o.Obs, 1
+FROM qbx.FormaPagamento f
+JOIN (SELECT 'Sistema' AS Obs, 0 AS Ordem UNION ALL SELECT 'Confirmou o registro', 1) AS o
+  ON o.Ordem <= f.Confirmado
+WHERE f.Descricao IN ('CARTÃO EM ATÉ 6X NAS AGÊNCIAS', 'DESCONTO À VISTA EM DINHEIRO')
+  AND NOT EXISTS (SELECT 1 FROM qbx.FormaPagamentoSituacao s WHERE s.FormaPagamento_Id = f.Id)
+ORDER BY f.Id, o.Ordem;
+
+INSERT INTO qbx.FormaPagamentoSeccionamento (FormaPagamento_Id, Seccionamento_Id)
+SELECT f.Id, s.Id
+FROM qbx.FormaPagamento f
+JOIN qbx.Seccionamento s ON s.Codigo IN ('0010', '0011')
+WHERE f.Descricao IN ('CARTÃO EM ATÉ 6X NAS AGÊNCIAS', 'DESCONTO À VISTA EM DINHEIRO')
+  AND NOT EXISTS (SELECT 1 FROM qbx.FormaPagamentoSeccionamento x
+                  WHERE x.FormaPagamento_Id = f.Id AND x.Seccionamento_Id = s.Id);
+
+INSERT INTO qbx.FormaPagamentoCartaoCredito (FormaPagamento_Id, QtdParcela, AcrescimoPorcentagem)
+SELECT f.Id, p.Qtd, p.Acrescimo
+FROM qbx.FormaPagamento f
+JOIN (SELECT 3 AS Qtd, 2.50 AS Acrescimo UNION ALL SELECT 6, 4.90) AS p
+WHERE f.Descricao = 'CARTÃO EM ATÉ 6X NAS AGÊNCIAS'
+  AND NOT EXISTS (SELECT 1 FROM qbx.FormaPagamentoCartaoCredito c WHERE c.FormaPagamento_Id = f.Id);
+
+-- Each rule's frequency, once: its Frequencia row, then the link naming it and its two periods.
+INSERT INTO qbx.Frequencia (Domingo, Segunda, Terca, Quarta, Quinta, Sexta, Sabado, Feriado)
+SELECT 1, 1, 1, 1, 1, 1, 1, 'Ignorar'
+FROM qbx.FormaPagamento f
+WHERE f.Descricao = 'CARTÃO EM ATÉ 6X NAS AGÊNCIAS'
+  AND NOT EXISTS (SELECT 1 FROM qbx.FormaPagamentoFrequencia x WHERE x.FormaPagamento_Id = f.Id);
+SET @novas = ROW_COUNT(), @frequencia = LAST_INSERT_ID();
+INSERT INTO qbx.FormaPagamentoFrequencia (FormaPagamento_Id, Frequencia_Id)
+SELECT f.Id, @frequencia FROM qbx.FormaPagamento f WHERE f.Descricao = 'CARTÃO EM ATÉ 6X NAS AGÊNCIAS' AND @novas = 1;
+INSERT INTO qbx.Vigencia (DataInicial, ObsInicial, DataFinal, ObsFinal)
+SELECT CURRENT_DATE - INTERVAL 90 DAY, 'CAMPANHA ANTERIOR', CURRENT_DATE - INTERVAL 31 DAY, 'ENCERRADA' FROM DUAL
+WHERE @novas = 1;
+SET @cancelada = LAST_INSERT_ID();
+INSERT INTO qbx.VigenciaCancel (Vigencia_Id, Usuario_Id, DataCancel, HoraCancel, Obs)
+SELECT @cancelada, 1, CURRENT_DATE, CURRENT_TIME, 'SUBSTITUÍDA' FROM DUAL WHERE @novas = 1;
+INSERT INTO qbx.FrequenciaVigencia (Frequencia_Id, Vigencia_Id) SELECT @frequencia, @cancelada FROM DUAL WHERE @novas = 1;
+INSERT INTO qbx.Vigencia (DataInicial, ObsInicial) SELECT CURRENT_DATE - INTERVAL 30 DAY, 'CAMPANHA ATUAL' FROM DUAL
+WHERE @novas = 1;
+INSERT INTO qbx.FrequenciaVigencia (Frequencia_Id, Vigencia_Id)
+SELECT @frequencia, LAST_INSERT_ID() FROM DUAL WHERE @novas = 1;
+INSERT INTO qbx.Frequencia (Domingo, Segunda, Terca, Quarta, Quinta, Sexta, Sabado, Feriado)
+SELECT 1, 1, 1, 1, 1, 1, 1, 'Ignorar'
+FROM qbx.FormaPagamento f
+WHERE f.Descricao = 'DESCONTO À VISTA EM DINHEIRO'
+  AND NOT EXISTS (SELECT 1 FROM qbx.FormaPagamentoFrequencia x WHERE x.FormaPagamento_Id = f.Id);
+SET @novas = ROW_COUNT(), @frequencia = LAST_INSERT_ID();
+INSERT INTO qbx.FormaPagamentoFrequencia (FormaPagamento_Id, Frequencia_Id)
+SELECT f.Id, @frequencia FROM qbx.FormaPagamento f WHERE f.Descricao = 'DESCONTO À VISTA EM DINHEIRO' AND @novas = 1;
+INSERT INTO qbx.Vigencia (DataInicial, ObsInicial, DataFinal, ObsFinal)
+SELECT CURRENT_DATE - INTERVAL 90 DAY, 'CAMPANHA ANTERIOR', CURRENT_DATE - INTERVAL 31 DAY, 'ENCERRADA' FROM DUAL
+WHERE @novas = 1;
+SET @cancelada = LAST_INSERT_ID();
+INSERT INTO qbx.VigenciaCancel (Vigencia_Id, Usuario_Id, DataCancel, HoraCancel, Obs)
+SELECT @cancelada, 1, CURRENT_DATE, CURRENT_TIME, 'SUBSTITUÍDA' FROM DUAL WHERE @novas = 1;
+INSERT INTO qbx.FrequenciaVigencia (Frequencia_Id, Vigencia_Id) SELECT @frequencia, @cancelada FROM DUAL WHERE @novas = 1;
+INSERT INTO qbx.Vigencia (DataInicial, ObsInicial) SELECT CURRENT_DATE - INTERVAL 30 DAY, 'CAMPANHA ATUAL' FROM DUAL
+WHERE @novas = 1;
+INSERT INTO qbx.FrequenciaVigencia (Frequencia_Id, Vigencia_Id)
+SELECT @frequencia, LAST_INSERT_ID() FROM DUAL WHERE @novas = 1;
+
+INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
+SELECT u.IdUser, 'VRNQ', 'mniCadRegraFormaPagamentoVenda'
+FROM qbx.Usuarios u
+WHERE u.IdUser IN (1, 2)
+  AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
+                  WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = 'mniCadRegraFormaPagamentoVenda');

@@ -7,6 +7,7 @@
 #include "uCadPeriodoSazonal.h"
 #include "uDemoMovimentoFinanceiro.h"
 #include "uFormConsDevolucaoPassagem.h"
+#include "uCadRegraFormaPagamentoVenda.h"
 #include "uRelFechamentoAgencia.h"
 
 void RegistrarAgencia()
@@ -18,4 +19,5 @@ void RegistrarAgencia()
     RegistrarAbridor(QStringLiteral("ExibirConsDevolucaoPassagem"), [] { ExibirConsDevolucaoPassagem(); });
     RegistrarAbridor(QStringLiteral("ExibirCadOcorrenciaTipo"), [] { ExibirCadOcorrenciaTipo(); });
     RegistrarAbridor(QStringLiteral("ExibirCadOcorrenciaMovimento"), [] { ExibirCadOcorrenciaMovimento(); });
+    RegistrarAbridor(QStringLiteral("ExibirCadRegraFormaPagamentoVenda"), [] { ExibirCadRegraFormaPagamentoVenda(); });
 }

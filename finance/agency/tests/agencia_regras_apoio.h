@@ -3,11 +3,11 @@
 // What the tests of the agency registries share beside the rule tests' user, network and answers:
 // the password typed afresh each time, since the dialog wipes what it read.
 
-#include "../../../sales/rules/tests/regras_apoio.h"
+#include "../../../sales/rules/tests/escopos_apoio.h"
 
 namespace agenciaRegras {
 
-using namespace regrasApoio;
+using namespace escoposApoio;
 
 inline QString SenhaDigitada()
 {
