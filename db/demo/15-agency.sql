@@ -498,3 +498,42 @@ FROM qbx.Usuarios u
 WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = 'mniCadRegraFormaPagamentoVenda');
+
+-- The card product: a due-date configuration of this year per demo company (the first confirmed),
+-- Curitiba's card link, and two manual entries of it, one confirmed into its card transaction and
+-- one pending, ready to be confirmed with the demo password.
+INSERT INTO qbx.KycardVencimento (Usuario_Id, Descricao, Confirmado, Pessoa_Id, QtdDiasDinheiro, QtdDiasCartaoCredito,
+                                  QtdDiasCartaoDebito, DataVigenciaInicial, DataVigenciaFinal)
+SELECT 1, CONCAT('VENCIMENTOS ', YEAR(CURRENT_DATE)), IF(e.Codigo = '00001', 1, 0), e.Pessoa_Id, 1, 30, 2,
+       MAKEDATE(YEAR(CURRENT_DATE), 1), MAKEDATE(YEAR(CURRENT_DATE) + 1, 1) - INTERVAL 1 DAY
+FROM qbx.PessoaEmpresa e
+WHERE NOT EXISTS (SELECT 1 FROM qbx.KycardVencimento v WHERE v.Pessoa_Id = e.Pessoa_Id);
+
+INSERT INTO qbx.SeccionamentoCartaoKycard (Seccionamento_Id, Ativo, Pessoa_Id)
+SELECT s.Id, 1, s.Pessoa_Id
+FROM qbx.Seccionamento s
+WHERE s.Codigo = '0011'
+  AND NOT EXISTS (SELECT 1 FROM qbx.SeccionamentoCartaoKycard k WHERE k.Seccionamento_Id = s.Id);
+
+INSERT INTO qbx.KycardLancamentoManual (Usuario_Id, Confirmado, Seccionamento_Id, Tipo, Valor, Obs)
+SELECT 1, v.Confirmado, s.Id, v.Tipo, v.Valor, v.Obs
+FROM (SELECT 1 AS Confirmado, 'Entrada' AS Tipo, 150.00 AS Valor, 'CRÉDITO DE VENDA FORA DO SISTEMA' AS Obs
+      UNION ALL SELECT 0, 'Saída', 42.30, 'ESTORNO DE TAXA COBRADA EM DUPLICIDADE') AS v
+JOIN qbx.Seccionamento s ON s.Codigo = '0011'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.KycardLancamentoManual l WHERE l.Obs = v.Obs);
+
+INSERT INTO qbx.VendaTransacaoCartao (Tipo, SeccionamentoCartaoKycard_Id, Valor, Observacao)
+SELECT 'Venda', k.Id, l.Valor, CONCAT('Inclusão manual ID ', l.Id, ' - ', l.Obs)
+FROM qbx.KycardLancamentoManual l
+JOIN qbx.SeccionamentoCartaoKycard k ON k.Seccionamento_Id = l.Seccionamento_Id
+WHERE l.Confirmado = 1
+  AND NOT EXISTS (SELECT 1 FROM qbx.VendaTransacaoCartao t
+                  WHERE t.Observacao = CONCAT('Inclusão manual ID ', l.Id, ' - ', l.Obs));
+
+INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
+SELECT u.IdUser, 'VRNQ', o.ObjName
+FROM qbx.Usuarios u
+CROSS JOIN (SELECT 'mniKycardVencimentos' AS ObjName UNION ALL SELECT 'mnidKycardLancamentoManual') AS o
+WHERE u.IdUser IN (1, 2)
+  AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
+                  WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);

@@ -2,6 +2,8 @@
 
 #include "uAbridores.h"
 #include "uCadComissao.h"
+#include "uCadKycardLancamentoManual.h"
+#include "uCadKycardVencimento.h"
 #include "uCadOcorrenciaMovimento.h"
 #include "uCadOcorrenciaTipo.h"
 #include "uCadPeriodoSazonal.h"
@@ -20,4 +22,6 @@ void RegistrarAgencia()
     RegistrarAbridor(QStringLiteral("ExibirCadOcorrenciaTipo"), [] { ExibirCadOcorrenciaTipo(); });
     RegistrarAbridor(QStringLiteral("ExibirCadOcorrenciaMovimento"), [] { ExibirCadOcorrenciaMovimento(); });
     RegistrarAbridor(QStringLiteral("ExibirCadRegraFormaPagamentoVenda"), [] { ExibirCadRegraFormaPagamentoVenda(); });
+    RegistrarAbridor(QStringLiteral("ExibirCadKycardVencimento"), [] { ExibirCadKycardVencimento(); });
+    RegistrarAbridor(QStringLiteral("ExibirCadKycardLancamentoManual"), [] { ExibirCadKycardLancamentoManual(); });
 }

@@ -353,7 +353,7 @@ void financas(std::vector<TEntradaBusca>& t)
         .Juncoes = linhas({"LEFT JOIN Pessoa ON Pessoa.Id = KycardVencimento.Pessoa_Id LEFT JOIN PessoaEmpresa ON "
                            "PessoaEmpresa.Pessoa_Id = Pessoa.Id"}),
         .Colunas = {C("KycardVencimento.Id", ftInteger, 6, "Id"),
-                    C("KycardVencimento.DataHoraRegistro", ftString, 17, "Data e hora de registro"),
+                    C("KycardVencimento.DataHoraRegistro", ftDateTime, 17, "Data e hora de registro"),
                     C("KycardVencimento.Descricao", ftString, 30, "Descrição"),
                     C("Pessoa.NomeUsual", "Empresa", ftString, 30, "Empresa"),
                     C("PessoaEmpresa.Codigo", "Empresa_Codigo", ftString, 10, "Código empresa"),
