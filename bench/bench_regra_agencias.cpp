@@ -1,6 +1,6 @@
-// Adding the 2,000 sections of a state to a cashback rule's agency list and to a voucher-emission
-// configuration's through their registries' bulk add (the rule locked, the sections not listed yet
-// inserted by one statement with their audit, the list read again), against one bare INSERT ... SELECT
+// Adding the 2,000 sections of a state to a cashback rule's agency list, to a voucher-emission
+// configuration's and to a sale payment-method rule's through their registries' bulk add (the rule locked, the sections
+// not listed yet inserted by one statement with their audit, the list read again), against one bare INSERT ... SELECT
 // of the same rows in one transaction over Connector/C.
 #include "BenchSupport.h"
 #include "KyQuery.h"
@@ -9,6 +9,7 @@
 #include "ListasRegra.h"
 #include "ModuloBench.h"
 #include "uCadCashback.h"
+#include "uCadRegraFormaPagamentoVenda.h"
 #include "uConfigEmitirVoucher.h"
 
 #include <QApplication>
@@ -25,8 +26,8 @@ namespace {
 
 constexpr int Secoes = 2000;
 
-// A state of its own with its 2,000 sections, a pending cashback rule 1 and a pending voucher
-// configuration 1.
+// A state of its own with its 2,000 sections, a pending cashback rule 1, a pending voucher
+// configuration 1 and a pending payment-method rule 1.
 void prepararBase()
 {
     KyTestDb::instance().exec({
@@ -43,6 +44,7 @@ void prepararBase()
         QStringLiteral("INSERT INTO Cashback (Id, Descricao, Tipo, Confirmado) VALUES (1, 'BENCH', '1', 0)"),
         QStringLiteral("INSERT INTO ConfigEmitirVoucher (Id, Descricao, HoraInicial, HoraFinal, Confirmado) VALUES"
                        " (1, 'BENCH', '06:00', '22:00', 0)"),
+        QStringLiteral("INSERT INTO FormaPagamento (Id, Descricao, Confirmado) VALUES (1, 'BENCH', 0)"),
     });
 }
 
@@ -66,6 +68,7 @@ void conferir(const char* tabela, const char* lado)
 
 TFCadCashback* g_cashback = nullptr;
 TFConfigEmitirVoucher* g_voucher = nullptr;
+TFCadRegraFormaPagamentoVenda* g_forma = nullptr;
 
 template <typename Form> void adicionarPeloCadastro(benchmark::State& state, Form* form, const char* tabela)
 {
@@ -133,6 +136,16 @@ void BM_Voucher_Bare(benchmark::State& state)
     adicionarBare(state, "ConfigEmitirVoucherAgencia", "ConfigEmitirVoucher_Id");
 }
 
+void BM_FormaPagamento_Sistema(benchmark::State& state)
+{
+    adicionarPeloCadastro(state, g_forma, "FormaPagamentoSeccionamento");
+}
+
+void BM_FormaPagamento_Bare(benchmark::State& state)
+{
+    adicionarBare(state, "FormaPagamentoSeccionamento", "FormaPagamento_Id");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -146,7 +159,8 @@ int main(int argc, char** argv)
     prepararBase();
     g_cashback = TFBaseAssDB::ClassExibir<TFCadCashback>(QStringLiteral("Cashback.Id = 1"));
     g_voucher = TFBaseAssDB::ClassExibir<TFConfigEmitirVoucher>(QStringLiteral("ConfigEmitirVoucher.Id = 1"));
-    for (auto* ds : {g_cashback->Agencia->DS, g_voucher->Agencia->DS})
+    g_forma = TFBaseAssDB::ClassExibir<TFCadRegraFormaPagamentoVenda>(QStringLiteral("FormaPagamento.Id = 1"));
+    for (auto* ds : {g_cashback->Agencia->DS, g_voucher->Agencia->DS, g_forma->Agencia->DS})
         ds->Open();
     const BenchPair pares[] = {
         {"BM_Cashback_Sistema", BM_Cashback_Sistema, "BM_Cashback_Bare", BM_Cashback_Bare,
@@ -154,6 +168,9 @@ int main(int argc, char** argv)
          " INSERT ... SELECT in one transaction (goal: within 3x)\n"},
         {"BM_Voucher_Sistema", BM_Voucher_Sistema, "BM_Voucher_Bare", BM_Voucher_Bare,
          "Adding 2,000 sections by state to a voucher-emission configuration's agencies through the registry %.3f ms,"
+         " %.3fx the bare INSERT ... SELECT in one transaction (goal: within 3x)\n"},
+        {"BM_FormaPagamento_Sistema", BM_FormaPagamento_Sistema, "BM_FormaPagamento_Bare", BM_FormaPagamento_Bare,
+         "Adding 2,000 sections by state to a sale payment-method rule's agencies through the registry %.3f ms,"
          " %.3fx the bare INSERT ... SELECT in one transaction (goal: within 3x)\n"},
     };
     runPairs(pares);
