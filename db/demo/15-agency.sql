@@ -383,6 +383,10 @@ FROM qbx.Usuarios u
 JOIN (SELECT 'mniDemoMovimentoFinanceiro' AS ObjName, 2 AS Ate UNION ALL SELECT 'mniFormConsDevolucaoPassagem', 2
       UNION ALL SELECT 'actNaoRestringirSetor', 1 UNION ALL SELECT 'actExibirIdentificadorSCD', 1) AS o
   ON u.IdUser <= o.Ate
+WHERE u.IdUser IN (1, 2)
+  AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
+                  WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
+
 -- Occurrences: a type of each kind and movements of the two partner agencies on recent days, some
 -- pending (one of today, ready to be confirmed with the demo password), one confirmed, and one on a
 -- day Ponta Grossa's closing already holds, which cannot be confirmed.
