@@ -18,6 +18,7 @@
 #include "Requisicoes.h"
 #include "TextPrint.h"
 #include "uAbridores.h"
+#include "uBaseFat.h"
 #include "uBilhetes.h"
 #include "uBusca.h"
 #include "uConfSenhaDlg.h"
@@ -397,46 +398,7 @@ void TFAlpRequisitadaFaturamento::Preparar()
         {.FieldName = "Valor", .Origin = valorItem.constData(), .DataType = ftCurrency, .DisplayFormat = "#,##0.00",
          .DisplayLabel = "Valor", .DisplayWidth = 12, .Flags = ffReadOnly},
     });
-    dsTitulos->Metadata().Describe({.TableName = "ContaReceber",
-        .Joins = "LEFT JOIN TipoDocumento ON TipoDocumento.Id = ContaReceber.TipoDocumento_Id",
-        .Order = "ContaReceber.Id"}, {
-        {.FieldName = "Id", .Origin = "ContaReceber.Id", .DataType = ftInteger, .Flags = ffKey | ffReadOnly | ffHide},
-        {.FieldName = "Contrato_Id", .Origin = "ContaReceber.Contrato_Id", .DataType = ftInteger, .Flags = ffHide},
-        {.FieldName = "Fatura_Id", .Origin = "ContaReceber.Fatura_Id", .DataType = ftInteger, .Flags = ffHide},
-        {.FieldName = "Seccionamento_Id_Responsavel", .Origin = "ContaReceber.Seccionamento_Id_Responsavel",
-         .DataType = ftInteger, .Flags = ffHide},
-        {.FieldName = "Pessoa_Id_Cliente", .Origin = "ContaReceber.Pessoa_Id_Cliente", .DataType = ftInteger,
-         .Flags = ffHide},
-        {.FieldName = "TipoDocumento_Id", .Origin = "ContaReceber.TipoDocumento_Id", .DataType = ftInteger,
-         .Flags = ffHide},
-        {.FieldName = "Descricao", .Origin = "TipoDocumento.Descricao", .DataType = ftString,
-         .DisplayLabel = "Tipo documento", .DisplayWidth = 35, .Flags = ffReadOnly},
-        {.FieldName = "Numero", .Origin = "ContaReceber.Numero", .DataType = ftString, .DisplayLabel = "Número",
-         .DisplayWidth = 15},
-        {.FieldName = "DataLancamento", .Origin = "ContaReceber.DataLancamento", .DataType = ftDate,
-         .DisplayLabel = "Lançamento", .DefaultValue = "{Date}", .Flags = ffHide},
-        {.FieldName = "DataVencimento", .Origin = "ContaReceber.DataVencimento", .DataType = ftDate,
-         .DisplayLabel = "Vencimento", .DisplayWidth = 15},
-        {.FieldName = "Valor", .Origin = "ContaReceber.Valor", .DataType = ftCurrency, .DisplayFormat = "#,##0.00",
-         .DisplayLabel = "Valor", .DisplayWidth = 15, .DefaultValue = 0},
-        {.FieldName = "Historico", .Origin = "ContaReceber.Historico", .DataType = ftString, .Flags = ffHide},
-        {.FieldName = "Ativo", .Origin = "ContaReceber.Ativo", .DataType = ftInteger, .DefaultValue = 0,
-         .Flags = ffHide},
-    });
-    dsDiferencas->Metadata().Describe({.TableName = "ContaReceberDiferenca",
-        .Joins = "JOIN ContaReceber ON ContaReceber.Id = ContaReceberDiferenca.ContaReceber_Id",
-        .Order = "ContaReceber.Id, ContaReceberDiferenca.Id"}, {
-        {.FieldName = "Id", .Origin = "ContaReceberDiferenca.Id", .DataType = ftInteger,
-         .Flags = ffKey | ffReadOnly | ffHide},
-        {.FieldName = "Fatura_Id", .Origin = "ContaReceber.Fatura_Id", .DataType = ftInteger,
-         .Flags = ffReadOnly | ffHide},
-        {.FieldName = "Titulo_Numero", .Origin = "ContaReceber.Numero", .DataType = ftString,
-         .DisplayLabel = "Nº do titulo", .DisplayWidth = 15, .Flags = ffReadOnly},
-        {.FieldName = "Tipo", .Origin = "ContaReceberDiferenca.Tipo", .DataType = ftString,
-         .DisplayLabel = "Tipo da diferença", .DisplayWidth = 20, .Flags = ffReadOnly},
-        {.FieldName = "Valor", .Origin = "ContaReceberDiferenca.Valor", .DataType = ftCurrency,
-         .DisplayFormat = "#,##0.00", .DisplayLabel = "Valor da diferença", .DisplayWidth = 15, .Flags = ffReadOnly},
-    });
+    DescreverTitulosFatura(*dsTitulos, *dsDiferencas);
     // clang-format on
 }
 

@@ -409,7 +409,14 @@ void TFBaseFat::Preparar()
         {.FieldName = "Requisicao_Situacao", .Origin = "Requisicao.Situacao", .DataType = ftString,
          .DisplayLabel = "Situação", .DisplayWidth = 12, .Flags = ffReadOnly | ffHistory},
     });
-    dsTitulos->Metadata().Describe({.TableName = "ContaReceber",
+    DescreverTitulosFatura(*dsTitulos, *dsDiferencas);
+    // clang-format on
+}
+
+void DescreverTitulosFatura(TKyZDataSet& Titulos, TKyZDataSet& Diferencas)
+{
+    // clang-format off
+    Titulos.Metadata().Describe({.TableName = "ContaReceber",
         .Joins = "LEFT JOIN TipoDocumento ON TipoDocumento.Id = ContaReceber.TipoDocumento_Id",
         .Order = "ContaReceber.Id"}, {
         {.FieldName = "Id", .Origin = "ContaReceber.Id", .DataType = ftInteger, .Flags = ffKey | ffReadOnly | ffHide},
@@ -435,7 +442,7 @@ void TFBaseFat::Preparar()
         {.FieldName = "Ativo", .Origin = "ContaReceber.Ativo", .DataType = ftInteger, .DefaultValue = 0,
          .Flags = ffHide},
     });
-    dsDiferencas->Metadata().Describe({.TableName = "ContaReceberDiferenca",
+    Diferencas.Metadata().Describe({.TableName = "ContaReceberDiferenca",
         .Joins = "JOIN ContaReceber ON ContaReceber.Id = ContaReceberDiferenca.ContaReceber_Id",
         .Order = "ContaReceber.Id, ContaReceberDiferenca.Id"}, {
         {.FieldName = "Id", .Origin = "ContaReceberDiferenca.Id", .DataType = ftInteger,

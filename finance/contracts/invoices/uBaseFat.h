@@ -21,6 +21,10 @@ class TKyDBGrid;
 class TKyEdit;
 class TKyZReadOnlyQuery;
 
+// The columns of an invoice's receivable titles and of their differences, as every invoice screen
+// lists them.
+void DescreverTitulosFatura(TKyZDataSet& Titulos, TKyZDataSet& Diferencas);
+
 class TFBaseFat : public TFBaseAssDBMap {
     Q_OBJECT
 public:
