@@ -1,4 +1,4 @@
-// The template editor offscreen: its tree offers the placeholders in the Part's order with groups
+// The template editor offscreen: its tree offers the placeholders in their set order with groups
 // that are not dragged, a name dropped on the text is placed as "<<<name>>>" where it falls (a list
 // on a paragraph of its own), and the template saved in the database keeps its text and formats in
 // RTF that the merge reads with the placeholder intact.
