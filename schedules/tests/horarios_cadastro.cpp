@@ -454,7 +454,7 @@ TEST_F(CadHorario, LocalizarPelosServicosDeViagem)
 }
 
 // "Viagens programadas" lists the schedule's trips of the period chosen, in date order, with the
-// Part's title and subtitle; none in the period is said so.
+// screen's own title and subtitle; none in the period is said so.
 TEST_F(CadHorario, ViagensProgramadas)
 {
     const int h = Horario();

@@ -23,7 +23,7 @@ using TParcelasFormas = std::array<Currency, kFormasRateio>;
 struct TItemRateio {
     int Venda_Id = 0;
     Currency ValorPassagem;
-    // The sum of the values of the sale's tickets the statement lists (the Part's ValorTotalVenda).
+    // The sum of the values of the sale's tickets the statement lists (ValorTotalVenda).
     Currency ValorTotalVenda;
     // What the sale received in each form; none when it has no payment of that form.
     TValoresFormas Formas{};

@@ -238,7 +238,7 @@ TEST_F(Alteracao, FalhaNoMeioNadaMuda)
               QStringLiteral("50"));
 }
 
-// Both forms open by their names only, with the Part's navigator: the narrow one deletes nothing.
+// Both forms open by their names only, with their own navigator: the narrow one deletes nothing.
 TEST_F(Alteracao, FormasPorNome)
 {
     Abridor(QStringLiteral("ExibirAgenciaAlteraPassagem"))();

@@ -71,7 +71,7 @@ TEST_F(ConsultaAlpTest, CadaFiltroListaSoOsSeus)
     }
 }
 
-// The Part's joins would multiply line A by its two reservations and two issued tickets; each
+// The plain joins would multiply line A by its two reservations and two issued tickets; each
 // value is the voucher's own.
 TEST_F(ConsultaAlpTest, UmVoucherSomaCadaLinhaUmaVez)
 {

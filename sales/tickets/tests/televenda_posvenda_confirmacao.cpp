@@ -182,7 +182,7 @@ TEST_F(ConfirmacaoTelevendaTest, AnEMailThatFailsIsShownAndTheConfirmationAndRec
 }
 
 // The screen's connection killed after the card program confirmed the tele-sale, at each of its
-// steps: the connection is opened again and every step is done once, with the Part's box and no
+// steps: the connection is opened again and every step is done once, with the screen's own box and no
 // server text shown; the tele-sale is left with nothing to do.
 TEST_F(ConfirmacaoTelevendaTest, AConnectionLostAfterTheCardProgramLeavesNoStepUndone)
 {
@@ -237,7 +237,7 @@ TEST_F(ConfirmacaoTelevendaTest, AConnectionLostAfterTheCardProgramLeavesNoStepU
 
 // The server out of reach when the screen's connection was lost after the program: the error is
 // shown and the tele-sale, confirmed by the program, keeps its steps to do. Shown again, the screen
-// does them: the Part's box, the e-mail and the receipt.
+// does them: the screen's own box, the e-mail and the receipt.
 TEST_F(ConfirmacaoTelevendaTest, StepsALostConnectionCutShortRunWhenTheTeleSaleIsShownAgain)
 {
     exec({QStringLiteral("UPDATE Pessoa SET Email = 'jose@exemplo.com.br' WHERE Id = 41")});
