@@ -649,17 +649,10 @@ void TFAlpRequisitadaFaturamento::mniCancelarFaturaClick()
         return;
     VerificarSalvar();
     // The reason and the password before anything changes anywhere.
-    TKyEditDlg motivo;
-    motivo.setTitle(QStringLiteral("Cancelar fatura"));
-    motivo.setCaption(QStringLiteral("Obs.:"));
-    motivo.setMaxLength(100);
-    motivo.setRequired(true);
-    motivo.setTrimText(true);
-    motivo.setEditWidth(200);
-    if (!motivo.Execute() || motivo.Value().trimmed().isEmpty() || !ExecutarConfSenhaDlg())
+    QString motivo;
+    if (!PedirMotivoCancelamentoFatura(motivo))
         return;
-    const QList<int> titulos =
-        CancelarFatura(c, id, GetSession().GetAsInteger(QStringLiteral("Usuario_Id")), motivo.Value());
+    const QList<int> titulos = CancelarFatura(c, id, GetSession().GetAsInteger(QStringLiteral("Usuario_Id")), motivo);
     dsMestre->Close();
     dsMestre->Open();
     RepassarTitulosComEspera(QLatin1Char('C'), titulos);
@@ -692,48 +685,13 @@ void TFAlpRequisitadaFaturamento::btnAlterarClick()
     VerificarRegistro();
     VerificarSituacao();
     VerificarSalvar();
-    const auto texto = [this](const char* campo) { return dsMestre->FieldByName(QLatin1String(campo)).AsString(); };
-    TDadosContasReceberDlg dados;
-    dados.Contrato_Id = texto("Contrato_Id");
-    dados.Seccionamento_Id_Responsavel = texto("Contrato_Responsavel_Id");
-    dados.Fatura_Id = texto("Id");
-    dados.Pessoa_Id_Cliente = texto("Contrato_Cliente_Id");
-    dados.TipoDocumento_Id = texto("TipoDocumento_Id");
-    dados.TipoDocumento_Descricao = texto("TipoDocumento_Descricao");
-    dados.PlanoPagto_Id = texto("PlanoPagto_Id");
-    dados.PlanoPagto_Descricao = texto("PlanoPagto_Descricao");
-    dados.ValorTotal = dsMestre->FieldByName(QStringLiteral("ValorFatura")).AsCurrency().toDouble();
-    dados.NumeroPadrao = NumeroPadraoFatura(*dsMestre->Connection(), FaturaAtual());
-    const QAction* troca = DM->ActionList.Action(QStringLiteral("actTrocaPlanoDocumento"));
-    const bool alterou = ExecutarContContasRecDlg(dados, troca && troca->isVisible() && troca->isEnabled());
-    if (dados.TipoDocumento_Id != texto("TipoDocumento_Id") || dados.PlanoPagto_Id != texto("PlanoPagto_Id")) {
-        const auto inteiro = [](const QString& t) { return t.isEmpty() ? Variant::null() : Variant(t.toInt()); };
-        dsMestre->Edit();
-        dsMestre->ForceValue(QStringLiteral("TipoDocumento_Id"), inteiro(dados.TipoDocumento_Id));
-        dsMestre->ForceValue(QStringLiteral("TipoDocumento_Descricao"), Variant(dados.TipoDocumento_Descricao));
-        dsMestre->ForceValue(QStringLiteral("PlanoPagto_Id"), inteiro(dados.PlanoPagto_Id));
-        dsMestre->ForceValue(QStringLiteral("PlanoPagto_Descricao"), Variant(dados.PlanoPagto_Descricao));
-        dsMestre->Post();
-    }
-    if (alterou || dsTitulos->Active()) {
-        dsTitulos->Close();
-        dsTitulos->Open();
-    }
+    AlterarTitulosFatura(*dsMestre, *dsTitulos, FaturaAtual());
 }
 
 void TFAlpRequisitadaFaturamento::btnDiferencaTituloClick()
 {
     VerificarSituacao();
-    if (!dsTitulos->Active() || dsTitulos->IsEmpty())
-        RaiseError(SMsgNenhumRegistro);
-    if (MessageDlgDef(QStringLiteral("Deseja realizar alterações de acréscimos ou descontos\rpara o título de "
-                                     "recebimento de número %1.")
-                          .arg(dsTitulos->FieldByName(QStringLiteral("Numero")).AsString()),
-                      mtConfirmation, {mbYes, mbNo}, mbNo)
-        != mrYes)
-        return;
-    if (const TAbridor abrir = Abridor(QStringLiteral("ExibirCadContaReceber")))
-        abrir();
+    AbrirDiferencaTitulo(*dsTitulos);
 }
 
 void TFAlpRequisitadaFaturamento::ImprimirFatura()

@@ -459,6 +459,67 @@ void DescreverTitulosFatura(TKyZDataSet& Titulos, TKyZDataSet& Diferencas)
     // clang-format on
 }
 
+bool PedirMotivoCancelamentoFatura(QString& Motivo)
+{
+    TKyEditDlg motivo;
+    motivo.setTitle(QStringLiteral("Cancelar fatura"));
+    motivo.setCaption(QStringLiteral("Obs.:"));
+    motivo.setMaxLength(100);
+    motivo.setRequired(true);
+    motivo.setTrimText(true);
+    motivo.setEditWidth(200);
+    if (!motivo.Execute() || motivo.Value().trimmed().isEmpty() || !ExecutarConfSenhaDlg())
+        return false;
+    Motivo = motivo.Value();
+    return true;
+}
+
+void AlterarTitulosFatura(TKyZDataSet& Mestre, TKyZDataSet& Titulos, int Fatura_Id)
+{
+    const auto texto = [&Mestre](const char* campo) { return Mestre.FieldByName(QLatin1String(campo)).AsString(); };
+    TDadosContasReceberDlg dados;
+    dados.Contrato_Id = texto("Contrato_Id");
+    dados.Seccionamento_Id_Responsavel = texto("Contrato_Responsavel_Id");
+    dados.Fatura_Id = texto("Id");
+    dados.Pessoa_Id_Cliente = texto("Contrato_Cliente_Id");
+    dados.TipoDocumento_Id = texto("TipoDocumento_Id");
+    dados.TipoDocumento_Descricao = texto("TipoDocumento_Descricao");
+    dados.PlanoPagto_Id = texto("PlanoPagto_Id");
+    dados.PlanoPagto_Descricao = texto("PlanoPagto_Descricao");
+    dados.ValorTotal = Mestre.FieldByName(QStringLiteral("ValorFatura")).AsCurrency().toDouble();
+    dados.NumeroPadrao = NumeroPadraoFatura(*Mestre.Connection(), Fatura_Id);
+    const QAction* troca = DM->ActionList.Action(QStringLiteral("actTrocaPlanoDocumento"));
+    const bool alterou = ExecutarContContasRecDlg(dados, troca && troca->isVisible() && troca->isEnabled());
+    if (dados.TipoDocumento_Id != texto("TipoDocumento_Id") || dados.PlanoPagto_Id != texto("PlanoPagto_Id")) {
+        const auto inteiro = [](const QString& t) { return t.isEmpty() ? Variant::null() : Variant(t.toInt()); };
+        Mestre.Edit();
+        Mestre.ForceValue(QStringLiteral("TipoDocumento_Id"), inteiro(dados.TipoDocumento_Id));
+        Mestre.ForceValue(QStringLiteral("TipoDocumento_Descricao"), Variant(dados.TipoDocumento_Descricao));
+        Mestre.ForceValue(QStringLiteral("PlanoPagto_Id"), inteiro(dados.PlanoPagto_Id));
+        Mestre.ForceValue(QStringLiteral("PlanoPagto_Descricao"), Variant(dados.PlanoPagto_Descricao));
+        Mestre.Post();
+    }
+    if (alterou || Titulos.Active()) {
+        Titulos.Close();
+        Titulos.Open();
+    }
+}
+
+void AbrirDiferencaTitulo(TKyZDataSet& Titulos)
+{
+    if (!Titulos.Active() || Titulos.IsEmpty())
+        RaiseError(SMsgNenhumRegistro);
+    if (MessageDlgDef(QStringLiteral("Deseja realizar alterações de acréscimos ou descontos\rpara o título de "
+                                     "recebimento de número %1.")
+                          .arg(Titulos.FieldByName(QStringLiteral("Numero")).AsString()),
+                      mtConfirmation, {mbYes, mbNo}, mbNo)
+        != mrYes)
+        return;
+    TServico<IExibirContaReceber>::Obter().Exibir(
+        QStringLiteral("ContaReceber.Id = ") + QString::number(Titulos.FieldByName(QStringLiteral("Id")).AsInteger()),
+        false);
+}
+
 int TFBaseFat::FaturaAtual() const
 {
     if (!dsMestre->Active() || dsMestre->IsEmpty() || dsMestre->State() == TDataSetState::dsInsert)
@@ -656,17 +717,10 @@ void TFBaseFat::mniCancelarFaturaClick()
         return;
     VerificarSalvar();
     // The reason and the password before anything changes anywhere.
-    TKyEditDlg motivo;
-    motivo.setTitle(QStringLiteral("Cancelar fatura"));
-    motivo.setCaption(QStringLiteral("Obs.:"));
-    motivo.setMaxLength(100);
-    motivo.setRequired(true);
-    motivo.setTrimText(true);
-    motivo.setEditWidth(200);
-    if (!motivo.Execute() || motivo.Value().trimmed().isEmpty() || !ExecutarConfSenhaDlg())
+    QString motivo;
+    if (!PedirMotivoCancelamentoFatura(motivo))
         return;
-    const QList<int> titulos =
-        CancelarFatura(c, id, GetSession().GetAsInteger(QStringLiteral("Usuario_Id")), motivo.Value());
+    const QList<int> titulos = CancelarFatura(c, id, GetSession().GetAsInteger(QStringLiteral("Usuario_Id")), motivo);
     dsMestre->Close();
     dsMestre->Open();
     AtualizarContasReceberZARK(QLatin1Char('C'), titulos);
@@ -721,50 +775,13 @@ void TFBaseFat::btnAlterarClick()
     VerificarRegistro();
     VerificarPendente();
     VerificarSalvar();
-    const auto texto = [this](const char* campo) { return dsMestre->FieldByName(QLatin1String(campo)).AsString(); };
-    TDadosContasReceberDlg dados;
-    dados.Contrato_Id = texto("Contrato_Id");
-    dados.Seccionamento_Id_Responsavel = texto("Contrato_Responsavel_Id");
-    dados.Fatura_Id = texto("Id");
-    dados.Pessoa_Id_Cliente = texto("Contrato_Cliente_Id");
-    dados.TipoDocumento_Id = texto("TipoDocumento_Id");
-    dados.TipoDocumento_Descricao = texto("TipoDocumento_Descricao");
-    dados.PlanoPagto_Id = texto("PlanoPagto_Id");
-    dados.PlanoPagto_Descricao = texto("PlanoPagto_Descricao");
-    dados.ValorTotal = dsMestre->FieldByName(QStringLiteral("ValorFatura")).AsCurrency().toDouble();
-    dados.NumeroPadrao = NumeroPadraoFatura(*dsMestre->Connection(), FaturaAtual());
-    const QAction* troca = DM->ActionList.Action(QStringLiteral("actTrocaPlanoDocumento"));
-    const bool alterou = ExecutarContContasRecDlg(dados, troca && troca->isVisible() && troca->isEnabled());
-    if (dados.TipoDocumento_Id != texto("TipoDocumento_Id") || dados.PlanoPagto_Id != texto("PlanoPagto_Id")) {
-        const auto inteiro = [](const QString& t) { return t.isEmpty() ? Variant::null() : Variant(t.toInt()); };
-        dsMestre->Edit();
-        dsMestre->ForceValue(QStringLiteral("TipoDocumento_Id"), inteiro(dados.TipoDocumento_Id));
-        dsMestre->ForceValue(QStringLiteral("TipoDocumento_Descricao"), Variant(dados.TipoDocumento_Descricao));
-        dsMestre->ForceValue(QStringLiteral("PlanoPagto_Id"), inteiro(dados.PlanoPagto_Id));
-        dsMestre->ForceValue(QStringLiteral("PlanoPagto_Descricao"), Variant(dados.PlanoPagto_Descricao));
-        dsMestre->Post();
-    }
-    if (alterou || dsTitulos->Active()) {
-        dsTitulos->Close();
-        dsTitulos->Open();
-    }
+    AlterarTitulosFatura(*dsMestre, *dsTitulos, FaturaAtual());
 }
 
 void TFBaseFat::btnDiferencaTituloClick()
 {
     VerificarPendente();
-    if (!dsTitulos->Active() || dsTitulos->IsEmpty())
-        RaiseError(SMsgNenhumRegistro);
-    if (MessageDlgDef(QStringLiteral("Deseja realizar alterações de acréscimos ou descontos\rpara o título de "
-                                     "recebimento de número %1.")
-                          .arg(dsTitulos->FieldByName(QStringLiteral("Numero")).AsString()),
-                      mtConfirmation, {mbYes, mbNo}, mbNo)
-        != mrYes)
-        return;
-    TServico<IExibirContaReceber>::Obter().Exibir(
-        QStringLiteral("ContaReceber.Id = ")
-            + QString::number(dsTitulos->FieldByName(QStringLiteral("Id")).AsInteger()),
-        false);
+    AbrirDiferencaTitulo(*dsTitulos);
 }
 
 bool TFBaseFat::PerguntarEmpresa(const QString& Titulo, Variant& Empresa)

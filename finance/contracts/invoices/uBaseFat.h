@@ -11,6 +11,7 @@
 #include "uBaseAssDBMap.h"
 
 #include <QChar>
+#include <QString>
 #include <QList>
 
 class QAction;
@@ -24,6 +25,13 @@ class TKyZReadOnlyQuery;
 // The columns of an invoice's receivable titles and of their differences, as every invoice screen
 // lists them.
 void DescreverTitulosFatura(TKyZDataSet& Titulos, TKyZDataSet& Diferencas);
+// The cancellation's reason ("Obs.:") and the password; false when either is not given.
+bool PedirMotivoCancelamentoFatura(QString& Motivo);
+// "Alterar" of the titles page: the instalment dialog over the invoice of Mestre, keeping the document
+// type and payment plan it changed, and the titles read again.
+void AlterarTitulosFatura(TKyZDataSet& Mestre, TKyZDataSet& Titulos, int Fatura_Id);
+// "Acréscimos ou descontos do título": asked, then the titles registry on the current title.
+void AbrirDiferencaTitulo(TKyZDataSet& Titulos);
 
 class TFBaseFat : public TFBaseAssDBMap {
     Q_OBJECT

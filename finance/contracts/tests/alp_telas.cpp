@@ -2,9 +2,11 @@
 // vouchers to invoice (a refunded voucher never listed, one on a pending invoice neither invoiced
 // nor refused, the filters, an empty period), its "Gerar fatura" refusals and the invoice it opens
 // with the credit offered; the invoicing screen's panel, a voucher added twice, the credit taken
-// off, and approval handing the titles over only after the commit.
+// off, approval handing the titles over only after the commit, and a title's differences changed
+// in the titles registry opened on that title.
 
 #include "uAlpRequisitadaFaturamento.h"
+#include "uCadContaReceber.h"
 #include "uConsAlpRequisitadaFat.h"
 
 #include "KyDBClient.h"
@@ -159,6 +161,23 @@ TEST_F(AlpTelas, FaturamentoPainelCreditoEAprovacao)
                   f->mniVoltarPendenteClick();
               }),
               SMsgFaturaAindaPendente);
+}
+
+TEST_F(AlpTelas, AcrescimosDoTituloNoCadastroDoTitulo)
+{
+    const int fatura = FaturaAlp({comum});
+    TituloFat(fatura, "210.00");
+    RegistrarCadContaReceber();
+    kyforms::Mensagens mensagens(mrYes);
+    TFAlpRequisitadaFaturamento* f = AbrirAlpRequisitadaFaturamento(QString::number(fatura));
+    f->Assistente->setActivePage(f->pagTitulos);
+    ASSERT_TRUE(f->dsTitulos->Active() && !f->dsTitulos->IsEmpty());
+    const int titulo = f->dsTitulos->FieldByName(QStringLiteral("Id")).AsInteger();
+    f->btnDiferencaTituloClick();
+    auto* cadastro = FindForm<TFCadContaReceber>();
+    ASSERT_NE(cadastro, nullptr);
+    EXPECT_EQ(cadastro->dsMestre->FieldByName(QStringLiteral("Id")).AsInteger(), titulo)
+        << "the registry opens on the invoice's title";
 }
 
 } // namespace
