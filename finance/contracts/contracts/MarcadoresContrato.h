@@ -1,6 +1,6 @@
 #pragma once
 
-// The placeholders a contract template may hold, as the template editor's tree "Dados para
+// The merge fields a contract template may hold, as the template editor's tree "Dados para
 // Contrato" offers them: groups (which are not placed) and names in number order, and the text a
 // name is placed as.
 

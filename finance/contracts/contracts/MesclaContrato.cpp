@@ -454,7 +454,7 @@ QString MesclarModelo(const QString& Modelo, const TValoresContrato& Valores)
         const qsizetype fim = Modelo.indexOf(fecha, inicio + 3);
         if (fim < 0)
             break;
-        // "<<<<<<x>>>": the placeholder is the innermost one.
+        // "<<<<<<x>>>": the merge field is the innermost one.
         const qsizetype interno = Modelo.lastIndexOf(abre, fim - 3);
         if (interno > inicio)
             inicio = interno;

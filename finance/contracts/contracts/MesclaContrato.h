@@ -1,10 +1,10 @@
 #pragma once
 
-// The contract's text merged from a template of its type: every placeholder "<<<name>>>" of the
+// The contract's text merged from a template of its type: every merge field "<<<name>>>" of the
 // template's RTF source (the name compared ignoring case) replaced by the contract's value of that
 // name, or by one of the seven ready-made lists, in one pass over the template, so that a value
 // never has its own text replaced again. Values are escaped for RTF (TextoRtf.h); the lists keep
-// their "\Par" paragraph marks. A placeholder without a value stays as written.
+// their "\Par" paragraph marks. A merge field without a value stays as written.
 
 #include "Currency.h"
 
@@ -15,7 +15,7 @@
 
 class SqlConnection;
 
-// The list placeholders in their order (kinds 1 to 7).
+// The list merge fields in their order (kinds 1 to 7).
 enum TListaContrato {
     lcUF = 1,
     lcItinerarios,
@@ -42,7 +42,7 @@ TValoresContrato LerValoresContrato(SqlConnection& Conexao, int Contrato_Id);
 // One list's RTF source; empty when it has no row.
 QString TextoLista(SqlConnection& Conexao, int Contrato_Id, TListaContrato Lista, bool Cortesia,
                    const QString& Autorizou = QString());
-// The template with its placeholders filled.
+// The template with its merge fields filled.
 QString MesclarModelo(const QString& Modelo, const TValoresContrato& Valores);
 
 // The template's text of that id and contract type; empty when there is none.

@@ -346,7 +346,7 @@ QString EscaparRtf(const QString& Texto)
 
 namespace textoRtf {
 
-// The run's text with its placeholders kept as written and the rest escaped.
+// The run's text with its merge fields kept as written and the rest escaped.
 QString escaparComMarcadores(const QString& Texto)
 {
     QString r;

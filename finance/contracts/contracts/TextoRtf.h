@@ -24,6 +24,6 @@ QString TextoRtf(const QString& Rtf);
 QString EscaparRtf(const QString& Texto);
 
 // The document as RTF: its paragraphs with their alignment, and each run's font, size, bold,
-// italic, underline and colour. Placeholders "<<<name>>>" are written as their characters, so
+// italic, underline and colour. Merge fields "<<<name>>>" are written as their characters, so
 // that the merge, which reads the source, finds them whatever letters their names hold.
 QString EscreverRtf(const QTextDocument& Documento);

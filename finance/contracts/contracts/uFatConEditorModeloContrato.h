@@ -1,7 +1,7 @@
 #pragma once
 
 // "Editor de Modelos de Contrato": the contract templates (ModeloContrato) edited in a rich-text
-// editor that reads and writes their RTF (TextoRtf.h), with the placeholder tree "Dados para
+// editor that reads and writes their RTF (TextoRtf.h), with the merge field tree "Dados para
 // Contrato" beside it: a name dragged from the tree onto the text is placed as "<<<name>>>"
 // (MarcadoresContrato.h); groups are not dragged. Templates are read and written only in the
 // database.
@@ -16,7 +16,7 @@ class TKyDataSource;
 class TKyZDataSet;
 class TKywwDBRichEdit;
 
-// The tree of placeholders: only a name's node is dragged, as the text it is placed as.
+// The tree of merge fields: only a name's node is dragged, as the text it is placed as.
 class TArvoreMarcadores : public QTreeWidget {
     Q_OBJECT
 public:

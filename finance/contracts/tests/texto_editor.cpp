@@ -1,7 +1,7 @@
-// The template editor offscreen: its tree offers the placeholders in their set order with groups
+// The template editor offscreen: its tree offers the merge fields in their set order with groups
 // that are not dragged, a name dropped on the text is placed as "<<<name>>>" where it falls (a list
 // on a paragraph of its own), and the template saved in the database keeps its text and formats in
-// RTF that the merge reads with the placeholder intact.
+// RTF that the merge reads with the merge field intact.
 
 #include "KywwDBRichEdit.h"
 #include "MarcadoresContrato.h"

@@ -1,7 +1,7 @@
 // The contract text: the RTF reader's paragraphs, character formats, alignment, tables and
 // escapes; a value escaped for RTF reads back as it was; the merge of a template against a golden
-// file (a placeholder in other letter case, a list with its "\Par" marks, the amount in words, a
-// client whose name holds "{", "\" and accents, a placeholder without a value kept); without a
+// file (a merge field in other letter case, a list with its "\Par" marks, the amount in words, a
+// client whose name holds "{", "\" and accents, a merge field without a value kept); without a
 // residential address the values go empty and the lists stay; a courtesy charter.
 
 #include "MesclaContrato.h"
@@ -88,7 +88,7 @@ TEST(LeitorRtf, ValorEscapadoVoltaComoEra)
     }
 }
 
-// A document written back as RTF reads as it was, keeps its formats, and its placeholders are
+// A document written back as RTF reads as it was, keeps its formats, and its merge fields are
 // found by the merge even with letters beyond ASCII in their names.
 TEST(EscritorRtf, DocumentoVoltaEOsMarcadoresFicamInteiros)
 {
@@ -116,7 +116,7 @@ TEST(EscritorRtf, DocumentoVoltaEOsMarcadoresFicamInteiros)
     EXPECT_TRUE(TextoRtf(mesclado).startsWith(QStringLiteral("CONTRATO Nº 42")));
 }
 
-// One pass over the template: a value that holds a placeholder's text keeps it.
+// One pass over the template: a value that holds a merge field's text keeps it.
 TEST(MesclarModelo, UmaPassagem)
 {
     TValoresContrato v;
