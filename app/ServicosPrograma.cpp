@@ -15,6 +15,7 @@
 #include "uCadSeccionamento.h"
 #include "uClassificacaoCliente.h"
 #include "uContratos.h"
+#include "uDemoVendaPasDetalhes.h"
 #include "uDialogosPassagem.h"
 #include "uTransferirPassagem.h"
 #include "uEstoque.h"
@@ -112,4 +113,6 @@ void RegistrarServicosPrograma()
     RegistrarEstoque();
     // Loyalty and e-commerce: the loyalty rules, the digital wallet and their reports.
     RegistrarFidelidade();
+    // Sales statements: the details dialog the statements open on their lists.
+    RegistrarDemoVendaPasDetalhes();
 }
