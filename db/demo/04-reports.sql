@@ -3210,6 +3210,161 @@ SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 23), 'Label1', 'Rela�
        '', 40, 0, 1, 1, 0, 'L', 'S', 0, 1, 0, 0, 4
 FROM DUAL WHERE @novo;
 
+-- 73: the charter-trip contracts by client ("Relatório de contratos de viagens especiais"):
+-- number, issue date, situation, responsible section and total, limited by the situation, the
+-- period of issue, the section and the section group the report screen gives (each one left out
+-- when the user leaves it open).
+SET @novo = NOT EXISTS (SELECT 1 FROM qbx.GeraLst WHERE Numero = 73);
+
+INSERT INTO qbx.GeraLst (Numero, Titulo, SubTitulo, LPP, Formulario, Fonte, LinDetalhe, LinQuebra1,
+    LinQuebra2, LinQuebra3, LinRodape, QteColunas, Quebra1, Quebra2, Quebra3, Quebra4, Quebra5, Quebra6, Quebra7,
+    Quebra8, NewPage1, NewPage2, NewPage3, ImpRodape1, ImpRodape2, ImpRodape3, ImpRodape4, FonteQuebra1,
+    FonteQuebra2, FonteQuebra3, FonteQuebra4, FonteQuebra5, Espaco1, Espaco2, Espaco3, RepeteQuebraPagina1,
+    RepeteQuebraPagina2, RepeteQuebraPagina3, Cabecalho, QtdLinhas, TituloColunaQuebra1, TituloColunaQuebra2,
+    TituloColunaQuebra3, Documento, TotalLinhas, `SQL`, Bloqueio)
+SELECT 73, 'Contratos de viagens especiais', 'Contratos de viagem especial por cliente', 6, 1, 3, 1, 1,
+    1, 1, 1, 136, 'Cliente_Nome', '', '', '', '', '', '',
+    '', 0, 0, 0, 0, 0, 0, 1, 0,
+    0, 0, 0, 0, 0, 0, 0, 1,
+    0, 0, 1, 0, 1, 0,
+    0, 0, 66,
+'/*
+@Situacao=
+@DataEmissao_Inicial=
+@DataEmissao_Final=
+@Responsavel_Codigo=
+@Grupo_Id=
+*/
+SELECT Cliente.Nome AS Cliente_Nome, Contrato.Numero, Contrato.Emissao, Contrato.StatusContrato,
+       Responsavel.Codigo AS Responsavel_Codigo, Contrato.TotalContrato
+  FROM Contrato
+  JOIN Pessoa Cliente ON Cliente.Id = Contrato.Pessoa_Id_Cliente
+  LEFT JOIN Seccionamento Responsavel ON Responsavel.Id = Contrato.Seccionamento_Id_Responsavel
+ WHERE Contrato.TipoContrato = "Viagem Especial"
+   AND (:Situacao IS NULL OR Contrato.StatusContrato = :Situacao)
+   AND (:DataEmissao_Inicial IS NULL OR Contrato.Emissao >= :DataEmissao_Inicial)
+   AND (:DataEmissao_Final IS NULL OR Contrato.Emissao <= :DataEmissao_Final)
+   AND (:Responsavel_Codigo IS NULL OR Responsavel.Codigo = :Responsavel_Codigo)
+   AND (:Grupo_Id IS NULL OR EXISTS (SELECT 1 FROM GrupoSeccionamentoItem Grupo
+                                      WHERE Grupo.GrupoSeccionamento_Id = :Grupo_Id
+                                        AND Grupo.Seccionamento_Id = Contrato.Seccionamento_Id_Responsavel))
+ ORDER BY Cliente.Nome, Contrato.Emissao, Contrato.Numero', 0
+FROM DUAL WHERE @novo;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 73), f.NomeCampo, COALESCE(p.Titulo, f.NomeCampo),
+       COALESCE(p.Mascara, ''), COALESCE(p.Tamanho, f.Tamanho), COALESCE(p.Linha, 999), COALESCE(p.Coluna, 999),
+       p.Linha IS NOT NULL, 0, 'C', 'S', COALESCE(p.Negrito, 0), 0, 0, 0, b.Quebra
+FROM (SELECT 1 AS Pos, 'Cliente_Nome' AS NomeCampo, 150 AS Tamanho
+      UNION ALL SELECT 2, 'Numero', 30
+      UNION ALL SELECT 3, 'Emissao', 10
+      UNION ALL SELECT 4, 'StatusContrato', 20
+      UNION ALL SELECT 5, 'Responsavel_Codigo', 10
+      UNION ALL SELECT 6, 'TotalContrato', 14) AS f
+CROSS JOIN (SELECT 1 AS Quebra UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5) AS b
+LEFT JOIN (SELECT 'Cliente_Nome' AS NomeCampo, 1 AS Quebra, NULL AS Titulo, '' AS Mascara, 70 AS Tamanho,
+                  0 AS Linha, 10 AS Coluna, 1 AS Negrito
+           UNION ALL SELECT 'Numero', 5, 'Número', '', 10, 0, 1, 0
+           UNION ALL SELECT 'Emissao', 5, 'Emissão', 'dd/mm/yyyy', 10, 0, 13, 0
+           UNION ALL SELECT 'StatusContrato', 5, 'Situação', '', 12, 0, 25, 0
+           UNION ALL SELECT 'Responsavel_Codigo', 5, 'Responsável', '', 11, 0, 39, 0
+           UNION ALL SELECT 'TotalContrato', 5, 'Total', '#,##0.00', 14, 0, 52, 0) AS p
+       ON p.NomeCampo = f.NomeCampo AND p.Quebra = b.Quebra
+WHERE @novo
+ORDER BY b.Quebra, f.Pos;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 73), l.NomeCampo, l.Texto, '', l.Tamanho, 0, l.Coluna, 1,
+       0, 'L', 'S', l.Negrito, l.Italico, 0, 0, l.Quebra
+FROM (SELECT 'Label1' AS NomeCampo, 'Cliente:' AS Texto, 8 AS Tamanho, 1 AS Coluna, 1 AS Negrito,
+             0 AS Italico, 1 AS Quebra
+      UNION ALL SELECT 'Label2', 'Relação emitida em &DATA& às &HORA&.', 40, 1, 0, 1, 4) AS l
+WHERE @novo
+ORDER BY l.Quebra, l.NomeCampo;
+
+-- 116: a charter-trip contract printed as its invoice ("Imprimir fatura" of "Viagem especial"):
+-- the issuing company, the contract with its client and total, and each trip with its date, ends,
+-- kilometres and value.
+SET @novo = NOT EXISTS (SELECT 1 FROM qbx.GeraLst WHERE Numero = 116);
+
+INSERT INTO qbx.GeraLst (Numero, Titulo, SubTitulo, LPP, Formulario, Fonte, LinDetalhe, LinQuebra1,
+    LinQuebra2, LinQuebra3, LinRodape, QteColunas, Quebra1, Quebra2, Quebra3, Quebra4, Quebra5, Quebra6, Quebra7,
+    Quebra8, NewPage1, NewPage2, NewPage3, ImpRodape1, ImpRodape2, ImpRodape3, ImpRodape4, FonteQuebra1,
+    FonteQuebra2, FonteQuebra3, FonteQuebra4, FonteQuebra5, Espaco1, Espaco2, Espaco3, RepeteQuebraPagina1,
+    RepeteQuebraPagina2, RepeteQuebraPagina3, Cabecalho, QtdLinhas, TituloColunaQuebra1, TituloColunaQuebra2,
+    TituloColunaQuebra3, Documento, TotalLinhas, `SQL`, Bloqueio)
+SELECT 116, 'Fatura de viagem especial', 'Viagens do contrato de viagem especial', 6, 1, 3, 1, 1,
+    1, 1, 1, 136, 'Contrato_Numero', '', '', '', '', '', '',
+    '', 0, 0, 0, 0, 0, 0, 1, 0,
+    0, 0, 0, 0, 0, 0, 0, 1,
+    0, 0, 1, 0, 1, 0,
+    0, 0, 66,
+'/*
+@Contrato_Id=1
+*/
+SELECT Contrato.Numero AS Contrato_Numero, Empresa.Nome AS Empresa_Nome, Cliente.Nome AS Cliente_Nome,
+       Contrato.Emissao, Contrato.TotalContrato, Viagem.DataViagem,
+       CONCAT(IFNULL(Origem.Nome, ""), IF(Viagem.DescricaoOrigem > "", CONCAT(" (", Viagem.DescricaoOrigem, ")"), ""))
+         AS Origem,
+       CONCAT(IFNULL(Destino.Nome, ""), IF(Viagem.DescricaoDestino > "", CONCAT(" (", Viagem.DescricaoDestino, ")"),
+         "")) AS Destino,
+       IF(Viagem.IdaVolta = 1, "Sim", "Não") AS IdaVolta, Viagem.KmTotal, Viagem.Valor
+  FROM Contrato
+  JOIN Pessoa Cliente ON Cliente.Id = Contrato.Pessoa_Id_Cliente
+  LEFT JOIN Pessoa Empresa ON Empresa.Id = Contrato.Pessoa_Id_Empresa
+  JOIN ViagemEspecial ON ViagemEspecial.Contrato_Id = Contrato.Id
+  JOIN ViagemEspecialViagens Viagem ON Viagem.ViagemEspecial_Id = ViagemEspecial.Id
+  LEFT JOIN Localidade Origem ON Origem.Id = Viagem.Localidade_Id_Origem
+  LEFT JOIN Localidade Destino ON Destino.Id = Viagem.Localidade_Id_Destino
+ WHERE Contrato.Id = :Contrato_Id
+ ORDER BY Viagem.DataViagem, Viagem.Id', 0
+FROM DUAL WHERE @novo;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 116), f.NomeCampo, COALESCE(p.Titulo, f.NomeCampo),
+       COALESCE(p.Mascara, ''), COALESCE(p.Tamanho, f.Tamanho), COALESCE(p.Linha, 999), COALESCE(p.Coluna, 999),
+       p.Linha IS NOT NULL, 0, 'C', 'S', COALESCE(p.Negrito, 0), 0, 0, 0, b.Quebra
+FROM (SELECT 1 AS Pos, 'Contrato_Numero' AS NomeCampo, 30 AS Tamanho
+      UNION ALL SELECT 2, 'Empresa_Nome', 150
+      UNION ALL SELECT 3, 'Cliente_Nome', 150
+      UNION ALL SELECT 4, 'Emissao', 10
+      UNION ALL SELECT 5, 'TotalContrato', 14
+      UNION ALL SELECT 6, 'DataViagem', 10
+      UNION ALL SELECT 7, 'Origem', 160
+      UNION ALL SELECT 8, 'Destino', 160
+      UNION ALL SELECT 9, 'IdaVolta', 3
+      UNION ALL SELECT 10, 'KmTotal', 12
+      UNION ALL SELECT 11, 'Valor', 14) AS f
+CROSS JOIN (SELECT 1 AS Quebra UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5) AS b
+LEFT JOIN (SELECT 'Contrato_Numero' AS NomeCampo, 1 AS Quebra, NULL AS Titulo, '' AS Mascara, 8 AS Tamanho,
+                  0 AS Linha, 11 AS Coluna, 1 AS Negrito
+           UNION ALL SELECT 'Empresa_Nome', 1, NULL, '', 40, 0, 20, 0
+           UNION ALL SELECT 'Cliente_Nome', 1, NULL, '', 40, 0, 70, 1
+           UNION ALL SELECT 'Emissao', 1, NULL, 'dd/mm/yyyy', 10, 0, 111, 0
+           UNION ALL SELECT 'TotalContrato', 1, NULL, '#,##0.00', 14, 0, 122, 1
+           UNION ALL SELECT 'DataViagem', 5, 'Data', 'dd/mm/yyyy', 10, 0, 1, 0
+           UNION ALL SELECT 'Origem', 5, 'Origem', '', 40, 0, 13, 0
+           UNION ALL SELECT 'Destino', 5, 'Destino', '', 40, 0, 55, 0
+           UNION ALL SELECT 'IdaVolta', 5, 'Ida/volta', '', 9, 0, 97, 0
+           UNION ALL SELECT 'KmTotal', 5, 'Km', '#,##0.0', 10, 0, 108, 0
+           UNION ALL SELECT 'Valor', 5, 'Valor', '#,##0.00', 14, 0, 120, 0) AS p
+       ON p.NomeCampo = f.NomeCampo AND p.Quebra = b.Quebra
+WHERE @novo
+ORDER BY b.Quebra, f.Pos;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 116), l.NomeCampo, l.Texto, '', l.Tamanho, 0, l.Coluna, 1,
+       0, 'L', 'S', l.Negrito, l.Italico, 0, 0, l.Quebra
+FROM (SELECT 'Label1' AS NomeCampo, 'Contrato:' AS Texto, 9 AS Tamanho, 1 AS Coluna, 1 AS Negrito,
+             0 AS Italico, 1 AS Quebra
+      UNION ALL SELECT 'Label2', 'Relação emitida em &DATA& às &HORA&.', 40, 1, 0, 1, 4) AS l
+WHERE @novo
+ORDER BY l.Quebra, l.NomeCampo;
+
 -- 55: the detailed invoice of a requisitioned-ticket contract: its requisitions and their items.
 SET @novo = NOT EXISTS (SELECT 1 FROM qbx.GeraLst WHERE Numero = 55);
 

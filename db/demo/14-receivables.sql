@@ -674,7 +674,8 @@ SELECT u.IdUser, 'VRNQ', o.ObjName
 FROM qbx.Usuarios u
 CROSS JOIN (SELECT 'actAprovarContViagemEspecial' AS ObjName UNION ALL SELECT 'actCancelarContViagemEspecial'
             UNION ALL SELECT 'actFinalizarContratoViagemEspecial' UNION ALL SELECT 'actVoltarPendenteContViagemEspecial'
-            UNION ALL SELECT 'actContratoViagemAlterarDataCaixa' UNION ALL SELECT 'actImprimirFatura') AS o
+            UNION ALL SELECT 'actContratoViagemAlterarDataCaixa' UNION ALL SELECT 'actImprimirFatura'
+            UNION ALL SELECT 'actExportarTitulosViagemEspecial') AS o
 WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);

@@ -51,10 +51,10 @@ QString SituacaoContrato(SqlConnection& Conexao, int Contrato_Id, bool Bloquear 
 // messages; "Pendente" passes.
 void VerificarSituacaoPendente(const QString& Situacao);
 
-enum class TComandoContrato { Cancelar, Finalizar, VoltarPendente };
-// The check before a command on the stored situation: "Cancelado" and "Pendente" raise for all
-// three, "Finalizado" for cancellation and back to pending. Returns whether the command goes on
-// with that situation (back to pending only from "Aprovado"; finishing from "Aprovado" or,
+enum class TComandoContrato { Cancelar, Finalizar, VoltarPendente, ExportarTitulos };
+// The check before a command on the stored situation: "Cancelado" and "Pendente" raise for all,
+// "Finalizado" for all but finishing (the titles are exported only from an approved contract). Returns whether the
+// command goes on with that situation (back to pending only from "Aprovado"; finishing from "Aprovado" or,
 // reactivating, "Finalizado").
 bool VerificarComandoContrato(TComandoContrato Comando, const QString& Situacao);
 // A contract with requisitions is finished, never cancelled.

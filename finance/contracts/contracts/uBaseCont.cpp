@@ -336,12 +336,17 @@ void TFBaseCont::AtualizaTipoPagto(const TDadosContasReceberDlg& DadosDlg)
     dsMestre->ForceValue(QStringLiteral("PlanoPagto_Descricao"), Variant(DadosDlg.PlanoPagto_Descricao));
 }
 
-void TFBaseCont::AtualizarContasReceberZARK(QChar Operacao, const QList<int>& Titulos)
+std::size_t TFBaseCont::AtualizarContasReceberZARK(QChar Operacao, const QList<int>& Titulos)
 {
-    RepassarTitulosComEspera(Operacao, Titulos);
+    return RepassarTitulosComEspera(Operacao, Titulos);
 }
 
-void TFBaseCont::AtualizarContasReceberZARK(QChar Operacao)
+std::size_t TFBaseCont::AtualizarContasReceberZARK(QChar Operacao)
+{
+    return AtualizarContasReceberZARK(Operacao, TitulosAtivos());
+}
+
+QList<int> TFBaseCont::TitulosAtivos() const
 {
     QList<int> titulos;
     const auto q =
@@ -350,7 +355,7 @@ void TFBaseCont::AtualizarContasReceberZARK(QChar Operacao)
                     {{"Id", ContratoAtual()}});
     for (q->First(); !q->Eof(); q->Next())
         titulos << q->FieldAt(0).AsInteger();
-    AtualizarContasReceberZARK(Operacao, titulos);
+    return titulos;
 }
 
 void TFBaseCont::VerificarPendente()

@@ -61,9 +61,12 @@ public:
     // The instalment dialog's plan and document type into the master (in edit; the caller posts).
     void AtualizaTipoPagto(const TDadosContasReceberDlg& DadosDlg);
     // The titles handed to the finance system ("I") or withdrawn ("E") behind the wait window;
-    // the failures, if any, listed to the user. Without titles: the contract's active titles.
-    void AtualizarContasReceberZARK(QChar Operacao, const QList<int>& Titulos);
-    void AtualizarContasReceberZARK(QChar Operacao);
+    // the failures, if any, listed to the user; how many failed. Without titles: the contract's
+    // active titles.
+    std::size_t AtualizarContasReceberZARK(QChar Operacao, const QList<int>& Titulos);
+    std::size_t AtualizarContasReceberZARK(QChar Operacao);
+    // The ids of the current contract's active titles, in id order.
+    QList<int> TitulosAtivos() const;
     // The pending check on the stored situation; a situation that changed meanwhile refreshes the
     // record first.
     void VerificarPendente();

@@ -138,6 +138,8 @@ TFContViagemEspecial::TFContViagemEspecial(QWidget* AOwner) : TFBaseContModel(AO
     FEventos.Ligar(dsMestre->BeforeInsert, [](DataSet&) { VerificarNovoContratoViagem(DM->Connection, secao()); });
     FEventos.Conectar(dtsCharter, &DataSource::dataChange, this, [this](Field*) { aplicarCortesia(); });
 
+    mniExportarTitulos =
+        AdicionarComandoMenu("mniExportarTitulos", "Exportar títulos", [this] { mniExportarTitulosClick(); });
     mniImprimirFatura =
         AdicionarComandoMenu("mniImprimirFatura", "Imprimir fatura", [this] { mniImprimirFaturaClick(); });
     mniAlterarDataCaixa =
@@ -155,7 +157,8 @@ void TFContViagemEspecial::FormCreate()
     FPageLinks->Add(pagTitulos, {dsTitulos}, {paOpen, paClose, paPost});
     VincularAcoes("actAprovarContViagemEspecial", "actCancelarContViagemEspecial", "actFinalizarContratoViagemEspecial",
                   "actVoltarPendenteContViagemEspecial");
-    const std::pair<QAction*, const char*> outros[] = {{mniImprimirFatura, "actImprimirFatura"},
+    const std::pair<QAction*, const char*> outros[] = {{mniExportarTitulos, "actExportarTitulosViagemEspecial"},
+                                                       {mniImprimirFatura, "actImprimirFatura"},
                                                        {mniAlterarDataCaixa, "actContratoViagemAlterarDataCaixa"}};
     for (const auto& [item, nome] : outros) {
         const QAction* acao = DM->ActionList.Action(QLatin1String(nome));
@@ -461,11 +464,7 @@ void TFContViagemEspecial::mniCancelarContratoClick()
             > 0)
             RaiseError(SMsgTitulosPagos);
         CancelarContrato(c, id, motivo.Value());
-        const auto q = KyOpenQuery(
-            c, QStringLiteral("SELECT Id FROM ContaReceber WHERE Contrato_Id = :Id AND Ativo = 1 ORDER BY Id"),
-            {{"Id", id}});
-        for (q->First(); !q->Eof(); q->Next())
-            titulos << q->FieldAt(0).AsInteger();
+        titulos = TitulosAtivos();
         KyExecSQL(c, QStringLiteral("UPDATE ContaReceber SET Ativo = 0 WHERE Contrato_Id = :Id AND Ativo = 1"),
                   {{"Id", id}});
         tx.commit();
@@ -531,6 +530,20 @@ void TFContViagemEspecial::mniVoltarPendenteClick()
     dsMestre->Close();
     dsMestre->Open();
     AtualizarContasReceberZARK(QLatin1Char('E'), titulos);
+}
+
+void TFContViagemEspecial::mniExportarTitulosClick()
+{
+    VerificarRegistro();
+    if (!VerificarComandoContrato(TComandoContrato::ExportarTitulos,
+                                  SituacaoContrato(*dsMestre->Connection(), ContratoAtual())))
+        return;
+    const QList<int> titulos = TitulosAtivos();
+    if (titulos.isEmpty())
+        RaiseError(QStringLiteral("Nenhum registro disponível para esta operação."));
+    // Failures are listed by the hand-over itself; success is said only when none failed.
+    if (AtualizarContasReceberZARK(QLatin1Char('I'), titulos) == 0)
+        InfoMsg(QStringLiteral("Operação concluída com sucesso."));
 }
 
 void TFContViagemEspecial::mniImprimirFaturaClick()

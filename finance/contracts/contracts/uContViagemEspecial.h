@@ -35,6 +35,7 @@ public:
     TKyButton* btnExcluirViagem = nullptr;
     TKyButton* btnAlterarTitulos = nullptr;
     TKyButton* btnDiferencaTitulo = nullptr;
+    QAction* mniExportarTitulos = nullptr;
     QAction* mniImprimirFatura = nullptr;
     QAction* mniAlterarDataCaixa = nullptr;
     QAction* mniContratosPendentes = nullptr;
@@ -55,6 +56,8 @@ public:
     void mniCancelarContratoClick() override;
     void mniFinalizarContratoClick() override;
     void mniVoltarPendenteClick() override;
+    // The approved contract's active titles handed to the finance system again ("I").
+    void mniExportarTitulosClick();
     void mniImprimirFaturaClick();
     void mniAlterarDataCaixaClick();
     // The section's pending contracts offered; true when one was chosen.

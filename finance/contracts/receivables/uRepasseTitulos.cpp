@@ -6,10 +6,10 @@
 #include "RepasseFinanceiro.h"
 #include "uConsultaDlg.h"
 
-void RepassarTitulosComEspera(QChar Operacao, const QList<int>& Titulos)
+std::size_t RepassarTitulosComEspera(QChar Operacao, const QList<int>& Titulos)
 {
     if (Titulos.isEmpty())
-        return;
+        return 0;
     std::vector<TFalhaRepasse> falhas;
     {
         TKyWaitDlg espera;
@@ -17,6 +17,7 @@ void RepassarTitulosComEspera(QChar Operacao, const QList<int>& Titulos)
         falhas = RepassarTitulos(*DM, Titulos, Operacao);
     }
     MostrarFalhasRepasse(falhas);
+    return falhas.size();
 }
 
 void MostrarFalhasRepasse(const std::vector<TFalhaRepasse>& falhas)

@@ -11,6 +11,7 @@
 
 struct TFalhaRepasse;
 
-void RepassarTitulosComEspera(QChar Operacao, const QList<int>& Titulos);
+// Returns how many titles failed.
+std::size_t RepassarTitulosComEspera(QChar Operacao, const QList<int>& Titulos);
 // The titles that failed, when any, in the list "Erro ao enviar os títulos ao Zark".
 void MostrarFalhasRepasse(const std::vector<TFalhaRepasse>& Falhas);

@@ -1,9 +1,12 @@
 // The demo operator's service contracts as a new user finds them: the pending one's text merged
 // from its type's template and approved, the approved one back to pending with each of its titles
-// withdrawn from the finance system's stand-in.
+// withdrawn from the finance system's stand-in; the approved charter contract printed as its
+// invoice with its trips, and the charter report listing the approved contracts only.
 
 #include "Contratos.h"
 #include "uContAtendimentoTerceiros.h"
+#include "uContViagemEspecial.h"
+#include "uRelContViagemEspecial.h"
 
 #include "KyStdCtrls.h"
 #include "TextoRtf.h"
@@ -11,6 +14,8 @@
 #include "uContratos.h"
 
 #include "financeiro_apoio.h"
+
+#include <QFile>
 
 namespace financeiro {
 namespace {
@@ -58,6 +63,43 @@ TEST_F(DemoContratos, MesclaAprovaEVoltaPendente)
               QStringLiteral("2.2-1 E OK|2.2-2 E OK|2.2-3 E OK"));
     EXPECT_EQ(Lista(QStringLiteral("SELECT DISTINCT EnviadoZark FROM ContaReceber WHERE Numero LIKE '2.2-%'")),
               QStringLiteral("0"));
+}
+
+TEST_F(DemoContratos, ViagemEspecialImpressaComoFaturaENoRelatorio)
+{
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    const auto impresso = [&pasta](int n) {
+        QFile f(pasta.filePath(QStringLiteral("viagem%1.txt").arg(n)));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << n;
+        return QString::fromLatin1(f.readAll());
+    };
+    kyforms::Direito("actImprimirFatura", true);
+    // At the console the folder browser opens on the whole computer.
+    qputenv("ClientName", "Console");
+    kyforms::Mensagens mensagens(mrNo);
+    TFContViagemEspecial* f = ExibirContViagemEspecial();
+    f->Filtrar(f->dsMestre, QStringLiteral("Contrato.TipoContrato = 'Viagem Especial' AND Contrato.Numero = 1"));
+    ASSERT_EQ(f->dsMestre->RecordCount(), 1);
+    QList<int> numeros;
+    ImprimirEmArquivo(numeros, pasta.path(), QStringLiteral("viagem"));
+    EXPECT_FALSE(Erro([&] { f->mniImprimirFaturaClick(); }));
+    EXPECT_EQ(numeros, QList<int>{116});
+    // The text printer writes the letters without their accents.
+    const QString fatura = impresso(1);
+    for (const char* texto : {"TURISMO SERRA DO MAR LTDA.", "2.800,00", "(PRACA RUI BARBOSA)", "(HOTEL CENTRAL)",
+                              "(EXPOVILLE)", "2.100,00", "700,00"})
+        EXPECT_TRUE(fatura.contains(QString::fromUtf8(texto))) << texto << "\n" << fatura.toStdString();
+    EXPECT_FALSE(fatura.contains(QStringLiteral("420,00"))) << "only the contract's own trips";
+
+    // "Aprovados" at the head office: the approved contract, not the pending one.
+    TFRelContViagemEspecial* r = ExibirRelContViagemEspecial();
+    ImprimirEmArquivo(numeros, pasta.path(), QStringLiteral("viagem"));
+    EXPECT_FALSE(Erro([&] { r->Imprimir(); }));
+    EXPECT_EQ(numeros, (QList<int>{116, 73}));
+    const QString relatorio = impresso(2);
+    EXPECT_TRUE(relatorio.contains(QStringLiteral("2.800,00"))) << relatorio.toStdString();
+    EXPECT_FALSE(relatorio.contains(QStringLiteral("420,00"))) << relatorio.toStdString();
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // "Viagem especial" offscreen with scripted answers: opening offers the section's pending contracts,
 // a new contract is refused while one is pending, a trip typed in the trip dialog takes its km
 // from the routes and its value from the charter's value per km (doubled as a round trip), the
-// contract's total follows, and the approval refuses titles that do not add up.
+// contract's total follows, the approval refuses titles that do not add up, and "Exportar títulos"
+// hands an approved contract's active titles to the finance system again.
 
 #include "Contratos.h"
 #include "ParcelasContaReceber.h"
@@ -13,6 +14,9 @@
 #include "KyExtCtrls.h"
 #include "KyStdCtrls.h"
 #include "KywwDBDateTimePicker.h"
+#include "uConsultaDlg.h"
+
+#include <QAction>
 
 #include "financeiro_apoio.h"
 
@@ -106,6 +110,61 @@ TEST_F(ContratosViagemTela, PendentesViagemPrecificadaEAprovacao)
     EXPECT_EQ(Lista(QStringLiteral("SELECT Ativo FROM ContaReceber WHERE Contrato_Id = :C"), {{"C", contrato}}),
               QStringLiteral("1"));
     EXPECT_EQ(Erro([&] { f->mniFinalizarContratoClick(); }), QStringLiteral("Este registro já foi confirmado."));
+}
+
+TEST_F(ContratosViagemTela, ExportarTitulosSoDoContratoAprovado)
+{
+    kyforms::Mensagens mensagens(mrNo);
+    kyforms::Direito("actExportarTitulosViagemEspecial", false);
+    TFContViagemEspecial* f = ExibirContViagemEspecial();
+    EXPECT_FALSE(f->mniExportarTitulos->isEnabled()) << "without its right";
+    kyforms::LiberarForms();
+    kyforms::Direito("actExportarTitulosViagemEspecial", true);
+    f = ExibirContViagemEspecial();
+    EXPECT_TRUE(f->mniExportarTitulos->isVisible() && f->mniExportarTitulos->isEnabled());
+    f->Filtrar(f->dsMestre, QStringLiteral("Contrato.Id = ") + QString::number(contrato));
+    Titulo(contrato, QStringLiteral("4.1-1"), "350.00");
+    EXPECT_EQ(Erro([&] { f->mniExportarTitulosClick(); }), QStringLiteral("Este registro ainda está pendente."));
+    Exec(QStringLiteral("UPDATE Contrato SET StatusContrato = 'Aprovado' WHERE Id = :C"), {{"C", contrato}});
+    Exec(QStringLiteral("UPDATE ContaReceber SET Ativo = 0"));
+    EXPECT_EQ(Erro([&] { f->mniExportarTitulosClick(); }),
+              QStringLiteral("Nenhum registro disponível para esta operação."));
+    EXPECT_EQ(ListaFinanceiro(QStringLiteral("SELECT COUNT(*) FROM Chamada")), QStringLiteral("0"));
+
+    // Two active titles and an inactive one; the finance system refuses the second.
+    Exec(QStringLiteral("UPDATE ContaReceber SET Ativo = 1"));
+    Titulo(contrato, QStringLiteral("4.1-2"), "350.00");
+    Titulo(contrato, QStringLiteral("4.1-3"), "100.00", "2026-06-10", 0);
+    ExecFinanceiro(QStringLiteral("INSERT INTO Resposta (Rotina, SeuNumero, Mensagem) VALUES"
+                                  " ('proc_cnab400_qbx', '4.1-2', 'Cliente bloqueado')"));
+    QString lista;
+    whenModal([&](QWidget* w) {
+        auto* d = qobject_cast<TFConsultaDlg*>(w);
+        ASSERT_NE(d, nullptr);
+        DataSet* ds = d->DataSource->DataSet();
+        for (ds->First(); !ds->Eof(); ds->Next())
+            lista += ds->FieldByName(QStringLiteral("Titulo")).AsString() + QStringLiteral(" - ")
+                     + ds->FieldByName(QStringLiteral("Mensagem")).AsString();
+        d->setModalResult(mrCancel);
+        kyforms::Processar();
+        closeIfOpen(*d);
+    });
+    mensagens.textos.clear();
+    f->mniExportarTitulosClick();
+    EXPECT_EQ(lista, QStringLiteral("4.1-2 - Cliente bloqueado"));
+    EXPECT_TRUE(mensagens.textos.isEmpty()) << "no success said over a failure";
+    EXPECT_EQ(ListaFinanceiro(QStringLiteral("SELECT CONCAT(SeuNumero, ' ', Operacao) FROM Chamada ORDER BY Id")),
+              QStringLiteral("4.1-1 I|4.1-2 I"));
+    EXPECT_EQ(Lista(QStringLiteral("SELECT CONCAT(Numero, '=', EnviadoZark) FROM ContaReceber ORDER BY Id")),
+              QStringLiteral("4.1-1=1|4.1-2=0|4.1-3=0"));
+
+    // Exported again once the finance system takes it: every active title called again.
+    ExecFinanceiro(QStringLiteral("DELETE FROM Resposta"));
+    f->mniExportarTitulosClick();
+    EXPECT_EQ(mensagens.textos, QStringList{QStringLiteral("Operação concluída com sucesso.")});
+    EXPECT_EQ(Lista(QStringLiteral("SELECT CONCAT(Numero, '=', EnviadoZark) FROM ContaReceber ORDER BY Id")),
+              QStringLiteral("4.1-1=1|4.1-2=1|4.1-3=0"));
+    EXPECT_EQ(ListaFinanceiro(QStringLiteral("SELECT COUNT(*) FROM Chamada")), QStringLiteral("4"));
 }
 
 TEST_F(ContratosViagemTela, CortesiaSoComFuncionarioAutorizado)

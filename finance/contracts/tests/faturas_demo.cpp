@@ -44,26 +44,10 @@ protected:
         // At the console the folder browser opens on the whole computer.
         qputenv("ClientName", "Console");
     }
-    // The next print dialog (past the windows of Exceto) answered by printing into a text file of
-    // the test's folder; the layouts' numbers in order.
+    // The next print dialog answered by printing into "fatura<n>.txt" of the test's folder.
     void ImprimirEmArquivo(QList<int>& numeros, QWidget* Exceto = nullptr)
     {
-        whenModal(
-            [this, &numeros](QWidget* w) {
-                auto* impressao = qobject_cast<TFRSImprimirZeos*>(w);
-                if (!impressao) {
-                    ADD_FAILURE() << "no print dialog";
-                    return;
-                }
-                numeros << impressao->Layout().Numero;
-                impressao->chkSalvarArquivo->setChecked(true);
-                impressao->chkVisualizar->setChecked(false);
-                answerNameAndFolder(QStringLiteral("fatura%1").arg(numeros.size()), pasta.path(), impressao);
-                impressao->btnImprimir->click();
-                kyforms::Processar();
-                closeIfOpen(*impressao);
-            },
-            QList<QPointer<QWidget>>{QPointer<QWidget>(Exceto)});
+        financeiro::ImprimirEmArquivo(numeros, pasta.path(), QStringLiteral("fatura"), Exceto);
     }
 
     kyforms::AjustesBuscaTemporarios ajustes;

@@ -11,7 +11,10 @@
 #include "KySessionInfo.h"
 #include "KyTestDb.h"
 #include "uConfigLocal.h"
+#include "uRSImprimirZeos.h"
 
+#include <QCheckBox>
+#include <QPointer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -34,6 +37,28 @@ inline constexpr int kSecao = 1;
 inline constexpr int kCliente = 20;
 inline constexpr int kBoleto = 3;
 inline constexpr int kPlano = 1;
+
+// The next print dialog (past the windows of Exceto) answered by printing into a text file of the
+// folder ("<Nome><n>.txt", n counting the prints); the layouts' numbers in order.
+inline void ImprimirEmArquivo(QList<int>& numeros, const QString& pasta, const QString& nome, QWidget* Exceto = nullptr)
+{
+    whenModal(
+        [pasta, nome, &numeros](QWidget* w) {
+            auto* impressao = qobject_cast<TFRSImprimirZeos*>(w);
+            if (!impressao) {
+                ADD_FAILURE() << "no print dialog";
+                return;
+            }
+            numeros << impressao->Layout().Numero;
+            impressao->chkSalvarArquivo->setChecked(true);
+            impressao->chkVisualizar->setChecked(false);
+            answerNameAndFolder(nome + QString::number(numeros.size()), pasta, impressao);
+            impressao->btnImprimir->click();
+            kyforms::Processar();
+            closeIfOpen(*impressao);
+        },
+        QList<QPointer<QWidget>>{QPointer<QWidget>(Exceto)});
+}
 
 class FinanceiroTeste : public ::testing::Test {
 protected:
