@@ -669,6 +669,13 @@ JOIN qbx.Contrato c ON c.TipoContrato = 'Viagem Especial' AND c.Numero = v.Contr
 WHERE NOT EXISTS (SELECT 1 FROM qbx.ContaReceber t WHERE t.Contrato_Id = c.Id)
 ORDER BY v.Contrato, v.Parcela;
 
+-- The charter invoice's layout (116, db/demo/04-reports.sql) tried in the designer on the approved
+-- contract, whose id is known only now.
+UPDATE qbx.GeraLst l
+JOIN qbx.Contrato c ON c.TipoContrato = 'Viagem Especial' AND c.Numero = 1
+SET l.`SQL` = REPLACE(l.`SQL`, '@Contrato_Id=1\n', CONCAT('@Contrato_Id=', c.Id, '\n'))
+WHERE l.Numero = 116 AND l.`SQL` LIKE '%@Contrato_Id=1\n%';
+
 INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
 SELECT u.IdUser, 'VRNQ', o.ObjName
 FROM qbx.Usuarios u

@@ -105,3 +105,64 @@ void TFindDialog::Execute()
     m_text->setFocus();
     m_text->selectAll();
 }
+
+TReplaceDialog::TReplaceDialog(QWidget* owner) : QDialog(owner)
+{
+    setWindowTitle(QStringLiteral("Substituir"));
+    auto* label = new QLabel(QStringLiteral("&Localizar:"), this);
+    m_text = new QLineEdit(this);
+    m_text->setObjectName(QStringLiteral("edtFindText"));
+    label->setBuddy(m_text);
+    auto* replaceLabel = new QLabel(QStringLiteral("Substituir &por:"), this);
+    m_replace = new QLineEdit(this);
+    m_replace->setObjectName(QStringLiteral("edtReplaceText"));
+    replaceLabel->setBuddy(m_replace);
+    m_ok = new QPushButton(QStringLiteral("&Substituir"), this);
+    m_ok->setObjectName(QStringLiteral("btnReplace"));
+    m_ok->setDefault(true);
+    m_ok->setEnabled(false);
+    auto* cancel = new QPushButton(QStringLiteral("Cancelar"), this);
+    cancel->setObjectName(QStringLiteral("btnCancel"));
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(label, 0, 0);
+    grid->addWidget(m_text, 0, 1);
+    grid->addWidget(replaceLabel, 1, 0);
+    grid->addWidget(m_replace, 1, 1);
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(m_ok);
+    buttons->addWidget(cancel);
+    buttons->addStretch();
+    grid->addLayout(buttons, 0, 2, 2, 1);
+
+    connect(m_text, &QLineEdit::textChanged, this, [this](const QString& t) { m_ok->setEnabled(!t.isEmpty()); });
+    connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QString TReplaceDialog::FindText() const
+{
+    return m_text->text();
+}
+
+void TReplaceDialog::setFindText(const QString& text)
+{
+    m_text->setText(text);
+}
+
+QString TReplaceDialog::ReplaceText() const
+{
+    return m_replace->text();
+}
+
+void TReplaceDialog::setReplaceText(const QString& text)
+{
+    m_replace->setText(text);
+}
+
+bool TReplaceDialog::Execute()
+{
+    m_text->setFocus();
+    m_text->selectAll();
+    return exec() == QDialog::Accepted && !m_text->text().isEmpty();
+}

@@ -1,7 +1,8 @@
 #pragma once
 
 // The platform's modeless find dialog: a text, the direction, and Find Next, which runs OnFind
-// each time; it keeps the last text and direction while it lives.
+// each time; it keeps the last text and direction while it lives. The replace dialog asks for
+// the text and its replacement and hands both back from Execute.
 
 #include "DBGrid.h"
 
@@ -42,4 +43,24 @@ private:
     QRadioButton* m_up;
     QRadioButton* m_down;
     QPushButton* m_findNext;
+};
+
+class TReplaceDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit TReplaceDialog(QWidget* owner = nullptr);
+
+    QString FindText() const;
+    void setFindText(const QString& text);
+    QString ReplaceText() const;
+    void setReplaceText(const QString& text);
+
+    // Modal; true when the user chose "&Substituir" (Cancel and Esc replace nothing). The texts
+    // stay for the next call.
+    bool Execute();
+
+private:
+    QLineEdit* m_text;
+    QLineEdit* m_replace;
+    QPushButton* m_ok;
 };

@@ -30,13 +30,16 @@ public:
     // Writes the edited document back into the field in the format LerTexto reads.
     std::function<QString(const QTextDocument& Documento)> EscreverTexto;
 
+    // Puts the field's dataset in edit, as typing does, for a change a command makes (a format, an
+    // insertion); false, with a beep, when it cannot.
+    bool startEdit();
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    bool startEdit();
     void dataChange();
 
     bool m_showing = false;
