@@ -37,30 +37,6 @@ namespace alpFaturamento {
 
 const TKyMetaFieldFlags kAuditado = ffInsert | ffModify | ffHistory;
 
-const char* const SCamposContrato[] = {"Contrato_Id",
-                                       "Contrato_Tipo",
-                                       "Contrato_Responsavel_Id",
-                                       "Contrato_AprovadoEm",
-                                       "Contrato_AprovadoPor",
-                                       "Contrato_Acrescimo",
-                                       "Contrato_Desconto",
-                                       "Contrato_TipoAcrescimo",
-                                       "Contrato_TipoDesconto",
-                                       "Contrato_TaxaAgenciamento",
-                                       "Contrato_Cliente_Id",
-                                       "Contrato_Cliente_Nome",
-                                       "Contrato_Empresa_Id",
-                                       "Contrato_Empresa_Nome",
-                                       "PlanoPagto_Id",
-                                       "PlanoPagto_Descricao",
-                                       "TipoDocumento_Id",
-                                       "TipoDocumento_Descricao"};
-
-bool perguntar(const QString& Pergunta)
-{
-    return MessageDlgDef(Pergunta, mtConfirmation, {mbYes, mbNo}, mbNo) == mrYes;
-}
-
 bool mesmo(const QString& a, const QString& b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
@@ -419,81 +395,19 @@ Currency TFAlpRequisitadaFaturamento::Credito() const
 
 void TFAlpRequisitadaFaturamento::vincularAcoes()
 {
-    const std::pair<QAction*, const char*> itens[] = {{mniAprovarFatura, "actAprovarFatura"},
-                                                      {mniCancelarFatura, "actCancelarFatura"},
-                                                      {mniVoltarPendente, "actVoltarPendenteFatura"}};
-    for (const auto& [item, nome] : itens) {
-        const QAction* acao = DM->ActionList.Action(QLatin1String(nome));
-        item->setVisible(acao && acao->isVisible());
-        item->setEnabled(acao && acao->isVisible() && acao->isEnabled());
-    }
+    VincularAcoesFatura(mniAprovarFatura, mniCancelarFatura, mniVoltarPendente);
     // The differences of a title are changed in the titles registry, when the user may open it.
     btnDiferencaTitulo->setVisible(static_cast<bool>(Abridor(QStringLiteral("ExibirCadContaReceber"))));
 }
 
 void TFAlpRequisitadaFaturamento::VerificarSituacao()
 {
-    const int id = FaturaAtual();
-    if (id <= 0)
-        return;
-    const QString situacao = SituacaoFatura(*dsMestre->Connection(), id);
-    if (!alpFaturamento::mesmo(situacao, dsMestre->FieldByName(QStringLiteral("Situacao")).AsString())) {
-        const bool mestre = FMestreEmAtualizacao;
-        FMestreEmAtualizacao = true;
-        dsMestre->RefreshRecord();
-        FMestreEmAtualizacao = mestre;
-    }
-    VerificarFaturaPendente(situacao);
+    VerificarFaturaPendenteTela(*dsMestre, FaturaAtual(), FMestreEmAtualizacao);
 }
 
 void TFAlpRequisitadaFaturamento::ContratoSetText(const QString& Texto)
 {
-    using namespace alpFaturamento;
-    if (Texto.trimmed().isEmpty()) {
-        dsMestre->ForceValue(QStringLiteral("Contrato_Numero"), Variant::null());
-        for (const char* campo : SCamposContrato)
-            dsMestre->ForceValue(QLatin1String(campo), Variant::null());
-        return;
-    }
-    const auto contratos = ContratosPorNumero(*dsMestre->Connection(), Texto, {STipoPassagemRequisitada},
-                                              {SContratoAprovado, SContratoFinalizado});
-    EscolherContratoDigitado(*contratos, Texto);
-    const auto c = KyOpenQuery(*dsMestre->Connection(), QStringLiteral(R"(SELECT Contrato.Id, Contrato.Numero,
-       Contrato.TipoContrato, Contrato.Seccionamento_Id_Responsavel, Contrato.AprovadoEm, Contrato.Acrescimo,
-       Contrato.Desconto, Contrato.TipoAcrescimo, Contrato.TipoDesconto, Contrato.TaxaAgenciamento,
-       Aprovador.Nome AS AprovadoPor, Cliente.Id AS Cliente_Id, Cliente.Nome AS Cliente_Nome,
-       Empresa.Id AS Empresa_Id, Empresa.Nome AS Empresa_Nome, Contrato.PlanoPagto_Id,
-       PlanoPagto.Descricao AS PlanoPagto_Descricao, Contrato.TipoDocumento_Id,
-       TipoDocumento.Descricao AS TipoDocumento_Descricao
-  FROM Contrato
-  LEFT JOIN Pessoa Cliente ON Cliente.Id = Contrato.Pessoa_Id_Cliente
-  LEFT JOIN Pessoa Empresa ON Empresa.Id = Contrato.Pessoa_Id_Empresa
-  LEFT JOIN Usuarios Aprovador ON Aprovador.IdUser = Contrato.Usuario_Id_AprovadoPor
-  LEFT JOIN PlanoPagto ON PlanoPagto.Id = Contrato.PlanoPagto_Id
-  LEFT JOIN TipoDocumento ON TipoDocumento.Id = Contrato.TipoDocumento_Id
- WHERE Contrato.Id = :Id)"),
-                               {{"Id", contratos->FieldByName(QStringLiteral("Id")).AsInteger()}});
-    const std::pair<const char*, const char*> campos[] = {{"Contrato_Id", "Id"},
-                                                          {"Contrato_Numero", "Numero"},
-                                                          {"Contrato_Tipo", "TipoContrato"},
-                                                          {"Contrato_Responsavel_Id", "Seccionamento_Id_Responsavel"},
-                                                          {"Contrato_AprovadoEm", "AprovadoEm"},
-                                                          {"Contrato_Acrescimo", "Acrescimo"},
-                                                          {"Contrato_Desconto", "Desconto"},
-                                                          {"Contrato_TipoAcrescimo", "TipoAcrescimo"},
-                                                          {"Contrato_TipoDesconto", "TipoDesconto"},
-                                                          {"Contrato_TaxaAgenciamento", "TaxaAgenciamento"},
-                                                          {"Contrato_AprovadoPor", "AprovadoPor"},
-                                                          {"Contrato_Cliente_Id", "Cliente_Id"},
-                                                          {"Contrato_Cliente_Nome", "Cliente_Nome"},
-                                                          {"Contrato_Empresa_Id", "Empresa_Id"},
-                                                          {"Contrato_Empresa_Nome", "Empresa_Nome"},
-                                                          {"PlanoPagto_Id", "PlanoPagto_Id"},
-                                                          {"PlanoPagto_Descricao", "PlanoPagto_Descricao"},
-                                                          {"TipoDocumento_Id", "TipoDocumento_Id"},
-                                                          {"TipoDocumento_Descricao", "TipoDocumento_Descricao"}};
-    for (const auto& [destino, origem] : campos)
-        dsMestre->ForceValue(QLatin1String(destino), c->FieldByName(QLatin1String(origem)).Value());
+    ContratoFaturaSetText(*dsMestre, Texto, {STipoPassagemRequisitada});
 }
 
 void TFAlpRequisitadaFaturamento::edtContrato_NumeroButtonClick()
@@ -624,60 +538,25 @@ void TFAlpRequisitadaFaturamento::navMestreLocalizarClick()
 
 void TFAlpRequisitadaFaturamento::mniAprovarFaturaClick()
 {
-    using namespace alpFaturamento;
-    VerificarRegistro();
-    VerificarSituacao();
-    if (!perguntar(QStringLiteral("Confirma a aprovação desta fatura?")))
-        return;
-    VerificarSalvar();
-    // Committed first; the finance system hears of it only then, and its failures are listed.
-    const QList<int> titulos = AprovarFaturaAlp(*dsMestre->Connection(), FaturaAtual(),
-                                                GetSession().GetAsInteger(QStringLiteral("Usuario_Id")), Creditos);
-    Creditos.clear();
-    dsMestre->RefreshRecord();
-    RepassarTitulosComEspera(QLatin1Char('I'), titulos);
+    AprovarFaturaTela(
+        *this, [this] { VerificarSituacao(); },
+        [this] {
+            const QList<int> titulos =
+                AprovarFaturaAlp(*dsMestre->Connection(), FaturaAtual(),
+                                 GetSession().GetAsInteger(QStringLiteral("Usuario_Id")), Creditos);
+            Creditos.clear();
+            return titulos;
+        });
 }
 
 void TFAlpRequisitadaFaturamento::mniCancelarFaturaClick()
 {
-    using namespace alpFaturamento;
-    VerificarRegistro();
-    SqlConnection& c = *dsMestre->Connection();
-    const int id = FaturaAtual();
-    VerificarCancelarFatura(c, id);
-    if (!perguntar(QStringLiteral("Confirma o cancelamento desta fatura?")))
-        return;
-    VerificarSalvar();
-    // The reason and the password before anything changes anywhere.
-    QString motivo;
-    if (!PedirMotivoCancelamentoFatura(motivo))
-        return;
-    const QList<int> titulos = CancelarFatura(c, id, GetSession().GetAsInteger(QStringLiteral("Usuario_Id")), motivo);
-    dsMestre->Close();
-    dsMestre->Open();
-    RepassarTitulosComEspera(QLatin1Char('C'), titulos);
+    CancelarFaturaTela(*this, FaturaAtual());
 }
 
 void TFAlpRequisitadaFaturamento::mniVoltarPendenteClick()
 {
-    using namespace alpFaturamento;
-    VerificarRegistro();
-    const int id = FaturaAtual();
-    const QString emMemoria = dsMestre->FieldByName(QStringLiteral("Situacao")).AsString();
-    if (alpFaturamento::mesmo(emMemoria, SFaturaCancelada))
-        RaiseError(SMsgFaturaJaCancelada);
-    if (alpFaturamento::mesmo(emMemoria, SFaturaPendente))
-        RaiseError(SMsgFaturaAindaPendente);
-    if (!alpFaturamento::mesmo(emMemoria, SFaturaAprovada))
-        return;
-    if (!PodeVoltarPendente(*dsMestre->Connection(), id)
-        || !perguntar(QStringLiteral("Voltar este registro pendente?")))
-        return;
-    VerificarSalvar();
-    const QList<int> titulos = VoltarFaturaPendente(*dsMestre->Connection(), id);
-    dsMestre->Close();
-    dsMestre->Open();
-    RepassarTitulosComEspera(QLatin1Char('E'), titulos);
+    VoltarFaturaPendenteTela(*this, FaturaAtual());
 }
 
 void TFAlpRequisitadaFaturamento::btnAlterarClick()

@@ -527,56 +527,75 @@ int TFBaseFat::FaturaAtual() const
     return dsMestre->FieldByName(QStringLiteral("Id")).AsInteger();
 }
 
-void TFBaseFat::vincularAcoes()
+void VincularAcoesFatura(QAction* Aprovar, QAction* Cancelar, QAction* VoltarPendente)
 {
-    const std::pair<QAction*, const char*> itens[] = {{mniAprovarFatura, "actAprovarFatura"},
-                                                      {mniCancelarFatura, "actCancelarFatura"},
-                                                      {mniVoltarPendente, "actVoltarPendenteFatura"}};
+    const std::pair<QAction*, const char*> itens[] = {
+        {Aprovar, "actAprovarFatura"}, {Cancelar, "actCancelarFatura"}, {VoltarPendente, "actVoltarPendenteFatura"}};
     for (const auto& [item, nome] : itens) {
         const QAction* acao = DM->ActionList.Action(QLatin1String(nome));
         item->setVisible(acao && acao->isVisible());
         item->setEnabled(acao && acao->isVisible() && acao->isEnabled());
     }
+}
+
+void TFBaseFat::vincularAcoes()
+{
+    VincularAcoesFatura(mniAprovarFatura, mniCancelarFatura, mniVoltarPendente);
     const QAction* req = DM->ActionList.Action(QStringLiteral("actCancelarRestaurarRequisicao"));
     btnCancelarRequisicao->setVisible(req && req->isVisible() && btnCancelarRequisicao->isVisibleTo(pagItens));
 }
 
-void TFBaseFat::VerificarPendente()
+void VerificarFaturaPendenteTela(TKyZDataSet& Mestre, int Fatura_Id, bool& MestreEmAtualizacao)
 {
-    const int id = FaturaAtual();
-    if (id <= 0)
+    if (Fatura_Id <= 0)
         return;
-    const QString situacao = SituacaoFatura(*dsMestre->Connection(), id);
-    if (situacao.compare(dsMestre->FieldByName(QStringLiteral("Situacao")).AsString(), Qt::CaseInsensitive) != 0) {
-        const bool mestre = FMestreEmAtualizacao;
-        FMestreEmAtualizacao = true;
-        dsMestre->RefreshRecord();
-        FMestreEmAtualizacao = mestre;
+    const QString situacao = SituacaoFatura(*Mestre.Connection(), Fatura_Id);
+    if (situacao.compare(Mestre.FieldByName(QStringLiteral("Situacao")).AsString(), Qt::CaseInsensitive) != 0) {
+        const bool mestre = MestreEmAtualizacao;
+        MestreEmAtualizacao = true;
+        Mestre.RefreshRecord();
+        MestreEmAtualizacao = mestre;
     }
     VerificarFaturaPendente(situacao);
 }
 
-void TFBaseFat::ContratoSetText(const QString& Texto)
+void TFBaseFat::VerificarPendente()
+{
+    VerificarFaturaPendenteTela(*dsMestre, FaturaAtual(), FMestreEmAtualizacao);
+}
+
+void ContratoFaturaSetText(TKyZDataSet& Mestre, const QString& Texto, const QStringList& Tipos)
 {
     using namespace baseFat;
     if (Texto.trimmed().isEmpty()) {
-        dsMestre->ForceValue(QStringLiteral("Contrato_Numero"), Variant::null());
+        Mestre.ForceValue(QStringLiteral("Contrato_Numero"), Variant::null());
         for (const char* campo : SCamposContrato)
-            dsMestre->ForceValue(QLatin1String(campo), Variant::null());
+            Mestre.ForceValue(QLatin1String(campo), Variant::null());
+        if (Field* taxa = Mestre.FindField(QStringLiteral("Contrato_TaxaAgenciamento")))
+            Mestre.ForceValue(taxa->FieldName(), Variant::null());
         return;
     }
-    const QStringList tipos = FiltroTerceiros
-                                  ? QStringList{STipoPassagemRequisitada, STipoTerceiros, STipoVendasParceiros}
-                                  : QStringList{TipoContrato};
     const auto contratos =
-        ContratosPorNumero(*dsMestre->Connection(), Texto, tipos, {SContratoAprovado, SContratoFinalizado});
+        ContratosPorNumero(*Mestre.Connection(), Texto, Tipos, {SContratoAprovado, SContratoFinalizado});
     EscolherContratoDigitado(*contratos, Texto);
-    PreencherContrato(contratos->FieldByName(QStringLiteral("Id")).AsInteger());
+    PreencherContratoFatura(Mestre, contratos->FieldByName(QStringLiteral("Id")).AsInteger());
+}
+
+void TFBaseFat::ContratoSetText(const QString& Texto)
+{
+    ContratoFaturaSetText(*dsMestre, Texto,
+                          FiltroTerceiros ? QStringList{STipoPassagemRequisitada, STipoTerceiros, STipoVendasParceiros}
+                                          : QStringList{TipoContrato});
 }
 
 void TFBaseFat::PreencherContrato(int Contrato_Id)
 {
-    const auto c = KyOpenQuery(*dsMestre->Connection(), QStringLiteral(R"(SELECT Contrato.Id, Contrato.Numero,
+    PreencherContratoFatura(*dsMestre, Contrato_Id);
+}
+
+void PreencherContratoFatura(TKyZDataSet& Mestre, int Contrato_Id)
+{
+    const auto c = KyOpenQuery(*Mestre.Connection(), QStringLiteral(R"(SELECT Contrato.Id, Contrato.Numero,
        Contrato.TipoContrato, Contrato.Seccionamento_Id_Responsavel, Contrato.AprovadoEm, Contrato.Acrescimo,
        Contrato.Desconto, Contrato.TipoAcrescimo, Contrato.TipoDesconto, Contrato.TaxaAgenciamento,
        Aprovador.Nome AS AprovadoPor, Cliente.Id AS Cliente_Id, Cliente.Nome AS Cliente_Nome,
@@ -593,8 +612,8 @@ void TFBaseFat::PreencherContrato(int Contrato_Id)
                                {{"Id", Contrato_Id}});
     if (c->IsEmpty())
         return;
-    if (!dsMestre->IsEditing())
-        dsMestre->Edit();
+    if (!Mestre.IsEditing())
+        Mestre.Edit();
     const std::pair<const char*, const char*> campos[] = {{"Contrato_Id", "Id"},
                                                           {"Contrato_Numero", "Numero"},
                                                           {"Contrato_Tipo", "TipoContrato"},
@@ -614,9 +633,9 @@ void TFBaseFat::PreencherContrato(int Contrato_Id)
                                                           {"TipoDocumento_Id", "TipoDocumento_Id"},
                                                           {"TipoDocumento_Descricao", "TipoDocumento_Descricao"}};
     for (const auto& [destino, origem] : campos)
-        dsMestre->ForceValue(QLatin1String(destino), c->FieldByName(QLatin1String(origem)).Value());
-    if (Field* taxa = dsMestre->FindField(QStringLiteral("Contrato_TaxaAgenciamento")))
-        dsMestre->ForceValue(taxa->FieldName(), c->FieldByName(QStringLiteral("TaxaAgenciamento")).Value());
+        Mestre.ForceValue(QLatin1String(destino), c->FieldByName(QLatin1String(origem)).Value());
+    if (Field* taxa = Mestre.FindField(QStringLiteral("Contrato_TaxaAgenciamento")))
+        Mestre.ForceValue(taxa->FieldName(), c->FieldByName(QStringLiteral("TaxaAgenciamento")).Value());
 }
 
 void TFBaseFat::requisicaoSetText(const QString& Texto)
@@ -691,60 +710,79 @@ void TFBaseFat::AtualizarContasReceberZARK(QChar Operacao, const QList<int>& Tit
     RepassarTitulosComEspera(Operacao, Titulos);
 }
 
-void TFBaseFat::mniAprovarFaturaClick()
+void AprovarFaturaTela(TFBaseAssDB& Tela, const std::function<void()>& VerificarPendente,
+                       const std::function<QList<int>()>& Aprovar)
 {
     using namespace baseFat;
-    VerificarRegistro();
+    Tela.VerificarRegistro();
     VerificarPendente();
     if (!perguntar(SConfirmaAprovacao))
         return;
-    VerificarSalvar();
+    Tela.VerificarSalvar();
     // Committed first; the finance system hears of it only then, and its failures are listed.
-    const QList<int> titulos =
-        AprovarFatura(*dsMestre->Connection(), FaturaAtual(), GetSession().GetAsInteger(QStringLiteral("Usuario_Id")));
-    dsMestre->RefreshRecord();
-    AtualizarContasReceberZARK(QLatin1Char('I'), titulos);
+    const QList<int> titulos = Aprovar();
+    Tela.dsMestre->RefreshRecord();
+    RepassarTitulosComEspera(QLatin1Char('I'), titulos);
 }
 
-void TFBaseFat::mniCancelarFaturaClick()
+void CancelarFaturaTela(TFBaseAssDB& Tela, int Fatura_Id)
 {
     using namespace baseFat;
-    VerificarRegistro();
-    SqlConnection& c = *dsMestre->Connection();
-    const int id = FaturaAtual();
-    VerificarCancelarFatura(c, id);
+    Tela.VerificarRegistro();
+    SqlConnection& c = *Tela.dsMestre->Connection();
+    VerificarCancelarFatura(c, Fatura_Id);
     if (!perguntar(SConfirmaCancelamento))
         return;
-    VerificarSalvar();
+    Tela.VerificarSalvar();
     // The reason and the password before anything changes anywhere.
     QString motivo;
     if (!PedirMotivoCancelamentoFatura(motivo))
         return;
-    const QList<int> titulos = CancelarFatura(c, id, GetSession().GetAsInteger(QStringLiteral("Usuario_Id")), motivo);
-    dsMestre->Close();
-    dsMestre->Open();
-    AtualizarContasReceberZARK(QLatin1Char('C'), titulos);
+    const QList<int> titulos =
+        CancelarFatura(c, Fatura_Id, GetSession().GetAsInteger(QStringLiteral("Usuario_Id")), motivo);
+    Tela.dsMestre->Close();
+    Tela.dsMestre->Open();
+    RepassarTitulosComEspera(QLatin1Char('C'), titulos);
 }
 
-void TFBaseFat::mniVoltarPendenteClick()
+void VoltarFaturaPendenteTela(TFBaseAssDB& Tela, int Fatura_Id)
 {
     using namespace baseFat;
-    VerificarRegistro();
-    const int id = FaturaAtual();
-    const QString emMemoria = dsMestre->FieldByName(QStringLiteral("Situacao")).AsString();
+    Tela.VerificarRegistro();
+    const QString emMemoria = Tela.dsMestre->FieldByName(QStringLiteral("Situacao")).AsString();
     if (emMemoria.compare(SFaturaCancelada, Qt::CaseInsensitive) == 0)
         RaiseError(SMsgFaturaJaCancelada);
     if (emMemoria.compare(SFaturaPendente, Qt::CaseInsensitive) == 0)
         RaiseError(SMsgFaturaAindaPendente);
     if (emMemoria.compare(SFaturaAprovada, Qt::CaseInsensitive) != 0)
         return;
-    if (!PodeVoltarPendente(*dsMestre->Connection(), id) || !perguntar(SConfirmaVoltarPendente))
+    if (!PodeVoltarPendente(*Tela.dsMestre->Connection(), Fatura_Id) || !perguntar(SConfirmaVoltarPendente))
         return;
-    VerificarSalvar();
-    const QList<int> titulos = VoltarFaturaPendente(*dsMestre->Connection(), id);
-    dsMestre->Close();
-    dsMestre->Open();
-    AtualizarContasReceberZARK(QLatin1Char('E'), titulos);
+    Tela.VerificarSalvar();
+    const QList<int> titulos = VoltarFaturaPendente(*Tela.dsMestre->Connection(), Fatura_Id);
+    Tela.dsMestre->Close();
+    Tela.dsMestre->Open();
+    RepassarTitulosComEspera(QLatin1Char('E'), titulos);
+}
+
+void TFBaseFat::mniAprovarFaturaClick()
+{
+    AprovarFaturaTela(
+        *this, [this] { VerificarPendente(); },
+        [this] {
+            return AprovarFatura(*dsMestre->Connection(), FaturaAtual(),
+                                 GetSession().GetAsInteger(QStringLiteral("Usuario_Id")));
+        });
+}
+
+void TFBaseFat::mniCancelarFaturaClick()
+{
+    CancelarFaturaTela(*this, FaturaAtual());
+}
+
+void TFBaseFat::mniVoltarPendenteClick()
+{
+    VoltarFaturaPendenteTela(*this, FaturaAtual());
 }
 
 void TFBaseFat::btnCancelarRequisicaoClick()

@@ -11,11 +11,15 @@
 #include "uBaseAssDBMap.h"
 
 #include <QChar>
-#include <QString>
 #include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
 
 class QAction;
 class QMenu;
+class TFBaseAssDB;
 class TKyButton;
 class TKyDBComboEdit;
 class TKyDBGrid;
@@ -32,6 +36,31 @@ bool PedirMotivoCancelamentoFatura(QString& Motivo);
 void AlterarTitulosFatura(TKyZDataSet& Mestre, TKyZDataSet& Titulos, int Fatura_Id);
 // "Acréscimos ou descontos do título": asked, then the titles registry on the current title.
 void AbrirDiferencaTitulo(TKyZDataSet& Titulos);
+
+// What every invoice screen does with its master (the invoice base's and the ALP invoice's), on
+// the master's fields of the contract ("Contrato_Id", "Contrato_Numero", ..., "PlanoPagto_Id",
+// "TipoDocumento_Id" and their names; "Contrato_TaxaAgenciamento" where the screen has it):
+// The typed contract number looked up among the approved or finished contracts of those types,
+// the user choosing among several; an empty text clears the contract.
+void ContratoFaturaSetText(TKyZDataSet& Mestre, const QString& Texto, const QStringList& Tipos);
+// The contract of that id into the master (put in edit), its plan and document type taken.
+void PreencherContratoFatura(TKyZDataSet& Mestre, int Contrato_Id);
+// The pending check on the stored situation; a situation changed meanwhile reads the record
+// again first, with MestreEmAtualizacao set so that the screen's own edit check stays out.
+void VerificarFaturaPendenteTela(TKyZDataSet& Mestre, int Fatura_Id, bool& MestreEmAtualizacao);
+// "Aprovar fatura": the record and its pending check, the question, the pending edits saved, then
+// the screen's own approval (committed, the titles it activated) and the titles handed to the
+// finance system.
+void AprovarFaturaTela(TFBaseAssDB& Tela, const std::function<void()>& VerificarPendente,
+                       const std::function<QList<int>()>& Aprovar);
+// "Cancelar fatura": the check, the question, the reason and the password before anything changes,
+// the cancellation, the titles withdrawn ("C").
+void CancelarFaturaTela(TFBaseAssDB& Tela, int Fatura_Id);
+// "Voltar pendente": an approved invoice only, the question, then back to pending and its titles
+// taken back ("E").
+void VoltarFaturaPendenteTela(TFBaseAssDB& Tela, int Fatura_Id);
+// The life cycle's commands shown as the catalogue's actions are.
+void VincularAcoesFatura(QAction* Aprovar, QAction* Cancelar, QAction* VoltarPendente);
 
 class TFBaseFat : public TFBaseAssDBMap {
     Q_OBJECT
