@@ -168,13 +168,17 @@ TFFatConEditorModeloContrato::TFFatConEditorModeloContrato(QWidget* AOwner)
     ajuda->addAction(QStringLiteral("Sobre"));
 
     // clang-format off
-    MontarControles(this, {
+    QWidget* registro = MontarControles(this, {
         {.Kind = ckNavigator, .Name = "navModelos", .Into = &navModelos},
         {.Kind = ckEdit, .Name = "edtDescricao", .Field = "Descricao", .Caption = "Descrição", .Width = 40},
         {.Kind = ckComboBox, .Name = "cbxTipo", .Field = "Tipo", .Caption = "Tipo", .Width = 24, .Beside = true,
          .Items = {"Passagem Requisitada", "Viagem Especial", "Terceiros", "Venda de Veiculo", "Cliente com desconto"}},
     }, dtsModelos);
     // clang-format on
+    // The record keeps its height; the editor takes the rest of the window.
+    registro->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    navModelos->Button(nbsEdit)->setCaption(QStringLiteral("Editar"));
+    navModelos->Button(nbsPost)->setCaption(QStringLiteral("Gravar"));
     navModelos->AddButton(QStringLiteral("navModelosBuscar"), QStringLiteral("Buscar"))->OnClick = [this](QObject*) {
         TModeloContrato m;
         if (GetBusca().ModeloContrato(m, QString()))
