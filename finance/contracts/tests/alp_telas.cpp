@@ -2,8 +2,9 @@
 // vouchers to invoice (a refunded voucher never listed, one on a pending invoice neither invoiced
 // nor refused, the filters, an empty period), its "Gerar fatura" refusals and the invoice it opens
 // with the credit offered; the invoicing screen's panel, a voucher added twice, the credit taken
-// off, approval handing the titles over only after the commit, and a title's differences changed
-// in the titles registry opened on that title.
+// off, approval handing the titles over only after the commit, a title's differences changed in
+// the titles registry opened on that title, and the contract typed on a new invoice looked up
+// among the requisitioned-ticket contracts only.
 
 #include "uAlpRequisitadaFaturamento.h"
 #include "uCadContaReceber.h"
@@ -178,6 +179,29 @@ TEST_F(AlpTelas, AcrescimosDoTituloNoCadastroDoTitulo)
     ASSERT_NE(cadastro, nullptr);
     EXPECT_EQ(cadastro->dsMestre->FieldByName(QStringLiteral("Id")).AsInteger(), titulo)
         << "the registry opens on the invoice's title";
+}
+
+TEST_F(AlpTelas, ContratoDigitadoSoDePassagemRequisitada)
+{
+    ContratoFat(STipoTerceiros, 702);
+    Exec(QStringLiteral("UPDATE Contrato SET TaxaAgenciamento = 12.5 WHERE Id = :C"), {{"C", contrato}});
+    kyforms::Mensagens mensagens(mrYes);
+    TFAlpRequisitadaFaturamento* f = AbrirAlpRequisitadaFaturamento();
+    f->dsMestre->Append();
+    Field& numero = f->dsMestre->FieldByName(QStringLiteral("Contrato_Numero"));
+    EXPECT_EQ(Erro([&] { numero.setText(QStringLiteral("702")); }),
+              QStringLiteral("Contrato não cadastrado ou não disponível: 702"))
+        << "a service contract is not invoiced by ALP";
+    numero.setText(QStringLiteral("700"));
+    const auto campo = [f](const char* nome) { return f->dsMestre->FieldByName(QLatin1String(nome)).AsString(); };
+    EXPECT_EQ(campo("Contrato_Id"), QString::number(contrato));
+    EXPECT_EQ(campo("Contrato_Cliente_Id"), QString::number(kCliente));
+    EXPECT_EQ(f->dsMestre->FieldByName(QStringLiteral("Contrato_TaxaAgenciamento")).AsCurrency(), moeda("12.50"));
+    EXPECT_EQ(campo("PlanoPagto_Id"), QStringLiteral("2")) << "the contract's plan taken";
+    numero.setText(QString());
+    for (const char* nome : {"Contrato_Id", "Contrato_Cliente_Id", "Contrato_TaxaAgenciamento", "PlanoPagto_Id"})
+        EXPECT_TRUE(f->dsMestre->FieldByName(QLatin1String(nome)).IsNull()) << nome;
+    f->dsMestre->Cancel();
 }
 
 } // namespace
