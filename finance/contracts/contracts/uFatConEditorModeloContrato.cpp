@@ -518,6 +518,14 @@ void TFFatConEditorModeloContrato::AtualizarStatus()
 
 bool TFFatConEditorModeloContrato::eventFilter(QObject* Objeto, QEvent* Evento)
 {
+    // Shift+Del is "Limpar" here, not the editor's own cut.
+    if (Objeto == rchContrato && Evento->type() == QEvent::ShortcutOverride) {
+        auto* tecla = static_cast<QKeyEvent*>(Evento);
+        if (tecla->key() == Qt::Key_Delete && tecla->modifiers() == Qt::ShiftModifier) {
+            Evento->ignore();
+            return true;
+        }
+    }
     if (Objeto == rchContrato && Evento->type() == QEvent::KeyPress) {
         auto* tecla = static_cast<QKeyEvent*>(Evento);
         // The Insert key switches between inserting and overwriting, as the status bar shows.
