@@ -3,8 +3,8 @@
 // on a paragraph of its own), and the template saved in the database keeps its text and formats in
 // RTF that the merge reads with the merge field intact. The find runs on from the selection with
 // its options, the replace takes the first occurrence of the whole text, and the tool bar's
-// formats, the alignment and the date reach the stored template; cut and copy follow the
-// selection and the status bar counts the characters.
+// formats, the colour, the alignment, the date and the full editor's changes reach the stored
+// template; cut and copy follow the selection and the status bar counts the characters.
 
 #include "KywwDBRichEdit.h"
 #include "MarcadoresContrato.h"
@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDropEvent>
 #include <QLabel>
@@ -226,6 +227,45 @@ TEST_F(EditorComTexto, FormatosDaBarraChegamAoModeloGravado)
     EXPECT_TRUE(e.toPlainText().isEmpty());
     f->dsModelos->Cancel();
     EXPECT_TRUE(e.toPlainText().startsWith(QStringLiteral("Contrato: o contrato")));
+}
+
+TEST_F(EditorComTexto, CorEEditorCompletoAplicadosAoTexto)
+{
+    // "Cores" on "contrato": the colour chosen in the dialog.
+    selecionar(12, 20);
+    whenModal([](QWidget* w) {
+        auto* d = qobject_cast<QColorDialog*>(w);
+        ASSERT_NE(d, nullptr);
+        d->setCurrentColor(QColor(200, 0, 0));
+        d->accept();
+    });
+    f->mniCoresClick();
+    EXPECT_EQ(f->rchContrato->textCursor().charFormat().foreground().color(), QColor(200, 0, 0));
+
+    // "Editar": the text changed in "Editor de Contratos" comes back on OK, and not on Cancelar.
+    const auto editarCompleto = [](const QString& acrescimo, bool ok) {
+        whenModal([=](QWidget* w) {
+            ASSERT_EQ(w->windowTitle(), QStringLiteral("Editor de Contratos"));
+            auto* texto = w->findChild<QTextEdit*>(QStringLiteral("rchEditorCompleto"));
+            QTextCursor fim(texto->document());
+            fim.movePosition(QTextCursor::End);
+            fim.insertText(acrescimo);
+            if (ok)
+                qobject_cast<QDialog*>(w)->accept();
+            else
+                qobject_cast<QDialog*>(w)->reject();
+        });
+    };
+    editarCompleto(QStringLiteral(" Fim."), false);
+    f->mniEditarCompletoClick();
+    EXPECT_TRUE(f->rchContrato->toPlainText().endsWith(QStringLiteral("contratou.")));
+    editarCompleto(QStringLiteral(" Fim."), true);
+    f->mniEditarCompletoClick();
+    EXPECT_EQ(f->rchContrato->toPlainText(), QStringLiteral("Contrato: o contrato e os CONTRATOS contratou. Fim."));
+    f->dsModelos->Post();
+    const QString rtf = gravado();
+    EXPECT_EQ(TextoRtf(rtf).trimmed(), QStringLiteral("Contrato: o contrato e os CONTRATOS contratou. Fim."));
+    EXPECT_TRUE(rtf.contains(QStringLiteral("\\red200\\green0\\blue0"))) << "the colour kept: " << rtf.toStdString();
 }
 
 } // namespace
