@@ -17,6 +17,7 @@
 #include "SqlTransaction.h"
 #include "ViagemEspecial.h"
 #include "uAbridores.h"
+#include "uBaseFat.h"
 #include "uBusca.h"
 #include "uConfSenhaDlg.h"
 #include "uContContasRecDlg.h"
@@ -398,16 +399,8 @@ void TFContViagemEspecial::btnAlterarTitulosClick()
 void TFContViagemEspecial::btnDiferencaTituloClick()
 {
     VerificarPendente();
-    if (!dsTitulos->Active() || dsTitulos->IsEmpty())
-        RaiseError(SMsgNenhumRegistro);
-    if (MessageDlgDef(QStringLiteral("Deseja realizar alterações de acréscimos ou descontos\rpara o título de "
-                                     "recebimento de número %1.")
-                          .arg(dsTitulos->FieldByName(QStringLiteral("Numero")).AsString()),
-                      mtConfirmation, {mbYes, mbNo}, mbNo)
-        != mrYes)
-        return;
-    if (const TAbridor abrir = Abridor(QStringLiteral("ExibirCadContaReceber")))
-        abrir();
+    // Asked, then the titles registry on that title, as the invoice screens open it.
+    AbrirDiferencaTitulo(*dsTitulos);
 }
 
 void TFContViagemEspecial::mniAprovarContratoClick()

@@ -14,7 +14,9 @@
 #include "KyExtCtrls.h"
 #include "KyStdCtrls.h"
 #include "KywwDBDateTimePicker.h"
+#include "uCadContaReceber.h"
 #include "uConsultaDlg.h"
+#include "uContratos.h"
 
 #include <QAction>
 
@@ -165,6 +167,28 @@ TEST_F(ContratosViagemTela, ExportarTitulosSoDoContratoAprovado)
     EXPECT_EQ(Lista(QStringLiteral("SELECT CONCAT(Numero, '=', EnviadoZark) FROM ContaReceber ORDER BY Id")),
               QStringLiteral("4.1-1=1|4.1-2=1|4.1-3=0"));
     EXPECT_EQ(ListaFinanceiro(QStringLiteral("SELECT COUNT(*) FROM Chamada")), QStringLiteral("4"));
+}
+
+TEST_F(ContratosViagemTela, AcrescimosDoTituloNoCadastroDoTitulo)
+{
+    Titulo(contrato, QStringLiteral("4.1-1"), "350.00");
+    const int segundo = Titulo(contrato, QStringLiteral("4.1-2"), "350.00");
+    RegistrarContratos();
+    kyforms::Mensagens mensagens(mrNo);
+    TFContViagemEspecial* f = ExibirContViagemEspecial();
+    f->Filtrar(f->dsMestre, QStringLiteral("Contrato.Id = ") + QString::number(contrato));
+    f->Assistente->setActivePage(f->pagTitulos);
+    ASSERT_TRUE(f->btnDiferencaTitulo->isVisibleTo(f));
+    f->dsTitulos->Last();
+    mensagens.respostas << mrYes;
+    f->btnDiferencaTituloClick();
+    EXPECT_EQ(mensagens.textos.last(), QStringLiteral("Deseja realizar alterações de acréscimos ou descontos\rpara o"
+                                                      " título de recebimento de número 4.1-2."));
+    auto* cadastro = FindForm<TFCadContaReceber>();
+    ASSERT_NE(cadastro, nullptr);
+    EXPECT_EQ(cadastro->dsMestre->RecordCount(), 1);
+    EXPECT_EQ(cadastro->dsMestre->FieldByName(QStringLiteral("Id")).AsInteger(), segundo)
+        << "the registry opens on the contract's current title";
 }
 
 TEST_F(ContratosViagemTela, CortesiaSoComFuncionarioAutorizado)
