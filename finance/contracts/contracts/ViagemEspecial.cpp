@@ -16,6 +16,18 @@ void auditar(SqlConnection& c, int contrato, const char* coluna, TFieldType tipo
                              QStringLiteral("SELECT :Id AS Chave"), {{"Id", contrato}});
 }
 
+// The contract's active titles, locked for the change that follows, in id order.
+QList<int> titulosAtivos(SqlConnection& c, int contrato)
+{
+    QList<int> ids;
+    const auto q = KyOpenQuery(
+        c, QStringLiteral("SELECT Id FROM ContaReceber WHERE Contrato_Id = :Id AND Ativo = 1 ORDER BY Id FOR UPDATE"),
+        {{"Id", contrato}});
+    for (q->First(); !q->Eof(); q->Next())
+        ids << q->FieldAt(0).AsInteger();
+    return ids;
+}
+
 } // namespace viagemEspecial
 
 Currency ValorViagemEspecial(Currency Km, Currency ValorKm, bool IdaVolta, bool Cortesia)
@@ -102,12 +114,52 @@ QList<int> AtivarTitulosContrato(SqlConnection& Conexao, int Contrato_Id)
     SqlTransaction tx(Conexao);
     KyExecSQL(Conexao, QStringLiteral("UPDATE ContaReceber SET Ativo = 1 WHERE Contrato_Id = :Id AND Ativo = 0"),
               {{"Id", Contrato_Id}});
-    QList<int> ids;
-    const auto q = KyOpenQuery(
-        Conexao, QStringLiteral("SELECT Id FROM ContaReceber WHERE Contrato_Id = :Id AND Ativo = 1 ORDER BY Id"),
-        {{"Id", Contrato_Id}});
-    for (q->First(); !q->Eof(); q->Next())
-        ids << q->FieldAt(0).AsInteger();
+    const QList<int> ids = viagemEspecial::titulosAtivos(Conexao, Contrato_Id);
+    tx.commit();
+    return ids;
+}
+
+void VerificarTitulosViagemEspecial(SqlConnection& Conexao, int Contrato_Id, bool BoletoEnviado)
+{
+    if (KyScalar(Conexao,
+                 QStringLiteral("SELECT COUNT(*) FROM ContaReceber WHERE Contrato_Id = :Id AND (ContaRecebimento_Id IS"
+                                " NOT NULL OR DataRecebimento IS NOT NULL)"),
+                 {{"Id", Contrato_Id}})
+            .toInt()
+        > 0)
+        RaiseError(SMsgTitulosPagos);
+    if (BoletoEnviado
+        && KyScalar(Conexao,
+                    QStringLiteral("SELECT COUNT(*) FROM ContaReceber WHERE Contrato_Id = :Id AND EnviadoRemessa = 1"
+                                   " AND TipoDocumento_Id = 3"),
+                    {{"Id", Contrato_Id}})
+                   .toInt()
+               > 0)
+        RaiseError(SMsgBoletoEnviado);
+}
+
+QList<int> CancelarContViagemEspecial(SqlConnection& Conexao, int Contrato_Id, const QString& Motivo)
+{
+    SqlTransaction tx(Conexao);
+    // The contract locked before its titles are looked at.
+    if (!VerificarComandoContrato(TComandoContrato::Cancelar, SituacaoContrato(Conexao, Contrato_Id, true)))
+        return {};
+    VerificarTitulosViagemEspecial(Conexao, Contrato_Id, false);
+    CancelarContrato(Conexao, Contrato_Id, Motivo);
+    const QList<int> ids = viagemEspecial::titulosAtivos(Conexao, Contrato_Id);
+    KyExecSQL(Conexao, QStringLiteral("UPDATE ContaReceber SET Ativo = 0 WHERE Contrato_Id = :Id AND Ativo = 1"),
+              {{"Id", Contrato_Id}});
+    tx.commit();
+    return ids;
+}
+
+QList<int> VoltarPendenteContViagemEspecial(SqlConnection& Conexao, int Contrato_Id)
+{
+    SqlTransaction tx(Conexao);
+    if (!VerificarComandoContrato(TComandoContrato::VoltarPendente, SituacaoContrato(Conexao, Contrato_Id, true)))
+        return {};
+    VerificarTitulosViagemEspecial(Conexao, Contrato_Id, true);
+    const QList<int> ids = VoltarContratoPendente(Conexao, Contrato_Id);
     tx.commit();
     return ids;
 }
@@ -117,27 +169,8 @@ QList<int> FinalizarContViagemEspecial(SqlConnection& Conexao, int Contrato_Id, 
 {
     SqlTransaction tx(Conexao);
     VerificarSituacaoPendente(SituacaoContrato(Conexao, Contrato_Id, true));
-    if (KyScalar(Conexao,
-                 QStringLiteral("SELECT COUNT(*) FROM ContaReceber WHERE Contrato_Id = :Id AND (ContaRecebimento_Id IS"
-                                " NOT NULL OR DataRecebimento IS NOT NULL)"),
-                 {{"Id", Contrato_Id}})
-            .toInt()
-        > 0)
-        RaiseError(SMsgTitulosPagos);
-    if (KyScalar(Conexao,
-                 QStringLiteral("SELECT COUNT(*) FROM ContaReceber WHERE Contrato_Id = :Id AND EnviadoRemessa = 1 AND"
-                                " TipoDocumento_Id = 3"),
-                 {{"Id", Contrato_Id}})
-            .toInt()
-        > 0)
-        RaiseError(SMsgBoletoEnviado);
-    QList<int> ids;
-    const auto q = KyOpenQuery(
-        Conexao,
-        QStringLiteral("SELECT Id FROM ContaReceber WHERE Contrato_Id = :Id AND Ativo = 1 ORDER BY Id FOR UPDATE"),
-        {{"Id", Contrato_Id}});
-    for (q->First(); !q->Eof(); q->Next())
-        ids << q->FieldAt(0).AsInteger();
+    VerificarTitulosViagemEspecial(Conexao, Contrato_Id, true);
+    const QList<int> ids = viagemEspecial::titulosAtivos(Conexao, Contrato_Id);
     KyExecSQL(Conexao, QStringLiteral("UPDATE ContaReceber SET Ativo = 0 WHERE Contrato_Id = :Id AND Ativo = 1"),
               {{"Id", Contrato_Id}});
     const QString nota = Hoje.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" Contrato finalizado - ")

@@ -58,6 +58,15 @@ void VerificarAprovacaoViagemEspecial(SqlConnection& Conexao, int Contrato_Id);
 // The contract's inactive titles made active; the ids of its active titles, for the hand-over.
 QList<int> AtivarTitulosContrato(SqlConnection& Conexao, int Contrato_Id);
 
+// The charter's titles may leave the finance system: none of them paid ("Foram encontrados
+// registros de pagamento ...") and, with BoletoEnviado, no bank slip already sent in a remittance.
+void VerificarTitulosViagemEspecial(SqlConnection& Conexao, int Contrato_Id, bool BoletoEnviado);
+// "Aprovado" → "Cancelado" (the contract's cancellation with its reason), refused with paid
+// titles, its active titles made inactive: their ids, for their withdrawal after the commit.
+QList<int> CancelarContViagemEspecial(SqlConnection& Conexao, int Contrato_Id, const QString& Motivo);
+// "Aprovado" → "Pendente", refused with paid titles or slips sent; the titles stay active: their
+// ids, for their withdrawal after the commit.
+QList<int> VoltarPendenteContViagemEspecial(SqlConnection& Conexao, int Contrato_Id);
 // "Pendente" → "Finalizado" with the note "dd/mm/yyyy Contrato finalizado - <reason>" before the
 // former notes: refused with paid titles and with bank slips sent in a remittance; the titles it
 // deactivated, for their withdrawal from the finance system after the commit.

@@ -446,22 +446,7 @@ void TFContViagemEspecial::mniCancelarContratoClick()
     motivo.setEditWidth(200);
     if (!motivo.Execute() || motivo.Value().trimmed().isEmpty() || !ExecutarConfSenhaDlg())
         return;
-    QList<int> titulos;
-    {
-        SqlTransaction tx(c);
-        if (KyScalar(c,
-                     QStringLiteral("SELECT COUNT(*) FROM ContaReceber WHERE Contrato_Id = :Id AND (ContaRecebimento_Id"
-                                    " IS NOT NULL OR DataRecebimento IS NOT NULL)"),
-                     {{"Id", id}})
-                .toInt()
-            > 0)
-            RaiseError(SMsgTitulosPagos);
-        CancelarContrato(c, id, motivo.Value());
-        titulos = TitulosAtivos();
-        KyExecSQL(c, QStringLiteral("UPDATE ContaReceber SET Ativo = 0 WHERE Contrato_Id = :Id AND Ativo = 1"),
-                  {{"Id", id}});
-        tx.commit();
-    }
+    const QList<int> titulos = CancelarContViagemEspecial(c, id, motivo.Value());
     dsMestre->RefreshRecord();
     AtualizarContasReceberZARK(QLatin1Char('E'), titulos);
 }
@@ -500,26 +485,7 @@ void TFContViagemEspecial::mniVoltarPendenteClick()
     if (!VerificarComandoContrato(TComandoContrato::VoltarPendente, SituacaoContrato(c, id))
         || !contViagemEspecial::perguntar(QStringLiteral("Voltar este registro pendente?")))
         return;
-    QList<int> titulos;
-    {
-        SqlTransaction tx(c);
-        if (KyScalar(c,
-                     QStringLiteral("SELECT COUNT(*) FROM ContaReceber WHERE Contrato_Id = :Id AND (ContaRecebimento_Id"
-                                    " IS NOT NULL OR DataRecebimento IS NOT NULL)"),
-                     {{"Id", id}})
-                .toInt()
-            > 0)
-            RaiseError(SMsgTitulosPagos);
-        if (KyScalar(c,
-                     QStringLiteral("SELECT COUNT(*) FROM ContaReceber WHERE Contrato_Id = :Id AND EnviadoRemessa = 1"
-                                    " AND TipoDocumento_Id = 3"),
-                     {{"Id", id}})
-                .toInt()
-            > 0)
-            RaiseError(SMsgBoletoEnviado);
-        titulos = VoltarContratoPendente(c, id);
-        tx.commit();
-    }
+    const QList<int> titulos = VoltarPendenteContViagemEspecial(c, id);
     dsMestre->Close();
     dsMestre->Open();
     AtualizarContasReceberZARK(QLatin1Char('E'), titulos);

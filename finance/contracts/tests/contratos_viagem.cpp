@@ -143,5 +143,54 @@ TEST_F(ContratosViagem, FinalizacaoDoPendente)
         1);
 }
 
+TEST_F(ContratosViagem, CancelamentoEVoltaPendenteDoAprovado)
+{
+    Exec(QStringLiteral("UPDATE Contrato SET StatusContrato = 'Aprovado' WHERE Id = :C"), {{"C", contrato}});
+    const int titulo = Titulo(contrato, QStringLiteral("4.1-1"), "100.00");
+    Titulo(contrato, QStringLiteral("4.1-2"), "100.00", "2026-05-10", 0);
+    const auto estado = [&] {
+        return Texto(QStringLiteral("SELECT StatusContrato FROM Contrato WHERE Id = :C"), {{"C", contrato}})
+               + QLatin1Char(' ')
+               + Lista(QStringLiteral("SELECT Ativo FROM ContaReceber WHERE Contrato_Id = :C ORDER BY Id"),
+                       {{"C", contrato}});
+    };
+    // Each refusal leaves the contract and its titles as they were.
+    struct Caso {
+        const char* ajuste;
+        bool cancelar;
+        const QString& mensagem;
+    };
+    const Caso recusas[] = {
+        {"DataRecebimento = '2026-04-01'", true, SMsgTitulosPagos},
+        {"ContaRecebimento_Id = 7", false, SMsgTitulosPagos},
+        {"EnviadoRemessa = 1", false, SMsgBoletoEnviado},
+    };
+    for (const Caso& r : recusas) {
+        Exec(QStringLiteral("UPDATE ContaReceber SET %1 WHERE Id = :T").arg(QLatin1String(r.ajuste)), {{"T", titulo}});
+        EXPECT_EQ(Erro([&] {
+                      if (r.cancelar)
+                          CancelarContViagemEspecial(C(), contrato, QStringLiteral("DESISTIU"));
+                      else
+                          VoltarPendenteContViagemEspecial(C(), contrato);
+                  }),
+                  r.mensagem)
+            << r.ajuste;
+        EXPECT_EQ(estado(), QStringLiteral("Aprovado 1|0")) << r.ajuste;
+        Exec(QStringLiteral("UPDATE ContaReceber SET DataRecebimento = NULL, ContaRecebimento_Id = NULL,"
+                            " EnviadoRemessa = 0 WHERE Id = :T"),
+             {{"T", titulo}});
+    }
+    // A slip sent in a remittance does not bar the cancellation; back to pending keeps the titles
+    // active, the cancellation makes them inactive; each gives the titles to withdraw.
+    EXPECT_EQ(VoltarPendenteContViagemEspecial(C(), contrato), QList<int>{titulo});
+    EXPECT_EQ(estado(), QStringLiteral("Pendente 1|0"));
+    Exec(QStringLiteral("UPDATE Contrato SET StatusContrato = 'Aprovado' WHERE Id = :C"), {{"C", contrato}});
+    Exec(QStringLiteral("UPDATE ContaReceber SET EnviadoRemessa = 1 WHERE Id = :T"), {{"T", titulo}});
+    EXPECT_EQ(CancelarContViagemEspecial(C(), contrato, QStringLiteral("DESISTIU")), QList<int>{titulo});
+    EXPECT_EQ(estado(), QStringLiteral("Cancelado 0|0"));
+    EXPECT_EQ(Erro([&] { CancelarContViagemEspecial(C(), contrato, QStringLiteral("DE NOVO")); }),
+              QStringLiteral("Este registro já foi cancelado."));
+}
+
 } // namespace
 } // namespace financeiro
