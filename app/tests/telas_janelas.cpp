@@ -143,6 +143,8 @@ const QHash<QString, QString> TitulosProprios = {
     {QStringLiteral("Consultar requisições"), QStringLiteral("Consulta requisições")},
     {QStringLiteral("Consultar ALP requisitada para faturamento"),
      QStringLiteral("Consulta de ALP requisitada para faturamento")},
+    {QStringLiteral("Demonstrativo de vendas de passagens requisitadas"),
+     QStringLiteral("Demonstrativo das vendas de passagens requisitadas")},
     {QStringLiteral("Verificar horários das passagens"), QStringLiteral("Verificar os horários das passagens")},
     {QStringLiteral("Consultar baldeações"), QStringLiteral("Consulta de baldeação")},
     {QStringLiteral("Atendimento à terceiros e parceiros"),

@@ -16,6 +16,7 @@
 #include "uAlpRequisitadaFaturamento.h"
 #include "uConsAlpRequisitadaFat.h"
 #include "uConsFaturaDlg.h"
+#include "uDemoVendaPasRequisitada.h"
 #include "uCadContaReceber.h"
 #include "uCadDocumentoFinanceiro.h"
 #include "uConsRecebCtaRec.h"
@@ -48,6 +49,7 @@ void RegistrarContratos()
     RegistrarAbridor(QStringLiteral("ExibirConsFaturaDlg"), [] { ExibirConsFaturaDlg(); });
     RegistrarAbridor(QStringLiteral("AbrirAlpRequisitadaFaturamento"), [] { AbrirAlpRequisitadaFaturamento(); });
     RegistrarAbridor(QStringLiteral("AbrirConsAlpRequisitadaFat"), [] { AbrirConsAlpRequisitadaFat(); });
+    RegistrarAbridor(QStringLiteral("ExibirDemoVendaPasRequisitada"), [] { ExibirDemoVendaPasRequisitada(); });
     // No menu item leads to the shipments and the invoice reports; they are reached by name.
     RegistrarAbridor(QStringLiteral("ExibirRemessaFatura"), [] { ExibirRemessaFatura(); });
     RegistrarAbridor(QStringLiteral("ExibirRelFaturasEmitidas"), [] { ExibirRelFaturasEmitidas(); });

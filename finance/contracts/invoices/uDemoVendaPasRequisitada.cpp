@@ -1,0 +1,306 @@
+#include "uDemoVendaPasRequisitada.h"
+
+#include "DataModule.h"
+#include "KyDB.h"
+#include "KyDBClient.h"
+#include "KyDBGrid.h"
+#include "KyMessages.h"
+#include "KyQuery.h"
+#include "KySessionInfo.h"
+#include "KyStdCtrls.h"
+#include "KyWaitDlg.h"
+#include "KyZQuery.h"
+#include "KywwDBDateTimePicker.h"
+#include "uBusca.h"
+#include "uDemonstrativosVenda.h"
+#include "uLayoutPagina.h"
+#include "uRegistros.h"
+
+namespace demoVendaPasRequisitada {
+
+const QString SCampoEmBranco = QStringLiteral("O campo '%s' não pode ficar em branco.");
+const QString SAgenciaNaoCadastrada = QStringLiteral("Agência não cadastrada ou indisponível: %s");
+const QString SClienteNaoCadastrado = QStringLiteral("Cliente não cadastrado ou indisponível: %s");
+const QString SPeriodoInvalido = QStringLiteral("Período inválido.");
+const QString SAguarde = QStringLiteral("Aguarde enquanto o sistema busca os dados...");
+const QString SNenhumRegistro = QStringLiteral("Nenhum registro encontrado.");
+const QString SSubtituloDetalhes = QStringLiteral("Detalhes do demonstrativo das vendas de passagens requisitadas.");
+
+} // namespace demoVendaPasRequisitada
+
+TFDemoVendaPasRequisitada::TFDemoVendaPasRequisitada(QWidget* AOwner) : TFBaseAssMap(AOwner)
+{
+    using K = TKyJvWizardButtonKind;
+    setObjectName(QStringLiteral("FDemoVendaPasRequisitada"));
+    setWindowTitle(QStringLiteral("Demonstrativo das vendas de passagens requisitadas"));
+    resize(900, 560);
+    cdsDemo = new TKyClientDataSet(this);
+    cdsDemo->setObjectName(QStringLiteral("cdsDemo"));
+    dtsDemo = new TKyDataSource(cdsDemo, this);
+    dtsDemo->setObjectName(QStringLiteral("dtsDemo"));
+    dtsDemo->setAutoEdit(false);
+    cdsDemo->Criar({{"Quebra", ftInteger, 0, "Quebra", 4, true, true},
+                    {"Mes", ftInteger, 0, "Mes", 6, true, true},
+                    {"MesNome", ftString, 15, "Mês", 12, false, true},
+                    {"Quantidade", ftInteger, 0, "Quantidade", 14, false, true},
+                    {"TotalEmitido", ftCurrency, 0, "Emitido", 14, false, true},
+                    {"TotalFaturado", ftCurrency, 0, "Faturado", 14, false, true},
+                    {"TotalFaturadoAcrescimo", ftCurrency, 0, "Faturado acresc.", 14, false, true},
+                    {"TotalFaturadoDesconto", ftCurrency, 0, "Faturado descto.", 14, false, true},
+                    {"TotalFaturadoRecebido", ftCurrency, 0, "Faturado recebido", 14, true, true},
+                    {"TotalFaturadoAReceber", ftCurrency, 0, "Faturado a receber", 14, true, true},
+                    {"TotalAFaturar", ftCurrency, 0, "A faturar", 14, false, true}});
+    for (const char* campo : {"TotalEmitido", "TotalFaturado", "TotalFaturadoAcrescimo", "TotalFaturadoDesconto",
+                              "TotalFaturadoRecebido", "TotalFaturadoAReceber", "TotalAFaturar"})
+        cdsDemo->FieldByName(campo).setDisplayFormat(QStringLiteral("#,##0.00"));
+    cdsDemo->setIndexFieldNames(QStringLiteral("Quebra;Mes"));
+    const auto evento = [](auto acao) { return [acao](QObject*) { acao(); }; };
+    // clang-format off
+    MontarPagina(this, {.Name = "pagMestre", .Title = "Parâmetros",
+        .Subtitle = "Demonstrativo das vendas de passagens requisitadas.",
+        .Rows = JuntarLinhas({
+            LinhasCodigoNome({.Name = "edtEmpresa_Codigo", .Caption = "Empresa", .Width = 8,
+                              .OnButtonClick = evento([this] { edtEmpresa_CodigoButtonClick(); }), .StrZero = 5,
+                              .OnValidate = evento([this] { edtEmpresa_CodigoValidate(); }),
+                              .Into = &edtEmpresa_Codigo},
+                             "edtEmpresa_Nome", &edtEmpresa_Nome),
+            LinhasCodigoNome({.Name = "edtAgencia_Codigo", .Caption = "Agência", .Width = 8,
+                              .OnButtonClick = evento([this] { edtAgencia_CodigoButtonClick(); }), .StrZero = 4,
+                              .OnValidate = evento([this] { edtAgencia_CodigoValidate(); }),
+                              .Into = &edtAgencia_Codigo},
+                             "edtAgencia_Nome", &edtAgencia_Nome),
+            LinhasCodigoNome({.Name = "edtUF_Sigla", .Caption = "UF", .Width = 8,
+                              .OnButtonClick = evento([this] { edtUF_SiglaButtonClick(); }),
+                              .CharCase = ecUpperCase, .MaxLength = 2,
+                              .OnValidate = evento([this] { edtUF_SiglaValidate(); }), .Into = &edtUF_Sigla},
+                             "edtUF_Nome", &edtUF_Nome),
+            LinhasPeriodo({.Kind = ckDatePicker, .Name = "edtDataInicial", .Caption = "Data inicial", .Width = 12,
+                           .Into = &edtDataInicial},
+                          {.Kind = ckDatePicker, .Name = "edtDataFinal", .Caption = "Data final", .Width = 12,
+                           .Into = &edtDataFinal}),
+            LinhasCodigoNome({.Name = "edtCliente_Id", .Caption = "Cliente", .Width = 8,
+                              .OnButtonClick = evento([this] { edtCliente_IdButtonClick(); }),
+                              .DataType = dtInteger, .OnValidate = evento([this] { edtCliente_IdValidate(); }),
+                              .Into = &edtCliente_Id},
+                             "edtCliente_Nome", &edtCliente_Nome),
+        })});
+    pagDemo = MontarPagina(this, {.Name = "pagDemo", .Title = "Demonstrativo",
+        .Subtitle = "Demonstrativo das vendas de passagens requisitadas.",
+        .VisibleButtons = {K::Back, K::Cancel}, .EnabledButtons = {K::Back, K::Cancel}, .Source = dtsDemo,
+        .Rows = {
+            {.Kind = ckGrid, .Name = "grdDemo", .Into = &grdDemo},
+            {.Kind = ckButton, .Name = "btnPassagensAFaturar", .Caption = "Passagens a faturar", .Width = 20,
+             .OnChange = evento([this] { ExibirPassagens(false); }), .Into = &btnPassagensAFaturar},
+            {.Kind = ckButton, .Name = "btnPassagensFaturadas", .Caption = "Passagens faturadas", .Width = 20,
+             .Beside = true, .OnChange = evento([this] { ExibirPassagens(true); }), .Into = &btnPassagensFaturadas},
+        }});
+    // clang-format on
+    grdDemo->setReadOnly(true);
+    grdDemo->setExOptions(grdDemo->ExOptions() >> dgAllowInsert >> dgAllowDelete);
+    // The total row in white on black.
+    FEventos.Ligar(grdDemo, &TDBGrid::OnDrawColumnCell,
+                   [this](TDBGrid& grade, TGridCell& cel, TColumn& coluna, TGridDrawState estado) {
+                       if (cel.row < 0 || grade.ShowSelection(estado)
+                           || cdsDemo->ViewValue(cel.row, cdsDemo->FieldByName("Quebra")).toInt() != 1)
+                           return;
+                       cel.brushColor = Qt::black;
+                       cel.fontColor = Qt::white;
+                       grade.DefaultDrawColumnCell(cel, coluna, estado);
+                   });
+    // The lists open in the sales statements' details dialog, once it is registered.
+    VincularServico<IDemoVendaPasDetalhes>(btnPassagensAFaturar);
+    VincularServico<IDemoVendaPasDetalhes>(btnPassagensFaturadas);
+}
+
+TFDemoVendaPasRequisitada::~TFDemoVendaPasRequisitada()
+{
+    dtsDemo->setDataSet(nullptr);
+}
+
+void TFDemoVendaPasRequisitada::FormCreate()
+{
+    TFBaseAssMap::FormCreate();
+    // The session's agency; another only for those who may see every section.
+    edtAgencia_Codigo->setText(GetSession().GetAsString("Seccionamento_Codigo"));
+    edtAgencia_Nome->setText(GetSession().GetAsString("Seccionamento_Nome"));
+    edtAgencia_Codigo->setValidated(true);
+    edtAgencia_Codigo->setEnabled(DM->ActionList.Permitido("actDemoVendaPas_SeccVinculo"));
+}
+
+void TFDemoVendaPasRequisitada::FormShow()
+{
+    TFBaseAssMap::FormShow();
+    const TDateTime hoje = TDateTime::fromQDate(QDate::currentDate());
+    if (edtDataInicial->Date().isZero())
+        edtDataInicial->setDate(hoje);
+    if (edtDataFinal->Date().isZero())
+        edtDataFinal->setDate(hoje);
+}
+
+TFiltroDemoRequisitada TFDemoVendaPasRequisitada::Filtro() const
+{
+    return {.Empresa_Codigo = edtEmpresa_Codigo->Text().trimmed(),
+            .Agencia_Codigo = edtAgencia_Codigo->Text().trimmed(),
+            .UF_Sigla = edtUF_Sigla->Text().trimmed(),
+            .Inicial = edtDataInicial->Date().toQDate(),
+            .Final = edtDataFinal->Date().toQDate(),
+            .Cliente_Id = edtCliente_Nome->Text().isEmpty() ? 0 : edtCliente_Id->Text().trimmed().toInt()};
+}
+
+void TFDemoVendaPasRequisitada::VerificarParametros()
+{
+    using namespace demoVendaPasRequisitada;
+    edtAgencia_Codigo->Validate();
+    const QString agencia = edtAgencia_Codigo->Text().trimmed();
+    if (agencia.isEmpty() && DM->RestringirSetor())
+        RaiseControlErrorFmt(edtAgencia_Codigo, SCampoEmBranco, {QStringLiteral("Agência")});
+    if (!agencia.isEmpty() && edtAgencia_Nome->Text().isEmpty())
+        RaiseControlErrorFmt(edtAgencia_Codigo, SAgenciaNaoCadastrada, {agencia});
+    for (TKyComboEdit* e : {edtEmpresa_Codigo, edtUF_Sigla, edtCliente_Id})
+        e->Validate();
+    if (edtDataInicial->Date().isZero())
+        RaiseControlErrorFmt(edtDataInicial, SCampoEmBranco, {QStringLiteral("Data inicial")});
+    if (edtDataFinal->Date().isZero())
+        RaiseControlErrorFmt(edtDataFinal, SCampoEmBranco, {QStringLiteral("Data final")});
+    if (edtDataFinal->Date().datePart() < edtDataInicial->Date().datePart())
+        RaiseControlError(edtDataInicial, SPeriodoInvalido);
+}
+
+void TFDemoVendaPasRequisitada::GerarDemonstrativo()
+{
+    const TFiltroDemoRequisitada filtro = Filtro();
+    dtsDemo->setDataSet(nullptr);
+    cdsDemo->EmptyDataSet();
+    TKyWaitDlg espera;
+    espera.setShowCancel(true);
+    espera.Show(demoVendaPasRequisitada::SAguarde);
+    const std::vector<TLinhaDemoRequisitada> linhas = CalcularDemoVendaPasRequisitada(DM->ConnectionLeitura, filtro);
+    for (const TLinhaDemoRequisitada& l : linhas) {
+        espera.Update(true);
+        cdsDemo->Append();
+        cdsDemo->ForceValue(QStringLiteral("Quebra"), Variant(l.Quebra));
+        cdsDemo->ForceValue(QStringLiteral("Mes"), Variant(l.Mes));
+        cdsDemo->ForceValue(QStringLiteral("MesNome"), Variant(l.MesNome));
+        cdsDemo->ForceValue(QStringLiteral("Quantidade"), Variant(l.Quantidade));
+        cdsDemo->ForceValue(QStringLiteral("TotalEmitido"), Variant(l.TotalEmitido));
+        cdsDemo->ForceValue(QStringLiteral("TotalFaturado"), Variant(l.TotalFaturado));
+        cdsDemo->ForceValue(QStringLiteral("TotalFaturadoAcrescimo"), Variant(l.TotalFaturadoAcrescimo));
+        cdsDemo->ForceValue(QStringLiteral("TotalFaturadoDesconto"), Variant(l.TotalFaturadoDesconto));
+        cdsDemo->ForceValue(QStringLiteral("TotalFaturadoRecebido"), Variant(l.TotalFaturadoRecebido));
+        cdsDemo->ForceValue(QStringLiteral("TotalFaturadoAReceber"), Variant(l.TotalFaturadoAReceber));
+        cdsDemo->ForceValue(QStringLiteral("TotalAFaturar"), Variant(l.TotalAFaturar));
+        cdsDemo->Post();
+    }
+    cdsDemo->First();
+    dtsDemo->setDataSet(cdsDemo);
+}
+
+void TFDemoVendaPasRequisitada::ExibirPassagens(bool Faturadas)
+{
+    using namespace demoVendaPasRequisitada;
+    if (!cdsDemo->Active() || cdsDemo->IsEmpty() || cdsDemo->FieldByName("Quebra").AsInteger() != 0)
+        return;
+    const int mes = cdsDemo->FieldByName("Mes").AsInteger();
+    std::unique_ptr<TKyZReadOnlyQuery> lista;
+    {
+        TKyWaitDlg espera;
+        espera.setShowCancel(true);
+        espera.Show(SAguarde);
+        lista = AbrirPassagensDemoRequisitada(DM->ConnectionLeitura, Filtro(), mes, Faturadas);
+        espera.Update(true);
+    }
+    if (lista->IsEmpty())
+        RaiseError(SNenhumRegistro);
+    ExibirDemoVendaPasDetalhes(*lista, 790, 470, false, false, SSubtituloDetalhes, QStringLiteral("Demonstrativo"));
+}
+
+void TFDemoVendaPasRequisitada::edtEmpresa_CodigoButtonClick()
+{
+    TEmpresa e;
+    if (!GetBusca().Empresa(e, false))
+        return;
+    edtEmpresa_Codigo->setText(e.Codigo);
+    edtEmpresa_Nome->setText(e.NomeUsual);
+    edtEmpresa_Codigo->setValidated(true);
+}
+
+void TFDemoVendaPasRequisitada::edtEmpresa_CodigoValidate()
+{
+    const QString codigo = edtEmpresa_Codigo->Text().trimmed();
+    edtEmpresa_Nome->setText(codigo.isEmpty() ? QString() : DM->Empresa_NomeUsual(codigo));
+}
+
+void TFDemoVendaPasRequisitada::edtAgencia_CodigoButtonClick()
+{
+    TSeccionamento s;
+    if (!GetBusca().Seccionamento(s, true))
+        return;
+    edtAgencia_Codigo->setText(s.Codigo);
+    edtAgencia_Nome->setText(s.Nome);
+    edtAgencia_Codigo->setValidated(true);
+}
+
+void TFDemoVendaPasRequisitada::edtAgencia_CodigoValidate()
+{
+    const QString codigo = edtAgencia_Codigo->Text().trimmed();
+    edtAgencia_Nome->setText(codigo.isEmpty() ? QString() : DM->Seccionamento_Nome(codigo, true));
+}
+
+void TFDemoVendaPasRequisitada::edtUF_SiglaButtonClick()
+{
+    TUF uf;
+    if (!GetBusca().UF(uf))
+        return;
+    edtUF_Sigla->setText(uf.Sigla);
+    edtUF_Nome->setText(uf.Nome);
+    edtUF_Sigla->setValidated(true);
+}
+
+void TFDemoVendaPasRequisitada::edtUF_SiglaValidate()
+{
+    const QString sigla = edtUF_Sigla->Text().trimmed();
+    edtUF_Nome->setText(sigla.isEmpty() ? QString()
+                                        : KyScalar(DM->Connection,
+                                                   QStringLiteral("SELECT Nome FROM UF WHERE Sigla = :Sigla LIMIT 1"),
+                                                   {{"Sigla", sigla}})
+                                              .toString());
+}
+
+void TFDemoVendaPasRequisitada::edtCliente_IdButtonClick()
+{
+    TCliente c;
+    if (!GetBusca().Cliente(c, false))
+        return;
+    edtCliente_Id->setText(QString::number(c.Id));
+    edtCliente_Nome->setText(c.Nome);
+    edtCliente_Id->setValidated(true);
+}
+
+void TFDemoVendaPasRequisitada::edtCliente_IdValidate()
+{
+    const QString texto = edtCliente_Id->Text().trimmed();
+    edtCliente_Nome->setText(QString());
+    if (texto.isEmpty())
+        return;
+    const Variant nome =
+        KyScalar(DM->Connection, QStringLiteral("SELECT Nome FROM Pessoa WHERE Id = :Id AND eCliente = 1"),
+                 {{"Id", texto.toInt()}});
+    if (nome.isNull())
+        RaiseControlErrorFmt(edtCliente_Id, demoVendaPasRequisitada::SClienteNaoCadastrado, {texto});
+    edtCliente_Nome->setText(nome.toString());
+}
+
+void TFDemoVendaPasRequisitada::AssistenteActivePageChanging(WizardPage*& ToPage)
+{
+    WizardPage* daPagina = Assistente->activePage();
+    TFBaseAssMap::AssistenteActivePageChanging(ToPage);
+    if (daPagina == pagMestre && ToPage != pagMestre)
+        VerificarParametros();
+    if (ToPage == pagDemo && daPagina != pagDemo)
+        GerarDemonstrativo();
+}
+
+TFDemoVendaPasRequisitada* ExibirDemoVendaPasRequisitada()
+{
+    return TFBase::ClassExibir<TFDemoVendaPasRequisitada>();
+}
