@@ -686,3 +686,44 @@ CROSS JOIN (SELECT 'actAprovarContViagemEspecial' AS ObjName UNION ALL SELECT 'a
 WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
+
+-- The requisitioned-ticket sales statement: two tickets of contract 2026002's requisition FAT-GUI-01
+-- (on its approved invoice 1) sold in January at Curitiba's bus station, one with its trip marked,
+-- beside the December tickets of "2026001" still to invoice. "Outros › Demonstrativos ›
+-- Demonstrativo de vendas de passagens requisitadas" for the demo profile and the administrator's
+-- profile; the administrator may also choose another agency than its own.
+INSERT INTO RoDaz.MVDQA50 (Empresa, Codigo, Modelo, Serie, Bilhete, CodAgExt, CodLin, CodOrig, CodDes, CodEmb, Desemb,
+                           Sentido, Venda, Viagem, Saida, HorInic, HorPart, Poltrona, TipLin, TipoBilh, Categ, Tarifa,
+                           Seguro, TaxaEmb, Pedagio, Balsa, NomePass, NumDoc, SitBilh)
+SELECT '00001', '00001', LPAD('REQ', 10, ' '), LPAD('1', 5, ' '), v.Bilhete, '0011', '00100', '0010', '0017', '0010',
+       '0017', '1', v.Venda, v.Viagem, v.Viagem, '07:00', '07:00', v.Poltrona, '1', '02', '03', 135.90, 2.80, 6.00, 0,
+       0, v.Nome, v.Documento, 'N'
+FROM (SELECT '0000970101' AS Bilhete, '2026-01-15' AS Venda, '2026-01-28' AS Viagem, '20' AS Poltrona,
+             'LUCAS MARTINS' AS Nome, '4.512.330-2' AS Documento
+      UNION ALL SELECT '0000970102', '2026-01-15', NULL, NULL, 'MARINA COSTA', '7.208.145-9') AS v
+WHERE NOT EXISTS (SELECT 1 FROM RoDaz.MVDQA50 p
+                  WHERE p.Codigo = '00001' AND p.Modelo = LPAD('REQ', 10, ' ') AND p.Bilhete = v.Bilhete)
+ORDER BY v.Bilhete;
+
+INSERT INTO qbx.PassagemTemp (Contrato_Id, Requisicao_Id, A50Codigo, A50cEmpresa, A50cModelo, A50cSerie, A50cBilhete,
+                              A50cCodOrig, A50cCodDes, A50cCodEmb, A50cCodDesemb, A50cCodLin, A50cCodAgExt, A50nTarifa,
+                              Seguro, Adicionais, TaxaEmbarque, ValorDesconto, ValorAcrescimo, DataVenda, Situacao)
+SELECT c.Id, r.Id, p.Codigo, p.Empresa, p.Modelo, p.Serie, p.Bilhete, p.CodOrig, p.CodDes, p.CodEmb, p.Desemb,
+       p.CodLin, p.CodAgExt, p.Tarifa, p.Seguro, IFNULL(p.Balsa, 0) + IFNULL(p.Pedagio, 0), p.TaxaEmb, 0, 0, p.Venda,
+       'Normal'
+FROM RoDaz.MVDQA50 p
+JOIN qbx.Contrato c ON c.TipoContrato = 'Passagem Requisitada' AND c.Numero = 2026002
+JOIN qbx.Requisicao r ON r.NumeroManual = 'FAT-GUI-01'
+WHERE p.Codigo = '00001' AND p.Modelo = LPAD('REQ', 10, ' ') AND p.Bilhete IN ('0000970101', '0000970102')
+  AND NOT EXISTS (SELECT 1 FROM qbx.PassagemTemp t WHERE t.A50Codigo = p.Codigo AND t.A50cBilhete = p.Bilhete)
+ORDER BY p.Bilhete;
+
+INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
+SELECT u.IdUser, 'VRNQ', o.ObjName
+FROM qbx.Usuarios u
+JOIN (SELECT 'mniVDQ' AS ObjName, 2 AS Ate UNION ALL SELECT 'mniDemoVendaPasRequisitada', 2
+      UNION ALL SELECT 'actDemoVendaPas_SeccVinculo', 1) AS o
+  ON u.IdUser <= o.Ate
+WHERE u.IdUser IN (1, 2)
+  AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
+                  WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);

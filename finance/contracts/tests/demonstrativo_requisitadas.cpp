@@ -258,3 +258,25 @@ TEST_F(DemoRequisitadaTeste, TheScreenChecksItsParametersThenShowsTheMonthsAndTh
 }
 
 } // namespace financeiro
+
+namespace financeiro {
+
+// The demo as a user of the whole company finds it: January's two tickets billed by contract
+// 2026002's approved invoice, December's five of "2026001" still to invoice.
+TEST(DemoRequisitadas, TheDemoYearShowsJanuaryInvoicedAndDecemberToInvoice)
+{
+    KyTestDb::instance().reset();
+    KyTestDb::instance().loadDemo();
+    const auto linhas = CalcularDemoVendaPasRequisitada(kyforms::DmDeTeste().Connection,
+                                                        {.Inicial = QDate(2026, 1, 1), .Final = QDate(2026, 12, 31)});
+    EXPECT_EQ(Linhas(linhas), (QStringList{QStringLiteral("JANEIRO/2026 2 289.4 289.4 0 0 0 289.4 0"),
+                                           QStringLiteral("DEZEMBRO/2026 5 723.5 0 0 0 0 0 723.5"),
+                                           QStringLiteral(" 7 1012.9 289.4 0 0 0 289.4 723.5")}));
+    auto faturadas = AbrirPassagensDemoRequisitada(
+        kyforms::DmDeTeste().Connection, {.Inicial = QDate(2026, 1, 1), .Final = QDate(2026, 12, 31)}, 202601, true);
+    ASSERT_EQ(faturadas->RecordCount(), 2);
+    EXPECT_EQ(faturadas->FieldByName("Cliente").AsString(), QStringLiteral("TURISMO SERRA DO MAR LTDA."));
+    kyforms::LiberarDmDeTeste();
+}
+
+} // namespace financeiro
