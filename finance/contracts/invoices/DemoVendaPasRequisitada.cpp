@@ -105,8 +105,8 @@ QString preencher(const QString& codigo, int tamanho)
 
 SqlBinds parametros(const TFiltroDemoRequisitada& F, const QDate& Inicial, const QDate& Final)
 {
-    return {{"Inicial", Variant(TDateTime::fromQDate(Inicial))},
-            {"Final", Variant(TDateTime::fromQDate(Final))},
+    return {{"Inicial", Variant(TDateTime::fromQDate(Inicial)), ftDate},
+            {"Final", Variant(TDateTime::fromQDate(Final)), ftDate},
             {"Empresa", nuloSeVazio(preencher(F.Empresa_Codigo, 5))},
             {"Agencia", nuloSeVazio(preencher(F.Agencia_Codigo, 4))},
             {"UF", nuloSeVazio(F.UF_Sigla.toUpper())},
@@ -133,11 +133,15 @@ QString SqlDemoVendaPasRequisitada()
     return QString::fromUtf8(demoRequisitada::SPassagens) + QString::fromUtf8(demoRequisitada::SDemonstrativo);
 }
 
+SqlBinds ParametrosDemoVendaPasRequisitada(const TFiltroDemoRequisitada& Filtro)
+{
+    return demoRequisitada::parametros(Filtro, Filtro.Inicial, Filtro.Final);
+}
+
 std::vector<TLinhaDemoRequisitada> CalcularDemoVendaPasRequisitada(SqlConnection& Conexao,
                                                                    const TFiltroDemoRequisitada& Filtro)
 {
-    const auto q = KyOpenQuery(Conexao, SqlDemoVendaPasRequisitada(),
-                               demoRequisitada::parametros(Filtro, Filtro.Inicial, Filtro.Final));
+    const auto q = KyOpenQuery(Conexao, SqlDemoVendaPasRequisitada(), ParametrosDemoVendaPasRequisitada(Filtro));
     std::vector<TLinhaDemoRequisitada> linhas;
     TLinhaDemoRequisitada total;
     total.Quebra = 1;

@@ -15,6 +15,7 @@
 // that invoice has an active title received.
 
 #include "Currency.h"
+#include "Params.h"
 
 #include <QDate>
 #include <QString>
@@ -70,5 +71,6 @@ std::vector<TLinhaDemoRequisitada> CalcularDemoVendaPasRequisitada(SqlConnection
 std::unique_ptr<TKyZReadOnlyQuery>
 AbrirPassagensDemoRequisitada(SqlConnection& Conexao, const TFiltroDemoRequisitada& Filtro, int AnoMes, bool Faturadas);
 
-// The statement's SQL and its bound values, for a plan run on another connection.
+// The statement's SQL and its bound values, for the same plan run on another connection.
 QString SqlDemoVendaPasRequisitada();
+SqlBinds ParametrosDemoVendaPasRequisitada(const TFiltroDemoRequisitada& Filtro);
