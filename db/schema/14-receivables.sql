@@ -120,6 +120,12 @@ ALTER TABLE qbx.PassagemTemp
     ADD COLUMN IF NOT EXISTS Requisicao_Id INT NULL,
     ADD KEY IF NOT EXISTS IX_PassagemTemp_Requisicao (Requisicao_Id);
 
+-- A legacy ticket's requisitioned tickets with what the sales statement reads of them, so that
+-- finding a ticket's first "Normal" one needs no row of the table itself.
+ALTER TABLE qbx.PassagemTemp
+    ADD KEY IF NOT EXISTS IX_PassagemTemp_BilheteSituacao (A50Codigo, A50cBilhete, Situacao, A50cModelo, A50cSerie,
+                                                           Requisicao_Id, Contrato_Id);
+
 CREATE TABLE IF NOT EXISTS qbx.FaturaItem (
     Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
     Fatura_Id INT NOT NULL,
