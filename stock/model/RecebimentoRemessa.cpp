@@ -7,9 +7,44 @@
 #include "RemessaEstoque.h"
 #include "SqlTransaction.h"
 
-TBaseRecebimentoRemessa::TBaseRecebimentoRemessa(SqlConnection& Conexao, const QString& SeccDestino_Codigo)
-    : FConexao(Conexao), FSeccDestino_Codigo(SeccDestino_Codigo)
+TBaseRecebimentoRemessa::TBaseRecebimentoRemessa(SqlConnection& Conexao, const QString& SeccDestino_Codigo,
+                                                 const char* Tabela)
+    : FConexao(Conexao), FSeccDestino_Codigo(SeccDestino_Codigo), FTabela(Tabela)
 {
+}
+
+QString TBaseRecebimentoRemessa::SqlItens() const
+{
+    const QString tabela = QLatin1String(FTabela);
+    return estoque::SqlColunasItem(tabela) + estoque::SqlJuncoesItem(tabela)
+           + QStringLiteral(R"(
+         WHERE %1Item.%1_Id = :Remessa_Id
+         ORDER BY %1Item.Id)")
+                 .arg(tabela);
+}
+
+void TBaseRecebimentoRemessa::VerificarRemessa(int Remessa_Id)
+{
+    // Inside the receipt's transaction the lock keeps a second receipt or a reversal waiting.
+    TBaseOperacoesRemessa(FConexao, FTabela).VerificarEmTransito(Remessa_Id);
+}
+
+void TBaseRecebimentoRemessa::GravarItensRecebidos(int Remessa_Id)
+{
+    KyExecSQL(FConexao,
+              QStringLiteral(R"(
+        INSERT INTO %1ItemRec (%1Item_Id, NumeroInicial, NumeroFinal)
+        SELECT Id, NumeroInicial, NumeroFinal
+          FROM %1Item
+         WHERE %1_Id = :Id
+         ORDER BY Id)")
+                  .arg(QLatin1String(FTabela)),
+              {{"Id", Remessa_Id}});
+}
+
+void TBaseRecebimentoRemessa::RegistrarRecebimento(int Remessa_Id)
+{
+    TBaseOperacoesRemessa(FConexao, FTabela).RegistrarRecebimento(Remessa_Id);
 }
 
 TFaixasRecebimento TBaseRecebimentoRemessa::CarregarItens(int Remessa_Id)
@@ -117,33 +152,6 @@ QString TRecebimentoRemessaEstoque::SqlItens() const
          ORDER BY RemessaEstoqueItem.Id)");
 }
 
-void TRecebimentoRemessaEstoque::VerificarRemessa(int Remessa_Id)
-{
-    // Inside the receipt's transaction the lock keeps a second receipt or a reversal waiting.
-    const auto q = KyOpenQuery(FConexao, QStringLiteral(R"(
-        SELECT DataRecebimento FROM RemessaEstoque WHERE Id = :Id FOR UPDATE)"),
-                               {{"Id", Remessa_Id}});
-    if (q->IsEmpty())
-        RaiseError(estoque::SNenhumRegistro);
-    if (!q->FieldByName("DataRecebimento").IsNull())
-        RaiseError(estoque::SJaRecebida);
-    if (!KyScalar(FConexao, QStringLiteral("SELECT 1 FROM EstornoRemessaEstoque WHERE RemessaEstoque_Id = :Id"),
-                  {{"Id", Remessa_Id}})
-             .isNull())
-        RaiseError(estoque::SJaEstornado);
-}
-
-void TRecebimentoRemessaEstoque::GravarItensRecebidos(int Remessa_Id)
-{
-    KyExecSQL(FConexao, QStringLiteral(R"(
-        INSERT INTO RemessaEstoqueItemRec (RemessaEstoqueItem_Id, NumeroInicial, NumeroFinal)
-        SELECT Id, NumeroInicial, NumeroFinal
-          FROM RemessaEstoqueItem
-         WHERE RemessaEstoque_Id = :Id
-         ORDER BY Id)"),
-              {{"Id", Remessa_Id}});
-}
-
 void TRecebimentoRemessaEstoque::MovimentarNumeros(int Remessa_Id)
 {
     const auto itens = KyOpenQuery(FConexao, QStringLiteral(R"(
@@ -172,14 +180,7 @@ void TRecebimentoRemessaEstoque::MovimentarNumeros(int Remessa_Id)
 
 void TRecebimentoRemessaEstoque::RegistrarRecebimento(int Remessa_Id)
 {
-    const std::int64_t n =
-        KyExecSQL(FConexao, QStringLiteral(R"(
-        UPDATE RemessaEstoque
-           SET DataRecebimento = CURRENT_DATE, HoraRecebimento = CURRENT_TIME, Usuario_Id_Recebimento = :Usuario
-         WHERE Id = :Id AND DataRecebimento IS NULL)"),
-                  {{"Usuario", GetSession().GetAsString(QStringLiteral("Usuario_Id")).toInt()}, {"Id", Remessa_Id}});
-    if (n != 1)
-        RaiseError(estoque::SAlteradosNoServidor);
+    TBaseRecebimentoRemessa::RegistrarRecebimento(Remessa_Id);
     TOperacoesRemessa remessa(FConexao);
     if (remessa.GeraInventario(FSeccDestino_Codigo)) {
         const int destino =

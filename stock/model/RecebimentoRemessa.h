@@ -39,13 +39,15 @@ using TFaixasRecebimento = std::vector<TFaixaRecebimento>;
 
 class TBaseRecebimentoRemessa {
 public:
-    // The receiving stock point's code.
-    TBaseRecebimentoRemessa(SqlConnection& Conexao, const QString& SeccDestino_Codigo);
+    // The receiving stock point's code; Tabela the shipments' header table, whose items, receipt
+    // copy and reversal the default slots below name after it (see OperacoesRemessa.h).
+    TBaseRecebimentoRemessa(SqlConnection& Conexao, const QString& SeccDestino_Codigo, const char* Tabela);
     virtual ~TBaseRecebimentoRemessa() = default;
 
     // The items of one shipment (":Remessa_Id"), one row each with Id, Produto_Id, Codigo,
-    // Descricao, Empresa, Modelo, Serie, NumeroInicial, NumeroFinal and optionally DataValidade.
-    virtual QString SqlItens() const = 0;
+    // Descricao, Empresa, Modelo, Serie, NumeroInicial, NumeroFinal and optionally DataValidade;
+    // by default the items' list columns in item order.
+    virtual QString SqlItens() const;
 
     // The ranges of the shipment split into runs of equal lost state, item by item: one query per
     // item, whose rows are the numbers where the state changes, never number by number.
@@ -59,34 +61,37 @@ public:
     void Receber(int Remessa_Id, const TFaixasRecebimento& Mostradas);
 
     // The slots of each kind of shipment. VerificarRemessa runs inside the receipt's transaction
-    // too and locks the header there.
-    virtual void VerificarRemessa(int Remessa_Id) = 0;
-    virtual bool PossuiNumeracaoSuperior(int Remessa_Id) = 0;
-    virtual void GravarItensRecebidos(int Remessa_Id) = 0;
+    // too and locks the header there; by default "Nenhum registro encontrado.", "Este registro
+    // não foi confirmado.", "Esta remessa já foi recebida." or "Este registro já foi estornado.".
+    virtual void VerificarRemessa(int Remessa_Id);
+    virtual bool PossuiNumeracaoSuperior(int) { return false; }
+    // By default the items' ranges copied into the receipt copy.
+    virtual void GravarItensRecebidos(int Remessa_Id);
     virtual void MovimentarNumeros(int Remessa_Id) = 0;
-    virtual void RegistrarRecebimento(int Remessa_Id) = 0;
+    // By default the header stamped at the server's moment with the session's user.
+    virtual void RegistrarRecebimento(int Remessa_Id);
 
     const QString& SeccDestino_Codigo() const { return FSeccDestino_Codigo; }
 
 protected:
     SqlConnection& FConexao;
     QString FSeccDestino_Codigo;
+    const char* FTabela;
 };
 
 // The receipt of a shipment between two stock points.
 class TRecebimentoRemessaEstoque : public TBaseRecebimentoRemessa {
 public:
-    using TBaseRecebimentoRemessa::TBaseRecebimentoRemessa;
+    TRecebimentoRemessaEstoque(SqlConnection& Conexao, const QString& SeccDestino_Codigo)
+        : TBaseRecebimentoRemessa(Conexao, SeccDestino_Codigo, "RemessaEstoque")
+    {
+    }
 
+    // The items with their validity.
     QString SqlItens() const override;
-    // "Esta remessa já foi recebida." or "Este registro já foi estornado.".
-    void VerificarRemessa(int Remessa_Id) override;
-    bool PossuiNumeracaoSuperior(int) override { return false; }
-    void GravarItensRecebidos(int Remessa_Id) override;
     // Every number of the ranges, lost ones included, at the destination and out of transit;
     // a number no longer in transit refuses the receipt.
     void MovimentarNumeros(int Remessa_Id) override;
-    // The header stamped at the server's moment with the session's user, and the destination's
-    // ledger.
+    // The header stamped, and the destination's ledger.
     void RegistrarRecebimento(int Remessa_Id) override;
 };

@@ -14,58 +14,12 @@
 // header locked and read again inside it, so that two workstations never both confirm, reverse
 // or receive one shipment.
 
+#include "OperacoesRemessa.h"
+
 #include <QDate>
-#include <QString>
-
-#include <functional>
 #include <optional>
-#include <vector>
 
-class SqlConnection;
-
-namespace estoque {
-
-inline const QString SNaoConfirmado = QStringLiteral("Este registro não foi confirmado.");
-inline const QString SJaRecebida = QStringLiteral("Esta remessa já foi recebida.");
-inline const QString SJaEstornado = QStringLiteral("Este registro já foi estornado.");
-inline const QString SIntervaloIndisponivel = QStringLiteral("Intervalo não disponível para esta operação.");
-inline const QString SUtilizadosOutraAgencia =
-    QStringLiteral("Intervalo não disponível para esta operação.\rImpressos utilizados não podem ser enviados para "
-                   "outra agência!");
-inline const QString SForaDaEmbalagem =
-    QStringLiteral("O intervalo informado não corresponde a embalagem ou bloco completo.");
-inline const QString SIntervaloDuplicado = QStringLiteral("O intervalo informado está duplicado.");
-inline const QString SAlteradosNoServidor =
-    QStringLiteral("Os dados foram alterados no servidor.\rClique em Atualizar e tente novamente.");
-inline const QString SNenhumDisponivel = QStringLiteral("Nenhum registro disponível para esta operação.");
-
-} // namespace estoque
-
-// An item of a shipment as a check lists it: the product, the range and, for the availability
-// and used-number checks, the two counts.
-struct TItemRemessa {
-    int Id = 0;
-    int Produto_Id = 0;
-    QString Codigo;
-    QString Descricao;
-    QString Empresa;
-    QString Modelo;
-    QString Serie;
-    long long NumeroInicial = 0;
-    long long NumeroFinal = 0;
-    long long QtdRemessa = 0;
-    // Available (availability check) or used (used-number check).
-    long long QtdOutra = 0;
-};
-using TItensRemessa = std::vector<TItemRemessa>;
-
-// The refusal of the header's check: the message and the field to focus.
-struct TFalhaCampo {
-    QString Campo;
-    QString Mensagem;
-};
-
-class TOperacoesRemessa {
+class TOperacoesRemessa : public TBaseOperacoesRemessa {
 public:
     explicit TOperacoesRemessa(SqlConnection& Conexao);
 
@@ -74,36 +28,9 @@ public:
     // fields' captions for the first message.
     std::optional<TFalhaCampo> VerificarCabecalho(const QString& Origem_Codigo, const QString& Destino_Codigo,
                                                   const QString& Lote, bool PodeEnviarDeposito);
-    // The item's check before it is posted: a range the right way round and not overlapping
-    // another item of the same product of the shipment (Item_Id 0 for a new item).
-    void VerificarItem(int RemessaEstoque_Id, int Item_Id, int Produto_Id, long long Inicial, long long Final);
-    // "Este registro já foi confirmado." once the shipment is confirmed (its items are locked too).
-    void VerificarNaoConfirmada(int RemessaEstoque_Id);
-
-    // "Nenhum registro encontrado.", "Este registro já foi confirmado." or "Este registro não
-    // possui itens.".
-    void VerificarConfirmacao(int RemessaEstoque_Id);
-    // The items of a product whose package (of two or more, not divisible) the range does not
-    // cover whole, in item order.
-    TItensRemessa ForaDePacotesInteiros(int RemessaEstoque_Id);
-    // The items whose range the origin cannot send whole, with both counts.
-    TItensRemessa Indisponiveis(int RemessaEstoque_Id);
     // Every item with its count of used numbers at the origin when any item holds one; empty when
     // none does or the destination is an administrative garage or department.
     TItensRemessa ComUtilizados(int RemessaEstoque_Id);
-
-    // The numbers in transit, the header stamped at the server's moment with the audit row of its
-    // confirmation, and the origin's ledger. Raises the precheck's refusals (read again under the
-    // lock) and "Intervalo não disponível para esta operação." when a number left the origin's
-    // stock after the checks, with nothing written.
-    void Confirmar(int RemessaEstoque_Id);
-
-    // "Este registro não foi confirmado.", "Esta remessa já foi recebida." or "Este registro já
-    // foi estornado.".
-    void VerificarEstorno(int RemessaEstoque_Id);
-    // The reversal row with the session's user and the reason, the numbers out of transit and the
-    // origin's ledger, after the checks read again under the lock.
-    void Estornar(int RemessaEstoque_Id, const QString& Motivo);
 
     // The destination is not computerised: its receipt is offered at once.
     bool DestinoNaoInformatizado(int RemessaEstoque_Id);
@@ -125,19 +52,14 @@ public:
     // One ledger movement per numbered item of the shipment, at that stock point.
     void GerarInventario(int RemessaEstoque_Id, const QString& Tipo, int Seccionamento_Id);
 
-private:
-    struct TCabecalho {
-        bool Existe = false;
-        bool Confirmada = false;
-        bool Recebida = false;
-        bool Estornada = false;
-        int Origem_Id = 0;
-        int Destino_Id = 0;
-        QString Origem_Codigo;
-        QString Destino_Codigo;
-    };
-    TCabecalho lerCabecalho(int RemessaEstoque_Id, bool Travar);
-    TItensRemessa lerItens(const QString& Sql, int RemessaEstoque_Id);
+protected:
+    QString sqlDisponivel() const override;
+    std::int64_t transitarFaixa(const DataSet& Faixa, const TCabecalhoRemessa& c) override;
+    void liberarFaixa(const DataSet& Faixa, const TCabecalhoRemessa& c) override;
+    // The origin's ledger: its numbers out on the confirmation, back in on the reversal.
+    void aposConfirmar(int Id, const TCabecalhoRemessa& c) override;
+    void aposEstornar(int Id, const TCabecalhoRemessa& c) override;
 
-    SqlConnection& FConexao;
+private:
+    void inventariar(int RemessaEstoque_Id, const QString& Tipo, const TCabecalhoRemessa& c);
 };

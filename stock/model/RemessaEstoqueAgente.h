@@ -14,33 +14,9 @@
 #include "RemessaEstoque.h"
 #include "SelecaoRemessaAuto.h"
 
-class TOperacoesRemessaAgente {
+class TOperacoesRemessaAgente : public TBaseOperacoesRemessa {
 public:
     explicit TOperacoesRemessaAgente(SqlConnection& Conexao);
-
-    // "Este registro já foi confirmado." once confirmed: its header and items are locked.
-    void VerificarNaoConfirmada(int RemessaEstoqueAgente_Id);
-    // A range the right way round, not overlapping another item of the same product.
-    void VerificarItem(int RemessaEstoqueAgente_Id, int Item_Id, int Produto_Id, long long Inicial, long long Final);
-
-    // "Nenhum registro encontrado.", "Este registro já foi confirmado." or "Este registro não
-    // possui itens.".
-    void VerificarConfirmacao(int RemessaEstoqueAgente_Id);
-    // The items whose package of two or more forms, not divisible, the range does not cover whole.
-    TItensRemessa ForaDePacotesInteiros(int RemessaEstoqueAgente_Id);
-    // The items the origin holder cannot send whole, with the available count.
-    TItensRemessa Indisponiveis(int RemessaEstoqueAgente_Id);
-    // The numbers in transit and the header stamped at the server's moment, its confirmation
-    // audited; "Intervalo não disponível para esta operação." when a number left the origin
-    // holder after the checks, with nothing written.
-    void Confirmar(int RemessaEstoqueAgente_Id);
-
-    // "Este registro não foi confirmado.", "Esta remessa já foi recebida." or "Este registro já
-    // foi estornado.".
-    void VerificarEstorno(int RemessaEstoqueAgente_Id);
-    // The reversal row with the session's user and the reason, the numbers free again at their
-    // holder.
-    void Estornar(int RemessaEstoqueAgente_Id, const QString& Motivo);
 
     // The automatic filling: the origin agent's numbers at the agency chosen by the option (an
     // agent passing on his free ones, Livres) first, and only when any is found the items
@@ -50,33 +26,29 @@ public:
                                            const QDate& DataInicial = {}, const QDate& DataFinal = {},
                                            const std::function<void()>& Passo = {});
 
-private:
-    struct TCabecalho {
-        bool Existe = false;
-        bool Confirmada = false;
-        bool Recebida = false;
-        bool Estornada = false;
-    };
-    TCabecalho lerCabecalho(int Id, bool Travar);
-    SqlConnection& FConexao;
+protected:
+    // The availability function over the agency and both agents; a number travels only from
+    // its holder at the agency, and only unused and not cancelled when an agent receives it.
+    QString sqlDisponivel() const override;
+    QString sqlFaixas() const override;
+    std::int64_t transitarFaixa(const DataSet& Faixa, const TCabecalhoRemessa& c) override;
+    // The numbers free again at their holder.
+    void liberarFaixa(const DataSet& Faixa, const TCabecalhoRemessa& c) override;
 };
 
 // The receipt of an agent shipment: the numbers pass to the destination agent, or back to the
 // agency's own stock on a return.
 class TRecebimentoRemessaAgente : public TBaseRecebimentoRemessa {
 public:
-    using TBaseRecebimentoRemessa::TBaseRecebimentoRemessa;
+    TRecebimentoRemessaAgente(SqlConnection& Conexao, const QString& SeccDestino_Codigo)
+        : TBaseRecebimentoRemessa(Conexao, SeccDestino_Codigo, "RemessaEstoqueAgente")
+    {
+    }
 
-    QString SqlItens() const override;
-    // "Este registro não foi confirmado.", "Esta remessa já foi recebida." or "Este registro já
-    // foi estornado.", the header locked.
-    void VerificarRemessa(int Remessa_Id) override;
     // An agent receiving holds free numbers of an item's product whose lowest lies above the
     // item's first number; a return to the agency is never refused.
     bool PossuiNumeracaoSuperior(int Remessa_Id) override;
-    void GravarItensRecebidos(int Remessa_Id) override;
     // Every number of the ranges out of transit with the receiving holder; a number no longer in
     // transit with the origin holder refuses the receipt.
     void MovimentarNumeros(int Remessa_Id) override;
-    void RegistrarRecebimento(int Remessa_Id) override;
 };

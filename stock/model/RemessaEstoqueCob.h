@@ -13,52 +13,35 @@ inline const QString SFaltaViagens = QStringLiteral("Falta informar as viagens."
 inline const QString SNaoPermitidoAlterar = QStringLiteral("Não é permitido alterar.");
 } // namespace estoque
 
-class TOperacoesRemessaCob {
+class TOperacoesRemessaCob : public TBaseOperacoesRemessa {
 public:
     explicit TOperacoesRemessaCob(SqlConnection& Conexao);
-
-    void VerificarNaoConfirmada(int RemessaEstoqueCob_Id);
-    void VerificarItem(int RemessaEstoqueCob_Id, int Item_Id, int Produto_Id, long long Inicial, long long Final);
-    // "Nenhum registro encontrado.", "Este registro já foi confirmado.", "Falta informar as
-    // viagens." or "Este registro não possui itens.".
-    void VerificarConfirmacao(int RemessaEstoqueCob_Id);
-    TItensRemessa ForaDePacotesInteiros(int RemessaEstoqueCob_Id);
-    // The items the origin cannot give a collector whole, with the available count.
-    TItensRemessa Indisponiveis(int RemessaEstoqueCob_Id);
-    void Confirmar(int RemessaEstoqueCob_Id);
-
-    void VerificarEstorno(int RemessaEstoqueCob_Id);
-    // The numbers free again at the origin with no holder.
-    void Estornar(int RemessaEstoqueCob_Id, const QString& Motivo);
 
     // The collector of a confirmed shipment that names none, audited, and its numbers held by
     // him; "Não é permitido alterar." once one is named, "Esta remessa já foi recebida.".
     void NomearCobrador(int RemessaEstoqueCob_Id, int Pessoa_Id_Cobrador);
     bool SemCobrador(int RemessaEstoqueCob_Id);
 
-private:
-    struct TCabecalho {
-        bool Existe = false;
-        bool Confirmada = false;
-        bool Recebida = false;
-        bool Estornada = false;
-        bool ComCobrador = false;
-        int Origem_Id = 0;
-        int Cobrador_Id = 0;
-    };
-    TCabecalho lerCabecalho(int Id, bool Travar);
-    SqlConnection& FConexao;
+protected:
+    // "Falta informar as viagens." before the items.
+    void verificarAntesDosItens(int RemessaEstoqueCob_Id) override;
+    // What the origin can give a collector: free, with no holder, neither used nor cancelled.
+    QString sqlDisponivel() const override;
+    // In transit and held by the collector (none while he is not named).
+    std::int64_t transitarFaixa(const DataSet& Faixa, const TCabecalhoRemessa& c) override;
+    // The numbers free again at the origin with no holder.
+    void liberarFaixa(const DataSet& Faixa, const TCabecalhoRemessa& c) override;
 };
 
 // The receipt of a collector's shipment at its destination: the numbers there with no holder.
 class TRecebimentoRemessaCob : public TBaseRecebimentoRemessa {
 public:
-    using TBaseRecebimentoRemessa::TBaseRecebimentoRemessa;
+    TRecebimentoRemessaCob(SqlConnection& Conexao, const QString& SeccDestino_Codigo)
+        : TBaseRecebimentoRemessa(Conexao, SeccDestino_Codigo, "RemessaEstoqueCob")
+    {
+    }
 
-    QString SqlItens() const override;
+    // The base's refusals, then "É obrigatório informar o cobrador para receber esta remessa.".
     void VerificarRemessa(int Remessa_Id) override;
-    bool PossuiNumeracaoSuperior(int) override { return false; }
-    void GravarItensRecebidos(int Remessa_Id) override;
     void MovimentarNumeros(int Remessa_Id) override;
-    void RegistrarRecebimento(int Remessa_Id) override;
 };

@@ -233,17 +233,20 @@ TEST_F(Remessa, Estorno)
               QStringLiteral("Esta remessa já foi recebida."));
 }
 
-// The receipt: the copy, every number at the destination (a lost one too) and out of transit,
-// the stamp, the destination's ledger for the numbered items only; a second receipt refused.
+// The receipt: a pending shipment refused; the copy, every number at the destination (a lost one
+// too) and out of transit, the stamp, the destination's ledger for the numbered items only; a
+// second receipt refused.
 TEST_F(Remessa, Recebimento)
 {
     Numeros(kBPR, 1, 100, kMatriz);
     Numeros(kNNU, 1, 50, kMatriz);
     TOperacoesRemessa r(C());
     const int id = NovaRemessa({{kBPR, 1, 100}, {kNNU, 1, 50}});
+    TRecebimentoRemessaEstoque rec(C(), QStringLiteral("0002"));
+    EXPECT_EQ(kyforms::Erro([&] { rec.Receber(id, rec.CarregarItens(id)); }),
+              QStringLiteral("Este registro não foi confirmado."));
     r.Confirmar(id);
     Exec(QStringLiteral("UPDATE ProdutoIndividual SET Extraviado = 1 WHERE Produto_Id = 1 AND Numero = 7"));
-    TRecebimentoRemessaEstoque rec(C(), QStringLiteral("0002"));
     rec.Receber(id, rec.CarregarItens(id));
     EXPECT_EQ(
         Lista(QStringLiteral("SELECT CONCAT(NumeroInicial, '-', NumeroFinal) FROM RemessaEstoqueItemRec ORDER BY Id")),
