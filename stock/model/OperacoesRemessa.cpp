@@ -8,14 +8,14 @@
 #include "KyZDataSet.h"
 #include "SqlTransaction.h"
 
-namespace {
+namespace operacoesRemessa {
 
 int usuarioDaSessao()
 {
     return GetSession().GetAsString(QStringLiteral("Usuario_Id")).toInt();
 }
 
-} // namespace
+} // namespace operacoesRemessa
 
 namespace estoque {
 
@@ -270,7 +270,7 @@ void TBaseOperacoesRemessa::Estornar(int Id, const QString& Motivo)
         INSERT INTO Estorno%1 (%2, Usuario_Id, DataEstorno, HoraEstorno, Obs)
         VALUES (:Id, :Usuario, CURRENT_DATE, CURRENT_TIME, :Obs))")
                   .arg(FTabela, FChave),
-              {{"Id", Id}, {"Usuario", usuarioDaSessao()}, {"Obs", Motivo.left(50)}});
+              {{"Id", Id}, {"Usuario", operacoesRemessa::usuarioDaSessao()}, {"Obs", Motivo.left(50)}});
     liberar(Id, c);
     aposEstornar(Id, c);
     tx.commit();
@@ -284,7 +284,7 @@ void TBaseOperacoesRemessa::RegistrarRecebimento(int Id)
            SET DataRecebimento = CURRENT_DATE, HoraRecebimento = CURRENT_TIME, Usuario_Id_Recebimento = :Usuario
          WHERE Id = :Id AND DataRecebimento IS NULL)")
                       .arg(FTabela),
-                  {{"Usuario", usuarioDaSessao()}, {"Id", Id}})
+                  {{"Usuario", operacoesRemessa::usuarioDaSessao()}, {"Id", Id}})
         != 1)
         RaiseError(estoque::SAlteradosNoServidor);
 }

@@ -7,7 +7,7 @@
 #include "KyZDataSet.h"
 #include "SqlTransaction.h"
 
-namespace {
+namespace remessaAgenteModelo {
 
 // The items with the header's agency and agents, for the writes range by range.
 const QString SFaixasAgente = QStringLiteral(R"(
@@ -33,7 +33,9 @@ SqlBinds bindsAgentes(const DataSet& f)
     return binds;
 }
 
-} // namespace
+} // namespace remessaAgenteModelo
+
+using namespace remessaAgenteModelo;
 
 TOperacoesRemessaAgente::TOperacoesRemessaAgente(SqlConnection& Conexao)
     : TBaseOperacoesRemessa(Conexao, "RemessaEstoqueAgente")

@@ -6,7 +6,7 @@
 #include "KyQuery.h"
 #include "SqlTransaction.h"
 
-namespace {
+namespace remessaMaloteModelo {
 
 // The pouch's number as its row keeps it; a number that is not one matches no row.
 Variant numeroMalote(const QString& s)
@@ -16,7 +16,9 @@ Variant numeroMalote(const QString& s)
     return ok ? Variant(n) : Variant(-1LL);
 }
 
-} // namespace
+} // namespace remessaMaloteModelo
+
+using remessaMaloteModelo::numeroMalote;
 
 TOperacoesRemessaMalote::TOperacoesRemessaMalote(SqlConnection& Conexao)
     : TBaseOperacoesRemessa(Conexao, "RemessaMalote",

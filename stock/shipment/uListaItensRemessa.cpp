@@ -60,14 +60,18 @@ bool ListarItensIndisponiveis(const TItensRemessa& Itens)
     return listar(Itens, true);
 }
 
-void ProdutoRemessaSetText(TKyZDataSet& Item, const QString& Texto)
+void ProdutoRemessaSetText(TKyZDataSet& Item, const QString& Texto, const QString& Modelo, const QString& Serie)
 {
-    static const char* const campos[] = {"Produto_Id",     "Produto_Codigo", "Produto_Descricao",
-                                         "Empresa_Codigo", "Modelo_Codigo",  "Serie_Codigo"};
+    const QString campos[] = {QStringLiteral("Produto_Id"),
+                              QStringLiteral("Produto_Codigo"),
+                              QStringLiteral("Produto_Descricao"),
+                              QStringLiteral("Empresa_Codigo"),
+                              Modelo,
+                              Serie};
     const QString codigo = Texto.trimmed();
     if (codigo.isEmpty()) {
-        for (const char* c : campos)
-            Item.ForceValue(QLatin1String(c), Variant::null());
+        for (const QString& c : campos)
+            Item.ForceValue(c, Variant::null());
         return;
     }
     const auto q = KyOpenQuery(*Item.Connection(), QStringLiteral(R"(
@@ -86,6 +90,8 @@ void ProdutoRemessaSetText(TKyZDataSet& Item, const QString& Texto)
                                {{"Codigo", codigo}});
     if (q->IsEmpty())
         RaiseErrorFmt(estoque::SProdutoNaoCadastrado, {codigo});
-    for (const char* c : campos)
-        Item.ForceValue(QLatin1String(c), q->FieldByName(QLatin1String(c)).Value());
+    const char* const colunas[] = {"Produto_Id",     "Produto_Codigo", "Produto_Descricao",
+                                   "Empresa_Codigo", "Modelo_Codigo",  "Serie_Codigo"};
+    for (int i = 0; i < 6; ++i)
+        Item.ForceValue(campos[i], q->FieldByName(colunas[i]).Value());
 }

@@ -13,6 +13,8 @@ bool ListarItensFora(const TItensRemessa& Itens);
 bool ListarItensIndisponiveis(const TItensRemessa& Itens);
 
 // An item's product typed by its code (trimmed): Produto_Id, Produto_Codigo, Produto_Descricao,
-// Empresa_Codigo, Modelo_Codigo and Serie_Codigo filled, or cleared by an empty code; an unknown
-// one is refused.
-void ProdutoRemessaSetText(TKyZDataSet& Item, const QString& Texto);
+// Empresa_Codigo and the model's and series' code fields (Modelo_Codigo and Serie_Codigo unless
+// named) filled, or cleared by an empty code; an unknown one is refused.
+void ProdutoRemessaSetText(TKyZDataSet& Item, const QString& Texto,
+                           const QString& Modelo = QStringLiteral("Modelo_Codigo"),
+                           const QString& Serie = QStringLiteral("Serie_Codigo"));

@@ -6,74 +6,33 @@
 // transit; "Estornar" brings them back; the destination receives them in its receipt screen,
 // offered at once when it is not computerised. "&Imprimir" prints the guide, report 105.
 
-#include "KyEventos.h"
-#include "RemessaEstoque.h"
-#include "uBaseAssDBMap.h"
+#include "uBaseRemessa.h"
 
-#include <memory>
-
-class QAction;
-class TKyDBGrid;
-class TKyEdit;
-class TKywwNavButton;
-class TKyZReadOnlyQuery;
-
-class TFRemessaEstoque : public TFBaseAssDBMap {
+class TFRemessaEstoque : public TFBaseRemessa {
     Q_OBJECT
 public:
     explicit TFRemessaEstoque(QWidget* AOwner = nullptr);
-    ~TFRemessaEstoque() override;
-
-    WizardPage* pagItem = nullptr;
-    WizardPage* pagRec = nullptr;
-    TKyZDataSet* dsItem = nullptr;
-    TKyDataSource* dtsItem = nullptr;
-    TKyDBGrid* grdItem = nullptr;
-    TKyEdit* edtItemQtdTotal = nullptr;
-    TKywwNavButton* navItemConsProdutoIndividual = nullptr;
-    TKywwNavButton* navItemAutomatico = nullptr;
-    TKywwNavButton* navItemLimpar = nullptr;
-    std::unique_ptr<TKyZReadOnlyQuery> QRecItem;
-    TKyDataSource* dtsRecItem = nullptr;
-    TKyDBGrid* grdRecItem = nullptr;
-    QAction* mniConfirmar = nullptr;
-    QAction* mniEstornar = nullptr;
-    QAction* mniConsRemessaEstoque = nullptr;
-    QAction* mniImprimir = nullptr;
 
     void Preparar() override;
-    void HabilitarPaginas() override;
-    // A confirmed shipment refuses every change of itself and of its items.
-    void VerificarAlterar() override;
-    void AssistenteActivePageChanging(WizardPage*& ToPage) override;
-
-    // The shipment shown, 0 for none (or a new one not yet posted).
-    int RemessaAtual() const;
-    void mniConfirmarClick();
-    void mniEstornarClick();
-    void mniImprimirClick();
-    void navItemLimparClick();
-    void navItemAutomaticoClick();
-    void navItemConsProdutoIndividualClick();
-    void AtualizarQtdTotal();
-    // The menu items that follow the main menu's rights.
-    void AtualizarMenu();
+    void navItemAutomaticoClick() override;
 
     // The shipment's details as a field and value box under the caller's title and subtitle.
     static void ClassDetalhesRemessaEstoque(int RemessaEstoque_Id, const QString& Titulo, const QString& SubTitulo);
 
 protected:
     void FormCreate() override;
+    std::unique_ptr<TBaseOperacoesRemessa> Operacoes() override;
+    // The package, availability and used-number lists, each with the columns it counts.
+    bool ListarRecusas(TBaseOperacoesRemessa& Remessa, int Id, const std::function<void()>& Fechar) override;
+    // A destination not computerised is offered its receipt at once.
+    void AposConfirmar(int Id) override;
+    QString SqlRecItem() const override;
+    std::vector<TRotulo> RotulosRecItem() const override;
 
 private:
-    void produtoSetText(const QString& Texto);
     void dsMestreBeforePost();
-    void dsItemBeforePost();
-    void imprimirGuia(int Id);
     // Shows the ranges a check found under its reason; false when there were none.
     static bool listar(const TItensRemessa& Itens, const QString& Motivo, const char* Contagem);
-
-    TKyEventos FEventos;
 };
 
 // The screen, on the shipment of that id when one is given (0: as it was).
