@@ -36,27 +36,18 @@ namespace remessaCob {
 constexpr int kGuia = 107;
 constexpr TKyMetaFieldFlags kGravado = ffInsert | ffModify | ffHistory;
 
-const QAction* itemPrincipal(const char* nome)
-{
-    return FPrincipal ? FPrincipal->ItemMenu(QLatin1String(nome)) : nullptr;
-}
-
-void rotular(DataSet& q, std::initializer_list<std::tuple<const char*, const char*, int>> Rotulos)
-{
-    for (const auto& [campo, rotulo, largura] : Rotulos) {
-        Field& f = q.FieldByName(QLatin1String(campo));
-        f.setDisplayLabel(QString::fromUtf8(rotulo));
-        f.setDisplayWidth(largura);
-    }
-}
-
 } // namespace remessaCob
 
-TFRemessaEstoqueCob::TFRemessaEstoqueCob(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
+TFRemessaEstoqueCob::TFRemessaEstoqueCob(QWidget* AOwner)
+    : TFBaseRemessa({.Tabela = "RemessaEstoqueCob",
+                     .Guia = remessaCob::kGuia,
+                     .ParametroGuia = "RemessaEstoqueCob_Id",
+                     .TituloEstorno = "Estornar remessa para cobrador",
+                     .VerificarContrato = true},
+                    AOwner)
 {
     setObjectName(QStringLiteral("FRemessaEstoqueCob"));
     setWindowTitle(QStringLiteral("Remessa de estoque para cobrador"));
-    setMinimumSize(760, 480);
     const auto secao = [this](const char* prefixo, bool restringir) {
         return [this, prefixo, restringir](QObject*) {
             TSeccionamento s;
@@ -118,19 +109,10 @@ TFRemessaEstoqueCob::TFRemessaEstoqueCob(QWidget* AOwner) : TFBaseAssDBMap(AOwne
             Filtrar(dsMestre, QStringLiteral("RemessaEstoqueCob.Id = ") + QString::number(r.Id));
     };
 
-    popMestre->insertSeparator(mniSepAjuda);
-    mniConfirmar = AdicionarComandoMenu(
-        "mniConfirmar", "Confirmar", [this] { mniConfirmarClick(); }, QKeySequence(Qt::Key_F9));
-    mniEstornar = AdicionarComandoMenu("mniEstornar", "Estornar", [this] { mniEstornarClick(); });
-    popMestre->insertSeparator(mniSepAjuda);
-    mniConsRemessa = InserirItemAbridor(popMestre, mniSepAjuda, "mniConsRemessa", QStringLiteral("Consultar remessas"),
-                                        QStringLiteral("ExibirConsRemessaEstoqueCob"));
-    mniConsRemessa->setShortcut(QKeySequence(Qt::Key_F5));
+    AdicionarComandos("mniConsRemessa", "ExibirConsRemessaEstoqueCob", "mniConsRemessaEstoqueCob");
     mniConsDadosAntigos =
         AdicionarComandoMenu("mniConsDadosAntigos", "Dados antigos", [this] { mniConsDadosAntigosClick(); });
-    mniImprimir = AdicionarComandoMenu(
-        "mniImprimir", "&Imprimir", [this] { mniImprimirClick(); }, QKeySequence(QStringLiteral("Ctrl+P")));
-    FEventos.Conectar(popMestre, &QMenu::aboutToShow, this, [this] { AtualizarMenu(); });
+    AdicionarImprimir("&Imprimir", QKeySequence(QStringLiteral("Ctrl+P")));
 
     dsViagem = CriarDetalhe("Viagem", dtsViagem, QStringLiteral("RemessaEstoqueCob_Id"));
     pagViagem = MontarPagina(this, {.Name = "pagViagem",
@@ -157,62 +139,13 @@ TFRemessaEstoqueCob::TFRemessaEstoqueCob(QWidget* AOwner) : TFBaseAssDBMap(AOwne
         dsViagem->FieldByName("Linha_Codigo").setText(l.Codigo);
     };
 
-    dsItem = CriarDetalhe("Item", dtsItem, QStringLiteral("RemessaEstoqueCob_Id"));
-    TKywwDBNavigator* navItem = nullptr;
-    pagItem = MontarPagina(this, {.Name = "pagItem",
-                                  .Title = "Itens",
-                                  .Subtitle = "Itens que compõem a remessa de estoque para cobrador.",
-                                  .Source = dtsItem,
-                                  .Rows = {{.Kind = ckNavigator,
-                                            .Name = "navItem",
-                                            .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel, nbsRefresh},
-                                            .Into = &navItem},
-                                           {.Kind = ckGrid, .Name = "grdItem", .Into = &grdItem},
-                                           {.Name = "edtItemQtdTotal",
-                                            .Caption = "Quantidade total",
-                                            .Width = 12,
-                                            .ReadOnly = true,
-                                            .TabStop = false,
-                                            .Into = &edtItemQtdTotal}}});
-    navItemConsProdutoIndividual = BotaoNavegador(this, navItem, "navItemConsProdutoIndividual", "Consultar produtos",
-                                                  QStyle::SP_FileDialogContentsView);
-    navItemConsProdutoIndividual->OnClick = [this](QObject*) { navItemConsProdutoIndividualClick(); };
-    grdItem->OnEditButtonClick = [this](TDBGrid&) {
-        TProduto p;
-        if (!BuscaNaColuna(*grdItem, "Produto_Codigo") || !GetBusca().Produto(p, QString()))
-            return;
-        dsItem->EnsureEditing();
-        dsItem->FieldByName("Produto_Codigo").setText(p.Codigo);
-    };
-
-    dtsRecItem = new TKyDataSource(nullptr, this);
-    dtsRecItem->setObjectName(QStringLiteral("dtsRecItem"));
-    dtsRecItem->setAutoEdit(false);
-    // clang-format off
-    pagRec = MontarPagina(this, {.Name = "pagRec", .Title = "Recebimento", .Subtitle = "Dados do recebimento da remessa.",
-        .Rows = {
-            LinhaLeitura({.Name = "edtRecDataRecebimento", .Field = "DataRecebimento", .Caption = "Data",
-                .Width = 11}),
-            LinhaLeitura({.Name = "edtRecHoraRecebimento", .Field = "HoraRecebimento", .Caption = "Hora", .Width = 9,
-                .Beside = true}),
-            LinhaLeitura({.Name = "edtUsuarioRecebimento", .Field = "UsuarioRecebimento", .Caption = "Usuário",
-                .Beside = true}),
-            {.Kind = ckGrid, .Name = "grdRecItem", .Source = dtsRecItem, .Into = &grdRecItem},
-        }});
-    // clang-format on
-    grdRecItem->setReadOnly(true);
-    FEventos.Conectar(dtsMestre, &DataSource::dataChange, this, [this](Field*) { HabilitarPaginas(); });
-}
-
-TFRemessaEstoqueCob::~TFRemessaEstoqueCob()
-{
-    dtsRecItem->setDataSet(nullptr);
+    MontarPaginaItens("Itens que compõem a remessa de estoque para cobrador.", true);
+    MontarPaginaRecebimento("Dados do recebimento da remessa.", true);
 }
 
 void TFRemessaEstoqueCob::FormCreate()
 {
-    TFBaseAssDBMap::FormCreate();
-    FPageLinks->Add(pagMestre, {dsMestre}, {paPost});
+    TFBaseRemessa::FormCreate();
     FPageLinks->Add(pagViagem, {dsViagem}, {paOpen, paClose, paPost});
     FPageLinks->Add(pagItem, {dsItem}, {paOpen, paClose, paPost});
     Preparar();
@@ -332,131 +265,19 @@ void TFRemessaEstoqueCob::Preparar()
              .Size = 255, .DisplayLabel = "Descrição", .DisplayWidth = 40, .Flags = ffReadOnly},
         });
 
-    dsItem->Metadata().Describe(
-        {.TableName = "RemessaEstoqueCobItem",
-         .Joins = "JOIN Produto ON Produto.Id = RemessaEstoqueCobItem.Produto_Id"
-                  " LEFT JOIN PessoaEmpresa ON PessoaEmpresa.Pessoa_Id = Produto.Pessoa_Id_Empresa"
-                  " LEFT JOIN ProdutoImpresso ON ProdutoImpresso.Produto_Id = Produto.Id"
-                  " LEFT JOIN ModeloImpresso ON ModeloImpresso.Id = ProdutoImpresso.ModeloImpresso_Id"
-                  " LEFT JOIN SerieImpresso ON SerieImpresso.Id = ProdutoImpresso.SerieImpresso_Id",
-         .Order = "RemessaEstoqueCobItem.Id"},
-        {
-            {.FieldName = "Id", .Origin = "RemessaEstoqueCobItem.Id", .DataType = ftInteger,
-             .Flags = ffKey | ffReadOnly | ffHide},
-            {.FieldName = "RemessaEstoqueCob_Id", .Origin = "RemessaEstoqueCobItem.RemessaEstoqueCob_Id",
-             .DataType = ftInteger, .Flags = ffInsert | ffReadOnly | ffHide | ffHistory},
-            {.FieldName = "Produto_Id", .Origin = "RemessaEstoqueCobItem.Produto_Id", .DataType = ftInteger,
-             .Flags = remessaCob::kGravado | ffReadOnly | ffHide},
-            {.FieldName = "Produto_Codigo", .Origin = "Produto.Codigo", .DataType = ftString, .Size = 20,
-             .DisplayLabel = "Código", .DisplayWidth = 8, .Flags = ffRequired,
-             .OnSetText = [this](Field&, const QString& texto) { ProdutoRemessaSetText(*dsItem, texto); }},
-            {.FieldName = "Produto_Descricao", .Origin = "Produto.Descricao", .DataType = ftString, .Size = 100,
-             .DisplayLabel = "Descrição", .DisplayWidth = 35, .Flags = ffReadOnly},
-            {.FieldName = "Empresa_Codigo", .Origin = "PessoaEmpresa.Codigo", .DataType = ftString, .Size = 10,
-             .DisplayLabel = "Empresa", .DisplayWidth = 5, .Flags = ffReadOnly},
-            {.FieldName = "Modelo_Codigo", .Origin = "ModeloImpresso.Codigo", .DataType = ftString,
-             .Size = 10, .DisplayLabel = "Modelo", .DisplayWidth = 10, .Flags = ffReadOnly},
-            {.FieldName = "Serie_Codigo", .Origin = "SerieImpresso.Codigo", .DataType = ftString, .Size = 5,
-             .DisplayLabel = "Série", .DisplayWidth = 5, .Flags = ffReadOnly},
-            {.FieldName = "NumeroInicial", .Origin = "RemessaEstoqueCobItem.NumeroInicial", .DataType = ftInteger,
-             .DisplayLabel = "Nº inicial", .DisplayWidth = 8, .Flags = remessaCob::kGravado | ffRequired},
-            {.FieldName = "NumeroFinal", .Origin = "RemessaEstoqueCobItem.NumeroFinal", .DataType = ftInteger,
-             .DisplayLabel = "Nº final", .DisplayWidth = 8, .Flags = remessaCob::kGravado | ffRequired},
-            {.FieldName = "Quantidade", .DataType = ftInteger, .DisplayFormat = "#,##0", .DisplayLabel = "Quantidade",
-             .DisplayWidth = 7, .Flags = ffCalc | ffReadOnly},
-        });
     // clang-format on
     dsViagem->AfterOpen = [this](DataSet&) {
         grdViagem->SetButtonStyle(QStringLiteral("Linha_Codigo"), cbsEllipsis);
         grdViagem->SetButtonStyle(QStringLiteral("Viagem_HoraSaida"), cbsEllipsis);
     };
-    dsItem->AfterOpen = [this](DataSet&) {
-        grdItem->SetButtonStyle(QStringLiteral("Produto_Codigo"), cbsEllipsis);
-        AtualizarQtdTotal();
-    };
-    FEventos.Ligar(dsItem->OnCalcFields, [this](DataSet&) {
-        const Field& i = dsItem->FieldByName("NumeroInicial");
-        const Field& f = dsItem->FieldByName("NumeroFinal");
-        Field& q = dsItem->FieldByName("Quantidade");
-        if (i.IsNull() || f.IsNull())
-            q.Clear();
-        else
-            q.setAsInt64(f.AsInt64() - i.AsInt64() + 1);
-    });
-    FEventos.Ligar(dsItem->AfterPost, [this](DataSet&) { AtualizarQtdTotal(); });
-    FEventos.Ligar(dsItem->AfterDelete, [this](DataSet&) { AtualizarQtdTotal(); });
-
-    const auto guarda = [this](DataSet&) { VerificarAlterar(); };
-    const auto guardaNaGravacao = [this](DataSet&, TUpdateKind) { VerificarAlterar(); };
-    FEventos.Ligar(dsMestre->BeforeEdit, guarda);
-    FEventos.Ligar(dsMestre->BeforeUpdate, guardaNaGravacao);
-    FEventos.Ligar(dsMestre->BeforeDelete, [this](DataSet&) {
-        VerificarAlterar();
-        ExcluirTudo({dsViagem, dsItem});
-    });
-    FEventos.Ligar(dsMestre->AfterInsert, [this](DataSet&) {
-        const TKySession& s = GetSession();
-        dsMestre->ForceValue(QStringLiteral("Origem_Id"), Variant(s.GetAsInteger(QStringLiteral("Seccionamento_Id"))));
-        dsMestre->ForceValue(QStringLiteral("Origem_Codigo"),
-                             Variant(s.GetAsString(QStringLiteral("Seccionamento_Codigo"))));
-        dsMestre->ForceValue(QStringLiteral("Origem_Nome"),
-                             Variant(s.GetAsString(QStringLiteral("Seccionamento_Nome"))));
-    });
-    for (TKyZDataSet* ds : {dsViagem, dsItem}) {
-        FEventos.Ligar(ds->BeforeInsert, guarda);
-        FEventos.Ligar(ds->BeforeEdit, guarda);
-        FEventos.Ligar(ds->BeforeDelete, guarda);
-        FEventos.Ligar(ds->BeforeUpdate, guardaNaGravacao);
-    }
+    PrepararItens({});
+    LigarGuardas({dsViagem, dsItem});
     FEventos.Ligar(dsViagem->BeforePost, [this](DataSet&) {
         if (dsViagem->FieldByName("Viagem_Id").IsNull())
             RaiseFieldError(&dsViagem->FieldByName("Linha_Codigo"),
                             QStringLiteral("Viagem não cadastrada ou indisponível."));
     });
-    FEventos.Ligar(dsItem->BeforePost, [this](DataSet&) {
-        TKyZDataSet& ds = *dsItem;
-        const int item = ds.State() == TDataSetState::dsInsert ? 0 : ds.FieldByName("Id").AsInteger();
-        try {
-            TOperacoesRemessaCob(*ds.Connection())
-                .VerificarItem(dsMestre->FieldByName("Id").AsInteger(), item, ds.FieldByName("Produto_Id").AsInteger(),
-                               ds.FieldByName("NumeroInicial").AsInt64(), ds.FieldByName("NumeroFinal").AsInt64());
-        } catch (const EAbort&) {
-            throw;
-        } catch (const Exception& e) {
-            RaiseFieldError(&ds.FieldByName("NumeroInicial"), e.message());
-        }
-    });
     dsMestre->Open();
-}
-
-int TFRemessaEstoqueCob::RemessaAtual() const
-{
-    if (!dsMestre->Active() || dsMestre->IsEmpty() || dsMestre->State() == TDataSetState::dsInsert)
-        return 0;
-    return dsMestre->FieldByName("Id").AsInteger();
-}
-
-void TFRemessaEstoqueCob::HabilitarPaginas()
-{
-    TFBaseAssDBMap::HabilitarPaginas();
-    pagRec->setPageEnabled(RemessaAtual() != 0 && !dsMestre->FieldByName("DataRecebimento").IsNull());
-}
-
-void TFRemessaEstoqueCob::VerificarAlterar()
-{
-    const int id = RemessaAtual();
-    if (id == 0)
-        return;
-    SqlConnection& c = *dsMestre->Connection();
-    try {
-        estoque::VerificarPendente(c, "RemessaEstoqueCob", id);
-    } catch (const EAbort&) {
-        throw;
-    } catch (const Exception&) {
-        if (dsMestre->State() == TDataSetState::dsBrowse && !c.InTransaction())
-            dsMestre->RefreshRecord();
-        throw;
-    }
 }
 
 void TFRemessaEstoqueCob::linhaSetText(const QString& Texto)
@@ -531,112 +352,6 @@ void TFRemessaEstoqueCob::BuscarViagem(bool Nova)
     ResolverViagem();
 }
 
-void TFRemessaEstoqueCob::AtualizarQtdTotal()
-{
-    const int id = RemessaAtual();
-    const long long total = id == 0 ? 0
-                                    : KyScalar(*dsMestre->Connection(), QStringLiteral(R"(
-        SELECT COALESCE(SUM(NumeroFinal - NumeroInicial + 1), 0) FROM RemessaEstoqueCobItem WHERE RemessaEstoqueCob_Id = :Id)"),
-                                               {{"Id", id}})
-                                          .toInt64();
-    edtItemQtdTotal->setText(FormatFloat(QStringLiteral("#,##0"), double(total)));
-}
-
-void TFRemessaEstoqueCob::AtualizarMenu()
-{
-    const QAction* cons = remessaCob::itemPrincipal("mniConsRemessaEstoqueCob");
-    mniConsRemessa->setVisible(cons && cons->isVisible());
-    mniConsRemessa->setEnabled(cons && cons->isVisible() && cons->isEnabled());
-    const QAction* individual = remessaCob::itemPrincipal("mniConsProdutoIndividual");
-    navItemConsProdutoIndividual->setVisible(individual && individual->isVisible());
-    navItemConsProdutoIndividual->setEnabled(individual && individual->isVisible() && individual->isEnabled());
-}
-
-void TFRemessaEstoqueCob::mniConfirmarClick()
-{
-    SalvarTudo({dsMestre});
-    const int id = RemessaAtual();
-    if (id == 0)
-        RaiseError(estoque::SNenhumRegistro);
-    TOperacoesRemessaCob r(*dsMestre->Connection());
-    r.VerificarConfirmacao(id);
-    if (MessageDlgDef(estoque::SConfirmarRegistro, mtWarning, {mbYes, mbNo}, mbNo) != mrYes)
-        return;
-    r.VerificarConfirmacao(id);
-    {
-        TKyWaitDlg espera;
-        espera.Show(estoque::SAguardeProcessando);
-        // The destination's contract at the date the header shows, before the server's moment
-        // replaces it.
-        DM->VerificarSeccionamentoContrato(dsMestre->FieldByName("Destino_Codigo").AsString(),
-                                           dsMestre->FieldByName("DataRemessa").AsDateTime());
-        if (const auto itens = r.ForaDePacotesInteiros(id); !itens.empty()) {
-            espera.Close();
-            ListarItensFora(itens);
-            return;
-        }
-        if (const auto itens = r.Indisponiveis(id); !itens.empty()) {
-            espera.Close();
-            ListarItensIndisponiveis(itens);
-            return;
-        }
-        try {
-            r.Confirmar(id);
-        } catch (...) {
-            espera.Close();
-            if (dsMestre->IsEditing())
-                dsMestre->Cancel();
-            dsMestre->RefreshRecord();
-            throw;
-        }
-    }
-    dsMestre->RefreshRecord();
-    if (MessageDlgDef(QStringLiteral("Confirma a impressão da guia de remessa?"), mtConfirmation, {mbYes, mbNo}, mbYes)
-        == mrYes)
-        imprimirGuia(id);
-}
-
-void TFRemessaEstoqueCob::mniEstornarClick()
-{
-    VerificarRegistro();
-    const int id = RemessaAtual();
-    TOperacoesRemessaCob r(*dsMestre->Connection());
-    const auto reler = qScopeGuard([this] {
-        dsMestre->RefreshRecord();
-        HabilitarPaginas();
-    });
-    r.VerificarEstorno(id);
-    TKyEditDlg motivo;
-    motivo.setTitle(QStringLiteral("Estornar remessa para cobrador"));
-    motivo.setCaption(QStringLiteral("Informe o motivo"));
-    motivo.setMaxLength(50);
-    motivo.setEditWidth(300);
-    motivo.setRequired(true);
-    if (!motivo.Execute() || !ExecutarConfSenhaDlg())
-        return;
-    r.VerificarEstorno(id);
-    r.Estornar(id, motivo.Value());
-}
-
-void TFRemessaEstoqueCob::imprimirGuia(int Id)
-{
-    TRSClientZeos rs;
-    rs.setConnection(&DM->Connection);
-    rs.setRelatorio(remessaCob::kGuia);
-    rs.ParamByName(QStringLiteral("RemessaEstoqueCob_Id")).setAsInteger(Id);
-    rs.Execute();
-}
-
-void TFRemessaEstoqueCob::mniImprimirClick()
-{
-    VerificarSalvar();
-    if (RemessaAtual() == 0)
-        RaiseError(estoque::SNenhumRegistro);
-    if (dsMestre->FieldByName("Confirmada").AsInteger() == 0)
-        RaiseError(estoque::SNaoConfirmado);
-    imprimirGuia(RemessaAtual());
-}
-
 void TFRemessaEstoqueCob::mniConsDadosAntigosClick()
 {
     const int id = RemessaAtual();
@@ -656,52 +371,41 @@ void TFRemessaEstoqueCob::mniConsDadosAntigosClick()
           LEFT JOIN Seccionamento AS DestinoLinha ON DestinoLinha.Id = Linha.SeccionamentoDestino_Id
          WHERE RemessaEstoqueCob.Id = :Id)"),
                                {{"Id", id}});
-    if (q->IsEmpty())
-        RaiseError(estoque::SNenhumRegistro);
-    remessaCob::rotular(*q, {{"OrigemViagem", "Origem da viagem", 40},
-                             {"DestinoViagem", "Destino da viagem", 40},
-                             {"Linha", "Linha", 50},
-                             {"DataSaida", "Data da saída", 10},
-                             {"HoraSaida", "Hora da saída", 5},
-                             {"Sentido", "Sentido", 5}});
     q->FieldByName("HoraSaida").setDisplayFormat(QStringLiteral("hh:nn"));
-    ConsultaRegistroDlg(q.get(), 500, 300, QStringLiteral("Dados antigos"),
-                        QStringLiteral("Dados antigos da remessa de estoque para cobrador."));
+    MostrarDetalhesRemessa(*q,
+                           {{"OrigemViagem", "Origem da viagem", 40},
+                            {"DestinoViagem", "Destino da viagem", 40},
+                            {"Linha", "Linha", 50},
+                            {"DataSaida", "Data da saída", 10},
+                            {"HoraSaida", "Hora da saída", 5},
+                            {"Sentido", "Sentido", 5}},
+                           500, 300, QStringLiteral("Dados antigos"),
+                           QStringLiteral("Dados antigos da remessa de estoque para cobrador."));
 }
 
-void TFRemessaEstoqueCob::navItemConsProdutoIndividualClick()
+std::unique_ptr<TBaseOperacoesRemessa> TFRemessaEstoqueCob::Operacoes()
 {
-    if (!dsItem->Active() || dsItem->IsEmpty())
-        RaiseError(estoque::SNenhumRegistro);
-    ExibirConsProdutoIndividual(dsItem->FieldByName("Produto_Codigo").AsString(),
-                                dsItem->FieldByName("NumeroInicial").AsInt64(),
-                                dsItem->FieldByName("NumeroFinal").AsInt64());
+    return std::make_unique<TOperacoesRemessaCob>(*dsMestre->Connection());
 }
 
-void TFRemessaEstoqueCob::AssistenteActivePageChanging(WizardPage*& ToPage)
+QString TFRemessaEstoqueCob::SqlRecItem() const
 {
-    TFBaseAssDBMap::AssistenteActivePageChanging(ToPage);
-    if (ToPage == pagItem)
-        AtualizarMenu();
-    if (ToPage == pagRec) {
-        QRecItem = KyOpenQuery(*dsMestre->Connection(), QStringLiteral(R"(
-            SELECT Produto.Codigo, Produto.Descricao, RemessaEstoqueCobItemRec.NumeroInicial,
-                   RemessaEstoqueCobItemRec.NumeroFinal
-              FROM RemessaEstoqueCobItemRec
-              JOIN RemessaEstoqueCobItem ON RemessaEstoqueCobItem.Id = RemessaEstoqueCobItemRec.RemessaEstoqueCobItem_Id
-              JOIN Produto ON Produto.Id = RemessaEstoqueCobItem.Produto_Id
-             WHERE RemessaEstoqueCobItem.RemessaEstoqueCob_Id = :RemessaEstoqueCob_Id
-             ORDER BY RemessaEstoqueCobItemRec.Id)"),
-                               {{"RemessaEstoqueCob_Id", RemessaAtual()}});
-        remessaCob::rotular(*QRecItem, {{"Codigo", "Código", 10},
-                                        {"Descricao", "Descrição", 60},
-                                        {"NumeroInicial", "Nº inicial", 10},
-                                        {"NumeroFinal", "Nº final", 10}});
-        dtsRecItem->setDataSet(QRecItem.get());
-    } else if (QRecItem) {
-        dtsRecItem->setDataSet(nullptr);
-        QRecItem.reset();
-    }
+    return QStringLiteral(R"(
+        SELECT Produto.Codigo, Produto.Descricao, RemessaEstoqueCobItemRec.NumeroInicial,
+               RemessaEstoqueCobItemRec.NumeroFinal
+          FROM RemessaEstoqueCobItemRec
+          JOIN RemessaEstoqueCobItem ON RemessaEstoqueCobItem.Id = RemessaEstoqueCobItemRec.RemessaEstoqueCobItem_Id
+          JOIN Produto ON Produto.Id = RemessaEstoqueCobItem.Produto_Id
+         WHERE RemessaEstoqueCobItem.RemessaEstoqueCob_Id = :Remessa_Id
+         ORDER BY RemessaEstoqueCobItemRec.Id)");
+}
+
+std::vector<TFBaseRemessa::TRotulo> TFRemessaEstoqueCob::RotulosRecItem() const
+{
+    return {{"Codigo", "Código", 10},
+            {"Descricao", "Descrição", 60},
+            {"NumeroInicial", "Nº inicial", 10},
+            {"NumeroFinal", "Nº final", 10}};
 }
 
 void TFRemessaEstoqueCob::ClassDetalhesRemessaEstoqueCob(int RemessaEstoqueCob_Id, const QString& Titulo,
@@ -727,19 +431,18 @@ void TFRemessaEstoqueCob::ClassDetalhesRemessaEstoqueCob(int RemessaEstoqueCob_I
           LEFT JOIN Usuarios AS UsuarioRec ON UsuarioRec.IdUser = RemessaEstoqueCob.Usuario_Id_Recebimento
          WHERE RemessaEstoqueCob.Id = :Id)"),
                                {{"Id", RemessaEstoqueCob_Id}});
-    if (q->IsEmpty())
-        RaiseError(estoque::SNenhumRegistro);
-    remessaCob::rotular(*q, {{"Id", "Id", 8},
-                             {"DataRemessa", "Data remessa", 10},
-                             {"HoraRemessa", "Hora remessa", 8},
-                             {"SeccOrigem", "Secc. origem", 40},
-                             {"SeccDestino", "Secc. destino", 40},
-                             {"Cobrador", "Cobrador", 50},
-                             {"UsuarioRemessa", "Usuário remessa", 30},
-                             {"DataRecebimento", "Data rec.", 10},
-                             {"HoraRecebimento", "Hora rec.", 8},
-                             {"UsuarioRecebimento", "Usuário rec.", 30}});
-    ConsultaRegistroDlg(q.get(), 450, 380, Titulo, SubTitulo);
+    MostrarDetalhesRemessa(*q,
+                           {{"Id", "Id", 8},
+                            {"DataRemessa", "Data remessa", 10},
+                            {"HoraRemessa", "Hora remessa", 8},
+                            {"SeccOrigem", "Secc. origem", 40},
+                            {"SeccDestino", "Secc. destino", 40},
+                            {"Cobrador", "Cobrador", 50},
+                            {"UsuarioRemessa", "Usuário remessa", 30},
+                            {"DataRecebimento", "Data rec.", 10},
+                            {"HoraRecebimento", "Hora rec.", 8},
+                            {"UsuarioRecebimento", "Usuário rec.", 30}},
+                           450, 380, Titulo, SubTitulo);
 }
 
 TFRemessaEstoqueCob* AbrirRemessaEstoqueCob(int RemessaEstoqueCob_Id)
