@@ -7,21 +7,14 @@
 // them where they were; "&Imprimir" prints the guide, report 106. Each kind of shipment derives
 // and says which agents it names and whether a user is kept to his own stock.
 
-#include "KyEventos.h"
+#include "EstoqueComum.h"
 #include "SelecaoRemessaAuto.h"
-#include "uBaseAssDBMap.h"
+#include "uBaseRemessa.h"
 #include "uRegistros.h"
 
-#include <memory>
-
-class QAction;
 class TKyDBComboEdit;
-class TKyDBGrid;
-class TKywwDBNavigator;
-class TKywwNavButton;
-class TKyZReadOnlyQuery;
 
-class TFBaseRemessaEstoqueAgente : public TFBaseAssDBMap {
+class TFBaseRemessaEstoqueAgente : public TFBaseRemessa {
     Q_OBJECT
 public:
     // What a kind of shipment fixes: its Tipo, the agents it names (their captions on the page),
@@ -34,50 +27,28 @@ public:
         bool Automatico = false;
     };
     TFBaseRemessaEstoqueAgente(const TTipoRemessa& Tipo, QWidget* AOwner = nullptr);
-    ~TFBaseRemessaEstoqueAgente() override;
 
     TKyDBComboEdit* edtAgencia_Codigo = nullptr;
     TKyDBComboEdit* edtAgenteOrigem_Codigo = nullptr;
     TKyDBComboEdit* edtAgenteDestino_Codigo = nullptr;
-    WizardPage* pagItem = nullptr;
-    WizardPage* pagRec = nullptr;
-    TKyZDataSet* dsItem = nullptr;
-    TKyDataSource* dtsItem = nullptr;
-    TKywwDBNavigator* navItem = nullptr;
-    TKyDBGrid* grdItem = nullptr;
-    TKywwNavButton* navItemConsProdutoIndividual = nullptr;
-    TKywwNavButton* navItemAutomatico = nullptr;
-    TKywwNavButton* navItemLimpar = nullptr;
-    std::unique_ptr<TKyZReadOnlyQuery> QRecItem;
-    TKyDataSource* dtsRecItem = nullptr;
-    TKyDBGrid* grdRecItem = nullptr;
-    QAction* mniConfirmar = nullptr;
-    QAction* mniEstornar = nullptr;
-    QAction* mniConsRemessa = nullptr;
-    QAction* mniImprimir = nullptr;
 
     void Preparar() override;
-    void HabilitarPaginas() override;
-    void VerificarAlterar() override;
-    void AssistenteActivePageChanging(WizardPage*& ToPage) override;
 
-    // The shipment shown, 0 for none (or a new one not yet posted).
-    int RemessaAtual() const;
     // The user is kept to his own stock (and the origin agent locked to his employee).
     bool Restrito() const { return FRestrito; }
-    void mniConfirmarClick();
-    void mniEstornarClick();
-    void mniImprimirClick();
-    void navItemLimparClick();
-    virtual void navItemAutomaticoClick() {}
-    void navItemConsProdutoIndividualClick();
-    void AtualizarMenu();
 
     static void ClassDetalhesRemessaEstoqueAgente(int RemessaEstoqueAgente_Id, const QString& Titulo,
                                                   const QString& SubTitulo);
 
 protected:
     void FormCreate() override;
+    std::unique_ptr<TBaseOperacoesRemessa> Operacoes() override;
+    // The reversal lists the items not in whole packages, and stops, as the confirmation does.
+    bool RecusarEstorno(TBaseOperacoesRemessa& Remessa, int Id) override;
+    // The kinds sent by an agent start from the user's own employee.
+    void NovaRemessa() override;
+    QString SqlRecItem() const override;
+    std::vector<TRotulo> RotulosRecItem() const override;
     // The search of "Localizar" of the kind.
     virtual bool Localizar(TRemessaEstoqueAgente& Dados) = 0;
     virtual void dsMestreBeforePost() {}
@@ -86,11 +57,7 @@ protected:
 
     TTipoRemessa FTipo;
     bool FRestrito = false;
-    TKyEventos FEventos;
-
-private:
-    void dsItemBeforePost();
-    void imprimirGuia(int Id);
+    estoque::TFuncionarioUsuario FEu;
 };
 
 // The shipment of that id at the front of its screen, within the screen's own filter; a shipment
