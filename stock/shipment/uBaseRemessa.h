@@ -86,7 +86,7 @@ public:
     virtual void navItemAutomaticoClick() {}
     void navItemConsProdutoIndividualClick();
     // The sum of the items' ranges under the grid.
-    void AtualizarQtdTotal();
+    virtual void AtualizarQtdTotal();
     // The menu items that follow the main menu's rights.
     void AtualizarMenu();
 

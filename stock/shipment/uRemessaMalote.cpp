@@ -40,11 +40,15 @@ bool porOnibus(const QString& TipoEnvio)
 
 } // namespace remessaMalote
 
-TFRemessaMalote::TFRemessaMalote(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
+TFRemessaMalote::TFRemessaMalote(QWidget* AOwner)
+    : TFBaseRemessa({.Tabela = "RemessaMalote",
+                     .Guia = remessaMalote::kGuia,
+                     .ParametroGuia = "RemessaMalote_Id",
+                     .TituloEstorno = "Estornar remessa de malote"},
+                    AOwner)
 {
     setObjectName(QStringLiteral("FRemessaMalote"));
     setWindowTitle(QStringLiteral("Remessas de malote"));
-    setMinimumSize(760, 480);
     const auto secao = [this](const char* prefixo, bool restringir) {
         return [this, prefixo, restringir](QObject*) {
             TSeccionamento s;
@@ -134,23 +138,18 @@ TFRemessaMalote::TFRemessaMalote(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
         AplicarTipoEnvio();
     };
 
-    popMestre->insertSeparator(mniSepAjuda);
-    mniConfirmar = AdicionarComandoMenu(
-        "mniConfirmar", "Confirmar", [this] { mniConfirmarClick(); }, QKeySequence(Qt::Key_F9));
-    mniEstornar = AdicionarComandoMenu("mniEstornar", "Estornar", [this] { mniEstornarClick(); });
-    popMestre->insertSeparator(mniSepAjuda);
-    mniImprimir = AdicionarComandoMenu(
-        "mniImprimir", "Imprimir", [this] { mniImprimirClick(); }, QKeySequence(QStringLiteral("Ctrl+P")));
+    AdicionarComandos();
+    AdicionarImprimir("Imprimir", QKeySequence(QStringLiteral("Ctrl+P")));
     popMestre->insertSeparator(mniSepAjuda);
 
-    dsItem = CriarDetalhe("Item", dtsItem, QStringLiteral("RemessaMalote_Id"));
     pagItem = MontarPagina(this, {.Name = "pagItem",
                                   .Title = "Itens",
                                   .Subtitle = "Itens que compõem a remessa de malote",
                                   .Source = dtsItem,
                                   .Rows = {{.Kind = ckNavigator,
                                             .Name = "navItem",
-                                            .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel, nbsRefresh}},
+                                            .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel, nbsRefresh},
+                                            .Into = &navItem},
                                            {.Kind = ckGrid, .Name = "grdItem", .Into = &grdItem},
                                            {.Name = "edtQtdTotal",
                                             .Caption = "Quantidade total",
@@ -165,24 +164,12 @@ TFRemessaMalote::TFRemessaMalote(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
         dsItem->EnsureEditing();
         dsItem->FieldByName("Embalagem_Id").setText(QString::number(e.Id));
     };
-    // clang-format off
-    pagRec = MontarPagina(this, {.Name = "pagRec", .Title = "Recebimento", .Subtitle = "Dados do recebimento do malote",
-        .Rows = {
-            LinhaLeitura({.Name = "edtRecDataRecebimento", .Field = "DataRecebimento", .Caption = "Data",
-                .Width = 11}),
-            LinhaLeitura({.Name = "edtRecHoraRecebimento", .Field = "HoraRecebimento", .Caption = "Hora", .Width = 9,
-                .Beside = true}),
-            LinhaLeitura({.Name = "edtUsuarioRecebimento", .Field = "UsuarioRecebimento", .Caption = "Usuário",
-                .Beside = true}),
-        }});
-    // clang-format on
-    FEventos.Conectar(dtsMestre, &DataSource::dataChange, this, [this](Field*) { HabilitarPaginas(); });
+    MontarPaginaRecebimento("Dados do recebimento do malote", false);
 }
 
 void TFRemessaMalote::FormCreate()
 {
-    TFBaseAssDBMap::FormCreate();
-    FPageLinks->Add(pagMestre, {dsMestre}, {paPost});
+    TFBaseRemessa::FormCreate();
     FPageLinks->Add(pagItem, {dsItem}, {paOpen, paClose, paPost});
     Preparar();
 }
@@ -360,14 +347,7 @@ void TFRemessaMalote::Preparar()
     FEventos.Ligar(dsItem->AfterDelete, [this](DataSet&) { AtualizarQtdTotal(); });
 
     // A confirmed shipment refuses every change, an added item as much as an edited one.
-    const auto guarda = [this](DataSet&) { VerificarAlterar(); };
-    const auto guardaNaGravacao = [this](DataSet&, TUpdateKind) { VerificarAlterar(); };
-    FEventos.Ligar(dsMestre->BeforeEdit, guarda);
-    FEventos.Ligar(dsMestre->BeforeUpdate, guardaNaGravacao);
-    FEventos.Ligar(dsMestre->BeforeDelete, [this](DataSet&) {
-        VerificarAlterar();
-        ExcluirTudo({dsItem});
-    });
+    LigarGuardas({dsItem});
     FEventos.Ligar(dsMestre->BeforePost, [this](DataSet&) {
         AplicarTipoEnvio();
         const Field& viagem = dsMestre->FieldByName("Viagem_Id");
@@ -375,55 +355,12 @@ void TFRemessaMalote::Preparar()
                 dsMestre->FieldByName("TipoEnvio").AsString(), viagem.IsNull() ? 0 : viagem.AsInteger()))
             RaiseFieldError(&dsMestre->FieldByName(falha->Campo), falha->Mensagem);
     });
-    FEventos.Ligar(dsMestre->AfterInsert, [this](DataSet&) {
-        const TKySession& s = GetSession();
-        dsMestre->ForceValue(QStringLiteral("Origem_Id"), Variant(s.GetAsInteger(QStringLiteral("Seccionamento_Id"))));
-        dsMestre->ForceValue(QStringLiteral("Origem_Codigo"),
-                             Variant(s.GetAsString(QStringLiteral("Seccionamento_Codigo"))));
-        dsMestre->ForceValue(QStringLiteral("Origem_Nome"),
-                             Variant(s.GetAsString(QStringLiteral("Seccionamento_Nome"))));
-        AplicarTipoEnvio();
-    });
     FEventos.Ligar(dsMestre->AfterScroll, [this](DataSet&) { AplicarTipoEnvio(); });
     FEventos.Conectar(dtsMestre, &DataSource::dataChange, this, [this](Field* f) {
         if (f && f->FieldName() == QLatin1String("TipoEnvio"))
             AplicarTipoEnvio();
     });
-    FEventos.Ligar(dsItem->BeforeInsert, guarda);
-    FEventos.Ligar(dsItem->BeforeEdit, guarda);
-    FEventos.Ligar(dsItem->BeforeDelete, guarda);
-    FEventos.Ligar(dsItem->BeforeUpdate, guardaNaGravacao);
     dsMestre->Open();
-}
-
-int TFRemessaMalote::RemessaAtual() const
-{
-    if (!dsMestre->Active() || dsMestre->IsEmpty() || dsMestre->State() == TDataSetState::dsInsert)
-        return 0;
-    return dsMestre->FieldByName("Id").AsInteger();
-}
-
-void TFRemessaMalote::HabilitarPaginas()
-{
-    TFBaseAssDBMap::HabilitarPaginas();
-    pagRec->setPageEnabled(RemessaAtual() != 0 && !dsMestre->FieldByName("DataRecebimento").IsNull());
-}
-
-void TFRemessaMalote::VerificarAlterar()
-{
-    const int id = RemessaAtual();
-    if (id == 0)
-        return;
-    SqlConnection& c = *dsMestre->Connection();
-    try {
-        estoque::VerificarPendente(c, "RemessaMalote", id);
-    } catch (const EAbort&) {
-        throw;
-    } catch (const Exception&) {
-        if (dsMestre->State() == TDataSetState::dsBrowse && !c.InTransaction())
-            dsMestre->RefreshRecord();
-        throw;
-    }
 }
 
 void TFRemessaMalote::AplicarTipoEnvio()
@@ -509,76 +446,9 @@ void TFRemessaMalote::AtualizarQtdTotal()
     edtQtdTotal->setText(FormatFloat(QStringLiteral("#,##0"), double(total)));
 }
 
-void TFRemessaMalote::mniConfirmarClick()
+std::unique_ptr<TBaseOperacoesRemessa> TFRemessaMalote::Operacoes()
 {
-    SalvarTudo({dsMestre});
-    const int id = RemessaAtual();
-    if (id == 0)
-        RaiseError(estoque::SNenhumRegistro);
-    TOperacoesRemessaMalote r(*dsMestre->Connection());
-    r.VerificarConfirmacao(id);
-    if (MessageDlgDef(estoque::SConfirmarRegistro, mtWarning, {mbYes, mbNo}, mbNo) != mrYes)
-        return;
-    r.VerificarConfirmacao(id);
-    {
-        TKyWaitDlg espera;
-        espera.Show(estoque::SAguardeProcessando);
-        try {
-            // The pouch is taken only while still free, under the header's lock.
-            r.Confirmar(id);
-        } catch (...) {
-            espera.Close();
-            if (dsMestre->IsEditing())
-                dsMestre->Cancel();
-            dsMestre->RefreshRecord();
-            throw;
-        }
-    }
-    dsMestre->RefreshRecord();
-    if (MessageDlgDef(QStringLiteral("Confirma a impressão da guia de remessa?"), mtConfirmation, {mbYes, mbNo}, mbYes)
-        == mrYes)
-        imprimirGuia(id);
-}
-
-void TFRemessaMalote::mniEstornarClick()
-{
-    VerificarRegistro();
-    const int id = RemessaAtual();
-    TOperacoesRemessaMalote r(*dsMestre->Connection());
-    const auto reler = qScopeGuard([this] {
-        dsMestre->RefreshRecord();
-        HabilitarPaginas();
-    });
-    r.VerificarEstorno(id);
-    TKyEditDlg motivo;
-    motivo.setTitle(QStringLiteral("Estornar remessa de malote"));
-    motivo.setCaption(QStringLiteral("Informe o motivo"));
-    motivo.setMaxLength(50);
-    motivo.setEditWidth(300);
-    motivo.setRequired(true);
-    if (!motivo.Execute() || !ExecutarConfSenhaDlg())
-        return;
-    r.VerificarEstorno(id);
-    r.Estornar(id, motivo.Value());
-}
-
-void TFRemessaMalote::imprimirGuia(int Id)
-{
-    TRSClientZeos rs;
-    rs.setConnection(&DM->Connection);
-    rs.setRelatorio(remessaMalote::kGuia);
-    rs.ParamByName(QStringLiteral("RemessaMalote_Id")).setAsInteger(Id);
-    rs.Execute();
-}
-
-void TFRemessaMalote::mniImprimirClick()
-{
-    VerificarSalvar();
-    if (RemessaAtual() == 0)
-        RaiseError(estoque::SNenhumRegistro);
-    if (dsMestre->FieldByName("Confirmada").AsInteger() == 0)
-        RaiseError(estoque::SNaoConfirmado);
-    imprimirGuia(RemessaAtual());
+    return std::make_unique<TOperacoesRemessaMalote>(*dsMestre->Connection());
 }
 
 void TFRemessaMalote::ClassDetalhesRemessaMalote(int RemessaMalote_Id, const QString& Titulo, const QString& SubTitulo)
@@ -597,27 +467,17 @@ void TFRemessaMalote::ClassDetalhesRemessaMalote(int RemessaMalote_Id, const QSt
           LEFT JOIN Usuarios AS UsuarioRec ON UsuarioRec.IdUser = RemessaMalote.Usuario_Id_Recebimento
          WHERE RemessaMalote.Id = :Id)"),
                                {{"Id", RemessaMalote_Id}});
-    if (q->IsEmpty())
-        RaiseError(estoque::SNenhumRegistro);
-    const struct {
-        const char* campo;
-        const char* rotulo;
-        int largura;
-    } rotulos[] = {{"Id", "Id", 8},
-                   {"DataRemessa", "Data remessa", 10},
-                   {"HoraRemessa", "Hora remessa", 8},
-                   {"SeccOrigem", "Secc. origem", 40},
-                   {"SeccDestino", "Secc. destino", 40},
-                   {"UsuarioRemessa", "Usuário remessa", 30},
-                   {"DataRecebimento", "Data rec.", 10},
-                   {"HoraRecebimento", "Hora rec.", 8},
-                   {"UsuarioRecebimento", "Usuário rec.", 30}};
-    for (const auto& r : rotulos) {
-        Field& f = q->FieldByName(QLatin1String(r.campo));
-        f.setDisplayLabel(QString::fromUtf8(r.rotulo));
-        f.setDisplayWidth(r.largura);
-    }
-    ConsultaRegistroDlg(q.get(), 400, 350, Titulo, SubTitulo);
+    MostrarDetalhesRemessa(*q,
+                           {{"Id", "Id", 8},
+                            {"DataRemessa", "Data remessa", 10},
+                            {"HoraRemessa", "Hora remessa", 8},
+                            {"SeccOrigem", "Secc. origem", 40},
+                            {"SeccDestino", "Secc. destino", 40},
+                            {"UsuarioRemessa", "Usuário remessa", 30},
+                            {"DataRecebimento", "Data rec.", 10},
+                            {"HoraRecebimento", "Hora rec.", 8},
+                            {"UsuarioRecebimento", "Usuário rec.", 30}},
+                           400, 350, Titulo, SubTitulo);
 }
 
 TFRemessaMalote* ExibirRemessaMalote()

@@ -6,17 +6,13 @@
 // transit when it is free at the origin and offers the guide, report 125; "Estornar" brings it
 // back before its receipt.
 
-#include "KyEventos.h"
-#include "uBaseAssDBMap.h"
+#include "uBaseRemessa.h"
 
-class QAction;
 class TKyDBComboBox;
 class TKyDBComboEdit;
 class TKyDBEdit;
-class TKyDBGrid;
-class TKyEdit;
 
-class TFRemessaMalote : public TFBaseAssDBMap {
+class TFRemessaMalote : public TFBaseRemessa {
     Q_OBJECT
 public:
     explicit TFRemessaMalote(QWidget* AOwner = nullptr);
@@ -25,40 +21,26 @@ public:
     TKyDBEdit* edtDataSaida = nullptr;
     TKyDBComboBox* cbxHorario_Sentido = nullptr;
     TKyDBComboEdit* edtHoraSaida = nullptr;
-    WizardPage* pagItem = nullptr;
-    WizardPage* pagRec = nullptr;
-    TKyZDataSet* dsItem = nullptr;
-    TKyDataSource* dtsItem = nullptr;
-    TKyDBGrid* grdItem = nullptr;
     TKyEdit* edtQtdTotal = nullptr;
-    QAction* mniConfirmar = nullptr;
-    QAction* mniEstornar = nullptr;
-    QAction* mniImprimir = nullptr;
 
     void Preparar() override;
-    void HabilitarPaginas() override;
-    void VerificarAlterar() override;
 
-    int RemessaAtual() const;
     // By bus the trip is required and typed; by post its controls are locked.
     void AplicarTipoEnvio();
     // The trip of the line, direction, date and time typed; none found is told.
     void ResolverViagem();
     void BuscarViagem();
-    void mniConfirmarClick();
-    void mniEstornarClick();
-    void mniImprimirClick();
-    void AtualizarQtdTotal();
+    // The pieces the pouch carries.
+    void AtualizarQtdTotal() override;
 
     static void ClassDetalhesRemessaMalote(int RemessaMalote_Id, const QString& Titulo, const QString& SubTitulo);
 
 protected:
     void FormCreate() override;
-
-private:
-    void imprimirGuia(int Id);
-
-    TKyEventos FEventos;
+    std::unique_ptr<TBaseOperacoesRemessa> Operacoes() override;
+    // A pouch has no ranges to list: it is taken only while still free, under the header's lock.
+    bool ListarRecusas(TBaseOperacoesRemessa&, int, const std::function<void()>&) override { return false; }
+    void NovaRemessa() override { AplicarTipoEnvio(); }
 };
 
 TFRemessaMalote* ExibirRemessaMalote();
