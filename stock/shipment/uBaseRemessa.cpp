@@ -236,6 +236,85 @@ void TFBaseRemessa::PrepararItens(const TCamposItem& Campos)
     });
 }
 
+void TFBaseRemessa::AdicionarCamposSituacao()
+{
+    const auto simNao = [](Field& f, QString& texto, bool exibir) { GetEvento().BooleanGetText(f, texto, exibir); };
+    const auto hora = [](Field& f, QString& texto, bool exibir) { GetEvento().HoraGetText(f, texto, exibir); };
+    const auto em = [this](const char* campo) {
+        return (QLatin1String(FForma.Tabela) + QLatin1Char('.') + QLatin1String(campo)).toUtf8();
+    };
+    const QByteArray data = em("DataRemessa"), horaRemessa = em("HoraRemessa"), confirmada = em("Confirmada"),
+                     dataRec = em("DataRecebimento"), horaRec = em("HoraRecebimento");
+    // clang-format off
+    dsMestre->Metadata().AddFields({
+        {.FieldName = "DataRemessa", .Origin = data.constData(), .DataType = ftDate,
+         .DisplayLabel = "Data da remessa", .DefaultValue = "{Date}", .Flags = remessaBase::kGravado | ffReadOnly},
+        {.FieldName = "HoraRemessa", .Origin = horaRemessa.constData(), .DataType = ftTime,
+         .DisplayLabel = "Hora da remessa", .DefaultValue = "{Time}", .Flags = remessaBase::kGravado | ffReadOnly,
+         .OnGetText = hora},
+        {.FieldName = "Confirmada", .Origin = confirmada.constData(), .DataType = ftInteger,
+         .DisplayLabel = "Confirmada?", .DefaultValue = 0, .Flags = remessaBase::kGravado | ffReadOnly,
+         .OnGetText = simNao},
+        {.FieldName = "DataRecebimento", .Origin = dataRec.constData(), .DataType = ftDate,
+         .DisplayLabel = "Data do recebimento", .Flags = ffReadOnly},
+        {.FieldName = "HoraRecebimento", .Origin = horaRec.constData(), .DataType = ftTime,
+         .DisplayLabel = "Hora do recebimento", .Flags = ffReadOnly, .OnGetText = hora},
+        {.FieldName = "UsuarioRecebimento", .Origin = "UsuarioRec.Nome", .DataType = ftString, .Size = 100,
+         .DisplayLabel = "Usuário que recebeu", .Flags = ffReadOnly},
+    });
+    // clang-format on
+}
+
+void TFBaseRemessa::AdicionarCamposEstorno()
+{
+    const auto hora = [](Field& f, QString& texto, bool exibir) { GetEvento().HoraGetText(f, texto, exibir); };
+    // clang-format off
+    dsMestre->Metadata().AddFields({
+        {.FieldName = "Estorno_Data", .Origin = "Estorno.DataEstorno", .DataType = ftDate,
+         .DisplayLabel = "Data do estorno", .Flags = ffReadOnly},
+        {.FieldName = "Estorno_Hora", .Origin = "Estorno.HoraEstorno", .DataType = ftTime,
+         .DisplayLabel = "Hora do estorno", .Flags = ffReadOnly, .OnGetText = hora},
+        {.FieldName = "Estorno_Obs", .Origin = "Estorno.Obs", .DataType = ftString, .Size = 50,
+         .DisplayLabel = "Motivo do estorno", .Flags = ffReadOnly},
+        {.FieldName = "Estorno_Usuario", .Origin = "UsuarioEstorno.Nome", .DataType = ftString, .Size = 100,
+         .DisplayLabel = "Usuário que estornou", .Flags = ffReadOnly},
+    });
+    // clang-format on
+}
+
+std::vector<TKyLayoutRow> TFBaseRemessa::LinhasSituacao()
+{
+    // clang-format off
+    return {
+        LinhaLeitura({.Name = "edtId", .Field = "Id", .Caption = "Id", .Width = 8}),
+        LinhaLeitura({.Name = "edtDataRemessa", .Field = "DataRemessa", .Caption = "Data da remessa", .Width = 11,
+                      .Beside = true}),
+        LinhaLeitura({.Name = "edtHoraRemessa", .Field = "HoraRemessa", .Caption = "Hora da remessa", .Width = 9,
+                      .Beside = true}),
+        LinhaLeitura({.Name = "edtConfirmada", .Field = "Confirmada", .Caption = "Confirmada?", .Width = 8,
+                      .Beside = true}),
+        LinhaLeitura({.Name = "edtDataRecebimento", .Field = "DataRecebimento", .Caption = "Data rec.", .Width = 11,
+                      .Beside = true}),
+        LinhaLeitura({.Name = "edtHoraRecebimento", .Field = "HoraRecebimento", .Caption = "Hora rec.", .Width = 9,
+                      .Beside = true}),
+    };
+    // clang-format on
+}
+
+TKyLayoutRow TFBaseRemessa::GrupoEstorno()
+{
+    // clang-format off
+    return {.Kind = ckGroup, .Name = "grpEstorno", .Caption = " Estorno ", .Rows = {
+        LinhaLeitura({.Name = "edtEstorno_Data", .Field = "Estorno_Data", .Caption = "Data", .Width = 11}),
+        LinhaLeitura({.Name = "edtEstorno_Hora", .Field = "Estorno_Hora", .Caption = "Hora", .Width = 9,
+                      .Beside = true}),
+        LinhaLeitura({.Name = "edtEstorno_Usuario", .Field = "Estorno_Usuario", .Caption = "Usuário",
+                      .Beside = true}),
+        LinhaLeitura({.Name = "edtEstorno_Obs", .Field = "Estorno_Obs", .Caption = "Motivo"}),
+    }};
+    // clang-format on
+}
+
 void TFBaseRemessa::LigarGuardas(std::initializer_list<TKyZDataSet*> Detalhes)
 {
     // The pending state is read again before every change, and under the shipment's lock in the

@@ -29,6 +29,7 @@ class TKyEdit;
 class TKywwDBNavigator;
 class TKywwNavButton;
 class TKyZReadOnlyQuery;
+struct TKyLayoutRow;
 
 class TFBaseRemessa : public TFBaseAssDBMap {
     Q_OBJECT
@@ -144,6 +145,15 @@ protected:
     // dsItem described on the item table, with the product's joins, and its handlers: the ellipsis
     // of the product column, the quantity and the total, the range check before a post.
     void PrepararItens(const TCamposItem& Campos);
+    // The header's fields every shipment has, appended to dsMestre's description where the screen
+    // shows them: the shipment's date, time and confirmation with its receipt (the header joins
+    // Usuarios as UsuarioRec), and the reversal's (joined as Estorno and UsuarioEstorno).
+    void AdicionarCamposSituacao();
+    void AdicionarCamposEstorno();
+    // The header page's rows of the shipment's date, time, confirmation and receipt beside the
+    // id, and the group " Estorno " of the reversal's date, time, user and reason.
+    static std::vector<TKyLayoutRow> LinhasSituacao();
+    static TKyLayoutRow GrupoEstorno();
     // The header's and the details' guards (deleting the header deletes the details first), and
     // the session's section into a new header.
     void LigarGuardas(std::initializer_list<TKyZDataSet*> Detalhes);

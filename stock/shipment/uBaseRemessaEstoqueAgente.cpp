@@ -67,23 +67,13 @@ TFBaseRemessaEstoqueAgente::TFBaseRemessaEstoqueAgente(const TTipoRemessa& Tipo,
         };
     };
     // clang-format off
-    std::vector<TKyLayoutRow> linhas = {
-        LinhaLeitura({.Name = "edtId", .Field = "Id", .Caption = "Id", .Width = 8}),
-        LinhaLeitura({.Name = "edtDataRemessa", .Field = "DataRemessa", .Caption = "Data da remessa", .Width = 11,
-                      .Beside = true}),
-        LinhaLeitura({.Name = "edtHoraRemessa", .Field = "HoraRemessa", .Caption = "Hora da remessa", .Width = 9,
-                      .Beside = true}),
-        LinhaLeitura({.Name = "edtConfirmada", .Field = "Confirmada", .Caption = "Confirmada?", .Width = 8,
-                      .Beside = true}),
-        LinhaLeitura({.Name = "edtDataRecebimento", .Field = "DataRecebimento", .Caption = "Data rec.", .Width = 11,
-                      .Beside = true}),
-        LinhaLeitura({.Name = "edtHoraRecebimento", .Field = "HoraRecebimento", .Caption = "Hora rec.", .Width = 9,
-                      .Beside = true}),
+    std::vector<TKyLayoutRow> linhas = LinhasSituacao();
+    linhas.insert(linhas.end(), {
         {.Kind = ckComboEdit, .Name = "edtAgencia_Codigo", .Field = "Agencia_Codigo", .Caption = "Agência",
          .Width = 8, .OnButtonClick = agencia, .StrZero = 4, .Into = &edtAgencia_Codigo},
         LinhaLeitura({.Name = "edtAgencia_Nome", .Field = "Agencia_Nome", .Caption = "Nome da agência",
                       .Beside = true}),
-    };
+    });
     if (FTipo.RotuloOrigem) {
         linhas.push_back({.Kind = ckComboEdit, .Name = "edtAgenteOrigem_Codigo", .Field = "AgenteOrigem_Codigo",
                           .Caption = FTipo.RotuloOrigem, .Width = 8, .OnButtonClick = agente("AgenteOrigem", ""),
@@ -99,14 +89,7 @@ TFBaseRemessaEstoqueAgente::TFBaseRemessaEstoqueAgente(const TTipoRemessa& Tipo,
         linhas.push_back(LinhaLeitura({.Name = "edtAgenteDestino_Nome", .Field = "AgenteDestino_Nome",
                                        .Caption = "Nome", .Beside = true}));
     }
-    linhas.push_back({.Kind = ckGroup, .Name = "grpEstorno", .Caption = " Estorno ", .Rows = {
-        LinhaLeitura({.Name = "edtEstorno_Data", .Field = "Estorno_Data", .Caption = "Data", .Width = 11}),
-        LinhaLeitura({.Name = "edtEstorno_Hora", .Field = "Estorno_Hora", .Caption = "Hora", .Width = 9,
-                      .Beside = true}),
-        LinhaLeitura({.Name = "edtEstorno_Usuario", .Field = "Estorno_Usuario", .Caption = "Usuário",
-                      .Beside = true}),
-        LinhaLeitura({.Name = "edtEstorno_Obs", .Field = "Estorno_Obs", .Caption = "Motivo"}),
-    }});
+    linhas.push_back(GrupoEstorno());
     MontarPagina(this, {.Name = "pagMestre", .Title = "Principal", .Subtitle = "Dados principais da remessa de estoque.",
                         .Rows = linhas});
     // clang-format on
@@ -134,8 +117,6 @@ void TFBaseRemessaEstoqueAgente::Preparar()
     TFBaseAssDBMap::Preparar();
     const bool livre = DM->ActionList.Permitido("actNaoRestringirUsuario");
     FRestrito = FTipo.Restrito && !livre;
-    const auto simNao = [](Field& f, QString& texto, bool exibir) { GetEvento().BooleanGetText(f, texto, exibir); };
-    const auto hora = [](Field& f, QString& texto, bool exibir) { GetEvento().HoraGetText(f, texto, exibir); };
     // The typed agency is kept to the user's sectors as its search is.
     const auto agencia = [this, livre](Field&, const QString& texto) {
         GetEvento().SeccionamentoAgenciaSetText(*dsMestre, QStringLiteral("Agencia_Id"),
@@ -194,28 +175,9 @@ void TFBaseRemessaEstoqueAgente::Preparar()
              .OnSetText = agente("AgenteDestino", "PessoaFuncionario.Ativo")},
             {.FieldName = "AgenteDestino_Nome", .Origin = "AgenteDestino.NomeUsual", .DataType = ftString,
              .Size = 100, .DisplayLabel = "Nome agente destino", .Flags = ffReadOnly},
-            {.FieldName = "DataRemessa", .Origin = "RemessaEstoqueAgente.DataRemessa", .DataType = ftDate,
-             .DisplayLabel = "Data da remessa", .DefaultValue = "{Date}", .Flags = remessaAgente::kGravado | ffReadOnly},
-            {.FieldName = "HoraRemessa", .Origin = "RemessaEstoqueAgente.HoraRemessa", .DataType = ftTime,
-             .DisplayLabel = "Hora da remessa", .DefaultValue = "{Time}", .Flags = remessaAgente::kGravado | ffReadOnly,
-             .OnGetText = hora},
-            {.FieldName = "Confirmada", .Origin = "RemessaEstoqueAgente.Confirmada", .DataType = ftInteger,
-             .DisplayLabel = "Confirmada?", .DefaultValue = 0, .Flags = remessaAgente::kGravado | ffReadOnly, .OnGetText = simNao},
-            {.FieldName = "DataRecebimento", .Origin = "RemessaEstoqueAgente.DataRecebimento", .DataType = ftDate,
-             .DisplayLabel = "Data do recebimento", .Flags = ffReadOnly},
-            {.FieldName = "HoraRecebimento", .Origin = "RemessaEstoqueAgente.HoraRecebimento", .DataType = ftTime,
-             .DisplayLabel = "Hora do recebimento", .Flags = ffReadOnly, .OnGetText = hora},
-            {.FieldName = "UsuarioRecebimento", .Origin = "UsuarioRec.Nome", .DataType = ftString, .Size = 100,
-             .DisplayLabel = "Usuário que recebeu", .Flags = ffReadOnly},
-            {.FieldName = "Estorno_Data", .Origin = "Estorno.DataEstorno", .DataType = ftDate,
-             .DisplayLabel = "Data do estorno", .Flags = ffReadOnly},
-            {.FieldName = "Estorno_Hora", .Origin = "Estorno.HoraEstorno", .DataType = ftTime,
-             .DisplayLabel = "Hora do estorno", .Flags = ffReadOnly, .OnGetText = hora},
-            {.FieldName = "Estorno_Obs", .Origin = "Estorno.Obs", .DataType = ftString, .Size = 50,
-             .DisplayLabel = "Motivo do estorno", .Flags = ffReadOnly},
-            {.FieldName = "Estorno_Usuario", .Origin = "UsuarioEstorno.Nome", .DataType = ftString, .Size = 100,
-             .DisplayLabel = "Usuário que estornou", .Flags = ffReadOnly},
         });
+    AdicionarCamposSituacao();
+    AdicionarCamposEstorno();
     // clang-format on
     QStringList filtro;
     if (const QString setor = DM->FiltroSetor(QStringLiteral("Agencia.Id")); !setor.isEmpty())

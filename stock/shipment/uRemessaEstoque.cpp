@@ -116,8 +116,6 @@ void TFRemessaEstoque::FormCreate()
 void TFRemessaEstoque::Preparar()
 {
     TFBaseAssDBMap::Preparar();
-    const auto simNao = [](Field& f, QString& texto, bool exibir) { GetEvento().BooleanGetText(f, texto, exibir); };
-    const auto hora = [](Field& f, QString& texto, bool exibir) { GetEvento().HoraGetText(f, texto, exibir); };
     const auto secao = [this](const char* prefixo, bool restringir) {
         return [this, prefixo, restringir](Field&, const QString& texto) {
             const QString p = QString::fromLatin1(prefixo);
@@ -140,40 +138,23 @@ void TFRemessaEstoque::Preparar()
              .Flags = ffKey | ffReadOnly},
             {.FieldName = "Lote", .Origin = "RemessaEstoque.Lote", .DataType = ftString, .Size = 20,
              .DisplayLabel = "Nº do lote", .Flags = kGravado},
-            {.FieldName = "DataRemessa", .Origin = "RemessaEstoque.DataRemessa", .DataType = ftDate,
-             .DisplayLabel = "Data da remessa", .DefaultValue = "{Date}", .Flags = kGravado | ffReadOnly},
-            {.FieldName = "HoraRemessa", .Origin = "RemessaEstoque.HoraRemessa", .DataType = ftTime,
-             .DisplayLabel = "Hora da remessa", .DefaultValue = "{Time}", .Flags = kGravado | ffReadOnly,
-             .OnGetText = hora},
-            {.FieldName = "Confirmada", .Origin = "RemessaEstoque.Confirmada", .DataType = ftInteger,
-             .DisplayLabel = "Confirmada?", .DefaultValue = 0, .Flags = kGravado | ffReadOnly, .OnGetText = simNao},
-            {.FieldName = "DataRecebimento", .Origin = "RemessaEstoque.DataRecebimento", .DataType = ftDate,
-             .DisplayLabel = "Data do recebimento", .Flags = ffReadOnly},
-            {.FieldName = "HoraRecebimento", .Origin = "RemessaEstoque.HoraRecebimento", .DataType = ftTime,
-             .DisplayLabel = "Hora do recebimento", .Flags = ffReadOnly, .OnGetText = hora},
-            {.FieldName = "UsuarioRecebimento", .Origin = "UsuarioRec.Nome", .DataType = ftString, .Size = 100,
-             .DisplayLabel = "Usuário que recebeu", .Flags = ffReadOnly},
-            {.FieldName = "Origem_Id", .Origin = "RemessaEstoque.Seccionamento_Id_Origem", .DataType = ftInteger,
-             .Flags = kGravado | ffHide},
-            {.FieldName = "Origem_Codigo", .Origin = "Origem.Codigo", .DataType = ftString, .Size = 10,
-             .DisplayLabel = "Origem", .Flags = ffRequired, .OnSetText = secao("Origem", true)},
-            {.FieldName = "Origem_Nome", .Origin = "Origem.Nome", .DataType = ftString, .Size = 100,
-             .DisplayLabel = "Nome da origem", .Flags = ffReadOnly},
-            {.FieldName = "Destino_Id", .Origin = "RemessaEstoque.Seccionamento_Id_Destino", .DataType = ftInteger,
-             .Flags = kGravado | ffHide},
-            {.FieldName = "Destino_Codigo", .Origin = "Destino.Codigo", .DataType = ftString, .Size = 10,
-             .DisplayLabel = "Destino", .Flags = ffRequired, .OnSetText = secao("Destino", false)},
-            {.FieldName = "Destino_Nome", .Origin = "Destino.Nome", .DataType = ftString, .Size = 100,
-             .DisplayLabel = "Nome do destino", .Flags = ffReadOnly},
-            {.FieldName = "Estorno_Data", .Origin = "Estorno.DataEstorno", .DataType = ftDate,
-             .DisplayLabel = "Data do estorno", .Flags = ffReadOnly},
-            {.FieldName = "Estorno_Hora", .Origin = "Estorno.HoraEstorno", .DataType = ftTime,
-             .DisplayLabel = "Hora do estorno", .Flags = ffReadOnly, .OnGetText = hora},
-            {.FieldName = "Estorno_Obs", .Origin = "Estorno.Obs", .DataType = ftString, .Size = 50,
-             .DisplayLabel = "Motivo do estorno", .Flags = ffReadOnly},
-            {.FieldName = "Estorno_Usuario", .Origin = "UsuarioEstorno.Nome", .DataType = ftString, .Size = 100,
-             .DisplayLabel = "Usuário que estornou", .Flags = ffReadOnly},
         });
+    AdicionarCamposSituacao();
+    dsMestre->Metadata().AddFields({
+        {.FieldName = "Origem_Id", .Origin = "RemessaEstoque.Seccionamento_Id_Origem", .DataType = ftInteger,
+         .Flags = kGravado | ffHide},
+        {.FieldName = "Origem_Codigo", .Origin = "Origem.Codigo", .DataType = ftString, .Size = 10,
+         .DisplayLabel = "Origem", .Flags = ffRequired, .OnSetText = secao("Origem", true)},
+        {.FieldName = "Origem_Nome", .Origin = "Origem.Nome", .DataType = ftString, .Size = 100,
+         .DisplayLabel = "Nome da origem", .Flags = ffReadOnly},
+        {.FieldName = "Destino_Id", .Origin = "RemessaEstoque.Seccionamento_Id_Destino", .DataType = ftInteger,
+         .Flags = kGravado | ffHide},
+        {.FieldName = "Destino_Codigo", .Origin = "Destino.Codigo", .DataType = ftString, .Size = 10,
+         .DisplayLabel = "Destino", .Flags = ffRequired, .OnSetText = secao("Destino", false)},
+        {.FieldName = "Destino_Nome", .Origin = "Destino.Nome", .DataType = ftString, .Size = 100,
+         .DisplayLabel = "Nome do destino", .Flags = ffReadOnly},
+    });
+    AdicionarCamposEstorno();
     // clang-format on
     QString filtro = DM->FiltroSetor(QStringLiteral("Origem.Id"));
     if (!DM->ActionList.Permitido("actRemessaEstoqueDeposito"))

@@ -68,40 +68,24 @@ TFRemessaEstoqueCob::TFRemessaEstoqueCob(QWidget* AOwner)
                                          {"Cobrador_Nome", Variant(f.NomeUsual)}});
     };
     // clang-format off
+    std::vector<TKyLayoutRow> linhas = LinhasSituacao();
+    linhas.insert(linhas.end(), {
+        {.Kind = ckComboEdit, .Name = "edtOrigem_Codigo", .Field = "Origem_Codigo", .Caption = "Origem",
+         .Width = 8, .OnButtonClick = secao("Origem", true), .StrZero = 4},
+        LinhaLeitura({.Name = "edtOrigem_Nome", .Field = "Origem_Nome", .Caption = "Nome da origem",
+                      .Beside = true}),
+        {.Kind = ckComboEdit, .Name = "edtDestino_Codigo", .Field = "Destino_Codigo",
+         .Caption = "Destino (acerto)", .Width = 8, .OnButtonClick = secao("Destino", false), .StrZero = 4},
+        LinhaLeitura({.Name = "edtDestino_Nome", .Field = "Destino_Nome", .Caption = "Nome do destino",
+                      .Beside = true}),
+        {.Kind = ckComboEdit, .Name = "edtCobrador_Codigo", .Field = "Cobrador_Codigo", .Caption = "Cobrador",
+         .Width = 8, .OnButtonClick = cobrador},
+        LinhaLeitura({.Name = "edtCobrador_Nome", .Field = "Cobrador_Nome", .Caption = "Nome do cobrador",
+                      .Beside = true}),
+        GrupoEstorno(),
+    });
     MontarPagina(this, {.Name = "pagMestre", .Title = "Principal", .Subtitle = "Dados principais da remessa para cobrador.",
-        .Rows = {
-            LinhaLeitura({.Name = "edtId", .Field = "Id", .Caption = "Id", .Width = 8}),
-            LinhaLeitura({.Name = "edtDataRemessa", .Field = "DataRemessa", .Caption = "Data da remessa", .Width = 11,
-                          .Beside = true}),
-            LinhaLeitura({.Name = "edtHoraRemessa", .Field = "HoraRemessa", .Caption = "Hora da remessa", .Width = 9,
-                          .Beside = true}),
-            LinhaLeitura({.Name = "edtConfirmada", .Field = "Confirmada", .Caption = "Confirmada?", .Width = 8,
-                          .Beside = true}),
-            LinhaLeitura({.Name = "edtDataRecebimento", .Field = "DataRecebimento", .Caption = "Data rec.",
-                          .Width = 11, .Beside = true}),
-            LinhaLeitura({.Name = "edtHoraRecebimento", .Field = "HoraRecebimento", .Caption = "Hora rec.", .Width = 9,
-                          .Beside = true}),
-            {.Kind = ckComboEdit, .Name = "edtOrigem_Codigo", .Field = "Origem_Codigo", .Caption = "Origem",
-             .Width = 8, .OnButtonClick = secao("Origem", true), .StrZero = 4},
-            LinhaLeitura({.Name = "edtOrigem_Nome", .Field = "Origem_Nome", .Caption = "Nome da origem",
-                          .Beside = true}),
-            {.Kind = ckComboEdit, .Name = "edtDestino_Codigo", .Field = "Destino_Codigo",
-             .Caption = "Destino (acerto)", .Width = 8, .OnButtonClick = secao("Destino", false), .StrZero = 4},
-            LinhaLeitura({.Name = "edtDestino_Nome", .Field = "Destino_Nome", .Caption = "Nome do destino",
-                          .Beside = true}),
-            {.Kind = ckComboEdit, .Name = "edtCobrador_Codigo", .Field = "Cobrador_Codigo", .Caption = "Cobrador",
-             .Width = 8, .OnButtonClick = cobrador},
-            LinhaLeitura({.Name = "edtCobrador_Nome", .Field = "Cobrador_Nome", .Caption = "Nome do cobrador",
-                          .Beside = true}),
-            {.Kind = ckGroup, .Name = "grpEstorno", .Caption = " Estorno ", .Rows = {
-                LinhaLeitura({.Name = "edtEstorno_Data", .Field = "Estorno_Data", .Caption = "Data", .Width = 11}),
-                LinhaLeitura({.Name = "edtEstorno_Hora", .Field = "Estorno_Hora", .Caption = "Hora", .Width = 9,
-                              .Beside = true}),
-                LinhaLeitura({.Name = "edtEstorno_Usuario", .Field = "Estorno_Usuario", .Caption = "Usuário",
-                              .Beside = true}),
-                LinhaLeitura({.Name = "edtEstorno_Obs", .Field = "Estorno_Obs", .Caption = "Motivo"}),
-            }},
-        }});
+                        .Rows = linhas});
     // clang-format on
     navMestreLocalizar->OnClick = [this](QObject*) {
         TRemessaEstoqueCob r;
@@ -154,7 +138,6 @@ void TFRemessaEstoqueCob::FormCreate()
 void TFRemessaEstoqueCob::Preparar()
 {
     TFBaseAssDBMap::Preparar();
-    const auto simNao = [](Field& f, QString& texto, bool exibir) { GetEvento().BooleanGetText(f, texto, exibir); };
     const auto hora = [](Field& f, QString& texto, bool exibir) { GetEvento().HoraGetText(f, texto, exibir); };
     const auto secao = [this](const char* prefixo, bool restringir) {
         return [this, prefixo, restringir](Field&, const QString& texto) {
@@ -202,29 +185,9 @@ void TFRemessaEstoqueCob::Preparar()
              .Size = 10, .DisplayLabel = "Cobrador", .Flags = 0, .OnSetText = cobrador},
             {.FieldName = "Cobrador_Nome", .Origin = "Cobrador.NomeUsual", .DataType = ftString, .Size = 100,
              .DisplayLabel = "Nome do cobrador", .Flags = ffReadOnly},
-            {.FieldName = "DataRemessa", .Origin = "RemessaEstoqueCob.DataRemessa", .DataType = ftDate,
-             .DisplayLabel = "Data da remessa", .DefaultValue = "{Date}", .Flags = remessaCob::kGravado | ffReadOnly},
-            {.FieldName = "HoraRemessa", .Origin = "RemessaEstoqueCob.HoraRemessa", .DataType = ftTime,
-             .DisplayLabel = "Hora da remessa", .DefaultValue = "{Time}", .Flags = remessaCob::kGravado | ffReadOnly,
-             .OnGetText = hora},
-            {.FieldName = "Confirmada", .Origin = "RemessaEstoqueCob.Confirmada", .DataType = ftInteger,
-             .DisplayLabel = "Confirmada?", .DefaultValue = 0, .Flags = remessaCob::kGravado | ffReadOnly,
-             .OnGetText = simNao},
-            {.FieldName = "DataRecebimento", .Origin = "RemessaEstoqueCob.DataRecebimento", .DataType = ftDate,
-             .DisplayLabel = "Data do recebimento", .Flags = ffReadOnly},
-            {.FieldName = "HoraRecebimento", .Origin = "RemessaEstoqueCob.HoraRecebimento", .DataType = ftTime,
-             .DisplayLabel = "Hora do recebimento", .Flags = ffReadOnly, .OnGetText = hora},
-            {.FieldName = "UsuarioRecebimento", .Origin = "UsuarioRec.Nome", .DataType = ftString, .Size = 100,
-             .DisplayLabel = "Usuário que recebeu", .Flags = ffReadOnly},
-            {.FieldName = "Estorno_Data", .Origin = "Estorno.DataEstorno", .DataType = ftDate,
-             .DisplayLabel = "Data do estorno", .Flags = ffReadOnly},
-            {.FieldName = "Estorno_Hora", .Origin = "Estorno.HoraEstorno", .DataType = ftTime,
-             .DisplayLabel = "Hora do estorno", .Flags = ffReadOnly, .OnGetText = hora},
-            {.FieldName = "Estorno_Obs", .Origin = "Estorno.Obs", .DataType = ftString, .Size = 50,
-             .DisplayLabel = "Motivo do estorno", .Flags = ffReadOnly},
-            {.FieldName = "Estorno_Usuario", .Origin = "UsuarioEstorno.Nome", .DataType = ftString, .Size = 100,
-             .DisplayLabel = "Usuário que estornou", .Flags = ffReadOnly},
         });
+    AdicionarCamposSituacao();
+    AdicionarCamposEstorno();
     dsMestre->Metadata().setConstFilter(DM->FiltroSetor(QStringLiteral("Origem.Id")));
 
     const auto resolver = [this](void (TEvento::*tratar)(Field&, const QString&)) {

@@ -120,14 +120,7 @@ TFRemessaMalote::TFRemessaMalote(QWidget* AOwner)
                  .Into = &edtHoraSaida},
                 LinhaLeitura({.Name = "edtViagem_Descricao", .Field = "Viagem_Descricao", .Caption = "Descrição"}),
             }},
-            {.Kind = ckGroup, .Name = "grpEstorno", .Caption = " Estorno ", .Rows = {
-                LinhaLeitura({.Name = "edtEstorno_Data", .Field = "Estorno_Data", .Caption = "Data", .Width = 11}),
-                LinhaLeitura({.Name = "edtEstorno_Hora", .Field = "Estorno_Hora", .Caption = "Hora", .Width = 9,
-                              .Beside = true}),
-                LinhaLeitura({.Name = "edtEstorno_Usuario", .Field = "Estorno_Usuario", .Caption = "Usuário",
-                              .Beside = true}),
-                LinhaLeitura({.Name = "edtEstorno_Obs", .Field = "Estorno_Obs", .Caption = "Motivo"}),
-            }},
+            GrupoEstorno(),
         }});
     // clang-format on
     navMestreLocalizar->OnClick = [this](QObject*) {
@@ -177,7 +170,6 @@ void TFRemessaMalote::FormCreate()
 void TFRemessaMalote::Preparar()
 {
     TFBaseAssDBMap::Preparar();
-    const auto simNao = [](Field& f, QString& texto, bool exibir) { GetEvento().BooleanGetText(f, texto, exibir); };
     const auto hora = [](Field& f, QString& texto, bool exibir) { GetEvento().HoraGetText(f, texto, exibir); };
     const auto secao = [this](const char* prefixo, bool restringir) {
         return [this, prefixo, restringir](Field&, const QString& texto) {
@@ -233,81 +225,62 @@ void TFRemessaMalote::Preparar()
             {.FieldName = "Id", .Origin = "RemessaMalote.Id", .DataType = ftInteger, .Flags = ffKey | ffReadOnly},
             {.FieldName = "TipoEnvio", .Origin = "RemessaMalote.TipoEnvio", .DataType = ftString, .Size = 20,
              .DisplayLabel = "Tipo de envio", .DefaultValue = "Ônibus", .Flags = remessaMalote::kGravado},
-            {.FieldName = "DataRemessa", .Origin = "RemessaMalote.DataRemessa", .DataType = ftDate,
-             .DisplayLabel = "Data da remessa", .DefaultValue = "{Date}",
-             .Flags = remessaMalote::kGravado | ffReadOnly},
-            {.FieldName = "HoraRemessa", .Origin = "RemessaMalote.HoraRemessa", .DataType = ftTime,
-             .DisplayLabel = "Hora da remessa", .DefaultValue = "{Time}",
-             .Flags = remessaMalote::kGravado | ffReadOnly, .OnGetText = hora},
-            {.FieldName = "Confirmada", .Origin = "RemessaMalote.Confirmada", .DataType = ftInteger,
-             .DisplayLabel = "Confirmada?", .DefaultValue = 0, .Flags = remessaMalote::kGravado | ffReadOnly,
-             .OnGetText = simNao},
-            {.FieldName = "DataRecebimento", .Origin = "RemessaMalote.DataRecebimento", .DataType = ftDate,
-             .DisplayLabel = "Data do recebimento", .Flags = ffReadOnly},
-            {.FieldName = "HoraRecebimento", .Origin = "RemessaMalote.HoraRecebimento", .DataType = ftTime,
-             .DisplayLabel = "Hora do recebimento", .Flags = ffReadOnly, .OnGetText = hora},
-            {.FieldName = "UsuarioRecebimento", .Origin = "UsuarioRec.Nome", .DataType = ftString, .Size = 100,
-             .DisplayLabel = "Usuário que recebeu", .Flags = ffReadOnly},
-            {.FieldName = "Origem_Id", .Origin = "RemessaMalote.Seccionamento_Id_Origem", .DataType = ftInteger,
-             .DisplayLabel = "Origem", .Flags = remessaMalote::kGravado | ffHide},
-            {.FieldName = "Origem_Codigo", .Origin = "Origem.Codigo", .DataType = ftString, .Size = 10,
-             .DisplayLabel = "Origem", .Flags = ffRequired, .OnSetText = secao("Origem", true)},
-            {.FieldName = "Origem_Nome", .Origin = "Origem.Nome", .DataType = ftString, .Size = 100,
-             .DisplayLabel = "Nome da origem", .Flags = ffReadOnly},
-            {.FieldName = "Destino_Id", .Origin = "RemessaMalote.Seccionamento_Id_Destino", .DataType = ftInteger,
-             .Flags = remessaMalote::kGravado | ffHide},
-            {.FieldName = "Destino_Codigo", .Origin = "Destino.Codigo", .DataType = ftString, .Size = 10,
-             .DisplayLabel = "Destino", .Flags = ffRequired, .OnSetText = secao("Destino", false)},
-            {.FieldName = "Destino_Nome", .Origin = "Destino.Nome", .DataType = ftString, .Size = 100,
-             .DisplayLabel = "Nome do destino", .Flags = ffReadOnly},
-            {.FieldName = "Produto_Id", .Origin = "RemessaMalote.Produto_Id", .DataType = ftInteger,
-             .Flags = remessaMalote::kGravado | ffReadOnly | ffHide},
-            {.FieldName = "Produto_Codigo", .Origin = "Produto.Codigo", .DataType = ftString, .Size = 20,
-             .DisplayLabel = "Produto", .DisplayWidth = 8, .Flags = ffRequired, .OnSetText = produto},
-            {.FieldName = "Produto_Descricao", .Origin = "Produto.Descricao", .DataType = ftString, .Size = 100,
-             .DisplayLabel = "Descrição", .DisplayWidth = 30, .Flags = ffReadOnly},
-            {.FieldName = "NumeroMalote", .Origin = "RemessaMalote.NumeroMalote", .DataType = ftInteger,
-             .DisplayLabel = "Número do malote", .Flags = remessaMalote::kGravado | ffRequired},
-            {.FieldName = "Obs", .Origin = "RemessaMalote.Obs", .DataType = ftString, .Size = 255,
-             .DisplayLabel = "Observação", .Flags = remessaMalote::kGravado},
-            {.FieldName = "Viagem_Id", .Origin = "RemessaMalote.Viagem_Id", .DataType = ftInteger,
-             .DisplayLabel = "Viagem", .Flags = remessaMalote::kGravado | ffHide},
-            {.FieldName = "Linha_Codigo", .Origin = "Linha.Codigo", .DataType = ftString, .Size = 10,
-             .DisplayLabel = "Código da linha", .Flags = 0,
-             .OnSetText = [this](Field& f, const QString& texto) {
-                 const QString t = texto.trimmed();
-                 if (t.isEmpty())
-                     f.Clear();
-                 else {
-                     const QString codigo = StrZero(t, 5);
-                     if (KyScalar(*dsMestre->Connection(),
-                                  QStringLiteral("SELECT 1 FROM Linha WHERE Codigo = :Codigo LIMIT 1"),
-                                  {{"Codigo", codigo}})
-                             .isNull())
-                         RaiseErrorFmt(QStringLiteral("Linha não cadastrada ou indisponível: %s"), {codigo});
-                     f.setAsString(codigo);
-                 }
-                 ResolverViagem();
-             }},
-            {.FieldName = "TipoVeiculo_Id", .Origin = "TipoVeiculo.Id", .DataType = ftString, .Size = 10,
-             .DisplayLabel = "Tipo de veículo", .Flags = ffReadOnly},
-            {.FieldName = "DataSaida", .Origin = "Viagem.DataSaida", .DataType = ftDate,
-             .DisplayLabel = "Data da saída", .Flags = 0, .OnSetText = viagem(&TEvento::DataSetText)},
-            {.FieldName = "HoraSaida", .Origin = "Viagem.HoraSaida", .DataType = ftTime, .DisplayLabel = "Horário",
-             .Flags = 0, .OnGetText = hora, .OnSetText = viagem(&TEvento::HoraSetText)},
-            {.FieldName = "Horario_Sentido", .Origin = "Horario.Sentido", .DataType = ftString, .Size = 10,
-             .DisplayLabel = "Sentido", .Flags = 0, .OnSetText = viagem(nullptr)},
-            {.FieldName = "Viagem_Descricao", .Origin = "Func_ViagemDescricao(Viagem.Id)", .DataType = ftString,
-             .Size = 255, .DisplayLabel = "Descrição da viagem", .Flags = ffReadOnly},
-            {.FieldName = "Estorno_Data", .Origin = "Estorno.DataEstorno", .DataType = ftDate,
-             .DisplayLabel = "Data do estorno", .Flags = ffReadOnly},
-            {.FieldName = "Estorno_Hora", .Origin = "Estorno.HoraEstorno", .DataType = ftTime,
-             .DisplayLabel = "Hora do estorno", .Flags = ffReadOnly, .OnGetText = hora},
-            {.FieldName = "Estorno_Obs", .Origin = "Estorno.Obs", .DataType = ftString, .Size = 50,
-             .DisplayLabel = "Motivo do estorno", .Flags = ffReadOnly},
-            {.FieldName = "Estorno_Usuario", .Origin = "UsuarioEstorno.Nome", .DataType = ftString, .Size = 100,
-             .DisplayLabel = "Usuário que estornou", .Flags = ffReadOnly},
         });
+    AdicionarCamposSituacao();
+    dsMestre->Metadata().AddFields({
+        {.FieldName = "Origem_Id", .Origin = "RemessaMalote.Seccionamento_Id_Origem", .DataType = ftInteger,
+         .DisplayLabel = "Origem", .Flags = remessaMalote::kGravado | ffHide},
+        {.FieldName = "Origem_Codigo", .Origin = "Origem.Codigo", .DataType = ftString, .Size = 10,
+         .DisplayLabel = "Origem", .Flags = ffRequired, .OnSetText = secao("Origem", true)},
+        {.FieldName = "Origem_Nome", .Origin = "Origem.Nome", .DataType = ftString, .Size = 100,
+         .DisplayLabel = "Nome da origem", .Flags = ffReadOnly},
+        {.FieldName = "Destino_Id", .Origin = "RemessaMalote.Seccionamento_Id_Destino", .DataType = ftInteger,
+         .Flags = remessaMalote::kGravado | ffHide},
+        {.FieldName = "Destino_Codigo", .Origin = "Destino.Codigo", .DataType = ftString, .Size = 10,
+         .DisplayLabel = "Destino", .Flags = ffRequired, .OnSetText = secao("Destino", false)},
+        {.FieldName = "Destino_Nome", .Origin = "Destino.Nome", .DataType = ftString, .Size = 100,
+         .DisplayLabel = "Nome do destino", .Flags = ffReadOnly},
+        {.FieldName = "Produto_Id", .Origin = "RemessaMalote.Produto_Id", .DataType = ftInteger,
+         .Flags = remessaMalote::kGravado | ffReadOnly | ffHide},
+        {.FieldName = "Produto_Codigo", .Origin = "Produto.Codigo", .DataType = ftString, .Size = 20,
+         .DisplayLabel = "Produto", .DisplayWidth = 8, .Flags = ffRequired, .OnSetText = produto},
+        {.FieldName = "Produto_Descricao", .Origin = "Produto.Descricao", .DataType = ftString, .Size = 100,
+         .DisplayLabel = "Descrição", .DisplayWidth = 30, .Flags = ffReadOnly},
+        {.FieldName = "NumeroMalote", .Origin = "RemessaMalote.NumeroMalote", .DataType = ftInteger,
+         .DisplayLabel = "Número do malote", .Flags = remessaMalote::kGravado | ffRequired},
+        {.FieldName = "Obs", .Origin = "RemessaMalote.Obs", .DataType = ftString, .Size = 255,
+         .DisplayLabel = "Observação", .Flags = remessaMalote::kGravado},
+        {.FieldName = "Viagem_Id", .Origin = "RemessaMalote.Viagem_Id", .DataType = ftInteger,
+         .DisplayLabel = "Viagem", .Flags = remessaMalote::kGravado | ffHide},
+        {.FieldName = "Linha_Codigo", .Origin = "Linha.Codigo", .DataType = ftString, .Size = 10,
+         .DisplayLabel = "Código da linha", .Flags = 0,
+         .OnSetText = [this](Field& f, const QString& texto) {
+             const QString t = texto.trimmed();
+             if (t.isEmpty())
+                 f.Clear();
+             else {
+                 const QString codigo = StrZero(t, 5);
+                 if (KyScalar(*dsMestre->Connection(),
+                              QStringLiteral("SELECT 1 FROM Linha WHERE Codigo = :Codigo LIMIT 1"),
+                              {{"Codigo", codigo}})
+                         .isNull())
+                     RaiseErrorFmt(QStringLiteral("Linha não cadastrada ou indisponível: %s"), {codigo});
+                 f.setAsString(codigo);
+             }
+             ResolverViagem();
+         }},
+        {.FieldName = "TipoVeiculo_Id", .Origin = "TipoVeiculo.Id", .DataType = ftString, .Size = 10,
+         .DisplayLabel = "Tipo de veículo", .Flags = ffReadOnly},
+        {.FieldName = "DataSaida", .Origin = "Viagem.DataSaida", .DataType = ftDate,
+         .DisplayLabel = "Data da saída", .Flags = 0, .OnSetText = viagem(&TEvento::DataSetText)},
+        {.FieldName = "HoraSaida", .Origin = "Viagem.HoraSaida", .DataType = ftTime, .DisplayLabel = "Horário",
+         .Flags = 0, .OnGetText = hora, .OnSetText = viagem(&TEvento::HoraSetText)},
+        {.FieldName = "Horario_Sentido", .Origin = "Horario.Sentido", .DataType = ftString, .Size = 10,
+         .DisplayLabel = "Sentido", .Flags = 0, .OnSetText = viagem(nullptr)},
+        {.FieldName = "Viagem_Descricao", .Origin = "Func_ViagemDescricao(Viagem.Id)", .DataType = ftString,
+         .Size = 255, .DisplayLabel = "Descrição da viagem", .Flags = ffReadOnly},
+    });
+    AdicionarCamposEstorno();
     dsMestre->Metadata().setConstFilter(DM->FiltroSetor(QStringLiteral("Origem.Id")));
 
     dsItem->Metadata().Describe(
