@@ -22,59 +22,10 @@
 
 #include <QScopeGuard>
 
-TFBaseRemessaEstoqueRec::TFBaseRemessaEstoqueRec(QWidget* AOwner) : TFBaseAssMap(AOwner)
+TFBaseRemessaEstoqueRec::TFBaseRemessaEstoqueRec(QWidget* AOwner) : TFBaseRecebimento(AOwner)
 {
-    using K = TKyJvWizardButtonKind;
-    resize(780, 520);
     // clang-format off
-    MontarPagina(this, {.Name = "pagMestre", .Title = "Parâmetros",
-        .Subtitle = "Informe os parâmetros e clique em Avançar.",
-        .VisibleButtons = {K::Back, K::Next, K::Cancel}, .EnabledButtons = {K::Next, K::Cancel},
-        .Rows = LinhasCodigoNome({.Name = "edtSeccDestino_Codigo", .Caption = "Destino", .StrZero = 4,
-                                  .Into = &edtSeccDestino_Codigo},
-                                 "edtSeccDestino_Nome", &edtSeccDestino_Nome)});
-    // clang-format on
-    edtSeccDestino_Codigo->OnValidate = [this](QObject*) {
-        const QString codigo = edtSeccDestino_Codigo->Text().trimmed();
-        edtSeccDestino_Nome->setText(codigo.isEmpty() ? QString() : DM->SeccionamentoEstoque_Nome(codigo, true));
-    };
-    edtSeccDestino_Codigo->OnButtonClick = [this](QObject*) {
-        TSeccionamento s;
-        if (!GetBusca().SeccionamentoEstoque(s, true))
-            return;
-        edtSeccDestino_Codigo->setText(s.Codigo);
-        edtSeccDestino_Nome->setText(s.Nome);
-        edtSeccDestino_Codigo->setValidated(true);
-    };
-
-    dtsRemessa = new TKyDataSource(nullptr, this);
-    dtsRemessa->setObjectName(QStringLiteral("dtsRemessa"));
-    dtsRemessa->setAutoEdit(false);
-    pagRemessa =
-        MontarPagina(this, {.Name = "pagRemessa",
-                            .Title = "Remessas",
-                            .Subtitle = "Selecione a remessa desejada e clique em Avançar para fazer o recebimento.",
-                            .VisibleButtons = {K::Back, K::Next, K::Cancel},
-                            .EnabledButtons = {K::Back, K::Next, K::Cancel},
-                            .Source = dtsRemessa,
-                            .Rows = {{.Kind = ckNavigator, .Name = "navRemessa", .Into = &navRemessa},
-                                     {.Kind = ckGrid, .Name = "grdRemessa", .Into = &grdRemessa}}});
-    for (int i = 0; i < navRemessa->ButtonCount(); ++i)
-        navRemessa->Buttons(i)->setVisible(false);
-    navRemessaAtualizar =
-        BotaoNavegador(this, navRemessa, "navRemessaAtualizar", "Atualizar", QStyle::SP_BrowserReload);
-    navRemessaAtualizar->OnClick = [this](QObject*) { AtualizarRemessas(); };
-    grdRemessa->setReadOnly(true);
-    grdRemessa->OnDblClick = [this](TDBGrid&) {
-        if (RemessaAtual() != 0)
-            Assistente->setActivePage(pagItem);
-    };
-
-    dtsItem = FontePagina(this, "Item", cdsItem, false);
-    // clang-format off
-    pagItem = MontarPagina(this, {.Name = "pagItem", .Title = "Itens", .Subtitle = "Itens da remessa",
-        .VisibleButtons = {K::Back, K::Cancel}, .EnabledButtons = {K::Back, K::Cancel}, .Source = dtsItem,
-        .Rows = {
+    MontarPaginaItens({
             LinhaLeitura({.Name = "edRemessa_Id", .Field = "Id", .Caption = "Id", .Width = 8, .Source = dtsRemessa,
                 .Into = &edRemessa_Id}),
             LinhaLeitura({.Name = "edtRemessa_DataRemessa", .Field = "DataRemessa", .Caption = "Data emissão",
@@ -87,18 +38,11 @@ TFBaseRemessaEstoqueRec::TFBaseRemessaEstoqueRec(QWidget* AOwner) : TFBaseAssMap
              .Into = &edtLegendaDisponivel},
             {.Name = "edtLegendaExtraviado", .Caption = "Extraviado", .Width = 6, .Beside = true, .ReadOnly = true,
              .TabStop = false, .Into = &edtLegendaExtraviado},
-        }});
+        });
     // clang-format on
-    for (int i = 0; i < navItem->ButtonCount(); ++i)
-        navItem->Buttons(i)->setVisible(false);
-    navItemAtualizar = BotaoNavegador(this, navItem, "navItemAtualizar", "Atualizar", QStyle::SP_BrowserReload);
-    navItemAtualizar->OnClick = [this](QObject*) { CarregarItens(); };
-    navItemReceber = BotaoNavegador(this, navItem, "navItemReceber", "Receber", QStyle::SP_DialogApplyButton);
-    navItemReceber->OnClick = [this](QObject*) { navItemReceberClick(); };
     navItemConsultaIndividual = BotaoNavegador(this, navItem, "navItemConsultaIndividual", "Consulta individual",
                                                QStyle::SP_FileDialogContentsView);
     navItemConsultaIndividual->OnClick = [this](QObject*) { navItemConsultaIndividualClick(); };
-    grdItem->setReadOnly(true);
     // The legend's swatches are disabled and their colours are the rows' own.
     for (auto [e, cor] :
          {std::pair{edtLegendaDisponivel, QColor(Qt::black)}, std::pair{edtLegendaExtraviado, QColor(Qt::red)}}) {
@@ -114,17 +58,9 @@ TFBaseRemessaEstoqueRec::TFBaseRemessaEstoqueRec(QWidget* AOwner) : TFBaseAssMap
     };
 }
 
-TFBaseRemessaEstoqueRec::~TFBaseRemessaEstoqueRec()
-{
-    dtsRemessa->setDataSet(nullptr);
-}
-
 void TFBaseRemessaEstoqueRec::FormCreate()
 {
-    TFBaseAssMap::FormCreate();
-    edtSeccDestino_Codigo->setText(GetSession().GetAsString(QStringLiteral("Seccionamento_Codigo")));
-    edtSeccDestino_Nome->setText(GetSession().GetAsString(QStringLiteral("Seccionamento_Nome")));
-    edtSeccDestino_Codigo->setValidated(true);
+    TFBaseRecebimento::FormCreate();
     Preparar();
 }
 
@@ -148,31 +84,7 @@ void TFBaseRemessaEstoqueRec::Preparar()
         cdsItem->FieldByName(QLatin1String(oculto)).setVisible(false);
 }
 
-void TFBaseRemessaEstoqueRec::HabilitarPaginas()
-{
-    TFBaseAssMap::HabilitarPaginas();
-    pagItem->setPageEnabled(RemessaAtual() != 0);
-}
-
 void TFBaseRemessaEstoqueRec::ParametrosRemessa(SqlBinds&) const {}
-
-void TFBaseRemessaEstoqueRec::VerificarParametros()
-{
-    edtSeccDestino_Codigo->Validate();
-    const QString codigo = edtSeccDestino_Codigo->Text().trimmed();
-    if (codigo.isEmpty())
-        RaiseControlErrorFmt(edtSeccDestino_Codigo->Editor(), estoque::SCampoEmBranco, {QStringLiteral("Destino")});
-    if (edtSeccDestino_Nome->Text().isEmpty())
-        RaiseControlErrorFmt(edtSeccDestino_Codigo->Editor(),
-                             QStringLiteral("Seccionamento não cadastrado ou indisponível: %s"), {codigo});
-}
-
-int TFBaseRemessaEstoqueRec::RemessaAtual() const
-{
-    if (!QRemessa || !QRemessa->Active() || QRemessa->IsEmpty())
-        return 0;
-    return QRemessa->FieldByName("Id").AsInteger();
-}
 
 void TFBaseRemessaEstoqueRec::Filtrar(int Remessa_Id)
 {
@@ -266,18 +178,4 @@ void TFBaseRemessaEstoqueRec::navItemConsultaIndividualClick()
     ExibirConsProdutoIndividual(cdsItem->FieldByName("Codigo").AsString(),
                                 cdsItem->FieldByName("NumeroInicial").AsInt64(),
                                 cdsItem->FieldByName("NumeroFinal").AsInt64());
-}
-
-void TFBaseRemessaEstoqueRec::AssistenteActivePageChanging(WizardPage*& ToPage)
-{
-    TFBaseAssMap::AssistenteActivePageChanging(ToPage);
-    if (Assistente->activePage() == pagMestre) {
-        VerificarParametros();
-        AtualizarRemessas();
-    } else if (ToPage == pagItem)
-        CarregarItens();
-    else if (ToPage == pagMestre) {
-        dtsRemessa->setDataSet(nullptr);
-        QRemessa.reset();
-    }
 }

@@ -9,7 +9,7 @@
 #include "KyEventos.h"
 #include "Params.h"
 #include "RecebimentoRemessa.h"
-#include "uBaseAssMap.h"
+#include "uBaseRecebimento.h"
 
 #include <memory>
 
@@ -23,39 +23,19 @@ class TKywwNavButton;
 class TKyZReadOnlyQuery;
 class TKywwDBNavigator;
 
-class TFBaseRemessaEstoqueRec : public TFBaseAssMap {
+class TFBaseRemessaEstoqueRec : public TFBaseRecebimento {
     Q_OBJECT
 public:
     explicit TFBaseRemessaEstoqueRec(QWidget* AOwner = nullptr);
-    ~TFBaseRemessaEstoqueRec() override;
 
-    TKyComboEdit* edtSeccDestino_Codigo = nullptr;
-    TKyEdit* edtSeccDestino_Nome = nullptr;
-    WizardPage* pagRemessa = nullptr;
-    TKywwDBNavigator* navRemessa = nullptr;
-    TKywwNavButton* navRemessaAtualizar = nullptr;
-    TKyDBGrid* grdRemessa = nullptr;
-    TKyDataSource* dtsRemessa = nullptr;
-    std::unique_ptr<TKyZReadOnlyQuery> QRemessa;
-    WizardPage* pagItem = nullptr;
-    TKywwDBNavigator* navItem = nullptr;
-    TKywwNavButton* navItemAtualizar = nullptr;
-    TKywwNavButton* navItemReceber = nullptr;
     TKywwNavButton* navItemConsultaIndividual = nullptr;
     TKyDBEdit* edRemessa_Id = nullptr;
     TKyDBEdit* edtRemessa_DataRemessa = nullptr;
     TKyDBEdit* edtRemessa_HoraRemessa = nullptr;
-    TKyDBGrid* grdItem = nullptr;
     TKyEdit* edtLegendaDisponivel = nullptr;
     TKyEdit* edtLegendaExtraviado = nullptr;
-    TKyClientDataSet* cdsItem = nullptr;
-    TKyDataSource* dtsItem = nullptr;
 
     void Preparar() override;
-    void HabilitarPaginas() override;
-    // The receiving stock point; a subclass checks its own parameters after it.
-    virtual void VerificarParametros();
-    void AssistenteActivePageChanging(WizardPage*& ToPage) override;
 
     // The statement of the shipments that may be received (":SeccDestino_Codigo" and the binds
     // of ParametrosRemessa), its order included.
@@ -66,11 +46,10 @@ public:
 
     // Limits the list to one shipment (0: no limit), bound into a fixed condition.
     void Filtrar(int Remessa_Id);
-    void AtualizarRemessas();
+    void AtualizarRemessas() override;
     // The current shipment's ranges split by lost state into cdsItem.
-    void CarregarItens();
-    int RemessaAtual() const;
-    void navItemReceberClick();
+    void CarregarItens() override;
+    void navItemReceberClick() override;
     void navItemConsultaIndividualClick();
 
 protected:
@@ -81,5 +60,4 @@ protected:
     // The shipment id the list is limited to (0: none), and the column it is compared with.
     int FFiltro_Id = 0;
     TFaixasRecebimento FMostradas;
-    TKyEventos FEventos;
 };

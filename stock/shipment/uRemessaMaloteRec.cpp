@@ -23,63 +23,15 @@
 
 #include <QScopeGuard>
 
-TFRemessaMaloteRec::TFRemessaMaloteRec(QWidget* AOwner) : TFBaseAssMap(AOwner)
+TFRemessaMaloteRec::TFRemessaMaloteRec(QWidget* AOwner) : TFBaseRecebimento(AOwner)
 {
-    using K = TKyJvWizardButtonKind;
     setObjectName(QStringLiteral("FRemessaMaloteRec"));
     setWindowTitle(QStringLiteral("Recebimento de remessa de malote"));
-    resize(780, 520);
-    // clang-format off
-    MontarPagina(this, {.Name = "pagMestre", .Title = "Parâmetros",
-        .Subtitle = "Informe os parâmetros e clique em Avançar.",
-        .VisibleButtons = {K::Back, K::Next, K::Cancel}, .EnabledButtons = {K::Next, K::Cancel},
-        .Rows = LinhasCodigoNome({.Name = "edtSeccDestino_Codigo", .Caption = "Destino", .StrZero = 4,
-                                  .Into = &edtSeccDestino_Codigo},
-                                 "edtSeccDestino_Nome", &edtSeccDestino_Nome)});
-    // clang-format on
-    edtSeccDestino_Codigo->OnValidate = [this](QObject*) {
-        const QString codigo = edtSeccDestino_Codigo->Text().trimmed();
-        edtSeccDestino_Nome->setText(codigo.isEmpty() ? QString() : DM->SeccionamentoEstoque_Nome(codigo, true));
-    };
-    edtSeccDestino_Codigo->OnButtonClick = [this](QObject*) {
-        TSeccionamento s;
-        if (!GetBusca().SeccionamentoEstoque(s, true))
-            return;
-        edtSeccDestino_Codigo->setText(s.Codigo);
-        edtSeccDestino_Nome->setText(s.Nome);
-        edtSeccDestino_Codigo->setValidated(true);
-    };
-
-    dtsRemessa = new TKyDataSource(nullptr, this);
-    dtsRemessa->setObjectName(QStringLiteral("dtsRemessa"));
-    dtsRemessa->setAutoEdit(false);
-    pagRemessa =
-        MontarPagina(this, {.Name = "pagRemessa",
-                            .Title = "Remessas",
-                            .Subtitle = "Selecione a remessa desejada e clique em Avançar para fazer o recebimento.",
-                            .VisibleButtons = {K::Back, K::Next, K::Cancel},
-                            .EnabledButtons = {K::Back, K::Next, K::Cancel},
-                            .Source = dtsRemessa,
-                            .Rows = {{.Kind = ckNavigator, .Name = "navRemessa", .Into = &navRemessa},
-                                     {.Kind = ckGrid, .Name = "grdRemessa", .Into = &grdRemessa}}});
-    for (int i = 0; i < navRemessa->ButtonCount(); ++i)
-        navRemessa->Buttons(i)->setVisible(false);
-    BotaoNavegador(this, navRemessa, "navRemessaAtualizar", "Atualizar", QStyle::SP_BrowserReload)->OnClick =
-        [this](QObject*) { AtualizarRemessas(); };
     BotaoNavegador(this, navRemessa, "navRemessaConsultaIndividual", "Consulta individual",
                    QStyle::SP_FileDialogContentsView)
         ->OnClick = [this](QObject*) { navRemessaConsultaIndividualClick(); };
-    grdRemessa->setReadOnly(true);
-    grdRemessa->OnDblClick = [this](TDBGrid&) {
-        if (RemessaAtual() != 0)
-            Assistente->setActivePage(pagItem);
-    };
-
-    dtsItem = FontePagina(this, "Item", cdsItem, false);
     // clang-format off
-    pagItem = MontarPagina(this, {.Name = "pagItem", .Title = "Itens", .Subtitle = "Itens da remessa",
-        .VisibleButtons = {K::Back, K::Cancel}, .EnabledButtons = {K::Back, K::Cancel}, .Source = dtsItem,
-        .Rows = {
+    MontarPaginaItens({
             {.Kind = ckNavigator, .Name = "navItem", .Into = &navItem},
             LinhaLeitura({.Name = "edRemessa_Id", .Field = "Id", .Caption = "Id", .Width = 8, .Source = dtsRemessa}),
             LinhaLeitura({.Name = "edtRemessa_DataRemessa", .Field = "DataRemessa", .Caption = "Data emissão",
@@ -87,28 +39,13 @@ TFRemessaMaloteRec::TFRemessaMaloteRec(QWidget* AOwner) : TFBaseAssMap(AOwner)
             LinhaLeitura({.Name = "edtRemessa_HoraRemessa", .Field = "HoraRemessa", .Caption = "Hora emissão",
                 .Width = 8, .Beside = true, .Source = dtsRemessa}),
             {.Kind = ckGrid, .Name = "grdItem", .Into = &grdItem},
-        }});
+        });
     // clang-format on
-    for (int i = 0; i < navItem->ButtonCount(); ++i)
-        navItem->Buttons(i)->setVisible(false);
-    BotaoNavegador(this, navItem, "navItemAtualizar", "Atualizar", QStyle::SP_BrowserReload)->OnClick =
-        [this](QObject*) { CarregarItens(); };
-    BotaoNavegador(this, navItem, "navItemReceber", "Receber", QStyle::SP_DialogApplyButton)->OnClick =
-        [this](QObject*) { navItemReceberClick(); };
-    grdItem->setReadOnly(true);
-}
-
-TFRemessaMaloteRec::~TFRemessaMaloteRec()
-{
-    dtsRemessa->setDataSet(nullptr);
 }
 
 void TFRemessaMaloteRec::FormCreate()
 {
-    TFBaseAssMap::FormCreate();
-    edtSeccDestino_Codigo->setText(GetSession().GetAsString(QStringLiteral("Seccionamento_Codigo")));
-    edtSeccDestino_Nome->setText(GetSession().GetAsString(QStringLiteral("Seccionamento_Nome")));
-    edtSeccDestino_Codigo->setValidated(true);
+    TFBaseRecebimento::FormCreate();
     cdsItem->Criar({{"Id", ftInteger, 0, "Id", 0},
                     {"Embalagem_Id", ftInteger, 0, "Embalagem_Id", 0},
                     {"Embalagem", ftString, 15, "Embalagem", 16},
@@ -117,30 +54,6 @@ void TFRemessaMaloteRec::FormCreate()
                     {"Quantidade", ftInteger, 0, "Quantidade", 8}});
     cdsItem->FieldByName("Id").setVisible(false);
     cdsItem->FieldByName("Embalagem_Id").setVisible(false);
-}
-
-int TFRemessaMaloteRec::RemessaAtual() const
-{
-    if (!QRemessa || !QRemessa->Active() || QRemessa->IsEmpty())
-        return 0;
-    return QRemessa->FieldByName("Id").AsInteger();
-}
-
-void TFRemessaMaloteRec::HabilitarPaginas()
-{
-    TFBaseAssMap::HabilitarPaginas();
-    pagItem->setPageEnabled(RemessaAtual() != 0);
-}
-
-void TFRemessaMaloteRec::VerificarParametros()
-{
-    edtSeccDestino_Codigo->Validate();
-    const QString codigo = edtSeccDestino_Codigo->Text().trimmed();
-    if (codigo.isEmpty())
-        RaiseControlErrorFmt(edtSeccDestino_Codigo->Editor(), estoque::SCampoEmBranco, {QStringLiteral("Destino")});
-    if (edtSeccDestino_Nome->Text().isEmpty())
-        RaiseControlErrorFmt(edtSeccDestino_Codigo->Editor(),
-                             QStringLiteral("Seccionamento não cadastrado ou indisponível: %s"), {codigo});
 }
 
 void TFRemessaMaloteRec::AtualizarRemessas()
@@ -269,20 +182,6 @@ void TFRemessaMaloteRec::navRemessaConsultaIndividualClick()
         RaiseError(estoque::SNenhumRegistro);
     const long long numero = QRemessa->FieldByName("NumeroMalote").AsInt64();
     ExibirConsProdutoIndividual(QRemessa->FieldByName("Produto_Codigo").AsString(), numero, numero);
-}
-
-void TFRemessaMaloteRec::AssistenteActivePageChanging(WizardPage*& ToPage)
-{
-    TFBaseAssMap::AssistenteActivePageChanging(ToPage);
-    if (Assistente->activePage() == pagMestre) {
-        VerificarParametros();
-        AtualizarRemessas();
-    } else if (ToPage == pagItem)
-        CarregarItens();
-    else if (ToPage == pagMestre) {
-        dtsRemessa->setDataSet(nullptr);
-        QRemessa.reset();
-    }
 }
 
 TFRemessaMaloteRec* ExibirRemessaMaloteRec()
