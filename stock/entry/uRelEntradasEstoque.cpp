@@ -8,6 +8,7 @@
 #include "uBusca.h"
 #include "uLayoutPagina.h"
 #include "uRSClientZeos.h"
+#include "uCodigosEstoque.h"
 
 namespace relEntradasEstoque {
 constexpr int kRelatorio = 128;
@@ -49,26 +50,7 @@ TFRelEntradasEstoque::TFRelEntradasEstoque(QWidget* AOwner) : TFBaseAss(AOwner)
         edtSeccionamento_Nome->setText(s.Nome);
         edtSeccionamento_Codigo->setValidated(true);
     };
-    edtProduto_Codigo->OnValidate = [this](QObject*) {
-        const QString codigo = edtProduto_Codigo->Text().trimmed();
-        edtProduto_Descricao->setText(
-            codigo.isEmpty() ? QString()
-                             : KyScalar(DM->Connection,
-                                        QStringLiteral("SELECT Descricao FROM Produto WHERE Codigo = :Codigo"
-                                                       " ORDER BY Id LIMIT 1"),
-                                        {{"Codigo", codigo}})
-                                   .toString());
-        if (!codigo.isEmpty() && edtProduto_Descricao->Text().isEmpty())
-            RaiseErrorFmt(estoque::SProdutoNaoCadastrado, {codigo});
-    };
-    edtProduto_Codigo->OnButtonClick = [this](QObject*) {
-        TProduto p;
-        if (!GetBusca().Produto(p, QString()))
-            return;
-        edtProduto_Codigo->setText(p.Codigo);
-        edtProduto_Descricao->setText(p.Descricao);
-        edtProduto_Codigo->setValidated(true);
-    };
+    LigarProduto(edtProduto_Codigo, edtProduto_Descricao, true);
     Assistente->button(K::Finish)->setText(QStringLiteral("&Imprimir"));
     Assistente->onFinishButtonClick = [this] { Imprimir(); };
 }

@@ -9,7 +9,7 @@
 #include "KyStdCtrls.h"
 #include "KywwDBNavigator.h"
 #include "KyZQuery.h"
-#include "uBusca.h"
+#include "uCodigosEstoque.h"
 #include "uLayoutPagina.h"
 
 TFBaseRecebimento::TFBaseRecebimento(QWidget* AOwner) : TFBaseAssMap(AOwner)
@@ -24,18 +24,7 @@ TFBaseRecebimento::TFBaseRecebimento(QWidget* AOwner) : TFBaseAssMap(AOwner)
                                   .Into = &edtSeccDestino_Codigo},
                                  "edtSeccDestino_Nome", &edtSeccDestino_Nome)});
     // clang-format on
-    edtSeccDestino_Codigo->OnValidate = [this](QObject*) {
-        const QString codigo = edtSeccDestino_Codigo->Text().trimmed();
-        edtSeccDestino_Nome->setText(codigo.isEmpty() ? QString() : DM->SeccionamentoEstoque_Nome(codigo, true));
-    };
-    edtSeccDestino_Codigo->OnButtonClick = [this](QObject*) {
-        TSeccionamento s;
-        if (!GetBusca().SeccionamentoEstoque(s, true))
-            return;
-        edtSeccDestino_Codigo->setText(s.Codigo);
-        edtSeccDestino_Nome->setText(s.Nome);
-        edtSeccDestino_Codigo->setValidated(true);
-    };
+    LigarSecaoEstoque(edtSeccDestino_Codigo, edtSeccDestino_Nome, true);
 
     dtsRemessa = new TKyDataSource(nullptr, this);
     dtsRemessa->setObjectName(QStringLiteral("dtsRemessa"));

@@ -13,6 +13,7 @@
 #include "uConsultaDlg.h"
 #include "uLayoutPagina.h"
 #include "uRemessaEstoque.h"
+#include "uCodigosEstoque.h"
 
 #include <QAction>
 
@@ -37,18 +38,7 @@ TFConsRemessaEstoque::TFConsRemessaEstoque(QWidget* AOwner) : TFBaseConsRemessaE
     setObjectName(QStringLiteral("FConsRemessaEstoque"));
     setWindowTitle(QStringLiteral("Consultar remessas de estoque"));
     const auto secao = [this](TKyComboEdit* codigo, TKyEdit* nome) {
-        codigo->OnValidate = [codigo, nome](QObject*) {
-            const QString c = codigo->Text().trimmed();
-            nome->setText(c.isEmpty() ? QString() : DM->SeccionamentoEstoque_Nome(c, true));
-        };
-        codigo->OnButtonClick = [codigo, nome](QObject*) {
-            TSeccionamento s;
-            if (!GetBusca().SeccionamentoEstoque(s, true))
-                return;
-            codigo->setText(s.Codigo);
-            nome->setText(s.Nome);
-            codigo->setValidated(true);
-        };
+        LigarSecaoEstoque(codigo, nome, true);
         FCodigos.push_back(codigo);
     };
     // clang-format off
@@ -83,24 +73,7 @@ TFConsRemessaEstoque::TFConsRemessaEstoque(QWidget* AOwner) : TFBaseConsRemessaE
         c->setItemIndex(0);
     secao(edtOrigem_Codigo, edtOrigem_Nome);
     secao(edtDestino_Codigo, edtDestino_Nome);
-    edtProduto_Codigo->OnValidate = [this](QObject*) {
-        const QString codigo = edtProduto_Codigo->Text().trimmed();
-        edtProduto_Descricao->setText(
-            codigo.isEmpty() ? QString()
-                             : KyScalar(DM->Connection,
-                                        QStringLiteral("SELECT Descricao FROM Produto WHERE Codigo = :Codigo"
-                                                       " ORDER BY Id LIMIT 1"),
-                                        {{"Codigo", codigo}})
-                                   .toString());
-    };
-    edtProduto_Codigo->OnButtonClick = [this](QObject*) {
-        TProduto p;
-        if (!GetBusca().Produto(p, QString()))
-            return;
-        edtProduto_Codigo->setText(p.Codigo);
-        edtProduto_Descricao->setText(p.Descricao);
-        edtProduto_Codigo->setValidated(true);
-    };
+    LigarProduto(edtProduto_Codigo, edtProduto_Descricao);
     FCodigos.push_back(edtProduto_Codigo);
     navRemessaItem->OnClick = [this](QObject*) { navRemessaItemClick(); };
     navRemessaDetalhe->OnClick = [this](QObject*) { navRemessaDetalheClick(); };

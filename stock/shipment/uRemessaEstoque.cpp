@@ -13,6 +13,7 @@
 #include "KyStdCtrls.h"
 #include "KyWaitDlg.h"
 #include "Principal.h"
+#include "RemessaEstoque.h"
 #include "uAbridores.h"
 #include "uBusca.h"
 #include "uConfSenhaDlg.h"

@@ -16,6 +16,7 @@
 #include "uMsgDadosDlg.h"
 #include "uRedeFormularios.h"
 #include "uRemessaEstoque.h"
+#include "uCodigosEstoque.h"
 
 #include <memory>
 
@@ -72,24 +73,7 @@ TFRemessaEstoqueAutoDlg::TFRemessaEstoqueAutoDlg(QWidget* AOwner) : TFBaseAssMap
         edtEmpresa_Nome->setText(e.NomeUsual);
         edtEmpresa_Codigo->setValidated(true);
     };
-    edtProduto_Codigo->OnValidate = [this](QObject*) {
-        const QString codigo = edtProduto_Codigo->Text().trimmed();
-        edtProduto_Descricao->setText(
-            codigo.isEmpty() ? QString()
-                             : KyScalar(DM->Connection,
-                                        QStringLiteral("SELECT Descricao FROM Produto WHERE Codigo = :Codigo"
-                                                       " ORDER BY Id LIMIT 1"),
-                                        {{"Codigo", codigo}})
-                                   .toString());
-    };
-    edtProduto_Codigo->OnButtonClick = [this](QObject*) {
-        TProduto p;
-        if (!GetBusca().Produto(p, QString()))
-            return;
-        edtProduto_Codigo->setText(p.Codigo);
-        edtProduto_Descricao->setText(p.Descricao);
-        edtProduto_Codigo->setValidated(true);
-    };
+    LigarProduto(edtProduto_Codigo, edtProduto_Descricao);
 
     dtsItem = FontePagina(this, "Item", cdsItem, false);
     cdsItem->Criar({{"Produto_Id", ftInteger, 0, "Produto_Id", 0},

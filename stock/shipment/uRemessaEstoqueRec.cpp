@@ -13,6 +13,7 @@
 #include "uConsultaDlg.h"
 #include "uLayoutPagina.h"
 #include "uRedeFormularios.h"
+#include "uCodigosEstoque.h"
 
 #include <memory>
 
@@ -34,36 +35,8 @@ TFRemessaEstoqueRec::TFRemessaEstoqueRec(QWidget* AOwner) : TFBaseRemessaEstoque
                       .Source = dtsRemessa, .Into = &edtRemessa_SeccOrigem}),
     }});
     // clang-format on
-    edtSeccOrigem_Codigo->OnValidate = [this](QObject*) {
-        const QString codigo = edtSeccOrigem_Codigo->Text().trimmed();
-        edtSeccOrigem_Nome->setText(codigo.isEmpty() ? QString() : DM->SeccionamentoEstoque_Nome(codigo, true));
-    };
-    edtSeccOrigem_Codigo->OnButtonClick = [this](QObject*) {
-        TSeccionamento s;
-        if (!GetBusca().SeccionamentoEstoque(s, false))
-            return;
-        edtSeccOrigem_Codigo->setText(s.Codigo);
-        edtSeccOrigem_Nome->setText(s.Nome);
-        edtSeccOrigem_Codigo->setValidated(true);
-    };
-    edtProduto_Codigo->OnValidate = [this](QObject*) {
-        const QString codigo = edtProduto_Codigo->Text().trimmed();
-        edtProduto_Descricao->setText(
-            codigo.isEmpty() ? QString()
-                             : KyScalar(DM->Connection,
-                                        QStringLiteral("SELECT Descricao FROM Produto WHERE Codigo = :Codigo"
-                                                       " ORDER BY Id LIMIT 1"),
-                                        {{"Codigo", codigo}})
-                                   .toString());
-    };
-    edtProduto_Codigo->OnButtonClick = [this](QObject*) {
-        TProduto p;
-        if (!GetBusca().Produto(p, QString()))
-            return;
-        edtProduto_Codigo->setText(p.Codigo);
-        edtProduto_Descricao->setText(p.Descricao);
-        edtProduto_Codigo->setValidated(true);
-    };
+    LigarSecaoEstoque(edtSeccOrigem_Codigo, edtSeccOrigem_Nome, false);
+    LigarProduto(edtProduto_Codigo, edtProduto_Descricao);
     navItemCobrador =
         BotaoNavegador(this, navItem, "navItemCobrador", "Remessas cobrador", QStyle::SP_FileDialogListView);
     navItemCobrador->OnClick = [this](QObject*) { navItemCobradorClick(); };
