@@ -10,6 +10,11 @@ class TKyZDataSet;
 
 // False (and nothing shown) when there are none.
 bool ListarItensFora(const TItensRemessa& Itens);
+// The ranges with the shipment's count and the check's (the column Campo captioned Rotulo) under
+// Motivo; with Impresso the form's company, model and series too.
+bool ListarItensContados(const TItensRemessa& Itens, const QString& Motivo, const char* Campo, const char* Rotulo,
+                         bool Impresso);
+// The availability check's: "Qtd. disponível" under "Intervalo não disponível para esta operação.".
 bool ListarItensIndisponiveis(const TItensRemessa& Itens);
 
 // An item's product typed by its code (trimmed): Produto_Id, Produto_Codigo, Produto_Descricao,

@@ -21,6 +21,7 @@
 #include "uConsultaDlg.h"
 #include "uEvento.h"
 #include "uLayoutPagina.h"
+#include "uListaItensRemessa.h"
 #include "uMsgDadosDlg.h"
 #include "uRSClientZeos.h"
 #include "uRedeFormularios.h"
@@ -189,64 +190,20 @@ void TFRemessaEstoque::dsMestreBeforePost()
         RaiseFieldError(&dsMestre->FieldByName(falha->Campo), falha->Mensagem);
 }
 
-bool TFRemessaEstoque::listar(const TItensRemessa& Itens, const QString& Motivo, const char* Contagem)
-{
-    if (Itens.empty())
-        return false;
-    TKyClientDataSet lista;
-    if (!Contagem)
-        lista.Criar({{"Codigo", ftString, 20, "Código", 8},
-                     {"Descricao", ftString, 100, "Descrição", 40},
-                     {"NumeroInicial", ftLargeint, 0, "Nº inicial", 8},
-                     {"NumeroFinal", ftLargeint, 0, "Nº final", 8}});
-    else
-        lista.Criar({{"Codigo", ftString, 20, "Código", 6},
-                     {"Descricao", ftString, 100, "Descrição", 25},
-                     {"Empresa", ftString, 10, "Empresa", 6},
-                     {"Modelo", ftString, 10, "Modelo", 8},
-                     {"Serie", ftString, 5, "Série", 5},
-                     {"NumeroInicial", ftLargeint, 0, "Nº inicial", 8},
-                     {"NumeroFinal", ftLargeint, 0, "Nº final", 8},
-                     {"QtdRemessa", ftLargeint, 0, "Qtd. remessa", 9},
-                     {"QtdOutra", ftLargeint, 0, Contagem, 10}});
-    for (const TItemRemessa& i : Itens) {
-        lista.Append();
-        lista.FieldByName("Codigo").setAsString(i.Codigo);
-        lista.FieldByName("Descricao").setAsString(i.Descricao);
-        lista.FieldByName("NumeroInicial").setAsInt64(i.NumeroInicial);
-        lista.FieldByName("NumeroFinal").setAsInt64(i.NumeroFinal);
-        if (Contagem) {
-            lista.FieldByName("Empresa").setAsString(i.Empresa);
-            lista.FieldByName("Modelo").setAsString(i.Modelo);
-            lista.FieldByName("Serie").setAsString(i.Serie);
-            lista.FieldByName("QtdRemessa").setAsInt64(i.QtdRemessa);
-            lista.FieldByName("QtdOutra").setAsInt64(i.QtdOutra);
-        }
-        lista.Post();
-    }
-    if (Contagem) {
-        lista.FieldByName("QtdRemessa").setDisplayFormat(QStringLiteral("#,##0"));
-        lista.FieldByName("QtdOutra").setDisplayFormat(QStringLiteral("#,##0"));
-    }
-    lista.First();
-    MsgDadosErro(&lista, Contagem ? 700 : 500, 300, Motivo);
-    return true;
-}
-
 bool TFRemessaEstoque::ListarRecusas(TBaseOperacoesRemessa& Remessa, int Id, const std::function<void()>& Fechar)
 {
     auto& r = static_cast<TOperacoesRemessa&>(Remessa);
     if (const auto itens = r.ForaDePacotesInteiros(Id); !itens.empty()) {
         Fechar();
-        return listar(itens, estoque::SForaDaEmbalagem, nullptr);
+        return ListarItensFora(itens);
     }
     if (const auto itens = r.Indisponiveis(Id); !itens.empty()) {
         Fechar();
-        return listar(itens, estoque::SIntervaloIndisponivel, "Qtd. disponível");
+        return ListarItensContados(itens, estoque::SIntervaloIndisponivel, "QtdOutra", "Qtd. disponível", true);
     }
     if (const auto itens = r.ComUtilizados(Id); !itens.empty()) {
         Fechar();
-        return listar(itens, estoque::SUtilizadosOutraAgencia, "Qtd. indisponível");
+        return ListarItensContados(itens, estoque::SUtilizadosOutraAgencia, "QtdOutra", "Qtd. indisponível", true);
     }
     return false;
 }

@@ -31,8 +31,6 @@ protected:
 
 private:
     void dsMestreBeforePost();
-    // Shows the ranges a check found under its reason; false when there were none.
-    static bool listar(const TItensRemessa& Itens, const QString& Motivo, const char* Contagem);
 };
 
 // The screen, on the shipment of that id when one is given (0: as it was).
