@@ -236,6 +236,33 @@ void TFBaseRemessa::PrepararItens(const TCamposItem& Campos)
     });
 }
 
+TNotifyEvent TFBaseRemessa::BuscaSecao(const char* Prefixo, bool Agencia, bool Restringir)
+{
+    return [this, Prefixo, Agencia, Restringir](QObject*) {
+        TSeccionamento s;
+        if (!(Agencia ? GetBusca().SeccionamentoAgencia(s, Restringir)
+                      : GetBusca().SeccionamentoEstoque(s, Restringir)))
+            return;
+        const QByteArray p(Prefixo);
+        PreencherDaBusca(*dsMestre, {{(p + "_Id").constData(), Variant(s.Id)},
+                                     {(p + "_Codigo").constData(), Variant(s.Codigo)},
+                                     {(p + "_Nome").constData(), Variant(s.Nome)}});
+    };
+}
+
+FieldSetTextEvent TFBaseRemessa::SecaoSetText(const char* Prefixo, bool Agencia, bool Restringir)
+{
+    return [this, Prefixo, Agencia, Restringir](Field&, const QString& texto) {
+        const QString p = QLatin1String(Prefixo);
+        if (Agencia)
+            GetEvento().SeccionamentoAgenciaSetText(*dsMestre, p + QStringLiteral("_Id"), p + QStringLiteral("_Codigo"),
+                                                    p + QStringLiteral("_Nome"), texto, Restringir);
+        else
+            GetEvento().SeccionamentoSetText(*dsMestre, p + QStringLiteral("_Id"), p + QStringLiteral("_Codigo"),
+                                             p + QStringLiteral("_Nome"), texto, Restringir);
+    };
+}
+
 void TFBaseRemessa::AdicionarCamposSituacao()
 {
     const auto simNao = [](Field& f, QString& texto, bool exibir) { GetEvento().BooleanGetText(f, texto, exibir); };

@@ -145,6 +145,10 @@ protected:
     // dsItem described on the item table, with the product's joins, and its handlers: the ellipsis
     // of the product column, the quantity and the total, the range check before a post.
     void PrepararItens(const TCamposItem& Campos);
+    // The header's section fields <Prefixo>_Id, _Codigo and _Nome, of an agency or of a stock
+    // point: its search button (among the user's sectors with Restringir) and its typed code.
+    TNotifyEvent BuscaSecao(const char* Prefixo, bool Agencia, bool Restringir);
+    FieldSetTextEvent SecaoSetText(const char* Prefixo, bool Agencia, bool Restringir);
     // The header's fields every shipment has, appended to dsMestre's description where the screen
     // shows them: the shipment's date, time and confirmation with its receipt (the header joins
     // Usuarios as UsuarioRec), and the reversal's (joined as Estorno and UsuarioEstorno).

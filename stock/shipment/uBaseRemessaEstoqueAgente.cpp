@@ -48,13 +48,6 @@ TFBaseRemessaEstoqueAgente::TFBaseRemessaEstoqueAgente(const TTipoRemessa& Tipo,
                     AOwner),
       FTipo(Tipo)
 {
-    const auto agencia = [this](QObject*) {
-        TSeccionamento s;
-        if (GetBusca().SeccionamentoAgencia(s, true))
-            PreencherDaBusca(*dsMestre, {{"Agencia_Id", Variant(s.Id)},
-                                         {"Agencia_Codigo", Variant(s.Codigo)},
-                                         {"Agencia_Nome", Variant(s.Nome)}});
-    };
     const auto agente = [this](const char* prefixo, const char* filtro) {
         return [this, prefixo, filtro](QObject*) {
             TFuncionario f;
@@ -70,7 +63,7 @@ TFBaseRemessaEstoqueAgente::TFBaseRemessaEstoqueAgente(const TTipoRemessa& Tipo,
     std::vector<TKyLayoutRow> linhas = LinhasSituacao();
     linhas.insert(linhas.end(), {
         {.Kind = ckComboEdit, .Name = "edtAgencia_Codigo", .Field = "Agencia_Codigo", .Caption = "Agência",
-         .Width = 8, .OnButtonClick = agencia, .StrZero = 4, .Into = &edtAgencia_Codigo},
+         .Width = 8, .OnButtonClick = BuscaSecao("Agencia", true, true), .StrZero = 4, .Into = &edtAgencia_Codigo},
         LinhaLeitura({.Name = "edtAgencia_Nome", .Field = "Agencia_Nome", .Caption = "Nome da agência",
                       .Beside = true}),
     });
@@ -118,11 +111,6 @@ void TFBaseRemessaEstoqueAgente::Preparar()
     const bool livre = DM->ActionList.Permitido("actNaoRestringirUsuario");
     FRestrito = FTipo.Restrito && !livre;
     // The typed agency is kept to the user's sectors as its search is.
-    const auto agencia = [this, livre](Field&, const QString& texto) {
-        GetEvento().SeccionamentoAgenciaSetText(*dsMestre, QStringLiteral("Agencia_Id"),
-                                                QStringLiteral("Agencia_Codigo"), QStringLiteral("Agencia_Nome"), texto,
-                                                !livre);
-    };
     const auto agente = [this](const char* prefixo, const char* filtro) {
         return [this, prefixo, filtro](Field&, const QString& texto) {
             const QString p = QString::fromLatin1(prefixo);
@@ -158,7 +146,7 @@ void TFBaseRemessaEstoqueAgente::Preparar()
             {.FieldName = "Agencia_Id", .Origin = "RemessaEstoqueAgente.Seccionamento_Id", .DataType = ftInteger,
              .Flags = remessaAgente::kGravado | ffReadOnly | ffHide},
             {.FieldName = "Agencia_Codigo", .Origin = "Agencia.Codigo", .DataType = ftString, .Size = 10,
-             .DisplayLabel = "Agência", .Flags = ffRequired, .OnSetText = agencia},
+             .DisplayLabel = "Agência", .Flags = ffRequired, .OnSetText = SecaoSetText("Agencia", true, !livre)},
             {.FieldName = "Agencia_Nome", .Origin = "Agencia.Nome", .DataType = ftString, .Size = 100,
              .DisplayLabel = "Nome da agência", .Flags = ffReadOnly},
             {.FieldName = "AgenteOrigem_Id", .Origin = "RemessaEstoqueAgente.Pessoa_Id_AgenteOrigem",

@@ -51,31 +51,17 @@ TFRemessaEstoque::TFRemessaEstoque(QWidget* AOwner)
 {
     setObjectName(QStringLiteral("FRemessaEstoque"));
     setWindowTitle(QStringLiteral("Remessas de estoque"));
-    const auto origem = [this](QObject*) {
-        TSeccionamento s;
-        if (GetBusca().SeccionamentoEstoque(s, true))
-            PreencherDaBusca(
-                *dsMestre,
-                {{"Origem_Id", Variant(s.Id)}, {"Origem_Codigo", Variant(s.Codigo)}, {"Origem_Nome", Variant(s.Nome)}});
-    };
-    const auto destino = [this](QObject*) {
-        TSeccionamento s;
-        if (GetBusca().SeccionamentoEstoque(s, false))
-            PreencherDaBusca(*dsMestre, {{"Destino_Id", Variant(s.Id)},
-                                         {"Destino_Codigo", Variant(s.Codigo)},
-                                         {"Destino_Nome", Variant(s.Nome)}});
-    };
     // clang-format off
     MontarPagina(this, {.Name = "pagMestre", .Title = "Principal", .Subtitle = "Dados principais da remessa de estoque.",
         .Rows = {
             LinhaLeitura({.Name = "edtId", .Field = "Id", .Caption = "Id", .Width = 8}),
             {.Kind = ckEdit, .Name = "edtLote", .Field = "Lote", .Caption = "Nº do lote", .Width = 14, .Beside = true},
             {.Kind = ckComboEdit, .Name = "edtOrigem_Codigo", .Field = "Origem_Codigo", .Caption = "Origem",
-             .Width = 8, .OnButtonClick = origem, .StrZero = 4},
+             .Width = 8, .OnButtonClick = BuscaSecao("Origem", false, true), .StrZero = 4},
             LinhaLeitura({.Name = "edtOrigem_Nome", .Field = "Origem_Nome", .Caption = "Nome da origem",
                 .Beside = true}),
             {.Kind = ckComboEdit, .Name = "edtDestino_Codigo", .Field = "Destino_Codigo", .Caption = "Destino",
-             .Width = 8, .OnButtonClick = destino, .StrZero = 4},
+             .Width = 8, .OnButtonClick = BuscaSecao("Destino", false, false), .StrZero = 4},
             LinhaLeitura({.Name = "edtDestino_Nome", .Field = "Destino_Nome", .Caption = "Nome do destino",
                 .Beside = true}),
             LinhaLeitura({.Name = "edtDataRemessa", .Field = "DataRemessa", .Caption = "Data da remessa",
@@ -118,13 +104,6 @@ void TFRemessaEstoque::FormCreate()
 void TFRemessaEstoque::Preparar()
 {
     TFBaseAssDBMap::Preparar();
-    const auto secao = [this](const char* prefixo, bool restringir) {
-        return [this, prefixo, restringir](Field&, const QString& texto) {
-            const QString p = QString::fromLatin1(prefixo);
-            GetEvento().SeccionamentoSetText(*dsMestre, p + QStringLiteral("_Id"), p + QStringLiteral("_Codigo"),
-                                             p + QStringLiteral("_Nome"), texto, restringir);
-        };
-    };
     // clang-format off
     dsMestre->setIdField(QStringLiteral("Id"));
     dsMestre->Metadata().Describe(
@@ -146,13 +125,13 @@ void TFRemessaEstoque::Preparar()
         {.FieldName = "Origem_Id", .Origin = "RemessaEstoque.Seccionamento_Id_Origem", .DataType = ftInteger,
          .Flags = kGravado | ffHide},
         {.FieldName = "Origem_Codigo", .Origin = "Origem.Codigo", .DataType = ftString, .Size = 10,
-         .DisplayLabel = "Origem", .Flags = ffRequired, .OnSetText = secao("Origem", true)},
+         .DisplayLabel = "Origem", .Flags = ffRequired, .OnSetText = SecaoSetText("Origem", false, true)},
         {.FieldName = "Origem_Nome", .Origin = "Origem.Nome", .DataType = ftString, .Size = 100,
          .DisplayLabel = "Nome da origem", .Flags = ffReadOnly},
         {.FieldName = "Destino_Id", .Origin = "RemessaEstoque.Seccionamento_Id_Destino", .DataType = ftInteger,
          .Flags = kGravado | ffHide},
         {.FieldName = "Destino_Codigo", .Origin = "Destino.Codigo", .DataType = ftString, .Size = 10,
-         .DisplayLabel = "Destino", .Flags = ffRequired, .OnSetText = secao("Destino", false)},
+         .DisplayLabel = "Destino", .Flags = ffRequired, .OnSetText = SecaoSetText("Destino", false, false)},
         {.FieldName = "Destino_Nome", .Origin = "Destino.Nome", .DataType = ftString, .Size = 100,
          .DisplayLabel = "Nome do destino", .Flags = ffReadOnly},
     });

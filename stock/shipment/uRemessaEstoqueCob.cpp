@@ -48,18 +48,6 @@ TFRemessaEstoqueCob::TFRemessaEstoqueCob(QWidget* AOwner)
 {
     setObjectName(QStringLiteral("FRemessaEstoqueCob"));
     setWindowTitle(QStringLiteral("Remessa de estoque para cobrador"));
-    const auto secao = [this](const char* prefixo, bool restringir) {
-        return [this, prefixo, restringir](QObject*) {
-            TSeccionamento s;
-            if (!GetBusca().SeccionamentoAgencia(s, restringir))
-                return;
-            const QString p = QString::fromLatin1(prefixo);
-            dsMestre->EnsureEditing();
-            dsMestre->ForceValue(p + QStringLiteral("_Id"), Variant(s.Id));
-            dsMestre->ForceValue(p + QStringLiteral("_Codigo"), Variant(s.Codigo));
-            dsMestre->ForceValue(p + QStringLiteral("_Nome"), Variant(s.Nome));
-        };
-    };
     const auto cobrador = [this](QObject*) {
         TFuncionario f;
         if (GetBusca().Funcionario(f, false, QStringLiteral("PessoaFuncionario.Ativo")))
@@ -71,11 +59,11 @@ TFRemessaEstoqueCob::TFRemessaEstoqueCob(QWidget* AOwner)
     std::vector<TKyLayoutRow> linhas = LinhasSituacao();
     linhas.insert(linhas.end(), {
         {.Kind = ckComboEdit, .Name = "edtOrigem_Codigo", .Field = "Origem_Codigo", .Caption = "Origem",
-         .Width = 8, .OnButtonClick = secao("Origem", true), .StrZero = 4},
+         .Width = 8, .OnButtonClick = BuscaSecao("Origem", true, true), .StrZero = 4},
         LinhaLeitura({.Name = "edtOrigem_Nome", .Field = "Origem_Nome", .Caption = "Nome da origem",
                       .Beside = true}),
         {.Kind = ckComboEdit, .Name = "edtDestino_Codigo", .Field = "Destino_Codigo",
-         .Caption = "Destino (acerto)", .Width = 8, .OnButtonClick = secao("Destino", false), .StrZero = 4},
+         .Caption = "Destino (acerto)", .Width = 8, .OnButtonClick = BuscaSecao("Destino", true, false), .StrZero = 4},
         LinhaLeitura({.Name = "edtDestino_Nome", .Field = "Destino_Nome", .Caption = "Nome do destino",
                       .Beside = true}),
         {.Kind = ckComboEdit, .Name = "edtCobrador_Codigo", .Field = "Cobrador_Codigo", .Caption = "Cobrador",
@@ -139,13 +127,6 @@ void TFRemessaEstoqueCob::Preparar()
 {
     TFBaseAssDBMap::Preparar();
     const auto hora = [](Field& f, QString& texto, bool exibir) { GetEvento().HoraGetText(f, texto, exibir); };
-    const auto secao = [this](const char* prefixo, bool restringir) {
-        return [this, prefixo, restringir](Field&, const QString& texto) {
-            const QString p = QString::fromLatin1(prefixo);
-            GetEvento().SeccionamentoAgenciaSetText(*dsMestre, p + QStringLiteral("_Id"), p + QStringLiteral("_Codigo"),
-                                                    p + QStringLiteral("_Nome"), texto, restringir);
-        };
-    };
     const auto cobrador = [this](Field&, const QString& texto) {
         GetEvento().FuncionarioSetText(*dsMestre, QStringLiteral("Cobrador_Id"), QStringLiteral("Cobrador_Codigo"),
                                        QStringLiteral("Cobrador_Nome"), QStringLiteral("Cobrador_Nome"), texto,
@@ -170,13 +151,13 @@ void TFRemessaEstoqueCob::Preparar()
             {.FieldName = "Origem_Id", .Origin = "RemessaEstoqueCob.Seccionamento_Id_Origem", .DataType = ftInteger,
              .Flags = remessaCob::kGravado | ffReadOnly | ffHide},
             {.FieldName = "Origem_Codigo", .Origin = "Origem.Codigo", .DataType = ftString, .Size = 10,
-             .DisplayLabel = "Origem", .Flags = ffRequired, .OnSetText = secao("Origem", true)},
+             .DisplayLabel = "Origem", .Flags = ffRequired, .OnSetText = SecaoSetText("Origem", true, true)},
             {.FieldName = "Origem_Nome", .Origin = "Origem.Nome", .DataType = ftString, .Size = 100,
              .DisplayLabel = "Nome da origem", .Flags = ffReadOnly},
             {.FieldName = "Destino_Id", .Origin = "RemessaEstoqueCob.Seccionamento_Id_Destino", .DataType = ftInteger,
              .Flags = remessaCob::kGravado | ffReadOnly | ffHide},
             {.FieldName = "Destino_Codigo", .Origin = "Destino.Codigo", .DataType = ftString, .Size = 10,
-             .DisplayLabel = "Destino", .Flags = ffRequired, .OnSetText = secao("Destino", false)},
+             .DisplayLabel = "Destino", .Flags = ffRequired, .OnSetText = SecaoSetText("Destino", true, false)},
             {.FieldName = "Destino_Nome", .Origin = "Destino.Nome", .DataType = ftString, .Size = 100,
              .DisplayLabel = "Nome do destino", .Flags = ffReadOnly},
             {.FieldName = "Cobrador_Id", .Origin = "RemessaEstoqueCob.Pessoa_Id_Cobrador", .DataType = ftInteger,

@@ -49,18 +49,6 @@ TFRemessaMalote::TFRemessaMalote(QWidget* AOwner)
 {
     setObjectName(QStringLiteral("FRemessaMalote"));
     setWindowTitle(QStringLiteral("Remessas de malote"));
-    const auto secao = [this](const char* prefixo, bool restringir) {
-        return [this, prefixo, restringir](QObject*) {
-            TSeccionamento s;
-            if (!GetBusca().SeccionamentoEstoque(s, restringir))
-                return;
-            const QString p = QString::fromLatin1(prefixo);
-            dsMestre->EnsureEditing();
-            dsMestre->ForceValue(p + QStringLiteral("_Id"), Variant(s.Id));
-            dsMestre->ForceValue(p + QStringLiteral("_Codigo"), Variant(s.Codigo));
-            dsMestre->ForceValue(p + QStringLiteral("_Nome"), Variant(s.Nome));
-        };
-    };
     const auto produto = [this](QObject*) {
         TProduto p;
         if (!GetBusca().Produto(p, remessaMalote::SFiltroMalote))
@@ -93,11 +81,11 @@ TFRemessaMalote::TFRemessaMalote(QWidget* AOwner)
             LinhaLeitura({.Name = "edtHoraRecebimento", .Field = "HoraRecebimento", .Caption = "Hora rec.", .Width = 9,
                           .Beside = true}),
             {.Kind = ckComboEdit, .Name = "edtOrigem_Codigo", .Field = "Origem_Codigo", .Caption = "Origem",
-             .Width = 8, .OnButtonClick = secao("Origem", true), .StrZero = 4},
+             .Width = 8, .OnButtonClick = BuscaSecao("Origem", false, true), .StrZero = 4},
             LinhaLeitura({.Name = "edtOrigem_Nome", .Field = "Origem_Nome", .Caption = "Nome da origem",
                           .Beside = true}),
             {.Kind = ckComboEdit, .Name = "edtDestino_Codigo", .Field = "Destino_Codigo", .Caption = "Destino",
-             .Width = 8, .OnButtonClick = secao("Destino", false), .StrZero = 4},
+             .Width = 8, .OnButtonClick = BuscaSecao("Destino", false, false), .StrZero = 4},
             LinhaLeitura({.Name = "edtDestino_Nome", .Field = "Destino_Nome", .Caption = "Nome do destino",
                           .Beside = true}),
             {.Kind = ckComboEdit, .Name = "edtProduto_Codigo", .Field = "Produto_Codigo", .Caption = "Produto",
@@ -171,13 +159,6 @@ void TFRemessaMalote::Preparar()
 {
     TFBaseAssDBMap::Preparar();
     const auto hora = [](Field& f, QString& texto, bool exibir) { GetEvento().HoraGetText(f, texto, exibir); };
-    const auto secao = [this](const char* prefixo, bool restringir) {
-        return [this, prefixo, restringir](Field&, const QString& texto) {
-            const QString p = QString::fromLatin1(prefixo);
-            GetEvento().SeccionamentoSetText(*dsMestre, p + QStringLiteral("_Id"), p + QStringLiteral("_Codigo"),
-                                             p + QStringLiteral("_Nome"), texto, restringir);
-        };
-    };
     const auto produto = [this](Field&, const QString& texto) {
         const QString codigo = texto.trimmed();
         TKyZDataSet& m = *dsMestre;
@@ -231,13 +212,13 @@ void TFRemessaMalote::Preparar()
         {.FieldName = "Origem_Id", .Origin = "RemessaMalote.Seccionamento_Id_Origem", .DataType = ftInteger,
          .DisplayLabel = "Origem", .Flags = remessaMalote::kGravado | ffHide},
         {.FieldName = "Origem_Codigo", .Origin = "Origem.Codigo", .DataType = ftString, .Size = 10,
-         .DisplayLabel = "Origem", .Flags = ffRequired, .OnSetText = secao("Origem", true)},
+         .DisplayLabel = "Origem", .Flags = ffRequired, .OnSetText = SecaoSetText("Origem", false, true)},
         {.FieldName = "Origem_Nome", .Origin = "Origem.Nome", .DataType = ftString, .Size = 100,
          .DisplayLabel = "Nome da origem", .Flags = ffReadOnly},
         {.FieldName = "Destino_Id", .Origin = "RemessaMalote.Seccionamento_Id_Destino", .DataType = ftInteger,
          .Flags = remessaMalote::kGravado | ffHide},
         {.FieldName = "Destino_Codigo", .Origin = "Destino.Codigo", .DataType = ftString, .Size = 10,
-         .DisplayLabel = "Destino", .Flags = ffRequired, .OnSetText = secao("Destino", false)},
+         .DisplayLabel = "Destino", .Flags = ffRequired, .OnSetText = SecaoSetText("Destino", false, false)},
         {.FieldName = "Destino_Nome", .Origin = "Destino.Nome", .DataType = ftString, .Size = 100,
          .DisplayLabel = "Nome do destino", .Flags = ffReadOnly},
         {.FieldName = "Produto_Id", .Origin = "RemessaMalote.Produto_Id", .DataType = ftInteger,
