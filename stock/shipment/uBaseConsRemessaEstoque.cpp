@@ -1,11 +1,15 @@
 #include "uBaseConsRemessaEstoque.h"
 
 #include "KyDB.h"
+#include "KyDBCtrls.h"
+#include "KyMessages.h"
 #include "KyDBGrid.h"
 #include "KyStdCtrls.h"
+#include "KywwDBDateTimePicker.h"
 #include "KywwDBNavigator.h"
 #include "KyZQuery.h"
 #include "uLayoutPagina.h"
+#include "uRegistros.h"
 #include "uRedeFormularios.h"
 
 TFBaseConsRemessaEstoque::TFBaseConsRemessaEstoque(QWidget* AOwner) : TFBaseAssMap(AOwner)
@@ -41,6 +45,7 @@ TFBaseConsRemessaEstoque::TFBaseConsRemessaEstoque(QWidget* AOwner) : TFBaseAssM
     navRemessaDetalhe->setToolTip(QStringLiteral("Detalhes da remessa"));
     grdRemessa->setReadOnly(true);
     grdRemessa->OnDblClick = [this](TDBGrid&) { grdRemessaDblClick(); };
+    FEventos.Conectar(dtsRemessa, &DataSource::dataChange, this, [this](Field*) { HabilitarControles(); });
 }
 
 TFBaseConsRemessaEstoque::~TFBaseConsRemessaEstoque()
@@ -65,4 +70,75 @@ void TFBaseConsRemessaEstoque::MostrarResultado(std::unique_ptr<TKyZReadOnlyQuer
     dtsRemessa->setDataSet(nullptr);
     QRemessa = std::move(Resultado);
     dtsRemessa->setDataSet(QRemessa.get());
+}
+
+void TFBaseConsRemessaEstoque::FormShow()
+{
+    TFBaseAssMap::FormShow();
+    HabilitarControles();
+}
+
+void TFBaseConsRemessaEstoque::HabilitarControles()
+{
+    if (!cbxRecebida)
+        return;
+    const bool recebida = cbxRecebida->Text().compare(QStringLiteral("Sim"), Qt::CaseInsensitive) == 0;
+    edtDataRecInicial->setEnabled(recebida);
+    edtDataRecFinal->setEnabled(recebida);
+}
+
+std::vector<TKyLayoutRow> TFBaseConsRemessaEstoque::LinhasEstado()
+{
+    // clang-format off
+    return {
+        LinhaSimNao({.Name = "cbxConfirmada", .Caption = "Confirmada?", .Width = 10, .Into = &cbxConfirmada}, true),
+        LinhaSimNao({.Name = "cbxEstornada", .Caption = "Estornada?", .Width = 10, .Beside = true,
+                     .Into = &cbxEstornada}, true),
+        {.Kind = ckGroup, .Name = "grpDataRemessa", .Caption = " Data de emissão ", .Rows = {
+            {.Kind = ckDatePicker, .Name = "edtDataRemessaInicial", .Caption = "Data inicial", .Width = 12,
+             .Into = &edtDataRemessaInicial},
+            {.Kind = ckDatePicker, .Name = "edtDataRemessaFinal", .Caption = "Data final", .Width = 12,
+             .Beside = true, .Into = &edtDataRemessaFinal}}},
+        {.Kind = ckGroup, .Name = "grpRecebimento", .Caption = " Recebimento ", .Rows = {
+            LinhaSimNao({.Name = "cbxRecebida", .Caption = "Recebida?", .Width = 10,
+                         .OnChange = [this](QObject*) { HabilitarControles(); }, .Into = &cbxRecebida}, true),
+            {.Kind = ckDatePicker, .Name = "edtDataRecInicial", .Caption = "Data inicial", .Width = 12,
+             .Beside = true, .Into = &edtDataRecInicial},
+            {.Kind = ckDatePicker, .Name = "edtDataRecFinal", .Caption = "Data final", .Width = 12,
+             .Beside = true, .Into = &edtDataRecFinal}}},
+    };
+    // clang-format on
+}
+
+namespace consRemessaBase {
+
+QDate dataDe(const TKywwDBDateTimePicker* p)
+{
+    return p->Date().isZero() ? QDate() : p->Date().toQDate();
+}
+
+} // namespace consRemessaBase
+
+void TFBaseConsRemessaEstoque::LerEstado(TParametrosConsRemessa& P) const
+{
+    P.Confirmada = cbxConfirmada->Text();
+    P.Estornada = cbxEstornada->Text();
+    P.Recebida = cbxRecebida->Text();
+    P.DataRemessaInicial = consRemessaBase::dataDe(edtDataRemessaInicial);
+    P.DataRemessaFinal = consRemessaBase::dataDe(edtDataRemessaFinal);
+    P.DataRecInicial = consRemessaBase::dataDe(edtDataRecInicial);
+    P.DataRecFinal = consRemessaBase::dataDe(edtDataRecFinal);
+}
+
+void TFBaseConsRemessaEstoque::VerificarEstado(const TParametrosConsRemessa& P)
+{
+    const auto falha = VerificarConsRemessa(P);
+    if (!falha)
+        return;
+    switch (falha->Controle) {
+    case TFalhaConsRemessa::DataRemessaInicial: RaiseControlError(edtDataRemessaInicial, falha->Mensagem);
+    case TFalhaConsRemessa::DataRecInicial: RaiseControlError(edtDataRecInicial, falha->Mensagem);
+    case TFalhaConsRemessa::Nenhum: break;
+    }
+    RaiseError(falha->Mensagem);
 }

@@ -5,13 +5,17 @@
 // while it is shown and enabled). A query checks its parameters in VerificarParametros and opens
 // QRemessa when the result page is entered.
 
+#include "ConsultaRemessaEstoque.h"
 #include "KyEventos.h"
 #include "uBaseAssMap.h"
 
 #include <memory>
 #include <vector>
 
+class TKyComboBox;
 class TKyDataSource;
+class TKywwDBDateTimePicker;
+struct TKyLayoutRow;
 class TKyEdit;
 class TKyDBGrid;
 class TKywwDBNavigator;
@@ -32,6 +36,14 @@ public:
     TKyDBGrid* grdRemessa = nullptr;
     TKyDataSource* dtsRemessa = nullptr;
     std::unique_ptr<TKyZReadOnlyQuery> QRemessa;
+    // The state and the two periods every query of shipments filters by.
+    TKyComboBox* cbxConfirmada = nullptr;
+    TKyComboBox* cbxEstornada = nullptr;
+    TKywwDBDateTimePicker* edtDataRemessaInicial = nullptr;
+    TKywwDBDateTimePicker* edtDataRemessaFinal = nullptr;
+    TKyComboBox* cbxRecebida = nullptr;
+    TKywwDBDateTimePicker* edtDataRecInicial = nullptr;
+    TKywwDBDateTimePicker* edtDataRecFinal = nullptr;
 
     // Every code edit of the parameters runs its look-up; a query raises its own errors after.
     virtual void VerificarParametros();
@@ -40,8 +52,17 @@ public:
     void grdRemessaDblClick();
     // Shows the opened result (after its columns are labelled).
     void MostrarResultado(std::unique_ptr<TKyZReadOnlyQuery> Resultado);
+    // The receipt's period only while "Recebida?" is "Sim"; a query adds its buttons' rules.
+    virtual void HabilitarControles();
 
 protected:
+    void FormShow() override;
+    // The state and periods' rows, which each query places among its own.
+    std::vector<TKyLayoutRow> LinhasEstado();
+    // The state and periods into the parameters.
+    void LerEstado(TParametrosConsRemessa& P) const;
+    // The periods' and the dates' refusal (VerificarConsRemessa) on its control.
+    void VerificarEstado(const TParametrosConsRemessa& P);
     // The code edits of the parameters, in their order, which VerificarParametros validates.
     std::vector<TKyEdit*> FCodigos;
     TKyEventos FEventos;

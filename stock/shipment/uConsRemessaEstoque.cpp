@@ -24,14 +24,7 @@ const QAction* itemPrincipal(const char* nome)
     return FPrincipal ? FPrincipal->ItemMenu(QLatin1String(nome)) : nullptr;
 }
 
-QDate dataDe(const TKywwDBDateTimePicker* p)
-{
-    return p->Date().isZero() ? QDate() : p->Date().toQDate();
-}
-
 } // namespace consRemessaEstoque
-
-using consRemessaEstoque::dataDe;
 
 TFConsRemessaEstoque::TFConsRemessaEstoque(QWidget* AOwner) : TFBaseConsRemessaEstoque(AOwner)
 {
@@ -48,22 +41,8 @@ TFConsRemessaEstoque::TFConsRemessaEstoque(QWidget* AOwner) : TFBaseConsRemessaE
         LinhasCodigoNome({.Name = "edtDestino_Codigo", .Caption = "Destino", .StrZero = 4,
                           .Into = &edtDestino_Codigo},
                          "edtDestino_Nome", &edtDestino_Nome),
-        {LinhaSimNao({.Name = "cbxConfirmada", .Caption = "Confirmada?", .Width = 10, .Into = &cbxConfirmada}, true),
-         LinhaSimNao({.Name = "cbxEstornada", .Caption = "Estornada?", .Width = 10, .Beside = true,
-                      .Into = &cbxEstornada}, true),
-         {.Kind = ckGroup, .Name = "grpDataRemessa", .Caption = " Data de emissão ", .Rows = {
-             {.Kind = ckDatePicker, .Name = "edtDataRemessaInicial", .Caption = "Data inicial", .Width = 12,
-              .Into = &edtDataRemessaInicial},
-             {.Kind = ckDatePicker, .Name = "edtDataRemessaFinal", .Caption = "Data final", .Width = 12,
-              .Beside = true, .Into = &edtDataRemessaFinal}}},
-         {.Kind = ckGroup, .Name = "grpRecebimento", .Caption = " Recebimento ", .Rows = {
-             LinhaSimNao({.Name = "cbxRecebida", .Caption = "Recebida?", .Width = 10,
-                          .OnChange = [this](QObject*) { HabilitarControles(); }, .Into = &cbxRecebida}, true),
-             {.Kind = ckDatePicker, .Name = "edtDataRecInicial", .Caption = "Data inicial", .Width = 12,
-              .Beside = true, .Into = &edtDataRecInicial},
-             {.Kind = ckDatePicker, .Name = "edtDataRecFinal", .Caption = "Data final", .Width = 12,
-              .Beside = true, .Into = &edtDataRecFinal}}},
-         {.Kind = ckGroup, .Name = "grpFiltroExtra", .Caption = " Filtro extra ", .Rows =
+        LinhasEstado(),
+        {{.Kind = ckGroup, .Name = "grpFiltroExtra", .Caption = " Filtro extra ", .Rows =
              LinhasCodigoNome({.Name = "edtProduto_Codigo", .Caption = "Produto", .Width = 10,
                                .CharCase = ecUpperCase, .Into = &edtProduto_Codigo},
                               "edtProduto_Descricao", &edtProduto_Descricao)}},
@@ -77,20 +56,11 @@ TFConsRemessaEstoque::TFConsRemessaEstoque(QWidget* AOwner) : TFBaseConsRemessaE
     FCodigos.push_back(edtProduto_Codigo);
     navRemessaItem->OnClick = [this](QObject*) { navRemessaItemClick(); };
     navRemessaDetalhe->OnClick = [this](QObject*) { navRemessaDetalheClick(); };
-    FEventos.Conectar(dtsRemessa, &DataSource::dataChange, this, [this](Field*) { HabilitarControles(); });
-}
-
-void TFConsRemessaEstoque::FormShow()
-{
-    TFBaseConsRemessaEstoque::FormShow();
-    HabilitarControles();
 }
 
 void TFConsRemessaEstoque::HabilitarControles()
 {
-    const bool recebida = cbxRecebida->Text().compare(QStringLiteral("Sim"), Qt::CaseInsensitive) == 0;
-    edtDataRecInicial->setEnabled(recebida);
-    edtDataRecFinal->setEnabled(recebida);
+    TFBaseConsRemessaEstoque::HabilitarControles();
     const QAction* emissao = consRemessaEstoque::itemPrincipal("mniRemessaEstoqueEmissao");
     const bool visivel = emissao && emissao->isVisible();
     navRemessaDetalhe->setVisible(visivel);
@@ -103,13 +73,7 @@ TParametrosConsRemessa TFConsRemessaEstoque::Parametros() const
     TParametrosConsRemessa p;
     p.Origem_Codigo = edtOrigem_Codigo->Text().trimmed();
     p.Destino_Codigo = edtDestino_Codigo->Text().trimmed();
-    p.Confirmada = cbxConfirmada->Text();
-    p.Estornada = cbxEstornada->Text();
-    p.Recebida = cbxRecebida->Text();
-    p.DataRemessaInicial = dataDe(edtDataRemessaInicial);
-    p.DataRemessaFinal = dataDe(edtDataRemessaFinal);
-    p.DataRecInicial = dataDe(edtDataRecInicial);
-    p.DataRecFinal = dataDe(edtDataRecFinal);
+    LerEstado(p);
     p.Produto_Codigo = edtProduto_Codigo->Text().trimmed();
     // Only the shipments that leave from or arrive at the user's sectors, unless the user is
     // not restricted.
@@ -128,15 +92,7 @@ void TFConsRemessaEstoque::VerificarParametros()
         if (!codigo->Text().trimmed().isEmpty() && nome->Text().isEmpty())
             RaiseControlErrorFmt(codigo->Editor(), QStringLiteral("Seccionamento não cadastrado ou indisponível: %s"),
                                  {codigo->Text().trimmed()});
-    const auto falha = VerificarConsRemessa(Parametros());
-    if (!falha)
-        return;
-    switch (falha->Controle) {
-    case TFalhaConsRemessa::DataRemessaInicial: RaiseControlError(edtDataRemessaInicial, falha->Mensagem);
-    case TFalhaConsRemessa::DataRecInicial: RaiseControlError(edtDataRecInicial, falha->Mensagem);
-    case TFalhaConsRemessa::Nenhum: break;
-    }
-    RaiseError(falha->Mensagem);
+    VerificarEstado(Parametros());
 }
 
 void TFConsRemessaEstoque::Consultar()

@@ -22,26 +22,18 @@ public:
     TKyEdit* edtOrigem_Nome = nullptr;
     TKyComboEdit* edtDestino_Codigo = nullptr;
     TKyEdit* edtDestino_Nome = nullptr;
-    TKyComboBox* cbxConfirmada = nullptr;
-    TKyComboBox* cbxEstornada = nullptr;
-    TKywwDBDateTimePicker* edtDataRemessaInicial = nullptr;
-    TKywwDBDateTimePicker* edtDataRemessaFinal = nullptr;
-    TKyComboBox* cbxRecebida = nullptr;
-    TKywwDBDateTimePicker* edtDataRecInicial = nullptr;
-    TKywwDBDateTimePicker* edtDataRecFinal = nullptr;
     TKyComboEdit* edtProduto_Codigo = nullptr;
     TKyEdit* edtProduto_Descricao = nullptr;
 
     TParametrosConsRemessa Parametros() const;
     void VerificarParametros() override;
     void Consultar() override;
-    void HabilitarControles();
+    void HabilitarControles() override;
     void navRemessaItemClick();
     void navRemessaDetalheClick();
     void AssistenteActivePageChanging(WizardPage*& ToPage) override;
 
 protected:
-    void FormShow() override;
 };
 
 TFConsRemessaEstoque* ExibirConsRemessaEstoque();

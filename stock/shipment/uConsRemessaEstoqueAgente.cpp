@@ -26,11 +26,6 @@ const QAction* itemPrincipal(const char* nome)
     return FPrincipal ? FPrincipal->ItemMenu(QLatin1String(nome)) : nullptr;
 }
 
-QDate dataDe(const TKywwDBDateTimePicker* p)
-{
-    return p->Date().isZero() ? QDate() : p->Date().toQDate();
-}
-
 bool temRemessa(const TFBaseConsRemessaEstoque& f)
 {
     return f.QRemessa && f.QRemessa->Active() && !f.QRemessa->IsEmpty();
@@ -61,33 +56,7 @@ int funcionarioDoUsuario()
 
 } // namespace consRemessaAgente
 
-TFBaseConsRemessaAgente::TFBaseConsRemessaAgente(QWidget* AOwner) : TFBaseConsRemessaEstoque(AOwner)
-{
-    FEventos.Conectar(dtsRemessa, &DataSource::dataChange, this, [this](Field*) { HabilitarControles(); });
-}
-
-std::vector<TKyLayoutRow> TFBaseConsRemessaAgente::LinhasEstado()
-{
-    // clang-format off
-    return {
-        LinhaSimNao({.Name = "cbxConfirmada", .Caption = "Confirmada?", .Width = 10, .Into = &cbxConfirmada}, true),
-        LinhaSimNao({.Name = "cbxEstornada", .Caption = "Estornada?", .Width = 10, .Beside = true,
-                     .Into = &cbxEstornada}, true),
-        {.Kind = ckGroup, .Name = "grpDataRemessa", .Caption = " Data de emissão ", .Rows = {
-            {.Kind = ckDatePicker, .Name = "edtDataRemessaInicial", .Caption = "Data inicial", .Width = 12,
-             .Into = &edtDataRemessaInicial},
-            {.Kind = ckDatePicker, .Name = "edtDataRemessaFinal", .Caption = "Data final", .Width = 12,
-             .Beside = true, .Into = &edtDataRemessaFinal}}},
-        {.Kind = ckGroup, .Name = "grpRecebimento", .Caption = " Recebimento ", .Rows = {
-            LinhaSimNao({.Name = "cbxRecebida", .Caption = "Recebida?", .Width = 10,
-                         .OnChange = [this](QObject*) { HabilitarControles(); }, .Into = &cbxRecebida}, true),
-            {.Kind = ckDatePicker, .Name = "edtDataRecInicial", .Caption = "Data inicial", .Width = 12,
-             .Beside = true, .Into = &edtDataRecInicial},
-            {.Kind = ckDatePicker, .Name = "edtDataRecFinal", .Caption = "Data final", .Width = 12,
-             .Beside = true, .Into = &edtDataRecFinal}}},
-    };
-    // clang-format on
-}
+TFBaseConsRemessaAgente::TFBaseConsRemessaAgente(QWidget* AOwner) : TFBaseConsRemessaEstoque(AOwner) {}
 
 void TFBaseConsRemessaAgente::LigarCodigo(TKyComboEdit* Codigo, TKyEdit* Nome,
                                           std::function<QString(const QString&)> NomeDe,
@@ -109,29 +78,10 @@ void TFBaseConsRemessaAgente::LigarCodigo(TKyComboEdit* Codigo, TKyEdit* Nome,
     FNomes.emplace_back(Codigo, Nome, Mensagem);
 }
 
-void TFBaseConsRemessaAgente::FormShow()
-{
-    TFBaseConsRemessaEstoque::FormShow();
-    HabilitarControles();
-}
-
-void TFBaseConsRemessaAgente::HabilitarControles()
-{
-    const bool recebida = cbxRecebida->Text().compare(QStringLiteral("Sim"), Qt::CaseInsensitive) == 0;
-    edtDataRecInicial->setEnabled(recebida);
-    edtDataRecFinal->setEnabled(recebida);
-}
-
 TParametrosConsRemessaAgente TFBaseConsRemessaAgente::Parametros() const
 {
     TParametrosConsRemessaAgente p;
-    p.Confirmada = cbxConfirmada->Text();
-    p.Estornada = cbxEstornada->Text();
-    p.Recebida = cbxRecebida->Text();
-    p.DataRemessaInicial = consRemessaAgente::dataDe(edtDataRemessaInicial);
-    p.DataRemessaFinal = consRemessaAgente::dataDe(edtDataRemessaFinal);
-    p.DataRecInicial = consRemessaAgente::dataDe(edtDataRecInicial);
-    p.DataRecFinal = consRemessaAgente::dataDe(edtDataRecFinal);
+    LerEstado(p);
     return p;
 }
 
@@ -141,15 +91,7 @@ void TFBaseConsRemessaAgente::VerificarParametros()
     for (const auto& [codigo, nome, mensagem] : FNomes)
         if (!codigo->Text().trimmed().isEmpty() && nome->Text().isEmpty())
             RaiseControlErrorFmt(codigo->Editor(), mensagem, {codigo->Text().trimmed()});
-    const auto falha = VerificarConsRemessa(Parametros());
-    if (!falha)
-        return;
-    switch (falha->Controle) {
-    case TFalhaConsRemessa::DataRemessaInicial: RaiseControlError(edtDataRemessaInicial, falha->Mensagem);
-    case TFalhaConsRemessa::DataRecInicial: RaiseControlError(edtDataRecInicial, falha->Mensagem);
-    case TFalhaConsRemessa::Nenhum: break;
-    }
-    RaiseError(falha->Mensagem);
+    VerificarEstado(Parametros());
 }
 
 void TFBaseConsRemessaAgente::Mostrar(const QString& Sql, const SqlBinds& Binds, const QStringList& Ocultos)

@@ -23,23 +23,11 @@ class TFBaseConsRemessaAgente : public TFBaseConsRemessaEstoque {
 public:
     explicit TFBaseConsRemessaAgente(QWidget* AOwner = nullptr);
 
-    TKyComboBox* cbxConfirmada = nullptr;
-    TKyComboBox* cbxEstornada = nullptr;
-    TKywwDBDateTimePicker* edtDataRemessaInicial = nullptr;
-    TKywwDBDateTimePicker* edtDataRemessaFinal = nullptr;
-    TKyComboBox* cbxRecebida = nullptr;
-    TKywwDBDateTimePicker* edtDataRecInicial = nullptr;
-    TKywwDBDateTimePicker* edtDataRecFinal = nullptr;
-
     virtual TParametrosConsRemessaAgente Parametros() const;
     void VerificarParametros() override;
-    virtual void HabilitarControles();
     void AssistenteActivePageChanging(WizardPage*& ToPage) override;
 
 protected:
-    void FormShow() override;
-    // The state and periods' rows, which each query places among its own.
-    std::vector<TKyLayoutRow> LinhasEstado();
     // A code and its name looked up on leaving it, with its search; refused when the name stays
     // empty with the message.
     void LigarCodigo(TKyComboEdit* Codigo, TKyEdit* Nome, std::function<QString(const QString&)> NomeDe,
