@@ -560,6 +560,24 @@ void TFBaseRemessa::AssistenteActivePageChanging(WizardPage*& ToPage)
     }
 }
 
+void MostrarDetalhesRemessa(const TDetalhesRemessa& Detalhes, int Id, const QString& Titulo, const QString& SubTitulo)
+{
+    const QString t = QLatin1String(Detalhes.Tabela);
+    const auto q = KyOpenQuery(DM->Connection,
+                               QStringLiteral(R"(
+        SELECT %1.Id,%2 %1.DataRemessa, %1.HoraRemessa, %3,
+               %4 AS UsuarioRemessa,
+               %1.DataRecebimento, %1.HoraRecebimento, UsuarioRec.Nome AS UsuarioRecebimento
+          FROM %1 %5
+          LEFT JOIN Usuarios AS UsuarioRec ON UsuarioRec.IdUser = %1.Usuario_Id_Recebimento
+         WHERE %1.Id = :Id)")
+                                   .arg(t, QString::fromUtf8(Detalhes.Cabecalho), QString::fromUtf8(Detalhes.Colunas),
+                                        estoque::SqlUsuarioConfirmacao(Detalhes.Tabela, t + QStringLiteral(".Id")),
+                                        QString::fromUtf8(Detalhes.Juncoes)),
+                               {{"Id", Id}});
+    MostrarDetalhesRemessa(*q, Detalhes.Rotulos, Detalhes.Largura, Detalhes.Altura, Titulo, SubTitulo);
+}
+
 void MostrarDetalhesRemessa(DataSet& Remessa, std::initializer_list<std::tuple<const char*, const char*, int>> Rotulos,
                             int Largura, int Altura, const QString& Titulo, const QString& SubTitulo)
 {

@@ -171,7 +171,24 @@ private:
     void imprimirGuia(int Id);
 };
 
-// The shipment's details (the Nenhum registro check, the labels with their widths) as a field and
-// value box under the caller's title and subtitle.
+// A shipment's record (its Nenhum registro check, its labels with their widths, 0 keeping the
+// column's own) as a field and value box under the caller's title and subtitle.
 void MostrarDetalhesRemessa(DataSet& Remessa, std::initializer_list<std::tuple<const char*, const char*, int>> Rotulos,
                             int Largura, int Altura, const QString& Titulo, const QString& SubTitulo);
+// The details of one shipment of the header table Tabela as a field and value box under the
+// caller's title and subtitle: its id (then the kind's Cabecalho columns), date and time, the kind's
+// Colunas over its Juncoes, the user who confirmed it and its receipt, labelled (with their widths,
+// 0 keeping the column's own) by Rotulos; "Nenhum registro encontrado." for an unknown id.
+struct TDetalhesRemessa {
+    const char* Tabela = nullptr;
+    const char* Cabecalho = "";
+    const char* Colunas = "";
+    const char* Juncoes = "";
+    std::initializer_list<std::tuple<const char*, const char*, int>> Rotulos;
+    int Largura = 400;
+    int Altura = 350;
+};
+void MostrarDetalhesRemessa(const TDetalhesRemessa& Detalhes, int Id, const QString& Titulo, const QString& SubTitulo);
+// The origin and destination as code and name, and their joins, of the shipments that name both.
+inline constexpr const char* SColunasSecoes = "CONCAT(Origem.Codigo, ' - ', Origem.Nome) AS SeccOrigem,"
+                                              " CONCAT(Destino.Codigo, ' - ', Destino.Nome) AS SeccDestino";

@@ -249,39 +249,32 @@ std::vector<TFBaseRemessa::TRotulo> TFBaseRemessaEstoqueAgente::RotulosRecItem()
 void TFBaseRemessaEstoqueAgente::ClassDetalhesRemessaEstoqueAgente(int RemessaEstoqueAgente_Id, const QString& Titulo,
                                                                    const QString& SubTitulo)
 {
-    const auto q = KyOpenQuery(DM->Connection,
-                               QStringLiteral(R"(
-        SELECT RemessaEstoqueAgente.Id, RemessaEstoqueAgente.DataRemessa, RemessaEstoqueAgente.HoraRemessa,
-               CONCAT(Agencia.Codigo, ' - ', Agencia.Nome) AS Agencia,
-               IF(FuncionarioOrigem.Pessoa_Id IS NULL, NULL,
-                  CONCAT(FuncionarioOrigem.Codigo, ' - ', AgenteOrigem.NomeUsual)) AS AgenteOrigem,
-               IF(FuncionarioDestino.Pessoa_Id IS NULL, NULL,
-                  CONCAT(FuncionarioDestino.Codigo, ' - ', AgenteDestino.NomeUsual)) AS AgenteDestino,
-               )") + estoque::SqlUsuarioConfirmacao("RemessaEstoqueAgente", QStringLiteral("RemessaEstoqueAgente.Id"))
-                                   + QStringLiteral(R"( AS UsuarioRemessa,
-               RemessaEstoqueAgente.DataRecebimento, RemessaEstoqueAgente.HoraRecebimento,
-               UsuarioRec.Nome AS UsuarioRecebimento
-          FROM RemessaEstoqueAgente
-          LEFT JOIN Seccionamento AS Agencia ON Agencia.Id = RemessaEstoqueAgente.Seccionamento_Id
-          LEFT JOIN Pessoa AS AgenteOrigem ON AgenteOrigem.Id = RemessaEstoqueAgente.Pessoa_Id_AgenteOrigem
-          LEFT JOIN PessoaFuncionario AS FuncionarioOrigem
-            ON FuncionarioOrigem.Pessoa_Id = RemessaEstoqueAgente.Pessoa_Id_AgenteOrigem
-          LEFT JOIN Pessoa AS AgenteDestino ON AgenteDestino.Id = RemessaEstoqueAgente.Pessoa_Id_AgenteDestino
-          LEFT JOIN PessoaFuncionario AS FuncionarioDestino
-            ON FuncionarioDestino.Pessoa_Id = RemessaEstoqueAgente.Pessoa_Id_AgenteDestino
-          LEFT JOIN Usuarios AS UsuarioRec ON UsuarioRec.IdUser = RemessaEstoqueAgente.Usuario_Id_Recebimento
-         WHERE RemessaEstoqueAgente.Id = :Id)"),
-                               {{"Id", RemessaEstoqueAgente_Id}});
-    MostrarDetalhesRemessa(*q,
-                           {{"Id", "Id", 8},
-                            {"DataRemessa", "Data remessa", 10},
-                            {"HoraRemessa", "Hora remessa", 8},
-                            {"Agencia", "Agência", 40},
-                            {"AgenteOrigem", "Agente origem", 50},
-                            {"AgenteDestino", "Agente destino", 50},
-                            {"UsuarioRemessa", "Usuário remessa", 30},
-                            {"DataRecebimento", "Data rec.", 10},
-                            {"HoraRecebimento", "Hora rec.", 8},
-                            {"UsuarioRecebimento", "Usuário rec.", 30}},
-                           450, 360, Titulo, SubTitulo);
+    MostrarDetalhesRemessa(
+        {.Tabela = "RemessaEstoqueAgente",
+         .Colunas = "CONCAT(Agencia.Codigo, ' - ', Agencia.Nome) AS Agencia,"
+                    " IF(FuncionarioOrigem.Pessoa_Id IS NULL, NULL,"
+                    " CONCAT(FuncionarioOrigem.Codigo, ' - ', AgenteOrigem.NomeUsual)) AS AgenteOrigem,"
+                    " IF(FuncionarioDestino.Pessoa_Id IS NULL, NULL,"
+                    " CONCAT(FuncionarioDestino.Codigo, ' - ', AgenteDestino.NomeUsual)) AS AgenteDestino",
+         .Juncoes =
+             "LEFT JOIN Seccionamento AS Agencia ON Agencia.Id = RemessaEstoqueAgente.Seccionamento_Id"
+             " LEFT JOIN Pessoa AS AgenteOrigem ON AgenteOrigem.Id = RemessaEstoqueAgente.Pessoa_Id_AgenteOrigem"
+             " LEFT JOIN PessoaFuncionario AS FuncionarioOrigem"
+             " ON FuncionarioOrigem.Pessoa_Id = RemessaEstoqueAgente.Pessoa_Id_AgenteOrigem"
+             " LEFT JOIN Pessoa AS AgenteDestino ON AgenteDestino.Id = RemessaEstoqueAgente.Pessoa_Id_AgenteDestino"
+             " LEFT JOIN PessoaFuncionario AS FuncionarioDestino"
+             " ON FuncionarioDestino.Pessoa_Id = RemessaEstoqueAgente.Pessoa_Id_AgenteDestino",
+         .Rotulos = {{"Id", "Id", 8},
+                     {"DataRemessa", "Data remessa", 10},
+                     {"HoraRemessa", "Hora remessa", 8},
+                     {"Agencia", "Agência", 40},
+                     {"AgenteOrigem", "Agente origem", 50},
+                     {"AgenteDestino", "Agente destino", 50},
+                     {"UsuarioRemessa", "Usuário remessa", 30},
+                     {"DataRecebimento", "Data rec.", 10},
+                     {"HoraRecebimento", "Hora rec.", 8},
+                     {"UsuarioRecebimento", "Usuário rec.", 30}},
+         .Largura = 450,
+         .Altura = 360},
+        RemessaEstoqueAgente_Id, Titulo, SubTitulo);
 }

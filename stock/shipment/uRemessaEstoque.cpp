@@ -237,32 +237,23 @@ std::vector<TFBaseRemessa::TRotulo> TFRemessaEstoque::RotulosRecItem() const
 void TFRemessaEstoque::ClassDetalhesRemessaEstoque(int RemessaEstoque_Id, const QString& Titulo,
                                                    const QString& SubTitulo)
 {
-    const auto q = KyOpenQuery(DM->Connection,
-                               QStringLiteral(R"(
-        SELECT RemessaEstoque.Id, RemessaEstoque.Lote, RemessaEstoque.DataRemessa, RemessaEstoque.HoraRemessa,
-               CONCAT(Origem.Codigo, ' - ', Origem.Nome) AS SeccOrigem,
-               CONCAT(Destino.Codigo, ' - ', Destino.Nome) AS SeccDestino,
-               )") + estoque::SqlUsuarioConfirmacao("RemessaEstoque", QStringLiteral("RemessaEstoque.Id"))
-                                   + QStringLiteral(R"( AS UsuarioRemessa,
-               RemessaEstoque.DataRecebimento, RemessaEstoque.HoraRecebimento, UsuarioRec.Nome AS UsuarioRecebimento
-          FROM RemessaEstoque
-          LEFT JOIN Seccionamento AS Origem ON Origem.Id = RemessaEstoque.Seccionamento_Id_Origem
-          LEFT JOIN Seccionamento AS Destino ON Destino.Id = RemessaEstoque.Seccionamento_Id_Destino
-          LEFT JOIN Usuarios AS UsuarioRec ON UsuarioRec.IdUser = RemessaEstoque.Usuario_Id_Recebimento
-         WHERE RemessaEstoque.Id = :Id)"),
-                               {{"Id", RemessaEstoque_Id}});
-    MostrarDetalhesRemessa(*q,
-                           {{"Id", "Id", 0},
-                            {"Lote", "Lote", 0},
-                            {"DataRemessa", "Data remessa", 0},
-                            {"HoraRemessa", "Hora remessa", 0},
-                            {"SeccOrigem", "Secc. origem", 0},
-                            {"SeccDestino", "Secc. destino", 0},
-                            {"UsuarioRemessa", "Usuário remessa", 0},
-                            {"DataRecebimento", "Data rec.", 0},
-                            {"HoraRecebimento", "Hora rec.", 0},
-                            {"UsuarioRecebimento", "Usuário rec.", 0}},
-                           400, 350, Titulo, SubTitulo);
+    MostrarDetalhesRemessa(
+        {.Tabela = "RemessaEstoque",
+         .Cabecalho = " RemessaEstoque.Lote,",
+         .Colunas = SColunasSecoes,
+         .Juncoes = "LEFT JOIN Seccionamento AS Origem ON Origem.Id = RemessaEstoque.Seccionamento_Id_Origem"
+                    " LEFT JOIN Seccionamento AS Destino ON Destino.Id = RemessaEstoque.Seccionamento_Id_Destino",
+         .Rotulos = {{"Id", "Id", 0},
+                     {"Lote", "Lote", 0},
+                     {"DataRemessa", "Data remessa", 0},
+                     {"HoraRemessa", "Hora remessa", 0},
+                     {"SeccOrigem", "Secc. origem", 0},
+                     {"SeccDestino", "Secc. destino", 0},
+                     {"UsuarioRemessa", "Usuário remessa", 0},
+                     {"DataRecebimento", "Data rec.", 0},
+                     {"HoraRecebimento", "Hora rec.", 0},
+                     {"UsuarioRecebimento", "Usuário rec.", 0}}},
+        RemessaEstoque_Id, Titulo, SubTitulo);
 }
 
 TFRemessaEstoque* AbrirRemessaEstoque(int RemessaEstoque_Id)

@@ -355,38 +355,30 @@ std::vector<TFBaseRemessa::TRotulo> TFRemessaEstoqueCob::RotulosRecItem() const
 void TFRemessaEstoqueCob::ClassDetalhesRemessaEstoqueCob(int RemessaEstoqueCob_Id, const QString& Titulo,
                                                          const QString& SubTitulo)
 {
-    const auto q = KyOpenQuery(DM->Connection,
-                               QStringLiteral(R"(
-        SELECT RemessaEstoqueCob.Id, RemessaEstoqueCob.DataRemessa, RemessaEstoqueCob.HoraRemessa,
-               CONCAT(Origem.Codigo, ' - ', Origem.Nome) AS SeccOrigem,
-               CONCAT(Destino.Codigo, ' - ', Destino.Nome) AS SeccDestino,
-               IF(FuncionarioCobrador.Pessoa_Id IS NULL, NULL,
-                  CONCAT(FuncionarioCobrador.Codigo, ' - ', Cobrador.NomeUsual)) AS Cobrador,
-               )") + estoque::SqlUsuarioConfirmacao("RemessaEstoqueCob", QStringLiteral("RemessaEstoqueCob.Id"))
-                                   + QStringLiteral(R"( AS UsuarioRemessa,
-               RemessaEstoqueCob.DataRecebimento, RemessaEstoqueCob.HoraRecebimento,
-               UsuarioRec.Nome AS UsuarioRecebimento
-          FROM RemessaEstoqueCob
-          LEFT JOIN Seccionamento AS Origem ON Origem.Id = RemessaEstoqueCob.Seccionamento_Id_Origem
-          LEFT JOIN Seccionamento AS Destino ON Destino.Id = RemessaEstoqueCob.Seccionamento_Id_Destino
-          LEFT JOIN Pessoa AS Cobrador ON Cobrador.Id = RemessaEstoqueCob.Pessoa_Id_Cobrador
-          LEFT JOIN PessoaFuncionario AS FuncionarioCobrador
-            ON FuncionarioCobrador.Pessoa_Id = RemessaEstoqueCob.Pessoa_Id_Cobrador
-          LEFT JOIN Usuarios AS UsuarioRec ON UsuarioRec.IdUser = RemessaEstoqueCob.Usuario_Id_Recebimento
-         WHERE RemessaEstoqueCob.Id = :Id)"),
-                               {{"Id", RemessaEstoqueCob_Id}});
-    MostrarDetalhesRemessa(*q,
-                           {{"Id", "Id", 8},
-                            {"DataRemessa", "Data remessa", 10},
-                            {"HoraRemessa", "Hora remessa", 8},
-                            {"SeccOrigem", "Secc. origem", 40},
-                            {"SeccDestino", "Secc. destino", 40},
-                            {"Cobrador", "Cobrador", 50},
-                            {"UsuarioRemessa", "Usuário remessa", 30},
-                            {"DataRecebimento", "Data rec.", 10},
-                            {"HoraRecebimento", "Hora rec.", 8},
-                            {"UsuarioRecebimento", "Usuário rec.", 30}},
-                           450, 380, Titulo, SubTitulo);
+    MostrarDetalhesRemessa(
+        {.Tabela = "RemessaEstoqueCob",
+         .Colunas = "CONCAT(Origem.Codigo, ' - ', Origem.Nome) AS SeccOrigem,"
+                    " CONCAT(Destino.Codigo, ' - ', Destino.Nome) AS SeccDestino,"
+                    " IF(FuncionarioCobrador.Pessoa_Id IS NULL, NULL,"
+                    " CONCAT(FuncionarioCobrador.Codigo, ' - ', Cobrador.NomeUsual)) AS Cobrador",
+         .Juncoes = "LEFT JOIN Seccionamento AS Origem ON Origem.Id = RemessaEstoqueCob.Seccionamento_Id_Origem"
+                    " LEFT JOIN Seccionamento AS Destino ON Destino.Id = RemessaEstoqueCob.Seccionamento_Id_Destino"
+                    " LEFT JOIN Pessoa AS Cobrador ON Cobrador.Id = RemessaEstoqueCob.Pessoa_Id_Cobrador"
+                    " LEFT JOIN PessoaFuncionario AS FuncionarioCobrador"
+                    " ON FuncionarioCobrador.Pessoa_Id = RemessaEstoqueCob.Pessoa_Id_Cobrador",
+         .Rotulos = {{"Id", "Id", 8},
+                     {"DataRemessa", "Data remessa", 10},
+                     {"HoraRemessa", "Hora remessa", 8},
+                     {"SeccOrigem", "Secc. origem", 40},
+                     {"SeccDestino", "Secc. destino", 40},
+                     {"Cobrador", "Cobrador", 50},
+                     {"UsuarioRemessa", "Usuário remessa", 30},
+                     {"DataRecebimento", "Data rec.", 10},
+                     {"HoraRecebimento", "Hora rec.", 8},
+                     {"UsuarioRecebimento", "Usuário rec.", 30}},
+         .Largura = 450,
+         .Altura = 380},
+        RemessaEstoqueCob_Id, Titulo, SubTitulo);
 }
 
 TFRemessaEstoqueCob* AbrirRemessaEstoqueCob(int RemessaEstoqueCob_Id)

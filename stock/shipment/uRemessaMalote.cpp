@@ -407,31 +407,21 @@ std::unique_ptr<TBaseOperacoesRemessa> TFRemessaMalote::Operacoes()
 
 void TFRemessaMalote::ClassDetalhesRemessaMalote(int RemessaMalote_Id, const QString& Titulo, const QString& SubTitulo)
 {
-    const auto q = KyOpenQuery(DM->Connection,
-                               QStringLiteral(R"(
-        SELECT RemessaMalote.Id, RemessaMalote.DataRemessa, RemessaMalote.HoraRemessa,
-               CONCAT(Origem.Codigo, ' - ', Origem.Nome) AS SeccOrigem,
-               CONCAT(Destino.Codigo, ' - ', Destino.Nome) AS SeccDestino,
-               )") + estoque::SqlUsuarioConfirmacao("RemessaMalote", QStringLiteral("RemessaMalote.Id"))
-                                   + QStringLiteral(R"( AS UsuarioRemessa,
-               RemessaMalote.DataRecebimento, RemessaMalote.HoraRecebimento, UsuarioRec.Nome AS UsuarioRecebimento
-          FROM RemessaMalote
-          LEFT JOIN Seccionamento AS Origem ON Origem.Id = RemessaMalote.Seccionamento_Id_Origem
-          LEFT JOIN Seccionamento AS Destino ON Destino.Id = RemessaMalote.Seccionamento_Id_Destino
-          LEFT JOIN Usuarios AS UsuarioRec ON UsuarioRec.IdUser = RemessaMalote.Usuario_Id_Recebimento
-         WHERE RemessaMalote.Id = :Id)"),
-                               {{"Id", RemessaMalote_Id}});
-    MostrarDetalhesRemessa(*q,
-                           {{"Id", "Id", 8},
-                            {"DataRemessa", "Data remessa", 10},
-                            {"HoraRemessa", "Hora remessa", 8},
-                            {"SeccOrigem", "Secc. origem", 40},
-                            {"SeccDestino", "Secc. destino", 40},
-                            {"UsuarioRemessa", "Usuário remessa", 30},
-                            {"DataRecebimento", "Data rec.", 10},
-                            {"HoraRecebimento", "Hora rec.", 8},
-                            {"UsuarioRecebimento", "Usuário rec.", 30}},
-                           400, 350, Titulo, SubTitulo);
+    MostrarDetalhesRemessa(
+        {.Tabela = "RemessaMalote",
+         .Colunas = SColunasSecoes,
+         .Juncoes = "LEFT JOIN Seccionamento AS Origem ON Origem.Id = RemessaMalote.Seccionamento_Id_Origem"
+                    " LEFT JOIN Seccionamento AS Destino ON Destino.Id = RemessaMalote.Seccionamento_Id_Destino",
+         .Rotulos = {{"Id", "Id", 8},
+                     {"DataRemessa", "Data remessa", 10},
+                     {"HoraRemessa", "Hora remessa", 8},
+                     {"SeccOrigem", "Secc. origem", 40},
+                     {"SeccDestino", "Secc. destino", 40},
+                     {"UsuarioRemessa", "Usuário remessa", 30},
+                     {"DataRecebimento", "Data rec.", 10},
+                     {"HoraRecebimento", "Hora rec.", 8},
+                     {"UsuarioRecebimento", "Usuário rec.", 30}}},
+        RemessaMalote_Id, Titulo, SubTitulo);
 }
 
 TFRemessaMalote* ExibirRemessaMalote()
