@@ -4,10 +4,14 @@
 #include "KyDBCtrls.h"
 #include "KyMessages.h"
 #include "KyDBGrid.h"
+#include "KyQuery.h"
 #include "KyStdCtrls.h"
 #include "KywwDBDateTimePicker.h"
 #include "KywwDBNavigator.h"
 #include "KyZQuery.h"
+#include "DataModule.h"
+#include "EstoqueComum.h"
+#include "uConsultaDlg.h"
 #include "uLayoutPagina.h"
 #include "uRegistros.h"
 #include "uRedeFormularios.h"
@@ -141,4 +145,33 @@ void TFBaseConsRemessaEstoque::VerificarEstado(const TParametrosConsRemessa& P)
     case TFalhaConsRemessa::Nenhum: break;
     }
     RaiseError(falha->Mensagem);
+}
+
+void TFBaseConsRemessaEstoque::AssistenteActivePageChanging(WizardPage*& ToPage)
+{
+    TFBaseAssMap::AssistenteActivePageChanging(ToPage);
+    if (ToPage == pagRemessa) {
+        VerificarParametros();
+        Consultar();
+    }
+}
+
+void TFBaseConsRemessaEstoque::MostrarItens(const QString& Sql)
+{
+    if (!QRemessa || !QRemessa->Active() || QRemessa->IsEmpty())
+        RaiseError(estoque::SNenhumRegistro);
+    const auto q = KyOpenQuery(DM->Connection, Sql, {{"Id", QRemessa->FieldByName("Id").AsInteger()}});
+    const struct {
+        const char* campo;
+        const char* rotulo;
+        int largura;
+    } rotulos[] = {{"Codigo", "Código", 8},       {"Descricao", "Descrição", 40}, {"Empresa", "Empresa", 8},
+                   {"Modelo", "Modelo", 8},       {"Serie", "Série", 5},          {"NumeroInicial", "Nº inicial", 8},
+                   {"NumeroFinal", "Nº final", 8}};
+    for (const auto& r : rotulos) {
+        Field& f = q->FieldByName(QLatin1String(r.campo));
+        f.setDisplayLabel(QString::fromUtf8(r.rotulo));
+        f.setDisplayWidth(r.largura);
+    }
+    ConsultaDlg(q.get(), 600, 400, QStringLiteral("Itens da remessa"), QString());
 }

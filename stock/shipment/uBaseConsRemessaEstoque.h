@@ -50,6 +50,8 @@ public:
     // Opens the result again.
     virtual void Consultar() = 0;
     void grdRemessaDblClick();
+    // Entering the result checks the parameters and opens it.
+    void AssistenteActivePageChanging(WizardPage*& ToPage) override;
     // Shows the opened result (after its columns are labelled).
     void MostrarResultado(std::unique_ptr<TKyZReadOnlyQuery> Resultado);
     // The receipt's period only while "Recebida?" is "Sim"; a query adds its buttons' rules.
@@ -59,6 +61,8 @@ protected:
     void FormShow() override;
     // The state and periods' rows, which each query places among its own.
     std::vector<TKyLayoutRow> LinhasEstado();
+    // The current shipment's items (":Id") in their window.
+    void MostrarItens(const QString& Sql);
     // The state and periods into the parameters.
     void LerEstado(TParametrosConsRemessa& P) const;
     // The periods' and the dates' refusal (VerificarConsRemessa) on its control.

@@ -54,7 +54,7 @@ TFConsRemessaEstoque::TFConsRemessaEstoque(QWidget* AOwner) : TFBaseConsRemessaE
     secao(edtDestino_Codigo, edtDestino_Nome);
     LigarProduto(edtProduto_Codigo, edtProduto_Descricao);
     FCodigos.push_back(edtProduto_Codigo);
-    navRemessaItem->OnClick = [this](QObject*) { navRemessaItemClick(); };
+    navRemessaItem->OnClick = [this](QObject*) { MostrarItens(SqlItensConsRemessa()); };
     navRemessaDetalhe->OnClick = [this](QObject*) { navRemessaDetalheClick(); };
 }
 
@@ -128,41 +128,11 @@ void TFConsRemessaEstoque::Consultar()
     HabilitarControles();
 }
 
-void TFConsRemessaEstoque::navRemessaItemClick()
-{
-    if (!QRemessa || !QRemessa->Active() || QRemessa->IsEmpty())
-        RaiseError(estoque::SNenhumRegistro);
-    const auto q =
-        KyOpenQuery(DM->Connection, SqlItensConsRemessa(), {{"Id", QRemessa->FieldByName("Id").AsInteger()}});
-    const struct {
-        const char* campo;
-        const char* rotulo;
-        int largura;
-    } rotulos[] = {{"Codigo", "Código", 8},       {"Descricao", "Descrição", 40}, {"Empresa", "Empresa", 8},
-                   {"Modelo", "Modelo", 8},       {"Serie", "Série", 5},          {"NumeroInicial", "Nº inicial", 8},
-                   {"NumeroFinal", "Nº final", 8}};
-    for (const auto& r : rotulos) {
-        Field& f = q->FieldByName(QLatin1String(r.campo));
-        f.setDisplayLabel(QString::fromUtf8(r.rotulo));
-        f.setDisplayWidth(r.largura);
-    }
-    ConsultaDlg(q.get(), 600, 400, QStringLiteral("Itens da remessa"), QString());
-}
-
 void TFConsRemessaEstoque::navRemessaDetalheClick()
 {
     if (!QRemessa || !QRemessa->Active() || QRemessa->IsEmpty())
         RaiseError(estoque::SNenhumRegistro);
     AbrirRemessaEstoque(QRemessa->FieldByName("Id").AsInteger());
-}
-
-void TFConsRemessaEstoque::AssistenteActivePageChanging(WizardPage*& ToPage)
-{
-    TFBaseConsRemessaEstoque::AssistenteActivePageChanging(ToPage);
-    if (ToPage == pagRemessa) {
-        VerificarParametros();
-        Consultar();
-    }
 }
 
 TFConsRemessaEstoque* ExibirConsRemessaEstoque()

@@ -29,9 +29,7 @@ public:
     void VerificarParametros() override;
     void Consultar() override;
     void HabilitarControles() override;
-    void navRemessaItemClick();
     void navRemessaDetalheClick();
-    void AssistenteActivePageChanging(WizardPage*& ToPage) override;
 
 protected:
 };

@@ -25,7 +25,6 @@ public:
 
     virtual TParametrosConsRemessaAgente Parametros() const;
     void VerificarParametros() override;
-    void AssistenteActivePageChanging(WizardPage*& ToPage) override;
 
 protected:
     // A code and its name looked up on leaving it, with its search; refused when the name stays
@@ -33,7 +32,6 @@ protected:
     void LigarCodigo(TKyComboEdit* Codigo, TKyEdit* Nome, std::function<QString(const QString&)> NomeDe,
                      std::function<bool(QString&, QString&)> Buscar, const QString& Mensagem);
     void Mostrar(const QString& Sql, const SqlBinds& Binds, const QStringList& Ocultos);
-    void MostrarItens(const QString& Sql);
 
 private:
     std::vector<std::tuple<TKyComboEdit*, TKyEdit*, QString>> FNomes;
