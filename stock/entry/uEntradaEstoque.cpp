@@ -556,18 +556,13 @@ void TFEntradaEstoque::ClassDetalhesEntradaEstoque(int EntradaEstoque_Id, const 
                                {{"Id", EntradaEstoque_Id}});
     if (q->IsEmpty())
         RaiseError(estoque::SNenhumRegistro);
-    const struct {
-        const char* campo;
-        const char* rotulo;
-    } rotulos[] = {{"Id", "Id"},
-                   {"Numero", "Número"},
-                   {"DataEntrada", "Data entrada"},
-                   {"HoraEntrada", "Hora entrada"},
-                   {"Seccionamento", "Seccionamento"},
-                   {"Fornecedor", "Fornecedor"},
-                   {"Usuario", "Usuário entrada"}};
-    for (const auto& r : rotulos)
-        q->FieldByName(QLatin1String(r.campo)).setDisplayLabel(QString::fromUtf8(r.rotulo));
+    estoque::RotularCampos(*q, {{"Id", "Id"},
+                                {"Numero", "Número"},
+                                {"DataEntrada", "Data entrada"},
+                                {"HoraEntrada", "Hora entrada"},
+                                {"Seccionamento", "Seccionamento"},
+                                {"Fornecedor", "Fornecedor"},
+                                {"Usuario", "Usuário entrada"}});
     ConsultaRegistroDlg(q.get(), 400, 300, Titulo, SubTitulo);
 }
 

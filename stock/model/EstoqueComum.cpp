@@ -1,5 +1,6 @@
 #include "EstoqueComum.h"
 
+#include "DataSet.h"
 #include "KyMessages.h"
 #include "KyQuery.h"
 #include "SqlConnection.h"
@@ -42,6 +43,20 @@ void VerificarPendente(SqlConnection& Conexao, const char* Tabela, int Id)
             .toInt()
         != 0)
         RaiseError(SJaConfirmado);
+}
+
+void RotularCampos(DataSet& Dados, const std::vector<TRotuloCampo>& Rotulos, bool SeHouver)
+{
+    for (const TRotuloCampo& r : Rotulos) {
+        Field* f = SeHouver ? Dados.FindField(r.Campo) : &Dados.FieldByName(r.Campo);
+        if (!f)
+            continue;
+        f->setDisplayLabel(QString::fromUtf8(r.Rotulo));
+        if (r.Largura > 0)
+            f->setDisplayWidth(r.Largura);
+        if (r.Formato)
+            f->setDisplayFormat(QLatin1String(r.Formato));
+    }
 }
 
 TFuncionarioUsuario FuncionarioDoUsuario(SqlConnection& Conexao, int Usuario_Id)

@@ -6,6 +6,9 @@
 
 #include <QString>
 
+#include <vector>
+
+class DataSet;
 class SqlConnection;
 
 namespace estoque {
@@ -40,6 +43,17 @@ QString SqlUsuarioConfirmacao(const char* Tabela, const QString& Chave);
 // program's own); inside a transaction the header is read under its lock, so a confirmation
 // committed meanwhile is seen.
 void VerificarPendente(SqlConnection& Conexao, const char* Tabela, int Id);
+
+// A result's column as a screen shows it: its caption, its width (0 keeps the column's own) and
+// its display format (none when not given).
+struct TRotuloCampo {
+    const char* Campo = nullptr;
+    const char* Rotulo = nullptr;
+    int Largura = 0;
+    const char* Formato = nullptr;
+};
+// The columns of Dados captioned; with SeHouver a column the result lacks is passed over.
+void RotularCampos(DataSet& Dados, const std::vector<TRotuloCampo>& Rotulos, bool SeHouver = false);
 
 // The employee of a user (Usuarios.Pessoa_Id_Funcionario): person id, employee code and short
 // name; Id 0 when the user has none.

@@ -161,17 +161,12 @@ void TFBaseConsRemessaEstoque::MostrarItens(const QString& Sql)
     if (!QRemessa || !QRemessa->Active() || QRemessa->IsEmpty())
         RaiseError(estoque::SNenhumRegistro);
     const auto q = KyOpenQuery(DM->Connection, Sql, {{"Id", QRemessa->FieldByName("Id").AsInteger()}});
-    const struct {
-        const char* campo;
-        const char* rotulo;
-        int largura;
-    } rotulos[] = {{"Codigo", "Código", 8},       {"Descricao", "Descrição", 40}, {"Empresa", "Empresa", 8},
-                   {"Modelo", "Modelo", 8},       {"Serie", "Série", 5},          {"NumeroInicial", "Nº inicial", 8},
-                   {"NumeroFinal", "Nº final", 8}};
-    for (const auto& r : rotulos) {
-        Field& f = q->FieldByName(QLatin1String(r.campo));
-        f.setDisplayLabel(QString::fromUtf8(r.rotulo));
-        f.setDisplayWidth(r.largura);
-    }
+    estoque::RotularCampos(*q, {{"Codigo", "Código", 8},
+                                {"Descricao", "Descrição", 40},
+                                {"Empresa", "Empresa", 8},
+                                {"Modelo", "Modelo", 8},
+                                {"Serie", "Série", 5},
+                                {"NumeroInicial", "Nº inicial", 8},
+                                {"NumeroFinal", "Nº final", 8}});
     ConsultaDlg(q.get(), 600, 400, QStringLiteral("Itens da remessa"), QString());
 }

@@ -548,11 +548,7 @@ void TFBaseRemessa::AssistenteActivePageChanging(WizardPage*& ToPage)
         return;
     if (ToPage == pagRec) {
         QRecItem = KyOpenQuery(*dsMestre->Connection(), SqlRecItem(), {{"Remessa_Id", RemessaAtual()}});
-        for (const TRotulo& r : RotulosRecItem()) {
-            Field& f = QRecItem->FieldByName(QLatin1String(r.Campo));
-            f.setDisplayLabel(QString::fromUtf8(r.Rotulo));
-            f.setDisplayWidth(r.Largura);
-        }
+        estoque::RotularCampos(*QRecItem, RotulosRecItem());
         dtsRecItem->setDataSet(QRecItem.get());
     } else if (QRecItem) {
         dtsRecItem->setDataSet(nullptr);
@@ -578,16 +574,11 @@ void MostrarDetalhesRemessa(const TDetalhesRemessa& Detalhes, int Id, const QStr
     MostrarDetalhesRemessa(*q, Detalhes.Rotulos, Detalhes.Largura, Detalhes.Altura, Titulo, SubTitulo);
 }
 
-void MostrarDetalhesRemessa(DataSet& Remessa, std::initializer_list<std::tuple<const char*, const char*, int>> Rotulos,
-                            int Largura, int Altura, const QString& Titulo, const QString& SubTitulo)
+void MostrarDetalhesRemessa(DataSet& Remessa, std::initializer_list<estoque::TRotuloCampo> Rotulos, int Largura,
+                            int Altura, const QString& Titulo, const QString& SubTitulo)
 {
     if (Remessa.IsEmpty())
         RaiseError(estoque::SNenhumRegistro);
-    for (const auto& [campo, rotulo, largura] : Rotulos) {
-        Field& f = Remessa.FieldByName(QLatin1String(campo));
-        f.setDisplayLabel(QString::fromUtf8(rotulo));
-        if (largura > 0)
-            f.setDisplayWidth(largura);
-    }
+    estoque::RotularCampos(Remessa, Rotulos);
     ConsultaRegistroDlg(&Remessa, Largura, Altura, Titulo, SubTitulo);
 }

@@ -17,6 +17,7 @@
 //     }
 //     std::unique_ptr<TBaseOperacoesRemessa> TFRemessaX::Operacoes() { return std::make_unique<...>(...); }
 
+#include "EstoqueComum.h"
 #include "KyEventos.h"
 #include "OperacoesRemessa.h"
 #include "uBaseAssDBMap.h"
@@ -107,11 +108,7 @@ protected:
     // A new header's own defaults, after the session's section.
     virtual void NovaRemessa() {}
     // The receipt copy (":Remessa_Id" the shipment) with its columns' labels and widths.
-    struct TRotulo {
-        const char* Campo;
-        const char* Rotulo;
-        int Largura;
-    };
+    using TRotulo = estoque::TRotuloCampo;
     virtual QString SqlRecItem() const { return {}; }
     virtual std::vector<TRotulo> RotulosRecItem() const { return {}; }
 
@@ -173,8 +170,8 @@ private:
 
 // A shipment's record (its Nenhum registro check, its labels with their widths, 0 keeping the
 // column's own) as a field and value box under the caller's title and subtitle.
-void MostrarDetalhesRemessa(DataSet& Remessa, std::initializer_list<std::tuple<const char*, const char*, int>> Rotulos,
-                            int Largura, int Altura, const QString& Titulo, const QString& SubTitulo);
+void MostrarDetalhesRemessa(DataSet& Remessa, std::initializer_list<estoque::TRotuloCampo> Rotulos, int Largura,
+                            int Altura, const QString& Titulo, const QString& SubTitulo);
 // The details of one shipment of the header table Tabela as a field and value box under the
 // caller's title and subtitle: its id (then the kind's Cabecalho columns), date and time, the kind's
 // Colunas over its Juncoes, the user who confirmed it and its receipt, labelled (with their widths,
@@ -184,7 +181,7 @@ struct TDetalhesRemessa {
     const char* Cabecalho = "";
     const char* Colunas = "";
     const char* Juncoes = "";
-    std::initializer_list<std::tuple<const char*, const char*, int>> Rotulos;
+    std::initializer_list<estoque::TRotuloCampo> Rotulos;
     int Largura = 400;
     int Altura = 350;
 };

@@ -107,16 +107,8 @@ void TFBaseRemessaEstoqueRec::AtualizarRemessas()
 
 void TFBaseRemessaEstoqueRec::QRemessaAfterOpen()
 {
-    const struct {
-        const char* campo;
-        const char* rotulo;
-        int largura;
-    } rotulos[] = {{"Id", "Id", 8}, {"DataRemessa", "Data remessa", 10}, {"HoraRemessa", "Hora remessa", 5}};
-    for (const auto& r : rotulos) {
-        Field& f = QRemessa->FieldByName(QLatin1String(r.campo));
-        f.setDisplayLabel(QString::fromUtf8(r.rotulo));
-        f.setDisplayWidth(r.largura);
-    }
+    estoque::RotularCampos(*QRemessa,
+                           {{"Id", "Id", 8}, {"DataRemessa", "Data remessa", 10}, {"HoraRemessa", "Hora remessa", 5}});
     QRemessa->FieldByName("HoraRemessa").setDisplayFormat(QStringLiteral("hh:nn"));
 }
 

@@ -100,29 +100,17 @@ void TFConsRemessaEstoque::Consultar()
     SqlBinds binds;
     const QString sql = SqlConsRemessa(Parametros(), binds);
     auto q = KyOpenQuery(DM->Connection, sql, binds);
-    const struct {
-        const char* campo;
-        const char* rotulo;
-        int largura;
-        const char* formato;
-    } rotulos[] = {{"Id", "Id", 8, nullptr},
-                   {"Origem", "Origem", 30, nullptr},
-                   {"Destino", "Destino", 30, nullptr},
-                   {"DataRemessa", "Data emissão", 10, nullptr},
-                   {"HoraRemessa", "Hora emissão", 5, "hh:nn"},
-                   {"DataRecebimento", "Data rec.", 10, nullptr},
-                   {"HoraRecebimento", "Hora rec.", 5, "hh:nn"},
-                   {"UsuarioRecebimento", "Usuário rec.", 30, nullptr},
-                   {"DataEstorno", "Data estorno", 10, nullptr},
-                   {"HoraEstorno", "Hora estorno", 5, "hh:nn"},
-                   {"UsuarioEstorno", "Usuário estorno", 20, nullptr}};
-    for (const auto& r : rotulos) {
-        Field& f = q->FieldByName(QLatin1String(r.campo));
-        f.setDisplayLabel(QString::fromUtf8(r.rotulo));
-        f.setDisplayWidth(r.largura);
-        if (r.formato)
-            f.setDisplayFormat(QLatin1String(r.formato));
-    }
+    estoque::RotularCampos(*q, {{"Id", "Id", 8},
+                                {"Origem", "Origem", 30},
+                                {"Destino", "Destino", 30},
+                                {"DataRemessa", "Data emissão", 10},
+                                {"HoraRemessa", "Hora emissão", 5, "hh:nn"},
+                                {"DataRecebimento", "Data rec.", 10},
+                                {"HoraRecebimento", "Hora rec.", 5, "hh:nn"},
+                                {"UsuarioRecebimento", "Usuário rec.", 30},
+                                {"DataEstorno", "Data estorno", 10},
+                                {"HoraEstorno", "Hora estorno", 5, "hh:nn"},
+                                {"UsuarioEstorno", "Usuário estorno", 20}});
     q->FieldByName("FiltroPorProduto").setVisible(false);
     MostrarResultado(std::move(q));
     HabilitarControles();

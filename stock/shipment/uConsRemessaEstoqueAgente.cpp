@@ -97,35 +97,23 @@ void TFBaseConsRemessaAgente::VerificarParametros()
 void TFBaseConsRemessaAgente::Mostrar(const QString& Sql, const SqlBinds& Binds, const QStringList& Ocultos)
 {
     auto q = KyOpenQuery(DM->Connection, Sql, Binds);
-    const struct {
-        const char* campo;
-        const char* rotulo;
-        int largura;
-        const char* formato;
-    } rotulos[] = {{"Id", "Id", 8, nullptr},
-                   {"Agencia", "Agência", 30, nullptr},
-                   {"AgenteOrigem", "Agente de origem", 40, nullptr},
-                   {"AgenteDestino", "Agente de destino", 40, nullptr},
-                   {"Origem", "Origem", 30, nullptr},
-                   {"Destino", "Destino", 30, nullptr},
-                   {"Cobrador", "Cobrador", 40, nullptr},
-                   {"DataRemessa", "Data emissão", 10, nullptr},
-                   {"HoraRemessa", "Hora emissão", 5, "hh:nn"},
-                   {"DataRecebimento", "Data rec.", 10, nullptr},
-                   {"HoraRecebimento", "Hora rec.", 5, "hh:nn"},
-                   {"UsuarioRecebimento", "Usuário rec.", 30, nullptr},
-                   {"DataEstorno", "Data estorno", 10, nullptr},
-                   {"HoraEstorno", "Hora estorno", 5, "hh:nn"},
-                   {"UsuarioEstorno", "Usuário estorno", 20, nullptr}};
-    for (const auto& r : rotulos) {
-        Field* f = q->FindField(QLatin1String(r.campo));
-        if (!f)
-            continue;
-        f->setDisplayLabel(QString::fromUtf8(r.rotulo));
-        f->setDisplayWidth(r.largura);
-        if (r.formato)
-            f->setDisplayFormat(QLatin1String(r.formato));
-    }
+    estoque::RotularCampos(*q,
+                           {{"Id", "Id", 8},
+                            {"Agencia", "Agência", 30},
+                            {"AgenteOrigem", "Agente de origem", 40},
+                            {"AgenteDestino", "Agente de destino", 40},
+                            {"Origem", "Origem", 30},
+                            {"Destino", "Destino", 30},
+                            {"Cobrador", "Cobrador", 40},
+                            {"DataRemessa", "Data emissão", 10},
+                            {"HoraRemessa", "Hora emissão", 5, "hh:nn"},
+                            {"DataRecebimento", "Data rec.", 10},
+                            {"HoraRecebimento", "Hora rec.", 5, "hh:nn"},
+                            {"UsuarioRecebimento", "Usuário rec.", 30},
+                            {"DataEstorno", "Data estorno", 10},
+                            {"HoraEstorno", "Hora estorno", 5, "hh:nn"},
+                            {"UsuarioEstorno", "Usuário estorno", 20}},
+                           true);
     for (const QString& o : Ocultos)
         q->FieldByName(o).setVisible(false);
     MostrarResultado(std::move(q));

@@ -105,20 +105,11 @@ void TFRemessaEstoqueCobRec::AtualizarViagens()
          WHERE RemessaEstoqueCobViagem.RemessaEstoqueCob_Id = :Id
          ORDER BY Viagem.DataSaida, Viagem.HoraSaida)"),
                           {{"Id", id}});
-    const struct {
-        const char* campo;
-        const char* rotulo;
-        int largura;
-    } rotulos[] = {{"Linha_Codigo", "Linha", 6},
-                   {"DataSaida", "Data saída", 10},
-                   {"HoraSaida", "Hora saída", 5},
-                   {"Sentido", "Sentido", 5},
-                   {"Descricao", "Descrição", 50}};
-    for (const auto& r : rotulos) {
-        Field& f = QViagem->FieldByName(QLatin1String(r.campo));
-        f.setDisplayLabel(QString::fromUtf8(r.rotulo));
-        f.setDisplayWidth(r.largura);
-    }
+    estoque::RotularCampos(*QViagem, {{"Linha_Codigo", "Linha", 6},
+                                      {"DataSaida", "Data saída", 10},
+                                      {"HoraSaida", "Hora saída", 5},
+                                      {"Sentido", "Sentido", 5},
+                                      {"Descricao", "Descrição", 50}});
     QViagem->FieldByName("HoraSaida").setDisplayFormat(QStringLiteral("hh:nn"));
     dtsViagem->setDataSet(QViagem.get());
 }

@@ -136,26 +136,17 @@ void TFRemessaEstoqueRec::navItemCobradorClick()
                                {{"Id", id}});
     if (q->IsEmpty())
         RaiseError(estoque::SNenhumRegistro);
-    const struct {
-        const char* campo;
-        const char* rotulo;
-        int largura;
-    } rotulos[] = {{"id", "id", 8},
-                   {"SeccOrigem", "Origem", 20},
-                   {"SeccDestino", "Destino", 20},
-                   {"Linha_Codigo", "Linha", 6},
-                   {"Viagem_DataSaida", "Data saída", 10},
-                   {"Viagem_HoraSaida", "Hora saída", 5},
-                   {"Horario_Sentido", "Sentido", 5},
-                   {"Produto_Descricao", "Produto", 30},
-                   {"RemessaCobInicial", "Inicial", 8},
-                   {"RemessaCobFinal", "Final", 8},
-                   {"Cobrador", "Cobrador", 30}};
-    for (const auto& r : rotulos) {
-        Field& f = q->FieldByName(QLatin1String(r.campo));
-        f.setDisplayLabel(QString::fromUtf8(r.rotulo));
-        f.setDisplayWidth(r.largura);
-    }
+    estoque::RotularCampos(*q, {{"id", "id", 8},
+                                {"SeccOrigem", "Origem", 20},
+                                {"SeccDestino", "Destino", 20},
+                                {"Linha_Codigo", "Linha", 6},
+                                {"Viagem_DataSaida", "Data saída", 10},
+                                {"Viagem_HoraSaida", "Hora saída", 5},
+                                {"Horario_Sentido", "Sentido", 5},
+                                {"Produto_Descricao", "Produto", 30},
+                                {"RemessaCobInicial", "Inicial", 8},
+                                {"RemessaCobFinal", "Final", 8},
+                                {"Cobrador", "Cobrador", 30}});
     q->FieldByName("Viagem_HoraSaida").setDisplayFormat(QStringLiteral("hh:nn"));
     ConsultaDlg(q.get(), 770, 350, QStringLiteral("Remessas de cobrador"),
                 QStringLiteral("Remessas de cobrador relacionadas a remessa de agência em recebimento"));

@@ -72,20 +72,11 @@ void TFRemessaMaloteRec::AtualizarRemessas()
            AND NOT EXISTS(SELECT 1 FROM EstornoRemessaMalote WHERE EstornoRemessaMalote.RemessaMalote_Id = RemessaMalote.Id)
          ORDER BY RemessaMalote.Id)"),
                            {{"SeccDestino_Codigo", edtSeccDestino_Codigo->Text().trimmed()}});
-    const struct {
-        const char* campo;
-        const char* rotulo;
-        int largura;
-    } rotulos[] = {{"Id", "Id", 8},
-                   {"NumeroMalote", "Nº malote", 10},
-                   {"DataRemessa", "Data remessa", 10},
-                   {"HoraRemessa", "Hora remessa", 5},
-                   {"SeccOrigem", "Seccionamento de origem", 30}};
-    for (const auto& r : rotulos) {
-        Field& f = QRemessa->FieldByName(QLatin1String(r.campo));
-        f.setDisplayLabel(QString::fromUtf8(r.rotulo));
-        f.setDisplayWidth(r.largura);
-    }
+    estoque::RotularCampos(*QRemessa, {{"Id", "Id", 8},
+                                       {"NumeroMalote", "Nº malote", 10},
+                                       {"DataRemessa", "Data remessa", 10},
+                                       {"HoraRemessa", "Hora remessa", 5},
+                                       {"SeccOrigem", "Seccionamento de origem", 30}});
     QRemessa->FieldByName("HoraRemessa").setDisplayFormat(QStringLiteral("hh:nn"));
     QRemessa->FieldByName("Produto_Codigo").setVisible(false);
     QRemessa->FieldByName("Produto_Descricao").setVisible(false);
