@@ -19,6 +19,7 @@
 #include "uLayoutPagina.h"
 #include "uMsgDadosDlg.h"
 #include "uRedeFormularios.h"
+#include "uCodigosEstoque.h"
 
 #include <QAction>
 #include <QMenu>
@@ -280,35 +281,9 @@ void TFEntradaEstoque::VerificarAlterar()
 
 void TFEntradaEstoque::produtoSetText(const QString& Texto)
 {
-    TKyZDataSet& ds = *dsItem;
-    static const char* const campos[] = {"Produto_Id",     "Produto_Codigo", "Produto_Descricao",
-                                         "Empresa_Codigo", "Modelo_Codigo",  "Serie_Codigo"};
-    const QString codigo = Texto.trimmed();
-    if (codigo.isEmpty()) {
-        for (const char* c : campos)
-            ds.ForceValue(QLatin1String(c), Variant::null());
-        return;
-    }
     // A printed form needs its printed-form data; a pouch has none.
-    const auto q = KyOpenQuery(*ds.Connection(), QStringLiteral(R"(
-        SELECT Produto.Id AS Produto_Id, Produto.Codigo AS Produto_Codigo, Produto.Descricao AS Produto_Descricao,
-               PessoaEmpresa.Codigo AS Empresa_Codigo, ModeloImpresso.Codigo AS Modelo_Codigo,
-               SerieImpresso.Codigo AS Serie_Codigo
-          FROM Produto
-          JOIN Embalagem ON Embalagem.Id = Produto.Embalagem_Id
-          LEFT JOIN ProdutoImpresso ON ProdutoImpresso.Produto_Id = Produto.Id
-          LEFT JOIN PessoaEmpresa ON PessoaEmpresa.Pessoa_Id = Produto.Pessoa_Id_Empresa
-          LEFT JOIN ModeloImpresso ON ModeloImpresso.Id = ProdutoImpresso.ModeloImpresso_Id
-          LEFT JOIN SerieImpresso ON SerieImpresso.Id = ProdutoImpresso.SerieImpresso_Id
-         WHERE Produto.Codigo = :Codigo
-           AND (ProdutoImpresso.Id IS NOT NULL OR Produto.Tipo = 'Malote')
-         ORDER BY Produto.Id
-         LIMIT 1)"),
-                               {{"Codigo", codigo}});
-    if (q->IsEmpty())
-        RaiseErrorFmt(estoque::SProdutoNaoCadastrado, {codigo});
-    for (const char* c : campos)
-        ds.ForceValue(QLatin1String(c), q->FieldByName(QLatin1String(c)).Value());
+    ProdutoItemSetText(*dsItem, Texto, QStringLiteral("Modelo_Codigo"), QStringLiteral("Serie_Codigo"),
+                       "(ProdutoImpresso.Id IS NOT NULL OR Produto.Tipo = 'Malote')");
 }
 
 void TFEntradaEstoque::calcularItem()

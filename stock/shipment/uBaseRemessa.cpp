@@ -16,6 +16,7 @@
 #include "uBusca.h"
 #include "uConfSenhaDlg.h"
 #include "uConsProdutoIndividual.h"
+#include "uCodigosEstoque.h"
 #include "uConsultaDlg.h"
 #include "uEvento.h"
 #include "uLayoutPagina.h"
@@ -177,7 +178,7 @@ void TFBaseRemessa::PrepararItens(const TCamposItem& Campos)
             {.FieldName = "Produto_Codigo", .Origin = "Produto.Codigo", .DataType = ftString, .Size = 20,
              .DisplayLabel = "Código", .DisplayWidth = Campos.Codigo, .Flags = ffRequired,
              .OnSetText = [this, modelo, serie](Field&, const QString& texto) {
-                 ProdutoRemessaSetText(*dsItem, texto, modelo, serie);
+                 ProdutoItemSetText(*dsItem, texto, modelo, serie);
              }},
             {.FieldName = "Produto_Descricao", .Origin = "Produto.Descricao", .DataType = ftString, .Size = 100,
              .DisplayLabel = "Descrição", .DisplayWidth = Campos.Descricao, .Flags = ffReadOnly},

@@ -6,8 +6,6 @@
 
 #include "RemessaEstoque.h"
 
-class TKyZDataSet;
-
 // False (and nothing shown) when there are none.
 bool ListarItensFora(const TItensRemessa& Itens);
 // The ranges with the shipment's count and the check's (the column Campo captioned Rotulo) under
@@ -16,10 +14,3 @@ bool ListarItensContados(const TItensRemessa& Itens, const QString& Motivo, cons
                          bool Impresso);
 // The availability check's: "Qtd. disponível" under "Intervalo não disponível para esta operação.".
 bool ListarItensIndisponiveis(const TItensRemessa& Itens);
-
-// An item's product typed by its code (trimmed): Produto_Id, Produto_Codigo, Produto_Descricao,
-// Empresa_Codigo and the model's and series' code fields (Modelo_Codigo and Serie_Codigo unless
-// named) filled, or cleared by an empty code; an unknown one is refused.
-void ProdutoRemessaSetText(TKyZDataSet& Item, const QString& Texto,
-                           const QString& Modelo = QStringLiteral("Modelo_Codigo"),
-                           const QString& Serie = QStringLiteral("Serie_Codigo"));
