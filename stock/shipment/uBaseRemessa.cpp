@@ -583,3 +583,37 @@ void MostrarDetalhesRemessa(DataSet& Remessa, std::initializer_list<estoque::TRo
     estoque::RotularCampos(Remessa, Rotulos);
     ConsultaRegistroDlg(&Remessa, Largura, Altura, Titulo, SubTitulo);
 }
+
+TViagemResolvida ResolverViagemHorario(TKyZDataSet& Dados, const char* Data, const char* Hora, bool Intermediaria)
+{
+    Dados.ForceValue(QStringLiteral("Viagem_Id"), Variant::null());
+    Dados.ForceValue(QStringLiteral("Viagem_Descricao"), Variant::null());
+    const Field& linha = Dados.FieldByName("Linha_Codigo");
+    const Field& data = Dados.FieldByName(Data);
+    const Field& hora = Dados.FieldByName(Hora);
+    const Field& sentido = Dados.FieldByName("Horario_Sentido");
+    if (linha.IsNull() || data.IsNull() || hora.IsNull() || sentido.AsString().isEmpty())
+        return TViagemResolvida::Incompleta;
+    const auto q = KyOpenQuery(*Dados.Connection(),
+                               QStringLiteral(R"(
+        SELECT Viagem.Id, Func_ViagemDescricao(Viagem.Id) AS Descricao, Viagem.TipoVeiculo_Id
+          FROM Viagem
+          JOIN Horario ON Horario.Id = Viagem.Horario_Id
+          JOIN Linha ON Linha.Id = Horario.Linha_Id
+         WHERE Linha.Codigo = :Linha AND Horario.Sentido = :Sentido AND Viagem.DataSaida = :Data
+           AND Viagem.HoraSaida = :Hora%1
+         ORDER BY Viagem.Id
+         LIMIT 1)")
+                                   .arg(Intermediaria ? QStringLiteral(" AND Viagem.Intermediaria <> 0") : QString()),
+                               {{"Linha", linha.AsString()},
+                                {"Sentido", sentido.AsString()},
+                                {"Data", data.Value(), ftDate},
+                                {"Hora", hora.Value(), ftTime}});
+    if (q->IsEmpty())
+        return TViagemResolvida::NaoEncontrada;
+    Dados.ForceValue(QStringLiteral("Viagem_Id"), q->FieldByName("Id").Value());
+    Dados.ForceValue(QStringLiteral("Viagem_Descricao"), q->FieldByName("Descricao").Value());
+    if (Dados.FindField(QStringLiteral("TipoVeiculo_Id")))
+        Dados.ForceValue(QStringLiteral("TipoVeiculo_Id"), q->FieldByName("TipoVeiculo_Id").Value());
+    return TViagemResolvida::Encontrada;
+}

@@ -189,3 +189,9 @@ void MostrarDetalhesRemessa(const TDetalhesRemessa& Detalhes, int Id, const QStr
 // The origin and destination as code and name, and their joins, of the shipments that name both.
 inline constexpr const char* SColunasSecoes = "CONCAT(Origem.Codigo, ' - ', Origem.Nome) AS SeccOrigem,"
                                               " CONCAT(Destino.Codigo, ' - ', Destino.Nome) AS SeccDestino";
+
+// The trip of the line (Linha_Codigo), direction (Horario_Sentido), date and time (the fields Data
+// and Hora) of Dados into its Viagem_Id and Viagem_Descricao, and TipoVeiculo_Id where it has one,
+// cleared first; among the intermediate trips only with Intermediaria.
+enum class TViagemResolvida { Incompleta, Encontrada, NaoEncontrada };
+TViagemResolvida ResolverViagemHorario(TKyZDataSet& Dados, const char* Data, const char* Hora, bool Intermediaria);

@@ -244,32 +244,7 @@ void TFRemessaEstoqueCob::linhaSetText(const QString& Texto)
 
 void TFRemessaEstoqueCob::ResolverViagem()
 {
-    TKyZDataSet& v = *dsViagem;
-    v.ForceValue(QStringLiteral("Viagem_Id"), Variant::null());
-    v.ForceValue(QStringLiteral("Viagem_Descricao"), Variant::null());
-    const Field& linha = v.FieldByName("Linha_Codigo");
-    const Field& data = v.FieldByName("Viagem_DataSaida");
-    const Field& hora = v.FieldByName("Viagem_HoraSaida");
-    const Field& sentido = v.FieldByName("Horario_Sentido");
-    if (linha.IsNull() || hora.IsNull() || sentido.IsNull() || data.IsNull())
-        return;
-    const auto q = KyOpenQuery(*v.Connection(), QStringLiteral(R"(
-        SELECT Viagem.Id, Func_ViagemDescricao(Viagem.Id) AS Descricao
-          FROM Viagem
-          JOIN Horario ON Horario.Id = Viagem.Horario_Id
-          JOIN Linha ON Linha.Id = Horario.Linha_Id
-         WHERE Viagem.Intermediaria <> 0 AND Linha.Codigo = :Linha AND Horario.Sentido = :Sentido
-           AND Viagem.DataSaida = :Data AND Viagem.HoraSaida = :Hora
-         ORDER BY Viagem.Id
-         LIMIT 1)"),
-                               {{"Linha", linha.AsString()},
-                                {"Sentido", sentido.AsString()},
-                                {"Data", data.Value(), ftDate},
-                                {"Hora", hora.Value(), ftTime}});
-    if (q->IsEmpty())
-        return;
-    v.ForceValue(QStringLiteral("Viagem_Id"), q->FieldByName("Id").Value());
-    v.ForceValue(QStringLiteral("Viagem_Descricao"), q->FieldByName("Descricao").Value());
+    ResolverViagemHorario(*dsViagem, "Viagem_DataSaida", "Viagem_HoraSaida", true);
 }
 
 void TFRemessaEstoqueCob::BuscarViagem(bool Nova)

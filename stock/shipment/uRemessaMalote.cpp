@@ -333,35 +333,8 @@ void TFRemessaMalote::AplicarTipoEnvio()
 
 void TFRemessaMalote::ResolverViagem()
 {
-    TKyZDataSet& m = *dsMestre;
-    m.ForceValue(QStringLiteral("Viagem_Id"), Variant::null());
-    m.ForceValue(QStringLiteral("Viagem_Descricao"), Variant::null());
-    const Field& linha = m.FieldByName("Linha_Codigo");
-    const Field& data = m.FieldByName("DataSaida");
-    const Field& hora = m.FieldByName("HoraSaida");
-    const Field& sentido = m.FieldByName("Horario_Sentido");
-    if (linha.IsNull() || data.IsNull() || hora.IsNull() || sentido.AsString().isEmpty())
-        return;
-    const auto q = KyOpenQuery(*m.Connection(), QStringLiteral(R"(
-        SELECT Viagem.Id, Func_ViagemDescricao(Viagem.Id) AS Descricao, Viagem.TipoVeiculo_Id
-          FROM Viagem
-          JOIN Horario ON Horario.Id = Viagem.Horario_Id
-          JOIN Linha ON Linha.Id = Horario.Linha_Id
-         WHERE Linha.Codigo = :Linha AND Horario.Sentido = :Sentido AND Viagem.DataSaida = :Data
-           AND Viagem.HoraSaida = :Hora
-         ORDER BY Viagem.Id
-         LIMIT 1)"),
-                               {{"Linha", linha.AsString()},
-                                {"Sentido", sentido.AsString()},
-                                {"Data", data.Value(), ftDate},
-                                {"Hora", hora.Value(), ftTime}});
-    if (q->IsEmpty()) {
+    if (ResolverViagemHorario(*dsMestre, "DataSaida", "HoraSaida", false) == TViagemResolvida::NaoEncontrada)
         InfoMsg(QStringLiteral("Viagem não cadastrada ou indisponível."));
-        return;
-    }
-    m.ForceValue(QStringLiteral("Viagem_Id"), q->FieldByName("Id").Value());
-    m.ForceValue(QStringLiteral("Viagem_Descricao"), q->FieldByName("Descricao").Value());
-    m.ForceValue(QStringLiteral("TipoVeiculo_Id"), q->FieldByName("TipoVeiculo_Id").Value());
 }
 
 void TFRemessaMalote::BuscarViagem()
