@@ -20,6 +20,8 @@
 #include "uLayoutPagina.h"
 #include "uPaginaAgencias.h"
 #include "uRedeFormularios.h"
+#include "ResumoMovimento.h"
+#include "uMsgDadosDlg.h"
 
 #include <QHeaderView>
 #include <QLayout>
@@ -40,6 +42,25 @@ struct TPaginaResultado {
     const char* Menu;
 };
 
+void grade(TKyDBGrid* g)
+{
+    g->setReadOnly(true);
+    g->setExOptions(g->ExOptions() << dgZebraColor >> dgAllowInsert >> dgAllowDelete);
+    g->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+// The footer under the grid: the sums, and the count under its column (none when null).
+TKyDBGridFooter* rodape(TKyDBGrid* g, const QStringList& somas, const char* contagem = "Bilhete")
+{
+    auto* r = new TKyDBGridFooter(g, g->parentWidget());
+    g->parentWidget()->layout()->addWidget(r);
+    for (const QString& campo : somas)
+        r->SetSum(campo, QStringLiteral("#,##0.00"));
+    if (contagem)
+        r->SetCount(QLatin1String(contagem), QStringLiteral("QTD #,##0"), Qt::AlignLeft);
+    return r;
+}
+
 } // namespace demoMovimento
 
 namespace dm = demoMovimento;
@@ -59,8 +80,9 @@ TFDemoMovimentoFinanceiro::TFDemoMovimentoFinanceiro(QWidget* AOwner, TDateTime 
 
 TFDemoMovimentoFinanceiro::~TFDemoMovimentoFinanceiro()
 {
-    dtsVoucher->setDataSet(nullptr);
-    dtsReembolso->setDataSet(nullptr);
+    for (TKyDataSource* d : {dtsVoucher, dtsReembolso, dtsAgrupado, dtsOcorrencia, dtsResumo, dtsFaturamento,
+                             dtsFormaPagamento, dtsComissao})
+        d->setDataSet(nullptr);
 }
 
 void TFDemoMovimentoFinanceiro::criarParametros(TDateTime Hoje)
@@ -98,7 +120,6 @@ void TFDemoMovimentoFinanceiro::criarParametros(TDateTime Hoje)
 
 void TFDemoMovimentoFinanceiro::criarResultados()
 {
-    using K = TKyJvWizardButtonKind;
     dtsVoucher = new TKyDataSource(nullptr, this);
     dtsVoucher->setObjectName(QStringLiteral("dtsVoucher"));
     dtsVoucher->setAutoEdit(false);
@@ -106,11 +127,8 @@ void TFDemoMovimentoFinanceiro::criarResultados()
     dtsReembolso->setObjectName(QStringLiteral("dtsReembolso"));
     dtsReembolso->setAutoEdit(false);
 
-    const auto grade = [](TKyDBGrid* g) {
-        g->setReadOnly(true);
-        g->setExOptions(g->ExOptions() << dgZebraColor >> dgAllowInsert >> dgAllowDelete);
-        g->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    };
+    using dm::grade;
+    using dm::rodape;
     const auto lista = [this](TKyDataSource* fonte, const char* pagina, const char* titulo, const char* subtitulo,
                               const char* navegador, TKywwDBNavigator** nav, const char* nomeGrade, TKyDBGrid** g) {
         return MontarPagina(this,
@@ -120,14 +138,6 @@ void TFDemoMovimentoFinanceiro::criarResultados()
                              .Source = fonte,
                              .Rows = {{.Kind = ckNavigator, .Name = navegador, .Buttons = {nbsCustom}, .Into = nav},
                                       {.Kind = ckGrid, .Name = nomeGrade, .Into = g}}});
-    };
-    const auto rodape = [](TKyDBGrid* g, const QStringList& somas) {
-        auto* r = new TKyDBGridFooter(g, g->parentWidget());
-        g->parentWidget()->layout()->addWidget(r);
-        for (const QString& campo : somas)
-            r->SetSum(campo, QStringLiteral("#,##0.00"));
-        r->SetCount(QStringLiteral("Bilhete"), QStringLiteral("QTD #,##0"), Qt::AlignLeft);
-        return r;
     };
 
     pagVoucher = lista(dtsVoucher, "pagVoucher", "Voucher", "Total em vendas de voucher emitidos nas agências.",
@@ -160,34 +170,7 @@ void TFDemoMovimentoFinanceiro::criarResultados()
         (g == cxGridVoucher ? popVoucher : popReembolso)->SetAgrupamento(grupos);
     }
 
-    // The pages whose lists the later loaders fill.
-    const auto pagina = [this](const char* nome, const char* titulo, const char* subtitulo,
-                               std::vector<TKyLayoutRow> linhas) {
-        return MontarPagina(this, {.Name = nome, .Title = titulo, .Subtitle = subtitulo, .Rows = std::move(linhas)});
-    };
-    pagAgrupado = pagina("pagAgrupado", "Resumo Agrupado", "Total em vouchers e reembolsos emitidos nas agências.",
-                         {{.Kind = ckGrid, .Name = "cxGridAgrupado", .Into = &cxGridAgrupado}});
-    pagOcorrencia = pagina("pagOcorrencia", "Ocorrência", "Total em ocorrências emitidas nas agências.",
-                           {{.Kind = ckGrid, .Name = "cxGridOcorrencia", .Into = &cxGridOcorrencia}});
-    pagResumo = pagina("pagResumo", "Resumo", "Resumo total das vendas e reembolsos emitidos nas agências.",
-                       {{.Kind = ckGrid, .Name = "cxGridResumo", .Into = &cxGridResumo}});
-    // clang-format off
-    pagFechamentoCaixa = MontarPagina(this, {.Name = "pagFechamentoCaixa", .Title = "Fechamento de caixa",
-        .Subtitle = "Fechamento de caixa das vendas e reembolsos emitidos nas agências.",
-        .VisibleButtons = {K::Back, K::Cancel}, .EnabledButtons = {K::Back, K::Cancel},
-        .Rows = {
-            {.Kind = ckGrid, .Name = "cxGridFaturamento", .Lines = 6, .Into = &cxGridFaturamento},
-            {.Kind = ckGrid, .Name = "cxGridFormaPagamento", .Lines = 6, .Into = &cxGridFormaPagamento},
-            {.Kind = ckGrid, .Name = "cxGridComissao", .Lines = 6, .Into = &cxGridComissao},
-            LinhaLeitura({.Name = "edtDiferenca", .Caption = "Diferença (Faturamento - Forma de pagamento)",
-                          .Width = 15, .DataType = dtCurrency, .DisplayFormat = "#,##0.00", .Into = &edtDiferenca}),
-            LinhaLeitura({.Name = "edtAcerto", .Caption = "Acerto", .Width = 15, .Beside = true,
-                          .DataType = dtCurrency, .DisplayFormat = "#,##0.00", .Into = &edtAcerto}),
-        }});
-    // clang-format on
-    for (TKyDBGrid* g :
-         {cxGridAgrupado, cxGridOcorrencia, cxGridResumo, cxGridFaturamento, cxGridFormaPagamento, cxGridComissao})
-        grade(g);
+    criarPaginasResumo();
 }
 
 void TFDemoMovimentoFinanceiro::CriarCampos()
@@ -207,6 +190,12 @@ void TFDemoMovimentoFinanceiro::CriarCampos()
     criar(cdsComissao, "cdsComissao");
     CriarCamposVoucher(*cdsVoucher);
     CriarCamposReembolso(*cdsReembolso);
+    CriarCamposAgrupado(*cdsAgrupado);
+    CriarCamposOcorrencia(*cdsOcorrencia);
+    CriarCamposResumo(*cdsResumo);
+    CriarCamposFechamento(*cdsFaturamento, "Faturamento");
+    CriarCamposFechamento(*cdsFormaPagamento, "Forma de Pagamento");
+    CriarCamposFechamento(*cdsComissao, "Comissão");
 }
 
 TParametrosDemonstrativo TFDemoMovimentoFinanceiro::Parametros()
@@ -330,6 +319,190 @@ void TFDemoMovimentoFinanceiro::AssistenteActivePageChanging(WizardPage*& ToPage
         showNormal();
     else if (ToPage != pagAgencias)
         showMaximized();
+}
+
+// ---- The grouped, occurrence, summary and cash-closing pages
+
+void TFDemoMovimentoFinanceiro::criarPaginasResumo()
+{
+    using K = TKyJvWizardButtonKind;
+    using dm::grade;
+    using dm::rodape;
+    const auto fonte = [this](TKyDataSource*& d, const char* nome) {
+        d = new TKyDataSource(nullptr, this);
+        d->setObjectName(QLatin1String(nome));
+        d->setAutoEdit(false);
+    };
+    fonte(dtsAgrupado, "dtsAgrupado");
+    fonte(dtsOcorrencia, "dtsOcorrencia");
+    fonte(dtsResumo, "dtsResumo");
+    fonte(dtsFaturamento, "dtsFaturamento");
+    fonte(dtsFormaPagamento, "dtsFormaPagamento");
+    fonte(dtsComissao, "dtsComissao");
+
+    // clang-format off
+    pagAgrupado = MontarPagina(this, {.Name = "pagAgrupado", .Title = "Resumo Agrupado",
+        .Subtitle = "Total em vouchers e reembolsos emitidos nas agências.", .Source = dtsAgrupado,
+        .Rows = {{.Kind = ckNavigator, .Name = "navAgrupado", .Buttons = {nbsCustom}, .Into = &navAgrupado},
+                 {.Kind = ckGrid, .Name = "cxGridAgrupado", .Into = &cxGridAgrupado}}});
+    pagOcorrencia = MontarPagina(this, {.Name = "pagOcorrencia", .Title = "Ocorrência",
+        .Subtitle = "Total em ocorrências emitidas nas agências.", .Source = dtsOcorrencia,
+        .Rows = {{.Kind = ckGrid, .Name = "cxGridOcorrencia", .Into = &cxGridOcorrencia}}});
+    pagResumo = MontarPagina(this, {.Name = "pagResumo", .Title = "Resumo",
+        .Subtitle = "Resumo total das vendas e reembolsos emitidos nas agências.", .Source = dtsResumo,
+        .Rows = {{.Kind = ckNavigator, .Name = "navResumo", .Buttons = {nbsCustom}, .Into = &navResumo},
+                 {.Kind = ckGrid, .Name = "cxGridResumo", .Into = &cxGridResumo}}});
+    pagFechamentoCaixa = MontarPagina(this, {.Name = "pagFechamentoCaixa", .Title = "Fechamento de caixa",
+        .Subtitle = "Fechamento de caixa das vendas e reembolsos emitidos nas agências.",
+        .VisibleButtons = {K::Back, K::Cancel}, .EnabledButtons = {K::Back, K::Cancel},
+        .Rows = {
+            {.Kind = ckGrid, .Name = "cxGridFaturamento", .Lines = 6, .Source = dtsFaturamento,
+             .Into = &cxGridFaturamento},
+            {.Kind = ckGrid, .Name = "cxGridFormaPagamento", .Lines = 6, .Source = dtsFormaPagamento,
+             .Into = &cxGridFormaPagamento},
+            {.Kind = ckGrid, .Name = "cxGridComissao", .Lines = 4, .Source = dtsComissao, .Into = &cxGridComissao},
+            LinhaLeitura({.Name = "edtDiferenca", .Caption = "Diferença (Faturamento - Forma de pagamento)",
+                          .Width = 15, .DataType = dtCurrency, .DisplayFormat = "#,##0.00", .Into = &edtDiferenca}),
+            LinhaLeitura({.Name = "edtAcerto", .Caption = "Acerto", .Width = 15, .Beside = true,
+                          .DataType = dtCurrency, .DisplayFormat = "#,##0.00", .Into = &edtAcerto}),
+        }});
+    // clang-format on
+    for (TKyDBGrid* g :
+         {cxGridAgrupado, cxGridOcorrencia, cxGridResumo, cxGridFaturamento, cxGridFormaPagamento, cxGridComissao})
+        grade(g);
+
+    navAgrupadoDetalhes = BotaoNavegador(this, navAgrupado, "navAgrupadoDetalhes", "Detalhes da passagem",
+                                         QStyle::SP_FileDialogContentsView);
+    navAgrupadoDetalhes->setHint(QStringLiteral("Detalhes"));
+    navAgrupadoDetalhes->OnClick = [this](QObject*) { navAgrupadoDetalhesClick(); };
+    VincularServico<IDetalhePassagem>(navAgrupadoDetalhes);
+    cxGridAgrupadoRodape = rodape(cxGridAgrupado, CamposSomadosAgrupado());
+    popAgrupado = KyComandosGrade(*cxGridAgrupado, "popAgrupado", cxGridAgrupadoRodape);
+    TKyAgrupamentoGrade* grupos = KyAgrupamentoGrade(*cxGridAgrupado);
+    grupos->Grupos().SetSoma(QStringLiteral("ValorPassagem"), QStringLiteral("Total pago: #,##0.00"));
+    popAgrupado->SetAgrupamento(grupos);
+
+    cxGridOcorrenciaRodape = rodape(cxGridOcorrencia, {QStringLiteral("Valor")}, "DataMovimento");
+    popOcorrencia = KyComandosGrade(*cxGridOcorrencia, "popOcorrencia", cxGridOcorrenciaRodape);
+
+    navResumoResumo = BotaoNavegador(this, navResumo, "navResumoResumo", "Resumo das formas de pagamentos",
+                                     QStyle::SP_FileDialogDetailedView);
+    navResumoResumo->setMinimumWidth(180);
+    navResumoResumo->OnClick = [this](QObject*) { navResumoResumoClick(); };
+    cxGridResumoRodape = rodape(cxGridResumo, CamposSomadosResumo(), "Emissor_UF");
+    popResumo = KyComandosGrade(*cxGridResumo, "popResumo", cxGridResumoRodape);
+
+    const auto fechamento = [](TKyDBGrid* g, const char* total, TKyGridComandos*& menu, const char* nomeMenu) {
+        TKyDBGridFooter* r = rodape(g, {QStringLiteral("Valor")}, nullptr);
+        r->SetText(QStringLiteral("Nome"), QString::fromUtf8(total));
+        menu = KyComandosGrade(*g, nomeMenu, r);
+        return r;
+    };
+    cxGridFaturamentoRodape = fechamento(cxGridFaturamento, "Total Geral:", popFaturamento, "popFaturamento");
+    cxGridFormaPagamentoRodape =
+        fechamento(cxGridFormaPagamento, "Total Geral:", popFormaPagamento, "popFormaPagamento");
+    cxGridComissaoRodape = fechamento(cxGridComissao, "Diferença:", popComissao, "popComissao");
+    dtsFaturamento->setDataSet(cdsFaturamento);
+    dtsFormaPagamento->setDataSet(cdsFormaPagamento);
+    dtsComissao->setDataSet(cdsComissao);
+
+    DefinirCarga(pagAgrupado, [this] { recarregar(cdsAgrupado, dtsAgrupado, [this] { CarregarAgrupado(); }); });
+    DefinirCarga(pagOcorrencia, [this] { recarregar(cdsOcorrencia, dtsOcorrencia, [this] { CarregarOcorrencia(); }); });
+    // The summary and the cash closing never mix two loads: an input list loaded with other
+    // parameters than the current ones, or empty, is loaded again first.
+    DefinirCarga(pagResumo, [this] {
+        carregarSeOutra(cdsVoucher, dtsVoucher, &TFDemoMovimentoFinanceiro::CarregarVoucher);
+        carregarSeOutra(cdsReembolso, dtsReembolso, &TFDemoMovimentoFinanceiro::CarregarReembolso);
+        carregarSeOutra(cdsOcorrencia, dtsOcorrencia, &TFDemoMovimentoFinanceiro::CarregarOcorrencia);
+        recarregar(cdsResumo, dtsResumo, [this] { CarregarResumo(); });
+    });
+    DefinirCarga(pagFechamentoCaixa, [this] {
+        bool outra = carregarSeOutra(cdsVoucher, dtsVoucher, &TFDemoMovimentoFinanceiro::CarregarVoucher);
+        outra = carregarSeOutra(cdsReembolso, dtsReembolso, &TFDemoMovimentoFinanceiro::CarregarReembolso) || outra;
+        outra = carregarSeOutra(cdsOcorrencia, dtsOcorrencia, &TFDemoMovimentoFinanceiro::CarregarOcorrencia) || outra;
+        if (outra)
+            recarregar(cdsResumo, dtsResumo, [this] { CarregarResumo(); });
+        else
+            carregarSeOutra(cdsResumo, dtsResumo, &TFDemoMovimentoFinanceiro::CarregarResumo);
+        CarregarFechamentoCaixa();
+    });
+}
+
+bool TFDemoMovimentoFinanceiro::carregarSeOutra(TKyClientDataSet* Lista, TKyDataSource* Fonte,
+                                                void (TFDemoMovimentoFinanceiro::*Carga)())
+{
+    const TParametrosDemonstrativo* antes = ParametrosCarga(Lista);
+    if (!Lista->IsEmpty() && antes && *antes == Parametros())
+        return false;
+    recarregar(Lista, Fonte, [this, Carga] { (this->*Carga)(); });
+    return true;
+}
+
+void TFDemoMovimentoFinanceiro::CarregarAgrupado()
+{
+    TKyWaitDlg espera;
+    espera.setShowCancel(true);
+    espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados do agrupamento..."));
+    demonstrativo::CarregarAgrupado(*cdsVoucher, *cdsReembolso, *cdsAgrupado, [&espera] { espera.Update(true); });
+}
+
+void TFDemoMovimentoFinanceiro::CarregarOcorrencia()
+{
+    const TParametrosDemonstrativo p = Parametros();
+    TKyWaitDlg espera;
+    espera.setShowCancel(true);
+    espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados das ocorrências lançadas..."));
+    GuardarParametros(cdsOcorrencia, p);
+    demonstrativo::CarregarOcorrencia(DM->ConnectionLeitura, p, *cdsOcorrencia, [&espera] { espera.Update(true); });
+}
+
+void TFDemoMovimentoFinanceiro::CarregarResumo()
+{
+    TKyWaitDlg espera;
+    espera.setShowCancel(true);
+    espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados do resumo..."));
+    GuardarParametros(cdsResumo, Parametros());
+    demonstrativo::CarregarResumo(*cdsVoucher, *cdsReembolso, *cdsOcorrencia, *cdsResumo,
+                                  [&espera] { espera.Update(true); });
+}
+
+void TFDemoMovimentoFinanceiro::CarregarFechamentoCaixa()
+{
+    const TParametrosDemonstrativo p = Parametros();
+    for (TKyClientDataSet* l : {cdsFaturamento, cdsFormaPagamento, cdsComissao})
+        l->EmptyDataSet();
+    const TFechamentoCaixa f = CalcularFechamentoCaixa(*cdsResumo);
+    PreencherFechamento(f.Faturamento, *cdsFaturamento);
+    PreencherFechamento(f.FormaPagamento, *cdsFormaPagamento);
+    edtDiferenca->setAsCurrency(f.Diferenca);
+    {
+        TKyWaitDlg espera;
+        espera.setShowCancel(true);
+        espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados da comissão..."));
+        const TComissaoPeriodo c = ConsultarComissao(DM->ConnectionLeitura, p);
+        espera.Update(true);
+        PreencherFechamento(LinhasComissao(c), *cdsComissao);
+    }
+    edtAcerto->setAsCurrency(Currency());
+    TKyWaitDlg espera;
+    espera.setShowCancel(true);
+    espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados do acerto..."));
+    const Currency acerto = ConsultarAcerto(DM->ConnectionLeitura, p);
+    espera.Update(true);
+    edtAcerto->setAsCurrency(acerto);
+}
+
+void TFDemoMovimentoFinanceiro::navResumoResumoClick()
+{
+    TKyClientDataSet lista;
+    PreencherFormasPagamento(ResumoFormasPagamento(*cdsVoucher, *cdsResumo), lista);
+    MsgDadosSelecionar(&lista, 700, 450, QStringLiteral("Resumo das formas de pagamentos"),
+                       QStringLiteral("Total de saldo"));
+}
+
+void TFDemoMovimentoFinanceiro::navAgrupadoDetalhesClick()
+{
+    AbrirDetalhePassagemDaLinha(*cdsAgrupado);
 }
 
 // ---- The parameters' look-ups

@@ -78,12 +78,34 @@ public:
     TKyDBGrid* cxGridReembolso = nullptr;
     TKyDBGridFooter* cxGridReembolsoRodape = nullptr;
     TKyGridComandos* popReembolso = nullptr;
+    TKyDataSource* dtsAgrupado = nullptr;
+    TKyDataSource* dtsOcorrencia = nullptr;
+    TKyDataSource* dtsResumo = nullptr;
+    TKyDataSource* dtsFaturamento = nullptr;
+    TKyDataSource* dtsFormaPagamento = nullptr;
+    TKyDataSource* dtsComissao = nullptr;
+    TKywwDBNavigator* navAgrupado = nullptr;
+    TKywwNavButton* navAgrupadoDetalhes = nullptr;
     TKyDBGrid* cxGridAgrupado = nullptr;
+    TKyDBGridFooter* cxGridAgrupadoRodape = nullptr;
+    TKyGridComandos* popAgrupado = nullptr;
     TKyDBGrid* cxGridOcorrencia = nullptr;
+    TKyDBGridFooter* cxGridOcorrenciaRodape = nullptr;
+    TKyGridComandos* popOcorrencia = nullptr;
+    TKywwDBNavigator* navResumo = nullptr;
+    TKywwNavButton* navResumoResumo = nullptr;
     TKyDBGrid* cxGridResumo = nullptr;
+    TKyDBGridFooter* cxGridResumoRodape = nullptr;
+    TKyGridComandos* popResumo = nullptr;
     TKyDBGrid* cxGridFaturamento = nullptr;
+    TKyDBGridFooter* cxGridFaturamentoRodape = nullptr;
+    TKyGridComandos* popFaturamento = nullptr;
     TKyDBGrid* cxGridFormaPagamento = nullptr;
+    TKyDBGridFooter* cxGridFormaPagamentoRodape = nullptr;
+    TKyGridComandos* popFormaPagamento = nullptr;
     TKyDBGrid* cxGridComissao = nullptr;
+    TKyDBGridFooter* cxGridComissaoRodape = nullptr;
+    TKyGridComandos* popComissao = nullptr;
     TKyEdit* edtDiferenca = nullptr;
     TKyEdit* edtAcerto = nullptr;
 
@@ -101,6 +123,14 @@ public:
     void ValidarParametros();
     void CarregarVoucher();
     void CarregarReembolso();
+    // The later pages' loaders, each into its list emptied by the page flow.
+    void CarregarAgrupado();
+    void CarregarOcorrencia();
+    void CarregarResumo();
+    void CarregarFechamentoCaixa();
+    // The rows of "Resumo das formas de pagamentos", shown in the data dialog.
+    void navResumoResumoClick();
+    void navAgrupadoDetalhesClick();
     void AssistenteActivePageChanging(WizardPage*& ToPage) override;
 
     void edtEmpresa_CodigoButtonClick();
@@ -119,6 +149,10 @@ private:
     // Empties the list, runs its loader and binds the grid again when rows came back.
     void recarregar(TKyClientDataSet* Lista, TKyDataSource* Fonte, const std::function<void()>& Carga);
     void carregarSeVazia(TKyClientDataSet* Lista, TKyDataSource* Fonte, void (TFDemoMovimentoFinanceiro::*Carga)());
+    // Reloads the list when it is empty or was loaded with other parameters than the current ones;
+    // whether it did.
+    bool carregarSeOutra(TKyClientDataSet* Lista, TKyDataSource* Fonte, void (TFDemoMovimentoFinanceiro::*Carga)());
+    void criarPaginasResumo();
 
     TPaginaAgencias* FAgencias = nullptr; // owned by the form
     std::map<const TKyClientDataSet*, demonstrativo::TParametrosDemonstrativo> FCargas;

@@ -1,9 +1,9 @@
 // The movement statement's form offscreen: the page flow (forward fills, back keeps, a jump to the
-// grouped page loads the vouchers and refunds first, an empty answer leaves the grid unbound), the
-// parameters' checks, the cash-closing opener arriving on its page or freeing the form on an
-// error, "Detalhes da passagem" with and without ticket management, and the agency page: by state
-// twice, by a section group through its dialogs and by poles, an unknown code and a code outside
-// the user's sectors with and without the right.
+// grouped page loads the vouchers and refunds first, one to the cash closing every list it reads,
+// an empty answer leaves the grid unbound), the parameters' checks, the cash-closing opener arriving on its page or
+// freeing the form on an error, "Detalhes da passagem" with and without ticket management, and the agency page: by
+// state twice, by a section group through its dialogs and by poles, an unknown code and a code outside the user's
+// sectors with and without the right.
 
 #include "KyDBGrid.h"
 #include "KyGuiTest.h"
@@ -102,10 +102,12 @@ TEST_F(TelaDemonstrativo, ForwardFillsBackKeepsAndAJumpLoadsWhatTheGroupedPageRe
     ASSERT_TRUE(g->Assistente->setActivePage(g->pagAgrupado));
     EXPECT_EQ(g->cdsVoucher->RecordCount(), 2);
     EXPECT_NE(g->ParametrosCarga(g->cdsReembolso), nullptr);
-    // ... and to the cash closing: nothing of the lists before it.
+    // ... and to the cash closing: every list it is built from is loaded first.
     TFDemoMovimentoFinanceiro* h = Form();
     ASSERT_TRUE(h->Assistente->setActivePage(h->pagFechamentoCaixa));
-    EXPECT_EQ(h->ParametrosCarga(h->cdsVoucher), nullptr);
+    EXPECT_NE(h->ParametrosCarga(h->cdsVoucher), nullptr);
+    EXPECT_NE(h->ParametrosCarga(h->cdsOcorrencia), nullptr);
+    EXPECT_EQ(h->cdsResumo->RecordCount(), 1);
 }
 
 TEST_F(TelaDemonstrativo, AnAgencyCodeUnknownOrOutsideTheSectorsIsRefusedOnThePage)
