@@ -321,3 +321,51 @@ ALTER TABLE qbx.KycardVencimento
 ALTER TABLE qbx.KycardLancamentoManual
     ADD COLUMN IF NOT EXISTS DataHoraRegistro DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP,
     ADD COLUMN IF NOT EXISTS Usuario_Id INT NOT NULL DEFAULT 0;
+
+-- The document check: one check per company, agency and day; one item per document of it (a ticket,
+-- or an occurrence movement: the two id series apart) with its situation history, whose newest row
+-- is the item's situation; the check's situation is the least advanced of its items'.
+CREATE TABLE IF NOT EXISTS qbx.ConferenciaDocumentoTipo (
+    Id INT NOT NULL PRIMARY KEY,
+    Situacao VARCHAR(30) NOT NULL,
+    UNIQUE KEY UK_ConferenciaDocumentoTipo_Situacao (Situacao)
+) ENGINE=InnoDB;
+
+INSERT INTO qbx.ConferenciaDocumentoTipo (Id, Situacao)
+SELECT v.Id, v.Situacao
+FROM (SELECT 1 AS Id, 'Passagem' AS Situacao
+      UNION ALL SELECT 2, 'Cancelamento'
+      UNION ALL SELECT 3, 'SCD Emitido'
+      UNION ALL SELECT 4, 'SCD Baixado'
+      UNION ALL SELECT 5, 'Substituição'
+      UNION ALL SELECT 7, 'Ocorrência') AS v
+WHERE NOT EXISTS (SELECT 1 FROM qbx.ConferenciaDocumentoTipo t WHERE t.Id = v.Id);
+
+CREATE TABLE IF NOT EXISTS qbx.ConferenciaDocumento (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Empresa_Id INT NOT NULL,
+    Seccionamento_Id INT NOT NULL,
+    DataCompetencia DATE NOT NULL,
+    Situacao VARCHAR(20) NOT NULL DEFAULT 'Pendente',
+    UNIQUE KEY UK_ConferenciaDocumento_Dia (Empresa_Id, Seccionamento_Id, DataCompetencia)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.ConferenciaDocumentoItem (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    ConferenciaDocumento_Id INT NOT NULL,
+    Referencia_Id INT NOT NULL,
+    -- 1 for an occurrence movement, 0 for a ticket.
+    Ocorrencia INT NOT NULL DEFAULT 0,
+    ConferenciaDocumentoTipo_Id INT NOT NULL,
+    Referencia_Descricao VARCHAR(50) NULL,
+    UNIQUE KEY UK_ConferenciaDocumentoItem_Documento (ConferenciaDocumento_Id, Ocorrencia, Referencia_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.ConferenciaDocumentoItemSituacao (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    ConferenciaDocumentoItem_Id INT NOT NULL,
+    Usuario_Id INT NOT NULL,
+    Situacao VARCHAR(20) NOT NULL,
+    DataHoraRegistro DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP,
+    KEY IX_ConferenciaDocumentoItemSituacao_Item (ConferenciaDocumentoItem_Id, Id)
+) ENGINE=InnoDB;
