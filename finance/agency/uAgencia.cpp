@@ -11,6 +11,7 @@
 #include "uFormConsDevolucaoPassagem.h"
 #include "uCadRegraFormaPagamentoVenda.h"
 #include "uRelFechamentoAgencia.h"
+#include "uRelatorioConferenciaDocumento.h"
 
 void RegistrarAgencia()
 {
@@ -24,4 +25,6 @@ void RegistrarAgencia()
     RegistrarAbridor(QStringLiteral("ExibirCadRegraFormaPagamentoVenda"), [] { ExibirCadRegraFormaPagamentoVenda(); });
     RegistrarAbridor(QStringLiteral("ExibirCadKycardVencimento"), [] { ExibirCadKycardVencimento(); });
     RegistrarAbridor(QStringLiteral("ExibirCadKycardLancamentoManual"), [] { ExibirCadKycardLancamentoManual(); });
+    RegistrarAbridor(QStringLiteral("ExibirRelatorioConferenciaDocumento"),
+                     [] { ExibirRelatorioConferenciaDocumento(); });
 }
