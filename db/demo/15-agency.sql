@@ -541,3 +541,111 @@ CROSS JOIN (SELECT 'mniKycardVencimentos' AS ObjName UNION ALL SELECT 'mnidKycar
 WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
+
+-- ---- The movement statement's cash closing and the document check. The partner agencies carry
+-- their partner codes; Curitiba ("0011") sells over the internet too (its API key is a demo
+-- placeholder, never shown); Balneário Camboriú ("0016", third-party) has a closing of last week
+-- with two lines and a carried balance of 15.00 on the closing alone, and a commission movement
+-- paid through those two lines.
+UPDATE qbx.Seccionamento s
+  JOIN (SELECT '0010' AS Codigo, 'GLB0010' AS Parceiro UNION ALL SELECT '0011', 'GLB0011'
+        UNION ALL SELECT '0016', 'GLB0016') AS v ON v.Codigo = s.Codigo
+   SET s.GlobusCodigoParceiro = v.Parceiro
+ WHERE s.GlobusCodigoParceiro IS NULL;
+UPDATE qbx.Seccionamento SET ApiKey = 'demo-0011' WHERE Codigo = '0011' AND ApiKey IS NULL;
+
+INSERT INTO qbx.FechamentoParceiro (Empresa_Id, Seccionamento_Id, DataFechamentoInicial, DataFechamentoFinal,
+                                    DataVencimento, ValorDoBoleto, ValorEmDinheiro, ValorSaldoAnterior,
+                                    ValorOcorrencia, ValorEmComissao)
+SELECT e.Pessoa_Id, s.Id, CURRENT_DATE - INTERVAL 7 DAY, CURRENT_DATE - INTERVAL 1 DAY, CURRENT_DATE + INTERVAL 4 DAY,
+       310.00, 320.00, 15.00, 0.00, 25.00
+FROM qbx.Seccionamento s
+JOIN qbx.PessoaEmpresa e ON e.Codigo = '00001'
+WHERE s.Codigo = '0016'
+  AND NOT EXISTS (SELECT 1 FROM qbx.FechamentoParceiro f WHERE f.Seccionamento_Id = s.Id);
+
+INSERT INTO qbx.FechamentoParceiroItem (FechamentoParceiro_Id, DataFechamento, ValorEmDinheiro, ValorOcorrencia,
+                                        ValorSaldoAnterior, ValorEmComissao, ValorSaldo)
+SELECT f.Id, CURRENT_DATE - INTERVAL d.Dias DAY, d.Dinheiro, NULL, NULL, d.Comissao, d.Dinheiro - d.Comissao
+FROM qbx.FechamentoParceiro f
+JOIN qbx.Seccionamento s ON s.Id = f.Seccionamento_Id AND s.Codigo = '0016'
+JOIN (SELECT 6 AS Dias, 200.00 AS Dinheiro, 15.00 AS Comissao UNION ALL SELECT 3, 120.00, 10.00) AS d
+WHERE NOT EXISTS (SELECT 1 FROM qbx.FechamentoParceiroItem i WHERE i.FechamentoParceiro_Id = f.Id);
+
+INSERT INTO qbx.ComissaoMovimento (Empresa_Id, Seccionamento_Id, Passagem_Id, Comissao_Id, Tipo, DataHoraRegistro,
+                                   DataMovimento, DeduzirIcms, TipoCalculo, ValorBaseCalculo, TipoRegra, ValorRegra,
+                                   ValorComissao)
+SELECT e.Pessoa_Id, s.Id, p.Id, c.Id, 'Venda', TIMESTAMP(CURRENT_DATE - INTERVAL 6 DAY, '15:40'),
+       TIMESTAMP(CURRENT_DATE - INTERVAL 6 DAY, '15:40'), 1, 'Tarifa', 312.50, 'Percentual', 8.00, 25.00
+FROM qbx.Seccionamento s
+JOIN qbx.PessoaEmpresa e ON e.Codigo = '00001'
+JOIN qbx.Comissao c ON c.Descricao = 'COMISSÃO PADRÃO DAS AGÊNCIAS'
+JOIN RoDaz.MVDQA50 p ON p.Codigo = '00001' AND p.Bilhete = '0000900005'
+WHERE s.Codigo = '0016'
+  AND NOT EXISTS (SELECT 1 FROM qbx.ComissaoMovimento m WHERE m.Seccionamento_Id = s.Id);
+
+INSERT INTO qbx.ComissaoMovimentoPagamento (ComissaoMovimento_Id, FechamentoParceiroItem_Id, Valor)
+SELECT m.Id, i.Id, i.ValorEmComissao
+FROM qbx.ComissaoMovimento m
+JOIN qbx.Seccionamento s ON s.Id = m.Seccionamento_Id AND s.Codigo = '0016'
+JOIN qbx.FechamentoParceiro f ON f.Seccionamento_Id = s.Id
+JOIN qbx.FechamentoParceiroItem i ON i.FechamentoParceiro_Id = f.Id
+WHERE NOT EXISTS (SELECT 1 FROM qbx.ComissaoMovimentoPagamento x WHERE x.ComissaoMovimento_Id = m.Id);
+
+-- The document check reads the statement's voucher tickets as sold by an employee with a user
+-- account; the normal ticket type is the one it checks by default.
+UPDATE RoDaz.MVDQA50 p
+   SET p.Operador = (SELECT MIN(f.CodigoZVD) FROM qbx.PessoaFuncionario f
+                      JOIN qbx.Usuarios u ON u.Pessoa_Id_Funcionario = f.Pessoa_Id
+                     WHERE f.CodigoZVD IS NOT NULL AND f.CodigoZVD <> '')
+ WHERE p.Codigo = '00001' AND p.Modelo = LPAD('VOUCHER', 10, ' ') AND p.Bilhete BETWEEN '0000880001' AND '0000880011'
+   AND p.Operador IS NULL;
+
+INSERT INTO qbx.Parametro (Nome, Valor, Descricao)
+SELECT 'TiposDeBilhetesConferenciaDocumento', '00', 'Tipos de bilhete conferidos na conferência de documentos'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Parametro WHERE Nome = 'TiposDeBilhetesConferenciaDocumento');
+
+-- Checks of three days already worked on: 0010's day of ticket 880001 "Conferido", 0011's day of
+-- 880002 "Recebido", 0010's day of the three tickets of one sale (880003 to 880005) still pending,
+-- each document with its first pending row and what was set after it.
+INSERT INTO qbx.ConferenciaDocumento (Empresa_Id, Seccionamento_Id, DataCompetencia, Situacao)
+SELECT e.Pessoa_Id, s.Id, p.Venda, v.Situacao
+FROM (SELECT '0000880001' AS Bilhete, 'Conferido' AS Situacao UNION ALL SELECT '0000880002', 'Recebido'
+      UNION ALL SELECT '0000880003', 'Pendente') AS v
+JOIN RoDaz.MVDQA50 p ON p.Codigo = '00001' AND p.Modelo = LPAD('VOUCHER', 10, ' ') AND p.Bilhete = v.Bilhete
+JOIN qbx.Seccionamento s ON s.Codigo = p.CodAgExt
+JOIN qbx.PessoaEmpresa e ON e.Codigo = p.Empresa
+WHERE NOT EXISTS (SELECT 1 FROM qbx.ConferenciaDocumento c
+                  WHERE c.Empresa_Id = e.Pessoa_Id AND c.Seccionamento_Id = s.Id AND c.DataCompetencia = p.Venda);
+
+INSERT INTO qbx.ConferenciaDocumentoItem (ConferenciaDocumento_Id, Referencia_Id, Ocorrencia,
+                                          ConferenciaDocumentoTipo_Id, Referencia_Descricao)
+SELECT c.Id, p.Id, 0, 1, 'Passagem'
+FROM RoDaz.MVDQA50 p
+JOIN qbx.Seccionamento s ON s.Codigo = p.CodAgExt
+JOIN qbx.PessoaEmpresa e ON e.Codigo = p.Empresa
+JOIN qbx.ConferenciaDocumento c ON c.Empresa_Id = e.Pessoa_Id AND c.Seccionamento_Id = s.Id
+                               AND c.DataCompetencia = p.Venda
+WHERE p.Codigo = '00001' AND p.Modelo = LPAD('VOUCHER', 10, ' ')
+  AND p.Bilhete IN ('0000880001', '0000880002', '0000880003', '0000880004', '0000880005')
+  AND NOT EXISTS (SELECT 1 FROM qbx.ConferenciaDocumentoItem i
+                  WHERE i.ConferenciaDocumento_Id = c.Id AND i.Ocorrencia = 0 AND i.Referencia_Id = p.Id);
+
+INSERT INTO qbx.ConferenciaDocumentoItemSituacao (ConferenciaDocumentoItem_Id, Usuario_Id, Situacao, DataHoraRegistro)
+SELECT i.Id, 1, v.Situacao, TIMESTAMP(c.DataCompetencia + INTERVAL 1 DAY, v.Hora)
+FROM qbx.ConferenciaDocumentoItem i
+JOIN qbx.ConferenciaDocumento c ON c.Id = i.ConferenciaDocumento_Id
+JOIN (SELECT 'Pendente' AS Situacao, 0 AS Ordem, '08:00:00' AS Hora UNION ALL SELECT 'Recebido', 1, '10:30:00'
+      UNION ALL SELECT 'Conferido', 2, '16:45:00') AS v
+  ON v.Ordem <= CASE c.Situacao WHEN 'Conferido' THEN 2 WHEN 'Recebido' THEN 1 ELSE 0 END
+WHERE i.Referencia_Descricao = 'Passagem'
+  AND NOT EXISTS (SELECT 1 FROM qbx.ConferenciaDocumentoItemSituacao x WHERE x.ConferenciaDocumentoItem_Id = i.Id)
+ORDER BY i.Id, v.Ordem;
+
+-- "Agência › Conferência de documentos" for the demo profile and the administrator's.
+INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
+SELECT u.IdUser, 'VRNQ', 'mniConferenciaDocumentos'
+FROM qbx.Usuarios u
+WHERE u.IdUser IN (1, 2)
+  AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
+                  WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = 'mniConferenciaDocumentos');
