@@ -9,6 +9,7 @@
 #include "SqlConnection.h"
 
 #include <QHash>
+#include <QStringList>
 #include <map>
 #include <tuple>
 
@@ -69,9 +70,9 @@ template <class F> void emEtapas(SqlConnection& Conexao, const char*& Etapa, F&&
     }
 }
 
-QString filtros(TTipoDocumento Tipo, const TParametrosConferencia& P, SqlBinds& Binds)
+QString filtros(TEspecieDocumento Tipo, const TParametrosConferencia& P, SqlBinds& Binds)
 {
-    const bool ocorrencia = Tipo == TTipoDocumento::Ocorrencia;
+    const bool ocorrencia = Tipo == TEspecieDocumento::Ocorrencia;
     QStringList r;
     if (!P.Empresa.trimmed().isEmpty()) {
         r << (ocorrencia ? QStringLiteral("Empresa.Codigo = :Empresa") : QStringLiteral("Passagem.Empresa = :Empresa"));
@@ -88,7 +89,7 @@ QString filtros(TTipoDocumento Tipo, const TParametrosConferencia& P, SqlBinds& 
     } else if (!P.FiltroSetor.isEmpty()) {
         r << QString(P.FiltroSetor).replace(QStringLiteral("<agency column>"), agencia + QStringLiteral(".Id"));
     }
-    if (Tipo == TTipoDocumento::Passagem && !P.TiposBilhete.isEmpty()) {
+    if (Tipo == TEspecieDocumento::Passagem && !P.TiposBilhete.isEmpty()) {
         QList<Variant> tipos;
         for (const QString& t : P.TiposBilhete)
             tipos << Variant(t);
@@ -108,7 +109,7 @@ QString menosAvancada(const QStringList& Situacoes, const QString& Atual)
 
 } // namespace
 
-QString TextoTipo(TTipoDocumento Tipo)
+QString TextoTipo(TEspecieDocumento Tipo)
 {
     return QString::fromUtf8(kEtapas[int(Tipo)].Tipo);
 }
@@ -124,11 +125,11 @@ QString CodigoTipoBilhete(const QString& Texto)
     return t.rightJustified(2, QLatin1Char('0'));
 }
 
-QString ConsultaDocumentos(TTipoDocumento Tipo, const TParametrosConferencia& P, SqlBinds& Binds)
+QString ConsultaDocumentos(TEspecieDocumento Tipo, const TParametrosConferencia& P, SqlBinds& Binds)
 {
     Binds.push_back({"DataVendaInicial", TDateTime::fromQDate(P.DataInicial), ftDate});
     Binds.push_back({"DataVendaFinal", TDateTime::fromQDate(P.DataFinal), ftDate});
-    if (Tipo == TTipoDocumento::Ocorrencia)
+    if (Tipo == TEspecieDocumento::Ocorrencia)
         return QStringLiteral(R"(
             SELECT OcorrenciaMovimento.Id AS Documento_Id, OcorrenciaMovimento.DataMovimento AS DataCompetencia,
                    OcorrenciaMovimento.Empresa_Id, Empresa.Codigo AS Empresa_Codigo, PessoaEmp.NomeUsual AS Empresa_Nome,
@@ -153,21 +154,21 @@ QString ConsultaDocumentos(TTipoDocumento Tipo, const TParametrosConferencia& P,
         " FROM DevolucaoPassagemBaixaSCD Baixa JOIN DevolucaoPassagemItem BaixaItem"
         " ON BaixaItem.Id = Baixa.DevolucaoPassagemItem_Id WHERE BaixaItem.DevolucaoPassagem_Id = Dev.Id))";
     switch (Tipo) {
-    case TTipoDocumento::Passagem:
+    case TEspecieDocumento::Passagem:
         condicao = QStringLiteral("TRIM(Passagem.SitBilh) IN ('N', 'E') AND TRIM(Passagem.Modelo) = 'VOUCHER'");
         break;
-    case TTipoDocumento::Cancelamento: condicao = QStringLiteral("TRIM(Passagem.SitBilh) = 'C'"); break;
-    case TTipoDocumento::SCDEmitido:
-    case TTipoDocumento::SCDBaixado:
+    case TEspecieDocumento::Cancelamento: condicao = QStringLiteral("TRIM(Passagem.SitBilh) = 'C'"); break;
+    case TEspecieDocumento::SCDEmitido:
+    case TEspecieDocumento::SCDBaixado:
         condicao = QStringLiteral("TRIM(Passagem.SitBilh) = 'D' AND NOT %1 AND %2")
                        .arg(QLatin1String(vinculoPrincipal),
                             QString::fromLatin1(devolucaoSCD)
-                                .arg(Tipo == TTipoDocumento::SCDEmitido ? QStringLiteral("NOT") : QString()));
+                                .arg(Tipo == TEspecieDocumento::SCDEmitido ? QStringLiteral("NOT") : QString()));
         break;
-    case TTipoDocumento::Substituicao:
+    case TEspecieDocumento::Substituicao:
         condicao = QStringLiteral("TRIM(Passagem.SitBilh) = 'D' AND %1").arg(QLatin1String(vinculoPrincipal));
         break;
-    case TTipoDocumento::Ocorrencia: break;
+    case TEspecieDocumento::Ocorrencia: break;
     }
     // A ticket is gathered only when its operator is an employee with a user account.
     return QStringLiteral(R"(
@@ -243,7 +244,7 @@ TGeradorConferencia::TGeradorConferencia(SqlConnection& Escrita, int Usuario_Id)
 
 TGeradorConferencia::~TGeradorConferencia() = default;
 
-QString TGeradorConferencia::AdicionarDocumento(TTipoDocumento Tipo, const TDocumento& D)
+QString TGeradorConferencia::AdicionarDocumento(TEspecieDocumento Tipo, const TDocumento& D)
 {
     SqlConnection& c = d->Conexao;
     const QString texto = TextoTipo(Tipo);
@@ -286,7 +287,7 @@ QString TGeradorConferencia::AdicionarDocumento(TTipoDocumento Tipo, const TDocu
         if (!conferencia)
             throw Exception(QStringLiteral("Conferencia documento não encontrado"));
         situacao = q->FieldByName("Situacao").AsString();
-        const int ocorrencia = Tipo == TTipoDocumento::Ocorrencia ? 1 : 0;
+        const int ocorrencia = Tipo == TEspecieDocumento::Ocorrencia ? 1 : 0;
         etapa = "Problemas ao inserir dados da conferencia do documento item: ";
         const std::int64_t novo =
             KyExecSQL(c,
@@ -328,7 +329,7 @@ void GerarResumo(SqlConnection& Leitura, SqlConnection& Escrita, int Usuario_Id,
     int ultimaEmpresa = 0, ultimaAgencia = 0;
     QDate ultimoDia;
     for (int k = 0; k < kTiposDocumento; ++k) {
-        const TTipoDocumento tipo = TTipoDocumento(k);
+        const TEspecieDocumento tipo = TEspecieDocumento(k);
         const TEtapa& etapa = kEtapas[k];
         informar(aguarde, QString::fromUtf8(etapa.Buscando));
         std::unique_ptr<TKyZReadOnlyQuery> q;

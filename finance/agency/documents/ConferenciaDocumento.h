@@ -8,6 +8,7 @@
 // integer lists, and every write of one document or one situation is one transaction.
 
 #include "DateTime.h"
+#include "Params.h"
 
 #include <QDate>
 #include <QList>
@@ -28,10 +29,10 @@ extern const QString SRecebido;  // "Recebido"
 extern const QString SConferido; // "Conferido"
 
 // The kinds of document, in the order they are gathered.
-enum class TTipoDocumento { Passagem, Cancelamento, SCDEmitido, SCDBaixado, Substituicao, Ocorrencia };
+enum class TEspecieDocumento { Passagem, Cancelamento, SCDEmitido, SCDBaixado, Substituicao, Ocorrencia };
 inline constexpr int kTiposDocumento = 6;
 // The kind's text as the items store it ("Passagem", ..., "Ocorrência").
-QString TextoTipo(TTipoDocumento Tipo);
+QString TextoTipo(TEspecieDocumento Tipo);
 
 struct TParametrosConferencia {
     // "Empresa", zero-filled; when empty, Empresas (PessoaEmpresa ids) when given.
@@ -54,7 +55,7 @@ QString CodigoTipoBilhete(const QString& Texto);
 // The statement gathering the documents of a kind, with its binds: columns Documento_Id,
 // DataCompetencia, Empresa_Id (the company's person), Empresa_Codigo, Empresa_Nome, Agencia_Id,
 // Agencia_Codigo, Agencia_Nome.
-QString ConsultaDocumentos(TTipoDocumento Tipo, const TParametrosConferencia& P, SqlBinds& Binds);
+QString ConsultaDocumentos(TEspecieDocumento Tipo, const TParametrosConferencia& P, SqlBinds& Binds);
 
 struct TDocumento {
     int Id = 0;
@@ -92,7 +93,7 @@ public:
     TGeradorConferencia(SqlConnection& Escrita, int Usuario_Id);
     ~TGeradorConferencia();
     // The check's situation after the document is recorded.
-    QString AdicionarDocumento(TTipoDocumento Tipo, const TDocumento& D);
+    QString AdicionarDocumento(TEspecieDocumento Tipo, const TDocumento& D);
 
 private:
     struct TDados;

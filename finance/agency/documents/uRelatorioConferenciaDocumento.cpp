@@ -23,6 +23,8 @@
 #include "uRelatorioConferenciaDocumentoItem.h"
 
 #include <QHeaderView>
+#include <QScopeGuard>
+#include <QStyle>
 #include <QPainter>
 
 using namespace conferencia;

@@ -4,6 +4,7 @@
 #include "DataModule.h"
 #include "Exception.h"
 #include "Field.h"
+#include "KyDB.h"
 #include "KyDataSetDlg.h"
 #include "KyDBClient.h"
 #include "KyDBGrid.h"
@@ -15,6 +16,7 @@
 #include "uRedeFormularios.h"
 
 #include <QMetaObject>
+#include <QStyle>
 
 using namespace conferencia;
 

@@ -577,12 +577,19 @@ void CarregarResumo(TKyClientDataSet& Voucher, TKyClientDataSet& Reembolso, TKyC
     // One pass per list into the agencies by key, kept in the order they first appear.
     std::vector<TAgenciaResumo> agencias;
     QHash<QString, std::size_t> porChave;
+    // The lists come in agency order: a row of the agency before it skips the key and the look-up.
+    QString ultimoEmissor;
+    std::size_t ultima = 0;
     const auto agencia = [&](const TCamposFonte& c) -> TAgenciaResumo& {
         const QString emissor = c.Emissor ? c.Emissor->AsString() : QString();
+        if (!agencias.empty() && emissor == ultimoEmissor)
+            return agencias[ultima];
+        ultimoEmissor = emissor;
         const QString chave = ChaveAgencia(emissor);
         const auto i = porChave.constFind(chave);
         if (i != porChave.cend())
-            return agencias[*i];
+            return agencias[ultima = *i];
+        ultima = agencias.size();
         porChave.insert(chave, agencias.size());
         TAgenciaResumo& a = agencias.emplace_back();
         a.CEEM = c.CEEM ? c.CEEM->AsString() : QString();

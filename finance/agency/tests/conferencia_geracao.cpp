@@ -55,9 +55,9 @@ TEST_F(Conferencia, TwoWorkstationsAddingTheSameDocumentLeaveOneItem)
     TGeradorConferencia b(*outra, 2);
     const TDocumento d{voucher, QDate(2026, 3, 10),     kEmpresa, QStringLiteral("00001"), {},
                        kCentro, QStringLiteral("0002"), {}};
-    EXPECT_EQ(a.AdicionarDocumento(TTipoDocumento::Passagem, d), SPendente);
-    EXPECT_EQ(b.AdicionarDocumento(TTipoDocumento::Cancelamento, d), SPendente);
-    EXPECT_EQ(a.AdicionarDocumento(TTipoDocumento::Ocorrencia, d), SPendente);
+    EXPECT_EQ(a.AdicionarDocumento(TEspecieDocumento::Passagem, d), SPendente);
+    EXPECT_EQ(b.AdicionarDocumento(TEspecieDocumento::Cancelamento, d), SPendente);
+    EXPECT_EQ(a.AdicionarDocumento(TEspecieDocumento::Ocorrencia, d), SPendente);
     EXPECT_EQ(Contagens(), QStringLiteral("1 2 2"));
 }
 

@@ -72,8 +72,10 @@ TEST_F(DemoFechamento, ThePartlyPaidClosingIsPaidAndReadAgainOnItsRow)
     TFRelFechamentoAgencia* f = Relatorio();
     TKyZReadOnlyQuery* dados = f->QDados();
     ASSERT_NE(dados, nullptr);
-    EXPECT_EQ(Coluna(*dados, "Situacao"), QStringLiteral("Pago|Sem boleto|Pago parcialmente|Em apuração"));
-    EXPECT_EQ(f->cxGridDadosRodape->Text(QStringLiteral("ValorBoleto")), QStringLiteral("2.140,50"));
+    // Balneário Camboriú's closing of last week waits for its boleto of 310,00.
+    EXPECT_EQ(Coluna(*dados, "Situacao"),
+              QStringLiteral("Aguardando pagamento|Pago|Sem boleto|Pago parcialmente|Em apuração"));
+    EXPECT_EQ(f->cxGridDadosRodape->Text(QStringLiteral("ValorBoleto")), QStringLiteral("2.450,50"));
     EXPECT_EQ(f->cxGridDadosRodape->Text(QStringLiteral("ValorPago")), QStringLiteral("1.390,50"));
     ASSERT_TRUE(IrPara(*dados, "Pago parcialmente"));
     const int linha = dados->RecNo();
