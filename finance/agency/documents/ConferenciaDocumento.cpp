@@ -3,6 +3,7 @@
 #include "Exception.h"
 #include "Field.h"
 #include "KyDBClient.h"
+#include "KyMultiInsert.h"
 #include "KyQuery.h"
 #include "KyZQuery.h"
 #include "SeccionamentosFiltro.h"
@@ -142,7 +143,8 @@ QString ConsultaDocumentos(TEspecieDocumento Tipo, const TParametrosConferencia&
              WHERE OcorrenciaMovimento.DataMovimento BETWEEN :DataVendaInicial AND :DataVendaFinal
                AND OcorrenciaMovimento.Confirmado = 1)")
                + filtros(Tipo, P, Binds)
-               + QStringLiteral(" ORDER BY Empresa.Codigo, OcorrenciaMovimento.DataMovimento, OcorrenciaMovimento.Id");
+               + QStringLiteral(" ORDER BY Empresa.Codigo, OcorrenciaMovimento.DataMovimento, Seccionamento.Codigo,"
+                                " OcorrenciaMovimento.Id");
 
     QString condicao;
     const char* const vinculoPrincipal = "EXISTS (SELECT 1 FROM PassagemVinculo Vinculo"
@@ -316,6 +318,84 @@ QString TGeradorConferencia::AdicionarDocumento(TEspecieDocumento Tipo, const TD
     return situacao;
 }
 
+QString TGeradorConferencia::AdicionarDocumentos(TEspecieDocumento Tipo, const std::vector<TDocumento>& Documentos)
+{
+    if (Documentos.size() == 1)
+        return AdicionarDocumento(Tipo, Documentos.front());
+    SqlConnection& c = d->Conexao;
+    const TDocumento& D = Documentos.front();
+    const QString texto = TextoTipo(Tipo);
+    int tipoId = d->Tipos.value(texto);
+    if (!tipoId) {
+        tipoId =
+            KyScalar(c, QStringLiteral("SELECT Id FROM ConferenciaDocumentoTipo WHERE Situacao = :S"), {{"S", texto}})
+                .toInt();
+        if (!tipoId)
+            return AdicionarDocumento(Tipo, D); // names the missing kind as one document does
+        d->Tipos.insert(texto, tipoId);
+    }
+    const auto chave = std::make_tuple(D.Empresa_Id, D.Agencia_Id, qint64(D.Data.toJulianDay()));
+    const TDateTime dia = TDateTime::fromQDate(D.Data);
+    const int ocorrencia = Tipo == TEspecieDocumento::Ocorrencia ? 1 : 0;
+    QString situacao;
+    int conferencia = 0;
+    try {
+        KyRetryOnDeadlock(c, [&] {
+            const auto conhecida = d->Conferencias.find(chave);
+            conferencia = conhecida == d->Conferencias.end() ? 0 : conhecida->second;
+            if (!conferencia)
+                KyExecSQL(c,
+                          QStringLiteral("INSERT IGNORE INTO ConferenciaDocumento (Empresa_Id, Seccionamento_Id,"
+                                         " DataCompetencia, Situacao) VALUES (:E, :S, :D, 'Pendente')"),
+                          {{"E", D.Empresa_Id}, {"S", D.Agencia_Id}, {"D", dia, ftDate}});
+            auto q = KyOpenQuery(c,
+                                 QStringLiteral("SELECT Id, Situacao FROM ConferenciaDocumento WHERE Empresa_Id = :E"
+                                                " AND Seccionamento_Id = :S AND DataCompetencia = :D FOR UPDATE"),
+                                 {{"E", D.Empresa_Id}, {"S", D.Agencia_Id}, {"D", dia, ftDate}});
+            if (q->IsEmpty())
+                throw Exception(QStringLiteral("Conferencia documento não encontrado"));
+            conferencia = q->FieldByName("Id").AsInteger();
+            situacao = q->FieldByName("Situacao").AsString();
+            KyMultiInsert itens(c,
+                                QStringLiteral("INSERT IGNORE INTO ConferenciaDocumentoItem (ConferenciaDocumento_Id,"
+                                               " Referencia_Id, Ocorrencia, ConferenciaDocumentoTipo_Id,"
+                                               " Referencia_Descricao)"));
+            QList<int> ids;
+            for (const TDocumento& doc : Documentos) {
+                itens.Add({conferencia, doc.Id, ocorrencia, tipoId, texto});
+                ids << doc.Id;
+            }
+            itens.Send();
+            if (itens.RowsAffected() <= 0)
+                return; // every document is there already, with its history
+            // Under the check's lock: the items of this batch without a situation are the new ones.
+            KyExecSQL(c,
+                      QStringLiteral("INSERT INTO ConferenciaDocumentoItemSituacao (ConferenciaDocumentoItem_Id,"
+                                     " Usuario_Id, Situacao) SELECT Item.Id, :U, 'Pendente'"
+                                     " FROM ConferenciaDocumentoItem Item WHERE Item.ConferenciaDocumento_Id = :C"
+                                     " AND Item.Ocorrencia = :O AND Item.Referencia_Id IN (%1)"
+                                     " AND NOT EXISTS (SELECT 1 FROM ConferenciaDocumentoItemSituacao s"
+                                     " WHERE s.ConferenciaDocumentoItem_Id = Item.Id) ORDER BY Item.Id")
+                          .arg(ListaInteiros(ids)),
+                      {{"U", d->Usuario_Id}, {"C", conferencia}, {"O", ocorrencia}});
+            if (situacao != SPendente) {
+                KyExecSQL(c, QStringLiteral("UPDATE ConferenciaDocumento SET Situacao = 'Pendente' WHERE Id = :I"),
+                          {{"I", conferencia}});
+                situacao = SPendente;
+            }
+        });
+    } catch (const EAbort&) {
+        throw;
+    } catch (const Exception&) {
+        // One by one: the documents before the failing one stay, the failing one names its step.
+        for (const TDocumento& doc : Documentos)
+            situacao = AdicionarDocumento(Tipo, doc);
+        return situacao;
+    }
+    d->Conferencias[chave] = conferencia;
+    return situacao;
+}
+
 void GerarResumo(SqlConnection& Leitura, SqlConnection& Escrita, int Usuario_Id, const TParametrosConferencia& P,
                  TKyClientDataSet& Resumo, const TAcompanharGeracao& Acompanhar)
 {
@@ -352,16 +432,18 @@ void GerarResumo(SqlConnection& Leitura, SqlConnection& Escrita, int Usuario_Id,
         const Field& fAgencia = q->FieldByName("Agencia_Id");
         const Field& fAgenciaCodigo = q->FieldByName("Agencia_Codigo");
         const Field& fAgenciaNome = q->FieldByName("Agencia_Nome");
+        // Consecutive documents of one check go together, up to a bounded batch.
+        std::vector<TDocumento> lote;
         int n = 0;
-        for (q->First(); !q->Eof(); q->Next()) {
-            informar(QStringLiteral("Adicionando..."), QStringLiteral("Registro N° %1").arg(++n));
-            TDocumento doc{fId.AsInteger(),           fData.AsDateTime().toQDate(), fEmpresa.AsInteger(),
-                           fEmpresaCodigo.AsString(), fEmpresaNome.AsString(),      fAgencia.AsInteger(),
-                           fAgenciaCodigo.AsString(), fAgenciaNome.AsString()};
+        const auto gravar = [&] {
+            if (lote.empty())
+                return;
+            informar(QStringLiteral("Adicionando..."), QStringLiteral("Registro N° %1").arg(n));
+            const TDocumento doc = lote.back();
             comPrefixo("Problemas ao adicionar resumo: ", [&] {
-                const QString situacao = gerador.AdicionarDocumento(tipo, doc);
+                const QString situacao = gerador.AdicionarDocumentos(tipo, lote);
                 const int dia = doc.Data.day();
-                // The grid's row only when company, agency or day change from the document before.
+                // The grid's row only when company, agency or day change from the documents before.
                 if (doc.Empresa_Id == ultimaEmpresa && doc.Agencia_Id == ultimaAgencia && doc.Data == ultimoDia
                     && Resumo.FieldByName(CampoSituacao(dia)).AsString() == situacao)
                     return;
@@ -383,7 +465,20 @@ void GerarResumo(SqlConnection& Leitura, SqlConnection& Escrita, int Usuario_Id,
                 ultimaAgencia = doc.Agencia_Id;
                 ultimoDia = doc.Data;
             });
+            lote.clear();
+        };
+        for (q->First(); !q->Eof(); q->Next()) {
+            TDocumento doc{fId.AsInteger(),           fData.AsDateTime().toQDate(), fEmpresa.AsInteger(),
+                           fEmpresaCodigo.AsString(), fEmpresaNome.AsString(),      fAgencia.AsInteger(),
+                           fAgenciaCodigo.AsString(), fAgenciaNome.AsString()};
+            if (!lote.empty()
+                && (lote.size() >= 500 || doc.Empresa_Id != lote.front().Empresa_Id
+                    || doc.Agencia_Id != lote.front().Agencia_Id || doc.Data != lote.front().Data))
+                gravar();
+            lote.push_back(std::move(doc));
+            ++n;
         }
+        gravar();
     }
     Resumo.First();
 }

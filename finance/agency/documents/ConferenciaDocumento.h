@@ -94,6 +94,10 @@ public:
     ~TGeradorConferencia();
     // The check's situation after the document is recorded.
     QString AdicionarDocumento(TEspecieDocumento Tipo, const TDocumento& D);
+    // Documents of one kind and one check (company, agency and day) in one transaction under the
+    // check's lock: those new to it as items with their first "Pendente" row. A failure rolls them
+    // all back, and they are then added one by one, so that those before the failing one stay.
+    QString AdicionarDocumentos(TEspecieDocumento Tipo, const std::vector<TDocumento>& Documentos);
 
 private:
     struct TDados;

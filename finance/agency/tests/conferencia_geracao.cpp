@@ -134,6 +134,34 @@ TEST_F(Conferencia, ADaysItemsAndTheChecksSituationFollowingThem)
     EXPECT_EQ(GravarSituacao(C(), ids[3], 1, SPendente), SPendente);
 }
 
+TEST_F(Conferencia, ADaysDocumentsTogetherOnceEachAndOneByOneWhenOneFails)
+{
+    // Three vouchers of the day go in one batch; twice and from another connection, still once.
+    const int segundo = Bilhete("111", "N");
+    const int terceiro = Bilhete("112", "N");
+    TKyClientDataSet resumo;
+    CriarCamposResumoConferencia(resumo);
+    Gerar(C(), resumo);
+    auto outra = KyTestDb::instance().connect();
+    Gerar(*outra, resumo);
+    EXPECT_EQ(Contagens(), QStringLiteral("1 8 8"));
+
+    // A new day's batch whose second voucher the server refuses: the first stays, the rest is not
+    // written, and the failure names the step.
+    Exec(QStringLiteral("UPDATE RoDaz.MVDQA50 SET Venda = '2026-03-15' WHERE Id IN (:A, :B, :C)"),
+         {{"A", voucher}, {"B", segundo}, {"C", terceiro}});
+    Exec(QStringLiteral("CREATE TRIGGER TR_ConferenciaLoteFalha BEFORE INSERT ON ConferenciaDocumentoItem"
+                        " FOR EACH ROW BEGIN IF NEW.Referencia_Id = %1 THEN"
+                        " SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'segundo recusado'; END IF; END")
+             .arg(segundo));
+    const std::optional<QString> erro = Erro([&] { Gerar(C(), resumo); });
+    ASSERT_TRUE(erro);
+    EXPECT_TRUE(erro->contains(QStringLiteral("segundo recusado")));
+    EXPECT_EQ(Lista(QStringLiteral("SELECT i.Referencia_Id FROM ConferenciaDocumentoItem i JOIN ConferenciaDocumento c"
+                                   " ON c.Id = i.ConferenciaDocumento_Id WHERE c.DataCompetencia = '2026-03-15'")),
+              QString::number(voucher));
+}
+
 TEST(ConferenciaCodigos, TicketTypeCodesAreTwoDigitsOrNothing)
 {
     const std::pair<const char*, const char*> casos[] = {{"1", "01"}, {" 02 ", "02"}, {"12", "12"}, {"123", ""},
