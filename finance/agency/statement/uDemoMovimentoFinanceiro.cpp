@@ -378,9 +378,9 @@ void TFDemoMovimentoFinanceiro::criarPaginasResumo()
     VincularServico<IDetalhePassagem>(navAgrupadoDetalhes);
     cxGridAgrupadoRodape = rodape(cxGridAgrupado, CamposSomadosAgrupado());
     popAgrupado = KyComandosGrade(*cxGridAgrupado, "popAgrupado", cxGridAgrupadoRodape);
-    TKyAgrupamentoGrade* grupos = KyAgrupamentoGrade(*cxGridAgrupado);
-    grupos->Grupos().SetSoma(QStringLiteral("ValorPassagem"), QStringLiteral("Total pago: #,##0.00"));
-    popAgrupado->SetAgrupamento(grupos);
+    cxGridAgrupadoGrupos = KyAgrupamentoGrade(*cxGridAgrupado);
+    cxGridAgrupadoGrupos->Grupos().SetSoma(QStringLiteral("ValorPassagem"), QStringLiteral("Total pago: #,##0.00"));
+    popAgrupado->SetAgrupamento(cxGridAgrupadoGrupos);
 
     cxGridOcorrenciaRodape = rodape(cxGridOcorrencia, {QStringLiteral("Valor")}, "DataMovimento");
     popOcorrencia = KyComandosGrade(*cxGridOcorrencia, "popOcorrencia", cxGridOcorrenciaRodape);

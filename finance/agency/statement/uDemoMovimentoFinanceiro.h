@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 
+class TKyAgrupamentoGrade;
 class TKyClientDataSet;
 class TKyComboBox;
 class TKyComboEdit;
@@ -89,6 +90,7 @@ public:
     TKyDBGrid* cxGridAgrupado = nullptr;
     TKyDBGridFooter* cxGridAgrupadoRodape = nullptr;
     TKyGridComandos* popAgrupado = nullptr;
+    TKyAgrupamentoGrade* cxGridAgrupadoGrupos = nullptr;
     TKyDBGrid* cxGridOcorrencia = nullptr;
     TKyDBGridFooter* cxGridOcorrenciaRodape = nullptr;
     TKyGridComandos* popOcorrencia = nullptr;

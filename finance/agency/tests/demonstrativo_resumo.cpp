@@ -4,7 +4,10 @@
 // list's copy rules; the occurrences, the commission and the settlement read from the server; and
 // the form walked to the cash closing, its inputs loaded again when the parameters changed.
 
+#include "KyDBGrid.h"
 #include "KyDBGridFooter.h"
+#include "KyGridGrupos.h"
+#include "uMsgDadosDlg.h"
 #include "KyGuiTest.h"
 #include "KyStdCtrls.h"
 #include "KywwDBDateTimePicker.h"
@@ -354,6 +357,13 @@ TEST_F(ResumoTela, PageByPageToTheCashClosingAndAChangedPeriodNeverMixed)
     while (f->Assistente->activePage() != f->pagFechamentoCaixa)
         ASSERT_TRUE(f->Assistente->selectNextPage());
     EXPECT_EQ(f->cdsAgrupado->RecordCount(), 1);
+    // Grouped by agency, the group row adds up what was paid.
+    f->cxGridAgrupadoGrupos->AgruparPor(QStringLiteral("Emissor"));
+    ASSERT_EQ(f->cxGridAgrupadoGrupos->Grupos().Grupos().size(), 1u);
+    EXPECT_EQ(f->cxGridAgrupadoGrupos->Grupos().TextoSoma(*f->cxGridAgrupadoGrupos->Grupos().Grupos()[0],
+                                                          QStringLiteral("ValorPassagem")),
+              QStringLiteral("Total pago: 10,00"));
+    f->cxGridAgrupadoGrupos->Desagrupar(QStringLiteral("Emissor"));
     EXPECT_EQ(f->cdsOcorrencia->RecordCount(), 1);
     EXPECT_EQ(f->cxGridOcorrenciaRodape->Text(QStringLiteral("DataMovimento")), QStringLiteral("QTD 1"));
     EXPECT_EQ(f->cxGridResumoRodape->Text(QStringLiteral("Emissor_UF")), QStringLiteral("QTD 1"));
@@ -362,6 +372,18 @@ TEST_F(ResumoTela, PageByPageToTheCashClosingAndAChangedPeriodNeverMixed)
     const QString marco = Figuras(f);
     EXPECT_TRUE(marco.contains(QStringLiteral("0002 - CENTRO 10 3"))) << marco.toStdString();
     EXPECT_EQ(f->cdsComissao->RecordCount(), 3);
+    // "Resumo das formas de pagamentos": its fifteen rows in the data dialog.
+    int formas = 0;
+    whenModal([&formas](QWidget* w) {
+        auto* d = qobject_cast<TFMsgDadosDlg*>(w);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Resumo das formas de pagamentos"));
+        EXPECT_EQ(d->Msg(), QStringLiteral("Total de saldo"));
+        formas = d->findChild<TKyDBGrid*>()->dataSet()->RecordCount();
+        d->Close();
+    });
+    f->navResumoResumoClick();
+    EXPECT_EQ(formas, 15);
 
     // Back to the parameters, the period changed, and a jump on the route map to the cash closing:
     // the vouchers, the occurrences and the summary are those of the new period.
