@@ -1,6 +1,7 @@
 #include "uFidelidade.h"
 
 #include "uAbridores.h"
+#include "uAgenciaDigitalIndicadores.h"
 #include "uCadCarteiraDigital.h"
 #include "uCadFidelidade.h"
 #include "uRelCreditosCashbackEcommerce.h"
@@ -13,4 +14,5 @@ void RegistrarFidelidade()
     RegistrarAbridor(QStringLiteral("ExibirRelPontosFidelidade"), [] { ExibirRelPontosFidelidade(); });
     RegistrarAbridor(QStringLiteral("ExibirRelCreditosCashbackEcommerce"),
                      [] { ExibirRelCreditosCashbackEcommerce(); });
+    RegistrarAbridor(QStringLiteral("ExibirAgenciaDigitalIndicadores"), [] { ExibirAgenciaDigitalIndicadores(); });
 }

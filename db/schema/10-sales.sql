@@ -1444,3 +1444,10 @@ CREATE TABLE IF NOT EXISTS KyPassagem.VendaItemUtilizador (
 -- The movement statement spreads each sale's payments over its tickets.
 ALTER TABLE qbx.VendaPagamento ADD KEY IF NOT EXISTS IX_VendaPagamento_Venda (Venda_Id);
 ALTER TABLE qbx.PassagemCancelamento ADD KEY IF NOT EXISTS IX_PassagemCancelamento_Data (DataHoraRegistro);
+
+-- The customer's tickets, read by the marketing statements (a customer's last trip and purchase
+-- count), and the card settlement a sale's TEF operation closed.
+ALTER TABLE RoDaz.MVDQA50Complemento ADD KEY IF NOT EXISTS IDXPessoa_Id (Pessoa_Id);
+ALTER TABLE qbx.VendaAcertoTEF
+    ADD COLUMN IF NOT EXISTS AcertoTEF_Id INT NULL,
+    ADD KEY IF NOT EXISTS IX_VendaAcertoTEF_Venda (Venda_Id);

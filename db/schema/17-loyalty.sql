@@ -168,3 +168,56 @@ CREATE TABLE IF NOT EXISTS qbx.transacaofidelidaderesgate (
 
 -- The kind of a ticket refund, which the points redemption report reads (kind 9: a rebooking).
 ALTER TABLE qbx.DevolucaoPassagem ADD COLUMN IF NOT EXISTS DevolucaoPassagemTipo_Id INT NULL;
+
+-- What the web shop, the sign-up platform and the digital agency's notifier record outside the
+-- system, read by the digital-agency and marketing statements: the notifications of the digital
+-- agency (a protocol whose first character tells the kind of event), the seats left in a cart,
+-- the sign-up e-mails with their attempts and data, and a person's loyalty sign-up.
+CREATE TABLE IF NOT EXISTS qbx.AgenciaVirtualEmail (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Protocolo VARCHAR(50) NULL,
+    DataHoraRegistro DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP,
+    KEY IX_AgenciaVirtualEmail_Registro (DataHoraRegistro)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.CarrinhoAbandonado (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Pessoa_Id INT NOT NULL,
+    Viagem_Id INT NOT NULL,
+    Embarque VARCHAR(10) NOT NULL,
+    Desembarque VARCHAR(10) NOT NULL,
+    Valor DECIMAL(14,4) NOT NULL DEFAULT 0,
+    ChaveEmail VARCHAR(100) NOT NULL,
+    SegundoEnvio INT NOT NULL DEFAULT 0,
+    DataHoraGravacao DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP,
+    ALP_ID INT NULL,
+    KEY IX_CarrinhoAbandonado_Gravacao (DataHoraGravacao),
+    KEY IX_CarrinhoAbandonado_Pessoa (Pessoa_Id, ChaveEmail)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.TransacaoFidelidadeEmail (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Email VARCHAR(150) NOT NULL,
+    Tentativas INT NOT NULL DEFAULT 1,
+    DataHoraRegistro DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP,
+    RedisJsonData TEXT NULL,
+    KEY IX_TransacaoFidelidadeEmail_Registro (DataHoraRegistro)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.PessoaFidelidade (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Pessoa_Id INT NOT NULL,
+    PromoCodeOrigem VARCHAR(50) NULL,
+    UNIQUE KEY UK_PessoaFidelidade_Pessoa (Pessoa_Id)
+) ENGINE=InnoDB;
+
+-- The settings of the statements: the digital agency's section, the first day of the customers'
+-- purchase history and the payment plan that is cash.
+INSERT INTO qbx.Parametro (Nome, Valor, Descricao)
+SELECT p.Nome, p.Valor, p.Descricao
+FROM (SELECT 'AgenciaDigitalSeccionamento' AS Nome, '4000' AS Valor,
+             'Código do seccionamento da agência digital (televendas e internet)' AS Descricao
+      UNION ALL SELECT 'HistoricoComprasClienteInicio', '2017-09-04',
+             'Início do histórico de compras dos clientes (aaaa-mm-dd)'
+      UNION ALL SELECT 'PlanoPagamentoDinheiro', '10', 'Plano de pagamento em dinheiro') AS p
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Parametro x WHERE x.Nome = p.Nome);

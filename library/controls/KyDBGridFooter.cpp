@@ -41,19 +41,33 @@ void TKyDBGridFooter::follow(DataSource* source)
 
 void TKyDBGridFooter::SetSum(const QString& fieldName, const QString& format, Qt::Alignment alignment)
 {
-    m_somas[fieldName.toLower()] = {format, {}, false, false, alignment};
+    m_somas[fieldName.toLower()] = {format, {}, false, false, alignment, false, {}};
     Recalculate();
 }
 
 void TKyDBGridFooter::SetCount(const QString& fieldName, const QString& format, Qt::Alignment alignment)
 {
-    m_somas[fieldName.toLower()] = {format, {}, true, false, alignment};
+    m_somas[fieldName.toLower()] = {format, {}, true, false, alignment, false, {}};
     Recalculate();
+}
+
+void TKyDBGridFooter::SetMax(const QString& fieldName, const QString& format, Qt::Alignment alignment)
+{
+    m_somas[fieldName.toLower()] = {format, {}, false, false, alignment, true, {}};
+    Recalculate();
+}
+
+void TKyDBGridFooter::SetDrawText(const QString& fieldName, std::function<QString(const QString&)> draw)
+{
+    const auto it = m_somas.find(fieldName.toLower());
+    if (it != m_somas.end())
+        it->second.desenho = std::move(draw);
+    update();
 }
 
 void TKyDBGridFooter::SetText(const QString& fieldName, const QString& text, Qt::Alignment alignment)
 {
-    m_somas[fieldName.toLower()] = {text, {}, false, true, alignment};
+    m_somas[fieldName.toLower()] = {text, {}, false, true, alignment, false, {}};
     update();
 }
 
@@ -77,10 +91,18 @@ void TKyDBGridFooter::Recalculate()
         const Field* campo = ds && ds->Active() ? ds->FindField(nome) : nullptr;
         if (!campo)
             continue;
+        bool primeiro = true;
         for (int row = 0, n = ds->ViewRowCount(); row < n; ++row) {
             const Variant v = ds->ViewValue(row, *campo);
-            if (!v.isNullOrUnassigned())
+            if (v.isNullOrUnassigned())
+                continue;
+            if (soma.maximo) {
+                if (primeiro || soma.valor < v.toCurrency())
+                    soma.valor = v.toCurrency();
+                primeiro = false;
+            } else {
                 soma.valor += soma.contagem ? Currency(1) : v.toCurrency();
+            }
         }
     }
     m_calculando = false;
@@ -98,7 +120,10 @@ QString TKyDBGridFooter::Text(const QString& fieldName) const
     const auto it = m_somas.find(fieldName.toLower());
     if (it == m_somas.end())
         return {};
-    return it->second.fixo ? it->second.formato : FormatCurr(it->second.formato, it->second.valor);
+    if (it->second.fixo)
+        return it->second.formato;
+    const QString texto = FormatCurr(it->second.formato, it->second.valor);
+    return it->second.desenho ? it->second.desenho(texto) : texto;
 }
 
 Qt::Alignment TKyDBGridFooter::Alignment(const QString& fieldName) const

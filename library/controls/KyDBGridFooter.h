@@ -16,6 +16,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 #include <map>
 
 class DataSource;
@@ -30,6 +32,11 @@ public:
     void SetSum(const QString& fieldName, const QString& format, Qt::Alignment alignment = Qt::AlignRight);
     // The count of the rows whose field is not empty, under its column.
     void SetCount(const QString& fieldName, const QString& format, Qt::Alignment alignment = Qt::AlignRight);
+    // The greatest value of the field's column, shown with the format.
+    void SetMax(const QString& fieldName, const QString& format, Qt::Alignment alignment = Qt::AlignRight);
+    // What the footer shows under a column of a figure drawn by the screen from the footer's other
+    // figures: the function gets the figure's own text and returns the one to show.
+    void SetDrawText(const QString& fieldName, std::function<QString(const QString& figureText)> draw);
     // A fixed text under the field's column ("Total Geral:").
     void SetText(const QString& fieldName, const QString& text, Qt::Alignment alignment = Qt::AlignLeft);
     // Whether the field's column shows a figure (a sum or a count) rather than a fixed text or nothing.
@@ -56,6 +63,8 @@ private:
         bool contagem = false;
         bool fixo = false; // formato is the text itself
         Qt::Alignment alinhamento = Qt::AlignRight;
+        bool maximo = false;
+        std::function<QString(const QString&)> desenho;
     };
     void follow(DataSource* source);
 

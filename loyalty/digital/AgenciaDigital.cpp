@@ -1,0 +1,279 @@
+#include "AgenciaDigital.h"
+
+#include "Demonstrativos.h"
+#include "KyDBClient.h"
+#include "KyMessages.h"
+#include "KyQuery.h"
+#include "KyValidation.h"
+#include "SqlConnection.h"
+
+namespace agenciaDigital {
+
+// The kind of a protocol: its first character after leading blanks, when it holds a hyphen.
+QString TipoProtocolo(const char* Coluna)
+{
+    const QString c = QLatin1String(Coluna);
+    return QStringLiteral("IF(LOCATE('-', %1) > 0, LEFT(LTRIM(%1), 1), NULL)").arg(c);
+}
+
+// One row per ticket line of the vouchers that pass the condition on Alp: its quantity, the
+// amount of one ticket (fare, insurance, boarding fee and add-ons less discounts, each missing
+// value 0), whether it has an issued ticket, whether the voucher holds the swapped stretch, and
+// whether it is a return line (its issued ticket, else its reserved one, going back, "2").
+QString SqlLinhas(const QString& CondicaoAlp)
+{
+    return QStringLiteral(R"(
+        SELECT AlpPassagem.ALP_Id, AlpPassagem.Id, IFNULL(AlpPassagem.Quantidade, 0) AS Quantidade,
+               IFNULL(AlpPassagem.Tarifa, 0) + IFNULL(AlpPassagem.Seguro, 0) + IFNULL(AlpPassagem.TaxaEmbarque, 0)
+                   + IFNULL((SELECT SUM(a.Valor) FROM AlpPassagemAdicional a WHERE a.ALPPassagem_Id = AlpPassagem.Id), 0)
+                   - IFNULL((SELECT SUM(d.Valor) FROM AlpPassagemDesconto d WHERE d.AlpPassagem_Id = AlpPassagem.Id), 0)
+                   AS Valor,
+               EXISTS(SELECT 1 FROM AlpPassagemEmitida e WHERE e.AlpPassagem_Id = AlpPassagem.Id) AS Emitida,
+               EXISTS(SELECT 1 FROM AlpPassagem Volta
+                       WHERE Volta.ALP_Id = AlpPassagem.ALP_Id AND Volta.Id <> AlpPassagem.Id
+                         AND Volta.Seccionamento_Id_Origem = AlpPassagem.Seccionamento_Id_Destino
+                         AND Volta.Seccionamento_Id_Destino = AlpPassagem.Seccionamento_Id_Origem) AS IdaVolta,
+               IFNULL((SELECT Emitido.Sentido FROM AlpPassagemEmitida e
+                         JOIN RoDaz.MVDQA50 Emitido ON Emitido.Id = e.MVDQA50_Id
+                        WHERE e.AlpPassagem_Id = AlpPassagem.Id ORDER BY e.Id LIMIT 1),
+                      (SELECT Reservado.Sentido FROM AlpPassagemReserva r
+                         JOIN RoDaz.MVDQA50 Reservado ON Reservado.Id = r.MVDQA50_Id
+                        WHERE r.AlpPassagem_Id = AlpPassagem.Id ORDER BY r.Id LIMIT 1)) AS Sentido
+          FROM AlpPassagem
+          JOIN Alp ON Alp.Id = AlpPassagem.ALP_Id
+         WHERE %1)")
+        .arg(CondicaoAlp);
+}
+
+// The lines summed per voucher: revenue and tickets, and those of the return lines.
+QString SqlValoresAlp(const QString& CondicaoAlp)
+{
+    return QStringLiteral(R"(
+        SELECT L.ALP_Id, SUM(L.Valor * L.Quantidade) AS Receita, SUM(L.Quantidade) AS Quantidade,
+               SUM(IF(L.Sentido = '2' AND L.IdaVolta, L.Valor * L.Quantidade, 0)) AS ReceitaRetorno,
+               SUM(IF(L.Sentido = '2' AND L.IdaVolta, L.Quantidade, 0)) AS QuantidadeRetorno,
+               MAX(L.Emitida) AS TemBilhete, MAX(L.IdaVolta) AS VendaRetorno
+          FROM (%1) AS L
+         GROUP BY L.ALP_Id)")
+        .arg(SqlLinhas(CondicaoAlp));
+}
+
+// The digital agency's confirmed tele-sales of the period.
+const QString SCondicaoTelevendas = QStringLiteral(
+    "Alp.DataRegistro BETWEEN :Emissao_Inicial AND :Emissao_Final AND Alp.Tipo = 'Televenda' AND Alp.Confirmada = 1"
+    " AND Alp.Seccionamento_Id_AgenciaEmitente = (SELECT Id FROM Seccionamento WHERE Codigo = :Agencia LIMIT 1)");
+
+} // namespace agenciaDigital
+
+QStringList TiposEventoAgenciaDigital()
+{
+    return {QStringLiteral("Venda escura"), QStringLiteral("Venda reprovada"), QStringLiteral("Venda abandonada")};
+}
+
+QStringList CamposOcultosPorEvento(const QString& TipoEvento)
+{
+    static const QStringList grupos[3] = {
+        {QStringLiteral("NotificacoesVendasEscuras"), QStringLiteral("VendasEscurasConfirmadas"),
+         QStringLiteral("VendasEscurasConfirmadasPerc")},
+        {QStringLiteral("NotificacoesVendasReprovadas"), QStringLiteral("VendasReprovadasConfirmadas"),
+         QStringLiteral("VendasReprovadasConfirmadasPerc")},
+        {QStringLiteral("NotificacoesCarrinhoAbandonado"), QStringLiteral("VCarrinhoAbandonadoConfirm"),
+         QStringLiteral("VCarrinhoAbandonadoConfirmPerc")},
+    };
+    const qsizetype tipo = TiposEventoAgenciaDigital().indexOf(TipoEvento);
+    QStringList ocultos;
+    if (tipo < 0)
+        return ocultos;
+    for (int i = 0; i < 3; ++i)
+        if (i != tipo)
+            ocultos << grupos[i];
+    return ocultos;
+}
+
+void CarregarIndicadoresTelevenda(SqlConnection& Conexao, const TParametrosIndicadores& P, TKyClientDataSet& Lista)
+{
+    using namespace agenciaDigital;
+    static const std::vector<TCampoDemonstrativo> campos = {
+        {"AgenteId", ftInteger, 0, nullptr, 0, nullptr, true},
+        {"Atendente", ftString, 50, "Atendente", 45},
+        {"Receita", ftCurrency, 0, "Receita geral R$", 18, "#,##0.00"},
+        {"Quantidade", ftInteger, 0, "Quant. passagens", 21, nullptr, false, true},
+        {"ReceitaRetorno", ftCurrency, 0, "Receita retorno R$", 18, "#,##0.00"},
+        {"QuantidadeRetorno", ftInteger, 0, "Quantidade retorno", 21, nullptr, false, true},
+        {"NotificacoesVendasEscuras", ftInteger, 0, "Notificações vendas escuras", 27},
+        {"VendasEscurasConfirmadas", ftInteger, 0, "Confirmadas", 12},
+        {"VendasEscurasConfirmadasPerc", ftFloat, 0, "Percentual", 10, "#,##0.00%"},
+        {"NotificacoesVendasReprovadas", ftInteger, 0, "Notificações vendas reprovadas", 30},
+        {"VendasReprovadasConfirmadas", ftInteger, 0, "Confirmadas", 12},
+        {"VendasReprovadasConfirmadasPerc", ftFloat, 0, "Percentual", 10, "#,##0.00%"},
+        {"NotificacoesCarrinhoAbandonado", ftInteger, 0, "Notificações vendas abandonadas", 30},
+        {"VCarrinhoAbandonadoConfirm", ftInteger, 0, "Confirmadas", 12},
+        {"VCarrinhoAbandonadoConfirmPerc", ftFloat, 0, "Percentual", 10, "#,##0.00%"},
+        {"TotalNotificacoes", ftInteger, 0, nullptr, 0, nullptr, true},
+        {"TotalAproveitado", ftInteger, 0, nullptr, 0, nullptr, true},
+        {"PercTotalAproveitado", ftFloat, 0, nullptr, 0, nullptr, true},
+    };
+    // Every row carries the period's notification counts, whoever the attendant; each
+    // percentage is empty when its kind had no notification.
+    const QString tipo = TipoProtocolo("Alp.AgenciaVirtualProtocolo");
+    const QString sql = QStringLiteral(R"(
+        SELECT MAX(V.AgenteId) AS AgenteId, V.Atendente,
+               SUM(V.Receita) AS Receita, CAST(SUM(V.Quantidade) AS UNSIGNED) AS Quantidade,
+               SUM(V.ReceitaRetorno) AS ReceitaRetorno, CAST(SUM(V.QuantidadeRetorno) AS UNSIGNED) AS QuantidadeRetorno,
+               MAX(N.Escuras) AS NotificacoesVendasEscuras, SUM(V.Escura) AS VendasEscurasConfirmadas,
+               ROUND(SUM(V.Escura) * 100 / NULLIF(MAX(N.Escuras), 0), 2) AS VendasEscurasConfirmadasPerc,
+               MAX(N.Reprovadas) AS NotificacoesVendasReprovadas, SUM(V.Reprovada) AS VendasReprovadasConfirmadas,
+               ROUND(SUM(V.Reprovada) * 100 / NULLIF(MAX(N.Reprovadas), 0), 2) AS VendasReprovadasConfirmadasPerc,
+               MAX(N.Abandonadas) AS NotificacoesCarrinhoAbandonado, SUM(V.Abandonada) AS VCarrinhoAbandonadoConfirm,
+               ROUND(SUM(V.Abandonada) * 100 / NULLIF(MAX(N.Abandonadas), 0), 2) AS VCarrinhoAbandonadoConfirmPerc,
+               MAX(N.Escuras + N.Reprovadas + N.Abandonadas) AS TotalNotificacoes,
+               SUM(V.Escura + V.Reprovada + V.Abandonada) AS TotalAproveitado,
+               ROUND(SUM(V.Escura + V.Reprovada + V.Abandonada) * 100
+                     / NULLIF(MAX(N.Escuras + N.Reprovadas + N.Abandonadas), 0), 2) AS PercTotalAproveitado
+          FROM (SELECT Alp.Id, Alp.Pessoa_Id_AgenteEmitente AS AgenteId,
+                       CONCAT(Funcionario.Codigo, ' - ', Agente.Nome) AS Atendente,
+                       IF(%1 = '1', 1, 0) AS Escura, IF(%1 = '2', 1, 0) AS Reprovada, IF(%1 = '3', 1, 0) AS Abandonada,
+                       IFNULL(Valores.Receita, 0) AS Receita, IFNULL(Valores.Quantidade, 0) AS Quantidade,
+                       IFNULL(Valores.ReceitaRetorno, 0) AS ReceitaRetorno,
+                       IFNULL(Valores.QuantidadeRetorno, 0) AS QuantidadeRetorno
+                  FROM Alp
+                  LEFT JOIN Pessoa AS Agente ON Agente.Id = Alp.Pessoa_Id_AgenteEmitente
+                  LEFT JOIN PessoaFuncionario AS Funcionario ON Funcionario.Pessoa_Id = Agente.Id
+                  LEFT JOIN (%2) AS Valores ON Valores.ALP_Id = Alp.Id
+                 WHERE %3
+                   AND (:Agente_Emitente IS NULL OR Funcionario.Codigo = :Agente_Emitente)) AS V
+         CROSS JOIN (SELECT IFNULL(SUM(E.Tipo = '1'), 0) AS Escuras, IFNULL(SUM(E.Tipo = '2'), 0) AS Reprovadas,
+                            IFNULL(SUM(E.Tipo = '3'), 0) AS Abandonadas
+                       FROM (SELECT %4 AS Tipo FROM AgenciaVirtualEmail
+                              WHERE AgenciaVirtualEmail.DataHoraRegistro >= :Emissao_Inicial
+                                AND AgenciaVirtualEmail.DataHoraRegistro < DATE_ADD(:Emissao_Final, INTERVAL 1 DAY))
+                            AS E) AS N
+         GROUP BY V.Atendente
+         ORDER BY Receita DESC, V.Atendente)")
+                            .arg(tipo, SqlValoresAlp(SCondicaoTelevendas), SCondicaoTelevendas,
+                                 TipoProtocolo("AgenciaVirtualEmail.Protocolo"));
+    AbrirDemonstrativo(Conexao, sql,
+                       {{"Emissao_Inicial", DataOuNulo(P.DataInicial), ftDate},
+                        {"Emissao_Final", DataOuNulo(P.DataFinal), ftDate},
+                        {"Agente_Emitente", TextoOuNulo(P.Atendente_Codigo), ftString},
+                        {"Agencia", CodigoAgenciaDigital(Conexao)}},
+                       campos, Lista);
+}
+
+void CarregarReservasAgenciaDigital(SqlConnection& Conexao, const TParametrosIndicadores& P, TKyClientDataSet& Lista)
+{
+    static const std::vector<TCampoDemonstrativo> campos = {
+        {"AgenteId", ftInteger, 0, nullptr, 0, nullptr, true},
+        {"AgenteCodigo", ftString, 5, nullptr, 0, nullptr, true},
+        {"Atendente", ftString, 40, "Atendente"},
+        {"AgenciaEmitente", ftString, 40, "Agência emitente", 30},
+        {"Quantidade", ftInteger, 0, "Quant. reservas", 21, nullptr, false, true},
+        {"Confirmadas", ftInteger, 0, "Confirmadas", 15, nullptr, false, true},
+        {"Percentual", ftFloat, 0, "Percentual", 21, "#,##0.00%", false, true},
+        {"Disponiveis", ftInteger, 0, "Disponíveis", 15, nullptr, false, true},
+        {"Expiradas", ftInteger, 0, "Expiradas", 0, nullptr, false, true},
+        {"Canceladas", ftInteger, 0, "Canceladas", 0, nullptr, false, true},
+        {"Substituidas", ftInteger, 0, "Substituídas", 15, nullptr, false, true},
+    };
+    // A departure at the boarding stop's local time to the second is neither expired nor open.
+    AbrirDemonstrativo(Conexao, QStringLiteral(R"(
+        SELECT MAX(R.AgenteId) AS AgenteId, MAX(R.AgenteCodigo) AS AgenteCodigo,
+               IFNULL(R.Atendente, 'Total') AS Atendente, MAX(R.AgenciaEmitente) AS AgenciaEmitente,
+               COUNT(*) AS Quantidade, SUM(R.Confirmadas) AS Confirmadas,
+               ROUND(SUM(R.Confirmadas) * 100 / COUNT(*), 2) AS Percentual,
+               SUM(R.Disponivel) AS Disponiveis, SUM(R.Expirada) AS Expiradas, SUM(R.Cancelada) AS Canceladas,
+               SUM(R.Substituida) - SUM(R.Confirmadas) AS Substituidas
+          FROM (SELECT IF(Passagem.SitBilh = 'C', 1, 0) AS Cancelada, IF(Passagem.SitBilh = 'S', 1, 0) AS Substituida,
+                       IF(Passagem.SitBilh = 'N' AND TIMESTAMP(Passagem.Viagem, Passagem.HorPart)
+                                                      < Func_HoraLocalSecc(Embarque.Id, CURRENT_TIMESTAMP), 1, 0)
+                           AS Expirada,
+                       IF(Passagem.SitBilh = 'N' AND TIMESTAMP(Passagem.Viagem, Passagem.HorPart)
+                                                      > Func_HoraLocalSecc(Embarque.Id, CURRENT_TIMESTAMP), 1, 0)
+                           AS Disponivel,
+                       (SELECT COUNT(*) FROM PassagemVinculo WHERE PassagemVinculo.Passagem_Id_Principal = Passagem.Id)
+                           AS Confirmadas,
+                       Funcionario.Pessoa_Id AS AgenteId, Passagem.Operador AS AgenteCodigo,
+                       CONCAT(Funcionario.Codigo, ' - ', Agente.Nome) AS Atendente,
+                       CONCAT(Agencia.Codigo, ' - ', Agencia.Nome) AS AgenciaEmitente
+                  FROM RoDaz.MVDQA50 AS Passagem FORCE INDEX (Venda)
+                  LEFT JOIN Seccionamento AS Embarque ON Embarque.Codigo = Passagem.CodEmb
+                  LEFT JOIN Seccionamento AS Agencia ON Agencia.Codigo = Passagem.CodAgExt
+                  LEFT JOIN PessoaFuncionario AS Funcionario ON Funcionario.CodigoZVD = Passagem.Operador
+                  LEFT JOIN Pessoa AS Agente ON Agente.Id = Funcionario.Pessoa_Id
+                 WHERE Passagem.Venda BETWEEN :Emissao_Inicial AND :Emissao_Final
+                   AND Passagem.TipoBilh = '04' AND Passagem.CodAgExt = :Agencia
+                   AND (:Agente_Emitente IS NULL OR Funcionario.Codigo = :Agente_Emitente)) AS R
+         GROUP BY R.Atendente
+         ORDER BY Quantidade DESC, Atendente)"),
+                       {{"Emissao_Inicial", DataOuNulo(P.DataInicial), ftDate},
+                        {"Emissao_Final", DataOuNulo(P.DataFinal), ftDate},
+                        {"Agente_Emitente", TextoOuNulo(P.Atendente_Codigo), ftString},
+                        {"Agencia", CodigoAgenciaDigital(Conexao)}},
+                       campos, Lista);
+}
+
+void CarregarTelevendasAtendente(SqlConnection& Conexao, const TDateTime& DataInicial, const TDateTime& DataFinal,
+                                 int AgenteId, TKyClientDataSet& Lista)
+{
+    using namespace agenciaDigital;
+    static const std::vector<TCampoDemonstrativo> campos = {
+        {"TelevendaId", ftInteger, 0, nullptr, 0, nullptr, true},
+        {"Numero", ftInteger, 0, "Nº da Televenda", 10},
+        {"DataVenda", ftDate, 0, "Data de venda", 14},
+        {"Valor", ftCurrency, 0, "Valor", 14, "#,##0.00"},
+        {"Passagens", ftInteger, 0, "Passagens", 12},
+        {"Cliente", ftString, 160, "Cliente", 40},
+        {"Protocolo", ftString, 50, "Protocolo"},
+        {"TipoEvento", ftString, 20, "Tipo do evento", 16},
+        {"Atendente", ftString, 160, "Atendente", 40},
+    };
+    const QString tipo = TipoProtocolo("Alp.AgenciaVirtualProtocolo");
+    const QString condicao =
+        SCondicaoTelevendas + QStringLiteral(" AND Alp.Contestada = 0 AND Alp.Pessoa_Id_AgenteEmitente = :AgenteId");
+    AbrirDemonstrativo(Conexao,
+                       QStringLiteral(R"(
+        SELECT Alp.Id AS TelevendaId, Alp.Numero, Alp.DataRegistro AS DataVenda, IFNULL(Valores.Receita, 0) AS Valor,
+               IFNULL(Valores.Quantidade, 0) AS Passagens, CONCAT(Cliente.Id, ' - ', Cliente.Nome) AS Cliente,
+               Alp.AgenciaVirtualProtocolo AS Protocolo,
+               CASE %1 WHEN '1' THEN 'Venda escura' WHEN '2' THEN 'Venda reprovada' WHEN '3' THEN 'Venda abandonada'
+                       ELSE '' END AS TipoEvento,
+               CONCAT(Funcionario.Codigo, ' - ', Agente.Nome) AS Atendente
+          FROM Alp
+          LEFT JOIN Pessoa AS Cliente ON Cliente.Id = Alp.Pessoa_Id_Cliente
+          LEFT JOIN Pessoa AS Agente ON Agente.Id = Alp.Pessoa_Id_AgenteEmitente
+          LEFT JOIN PessoaFuncionario AS Funcionario ON Funcionario.Pessoa_Id = Agente.Id
+          LEFT JOIN (%2) AS Valores ON Valores.ALP_Id = Alp.Id
+         WHERE %3
+         ORDER BY Alp.DataRegistro DESC, Alp.Id DESC)")
+                           .arg(tipo, SqlValoresAlp(condicao), condicao),
+                       {{"Emissao_Inicial", DataOuNulo(DataInicial), ftDate},
+                        {"Emissao_Final", DataOuNulo(DataFinal), ftDate},
+                        {"AgenteId", AgenteId},
+                        {"Agencia", CodigoAgenciaDigital(Conexao)}},
+                       campos, Lista);
+    if (Lista.IsEmpty())
+        RaiseError(QStringLiteral("Nenhum registro encontrado."));
+}
+
+QString PercentualRodapeIndicador(double Confirmadas, double Notificacoes, const QString& Resumo)
+{
+    if (Notificacoes == 0)
+        return Resumo;
+    return QString::number(Confirmadas / Notificacoes * 100, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','))
+           + QLatin1Char('%');
+}
+
+QString NomeAtendenteAgenciaDigital(SqlConnection& Conexao, const QString& Codigo, bool NomeUsual)
+{
+    if (Codigo.trimmed().isEmpty())
+        return {};
+    const Variant nome = KyScalar(Conexao,
+                                  QStringLiteral("SELECT IF(:Usual = 1, Pessoa.NomeUsual, Pessoa.Nome) FROM Pessoa"
+                                                 " JOIN PessoaFuncionario ON PessoaFuncionario.Pessoa_Id = Pessoa.Id"
+                                                 " WHERE Pessoa.eFuncionario = 1 AND PessoaFuncionario.Ativo = 1"
+                                                 " AND PessoaFuncionario.Codigo = :Codigo ORDER BY Pessoa.Id LIMIT 1"),
+                                  {{"Usual", NomeUsual ? 1 : 0}, {"Codigo", Codigo.trimmed()}});
+    if (nome.isNullOrUnassigned())
+        RaiseErrorFmt(QStringLiteral("Funcionário não cadastrado ou indisponível: %s"), {Codigo.trimmed()});
+    return nome.toString();
+}
