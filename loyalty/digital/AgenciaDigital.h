@@ -23,7 +23,7 @@ QStringList CamposOcultosPorEvento(const QString& TipoEvento);
 struct TParametrosIndicadores {
     TDateTime DataInicial; // empty: no row
     TDateTime DataFinal;
-    QString Atendente_Codigo; // the employee code; empty for every attendant
+    QString Atendente_Codigo = {}; // the employee code; empty for every attendant
 };
 
 // The tele-sales page: one row per attendant, each line of a voucher weighted by its own quantity.
