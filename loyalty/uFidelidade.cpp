@@ -4,6 +4,10 @@
 #include "uAgenciaDigitalIndicadores.h"
 #include "uCadCarteiraDigital.h"
 #include "uCadFidelidade.h"
+#include "uRelCarrinhoAbandonadoEcommerce.h"
+#include "uRelComportamentoComprasCliente.h"
+#include "uRelConfirmacaoConta.h"
+#include "uRelEstatisticaPassageiro.h"
 #include "uRelCreditosCashbackEcommerce.h"
 #include "uRelPontosFidelidade.h"
 
@@ -15,4 +19,10 @@ void RegistrarFidelidade()
     RegistrarAbridor(QStringLiteral("ExibirRelCreditosCashbackEcommerce"),
                      [] { ExibirRelCreditosCashbackEcommerce(); });
     RegistrarAbridor(QStringLiteral("ExibirAgenciaDigitalIndicadores"), [] { ExibirAgenciaDigitalIndicadores(); });
+    RegistrarAbridor(QStringLiteral("ExibirRelComportamentoComprasCliente"),
+                     [] { ExibirRelComportamentoComprasCliente(); });
+    RegistrarAbridor(QStringLiteral("ExibirRelCarrinhoAbandonadoEcommerce"),
+                     [] { ExibirRelCarrinhoAbandonadoEcommerce(); });
+    RegistrarAbridor(QStringLiteral("ExibirRelConfirmacaoConta"), [] { ExibirRelConfirmacaoConta(); });
+    RegistrarAbridor(QStringLiteral("ExibirRelEstatisticaPassageiro"), [] { ExibirRelEstatisticaPassageiro(); });
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 // What the loyalty subsystem gives the others: the openers of the loyalty rules registry, the
-// digital wallet and the two reports. The program's entry calls it once, with every other
-// subsystem's.
+// digital wallet, the two reports and the digital-agency and marketing statements. The program's entry calls it once,
+// with every other subsystem's.
 
 void RegistrarFidelidade();

@@ -250,6 +250,21 @@ void CarregarComportamentoCompras(SqlConnection& Conexao, const TParametrosCompo
     Lista.First();
 }
 
+QString NomeClienteComportamento(SqlConnection& Conexao, int Cliente_Id)
+{
+    return KyScalar(Conexao, QStringLiteral("SELECT Nome FROM Pessoa WHERE Id = :Id AND eCliente = 1"),
+                    {{"Id", Cliente_Id}})
+        .toString();
+}
+
+QString NomeUF(SqlConnection& Conexao, const QString& Sigla)
+{
+    if (Sigla.trimmed().isEmpty())
+        return {};
+    return KyScalar(Conexao, QStringLiteral("SELECT Nome FROM UF WHERE Sigla = :Sigla"), {{"Sigla", Sigla.trimmed()}})
+        .toString();
+}
+
 void CarregarCarrinhosAbandonados(SqlConnection& Conexao, const TDateTime& DataInicial, const TDateTime& DataFinal,
                                   TKyClientDataSet& Lista)
 {

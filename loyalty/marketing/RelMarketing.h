@@ -40,6 +40,11 @@ QString SqlComportamentoCompras(bool DataViagem);
 // The weekday of a date in Portuguese ("Domingo", "Segunda-feira", ...).
 QString DiaDaSemana(const TDateTime& Data);
 
+// The parameters' names beside their codes: the customer of that id flagged as customer, the
+// state of that abbreviation; empty when there is none.
+QString NomeClienteComportamento(SqlConnection& Conexao, int Cliente_Id);
+QString NomeUF(SqlConnection& Conexao, const QString& Sigla);
+
 // ---- Abandoned carts.
 
 // "O campo '%s' não pode ficar em branco." (as the field's label), "Período inválido.".
