@@ -179,3 +179,161 @@ CROSS JOIN (SELECT 'mniProgramaFidelidade' AS ObjName UNION ALL SELECT 'mniCadCa
 WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
+
+-- The digital agency (section 4000, tele-sales and internet desk) with its attendants PATRÍCIA
+-- ALVES and RENATO DIAS: the notifications of the three kinds of the last days, their confirmed
+-- tele-sales (one with a return trip, one contested), seat reservations in each state, abandoned
+-- carts, sign-up e-mails sent again and identified customers' tickets of the last two months, so
+-- that the indicators, the purchase behaviour, the carts, the confirmations and the completeness
+-- statements show rows for today's period.
+INSERT INTO qbx.Seccionamento (Codigo, Nome, Tipo, Localidade_Id)
+SELECT '4000', 'AGÊNCIA DIGITAL', 'Agência', (SELECT Localidade_Id FROM qbx.Seccionamento WHERE Codigo = '0011')
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Seccionamento WHERE Codigo = '4000');
+SET @agenciaDigital = (SELECT Id FROM qbx.Seccionamento WHERE Codigo = '4000');
+
+INSERT INTO qbx.Pessoa (Tipo, Nome, NomeUsual, eFuncionario)
+SELECT 'Fisica', a.Nome, a.Usual, 1
+FROM (SELECT 'PATRÍCIA ALVES' AS Nome, 'PATRÍCIA' AS Usual UNION ALL SELECT 'RENATO DIAS', 'RENATO') AS a
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Pessoa p WHERE p.Nome = a.Nome AND p.eFuncionario = 1);
+INSERT INTO qbx.PessoaFuncionario (Pessoa_Id, Codigo, CodigoZVD, Ativo)
+SELECT p.Id, a.Codigo, a.ZVD, 1
+FROM (SELECT 'PATRÍCIA ALVES' AS Nome, '0401' AS Codigo, '000401' AS ZVD
+      UNION ALL SELECT 'RENATO DIAS', '0402', '000402') AS a
+JOIN qbx.Pessoa p ON p.Nome = a.Nome AND p.eFuncionario = 1
+WHERE NOT EXISTS (SELECT 1 FROM qbx.PessoaFuncionario f WHERE f.Codigo = a.Codigo);
+SET @patricia = (SELECT Pessoa_Id FROM qbx.PessoaFuncionario WHERE Codigo = '0401');
+SET @renato = (SELECT Pessoa_Id FROM qbx.PessoaFuncionario WHERE Codigo = '0402');
+SET @ana = (SELECT MIN(Id) FROM qbx.Pessoa WHERE Nome = 'ANA PAULA SOUZA');
+SET @jose = (SELECT MIN(Id) FROM qbx.Pessoa WHERE Nome = 'JOSÉ ANTÔNIO RIBEIRO');
+
+INSERT INTO qbx.AgenciaVirtualEmail (Protocolo, DataHoraRegistro)
+SELECT n.Protocolo, TIMESTAMP(DATE_SUB(CURRENT_DATE, INTERVAL n.Dias DAY), '09:30')
+FROM (SELECT '1-DEMO-0001' AS Protocolo, 0 AS Dias UNION ALL SELECT '1-DEMO-0002', 0 UNION ALL SELECT '1-DEMO-0003', 0
+      UNION ALL SELECT '2-DEMO-0004', 0 UNION ALL SELECT '2-DEMO-0005', 1 UNION ALL SELECT '3-DEMO-0006', 0
+      UNION ALL SELECT '3-DEMO-0007', 0 UNION ALL SELECT '3-DEMO-0008', 2) AS n
+WHERE NOT EXISTS (SELECT 1 FROM qbx.AgenciaVirtualEmail x WHERE x.Protocolo LIKE '%-DEMO-%');
+
+-- Tele-sales of today: Patrícia's dark sale Curitiba-Ponta Grossa and back (the return line on a
+-- ticket going back), her rejected sale contested by the card holder; Renato's abandoned-cart
+-- sale and a sale without protocol. Numbers 94001 on.
+INSERT INTO qbx.Alp (Numero, Tipo, Confirmada, Contestada, DataRegistro, HoraRegistro, AgenciaVirtualProtocolo,
+                     Pessoa_Id_AgenteEmitente, Pessoa_Id_Cliente, Seccionamento_Id_AgenciaEmitente,
+                     Seccionamento_Id_AgenciaDestino)
+SELECT t.Numero, 'Televenda', 1, t.Contestada, CURRENT_DATE, '10:00', t.Protocolo,
+       IF(t.Agente = 1, @patricia, @renato), @ana, @agenciaDigital, @agenciaDigital
+FROM (SELECT 94001 AS Numero, '1-DEMO-0001' AS Protocolo, 0 AS Contestada, 1 AS Agente
+      UNION ALL SELECT 94002, '2-DEMO-0004', 1, 1 UNION ALL SELECT 94003, '3-DEMO-0006', 0, 2
+      UNION ALL SELECT 94004, NULL, 0, 2) AS t
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Alp a WHERE a.Tipo = 'Televenda' AND a.Numero = t.Numero);
+INSERT INTO qbx.AlpPassagem (ALP_Id, Quantidade, Tarifa, Seguro, TaxaEmbarque, Seccionamento_Id_Origem,
+                             Seccionamento_Id_Destino)
+SELECT a.Id, l.Quantidade, l.Tarifa, 1.50, 4.25, (SELECT Id FROM qbx.Seccionamento WHERE Codigo = l.Origem),
+       (SELECT Id FROM qbx.Seccionamento WHERE Codigo = l.Destino)
+FROM (SELECT 94001 AS Numero, 2 AS Quantidade, 68.90 AS Tarifa, '0011' AS Origem, '0010' AS Destino
+      UNION ALL SELECT 94001, 2, 68.90, '0010', '0011' UNION ALL SELECT 94002, 1, 68.90, '0011', '0010'
+      UNION ALL SELECT 94003, 3, 45.00, '0011', '0012' UNION ALL SELECT 94004, 1, 68.90, '0011', '0010') AS l
+JOIN qbx.Alp a ON a.Tipo = 'Televenda' AND a.Numero = l.Numero
+WHERE NOT EXISTS (SELECT 1 FROM qbx.AlpPassagem x WHERE x.ALP_Id = a.Id);
+
+-- The legacy tickets of the digital agency: the return ticket of the round trip, and seat
+-- reservations of Patrícia (operator 000401) and of the web (no employee) open, expired,
+-- cancelled, replaced and confirmed.
+INSERT INTO RoDaz.MVDQA50 (Codigo, Modelo, Serie, Bilhete, CodAgExt, CodLin, CodOrig, CodDes, CodEmb, Desemb, Sentido,
+                           Venda, Hora, Viagem, HorPart, TipoBilh, SitBilh, Operador, Tarifa, NomePass)
+SELECT '00001', '       BPR', '    1', r.Bilhete, '4000', '00100', r.Emb, r.Des, r.Emb, r.Des, r.Sentido, CURRENT_DATE,
+       '10:00', DATE_ADD(CURRENT_DATE, INTERVAL r.Dias DAY), r.Hora, r.Tipo, r.Sit, r.Operador, 68.90, 'ANA PAULA SOUZA'
+FROM (SELECT '0000094001' AS Bilhete, '0010' AS Emb, '0011' AS Des, '2' AS Sentido, 3 AS Dias, '14:00' AS Hora,
+             '01' AS Tipo, 'N' AS Sit, '000401' AS Operador
+      UNION ALL SELECT '0000094011', '0011', '0010', '1', 5, '08:00', '04', 'N', '000401'
+      UNION ALL SELECT '0000094012', '0011', '0010', '1', 6, '08:00', '04', 'N', '000401'
+      UNION ALL SELECT '0000094013', '0011', '0010', '1', -1, '08:00', '04', 'N', '000401'
+      UNION ALL SELECT '0000094014', '0011', '0010', '1', 5, '08:00', '04', 'C', '000401'
+      UNION ALL SELECT '0000094015', '0011', '0010', '1', 5, '08:00', '04', 'S', '000401'
+      UNION ALL SELECT '0000094016', '0011', '0010', '1', 5, '08:00', '04', 'S', '000401'
+      UNION ALL SELECT '0000094017', '0011', '0010', '1', 4, '18:00', '04', 'N', 'WEB') AS r
+WHERE NOT EXISTS (SELECT 1 FROM RoDaz.MVDQA50 m WHERE m.Codigo = '00001' AND m.Bilhete = r.Bilhete
+                                                 AND m.Modelo = '       BPR');
+INSERT INTO qbx.AlpPassagemEmitida (AlpPassagem_Id, MVDQA50_Id)
+SELECT p.Id, m.Id
+FROM qbx.Alp a
+JOIN qbx.AlpPassagem p ON p.ALP_Id = a.Id AND p.Seccionamento_Id_Origem = (SELECT Id FROM qbx.Seccionamento WHERE Codigo = '0010')
+JOIN RoDaz.MVDQA50 m ON m.Codigo = '00001' AND m.Modelo = '       BPR' AND m.Bilhete = '0000094001'
+WHERE a.Tipo = 'Televenda' AND a.Numero = 94001
+  AND NOT EXISTS (SELECT 1 FROM qbx.AlpPassagemEmitida x WHERE x.MVDQA50_Id = m.Id);
+-- One of the replaced reservations was confirmed into the round trip's return ticket.
+INSERT INTO qbx.PassagemVinculo (Passagem_Id_Principal, Passagem_Id_Vinculada, Tipo)
+SELECT r.Id, e.Id, 3
+FROM RoDaz.MVDQA50 r
+JOIN RoDaz.MVDQA50 e ON e.Codigo = '00001' AND e.Modelo = '       BPR' AND e.Bilhete = '0000094001'
+WHERE r.Codigo = '00001' AND r.Modelo = '       BPR' AND r.Bilhete = '0000094015'
+  AND NOT EXISTS (SELECT 1 FROM qbx.PassagemVinculo x WHERE x.Passagem_Id_Principal = r.Id);
+
+-- Identified customers' tickets of the last two months at the Curitiba station, sold through one
+-- BP-e sale: ANA PAULA SOUZA often, JOSÉ ANTÔNIO RIBEIRO twice; some with a phone typed.
+INSERT INTO qbx.Venda (Tipo, Confirmada, DataOperacao, DataRegistro, HoraRegistro, Seccionamento_Id, Sistema)
+SELECT 'Passagem', 1, CURRENT_DATE, CURRENT_DATE, '09:00', (SELECT Id FROM qbx.Seccionamento WHERE Codigo = '0011'),
+       'Marketing demo'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Venda WHERE Sistema = 'Marketing demo');
+SET @vendaMarketing = (SELECT MIN(Id) FROM qbx.Venda WHERE Sistema = 'Marketing demo');
+INSERT INTO RoDaz.MVDQA50 (Codigo, Modelo, Serie, Bilhete, CodAgExt, CodLin, CodOrig, CodDes, CodEmb, Desemb, Sentido,
+                           Venda, Hora, Viagem, HorPart, TipoBilh, SitBilh, Tarifa, TaxaEmb, Seguro, NomePass, Fone)
+SELECT '00001', '       BPR', '    1', c.Bilhete, '0011', '00100', '0011', '0010', '0011', '0010', '1',
+       DATE_SUB(CURRENT_DATE, INTERVAL c.Vendido DAY), '11:15', DATE_ADD(CURRENT_DATE, INTERVAL c.Viaja DAY), '07:30',
+       '01', 'N', 68.90, 4.25, 1.50, c.Passageiro, c.Fone
+FROM (SELECT '0000095001' AS Bilhete, 58 AS Vendido, -55 AS Viaja, 'ANA PAULA SOUZA' AS Passageiro, NULL AS Fone
+      UNION ALL SELECT '0000095002', 40, -38, 'ANA PAULA SOUZA', NULL
+      UNION ALL SELECT '0000095003', 20, -12, 'ANA PAULA SOUZA', '41999990001'
+      UNION ALL SELECT '0000095004', 2, 3, 'ANA PAULA SOUZA', NULL
+      UNION ALL SELECT '0000095005', 0, 6, 'ANA PAULA SOUZA', NULL
+      UNION ALL SELECT '0000095006', 30, 0, 'JOSÉ ANTÔNIO RIBEIRO', NULL
+      UNION ALL SELECT '0000095007', 1, 10, 'JOSÉ ANTÔNIO RIBEIRO', '41999990002'
+      UNION ALL SELECT '0000095008', 0, 2, 'PASSAGEIRO SEM CADASTRO', NULL) AS c
+WHERE NOT EXISTS (SELECT 1 FROM RoDaz.MVDQA50 m WHERE m.Codigo = '00001' AND m.Modelo = '       BPR'
+                                                 AND m.Bilhete = c.Bilhete);
+INSERT INTO RoDaz.MVDQA50Complemento (MVDQA50_Id, Pessoa_Id, DataHoraGravacao)
+SELECT m.Id, IF(m.NomePass = 'ANA PAULA SOUZA', @ana, @jose), TIMESTAMP(m.Venda, m.Hora)
+FROM RoDaz.MVDQA50 m
+WHERE m.Codigo = '00001' AND m.Modelo = '       BPR' AND m.Bilhete BETWEEN '0000095001' AND '0000095007'
+  AND NOT EXISTS (SELECT 1 FROM RoDaz.MVDQA50Complemento x WHERE x.MVDQA50_Id = m.Id);
+INSERT INTO qbx.VendaItemBPe (Venda_Id, MVDQA50_Id)
+SELECT @vendaMarketing, m.Id
+FROM RoDaz.MVDQA50 m
+WHERE m.Codigo = '00001' AND m.Modelo = '       BPR' AND m.Bilhete BETWEEN '0000095001' AND '0000095008'
+  AND NOT EXISTS (SELECT 1 FROM qbx.VendaItemBPe x WHERE x.MVDQA50_Id = m.Id);
+-- Carts left on today's trip of line 00100: ANA two seats in one e-mail (won back by the tele-sale
+-- 94001), JOSÉ one seat reported twice.
+INSERT INTO qbx.CarrinhoAbandonado (Pessoa_Id, Viagem_Id, Embarque, Desembarque, Valor, ChaveEmail, SegundoEnvio,
+                                    DataHoraGravacao, ALP_ID)
+SELECT c.Pessoa, (SELECT MIN(v.Id) FROM qbx.Viagem v JOIN qbx.Horario h ON h.Id = v.Horario_Id
+                   JOIN qbx.Linha l ON l.Id = h.Linha_Id WHERE l.Codigo = '00100' AND v.DataSaida >= CURRENT_DATE),
+       '0011', '0010', 68.90, c.Chave, c.Segundo, TIMESTAMP(CURRENT_DATE, c.Hora), c.Alp
+FROM (SELECT @ana AS Pessoa, 'DEMO-K1' AS Chave, 0 AS Segundo, '08:10' AS Hora,
+             (SELECT Id FROM qbx.Alp WHERE Tipo = 'Televenda' AND Numero = 94001) AS Alp
+      UNION ALL SELECT @ana, 'DEMO-K1', 0, '08:11', (SELECT Id FROM qbx.Alp WHERE Tipo = 'Televenda' AND Numero = 94001)
+      UNION ALL SELECT @jose, 'DEMO-K2', 1, '08:30', NULL) AS c
+WHERE c.Pessoa IS NOT NULL AND NOT EXISTS (SELECT 1 FROM qbx.CarrinhoAbandonado x WHERE x.ChaveEmail LIKE 'DEMO-%');
+
+-- Sign-up e-mails sent again: ANA's account confirmed (with her promotional code), a new address
+-- not yet confirmed, and one sent once, which the statement leaves out.
+INSERT INTO qbx.PessoaFidelidade (Pessoa_Id, PromoCodeOrigem)
+SELECT @ana, 'VERAO2026' WHERE @ana IS NOT NULL
+  AND NOT EXISTS (SELECT 1 FROM qbx.PessoaFidelidade WHERE Pessoa_Id = @ana);
+INSERT INTO qbx.TransacaoFidelidadeEmail (Email, Tentativas, DataHoraRegistro, RedisJsonData)
+SELECT e.Email, e.Tentativas, TIMESTAMP(DATE_SUB(CURRENT_DATE, INTERVAL e.Dias DAY), '20:00'), e.Json
+FROM (SELECT 'ana.souza@exemplo.com.br' AS Email, 2 AS Tentativas, 3 AS Dias,
+             '{"name": "Ana Paula Souza", "phone": "41999990001", "origin_promo_code": "VERAO2026", "campaign_create_update_by_qrcode": false}' AS Json
+      UNION ALL SELECT 'marcos.lima@exemplo.com.br', 3, 1,
+             '{"origin_promo_code": "QRCODE-RODOVIARIA", "phone": "41988880000", "name": "Marcos Lima", "campaign_create_update_by_qrcode": true}'
+      UNION ALL SELECT 'uma.vez@exemplo.com.br', 1, 1, '{"name": "Uma Vez"}') AS e
+WHERE NOT EXISTS (SELECT 1 FROM qbx.TransacaoFidelidadeEmail x WHERE x.Email = e.Email);
+
+-- The digital-agency and marketing statements for the administrator and the ticket office.
+INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
+SELECT u.IdUser, 'VRNQ', o.ObjName
+FROM qbx.Usuarios u
+CROSS JOIN (SELECT 'mniDemoIndicadoresAgenciaDigital' AS ObjName UNION ALL SELECT 'mniRelComportamentoComprasCliente'
+            UNION ALL SELECT 'mniRelCarrinhoAbandonadoEcommerce' UNION ALL SELECT 'mniRelConfirmacaoConta'
+            UNION ALL SELECT 'mniRelEstatisticasDadosPassageiro') AS o
+WHERE u.IdUser IN (1, 2)
+  AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
+                  WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);

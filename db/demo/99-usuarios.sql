@@ -107,3 +107,11 @@ UPDATE qbx.Usuarios
                                       (SELECT MIN(p.Id) FROM qbx.Pessoa p WHERE p.Nome = 'JOÃO CARLOS PEREIRA'))
  WHERE Login = 'Admin' AND Tipo = 'U';
 CALL qbx.Demo_PrepararAdministrador((SELECT MIN(IdUser) FROM qbx.Usuarios WHERE Login = 'Admin' AND Tipo = 'U'));
+
+-- JOSÉ ANTÔNIO RIBEIRO registered today by CARLA at the Curitiba station, for the new
+-- registrations listed by the passenger-data completeness statement.
+INSERT INTO qbx.PessoaSituacao (Pessoa_Id, Situacao, Usuario_Id, DataSituacao, HoraSituacao, Obs)
+SELECT p.Id, 'Normal', (SELECT MIN(IdUser) FROM qbx.Usuarios WHERE Login = 'CARLA'), CURRENT_DATE, '09:00', 'Cadastro demo'
+FROM qbx.Pessoa p
+WHERE p.Nome = 'JOSÉ ANTÔNIO RIBEIRO'
+  AND NOT EXISTS (SELECT 1 FROM qbx.PessoaSituacao x WHERE x.Pessoa_Id = p.Id AND x.Obs = 'Cadastro demo');
