@@ -160,23 +160,10 @@ void CarregarIndicadoresTelevenda(SqlConnection& Conexao, const TParametrosIndic
                        campos, Lista);
 }
 
-void CarregarReservasAgenciaDigital(SqlConnection& Conexao, const TParametrosIndicadores& P, TKyClientDataSet& Lista)
+QString SqlReservasAgenciaDigital()
 {
-    static const std::vector<TCampoDemonstrativo> campos = {
-        {"AgenteId", ftInteger, 0, nullptr, 0, nullptr, true},
-        {"AgenteCodigo", ftString, 5, nullptr, 0, nullptr, true},
-        {"Atendente", ftString, 40, "Atendente"},
-        {"AgenciaEmitente", ftString, 40, "Agência emitente", 30},
-        {"Quantidade", ftInteger, 0, "Quant. reservas", 21, nullptr, false, true},
-        {"Confirmadas", ftInteger, 0, "Confirmadas", 15, nullptr, false, true},
-        {"Percentual", ftFloat, 0, "Percentual", 21, "#,##0.00%", false, true},
-        {"Disponiveis", ftInteger, 0, "Disponíveis", 15, nullptr, false, true},
-        {"Expiradas", ftInteger, 0, "Expiradas", 0, nullptr, false, true},
-        {"Canceladas", ftInteger, 0, "Canceladas", 0, nullptr, false, true},
-        {"Substituidas", ftInteger, 0, "Substituídas", 15, nullptr, false, true},
-    };
     // A departure at the boarding stop's local time to the second is neither expired nor open.
-    AbrirDemonstrativo(Conexao, QStringLiteral(R"(
+    return QStringLiteral(R"(
         SELECT MAX(R.AgenteId) AS AgenteId, MAX(R.AgenteCodigo) AS AgenteCodigo,
                IFNULL(R.Atendente, 'Total') AS Atendente, MAX(R.AgenciaEmitente) AS AgenciaEmitente,
                COUNT(*) AS Quantidade, SUM(R.Confirmadas) AS Confirmadas,
@@ -204,7 +191,25 @@ void CarregarReservasAgenciaDigital(SqlConnection& Conexao, const TParametrosInd
                    AND Passagem.TipoBilh = '04' AND Passagem.CodAgExt = :Agencia
                    AND (:Agente_Emitente IS NULL OR Funcionario.Codigo = :Agente_Emitente)) AS R
          GROUP BY R.Atendente
-         ORDER BY Quantidade DESC, Atendente)"),
+         ORDER BY Quantidade DESC, Atendente)");
+}
+
+void CarregarReservasAgenciaDigital(SqlConnection& Conexao, const TParametrosIndicadores& P, TKyClientDataSet& Lista)
+{
+    static const std::vector<TCampoDemonstrativo> campos = {
+        {"AgenteId", ftInteger, 0, nullptr, 0, nullptr, true},
+        {"AgenteCodigo", ftString, 5, nullptr, 0, nullptr, true},
+        {"Atendente", ftString, 40, "Atendente"},
+        {"AgenciaEmitente", ftString, 40, "Agência emitente", 30},
+        {"Quantidade", ftInteger, 0, "Quant. reservas", 21, nullptr, false, true},
+        {"Confirmadas", ftInteger, 0, "Confirmadas", 15, nullptr, false, true},
+        {"Percentual", ftFloat, 0, "Percentual", 21, "#,##0.00%", false, true},
+        {"Disponiveis", ftInteger, 0, "Disponíveis", 15, nullptr, false, true},
+        {"Expiradas", ftInteger, 0, "Expiradas", 0, nullptr, false, true},
+        {"Canceladas", ftInteger, 0, "Canceladas", 0, nullptr, false, true},
+        {"Substituidas", ftInteger, 0, "Substituídas", 15, nullptr, false, true},
+    };
+    AbrirDemonstrativo(Conexao, SqlReservasAgenciaDigital(),
                        {{"Emissao_Inicial", DataOuNulo(P.DataInicial), ftDate},
                         {"Emissao_Final", DataOuNulo(P.DataFinal), ftDate},
                         {"Agente_Emitente", TextoOuNulo(P.Atendente_Codigo), ftString},
@@ -276,4 +281,194 @@ QString NomeAtendenteAgenciaDigital(SqlConnection& Conexao, const QString& Codig
     if (nome.isNullOrUnassigned())
         RaiseErrorFmt(QStringLiteral("Funcionário não cadastrado ou indisponível: %s"), {Codigo.trimmed()});
     return nome.toString();
+}
+
+QString SqlAtendimentos(const TParametrosAtendimentos& P, SqlBinds& Valores)
+{
+    using namespace agenciaDigital;
+    Valores = {
+        {"Tipo", TextoOuNulo(P.Tipo), ftString},
+        {"Numero", P.Numero.trimmed().isEmpty() ? Variant::null() : Variant(P.Numero.trimmed().toInt()), ftInteger},
+        {"Agencia_Emitente", TextoOuNulo(P.Agencia_Emitente), ftString},
+        {"Agente_Emitente", TextoOuNulo(P.Agente_Emitente), ftString},
+        {"Agencia_Destino", TextoOuNulo(P.Agencia_Destino), ftString},
+        {"Emissao_Inicial", DataOuNulo(P.DataInicial), ftDate},
+        {"Emissao_Final", DataOuNulo(P.DataFinal), ftDate},
+        {"Cliente_Id", P.Cliente_Id > 0 ? Variant(P.Cliente_Id) : Variant::null(), ftInteger},
+        {"Somente_VendaEscura", P.SomenteVendaEscura ? 1 : 0},
+        {"Somente_VendaRetorno", P.VendaRetorno < 0 ? Variant::null() : Variant(P.VendaRetorno), ftInteger},
+        {"Passageiro",
+         P.Passageiro.trimmed().isEmpty() ? Variant::null() : Variant(KyLikePrefix(P.Passageiro.trimmed())), ftString},
+        {"Situacao_ALP", TextoOuNulo(P.Situacao_ALP), ftString},
+        {"Situacao_Pagamento", TextoOuNulo(P.Situacao_Pagamento), ftString},
+    };
+    // The agency list's ids, each bound, when no issuing agency is typed.
+    QString agencias;
+    if (P.Agencia_Emitente.trimmed().isEmpty() && !P.Agencias.isEmpty()) {
+        QList<Variant> ids;
+        for (int id : P.Agencias)
+            ids << Variant(id);
+        agencias = QStringLiteral(" AND Alp.Seccionamento_Id_AgenciaEmitente IN (%1)")
+                       .arg(KyBindList("Agencia", ids, Valores));
+    }
+    const QString condicao =
+        QStringLiteral("((:Tipo IS NULL AND Alp.Tipo IN ('Televenda', 'Internet')) OR Alp.Tipo = :Tipo)"
+                       " AND (:Numero IS NULL OR Alp.Numero = :Numero)"
+                       " AND (:Emissao_Inicial IS NULL OR Alp.DataRegistro >= :Emissao_Inicial)"
+                       " AND (:Emissao_Final IS NULL OR Alp.DataRegistro <= :Emissao_Final)"
+                       " AND (:Cliente_Id IS NULL OR Alp.Pessoa_Id_Cliente = :Cliente_Id)"
+                       " AND (:Somente_VendaEscura = 0 OR IFNULL(Alp.AgenciaVirtualProtocolo, '') <> '')"
+                       " AND (:Agencia_Emitente IS NULL OR Alp.Seccionamento_Id_AgenciaEmitente IN"
+                       "      (SELECT Id FROM Seccionamento WHERE Codigo = :Agencia_Emitente))"
+                       " AND (:Agencia_Destino IS NULL OR Alp.Seccionamento_Id_AgenciaDestino IN"
+                       "      (SELECT Id FROM Seccionamento WHERE Codigo = :Agencia_Destino))"
+                       " AND (:Agente_Emitente IS NULL OR Alp.Pessoa_Id_AgenteEmitente IN"
+                       "      (SELECT Pessoa_Id FROM PessoaFuncionario WHERE Codigo = :Agente_Emitente))")
+        + agencias;
+    // One row per voucher and line, kept by the line's return flag, then one per voucher. The
+    // situations follow their rules in order; a missing card status satisfies no rule of its own.
+    return QStringLiteral(R"(
+        SELECT DISTINCT V.ALP_Id, V.Numero, V.DataRegistro, V.HoraRegistro, V.Cliente_Nome,
+               V.Parceiro_SeccionamentoResponsavel, V.Parceiro_LocalidadeResponsavel, V.Passageiro_Nome,
+               V.AgenteEmitente_Nome, V.AgenciaEmitente_Nome, V.AgenciaDestino_Nome, V.ValorDespesa, V.ValorDinheiro,
+               V.TotalPassagem, V.Total, V.TemBilhete, V.TemContraPartida, V.Devolvida, V.Situacao_ALP,
+               V.Situacao_Pagamento, V.BilheteEmitido, V.AgenciaVirtualProtocolo, V.VendaRetorno
+          FROM (SELECT S.*,
+                       CASE WHEN S.Devolvida = 1 THEN 'DEVOLVIDA'
+                            WHEN S.TemContraPartida = 1 AND S.TemBilhete = 1 THEN 'CONCLUÍDA'
+                            WHEN S.Confirmada = 1 THEN 'CONFIRMADA'
+                            ELSE 'NÃO CONFIRMADA' END AS Situacao_ALP,
+                       CASE WHEN S.Contestada = 1 THEN 'Contestada'
+                            WHEN S.Tipo = 'Internet' AND S.Web = 'CON' THEN 'Confirmada'
+                            WHEN S.Tipo = 'Televenda' AND (S.Confirmada = 1 OR S.Cartao NOT IN ('RPA', 'RPP', 'RPQ'))
+                                 THEN 'Confirmada'
+                            WHEN S.Tipo = 'Internet' AND S.Web = 'PPN' THEN 'Reprovada'
+                            WHEN S.Tipo = 'Televenda' AND S.Confirmada = 0 AND S.Cartao IN ('RPA', 'RPP', 'RPQ')
+                                 THEN 'Reprovada'
+                            WHEN S.Tipo = 'Internet' AND S.Web = 'NEG' THEN 'Negada'
+                            WHEN S.Tipo = 'Internet' AND S.Web IN ('ABA', 'EXP') THEN 'Abandonada'
+                            WHEN S.Tipo = 'Internet' AND S.Web = 'CAN' THEN 'Cancelada'
+                            ELSE 'Outras' END AS Situacao_Pagamento
+                  FROM (SELECT Alp.Id AS ALP_Id, Alp.Numero, Alp.DataRegistro, Alp.HoraRegistro, Alp.Tipo,
+                               Alp.Confirmada, Alp.Contestada, Cliente.Nome AS Cliente_Nome,
+                               CONCAT(Parceiro.Codigo, ' - ', UPPER(Parceiro.Nome)) AS Parceiro_SeccionamentoResponsavel,
+                               CONCAT(UPPER(LocalidadeParceiro.Nome), ' / ', UPPER(UFParceiro.Sigla))
+                                   AS Parceiro_LocalidadeResponsavel,
+                               UPPER(IFNULL(NULLIF(Alp.Pessoa_Nome_Destino, ''), Passageiro.Nome)) AS Passageiro_Nome,
+                               UPPER(Agente.Nome) AS AgenteEmitente_Nome,
+                               CONCAT(Emitente.Codigo, ' - ', UPPER(Emitente.Nome)) AS AgenciaEmitente_Nome,
+                               CONCAT(Destino.Codigo, ' - ', UPPER(Destino.Nome)) AS AgenciaDestino_Nome,
+                               IFNULL(Alp.ValorDespesa, 0) AS ValorDespesa, IFNULL(Alp.ValorDinheiro, 0) AS ValorDinheiro,
+                               IFNULL(Valores.Receita, 0) AS TotalPassagem,
+                               IFNULL(Valores.Receita, 0) + IFNULL(Alp.ValorDespesa, 0) + IFNULL(Alp.ValorDinheiro, 0)
+                                   AS Total,
+                               IFNULL(Valores.TemBilhete, 0) AS TemBilhete,
+                               EXISTS(SELECT 1 FROM ALPContraPartida WHERE ALPContraPartida.ALP_Id = Alp.Id)
+                                   AS TemContraPartida,
+                               EXISTS(SELECT 1 FROM ALPDevolucao WHERE ALPDevolucao.ALP_Id = Alp.Id) AS Devolvida,
+                               IF(IFNULL(Valores.TemBilhete, 0) = 1, 'EMITIDO', 'PENDENTE') AS BilheteEmitido,
+                               Alp.AgenciaVirtualProtocolo,
+                               IF(IFNULL(Valores.VendaRetorno, 0) = 1, 'Sim', 'Não') AS VendaRetorno,
+                               IFNULL(Linha.IdaVolta, 0) AS LinhaRetorno,
+                               (SELECT Web.Situacao FROM AlpTransacaoWeb AS Web WHERE Web.ALP_Id = Alp.Id
+                                 ORDER BY Web.Id DESC LIMIT 1) AS Web,
+                               (SELECT Cartao.ClearSaleStatus FROM AlpTransacao AS Cartao WHERE Cartao.ALP_Id = Alp.Id
+                                 ORDER BY Cartao.Id DESC LIMIT 1) AS Cartao
+                          FROM Alp
+                          JOIN Seccionamento AS Emitente ON Emitente.Id = Alp.Seccionamento_Id_AgenciaEmitente
+                          JOIN Seccionamento AS Destino ON Destino.Id = Alp.Seccionamento_Id_AgenciaDestino
+                          JOIN Pessoa AS Agente ON Agente.Id = Alp.Pessoa_Id_AgenteEmitente
+                          LEFT JOIN Pessoa AS Cliente ON Cliente.Id = Alp.Pessoa_Id_Cliente
+                          LEFT JOIN Pessoa AS Passageiro ON Passageiro.Id = Alp.Pessoa_Id_Destino
+                          LEFT JOIN PessoaParceiro ON PessoaParceiro.Pessoa_Id = Alp.Pessoa_Id_Cliente
+                          LEFT JOIN Seccionamento AS Parceiro ON Parceiro.Id = PessoaParceiro.Seccionamento_Id
+                          LEFT JOIN Localidade AS LocalidadeParceiro ON LocalidadeParceiro.Id = Parceiro.Localidade_Id
+                          LEFT JOIN UF AS UFParceiro ON UFParceiro.Id = LocalidadeParceiro.UF_Id
+                          LEFT JOIN (%1) AS Valores ON Valores.ALP_Id = Alp.Id
+                          LEFT JOIN (%2) AS Linha ON Linha.ALP_Id = Alp.Id
+                         WHERE %3) AS S) AS V
+         WHERE (:Somente_VendaRetorno IS NULL OR V.LinhaRetorno = :Somente_VendaRetorno)
+           AND (:Passageiro IS NULL OR V.Passageiro_Nome LIKE :Passageiro ESCAPE '!')
+           AND (:Situacao_ALP IS NULL OR V.Situacao_ALP = :Situacao_ALP)
+           AND (:Situacao_Pagamento IS NULL OR V.Situacao_Pagamento = :Situacao_Pagamento)
+         ORDER BY V.Numero, V.ALP_Id)")
+        .arg(SqlValoresAlp(condicao), SqlLinhas(condicao), condicao);
+}
+
+void CarregarAtendimentos(SqlConnection& Conexao, const TParametrosAtendimentos& P, TKyClientDataSet& Lista)
+{
+    static const std::vector<TCampoDemonstrativo> campos = {
+        {"ALP_Id", ftInteger, 0, nullptr, 0, nullptr, true},
+        {"Numero", ftInteger, 0, "Número", 10},
+        {"DataRegistro", ftDate, 0, "Data de venda", 10},
+        {"HoraRegistro", ftTime, 0, "Hora de venda", 10},
+        {"Cliente_Nome", ftString, 150, "Cliente", 35},
+        {"Parceiro_SeccionamentoResponsavel", ftString, 80, "Seccionamento (Parceiro)", 25},
+        {"Parceiro_LocalidadeResponsavel", ftString, 80, "Localidade (Parceiro)", 25},
+        {"Passageiro_Nome", ftString, 150, "Passageiro", 35},
+        {"AgenteEmitente_Nome", ftString, 150, "Agente emitente", 35},
+        {"AgenciaEmitente_Nome", ftString, 80, "Agência emitente", 35},
+        {"AgenciaDestino_Nome", ftString, 80, "Agência de destino", 35},
+        {"ValorDespesa", ftCurrency, 0, "Despesa", 12, "#,##0.00"},
+        {"ValorDinheiro", ftCurrency, 0, "Dinheiro", 12, "#,##0.00"},
+        {"TotalPassagem", ftCurrency, 0, "Passagens", 12, "#,##0.00"},
+        {"Total", ftCurrency, 0, "Total", 12, "#,##0.00"},
+        {"TemBilhete", ftInteger, 0, nullptr, 0, nullptr, true},
+        {"TemContraPartida", ftInteger, 0, nullptr, 0, nullptr, true},
+        {"Devolvida", ftInteger, 0, nullptr, 0, nullptr, true},
+        {"Situacao_ALP", ftString, 20, "Situação", 20},
+        {"Situacao_Pagamento", ftString, 20, "Situação pagamento", 20},
+        {"BilheteEmitido", ftString, 10, "Bilhete emitido", 15},
+        {"AgenciaVirtualProtocolo", ftString, 50, "Protocolo", 23},
+        {"VendaRetorno", ftString, 3, "Venda com retorno", 12},
+    };
+    SqlBinds valores;
+    const QString sql = SqlAtendimentos(P, valores);
+    AbrirDemonstrativo(Conexao, sql, valores, campos, Lista);
+    if (Lista.IsEmpty())
+        RaiseError(QStringLiteral("Nenhum registro disponível para esta operação."));
+}
+
+TTotaisAtendimentos TotalizarAtendimentos(TKyClientDataSet& Lista)
+{
+    TTotaisAtendimentos t;
+    for (Lista.First(); !Lista.Eof(); Lista.Next()) {
+        ++t.Vendas;
+        const Currency valor = Lista.FieldByName(QStringLiteral("TotalPassagem")).AsCurrency();
+        if (valor <= Currency())
+            continue;
+        const QString emissao = Lista.FieldByName(QStringLiteral("BilheteEmitido")).AsString();
+        if (emissao.compare(QStringLiteral("EMITIDO"), Qt::CaseInsensitive) == 0)
+            t.Emitidas += valor;
+        else if (emissao.compare(QStringLiteral("PENDENTE"), Qt::CaseInsensitive) == 0)
+            t.Pendentes += valor;
+    }
+    Lista.First();
+    t.Total = t.Emitidas + t.Pendentes;
+    return t;
+}
+
+TClienteAtendimento ValidarClienteAtendimento(SqlConnection& Conexao, const QString& Texto)
+{
+    QString digitos;
+    for (const QChar c : Texto)
+        if (c.isDigit())
+            digitos += c;
+    if (digitos.isEmpty())
+        return {};
+    if (!ValidCPFCNPJ(digitos))
+        RaiseErrorFmt(QStringLiteral("Número de CPF ou CNPJ inválido: %s"), {FormatCPFCNPJ(digitos)});
+    const QString documento = FormatCPFCNPJ(digitos);
+    const QString sql =
+        digitos.size() == 11
+            ? QStringLiteral("SELECT Pessoa.Id, Pessoa.Nome FROM PessoaFisica JOIN Pessoa ON Pessoa.Id ="
+                             " PessoaFisica.Pessoa_Id WHERE PessoaFisica.CPF = :Documento ORDER BY Pessoa.Id LIMIT 1")
+            : QStringLiteral("SELECT Pessoa.Id, Pessoa.Nome FROM PessoaJuridica JOIN Pessoa ON Pessoa.Id ="
+                             " PessoaJuridica.Pessoa_Id WHERE PessoaJuridica.CNPJ = :Documento ORDER BY Pessoa.Id"
+                             " LIMIT 1");
+    auto q = KyOpenQuery(Conexao, sql, {{"Documento", documento}});
+    if (q->IsEmpty())
+        RaiseError(QStringLiteral("Cliente não cadastrado."));
+    return {documento, q->FieldByName(QStringLiteral("Id")).AsInteger(),
+            q->FieldByName(QStringLiteral("Nome")).AsString()};
 }
