@@ -1,6 +1,7 @@
 #include "uFidelidade.h"
 
 #include "uAbridores.h"
+#include "uAgenciaDigitalDemonstrativoAtendimentos.h"
 #include "uAgenciaDigitalIndicadores.h"
 #include "uCadCarteiraDigital.h"
 #include "uCadFidelidade.h"
@@ -19,6 +20,8 @@ void RegistrarFidelidade()
     RegistrarAbridor(QStringLiteral("ExibirRelCreditosCashbackEcommerce"),
                      [] { ExibirRelCreditosCashbackEcommerce(); });
     RegistrarAbridor(QStringLiteral("ExibirAgenciaDigitalIndicadores"), [] { ExibirAgenciaDigitalIndicadores(); });
+    RegistrarAbridor(QStringLiteral("ExibirAgenciaDigitalDemonstrativoAtendimentos"),
+                     [] { ExibirAgenciaDigitalDemonstrativoAtendimentos(); });
     RegistrarAbridor(QStringLiteral("ExibirRelComportamentoComprasCliente"),
                      [] { ExibirRelComportamentoComprasCliente(); });
     RegistrarAbridor(QStringLiteral("ExibirRelCarrinhoAbandonadoEcommerce"),

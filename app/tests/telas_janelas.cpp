@@ -96,6 +96,8 @@ const QSet<QString> TitulosDeCampo = {
 // item's whole path where one caption stands in two menus).
 const QHash<QString, QString> TitulosProprios = {
     {QStringLiteral("Tipo de ocorrência"), QStringLiteral("Cadastro do tipo de ocorrência")},
+    {QStringLiteral("Demonstrativo de atendimentos da agência digital"),
+     QStringLiteral("Demonstrativo de atendimentos")},
     {QStringLiteral("Movimento de ocorrência"), QStringLiteral("Lançamento do movimento de ocorrência")},
     {QStringLiteral("Configurações de vencimentos"), QStringLiteral("Configurações de vencimentos junto a Kycard")},
     {QStringLiteral("Lançamento manual de valores"), QStringLiteral("Lançamento manual de valores junto a Kycard")},

@@ -182,10 +182,10 @@ WHERE u.IdUser IN (1, 2)
 
 -- The digital agency (section 4000, tele-sales and internet desk) with its attendants PATRÍCIA
 -- ALVES and RENATO DIAS: the notifications of the three kinds of the last days, their confirmed
--- tele-sales (one with a return trip, one contested), seat reservations in each state, abandoned
--- carts, sign-up e-mails sent again and identified customers' tickets of the last two months, so
--- that the indicators, the purchase behaviour, the carts, the confirmations and the completeness
--- statements show rows for today's period.
+-- tele-sales (one with a return trip, one contested), internet vouchers with their payments, seat
+-- reservations in each state, abandoned carts, sign-up e-mails sent again and identified
+-- customers' tickets of the last two months, so that the indicators, the attendance, the purchase
+-- behaviour, the carts, the confirmations and the completeness statements show rows for today.
 INSERT INTO qbx.Seccionamento (Codigo, Nome, Tipo, Localidade_Id)
 SELECT '4000', 'AGÊNCIA DIGITAL', 'Agência', (SELECT Localidade_Id FROM qbx.Seccionamento WHERE Codigo = '0011')
 WHERE NOT EXISTS (SELECT 1 FROM qbx.Seccionamento WHERE Codigo = '4000');
@@ -234,6 +234,29 @@ FROM (SELECT 94001 AS Numero, 2 AS Quantidade, 68.90 AS Tarifa, '0011' AS Origem
       UNION ALL SELECT 94003, 3, 45.00, '0011', '0012' UNION ALL SELECT 94004, 1, 68.90, '0011', '0010') AS l
 JOIN qbx.Alp a ON a.Tipo = 'Televenda' AND a.Numero = l.Numero
 WHERE NOT EXISTS (SELECT 1 FROM qbx.AlpPassagem x WHERE x.ALP_Id = a.Id);
+
+-- Vouchers sold on the internet today through the digital agency: one paid (its last web
+-- transaction confirmed after a denied one), one abandoned at the payment.
+INSERT INTO qbx.Alp (Numero, Tipo, Confirmada, DataRegistro, HoraRegistro, Pessoa_Id_AgenteEmitente, Pessoa_Id_Cliente,
+                     Seccionamento_Id_AgenciaEmitente, Seccionamento_Id_AgenciaDestino, Pessoa_Nome_Destino)
+SELECT t.Numero, 'Internet', t.Confirmada, CURRENT_DATE, '11:00', @renato, @jose, @agenciaDigital,
+       (SELECT Id FROM qbx.Seccionamento WHERE Codigo = '0010'), 'JOSÉ ANTÔNIO RIBEIRO'
+FROM (SELECT 94101 AS Numero, 1 AS Confirmada UNION ALL SELECT 94102, 0) AS t
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Alp a WHERE a.Tipo = 'Internet' AND a.Numero = t.Numero);
+INSERT INTO qbx.AlpPassagem (ALP_Id, Quantidade, Tarifa, Seguro, TaxaEmbarque, Seccionamento_Id_Origem,
+                             Seccionamento_Id_Destino)
+SELECT a.Id, 1, 68.90, 1.50, 4.25, (SELECT Id FROM qbx.Seccionamento WHERE Codigo = '0011'),
+       (SELECT Id FROM qbx.Seccionamento WHERE Codigo = '0010')
+FROM qbx.Alp a
+WHERE a.Tipo = 'Internet' AND a.Numero IN (94101, 94102)
+  AND NOT EXISTS (SELECT 1 FROM qbx.AlpPassagem x WHERE x.ALP_Id = a.Id);
+INSERT INTO qbx.AlpTransacaoWeb (ALP_Id, Situacao, Valor, DataHoraRegistro)
+SELECT a.Id, w.Situacao, 74.65, TIMESTAMP(CURRENT_DATE, w.Hora)
+FROM (SELECT 94101 AS Numero, 'NEG' AS Situacao, '11:01' AS Hora UNION ALL SELECT 94101, 'CON', '11:03'
+      UNION ALL SELECT 94102, 'ABA', '11:05') AS w
+JOIN qbx.Alp a ON a.Tipo = 'Internet' AND a.Numero = w.Numero
+WHERE NOT EXISTS (SELECT 1 FROM qbx.AlpTransacaoWeb x WHERE x.ALP_Id = a.Id AND x.Situacao = w.Situacao)
+ORDER BY a.Id, w.Hora;
 
 -- The legacy tickets of the digital agency: the return ticket of the round trip, and seat
 -- reservations of Patrícia (operator 000401) and of the web (no employee) open, expired,
@@ -331,7 +354,8 @@ WHERE NOT EXISTS (SELECT 1 FROM qbx.TransacaoFidelidadeEmail x WHERE x.Email = e
 INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
 SELECT u.IdUser, 'VRNQ', o.ObjName
 FROM qbx.Usuarios u
-CROSS JOIN (SELECT 'mniDemoIndicadoresAgenciaDigital' AS ObjName UNION ALL SELECT 'mniRelComportamentoComprasCliente'
+CROSS JOIN (SELECT 'mniDemoIndicadoresAgenciaDigital' AS ObjName UNION ALL SELECT 'mniAgenciaDigitalDemonstrativoAtendimentos'
+            UNION ALL SELECT 'mniRelComportamentoComprasCliente'
             UNION ALL SELECT 'mniRelCarrinhoAbandonadoEcommerce' UNION ALL SELECT 'mniRelConfirmacaoConta'
             UNION ALL SELECT 'mniRelEstatisticasDadosPassageiro') AS o
 WHERE u.IdUser IN (1, 2)

@@ -472,3 +472,14 @@ TClienteAtendimento ValidarClienteAtendimento(SqlConnection& Conexao, const QStr
     return {documento, q->FieldByName(QStringLiteral("Id")).AsInteger(),
             q->FieldByName(QStringLiteral("Nome")).AsString()};
 }
+
+QString NomeSeccionamentoAtendimento(SqlConnection& Conexao, const QString& Codigo)
+{
+    if (Codigo.trimmed().isEmpty())
+        return {};
+    const Variant nome = KyScalar(Conexao, QStringLiteral("SELECT Nome FROM Seccionamento WHERE Codigo = :Codigo"),
+                                  {{"Codigo", Codigo.trimmed()}});
+    if (nome.isNullOrUnassigned())
+        RaiseErrorFmt(QStringLiteral("Seccionamento não cadastrado ou indisponível: %s"), {Codigo.trimmed()});
+    return nome.toString();
+}

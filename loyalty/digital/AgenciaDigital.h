@@ -94,3 +94,7 @@ struct TClienteAtendimento {
     QString Nome = {};
 };
 TClienteAtendimento ValidarClienteAtendimento(SqlConnection& Conexao, const QString& Texto);
+
+// A section's name by its code, or "Seccionamento não cadastrado ou indisponível: %s". Empty for
+// an empty code.
+QString NomeSeccionamentoAtendimento(SqlConnection& Conexao, const QString& Codigo);

@@ -223,29 +223,10 @@ void CarregarComportamentoCompras(SqlConnection& Conexao, const TParametrosCompo
                           {"PrazoCalculoFrequencia", P.PrazoCalculoFrequencia},
                           {"InicioHistorico", Variant(InicioHistoricoCompras(Conexao)), ftDate},
                           {"PlanoDinheiro", PlanoPagamentoDinheiro(Conexao)}});
-    std::vector<TCampoDemonstrativo> semDia;
-    for (const TCampoDemonstrativo& c : campos)
-        if (qstrcmp(c.Nome, "Venda_DiaSemana") != 0)
-            semDia.push_back(c);
-    TKyClientDataSet consulta;
-    PreencherDemonstrativo(*q, semDia, consulta);
-    std::vector<TKyCampoMemoria> memoria;
-    for (const TCampoDemonstrativo& c : campos)
-        memoria.push_back({c.Nome, c.Tipo, c.Tamanho, c.Rotulo, c.Largura, c.Oculto});
-    std::vector<std::vector<Variant>> linhas;
-    for (consulta.First(); !consulta.Eof(); consulta.Next()) {
-        std::vector<Variant> l;
-        for (const TCampoDemonstrativo& c : campos)
-            l.push_back(qstrcmp(c.Nome, "Venda_DiaSemana") == 0
-                            ? Variant(DiaDaSemana(consulta.FieldByName(QStringLiteral("Venda_Data")).AsDateTime()))
-                            : consulta.FieldByName(QLatin1String(c.Nome)).Value());
-        linhas.push_back(std::move(l));
-    }
-    Lista.Close();
-    Lista.Criar(memoria, std::move(linhas));
-    for (const TCampoDemonstrativo& c : campos)
-        if (c.Formato)
-            Lista.FieldByName(QLatin1String(c.Nome)).setDisplayFormat(QString::fromUtf8(c.Formato));
+    const Field& venda = q->FieldByName(QStringLiteral("Venda_Data"));
+    PreencherDemonstrativo(*q, campos, Lista, [&venda](const char*) {
+        return venda.IsNull() ? Variant::null() : Variant(DiaDaSemana(venda.AsDateTime()));
+    });
     Lista.FieldByName(QStringLiteral("Frequencia")).setVisible(P.CalcularFrequencia);
     Lista.First();
 }

@@ -7,13 +7,14 @@
 #include <QDate>
 
 void PreencherDemonstrativo(TKyZReadOnlyQuery& Consulta, const std::vector<TCampoDemonstrativo>& Campos,
-                            TKyClientDataSet& Lista)
+                            TKyClientDataSet& Lista, const TCalculoDemonstrativo& Calcular)
 {
     std::vector<TKyCampoMemoria> memoria;
     std::vector<const Field*> origem;
     for (const TCampoDemonstrativo& c : Campos) {
         memoria.push_back({c.Nome, c.Tipo, c.Tamanho, c.Rotulo, c.Largura, c.Oculto});
-        origem.push_back(&Consulta.FieldByName(QLatin1String(c.Nome)));
+        origem.push_back(Calcular ? Consulta.FindField(QLatin1String(c.Nome))
+                                  : &Consulta.FieldByName(QLatin1String(c.Nome)));
     }
     std::vector<std::vector<Variant>> linhas;
     linhas.reserve(std::size_t(std::max(0, Consulta.RecordCount())));
@@ -21,6 +22,10 @@ void PreencherDemonstrativo(TKyZReadOnlyQuery& Consulta, const std::vector<TCamp
         std::vector<Variant> l;
         l.reserve(Campos.size());
         for (std::size_t i = 0; i < Campos.size(); ++i) {
+            if (!origem[i]) {
+                l.push_back(Calcular(Campos[i].Nome));
+                continue;
+            }
             const Field& f = *origem[i];
             if (f.IsNull()) {
                 l.push_back(Variant::null());

@@ -10,6 +10,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 class SqlConnection;
@@ -29,9 +30,11 @@ struct TCampoDemonstrativo {
     bool Centro = false;
 };
 
-// The rows of the query into the list, recreated with these fields (a text cut to its size).
+// The rows of the query into the list, recreated with these fields (a text cut to its size); a
+// field the query does not deliver takes, row by row, what Calcular gives for its name.
+using TCalculoDemonstrativo = std::function<Variant(const char* Campo)>;
 void PreencherDemonstrativo(TKyZReadOnlyQuery& Consulta, const std::vector<TCampoDemonstrativo>& Campos,
-                            TKyClientDataSet& Lista);
+                            TKyClientDataSet& Lista, const TCalculoDemonstrativo& Calcular = {});
 // The statement run with its values and its rows into the list; the list is on its first row.
 void AbrirDemonstrativo(SqlConnection& Conexao, const QString& Sql, const SqlBinds& Valores,
                         const std::vector<TCampoDemonstrativo>& Campos, TKyClientDataSet& Lista);

@@ -1,6 +1,6 @@
 // The demo operator's digital-agency and marketing rows through the services the statements call,
-// each with today's default period: the attendants' indicators and reservations, the customers'
-// purchases, the carts, the sign-up e-mails and the completeness of the Curitiba station.
+// each with today's default period: the attendants' indicators, reservations and vouchers, the
+// customers' purchases, the carts, the sign-up e-mails and the completeness of the Curitiba station.
 
 #include "AgenciaDigital.h"
 #include "DataModule.h"
@@ -45,6 +45,13 @@ TEST_F(DemoDemonstrativos, CadaDemonstrativoTemLinhas)
     CarregarReservasAgenciaDigital(C(), {hoje, hoje, {}}, lista);
     EXPECT_EQ(Coluna(lista, "Atendente"), QStringLiteral("0401 - PATRÍCIA ALVES|Total"));
     EXPECT_EQ(Coluna(lista, "Confirmadas"), QStringLiteral("1|0"));
+
+    CarregarAtendimentos(C(), {.Agencia_Emitente = QStringLiteral("4000"), .DataInicial = hoje, .DataFinal = hoje},
+                         lista);
+    EXPECT_EQ(Coluna(lista, "Numero"), QStringLiteral("94001|94002|94003|94004|94101|94102"));
+    EXPECT_EQ(Coluna(lista, "Situacao_Pagamento"),
+              QStringLiteral("Confirmada|Contestada|Confirmada|Confirmada|Confirmada|Abandonada"));
+    EXPECT_EQ(Coluna(lista, "VendaRetorno"), QStringLiteral("Sim|Não|Não|Não|Não|Não"));
 
     CarregarComportamentoCompras(C(), {.DataInicial = hoje.addDays(-30), .DataFinal = hoje}, lista);
     EXPECT_GE(lista.RecordCount(), 4);

@@ -11,7 +11,9 @@
 #include "KywwDBDateTimePicker.h"
 #include "KywwDBNavigator.h"
 #include "Wizard.h"
+#include "uAgenciaDigitalDemonstrativoAtendimentos.h"
 #include "uAgenciaDigitalIndicadores.h"
+#include "uBilhetes.h"
 #include "uConsultaDlg.h"
 #include "uRelCarrinhoAbandonadoEcommerce.h"
 #include "uRelComportamentoComprasCliente.h"
@@ -21,6 +23,7 @@
 #include "demonstrativos_apoio.h"
 
 #include <QAction>
+#include <QGroupBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -164,6 +167,65 @@ TEST_F(Telas, ArquivoDeTextosDasGrades)
         textos << a->text();
     EXPECT_TRUE(textos.contains(QStringLiteral("Quantos registros"))) << textos.join(QLatin1Char('|')).toStdString();
     tela->close();
+}
+
+// The tele-sale screen as the test sees it: the ids it was opened with.
+class TelevendaVista : public IAbrirAlp {
+public:
+    explicit TelevendaVista(QStringList& Abertas) : m_abertas(Abertas) {}
+    void AbrirAlp(const QString& Alp_Id) override { m_abertas << Alp_Id; }
+
+private:
+    QStringList& m_abertas;
+};
+
+TEST_F(Telas, DemonstrativoDeAtendimentos)
+{
+    Exec(QStringLiteral("INSERT INTO Alp (Id, Numero, Tipo, Confirmada, DataRegistro, Pessoa_Id_AgenteEmitente,"
+                        " Seccionamento_Id_AgenciaEmitente, Seccionamento_Id_AgenciaDestino) VALUES"
+                        " (9971, 71, 'Televenda', 1, '2030-01-10', 9791, 9790, 9734)"));
+    Exec(QStringLiteral("INSERT INTO AlpPassagem (ALP_Id, Quantidade, Tarifa) VALUES (9971, 2, 30)"));
+    kyforms::Direito("actMostrarGrupoTotalizacao", false);
+    TFAgenciaDigitalDemonstrativoAtendimentos* tela = ExibirAgenciaDigitalDemonstrativoAtendimentos();
+    EXPECT_TRUE(tela->grpTotais->isHidden());
+    EXPECT_FALSE(tela->navDetalheAlp->isVisible());
+    EXPECT_EQ(tela->popDados->Options().Filter, KyExportFilterXls());
+    // Without a number the dates and an agency are required.
+    EXPECT_EQ(Avancar(tela), QString());
+    EXPECT_EQ(tela->Assistente->activePage(), tela->pagAgencias);
+    EXPECT_EQ(Avancar(tela), QStringLiteral("O campo 'Data de venda inicial' não pode ficar em branco."));
+    tela->edtDataInicial->setDate(TDateTime::fromDate(2030, 1, 10));
+    tela->edtDataFinal->setDate(TDateTime::fromDate(2030, 1, 10));
+    EXPECT_EQ(Avancar(tela), QStringLiteral("É obrigatório informar um grupo de agências."));
+    tela->Assistente->clickButton(K::Back);
+    kyforms::Processar();
+    // A typed issuing agency: the agency page is passed over.
+    tela->edtAgenciaEmitente_Codigo->setText(QStringLiteral("4000"));
+    tela->edtAgenciaEmitente_Codigo->Validate();
+    EXPECT_EQ(tela->edtAgenciaEmitente_Nome->Text(), QStringLiteral("ZZ AGENCIA DIGITAL"));
+    EXPECT_FALSE(tela->pagAgencias->isPageEnabled());
+    EXPECT_EQ(Avancar(tela), QString());
+    ASSERT_EQ(tela->Assistente->activePage(), tela->pagResultado);
+    EXPECT_EQ(tela->edtQuantidadeVendas->Text(), QStringLiteral("1"));
+    EXPECT_EQ(tela->edtPassagensPendentes->Text(), QStringLiteral("60,00"));
+
+    QStringList abertas;
+    TServico<IAbrirAlp>::Registrar(QStringLiteral("AbrirTelevenda"), std::make_unique<TelevendaVista>(abertas));
+    auto remover = qScopeGuard([] { TServico<IAbrirAlp>::Remover(QStringLiteral("AbrirTelevenda")); });
+    EXPECT_TRUE(tela->navDetalheAlp->isVisible());
+    tela->navDetalheAlpClick();
+    EXPECT_EQ(abertas, QStringList{QStringLiteral("9971")});
+    delete tela;
+
+    // The totals panel for a user granted it; a number alone runs the statement.
+    kyforms::Direito("actMostrarGrupoTotalizacao", true);
+    tela = ExibirAgenciaDigitalDemonstrativoAtendimentos();
+    EXPECT_FALSE(tela->grpTotais->isHidden());
+    tela->edtNumero->setText(QStringLiteral("71"));
+    EXPECT_EQ(Avancar(tela), QString());
+    EXPECT_EQ(Avancar(tela), QString());
+    EXPECT_EQ(tela->Assistente->activePage(), tela->pagResultado);
+    delete tela;
 }
 
 } // namespace
