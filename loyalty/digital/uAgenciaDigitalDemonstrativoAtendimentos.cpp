@@ -8,6 +8,7 @@
 #include "KyDBGrid.h"
 #include "KyExtCtrls.h"
 #include "KyGridComandos.h"
+#include "KyGridGrupos.h"
 #include "KyMemoDlg.h"
 #include "KyMessages.h"
 #include "KyStdCtrls.h"
@@ -195,6 +196,11 @@ TFAgenciaDigitalDemonstrativoAtendimentos::TFAgenciaDigitalDemonstrativoAtendime
     navAtualizar->setToolTip(QStringLiteral("Atualizar dados"));
     navAtualizar->OnClick = [this](QObject*) { Atualizar(); };
     popDados = ComandosGrade(*cxGridDados, "popDados", nullptr, feQuatro);
+    // Rows grouped in the grid show each group's vouchers and their total.
+    TKyAgrupamentoGrade* grupos = KyAgrupamentoGrade(*cxGridDados);
+    grupos->Grupos().SetSoma(QStringLiteral("Total"), QStringLiteral(" Total R$ #,##0.00 "));
+    grupos->Grupos().SetContagem(QStringLiteral(" Quantidade # "));
+    popDados->SetAgrupamento(grupos);
     navExportar->OnClick = [this](QObject*) { popDados->Export(); };
     grpTotais->setVisible(DM->ActionList.Permitido("actMostrarGrupoTotalizacao"));
 }
