@@ -61,6 +61,8 @@ void preparar()
 {
     scaleBufferPool(512);
     KyTestDb::instance().exec({
+        QStringLiteral("INSERT INTO Parametro (Nome, Valor) VALUES ('AgenciaDigitalSeccionamento', '4000'),"
+                       " ('HistoricoComprasClienteInicio', '2017-09-04'), ('PlanoPagamentoDinheiro', '10')"),
         QStringLiteral("INSERT INTO Pais (Id, Nome, Sigla) VALUES (1, 'PAIS', 'PS')"),
         QStringLiteral("INSERT INTO Regiao (Id, Nome) VALUES (1, 'REGIAO')"),
         QStringLiteral("INSERT INTO PaisRegiao (Id, Pais_Id, Regiao_Id) VALUES (1, 1, 1)"),

@@ -180,14 +180,27 @@ WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
 
+-- The settings of the statements: the digital agency's section, the first day of the customers'
+-- purchase history and the payment plan that is cash.
+INSERT INTO qbx.Parametro (Nome, Valor, Descricao)
+SELECT p.Nome, p.Valor, p.Descricao
+FROM (SELECT 'AgenciaDigitalSeccionamento' AS Nome, '4000' AS Valor,
+             'Código do seccionamento da agência digital (televendas e internet)' AS Descricao
+      UNION ALL SELECT 'HistoricoComprasClienteInicio', '2017-09-04',
+             'Início do histórico de compras dos clientes (aaaa-mm-dd)'
+      UNION ALL SELECT 'PlanoPagamentoDinheiro', '10', 'Plano de pagamento em dinheiro') AS p
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Parametro x WHERE x.Nome = p.Nome);
+
 -- The digital agency (section 4000, tele-sales and internet desk) with its attendants PATRÍCIA
 -- ALVES and RENATO DIAS: the notifications of the three kinds of the last days, their confirmed
 -- tele-sales (one with a return trip, one contested), internet vouchers with their payments, seat
 -- reservations in each state, abandoned carts, sign-up e-mails sent again and identified
 -- customers' tickets of the last two months, so that the indicators, the attendance, the purchase
 -- behaviour, the carts, the confirmations and the completeness statements show rows for today.
+-- The digital agency is a desk of no town: it has no locality, so the agencies of a state never
+-- take it.
 INSERT INTO qbx.Seccionamento (Codigo, Nome, Tipo, Localidade_Id)
-SELECT '4000', 'AGÊNCIA DIGITAL', 'Agência', (SELECT Localidade_Id FROM qbx.Seccionamento WHERE Codigo = '0011')
+SELECT '4000', 'AGÊNCIA DIGITAL', 'Agência', NULL
 WHERE NOT EXISTS (SELECT 1 FROM qbx.Seccionamento WHERE Codigo = '4000');
 SET @agenciaDigital = (SELECT Id FROM qbx.Seccionamento WHERE Codigo = '4000');
 

@@ -210,14 +210,3 @@ CREATE TABLE IF NOT EXISTS qbx.PessoaFidelidade (
     PromoCodeOrigem VARCHAR(50) NULL,
     UNIQUE KEY UK_PessoaFidelidade_Pessoa (Pessoa_Id)
 ) ENGINE=InnoDB;
-
--- The settings of the statements: the digital agency's section, the first day of the customers'
--- purchase history and the payment plan that is cash.
-INSERT INTO qbx.Parametro (Nome, Valor, Descricao)
-SELECT p.Nome, p.Valor, p.Descricao
-FROM (SELECT 'AgenciaDigitalSeccionamento' AS Nome, '4000' AS Valor,
-             'Código do seccionamento da agência digital (televendas e internet)' AS Descricao
-      UNION ALL SELECT 'HistoricoComprasClienteInicio', '2017-09-04',
-             'Início do histórico de compras dos clientes (aaaa-mm-dd)'
-      UNION ALL SELECT 'PlanoPagamentoDinheiro', '10', 'Plano de pagamento em dinheiro') AS p
-WHERE NOT EXISTS (SELECT 1 FROM qbx.Parametro x WHERE x.Nome = p.Nome);

@@ -1,7 +1,8 @@
 #pragma once
 
-// What the statement tests share beside the rule tests' user and network: the digital agency's
-// section "4000" with two attendants, and a legacy ticket written with the columns a test names.
+// What the statement tests share beside the rule tests' user and network: the statements'
+// settings as the demo sets them, the digital agency's section "4000" with two attendants, and a
+// legacy ticket written with the columns a test names.
 
 #include "KyDBClient.h"
 
@@ -19,6 +20,8 @@ protected:
     void SetUp() override
     {
         RegrasTeste::SetUp();
+        Exec(QStringLiteral("INSERT INTO Parametro (Nome, Valor) VALUES ('AgenciaDigitalSeccionamento', '4000'),"
+                            " ('HistoricoComprasClienteInicio', '2017-09-04'), ('PlanoPagamentoDinheiro', '10')"));
         Exec(QStringLiteral("INSERT INTO Seccionamento (Id, Codigo, Nome, Tipo, Localidade_Id) VALUES"
                             " (9790, '4000', 'ZZ AGENCIA DIGITAL', 'Agência', 9731)"));
         Exec(QStringLiteral(
