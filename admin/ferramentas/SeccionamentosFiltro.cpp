@@ -69,6 +69,17 @@ QString condicaoOrigem(const TFiltroSeccionamentos& Filtro, SqlBinds& Binds)
         Binds.push_back({"GrupoSeccionamento_Id", Filtro.Grupo_Id});
         return QStringLiteral("Seccionamento.Id IN (SELECT Seccionamento_Id FROM GrupoSeccionamentoItem "
                               "WHERE GrupoSeccionamento_Id = :GrupoSeccionamento_Id)");
+    case TFiltroSeccionamentos::Tipo::Agenciadora:
+        Binds.push_back({"Agenciadora_Empresa_Id", Filtro.Empresa_Id});
+        Binds.push_back({"Agenciadora_Data", Filtro.Data});
+        return QStringLiteral(R"(Seccionamento.Id IN (
+            SELECT sa.Seccionamento_Id FROM SeccionamentoAgenciadora sa
+              JOIN PessoaEmpresa pe ON pe.Id = sa.Pessoa_Id_Empresa
+             WHERE pe.Pessoa_Id = :Agenciadora_Empresa_Id
+               AND sa.Id = (SELECT sn.Id FROM SeccionamentoAgenciadora sn
+                             WHERE sn.Seccionamento_Id = sa.Seccionamento_Id
+                               AND sn.DataHoraRegistro < DATE_ADD(:Agenciadora_Data, INTERVAL 1 DAY)
+                             ORDER BY sn.DataHoraRegistro DESC, sn.Id DESC LIMIT 1)))");
     }
     return QStringLiteral("FALSE");
 }

@@ -16,12 +16,16 @@ class SqlConnection;
 class TKyZReadOnlyQuery;
 
 struct TFiltroSeccionamentos {
-    enum class Tipo { UF, UF_Id, Polos, Grupo };
+    enum class Tipo { UF, UF_Id, Polos, Grupo, Agenciadora };
     Tipo Por = Tipo::UF;
     QString UF_Sigla{};
     int UF_Id = 0;
     QList<int> Polos{};
     int Grupo_Id = 0;
+    // The company (its Pessoa id) running the sections on that day: the newest of each section's
+    // company rows registered up to the day.
+    int Empresa_Id = 0;
+    QString Data{};
     // Only sections of these types (any type when empty).
     QStringList Tipos{};
 
@@ -30,6 +34,11 @@ struct TFiltroSeccionamentos {
     static TFiltroSeccionamentos DaUF(int Id) { return {.Por = Tipo::UF_Id, .UF_Id = Id}; }
     static TFiltroSeccionamentos DosPolos(const QList<int>& Ids) { return {.Por = Tipo::Polos, .Polos = Ids}; }
     static TFiltroSeccionamentos DoGrupo(int Id) { return {.Por = Tipo::Grupo, .Grupo_Id = Id}; }
+    // Data as "yyyy-MM-dd".
+    static TFiltroSeccionamentos DaAgenciadora(int Empresa_Id, const QString& Data)
+    {
+        return {.Por = Tipo::Agenciadora, .Empresa_Id = Empresa_Id, .Data = Data};
+    }
 
     TFiltroSeccionamentos DosTipos(const QStringList& Lista) const
     {

@@ -101,6 +101,8 @@ const QHash<QString, QString> TitulosProprios = {
     {QStringLiteral("Movimento de ocorrência"), QStringLiteral("Lançamento do movimento de ocorrência")},
     {QStringLiteral("Configurações de vencimentos"), QStringLiteral("Configurações de vencimentos junto a Kycard")},
     {QStringLiteral("Lançamento manual de valores"), QStringLiteral("Lançamento manual de valores junto a Kycard")},
+    {QStringLiteral("Demonstrativo de integração Kycard"),
+     QStringLiteral("Relatório demonstrativo de integração Kycard")},
     {QStringLiteral("Áreas"), QStringLiteral("Área")},
     {QStringLiteral("Ramais para voip"), QStringLiteral("Ramais para VOIP")},
     {QStringLiteral("Cargos e funções"), QStringLiteral("Cargos/funções")},

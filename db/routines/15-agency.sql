@@ -194,4 +194,9 @@ CREATE OR REPLACE FUNCTION qbx.Func_PassagemValor(pMVDQA50_Id INT) RETURNS DECIM
               LEFT JOIN RoDaz.MVDQA50Complemento c ON c.MVDQA50_Id = m.Id
              WHERE m.Id = pMVDQA50_Id) //
 
+-- The sale of a legacy ticket, through its BP-e item; NULL for a ticket without one.
+CREATE OR REPLACE FUNCTION qbx.Func_Venda_Id(pMVDQA50_Id INT) RETURNS INT
+    NOT DETERMINISTIC READS SQL DATA
+    RETURN (SELECT Venda_Id FROM qbx.VendaItemBPe WHERE MVDQA50_Id = pMVDQA50_Id ORDER BY Id LIMIT 1) //
+
 DELIMITER ;

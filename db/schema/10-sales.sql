@@ -1451,3 +1451,21 @@ ALTER TABLE RoDaz.MVDQA50Complemento ADD KEY IF NOT EXISTS IDXPessoa_Id (Pessoa_
 ALTER TABLE qbx.VendaAcertoTEF
     ADD COLUMN IF NOT EXISTS AcertoTEF_Id INT NULL,
     ADD KEY IF NOT EXISTS IX_VendaAcertoTEF_Venda (Venda_Id);
+
+
+-- A rebooking's sale: how it was issued, what the agency paid back in cash and the link of the
+-- ticket it replaced (the replaced one is the link's principal). The card statement reads it.
+CREATE TABLE IF NOT EXISTS qbx.VendaSubstituicao (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Venda_Id INT NOT NULL,
+    TipoEmissao VARCHAR(40) NULL,
+    ValorRestituirViaAgencia DECIMAL(14,4) NOT NULL DEFAULT 0,
+    PassagemVinculo_Id INT NULL,
+    KEY IX_VendaSubstituicao_Venda (Venda_Id),
+    KEY IX_VendaSubstituicao_Vinculo (PassagemVinculo_Id)
+) ENGINE=InnoDB;
+
+-- The agency at which a ticket was cancelled.
+ALTER TABLE qbx.PassagemCancelamento
+    ADD COLUMN IF NOT EXISTS Agencia_Id INT NULL,
+    ADD KEY IF NOT EXISTS IX_PassagemCancelamento_Agencia (Agencia_Id, DataHoraRegistro);

@@ -369,3 +369,49 @@ CREATE TABLE IF NOT EXISTS qbx.ConferenciaDocumentoItemSituacao (
     DataHoraRegistro DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP,
     KEY IX_ConferenciaDocumentoItemSituacao_Item (ConferenciaDocumentoItem_Id, Id)
 ) ENGINE=InnoDB;
+
+-- The hand-over of sales to the outside ERP, written by its integration process: one row per
+-- voucher hand-over (company, agency, day) or card hand-over (day) with the mark that asks for
+-- it to be sent again, and the attempts, the newest (highest Id) being the current situation.
+-- The system writes Reprocessar only.
+CREATE TABLE IF NOT EXISTS IntegracaoTotvs.IntegracaoVoucher (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Empresa_Id INT NOT NULL,
+    Seccionamento_Id INT NOT NULL,
+    DataMovimento DATE NOT NULL,
+    Reprocessar INT NOT NULL DEFAULT 0,
+    KEY IX_IntegracaoVoucher_Data (DataMovimento, Empresa_Id, Seccionamento_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS IntegracaoTotvs.IntegracaoVoucherSituacao (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    IntegracaoVoucher_Id INT NOT NULL,
+    Sucesso INT NOT NULL DEFAULT 0,
+    Mensagem VARCHAR(500) NULL,
+    DataHoraRegistro DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP,
+    Integracao_Id_Externo VARCHAR(50) NULL,
+    KEY IX_IntegracaoVoucherSituacao_Integracao (IntegracaoVoucher_Id, Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS IntegracaoTotvs.IntegracaoCartao (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    DataMovimento DATE NOT NULL,
+    Reprocessar INT NOT NULL DEFAULT 0,
+    KEY IX_IntegracaoCartao_Data (DataMovimento)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS IntegracaoTotvs.IntegracaoCartaoSituacao (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    IntegracaoCartao_Id INT NOT NULL,
+    Sucesso INT NOT NULL DEFAULT 0,
+    Mensagem VARCHAR(500) NULL,
+    DataHoraRegistro DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP,
+    Integracao_Id_Externo VARCHAR(50) NULL,
+    KEY IX_IntegracaoCartaoSituacao_Integracao (IntegracaoCartao_Id, Id)
+) ENGINE=InnoDB;
+
+-- The card statement reads an agency's company rows by their moment and sales by agency and day.
+ALTER TABLE qbx.SeccionamentoAgenciadora
+    ADD KEY IF NOT EXISTS IX_SeccionamentoAgenciadora_Registro (Seccionamento_Id, DataHoraRegistro);
+ALTER TABLE qbx.Venda
+    ADD KEY IF NOT EXISTS IX_Venda_AgenciaRegistro (Seccionamento_Id, DataRegistro);

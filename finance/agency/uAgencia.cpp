@@ -10,6 +10,7 @@
 #include "uDemoMovimentoFinanceiro.h"
 #include "uFormConsDevolucaoPassagem.h"
 #include "uCadRegraFormaPagamentoVenda.h"
+#include "uRelDemoIntegracaoKycard.h"
 #include "uRelFechamentoAgencia.h"
 #include "uRelatorioConferenciaDocumento.h"
 
@@ -27,4 +28,5 @@ void RegistrarAgencia()
     RegistrarAbridor(QStringLiteral("ExibirCadKycardLancamentoManual"), [] { ExibirCadKycardLancamentoManual(); });
     RegistrarAbridor(QStringLiteral("ExibirRelatorioConferenciaDocumento"),
                      [] { ExibirRelatorioConferenciaDocumento(); });
+    RegistrarAbridor(QStringLiteral("ExibirRelDemoIntegracaoKycard"), [] { ExibirRelDemoIntegracaoKycard(); });
 }
