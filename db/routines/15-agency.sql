@@ -199,4 +199,128 @@ CREATE OR REPLACE FUNCTION qbx.Func_Venda_Id(pMVDQA50_Id INT) RETURNS INT
     NOT DETERMINISTIC READS SQL DATA
     RETURN (SELECT Venda_Id FROM qbx.VendaItemBPe WHERE MVDQA50_Id = pMVDQA50_Id ORDER BY Id LIMIT 1) //
 
+-- What the ERP hand-over of vouchers holds for a period: for each voucher integration row of the
+-- days (of the company when pEmpresa_Id is not null, of the listed agencies when the list of ids
+-- is not null), the agency's confirmed sales of the day by payment form (TbIntegracaoVoucher),
+-- and those payments one by one (TbIntegracaoVoucherDetalhe). The ids arrive as a text of
+-- integers matched with FIND_IN_SET, never run as SQL. Temporary tables: nothing commits.
+CREATE OR REPLACE PROCEDURE qbx.Proc_IntegracaoERPVoucher(IN pEmpresa_Id INT, IN pSeccionamento_Id_Lista TEXT,
+                                                         IN pDataInicial DATE, IN pDataFinal DATE)
+    READS SQL DATA
+BEGIN
+    DROP TEMPORARY TABLE IF EXISTS TbIntegracaoVoucherDetalhe;
+    CREATE TEMPORARY TABLE TbIntegracaoVoucherDetalhe (
+        Integracao_Id INT NOT NULL,
+        DataMovimento DATE NULL,
+        Tipo VARCHAR(30) NULL,
+        Venda_Id INT NULL,
+        Serie VARCHAR(10) NULL,
+        Numero VARCHAR(20) NULL,
+        FormaPagamento VARCHAR(50) NULL,
+        Valor DECIMAL(14,4) NULL,
+        Gateway VARCHAR(50) NULL,
+        Observacao VARCHAR(255) NULL,
+        KEY IX_TbIntegracaoVoucherDetalhe (Integracao_Id)
+    );
+    INSERT INTO TbIntegracaoVoucherDetalhe
+    SELECT i.Id, i.DataMovimento, v.Tipo, v.Id,
+           (SELECT TRIM(m.Serie) FROM qbx.VendaItemBPe b JOIN RoDaz.MVDQA50 m ON m.Id = b.MVDQA50_Id
+             WHERE b.Venda_Id = v.Id ORDER BY b.Id LIMIT 1),
+           (SELECT m.Bilhete FROM qbx.VendaItemBPe b JOIN RoDaz.MVDQA50 m ON m.Id = b.MVDQA50_Id
+             WHERE b.Venda_Id = v.Id ORDER BY b.Id LIMIT 1),
+           p.Tipo, p.Valor,
+           (SELECT pi.Gateway FROM qbx.VendaPagamentoItem pi WHERE pi.VendaPagamento_Id = p.Id ORDER BY pi.Id LIMIT 1),
+           NULL
+      FROM IntegracaoTotvs.IntegracaoVoucher i
+      JOIN qbx.Venda v ON v.Seccionamento_Id = i.Seccionamento_Id AND v.DataOperacao = i.DataMovimento
+                      AND v.Confirmada = 1
+      JOIN qbx.VendaPagamento p ON p.Venda_Id = v.Id
+     WHERE i.DataMovimento BETWEEN pDataInicial AND pDataFinal
+       AND (pEmpresa_Id IS NULL OR i.Empresa_Id = pEmpresa_Id)
+       AND (pSeccionamento_Id_Lista IS NULL OR FIND_IN_SET(i.Seccionamento_Id, pSeccionamento_Id_Lista) > 0)
+       AND NOT EXISTS (SELECT 1 FROM qbx.VendaCancelamento c WHERE c.Venda_Id = v.Id);
+
+    DROP TEMPORARY TABLE IF EXISTS TbIntegracaoVoucher;
+    CREATE TEMPORARY TABLE TbIntegracaoVoucher (
+        Id INT NOT NULL,
+        Empresa_Id INT NULL,
+        Seccionamento_Id INT NULL,
+        DataMovimento DATE NULL,
+        Dinheiro DECIMAL(14,4) NULL,
+        Pix DECIMAL(14,4) NULL,
+        CartaoDebito DECIMAL(14,4) NULL,
+        CartaoCredito DECIMAL(14,4) NULL,
+        CreditoDigital DECIMAL(14,4) NULL
+    );
+    INSERT INTO TbIntegracaoVoucher
+    SELECT i.Id, i.Empresa_Id, i.Seccionamento_Id, i.DataMovimento,
+           SUM(IF(d.FormaPagamento = 'Dinheiro', d.Valor, 0)), SUM(IF(d.FormaPagamento = 'Pix', d.Valor, 0)),
+           SUM(IF(d.FormaPagamento = 'Cartão de débito', d.Valor, 0)),
+           SUM(IF(d.FormaPagamento = 'Cartão de crédito', d.Valor, 0)),
+           SUM(IF(d.FormaPagamento = 'Carteira digital', d.Valor, 0))
+      FROM IntegracaoTotvs.IntegracaoVoucher i
+      LEFT JOIN TbIntegracaoVoucherDetalhe d ON d.Integracao_Id = i.Id
+     WHERE i.DataMovimento BETWEEN pDataInicial AND pDataFinal
+       AND (pEmpresa_Id IS NULL OR i.Empresa_Id = pEmpresa_Id)
+       AND (pSeccionamento_Id_Lista IS NULL OR FIND_IN_SET(i.Seccionamento_Id, pSeccionamento_Id_Lista) > 0)
+     GROUP BY i.Id, i.Empresa_Id, i.Seccionamento_Id, i.DataMovimento;
+END //
+
+-- The same for the card hand-over of the days: each card integration row with the day's confirmed
+-- card payments of every agency, summed (TbIntegracaoCartao) and one by one
+-- (TbIntegracaoCartaoDetalhe), a cancelled card payment as its own negative line.
+CREATE OR REPLACE PROCEDURE qbx.Proc_IntegracaoERPCartao(IN pDataInicial DATE, IN pDataFinal DATE)
+    READS SQL DATA
+BEGIN
+    DROP TEMPORARY TABLE IF EXISTS TbIntegracaoCartaoDetalhe;
+    CREATE TEMPORARY TABLE TbIntegracaoCartaoDetalhe (
+        Integracao_Id INT NOT NULL,
+        DataMovimento DATE NULL,
+        Tipo VARCHAR(30) NULL,
+        FormaPagamento VARCHAR(50) NULL,
+        Venda_Id INT NULL,
+        NSU VARCHAR(100) NULL,
+        CodigoAutorizacao VARCHAR(100) NULL,
+        Valor DECIMAL(14,4) NULL,
+        QtdParcelas INT NULL,
+        Adquirente VARCHAR(50) NULL,
+        InscricaoLoja VARCHAR(30) NULL,
+        num_esta_adquirente VARCHAR(30) NULL,
+        TID VARCHAR(100) NULL,
+        ValorBruto DECIMAL(14,4) NULL,
+        Bandeira VARCHAR(50) NULL,
+        MeioCaptura VARCHAR(50) NULL,
+        KEY IX_TbIntegracaoCartaoDetalhe (Integracao_Id)
+    );
+    INSERT INTO TbIntegracaoCartaoDetalhe
+    SELECT i.Id, i.DataMovimento, IF(ps.Situacao = 'Cancelado', 'Cancelamento', 'Venda'), p.Tipo, v.Id,
+           pi.ComprovanteNSU, pi.AutorizacaoCodigo, IF(ps.Situacao = 'Cancelado', -p.Valor, p.Valor),
+           IFNULL(pi.QtdParcela, 1), pi.Operadora, NULL, pi.EstabelecimentoCodigo, NULL, p.Valor, pi.Operacao,
+           pi.Gateway
+      FROM IntegracaoTotvs.IntegracaoCartao i
+      JOIN qbx.Venda v ON v.DataOperacao = i.DataMovimento AND v.Confirmada = 1
+      JOIN qbx.VendaPagamento p ON p.Venda_Id = v.Id AND p.Tipo IN ('Cartão de crédito', 'Cartão de débito')
+      JOIN (SELECT DISTINCT VendaPagamento_Id, Situacao FROM qbx.VendaPagamentoSituacao
+             WHERE Situacao IN ('Confirmado', 'Cancelado')) ps ON ps.VendaPagamento_Id = p.Id
+      LEFT JOIN qbx.VendaPagamentoItem pi ON pi.Id = (SELECT MIN(x.Id) FROM qbx.VendaPagamentoItem x
+                                                       WHERE x.VendaPagamento_Id = p.Id)
+     WHERE i.DataMovimento BETWEEN pDataInicial AND pDataFinal;
+
+    DROP TEMPORARY TABLE IF EXISTS TbIntegracaoCartao;
+    CREATE TEMPORARY TABLE TbIntegracaoCartao (
+        Integracao_Id INT NOT NULL,
+        DataMovimento DATE NULL,
+        CartaoCredito DECIMAL(14,4) NULL,
+        CartaoDebito DECIMAL(14,4) NULL,
+        TotalCartao DECIMAL(14,4) NULL
+    );
+    INSERT INTO TbIntegracaoCartao
+    SELECT i.Id, i.DataMovimento, IFNULL(SUM(IF(d.FormaPagamento = 'Cartão de crédito', d.Valor, 0)), 0),
+           IFNULL(SUM(IF(d.FormaPagamento = 'Cartão de débito', d.Valor, 0)), 0), IFNULL(SUM(d.Valor), 0)
+      FROM IntegracaoTotvs.IntegracaoCartao i
+      LEFT JOIN TbIntegracaoCartaoDetalhe d ON d.Integracao_Id = i.Id
+     WHERE i.DataMovimento BETWEEN pDataInicial AND pDataFinal
+     GROUP BY i.Id, i.DataMovimento;
+END //
+
 DELIMITER ;

@@ -2,6 +2,7 @@
 
 #include "uAbridores.h"
 #include "uCadComissao.h"
+#include "uConsIntegracaoERP.h"
 #include "uCadKycardLancamentoManual.h"
 #include "uCadKycardVencimento.h"
 #include "uCadOcorrenciaMovimento.h"
@@ -29,4 +30,5 @@ void RegistrarAgencia()
     RegistrarAbridor(QStringLiteral("ExibirRelatorioConferenciaDocumento"),
                      [] { ExibirRelatorioConferenciaDocumento(); });
     RegistrarAbridor(QStringLiteral("ExibirRelDemoIntegracaoKycard"), [] { ExibirRelDemoIntegracaoKycard(); });
+    RegistrarAbridor(QStringLiteral("ExibirConsIntegracaoERP"), [] { ExibirConsIntegracaoERP(); });
 }

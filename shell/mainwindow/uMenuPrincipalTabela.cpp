@@ -294,7 +294,7 @@ const std::vector<TItemMenuPrincipal>& ItensMenuPrincipal()
     {"mnuFerramentas", "Integrar informações externas com o Tramela › TotalBus › Importar passagens do TotalBus para o Tramela", "mniImportarPassagemTotalBus", TTipoComando::Abridor, "ExibirImportarPassagemTotalBus"},
     {"mnuFerramentas", "Integrar informações externas com o Tramela › TotalBus › Tabela De-Para TotalBus x Tramela ( Seccionamentos )", "mniIntegracaoTotalBus", TTipoComando::Abridor, "ExibirCadDeParaSeccionamentoTotalBus"},
     {"mnuFerramentas", "Integrar informações da bilheteria com o Globus", "mniGerarBilheteriaGlobus", TTipoComando::Abridor, "ExibirGerarArquivoBilheteriaGlobus"},
-    {"mnuFerramentas", "Integreções › Consulta integração ERP", "mniConsultaIntegracaoProtheus", TTipoComando::Abridor, "ExibirConsIntegracaoProtheus"},
+    {"mnuFerramentas", "Integreções › Consulta integração ERP", "mniConsultaIntegracaoProtheus", TTipoComando::Abridor, "ExibirConsIntegracaoERP"},
     {"mnuAJuda", "Histórico de versões do Tramela", "mniHistoricoVersoes", TTipoComando::Especial, "mniHistoricoVersoes"},
     {"mnuAJuda", "Sobre o Tramela", "mniSobre", TTipoComando::Nenhum, ""},
     {"mnuAJuda", "&Sair do Tramela", "mniSair", TTipoComando::Especial, "mniSair"},

@@ -26,9 +26,9 @@
 
 using namespace kycard;
 
-namespace {
+namespace relKycard {
 
-const char* const SAguarde = "Aguarde enquanto o sistema busca os dados...";
+const char* const SAguardeKycard = "Aguarde enquanto o sistema busca os dados...";
 
 // The installation's values of the statement, their defaults when the installation names none.
 TParametrosKycard parametrosInstalacao()
@@ -44,7 +44,9 @@ TParametrosKycard parametrosInstalacao()
     return p;
 }
 
-} // namespace
+} // namespace relKycard
+
+using namespace relKycard;
 
 TFRelDemoIntegracaoKycard::TFRelDemoIntegracaoKycard(QWidget* AOwner, TDateTime Hoje)
     : TFBaseAssMap(AOwner), FHoje(Hoje.datePart())
@@ -159,7 +161,7 @@ void TFRelDemoIntegracaoKycard::GerarDemonstrativo()
 
     TKyWaitDlg espera;
     espera.setShowCancel(true);
-    espera.Show(QString::fromUtf8(SAguarde));
+    espera.Show(QString::fromUtf8(SAguardeKycard));
     TGeradorKycard gerador(DM->ConnectionLeitura, p);
     const TDemonstrativoKycard r = gerador.GerarDemonstrativo([&espera] {
         try {
