@@ -649,3 +649,108 @@ FROM qbx.Usuarios u
 WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = 'mniConferenciaDocumentos');
+
+-- The card statement: Curitiba ("0011") run by company 00001 until three days ago at noon and by
+-- 00002 since, with cash and card sales over the last eight days on both sides of the change (one
+-- credit card cancelled after its confirmation), a refund paid back in cash, and the statement's
+-- two installation settings.
+INSERT INTO qbx.SeccionamentoAgenciadora (Seccionamento_Id, Pessoa_Id_Empresa, Usuario_Id, DataHoraRegistro,
+                                          DataHoraAtualizacao)
+SELECT s.Id, e.Id, 1, v.Momento, v.Momento
+FROM (SELECT '00001' AS Empresa, TIMESTAMP(CURRENT_DATE - INTERVAL 90 DAY, '08:00:00') AS Momento
+      UNION ALL SELECT '00002', TIMESTAMP(CURRENT_DATE - INTERVAL 3 DAY, '12:00:00')) AS v
+JOIN qbx.Seccionamento s ON s.Codigo = '0011'
+JOIN qbx.PessoaEmpresa e ON e.Codigo = v.Empresa
+WHERE NOT EXISTS (SELECT 1 FROM qbx.SeccionamentoAgenciadora a WHERE a.Seccionamento_Id = s.Id);
+
+INSERT INTO qbx.Venda (Id, Tipo, Confirmada, DataOperacao, DataRegistro, HoraRegistro, Seccionamento_Id, Usuarios_Id)
+SELECT v.Id, 'Venda', 1, CURRENT_DATE - INTERVAL v.Dias DAY, CURRENT_DATE - INTERVAL v.Dias DAY, v.Hora, s.Id, 2
+FROM (SELECT 89101 AS Id, 8 AS Dias, '09:10:00' AS Hora UNION ALL SELECT 89102, 6, '15:20:00'
+      UNION ALL SELECT 89103, 3, '10:00:00' UNION ALL SELECT 89104, 3, '16:45:00'
+      UNION ALL SELECT 89105, 2, '11:30:00' UNION ALL SELECT 89106, 1, '09:05:00') AS v
+JOIN qbx.Seccionamento s ON s.Codigo = '0011'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Venda x WHERE x.Id = v.Id);
+
+INSERT INTO qbx.VendaPagamento (Venda_Id, Tipo, Valor)
+SELECT v.Venda, v.Tipo, v.Valor
+FROM (SELECT 89101 AS Venda, 'Dinheiro' AS Tipo, 120.00 AS Valor
+      UNION ALL SELECT 89101, 'Cartão de débito', 45.50 UNION ALL SELECT 89102, 'Cartão de crédito', 210.00
+      UNION ALL SELECT 89103, 'Dinheiro', 80.00 UNION ALL SELECT 89103, 'Cartão de crédito', 99.90
+      UNION ALL SELECT 89104, 'Dinheiro', 64.00 UNION ALL SELECT 89104, 'Cartão de débito', 30.00
+      UNION ALL SELECT 89105, 'Cartão de crédito', 150.00 UNION ALL SELECT 89105, 'Pix', 25.00
+      UNION ALL SELECT 89106, 'Dinheiro', 38.70) AS v
+WHERE NOT EXISTS (SELECT 1 FROM qbx.VendaPagamento p WHERE p.Venda_Id = v.Venda);
+
+INSERT INTO qbx.VendaPagamentoSituacao (VendaPagamento_Id, Situacao)
+SELECT p.Id, v.Situacao
+FROM qbx.VendaPagamento p
+JOIN (SELECT 'Confirmado' AS Situacao, 0 AS SoCancelado UNION ALL SELECT 'Cancelado', 1) AS v
+WHERE p.Venda_Id BETWEEN 89101 AND 89106 AND p.Tipo LIKE 'Cartão%'
+  AND (v.SoCancelado = 0 OR p.Venda_Id = 89102)
+  AND NOT EXISTS (SELECT 1 FROM qbx.VendaPagamentoSituacao x WHERE x.VendaPagamento_Id = p.Id);
+
+INSERT INTO qbx.DevolucaoPassagem (DataOperacao, DataRegistro, HoraRegistro, Seccionamento_Id_AgenciaEmitente,
+                                   Situacao, Confirmada, ValorRestituirViaAgencia, Obs)
+SELECT CURRENT_DATE - INTERVAL 3 DAY, CURRENT_DATE - INTERVAL 3 DAY, '17:30:00', s.Id, 'Confirmada', 1, 20.00,
+       'DEVOLUÇÃO NO CAIXA DA AGÊNCIA'
+FROM qbx.Seccionamento s
+WHERE s.Codigo = '0011'
+  AND NOT EXISTS (SELECT 1 FROM qbx.DevolucaoPassagem d WHERE d.Obs = 'DEVOLUÇÃO NO CAIXA DA AGÊNCIA');
+
+INSERT INTO qbx.Parametro (Nome, Valor, Descricao)
+SELECT v.Nome, v.Valor, v.Descricao
+FROM (SELECT 'KycardPlanoPagtoDinheiro' AS Nome, '10' AS Valor,
+             'Plano de pagamento das passagens canceladas devolvidas em dinheiro (demonstrativo Kycard)' AS Descricao
+      UNION ALL SELECT 'KycardTipoEmissaoFila', 'Agente fila BPe',
+             'Tipo de emissão das substituições que não devolvem dinheiro na agência (demonstrativo Kycard)') AS v
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Parametro p WHERE p.Nome = v.Nome);
+
+-- The ERP hand-over: the voucher rows of the two agencies for the last three days and the card
+-- rows of those days, each with its attempts: integrated, failed after a retry, failed, and one
+-- not tried yet, ready to be marked for reprocessing.
+INSERT INTO IntegracaoTotvs.IntegracaoVoucher (Empresa_Id, Seccionamento_Id, DataMovimento)
+SELECT e.Pessoa_Id, s.Id, CURRENT_DATE - INTERVAL d.Dias DAY
+FROM qbx.Seccionamento s
+JOIN qbx.PessoaEmpresa e ON e.Codigo = '00001'
+JOIN (SELECT 1 AS Dias UNION ALL SELECT 2 UNION ALL SELECT 3) AS d
+WHERE s.Codigo IN ('0010', '0011')
+  AND NOT EXISTS (SELECT 1 FROM IntegracaoTotvs.IntegracaoVoucher i
+                  WHERE i.Seccionamento_Id = s.Id AND i.DataMovimento = CURRENT_DATE - INTERVAL d.Dias DAY);
+
+INSERT INTO IntegracaoTotvs.IntegracaoCartao (DataMovimento)
+SELECT CURRENT_DATE - INTERVAL d.Dias DAY
+FROM (SELECT 1 AS Dias UNION ALL SELECT 2 UNION ALL SELECT 3) AS d
+WHERE NOT EXISTS (SELECT 1 FROM IntegracaoTotvs.IntegracaoCartao i
+                  WHERE i.DataMovimento = CURRENT_DATE - INTERVAL d.Dias DAY);
+
+INSERT INTO IntegracaoTotvs.IntegracaoVoucherSituacao (IntegracaoVoucher_Id, Sucesso, Mensagem, DataHoraRegistro,
+                                                       Integracao_Id_Externo)
+SELECT i.Id, a.Sucesso, a.Mensagem, TIMESTAMP(i.DataMovimento + INTERVAL 1 DAY, a.Hora), a.Externo
+FROM IntegracaoTotvs.IntegracaoVoucher i
+JOIN qbx.Seccionamento s ON s.Id = i.Seccionamento_Id
+JOIN (SELECT '0010' AS Agencia, 3 AS Dias, 0 AS Sucesso, 'Tempo esgotado na comunicação com o ERP' AS Mensagem,
+             '01:00:00' AS Hora, NULL AS Externo
+      UNION ALL SELECT '0010', 3, 1, 'Integrado com sucesso', '02:00:00', 'ERP-000731'
+      UNION ALL SELECT '0011', 3, 1, 'Integrado com sucesso', '01:00:00', 'ERP-000732'
+      UNION ALL SELECT '0010', 2, 0, 'Título já existe no ERP', '01:00:00', NULL
+      UNION ALL SELECT '0011', 2, 1, 'Integrado com sucesso', '01:00:00', 'ERP-000745'
+      UNION ALL SELECT '0011', 1, 0, 'Agência sem cadastro de cliente no ERP', '01:00:00', NULL) AS a
+  ON a.Agencia = s.Codigo AND i.DataMovimento = CURRENT_DATE - INTERVAL a.Dias DAY
+WHERE NOT EXISTS (SELECT 1 FROM IntegracaoTotvs.IntegracaoVoucherSituacao x WHERE x.IntegracaoVoucher_Id = i.Id);
+
+INSERT INTO IntegracaoTotvs.IntegracaoCartaoSituacao (IntegracaoCartao_Id, Sucesso, Mensagem, DataHoraRegistro,
+                                                      Integracao_Id_Externo)
+SELECT i.Id, a.Sucesso, a.Mensagem, TIMESTAMP(i.DataMovimento + INTERVAL 1 DAY, '03:00:00'), a.Externo
+FROM IntegracaoTotvs.IntegracaoCartao i
+JOIN (SELECT 3 AS Dias, 1 AS Sucesso, 'Integrado com sucesso' AS Mensagem, 'ERP-C-0091' AS Externo
+      UNION ALL SELECT 2, 0, 'Adquirente não cadastrada no ERP', NULL) AS a
+  ON i.DataMovimento = CURRENT_DATE - INTERVAL a.Dias DAY
+WHERE NOT EXISTS (SELECT 1 FROM IntegracaoTotvs.IntegracaoCartaoSituacao x WHERE x.IntegracaoCartao_Id = i.Id);
+
+INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
+SELECT u.IdUser, 'VRNQ', o.ObjName
+FROM qbx.Usuarios u
+CROSS JOIN (SELECT 'mniRelDemoIntegracaoKycard' AS ObjName UNION ALL SELECT 'mniConsultaIntegracaoProtheus') AS o
+WHERE u.IdUser IN (1, 2)
+  AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
+                  WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);

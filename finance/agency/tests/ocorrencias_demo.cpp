@@ -1,7 +1,12 @@
 // The demo's occurrences, payment-method rules and card product rows: each registry opens on them
 // from its menu opener, and the pending ones pass the confirmation's checks while the movement of
-// a closed day and the confirmed rows are refused.
+// a closed day and the confirmed rows are refused; the card statement of the last days shows the
+// agency on both sides of its company change, and the ERP query lists both kinds with a failed row
+// to mark.
 
+#include "DemonstrativoKycard.h"
+#include "IntegracaoERP.h"
+#include "KyDBClient.h"
 #include "Kycard.h"
 #include "Ocorrencias.h"
 #include "RegrasFormaPagamento.h"
@@ -69,6 +74,35 @@ TEST_F(DemoRegistros, PendentesConfirmaveisERecusas)
          {"ExibirCadOcorrenciaTipo", "ExibirCadKycardVencimento", "ExibirCadKycardLancamentoManual"})
         EXPECT_EQ(Erro([&] { Abridor(QLatin1String(abridor))(); }), std::nullopt) << abridor;
     EXPECT_TRUE(mensagens.erros.isEmpty()) << mensagens.erros.join(QStringLiteral(" / ")).toStdString();
+}
+
+TEST_F(DemoRegistros, DemonstrativoKycardEIntegracaoERP)
+{
+    const TDateTime hoje = TDateTime::today();
+    kycard::TGeradorKycard g(kyforms::DmDeTeste().ConnectionLeitura,
+                             {.DataInicial = hoje.addDays(-8), .DataFinal = hoje, .Agencias = {"0011"}});
+    const kycard::TDemonstrativoKycard r = g.GerarDemonstrativo();
+    QStringList empresas;
+    for (const kycard::TLinhaKycard& l : r.Linhas)
+        if (!empresas.contains(l.EmpresaAgenciadora))
+            empresas << l.EmpresaAgenciadora;
+    EXPECT_EQ(empresas.join(QLatin1Char(' ')), QStringLiteral("00001 00002"));
+    EXPECT_EQ(r.Resumo.size(), 9u);
+    EXPECT_EQ(r.Resumo.back().DiasCredito, 30);
+
+    TKyClientDataSet situacao;
+    erp::TParametrosERP p{.DataInicial = hoje.addDays(-3), .DataFinal = hoje.addDays(-1)};
+    erp::ConsultarSituacao(C(), p, situacao);
+    EXPECT_EQ(situacao.RecordCount(), 6);
+    ASSERT_TRUE(situacao.Locate(QStringLiteral("Integrado"), QStringLiteral("Não")));
+    EXPECT_TRUE(erp::ReprocessarRegistro(C(), erp::TTipoIntegracao::Voucher,
+                                         situacao.FieldByName(QStringLiteral("Id")).AsInteger(), 1));
+    p.Tipo = erp::TTipoIntegracao::Cartao;
+    erp::ConsultarSituacao(C(), p, situacao);
+    EXPECT_EQ(Coluna(situacao, "Integrado").split(QLatin1Char('|')).size(), 3);
+    TKyClientDataSet resumo, detalhe;
+    erp::ConsultarCartao(C(), p, resumo, detalhe);
+    EXPECT_FALSE(detalhe.IsEmpty());
 }
 
 } // namespace
