@@ -194,9 +194,11 @@ CREATE OR REPLACE FUNCTION qbx.Func_PassagemValor(pMVDQA50_Id INT) RETURNS DECIM
               LEFT JOIN RoDaz.MVDQA50Complemento c ON c.MVDQA50_Id = m.Id
              WHERE m.Id = pMVDQA50_Id) //
 
--- The sale of a legacy ticket, through its BP-e item; NULL for a ticket without one.
+-- The sale of a legacy ticket, through its BP-e item; NULL for a ticket without one. Declared
+-- deterministic (a ticket's sale does not change within a statement) so that a condition
+-- "Venda_Id = Func_Venda_Id(...)" is looked up by its index instead of calling it on every row.
 CREATE OR REPLACE FUNCTION qbx.Func_Venda_Id(pMVDQA50_Id INT) RETURNS INT
-    NOT DETERMINISTIC READS SQL DATA
+    DETERMINISTIC READS SQL DATA
     RETURN (SELECT Venda_Id FROM qbx.VendaItemBPe WHERE MVDQA50_Id = pMVDQA50_Id ORDER BY Id LIMIT 1) //
 
 -- What the ERP hand-over of vouchers holds for a period: for each voucher integration row of the

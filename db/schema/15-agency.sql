@@ -415,3 +415,5 @@ ALTER TABLE qbx.SeccionamentoAgenciadora
     ADD KEY IF NOT EXISTS IX_SeccionamentoAgenciadora_Registro (Seccionamento_Id, DataHoraRegistro);
 ALTER TABLE qbx.Venda
     ADD KEY IF NOT EXISTS IX_Venda_AgenciaRegistro (Seccionamento_Id, DataRegistro);
+ALTER TABLE qbx.DevolucaoPassagem
+    ADD KEY IF NOT EXISTS IX_DevolucaoPassagem_AgenciaOperacao (Seccionamento_Id_AgenciaEmitente, DataOperacao);

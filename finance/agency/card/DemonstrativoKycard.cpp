@@ -25,11 +25,15 @@ QString dia(TDateTime D)
 // it has of one kind, and two equal payments of one sale are two payments.
 const char* const SVendas = R"(
     SELECT pe.Pessoa_Id AS Pessoa_Id_Emitente, s.Id AS Seccionamento_Id, pe.Codigo,
-           CONCAT(pe.Codigo, ' - ', UPPER(s.Nome)) AS AgenciaEmitente, SUM(x.Valor) AS Valor, x.FormaPagamento,
+           CONCAT(pe.Codigo, ' - ', UPPER(s.Nome)) AS AgenciaEmitente, SUM(p.Valor) AS Valor,
+           IF(k.Situacao = 'Cancelado', CONCAT('Cancelado ', p.Tipo), p.Tipo) AS FormaPagamento,
            per.Inicio AS InicioAgenciadora, per.Fim AS FimAgenciadora
       FROM Seccionamento s
       JOIN (SELECT sa.Seccionamento_Id, sa.Pessoa_Id_Empresa, sa.DataHoraRegistro AS Inicio,
-                   LEAD(sa.DataHoraRegistro) OVER (PARTITION BY sa.Seccionamento_Id ORDER BY sa.Id) AS Fim
+                   (SELECT n.DataHoraRegistro FROM SeccionamentoAgenciadora n
+                     WHERE n.Seccionamento_Id = sa.Seccionamento_Id AND n.Id > sa.Id
+                       AND n.DataHoraRegistro < DATE_ADD(:D, INTERVAL 1 DAY)
+                     ORDER BY n.Id LIMIT 1) AS Fim
               FROM SeccionamentoAgenciadora sa
               JOIN Seccionamento sc ON sc.Id = sa.Seccionamento_Id AND sc.Codigo = :Codigo
              WHERE sa.DataHoraRegistro < DATE_ADD(:D, INTERVAL 1 DAY)) per ON per.Seccionamento_Id = s.Id
@@ -37,26 +41,16 @@ const char* const SVendas = R"(
       JOIN Venda v ON v.Seccionamento_Id = s.Id AND v.Confirmada = 1 AND v.DataRegistro = :D
                   AND TIMESTAMP(v.DataRegistro, IFNULL(v.HoraRegistro, '00:00:00')) >= per.Inicio
                   AND (per.Fim IS NULL OR TIMESTAMP(v.DataRegistro, IFNULL(v.HoraRegistro, '00:00:00')) < per.Fim)
-      JOIN (SELECT p.Id, p.Venda_Id, p.Valor, p.Tipo AS FormaPagamento
-              FROM VendaPagamento p
-             WHERE p.Tipo = 'Dinheiro'
-            UNION ALL
-            SELECT p.Id, p.Venda_Id, p.Valor, p.Tipo
-              FROM VendaPagamento p
-             WHERE p.Tipo IN ('Cartão de crédito', 'Cartão de débito')
-               AND EXISTS (SELECT 1 FROM VendaPagamentoSituacao ps
-                            WHERE ps.VendaPagamento_Id = p.Id AND ps.Situacao = 'Confirmado')
-            UNION ALL
-            SELECT p.Id, p.Venda_Id, p.Valor, CONCAT('Cancelado ', p.Tipo)
-              FROM VendaPagamento p
-             WHERE p.Tipo IN ('Cartão de crédito', 'Cartão de débito')
-               AND EXISTS (SELECT 1 FROM VendaPagamentoSituacao ps
-                            WHERE ps.VendaPagamento_Id = p.Id AND ps.Situacao = 'Cancelado')) x
-        ON x.Venda_Id = v.Id
+      JOIN VendaPagamento p ON p.Venda_Id = v.Id
+      JOIN (SELECT 'Dinheiro' AS Situacao UNION ALL SELECT 'Confirmado' UNION ALL SELECT 'Cancelado') k
+        ON IF(k.Situacao = 'Dinheiro', p.Tipo = 'Dinheiro',
+              p.Tipo IN ('Cartão de crédito', 'Cartão de débito')
+              AND EXISTS (SELECT 1 FROM VendaPagamentoSituacao ps
+                           WHERE ps.VendaPagamento_Id = p.Id AND ps.Situacao = k.Situacao))
      WHERE s.Codigo = :Codigo
        AND NOT EXISTS (SELECT 1 FROM VendaCancelamento vc WHERE vc.Venda_Id = v.Id)
-     GROUP BY pe.Pessoa_Id, pe.Codigo, per.Inicio, per.Fim, s.Id, s.Nome, x.FormaPagamento
-     ORDER BY pe.Pessoa_Id, pe.Codigo, per.Inicio, x.FormaPagamento)";
+     GROUP BY pe.Pessoa_Id, pe.Codigo, per.Inicio, per.Fim, s.Id, s.Nome, FormaPagamento
+     ORDER BY pe.Pessoa_Id, pe.Codigo, per.Inicio, FormaPagamento)";
 
 const char* const SVencimento = R"(
     SELECT QtdDiasDinheiro, QtdDiasCartaoDebito, QtdDiasCartaoCredito
