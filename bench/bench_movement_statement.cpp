@@ -4,10 +4,13 @@
 // cancellations: each loader against the same statement sent bare over Connector/C and read to
 // the end, and the voucher statement against a variant that takes each sale's payment forms from
 // one derived table of VendaPagamento grouped by sale instead of its per-row sums.
+// The agency page's "UF" adding a state's 2,000 sections to the statement's list, against the same
+// SELECT sent bare and its rows put into a list of the same fields at once.
 // Every side is checked to read the same rows before any is timed.
 #include "BenchLiterais.h"
 #include "BenchSupport.h"
 #include "KyDBClient.h"
+#include "ListaAgencias.h"
 #include "KySessionInfo.h"
 #include "KyTestDb.h"
 #include "ModuloBench.h"
@@ -132,6 +135,12 @@ void preparar()
         QStringLiteral("INSERT INTO DevolucaoPassagemBaixaSCD (DevolucaoPassagemItem_Id, DataBaixa, Seccionamento_Id)"
                        " SELECT Id, DATE_ADD(DataRegistro, INTERVAL 2 DAY), 1 FROM DevolucaoPassagem"
                        " WHERE Situacao = 'SCD'"),
+        // A state of its own with 2,000 sections for the agency page's "UF".
+        QStringLiteral("INSERT INTO UF (Id, Sigla, Nome, Pais_Id) VALUES (3, 'RS', 'Rio Grande do Sul', 1)"),
+        QStringLiteral("INSERT INTO Localidade (Id, Nome, UF_Id) VALUES (100, 'PORTO ALEGRE', 3)"),
+        QStringLiteral("INSERT INTO Seccionamento (Id, Codigo, Nome, Localidade_Id, Tipo) SELECT 1000 + seq,"
+                       " LPAD(1000 + seq, 4, '0'), CONCAT('SECAO RS ', seq), 100, 'Agência'"
+                       " FROM seq_1_to_2000"),
         QStringLiteral("ANALYZE TABLE RoDaz.MVDQA50, RoDaz.MVDQA50Complemento, VendaItemBPe, Venda, VendaPagamento,"
                        " VendaPagamentoItem, PassagemCancelamento, PoloSeccionamento, DevolucaoPassagem,"
                        " DevolucaoPassagemItem, KyPassagem.VendaItemGateway, KyPassagem.VendaItemComponente,"
@@ -237,6 +246,49 @@ void BM_Reembolso_Bare(benchmark::State& state)
     bare(state, SqlReembolso);
 }
 
+std::string SqlAgenciasUF;
+
+void BM_AgenciasUF_Sistema(benchmark::State& state)
+{
+    int n = 0;
+    for (auto _ : state) {
+        TKyClientDataSet l;
+        PrepararListaAgencias(l, true);
+        l.AddIndex(QStringLiteral("IX_Id"), QStringLiteral("Id"), true);
+        n = AdicionarAgencias(l, Modulo->ConnectionLeitura, TFiltroSeccionamentos::DaUF(3), 0);
+    }
+    state.counters["secoes"] = n;
+}
+
+// The same rows read bare and put into the list's fields at once.
+void BM_AgenciasUF_Bare(benchmark::State& state)
+{
+    MYSQL* m = bareConnect("qbx");
+    for (auto _ : state) {
+        if (mysql_real_query(m, SqlAgenciasUF.c_str(), (unsigned long)SqlAgenciasUF.size()) != 0)
+            std::abort();
+        MYSQL_RES* res = mysql_store_result(m);
+        std::vector<std::vector<Variant>> linhas;
+        linhas.reserve(mysql_num_rows(res));
+        while (MYSQL_ROW row = mysql_fetch_row(res))
+            linhas.push_back({Variant(std::atoi(row[0])), QString::fromUtf8(row[1]), QString::fromUtf8(row[2]),
+                              QString::fromUtf8(row[3]), QString::fromUtf8(row[4]), QString::fromUtf8(row[5]),
+                              Variant(0)});
+        mysql_free_result(res);
+        TKyClientDataSet l;
+        l.Criar({{"Id", ftInteger},
+                 {"Codigo", ftString, 4},
+                 {"Nome", ftString, 30},
+                 {"Localidade", ftString, 30},
+                 {"UF", ftString, 2},
+                 {"Pais", ftString, 30},
+                 {"Grupo_Id", ftInteger}},
+                std::move(linhas));
+        benchmark::DoNotOptimize(l.RecordCount());
+    }
+    mysql_close(m);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -265,19 +317,29 @@ int main(int argc, char** argv)
     const long long voucherBare = bareResult(m, SqlVoucher).rows;
     const long long agregadoBare = bareResult(m, SqlVoucherAgregado).rows;
     const long long reembolsoBare = bareResult(m, SqlReembolso).rows;
+    SqlBinds bu;
+    const QString uf = QStringLiteral("SELECT Seccionamento.Id, Seccionamento.Codigo, LEFT(Seccionamento.Nome, 30),"
+                                      " LEFT(Localidade.Nome, 30), UF.Sigla, LEFT(Pais.Nome, 30) FROM %1 WHERE %2"
+                                      " ORDER BY %3")
+                           .arg(OrigemSeccionamentos(), CondicaoSeccionamentos(TFiltroSeccionamentos::DaUF(3), bu),
+                                OrdemSeccionamentos());
+    SqlAgenciasUF = comLiterais(m, uf, bu);
+    const long long ufBare = bareResult(m, SqlAgenciasUF).rows;
+    TKyClientDataSet lu;
+    PrepararListaAgencias(lu, true);
+    const int ufSistema = AdicionarAgencias(lu, dm.ConnectionLeitura, TFiltroSeccionamentos::DaUF(3), 0);
     mysql_close(m);
     if (v.RecordCount() != voucherBare || voucherBare < 50000 || agregadoBare != voucherBare
-        || r.RecordCount() != reembolsoBare || reembolsoBare == 0) {
+        || r.RecordCount() != reembolsoBare || reembolsoBare == 0 || ufBare != 2000 || ufSistema != 2000) {
         std::fprintf(stderr, "the program reads %d and %d rows, the bare statements %lld, %lld and %lld\n",
                      v.RecordCount(), r.RecordCount(), voucherBare, agregadoBare, reembolsoBare);
         return 1;
     }
     const std::pair<const char*, void (*)(benchmark::State&)> bancos[] = {
-        {"BM_Voucher_Sistema", BM_Voucher_Sistema},
-        {"BM_Voucher_Bare", BM_Voucher_Bare},
-        {"BM_Voucher_Agregado", BM_Voucher_Agregado},
-        {"BM_Reembolso_Sistema", BM_Reembolso_Sistema},
-        {"BM_Reembolso_Bare", BM_Reembolso_Bare}};
+        {"BM_Voucher_Sistema", BM_Voucher_Sistema},   {"BM_Voucher_Bare", BM_Voucher_Bare},
+        {"BM_Voucher_Agregado", BM_Voucher_Agregado}, {"BM_Reembolso_Sistema", BM_Reembolso_Sistema},
+        {"BM_Reembolso_Bare", BM_Reembolso_Bare},     {"BM_AgenciasUF_Sistema", BM_AgenciasUF_Sistema},
+        {"BM_AgenciasUF_Bare", BM_AgenciasUF_Bare}};
     for (const auto& [nome, f] : bancos)
         benchmark::RegisterBenchmark(nome, f)
             ->Unit(benchmark::kMillisecond)
@@ -298,5 +360,10 @@ int main(int argc, char** argv)
         std::printf("Voucher refunds of a month (%d rows) into the statement's list: %.1f ms, %.2fx the bare"
                     " statement read to the end (goal: within 1.5x)\n",
                     r.RecordCount(), rs, rs / rb);
+    const double us = reporter.time("BM_AgenciasUF_Sistema"), ub = reporter.time("BM_AgenciasUF_Bare");
+    if (us > 0 && ub > 0)
+        std::printf("The agency page's \"UF\" adding a state's 2,000 sections: %.1f ms, %.2fx the same rows read bare"
+                    " and put into the list at once (goal: within 3x)\n",
+                    us, us / ub);
     return 0;
 }
