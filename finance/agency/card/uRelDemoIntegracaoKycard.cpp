@@ -15,6 +15,7 @@
 #include "KywwDBNavigator.h"
 #include "SeccionamentosFiltro.h"
 #include "uBusca.h"
+#include "uDemonstrativosVenda.h"
 #include "uLayoutPagina.h"
 #include "uPaginaAgencias.h"
 #include "uParametro.h"
@@ -92,10 +93,8 @@ TFRelDemoIntegracaoKycard::TFRelDemoIntegracaoKycard(QWidget* AOwner, TDateTime 
         BotaoNavegador(this, navResultado, "btnResumoPorDia", "Resumo por dia", QStyle::SP_FileDialogListView);
     btnResumoPorDia->setHint(QStringLiteral("Resumo por dia"));
     btnResumoPorDia->OnClick = [this](QObject*) { btnResumoPorDiaClick(); };
-    // The day summary opens in the sales statements' details dialog; until that is offered here
-    // the button stays hidden, as the shell hides any command without its target.
-    btnResumoPorDia->setVisible(false);
-    btnResumoPorDia->setEnabled(false);
+    // The day summary opens in the sales statements' details dialog; without it the button hides.
+    VincularServico<IDemoVendaPasDetalhes>(btnResumoPorDia);
 
     cxGridDados->setReadOnly(true);
     cxGridDados->setExOptions(cxGridDados->ExOptions() << dgZebraColor >> dgAllowInsert >> dgAllowDelete);
@@ -183,6 +182,9 @@ void TFRelDemoIntegracaoKycard::btnResumoPorDiaClick()
     if (cdsDadosResumo->IsEmpty())
         RaiseError(SMsgNenhumRegistro);
     RotularResumoKycard(*cdsDadosResumo, FDias[0], FDias[1], FDias[2]);
+    cdsDadosResumo->First();
+    ExibirDemoVendaPasDetalhes(*cdsDadosResumo, 790, 470, false, false, QStringLiteral("Resumo por dia."),
+                               QStringLiteral("Demonstrativo de integração Kycard"));
 }
 
 void TFRelDemoIntegracaoKycard::AssistenteActivePageChanging(WizardPage*& ToPage)

@@ -10,6 +10,7 @@
 #include "KywwDBDateTimePicker.h"
 #include "KywwDBNavigator.h"
 #include "uPaginaAgencias.h"
+#include "uDemonstrativosVenda.h"
 #include "uRelDemoIntegracaoKycard.h"
 
 #include "demonstrativo_apoio.h"
@@ -23,6 +24,25 @@ TDateTime Dia(int d)
 {
     return TDateTime::fromQDate(QDate(2026, 3, d));
 }
+
+// The details dialog as the sales statements register it: what it was given.
+struct TResumoGravado : IDemoVendaPasDetalhes {
+    QStringList* chamadas;
+    explicit TResumoGravado(QStringList* c) : chamadas(c) {}
+    void ExibirDemoVendaPasDetalhes(DataSet& Dados, int Largura, int Altura, bool Totais, bool Agrupar,
+                                    const QString& Subtitulo, const QString& Titulo) override
+    {
+        *chamadas << QStringList{QString::number(Dados.RecordCount()),
+                                 QString::number(Largura),
+                                 QString::number(Altura),
+                                 QString::number(Totais),
+                                 QString::number(Agrupar),
+                                 Subtitulo,
+                                 Titulo,
+                                 Dados.FieldByName("DataPrevisaoDeCartaoCredito").DisplayLabel()}
+                         .join(QLatin1Char('|'));
+    }
+};
 
 class DemonstrativoKycard : public DemonstrativoTeste {
 protected:
@@ -250,7 +270,7 @@ TEST_F(DemonstrativoKycard, FormPageFlowAgenciadoraAndFooter)
     EXPECT_EQ(f->Assistente->activePage(), f->pagAgencias);
 
     // "Agenciadora" for 00002: today only 0002 is its agency.
-    EXPECT_FALSE(f->btnResumoPorDia->isVisible());
+    EXPECT_TRUE(f->btnResumoPorDia->isHidden()) << "without the details dialog";
     kyforms::EscolherNaBusca(QStringLiteral("Expresso"));
     f->navAgenciaEmitenteAgenciadora->click();
     EXPECT_EQ(Linhas(*f->cdsAgenciaEmitente, {"Codigo", "Grupo_Id"}), QStringLiteral("0002 0"));
@@ -261,6 +281,16 @@ TEST_F(DemonstrativoKycard, FormPageFlowAgenciadoraAndFooter)
     EXPECT_EQ(f->cxGridDadosRodape->Text(QStringLiteral("TotalEmDinheiro")), QStringLiteral("130,00"));
     EXPECT_EQ(f->cxGridDadosRodape->Text(QStringLiteral("DiferencaEmDinheiro")), QString());
     EXPECT_EQ(f->popDados->ExportAction()->text(), QStringLiteral("Exportar TXT"));
+
+    // "Resumo por dia" in the details dialog, the forecast columns labelled with the last days.
+    QStringList chamadas;
+    TServico<IDemoVendaPasDetalhes>::Registrar(std::make_unique<TResumoGravado>(&chamadas));
+    EXPECT_FALSE(f->btnResumoPorDia->isHidden());
+    f->btnResumoPorDia->click();
+    TServico<IDemoVendaPasDetalhes>::Remover();
+    EXPECT_EQ(chamadas.join(QLatin1Char('/')),
+              QStringLiteral("3|790|470|0|0|Resumo por dia.|Demonstrativo de integração Kycard|Previsão D+0"));
+    EXPECT_TRUE(mensagens.erros.isEmpty()) << mensagens.erros.join(QLatin1Char('/')).toStdString();
 }
 
 } // namespace
