@@ -878,7 +878,6 @@ CREATE TABLE IF NOT EXISTS qbx.AlpPagamentoLink (
     KEY IX_AlpPagamentoLink_Alp (ALP_Id)
 ) ENGINE=InnoDB;
 
-
 -- The last number given in each ticket series that the series routine hands out, one row per
 -- issuing agency, company and model, with the series itself (the agency's code unless the row
 -- says otherwise). The routine reads the row under a lock inside the caller's transaction, so
@@ -1451,7 +1450,6 @@ ALTER TABLE RoDaz.MVDQA50Complemento ADD KEY IF NOT EXISTS IDXPessoa_Id (Pessoa_
 ALTER TABLE qbx.VendaAcertoTEF
     ADD COLUMN IF NOT EXISTS AcertoTEF_Id INT NULL,
     ADD KEY IF NOT EXISTS IX_VendaAcertoTEF_Venda (Venda_Id);
-
 
 -- A rebooking's sale: how it was issued, what the agency paid back in cash and the link of the
 -- ticket it replaced (the replaced one is the link's principal). The card statement reads it.
