@@ -14,6 +14,7 @@
 #include "KySessionInfo.h"
 #include "KyStdCtrls.h"
 #include "KyStrUtils.h"
+#include "Requisicoes.h"
 #include "SqlTransaction.h"
 #include "ViagemEspecial.h"
 #include "uAbridores.h"
