@@ -214,8 +214,9 @@ CREATE OR REPLACE PROCEDURE qbx.Proc_ConsHorarios(
 BEGIN
     DECLARE vEmbarque VARCHAR(10) DEFAULT IFNULL(NULLIF(pEmbarque, ''), pOrigem);
     DECLARE vDesembarque VARCHAR(10) DEFAULT IFNULL(NULLIF(pDesembarque, ''), pDestino);
-    DROP TEMPORARY TABLE IF EXISTS Proc_ConsHorarios;
-    CREATE TEMPORARY TABLE Proc_ConsHorarios (
+    -- Emptied rather than dropped: dropping a temporary table makes the server load and parse
+    -- again every routine the session calls next.
+    CREATE TEMPORARY TABLE IF NOT EXISTS Proc_ConsHorarios (
         Horario_Id INT NOT NULL,
         Viagem_Id INT NOT NULL,
         Conexao_Id INT NULL,
@@ -243,10 +244,10 @@ BEGIN
         HoraChegada TIME NULL,
         TempoViagem INT NULL,
         KEY IX_Proc_ConsHorarios_Viagem (Viagem_Id));
+    DELETE FROM Proc_ConsHorarios;
 
     -- The candidates first; the times and stops only of those that board on the date.
-    DROP TEMPORARY TABLE IF EXISTS PartidaConsHorarios;
-    CREATE TEMPORARY TABLE PartidaConsHorarios (
+    CREATE TEMPORARY TABLE IF NOT EXISTS PartidaConsHorarios (
         Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
         Horario_Id INT NOT NULL,
         Viagem_Id INT NOT NULL,
@@ -258,6 +259,7 @@ BEGIN
         MinutosChegada INT NULL,
         MinutosInicial INT NULL,
         EmOrdem INT NULL) ENGINE=MEMORY;
+    DELETE FROM PartidaConsHorarios;
     -- A departure may board on the travel date when it left its reference section up to two days
     -- before or on the next day.
     INSERT INTO PartidaConsHorarios (Horario_Id, Viagem_Id, DataSaida, HoraSaida, Tipo, TipoVeiculo_Id)
@@ -291,8 +293,7 @@ BEGIN
     -- them, Chegada is the arrival and Saida the departure, Referencia marks the reference section.
     -- The work tables are in memory: thousands of stop rows, read back at once. A schedule's stops
     -- are read once for all its candidate dates, each with the period its detail is in force.
-    DROP TEMPORARY TABLE IF EXISTS ParadaHorarioConsHorarios;
-    CREATE TEMPORARY TABLE ParadaHorarioConsHorarios (
+    CREATE TEMPORARY TABLE IF NOT EXISTS ParadaHorarioConsHorarios (
         Horario_Id INT NOT NULL,
         KmPercurso DECIMAL(12,2) NOT NULL,
         Item INT NOT NULL,
@@ -302,6 +303,7 @@ BEGIN
         DataInicial DATE NULL,
         DataFinal DATE NULL,
         KEY IX_ParadaHorarioConsHorarios (Horario_Id)) ENGINE=MEMORY;
+    DELETE FROM ParadaHorarioConsHorarios;
     INSERT INTO ParadaHorarioConsHorarios
     SELECT STRAIGHT_JOIN Horario.Id, LinhaKmTempo.KmPercurso, HorarioItem.Id, Seccionamento.Codigo,
            LinhaKmTempo.TempoPercurso, ComplementoRota.Seccionamento_Id <=> Horario.Seccionamento_Id_Referencia,
@@ -320,8 +322,7 @@ BEGIN
      WHERE (Vigencia.DataInicial IS NULL OR Vigencia.DataInicial <= DATE_ADD(pDataViagem, INTERVAL 1 DAY))
        AND (Vigencia.DataFinal IS NULL OR Vigencia.DataFinal >= DATE_ADD(pDataViagem, INTERVAL -2 DAY))
        AND NOT EXISTS(SELECT 1 FROM qbx.VigenciaCancel WHERE VigenciaCancel.Vigencia_Id = Vigencia.Id);
-    DROP TEMPORARY TABLE IF EXISTS ParadaConsHorarios;
-    CREATE TEMPORARY TABLE ParadaConsHorarios (
+    CREATE TEMPORARY TABLE IF NOT EXISTS ParadaConsHorarios (
         Partida INT NOT NULL,
         Posicao INT NOT NULL,
         Codigo VARCHAR(10) NULL,
@@ -329,6 +330,7 @@ BEGIN
         Saida INT NOT NULL,
         Referencia INT NOT NULL,
         PRIMARY KEY (Partida, Posicao)) ENGINE=MEMORY;
+    DELETE FROM ParadaConsHorarios;
     INSERT INTO ParadaConsHorarios
     SELECT Parada.Partida,
            ROW_NUMBER() OVER (PARTITION BY Parada.Partida ORDER BY Parada.Ordem, Parada.Item),
@@ -352,17 +354,17 @@ BEGIN
                AND (Parada.DataInicial IS NULL OR Parada.DataInicial <= Partida.DataSaida)
                AND (Parada.DataFinal IS NULL OR Parada.DataFinal >= Partida.DataSaida))
            AS Parada;
-    DROP TEMPORARY TABLE ParadaHorarioConsHorarios;
+    DELETE FROM ParadaHorarioConsHorarios;
     -- Where each candidate boards and alights (the first stop of each code) and its reference:
     -- a trip's departure at the reference stop (none without one), a schedule's time there (the
     -- first stop's without one).
-    DROP TEMPORARY TABLE IF EXISTS PosicaoConsHorarios;
-    CREATE TEMPORARY TABLE PosicaoConsHorarios (
+    CREATE TEMPORARY TABLE IF NOT EXISTS PosicaoConsHorarios (
         Partida INT NOT NULL PRIMARY KEY,
         Embarque INT NULL,
         Desembarque INT NULL,
         Referencia INT NULL,
         TempoReferencia INT NULL) ENGINE=MEMORY;
+    DELETE FROM PosicaoConsHorarios;
     INSERT INTO PosicaoConsHorarios
     SELECT Partida, MIN(IF(Codigo = vEmbarque, Posicao, NULL)), MIN(IF(Codigo = vDesembarque, Posicao, NULL)),
            MIN(IF(Referencia = 1, Posicao, NULL)), MIN(IF(Referencia = 1, Saida, NULL))
@@ -386,8 +388,8 @@ BEGIN
     DELETE FROM PartidaConsHorarios
      WHERE NOT IFNULL(DATE(TIMESTAMP(DataSaida, HoraSaida) + INTERVAL MinutosEmbarque MINUTE) = pDataViagem, 0)
         OR NOT IFNULL(EmOrdem, 0);
-    DROP TEMPORARY TABLE ParadaConsHorarios;
-    DROP TEMPORARY TABLE PosicaoConsHorarios;
+    DELETE FROM ParadaConsHorarios;
+    DELETE FROM PosicaoConsHorarios;
 
     INSERT INTO Proc_ConsHorarios
     SELECT Partida.Horario_Id, Partida.Viagem_Id, NULL, qbx.Func_HorarioDescricao(Partida.Horario_Id),
@@ -424,18 +426,18 @@ BEGIN
                 AND (pIncluirCancelado = 1 OR NOT (HorarioSituacao.Situacao <=> 'Cancelado'))
                 AND (pIncluirParalisado = 1 OR qbx.Func_HorarioParalisado(Partida.Horario_Id, Partida.DataSaida) = 0)
                 AND (pIncluirSemFreq = 1 OR qbx.Func_HorarioFrequencia(Partida.Horario_Id, Partida.DataSaida) = 1)));
-    DROP TEMPORARY TABLE PartidaConsHorarios;
+    DELETE FROM PartidaConsHorarios;
 
     -- Each confirmed connection not cancelled whose first stretch boards at the origin on the
     -- travel date and whose last stretch alights at the destination: one row on its first trip.
-    DROP TEMPORARY TABLE IF EXISTS ConexaoConsHorarios;
-    CREATE TEMPORARY TABLE ConexaoConsHorarios (
+    CREATE TEMPORARY TABLE IF NOT EXISTS ConexaoConsHorarios (
         Conexao_Id INT NOT NULL,
         Primeiro_Id INT NULL,
         Ultimo_Id INT NULL,
         MinutosEmbarque INT NULL,
         MinutosChegada INT NULL,
         MinutosInicial INT NULL);
+    DELETE FROM ConexaoConsHorarios;
     INSERT INTO ConexaoConsHorarios (Conexao_Id, Primeiro_Id, Ultimo_Id)
     SELECT HorarioConexao.Id, MIN(HorarioConexaoTrecho.Id), MAX(HorarioConexaoTrecho.Id)
       FROM qbx.HorarioConexao
@@ -508,7 +510,7 @@ BEGIN
      WHERE DATE(TIMESTAMP(Viagem.DataSaida, Viagem.HoraSaida) + INTERVAL Conexao.MinutosEmbarque MINUTE) = pDataViagem
        AND (pLinha IS NULL OR Linha.Codigo = pLinha)
        AND (pSentido IS NULL OR Horario.Sentido = pSentido);
-    DROP TEMPORARY TABLE ConexaoConsHorarios;
+    DELETE FROM ConexaoConsHorarios;
 END //
 
 -- The receipts of the trips the last search found (in Proc_ConsHorarios, or Proc_ConsHorariosEncomenda
@@ -519,8 +521,9 @@ END //
 CREATE OR REPLACE PROCEDURE qbx.Proc_ConsHorariosReceitas(IN pEncomenda INT)
     MODIFIES SQL DATA
 BEGIN
-    DROP TEMPORARY TABLE IF EXISTS Proc_ConsHorariosReceitas;
-    CREATE TEMPORARY TABLE Proc_ConsHorariosReceitas (
+    -- Emptied rather than dropped: dropping a temporary table makes the server load and parse
+    -- again every routine the session calls next.
+    CREATE TEMPORARY TABLE IF NOT EXISTS Proc_ConsHorariosReceitas (
         Viagem_Id INT NOT NULL PRIMARY KEY,
         Linha_Codigo VARCHAR(10) NULL,
         Sentido VARCHAR(1) NULL,
@@ -529,6 +532,7 @@ BEGIN
         ReceitaTotal DECIMAL(15,4) NULL,
         ReceitaEncomendas DECIMAL(15,4) NULL,
         KmTotal DECIMAL(12,2) NULL) ENGINE=MEMORY;
+    DELETE FROM Proc_ConsHorariosReceitas;
     IF IFNULL(pEncomenda, 0) <> 0 THEN
         INSERT IGNORE INTO Proc_ConsHorariosReceitas (Viagem_Id, Linha_Codigo, Sentido, DataSaida, HoraSaida)
         SELECT Viagem_Id, Linha_Codigo, IF(Sentido = 'Ida', '1', '2'), DataSaidaRef, HoraSaidaRef
@@ -585,9 +589,12 @@ BEGIN
     CALL qbx.Proc_ConsHorarios(pDataViagem, pOrigem, pDestino, pEmbarque, pDesembarque, pIncluirParalisado,
                                pIncluirBloqueado, pIncluirCancelado, pIncluirConcluido, pIncluirSemFreq, pLinha,
                                pHoraSaida, pSentido);
-    DROP TEMPORARY TABLE IF EXISTS Proc_ConsHorariosEncomenda;
-    CREATE TEMPORARY TABLE Proc_ConsHorariosEncomenda SELECT * FROM Proc_ConsHorarios;
-    DROP TEMPORARY TABLE Proc_ConsHorarios;
+    -- Emptied rather than dropped: dropping a temporary table makes the server load and parse
+    -- again every routine the session calls next.
+    CREATE TEMPORARY TABLE IF NOT EXISTS Proc_ConsHorariosEncomenda LIKE Proc_ConsHorarios;
+    DELETE FROM Proc_ConsHorariosEncomenda;
+    INSERT INTO Proc_ConsHorariosEncomenda SELECT * FROM Proc_ConsHorarios;
+    DELETE FROM Proc_ConsHorarios;
 END //
 
 -- The requests of Proc_VerificarRestricaoLista, one row per departure and stretch asked about
@@ -802,15 +809,20 @@ BEGIN
                                     pHorario_Sentido, pOrigem_Codigo, pDestino_Codigo, pEmbarque_Codigo,
                                     pDesembarque_Codigo, pAgencia_Codigo, pTipoVeiculo_Id, pFuncionario_Id, NULL, 0, 0,
                                     1, NULL, vOrigem_Id, vDestino_Id);
-    DROP TEMPORARY TABLE IF EXISTS Proc_ConsDescontoPoltrona;
-    CREATE TEMPORARY TABLE Proc_ConsDescontoPoltrona (
-        Ordem INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    -- Emptied rather than dropped: dropping a temporary table makes the server load and parse
+    -- again every routine the session calls next. Ordem is numbered here, from 1 on every call,
+    -- since an emptied table keeps counting its auto-increment.
+    CREATE TEMPORARY TABLE IF NOT EXISTS Proc_ConsDescontoPoltrona (
+        Ordem INT NOT NULL PRIMARY KEY,
         Desconto_Id INT NOT NULL,
         Desconto_TipoTarifa VARCHAR(20) NULL,
         Desconto_Poltrona INT NOT NULL,
         Desconto_Percentagem DECIMAL(10,4) NULL);
-    INSERT INTO Proc_ConsDescontoPoltrona (Desconto_Id, Desconto_TipoTarifa, Desconto_Poltrona, Desconto_Percentagem)
-    SELECT Desconto.Id, Desconto.TipoTarifa, DescontoPoltrona.Poltrona, DescontoPoltrona.Percentagem
+    DELETE FROM Proc_ConsDescontoPoltrona;
+    INSERT INTO Proc_ConsDescontoPoltrona (Ordem, Desconto_Id, Desconto_TipoTarifa, Desconto_Poltrona,
+                                           Desconto_Percentagem)
+    SELECT ROW_NUMBER() OVER (ORDER BY Desconto.Id, DescontoPoltrona.Poltrona),
+           Desconto.Id, Desconto.TipoTarifa, DescontoPoltrona.Poltrona, DescontoPoltrona.Percentagem
       FROM Proc_DescontoAplicavel
       JOIN qbx.Desconto ON Desconto.Id = Proc_DescontoAplicavel.Desconto_Id
       JOIN qbx.DescontoPoltrona ON DescontoPoltrona.Desconto_Id = Desconto.Id
@@ -830,8 +842,9 @@ BEGIN
     DECLARE vEmiteDescto INT DEFAULT (SELECT Viagem_Id FROM qbx.HorarioConexaoTrecho
                                        WHERE HorarioConexao_Id = pConexao_Id AND EmitirDescto = 1
                                        ORDER BY Id LIMIT 1);
-    DROP TEMPORARY TABLE IF EXISTS Proc_ConsHorariosConexoesViagens;
-    CREATE TEMPORARY TABLE Proc_ConsHorariosConexoesViagens (
+    -- Emptied rather than dropped: dropping a temporary table makes the server load and parse
+    -- again every routine the session calls next.
+    CREATE TEMPORARY TABLE IF NOT EXISTS Proc_ConsHorariosConexoesViagens (
         Ordem INT NOT NULL PRIMARY KEY,
         Horario_Id INT NULL,
         Horario_Sentido VARCHAR(10) NULL,
@@ -863,6 +876,7 @@ BEGIN
         Destino_Codigo VARCHAR(10) NULL,
         Destino_Nome VARCHAR(100) NULL,
         Destino_DataHoraSaida DATETIME NULL);
+    DELETE FROM Proc_ConsHorariosConexoesViagens;
     INSERT INTO Proc_ConsHorariosConexoesViagens
     SELECT Trecho.Id, Horario.Id, Horario.Sentido, pConexao_Id,
            CONCAT(IFNULL(Inicial.Nome, '?'), ' x ', IFNULL(Final.Nome, '?')), vEmiteDescto,

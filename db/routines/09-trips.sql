@@ -202,8 +202,24 @@ BEGIN
               AND NOT EXISTS(SELECT 1 FROM qbx.VigenciaCancel WHERE VigenciaCancel.Vigencia_Id = Vigencia.Id));
     END IF;
 
-    DROP TEMPORARY TABLE IF EXISTS KmTempoHorarioCalculo;
-    CREATE TEMPORARY TABLE KmTempoHorarioCalculo
+    -- Emptied rather than dropped: dropping a temporary table makes the server load and parse
+    -- again every routine the session calls next. The columns are the ones the calculation gives.
+    CREATE TEMPORARY TABLE IF NOT EXISTS KmTempoHorarioCalculo (
+        ItinerarioLinhaRota_Id INT NULL,
+        ComplementoRota_Id INT NULL,
+        Seccionamento_Id INT NULL,
+        KmPercurso DECIMAL(12,2) NULL,
+        KmDesvioChegada DECIMAL(12,2) NULL,
+        KmParada DECIMAL(12,2) NULL,
+        KmDesvioSaida DECIMAL(12,2) NULL,
+        KmTotal DECIMAL(12,2) NULL,
+        TempoPercurso BIGINT(21) NULL,
+        TempoDesvioChegada BIGINT(20) NULL,
+        TempoParada BIGINT(11) NULL,
+        TempoDesvioSaida BIGINT(20) NULL,
+        TempoTotal BIGINT(21) NULL) ENGINE=MEMORY;
+    DELETE FROM KmTempoHorarioCalculo;
+    INSERT INTO KmTempoHorarioCalculo
     SELECT P.ItinerarioLinhaRota_Id, P.ComplementoRota_Id, P.Seccionamento_Id,
            CAST(P.KmPercurso - P.Km0 AS DECIMAL(12,2)) AS KmPercurso,
            CAST(IF(P.N = 1, 0, P.KmDesvioChegada) AS DECIMAL(12,2)) AS KmDesvioChegada,
@@ -281,9 +297,10 @@ CREATE OR REPLACE PROCEDURE qbx.Proc_KmTempoHorario(IN pHorario_Id INT)
     READS SQL DATA
 BEGIN
     CALL qbx.Proc_KmTempoHorarioCalcular(pHorario_Id, NULL);
-    DROP TEMPORARY TABLE IF EXISTS Proc_KmTempoHorario;
-    CREATE TEMPORARY TABLE Proc_KmTempoHorario SELECT * FROM KmTempoHorarioCalculo;
-    DROP TEMPORARY TABLE KmTempoHorarioCalculo;
+    CREATE TEMPORARY TABLE IF NOT EXISTS Proc_KmTempoHorario LIKE KmTempoHorarioCalculo;
+    DELETE FROM Proc_KmTempoHorario;
+    INSERT INTO Proc_KmTempoHorario SELECT * FROM KmTempoHorarioCalculo;
+    DELETE FROM KmTempoHorarioCalculo;
 END//
 
 -- A schedule's stops in force on a date with the km/time set in force then, in
@@ -292,9 +309,10 @@ CREATE OR REPLACE PROCEDURE qbx.Proc_KmTempoHorarioData(IN pHorario_Id INT, IN p
     READS SQL DATA
 BEGIN
     CALL qbx.Proc_KmTempoHorarioCalcular(pHorario_Id, pDataSaida);
-    DROP TEMPORARY TABLE IF EXISTS Proc_KmTempoHorarioData;
-    CREATE TEMPORARY TABLE Proc_KmTempoHorarioData SELECT * FROM KmTempoHorarioCalculo;
-    DROP TEMPORARY TABLE KmTempoHorarioCalculo;
+    CREATE TEMPORARY TABLE IF NOT EXISTS Proc_KmTempoHorarioData LIKE KmTempoHorarioCalculo;
+    DELETE FROM Proc_KmTempoHorarioData;
+    INSERT INTO Proc_KmTempoHorarioData SELECT * FROM KmTempoHorarioCalculo;
+    DELETE FROM KmTempoHorarioCalculo;
 END//
 
 DELIMITER ;

@@ -16,8 +16,10 @@ BEGIN
     DECLARE vTitulos INT;
     DECLARE vId INT;
     DECLARE vRecebido INT;
-    DROP TEMPORARY TABLE IF EXISTS Proc_ContaReceber_Estornar;
-    CREATE TEMPORARY TABLE Proc_ContaReceber_Estornar (Mensagem VARCHAR(255) NOT NULL);
+    -- Emptied rather than dropped: dropping a temporary table makes the server load and parse
+    -- again every routine the session calls next.
+    CREATE TEMPORARY TABLE IF NOT EXISTS Proc_ContaReceber_Estornar (Mensagem VARCHAR(255) NOT NULL);
+    DELETE FROM Proc_ContaReceber_Estornar;
     SELECT COUNT(*), MIN(Id) INTO vTitulos, vId FROM qbx.ContaReceber WHERE Numero = pNumDocumento;
     IF IFNULL(pAcao, '') <> 'Estornar' THEN
         INSERT INTO Proc_ContaReceber_Estornar VALUES (CONCAT('Ação não reconhecida: ', IFNULL(pAcao, '')));
@@ -53,8 +55,10 @@ BEGIN
     DECLARE vId INT;
     DECLARE vRecebido INT;
     DECLARE vRecebimento INT;
-    DROP TEMPORARY TABLE IF EXISTS Proc_ContaReceber_Baixar_QBX;
-    CREATE TEMPORARY TABLE Proc_ContaReceber_Baixar_QBX (Mensagem VARCHAR(255) NOT NULL);
+    -- Emptied rather than dropped: dropping a temporary table makes the server load and parse
+    -- again every routine the session calls next.
+    CREATE TEMPORARY TABLE IF NOT EXISTS Proc_ContaReceber_Baixar_QBX (Mensagem VARCHAR(255) NOT NULL);
+    DELETE FROM Proc_ContaReceber_Baixar_QBX;
     SELECT COUNT(*), MIN(Id) INTO vTitulos, vId FROM qbx.ContaReceber WHERE Numero = pNumDocumento;
     IF IFNULL(pAcao, '') <> 'ATUALIZAR' THEN
         INSERT INTO Proc_ContaReceber_Baixar_QBX VALUES (CONCAT('Ação não reconhecida: ', IFNULL(pAcao, '')));
@@ -142,9 +146,11 @@ CREATE OR REPLACE FUNCTION qbx.Func_AlpValor(pAlp_Id INT) RETURNS DECIMAL(20,6)
 CREATE OR REPLACE PROCEDURE qbx.Proc_RequisitadaFaturaCredito(IN pCliente_Id INT, IN pSubTotalFatura DECIMAL(14,4))
     MODIFIES SQL DATA
 BEGIN
-    DROP TEMPORARY TABLE IF EXISTS Proc_RequisitadaFaturaCredito;
-    CREATE TEMPORARY TABLE Proc_RequisitadaFaturaCredito (Credito_Id INT NOT NULL PRIMARY KEY,
-                                                          Credito_Valor DECIMAL(14,4) NOT NULL);
+    -- Emptied rather than dropped: dropping a temporary table makes the server load and parse
+    -- again every routine the session calls next.
+    CREATE TEMPORARY TABLE IF NOT EXISTS Proc_RequisitadaFaturaCredito (Credito_Id INT NOT NULL PRIMARY KEY,
+                                                                        Credito_Valor DECIMAL(14,4) NOT NULL);
+    DELETE FROM Proc_RequisitadaFaturaCredito;
     INSERT INTO qbx.RequisitadaFaturaCredito (MVDQA50_Id, Valor)
     SELECT Bilhete.Id,
            IF(Devolvido.MVDQA50_Id IS NOT NULL, Devolvido.Valor, qbx.Func_PassagemValorPago(Bilhete.Id))

@@ -12,8 +12,9 @@ CREATE OR REPLACE PROCEDURE qbx.Proc_ConsFechamentoAgencia(IN pEmpresa_Id INT, I
                                                           IN pDataFinal DATE)
     READS SQL DATA
 BEGIN
-    DROP TEMPORARY TABLE IF EXISTS Proc_ConsFechamentoAgencia;
-    CREATE TEMPORARY TABLE Proc_ConsFechamentoAgencia (
+    -- Emptied rather than dropped: dropping a temporary table makes the server load and parse
+    -- again every routine the session calls next.
+    CREATE TEMPORARY TABLE IF NOT EXISTS Proc_ConsFechamentoAgencia (
         Id INT NOT NULL,
         Seccionamento_Id INT NOT NULL,
         SeccionamentoCodigo VARCHAR(10) NULL,
@@ -32,6 +33,7 @@ BEGIN
         ValorPago DECIMAL(14,4) NULL,
         Situacao VARCHAR(30) NULL
     );
+    DELETE FROM Proc_ConsFechamentoAgencia;
 
     INSERT INTO Proc_ConsFechamentoAgencia
     SELECT f.Id, f.Seccionamento_Id, s.Codigo, s.Nome, f.Empresa_Id, pe.Codigo, p.Nome,

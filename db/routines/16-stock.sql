@@ -13,9 +13,11 @@ BEGIN
     DECLARE vFuncionario_Id INT DEFAULT NULL;
     SET vSeccionamento_Id = (SELECT Id FROM qbx.Seccionamento WHERE Codigo = pSeccionamento_Codigo LIMIT 1);
     SET vFuncionario_Id = (SELECT Pessoa_Id FROM qbx.PessoaFuncionario WHERE Codigo = pFuncionario_Codigo LIMIT 1);
-    DROP TEMPORARY TABLE IF EXISTS Proc_EstoqueInformatizadoDisponivel;
-    CREATE TEMPORARY TABLE Proc_EstoqueInformatizadoDisponivel (
-        Ordem INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    -- Emptied rather than dropped: dropping a temporary table makes the server load and parse
+    -- again every routine the session calls next. Ordem is numbered here, from 1 on every call,
+    -- since an emptied table keeps counting its auto-increment.
+    CREATE TEMPORARY TABLE IF NOT EXISTS Proc_EstoqueInformatizadoDisponivel (
+        Ordem INT NOT NULL PRIMARY KEY,
         Produto_Id INT NOT NULL,
         Empresa_Codigo VARCHAR(10) NULL,
         Empresa_NomeUsual VARCHAR(150) NULL,
@@ -26,9 +28,13 @@ BEGIN
         SubTipo VARCHAR(30) NULL,
         Impressora VARCHAR(255) NULL,
         DataValidade_AIDF DATE NULL);
+    DELETE FROM Proc_EstoqueInformatizadoDisponivel;
     INSERT INTO Proc_EstoqueInformatizadoDisponivel
-        (Produto_Id, Empresa_Codigo, Empresa_NomeUsual, Modelo_Codigo, Serie_Codigo, NumeroInicial, NumeroFinal, SubTipo)
-    SELECT Livre.Produto_Id, PessoaEmpresa.Codigo, Pessoa.NomeUsual, ModeloImpresso.Codigo, SerieImpresso.Codigo,
+        (Ordem, Produto_Id, Empresa_Codigo, Empresa_NomeUsual, Modelo_Codigo, Serie_Codigo, NumeroInicial, NumeroFinal,
+         SubTipo)
+    SELECT ROW_NUMBER() OVER (ORDER BY PessoaEmpresa.Codigo, ModeloImpresso.Codigo, SerieImpresso.Codigo,
+                                       MIN(Livre.Numero)),
+           Livre.Produto_Id, PessoaEmpresa.Codigo, Pessoa.NomeUsual, ModeloImpresso.Codigo, SerieImpresso.Codigo,
            MIN(Livre.Numero), MAX(Livre.Numero), ProdutoImpresso.SubTipo
     FROM (SELECT ProdutoIndividual.Produto_Id, ProdutoIndividual.Numero,
                  ProdutoIndividual.Numero - ROW_NUMBER() OVER (PARTITION BY ProdutoIndividual.Produto_Id
@@ -127,8 +133,9 @@ CREATE OR REPLACE PROCEDURE qbx.Proc_EstoqueIntervalo(
     IN pUtilizado INT, IN pCancelado INT, IN pDestruido INT, IN pEmTransito INT, IN pExtraviado INT)
     MODIFIES SQL DATA
 BEGIN
-    DROP TEMPORARY TABLE IF EXISTS Proc_EstoqueIntervalo;
-    CREATE TEMPORARY TABLE Proc_EstoqueIntervalo (
+    -- Emptied rather than dropped: dropping a temporary table makes the server load and parse
+    -- again every routine the session calls next.
+    CREATE TEMPORARY TABLE IF NOT EXISTS Proc_EstoqueIntervalo (
         Produto_Id INT NOT NULL,
         Produto_Codigo VARCHAR(20) NULL,
         Produto_Descricao VARCHAR(100) NULL,
@@ -142,6 +149,7 @@ BEGIN
         Agencia_Nome VARCHAR(100) NULL,
         DataValidade_AIDF DATE NULL,
         PRIMARY KEY (Produto_Id, NumeroInicial));
+    DELETE FROM Proc_EstoqueIntervalo;
     INSERT INTO Proc_EstoqueIntervalo
         (Produto_Id, Produto_Codigo, Produto_Descricao, Empresa_Codigo, Modelo_Codigo, Serie_Codigo, NumeroInicial,
          NumeroFinal, Agencia_Id, Agencia_Codigo, Agencia_Nome, DataValidade_AIDF)
@@ -200,12 +208,14 @@ CREATE OR REPLACE PROCEDURE qbx.Proc_EstoqueIntervaloAIDF(
     IN pDestruido INT, IN pEmTransito INT, IN pExtraviado INT, IN pNumeroAIDF VARCHAR(20))
     MODIFIES SQL DATA
 BEGIN
-    DROP TEMPORARY TABLE IF EXISTS Proc_EstoqueIntervaloAIDF;
-    CREATE TEMPORARY TABLE Proc_EstoqueIntervaloAIDF (
+    -- Emptied rather than dropped: dropping a temporary table makes the server load and parse
+    -- again every routine the session calls next.
+    CREATE TEMPORARY TABLE IF NOT EXISTS Proc_EstoqueIntervaloAIDF (
         Produto_Id INT NOT NULL,
         NumeroInicial INT NOT NULL,
         NumeroFinal INT NOT NULL,
         PRIMARY KEY (Produto_Id, NumeroInicial));
+    DELETE FROM Proc_EstoqueIntervaloAIDF;
     INSERT INTO Proc_EstoqueIntervaloAIDF (Produto_Id, NumeroInicial, NumeroFinal)
     SELECT Numeros.Produto_Id, MIN(Numeros.Numero), MAX(Numeros.Numero)
     FROM (SELECT ProdutoIndividual.Produto_Id, ProdutoIndividual.Numero,

@@ -171,10 +171,12 @@ TImportacaoTicketEmbarque ImportarTicketsEmbarque(SqlConnection& Conexao, int Ti
             RaiseError(QStringLiteral("Nenhum registro encontrado."));
         if (e.Confirmado)
             RaiseError(QStringLiteral("Este registro já foi confirmado."));
-        KyExecSQL(Conexao, QStringLiteral("DROP TEMPORARY TABLE IF EXISTS TicketEmbarqueImportacao"));
+        // Kept for the session and emptied: dropping a temporary table makes the server load and
+        // parse again every routine the session calls next.
         KyExecSQL(Conexao,
-                  QStringLiteral("CREATE TEMPORARY TABLE TicketEmbarqueImportacao (Linha INT NOT NULL PRIMARY KEY,"
-                                 " Ticket VARCHAR(45) NOT NULL, KEY (Ticket))"));
+                  QStringLiteral("CREATE TEMPORARY TABLE IF NOT EXISTS TicketEmbarqueImportacao"
+                                 " (Linha INT NOT NULL PRIMARY KEY, Ticket VARCHAR(45) NOT NULL, KEY (Ticket))"));
+        KyExecSQL(Conexao, QStringLiteral("DELETE FROM TicketEmbarqueImportacao"));
         {
             KyMultiInsert linhas(Conexao, QStringLiteral("INSERT INTO TicketEmbarqueImportacao (Linha, Ticket)"));
             for (int i = 0; i < Tickets.size(); ++i)
@@ -200,7 +202,7 @@ TImportacaoTicketEmbarque ImportarTicketsEmbarque(SqlConnection& Conexao, int Ti
                                          " WHERE NOT %1 ORDER BY Importacao.Linha")
                               .arg(duplicada),
                           {{"Id", TicketEmbarque_Id}}));
-        KyExecSQL(Conexao, QStringLiteral("DROP TEMPORARY TABLE IF EXISTS TicketEmbarqueImportacao"));
+        KyExecSQL(Conexao, QStringLiteral("DELETE FROM TicketEmbarqueImportacao"));
         tx.commit();
     } catch (const EAbort&) {
         throw;

@@ -141,6 +141,10 @@ TEST_F(TicketEmbarqueTeste, ImportacaoCsv)
     EXPECT_EQ(r.Inseridos, 2);
     EXPECT_EQ(r.Duplicados, (QStringList{"QR-0002", "QR-0001"}));
     EXPECT_EQ(Estoque(QStringLiteral("TicketEmbarque_Id = 1 AND Ticket = 'QR-ÇAÇA'")), 1);
+    // A second import on the same connection sees none of the first one's lines.
+    const TImportacaoTicketEmbarque r2 = ImportarTicketsEmbarque(C(), 2, {QStringLiteral("QR-0009")});
+    EXPECT_EQ(r2.Inseridos, 1);
+    EXPECT_TRUE(r2.Duplicados.isEmpty());
     // Confirmed: no import; an alphanumeric entry confirms without new rows.
     ConfirmarTicketEmbarque(C(), 1);
     EXPECT_EQ(Erro([] { ImportarTicketsEmbarque(C(), 1, {QStringLiteral("X")}); }),

@@ -77,7 +77,7 @@ QString Poltronas(const TChamada& c = {})
                         " :HoraSaida, :Sentido, :Origem, :Destino, :Embarque, :Desembarque, :Agencia, :TipoVeiculo,"
                         " :Funcionario, :Poltrona)"),
          binds);
-    return Lista(QStringLiteral("SELECT CONCAT_WS('/', Desconto_Id, Desconto_Poltrona,"
+    return Lista(QStringLiteral("SELECT CONCAT_WS('/', Ordem, Desconto_Id, Desconto_Poltrona,"
                                 " CAST(Desconto_Percentagem AS CHAR)) FROM Proc_ConsDescontoPoltrona ORDER BY Ordem"));
 }
 
@@ -285,11 +285,12 @@ TEST_F(Rotinas, DescontosPorPoltrona)
     Incluir("DescontoPoltrona", "Poltrona, Percentagem", QStringLiteral("5, 50"), pendente);
     const int semFrequencia = Regra({.Confirmado = 1, .PermitirDesctoPoltrona = 1});
     Incluir("DescontoPoltrona", "Poltrona, Percentagem", QStringLiteral("6, 50"), semFrequencia);
-    EXPECT_EQ(Poltronas(), QStringLiteral("%1/3/10.0000|%1/7/15.0000").arg(r));
-    EXPECT_EQ(Poltronas({.Poltrona = 7}), QStringLiteral("%1/7/15.0000").arg(r));
+    // Ordem counts from 1 on every call of the session.
+    EXPECT_EQ(Poltronas(), QStringLiteral("1/%1/3/10.0000|2/%1/7/15.0000").arg(r));
+    EXPECT_EQ(Poltronas({.Poltrona = 7}), QStringLiteral("1/%1/7/15.0000").arg(r));
     Incluir("DescontoLinha", "Linha_Id, Tipo", QStringLiteral("9731, 'EXCEÇÃO'"), r);
     EXPECT_EQ(Poltronas(), QString());
-    EXPECT_EQ(Poltronas({.Linha = "00012"}), QStringLiteral("%1/3/10.0000|%1/7/15.0000").arg(r));
+    EXPECT_EQ(Poltronas({.Linha = "00012"}), QStringLiteral("1/%1/3/10.0000|2/%1/7/15.0000").arg(r));
 }
 
 } // namespace
