@@ -221,26 +221,29 @@ BEGIN
     DELETE FROM Proc_ConsTarifa;
 
     consulta: BEGIN
-        SET vLinha_Id = (SELECT Linha.Id FROM qbx.Linha WHERE Linha.Codigo = pLinha),
-            vOrigem_Id = (SELECT Seccionamento.Id FROM qbx.Seccionamento WHERE Seccionamento.Codigo = pOrigem),
-            vDestino_Id = (SELECT Seccionamento.Id FROM qbx.Seccionamento WHERE Seccionamento.Codigo = pDestino),
-            vEmbarque_Id = (SELECT Seccionamento.Id FROM qbx.Seccionamento WHERE Seccionamento.Codigo = pEmbarque),
-            vDesembarque_Id = (SELECT Seccionamento.Id FROM qbx.Seccionamento WHERE Seccionamento.Codigo = pDesembarque);
+        -- The codes and the line's resource for the four sections (either way) in one statement:
+        -- each statement of a routine costs more than the rows it reads.
+        SELECT Linha.Id, Origem.Id, Destino.Id, Embarque.Id, Desembarque.Id, LinhaRecurso.Id, LinhaRecurso.TipoTarifa
+          INTO vLinha_Id, vOrigem_Id, vDestino_Id, vEmbarque_Id, vDesembarque_Id, vRecurso_Id, vRecursoTipo
+          FROM (SELECT 1) AS Um
+          LEFT JOIN qbx.Linha ON Linha.Codigo = pLinha
+          LEFT JOIN qbx.Seccionamento AS Origem ON Origem.Codigo = pOrigem
+          LEFT JOIN qbx.Seccionamento AS Destino ON Destino.Codigo = pDestino
+          LEFT JOIN qbx.Seccionamento AS Embarque ON Embarque.Codigo = pEmbarque
+          LEFT JOIN qbx.Seccionamento AS Desembarque ON Desembarque.Codigo = pDesembarque
+          LEFT JOIN qbx.LinhaRecurso ON LinhaRecurso.Linha_Id = Linha.Id AND LinhaRecurso.Ativo = 1
+               AND ((LinhaRecurso.Seccionamento_Id_Origem = Origem.Id AND LinhaRecurso.Seccionamento_Id_Destino = Destino.Id
+                     AND LinhaRecurso.Seccionamento_Id_Embarque = Embarque.Id
+                     AND LinhaRecurso.Seccionamento_Id_Desembarque = Desembarque.Id)
+                    OR (LinhaRecurso.Seccionamento_Id_Origem = Destino.Id AND LinhaRecurso.Seccionamento_Id_Destino = Origem.Id
+                        AND LinhaRecurso.Seccionamento_Id_Embarque = Desembarque.Id
+                        AND LinhaRecurso.Seccionamento_Id_Desembarque = Embarque.Id))
+         ORDER BY LinhaRecurso.Id
+         LIMIT 1;
         IF vLinha_Id IS NULL THEN
             SET vMensagem = CONCAT('Linha não cadastrada: ', IFNULL(pLinha, ''), '.');
             LEAVE consulta;
         END IF;
-        SELECT LinhaRecurso.Id, LinhaRecurso.TipoTarifa INTO vRecurso_Id, vRecursoTipo
-          FROM qbx.LinhaRecurso
-         WHERE LinhaRecurso.Linha_Id = vLinha_Id AND LinhaRecurso.Ativo = 1
-           AND ((LinhaRecurso.Seccionamento_Id_Origem = vOrigem_Id AND LinhaRecurso.Seccionamento_Id_Destino = vDestino_Id
-                 AND LinhaRecurso.Seccionamento_Id_Embarque = vEmbarque_Id
-                 AND LinhaRecurso.Seccionamento_Id_Desembarque = vDesembarque_Id)
-                OR (LinhaRecurso.Seccionamento_Id_Origem = vDestino_Id AND LinhaRecurso.Seccionamento_Id_Destino = vOrigem_Id
-                    AND LinhaRecurso.Seccionamento_Id_Embarque = vDesembarque_Id
-                    AND LinhaRecurso.Seccionamento_Id_Desembarque = vEmbarque_Id))
-         ORDER BY LinhaRecurso.Id
-         LIMIT 1;
         IF vRecurso_Id IS NOT NULL THEN
             SET vDe = pOrigem, vPara = pDestino;
             CALL qbx.Proc_ItinerarioTarifa(vLinha_Id, vOrigem_Id, vDestino_Id, pBuscarLinhaEstadual, vItinerario_Id, vIda,
@@ -254,15 +257,41 @@ BEGIN
                                    ' da linha ', pLinha, '.');
             LEAVE consulta;
         END IF;
-        SET vPoder_Id = (SELECT Linha.PoderConcedente_Id FROM qbx.Linha WHERE Linha.Id = vTarifaLinha_Id),
-            vVigencia_Id = qbx.Func_VigenciaTarifa(vPoder_Id, pDataOperacao),
-            vPrefixo_Id = (
-                SELECT PrefixoLinha.Id
-                  FROM qbx.PrefixoLinha
-                  JOIN qbx.VeiculoPoderConcedente ON VeiculoPoderConcedente.Id = PrefixoLinha.VeiculoPoderConcedente_Id
-                 WHERE PrefixoLinha.Linha_Id = vTarifaLinha_Id AND VeiculoPoderConcedente.TipoVeiculo_Id = pTipoVeiculo
-                 ORDER BY PrefixoLinha.Ativo DESC, PrefixoLinha.Id
-                 LIMIT 1);
+        -- The validity, the prefix and the computed fare with both fares' inputs in one read of the
+        -- view; the validity and the prefix apart only to say which one is missing.
+        SELECT ViewTarifaItinerario.PoderConcedente_Id, ViewTarifaItinerario.VigenciaTarifa_Id,
+               ViewTarifaItinerario.PrefixoLinha_Id, ViewTarifaItinerario.TarifaCalculada,
+               ViewTarifaItinerario.TarifaManual, ViewTarifaItinerario.TarifaManualReferencial,
+               ViewTarifaItinerario.AliquotaICMS, ViewTarifaItinerario.Arredonda, ViewTarifaItinerario.TarifaMinima
+          INTO vPoder_Id, vVigencia_Id, vPrefixo_Id, vTarifaCalc, vManual, vManualReferencial, vAliquota, vArredonda,
+               vTarifaMinima
+          FROM qbx.ViewTarifaItinerario
+         WHERE ViewTarifaItinerario.ItinerarioLinha_Id = vItinerario_Id AND ViewTarifaItinerario.Sentido = 1 - vIda
+           AND ViewTarifaItinerario.VigenciaTarifa_Id = (
+                   SELECT VigenciaTarifa.Id
+                     FROM qbx.Linha
+                     JOIN qbx.VigenciaTarifa ON VigenciaTarifa.PoderConcedente_Id = Linha.PoderConcedente_Id
+                    WHERE Linha.Id = vTarifaLinha_Id AND VigenciaTarifa.VigenciaTarifaData <= pDataOperacao
+                    ORDER BY VigenciaTarifa.VigenciaTarifaData DESC, VigenciaTarifa.Id DESC
+                    LIMIT 1)
+           AND ViewTarifaItinerario.PrefixoLinha_Id = (
+                   SELECT PrefixoLinha.Id
+                     FROM qbx.PrefixoLinha
+                     JOIN qbx.VeiculoPoderConcedente ON VeiculoPoderConcedente.Id = PrefixoLinha.VeiculoPoderConcedente_Id
+                    WHERE PrefixoLinha.Linha_Id = vTarifaLinha_Id AND VeiculoPoderConcedente.TipoVeiculo_Id = pTipoVeiculo
+                    ORDER BY PrefixoLinha.Ativo DESC, PrefixoLinha.Id
+                    LIMIT 1);
+        IF vPrefixo_Id IS NULL THEN
+            SET vPoder_Id = (SELECT Linha.PoderConcedente_Id FROM qbx.Linha WHERE Linha.Id = vTarifaLinha_Id),
+                vVigencia_Id = qbx.Func_VigenciaTarifa(vPoder_Id, pDataOperacao),
+                vPrefixo_Id = (
+                    SELECT PrefixoLinha.Id
+                      FROM qbx.PrefixoLinha
+                      JOIN qbx.VeiculoPoderConcedente ON VeiculoPoderConcedente.Id = PrefixoLinha.VeiculoPoderConcedente_Id
+                     WHERE PrefixoLinha.Linha_Id = vTarifaLinha_Id AND VeiculoPoderConcedente.TipoVeiculo_Id = pTipoVeiculo
+                     ORDER BY PrefixoLinha.Ativo DESC, PrefixoLinha.Id
+                     LIMIT 1);
+        END IF;
         IF vVigencia_Id IS NULL THEN
             SET vMensagem = CONCAT('Não há vigência de tarifa da linha ',
                                    (SELECT Linha.Codigo FROM qbx.Linha WHERE Linha.Id = vTarifaLinha_Id), ' em ',
@@ -276,14 +305,6 @@ BEGIN
                                             WHERE TipoVeiculo.Id = pTipoVeiculo), IFNULL(pTipoVeiculo, '')), '.');
             LEAVE consulta;
         END IF;
-        -- The computed fare once, and both fares from it as the view gives them.
-        SELECT ViewTarifaItinerario.TarifaCalculada, ViewTarifaItinerario.TarifaManual,
-               ViewTarifaItinerario.TarifaManualReferencial, ViewTarifaItinerario.AliquotaICMS,
-               ViewTarifaItinerario.Arredonda, ViewTarifaItinerario.TarifaMinima
-          INTO vTarifaCalc, vManual, vManualReferencial, vAliquota, vArredonda, vTarifaMinima
-          FROM qbx.ViewTarifaItinerario
-         WHERE ViewTarifaItinerario.ItinerarioLinha_Id = vItinerario_Id AND ViewTarifaItinerario.Sentido = 1 - vIda
-           AND ViewTarifaItinerario.PrefixoLinha_Id = vPrefixo_Id AND ViewTarifaItinerario.VigenciaTarifa_Id = vVigencia_Id;
         IF vTarifaCalc IS NOT NULL THEN
             SET vTarifa = qbx.Func_Tarifa(vManual, vTarifaCalc, vAliquota, vArredonda, vTarifaMinima),
                 vTarifaReferencial = qbx.Func_Tarifa(vManualReferencial, vTarifaCalc, vAliquota, vArredonda, vTarifaMinima);
