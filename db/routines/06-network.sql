@@ -252,33 +252,48 @@ BEGIN
         PedagioVolta DECIMAL(15,4) NULL,
         KEY IX_Proc_ConsPedagio (Linha_Id, SeccInicial_Codigo, SeccFinal_Codigo)) ENGINE=MEMORY;
     DELETE FROM Proc_ConsPedagio;
-    INSERT INTO Proc_ConsPedagio (Linha_Codigo, Linha_Id, TipoVeiculo_Id, TipoVeiculo_Descricao, Linha_Descricao,
-                                  SeccInicial_Codigo, SeccInicial_Nome, SeccFinal_Codigo, SeccFinal_Nome, Ordem_Poder,
-                                  Ordem_Tipo, Ordem_Posicao)
-    SELECT DISTINCT Linha.Codigo, Linha.Id, TipoVeiculo.Id, TipoVeiculo.Descricao_Reduzida,
-           CONCAT(SeccInicialLinha.Nome, ' x ', SeccFinalLinha.Nome), SeccInicial.Codigo, SeccInicial.Nome,
-           SeccFinal.Codigo, SeccFinal.Nome, PoderConcedente.Descricao, TipoVeiculo.Descricao_Empresa,
-           ItinerarioLinha.Position
+    -- The itineraries the filter admits, once whatever their vehicle types: an itinerary is one
+    -- per line and pair of sections, so no row needs a DISTINCT; a line with two codes of its
+    -- company or two prefixes of one type counts once.
+    CREATE TEMPORARY TABLE IF NOT EXISTS ItinerarioConsPedagio (
+        Linha_Id INT NOT NULL,
+        Linha_Codigo VARCHAR(10) NULL,
+        Linha_Descricao VARCHAR(210) NULL,
+        SeccInicial_Codigo VARCHAR(10) NULL,
+        SeccInicial_Nome VARCHAR(100) NULL,
+        SeccFinal_Codigo VARCHAR(10) NULL,
+        SeccFinal_Nome VARCHAR(100) NULL,
+        Ordem_Poder VARCHAR(100) NULL,
+        Ordem_Posicao INT NULL,
+        KEY IX_ItinerarioConsPedagio (Linha_Id)) ENGINE=MEMORY;
+    DELETE FROM ItinerarioConsPedagio;
+    INSERT INTO ItinerarioConsPedagio
+    SELECT Linha.Id, Linha.Codigo, CONCAT(SeccInicialLinha.Nome, ' x ', SeccFinalLinha.Nome), SeccInicial.Codigo,
+           SeccInicial.Nome, SeccFinal.Codigo, SeccFinal.Nome, PoderConcedente.Descricao, ItinerarioLinha.Position
       FROM qbx.ItinerarioLinha
       JOIN qbx.Seccionamento AS SeccInicial ON SeccInicial.Id = ItinerarioLinha.SeccionamentoInicial_Id
       JOIN qbx.Seccionamento AS SeccFinal ON SeccFinal.Id = ItinerarioLinha.SeccionamentoFinal_Id
       JOIN qbx.Linha ON Linha.Id = ItinerarioLinha.Linha_Id
       JOIN qbx.Seccionamento AS SeccInicialLinha ON SeccInicialLinha.Id = Linha.SeccionamentoOrigem_Id
       JOIN qbx.Seccionamento AS SeccFinalLinha ON SeccFinalLinha.Id = Linha.SeccionamentoDestino_Id
-      JOIN qbx.PrefixoLinha ON PrefixoLinha.Linha_Id = Linha.Id
-      JOIN qbx.VeiculoPoderConcedente ON VeiculoPoderConcedente.Id = PrefixoLinha.VeiculoPoderConcedente_Id
-      JOIN qbx.TipoVeiculo ON TipoVeiculo.Id = VeiculoPoderConcedente.TipoVeiculo_Id
-      JOIN qbx.PessoaEmpresa AS Empresa ON Empresa.Pessoa_Id = Linha.Pessoa_Id
       JOIN qbx.PoderConcedente ON PoderConcedente.Id = Linha.PoderConcedente_Id
-     WHERE (pEmpresa_Codigo IS NULL OR Empresa.Codigo = pEmpresa_Codigo)
-       AND (pPoderConcedente_Id IS NULL OR PoderConcedente.Id = pPoderConcedente_Id)
+     WHERE (pPoderConcedente_Id IS NULL OR PoderConcedente.Id = pPoderConcedente_Id)
        AND (pLinha_Codigo IS NULL OR Linha.Codigo = pLinha_Codigo)
        AND (pSeccInicial_Codigo IS NULL OR pSeccInicial_Codigo IN (SeccInicial.Codigo, SeccFinal.Codigo))
        AND (pSeccFinal_Codigo IS NULL OR pSeccFinal_Codigo IN (SeccInicial.Codigo, SeccFinal.Codigo))
-       AND (pTipoVeiculo_Id IS NULL OR TipoVeiculo.Id = pTipoVeiculo_Id);
+       AND EXISTS (SELECT 1 FROM qbx.PessoaEmpresa AS Empresa
+                    WHERE Empresa.Pessoa_Id = Linha.Pessoa_Id
+                      AND (pEmpresa_Codigo IS NULL OR Empresa.Codigo = pEmpresa_Codigo))
+       AND EXISTS (SELECT 1
+                     FROM qbx.PrefixoLinha
+                     JOIN qbx.VeiculoPoderConcedente
+                          ON VeiculoPoderConcedente.Id = PrefixoLinha.VeiculoPoderConcedente_Id
+                     JOIN qbx.TipoVeiculo ON TipoVeiculo.Id = VeiculoPoderConcedente.TipoVeiculo_Id
+                    WHERE PrefixoLinha.Linha_Id = Linha.Id
+                      AND (pTipoVeiculo_Id IS NULL OR TipoVeiculo.Id = pTipoVeiculo_Id));
 
-    -- The stretches asked for, once whatever their vehicle types: the kilometres of their ends
-    -- along the line each way, then the plazas between them.
+    -- The stretches asked for: the kilometres of their ends along the line each way, then the
+    -- plazas between them.
     CREATE TEMPORARY TABLE IF NOT EXISTS TrechoConsPedagio (
         Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
         Linha_Id INT NOT NULL,
@@ -287,11 +302,12 @@ BEGIN
         Final VARCHAR(10) NULL,
         KmInicial DECIMAL(12,2) NULL,
         KmFinal DECIMAL(12,2) NULL,
+        Pedagio DECIMAL(15,4) NULL,
         KEY IX_TrechoConsPedagio (Linha_Id, Sentido, Inicial, Final)) ENGINE=MEMORY;
     DELETE FROM TrechoConsPedagio;
     INSERT INTO TrechoConsPedagio (Linha_Id, Sentido, Inicial, Final)
-    SELECT DISTINCT Linha_Id, 'Ida', SeccInicial_Codigo, SeccFinal_Codigo FROM Proc_ConsPedagio
-    UNION SELECT DISTINCT Linha_Id, 'Volta', SeccFinal_Codigo, SeccInicial_Codigo FROM Proc_ConsPedagio;
+    SELECT Linha_Id, 'Ida', SeccInicial_Codigo, SeccFinal_Codigo FROM ItinerarioConsPedagio
+    UNION ALL SELECT Linha_Id, 'Volta', SeccFinal_Codigo, SeccInicial_Codigo FROM ItinerarioConsPedagio;
     -- Every place of every section on the lines each way (on the itinerary's own route, or any).
     CREATE TEMPORARY TABLE IF NOT EXISTS KmConsPedagio (
         Linha_Id INT NOT NULL,
@@ -357,24 +373,37 @@ BEGIN
               JOIN PracaConsPedagio AS Praca ON Praca.Linha_Id = Trecho.Linha_Id AND Praca.Sentido = Trecho.Sentido
              WHERE Praca.KmPercurso >= Trecho.KmInicial AND Praca.KmPercurso < Trecho.KmFinal) AS Dentro
      GROUP BY Trecho;
-    -- Each way's sum times the authority's toll index, in cents; none past the line's end.
-    UPDATE Proc_ConsPedagio
-      JOIN TrechoConsPedagio AS Ida ON Ida.Linha_Id = Proc_ConsPedagio.Linha_Id AND Ida.Sentido = 'Ida'
-           AND Ida.Inicial = Proc_ConsPedagio.SeccInicial_Codigo AND Ida.Final = Proc_ConsPedagio.SeccFinal_Codigo
-      JOIN TrechoConsPedagio AS Volta ON Volta.Linha_Id = Proc_ConsPedagio.Linha_Id AND Volta.Sentido = 'Volta'
-           AND Volta.Inicial = Proc_ConsPedagio.SeccFinal_Codigo AND Volta.Final = Proc_ConsPedagio.SeccInicial_Codigo
-      LEFT JOIN SomaConsPedagio AS SomaIda ON SomaIda.Trecho = Ida.Id
-      LEFT JOIN SomaConsPedagio AS SomaVolta ON SomaVolta.Trecho = Volta.Id
-      LEFT JOIN qbx.Linha ON Linha.Id = Proc_ConsPedagio.Linha_Id
+    -- Each stretch's sum times the authority's toll index, in cents; none past the line's end.
+    UPDATE TrechoConsPedagio
+      LEFT JOIN SomaConsPedagio ON SomaConsPedagio.Trecho = TrechoConsPedagio.Id
+      LEFT JOIN qbx.Linha ON Linha.Id = TrechoConsPedagio.Linha_Id
       LEFT JOIN qbx.PoderConcedente ON PoderConcedente.Id = Linha.PoderConcedente_Id
-       SET Proc_ConsPedagio.PedagioIda =
-               IF(Ida.KmFinal IS NULL, NULL,
-                  ROUND(IFNULL(SomaIda.Soma, 0)
-                        * IFNULL(IF(PoderConcedente.PedagioIndice > 0, PoderConcedente.PedagioIndice, 1), 1), 2)),
-           Proc_ConsPedagio.PedagioVolta =
-               IF(Volta.KmFinal IS NULL, NULL,
-                  ROUND(IFNULL(SomaVolta.Soma, 0)
+       SET TrechoConsPedagio.Pedagio =
+               IF(TrechoConsPedagio.KmFinal IS NULL, NULL,
+                  ROUND(IFNULL(SomaConsPedagio.Soma, 0)
                         * IFNULL(IF(PoderConcedente.PedagioIndice > 0, PoderConcedente.PedagioIndice, 1), 1), 2));
+    -- Each itinerary once per vehicle type of its line's prefixes, with both ways' tolls: the
+    -- stretches looked up once per itinerary, the types (a handful) joined last.
+    INSERT INTO Proc_ConsPedagio (Linha_Codigo, Linha_Id, TipoVeiculo_Id, TipoVeiculo_Descricao, Linha_Descricao,
+                                  SeccInicial_Codigo, SeccInicial_Nome, SeccFinal_Codigo, SeccFinal_Nome, Ordem_Poder,
+                                  Ordem_Tipo, Ordem_Posicao, PedagioIda, PedagioVolta)
+    SELECT STRAIGHT_JOIN Itinerario.Linha_Codigo, Itinerario.Linha_Id, Tipo.Id, Tipo.Descricao_Reduzida,
+           Itinerario.Linha_Descricao, Itinerario.SeccInicial_Codigo, Itinerario.SeccInicial_Nome,
+           Itinerario.SeccFinal_Codigo, Itinerario.SeccFinal_Nome, Itinerario.Ordem_Poder, Tipo.Descricao_Empresa,
+           Itinerario.Ordem_Posicao, Ida.Pedagio, Volta.Pedagio
+      FROM ItinerarioConsPedagio AS Itinerario
+      JOIN TrechoConsPedagio AS Ida ON Ida.Linha_Id = Itinerario.Linha_Id AND Ida.Sentido = 'Ida'
+           AND Ida.Inicial = Itinerario.SeccInicial_Codigo AND Ida.Final = Itinerario.SeccFinal_Codigo
+      JOIN TrechoConsPedagio AS Volta ON Volta.Linha_Id = Itinerario.Linha_Id AND Volta.Sentido = 'Volta'
+           AND Volta.Inicial = Itinerario.SeccFinal_Codigo AND Volta.Final = Itinerario.SeccInicial_Codigo
+      JOIN (SELECT DISTINCT Linha.Linha_Id, TipoVeiculo.Id, TipoVeiculo.Descricao_Reduzida,
+                   TipoVeiculo.Descricao_Empresa
+              FROM (SELECT DISTINCT Linha_Id FROM ItinerarioConsPedagio) AS Linha
+              JOIN qbx.PrefixoLinha ON PrefixoLinha.Linha_Id = Linha.Linha_Id
+              JOIN qbx.VeiculoPoderConcedente ON VeiculoPoderConcedente.Id = PrefixoLinha.VeiculoPoderConcedente_Id
+              JOIN qbx.TipoVeiculo ON TipoVeiculo.Id = VeiculoPoderConcedente.TipoVeiculo_Id
+             WHERE pTipoVeiculo_Id IS NULL OR TipoVeiculo.Id = pTipoVeiculo_Id) AS Tipo
+           ON Tipo.Linha_Id = Itinerario.Linha_Id;
 END //
 
 DELIMITER ;

@@ -214,6 +214,28 @@ TEST_F(Pedagio, VariosTiposDeUmaVezComoUmPorTipo)
     EXPECT_TRUE(texto(*ConsultarPedagio(Dm().Connection, {}, std::vector<int>{})).isEmpty());
 }
 
+// A second prefix of one type and a second code of the company add no row: each itinerary once
+// per type, whichever code the filter names.
+TEST_F(Pedagio, PrefixosECodigosRepetidosNaoRepetemItinerarios)
+{
+    KyTestDb::instance().exec({
+        QStringLiteral("INSERT INTO PrefixoLinha (Linha_Id, VeiculoPoderConcedente_Id, Prefixo) VALUES"
+                       " (9751, 9751, 'P-1B')"),
+        QStringLiteral("INSERT INTO PessoaEmpresa (Pessoa_Id, Codigo) VALUES (9751, '09759')"),
+    });
+    const QString exec = QStringLiteral("09751 PEXEC 9751-9753 7/12|09751 PEXEC 9751-9754 10/12|"
+                                        "09751 PEXEC 9753-9754 3/0|09751 PEXEC 9753-9751 -/-");
+    const QString leito = QString(exec).replace(QStringLiteral("PEXEC"), QStringLiteral("PLEITO"));
+    for (const char* empresa : {"09751", "09759"}) {
+        SCOPED_TRACE(empresa);
+        const TFiltroPedagio filtro{.Empresa_Codigo = QString::fromLatin1(empresa),
+                                    .Linha_Codigo = QStringLiteral("09751")};
+        EXPECT_EQ(Linhas(*ConsultarPedagio(Dm().Connection, filtro, std::vector<int>{9751, 9752})),
+                  exec + QLatin1Char('|') + leito);
+        EXPECT_EQ(Linhas(*ConsultarPedagio(Dm().Connection, filtro, 9751)), exec);
+    }
+}
+
 TEST_F(Pedagio, OrigemEDestinoCasamComQualquerPontaDoItinerario)
 {
     TFiltroPedagio filtro{.Empresa_Codigo = QStringLiteral("09751"),
