@@ -172,10 +172,11 @@ TImportacaoTicketEmbarque ImportarTicketsEmbarque(SqlConnection& Conexao, int Ti
         if (e.Confirmado)
             RaiseError(QStringLiteral("Este registro já foi confirmado."));
         // Kept for the session and emptied: dropping a temporary table makes the server load and
-        // parse again every routine the session calls next.
-        KyExecSQL(Conexao,
-                  QStringLiteral("CREATE TEMPORARY TABLE IF NOT EXISTS TicketEmbarqueImportacao"
-                                 " (Linha INT NOT NULL PRIMARY KEY, Ticket VARCHAR(45) NOT NULL, KEY (Ticket))"));
+        // parse again every routine the session calls next. Aria, not InnoDB: it empties a file's
+        // tens of thousands of lines at once, where InnoDB deletes them row by row.
+        KyExecSQL(Conexao, QStringLiteral("CREATE TEMPORARY TABLE IF NOT EXISTS TicketEmbarqueImportacao"
+                                          " (Linha INT NOT NULL PRIMARY KEY, Ticket VARCHAR(45) NOT NULL,"
+                                          " KEY (Ticket)) ENGINE=Aria"));
         KyExecSQL(Conexao, QStringLiteral("DELETE FROM TicketEmbarqueImportacao"));
         {
             KyMultiInsert linhas(Conexao, QStringLiteral("INSERT INTO TicketEmbarqueImportacao (Linha, Ticket)"));
