@@ -10,6 +10,12 @@
 
 namespace {
 
+// A yes: "S" or "Sim" in any case, nothing else (not trimmed).
+bool valorSim(const QString& Valor)
+{
+    return TextInArray(Valor, {QStringLiteral("S"), QStringLiteral("Sim")});
+}
+
 const QString SqlParametro = QStringLiteral(R"(
     SELECT Parametro.Valor,
            EXISTS(SELECT *
@@ -72,7 +78,7 @@ QString TParametro::AsString(const QString& Nome)
 
 bool TParametro::AsBoolean(const QString& Nome, const QString& Seccionamento_Codigo)
 {
-    return TextInArray(AsString(Nome, Seccionamento_Codigo), {QStringLiteral("S"), QStringLiteral("Sim")});
+    return valorSim(AsString(Nome, Seccionamento_Codigo));
 }
 
 bool TParametro::AsBoolean(const QString& Nome)
@@ -172,6 +178,11 @@ QString TParametrosLidos::AsString(const QString& Nome) const
     if (it == m_valores.constEnd())
         RaiseErrorFmt(SParametroNaoConfigurado, {Nome});
     return *it;
+}
+
+bool TParametrosLidos::AsBoolean(const QString& Nome) const
+{
+    return valorSim(AsString(Nome));
 }
 
 int TParametrosLidos::AsInteger(const QString& Nome) const

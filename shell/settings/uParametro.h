@@ -24,6 +24,7 @@ class TKySession;
 class TParametrosLidos {
 public:
     QString AsString(const QString& Nome) const;
+    bool AsBoolean(const QString& Nome) const;
     int AsInteger(const QString& Nome) const;
     // Whether the name is in Parametro, for a value that may be left out of an installation.
     bool Configurado(const QString& Nome) const { return m_valores.contains(Nome.toLower()); }

@@ -21,6 +21,7 @@ class Exception;
 class Field;
 class TKyClientDataSet;
 class TKyZDataSet;
+class TParametrosLidos;
 class QWidget;
 struct TCEEM;
 
@@ -213,6 +214,10 @@ public:
     void VerificarEstadoAtendimentoMilitar();
     void VerificarEstadoAtendimentoEstudanteParcial();
     void VerificarBloqueioInternacional(const QString& Linha, const QString& Sentido);
+    // The same check from parameters the caller read together with its own (the two
+    // "BloqueioInternacional..." names among them).
+    void VerificarBloqueioInternacional(const QString& Linha, const QString& Sentido,
+                                        const TParametrosLidos& Parametros);
     bool BPeHabilitado_Seccionamento(const QString& Seccionamento_Codigo);
 
     // Rules in force on a date (types: 2 sale by travel date, 3 authorised discounts): true when a

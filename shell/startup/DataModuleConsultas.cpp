@@ -604,12 +604,34 @@ void TDM::VerificarEstadoAtendimentoEstudanteParcial()
         RaiseError(SEstadoNaoLiberado);
 }
 
+namespace {
+
+// The agency's block applies when the line and the direction are both in the blocked list.
+void bloqueioInternacional(const QString& Linha, const QString& Sentido,
+                           const std::function<QString(const QString&)>& Texto,
+                           const std::function<bool(const QString&)>& Sim)
+{
+    const QString bloqueio = Texto(QStringLiteral("BloqueioInternacionalPorLinha"));
+    if (StrContains(Linha, bloqueio) && StrContains(Sentido, bloqueio)
+        && Sim(QStringLiteral("BloqueioInternacionalPorAgencia")))
+        RaiseError(SRestricaoInternacional);
+}
+
+} // namespace
+
 void TDM::VerificarBloqueioInternacional(const QString& Linha, const QString& Sentido)
 {
-    const QString bloqueio = GetParametro().AsString(QStringLiteral("BloqueioInternacionalPorLinha"));
-    if (StrContains(Linha, bloqueio) && StrContains(Sentido, bloqueio)
-        && GetParametro().AsBoolean(QStringLiteral("BloqueioInternacionalPorAgencia")))
-        RaiseError(SRestricaoInternacional);
+    bloqueioInternacional(
+        Linha, Sentido, [](const QString& Nome) { return GetParametro().AsString(Nome); },
+        [](const QString& Nome) { return GetParametro().AsBoolean(Nome); });
+}
+
+void TDM::VerificarBloqueioInternacional(const QString& Linha, const QString& Sentido,
+                                         const TParametrosLidos& Parametros)
+{
+    bloqueioInternacional(
+        Linha, Sentido, [&Parametros](const QString& Nome) { return Parametros.AsString(Nome); },
+        [&Parametros](const QString& Nome) { return Parametros.AsBoolean(Nome); });
 }
 
 bool TDM::BPeHabilitado_Seccionamento(const QString& Seccionamento_Codigo)

@@ -75,6 +75,8 @@ const QStringList SParametrosRegras = {
     QStringLiteral("MinAntConfPasIdosoDeficiente"),
     QStringLiteral("MaxAntConfPasIdosoDeficiente"),
     QStringLiteral("MaxPasJovemParcial"),
+    QStringLiteral("BloqueioInternacionalPorLinha"),
+    QStringLiteral("BloqueioInternacionalPorAgencia"),
 };
 
 // The seat numbers of a list of identified seats, whatever separates them ("05\n12", "05, 12").
@@ -158,12 +160,13 @@ private:
         return *m_ufDesembarque;
     }
     // All of them in one statement, the first time one is needed.
-    int Parametro(const char* nome)
+    const TParametrosLidos& Parametros()
     {
         if (!m_parametros)
             m_parametros = GetParametro().Ler(SParametrosRegras);
-        return m_parametros->AsInteger(QString::fromLatin1(nome));
+        return *m_parametros;
     }
+    int Parametro(const char* nome) { return Parametros().AsInteger(QString::fromLatin1(nome)); }
     // A section's local time, read once per marking (the boarding section is often the agency).
     TDateTime Agora(const QString& secao)
     {
@@ -340,7 +343,7 @@ void Marcacao::VerificarPoltronasEspeciaisLivres()
 
 TMarcacaoPoltronaResultado Marcacao::Executar()
 {
-    DM->VerificarBloqueioInternacional(d.Linha_Codigo, d.Sentido);
+    DM->VerificarBloqueioInternacional(d.Linha_Codigo, d.Sentido, Parametros());
     VerificarUF();
     if (Antes(SomarMinutos(d.DataHoraViagem, Parametro("MaxAtrasoConfirmarPassagem")), AgoraEmbarque()))
         RaiseError(SAtraso);
