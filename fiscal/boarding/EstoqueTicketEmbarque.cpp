@@ -171,13 +171,12 @@ TImportacaoTicketEmbarque ImportarTicketsEmbarque(SqlConnection& Conexao, int Ti
             RaiseError(QStringLiteral("Nenhum registro encontrado."));
         if (e.Confirmado)
             RaiseError(QStringLiteral("Este registro já foi confirmado."));
-        // Kept for the session and emptied: dropping a temporary table makes the server load and
-        // parse again every routine the session calls next. Aria, not InnoDB: it empties a file's
-        // tens of thousands of lines at once, where InnoDB deletes them row by row.
-        KyExecSQL(Conexao, QStringLiteral("CREATE TEMPORARY TABLE IF NOT EXISTS TicketEmbarqueImportacao"
-                                          " (Linha INT NOT NULL PRIMARY KEY, Ticket VARCHAR(45) NOT NULL,"
-                                          " KEY (Ticket)) ENGINE=Aria"));
-        KyExecSQL(Conexao, QStringLiteral("DELETE FROM TicketEmbarqueImportacao"));
+        // Dropped and created, unlike the routines' result tables: emptying a file's tens of
+        // thousands of lines costs more than the routines the drop makes the server parse again.
+        KyExecSQL(Conexao, QStringLiteral("DROP TEMPORARY TABLE IF EXISTS TicketEmbarqueImportacao"));
+        KyExecSQL(Conexao,
+                  QStringLiteral("CREATE TEMPORARY TABLE TicketEmbarqueImportacao (Linha INT NOT NULL PRIMARY KEY,"
+                                 " Ticket VARCHAR(45) NOT NULL, KEY (Ticket))"));
         {
             KyMultiInsert linhas(Conexao, QStringLiteral("INSERT INTO TicketEmbarqueImportacao (Linha, Ticket)"));
             for (int i = 0; i < Tickets.size(); ++i)
@@ -203,7 +202,7 @@ TImportacaoTicketEmbarque ImportarTicketsEmbarque(SqlConnection& Conexao, int Ti
                                          " WHERE NOT %1 ORDER BY Importacao.Linha")
                               .arg(duplicada),
                           {{"Id", TicketEmbarque_Id}}));
-        KyExecSQL(Conexao, QStringLiteral("DELETE FROM TicketEmbarqueImportacao"));
+        KyExecSQL(Conexao, QStringLiteral("DROP TEMPORARY TABLE IF EXISTS TicketEmbarqueImportacao"));
         tx.commit();
     } catch (const EAbort&) {
         throw;
