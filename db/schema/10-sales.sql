@@ -1443,6 +1443,10 @@ CREATE TABLE IF NOT EXISTS KyPassagem.VendaItemUtilizador (
 -- The movement statement spreads each sale's payments over its tickets.
 ALTER TABLE qbx.VendaPagamento ADD KEY IF NOT EXISTS IX_VendaPagamento_Venda (Venda_Id);
 ALTER TABLE qbx.PassagemCancelamento ADD KEY IF NOT EXISTS IX_PassagemCancelamento_Data (DataHoraRegistro);
+-- The cancellation of a ticket's form by the stock write-off: the section that cancelled it and a note.
+ALTER TABLE qbx.PassagemCancelamento
+    ADD COLUMN IF NOT EXISTS Agencia_Id INT NULL,
+    ADD COLUMN IF NOT EXISTS Obs VARCHAR(100) NULL;
 
 -- The customer's tickets, read by the marketing statements (a customer's last trip and purchase
 -- count), and the card settlement a sale's TEF operation closed.
