@@ -571,14 +571,18 @@ void TOperacoesBaixa::cancelarPassagens(int BaixaEstoque_Id, const TCabecalho& c
             continue;
         const TChavePassagem de = TChavePassagem::De(i.Empresa, i.Modelo, i.Serie, std::int64_t(i.Inicial));
         const TChavePassagem ate = TChavePassagem::De(i.Empresa, i.Modelo, i.Serie, std::int64_t(i.Final));
-        const SqlBinds faixa = {{"Codigo", de.Codigo}, {"Modelo", de.Modelo},
-                                {"Serie", de.Serie},   {"De", de.Bilhete},
-                                {"Ate", ate.Bilhete},  {"Situacao", passagemLegado::SituacaoCancelada}};
+        const SqlBinds faixa = {{"Codigo", de.Codigo},
+                                {"Modelo", de.Modelo},
+                                {"Serie", de.Serie},
+                                {"De", de.Bilhete},
+                                {"Ate", ate.Bilhete}};
+        SqlBinds situacao = faixa;
+        situacao.push_back({"Situacao", passagemLegado::SituacaoCancelada});
         KyExecSQL(FConexao, QStringLiteral(R"(
             UPDATE RoDaz.MVDQA50
                SET SitBilh = :Situacao, TipoBilh = IF(TipoBilh = '07', '01', TipoBilh)
              WHERE Codigo = :Codigo AND Modelo = :Modelo AND Serie = :Serie AND Bilhete BETWEEN :De AND :Ate)"),
-                  faixa);
+                  situacao);
         KyExecSQL(FConexao, QStringLiteral(R"(
             UPDATE PassagemTemp
                SET Situacao = 'Cancelada'
