@@ -1,6 +1,10 @@
 #include "uEstoque.h"
 
 #include "uAbridores.h"
+#include "uBaixaCancelamento.h"
+#include "uBaixaConsumo.h"
+#include "uBaixaDestruicao.h"
+#include "uBaixaExtravio.h"
 #include "uCadProduto.h"
 #include "uCadProdutoImpressora.h"
 #include "uConsProdutoIndividual.h"
@@ -56,5 +60,9 @@ void RegistrarEstoque()
     RegistrarAbridor(QStringLiteral("ExibirRemessaMaloteRec"), [] { ExibirRemessaMaloteRec(); });
     RegistrarAbridor(QStringLiteral("ExibirConsRemessaEstoqueAgente"), [] { ExibirConsRemessaEstoqueAgente(); });
     RegistrarAbridor(QStringLiteral("ExibirConsRemessaEstoqueCob"), [] { ExibirConsRemessaEstoqueCob(); });
+    RegistrarAbridor(QStringLiteral("ExibirBaixaConsumo"), [] { ExibirBaixaConsumo(); });
+    RegistrarAbridor(QStringLiteral("ExibirBaixaDestruicao"), [] { ExibirBaixaDestruicao(); });
+    RegistrarAbridor(QStringLiteral("ExibirBaixaExtravio"), [] { ExibirBaixaExtravio(); });
+    RegistrarAbridor(QStringLiteral("ExibirBaixaCancelamento"), [] { ExibirBaixaCancelamento(); });
     TServico<ISelecionarImpresso>::Registrar(std::make_unique<TSelecionarImpresso>());
 }
