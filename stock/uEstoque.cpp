@@ -8,6 +8,7 @@
 #include "uCadProduto.h"
 #include "uCadProdutoImpressora.h"
 #include "uConsProdutoIndividual.h"
+#include "uConsProdutoIndividualMov.h"
 #include "uConsRemessaEstoque.h"
 #include "uConsRemessaEstoqueAgente.h"
 #include "uEntradaEstoque.h"
@@ -24,10 +25,19 @@
 #include "uRemessaMalote.h"
 #include "uRemessaMaloteRec.h"
 #include "uServicosBilhetes.h"
+#include "uServicosEstoque.h"
 
 #include <memory>
 
 namespace {
+
+class TMovimentacaoIndividual : public IMovimentacaoIndividual {
+public:
+    void AbrirMovimentacao(const QString& Produto_Codigo, const QString& Produto_Descricao, long long Numero) override
+    {
+        ExibirConsProdutoIndividualMov()->Predefinir(Produto_Codigo, Produto_Descricao, Numero);
+    }
+};
 
 class TSelecionarImpresso : public ISelecionarImpresso {
 public:
@@ -64,5 +74,7 @@ void RegistrarEstoque()
     RegistrarAbridor(QStringLiteral("ExibirBaixaDestruicao"), [] { ExibirBaixaDestruicao(); });
     RegistrarAbridor(QStringLiteral("ExibirBaixaExtravio"), [] { ExibirBaixaExtravio(); });
     RegistrarAbridor(QStringLiteral("ExibirBaixaCancelamento"), [] { ExibirBaixaCancelamento(); });
+    RegistrarAbridor(QStringLiteral("ExibirConsProdutoIndividualMov"), [] { ExibirConsProdutoIndividualMov(); });
+    TServico<IMovimentacaoIndividual>::Registrar(std::make_unique<TMovimentacaoIndividual>());
     TServico<ISelecionarImpresso>::Registrar(std::make_unique<TSelecionarImpresso>());
 }
