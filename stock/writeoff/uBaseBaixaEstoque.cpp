@@ -26,7 +26,7 @@
 
 namespace baseBaixaEstoque {
 
-constexpr TKyMetaFieldFlags kGravado = ffInsert | ffModify | ffHistory;
+constexpr TKyMetaFieldFlags kBaixaGravado = ffInsert | ffModify | ffHistory;
 
 bool podeAlterarData()
 {
@@ -128,7 +128,7 @@ void TFBaseBaixaEstoque::Preparar()
     const auto hora = [](Field& f, QString& texto, bool exibir) { GetEvento().HoraGetText(f, texto, exibir); };
     const auto data = [](Field& f, const QString& texto) { GetEvento().DataSetText(f, texto); };
     const auto horaSet = [](Field& f, const QString& texto) { GetEvento().HoraSetText(f, texto); };
-    const TKyMetaFieldFlags dataHora = kGravado | (podeAlterarData() ? TKyMetaFieldFlags() : ffReadOnly);
+    const TKyMetaFieldFlags dataHora = kBaixaGravado | (podeAlterarData() ? TKyMetaFieldFlags() : ffReadOnly);
     // clang-format off
     dsMestre->setIdField(QStringLiteral("Id"));
     dsMestre->Metadata().Describe(
@@ -141,7 +141,7 @@ void TFBaseBaixaEstoque::Preparar()
             {.FieldName = "Id", .Origin = "BaixaEstoque.Id", .DataType = ftInteger, .DisplayLabel = "Id",
              .Flags = ffKey | ffReadOnly},
             {.FieldName = "Seccionamento_Id", .Origin = "BaixaEstoque.Seccionamento_Id", .DataType = ftInteger,
-             .DefaultValue = "{KySession.Seccionamento_Id}", .Flags = kGravado | ffReadOnly | ffHide},
+             .DefaultValue = "{KySession.Seccionamento_Id}", .Flags = kBaixaGravado | ffReadOnly | ffHide},
             {.FieldName = "Seccionamento_Codigo", .Origin = "Seccionamento.Codigo", .DataType = ftString, .Size = 10,
              .DisplayLabel = "Seccionamento", .DefaultValue = "{KySession.Seccionamento_Codigo}",
              .Flags = ffRequired,
@@ -156,10 +156,10 @@ void TFBaseBaixaEstoque::Preparar()
              .DisplayLabel = "Hora da baixa", .DefaultValue = "{KySession.SQLTime}", .Flags = dataHora,
              .OnGetText = hora, .OnSetText = horaSet},
             {.FieldName = "Confirmada", .Origin = "BaixaEstoque.Confirmada", .DataType = ftSmallint,
-             .Alignment = faLeft, .DisplayLabel = "Confirmada?", .DefaultValue = 0, .Flags = kGravado | ffReadOnly | ffRequired,
+             .Alignment = faLeft, .DisplayLabel = "Confirmada?", .DefaultValue = 0, .Flags = kBaixaGravado | ffReadOnly | ffRequired,
              .OnGetText = simNao},
             {.FieldName = "Obs", .Origin = "BaixaEstoque.Obs", .DataType = ftString, .Size = 255,
-             .DisplayLabel = "Observação", .Flags = kGravado | ffRequired},
+             .DisplayLabel = "Observação", .Flags = kBaixaGravado | ffRequired},
             {.FieldName = "Estorno_Data", .Origin = "Estorno.DataEstorno", .DataType = ftDate,
              .DisplayLabel = "Data do estorno", .Flags = ffReadOnly},
             {.FieldName = "Estorno_Hora", .Origin = "Estorno.HoraEstorno", .DataType = ftTime,
@@ -173,7 +173,7 @@ void TFBaseBaixaEstoque::Preparar()
              .Flags = ffInsert | ffHide},
         });
 
-    const TKyMetaFieldFlags final = ItemPorIntervalo ? kGravado | ffRequired : ffInsert | ffModify | ffHide | ffHistory;
+    const TKyMetaFieldFlags final = ItemPorIntervalo ? kBaixaGravado | ffRequired : ffInsert | ffModify | ffHide | ffHistory;
     dsItem->Metadata().Describe(
         {.TableName = "BaixaEstoqueItem",
          .Joins = "JOIN Produto ON Produto.Id = BaixaEstoqueItem.Produto_Id"
@@ -188,7 +188,7 @@ void TFBaseBaixaEstoque::Preparar()
             {.FieldName = "BaixaEstoque_Id", .Origin = "BaixaEstoqueItem.BaixaEstoque_Id", .DataType = ftInteger,
              .Flags = ffInsert | ffReadOnly | ffHide | ffHistory},
             {.FieldName = "Produto_Id", .Origin = "BaixaEstoqueItem.Produto_Id", .DataType = ftInteger,
-             .Flags = kGravado | ffReadOnly | ffHide | ffRequired},
+             .Flags = kBaixaGravado | ffReadOnly | ffHide | ffRequired},
             {.FieldName = "Produto_Codigo", .Origin = "Produto.Codigo", .DataType = ftString, .Size = 20,
              .DisplayLabel = "Código", .DisplayWidth = 10, .Flags = ffRequired,
              .OnSetText = [this](Field&, const QString& texto) { produtoSetText(texto); }},
@@ -202,7 +202,7 @@ void TFBaseBaixaEstoque::Preparar()
              .DisplayLabel = "Série", .DisplayWidth = 5, .Flags = ffReadOnly},
             {.FieldName = "NumeroInicial", .Origin = "BaixaEstoqueItem.NumeroInicial", .DataType = ftInteger,
              .DisplayLabel = ItemPorIntervalo ? "Nº inicial" : "Número", .DisplayWidth = 12,
-             .Flags = kGravado | ffRequired},
+             .Flags = kBaixaGravado | ffRequired},
             {.FieldName = "NumeroFinal", .Origin = "BaixaEstoqueItem.NumeroFinal", .DataType = ftInteger,
              .DisplayLabel = "Nº final", .DisplayWidth = 12, .Flags = final},
             {.FieldName = "ProdutoImpresso_Tipo", .Origin = "ProdutoImpresso.Tipo", .DataType = ftString, .Size = 30,
