@@ -8,7 +8,11 @@
 #include "uCadProduto.h"
 #include "uCadProdutoImpressora.h"
 #include "uConsProdutoIndividual.h"
+#include "uConsEstoqueAIDF.h"
+#include "uConsEstoqueIntervalo.h"
+#include "uConsInventarioEstoque.h"
 #include "uConsProdutoIndividualMov.h"
+#include "uConsProdutoSeqNaoUsada.h"
 #include "uConsRemessaEstoque.h"
 #include "uConsRemessaEstoqueAgente.h"
 #include "uEntradaEstoque.h"
@@ -16,6 +20,7 @@
 #include "uImpressoDlg.h"
 #include "uRelEntradasEstoque.h"
 #include "uRelProdutos.h"
+#include "uRelTaloesVendidos.h"
 #include "uRemessaEstoque.h"
 #include "uRemessaEstoqueAgente.h"
 #include "uRemessaEstoqueCob.h"
@@ -75,6 +80,14 @@ void RegistrarEstoque()
     RegistrarAbridor(QStringLiteral("ExibirBaixaExtravio"), [] { ExibirBaixaExtravio(); });
     RegistrarAbridor(QStringLiteral("ExibirBaixaCancelamento"), [] { ExibirBaixaCancelamento(); });
     RegistrarAbridor(QStringLiteral("ExibirConsProdutoIndividualMov"), [] { ExibirConsProdutoIndividualMov(); });
+    RegistrarAbridor(QStringLiteral("AbrirConsEstoqueIntervalo"), [] { AbrirConsEstoqueIntervalo(); });
+    // The menu's stored command names the mode.
+    RegistrarAbridor(QStringLiteral("AbrirConsEstoqueIntervaloTipo(ctAgencia)"),
+                     [] { AbrirConsEstoqueIntervaloTipo(ctAgencia); });
+    RegistrarAbridor(QStringLiteral("ExibirConsProdutoSeqNaoUsada"), [] { ExibirConsProdutoSeqNaoUsada(); });
+    RegistrarAbridor(QStringLiteral("ExibirConsEstoqueAIDF"), [] { ExibirConsEstoqueAIDF(); });
+    RegistrarAbridor(QStringLiteral("ExibirConsInventarioEstoque"), [] { ExibirConsInventarioEstoque(); });
+    RegistrarAbridor(QStringLiteral("ExibirRelTaloesVendidos"), [] { ExibirRelTaloesVendidos(); });
     TServico<IMovimentacaoIndividual>::Registrar(std::make_unique<TMovimentacaoIndividual>());
     TServico<ISelecionarImpresso>::Registrar(std::make_unique<TSelecionarImpresso>());
 }

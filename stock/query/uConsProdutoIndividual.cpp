@@ -467,6 +467,29 @@ void TFConsProdutoIndividual::Predefinir(const QString& Produto_Codigo, long lon
     Assistente->setActivePage(pagResultado);
 }
 
+void TFConsProdutoIndividual::PredefinirIntervalo(const QString& Produto_Codigo, const QString& Produto_Descricao,
+                                                  long long NumeroInicial, long long NumeroFinal,
+                                                  const QString& Seccionamento_Codigo,
+                                                  const QString& Seccionamento_Nome, const QString& Funcionario_Codigo,
+                                                  const QString& Funcionario_Nome)
+{
+    Assistente->setActivePage(pagMestre);
+    edtProduto_Codigo->setText(Produto_Codigo);
+    edtProduto_Descricao->setText(Produto_Descricao);
+    edtProduto_Codigo->setValidated(true);
+    edtNumeroInicial->setAsInteger(int(NumeroInicial));
+    edtNumeroFinal->setAsInteger(int(NumeroFinal));
+    edtSeccionamento_Codigo->setText(Seccionamento_Codigo);
+    edtSeccionamento_Nome->setText(Seccionamento_Nome);
+    edtSeccionamento_Codigo->setValidated(true);
+    edtFuncionario_Codigo->setText(Funcionario_Codigo);
+    edtFuncionario_Nome->setText(Funcionario_Nome);
+    edtFuncionario_Codigo->setValidated(true);
+    for (TKyComboBox* c : {cbxCancelado, cbxUtilizado, cbxDestruido, cbxEmTransito, cbxExtraviado})
+        c->setItemIndex(0);
+    Assistente->setActivePage(pagResultado);
+}
+
 void TFConsProdutoIndividual::AssistenteActivePageChanging(WizardPage*& ToPage)
 {
     TFBaseAssMap::AssistenteActivePageChanging(ToPage);

@@ -80,6 +80,12 @@ public:
     // The query preset by another screen: the product, the range, no stock point, every flag
     // left open, and the result listed.
     void Predefinir(const QString& Produto_Codigo, long long NumeroInicial, long long NumeroFinal);
+    // The query preset by a stock query on one of its runs: the product, the range, the stock point
+    // and the holder as given (taken as checked), every flag left open, and the result listed.
+    void PredefinirIntervalo(const QString& Produto_Codigo, const QString& Produto_Descricao, long long NumeroInicial,
+                             long long NumeroFinal, const QString& Seccionamento_Codigo,
+                             const QString& Seccionamento_Nome, const QString& Funcionario_Codigo,
+                             const QString& Funcionario_Nome);
 
     void AssistenteActivePageChanging(WizardPage*& ToPage) override;
 

@@ -1,0 +1,243 @@
+#include "uConsEstoqueAIDF.h"
+
+#include "DataModule.h"
+#include "EstoqueComum.h"
+#include "Exception.h"
+#include "Formats.h"
+#include "KyDBClient.h"
+#include "KyDBGrid.h"
+#include "KyQuery.h"
+#include "KySessionInfo.h"
+#include "KyStdCtrls.h"
+#include "KyWaitDlg.h"
+#include "KywwDBNavigator.h"
+#include "uBusca.h"
+#include "uConsProdutoIndividual.h"
+#include "uLayoutPagina.h"
+#include "uRedeFormularios.h"
+#include "uRegistros.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+
+TFConsEstoqueAIDF::TFConsEstoqueAIDF(QWidget* AOwner) : TFBaseAssMap(AOwner)
+{
+    using K = TKyJvWizardButtonKind;
+    setObjectName(QStringLiteral("FConsEstoqueAIDF"));
+    setWindowTitle(QStringLiteral("Consulta de estoque de produtos com AIDF"));
+    resize(860, 600);
+    // clang-format off
+    MontarPagina(this, {.Name = "pagMestre", .Title = "Parâmetros",
+        .Subtitle = "Informe os parâmetros e clique em Avançar.",
+        .VisibleButtons = {K::Back, K::Next, K::Cancel}, .EnabledButtons = {K::Next, K::Cancel},
+        .Rows = JuntarLinhas({
+            LinhasCodigoNome({.Name = "edtSeccionamento_Codigo", .Caption = "Seccionamento", .StrZero = 4,
+                              .Into = &edtSeccionamento_Codigo},
+                             "edtSeccionamento_Nome", &edtSeccionamento_Nome),
+            {LinhaSimNao({.Name = "cbxUtilizado", .Caption = "Utilizado?", .Width = 10, .Into = &cbxUtilizado}, true),
+             LinhaSimNao({.Name = "cbxCancelado", .Caption = "Cancelado?", .Width = 10, .Beside = true,
+                          .Into = &cbxCancelado}, true),
+             LinhaSimNao({.Name = "cbxDestruido", .Caption = "Destruído?", .Width = 10, .Beside = true,
+                          .Into = &cbxDestruido}, true),
+             LinhaSimNao({.Name = "cbxEmTransito", .Caption = "Em trânsito?", .Width = 10, .Beside = true,
+                          .Into = &cbxEmTransito}, true),
+             LinhaSimNao({.Name = "cbxExtraviado", .Caption = "Extraviado?", .Width = 10, .Beside = true,
+                          .Into = &cbxExtraviado}, true)},
+            LinhasCodigoNome({.Name = "edtProduto_Codigo", .Caption = "Produto", .Width = 10,
+                              .CharCase = ecUpperCase, .Into = &edtProduto_Codigo},
+                             "edtProduto_Descricao", &edtProduto_Descricao),
+            {{.Name = "edtNumeroAIDF", .Caption = "Número da AIDF", .Width = 20, .MaxLength = 20,
+              .Into = &edtNumeroAIDF}},
+        })});
+    // clang-format on
+    for (TKyComboBox* c : {cbxUtilizado, cbxCancelado, cbxDestruido, cbxEmTransito, cbxExtraviado})
+        c->setItemIndex(0);
+    edtSeccionamento_Codigo->OnValidate = [this](QObject*) {
+        const QString codigo = edtSeccionamento_Codigo->Text().trimmed();
+        edtSeccionamento_Nome->setText(codigo.isEmpty() ? QString() : DM->SeccionamentoEstoque_Nome(codigo, true));
+    };
+    edtSeccionamento_Codigo->OnButtonClick = [this](QObject*) {
+        TSeccionamento s;
+        if (!GetBusca().SeccionamentoEstoque(s, true))
+            return;
+        edtSeccionamento_Codigo->setText(s.Codigo);
+        edtSeccionamento_Nome->setText(s.Nome);
+        edtSeccionamento_Codigo->setValidated(true);
+    };
+    edtSeccionamento_Codigo->setText(GetSession().GetAsString(QStringLiteral("Seccionamento_Codigo")));
+    edtSeccionamento_Nome->setText(GetSession().GetAsString(QStringLiteral("Seccionamento_Nome")));
+    edtSeccionamento_Codigo->setValidated(true);
+    edtProduto_Codigo->OnValidate = [this](QObject*) {
+        const QString codigo = edtProduto_Codigo->Text().trimmed();
+        edtProduto_Descricao->setText(
+            codigo.isEmpty() ? QString()
+                             : KyScalar(DM->Connection,
+                                        QStringLiteral("SELECT Descricao FROM Produto WHERE Codigo = :Codigo"
+                                                       " ORDER BY Id LIMIT 1"),
+                                        {{"Codigo", codigo}})
+                                   .toString());
+    };
+    edtProduto_Codigo->OnButtonClick = [this](QObject*) {
+        TProduto p;
+        if (!GetBusca().Produto(p, QString()))
+            return;
+        edtProduto_Codigo->setText(p.Codigo);
+        edtProduto_Descricao->setText(p.Descricao);
+        edtProduto_Codigo->setValidated(true);
+    };
+
+    dtsProduto = FontePagina(this, "Produto", cdsProduto, false);
+    cdsProduto->Criar({{"Seccionamento_Codigo", ftString, 4, nullptr, 0, true},
+                       {"Seccionamento", ftString, 110, "Seccionamento", 30},
+                       {"Produto_Id", ftInteger, 0, nullptr, 0, true},
+                       {"Produto_Codigo", ftString, 20, "Código", 6},
+                       {"Produto_Descricao", ftString, 100, "Descrição", 30},
+                       {"Empresa_Codigo", ftString, 10, "Empresa", 6},
+                       {"Modelo_Codigo", ftString, 10, "Modelo", 10},
+                       {"Serie_Codigo", ftString, 5, "Série", 5},
+                       {"Linha", ftInteger, 0, nullptr, 0, true}});
+    dtsIntervalo = FontePagina(this, "Intervalo", cdsIntervalo, false);
+    cdsIntervalo->Criar({{"Produto_Id", ftInteger, 0, nullptr, 0, true},
+                         {"NumeroInicial", ftLargeint, 0, "Número inicial", 15},
+                         {"NumeroFinal", ftLargeint, 0, "Número final", 15},
+                         {"Quantidade", ftLargeint, 0, "Quantidade", 15}});
+    cdsIntervalo->FieldByName("Quantidade").setDisplayFormat(QStringLiteral("#,##0"));
+    TKywwDBNavigator* nav = nullptr;
+    pagEstoque = MontarPagina(
+        this, {.Name = "pagEstoque",
+               .Title = "Estoque",
+               .Subtitle = "Resultado da consulta de estoque.",
+               .VisibleButtons = {K::Back, K::Cancel},
+               .EnabledButtons = {K::Back, K::Cancel},
+               .Rows = {{.Kind = ckGrid, .Name = "grdProduto", .Source = dtsProduto, .Into = &grdProduto},
+                        {.Kind = ckLabel, .Name = "lblIntervalos", .Caption = "Intervalos"},
+                        {.Kind = ckNavigator, .Name = "navIntervalo", .Source = dtsIntervalo, .Into = &nav},
+                        {.Kind = ckGrid, .Name = "grdIntervalo", .Source = dtsIntervalo, .Into = &grdIntervalo},
+                        {.Kind = ckLabel, .Name = "lblTempo", .Caption = "", .Into = &lblTempo},
+                        {.Kind = ckLabel, .Name = "lblTotal", .Caption = "", .Beside = true, .Into = &lblTotal}}});
+    for (int i = 0; i < nav->ButtonCount(); ++i)
+        nav->Buttons(i)->setVisible(false);
+    navIntervaloDetalhes =
+        BotaoNavegador(this, nav, "navIntervaloDetalhes", "Detalhes", QStyle::SP_FileDialogContentsView);
+    navIntervaloDetalhes->setToolTip(QStringLiteral("Detalhes do intervalo"));
+    navIntervaloDetalhes->OnClick = [this](QObject*) { Detalhes(); };
+    grdProduto->setReadOnly(true);
+    grdIntervalo->setReadOnly(true);
+    FEventos.Conectar(dtsProduto, &DataSource::dataChange, this, [this](Field* f) {
+        if (!f)
+            MostrarIntervalos();
+    });
+}
+
+void TFConsEstoqueAIDF::ValidarParametros()
+{
+    edtSeccionamento_Codigo->Validate();
+    if (!edtSeccionamento_Codigo->Text().trimmed().isEmpty() && edtSeccionamento_Nome->Text().isEmpty())
+        RaiseControlErrorFmt(edtSeccionamento_Codigo->Editor(),
+                             QStringLiteral("Seccionamento não cadastrado ou indisponível: %s"),
+                             {edtSeccionamento_Codigo->Text().trimmed()});
+    edtProduto_Codigo->Validate();
+    if (edtProduto_Codigo->Text().trimmed().isEmpty() && edtProduto_Descricao->Text().isEmpty())
+        RaiseControlErrorFmt(edtProduto_Codigo->Editor(), estoque::SCampoEmBranco, {QStringLiteral("Produto")});
+    if (edtNumeroAIDF->Text().trimmed().isEmpty())
+        RaiseControlErrorFmt(edtNumeroAIDF->Editor(), estoque::SCampoEmBranco, {QStringLiteral("Número da AIDF")});
+}
+
+estoque::TFiltroAIDF TFConsEstoqueAIDF::Filtro() const
+{
+    estoque::TFiltroAIDF f;
+    f.Seccionamento_Codigo = edtSeccionamento_Codigo->Text().trimmed();
+    f.Produto_Codigo = edtProduto_Codigo->Text().trimmed();
+    f.NumeroAIDF = edtNumeroAIDF->Text().trimmed();
+    f.Utilizado = estoque::SimNao(cbxUtilizado->Text());
+    f.Cancelado = estoque::SimNao(cbxCancelado->Text());
+    f.Destruido = estoque::SimNao(cbxDestruido->Text());
+    f.EmTransito = estoque::SimNao(cbxEmTransito->Text());
+    f.Extraviado = estoque::SimNao(cbxExtraviado->Text());
+    return f;
+}
+
+void TFConsEstoqueAIDF::Consultar()
+{
+    {
+        TKyWaitDlg espera;
+        espera.Show(estoque::SAguardeBuscando);
+        FLinhas = estoque::SeccionamentosAIDF(DM->Connection, Filtro());
+    }
+    dtsProduto->setDataSet(nullptr);
+    cdsProduto->EmptyDataSet();
+    for (std::size_t n = 0; n < FLinhas.size(); ++n) {
+        const estoque::TSeccionamentoAIDF& l = FLinhas[n];
+        cdsProduto->Append();
+        cdsProduto->FieldByName("Seccionamento_Codigo").setAsString(l.Seccionamento_Codigo);
+        cdsProduto->FieldByName("Seccionamento").setAsString(l.Seccionamento);
+        cdsProduto->FieldByName("Produto_Id").setAsInteger(l.Produto_Id);
+        cdsProduto->FieldByName("Produto_Codigo").setAsString(l.Produto_Codigo);
+        cdsProduto->FieldByName("Produto_Descricao").setAsString(l.Produto_Descricao);
+        cdsProduto->FieldByName("Empresa_Codigo").setAsString(l.Empresa_Codigo);
+        cdsProduto->FieldByName("Modelo_Codigo").setAsString(l.Modelo_Codigo);
+        cdsProduto->FieldByName("Serie_Codigo").setAsString(l.Serie_Codigo);
+        cdsProduto->FieldByName("Linha").setAsInteger(int(n));
+        cdsProduto->Post();
+    }
+    cdsProduto->First();
+    dtsProduto->setDataSet(cdsProduto);
+    MostrarIntervalos();
+}
+
+void TFConsEstoqueAIDF::MostrarIntervalos()
+{
+    QElapsedTimer tempo;
+    tempo.start();
+    dtsIntervalo->setDataSet(nullptr);
+    cdsIntervalo->EmptyDataSet();
+    long long soma = 0;
+    if (cdsProduto->Active() && !cdsProduto->IsEmpty()) {
+        const std::size_t n = std::size_t(cdsProduto->FieldByName("Linha").AsInteger());
+        std::vector<estoque::TIntervaloEstoque> intervalos;
+        {
+            TKyWaitDlg espera;
+            espera.Show(estoque::SAguardeBuscando);
+            intervalos = estoque::IntervalosAIDF(DM->Connection, Filtro(), FLinhas.at(n));
+        }
+        for (const estoque::TIntervaloEstoque& i : intervalos) {
+            cdsIntervalo->Append();
+            cdsIntervalo->FieldByName("Produto_Id").setAsInteger(i.Produto_Id);
+            cdsIntervalo->FieldByName("NumeroInicial").setAsInt64(i.NumeroInicial);
+            cdsIntervalo->FieldByName("NumeroFinal").setAsInt64(i.NumeroFinal);
+            cdsIntervalo->FieldByName("Quantidade").setAsInt64(i.Quantidade);
+            cdsIntervalo->Post();
+            soma += i.Quantidade;
+        }
+    }
+    cdsIntervalo->First();
+    dtsIntervalo->setDataSet(cdsIntervalo);
+    lblTempo->setText(QStringLiteral(" ") + FormatFloat(QStringLiteral("0.#"), double(tempo.elapsed()) / 1000.0)
+                      + QStringLiteral(" segundo(s)"));
+    lblTotal->setText(QStringLiteral("Total: ") + FormatFloat(QStringLiteral("#,##0"), double(soma))
+                      + QStringLiteral(" "));
+}
+
+void TFConsEstoqueAIDF::Detalhes()
+{
+    if (!cdsProduto->Active() || cdsProduto->IsEmpty() || cdsIntervalo->IsEmpty())
+        RaiseError(estoque::SNenhumRegistro);
+    ExibirConsProdutoIndividual()->PredefinirIntervalo(
+        cdsProduto->FieldByName("Produto_Codigo").AsString(), cdsProduto->FieldByName("Produto_Descricao").AsString(),
+        cdsIntervalo->FieldByName("NumeroInicial").AsInt64(), cdsIntervalo->FieldByName("NumeroFinal").AsInt64(),
+        edtSeccionamento_Codigo->Text().trimmed(), edtSeccionamento_Nome->Text(), QString(), QString());
+}
+
+void TFConsEstoqueAIDF::AssistenteActivePageChanging(WizardPage*& ToPage)
+{
+    TFBaseAssMap::AssistenteActivePageChanging(ToPage);
+    if (ToPage == pagEstoque) {
+        ValidarParametros();
+        Consultar();
+    }
+}
+
+TFConsEstoqueAIDF* ExibirConsEstoqueAIDF()
+{
+    return ShowForm<TFConsEstoqueAIDF>(nullptr);
+}

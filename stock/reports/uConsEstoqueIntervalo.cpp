@@ -1,0 +1,384 @@
+#include "uConsEstoqueIntervalo.h"
+
+#include "DataModule.h"
+#include "EstoqueComum.h"
+#include "Exception.h"
+#include "Formats.h"
+#include "KyDBClient.h"
+#include "KyDBGrid.h"
+#include "KyQuery.h"
+#include "KySessionInfo.h"
+#include "KyStdCtrls.h"
+#include "KyWaitDlg.h"
+#include "KyZQuery.h"
+#include "KywwDBNavigator.h"
+#include "uBusca.h"
+#include "uConsProdutoIndividual.h"
+#include "uLayoutPagina.h"
+#include "uRSClientZeos.h"
+#include "uRedeFormularios.h"
+#include "uRegistros.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+
+#include <memory>
+
+namespace consEstoqueIntervalo {
+
+constexpr int kRelatorioProduto = 112;
+constexpr int kRelatorioAgencia = 168;
+const QString SSeccionamentoNaoCadastrado = QStringLiteral("Seccionamento não cadastrado ou indisponível: %s");
+const QString SFuncionarioNaoCadastrado = QStringLiteral("Funcionário não cadastrado ou indisponível: %s");
+
+QString total(long long n)
+{
+    return FormatFloat(QStringLiteral("#,##0"), double(n));
+}
+
+} // namespace consEstoqueIntervalo
+
+TFConsEstoqueIntervalo::TFConsEstoqueIntervalo(QWidget* AOwner) : TFBaseAssMap(AOwner)
+{
+    using K = TKyJvWizardButtonKind;
+    setObjectName(QStringLiteral("FConsEstoqueIntervalo"));
+    setWindowTitle(QStringLiteral("Consulta de estoque por intervalo"));
+    resize(860, 600);
+    // clang-format off
+    MontarPagina(this, {.Name = "pagMestre", .Title = "Parâmetros",
+        .Subtitle = "Informe os parâmetros e clique em Avançar.",
+        .VisibleButtons = {K::Back, K::Next, K::Cancel}, .EnabledButtons = {K::Next, K::Cancel},
+        .Rows = JuntarLinhas({
+            LinhasCodigoNome({.Name = "edtSeccionamento_Codigo", .Caption = "Seccionamento", .StrZero = 4,
+                              .Into = &edtSeccionamento_Codigo},
+                             "edtSeccionamento_Nome", &edtSeccionamento_Nome),
+            LinhasCodigoNome({.Name = "edtFuncionario_Codigo", .Caption = "Funcionário", .StrZero = 6,
+                              .Into = &edtFuncionario_Codigo},
+                             "edtFuncionario_Nome", &edtFuncionario_Nome),
+            {LinhaSimNao({.Name = "cbxUtilizado", .Caption = "Utilizado?", .Width = 10, .Into = &cbxUtilizado}, true),
+             LinhaSimNao({.Name = "cbxCancelado", .Caption = "Cancelado?", .Width = 10, .Beside = true,
+                          .Into = &cbxCancelado}, true),
+             LinhaSimNao({.Name = "cbxDestruido", .Caption = "Destruído?", .Width = 10, .Beside = true,
+                          .Into = &cbxDestruido}, true),
+             LinhaSimNao({.Name = "cbxEmTransito", .Caption = "Em trânsito?", .Width = 10, .Beside = true,
+                          .Into = &cbxEmTransito}, true),
+             LinhaSimNao({.Name = "cbxExtraviado", .Caption = "Extraviado?", .Width = 10, .Beside = true,
+                          .Into = &cbxExtraviado}, true)},
+            LinhasCodigoNome({.Name = "edtProduto_Codigo", .Caption = "Produto", .Width = 10,
+                              .CharCase = ecUpperCase, .Into = &edtProduto_Codigo},
+                             "edtProduto_Descricao", &edtProduto_Descricao),
+        })});
+    // clang-format on
+    for (TKyComboBox* c : {cbxUtilizado, cbxCancelado, cbxDestruido, cbxEmTransito, cbxExtraviado})
+        c->setItemIndex(0);
+    edtSeccionamento_Codigo->OnValidate = [this](QObject*) {
+        const QString codigo = edtSeccionamento_Codigo->Text().trimmed();
+        edtSeccionamento_Nome->setText(codigo.isEmpty() ? QString() : DM->SeccionamentoEstoque_Nome(codigo, true));
+    };
+    edtSeccionamento_Codigo->OnButtonClick = [this](QObject*) {
+        TSeccionamento s;
+        if (!GetBusca().SeccionamentoEstoque(s, true))
+            return;
+        edtSeccionamento_Codigo->setText(s.Codigo);
+        edtSeccionamento_Nome->setText(s.Nome);
+        edtSeccionamento_Codigo->setValidated(true);
+    };
+    edtFuncionario_Codigo->OnValidate = [this](QObject*) {
+        const QString codigo = edtFuncionario_Codigo->Text().trimmed();
+        edtFuncionario_Nome->setText(codigo.isEmpty() ? QString() : DM->Funcionario_NomeUsual(codigo, QString()));
+    };
+    edtFuncionario_Codigo->OnButtonClick = [this](QObject*) {
+        TFuncionario f;
+        if (!GetBusca().Funcionario(f, false, QString()))
+            return;
+        edtFuncionario_Codigo->setText(f.Codigo);
+        edtFuncionario_Nome->setText(f.NomeUsual);
+        edtFuncionario_Codigo->setValidated(true);
+    };
+    edtProduto_Codigo->OnValidate = [this](QObject*) {
+        const QString codigo = edtProduto_Codigo->Text().trimmed();
+        edtProduto_Descricao->setText(
+            codigo.isEmpty() ? QString()
+                             : KyScalar(DM->Connection,
+                                        QStringLiteral("SELECT Descricao FROM Produto WHERE Codigo = :Codigo"
+                                                       " ORDER BY Id LIMIT 1"),
+                                        {{"Codigo", codigo}})
+                                   .toString());
+    };
+    edtProduto_Codigo->OnButtonClick = [this](QObject*) {
+        TProduto p;
+        if (!GetBusca().Produto(p, QString()))
+            return;
+        edtProduto_Codigo->setText(p.Codigo);
+        edtProduto_Descricao->setText(p.Descricao);
+        edtProduto_Codigo->setValidated(true);
+    };
+
+    dtsProduto = FontePagina(this, "Produto", cdsProduto, false);
+    dtsIntervalo = FontePagina(this, "Intervalo", cdsIntervalo, false);
+    cdsIntervalo->Criar({{"NumeroInicial", ftLargeint, 0, "Número inicial", 15},
+                         {"NumeroFinal", ftLargeint, 0, "Número final", 15},
+                         {"Quantidade", ftLargeint, 0, "Quantidade", 15},
+                         {"Validade", ftString, 12, "Validade", 12}});
+    cdsIntervalo->FieldByName("Quantidade").setDisplayFormat(QStringLiteral("#,##0"));
+    TKywwDBNavigator* nav = nullptr;
+    pagEstoque = MontarPagina(
+        this, {.Name = "pagEstoque",
+               .Title = "Estoque",
+               .Subtitle = "Resultado da consulta de estoque.",
+               .VisibleButtons = {K::Back, K::Finish, K::Cancel},
+               .EnabledButtons = {K::Back, K::Finish, K::Cancel},
+               .Rows = {{.Kind = ckGrid, .Name = "grdProduto", .Source = dtsProduto, .Into = &grdProduto},
+                        {.Kind = ckLabel, .Name = "lblIntervalos", .Caption = "Intervalos"},
+                        {.Kind = ckNavigator, .Name = "navIntervalo", .Source = dtsIntervalo, .Into = &nav},
+                        {.Kind = ckGrid, .Name = "grdIntervalo", .Source = dtsIntervalo, .Into = &grdIntervalo},
+                        {.Kind = ckLabel, .Name = "lblTempo", .Caption = "", .Into = &lblTempo},
+                        {.Kind = ckLabel, .Name = "lblTotal", .Caption = "", .Beside = true, .Into = &lblTotal},
+                        {.Kind = ckLabel, .Name = "lblGeral", .Caption = "", .Beside = true, .Into = &lblGeral}}});
+    for (int i = 0; i < nav->ButtonCount(); ++i)
+        nav->Buttons(i)->setVisible(false);
+    navIntervaloDetalhes =
+        BotaoNavegador(this, nav, "navIntervaloDetalhes", "Detalhes", QStyle::SP_FileDialogContentsView);
+    navIntervaloDetalhes->setToolTip(QStringLiteral("Detalhes do intervalo"));
+    navIntervaloDetalhes->OnClick = [this](QObject*) { Detalhes(); };
+    grdProduto->setReadOnly(true);
+    grdIntervalo->setReadOnly(true);
+    FEventos.Conectar(dtsProduto, &DataSource::dataChange, this, [this](Field* f) {
+        if (!f)
+            MostrarIntervalos();
+    });
+    Assistente->button(K::Finish)->setText(QStringLiteral("&Imprimir"));
+    pagEstoque->onFinishButtonClick = [this](bool& parar) {
+        parar = true;
+        Imprimir();
+    };
+}
+
+void TFConsEstoqueIntervalo::Preparar()
+{
+    TFBaseAssMap::Preparar();
+    if (Tipo == ctAgencia) {
+        setWindowTitle(QStringLiteral("Consulta de estoque por agência"));
+        lblGeral->setToolTip(QStringLiteral("Estoque geral"));
+        cdsProduto->Criar({{"Agencia_Id", ftInteger, 0, nullptr, 0, true},
+                           {"Agencia_Codigo", ftString, 10, "Código", 4},
+                           {"Agencia_Nome", ftString, 100, "Agência", 65},
+                           {"Grupo", ftInteger, 0, nullptr, 0, true}});
+        edtSeccionamento_Codigo->setText(QString());
+    } else {
+        cdsProduto->Criar({{"Produto_Id", ftInteger, 0, nullptr, 0, true},
+                           {"Produto_Codigo", ftString, 20, "Código", 6},
+                           {"Produto_Descricao", ftString, 100, "Descrição", 30},
+                           {"Empresa_Codigo", ftString, 10, "Empresa", 6},
+                           {"Modelo_Codigo", ftString, 10, "Modelo", 10},
+                           {"Serie_Codigo", ftString, 5, "Série", 5},
+                           {"Grupo", ftInteger, 0, nullptr, 0, true}});
+        edtSeccionamento_Codigo->setText(GetSession().GetAsString(QStringLiteral("Seccionamento_Codigo")));
+        edtSeccionamento_Nome->setText(GetSession().GetAsString(QStringLiteral("Seccionamento_Nome")));
+        edtSeccionamento_Codigo->setValidated(true);
+    }
+}
+
+void TFConsEstoqueIntervalo::ValidarParametros()
+{
+    const auto cadastro = [](TKyComboEdit* codigo, TKyEdit* nome, const QString& mensagem) {
+        codigo->Validate();
+        if (!codigo->Text().trimmed().isEmpty() && nome->Text().isEmpty())
+            RaiseControlErrorFmt(codigo->Editor(), mensagem, {codigo->Text().trimmed()});
+    };
+    cadastro(edtSeccionamento_Codigo, edtSeccionamento_Nome, consEstoqueIntervalo::SSeccionamentoNaoCadastrado);
+    cadastro(edtFuncionario_Codigo, edtFuncionario_Nome, consEstoqueIntervalo::SFuncionarioNaoCadastrado);
+    cadastro(edtProduto_Codigo, edtProduto_Descricao, estoque::SProdutoNaoCadastrado);
+    if (Tipo == ctAgencia && edtProduto_Codigo->Text().trimmed().isEmpty())
+        RaiseControlError(edtProduto_Codigo->Editor(), estoque::SParametrosInsuficientes);
+    if (Tipo == ctProduto && edtSeccionamento_Codigo->Text().trimmed().isEmpty()
+        && edtFuncionario_Codigo->Text().trimmed().isEmpty())
+        RaiseControlError(edtSeccionamento_Codigo->Editor(), estoque::SParametrosInsuficientes);
+}
+
+estoque::TFiltroIntervalo TFConsEstoqueIntervalo::Filtro() const
+{
+    estoque::TFiltroIntervalo f;
+    f.Seccionamento_Codigo = edtSeccionamento_Codigo->Text().trimmed();
+    f.Funcionario_Codigo = edtFuncionario_Codigo->Text().trimmed();
+    f.Produto_Codigo = edtProduto_Codigo->Text().trimmed();
+    f.Utilizado = estoque::SimNao(cbxUtilizado->Text());
+    f.Cancelado = estoque::SimNao(cbxCancelado->Text());
+    f.Destruido = estoque::SimNao(cbxDestruido->Text());
+    f.EmTransito = estoque::SimNao(cbxEmTransito->Text());
+    f.Extraviado = estoque::SimNao(cbxExtraviado->Text());
+    return f;
+}
+
+void TFConsEstoqueIntervalo::Consultar()
+{
+    QElapsedTimer tempo;
+    tempo.start();
+    std::vector<estoque::TIntervaloEstoque> intervalos;
+    {
+        TKyWaitDlg espera;
+        espera.Show(estoque::SAguardeBuscando);
+        intervalos = estoque::EstoqueIntervalo(DM->Connection, Filtro(), Tipo == ctAgencia);
+    }
+    FGrupos = estoque::AgruparIntervalos(intervalos, Tipo == ctAgencia);
+    dtsProduto->setDataSet(nullptr);
+    cdsProduto->EmptyDataSet();
+    long long geral = 0;
+    for (std::size_t g = 0; g < FGrupos.size(); ++g) {
+        const estoque::TIntervaloEstoque& c = FGrupos[g].Cabeca;
+        geral += FGrupos[g].Total;
+        cdsProduto->Append();
+        if (Tipo == ctAgencia) {
+            cdsProduto->FieldByName("Agencia_Id").setAsInteger(c.Agencia_Id);
+            cdsProduto->FieldByName("Agencia_Codigo").setAsString(c.Agencia_Codigo);
+            cdsProduto->FieldByName("Agencia_Nome").setAsString(c.Agencia_Nome);
+        } else {
+            cdsProduto->FieldByName("Produto_Id").setAsInteger(c.Produto_Id);
+            cdsProduto->FieldByName("Produto_Codigo").setAsString(c.Produto_Codigo);
+            cdsProduto->FieldByName("Produto_Descricao").setAsString(c.Produto_Descricao);
+            cdsProduto->FieldByName("Empresa_Codigo").setAsString(c.Empresa_Codigo);
+            cdsProduto->FieldByName("Modelo_Codigo").setAsString(c.Modelo_Codigo);
+            cdsProduto->FieldByName("Serie_Codigo").setAsString(c.Serie_Codigo);
+        }
+        cdsProduto->FieldByName("Grupo").setAsInteger(int(g));
+        cdsProduto->Post();
+    }
+    cdsProduto->First();
+    dtsProduto->setDataSet(cdsProduto);
+    lblGeral->setText(Tipo == ctAgencia ? consEstoqueIntervalo::total(geral) : QString());
+    lblTempo->setText(QStringLiteral(" ") + FormatFloat(QStringLiteral("0.#"), double(tempo.elapsed()) / 1000.0)
+                      + QStringLiteral(" segundo(s)"));
+    MostrarIntervalos();
+}
+
+void TFConsEstoqueIntervalo::MostrarIntervalos()
+{
+    dtsIntervalo->setDataSet(nullptr);
+    cdsIntervalo->EmptyDataSet();
+    long long soma = 0;
+    if (cdsProduto->Active() && !cdsProduto->IsEmpty()) {
+        const int g = cdsProduto->FieldByName("Grupo").AsInteger();
+        if (g >= 0 && g < int(FGrupos.size()))
+            for (const estoque::TIntervaloEstoque& i : FGrupos[std::size_t(g)].Intervalos) {
+                cdsIntervalo->Append();
+                cdsIntervalo->FieldByName("NumeroInicial").setAsInt64(i.NumeroInicial);
+                cdsIntervalo->FieldByName("NumeroFinal").setAsInt64(i.NumeroFinal);
+                cdsIntervalo->FieldByName("Quantidade").setAsInt64(i.Quantidade);
+                cdsIntervalo->FieldByName("Validade").setAsString(i.Validade);
+                cdsIntervalo->Post();
+                soma += i.Quantidade;
+            }
+    }
+    cdsIntervalo->First();
+    dtsIntervalo->setDataSet(cdsIntervalo);
+    lblTotal->setText(QStringLiteral("Total: ") + consEstoqueIntervalo::total(soma) + QStringLiteral(" "));
+}
+
+void TFConsEstoqueIntervalo::Detalhes()
+{
+    if (!cdsProduto->Active() || cdsProduto->IsEmpty() || cdsIntervalo->IsEmpty())
+        RaiseError(estoque::SNenhumRegistro);
+    const estoque::TIntervaloEstoque& c = FGrupos[std::size_t(cdsProduto->FieldByName("Grupo").AsInteger())].Cabeca;
+    ExibirConsProdutoIndividual()->PredefinirIntervalo(
+        c.Produto_Codigo, c.Produto_Descricao, cdsIntervalo->FieldByName("NumeroInicial").AsInt64(),
+        cdsIntervalo->FieldByName("NumeroFinal").AsInt64(),
+        Tipo == ctAgencia ? c.Agencia_Codigo : edtSeccionamento_Codigo->Text().trimmed(),
+        Tipo == ctAgencia ? c.Agencia_Nome : edtSeccionamento_Nome->Text(), edtFuncionario_Codigo->Text().trimmed(),
+        edtFuncionario_Nome->Text());
+}
+
+void TFConsEstoqueIntervalo::Imprimir()
+{
+    TKyWaitDlg espera;
+    espera.Show(estoque::SAguardeBuscando);
+    const TKyComboBox* marcas[] = {cbxUtilizado, cbxCancelado, cbxDestruido, cbxEmTransito, cbxExtraviado};
+    TRSClientZeos rs;
+    rs.setConnection(&DM->Connection);
+    if (Tipo == ctAgencia) {
+        std::vector<QString> textos;
+        for (const TKyComboBox* m : marcas)
+            textos.push_back(m->Text());
+        const auto q = estoque::RelatorioEstoqueAgencia(
+            DM->Connection, Filtro(),
+            edtFuncionario_Codigo->Text().trimmed() + QLatin1Char(' ') + edtFuncionario_Nome->Text(), textos);
+        espera.Close();
+        rs.setRelatorio(consEstoqueIntervalo::kRelatorioAgencia);
+        rs.setDataSet(q.get());
+        rs.Execute();
+        return;
+    }
+    TKyClientDataSet dados;
+    dados.Criar({{"Seccionamento", ftString, 40},
+                 {"Funcionario", ftString, 60},
+                 {"Utilizado", ftString, 1},
+                 {"Cancelado", ftString, 1},
+                 {"Destruido", ftString, 1},
+                 {"EmTransito", ftString, 1},
+                 {"Extraviado", ftString, 1},
+                 {"Produto_Codigo", ftString, 20},
+                 {"Produto_Descricao", ftString, 100},
+                 {"Empresa_Codigo", ftString, 10},
+                 {"Modelo_Codigo", ftString, 10},
+                 {"Serie_Codigo", ftString, 5},
+                 {"NumeroInicial", ftLargeint},
+                 {"Numerofinal", ftLargeint},
+                 {"Quantidade", ftLargeint},
+                 {"Validade", ftString, 12}});
+    static const char* const nomes[] = {"Utilizado", "Cancelado", "Destruido", "EmTransito", "Extraviado"};
+    std::vector<const estoque::TIntervaloEstoque*> linhas;
+    for (const estoque::TGrupoIntervalo& g : FGrupos)
+        for (const estoque::TIntervaloEstoque& i : g.Intervalos)
+            linhas.push_back(&i);
+    std::stable_sort(linhas.begin(), linhas.end(), [](const auto* a, const auto* b) {
+        return std::tie(a->Empresa_Codigo, a->Modelo_Codigo, a->Serie_Codigo, a->NumeroInicial)
+               < std::tie(b->Empresa_Codigo, b->Modelo_Codigo, b->Serie_Codigo, b->NumeroInicial);
+    });
+    for (const estoque::TIntervaloEstoque* i : linhas) {
+        dados.Append();
+        dados.FieldByName("Seccionamento")
+            .setAsString(edtSeccionamento_Codigo->Text().trimmed() + QStringLiteral(" - ")
+                         + edtSeccionamento_Nome->Text());
+        dados.FieldByName("Funcionario")
+            .setAsString(edtFuncionario_Codigo->Text().trimmed() + QStringLiteral(" - ") + edtFuncionario_Nome->Text());
+        for (int m = 0; m < 5; ++m)
+            dados.FieldByName(QLatin1String(nomes[m]))
+                .setAsString(marcas[m]->Text().isEmpty() ? QStringLiteral("?") : marcas[m]->Text().left(1));
+        dados.FieldByName("Produto_Codigo").setAsString(i->Produto_Codigo);
+        dados.FieldByName("Produto_Descricao").setAsString(i->Produto_Descricao);
+        dados.FieldByName("Empresa_Codigo").setAsString(i->Empresa_Codigo);
+        dados.FieldByName("Modelo_Codigo").setAsString(i->Modelo_Codigo);
+        dados.FieldByName("Serie_Codigo").setAsString(i->Serie_Codigo);
+        dados.FieldByName("NumeroInicial").setAsInt64(i->NumeroInicial);
+        dados.FieldByName("Numerofinal").setAsInt64(i->NumeroFinal);
+        dados.FieldByName("Quantidade").setAsInt64(i->Quantidade);
+        dados.FieldByName("Validade").setAsString(i->Validade);
+        dados.Post();
+    }
+    dados.First();
+    espera.Close();
+    rs.setRelatorio(consEstoqueIntervalo::kRelatorioProduto);
+    rs.setDataSet(&dados);
+    rs.Execute();
+}
+
+void TFConsEstoqueIntervalo::AssistenteActivePageChanging(WizardPage*& ToPage)
+{
+    TFBaseAssMap::AssistenteActivePageChanging(ToPage);
+    if (ToPage == pagEstoque) {
+        ValidarParametros();
+        Consultar();
+    }
+}
+
+void AbrirConsEstoqueIntervaloTipo(TConsEstoqueIntervaloTipo Tipo)
+{
+    std::unique_ptr<TFConsEstoqueIntervalo> f(CreateForm<TFConsEstoqueIntervalo>(nullptr));
+    f->Tipo = Tipo;
+    f->Preparar();
+    f->ShowModal();
+}
+
+void AbrirConsEstoqueIntervalo()
+{
+    AbrirConsEstoqueIntervaloTipo(ctProduto);
+}

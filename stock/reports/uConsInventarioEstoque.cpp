@@ -1,0 +1,150 @@
+#include "uConsInventarioEstoque.h"
+
+#include "ConsultasEstoque.h"
+#include "DataModule.h"
+#include "EstoqueComum.h"
+#include "Exception.h"
+#include "KyDBClient.h"
+#include "KyDBGrid.h"
+#include "KySessionInfo.h"
+#include "KyStdCtrls.h"
+#include "KyWaitDlg.h"
+#include "uBusca.h"
+#include "uLayoutPagina.h"
+#include "uRegistros.h"
+
+TFConsInventarioEstoque::TFConsInventarioEstoque(QWidget* AOwner) : TFBaseAssMap(AOwner)
+{
+    using K = TKyJvWizardButtonKind;
+    setObjectName(QStringLiteral("FConsInventarioEstoque"));
+    setWindowTitle(QStringLiteral("Inventário de impressos numerados"));
+    resize(860, 560);
+    // clang-format off
+    MontarPagina(this, {.Name = "pagMestre", .Title = "Parâmetros",
+        .Subtitle = "Extrato do inventário de impressos numerados.",
+        .VisibleButtons = {K::Back, K::Next, K::Cancel}, .EnabledButtons = {K::Next, K::Cancel},
+        .Rows = {
+            {.Kind = ckGroup, .Name = "grpPeriodo", .Caption = "  Período  ",
+             .Rows = LinhasPeriodo({.Name = "edtDataRegistro_Inicial", .Into = &edtDataRegistro_Inicial},
+                                   {.Name = "edtDataRegistro_Final", .Into = &edtDataRegistro_Final})},
+            {.Kind = ckGroup, .Name = "grpSeccionamento", .Caption = "  Filtro por seccionamento  ",
+             .Rows = LinhasCodigoNome({.Name = "edtSeccionamento_Codigo", .Caption = "Seccionamento", .StrZero = 4,
+                                       .Into = &edtSeccionamento_Codigo},
+                                      "edtSeccionamento_Nome", &edtSeccionamento_Nome)},
+        }});
+    // clang-format on
+    const TDateTime hoje = DM->Seccionamento_DataHora().datePart();
+    edtDataRegistro_Inicial->setAsDateTime(hoje);
+    edtDataRegistro_Final->setAsDateTime(hoje);
+    edtSeccionamento_Codigo->OnValidate = [this](QObject*) {
+        const QString codigo = edtSeccionamento_Codigo->Text().trimmed();
+        edtSeccionamento_Nome->setText(codigo.isEmpty() ? QString() : DM->Seccionamento_Nome(codigo, false));
+    };
+    edtSeccionamento_Codigo->OnButtonClick = [this](QObject*) {
+        TSeccionamento s;
+        if (!GetBusca().Seccionamento(s, true))
+            return;
+        edtSeccionamento_Codigo->setText(s.Codigo);
+        edtSeccionamento_Nome->setText(s.Nome);
+        edtSeccionamento_Codigo->setValidated(true);
+    };
+    edtSeccionamento_Codigo->setText(GetSession().GetAsString(QStringLiteral("Seccionamento_Codigo")));
+    edtSeccionamento_Nome->setText(GetSession().GetAsString(QStringLiteral("Seccionamento_Nome")));
+    edtSeccionamento_Codigo->setValidated(true);
+
+    dtsDados = FontePagina(this, "Dados", cdsDados, false);
+    cdsDados->Criar({{"DataHoraRegistro", ftDateTime, 0, "Data e hora", 20},
+                     {"Tipo", ftString, 15, nullptr, 0, true},
+                     {"Quantidade", ftLargeint, 0, "Quantidade", 15},
+                     {"SaldoQtd", ftLargeint, 0, "Saldo em quantidade", 17},
+                     {"Valor", ftString, 15, "Valor", 15},
+                     {"SaldoValor", ftCurrency, 0, "Saldo em valor", 19}});
+    cdsDados->FieldByName("DataHoraRegistro").setDisplayFormat(QStringLiteral("dd/mm/yyyy  hh:nn  ddd"));
+    cdsDados->FieldByName("Quantidade").setDisplayFormat(QStringLiteral("#,##0.###"));
+    cdsDados->FieldByName("SaldoQtd").setDisplayFormat(QStringLiteral("#,##0.###"));
+    cdsDados->FieldByName("SaldoValor").setDisplayFormat(QStringLiteral("#,##0.00##"));
+    cdsDados->FieldByName("Valor").setAlignment(TAlignment::Right);
+    pagResultado = MontarPagina(this, {.Name = "pagResultado",
+                                       .Title = "Resultado",
+                                       .Subtitle = "Extrato do inventário de impressos numerados.",
+                                       .VisibleButtons = {K::Back, K::Cancel},
+                                       .EnabledButtons = {K::Back, K::Cancel},
+                                       .Source = dtsDados,
+                                       .Rows = {{.Kind = ckGrid, .Name = "grdDados", .Into = &grdDados}}});
+    grdDados->setReadOnly(true);
+    // The balance on the button face, entries in blue, exits in red.
+    const QColor face = palette().color(QPalette::Button);
+    grdDados->OnGetColor = [this, face](TKyDBGrid& g, const Field&, QColor& fundo, QColor& fonte) {
+        if (g.DrawnRow() < 0)
+            return;
+        const QString tipo =
+            cdsDados->ViewValue(g.DrawnRow(), cdsDados->FieldByName(QStringLiteral("Tipo"))).toString();
+        if (tipo == QLatin1String("Saldo anterior")) {
+            fundo = face;
+            fonte = QColor(Qt::black);
+        } else if (tipo == QLatin1String("Entrada"))
+            fonte = QColor(Qt::blue);
+        else if (tipo == QStringLiteral("Saída"))
+            fonte = QColor(Qt::red);
+    };
+}
+
+void TFConsInventarioEstoque::ValidarParametros()
+{
+    edtSeccionamento_Codigo->Validate();
+    const QString codigo = edtSeccionamento_Codigo->Text().trimmed();
+    if (codigo.isEmpty())
+        RaiseControlErrorFmt(edtSeccionamento_Codigo->Editor(), estoque::SCampoEmBranco,
+                             {QStringLiteral("Seccionamento")});
+    if (!estoque::GeraInventario(DM->ConnectionLeitura, codigo))
+        RaiseControlError(edtSeccionamento_Codigo->Editor(), estoque::SInventarioIndisponivel);
+    edtDataRegistro_Inicial->Validate();
+    edtDataRegistro_Final->Validate();
+    if (edtDataRegistro_Inicial->IsNull())
+        RaiseControlErrorFmt(edtDataRegistro_Inicial->Editor(), estoque::SCampoEmBranco,
+                             {QStringLiteral("Data inicial")});
+    if (edtDataRegistro_Final->IsNull())
+        RaiseControlErrorFmt(edtDataRegistro_Final->Editor(), estoque::SCampoEmBranco, {QStringLiteral("Data final")});
+    if (edtDataRegistro_Final->AsDateTime() < edtDataRegistro_Inicial->AsDateTime())
+        RaiseControlError(edtDataRegistro_Inicial->Editor(), estoque::SPeriodoInvalido);
+}
+
+void TFConsInventarioEstoque::Consultar()
+{
+    std::vector<estoque::TLinhaInventario> linhas;
+    {
+        TKyWaitDlg espera;
+        espera.Show(estoque::SAguardeBuscando);
+        linhas = estoque::Inventario(DM->ConnectionLeitura, edtSeccionamento_Codigo->Text().trimmed(),
+                                     edtDataRegistro_Inicial->AsDateTime(), edtDataRegistro_Final->AsDateTime());
+    }
+    dtsDados->setDataSet(nullptr);
+    cdsDados->EmptyDataSet();
+    for (const estoque::TLinhaInventario& l : linhas) {
+        cdsDados->Append();
+        cdsDados->FieldByName("DataHoraRegistro").setAsDateTime(l.DataHoraRegistro);
+        cdsDados->FieldByName("Tipo").setAsString(l.Tipo);
+        if (l.Quantidade)
+            cdsDados->FieldByName("Quantidade").setAsInt64(*l.Quantidade);
+        cdsDados->FieldByName("SaldoQtd").setAsInt64(l.SaldoQtd);
+        cdsDados->FieldByName("Valor").setAsString(l.Valor);
+        cdsDados->FieldByName("SaldoValor").setAsCurrency(l.SaldoValor);
+        cdsDados->Post();
+    }
+    cdsDados->First();
+    dtsDados->setDataSet(cdsDados);
+}
+
+void TFConsInventarioEstoque::AssistenteActivePageChanging(WizardPage*& ToPage)
+{
+    TFBaseAssMap::AssistenteActivePageChanging(ToPage);
+    if (ToPage == pagResultado) {
+        ValidarParametros();
+        Consultar();
+    }
+}
+
+TFConsInventarioEstoque* ExibirConsInventarioEstoque()
+{
+    return ShowForm<TFConsInventarioEstoque>(nullptr);
+}
