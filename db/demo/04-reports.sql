@@ -5,7 +5,8 @@
 -- (165), the billing receivables by client (126), the receipt of a confirmed agency voucher (144)
 -- and the stock of printed forms: products (104), the guide of a shipment between stock points
 -- (105), the guides of agent, collector and pouch shipments (106, 107, 125), individual numbers
--- (108) and stock entries (128). Each report is written once, when its row is missing, so that
+-- (108), stock entries (128), the ticket books sold (109), the runs in stock (112, 168) and their
+-- used and unused stretches (141, 143). Each report is written once, when its row is missing, so that
 -- changes made in the designer stay.
 
 -- The stock entries report 9002 lists: the printing house, three kinds of printed forms of the
@@ -4148,3 +4149,322 @@ LEFT JOIN (SELECT 'Descricao' AS NomeCampo, 5 AS Quebra, 'Grupo' AS Titulo, '' A
        ON p.NomeCampo = f.NomeCampo AND p.Quebra = b.Quebra
 WHERE @novo
 ORDER BY b.Quebra, f.Pos;
+
+-- ---------------------------------------------------------------------------------------------
+-- 109: the ticket books of one printed form sold in a period, by issuing agency: each book of 50
+-- numbers with its first and last ticket sold, how many and the first and last sale day; each
+-- parameter only when the screen sends it.
+-- ---------------------------------------------------------------------------------------------
+SET @novo = NOT EXISTS (SELECT 1 FROM qbx.GeraLst WHERE Codigo = 109);
+
+INSERT INTO qbx.GeraLst (Numero, Codigo, Titulo, SubTitulo, LPP, Formulario, Fonte, LinDetalhe, LinQuebra1,
+    LinQuebra2, LinQuebra3, LinRodape, QteColunas, Quebra1, Quebra2, Quebra3, Quebra4, Quebra5, Quebra6, Quebra7,
+    Quebra8, NewPage1, NewPage2, NewPage3, ImpRodape1, ImpRodape2, ImpRodape3, ImpRodape4, FonteQuebra1,
+    FonteQuebra2, FonteQuebra3, FonteQuebra4, FonteQuebra5, Espaco1, Espaco2, Espaco3, RepeteQuebraPagina1,
+    RepeteQuebraPagina2, RepeteQuebraPagina3, Cabecalho, QtdLinhas, TituloColunaQuebra1, TituloColunaQuebra2,
+    TituloColunaQuebra3, Documento, TotalLinhas, `SQL`, Bloqueio)
+SELECT 109, 109, 'Talões vendidos por período', 'Talões de um impresso vendidos no período', 6, 1, 3, 1, 1,
+    1, 1, 1, 136, 'Agencia', '', '', '', '', '', '',
+    '', 0, 0, 0, 0, 0, 0, 1, 0,
+    0, 0, 0, 0, 0, 0, 0, 1,
+    0, 0, 1, 0, 1, 0,
+    0, 0, 66,
+'/*
+@parEmpresa=00001
+@parAgencia=
+@parModelo=        13
+@parSerie=    1
+@parVendaIni=2024-01-01
+@parVendaFim=2030-12-31
+*/
+SELECT CONCAT(MVDQA50.CodAgExt, '' - '', IFNULL(Seccionamento.Nome, '''')) AS Agencia,
+       CONCAT(TRIM(MVDQA50.Modelo), ''/'', TRIM(MVDQA50.Serie)) AS Impresso,
+       FLOOR((CAST(MVDQA50.Bilhete AS UNSIGNED) - 1) / 50) * 50 + 1 AS TalaoInicial,
+       FLOOR((CAST(MVDQA50.Bilhete AS UNSIGNED) - 1) / 50) * 50 + 50 AS TalaoFinal,
+       MIN(CAST(MVDQA50.Bilhete AS UNSIGNED)) AS PrimeiroVendido, MAX(CAST(MVDQA50.Bilhete AS UNSIGNED)) AS UltimoVendido,
+       COUNT(*) AS Quantidade, MIN(MVDQA50.Venda) AS PrimeiraVenda, MAX(MVDQA50.Venda) AS UltimaVenda
+  FROM RoDaz.MVDQA50
+  LEFT JOIN Seccionamento ON Seccionamento.Codigo = MVDQA50.CodAgExt
+ WHERE (:parEmpresa IS NULL OR MVDQA50.Codigo = :parEmpresa)
+   AND (:parAgencia IS NULL OR MVDQA50.CodAgExt = :parAgencia)
+   AND (:parModelo IS NULL OR MVDQA50.Modelo = :parModelo)
+   AND (:parSerie IS NULL OR MVDQA50.Serie = :parSerie)
+   AND (:parVendaIni IS NULL OR MVDQA50.Venda >= :parVendaIni)
+   AND (:parVendaFim IS NULL OR MVDQA50.Venda <= :parVendaFim)
+ GROUP BY MVDQA50.CodAgExt, Seccionamento.Nome, MVDQA50.Modelo, MVDQA50.Serie,
+          FLOOR((CAST(MVDQA50.Bilhete AS UNSIGNED) - 1) / 50)
+ ORDER BY MVDQA50.CodAgExt, TalaoInicial', 0
+FROM DUAL WHERE @novo;
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT 109, f.NomeCampo, COALESCE(p.Titulo, f.NomeCampo), COALESCE(p.Mascara, ''), COALESCE(p.Tamanho, f.Tamanho),
+       COALESCE(p.Linha, 999), COALESCE(p.Coluna, 999), p.Linha IS NOT NULL, COALESCE(p.Totalizar, 0), 'C', 'S',
+       COALESCE(p.Negrito, 0), 0, 0, 0, b.Quebra
+FROM (SELECT 1 AS Pos, 'Agencia' AS NomeCampo, 120 AS Tamanho
+      UNION ALL SELECT 2, 'Impresso', 16
+      UNION ALL SELECT 3, 'TalaoInicial', 11
+      UNION ALL SELECT 4, 'TalaoFinal', 11
+      UNION ALL SELECT 5, 'PrimeiroVendido', 11
+      UNION ALL SELECT 6, 'UltimoVendido', 11
+      UNION ALL SELECT 7, 'Quantidade', 11
+      UNION ALL SELECT 8, 'PrimeiraVenda', 10
+      UNION ALL SELECT 9, 'UltimaVenda', 10) AS f
+CROSS JOIN (SELECT 1 AS Quebra UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5) AS b
+LEFT JOIN (SELECT 'Agencia' AS NomeCampo, 1 AS Quebra, NULL AS Titulo, '' AS Mascara, 60 AS Tamanho,
+                  0 AS Linha, 17 AS Coluna, 1 AS Negrito, 0 AS Totalizar
+           UNION ALL SELECT 'Impresso', 5, 'Impresso', '', 12, 0, 1, 0, 0
+           UNION ALL SELECT 'TalaoInicial', 5, 'Talão de', '', 10, 0, 14, 0, 0
+           UNION ALL SELECT 'TalaoFinal', 5, 'até', '', 10, 0, 25, 0, 0
+           UNION ALL SELECT 'PrimeiroVendido', 5, '1º vendido', '', 10, 0, 36, 0, 0
+           UNION ALL SELECT 'UltimoVendido', 5, 'Último', '', 10, 0, 47, 0, 0
+           UNION ALL SELECT 'Quantidade', 5, 'Vendidos', '#,##0', 9, 0, 58, 0, 1
+           UNION ALL SELECT 'PrimeiraVenda', 5, '1ª venda', 'dd/mm/yyyy', 10, 0, 68, 0, 0
+           UNION ALL SELECT 'UltimaVenda', 5, 'Última venda', 'dd/mm/yyyy', 12, 0, 79, 0, 0) AS p
+       ON p.NomeCampo = f.NomeCampo AND p.Quebra = b.Quebra
+WHERE @novo
+ORDER BY b.Quebra, f.Pos;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT 109, l.NomeCampo, l.Texto, '', l.Tamanho, 0, l.Coluna, 1, 0, 'L', 'S', l.Negrito, l.Italico, 0, 0, l.Quebra
+FROM (SELECT 'Label1' AS NomeCampo, 'Agência:' AS Texto, 15 AS Tamanho, 1 AS Coluna, 1 AS Negrito, 0 AS Italico,
+             1 AS Quebra
+      UNION ALL SELECT 'Label2', 'Relação emitida em &DATA& às &HORA&.', 40, 1, 0, 1, 4) AS l
+WHERE @novo
+ORDER BY l.Quebra, l.NomeCampo;
+
+-- ---------------------------------------------------------------------------------------------
+-- 112: the runs of numbers of a stock point or holder, by company, model and series; printed over
+-- the screen's own rows (the statement below gives their columns).
+-- ---------------------------------------------------------------------------------------------
+SET @novo = NOT EXISTS (SELECT 1 FROM qbx.GeraLst WHERE Codigo = 112);
+
+INSERT INTO qbx.GeraLst (Numero, Codigo, Titulo, SubTitulo, LPP, Formulario, Fonte, LinDetalhe, LinQuebra1,
+    LinQuebra2, LinQuebra3, LinRodape, QteColunas, Quebra1, Quebra2, Quebra3, Quebra4, Quebra5, Quebra6, Quebra7,
+    Quebra8, NewPage1, NewPage2, NewPage3, ImpRodape1, ImpRodape2, ImpRodape3, ImpRodape4, FonteQuebra1,
+    FonteQuebra2, FonteQuebra3, FonteQuebra4, FonteQuebra5, Espaco1, Espaco2, Espaco3, RepeteQuebraPagina1,
+    RepeteQuebraPagina2, RepeteQuebraPagina3, Cabecalho, QtdLinhas, TituloColunaQuebra1, TituloColunaQuebra2,
+    TituloColunaQuebra3, Documento, TotalLinhas, `SQL`, Bloqueio)
+SELECT 112, 112, 'Estoque por intervalo', 'Intervalos de números em estoque por produto', 6, 1, 3, 1, 1,
+    1, 1, 1, 136, 'Seccionamento', '', '', '', '', '', '',
+    '', 0, 0, 0, 0, 0, 0, 1, 0,
+    0, 0, 0, 0, 0, 0, 0, 1,
+    0, 0, 1, 0, 1, 0,
+    0, 0, 66,
+'SELECT '''' AS Seccionamento, '''' AS Funcionario, '''' AS Utilizado, '''' AS Cancelado, '''' AS Destruido,
+       '''' AS EmTransito, '''' AS Extraviado, '''' AS Produto_Codigo, '''' AS Produto_Descricao, '''' AS Empresa_Codigo,
+       '''' AS Modelo_Codigo, '''' AS Serie_Codigo, 0 AS NumeroInicial, 0 AS Numerofinal, 0 AS Quantidade,
+       '''' AS Validade
+  FROM DUAL
+ WHERE 1 = 0', 0
+FROM DUAL WHERE @novo;
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT 112, f.NomeCampo, COALESCE(p.Titulo, f.NomeCampo), COALESCE(p.Mascara, ''), COALESCE(p.Tamanho, f.Tamanho),
+       COALESCE(p.Linha, 999), COALESCE(p.Coluna, 999), p.Linha IS NOT NULL, COALESCE(p.Totalizar, 0), 'C', 'S',
+       COALESCE(p.Negrito, 0), 0, 0, 0, b.Quebra
+FROM (SELECT 1 AS Pos, 'Seccionamento' AS NomeCampo, 40 AS Tamanho
+      UNION ALL SELECT 2, 'Funcionario', 60
+      UNION ALL SELECT 3, 'Utilizado', 1
+      UNION ALL SELECT 4, 'Cancelado', 1
+      UNION ALL SELECT 5, 'Destruido', 1
+      UNION ALL SELECT 6, 'EmTransito', 1
+      UNION ALL SELECT 7, 'Extraviado', 1
+      UNION ALL SELECT 8, 'Produto_Codigo', 20
+      UNION ALL SELECT 9, 'Produto_Descricao', 100
+      UNION ALL SELECT 10, 'Empresa_Codigo', 10
+      UNION ALL SELECT 11, 'Modelo_Codigo', 10
+      UNION ALL SELECT 12, 'Serie_Codigo', 5
+      UNION ALL SELECT 13, 'NumeroInicial', 11
+      UNION ALL SELECT 14, 'Numerofinal', 11
+      UNION ALL SELECT 15, 'Quantidade', 11
+      UNION ALL SELECT 16, 'Validade', 12) AS f
+CROSS JOIN (SELECT 1 AS Quebra UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5) AS b
+LEFT JOIN (SELECT 'Seccionamento' AS NomeCampo, 1 AS Quebra, NULL AS Titulo, '' AS Mascara, 60 AS Tamanho,
+                  0 AS Linha, 17 AS Coluna, 1 AS Negrito, 0 AS Totalizar
+           UNION ALL SELECT 'Funcionario', 1, 'Funcionário:', '', 40, 0, 50, 0, 0
+           UNION ALL SELECT 'Produto_Codigo', 5, 'Código', '', 8, 0, 1, 0, 0
+           UNION ALL SELECT 'Produto_Descricao', 5, 'Descrição', '', 30, 0, 10, 0, 0
+           UNION ALL SELECT 'Empresa_Codigo', 5, 'Empresa', '', 7, 0, 41, 0, 0
+           UNION ALL SELECT 'Modelo_Codigo', 5, 'Modelo', '', 10, 0, 49, 0, 0
+           UNION ALL SELECT 'Serie_Codigo', 5, 'Série', '', 5, 0, 60, 0, 0
+           UNION ALL SELECT 'NumeroInicial', 5, 'Nº inicial', '', 10, 0, 66, 0, 0
+           UNION ALL SELECT 'Numerofinal', 5, 'Nº final', '', 10, 0, 77, 0, 0
+           UNION ALL SELECT 'Quantidade', 5, 'Quantidade', '#,##0', 10, 0, 88, 0, 1
+           UNION ALL SELECT 'Validade', 5, 'Validade', '', 12, 0, 99, 0, 0) AS p
+       ON p.NomeCampo = f.NomeCampo AND p.Quebra = b.Quebra
+WHERE @novo
+ORDER BY b.Quebra, f.Pos;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT 112, l.NomeCampo, l.Texto, '', l.Tamanho, 0, l.Coluna, 1, 0, 'L', 'S', l.Negrito, l.Italico, 0, 0, l.Quebra
+FROM (SELECT 'Label1' AS NomeCampo, 'Seccionamento:' AS Texto, 15 AS Tamanho, 1 AS Coluna, 1 AS Negrito, 0 AS Italico,
+             1 AS Quebra
+      UNION ALL SELECT 'Label2', 'Relação emitida em &DATA& às &HORA&.', 40, 1, 0, 1, 4) AS l
+WHERE @novo
+ORDER BY l.Quebra, l.NomeCampo;
+
+-- ---------------------------------------------------------------------------------------------
+-- 141: every used and unused stretch of the runs of a stock point; printed over the screen's own
+-- rows.
+-- ---------------------------------------------------------------------------------------------
+SET @novo = NOT EXISTS (SELECT 1 FROM qbx.GeraLst WHERE Codigo = 141);
+
+INSERT INTO qbx.GeraLst (Numero, Codigo, Titulo, SubTitulo, LPP, Formulario, Fonte, LinDetalhe, LinQuebra1,
+    LinQuebra2, LinQuebra3, LinRodape, QteColunas, Quebra1, Quebra2, Quebra3, Quebra4, Quebra5, Quebra6, Quebra7,
+    Quebra8, NewPage1, NewPage2, NewPage3, ImpRodape1, ImpRodape2, ImpRodape3, ImpRodape4, FonteQuebra1,
+    FonteQuebra2, FonteQuebra3, FonteQuebra4, FonteQuebra5, Espaco1, Espaco2, Espaco3, RepeteQuebraPagina1,
+    RepeteQuebraPagina2, RepeteQuebraPagina3, Cabecalho, QtdLinhas, TituloColunaQuebra1, TituloColunaQuebra2,
+    TituloColunaQuebra3, Documento, TotalLinhas, `SQL`, Bloqueio)
+SELECT 141, 141, 'Intervalos em estoque', 'Números usados e não usados de cada intervalo', 6, 1, 3, 1, 1,
+    1, 1, 1, 136, 'Seccionamento', '', '', '', '', '', '',
+    '', 0, 0, 0, 0, 0, 0, 1, 0,
+    0, 0, 0, 0, 0, 0, 0, 1,
+    0, 0, 1, 0, 1, 0,
+    0, 0, 66,
+'SELECT '''' AS Seccionamento, '''' AS Produto, '''' AS Estoque, '''' AS Intervalo, '''' AS Tipo, '''' AS Quantidade
+  FROM DUAL
+ WHERE 1 = 0', 0
+FROM DUAL WHERE @novo;
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT 141, f.NomeCampo, COALESCE(p.Titulo, f.NomeCampo), COALESCE(p.Mascara, ''), COALESCE(p.Tamanho, f.Tamanho),
+       COALESCE(p.Linha, 999), COALESCE(p.Coluna, 999), p.Linha IS NOT NULL, COALESCE(p.Totalizar, 0), 'C', 'S',
+       COALESCE(p.Negrito, 0), 0, 0, 0, b.Quebra
+FROM (SELECT 1 AS Pos, 'Seccionamento' AS NomeCampo, 50 AS Tamanho
+      UNION ALL SELECT 2, 'Produto', 50
+      UNION ALL SELECT 3, 'Estoque', 20
+      UNION ALL SELECT 4, 'Intervalo', 20
+      UNION ALL SELECT 5, 'Tipo', 9
+      UNION ALL SELECT 6, 'Quantidade', 10) AS f
+CROSS JOIN (SELECT 1 AS Quebra UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5) AS b
+LEFT JOIN (SELECT 'Seccionamento' AS NomeCampo, 1 AS Quebra, NULL AS Titulo, '' AS Mascara, 60 AS Tamanho,
+                  0 AS Linha, 17 AS Coluna, 1 AS Negrito, 0 AS Totalizar
+           UNION ALL SELECT 'Produto', 5, 'Produto', '', 30, 0, 1, 0, 0
+           UNION ALL SELECT 'Estoque', 5, 'Estoque', '', 14, 0, 32, 0, 0
+           UNION ALL SELECT 'Intervalo', 5, 'Intervalo', '', 14, 0, 47, 0, 0
+           UNION ALL SELECT 'Tipo', 5, 'Tipo', '', 10, 0, 62, 0, 0
+           UNION ALL SELECT 'Quantidade', 5, 'Quantidade', '', 10, 0, 73, 0, 0) AS p
+       ON p.NomeCampo = f.NomeCampo AND p.Quebra = b.Quebra
+WHERE @novo
+ORDER BY b.Quebra, f.Pos;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT 141, l.NomeCampo, l.Texto, '', l.Tamanho, 0, l.Coluna, 1, 0, 'L', 'S', l.Negrito, l.Italico, 0, 0, l.Quebra
+FROM (SELECT 'Label1' AS NomeCampo, 'Seccionamento:' AS Texto, 15 AS Tamanho, 1 AS Coluna, 1 AS Negrito, 0 AS Italico,
+             1 AS Quebra
+      UNION ALL SELECT 'Label2', 'Relação emitida em &DATA& às &HORA&.', 40, 1, 0, 1, 4) AS l
+WHERE @novo
+ORDER BY l.Quebra, l.NomeCampo;
+
+-- ---------------------------------------------------------------------------------------------
+-- 143: the used stretches of the runs of a stock point, or the numbers left unused below the
+-- highest used one; printed over the screen's own rows.
+-- ---------------------------------------------------------------------------------------------
+SET @novo = NOT EXISTS (SELECT 1 FROM qbx.GeraLst WHERE Codigo = 143);
+
+INSERT INTO qbx.GeraLst (Numero, Codigo, Titulo, SubTitulo, LPP, Formulario, Fonte, LinDetalhe, LinQuebra1,
+    LinQuebra2, LinQuebra3, LinRodape, QteColunas, Quebra1, Quebra2, Quebra3, Quebra4, Quebra5, Quebra6, Quebra7,
+    Quebra8, NewPage1, NewPage2, NewPage3, ImpRodape1, ImpRodape2, ImpRodape3, ImpRodape4, FonteQuebra1,
+    FonteQuebra2, FonteQuebra3, FonteQuebra4, FonteQuebra5, Espaco1, Espaco2, Espaco3, RepeteQuebraPagina1,
+    RepeteQuebraPagina2, RepeteQuebraPagina3, Cabecalho, QtdLinhas, TituloColunaQuebra1, TituloColunaQuebra2,
+    TituloColunaQuebra3, Documento, TotalLinhas, `SQL`, Bloqueio)
+SELECT 143, 143, 'Usados em estoque', 'Números usados ou sem uso abaixo do último usado', 6, 1, 3, 1, 1,
+    1, 1, 1, 136, 'Seccionamento', '', '', '', '', '', '',
+    '', 0, 0, 0, 0, 0, 0, 1, 0,
+    0, 0, 0, 0, 0, 0, 0, 1,
+    0, 0, 1, 0, 1, 0,
+    0, 0, 66,
+'SELECT '''' AS Seccionamento, '''' AS Produto, '''' AS Estoque, '''' AS Intervalo, '''' AS Tipo, '''' AS Quantidade
+  FROM DUAL
+ WHERE 1 = 0', 0
+FROM DUAL WHERE @novo;
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT 143, f.NomeCampo, COALESCE(p.Titulo, f.NomeCampo), COALESCE(p.Mascara, ''), COALESCE(p.Tamanho, f.Tamanho),
+       COALESCE(p.Linha, 999), COALESCE(p.Coluna, 999), p.Linha IS NOT NULL, COALESCE(p.Totalizar, 0), 'C', 'S',
+       COALESCE(p.Negrito, 0), 0, 0, 0, b.Quebra
+FROM (SELECT 1 AS Pos, 'Seccionamento' AS NomeCampo, 50 AS Tamanho
+      UNION ALL SELECT 2, 'Produto', 50
+      UNION ALL SELECT 3, 'Estoque', 20
+      UNION ALL SELECT 4, 'Intervalo', 20
+      UNION ALL SELECT 5, 'Tipo', 9
+      UNION ALL SELECT 6, 'Quantidade', 10) AS f
+CROSS JOIN (SELECT 1 AS Quebra UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5) AS b
+LEFT JOIN (SELECT 'Seccionamento' AS NomeCampo, 1 AS Quebra, NULL AS Titulo, '' AS Mascara, 60 AS Tamanho,
+                  0 AS Linha, 17 AS Coluna, 1 AS Negrito, 0 AS Totalizar
+           UNION ALL SELECT 'Produto', 5, 'Produto', '', 30, 0, 1, 0, 0
+           UNION ALL SELECT 'Estoque', 5, 'Estoque', '', 14, 0, 32, 0, 0
+           UNION ALL SELECT 'Intervalo', 5, 'Intervalo', '', 14, 0, 47, 0, 0
+           UNION ALL SELECT 'Tipo', 5, 'Tipo', '', 10, 0, 62, 0, 0
+           UNION ALL SELECT 'Quantidade', 5, 'Quantidade', '', 10, 0, 73, 0, 0) AS p
+       ON p.NomeCampo = f.NomeCampo AND p.Quebra = b.Quebra
+WHERE @novo
+ORDER BY b.Quebra, f.Pos;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT 143, l.NomeCampo, l.Texto, '', l.Tamanho, 0, l.Coluna, 1, 0, 'L', 'S', l.Negrito, l.Italico, 0, 0, l.Quebra
+FROM (SELECT 'Label1' AS NomeCampo, 'Seccionamento:' AS Texto, 15 AS Tamanho, 1 AS Coluna, 1 AS Negrito, 0 AS Italico,
+             1 AS Quebra
+      UNION ALL SELECT 'Label2', 'Relação emitida em &DATA& às &HORA&.', 40, 1, 0, 1, 4) AS l
+WHERE @novo
+ORDER BY l.Quebra, l.NomeCampo;
+
+-- ---------------------------------------------------------------------------------------------
+-- 168: one product's stock per stock point with the filters asked; printed over the screen's own
+-- statement.
+-- ---------------------------------------------------------------------------------------------
+SET @novo = NOT EXISTS (SELECT 1 FROM qbx.GeraLst WHERE Codigo = 168);
+
+INSERT INTO qbx.GeraLst (Numero, Codigo, Titulo, SubTitulo, LPP, Formulario, Fonte, LinDetalhe, LinQuebra1,
+    LinQuebra2, LinQuebra3, LinRodape, QteColunas, Quebra1, Quebra2, Quebra3, Quebra4, Quebra5, Quebra6, Quebra7,
+    Quebra8, NewPage1, NewPage2, NewPage3, ImpRodape1, ImpRodape2, ImpRodape3, ImpRodape4, FonteQuebra1,
+    FonteQuebra2, FonteQuebra3, FonteQuebra4, FonteQuebra5, Espaco1, Espaco2, Espaco3, RepeteQuebraPagina1,
+    RepeteQuebraPagina2, RepeteQuebraPagina3, Cabecalho, QtdLinhas, TituloColunaQuebra1, TituloColunaQuebra2,
+    TituloColunaQuebra3, Documento, TotalLinhas, `SQL`, Bloqueio)
+SELECT 168, 168, 'Estoque por agência', 'Quantidade de um produto em cada seccionamento', 6, 1, 3, 1, 1,
+    1, 1, 1, 136, 'Funcionario', '', '', '', '', '', '',
+    '', 0, 0, 0, 0, 0, 0, 1, 0,
+    0, 0, 0, 0, 0, 0, 0, 1,
+    0, 0, 1, 0, 1, 0,
+    0, 0, 66,
+'SELECT '''' AS Funcionario, '''' AS Utilizado, '''' AS Cancelado, '''' AS Destruido, '''' AS EmTransito,
+       '''' AS Extraviado, '''' AS Seccionamento, '''' AS Produto, 0 AS Quantidade
+  FROM DUAL
+ WHERE 1 = 0', 0
+FROM DUAL WHERE @novo;
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT 168, f.NomeCampo, COALESCE(p.Titulo, f.NomeCampo), COALESCE(p.Mascara, ''), COALESCE(p.Tamanho, f.Tamanho),
+       COALESCE(p.Linha, 999), COALESCE(p.Coluna, 999), p.Linha IS NOT NULL, COALESCE(p.Totalizar, 0), 'C', 'S',
+       COALESCE(p.Negrito, 0), 0, 0, 0, b.Quebra
+FROM (SELECT 1 AS Pos, 'Funcionario' AS NomeCampo, 60 AS Tamanho
+      UNION ALL SELECT 2, 'Utilizado', 10
+      UNION ALL SELECT 3, 'Cancelado', 10
+      UNION ALL SELECT 4, 'Destruido', 10
+      UNION ALL SELECT 5, 'EmTransito', 10
+      UNION ALL SELECT 6, 'Extraviado', 10
+      UNION ALL SELECT 7, 'Seccionamento', 110
+      UNION ALL SELECT 8, 'Produto', 130
+      UNION ALL SELECT 9, 'Quantidade', 11) AS f
+CROSS JOIN (SELECT 1 AS Quebra UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5) AS b
+LEFT JOIN (SELECT 'Funcionario' AS NomeCampo, 1 AS Quebra, NULL AS Titulo, '' AS Mascara, 60 AS Tamanho,
+                  0 AS Linha, 17 AS Coluna, 1 AS Negrito, 0 AS Totalizar
+           UNION ALL SELECT 'Seccionamento', 5, 'Seccionamento', '', 40, 0, 1, 0, 0
+           UNION ALL SELECT 'Produto', 5, 'Produto', '', 45, 0, 42, 0, 0
+           UNION ALL SELECT 'Quantidade', 5, 'Quantidade', '#,##0', 10, 0, 88, 0, 1) AS p
+       ON p.NomeCampo = f.NomeCampo AND p.Quebra = b.Quebra
+WHERE @novo
+ORDER BY b.Quebra, f.Pos;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT 168, l.NomeCampo, l.Texto, '', l.Tamanho, 0, l.Coluna, 1, 0, 'L', 'S', l.Negrito, l.Italico, 0, 0, l.Quebra
+FROM (SELECT 'Label1' AS NomeCampo, 'Funcionário:' AS Texto, 15 AS Tamanho, 1 AS Coluna, 1 AS Negrito, 0 AS Italico,
+             1 AS Quebra
+      UNION ALL SELECT 'Label2', 'Relação emitida em &DATA& às &HORA&.', 40, 1, 0, 1, 4) AS l
+WHERE @novo
+ORDER BY l.Quebra, l.NomeCampo;

@@ -1083,3 +1083,13 @@ FROM qbx.Usuarios u
 WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = 'mniRelPassagemMarcadaCentral');
+
+-- A ticket sold at the head office on the computer-issued form BPR number 2101, whose printed block
+-- (2101 to 2150) went missing afterwards: the stock's loss write-off writes its history.
+INSERT INTO RoDaz.MVDQA50 (Empresa, Codigo, Modelo, Serie, Bilhete, CodAgExt, CodLin, CodOrig, CodDes, CodEmb, Desemb,
+                           Sentido, Venda, Hora, TipoBilh, Categ, Tarifa, NomePass, NumDoc, SitBilh)
+SELECT '00001', '00001', LPAD('BPR', 10, ' '), LPAD('1', 5, ' '), '0000002101', '0001', '00100', '0001', '0010',
+       '0001', '0010', '1', DATE_SUB(CURRENT_DATE, INTERVAL 10 DAY), '14:20:00', '00', '03', 62.40,
+       'GILBERTO NUNES', '3.402.118-7', 'N'
+WHERE NOT EXISTS (SELECT 1 FROM RoDaz.MVDQA50 p WHERE p.Codigo = '00001' AND p.Modelo = LPAD('BPR', 10, ' ')
+                                                  AND p.Serie = LPAD('1', 5, ' ') AND p.Bilhete = '0000002101');

@@ -360,3 +360,155 @@ SELECT 1, 'VRNQ', 'actNaoRestringirUsuario'
 WHERE EXISTS (SELECT 1 FROM qbx.Usuarios WHERE IdUser = 1)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = 1 AND p.Modulo = 'VRNQ' AND p.ObjName = 'actNaoRestringirUsuario');
+
+-- Write-offs at the head office (0001): internal control forms (FCI, consumable, 1 to 200 from
+-- their own entry) consumed 1 to 50; the BPR block 2101 to 2150 lost, its sold ticket 2101
+-- telling so in its history; the BPR block 2151 to 2200 destroyed and then reversed. Each
+-- confirmed by the first user. At Ponta Grossa (0010) the blank manual forms BPM 102 and 103
+-- cancelled, their legacy rows inserted as cancelled (101, the written ticket, is left to the
+-- manual confirmation).
+INSERT INTO qbx.Produto (Codigo, Descricao, Tipo, ControlaEstoque, Pessoa_Id_Empresa, Consumivel)
+SELECT 'FCI', 'Formulário de controle interno', 'Impresso', 1,
+       (SELECT MAX(Pessoa_Id) FROM qbx.PessoaEmpresa WHERE PessoaEmpresa.Codigo = '00001'), 1
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Produto WHERE Produto.Codigo = 'FCI');
+UPDATE qbx.Produto p
+JOIN qbx.Embalagem e ON e.Descricao = 'BLOCO'
+SET p.Embalagem_Id = e.Id
+WHERE p.Codigo = 'FCI' AND p.Embalagem_Id IS NULL;
+INSERT INTO qbx.ProdutoImpresso (Produto_Id, ModeloImpresso_Id, SerieImpresso_Id, NumeroInicial, NumeroFinal, Tipo,
+                                 SubTipo, Informatizado, BloquearVenda)
+SELECT p.Id, m.Id, s.Id, 1, 999999, 'Formulário', 'Normal', 0, 0
+FROM qbx.Produto p
+JOIN qbx.ModeloImpresso m ON m.Codigo = '63'
+JOIN qbx.SerieImpresso s ON s.Codigo = 'B'
+WHERE p.Codigo = 'FCI' AND NOT EXISTS (SELECT 1 FROM qbx.ProdutoImpresso x WHERE x.Produto_Id = p.Id);
+INSERT INTO qbx.EntradaEstoque (Numero, DataEntrada, HoraEntrada, Confirmada, Seccionamento_Id, Pessoa_Id_Fornecedor)
+SELECT 'E-2025-FCI', DATE_SUB(CURRENT_DATE, INTERVAL 20 DAY), '10:00:00', 1,
+       (SELECT Id FROM qbx.Seccionamento WHERE Codigo = '0001'),
+       (SELECT MAX(Id) FROM qbx.Pessoa WHERE Nome = 'Gráfica Araucária Ltda.')
+WHERE NOT EXISTS (SELECT 1 FROM qbx.EntradaEstoque WHERE Numero = 'E-2025-FCI');
+INSERT INTO qbx.EntradaEstoqueItem (EntradaEstoque_Id, Produto_Id, NumeroInicial, NumeroFinal, ValorUnitario)
+SELECT e.Id, p.Id, 1, 200, 0.0500
+FROM qbx.EntradaEstoque e
+JOIN qbx.Produto p ON p.Codigo = 'FCI'
+WHERE e.Numero = 'E-2025-FCI'
+  AND NOT EXISTS (SELECT 1 FROM qbx.EntradaEstoqueItem x WHERE x.EntradaEstoque_Id = e.Id);
+INSERT INTO qbx.ProdutoIndividual (Produto_Id, Numero, EntradaEstoque_Id, Seccionamento_Id)
+SELECT i.Produto_Id, n.seq, e.Id, e.Seccionamento_Id
+FROM qbx.EntradaEstoque e
+JOIN qbx.EntradaEstoqueItem i ON i.EntradaEstoque_Id = e.Id
+JOIN qbx.seq_1_to_200 n ON n.seq BETWEEN i.NumeroInicial AND i.NumeroFinal
+WHERE e.Numero = 'E-2025-FCI'
+  AND NOT EXISTS (SELECT 1 FROM qbx.ProdutoIndividual x WHERE x.Produto_Id = i.Produto_Id AND x.Numero = n.seq);
+-- The head office keeps the ledger: the entry of the control forms, at its value.
+INSERT INTO qbx.SeccionamentoInventario (Seccionamento_Id, DataRegistro, HoraRegistro, Tipo, MovQtd, MovValor,
+                                         EstoqueQtd, EstoqueValor)
+SELECT u.Seccionamento_Id, e.DataEntrada, e.HoraEntrada, 'Entrada', 200, 10, u.EstoqueQtd + 200, u.EstoqueValor + 10
+FROM qbx.EntradaEstoque e
+CROSS JOIN (SELECT i.Seccionamento_Id, i.EstoqueQtd, i.EstoqueValor
+            FROM qbx.SeccionamentoInventario i
+            JOIN qbx.Seccionamento s ON s.Id = i.Seccionamento_Id AND s.Codigo = '0001'
+            ORDER BY i.Id DESC LIMIT 1) AS u
+WHERE e.Numero = 'E-2025-FCI'
+  AND NOT EXISTS (SELECT 1 FROM qbx.SeccionamentoInventario x
+                  WHERE x.Seccionamento_Id = u.Seccionamento_Id AND x.Tipo = 'Entrada' AND x.MovQtd = 200
+                    AND x.DataRegistro = e.DataEntrada AND x.HoraRegistro = e.HoraEntrada);
+
+INSERT INTO qbx.BaixaEstoque (Seccionamento_Id, DataBaixa, HoraBaixa, Confirmada, Obs, Motivo)
+SELECT s.Id, b.DataBaixa, b.HoraBaixa, 1, b.Obs, b.Motivo
+FROM (SELECT DATE_SUB(CURRENT_DATE, INTERVAL 6 DAY) AS DataBaixa, '10:15:00' AS HoraBaixa,
+             'Formulários usados no controle de caixa' AS Obs, 'Consumo' AS Motivo, '0001' AS Secao
+      UNION ALL SELECT DATE_SUB(CURRENT_DATE, INTERVAL 4 DAY), '16:40:00', 'Bloco extraviado no malote', 'Extravio',
+                       '0001'
+      UNION ALL SELECT DATE_SUB(CURRENT_DATE, INTERVAL 3 DAY), '11:05:00', 'Bloco danificado pela umidade',
+                       'Destruição', '0001'
+      UNION ALL SELECT DATE_SUB(CURRENT_DATE, INTERVAL 1 DAY), '15:30:00', 'Bilhetes manuais em branco rasgados',
+                       'Cancelamento', '0010') AS b
+JOIN qbx.Seccionamento s ON s.Codigo = b.Secao
+WHERE NOT EXISTS (SELECT 1 FROM qbx.BaixaEstoque x WHERE x.Obs = b.Obs);
+INSERT INTO qbx.BaixaEstoqueItem (BaixaEstoque_Id, Produto_Id, NumeroInicial, NumeroFinal)
+SELECT b.Id, p.Id, i.NumeroInicial, i.NumeroFinal
+FROM (SELECT 'Formulários usados no controle de caixa' AS Obs, 'FCI' AS Produto, 1 AS NumeroInicial,
+             50 AS NumeroFinal
+      UNION ALL SELECT 'Bloco extraviado no malote', 'BPR', 2101, 2150
+      UNION ALL SELECT 'Bloco danificado pela umidade', 'BPR', 2151, 2200
+      UNION ALL SELECT 'Bilhetes manuais em branco rasgados', 'BPM', 102, 103) AS i
+JOIN qbx.BaixaEstoque b ON b.Obs = i.Obs
+JOIN qbx.Produto p ON p.Codigo = i.Produto
+WHERE NOT EXISTS (SELECT 1 FROM qbx.BaixaEstoqueItem x WHERE x.BaixaEstoque_Id = b.Id);
+INSERT INTO Historico.Historico (Operacao, Entidade, Chave, Atributo, Valor, Tipo, DataOperacao, HoraOperacao, Usuario)
+SELECT 'Alteração', 'BaixaEstoque', b.Id, 'Confirmada', '1', 3, b.DataBaixa, b.HoraBaixa,
+       (SELECT MIN(IdUser) FROM qbx.Usuarios)
+FROM qbx.BaixaEstoque b
+WHERE b.Obs IN ('Formulários usados no controle de caixa', 'Bloco extraviado no malote',
+                'Bloco danificado pela umidade', 'Bilhetes manuais em branco rasgados')
+  AND NOT EXISTS (SELECT 1 FROM Historico.Historico h
+                   WHERE h.Entidade = 'BaixaEstoque' AND h.Atributo = 'Confirmada' AND h.Chave = b.Id);
+INSERT INTO qbx.EstornoBaixaEstoque (BaixaEstoque_Id, Usuario_Id, DataEstorno, HoraEstorno, Obs)
+SELECT b.Id, (SELECT MIN(IdUser) FROM qbx.Usuarios), DATE_SUB(CURRENT_DATE, INTERVAL 2 DAY), '09:20:00',
+       'Bloco recuperado e conferido'
+FROM qbx.BaixaEstoque b
+WHERE b.Obs = 'Bloco danificado pela umidade'
+  AND NOT EXISTS (SELECT 1 FROM qbx.EstornoBaixaEstoque x WHERE x.BaixaEstoque_Id = b.Id);
+-- The numbers as the write-offs left them.
+UPDATE qbx.ProdutoIndividual n
+JOIN qbx.BaixaEstoqueItem i ON i.Produto_Id = n.Produto_Id AND n.Numero BETWEEN i.NumeroInicial AND i.NumeroFinal
+JOIN qbx.BaixaEstoque b ON b.Id = i.BaixaEstoque_Id
+SET n.Utilizado = IF(b.Motivo = 'Consumo', 1, n.Utilizado),
+    n.Extraviado = IF(b.Motivo = 'Extravio', 1, n.Extraviado),
+    n.Cancelado = IF(b.Motivo = 'Cancelamento', 1, n.Cancelado)
+WHERE b.Obs IN ('Formulários usados no controle de caixa', 'Bloco extraviado no malote',
+                'Bilhetes manuais em branco rasgados');
+-- The lost ticket's history and the cancelled blank forms' legacy rows with their log.
+INSERT INTO RoDaz.MZVDA63 (cCodigo, cMod, cSerie, cBilhet, cOrdem, mOp)
+SELECT p.Codigo, p.Modelo, p.Serie, p.Bilhete,
+       LPAD(1 + (SELECT COUNT(*) FROM RoDaz.MZVDA63 h WHERE h.cCodigo = p.Codigo AND h.cMod = p.Modelo
+                                                        AND h.cSerie = p.Serie AND h.cBilhet = p.Bilhete), 2, '0'),
+       CONCAT('Operação.....: EXTRAVIO! Entre em contato com a central', '\r\n',
+              'Seccionamento: 0001 - ', (SELECT Nome FROM qbx.Seccionamento WHERE Codigo = '0001'), '\r\n',
+              'Usuário......: ', IFNULL((SELECT CONCAT(IFNULL(f.CodigoZVD, ''), ' - ', IFNULL(ps.NomeUsual, u.Nome))
+                                         FROM qbx.Usuarios u
+                                         LEFT JOIN qbx.PessoaFuncionario f ON f.Pessoa_Id = u.Pessoa_Id_Funcionario
+                                         LEFT JOIN qbx.Pessoa ps ON ps.Id = u.Pessoa_Id_Funcionario
+                                        ORDER BY u.IdUser LIMIT 1), ''), '\r\n',
+              'Data e hora..: ', DATE_FORMAT(DATE_SUB(CURRENT_DATE, INTERVAL 4 DAY), '%d/%m/%Y'), ' 16:40:00 (Servidor)')
+FROM RoDaz.MVDQA50 p
+WHERE p.Codigo = '00001' AND p.Modelo = LPAD('BPR', 10, ' ') AND p.Serie = LPAD('1', 5, ' ')
+  AND p.Bilhete = '0000002101'
+  AND NOT EXISTS (SELECT 1 FROM RoDaz.MZVDA63 h WHERE h.cCodigo = p.Codigo AND h.cMod = p.Modelo
+                                                AND h.cSerie = p.Serie AND h.cBilhet = p.Bilhete
+                                                AND h.mOp LIKE 'Operação.....: EXTRAVIO%');
+INSERT INTO RoDaz.MVDQA50 (Codigo, Modelo, Serie, Bilhete, Venda, CodAgExt, TipoBilh, SitBilh, Tarifa, Seguro, TaxaEmb,
+                           Balsa, Pedagio, ExcBag, Operador)
+SELECT '00001', LPAD('BPM', 10, ' '), LPAD('M1', 5, ' '), LPAD(n.seq, 10, '0'), b.DataBaixa, '0010', '01', 'C', 0, 0,
+       0, 0, 0, 0, '000002'
+FROM qbx.BaixaEstoque b
+JOIN qbx.seq_102_to_103 n
+WHERE b.Obs = 'Bilhetes manuais em branco rasgados'
+  AND NOT EXISTS (SELECT 1 FROM RoDaz.MVDQA50 p WHERE p.Codigo = '00001' AND p.Modelo = LPAD('BPM', 10, ' ')
+                                                AND p.Serie = LPAD('M1', 5, ' ') AND p.Bilhete = LPAD(n.seq, 10, '0'));
+INSERT INTO qbx.PassagemCancelamento (MVDQA50_Id, Usuario_Id, Agencia_Id, Obs, DataHoraRegistro)
+SELECT p.Id, (SELECT MIN(IdUser) FROM qbx.Usuarios), (SELECT Id FROM qbx.Seccionamento WHERE Codigo = '0010'),
+       'Cancelamento via Tramela ZoriDiruvi', TIMESTAMP(DATE_SUB(CURRENT_DATE, INTERVAL 1 DAY), '15:31:00')
+FROM RoDaz.MVDQA50 p
+WHERE p.Codigo = '00001' AND p.Modelo = LPAD('BPM', 10, ' ') AND p.Serie = LPAD('M1', 5, ' ')
+  AND p.Bilhete IN ('0000000102', '0000000103')
+  AND NOT EXISTS (SELECT 1 FROM qbx.PassagemCancelamento c WHERE c.MVDQA50_Id = p.Id);
+
+-- The write-offs, the movement history and the stock queries with their rights; the administrator
+-- also dates write-offs and cancels forms by range.
+INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
+SELECT u.IdUser, 'VRNQ', o.ObjName
+FROM qbx.Usuarios u
+CROSS JOIN (SELECT 'mniExtravio' AS ObjName UNION ALL SELECT 'mniConsumo' UNION ALL SELECT 'mniDestruicao'
+            UNION ALL SELECT 'mniConsProdutoIndividualMov' UNION ALL SELECT 'mniConsEstoqueIntervalo'
+            UNION ALL SELECT 'mniConsEstoqueIntervaloAgencia' UNION ALL SELECT 'mniConsProdutoSeqNaoUsada'
+            UNION ALL SELECT 'mniEstoqueAIDF') AS o
+WHERE u.IdUser IN (1, 2)
+  AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
+                  WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
+INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
+SELECT 1, 'VRNQ', o.ObjName
+FROM (SELECT 'actAlterarDataBaixaEstoque' AS ObjName UNION ALL SELECT 'actPermitirBaixaCancelamentoPorIntervalo') AS o
+WHERE EXISTS (SELECT 1 FROM qbx.Usuarios WHERE IdUser = 1)
+  AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p WHERE p.IdUser = 1 AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);

@@ -60,8 +60,9 @@ protected:
 // and brings BPR 2501 to 3000, the ledger following.
 TEST_F(DemoEstoque, EntradasConfirmadasEAPendente)
 {
-    EXPECT_EQ(NaMatriz(), QStringLiteral("BEB 400 1-400|BPR 2500 1-2500|MAL 20 1-20|RPS 250 1-250|VAL 450 1-500"));
-    EXPECT_EQ(Razao(), QStringLiteral("3570 3570"));
+    EXPECT_EQ(NaMatriz(),
+              QStringLiteral("BEB 400 1-400|BPR 2500 1-2500|FCI 200 1-200|MAL 20 1-20|RPS 250 1-250|VAL 450 1-500"));
+    EXPECT_EQ(Razao(), QStringLiteral("3770 3770"));
     const int pendente = Texto(QStringLiteral("SELECT Id FROM EntradaEstoque WHERE Numero = 'E-2025-002'")).toInt();
     ASSERT_GT(pendente, 0);
     TConfirmacaoEntrada c(C());
@@ -70,8 +71,9 @@ TEST_F(DemoEstoque, EntradasConfirmadasEAPendente)
     EXPECT_TRUE(c.NumerosExistentes(pendente).empty());
     EXPECT_TRUE(c.PassagensRegistradas(pendente).empty());
     EXPECT_TRUE(c.Confirmar(pendente).Confirmada);
-    EXPECT_EQ(NaMatriz(), QStringLiteral("BEB 400 1-400|BPR 3000 1-3000|MAL 20 1-20|RPS 250 1-250|VAL 450 1-500"));
-    EXPECT_EQ(Razao(), QStringLiteral("4070 4070"));
+    EXPECT_EQ(NaMatriz(),
+              QStringLiteral("BEB 400 1-400|BPR 3000 1-3000|FCI 200 1-200|MAL 20 1-20|RPS 250 1-250|VAL 450 1-500"));
+    EXPECT_EQ(Razao(), QStringLiteral("4270 4270"));
 }
 
 // Each report on the reports account, with its screen's parameters and without any.
@@ -82,7 +84,7 @@ TEST_F(DemoEstoque, RelatoriosLeemAsLinhasDaDemo)
         return RsAbrirConsulta(RsConexaoConsulta(), layout.SQL, p, false)->RecordCount();
     };
     TFRelProdutos* produtos = ExibirRelProdutos();
-    EXPECT_EQ(linhas(104, produtos->ParametrosRelatorio()), 6);
+    EXPECT_EQ(linhas(104, produtos->ParametrosRelatorio()), 7) << "the internal control form among them";
     produtos->edtEmbalagem_Id->setText(Texto(QStringLiteral("SELECT Id FROM Embalagem WHERE Descricao = 'CAIXA'")));
     EXPECT_EQ(linhas(104, produtos->ParametrosRelatorio()), 1) << "the pouch";
 
@@ -93,7 +95,7 @@ TEST_F(DemoEstoque, RelatoriosLeemAsLinhasDaDemo)
     TFRelEntradasEstoque* entradas = ExibirRelEntradasEstoque();
     entradas->edtProduto_Codigo->setText(QStringLiteral("BPR"));
     EXPECT_EQ(linhas(128, entradas->ParametrosRelatorio()), 5);
-    EXPECT_EQ(linhas(128, Params()), 13) << "with the agents' forms at Ponta Grossa";
+    EXPECT_EQ(linhas(128, Params()), 14) << "with the agents' forms at Ponta Grossa and the internal control forms";
 }
 
 // The manual form of agency 0010 the ticket confirmation picks; the computer-issued ticket's layout
