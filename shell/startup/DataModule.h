@@ -276,6 +276,8 @@ public:
     static QString CriptografaSenhaSHA512(const QString& Senha);
     // Appends a text to a ticket's history, numbered under a lock on the ticket row.
     void GravarHistoricoPassagem(int Passagem_Id, const QString& Texto);
+    // The same on the caller's connection, inside its transaction when one is open.
+    static void GravarHistoricoPassagem(SqlConnection& Connection, int Passagem_Id, const QString& Texto);
 
     // ---- Sale and ticket services (write connection; the caller's transaction, none of their
     // own unless stated). Ticket keys are padded as the legacy schema keeps them: company 5 with

@@ -157,6 +157,11 @@ QString TDM::CriptografaSenhaSHA512(const QString& Senha)
 
 void TDM::GravarHistoricoPassagem(int Passagem_Id, const QString& Texto)
 {
+    GravarHistoricoPassagem(Connection, Passagem_Id, Texto);
+}
+
+void TDM::GravarHistoricoPassagem(SqlConnection& Connection, int Passagem_Id, const QString& Texto)
+{
     // The ticket row read under a lock is the series' lock, so two writers of one ticket take
     // turns; outside a caller's transaction the statements get one of their own.
     SqlTransaction tx(Connection);

@@ -516,7 +516,7 @@ void TOperacoesBaixa::gravarHistoricoExtravio(int BaixaEstoque_Id)
          ORDER BY Item.Id, Numero.Numero)"),
         {{"Id", BaixaEstoque_Id}});
     for (q->First(); !q->Eof(); q->Next())
-        DM->GravarHistoricoPassagem(q->FieldByName("Id").AsInteger(), texto);
+        TDM::GravarHistoricoPassagem(FConexao, q->FieldByName("Id").AsInteger(), texto);
 }
 
 void TOperacoesBaixa::cancelarPassagens(int BaixaEstoque_Id, const TCabecalho& c)
