@@ -4172,10 +4172,10 @@ SELECT 109, 109, 'Talões vendidos por período', 'Talões de um impresso vendid
 '/*
 @parEmpresa=00001
 @parAgencia=
-@parModelo=        13
-@parSerie=    1
-@parVendaIni=2024-01-01
-@parVendaFim=2030-12-31
+@parModelo=BPR
+@parSerie=1
+@parVendaIni=2020-01-01
+@parVendaFim=2099-12-31
 */
 SELECT CONCAT(MVDQA50.CodAgExt, '' - '', IFNULL(Seccionamento.Nome, '''')) AS Agencia,
        CONCAT(TRIM(MVDQA50.Modelo), ''/'', TRIM(MVDQA50.Serie)) AS Impresso,
@@ -4187,8 +4187,8 @@ SELECT CONCAT(MVDQA50.CodAgExt, '' - '', IFNULL(Seccionamento.Nome, '''')) AS Ag
   LEFT JOIN Seccionamento ON Seccionamento.Codigo = MVDQA50.CodAgExt
  WHERE (:parEmpresa IS NULL OR MVDQA50.Codigo = :parEmpresa)
    AND (:parAgencia IS NULL OR MVDQA50.CodAgExt = :parAgencia)
-   AND (:parModelo IS NULL OR MVDQA50.Modelo = :parModelo)
-   AND (:parSerie IS NULL OR MVDQA50.Serie = :parSerie)
+   AND (:parModelo IS NULL OR TRIM(MVDQA50.Modelo) = TRIM(:parModelo))
+   AND (:parSerie IS NULL OR TRIM(MVDQA50.Serie) = TRIM(:parSerie))
    AND (:parVendaIni IS NULL OR MVDQA50.Venda >= :parVendaIni)
    AND (:parVendaFim IS NULL OR MVDQA50.Venda <= :parVendaFim)
  GROUP BY MVDQA50.CodAgExt, Seccionamento.Nome, MVDQA50.Modelo, MVDQA50.Serie,
@@ -4251,12 +4251,27 @@ SELECT 112, 112, 'Estoque por intervalo', 'Intervalos de números em estoque por
     0, 0, 0, 0, 0, 0, 0, 1,
     0, 0, 1, 0, 1, 0,
     0, 0, 66,
-'SELECT '''' AS Seccionamento, '''' AS Funcionario, '''' AS Utilizado, '''' AS Cancelado, '''' AS Destruido,
-       '''' AS EmTransito, '''' AS Extraviado, '''' AS Produto_Codigo, '''' AS Produto_Descricao, '''' AS Empresa_Codigo,
-       '''' AS Modelo_Codigo, '''' AS Serie_Codigo, 0 AS NumeroInicial, 0 AS Numerofinal, 0 AS Quantidade,
-       '''' AS Validade
-  FROM DUAL
- WHERE 1 = 0', 0
+'/*
+@Seccionamento_Codigo=0001
+*/
+SELECT CONCAT(Seccionamento.Codigo, '' - '', Seccionamento.Nome) AS Seccionamento, '''' AS Funcionario, ''?'' AS Utilizado,
+       ''?'' AS Cancelado, ''?'' AS Destruido, ''?'' AS EmTransito, ''?'' AS Extraviado, Produto.Codigo AS Produto_Codigo,
+       Produto.Descricao AS Produto_Descricao, PessoaEmpresa.Codigo AS Empresa_Codigo,
+       ModeloImpresso.Codigo AS Modelo_Codigo, SerieImpresso.Codigo AS Serie_Codigo,
+       MIN(Numeros.Numero) AS NumeroInicial, MAX(Numeros.Numero) AS Numerofinal, COUNT(*) AS Quantidade,
+       ''  /  /    '' AS Validade
+  FROM (SELECT Produto_Id, Numero, Numero - ROW_NUMBER() OVER (PARTITION BY Produto_Id ORDER BY Numero) AS Ilha
+          FROM ProdutoIndividual
+         WHERE Seccionamento_Id = (SELECT Id FROM Seccionamento WHERE Codigo = :Seccionamento_Codigo)) AS Numeros
+  JOIN Produto ON Produto.Id = Numeros.Produto_Id
+  JOIN Seccionamento ON Seccionamento.Codigo = :Seccionamento_Codigo
+  LEFT JOIN PessoaEmpresa ON PessoaEmpresa.Pessoa_Id = Produto.Pessoa_Id_Empresa
+  LEFT JOIN ProdutoImpresso ON ProdutoImpresso.Produto_Id = Produto.Id
+  LEFT JOIN ModeloImpresso ON ModeloImpresso.Id = ProdutoImpresso.ModeloImpresso_Id
+  LEFT JOIN SerieImpresso ON SerieImpresso.Id = ProdutoImpresso.SerieImpresso_Id
+ GROUP BY Numeros.Produto_Id, Numeros.Ilha, Seccionamento.Codigo, Seccionamento.Nome, Produto.Codigo,
+          Produto.Descricao, PessoaEmpresa.Codigo, ModeloImpresso.Codigo, SerieImpresso.Codigo
+ ORDER BY PessoaEmpresa.Codigo, ModeloImpresso.Codigo, SerieImpresso.Codigo, MIN(Numeros.Numero)', 0
 FROM DUAL WHERE @novo;
 INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
     Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
@@ -4323,9 +4338,24 @@ SELECT 141, 141, 'Intervalos em estoque', 'Números usados e não usados de cada
     0, 0, 0, 0, 0, 0, 0, 1,
     0, 0, 1, 0, 1, 0,
     0, 0, 66,
-'SELECT '''' AS Seccionamento, '''' AS Produto, '''' AS Estoque, '''' AS Intervalo, '''' AS Tipo, '''' AS Quantidade
-  FROM DUAL
- WHERE 1 = 0', 0
+'/*
+@Seccionamento_Codigo=0001
+*/
+SELECT CONCAT(Seccionamento.Codigo, ''-'', Seccionamento.Nome) AS Seccionamento, Produto.Descricao AS Produto,
+       '''' AS Estoque, CONCAT(MIN(Numeros.Numero), ''-'', MAX(Numeros.Numero)) AS Intervalo,
+       IF(Numeros.Utilizado, ''Usado'', ''Não usado'') AS Tipo,
+       CAST(MAX(Numeros.Numero) - MIN(Numeros.Numero) + 1 AS CHAR) AS Quantidade
+  FROM (SELECT Produto_Id, Numero, Utilizado <> 0 AS Utilizado,
+               ROW_NUMBER() OVER (PARTITION BY Produto_Id ORDER BY Numero)
+               - ROW_NUMBER() OVER (PARTITION BY Produto_Id, Utilizado <> 0 ORDER BY Numero) AS Ilha
+          FROM ProdutoIndividual
+         WHERE Seccionamento_Id = (SELECT Id FROM Seccionamento WHERE Codigo = :Seccionamento_Codigo)
+           AND Cancelado = 0 AND Destruido = 0 AND EmTransito = 0 AND Extraviado = 0) AS Numeros
+  JOIN Produto ON Produto.Id = Numeros.Produto_Id
+  JOIN Seccionamento ON Seccionamento.Codigo = :Seccionamento_Codigo
+ GROUP BY Numeros.Produto_Id, Numeros.Utilizado, Numeros.Ilha, Seccionamento.Codigo, Seccionamento.Nome,
+          Produto.Descricao
+ ORDER BY Numeros.Produto_Id, MIN(Numeros.Numero)', 0
 FROM DUAL WHERE @novo;
 INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
     Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
@@ -4377,9 +4407,25 @@ SELECT 143, 143, 'Usados em estoque', 'Números usados ou sem uso abaixo do últ
     0, 0, 0, 0, 0, 0, 0, 1,
     0, 0, 1, 0, 1, 0,
     0, 0, 66,
-'SELECT '''' AS Seccionamento, '''' AS Produto, '''' AS Estoque, '''' AS Intervalo, '''' AS Tipo, '''' AS Quantidade
-  FROM DUAL
- WHERE 1 = 0', 0
+'/*
+@Seccionamento_Codigo=0001
+*/
+SELECT CONCAT(Seccionamento.Codigo, ''-'', Seccionamento.Nome) AS Seccionamento, Produto.Descricao AS Produto,
+       '''' AS Estoque, CONCAT(MIN(Numeros.Numero), ''-'', MAX(Numeros.Numero)) AS Intervalo,
+       IF(Numeros.Utilizado, ''Usado'', ''Não usado'') AS Tipo,
+       CAST(MAX(Numeros.Numero) - MIN(Numeros.Numero) + 1 AS CHAR) AS Quantidade
+  FROM (SELECT Produto_Id, Numero, Utilizado <> 0 AS Utilizado,
+               ROW_NUMBER() OVER (PARTITION BY Produto_Id ORDER BY Numero)
+               - ROW_NUMBER() OVER (PARTITION BY Produto_Id, Utilizado <> 0 ORDER BY Numero) AS Ilha
+          FROM ProdutoIndividual
+         WHERE Seccionamento_Id = (SELECT Id FROM Seccionamento WHERE Codigo = :Seccionamento_Codigo)
+           AND Cancelado = 0 AND Destruido = 0 AND EmTransito = 0 AND Extraviado = 0) AS Numeros
+  JOIN Produto ON Produto.Id = Numeros.Produto_Id
+  JOIN Seccionamento ON Seccionamento.Codigo = :Seccionamento_Codigo
+ GROUP BY Numeros.Produto_Id, Numeros.Utilizado, Numeros.Ilha, Seccionamento.Codigo, Seccionamento.Nome,
+          Produto.Descricao
+HAVING MAX(Numeros.Utilizado) = 1
+ ORDER BY Numeros.Produto_Id, MIN(Numeros.Numero)', 0
 FROM DUAL WHERE @novo;
 INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
     Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
@@ -4431,10 +4477,17 @@ SELECT 168, 168, 'Estoque por agência', 'Quantidade de um produto em cada secci
     0, 0, 0, 0, 0, 0, 0, 1,
     0, 0, 1, 0, 1, 0,
     0, 0, 66,
-'SELECT '''' AS Funcionario, '''' AS Utilizado, '''' AS Cancelado, '''' AS Destruido, '''' AS EmTransito,
-       '''' AS Extraviado, '''' AS Seccionamento, '''' AS Produto, 0 AS Quantidade
-  FROM DUAL
- WHERE 1 = 0', 0
+'/*
+@Produto_Codigo=BPR
+*/
+SELECT '''' AS Funcionario, '''' AS Utilizado, '''' AS Cancelado, '''' AS Destruido, '''' AS EmTransito, '''' AS Extraviado,
+       CONCAT(Seccionamento.Codigo, '' - '', Seccionamento.Nome) AS Seccionamento,
+       CONCAT(Produto.Codigo, '' - '', Produto.Descricao) AS Produto, COUNT(*) AS Quantidade
+  FROM ProdutoIndividual
+  JOIN Produto ON Produto.Id = ProdutoIndividual.Produto_Id AND Produto.Codigo = :Produto_Codigo
+  JOIN Seccionamento ON Seccionamento.Id = ProdutoIndividual.Seccionamento_Id
+ GROUP BY Seccionamento.Id, Seccionamento.Codigo, Seccionamento.Nome, Produto.Codigo, Produto.Descricao
+ ORDER BY Seccionamento.Nome', 0
 FROM DUAL WHERE @novo;
 INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
     Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
