@@ -1387,13 +1387,22 @@ CREATE TABLE IF NOT EXISTS qbx.VendaCancelamento (
     KEY IX_VendaCancelamento_Venda (Venda_Id)
 ) ENGINE=InnoDB;
 
+-- A ticket's cancellation: the section that cancelled it (the card statement reads it) and a note
+-- (the stock write-off's).
 CREATE TABLE IF NOT EXISTS qbx.PassagemCancelamento (
     Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
     MVDQA50_Id INT NOT NULL,
-    DataHoraRegistro DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP,
     Usuario_Id INT NULL,
-    KEY IX_PassagemCancelamento_Passagem (MVDQA50_Id)
+    Agencia_Id INT NULL,
+    Obs VARCHAR(100) NULL,
+    DataHoraRegistro DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP,
+    KEY IX_PassagemCancelamento_Passagem (MVDQA50_Id),
+    KEY IX_PassagemCancelamento_Agencia (Agencia_Id, DataHoraRegistro)
 ) ENGINE=InnoDB;
+ALTER TABLE qbx.PassagemCancelamento
+    ADD COLUMN IF NOT EXISTS Agencia_Id INT NULL,
+    ADD COLUMN IF NOT EXISTS Obs VARCHAR(100) NULL,
+    ADD KEY IF NOT EXISTS IX_PassagemCancelamento_Agencia (Agencia_Id, DataHoraRegistro);
 
 -- A payment's registration moment and its card item's establishment, authorization, gateway and
 -- receipt number.
@@ -1443,10 +1452,6 @@ CREATE TABLE IF NOT EXISTS KyPassagem.VendaItemUtilizador (
 -- The movement statement spreads each sale's payments over its tickets.
 ALTER TABLE qbx.VendaPagamento ADD KEY IF NOT EXISTS IX_VendaPagamento_Venda (Venda_Id);
 ALTER TABLE qbx.PassagemCancelamento ADD KEY IF NOT EXISTS IX_PassagemCancelamento_Data (DataHoraRegistro);
--- The cancellation of a ticket's form by the stock write-off: the section that cancelled it and a note.
-ALTER TABLE qbx.PassagemCancelamento
-    ADD COLUMN IF NOT EXISTS Agencia_Id INT NULL,
-    ADD COLUMN IF NOT EXISTS Obs VARCHAR(100) NULL;
 
 -- The customer's tickets, read by the marketing statements (a customer's last trip and purchase
 -- count), and the card settlement a sale's TEF operation closed.
@@ -1466,8 +1471,3 @@ CREATE TABLE IF NOT EXISTS qbx.VendaSubstituicao (
     KEY IX_VendaSubstituicao_Venda (Venda_Id),
     KEY IX_VendaSubstituicao_Vinculo (PassagemVinculo_Id)
 ) ENGINE=InnoDB;
-
--- The agency at which a ticket was cancelled.
-ALTER TABLE qbx.PassagemCancelamento
-    ADD COLUMN IF NOT EXISTS Agencia_Id INT NULL,
-    ADD KEY IF NOT EXISTS IX_PassagemCancelamento_Agencia (Agencia_Id, DataHoraRegistro);
