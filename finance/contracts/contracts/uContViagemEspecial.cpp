@@ -16,6 +16,7 @@
 #include "KyStrUtils.h"
 #include "Requisicoes.h"
 #include "SqlTransaction.h"
+#include "Requisicoes.h"
 #include "ViagemEspecial.h"
 #include "uAbridores.h"
 #include "uBaseFat.h"
