@@ -7,11 +7,16 @@
 
 namespace demoRequisitada {
 
-// The tickets of the filter with their value, requisition, client and invoices, one row each.
-// The ticket record's columns are compared as stored (the typed codes come padded), so that its
-// sale-date index bounds the read; a requisitioned ticket keeps the model and series trimmed or
-// padded, so it is padded as the record pads them. Each "first row" is a join to the lowest id.
-const char* const SPassagens = R"(WITH FaturaRequisicao AS (
+// Read through the sale-date index, each ticket's look-ups (its requisitioned ticket, the one
+// before it, its contract) are batched and made in key order, and the tickets' rows read in their
+// own order: a year of a million tickets takes three fifths of the time of one look-up at a time.
+const char* const SLeitura =
+    "SET STATEMENT optimizer_switch = 'mrr=on,mrr_sort_keys=on,mrr_cost_based=off', join_cache_level = 8,"
+    " join_buffer_size = 8388608, mrr_buffer_size = 8388608 FOR\n";
+
+// The invoices of a requisition: its first approved requisition invoice, its first approved
+// invoice of a confirmed requisitioned ALP, and the invoices with an active title received.
+const char* const SFaturas = R"(WITH FaturaRequisicao AS (
   SELECT FaturaItem.Requisicao_Id, MIN(Fatura.Id) AS Fatura_Id
     FROM FaturaItem JOIN Fatura ON Fatura.Id = FaturaItem.Fatura_Id
    WHERE Fatura.StatusFatura = 'Aprovada' AND FaturaItem.Requisicao_Id IS NOT NULL
@@ -28,21 +33,21 @@ FaturaRecebida AS (
   SELECT ContaReceber.Fatura_Id FROM ContaReceber
    WHERE ContaReceber.Ativo = 1 AND ContaReceber.DataRecebimento IS NOT NULL
      AND ContaReceber.ContaRecebimento_Id IS NOT NULL AND ContaReceber.Fatura_Id IS NOT NULL
-   GROUP BY ContaReceber.Fatura_Id),
-Passagem AS (
+   GROUP BY ContaReceber.Fatura_Id),)";
+
+// The tickets of the filter with their value, requisition and client, one row each.
+// The ticket record's columns are compared as stored (the typed codes come padded), so that its
+// sale-date index bounds the read; a requisitioned ticket keeps the model and series trimmed or
+// padded, so it is padded as the record pads them. Each "first row" is a join to the lowest id.
+const char* const SBilhetes = R"(
+Bilhete AS (
   SELECT P.Id, P.Codigo, P.Modelo, P.Serie, P.Bilhete, P.Venda, P.Viagem, P.CodEmb, P.CodOrig, P.Desemb, P.CodDes,
          EXTRACT(YEAR_MONTH FROM P.Venda) AS Mes,
          IFNULL(P.Tarifa, 0) + IFNULL(P.Seguro, 0) + IFNULL(P.Pedagio, 0) + IFNULL(P.Balsa, 0) + IFNULL(P.TaxaEmb, 0)
            - IFNULL((SELECT SUM(DescontoItem.ValorDesconto) FROM RoDaz.DescontoItem
                       WHERE DescontoItem.Empresa = P.Codigo AND DescontoItem.Modelo = TRIM(P.Modelo)
                         AND DescontoItem.Serie = TRIM(P.Serie) AND DescontoItem.Bilhete = P.Bilhete), 0) AS Valor,
-         PT.Requisicao_Id, ContratoPassagem.Pessoa_Id_Cliente AS Cliente_Id,
-         FaturaRequisicao.Fatura_Id AS FaturaRequisicao_Id, FaturaAlp.Fatura_Id AS FaturaAlp_Id,
-         IF(ContratoFatura.TipoAcrescimo = 'Fatura', CAST(IFNULL(ContratoFatura.Acrescimo, 0) AS DECIMAL(9,4)), 0)
-           AS Acrescimo,
-         IF(ContratoFatura.TipoDesconto = 'Fatura', CAST(IFNULL(ContratoFatura.Desconto, 0) AS DECIMAL(9,4)), 0)
-           AS Desconto,
-         FaturaRecebida.Fatura_Id IS NOT NULL AS Recebida
+         PT.Requisicao_Id, ContratoPassagem.Pessoa_Id_Cliente AS Cliente_Id
     FROM RoDaz.MVDQA50 AS P FORCE INDEX (Venda)
     LEFT JOIN PassagemTemp AS PT
       ON PT.A50Codigo = P.Codigo AND PT.A50cBilhete = P.Bilhete AND LPAD(TRIM(PT.A50cModelo), 10, ' ') = P.Modelo
@@ -52,12 +57,6 @@ Passagem AS (
      AND LPAD(TRIM(PTAnterior.A50cModelo), 10, ' ') = P.Modelo AND LPAD(TRIM(PTAnterior.A50cSerie), 5, ' ') = P.Serie
      AND PTAnterior.Situacao = 'Normal' AND PTAnterior.Id < PT.Id
     LEFT JOIN Contrato AS ContratoPassagem ON ContratoPassagem.Id = PT.Contrato_Id
-    LEFT JOIN FaturaRequisicao ON FaturaRequisicao.Requisicao_Id = PT.Requisicao_Id
-    LEFT JOIN FaturaAlp ON FaturaAlp.Requisicao_Id = PT.Requisicao_Id
-    LEFT JOIN Fatura AS FaturaContrato
-      ON FaturaContrato.Id = COALESCE(FaturaRequisicao.Fatura_Id, FaturaAlp.Fatura_Id)
-    LEFT JOIN Contrato AS ContratoFatura ON ContratoFatura.Id = FaturaContrato.Contrato_Id
-    LEFT JOIN FaturaRecebida ON FaturaRecebida.Fatura_Id = FaturaRequisicao.Fatura_Id
    WHERE P.Venda BETWEEN :Inicial AND :Final AND P.TipoBilh = '02' AND P.SitBilh = 'N'
      AND PTAnterior.Id IS NULL
      AND (:Empresa IS NULL OR P.Codigo = :Empresa)
@@ -66,17 +65,52 @@ Passagem AS (
                                    JOIN Localidade ON Localidade.Id = AgenciaUF.Localidade_Id
                                    JOIN UF ON UF.Id = Localidade.UF_Id
                                   WHERE AgenciaUF.Codigo = P.CodAgExt AND UF.Sigla = :UF))
-     AND (:Cliente IS NULL OR ContratoPassagem.Pessoa_Id_Cliente = :Cliente)))";
+     AND (:Cliente IS NULL OR ContratoPassagem.Pessoa_Id_Cliente = :Cliente)),)";
 
-// Per requisition and month, then per month: the Part's figures.
-const char* const SDemonstrativo = R"(,
+// A requisition's invoices and the contract's increase and discount of type "Fatura" of the one
+// that bills it, joined to the rows of the given table by their Requisicao_Id.
+QString juncoesFatura(const char* origem)
+{
+    return QStringLiteral(R"(
+    LEFT JOIN FaturaRequisicao ON FaturaRequisicao.Requisicao_Id = %1.Requisicao_Id
+    LEFT JOIN FaturaAlp ON FaturaAlp.Requisicao_Id = %1.Requisicao_Id
+    LEFT JOIN Fatura AS FaturaContrato
+      ON FaturaContrato.Id = COALESCE(FaturaRequisicao.Fatura_Id, FaturaAlp.Fatura_Id)
+    LEFT JOIN Contrato AS ContratoFatura ON ContratoFatura.Id = FaturaContrato.Contrato_Id
+    LEFT JOIN FaturaRecebida ON FaturaRecebida.Fatura_Id = FaturaRequisicao.Fatura_Id)")
+        .arg(QLatin1String(origem));
+}
+
+const char* const SFaturaColunas = R"(
+         FaturaRequisicao.Fatura_Id AS FaturaRequisicao_Id, FaturaAlp.Fatura_Id AS FaturaAlp_Id,
+         IF(ContratoFatura.TipoAcrescimo = 'Fatura', CAST(IFNULL(ContratoFatura.Acrescimo, 0) AS DECIMAL(9,4)), 0)
+           AS Acrescimo,
+         IF(ContratoFatura.TipoDesconto = 'Fatura', CAST(IFNULL(ContratoFatura.Desconto, 0) AS DECIMAL(9,4)), 0)
+           AS Desconto,
+         FaturaRecebida.Fatura_Id IS NOT NULL AS Recebida)";
+
+// Each ticket of the filter with its requisition's invoices, for the month's lists.
+QString sqlPassagens()
+{
+    return QString::fromUtf8(SLeitura) + QString::fromUtf8(SFaturas) + QString::fromUtf8(SBilhetes)
+           + QStringLiteral("\nPassagem AS (\n  SELECT Bilhete.*,") + QString::fromUtf8(SFaturaColunas)
+           + QStringLiteral("\n    FROM Bilhete") + juncoesFatura("Bilhete") + QStringLiteral(")");
+}
+
+// The tickets of a requisition and month counted per value, each value then invoiced once with
+// its requisition's invoices (the invoiced value is rounded per ticket, so per value times its
+// count); then per requisition and month, then per month: the statement's figures.
+const char* const SDemonstrativo = R"(
+Valor AS (
+  SELECT Requisicao_Id, Mes, Valor, COUNT(*) AS Quantidade FROM Bilhete GROUP BY Requisicao_Id, Mes, Valor),
 Ticket AS (
-  SELECT Passagem.*,
-         ROUND(Valor * ((Acrescimo + 100) / 100) * ((100 - Desconto) / 100), 2) AS ValorFaturado
-    FROM Passagem),
+  SELECT Valor.*,)";
+
+const char* const SDemonstrativoGrupos = R"(),
 Grupo AS (
-  SELECT Requisicao_Id, Mes, COUNT(*) AS Quantidade, SUM(Valor) AS Emitido,
-         IF(MAX(FaturaRequisicao_Id) IS NULL AND MAX(FaturaAlp_Id) IS NULL, 0, SUM(ValorFaturado)) AS Faturado,
+  SELECT Requisicao_Id, Mes, SUM(Quantidade) AS Quantidade, SUM(Quantidade * Valor) AS Emitido,
+         IF(MAX(FaturaRequisicao_Id) IS NULL AND MAX(FaturaAlp_Id) IS NULL, 0,
+            SUM(Quantidade * ROUND(Valor * ((Acrescimo + 100) / 100) * ((100 - Desconto) / 100), 2))) AS Faturado,
          MAX(FaturaRequisicao_Id) IS NOT NULL AS ComFaturaRequisicao, MAX(Recebida) AS Recebida
     FROM Ticket GROUP BY Requisicao_Id, Mes),
 Valores AS (
@@ -130,7 +164,10 @@ QString NomeMesDemo(int AnoMes)
 
 QString SqlDemoVendaPasRequisitada()
 {
-    return QString::fromUtf8(demoRequisitada::SPassagens) + QString::fromUtf8(demoRequisitada::SDemonstrativo);
+    using namespace demoRequisitada;
+    return QString::fromUtf8(SLeitura) + QString::fromUtf8(SFaturas) + QString::fromUtf8(SBilhetes)
+           + QString::fromUtf8(SDemonstrativo) + QString::fromUtf8(SFaturaColunas) + QStringLiteral("\n    FROM Valor")
+           + juncoesFatura("Valor") + QString::fromUtf8(SDemonstrativoGrupos);
 }
 
 SqlBinds ParametrosDemoVendaPasRequisitada(const TFiltroDemoRequisitada& Filtro)
@@ -179,7 +216,7 @@ AbrirPassagensDemoRequisitada(SqlConnection& Conexao, const TFiltroDemoRequisita
     const QDate primeiro(AnoMes / 100, AnoMes % 100, 1);
     const QDate inicial = std::max(primeiro, Filtro.Inicial);
     const QDate final = std::min(primeiro.addMonths(1).addDays(-1), Filtro.Final);
-    auto q = KyOpenQuery(Conexao, QString::fromUtf8(demoRequisitada::SPassagens) + QStringLiteral(R"(
+    auto q = KyOpenQuery(Conexao, demoRequisitada::sqlPassagens() + QStringLiteral(R"(
 SELECT CONCAT(LPAD(MONTH(Passagem.Venda), 2, '0'), ' ', ELT(MONTH(Passagem.Venda), 'JANEIRO', 'FEVEREIRO', 'MARÇO',
          'ABRIL', 'MAIO', 'JUNHO', 'JULHO', 'AGOSTO', 'SETEMBRO', 'OUTUBRO', 'NOVEMBRO', 'DEZEMBRO'), '/',
          YEAR(Passagem.Venda)) AS MesNome,

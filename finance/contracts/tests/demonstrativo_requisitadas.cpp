@@ -119,6 +119,19 @@ TEST_F(DemoRequisitadaTeste, MonthsOfTwoYearsStayApartWithTheirInvoicedIncreases
     EXPECT_EQ(linhas[1].Mes, 202603);
 }
 
+// The invoiced value is rounded per ticket, whether the tickets of a requisition's month share
+// their value or not: +10 % of 88,05 is 96,86 each, not half of 193,71.
+TEST_F(DemoRequisitadaTeste, InvoicedValueIsRoundedPerTicketOfTheSameValue)
+{
+    for (const char* bilhete : {"0000000011", "0000000012", "0000000013"}) {
+        Bilhete("BPR", "1", bilhete, "2025-06-10", "02", bilhete[9] == '3' ? "80.00" : "80.05");
+        PassagemTemp(comAcrescimo, bilhete, "80.00", rFaturada);
+    }
+    const auto linhas = CalcularDemoVendaPasRequisitada(C(), Periodo());
+    ASSERT_GE(linhas.size(), 2u);
+    EXPECT_EQ(financeiro::Linha(linhas[1]), QStringLiteral("JUNHO/2025 3 264.1 290.52 26.42 0 290.52 0 0"));
+}
+
 TEST_F(DemoRequisitadaTeste, EachFilterNarrowsTheTickets)
 {
     struct Caso {
