@@ -16,7 +16,6 @@
 #include "KyStrUtils.h"
 #include "Requisicoes.h"
 #include "SqlTransaction.h"
-#include "Requisicoes.h"
 #include "ViagemEspecial.h"
 #include "uAbridores.h"
 #include "uBaseFat.h"
