@@ -77,34 +77,6 @@ CREATE TABLE IF NOT EXISTS Embarcado.ParamSerieEmbarcado (
     KEY IX_ParamSerieEmbarcado_CNPJ (CNPJ_Id)
 ) ENGINE=InnoDB;
 
--- The daily sales summaries (RMD) of the printed tickets, their temporary rows and the legacy
--- types of these documents.
-CREATE TABLE IF NOT EXISTS qbx.RMD (
-    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
-    Pessoa_Id_Empresa INT NULL,
-    Seccionamento_Id_Agencia INT NULL,
-    Modelo VARCHAR(10) NULL,
-    Serie VARCHAR(5) NULL,
-    Numero VARCHAR(20) NULL,
-    DataVenda DATE NULL,
-    TipoPassagem VARCHAR(20) NULL
-) ENGINE=InnoDB;
-
-CREATE TABLE IF NOT EXISTS qbx.RMDTmp (
-    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
-    Seccionamento_Id INT NULL,
-    Numero VARCHAR(20) NULL,
-    DataEmissao DATE NULL,
-    ValorContabil DECIMAL(14,2) NULL,
-    BaseCalculo DECIMAL(14,2) NULL,
-    Aliquota DECIMAL(6,2) NULL
-) ENGINE=InnoDB;
-
-CREATE TABLE IF NOT EXISTS RoDaz.MZVDA18 (
-    cCodAg VARCHAR(8) NOT NULL PRIMARY KEY,
-    cDescri VARCHAR(40) NULL
-) ENGINE=InnoDB;
-
 -- NFS-e of tickets: the system's own invoice headers and the partner platform's (its own column
 -- names), and the ticket's invoice with the customer it was issued to.
 CREATE TABLE IF NOT EXISTS qbx.NFSe (

@@ -417,3 +417,91 @@ ALTER TABLE qbx.Venda
     ADD KEY IF NOT EXISTS IX_Venda_AgenciaRegistro (Seccionamento_Id, DataRegistro);
 ALTER TABLE qbx.DevolucaoPassagem
     ADD KEY IF NOT EXISTS IX_DevolucaoPassagem_AgenciaOperacao (Seccionamento_Id_AgenciaEmitente, DataOperacao);
+-- The daily movement summaries (RMD) of an agency's printed tickets: one per company, agency, sale
+-- date and ticket kind, its ranges of consecutive numbers per line type, model and series, and the
+-- numbers cancelled inside a range. The kinds and line types are written by position, so their
+-- order stays.
+CREATE TABLE IF NOT EXISTS qbx.RMD (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Pessoa_Id_Empresa INT NULL,
+    Seccionamento_Id_Agencia INT NULL,
+    Modelo VARCHAR(10) NULL,
+    Serie VARCHAR(5) NULL,
+    Numero VARCHAR(20) NULL,
+    DataVenda DATE NULL,
+    TipoPassagem VARCHAR(20) NULL
+) ENGINE=InnoDB;
+ALTER TABLE qbx.RMD
+    MODIFY COLUMN TipoPassagem ENUM('Normal', 'Requisitada') NULL;
+-- Two workstations generating one day meet on this key: the second one's RMD is refused and
+-- passed over as one that already exists.
+ALTER TABLE qbx.RMD
+    ADD UNIQUE KEY IF NOT EXISTS UK_RMD_Dia (Pessoa_Id_Empresa, Seccionamento_Id_Agencia, DataVenda, TipoPassagem),
+    ADD KEY IF NOT EXISTS IX_RMD_DataVenda (DataVenda);
+
+CREATE TABLE IF NOT EXISTS qbx.RMDItem (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    RMD_Id INT NOT NULL,
+    TipoLinha ENUM('Municipal', 'Estadual', 'Federal') NULL,
+    Modelo VARCHAR(10) NULL,
+    Serie VARCHAR(5) NULL,
+    NumeroInicial VARCHAR(10) NOT NULL,
+    NumeroFinal VARCHAR(10) NOT NULL,
+    ValorContabil DECIMAL(14,4) NOT NULL DEFAULT 0,
+    PercBaseICMS DECIMAL(6,2) NOT NULL DEFAULT 0,
+    AliquotaICMS DECIMAL(6,2) NOT NULL DEFAULT 0,
+    KEY IX_RMDItem_RMD (RMD_Id, TipoLinha, Modelo, Serie, NumeroInicial),
+    KEY IX_RMDItem_Faixa (Modelo, Serie, NumeroInicial, NumeroFinal)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.RMDCancel (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    RMDItem_Id INT NOT NULL,
+    Numero VARCHAR(10) NOT NULL,
+    UNIQUE KEY UK_RMDCancel_Numero (RMDItem_Id, Numero)
+) ENGINE=InnoDB;
+
+-- Typed RMDs: a summary per company, emission date and line type, whose amounts the user types,
+-- and its ranges of normal or cancelled numbers.
+CREATE TABLE IF NOT EXISTS qbx.RMDTmp (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Seccionamento_Id INT NULL,
+    Numero VARCHAR(20) NULL,
+    DataEmissao DATE NULL,
+    ValorContabil DECIMAL(14,2) NULL,
+    BaseCalculo DECIMAL(14,2) NULL,
+    Aliquota DECIMAL(6,2) NULL
+) ENGINE=InnoDB;
+ALTER TABLE qbx.RMDTmp
+    MODIFY COLUMN Numero VARCHAR(50) NULL,
+    MODIFY COLUMN ValorContabil DECIMAL(14,4) NULL,
+    MODIFY COLUMN BaseCalculo DECIMAL(14,4) NULL,
+    MODIFY COLUMN Aliquota DECIMAL(8,4) NULL,
+    ADD COLUMN IF NOT EXISTS Pessoa_Id_Empresa INT NULL,
+    ADD COLUMN IF NOT EXISTS TipoLinha ENUM('Municipal', 'Estadual', 'Federal') NULL,
+    ADD KEY IF NOT EXISTS IX_RMDTmp_Dia (Pessoa_Id_Empresa, DataEmissao, TipoLinha);
+
+CREATE TABLE IF NOT EXISTS qbx.RMDTmpItem (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    RMDTmp_Id INT NOT NULL,
+    Modelo VARCHAR(11) NULL,
+    Serie VARCHAR(5) NULL,
+    Inicial INT NOT NULL DEFAULT 0,
+    Final INT NOT NULL DEFAULT 0,
+    Situacao ENUM('Normal', 'Cancelado') NOT NULL DEFAULT 'Normal',
+    KEY IX_RMDTmpItem_RMDTmp (RMDTmp_Id)
+) ENGINE=InnoDB;
+
+-- The RMD types of the agencies' cash closings, in the legacy ticket schema: a code, a description
+-- and the one section a type may belong to (none: every agency).
+CREATE TABLE IF NOT EXISTS RoDaz.MZVDA18 (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    cCodAg VARCHAR(8) NOT NULL,
+    cDescri VARCHAR(40) NULL,
+    cAgenci VARCHAR(10) NULL,
+    KEY IX_MZVDA18_cCodAg (cCodAg)
+) ENGINE=InnoDB;
+ALTER TABLE RoDaz.MZVDA18
+    ADD COLUMN IF NOT EXISTS Id INT NOT NULL AUTO_INCREMENT UNIQUE FIRST,
+    ADD COLUMN IF NOT EXISTS cAgenci VARCHAR(10) NULL;
+
