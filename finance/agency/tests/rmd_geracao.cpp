@@ -3,27 +3,19 @@
 // municipal, open tickets, a duplicated number stopping it with nothing written, a rerun adding
 // nothing, and two workstations generating one day.
 
-#include "Exception.h"
 #include "GeracaoRmd.h"
-#include "KyDmTeste.h"
+
+#include "rmd_apoio.h"
 
 #include <thread>
 
-namespace {
+namespace rmdTestes {
 
-using kyforms::Contar;
-using kyforms::Lista;
-using kyforms::Texto;
-
-SqlConnection& C()
-{
-    return kyforms::DmDeTeste().Connection;
-}
-
-void Exec(const QString& sql, const SqlBinds& binds = {})
-{
-    KyExecSQL(C(), sql, binds);
-}
+using rmdApoio::C;
+using rmdApoio::Contar;
+using rmdApoio::Exec;
+using rmdApoio::Lista;
+using rmdApoio::Texto;
 
 class Rmd : public ::testing::Test {
 protected:
@@ -218,4 +210,4 @@ TEST_F(Rmd, FiltroDaGeracaoEscapado)
                              " '2030-05-01' AND '2030-05-03'"));
 }
 
-} // namespace
+} // namespace rmdTestes
