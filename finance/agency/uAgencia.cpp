@@ -7,6 +7,7 @@
 #include "uCadKycardVencimento.h"
 #include "uCadOcorrenciaMovimento.h"
 #include "uCadOcorrenciaTipo.h"
+#include "uCadTipoRMD.h"
 #include "uCadPeriodoSazonal.h"
 #include "uDemoMovimentoFinanceiro.h"
 #include "uFormConsDevolucaoPassagem.h"
@@ -31,4 +32,6 @@ void RegistrarAgencia()
                      [] { ExibirRelatorioConferenciaDocumento(); });
     RegistrarAbridor(QStringLiteral("ExibirRelDemoIntegracaoKycard"), [] { ExibirRelDemoIntegracaoKycard(); });
     RegistrarAbridor(QStringLiteral("ExibirConsIntegracaoERP"), [] { ExibirConsIntegracaoERP(); });
+    // The RMD screens are reached by name only: no menu item is bound to them.
+    RegistrarAbridor(QStringLiteral("ExibirCadTipoRMD"), [] { ExibirCadTipoRMD(); });
 }
