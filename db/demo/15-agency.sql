@@ -754,3 +754,73 @@ CROSS JOIN (SELECT 'mniRelDemoIntegracaoKycard' AS ObjName UNION ALL SELECT 'mni
 WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
+-- RMDs of Ponta Grossa ("0010"): two RMD types (one for every agency, one of Ponta Grossa's own)
+-- and the agency marked for RMDs; state and municipal tickets of series 2 five days ago (one
+-- cancelled inside the run) and of series 3 four days ago (one requisitioned), so that a
+-- generation over the last week adds the RMDs of four days ago beside the one of five days ago
+-- already written here, with its items and cancelled number; and one typed RMD.
+INSERT INTO RoDaz.MZVDA18 (cCodAg, cDescri, cAgenci)
+SELECT v.Codigo, v.Descricao, v.Agencia
+FROM (SELECT '0001' AS Codigo, 'VENDAS DO GUICHÊ' AS Descricao, NULL AS Agencia
+      UNION ALL SELECT '0002', 'VENDAS DA AGÊNCIA DE PONTA GROSSA', '0010') AS v
+WHERE NOT EXISTS (SELECT 1 FROM RoDaz.MZVDA18 t WHERE t.cCodAg = v.Codigo);
+
+UPDATE qbx.Seccionamento SET CadRMD = 1 WHERE Codigo = '0010';
+
+INSERT INTO RoDaz.MVDQA50 (Empresa, Codigo, Modelo, Serie, Bilhete, CodAgExt, CodLin, CodOrig, CodDes, Sentido, Venda,
+                           Viagem, TipLin, TipoBilh, Tarifa, Seguro, ExcBag, NomePass, SitBilh)
+SELECT '00001', '00001', LPAD('BPR', 10, ' '), LPAD(v.Serie, 5, ' '), v.Bilhete, '0010', '00100', '0010', v.Destino, '1',
+       CURRENT_DATE - INTERVAL v.Dias DAY, CURRENT_DATE - INTERVAL v.Dias DAY + INTERVAL 2 DAY, v.TipLin, v.Tipo,
+       v.Tarifa, 1.50, 0, 'PASSAGEIRO RMD', v.Sit
+FROM (SELECT '2' AS Serie, '0000700001' AS Bilhete, '0011' AS Destino, 5 AS Dias, '2' AS TipLin, '01' AS Tipo,
+             45.00 AS Tarifa, 'N' AS Sit
+      UNION ALL SELECT '2', '0000700002', '0011', 5, '2', '01', 45.00, 'N'
+      UNION ALL SELECT '2', '0000700003', '0011', 5, '2', '01', 45.00, 'C'
+      UNION ALL SELECT '2', '0000700004', '0011', 5, '2', '01', 45.00, 'N'
+      UNION ALL SELECT '2', '0000700005', '0014', 5, '1', '01', 6.80, 'N'
+      UNION ALL SELECT '3', '0000700101', '0011', 4, '2', '01', 45.00, 'N'
+      UNION ALL SELECT '3', '0000700102', '0011', 4, '2', '01', 45.00, 'N'
+      UNION ALL SELECT '3', '0000700103', '0011', 4, '2', '02', 45.00, 'N') AS v
+WHERE NOT EXISTS (SELECT 1 FROM RoDaz.MVDQA50 p WHERE p.Codigo = '00001' AND TRIM(p.Modelo) = 'BPR'
+                  AND TRIM(p.Serie) = v.Serie AND p.Bilhete = v.Bilhete);
+
+INSERT INTO qbx.RMD (Pessoa_Id_Empresa, Seccionamento_Id_Agencia, Numero, DataVenda, TipoPassagem)
+SELECT e.Pessoa_Id, s.Id, DATE_FORMAT(CURRENT_DATE - INTERVAL 5 DAY, '%y%m%d'), CURRENT_DATE - INTERVAL 5 DAY, 1
+FROM qbx.PessoaEmpresa e
+JOIN qbx.Seccionamento s ON s.Codigo = '0010'
+WHERE e.Codigo = '00001'
+  AND NOT EXISTS (SELECT 1 FROM qbx.RMD r WHERE r.Seccionamento_Id_Agencia = s.Id
+                  AND r.DataVenda = CURRENT_DATE - INTERVAL 5 DAY);
+
+INSERT INTO qbx.RMDItem (RMD_Id, TipoLinha, Modelo, Serie, NumeroInicial, NumeroFinal, ValorContabil, PercBaseICMS,
+                         AliquotaICMS)
+SELECT r.Id, v.TipoLinha, 'BPR', '2', v.Inicial, v.Final, v.Valor, v.Perc,
+       IF(v.TipoLinha = 1, 0, IFNULL((SELECT ROUND(UF.ICMSSaida) FROM qbx.Localidade l JOIN qbx.UF ON UF.Id = l.UF_Id
+                                      WHERE l.Id = s.Localidade_Id), 0))
+FROM (SELECT 2 AS TipoLinha, '0000700001' AS Inicial, '0000700004' AS Final, 139.50 AS Valor, 100 AS Perc
+      UNION ALL SELECT 1, '0000700005', '0000700005', 8.30, 0) AS v
+JOIN qbx.Seccionamento s ON s.Codigo = '0010'
+JOIN qbx.RMD r ON r.Seccionamento_Id_Agencia = s.Id AND r.DataVenda = CURRENT_DATE - INTERVAL 5 DAY
+WHERE NOT EXISTS (SELECT 1 FROM qbx.RMDItem i WHERE i.RMD_Id = r.Id AND i.NumeroInicial = v.Inicial);
+
+INSERT INTO qbx.RMDCancel (RMDItem_Id, Numero)
+SELECT i.Id, '0000700003'
+FROM qbx.RMDItem i
+WHERE i.Modelo = 'BPR' AND i.Serie = '2' AND i.NumeroInicial = '0000700001'
+  AND NOT EXISTS (SELECT 1 FROM qbx.RMDCancel c WHERE c.RMDItem_Id = i.Id);
+
+INSERT INTO qbx.RMDTmp (Numero, DataEmissao, ValorContabil, BaseCalculo, Aliquota, Pessoa_Id_Empresa, Seccionamento_Id,
+                        TipoLinha)
+SELECT 'DEMO-001', CURRENT_DATE - INTERVAL 6 DAY, 230.00, 230.00, 12, e.Pessoa_Id, s.Id, 'Estadual'
+FROM qbx.PessoaEmpresa e
+JOIN qbx.Seccionamento s ON s.Codigo = '0010'
+WHERE e.Codigo = '00001'
+  AND NOT EXISTS (SELECT 1 FROM qbx.RMDTmp t WHERE t.Numero = 'DEMO-001');
+
+INSERT INTO qbx.RMDTmpItem (RMDTmp_Id, Modelo, Serie, Inicial, Final, Situacao)
+SELECT t.Id, 'BPR', '2', v.Inicial, v.Final, v.Situacao
+FROM (SELECT 600001 AS Inicial, 600005 AS Final, 'Normal' AS Situacao
+      UNION ALL SELECT 600003, 600003, 'Cancelado') AS v
+JOIN qbx.RMDTmp t ON t.Numero = 'DEMO-001'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.RMDTmpItem i WHERE i.RMDTmp_Id = t.Id AND i.Inicial = v.Inicial
+                  AND i.Situacao = v.Situacao);

@@ -210,4 +210,28 @@ TEST_F(Rmd, FiltroDaGeracaoEscapado)
                              " '2030-05-01' AND '2030-05-03'"));
 }
 
+// The demo's tickets of Ponta Grossa: a generation over the last week leaves the RMD of five days
+// ago as the demo wrote it and adds the normal and requisitioned RMDs of four days ago.
+TEST(RmdDemo, GeracaoSobreAsPassagensDaDemo)
+{
+    KyTestDb::instance().loadDemo();
+    const QString antes = Lista(QStringLiteral("SELECT CONCAT_WS(' ', i.NumeroInicial, i.NumeroFinal, i.ValorContabil)"
+                                               " FROM RMDItem i ORDER BY i.Id"));
+    TGerarRmd o;
+    o.Empresa = QStringLiteral("00001");
+    o.Agencia = QStringLiteral("0010");
+    o.DataInicial = QDate::currentDate().addDays(-7);
+    o.DataFinal = QDate::currentDate().addDays(-3);
+    EXPECT_EQ(GerarRmd(C(), o).RmdsCriados, 2);
+    EXPECT_EQ(Lista(QStringLiteral("SELECT CONCAT_WS(' ', r.TipoPassagem, i.TipoLinha, i.NumeroInicial, i.NumeroFinal,"
+                                   " i.ValorContabil) FROM RMDItem i JOIN RMD r ON r.Id = i.RMD_Id"
+                                   " WHERE r.DataVenda = CURRENT_DATE - INTERVAL 4 DAY ORDER BY i.Id")),
+              QStringLiteral("Normal Estadual 0000700101 0000700102 93.0000|"
+                             "Requisitada Estadual 0000700103 0000700103 46.5000"));
+    EXPECT_TRUE(Lista(QStringLiteral("SELECT CONCAT_WS(' ', i.NumeroInicial, i.NumeroFinal, i.ValorContabil)"
+                                     " FROM RMDItem i ORDER BY i.Id"))
+                    .startsWith(antes));
+    KyTestDb::instance().reset();
+}
+
 } // namespace rmdTestes
