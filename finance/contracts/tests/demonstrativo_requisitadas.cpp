@@ -275,7 +275,7 @@ TEST_F(DemoRequisitadaTeste, TheScreenChecksItsParametersThenShowsTheMonthsAndTh
 namespace financeiro {
 
 // The demo as a user of the whole company finds it: January's two tickets billed by contract
-// 2026002's approved invoice, December's five of "2026001" still to invoice.
+// 2026002's approved invoice, December's five of "2026001" and the RMD week's requisitioned ticket still to invoice.
 TEST(DemoRequisitadas, TheDemoYearShowsJanuaryInvoicedAndDecemberToInvoice)
 {
     KyTestDb::instance().reset();
@@ -283,8 +283,8 @@ TEST(DemoRequisitadas, TheDemoYearShowsJanuaryInvoicedAndDecemberToInvoice)
     const auto linhas = CalcularDemoVendaPasRequisitada(kyforms::DmDeTeste().Connection,
                                                         {.Inicial = QDate(2026, 1, 1), .Final = QDate(2026, 12, 31)});
     EXPECT_EQ(Linhas(linhas), (QStringList{QStringLiteral("JANEIRO/2026 2 289.4 289.4 0 0 0 289.4 0"),
-                                           QStringLiteral("DEZEMBRO/2026 5 723.5 0 0 0 0 0 723.5"),
-                                           QStringLiteral(" 7 1012.9 289.4 0 0 0 289.4 723.5")}));
+                                           QStringLiteral("DEZEMBRO/2026 6 770 0 0 0 0 0 770"),
+                                           QStringLiteral(" 8 1059.4 289.4 0 0 0 289.4 770")}));
     auto faturadas = AbrirPassagensDemoRequisitada(
         kyforms::DmDeTeste().Connection, {.Inicial = QDate(2026, 1, 1), .Final = QDate(2026, 12, 31)}, 202601, true);
     ASSERT_EQ(faturadas->RecordCount(), 2);
