@@ -452,3 +452,8 @@ CREATE TABLE IF NOT EXISTS qbx.EmbarqueSituacao (
     Situacao VARCHAR(25) NULL,
     KEY IX_EmbarqueSituacao_Embarque (Embarque_Id)
 ) ENGINE=InnoDB;
+
+-- The schedule's trips of one departure, as the statements force it. Not unique: an extra trip
+-- shares its schedule, date and time with the normal one.
+ALTER TABLE qbx.Viagem
+    ADD KEY IF NOT EXISTS Viagem_Unique (Horario_Id, DataSaida, HoraSaida);

@@ -1471,3 +1471,7 @@ CREATE TABLE IF NOT EXISTS qbx.VendaSubstituicao (
     KEY IX_VendaSubstituicao_Venda (Venda_Id),
     KEY IX_VendaSubstituicao_Vinculo (PassagemVinculo_Id)
 ) ENGINE=InnoDB;
+
+-- The departure-date key under the name the ticket statements force (Venda and Viagem beside it).
+ALTER TABLE RoDaz.MVDQA50
+    ADD KEY IF NOT EXISTS Saida (Saida);
