@@ -16,6 +16,7 @@
 #include "uClassificacaoCliente.h"
 #include "uContratos.h"
 #include "uDemoVendaPasDetalhes.h"
+#include "uDemonstrativosOperacionais.h"
 #include "uDialogosPassagem.h"
 #include "uTransferirPassagem.h"
 #include "uEstoque.h"
@@ -115,4 +116,6 @@ void RegistrarServicosPrograma()
     RegistrarFidelidade();
     // Sales statements: the details dialog the statements open on their lists.
     RegistrarDemoVendaPasDetalhes();
+    // Operational statements: the km per schedule statement.
+    RegistrarDemonstrativosOperacionais();
 }

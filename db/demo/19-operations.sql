@@ -1,0 +1,107 @@
+-- The operational statements' demo: a second line group (the Santa Catarina lines 00300 and 00400,
+-- the fourth line of the network) beside "LINHAS DO PARANÁ", and a past month of confirmed trips of
+-- every confirmed outbound schedule of lines 00100 to 00400, dated by the server's date and always
+-- in the past and in one year (the 28 days before today, none before the 1st of January): normal
+-- trips, an extra on two days of line 00100, cancelled, concluded and blocked ones, each with its
+-- stops along the line; driver 0101 and coach 1001 (own, in "FROTA DOUBLE DECK") on lines 00100 and
+-- 00200, driver 0102 and the outsourced coach 2001 on lines 00300 and 00400. Every mode of
+-- "Demonstrativo de quilometragem por horário" shows rows and totals. Later statements add here.
+INSERT INTO qbx.GrupoLinha (Descricao, Pessoa_Id)
+SELECT 'LINHAS DE SANTA CATARINA', e.Pessoa_Id
+FROM qbx.PessoaEmpresa e
+WHERE e.Codigo = '00001' AND NOT EXISTS (SELECT 1 FROM qbx.GrupoLinha WHERE Descricao = 'LINHAS DE SANTA CATARINA')
+LIMIT 1;
+INSERT INTO qbx.GrupoLinhaItem (GrupoLinha_Id, Linha_Id)
+SELECT g.Id, l.Id
+FROM qbx.GrupoLinha g
+JOIN qbx.Linha l ON l.Codigo IN ('00300', '00400')
+WHERE g.Descricao = 'LINHAS DE SANTA CATARINA'
+  AND NOT EXISTS (SELECT 1 FROM qbx.GrupoLinhaItem x WHERE x.GrupoLinha_Id = g.Id AND x.Linha_Id = l.Id)
+ORDER BY l.Codigo;
+
+-- The days: 1 to 28 days ago, within the year of yesterday.
+DROP TEMPORARY TABLE IF EXISTS qbx.DemoKmDias;
+CREATE TEMPORARY TABLE qbx.DemoKmDias (Dia INT NOT NULL PRIMARY KEY, Data DATE NOT NULL);
+INSERT INTO qbx.DemoKmDias (Dia, Data)
+SELECT d.Dia, DATE_SUB(CURRENT_DATE, INTERVAL d.Dia DAY)
+FROM (SELECT a.N * 7 + b.N + 1 AS Dia
+        FROM (SELECT 0 AS N UNION ALL SELECT 1 UNION ALL SELECT 2 UNION ALL SELECT 3) AS a
+        CROSS JOIN (SELECT 0 AS N UNION ALL SELECT 1 UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4
+                    UNION ALL SELECT 5 UNION ALL SELECT 6) AS b) AS d
+WHERE YEAR(DATE_SUB(CURRENT_DATE, INTERVAL d.Dia DAY)) = YEAR(DATE_SUB(CURRENT_DATE, INTERVAL 1 DAY));
+
+INSERT INTO qbx.Viagem (Horario_Id, Tipo, DataSaida, HoraSaida, TipoVeiculo_Id, VizoPoltrona_Id, Confirmado, Obs)
+SELECT h.Id, t.Tipo, d.Data, h.HoraSaida, h.TipoVeiculo_Id, h.VizoPoltrona_Id, 1, 'DEMO KM'
+FROM qbx.Horario h
+JOIN qbx.Linha l ON l.Id = h.Linha_Id AND l.Codigo IN ('00100', '00200', '00300', '00400')
+CROSS JOIN qbx.DemoKmDias d
+JOIN (SELECT 'Normal' AS Tipo UNION ALL SELECT 'Extra') AS t
+  ON t.Tipo = 'Normal' OR (l.Codigo = '00100' AND d.Dia IN (6, 13))
+WHERE h.Confirmado = 1 AND h.Sentido = 'Ida' AND h.TipoVeiculo_Id IS NOT NULL
+  AND NOT EXISTS (SELECT 1 FROM qbx.Viagem v
+                   WHERE v.Horario_Id = h.Id AND v.DataSaida = d.Data AND v.Tipo = t.Tipo)
+ORDER BY d.Data, h.HoraSaida, t.Tipo;
+
+-- The stops of each trip along its line in the schedule's direction.
+INSERT INTO qbx.ViagemItem (Viagem_Id, ComplementoRota_Id, TempoTotal, TempoParada)
+SELECT v.Id, k.ComplementoRota_Id, MIN(k.TempoPercurso), 0
+FROM qbx.Viagem v
+JOIN qbx.Horario h ON h.Id = v.Horario_Id
+JOIN qbx.ItinerarioLinhaRota i ON i.Linha_Id = h.Linha_Id
+JOIN qbx.LinhaKmTempo k ON k.ItinerarioLinhaRota_Id = i.Id AND k.Sentido = h.Sentido
+WHERE v.Obs = 'DEMO KM'
+  AND NOT EXISTS (SELECT 1 FROM qbx.ViagemItem x WHERE x.Viagem_Id = v.Id)
+GROUP BY v.Id, k.ComplementoRota_Id
+ORDER BY v.Id, MIN(k.TempoPercurso);
+
+-- Situations by the day: every 7th from the 3rd cancelled, from the 5th concluded, the 11th and
+-- 25th blocked; the others stay normal.
+INSERT INTO qbx.ViagemSituacao (Viagem_Id, Situacao, Obs, DataSituacao, HoraSituacao)
+SELECT v.Id, s.Situacao, 'DEMO KM', v.DataSaida, '06:00'
+FROM qbx.Viagem v
+JOIN qbx.DemoKmDias d ON d.Data = v.DataSaida
+JOIN (SELECT 'Cancelada' AS Situacao, 3 AS Resto UNION ALL SELECT 'Concluída', 5) AS s ON d.Dia % 7 = s.Resto
+WHERE v.Obs = 'DEMO KM' AND v.Tipo = 'Normal' AND d.Dia NOT IN (11, 25)
+  AND NOT EXISTS (SELECT 1 FROM qbx.ViagemSituacao x WHERE x.Viagem_Id = v.Id);
+INSERT INTO qbx.ViagemSituacao (Viagem_Id, Situacao, TipoBloqueio, Obs, DataSituacao, HoraSituacao)
+SELECT v.Id, 'Bloqueada', 'Geral', 'DEMO KM', v.DataSaida, '06:00'
+FROM qbx.Viagem v
+JOIN qbx.DemoKmDias d ON d.Data = v.DataSaida
+WHERE v.Obs = 'DEMO KM' AND d.Dia IN (11, 25)
+  AND NOT EXISTS (SELECT 1 FROM qbx.ViagemSituacao x WHERE x.Viagem_Id = v.Id);
+
+-- The crew and the coach of each trip, from its first stop to its last.
+INSERT INTO qbx.ViagemMotorista (ViagemItem_Id_Origem, ViagemItem_Id_Destino, Pessoa_Id_Motorista)
+SELECT p.Primeiro, p.Ultimo, f.Pessoa_Id
+FROM (SELECT v.Id, l.Codigo,
+             (SELECT vi.Id FROM qbx.ViagemItem vi WHERE vi.Viagem_Id = v.Id ORDER BY vi.TempoTotal, vi.Id LIMIT 1) AS Primeiro,
+             (SELECT vi.Id FROM qbx.ViagemItem vi WHERE vi.Viagem_Id = v.Id ORDER BY vi.TempoTotal DESC, vi.Id DESC LIMIT 1) AS Ultimo
+        FROM qbx.Viagem v
+        JOIN qbx.Horario h ON h.Id = v.Horario_Id
+        JOIN qbx.Linha l ON l.Id = h.Linha_Id
+       WHERE v.Obs = 'DEMO KM') AS p
+JOIN qbx.PessoaFuncionario f ON f.Codigo = IF(p.Codigo IN ('00100', '00200'), '0101', '0102')
+WHERE p.Primeiro IS NOT NULL
+  AND NOT EXISTS (SELECT 1 FROM qbx.ViagemMotorista m WHERE m.ViagemItem_Id_Origem = p.Primeiro)
+ORDER BY p.Id;
+INSERT INTO qbx.ViagemVeiculo (ViagemItem_Id, Veiculo_Id)
+SELECT m.ViagemItem_Id_Origem, ve.Id
+FROM qbx.ViagemMotorista m
+JOIN qbx.ViagemItem vi ON vi.Id = m.ViagemItem_Id_Origem
+JOIN qbx.Viagem v ON v.Id = vi.Viagem_Id AND v.Obs = 'DEMO KM'
+JOIN qbx.Horario h ON h.Id = v.Horario_Id
+JOIN qbx.Linha l ON l.Id = h.Linha_Id
+JOIN qbx.Veiculo ve ON ve.Codigo = IF(l.Codigo IN ('00100', '00200'), 1001, 2001)
+WHERE NOT EXISTS (SELECT 1 FROM qbx.ViagemVeiculo x WHERE x.ViagemItem_Id = m.ViagemItem_Id_Origem)
+ORDER BY m.Id;
+DROP TEMPORARY TABLE qbx.DemoKmDias;
+
+-- "Relatórios › Operacional › Demonstrativo de quilometragem por horário" for the demo profile and
+-- the administrator.
+INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
+SELECT u.IdUser, 'VRNQ', o.ObjName
+FROM qbx.Usuarios u
+CROSS JOIN (SELECT 'mniVDQ' AS ObjName UNION ALL SELECT 'mniDemoKmHorario') AS o
+WHERE u.IdUser IN (1, 2)
+  AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
+                  WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);

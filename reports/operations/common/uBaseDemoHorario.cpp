@@ -1,0 +1,334 @@
+#include "uBaseDemoHorario.h"
+
+#include "DataModule.h"
+#include "Exception.h"
+#include "KyConnect.h"
+#include "KyJvWizard.h"
+#include "KyDB.h"
+#include "KyDBGrid.h"
+#include "KyMessageBox.h"
+#include "KyMessages.h"
+#include "KyQuery.h"
+#include "KyStdCtrls.h"
+#include "KyWaitDlg.h"
+#include "KywwDBNavigator.h"
+#include "ListasSelecao.h"
+#include "MenuGradeDemonstrativo.h"
+#include "ParametrosGestao.h"
+#include "uBusca.h"
+#include "uCadViagem.h"
+#include "uLayoutPagina.h"
+#include "uRedeFormularios.h"
+
+#include <QStyle>
+
+using namespace parametrosGestao;
+
+TFBaseDemoHorario::TFBaseDemoHorario(QWidget* AOwner) : TFBaseAssMap(AOwner)
+{
+    cdsHorario = new TKyClientDataSet(this);
+    cdsHorario->setObjectName(QStringLiteral("cdsHorario"));
+    cdsViagem = new TKyClientDataSet(this);
+    cdsViagem->setObjectName(QStringLiteral("cdsViagem"));
+    FDemo = std::make_unique<TDemoPorHorario>(*cdsHorario, *cdsViagem);
+    Assistente->button(TKyJvWizardButtonKind::Finish)->setText(QStringLiteral("Imprimir"));
+
+    const auto codigo = [](const char* nome, const char* rotulo, TKyComboEdit** into, int strZero,
+                           TKyDataType tipo = dtString) {
+        return TKyLayoutRow{.Kind = ckComboEdit,
+                            .Name = nome,
+                            .Caption = rotulo,
+                            .Width = 8,
+                            .StrZero = strZero,
+                            .DataType = tipo,
+                            .Into = into};
+    };
+    const auto tipo = [](const char* nome, const char* rotulo, TKyCheckBox** into, bool beside = true) {
+        return TKyLayoutRow{
+            .Kind = ckCheckBox, .Name = nome, .Caption = rotulo, .Beside = beside, .Default = true, .Into = into};
+    };
+    // clang-format off
+    MontarPagina(this, {.Name = "pagMestre", .Title = "Parâmetros",
+        .Subtitle = "Informe os parâmetros desejados e clique em Avançar.",
+        .Rows = JuntarLinhas({
+            LinhasLinhaHorario({.Linha = &edtLinha_Codigo, .Descricao = &edtLinha_Descricao}),
+            LinhasCodigoNome(codigo("edtEmpresa_Codigo", "Empresa", &edtEmpresa_Codigo, 5), "edtEmpresa_Nome",
+                             &edtEmpresa_Nome),
+            LinhasCodigoNome(codigo("edtPoderConcedente_Id", "Poder concedente", &edtPoderConcedente_Id, 0, dtInteger),
+                             "edtPoderConcedente_Descricao", &edtPoderConcedente_Descricao),
+            {{.Kind = ckGroup, .Name = "grpPeriodo", .Caption = "  Período de data de saída  ", .Stretch = 0,
+              .Rows = LinhasPeriodo({.Name = "edtViagem_DataSaidaInicial", .Into = &edtViagem_DataSaidaInicial},
+                                    {.Name = "edtViagem_DataSaidaFinal", .Into = &edtViagem_DataSaidaFinal})},
+             {.Kind = ckEdit, .Name = "edtViagem_HoraSaida", .Caption = "Hora saída", .Width = 6, .Beside = true,
+              .DataType = dtShortTime, .Into = &edtViagem_HoraSaida},
+             {.Kind = ckComboBox, .Name = "cbxHorario_Sentido", .Caption = "Sentido", .Width = 8, .Beside = true,
+              .Items = {"", "Ida", "Volta"}, .Style = csDropDownList, .Default = 0, .Into = &cbxHorario_Sentido},
+             {.Kind = ckComboBox, .Name = "cbxLinha_Tipo", .Caption = "Tipo de serviço", .Width = 12, .Beside = true,
+              .Items = {"", "Rodoviário", "Encomenda", "Fretamento"}, .Style = csDropDownList, .Default = 0,
+              .Into = &cbxLinha_Tipo}},
+            {{.Kind = ckGroup, .Name = "grpTiposViagem", .Caption = " Tipos de viagem ", .Rows = {
+                tipo("chkViagemNormal", "Normal", &chkViagemNormal, false),
+                tipo("chkViagemExtra", "Extra", &chkViagemExtra),
+                tipo("chkViagemDeslocamento", "Deslocamento", &chkViagemDeslocamento),
+                tipo("chkViagemDireta", "Direta", &chkViagemDireta),
+                tipo("chkViagemIntermediaria", "Intermediária", &chkViagemIntermediaria)}}},
+        })});
+    // clang-format on
+    LigarEmpresa(edtEmpresa_Codigo, edtEmpresa_Nome);
+    LigarLinha(edtLinha_Codigo, edtLinha_Descricao);
+    // A line decides its company and authority.
+    const TNotifyEvent validarLinha = edtLinha_Codigo->OnValidate;
+    edtLinha_Codigo->OnValidate = [this, validarLinha](QObject* s) {
+        if (validarLinha)
+            validarLinha(s);
+        if (!edtLinha_Codigo->Text().trimmed().isEmpty())
+            LimparEmpresaPoderConcedente();
+    };
+    const TNotifyEvent buscarLinha = edtLinha_Codigo->OnButtonClick;
+    edtLinha_Codigo->OnButtonClick = [this, buscarLinha](QObject* s) {
+        if (buscarLinha)
+            buscarLinha(s);
+        if (!edtLinha_Codigo->Text().trimmed().isEmpty())
+            LimparEmpresaPoderConcedente();
+    };
+    edtPoderConcedente_Id->OnButtonClick = [this](QObject*) {
+        TPoderConcedente p;
+        if (!GetBusca().PoderConcedente(p, false))
+            return;
+        edtPoderConcedente_Id->setAsInteger(p.Id);
+        edtPoderConcedente_Descricao->setText(p.Descricao);
+        edtPoderConcedente_Id->setValidated(true);
+    };
+    edtPoderConcedente_Id->OnValidate = [this](QObject*) {
+        edtPoderConcedente_Descricao->setText(
+            edtPoderConcedente_Id->IsNull()
+                ? QString()
+                : KyScalar(DM->ConnectionLeitura,
+                           QStringLiteral("SELECT Descricao FROM PoderConcedente WHERE Id = :Id"),
+                           {{"Id", edtPoderConcedente_Id->AsInteger()}})
+                      .toString());
+    };
+    for (TKyEdit* e : {static_cast<TKyEdit*>(edtLinha_Codigo), static_cast<TKyEdit*>(edtEmpresa_Codigo),
+                       static_cast<TKyEdit*>(edtPoderConcedente_Id)})
+        FEventos.Conectar(e, &TKyEdit::changed, this, [this] { HabilitarControles(); });
+
+    dtsGrupoLinha = FontePagina(this, "GrupoLinha", cdsGrupoLinha);
+    // clang-format off
+    pagGrupoLinha = MontarPagina(this, {.Name = "pagGrupoLinha", .Title = "Grupo de linhas",
+        .Subtitle = "Informe os grupos de linhas e horários e clique em Avançar.", .Source = dtsGrupoLinha,
+        .Rows = {
+            {.Kind = ckGroup, .Name = "grpGrupoLinha", .Caption = "Grupo de linhas", .Rows = {
+                {.Kind = ckNavigator, .Name = "navGrupoLinha", .Buttons = {nbsDelete}, .Into = &navGrupoLinha},
+                {.Kind = ckGrid, .Name = "grdGrupoLinha", .Into = &grdGrupoLinha}}},
+        }});
+    // clang-format on
+    navGrupoLinhaGrupo = BotaoNavegador(this, navGrupoLinha, "navGrupoLinhaGrupo", "Grupo", QStyle::SP_DirOpenIcon);
+    navGrupoLinhaGrupo->OnClick = [this](QObject*) {
+        TGrupoLinha g;
+        if (GetBusca().GrupoLinha(g))
+            AdicionarLinhasGrupo(*cdsGrupoLinha, DM->ConnectionLeitura,
+                                 {.Id = g.Id,
+                                  .Descricao = g.Descricao,
+                                  .Empresa_Codigo = g.Empresa_Codigo,
+                                  .Empresa_NomeUsual = g.Empresa_NomeUsual});
+    };
+    navGrupoLinhaLimpar = BotaoNavegador(this, navGrupoLinha, "navGrupoLinhaLimpar", "Limpar", QStyle::SP_TrashIcon);
+    navGrupoLinhaLimpar->OnClick = [this](QObject*) {
+        if (ConfirmMsg(QStringLiteral("Deseja excluir todos registros?")))
+            cdsGrupoLinha->EmptyDataSet();
+    };
+    grdGrupoLinha->setReadOnly(true);
+}
+
+TFBaseDemoHorario::~TFBaseDemoHorario() = default;
+
+void TFBaseDemoHorario::MontarProprios(const std::vector<TKyLayoutRow>& Linhas)
+{
+    FProprios = MontarControles(pagMestre, Linhas);
+}
+
+void TFBaseDemoHorario::MontarDemo(const char* Subtitulo)
+{
+    dtsHorario = new TKyDataSource(cdsHorario, this);
+    dtsHorario->setObjectName(QStringLiteral("dtsHorario"));
+    dtsHorario->setAutoEdit(false);
+    dtsViagem = new TKyDataSource(cdsViagem, this);
+    dtsViagem->setObjectName(QStringLiteral("dtsViagem"));
+    dtsViagem->setAutoEdit(false);
+    TKyLabel* titulo = nullptr;
+    // clang-format off
+    pagDemo = MontarPagina(this, {.Name = "pagDemo", .Title = "Demonstrativo", .Subtitle = Subtitulo,
+        .Rows = {
+            {.Kind = ckGrid, .Name = "grdHorario", .Source = dtsHorario, .Into = &grdHorario},
+            {.Kind = ckLabel, .Name = "lblViagens", .Caption = "Viagens", .Into = &titulo},
+            {.Kind = ckNavigator, .Name = "navViagem", .Buttons = {nbsCustom}, .Source = dtsViagem,
+             .Into = &navViagem},
+            {.Kind = ckGrid, .Name = "grdViagem", .Source = dtsViagem, .Into = &grdViagem},
+        }});
+    // clang-format on
+    lblViagens = titulo;
+    lblViagens->setAutoFillBackground(true);
+    lblViagens->setStyleSheet(QStringLiteral("QLabel { background: rgb(192, 220, 192); font-weight: bold; }"));
+    navViagemDetalhes =
+        BotaoNavegador(this, navViagem, "navViagemDetalhes", "Detalhes das viagem", QStyle::SP_FileDialogContentsView);
+    navViagemDetalhes->setToolTip(QStringLiteral("Detalhes da viagem"));
+    navViagemDetalhes->OnClick = [this](QObject*) { navViagemDetalhesClick(); };
+    for (TKyDBGrid* g : {grdHorario, grdViagem})
+        g->setReadOnly(true);
+    popHorario = MenuGradeDemonstrativo(*grdHorario, "Horario");
+    popViagem = MenuGradeDemonstrativo(*grdViagem, "Viagem");
+    grdHorario->OnGetColor = [this](TKyDBGrid& g, const Field& f, QColor& fundo, QColor& fonte) {
+        const int r = g.DrawnRow();
+        if (r < 0)
+            return;
+        const TCorLinhaHorario cor =
+            CorLinhaHorario(cdsHorario->ViewValue(r, cdsHorario->FieldByName("Quebra")).toInt());
+        if (cor.Fundo) {
+            fundo = QColor(cor.R, cor.G, cor.B);
+            fonte = cor.FonteBranca ? Qt::white : Qt::black;
+        }
+        if (TextoVermelhoHorario(f.FieldName(), cdsHorario->ViewValue(r, f).toString()))
+            fonte = Qt::red;
+    };
+    grdViagem->OnGetColor = [this](TKyDBGrid& g, const Field& f, QColor&, QColor& fonte) {
+        const int r = g.DrawnRow();
+        if (r >= 0 && TextoVermelhoViagem(f.FieldName(), cdsViagem->ViewValue(r, f).toString()))
+            fonte = Qt::red;
+    };
+    FEventos.Ligar(cdsHorario, &DataSet::AfterScroll, [this](DataSet&) { cdsHorarioAfterScroll(); });
+    FEventos.Conectar(dtsViagem, &DataSource::dataChange, this, [this](Field*) { HabilitarControles(); });
+}
+
+void TFBaseDemoHorario::FormCreate()
+{
+    TFBaseAssMap::FormCreate();
+    FPageLinks->Add(pagGrupoLinha, {cdsGrupoLinha}, {paPost});
+    edtViagem_DataSaidaInicial->setAsDate(TDateTime::today());
+    edtViagem_DataSaidaFinal->setAsDate(TDateTime::today());
+    Preparar();
+    HabilitarControles();
+}
+
+void TFBaseDemoHorario::Preparar()
+{
+    PrepararListaLinhas(*cdsGrupoLinha);
+}
+
+void TFBaseDemoHorario::HabilitarControles()
+{
+    const bool comLinha = !edtLinha_Codigo->Text().trimmed().isEmpty();
+    for (TKyComboEdit* e : {edtEmpresa_Codigo, edtPoderConcedente_Id}) {
+        e->setReadOnly(comLinha);
+        e->Editor()->setFocusPolicy(comLinha ? Qt::ClickFocus : Qt::StrongFocus);
+        e->setButtonVisible(!comLinha);
+    }
+    pagGrupoLinha->setEnabled(!comLinha && edtEmpresa_Codigo->Text().trimmed().isEmpty()
+                              && edtPoderConcedente_Id->Text().trimmed().isEmpty());
+    if (navViagemDetalhes) {
+        // The trip registry is the user's right through its menu item.
+        navViagemDetalhes->setVisible(ItemPrincipalVisivel("mniCadViagem"));
+        navViagemDetalhes->setEnabled(ItemPrincipalPermitido("mniCadViagem") && cdsViagem->Active()
+                                      && !cdsViagem->IsEmpty() && !cdsViagem->FieldByName("Viagem_Id").IsNull());
+    }
+}
+
+void TFBaseDemoHorario::LimparEmpresaPoderConcedente()
+{
+    for (TKyEdit* e : {static_cast<TKyEdit*>(edtEmpresa_Codigo), edtEmpresa_Nome,
+                       static_cast<TKyEdit*>(edtPoderConcedente_Id), edtPoderConcedente_Descricao})
+        e->setText(QString());
+}
+
+void TFBaseDemoHorario::VerificarComuns(bool ExigirAnteriorHoje)
+{
+    edtLinha_Codigo->Validate();
+    ExigirCadastrado(edtLinha_Codigo, edtLinha_Descricao, QStringLiteral("Linha não cadastrada ou indisponível: %s"));
+    ExigirPreenchido(edtViagem_DataSaidaInicial);
+    ExigirPreenchido(edtViagem_DataSaidaFinal);
+    const TDateTime de = Data(edtViagem_DataSaidaInicial), ate = Data(edtViagem_DataSaidaFinal);
+    if (VerificarPeriodoSaida(de, ate, ate, false) == TFalhaPeriodo::Invalido)
+        RaiseControlError(edtViagem_DataSaidaInicial->Editor(), MensagemPeriodo(TFalhaPeriodo::Invalido));
+    edtViagem_HoraSaida->Validate();
+    edtEmpresa_Codigo->Validate();
+    ExigirCadastrado(edtEmpresa_Codigo, edtEmpresa_Nome, QStringLiteral("Empresa não cadastrada ou indisponível: %s"));
+    edtPoderConcedente_Id->Validate();
+    ExigirCadastrado(edtPoderConcedente_Id, edtPoderConcedente_Descricao,
+                     QStringLiteral("Poder concedente não cadastrado ou indisponível: %s"));
+    // Today is the server's, read now.
+    const TFalhaPeriodo f = VerificarPeriodoSaida(de, ate, DataServidor(DM->ConnectionLeitura), ExigirAnteriorHoje);
+    if (f == TFalhaPeriodo::AnosDiferentes || f == TFalhaPeriodo::NaoAnteriorHoje)
+        RaiseControlError(edtViagem_DataSaidaFinal->Editor(), MensagemPeriodo(f));
+}
+
+void TFBaseDemoHorario::ValidarParametros()
+{
+    VerificarComuns(true);
+}
+
+bool TFBaseDemoHorario::ListasLimpasAoVoltar(WizardPage* Destino) const
+{
+    return Destino != pagDemo;
+}
+
+void TFBaseDemoHorario::LimparListas()
+{
+    if (cdsGrupoLinha->Active() && !cdsGrupoLinha->IsEmpty())
+        cdsGrupoLinha->EmptyDataSet();
+}
+
+void TFBaseDemoHorario::AssistenteActivePageChanging(WizardPage*& ToPage)
+{
+    WizardPage* de = Assistente->activePage();
+    TFBaseAssMap::AssistenteActivePageChanging(ToPage);
+    if (de && ToPage && Assistente->indexOf(de) < Assistente->indexOf(ToPage) && de == pagMestre)
+        ValidarParametros();
+    if (ToPage == pagDemo) {
+        cdsGrupoLinha->CheckBrowseMode();
+        if (edtLinha_Codigo->Text().trimmed().isEmpty() && cdsGrupoLinha->IsEmpty()
+            && MessageDlgDef(
+                   QStringLiteral("Nenhuma linha ou grupo de linha foi informado!\rO relatório será processado "
+                                  "para todas as linhas disponíveis.\r\rDeseja continuar?"),
+                   mtWarning, {mbYes, mbNo}, mbNo)
+                   != mrYes)
+            throw EAbort();
+        TKyWaitDlg espera;
+        espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
+        ProcessarDemonstrativo();
+        HabilitarControles();
+    } else if (ListasLimpasAoVoltar(ToPage)) {
+        LimparListas();
+    }
+}
+
+TParametrosDemoHorario TFBaseDemoHorario::ParametrosComuns() const
+{
+    TParametrosDemoHorario p;
+    p.Linha_Codigo = edtLinha_Codigo->Text().trimmed();
+    p.Empresa_Codigo = edtEmpresa_Codigo->Text().trimmed();
+    p.PoderConcedente_Id = edtPoderConcedente_Id->IsNull() ? 0 : edtPoderConcedente_Id->AsInteger();
+    p.DataInicial = Data(edtViagem_DataSaidaInicial);
+    p.DataFinal = Data(edtViagem_DataSaidaFinal);
+    p.HoraSaida = Hora(edtViagem_HoraSaida);
+    p.Horario_Sentido = cbxHorario_Sentido->Text();
+    p.Linha_Tipo = cbxLinha_Tipo->Text();
+    p.Normal = chkViagemNormal->isChecked();
+    p.Extra = chkViagemExtra->isChecked();
+    p.Deslocamento = chkViagemDeslocamento->isChecked();
+    p.Direta = chkViagemDireta->isChecked();
+    p.Intermediaria = chkViagemIntermediaria->isChecked();
+    p.Linhas = IdsLista(*cdsGrupoLinha);
+    return p;
+}
+
+void TFBaseDemoHorario::cdsHorarioAfterScroll()
+{
+    FDemo->FiltrarViagens();
+}
+
+void TFBaseDemoHorario::navViagemDetalhesClick()
+{
+    if (!cdsViagem->Active() || cdsViagem->IsEmpty() || cdsViagem->FieldByName("Viagem_Id").IsNull())
+        return;
+    TFBaseAssDB::ClassExibir<TFCadViagem>(QStringLiteral("Viagem.Id = ")
+                                          + QString::number(cdsViagem->FieldByName("Viagem_Id").AsInteger()));
+}

@@ -1,0 +1,107 @@
+#pragma once
+
+// The form of every per-schedule statement: "Parâmetros" with the common controls, "Grupo de
+// linhas" (the line list by line group), the statement's own pages, and "Demonstrativo", the
+// schedule grid over the trip grid with "Detalhes das viagem". The seams a statement fills:
+//   - its constructor adds its rows to pagMestre (MontarProprios, after the common ones), builds
+//     its own pages, then calls MontarDemo (which appends pagDemo last);
+//   - ValidarParametros: the common checks (VerificarComuns) with its own period rule
+//     (ExigirAnteriorHoje) and its own checks;
+//   - ProcessarDemonstrativo: its query and measures on the engine (Demo), from Parametros();
+//   - HabilitarControles: its own enabling rules after the common ones;
+//   - ListasLimpasAoVoltar: which target pages empty the lists (by default every page but the
+//     result; a statement may keep them but on the parameters page).
+// The engine (DemoPorHorario.h) holds the logic; the form only reads its controls and shows.
+
+#include "DemoPorHorario.h"
+#include "KyEventos.h"
+#include "uBaseAssMap.h"
+
+class QLabel;
+class TKyLabel;
+class TKyCheckBox;
+class TKyComboBox;
+class TKyComboEdit;
+class TKyDataSource;
+class TKyDBGrid;
+class TKyEdit;
+class TKyGridComandos;
+class TKywwDBNavigator;
+class TKywwNavButton;
+struct TKyLayoutRow;
+
+class TFBaseDemoHorario : public TFBaseAssMap {
+    Q_OBJECT
+public:
+    explicit TFBaseDemoHorario(QWidget* AOwner = nullptr);
+    ~TFBaseDemoHorario() override;
+
+    TKyComboEdit* edtLinha_Codigo = nullptr;
+    TKyEdit* edtLinha_Descricao = nullptr;
+    TKyComboEdit* edtEmpresa_Codigo = nullptr;
+    TKyEdit* edtEmpresa_Nome = nullptr;
+    TKyComboEdit* edtPoderConcedente_Id = nullptr;
+    TKyEdit* edtPoderConcedente_Descricao = nullptr;
+    TKyEdit* edtViagem_DataSaidaInicial = nullptr;
+    TKyEdit* edtViagem_DataSaidaFinal = nullptr;
+    TKyEdit* edtViagem_HoraSaida = nullptr;
+    TKyComboBox* cbxHorario_Sentido = nullptr;
+    TKyComboBox* cbxLinha_Tipo = nullptr;
+    TKyCheckBox* chkViagemNormal = nullptr;
+    TKyCheckBox* chkViagemExtra = nullptr;
+    TKyCheckBox* chkViagemDeslocamento = nullptr;
+    TKyCheckBox* chkViagemDireta = nullptr;
+    TKyCheckBox* chkViagemIntermediaria = nullptr;
+
+    WizardPage* pagGrupoLinha = nullptr;
+    TKyClientDataSet* cdsGrupoLinha = nullptr;
+    TKywwDBNavigator* navGrupoLinha = nullptr;
+    TKywwNavButton* navGrupoLinhaGrupo = nullptr;
+    TKywwNavButton* navGrupoLinhaLimpar = nullptr;
+    TKyDBGrid* grdGrupoLinha = nullptr;
+
+    WizardPage* pagDemo = nullptr;
+    TKyClientDataSet* cdsHorario = nullptr;
+    TKyClientDataSet* cdsViagem = nullptr;
+    TKyDBGrid* grdHorario = nullptr;
+    TKyGridComandos* popHorario = nullptr;
+    QLabel* lblViagens = nullptr;
+    TKywwDBNavigator* navViagem = nullptr;
+    TKywwNavButton* navViagemDetalhes = nullptr;
+    TKyDBGrid* grdViagem = nullptr;
+    TKyGridComandos* popViagem = nullptr;
+
+    void FormCreate() override;
+    void AssistenteActivePageChanging(WizardPage*& ToPage) override;
+
+    virtual void Preparar();
+    virtual void HabilitarControles();
+    void LimparEmpresaPoderConcedente();
+    // Only while the parameters page is current.
+    virtual void ValidarParametros();
+    virtual void ProcessarDemonstrativo() = 0;
+    void cdsHorarioAfterScroll();
+    void navViagemDetalhesClick();
+
+    // The common parameters as the page holds them (the chosen lines included).
+    TParametrosDemoHorario ParametrosComuns() const;
+    TDemoPorHorario& Demo() { return *FDemo; }
+
+protected:
+    // The common checks in their order, the last one (ending before the server's today) only when
+    // asked.
+    void VerificarComuns(bool ExigirAnteriorHoje);
+    // The statement's rows after the common ones, in the parameters page.
+    void MontarProprios(const std::vector<TKyLayoutRow>& Linhas);
+    // Appends "Demonstrativo" with its subtitle; the last page.
+    void MontarDemo(const char* Subtitulo);
+    virtual bool ListasLimpasAoVoltar(WizardPage* Destino) const;
+    virtual void LimparListas();
+
+    std::unique_ptr<TDemoPorHorario> FDemo;
+    TKyDataSource* dtsGrupoLinha = nullptr;
+    TKyDataSource* dtsHorario = nullptr;
+    TKyDataSource* dtsViagem = nullptr;
+    QWidget* FProprios = nullptr;
+    TKyEventos FEventos;
+};
