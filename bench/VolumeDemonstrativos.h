@@ -1,0 +1,89 @@
+#pragma once
+
+// The operator's volume of one year for the statement benches, the same at every run: 200 lines
+// on one route of 15 stops (km 0 to 700, operational km with a 5% detour), 5 outbound schedules a
+// line (1,000), a trip of every schedule on 70 days of 2030 (70,000), 15 stops each, an own or an
+// outsourced coach and a driver on each, every 7th trip cancelled, every 11th concluded; with
+// Passagens, 1,000,000 valid tickets of those trips. Later statements add what they read.
+#include "KyTestDb.h"
+
+#include <QStringList>
+
+namespace volumeDemonstrativos {
+
+constexpr int Linhas = 200;
+constexpr int HorariosPorLinha = 5;
+constexpr int Dias = 70;
+constexpr int Paradas = 15;
+constexpr int Viagens = Linhas * HorariosPorLinha * Dias;
+constexpr int Passagens = 1000000;
+
+inline void Gerar(bool ComPassagens)
+{
+    QStringList sql = {
+        QStringLiteral(
+            "INSERT INTO Pessoa (Id, Tipo, Nome, NomeUsual) VALUES (1, 'Juridica', 'VIACAO BENCH', 'BENCH')"),
+        QStringLiteral("INSERT INTO PessoaEmpresa (Pessoa_Id, Codigo) VALUES (1, '00001')"),
+        QStringLiteral(
+            "INSERT INTO Seccionamento (Id, Codigo, Nome, Tipo) SELECT seq, LPAD(seq, 4, '0'), CONCAT('PARADA ', seq),"
+            " 'Agência' FROM seq_1_to_15"),
+        QStringLiteral("INSERT INTO Rota (Id, Descricao) VALUES (1, 'ROTA BENCH')"),
+        QStringLiteral(
+            "INSERT INTO ComplementoRota (Id, Rota_Id, Seccionamento_Id, KmPercurso) SELECT seq, 1, seq, (seq - 1) * 50"
+            " FROM seq_1_to_15"),
+        QStringLiteral("INSERT INTO TipoVeiculo (Id, CategoriaZVD, Descricao_Empresa, Descricao_Reduzida) VALUES"
+                       " (1, 'CV', 'CONVENCIONAL', 'CONV') ON DUPLICATE KEY UPDATE Descricao_Reduzida = 'CONV'"),
+        QStringLiteral("INSERT INTO Veiculo (Id, Codigo, Placa, Pessoa_Id_Empresa, Terceirizado) VALUES (1, 1001, "
+                       "'AAA-0001', 1, 0),"
+                       " (2, 2001, 'BBB-0002', 1, 1)"),
+        QStringLiteral(
+            "INSERT INTO Pessoa (Id, Tipo, Nome, NomeUsual, eFuncionario) VALUES (2, 'Fisica', 'MOTORISTA', 'MOT', 1)"),
+        QStringLiteral("INSERT INTO Linha (Id, Codigo, Pessoa_Id, SeccionamentoOrigem_Id, SeccionamentoDestino_Id,"
+                       " Tipo) SELECT seq, LPAD(seq * 100, 5, '0'), 1, 1, 15, 'Rodoviário' FROM seq_1_to_%1")
+            .arg(Linhas),
+        QStringLiteral("INSERT INTO ItinerarioLinhaRota (Id, Linha_Id, Rota_Id) SELECT Id, Id, 1 FROM Linha"),
+        QStringLiteral(
+            "INSERT INTO LinhaKmTempo (ItinerarioLinhaRota_Id, ComplementoRota_Id, Sentido, KmPercurso, KmTotal,"
+            " TempoPercurso) SELECT i.Id, c.Id, 'Ida', c.KmPercurso, c.KmPercurso * 1.05, (c.Id - 1) * 40"
+            " FROM ItinerarioLinhaRota i CROSS JOIN ComplementoRota c"),
+        QStringLiteral("INSERT INTO Horario (Id, Linha_Id, Sentido, HoraSaida, TipoVeiculo_Id, Confirmado)"
+                       " SELECT (l.Id - 1) * %1 + h.seq, l.Id, 'Ida', SEC_TO_TIME(h.seq * 10800), 1, 1"
+                       " FROM Linha l, seq_1_to_%1 h")
+            .arg(HorariosPorLinha),
+        QStringLiteral("INSERT INTO Viagem (Horario_Id, Tipo, DataSaida, HoraSaida, TipoVeiculo_Id, Confirmado)"
+                       " SELECT h.Id, 'Normal', DATE_ADD('2030-01-01', INTERVAL d.seq * 5 DAY), h.HoraSaida, 1, 1"
+                       " FROM Horario h, seq_0_to_%1 d ORDER BY d.seq, h.Id")
+            .arg(Dias - 1),
+        QStringLiteral(
+            "INSERT INTO ViagemItem (Viagem_Id, ComplementoRota_Id, TempoTotal) SELECT v.Id, c.Id, (c.Id - 1) * 40"
+            " FROM Viagem v CROSS JOIN ComplementoRota c ORDER BY v.Id, c.Id"),
+        QStringLiteral("INSERT INTO ViagemSituacao (Viagem_Id, Situacao, DataSituacao) SELECT Id, 'Cancelada', "
+                       "DataSaida FROM Viagem"
+                       " WHERE Id % 7 = 0"),
+        QStringLiteral(
+            "INSERT INTO ViagemSituacao (Viagem_Id, Situacao, DataSituacao) SELECT Id, 'Concluída', DataSaida"
+            " FROM Viagem WHERE Id % 11 = 0 AND Id % 7 <> 0"),
+        QStringLiteral(
+            "INSERT INTO ViagemVeiculo (ViagemItem_Id, Veiculo_Id) SELECT Id, 1 + Viagem_Id % 2 FROM ViagemItem"
+            " WHERE ComplementoRota_Id = 1"),
+        QStringLiteral("INSERT INTO ViagemMotorista (ViagemItem_Id_Origem, ViagemItem_Id_Destino, Pessoa_Id_Motorista)"
+                       " SELECT o.Id, d.Id, 2 FROM ViagemItem o JOIN ViagemItem d ON d.Viagem_Id = o.Viagem_Id"
+                       " AND d.ComplementoRota_Id = 15 WHERE o.ComplementoRota_Id = 1"),
+    };
+    if (ComPassagens)
+        // About 14 tickets a trip, on the trip's line, date and time, boarding at the first stop.
+        sql << QStringLiteral("INSERT INTO RoDaz.MVDQA50 (Codigo, Modelo, Serie, Bilhete, CodAgExt, CodLin, CodOrig,"
+                              " CodDes, CodEmb, Desemb, Sentido, Venda, Viagem, Saida, HorInic, Poltrona, TipoBilh,"
+                              " Categ, Tarifa, SitBilh) SELECT '00001', 'BP', '001', LPAD(n.seq, 10, '0'), '0001',"
+                              " l.Codigo, '0001', '0015', '0001', '0015', '1', DATE_SUB(v.DataSaida, INTERVAL 3 DAY),"
+                              " v.DataSaida, v.DataSaida, v.HoraSaida, 1 + n.seq % 44, '01', 'CV', 100, 'N'"
+                              " FROM seq_1_to_%1 n JOIN Viagem v ON v.Id = 1 + n.seq % %2"
+                              " JOIN Horario h ON h.Id = v.Horario_Id JOIN Linha l ON l.Id = h.Linha_Id")
+                   .arg(Passagens)
+                   .arg(Viagens);
+    sql << QStringLiteral(
+        "ANALYZE TABLE Viagem, ViagemItem, ViagemSituacao, ViagemVeiculo, ViagemMotorista, Horario, Linha");
+    KyTestDb::instance().exec(sql);
+}
+
+} // namespace volumeDemonstrativos
