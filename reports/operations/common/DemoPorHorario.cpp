@@ -4,6 +4,7 @@
 #include "Exception.h"
 #include "KyDBUtils.h"
 #include "KyQuery.h"
+#include "ListasSelecao.h"
 #include "SqlConnection.h"
 
 #include <algorithm>
@@ -135,12 +136,9 @@ QString FiltroViagensHorario(const TParametrosDemoHorario& P, SqlBinds& Binds)
         c << QStringLiteral("Linha.PoderConcedente_Id = :FiltroPoderConcedente_Id");
         Binds.push_back({"FiltroPoderConcedente_Id", P.PoderConcedente_Id});
     }
-    if (!P.Linhas.isEmpty()) {
-        QList<Variant> ids;
-        for (int id : P.Linhas)
-            ids << Variant(id);
-        c << QStringLiteral("Linha.Id IN (") + KyBindList("FiltroLinha", ids, Binds) + QLatin1Char(')');
-    }
+    const QString linhas = CondicaoLinhas(P.Linhas, P.Horarios, Binds);
+    if (!linhas.isEmpty())
+        c << linhas;
     return c.join(QStringLiteral(" AND "));
 }
 

@@ -43,6 +43,9 @@ struct TParametrosDemoHorario {
     QString Linha_Tipo;
     bool Normal = true, Extra = true, Deslocamento = true, Direta = true, Intermediaria = true;
     QList<int> Linhas;
+    // The schedules listed under the lines (line id, schedule id): a listed line keeps only its
+    // listed schedules, one without keeps all.
+    std::vector<std::pair<int, int>> Horarios;
 };
 
 // The period checks, in their order; "today" is the server's date, read by the caller when the
@@ -83,6 +86,7 @@ struct TMedidaHorario {
     const char* Rotulo = nullptr;
     int Largura = 10;
     const char* Formato = "#,##0";
+    // A measure without caption is kept and hidden.
     TTotalMedida Total = TTotalMedida::Soma;
     int Numerador = -1;
     int Denominador = -1;

@@ -142,3 +142,188 @@ QList<int> IdsLista(TKyClientDataSet& Lista)
         ids << Lista.FieldByName("Id").AsInteger();
     return ids;
 }
+
+void PrepararListaHorariosPorLinha(TKyClientDataSet& Lista)
+{
+    Lista.Criar({{"Linha_Id", ftInteger, 0, nullptr, 0, true},
+                 {"Linha_Codigo", ftString, 5, nullptr, 0, true},
+                 {"Horario_Id", ftInteger, 0, nullptr, 0, true},
+                 {"Horario_HoraSaida", ftTime, 0, "Hora de saída", 10, false, true},
+                 {"Horario_Descricao", ftString, 100, "Descrição do horário", 77, false, true},
+                 {"Horario_Sentido", ftString, 5, "Sentido", 10, false, true},
+                 {"Horario_CategCodigo", ftString, 10, "Categoria", 10, false, true},
+                 {"Horario_CategDescricao", ftString, 40, "Descrição", 40, false, true}});
+    Lista.FieldByName("Horario_HoraSaida").setDisplayFormat(QStringLiteral("hh:nn"));
+    Lista.AddIndex(QStringLiteral("IX_LinhaHorario"), QStringLiteral("Linha_Id;Horario_Id"), true);
+    Lista.setIndexFieldNames(QStringLiteral("Linha_Id"));
+}
+
+int AdicionarHorariosLinha(TKyClientDataSet& Lista, int Linha_Id, const QString& Linha_Codigo,
+                           const std::vector<THorarios>& Horarios)
+{
+    Lista.CheckBrowseMode();
+    int n = 0;
+    for (const THorarios& h : Horarios) {
+        if (Lista.Locate(QStringLiteral("Linha_Id;Horario_Id"), {Variant(Linha_Id), Variant(h.Id)}))
+            continue;
+        Lista.Append();
+        Lista.ForceValue(QStringLiteral("Linha_Id"), Linha_Id);
+        Lista.ForceValue(QStringLiteral("Linha_Codigo"), Linha_Codigo.left(5));
+        Lista.ForceValue(QStringLiteral("Horario_Id"), h.Id);
+        Lista.ForceValue(QStringLiteral("Horario_HoraSaida"), h.HoraSaida);
+        Lista.ForceValue(QStringLiteral("Horario_Descricao"), h.Descricao.left(100));
+        Lista.ForceValue(QStringLiteral("Horario_Sentido"), h.Sentido.left(5));
+        Lista.ForceValue(QStringLiteral("Horario_CategCodigo"), h.Categoria_Codigo.left(10));
+        Lista.ForceValue(QStringLiteral("Horario_CategDescricao"), h.Categoria_Descricao.left(40));
+        Lista.Post();
+        ++n;
+    }
+    Lista.First();
+    return n;
+}
+
+void ExcluirHorariosLinha(TKyClientDataSet& Lista, int Linha_Id)
+{
+    Lista.CheckBrowseMode();
+    Lista.DisableControls();
+    auto restaurar = qScopeGuard([&] { Lista.EnableControls(); });
+    // The range a scroll of the lines set would hide other lines' rows: walk the whole list.
+    const bool faixa = Lista.RangeActive();
+    if (faixa)
+        Lista.CancelRange();
+    Lista.First();
+    while (!Lista.Eof()) {
+        if (Lista.FieldByName("Linha_Id").AsInteger() == Linha_Id)
+            Lista.Delete();
+        else
+            Lista.Next();
+    }
+}
+
+QString CondicaoLinhas(const QList<int>& Linhas, const std::vector<std::pair<int, int>>& Horarios, SqlBinds& Binds)
+{
+    if (Linhas.isEmpty())
+        return QString();
+    QList<Variant> livres, horarios;
+    for (int id : Linhas) {
+        bool com = false;
+        for (const auto& [linha, horario] : Horarios)
+            if (linha == id) {
+                com = true;
+                horarios << Variant(horario);
+            }
+        if (!com)
+            livres << Variant(id);
+    }
+    QStringList partes;
+    if (!livres.isEmpty())
+        partes << QStringLiteral("Linha.Id IN (") + KyBindList("ListaLinha", livres, Binds) + QLatin1Char(')');
+    if (!horarios.isEmpty())
+        partes << QStringLiteral("Horario.Id IN (") + KyBindList("ListaHorario", horarios, Binds) + QLatin1Char(')');
+    return QLatin1Char('(') + partes.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+}
+
+std::vector<std::pair<int, int>> HorariosLista(TKyClientDataSet& Horarios)
+{
+    std::vector<std::pair<int, int>> r;
+    if (!Horarios.Active())
+        return r;
+    Horarios.CheckBrowseMode();
+    // Every line's rows, whatever line the list shows now.
+    if (Horarios.RangeActive())
+        Horarios.CancelRange();
+    for (Horarios.First(); !Horarios.Eof(); Horarios.Next())
+        r.emplace_back(Horarios.FieldByName("Linha_Id").AsInteger(), Horarios.FieldByName("Horario_Id").AsInteger());
+    return r;
+}
+
+QString CondicaoLinhasHorarios(TKyClientDataSet& Linhas, TKyClientDataSet& Horarios, SqlBinds& Binds)
+{
+    return CondicaoLinhas(IdsLista(Linhas), HorariosLista(Horarios), Binds);
+}
+
+void PrepararListaHorarioDlg(TKyClientDataSet& Lista)
+{
+    Lista.Criar({{"Marcada", ftBoolean, 0, " ", 3},
+                 {"Linha_Id", ftInteger, 0, nullptr, 0, true},
+                 {"Linha_Codigo", ftString, 5, nullptr, 0, true},
+                 {"Linha_Descricao", ftString, 50, nullptr, 0, true},
+                 {"Horario_Id", ftInteger, 0, nullptr, 0, true},
+                 {"Horario_HoraSaida", ftTime, 0, "Horário", 5},
+                 {"Horario_Descricao", ftString, 50, "Descrição", 45},
+                 {"Horario_Sentido", ftString, 7, "Sentido", 7},
+                 {"Categoria_Codigo", ftString, 5, "Categoria", 7},
+                 {"Categoria_Descricao", ftString, 40, "Descrição", 25}});
+    Lista.FieldByName("Horario_HoraSaida").setDisplayFormat(QStringLiteral("hh:nn"));
+    Lista.setIndexFieldNames(QStringLiteral("Horario_HoraSaida;Horario_Id"));
+}
+
+int CarregarHorariosDlg(TKyClientDataSet& Lista, SqlConnection& Conexao, const QString& Linha_Codigo,
+                        std::optional<TDateTime> HoraSaida, const QString& Sentido)
+{
+    Lista.EmptyDataSet();
+    if (Linha_Codigo.trimmed().isEmpty())
+        return 0;
+    auto q = KyOpenQuery(Conexao, QStringLiteral(R"(SELECT Horario.Id AS Horario_Id, Linha.Id AS Linha_Id,
+       Linha.Codigo AS Linha_Codigo, CONCAT(Origem.Nome, ' x ', Destino.Nome) AS Linha_Descricao,
+       Horario.HoraSaida, Horario.Sentido, Func_HorarioDescricao(Horario.Id) AS Horario_Descricao,
+       TipoVeiculo.CategoriaZVD AS Categoria_Codigo, TipoVeiculo.Descricao_Reduzida AS Categoria_Descricao
+  FROM Horario
+  JOIN Linha ON Linha.Id = Horario.Linha_Id
+  JOIN Seccionamento AS Origem ON Origem.Id = Linha.SeccionamentoOrigem_Id
+  JOIN Seccionamento AS Destino ON Destino.Id = Linha.SeccionamentoDestino_Id
+  JOIN TipoVeiculo ON TipoVeiculo.Id = Horario.TipoVeiculo_Id
+  JOIN Seccionamento AS Referencia ON Referencia.Id = Horario.Seccionamento_Id_Referencia
+ WHERE Horario.Confirmado
+   AND Linha.Codigo = :Linha_Codigo
+   AND (:Horario_HoraSaida IS NULL OR Horario.HoraSaida = :Horario_HoraSaida)
+   AND (:Horario_Sentido IS NULL OR Horario.Sentido = :Horario_Sentido)
+ ORDER BY Horario.HoraSaida, Horario.Id)"),
+                         {{"Linha_Codigo", Linha_Codigo.trimmed()},
+                          {"Horario_HoraSaida",
+                           HoraSaida ? Variant(HoraSaida->toQTime().toString(QStringLiteral("hh:mm:ss"))) : Variant()},
+                          {"Horario_Sentido", Sentido.isEmpty() ? Variant() : Variant(Sentido)}});
+    Lista.DisableControls();
+    auto restaurar = qScopeGuard([&] {
+        Lista.First();
+        Lista.EnableControls();
+    });
+    int n = 0;
+    for (q->First(); !q->Eof(); q->Next()) {
+        Lista.Append();
+        Lista.ForceValue(QStringLiteral("Marcada"), false);
+        for (const char* f : {"Linha_Id", "Linha_Codigo", "Horario_Id", "Categoria_Codigo"})
+            Lista.ForceValue(QString::fromLatin1(f), q->FieldByName(f).Value());
+        Lista.ForceValue(QStringLiteral("Linha_Descricao"), q->FieldByName("Linha_Descricao").AsString().left(50));
+        Lista.ForceValue(QStringLiteral("Horario_HoraSaida"), q->FieldByName("HoraSaida").AsDateTime().timePart());
+        Lista.ForceValue(QStringLiteral("Horario_Descricao"), q->FieldByName("Horario_Descricao").AsString().left(50));
+        Lista.ForceValue(QStringLiteral("Horario_Sentido"), q->FieldByName("Sentido").Value());
+        Lista.ForceValue(QStringLiteral("Categoria_Descricao"),
+                         q->FieldByName("Categoria_Descricao").AsString().left(40));
+        Lista.Post();
+        ++n;
+    }
+    return n;
+}
+
+std::vector<THorarios> HorariosMarcados(TKyClientDataSet& Lista)
+{
+    std::vector<THorarios> r;
+    Lista.CheckBrowseMode();
+    const TBookmark b = Lista.GetBookmark();
+    Lista.DisableControls();
+    auto restaurar = qScopeGuard([&] {
+        if (Lista.BookmarkValid(b))
+            Lista.GotoBookmark(b);
+        Lista.EnableControls();
+    });
+    for (Lista.First(); !Lista.Eof(); Lista.Next())
+        if (Lista.FieldByName("Marcada").AsBoolean())
+            r.push_back({.Id = Lista.FieldByName("Horario_Id").AsInteger(),
+                         .Descricao = Lista.FieldByName("Horario_Descricao").AsString(),
+                         .HoraSaida = Lista.FieldByName("Horario_HoraSaida").AsDateTime(),
+                         .Sentido = Lista.FieldByName("Horario_Sentido").AsString(),
+                         .Categoria_Codigo = Lista.FieldByName("Categoria_Codigo").AsString(),
+                         .Categoria_Descricao = Lista.FieldByName("Categoria_Descricao").AsString()});
+    return r;
+}

@@ -6,8 +6,14 @@
 // which keep the group of their first addition, and a single pick already listed adds nothing and
 // makes that row current. The ids come back as integers for a bound IN list.
 
+#include "DateTime.h"
+#include "Params.h"
+
 #include <QList>
 #include <QString>
+
+#include <optional>
+#include <vector>
 
 class SqlConnection;
 class TKyClientDataSet;
@@ -33,3 +39,39 @@ int AdicionarVeiculosGrupo(TKyClientDataSet& Lista, SqlConnection& Conexao, int 
 
 // The Id of every row, posted first when a row is being edited.
 QList<int> IdsLista(TKyClientDataSet& Lista);
+
+// One chosen schedule.
+struct THorarios {
+    int Id = 0;
+    QString Descricao;
+    TDateTime HoraSaida;
+    QString Sentido, Categoria_Codigo, Categoria_Descricao;
+};
+
+// cdsHorarioPorLinha, the schedules listed under the lines: Linha_Id, Linha_Codigo, Horario_Id
+// (hidden), Horario_HoraSaida "Hora de saída", Horario_Descricao "Descrição do horário",
+// Horario_Sentido, Horario_CategCodigo "Categoria", Horario_CategDescricao "Descrição", unique on
+// Linha_Id;Horario_Id.
+void PrepararListaHorariosPorLinha(TKyClientDataSet& Lista);
+// The schedules under the line, each once (one listed already is skipped); the number added.
+int AdicionarHorariosLinha(TKyClientDataSet& Lista, int Linha_Id, const QString& Linha_Codigo,
+                           const std::vector<THorarios>& Horarios);
+// Removes the line's schedules.
+void ExcluirHorariosLinha(TKyClientDataSet& Lista, int Linha_Id);
+// The lines and their schedules as one condition of a query over Linha and Horario: a line with
+// listed schedules keeps those, a line without keeps all; empty when no line is listed. The
+// schedules as (line id, schedule id).
+QString CondicaoLinhas(const QList<int>& Linhas, const std::vector<std::pair<int, int>>& Horarios, SqlBinds& Binds);
+std::vector<std::pair<int, int>> HorariosLista(TKyClientDataSet& Horarios);
+QString CondicaoLinhasHorarios(TKyClientDataSet& Linhas, TKyClientDataSet& Horarios, SqlBinds& Binds);
+
+// The schedule dialog's list: Marcada, Linha_Id, Linha_Codigo, Linha_Descricao, Horario_Id,
+// Horario_HoraSaida "Horário", Horario_Descricao "Descrição", Horario_Sentido, Categoria_Codigo,
+// Categoria_Descricao; in departure order.
+void PrepararListaHorarioDlg(TKyClientDataSet& Lista);
+// The confirmed schedules of the line (none without a code), of the time and the direction when
+// given, with their vehicle type and reference section; unmarked. The number listed.
+int CarregarHorariosDlg(TKyClientDataSet& Lista, SqlConnection& Conexao, const QString& Linha_Codigo,
+                        std::optional<TDateTime> HoraSaida, const QString& Sentido);
+// The marked rows in departure order.
+std::vector<THorarios> HorariosMarcados(TKyClientDataSet& Lista);

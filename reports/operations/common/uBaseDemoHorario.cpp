@@ -13,6 +13,7 @@
 #include "KyWaitDlg.h"
 #include "KywwDBNavigator.h"
 #include "ListasSelecao.h"
+#include "uPaginaGrupoLinha.h"
 #include "MenuGradeDemonstrativo.h"
 #include "ParametrosGestao.h"
 #include "uBusca.h"
@@ -24,7 +25,7 @@
 
 using namespace parametrosGestao;
 
-TFBaseDemoHorario::TFBaseDemoHorario(QWidget* AOwner) : TFBaseAssMap(AOwner)
+TFBaseDemoHorario::TFBaseDemoHorario(QWidget* AOwner, TVarianteGrupoLinha Variante) : TFBaseAssMap(AOwner)
 {
     cdsHorario = new TKyClientDataSet(this);
     cdsHorario->setObjectName(QStringLiteral("cdsHorario"));
@@ -112,32 +113,9 @@ TFBaseDemoHorario::TFBaseDemoHorario(QWidget* AOwner) : TFBaseAssMap(AOwner)
                        static_cast<TKyEdit*>(edtPoderConcedente_Id)})
         FEventos.Conectar(e, &TKyEdit::changed, this, [this] { HabilitarControles(); });
 
-    dtsGrupoLinha = FontePagina(this, "GrupoLinha", cdsGrupoLinha);
-    // clang-format off
-    pagGrupoLinha = MontarPagina(this, {.Name = "pagGrupoLinha", .Title = "Grupo de linhas",
-        .Subtitle = "Informe os grupos de linhas e horários e clique em Avançar.", .Source = dtsGrupoLinha,
-        .Rows = {
-            {.Kind = ckGroup, .Name = "grpGrupoLinha", .Caption = "Grupo de linhas", .Rows = {
-                {.Kind = ckNavigator, .Name = "navGrupoLinha", .Buttons = {nbsDelete}, .Into = &navGrupoLinha},
-                {.Kind = ckGrid, .Name = "grdGrupoLinha", .Into = &grdGrupoLinha}}},
-        }});
-    // clang-format on
-    navGrupoLinhaGrupo = BotaoNavegador(this, navGrupoLinha, "navGrupoLinhaGrupo", "Grupo", QStyle::SP_DirOpenIcon);
-    navGrupoLinhaGrupo->OnClick = [this](QObject*) {
-        TGrupoLinha g;
-        if (GetBusca().GrupoLinha(g))
-            AdicionarLinhasGrupo(*cdsGrupoLinha, DM->ConnectionLeitura,
-                                 {.Id = g.Id,
-                                  .Descricao = g.Descricao,
-                                  .Empresa_Codigo = g.Empresa_Codigo,
-                                  .Empresa_NomeUsual = g.Empresa_NomeUsual});
-    };
-    navGrupoLinhaLimpar = BotaoNavegador(this, navGrupoLinha, "navGrupoLinhaLimpar", "Limpar", QStyle::SP_TrashIcon);
-    navGrupoLinhaLimpar->OnClick = [this](QObject*) {
-        if (ConfirmMsg(QStringLiteral("Deseja excluir todos registros?")))
-            cdsGrupoLinha->EmptyDataSet();
-    };
-    grdGrupoLinha->setReadOnly(true);
+    Linhas = new TPaginaGrupoLinha(this, Variante);
+    pagGrupoLinha = Linhas->pagGrupoLinha;
+    cdsGrupoLinha = Linhas->cdsGrupoLinha;
 }
 
 TFBaseDemoHorario::~TFBaseDemoHorario() = default;
@@ -209,10 +187,7 @@ void TFBaseDemoHorario::FormCreate()
     HabilitarControles();
 }
 
-void TFBaseDemoHorario::Preparar()
-{
-    PrepararListaLinhas(*cdsGrupoLinha);
-}
+void TFBaseDemoHorario::Preparar() {}
 
 void TFBaseDemoHorario::HabilitarControles()
 {
@@ -272,8 +247,7 @@ bool TFBaseDemoHorario::ListasLimpasAoVoltar(WizardPage* Destino) const
 
 void TFBaseDemoHorario::LimparListas()
 {
-    if (cdsGrupoLinha->Active() && !cdsGrupoLinha->IsEmpty())
-        cdsGrupoLinha->EmptyDataSet();
+    Linhas->Esvaziar();
 }
 
 void TFBaseDemoHorario::AssistenteActivePageChanging(WizardPage*& ToPage)
@@ -316,7 +290,9 @@ TParametrosDemoHorario TFBaseDemoHorario::ParametrosComuns() const
     p.Deslocamento = chkViagemDeslocamento->isChecked();
     p.Direta = chkViagemDireta->isChecked();
     p.Intermediaria = chkViagemIntermediaria->isChecked();
-    p.Linhas = IdsLista(*cdsGrupoLinha);
+    p.Linhas = Linhas->Ids();
+    if (Linhas->cdsHorarioPorLinha)
+        p.Horarios = HorariosLista(*Linhas->cdsHorarioPorLinha);
     return p;
 }
 

@@ -9,12 +9,14 @@
 //     (ExigirAnteriorHoje) and its own checks;
 //   - ProcessarDemonstrativo: its query and measures on the engine (Demo), from Parametros();
 //   - HabilitarControles: its own enabling rules after the common ones;
+//   - the line picker's variant (TVarianteGrupoLinha) given to this constructor;
 //   - ListasLimpasAoVoltar: which target pages empty the lists (by default every page but the
 //     result; a statement may keep them but on the parameters page).
 // The engine (DemoPorHorario.h) holds the logic; the form only reads its controls and shows.
 
 #include "DemoPorHorario.h"
 #include "KyEventos.h"
+#include "uPaginaGrupoLinha.h"
 #include "uBaseAssMap.h"
 
 class QLabel;
@@ -33,7 +35,8 @@ struct TKyLayoutRow;
 class TFBaseDemoHorario : public TFBaseAssMap {
     Q_OBJECT
 public:
-    explicit TFBaseDemoHorario(QWidget* AOwner = nullptr);
+    // The variant of the line picker: the single line, the schedule list.
+    explicit TFBaseDemoHorario(QWidget* AOwner = nullptr, TVarianteGrupoLinha Variante = {});
     ~TFBaseDemoHorario() override;
 
     TKyComboEdit* edtLinha_Codigo = nullptr;
@@ -53,12 +56,10 @@ public:
     TKyCheckBox* chkViagemDireta = nullptr;
     TKyCheckBox* chkViagemIntermediaria = nullptr;
 
+    // The line picker, its page and its list.
+    TPaginaGrupoLinha* Linhas = nullptr;
     WizardPage* pagGrupoLinha = nullptr;
     TKyClientDataSet* cdsGrupoLinha = nullptr;
-    TKywwDBNavigator* navGrupoLinha = nullptr;
-    TKywwNavButton* navGrupoLinhaGrupo = nullptr;
-    TKywwNavButton* navGrupoLinhaLimpar = nullptr;
-    TKyDBGrid* grdGrupoLinha = nullptr;
 
     WizardPage* pagDemo = nullptr;
     TKyClientDataSet* cdsHorario = nullptr;
@@ -99,7 +100,6 @@ protected:
     virtual void LimparListas();
 
     std::unique_ptr<TDemoPorHorario> FDemo;
-    TKyDataSource* dtsGrupoLinha = nullptr;
     TKyDataSource* dtsHorario = nullptr;
     TKyDataSource* dtsViagem = nullptr;
     QWidget* FProprios = nullptr;

@@ -1,0 +1,158 @@
+#include "uPaginaGrupoLinha.h"
+
+#include "DataModule.h"
+#include "KyDB.h"
+#include "KyDBClient.h"
+#include "KyDBGrid.h"
+#include "KyMessages.h"
+#include "KywwDBNavigator.h"
+#include "ListasSelecao.h"
+#include "uBusca.h"
+#include "uConsHorarioListaDlg.h"
+#include "uLayoutPagina.h"
+#include "uRedeFormularios.h"
+
+#include <QStyle>
+
+TPaginaGrupoLinha::TPaginaGrupoLinha(TFBaseAss* Form, TVarianteGrupoLinha Variante) : QObject(Form)
+{
+    dtsGrupoLinha = FontePagina(Form, "GrupoLinha", cdsGrupoLinha);
+    std::vector<TKyLayoutRow> linhas = {
+        {.Kind = ckGroup,
+         .Name = "grpGrupoLinha",
+         .Caption = "Grupo de linhas",
+         .Rows = {{.Kind = ckNavigator, .Name = "navGrupoLinha", .Buttons = {nbsDelete}, .Into = &navGrupoLinha},
+                  {.Kind = ckGrid, .Name = "grdGrupoLinha", .Into = &grdGrupoLinha}}}};
+    if (Variante.Horarios) {
+        dtsHorarioPorLinha = FontePagina(Form, "HorarioPorLinha", cdsHorarioPorLinha);
+        linhas.push_back({.Kind = ckGroup,
+                          .Name = "grpHorarioPorLinha",
+                          .Caption = "Horários por linhas",
+                          .Rows = {{.Kind = ckNavigator,
+                                    .Name = "navHorarioPorLinha",
+                                    .Buttons = {nbsDelete, nbsCancel},
+                                    .Source = dtsHorarioPorLinha,
+                                    .Into = &navHorarioPorLinha},
+                                   {.Kind = ckGrid,
+                                    .Name = "grdHorarioPorLinha",
+                                    .Source = dtsHorarioPorLinha,
+                                    .Into = &grdHorarioPorLinha}}});
+    }
+    pagGrupoLinha = MontarPagina(Form, {.Name = "pagGrupoLinha",
+                                        .Title = "Grupo de linhas",
+                                        .Subtitle = "Informe os grupos de linhas e horários e clique em Avançar.",
+                                        .Source = dtsGrupoLinha,
+                                        .Rows = linhas});
+    navGrupoLinhaGrupo = BotaoNavegador(Form, navGrupoLinha, "navGrupoLinhaGrupo", "Grupo", QStyle::SP_DirOpenIcon);
+    navGrupoLinhaGrupo->OnClick = [this](QObject*) { AdicionarGrupo(); };
+    navGrupoLinhaLimpar = BotaoNavegador(Form, navGrupoLinha, "navGrupoLinhaLimpar", "Limpar", QStyle::SP_TrashIcon);
+    navGrupoLinhaLimpar->OnClick = [this](QObject*) { Limpar(); };
+    if (Variante.Avulsa) {
+        navGrupoLinhaAvulsa =
+            BotaoNavegador(Form, navGrupoLinha, "navGrupoLinhaAvulsa", "Adicionar nova linha", QStyle::SP_FileIcon);
+        navGrupoLinhaAvulsa->OnClick = [this](QObject*) { AdicionarAvulsa(); };
+    }
+    grdGrupoLinha->setReadOnly(true);
+    PrepararListaLinhas(*cdsGrupoLinha);
+    if (cdsHorarioPorLinha) {
+        navHorarioAdicionar = BotaoNavegador(Form, navHorarioPorLinha, "navHorarioAdicionar", "Adicionar horários",
+                                             QStyle::SP_FileDialogNewFolder);
+        navHorarioAdicionar->OnClick = [this](QObject*) { AdicionarHorarios(); };
+        navHorarioLimpar = BotaoNavegador(Form, navHorarioPorLinha, "navHorarioLimpar", "Limpar", QStyle::SP_TrashIcon);
+        navHorarioLimpar->OnClick = [this](QObject*) { LimparHorarios(); };
+        grdHorarioPorLinha->setReadOnly(true);
+        PrepararListaHorariosPorLinha(*cdsHorarioPorLinha);
+        FEventos.Ligar(cdsGrupoLinha, &DataSet::AfterScroll, [this](DataSet&) { linhaAtual(); });
+        // The line's schedules go before it.
+        FEventos.Ligar(cdsGrupoLinha, &DataSet::BeforeDelete, [this](DataSet& d) {
+            ExcluirHorariosLinha(*cdsHorarioPorLinha, d.FieldByName("Id").AsInteger());
+        });
+        linhaAtual();
+    }
+}
+
+void TPaginaGrupoLinha::linhaAtual()
+{
+    if (!cdsHorarioPorLinha || !cdsHorarioPorLinha->Active())
+        return;
+    // The schedules shown are the current line's.
+    cdsHorarioPorLinha->SetRange({cdsGrupoLinha->IsEmpty() ? Variant(0) : cdsGrupoLinha->FieldByName("Id").Value()});
+}
+
+void TPaginaGrupoLinha::AdicionarGrupo()
+{
+    TGrupoLinha g;
+    if (!GetBusca().GrupoLinha(g))
+        return;
+    AdicionarLinhasGrupo(*cdsGrupoLinha, DM->ConnectionLeitura,
+                         {.Id = g.Id,
+                          .Descricao = g.Descricao,
+                          .Empresa_Codigo = g.Empresa_Codigo,
+                          .Empresa_NomeUsual = g.Empresa_NomeUsual});
+}
+
+void TPaginaGrupoLinha::AdicionarAvulsa()
+{
+    TLinha l;
+    if (GetBusca().Linha(l, false))
+        AdicionarLinha(*cdsGrupoLinha, DM->ConnectionLeitura, l.Id);
+}
+
+void TPaginaGrupoLinha::AdicionarHorarios()
+{
+    cdsGrupoLinha->CheckBrowseMode();
+    if (cdsGrupoLinha->IsEmpty() || cdsGrupoLinha->FieldByName("Codigo").AsString().isEmpty())
+        RaiseError(QStringLiteral("É obrigatório informar o grupo de linha."));
+    const int linha = cdsGrupoLinha->FieldByName("Id").AsInteger();
+    const QString codigo = cdsGrupoLinha->FieldByName("Codigo").AsString();
+    std::vector<THorarios> escolhidos;
+    if (SelecionarListaHorarios(codigo, escolhidos))
+        AdicionarHorariosLinha(*cdsHorarioPorLinha, linha, codigo, escolhidos);
+    cdsGrupoLinha->First();
+    linhaAtual();
+    cdsHorarioPorLinha->First();
+}
+
+void TPaginaGrupoLinha::Limpar()
+{
+    if (!ConfirmMsg(QStringLiteral("Deseja excluir todos registros?")))
+        return;
+    Esvaziar();
+}
+
+void TPaginaGrupoLinha::LimparHorarios()
+{
+    if (!cdsGrupoLinha->IsEmpty() && !cdsGrupoLinha->FieldByName("Codigo").AsString().isEmpty()) {
+        ExcluirHorariosLinha(*cdsHorarioPorLinha, cdsGrupoLinha->FieldByName("Id").AsInteger());
+        linhaAtual();
+    }
+}
+
+void TPaginaGrupoLinha::Esvaziar()
+{
+    if (cdsHorarioPorLinha && cdsHorarioPorLinha->Active() && cdsHorarioPorLinha->StoredRecordCount() > 0)
+        cdsHorarioPorLinha->EmptyDataSet();
+    if (cdsGrupoLinha->Active() && !cdsGrupoLinha->IsEmpty())
+        cdsGrupoLinha->EmptyDataSet();
+}
+
+QList<int> TPaginaGrupoLinha::Ids()
+{
+    return IdsLista(*cdsGrupoLinha);
+}
+
+QString TPaginaGrupoLinha::Condicao(SqlBinds& Binds)
+{
+    if (!cdsHorarioPorLinha) {
+        const QList<int> ids = Ids();
+        if (ids.isEmpty())
+            return QString();
+        QList<Variant> v;
+        for (int id : ids)
+            v << Variant(id);
+        return QStringLiteral("Linha.Id IN (") + KyBindList("ListaLinha", v, Binds) + QLatin1Char(')');
+    }
+    const QString c = CondicaoLinhasHorarios(*cdsGrupoLinha, *cdsHorarioPorLinha, Binds);
+    linhaAtual();
+    return c;
+}
