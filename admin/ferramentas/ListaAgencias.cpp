@@ -74,7 +74,7 @@ int AdicionarAgencias(TKyClientDataSet& Lista, SqlConnection& Conexao, const TFi
 }
 
 void AgenciaPorCodigo(TKyClientDataSet& Lista, SqlConnection& Conexao, const QString& Codigo, const QStringList& Tipos,
-                      const QString& FiltroSetor)
+                      const QString& FiltroSetor, const QString& Mensagem)
 {
     const QString codigo = CodigoSeccionamento(Codigo);
     if (codigo.isEmpty()) {
@@ -97,6 +97,6 @@ void AgenciaPorCodigo(TKyClientDataSet& Lista, SqlConnection& Conexao, const QSt
                              .arg(tipos.isEmpty() ? QString() : QStringLiteral(" AND ") + tipos),
                          binds);
     if (q->IsEmpty())
-        throw Exception(QStringLiteral("Agência não cadastrada ou indisponível: %1").arg(codigo));
+        throw Exception(QString(Mensagem).replace(QStringLiteral("%s"), codigo));
     preencherAgencia(Lista, *q, codigo, 0);
 }

@@ -26,7 +26,10 @@ int AdicionarAgencias(TKyClientDataSet& Lista, SqlConnection& Conexao, const TFi
 // "Agência não cadastrada ou indisponível: %s". FiltroSetor, the data module's sector condition on
 // "Seccionamento.Id" (empty for a user not restricted), makes an agency outside the user's
 // sectors as unknown as a missing one.
+// Mensagem words the refusal for a list of another kind of section ("Seccionamento não
+// cadastrado ou indisponível: %s" for stops).
 void AgenciaPorCodigo(TKyClientDataSet& Lista, SqlConnection& Conexao, const QString& Codigo,
-                      const QStringList& Tipos = {}, const QString& FiltroSetor = {});
+                      const QStringList& Tipos = {}, const QString& FiltroSetor = {},
+                      const QString& Mensagem = QStringLiteral("Agência não cadastrada ou indisponível: %s"));
 // The ids of the list.
 QList<int> IdsAgencias(TKyClientDataSet& Lista);

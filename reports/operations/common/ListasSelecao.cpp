@@ -3,6 +3,7 @@
 #include "KyDBClient.h"
 #include "KyQuery.h"
 #include "SqlConnection.h"
+#include "uEvento.h"
 
 #include <QScopeGuard>
 
@@ -326,4 +327,30 @@ std::vector<THorarios> HorariosMarcados(TKyClientDataSet& Lista)
                          .Categoria_Codigo = Lista.FieldByName("Categoria_Codigo").AsString(),
                          .Categoria_Descricao = Lista.FieldByName("Categoria_Descricao").AsString()});
     return r;
+}
+
+void PrepararListaTipoRmd(TKyClientDataSet& Lista)
+{
+    Lista.Criar({{"Codigo", ftString, 4, "Código", 10}, {"Descricao", ftString, 25, "Descrição", 50, false, true}});
+    Lista.FieldByName("Codigo").setRequired(true);
+    Lista.AddIndex(QStringLiteral("IX_Codigo"), QStringLiteral("Codigo"), true);
+    Lista.FieldByName("Codigo").OnSetText = [](Field& f, const QString& t) {
+        GetEvento().TipoRmdSetText(*f.dataSet(), QStringLiteral("Codigo"), QStringLiteral("Descricao"), t);
+    };
+}
+
+QString CondicaoTiposRmd(TKyClientDataSet& Lista, SqlBinds& Binds, const QString& Campo)
+{
+    if (!Lista.Active())
+        return QString();
+    Lista.CheckBrowseMode();
+    QList<Variant> codigos;
+    const TBookmark b = Lista.GetBookmark();
+    for (Lista.First(); !Lista.Eof(); Lista.Next())
+        codigos << Lista.FieldByName("Codigo").Value();
+    if (Lista.BookmarkValid(b))
+        Lista.GotoBookmark(b);
+    if (codigos.isEmpty())
+        return QString();
+    return Campo + QStringLiteral(" IN (") + KyBindList("TipoRmd", codigos, Binds) + QLatin1Char(')');
 }

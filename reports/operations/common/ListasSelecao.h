@@ -75,3 +75,10 @@ int CarregarHorariosDlg(TKyClientDataSet& Lista, SqlConnection& Conexao, const Q
                         std::optional<TDateTime> HoraSaida, const QString& Sentido);
 // The marked rows in departure order.
 std::vector<THorarios> HorariosMarcados(TKyClientDataSet& Lista);
+
+// cdsTipoRmd: Codigo "Código" (required, unique, typed and zero-filled to 4, looked up in the RMD
+// types: "Tipo de RMD não cadastrado ou indisponível: %s"), Descricao "Descrição".
+void PrepararListaTipoRmd(TKyClientDataSet& Lista);
+// The listed RMD types on the ticket's type ("Passagem.CodOAg IN (...)"); empty for none.
+QString CondicaoTiposRmd(TKyClientDataSet& Lista, SqlBinds& Binds,
+                         const QString& Campo = QStringLiteral("Passagem.CodOAg"));

@@ -13,6 +13,7 @@
 #include "uBaseAss.h"
 #include "uConsHorarioListaDlg.h"
 #include "uPaginaGrupoLinha.h"
+#include "ListaAgencias.h"
 
 namespace operacional {
 namespace {
@@ -151,6 +152,61 @@ TEST_F(ListasLinhas, ScheduleDialog)
     ASSERT_EQ(Erro([&] { d->Assistente->selectNextPage(); }), std::nullopt);
     EXPECT_EQ(d->lblViagemQtd->text(), QStringLiteral("0 horário(s)")) << "schedule 6 has no reference section";
     delete d;
+}
+
+} // namespace
+} // namespace operacional
+
+namespace operacional {
+namespace {
+
+// The RMD types typed in their list, zero-filled, refused when unknown, each once, and the bound
+// condition; a stop's code refused with the stops' own message, an agency's outside the user's
+// sectors as unknown.
+TEST_F(Operacional, RmdTypesAndStopCodes)
+{
+    KyTestDb::instance().exec(
+        QStringList{"INSERT INTO RoDaz.MZVDA18 (cCodAg, cDescri) VALUES ('0007', 'RMD SETE'), ('0012', 'RMD DOZE')"});
+    TKyClientDataSet rmd;
+    PrepararListaTipoRmd(rmd);
+    for (const char* c : {"7", " 12"}) {
+        rmd.Append();
+        rmd.FieldByName("Codigo").setText(QString::fromLatin1(c));
+        rmd.Post();
+    }
+    EXPECT_EQ(rmd.FieldByName("Descricao").AsString(), QStringLiteral("RMD DOZE"));
+    rmd.Append();
+    EXPECT_EQ(Erro([&] { rmd.FieldByName("Codigo").setText(QStringLiteral("9'")); }),
+              QStringLiteral("Tipo de RMD não cadastrado ou indisponível: 009'"));
+    rmd.Cancel();
+    rmd.Append();
+    rmd.FieldByName("Codigo").setText(QStringLiteral("0007"));
+    EXPECT_TRUE(Erro([&] { rmd.Post(); }).has_value()) << "a type listed twice";
+    rmd.Cancel();
+    SqlBinds binds;
+    EXPECT_EQ(CondicaoTiposRmd(rmd, binds), QStringLiteral("Passagem.CodOAg IN (:TipoRmd0, :TipoRmd1)"));
+    EXPECT_EQ(KyScalar(C(),
+                       QStringLiteral("SELECT COUNT(*) FROM RoDaz.MZVDA18 AS Passagem WHERE ")
+                           + CondicaoTiposRmd(rmd, binds = {}, QStringLiteral("Passagem.cCodAg")),
+                       binds)
+                  .toInt(),
+              2);
+
+    TKyClientDataSet paradas;
+    PrepararListaAgencias(paradas, false);
+    paradas.Append();
+    EXPECT_EQ(Erro([&] {
+                  AgenciaPorCodigo(paradas, C(), QStringLiteral("77"), {}, {},
+                                   QStringLiteral("Seccionamento não cadastrado ou indisponível: %s"));
+              }),
+              QStringLiteral("Seccionamento não cadastrado ou indisponível: 0077"));
+    AgenciaPorCodigo(paradas, C(), QStringLiteral(" 2"));
+    EXPECT_EQ(paradas.FieldByName("Nome").AsString(), QStringLiteral("MEIO"));
+    EXPECT_EQ(paradas.FieldByName("Codigo").AsString(), QStringLiteral("0002"));
+    // Outside the user's sectors (the filter the data module gives a restricted user).
+    EXPECT_EQ(
+        Erro([&] { AgenciaPorCodigo(paradas, C(), QStringLiteral("3"), {}, QStringLiteral("Seccionamento.Id = 1")); }),
+        QStringLiteral("Agência não cadastrada ou indisponível: 0003"));
 }
 
 } // namespace
