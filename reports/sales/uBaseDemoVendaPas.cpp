@@ -186,3 +186,10 @@ void TFBaseDemoVendaPas::ImprimirCabecalho(const QString& Titulo, int& Linha)
                          .DataFinal = FDataFinal},
                         Linha);
 }
+
+void TFBaseDemoVendaPas::VisualizarImpressao()
+{
+    TextPreviewOptions opcoes;
+    opcoes.caption = QStringLiteral("Visualização da Impressão");
+    ShowTextJobPreview(RD, opcoes, this);
+}

@@ -75,6 +75,8 @@ public:
 
     // The header of a page with the parameters of the rows shown.
     void ImprimirCabecalho(const QString& Titulo, int& Linha);
+    // The finished job in the preview "Visualização da Impressão" (print, PDF and set-up there).
+    void VisualizarImpressao();
 
 protected:
     void showEvent(QShowEvent* e) override;
