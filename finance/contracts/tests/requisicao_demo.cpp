@@ -89,6 +89,8 @@ TEST_F(DemoRequisicao, GeraEProcessaAsPassagensDoContrato)
     TFPassRequisitadaProcessar* p = AbrirPassRequisitadaProcessar();
     p->edtDataInicial->setDate(TDateTime::fromDate(2026, 12, 1));
     p->edtDataFinal->setDate(TDateTime::fromDate(2026, 12, 31));
+    // Only the contract's own form: the agency demo sells requisitioned tickets of its own.
+    p->edtModelo->setText(QStringLiteral("REQ"));
     p->Assistente->setActivePage(p->pagPassagens);
     ASSERT_EQ(p->Passagens()->RecordCount(), 2);
     const int digitada = Requisicao("NumeroManual = 'REQ-2026/0147'");
