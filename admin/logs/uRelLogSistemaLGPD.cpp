@@ -91,26 +91,26 @@ TFRelLogSistemaLGPD::TFRelLogSistemaLGPD(QWidget* AOwner) : TFBaseAssMap(AOwner)
     cbxSistema->setItems(SistemasLogLGPD());
     cbxOperacao->setItems(OperacoesLogLGPD());
 
-    navNova = navAgencia->AddButton(QStringLiteral("navNova"), QStringLiteral("Nova"),
-                                    style()->standardIcon(QStyle::SP_FileIcon));
-    // "Nova" stands first, before the standard buttons.
-    if (auto* linha = qobject_cast<QBoxLayout*>(navAgencia->layout())) {
-        linha->removeWidget(navNova);
-        linha->insertWidget(0, navNova);
-    }
-    navUF =
-        navAgencia->AddButton(QStringLiteral("navUF"), QStringLiteral("UF"), style()->standardIcon(QStyle::SP_DirIcon));
-    navUF->setHint(QStringLiteral("Adicionar agências\npor unidade federativa"));
-    navGrupo = navAgencia->AddButton(QStringLiteral("navGrupo"), QStringLiteral("Grupo"),
-                                     style()->standardIcon(QStyle::SP_DirOpenIcon));
-    navGrupo->setHint(QStringLiteral("Adicionar grupo\nde agências"));
-    navLimpar = navAgencia->AddButton(QStringLiteral("navLimpar"), QStringLiteral("Limpar"),
-                                      style()->standardIcon(QStyle::SP_TrashIcon));
-    navLimpar->setHint(QStringLiteral("Excluir todos registros"));
-    navNova->OnClick = [this](QObject*) { navNovaClick(); };
-    navUF->OnClick = [this](QObject*) { navUFClick(); };
-    navGrupo->OnClick = [this](QObject*) { navGrupoClick(); };
-    navLimpar->OnClick = [this](QObject*) { navLimparClick(); };
+    navNova = BotaoNavegador(
+        navAgencia,
+        {.Name = "navNova", .Caption = "Nova", .Icon = QStyle::SP_FileIcon, .First = true, .OnClick = [this] {
+             navNovaClick();
+         }});
+    navUF = BotaoNavegador(navAgencia, {.Name = "navUF",
+                                        .Caption = "UF",
+                                        .Icon = QStyle::SP_DirIcon,
+                                        .Hint = "Adicionar agências\npor unidade federativa",
+                                        .OnClick = [this] { navUFClick(); }});
+    navGrupo = BotaoNavegador(navAgencia, {.Name = "navGrupo",
+                                           .Caption = "Grupo",
+                                           .Icon = QStyle::SP_DirOpenIcon,
+                                           .Hint = "Adicionar grupo\nde agências",
+                                           .OnClick = [this] { navGrupoClick(); }});
+    navLimpar = BotaoNavegador(navAgencia, {.Name = "navLimpar",
+                                            .Caption = "Limpar",
+                                            .Icon = QStyle::SP_TrashIcon,
+                                            .Hint = "Excluir todos registros",
+                                            .OnClick = [this] { navLimparClick(); }});
     grdAgencia->OnEditButtonClick = [this](TDBGrid&) { grdAgenciaEditButtonClick(); };
     grdAgencia->OnLayoutChanged = [](TKyDBGrid& g) { g.SetButtonStyle(QStringLiteral("Codigo"), cbsEllipsis); };
 

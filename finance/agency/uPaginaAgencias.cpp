@@ -67,26 +67,27 @@ TPaginaAgencias::TPaginaAgencias(TFBaseAss* Form, const char* Subtitulo) : QObje
     for (const auto& [estilo, dica] : dicas)
         if (TKywwNavButton* b = navAgenciaEmitente->Button(estilo))
             b->setHint(QString::fromUtf8(dica));
-    const auto botao = [this, Form](const char* nome, const char* texto, const char* dica,
-                                    QStyle::StandardPixmap figura, void (TPaginaAgencias::*f)()) {
-        TKywwNavButton* b = BotaoNavegador(Form, navAgenciaEmitente, nome, texto, figura);
-        b->setHint(QString::fromUtf8(dica));
-        b->OnClick = [this, f](QObject*) { (this->*f)(); };
-        return b;
-    };
-    navAgenciaEmitenteNova = botao("navAgenciaEmitenteNova", "Nova", "Inserir um novo registro", QStyle::SP_FileIcon,
-                                   &TPaginaAgencias::LocalizarNova);
-    // "Nova" stands first, before the standard buttons.
-    if (auto* linha = qobject_cast<QBoxLayout*>(navAgenciaEmitente->layout())) {
-        linha->removeWidget(navAgenciaEmitenteNova);
-        linha->insertWidget(0, navAgenciaEmitenteNova);
-    }
-    navAgenciaEmitenteUF = botao("navAgenciaEmitenteUF", "UF", "Adicionar agências\npor unidade federativa",
-                                 QStyle::SP_DirIcon, &TPaginaAgencias::AdicionarUF);
-    navAgenciaEmitenteGrupo = botao("navAgenciaEmitenteGrupo", "Grupo", "Adicionar grupo\nde agências",
-                                    QStyle::SP_DirOpenIcon, &TPaginaAgencias::AdicionarGrupo);
-    navAgenciaEmitenteLimpar = botao("navAgenciaEmitenteLimpar", "Limpar", "Excluir todos registros",
-                                     QStyle::SP_TrashIcon, &TPaginaAgencias::Limpar);
+    navAgenciaEmitenteNova = BotaoNavegador(navAgenciaEmitente, {.Name = "navAgenciaEmitenteNova",
+                                                                 .Caption = "Nova",
+                                                                 .Icon = QStyle::SP_FileIcon,
+                                                                 .Hint = "Inserir um novo registro",
+                                                                 .First = true,
+                                                                 .OnClick = [this] { LocalizarNova(); }});
+    navAgenciaEmitenteUF = BotaoNavegador(navAgenciaEmitente, {.Name = "navAgenciaEmitenteUF",
+                                                               .Caption = "UF",
+                                                               .Icon = QStyle::SP_DirIcon,
+                                                               .Hint = "Adicionar agências\npor unidade federativa",
+                                                               .OnClick = [this] { AdicionarUF(); }});
+    navAgenciaEmitenteGrupo = BotaoNavegador(navAgenciaEmitente, {.Name = "navAgenciaEmitenteGrupo",
+                                                                  .Caption = "Grupo",
+                                                                  .Icon = QStyle::SP_DirOpenIcon,
+                                                                  .Hint = "Adicionar grupo\nde agências",
+                                                                  .OnClick = [this] { AdicionarGrupo(); }});
+    navAgenciaEmitenteLimpar = BotaoNavegador(navAgenciaEmitente, {.Name = "navAgenciaEmitenteLimpar",
+                                                                   .Caption = "Limpar",
+                                                                   .Icon = QStyle::SP_TrashIcon,
+                                                                   .Hint = "Excluir todos registros",
+                                                                   .OnClick = [this] { Limpar(); }});
     grdAgenciaEmitente->OnEditButtonClick = [this](TDBGrid& g) {
         // Only the code's ellipsis searches; it fills the current row.
         if (g.SelectedField() && g.SelectedField()->FieldName() == QStringLiteral("Codigo"))

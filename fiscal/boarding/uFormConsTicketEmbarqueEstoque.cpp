@@ -77,21 +77,22 @@ TFormConsTicketEmbarqueEstoque::TFormConsTicketEmbarqueEstoque(QWidget* AOwner) 
                .Source = dtsResultado,
                .Rows = {{.Kind = ckNavigator, .Name = "navResultado", .Buttons = {nbsCustom}, .Into = &nav},
                         {.Kind = ckGrid, .Name = "grdResultado", .Into = &grdResultado}}});
-    const auto botao = [this, nav](const char* nome, const char* texto, QStyle::StandardPixmap figura,
-                                   void (TFormConsTicketEmbarqueEstoque::*f)()) {
-        TKywwNavButton* b =
-            nav->AddButton(QLatin1String(nome), QString::fromUtf8(texto), style()->standardIcon(figura));
-        b->OnClick = [this, f](QObject*) { (this->*f)(); };
-        return b;
-    };
-    navResultadoAtualizar = botao("navResultadoAtualizar", "Atualizar", QStyle::SP_BrowserReload,
-                                  &TFormConsTicketEmbarqueEstoque::Atualizar);
-    navResultadoProximo = botao("navResultadoProximo", "Próximo intervalo", QStyle::SP_ArrowDown,
-                                &TFormConsTicketEmbarqueEstoque::ProximoIntervalo);
-    navResultadoAnterior = botao("navResultadoAnterior", "Intervalo anterior", QStyle::SP_ArrowUp,
-                                 &TFormConsTicketEmbarqueEstoque::IntervaloAnterior);
-    navResultadoDetalhes = botao("navResultadoDetalhes", "Detalhes da passagem", QStyle::SP_FileDialogContentsView,
-                                 &TFormConsTicketEmbarqueEstoque::Detalhes);
+    navResultadoAtualizar = BotaoNavegador(nav, {.Name = "navResultadoAtualizar",
+                                                 .Caption = "Atualizar",
+                                                 .Icon = QStyle::SP_BrowserReload,
+                                                 .OnClick = [this] { Atualizar(); }});
+    navResultadoProximo = BotaoNavegador(nav, {.Name = "navResultadoProximo",
+                                               .Caption = "Próximo intervalo",
+                                               .Icon = QStyle::SP_ArrowDown,
+                                               .OnClick = [this] { ProximoIntervalo(); }});
+    navResultadoAnterior = BotaoNavegador(nav, {.Name = "navResultadoAnterior",
+                                                .Caption = "Intervalo anterior",
+                                                .Icon = QStyle::SP_ArrowUp,
+                                                .OnClick = [this] { IntervaloAnterior(); }});
+    navResultadoDetalhes = BotaoNavegador(nav, {.Name = "navResultadoDetalhes",
+                                                .Caption = "Detalhes da passagem",
+                                                .Icon = QStyle::SP_FileDialogContentsView,
+                                                .OnClick = [this] { Detalhes(); }});
     VincularServico<IDetalhePassagem>(navResultadoDetalhes);
     grdResultado->setReadOnly(true);
     // Used and cancelled in red; the odd intervals on the alternate colour.

@@ -106,26 +106,25 @@ TFDemoBPeAntecipado::TFDemoBPeAntecipado(QWidget* AOwner) : TFBaseAssMap(AOwner)
                                                 .Buttons = {nbsDelete, nbsEdit, nbsPost, nbsCancel},
                                                 .Into = &navAgencia},
                                                {.Kind = ckGrid, .Name = "grdAgencia", .Into = &grdAgencia}}});
-    const auto botao = [this](const char* nome, const char* texto, const char* dica, QStyle::StandardPixmap figura,
-                              void (TFDemoBPeAntecipado::*f)()) {
-        TKywwNavButton* b =
-            navAgencia->AddButton(QLatin1String(nome), QString::fromUtf8(texto), style()->standardIcon(figura));
-        if (dica)
-            b->setHint(QString::fromUtf8(dica));
-        b->OnClick = [this, f](QObject*) { (this->*f)(); };
-        return b;
-    };
-    TKywwNavButton* nova =
-        botao("navAgenciaNova", "Nova", nullptr, QStyle::SP_FileIcon, &TFDemoBPeAntecipado::navAgenciaNovaClick);
-    if (auto* linha = qobject_cast<QBoxLayout*>(navAgencia->layout())) {
-        linha->removeWidget(nova);
-        linha->insertWidget(0, nova);
-    }
-    botao("navAgenciaUF", "UF", "Adicionar agências \r\npor unidade federativa", QStyle::SP_DirIcon,
-          &TFDemoBPeAntecipado::navAgenciaUFClick);
-    botao("navAgenciaGrupo", "Grupo", "Adicionar grupo \r\nde agências", QStyle::SP_DirOpenIcon,
-          &TFDemoBPeAntecipado::navAgenciaGrupoClick);
-    botao("navAgenciaLimpar", "Limpar", nullptr, QStyle::SP_TrashIcon, &TFDemoBPeAntecipado::navAgenciaLimparClick);
+    BotaoNavegador(
+        navAgencia,
+        {.Name = "navAgenciaNova", .Caption = "Nova", .Icon = QStyle::SP_FileIcon, .First = true, .OnClick = [this] {
+             navAgenciaNovaClick();
+         }});
+    BotaoNavegador(navAgencia, {.Name = "navAgenciaUF",
+                                .Caption = "UF",
+                                .Icon = QStyle::SP_DirIcon,
+                                .Hint = "Adicionar agências \r\npor unidade federativa",
+                                .OnClick = [this] { navAgenciaUFClick(); }});
+    BotaoNavegador(navAgencia, {.Name = "navAgenciaGrupo",
+                                .Caption = "Grupo",
+                                .Icon = QStyle::SP_DirOpenIcon,
+                                .Hint = "Adicionar grupo \r\nde agências",
+                                .OnClick = [this] { navAgenciaGrupoClick(); }});
+    BotaoNavegador(navAgencia,
+                   {.Name = "navAgenciaLimpar", .Caption = "Limpar", .Icon = QStyle::SP_TrashIcon, .OnClick = [this] {
+                        navAgenciaLimparClick();
+                    }});
 
     dtsResultado = new TKyDataSource(nullptr, this);
     dtsResultado->setObjectName(QStringLiteral("dtsResultado"));

@@ -93,16 +93,15 @@ TFRelDemoBPe::TFRelDemoBPe(QWidget* AOwner) : TFBaseAssMap(AOwner)
                                       .Buttons = {nbsDelete, nbsEdit, nbsPost, nbsCancel},
                                       .Into = &navTipoBilhete},
                                      {.Kind = ckGrid, .Name = "grdTipoBilhete", .Into = &grdTipoBilhete}}});
-    navTipoBilheteNova = navTipoBilhete->AddButton(QStringLiteral("navTipoBilheteNova"), QStringLiteral("Nova"),
-                                                   style()->standardIcon(QStyle::SP_FileIcon));
-    navTipoBilheteNova->OnClick = [this](QObject*) { navTipoBilheteNovaClick(); };
-    if (auto* linha = qobject_cast<QBoxLayout*>(navTipoBilhete->layout())) {
-        linha->removeWidget(navTipoBilheteNova);
-        linha->insertWidget(0, navTipoBilheteNova);
-    }
-    navTipoBilheteLimpar = navTipoBilhete->AddButton(QStringLiteral("navTipoBilheteLimpar"), QStringLiteral("Limpar"),
-                                                     style()->standardIcon(QStyle::SP_TrashIcon));
-    navTipoBilheteLimpar->OnClick = [this](QObject*) { navTipoBilheteLimparClick(); };
+    navTipoBilheteNova = BotaoNavegador(navTipoBilhete, {.Name = "navTipoBilheteNova",
+                                                         .Caption = "Nova",
+                                                         .Icon = QStyle::SP_FileIcon,
+                                                         .First = true,
+                                                         .OnClick = [this] { navTipoBilheteNovaClick(); }});
+    navTipoBilheteLimpar = BotaoNavegador(navTipoBilhete, {.Name = "navTipoBilheteLimpar",
+                                                           .Caption = "Limpar",
+                                                           .Icon = QStyle::SP_TrashIcon,
+                                                           .OnClick = [this] { navTipoBilheteLimparClick(); }});
     PrepararTiposBilhete();
 
     dtsResultado = new TKyDataSource(nullptr, this);

@@ -275,24 +275,20 @@ TformCadEmpresaNFSe::TformCadEmpresaNFSe(QWidget* AOwner)
     mais->setMenu(menu);
     mais->setPopupMode(QToolButton::InstantPopup);
 
-    const auto botao = [this](const char* nome, const char* texto, void (TformCadEmpresaNFSe::*acao)(), bool beside) {
-        return TKyLayoutRow{.Kind = ckButton,
-                            .Name = nome,
-                            .Caption = texto,
-                            .Width = 16,
-                            .Stretch = 0,
-                            .Beside = beside,
-                            .OnChange = [this, acao](QObject*) { (this->*acao)(); }};
-    };
     pagNFSe = MontarPagina(
-        this, {.Name = "pagNFSe",
-               .Title = "NFS-e",
-               .Source = dtsNFSe,
-               .Rows = {botao("btnNovaNFSe", "Nova NFS-e", &TformCadEmpresaNFSe::btnNovaNFSeClick, false),
-                        botao("btnBaixarNFSe", "Baixar NFS-e", &TformCadEmpresaNFSe::btnBaixarNFSeClick, true),
-                        botao("btnCancelarNFSe", "Cancelar NFS-e", &TformCadEmpresaNFSe::btnCancelarNFSeClick, true),
-                        botao("btnAtualizarNFSe", "Atualizar NFS-e", &TformCadEmpresaNFSe::btnAtualizarNFSeClick, true),
-                        {.Kind = ckGrid, .Name = "grdNFSe", .Into = &grdNFSe}}});
+        this,
+        {.Name = "pagNFSe",
+         .Title = "NFS-e",
+         .Source = dtsNFSe,
+         .Rows = {
+             LinhaBotao({.Name = "btnNovaNFSe", .Caption = "Nova NFS-e", .Width = 16}, [this] { btnNovaNFSeClick(); }),
+             LinhaBotao({.Name = "btnBaixarNFSe", .Caption = "Baixar NFS-e", .Width = 16, .Beside = true},
+                        [this] { btnBaixarNFSeClick(); }),
+             LinhaBotao({.Name = "btnCancelarNFSe", .Caption = "Cancelar NFS-e", .Width = 16, .Beside = true},
+                        [this] { btnCancelarNFSeClick(); }),
+             LinhaBotao({.Name = "btnAtualizarNFSe", .Caption = "Atualizar NFS-e", .Width = 16, .Beside = true},
+                        [this] { btnAtualizarNFSeClick(); }),
+             {.Kind = ckGrid, .Name = "grdNFSe", .Into = &grdNFSe}}});
     grdNFSe->setReadOnly(true);
 }
 

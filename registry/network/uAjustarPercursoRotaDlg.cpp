@@ -42,15 +42,18 @@ TFAjustarPercursoRotaDlg::TFAjustarPercursoRotaDlg(QWidget* AOwner) : TFBaseDlg(
                         .Rows = {{.Kind = ckNavigator, .Name = "navLista", .Buttons = {nbsCustom}, .Into = &navLista},
                                  {.Kind = ckGrid, .Name = "grdLista", .Into = &grdLista}}});
     Assistente->button(WizardButtonKind::Finish)->setText(QStringLiteral("&Salvar"));
-    const auto botao = [this](const char* nome, const char* texto, QStyle::StandardPixmap figura) {
-        return navLista->AddButton(QString::fromLatin1(nome), QString::fromUtf8(texto), style()->standardIcon(figura));
-    };
-    btnMarcarAbaixo = botao("btnMarcarAbaixo", "Marcar abaixo", QStyle::SP_ArrowDown);
-    btnMarcarAcima = botao("btnMarcarAcima", "Marcar acima", QStyle::SP_ArrowUp);
-    btnAumentarKm = botao("btnAumentarKm", "Aumentar km", QStyle::SP_MediaSeekForward);
-    btnDiminuirKm = botao("btnDiminuirKm", "Diminuir km", QStyle::SP_MediaSeekBackward);
-    btnAumentarTempo = botao("btnAumentarTempo", "Aumentar tempo", QStyle::SP_MediaSkipForward);
-    btnDiminuirTempo = botao("btnDiminuirTempo", "Diminuir tempo", QStyle::SP_MediaSkipBackward);
+    btnMarcarAbaixo =
+        BotaoNavegador(navLista, {.Name = "btnMarcarAbaixo", .Caption = "Marcar abaixo", .Icon = QStyle::SP_ArrowDown});
+    btnMarcarAcima =
+        BotaoNavegador(navLista, {.Name = "btnMarcarAcima", .Caption = "Marcar acima", .Icon = QStyle::SP_ArrowUp});
+    btnAumentarKm = BotaoNavegador(
+        navLista, {.Name = "btnAumentarKm", .Caption = "Aumentar km", .Icon = QStyle::SP_MediaSeekForward});
+    btnDiminuirKm = BotaoNavegador(
+        navLista, {.Name = "btnDiminuirKm", .Caption = "Diminuir km", .Icon = QStyle::SP_MediaSeekBackward});
+    btnAumentarTempo = BotaoNavegador(
+        navLista, {.Name = "btnAumentarTempo", .Caption = "Aumentar tempo", .Icon = QStyle::SP_MediaSkipForward});
+    btnDiminuirTempo = BotaoNavegador(
+        navLista, {.Name = "btnDiminuirTempo", .Caption = "Diminuir tempo", .Icon = QStyle::SP_MediaSkipBackward});
     btnMarcarAbaixo->OnClick = [this](QObject*) { Marcar(true); };
     btnMarcarAcima->OnClick = [this](QObject*) { Marcar(false); };
     btnAumentarKm->OnClick = [this](QObject*) { perguntarKm(true); };

@@ -61,9 +61,6 @@ TFCadLinha::TFCadLinha(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
 {
     setObjectName(QStringLiteral("FCadLinha"));
     setWindowTitle(QStringLiteral("Linhas"));
-    const auto botao = [this](void (TFCadLinha::*handler)()) {
-        return TNotifyEvent([this, handler](QObject*) { (this->*handler)(); });
-    };
     // clang-format off
     MontarPagina(this, {.Name = "pagMestre", .Title = "Principal", .Subtitle = "Cadastro e manutenção de linhas.",
         .Rows = {
@@ -74,12 +71,12 @@ TFCadLinha::TFCadLinha(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
             {.Kind = ckComboBox, .Name = "cbxTipo", .Field = "Tipo", .Caption = "Tipo", .Width = 16, .Beside = true,
              .Items = {"Rodoviário", "Encomenda", "Fretamento"}, .Style = csDropDownList},
             {.Kind = ckComboEdit, .Name = "edtEmpresa_Codigo", .Field = "Empresa_Codigo", .Caption = "Empresa",
-             .Width = 8, .OnButtonClick = botao(&TFCadLinha::edtEmpresa_CodigoButtonClick), .StrZero = 5},
+             .Width = 8, .OnButtonClick = EventoDe(this, &TFCadLinha::edtEmpresa_CodigoButtonClick), .StrZero = 5},
             {.Kind = ckEdit, .Name = "edtEmpresa_Nome", .Field = "Empresa_NomeUsual", .Beside = true,
              .ReadOnly = true, .TabStop = false},
             {.Kind = ckComboEdit, .Name = "edtPoderConcedente_Id", .Field = "PoderConcedente_Id",
              .Caption = "Poder concedente", .Width = 8,
-             .OnButtonClick = botao(&TFCadLinha::edtPoderConcedente_IdButtonClick)},
+             .OnButtonClick = EventoDe(this, &TFCadLinha::edtPoderConcedente_IdButtonClick)},
             {.Kind = ckEdit, .Name = "edtPoderConcedente_Descricao", .Field = "PoderConcedente_Descricao",
              .Beside = true, .ReadOnly = true, .TabStop = false},
             {.Kind = ckComboBox, .Name = "cbxSentido", .Field = "Sentido", .Caption = "Sentido", .Width = 12,
@@ -104,7 +101,7 @@ TFCadLinha::TFCadLinha(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
                         "(opcional) ",
              .Rows = {
                  {.Kind = ckComboEdit, .Name = "edtUF_ICMS_Sigla", .Field = "UF_ICMS_Sigla", .Caption = "Sigla",
-                  .Width = 6, .OnButtonClick = botao(&TFCadLinha::edtUF_ICMS_SiglaButtonClick),
+                  .Width = 6, .OnButtonClick = EventoDe(this, &TFCadLinha::edtUF_ICMS_SiglaButtonClick),
                   .CharCase = ecUpperCase, .Into = &edtUF_ICMS_Sigla},
                  {.Kind = ckEdit, .Name = "edtUF_ICMS_Nome", .Field = "UF_ICMS_Nome", .Caption = "Nome", .Beside = true,
                   .ReadOnly = true, .TabStop = false},

@@ -23,9 +23,6 @@ TFCadMeta::TFCadMeta(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
     setObjectName(QStringLiteral("FCadMeta"));
     setWindowTitle(QStringLiteral("Cadastro de metas"));
     setMinimumSize(680, 460);
-    const auto botao = [this](void (TFCadMeta::*handler)()) {
-        return TNotifyEvent([this, handler](QObject*) { (this->*handler)(); });
-    };
     TKywwDBNavigator* nav = nullptr;
     // clang-format off
     MontarPagina(this, {.Name = "pagMestre", .Title = "Principal",
@@ -38,14 +35,14 @@ TFCadMeta::TFCadMeta(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
             {.Kind = ckEdit, .Name = "edtConfirmado", .Field = "Confirmado", .Caption = "Confirmado?", .Width = 8,
              .ReadOnly = true, .TabStop = false},
             {.Kind = ckComboEdit, .Name = "edtCEEM_Codigo", .Field = "CEEM_Codigo", .Caption = "CEEM", .Width = 8,
-             .OnButtonClick = botao(&TFCadMeta::edtCEEM_CodigoButtonClick)},
+             .OnButtonClick = EventoDe(this, &TFCadMeta::edtCEEM_CodigoButtonClick)},
             {.Kind = ckEdit, .Name = "edtCEEM_Descricao", .Field = "CEEM_Descricao", .Caption = "Descrição do CEEM",
              .Beside = true, .ReadOnly = true, .TabStop = false},
             {.Kind = ckEdit, .Name = "edtCEEM_Regiao", .Field = "CEEM_Regiao", .Caption = "Região", .Width = 16,
              .Beside = true, .ReadOnly = true, .TabStop = false},
             {.Kind = ckComboEdit, .Name = "edtSeccionamento_Codigo", .Field = "Seccionamento_Codigo",
              .Caption = "Seccionamento", .Width = 8,
-             .OnButtonClick = botao(&TFCadMeta::edtSeccionamento_CodigoButtonClick)},
+             .OnButtonClick = EventoDe(this, &TFCadMeta::edtSeccionamento_CodigoButtonClick)},
             {.Kind = ckEdit, .Name = "edtSeccionamento_Nome", .Field = "Seccionamento_Nome",
              .Caption = "Nome do seccionamento", .Beside = true, .ReadOnly = true, .TabStop = false},
             {.Kind = ckEdit, .Name = "edtAno", .Field = "Ano", .Caption = "Ano", .Width = 6},

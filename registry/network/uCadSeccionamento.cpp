@@ -51,9 +51,6 @@ TFCadSeccionamento::TFCadSeccionamento(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
     setObjectName(QStringLiteral("FCadSeccionamento"));
     setWindowTitle(QStringLiteral("Seccionamentos"));
     setMinimumSize(900, 640);
-    const auto botao = [this](void (TFCadSeccionamento::*handler)()) {
-        return TNotifyEvent([this, handler](QObject*) { (this->*handler)(); });
-    };
     const auto habilitar = TNotifyEvent([this](QObject*) { HabilitarPaginas(); });
     dsCatracaEletronica = CriarDetalhe("CatracaEletronica", dtsCatracaEletronica, QStringLiteral("Seccionamento_Id"));
     std::vector<const char*> tipos(std::begin(STiposSeccionamento), std::end(STiposSeccionamento));
@@ -70,12 +67,12 @@ TFCadSeccionamento::TFCadSeccionamento(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
             {.Kind = ckComboBox, .Name = "cbxTipo", .Field = "Tipo", .Caption = "Tipo", .Width = 24, .Items = tipos,
              .Style = csDropDownList, .OnChange = habilitar, .Into = &cbxTipo},
             {.Kind = ckComboEdit, .Name = "edtPessoa_Id", .Field = "Pessoa_Id", .Caption = "Responsável", .Width = 8,
-             .OnButtonClick = botao(&TFCadSeccionamento::edtPessoa_IdButtonClick), .Beside = true},
+             .OnButtonClick = EventoDe(this, &TFCadSeccionamento::edtPessoa_IdButtonClick), .Beside = true},
             {.Kind = ckEdit, .Name = "edtPessoa_Nome", .Field = "Pessoa_Nome", .Beside = true, .ReadOnly = true,
              .TabStop = false},
             {.Kind = ckComboEdit, .Name = "edtSeccionamento_Codigo_Administracao", .Field = "Seccionamento_Codigo",
              .Caption = "Administração", .Width = 8,
-             .OnButtonClick = botao(&TFCadSeccionamento::edtSeccionamento_Codigo_AdministracaoButtonClick),
+             .OnButtonClick = EventoDe(this, &TFCadSeccionamento::edtSeccionamento_Codigo_AdministracaoButtonClick),
              .StrZero = 4},
             {.Kind = ckEdit, .Name = "edtSeccionamento_Nome", .Field = "Seccionamento_Nome", .Beside = true,
              .ReadOnly = true, .TabStop = false},
@@ -87,7 +84,7 @@ TFCadSeccionamento::TFCadSeccionamento(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
              .Beside = true},
             {.Kind = ckEdit, .Name = "edtCEP", .Field = "CEP", .Caption = "CEP", .Width = 10, .Beside = true},
             {.Kind = ckComboEdit, .Name = "edtLocalidade_Id", .Field = "Localidade_Id", .Caption = "Localidade",
-             .Width = 8, .OnButtonClick = botao(&TFCadSeccionamento::edtLocalidade_IdButtonClick), .Beside = true},
+             .Width = 8, .OnButtonClick = EventoDe(this, &TFCadSeccionamento::edtLocalidade_IdButtonClick), .Beside = true},
             {.Kind = ckEdit, .Name = "edtLocalidade_Nome", .Field = "Localidade_Nome", .Beside = true,
              .ReadOnly = true, .TabStop = false},
             {.Kind = ckEdit, .Name = "edtUF_Sigla", .Field = "UF_Sigla", .Caption = "UF", .Width = 4, .Beside = true,

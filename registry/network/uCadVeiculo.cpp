@@ -21,9 +21,6 @@ TFCadVeiculo::TFCadVeiculo(QWidget* AOwner) : TFBaseAssDB(AOwner)
 {
     setObjectName(QStringLiteral("FCadVeiculo"));
     setWindowTitle(QStringLiteral("Veículos"));
-    const auto botao = [this](void (TFCadVeiculo::*handler)()) {
-        return TNotifyEvent([this, handler](QObject*) { (this->*handler)(); });
-    };
     // The lock follows the record before its controls show it.
     KyConnect(dtsMestre, &DataSource::dataChange, this, [this](Field*) { dtsMestreDataChange(); });
     // clang-format off
@@ -39,16 +36,16 @@ TFCadVeiculo::TFCadVeiculo(QWidget* AOwner) : TFBaseAssDB(AOwner)
              .Beside = true, .Items = {"Normal", "Vendido", "Sucateado", "Urbano desativado"},
              .Style = csDropDownList},
             {.Kind = ckComboEdit, .Name = "edtTipoVeiculo_Id", .Field = "TipoVeiculo_Id", .Caption = "Tipo veículo",
-             .Width = 8, .OnButtonClick = botao(&TFCadVeiculo::edtTipoVeiculo_IdButtonClick)},
+             .Width = 8, .OnButtonClick = EventoDe(this, &TFCadVeiculo::edtTipoVeiculo_IdButtonClick)},
             {.Kind = ckEdit, .Name = "edtTipoVeiculo_Descricao", .Field = "TipoVeiculo_Descricao",
              .Caption = "Nome tipo veículo", .Beside = true, .ReadOnly = true, .TabStop = false},
             {.Kind = ckComboEdit, .Name = "edtEmpresa_Codigo", .Field = "Empresa_Codigo",
              .Caption = "Código da empresa", .Width = 8,
-             .OnButtonClick = botao(&TFCadVeiculo::edtEmpresa_CodigoButtonClick), .StrZero = 5},
+             .OnButtonClick = EventoDe(this, &TFCadVeiculo::edtEmpresa_CodigoButtonClick), .StrZero = 5},
             {.Kind = ckEdit, .Name = "edtEmpresa_Nome", .Field = "Empresa_Nome", .Caption = "Nome da empresa",
              .Beside = true, .ReadOnly = true, .TabStop = false},
             {.Kind = ckComboEdit, .Name = "edtVizoPoltrona_Id", .Field = "VizoPoltrona_Id", .Caption = "Vizo poltronas",
-             .Width = 8, .OnButtonClick = botao(&TFCadVeiculo::edtVizoPoltrona_IdButtonClick)},
+             .Width = 8, .OnButtonClick = EventoDe(this, &TFCadVeiculo::edtVizoPoltrona_IdButtonClick)},
             {.Kind = ckEdit, .Name = "edtVizoPoltrona_Descricao", .Field = "VizoPoltrona_Descricao",
              .Caption = "Descrição vizo poltronas", .Beside = true, .ReadOnly = true, .TabStop = false},
             {.Kind = ckEdit, .Name = "edtVizoPoltrona_Poltronas", .Field = "VizoPoltrona_Poltronas",

@@ -94,20 +94,24 @@ TFBaseHorarioRestricao::TFBaseHorarioRestricao(QWidget* AOwner) : TFBaseAssMap(A
     navItinerario->setObjectName(QStringLiteral("navItinerario"));
     for (int i = 0; i < navItinerario->ButtonCount(); ++i)
         navItinerario->Buttons(i)->setVisible(false);
-    const auto botao = [this](const char* nome, const char* texto, const char* dica, QStyle::StandardPixmap figura) {
-        TKywwNavButton* b =
-            navItinerario->AddButton(QLatin1String(nome), QString::fromUtf8(texto), style()->standardIcon(figura));
-        b->setToolTip(QString::fromUtf8(dica));
-        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        return b;
-    };
-    navItinerarioAtualizar =
-        botao("navItinerarioAtualizar", "Atualizar", "Atualizar viagens", QStyle::SP_BrowserReload);
-    navItinerarioTodas = botao("navItinerarioTodas", "Todas", "Marcar todas", QStyle::SP_DialogApplyButton);
-    navItinerarioNenhuma = botao("navItinerarioNenhuma", "Nenhuma", "Desmarcar todas", QStyle::SP_DialogDiscardButton);
-    navItinerarioAtualizar->OnClick = [this](QObject*) { CarregarItinerarios(); };
-    navItinerarioTodas->OnClick = [this](QObject*) { MarcarTodos(true); };
-    navItinerarioNenhuma->OnClick = [this](QObject*) { MarcarTodos(false); };
+    navItinerarioAtualizar = BotaoNavegador(navItinerario, {.Name = "navItinerarioAtualizar",
+                                                            .Caption = "Atualizar",
+                                                            .Icon = QStyle::SP_BrowserReload,
+                                                            .Hint = "Atualizar viagens",
+                                                            .TextBeside = true,
+                                                            .OnClick = [this] { CarregarItinerarios(); }});
+    navItinerarioTodas = BotaoNavegador(navItinerario, {.Name = "navItinerarioTodas",
+                                                        .Caption = "Todas",
+                                                        .Icon = QStyle::SP_DialogApplyButton,
+                                                        .Hint = "Marcar todas",
+                                                        .TextBeside = true,
+                                                        .OnClick = [this] { MarcarTodos(true); }});
+    navItinerarioNenhuma = BotaoNavegador(navItinerario, {.Name = "navItinerarioNenhuma",
+                                                          .Caption = "Nenhuma",
+                                                          .Icon = QStyle::SP_DialogDiscardButton,
+                                                          .Hint = "Desmarcar todas",
+                                                          .TextBeside = true,
+                                                          .OnClick = [this] { MarcarTodos(false); }});
     navItinerario->setDataSource(dtsItinerario);
     lista->addWidget(navItinerario);
     grdItinerario = new TKyDBGrid(pagRestricao);

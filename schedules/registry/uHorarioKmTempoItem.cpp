@@ -252,19 +252,27 @@ TFHorarioKmTempoItem::TFHorarioKmTempoItem(QWidget* AOwner) : TFBaseDlg(AOwner)
     navAlterar = nav->Button(nbsEdit);
     navAlterar->setCaption(QStringLiteral("Alterar"));
     navAlterar->setToolTip(QStringLiteral("Editar registro corrente"));
-    const auto botao = [this, nav](const char* nome, const char* texto, QStyle::StandardPixmap figura,
-                                   std::function<void()> acao) {
-        TKywwNavButton* b =
-            nav->AddButton(QString::fromLatin1(nome), QString::fromUtf8(texto), style()->standardIcon(figura));
-        b->OnClick = [acao](QObject*) { acao(); };
-        return b;
-    };
-    navSalvar = botao("navSalvar", "Salvar", QStyle::SP_DialogSaveButton, [this] { SalvarKmTempo(); });
-    navCancelar = botao("navCancelar", "Cancelar", QStyle::SP_DialogCancelButton, [this] { navCancelarClick(); });
-    navAtualizar = botao("navAtualizar", "Atualizar", QStyle::SP_BrowserReload, [this] { CarregarKmTempo(); });
-    navSimular = botao("navSimular", "Simular viagem", QStyle::SP_MediaPlay, [this] { navSimularClick(); });
+    navSalvar = BotaoNavegador(
+        nav, {.Name = "navSalvar", .Caption = "Salvar", .Icon = QStyle::SP_DialogSaveButton, .OnClick = [this] {
+                  SalvarKmTempo();
+              }});
+    navCancelar = BotaoNavegador(
+        nav, {.Name = "navCancelar", .Caption = "Cancelar", .Icon = QStyle::SP_DialogCancelButton, .OnClick = [this] {
+                  navCancelarClick();
+              }});
+    navAtualizar = BotaoNavegador(
+        nav, {.Name = "navAtualizar", .Caption = "Atualizar", .Icon = QStyle::SP_BrowserReload, .OnClick = [this] {
+                  CarregarKmTempo();
+              }});
+    navSimular = BotaoNavegador(
+        nav, {.Name = "navSimular", .Caption = "Simular viagem", .Icon = QStyle::SP_MediaPlay, .OnClick = [this] {
+                  navSimularClick();
+              }});
     VincularServico<TServicosViagem>(static_cast<QAbstractButton*>(navSimular));
-    navImportar = botao("navImportar", "Importar", QStyle::SP_DialogOpenButton, [this] { navImportarClick(); });
+    navImportar = BotaoNavegador(
+        nav, {.Name = "navImportar", .Caption = "Importar", .Icon = QStyle::SP_DialogOpenButton, .OnClick = [this] {
+                  navImportarClick();
+              }});
     navImportar->setToolTip(QStringLiteral("Importar de outro horário"));
     // The legend of the grid's colours.
     if (auto* pai = grdKmTempo->parentWidget(); pai && pai->layout()) {

@@ -812,6 +812,32 @@ TKyLayoutRow LinhaLeitura(TKyLayoutRow Linha)
     return Linha;
 }
 
+TKyLayoutRow LinhaBotao(TKyLayoutRow Linha, std::function<void()> Clique)
+{
+    Linha.Kind = ckButton;
+    Linha.Stretch = 0;
+    if (Clique)
+        Linha.OnChange = EventoDe(std::move(Clique));
+    return Linha;
+}
+
+TKywwNavButton* BotaoNavegador(TKywwDBNavigator* Navegador, const TKyBotaoNavegador& Botao)
+{
+    const QIcon figura = Botao.Icon == QStyle::SP_CustomBase ? QIcon() : Navegador->style()->standardIcon(Botao.Icon);
+    TKywwNavButton* b = Navegador->AddButton(QString::fromLatin1(Botao.Name), utf8(Botao.Caption), figura);
+    if (Botao.Hint)
+        b->setHint(QString::fromUtf8(Botao.Hint));
+    if (Botao.TextBeside)
+        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    if (Botao.OnClick)
+        b->OnClick = EventoDe(Botao.OnClick);
+    if (auto* linha = qobject_cast<QBoxLayout*>(Navegador->layout()); linha && Botao.First) {
+        linha->removeWidget(b);
+        linha->insertWidget(0, b);
+    }
+    return b;
+}
+
 std::vector<TKyLayoutRow> JuntarLinhas(std::vector<TKyLayoutRow> A, const std::vector<TKyLayoutRow>& B)
 {
     A.insert(A.end(), B.begin(), B.end());

@@ -67,6 +67,7 @@
 #include "Variant.h"
 
 #include <QByteArray>
+#include <QStyle>
 #include <QWidget>
 
 #include <concepts>
@@ -241,6 +242,33 @@ std::vector<TKyLayoutRow> LinhasPeriodo(TKyLayoutRow De, TKyLayoutRow Ate);
 TKyLayoutRow LinhaSimNao(TKyLayoutRow Linha, bool Qualquer = false);
 // A value shown and not typed: read-only and passed over by Tab.
 TKyLayoutRow LinhaLeitura(TKyLayoutRow Linha);
+// A row's event (a click, a search, a change) that runs a command of the screen's own, which
+// takes no sender: EventoDe([this] { Gerar(); }) or EventoDe(this, &TFCadLinha::Gerar).
+template <std::invocable F> TNotifyEvent EventoDe(F Comando)
+{
+    return [Comando = std::move(Comando)](QObject*) { Comando(); };
+}
+template <typename T> TNotifyEvent EventoDe(T* Tela, void (T::*Comando)())
+{
+    return [Tela, Comando](QObject*) { (Tela->*Comando)(); };
+}
+// A button of the page captioned Caption, running Clique when it is clicked; it keeps its own
+// width unless Width says.
+TKyLayoutRow LinhaBotao(TKyLayoutRow Linha, std::function<void()> Clique);
+// A button of the screen's own appended to a navigator, captioned Caption with the style's
+// picture Icon (SP_CustomBase: none), its hint Hint when given, running OnClick when clicked.
+struct TKyBotaoNavegador {
+    const char* Name = nullptr;
+    const char* Caption = nullptr;
+    QStyle::StandardPixmap Icon = QStyle::SP_CustomBase;
+    const char* Hint = nullptr;
+    // The caption beside the picture instead of below it.
+    bool TextBeside = false;
+    // Before the navigator's own buttons instead of after them.
+    bool First = false;
+    std::function<void()> OnClick = {};
+};
+TKywwNavButton* BotaoNavegador(TKywwDBNavigator* Navegador, const TKyBotaoNavegador& Botao);
 // The rows of A followed by those of B; the rows of each part in turn.
 std::vector<TKyLayoutRow> JuntarLinhas(std::vector<TKyLayoutRow> A, const std::vector<TKyLayoutRow>& B);
 std::vector<TKyLayoutRow> JuntarLinhas(std::initializer_list<std::vector<TKyLayoutRow>> Partes);

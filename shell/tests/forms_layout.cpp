@@ -439,4 +439,71 @@ TEST_F(LayoutRegistryTest, AButtonRowRunsItsCommandAndItsErrorReachesTheUser)
     EXPECT_EQ(errors, QStringList{QStringLiteral("Nada a apagar.")});
 }
 
+// A screen's own navigator buttons: first or appended, hint and picture only when given, the
+// caption beside the picture when asked, each running its command.
+TEST(LayoutNavigatorButtonTest, TheButtonStandsWhereAskedWithItsHintPictureAndCommand)
+{
+    QWidget tela;
+    auto* nav = new TKywwDBNavigator(&tela);
+    int novas = 0, limpezas = 0;
+    TKywwNavButton* nova = BotaoNavegador(
+        nav, {.Name = "navNova", .Caption = "Nova", .Icon = QStyle::SP_FileIcon, .First = true, .OnClick = [&] {
+                  ++novas;
+              }});
+    TKywwNavButton* limpar = BotaoNavegador(nav, {.Name = "navLimpar",
+                                                  .Caption = "Limpar",
+                                                  .Hint = "Excluir todos registros",
+                                                  .TextBeside = true,
+                                                  .OnClick = [&] { ++limpezas; }});
+    TKywwNavButton* semComando = BotaoNavegador(nav, {.Name = "navNada", .Caption = "Nada"});
+
+    EXPECT_EQ(nova->objectName(), QStringLiteral("navNova"));
+    EXPECT_EQ(nova->text(), QStringLiteral("Nova"));
+    EXPECT_EQ(nav->layout()->indexOf(nova), 0);
+    EXPECT_GT(nav->layout()->indexOf(limpar), nav->layout()->indexOf(nova));
+    EXPECT_FALSE(nova->icon().isNull());
+    EXPECT_TRUE(limpar->icon().isNull());
+    EXPECT_TRUE(nova->toolTip().isEmpty());
+    EXPECT_EQ(limpar->toolTip(), QStringLiteral("Excluir todos registros"));
+    EXPECT_EQ(limpar->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+    EXPECT_NE(nova->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+
+    nova->click();
+    limpar->click();
+    limpar->click();
+    semComando->click();
+    EXPECT_EQ(novas, 1);
+    EXPECT_EQ(limpezas, 2);
+}
+
+// A page's button row keeps its own width beside a row that takes the rest of the line, and runs
+// its command; a handler of the screen is its event through EventoDe.
+TEST(LayoutNavigatorButtonTest, AButtonRowKeepsItsWidthAndRunsItsCommand)
+{
+    struct TTela : QWidget {
+        int Gerados = 0;
+        void Gerar() { ++Gerados; }
+    } tela;
+    TKyButton* gerar = nullptr;
+    TKyButton* outro = nullptr;
+    TKyEdit* nome = nullptr;
+    MontarControles(&tela, {{.Name = "edtNome", .Caption = "Nome", .Into = &nome},
+                            LinhaBotao({.Name = "btnGerar", .Caption = "Gerar", .Beside = true, .Into = &gerar},
+                                       [&tela] { tela.Gerar(); }),
+                            {.Kind = ckButton,
+                             .Name = "btnOutro",
+                             .Caption = "Outro",
+                             .OnChange = EventoDe(&tela, &TTela::Gerar),
+                             .Into = &outro}});
+    tela.resize(800, 200);
+    tela.show();
+    ProcessPending();
+    ASSERT_TRUE(gerar && outro && nome);
+    EXPECT_EQ(gerar->width(), gerar->sizeHint().width());
+    EXPECT_GT(nome->width(), gerar->width());
+    gerar->click();
+    outro->click();
+    EXPECT_EQ(tela.Gerados, 2);
+}
+
 #include "forms_layout.moc"

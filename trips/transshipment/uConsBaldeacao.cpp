@@ -210,20 +210,19 @@ void TFConsBaldeacao::MontarSeccionamentos()
     navSeccEmbarque->setDataSource(dtsSeccEmbarque);
     for (TKywwNavButtonStyle s : {nbsFirst, nbsPrior, nbsNext, nbsLast, nbsRefresh})
         navSeccEmbarque->Button(s)->setVisible(false);
-    const auto botao = [this](const char* nome, const char* texto, const char* dica, QStyle::StandardPixmap figura,
-                              void (TFConsBaldeacao::*f)()) {
-        TKywwNavButton* b = BotaoNavegador(this, navSeccEmbarque, nome, texto, figura);
-        if (dica)
-            b->setHint(QString::fromUtf8(dica));
-        b->OnClick = [this, f](QObject*) { (this->*f)(); };
-        return b;
-    };
-    navSeccEmbarqueUF =
-        botao("navSeccEmbarqueUF", "UF", nullptr, QStyle::SP_DirIcon, &TFConsBaldeacao::navSeccEmbarqueUFClick);
-    navSeccEmbarqueGrupo = botao("navSeccEmbarqueGrupo", "Grupo", nullptr, QStyle::SP_DirOpenIcon,
-                                 &TFConsBaldeacao::navSeccEmbarqueGrupoClick);
-    navSeccEmbarqueLimpar = botao("navSeccEmbarqueLimpar", "Limpar", "Excluir todos registros", QStyle::SP_TrashIcon,
-                                  &TFConsBaldeacao::navSeccEmbarqueLimparClick);
+    navSeccEmbarqueUF = BotaoNavegador(
+        navSeccEmbarque, {.Name = "navSeccEmbarqueUF", .Caption = "UF", .Icon = QStyle::SP_DirIcon, .OnClick = [this] {
+                              navSeccEmbarqueUFClick();
+                          }});
+    navSeccEmbarqueGrupo = BotaoNavegador(navSeccEmbarque, {.Name = "navSeccEmbarqueGrupo",
+                                                            .Caption = "Grupo",
+                                                            .Icon = QStyle::SP_DirOpenIcon,
+                                                            .OnClick = [this] { navSeccEmbarqueGrupoClick(); }});
+    navSeccEmbarqueLimpar = BotaoNavegador(navSeccEmbarque, {.Name = "navSeccEmbarqueLimpar",
+                                                             .Caption = "Limpar",
+                                                             .Icon = QStyle::SP_TrashIcon,
+                                                             .Hint = "Excluir todos registros",
+                                                             .OnClick = [this] { navSeccEmbarqueLimparClick(); }});
     grdSeccEmbarque = new TKyDBGrid(pagSeccionamentos);
     grdSeccEmbarque->setObjectName(QStringLiteral("grdSeccEmbarque"));
     grdSeccEmbarque->setDataSource(dtsSeccEmbarque);

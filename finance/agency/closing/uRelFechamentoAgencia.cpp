@@ -72,23 +72,29 @@ TFRelFechamentoAgencia::TFRelFechamentoAgencia(QWidget* AOwner, TDateTime Hoje) 
                .Source = dtsDados,
                .Rows = {{.Kind = ckNavigator, .Name = "navDados", .Buttons = {nbsCustom}, .Into = &navDados},
                         {.Kind = ckGrid, .Name = "cxGridDados", .Into = &cxGridDados}}});
-    const auto botao = [this, navDados](const char* nome, const char* texto, QStyle::StandardPixmap figura,
-                                        void (TFRelFechamentoAgencia::*acao)()) {
-        TKywwNavButton* b = BotaoNavegador(this, navDados, nome, texto, figura);
-        b->OnClick = [this, acao](QObject*) { (this->*acao)(); };
-        return b;
-    };
-    btnLancarPagamento = botao("btnLancarPagamento", "Lançar pagamento", QStyle::SP_DialogApplyButton,
-                               &TFRelFechamentoAgencia::LancarPagamento);
-    btnDetalhesFechamento = botao("btnDetalhesFechamento", "Detalhes do fechamento", QStyle::SP_FileDialogDetailedView,
-                                  &TFRelFechamentoAgencia::DetalhesFechamento);
-    btnExtratoComissao = botao("btnExtratoComissao", "Extrato de comissão", QStyle::SP_FileDialogContentsView,
-                               &TFRelFechamentoAgencia::ExtratoComissao);
-    btnSaldoAcumulado = botao("btnSaldoAcumulado", "Detalhes do saldo acumulado", QStyle::SP_FileDialogInfoView,
-                              &TFRelFechamentoAgencia::SaldoAcumulado);
-    btnImprimir = botao("btnImprimir", "Imprimir", QStyle::SP_FileIcon, &TFRelFechamentoAgencia::Imprimir);
-    btnHistorico =
-        botao("btnHistorico", "Histórico", QStyle::SP_FileDialogListView, &TFRelFechamentoAgencia::Historico);
+    btnLancarPagamento = BotaoNavegador(navDados, {.Name = "btnLancarPagamento",
+                                                   .Caption = "Lançar pagamento",
+                                                   .Icon = QStyle::SP_DialogApplyButton,
+                                                   .OnClick = [this] { LancarPagamento(); }});
+    btnDetalhesFechamento = BotaoNavegador(navDados, {.Name = "btnDetalhesFechamento",
+                                                      .Caption = "Detalhes do fechamento",
+                                                      .Icon = QStyle::SP_FileDialogDetailedView,
+                                                      .OnClick = [this] { DetalhesFechamento(); }});
+    btnExtratoComissao = BotaoNavegador(navDados, {.Name = "btnExtratoComissao",
+                                                   .Caption = "Extrato de comissão",
+                                                   .Icon = QStyle::SP_FileDialogContentsView,
+                                                   .OnClick = [this] { ExtratoComissao(); }});
+    btnSaldoAcumulado = BotaoNavegador(navDados, {.Name = "btnSaldoAcumulado",
+                                                  .Caption = "Detalhes do saldo acumulado",
+                                                  .Icon = QStyle::SP_FileDialogInfoView,
+                                                  .OnClick = [this] { SaldoAcumulado(); }});
+    btnImprimir = BotaoNavegador(
+        navDados,
+        {.Name = "btnImprimir", .Caption = "Imprimir", .Icon = QStyle::SP_FileIcon, .OnClick = [this] { Imprimir(); }});
+    btnHistorico = BotaoNavegador(navDados, {.Name = "btnHistorico",
+                                             .Caption = "Histórico",
+                                             .Icon = QStyle::SP_FileDialogListView,
+                                             .OnClick = [this] { Historico(); }});
 
     cxGridDados->setReadOnly(true);
     cxGridDados->setExOptions(cxGridDados->ExOptions() << dgZebraColor >> dgAllowInsert >> dgAllowDelete);

@@ -45,22 +45,26 @@ TfrmRelatorioConferenciaDocumentoItem::TfrmRelatorioConferenciaDocumentoItem(QWi
     Assistente->button(K::Cancel)->setText(QStringLiteral("Fechar"));
     Assistente->onFinishButtonClick = [this] { Close(); };
 
-    const auto botao = [this](const char* nome, const char* texto, const char* dica, QStyle::StandardPixmap figura,
-                              std::function<void()> acao) {
-        TKywwNavButton* b = BotaoNavegador(this, navItens, nome, texto, figura);
-        b->setHint(QString::fromUtf8(dica));
-        b->OnClick = [acao = std::move(acao)](QObject*) { acao(); };
-        return b;
-    };
-    navItensAtualizar = botao("navItensAtualizar", "Atualizar", "Atualizar o conteúdo do dataset",
-                              QStyle::SP_BrowserReload, [this] { CarregarDados(); });
-    navItensSituacao = botao("navItensSituacao", "Situação", "Situação", QStyle::SP_FileDialogInfoView,
-                             [this] { navItensSituacaoClick(); });
-    navItensExportar =
-        botao("navItensExportar", "Exportar", "Exportar", QStyle::SP_DialogSaveButton, [this] { popItens->Export(); });
-    navItensMovimentoFinanceiro =
-        botao("navItensMovimentoFinanceiro", "Movimento Financeiro", "Movimento Financeiro",
-              QStyle::SP_FileDialogDetailedView, [this] { navItensMovimentoFinanceiroClick(); });
+    navItensAtualizar = BotaoNavegador(navItens, {.Name = "navItensAtualizar",
+                                                  .Caption = "Atualizar",
+                                                  .Icon = QStyle::SP_BrowserReload,
+                                                  .Hint = "Atualizar o conteúdo do dataset",
+                                                  .OnClick = [this] { CarregarDados(); }});
+    navItensSituacao = BotaoNavegador(navItens, {.Name = "navItensSituacao",
+                                                 .Caption = "Situação",
+                                                 .Icon = QStyle::SP_FileDialogInfoView,
+                                                 .Hint = "Situação",
+                                                 .OnClick = [this] { navItensSituacaoClick(); }});
+    navItensExportar = BotaoNavegador(navItens, {.Name = "navItensExportar",
+                                                 .Caption = "Exportar",
+                                                 .Icon = QStyle::SP_DialogSaveButton,
+                                                 .Hint = "Exportar",
+                                                 .OnClick = [this] { popItens->Export(); }});
+    navItensMovimentoFinanceiro = BotaoNavegador(navItens, {.Name = "navItensMovimentoFinanceiro",
+                                                            .Caption = "Movimento Financeiro",
+                                                            .Icon = QStyle::SP_FileDialogDetailedView,
+                                                            .Hint = "Movimento Financeiro",
+                                                            .OnClick = [this] { navItensMovimentoFinanceiroClick(); }});
 
     grdItens->setExOptions(grdItens->ExOptions() << dgZebraColor >> dgAllowInsert >> dgAllowDelete);
     grdItens->SetPickList(QStringLiteral("Situacao"), {SPendente, SConferido, SRecebido});

@@ -62,17 +62,6 @@ TFContViagemEspecial::TFContViagemEspecial(QWidget* AOwner) : TFBaseContModel(AO
     dsMotivos->setObjectName(QStringLiteral("dsMotivos"));
     dtsMotivos = new TKyDataSource(dsMotivos, this);
     dtsMotivos->setObjectName(QStringLiteral("dtsMotivos"));
-    const auto botao = [](const char* nome, const char* texto, bool aoLado, std::function<void()> clique,
-                          TKyButton** membro) {
-        return TKyLayoutRow{.Kind = ckButton,
-                            .Name = nome,
-                            .Caption = texto,
-                            .Width = 0,
-                            .Stretch = 0,
-                            .Beside = aoLado,
-                            .OnChange = [clique](QObject*) { clique(); },
-                            .Into = membro};
-    };
     const auto antesDoTexto = [this](const char* nome) {
         auto* pagina = new WizardPage;
         pagina->setObjectName(QLatin1String(nome));
@@ -104,10 +93,14 @@ TFContViagemEspecial::TFContViagemEspecial(QWidget* AOwner) : TFBaseContModel(AO
                  .Caption = "Motivo", .Width = 30, .Beside = true, .ListSource = dtsMotivos, .KeyField = "Id",
                  .ListField = "Descricao"},
             }},
-            botao("btnNovaViagem", "Novo", false, [this] { EditarViagem(true); }, &btnNovaViagem),
-            botao("btnAlterarViagem", "Alterar", true, [this] { EditarViagem(false); }, &btnAlterarViagem),
-            botao("btnExcluirViagem", "Excluir", true, [this] { btnExcluirViagemClick(); }, &btnExcluirViagem),
-            botao("btnAtualizarViagens", "Atualizar", true, [this] { dsViagens->Refresh(); }, nullptr),
+            LinhaBotao({.Name = "btnNovaViagem", .Caption = "Novo", .Into = &btnNovaViagem},
+                       [this] { EditarViagem(true); }),
+            LinhaBotao({.Name = "btnAlterarViagem", .Caption = "Alterar", .Beside = true, .Into = &btnAlterarViagem},
+                       [this] { EditarViagem(false); }),
+            LinhaBotao({.Name = "btnExcluirViagem", .Caption = "Excluir", .Beside = true, .Into = &btnExcluirViagem},
+                       [this] { btnExcluirViagemClick(); }),
+            LinhaBotao({.Name = "btnAtualizarViagens", .Caption = "Atualizar", .Beside = true},
+                       [this] { dsViagens->Refresh(); }),
             {.Kind = ckGrid, .Name = "grdViagens", .Source = dtsViagens, .Into = &grdViagens},
         }});
     antesDoTexto("pagTitulos");
@@ -116,10 +109,13 @@ TFContViagemEspecial::TFContViagemEspecial(QWidget* AOwner) : TFBaseContModel(AO
         .Rows = {
             LinhaLeitura({.Name = "edtTitulosPlano", .Field = "PlanoPagto_Descricao", .Caption = "Plano de pagamento",
                           .Source = dtsMestre}),
-            botao("btnAlterarTitulos", "&Alterar", false, [this] { btnAlterarTitulosClick(); }, &btnAlterarTitulos),
-            botao("btnAtualizarTitulos", "Atualizar", true, [this] { dsTitulos->Refresh(); }, nullptr),
-            botao("btnDiferencaTitulo", "Acréscimos ou descontos do título", true,
-                  [this] { btnDiferencaTituloClick(); }, &btnDiferencaTitulo),
+            LinhaBotao({.Name = "btnAlterarTitulos", .Caption = "&Alterar", .Into = &btnAlterarTitulos},
+                       [this] { btnAlterarTitulosClick(); }),
+            LinhaBotao({.Name = "btnAtualizarTitulos", .Caption = "Atualizar", .Beside = true},
+                       [this] { dsTitulos->Refresh(); }),
+            LinhaBotao({.Name = "btnDiferencaTitulo", .Caption = "Acréscimos ou descontos do título", .Beside = true,
+                        .Into = &btnDiferencaTitulo},
+                       [this] { btnDiferencaTituloClick(); }),
             {.Kind = ckGrid, .Name = "grdTitulos", .Into = &grdTitulos},
         }});
     // clang-format on

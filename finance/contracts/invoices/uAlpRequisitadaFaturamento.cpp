@@ -67,17 +67,6 @@ TFAlpRequisitadaFaturamento::TFAlpRequisitadaFaturamento(QWidget* AOwner) : TFBa
                              .DisplayFormat = formato,
                              .Into = membro});
     };
-    const auto botao = [](const char* nome, const char* texto, bool aoLado, std::function<void()> clique,
-                          TKyButton** membro) {
-        return TKyLayoutRow{.Kind = ckButton,
-                            .Name = nome,
-                            .Caption = texto,
-                            .Width = 0,
-                            .Stretch = 0,
-                            .Beside = aoLado,
-                            .OnChange = [clique](QObject*) { clique(); },
-                            .Into = membro};
-    };
     // clang-format off
     MontarPagina(this, {.Name = "pagMestre", .Title = "Principal", .Subtitle = "Geração de fatura de alp requisitada.",
         .Rows = {
@@ -120,11 +109,15 @@ TFAlpRequisitadaFaturamento::TFAlpRequisitadaFaturamento(QWidget* AOwner) : TFBa
         .Subtitle = "Alps que irão compor a fatura.", .Source = dtsItens, .Rows = {
             {.Kind = ckNavigator, .Name = "navItens", .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel,
                                                                   nbsRefresh}},
-            botao("btnVisualizarItens", "Vizualizar ítens", true, [this] { btnVisualizarItensClick(); },
-                  &btnVisualizarItens),
-            botao("btnIncluirCredito", "Incluir crédito", true, [this] { IncluirCredito(); }, &btnIncluirCredito),
-            botao("btnExcluirCredito", "Excluir crédito", true, [this] { ExcluirCredito(false); },
-                  &btnExcluirCredito),
+            LinhaBotao({.Name = "btnVisualizarItens", .Caption = "Vizualizar ítens", .Beside = true,
+                        .Into = &btnVisualizarItens},
+                       [this] { btnVisualizarItensClick(); }),
+            LinhaBotao({.Name = "btnIncluirCredito", .Caption = "Incluir crédito", .Beside = true,
+                        .Into = &btnIncluirCredito},
+                       [this] { IncluirCredito(); }),
+            LinhaBotao({.Name = "btnExcluirCredito", .Caption = "Excluir crédito", .Beside = true,
+                        .Into = &btnExcluirCredito},
+                       [this] { ExcluirCredito(false); }),
             {.Kind = ckGrid, .Name = "grdItens", .Into = &grdItens},
             painel("edtTotalFatura", "Total da fatura", "#,##0.00", false, &edtTotalFatura),
             painel("edtDesconto", "Desconto", "#,##0.00%", true, &edtDesconto),
@@ -141,13 +134,16 @@ TFAlpRequisitadaFaturamento::TFAlpRequisitadaFaturamento(QWidget* AOwner) : TFBa
         .Subtitle = "Promove a geração de títulos de contas a receber referente ao contrato", .Source = dtsTitulos,
         .Rows = {
             leitura("edtTitulosPlano", "PlanoPagto_Descricao", "Plano de pagamento", 0, false),
-            botao("btnAlterar", "&Alterar", false, [this] { btnAlterarClick(); }, &btnAlterar),
-            botao("btnAtualizarTitulos", "Atualizar", true, [this] { dsTitulos->Refresh(); }, nullptr),
-            botao("btnMenuTitulos", "Menu", true, [this] {
+            LinhaBotao({.Name = "btnAlterar", .Caption = "&Alterar", .Into = &btnAlterar},
+                       [this] { btnAlterarClick(); }),
+            LinhaBotao({.Name = "btnAtualizarTitulos", .Caption = "Atualizar", .Beside = true},
+                       [this] { dsTitulos->Refresh(); }),
+            LinhaBotao({.Name = "btnMenuTitulos", .Caption = "Menu", .Beside = true, .Into = &btnMenuTitulos}, [this] {
                 popTitulos->exec(btnMenuTitulos->mapToGlobal(QPoint(0, btnMenuTitulos->height())));
-            }, &btnMenuTitulos),
-            botao("btnDiferencaTitulo", "Acréscimos ou descontos do título", true,
-                  [this] { btnDiferencaTituloClick(); }, &btnDiferencaTitulo),
+            }),
+            LinhaBotao({.Name = "btnDiferencaTitulo", .Caption = "Acréscimos ou descontos do título", .Beside = true,
+                        .Into = &btnDiferencaTitulo},
+                       [this] { btnDiferencaTituloClick(); }),
             {.Kind = ckGrid, .Name = "grdTitulos", .Into = &grdTitulos},
         }});
     pagDiferencas = MontarPagina(this, {.Name = "pagDiferencas", .Title = "Diferenças",

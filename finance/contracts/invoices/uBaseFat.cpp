@@ -97,17 +97,6 @@ TFBaseFat::TFBaseFat(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
                             .DisplayFormat = formato,
                             .Into = membro};
     };
-    const auto botao = [](const char* nome, const char* texto, bool aoLado, std::function<void()> clique,
-                          TKyButton** membro) {
-        return TKyLayoutRow{.Kind = ckButton,
-                            .Name = nome,
-                            .Caption = texto,
-                            .Width = 0,
-                            .Stretch = 0,
-                            .Beside = aoLado,
-                            .OnChange = [clique](QObject*) { clique(); },
-                            .Into = membro};
-    };
     // clang-format off
     MontarPagina(this, {.Name = "pagMestre", .Title = "Principal", .Subtitle = "Digitação e geração de fatura.",
         .Rows = {
@@ -149,9 +138,11 @@ TFBaseFat::TFBaseFat(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
         .Subtitle = "Requisições que irão compor a fatura", .Source = dtsItens, .Rows = {
             {.Kind = ckNavigator, .Name = "navItens", .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel,
                                                                   nbsRefresh}},
-            botao("btnItens", "Itens", true, [this] { btnItensClick(); }, &btnItens),
-            botao("btnCancelarRequisicao", "Cancelar requisições", true, [this] { btnCancelarRequisicaoClick(); },
-                  &btnCancelarRequisicao),
+            LinhaBotao({.Name = "btnItens", .Caption = "Itens", .Beside = true, .Into = &btnItens},
+                       [this] { btnItensClick(); }),
+            LinhaBotao({.Name = "btnCancelarRequisicao", .Caption = "Cancelar requisições", .Beside = true,
+                        .Into = &btnCancelarRequisicao},
+                       [this] { btnCancelarRequisicaoClick(); }),
             {.Kind = ckGrid, .Name = "grdItens", .Hint = "Pressione SHIFT+F3 para localizar", .Into = &grdItens},
             rodape("edtSubTotal", "SubTotal", "#,##0.00", false, &edtSubTotal),
             rodape("edtDescontoFatura", "Desconto", "#,##0.00%", true, &edtDescontoFatura),
@@ -162,24 +153,29 @@ TFBaseFat::TFBaseFat(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
         .Subtitle = "Promove a geração de títulos de contas a receber referente ao contrato", .Source = dtsTitulos,
         .Rows = {
             leitura("edtTitulosPlano", "PlanoPagto_Descricao", "Plano de pagamento", 0, false),
-            botao("btnAlterar", "&Alterar", false, [this] { btnAlterarClick(); }, &btnAlterar),
-            botao("btnAtualizarTitulos", "Atualizar", true, [this] { dsTitulos->Refresh(); }, &btnAtualizarTitulos),
-            botao("btnMenuTitulos", "Menu", true, [this] {
+            LinhaBotao({.Name = "btnAlterar", .Caption = "&Alterar", .Into = &btnAlterar},
+                       [this] { btnAlterarClick(); }),
+            LinhaBotao({.Name = "btnAtualizarTitulos", .Caption = "Atualizar", .Beside = true,
+                        .Into = &btnAtualizarTitulos},
+                       [this] { dsTitulos->Refresh(); }),
+            LinhaBotao({.Name = "btnMenuTitulos", .Caption = "Menu", .Beside = true, .Into = &btnMenuTitulos}, [this] {
                 popTitulos->exec(btnMenuTitulos->mapToGlobal(QPoint(0, btnMenuTitulos->height())));
-            }, &btnMenuTitulos),
-            botao("btnDiferencaTitulo", "Acréscimos ou descontos do título", true,
-                  [this] { btnDiferencaTituloClick(); }, &btnDiferencaTitulo),
+            }),
+            LinhaBotao({.Name = "btnDiferencaTitulo", .Caption = "Acréscimos ou descontos do título", .Beside = true,
+                        .Into = &btnDiferencaTitulo},
+                       [this] { btnDiferencaTituloClick(); }),
             {.Kind = ckGrid, .Name = "grdTitulos", .Into = &grdTitulos},
         }});
     pagDiferencas = MontarPagina(this, {.Name = "pagDiferencas", .Title = "Diferenças",
         .Subtitle = "Acréscimos ou descontos aplicados aos títulos da fatura.", .Source = dtsDiferencas, .Rows = {
-            botao("btnAtualizarDiferencas", "Atualizar", false, [this] {
+            LinhaBotao({.Name = "btnAtualizarDiferencas", .Caption = "Atualizar", .Into = &btnAtualizarDiferencas},
+                       [this] {
                 dsMestre->RefreshRecord();
                 dsDiferencas->Close();
                 dsDiferencas->Open();
                 edtDiferencaTotal->setAsCurrency(
                     dsMestre->FieldByName(QStringLiteral("ContaReceber_Diferenca")).AsCurrency());
-            }, &btnAtualizarDiferencas),
+            }),
             {.Kind = ckGrid, .Name = "grdDiferencas", .Into = &grdDiferencas},
             rodape("edtDiferencaTotal", "Total", "#,##0.00", false, &edtDiferencaTotal),
         }});

@@ -65,16 +65,6 @@ TFConsAlpRequisitadaFat::TFConsAlpRequisitadaFat(QWidget* AOwner) : TFBaseAssMap
     const auto leitura = [](const char* nome, const char* rotulo, int largura, bool aoLado, TKyEdit** membro) {
         return LinhaLeitura({.Name = nome, .Caption = rotulo, .Width = largura, .Beside = aoLado, .Into = membro});
     };
-    const auto botao = [](const char* nome, const char* texto, bool aoLado, std::function<void()> clique,
-                          TKyButton** membro) {
-        return TKyLayoutRow{.Kind = ckButton,
-                            .Name = nome,
-                            .Caption = texto,
-                            .Width = 14,
-                            .Beside = aoLado,
-                            .OnChange = [clique](QObject*) { clique(); },
-                            .Into = membro};
-    };
     // clang-format off
     MontarPagina(this, {.Name = "pagMestre", .Title = "Parâmetros",
         .Subtitle = "Informe os parâmetros para listar as ALPs para faturamento.", .Rows = {
@@ -111,12 +101,20 @@ TFConsAlpRequisitadaFat::TFConsAlpRequisitadaFat(QWidget* AOwner) : TFBaseAssMap
         .Subtitle = "Para gerar a fatura é necessário marcar as alps que deseja e clique em gerar fatura.",
         .VisibleButtons = {K::Back, K::Cancel}, .EnabledButtons = {K::Back, K::Cancel}, .Source = dtsLista,
         .Rows = {
-            botao("btnTodos", "Todos", false, [this] { Marcar(true); }, &btnTodos),
-            botao("btnNenhum", "Nenhum", true, [this] { Marcar(false); }, &btnNenhum),
-            botao("btnDetalhes", "Detalhes da alp", true, [this] { btnDetalhesClick(); }, &btnDetalhes),
-            botao("btnGerarFatura", "Gerar fatura", true, [this] { btnGerarFaturaClick(); }, &btnGerarFatura),
-            botao("btnFatura", "Fatura", true, [this] { btnFaturaClick(); }, &btnFatura),
-            botao("btnExportar", "Exportar", true, [this] { KyExportarGrade(*grdLista); }, &btnExportar),
+            LinhaBotao({.Name = "btnTodos", .Caption = "Todos", .Width = 14, .Into = &btnTodos},
+                       [this] { Marcar(true); }),
+            LinhaBotao({.Name = "btnNenhum", .Caption = "Nenhum", .Width = 14, .Beside = true, .Into = &btnNenhum},
+                       [this] { Marcar(false); }),
+            LinhaBotao({.Name = "btnDetalhes", .Caption = "Detalhes da alp", .Width = 14, .Beside = true,
+                        .Into = &btnDetalhes},
+                       [this] { btnDetalhesClick(); }),
+            LinhaBotao({.Name = "btnGerarFatura", .Caption = "Gerar fatura", .Width = 14, .Beside = true,
+                        .Into = &btnGerarFatura},
+                       [this] { btnGerarFaturaClick(); }),
+            LinhaBotao({.Name = "btnFatura", .Caption = "Fatura", .Width = 14, .Beside = true, .Into = &btnFatura},
+                       [this] { btnFaturaClick(); }),
+            LinhaBotao({.Name = "btnExportar", .Caption = "Exportar", .Width = 14, .Beside = true, .Into = &btnExportar},
+                       [this] { KyExportarGrade(*grdLista); }),
             {.Kind = ckGrid, .Name = "grdLista", .Into = &grdLista},
             {.Kind = ckLabel, .Name = "lblTotal", .Caption = "Total em ALPs", .Into = &lblTotal},
         }});

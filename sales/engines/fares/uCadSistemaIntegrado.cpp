@@ -102,24 +102,26 @@ TFCadSistemaIntegrado::TFCadSistemaIntegrado(QWidget* AOwner) : TFBaseAssDBMap(A
     for (TKywwDBNavigator* nav : {navEmpresa, navComissaoUF, navItinerario, navLinha, navUsuario})
         nav->Button(nbsInsert)->setCaption(QStringLiteral("Nova"));
 
-    const auto botao = [this](TKywwDBNavigator* nav, const char* nome, const char* texto, const char* dica,
-                              QStyle::StandardPixmap figura, void (TFCadSistemaIntegrado::*acao)()) {
-        TKywwNavButton* b =
-            nav->AddButton(QLatin1String(nome), QString::fromUtf8(texto), style()->standardIcon(figura));
-        if (dica)
-            b->setHint(QString::fromUtf8(dica));
-        b->OnClick = [this, acao](QObject*) { (this->*acao)(); };
-        return b;
-    };
-    navItinerarioLinha = botao(navItinerario, "navItinerarioLinha", "Linhas", nullptr, QStyle::SP_FileDialogListView,
-                               &TFCadSistemaIntegrado::navItinerarioLinhaClick);
-    navLinhaTodas = botao(navLinha, "navLinhaTodas", "Todas", "Adicionar todas linhas\r\ndo itinerário selecionado.",
-                          QStyle::SP_DialogApplyButton, &TFCadSistemaIntegrado::navLinhaTodasClick);
-    navLinhaVigencia = botao(navLinha, "navLinhaVigencia", "Vigências", "Vigências para a \r\nlinha selecionada",
-                             QStyle::SP_FileDialogDetailedView, &TFCadSistemaIntegrado::navLinhaVigenciaClick);
-    navLinhaCompVigencia = botao(navLinha, "navLinhaCompVigencia", "Completar vigências",
-                                 "Adicionar vigências para linhas\r\nque ainda não tem vigência.",
-                                 QStyle::SP_FileDialogNewFolder, &TFCadSistemaIntegrado::navLinhaCompVigenciaClick);
+    navItinerarioLinha = BotaoNavegador(navItinerario, {.Name = "navItinerarioLinha",
+                                                        .Caption = "Linhas",
+                                                        .Icon = QStyle::SP_FileDialogListView,
+                                                        .OnClick = [this] { navItinerarioLinhaClick(); }});
+    navLinhaTodas = BotaoNavegador(navLinha, {.Name = "navLinhaTodas",
+                                              .Caption = "Todas",
+                                              .Icon = QStyle::SP_DialogApplyButton,
+                                              .Hint = "Adicionar todas linhas\r\ndo itinerário selecionado.",
+                                              .OnClick = [this] { navLinhaTodasClick(); }});
+    navLinhaVigencia = BotaoNavegador(navLinha, {.Name = "navLinhaVigencia",
+                                                 .Caption = "Vigências",
+                                                 .Icon = QStyle::SP_FileDialogDetailedView,
+                                                 .Hint = "Vigências para a \r\nlinha selecionada",
+                                                 .OnClick = [this] { navLinhaVigenciaClick(); }});
+    navLinhaCompVigencia =
+        BotaoNavegador(navLinha, {.Name = "navLinhaCompVigencia",
+                                  .Caption = "Completar vigências",
+                                  .Icon = QStyle::SP_FileDialogNewFolder,
+                                  .Hint = "Adicionar vigências para linhas\r\nque ainda não tem vigência.",
+                                  .OnClick = [this] { navLinhaCompVigenciaClick(); }});
 
     grdEmpresa->OnEditButtonClick = [this](TDBGrid&) { grdEmpresaEditButtonClick(); };
     grdComissaoUF->OnEditButtonClick = [this](TDBGrid&) { grdComissaoUFEditButtonClick(); };

@@ -141,20 +141,24 @@ TFConsRecursoLinha::TFConsRecursoLinha(QWidget* AOwner) : TFBaseAssMap(AOwner)
                                       .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsRefresh},
                                       .Into = &navRecurso},
                                      {.Kind = ckGrid, .Name = "grdRecurso", .Into = &grdRecurso}}});
-    const auto botao = [this](const char* nome, const char* texto, const char* dica, void (TFConsRecursoLinha::*f)()) {
-        TKywwNavButton* b = navRecurso->AddButton(QLatin1String(nome), QString::fromUtf8(texto),
-                                                  style()->standardIcon(QStyle::SP_DialogApplyButton));
-        b->setHint(QString::fromUtf8(dica));
-        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        b->OnClick = [this, f](QObject*) { (this->*f)(); };
-        return b;
-    };
-    navRecursoAtivar =
-        botao("navRecursoAtivar", "Ativar todos", "Ativar todos", &TFConsRecursoLinha::navRecursoAtivarClick);
-    navRecursoDesativar = botao("navRecursoDesativar", "Desativar todos", "Desativar todos",
-                                &TFConsRecursoLinha::navRecursoDesativarClick);
-    navRecursoTipoTarifa = botao("navRecursoTipoTarifa", "Tipo tarifa todos", "Alterar o tipo de tarifa",
-                                 &TFConsRecursoLinha::navRecursoTipoTarifaClick);
+    navRecursoAtivar = BotaoNavegador(navRecurso, {.Name = "navRecursoAtivar",
+                                                   .Caption = "Ativar todos",
+                                                   .Icon = QStyle::SP_DialogApplyButton,
+                                                   .Hint = "Ativar todos",
+                                                   .TextBeside = true,
+                                                   .OnClick = [this] { navRecursoAtivarClick(); }});
+    navRecursoDesativar = BotaoNavegador(navRecurso, {.Name = "navRecursoDesativar",
+                                                      .Caption = "Desativar todos",
+                                                      .Icon = QStyle::SP_DialogApplyButton,
+                                                      .Hint = "Desativar todos",
+                                                      .TextBeside = true,
+                                                      .OnClick = [this] { navRecursoDesativarClick(); }});
+    navRecursoTipoTarifa = BotaoNavegador(navRecurso, {.Name = "navRecursoTipoTarifa",
+                                                       .Caption = "Tipo tarifa todos",
+                                                       .Icon = QStyle::SP_DialogApplyButton,
+                                                       .Hint = "Alterar o tipo de tarifa",
+                                                       .TextBeside = true,
+                                                       .OnClick = [this] { navRecursoTipoTarifaClick(); }});
 
     // Kept through the resource dialog only: the grid neither edits, inserts nor deletes.
     grdRecurso->setReadOnly(true);

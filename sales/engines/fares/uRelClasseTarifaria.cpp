@@ -133,40 +133,48 @@ TFRelClasseTarifaria::TFRelClasseTarifaria(QWidget* AOwner) : TFBaseAssMap(AOwne
         }});
     // clang-format on
 
-    const auto botao = [this](TKywwDBNavigator* nav, const char* nome, const char* texto, const char* dica,
-                              QStyle::StandardPixmap figura, void (TFRelClasseTarifaria::*f)()) {
-        TKywwNavButton* b =
-            nav->AddButton(QLatin1String(nome), QString::fromUtf8(texto), style()->standardIcon(figura));
-        b->setHint(QString::fromUtf8(dica));
-        b->OnClick = [this, f](QObject*) { (this->*f)(); };
-        return b;
-    };
-    navAgenciaEmitenteNovo = botao(navAgenciaEmitente, "navAgenciaEmitenteNovo", "Nova", "Nova agência",
-                                   QStyle::SP_FileIcon, &TFRelClasseTarifaria::navAgenciaEmitenteNovoClick);
-    // "Nova" stands first, before the standard buttons.
-    if (auto* linha = qobject_cast<QBoxLayout*>(navAgenciaEmitente->layout())) {
-        linha->removeWidget(navAgenciaEmitenteNovo);
-        linha->insertWidget(0, navAgenciaEmitenteNovo);
-    }
-    navAgenciaEmitenteUF =
-        botao(navAgenciaEmitente, "navAgenciaEmitenteUF", "UF", "Adicionar agências\npor unidade federativa",
-              QStyle::SP_DirIcon, &TFRelClasseTarifaria::navAgenciaEmitenteUFClick);
+    navAgenciaEmitenteNovo = BotaoNavegador(navAgenciaEmitente, {.Name = "navAgenciaEmitenteNovo",
+                                                                 .Caption = "Nova",
+                                                                 .Icon = QStyle::SP_FileIcon,
+                                                                 .Hint = "Nova agência",
+                                                                 .First = true,
+                                                                 .OnClick = [this] { navAgenciaEmitenteNovoClick(); }});
+    navAgenciaEmitenteUF = BotaoNavegador(navAgenciaEmitente, {.Name = "navAgenciaEmitenteUF",
+                                                               .Caption = "UF",
+                                                               .Icon = QStyle::SP_DirIcon,
+                                                               .Hint = "Adicionar agências\npor unidade federativa",
+                                                               .OnClick = [this] { navAgenciaEmitenteUFClick(); }});
     navAgenciaEmitenteGrupo =
-        botao(navAgenciaEmitente, "navAgenciaEmitenteGrupo", "Grupo", "Adicionar grupo\nde agências",
-              QStyle::SP_DirOpenIcon, &TFRelClasseTarifaria::navAgenciaEmitenteGrupoClick);
+        BotaoNavegador(navAgenciaEmitente, {.Name = "navAgenciaEmitenteGrupo",
+                                            .Caption = "Grupo",
+                                            .Icon = QStyle::SP_DirOpenIcon,
+                                            .Hint = "Adicionar grupo\nde agências",
+                                            .OnClick = [this] { navAgenciaEmitenteGrupoClick(); }});
     navAgenciaEmitenteLimpar =
-        botao(navAgenciaEmitente, "navAgenciaEmitenteLimpar", "Limpar", "Excluir todos registros", QStyle::SP_TrashIcon,
-              &TFRelClasseTarifaria::navAgenciaEmitenteLimparClick);
+        BotaoNavegador(navAgenciaEmitente, {.Name = "navAgenciaEmitenteLimpar",
+                                            .Caption = "Limpar",
+                                            .Icon = QStyle::SP_TrashIcon,
+                                            .Hint = "Excluir todos registros",
+                                            .OnClick = [this] { navAgenciaEmitenteLimparClick(); }});
     grdAgenciaEmitente->setExOptions(grdAgenciaEmitente->ExOptions() << dgAllowInsert << dgAllowDelete);
     grdAgenciaEmitente->OnLayoutChanged = [](TKyDBGrid& g) { relClasseTarifaria::AlargarNome(g); };
     new relClasseTarifaria::TAlargarNome(grdAgenciaEmitente);
 
-    navPassagemAtualizar = botao(navPassagem, "navPassagemAtualizar", "Atualizar", "Atualizar",
-                                 QStyle::SP_BrowserReload, &TFRelClasseTarifaria::navPassagemAtualizarClick);
-    navPassagemDetalhes = botao(navPassagem, "navPassagemDetalhes", "Detalhes", "Detalhes da passagem",
-                                QStyle::SP_FileDialogContentsView, &TFRelClasseTarifaria::navPassagemDetalhesClick);
-    navPassagemExportar = botao(navPassagem, "navPassagemExportar", "Exportar", "Exportar", QStyle::SP_DialogSaveButton,
-                                &TFRelClasseTarifaria::navPassagemExportarClick);
+    navPassagemAtualizar = BotaoNavegador(navPassagem, {.Name = "navPassagemAtualizar",
+                                                        .Caption = "Atualizar",
+                                                        .Icon = QStyle::SP_BrowserReload,
+                                                        .Hint = "Atualizar",
+                                                        .OnClick = [this] { navPassagemAtualizarClick(); }});
+    navPassagemDetalhes = BotaoNavegador(navPassagem, {.Name = "navPassagemDetalhes",
+                                                       .Caption = "Detalhes",
+                                                       .Icon = QStyle::SP_FileDialogContentsView,
+                                                       .Hint = "Detalhes da passagem",
+                                                       .OnClick = [this] { navPassagemDetalhesClick(); }});
+    navPassagemExportar = BotaoNavegador(navPassagem, {.Name = "navPassagemExportar",
+                                                       .Caption = "Exportar",
+                                                       .Icon = QStyle::SP_DialogSaveButton,
+                                                       .Hint = "Exportar",
+                                                       .OnClick = [this] { navPassagemExportarClick(); }});
     // The ticket's detail belongs to ticket management: offered while it is in the program.
     VincularServico<IDetalhePassagem>(navPassagemDetalhes);
 

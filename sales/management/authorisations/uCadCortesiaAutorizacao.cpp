@@ -76,7 +76,6 @@ TformCadCortesiaAutorizacao::TformCadCortesiaAutorizacao(QWidget* AOwner) : TFBa
     dtsCortesiaTipo = new TKyDataSource(nullptr, this);
     dtsCortesiaTipo->setObjectName(QStringLiteral("dtsCortesiaTipo"));
     dtsCortesiaTipo->setAutoEdit(false);
-    const auto botao = [](auto acao) { return [acao](QObject*) { acao(); }; };
     const auto codigoNome = [](const char* edtCodigo, const char* campoCodigo, const char* rotulo, TNotifyEvent busca,
                                const char* edtNome, const char* campoNome) {
         return std::vector<TKyLayoutRow>{
@@ -104,7 +103,7 @@ TformCadCortesiaAutorizacao::TformCadCortesiaAutorizacao(QWidget* AOwner) : TFBa
               .TabStop = false},
              {.Kind = ckComboBox, .Name = "cbxTipo", .Field = "Tipo", .Caption = "Tipo de cortesia", .Width = 14,
               .Items = {"Funcionário", "Terceiro"}, .Style = csDropDownList,
-              .OnChange = botao([this] { cbxTipoChange(); }), .Into = &cbxTipo},
+              .OnChange = EventoDe([this] { cbxTipoChange(); }), .Into = &cbxTipo},
              {.Kind = ckLookupComboBox, .Name = "cbxCortesiaTipo", .Field = "CortesiaTipo_Id", .Caption = "Tipo",
               .Width = 30, .Beside = true, .ListSource = dtsCortesiaTipo, .KeyField = "Id", .ListField = "Descricao",
               .Into = &cbxCortesiaTipo},
@@ -113,22 +112,22 @@ TformCadCortesiaAutorizacao::TformCadCortesiaAutorizacao(QWidget* AOwner) : TFBa
              {.Name = "edtDataValidade", .Field = "DataValidade", .Caption = "Data de validade", .Width = 12,
               .Beside = true}},
             codigoNome("edtSolicitante_Codigo", "Emitente_Codigo", "Solicitante",
-                       botao([this] { edtSolicitante_CodigoButtonClick(); }), "edtSolicitante_Nome", "Emitente_Nome"),
+                       EventoDe([this] { edtSolicitante_CodigoButtonClick(); }), "edtSolicitante_Nome", "Emitente_Nome"),
             {{.Name = "edtSolicitante_CEEM", .Field = "Emitente_CEEM", .Caption = "CEEM", .Beside = true,
               .ReadOnly = true, .TabStop = false}},
-            codigoNome("edtArea_Id", "Area_Id", "Área", botao([this] { edtArea_IdButtonClick(); }),
+            codigoNome("edtArea_Id", "Area_Id", "Área", EventoDe([this] { edtArea_IdButtonClick(); }),
                        "edtArea_Descricao", "Area_Descricao"),
             codigoNome("edtDepartamento_Id", "Departamento_Id", "Departamento",
-                       botao([this] { edtDepartamento_IdButtonClick(); }), "edtDepartamento_Descricao",
+                       EventoDe([this] { edtDepartamento_IdButtonClick(); }), "edtDepartamento_Descricao",
                        "Departamento_Descricao"),
             codigoNome("edtPassageiro_CPF", "Passageiro_CPF", "CPF do passageiro",
-                       botao([this] { edtPassageiro_CPFButtonClick(); }), "edtPassageiro_Nome", "Passageiro_Nome"),
+                       EventoDe([this] { edtPassageiro_CPFButtonClick(); }), "edtPassageiro_Nome", "Passageiro_Nome"),
             codigoNome("edtAutorizador_CPF", "Autorizador_CPF", "CPF do autorizador",
-                       botao([this] { edtAutorizador_CPFButtonClick(); }), "edtAutorizador_Nome", "Autorizador_Nome"),
-            codigoNome("edtOrigem_Codigo", "Origem_Codigo", "Origem", botao([this] { edtOrigem_CodigoButtonClick(); }),
+                       EventoDe([this] { edtAutorizador_CPFButtonClick(); }), "edtAutorizador_Nome", "Autorizador_Nome"),
+            codigoNome("edtOrigem_Codigo", "Origem_Codigo", "Origem", EventoDe([this] { edtOrigem_CodigoButtonClick(); }),
                        "edtOrigem_Nome", "Origem_Nome"),
             codigoNome("edtDestino_Codigo", "Destino_Codigo", "Destino",
-                       botao([this] { edtDestino_CodigoButtonClick(); }), "edtDestino_Nome", "Destino_Nome"),
+                       EventoDe([this] { edtDestino_CodigoButtonClick(); }), "edtDestino_Nome", "Destino_Nome"),
             {{.Kind = ckMemo, .Name = "edtObservacao", .Field = "Observacao", .Caption = "Observação", .Lines = 3}},
         })});
     // clang-format on

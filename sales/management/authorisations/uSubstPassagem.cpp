@@ -27,7 +27,6 @@ TFSubstPassagem::TFSubstPassagem(QWidget* AOwner) : TFBaseAssDB(AOwner)
     setObjectName(QStringLiteral("FSubstPassagem"));
     setWindowTitle(QStringLiteral("Substituição de passagens"));
     setMinimumSize(620, 440);
-    const auto botao = [](auto acao) { return [acao](QObject*) { acao(); }; };
     const auto bilhete = [&](const char* grupo, const char* titulo, const char* empresa, TNotifyEvent busca,
                              const char* nomeEmpresa, const char* modelo, const char* serie, const char* numero,
                              const char* rotuloEmpresa, const char* rotuloModelo, const char* rotuloSerie) {
@@ -60,15 +59,15 @@ TFSubstPassagem::TFSubstPassagem(QWidget* AOwner) : TFBaseAssDB(AOwner)
         .Rows = {
             {.Name = "edtId", .Field = "Id", .Caption = "Id", .Width = 8, .ReadOnly = true, .TabStop = false},
             {.Kind = ckComboEdit, .Name = "edtAgencia_Codigo", .Field = "Agencia_Codigo", .Caption = "Agência",
-             .Width = 8, .OnButtonClick = botao([this] { edtAgencia_CodigoButtonClick(); }), .StrZero = 4},
+             .Width = 8, .OnButtonClick = EventoDe([this] { edtAgencia_CodigoButtonClick(); }), .StrZero = 4},
             {.Name = "edtAgencia_Nome", .Field = "Agencia_Nome", .Beside = true, .ReadOnly = true, .TabStop = false},
             {.Name = "edtDataVenda", .Field = "DataVenda", .Caption = "Data do lançamento", .Width = 12,
              .ReadOnly = true, .TabStop = false},
             bilhete("grpSubstituida", " Passagem substituída ", "edtEmpresa_Codigo",
-                    botao([this] { edtEmpresa_CodigoButtonClick(); }), "edtEmpresa_Nome", "edtModelo", "edtSerie",
+                    EventoDe([this] { edtEmpresa_CodigoButtonClick(); }), "edtEmpresa_Nome", "edtModelo", "edtSerie",
                     "edtBilhete", "Empresa", "Modelo", "Série"),
             bilhete("grpSubstituta", " Passagem substituta (nova) ", "edtEmpSub_Codigo",
-                    botao([this] { edtEmpSub_CodigoButtonClick(); }), "edtEmpSub_Nome", "edtModeloSub", "edtSerieSub",
+                    EventoDe([this] { edtEmpSub_CodigoButtonClick(); }), "edtEmpSub_Nome", "edtModeloSub", "edtSerieSub",
                     "edtBilheteSub", "Empresa sub.", "Modelo sub.", "Série sub."),
             {.Kind = ckComboBox, .Name = "cbxTipo", .Field = "Tipo", .Caption = "Tipo", .Width = 14,
              .Items = {"Operacional", "Erro"}, .Style = csDropDownList},

@@ -21,6 +21,7 @@
 #include "KywwDBNavigator.h"
 #include "Principal.h"
 #include "uCupomDescontoDetalhe.h"
+#include "uLayoutPagina.h"
 #include "uParametro.h"
 #include "uRSClientZeos.h"
 
@@ -38,22 +39,23 @@ bool ComLinhas(const DataSet* d)
 
 void TFConsDetalhePassagem::CriarBotoes()
 {
-    const auto botao = [this](TKywwDBNavigator* nav, const char* nome, const char* texto,
-                              void (TFConsDetalhePassagem::*acao)()) {
-        TKywwNavButton* b = nav->AddButton(QLatin1String(nome), QString::fromUtf8(texto), QIcon());
-        b->OnClick = [this, acao](QObject*) { (this->*acao)(); };
-        return b;
-    };
-    navDescontoExcluir =
-        botao(navDesconto, "navDescontoExcluir", "Excluir", &TFConsDetalhePassagem::navDescontoExcluirClick);
-    navDescontoDetalhe =
-        botao(navDesconto, "navDescontoDetalhe", "Detalhes", &TFConsDetalhePassagem::navDescontoDetalheClick);
-    navNFSeDetalhes = botao(navNFSe, "navNFSeDetalhes", "Detalhes", &TFConsDetalhePassagem::navNFSeDetalhesClick);
-    navNFSeImprimir = botao(navNFSe, "navNFSeImprimir", "Gerar PDF NFSe", &TFConsDetalhePassagem::navNFSeImprimirClick);
-    navPagamentoSituacao =
-        botao(navPagamento, "navPagamentoSituacao", "Situação", &TFConsDetalhePassagem::navPagamentoSituacaoClick);
-    navVinculoConsultar =
-        botao(navVinculo, "navVinculoConsultar", "Consultar", &TFConsDetalhePassagem::navVinculoConsultarClick);
+    navDescontoExcluir = BotaoNavegador(
+        navDesconto,
+        {.Name = "navDescontoExcluir", .Caption = "Excluir", .OnClick = [this] { navDescontoExcluirClick(); }});
+    navDescontoDetalhe = BotaoNavegador(
+        navDesconto,
+        {.Name = "navDescontoDetalhe", .Caption = "Detalhes", .OnClick = [this] { navDescontoDetalheClick(); }});
+    navNFSeDetalhes = BotaoNavegador(
+        navNFSe, {.Name = "navNFSeDetalhes", .Caption = "Detalhes", .OnClick = [this] { navNFSeDetalhesClick(); }});
+    navNFSeImprimir = BotaoNavegador(
+        navNFSe,
+        {.Name = "navNFSeImprimir", .Caption = "Gerar PDF NFSe", .OnClick = [this] { navNFSeImprimirClick(); }});
+    navPagamentoSituacao = BotaoNavegador(
+        navPagamento,
+        {.Name = "navPagamentoSituacao", .Caption = "Situação", .OnClick = [this] { navPagamentoSituacaoClick(); }});
+    navVinculoConsultar = BotaoNavegador(
+        navVinculo,
+        {.Name = "navVinculoConsultar", .Caption = "Consultar", .OnClick = [this] { navVinculoConsultarClick(); }});
     // "Imprimir" prints and stays, on every page.
     for (WizardPage* p : Assistente->pages())
         p->onFinishButtonClick = [this](bool& parar) {

@@ -18,6 +18,7 @@
 #include "uConsHorarioDlg.h"
 #include "uDetalhePassagem.h"
 #include "uFrameVizoPoltrona.h"
+#include "uLayoutPagina.h"
 #include "uMsgDadosDlg.h"
 #include "uReservarPoltrona.h"
 #include "uServicos.h"
@@ -57,19 +58,23 @@ void AbrirDetalhe(const DataSet& Dados, const char* Empresa, const char* Numero)
 
 TBotoesReserva CriarBotoesReserva(TKywwDBNavigator& Navegador, const TComandosReserva& Comandos)
 {
-    QStyle* estilo = Navegador.style();
-    const auto botao = [&](const char* nome, const char* texto, QStyle::StandardPixmap icone,
-                           const std::function<void()>& comando) {
-        TKywwNavButton* b =
-            Navegador.AddButton(QLatin1String(nome), QString::fromUtf8(texto), estilo->standardIcon(icone));
-        b->OnClick = [comando](QObject*) { comando(); };
-        return b;
-    };
     TBotoesReserva b;
-    b.Fazer = botao("navReservaFazer", "Fazer reservas", QStyle::SP_FileDialogNewFolder, Comandos.Fazer);
-    b.Detalhes = botao("navReservaDetalhes", "Detalhes", QStyle::SP_FileDialogInfoView, Comandos.Detalhes);
-    b.Cancelar = botao("navReservaCancelar", "Cancelar", QStyle::SP_DialogCancelButton, Comandos.Cancelar);
-    b.Transferir = botao("navReservaTransferir", "Transferir", QStyle::SP_ArrowRight, Comandos.Transferir);
+    b.Fazer = BotaoNavegador(&Navegador, {.Name = "navReservaFazer",
+                                          .Caption = "Fazer reservas",
+                                          .Icon = QStyle::SP_FileDialogNewFolder,
+                                          .OnClick = Comandos.Fazer});
+    b.Detalhes = BotaoNavegador(&Navegador, {.Name = "navReservaDetalhes",
+                                             .Caption = "Detalhes",
+                                             .Icon = QStyle::SP_FileDialogInfoView,
+                                             .OnClick = Comandos.Detalhes});
+    b.Cancelar = BotaoNavegador(&Navegador, {.Name = "navReservaCancelar",
+                                             .Caption = "Cancelar",
+                                             .Icon = QStyle::SP_DialogCancelButton,
+                                             .OnClick = Comandos.Cancelar});
+    b.Transferir = BotaoNavegador(&Navegador, {.Name = "navReservaTransferir",
+                                               .Caption = "Transferir",
+                                               .Icon = QStyle::SP_ArrowRight,
+                                               .OnClick = Comandos.Transferir});
     VincularServico<IDetalhePassagem>(static_cast<QAbstractButton*>(b.Detalhes));
     VincularServico<ICancelarReserva>(static_cast<QAbstractButton*>(b.Cancelar));
     VincularServico<ITransferenciaPassagem>(static_cast<QAbstractButton*>(b.Transferir));

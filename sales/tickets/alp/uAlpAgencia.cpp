@@ -90,7 +90,6 @@ void TFAlpAgencia::criarPaginas()
     TKyDBGrid* grdContraPartida = nullptr;
     TKyDBGrid* grdContraPartidaManual = nullptr;
     TKywwDBNavigator* navEmitida = nullptr;
-    const auto botao = [this](void (TFAlpAgencia::*h)()) { return [this, h](QObject*) { (this->*h)(); }; };
     // clang-format off
     // The other pages and the confirmation are reached from the main page's own buttons.
     using K = WizardButtonKind;
@@ -117,26 +116,26 @@ void TFAlpAgencia::criarPaginas()
              .Beside = true, .ReadOnly = true, .TabStop = false},
             {.Kind = ckComboEdit, .Name = "edtAgenciaEmitente_Codigo", .Field = "AgenciaEmitente_Codigo",
              .Caption = "Agência emitente", .Width = 8,
-             .OnButtonClick = botao(&TFAlpAgencia::edtAgenciaEmitente_CodigoButtonClick), .StrZero = 4,
+             .OnButtonClick = EventoDe(this, &TFAlpAgencia::edtAgenciaEmitente_CodigoButtonClick), .StrZero = 4,
              .Into = &edtAgenciaEmitente_Codigo},
             {.Kind = ckEdit, .Name = "edtAgenciaEmitente_Nome", .Field = "AgenciaEmitente_Nome", .Beside = true,
              .ReadOnly = true, .TabStop = false},
             {.Kind = ckComboEdit, .Name = "edtAgenteEmitente_Codigo", .Field = "AgenteEmitente_Codigo",
              .Caption = "Agente emitente", .Width = 8,
-             .OnButtonClick = botao(&TFAlpAgencia::edtAgenteEmitente_CodigoButtonClick),
+             .OnButtonClick = EventoDe(this, &TFAlpAgencia::edtAgenteEmitente_CodigoButtonClick),
              .Into = &edtAgenteEmitente_Codigo},
             {.Kind = ckEdit, .Name = "edtAgenteEmitente_Nome", .Field = "AgenteEmitente_Nome", .Beside = true,
              .ReadOnly = true, .TabStop = false},
             {.Kind = ckComboEdit, .Name = "edtAgenciaDestino_Codigo", .Field = "AgenciaDestino_Codigo",
              .Caption = "Agência destino", .Width = 8,
-             .OnButtonClick = botao(&TFAlpAgencia::edtAgenciaDestino_CodigoButtonClick), .StrZero = 4,
+             .OnButtonClick = EventoDe(this, &TFAlpAgencia::edtAgenciaDestino_CodigoButtonClick), .StrZero = 4,
              .Into = &edtAgenciaDestino_Codigo},
             {.Kind = ckEdit, .Name = "edtAgenciaDestino_Nome", .Field = "AgenciaDestino_Nome", .Beside = true,
              .ReadOnly = true, .TabStop = false},
             {.Kind = ckGroup, .Name = "grpCliente", .Caption = " Dados do cliente ", .Rows = {
                 {.Kind = ckComboEdit, .Name = "edtPessoa_CPFCNPJ_Cliente", .Field = "Pessoa_CPFCNPJ_Cliente",
                  .Caption = "CPF/CNPJ cliente", .Width = 20,
-                 .OnButtonClick = botao(&TFAlpAgencia::edtPessoa_CPFCNPJ_ClienteButtonClick),
+                 .OnButtonClick = EventoDe(this, &TFAlpAgencia::edtPessoa_CPFCNPJ_ClienteButtonClick),
                  .Into = &edtPessoa_CPFCNPJ_Cliente},
                 {.Kind = ckEdit, .Name = "edtPessoa_Nome_Cliente", .Field = "Pessoa_Nome_Cliente", .Caption = "Nome",
                  .Beside = true, .ReadOnly = true, .TabStop = false},
@@ -145,7 +144,7 @@ void TFAlpAgencia::criarPaginas()
             {.Kind = ckGroup, .Name = "grpColetor", .Caption = "  Dados do responsável pela retirada da passagem  ",
              .Rows = {
                 {.Kind = ckComboEdit, .Name = "edtColetorDocumento", .Field = "PessoaPassageiro_DoctoAlp",
-                 .Caption = "CPF/CNPJ", .Width = 20, .OnButtonClick = botao(&TFAlpAgencia::edtColetorDocumentoButtonClick), .Into = &edtColetorDocumento},
+                 .Caption = "CPF/CNPJ", .Width = 20, .OnButtonClick = EventoDe(this, &TFAlpAgencia::edtColetorDocumentoButtonClick), .Into = &edtColetorDocumento},
                 {.Kind = ckEdit, .Name = "edtColetorNome", .Field = "PessoaPassageiro_NomeAlp",
                  .Caption = "Nome do Passageiro", .Beside = true, .Into = &edtColetorNome},
                 {.Kind = ckEdit, .Name = "edtColetorTelefone", .Field = "PessoaPassageiro_TelefoneAlp",
@@ -158,7 +157,7 @@ void TFAlpAgencia::criarPaginas()
             {.Kind = ckNavigator, .Name = "navAlpManual",
              .Buttons = {nbsInsert, nbsEdit, nbsDelete, nbsPost, nbsCancel, nbsRefresh}},
             {.Kind = ckComboEdit, .Name = "edtEmpresa_Codigo", .Field = "Empresa_Codigo", .Caption = "Empresa",
-             .Width = 8, .OnButtonClick = botao(&TFAlpAgencia::edtEmpresa_CodigoButtonClick)},
+             .Width = 8, .OnButtonClick = EventoDe(this, &TFAlpAgencia::edtEmpresa_CodigoButtonClick)},
             {.Kind = ckEdit, .Name = "edtEmpresa_NomeUsual", .Field = "Empresa_NomeUsual", .Beside = true,
              .ReadOnly = true, .TabStop = false},
             {.Kind = ckEdit, .Name = "edtManualModelo", .Field = "Modelo", .Caption = "Modelo", .Width = 8},
@@ -197,14 +196,14 @@ void TFAlpAgencia::criarPaginas()
             {.Kind = ckEdit, .Name = "edtValorDespesa", .Field = "ValorDespesa", .Caption = "Despesa", .Width = 12,
              .Beside = true, .ReadOnly = true, .TabStop = false},
             {.Kind = ckComboEdit, .Name = "edtValorDesconto", .Field = "ValorDesconto", .Caption = "Descontos",
-             .Width = 12, .OnButtonClick = botao(&TFAlpAgencia::edtValorDescontoButtonClick),
+             .Width = 12, .OnButtonClick = EventoDe(this, &TFAlpAgencia::edtValorDescontoButtonClick),
              .Into = &edtValorDesconto},
             {.Kind = ckEdit, .Name = "edtTotal", .Field = "Total", .Caption = "Total geral", .Width = 12,
              .Beside = true, .ReadOnly = true, .TabStop = false},
             {.Kind = ckButton, .Name = "btnAlterarDataCaixa", .Caption = "Alterar data caixa",
-             .OnChange = botao(&TFAlpAgencia::btnAlterarDataCaixaClick), .Into = &btnAlterarDataCaixa},
+             .OnChange = EventoDe(this, &TFAlpAgencia::btnAlterarDataCaixaClick), .Into = &btnAlterarDataCaixa},
             {.Kind = ckButton, .Name = "btnAlterarTaxaDespesa", .Caption = "Alterar tx. depesa", .Beside = true,
-             .OnChange = botao(&TFAlpAgencia::btnAlterarTaxaDespesaClick), .Into = &btnAlterarTaxaDespesa},
+             .OnChange = EventoDe(this, &TFAlpAgencia::btnAlterarTaxaDespesaClick), .Into = &btnAlterarTaxaDespesa},
             {.Kind = ckMemo, .Name = "memObs", .Field = "Obs", .Caption = "Observações", .Lines = 4},
         }});
 
@@ -214,7 +213,7 @@ void TFAlpAgencia::criarPaginas()
             {.Kind = ckNavigator, .Name = "navAlpValidade", .Buttons = {nbsRefresh}},
             {.Kind = ckButton, .Name = "btnProrrogarValidade", .Caption = "Prorrogar validade",
              .Hint = "Prorroga data de validade para  emissão da contra partida", .Beside = true,
-             .OnChange = botao(&TFAlpAgencia::btnProrrogarValidadeClick), .Into = &btnProrrogarValidade},
+             .OnChange = EventoDe(this, &TFAlpAgencia::btnProrrogarValidadeClick), .Into = &btnProrrogarValidade},
             {.Kind = ckGrid, .Name = "grdValidade", .Into = &grdValidade}}});
 
     dsAlpContestada = CriarDetalhe("AlpContestada", dtsAlpContestada, QStringLiteral("ALP_Id"));
@@ -228,9 +227,9 @@ void TFAlpAgencia::criarPaginas()
         .Subtitle = "Dados da devoluçã da ALP.", .Source = dtsAlpDevolucao, .Rows = {
             {.Kind = ckNavigator, .Name = "navAlpDevolucao", .Buttons = {nbsRefresh}},
             {.Kind = ckButton, .Name = "btnDevolucaoAgenciaEmitente", .Caption = "Agência emitente", .Beside = true,
-             .OnChange = botao(&TFAlpAgencia::btnDevolucaoAgenciaEmitenteClick), .Into = &btnDevolucaoAgenciaEmitente},
+             .OnChange = EventoDe(this, &TFAlpAgencia::btnDevolucaoAgenciaEmitenteClick), .Into = &btnDevolucaoAgenciaEmitente},
             {.Kind = ckButton, .Name = "btnDevolucaoDataCaixa", .Caption = "Data caixa", .Beside = true,
-             .OnChange = botao(&TFAlpAgencia::btnDevolucaoDataCaixaClick), .Into = &btnDevolucaoDataCaixa},
+             .OnChange = EventoDe(this, &TFAlpAgencia::btnDevolucaoDataCaixaClick), .Into = &btnDevolucaoDataCaixa},
             {.Kind = ckGrid, .Name = "grdDevolucao", .Into = &grdDevolucao}}});
 
     dsAlpContraPartida = CriarDetalhe("AlpContraPartida", dtsAlpContraPartida, QStringLiteral("ALP_Id"));
@@ -242,17 +241,17 @@ void TFAlpAgencia::criarPaginas()
         .Subtitle = "Dados da contra partida da ALP.", .Source = dtsConsContraPartida, .Rows = {
             {.Kind = ckNavigator, .Name = "navAlpContraPartida", .Buttons = {nbsRefresh}},
             {.Kind = ckButton, .Name = "btnContraPartidaGerar", .Caption = "Gerar", .Beside = true,
-             .OnChange = botao(&TFAlpAgencia::btnContraPartidaGerarClick), .Into = &btnContraPartidaGerar},
+             .OnChange = EventoDe(this, &TFAlpAgencia::btnContraPartidaGerarClick), .Into = &btnContraPartidaGerar},
             {.Kind = ckButton, .Name = "btnContraPartidaAgenciaEmitente", .Caption = "Agência emitente", .Beside = true,
-             .OnChange = botao(&TFAlpAgencia::btnContraPartidaAgenciaEmitenteClick),
+             .OnChange = EventoDe(this, &TFAlpAgencia::btnContraPartidaAgenciaEmitenteClick),
              .Into = &btnContraPartidaAgenciaEmitente},
             {.Kind = ckButton, .Name = "btnContraPartidaDataOperacao", .Caption = "Data operação", .Beside = true,
-             .OnChange = botao(&TFAlpAgencia::btnContraPartidaDataOperacaoClick),
+             .OnChange = EventoDe(this, &TFAlpAgencia::btnContraPartidaDataOperacaoClick),
              .Into = &btnContraPartidaDataOperacao},
             {.Kind = ckButton, .Name = "btnContraPartidaDataCaixa", .Caption = "Data caixa", .Beside = true,
-             .OnChange = botao(&TFAlpAgencia::btnContraPartidaDataCaixaClick), .Into = &btnContraPartidaDataCaixa},
+             .OnChange = EventoDe(this, &TFAlpAgencia::btnContraPartidaDataCaixaClick), .Into = &btnContraPartidaDataCaixa},
             {.Kind = ckButton, .Name = "btnContraPartidaExcluir", .Caption = "Excluir", .Beside = true,
-             .OnChange = botao(&TFAlpAgencia::btnContraPartidaExcluirClick), .Into = &btnContraPartidaExcluir},
+             .OnChange = EventoDe(this, &TFAlpAgencia::btnContraPartidaExcluirClick), .Into = &btnContraPartidaExcluir},
             {.Kind = ckGrid, .Name = "grdContraPartida", .Lines = 4, .Into = &grdContraPartida},
             {.Kind = ckGroup, .Name = "grpContraPartidaManual", .Caption = "Contra partida manual", .Rows = {
                 {.Kind = ckGrid, .Name = "grdContraPartidaManual", .Lines = 3, .Source = dtsAlpContraPartidaManual,

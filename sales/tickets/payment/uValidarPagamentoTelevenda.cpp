@@ -157,9 +157,6 @@ TFValidarPagamentoTelevenda::TFValidarPagamentoTelevenda(QWidget* AOwner) : TFBa
     dsEndRes = criar("EndRes", dtsEndRes, true);
     dsEndCom = criar("EndCom", dtsEndCom, true);
 
-    auto guardado = [this](void (TFValidarPagamentoTelevenda::*handler)()) {
-        return [this, handler](QObject*) { (this->*handler)(); };
-    };
     // clang-format off
     MontarPagina(this, {.Name = "pagMestre", .Title = "Informações de pagamento",
         .Subtitle = "Informe os dados para o sistema validar o pagamento", .Rows = {
@@ -169,29 +166,29 @@ TFValidarPagamentoTelevenda::TFValidarPagamentoTelevenda(QWidget* AOwner) : TFBa
              .Style = csDropDownList, .Source = dtsCartao, .Into = &edtAutorizadora},
             {.Kind = ckEdit, .Name = "edtNumCartao", .Field = "NumCartao", .Caption = "Nº cartão",
              .Hint = "Informe o número do cartão", .Width = 19, .Beside = true, .Source = dtsCartao,
-             .OnExit = guardado(&TFValidarPagamentoTelevenda::edtNumCartaoExit), .Into = &edtNumCartao},
+             .OnExit = EventoDe(this, &TFValidarPagamentoTelevenda::edtNumCartaoExit), .Into = &edtNumCartao},
             {.Kind = ckEdit, .Name = "edtCVV", .Field = "CVV", .Caption = "Cód. Segurança", .Width = 8, .Beside = true,
-             .Source = dtsCartao, .OnExit = guardado(&TFValidarPagamentoTelevenda::edtCVVValidate), .Into = &edtCVV},
+             .Source = dtsCartao, .OnExit = EventoDe(this, &TFValidarPagamentoTelevenda::edtCVVValidate), .Into = &edtCVV},
             {.Kind = ckEdit, .Name = "edtDataVencimento", .Field = "DataVencimento", .Caption = "Validade (Mês+Ano)",
              .Width = 10, .Beside = true, .Source = dtsCartao,
-             .OnExit = guardado(&TFValidarPagamentoTelevenda::edtDataVencimentoExit), .Into = &edtDataVencimento},
+             .OnExit = EventoDe(this, &TFValidarPagamentoTelevenda::edtDataVencimentoExit), .Into = &edtDataVencimento},
         }},
         {.Kind = ckGroup, .Name = "grpTitular", .Caption = "  Titular do cartão   ", .Rows = {
             {.Kind = ckCheckBox, .Name = "chkClienteTitular", .Field = "ClienteTitular",
              .Caption = "O cliente é o titular do cartão", .Source = dtsCartao,
-             .OnChange = guardado(&TFValidarPagamentoTelevenda::chkClienteTitularClick), .Into = &chkClienteTitular},
+             .OnChange = EventoDe(this, &TFValidarPagamentoTelevenda::chkClienteTitularClick), .Into = &chkClienteTitular},
             {.Kind = ckEdit, .Name = "edtNomeTitular", .Field = "NomeTitular", .Caption = "Nome completo",
              .CharCase = ecUpperCase, .Source = dtsMestre, .Into = &edtNomeTitular},
             {.Kind = ckEdit, .Name = "edtDoc", .Field = "CPF_CNPJ", .Caption = "CPF / CNPJ", .Width = 20,
-             .CharCase = ecUpperCase, .Source = dtsFisica, .OnExit = guardado(&TFValidarPagamentoTelevenda::edtDocExit), .Into = &edtDoc},
+             .CharCase = ecUpperCase, .Source = dtsFisica, .OnExit = EventoDe(this, &TFValidarPagamentoTelevenda::edtDocExit), .Into = &edtDoc},
             {.Kind = ckDatePicker, .Name = "edtDataNascimento", .Field = "DataNascimento", .Caption = "Nascimento",
              .Width = 12, .Beside = true, .Source = dtsFisica, .Into = &edtDataNascimento},
             {.Kind = ckEdit, .Name = "edtCelular", .Field = "Celular", .Caption = "Celular", .Width = 16,
-             .Beside = true, .Source = dtsMestre, .OnExit = guardado(&TFValidarPagamentoTelevenda::edtCelularExit), .Into = &edtCelular},
+             .Beside = true, .Source = dtsMestre, .OnExit = EventoDe(this, &TFValidarPagamentoTelevenda::edtCelularExit), .Into = &edtCelular},
             {.Kind = ckEdit, .Name = "edtTelefone", .Field = "Telefone", .Caption = "Telefone", .Width = 16,
-             .Beside = true, .Source = dtsMestre, .OnExit = guardado(&TFValidarPagamentoTelevenda::edtTelefoneExit), .Into = &edtTelefone},
+             .Beside = true, .Source = dtsMestre, .OnExit = EventoDe(this, &TFValidarPagamentoTelevenda::edtTelefoneExit), .Into = &edtTelefone},
             {.Kind = ckComboEdit, .Name = "edtLocalidade_Id", .Field = "Localidade_Id", .Caption = "Localidade",
-             .Width = 8, .OnButtonClick = guardado(&TFValidarPagamentoTelevenda::edtLocalidade_IdButtonClick),
+             .Width = 8, .OnButtonClick = EventoDe(this, &TFValidarPagamentoTelevenda::edtLocalidade_IdButtonClick),
              .Source = dtsEndRes, .Into = &edtLocalidade_Id},
             {.Kind = ckEdit, .Name = "edtLocalidade_Nome", .Field = "Localidade_Nome", .Beside = true, .ReadOnly = true,
              .TabStop = false, .Source = dtsEndRes, .Into = &edtLocalidade_Nome},
@@ -208,9 +205,9 @@ TFValidarPagamentoTelevenda::TFValidarPagamentoTelevenda(QWidget* AOwner) : TFBa
             {.Kind = ckEdit, .Name = "edtNumero", .Field = "Numero", .Caption = "Nº", .Width = 10, .Beside = true,
              .CharCase = ecUpperCase, .Source = dtsEndRes, .Into = &edtNumero},
             {.Kind = ckButton, .Name = "btnEscolherOutroEnd", .Caption = "Endereços deste cliente",
-             .OnChange = guardado(&TFValidarPagamentoTelevenda::btnEscolherOutroEndClick), .Into = &btnEscolherOutroEnd},
+             .OnChange = EventoDe(this, &TFValidarPagamentoTelevenda::btnEscolherOutroEndClick), .Into = &btnEscolherOutroEnd},
             {.Kind = ckButton, .Name = "btnInserirNovoEndereco", .Caption = "Novo endereço", .Beside = true,
-             .OnChange = guardado(&TFValidarPagamentoTelevenda::btnInserirNovoEnderecoClick), .Into = &btnInserirNovoEndereco},
+             .OnChange = EventoDe(this, &TFValidarPagamentoTelevenda::btnInserirNovoEnderecoClick), .Into = &btnInserirNovoEndereco},
         }},
     }});
     // clang-format on

@@ -85,7 +85,6 @@ void TFAlpTeleVenda::criarPaginas()
     TKywwDBNavigator* navItinerarios = nullptr;
     TKywwDBNavigator* navReserva = nullptr;
     TKywwDBNavigator* navPassagem = nullptr;
-    const auto botao = [this](void (TFAlpTeleVenda::*h)()) { return [this, h](QObject*) { (this->*h)(); }; };
     using K = WizardButtonKind;
     // clang-format off
     MontarPagina(this, {.Name = "pagMestre", .Title = "Principal", .Subtitle = "Informe os principais dados da Televenda.",
@@ -116,7 +115,7 @@ void TFAlpTeleVenda::criarPaginas()
              .Into = &dataDevolucao},
             {.Kind = ckComboEdit, .Name = "edtAgenciaDestino_Codigo", .Field = "AgenciaDestino_Codigo",
              .Caption = "Destino", .Width = 8,
-             .OnButtonClick = botao(&TFAlpTeleVenda::edtAgenciaDestino_CodigoButtonClick), .StrZero = 4,
+             .OnButtonClick = EventoDe(this, &TFAlpTeleVenda::edtAgenciaDestino_CodigoButtonClick), .StrZero = 4,
              .Into = &edtAgenciaDestino_Codigo},
             {.Kind = ckEdit, .Name = "edtAgenciaDestino_Nome", .Field = "AgenciaDestino_Nome", .Beside = true,
              .ReadOnly = true, .TabStop = false},
@@ -127,10 +126,10 @@ void TFAlpTeleVenda::criarPaginas()
                  .Caption = "Telefone", .Width = 15, .Beside = true, .ReadOnly = true, .TabStop = false},
                 {.Kind = ckComboEdit, .Name = "edtPessoa_CPFCNPJ_Cliente", .Field = "Pessoa_CPFCNPJ_Cliente",
                  .Caption = "CPF/CNPJ", .Width = 20,
-                 .OnButtonClick = botao(&TFAlpTeleVenda::edtPessoa_CPFCNPJ_ClienteButtonClick),
+                 .OnButtonClick = EventoDe(this, &TFAlpTeleVenda::edtPessoa_CPFCNPJ_ClienteButtonClick),
                  .Into = &edtPessoa_CPFCNPJ_Cliente},
                 {.Kind = ckComboEdit, .Name = "edtPessoa_eMail_Cliente", .Field = "Pessoa_eMail_Cliente",
-                 .Caption = "E-mail", .OnButtonClick = botao(&TFAlpTeleVenda::edtPessoa_eMail_ClienteButtonClick),
+                 .Caption = "E-mail", .OnButtonClick = EventoDe(this, &TFAlpTeleVenda::edtPessoa_eMail_ClienteButtonClick),
                  .Beside = true, .ReadOnly = true, .TabStop = false, .Into = &edtPessoa_eMail_Cliente}}},
             {.Kind = ckGroup, .Name = "grpColetor", .Caption = "  Dados do responsável pela retirada da passagem  ",
              .Rows = {
@@ -140,7 +139,7 @@ void TFAlpTeleVenda::criarPaginas()
                  .Caption = "Telefone", .Width = 15, .Beside = true, .ReadOnly = true, .TabStop = false},
                 {.Kind = ckComboEdit, .Name = "edtPessoaPassageiro_CPFCNPJ", .Field = "PessoaPassageiro_CPFCNPJ",
                  .Caption = "CPF", .Width = 20,
-                 .OnButtonClick = botao(&TFAlpTeleVenda::edtPessoaPassageiro_CPFCNPJButtonClick),
+                 .OnButtonClick = EventoDe(this, &TFAlpTeleVenda::edtPessoaPassageiro_CPFCNPJButtonClick),
                  .Into = &edtPessoaPassageiro_CPFCNPJ}}},
             {.Kind = ckEdit, .Name = "edtEmissor", .Field = "Emissor", .Caption = "Emissor", .Width = 12,
              .ReadOnly = true, .TabStop = false},
@@ -167,7 +166,7 @@ void TFAlpTeleVenda::criarPaginas()
             {.Kind = ckDatePicker, .Name = "edtDataCaixa", .Field = "DataCaixa", .Caption = "Data caixa", .Width = 12,
              .Beside = true, .ReadOnly = true, .TabStop = false},
             {.Kind = ckButton, .Name = "btnAlterarDataCaixa", .Caption = "Alterar data caixa", .Beside = true,
-             .OnChange = botao(&TFAlpTeleVenda::btnAlterarDataCaixaClick), .Into = &btnAlterarDataCaixa},
+             .OnChange = EventoDe(this, &TFAlpTeleVenda::btnAlterarDataCaixaClick), .Into = &btnAlterarDataCaixa},
             {.Kind = ckMemo, .Name = "memObs", .Field = "Obs", .Caption = "Observações", .Lines = 4},
             {.Kind = ckEdit, .Name = "edtAgenciaVirtualProtocolo", .Field = "AgenciaVirtualProtocolo",
              .Caption = "Protocolo atendimento ( 1 - Vendas com recurso, 2 - Vendas reprovadas e 3 - Carrinho "
@@ -199,17 +198,17 @@ void TFAlpTeleVenda::criarPaginas()
             {.Kind = ckEdit, .Name = "edtContraPartida_AgenciaEmitente_Nome", .Field = "AgenciaEmitente_Nome",
              .Beside = true, .ReadOnly = true, .TabStop = false},
             {.Kind = ckButton, .Name = "btnContraPartidaGerar", .Caption = "Gerar",
-             .OnChange = botao(&TFAlpTeleVenda::btnContraPartidaGerarClick), .Into = &btnContraPartidaGerar},
+             .OnChange = EventoDe(this, &TFAlpTeleVenda::btnContraPartidaGerarClick), .Into = &btnContraPartidaGerar},
             {.Kind = ckButton, .Name = "btnContraPartidaAgenciaEmitente", .Caption = "Agência emitente",
-             .Beside = true, .OnChange = botao(&TFAlpTeleVenda::btnContraPartidaAgenciaEmitenteClick),
+             .Beside = true, .OnChange = EventoDe(this, &TFAlpTeleVenda::btnContraPartidaAgenciaEmitenteClick),
              .Into = &btnContraPartidaAgenciaEmitente},
             {.Kind = ckButton, .Name = "btnContraPartidaDataOperacao", .Caption = "Data operação", .Beside = true,
-             .OnChange = botao(&TFAlpTeleVenda::btnContraPartidaDataOperacaoClick),
+             .OnChange = EventoDe(this, &TFAlpTeleVenda::btnContraPartidaDataOperacaoClick),
              .Into = &btnContraPartidaDataOperacao},
             {.Kind = ckButton, .Name = "btnContraPartidaDataCaixa", .Caption = "Data caixa", .Beside = true,
-             .OnChange = botao(&TFAlpTeleVenda::btnContraPartidaDataCaixaClick), .Into = &btnContraPartidaDataCaixa},
+             .OnChange = EventoDe(this, &TFAlpTeleVenda::btnContraPartidaDataCaixaClick), .Into = &btnContraPartidaDataCaixa},
             {.Kind = ckButton, .Name = "btnContraPartidaExcluir", .Caption = "Excluir", .Beside = true,
-             .OnChange = botao(&TFAlpTeleVenda::btnContraPartidaExcluirClick), .Into = &btnContraPartidaExcluir},
+             .OnChange = EventoDe(this, &TFAlpTeleVenda::btnContraPartidaExcluirClick), .Into = &btnContraPartidaExcluir},
         }});
 
     dsDevolucao = CriarDetalhe("Devolucao", dtsDevolucao, QStringLiteral("ALP_Id"));
@@ -237,10 +236,10 @@ void TFAlpTeleVenda::criarPaginas()
             {.Kind = ckEdit, .Name = "edtDevolucao_HoraRegistro", .Field = "HoraRegistro", .Caption = "Hora registro",
              .Width = 10, .Beside = true, .ReadOnly = true, .TabStop = false},
             {.Kind = ckButton, .Name = "btnDevolucaoAgenciaEmitente", .Caption = "Agência emitente",
-             .OnChange = botao(&TFAlpTeleVenda::btnDevolucaoAgenciaEmitenteClick),
+             .OnChange = EventoDe(this, &TFAlpTeleVenda::btnDevolucaoAgenciaEmitenteClick),
              .Into = &btnDevolucaoAgenciaEmitente},
             {.Kind = ckButton, .Name = "btnDevolucaoDataCaixa", .Caption = "Data caixa", .Beside = true,
-             .OnChange = botao(&TFAlpTeleVenda::btnDevolucaoDataCaixaClick), .Into = &btnDevolucaoDataCaixa},
+             .OnChange = EventoDe(this, &TFAlpTeleVenda::btnDevolucaoDataCaixaClick), .Into = &btnDevolucaoDataCaixa},
         }});
 
     dsPassagem = CriarDetalhe("Passagem", dtsPassagem, QStringLiteral("ALP_Id"));
@@ -254,7 +253,7 @@ void TFAlpTeleVenda::criarPaginas()
         .Subtitle = "Dados da prorrogação de validade da televenda.", .Source = dtsValidade, .Rows = {
             {.Kind = ckButton, .Name = "btnProrrogarValidade", .Caption = "Prorrogar validade",
              .Hint = "Prorroga data de validade para  emissão da contra partida",
-             .OnChange = botao(&TFAlpTeleVenda::btnProrrogarValidadeClick), .Into = &btnProrrogarValidade},
+             .OnChange = EventoDe(this, &TFAlpTeleVenda::btnProrrogarValidadeClick), .Into = &btnProrrogarValidade},
             {.Kind = ckGrid, .Name = "grdValidade", .Into = &grdValidade}}});
     // clang-format on
 

@@ -238,27 +238,29 @@ void TFConsAlpAgencia::criarAgencias()
             {.Kind = ckGrid, .Name = "grdAgenciaEmitente", .Into = &grdAgenciaEmitente},
         }});
     // clang-format on
-    const auto botao = [this](const char* nome, const char* texto, const char* dica, QStyle::StandardPixmap figura,
-                              void (TFConsAlpAgencia::*f)()) {
-        TKywwNavButton* b =
-            navAgenciaEmitente->AddButton(QLatin1String(nome), QString::fromUtf8(texto), style()->standardIcon(figura));
-        b->setHint(QString::fromUtf8(dica));
-        b->OnClick = [this, f](QObject*) { (this->*f)(); };
-        return b;
-    };
-    navAgenciaEmitenteNova = botao("navAgenciaEmitenteNova", "Nova", "Nova agência", QStyle::SP_FileIcon,
-                                   &TFConsAlpAgencia::navAgenciaEmitenteNovaClick);
-    // "Nova" stands first, before the standard buttons.
-    if (auto* linha = qobject_cast<QBoxLayout*>(navAgenciaEmitente->layout())) {
-        linha->removeWidget(navAgenciaEmitenteNova);
-        linha->insertWidget(0, navAgenciaEmitenteNova);
-    }
-    navAgenciaEmitenteUF = botao("navAgenciaEmitenteUF", "UF", "Adicionar agências\npor unidade federativa",
-                                 QStyle::SP_DirIcon, &TFConsAlpAgencia::navAgenciaEmitenteUFClick);
-    navAgenciaEmitenteGrupo = botao("navAgenciaEmitenteGrupo", "Grupo", "Adicionar grupo\nde agências",
-                                    QStyle::SP_DirOpenIcon, &TFConsAlpAgencia::navAgenciaEmitenteGrupoClick);
-    navAgenciaEmitenteLimpar = botao("navAgenciaEmitenteLimpar", "Limpar", "Excluir todos registros",
-                                     QStyle::SP_TrashIcon, &TFConsAlpAgencia::navAgenciaEmitenteLimparClick);
+    navAgenciaEmitenteNova = BotaoNavegador(navAgenciaEmitente, {.Name = "navAgenciaEmitenteNova",
+                                                                 .Caption = "Nova",
+                                                                 .Icon = QStyle::SP_FileIcon,
+                                                                 .Hint = "Nova agência",
+                                                                 .First = true,
+                                                                 .OnClick = [this] { navAgenciaEmitenteNovaClick(); }});
+    navAgenciaEmitenteUF = BotaoNavegador(navAgenciaEmitente, {.Name = "navAgenciaEmitenteUF",
+                                                               .Caption = "UF",
+                                                               .Icon = QStyle::SP_DirIcon,
+                                                               .Hint = "Adicionar agências\npor unidade federativa",
+                                                               .OnClick = [this] { navAgenciaEmitenteUFClick(); }});
+    navAgenciaEmitenteGrupo =
+        BotaoNavegador(navAgenciaEmitente, {.Name = "navAgenciaEmitenteGrupo",
+                                            .Caption = "Grupo",
+                                            .Icon = QStyle::SP_DirOpenIcon,
+                                            .Hint = "Adicionar grupo\nde agências",
+                                            .OnClick = [this] { navAgenciaEmitenteGrupoClick(); }});
+    navAgenciaEmitenteLimpar =
+        BotaoNavegador(navAgenciaEmitente, {.Name = "navAgenciaEmitenteLimpar",
+                                            .Caption = "Limpar",
+                                            .Icon = QStyle::SP_TrashIcon,
+                                            .Hint = "Excluir todos registros",
+                                            .OnClick = [this] { navAgenciaEmitenteLimparClick(); }});
     grdAgenciaEmitente->OnEditButtonClick = [this](TDBGrid&) { grdAgenciaEmitenteEditButtonClick(); };
     grdAgenciaEmitente->OnLayoutChanged = [](TKyDBGrid& g) { g.SetButtonStyle(QStringLiteral("Codigo"), cbsEllipsis); };
 }
@@ -282,14 +284,6 @@ void TFConsAlpAgencia::criarResultados()
             {.Kind = ckGrid, .Name = "grdResultadoEmpresa", .Into = &grdResultadoEmpresa},
         }});
     // clang-format on
-    const auto botao = [this](TKywwDBNavigator* nav, const char* nome, const char* texto, QStyle::StandardPixmap figura,
-                              void (TFConsAlpAgencia::*f)()) {
-        TKywwNavButton* b =
-            nav->AddButton(QLatin1String(nome), QString::fromUtf8(texto), style()->standardIcon(figura));
-        b->setHint(QString::fromUtf8(texto));
-        b->OnClick = [this, f](QObject*) { (this->*f)(); };
-        return b;
-    };
     const auto grade = [this](TKyDBGrid* g) {
         g->setReadOnly(true);
         g->OnGetColor = [](TKyDBGrid& grid, const Field&, QColor&, QColor& fonte) {
@@ -307,24 +301,43 @@ void TFConsAlpAgencia::criarResultados()
         g->OnDblClick = [this](TDBGrid&) { AbrirAlpAtual(); };
     };
 
-    navResultadoAtualizar = botao(navResultado, "navResultadoAtualizar", "Atualizar", QStyle::SP_BrowserReload,
-                                  &TFConsAlpAgencia::navResultadoAtualizarClick);
-    navResultadoImprimir = botao(navResultado, "navResultadoImprimir", "Imprimir", QStyle::SP_DialogSaveButton,
-                                 &TFConsAlpAgencia::navResultadoImprimirClick);
-    navResultadoDetalhe = botao(navResultado, "navResultadoDetalhe", "Detalhe da ALP",
-                                QStyle::SP_FileDialogContentsView, &TFConsAlpAgencia::AbrirAlpAtual);
+    navResultadoAtualizar = BotaoNavegador(navResultado, {.Name = "navResultadoAtualizar",
+                                                          .Caption = "Atualizar",
+                                                          .Icon = QStyle::SP_BrowserReload,
+                                                          .Hint = "Atualizar",
+                                                          .OnClick = [this] { navResultadoAtualizarClick(); }});
+    navResultadoImprimir = BotaoNavegador(navResultado, {.Name = "navResultadoImprimir",
+                                                         .Caption = "Imprimir",
+                                                         .Icon = QStyle::SP_DialogSaveButton,
+                                                         .Hint = "Imprimir",
+                                                         .OnClick = [this] { navResultadoImprimirClick(); }});
+    navResultadoDetalhe = BotaoNavegador(navResultado, {.Name = "navResultadoDetalhe",
+                                                        .Caption = "Detalhe da ALP",
+                                                        .Icon = QStyle::SP_FileDialogContentsView,
+                                                        .Hint = "Detalhe da ALP",
+                                                        .OnClick = [this] { AbrirAlpAtual(); }});
     navResultadoFormaPagamento =
-        botao(navResultado, "navResultadoFormaPagamento", "Forma de pagamento", QStyle::SP_DialogApplyButton,
-              &TFConsAlpAgencia::navResultadoFormaPagamentoClick);
+        BotaoNavegador(navResultado, {.Name = "navResultadoFormaPagamento",
+                                      .Caption = "Forma de pagamento",
+                                      .Icon = QStyle::SP_DialogApplyButton,
+                                      .Hint = "Forma de pagamento",
+                                      .OnClick = [this] { navResultadoFormaPagamentoClick(); }});
     grade(grdResultado);
     pnlTotal = cq::painelTotais(grdResultado->parentWidget(), "pnlTotal", "", cq::SColunasTotal, FValoresTotal);
     grdResultado->parentWidget()->layout()->addWidget(pnlTotal);
     grdResultado->parentWidget()->layout()->addWidget(cq::legenda(grdResultado->parentWidget(), "pnlLegenda"));
 
-    navResultadoEmpresaAtualizar = botao(navResultadoEmpresa, "navResultadoEmpresaAtualizar", "Atualizar",
-                                         QStyle::SP_BrowserReload, &TFConsAlpAgencia::navResultadoAtualizarClick);
-    navResultadoEmpresaDetalhe = botao(navResultadoEmpresa, "navResultadoEmpresaDetalhe", "Detalhe da ALP",
-                                       QStyle::SP_FileDialogContentsView, &TFConsAlpAgencia::AbrirAlpAtual);
+    navResultadoEmpresaAtualizar =
+        BotaoNavegador(navResultadoEmpresa, {.Name = "navResultadoEmpresaAtualizar",
+                                             .Caption = "Atualizar",
+                                             .Icon = QStyle::SP_BrowserReload,
+                                             .Hint = "Atualizar",
+                                             .OnClick = [this] { navResultadoAtualizarClick(); }});
+    navResultadoEmpresaDetalhe = BotaoNavegador(navResultadoEmpresa, {.Name = "navResultadoEmpresaDetalhe",
+                                                                      .Caption = "Detalhe da ALP",
+                                                                      .Icon = QStyle::SP_FileDialogContentsView,
+                                                                      .Hint = "Detalhe da ALP",
+                                                                      .OnClick = [this] { AbrirAlpAtual(); }});
     grade(grdResultadoEmpresa);
     pnlTotalEmpresa = cq::painelTotais(grdResultadoEmpresa->parentWidget(), "pnlTotalEmpresa", "Empresa",
                                        cq::SColunasTotalEmpresa, FValoresTotal);
