@@ -18,6 +18,7 @@
 #include "uMsgDadosDlg.h"
 #include "uControlesRotulados.h"
 #include "uLayoutPagina.h"
+#include "PaginasTransf.h"
 
 #include <QBoxLayout>
 #include <QCoreApplication>
@@ -46,15 +47,6 @@ public:
     bool ConferirSenha() override { return ExecutarConfSenhaDlg(); }
     bool ConfirmarTransferencia(const QString& Texto) override { return ConfirmMsg(Texto); }
 };
-
-QPushButton* Botao(QWidget* pai, const char* nome, const char* texto, const char* dica)
-{
-    auto* b = new QPushButton(QString::fromUtf8(texto), pai);
-    b->setObjectName(QLatin1String(nome));
-    if (dica)
-        b->setToolTip(QString::fromUtf8(dica));
-    return b;
-}
 
 } // namespace
 
@@ -113,107 +105,23 @@ TTransfViagem::TTransfViagem(QWidget* AOwner)
     }
     MontarControles(pagMestre, grupos);
 
-    // "Passagens": the origin's tickets to mark.
-    pagPassagens = new WizardPage(Assistente);
-    pagPassagens->setObjectName(QStringLiteral("pagPassagens"));
-    pagPassagens->setTitle(QStringLiteral("Passagens"));
-    pagPassagens->setSubtitle(QStringLiteral("Marque as passagens que serão transferidas."));
-    pagPassagens->setVisibleButtons({K::Back, K::Next, K::Cancel});
-    pagPassagens->setEnabledButtons({K::Back, K::Next, K::Cancel});
-    dtsPasOrigem = new TKyDataSource(&FTransferencia->cdsPasOrigem(), this);
-    grdPasOrigem = new TKyDBGrid(pagPassagens);
-    grdPasOrigem->setObjectName(QStringLiteral("grdPasOrigem"));
-    grdPasOrigem->setReadOnly(true);
-    grdPasOrigem->setBooleanFields({QStringLiteral("Marcada")});
-    grdPasOrigem->setDataSource(dtsPasOrigem);
-    KyConnect(grdPasOrigem, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
-        const TColumn* c =
-            i.column() < grdPasOrigem->ColumnCount() ? grdPasOrigem->Columns()[std::size_t(i.column())] : nullptr;
-        if (c && c->FieldName() == QLatin1String("Marcada"))
-            grdPasOrigemAlternar();
-    });
-    grdPasOrigem->OnKeyDown = [this](TDBGrid&, int& Key, Qt::KeyboardModifiers) {
-        if (Key == Qt::Key_Space) {
-            Key = 0;
-            KyGuarded([this] { grdPasOrigemAlternar(); });
-        }
-    };
-    navPasOrigemTodas = Botao(pagPassagens, "navPasOrigemTodas", "Todas", "Marcar todas");
-    navPasOrigemNenhuma = Botao(pagPassagens, "navPasOrigemNenhuma", "Nenhuma", "Desmarcar todas");
-    navPasOrigemDetalhes = Botao(pagPassagens, "navPasOrigemDetalhes", "Detalhes", "Detalhes da passagem");
-    lblPasOrigemTotal = new QLabel(pagPassagens);
-    lblPasOrigemTotal->setObjectName(QStringLiteral("lblPasOrigemTotal"));
-    lblPasOrigemMarcadas = new QLabel(pagPassagens);
-    lblPasOrigemMarcadas->setObjectName(QStringLiteral("lblPasOrigemMarcadas"));
-    {
-        auto* l = new QVBoxLayout(pagPassagens);
-        auto* botoes = new QHBoxLayout;
-        for (QPushButton* b : {navPasOrigemTodas, navPasOrigemNenhuma, navPasOrigemDetalhes})
-            botoes->addWidget(b);
-        botoes->addStretch(1);
-        l->addLayout(botoes);
-        l->addWidget(grdPasOrigem, 1);
-        auto* status = new QHBoxLayout;
-        status->addWidget(lblPasOrigemTotal);
-        status->addWidget(lblPasOrigemMarcadas);
-        status->addStretch(1);
-        l->addLayout(status);
-    }
-    KyConnect(navPasOrigemTodas, &QPushButton::clicked, this, [this] { navPasOrigemTodasClick(); });
-    KyConnect(navPasOrigemNenhuma, &QPushButton::clicked, this, [this] { navPasOrigemNenhumaClick(); });
-    KyConnect(navPasOrigemDetalhes, &QPushButton::clicked, this, [this] { navPasDetalhesClick(false); });
-
-    // "Confirmação": the list to commit, where only the new seat is typed.
-    pagConfirmacao = new WizardPage(Assistente);
-    pagConfirmacao->setObjectName(QStringLiteral("pagConfirmacao"));
-    pagConfirmacao->setTitle(QStringLiteral("Confirmação"));
-    pagConfirmacao->setSubtitle(
-        QStringLiteral("Confira as passagens e as novas poltronas e confirme a transferência."));
-    pagConfirmacao->setVisibleButtons({K::Back, K::Cancel});
-    pagConfirmacao->setEnabledButtons({K::Back, K::Cancel});
-    dtsPasDestino = new TKyDataSource(&FTransferencia->cdsPasDestino(), this);
-    grdPasDestino = new TKyDBGrid(pagConfirmacao);
-    grdPasDestino->setObjectName(QStringLiteral("grdPasDestino"));
-    grdPasDestino->setBooleanFields({QStringLiteral("Transf")});
-    grdPasDestino->setDataSource(dtsPasDestino);
-    navPasDestinoVerificar = Botao(pagConfirmacao, "navPasDestinoVerificar", "Verificar", nullptr);
-    navPasDestinoConfirmar = Botao(pagConfirmacao, "navPasDestinoConfirmar", "Confirmar", "Confirmar a transferência");
-    navPasDestinoEmbarque =
-        Botao(pagConfirmacao, "navPasDestinoEmbarque", "Embarque", "Trocar o seccionamento de embarque");
-    navPasDestinoDesembarque =
-        Botao(pagConfirmacao, "navPasDestinoDesembarque", "Desembarque", "Trocar o seccionamento de desembarque");
-    navPasDestinoDetalhes = Botao(pagConfirmacao, "navPasDestinoDetalhes", "Detalhes", "Detalhes da passagem");
-    navPasDestinoConfirmar->setEnabled(false);
-    lblPasDestinoTotal = new QLabel(pagConfirmacao);
-    lblPasDestinoTotal->setObjectName(QStringLiteral("lblPasDestinoTotal"));
-    lblPasDestinoTransferencias = new QLabel(pagConfirmacao);
-    lblPasDestinoTransferencias->setObjectName(QStringLiteral("lblPasDestinoTransferencias"));
-    {
-        auto* l = new QVBoxLayout(pagConfirmacao);
-        auto* botoes = new QHBoxLayout;
-        for (QPushButton* b : {navPasDestinoVerificar, navPasDestinoConfirmar, navPasDestinoEmbarque,
-                               navPasDestinoDesembarque, navPasDestinoDetalhes})
-            botoes->addWidget(b);
-        botoes->addStretch(1);
-        l->addLayout(botoes);
-        l->addWidget(grdPasDestino, 1);
-        auto* status = new QHBoxLayout;
-        status->addWidget(lblPasDestinoTotal);
-        status->addWidget(lblPasDestinoTransferencias);
-        status->addWidget(LegendaCor(pagConfirmacao, QColor(Qt::green), QStringLiteral("Transferência")));
-        status->addWidget(LegendaCor(pagConfirmacao, QColor(Qt::red), QStringLiteral("Poltrona alterada")));
-        status->addStretch(1);
-        l->addLayout(status);
-    }
-    KyConnect(navPasDestinoVerificar, &QPushButton::clicked, this, [this] { navPasDestinoVerificarClick(); });
-    KyConnect(navPasDestinoConfirmar, &QPushButton::clicked, this, [this] { navPasDestinoConfirmarClick(); });
-    KyConnect(navPasDestinoEmbarque, &QPushButton::clicked, this, [this] { navPasDestinoSeccionamentoClick(true); });
-    KyConnect(navPasDestinoDesembarque, &QPushButton::clicked, this,
-              [this] { navPasDestinoSeccionamentoClick(false); });
-    KyConnect(navPasDestinoDetalhes, &QPushButton::clicked, this, [this] { navPasDetalhesClick(true); });
-    // The ticket detail belongs to ticket management, offered once it is registered.
-    VincularServico<IDetalhePassagem>(navPasOrigemDetalhes);
-    VincularServico<IDetalhePassagem>(navPasDestinoDetalhes);
+    MontarPaginasTransf(this, *FTransferencia,
+                        {.NomeOrigem = "pagPassagens",
+                         .SubtituloOrigem = "Marque as passagens que serão transferidas.",
+                         .NomeDestino = "pagConfirmacao",
+                         .SubtituloDestino = "Confira as passagens e as novas poltronas e confirme a transferência.",
+                         .Todas = [this] { navPasOrigemTodasClick(); },
+                         .Nenhuma = [this] { navPasOrigemNenhumaClick(); },
+                         .Alternar = [this] { grdPasOrigemAlternar(); },
+                         .Detalhes = [this](bool Destino) { navPasDetalhesClick(Destino); },
+                         .Verificar = [this] { navPasDestinoVerificarClick(); },
+                         .Confirmar = [this] { navPasDestinoConfirmarClick(); },
+                         .Seccionamento = [this](bool Embarque) { navPasDestinoSeccionamentoClick(Embarque); }},
+                        {pagPassagens, dtsPasOrigem, grdPasOrigem, navPasOrigemTodas, navPasOrigemNenhuma,
+                         navPasOrigemDetalhes, lblPasOrigemTotal, lblPasOrigemMarcadas, pagConfirmacao, dtsPasDestino,
+                         grdPasDestino, navPasDestinoVerificar, navPasDestinoConfirmar, navPasDestinoEmbarque,
+                         navPasDestinoDesembarque, navPasDestinoDetalhes, lblPasDestinoTotal,
+                         lblPasDestinoTransferencias});
 }
 
 TTransfViagem::~TTransfViagem() = default;

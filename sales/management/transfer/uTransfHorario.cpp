@@ -15,6 +15,7 @@
 #include "uControlesRotulados.h"
 #include "uDetalhePassagem.h"
 #include "uLayoutPagina.h"
+#include "PaginasTransf.h"
 #include "uServicos.h"
 #include "uTransfViagem.h"
 
@@ -26,19 +27,6 @@
 
 #include <deque>
 #include <vector>
-
-namespace {
-
-QPushButton* Botao(QWidget* pai, const char* nome, const char* texto, const char* dica)
-{
-    auto* b = new QPushButton(QString::fromUtf8(texto), pai);
-    b->setObjectName(QLatin1String(nome));
-    if (dica)
-        b->setToolTip(QString::fromUtf8(dica));
-    return b;
-}
-
-} // namespace
 
 TFTransfHorario::TFTransfHorario(QWidget* AOwner)
     : TFBaseAssMap(AOwner), FTransferencia(std::make_unique<TTransferenciaViagem>(*DM)),
@@ -98,69 +86,23 @@ TFTransfHorario::TFTransfHorario(QWidget* AOwner)
     }
     MontarControles(pagMestre, grupos);
 
-    // "Passagens": the origin's tickets to mark.
-    pagPasOrigem = new WizardPage(Assistente);
-    pagPasOrigem->setObjectName(QStringLiteral("pagPasOrigem"));
-    pagPasOrigem->setTitle(QStringLiteral("Passagens"));
-    pagPasOrigem->setSubtitle(QStringLiteral("Marque as passagens que serão transferidas e clique em Avançar."));
-    pagPasOrigem->setVisibleButtons({K::Back, K::Next, K::Cancel});
-    pagPasOrigem->setEnabledButtons({K::Back, K::Next, K::Cancel});
-    dtsPasOrigem = new TKyDataSource(&FTransferencia->cdsPasOrigem(), this);
-    grdPasOrigem = new TKyDBGrid(pagPasOrigem);
-    grdPasOrigem->setObjectName(QStringLiteral("grdPasOrigem"));
-    grdPasOrigem->setReadOnly(true);
-    grdPasOrigem->setBooleanFields({QStringLiteral("Marcada")});
-    grdPasOrigem->setDataSource(dtsPasOrigem);
-    KyConnect(grdPasOrigem, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
-        const TColumn* c =
-            i.column() < grdPasOrigem->ColumnCount() ? grdPasOrigem->Columns()[std::size_t(i.column())] : nullptr;
-        if (c && c->FieldName() == QLatin1String("Marcada"))
-            grdPasOrigemAlternar();
-    });
-    grdPasOrigem->OnKeyDown = [this](TDBGrid&, int& Key, Qt::KeyboardModifiers) {
-        if (Key == Qt::Key_Space) {
-            Key = 0;
-            KyGuarded([this] { grdPasOrigemAlternar(); });
-        }
-    };
-    navPasOrigemTodas = Botao(pagPasOrigem, "navPasOrigemTodas", "Todas", "Marcar todas");
-    navPasOrigemNenhuma = Botao(pagPasOrigem, "navPasOrigemNenhuma", "Nenhuma", "Desmarcar todas");
-    navPasOrigemDetalhes = Botao(pagPasOrigem, "navPasOrigemDetalhes", "Detalhes", "Detalhes da passagem");
-    lblPasOrigemTotal = new QLabel(pagPasOrigem);
-    lblPasOrigemTotal->setObjectName(QStringLiteral("lblPasOrigemTotal"));
-    lblPasOrigemMarcadas = new QLabel(pagPasOrigem);
-    lblPasOrigemMarcadas->setObjectName(QStringLiteral("lblPasOrigemMarcadas"));
-    {
-        auto* l = new QVBoxLayout(pagPasOrigem);
-        auto* botoes = new QHBoxLayout;
-        for (QPushButton* b : {navPasOrigemTodas, navPasOrigemNenhuma, navPasOrigemDetalhes})
-            botoes->addWidget(b);
-        botoes->addStretch(1);
-        l->addLayout(botoes);
-        l->addWidget(grdPasOrigem, 1);
-        auto* status = new QHBoxLayout;
-        status->addWidget(lblPasOrigemTotal);
-        status->addWidget(lblPasOrigemMarcadas);
-        status->addStretch(1);
-        l->addLayout(status);
-    }
-    KyConnect(navPasOrigemTodas, &QPushButton::clicked, this, [this] { navPasOrigemTodasClick(); });
-    KyConnect(navPasOrigemNenhuma, &QPushButton::clicked, this, [this] { navPasOrigemNenhumaClick(); });
-    KyConnect(navPasOrigemDetalhes, &QPushButton::clicked, this, [this] { navPasDetalhesClick(false); });
-
-    // "Confirmação": the list to commit, where only the new seat is typed.
-    pagPasDestino = new WizardPage(Assistente);
-    pagPasDestino->setObjectName(QStringLiteral("pagPasDestino"));
-    pagPasDestino->setTitle(QStringLiteral("Confirmação"));
-    pagPasDestino->setSubtitle(
-        QStringLiteral("Verifique as passagens e clique em Confirmar para concluir a transferência."));
-    pagPasDestino->setVisibleButtons({K::Back, K::Cancel});
-    pagPasDestino->setEnabledButtons({K::Back, K::Cancel});
-    dtsPasDestino = new TKyDataSource(&FTransferencia->cdsPasDestino(), this);
-    grdPasDestino = new TKyDBGrid(pagPasDestino);
-    grdPasDestino->setObjectName(QStringLiteral("grdPasDestino"));
-    grdPasDestino->setBooleanFields({QStringLiteral("Transf")});
-    grdPasDestino->setDataSource(dtsPasDestino);
+    MontarPaginasTransf(
+        this, *FTransferencia,
+        {.NomeOrigem = "pagPasOrigem",
+         .SubtituloOrigem = "Marque as passagens que serão transferidas e clique em Avançar.",
+         .NomeDestino = "pagPasDestino",
+         .SubtituloDestino = "Verifique as passagens e clique em Confirmar para concluir a transferência.",
+         .Todas = [this] { navPasOrigemTodasClick(); },
+         .Nenhuma = [this] { navPasOrigemNenhumaClick(); },
+         .Alternar = [this] { grdPasOrigemAlternar(); },
+         .Detalhes = [this](bool Destino) { navPasDetalhesClick(Destino); },
+         .Verificar = [this] { VerificarTransferencia(); },
+         .Confirmar = [this] { ConfirmarTransferencia(); },
+         .Seccionamento = [this](bool Embarque) { navPasDestinoSeccionamentoClick(Embarque); }},
+        {pagPasOrigem, dtsPasOrigem, grdPasOrigem, navPasOrigemTodas, navPasOrigemNenhuma, navPasOrigemDetalhes,
+         lblPasOrigemTotal, lblPasOrigemMarcadas, pagPasDestino, dtsPasDestino, grdPasDestino, navPasDestinoVerificar,
+         navPasDestinoConfirmar, navPasDestinoEmbarque, navPasDestinoDesembarque, navPasDestinoDetalhes,
+         lblPasDestinoTotal, lblPasDestinoTransferencias});
     // A row to move in lime, a changed seat in red (its new seat, and its mark when it stays).
     grdPasDestino->OnGetColor = [](TKyDBGrid& g, const Field& f, QColor& fundo, QColor& fonte) {
         DataSet* ds = g.dataSet();
@@ -177,43 +119,6 @@ TFTransfHorario::TFTransfHorario(QWidget* AOwner)
                 fundo = QColor(Qt::green);
         }
     };
-    navPasDestinoVerificar = Botao(pagPasDestino, "navPasDestinoVerificar", "Verificar", nullptr);
-    navPasDestinoConfirmar = Botao(pagPasDestino, "navPasDestinoConfirmar", "Confirmar", "Confirmar a transferência");
-    navPasDestinoEmbarque =
-        Botao(pagPasDestino, "navPasDestinoEmbarque", "Embarque", "Trocar o seccionamento de embarque");
-    navPasDestinoDesembarque =
-        Botao(pagPasDestino, "navPasDestinoDesembarque", "Desembarque", "Trocar o seccionamento de desembarque");
-    navPasDestinoDetalhes = Botao(pagPasDestino, "navPasDestinoDetalhes", "Detalhes", "Detalhes da passagem");
-    navPasDestinoConfirmar->setEnabled(false);
-    lblPasDestinoTotal = new QLabel(pagPasDestino);
-    lblPasDestinoTotal->setObjectName(QStringLiteral("lblPasDestinoTotal"));
-    lblPasDestinoTransferencias = new QLabel(pagPasDestino);
-    lblPasDestinoTransferencias->setObjectName(QStringLiteral("lblPasDestinoTransferencias"));
-    {
-        auto* l = new QVBoxLayout(pagPasDestino);
-        auto* botoes = new QHBoxLayout;
-        for (QPushButton* b : {navPasDestinoVerificar, navPasDestinoConfirmar, navPasDestinoEmbarque,
-                               navPasDestinoDesembarque, navPasDestinoDetalhes})
-            botoes->addWidget(b);
-        botoes->addStretch(1);
-        l->addLayout(botoes);
-        l->addWidget(grdPasDestino, 1);
-        auto* status = new QHBoxLayout;
-        status->addWidget(lblPasDestinoTotal);
-        status->addWidget(lblPasDestinoTransferencias);
-        status->addWidget(LegendaCor(pagPasDestino, QColor(Qt::green), QStringLiteral("Transferência")));
-        status->addWidget(LegendaCor(pagPasDestino, QColor(Qt::red), QStringLiteral("Poltrona alterada")));
-        status->addStretch(1);
-        l->addLayout(status);
-    }
-    KyConnect(navPasDestinoVerificar, &QPushButton::clicked, this, [this] { VerificarTransferencia(); });
-    KyConnect(navPasDestinoConfirmar, &QPushButton::clicked, this, [this] { ConfirmarTransferencia(); });
-    KyConnect(navPasDestinoEmbarque, &QPushButton::clicked, this, [this] { navPasDestinoSeccionamentoClick(true); });
-    KyConnect(navPasDestinoDesembarque, &QPushButton::clicked, this,
-              [this] { navPasDestinoSeccionamentoClick(false); });
-    KyConnect(navPasDestinoDetalhes, &QPushButton::clicked, this, [this] { navPasDetalhesClick(true); });
-    VincularServico<IDetalhePassagem>(navPasOrigemDetalhes);
-    VincularServico<IDetalhePassagem>(navPasDestinoDetalhes);
 }
 
 TFTransfHorario::~TFTransfHorario() = default;
