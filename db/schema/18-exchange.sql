@@ -6,6 +6,6 @@ CREATE TABLE IF NOT EXISTS qbx.GlobusImpressoraFiscal (
 ) ENGINE=InnoDB;
 
 CREATE TABLE IF NOT EXISTS qbx.GlobusEmpresaAIDF (
-    Empresa_Codigo VARCHAR(5) NOT NULL PRIMARY KEY,
+    Empresa_Codigo VARCHAR(5) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin NOT NULL PRIMARY KEY,
     NumeroAIDF VARCHAR(20) NOT NULL
 ) ENGINE=InnoDB;
