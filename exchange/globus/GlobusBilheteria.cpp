@@ -8,6 +8,11 @@
 #include "KyCodePage.h"
 #include "KyStrUtils.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+
 namespace globus {
 
 const QString SNenhumRegistro = QStringLiteral("Nenhum registro disponível para esta operação.");
@@ -382,6 +387,27 @@ int GerarRegistroBilheteria(DataSet& Dados, QStringList& Linhas, const QHash<QSt
         RaiseError(SNenhumRegistro);
     Linhas.append(novas);
     return contador;
+}
+
+QString GravarArquivoGlobus(const QString& Pasta, const QString& Empresa_Codigo, bool Bilheteria,
+                            const QDateTime& Momento, const QStringList& Linhas)
+{
+    static const QRegularExpression digitos(QStringLiteral("^[0-9]{1,10}$"));
+    if (!digitos.match(Empresa_Codigo).hasMatch())
+        RaiseError(QStringLiteral("Empresa não cadastrada ou indisponível: %1").arg(Empresa_Codigo));
+    const QDir pasta(Pasta);
+    if (Pasta.isEmpty() || !pasta.exists())
+        RaiseError(QStringLiteral("A pasta \"%1\" não existe.").arg(Pasta));
+    const QString nome = Empresa_Codigo + QLatin1Char('_') + Momento.toString(QStringLiteral("yyyyMMdd_HHmmss"))
+                         + (Bilheteria ? QStringLiteral("_Bilheteria.txt") : QStringLiteral("_OutrasReceitas.txt"));
+    const QString caminho = QDir::cleanPath(pasta.absoluteFilePath(nome));
+    if (QFileInfo(caminho).absolutePath() != QDir::cleanPath(pasta.absolutePath()))
+        RaiseError(QStringLiteral("Nome de arquivo inválido: %1").arg(nome));
+    QSaveFile arquivo(caminho);
+    const QByteArray bytes = ArquivoGlobus(Linhas);
+    if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(bytes) != bytes.size() || !arquivo.commit())
+        RaiseError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(caminho, arquivo.errorString()));
+    return caminho;
 }
 
 } // namespace globus

@@ -3,6 +3,7 @@
 // The ticket-office file of the bus back-office system: one fixed-width line of 1,671 characters
 // per ticket event, written from the working table the derivation fills. No widgets here.
 
+#include <QDateTime>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -46,5 +47,15 @@ QString RemoverCaracteres(const QString& Texto, const QString& Parte = QString()
 QString RemoverZerosEsquerda(const QString& Texto);
 // Every control character (CR, LF, TAB, ...) as a blank, so no text breaks the fixed width.
 QString SemControle(const QString& Texto);
+
+} // namespace globus
+
+namespace globus {
+
+// "<company>_<yyyymmdd_hhnnss>_Bilheteria.txt" (or "_OutrasReceitas.txt") written aside and moved
+// into Pasta; the company code must be digits only and the name stays inside the folder. The
+// path written; raises a Portuguese error when the file cannot be written.
+QString GravarArquivoGlobus(const QString& Pasta, const QString& Empresa_Codigo, bool Bilheteria,
+                            const QDateTime& Momento, const QStringList& Linhas);
 
 } // namespace globus

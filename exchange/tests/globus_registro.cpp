@@ -12,6 +12,7 @@
 #include "KyTestUtil.h"
 
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -419,3 +420,32 @@ TEST(RegistroBilheteria, NoRowsRefusedAndBoxesReadFromTheTable)
 }
 
 } // namespace
+
+namespace arquivoTeste {
+
+TEST(ArquivoGlobus, NamedByCompanyAndTimeInsideTheFolder)
+{
+    QTemporaryDir dir(KyTestDb::buildDir() + QStringLiteral("/globus-XXXXXX"));
+    ASSERT_TRUE(dir.isValid());
+    const QDateTime momento(QDate(2026, 12, 5), QTime(14, 3, 9));
+    const QStringList linhas{QStringLiteral("JOÃO"), QStringLiteral("B")};
+    const QString caminho = globus::GravarArquivoGlobus(dir.path(), QStringLiteral("00001"), true, momento, linhas);
+    EXPECT_EQ(QFileInfo(caminho).fileName(), QStringLiteral("00001_20261205_140309_Bilheteria.txt"));
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("JO\xC3O\r\nB\r\n"));
+    EXPECT_EQ(
+        QFileInfo(globus::GravarArquivoGlobus(dir.path(), QStringLiteral("00001"), false, momento, linhas)).fileName(),
+        QStringLiteral("00001_20261205_140309_OutrasReceitas.txt"));
+    // A code that could leave the folder, and a folder that is not there.
+    for (const char* codigo : {"../x", "a/b", "", "00001 "})
+        EXPECT_EQ(
+            errorOf([&] { globus::GravarArquivoGlobus(dir.path(), QString::fromUtf8(codigo), true, momento, linhas); }),
+            QStringLiteral("Empresa não cadastrada ou indisponível: ") + QString::fromUtf8(codigo));
+    EXPECT_FALSE(errorOf([&] {
+                     globus::GravarArquivoGlobus(dir.path() + QStringLiteral("/nada"), "1", true, momento, linhas);
+                 }).isEmpty());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+}
+
+} // namespace arquivoTeste
