@@ -381,13 +381,18 @@ void TKyDBGrid::DrawColumnCell(TGridCell& cell, TColumn& column, TGridDrawState 
         else
             brush = Color();
         QColor font = cell.fontColor;
-        if (OnGetColor && f) {
+        QFont typeface = cell.font;
+        if (f && (OnGetColor || OnGetFont)) {
             const QScopedValueRollback drawn(m_drawnRow, cell.row);
-            OnGetColor(*this, *f, brush, font);
+            if (OnGetColor)
+                OnGetColor(*this, *f, brush, font);
+            if (OnGetFont)
+                OnGetFont(*this, *f, typeface);
         }
-        if (brush != cell.brushColor || font != cell.fontColor) {
+        if (brush != cell.brushColor || font != cell.fontColor || typeface != cell.font) {
             cell.brushColor = brush;
             cell.fontColor = font;
+            cell.font = typeface;
             if (DefaultDrawing())
                 DefaultDrawColumnCell(cell, column, state);
         }

@@ -87,6 +87,8 @@ public:
     // While it runs, DrawnRow() is the row being drawn (the field's value there:
     // dataSet()->ViewValue(DrawnRow(), field)).
     std::function<void(TKyDBGrid&, const Field& field, QColor& brushColor, QColor& fontColor)> OnGetColor;
+    // Like OnGetColor, for the cell's font (bold totals, say); DrawnRow() is set the same way.
+    std::function<void(TKyDBGrid&, const Field& field, QFont& font)> OnGetFont;
     std::function<void(TKyDBGrid&)> OnLayoutChanged;
 
     // The column of the selected cell (nullptr when none).

@@ -557,6 +557,29 @@ TEST_F(GridTest, CellColoursByRowAndTheFormsOwnColour)
     EXPECT_EQ(pixel(2, "Codigo"), QColor(Qt::red));
 }
 
+TEST_F(GridTest, TheFormsFontHookBoldsOnlyTheRowsItChooses)
+{
+    select(0, "Id");
+    auto tinta = [&](int row) {
+        const QImage image = grid->viewport()->grab().toImage();
+        const QRect r = grid->visualRect(grid->model()->index(row, column("Nome")));
+        int escuros = 0;
+        for (int x = r.left(); x <= r.right(); ++x)
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                escuros += qGray(image.pixel(x, y)) < 128;
+        return escuros;
+    };
+    const int normal1 = tinta(1), normal2 = tinta(2);
+    ASSERT_GT(normal1, 0);
+    grid->OnGetFont = [](TKyDBGrid& g, const Field&, QFont& font) {
+        if (g.dataSet()->ViewValue(g.DrawnRow(), g.dataSet()->FieldByName(QStringLiteral("Id"))).toInt() == 2)
+            font.setBold(true);
+    };
+    grid->viewport()->update();
+    EXPECT_GT(tinta(1), normal1) << "the chosen row is drawn in bold";
+    EXPECT_EQ(tinta(2), normal2) << "the others keep the grid's font";
+}
+
 TEST_F(GridTest, WithoutDefaultDrawingOnlyTheFormsHandlerPaintsTheCell)
 {
     int pintadas = 0;

@@ -168,6 +168,11 @@ void TFBaseDemoHorario::MontarDemo(const char* Subtitulo)
         if (TextoVermelhoHorario(f.FieldName(), cdsHorario->ViewValue(r, f).toString()))
             fonte = Qt::red;
     };
+    grdHorario->OnGetFont = [this](TKyDBGrid& g, const Field&, QFont& fonte) {
+        const int r = g.DrawnRow();
+        if (r >= 0 && CorLinhaHorario(cdsHorario->ViewValue(r, cdsHorario->FieldByName("Quebra")).toInt()).Negrito)
+            fonte.setBold(true);
+    };
     grdViagem->OnGetColor = [this](TKyDBGrid& g, const Field& f, QColor&, QColor& fonte) {
         const int r = g.DrawnRow();
         if (r >= 0 && TextoVermelhoViagem(f.FieldName(), cdsViagem->ViewValue(r, f).toString()))

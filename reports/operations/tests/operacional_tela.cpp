@@ -18,9 +18,12 @@
 
 #include <QAction>
 #include <QFile>
+#include <QImage>
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
+
+#include <utility>
 
 namespace operacional {
 namespace {
@@ -163,6 +166,23 @@ TEST_F(TelaKm, RunThroughTheWizard)
     f->cdsHorario->Last();
     EXPECT_EQ(f->cdsHorario->FieldByName("Viagem_Descricao").AsString(), QStringLiteral("Total da linha"));
     EXPECT_EQ(f->cdsViagem->RecordCount(), 0);
+    {
+        // The total row's caption is drawn in bold: more ink than the same row without the hook.
+        auto tinta = [&] {
+            const QRect r = f->grdHorario->visualRect(f->grdHorario->model()->index(
+                1, f->grdHorario->FindColumn(QStringLiteral("Viagem_Descricao"))->Index()));
+            const QImage image = f->grdHorario->viewport()->grab(r).toImage();
+            int escuros = 0;
+            for (int x = 0; x < image.width(); ++x)
+                for (int y = 0; y < image.height(); ++y)
+                    escuros += qGray(image.pixel(x, y)) < 96;
+            return escuros;
+        };
+        const int negrito = tinta();
+        const auto gancho = std::exchange(f->grdHorario->OnGetFont, {});
+        EXPECT_GT(negrito, tinta());
+        f->grdHorario->OnGetFont = gancho;
+    }
 
     // Back to the line-group page keeps the lists; to the parameters empties them.
     f->Assistente->selectPriorPage();
