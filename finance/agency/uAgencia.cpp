@@ -8,6 +8,7 @@
 #include "uCadOcorrenciaMovimento.h"
 #include "uCadOcorrenciaTipo.h"
 #include "uCadTipoRMD.h"
+#include "uRmd.h"
 #include "uCadPeriodoSazonal.h"
 #include "uDemoMovimentoFinanceiro.h"
 #include "uFormConsDevolucaoPassagem.h"
@@ -34,4 +35,5 @@ void RegistrarAgencia()
     RegistrarAbridor(QStringLiteral("ExibirConsIntegracaoERP"), [] { ExibirConsIntegracaoERP(); });
     // The RMD screens are reached by name only: no menu item is bound to them.
     RegistrarAbridor(QStringLiteral("ExibirCadTipoRMD"), [] { ExibirCadTipoRMD(); });
+    RegistrarAbridor(QStringLiteral("ExibirRmd"), [] { ExibirRmd(); });
 }

@@ -143,15 +143,19 @@ TTotaisRmd TotaisRmd(SqlConnection& Conexao, int Rmd_Id, const QStringList& Tipo
     return t;
 }
 
+void ExcluirItensRmd(SqlConnection& Conexao, int Rmd_Id)
+{
+    KyScalar(Conexao, QStringLiteral("SELECT Id FROM RMD WHERE Id = :Rmd FOR UPDATE"), {{"Rmd", Rmd_Id}});
+    KyExecSQL(Conexao,
+              QStringLiteral("DELETE c FROM RMDCancel c JOIN RMDItem i ON i.Id = c.RMDItem_Id WHERE i.RMD_Id = :Rmd"),
+              {{"Rmd", Rmd_Id}});
+    KyExecSQL(Conexao, QStringLiteral("DELETE FROM RMDItem WHERE RMD_Id = :Rmd"), {{"Rmd", Rmd_Id}});
+}
+
 void ExcluirRmd(SqlConnection& Conexao, int Rmd_Id)
 {
     KyRetryOnDeadlock(Conexao, [&] {
-        KyScalar(Conexao, QStringLiteral("SELECT Id FROM RMD WHERE Id = :Rmd FOR UPDATE"), {{"Rmd", Rmd_Id}});
-        KyExecSQL(
-            Conexao,
-            QStringLiteral("DELETE c FROM RMDCancel c JOIN RMDItem i ON i.Id = c.RMDItem_Id WHERE i.RMD_Id = :Rmd"),
-            {{"Rmd", Rmd_Id}});
-        KyExecSQL(Conexao, QStringLiteral("DELETE FROM RMDItem WHERE RMD_Id = :Rmd"), {{"Rmd", Rmd_Id}});
+        ExcluirItensRmd(Conexao, Rmd_Id);
         KyExecSQL(Conexao, QStringLiteral("DELETE FROM RMD WHERE Id = :Rmd"), {{"Rmd", Rmd_Id}});
     });
 }

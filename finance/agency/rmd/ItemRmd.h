@@ -55,3 +55,6 @@ QString FiltroTiposLinhaRmd(const QStringList& TiposLinha);
 
 // The RMD with every item and cancelled number of it, in one transaction, the RMD locked first.
 void ExcluirRmd(SqlConnection& Conexao, int Rmd_Id);
+// Its items and cancelled numbers only, the RMD locked first, inside the caller's transaction (the
+// screen's delete, whose own statement removes the RMD row last).
+void ExcluirItensRmd(SqlConnection& Conexao, int Rmd_Id);

@@ -1,0 +1,81 @@
+#pragma once
+
+// "RMD - Resumo do movimento diário": the generated RMDs of the agencies, their items corrected one
+// by one (line type, amount, base and rate) and deleted whole with their items and cancelled
+// numbers. An RMD is never typed here; the rules themselves live in ItemRmd.h.
+
+#include "KyEventos.h"
+#include "uBaseAssDBMap.h"
+
+class QAction;
+class QMenu;
+class TKyCheckBox;
+class TKyDBGrid;
+class TKyEdit;
+
+class TFRmd : public TFBaseAssDBMap {
+    Q_OBJECT
+public:
+    explicit TFRmd(QWidget* AOwner = nullptr);
+
+    void Preparar() override;
+    void HabilitarPaginas() override;
+
+    WizardPage* pagItem = nullptr;
+    TKyZDataSet* dsItem = nullptr;
+    TKyDataSource* dtsItem = nullptr;
+    TKyZDataSet* dsCancel = nullptr;
+    TKyDataSource* dtsCancel = nullptr;
+    TKyDBGrid* grdItem = nullptr;
+    TKywwDBNavigator* navItem = nullptr;
+    TKyCheckBox* chkMunicipal = nullptr;
+    TKyCheckBox* chkEstadual = nullptr;
+    TKyCheckBox* chkFederal = nullptr;
+    TKyEdit* edtTotalNormal = nullptr;
+    TKyEdit* edtTotalCanceladas = nullptr;
+    TKyEdit* edtTotalValorContabil = nullptr;
+    TKyEdit* edtTotalBase = nullptr;
+    TKyEdit* edtTotalICMS = nullptr;
+    TKyEdit* edtTotalIsento = nullptr;
+    QAction* mniAgenciasMovimentacao = nullptr;
+    QAction* mniEsteRmd = nullptr;
+    QAction* mniDemoVendaLinha = nullptr;
+    QMenu* popItem = nullptr;
+    QAction* mniTarifas = nullptr;
+    QAction* mniPassagensCanceladas = nullptr;
+    QAction* mniItemEsteRmd = nullptr;
+
+    // The checked line types, in the order Municipal, Estadual, Federal.
+    QStringList TiposMarcados() const;
+    void btnFiltrarClick();
+    void AtualizarTotais();
+    void HabilitarCanceladas();
+    void TipoLinhaSetText(Field& Campo, const QString& Texto);
+    void NumeroSetText(Field& Campo, const QString& Texto);
+    void ValorContabilSetText(const QString& Texto);
+    void ValorBaseICMSSetText(const QString& Texto);
+    // The ellipsis of the base column: the percentage typed, the base from it.
+    void ValorBaseICMSButtonClick();
+    void ImprimirEsteRmd();
+    void mniTarifasClick();
+    void mniAgenciasMovimentacaoClick();
+    void mniPassagensCanceladasClick();
+    void navMestreLocalizarClick();
+
+protected:
+    void FormCreate() override;
+    void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
+    void AssistenteActivePageChanged() override;
+
+private:
+    int rmdAtual() const;
+    void dsItemBeforePost();
+
+    TKyEventos FEventos; // the last member
+};
+
+TFRmd* ExibirRmd();
+
+// The cancelled numbers of the item the dataset holds, read-only in a modal window; pending edits
+// of the dataset are settled when it closes.
+void RmdCancelDlg(TFBase* Dono, TKyZDataSet& Dados);
