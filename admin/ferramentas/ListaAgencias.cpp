@@ -55,22 +55,34 @@ int AdicionarAgencias(TKyClientDataSet& Lista, SqlConnection& Conexao, const TFi
     auto secoes = BuscarSeccionamentos(Conexao, Filtro);
     const QList<int> ja = IdsAgencias(Lista);
     QSet<int> listados(ja.begin(), ja.end());
-    int novas = 0;
-    {
-        DisabledControls quieto(Lista);
-        for (secoes->First(); !secoes->Eof(); secoes->Next()) {
-            const int id = secoes->FieldByName("Id").AsInteger();
-            if (listados.contains(id))
-                continue;
-            Lista.Append();
-            preencherAgencia(Lista, *secoes, secoes->FieldByName("Codigo").AsString(), Grupo_Id);
-            Lista.Post();
-            listados.insert(id);
-            ++novas;
-        }
+    // The list's fields by position, so that a state of thousands of sections is appended at once.
+    const int nCampos = Lista.FieldCount();
+    const int cId = Lista.FieldByName("Id").index(), cCodigo = Lista.FieldByName("Codigo").index();
+    const Field* grupo = Lista.FindField(QStringLiteral("Grupo_Id"));
+    std::vector<std::pair<int, const Field*>> textos;
+    for (const char* f : {"Nome", "Localidade", "UF", "Pais"})
+        textos.emplace_back(Lista.FieldByName(f).index(), &secoes->FieldByName(f));
+    const Field& id = secoes->FieldByName("Id");
+    const Field& codigo = secoes->FieldByName("Codigo");
+    std::vector<std::vector<Variant>> novas;
+    for (secoes->First(); !secoes->Eof(); secoes->Next()) {
+        const int i = id.AsInteger();
+        if (listados.contains(i))
+            continue;
+        std::vector<Variant> r(std::size_t(nCampos), Variant::null());
+        r[std::size_t(cId)] = id.Value();
+        r[std::size_t(cCodigo)] = codigo.AsString();
+        for (const auto& [c, f] : textos)
+            r[std::size_t(c)] = f->AsString();
+        if (grupo)
+            r[std::size_t(grupo->index())] = Grupo_Id;
+        novas.push_back(std::move(r));
+        listados.insert(i);
     }
+    const int n = int(novas.size());
+    Lista.AppendRecords(std::move(novas));
     Lista.First();
-    return novas;
+    return n;
 }
 
 void AgenciaPorCodigo(TKyClientDataSet& Lista, SqlConnection& Conexao, const QString& Codigo, const QStringList& Tipos,

@@ -2,6 +2,10 @@
 
 #include "KyDBUtils.h"
 
+#include "Exception.h"
+#include "Formats.h"
+#include "ResourceStrings.h"
+
 void TKyClientDataSet::ForceValue(const QString& fieldName, const Variant& value)
 {
     ForceValue(FieldByName(fieldName), value);
@@ -45,6 +49,18 @@ void TKyClientDataSet::DoBeforePost()
 {
     CheckRequired();
     ClientDataSet::DoBeforePost();
+}
+
+void TKyClientDataSet::CheckAppendedRecord(const std::vector<Variant>& values) const
+{
+    for (int f = 0; f < FieldCount(); ++f) {
+        const Field& field = FieldAt(f);
+        const Variant& v = values[std::size_t(f)];
+        if (field.Required() && !field.AutoGenerateValue() && field.FieldKind() == TFieldKind::Data
+            && v.type() == Variant::Type::String && v.get<QString>()->isEmpty())
+            throw EDatabaseError(Format(resText(ResText::FieldRequired), {field.DisplayName()}));
+    }
+    ClientDataSet::CheckAppendedRecord(values);
 }
 
 void TKyClientDataSet::AppendDataSet(DataSet& source)

@@ -45,4 +45,6 @@ public:
 
 protected:
     void DoBeforePost() override;
+    // A required text left empty is missing here too, as before every post.
+    void CheckAppendedRecord(const std::vector<Variant>& values) const override;
 };

@@ -148,3 +148,16 @@ TEST(KyClientDataSet, CreatedWithItsRecordsAtOnce)
     EXPECT_EQ(ds.FieldByName(QStringLiteral("Id")).AsInteger(), 1);
     EXPECT_TRUE(ds.FieldByName(QStringLiteral("Nome")).IsNull());
 }
+
+TEST(KyClientDataSet, RecordsAppendedAtOnceRefuseAnEmptyRequiredText)
+{
+    // An empty text is no value for a required field here, as at every post of the list.
+    TKyClientDataSet ds;
+    ds.Criar({{"Id", ftInteger}, {"Codigo", ftString, 4}});
+    ds.FieldByName(QStringLiteral("Codigo")).setRequired(true);
+    EXPECT_THROW(ds.AppendRecords({{Variant(1), Variant(QStringLiteral("0001"))}, {Variant(2), Variant(QString())}}),
+                 EDatabaseError);
+    EXPECT_EQ(ds.RecordCount(), 0);
+    ds.AppendRecords({{Variant(1), Variant(QStringLiteral("0001"))}});
+    EXPECT_EQ(ds.RecordCount(), 1);
+}

@@ -2,6 +2,7 @@
 
 #include "Exception.h"
 #include "Formats.h"
+#include "ResourceStrings.h"
 #include "SqlConnection.h"
 
 #include <QCollator>
@@ -15,6 +16,7 @@ namespace {
 const QString SMissingData = QStringLiteral("Falta o provedor de dados ou o pacote de dados");
 // The platform's text for a unique index violation; the error handler turns it into Portuguese.
 const QString SKeyViolation = QStringLiteral("Key violation.");
+const QString SReadOnly = QStringLiteral("Não é possível modificar um conjunto de dados somente leitura");
 const QString SNotActive = QStringLiteral("Operação não permitida em um conjunto de dados fechado");
 
 QStringList splitNames(const QString& names)
@@ -587,6 +589,88 @@ void ClientDataSet::replaceRecord(int record, std::vector<Variant> values)
     values.resize(std::size_t(FieldCount()), Variant::null());
     const int at = ClientDataSet::InternalPost(false, record, values);
     recordRewritten(record, InternalRecordCount() == records ? at : -1);
+}
+
+void ClientDataSet::CheckAppendedRecord(const std::vector<Variant>& values) const
+{
+    for (int f = 0; f < FieldCount(); ++f) {
+        const Field& field = FieldAt(f);
+        if (field.Required() && !field.Calculated() && !field.AutoGenerateValue()
+            && values[std::size_t(f)].isNullOrUnassigned())
+            throw EDatabaseError(Format(resText(ResText::FieldRequired), {field.DisplayName()}));
+    }
+}
+
+void ClientDataSet::AppendRecords(std::vector<std::vector<Variant>> records)
+{
+    if (!Active())
+        throw EDatabaseError(SNotActive);
+    CheckBrowseMode();
+    if (!CanModify())
+        throw EDatabaseError(SReadOnly);
+    if (records.empty())
+        return;
+    for (auto& rec : records) {
+        rec.resize(std::size_t(FieldCount()), Variant::null());
+        for (int f = 0; f < FieldCount(); ++f) {
+            const Field& field = FieldAt(f);
+            Variant& v = rec[std::size_t(f)];
+            if (field.Calculated()) {
+                v = Variant::null();
+                continue;
+            }
+            if (!ofFieldType(v, field.DataType()))
+                v = coerceToFieldType(v, field.DataType());
+            AdjustValue(field, v);
+        }
+        CheckAppendedRecord(rec);
+    }
+    const std::size_t rowsBefore = m_rows.size(), editedBefore = m_edited.size();
+    m_rows.reserve(rowsBefore + records.size());
+    m_edited.reserve(editedBefore + records.size());
+    const bool asGiven = m_storeColumns == FieldCount();
+    for (auto& rec : records) {
+        if (asGiven) {
+            m_edited.push_back(std::move(rec));
+        } else {
+            std::vector<Variant> stored(std::size_t(m_storeColumns), Variant::null());
+            for (int f = 0; f < FieldCount(); ++f) {
+                if (m_storeColumn[std::size_t(f)] >= 0)
+                    stored[std::size_t(m_storeColumn[std::size_t(f)])] = std::move(rec[std::size_t(f)]);
+            }
+            m_edited.push_back(std::move(stored));
+        }
+        m_rows.push_back(Row{-1, std::int32_t(m_edited.size() - 1)});
+    }
+    // The records held were unique among themselves: one sort of the whole shows a new key
+    // colliding with an old one or with another new one.
+    for (const IndexDef& d : m_indexes) {
+        if (!d.unique)
+            continue;
+        const std::vector<int> fields = indexFieldIndexes(d.fields);
+        std::vector<int> order(m_rows.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = int(i);
+        const auto cmp = [&](int a, int b) {
+            return compareRows(m_rows[std::size_t(a)], m_rows[std::size_t(b)], fields, d);
+        };
+        std::sort(order.begin(), order.end(), [&](int a, int b) { return cmp(a, b) < 0; });
+        for (std::size_t i = 1; i < order.size(); ++i) {
+            if (cmp(order[i - 1], order[i]) == 0) {
+                m_rows.resize(rowsBefore);
+                m_edited.resize(editedBefore);
+                throw EDatabaseError(SKeyViolation);
+            }
+        }
+    }
+    rebuildView();
+    int last = int(m_rows.size()) - 1;
+    if (m_viewActive) {
+        const auto at = std::find(m_view.begin(), m_view.end(), last);
+        // The last one outside the master's range or SetRange's: the cursor stays near the end.
+        last = at != m_view.end() ? int(at - m_view.begin()) : int(m_view.size()) - 1;
+    }
+    resetCursor(last);
 }
 
 void ClientDataSet::SetAllValues(Field& field, const Variant& value)

@@ -99,6 +99,13 @@ public:
     void SaveToFile(const QString& fileName, TDataPacketFormat format = TDataPacketFormat::dfBinary) const;
     void LoadFromFile(const QString& fileName);
 
+    // Appends these records (values in field order; calculated ones are ignored) in one pass: the
+    // values are taken as a post takes them (of their fields' types and sizes), every record is
+    // checked as a post checks it (required fields, unique indexes), and on any refusal none is
+    // appended. No edit events fire per record; the views are told once and the cursor goes to the
+    // last record appended. Only while browsing.
+    void AppendRecords(std::vector<std::vector<Variant>> records);
+
     // The number of records in memory (all of them, whatever the master range).
     int StoredRecordCount() const { return int(m_rows.size()); }
     std::size_t memoryUsed() const;
@@ -112,6 +119,8 @@ protected:
     // Raises what InternalPost would refuse (a unique index violated), changing nothing: a
     // subclass that writes elsewhere first checks here before its write is committed.
     void CheckPost(bool inserting, int record, const std::vector<Variant>& values) const;
+    // Raises when a record given to AppendRecords lacks a required value, as a post would.
+    virtual void CheckAppendedRecord(const std::vector<Variant>& values) const;
     void InternalDelete(int record) override;
     void InternalInitRecord(std::vector<Variant>& values) override;
     void AdjustValue(const Field& field, Variant& value) const override;

@@ -528,3 +528,64 @@ TEST(ClientDataSet, AFieldOfAUniqueIndexIsSetOnlyWhenEveryKeyStaysUnique)
     }
     EXPECT_EQ(valores(ds, "Id"), QStringLiteral("1,2,3")) << "nothing changed";
 }
+
+TEST(ClientDataSet, RecordsAppendedAtOnceAreCheckedAsPostsAndToldOnce)
+{
+    ClientDataSet ds;
+    ds.AddField(QStringLiteral("Id"), ftInteger).setRequired(true);
+    ds.AddField(QStringLiteral("Nome"), ftString, 4);
+    Field& dobro = ds.AddField(QStringLiteral("Dobro"), ftInteger, 0, TFieldKind::Calculated);
+    ds.CreateDataSet();
+    ds.OnCalcFields = [](DataSet& d) { d.FieldByName("Dobro").setAsInteger(d.FieldByName("Id").AsInteger() * 2); };
+    ds.AddIndex(QStringLiteral("PorId"), QStringLiteral("Id"), true);
+    ds.setIndexFieldNames(QStringLiteral("Nome"));
+    addPerson(ds, 5, QStringLiteral("c"));
+    addPerson(ds, 6, QStringLiteral("a"));
+    int eventos = 0;
+    const auto contar = [&](DataSet&) { ++eventos; };
+    ds.BeforeInsert = ds.OnNewRecord = ds.BeforePost = ds.AfterPost = contar;
+    int recargas = 0;
+    QObject::connect(&ds, &DataSet::dataSetChanged, [&] { ++recargas; });
+
+    // Taken as a post takes them: a text of digits as the integer, a long name cut to its size,
+    // the calculated value given ignored; placed in the index's order with the old ones.
+    ds.AppendRecords({{Variant(QStringLiteral("7")), Variant(QStringLiteral("bbbbbb")), Variant(99)},
+                      {Variant(8), Variant(QStringLiteral("d"))}});
+    EXPECT_EQ(names(ds), QStringLiteral("a,bbbb,c,d"));
+    ds.Last();
+    EXPECT_EQ(dobro.AsInteger(), 16);
+    EXPECT_EQ(eventos, 0);
+    EXPECT_EQ(recargas, 1);
+
+    // Any record refused leaves every one out: a key already held, two new ones alike, a
+    // required value missing.
+    const struct {
+        std::vector<std::vector<Variant>> registros;
+        QString erro;
+    } recusas[] = {
+        {{{Variant(9), Variant(QStringLiteral("e"))}, {Variant(6), Variant(QStringLiteral("f"))}},
+         QStringLiteral("Key violation.")},
+        {{{Variant(9), Variant(QStringLiteral("e"))}, {Variant(9), Variant(QStringLiteral("f"))}},
+         QStringLiteral("Key violation.")},
+        {{{Variant(9), Variant(QStringLiteral("e"))}, {Variant::null(), Variant(QStringLiteral("f"))}},
+         QStringLiteral("Id")},
+    };
+    for (const auto& r : recusas) {
+        try {
+            ds.AppendRecords(r.registros);
+            ADD_FAILURE() << "appended: " << r.erro.toStdString();
+        } catch (const EDatabaseError& e) {
+            EXPECT_TRUE(e.message().contains(r.erro)) << e.message().toStdString();
+        }
+        EXPECT_EQ(names(ds), QStringLiteral("a,bbbb,c,d"));
+        EXPECT_EQ(ds.StoredRecordCount(), 4);
+    }
+    // The key 9 refused above is still free, and a record being inserted is posted first.
+    ds.Append();
+    ds.FieldByName("Id").setAsInteger(10);
+    ds.FieldByName("Nome").setAsString(QStringLiteral("b"));
+    ds.AppendRecords({{Variant(9), Variant(QStringLiteral("e"))}});
+    EXPECT_EQ(names(ds), QStringLiteral("a,b,bbbb,c,d,e"));
+    ds.Close();
+    EXPECT_THROW(ds.AppendRecords({{Variant(11)}}), EDatabaseError) << "closed";
+}
