@@ -543,8 +543,8 @@ WHERE u.IdUser IN (1, 2)
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
 
 -- ---- The movement statement's cash closing and the document check. The partner agencies carry
--- their partner codes; Curitiba ("0011") sells over the internet too (its API key is a demo
--- placeholder, never shown); Balneário Camboriú ("0016", third-party) has a closing of last week
+-- their partner codes; Curitiba ("0011") sells over the internet too (its API key is a made-up
+-- demo value, never shown); Balneário Camboriú ("0016", third-party) has a closing of last week
 -- with two lines and a carried balance of 15.00 on the closing alone, and a commission movement
 -- paid through those two lines.
 UPDATE qbx.Seccionamento s
