@@ -36,6 +36,15 @@ const QStringList& TiposAgencia()
     return tipos;
 }
 
+QString FiltroBuscaAgencias()
+{
+    // The types are ours, never typed: a search's filter text may name them.
+    QStringList tipos;
+    for (const QString& t : TiposAgencia())
+        tipos << QLatin1Char('\'') + QString(t).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+    return QStringLiteral("Seccionamento.Tipo IN (%1)").arg(tipos.join(QStringLiteral(", ")));
+}
+
 QString CondicaoTiposSeccionamento(const QStringList& Tipos, SqlBinds& Binds)
 {
     if (Tipos.isEmpty())

@@ -50,6 +50,8 @@ struct TFiltroSeccionamentos {
 
 // The section types that sell as agencies: "Agência", "Agência de turismo", "Agência terceirizada".
 const QStringList& TiposAgencia();
+// The same types as a search's filter text ("Seccionamento.Tipo IN ('Agência', ...)").
+QString FiltroBuscaAgencias();
 
 // From the section to its locality, state (through the state's region when it has one) and
 // country, and the order the lists are built in.

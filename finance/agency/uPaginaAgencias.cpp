@@ -6,6 +6,7 @@
 #include "KyDB.h"
 #include "KyDBClient.h"
 #include "KyDBGrid.h"
+#include "KyQuery.h"
 #include "KyMessages.h"
 #include "KywwDBNavigator.h"
 #include "FerramentasComum.h"
@@ -22,7 +23,9 @@
 namespace {
 
 const QString SLocalizarAgencia = QStringLiteral("Localizar agência");
+const QString SLocalizarSeccionamento = QStringLiteral("Localizar seccionamento");
 const QString SAgenciaNaoCadastrada = QStringLiteral("Agência não cadastrada ou indisponível: %s");
+const QString SSeccionamentoNaoCadastrado = QStringLiteral("Seccionamento não cadastrado ou indisponível: %s");
 
 void preencher(TKyClientDataSet& l, const TSeccionamento& s)
 {
@@ -32,31 +35,50 @@ void preencher(TKyClientDataSet& l, const TSeccionamento& s)
     l.ForceValue(QStringLiteral("Localidade"), s.Localidade_Nome.left(l.FieldByName("Localidade").Size()));
     l.ForceValue(QStringLiteral("UF"), s.UF.left(l.FieldByName("UF").Size()));
     l.ForceValue(QStringLiteral("Pais"), s.Pais.left(l.FieldByName("Pais").Size()));
-    l.ForceValue(QStringLiteral("Grupo_Id"), 0);
+    if (l.FindField(QStringLiteral("Grupo_Id")))
+        l.ForceValue(QStringLiteral("Grupo_Id"), 0);
 }
 
 } // namespace
 
 TPaginaAgencias::TPaginaAgencias(TFBaseAss* Form, const char* Subtitulo) : QObject(Form)
 {
-    setObjectName(QStringLiteral("PaginaAgencias"));
+    montar(Form, Subtitulo);
+}
+
+TPaginaAgencias::TPaginaAgencias(TFBaseAss* Form, const TVarianteAgencias& Variante)
+    : QObject(Form), FVariante(Variante)
+{
+    montar(Form, nullptr);
+}
+
+void TPaginaAgencias::montar(TFBaseAss* Form, const char* Subtitulo)
+{
+    const TVarianteAgencias& v = FVariante;
+    const QByteArray nome(v.Nome);
+    const QByteArray nav = "nav" + nome, grd = "grd" + nome;
+    const QByteArray botao[] = {nav + "Novo", nav + "UF", nav + "Grupo", nav + "Limpar"};
+    setObjectName(QString::fromLatin1("Pagina" + nome));
     cdsAgenciaEmitente = new TKyClientDataSet(Form);
-    cdsAgenciaEmitente->setObjectName(QStringLiteral("cdsAgenciaEmitente"));
+    cdsAgenciaEmitente->setObjectName(QString::fromLatin1(v.Lista ? QByteArray(v.Lista) : "cds" + nome));
     dtsAgenciaEmitente = new TKyDataSource(cdsAgenciaEmitente, Form);
-    dtsAgenciaEmitente->setObjectName(QStringLiteral("dtsAgenciaEmitente"));
-    PrepararListaAgencias(*cdsAgenciaEmitente, true);
+    dtsAgenciaEmitente->setObjectName(QString::fromLatin1("dts" + nome));
+    PrepararListaAgencias(*cdsAgenciaEmitente, !v.Seccionamentos);
     cdsAgenciaEmitente->AddIndex(QStringLiteral("IX_Id"), QStringLiteral("Id"), true);
     cdsAgenciaEmitente->FieldByName("Codigo").OnSetText = [this](Field& f, const QString& texto) {
         AgenciaCodigoSetText(f, texto);
     };
 
+    const TSet<TKywwNavButtonStyle> padrao = v.SoExcluir
+                                                 ? TSet<TKywwNavButtonStyle>{nbsDelete}
+                                                 : TSet<TKywwNavButtonStyle>{nbsDelete, nbsEdit, nbsPost, nbsCancel};
     // clang-format off
-    pagAgencias = MontarPagina(Form, {.Name = "pagAgencias", .Title = "Agências", .Subtitle = Subtitulo,
-        .Source = dtsAgenciaEmitente,
+    pagAgencias = MontarPagina(Form, {.Name = v.Pagina, .Title = v.Titulo,
+        .Subtitle = Subtitulo ? Subtitulo : v.Subtitulo, .Source = dtsAgenciaEmitente,
         .Rows = {
-            {.Kind = ckNavigator, .Name = "navAgenciaEmitente", .Buttons = {nbsDelete, nbsEdit, nbsPost, nbsCancel},
-             .Into = &navAgenciaEmitente},
-            {.Kind = ckGrid, .Name = "grdAgenciaEmitente", .Into = &grdAgenciaEmitente},
+            {.Kind = ckNavigator, .Name = nav.constData(), .Buttons = padrao, .Into = &navAgenciaEmitente},
+            {.Kind = ckGrid, .Name = grd.constData(), .Hint = "Pressione SHIFT+F3 para localizar",
+             .Into = &grdAgenciaEmitente},
         }});
     // clang-format on
     const std::pair<TKywwNavButtonStyle, const char*> dicas[] = {
@@ -67,39 +89,64 @@ TPaginaAgencias::TPaginaAgencias(TFBaseAss* Form, const char* Subtitulo) : QObje
     for (const auto& [estilo, dica] : dicas)
         if (TKywwNavButton* b = navAgenciaEmitente->Button(estilo))
             b->setHint(QString::fromUtf8(dica));
-    navAgenciaEmitenteNova = BotaoNavegador(navAgenciaEmitente, {.Name = "navAgenciaEmitenteNova",
-                                                                 .Caption = "Nova",
-                                                                 .Icon = QStyle::SP_FileIcon,
-                                                                 .Hint = "Inserir um novo registro",
-                                                                 .First = true,
-                                                                 .OnClick = [this] { LocalizarNova(); }});
-    navAgenciaEmitenteUF = BotaoNavegador(navAgenciaEmitente, {.Name = "navAgenciaEmitenteUF",
-                                                               .Caption = "UF",
-                                                               .Icon = QStyle::SP_DirIcon,
-                                                               .Hint = "Adicionar agências\npor unidade federativa",
-                                                               .OnClick = [this] { AdicionarUF(); }});
-    navAgenciaEmitenteGrupo = BotaoNavegador(navAgenciaEmitente, {.Name = "navAgenciaEmitenteGrupo",
-                                                                  .Caption = "Grupo",
-                                                                  .Icon = QStyle::SP_DirOpenIcon,
-                                                                  .Hint = "Adicionar grupo\nde agências",
-                                                                  .OnClick = [this] { AdicionarGrupo(); }});
-    navAgenciaEmitenteLimpar = BotaoNavegador(navAgenciaEmitente, {.Name = "navAgenciaEmitenteLimpar",
-                                                                   .Caption = "Limpar",
-                                                                   .Icon = QStyle::SP_TrashIcon,
-                                                                   .Hint = "Excluir todos registros",
-                                                                   .OnClick = [this] { Limpar(); }});
+    if (v.Novo)
+        navAgenciaEmitenteNovo = BotaoNavegador(navAgenciaEmitente, {.Name = botao[0].constData(),
+                                                                     .Caption = v.Seccionamentos ? "Novo" : "Nova",
+                                                                     .Icon = QStyle::SP_FileIcon,
+                                                                     .Hint = "Inserir um novo registro",
+                                                                     .First = true,
+                                                                     .OnClick = [this] { LocalizarAgencia(true); }});
+    if (v.UF)
+        navAgenciaEmitenteUF = BotaoNavegador(
+            navAgenciaEmitente, {.Name = botao[1].constData(),
+                                 .Caption = "UF",
+                                 .Icon = QStyle::SP_DirIcon,
+                                 .Hint = v.Seccionamentos ? "Adicionar seccionamentos\npor unidade federativa"
+                                                          : "Adicionar agências\npor unidade federativa",
+                                 .OnClick = [this] { AdicionarUF(); }});
+    if (v.Grupo)
+        navAgenciaEmitenteGrupo =
+            BotaoNavegador(navAgenciaEmitente, {.Name = botao[2].constData(),
+                                                .Caption = "Grupo",
+                                                .Icon = QStyle::SP_DirOpenIcon,
+                                                .Hint = v.Seccionamentos ? "Adicionar grupo\nde seccionamentos"
+                                                                         : "Adicionar grupo\nde agências",
+                                                .OnClick = [this] { AdicionarGrupo(); }});
+    if (v.Limpar)
+        navAgenciaEmitenteLimpar = BotaoNavegador(navAgenciaEmitente, {.Name = botao[3].constData(),
+                                                                       .Caption = v.LimparTexto,
+                                                                       .Icon = QStyle::SP_TrashIcon,
+                                                                       .Hint = "Excluir todos registros",
+                                                                       .OnClick = [this] { Limpar(); }});
     grdAgenciaEmitente->OnEditButtonClick = [this](TDBGrid& g) {
         // Only the code's ellipsis searches; it fills the current row.
-        if (g.SelectedField() && g.SelectedField()->FieldName() == QStringLiteral("Codigo"))
+        if (g.SelectedField()
+            && g.SelectedField()->FieldName().compare(QStringLiteral("Codigo"), Qt::CaseInsensitive) == 0)
             LocalizarAgencia(false);
     };
     grdAgenciaEmitente->OnLayoutChanged = [](TKyDBGrid& g) { g.SetButtonStyle(QStringLiteral("Codigo"), cbsEllipsis); };
     grdAgenciaEmitente->SetButtonStyle(QStringLiteral("Codigo"), cbsEllipsis);
+    HabilitarBotoes();
 }
 
-void TPaginaAgencias::LocalizarNova()
+QStringList TPaginaAgencias::tipos(bool Grupo) const
 {
-    LocalizarAgencia(true);
+    switch (FVariante.TiposAgencia) {
+    case TVarianteAgencias::Tipos::Agencias: return TiposAgencia();
+    case TVarianteAgencias::Tipos::SoGrupo: return Grupo ? TiposAgencia() : QStringList();
+    case TVarianteAgencias::Tipos::Todos: break;
+    }
+    return {};
+}
+
+void TPaginaAgencias::HabilitarBotoes()
+{
+    if (!FVariante.UFGrupoComDireito)
+        return;
+    const bool direito = !DM->RestringirSetor();
+    for (TKywwNavButton* b : {navAgenciaEmitenteUF, navAgenciaEmitenteGrupo})
+        if (b)
+            b->setEnabled(direito);
 }
 
 QList<int> TPaginaAgencias::Ids()
@@ -108,15 +155,29 @@ QList<int> TPaginaAgencias::Ids()
     return IdsAgencias(*cdsAgenciaEmitente);
 }
 
+QString TPaginaAgencias::Condicao(SqlBinds& Binds, const QString& Campo)
+{
+    const QList<int> ids = Ids();
+    if (ids.isEmpty())
+        return QString();
+    QList<Variant> v;
+    for (int id : ids)
+        v << Variant(id);
+    return Campo + QStringLiteral(" IN (") + KyBindList(KeptBindName("Lista" + QByteArray(FVariante.Nome)), v, Binds)
+           + QLatin1Char(')');
+}
+
 void TPaginaAgencias::LocalizarAgencia(bool Nova)
 {
-    BuscarSeccionamento(Nova, QString(), SLocalizarAgencia);
+    BuscarSeccionamento(
+        Nova, FVariante.TiposAgencia == TVarianteAgencias::Tipos::Agencias ? FiltroBuscaAgencias() : QString(),
+        FVariante.Seccionamentos ? SLocalizarSeccionamento : SLocalizarAgencia);
 }
 
 void TPaginaAgencias::BuscarSeccionamento(bool Nova, const QString& Filtro, const QString& Titulo)
 {
     TSeccionamento s;
-    if (!GetBusca().Seccionamento(s, Filtro, Titulo, true))
+    if (!GetBusca().Seccionamento(s, Filtro, Titulo, FVariante.RestringirSetor))
         return;
     TKyClientDataSet& l = *cdsAgenciaEmitente;
     if (Nova) {
@@ -137,18 +198,35 @@ int TPaginaAgencias::AdicionarAgencias(const TFiltroSeccionamentos& Filtro, int 
     return ::AdicionarAgencias(*cdsAgenciaEmitente, DM->ConnectionLeitura, Filtro, Grupo_Id);
 }
 
+int TPaginaAgencias::AdicionarDaUF(int UF_Id)
+{
+    return AdicionarAgencias(TFiltroSeccionamentos::DaUF(UF_Id).DosTipos(tipos(false)), 0);
+}
+
+int TPaginaAgencias::AdicionarDoGrupo(int GrupoSeccionamento_Id)
+{
+    return AdicionarAgencias(TFiltroSeccionamentos::DoGrupo(GrupoSeccionamento_Id).DosTipos(tipos(true)),
+                             GrupoSeccionamento_Id);
+}
+
+int TPaginaAgencias::AdicionarDosPolos(const QList<int>& Polos, int CEEM_Id)
+{
+    // A CEEM's poles are taken as they come, with no type condition.
+    return AdicionarAgencias(TFiltroSeccionamentos::DosPolos(Polos), CEEM_Id);
+}
+
 void TPaginaAgencias::AdicionarUF()
 {
     TUF uf;
     if (GetBusca().UF(uf))
-        AdicionarAgencias(TFiltroSeccionamentos::DaUF(uf.Id), 0);
+        AdicionarDaUF(uf.Id);
 }
 
 void TPaginaAgencias::AdicionarGrupoSeccionamento()
 {
     TGrupoSeccionamento grupo;
     if (GetBusca().GrupoSeccionamento(grupo))
-        AdicionarAgencias(TFiltroSeccionamentos::DoGrupo(grupo.Id), grupo.Id);
+        AdicionarDoGrupo(grupo.Id);
 }
 
 void TPaginaAgencias::AdicionarGrupoCEEM()
@@ -156,11 +234,15 @@ void TPaginaAgencias::AdicionarGrupoCEEM()
     TCEEM ceem;
     const QList<int> polos = DM->Verificar_ListaPoloIds(ceem);
     if (!polos.isEmpty())
-        AdicionarAgencias(TFiltroSeccionamentos::DosPolos(polos), ceem.Id);
+        AdicionarDosPolos(polos, ceem.Id);
 }
 
 void TPaginaAgencias::AdicionarGrupo()
 {
+    if (!FVariante.EscolhaCEEM) {
+        AdicionarGrupoSeccionamento();
+        return;
+    }
     switch (DM->Verificar_TipoGrupoSeccionamento()) {
     case 0: AdicionarGrupoCEEM(); break;
     case 1: AdicionarGrupoSeccionamento(); break;
@@ -178,19 +260,14 @@ void TPaginaAgencias::Limpar()
 
 void TPaginaAgencias::AgenciaCodigoSetText(Field& Campo, const QString& Texto)
 {
-    PreencherAgencia(Campo, Texto, SAgenciaNaoCadastrada);
+    PreencherAgencia(Campo, Texto, FVariante.Seccionamentos ? SSeccionamentoNaoCadastrado : SAgenciaNaoCadastrada);
 }
 
 void TPaginaAgencias::PreencherAgencia(Field&, const QString& Texto, const QString& Mensagem)
 {
     // A code outside the user's sectors is as unknown as a missing one while he is restricted.
-    const QString setor = DM->RestringirSetor() ? DM->FiltroSetor(QStringLiteral("Seccionamento.Id")) : QString();
-    try {
-        AgenciaPorCodigo(*cdsAgenciaEmitente, DM->ConnectionLeitura, Texto, {}, setor);
-    } catch (const Exception& e) {
-        const QString codigo = CodigoSeccionamento(Texto);
-        if (e.message() != QString(SAgenciaNaoCadastrada).replace(QStringLiteral("%s"), codigo))
-            throw;
-        RaiseError(QString(Mensagem).replace(QStringLiteral("%s"), codigo));
-    }
+    const QString setor = FVariante.RestringirSetor && DM->RestringirSetor()
+                              ? DM->FiltroSetor(QStringLiteral("Seccionamento.Id"))
+                              : QString();
+    AgenciaPorCodigo(*cdsAgenciaEmitente, DM->ConnectionLeitura, Texto, tipos(false), setor, Mensagem);
 }

@@ -130,7 +130,7 @@ TfrmRelatorioConferenciaDocumento::TfrmRelatorioConferenciaDocumento(QWidget* AO
     FAgencias = new TPaginaAgencias(this, "Informe as agência que deseja filtrar no relatório e clique em \"avançar\"");
     pagAgencias = FAgencias->pagAgencias;
     // Here "Nova" adds an empty row for a typed code.
-    FAgencias->navAgenciaEmitenteNova->OnClick = [this](QObject*) {
+    FAgencias->navAgenciaEmitenteNovo->OnClick = [this](QObject*) {
         FAgencias->cdsAgenciaEmitente->CheckBrowseMode();
         FAgencias->cdsAgenciaEmitente->Append();
     };
