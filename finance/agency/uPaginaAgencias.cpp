@@ -180,6 +180,13 @@ void TPaginaAgencias::BuscarSeccionamento(bool Nova, const QString& Filtro, cons
     if (!GetBusca().Seccionamento(s, Filtro, Titulo, FVariante.RestringirSetor))
         return;
     TKyClientDataSet& l = *cdsAgenciaEmitente;
+    // A section listed already is not listed twice: its row becomes current instead.
+    const bool mesma = !Nova && !l.IsEmpty() && l.FieldByName("Id").AsInteger() == s.Id;
+    if (!mesma && !l.Lookup(QStringLiteral("Id"), {Variant(s.Id)}, QStringLiteral("Id")).isNull()) {
+        l.Cancel();
+        l.Locate(QStringLiteral("Id"), Variant(s.Id));
+        return;
+    }
     if (Nova) {
         l.CheckBrowseMode();
         l.Append();

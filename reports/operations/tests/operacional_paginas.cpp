@@ -157,8 +157,10 @@ TEST_F(Paginas, VariantsNamesAndButtons)
 // restricts them, the agency types where it asks for them; a blank code empties the row.
 TEST_F(Paginas, TypedCodeByVariant)
 {
-    TFPaginasTeste* f = Form({VarianteDemoExcessoBagagem, VarianteDemoReceitaBruta, VarianteSeccEmbarque});
-    TPaginaAgencias &setor = *f->Paginas[0], &tipos = *f->Paginas[1], &paradas = *f->Paginas[2];
+    TFPaginasTeste* f = Form({VarianteDemoExcessoBagagem, VarianteDemoReceitaBruta, VarianteSeccEmbarque,
+                              VarianteDemoPasHorario, VarianteConsCarroTransitoTempoParada});
+    TPaginaAgencias &setor = *f->Paginas[0], &tipos = *f->Paginas[1], &paradas = *f->Paginas[2], &pas = *f->Paginas[3],
+                    &transito = *f->Paginas[4];
     const QString agencia = QStringLiteral("Agência não cadastrada ou indisponível: %1");
     const QString parada = QStringLiteral("Seccionamento não cadastrado ou indisponível: %1");
     struct Caso {
@@ -167,8 +169,11 @@ TEST_F(Paginas, TypedCodeByVariant)
         QString esperado;
     } casos[] = {
         {&setor, "2", "0002 MEIO"},          {&setor, " 2", "0002 MEIO"},
-        {&setor, "3", agencia.arg("0003")},                                      // outside the user's sectors
-        {&setor, "99", agencia.arg("0099")}, {&tipos, "3", "0003 DESTINO"},      // not restricted
+        {&setor, "3", agencia.arg("0003")}, // outside the user's sectors
+        {&setor, "99", agencia.arg("0099")}, {&pas, "3", agencia.arg("0003")},
+        {&pas, "02", "0002 MEIO"},           {&transito, "3", agencia.arg("0003")},
+        {&transito, "2", "0002 MEIO"},       {&setor, "7", agencia.arg("0007")},
+        {&tipos, "3", "0003 DESTINO"},                                           // not restricted
         {&tipos, "7", "0007 LOJA SETE"},     {&tipos, "8", agencia.arg("0008")}, // not an agency
         {&paradas, "8", "0008 PARADA OITO"}, {&paradas, "77", parada.arg("0077")},
         {&paradas, "1'", parada.arg("1'")},
@@ -191,7 +196,8 @@ TEST_F(Paginas, TypedCodeByVariant)
     l.Cancel();
 }
 
-// The agency types reach the state and the section group but not a CEEM's poles; the list as the
+// The agency types reach the state and the section group but not a CEEM's poles; a search picking
+// a listed agency makes it current; the list as the
 // statement's condition; "UF" and "Grupo" following the right; "Grupo" straight to the section
 // group where the variant has no choice.
 TEST_F(Paginas, GroupsStatesPolesAndRights)
@@ -204,6 +210,12 @@ TEST_F(Paginas, GroupsStatesPolesAndRights)
     EXPECT_EQ(tipos.AdicionarDaUF(1), 4);
     EXPECT_EQ(Codigos(*tipos.cdsAgenciaEmitente), QStringLiteral("0003|0007|0002|0001")) << "by name, no stop";
     EXPECT_EQ(tipos.AdicionarDoGrupo(5), 0) << "0007 listed, 0008 no agency";
+    // "Nova" picking a listed agency adds nothing and makes its row current.
+    kyforms::EscolherNaBusca(QStringLiteral("MEIO"));
+    tipos.navAgenciaEmitenteNovo->click();
+    EXPECT_FALSE(tipos.cdsAgenciaEmitente->IsEditing());
+    EXPECT_EQ(tipos.cdsAgenciaEmitente->RecordCount(), 4);
+    EXPECT_EQ(tipos.cdsAgenciaEmitente->FieldByName("Codigo").AsString(), QStringLiteral("0002"));
     EXPECT_EQ(tipos.AdicionarDosPolos({4}, 3), 1) << "a CEEM's poles take any type";
     EXPECT_EQ(soGrupo.AdicionarDoGrupo(5), 1);
     EXPECT_EQ(Codigos(*soGrupo.cdsAgenciaEmitente), QStringLiteral("0007"));
