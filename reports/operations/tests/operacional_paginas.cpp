@@ -216,6 +216,14 @@ TEST_F(Paginas, GroupsStatesPolesAndRights)
     EXPECT_FALSE(tipos.cdsAgenciaEmitente->IsEditing());
     EXPECT_EQ(tipos.cdsAgenciaEmitente->RecordCount(), 4);
     EXPECT_EQ(tipos.cdsAgenciaEmitente->FieldByName("Codigo").AsString(), QStringLiteral("0002"));
+    // Its search keeps to the agency types: a stop is not found.
+    EXPECT_EQ(KyScalar(C(), QStringLiteral("SELECT GROUP_CONCAT(Codigo ORDER BY Codigo) FROM Seccionamento WHERE ")
+                                + FiltroBuscaAgencias())
+                  .toString(),
+              QStringLiteral("0001,0002,0003,0007"));
+    kyforms::EscolherNaBusca(QStringLiteral("PARADA OITO"));
+    tipos.navAgenciaEmitenteNovo->click();
+    EXPECT_FALSE(tipos.cdsAgenciaEmitente->IsEditing()) << "nothing picked";
     EXPECT_EQ(tipos.AdicionarDosPolos({4}, 3), 1) << "a CEEM's poles take any type";
     EXPECT_EQ(soGrupo.AdicionarDoGrupo(5), 1);
     EXPECT_EQ(Codigos(*soGrupo.cdsAgenciaEmitente), QStringLiteral("0007"));
