@@ -101,8 +101,8 @@ void TPaginaAgencias::montar(TFBaseAss* Form, const char* Subtitulo)
             navAgenciaEmitente, {.Name = botao[1].constData(),
                                  .Caption = "UF",
                                  .Icon = QStyle::SP_DirIcon,
-                                 .Hint = v.Seccionamentos ? "Adicionar seccionamentos\npor unidade federativa"
-                                                          : "Adicionar agências\npor unidade federativa",
+                                 .Hint = v.Seccionamentos ? "Adicionar seccionamentos \npor unidade federativa"
+                                                          : "Adicionar agências \npor unidade federativa",
                                  .OnClick = [this] { AdicionarUF(); }});
     if (v.Grupo)
         navAgenciaEmitenteGrupo =
@@ -110,7 +110,7 @@ void TPaginaAgencias::montar(TFBaseAss* Form, const char* Subtitulo)
                                                 .Caption = "Grupo",
                                                 .Icon = QStyle::SP_DirOpenIcon,
                                                 .Hint = v.Seccionamentos ? "Adicionar grupo\nde seccionamentos"
-                                                                         : "Adicionar grupo\nde agências",
+                                                                         : "Adicionar grupo \nde agências",
                                                 .OnClick = [this] { AdicionarGrupo(); }});
     if (v.Limpar)
         navAgenciaEmitenteLimpar = BotaoNavegador(navAgenciaEmitente, {.Name = botao[3].constData(),

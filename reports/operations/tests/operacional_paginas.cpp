@@ -149,8 +149,9 @@ TEST_F(Paginas, VariantsNamesAndButtons)
         EXPECT_EQ(p.grdAgenciaEmitente->FindColumn(QStringLiteral("Codigo"))->ButtonStyle(), cbsEllipsis);
     }
     EXPECT_EQ(f->Paginas[2]->navAgenciaEmitenteUF->Hint(),
-              QStringLiteral("Adicionar seccionamentos\npor unidade federativa"));
-    EXPECT_EQ(f->Paginas[0]->navAgenciaEmitenteGrupo->Hint(), QStringLiteral("Adicionar grupo\nde agências"));
+              QStringLiteral("Adicionar seccionamentos \npor unidade federativa"));
+    EXPECT_EQ(f->Paginas[0]->navAgenciaEmitenteGrupo->Hint(), QStringLiteral("Adicionar grupo \nde agências"));
+    EXPECT_EQ(f->Paginas[4]->navAgenciaEmitenteGrupo->Hint(), QStringLiteral("Adicionar grupo\nde seccionamentos"));
 }
 
 // The typed code in each variant: zero-filled, the variant's message, the user's sectors where it
