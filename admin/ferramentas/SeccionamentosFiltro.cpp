@@ -38,9 +38,14 @@ const QStringList& TiposAgencia()
 
 QString FiltroBuscaAgencias()
 {
+    return FiltroBuscaTipos(TiposAgencia());
+}
+
+QString FiltroBuscaTipos(const QStringList& Tipos)
+{
     // The types are ours, never typed: a search's filter text may name them.
     QStringList tipos;
-    for (const QString& t : TiposAgencia())
+    for (const QString& t : Tipos)
         tipos << QLatin1Char('\'') + QString(t).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
     return QStringLiteral("Seccionamento.Tipo IN (%1)").arg(tipos.join(QStringLiteral(", ")));
 }

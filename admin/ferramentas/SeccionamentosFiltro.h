@@ -52,6 +52,8 @@ struct TFiltroSeccionamentos {
 const QStringList& TiposAgencia();
 // The same types as a search's filter text ("Seccionamento.Tipo IN ('Agência', ...)").
 QString FiltroBuscaAgencias();
+// Any list of our own section types as a search's filter text.
+QString FiltroBuscaTipos(const QStringList& Tipos);
 
 // From the section to its locality, state (through the state's region when it has one) and
 // country, and the order the lists are built in.

@@ -31,15 +31,6 @@ namespace relClasseTarifaria {
 
 const QString SAgenciaNaoCadastrada = QStringLiteral("Agência não cadastrada ou indisponível: %s");
 
-// The agency-type sections, for the search of a new row of the list.
-QString FiltroTiposAgencia()
-{
-    QStringList tipos;
-    for (const QString& t : TiposAgencia())
-        tipos << QLatin1Char('\'') + t + QLatin1Char('\'');
-    return QStringLiteral("Seccionamento.Tipo IN (%1)").arg(tipos.join(QStringLiteral(", ")));
-}
-
 // The agency's name takes the room the other columns leave, never less than its own width.
 void AlargarNome(TKyDBGrid& Grade)
 {
@@ -303,8 +294,7 @@ void TFRelClasseTarifaria::buscarPassagens()
 void TFRelClasseTarifaria::navAgenciaEmitenteNovoClick()
 {
     TSeccionamento s;
-    if (!GetBusca().Seccionamento(s, relClasseTarifaria::FiltroTiposAgencia(), QStringLiteral("Localizar agência"),
-                                  false))
+    if (!GetBusca().Seccionamento(s, FiltroBuscaAgencias(), QStringLiteral("Localizar agência"), false))
         return;
     cdsAgenciaEmitente->CheckBrowseMode();
     cdsAgenciaEmitente->Append();

@@ -28,14 +28,6 @@ const QStringList& TiposCentral()
     return t;
 }
 
-QString FiltroTipos(const QStringList& Tipos)
-{
-    QStringList t;
-    for (const QString& s : Tipos)
-        t << QLatin1Char('\'') + s + QLatin1Char('\'');
-    return QStringLiteral("Seccionamento.Tipo IN (%1)").arg(t.join(QStringLiteral(", ")));
-}
-
 void Acrescentar(TKyClientDataSet& l, const std::vector<std::pair<const char*, Variant>>& Valores)
 {
     l.CheckBrowseMode();
@@ -203,7 +195,7 @@ void TFRelPassagemMarcadaCentral::lista(WizardPage* Pagina, const char* Nome, co
             TSeccionamento s;
             const bool achou =
                 Tipo == TLista::Agencia
-                    ? GetBusca().Seccionamento(s, FiltroTipos(TiposCentral()), QStringLiteral("Localizar agência"),
+                    ? GetBusca().Seccionamento(s, FiltroBuscaTipos(TiposCentral()), QStringLiteral("Localizar agência"),
                                                false)
                     : GetBusca().Seccionamento(s, QString(), QStringLiteral("Localizar seccionamento"), false);
             if (achou)

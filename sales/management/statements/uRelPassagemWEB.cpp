@@ -37,14 +37,6 @@ namespace {
 
 const QString SAgenciaNaoCadastrada = QStringLiteral("Agência não cadastrada ou indisponível: %s");
 
-QString FiltroTiposAgencia()
-{
-    QStringList tipos;
-    for (const QString& t : TiposAgencia())
-        tipos << QLatin1Char('\'') + t + QLatin1Char('\'');
-    return QStringLiteral("Seccionamento.Tipo IN (%1)").arg(tipos.join(QStringLiteral(", ")));
-}
-
 // A state list: Id (hidden), Sigla (required, typed in upper case and resolved by its
 // abbreviation), Nome, in name order.
 void PrepararListaUF(TKyClientDataSet& Lista)
@@ -97,7 +89,7 @@ void TFRelPassagemWEB::montarAgencias()
         BotaoNavegador(this, navAgenciaEmitente, "navAgenciaEmitenteNovo", "Nova", QStyle::SP_FileIcon);
     nova->OnClick = [this](QObject*) {
         TSeccionamento s;
-        if (!GetBusca().Seccionamento(s, FiltroTiposAgencia(), QStringLiteral("Localizar agência"), false))
+        if (!GetBusca().Seccionamento(s, FiltroBuscaAgencias(), QStringLiteral("Localizar agência"), false))
             return;
         TKyClientDataSet& l = *cdsAgenciaEmitente;
         l.CheckBrowseMode();
