@@ -63,7 +63,9 @@ void TPaginaAgencias::montar(TFBaseAss* Form, const char* Subtitulo)
     cdsAgenciaEmitente->setObjectName(QString::fromLatin1(v.Lista ? QByteArray(v.Lista) : "cds" + nome));
     dtsAgenciaEmitente = new TKyDataSource(cdsAgenciaEmitente, Form);
     dtsAgenciaEmitente->setObjectName(QString::fromLatin1("dts" + nome));
-    PrepararListaAgencias(*cdsAgenciaEmitente, !v.Seccionamentos);
+    PrepararListaAgencias(*cdsAgenciaEmitente, !v.Seccionamentos && v.ComGrupo);
+    if (v.LarguraNome > 0)
+        cdsAgenciaEmitente->FieldByName("Nome").setDisplayWidth(v.LarguraNome);
     cdsAgenciaEmitente->AddIndex(QStringLiteral("IX_Id"), QStringLiteral("Id"), true);
     cdsAgenciaEmitente->FieldByName("Codigo").OnSetText = [this](Field& f, const QString& texto) {
         AgenciaCodigoSetText(f, texto);
@@ -118,15 +120,22 @@ void TPaginaAgencias::montar(TFBaseAss* Form, const char* Subtitulo)
                                                                        .Icon = QStyle::SP_TrashIcon,
                                                                        .Hint = "Excluir todos registros",
                                                                        .OnClick = [this] { Limpar(); }});
+    HabilitarBotoes();
+    if (!v.Digitar) {
+        // Agencies come only through the buttons: no typed code, no search from the grid.
+        cdsAgenciaEmitente->FieldByName("Codigo").setReadOnly(true);
+        return;
+    }
     grdAgenciaEmitente->OnEditButtonClick = [this](TDBGrid& g) {
         // Only the code's ellipsis searches; it fills the current row.
         if (g.SelectedField()
             && g.SelectedField()->FieldName().compare(QStringLiteral("Codigo"), Qt::CaseInsensitive) == 0)
             LocalizarAgencia(false);
     };
+    if (!v.Reticencias)
+        return;
     grdAgenciaEmitente->OnLayoutChanged = [](TKyDBGrid& g) { g.SetButtonStyle(QStringLiteral("Codigo"), cbsEllipsis); };
     grdAgenciaEmitente->SetButtonStyle(QStringLiteral("Codigo"), cbsEllipsis);
-    HabilitarBotoes();
 }
 
 QStringList TPaginaAgencias::tipos(bool Grupo) const

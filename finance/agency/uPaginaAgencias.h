@@ -55,6 +55,15 @@ struct TVarianteAgencias {
     enum class Tipos { Todos, Agencias, SoGrupo } TiposAgencia = Tipos::Todos;
     // "UF" and "Grupo" enabled only for a user holding actNaoRestringirSetor.
     bool UFGrupoComDireito = false;
+    // Codes typed into the grid, and its edit button searching for the current row; the code
+    // column's ellipsis.
+    bool Digitar = true;
+    bool Reticencias = true;
+    // The group each agency was added with, the list ordered by it first; without it the list is
+    // in the order of country, state, locality and name.
+    bool ComGrupo = true;
+    // The name column's width in characters (0: the list's own).
+    int LarguraNome = 0;
 };
 
 // The statements' variants, as data a form may copy and change: agencies of the user's sectors

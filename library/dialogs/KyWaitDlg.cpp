@@ -147,6 +147,7 @@ void TKyWaitDlg::layout()
 void TKyWaitDlg::Show()
 {
     FCanceled = false;
+    FPulso.invalidate();
     layout();
     if (!FForm->isVisible())
         FForm->showDisablingOthers();
@@ -174,8 +175,13 @@ void TKyWaitDlg::Show(const QString& title, const QString& msg)
 
 void TKyWaitDlg::Update(bool allowAbort)
 {
-    QCoreApplication::processEvents();
-    QThread::yieldCurrentThread();
+    // Called once per row of a long load: the window repaints and takes a cancel every 50 ms or
+    // so, not on every call, which would cost the load more than its rows.
+    if (!FPulso.isValid() || FPulso.elapsed() >= IntervaloPulsoMs) {
+        QCoreApplication::processEvents();
+        QThread::yieldCurrentThread();
+        FPulso.restart();
+    }
     if (allowAbort && FCanceled)
         throw EAbort();
 }

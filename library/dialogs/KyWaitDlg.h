@@ -2,6 +2,7 @@
 
 #include "Variant.h"
 
+#include <QElapsedTimer>
 #include <QFont>
 #include <QObject>
 #include <QString>
@@ -52,8 +53,10 @@ public:
     void Show(const QString& msg);
     void Show(const QString& fmt, std::initializer_list<Variant> args);
     void Show(const QString& title, const QString& msg);
-    // Lets the window repaint and take a cancel; with allowAbort, raises EAbort after a cancel.
+    // Lets the window repaint and take a cancel (at most every IntervaloPulsoMs); with allowAbort,
+    // raises EAbort after a cancel, also one taken since the last repaint.
     void Update(bool allowAbort);
+    static constexpr int IntervaloPulsoMs = 50;
     // Closes the window as finished (not a cancel).
     void Close();
 
@@ -72,4 +75,5 @@ private:
     bool FShowCancel = false;
     bool FConfirmCancel = true;
     bool FModoAtualizacao = false;
+    QElapsedTimer FPulso;
 };

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QThread>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -300,6 +301,29 @@ TEST_F(DialogTest, WaitLayoutWrapsALongMessage)
     EXPECT_LE(qAbs(centre.y() - screen.center().y()), 1);
 }
 
+// A load calls Update once per row: the window takes its events at most every 50 ms, and a
+// cancel taken in between still stops the next call.
+TEST_F(DialogTest, WaitTakesEventsAtMostEveryFiftyMilliseconds)
+{
+    TKyWaitDlg wait;
+    wait.setShowCancel(true);
+    wait.setConfirmCancel(false);
+    wait.Show(QStringLiteral("Carregando..."));
+    int corridas = 0;
+    QTimer::singleShot(0, [&] { ++corridas; });
+    wait.Update(true);
+    EXPECT_EQ(corridas, 1) << "the first call after Show takes them";
+    QTimer::singleShot(0, [&] { ++corridas; });
+    for (int i = 0; i < 1000; ++i)
+        wait.Update(true);
+    EXPECT_EQ(corridas, 1) << "not again within the interval";
+    QThread::msleep(TKyWaitDlg::IntervaloPulsoMs + 10);
+    wait.Update(true);
+    EXPECT_EQ(corridas, 2);
+    wait.CancelButton()->click();
+    EXPECT_THROW(wait.Update(true), EAbort) << "a cancel within the interval";
+}
+
 // Without a responder the question is a real box; the test answers it from the event loop.
 TEST_F(DialogTest, WaitCancelWithTheRealQuestion)
 {
@@ -323,7 +347,9 @@ TEST_F(DialogTest, WaitCancelWithTheRealQuestion)
     QTimer::singleShot(0, wait.CancelButton(), &QPushButton::click);
     bool aborted = false;
     try {
-        for (int i = 0; i < 1000000; ++i)
+        QElapsedTimer limite;
+        limite.start();
+        while (limite.elapsed() < 10000)
             wait.Update(true);
     } catch (const EAbort&) {
         aborted = true;

@@ -12,6 +12,7 @@
 #include "ParametrosGestao.h"
 #include "uBusca.h"
 #include "uLayoutPagina.h"
+#include "uPaginaAgencias.h"
 #include "uRedeFormularios.h"
 
 #include <QPushButton>
@@ -77,23 +78,17 @@ TFBaseDemoVendaPas::TFBaseDemoVendaPas(QWidget* AOwner) : TFBaseAssMap(AOwner)
         edtUF_Sigla->setValidated(true);
     };
 
-    dtsAgenciaEmitente = FontePagina(this, "AgenciaEmitente", cdsAgenciaEmitente);
-    // clang-format off
-    pagGrupoAgencia = MontarPagina(this, {.Name = "pagGrupoAgencia", .Title = "Agências",
-        .Subtitle = "Informe os grupos de agências e clique em Avançar.", .Source = dtsAgenciaEmitente,
-        .Rows = {
-            {.Kind = ckNavigator, .Name = "navAgenciaEmitente", .Buttons = {nbsDelete, nbsEdit, nbsPost, nbsCancel},
-             .Into = &navAgenciaEmitente},
-            {.Kind = ckGrid, .Name = "grdAgenciaEmitente", .Into = &grdAgenciaEmitente},
-        }});
-    // clang-format on
-    navAgenciaEmitenteNovo =
-        BotaoNavegador(this, navAgenciaEmitente, "navAgenciaEmitenteNovo", "Nova", QStyle::SP_FileIcon);
-    navAgenciaEmitenteUF = BotaoNavegador(this, navAgenciaEmitente, "navAgenciaEmitenteUF", "UF", QStyle::SP_DirIcon);
-    navAgenciaEmitenteGrupo =
-        BotaoNavegador(this, navAgenciaEmitente, "navAgenciaEmitenteGrupo", "Grupo", QStyle::SP_DirOpenIcon);
-    navAgenciaEmitenteLimpar =
-        BotaoNavegador(this, navAgenciaEmitente, "navAgenciaEmitenteLimpar", "Limpar", QStyle::SP_TrashIcon);
+    // The agency list is the agency page component: typed codes, the search, by state and by group.
+    FAgencias = new TPaginaAgencias(this, TVarianteAgencias{.Pagina = "pagGrupoAgencia", .UFGrupoComDireito = true});
+    pagGrupoAgencia = FAgencias->pagAgencias;
+    cdsAgenciaEmitente = FAgencias->cdsAgenciaEmitente;
+    dtsAgenciaEmitente = FAgencias->dtsAgenciaEmitente;
+    navAgenciaEmitente = FAgencias->navAgenciaEmitente;
+    grdAgenciaEmitente = FAgencias->grdAgenciaEmitente;
+    navAgenciaEmitenteNovo = FAgencias->navAgenciaEmitenteNovo;
+    navAgenciaEmitenteUF = FAgencias->navAgenciaEmitenteUF;
+    navAgenciaEmitenteGrupo = FAgencias->navAgenciaEmitenteGrupo;
+    navAgenciaEmitenteLimpar = FAgencias->navAgenciaEmitenteLimpar;
 
     dtsAgenteEmitente = FontePagina(this, "AgenteEmitente", cdsAgenteEmitente);
     // clang-format off

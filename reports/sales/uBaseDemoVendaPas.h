@@ -5,8 +5,8 @@
 // leaving the parameters page; a statement builds its rows in cdsDemo and prints on RD. The
 // seams a statement fills:
 //   - CriarCamposDemo (once, at creation): cdsDemo's fields, index and captions, and, when it
-//     uses them, the agency and agent lists of pagGrupoAgencia and pagGrupoAgente, binding their
-//     buttons (the agency picker of reports/operations/common or the agency page component);
+//     uses it, the agent list of pagGrupoAgente, binding its buttons; the agency list of
+//     pagGrupoAgencia is the agency page component (FAgencias, its ids through FAgencias->Ids());
 //   - ExigirUF: false right after FormCreate when the state is not mandatory;
 //   - its own AssistenteActivePageChanging, calling this one for the checks;
 //   - FEmpresa_Codigo ... FDataFinal: the parameters of the rows shown, written after each build;
@@ -26,6 +26,7 @@ class TKyDBGrid;
 class TKyEdit;
 class TKywwDBNavigator;
 class TKywwNavButton;
+class TPaginaAgencias;
 
 class TFBaseDemoVendaPas : public TFBaseAssMap {
     Q_OBJECT
@@ -42,6 +43,7 @@ public:
     TKyEdit* edtDataInicial = nullptr;
     TKyEdit* edtDataFinal = nullptr;
 
+    TPaginaAgencias* FAgencias = nullptr;
     WizardPage* pagGrupoAgencia = nullptr;
     TKyClientDataSet* cdsAgenciaEmitente = nullptr;
     TKywwDBNavigator* navAgenciaEmitente = nullptr;

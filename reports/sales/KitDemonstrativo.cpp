@@ -1,0 +1,101 @@
+#include "KitDemonstrativo.h"
+
+#include "KyQuery.h"
+
+QString JuntarCondicoes(const QStringList& Condicoes)
+{
+    QStringList feitas;
+    for (const QString& c : Condicoes)
+        if (!c.trimmed().isEmpty())
+            feitas << c;
+    return feitas.isEmpty() ? QString() : QStringLiteral(" AND ") + feitas.join(QStringLiteral(" AND "));
+}
+
+QString CondicaoAgencia(const QString& Agencia_Codigo, const QList<int>& Agencias, SqlBinds& Binds,
+                        const QString& ColunaCodigo, const QString& ColunaId)
+{
+    const QString codigo = Agencia_Codigo.trimmed();
+    if (!codigo.isEmpty())
+        return CondicaoCodigo(ColunaCodigo, codigo, "Agencia_Codigo", Binds);
+    if (Agencias.isEmpty())
+        return {};
+    QList<Variant> ids;
+    for (int id : Agencias)
+        ids << Variant(id);
+    return ColunaId + QStringLiteral(" IN (") + KyBindList("Agencia_Id", ids, Binds) + QLatin1Char(')');
+}
+
+QString CondicaoLinhasLista(const QList<int>& Linhas, SqlBinds& Binds, const QString& ColunaId)
+{
+    if (Linhas.isEmpty())
+        return {};
+    QList<Variant> ids;
+    for (int id : Linhas)
+        ids << Variant(id);
+    return ColunaId + QStringLiteral(" IN (") + KyBindList("Linha_Id", ids, Binds) + QLatin1Char(')');
+}
+
+QString CondicaoCodigo(const QString& Coluna, const QString& Codigo, const char* Nome, SqlBinds& Binds)
+{
+    if (Codigo.trimmed().isEmpty())
+        return {};
+    Binds.push_back({Nome, Codigo.trimmed()});
+    return Coluna + QStringLiteral(" = :") + QLatin1String(Nome);
+}
+
+namespace {
+
+QString comCodigo(const char* Mensagem, const QString& Codigo)
+{
+    return QString::fromUtf8(Mensagem).replace(QStringLiteral("%s"), Codigo).replace(QStringLiteral("%d"), Codigo);
+}
+
+QString emBranco(const QString& Rotulo)
+{
+    return QStringLiteral("O campo '%1' não pode ficar em branco.").arg(Rotulo);
+}
+
+// Empty when required, then a code that found nothing.
+std::optional<TFalhaParametros> codigo(const std::optional<TCodigoVerificado>& C, TCampoParametro Campo,
+                                       const char* Mensagem, bool Exigido)
+{
+    if (!C)
+        return std::nullopt;
+    if (C->Codigo.trimmed().isEmpty()) {
+        if (Exigido)
+            return TFalhaParametros{Campo, emBranco(C->Rotulo)};
+        return std::nullopt;
+    }
+    if (C->Descricao.trimmed().isEmpty())
+        return TFalhaParametros{Campo, comCodigo(Mensagem, C->Codigo.trimmed())};
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<TFalhaParametros> VerificarParametros(const TParametrosVerificados& P)
+{
+    using C = TCampoParametro;
+    if (auto f = codigo(P.Linha, C::Linha, "Linha não cadastrada ou indisponível: %s", P.Linha && P.Linha->Exigido))
+        return f;
+    if (auto f = codigo(P.Empresa, C::Empresa, "Empresa não cadastrada ou indisponível: %s",
+                        P.Empresa && P.Empresa->Exigido))
+        return f;
+    if (auto f = codigo(P.PoderConcedente, C::PoderConcedente, "Poder concedente não cadastrado ou indisponível: %d",
+                        P.PoderConcedente && P.PoderConcedente->Exigido))
+        return f;
+    if (auto f = codigo(P.Agencia, C::Agencia, "Agência não cadastrada ou indisponível: %s",
+                        P.Agencia && (P.Agencia->Exigido || !P.NaoRestringirSetor)))
+        return f;
+    if (auto f = codigo(P.UF, C::UF, "Unidade federativa não cadastrada ou indisponível: %s", P.UF && P.UF->Exigido))
+        return f;
+    if (P.TemPeriodo) {
+        if (P.DataInicial.isZero())
+            return TFalhaParametros{C::DataInicial, emBranco(QStringLiteral("Data inicial"))};
+        if (P.DataFinal.isZero())
+            return TFalhaParametros{C::DataFinal, emBranco(QStringLiteral("Data final"))};
+        if (P.DataFinal < P.DataInicial)
+            return TFalhaParametros{C::DataInicial, QStringLiteral("Período inválido.")};
+    }
+    return std::nullopt;
+}
