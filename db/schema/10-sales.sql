@@ -1475,3 +1475,19 @@ CREATE TABLE IF NOT EXISTS qbx.VendaSubstituicao (
 -- The departure-date key under the name the ticket statements force (Venda and Viagem beside it).
 ALTER TABLE RoDaz.MVDQA50
     ADD KEY IF NOT EXISTS Saida (Saida);
+
+-- How a sale and a voucher were issued ("Aplicativo" for the operator's app), read by the ticket
+-- sales statements; and a ticket's sale item found from the ticket.
+CREATE TABLE IF NOT EXISTS qbx.VendaEmissorTipo (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    Venda_Id INT NOT NULL,
+    Tipo VARCHAR(30) NOT NULL,
+    KEY IX_VendaEmissorTipo_Venda (Venda_Id, Tipo)
+) ENGINE=InnoDB;
+CREATE TABLE IF NOT EXISTS qbx.ALPEmissorTipo (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    ALP_Id INT NOT NULL,
+    Tipo VARCHAR(30) NOT NULL,
+    KEY IX_ALPEmissorTipo_Alp (ALP_Id, Tipo)
+) ENGINE=InnoDB;
+ALTER TABLE qbx.VendaItem ADD KEY IF NOT EXISTS IX_VendaItem_Passagem (MVDQA50_Id);

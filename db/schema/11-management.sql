@@ -182,3 +182,6 @@ CREATE TABLE IF NOT EXISTS KyPassagem.VendaItemGatewayCancelamento (
     KEY IX_VendaItemGatewayCancelamento_Item (VendaItemGatewayId),
     KEY IX_VendaItemGatewayCancelamento_Data (DataHoraCriacao)
 ) ENGINE=InnoDB;
+
+-- The first ticket sales statement finds a ticket's sale through its third-party item too.
+ALTER TABLE qbx.VendaItemTerceiro ADD KEY IF NOT EXISTS IX_VendaItemTerceiro_Passagem (MVDQA50_Id);

@@ -1,0 +1,431 @@
+// The ticket sales statement on the real statement query: one ticket per situation and kind of
+// sale with its row and values, each value box on and off; the tickets the query leaves out;
+// mode A with a listed agency without sales; the day break across two months; version 1's rows.
+
+#include "DemoVendaPas.h"
+
+#include "DataModule.h"
+#include "KyDBClient.h"
+#include "KyDmTeste.h"
+#include "KyQuery.h"
+#include "KyTestDb.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+
+namespace {
+
+struct TLinhaEsperada {
+    int MunQtd = 0, EstQtd = 0, FedQtd = 0;
+    QString TotValor, TotGeral;
+    bool operator==(const TLinhaEsperada&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const TLinhaEsperada& l)
+{
+    return os << l.MunQtd << "/" << l.EstQtd << "/" << l.FedQtd << " " << l.TotValor.toStdString() << " "
+              << l.TotGeral.toStdString();
+}
+
+// A ticket of the fixture: sold at 0010 on 02/11/2026 from Curitiba to Curitiba's other stop,
+// 100 + 2 insurance + 5 toll + 3 boarding fee, through a confirmed sale.
+struct TBilhete {
+    const char* SitBilh = "N";
+    const char* TipoBilh = "01";
+    const char* CodOAg = "0001";
+    const char* CodAgExt = "0010";
+    const char* Embarque = "1001";
+    const char* Desembarque = "1002";
+    const char* Modelo = "VOUCHER";
+    const char* Venda = "2026-11-02";
+    const char* TipoVenda = "Normal";
+    double Intermediacao = 0, TaxaServico = 0, Desconto = 0, Devolvido = 0;
+    bool VendaConfirmada = true;
+};
+
+class DemoVendaPasTeste : public ::testing::Test {
+protected:
+    static void TearDownTestSuite() { kyforms::LiberarDmDeTeste(); }
+    void SetUp() override
+    {
+        kyforms::DmDeTeste();
+        KyTestDb::instance().reset();
+        KyTestDb::instance().exec(QStringList{
+            "INSERT INTO Pais (Id, Nome, Sigla) VALUES (1, 'BRASIL', 'BR'), (2, 'VENEZUELA', 'VE')",
+            "INSERT INTO UF (Id, Sigla, Nome, Pais_Id) VALUES (1, 'PR', 'PARANÁ', 1), (2, 'SC', 'SANTA CATARINA', 1),"
+            " (3, 'BO', 'BOLÍVAR', 2)",
+            "INSERT INTO Localidade (Id, Nome, UF_Id) VALUES (1, 'CURITIBA', 1), (2, 'PONTA GROSSA', 1),"
+            " (3, 'JOINVILLE', 2), (4, 'CIUDAD BOLIVAR', 3)",
+            "INSERT INTO Seccionamento (Id, Codigo, Nome, Tipo, Localidade_Id) VALUES"
+            " (10, '0010', 'Rodoviária de Curitiba', 'Agência', 1), (11, '0011', 'Ponta Grossa', 'Agência', 2),"
+            " (12, '0012', 'Sem vendas', 'Agência', 3), (99, '9999', 'Internet', 'Agência', 1),"
+            " (1001, '1001', 'CURITIBA', 'Parada', 1), (1002, '1002', 'CURITIBA BAIRRO', 'Parada', 1),"
+            " (1003, '1003', 'PONTA GROSSA', 'Parada', 2), (1004, '1004', 'JOINVILLE', 'Parada', 3),"
+            " (1005, '1005', 'CIUDAD BOLIVAR', 'Parada', 4)",
+        });
+    }
+
+    int Inserir(const TBilhete& b)
+    {
+        const int id = ++FUltimo;
+        KyExecSQL(DM->Connection, QStringLiteral("INSERT INTO Venda (Id, Tipo, Confirmada) VALUES (:Id, :Tipo, :C)"),
+                  {{"Id", id}, {"Tipo", QString::fromUtf8(b.TipoVenda)}, {"C", b.VendaConfirmada ? 1 : 0}});
+        KyExecSQL(DM->Connection, QStringLiteral("INSERT INTO VendaItemBPe (Venda_Id, MVDQA50_Id) VALUES (:Id, :Id)"),
+                  {{"Id", id}});
+        KyExecSQL(DM->Connection,
+                  QStringLiteral(
+                      "INSERT INTO RoDaz.MVDQA50 (Id, Codigo, Empresa, Modelo, Serie, Bilhete, CodAgExt, Agencia, "
+                      "CodEmb, Desemb, CodOrig, CodDes, Venda, TipoBilh, SitBilh, CodOAg, Tarifa, Seguro, Pedagio, "
+                      "TaxaEmb, Balsa, ExcBag) VALUES (:Id, '00001', '00001', :Modelo, '1', :Bilhete, :AgExt, :AgExt, "
+                      ":Emb, :Des, :Emb, :Des, :Venda, :Tipo, :Sit, :OAg, 100, 2, 5, 3, 0, 0)"),
+                  {{"Id", id},
+                   {"Modelo", QString::fromUtf8(b.Modelo)},
+                   {"Bilhete", QString::number(id)},
+                   {"AgExt", QString::fromUtf8(b.CodAgExt)},
+                   {"Emb", QString::fromUtf8(b.Embarque)},
+                   {"Des", QString::fromUtf8(b.Desembarque)},
+                   {"Venda", QString::fromUtf8(b.Venda)},
+                   {"Tipo", QString::fromUtf8(b.TipoBilh)},
+                   {"Sit", QString::fromUtf8(b.SitBilh)},
+                   {"OAg", QString::fromUtf8(b.CodOAg)}});
+        if (b.Intermediacao > 0 || b.TaxaServico > 0)
+            KyExecSQL(DM->Connection,
+                      QStringLiteral("INSERT INTO RoDaz.MVDQA50Complemento (MVDQA50_Id, IntermediacaoValor, "
+                                     "TaxaServicoValor) VALUES (:Id, :I, :T)"),
+                      {{"Id", id}, {"I", b.Intermediacao}, {"T", b.TaxaServico}});
+        if (b.Desconto > 0)
+            KyExecSQL(
+                DM->Connection,
+                QStringLiteral("INSERT INTO RoDaz.DescontoItem (Desconto_Id, Empresa, Modelo, Serie, Bilhete, "
+                               "Tipo, ValorDesconto) VALUES (1, '00001', :Modelo, '1', :Bilhete, 'Autorizado', :V)"),
+                {{"Modelo", QString::fromUtf8(b.Modelo)}, {"Bilhete", QString::number(id)}, {"V", b.Desconto}});
+        if (b.Devolvido > 0) {
+            KyExecSQL(DM->Connection,
+                      QStringLiteral("INSERT INTO DevolucaoPassagem (Id, ValorRestituirViaAgencia, ValorCashBack) "
+                                     "VALUES (:Id, :V, 0)"),
+                      {{"Id", id}, {"V", b.Devolvido}});
+            KyExecSQL(DM->Connection,
+                      QStringLiteral("INSERT INTO DevolucaoPassagemItem (DevolucaoPassagem_Id, MVDQA50_Id) "
+                                     "VALUES (:Id, :Id)"),
+                      {{"Id", id}});
+        }
+        return id;
+    }
+
+    static TParametrosDemoVenda Parametros()
+    {
+        TParametrosDemoVenda p;
+        p.DataInicial = TDateTime::fromDate(2026, 11, 1);
+        p.DataFinal = TDateTime::fromDate(2026, 11, 30);
+        p.CodigoPaisBrasil = 1;
+        p.CodigoPaisVenezuela = 2;
+        p.MostrarIntermediacao = true;
+        return p;
+    }
+
+    // The statement's rows in their order, by label.
+    std::vector<std::pair<QString, TLinhaEsperada>> Rodar(const TParametrosDemoVenda& p,
+                                                          const std::vector<TAgenciaDemo>& agencias = {})
+    {
+        TKyClientDataSet cds;
+        CriarCamposDemoVenda(cds, p.Versao, {.MostrarValores = true, .Intermediacao = true});
+        TDemoVendaPas demo(p);
+        const TConsultaDemoVenda c = ConsultaDemoVendaPas(p);
+        auto q = KyOpenQuery(DM->ConnectionLeitura, c.Sql, c.Binds);
+        for (q->First(); !q->Eof(); q->Next())
+            demo.Classificar(LinhaPassagem(*q));
+        demo.Gravar(cds, agencias);
+        std::vector<std::pair<QString, TLinhaEsperada>> r;
+        for (cds.First(); !cds.Eof(); cds.Next()) {
+            r.push_back({cds.FieldByName("Tipo").AsString(),
+                         {cds.FieldByName("MunQtd").AsInteger(), cds.FieldByName("EstQtd").AsInteger(),
+                          cds.FieldByName("FedQtd").AsInteger(), cds.FieldByName("TotValor").AsCurrency().toString(),
+                          cds.FieldByName("TotGeral").AsCurrency().toString()}});
+            FAgencia[cds.FieldByName("Tipo").AsString()] = cds.FieldByName("Agencia_Id").AsInteger();
+        }
+        return r;
+    }
+    static std::map<QString, TLinhaEsperada> PorTipo(const std::vector<std::pair<QString, TLinhaEsperada>>& r)
+    {
+        return {r.begin(), r.end()};
+    }
+
+    int FUltimo = 0;
+    std::map<QString, int> FAgencia;
+};
+
+TEST_F(DemoVendaPasTeste, EachTicketInItsRowWithItsValue)
+{
+    using P = TParametrosDemoVenda;
+    struct Caso {
+        const char* nome;
+        TBilhete bilhete;
+        std::function<void(P&)> opcoes;
+        // Its row (besides TOTAL) and TOTAL; an empty label: no row of its own.
+        const char* linha;
+        TLinhaEsperada valores;
+        TLinhaEsperada total;
+    };
+    const TLinhaEsperada zero{0, 0, 0, "0", "0"};
+    const auto um = [](int classe, const char* valor, const char* geral = nullptr) {
+        TLinhaEsperada l{classe == 0, classe == 1, classe == 2, QString::fromLatin1(valor),
+                         QString::fromLatin1(geral ? geral : valor)};
+        return l;
+    };
+    const auto nada = [](P&) {};
+    for (const Caso& c : std::initializer_list<Caso>{
+             {"municipal", {}, nada, "VOUCHER NÃO EMITIDOS", um(0, "110"), um(0, "110")},
+             {"state", {.Desembarque = "1003"}, nada, "VOUCHER NÃO EMITIDOS", um(1, "110"), um(1, "110")},
+             {"interstate", {.Desembarque = "1004"}, nada, "VOUCHER NÃO EMITIDOS", um(2, "110"), um(2, "110")},
+             // The value boxes, each off in turn (service fee 4, discount 10).
+             {"all values",
+              {.TaxaServico = 4, .Desconto = 10},
+              nada,
+              "VOUCHER NÃO EMITIDOS",
+              um(0, "104"),
+              um(0, "104")},
+             {"no boarding fee",
+              {},
+              [](P& p) { p.ConsiderarTaxaEmbarque = false; },
+              "VOUCHER NÃO EMITIDOS",
+              um(0, "107"),
+              um(0, "107")},
+             {"no toll",
+              {},
+              [](P& p) { p.ConsiderarPedagio = false; },
+              "VOUCHER NÃO EMITIDOS",
+              um(0, "105"),
+              um(0, "105")},
+             {"no service fee",
+              {.TaxaServico = 4},
+              [](P& p) { p.ConsiderarTaxaServico = false; },
+              "VOUCHER NÃO EMITIDOS",
+              um(0, "110"),
+              um(0, "110")},
+             {"discount kept",
+              {.Desconto = 10},
+              [](P& p) { p.ConsiderarDescontos = false; },
+              "VOUCHER NÃO EMITIDOS",
+              um(0, "110"),
+              um(0, "110")},
+             // Refunded: what was not given back; apart as the refund penalty; not at all.
+             {"refund counted",
+              {.SitBilh = "D", .Devolvido = 80},
+              nada,
+              "VOUCHER NÃO EMITIDOS",
+              um(0, "30"),
+              um(0, "30")},
+             {"refund penalty",
+              {.SitBilh = "D", .Devolvido = 80},
+              [](P& p) { p.TotalizarDevolvidas = true; },
+              "MULTA DE DEVOLUÇÃO",
+              um(0, "30"),
+              um(0, "30")},
+             {"refund left out",
+              {.SitBilh = "D", .Devolvido = 80},
+              [](P& p) { p.ConsiderarDevolucoes = false; },
+              "",
+              zero,
+              zero},
+             {"cancelled", {.SitBilh = "C"}, nada, "CANCELADAS", um(0, "110"), zero},
+             {"replaced voucher", {.SitBilh = "S"}, nada, "VOUCHER SUBSTITUIDOS", um(0, "110"), um(0, "110")},
+             {"issued voucher", {.SitBilh = "E"}, nada, "VOUCHER EMITIDOS", um(0, "110"), um(0, "110")},
+             // Mode B sends an issued voucher through the categories; mode A does not.
+             {"issued by a collector, mode B",
+              {.SitBilh = "E", .CodOAg = "0007"},
+              [](P& p) { p.TotalizarCobrador = true; },
+              "COBRADOR",
+              um(0, "110"),
+              um(0, "110")},
+             {"issued by a collector, mode A",
+              {.SitBilh = "E", .CodOAg = "0007"},
+              [](P& p) { p.TotalizarCobrador = p.TotalizarPorAgencia = true; },
+              "VOUCHER EMITIDOS",
+              um(0, "110"),
+              um(0, "110")},
+             {"collector",
+              {.CodOAg = "0007"},
+              [](P& p) { p.TotalizarCobrador = true; },
+              "COBRADOR",
+              um(0, "110"),
+              um(0, "110")},
+             {"collector's sale",
+              {.TipoVenda = "Cobrador"},
+              [](P& p) { p.TotalizarCobrador = true; },
+              "COBRADOR",
+              um(0, "110"),
+              um(0, "110")},
+             {"collector not apart", {.CodOAg = "0007"}, nada, "VOUCHER NÃO EMITIDOS", um(0, "110"), um(0, "110")},
+             {"ECF", {.CodOAg = "0030"}, [](P& p) { p.TotalizarECF = true; }, "ECF", um(0, "110"), um(0, "110")},
+             {"requisitioned",
+              {.TipoBilh = "02"},
+              [](P& p) { p.TotalizarRequisitada = true; },
+              "REQUISITADA",
+              um(0, "110"),
+              um(0, "110")},
+             {"ALP", {.TipoBilh = "15"}, [](P& p) { p.TotalizarALPs = true; }, "ALP", um(0, "110"), um(0, "110")},
+             {"international",
+              {.Embarque = "1005", .Desembarque = "1001"},
+              [](P& p) { p.TotalizarInternacional = true; },
+              "INTERNACIONAL",
+              um(2, "110"),
+              zero},
+             {"international not apart",
+              {.Embarque = "1005", .Desembarque = "1001"},
+              nada,
+              "VOUCHER NÃO EMITIDOS",
+              um(2, "110"),
+              um(2, "110")},
+             // Intermediation: its own row without adding it twice; the TOTAL's "Total" adds it once.
+             {"intermediation at the site",
+              {.CodAgExt = "9999", .Intermediacao = 6},
+              nada,
+              "INTERMEDIAÇÃO / SITE",
+              um(0, "6"),
+              um(0, "110", "116")},
+             {"intermediation at an agency",
+              {.Intermediacao = 6},
+              nada,
+              "INTERMEDIAÇÃO / AGÊNCIA",
+              um(0, "6"),
+              um(0, "110", "116")},
+             {"insurance", {.TipoBilh = "27"}, nada, "SEGURO FACULTATIVO", um(0, "110"), um(0, "110")},
+         }) {
+        SetUp();
+        Inserir(c.bilhete);
+        P p = Parametros();
+        c.opcoes(p);
+        const auto linhas = PorTipo(Rodar(p));
+        ASSERT_TRUE(linhas.count(QStringLiteral("TOTAL"))) << c.nome;
+        EXPECT_EQ(linhas.at(QStringLiteral("TOTAL")), c.total) << c.nome;
+        if (*c.linha) {
+            ASSERT_TRUE(linhas.count(QString::fromUtf8(c.linha))) << c.nome;
+            EXPECT_EQ(linhas.at(QString::fromUtf8(c.linha)), c.valores) << c.nome;
+        }
+    }
+}
+
+TEST_F(DemoVendaPasTeste, QueryLeavesOutWhatIsNotSold)
+{
+    Inserir({});                         // counted
+    Inserir({.Modelo = "BPE"});          // not a voucher model
+    Inserir({.VendaConfirmada = false}); // the sale not confirmed
+    const int cancelada = Inserir({});   // the sale cancelled
+    KyExecSQL(DM->Connection, QStringLiteral("INSERT INTO VendaCancelamento (Venda_Id) VALUES (:Id)"),
+              {{"Id", cancelada}});
+    const int principal = Inserir({.SitBilh = "S"});
+    const int vinculada = Inserir({}); // issued for a replaced ticket: only the replaced one counts
+    KyExecSQL(DM->Connection,
+              QStringLiteral("INSERT INTO PassagemVinculo (Passagem_Id_Principal, Passagem_Id_Vinculada, Tipo) "
+                             "VALUES (:P, :V, 3)"),
+              {{"P", principal}, {"V", vinculada}});
+    Inserir({.Venda = "2026-12-01"});               // outside the period
+    Inserir({.TipoBilh = "05"});                    // not a sale type
+    const int seguro = Inserir({.TipoBilh = "27"}); // insurance cancelled: "C" for the statement
+    KyExecSQL(DM->Connection, QStringLiteral("INSERT INTO SeguroViagemPassagem (Id, Passagem_Id) VALUES (1, :Id)"),
+              {{"Id", seguro}});
+    KyExecSQL(DM->Connection,
+              QStringLiteral("INSERT INTO SeguroViagemPassagemCancelamento (SeguroViagemPassagem_Id, DataHoraRegistro) "
+                             "VALUES (1, '2026-11-03 10:00:00')"));
+    auto linhas = PorTipo(Rodar(Parametros()));
+    EXPECT_EQ(linhas.at(QStringLiteral("VOUCHER NÃO EMITIDOS")).MunQtd, 1);
+    EXPECT_EQ(linhas.at(QStringLiteral("VOUCHER SUBSTITUIDOS")).MunQtd, 1);
+    EXPECT_EQ(linhas.at(QStringLiteral("CANCELADAS")).MunQtd, 1) << "the cancelled insurance";
+    EXPECT_EQ(linhas.at(QStringLiteral("SEGURO FACULTATIVO")).MunQtd, 0);
+
+    // Typed codes are bound: a quote or a backslash finds nothing and raises nothing.
+    for (const char* codigo : {"00'01", "0\\", "0010' OR '1'='1"}) {
+        TParametrosDemoVenda p = Parametros();
+        p.Agencia_Codigo = QString::fromUtf8(codigo);
+        p.Empresa_Codigo = QString::fromUtf8(codigo);
+        linhas = PorTipo(Rodar(p));
+        EXPECT_EQ(linhas.at(QStringLiteral("TOTAL")).MunQtd, 0) << codigo;
+    }
+    // The agency and the agent filters.
+    TParametrosDemoVenda p = Parametros();
+    p.Agencias = {11};
+    EXPECT_EQ(PorTipo(Rodar(p)).at(QStringLiteral("TOTAL")).MunQtd, 0);
+    p.Agencias = {10, 11};
+    EXPECT_EQ(PorTipo(Rodar(p)).at(QStringLiteral("TOTAL")).MunQtd, 2);
+    p.Agentes = {QStringLiteral("000123")};
+    EXPECT_EQ(PorTipo(Rodar(p)).at(QStringLiteral("TOTAL")).MunQtd, 0);
+}
+
+TEST_F(DemoVendaPasTeste, ModeAAgenciesWithoutSalesAndDayBreaks)
+{
+    Inserir({});
+    Inserir({.CodAgExt = "0011", .Desembarque = "1004"});
+    Inserir({.CodAgExt = "0011", .Intermediacao = 6});
+    TParametrosDemoVenda p = Parametros();
+    p.TotalizarPorAgencia = true;
+    p.Agencias = {10, 11, 12};
+    const auto linhas =
+        Rodar(p, {{10, "0010", "Rodoviária de Curitiba"}, {11, "0011", "Ponta Grossa"}, {12, "0012", "Sem vendas"}});
+    ASSERT_GE(linhas.size(), 4u);
+    // Agency rows first (upper-cased in a to z only), the one without sales with zeros.
+    EXPECT_EQ(linhas[0].first, QStringLiteral("0010 - RODOVIáRIA DE CURITIBA"));
+    EXPECT_EQ(linhas[0].second, (TLinhaEsperada{1, 0, 0, "110", "110"}));
+    EXPECT_EQ(linhas[1].first, QStringLiteral("0011 - PONTA GROSSA"));
+    EXPECT_EQ(linhas[1].second, (TLinhaEsperada{1, 0, 1, "220", "226"}));
+    EXPECT_EQ(linhas[2].first, QStringLiteral("0012 - SEM VENDAS"));
+    EXPECT_EQ(linhas[2].second, (TLinhaEsperada{0, 0, 0, "0", "0"}));
+    EXPECT_EQ(FAgencia[QStringLiteral("0012 - SEM VENDAS")], 12);
+    EXPECT_TRUE(CorLinhaDemoVenda(TVersaoDemoVenda::V2, linhas[2].first, 12, Currency()).Vermelho);
+    EXPECT_FALSE(CorLinhaDemoVenda(TVersaoDemoVenda::V2, linhas[0].first, 10, Currency(110)).Vermelho);
+    const auto porTipo = PorTipo(linhas);
+    EXPECT_EQ(porTipo.at(QStringLiteral("TOTAL")), (TLinhaEsperada{2, 0, 1, "330", "336"}))
+        << "intermediation once in the TOTAL";
+    EXPECT_FALSE(porTipo.count(QStringLiteral("VOUCHER NÃO EMITIDOS"))) << "mode B only";
+    QStringList rotulos;
+    for (const auto& [tipo, l] : linhas)
+        rotulos << tipo;
+    EXPECT_EQ(rotulos.mid(3), (QStringList{"VOUCHER EMITIDOS", "VOUCHER SUBSTITUIDOS", "TOTAL", "PASSAGEM SUBSTITUIDAS",
+                                           "CANCELADAS", "INTERMEDIAÇÃO / SITE", "INTERMEDIAÇÃO / AGÊNCIA", "PARCEIROS",
+                                           "PAGAMENTO POR LINK", "APLICATIVO", "SEGURO FACULTATIVO"}));
+
+    // Per day across two months: the rows in the order of their labels, day first.
+    SetUp();
+    Inserir({.Venda = "2026-11-02"});
+    Inserir({.Venda = "2026-12-01"});
+    Inserir({.Venda = "2026-12-01"});
+    p = Parametros();
+    p.PorDia = true;
+    p.DataFinal = TDateTime::fromDate(2026, 12, 31);
+    const auto dias = Rodar(p);
+    EXPECT_EQ(dias[0].first, QStringLiteral("01/12/2026 - TER"));
+    EXPECT_EQ(dias[0].second.MunQtd, 2);
+    EXPECT_EQ(dias[1].first, QStringLiteral("02/11/2026 - SEG"));
+    EXPECT_EQ(PorTipo(dias).at(QStringLiteral("TOTAL")).MunQtd, 3);
+
+    // No ticket in the period: no day row, the category rows and TOTAL with zeros.
+    p.DataInicial = p.DataFinal = TDateTime::fromDate(2026, 10, 1);
+    const auto vazio = Rodar(p);
+    EXPECT_EQ(vazio.front().first, QStringLiteral("VOUCHER EMITIDOS"));
+    EXPECT_EQ(PorTipo(vazio).at(QStringLiteral("TOTAL")), (TLinhaEsperada{0, 0, 0, "0", "0"}));
+}
+
+TEST_F(DemoVendaPasTeste, VersionOneRowsAndValues)
+{
+    Inserir({.SitBilh = "D", .Modelo = "BPE", .Venda = "2021-08-10", .Devolvido = 80}); // full value
+    Inserir({.SitBilh = "S", .Modelo = "BPE", .Venda = "2021-08-10"});                  // replaced, in the TOTAL
+    Inserir({.Modelo = "CORTESIA", .Venda = "2021-08-10"});                             // never counted
+    Inserir({.SitBilh = "E", .CodOAg = "0007", .Modelo = "VOUCHER", .Venda = "2021-08-11"});
+    TParametrosDemoVenda p = Parametros();
+    p.Versao = TVersaoDemoVenda::V1;
+    p.TotalizarCobrador = true;
+    p.TotalizarOutros = false;
+    p.DataInicial = TDateTime::fromDate(2021, 8, 1);
+    p.DataFinal = TDateTime::fromDate(2021, 9, 7);
+    const auto linhas = PorTipo(Rodar(p));
+    EXPECT_EQ(linhas.at(QStringLiteral("VOUCHER NÃO EMITIDOS")), (TLinhaEsperada{1, 0, 0, "110", "110"}));
+    EXPECT_EQ(linhas.at(QStringLiteral("VOUCHER EMITIDOS")).MunQtd, 1) << "in both modes, not the collector's";
+    EXPECT_EQ(linhas.at(QStringLiteral("COBRADOR")).MunQtd, 0);
+    EXPECT_EQ(linhas.at(QStringLiteral("TOTAL")), (TLinhaEsperada{3, 0, 0, "330", "330"}))
+        << "the replaced ticket counted though its row is not shown";
+    EXPECT_FALSE(linhas.count(QStringLiteral("PASSAGEM SUBSTITUIDAS")));
+    EXPECT_FALSE(linhas.count(QStringLiteral("MULTA DE DEVOLUÇÃO")));
+    EXPECT_FALSE(linhas.count(QStringLiteral("SEGURO FACULTATIVO")));
+}
+
+} // namespace
