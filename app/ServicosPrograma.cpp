@@ -15,7 +15,7 @@
 #include "uCadSeccionamento.h"
 #include "uClassificacaoCliente.h"
 #include "uContratos.h"
-#include "uDemoVendaPasDetalhes.h"
+#include "uDemoVendaPas2.h"
 #include "uDemonstrativosOperacionais.h"
 #include "uDialogosPassagem.h"
 #include "uTransferirPassagem.h"
@@ -114,8 +114,9 @@ void RegistrarServicosPrograma()
     RegistrarEstoque();
     // Loyalty and e-commerce: the loyalty rules, the digital wallet and their reports.
     RegistrarFidelidade();
-    // Sales statements: the details dialog the statements open on their lists.
-    RegistrarDemoVendaPasDetalhes();
+    // Sales statements: the details dialog the statements open on their lists, the ticket sales
+    // statement in both versions.
+    RegistrarDemonstrativosVenda();
     // Operational statements: the km per schedule statement.
     RegistrarDemonstrativosOperacionais();
 }

@@ -245,6 +245,10 @@ const QHash<QString, QString> TitulosProprios = {
      QStringLiteral("Relatório de passagens marcadas e confirmadas pela central de reservas")},
     {QStringLiteral("Programa de fidelidade"), QStringLiteral("Fidelidade")},
     {QStringLiteral("Carteira digital"), QStringLiteral("Cadastro e manutenção da carteira digital")},
+    // The ticket sales statements keep their base form's caption.
+    {QStringLiteral("Demonstrativo de vendas de passagens"), QStringLiteral("Demonstrativo das vendas de passagens")},
+    {QStringLiteral("Demonstrativo de vendas de passagens - Versão 1"),
+     QStringLiteral("Demonstrativo das vendas de passagens")},
 };
 
 // Find dialogs whose form refuses a search with nothing filled in, with the refusal they give.

@@ -1,5 +1,6 @@
 #include "ImpressaoDemoVenda.h"
 
+#include "DataSet.h"
 #include "TextPrint.h"
 
 namespace {
@@ -66,4 +67,56 @@ void ImprimirCabecalho(TextJob& RD, const QString& Titulo, const TCabecalhoDemoV
                   QStringLiteral("Período: ") + data(Dados.DataInicial) + QStringLiteral(" - ") + data(Dados.DataFinal),
                   {normal}, Linha);
     ImprimirSeparador(RD, Linha);
+}
+
+void ImprimirDemonstrativoVenda(TextJob& RD, const QString& Titulo, const TCabecalhoDemoVenda& Dados, DataSet& Demo,
+                                bool MostrarValores)
+{
+    struct Coluna {
+        const char* Campo;
+        const char* Titulo;
+        int Largura;
+    };
+    const std::vector<Coluna> colunas =
+        MostrarValores ? std::vector<Coluna>{{"MunValor", "Municipal", 14}, {"MunQtd", "Quant.", 10},
+                                             {"EstValor", "Estadual", 14},  {"EstQtd", "Quant.", 10},
+                                             {"FedValor", "Federal", 14},   {"FedQtd", "Quant.", 10},
+                                             {"TotValor", "Total", 14},     {"TotQtd", "Quant.", 10}}
+                       : std::vector<Coluna>{{"MunQtd", "Municipal quant.", 20},
+                                             {"EstQtd", "Estadual quant.", 20},
+                                             {"FedQtd", "Federal quant.", 20},
+                                             {"TotQtd", "Total quant.", 20}};
+    const QString igual(80, QLatin1Char('='));
+    const int limite = RD.settings().lines - 4;
+    int linha = 1;
+    const auto cabecalho = [&] {
+        ImprimirCabecalho(RD, Titulo, Dados, linha);
+        QString t = QStringLiteral("Tipo").leftJustified(30);
+        for (const Coluna& c : colunas)
+            t += QLatin1Char(' ') + QString::fromUtf8(c.Titulo).rightJustified(c.Largura);
+        ImprimirLinha(RD, t, {comp17}, linha);
+        ImprimirSeparador(RD, linha);
+    };
+    const auto quebrar = [&] {
+        if (linha > limite) {
+            RD.newPage();
+            cabecalho();
+        }
+    };
+    if (!Demo.IsEmpty()) {
+        cabecalho();
+        for (Demo.First(); !Demo.Eof(); Demo.Next()) {
+            const QString tipo = Demo.FieldByName("Tipo").DisplayText();
+            if (tipo.compare(QStringLiteral("Total"), Qt::CaseInsensitive) == 0) {
+                quebrar();
+                ImprimirLinha(RD, igual, {normal}, linha);
+            }
+            quebrar();
+            QString t = tipo.left(30).leftJustified(30);
+            for (const Coluna& c : colunas)
+                t += QLatin1Char(' ') + Demo.FieldByName(c.Campo).DisplayText().rightJustified(c.Largura);
+            ImprimirLinha(RD, t, {comp17}, linha);
+        }
+    }
+    ImprimirLinha(RD, igual, {normal}, linha);
 }

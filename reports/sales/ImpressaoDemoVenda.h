@@ -10,6 +10,7 @@
 
 #include <QString>
 
+class DataSet;
 class TextJob;
 
 // The styles of a text print line, combined as a set ({negrito, normal}, {comp17}).
@@ -35,3 +36,10 @@ void ImprimirSeparador(TextJob& RD, int& Linha);
 // "dd/mm/yyyy hh:nn:ss" right-aligned in 30, a separator, "Empresa: ", "Agência: " or "UF.....: ",
 // "Período: ", a separator; Linha is then the first free line (7, or 6 without the agency or state).
 void ImprimirCabecalho(TextJob& RD, const QString& Titulo, const TCabecalhoDemoVenda& Dados, int& Linha);
+
+// The ticket sales statement's pages: each one the header with Titulo, the column titles in 17 cpi
+// and a separator; then the rows of Demo in its order (17 cpi), a line of "=" before the TOTAL and
+// one closing the statement, a new page past line 62. With MostrarValores the values and
+// quantities, else the quantities only. An empty statement prints only the closing line.
+void ImprimirDemonstrativoVenda(TextJob& RD, const QString& Titulo, const TCabecalhoDemoVenda& Dados, DataSet& Demo,
+                                bool MostrarValores);

@@ -40,7 +40,7 @@ struct TEditCodigo {
 };
 // The edits a page has (those left empty it has not).
 struct TPaginaParametros {
-    TEditCodigo Linha, Empresa, PoderConcedente, Agencia, UF;
+    TEditCodigo Linha = {}, Empresa = {}, PoderConcedente = {}, Agencia = {}, UF = {};
     TKyEdit* DataInicial = nullptr;
     TKyEdit* DataFinal = nullptr;
 };
