@@ -171,9 +171,7 @@ void TFDemoVendaPasComum::FormCreate()
     edtAgencia_Nome->setText(s.GetAsString(QStringLiteral("Seccionamento_Nome")));
     edtAgencia_Codigo->setValidated(true);
     ExigirUF = false;
-    const bool todos = !DM->RestringirSetor();
-    navAgenciaEmitenteUF->setEnabled(todos);
-    navAgenciaEmitenteGrupo->setEnabled(todos);
+    FAgencias->HabilitarBotoes();
     // Without the right to see every section the user works on his own agency or on the list.
     edtAgencia_Codigo->setEnabled(direito("actDemoVendaPas_SeccVinculo"));
     if (FVersao == V::V1)
