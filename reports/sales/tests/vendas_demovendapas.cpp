@@ -429,3 +429,49 @@ TEST_F(DemoVendaPasTeste, VersionOneRowsAndValues)
 }
 
 } // namespace
+
+namespace {
+
+// The demo's month of sales as "scripts/run" shows them.
+class DemoVendaPasNaDemo : public kyforms::DemoComTelas {};
+
+TEST_F(DemoVendaPasNaDemo, TheMonthPerAgencyWithItsCategories)
+{
+    TParametrosDemoVenda p;
+    p.DataInicial = TDateTime::today().addDays(-30);
+    p.DataFinal = TDateTime::today();
+    p.TotalizarPorAgencia = true;
+    p.TotalizarCobrador = p.TotalizarRequisitada = p.TotalizarALPs = p.TotalizarDevolvidas = true;
+    p.MostrarIntermediacao = true;
+    TKyClientDataSet cds;
+    CriarCamposDemoVenda(cds, p.Versao, {.MostrarValores = true});
+    TDemoVendaPas demo(p);
+    const TConsultaDemoVenda c = ConsultaDemoVendaPas(p);
+    auto q = KyOpenQuery(DM->ConnectionLeitura, c.Sql, c.Binds);
+    for (q->First(); !q->Eof(); q->Next())
+        demo.Classificar(LinhaPassagem(*q));
+    demo.Gravar(cds, {});
+    std::map<QString, int> qtd;
+    for (cds.First(); !cds.Eof(); cds.Next())
+        qtd[cds.FieldByName("Tipo").AsString()] = cds.FieldByName("TotQtd").AsInteger();
+    const std::map<QString, int> esperado = {{"0010 - RODOVIÁRIA DE PONTA GRO", 5},
+                                             {"0011 - RODOVIÁRIA DE CURITIBA", 4},
+                                             {"COBRADOR", 1},
+                                             {"REQUISITADA", 1},
+                                             {"ALP", 1},
+                                             {"MULTA DE DEVOLUÇÃO", 1},
+                                             {"VOUCHER EMITIDOS", 1},
+                                             {"VOUCHER SUBSTITUIDOS", 0},
+                                             {"TOTAL", 14},
+                                             {"PASSAGEM SUBSTITUIDAS", 0},
+                                             {"CANCELADAS", 1},
+                                             {"INTERMEDIAÇÃO / SITE", 0},
+                                             {"INTERMEDIAÇÃO / AGÊNCIA", 1},
+                                             {"PARCEIROS", 1},
+                                             {"PAGAMENTO POR LINK", 0},
+                                             {"APLICATIVO", 0},
+                                             {"SEGURO FACULTATIVO", 1}};
+    EXPECT_EQ(qtd, esperado);
+}
+
+} // namespace
