@@ -149,6 +149,30 @@ private:
     TDateTime FDiaAtual;
 };
 
+// The tickets behind a statement row ("Listagem por passagem", version 2): the row's label and
+// section as cdsDemo holds them.
+struct TLinhaSelecionada {
+    QString Tipo;
+    int Quebra = 0;
+};
+// The conditions that select the row's tickets, bound: its own condition, or the situations
+// counted with, for the listing, the exclusions of what is totalled apart. Resumo and SemSituacao
+// as the payment summary asks.
+QString MontarFiltroTipo(const TParametrosDemoVenda& P, const TLinhaSelecionada& L, bool Resumo, bool SemSituacao,
+                         SqlBinds& Binds);
+// An agency row of the break per agency: the listing asks "%s\rDeseja listar apenas as passagens
+// desta agência?" and, on Yes, keeps that agency (its code, the label's first four characters,
+// bound as text).
+bool PerguntarAgencia(const TParametrosDemoVenda& P, const TLinhaSelecionada& L);
+QString CondicaoAgenciaLinha(const TLinhaSelecionada& L, SqlBinds& Binds);
+// " HAVING ..." of the rows "PARCEIROS", "PAGAMENTO POR LINK" and "APLICATIVO"; empty otherwise.
+QString MontarFiltroHaving(const QString& Tipo);
+// The listing's query: one row per ticket with its values, its sale's payments and its share of
+// them (Total). SoAgencia: the answer Yes to the agency question.
+TConsultaDemoVenda ConsultaListagemDemoVenda(const TParametrosDemoVenda& P, const TLinhaSelecionada& L, bool SoAgencia);
+// The listing's columns shown, labelled and formatted for the details dialog.
+void ExibirCamposListagem(DataSet& Listagem, bool MostrarAcrescimos);
+
 // The row's colours: TOTAL white on black; the detail rows black on light green (RGB 192, 220,
 // 192); red text on an agency row whose sub-total is zero.
 struct TCorLinhaDemoVenda {

@@ -18,12 +18,15 @@
 #include "uAbridores.h"
 #include "uBusca.h"
 #include "uDemoVendaPasDetalhes.h"
+#include "uDemonstrativosVenda.h"
+#include "KyZQuery.h"
 #include "uKitDemonstrativo.h"
 #include "uLayoutPagina.h"
 #include "uPaginaAgencias.h"
 #include "uParametro.h"
 
 #include <QAction>
+#include <QStyle>
 
 using namespace parametrosGestao;
 
@@ -118,6 +121,12 @@ TFDemoVendaPasComum::TFDemoVendaPasComum(TVersaoDemoVenda Versao, QWidget* AOwne
     navAgenteEmitenteLimpar->OnClick = [this](QObject*) { navAgenteEmitenteLimparClick(); };
     grdAgenteEmitente->OnEditButtonClick = [this](TDBGrid&) { navAgenteEmitenteNovoClick(); };
     navDemoImprimir->OnClick = [this](QObject*) { navDemoImprimirClick(); };
+    if (v2)
+        navListagemPorPassagem = BotaoNavegador(navItem, {.Name = "navListagemPorPassagem",
+                                                          .Caption = "Listagem por passagem",
+                                                          .Icon = QStyle::SP_FileDialogListView,
+                                                          .Hint = "Listagem por passagem",
+                                                          .OnClick = [this] { navListagemPorPassagemClick(); }});
     // The statement's rows: TOTAL white on black, the detail rows on light green, an agency
     // without sales in red.
     grdItem->OnGetColor = [this](TKyDBGrid& g, const Field&, QColor& fundo, QColor& fonte) {
@@ -338,6 +347,28 @@ void TFDemoVendaPasComum::navDemoImprimirClick()
 {
     Imprimir();
     VisualizarImpressao();
+}
+
+void TFDemoVendaPasComum::navListagemPorPassagemClick()
+{
+    if (!cdsDemo->Active() || cdsDemo->IsEmpty())
+        return;
+    const TParametrosDemoVenda p = Parametros();
+    const TLinhaSelecionada linha{cdsDemo->FieldByName("Tipo").AsString(), cdsDemo->FieldByName("Quebra").AsInteger()};
+    bool soAgencia = false;
+    if (PerguntarAgencia(p, linha)) {
+        if (!ConfirmMsg(QStringLiteral("%1\rDeseja listar apenas as passagens desta agência?").arg(linha.Tipo)))
+            throw EAbort();
+        soAgencia = true;
+    }
+    const TConsultaDemoVenda c = ConsultaListagemDemoVenda(p, linha, soAgencia);
+    auto listagem =
+        AbrirDemonstrativo(DM->Connection, c.Sql, c.Binds,
+                           {.ExigirRegistros = true, .PrefixoErro = QStringLiteral("Problemas ao listar passagens: ")});
+    ExibirCamposListagem(*listagem, direito("actDemoVendaPas_MostrarValoresAcrescimos"));
+    ExibirDemoVendaPasDetalhes(*listagem, 790, 470, true, false,
+                               QStringLiteral("Detalhes do demonstrativo das vendas de passagens."),
+                               QStringLiteral("Demonstrativo"));
 }
 
 void TFDemoVendaPasComum::navAgenteEmitenteNovoClick()

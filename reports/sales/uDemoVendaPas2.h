@@ -49,6 +49,9 @@ public:
     void CalcularDemonstrativo();
     void rgbTipoFiltroClick();
     void navDemoImprimirClick();
+    // The tickets behind the current row in the details dialog (version 2).
+    void navListagemPorPassagemClick();
+    TKywwNavButton* navListagemPorPassagem = nullptr;
     // The print job of the rows shown, finished (the preview shows it).
     void Imprimir();
 

@@ -84,6 +84,40 @@ void AcoplarLinha(TKyEventos& Eventos, TKyComboEdit* Linha, const std::vector<TK
     aplicar();
 }
 
+namespace {
+
+std::unique_ptr<TKyZReadOnlyQuery> abrir(SqlConnection& Conexao, const QString& Sql, const SqlBinds& Binds,
+                                         const TCargaDemonstrativo& Carga)
+{
+    if (Carga.PrefixoErro.isEmpty())
+        return KyOpenQuery(Conexao, Sql, Binds);
+    try {
+        return KyOpenQuery(Conexao, Sql, Binds);
+    } catch (const EAbort&) {
+        throw;
+    } catch (const Exception& e) {
+        RaiseError(Carga.PrefixoErro + e.message());
+    }
+}
+
+} // namespace
+
+std::unique_ptr<TKyZReadOnlyQuery> AbrirDemonstrativo(SqlConnection& Conexao, const QString& Sql, const SqlBinds& Binds,
+                                                      const TCargaDemonstrativo& Carga)
+{
+    std::unique_ptr<TKyZReadOnlyQuery> consulta;
+    {
+        TKyWaitDlg espera;
+        espera.setShowCancel(Carga.Cancelar);
+        espera.Show(Carga.Texto);
+        consulta = abrir(Conexao, Sql, Binds, Carga);
+        espera.Update(true);
+    }
+    if (consulta->IsEmpty() && Carga.ExigirRegistros)
+        RaiseError(QStringLiteral("Nenhum registro encontrado."));
+    return consulta;
+}
+
 int CarregarDemonstrativo(SqlConnection& Conexao, const QString& Sql, const SqlBinds& Binds,
                           const TCargaDemonstrativo& Carga, const std::function<void(const DataSet&)>& Linha)
 {
@@ -92,7 +126,7 @@ int CarregarDemonstrativo(SqlConnection& Conexao, const QString& Sql, const SqlB
         TKyWaitDlg espera;
         espera.setShowCancel(Carga.Cancelar);
         espera.Show(Carga.Texto);
-        auto consulta = KyOpenQuery(Conexao, Sql, Binds);
+        auto consulta = abrir(Conexao, Sql, Binds, Carga);
         espera.Update(true);
         for (consulta->First(); !consulta->Eof(); consulta->Next()) {
             espera.Update(true);

@@ -20,6 +20,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class DataSet;
@@ -30,6 +31,7 @@ class TKyDBGrid;
 class TKyDBGridFooter;
 class TKyEdit;
 class TKyEventos;
+class TKyZReadOnlyQuery;
 
 // A code edit of the page and the description its validation fills.
 struct TEditCodigo {
@@ -61,11 +63,17 @@ struct TCargaDemonstrativo {
     bool Cancelar = true;
     // An empty result raises "Nenhum registro encontrado." (after the wait window closed).
     bool ExigirRegistros = false;
+    // A server error raised again after this text ("Problemas ao listar passagens: ").
+    QString PrefixoErro = {};
 };
 // Runs the query and hands each row to Linha, the wait window shown meanwhile; a confirmed cancel
 // stops before the next row with the silent abort. Returns the number of rows read.
 int CarregarDemonstrativo(SqlConnection& Conexao, const QString& Sql, const SqlBinds& Binds,
                           const TCargaDemonstrativo& Carga, const std::function<void(const DataSet&)>& Linha);
+
+// The same load kept as a dataset, for a dialog that shows it (the details of a statement row).
+std::unique_ptr<TKyZReadOnlyQuery> AbrirDemonstrativo(SqlConnection& Conexao, const QString& Sql, const SqlBinds& Binds,
+                                                      const TCargaDemonstrativo& Carga);
 
 // The grid shows Dados again after a load: detached while it was empty, then, in one update,
 // attached with one column per visible field, a footer sum "#,##0.00" under each money column and

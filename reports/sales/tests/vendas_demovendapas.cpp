@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -403,6 +404,69 @@ TEST_F(DemoVendaPasTeste, ModeAAgenciesWithoutSalesAndDayBreaks)
     const auto vazio = Rodar(p);
     EXPECT_EQ(vazio.front().first, QStringLiteral("VOUCHER EMITIDOS"));
     EXPECT_EQ(PorTipo(vazio).at(QStringLiteral("TOTAL")), (TLinhaEsperada{0, 0, 0, "0", "0"}));
+}
+
+TEST_F(DemoVendaPasTeste, ListingSelectsTheTicketsOfItsRow)
+{
+    KyExecSQL(DM->Connection, QStringLiteral("INSERT INTO Seccionamento (Id, Codigo, Nome, Tipo, Localidade_Id) VALUES "
+                                             "(13, '00A1', 'Londrina', 'Agência', 2)"));
+    const int normal = Inserir({.Desconto = 10});
+    const int cobrador = Inserir({.CodOAg = "0007"});
+    const int requisitada = Inserir({.TipoBilh = "02"});
+    const int devolvida = Inserir({.SitBilh = "D", .Devolvido = 80});
+    const int cancelada = Inserir({.SitBilh = "C"});
+    const int emitida = Inserir({.SitBilh = "E"});
+    const int substituida = Inserir({.SitBilh = "S"});
+    const int seguro = Inserir({.TipoBilh = "27"});
+    const int letra = Inserir({.CodAgExt = "00A1"});
+    TParametrosDemoVenda p = Parametros();
+    p.TotalizarCobrador = p.TotalizarRequisitada = true;
+    const auto listar = [&](const char* tipo, int quebra, bool soAgencia = false) {
+        const TConsultaDemoVenda c = ConsultaListagemDemoVenda(p, {QString::fromUtf8(tipo), quebra}, soAgencia);
+        auto q = KyOpenQuery(DM->ConnectionLeitura, c.Sql, c.Binds);
+        QList<int> ids;
+        for (q->First(); !q->Eof(); q->Next())
+            ids << q->FieldByName("Passagem_Id").AsInteger();
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    };
+    struct Caso {
+        const char* tipo;
+        int quebra;
+        QList<int> ids;
+    };
+    for (const Caso& c : std::initializer_list<Caso>{
+             {"COBRADOR", 1, {cobrador}},
+             {"REQUISITADA", 2, {requisitada}},
+             {"MULTA DE DEVOLUÇÃO", 5, {devolvida}},
+             {"CANCELADAS", 11, {cancelada}},
+             {"VOUCHER EMITIDOS", 7, {emitida}},
+             {"VOUCHER SUBSTITUIDOS", 8, {substituida}},
+             {"VOUCHER NÃO EMITIDOS", 6, {normal, cobrador, requisitada, seguro, letra}},
+             {"SEGURO FACULTATIVO", 18, {seguro}},
+             // What is not totalled apart, the refunded and issued counted with.
+             {"TOTAL", 9, {normal, devolvida, emitida, seguro, letra}},
+         })
+        EXPECT_EQ(listar(c.tipo, c.quebra), c.ids) << c.tipo;
+
+    // An agency row: the agency whose code has a letter, bound as text; a hostile label finds nothing.
+    EXPECT_TRUE(PerguntarAgencia(p, {QStringLiteral("00A1 - LONDRINA"), 0}));
+    EXPECT_FALSE(PerguntarAgencia(p, {QStringLiteral("VOUCHER NÃO EMITIDOS"), 0}));
+    EXPECT_EQ(listar("00A1 - LONDRINA", 0, true), QList<int>{letra});
+    EXPECT_EQ(listar("0'1\\ - X", 0, true), QList<int>{});
+    p.PorDia = true;
+    EXPECT_FALSE(PerguntarAgencia(p, {QStringLiteral("02/11/2026 - SEG"), 0})) << "a day lists the whole period";
+
+    // The ticket's value: its parts less its discount and what was given back.
+    p.PorDia = false;
+    const TConsultaDemoVenda c = ConsultaListagemDemoVenda(p, {QStringLiteral("TOTAL"), 9}, false);
+    auto q = KyOpenQuery(DM->ConnectionLeitura, c.Sql, c.Binds);
+    std::map<int, QString> total;
+    for (q->First(); !q->Eof(); q->Next())
+        total[q->FieldByName("Passagem_Id").AsInteger()] = q->FieldByName("Total").AsCurrency().toString();
+    EXPECT_EQ(total[normal], QStringLiteral("100"));
+    EXPECT_EQ(total[devolvida], QStringLiteral("30"));
+    EXPECT_EQ(MontarFiltroHaving(QStringLiteral("parceiros")), QStringLiteral(" HAVING VendaParceiros = 1"));
 }
 
 TEST_F(DemoVendaPasTeste, VersionOneRowsAndValues)

@@ -1,0 +1,368 @@
+#include "DemoVendaPas.h"
+
+#include "DataSet.h"
+#include "KitDemonstrativo.h"
+#include "KyDBUtils.h"
+#include "KyQuery.h"
+
+namespace {
+
+bool igual(const QString& a, const char* b)
+{
+    return a.compare(QString::fromUtf8(b), Qt::CaseInsensitive) == 0;
+}
+
+// A list of fixed codes, bound one by one.
+QString lista(const char* Prefixo, std::initializer_list<const char*> Codigos, SqlBinds& Binds)
+{
+    QList<Variant> v;
+    for (const char* c : Codigos)
+        v << Variant(QString::fromLatin1(c));
+    return KyBindList(Prefixo, v, Binds);
+}
+
+QString codigo(const char* Nome, const char* Valor, SqlBinds& Binds)
+{
+    Binds.emplace_back(Nome, Variant(QString::fromLatin1(Valor)));
+    return QStringLiteral(":") + QLatin1String(Nome);
+}
+
+QString dataListagem(TDateTime d)
+{
+    return d.toQDate().toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+QString internacional(const TParametrosDemoVenda& P, SqlBinds& Binds)
+{
+    Binds.emplace_back("PaisVenezuela", Variant(P.CodigoPaisVenezuela));
+    Binds.emplace_back("PaisBrasil", Variant(P.CodigoPaisBrasil));
+    return QStringLiteral("(UFEmbarque.Pais_Id = :PaisVenezuela AND UFDesembarque.Pais_Id IN (:PaisBrasil, "
+                          ":PaisVenezuela))");
+}
+
+} // namespace
+
+QString MontarFiltroTipo(const TParametrosDemoVenda& P, const TLinhaSelecionada& L, bool Resumo, bool SemSituacao,
+                         SqlBinds& Binds)
+{
+    const QString& t = L.Tipo;
+    // The situations counted, bound the first time a condition takes them.
+    QString sCache;
+    bool sFeito = false;
+    const auto S = [&]() -> QString {
+        if (SemSituacao || sFeito)
+            return sCache;
+        sFeito = true;
+        sCache = QStringLiteral("Passagem.SitBilh IN (")
+                 + (P.ConsiderarDevolucoes ? lista("FiltroSit", {"N", "E", "D"}, Binds)
+                                           : lista("FiltroSit", {"N", "E"}, Binds))
+                 + QLatin1Char(')');
+        if (igual(t, "SEGURO FACULTATIVO")) {
+            Binds.emplace_back("FiltroSeguroInicial", Variant(dataListagem(P.DataInicial)));
+            Binds.emplace_back("FiltroSeguroFinal", Variant(dataListagem(P.DataFinal)));
+            sCache = QStringLiteral("Passagem.TipoBilh = ") + codigo("FiltroSeguro", "27", Binds)
+                     + QStringLiteral(" AND (qbx.Func_ConsSeguroViagemSituacao(Passagem.Id, :FiltroSeguroInicial, "
+                                      ":FiltroSeguroFinal) = ")
+                     +
+                     // The function's text and a bound one meet in the tables' collation.
+                     codigo("FiltroSeguroN", "N", Binds) + QStringLiteral(" COLLATE utf8mb4_unicode_ci OR ") + sCache
+                     + QLatin1Char(')');
+        }
+        return sCache;
+    };
+    const auto comS = [&S](const QString& c) {
+        const QString s = S();
+        return s.isEmpty() ? c : s + QStringLiteral(" AND ") + c;
+    };
+    QString propria;
+    if (igual(t, "MULTA DE DEVOLUÇÃO"))
+        propria = comS(QStringLiteral("Passagem.SitBilh = ") + codigo("FiltroD", "D", Binds));
+    else if (igual(t, "COBRADOR"))
+        propria = comS(QStringLiteral("Passagem.CodOAg = ") + codigo("FiltroCobrador", "0007", Binds));
+    else if (igual(t, "ECF"))
+        propria = comS(QStringLiteral("Passagem.CodOAg = ") + codigo("FiltroECF", "0030", Binds));
+    else if (igual(t, "REQUISITADA"))
+        propria = comS(QStringLiteral("Passagem.TipoBilh = ") + codigo("FiltroRequisitada", "02", Binds));
+    else if (igual(t, "ALP"))
+        propria = comS(QStringLiteral("Passagem.TipoBilh IN (") + lista("FiltroAlp", {"03", "12", "15"}, Binds)
+                       + QLatin1Char(')'));
+    else if (igual(t, "CANCELADAS") && !SemSituacao)
+        propria = QStringLiteral("Passagem.SitBilh = ") + codigo("FiltroC", "C", Binds);
+    else if (igual(t, "PASSAGEM SUBSTITUIDAS") && !SemSituacao)
+        propria = QStringLiteral("Passagem.SitBilh = ") + codigo("FiltroS", "S", Binds)
+                  + QStringLiteral(" AND TRIM(Passagem.Modelo) <> ") + codigo("FiltroVoucher", "VOUCHER", Binds);
+    else if (igual(t, "VOUCHER SUBSTITUIDOS") && !Resumo)
+        propria = QStringLiteral("Passagem.SitBilh = ") + codigo("FiltroS", "S", Binds)
+                  + QStringLiteral(" AND TRIM(Passagem.Modelo) = ") + codigo("FiltroVoucher", "VOUCHER", Binds);
+    else if (igual(t, "VOUCHER EMITIDOS") && !Resumo)
+        propria = QStringLiteral("Passagem.SitBilh = ") + codigo("FiltroE", "E", Binds)
+                  + QStringLiteral(" AND TRIM(Passagem.Modelo) = ") + codigo("FiltroVoucher", "VOUCHER", Binds);
+    else if (igual(t, "VOUCHER NÃO EMITIDOS") && !Resumo)
+        propria = QStringLiteral("Passagem.SitBilh = ") + codigo("FiltroN", "N", Binds)
+                  + QStringLiteral(" AND TRIM(Passagem.Modelo) = ") + codigo("FiltroVoucher", "VOUCHER", Binds);
+    else if (igual(t, "INTERNACIONAL"))
+        propria = comS(internacional(P, Binds));
+    if (!propria.isEmpty())
+        return QStringLiteral(" AND ") + propria;
+
+    const QString s = S();
+    QString r = s.isEmpty() ? QString() : QStringLiteral(" AND ") + s;
+    if (Resumo)
+        return r;
+    if (P.TotalizarCobrador && P.TotalizarECF)
+        r += QStringLiteral(" AND Passagem.CodOAg NOT IN (") + lista("FiltroOAg", {"0007", "0030"}, Binds)
+             + QLatin1Char(')');
+    else if (P.TotalizarCobrador)
+        r += QStringLiteral(" AND Passagem.CodOAg <> ") + codigo("FiltroCobrador", "0007", Binds);
+    else if (P.TotalizarECF)
+        r += QStringLiteral(" AND Passagem.CodOAg <> ") + codigo("FiltroECF", "0030", Binds);
+    if (P.TotalizarRequisitada && P.TotalizarALPs)
+        r += QStringLiteral(" AND Passagem.TipoBilh NOT IN (") + lista("FiltroTipos", {"02", "03", "12", "15"}, Binds)
+             + QLatin1Char(')');
+    else if (P.TotalizarRequisitada)
+        r += QStringLiteral(" AND Passagem.TipoBilh <> ") + codigo("FiltroRequisitada", "02", Binds);
+    else if (P.TotalizarALPs)
+        r += QStringLiteral(" AND Passagem.TipoBilh NOT IN (") + lista("FiltroAlp", {"03", "12", "15"}, Binds)
+             + QLatin1Char(')');
+    if (P.TotalizarInternacional)
+        r += (s.isEmpty() ? QString() : QStringLiteral(" AND ") + s) + QStringLiteral(" AND NOT ")
+             + internacional(P, Binds);
+    return r;
+}
+
+bool PerguntarAgencia(const TParametrosDemoVenda& P, const TLinhaSelecionada& L)
+{
+    return !P.PorDia && L.Quebra == 0 && !igual(L.Tipo, "VOUCHER NÃO EMITIDOS");
+}
+
+QString CondicaoAgenciaLinha(const TLinhaSelecionada& L, SqlBinds& Binds)
+{
+    // The code as text: an agency "0012" is not "12", and a code may hold a letter.
+    Binds.emplace_back("AgenciaLinha", Variant(L.Tipo.left(4)));
+    return QStringLiteral(" AND Seccionamento.Codigo = :AgenciaLinha");
+}
+
+QString MontarFiltroHaving(const QString& Tipo)
+{
+    if (igual(Tipo, "PARCEIROS"))
+        return QStringLiteral(" HAVING VendaParceiros = 1");
+    if (igual(Tipo, "PAGAMENTO POR LINK"))
+        return QStringLiteral(" HAVING PagtoLink_Aprovado = 1");
+    if (igual(Tipo, "APLICATIVO"))
+        return QStringLiteral(" HAVING VendaAplicativo = 1");
+    return {};
+}
+
+TConsultaDemoVenda ConsultaListagemDemoVenda(const TParametrosDemoVenda& P, const TLinhaSelecionada& L, bool SoAgencia)
+{
+    TConsultaDemoVenda r;
+    const QString emitente = QStringLiteral(
+        "IF(Passagem.CodAgExt = '9993' AND Passagem.TipoBilh = '15', Passagem.Agencia, Passagem.CodAgExt)");
+    const auto nomeSecao = [](const char* a) {
+        return QStringLiteral("CONCAT(IFNULL(%1.Codigo, ''), ' - ', IFNULL(%1.Nome, '?'))").arg(QLatin1String(a));
+    };
+    const QString classe = QStringLiteral(
+        "CASE WHEN UFEmbarque.Id = UFDesembarque.Id AND LocalidadeEmbarque.Id = LocalidadeDesembarque.Id THEN "
+        "'Municipal' WHEN UFEmbarque.Id = UFDesembarque.Id THEN 'Estadual' ELSE 'Federal' END");
+    QString sql = QStringLiteral("SELECT Consulta2.*, IFNULL((SELECT SUM(VendaPagamentoAcrescimo.Valor) FROM "
+                                 "qbx.VendaPagamentoAcrescimo WHERE VendaPagamentoAcrescimo.Passagem_Id = "
+                                 "Consulta2.Passagem_Id), 0) AS ValorAcrescimo FROM ( "
+                                 "SELECT Consulta3.*, IF(Consulta3.ValorPago IS NULL OR Consulta3.QtdVendaItem <= 1, "
+                                 "Consulta3.ValorTotal, ROUND(ROUND(Consulta3.ValorTotal / Consulta3.ValorPago, 3) * "
+                                 "Consulta3.ValorPago, 2)) AS Total FROM ( "
+                                 "SELECT Consulta.*, Consulta.TotalTarifa - Consulta.Descontos - Consulta.ValorDev AS "
+                                 "ValorTotal, SUM(VendaPagamento.Valor) AS ValorPago, GROUP_CONCAT(VendaPagamento.Tipo "
+                                 "ORDER BY VendaPagamento.Id SEPARATOR ' / ') AS FormaPagamento, "
+                                 "qbx.Func_QtdItensVenda(Consulta.Venda_Id) AS QtdVendaItem FROM ( SELECT ");
+    sql +=
+        QStringLiteral("CEEM.Descricao AS CEEM_Descricao, ") + nomeSecao("Seccionamento")
+        + QStringLiteral(" AS Agencia, "
+                         "CONCAT(IFNULL(Passagem.Operador, ''), ' - ', IFNULL(AgenteEmitente.Nome, IFNULL((SELECT "
+                         "UPPER(p.Nome) FROM qbx.Usuarios AS u JOIN qbx.Pessoa AS p ON p.Id = u.Pessoa_Id_Funcionario "
+                         "WHERE u.CodigoParceiro = Passagem.Operador ORDER BY u.IdUser LIMIT 1), ''))) AS "
+                         "AgenteEmitente_Descricao, "
+                         "IF(IFNULL(Venda.Sistema, '') = '', COALESCE((SELECT VendaEmissorTipo.Tipo FROM "
+                         "qbx.VendaEmissorTipo WHERE VendaEmissorTipo.Venda_Id = Venda.Id ORDER BY VendaEmissorTipo.Id "
+                         "LIMIT 1), (SELECT IFNULL((SELECT ALPEmissorTipo.Tipo FROM qbx.ALPEmissorTipo WHERE "
+                         "ALPEmissorTipo.ALP_Id = a.Id ORDER BY ALPEmissorTipo.Id LIMIT 1), 'Desktop') FROM "
+                         "qbx.AlpPassagemEmitida AS ape JOIN qbx.AlpPassagem AS ap ON ap.Id = ape.AlpPassagem_Id "
+                         "JOIN qbx.Alp AS a ON a.Id = ap.ALP_Id WHERE ape.MVDQA50_Id = Passagem.Id AND a.Tipo = "
+                         "'Internet' AND a.Emissor = 'Dorvale' LIMIT 1), 'Desktop'), UPPER(Venda.Sistema)) AS "
+                         "VendaOrigem, "
+                         "Passagem.Id AS Passagem_Id, Passagem.Codigo AS EmpresaAgencia_Codigo, Passagem.Empresa AS "
+                         "EmpresaTransp_Codigo, TRIM(Passagem.Modelo) AS Modelo_Codigo, TRIM(Passagem.Serie) AS "
+                         "Serie_Codigo, Passagem.Bilhete, Passagem.CodLin AS Linha_Codigo, ")
+        + nomeSecao("SeccOrigem") + QStringLiteral(" AS Origem, ") + nomeSecao("SeccDestino")
+        + QStringLiteral(" AS Destino, ") + nomeSecao("SeccEmbarque") + QStringLiteral(" AS Embarque, ")
+        + nomeSecao("SeccDesembarque") + QStringLiteral(" AS Desembarque, ") + classe
+        + QStringLiteral(
+            " AS Linha_Tipo, IF((Linha.Sentido = 'Norte' AND Passagem.Sentido = '1') OR (Linha.Sentido = 'Sul' AND "
+            "Passagem.Sentido = '2'), 'Norte', 'Sul') AS Viagem_Sentido, IF(Passagem.Sentido = '1', 'Ida', "
+            "'Volta') AS Horario_Sentido, CONCAT(PaisEmbarque.Sigla, ' x ', PaisDesembarque.Sigla) AS SentidoPais, "
+            "Passagem.Venda AS DataVenda, Passagem.Viagem AS DataViagem, Passagem.Poltrona, "
+            "CONCAT(Passagem.TipoBilh, ' - ', IFNULL(TipoBilhete.Descricao, '')) AS TipoBilhete, "
+            "IF(Passagem.TipoBilh = '27', qbx.Func_ConsSeguroViagemSituacao(Passagem.Id, "
+            ":DataVendaInicial, :DataVendaFinal), Passagem.SitBilh) AS PassagemSituacao, "
+            "IF(Passagem.TipoBilh = '27', qbx.Func_ConsSeguroViagemSituacao(Passagem.Id, :DataVendaInicial, "
+            ":DataVendaFinal), Passagem.SitBilh) AS SitBilh, "
+            "CASE Passagem.SitBilh WHEN 'N' THEN 'Normal' WHEN 'C' THEN 'Cancelada' WHEN 'D' THEN 'Devolvida' "
+            "WHEN 'S' THEN 'Substituída' WHEN 'E' THEN 'Emitida' ELSE Passagem.SitBilh END AS Situacao, "
+            "UPPER(Passagem.NomePass) AS Passageiro_Nome, Passagem.Fone AS Passageiro_Telefone, Passagem.NumDoc "
+            "AS Passageiro_NumDoc, Passagem.OrgExp AS Passageiro_OrgExp, Venda.Id AS Venda_Id, "
+            "IFNULL(Passagem.Tarifa, 0) AS Tarifa, IFNULL(Passagem.Seguro, 0) AS Seguro, IFNULL(Passagem.Balsa, 0) "
+            "AS Balsa, IF(:Pedagio = 1, IFNULL(Passagem.Pedagio, 0), 0) AS Pedagio, IF(:TaxaEmb = 1, "
+            "IFNULL(Passagem.TaxaEmb, 0), 0) AS TaxaEmb, IF(:TaxaServico = 1, "
+            "IFNULL(MVDQA50Complemento.TaxaServicoValor, 0), 0) AS TaxaServicoValor, "
+            "IFNULL(MVDQA50Complemento.IntermediacaoValor, 0) AS IntermediacaoValor, "
+            "IFNULL((SELECT SUM(IFNULL(DescontoItem.ValorDesconto, 0)) FROM RoDaz.DescontoItem WHERE "
+            "DescontoItem.Empresa = Passagem.Codigo AND DescontoItem.Modelo = TRIM(Passagem.Modelo) AND "
+            "DescontoItem.Serie = TRIM(Passagem.Serie) AND DescontoItem.Bilhete = Passagem.Bilhete), 0) AS "
+            "Descontos, IFNULL(DevolucaoPassagem.ValorRestituirViaFatura, 0) + "
+            "IFNULL(DevolucaoPassagem.ValorRestituirViaAgencia, 0) + IFNULL(DevolucaoPassagem.ValorCashBack, 0) AS "
+            "ValorDev, UFEmbarque.Pais_Id AS UFEmbarquePais_Id, UFDesembarque.Pais_Id AS UFDesembarquePais_Id, ")
+        + emitente
+        + QStringLiteral(
+            " AS CodAgExt, IFNULL(Passagem.Tarifa, 0) + IFNULL(MVDQA50Complemento.IntermediacaoValor, 0) + "
+            "IF(:TaxaServico = 1, IFNULL(MVDQA50Complemento.TaxaServicoValor, 0), 0) + IFNULL(Passagem.Seguro, 0) + "
+            "IF(:Pedagio = 1, IFNULL(Passagem.Pedagio, 0), 0) + IFNULL(Passagem.Balsa, 0) + IF(:TaxaEmb = 1, "
+            "IFNULL(Passagem.TaxaEmb, 0), 0) AS TotalTarifa, "
+            "EXISTS(SELECT 1 FROM qbx.AlpPassagemEmitida JOIN qbx.AlpPassagem ON AlpPassagem.Id = "
+            "AlpPassagemEmitida.AlpPassagem_Id JOIN qbx.Alp ON Alp.Id = AlpPassagem.ALP_Id WHERE "
+            "AlpPassagemEmitida.MVDQA50_Id = Passagem.Id AND Alp.Emissor = 'Parceiros') AS VendaParceiros, "
+            "EXISTS(SELECT 1 FROM qbx.VendaPagamento JOIN qbx.VendaPagamentoSituacao ON "
+            "VendaPagamentoSituacao.VendaPagamento_Id = VendaPagamento.Id WHERE VendaPagamento.Venda_Id = "
+            "VendaItemBPe.Venda_Id AND VendaPagamento.Tipo = 'Pagamento por link' AND "
+            "VendaPagamentoSituacao.Situacao IN ('Confirmado', 'Aprovado')) AS PagtoLink_Aprovado, "
+            "CASE WHEN Venda.Sistema IN ('QBX', 'marketplace') THEN 0 WHEN EXISTS(SELECT 1 FROM "
+            "qbx.VendaEmissorTipo WHERE VendaEmissorTipo.Venda_Id = Venda.Id AND VendaEmissorTipo.Tipo = "
+            "'Aplicativo') THEN 1 ELSE EXISTS(SELECT 1 FROM qbx.AlpPassagemEmitida JOIN qbx.AlpPassagem ON "
+            "AlpPassagem.Id = AlpPassagemEmitida.AlpPassagem_Id JOIN qbx.Alp ON Alp.Id = AlpPassagem.ALP_Id JOIN "
+            "qbx.ALPEmissorTipo ON ALPEmissorTipo.ALP_Id = Alp.Id AND ALPEmissorTipo.Tipo = 'Aplicativo' WHERE "
+            "AlpPassagemEmitida.MVDQA50_Id = Passagem.Id AND Alp.Tipo = 'Internet' AND Alp.Emissor = 'Dorvale') END "
+            "AS VendaAplicativo ");
+    // The joins of the statement query, and the line, the sections of origin and destination, the
+    // countries, the ticket type, the seller, the agency's CEEM.
+    sql +=
+        QStringLiteral("FROM RoDaz.MVDQA50 AS Passagem "
+                       "LEFT JOIN RoDaz.MVDQA50Complemento ON MVDQA50Complemento.MVDQA50_Id = Passagem.Id "
+                       "JOIN qbx.Seccionamento ON Seccionamento.Codigo = ")
+        + emitente
+        + QStringLiteral(
+            " JOIN qbx.Localidade ON Localidade.Id = Seccionamento.Localidade_Id "
+            "JOIN qbx.UF ON UF.Id = Localidade.UF_Id "
+            "JOIN qbx.Seccionamento AS SeccEmbarque ON SeccEmbarque.Codigo = IFNULL(Passagem.CodEmb, Passagem.CodOrig) "
+            "JOIN qbx.Localidade AS LocalidadeEmbarque ON LocalidadeEmbarque.Id = SeccEmbarque.Localidade_Id "
+            "JOIN qbx.UF AS UFEmbarque ON UFEmbarque.Id = LocalidadeEmbarque.UF_Id "
+            "JOIN qbx.Pais AS PaisEmbarque ON PaisEmbarque.Id = UFEmbarque.Pais_Id "
+            "JOIN qbx.Seccionamento AS SeccDesembarque ON SeccDesembarque.Codigo = IFNULL(Passagem.Desemb, "
+            "Passagem.CodDes) "
+            "JOIN qbx.Localidade AS LocalidadeDesembarque ON LocalidadeDesembarque.Id = "
+            "SeccDesembarque.Localidade_Id "
+            "JOIN qbx.UF AS UFDesembarque ON UFDesembarque.Id = LocalidadeDesembarque.UF_Id "
+            "JOIN qbx.Pais AS PaisDesembarque ON PaisDesembarque.Id = UFDesembarque.Pais_Id "
+            "LEFT JOIN qbx.Seccionamento AS SeccOrigem ON SeccOrigem.Codigo = Passagem.CodOrig "
+            "LEFT JOIN qbx.Seccionamento AS SeccDestino ON SeccDestino.Codigo = Passagem.CodDes "
+            "LEFT JOIN qbx.Linha ON Linha.Codigo = Passagem.CodLin "
+            "LEFT JOIN qbx.TipoBilhete ON TipoBilhete.Codigo = Passagem.TipoBilh "
+            "LEFT JOIN qbx.PessoaFuncionario ON PessoaFuncionario.CodigoZVD = Passagem.Operador "
+            "LEFT JOIN qbx.Pessoa AS AgenteEmitente ON AgenteEmitente.Id = PessoaFuncionario.Pessoa_Id "
+            "LEFT JOIN qbx.PoloSeccionamento ON PoloSeccionamento.Seccionamento_Id = Seccionamento.Id "
+            "LEFT JOIN qbx.Polo ON Polo.Id = PoloSeccionamento.Polo_Id "
+            "LEFT JOIN qbx.CEEM ON CEEM.Id = Polo.CEEM_Id "
+            "LEFT JOIN qbx.VendaItemBPe ON VendaItemBPe.MVDQA50_Id = Passagem.Id "
+            "LEFT JOIN qbx.Venda ON Venda.Id = VendaItemBPe.Venda_Id "
+            "LEFT JOIN qbx.DevolucaoPassagemItem ON DevolucaoPassagemItem.MVDQA50_Id = Passagem.Id "
+            "LEFT JOIN qbx.DevolucaoPassagem ON DevolucaoPassagem.Id = DevolucaoPassagemItem.DevolucaoPassagem_Id "
+            "LEFT JOIN qbx.VendaPagamentoSituacao ON VendaPagamentoSituacao.Id = ("
+            "SELECT MAX(s.Id) FROM qbx.VendaPagamentoSituacao AS s "
+            "JOIN qbx.VendaPagamento AS p ON p.Id = s.VendaPagamento_Id "
+            "WHERE p.Venda_Id = VendaItemBPe.Venda_Id AND p.Tipo = 'Pagamento por link') "
+            "WHERE Passagem.TipoBilh IN ('01', '02', '03', '07', '10', '11', '12', '13', '14', '15', '16', '17', "
+            "'18', '19', '20', '21', '22', '23', '26', '27') "
+            "AND TRIM(Passagem.Modelo) = 'VOUCHER' "
+            "AND (Passagem.TipoBilh = '27' OR NOT EXISTS(SELECT 1 FROM qbx.PassagemVinculo "
+            "JOIN RoDaz.MVDQA50 AS Principal ON Principal.Id = PassagemVinculo.Passagem_Id_Principal "
+            "WHERE PassagemVinculo.Passagem_Id_Vinculada = Passagem.Id AND PassagemVinculo.Tipo = 3 "
+            "AND Principal.SitBilh IN ('D', 'S'))) "
+            "AND (VendaPagamentoSituacao.Id IS NULL OR VendaPagamentoSituacao.Situacao IN ('Confirmado', "
+            "'Aprovado')) "
+            "AND NOT EXISTS(SELECT 1 FROM qbx.VendaCancelamento WHERE VendaCancelamento.Venda_Id = Venda.Id)");
+    sql += MontarFiltro(P, r.Binds);
+    sql += MontarFiltroTipo(P, L, false, false, r.Binds);
+    if (SoAgencia)
+        sql += CondicaoAgenciaLinha(L, r.Binds);
+    sql += MontarFiltroHaving(L.Tipo);
+    sql += QStringLiteral(" ) AS Consulta "
+                          "LEFT JOIN qbx.VendaPagamento ON VendaPagamento.Venda_Id = Consulta.Venda_Id "
+                          "GROUP BY Consulta.Passagem_Id "
+                          ") AS Consulta3 ) AS Consulta2 "
+                          "ORDER BY Consulta2.CodAgExt, Consulta2.SitBilh");
+    r.Binds.emplace_back("TaxaEmb", Variant(P.ConsiderarTaxaEmbarque ? 1 : 0));
+    r.Binds.emplace_back("Pedagio", Variant(P.ConsiderarPedagio ? 1 : 0));
+    r.Binds.emplace_back("TaxaServico", Variant(P.ConsiderarTaxaServico ? 1 : 0));
+    r.Binds.emplace_back("DataVendaInicial", Variant(dataListagem(P.DataInicial)));
+    r.Binds.emplace_back("DataVendaFinal", Variant(dataListagem(P.DataFinal)));
+    r.Sql = sql;
+    return r;
+}
+
+void ExibirCamposListagem(DataSet& L, bool MostrarAcrescimos)
+{
+    for (const char* oculto :
+         {"Passagem_Id", "UFEmbarquePais_Id", "UFDesembarquePais_Id", "CodAgExt", "SitBilh", "FormaPagamento",
+          "ValorPago", "QtdVendaItem", "TotalTarifa", "VendaParceiros", "ValorTotal", "PagtoLink_Aprovado",
+          "VendaAplicativo", "PassagemSituacao", "Passageiro_Telefone", "Passageiro_NumDoc", "Passageiro_OrgExp"})
+        if (Field* f = L.FindField(QString::fromLatin1(oculto)))
+            f->setVisible(false);
+    L.FieldByName("ValorAcrescimo").setVisible(MostrarAcrescimos);
+    struct Rotulo {
+        const char* Campo;
+        const char* Texto;
+        int Largura;
+    };
+    const QString dinheiro = QStringLiteral("#,##0.00");
+    for (const Rotulo& r : std::initializer_list<Rotulo>{{"VendaOrigem", "Origem da venda", 15},
+                                                         {"EmpresaAgencia_Codigo", "Empresa Agenciadora", 8},
+                                                         {"EmpresaTransp_Codigo", "Empresa Operadora", 8},
+                                                         {"Modelo_Codigo", "Modelo", 10},
+                                                         {"Serie_Codigo", "Serie", 6},
+                                                         {"Bilhete", "Bilhete", 12},
+                                                         {"Agencia", "Agência", 40},
+                                                         {"AgenteEmitente_Descricao", "Agente", 50},
+                                                         {"Poltrona", "Poltrona", 8},
+                                                         {"Linha_Codigo", "Linha", 7},
+                                                         {"Origem", "Origem", 30},
+                                                         {"Destino", "Destino", 30},
+                                                         {"Embarque", "Embarque", 30},
+                                                         {"Desembarque", "Desembarque", 30},
+                                                         {"Linha_Tipo", "Tipo de linha", 11},
+                                                         {"Viagem_Sentido", "Sentido", 7},
+                                                         {"Horario_Sentido", "Sentido", 7},
+                                                         {"SentidoPais", "País", 7},
+                                                         {"DataVenda", "Data venda", 12},
+                                                         {"DataViagem", "Data viagem", 12},
+                                                         {"TipoBilhete", "Tipo de bilhete", 30},
+                                                         {"Situacao", "Situação", 12},
+                                                         {"Passageiro_Nome", "Passageiro", 40},
+                                                         {"Passageiro_Telefone", "Telefone", 15},
+                                                         {"Passageiro_NumDoc", "Nº documento", 15},
+                                                         {"Passageiro_OrgExp", "Org. exp.", 10},
+                                                         {"Venda_Id", "N° Venda", 10},
+                                                         {"CEEM_Descricao", "CEEM", 20},
+                                                         {"FormaPagamento", "Forma de pagamento", 20}})
+        SetFieldDisplay(L, QString::fromLatin1(r.Campo), QString::fromUtf8(r.Texto), r.Largura, QString());
+    for (const Rotulo& r : std::initializer_list<Rotulo>{{"Tarifa", "Tarifa", 14},
+                                                         {"Seguro", "Seguro", 14},
+                                                         {"Pedagio", "Pedágio", 14},
+                                                         {"Balsa", "Balsa", 14},
+                                                         {"TaxaEmb", "Taxa embarque", 14},
+                                                         {"IntermediacaoValor", "Intermediação", 14},
+                                                         {"TaxaServicoValor", "Taxa de Serviço", 14},
+                                                         {"ValorDev", "Valor Devolução", 14},
+                                                         {"Descontos", "Descontos", 10},
+                                                         {"ValorTotal", "ValorTotal", 10},
+                                                         {"TotalTarifa", "Total tarifa", 10},
+                                                         {"ValorAcrescimo", "Acréscimos de parcelamento", 24},
+                                                         {"Total", "Total", 10}})
+        SetFieldDisplay(L, QString::fromLatin1(r.Campo), QString::fromUtf8(r.Texto), r.Largura, dinheiro);
+}
