@@ -3,10 +3,12 @@
 -- A month of ticket sales of company 00001 at the agencies 0010 (Ponta Grossa) and 0011 (Curitiba)
 -- on line 00100, dated back from the day the demo is created, each through a confirmed sale:
 -- municipal (Curitiba to its Pinheirinho terminal), state and interstate journeys, a collector's
--- ticket, a requisitioned one, an agency voucher issued and one exchanged for a partner's ticket,
--- a cancelled and a refunded ticket with its refund, an intermediation value, an insurance
--- ticket, sales paid in cash and by card in two instalments; and a few sales of August 2021 for
--- version 1. Written once, on the first start.
+-- ticket, an agency voucher issued and one exchanged for a partner's ticket, a cancelled and a
+-- refunded ticket with its refund (a month ago, before the agency statements' four weeks), an
+-- intermediation value, an insurance ticket, sales paid in cash and by card in two instalments;
+-- and a few sales of August 2021 for version 1. None of Ponta Grossa falls three to seven days
+-- back, the week the RMD generation reads, and the requisitioned tickets stay those of the
+-- contracts' demo. Written once, on the first start.
 -- ---------------------------------------------------------------------------------------------
 INSERT INTO qbx.Seccionamento (Codigo, Nome, Tipo, Localidade_Id)
 SELECT '0019', 'TERMINAL PINHEIRINHO', 'Secção', (SELECT MIN(l.Id) FROM qbx.Localidade l WHERE l.CodigoIBGE = '4106902')
@@ -51,21 +53,19 @@ FROM (SELECT 1 AS Seq, 1 AS Dias, NULL AS Data, '0011' AS Agencia, '0011' AS Emb
              '01' AS TipoBilh, 'N' AS SitBilh, '0001' AS CodOAg, 'Normal' AS TipoVenda, 6.50 AS Tarifa,
              0 AS Intermediacao, 'Dinheiro' AS Pagamento, 'ANA PEREIRA' AS Nome
       UNION ALL SELECT 2, 2, NULL, '0010', '0010', '0011', '01', 'N', '0001', 'Normal', 62.40, 0, 'Dinheiro', 'BRUNO COSTA'
-      UNION ALL SELECT 3, 3, NULL, '0010', '0010', '0017', '01', 'N', '0001', 'Normal', 231.70, 0, 'Cartão de crédito',
+      UNION ALL SELECT 3, 11, NULL, '0010', '0010', '0017', '01', 'N', '0001', 'Normal', 231.70, 0, 'Cartão de crédito',
                        'CARLA MENDES'
       UNION ALL SELECT 4, 5, NULL, '0011', '0011', '0014', '01', 'N', '0001', 'Normal', 88.20, 0, 'Cartão de crédito',
                        'DIRCEU ALVES'
       UNION ALL SELECT 5, 6, NULL, '0011', '0011', '0017', '01', 'N', '0007', 'Cobrador', 189.90, 0, 'Dinheiro',
                        'ELISA SANTOS'
-      UNION ALL SELECT 6, 8, NULL, '0010', '0010', '0011', '02', 'N', '0001', 'Normal', 62.40, 0, 'Requisitada',
-                       'FÁBIO LIMA'
       UNION ALL SELECT 7, 9, NULL, '0011', '0011', '0014', '03', 'E', '0001', 'Normal', 88.20, 0, 'Dinheiro',
                        'GABRIELA ROCHA'
       UNION ALL SELECT 8, 10, NULL, '0011', '0011', '0017', '03', 'N', '0001', 'Normal', 189.90, 0, 'Dinheiro',
                        'HELENA DIAS'
       UNION ALL SELECT 9, 12, NULL, '0010', '0010', '0017', '01', 'C', '0001', 'Normal', 231.70, 0, 'Dinheiro',
                        'IGOR NUNES'
-      UNION ALL SELECT 10, 14, NULL, '0011', '0011', '0014', '01', 'D', '0001', 'Normal', 88.20, 0, 'Dinheiro',
+      UNION ALL SELECT 10, 29, NULL, '0011', '0011', '0014', '01', 'D', '0001', 'Normal', 88.20, 0, 'Dinheiro',
                        'JÚLIA RAMOS'
       UNION ALL SELECT 11, 15, NULL, '0011', '0011', '0017', '01', 'N', '0001', 'Normal', 189.90, 9.50,
                        'Cartão de crédito', 'KARINA MELO'

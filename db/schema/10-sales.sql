@@ -1491,3 +1491,7 @@ CREATE TABLE IF NOT EXISTS qbx.ALPEmissorTipo (
     KEY IX_ALPEmissorTipo_Alp (ALP_Id, Tipo)
 ) ENGINE=InnoDB;
 ALTER TABLE qbx.VendaItem ADD KEY IF NOT EXISTS IX_VendaItem_Passagem (MVDQA50_Id);
+-- The payment summary of the ticket sales statement reads a card settlement's kind of transaction
+-- ("Venda") and the instalments of a voucher's web transaction.
+ALTER TABLE qbx.AcertoTEF ADD COLUMN IF NOT EXISTS TipoTransacao VARCHAR(20) NULL;
+ALTER TABLE qbx.AlpTransacaoWEB ADD COLUMN IF NOT EXISTS Parcelas INT NULL;

@@ -194,43 +194,72 @@ TConsultaDemoVenda ConsultaDemoVendaPas(const TParametrosDemoVenda& P)
     return r;
 }
 
+namespace {
+
+// The columns the classification reads, in the order TLeitorPassagem keeps them.
+const char* const SColunasPassagem[] = {"Id",
+                                        "Venda",
+                                        "CodOAg",
+                                        "CodAgExt",
+                                        "TipoBilh",
+                                        "Modelo",
+                                        "SitBilh",
+                                        "TipoVenda",
+                                        "Agencia_Nome",
+                                        "Tarifa",
+                                        "Seguro",
+                                        "Pedagio",
+                                        "Balsa",
+                                        "TaxaEmb",
+                                        "ExcBag",
+                                        "ValorDev",
+                                        "Descontos",
+                                        "IntermediacaoValor",
+                                        "TaxaServicoValor",
+                                        "ValorAcrescimo",
+                                        "Seccionamento_Id",
+                                        "LocalidadeEmbarque_Id",
+                                        "LocalidadeDesembarque_Id",
+                                        "UFEmbarque_Id",
+                                        "UFDesembarque_Id",
+                                        "UFEmbarquePais_Id",
+                                        "UFDesembarquePais_Id",
+                                        "VendaParceiros",
+                                        "PagtoLink_Aprovado",
+                                        "VendaAplicativo"};
+
+} // namespace
+
+TLeitorPassagem::TLeitorPassagem(const DataSet& Q)
+{
+    for (const char* c : SColunasPassagem)
+        FCampos.push_back(&Q.FieldByName(c));
+}
+
+TLinhaPassagem TLeitorPassagem::operator()() const
+{
+    const auto& f = FCampos;
+    TLinhaPassagem l;
+    int i = 0;
+    l.Id = f[i++]->AsInteger();
+    l.Venda = f[i++]->AsDateTime();
+    for (QString* t : {&l.CodOAg, &l.CodAgExt, &l.TipoBilh, &l.Modelo, &l.SitBilh, &l.TipoVenda, &l.Agencia_Nome})
+        *t = f[i++]->AsString();
+    for (Currency* c : {&l.Tarifa, &l.Seguro, &l.Pedagio, &l.Balsa, &l.TaxaEmb, &l.ExcBag, &l.ValorDev, &l.Descontos,
+                        &l.IntermediacaoValor, &l.TaxaServicoValor, &l.ValorAcrescimo})
+        *c = f[i++]->AsCurrency();
+    for (int* n : {&l.Seccionamento_Id, &l.LocalidadeEmbarque_Id, &l.LocalidadeDesembarque_Id, &l.UFEmbarque_Id,
+                   &l.UFDesembarque_Id, &l.UFEmbarquePais_Id, &l.UFDesembarquePais_Id})
+        *n = f[i++]->AsInteger();
+    l.VendaParceiros = f[i++]->AsInteger() == 1;
+    l.PagtoLink_Aprovado = f[i++]->AsInteger() == 1;
+    l.VendaAplicativo = f[i++]->AsInteger() == 1;
+    return l;
+}
+
 TLinhaPassagem LinhaPassagem(const DataSet& Q)
 {
-    TLinhaPassagem l;
-    const auto txt = [&](const char* c) { return Q.FieldByName(c).AsString(); };
-    const auto din = [&](const char* c) { return Q.FieldByName(c).AsCurrency(); };
-    const auto num = [&](const char* c) { return Q.FieldByName(c).AsInteger(); };
-    l.Id = num("Id");
-    l.Venda = Q.FieldByName("Venda").AsDateTime();
-    l.CodOAg = txt("CodOAg");
-    l.CodAgExt = txt("CodAgExt");
-    l.TipoBilh = txt("TipoBilh");
-    l.Modelo = txt("Modelo");
-    l.SitBilh = txt("SitBilh");
-    l.TipoVenda = txt("TipoVenda");
-    l.Agencia_Nome = txt("Agencia_Nome");
-    l.Tarifa = din("Tarifa");
-    l.Seguro = din("Seguro");
-    l.Pedagio = din("Pedagio");
-    l.Balsa = din("Balsa");
-    l.TaxaEmb = din("TaxaEmb");
-    l.ExcBag = din("ExcBag");
-    l.ValorDev = din("ValorDev");
-    l.Descontos = din("Descontos");
-    l.IntermediacaoValor = din("IntermediacaoValor");
-    l.TaxaServicoValor = din("TaxaServicoValor");
-    l.ValorAcrescimo = din("ValorAcrescimo");
-    l.Seccionamento_Id = num("Seccionamento_Id");
-    l.LocalidadeEmbarque_Id = num("LocalidadeEmbarque_Id");
-    l.LocalidadeDesembarque_Id = num("LocalidadeDesembarque_Id");
-    l.UFEmbarque_Id = num("UFEmbarque_Id");
-    l.UFDesembarque_Id = num("UFDesembarque_Id");
-    l.UFEmbarquePais_Id = num("UFEmbarquePais_Id");
-    l.UFDesembarquePais_Id = num("UFDesembarquePais_Id");
-    l.VendaParceiros = num("VendaParceiros") == 1;
-    l.PagtoLink_Aprovado = num("PagtoLink_Aprovado") == 1;
-    l.VendaAplicativo = num("VendaAplicativo") == 1;
-    return l;
+    return TLeitorPassagem(Q)();
 }
 
 void SomarTotais(const std::vector<const TTotal*>& Totais, TTotal& Soma)

@@ -24,6 +24,7 @@
 #include <vector>
 
 class DataSet;
+class Field;
 class TKyClientDataSet;
 
 enum class TVersaoDemoVenda { V1, V2 };
@@ -78,6 +79,15 @@ struct TLinhaPassagem {
     bool VendaParceiros = false, PagtoLink_Aprovado = false, VendaAplicativo = false;
 };
 TLinhaPassagem LinhaPassagem(const DataSet& Consulta);
+// The same for every row of one query, its columns found once.
+class TLeitorPassagem {
+public:
+    explicit TLeitorPassagem(const DataSet& Consulta);
+    TLinhaPassagem operator()() const;
+
+private:
+    std::vector<const Field*> FCampos;
+};
 
 struct TTotal {
     QString Nome;
@@ -170,6 +180,13 @@ QString MontarFiltroHaving(const QString& Tipo);
 // The listing's query: one row per ticket with its values, its sale's payments and its share of
 // them (Total). SoAgencia: the answer Yes to the agency question.
 TConsultaDemoVenda ConsultaListagemDemoVenda(const TParametrosDemoVenda& P, const TLinhaSelecionada& L, bool SoAgencia);
+// "Resumo por forma de pagamento": the period's sales per CEEM, issuing agency, payment method and
+// gateway, the cancelled and refunded amounts taken off; the row's tickets (Resumo) as the listing
+// selects them.
+TConsultaDemoVenda ConsultaResumoDemoVenda(const TParametrosDemoVenda& P, const TLinhaSelecionada& L, bool SoAgencia);
+// The summary's columns for the details dialog.
+void ExibirCamposResumo(DataSet& Resumo);
+
 // The listing's columns shown, labelled and formatted for the details dialog.
 void ExibirCamposListagem(DataSet& Listagem, bool MostrarAcrescimos);
 

@@ -366,3 +366,220 @@ void ExibirCamposListagem(DataSet& L, bool MostrarAcrescimos)
                                                          {"Total", "Total", 10}})
         SetFieldDisplay(L, QString::fromLatin1(r.Campo), QString::fromUtf8(r.Texto), r.Largura, dinheiro);
 }
+
+namespace {
+
+// The gateways as the summary names them; any other code as the peers wrote it.
+const std::pair<const char*, const char*> SGateways[] = {{"paymentcielo", "Cielo"}, {"paymentpaymee", "Paymee"}};
+
+// The payment method of a summary row: the payment's own, else what the sale's settlement, card
+// transactions or voucher tell, else "N/A".
+const char* const SFormaPagamento =
+    "COALESCE(VendaPagamento.Tipo, "
+    "(SELECT 'Dinheiro' FROM qbx.VendaPlanoAcerto AS vpa JOIN qbx.PlanoAcerto AS pa ON pa.Id = vpa.PlanoAcerto_Id "
+    "WHERE vpa.Venda_Id = Venda.Id AND pa.PlanoPagto_Id = 10 LIMIT 1), "
+    "(SELECT GROUP_CONCAT(DISTINCT IF(t.TipoCartao = 1, CONCAT('Cartão de crédito ', t.QtdParcela, 'x'), "
+    "'Cartão de débito')) FROM qbx.AcertoTEF AS t WHERE t.Venda_Id = Venda.Id AND t.TipoTransacao = 'Venda'), "
+    "(SELECT 'Dinheiro' FROM qbx.ALPPlanoAcerto AS apa JOIN qbx.PlanoAcerto AS pa ON pa.Id = apa.PlanoAcerto_Id "
+    "WHERE apa.ALP_Id = Alp.Id AND pa.Valor > 0 AND pa.PlanoPagto_Id = 10 LIMIT 1), "
+    "(SELECT GROUP_CONCAT(DISTINCT IF(t.TipoCartao = 1, CONCAT('Cartão de crédito ', t.QtdParcela, 'x'), "
+    "'Cartão de débito')) FROM qbx.ALPAcertoTEF AS aat JOIN qbx.AcertoTEF AS t ON t.Id = aat.AcertoTEF_Id WHERE "
+    "aat.ALP_Id = Alp.Id AND t.TipoTransacao = 'Venda'), "
+    "(SELECT GROUP_CONCAT(DISTINCT IF(w.TipoPagamento = 'D', 'Cartão de débito', CONCAT('Cartão de crédito ', "
+    "IFNULL(w.Parcelas, 1), 'x'))) FROM qbx.AlpTransacaoWEB AS w WHERE w.ALP_Id = Alp.Id AND w.Situacao = 'CON'), "
+    "(SELECT 'Crédito (site)' FROM qbx.ALPPagamento AS ag JOIN qbx.PessoaCredito AS pc ON pc.Id = "
+    "ag.PessoaCredito_Id JOIN qbx.AlpPassagem AS cp ON cp.Id = pc.AlpPassagem_Id WHERE ag.ALP_Id = Alp.Id LIMIT 1), "
+    "IF(Alp.Tipo = 'Televenda', 'Cartão de crédito', NULL), IF(Alp.Emissor = 'Portais', 'Portais', NULL), "
+    "IF(Passagem.TipoBilh = '02', 'Requisitada', NULL), 'N/A')";
+
+QString origemResumo(const QString& Emitente)
+{
+    return QStringLiteral("FROM RoDaz.MVDQA50 AS Passagem FORCE INDEX (Venda) "
+                          "LEFT JOIN RoDaz.MVDQA50Complemento AS Complemento ON Complemento.MVDQA50_Id = Passagem.Id "
+                          "JOIN qbx.Seccionamento ON Seccionamento.Codigo = ")
+           + Emitente
+           + QStringLiteral(
+               " JOIN qbx.Localidade ON Localidade.Id = Seccionamento.Localidade_Id "
+               "JOIN qbx.UF ON UF.Id = Localidade.UF_Id "
+               "JOIN qbx.Seccionamento AS SeccEmbarque ON SeccEmbarque.Codigo = IFNULL(Passagem.CodEmb, "
+               "Passagem.CodOrig) "
+               "JOIN qbx.Localidade AS LocalidadeEmbarque ON LocalidadeEmbarque.Id = SeccEmbarque.Localidade_Id "
+               "JOIN qbx.UF AS UFEmbarque ON UFEmbarque.Id = LocalidadeEmbarque.UF_Id "
+               "JOIN qbx.Seccionamento AS SeccDesembarque ON SeccDesembarque.Codigo = IFNULL(Passagem.Desemb, "
+               "Passagem.CodDes) "
+               "JOIN qbx.Localidade AS LocalidadeDesembarque ON LocalidadeDesembarque.Id = "
+               "SeccDesembarque.Localidade_Id "
+               "JOIN qbx.UF AS UFDesembarque ON UFDesembarque.Id = LocalidadeDesembarque.UF_Id "
+               "LEFT JOIN qbx.VendaItemBPe ON VendaItemBPe.MVDQA50_Id = Passagem.Id "
+               "LEFT JOIN qbx.VendaItemECF ON VendaItemECF.MVDQA50_Id = Passagem.Id "
+               "LEFT JOIN qbx.VendaItem ON VendaItem.MVDQA50_Id = Passagem.Id "
+               "LEFT JOIN qbx.Venda ON Venda.Id = COALESCE(VendaItemBPe.Venda_Id, VendaItemECF.Venda_Id, "
+               "VendaItem.Venda_Id) "
+               "LEFT JOIN qbx.VendaPagamento ON VendaPagamento.Venda_Id = Venda.Id "
+               "LEFT JOIN qbx.VendaPagamentoItem ON VendaPagamentoItem.VendaPagamento_Id = VendaPagamento.Id "
+               "LEFT JOIN qbx.AlpPassagemEmitida ON AlpPassagemEmitida.MVDQA50_Id = Passagem.Id "
+               "LEFT JOIN qbx.AlpPassagem ON AlpPassagem.Id = AlpPassagemEmitida.AlpPassagem_Id "
+               "LEFT JOIN qbx.Alp ON Alp.Id = AlpPassagem.ALP_Id "
+               "LEFT JOIN qbx.PoloSeccionamento ON PoloSeccionamento.Seccionamento_Id = Seccionamento.Id "
+               "LEFT JOIN qbx.Polo ON Polo.Id = PoloSeccionamento.Polo_Id "
+               "LEFT JOIN qbx.CEEM ON CEEM.Id = Polo.CEEM_Id ");
+}
+
+const char* const SCondicoesResumo =
+    "WHERE Passagem.TipoBilh IN ('01', '02', '03', '07', '10', '11', '12', '13', '14', '15', '16', '17', '18', '19', "
+    "'20', '21', '22', '23', '26', '27') AND TRIM(Passagem.Modelo) = 'VOUCHER' "
+    "AND (Passagem.TipoBilh = '27' OR NOT EXISTS(SELECT 1 FROM qbx.PassagemVinculo JOIN RoDaz.MVDQA50 AS Principal ON "
+    "Principal.Id = PassagemVinculo.Passagem_Id_Principal WHERE PassagemVinculo.Passagem_Id_Vinculada = Passagem.Id "
+    "AND PassagemVinculo.Tipo = 3 AND Principal.SitBilh IN ('D', 'S'))) "
+    "AND NOT EXISTS(SELECT 1 FROM qbx.VendaPagamento AS lp JOIN qbx.VendaPagamentoSituacao AS ls ON "
+    "ls.VendaPagamento_Id = lp.Id WHERE lp.Venda_Id = VendaItemBPe.Venda_Id AND lp.Tipo = 'Pagamento por link' AND "
+    "ls.Situacao NOT IN ('Confirmado', 'Aprovado')) "
+    "AND NOT EXISTS(SELECT 1 FROM qbx.VendaCancelamento WHERE VendaCancelamento.Venda_Id = Venda.Id)";
+
+// The columns both parts share after their value columns.
+const char* const SColunasResumo =
+    "Venda.Tipo AS TipoVenda, "
+    "EXISTS(SELECT 1 FROM qbx.VendaPagamento AS lp JOIN qbx.VendaPagamentoSituacao AS ls ON ls.VendaPagamento_Id = "
+    "lp.Id WHERE lp.Venda_Id = VendaItemBPe.Venda_Id AND lp.Tipo = 'Pagamento por link' AND ls.Situacao IN "
+    "('Confirmado', 'Aprovado')) AS PagtoLink_Aprovado, "
+    "CASE WHEN Venda.Sistema IN ('QBX', 'marketplace') THEN 0 WHEN EXISTS(SELECT 1 FROM qbx.VendaEmissorTipo WHERE "
+    "VendaEmissorTipo.Venda_Id = Venda.Id AND VendaEmissorTipo.Tipo = 'Aplicativo') THEN 1 ELSE (Alp.Tipo = "
+    "'Internet' AND Alp.Emissor = 'Dorvale' AND EXISTS(SELECT 1 FROM qbx.ALPEmissorTipo WHERE ALPEmissorTipo.ALP_Id = "
+    "Alp.Id AND ALPEmissorTipo.Tipo = 'Aplicativo')) END AS VendaAplicativo, ";
+
+} // namespace
+
+TConsultaDemoVenda ConsultaResumoDemoVenda(const TParametrosDemoVenda& P, const TLinhaSelecionada& L, bool SoAgencia)
+{
+    TConsultaDemoVenda r;
+    const QString emitente = QStringLiteral(
+        "IF(Passagem.CodAgExt = '9993' AND Passagem.TipoBilh = '15', Passagem.Agencia, Passagem.CodAgExt)");
+    const QString situacao =
+        QStringLiteral("IF(Passagem.TipoBilh = '27', qbx.Func_ConsSeguroViagemSituacao(Passagem.Id, :DataVendaInicial, "
+                       ":DataVendaFinal), Passagem.SitBilh)");
+    const QString forma = QString::fromUtf8(SFormaPagamento);
+    const QString acrescimo =
+        QStringLiteral("IF(%1 = 'Cartão de crédito', IFNULL((SELECT SUM(a.Valor) FROM "
+                       "qbx.VendaPagamentoAcrescimo AS a JOIN qbx.VendaItemBPe AS ai ON ai.MVDQA50_Id = "
+                       "a.Passagem_Id WHERE ai.Venda_Id = Venda.Id), 0), 0)")
+            .arg(forma);
+    const QString comuns = QStringLiteral("Passagem.Id, Venda.Id AS Venda_Id, CEEM.Descricao AS CEEM_Descricao, "
+                                          "CONCAT(Seccionamento.Codigo, ' - ', Seccionamento.Nome) AS "
+                                          "Seccionamento_Emitente, (Alp.Emissor = 'Parceiros') AS VendaParceiros, "
+                                          "IFNULL(VendaPagamentoItem.Gateway, '') AS Gateway, ");
+    const QString fim = QStringLiteral("UFEmbarque.Pais_Id AS UFEmbarquePais_Id, UFDesembarque.Pais_Id AS "
+                                       "UFDesembarquePais_Id ");
+    // The row's tickets, asked once for both parts.
+    const auto filtros = [&](bool SemSituacao) {
+        QString f = MontarFiltro(P, r.Binds) + MontarFiltroTipo(P, L, true, SemSituacao, r.Binds);
+        if (SoAgencia)
+            f += CondicaoAgenciaLinha(L, r.Binds);
+        return f;
+    };
+
+    // The sales: one row per sale, payment method and gateway, with the tickets' value and the
+    // payment's.
+    QString vendas =
+        QStringLiteral("SELECT ") + comuns
+        + QStringLiteral("SUM(IFNULL(Passagem.Tarifa, 0) + IFNULL(Passagem.Seguro, 0) + IF(:Pedagio = 1, "
+                         "IFNULL(Passagem.Pedagio, 0), 0) + IFNULL(Passagem.Balsa, 0) + "
+                         "IFNULL(Complemento.IntermediacaoValor, 0) + IFNULL(Complemento.TaxaServicoValor, 0) + "
+                         "(IF(:TaxaEmb = 1, IFNULL(Passagem.TaxaEmb, 0), 0) - IFNULL((SELECT "
+                         "SUM(IFNULL(DescontoItem.ValorDesconto, 0)) FROM RoDaz.DescontoItem WHERE "
+                         "DescontoItem.Empresa = Passagem.Codigo AND DescontoItem.Modelo = TRIM(Passagem.Modelo) AND "
+                         "DescontoItem.Serie = TRIM(Passagem.Serie) AND DescontoItem.Bilhete = Passagem.Bilhete), 0))) "
+                         "AS Valor, ")
+        + forma + QStringLiteral(" AS FormaPagamento, ") + acrescimo
+        + QStringLiteral(" AS ValorAcrescimo, VendaPagamento.Valor AS ValorFormaPagamento, ")
+        + QString::fromUtf8(SColunasResumo) + situacao + QStringLiteral(" AS SitBilh, ") + fim + origemResumo(emitente)
+        + QString::fromUtf8(SCondicoesResumo) + filtros(false)
+        + QStringLiteral(" GROUP BY Venda_Id, FormaPagamento, VendaPagamentoItem.Gateway") + MontarFiltroHaving(L.Tipo);
+
+    // The cancelled and refunded tickets: their share of each payment, taken off.
+    const QString confirmados = QStringLiteral(
+        "(SELECT SUM(cp.Valor) FROM qbx.VendaPagamento AS cp WHERE cp.Venda_Id = Venda.Id%1 AND NOT EXISTS(SELECT 1 "
+        "FROM qbx.VendaPagamentoSituacao AS cs WHERE cs.VendaPagamento_Id = cp.Id AND cs.Situacao NOT IN "
+        "('Confirmado', 'Aprovado')))");
+    const QString valorRetorno =
+        QStringLiteral("SUM(CASE %1 WHEN 'C' THEN IFNULL(Passagem.Tarifa, 0) + IFNULL(Passagem.Seguro, 0) + "
+                       "IFNULL(Passagem.Pedagio, 0) + IFNULL(Passagem.Balsa, 0) + "
+                       "IFNULL(Complemento.IntermediacaoValor, 0) + IFNULL(Complemento.TaxaServicoValor, 0) "
+                       "+ IFNULL(Passagem.TaxaEmb, 0) WHEN 'D' THEN "
+                       "IFNULL(DevolucaoPassagem.ValorRestituirViaFatura, 0) + "
+                       "IFNULL(DevolucaoPassagem.ValorRestituirViaAgencia, 0) + "
+                       "IFNULL(DevolucaoPassagem.ValorCashBack, 0) ELSE 0 END)")
+            .arg(situacao);
+    QString retornos =
+        QStringLiteral("SELECT ") + comuns + situacao + QStringLiteral(" AS PassagemSituacao, ") + situacao
+        + QStringLiteral(" AS SitBilh, ") + confirmados.arg(QString()) + QStringLiteral(" AS ValorTotalPagamento, ")
+        + confirmados.arg(QStringLiteral(" AND cp.Tipo = VendaPagamento.Tipo"))
+        + QStringLiteral(" AS ValorPorPagamento, ") + valorRetorno + QStringLiteral(" AS Valor, IFNULL(") + valorRetorno
+        + QStringLiteral(" / ") + confirmados.arg(QString()) + QStringLiteral(", 0) AS Porcentagem, ") + forma
+        + QStringLiteral(" AS FormaPagamento, ") + acrescimo
+        + QStringLiteral(" AS ValorAcrescimo, 0 AS ValorFormaPagamento, ") + QString::fromUtf8(SColunasResumo) + fim
+        + origemResumo(emitente)
+        + QStringLiteral("LEFT JOIN qbx.VendaPagamentoSituacao ON VendaPagamentoSituacao.VendaPagamento_Id = "
+                         "VendaPagamento.Id "
+                         "LEFT JOIN qbx.DevolucaoPassagemItem ON DevolucaoPassagemItem.MVDQA50_Id = Passagem.Id "
+                         "LEFT JOIN qbx.DevolucaoPassagem ON DevolucaoPassagem.Id = "
+                         "DevolucaoPassagemItem.DevolucaoPassagem_Id ")
+        + QString::fromUtf8(SCondicoesResumo) + QStringLiteral(" AND ") + situacao
+        + QStringLiteral(
+            " IN ('C', 'D') AND VendaPagamento.Valor <> 0 AND (VendaPagamentoSituacao.Situacao IS NULL OR "
+            "VendaPagamentoSituacao.Situacao IN ('Confirmado', 'Aprovado')) AND (Passagem.SitBilh <> 'D' OR "
+            "(IFNULL(DevolucaoPassagem.ValorRestituirViaFatura, 0) + "
+            "IFNULL(DevolucaoPassagem.ValorRestituirViaAgencia, 0) + "
+            "IFNULL(DevolucaoPassagem.ValorCashBack, 0) <> 0 AND DevolucaoPassagem.Id NOT IN (SELECT "
+            "DevolucaoPassagemCancel.DevolucaoPassagem_Id FROM qbx.DevolucaoPassagemCancel WHERE "
+            "DATE(DevolucaoPassagemCancel.DataHoraRegistro) BETWEEN :DataVendaInicial AND "
+            ":DataVendaFinal)))")
+        + filtros(true)
+        + QStringLiteral(" GROUP BY Venda_Id, FormaPagamento, VendaPagamentoItem.Gateway HAVING Valor <> 0 AND "
+                         "(SitBilh <> 'C' OR ValorTotalPagamento <> Valor)");
+
+    // The gateways' names from their table, bound.
+    QString nomes;
+    for (std::size_t i = 0; i < std::size(SGateways); ++i) {
+        const QByteArray c = "GatewayCodigo" + QByteArray::number(qulonglong(i)),
+                         n = "GatewayNome" + QByteArray::number(qulonglong(i));
+        r.Binds.emplace_back(KeptBindName(c), Variant(QString::fromLatin1(SGateways[i].first)));
+        r.Binds.emplace_back(KeptBindName(n), Variant(QString::fromLatin1(SGateways[i].second)));
+        nomes += (i ? QStringLiteral(" UNION ALL SELECT :") : QStringLiteral("SELECT :")) + QLatin1String(c)
+                 + QStringLiteral(" AS Codigo, :") + QLatin1String(n) + QStringLiteral(" AS Nome");
+    }
+    // Each row gives its own value or its payment's, whichever is smaller, and a cancellation or
+    // refund its (negative) share; then the rows are summed.
+    r.Sql =
+        QStringLiteral("SELECT Consulta.CEEM_Descricao, Consulta.Seccionamento_Emitente, Consulta.FormaPagamento, "
+                       "SUM(Consulta.ValorAcrescimo) AS TotalValorAcrescimo, SUM(IF(Consulta.Valor <= "
+                       "Consulta.ValorFormaPagamento AND (Consulta.ValorFormaPagamento > 0 OR Consulta.Valor < 0), "
+                       "Consulta.Valor, Consulta.ValorFormaPagamento)) AS Total, MAX(Consulta.VendaParceiros) AS "
+                       "VendaParceiros, IFNULL(GatewayNome.Nome, Consulta.Gateway) AS Gateway FROM (")
+        + vendas
+        + QStringLiteral(" UNION SELECT Id, Venda_Id, CEEM_Descricao, Seccionamento_Emitente, "
+                         "VendaParceiros, Gateway, -(ValorPorPagamento * Porcentagem) AS Valor, "
+                         "FormaPagamento, -(ValorAcrescimo * Porcentagem), ValorFormaPagamento, TipoVenda, "
+                         "PagtoLink_Aprovado, VendaAplicativo, SitBilh, UFEmbarquePais_Id, "
+                         "UFDesembarquePais_Id FROM (")
+        + retornos + QStringLiteral(") AS ConsultaFinal) AS Consulta LEFT JOIN (") + nomes
+        + QStringLiteral(") AS GatewayNome ON GatewayNome.Codigo = Consulta.Gateway WHERE Consulta.Valor <> 0 GROUP "
+                         "BY Consulta.CEEM_Descricao, Consulta.Seccionamento_Emitente, Consulta.FormaPagamento, "
+                         "Consulta.Gateway");
+    r.Binds.emplace_back("TaxaEmb", Variant(P.ConsiderarTaxaEmbarque ? 1 : 0));
+    r.Binds.emplace_back("Pedagio", Variant(P.ConsiderarPedagio ? 1 : 0));
+    r.Binds.emplace_back("DataVendaInicial", Variant(dataListagem(P.DataInicial)));
+    r.Binds.emplace_back("DataVendaFinal", Variant(dataListagem(P.DataFinal)));
+    return r;
+}
+
+void ExibirCamposResumo(DataSet& R)
+{
+    R.FieldByName("VendaParceiros").setVisible(false);
+    const QString dinheiro = QStringLiteral("#,##0.00");
+    SetFieldDisplay(R, QStringLiteral("Total"), QStringLiteral("Total"), 10, dinheiro);
+    SetFieldDisplay(R, QStringLiteral("TotalValorAcrescimo"), QStringLiteral("Acréscimos de parcelamento"), 24,
+                    dinheiro);
+    SetFieldDisplay(R, QStringLiteral("CEEM_Descricao"), QStringLiteral("CEEM"), 20, QString());
+    SetFieldDisplay(R, QStringLiteral("Seccionamento_Emitente"), QStringLiteral("Agência"), 20, QString());
+    SetFieldDisplay(R, QStringLiteral("FormaPagamento"), QStringLiteral("Forma de pagamento"), 20, QString());
+}

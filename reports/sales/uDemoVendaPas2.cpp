@@ -26,6 +26,8 @@
 #include "uParametro.h"
 
 #include <QAction>
+
+#include <optional>
 #include <QStyle>
 
 using namespace parametrosGestao;
@@ -127,6 +129,13 @@ TFDemoVendaPasComum::TFDemoVendaPasComum(TVersaoDemoVenda Versao, QWidget* AOwne
                                                           .Icon = QStyle::SP_FileDialogListView,
                                                           .Hint = "Listagem por passagem",
                                                           .OnClick = [this] { navListagemPorPassagemClick(); }});
+    if (v2)
+        navResumoPorFormaDePagamento =
+            BotaoNavegador(navItem, {.Name = "navResumoPorFormaDePagamento",
+                                     .Caption = "Resumo por forma de pagamento",
+                                     .Icon = QStyle::SP_FileDialogInfoView,
+                                     .Hint = "Resumo por forma de pagamento",
+                                     .OnClick = [this] { navResumoPorFormaDePagamentoClick(); }});
     // The statement's rows: TOTAL white on black, the detail rows on light green, an agency
     // without sales in red.
     grdItem->OnGetColor = [this](TKyDBGrid& g, const Field&, QColor& fundo, QColor& fonte) {
@@ -312,8 +321,12 @@ void TFDemoVendaPasComum::CalcularDemonstrativo()
     try {
         TDemoVendaPas demo(p);
         const TConsultaDemoVenda c = ConsultaDemoVendaPas(p);
-        CarregarDemonstrativo(DM->ConnectionLeitura, c.Sql, c.Binds, {},
-                              [&demo](const DataSet& q) { demo.Classificar(LinhaPassagem(q)); });
+        std::optional<TLeitorPassagem> leitor;
+        CarregarDemonstrativo(DM->ConnectionLeitura, c.Sql, c.Binds, {}, [&](const DataSet& q) {
+            if (!leitor)
+                leitor.emplace(q);
+            demo.Classificar((*leitor)());
+        });
         demo.Gravar(*cdsDemo, agencias);
     } catch (...) {
         religar();
@@ -349,18 +362,27 @@ void TFDemoVendaPasComum::navDemoImprimirClick()
     VisualizarImpressao();
 }
 
-void TFDemoVendaPasComum::navListagemPorPassagemClick()
+bool TFDemoVendaPasComum::linhaAtual(const TParametrosDemoVenda& P, TLinhaSelecionada& Linha, bool& SoAgencia)
 {
     if (!cdsDemo->Active() || cdsDemo->IsEmpty())
-        return;
-    const TParametrosDemoVenda p = Parametros();
-    const TLinhaSelecionada linha{cdsDemo->FieldByName("Tipo").AsString(), cdsDemo->FieldByName("Quebra").AsInteger()};
-    bool soAgencia = false;
-    if (PerguntarAgencia(p, linha)) {
-        if (!ConfirmMsg(QStringLiteral("%1\rDeseja listar apenas as passagens desta agência?").arg(linha.Tipo)))
+        return false;
+    Linha = {cdsDemo->FieldByName("Tipo").AsString(), cdsDemo->FieldByName("Quebra").AsInteger()};
+    SoAgencia = false;
+    if (PerguntarAgencia(P, Linha)) {
+        if (!ConfirmMsg(QStringLiteral("%1\rDeseja listar apenas as passagens desta agência?").arg(Linha.Tipo)))
             throw EAbort();
-        soAgencia = true;
+        SoAgencia = true;
     }
+    return true;
+}
+
+void TFDemoVendaPasComum::navListagemPorPassagemClick()
+{
+    const TParametrosDemoVenda p = Parametros();
+    TLinhaSelecionada linha;
+    bool soAgencia = false;
+    if (!linhaAtual(p, linha, soAgencia))
+        return;
     const TConsultaDemoVenda c = ConsultaListagemDemoVenda(p, linha, soAgencia);
     auto listagem =
         AbrirDemonstrativo(DM->Connection, c.Sql, c.Binds,
@@ -368,6 +390,22 @@ void TFDemoVendaPasComum::navListagemPorPassagemClick()
     ExibirCamposListagem(*listagem, direito("actDemoVendaPas_MostrarValoresAcrescimos"));
     ExibirDemoVendaPasDetalhes(*listagem, 790, 470, true, false,
                                QStringLiteral("Detalhes do demonstrativo das vendas de passagens."),
+                               QStringLiteral("Demonstrativo"));
+}
+
+void TFDemoVendaPasComum::navResumoPorFormaDePagamentoClick()
+{
+    const TParametrosDemoVenda p = Parametros();
+    TLinhaSelecionada linha;
+    bool soAgencia = false;
+    if (!linhaAtual(p, linha, soAgencia))
+        return;
+    const TConsultaDemoVenda c = ConsultaResumoDemoVenda(p, linha, soAgencia);
+    auto resumo =
+        AbrirDemonstrativo(DM->Connection, c.Sql, c.Binds,
+                           {.ExigirRegistros = true, .PrefixoErro = QStringLiteral("Problemas ao rodar a query: ")});
+    ExibirCamposResumo(*resumo);
+    ExibirDemoVendaPasDetalhes(*resumo, 790, 470, false, true, QStringLiteral("Resumo por forma de pagamento."),
                                QStringLiteral("Demonstrativo"));
 }
 

@@ -51,7 +51,10 @@ public:
     void navDemoImprimirClick();
     // The tickets behind the current row in the details dialog (version 2).
     void navListagemPorPassagemClick();
+    // The period by agency and payment method in the details dialog (version 2).
+    void navResumoPorFormaDePagamentoClick();
     TKywwNavButton* navListagemPorPassagem = nullptr;
+    TKywwNavButton* navResumoPorFormaDePagamento = nullptr;
     // The print job of the rows shown, finished (the preview shows it).
     void Imprimir();
 
@@ -64,6 +67,8 @@ public:
 
 private:
     bool direito(const char* Acao) const;
+    // The current row, and whether it is to be kept to its agency (asked on an agency row).
+    bool linhaAtual(const TParametrosDemoVenda& P, TLinhaSelecionada& Linha, bool& SoAgencia);
     TVersaoDemoVenda FVersao;
     bool FMostrarValores = false;
 };

@@ -469,6 +469,42 @@ TEST_F(DemoVendaPasTeste, ListingSelectsTheTicketsOfItsRow)
     EXPECT_EQ(MontarFiltroHaving(QStringLiteral("parceiros")), QStringLiteral(" HAVING VendaParceiros = 1"));
 }
 
+TEST_F(DemoVendaPasTeste, SummaryTakesOffCancelledAndRefunded)
+{
+    // One sale of three tickets of 110 (one cancelled, one refunded with 80 given back), paid 130
+    // in cash and 200 by card through a gateway.
+    const int n = Inserir({});
+    const int c = Inserir({.SitBilh = "C"});
+    const int d = Inserir({.SitBilh = "D", .Devolvido = 80});
+    KyExecSQL(DM->Connection, QStringLiteral("UPDATE VendaItemBPe SET Venda_Id = :V WHERE MVDQA50_Id IN (:C, :D)"),
+              {{"V", n}, {"C", c}, {"D", d}});
+    KyExecSQL(DM->Connection,
+              QStringLiteral("INSERT INTO VendaPagamento (Id, Venda_Id, Tipo, Valor) VALUES (1, :V, 'Dinheiro', 130), "
+                             "(2, :V, 'Cartão de crédito', 200)"),
+              {{"V", n}});
+    KyExecSQL(DM->Connection, QStringLiteral("INSERT INTO VendaPagamentoItem (VendaPagamento_Id, QtdParcela, Gateway) "
+                                             "VALUES (2, 2, 'paymentcielo')"));
+    const auto resumo = [&] {
+        const TConsultaDemoVenda q = ConsultaResumoDemoVenda(Parametros(), {QStringLiteral("TOTAL"), 9}, false);
+        auto r = KyOpenQuery(DM->ConnectionLeitura, q.Sql, q.Binds);
+        std::map<QString, Currency> total;
+        for (r->First(); !r->Eof(); r->Next())
+            total[r->FieldByName("FormaPagamento").AsString() + QLatin1Char('/')
+                  + r->FieldByName("Gateway").AsString()] = r->FieldByName("Total").AsCurrency();
+        return total;
+    };
+    const auto primeira = resumo();
+    ASSERT_EQ(primeira.size(), 2u);
+    ASSERT_TRUE(primeira.count(QStringLiteral("Dinheiro/"))) << "cash without a gateway";
+    ASSERT_TRUE(primeira.count(QStringLiteral("Cartão de crédito/Cielo"))) << "the gateway by its name";
+    // What stays of the sale: the sold ticket and the refund's penalty (140), split by payment.
+    const Currency soma =
+        primeira.at(QStringLiteral("Dinheiro/")) + primeira.at(QStringLiteral("Cartão de crédito/Cielo"));
+    EXPECT_LE(std::abs((soma - Currency(140)).toDouble()), 0.05) << soma.toString().toStdString();
+    EXPECT_LT(primeira.at(QStringLiteral("Dinheiro/")), Currency(130));
+    EXPECT_EQ(resumo(), primeira) << "the same on a second run";
+}
+
 TEST_F(DemoVendaPasTeste, VersionOneRowsAndValues)
 {
     Inserir({.SitBilh = "D", .Modelo = "BPE", .Venda = "2021-08-10", .Devolvido = 80}); // full value
@@ -521,12 +557,12 @@ TEST_F(DemoVendaPasNaDemo, TheMonthPerAgencyWithItsCategories)
     const std::map<QString, int> esperado = {{"0010 - RODOVIÁRIA DE PONTA GRO", 5},
                                              {"0011 - RODOVIÁRIA DE CURITIBA", 4},
                                              {"COBRADOR", 1},
-                                             {"REQUISITADA", 1},
+                                             {"REQUISITADA", 0},
                                              {"ALP", 1},
                                              {"MULTA DE DEVOLUÇÃO", 1},
                                              {"VOUCHER EMITIDOS", 1},
                                              {"VOUCHER SUBSTITUIDOS", 0},
-                                             {"TOTAL", 14},
+                                             {"TOTAL", 13},
                                              {"PASSAGEM SUBSTITUIDAS", 0},
                                              {"CANCELADAS", 1},
                                              {"INTERMEDIAÇÃO / SITE", 0},
