@@ -86,4 +86,63 @@ inline void Gerar(bool ComPassagens)
     KyTestDb::instance().exec(sql);
 }
 
+// What the ticket sales statements read of those tickets (after Gerar(true)): 200 agencies in 15
+// localities of three states, the tickets sold at them as vouchers with toll, fee and insurance,
+// alighting at stops 2 to 15; sales of 1 to 4 tickets (400,000) with 1 to 3 payments each; 30% of
+// the tickets with a discount item, 15% linked to the ticket before them, a quarter with a
+// complement (intermediation and service fee), 20,000 refunded with their refunds.
+constexpr int Agencias = 200;
+constexpr int Vendas = Passagens / 10 * 4;
+constexpr int Devolucoes = 20000;
+
+inline void GerarVendas()
+{
+    const QStringList sql = {
+        QStringLiteral("INSERT INTO Pais (Id, Nome, Sigla) VALUES (1, 'BRASIL', 'BR')"),
+        QStringLiteral("INSERT INTO UF (Id, Sigla, Nome, Pais_Id) VALUES (1, 'PR', 'PARANA', 1), (2, 'SC', 'SANTA"
+                       " CATARINA', 1), (3, 'RS', 'RIO GRANDE DO SUL', 1)"),
+        QStringLiteral(
+            "INSERT INTO Localidade (Id, Nome, UF_Id) SELECT seq, CONCAT('CIDADE ', seq), 1 + (seq - 1) DIV 5"
+            " FROM seq_1_to_15"),
+        QStringLiteral("UPDATE Seccionamento SET Localidade_Id = Id"),
+        QStringLiteral("INSERT INTO Seccionamento (Id, Codigo, Nome, Tipo, Localidade_Id) SELECT 100 + seq, LPAD(100 +"
+                       " seq, 4, '0'), CONCAT('AGENCIA ', seq), 'Agência', 1 + seq % 15 FROM seq_1_to_%1")
+            .arg(Agencias),
+        QStringLiteral(
+            "UPDATE RoDaz.MVDQA50 SET Modelo = 'VOUCHER', Empresa = '00001', CodAgExt = LPAD(101 + Id % %1, 4,"
+            " '0'), Desemb = LPAD(2 + Id % 14, 4, '0'), CodDes = LPAD(2 + Id % 14, 4, '0'), Seguro = 2,"
+            " Pedagio = 5, TaxaEmb = 3, Balsa = 0, ExcBag = 0, CodOAg = IF(Id % 50 = 0, '0007', '0001')")
+            .arg(Agencias),
+        QStringLiteral("INSERT INTO Venda (Id, Tipo, Confirmada, DataOperacao) SELECT seq, 'Normal', 1, '2030-01-01'"
+                       " FROM seq_1_to_%1")
+            .arg(Vendas),
+        // Ten tickets make four sales of 1, 2, 3 and 4 tickets.
+        QStringLiteral("INSERT INTO VendaItemBPe (Venda_Id, MVDQA50_Id) SELECT ((Id - 1) DIV 10) * 4 + CASE WHEN"
+                       " (Id - 1) % 10 = 0 THEN 1 WHEN (Id - 1) % 10 <= 2 THEN 2 WHEN (Id - 1) % 10 <= 5 THEN 3 ELSE"
+                       " 4 END, Id FROM RoDaz.MVDQA50 ORDER BY Id"),
+        QStringLiteral("INSERT INTO VendaPagamento (Venda_Id, Tipo, Valor) SELECT v.seq, IF(n.seq = 1, 'Dinheiro',"
+                       " 'Cartão de crédito'), 50 FROM seq_1_to_%1 v JOIN seq_1_to_3 n ON n.seq <= 1 + v.seq % 3"
+                       " ORDER BY v.seq, n.seq")
+            .arg(Vendas),
+        QStringLiteral("INSERT INTO RoDaz.DescontoItem (Desconto_Id, Empresa, Modelo, Serie, Bilhete, Tipo,"
+                       " ValorDesconto) SELECT 1, Codigo, 'VOUCHER', TRIM(Serie), Bilhete, 'Autorizado', 10 FROM"
+                       " RoDaz.MVDQA50 WHERE Id % 10 < 3 ORDER BY Id"),
+        QStringLiteral("INSERT INTO PassagemVinculo (Passagem_Id_Principal, Passagem_Id_Vinculada, Tipo) SELECT Id - 1,"
+                       " Id, 3 FROM RoDaz.MVDQA50 WHERE Id > 1 AND Id % 20 < 3 ORDER BY Id"),
+        QStringLiteral("INSERT INTO RoDaz.MVDQA50Complemento (MVDQA50_Id, IntermediacaoValor, TaxaServicoValor) SELECT"
+                       " Id, 1.5, 2 FROM RoDaz.MVDQA50 WHERE Id % 4 = 0 ORDER BY Id"),
+        QStringLiteral("INSERT INTO DevolucaoPassagem (Id, ValorRestituirViaAgencia, ValorCashBack) SELECT seq, 80, 0"
+                       " FROM seq_1_to_%1")
+            .arg(Devolucoes),
+        QStringLiteral("INSERT INTO DevolucaoPassagemItem (DevolucaoPassagem_Id, MVDQA50_Id) SELECT seq, seq * %1"
+                       " FROM seq_1_to_%2")
+            .arg(Passagens / Devolucoes)
+            .arg(Devolucoes),
+        QStringLiteral("UPDATE RoDaz.MVDQA50 SET SitBilh = 'D' WHERE Id % %1 = 0").arg(Passagens / Devolucoes),
+        QStringLiteral("ANALYZE TABLE RoDaz.MVDQA50, RoDaz.MVDQA50Complemento, RoDaz.DescontoItem, Venda, VendaItemBPe,"
+                       " VendaPagamento, PassagemVinculo, DevolucaoPassagem, DevolucaoPassagemItem, Seccionamento"),
+    };
+    KyTestDb::instance().exec(sql);
+}
+
 } // namespace volumeDemonstrativos

@@ -167,6 +167,30 @@ TEST_F(TelaDemoVenda, ForwardBuildsTheStatementAndPrintsIt)
                                + QStringLiteral("         110,00          1"));
 }
 
+// On an agency row the listing and the summary ask first; No stops without a word. An empty
+// result says so and opens nothing.
+TEST_F(TelaDemoVenda, ListingAndSummaryAskOnAnAgencyRow)
+{
+    auto* f = Abrir<TFDemoVendaPas2>();
+    f->chkTotalizarPorAgencia->setChecked(true);
+    Periodo(f, TDateTime::fromDate(2026, 11, 1), TDateTime::fromDate(2026, 11, 30));
+    while (f->Assistente->activePage() != f->pagDemo)
+        f->Assistente->selectNextPage();
+    ASSERT_EQ(f->cdsDemo->FieldByName("Tipo").AsString(), QStringLiteral("0010 - RODOVIÁRIA DE CURITIBA"));
+    {
+        kyforms::Mensagens mensagens(mrNo);
+        EXPECT_EQ(Erro([&] { f->navListagemPorPassagemClick(); }), QStringLiteral("(abort)"));
+        EXPECT_EQ(Erro([&] { f->navResumoPorFormaDePagamentoClick(); }), QStringLiteral("(abort)"));
+        EXPECT_EQ(mensagens.textos,
+                  QStringList(2, QStringLiteral("0010 - RODOVIÁRIA DE CURITIBA\rDeseja listar apenas as passagens "
+                                                "desta agência?")));
+    }
+    // The cancelled row has no ticket here.
+    ASSERT_TRUE(f->cdsDemo->Locate(QStringLiteral("Tipo"), Variant(QStringLiteral("CANCELADAS"))));
+    EXPECT_EQ(Erro([&] { f->navListagemPorPassagemClick(); }), QStringLiteral("Nenhum registro encontrado."));
+    EXPECT_EQ(Erro([&] { f->navResumoPorFormaDePagamentoClick(); }), QStringLiteral("Nenhum registro encontrado."));
+}
+
 // The print on its own, over a statement written by hand: quantities only and without the agency
 // line, a break past line 62, the "=" lines; and an empty statement.
 TEST_F(TelaDemoVenda, PrintPagesAndEmptyStatement)
