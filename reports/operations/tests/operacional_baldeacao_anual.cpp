@@ -1,0 +1,184 @@
+// The yearly transfer report on the database: the reason x month pivot with its classifications,
+// "PROBLEMAS MECÂNICOS", "TOTAL", means and shares under each filter, the parameter compared
+// ignoring case or naming no row, and the missing parameter.
+
+#include "baldeacao_apoio.h"
+
+#include "RelBaldeacaoAnual.h"
+
+namespace baldeacao {
+namespace {
+
+const char* const Meses[12] = {"Jan", "Fev", "Mar", "Abr", "Mai", "Jun", "Jul", "Ago", "Sete", "Outu", "Nov", "Dez"};
+
+QString Numero(const Field& f)
+{
+    return f.IsNull() ? QStringLiteral("-")
+                      : QString::number(f.AsFloat(), 'f', 2).remove(QRegularExpression("\\.?0+$"));
+}
+
+// Each row as "label|months with transfers|Total|Media|TotalPerc|MecPerc".
+QStringList Linhas(TKyClientDataSet& d)
+{
+    QStringList r;
+    for (d.First(); !d.Eof(); d.Next()) {
+        QStringList meses;
+        for (int m = 0; m < 12; ++m)
+            if (const double q = d.FieldByName(QLatin1String(Meses[m])).AsFloat(); q != 0)
+                meses << QStringLiteral("%1:%2").arg(QLatin1String(Meses[m])).arg(q);
+        r << QStringList{d.FieldByName("Motivo").AsString(), meses.join(u' '),
+                         Numero(d.FieldByName("Total")),     Numero(d.FieldByName("Media")),
+                         Numero(d.FieldByName("TotalPerc")), Numero(d.FieldByName("MecPerc"))}
+                 .join(u'|');
+    }
+    return r;
+}
+
+class BaldeacaoAnual : public Baldeacoes {
+protected:
+    void SetUp() override
+    {
+        Baldeacoes::SetUp();
+        Baldeacao({.Data = Dia(5, 3), .SubTipos = {1}});
+        Baldeacao({.Data = Dia(20, 3), .Seccionamento = 2, .Motivos = {3, 7}, .SubTipos = {2}});
+        Baldeacao({.Data = Dia(10, 5), .SubTipos = {1}});
+        Baldeacao({.Data = Dia(15, 1), .Horario = 2, .Seccionamento = 3, .Veiculo = 2, .Motivos = {1}, .EmTrecho = 1});
+        Baldeacao({.Data = Dia(1, 6), .Horario = 2, .Seccionamento = 3, .Veiculo = 2, .Motivos = {1}});
+        // Left out: a cancelled assignment, and the days either side of the year.
+        Baldeacao({.Data = Dia(8, 8), .Cancelada = true});
+        Baldeacao({.Data = Dia(31, 12, 2024)});
+        Baldeacao({.Data = Dia(1, 1, 2026)});
+    }
+    TParametrosBaldeacaoAnual Parametros() const
+    {
+        TParametrosBaldeacaoAnual p;
+        p.Ano = 2025;
+        return p;
+    }
+    TKyClientDataSet dados;
+};
+
+TEST_F(BaldeacaoAnual, PivotPerFilterAndParameter)
+{
+    const QStringList completo = {
+        "01 - TROCA DE VEÍCULO PROGRAMADA|Jan:1 Jun:1|2|1|33.33|50",
+        "03 - PANE MECÂNICA|Mar:2 Mai:1|3|1.5|50|75",
+        "   3.1 - FREIO|Mar:1|1|1|16.67|25",
+        "   3.2 - MOTOR|Mar:1 Mai:1|2|1|33.33|50",
+        "07 - PANE ELÉTRICA|Mar:1|1|1|16.67|25",
+        "PROBLEMAS MECÂNICOS|Mar:3 Mai:1|4|2|66.67|100",
+        "TOTAL|Jan:1 Mar:3 Mai:1 Jun:1|6|3|100|150",
+    };
+    struct Caso {
+        const char* nome;
+        std::function<void(TParametrosBaldeacaoAnual&)> ajuste;
+        const char* parametro;
+        QStringList linhas;
+    };
+    const std::vector<Caso> casos = {
+        {"analítico", [](auto&) {}, nullptr, completo},
+        {"sintético",
+         [](auto& p) { p.Analitico = false; },
+         nullptr,
+         {completo[0], completo[1], completo[4], completo[5], completo[6]}},
+        {"parameter matching ignoring case", [](auto&) {}, "01 - troca de veículo programada", completo},
+        {"parameter naming no row: the mechanical row is the total",
+         [](auto& p) { p.Analitico = false; },
+         "99 - NADA",
+         {"01 - TROCA DE VEÍCULO PROGRAMADA|Jan:1 Jun:1|2|1|33.33|33.33", "03 - PANE MECÂNICA|Mar:2 Mai:1|3|1.5|50|50",
+          "07 - PANE ELÉTRICA|Mar:1|1|1|16.67|16.67", "PROBLEMAS MECÂNICOS|Jan:1 Mar:3 Mai:1 Jun:1|6|1.5|100|100",
+          "TOTAL|Jan:1 Mar:3 Mai:1 Jun:1|6|1|100|100"}},
+        // No mechanical month: its mean and every mechanical share are left empty.
+        {"vehicle 2001 only: no mechanical transfer",
+         [](auto& p) { p.Filtro.Veiculo_Id = 2; },
+         nullptr,
+         {"01 - TROCA DE VEÍCULO PROGRAMADA|Jan:1 Jun:1|2|1|100|-", "PROBLEMAS MECÂNICOS||0|-|0|-",
+          "TOTAL|Jan:1 Jun:1|2|1|100|-"}},
+        {"state SC",
+         [](auto& p) { p.Filtro.UF = QStringLiteral("SC"); },
+         nullptr,
+         {"01 - TROCA DE VEÍCULO PROGRAMADA|Jan:1 Jun:1|2|1|100|-", "PROBLEMAS MECÂNICOS||0|-|0|-",
+          "TOTAL|Jan:1 Jun:1|2|1|100|-"}},
+        {"state as a LIKE pattern",
+         [](auto& p) { p.Filtro.UF = QStringLiteral("S%"); },
+         nullptr,
+         {"01 - TROCA DE VEÍCULO PROGRAMADA|Jan:1 Jun:1|2|1|100|-", "PROBLEMAS MECÂNICOS||0|-|0|-",
+          "TOTAL|Jan:1 Jun:1|2|1|100|-"}},
+        {"federal lines",
+         [](auto& p) { p.Filtro.TipoLinha = 2; },
+         nullptr,
+         {"01 - TROCA DE VEÍCULO PROGRAMADA|Jan:1 Jun:1|2|1|100|-", "PROBLEMAS MECÂNICOS||0|-|0|-",
+          "TOTAL|Jan:1 Jun:1|2|1|100|-"}},
+        {"state lines, sintético",
+         [](auto& p) {
+             p.Filtro.TipoLinha = 1;
+             p.Analitico = false;
+         },
+         nullptr,
+         {"03 - PANE MECÂNICA|Mar:2 Mai:1|3|1.5|75|75", "07 - PANE ELÉTRICA|Mar:1|1|1|25|25",
+          "PROBLEMAS MECÂNICOS|Mar:3 Mai:1|4|2|100|100", "TOTAL|Mar:3 Mai:1|4|2|100|100"}},
+        {"on the road",
+         [](auto& p) { p.Filtro.EmTrecho = 1; },
+         nullptr,
+         {"01 - TROCA DE VEÍCULO PROGRAMADA|Jan:1|1|1|100|-", "PROBLEMAS MECÂNICOS||0|-|0|-", "TOTAL|Jan:1|1|1|100|-"}},
+        {"parcel vehicles",
+         [](auto& p) { p.Filtro.TipoVeiculo = 2; },
+         nullptr,
+         {"01 - TROCA DE VEÍCULO PROGRAMADA|Jan:1 Jun:1|2|1|100|-", "PROBLEMAS MECÂNICOS||0|-|0|-",
+          "TOTAL|Jan:1 Jun:1|2|1|100|-"}},
+        {"direction Sul",
+         [](auto& p) { p.Filtro.Sentido = QStringLiteral("Sul"); },
+         nullptr,
+         {"01 - TROCA DE VEÍCULO PROGRAMADA|Jan:1 Jun:1|2|1|100|-", "PROBLEMAS MECÂNICOS||0|-|0|-",
+          "TOTAL|Jan:1 Jun:1|2|1|100|-"}},
+        {"one stop",
+         [](auto& p) { p.Filtro.Seccionamentos = {2}; },
+         nullptr,
+         {"03 - PANE MECÂNICA|Mar:1|1|1|50|50", "   3.1 - FREIO|Mar:1|1|1|50|50", "07 - PANE ELÉTRICA|Mar:1|1|1|50|50",
+          "PROBLEMAS MECÂNICOS|Mar:2|2|2|100|100", "TOTAL|Mar:2|2|2|100|100"}},
+        {"one reason",
+         [](auto& p) { p.Filtro.MotivoBaldeacao_Id = 3; },
+         nullptr,
+         {"03 - PANE MECÂNICA|Mar:2 Mai:1|3|1.5|100|100", "   3.1 - FREIO|Mar:1|1|1|33.33|33.33",
+          "   3.2 - MOTOR|Mar:1 Mai:1|2|1|66.67|66.67", "PROBLEMAS MECÂNICOS|Mar:2 Mai:1|3|1.5|100|100",
+          "TOTAL|Mar:2 Mai:1|3|1|100|100"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        if (c.parametro)
+            Exec(QStringLiteral("UPDATE Parametro SET Valor = :V WHERE Nome = 'MotivoBaldeacao'"),
+                 {{"V", QString::fromUtf8(c.parametro)}});
+        TParametrosBaldeacaoAnual p = Parametros();
+        c.ajuste(p);
+        CarregarBaldeacaoAnual(dados, C(), p);
+        EXPECT_EQ(Linhas(dados), c.linhas);
+        if (c.parametro)
+            Exec(QStringLiteral("UPDATE Parametro SET Valor = '01 - TROCA DE VEÍCULO PROGRAMADA'"
+                                " WHERE Nome = 'MotivoBaldeacao'"));
+    }
+    EXPECT_TRUE(dados.ReadOnly());
+    dados.First();
+    EXPECT_EQ(dados.FieldByName("Id").AsInteger(), 3);
+    EXPECT_EQ(dados.FieldByName("Mar").DisplayText(), QStringLiteral("2"));
+    EXPECT_EQ(dados.FieldByName("Media").DisplayText(), QStringLiteral("1,50"));
+    EXPECT_EQ(dados.FieldByName("TotalPerc").DisplayText(), QStringLiteral("100,00%"));
+}
+
+TEST_F(BaldeacaoAnual, EmptyYearHostileStateAndMissingParameter)
+{
+    TParametrosBaldeacaoAnual p = Parametros();
+    CarregarBaldeacaoAnual(dados, C(), p);
+    ASSERT_FALSE(dados.IsEmpty());
+    p.Ano = 2023;
+    EXPECT_EQ(Erro([&] { CarregarBaldeacaoAnual(dados, C(), p); }), QStringLiteral("Nenhum registro encontrado."));
+    EXPECT_TRUE(dados.IsEmpty());
+    p.Ano = 2025;
+    p.Filtro.UF = QStringLiteral("'\\%");
+    EXPECT_EQ(Erro([&] { CarregarBaldeacaoAnual(dados, C(), p); }), QStringLiteral("Nenhum registro encontrado."));
+    Exec(QStringLiteral("DELETE FROM Parametro WHERE Nome = 'MotivoBaldeacao'"));
+    EXPECT_EQ(Erro([&] { CarregarBaldeacaoAnual(dados, C(), Parametros()); }),
+              QStringLiteral("Parametro não configurado: MotivoBaldeacao"));
+}
+
+} // namespace
+} // namespace baldeacao
