@@ -533,3 +533,89 @@ print(len(value), value.count('a'), value.count('b'))
     ASSERT_TRUE(ExportGrid({&items, {}, {}}, path(QStringLiteral("longa.txt"))));
     EXPECT_EQ(readAll(path(QStringLiteral("longa.txt"))), ("Valor\r\n" + longText + QStringLiteral("\r\n")).toUtf8());
 }
+
+namespace {
+
+// The cells of a SYLK file as "Y,X=value" (texts unquoted, doubled ";" undone) with " bold" for
+// a cell of the bold font and " L<i>"/" B<i>" for its palette colours, in the file's order.
+QStringList readSylk(const QByteArray& bytes)
+{
+    QStringList cells;
+    std::map<QString, QString> styles;
+    const QString text = QString::fromLatin1(bytes);
+    for (QString line : text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+        line.replace(QStringLiteral(";;"), QStringLiteral("\x01"));
+        const QStringList f = line.split(QLatin1Char(';'));
+        QString y, x, k, style;
+        for (const QString& part : f.mid(1)) {
+            if (part.startsWith(u'Y'))
+                y = part.mid(1);
+            else if (part.startsWith(u'X'))
+                x = part.mid(1);
+            else if (part.startsWith(u'K'))
+                k = part.mid(1).replace(QLatin1Char('\x01'), QLatin1Char(';'));
+            else if (part == QLatin1String("SM1"))
+                style += QStringLiteral(" bold");
+            else if (part.startsWith(u'L') || part.startsWith(u'B'))
+                style += QLatin1Char(' ') + part;
+        }
+        if (f[0] == QLatin1String("F"))
+            styles[y + u',' + x] = style;
+        else if (f[0] == QLatin1String("C")) {
+            if (k.startsWith(u'"'))
+                k = k.mid(1, k.size() - 2);
+            cells << y + u',' + x + u'=' + k + styles[y + u',' + x];
+        }
+    }
+    return cells;
+}
+
+} // namespace
+
+// The grid's painting kept: the first row bold in white on black, the third in red, the second
+// (every other row) shaded, a title and a footer; the SYLK text read back cell by cell.
+TEST_F(GridExportTest, SylkAndHtmlKeepTitleFooterBoldAndColours)
+{
+    GridExportSource fonte{&model, std::vector<GridExportColumn>{{0, "Código"}, {1, "Nome"}, {3, "Valor R$"}}, {}};
+    fonte.cell = [this](int row, int column) {
+        GridExportCell c = GridExportFieldCell(ds.FieldAt(column), row);
+        if (row == 0) {
+            c.bold = true;
+            c.textColor = 0xFFFFFF;
+            c.background = 0x000000;
+        } else if (row == 2) {
+            c.textColor = 0xFF0000;
+        }
+        return c;
+    };
+    const GridExportSheet folha{.title = QStringLiteral("Baldeações; anual"),
+                                .footer = QStringLiteral("3 registros"),
+                                .alternateRows = true,
+                                .htmlBorder = 4};
+    ASSERT_TRUE(ExportGrid(fonte, path(QStringLiteral("grade.xls")), GridExportFormat::Sylk, {}, folha));
+    ASSERT_TRUE(ExportGrid(fonte, path(QStringLiteral("grade.html")), GridExportFormat::Html, {}, folha));
+    const QByteArray sylk = readAll(path(QStringLiteral("grade.xls")));
+    EXPECT_EQ(sylk, readAll(goldenDir() + QStringLiteral("grid_export.slk")));
+    EXPECT_EQ(readAll(path(QStringLiteral("grade.html"))),
+              readAll(goldenDir() + QStringLiteral("grid_export_cores.html")));
+    EXPECT_TRUE(sylk.startsWith("ID;PKY\r\n"));
+    EXPECT_TRUE(sylk.endsWith("E\r\n"));
+    EXPECT_EQ(readSylk(sylk), (QStringList{
+                                  "1,1=Baldeações; anual bold",
+                                  "2,1=Código bold",
+                                  "2,2=Nome bold",
+                                  "2,3=Valor R$ bold",
+                                  "3,1=00012 bold L0 B1",
+                                  "3,2=João \"Zé\" <Ônibus> & Cia bold L0 B1",
+                                  "3,3=1234.5 bold L0 B1",
+                                  "4,1=00013 B2",
+                                  "4,3=-0.75 B2",
+                                  "5,1=00140 L3",
+                                  "5,2=Linha 1 Linha 2\tfim L3",
+                                  "6,1=3 registros",
+                              }));
+    // By its extension ".xls" is still the binary workbook.
+    ASSERT_TRUE(ExportGrid(fonte, path(QStringLiteral("livro.xls"))));
+    EXPECT_TRUE(readAll(path(QStringLiteral("livro.xls"))).startsWith(QByteArray::fromHex("D0CF11E0A1B11AE1")));
+    EXPECT_EQ(GridExportFormatOf(QStringLiteral("a.XLS")), GridExportFormat::Xls);
+}

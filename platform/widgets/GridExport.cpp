@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLocale>
+#include <QStringList>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTemporaryFile>
@@ -558,40 +559,180 @@ private:
     Output m_out;
 };
 
+// The light background of every other row.
+constexpr int AlternateBackground = 0xF0F0F0;
+
+QString htmlColor(int rgb)
+{
+    return QStringLiteral("#%1").arg(rgb & 0xFFFFFF, 6, 16, QLatin1Char('0')).toUpper();
+}
+
 class HtmlWriter : public SheetWriter {
 public:
-    HtmlWriter(QIODevice& device, const QString& fileName) : m_out(device, fileName)
+    HtmlWriter(QIODevice& device, const QString& fileName, const GridExportSheet& sheet)
+        : m_out(device, fileName), m_sheet(sheet)
     {
         m_out << "<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<meta charset=\"utf-8\">\r\n<title>"
-              << htmlText(QFileInfo(fileName).completeBaseName()) << "</title>\r\n</head>\r\n<body>\r\n"
-              << "<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\">\r\n";
+              << htmlText(sheet.title.isEmpty() ? QFileInfo(fileName).completeBaseName() : sheet.title)
+              << "</title>\r\n</head>\r\n<body>\r\n"
+              << QStringLiteral("<table border=\"%1\" cellspacing=\"0\" cellpadding=\"2\">\r\n").arg(sheet.htmlBorder);
+        if (!sheet.title.isEmpty())
+            m_out << "<caption><b>" << htmlText(sheet.title) << "</b></caption>\r\n";
     }
     void header(const std::vector<GridExportColumn>& columns) override
     {
+        m_columns = int(columns.size());
         QString line = QStringLiteral("<thead>\r\n<tr>");
         for (const GridExportColumn& c : columns)
             line += QStringLiteral("<th>") + htmlText(c.caption) + QStringLiteral("</th>");
         m_out << line << "</tr>\r\n</thead>\r\n<tbody>\r\n";
     }
-    void row(int, const std::vector<GridExportCell>& cells) override
+    void row(int row, const std::vector<GridExportCell>& cells) override
     {
         QString line = QStringLiteral("<tr>");
         for (const GridExportCell& c : cells) {
-            line += c.kind == GridExportCell::Number || c.kind == GridExportCell::DateTime
-                        ? QStringLiteral("<td align=\"right\">")
-                        : QStringLiteral("<td>");
-            line += htmlText(c.text) + QStringLiteral("</td>");
+            line += QStringLiteral("<td");
+            if (c.kind == GridExportCell::Number || c.kind == GridExportCell::DateTime)
+                line += QStringLiteral(" align=\"right\"");
+            const int fundo = c.background >= 0                       ? c.background
+                              : m_sheet.alternateRows && row % 2 == 1 ? AlternateBackground
+                                                                      : -1;
+            if (fundo >= 0)
+                line += QStringLiteral(" bgcolor=\"%1\"").arg(htmlColor(fundo));
+            line += QLatin1Char('>');
+            QString texto = htmlText(c.text);
+            if (c.textColor >= 0)
+                texto = QStringLiteral("<font color=\"%1\">%2</font>").arg(htmlColor(c.textColor), texto);
+            if (c.bold)
+                texto = QStringLiteral("<b>") + texto + QStringLiteral("</b>");
+            line += texto + QStringLiteral("</td>");
         }
         m_out << line << "</tr>\r\n";
     }
     void finish() override
     {
-        m_out << "</tbody>\r\n</table>\r\n</body>\r\n</html>\r\n";
+        m_out << "</tbody>\r\n";
+        if (!m_sheet.footer.isEmpty())
+            m_out << QStringLiteral("<tfoot>\r\n<tr><td colspan=\"%1\">").arg(qMax(1, m_columns))
+                  << htmlText(m_sheet.footer) << "</td></tr>\r\n</tfoot>\r\n";
+        m_out << "</table>\r\n</body>\r\n</html>\r\n";
         m_out.flush();
     }
 
 private:
     Output m_out;
+    GridExportSheet m_sheet;
+    int m_columns = 0;
+};
+
+// The SYLK spreadsheet text: records of one line each, fields after ";" and a letter. Its texts
+// are Latin-1 with every ";" doubled and no line break; the fonts (P;E: normal and bold), the
+// number formats (P;P) and the colours (a palette of the colours used, P;C) come first, so the
+// cells go to a buffer until every style is known.
+class SylkWriter : public SheetWriter {
+public:
+    SylkWriter(QIODevice& device, const QString& fileName, const GridExportSheet& sheet)
+        : m_out(device, fileName), m_sheet(sheet)
+    {
+    }
+    void header(const std::vector<GridExportColumn>& columns) override
+    {
+        m_columns = int(columns.size());
+        if (!m_sheet.title.isEmpty())
+            text(m_y++, 1, m_sheet.title, true, -1, -1);
+        for (std::size_t i = 0; i < columns.size(); ++i)
+            text(m_y, int(i) + 1, columns[i].caption, true, -1, -1);
+        ++m_y;
+    }
+    void row(int row, const std::vector<GridExportCell>& cells) override
+    {
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            const GridExportCell& c = cells[i];
+            const int fundo = c.background >= 0                       ? c.background
+                              : m_sheet.alternateRows && row % 2 == 1 ? AlternateBackground
+                                                                      : -1;
+            const int x = int(i) + 1;
+            if (c.kind == GridExportCell::Number || c.kind == GridExportCell::DateTime) {
+                const QByteArray valor = c.kind == GridExportCell::Number && !c.decimal.isEmpty()
+                                             ? c.decimal
+                                             : QByteArray::number(c.number, 'g', 15);
+                style(m_y, x, c.bold, c.textColor, fundo, c.format);
+                m_cells += "C;Y" + QByteArray::number(m_y) + ";X" + QByteArray::number(x) + ";K" + valor + "\r\n";
+            } else {
+                text(m_y, x, c.text, c.bold, c.textColor, fundo);
+            }
+        }
+        ++m_y;
+    }
+    void finish() override
+    {
+        if (!m_sheet.footer.isEmpty())
+            text(m_y++, 1, m_sheet.footer, false, -1, -1);
+        m_out << "ID;PKY\r\n";
+        for (const QString& f : m_formats)
+            m_out << "P;P" << latin(f) << "\r\n";
+        m_out << "P;EArial;M200\r\nP;EArial;M200;SB\r\n";
+        for (int c : m_colors)
+            m_out << QStringLiteral("P;C%1").arg(htmlColor(c).mid(1)).toLatin1() << "\r\n";
+        m_out << "B;Y" << QByteArray::number(qMax(1, m_y - 1)) << ";X" << QByteArray::number(qMax(1, m_columns))
+              << "\r\n";
+        m_out << m_cells << "E\r\n";
+        m_out.flush();
+    }
+
+private:
+    static QByteArray latin(QString s)
+    {
+        s.replace(QLatin1String("\r\n"), QLatin1String(" "));
+        for (QChar& c : s)
+            if (c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+                c = QLatin1Char(' ');
+        s.replace(QLatin1Char(';'), QLatin1String(";;"));
+        return s.toLatin1();
+    }
+    int indexOf(std::vector<int>& list, int value)
+    {
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (list[i] == value)
+                return int(i);
+        list.push_back(value);
+        return int(list.size()) - 1;
+    }
+    // F record of a cell: its number format, its font (M0 normal, M1 bold), text colour and
+    // background by palette index.
+    void style(int y, int x, bool bold, int textColor, int background, const QString& format)
+    {
+        QByteArray f = "F;Y" + QByteArray::number(y) + ";X" + QByteArray::number(x);
+        if (!format.isEmpty()) {
+            int i = int(m_formats.indexOf(format));
+            if (i < 0) {
+                m_formats << format;
+                i = int(m_formats.size()) - 1;
+            }
+            f += ";P" + QByteArray::number(i);
+        }
+        f += bold ? ";SM1" : ";SM0";
+        if (textColor >= 0)
+            f += ";L" + QByteArray::number(indexOf(m_colors, textColor));
+        if (background >= 0)
+            f += ";B" + QByteArray::number(indexOf(m_colors, background));
+        m_cells += f + "\r\n";
+    }
+    void text(int y, int x, const QString& value, bool bold, int textColor, int background)
+    {
+        style(y, x, bold, textColor, background, QString());
+        if (value.isEmpty())
+            return;
+        m_cells += "C;Y" + QByteArray::number(y) + ";X" + QByteArray::number(x) + ";K\"" + latin(value) + "\"\r\n";
+    }
+
+    Output m_out;
+    GridExportSheet m_sheet;
+    int m_columns = 0;
+    int m_y = 1;
+    QStringList m_formats;
+    std::vector<int> m_colors;
+    QByteArray m_cells;
 };
 
 // The XML spreadsheet: its styles come before the sheet, so the rows go to a temporary file
@@ -982,7 +1123,12 @@ std::vector<GridExportColumn> GridExportColumnsOf(const QTableView& view)
 bool ExportGrid(const GridExportSource& source, const QString& fileName, const GridExportProgress& progress,
                 const GridExportSheet& sheet)
 {
-    const GridExportFormat format = GridExportFormatOf(fileName);
+    return ExportGrid(source, fileName, GridExportFormatOf(fileName), progress, sheet);
+}
+
+bool ExportGrid(const GridExportSource& source, const QString& fileName, GridExportFormat format,
+                const GridExportProgress& progress, const GridExportSheet& sheet)
+{
     if (format == GridExportFormat::None || !source.model)
         return false;
     const QAbstractItemModel& model = *source.model;
@@ -992,7 +1138,8 @@ bool ExportGrid(const GridExportSource& source, const QString& fileName, const G
     checkLimits(format, rows, int(columns.size()));
 
     // The typed formats need the display text only of cells that are not numbers or dates.
-    const bool withText = format == GridExportFormat::Txt || format == GridExportFormat::Html;
+    const bool withText =
+        format == GridExportFormat::Txt || format == GridExportFormat::Html || format == GridExportFormat::Sylk;
     std::function<GridExportCell(int, int)> read = source.cell;
     if (!read) {
         if (const auto* dsModel = qobject_cast<const DataSetModel*>(&model)) {
@@ -1026,7 +1173,8 @@ bool ExportGrid(const GridExportSource& source, const QString& fileName, const G
     case GridExportFormat::Xls: writer = std::make_unique<XlsSheetWriter>(file.device(), file.target()); break;
     case GridExportFormat::Xml: writer = std::make_unique<XmlWriter>(file.device(), file.target()); break;
     case GridExportFormat::Txt: writer = std::make_unique<TextWriter>(file.device(), file.target()); break;
-    case GridExportFormat::Html: writer = std::make_unique<HtmlWriter>(file.device(), file.target()); break;
+    case GridExportFormat::Html: writer = std::make_unique<HtmlWriter>(file.device(), file.target(), sheet); break;
+    case GridExportFormat::Sylk: writer = std::make_unique<SylkWriter>(file.device(), file.target(), sheet); break;
     case GridExportFormat::None: return false;
     }
 

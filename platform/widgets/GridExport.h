@@ -3,7 +3,8 @@
 // The grid export: the visible columns of a grid's model in their order, their captions as the
 // header and the display texts of the cells, written as an Excel 2007 workbook, an Excel 97-2003
 // workbook, an XML spreadsheet, tab-separated text or an HTML table, chosen by the file's
-// extension. The spreadsheets keep numbers and dates as numbers and dates.
+// extension, or the SYLK spreadsheet text when the caller asks for it. The spreadsheets keep
+// numbers and dates as numbers and dates.
 
 #include "Field.h"
 
@@ -17,7 +18,7 @@
 class QAbstractItemModel;
 class QTableView;
 
-enum class GridExportFormat { None, Xlsx, Xls, Xml, Txt, Html };
+enum class GridExportFormat { None, Xlsx, Xls, Xml, Txt, Html, Sylk };
 
 // The format of the file name's extension compared in lower case (".xlsx", ".xls", ".xml", ".txt",
 // ".html"); None for any other.
@@ -32,6 +33,11 @@ struct GridExportCell {
     double number = 0;  // a date: days since 30/12/1899, with the time as the fraction
     QByteArray decimal; // a money value's own digits ("1234.5"), written as they are where a format can
     QString format;     // "#,##0.00", "dd/mm/yyyy hh:mm" ...; empty is the general format
+    // How the grid paints it, kept by the HTML and SYLK files: bold, and the text's and the
+    // background's colours as 0xRRGGBB (-1: the grid's own).
+    bool bold = false;
+    int textColor = -1;
+    int background = -1;
 };
 
 struct GridExportColumn {
@@ -59,8 +65,15 @@ struct GridExportSource {
 // The Excel 2007 workbook's sheet: its name (empty: "Plan1") and which header cells are bold, by
 // their place in the column list (unset: all).
 struct GridExportSheet {
-    QString name;
-    std::function<bool(int column)> boldHeader;
+    QString name = {};
+    std::function<bool(int column)> boldHeader = {};
+    // The HTML and SYLK files: a title line above the header, a footer line below the rows, every
+    // other row on a light background where the cell has none of its own, and the HTML table's
+    // border width.
+    QString title = {};
+    QString footer = {};
+    bool alternateRows = false;
+    int htmlBorder = 1;
 };
 
 // Called every few rows with the rows written so far and the total. It may throw (EAbort when the
@@ -73,6 +86,9 @@ using GridExportProgress = std::function<void(int rowsDone, int rowCount)>;
 // beyond what the format holds raises Exception before anything is written.
 bool ExportGrid(const GridExportSource& source, const QString& fileName, const GridExportProgress& progress = {},
                 const GridExportSheet& sheet = {});
+// The same in the format given whatever the name's extension (the SYLK text keeps ".xls").
+bool ExportGrid(const GridExportSource& source, const QString& fileName, GridExportFormat format,
+                const GridExportProgress& progress = {}, const GridExportSheet& sheet = {});
 
 // The columns a table view shows, in their visual order, hidden ones left out, with the model's
 // header texts.
