@@ -4521,3 +4521,61 @@ FROM (SELECT 'Label1' AS NomeCampo, 'Funcionário:' AS Texto, 15 AS Tamanho, 1 A
       UNION ALL SELECT 'Label2', 'Relação emitida em &DATA& às &HORA&.', 40, 1, 0, 1, 4) AS l
 WHERE @novo
 ORDER BY l.Quebra, l.NomeCampo;
+
+-- ---------------------------------------------------------------------------------------------
+-- 170: the yearly transfer report, from the rows on screen: the reason (or classification, the
+-- mechanical subtotal, the total), the twelve months, total, mean and the two shares. Its SQL
+-- only names the fields; the screen hands over its rows.
+-- ---------------------------------------------------------------------------------------------
+SET @novo = NOT EXISTS (SELECT 1 FROM qbx.GeraLst WHERE Numero = 170);
+
+INSERT INTO qbx.GeraLst (Numero, Titulo, SubTitulo, LPP, Formulario, Fonte, LinDetalhe, LinQuebra1,
+    LinQuebra2, LinQuebra3, LinRodape, QteColunas, Quebra1, Quebra2, Quebra3, Quebra4, Quebra5, Quebra6, Quebra7,
+    Quebra8, NewPage1, NewPage2, NewPage3, ImpRodape1, ImpRodape2, ImpRodape3, ImpRodape4, FonteQuebra1,
+    FonteQuebra2, FonteQuebra3, FonteQuebra4, FonteQuebra5, Espaco1, Espaco2, Espaco3, RepeteQuebraPagina1,
+    RepeteQuebraPagina2, RepeteQuebraPagina3, Cabecalho, QtdLinhas, TituloColunaQuebra1, TituloColunaQuebra2,
+    TituloColunaQuebra3, Documento, TotalLinhas, `SQL`, Bloqueio)
+SELECT 170, 'Relatório de baldeações anual', 'Baldeações por motivo e mês', 6, 1, 3, 1, 1,
+    1, 1, 1, 136, '', '', '', '', '', '', '',
+    '', 0, 0, 0, 0, 0, 0, 1, 0,
+    0, 0, 0, 0, 0, 0, 0, 0,
+    0, 0, 1, 0, 0, 0,
+    0, 0, 66,
+'SELECT '''' AS Motivo, 0.0 AS Jan, 0.0 AS Fev, 0.0 AS Mar, 0.0 AS Abr, 0.0 AS Mai, 0.0 AS Jun, 0.0 AS Jul,
+       0.0 AS Ago, 0.0 AS Sete, 0.0 AS Outu, 0.0 AS Nov, 0.0 AS Dez, 0.0 AS Total, 0.0 AS Media,
+       0.0 AS TotalPerc, 0.0 AS MecPerc
+  FROM DUAL WHERE 1 = 0', 0
+FROM DUAL WHERE @novo;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 170), f.NomeCampo,
+       IF(b.Quebra = 5, f.Titulo, f.NomeCampo), IF(b.Quebra = 5, f.Mascara, ''), f.Tamanho,
+       IF(b.Quebra = 5, 0, 999), IF(b.Quebra = 5, f.Coluna, 999), b.Quebra = 5, 0, 'C', 'S', 0, 0, 0,
+       b.Quebra = 5 AND f.NomeCampo <> 'Motivo', b.Quebra
+FROM (SELECT 1 AS Pos, 'Motivo' AS NomeCampo, 'Motivo' AS Titulo, '' AS Mascara, 34 AS Tamanho, 1 AS Coluna
+      UNION ALL SELECT 2, 'Jan', 'Jan', '#,##0', 5, 36
+      UNION ALL SELECT 3, 'Fev', 'Fev', '#,##0', 5, 42
+      UNION ALL SELECT 4, 'Mar', 'Mar', '#,##0', 5, 48
+      UNION ALL SELECT 5, 'Abr', 'Abr', '#,##0', 5, 54
+      UNION ALL SELECT 6, 'Mai', 'Mai', '#,##0', 5, 60
+      UNION ALL SELECT 7, 'Jun', 'Jun', '#,##0', 5, 66
+      UNION ALL SELECT 8, 'Jul', 'Jul', '#,##0', 5, 72
+      UNION ALL SELECT 9, 'Ago', 'Ago', '#,##0', 5, 78
+      UNION ALL SELECT 10, 'Sete', 'Set', '#,##0', 5, 84
+      UNION ALL SELECT 11, 'Outu', 'Out', '#,##0', 5, 90
+      UNION ALL SELECT 12, 'Nov', 'Nov', '#,##0', 5, 96
+      UNION ALL SELECT 13, 'Dez', 'Dez', '#,##0', 5, 102
+      UNION ALL SELECT 14, 'Total', 'Total', '#,##0', 6, 108
+      UNION ALL SELECT 15, 'Media', 'Média', '0.00', 6, 115
+      UNION ALL SELECT 16, 'TotalPerc', 'Total %', '0.00', 6, 122
+      UNION ALL SELECT 17, 'MecPerc', 'Mec. %', '0.00', 6, 129) AS f
+CROSS JOIN (SELECT 1 AS Quebra UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5) AS b
+WHERE @novo
+ORDER BY b.Quebra, f.Pos;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 170), 'Label1', 'Relação emitida em &DATA& às &HORA&.',
+       '', 40, 0, 96, 1, 0, 'L', 'S', 0, 1, 0, 0, 4
+FROM DUAL WHERE @novo;

@@ -105,3 +105,109 @@ CROSS JOIN (SELECT 'mniVDQ' AS ObjName UNION ALL SELECT 'mniDemoKmHorario') AS o
 WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
+
+-- Transfers: the reason "TROCA DE VEÍCULO PROGRAMADA", which the parameter "MotivoBaldeacao"
+-- names (every other reason counts as a mechanical problem); and a year of transfers on trips of
+-- the first outbound schedules of lines 00100 and 00300, on the 5th, 12th and 20th of every month
+-- of this year before the km statements' four weeks: coach 1001 from the first stop, coach 2001
+-- from the second, where the passengers changed for the month's and day's reason (mechanical,
+-- electrical, accident or the programmed change), some on the road; those of the 5th classified
+-- (MOTOR, ALTERNADOR), the others waiting for the technical classification.
+INSERT INTO qbx.MotivoBaldeacao (Descricao, Ativo)
+SELECT 'TROCA DE VEÍCULO PROGRAMADA', 1
+WHERE NOT EXISTS (SELECT 1 FROM qbx.MotivoBaldeacao x WHERE x.Descricao = 'TROCA DE VEÍCULO PROGRAMADA');
+INSERT INTO qbx.Parametro (Nome, Valor, Descricao)
+SELECT 'MotivoBaldeacao', CONCAT(LPAD(m.Id, 2, '0'), ' - ', m.Descricao),
+       'Motivo de baldeação que não é problema mecânico nos relatórios de baldeação'
+FROM qbx.MotivoBaldeacao m
+WHERE m.Descricao = 'TROCA DE VEÍCULO PROGRAMADA'
+  AND NOT EXISTS (SELECT 1 FROM qbx.Parametro x WHERE x.Nome = 'MotivoBaldeacao');
+
+DROP TEMPORARY TABLE IF EXISTS qbx.DemoBaldeacaoDias;
+CREATE TEMPORARY TABLE qbx.DemoBaldeacaoDias (Data DATE NOT NULL PRIMARY KEY);
+INSERT INTO qbx.DemoBaldeacaoDias (Data)
+SELECT d.Data
+FROM (SELECT MAKEDATE(YEAR(DATE_SUB(CURRENT_DATE, INTERVAL 1 DAY)), 1) + INTERVAL m.N MONTH + INTERVAL dd.D - 1 DAY AS Data
+        FROM (SELECT 0 AS N UNION ALL SELECT 1 UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4
+              UNION ALL SELECT 5 UNION ALL SELECT 6 UNION ALL SELECT 7 UNION ALL SELECT 8 UNION ALL SELECT 9
+              UNION ALL SELECT 10 UNION ALL SELECT 11) AS m
+        CROSS JOIN (SELECT 5 AS D UNION ALL SELECT 12 UNION ALL SELECT 20) AS dd) AS d
+WHERE d.Data < DATE_SUB(CURRENT_DATE, INTERVAL 28 DAY);
+
+INSERT INTO qbx.Viagem (Horario_Id, Tipo, DataSaida, HoraSaida, TipoVeiculo_Id, VizoPoltrona_Id, Confirmado, Obs,
+                        VizoViagem)
+SELECT h.Id, 'Normal', d.Data, h.HoraSaida, h.TipoVeiculo_Id, h.VizoPoltrona_Id, 1, 'DEMO BALDEACAO',
+       900000 + DAYOFYEAR(d.Data) * 10 + IF(l.Codigo = '00100', 1, 3)
+FROM qbx.Horario h
+JOIN qbx.Linha l ON l.Id = h.Linha_Id AND l.Codigo IN ('00100', '00300')
+CROSS JOIN qbx.DemoBaldeacaoDias d
+WHERE h.Id = (SELECT MIN(x.Id) FROM qbx.Horario x
+               WHERE x.Linha_Id = l.Id AND x.Confirmado = 1 AND x.Sentido = 'Ida' AND x.TipoVeiculo_Id IS NOT NULL)
+  AND NOT EXISTS (SELECT 1 FROM qbx.Viagem v WHERE v.Horario_Id = h.Id AND v.DataSaida = d.Data AND v.Tipo = 'Normal')
+ORDER BY d.Data, l.Codigo;
+INSERT INTO qbx.ViagemItem (Viagem_Id, ComplementoRota_Id, TempoTotal, TempoParada)
+SELECT v.Id, k.ComplementoRota_Id, MIN(k.TempoPercurso), 0
+FROM qbx.Viagem v
+JOIN qbx.Horario h ON h.Id = v.Horario_Id
+JOIN qbx.ItinerarioLinhaRota i ON i.Linha_Id = h.Linha_Id
+JOIN qbx.LinhaKmTempo k ON k.ItinerarioLinhaRota_Id = i.Id AND k.Sentido = h.Sentido
+WHERE v.Obs = 'DEMO BALDEACAO'
+  AND NOT EXISTS (SELECT 1 FROM qbx.ViagemItem x WHERE x.Viagem_Id = v.Id)
+GROUP BY v.Id, k.ComplementoRota_Id
+ORDER BY v.Id, MIN(k.TempoPercurso);
+-- The coaches: 1001 from the first stop, 2001 from the second.
+INSERT INTO qbx.ViagemVeiculo (ViagemItem_Id, Veiculo_Id)
+SELECT p.Item, ve.Id
+FROM (SELECT v.Id,
+             (SELECT vi.Id FROM qbx.ViagemItem vi WHERE vi.Viagem_Id = v.Id ORDER BY vi.TempoTotal, vi.Id LIMIT 1) AS Item,
+             1001 AS Codigo
+        FROM qbx.Viagem v WHERE v.Obs = 'DEMO BALDEACAO'
+      UNION ALL
+      SELECT v.Id,
+             (SELECT vi.Id FROM qbx.ViagemItem vi WHERE vi.Viagem_Id = v.Id ORDER BY vi.TempoTotal, vi.Id LIMIT 1, 1),
+             2001
+        FROM qbx.Viagem v WHERE v.Obs = 'DEMO BALDEACAO') AS p
+JOIN qbx.Veiculo ve ON ve.Codigo = p.Codigo
+WHERE p.Item IS NOT NULL
+  AND NOT EXISTS (SELECT 1 FROM qbx.ViagemVeiculo x WHERE x.ViagemItem_Id = p.Item)
+ORDER BY p.Id, p.Codigo;
+INSERT INTO qbx.Baldeacao (ViagemVeiculo_Id, Pessoa_Id_Autorizacao, DataOperacao, EmTrecho)
+SELECT vv.Id, (SELECT MIN(f.Pessoa_Id) FROM qbx.PessoaFuncionario f), v.DataSaida, DAYOFMONTH(v.DataSaida) = 12
+FROM qbx.Viagem v
+JOIN qbx.ViagemItem vi ON vi.Viagem_Id = v.Id
+JOIN qbx.ViagemVeiculo vv ON vv.ViagemItem_Id = vi.Id
+JOIN qbx.Veiculo ve ON ve.Id = vv.Veiculo_Id AND ve.Codigo = 2001
+WHERE v.Obs = 'DEMO BALDEACAO'
+  AND NOT EXISTS (SELECT 1 FROM qbx.Baldeacao x WHERE x.ViagemVeiculo_Id = vv.Id)
+ORDER BY v.DataSaida, v.Id;
+INSERT INTO qbx.BaldeacaoItem (Baldeacao_Id, MotivoBaldeacao_Id, Obs, PreAvaliacao)
+SELECT b.Id, m.Id, CONCAT('DEMO ', m.Descricao), 1
+FROM qbx.Baldeacao b
+JOIN qbx.ViagemVeiculo vv ON vv.Id = b.ViagemVeiculo_Id
+JOIN qbx.ViagemItem vi ON vi.Id = vv.ViagemItem_Id
+JOIN qbx.Viagem v ON v.Id = vi.Viagem_Id AND v.Obs = 'DEMO BALDEACAO'
+JOIN qbx.MotivoBaldeacao m
+  ON m.Descricao = ELT((MONTH(b.DataOperacao) + DAYOFMONTH(b.DataOperacao)) % 4 + 1, 'PANE MECÂNICA', 'PANE ELÉTRICA',
+                       'ACIDENTE', 'TROCA DE VEÍCULO PROGRAMADA')
+WHERE NOT EXISTS (SELECT 1 FROM qbx.BaldeacaoItem x WHERE x.Baldeacao_Id = b.Id)
+ORDER BY b.Id;
+INSERT INTO qbx.BaldeacaoItemMotivo (BaldeacaoItem_Id, MotivoBaldeacaoSubTipo_Id, Obs)
+SELECT i.Id, st.Id, 'DEMO'
+FROM qbx.BaldeacaoItem i
+JOIN qbx.Baldeacao b ON b.Id = i.Baldeacao_Id AND DAYOFMONTH(b.DataOperacao) = 5
+JOIN qbx.MotivoBaldeacaoSubTipo st ON st.MotivoBaldeacao_Id = i.MotivoBaldeacao_Id
+                                   AND st.Descricao IN ('MOTOR', 'ALTERNADOR')
+WHERE i.Obs LIKE 'DEMO %'
+  AND NOT EXISTS (SELECT 1 FROM qbx.BaldeacaoItemMotivo x WHERE x.BaldeacaoItem_Id = i.Id)
+ORDER BY i.Id;
+DROP TEMPORARY TABLE qbx.DemoBaldeacaoDias;
+
+-- "Relatórios › Operacional › Relatório de baldeações anual" for the demo profile and the
+-- administrator.
+INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
+SELECT u.IdUser, 'VRNQ', o.ObjName
+FROM qbx.Usuarios u
+CROSS JOIN (SELECT 'mniRelBaldeacaoAnual' AS ObjName) AS o
+WHERE u.IdUser IN (1, 2)
+  AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
+                  WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);

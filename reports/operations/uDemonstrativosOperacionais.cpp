@@ -2,8 +2,10 @@
 
 #include "uAbridores.h"
 #include "uDemoKmHorario.h"
+#include "uRelBaldeacaoAnual.h"
 
 void RegistrarDemonstrativosOperacionais()
 {
     RegistrarAbridor(QStringLiteral("ExibirDemoKmHorario"), [] { ExibirDemoKmHorario(); });
+    RegistrarAbridor(QStringLiteral("ExibirRelBaldeacaoAnual"), [] { ExibirRelBaldeacaoAnual(); });
 }

@@ -4,7 +4,24 @@
 
 #include "baldeacao_apoio.h"
 
+#include "KyDBGrid.h"
+#include "KyExtCtrls.h"
+#include "KyJvWizard.h"
+#include "KyStdCtrls.h"
 #include "RelBaldeacaoAnual.h"
+#include "uAbridores.h"
+#include "uDemonstrativosOperacionais.h"
+#include "uPaginaSeccBaldeacao.h"
+#include "uRSImprimirZeos.h"
+#include "uRelBaldeacaoAnual.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 
 namespace baldeacao {
 namespace {
@@ -178,6 +195,148 @@ TEST_F(BaldeacaoAnual, EmptyYearHostileStateAndMissingParameter)
     Exec(QStringLiteral("DELETE FROM Parametro WHERE Nome = 'MotivoBaldeacao'"));
     EXPECT_EQ(Erro([&] { CarregarBaldeacaoAnual(dados, C(), Parametros()); }),
               QStringLiteral("Parametro não configurado: MotivoBaldeacao"));
+}
+
+} // namespace
+} // namespace baldeacao
+
+namespace baldeacao {
+namespace {
+
+// ---- The screen ----
+
+class TelaBaldeacaoAnual : public BaldeacaoAnual {
+protected:
+    void SetUp() override
+    {
+        BaldeacaoAnual::SetUp();
+        RegistrarDemonstrativosOperacionais();
+        Abridor(QStringLiteral("ExibirRelBaldeacaoAnual"))();
+        f = FindForm<TFRelBaldeacaoAnual>();
+        ASSERT_NE(f, nullptr);
+        f->edtAno->setValue(2025);
+    }
+    TFRelBaldeacaoAnual* f = nullptr;
+};
+
+TEST_F(TelaBaldeacaoAnual, ChecksThePivotAndItsColours)
+{
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Relatório de baldeações anual"));
+    QStringList titulos;
+    for (WizardPage* p : {f->pagMestre, f->FSecc->pagSeccionamentos, f->pagRelatorio})
+        titulos << p->title();
+    EXPECT_EQ(titulos, (QStringList{"Parâmetros", "Seccionamentos", "Relatório"}));
+    EXPECT_EQ(f->edtAno->Value(), 2025);
+
+    // The look-ups: a reason typed is found active or not; unknown codes refused on their field.
+    f->edtMotivo->setText(QStringLiteral("99"));
+    EXPECT_EQ(Erro([&] { f->edtMotivo->Validate(); }),
+              QStringLiteral("Motivo da baldeação não cadastrado ou indisponível: 99"));
+    f->edtMotivo->setText(QStringLiteral("9"));
+    f->edtMotivo->Validate();
+    EXPECT_EQ(f->edtMotivo_Descricao->Text(), QStringLiteral("INATIVO"));
+    f->edtMotivo->setText(QString());
+    f->edtMotivo->Validate();
+    f->edtUF->setText(QStringLiteral("X'"));
+    EXPECT_EQ(Erro([&] { f->edtUF->Validate(); }),
+              QStringLiteral("Unidade federativa não cadastrada ou indisponível: X'"));
+    f->edtUF->setText(QStringLiteral("S%"));
+    f->edtUF->Validate();
+    EXPECT_EQ(f->edtUF->Text() + u'/' + f->edtUF_Descricao->Text(), QStringLiteral("SC/SANTA CATARINA"));
+    f->edtUF->setText(QString());
+    f->edtUF->Validate();
+    f->edtVeiculo_Codigo->setText(QStringLiteral("9%"));
+    EXPECT_EQ(Erro([&] { f->edtVeiculo_Codigo->Validate(); }),
+              QStringLiteral("Veículo não cadastrado ou indisponível: 9%"));
+    f->edtVeiculo_Codigo->setText(QStringLiteral("2001"));
+    f->edtVeiculo_Codigo->Validate();
+    EXPECT_EQ(f->Veiculo_Id(), 2);
+    EXPECT_EQ(f->edtVeiculo_Placa->Text(), QStringLiteral("BBB-0002"));
+
+    // The kept vehicle narrows the pivot; forward from the stops page builds it.
+    ASSERT_EQ(Erro([&] { f->Assistente->selectNextPage(); }), std::nullopt);
+    ASSERT_EQ(Erro([&] { f->Assistente->selectNextPage(); }), std::nullopt);
+    ASSERT_EQ(f->Assistente->activePage(), f->pagRelatorio);
+    EXPECT_EQ(f->cdsDados->RecordCount(), 3);
+
+    f->Assistente->setActivePage(f->pagMestre);
+    f->edtVeiculo_Codigo->setText(QString());
+    f->edtVeiculo_Codigo->Validate();
+    f->edtAno->setValue(2023);
+    f->Assistente->selectNextPage();
+    EXPECT_EQ(Erro([&] { f->Assistente->selectNextPage(); }), QStringLiteral("Nenhum registro encontrado."));
+    EXPECT_EQ(f->Assistente->activePage(), f->FSecc->pagSeccionamentos);
+    f->edtAno->setValue(2025);
+    ASSERT_EQ(Erro([&] { f->Assistente->selectNextPage(); }), std::nullopt);
+    EXPECT_EQ(f->cdsDados->RecordCount(), 7);
+
+    // Reason and mechanical rows green, a classification row as the grid draws it, the total black:
+    // each cell's commonest colour.
+    f->GridDemo->resize(1200, 400);
+    f->cdsDados->Last();
+    QStringList cores;
+    for (int r : {1, 2, 5, 6}) {
+        const QRect rect = f->GridDemo->visualRect(
+            f->GridDemo->model()->index(r, f->GridDemo->FindColumn(QStringLiteral("Jan"))->Index()));
+        const QImage image = f->GridDemo->viewport()->grab(rect).toImage();
+        std::map<QRgb, int> n;
+        for (int x = 0; x < image.width(); ++x)
+            for (int y = 0; y < image.height(); ++y)
+                ++n[image.pixel(x, y) & 0xFFFFFF];
+        const auto maior = std::max_element(n.begin(), n.end(), [](auto& x, auto& y) { return x.second < y.second; });
+        cores << QColor(maior->first).name();
+    }
+    EXPECT_EQ(cores[0], QStringLiteral("#c0dcc0"));
+    EXPECT_NE(cores[1], QStringLiteral("#c0dcc0"));
+    EXPECT_EQ(cores[2], QStringLiteral("#c0dcc0"));
+    EXPECT_EQ(cores[3], QStringLiteral("#000000"));
+}
+
+// "Exportar" writes the SYLK text or the HTML page with the grid's colours; "Imprimir" hands the
+// rows to report 170.
+TEST_F(TelaBaldeacaoAnual, ExportsAndPrintsAsReport170)
+{
+    f->Assistente->setActivePage(f->pagRelatorio);
+    ASSERT_EQ(f->cdsDados->RecordCount(), 7);
+    QTemporaryDir pasta;
+    const QString xls = QDir(pasta.path()).filePath(QStringLiteral("BaldeacaoAnual.xls"));
+    const QString html = QDir(pasta.path()).filePath(QStringLiteral("BaldeacaoAnual.html"));
+    f->Exportar(xls, false);
+    f->Exportar(html, true);
+    QFile a(xls), b(html);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(b.open(QIODevice::ReadOnly));
+    const QString sylk = QString::fromLatin1(a.readAll());
+    EXPECT_TRUE(sylk.startsWith(QStringLiteral("ID;PKY\r\n")));
+    EXPECT_TRUE(sylk.contains(QStringLiteral(";K\"PROBLEMAS MECÂNICOS\"")));
+    EXPECT_TRUE(sylk.contains(QStringLiteral("P;CC0DCC0")));
+    const QString pagina = QString::fromUtf8(b.readAll());
+    EXPECT_TRUE(pagina.contains(QStringLiteral("border=\"4\"")));
+    EXPECT_TRUE(pagina.contains(QStringLiteral("<td bgcolor=\"#000000\"><b><font color=\"#FFFFFF\">TOTAL</font></b>")))
+        << pagina.toStdString();
+
+    KyTestDb::instance().exec({QStringLiteral(
+        "INSERT INTO GeraLst (Numero, Titulo, SubTitulo, LPP, Formulario, Fonte, QteColunas, TotalLinhas,"
+        " `SQL`, Bloqueio) VALUES (170, 'Baldeações anual', '', 6, 1, 1, 80, 66, 'SELECT 1 AS Nada', 0)")});
+    int numero = 0;
+    QStringList motivos;
+    whenModal([&](QWidget* w) {
+        auto* janela = qobject_cast<TFRSImprimirZeos*>(w);
+        if (!janela) {
+            if (auto* d = qobject_cast<QDialog*>(w))
+                d->done(-1);
+            return;
+        }
+        numero = janela->Layout().Numero;
+        if (DataSet* ds = janela->DataSet())
+            for (ds->First(); !ds->Eof(); ds->Next())
+                motivos << ds->FieldByName("Motivo").AsString();
+        janela->btnCancelar->click();
+    });
+    Erro([&] { f->btnImprimirClick(); });
+    EXPECT_EQ(numero, 170);
+    EXPECT_EQ(motivos.size(), 7);
+    EXPECT_EQ(motivos.value(6), QStringLiteral("TOTAL"));
 }
 
 } // namespace

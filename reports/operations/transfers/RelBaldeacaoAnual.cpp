@@ -133,11 +133,11 @@ void CarregarBaldeacaoAnual(TKyClientDataSet& Dados, SqlConnection& Conexao, con
     Dados.First();
 }
 
-TCorLinhaBaldeacao CorLinhaBaldeacaoAnual(TKyClientDataSet& Dados, bool Analitico)
+TCorLinhaBaldeacao CorLinhaBaldeacaoAnual(const Variant& Id, const QString& Motivo, bool Analitico)
 {
-    if (Dados.FieldByName("Motivo").AsString().compare(QStringLiteral("TOTAL"), Qt::CaseInsensitive) == 0)
+    if (Motivo.compare(QStringLiteral("TOTAL"), Qt::CaseInsensitive) == 0)
         return TCorLinhaBaldeacao::Total;
-    if (Analitico && !Dados.FieldByName("Id").IsNull())
+    if (Analitico && !Id.isNullOrUnassigned())
         return TCorLinhaBaldeacao::Motivo;
     return TCorLinhaBaldeacao::Normal;
 }

@@ -7,6 +7,8 @@
 
 #include "BaldeacaoMotivos.h"
 
+#include "Variant.h"
+
 class TKyClientDataSet;
 
 struct TParametrosBaldeacaoAnual {
@@ -29,4 +31,4 @@ void CarregarBaldeacaoAnual(TKyClientDataSet& Dados, SqlConnection& Conexao, con
 // How the grid paints a row of the list: reason and mechanical rows of an analytical list green
 // and bold, the TOTAL row white bold on black.
 enum class TCorLinhaBaldeacao { Normal, Motivo, Total };
-TCorLinhaBaldeacao CorLinhaBaldeacaoAnual(TKyClientDataSet& Dados, bool Analitico);
+TCorLinhaBaldeacao CorLinhaBaldeacaoAnual(const Variant& Id, const QString& Motivo, bool Analitico);
