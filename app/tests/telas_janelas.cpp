@@ -95,6 +95,8 @@ const QSet<QString> TitulosDeCampo = {
 // Menu items whose window carries a title of its own form's rather than the item's caption (by the
 // item's whole path where one caption stands in two menus).
 const QHash<QString, QString> TitulosProprios = {
+    {QStringLiteral("Consultar pendências de classificação técnica para as baldeações"),
+     QStringLiteral("Consulta pendências de classificação técnica para as baldeações")},
     {QStringLiteral("Tipo de ocorrência"), QStringLiteral("Cadastro do tipo de ocorrência")},
     {QStringLiteral("Demonstrativo de atendimentos da agência digital"),
      QStringLiteral("Demonstrativo de atendimentos")},

@@ -1,6 +1,7 @@
 #include "uDemonstrativosOperacionais.h"
 
 #include "uAbridores.h"
+#include "uConsBaldeacao_ClassificacaoTecnica.h"
 #include "uDemoKmHorario.h"
 #include "uRelBaldeacaoAnual.h"
 
@@ -8,4 +9,6 @@ void RegistrarDemonstrativosOperacionais()
 {
     RegistrarAbridor(QStringLiteral("ExibirDemoKmHorario"), [] { ExibirDemoKmHorario(); });
     RegistrarAbridor(QStringLiteral("ExibirRelBaldeacaoAnual"), [] { ExibirRelBaldeacaoAnual(); });
+    RegistrarAbridor(QStringLiteral("ExibirConsBaldeacao_ClassificacaoTecnica"),
+                     [] { ExibirConsBaldeacao_ClassificacaoTecnica(); });
 }

@@ -97,6 +97,11 @@ protected:
                             " VizoViagem) SELECT Id, 'Normal', :D, HoraSaida, 1, 1, 500 FROM Horario WHERE Id = :H"),
              {{"H", b.Horario}, {"D", b.Data, ftDate}});
         const int viagem = UltimoId();
+        // Coach 1001 from the first stop: the vehicle that left.
+        Exec(QStringLiteral("INSERT INTO ViagemItem (Viagem_Id, ComplementoRota_Id, TempoTotal) VALUES (:V, 1, 0)"),
+             {{"V", viagem}});
+        Exec(QStringLiteral("INSERT INTO ViagemVeiculo (ViagemItem_Id, Veiculo_Id) VALUES (:I, 1)"),
+             {{"I", UltimoId()}});
         Exec(QStringLiteral("INSERT INTO ViagemItem (Viagem_Id, ComplementoRota_Id, TempoTotal) VALUES (:V, :C, 60)"),
              {{"V", viagem}, {"C", b.Seccionamento}});
         const int item = UltimoId();

@@ -8,7 +8,7 @@
 
 #include <numeric>
 
-namespace {
+namespace baldeacaoMotivos {
 
 // The joins from a transfer to its vehicle, stop with its state, trip, schedule and line with the
 // states of its two ends; Baldeacao is already in the FROM clause.
@@ -108,7 +108,9 @@ std::vector<TContagemBaldeacao> Espalhar(TKyZReadOnlyQuery& q, TPeriodoBaldeacao
     return r;
 }
 
-} // namespace
+} // namespace baldeacaoMotivos
+
+using namespace baldeacaoMotivos;
 
 int TContagemBaldeacao::Total() const
 {

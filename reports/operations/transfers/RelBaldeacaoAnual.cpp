@@ -6,15 +6,16 @@
 #include <cmath>
 #include <optional>
 
-namespace {
+namespace relBaldeacaoAnualDados {
 
-const char* const Meses[12] = {"Jan", "Fev", "Mar", "Abr", "Mai", "Jun", "Jul", "Ago", "Sete", "Outu", "Nov", "Dez"};
+const char* const MesesBaldeacao[12] = {"Jan", "Fev", "Mar",  "Abr",  "Mai", "Jun",
+                                        "Jul", "Ago", "Sete", "Outu", "Nov", "Dez"};
 const char* const RotulosMeses[12] = {"Jan", "Fev", "Mar", "Abr", "Mai", "Jun",
                                       "Jul", "Ago", "Set", "Out", "Nov", "Dez"};
 enum { cId, cOrdenado, cBaldeacao, cOrigem, cMotivo, cMes, cMedia = cMes + 12, cTotal, cTotalPerc, cMecPerc, cCampos };
 
 // The mean per month with transfers; none when no month has one.
-std::optional<double> Media(const std::vector<int>& Qtd, int Total)
+std::optional<double> MediaMeses(const std::vector<int>& Qtd, int Total)
 {
     int meses = 0;
     for (int q : Qtd)
@@ -24,14 +25,16 @@ std::optional<double> Media(const std::vector<int>& Qtd, int Total)
     return double(Total) / meses;
 }
 
-Variant Valor(std::optional<double> v)
+Variant ValorOpcional(std::optional<double> v)
 {
     return v ? Variant(*v) : Variant::null();
 }
 
-} // namespace
+} // namespace relBaldeacaoAnualDados
 
-namespace {
+using namespace relBaldeacaoAnualDados;
+
+namespace relBaldeacaoAnualDados {
 
 std::vector<TKyCampoMemoria> CamposBaldeacaoAnual()
 {
@@ -41,7 +44,7 @@ std::vector<TKyCampoMemoria> CamposBaldeacaoAnual()
         {"Motivo", ftString, 50, "Motivo", 35},
     };
     for (int m = 0; m < 12; ++m)
-        campos.push_back({Meses[m], ftFloat, 0, RotulosMeses[m], 4});
+        campos.push_back({MesesBaldeacao[m], ftFloat, 0, RotulosMeses[m], 4});
     campos.push_back({"Media", ftFloat, 0, "Média", 8});
     campos.push_back({"Total", ftFloat, 0, "Total", 8});
     campos.push_back({"TotalPerc", ftFloat, 0, "Total %", 10});
@@ -52,7 +55,7 @@ std::vector<TKyCampoMemoria> CamposBaldeacaoAnual()
 void ExibirBaldeacaoAnual(TKyClientDataSet& Dados)
 {
     for (int m = 0; m < 12; ++m)
-        Dados.FieldByName(QLatin1String(Meses[m])).setDisplayFormat(QStringLiteral("#,##0.###"));
+        Dados.FieldByName(QLatin1String(MesesBaldeacao[m])).setDisplayFormat(QStringLiteral("#,##0.###"));
     Dados.FieldByName("Total").setDisplayFormat(QStringLiteral("#,##0.###"));
     Dados.FieldByName("Media").setDisplayFormat(QStringLiteral("0.00"));
     // The value is a percentage already: the sign is only appended.
@@ -61,7 +64,7 @@ void ExibirBaldeacaoAnual(TKyClientDataSet& Dados)
     Dados.setReadOnly(true);
 }
 
-} // namespace
+} // namespace relBaldeacaoAnualDados
 
 void PrepararBaldeacaoAnual(TKyClientDataSet& Dados)
 {
@@ -100,27 +103,27 @@ void CarregarBaldeacaoAnual(TKyClientDataSet& Dados, SqlConnection& Conexao, con
         linhas.push_back(std::move(r));
     };
     for (const TContagemBaldeacao& m : motivos) {
-        linha(m.Motivo_Id, m.Motivo, m.Qtd, m.Total(), Valor(Media(m.Qtd, m.Total())));
+        linha(m.Motivo_Id, m.Motivo, m.Qtd, m.Total(), ValorOpcional(MediaMeses(m.Qtd, m.Total())));
         int posicao = 0;
         for (const TContagemBaldeacao& c : classificacoes) {
             if (c.Motivo_Id != m.Motivo_Id)
                 continue;
             const QString rotulo = QStringLiteral("   %1.%2 - %3").arg(m.Motivo_Id).arg(++posicao).arg(c.Motivo);
-            linha(Variant::null(), rotulo, c.Qtd, c.Total(), Valor(Media(c.Qtd, c.Total())));
+            linha(Variant::null(), rotulo, c.Qtd, c.Total(), ValorOpcional(MediaMeses(c.Qtd, c.Total())));
         }
     }
 
     const TTotaisBaldeacao t = TotalizarBaldeacoes(motivos, parametro, 12);
-    const std::optional<double> mediaMecanica = Media(t.Mecanica, t.TotalMecanica);
-    linha(0, QStringLiteral("PROBLEMAS MECÂNICOS"), t.Mecanica, t.TotalMecanica, Valor(mediaMecanica));
+    const std::optional<double> mediaMecanica = MediaMeses(t.Mecanica, t.TotalMecanica);
+    linha(0, QStringLiteral("PROBLEMAS MECÂNICOS"), t.Mecanica, t.TotalMecanica, ValorOpcional(mediaMecanica));
     // The total's mean: the mechanical mean cut to an integer plus the other reason's, rounded.
     std::optional<double> mediaGeral;
     if (mediaMecanica)
         mediaGeral = std::trunc(*mediaMecanica);
     for (const TContagemBaldeacao* m : t.NaoMecanicas)
-        if (const auto media = Media(m->Qtd, m->Total()))
+        if (const auto media = MediaMeses(m->Qtd, m->Total()))
             mediaGeral = mediaGeral.value_or(0) + std::round(*media);
-    linha(Variant::null(), QStringLiteral("TOTAL"), t.Geral, t.TotalGeral, Valor(mediaGeral));
+    linha(Variant::null(), QStringLiteral("TOTAL"), t.Geral, t.TotalGeral, ValorOpcional(mediaGeral));
 
     for (std::vector<Variant>& r : linhas) {
         const double total = r[cTotal].toDouble();
