@@ -4579,3 +4579,53 @@ INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo
 SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 170), 'Label1', 'Relação emitida em &DATA& às &HORA&.',
        '', 40, 0, 96, 1, 0, 'L', 'S', 0, 1, 0, 0, 4
 FROM DUAL WHERE @novo;
+
+-- ---------------------------------------------------------------------------------------------
+-- 173: the transfers by direction, from the rows on screen: date, vehicle, stop, line, reason,
+-- who authorised it, the stop the vehicle came from and the departure region; the period in the
+-- header from the rows' hidden Periodo.
+-- ---------------------------------------------------------------------------------------------
+SET @novo = NOT EXISTS (SELECT 1 FROM qbx.GeraLst WHERE Numero = 173);
+
+INSERT INTO qbx.GeraLst (Numero, Titulo, SubTitulo, LPP, Formulario, Fonte, LinDetalhe, LinQuebra1,
+    LinQuebra2, LinQuebra3, LinRodape, QteColunas, Quebra1, Quebra2, Quebra3, Quebra4, Quebra5, Quebra6, Quebra7,
+    Quebra8, NewPage1, NewPage2, NewPage3, ImpRodape1, ImpRodape2, ImpRodape3, ImpRodape4, FonteQuebra1,
+    FonteQuebra2, FonteQuebra3, FonteQuebra4, FonteQuebra5, Espaco1, Espaco2, Espaco3, RepeteQuebraPagina1,
+    RepeteQuebraPagina2, RepeteQuebraPagina3, Cabecalho, QtdLinhas, TituloColunaQuebra1, TituloColunaQuebra2,
+    TituloColunaQuebra3, Documento, TotalLinhas, `SQL`, Bloqueio)
+SELECT 173, 'Baldeações por sentido', 'Baldeações com o seccionamento de saída e a região', 6, 1, 3, 1, 1,
+    1, 1, 1, 136, '', '', '', '', '', '', '',
+    '', 0, 0, 0, 0, 0, 0, 1, 0,
+    0, 0, 0, 0, 0, 0, 0, 0,
+    0, 0, 1, 0, 0, 0,
+    0, 0, 66,
+'SELECT '''' AS Periodo, '''' AS VeiculoBaldeado, CURRENT_DATE AS DataOperacao, '''' AS Seccionamento_Nome,
+       '''' AS Linha_Descricao, '''' AS MotivoBaldeacao_Descricao, '''' AS PessoaAutorizacao_Nome,
+       '''' AS OrigemViagem, '''' AS Saida
+  FROM DUAL WHERE 1 = 0', 0
+FROM DUAL WHERE @novo;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 173), f.NomeCampo,
+       IF(b.Quebra = 5, f.Titulo, f.NomeCampo), IF(b.Quebra = 5, f.Mascara, ''), f.Tamanho,
+       IF(b.Quebra = 5, 0, 999), IF(b.Quebra = 5, f.Coluna, 999), b.Quebra = 5, 0, 'C', 'S', 0, 0, 0, 0, b.Quebra
+FROM (SELECT 1 AS Pos, 'DataOperacao' AS NomeCampo, 'Data' AS Titulo, 'dd/mm/yyyy' AS Mascara, 10 AS Tamanho,
+             1 AS Coluna
+      UNION ALL SELECT 2, 'VeiculoBaldeado', 'Veículo', '', 15, 12
+      UNION ALL SELECT 3, 'Seccionamento_Nome', 'Seccionamento', '', 20, 28
+      UNION ALL SELECT 4, 'Linha_Descricao', 'Linha', '', 22, 49
+      UNION ALL SELECT 5, 'MotivoBaldeacao_Descricao', 'Motivo', '', 20, 72
+      UNION ALL SELECT 6, 'PessoaAutorizacao_Nome', 'Autorizado por', '', 14, 93
+      UNION ALL SELECT 7, 'OrigemViagem', 'Saída', '', 14, 108
+      UNION ALL SELECT 8, 'Saida', 'Região', '', 12, 123
+      UNION ALL SELECT 9, 'Periodo', 'Período', '', 25, 999) AS f
+CROSS JOIN (SELECT 1 AS Quebra UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5) AS b
+WHERE @novo
+ORDER BY b.Quebra, f.Pos;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 173), 'Label1', 'Relação emitida em &DATA& às &HORA&.',
+       '', 40, 0, 96, 1, 0, 'L', 'S', 0, 1, 0, 0, 4
+FROM DUAL WHERE @novo;

@@ -202,13 +202,14 @@ WHERE i.Obs LIKE 'DEMO %'
 ORDER BY i.Id;
 DROP TEMPORARY TABLE qbx.DemoBaldeacaoDias;
 
--- "Relatórios › Operacional › Relatório de baldeações anual" and "Operacional › Consultar
--- pendências de classificação técnica para as baldeações" for the demo profile and the
--- administrator.
+-- "Relatórios › Operacional › Relatório de baldeações anual", "Operacional › Consultar baldeações
+-- por sentido" and "Operacional › Consultar pendências de classificação técnica para as
+-- baldeações" for the demo profile and the administrator.
 INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
 SELECT u.IdUser, 'VRNQ', o.ObjName
 FROM qbx.Usuarios u
-CROSS JOIN (SELECT 'mniRelBaldeacaoAnual' AS ObjName UNION ALL SELECT 'mniConsBaldeacao_ClassificacaoTecnica') AS o
+CROSS JOIN (SELECT 'mniRelBaldeacaoAnual' AS ObjName UNION ALL SELECT 'mniConsBaldeacaoSentido'
+            UNION ALL SELECT 'mniConsBaldeacao_ClassificacaoTecnica') AS o
 WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);

@@ -1,6 +1,7 @@
 #include "uDemonstrativosOperacionais.h"
 
 #include "uAbridores.h"
+#include "uConsBaldeacaoSentido.h"
 #include "uConsBaldeacao_ClassificacaoTecnica.h"
 #include "uDemoKmHorario.h"
 #include "uRelBaldeacaoAnual.h"
@@ -9,6 +10,7 @@ void RegistrarDemonstrativosOperacionais()
 {
     RegistrarAbridor(QStringLiteral("ExibirDemoKmHorario"), [] { ExibirDemoKmHorario(); });
     RegistrarAbridor(QStringLiteral("ExibirRelBaldeacaoAnual"), [] { ExibirRelBaldeacaoAnual(); });
+    RegistrarAbridor(QStringLiteral("ExibirConsBaldeacaoSentido"), [] { ExibirConsBaldeacaoSentido(); });
     RegistrarAbridor(QStringLiteral("ExibirConsBaldeacao_ClassificacaoTecnica"),
                      [] { ExibirConsBaldeacao_ClassificacaoTecnica(); });
 }
