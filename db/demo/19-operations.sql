@@ -202,14 +202,36 @@ WHERE i.Obs LIKE 'DEMO %'
 ORDER BY i.Id;
 DROP TEMPORARY TABLE qbx.DemoBaldeacaoDias;
 
+-- GEROT: tickets of the differentiated services (03 and 05) on line 00100 on the 12th of the
+-- second to fourth months before this one (the 07:00 departures of the transfer trips, on the
+-- 46-seat map of two categories), outbound and return, one without its departure date; and the
+-- category 04 it names.
+INSERT INTO qbx.TipoVeiculo (CategoriaZVD, Descricao_Empresa, Descricao_Reduzida)
+SELECT '04', 'SEMI LEITO', 'SEMI' WHERE NOT EXISTS (SELECT 1 FROM qbx.TipoVeiculo WHERE CategoriaZVD = '04');
+INSERT INTO RoDaz.MVDQA50 (Codigo, Modelo, Serie, Bilhete, CodLin, CodOrig, CodDes, Sentido, Venda, Viagem, Saida,
+                           HorInic, Poltrona, Categ, TipoBilh, Tarifa, SitBilh, NomePass)
+SELECT '00001', '       BPE', '  GER', LPAD(d.N * 10 + t.N, 10, '0'), '00100', IF(t.Sentido = '1', '0010', '0011'),
+       IF(t.Sentido = '1', '0011', '0010'), t.Sentido, d.Data, d.Data, IF(t.SemSaida, NULL, d.Data), '07:00',
+       t.N, t.Categ, '01', 150.00, 'N', 'PASSAGEIRO GEROT'
+FROM (SELECT m.N, DATE_FORMAT(DATE_SUB(CURRENT_DATE, INTERVAL m.N + 1 MONTH), '%Y-%m-12') AS Data
+        FROM (SELECT 1 AS N UNION ALL SELECT 2 UNION ALL SELECT 3) AS m) AS d
+CROSS JOIN (SELECT 1 AS N, '1' AS Sentido, '03' AS Categ, 0 AS SemSaida UNION ALL SELECT 2, '1', '05', 0
+            UNION ALL SELECT 3, '1', '05', 0 UNION ALL SELECT 4, '2', '05', 0 UNION ALL SELECT 5, '1', '03', 1) AS t
+WHERE YEAR(d.Data) = YEAR(CURRENT_DATE)
+  AND NOT EXISTS (SELECT 1 FROM RoDaz.MVDQA50 x
+                   WHERE x.Codigo = '00001' AND x.Modelo = '       BPE' AND x.Serie = '  GER'
+                     AND x.Bilhete = LPAD(d.N * 10 + t.N, 10, '0'))
+ORDER BY d.N, t.N;
+
 -- "Relatórios › Operacional › Relatório de baldeações anual", "Operacional › Consultar baldeações
--- por sentido" and "Operacional › Consultar pendências de classificação técnica para as
--- baldeações" for the demo profile and the administrator.
+-- por sentido", "Operacional › Consultar pendências de classificação técnica para as baldeações"
+-- and "Relatórios › Outros › Relatórios › Relatório de Gerot - Serviços diferenciados" for the
+-- demo profile and the administrator.
 INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
 SELECT u.IdUser, 'VRNQ', o.ObjName
 FROM qbx.Usuarios u
 CROSS JOIN (SELECT 'mniRelBaldeacaoAnual' AS ObjName UNION ALL SELECT 'mniConsBaldeacaoSentido'
-            UNION ALL SELECT 'mniConsBaldeacao_ClassificacaoTecnica') AS o
+            UNION ALL SELECT 'mniConsBaldeacao_ClassificacaoTecnica' UNION ALL SELECT 'mniRelGEROT') AS o
 WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);

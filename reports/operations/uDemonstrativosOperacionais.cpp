@@ -5,11 +5,13 @@
 #include "uConsBaldeacao_ClassificacaoTecnica.h"
 #include "uDemoKmHorario.h"
 #include "uRelBaldeacaoAnual.h"
+#include "uRelGerot.h"
 
 void RegistrarDemonstrativosOperacionais()
 {
     RegistrarAbridor(QStringLiteral("ExibirDemoKmHorario"), [] { ExibirDemoKmHorario(); });
     RegistrarAbridor(QStringLiteral("ExibirRelBaldeacaoAnual"), [] { ExibirRelBaldeacaoAnual(); });
+    RegistrarAbridor(QStringLiteral("ExibirRelGerot"), [] { ExibirRelGerot(); });
     RegistrarAbridor(QStringLiteral("ExibirConsBaldeacaoSentido"), [] { ExibirConsBaldeacaoSentido(); });
     RegistrarAbridor(QStringLiteral("ExibirConsBaldeacao_ClassificacaoTecnica"),
                      [] { ExibirConsBaldeacao_ClassificacaoTecnica(); });

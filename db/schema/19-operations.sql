@@ -1,0 +1,3 @@
+-- The operational statements read the legacy tickets of a range of trip dates.
+ALTER TABLE RoDaz.MVDQA50
+    ADD KEY IF NOT EXISTS Viagem (Viagem);
