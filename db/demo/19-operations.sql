@@ -223,15 +223,16 @@ WHERE YEAR(d.Data) = YEAR(CURRENT_DATE)
                      AND x.Bilhete = LPAD(d.N * 10 + t.N, 10, '0'))
 ORDER BY d.N, t.N;
 
--- "Relatórios › Operacional › Relatório de baldeações anual", "Operacional › Consultar baldeações
--- por sentido", "Operacional › Consultar pendências de classificação técnica para as baldeações"
--- and "Relatórios › Outros › Relatórios › Relatório de Gerot - Serviços diferenciados" for the
--- demo profile and the administrator.
+-- The transfer and regulator screens for the demo profile and the administrator: "Relatórios ›
+-- Operacional › Relatório de baldeações anual" and "... diárias", "Operacional › Consultar
+-- baldeações por sentido" and "... pendências de classificação técnica para as baldeações",
+-- "Relatórios › Outros › Relatórios › Relatório de Gerot - Serviços diferenciados".
 INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
 SELECT u.IdUser, 'VRNQ', o.ObjName
 FROM qbx.Usuarios u
 CROSS JOIN (SELECT 'mniRelBaldeacaoAnual' AS ObjName UNION ALL SELECT 'mniConsBaldeacaoSentido'
-            UNION ALL SELECT 'mniConsBaldeacao_ClassificacaoTecnica' UNION ALL SELECT 'mniRelGEROT') AS o
+            UNION ALL SELECT 'mniConsBaldeacao_ClassificacaoTecnica' UNION ALL SELECT 'mniRelGEROT'
+            UNION ALL SELECT 'mnuRelBaldeacaoDiaria') AS o
 WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);

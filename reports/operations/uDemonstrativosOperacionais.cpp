@@ -5,12 +5,14 @@
 #include "uConsBaldeacao_ClassificacaoTecnica.h"
 #include "uDemoKmHorario.h"
 #include "uRelBaldeacaoAnual.h"
+#include "uRelBaldeacaoDiaria.h"
 #include "uRelGerot.h"
 
 void RegistrarDemonstrativosOperacionais()
 {
     RegistrarAbridor(QStringLiteral("ExibirDemoKmHorario"), [] { ExibirDemoKmHorario(); });
     RegistrarAbridor(QStringLiteral("ExibirRelBaldeacaoAnual"), [] { ExibirRelBaldeacaoAnual(); });
+    RegistrarAbridor(QStringLiteral("ExibirRelBaldeacaoDiaria"), [] { ExibirRelBaldeacaoDiaria(); });
     RegistrarAbridor(QStringLiteral("ExibirRelGerot"), [] { ExibirRelGerot(); });
     RegistrarAbridor(QStringLiteral("ExibirConsBaldeacaoSentido"), [] { ExibirConsBaldeacaoSentido(); });
     RegistrarAbridor(QStringLiteral("ExibirConsBaldeacao_ClassificacaoTecnica"),

@@ -54,23 +54,9 @@ QString GerotNomeArquivo(int Ano, int MesInicial, int MesFinal)
     return QStringLiteral("GEROT_De%1_Ate%2_%3").arg(GerotNomeMes(MesInicial), GerotNomeMes(MesFinal)).arg(Ano);
 }
 
-QString SqlRelGerot()
+QString SqlRelGerotPassagens()
 {
-    // Inner rows: one per departure, stretch and category of the sold tickets. The seats of each
-    // seat map are counted once (Mapa), and a departure's seats once per departure (Partida), both
-    // joined to the inner rows rather than asked row by row. Rows are split by month and direction
-    // too, so no row mixes several.
     return QStringLiteral(R"(
-        SELECT Dentro.Linha_Codigo,
-               MIN(Dentro.LinhaPrefixo) AS LinhaPrefixo,
-               MIN(Dentro.LinhaDescricao) AS LinhaDescricao,
-               Dentro.SecaoDescricao,
-               IF(Dentro.Viagem_Sentido = '1', 'Ida', 'Volta') AS Sentido,
-               Dentro.MesAno,
-               Dentro.TipoDeServico,
-               SUM(Dentro.QtdPassagem) AS TotalPassagensVendidas,
-               SUM(IF(Dentro.Viagem_DataSaida IS NULL, 44, IFNULL(Partida.Lugares, 0))) AS TotalLugaresOfertados
-          FROM (
         SELECT Linha.Id AS Linha_Id, Linha.Codigo AS Linha_Codigo,
                Passagem.Saida AS Viagem_DataSaida, Passagem.HorInic AS Viagem_HoraSaida,
                IF(Passagem.Sentido = '1', '1', '2') AS Viagem_Sentido,
@@ -119,7 +105,28 @@ QString SqlRelGerot()
                                    OR (ItinerarioLinha.SeccionamentoInicial_Id = Destino.Id
                                        AND ItinerarioLinha.SeccionamentoFinal_Id = Origem.Id)))
          GROUP BY Linha.Id, Linha.Codigo, Viagem_Sentido, Passagem.Saida, Passagem.HorInic, Passagem.CodOrig,
-                  Passagem.CodDes, Passagem.Categ, AnoMes, MesAno, LinhaDescricao, SecaoDescricao
+                  Passagem.CodDes, Passagem.Categ, AnoMes, MesAno, LinhaDescricao, SecaoDescricao)");
+}
+
+QString SqlRelGerot()
+{
+    // Inner rows: one per departure, stretch and category of the sold tickets. The seats of each
+    // seat map are counted once (Mapa), and a departure's seats once per departure (Partida), both
+    // joined to the inner rows rather than asked row by row. Rows are split by month and direction
+    // too, so no row mixes several.
+    return QStringLiteral(R"(
+        SELECT Dentro.Linha_Codigo,
+               MIN(Dentro.LinhaPrefixo) AS LinhaPrefixo,
+               MIN(Dentro.LinhaDescricao) AS LinhaDescricao,
+               Dentro.SecaoDescricao,
+               IF(Dentro.Viagem_Sentido = '1', 'Ida', 'Volta') AS Sentido,
+               Dentro.MesAno,
+               Dentro.TipoDeServico,
+               SUM(Dentro.QtdPassagem) AS TotalPassagensVendidas,
+               SUM(IF(Dentro.Viagem_DataSaida IS NULL, 44, IFNULL(Partida.Lugares, 0))) AS TotalLugaresOfertados
+          FROM (
+)") + SqlRelGerotPassagens()
+           + QStringLiteral(R"(
                ) AS Dentro
           LEFT JOIN (
         SELECT Horario.Linha_Id, Viagem.DataSaida, Viagem.HoraSaida, IF(Horario.Sentido = 'Ida', '1', '2') AS Sentido,

@@ -24,5 +24,7 @@ QString GerotNomeMes(int Mes);
 // TotalPassagensVendidas, TotalLugaresOfertados, with their captions; "Nenhum registro
 // encontrado." when empty.
 std::unique_ptr<TKyZReadOnlyQuery> AbrirRelGerot(SqlConnection& Conexao, int Ano, int MesInicial, int MesFinal);
-// The statement alone, for the bench.
+// The statement alone, and its inner rows (one per departure, stretch and category), for the bench;
+// both take :DataViagem_Inicial and :DataViagem_Final.
 QString SqlRelGerot();
+QString SqlRelGerotPassagens();

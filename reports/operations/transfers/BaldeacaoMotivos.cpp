@@ -194,3 +194,21 @@ QString ParametroMotivoBaldeacao()
 {
     return GetParametro().AsString(QStringLiteral("MotivoBaldeacao"));
 }
+
+Variant DescricaoMotivoBaldeacao(SqlConnection& Conexao, int MotivoBaldeacao_Id)
+{
+    return KyScalar(Conexao, QStringLiteral("SELECT Descricao FROM MotivoBaldeacao WHERE Id = :Id"),
+                    {{"Id", MotivoBaldeacao_Id}});
+}
+
+bool UFBaldeacao(SqlConnection& Conexao, const QString& Digitado, QString& Sigla, QString& Nome)
+{
+    auto q =
+        KyOpenQuery(Conexao, QStringLiteral("SELECT Nome, Sigla FROM UF WHERE Sigla LIKE :Sigla ORDER BY Id LIMIT 1"),
+                    {{"Sigla", Digitado.trimmed()}});
+    if (q->IsEmpty())
+        return false;
+    Sigla = q->FieldByName("Sigla").AsString();
+    Nome = q->FieldByName("Nome").AsString();
+    return true;
+}

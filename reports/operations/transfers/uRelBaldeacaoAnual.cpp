@@ -116,9 +116,7 @@ void TFRelBaldeacaoAnual::MontarParametros()
         if (edtMotivo->IsNull())
             return;
         const int id = edtMotivo->AsInteger();
-        const Variant d =
-            KyScalar(DM->ConnectionLeitura, QStringLiteral("SELECT Descricao FROM MotivoBaldeacao WHERE Id = :Id"),
-                     {{"Id", id}});
+        const Variant d = DescricaoMotivoBaldeacao(DM->ConnectionLeitura, id);
         if (d.isNullOrUnassigned())
             RaiseControlErrorFmt(edtMotivo->Editor(),
                                  QStringLiteral("Motivo da baldeação não cadastrado ou indisponível: %d"),
@@ -138,15 +136,13 @@ void TFRelBaldeacaoAnual::MontarParametros()
         const QString typed = edtUF->Text().trimmed();
         if (typed.isEmpty())
             return;
-        auto q = KyOpenQuery(DM->ConnectionLeitura,
-                             QStringLiteral("SELECT Nome, Sigla FROM UF WHERE Sigla LIKE :Sigla ORDER BY Id LIMIT 1"),
-                             {{"Sigla", typed}});
-        if (q->IsEmpty())
+        QString sigla, nome;
+        if (!UFBaldeacao(DM->ConnectionLeitura, typed, sigla, nome))
             RaiseControlErrorFmt(edtUF->Editor(),
                                  QStringLiteral("Unidade federativa não cadastrada ou indisponível: %s"),
                                  {Variant(typed)});
-        edtUF->setText(q->FieldByName("Sigla").AsString());
-        edtUF_Descricao->setText(q->FieldByName("Nome").AsString());
+        edtUF->setText(sigla);
+        edtUF_Descricao->setText(nome);
     };
     edtVeiculo_Codigo->OnButtonClick = [this](QObject*) {
         FVeiculo_Id = 0;
