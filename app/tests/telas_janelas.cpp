@@ -95,6 +95,7 @@ const QSet<QString> TitulosDeCampo = {
 // Menu items whose window carries a title of its own form's rather than the item's caption (by the
 // item's whole path where one caption stands in two menus).
 const QHash<QString, QString> TitulosProprios = {
+    {QStringLiteral("Relatório de baldeações"), QStringLiteral("Relatório de baldeação")},
     {QStringLiteral("Relatório de baldeações diárias"), QStringLiteral("Relatório de baldeação diaria.")},
     {QStringLiteral("Relatório de Gerot - Serviços diferenciados"),
      QStringLiteral("Relatório de GEROT - Serviços diferenciados")},

@@ -224,7 +224,7 @@ WHERE YEAR(d.Data) = YEAR(CURRENT_DATE)
 ORDER BY d.N, t.N;
 
 -- The transfer and regulator screens for the demo profile and the administrator: "Relatórios ›
--- Operacional › Relatório de baldeações anual" and "... diárias", "Operacional › Consultar
+-- Operacional › Relatório de baldeações", "... anual" and "... diárias", "Operacional › Consultar
 -- baldeações por sentido" and "... pendências de classificação técnica para as baldeações",
 -- "Relatórios › Outros › Relatórios › Relatório de Gerot - Serviços diferenciados".
 INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
@@ -232,7 +232,7 @@ SELECT u.IdUser, 'VRNQ', o.ObjName
 FROM qbx.Usuarios u
 CROSS JOIN (SELECT 'mniRelBaldeacaoAnual' AS ObjName UNION ALL SELECT 'mniConsBaldeacaoSentido'
             UNION ALL SELECT 'mniConsBaldeacao_ClassificacaoTecnica' UNION ALL SELECT 'mniRelGEROT'
-            UNION ALL SELECT 'mnuRelBaldeacaoDiaria') AS o
+            UNION ALL SELECT 'mnuRelBaldeacaoDiaria' UNION ALL SELECT 'mniRelBaldeacoes') AS o
 WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);

@@ -4,6 +4,7 @@
 #include "uConsBaldeacaoSentido.h"
 #include "uConsBaldeacao_ClassificacaoTecnica.h"
 #include "uDemoKmHorario.h"
+#include "uRelBaldeacao.h"
 #include "uRelBaldeacaoAnual.h"
 #include "uRelBaldeacaoDiaria.h"
 #include "uRelGerot.h"
@@ -12,6 +13,7 @@ void RegistrarDemonstrativosOperacionais()
 {
     RegistrarAbridor(QStringLiteral("ExibirDemoKmHorario"), [] { ExibirDemoKmHorario(); });
     RegistrarAbridor(QStringLiteral("ExibirRelBaldeacaoAnual"), [] { ExibirRelBaldeacaoAnual(); });
+    RegistrarAbridor(QStringLiteral("ExibirRelBaldeacao"), [] { ExibirRelBaldeacao(); });
     RegistrarAbridor(QStringLiteral("ExibirRelBaldeacaoDiaria"), [] { ExibirRelBaldeacaoDiaria(); });
     RegistrarAbridor(QStringLiteral("ExibirRelGerot"), [] { ExibirRelGerot(); });
     RegistrarAbridor(QStringLiteral("ExibirConsBaldeacaoSentido"), [] { ExibirConsBaldeacaoSentido(); });

@@ -146,3 +146,57 @@ TEST_F(BaldeacaoHorario, PrintsAsGoldenPages)
 
 } // namespace
 } // namespace baldeacao
+
+#include "KyExtCtrls.h"
+#include "KyJvWizard.h"
+#include "KyStdCtrls.h"
+#include "uAbridores.h"
+#include "uDemonstrativosOperacionais.h"
+#include "uRelBaldeacao.h"
+
+namespace baldeacao {
+namespace {
+
+// The screen: the dates required, the trip and transfer grids following the rows above them, and
+// the vehicle typed narrowing the schedules.
+TEST_F(BaldeacaoHorario, ScreenFollowsTheRowsAndTheVehicleNarrows)
+{
+    Exec(QStringLiteral("INSERT INTO Parametro (Nome, Valor) VALUES ('NomeEmpresaSistema', 'VIACAO DEMO')"));
+    RegistrarDemonstrativosOperacionais();
+    Abridor(QStringLiteral("ExibirRelBaldeacao"))();
+    auto* f = FindForm<TFormRelBaldeacao>();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(Erro([&] { f->Assistente->setActivePage(f->pagResultado); }),
+              QStringLiteral("Parâmetros insuficientes para esta operação."));
+    f->edtDataOperacao_Inicial->setAsDate(Dia(1, 3));
+    f->edtDataOperacao_Final->setAsDate(Dia(31, 3));
+    ASSERT_EQ(Erro([&] { f->Assistente->setActivePage(f->pagResultado); }), std::nullopt);
+    EXPECT_EQ(f->QHorario->RecordCount(), 2);
+    EXPECT_EQ(f->QViagens->RecordCount(), 2);
+    EXPECT_EQ(f->QBaldeacao->RecordCount(), 1);
+    f->QViagens->Last();
+    EXPECT_EQ(f->QBaldeacao->RecordCount(), 2);
+    f->QHorario->Last();
+    EXPECT_EQ(f->QHorario->FieldByName("Linha_Codigo").AsString(), QStringLiteral("00200"));
+    EXPECT_EQ(f->QViagens->RecordCount(), 1);
+
+    f->Assistente->setActivePage(f->pagMestre);
+    f->edtVeiculo_Codigo->setText(QStringLiteral("2001"));
+    ASSERT_EQ(Erro([&] { f->Assistente->setActivePage(f->pagResultado); }), std::nullopt);
+    EXPECT_EQ(f->Veiculo_Id(), 2);
+    EXPECT_EQ(f->QHorario->RecordCount(), 1);
+    TextJob job;
+    f->MontarImpressao(job, true);
+    const QString texto = QString::fromLatin1(TextJobPlainText(job));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Veiculo: 2001 Placa BBB-0002"))) << texto.toStdString();
+    EXPECT_EQ(f->QBaldeacao->RecordCount(), 1) << "the grids follow their rows after the print";
+
+    f->Assistente->setActivePage(f->pagMestre);
+    f->edtDataOperacao_Inicial->setAsDate(Dia(1, 1));
+    f->edtDataOperacao_Final->setAsDate(Dia(2, 1));
+    ASSERT_EQ(Erro([&] { f->Assistente->setActivePage(f->pagResultado); }), std::nullopt);
+    EXPECT_EQ(Erro([&] { f->navImprimirClick(); }), QStringLiteral("Nenhum registro encontrado."));
+}
+
+} // namespace
+} // namespace baldeacao
