@@ -223,16 +223,26 @@ WHERE YEAR(d.Data) = YEAR(CURRENT_DATE)
                      AND x.Bilhete = LPAD(d.N * 10 + t.N, 10, '0'))
 ORDER BY d.N, t.N;
 
+-- Monitriip: the first outbound schedules of lines 00100 and 00300 are sent to the regulator's
+-- trip monitoring.
+UPDATE qbx.Horario h
+JOIN qbx.Linha l ON l.Id = h.Linha_Id AND l.Codigo IN ('00100', '00300')
+SET h.EnviarMonitriip = 1
+WHERE h.Id = (SELECT MIN(x.Id) FROM qbx.Horario x
+               WHERE x.Linha_Id = l.Id AND x.Confirmado = 1 AND x.Sentido = 'Ida');
+
 -- The transfer and regulator screens for the demo profile and the administrator: "Relatórios ›
 -- Operacional › Relatório de baldeações", "... anual" and "... diárias", "Operacional › Consultar
 -- baldeações por sentido" and "... pendências de classificação técnica para as baldeações",
--- "Relatórios › Outros › Relatórios › Relatório de Gerot - Serviços diferenciados".
+-- "Relatórios › Outros › Relatórios › Relatório de Gerot - Serviços diferenciados", "Relatórios ›
+-- Monitriip › Relatório de horários integrados".
 INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
 SELECT u.IdUser, 'VRNQ', o.ObjName
 FROM qbx.Usuarios u
 CROSS JOIN (SELECT 'mniRelBaldeacaoAnual' AS ObjName UNION ALL SELECT 'mniConsBaldeacaoSentido'
             UNION ALL SELECT 'mniConsBaldeacao_ClassificacaoTecnica' UNION ALL SELECT 'mniRelGEROT'
-            UNION ALL SELECT 'mnuRelBaldeacaoDiaria' UNION ALL SELECT 'mniRelBaldeacoes') AS o
+            UNION ALL SELECT 'mnuRelBaldeacaoDiaria' UNION ALL SELECT 'mniRelBaldeacoes'
+            UNION ALL SELECT 'mniRelatorioDeHorariosMonitrip') AS o
 WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);

@@ -18,11 +18,12 @@
 -- | Func_ViagemKm                             | trip, commercial                                     | km                | here                      |
 -- | Func_ViagemKmMotorista                    | trip, driver person, commercial                      | km                | here                      |
 -- | Func_ViagemKmVeiculo                      | trip, outsourced 0/1, commercial                     | km                | here                      |
+-- | Func_ViagemVizoPoltrona_CategoriaLista    | trip                                                 | categories text   | here                      |
 --
 -- Still to be written by the statements that call them (here, unless the table above names a
 -- file): Func_ViagemItem, Func_ViagemQtdPoltronaTrecho, Func_ViagemTempoTotal,
 -- Func_ViagemTempoParada, Func_ViagemTempoTotalParadaTrecho, Func_ViagemChegadaLocal,
--- Func_ViagemOrigemDestinoReal, Func_ViagemVizoPoltrona_CategoriaLista, View_ViagemItem,
+-- Func_ViagemOrigemDestinoReal, View_ViagemItem,
 -- Func_HorarioChegadaPadrao, Func_ConsTarifa, Func_ConsTarifaAdicional, Func_ConsTarifaSeguro,
 -- Func_ConsDesconto, Func_CalcularTempoAntecedenciaCompras, Func_QtdPassagemVendida,
 -- Func_ReceitaPassagemVendida, SP_RELATORIO_ENVIO_VENDAS.
@@ -104,3 +105,11 @@ CREATE OR REPLACE FUNCTION qbx.Func_ViagemKmVeiculo(pViagem_Id INT, pTerceirizad
          WHERE ViagemItem.Viagem_Id = pViagem_Id
            AND ViagemVeiculoCancel.Id IS NULL
            AND Veiculo.Terceirizado = pTerceirizado), 0);
+
+-- The vehicle categories of a trip's seat map (its own, else its schedule's), comma-separated.
+CREATE OR REPLACE FUNCTION qbx.Func_ViagemVizoPoltrona_CategoriaLista(pViagem_Id INT) RETURNS VARCHAR(255)
+    NOT DETERMINISTIC READS SQL DATA
+    RETURN (SELECT qbx.Func_ViagemVizoPoltrona_Categoria(IFNULL(Viagem.VizoPoltrona_Id, Horario.VizoPoltrona_Id))
+              FROM qbx.Viagem
+              JOIN qbx.Horario ON Horario.Id = Viagem.Horario_Id
+             WHERE Viagem.Id = pViagem_Id);

@@ -8,6 +8,7 @@
 #include "uRelBaldeacaoAnual.h"
 #include "uRelBaldeacaoDiaria.h"
 #include "uRelGerot.h"
+#include "uRelHorarios.h"
 
 void RegistrarDemonstrativosOperacionais()
 {
@@ -16,6 +17,7 @@ void RegistrarDemonstrativosOperacionais()
     RegistrarAbridor(QStringLiteral("ExibirRelBaldeacao"), [] { ExibirRelBaldeacao(); });
     RegistrarAbridor(QStringLiteral("ExibirRelBaldeacaoDiaria"), [] { ExibirRelBaldeacaoDiaria(); });
     RegistrarAbridor(QStringLiteral("ExibirRelGerot"), [] { ExibirRelGerot(); });
+    RegistrarAbridor(QStringLiteral("ShowForm(TFRelHorarios)"), [] { ExibirRelHorarios(); });
     RegistrarAbridor(QStringLiteral("ExibirConsBaldeacaoSentido"), [] { ExibirConsBaldeacaoSentido(); });
     RegistrarAbridor(QStringLiteral("ExibirConsBaldeacao_ClassificacaoTecnica"),
                      [] { ExibirConsBaldeacao_ClassificacaoTecnica(); });
