@@ -9,3 +9,32 @@ CREATE TABLE IF NOT EXISTS qbx.GlobusEmpresaAIDF (
     Empresa_Codigo VARCHAR(5) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin NOT NULL PRIMARY KEY,
     NumeroAIDF VARCHAR(20) NOT NULL
 ) ENGINE=InnoDB;
+
+-- The fiscal printers' items and their daily reductions, as the ticket-office file reads them:
+-- each printed coupon's counters and the reduction Z of the printer's movement day.
+CREATE TABLE IF NOT EXISTS qbx.ECFItem (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    NumeroECF VARCHAR(30) NOT NULL,
+    COO INT NULL,
+    CRZ INT NULL,
+    CRO INT NULL,
+    KEY IX_ECFItem_CRZ (NumeroECF, CRZ)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.ECFItemReducaoZ (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    NumeroECF VARCHAR(30) NOT NULL,
+    DataMovimento DATE NOT NULL,
+    DataEmissao DATE NULL,
+    TotalizadorParcial DECIMAL(18,2) NULL,
+    VendaBrutaDiaria DECIMAL(18,2) NULL,
+    UNIQUE KEY UK_ECFItemReducaoZ_Movimento (NumeroECF, DataMovimento)
+) ENGINE=InnoDB;
+
+ALTER TABLE qbx.VendaItemECF ADD COLUMN IF NOT EXISTS ECFItem_Id INT NULL;
+ALTER TABLE qbx.AcertoTEF ADD COLUMN IF NOT EXISTS Valor DECIMAL(14,4) NULL;
+ALTER TABLE qbx.AlpTransacaoWeb ADD COLUMN IF NOT EXISTS Parcelas INT NULL,
+    ADD COLUMN IF NOT EXISTS NumeroCartao VARCHAR(30) NULL,
+    ADD COLUMN IF NOT EXISTS NSUSitef VARCHAR(30) NULL;
+-- The file's queries reach a sale's printed-form item by its ticket.
+ALTER TABLE qbx.VendaItem ADD KEY IF NOT EXISTS IX_VendaItem_Passagem (MVDQA50_Id);

@@ -1,0 +1,414 @@
+#include "GlobusDerivacao.h"
+
+#include "Exception.h"
+#include "GlobusBilheteria.h"
+#include "GlobusRateio.h"
+#include "KyDBClient.h"
+#include "KyStrUtils.h"
+#include "KyZQuery.h"
+
+namespace globus {
+
+namespace derivacao {
+
+const QString kPassagens = QStringLiteral("passagens");
+
+// The query row and the row being appended, with the copies the rules make.
+struct Linha {
+    DataSet& Q;
+    TKyClientDataSet& D;
+
+    const Field& q(const char* Campo) const { return Q.FieldByName(QLatin1String(Campo)); }
+    QString s(const char* Campo) const { return q(Campo).AsString(); }
+    Field& d(const char* Campo) const { return D.FieldByName(QLatin1String(Campo)); }
+    QString ds(const char* Campo) const { return d(Campo).AsString(); }
+
+    void copiar(const char* Destino, const char* Origem) const
+    {
+        const Field& o = q(Origem);
+        Field& f = d(Destino);
+        if (o.IsNull())
+            f.Clear();
+        else if (f.DataType() == ftString)
+            f.setAsString(o.AsString());
+        else if (f.DataType() == ftCurrency)
+            f.setAsCurrency(o.AsCurrency());
+        else
+            f.setValue(o.Value());
+    }
+    void copiar(const char* Campo) const { copiar(Campo, Campo); }
+    void copiar(std::initializer_list<const char*> Campos) const
+    {
+        for (const char* c : Campos)
+            copiar(c);
+    }
+    void texto(const char* Campo, const QString& Valor) const { d(Campo).setAsString(Valor); }
+
+    // The departure of the query, or the sale's when it has none (00:00 counts as none).
+    void saida() const
+    {
+        const Field& data = q("DataSaida");
+        const Field& hora = q("HoraSaida");
+        copiar("DataSaida", !data.IsNull() && data.AsDateTime().value() > 0 ? "DataSaida" : "DataVenda");
+        copiar("HoraSaida", !hora.IsNull() && hora.AsDateTime().value() > 0 ? "HoraSaida" : "HoraVenda");
+    }
+    QString bilhete() const
+    {
+        return DescreverBilhete(s("Empresa_Codigo"), s("Modelo_Codigo"), s("Serie_Codigo"), s("Bilhete_Numero"));
+    }
+    QString valorPago() const { return q("ValorPagoTarifa").AsCurrency().toFixed(2, QLatin1Char(',')); }
+    QString parcelas() const { return PadLeft(s("Parcelas"), 2, QLatin1Char('0')); }
+    void aplicar(const TRateio& R) const
+    {
+        if (!R.Aplicado)
+            return;
+        if (R.FormaPagamento)
+            texto("FormaPagamento", *R.FormaPagamento);
+        texto("Percentual", R.Percentual);
+        texto("ValorAcerto", R.ValorAcerto);
+    }
+
+    // Steps shared by tickets and vouchers: instalments of cash and debit, the "PD" agencies, the
+    // voucher number as requisition, nothing paid, the defaults.
+    void parcelasUnicas() const
+    {
+        const QString forma = ds("FormaPagamento");
+        if (forma == QLatin1String("DH") || forma == QLatin1String("CD"))
+            texto("Parcelas", QStringLiteral("01"));
+    }
+    void pagamentoPD(const TOpcoesDerivacao& O) const
+    {
+        if (O.Configuracao.AgenciasPD.contains(s("AgenciaEmitenteAlp")))
+            texto("FormaPagamento", QStringLiteral("PD"));
+    }
+    void requisicaoAlp(const QString& Descricao, const char* CampoAlpId) const
+    {
+        if (Descricao != QLatin1String("ALP") && Descricao != QLatin1String("Internet"))
+            return;
+        const QString numero = s("Alp_Numero");
+        texto("Requisitada_Numero", !numero.isEmpty() ? numero : QString(s(CampoAlpId)).remove(QStringLiteral("\r\n")));
+    }
+    void semPagamentoEPadroes() const
+    {
+        if (q("ValorPagoTarifa").AsCurrency() == Currency()) {
+            texto("FormaPagamento", QStringLiteral("DH"));
+            texto("ValorAcerto", QString(14, QLatin1Char('0')));
+            texto("Percentual", QStringLiteral("100"));
+            texto("Parcelas", QStringLiteral("01"));
+        }
+        if (ds("Parcelas").isEmpty())
+            texto("Parcelas", QStringLiteral("01"));
+        if (ds("FormaPagamento").isEmpty())
+            texto("FormaPagamento", QStringLiteral("DH"));
+        if (ds("Percentual").isEmpty())
+            texto("Percentual", QStringLiteral("100"));
+    }
+};
+
+bool mesmoTexto(const QString& a, const char* b)
+{
+    return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
+}
+
+void passo(const std::function<bool()>& Passo)
+{
+    if (Passo && !Passo())
+        throw EAbort();
+}
+
+} // namespace derivacao
+
+using namespace derivacao;
+
+TOpcoesDerivacao CarregarOpcoesDerivacao(SqlConnection& Conexao)
+{
+    return {CarregarConfiguracaoGlobus(Conexao), CarregarAIDFEmpresas(Conexao)};
+}
+
+void IncluirPassagens(DataSet& Consulta, const QString& Nome, TKyClientDataSet& Dados, const TOpcoesDerivacao& Opcoes,
+                      const std::function<bool()>& Passo)
+{
+    const Linha l{Consulta, Dados};
+    const QString semDiv = QStringLiteral(";");
+    for (Consulta.First(); !Consulta.Eof(); Consulta.Next()) {
+        const QString modelo = l.s("Modelo_Codigo");
+        const QString tipo = l.s("Bilhete_Tipo");
+        const QString descricao = l.s("Bilhete_Descricao");
+        const QString forma = l.s("FormaPagamento");
+        const QString acerto = l.s("ValorAcerto");
+        const QString bilhete = l.bilhete();
+        // 1 to 3
+        Dados.Append();
+        l.copiar("Id", "Passagem_Id");
+        l.copiar("VoucherSubstituido");
+        l.texto("Tipo", QStringLiteral("Passagem"));
+        l.copiar({"Empresa_Codigo", "Modelo_Codigo", "Serie_Codigo"});
+        if (modelo != QLatin1String("VOUCHER"))
+            l.copiar("Bilhete_Numero");
+        l.copiar({"Bilhete_Tipo", "Bilhete_Descricao", "TipoEmissao", "TipoEmissaoPassagemAnterior", "DataVenda",
+                  "HoraVenda"});
+        // 4 and 5
+        l.saida();
+        l.copiar({"DataViagem",
+                  "HoraViagem",
+                  "Sentido",
+                  "Poltrona",
+                  "Tarifa",
+                  "MultaDevolucao",
+                  "Seguro",
+                  "TaxaEmbarque",
+                  "Balsa",
+                  "Pedagio",
+                  "ExcBag",
+                  "DescontoCheio",
+                  "ValorPagoTarifa",
+                  "ValorPassagemAnterior",
+                  "ICMSSaida",
+                  "SeccEmitente_UF",
+                  "SeccEmitente_Tipo",
+                  "SeccEmitente_Codigo",
+                  "SeccEmitente_Nome",
+                  "SeccOrigem_Codigo",
+                  "SeccDestino_Codigo",
+                  "SeccEmbarque_Codigo",
+                  "SeccDesembarque_Codigo",
+                  "Alp_Numero",
+                  "Linha_Codigo",
+                  "Linha_Tipo",
+                  "Servico_Codigo",
+                  "Situacao_Codigo",
+                  "Veiculo_Categoria",
+                  "OperadorBilheteiro",
+                  "Requisitada_Numero",
+                  "Requisitada_NumDocto",
+                  "Requisitada_Cliente_Id",
+                  "NSU",
+                  "Autorizacao"});
+        l.texto("NumeroCartao", l.s("NumeroCartao").trimmed());
+        // 6 to 8
+        if (mesmoTexto(modelo, "VOUCHER"))
+            l.copiar("NumeroSistema", "Passagem_Id");
+        l.copiar({"BPeCodigoChaveAcesso",
+                  "BPeDVChaveAcesso",
+                  "BPeValorBruto",
+                  "BPeValorDesconto",
+                  "BPeValorPago",
+                  "BPeICMSBaseCalculo",
+                  "BPeICMSAliquota",
+                  "BPeICMSValor",
+                  "BPeICMS_CST",
+                  "BPeReducaoBC_Percentual",
+                  "BPeICMSOutraUF",
+                  "BPeValorCreditoPresumido",
+                  "BPeIndicaSN",
+                  "BPeValorTotalTrib",
+                  "BPeInfAdicionaisFisco",
+                  "BPeTipoDesconto",
+                  "BPeTipoDescontoDescricao",
+                  "BPeChaveAcesso",
+                  "BPeProtocolo",
+                  "BPeModalidadeTransporte",
+                  "BPeTipoEmissao",
+                  "BPeTipo",
+                  "BPeChaveAcessoST",
+                  "BPeTipoST",
+                  "BPeTipoViagem"});
+        if (mesmoTexto(l.ds("Bilhete_Tipo"), "17"))
+            l.d("BPeValorBruto")
+                .setAsCurrency(l.q("BPeValorBruto").AsCurrency() + l.q("BPeValorDesconto").AsCurrency());
+        l.copiar({"ECF_NumeroSerie", "ECF_COO_INICIAL", "ECF_COO_FINAL", "ECF_CRO", "ECF_CRZ", "ECF_ReducaoZ_Data",
+                  "NumeroAIDF", "Produto_Tipo", "Produto_SubTipo", "Produto_Informatizado", "CodigoEstabelecimento",
+                  "VendaEmAberto"});
+        // The reduction's totals are stored in hundredths.
+        for (const char* c : {"ECF_GrandeTotal", "ECF_VendaBrutaDiaria"})
+            l.d(c).setAsCurrency(Currency::fromRaw(l.q(c).AsCurrency().raw() / 100));
+        // 9
+        const bool venda = Nome == kPassagens;
+        if (venda)
+            l.texto("Bilhete_Situacao", QStringLiteral("Normal"));
+        else
+            l.copiar("Bilhete_Situacao");
+        l.d("Ordem").setAsInteger(venda ? 1 : 2);
+        // 10
+        if (!forma.contains(semDiv)) {
+            l.texto("FormaPagamento", forma);
+            l.texto("ValorAcerto", FormatarValorAcerto(acerto.contains(semDiv) ? l.valorPago() : acerto, bilhete));
+            l.texto("Parcelas", l.parcelas());
+            l.texto("Percentual", QStringLiteral("100"));
+        }
+        // 11 and 12
+        if (l.ds("Bilhete_Situacao") == QLatin1String("CANCELADA")) {
+            if (l.s("Linha_Codigo").isEmpty()) {
+                l.texto("Linha_Codigo", Opcoes.Configuracao.LinhaCancelada);
+                l.texto("SeccOrigem_Codigo", Opcoes.Configuracao.OrigemCancelada);
+                l.texto("SeccDestino_Codigo", Opcoes.Configuracao.DestinoCancelada);
+            }
+            l.d("Ordem").setAsInteger(2);
+        }
+        // 13 confirmation tickets
+        if (tipo == QLatin1String("07")) {
+            l.texto("FormaPagamento", QStringLiteral("DH"));
+            l.texto("Percentual", QStringLiteral("100"));
+            l.texto("ValorAcerto", FormatarValorAcerto(l.valorPago(), bilhete));
+        }
+        // 14 AIDF
+        if (tipo == QLatin1String("05") || modelo == QLatin1String("66") || modelo == QLatin1String("166"))
+            l.texto("NumeroAIDF", NumeroAIDFGlobus(l.ds("NumeroAIDF"), l.ds("Empresa_Codigo"), Opcoes.AIDFEmpresas));
+        // 15 requisitions
+        if (tipo == QLatin1String("02")) {
+            l.texto("Passageiro_Nome", QString(l.s("Passageiro_Nome")).remove(QStringLiteral("\r\n")).trimmed());
+            l.texto("FormaPagamento", QStringLiteral("RQ"));
+        }
+        // 16 to 18
+        l.parcelasUnicas();
+        l.pagamentoPD(Opcoes);
+        l.requisicaoAlp(descricao, "Alp_Id");
+        // 19 several tickets or payments
+        const Field& qtd = l.q("QtdBilhetes");
+        if (!qtd.IsNull() && !qtd.AsString().isEmpty()) {
+            if ((qtd.AsInteger() <= 1 && !acerto.contains(semDiv)) || acerto.isEmpty()) {
+                l.texto("ValorAcerto", FormatarValorAcerto(l.valorPago(), bilhete));
+            } else {
+                l.aplicar(RatearPagamentos(forma, acerto, l.q("ValorTotal").AsCurrency(),
+                                           l.q("ValorPagoTarifa").AsCurrency(), bilhete));
+                if (!forma.isEmpty())
+                    l.texto("FormaPagamento", QString(forma).remove(semDiv));
+            }
+        }
+        // 20 voucher-model tickets of voucher sales
+        if (mesmoTexto(modelo, "VOUCHER")
+            && (mesmoTexto(descricao, "ALP") || mesmoTexto(descricao, "Televenda")
+                || mesmoTexto(descricao, "Internet")))
+            l.texto("FormaPagamento", QStringLiteral("IM"));
+        // 21 and 22, 23
+        l.semPagamentoEPadroes();
+        Dados.Post();
+        passo(Passo);
+    }
+}
+
+void IncluirAlps(DataSet& Consulta, TKyClientDataSet& Dados, const TOpcoesDerivacao& Opcoes,
+                 const std::function<bool()>& Passo)
+{
+    const Linha l{Consulta, Dados};
+    const QString semDiv = QStringLiteral(";");
+    for (Consulta.First(); !Consulta.Eof(); Consulta.Next()) {
+        const QString forma = l.s("FormaPagamento");
+        const QString bilhete = QStringLiteral("ALP %1").arg(l.s("ALP_id"));
+        Dados.Append();
+        l.copiar("Id", "ALP_id");
+        l.texto("Tipo", QStringLiteral("ALP"));
+        l.copiar({"DataVenda", "HoraVenda"});
+        l.saida();
+        l.copiar({"DataViagem", "HoraViagem", "Sentido"});
+        l.texto("Bilhete_Numero", QStringLiteral("0000000000"));
+        l.copiar("NumeroSistema", "ALP_id");
+        l.copiar({"Tarifa",
+                  "MultaDevolucao",
+                  "Seguro",
+                  "TaxaEmbarque",
+                  "Balsa",
+                  "Pedagio",
+                  "DescontoCheio",
+                  "ValorPagoTarifa",
+                  "ICMSSaida",
+                  "SeccEmitente_UF",
+                  "SeccEmitente_Tipo",
+                  "SeccEmitente_Codigo",
+                  "SeccEmitente_Nome",
+                  "SeccOrigem_Codigo",
+                  "SeccDestino_Codigo",
+                  "SeccEmbarque_Codigo",
+                  "SeccDesembarque_Codigo",
+                  "Alp_Numero",
+                  "Linha_Codigo",
+                  "Linha_Tipo",
+                  "Servico_Codigo",
+                  "NSU",
+                  "Autorizacao",
+                  "CodigoEstabelecimento",
+                  "Bilhete_Situacao"});
+        l.d("ExcBag").setAsCurrency(Currency());
+        l.texto("Situacao_Codigo", QStringLiteral("Normal"));
+        l.copiar("Veiculo_Categoria", "Categoria_Codigo");
+        l.texto("NumeroCartao", l.s("NumeroCartao").trimmed());
+        l.copiar("Bilhete_Descricao", "ALP_Tipo");
+        // 5 single payment
+        if (!forma.contains(semDiv)) {
+            l.texto("FormaPagamento", forma);
+            l.texto("ValorAcerto", FormatarValorAcerto(l.valorPago(), bilhete));
+            l.texto("Parcelas", l.parcelas());
+            l.texto("Percentual", QStringLiteral("100"));
+        }
+        // 6 several payments
+        const Field& qtd = l.q("QtdBilhetes");
+        const QString acertoAlp = l.s("ValorAcertoAlp");
+        if (!qtd.IsNull() && !qtd.AsString().isEmpty() && !(qtd.AsInteger() <= 1 && !acertoAlp.contains(semDiv))
+            && !acertoAlp.isEmpty()) {
+            l.aplicar(RatearPagamentosAlp(forma, l.s("ValorAcerto"), l.q("ValorPagoTarifa").AsCurrency(), bilhete));
+            if (!forma.isEmpty())
+                l.texto("FormaPagamento", QString(forma).remove(semDiv));
+        }
+        // 7
+        l.parcelasUnicas();
+        l.pagamentoPD(Opcoes);
+        l.requisicaoAlp(l.s("ALP_Tipo"), "ALP_id");
+        l.semPagamentoEPadroes();
+        Dados.Post();
+        passo(Passo);
+    }
+}
+
+int CarregarPassagens(SqlConnection& Conexao, const TParametrosGlobus& Parametros, TKyClientDataSet& Dados,
+                      const TOpcoesDerivacao& Opcoes, const TAcompanhamentoGlobus& Acompanhamento)
+{
+    struct Passe {
+        TConsultaGlobus Consulta;
+        const char* Espera;
+        const char* Nome; // nullptr: vouchers
+    };
+    static const Passe passes[] = {
+        {TConsultaGlobus::Passagens, "Aguarde enquanto o sistema busca os dados...", "passagens"},
+        {TConsultaGlobus::Devolucoes, "Aguarde enquanto o sistema busca as devoluções...", "devoluções"},
+        {TConsultaGlobus::Cancelamentos, "Aguarde enquanto o sistema busca os cancelamentos...", "cancelamentos"},
+        {TConsultaGlobus::Alps, "Aguarde enquanto o sistema busca os dados...", nullptr},
+        {TConsultaGlobus::DevolucoesAlp, "Aguarde enquanto o sistema busca os dados...", nullptr},
+    };
+    CriarDadosBilheteria(Dados);
+    for (const Passe& p : passes) {
+        if (Acompanhamento.Aguardar)
+            Acompanhamento.Aguardar(QString::fromUtf8(p.Espera));
+        const auto consulta = AbrirConsultaGlobus(Conexao, p.Consulta, Parametros, Opcoes.Configuracao);
+        if (Acompanhamento.Aguardado)
+            Acompanhamento.Aguardado();
+        if (Acompanhamento.Processar)
+            Acompanhamento.Processar(p.Nome ? QStringLiteral("Processando ") + QString::fromUtf8(p.Nome)
+                                            : QStringLiteral("Processando ALPs"),
+                                     consulta->RecordCount());
+        if (p.Nome)
+            IncluirPassagens(*consulta, QString::fromUtf8(p.Nome), Dados, Opcoes, Acompanhamento.Passo);
+        else
+            IncluirAlps(*consulta, Dados, Opcoes, Acompanhamento.Passo);
+    }
+    Dados.First();
+    return Dados.RecordCount();
+}
+
+QString MascararCartao(const QString& Numero)
+{
+    QString s = Numero;
+    int vistos = 0;
+    for (qsizetype i = s.size() - 1; i >= 0; --i)
+        if (s.at(i).isDigit() && ++vistos > 4)
+            s[i] = QLatin1Char('*');
+    return s;
+}
+
+void MascararCartaoNaExibicao(TKyClientDataSet& Dados)
+{
+    Dados.FieldByName(QStringLiteral("NumeroCartao")).OnGetText = [](Field& F, QString& Texto, bool) {
+        Texto = MascararCartao(F.AsString());
+    };
+}
+
+} // namespace globus
