@@ -3,12 +3,14 @@
 // The other-revenue file of the bus back-office system: one line of 239 characters per revenue or
 // expense that is not a ticket sale. No widgets here.
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
 #include <vector>
 
 class DataSet;
+class SqlConnection;
 class TKyClientDataSet;
 
 namespace globus {
@@ -17,6 +19,12 @@ constexpr int TamanhoRegistroOutrasReceitas = 239;
 
 // The working table's fields in their order and sizes, kept in the order rows are appended.
 void CriarDadosOutrasReceitas(TKyClientDataSet& Dados);
+
+// The six sources of the period, company and (when not empty) agency appended in order into Dados
+// (created afresh): rebooking fines, refund fines, excess baggage, travel insurance, agency
+// occurrences and the agency commission balance of each day. The number of rows.
+int CarregarOutrasReceitas(SqlConnection& Conexao, const QString& EmpresaCodigo, const QString& AgenciaEmitente,
+                           const QDate& DataInicial, const QDate& DataFinal, TKyClientDataSet& Dados);
 
 // One line per row from the first; the count written. No rows raises "Nenhum registro ...".
 int GerarRegistroOutrasReceitas(DataSet& Dados, QStringList& Linhas);

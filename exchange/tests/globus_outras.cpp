@@ -6,6 +6,8 @@
 #include "GlobusBilheteria.h"
 #include "GlobusOutrasReceitas.h"
 #include "KyDBClient.h"
+#include "KyQuery.h"
+#include "KyTestDb.h"
 #include "KyTestUtil.h"
 
 #include <gtest/gtest.h>
@@ -103,6 +105,66 @@ TEST(OutrasReceitasGlobus, BreakdownAndItsMalformedShapes)
         EXPECT_EQ(errorOf([&] { globus::LerRateioPagamento(QString::fromUtf8(texto), bilhete); }),
                   prefixo + QString::fromUtf8(motivo) + QLatin1Char('.'))
             << texto;
+}
+
+// The six sources over a fixture: a rebooking fine paid twice, an excess baggage ticket without
+// payments, a refund fine, an expense occurrence, and the commission balances of two agencies.
+TEST(OutrasReceitasGlobus, SourcesInOrderWithTheirRows)
+{
+    KyTestDb::instance().reset();
+    auto c = KyTestDb::instance().connect();
+    for (const char* s : {
+             "INSERT INTO Pessoa (Id, Tipo, Nome, eEmpresa) VALUES (9801, 'Juridica', 'VIAÇÃO TESTE', 1)",
+             "INSERT INTO PessoaEmpresa (Pessoa_Id, Codigo) VALUES (9801, '00001')",
+             "INSERT INTO Seccionamento (Id, Codigo, Nome) VALUES (9810, '0010', 'CENTRAL'), (9811, '0011', 'NORTE')",
+             "INSERT INTO RoDaz.MVDQA50 (Id, Codigo, Empresa, Modelo, Serie, Bilhete, CodAgExt, Venda, TipoBilh, "
+             "Tarifa)"
+             " VALUES (9821, '00001', '00001', 'BPE', '1', '0000000201', '0010', '2026-03-05', '25', 20.00),"
+             " (9822, '00001', '00001', 'BPE', '1', '0000000202', '0011', '2026-03-06', '13', 12.50),"
+             " (9823, '00001', '00001', 'BPE', '1', '0000000203', '0010', '2026-03-06', '24', 3.00),"
+             " (9824, '00001', '00001', 'BPE', '1', '0000000204', '0010', '2026-04-06', '25', 9.00)",
+             "INSERT INTO Venda (Id, Tipo, Confirmada) VALUES (9830, 'Passagem', 1)",
+             "INSERT INTO VendaItemBPe (Venda_Id, MVDQA50_Id) VALUES (9830, 9821)",
+             "INSERT INTO PlanoPagto (Id, Descricao) VALUES (9841, 'Dinheiro'), (9842, 'Cartão de crédito')",
+             "INSERT INTO PlanoAcerto (Id, PlanoPagto_Id, Valor) VALUES (9851, 9841, 15.00), (9852, 9842, 5.00)",
+             "INSERT INTO VendaPlanoAcerto (Venda_Id, PlanoAcerto_Id) VALUES (9830, 9851), (9830, 9852)",
+             "INSERT INTO OcorrenciaTipo (Id, Descricao, Tipo) VALUES (9861, 'Vale', 'Saída')",
+             "INSERT INTO OcorrenciaMovimento (Id, DataMovimento, Usuario_Id, Confirmado, Empresa_Id, Seccionamento_Id,"
+             " Pessoa_Id, OcorrenciaTipo_Id, Valor, Observacao) VALUES"
+             " (9871, '2026-03-07', 1, 1, 9801, 9810, 1, 9861, -8.00, ' vale\r\ndo caixa '),"
+             " (9872, '2026-03-07', 1, 0, 9801, 9810, 1, 9861, 1.00, 'pendente')",
+             "INSERT INTO ComissaoMovimento (Empresa_Id, Seccionamento_Id, Passagem_Id, Comissao_Id, DataMovimento,"
+             " ValorComissao) VALUES (9801, 9810, 1, 1, '2026-03-08 10:00', -40.00),"
+             " (9801, 9810, 1, 1, '2026-03-08 18:00', 10.00), (9801, 9811, 1, 1, '2026-03-08 11:00', 0)",
+         })
+        KyExecSQL(*c, QString::fromUtf8(s));
+    TKyClientDataSet dados;
+    ASSERT_EQ(globus::CarregarOutrasReceitas(*c, "00001", "", QDate(2026, 3, 1), QDate(2026, 3, 31), dados), 7);
+    QStringList linhas;
+    for (dados.First(); !dados.Eof(); dados.Next())
+        linhas.append(QStringList{
+            dados.FieldByName("Id").AsString(), dados.FieldByName("Tipo").AsString(),
+            dados.FieldByName("CodigoReceitaDespesa").AsString(), dados.FieldByName("IdentificadorDespesa").AsString(),
+            dados.FieldByName("ValorLancamento").AsString(), dados.FieldByName("TipoPagamento").AsString(),
+            dados.FieldByName("Descricao").AsString()}
+                          .join(QLatin1Char('|')));
+    EXPECT_EQ(
+        linhas,
+        (QStringList{
+            "9821|Passagem|137|R|15,00|01|MULTA REMARCAÇÃO DE PASSAGEM - Modelo: BPE Série: 1 Bilhete: 0000000201",
+            "9821|Passagem|137|R|5,00|02|MULTA REMARCAÇÃO DE PASSAGEM - Modelo: BPE Série: 1 Bilhete: 0000000201",
+            "9823|Passagem|105|R|3,00||MULTA 5% DEVOLUÇÃO DA PASSAGEM - Modelo: BPE Série: 1 Bilhete: 0000000203",
+            "9822|Excesso de|105|R|12,50||EXCESSO DE BAGAGEM - Modelo: BPE Série: 1 Bilhete: 0000000202",
+            "9871|Ocorrencia|9861|D|8,00|01|OCORRENCIA vale do caixa",
+            "9810|Comissão|152|R|30,00|01|SALDO COMISSÃO DA AGÊNCIA",
+            "9811|Comissão|153|D|0,00|01|SALDO COMISSÃO DA AGÊNCIA",
+        }));
+    // One agency keeps its own rows; the excess baggage line writes 12,50 as 0000000001250.
+    ASSERT_EQ(globus::CarregarOutrasReceitas(*c, "00001", "0011", QDate(2026, 3, 1), QDate(2026, 3, 31), dados), 2);
+    QStringList registro;
+    globus::GerarRegistroOutrasReceitas(dados, registro);
+    EXPECT_EQ(registro.value(0).mid(84, 13), QStringLiteral("0000000001250"));
+    EXPECT_EQ(registro.value(0).mid(236, 2), QStringLiteral("  "));
 }
 
 } // namespace outrasTeste
