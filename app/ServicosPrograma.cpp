@@ -28,6 +28,7 @@
 #include "uGruposPlanos.h"
 #include "uHorarios.h"
 #include "uImportarDNE.h"
+#include "uIntercambio.h"
 #include "uLocalidade.h"
 #include "uLocalidadeEndereco.h"
 #include "uLoginPrincipal.h"
@@ -119,4 +120,6 @@ void RegistrarServicosPrograma()
     RegistrarDemonstrativosVenda();
     // Operational statements: the km per schedule statement.
     RegistrarDemonstrativosOperacionais();
+    // Outside-system files: the bus back-office system's ticket-office and other-revenue files.
+    RegistrarIntercambio();
 }

@@ -102,6 +102,8 @@ const QHash<QString, QString> TitulosProprios = {
     {QStringLiteral("Consultar baldeações por sentido"), QStringLiteral("Consulta baldeação por sentido")},
     {QStringLiteral("Consultar pendências de classificação técnica para as baldeações"),
      QStringLiteral("Consulta pendências de classificação técnica para as baldeações")},
+    {QStringLiteral("Integrar informações da bilheteria com o Globus"),
+     QStringLiteral("Geração de arquivos da bilheteria")},
     {QStringLiteral("Tipo de ocorrência"), QStringLiteral("Cadastro do tipo de ocorrência")},
     {QStringLiteral("Demonstrativo de atendimentos da agência digital"),
      QStringLiteral("Demonstrativo de atendimentos")},

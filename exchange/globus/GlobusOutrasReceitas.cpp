@@ -18,6 +18,8 @@ namespace globus {
 
 void CriarDadosOutrasReceitas(TKyClientDataSet& Dados)
 {
+    // Kept in the order appended, also when the set held the ticket-office rows before.
+    Dados.setIndexFieldNames(QString());
     Dados.Criar({
         {"Id", ftInteger, 0},
         {"Numero", ftInteger, 0},

@@ -1,0 +1,10 @@
+#include "uIntercambio.h"
+
+#include "uGerarArquivoBilheteriaGlobus.h"
+#include "uAbridores.h"
+
+void RegistrarIntercambio()
+{
+    RegistrarAbridor(QStringLiteral("ExibirGerarArquivoBilheteriaGlobus"),
+                     [] { ExibirGerarArquivoBilheteriaGlobus(); });
+}
