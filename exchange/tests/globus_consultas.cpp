@@ -7,11 +7,14 @@
 #include "GlobusBilheteria.h"
 #include "GlobusConsultas.h"
 #include "GlobusDerivacao.h"
+#include "GlobusOutrasReceitas.h"
 #include "KyDBClient.h"
 #include "KyQuery.h"
 #include "KyTestBPe.h"
 #include "KyTestDb.h"
 #include "KyZQuery.h"
+
+#include <deque>
 
 #include <gtest/gtest.h>
 
@@ -237,6 +240,24 @@ TEST(ConsultasGlobus, RefundsCancellationsAndVouchers)
               (std::vector<QStringList>{{"9991", "DEVOLVIDA", "ALP"}}));
 }
 
+// The database's own routines give what the queries read for the same ticket.
+TEST(ConsultasGlobus, RoutinesGiveWhatTheQueriesRead)
+{
+    Cenario c;
+    const auto v = [](const char* Sql) { return KyScalar(C(), QString::fromUtf8(Sql)).toString(); };
+    EXPECT_EQ(v("SELECT Func_HorarioServico(9930, 'Ida', '2026-03-12', '08:00')"), QStringLiteral("1234"));
+    EXPECT_EQ(v("SELECT Func_HorarioServico(9930, 'Volta', '2026-03-12', '08:00')"), QString());
+    EXPECT_EQ(v("SELECT Func_VendaFormaPagamento('00001', 'BPE', '1', '0000000101')"), QStringLiteral("DH;CC"));
+    EXPECT_EQ(v("SELECT Func_VendaFormaPagamento('00001', 'BPE', '1', '0000000103')"), QStringLiteral("DH"));
+    EXPECT_EQ(v("SELECT Func_VendaValorTotal('00001', 'BPE', '1', '0000000101', 9950)"), QStringLiteral("55"));
+    const auto pagamentos =
+        globus::LerRateioPagamento(v("SELECT Func_ConsRateioPagamentoPassagem(9941)"), QStringLiteral("101"));
+    ASSERT_EQ(pagamentos.size(), 2u);
+    EXPECT_EQ(pagamentos[1].Valor, QStringLiteral("15,00"));
+    EXPECT_EQ(pagamentos[1].Tipo, QStringLiteral("CARTÃO DE CRÉDITO"));
+    EXPECT_EQ(v("SELECT Func_ConsRateioPagamentoPassagem(9943)"), QString());
+}
+
 TEST(DerivacaoGlobus, PassesGiveTheRowsInIndexOrder)
 {
     Cenario c;
@@ -277,3 +298,172 @@ TEST(DerivacaoGlobus, PassesGiveTheRowsInIndexOrder)
 }
 
 } // namespace consultasTeste
+
+namespace derivacaoTeste {
+
+using Valores = std::vector<std::pair<const char*, Variant>>;
+
+Currency R(std::int64_t Centavos)
+{
+    return Currency::fromRaw(Centavos * 100);
+}
+
+// A query row of the ticket queries' columns (the working row's, and the query's own), with a
+// single cash ticket's values unless the case says.
+void Consulta(TKyClientDataSet& Q, const Valores& V)
+{
+    TKyClientDataSet modelo;
+    globus::CriarDadosBilheteria(modelo);
+    static std::deque<QByteArray> nomes;
+    std::vector<TKyCampoMemoria> campos;
+    for (int i = 0; i < modelo.FieldCount(); ++i) {
+        const Field& f = modelo.FieldAt(i);
+        nomes.push_back(f.FieldName().toUtf8());
+        campos.push_back({nomes.back().constData(), f.DataType(), f.Size() ? 60 : 0});
+    }
+    for (const char* extra : {"Passagem_Id", "Alp_Id", "AgenciaEmitenteAlp", "QtdBilhetes", "ValorTotal"})
+        campos.push_back({extra, std::string_view(extra) == "ValorTotal" ? ftCurrency : ftString, 60});
+    Q.Criar(campos);
+    Q.Append();
+    const Valores base{{"Passagem_Id", "77"},
+                       {"Empresa_Codigo", "00001"},
+                       {"Modelo_Codigo", "BPE"},
+                       {"Serie_Codigo", "1"},
+                       {"Bilhete_Numero", "0000000501"},
+                       {"Bilhete_Tipo", "01"},
+                       {"Bilhete_Descricao", "Normal"},
+                       {"DataVenda", TDateTime::fromDate(2026, 3, 10)},
+                       {"HoraVenda", TDateTime::fromTime(9, 0)},
+                       {"FormaPagamento", "DH"},
+                       {"ValorAcerto", "50,00"},
+                       {"Parcelas", "1"},
+                       {"QtdBilhetes", "1"},
+                       {"ValorPagoTarifa", R(3000)},
+                       {"ValorTotal", R(3000)},
+                       {"Linha_Codigo", "00101"},
+                       {"Passageiro_Nome", "JOSÉ"}};
+    for (const Valores* lista : {&base, &V})
+        for (const auto& [campo, valor] : *lista)
+            Q.FieldByName(QLatin1String(campo)).setValue(valor);
+    Q.Post();
+}
+
+struct Caso {
+    const char* Nome;
+    Valores Consulta;
+    const char* Passe;
+    // FormaPagamento, ValorAcerto, Percentual, Parcelas, then the field and value a case checks.
+    QStringList Esperado;
+    const char* Campo = nullptr;
+    const char* Valor = nullptr;
+};
+
+TEST(DerivacaoGlobus, RulesOfOneRowAsATable)
+{
+    const std::vector<Caso> casos{
+        {"one ticket paid once: its own amount, not the plan's",
+         {},
+         "passagens",
+         {"DH", "00000000030,00", "100", "01"},
+         "Ordem",
+         "1"},
+        {"several tickets, two payments: the share of each",
+         {{"FormaPagamento", "DH;CC"}, {"ValorAcerto", "80,00;40,00"}, {"QtdBilhetes", "3"}, {"ValorTotal", R(12000)}},
+         "passagens",
+         {"DHCC", "00000000020,0000000000010,00", "050050", "01"}},
+        {"card with instalments",
+         {{"FormaPagamento", "CC"}, {"Parcelas", "3"}, {"ValorAcerto", "30,00"}},
+         "passagens",
+         {"CC", "00000000030,00", "100", "03"}},
+        {"confirmation ticket",
+         {{"Bilhete_Tipo", "07"}, {"FormaPagamento", "CC"}, {"QtdBilhetes", Variant()}},
+         "passagens",
+         {"DH", "00000000030,00", "100", "01"}},
+        {"requisition: the name without line breaks",
+         {{"Bilhete_Tipo", "02"}, {"Passageiro_Nome", " ANA\r\nLUZ "}},
+         "passagens",
+         {"RQ", "00000000030,00", "100", "01"},
+         "Passageiro_Nome",
+         "ANALUZ"},
+        {"voucher of a PD agency",
+         {{"AgenciaEmitenteAlp", "9996"}},
+         "passagens",
+         {"PD", "00000000030,00", "100", "01"}},
+        {"voucher-model ticket of an ALP sale",
+         {{"Modelo_Codigo", "VOUCHER"}, {"Bilhete_Descricao", "ALP"}, {"Alp_Id", "4321\r\n"}},
+         "passagens",
+         {"IM", "00000000030,00", "100", "01"},
+         "Requisitada_Numero",
+         "4321"},
+        {"voucher-model ticket keeps no number and its id as system number",
+         {{"Modelo_Codigo", "VOUCHER"}},
+         "passagens",
+         {"DH", "00000000030,00", "100", "01"},
+         "NumeroSistema",
+         "77"},
+        {"nothing paid, whatever the payments",
+         {{"ValorPagoTarifa", R(0)}, {"FormaPagamento", "CC;CD"}, {"ValorAcerto", "10,00;5,00"}, {"QtdBilhetes", "2"}},
+         "passagens",
+         {"DH", "00000000000000", "100", "01"}},
+        {"cancelled without a line",
+         {{"Bilhete_Situacao", "CANCELADA"}, {"Linha_Codigo", Variant()}},
+         "cancelamentos",
+         {"DH", "00000000030,00", "100", "01"},
+         "SeccDestino_Codigo",
+         "0346"},
+        {"refund keeps its situation and rank 2",
+         {{"Bilhete_Situacao", "DEVOLVIDA"}},
+         "devoluções",
+         {"DH", "00000000030,00", "100", "01"},
+         "Ordem",
+         "2"},
+        {"free pass without AIDF takes the company's",
+         {{"Bilhete_Tipo", "05"}, {"Empresa_Codigo", "00016"}},
+         "passagens",
+         {"DH", "00000000030,00", "100", "01"},
+         "NumeroAIDF",
+         "05"},
+        {"free pass of a company without default",
+         {{"Bilhete_Tipo", "05"}, {"Empresa_Codigo", "00099"}},
+         "passagens",
+         {"DH", "00000000030,00", "100", "01"},
+         "NumeroAIDF",
+         ""},
+        {"courtesy: gross BP-e value with its discount",
+         {{"Bilhete_Tipo", "17"}, {"BPeValorBruto", R(2000)}, {"BPeValorDesconto", R(500)}},
+         "passagens",
+         {"DH", "00000000030,00", "100", "01"},
+         "BPeValorBruto",
+         "25"},
+    };
+    globus::TOpcoesDerivacao opcoes;
+    opcoes.AIDFEmpresas = {{QStringLiteral("00016"), QStringLiteral("05")}};
+    for (const Caso& c : casos) {
+        TKyClientDataSet q, d;
+        Consulta(q, c.Consulta);
+        globus::CriarDadosBilheteria(d);
+        globus::IncluirPassagens(q, QString::fromUtf8(c.Passe), d, opcoes);
+        ASSERT_EQ(d.RecordCount(), 1) << c.Nome;
+        d.First();
+        EXPECT_EQ((QStringList{d.FieldByName("FormaPagamento").AsString(), d.FieldByName("ValorAcerto").AsString(),
+                               d.FieldByName("Percentual").AsString(), d.FieldByName("Parcelas").AsString()}),
+                  c.Esperado)
+            << c.Nome;
+        if (c.Campo) {
+            EXPECT_EQ(d.FieldByName(QLatin1String(c.Campo)).AsString(), QString::fromUtf8(c.Valor)) << c.Nome;
+        }
+    }
+    // A split that reads more payment codes than values stops naming the ticket, and appends nothing.
+    TKyClientDataSet q, d;
+    Consulta(q, {{"FormaPagamento", "DH;CC;CD"}, {"ValorAcerto", "10,00;5,00"}, {"QtdBilhetes", "2"}});
+    globus::CriarDadosBilheteria(d);
+    try {
+        globus::IncluirPassagens(q, QStringLiteral("passagens"), d, opcoes);
+        ADD_FAILURE() << "no error";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("O pagamento da passagem empresa 00001, modelo BPE, série 1, número "
+                                              "0000000501 tem 3 formas de pagamento e 2 valor(es)."));
+    }
+}
+
+} // namespace derivacaoTeste
