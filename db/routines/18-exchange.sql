@@ -49,16 +49,21 @@ END//
 CREATE OR REPLACE FUNCTION qbx.Func_VendaValorTotal(pEmpresa VARCHAR(10), pModelo VARCHAR(10), pSerie VARCHAR(5),
                                                    pBilhete VARCHAR(10), pVenda_Id INT) RETURNS DECIMAL(14,2)
     NOT DETERMINISTIC READS SQL DATA
-    RETURN (SELECT SUM(t.Valor)
-            FROM (SELECT COALESCE(p.Tarifa, 0) + COALESCE(p.TaxaEmb, 0) + COALESCE(p.Seguro, 0)
-                         + COALESCE(p.Balsa, 0) + COALESCE(p.Pedagio, 0)
-                         - COALESCE((SELECT SUM(d.ValorDesconto) FROM RoDaz.DescontoItem d
-                                     WHERE d.Empresa = p.Codigo AND d.Modelo = TRIM(p.Modelo)
-                                       AND d.Serie = TRIM(p.Serie) AND d.Bilhete = p.Bilhete), 0) AS Valor
-                  FROM RoDaz.MVDQA50 p
-                  WHERE p.Id IN (SELECT MVDQA50_Id FROM qbx.VendaItem WHERE Venda_Id = pVenda_Id
-                                 UNION SELECT MVDQA50_Id FROM qbx.VendaItemBPe WHERE Venda_Id = pVenda_Id
-                                 UNION SELECT MVDQA50_Id FROM qbx.VendaItemECF WHERE Venda_Id = pVenda_Id)) AS t)//
+    -- Two sums rather than a discount summed inside the amounts' sum, which the server refuses
+    -- when the function runs a second time in one statement.
+    RETURN COALESCE((SELECT SUM(COALESCE(p.Tarifa, 0) + COALESCE(p.TaxaEmb, 0) + COALESCE(p.Seguro, 0)
+                                + COALESCE(p.Balsa, 0) + COALESCE(p.Pedagio, 0))
+                     FROM (SELECT MVDQA50_Id FROM qbx.VendaItem WHERE Venda_Id = pVenda_Id
+                           UNION SELECT MVDQA50_Id FROM qbx.VendaItemBPe WHERE Venda_Id = pVenda_Id
+                           UNION SELECT MVDQA50_Id FROM qbx.VendaItemECF WHERE Venda_Id = pVenda_Id) AS i
+                     JOIN RoDaz.MVDQA50 p ON p.Id = i.MVDQA50_Id), 0)
+         - COALESCE((SELECT SUM(d.ValorDesconto)
+                     FROM (SELECT MVDQA50_Id FROM qbx.VendaItem WHERE Venda_Id = pVenda_Id
+                           UNION SELECT MVDQA50_Id FROM qbx.VendaItemBPe WHERE Venda_Id = pVenda_Id
+                           UNION SELECT MVDQA50_Id FROM qbx.VendaItemECF WHERE Venda_Id = pVenda_Id) AS i
+                     JOIN RoDaz.MVDQA50 p ON p.Id = i.MVDQA50_Id
+                     JOIN RoDaz.DescontoItem d ON d.Empresa = p.Codigo AND d.Modelo = TRIM(p.Modelo)
+                      AND d.Serie = TRIM(p.Serie) AND d.Bilhete = p.Bilhete), 0)//
 
 -- The payments of the ticket's sale as {"Pagamento":[{"Valor":"12,50","Tipo":"Dinheiro"},...]}, in
 -- the order of its settlement plans, the plan's description as the type; NULL without payments.

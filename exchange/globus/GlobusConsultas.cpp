@@ -74,8 +74,6 @@ QString colunasBPe()
                              " WHEN '07' THEN 'Acordo Coletivo' WHEN '08' THEN 'Profissional em Deslocamento'"
                              " WHEN '09' THEN 'Profissional da Empresa' WHEN '10' THEN 'Jovem' WHEN '99' THEN 'Outros'"
                              " ELSE '' END AS BPeTipoDescontoDescricao"),
-        QStringLiteral("ItemBPe.ChaveAcesso AS BPeChaveAcesso"),
-        QStringLiteral("ItemBPe.Protocolo AS BPeProtocolo"),
     };
     return c.join(QStringLiteral(",\n       "));
 }
@@ -94,6 +92,33 @@ QString tipoEmissao(const char* Modelo)
     return QStringLiteral("CASE WHEN TRIM(%1) LIKE 'BPE%' THEN 'BPE' WHEN TRIM(%1) LIKE 'ECF%' THEN 'ECF'"
                           " WHEN TRIM(%1) = 'VOUCHER' THEN 'VOUCHER' ELSE 'Informatizado' END")
         .arg(QLatin1String(Modelo));
+}
+
+// The sale's total over its tickets reached from its items of each kind (a ticket counted once),
+// each one's amounts less its discounts: summed from the items, which the sale's id finds.
+QString valorTotalVenda()
+{
+    const QString valor =
+        QStringLiteral("COALESCE(t.Tarifa, 0) + COALESCE(t.TaxaEmb, 0) + COALESCE(t.Seguro, 0) + COALESCE(t.Balsa, 0)"
+                       " + COALESCE(t.Pedagio, 0) - COALESCE((SELECT SUM(d.ValorDesconto) FROM RoDaz.DescontoItem d"
+                       " WHERE d.Empresa = t.Codigo AND d.Modelo = TRIM(t.Modelo) AND d.Serie = TRIM(t.Serie)"
+                       " AND d.Bilhete = t.Bilhete), 0)");
+    // A ticket already reached through an item of another kind is left out by an outer join: a
+    // NOT EXISTS here makes the server fail when it runs the prepared statement again.
+    const auto parte = [&](const char* Tabela, const char* Fora, const char* Condicao) {
+        return QStringLiteral("COALESCE((SELECT SUM(%1) FROM %2 i JOIN RoDaz.MVDQA50 t ON t.Id = i.MVDQA50_Id%3"
+                              " WHERE %4i.Venda_Id = Venda.Id), 0)")
+            .arg(valor, QLatin1String(Tabela), QLatin1String(Fora), QLatin1String(Condicao));
+    };
+    return parte("qbx.VendaItemBPe", "", "") + QStringLiteral(" + ")
+           + parte("qbx.VendaItem",
+                   " LEFT JOIN qbx.VendaItemBPe b ON b.Venda_Id = i.Venda_Id AND b.MVDQA50_Id = i.MVDQA50_Id",
+                   "b.Id IS NULL AND ")
+           + QStringLiteral(" + ")
+           + parte("qbx.VendaItemECF",
+                   " LEFT JOIN qbx.VendaItemBPe b ON b.Venda_Id = i.Venda_Id AND b.MVDQA50_Id = i.MVDQA50_Id"
+                   " LEFT JOIN qbx.VendaItem v ON v.Venda_Id = i.Venda_Id AND v.MVDQA50_Id = i.MVDQA50_Id",
+                   "b.Id IS NULL AND v.Id IS NULL AND ");
 }
 
 // The ticket, refund and cancellation queries: one row per ticket event over the joined payment
@@ -167,9 +192,11 @@ QString sqlPassagens(TConsultaGlobus Consulta, bool ComAgencia)
                                       : QStringLiteral("Cancelamento"),
                           ComAgencia);
 
+    // The document's values are read in the outer selection, once a ticket, not once a payment row.
     QString sql = QStringLiteral(R"(SELECT Dados.*,
        Dados.Tarifa + Dados.Seguro + Dados.Pedagio + Dados.Balsa + Dados.TaxaEmbarque - Dados.DescontoCheio
-           AS ValorPagoTarifa
+           AS ValorPagoTarifa,
+       %BPE%
 FROM (
 SELECT Passagem.Id AS Passagem_Id,
        %COLUNAS_ANTERIOR%
@@ -249,21 +276,13 @@ SELECT Passagem.Id AS Passagem_Id,
           GROUP_CONCAT(CASE WHEN Tef.Id IS NULL OR (PlanoAcerto.PlanoPagto_Id = 10 AND Tef.QtdParcela IS NULL) THEN 'DH'
                             WHEN Tef.TipoCartao = 0 THEN 'CD' ELSE 'CC' END
                        ORDER BY PlanoAcerto.Id SEPARATOR ';')) AS FormaPagamento,
-       COALESCE((SELECT SUM(COALESCE(t.Tarifa, 0) + COALESCE(t.TaxaEmb, 0) + COALESCE(t.Seguro, 0)
-                            + COALESCE(t.Balsa, 0) + COALESCE(t.Pedagio, 0)
-                            - COALESCE((SELECT SUM(d.ValorDesconto) FROM RoDaz.DescontoItem d
-                                        WHERE d.Empresa = t.Codigo AND d.Modelo = TRIM(t.Modelo)
-                                          AND d.Serie = TRIM(t.Serie) AND d.Bilhete = t.Bilhete), 0))
-                 FROM RoDaz.MVDQA50 t
-                 WHERE t.Id IN (SELECT i.MVDQA50_Id FROM qbx.VendaItem i WHERE i.Venda_Id = Venda.Id
-                                UNION SELECT i.MVDQA50_Id FROM qbx.VendaItemBPe i WHERE i.Venda_Id = Venda.Id
-                                UNION SELECT i.MVDQA50_Id FROM qbx.VendaItemECF i WHERE i.Venda_Id = Venda.Id)), 0)
-           AS ValorTotal,
+       %VALOR_TOTAL% AS ValorTotal,
        CASE WHEN VendaItem.Id IS NOT NULL THEN (SELECT COUNT(*) FROM qbx.VendaItem i WHERE i.Venda_Id = Venda.Id)
             WHEN ItemECF.Id IS NOT NULL THEN (SELECT COUNT(*) FROM qbx.VendaItemECF i WHERE i.Venda_Id = Venda.Id)
             WHEN ItemBPe.Id IS NOT NULL THEN (SELECT COUNT(*) FROM qbx.VendaItemBPe i WHERE i.Venda_Id = Venda.Id)
             ELSE 0 END AS QtdBilhetes,
-       %BPE%
+       ItemBPe.ChaveAcesso AS BPeChaveAcesso, ItemBPe.Protocolo AS BPeProtocolo,
+       Documento.Transacao_Id AS Transacao_Id
 FROM %FONTE%  %JUNCAO_EMITENTE% qbx.Seccionamento AS SeccEmitente ON SeccEmitente.Codigo = Passagem.CodAgExt
   %JUNCAO_EMITENTE% qbx.Localidade AS LocalidadeEmitente ON LocalidadeEmitente.Id = SeccEmitente.Localidade_Id
   %JUNCAO_EMITENTE% qbx.UF AS UFEmitente ON UFEmitente.Id = LocalidadeEmitente.UF_Id
@@ -281,7 +300,6 @@ FROM %FONTE%  %JUNCAO_EMITENTE% qbx.Seccionamento AS SeccEmitente ON SeccEmitent
   LEFT JOIN qbx.VendaItemBPe AS ItemBPe ON ItemBPe.MVDQA50_Id = Passagem.Id
   LEFT JOIN BPe.ChaveAcesso AS Chave ON Chave.Chave = ItemBPe.ChaveAcesso AND Chave.Ambiente = 'PRODUCAO'
   LEFT JOIN BPe.BPe AS Documento ON Documento.ChaveAcesso_Id = Chave.Id
-  LEFT JOIN BPe.Transacao AS Msg ON Msg.Id = Documento.Transacao_Id
   LEFT JOIN qbx.PessoaEmpresa AS Empresa ON Empresa.Codigo = TRIM(Passagem.Codigo)
   LEFT JOIN qbx.ModeloImpresso AS ModeloImpresso ON ModeloImpresso.Codigo = TRIM(Passagem.Modelo)
   LEFT JOIN qbx.SerieImpresso AS SerieImpresso ON SerieImpresso.Codigo = TRIM(Passagem.Serie)
@@ -325,8 +343,9 @@ FROM %FONTE%  %JUNCAO_EMITENTE% qbx.Seccionamento AS SeccEmitente ON SeccEmitent
   LEFT JOIN qbx.PessoaJuridica AS ClienteJuridica ON ClienteJuridica.Pessoa_Id = Cliente.Id
 WHERE %CONDICOES%
 GROUP BY %CHAVE%
-ORDER BY Passagem.Venda, Passagem.CodAgExt, Passagem.Bilhete
-) AS Dados)");
+) AS Dados
+  LEFT JOIN BPe.Transacao AS Msg ON Msg.Id = Dados.Transacao_Id
+ORDER BY Dados.DataVenda, Dados.SeccEmitente_Codigo, Dados.Bilhete_Numero)");
     sql.replace(QLatin1String("%COLUNAS_ANTERIOR%"), colunasAnterior)
         .replace(QLatin1String("%DESCRICAO%"), QLatin1String(kDescricaoTipo))
         .replace(QLatin1String("%SITUACAO%"), situacao)
@@ -338,6 +357,7 @@ ORDER BY Passagem.Venda, Passagem.CodAgExt, Passagem.Bilhete
         .replace(QLatin1String("%PARCELAS_WEB%"), venda ? QStringLiteral("MAX(Web.Parcelas),") : QString())
         .replace(QLatin1String("%ACERTO_RESERVA%"), acertoReserva)
         .replace(QLatin1String("%BPE%"), colunasBPe())
+        .replace(QLatin1String("%VALOR_TOTAL%"), valorTotalVenda())
         .replace(QLatin1String("%FONTE%"), fonte)
         .replace(QLatin1String("%JUNCAO_EMITENTE%"), emitente)
         .replace(QLatin1String("%ANTERIOR%"), anterior)
@@ -349,7 +369,8 @@ ORDER BY Passagem.Venda, Passagem.CodAgExt, Passagem.Bilhete
     return sql;
 }
 
-// The two voucher queries: one row per voucher ticket.
+// The two voucher queries: one row per voucher ticket; a voucher ticket issued at an excluded
+// agency is left out by an outer join (a NOT EXISTS fails on the server's second run).
 QString sqlAlps(bool Devolucao, bool ComAgencia, const TConfiguracaoGlobus& Configuracao, SqlBinds& Binds)
 {
     QList<Variant> semAlp;
@@ -431,13 +452,15 @@ FROM qbx.AlpPassagem AS AlpPassagem
   LEFT JOIN qbx.PlanoAcerto AS PlanoAcerto ON PlanoAcerto.Id = AlpPlano.PlanoAcerto_Id
   LEFT JOIN qbx.PlanoAcertoTEF AS PlanoTef ON PlanoTef.PlanoAcerto_Id = PlanoAcerto.Id
   LEFT JOIN qbx.AcertoTEF AS Tef ON Tef.Id = COALESCE(AlpTef.AcertoTEF_Id, PlanoTef.AcertoTEF_Id)
-WHERE Alp.Confirmada = 1
-  AND NOT EXISTS (SELECT 1 FROM qbx.AlpPassagemEmitida e JOIN RoDaz.MVDQA50 p ON p.Id = e.MVDQA50_Id
-                  WHERE e.AlpPassagem_Id = AlpPassagem.Id AND p.CodAgExt IN (%EXCLUIDAS%))
+  LEFT JOIN (qbx.AlpPassagemEmitida AS Excluida
+             JOIN RoDaz.MVDQA50 AS PassagemExcluida ON PassagemExcluida.Id = Excluida.MVDQA50_Id
+              AND PassagemExcluida.CodAgExt IN (%EXCLUIDAS%))
+    ON Excluida.AlpPassagem_Id = AlpPassagem.Id
+WHERE Alp.Confirmada = 1 AND Excluida.Id IS NULL
   AND %FILTRO%
 GROUP BY AlpPassagem.Id
-ORDER BY Alp.DataOperacao, SeccEmitente.Codigo
-) AS Dados)");
+) AS Dados
+ORDER BY Dados.DataVenda, Dados.SeccEmitente_Codigo)");
     sql.replace(QLatin1String("%SITUACAO%"), Devolucao ? QStringLiteral("'DEVOLVIDA'") : QStringLiteral("'NORMAL'"))
         .replace(QLatin1String("%DESCRICAO%"), Devolucao ? QStringLiteral(" 'ALP' AS Bilhete_Descricao,")
                                                          : QStringLiteral(" '' AS Bilhete_Descricao,"))

@@ -240,6 +240,21 @@ TEST(ConsultasGlobus, RefundsCancellationsAndVouchers)
               (std::vector<QStringList>{{"9991", "DEVOLVIDA", "ALP"}}));
 }
 
+// Each statement runs again on the connection that keeps it prepared, as the wizard's every
+// return to the preview does, with the same rows.
+TEST(ConsultasGlobus, EachQueryRunsAgainOnItsPreparedStatement)
+{
+    Cenario c;
+    for (auto consulta : {globus::TConsultaGlobus::Passagens, globus::TConsultaGlobus::Devolucoes,
+                          globus::TConsultaGlobus::Cancelamentos, globus::TConsultaGlobus::Alps,
+                          globus::TConsultaGlobus::DevolucoesAlp}) {
+        const auto primeira = Linhas(consulta, {"DataVenda", "ValorPagoTarifa", "FormaPagamento", "ValorAcerto"});
+        for (int vez = 0; vez < 2; ++vez)
+            EXPECT_EQ(Linhas(consulta, {"DataVenda", "ValorPagoTarifa", "FormaPagamento", "ValorAcerto"}), primeira)
+                << int(consulta);
+    }
+}
+
 // The database's own routines give what the queries read for the same ticket.
 TEST(ConsultasGlobus, RoutinesGiveWhatTheQueriesRead)
 {
@@ -249,7 +264,8 @@ TEST(ConsultasGlobus, RoutinesGiveWhatTheQueriesRead)
     EXPECT_EQ(v("SELECT Func_HorarioServico(9930, 'Volta', '2026-03-12', '08:00')"), QString());
     EXPECT_EQ(v("SELECT Func_VendaFormaPagamento('00001', 'BPE', '1', '0000000101')"), QStringLiteral("DH;CC"));
     EXPECT_EQ(v("SELECT Func_VendaFormaPagamento('00001', 'BPE', '1', '0000000103')"), QStringLiteral("DH"));
-    EXPECT_EQ(v("SELECT Func_VendaValorTotal('00001', 'BPE', '1', '0000000101', 9950)"), QStringLiteral("55"));
+    for (int vez = 0; vez < 2; ++vez)
+        EXPECT_EQ(v("SELECT Func_VendaValorTotal('00001', 'BPE', '1', '0000000101', 9950)"), QStringLiteral("55"));
     const auto pagamentos =
         globus::LerRateioPagamento(v("SELECT Func_ConsRateioPagamentoPassagem(9941)"), QStringLiteral("101"));
     ASSERT_EQ(pagamentos.size(), 2u);
