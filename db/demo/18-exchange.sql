@@ -6,6 +6,18 @@ INSERT IGNORE INTO qbx.GlobusImpressoraFiscal (Serial, Caixa) VALUES
 INSERT IGNORE INTO qbx.GlobusEmpresaAIDF (Empresa_Codigo, NumeroAIDF) VALUES
     ('00001', '01'), ('00002', '03'), ('00016', '05'), ('00053', '09');
 
+-- The bus back-office files' settings with the values the export ships (the program reads the same
+-- values when an installation has none).
+INSERT INTO qbx.Parametro (Nome, Valor, Descricao)
+SELECT p.Nome, p.Valor, p.Descricao
+FROM (SELECT 'GlobusAgenciasSemAlp' AS Nome, '9999;9993' AS Valor,
+             'Globus: agências cujos bilhetes emitidos excluem a ALP do arquivo' AS Descricao
+      UNION ALL SELECT 'GlobusAgenciasPagamentoPD', '9994;9996;9998', 'Globus: agências de ALP com pagamento PD'
+      UNION ALL SELECT 'GlobusLinhaCancelada', '99999', 'Globus: linha do bilhete cancelado sem linha'
+      UNION ALL SELECT 'GlobusOrigemCancelada', '0208', 'Globus: origem do bilhete cancelado sem linha'
+      UNION ALL SELECT 'GlobusDestinoCancelada', '0346', 'Globus: destino do bilhete cancelado sem linha') AS p
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Parametro x WHERE x.Nome = p.Nome);
+
 -- November 2026 at the demo company's agencies 0010 and 0011, for the bus back-office files: a
 -- ticket a day on line 00100, paid in cash, by credit card or in two payments (cash and card),
 -- three of them with their BP-e document stored; one refunded, one cancelled without a line, one

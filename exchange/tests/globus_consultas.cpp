@@ -255,6 +255,21 @@ TEST(ConsultasGlobus, EachQueryRunsAgainOnItsPreparedStatement)
     }
 }
 
+// The settings replace the values shipped; an installation without them keeps those.
+TEST(ConsultasGlobus, SettingsReplaceTheShippedValues)
+{
+    KyTestDb::instance().reset();
+    globus::TConfiguracaoGlobus c = globus::CarregarConfiguracaoGlobus(C());
+    EXPECT_EQ(c.AgenciasSemAlp, (QStringList{"9999", "9993"}));
+    EXPECT_EQ(c.LinhaCancelada, QStringLiteral("99999"));
+    Sql(QStringLiteral("INSERT INTO Parametro (Nome, Valor) VALUES ('GlobusAgenciasPagamentoPD', '9990; 9991'),"
+                       " ('GlobusOrigemCancelada', '0100')"));
+    c = globus::CarregarConfiguracaoGlobus(C());
+    EXPECT_EQ(c.AgenciasPD, (QStringList{"9990", "9991"}));
+    EXPECT_EQ(c.OrigemCancelada, QStringLiteral("0100"));
+    EXPECT_EQ(c.DestinoCancelada, QStringLiteral("0346"));
+}
+
 // The database's own routines give what the queries read for the same ticket.
 TEST(ConsultasGlobus, RoutinesGiveWhatTheQueriesRead)
 {
