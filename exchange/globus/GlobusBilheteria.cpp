@@ -13,6 +13,9 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
+#include <algorithm>
+#include <unordered_map>
+
 namespace globus {
 
 const QString SNenhumRegistro = QStringLiteral("Nenhum registro disponível para esta operação.");
@@ -134,17 +137,27 @@ QHash<QString, QString> CarregarCaixasImpressoras(SqlConnection& Conexao)
 
 QByteArray ArquivoGlobus(const QStringList& Linhas)
 {
-    QByteArray bytes;
+    qsizetype tamanho = 0;
     for (const QString& l : Linhas)
-        bytes += StringToWin1252(l) + QByteArrayLiteral("\r\n");
+        tamanho += l.size() + 2;
+    QByteArray bytes;
+    bytes.reserve(tamanho);
+    for (const QString& l : Linhas) {
+        bytes += StringToWin1252(l);
+        bytes += "\r\n";
+    }
     return bytes;
 }
 
 QString SemControle(const QString& Texto)
 {
+    // The control characters are U+0000 to U+001F and U+007F to U+009F.
+    const auto controle = [](QChar c) { return c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F); };
+    if (std::none_of(Texto.cbegin(), Texto.cend(), controle))
+        return Texto;
     QString s = Texto;
     for (QChar& c : s)
-        if (c.category() == QChar::Other_Control)
+        if (controle(c))
             c = QLatin1Char(' ');
     return s;
 }
@@ -171,9 +184,27 @@ QString RemoverZerosEsquerda(const QString& Texto)
 
 namespace {
 
-QString texto(DataSet& D, const char* campo)
+// The row's fields looked up once by the names the code writes (one entry a literal), so that a
+// record of 125 fields does not search the table's fields 150 times a row.
+class Campos {
+public:
+    explicit Campos(DataSet& D) : m_d(D) {}
+    Field& operator[](const char* Nome) const
+    {
+        auto it = m_campos.find(Nome);
+        if (it == m_campos.end())
+            it = m_campos.emplace(Nome, &m_d.FieldByName(QLatin1String(Nome))).first;
+        return *it->second;
+    }
+
+private:
+    DataSet& m_d;
+    mutable std::unordered_map<const char*, Field*> m_campos;
+};
+
+QString texto(const Campos& D, const char* campo)
 {
-    return SemControle(D.FieldByName(QLatin1String(campo)).AsString());
+    return SemControle(D[campo].AsString());
 }
 
 // Money with a thousands "." and a decimal "," to two places, rounded half away from zero.
@@ -192,30 +223,30 @@ QString dinheiro(Currency v, bool milhar)
     return neg ? QLatin1Char('-') + s : s;
 }
 
-QString A(DataSet& D, const char* campo, int n)
+QString A(const Campos& D, const char* campo, int n)
 {
     return PadRight(texto(D, campo), n);
 }
-QString Z(DataSet& D, const char* campo, int n)
+QString Z(const Campos& D, const char* campo, int n)
 {
     return PadLeft(texto(D, campo), n, QLatin1Char('0'));
 }
-QString M(DataSet& D, const char* campo, int n)
+QString M(const Campos& D, const char* campo, int n)
 {
-    return PadLeft(dinheiro(D.FieldByName(QLatin1String(campo)).AsCurrency(), true), n, QLatin1Char('0'));
+    return PadLeft(dinheiro(D[campo].AsCurrency(), true), n, QLatin1Char('0'));
 }
-QString T(DataSet& D, const char* campo, int n)
+QString T(const Campos& D, const char* campo, int n)
 {
-    return PadLeft(dinheiro(D.FieldByName(QLatin1String(campo)).AsCurrency(), false), n, QLatin1Char('0'));
+    return PadLeft(dinheiro(D[campo].AsCurrency(), false), n, QLatin1Char('0'));
 }
-QString Dt(DataSet& D, const char* campo)
+QString Dt(const Campos& D, const char* campo)
 {
-    const Field& f = D.FieldByName(QLatin1String(campo));
+    const Field& f = D[campo];
     return f.IsNull() ? QStringLiteral("00000000") : FormatDateTime(QStringLiteral("ddmmyyyy"), f.AsDateTime());
 }
-QString Hr(DataSet& D, const char* campo)
+QString Hr(const Campos& D, const char* campo)
 {
-    const Field& f = D.FieldByName(QLatin1String(campo));
+    const Field& f = D[campo];
     return f.IsNull() ? QStringLiteral("0000") : FormatDateTime(QStringLiteral("hhnn"), f.AsDateTime());
 }
 QString B(int n)
@@ -245,12 +276,14 @@ bool comeca(const QString& s, const char* t)
 
 } // namespace
 
-QString SituacaoBilheteGlobus(DataSet& Dados)
+namespace {
+
+QString situacaoBilhete(const Campos& D)
 {
-    return em(texto(Dados, "Bilhete_Situacao"), {"CANCELADA", "DEVOLVIDA"}) ? QStringLiteral("C") : QStringLiteral(" ");
+    return em(texto(D, "Bilhete_Situacao"), {"CANCELADA", "DEVOLVIDA"}) ? QStringLiteral("C") : QStringLiteral(" ");
 }
 
-QString TipoBilheteGlobus(DataSet& D)
+QString tipoBilhete(const Campos& D)
 {
     const QString situacao = texto(D, "Bilhete_Situacao");
     const QString tipo = texto(D, "Bilhete_Tipo");
@@ -258,9 +291,9 @@ QString TipoBilheteGlobus(DataSet& D)
     const QString modelo = texto(D, "Modelo_Codigo");
     const QString linhaTipo = texto(D, "Tipo");
     const QString produto = texto(D, "Produto_Tipo");
-    const bool aberto = D.FieldByName(QStringLiteral("VendaEmAberto")).AsBoolean();
-    const Currency tarifa = D.FieldByName(QStringLiteral("Tarifa")).AsCurrency();
-    const Field& informatizado = D.FieldByName(QStringLiteral("Produto_Informatizado"));
+    const bool aberto = D["VendaEmAberto"].AsBoolean();
+    const Currency tarifa = D["Tarifa"].AsCurrency();
+    const Field& informatizado = D["Produto_Informatizado"];
     const bool vendaAlp = em(descricao, {"ALP", "Televenda", "Internet"});
     QString r;
     if (igual(situacao, "NORMAL")) {
@@ -294,8 +327,7 @@ QString TipoBilheteGlobus(DataSet& D)
             r = QStringLiteral("V");
         if ((comeca(modelo, "ECF") || comeca(modelo, "BPE") || comeca(modelo, "EMB")) && v)
             r = QStringLiteral("V");
-        if ((vendaAlp && igual(linhaTipo, "Passagem"))
-            || D.FieldByName(QStringLiteral("VoucherSubstituido")).AsInteger() == 1)
+        if ((vendaAlp && igual(linhaTipo, "Passagem")) || D["VoucherSubstituido"].AsInteger() == 1)
             r = QStringLiteral("S");
         if (igual(modelo, "VOUCHER") && v)
             r = QStringLiteral("R");
@@ -304,10 +336,8 @@ QString TipoBilheteGlobus(DataSet& D)
         if (em(tipo, {"07", "13"}))
             r = QStringLiteral("V");
         if (igual(texto(D, "TipoEmissao"), "BPE") && igual(texto(D, "TipoEmissaoPassagemAnterior"), "BPE"))
-            r = D.FieldByName(QStringLiteral("ValorPagoTarifa")).AsCurrency()
-                        == D.FieldByName(QStringLiteral("ValorPassagemAnterior")).AsCurrency()
-                    ? QStringLiteral("M")
-                    : QStringLiteral("N");
+            r = D["ValorPagoTarifa"].AsCurrency() == D["ValorPassagemAnterior"].AsCurrency() ? QStringLiteral("M")
+                                                                                             : QStringLiteral("N");
     } else if (em(situacao, {"CANCELADA", "DEVOLVIDA"})) {
         r = QStringLiteral("C");
         if (vendaAlp)
@@ -326,11 +356,18 @@ QString TipoBilheteGlobus(DataSet& D)
     return r;
 }
 
-QString RegistroBilheteria(DataSet& D, const QHash<QString, QString>& Caixas)
+// The fiscal printer block of every other row.
+const QString& semEcf()
+{
+    static const QString bloco = B(30) + B(4) + O(4) + B(3) + O(6) + B(6) + B(5) + B(19) + B(8);
+    return bloco;
+}
+
+QString registro(const Campos& D, const QHash<QString, QString>& Caixas)
 {
     QString acerto = texto(D, "ValorAcerto");
     acerto = acerto.contains(QLatin1Char('-')) ? O(42) : PadRight(acerto, 42, QLatin1Char('0'));
-    const QString letra = TipoBilheteGlobus(D);
+    const QString letra = tipoBilhete(D);
     const QString linha = RemoverCaracteres(texto(D, "Linha_Codigo").toUpper());
 
     const bool ecf = texto(D, "Modelo_Codigo").startsWith(QLatin1String("ECF"));
@@ -341,46 +378,66 @@ QString RegistroBilheteria(DataSet& D, const QHash<QString, QString>& Caixas)
                   + PadLeft(Caixas.value(serial, QStringLiteral("0000")), 4, QLatin1Char('0')) + QStringLiteral("013")
                   + PadLeft(RemoverZerosEsquerda(texto(D, "Bilhete_Numero")), 6, QLatin1Char('0')) + B(6)
                   + PadRight(emitente, 5) + B(19) + PadRight(texto(D, "ECF_ReducaoZ_Data"), 8)
-            : B(30) + B(4) + O(4) + B(3) + O(6) + B(6) + B(5) + B(19) + B(8);
+            : semEcf();
 
     QString s;
     s.reserve(TamanhoRegistroBilheteria);
-    s += Z(D, "Servico_Codigo", 4) + Dt(D, "DataSaida") + Z(D, "SeccOrigem_Codigo", 5) + Z(D, "SeccDestino_Codigo", 5)
-         + Z(D, "Poltrona", 2) + Dt(D, "DataViagem") + Hr(D, "HoraViagem") + B(1) + B(15) + Hr(D, "HoraSaida")
-         + Z(D, "SeccEmitente_Codigo", 5) + B(3) + Dt(D, "DataVenda") + Hr(D, "HoraVenda") + SituacaoBilheteGlobus(D)
-         + (letra.isEmpty() ? B(1) : PadRight(letra, 1));
-    s += M(D, "Tarifa", 14) + M(D, "TaxaEmbarque", 12) + M(D, "Seguro", 12) + M(D, "Pedagio", 12) + O(12)
-         + Z(D, "SeccEmbarque_Codigo", 5) + Z(D, "SeccDesembarque_Codigo", 5) + M(D, "Balsa", 5) + O(8)
-         + A(D, "FormaPagamento", 6) + Z(D, "Percentual", 9) + acerto
-         + PadRight(texto(D, "Parcelas"), 6, QLatin1Char('0')) + B(1) + PadRight(linha, 5) + B(8) + O(6) + O(6) + O(5)
-         + Z(D, "SeccEmitente_Codigo", 5) + B(1) + Z(D, "NumeroSistema", 14) + Z(D, "Bilhete_Numero", 10)
-         + A(D, "CodigoEstabelecimento", 15) + B(15) + B(15) + A(D, "Autorizacao", 12) + B(12) + B(12) + A(D, "NSU", 12)
-         + B(12) + B(12) + Z(D, "Requisitada_Cliente_Id", 6) + A(D, "Requisitada_Numero", 10)
-         + A(D, "Passageiro_Nome", 36) + PadRight(RemoverCaracteres(texto(D, "Serie_Codigo")), 6) + B(4)
-         + Z(D, "NumeroAIDF", 20) + O(9) + QStringLiteral("01") + B(4) + B(6) + B(6) + B(7) + B(1) + B(11);
-    s += ecfBloco;
-    s += Z(D, "ECF_COO_INICIAL", 7) + Z(D, "ECF_COO_FINAL", 7) + B(7) + Z(D, "ECF_CRO", 7) + Z(D, "ECF_CRZ", 7)
-         + T(D, "ECF_GrandeTotal", 19) + T(D, "ECF_VendaBrutaDiaria", 19) + O(14) + O(4) + O(14) + O(14) + O(14) + O(14)
-         + O(14) + O(14) + Z(D, "NSU", 40) + O(40) + O(40)
-         + PadRight(texto(D, "NumeroCartao").remove(QLatin1Char(' ')), 19) + B(19) + B(19) + B(10) + B(30) + B(10)
-         + B(30) + B(36) + B(5) + B(5) + B(5);
-    s += A(D, "BPeChaveAcesso", 47) + Z(D, "BPeProtocolo", 20) + Z(D, "BPeModalidadeTransporte", 1)
-         + Z(D, "BPeTipoEmissao", 1) + Z(D, "BPeTipo", 1) + A(D, "BPeChaveAcessoST", 44) + Z(D, "BPeTipoST", 1)
-         + Z(D, "BPeTipoViagem", 2) + M(D, "BPeValorBruto", 16) + M(D, "BPeValorDesconto", 16)
-         + M(D, "BPeValorPago", 16) + Z(D, "BPeTipoDesconto", 2) + A(D, "BPeTipoDescontoDescricao", 100)
-         + Z(D, "BPeICMS_CST", 2) + M(D, "BPeReducaoBC_Percentual", 6) + M(D, "BPeICMSBaseCalculo", 16)
-         + M(D, "BPeICMSAliquota", 6) + M(D, "BPeICMSValor", 16) + M(D, "BPeValorCreditoPresumido", 16)
-         + M(D, "BPeICMSOutraUF", 16) + Z(D, "BPeIndicaSN", 1) + M(D, "BPeValorTotalTrib", 16)
-         + A(D, "BPeInfAdicionaisFisco", 200) + Z(D, "BPeCodigoChaveAcesso", 8) + Z(D, "BPeDVChaveAcesso", 1);
+    // Piece after piece into the reserved line: a chain of "+" would copy the growing line again
+    // at every piece.
+    const auto junta = [&s](const auto&... Partes) { (s.append(Partes), ...); };
+    junta(Z(D, "Servico_Codigo", 4), Dt(D, "DataSaida"), Z(D, "SeccOrigem_Codigo", 5), Z(D, "SeccDestino_Codigo", 5),
+          Z(D, "Poltrona", 2), Dt(D, "DataViagem"), Hr(D, "HoraViagem"), B(1), B(15), Hr(D, "HoraSaida"),
+          Z(D, "SeccEmitente_Codigo", 5), B(3), Dt(D, "DataVenda"), Hr(D, "HoraVenda"), situacaoBilhete(D),
+          (letra.isEmpty() ? B(1) : PadRight(letra, 1)));
+    junta(M(D, "Tarifa", 14), M(D, "TaxaEmbarque", 12), M(D, "Seguro", 12), M(D, "Pedagio", 12), O(12),
+          Z(D, "SeccEmbarque_Codigo", 5), Z(D, "SeccDesembarque_Codigo", 5), M(D, "Balsa", 5), O(8),
+          A(D, "FormaPagamento", 6), Z(D, "Percentual", 9), acerto, PadRight(texto(D, "Parcelas"), 6, QLatin1Char('0')),
+          B(1), PadRight(linha, 5), B(8), O(6), O(6), O(5), Z(D, "SeccEmitente_Codigo", 5), B(1),
+          Z(D, "NumeroSistema", 14), Z(D, "Bilhete_Numero", 10), A(D, "CodigoEstabelecimento", 15), B(15), B(15),
+          A(D, "Autorizacao", 12), B(12), B(12), A(D, "NSU", 12), B(12), B(12), Z(D, "Requisitada_Cliente_Id", 6),
+          A(D, "Requisitada_Numero", 10), A(D, "Passageiro_Nome", 36),
+          PadRight(RemoverCaracteres(texto(D, "Serie_Codigo")), 6), B(4), Z(D, "NumeroAIDF", 20), O(9),
+          QStringLiteral("01"), B(4), B(6), B(6), B(7), B(1), B(11));
+    junta(ecfBloco);
+    junta(Z(D, "ECF_COO_INICIAL", 7), Z(D, "ECF_COO_FINAL", 7), B(7), Z(D, "ECF_CRO", 7), Z(D, "ECF_CRZ", 7),
+          T(D, "ECF_GrandeTotal", 19), T(D, "ECF_VendaBrutaDiaria", 19), O(14), O(4), O(14), O(14), O(14), O(14), O(14),
+          O(14), Z(D, "NSU", 40), O(40), O(40), PadRight(texto(D, "NumeroCartao").remove(QLatin1Char(' ')), 19), B(19),
+          B(19), B(10), B(30), B(10), B(30), B(36), B(5), B(5), B(5));
+    junta(A(D, "BPeChaveAcesso", 47), Z(D, "BPeProtocolo", 20), Z(D, "BPeModalidadeTransporte", 1),
+          Z(D, "BPeTipoEmissao", 1), Z(D, "BPeTipo", 1), A(D, "BPeChaveAcessoST", 44), Z(D, "BPeTipoST", 1),
+          Z(D, "BPeTipoViagem", 2), M(D, "BPeValorBruto", 16), M(D, "BPeValorDesconto", 16), M(D, "BPeValorPago", 16),
+          Z(D, "BPeTipoDesconto", 2), A(D, "BPeTipoDescontoDescricao", 100), Z(D, "BPeICMS_CST", 2),
+          M(D, "BPeReducaoBC_Percentual", 6), M(D, "BPeICMSBaseCalculo", 16), M(D, "BPeICMSAliquota", 6),
+          M(D, "BPeICMSValor", 16), M(D, "BPeValorCreditoPresumido", 16), M(D, "BPeICMSOutraUF", 16),
+          Z(D, "BPeIndicaSN", 1), M(D, "BPeValorTotalTrib", 16), A(D, "BPeInfAdicionaisFisco", 200),
+          Z(D, "BPeCodigoChaveAcesso", 8), Z(D, "BPeDVChaveAcesso", 1));
     return s;
+}
+
+} // namespace
+
+QString SituacaoBilheteGlobus(DataSet& Dados)
+{
+    return situacaoBilhete(Campos(Dados));
+}
+
+QString TipoBilheteGlobus(DataSet& Dados)
+{
+    return tipoBilhete(Campos(Dados));
+}
+
+QString RegistroBilheteria(DataSet& Dados, const QHash<QString, QString>& Caixas)
+{
+    return registro(Campos(Dados), Caixas);
 }
 
 int GerarRegistroBilheteria(DataSet& Dados, QStringList& Linhas, const QHash<QString, QString>& Caixas)
 {
     int contador = 0;
     QStringList novas;
+    const Campos campos(Dados);
     for (Dados.First(); !Dados.Eof(); Dados.Next()) {
-        novas.append(RegistroBilheteria(Dados, Caixas));
+        novas.append(registro(campos, Caixas));
         ++contador;
     }
     if (contador == 0)

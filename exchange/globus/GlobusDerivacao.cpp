@@ -7,20 +7,31 @@
 #include "KyStrUtils.h"
 #include "KyZQuery.h"
 
+#include <unordered_map>
+
 namespace globus {
 
 namespace derivacao {
 
 const QString kPassagens = QStringLiteral("passagens");
 
-// The query row and the row being appended, with the copies the rules make.
+// The query row and the row being appended, with the copies the rules make. Each field is looked
+// up once by the name the code writes (one entry a literal), not on every row.
 struct Linha {
     DataSet& Q;
     TKyClientDataSet& D;
+    mutable std::unordered_map<const char*, Field*> CamposQ = {}, CamposD = {};
 
-    const Field& q(const char* Campo) const { return Q.FieldByName(QLatin1String(Campo)); }
+    static Field& campo(DataSet& Dados, std::unordered_map<const char*, Field*>& Campos, const char* Nome)
+    {
+        auto it = Campos.find(Nome);
+        if (it == Campos.end())
+            it = Campos.emplace(Nome, &Dados.FieldByName(QLatin1String(Nome))).first;
+        return *it->second;
+    }
+    const Field& q(const char* Campo) const { return campo(Q, CamposQ, Campo); }
     QString s(const char* Campo) const { return q(Campo).AsString(); }
-    Field& d(const char* Campo) const { return D.FieldByName(QLatin1String(Campo)); }
+    Field& d(const char* Campo) const { return campo(D, CamposD, Campo); }
     QString ds(const char* Campo) const { return d(Campo).AsString(); }
 
     void copiar(const char* Destino, const char* Origem) const

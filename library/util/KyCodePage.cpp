@@ -26,17 +26,18 @@ QString Win1252ToString(const QByteArray& Bytes)
 
 QByteArray StringToWin1252(const QString& Text)
 {
-    QByteArray out;
-    out.reserve(Text.size());
+    // Written into a buffer of the text's size (one byte a character at most) and cut after.
+    QByteArray out(Text.size(), Qt::Uninitialized);
+    char* p = out.data();
     for (qsizetype i = 0; i < Text.size(); ++i) {
         const char16_t c = Text[i].unicode();
         if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
-            out += char(c);
+            *p++ = char(c);
             continue;
         }
         if (c >= 0x80 && c <= 0x9F) {
             // Only the undefined bytes stand for themselves.
-            out += HighTable[c - 0x80] == 0 ? char(c) : '?';
+            *p++ = HighTable[c - 0x80] == 0 ? char(c) : '?';
             continue;
         }
         char byte = '?';
@@ -48,7 +49,8 @@ QByteArray StringToWin1252(const QString& Text)
         // A surrogate pair is one character.
         if (QChar::isHighSurrogate(c) && i + 1 < Text.size() && Text[i + 1].isLowSurrogate())
             ++i;
-        out += byte;
+        *p++ = byte;
     }
+    out.truncate(p - out.data());
     return out;
 }
