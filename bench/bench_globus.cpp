@@ -1,75 +1,174 @@
-// The bus back-office ticket-office record written for 100,000 rows of sold tickets with BP-e
-// values and a split payment, then encoded as the file's bytes. Needs no server.
+// The bus back-office ticket-office file over a month of 100,000 sold tickets, each with its BP-e
+// document stored and half of the sales paid in cash and by card: the tickets query as the
+// program opens it against the same statement run by a bare client (goal: within 1.2x), and the
+// derivation of its rows with the records and the file's bytes (goal: under 2 s).
 #include "BenchSupport.h"
 #include "DateTime.h"
 #include "GlobusBilheteria.h"
+#include "GlobusConsultas.h"
+#include "GlobusDerivacao.h"
 #include "KyDBClient.h"
+#include "KyQuery.h"
+#include "KyZQuery.h"
 
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
 
-constexpr int Linhas = 100000;
+constexpr int Bilhetes = 100000;
 
-TKyClientDataSet& dados()
+// The month's query runs for tens of seconds: a connection that waits for it.
+SqlConnection& C()
 {
-    static TKyClientDataSet d;
-    if (d.Active())
-        return d;
-    globus::CriarDadosBilheteria(d);
-    for (int i = 0; i < Linhas; ++i) {
-        d.Append();
-        d.FieldByName("DataVenda").setAsDateTime(TDateTime::fromDate(2026, 11, 1 + i % 30));
-        d.FieldByName("HoraVenda").setAsDateTime(TDateTime::fromTime(6 + i % 16, i % 60));
-        d.FieldByName("Bilhete_Numero").setAsString(QStringLiteral("%1").arg(i + 1, 10, 10, QLatin1Char('0')));
-        d.FieldByName("Ordem").setAsInteger(1);
-        d.FieldByName("Bilhete_Situacao").setAsString(QStringLiteral("Normal"));
-        d.FieldByName("Bilhete_Tipo").setAsString(QStringLiteral("01"));
-        d.FieldByName("Modelo_Codigo").setAsString(QStringLiteral("BPE"));
-        d.FieldByName("Tarifa").setAsCurrency(Currency::fromRaw(std::int64_t(8000 + i % 500) * 100));
-        d.FieldByName("Passageiro_Nome").setAsString(QStringLiteral("JOÃO DA SILVA %1").arg(i));
-        d.FieldByName("FormaPagamento").setAsString(QStringLiteral("DHCC"));
-        d.FieldByName("ValorAcerto").setAsString(QStringLiteral("00000000040,0000000000040,00"));
-        d.FieldByName("Percentual").setAsString(QStringLiteral("050050"));
-        d.FieldByName("Parcelas").setAsString(QStringLiteral("01"));
-        d.FieldByName("BPeChaveAcesso")
-            .setAsString(QStringLiteral("4126120000000000000063001%1").arg(i, 19, 10, QLatin1Char('0')));
-        d.FieldByName("BPeValorPago").setAsCurrency(Currency::fromRaw(std::int64_t(8000) * 100));
-        d.Post();
-    }
-    return d;
+    static SqlConnection* c = [] {
+        SqlConnectionParams p = KyTestDb::instance().params();
+        p.readTimeoutSeconds = 1200;
+        auto* conn = new SqlConnection;
+        conn->setParams(p);
+        conn->Connect();
+        return conn;
+    }();
+    return *c;
 }
 
-void BM_RegistroBilheteria(benchmark::State& state)
+globus::TParametrosGlobus Parametros()
 {
-    TKyClientDataSet& d = dados();
+    return {QStringLiteral("00001"), QString(), QDate(2026, 11, 1), QDate(2026, 11, 30)};
+}
+
+void Gerar()
+{
+    KyTestDb::instance().reset();
+    const char* sql[] = {
+        "INSERT INTO UF (Id, Sigla, Nome, Pais_Id, ICMSSaida) VALUES (91, 'PR', 'Paraná', 1, 12)",
+        "INSERT INTO Localidade (Id, Nome, UF_Id) VALUES (91, 'CURITIBA', 91), (92, 'PONTA GROSSA', 91)",
+        "INSERT INTO Pessoa (Id, Tipo, Nome, eEmpresa) VALUES (9001, 'Juridica', 'VIAÇÃO DEMONSTRAÇÃO', 1)",
+        "INSERT INTO PessoaEmpresa (Pessoa_Id, Codigo) VALUES (9001, '00001')",
+        "INSERT INTO Seccionamento (Id, Codigo, Nome, Localidade_Id) VALUES (9010, '0010', 'CENTRAL', 91),"
+        " (9011, '0011', 'NORTE', 92)",
+        "INSERT INTO Linha (Id, Codigo, Pessoa_Id, SeccionamentoOrigem_Id, SeccionamentoDestino_Id) VALUES"
+        " (9020, '00100', 9001, 9010, 9011)",
+        "INSERT INTO Horario (Linha_Id, Sentido, HoraSaida, CodigoServico) VALUES (9020, 'Ida', '07:00', 701)",
+        "INSERT INTO PlanoPagto (Id, Descricao) VALUES (9031, 'DINHEIRO'), (9032, 'CARTÃO DE CRÉDITO')",
+        "INSERT INTO RoDaz.MVDQA50 (Id, Codigo, Empresa, Modelo, Serie, Bilhete, CodAgExt, CodLin, CodOrig, CodDes,"
+        " Sentido, Venda, Hora, Viagem, Saida, HorInic, HorPart, Poltrona, TipLin, TipoBilh, Categ, Tarifa, Seguro,"
+        " Pedagio, TaxaEmb, Balsa, NomePass, SitBilh)"
+        " SELECT seq, '00001', '00001', 'BPE', '1', LPAD(seq, 10, '0'), IF(seq % 2 = 0, '0010', '0011'), '00100',"
+        " '0010', '0011', '1', DATE_ADD('2026-11-01', INTERVAL seq % 30 DAY), SEC_TO_TIME(21600 + seq % 50000),"
+        " DATE_ADD('2026-11-02', INTERVAL seq % 30 DAY), DATE_ADD('2026-11-02', INTERVAL seq % 30 DAY), '07:00',"
+        " '07:00', LPAD(seq % 44 + 1, 2, '0'), '2', '01', '1', 80 + seq % 50, 2.00, 3.00, 0, 0,"
+        " CONCAT('PASSAGEIRO ', seq), 'N' FROM seq_1_to_100000",
+        // One sale of two tickets.
+        "INSERT INTO Venda (Id, Tipo, Confirmada, DataOperacao) SELECT seq, 'Passagem', 1, '2026-11-01'"
+        " FROM seq_1_to_50000",
+        "INSERT INTO BPe.ChaveAcesso (Id, IBGEUF, AnoMes, CNPJ, Serie, Numero, CodigoNumerico, DigitoVerificador)"
+        " SELECT seq, '41', '2611', '00000001000165', 1, seq, seq, '5' FROM seq_1_to_100000",
+        "INSERT INTO BPe.Transacao (Id, ChaveAcesso_Id, Tipo, Sucesso, CodigoStatus, DataHoraRegistro, Mensagem)"
+        " SELECT seq, seq, 'BPE', 1, 100, '2026-11-01 08:00', CONCAT('<BPe "
+        "xmlns=\"http://www.portalfiscal.inf.br/bpe\">"
+        "<infBPe><ide><cBP>', LPAD(seq, 8, '0'), '</cBP><cDV>5</cDV><modal>1</modal><tpEmis>1</tpEmis><tpBPe>0</tpBPe>"
+        "</ide><infValorBPe><vBP>85.00</vBP><vDesconto>0.00</vDesconto><vPgto>85.00</vPgto></infValorBPe><imp><ICMS>"
+        "<ICMS00><CST>00</CST><vBC>85.00</vBC><pICMS>12.00</pICMS><vICMS>10.20</vICMS></ICMS00></ICMS><vTotTrib>10.20"
+        "</vTotTrib></imp></infBPe></BPe>') FROM seq_1_to_100000",
+        "INSERT INTO BPe.BPe (ChaveAcesso_Id, Transacao_Id, Situacao, DataHoraEmissao)"
+        " SELECT seq, seq, 'AUTORIZADO', '2026-11-01 08:00' FROM seq_1_to_100000",
+        "INSERT INTO VendaItemBPe (Venda_Id, MVDQA50_Id, Protocolo, ChaveAcesso)"
+        " SELECT (seq + 1) DIV 2, seq, CONCAT('1412600', LPAD(seq, 8, '0')), c.Chave"
+        " FROM seq_1_to_100000 JOIN BPe.ChaveAcesso c ON c.Id = seq",
+        // The odd sales paid in cash and by card.
+        "INSERT INTO PlanoAcerto (Id, PlanoPagto_Id, Valor) SELECT seq * 2 - 1, 9031, 100.00 FROM seq_1_to_50000"
+        " WHERE seq % 2 = 1 UNION ALL SELECT seq * 2, 9032, 70.00 FROM seq_1_to_50000 WHERE seq % 2 = 1",
+        "INSERT INTO VendaPlanoAcerto (Venda_Id, PlanoAcerto_Id) SELECT (Id + 1) DIV 2, Id FROM PlanoAcerto"
+        " WHERE Id <= 100000",
+        "INSERT INTO AcertoTEF (Id, NumeroCartao, TipoCartao, QtdParcela, CodigoAutorizacao, NSU, Valor)"
+        " SELECT seq, '4000 0000 0000 0001', 1, 2, 'AUT', CONCAT('NSU', seq), 70.00 FROM seq_1_to_50000"
+        " WHERE seq % 2 = 1",
+        "INSERT INTO PlanoAcertoTEF (PlanoAcerto_Id, AcertoTEF_Id) SELECT seq * 2, seq FROM seq_1_to_50000"
+        " WHERE seq % 2 = 1",
+    };
+    for (const char* s : sql)
+        KyExecSQL(C(), QString::fromUtf8(s));
+    KyExecSQL(C(), QStringLiteral("ANALYZE TABLE RoDaz.MVDQA50, VendaItemBPe, BPe.ChaveAcesso, BPe.BPe, PlanoAcerto"));
+}
+
+// The statement with its bound values written in, for the bare client.
+std::string SqlLiteral()
+{
+    SqlBinds binds;
+    QString sql = globus::SqlConsultaGlobus(globus::TConsultaGlobus::Passagens, Parametros(), {}, binds);
+    std::sort(binds.begin(), binds.end(),
+              [](const SqlBind& a, const SqlBind& b) { return std::strlen(a.name) > std::strlen(b.name); });
+    for (const SqlBind& b : binds) {
+        const QString valor =
+            b.type == ftDate ? b.value.toDateTime().toQDate().toString(Qt::ISODate) : b.value.toString();
+        sql.replace(QLatin1Char(':') + QLatin1String(b.name), QLatin1Char('\'') + valor + QLatin1Char('\''));
+    }
+    return sql.toStdString();
+}
+
+void BM_ConsultaPassagens_Sistema(benchmark::State& state)
+{
     for (auto _ : state) {
+        const auto q = globus::AbrirConsultaGlobus(C(), globus::TConsultaGlobus::Passagens, Parametros(), {});
+        if (q->RecordCount() != Bilhetes) {
+            std::fprintf(stderr, "tickets query: %d rows\n", q->RecordCount());
+            std::abort();
+        }
+    }
+}
+
+void BM_ConsultaPassagens_Bare(benchmark::State& state)
+{
+    benchBareFetch(state, SqlLiteral().c_str());
+}
+
+// The derivation of the opened query's rows, their records and the file's bytes.
+void BM_DerivacaoRegistro(benchmark::State& state)
+{
+    const auto q = globus::AbrirConsultaGlobus(C(), globus::TConsultaGlobus::Passagens, Parametros(), {});
+    const globus::TOpcoesDerivacao opcoes = globus::CarregarOpcoesDerivacao(C());
+    for (auto _ : state) {
+        TKyClientDataSet dados;
+        globus::CriarDadosBilheteria(dados);
+        globus::IncluirPassagens(*q, QStringLiteral("passagens"), dados, opcoes);
         QStringList linhas;
-        globus::GerarRegistroBilheteria(d, linhas, {});
+        globus::GerarRegistroBilheteria(dados, linhas, {});
         benchmark::DoNotOptimize(globus::ArquivoGlobus(linhas));
     }
 }
 
 } // namespace
 
-BENCHMARK(BM_RegistroBilheteria)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    dados();
+    initInterleaved(argc, argv);
+    scaleBufferPool();
+    Gerar();
+    for (auto [nome, f] : {std::pair{"BM_ConsultaPassagens_Sistema", &BM_ConsultaPassagens_Sistema},
+                           std::pair{"BM_ConsultaPassagens_Bare", &BM_ConsultaPassagens_Bare},
+                           std::pair{"BM_DerivacaoRegistro", &BM_DerivacaoRegistro}})
+        benchmark::RegisterBenchmark(nome, f)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1)
+            ->Repetitions(3)
+            ->ReportAggregatesOnly(true);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double registro = reporter.time("BM_RegistroBilheteria");
-    if (registro > 0)
-        std::printf("ticket-office records of 100,000 rows with their file bytes: %.0f ms (goal with the"
-                    " derivation: under 2,000 ms)\n",
-                    registro);
+    const double sistema = reporter.time("BM_ConsultaPassagens_Sistema"),
+                 bare = reporter.time("BM_ConsultaPassagens_Bare"), derivacao = reporter.time("BM_DerivacaoRegistro");
+    if (sistema > 0 && bare > 0)
+        std::printf("tickets query of 100,000 tickets with their BP-e documents: %.0f ms, %.2fx the bare statement"
+                    " (goal: within 1.2x)\n",
+                    sistema, sistema / bare);
+    if (derivacao > 0)
+        std::printf("derivation, records and file bytes of 100,000 rows: %.0f ms (goal: under 2,000 ms)\n", derivacao);
+    KyTestDb::shutdown();
     return 0;
 }
