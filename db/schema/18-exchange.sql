@@ -33,8 +33,6 @@ CREATE TABLE IF NOT EXISTS qbx.ECFItemReducaoZ (
 
 ALTER TABLE qbx.VendaItemECF ADD COLUMN IF NOT EXISTS ECFItem_Id INT NULL;
 ALTER TABLE qbx.AcertoTEF ADD COLUMN IF NOT EXISTS Valor DECIMAL(14,4) NULL;
-ALTER TABLE qbx.AlpTransacaoWeb ADD COLUMN IF NOT EXISTS Parcelas INT NULL,
-    ADD COLUMN IF NOT EXISTS NumeroCartao VARCHAR(30) NULL,
+-- Parcelas and the sale item's ticket key come with the sales schema.
+ALTER TABLE qbx.AlpTransacaoWeb ADD COLUMN IF NOT EXISTS NumeroCartao VARCHAR(30) NULL,
     ADD COLUMN IF NOT EXISTS NSUSitef VARCHAR(30) NULL;
--- The file's queries reach a sale's printed-form item by its ticket.
-ALTER TABLE qbx.VendaItem ADD KEY IF NOT EXISTS IX_VendaItem_Passagem (MVDQA50_Id);
