@@ -11,7 +11,7 @@
 #include "RelBaldeacaoAnual.h"
 #include "uAbridores.h"
 #include "uDemonstrativosOperacionais.h"
-#include "uPaginaSeccBaldeacao.h"
+#include "uPaginaAgencias.h"
 #include "uRSImprimirZeos.h"
 #include "uRelBaldeacaoAnual.h"
 
@@ -223,7 +223,7 @@ TEST_F(TelaBaldeacaoAnual, ChecksThePivotAndItsColours)
 {
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Relatório de baldeações anual"));
     QStringList titulos;
-    for (WizardPage* p : {f->pagMestre, f->FSecc->pagSeccionamentos, f->pagRelatorio})
+    for (WizardPage* p : {f->pagMestre, f->FSecc->pagAgencias, f->pagRelatorio})
         titulos << p->title();
     EXPECT_EQ(titulos, (QStringList{"Parâmetros", "Seccionamentos", "Relatório"}));
     EXPECT_EQ(f->edtAno->Value(), 2025);
@@ -265,7 +265,7 @@ TEST_F(TelaBaldeacaoAnual, ChecksThePivotAndItsColours)
     f->edtAno->setValue(2023);
     f->Assistente->selectNextPage();
     EXPECT_EQ(Erro([&] { f->Assistente->selectNextPage(); }), QStringLiteral("Nenhum registro encontrado."));
-    EXPECT_EQ(f->Assistente->activePage(), f->FSecc->pagSeccionamentos);
+    EXPECT_EQ(f->Assistente->activePage(), f->FSecc->pagAgencias);
     f->edtAno->setValue(2025);
     ASSERT_EQ(Erro([&] { f->Assistente->selectNextPage(); }), std::nullopt);
     EXPECT_EQ(f->cdsDados->RecordCount(), 7);

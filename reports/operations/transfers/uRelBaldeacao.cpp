@@ -18,7 +18,7 @@
 #include "uBusca.h"
 #include "uLayoutPagina.h"
 #include "uLocalizarViagemDlg.h"
-#include "uPaginaSeccBaldeacao.h"
+#include "uPaginaAgencias.h"
 #include "uParametro.h"
 #include "uRSImprimirZeos.h"
 #include "uRedeFormularios.h"
@@ -91,7 +91,7 @@ TFormRelBaldeacao::TFormRelBaldeacao(QWidget* AOwner) : TFBaseAssMap(AOwner)
     setWindowTitle(QStringLiteral("Relatório de baldeação"));
     resize(980, 620);
     MontarParametros();
-    FSecc = new TPaginaSeccBaldeacao(this, "SeccEmbarque", "Informe os seccionamentos e clique em avançar.");
+    FSecc = new TPaginaAgencias(this, VarianteRelBaldeacao);
     MontarResultado();
 }
 

@@ -16,7 +16,7 @@ class TKyEdit;
 class TKyRadioGroup;
 class TKywwDBNavigator;
 class TKywwNavButton;
-class TPaginaSeccBaldeacao;
+class TPaginaAgencias;
 
 class TFormRelBaldeacao : public TFBaseAssMap {
     Q_OBJECT
@@ -33,7 +33,7 @@ public:
     TKyComboEdit* edtLinha_Codigo = nullptr;
     TKyEdit* edtLinha_Descricao = nullptr;
 
-    TPaginaSeccBaldeacao* FSecc = nullptr;
+    TPaginaAgencias* FSecc = nullptr;
 
     WizardPage* pagResultado = nullptr;
     std::unique_ptr<TKyZReadOnlyQuery> QHorario, QViagens, QBaldeacao;

@@ -18,7 +18,7 @@
 #include "KywwDBNavigator.h"
 #include "uBusca.h"
 #include "uLayoutPagina.h"
-#include "uPaginaSeccBaldeacao.h"
+#include "uPaginaAgencias.h"
 #include "uRSClientZeos.h"
 #include "uRedeFormularios.h"
 
@@ -59,7 +59,7 @@ TFRelBaldeacaoAnual::TFRelBaldeacaoAnual(QWidget* AOwner) : TFBaseAssMap(AOwner)
     setWindowTitle(QStringLiteral("Relatório de baldeações anual"));
     resize(960, 600);
     MontarParametros();
-    FSecc = new TPaginaSeccBaldeacao(this, "SeccOrigem", "Caso necessário informe os seccionamentos de origem.");
+    FSecc = new TPaginaAgencias(this, VarianteRelBaldeacaoAnual);
     MontarRelatorio();
 }
 

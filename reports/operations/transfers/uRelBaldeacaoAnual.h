@@ -17,7 +17,7 @@ class TKyRadioGroup;
 class TKySpinEdit;
 class TKywwDBNavigator;
 class TKywwNavButton;
-class TPaginaSeccBaldeacao;
+class TPaginaAgencias;
 
 class TFRelBaldeacaoAnual : public TFBaseAssMap {
     Q_OBJECT
@@ -38,7 +38,7 @@ public:
     TKyComboBox* cbxTipoVeiculo = nullptr;
     TKyRadioGroup* rdgRelatorio = nullptr;
 
-    TPaginaSeccBaldeacao* FSecc = nullptr;
+    TPaginaAgencias* FSecc = nullptr;
 
     WizardPage* pagRelatorio = nullptr;
     TKyClientDataSet* cdsDados = nullptr;

@@ -15,7 +15,7 @@
 #include "uBusca.h"
 #include "uLayoutPagina.h"
 #include "uPaginaGrupoLinha.h"
-#include "uPaginaSeccBaldeacao.h"
+#include "uPaginaAgencias.h"
 #include "uParametro.h"
 #include "uRSImprimirZeos.h"
 #include "uRedeFormularios.h"
@@ -33,8 +33,7 @@ TformRelBaldeacaoDiaria::TformRelBaldeacaoDiaria(QWidget* AOwner) : TFBaseAssMap
     MontarParametros();
     FLinhas = new TPaginaGrupoLinha(this, {});
     FLinhas->pagGrupoLinha->setSubtitle(QStringLiteral("Informe os grupos de linha e clique em Avançar."));
-    FSecc = new TPaginaSeccBaldeacao(this, "SeccOrigem", "Caso necessário, informe os seccionamentos de origem.");
-    FSecc->pagSeccionamentos->setObjectName(QStringLiteral("pagSeccionamento"));
+    FSecc = new TPaginaAgencias(this, VarianteRelBaldeacaoDiaria);
     dtsResultado = FontePagina(this, "Resultado", cds, false);
     PrepararBaldeacaoDiaria(*cds);
     pagResultado = MontarPagina(this, {.Name = "pagResultado",

@@ -17,7 +17,7 @@ class TKySpinEdit;
 class TKywwDBNavigator;
 class TKywwNavButton;
 class TPaginaGrupoLinha;
-class TPaginaSeccBaldeacao;
+class TPaginaAgencias;
 
 class TformRelBaldeacaoDiaria : public TFBaseAssMap {
     Q_OBJECT
@@ -36,7 +36,7 @@ public:
     TKyRadioGroup* rdgMes = nullptr;
 
     TPaginaGrupoLinha* FLinhas = nullptr;
-    TPaginaSeccBaldeacao* FSecc = nullptr;
+    TPaginaAgencias* FSecc = nullptr;
 
     WizardPage* pagResultado = nullptr;
     TKyClientDataSet* cds = nullptr;
