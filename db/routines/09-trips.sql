@@ -62,13 +62,20 @@ JOIN qbx.Pessoa AS Empresa ON Empresa.Id = Linha.Pessoa_Id
 LEFT JOIN qbx.PessoaEmpresa ON PessoaEmpresa.Pessoa_Id = Empresa.Id
 LEFT JOIN qbx.TipoVeiculo ON TipoVeiculo.Id = Viagem.TipoVeiculo_Id;
 
--- A trip's stops with their sections and their position along the line in the schedule's direction.
+-- A trip's stops with their sections and their position along the line in the schedule's
+-- direction; whether the stop is active, the section's kind and whether it requires the
+-- vehicle-in-transit entry, for the statements that pick a trip's first and last typed stop.
 CREATE OR REPLACE ALGORITHM = MERGE VIEW qbx.View_ViagemItem AS
 SELECT ViagemItem.Viagem_Id,
        Seccionamento.Id AS Seccionamento_Id,
        Seccionamento.Codigo AS Seccionamento_Codigo,
        Seccionamento.Nome AS Seccionamento_Nome,
-       LinhaKmTempo.KmPercurso AS LinhaKmTempo_KmPercurso
+       LinhaKmTempo.KmPercurso AS LinhaKmTempo_KmPercurso,
+       ViagemItem.Id AS ViagemItem_Id,
+       ViagemItem.Ativa AS ViagemItem_Ativa,
+       ViagemItem.TempoTotal AS ViagemItem_TempoTotal,
+       Seccionamento.Tipo AS Seccionamento_Tipo,
+       Seccionamento.DigitacaoCarroRequerida AS Seccionamento_DigitacaoCarroRequerida
 FROM qbx.ViagemItem
 JOIN qbx.Viagem ON Viagem.Id = ViagemItem.Viagem_Id
 JOIN qbx.Horario ON Horario.Id = Viagem.Horario_Id

@@ -19,14 +19,21 @@
 -- | Func_ViagemKmMotorista                    | trip, driver person, commercial                      | km                | here                      |
 -- | Func_ViagemKmVeiculo                      | trip, outsourced 0/1, commercial                     | km                | here                      |
 -- | Func_ViagemVizoPoltrona_CategoriaLista    | trip                                                 | categories text   | here                      |
+-- | View_ViagemItem                           | per trip stop: active, kind, entry required, km      | rows              | 09-trips.sql              |
+-- | Func_ViagemChegadaPadrao,                 | trip, minutes from the start (section for local)     | time              | 09-trips.sql              |
+-- |   Func_ViagemPrevChegada/PrevSaida        |                                                      |                   |                           |
+-- | Func_ViagemItem                           | trip, section                                        | trip stop         | here                      |
+-- | Func_ViagemChegadaLocal                   | trip, section                                        | local time        | here                      |
+-- | Func_HorarioChegadaPadrao                 | date, schedule, section                              | standard time     | here                      |
+-- | Func_ViagemTempoTotal                     | trip, section or NULL                                | minutes           | here                      |
+-- | Func_ViagemTempoParada                    | trip, planned 1/0                                    | minutes           | here                      |
+-- | Func_ViagemTempoTotalParadaTrecho         | trip, from, to (TempoTotal), planned 1/0             | minutes           | here                      |
 --
 -- Still to be written by the statements that call them (here, unless the table above names a
--- file): Func_ViagemItem, Func_ViagemQtdPoltronaTrecho, Func_ViagemTempoTotal,
--- Func_ViagemTempoParada, Func_ViagemTempoTotalParadaTrecho, Func_ViagemChegadaLocal,
--- Func_ViagemOrigemDestinoReal, View_ViagemItem,
--- Func_HorarioChegadaPadrao, Func_ConsTarifa, Func_ConsTarifaAdicional, Func_ConsTarifaSeguro,
--- Func_ConsDesconto, Func_CalcularTempoAntecedenciaCompras, Func_QtdPassagemVendida,
--- Func_ReceitaPassagemVendida, SP_RELATORIO_ENVIO_VENDAS.
+-- file): Func_ViagemQtdPoltronaTrecho, Func_ViagemOrigemDestinoReal, Func_ConsTarifa,
+-- Func_ConsTarifaAdicional, Func_ConsTarifaSeguro, Func_ConsDesconto,
+-- Func_CalcularTempoAntecedenciaCompras, Func_QtdPassagemVendida, Func_ReceitaPassagemVendida,
+-- SP_RELATORIO_ENVIO_VENDAS.
 --
 -- Commercial kilometres run along the line's stops (LinhaKmTempo.KmPercurso); operational ones
 -- carry the detours (LinhaKmTempo.KmTotal).
@@ -113,3 +120,72 @@ CREATE OR REPLACE FUNCTION qbx.Func_ViagemVizoPoltrona_CategoriaLista(pViagem_Id
               FROM qbx.Viagem
               JOIN qbx.Horario ON Horario.Id = Viagem.Horario_Id
              WHERE Viagem.Id = pViagem_Id);
+
+-- ---- Trip times: planned minutes of a trip's stops and the vehicle-in-transit entries typed
+-- there, in whole minutes (seconds divided by 60, the fraction cut off). The expected moments
+-- themselves are Func_ViagemChegadaPadrao and its local forms (09-trips.sql).
+
+-- The trip's stop at a section: its active item first, then the first by TempoTotal.
+CREATE OR REPLACE FUNCTION qbx.Func_ViagemItem(pViagem_Id INT, pSeccionamento_Id INT) RETURNS INT
+    NOT DETERMINISTIC READS SQL DATA
+    RETURN (SELECT ViagemItem.Id
+              FROM qbx.ViagemItem
+              JOIN qbx.ComplementoRota ON ComplementoRota.Id = ViagemItem.ComplementoRota_Id
+             WHERE ViagemItem.Viagem_Id = pViagem_Id AND ComplementoRota.Seccionamento_Id = pSeccionamento_Id
+             ORDER BY ViagemItem.Ativa DESC, ViagemItem.TempoTotal, ViagemItem.Id
+             LIMIT 1);
+
+-- The planned local arrival of a trip at a section (its first active stop there); NULL when the
+-- section is no active stop of the trip.
+CREATE OR REPLACE FUNCTION qbx.Func_ViagemChegadaLocal(pViagem_Id INT, pSeccionamento_Id INT) RETURNS DATETIME
+    NOT DETERMINISTIC READS SQL DATA
+    RETURN (SELECT IF(vTempo IS NULL, NULL, qbx.Func_ViagemPrevChegada(pViagem_Id, pSeccionamento_Id, vTempo))
+              FROM (SELECT qbx.Func_ViagemItem_TempoTotal(pViagem_Id, pSeccionamento_Id) AS vTempo) AS t);
+
+-- The planned moment of a schedule's departure on a date at a section, on the standard clock: the
+-- departure at the reference section (the line's origin without one) taken to the standard clock,
+-- plus the line's running minutes to the section in force on the date. NULL when it is no stop.
+CREATE OR REPLACE FUNCTION qbx.Func_HorarioChegadaPadrao(pData DATE, pHorario_Id INT, pSeccionamento_Id INT)
+    RETURNS DATETIME
+    NOT DETERMINISTIC READS SQL DATA
+    RETURN (
+        SELECT TIMESTAMPADD(MINUTE, qbx.Func_PartidaMinutos(0, Horario.Id, pData, Seccionamento.Codigo, 1),
+                            qbx.Func_HoraPadraoSecc(IFNULL(Horario.Seccionamento_Id_Referencia,
+                                                           Linha.SeccionamentoOrigem_Id),
+                                                    TIMESTAMP(pData, Horario.HoraSaida)))
+          FROM qbx.Horario
+          JOIN qbx.Linha ON Linha.Id = Horario.Linha_Id
+          JOIN qbx.Seccionamento ON Seccionamento.Id = pSeccionamento_Id
+         WHERE Horario.Id = pHorario_Id);
+
+-- A trip's planned running minutes from its first active stop to its last one, or to the section
+-- given (its first active stop there); NULL for a trip without active stops.
+CREATE OR REPLACE FUNCTION qbx.Func_ViagemTempoTotal(pViagem_Id INT, pSeccionamento_Id INT) RETURNS INT
+    NOT DETERMINISTIC READS SQL DATA
+    RETURN (SELECT IF(pSeccionamento_Id IS NULL, MAX(ViagemItem.TempoTotal),
+                      MIN(IF(ComplementoRota.Seccionamento_Id = pSeccionamento_Id, ViagemItem.TempoTotal, NULL)))
+                   - MIN(ViagemItem.TempoTotal)
+              FROM qbx.ViagemItem
+              JOIN qbx.ComplementoRota ON ComplementoRota.Id = ViagemItem.ComplementoRota_Id
+             WHERE ViagemItem.Viagem_Id = pViagem_Id AND ViagemItem.Ativa = 1);
+
+-- The stop minutes of a trip's active stops whose TempoTotal lies strictly between two points
+-- (NULL: no bound): planned (pPrevisto 1, the stops' TempoParada) or typed (0, departure less
+-- arrival of each entry, stops without both times counting nothing).
+CREATE OR REPLACE FUNCTION qbx.Func_ViagemTempoTotalParadaTrecho(pViagem_Id INT, pInicio INT, pFim INT,
+                                                                 pPrevisto INT) RETURNS INT
+    NOT DETERMINISTIC READS SQL DATA
+    RETURN IFNULL((
+        SELECT SUM(IF(pPrevisto = 1, IFNULL(ViagemItem.TempoParada, 0),
+                      IFNULL(TIMESTAMPDIFF(SECOND, TIMESTAMP(CarroTransito.DataChegada, CarroTransito.HoraChegada),
+                                           TIMESTAMP(CarroTransito.DataSaida, CarroTransito.HoraSaida)) DIV 60, 0)))
+          FROM qbx.ViagemItem
+          LEFT JOIN qbx.CarroTransito ON CarroTransito.ViagemItem_Id = ViagemItem.Id
+         WHERE ViagemItem.Viagem_Id = pViagem_Id AND ViagemItem.Ativa = 1
+           AND (pInicio IS NULL OR ViagemItem.TempoTotal > pInicio)
+           AND (pFim IS NULL OR ViagemItem.TempoTotal < pFim)), 0);
+
+-- Every active stop's stop minutes of a trip, planned (1) or typed (0).
+CREATE OR REPLACE FUNCTION qbx.Func_ViagemTempoParada(pViagem_Id INT, pPrevisto INT) RETURNS INT
+    NOT DETERMINISTIC READS SQL DATA
+    RETURN qbx.Func_ViagemTempoTotalParadaTrecho(pViagem_Id, NULL, NULL, pPrevisto);

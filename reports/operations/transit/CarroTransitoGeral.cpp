@@ -1,0 +1,239 @@
+#include "CarroTransitoGeral.h"
+
+#include "KyQuery.h"
+#include "TemposViagem.h"
+
+#include <QStringList>
+
+namespace tv = temposViagem;
+
+QString FiltroCarroTransitoGeral(const TParametrosCarroTransitoGeral& P)
+{
+    QStringList c{QStringLiteral("Viagem.Confirmado"),
+                  QStringLiteral("Viagem.DataSaida >= '%1'").arg(P.DataInicial.toQDate().toString(Qt::ISODate)),
+                  QStringLiteral("Viagem.DataSaida <= '%1'").arg(P.DataFinal.toQDate().toString(Qt::ISODate))};
+    if (!P.Direta)
+        c << QStringLiteral("Viagem.Intermediaria");
+    if (!P.Intermediaria)
+        c << QStringLiteral("(NOT Viagem.Intermediaria)");
+    if (!P.Normal)
+        c << QStringLiteral("Viagem.Tipo <> 'Normal'");
+    if (!P.Extra)
+        c << QStringLiteral("Viagem.Tipo <> 'Extra'");
+    if (!P.Deslocamento)
+        c << QStringLiteral("Viagem.Tipo <> 'Deslocamento'");
+    return c.join(QStringLiteral(" AND "));
+}
+
+QString SqlCarroTransitoGeral(const TParametrosCarroTransitoGeral& P, const QList<int>& Horarios, SqlBinds& Binds)
+{
+    const QString filtro = FiltroCarroTransitoGeral(P);
+    // The line of the run narrows the stops' pass too, so that each line's run reads its own trips.
+    const QString paradas = tv::ParadasDigitacaoSql(
+        P.ConsiderarGaragem, filtro
+                                 + QStringLiteral(" AND (:Linha_Id IS NULL OR Viagem.Horario_Id IN"
+                                                  " (SELECT LinhaHorario.Id FROM Horario AS LinhaHorario"
+                                                  " WHERE LinhaHorario.Linha_Id = :Linha_Id))"));
+    const QString digitadaSaida = tv::SaidaDigitada(QStringLiteral("Digitacao_Origem"));
+    const QString digitadaChegada = tv::SaidaDigitada(QStringLiteral("Digitacao_Destino"));
+    QString sql = QStringLiteral(R"(
+SELECT ConsultaFinal.*, ConsultaFinal.DiferencaEmMinutos AS Viagem_AtrasoMinutos
+  FROM (SELECT Viagens.*,
+               %1 AS Viagem_DataHoraSaida,
+               %2 AS Viagem_DataHoraChegada,
+               IFNULL(%3, 0) AS Viagem_PrevisaoEmMinutos,
+               IFNULL(%4, 0) AS Viagem_RealizadoEmMinutos,
+               IFNULL(%4, 0) - IFNULL(%3, 0) AS DiferencaEmMinutos,
+               (%1 IS NULL OR %2 IS NULL) AS DigitacaoNaoInformada
+          FROM (SELECT Linha.Id AS Linha_Id, Linha.Tipo AS Linha_Tipo, Linha.Codigo AS Linha_Codigo,
+                       CONCAT(LinhaOrigem.Nome, ' x ', LinhaDestino.Nome) AS Linha_Descricao,
+                       Func_ViagemDescricao(Viagem.Id) AS Viagem_Descricao,
+                       Paradas.Origem_Codigo AS Viagem_Origem, Paradas.Destino_Codigo AS Viagem_Destino,
+                       Paradas.Destino_Codigo AS Viagem_DestinoReal,
+                       Horario.Sentido AS Horario_Sentido, Viagem.Id AS Viagem_Id,
+                       Viagem.DataSaida AS Viagem_DataSaida, Viagem.HoraSaida AS Viagem_HoraSaida,
+                       Viagem.Tipo AS Viagem_Tipo, Viagem.Intermediaria AS Viagem_Intermediaria,
+                       Viagem.VizoViagem AS Viagem_VizoViagem, Viagem.VizoEletronico AS Viagem_VizoEletronico,
+                       Horario.Id AS Horario_Id,
+                       IFNULL((SELECT ViagemSituacao.Situacao FROM ViagemSituacao
+                                WHERE ViagemSituacao.Viagem_Id = Viagem.Id
+                                ORDER BY ViagemSituacao.Id DESC LIMIT 1), 'Normal') AS Viagem_Situacao,
+                       'Normal' AS Viagem_Suprimida,
+                       %5 AS Viagem_PrevisaoSaida,
+                       %6 AS Viagem_PrevisaoChegada,
+                       Paradas.OrigemItem_Id AS ViagemItem_OrigemId, Paradas.DestinoItem_Id AS ViagemItem_DestinoId
+                  FROM (%7) AS Paradas
+                  JOIN Viagem ON Viagem.Id = Paradas.Viagem_Id
+                  JOIN Horario ON Horario.Id = Viagem.Horario_Id
+                  JOIN Linha ON Linha.Id = Horario.Linha_Id
+                  JOIN Seccionamento AS LinhaOrigem ON LinhaOrigem.Id = Linha.SeccionamentoOrigem_Id
+                  JOIN Seccionamento AS LinhaDestino ON LinhaDestino.Id = Linha.SeccionamentoDestino_Id
+                 WHERE (:Linha_Tipo IS NULL OR Linha.Tipo = :Linha_Tipo)
+                   AND (:Linha_Id IS NULL OR Linha.Id = :Linha_Id)
+                   AND Func_ViagemOK(Viagem.Id, NULL, NULL, NULL, NULL, FALSE, :IncluirCancelada, :IncluirBloqueada,
+                                     :IncluirConcluida, FALSE)) AS Viagens
+          LEFT JOIN CarroTransito AS Digitacao_Origem ON Digitacao_Origem.ViagemItem_Id = Viagens.ViagemItem_OrigemId
+          LEFT JOIN CarroTransito AS Digitacao_Destino
+                 ON Digitacao_Destino.ViagemItem_Id = Viagens.ViagemItem_DestinoId
+         WHERE (:IncluirConcluida OR Viagens.Viagem_Situacao <> 'Concluída')
+           AND (:IncluirBloqueada OR Viagens.Viagem_Situacao <> 'Bloqueada')
+           AND (:IncluirCancelada OR Viagens.Viagem_Situacao <> 'Cancelada')
+           AND (:IncluirSuprimida OR Viagens.Viagem_Suprimida <> 'Suprimida')
+           AND (:MotivoAtraso_Id IS NULL OR Digitacao_Destino.CarroTransitoMotivo_Id = :MotivoAtraso_Id)) AS ConsultaFinal)")
+                      .arg(digitadaSaida, digitadaChegada,
+                           tv::Minutos(QStringLiteral("Viagens.Viagem_PrevisaoSaida"),
+                                       QStringLiteral("Viagens.Viagem_PrevisaoChegada")),
+                           tv::Minutos(digitadaSaida, digitadaChegada),
+                           tv::PrevistoHorario(QStringLiteral("Viagem.DataSaida"), QStringLiteral("Horario.Id"),
+                                               QStringLiteral("Paradas.Origem_Id")),
+                           tv::PrevistoHorario(QStringLiteral("Viagem.DataSaida"), QStringLiteral("Horario.Id"),
+                                               QStringLiteral("Paradas.Destino_Id")),
+                           paradas);
+    QStringList onde;
+    // N is a whole number of the program's own, never typed text.
+    const QString n = QString::number(P.AtrasoMinutos);
+    switch (P.Filtro) {
+    case 1:
+        onde << QStringLiteral(
+                    "(ConsultaFinal.DiferencaEmMinutos <= -%1) AND (ConsultaFinal.DigitacaoNaoInformada = 0)")
+                    .arg(n);
+        break;
+    case 2: onde << QStringLiteral("ConsultaFinal.DiferencaEmMinutos >= %1").arg(n); break;
+    case 3: onde << QStringLiteral("ConsultaFinal.DigitacaoNaoInformada = 1"); break;
+    default: break;
+    }
+    if (!Horarios.isEmpty()) {
+        QList<Variant> ids;
+        for (int h : Horarios)
+            ids << Variant(h);
+        onde << QStringLiteral("ConsultaFinal.Horario_Id IN (%1)").arg(KyBindList("Horario", ids, Binds));
+    }
+    if (!onde.isEmpty())
+        sql += QStringLiteral(" WHERE ") + onde.join(QStringLiteral(" AND "));
+    return sql
+           + QStringLiteral(" ORDER BY ConsultaFinal.Linha_Codigo, ConsultaFinal.Viagem_DataSaida,"
+                            " ConsultaFinal.Viagem_HoraSaida, ConsultaFinal.Viagem_Id");
+}
+
+SqlBinds ParametrosCarroTransitoGeral(const TParametrosCarroTransitoGeral& P, const Variant& Linha_Id)
+{
+    return {{"IncluirConcluida", P.Concluida ? 1 : 0},
+            {"IncluirBloqueada", P.Bloqueada ? 1 : 0},
+            {"IncluirCancelada", P.Cancelada ? 1 : 0},
+            {"IncluirSuprimida", P.Suprimida ? 1 : 0},
+            {"MotivoAtraso_Id", P.MotivoAtraso_Id > 0 ? Variant(P.MotivoAtraso_Id) : Variant()},
+            {"Linha_Tipo", P.Linha_Tipo.isEmpty() ? Variant() : Variant(P.Linha_Tipo)},
+            {"Linha_Id", Linha_Id}};
+}
+
+namespace {
+
+QString TextoDigitado(const Field& f)
+{
+    return f.IsNull() ? QString() : f.AsDateTime().toQDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm"));
+}
+
+struct TSomas {
+    int Previsto = 0, Realizado = 0, Diferenca = 0;
+    void Somar(const TViagemTempo& v)
+    {
+        Previsto += v.PrevisaoEmMinutos;
+        Realizado += v.RealizadoEmMinutos;
+        Diferenca += v.AtrasoMinutos;
+    }
+    TViagemTempo Linha(TViagemTempo::TTipo Tipo, const char* Codigo) const
+    {
+        TViagemTempo t;
+        t.Tipo = Tipo;
+        t.Linha_Codigo = QLatin1String(Codigo);
+        t.PrevisaoEmMinutos = Previsto;
+        t.RealizadoEmMinutos = Realizado;
+        t.AtrasoMinutos = Diferenca;
+        return t;
+    }
+};
+
+TViagemTempo LerViagem(const TKyZReadOnlyQuery& q)
+{
+    TViagemTempo v;
+    const auto s = [&](const char* n) { return q.FieldByName(QLatin1String(n)).AsString(); };
+    const auto i = [&](const char* n) { return q.FieldByName(QLatin1String(n)).AsInteger(); };
+    const auto x = [&](const char* n) { return q.FieldByName(QLatin1String(n)).Value(); };
+    v.Linha_Id = i("Linha_Id");
+    v.Linha_Tipo = s("Linha_Tipo");
+    v.Linha_Codigo = s("Linha_Codigo");
+    v.Linha_Descricao = s("Linha_Descricao");
+    v.Horario_Sentido = s("Horario_Sentido");
+    v.Viagem_Id = i("Viagem_Id");
+    v.Horario_Id = i("Horario_Id");
+    v.Viagem_DataSaida = q.FieldByName(QStringLiteral("Viagem_DataSaida")).AsDateTime();
+    v.Viagem_HoraSaida = q.FieldByName(QStringLiteral("Viagem_HoraSaida")).AsDateTime();
+    v.Viagem_Descricao = s("Viagem_Descricao");
+    v.Viagem_Origem = s("Viagem_Origem");
+    v.Viagem_Destino = s("Viagem_Destino");
+    v.Viagem_DestinoReal = s("Viagem_DestinoReal");
+    v.Viagem_Tipo = s("Viagem_Tipo");
+    v.Viagem_Situacao = s("Viagem_Situacao");
+    v.Viagem_Suprimida = s("Viagem_Suprimida");
+    v.Viagem_VizoViagem = x("Viagem_VizoViagem");
+    v.Viagem_VizoEletronico = x("Viagem_VizoEletronico");
+    v.Viagem_PrevisaoSaida = x("Viagem_PrevisaoSaida");
+    v.Viagem_PrevisaoChegada = x("Viagem_PrevisaoChegada");
+    v.Viagem_DataHoraSaida = TextoDigitado(q.FieldByName(QStringLiteral("Viagem_DataHoraSaida")));
+    v.Viagem_DataHoraChegada = TextoDigitado(q.FieldByName(QStringLiteral("Viagem_DataHoraChegada")));
+    v.PrevisaoEmMinutos = i("Viagem_PrevisaoEmMinutos");
+    v.RealizadoEmMinutos = i("Viagem_RealizadoEmMinutos");
+    v.AtrasoMinutos = i("Viagem_AtrasoMinutos");
+    v.DigitacaoNaoInformada = i("DigitacaoNaoInformada") != 0;
+    return v;
+}
+
+} // namespace
+
+std::vector<TViagemTempo> CarregarCarroTransitoGeral(SqlConnection& Conexao, const TParametrosCarroTransitoGeral& P)
+{
+    std::vector<TViagemTempo> linhas;
+    TSomas geral;
+    const auto rodar = [&](const QList<int>& horarios, const Variant& linha) {
+        SqlBinds binds = ParametrosCarroTransitoGeral(P, linha);
+        const QString sql = SqlCarroTransitoGeral(P, horarios, binds);
+        auto q = KyOpenQuery(Conexao, sql, binds);
+        TSomas data;
+        TDateTime lembrada;
+        bool primeira = true;
+        for (q->First(); !q->Eof(); q->Next()) {
+            TViagemTempo v = LerViagem(*q);
+            if (P.TotalizarPorData && !primeira && v.Viagem_DataSaida != lembrada) {
+                linhas.push_back(data.Linha(TViagemTempo::Total, "TOTAL"));
+                data = {};
+            }
+            primeira = false;
+            lembrada = v.Viagem_DataSaida;
+            data.Somar(v);
+            geral.Somar(v);
+            linhas.push_back(std::move(v));
+        }
+        if (P.TotalizarPorData && !primeira)
+            linhas.push_back(data.Linha(TViagemTempo::Total, "TOTAL"));
+    };
+    if (P.Linhas.isEmpty())
+        rodar({}, Variant());
+    else
+        for (const TLinhaListada& l : P.Linhas)
+            rodar(l.Horarios, Variant(l.Id));
+    linhas.push_back(geral.Linha(TViagemTempo::Geral, "GERAL"));
+    return linhas;
+}
+
+TCorViagemTempo CorViagemTempo(const TViagemTempo& Linha, int AtrasoMinutos)
+{
+    if (Linha.Tipo != TViagemTempo::Viagem)
+        return TCorViagemTempo::Normal;
+    if (Linha.Viagem_DataHoraSaida.isEmpty() || Linha.Viagem_DataHoraChegada.isEmpty())
+        return TCorViagemTempo::SemDigitacao;
+    if (Linha.AtrasoMinutos >= AtrasoMinutos)
+        return TCorViagemTempo::Atrasada;
+    if (Linha.AtrasoMinutos < 0)
+        return TCorViagemTempo::Adiantada;
+    return TCorViagemTempo::Normal;
+}
