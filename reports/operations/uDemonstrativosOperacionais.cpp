@@ -9,6 +9,18 @@
 #include "uRelBaldeacaoDiaria.h"
 #include "uRelGerot.h"
 #include "uRelHorarios.h"
+#include "uConsCarroTransitoPendente.h"
+#include "uMenuPrincipal.h"
+#include "uServicos.h"
+
+namespace {
+
+class TCarroTransitoPendente : public ICarroTransitoPendente {
+public:
+    void ExibirCarroTransitoPendente(DataSet& Pendentes) override { ::ExibirCarroTransitoPendente(Pendentes); }
+};
+
+} // namespace
 
 void RegistrarDemonstrativosOperacionais()
 {
@@ -21,4 +33,5 @@ void RegistrarDemonstrativosOperacionais()
     RegistrarAbridor(QStringLiteral("ExibirConsBaldeacaoSentido"), [] { ExibirConsBaldeacaoSentido(); });
     RegistrarAbridor(QStringLiteral("ExibirConsBaldeacao_ClassificacaoTecnica"),
                      [] { ExibirConsBaldeacao_ClassificacaoTecnica(); });
+    TServico<ICarroTransitoPendente>::Registrar(std::make_unique<TCarroTransitoPendente>());
 }

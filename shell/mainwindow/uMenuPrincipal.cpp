@@ -60,66 +60,11 @@ void mensagemSimples(const QString& texto)
 
 // ---- The commands that do more than open a screen ----
 
-const QString SqlCarroTransitoPendente = QStringLiteral(R"(
-    SELECT Consulta.Linha_Id,
-           Consulta.Linha_Codigo,
-           Consulta.Linha_Descricao,
-           Consulta.Horario_Sentido,
-           Consulta.Viagem_Id,
-           Consulta.Viagem_Descricao,
-           Consulta.Viagem_DataSaida,
-           Consulta.Viagem_HoraSaida,
-           Consulta.Viagem_Tipo,
-           Consulta.Viagem_Vizo,
-           Consulta.Viagem_PrevisaoChegada
-      FROM (SELECT Linha.Id AS Linha_Id,
-                   Linha.Codigo AS Linha_Codigo,
-                   CONCAT(OrigemLinha.Nome, " x ", DestinoLinha.Nome) AS Linha_Descricao,
-                   Horario.Sentido AS Horario_Sentido,
-                   Viagem.Id AS Viagem_Id,
-                   Func_ViagemDescricao(Viagem.Id) AS Viagem_Descricao,
-                   Viagem.DataSaida AS Viagem_DataSaida,
-                   Viagem.HoraSaida AS Viagem_HoraSaida,
-                   Viagem.Tipo AS Viagem_Tipo,
-                   Viagem.VizoViagem AS Viagem_Vizo,
-                   Func_ViagemChegadaLocal(Viagem.Id, Seccionamento.Id) AS Viagem_PrevisaoChegada,
-                   Func_HoraLocalSecc(Seccionamento.Id, CURRENT_TIMESTAMP) AS Seccionamento_DataHora
-              FROM Viagem FORCE INDEX(Viagem_DataSaida)
-              JOIN Horario ON Horario.Id = Viagem.Horario_Id
-              JOIN Linha ON Linha.Id = Horario.Linha_Id
-              JOIN Seccionamento AS OrigemLinha ON OrigemLinha.Id = Linha.SeccionamentoOrigem_Id
-              JOIN Seccionamento AS DestinoLinha ON DestinoLinha.Id = Linha.SeccionamentoDestino_Id
-              JOIN ViagemItem ON ViagemItem.Viagem_Id = Viagem.Id
-              JOIN ComplementoRota ON ComplementoRota.Id = ViagemItem.ComplementoRota_Id
-              JOIN Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id
-             WHERE Viagem.Confirmado
-               AND Viagem.DataSaida >= DATE_SUB(CURRENT_DATE, INTERVAL 10 DAY)
-               AND Viagem.DataSaida <= CURRENT_DATE
-               AND ViagemItem.Ativa
-               AND ComplementoRota.Seccionamento_Id = :Seccionamento_Id
-               AND Seccionamento.DigitacaoCarroRequerida
-               AND NOT Viagem.VizoViagem IS NULL
-               AND (SELECT EXISTS(SELECT DataChegada
-                                    FROM CarroTransito
-                                    JOIN ViagemItem ON ViagemItem.Id = CarroTransito.ViagemItem_Id
-                                    JOIN ComplementoRota ON ComplementoRota.Id = ViagemItem.ComplementoRota_Id
-                                   WHERE ComplementoRota.Seccionamento_Id = Seccionamento.Id
-                                     AND ViagemItem.Viagem_Id = Viagem.Id
-                                     AND ViagemItem.Ativa)) = 0) AS Consulta
-     WHERE Func_ViagemOK(Consulta.Viagem_Id, NULL, NULL, NULL, NULL, FALSE, FALSE, FALSE, TRUE, FALSE)
-       AND IF(Consulta.Viagem_DataSaida = CURRENT_DATE,
-              Consulta.Viagem_HoraSaida < TIME(Consulta.Seccionamento_DataHora),
-              Consulta.Viagem_DataSaida <= CURRENT_DATE)
-       AND IF(DATE(Consulta.Viagem_PrevisaoChegada) = CURRENT_DATE,
-              TIME(Consulta.Viagem_PrevisaoChegada) < TIME(Consulta.Seccionamento_DataHora),
-              DATE(Consulta.Viagem_PrevisaoChegada) <= CURRENT_DATE)
-     ORDER BY Consulta.Viagem_DataSaida, Consulta.Viagem_HoraSaida)");
-
 void consultarDigitacaoPendente()
 {
     TKyWaitDlg espera;
     espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
-    auto q = KyOpenQuery(DM->ConnectionLeitura, SqlCarroTransitoPendente,
+    auto q = KyOpenQuery(DM->ConnectionLeitura, SqlCarroTransitoPendente(false),
                          {{"Seccionamento_Id", GetSession().GetAsInteger(QStringLiteral("Seccionamento_Id"))}});
     TServico<ICarroTransitoPendente>::Obter().ExibirCarroTransitoPendente(*q);
 }
@@ -329,6 +274,82 @@ bool ajustar(QMenu* menu)
 }
 
 } // namespace
+
+QString SqlCarroTransitoPendente(bool SemPendenciaAnterior)
+{
+    // The second form keeps a trip for the agency only once every earlier stop of it that requires
+    // the entry has one.
+    const QString pendencia = SemPendenciaAnterior ? QStringLiteral(R"(,
+                   ViagemItem.TempoTotal,
+                   ViagemItem.Id AS ViagemItem_Id,
+                   EXISTS(SELECT 1
+                            FROM ViagemItem AS Anterior
+                            JOIN ComplementoRota AS AnteriorRota ON AnteriorRota.Id = Anterior.ComplementoRota_Id
+                            JOIN Seccionamento AS AnteriorSecc ON AnteriorSecc.Id = AnteriorRota.Seccionamento_Id
+                           WHERE Anterior.Viagem_Id = Viagem.Id
+                             AND Anterior.Ativa
+                             AND Anterior.TempoTotal < ViagemItem.TempoTotal
+                             AND AnteriorSecc.DigitacaoCarroRequerida
+                             AND NOT EXISTS(SELECT 1 FROM CarroTransito AS AnteriorCarro
+                                             WHERE AnteriorCarro.ViagemItem_Id = Anterior.Id)) AS PendenciaPropria)")
+                                                   : QString();
+    return QStringLiteral(R"(
+    SELECT Consulta.Linha_Id,
+           Consulta.Linha_Codigo,
+           Consulta.Linha_Descricao,
+           Consulta.Horario_Sentido,
+           Consulta.Viagem_Id,
+           Consulta.Viagem_Descricao,
+           Consulta.Viagem_DataSaida,
+           Consulta.Viagem_HoraSaida,
+           Consulta.Viagem_Tipo,
+           Consulta.Viagem_Vizo,
+           Consulta.Viagem_PrevisaoChegada
+      FROM (SELECT Linha.Id AS Linha_Id,
+                   Linha.Codigo AS Linha_Codigo,
+                   CONCAT(OrigemLinha.Nome, " x ", DestinoLinha.Nome) AS Linha_Descricao,
+                   Horario.Sentido AS Horario_Sentido,
+                   Viagem.Id AS Viagem_Id,
+                   Func_ViagemDescricao(Viagem.Id) AS Viagem_Descricao,
+                   Viagem.DataSaida AS Viagem_DataSaida,
+                   Viagem.HoraSaida AS Viagem_HoraSaida,
+                   Viagem.Tipo AS Viagem_Tipo,
+                   Viagem.VizoViagem AS Viagem_Vizo,
+                   Func_ViagemChegadaLocal(Viagem.Id, Seccionamento.Id) AS Viagem_PrevisaoChegada,
+                   Func_HoraLocalSecc(Seccionamento.Id, CURRENT_TIMESTAMP) AS Seccionamento_DataHora%1
+              FROM Viagem FORCE INDEX(Viagem_DataSaida)
+              JOIN Horario ON Horario.Id = Viagem.Horario_Id
+              JOIN Linha ON Linha.Id = Horario.Linha_Id
+              JOIN Seccionamento AS OrigemLinha ON OrigemLinha.Id = Linha.SeccionamentoOrigem_Id
+              JOIN Seccionamento AS DestinoLinha ON DestinoLinha.Id = Linha.SeccionamentoDestino_Id
+              JOIN ViagemItem ON ViagemItem.Viagem_Id = Viagem.Id
+              JOIN ComplementoRota ON ComplementoRota.Id = ViagemItem.ComplementoRota_Id
+              JOIN Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id
+             WHERE Viagem.Confirmado
+               AND Viagem.DataSaida >= DATE_SUB(CURRENT_DATE, INTERVAL 10 DAY)
+               AND Viagem.DataSaida <= CURRENT_DATE
+               AND ViagemItem.Ativa
+               AND ComplementoRota.Seccionamento_Id = :Seccionamento_Id
+               AND Seccionamento.DigitacaoCarroRequerida
+               AND NOT Viagem.VizoViagem IS NULL
+               AND (SELECT EXISTS(SELECT DataChegada
+                                    FROM CarroTransito
+                                    JOIN ViagemItem ON ViagemItem.Id = CarroTransito.ViagemItem_Id
+                                    JOIN ComplementoRota ON ComplementoRota.Id = ViagemItem.ComplementoRota_Id
+                                   WHERE ComplementoRota.Seccionamento_Id = Seccionamento.Id
+                                     AND ViagemItem.Viagem_Id = Viagem.Id
+                                     AND ViagemItem.Ativa)) = 0) AS Consulta
+     WHERE Func_ViagemOK(Consulta.Viagem_Id, NULL, NULL, NULL, NULL, FALSE, FALSE, FALSE, TRUE, FALSE)
+       AND IF(Consulta.Viagem_DataSaida = CURRENT_DATE,
+              Consulta.Viagem_HoraSaida < TIME(Consulta.Seccionamento_DataHora),
+              Consulta.Viagem_DataSaida <= CURRENT_DATE)
+       AND IF(DATE(Consulta.Viagem_PrevisaoChegada) = CURRENT_DATE,
+              TIME(Consulta.Viagem_PrevisaoChegada) < TIME(Consulta.Seccionamento_DataHora),
+              DATE(Consulta.Viagem_PrevisaoChegada) <= CURRENT_DATE)%2
+     ORDER BY Consulta.Viagem_DataSaida, Consulta.Viagem_HoraSaida)")
+        .arg(pendencia,
+             SemPendenciaAnterior ? QStringLiteral("\n       AND Consulta.PendenciaPropria = 0") : QString());
+}
 
 const std::vector<TComandoEspecial>& ComandosEspeciais()
 {

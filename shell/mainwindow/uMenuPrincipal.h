@@ -51,6 +51,11 @@ const std::vector<TItemMenuPrincipal>& ItensMenuEncomendas();
 // ---- What the menu's own commands call in screens of higher subsystems; each subsystem
 // registers its implementation at start (TServico<...>::Registrar).
 
+// The trips of the last ten days whose entry at an agency (:Seccionamento_Id) is overdue, with the
+// columns the pending window copies; with SemPendenciaAnterior only those whose earlier stops that
+// require the entry all have theirs (the form of another agency chosen in the window).
+QString SqlCarroTransitoPendente(bool SemPendenciaAnterior);
+
 // The pending vehicle-in-transit window of the operations reports.
 class ICarroTransitoPendente {
 public:

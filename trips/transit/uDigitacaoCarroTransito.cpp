@@ -728,6 +728,14 @@ bool DigitacaoCarroTransitoPermitida()
 
 void AbrirDigitacaoCarroTransito(int VizoViagem, bool SomenteEncomenda)
 {
+    AbrirDigitacaoCarroTransito(VizoViagem, SomenteEncomenda,
+                                GetSession().GetAsString(QStringLiteral("Seccionamento_Codigo")),
+                                GetSession().GetAsString(QStringLiteral("Seccionamento_Nome")));
+}
+
+void AbrirDigitacaoCarroTransito(int VizoViagem, bool SomenteEncomenda, const QString& Seccionamento_Codigo,
+                                 const QString& Seccionamento_Nome)
+{
     if (!DigitacaoCarroTransitoPermitida())
         throw EAbort();
     auto* form = new TFDigitacaoCarroTransito(nullptr);
@@ -739,8 +747,8 @@ void AbrirDigitacaoCarroTransito(int VizoViagem, bool SomenteEncomenda)
     form->edtViagem_VizoViagem->setAsInteger(VizoViagem);
     form->edtViagem_VizoViagem->setValidated(false);
     form->edtViagem_VizoViagem->Validate();
-    form->edtSeccionamento_Codigo->setText(GetSession().GetAsString(QStringLiteral("Seccionamento_Codigo")));
-    form->edtSeccionamento_Nome->setText(GetSession().GetAsString(QStringLiteral("Seccionamento_Nome")));
+    form->edtSeccionamento_Codigo->setText(Seccionamento_Codigo);
+    form->edtSeccionamento_Nome->setText(Seccionamento_Nome);
     form->edtSeccionamento_Codigo->setValidated(true);
     form->ShowModal();
 }

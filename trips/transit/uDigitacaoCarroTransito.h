@@ -110,5 +110,8 @@ private:
 TFDigitacaoCarroTransito* ExibirDigitacaoCarroTransito();
 // Modal on the trip of a map number, at the session's section; parcel-line trips only when asked.
 void AbrirDigitacaoCarroTransito(int VizoViagem, bool SomenteEncomenda);
+// The same at the section given (code and name) instead of the session's.
+void AbrirDigitacaoCarroTransito(int VizoViagem, bool SomenteEncomenda, const QString& Seccionamento_Codigo,
+                                 const QString& Seccionamento_Nome);
 // The entry screens may be opened by the user: their menu item is visible and enabled.
 bool DigitacaoCarroTransitoPermitida();

@@ -3,8 +3,16 @@
 // the trip routines, the filters, colours, totals and listed lines of the statement.
 
 #include "CarroTransitoGeral.h"
+#include "PendenciasCarroTransito.h"
 #include "TemposViagem.h"
 #include "TrechosTemposViagem.h"
+#include "uConsCarroTransitoPendente.h"
+#include "uMenuPrincipal.h"
+
+#include "KyStdCtrls.h"
+
+#include <QAction>
+#include <QLabel>
 
 #include "operacional_apoio.h"
 
@@ -228,6 +236,95 @@ TEST_F(Tempos, GeralTotalizaPorDataCadaLinhaListadaComSeusHorarios)
     EXPECT_EQ(Resumo(CarregarCarroTransitoGeral(C(), p)),
               (QStringList{"00100 03 100/110/10", "TOTAL -- 100/110/10", "00200 03 100/110/10", "TOTAL -- 100/110/10",
                            "GERAL -- 200/220/20"}));
+}
+
+// A trip of yesterday (the server's) on schedule 1 with its map number: no stop typed yet.
+class Pendentes : public Tempos {
+protected:
+    int Ontem()
+    {
+        Exec(QStringLiteral("INSERT INTO Viagem (Horario_Id, Tipo, DataSaida, HoraSaida, TipoVeiculo_Id, Confirmado,"
+                            " VizoViagem) VALUES (1, 'Normal', DATE_SUB(CURRENT_DATE, INTERVAL 1 DAY), '08:00', 1, 1,"
+                            " 70001)"));
+        const int v = UltimoId();
+        Exec(QStringLiteral("INSERT INTO ViagemItem (Viagem_Id, ComplementoRota_Id, TempoTotal) VALUES"
+                            " (:V, 1, 0), (:V, 2, 40), (:V, 3, 100)"),
+             {{"V", v}});
+        return v;
+    }
+    static QList<int> Lista(bool segunda, int secc)
+    {
+        QList<int> r;
+        auto q = KyOpenQuery(C(), SqlCarroTransitoPendente(segunda), {{"Seccionamento_Id", secc}});
+        for (q->First(); !q->Eof(); q->Next())
+            r << q->FieldByName("Viagem_Id").AsInteger();
+        return r;
+    }
+};
+
+TEST_F(Pendentes, SegundaFormaEsperaAsParadasAnterioresDigitadas)
+{
+    const int v = Ontem();
+    // Today's trip whose departure at the agency has not come yet, and one without a map number.
+    Exec(QStringLiteral("INSERT INTO Viagem (Horario_Id, Tipo, DataSaida, HoraSaida, TipoVeiculo_Id, Confirmado,"
+                        " VizoViagem) VALUES (1, 'Normal', CURRENT_DATE, '23:59:59', 1, 1, 70002)"));
+    const int futura = UltimoId();
+    Exec(QStringLiteral("INSERT INTO ViagemItem (Viagem_Id, ComplementoRota_Id, TempoTotal) VALUES (:V, 2, 40)"),
+         {{"V", futura}});
+    const int semMapa = Ontem();
+    Exec(QStringLiteral("UPDATE Viagem SET VizoViagem = NULL WHERE Id = :V"), {{"V", semMapa}});
+
+    EXPECT_EQ(Lista(false, 2), QList<int>{v}) << "the menu's form lists the trip at the middle stop";
+    EXPECT_EQ(Lista(true, 2), QList<int>{}) << "its first stop has no entry yet";
+    EXPECT_EQ(Lista(true, 1), QList<int>{v});
+    Digitar(v, 1, "", QDateTime::currentDateTime().addDays(-1).toString(QStringLiteral("yyyy-MM-dd 08:00")));
+    EXPECT_EQ(Lista(true, 2), QList<int>{v});
+    EXPECT_EQ(Lista(false, 1), QList<int>{}) << "typed stops are no longer pending";
+
+    // The stops dialog: the trip's stops that require the entry, with what was typed.
+    Exec(QStringLiteral("UPDATE Seccionamento SET DigitacaoCarroRequerida = 0 WHERE Id = 3"));
+    auto q = AbrirTrechosObrigados(C(), v);
+    QStringList r;
+    for (q->First(); !q->Eof(); q->Next())
+        r << q->FieldByName("Codigo").AsString() + QLatin1Char(' ') + q->FieldByName("TempoTotal").DisplayText()
+                 + QLatin1Char(' ') + q->FieldByName("TempoParadaCarro").AsString();
+    EXPECT_EQ(r, (QStringList{"0001 00:00 Não", "0002 00:40 Não"}));
+    EXPECT_EQ(q->FieldByName("FusoChegada").DisplayLabel(), QStringLiteral("Fuso chegada"));
+    EXPECT_FALSE(q->FieldByName("FusoChegada").Visible());
+}
+
+TEST_F(Pendentes, JanelaListaOsPendentesEAbreOutraAgenciaSoComODireito)
+{
+    GetSession().SetAsString(QStringLiteral("Seccionamento_Codigo"), QStringLiteral("0002"));
+    GetSession().SetAsString(QStringLiteral("Seccionamento_Nome"), QStringLiteral("MEIO"));
+    {
+        auto q = KyOpenQuery(C(), SqlCarroTransitoPendente(false), {{"Seccionamento_Id", 2}});
+        TFConsCarroTransitoPendente* f = ExibirCarroTransitoPendente(*q);
+        EXPECT_EQ(f->windowTitle(), QStringLiteral("Informação"));
+        EXPECT_EQ(f->pnlTotaRegistros->text(), QStringLiteral("0 registros encontrados"));
+        EXPECT_EQ(f->edtAgencia_Descricao->Text(), QStringLiteral("0002 MEIO"));
+    }
+    const int v = Ontem();
+    QAction* direito = DM->ActionList.Action(QStringLiteral("actVisualizarPendenciaOutraAgencia"));
+    ASSERT_NE(direito, nullptr);
+    for (bool permitido : {false, true}) {
+        kyforms::LiberarForms();
+        direito->setEnabled(permitido);
+        auto q = KyOpenQuery(C(), SqlCarroTransitoPendente(false), {{"Seccionamento_Id", 2}});
+        TFConsCarroTransitoPendente* f = ExibirCarroTransitoPendente(*q);
+        EXPECT_EQ(f->edtAgencia_Descricao->ButtonVisible(), permitido);
+        EXPECT_EQ(f->pnlTotaRegistros->text(), QStringLiteral("1 registro encontrado"));
+        EXPECT_EQ(f->cdsDados->FieldByName("Viagem_Id").AsInteger(), v);
+        EXPECT_EQ(f->cdsDados->FieldByName("Viagem_VizoViagem").AsInteger(), 70001);
+        EXPECT_EQ(f->cdsDados->FieldByName("Viagem_Saida").DisplayText().right(5), QStringLiteral("08:00"));
+        EXPECT_EQ(f->cdsDados->FieldByName("Viagem_PrevisaoChegada").DisplayText().right(5), QStringLiteral("08:40"));
+    }
+    // Another agency by the second form: the middle stop waits for the first.
+    auto* f = FindForm<TFConsCarroTransitoPendente>();
+    EXPECT_EQ(Erro([&] { f->CarregarAgencia(2); }), QStringLiteral("Nenhum registro encontrado."));
+    EXPECT_EQ(f->cdsDados->RecordCount(), 0);
+    f->CarregarAgencia(1);
+    EXPECT_EQ(f->cdsDados->RecordCount(), 1);
 }
 
 } // namespace
