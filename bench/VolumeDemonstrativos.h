@@ -145,4 +145,28 @@ inline void GerarVendas()
     KyTestDb::instance().exec(sql);
 }
 
+// The vehicle-in-transit entries of the trip-time benches: the schedules' stops with their running
+// times in force and the first stop as reference section, and 10 typed stops of every trip
+// (700,000 entries), some minutes off the timetable.
+constexpr int Digitacoes = Viagens * 10;
+inline void GerarDigitacoes()
+{
+    KyTestDb::instance().exec(QStringList{
+        QStringLiteral("UPDATE Horario SET Seccionamento_Id_Referencia = 1"),
+        QStringLiteral("INSERT INTO Vigencia (Id, DataInicial, ObsInicial) VALUES (1, '2029-01-01', 'BENCH')"),
+        QStringLiteral("INSERT INTO HorarioItem (Horario_Id, ComplementoRota_Id) SELECT h.Id, c.Id FROM Horario h"
+                       " CROSS JOIN ComplementoRota c ORDER BY h.Id, c.Id"),
+        QStringLiteral("INSERT INTO HorarioItemDetalhe (HorarioItem_Id, Vigencia_Id) SELECT Id, 1 FROM HorarioItem"),
+        QStringLiteral(
+            "INSERT INTO CarroTransito (ViagemItem_Id, DataChegada, HoraChegada, DataSaida, HoraSaida)"
+            " SELECT t.Id, DATE(t.Chegada), TIME(t.Chegada), DATE(t.Saida), TIME(t.Saida)"
+            " FROM (SELECT i.Id, TIMESTAMPADD(MINUTE, i.TempoTotal + v.Id % 13 - 5,"
+            " TIMESTAMP(v.DataSaida, v.HoraSaida)) AS Chegada, TIMESTAMPADD(MINUTE, i.TempoTotal + v.Id % 13,"
+            " TIMESTAMP(v.DataSaida, v.HoraSaida)) AS Saida"
+            " FROM ViagemItem i JOIN Viagem v ON v.Id = i.Viagem_Id WHERE i.ComplementoRota_Id <= 10) AS t"
+            " ORDER BY t.Id"),
+        QStringLiteral("ANALYZE TABLE CarroTransito, HorarioItem, HorarioItemDetalhe, Horario"),
+    });
+}
+
 } // namespace volumeDemonstrativos

@@ -105,6 +105,8 @@ const QHash<QString, QString> TitulosProprios = {
     {QStringLiteral("Integrar informações da bilheteria com o Globus"),
      QStringLiteral("Geração de arquivos da bilheteria")},
     {QStringLiteral("Tipo de ocorrência"), QStringLiteral("Cadastro do tipo de ocorrência")},
+    {QStringLiteral("Relatório de estatística de viagens"), QStringLiteral("Relatório Estatística de viagens")},
+    {QStringLiteral("Consultar digitação de carro em trânsito pendente"), QStringLiteral("Informação")},
     {QStringLiteral("Demonstrativo de atendimentos da agência digital"),
      QStringLiteral("Demonstrativo de atendimentos")},
     {QStringLiteral("Movimentação individual"), QStringLiteral("Movimentação de produto individual")},

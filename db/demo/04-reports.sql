@@ -4629,3 +4629,84 @@ INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo
 SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 173), 'Label1', 'Relação emitida em &DATA& às &HORA&.',
        '', 40, 0, 96, 1, 0, 'L', 'S', 0, 1, 0, 0, 4
 FROM DUAL WHERE @novo;
+
+-- ---------------------------------------------------------------------------------------------
+-- 180: the trip statistics of one line, direction and departure time over a period: each trip's
+-- planned running minutes, the minutes between its first and last typed departures, the stops
+-- typed and the typed stop minutes.
+-- ---------------------------------------------------------------------------------------------
+SET @novo = NOT EXISTS (SELECT 1 FROM qbx.GeraLst WHERE Numero = 180);
+
+INSERT INTO qbx.GeraLst (Numero, Codigo, Titulo, SubTitulo, LPP, Formulario, Fonte, LinDetalhe, LinQuebra1,
+    LinQuebra2, LinQuebra3, LinRodape, QteColunas, Quebra1, Quebra2, Quebra3, Quebra4, Quebra5, Quebra6, Quebra7,
+    Quebra8, NewPage1, NewPage2, NewPage3, ImpRodape1, ImpRodape2, ImpRodape3, ImpRodape4, FonteQuebra1,
+    FonteQuebra2, FonteQuebra3, FonteQuebra4, FonteQuebra5, Espaco1, Espaco2, Espaco3, RepeteQuebraPagina1,
+    RepeteQuebraPagina2, RepeteQuebraPagina3, Cabecalho, QtdLinhas, TituloColunaQuebra1, TituloColunaQuebra2,
+    TituloColunaQuebra3, Documento, TotalLinhas, `SQL`, Bloqueio)
+SELECT 180, 180, 'Estatística de viagens', 'Tempos previstos e digitados das viagens de um horário', 6, 1, 3, 1, 1,
+    1, 1, 1, 136, 'Linha', '', '', '', '', '', '',
+    '', 0, 0, 0, 0, 0, 0, 1, 0,
+    0, 0, 0, 0, 0, 0, 0, 1,
+    0, 0, 1, 0, 1, 0,
+    0, 0, 66,
+'/*
+@DataSaidaInicial=2025-01-01
+@DataSaidaFinal=2025-12-31
+@Linha_Codigo=00100
+@Horario_Sentido=Ida
+@Viagem_HoraSaida=07:00
+*/
+SELECT CONCAT(Linha.Codigo, '' - '', Func_ViagemDescricao(Viagem.Id), '' - '', Horario.Sentido, '' '',
+              TIME_FORMAT(Viagem.HoraSaida, ''%H:%i'')) AS Linha,
+       Viagem.DataSaida AS Viagem_DataSaida, Viagem.VizoViagem,
+       Func_ViagemTempoTotal(Viagem.Id, NULL) AS Previsto,
+       TIMESTAMPDIFF(SECOND, MIN(TIMESTAMP(CarroTransito.DataSaida, CarroTransito.HoraSaida)),
+                     MAX(TIMESTAMP(CarroTransito.DataSaida, CarroTransito.HoraSaida))) DIV 60 AS Realizado,
+       COUNT(CarroTransito.Id) AS Digitados,
+       Func_ViagemTempoParada(Viagem.Id, 0) AS Parada
+  FROM Viagem
+  JOIN Horario ON Horario.Id = Viagem.Horario_Id
+  JOIN Linha ON Linha.Id = Horario.Linha_Id
+  JOIN ViagemItem ON ViagemItem.Viagem_Id = Viagem.Id AND ViagemItem.Ativa = 1
+  LEFT JOIN CarroTransito ON CarroTransito.ViagemItem_Id = ViagemItem.Id
+ WHERE Viagem.Confirmado = 1
+   AND Viagem.DataSaida BETWEEN :DataSaidaInicial AND :DataSaidaFinal
+   AND Linha.Codigo = :Linha_Codigo
+   AND Horario.Sentido = :Horario_Sentido
+   AND Viagem.HoraSaida = :Viagem_HoraSaida
+ GROUP BY Viagem.Id
+ ORDER BY Viagem.DataSaida', 0
+FROM DUAL WHERE @novo;
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT 180, f.NomeCampo, COALESCE(p.Titulo, f.NomeCampo), COALESCE(p.Mascara, ''), COALESCE(p.Tamanho, f.Tamanho),
+       COALESCE(p.Linha, 999), COALESCE(p.Coluna, 999), p.Linha IS NOT NULL, COALESCE(p.Totalizar, 0), 'C', 'S',
+       COALESCE(p.Negrito, 0), 0, 0, 0, b.Quebra
+FROM (SELECT 1 AS Pos, 'Linha' AS NomeCampo, 80 AS Tamanho
+      UNION ALL SELECT 2, 'Viagem_DataSaida', 10
+      UNION ALL SELECT 3, 'VizoViagem', 8
+      UNION ALL SELECT 4, 'Previsto', 8
+      UNION ALL SELECT 5, 'Realizado', 8
+      UNION ALL SELECT 6, 'Digitados', 8
+      UNION ALL SELECT 7, 'Parada', 8) AS f
+CROSS JOIN (SELECT 1 AS Quebra UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5) AS b
+LEFT JOIN (SELECT 'Linha' AS NomeCampo, 1 AS Quebra, NULL AS Titulo, '' AS Mascara, 80 AS Tamanho,
+                  0 AS Linha, 10 AS Coluna, 1 AS Negrito, 0 AS Totalizar
+           UNION ALL SELECT 'Viagem_DataSaida', 5, 'Data saída', 'dd/mm/yyyy', 10, 0, 1, 0, 0
+           UNION ALL SELECT 'VizoViagem', 5, 'Mapa', '#####0', 8, 0, 14, 0, 0
+           UNION ALL SELECT 'Previsto', 5, 'Prev/min', '#,##0', 8, 0, 24, 0, 1
+           UNION ALL SELECT 'Realizado', 5, 'Real/min', '#,##0', 8, 0, 34, 0, 1
+           UNION ALL SELECT 'Digitados', 5, 'Digitações', '#,##0', 10, 0, 44, 0, 1
+           UNION ALL SELECT 'Parada', 5, 'Parada/min', '#,##0', 10, 0, 56, 0, 1) AS p
+       ON p.NomeCampo = f.NomeCampo AND p.Quebra = b.Quebra
+WHERE @novo
+ORDER BY b.Quebra, f.Pos;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT 180, l.NomeCampo, l.Texto, '', l.Tamanho, 0, l.Coluna, 1, 0, 'L', 'S', l.Negrito, l.Italico, 0, 0, l.Quebra
+FROM (SELECT 'Label1' AS NomeCampo, 'Horário:' AS Texto, 9 AS Tamanho, 1 AS Coluna, 1 AS Negrito, 0 AS Italico,
+             1 AS Quebra
+      UNION ALL SELECT 'Label2', 'Relação emitida em &DATA& às &HORA&.', 40, 1, 0, 1, 4) AS l
+WHERE @novo
+ORDER BY l.Quebra, l.NomeCampo;

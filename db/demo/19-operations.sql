@@ -246,3 +246,58 @@ CROSS JOIN (SELECT 'mniRelBaldeacaoAnual' AS ObjName UNION ALL SELECT 'mniConsBa
 WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
+
+-- Vehicles in transit by running time and the pending entries: on the past month's trips of the
+-- demo schedule (line 00100 at 07:00, entries required at Ponta Grossa, Curitiba and Joinville),
+-- the departures typed at Ponta Grossa and Joinville, against the schedule's times there, in each
+-- stop's local time: on time 8 days
+-- ago, 3 h 20 late 9 days ago (its delay reason at Joinville), 20 minutes early 10 days ago, and
+-- Joinville left untyped 11 days ago; the trip of 7 days ago carries map number 69990 and only its
+-- Ponta Grossa entry, so that Curitiba (the ticket office's agency) and Joinville find it pending.
+SET @horario_demo = (SELECT h.Id FROM qbx.Horario h JOIN qbx.Linha l ON l.Id = h.Linha_Id
+                      WHERE l.Codigo = '00100' AND h.Sentido = 'Ida' AND h.HoraSaida = '07:00');
+UPDATE qbx.Viagem SET VizoViagem = 69990
+WHERE Horario_Id = @horario_demo AND Obs = 'DEMO KM' AND DataSaida = DATE_SUB(CURRENT_DATE, INTERVAL 7 DAY)
+  AND VizoViagem IS NULL;
+INSERT INTO qbx.CarroTransito (ViagemItem_Id, CarroTransitoMotivo_Id, Pessoa_Id_Agente, DataChegada, HoraChegada,
+                               DataSaida, HoraSaida, MotivoAtraso, DataRegistro, HoraRegistro, Importado)
+SELECT t.Item, IF(t.Atraso > 60, (SELECT MIN(m.Id) FROM qbx.CarroTransitoMotivo m), NULL),
+       (SELECT f.Pessoa_Id FROM qbx.PessoaFuncionario f WHERE f.Codigo = '0002'),
+       DATE(t.Chegada), TIME(t.Chegada), DATE(t.Saida), TIME(t.Saida),
+       IF(t.Atraso > 60, 'DESVIO POR ACIDENTE NA BR-376', NULL), DATE(t.Saida), TIME(t.Saida), 0
+FROM (SELECT i.Id AS Item, e.Atraso,
+             qbx.Func_HoraLocalSecc(s.Id, TIMESTAMPADD(MINUTE, e.Atraso - 5,
+                                                       qbx.Func_HorarioChegadaPadrao(v.DataSaida, v.Horario_Id, s.Id)))
+                 AS Chegada,
+             qbx.Func_HoraLocalSecc(s.Id, TIMESTAMPADD(MINUTE, e.Atraso,
+                                                       qbx.Func_HorarioChegadaPadrao(v.DataSaida, v.Horario_Id, s.Id)))
+                 AS Saida
+        FROM qbx.Viagem v
+        JOIN qbx.ViagemItem i ON i.Viagem_Id = v.Id
+        JOIN qbx.ComplementoRota c ON c.Id = i.ComplementoRota_Id
+        JOIN qbx.Seccionamento s ON s.Id = c.Seccionamento_Id
+        JOIN (SELECT 7 AS Dia, '0010' AS Codigo, 0 AS Atraso
+              UNION ALL SELECT 8, '0010', 0 UNION ALL SELECT 8, '0014', 0
+              UNION ALL SELECT 9, '0010', 0 UNION ALL SELECT 9, '0014', 200
+              UNION ALL SELECT 10, '0010', 0 UNION ALL SELECT 10, '0014', -20
+              UNION ALL SELECT 11, '0010', 0) AS e
+          ON e.Codigo = s.Codigo AND v.DataSaida = DATE_SUB(CURRENT_DATE, INTERVAL e.Dia DAY)
+       WHERE v.Horario_Id = @horario_demo AND v.Obs = 'DEMO KM' AND v.Tipo = 'Normal') AS t
+ORDER BY t.Item
+ON DUPLICATE KEY UPDATE Id = CarroTransito.Id;
+
+-- "Relatório de estatística de viagens" prints the stored report 180; "Consultar digitação de carro
+-- em trânsito pendente" (Operacional), the reports of vehicles in transit by running and by stop
+-- time, the performance statement and the delay ranking, for the demo profile and the
+-- administrator.
+INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
+SELECT u.IdUser, 'VRNQ', o.ObjName
+FROM qbx.Usuarios u
+CROSS JOIN (SELECT 'mniVDQ' AS ObjName UNION ALL SELECT 'mniRelEstatisticaViagem'
+            UNION ALL SELECT 'mniConsultarCarroTransitoGeral' UNION ALL SELECT 'mniConsCarroTransitoTempoParada'
+            UNION ALL SELECT 'mniDemoTempoHorario' UNION ALL SELECT 'mniDemoAtrasoHorario'
+            UNION ALL SELECT 'mnicdTrafego' UNION ALL SELECT 'mniConsDigitacaoPendente'
+            UNION ALL SELECT 'actVisualizarPendenciaOutraAgencia') AS o
+WHERE u.IdUser IN (1, 2)
+  AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
+                  WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);

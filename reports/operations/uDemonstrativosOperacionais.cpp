@@ -3,14 +3,19 @@
 #include "uAbridores.h"
 #include "uConsBaldeacaoSentido.h"
 #include "uConsBaldeacao_ClassificacaoTecnica.h"
+#include "uConsCarroTransitoGeral.h"
+#include "uConsCarroTransitoPendente.h"
+#include "uConsCarroTransitoTempoParada.h"
+#include "uDemoAtrasoHorario.h"
 #include "uDemoKmHorario.h"
 #include "uRelBaldeacao.h"
 #include "uRelBaldeacaoAnual.h"
 #include "uRelBaldeacaoDiaria.h"
 #include "uRelGerot.h"
 #include "uRelHorarios.h"
-#include "uConsCarroTransitoPendente.h"
+#include "uDemoTempoHorario.h"
 #include "uMenuPrincipal.h"
+#include "uRelEstatisticaViagem.h"
 #include "uServicos.h"
 
 namespace {
@@ -33,5 +38,11 @@ void RegistrarDemonstrativosOperacionais()
     RegistrarAbridor(QStringLiteral("ExibirConsBaldeacaoSentido"), [] { ExibirConsBaldeacaoSentido(); });
     RegistrarAbridor(QStringLiteral("ExibirConsBaldeacao_ClassificacaoTecnica"),
                      [] { ExibirConsBaldeacao_ClassificacaoTecnica(); });
+    RegistrarAbridor(QStringLiteral("ExibirDemoAtrasoHorario"), [] { ExibirDemoAtrasoHorario(); });
+    RegistrarAbridor(QStringLiteral("ExibirDemoTempoHorario"), [] { ExibirDemoTempoHorario(); });
+    RegistrarAbridor(QStringLiteral("ExibirConsCarroTransitoGeral"), [] { ExibirConsCarroTransitoGeral(); });
+    RegistrarAbridor(QStringLiteral("ExibirConsCarroTransitoTempoParada"),
+                     [] { ExibirConsCarroTransitoTempoParada(); });
+    RegistrarAbridor(QStringLiteral("ExibirRelEstatisticaViagem"), [] { ExibirRelEstatisticaViagem(); });
     TServico<ICarroTransitoPendente>::Registrar(std::make_unique<TCarroTransitoPendente>());
 }

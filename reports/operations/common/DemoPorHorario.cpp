@@ -1,5 +1,7 @@
 #include "DemoPorHorario.h"
 
+#include "KyNumberFormats.h"
+
 #include "DataSet.h"
 #include "Exception.h"
 #include "KyDBUtils.h"
@@ -286,6 +288,8 @@ void TDemoPorHorario::Processar(const TAcumularViagem& Acumular)
             if (m.Total == TTotalMedida::Razao) {
                 const double d = m.Denominador >= 0 ? s[std::size_t(m.Denominador)] : 0;
                 v = d == 0 ? 0 : s[std::size_t(m.Numerador)] / d * m.Fator;
+                if (m.Corte >= 0)
+                    v = double(TruncDec(m.Corte, v));
             }
             if (m.Tipo == ftInteger)
                 r[hMedidas + i] = Variant(qRound64(v));
@@ -330,11 +334,12 @@ void TDemoPorHorario::Processar(const TAcumularViagem& Acumular)
             for (std::size_t k = 0; k < n; ++k)
                 daLinha[k] += doHorario[k];
         }
-        total(1, "Total da linha", daLinha);
+        if (Totais)
+            total(1, "Total da linha", daLinha);
         for (std::size_t k = 0; k < n; ++k)
             geral[k] += daLinha[k];
     }
-    if (qtdLinhas > 1)
+    if (Totais && qtdLinhas > 1)
         total(2, "Total geral", geral);
 
     m_viagem.Criar(m_camposViagem, std::move(m_viagens));

@@ -91,6 +91,8 @@ struct TMedidaHorario {
     int Numerador = -1;
     int Denominador = -1;
     double Fator = 1;
+    // A ratio cut (never rounded) to that many decimals; -1 keeps it whole.
+    int Corte = -1;
 };
 
 // A trip of the query: the values of the statement's own trip fields, in their order (already
@@ -102,6 +104,9 @@ using TAcumularViagem = std::function<void(const std::vector<Variant>& Viagem, s
 class TDemoPorHorario {
 public:
     TDemoPorHorario(TKyClientDataSet& Horario, TKyClientDataSet& Viagem);
+
+    // The line totals and the grand total; a ranking leaves them out.
+    bool Totais = true;
 
     // The trip list's fields: the common ones, then the statement's.
     void PrepararViagem(const std::vector<TKyCampoMemoria>& Proprios);

@@ -1,6 +1,7 @@
 #include "uDemoKmHorario.h"
 
 #include "DataModule.h"
+#include "KyDB.h"
 #include "KyDBGrid.h"
 #include "KyMessages.h"
 #include "KyQuery.h"

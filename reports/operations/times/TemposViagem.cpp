@@ -62,6 +62,16 @@ QString Fuso(const QString& Secc, const QString& MomentoPadrao)
     return QStringLiteral("Func_FusoSeccPadrao(%1, %2)").arg(Secc, MomentoPadrao);
 }
 
+QString Padrao(const QString& Secc, const QString& MomentoLocal)
+{
+    return QStringLiteral("Func_HoraPadraoSecc(%1, %2)").arg(Secc, MomentoLocal);
+}
+
+QString Local(const QString& Secc, const QString& MomentoPadrao)
+{
+    return QStringLiteral("Func_HoraLocalSecc(%1, %2)").arg(Secc, MomentoPadrao);
+}
+
 QString Anterior(const QString& Coluna, const QString& Viagem, const QString& Ordem)
 {
     return QStringLiteral("LAG(%1) OVER (PARTITION BY %2 ORDER BY %3)").arg(Coluna, Viagem, Ordem);

@@ -38,6 +38,10 @@ QString SaidaPrevista(const QString& Viagem, const QString& Secc, const QString&
 QString PrevistoHorario(const QString& Data, const QString& Horario, const QString& Secc);
 // Minutes a section's local clock runs ahead of the standard one at a standard moment.
 QString Fuso(const QString& Secc, const QString& MomentoPadrao);
+// A moment read on a section's local clock taken to the standard clock, and back: durations
+// between stops are measured on the standard clock, moments shown on the stop's.
+QString Padrao(const QString& Secc, const QString& MomentoLocal);
+QString Local(const QString& Secc, const QString& MomentoPadrao);
 
 // The stop before and after, among the stops of the same trip in TempoTotal order, of a column of
 // the row (window functions over the rows the statement reads).

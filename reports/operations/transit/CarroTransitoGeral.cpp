@@ -30,15 +30,20 @@ QString SqlCarroTransitoGeral(const TParametrosCarroTransitoGeral& P, const QLis
     const QString filtro = FiltroCarroTransitoGeral(P);
     // The line of the run narrows the stops' pass too, so that each line's run reads its own trips.
     const QString paradas = tv::ParadasDigitacaoSql(
-        P.ConsiderarGaragem, filtro
-                                 + QStringLiteral(" AND (:Linha_Id IS NULL OR Viagem.Horario_Id IN"
-                                                  " (SELECT LinhaHorario.Id FROM Horario AS LinhaHorario"
-                                                  " WHERE LinhaHorario.Linha_Id = :Linha_Id))"));
+        P.ConsiderarGaragem,
+        filtro
+            + QStringLiteral(" AND (:Linha_Id IS NULL OR EXISTS(SELECT 1 FROM Horario AS LinhaHorario"
+                             " WHERE LinhaHorario.Id = Viagem.Horario_Id"
+                             " AND LinhaHorario.Linha_Id = :Linha_Id))"));
+    // Entries are typed on each stop's clock and the schedule's times are on the standard one: the
+    // minutes are measured on the standard clock, the planned moments shown on the stop's.
     const QString digitadaSaida = tv::SaidaDigitada(QStringLiteral("Digitacao_Origem"));
     const QString digitadaChegada = tv::SaidaDigitada(QStringLiteral("Digitacao_Destino"));
     QString sql = QStringLiteral(R"(
 SELECT ConsultaFinal.*, ConsultaFinal.DiferencaEmMinutos AS Viagem_AtrasoMinutos
   FROM (SELECT Viagens.*,
+               %8 AS Viagem_PrevisaoSaida,
+               %9 AS Viagem_PrevisaoChegada,
                %1 AS Viagem_DataHoraSaida,
                %2 AS Viagem_DataHoraChegada,
                IFNULL(%3, 0) AS Viagem_PrevisaoEmMinutos,
@@ -59,8 +64,9 @@ SELECT ConsultaFinal.*, ConsultaFinal.DiferencaEmMinutos AS Viagem_AtrasoMinutos
                                 WHERE ViagemSituacao.Viagem_Id = Viagem.Id
                                 ORDER BY ViagemSituacao.Id DESC LIMIT 1), 'Normal') AS Viagem_Situacao,
                        'Normal' AS Viagem_Suprimida,
-                       %5 AS Viagem_PrevisaoSaida,
-                       %6 AS Viagem_PrevisaoChegada,
+                       %5 AS PrevisaoSaidaPadrao,
+                       %6 AS PrevisaoChegadaPadrao,
+                       Paradas.Origem_Id AS ViagemSecc_OrigemId, Paradas.Destino_Id AS ViagemSecc_DestinoId,
                        Paradas.OrigemItem_Id AS ViagemItem_OrigemId, Paradas.DestinoItem_Id AS ViagemItem_DestinoId
                   FROM (%7) AS Paradas
                   JOIN Viagem ON Viagem.Id = Paradas.Viagem_Id
@@ -68,7 +74,8 @@ SELECT ConsultaFinal.*, ConsultaFinal.DiferencaEmMinutos AS Viagem_AtrasoMinutos
                   JOIN Linha ON Linha.Id = Horario.Linha_Id
                   JOIN Seccionamento AS LinhaOrigem ON LinhaOrigem.Id = Linha.SeccionamentoOrigem_Id
                   JOIN Seccionamento AS LinhaDestino ON LinhaDestino.Id = Linha.SeccionamentoDestino_Id
-                 WHERE (:Linha_Tipo IS NULL OR Linha.Tipo = :Linha_Tipo)
+                  LEFT JOIN PessoaEmpresa AS Empresa ON Empresa.Pessoa_Id = Linha.Pessoa_Id
+                 WHERE (:Linha_Tipo IS NULL OR Linha.Tipo = :Linha_Tipo)%10
                    AND (:Linha_Id IS NULL OR Linha.Id = :Linha_Id)
                    AND Func_ViagemOK(Viagem.Id, NULL, NULL, NULL, NULL, FALSE, :IncluirCancelada, :IncluirBloqueada,
                                      :IncluirConcluida, FALSE)) AS Viagens
@@ -81,14 +88,20 @@ SELECT ConsultaFinal.*, ConsultaFinal.DiferencaEmMinutos AS Viagem_AtrasoMinutos
            AND (:IncluirSuprimida OR Viagens.Viagem_Suprimida <> 'Suprimida')
            AND (:MotivoAtraso_Id IS NULL OR Digitacao_Destino.CarroTransitoMotivo_Id = :MotivoAtraso_Id)) AS ConsultaFinal)")
                       .arg(digitadaSaida, digitadaChegada,
-                           tv::Minutos(QStringLiteral("Viagens.Viagem_PrevisaoSaida"),
-                                       QStringLiteral("Viagens.Viagem_PrevisaoChegada")),
-                           tv::Minutos(digitadaSaida, digitadaChegada),
+                           tv::Minutos(QStringLiteral("Viagens.PrevisaoSaidaPadrao"),
+                                       QStringLiteral("Viagens.PrevisaoChegadaPadrao")),
+                           tv::Minutos(tv::Padrao(QStringLiteral("Viagens.ViagemSecc_OrigemId"), digitadaSaida),
+                                       tv::Padrao(QStringLiteral("Viagens.ViagemSecc_DestinoId"), digitadaChegada)),
                            tv::PrevistoHorario(QStringLiteral("Viagem.DataSaida"), QStringLiteral("Horario.Id"),
                                                QStringLiteral("Paradas.Origem_Id")),
                            tv::PrevistoHorario(QStringLiteral("Viagem.DataSaida"), QStringLiteral("Horario.Id"),
                                                QStringLiteral("Paradas.Destino_Id")),
-                           paradas);
+                           paradas,
+                           tv::Local(QStringLiteral("Viagens.ViagemSecc_OrigemId"),
+                                     QStringLiteral("Viagens.PrevisaoSaidaPadrao")),
+                           tv::Local(QStringLiteral("Viagens.ViagemSecc_DestinoId"),
+                                     QStringLiteral("Viagens.PrevisaoChegadaPadrao")))
+                      .arg(P.CondicaoExtra.isEmpty() ? QString() : QStringLiteral(" AND ") + P.CondicaoExtra);
     QStringList onde;
     // N is a whole number of the program's own, never typed text.
     const QString n = QString::number(P.AtrasoMinutos);
@@ -117,13 +130,16 @@ SELECT ConsultaFinal.*, ConsultaFinal.DiferencaEmMinutos AS Viagem_AtrasoMinutos
 
 SqlBinds ParametrosCarroTransitoGeral(const TParametrosCarroTransitoGeral& P, const Variant& Linha_Id)
 {
-    return {{"IncluirConcluida", P.Concluida ? 1 : 0},
-            {"IncluirBloqueada", P.Bloqueada ? 1 : 0},
-            {"IncluirCancelada", P.Cancelada ? 1 : 0},
-            {"IncluirSuprimida", P.Suprimida ? 1 : 0},
-            {"MotivoAtraso_Id", P.MotivoAtraso_Id > 0 ? Variant(P.MotivoAtraso_Id) : Variant()},
-            {"Linha_Tipo", P.Linha_Tipo.isEmpty() ? Variant() : Variant(P.Linha_Tipo)},
-            {"Linha_Id", Linha_Id}};
+    SqlBinds b = P.BindsExtra;
+    const SqlBinds proprios = {{"IncluirConcluida", P.Concluida ? 1 : 0},
+                               {"IncluirBloqueada", P.Bloqueada ? 1 : 0},
+                               {"IncluirCancelada", P.Cancelada ? 1 : 0},
+                               {"IncluirSuprimida", P.Suprimida ? 1 : 0},
+                               {"MotivoAtraso_Id", P.MotivoAtraso_Id > 0 ? Variant(P.MotivoAtraso_Id) : Variant()},
+                               {"Linha_Tipo", P.Linha_Tipo.isEmpty() ? Variant() : Variant(P.Linha_Tipo)},
+                               {"Linha_Id", Linha_Id}};
+    b.insert(b.end(), proprios.begin(), proprios.end());
+    return b;
 }
 
 namespace {

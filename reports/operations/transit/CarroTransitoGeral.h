@@ -35,6 +35,10 @@ struct TParametrosCarroTransitoGeral {
     bool ConsiderarGaragem = true;
     bool TotalizarPorData = false;
     QList<TLinhaListada> Linhas; // empty: every line in one run
+    // A statement's own trip condition on Viagem, Horario, Linha and the line's company (Empresa),
+    // its values in BindsExtra.
+    QString CondicaoExtra;
+    SqlBinds BindsExtra;
 };
 
 // A row of the result: a trip, a date's "TOTAL" or the closing "GERAL" (only the code and the

@@ -1,0 +1,57 @@
+// The demo operator's trip times: the past month of the demo schedule by running time (a late trip
+// with its reason, an early one, one without its last entry) and the trip pending at Curitiba.
+
+#include "CarroTransitoGeral.h"
+#include "DataModule.h"
+#include "KyDmTeste.h"
+#include "KyQuery.h"
+#include "KyTestDb.h"
+#include "uMenuPrincipal.h"
+
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class DemoTempos : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { KyTestDb::instance().loadDemo(); }
+    static void TearDownTestSuite() { kyforms::LiberarDmDeTeste(); }
+    void SetUp() override { kyforms::DmDeTeste(); }
+};
+
+TEST_F(DemoTempos, UltimoMesDoHorarioDemoEPendenciaEmCuritiba)
+{
+    SqlConnection& c = DM->Connection;
+    TParametrosCarroTransitoGeral p;
+    p.DataInicial = KyScalar(c, QStringLiteral("SELECT DATE_SUB(CURRENT_DATE, INTERVAL 28 DAY)")).toDateTime();
+    p.DataFinal = KyScalar(c, QStringLiteral("SELECT CURRENT_DATE")).toDateTime();
+    const Variant linha = KyScalar(c, QStringLiteral("SELECT Id FROM Linha WHERE Codigo = '00100'"));
+    p.Linhas = {{linha.toInt(), QStringLiteral("00100"), {}}};
+    const auto dias = [&](int filtro) {
+        p.Filtro = filtro;
+        QStringList r;
+        for (const TViagemTempo& v : CarregarCarroTransitoGeral(c, p))
+            if (v.Tipo == TViagemTempo::Viagem && v.Viagem_HoraSaida.toQTime().hour() == 7)
+                r << QString::number(v.Viagem_DataSaida.toQDate().daysTo(p.DataFinal.toQDate())) + QLatin1Char(':')
+                         + QString::number(v.AtrasoMinutos);
+        return r;
+    };
+    EXPECT_EQ(dias(2), QStringList{"9:200"}) << "the late trip, 3 h 20";
+    EXPECT_EQ(dias(3).filter(QRegularExpression(QStringLiteral("^11:"))).size(), 1) << "Joinville left untyped";
+    const QStringList todas = dias(0);
+    EXPECT_TRUE(todas.contains(QStringLiteral("8:0"))) << todas.join(' ').toStdString();
+    EXPECT_TRUE(todas.contains(QStringLiteral("10:-20"))) << todas.join(' ').toStdString();
+
+    auto q = KyOpenQuery(c, SqlCarroTransitoPendente(false),
+                         {{"Seccionamento_Id", KyScalar(c, QStringLiteral("SELECT Id FROM Seccionamento"
+                                                                          " WHERE Codigo = '0011'"))}});
+    QList<int> mapas;
+    for (q->First(); !q->Eof(); q->Next())
+        mapas << q->FieldByName("Viagem_Vizo").AsInteger();
+    EXPECT_TRUE(mapas.contains(69990)) << mapas.size();
+    EXPECT_EQ(KyScalar(c, QStringLiteral("SELECT COUNT(*) FROM GeraLst WHERE Numero = 180")).toInt(), 1);
+}
+
+} // namespace
