@@ -4650,8 +4650,8 @@ SELECT 180, 180, 'Estatística de viagens', 'Tempos previstos e digitados das vi
     0, 0, 1, 0, 1, 0,
     0, 0, 66,
 '/*
-@DataSaidaInicial=2025-01-01
-@DataSaidaFinal=2025-12-31
+@DataSaidaInicial=2000-01-01
+@DataSaidaFinal=2099-12-31
 @Linha_Codigo=00100
 @Horario_Sentido=Ida
 @Viagem_HoraSaida=07:00
