@@ -275,18 +275,27 @@ TEST_F(DemoRequisitadaTeste, TheScreenChecksItsParametersThenShowsTheMonthsAndTh
 namespace financeiro {
 
 // The demo as a user of the whole company finds it: January's two tickets billed by contract
-// 2026002's approved invoice, December's five of "2026001" and the RMD week's requisitioned ticket still to invoice.
+// 2026002's approved invoice, December's five of "2026001" and the RMD week's requisitioned ticket
+// still to invoice. That ticket is sold four days before the server's today, as the demo lays it: in
+// December's row while the demo year is current, a month of its own once the year has turned.
 TEST(DemoRequisitadas, TheDemoYearShowsJanuaryInvoicedAndDecemberToInvoice)
 {
     KyTestDb::instance().reset();
     KyTestDb::instance().loadDemo();
-    const auto linhas = CalcularDemoVendaPasRequisitada(kyforms::DmDeTeste().Connection,
-                                                        {.Inicial = QDate(2026, 1, 1), .Final = QDate(2026, 12, 31)});
-    EXPECT_EQ(Linhas(linhas), (QStringList{QStringLiteral("JANEIRO/2026 2 289.4 289.4 0 0 0 289.4 0"),
-                                           QStringLiteral("DEZEMBRO/2026 6 770 0 0 0 0 0 770"),
-                                           QStringLiteral(" 8 1059.4 289.4 0 0 0 289.4 770")}));
-    auto faturadas = AbrirPassagensDemoRequisitada(
-        kyforms::DmDeTeste().Connection, {.Inicial = QDate(2026, 1, 1), .Final = QDate(2026, 12, 31)}, 202601, true);
+    SqlConnection& c = kyforms::DmDeTeste().Connection;
+    const QDate rmd = KyScalar(c, QStringLiteral("SELECT CURRENT_DATE - INTERVAL 4 DAY")).toDateTime().toQDate();
+    const TFiltroDemoRequisitada periodo{.Inicial = QDate(2026, 1, 1), .Final = QDate(rmd.year(), 12, 31)};
+    QStringList esperadas{QStringLiteral("JANEIRO/2026 2 289.4 289.4 0 0 0 289.4 0")};
+    if (rmd.year() == 2026 && rmd.month() == 12) {
+        esperadas << QStringLiteral("DEZEMBRO/2026 6 770 0 0 0 0 0 770");
+    } else {
+        ASSERT_GT(rmd, QDate(2026, 12, 31)) << "the RMD week lies after the demo's December";
+        esperadas << QStringLiteral("DEZEMBRO/2026 5 723.5 0 0 0 0 0 723.5")
+                  << NomeMesDemo(rmd.year() * 100 + rmd.month()) + QStringLiteral(" 1 46.5 0 0 0 0 0 46.5");
+    }
+    esperadas << QStringLiteral(" 8 1059.4 289.4 0 0 0 289.4 770");
+    EXPECT_EQ(Linhas(CalcularDemoVendaPasRequisitada(c, periodo)), esperadas);
+    auto faturadas = AbrirPassagensDemoRequisitada(c, periodo, 202601, true);
     ASSERT_EQ(faturadas->RecordCount(), 2);
     EXPECT_EQ(faturadas->FieldByName("Cliente").AsString(), QStringLiteral("TURISMO SERRA DO MAR LTDA."));
     kyforms::LiberarDmDeTeste();
