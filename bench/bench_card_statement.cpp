@@ -1,8 +1,9 @@
 // The card integration statement over one month of 24,800 sales of 200 agencies (half of them
 // changing company mid-month), with card situations, cash refunds, ticket cancellations and
-// cancelled tickets: the statement as it runs, per day and agency with its prepared statements
-// (about 25,000 of them), against one set-based query per day that gives the same rows for every
-// agency at once. Both sides are checked to give the same figures before either is timed.
+// cancelled tickets: the statement as it runs (one prepared statement a day for every listed
+// agency, its rows walked in list order with the due-date days carried over), against one
+// set-based query per day that gives the same rows for every agency at once. Both sides are checked to give the same
+// figures before either is timed.
 #include "BenchSupport.h"
 #include "DemonstrativoKycard.h"
 #include "KyQuery.h"

@@ -3,17 +3,19 @@
 // The card product's integration statement without its screen: for each day of a period and each
 // listed agency, what the agency received in cash, debit and credit card, split by the company in
 // charge of it at the moment of each sale, with the cash given back and the cash of cancelled
-// sales; and per day the forecast settlement of each form by the company's due-date days. The
-// statements run per agency and day on the read connection, each prepared once per statement.
+// sales; and per day the forecast settlement of each form by the company's due-date days. One
+// statement a day gives every listed agency's rows, on the read connection, prepared once.
 
 #include "Currency.h"
 #include "DateTime.h"
+#include "Params.h"
 #include "Variant.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -65,13 +67,6 @@ struct TDemonstrativoKycard {
     std::vector<TResumoKycard> Resumo;
 };
 
-// The company period a payment belongs to: from Inicio up to the next company's start (Fim, null
-// while open), the next start itself belonging to the next company.
-struct TPeriodoAgenciadora {
-    Variant Inicio;
-    Variant Fim;
-};
-
 class TGeradorKycard {
 public:
     TGeradorKycard(SqlConnection& Leitura, TParametrosKycard Parametros);
@@ -81,28 +76,32 @@ public:
     // answer stops with the rows so far. "Nenhum registro encontrado." without any row.
     TDemonstrativoKycard GerarDemonstrativo(const std::function<bool()>& Continuar = {});
 
-    // The agency's rows of the day into the result, its net values into the day's sums.
-    void ProcessarAgencia(const QString& Codigo, TDateTime D);
-    // The forecast day counts of the company's newest configuration covering the day, when any.
-    bool CarregarVencimento(int Empresa_Id, TDateTime D);
-    Currency ValorDinheiroDevolvido(int Agencia_Id, TDateTime D, const TPeriodoAgenciadora& Periodo);
-    Currency ValorDinheiroCancelado(const QString& Agencia_Codigo, TDateTime D, const TPeriodoAgenciadora& Periodo);
-
     int DiasDinheiro() const { return FDias[0]; }
     int DiasDebito() const { return FDias[1]; }
     int DiasCredito() const { return FDias[2]; }
     const TDemonstrativoKycard& Resultado() const { return FResultado; }
 
 private:
-    TKyZReadOnlyQuery& consulta(std::unique_ptr<TKyZReadOnlyQuery>& Q, const QString& Sql);
+    // One agency and company period of the day, as the day's statement gives it.
+    struct TGrupoKycard {
+        QString Codigo;
+        QString AgenciaEmitente;
+        Currency Dinheiro, Debito, Credito, CanceladoDebito, CanceladoCredito, Diferenca;
+        bool TemVencimento = false;
+        int Dias[3] = {0, 0, 0};
+    };
+
+    void lerDia(TDateTime D);
+    // The agency's rows of the day into the result, its net values into the day's sums, and the
+    // due-date days of each of its companies that has them.
+    void processarAgencia(const QString& Codigo, TDateTime D);
     void fecharDia(TDateTime D);
 
     SqlConnection& FLeitura;
     TParametrosKycard FParametros;
-    std::unique_ptr<TKyZReadOnlyQuery> FVendas;
-    std::unique_ptr<TKyZReadOnlyQuery> FVencimento;
-    std::unique_ptr<TKyZReadOnlyQuery> FDevolvido;
-    std::unique_ptr<TKyZReadOnlyQuery> FCancelado;
+    std::unique_ptr<TKyZReadOnlyQuery> FDia;
+    SqlBinds FBindsDia;
+    std::map<QString, std::vector<TGrupoKycard>> FGrupos;
     int FDias[3] = {0, 0, 0};
     Currency FDiaDinheiro;
     Currency FDiaDebito;
