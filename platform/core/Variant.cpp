@@ -148,6 +148,9 @@ bool Variant::sameValue(const Variant& other) const
     if (isNullOrUnassigned() || other.isNullOrUnassigned())
         return isNullOrUnassigned() && other.isNullOrUnassigned();
     if (isNumeric() && other.isNumeric()) {
+        // Two integers compare as such: past 922 trillion they do not fit a Currency.
+        if (type() == Type::Int && other.type() == Type::Int)
+            return m_v == other.m_v;
         if (type() == Type::Double || other.type() == Type::Double)
             return toDouble() == other.toDouble();
         return toCurrency() == other.toCurrency();
