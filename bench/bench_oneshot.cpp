@@ -66,55 +66,85 @@ void BM_Bare_AsInteger(benchmark::State& state)
 }
 
 struct Totals {
+    long long rows = 0;
     long long ids = 0;
     qsizetype chars = 0;
     Currency money;
     double days = 0;
+    bool operator==(const Totals&) const = default;
 };
+
+Totals readQuery(TKyZReadOnlyQuery& q)
+{
+    Totals t;
+    q.Open();
+    Field& id = q.FieldAt(0);
+    Field& nome = q.FieldAt(1);
+    Field& valor = q.FieldAt(2);
+    Field& data = q.FieldAt(3);
+    for (q.First(); !q.Eof(); q.Next()) {
+        ++t.rows;
+        t.ids += id.AsInteger();
+        t.chars += nome.AsString().size();
+        t.money += valor.AsCurrency();
+        t.days += data.AsDateTime().value();
+    }
+    q.Close();
+    return t;
+}
+
+Totals readBare(MYSQL* m)
+{
+    Totals t;
+    mysql_real_query(m, ReadSql, (unsigned long)std::strlen(ReadSql));
+    MYSQL_RES* res = mysql_store_result(m);
+    while (MYSQL_ROW row = mysql_fetch_row(res)) {
+        const unsigned long* len = mysql_fetch_lengths(res);
+        ++t.rows;
+        t.ids += std::atoi(row[0]);
+        t.chars += QString::fromUtf8(row[1], qsizetype(len[1])).size();
+        t.money += *Currency::parse(std::string_view(row[2], len[2]));
+        t.days += TDateTime::parseSqlDate(std::string_view(row[3], len[3]))->value();
+    }
+    mysql_free_result(res);
+    return t;
+}
 
 void BM_Query_Read10k(benchmark::State& state)
 {
     TKyZReadOnlyQuery q;
     q.setConnection(&connection());
     q.setSQL(QString::fromLatin1(ReadSql));
-    for (auto _ : state) {
-        Totals t;
-        q.Open();
-        Field& id = q.FieldAt(0);
-        Field& nome = q.FieldAt(1);
-        Field& valor = q.FieldAt(2);
-        Field& data = q.FieldAt(3);
-        for (q.First(); !q.Eof(); q.Next()) {
-            t.ids += id.AsInteger();
-            t.chars += nome.AsString().size();
-            t.money += valor.AsCurrency();
-            t.days += data.AsDateTime().value();
-        }
-        q.Close();
-        benchmark::DoNotOptimize(t);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(readQuery(q));
     state.SetItemsProcessed(state.iterations() * Rows);
 }
 
 void BM_Bare_Read10k(benchmark::State& state)
 {
     MYSQL* m = bareConnect("kybench");
-    for (auto _ : state) {
-        Totals t;
-        mysql_real_query(m, ReadSql, (unsigned long)std::strlen(ReadSql));
-        MYSQL_RES* res = mysql_store_result(m);
-        while (MYSQL_ROW row = mysql_fetch_row(res)) {
-            const unsigned long* len = mysql_fetch_lengths(res);
-            t.ids += std::atoi(row[0]);
-            t.chars += QString::fromUtf8(row[1], qsizetype(len[1])).size();
-            t.money += *Currency::parse(std::string_view(row[2], len[2]));
-            t.days += TDateTime::parseSqlDate(std::string_view(row[3], len[3]))->value();
-        }
-        mysql_free_result(res);
-        benchmark::DoNotOptimize(t);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(readBare(m));
     state.SetItemsProcessed(state.iterations() * Rows);
     mysql_close(m);
+}
+
+// Both sides read the same rows and columns to the same totals before either is timed.
+bool sameTotals()
+{
+    TKyZReadOnlyQuery q;
+    q.setConnection(&connection());
+    q.setSQL(QString::fromLatin1(ReadSql));
+    const Totals a = readQuery(q);
+    MYSQL* m = bareConnect("kybench");
+    const Totals b = readBare(m);
+    mysql_close(m);
+    if (a == b && a.rows == Rows)
+        return true;
+    std::fprintf(stderr, "the query read %lld rows (ids %lld, chars %lld, money %s), bare %lld (%lld, %lld, %s)\n",
+                 a.rows, a.ids, (long long)a.chars, qPrintable(a.money.toString()), b.rows, b.ids, (long long)b.chars,
+                 qPrintable(b.money.toString()));
+    return false;
 }
 
 BENCHMARK(BM_ZMisc_AsInteger);
@@ -129,6 +159,8 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     prepareData();
+    if (!sameTotals())
+        return 1;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto ratio = [&](const char* ours, const char* bare) {

@@ -832,6 +832,25 @@ Variant DataSet::fieldValue(const Field& f) const
     return InternalGetValue(m_current, f.index());
 }
 
+bool DataSet::fieldCell(const Field& f, SqlCell& cell) const
+{
+    // The same record fieldValue reads; calculated fields and the edit buffer have no cell.
+    if (!Active() || f.Calculated())
+        return false;
+    int record = m_readRecord;
+    if (record < 0) {
+        if (IsEditing() || m_current < 0)
+            return false;
+        record = m_current;
+    }
+    return InternalGetCell(record, f.index(), cell);
+}
+
+bool DataSet::InternalGetCell(int, int, SqlCell&) const
+{
+    return false;
+}
+
 Variant DataSet::fieldOldValue(const Field& f) const
 {
     if (!Active() || f.Calculated())

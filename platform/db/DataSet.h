@@ -121,6 +121,9 @@ public:
 
     // Used by Field.
     Variant fieldValue(const Field& f) const;
+    // The fetched text behind the field's value, when the data set keeps one for the record read
+    // (a row as the server sent it, not edited): typed readers decode it without a Variant.
+    bool fieldCell(const Field& f, SqlCell& cell) const;
     Variant fieldOldValue(const Field& f) const;
     void setFieldValue(Field& f, const Variant& v);
 
@@ -148,6 +151,8 @@ protected:
     virtual void InternalClose() = 0; // frees the records; fields are removed after it
     virtual int InternalRecordCount() const = 0;
     virtual Variant InternalGetValue(int record, int field) const = 0;
+    // The record's cell as fetched, when it is kept as such (false: read it by InternalGetValue).
+    virtual bool InternalGetCell(int record, int field, SqlCell& cell) const;
     // Stores the edit buffer: writes it out and keeps it as record `record` (for an insert the new
     // record is placed at `record`, shifting the rest). The buffer may be changed (generated keys).
     // Returns the index the record has afterwards (an ordered dataset may move it).

@@ -4,6 +4,7 @@
 #include "Exception.h"
 #include "Formats.h"
 #include "ResourceStrings.h"
+#include "SqlConnection.h"
 
 #include <charconv>
 #include <cmath>
@@ -251,6 +252,11 @@ void Field::setValue(const Variant& v)
 
 QString Field::AsString() const
 {
+    // A fetched text cell is the text itself, but a date field's text is formatted.
+    SqlCell cell;
+    QString s;
+    if (!isDateTimeType(m_type) && m_dataSet && m_dataSet->fieldCell(*this, cell) && decodeSqlString(cell, s))
+        return s;
     return fieldValueText(Value(), m_type);
 }
 
@@ -272,6 +278,10 @@ std::int64_t Field::AsInt64() const
 
 std::int64_t Field::AsInt64Impl() const
 {
+    SqlCell cell;
+    std::int64_t i = 0;
+    if (m_dataSet && m_dataSet->fieldCell(*this, cell) && decodeSqlInt64(cell, i))
+        return i;
     const Variant v = Value();
     if (v.type() == Variant::Type::String)
         return v.toString().trimmed().isEmpty() ? 0 : textToInt64(v.toString());
@@ -293,6 +303,10 @@ double Field::AsFloat() const
 
 Currency Field::AsCurrency() const
 {
+    SqlCell cell;
+    Currency c;
+    if (m_dataSet && m_dataSet->fieldCell(*this, cell) && decodeSqlCurrency(cell, c))
+        return c;
     const Variant v = Value();
     if (v.type() == Variant::Type::String) {
         if (v.toString().trimmed().isEmpty())
@@ -306,6 +320,10 @@ Currency Field::AsCurrency() const
 
 TDateTime Field::AsDateTime() const
 {
+    SqlCell cell;
+    TDateTime d;
+    if (m_dataSet && m_dataSet->fieldCell(*this, cell) && decodeSqlDateTime(cell, d))
+        return d;
     const Variant v = Value();
     if (v.type() == Variant::Type::String)
         return v.toString().trimmed().isEmpty() ? TDateTime() : textToDateTime(v.toString());

@@ -5,6 +5,16 @@
 #include <QString>
 
 #include <functional>
+#include <cstdint>
+
+struct SqlColumn;
+
+// A cell of a fetched row as the server sent it: its text (nullptr for NULL) and its column.
+struct SqlCell {
+    const char* data = nullptr;
+    std::uint32_t length = 0;
+    const SqlColumn* column = nullptr;
+};
 
 // Field data types. Their position numbers are stored in the audit rows, so the order is fixed.
 enum TFieldType : int {

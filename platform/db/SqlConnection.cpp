@@ -426,6 +426,75 @@ Variant decodeSqlCell(const SqlColumn& column, const char* p, std::uint32_t n)
     }
 }
 
+bool decodeSqlInt64(const SqlCell& cell, std::int64_t& out)
+{
+    if (!cell.data || cell.column->mysqlType == MYSQL_TYPE_BIT)
+        return false;
+    switch (cell.column->fieldType) {
+    case ftSmallint:
+    case ftInteger:
+    case ftLargeint: {
+        long long v = 0;
+        if (!parseNumber(cell.data, cell.length, v))
+            return false;
+        out = v;
+        return true;
+    }
+    default: return false;
+    }
+}
+
+bool decodeSqlCurrency(const SqlCell& cell, Currency& out)
+{
+    if (!cell.data || cell.column->fieldType != ftBCD)
+        return false;
+    const auto c = Currency::parse(std::string_view(cell.data, cell.length));
+    if (c)
+        out = *c;
+    return c.has_value();
+}
+
+bool decodeSqlDateTime(const SqlCell& cell, TDateTime& out)
+{
+    if (!cell.data)
+        return false;
+    const std::string_view text(cell.data, cell.length);
+    std::optional<TDateTime> d;
+    switch (cell.column->fieldType) {
+    case ftDate: d = TDateTime::parseSqlDate(text); break;
+    case ftDateTime: d = TDateTime::parseSqlDateTime(text); break;
+    case ftTime: d = TDateTime::parseSqlTime(text); break;
+    default: return false;
+    }
+    // A zero date or datetime is NULL to decodeSqlCell.
+    if (!d || (cell.column->fieldType != ftTime && d->isZero()))
+        return false;
+    out = *d;
+    return true;
+}
+
+bool decodeSqlString(const SqlCell& cell, QString& out)
+{
+    if (!cell.data)
+        return false;
+    switch (cell.column->fieldType) {
+    case ftSmallint:
+    case ftInteger:
+    case ftLargeint:
+    case ftBoolean:
+    case ftFloat:
+    case ftFMTBcd:
+    case ftBCD:
+    case ftDate:
+    case ftDateTime:
+    case ftTime:
+    case ftBlob:
+    case ftBytes:
+    case ftVarBytes: return false;
+    default: out = QString::fromUtf8(cell.data, qsizetype(cell.length)); return true;
+    }
+}
+
 SqlConnection::SqlConnection(QObject* parent) : QObject(parent), m_statements(std::make_unique<StatementCache>())
 {
     initLibrary();

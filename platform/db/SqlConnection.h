@@ -137,6 +137,12 @@ private:
 
 // Decodes one cell of a column as the data layer reads it.
 Variant decodeSqlCell(const SqlColumn& column, const char* data, std::uint32_t length);
+// The cell read as one type, without a Variant: true (and the value) only when decodeSqlCell would
+// give a value of that type; otherwise the caller takes decodeSqlCell's Variant.
+bool decodeSqlInt64(const SqlCell& cell, std::int64_t& out);
+bool decodeSqlCurrency(const SqlCell& cell, Currency& out);
+bool decodeSqlDateTime(const SqlCell& cell, TDateTime& out);
+bool decodeSqlString(const SqlCell& cell, QString& out);
 
 // What a statement reported besides its rows.
 struct SqlRunInfo {

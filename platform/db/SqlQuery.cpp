@@ -190,6 +190,16 @@ Variant SqlQuery::InternalGetValue(int record, int field) const
     return m_result->value(r.raw, field);
 }
 
+bool SqlQuery::InternalGetCell(int record, int field, SqlCell& cell) const
+{
+    const Row& r = m_rows[std::size_t(record)];
+    if (r.edited >= 0)
+        return false;
+    cell.data = m_result->cell(r.raw, field, &cell.length);
+    cell.column = &m_result->columns()[std::size_t(field)];
+    return true;
+}
+
 SqlQuery::Target SqlQuery::target() const
 {
     Target t;

@@ -73,6 +73,7 @@ protected:
     void InternalClose() override;
     int InternalRecordCount() const override { return int(m_rows.size()); }
     Variant InternalGetValue(int record, int field) const override;
+    bool InternalGetCell(int record, int field, SqlCell& cell) const override;
     int InternalPost(bool inserting, int record, std::vector<Variant>& values) override;
     void InternalDelete(int record) override;
 

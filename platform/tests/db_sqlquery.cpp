@@ -1,4 +1,5 @@
 #include "KyTestDb.h"
+#include "Formats.h"
 #include "SqlQuery.h"
 
 #include <QScopeGuard>
@@ -127,6 +128,58 @@ TEST_F(SqlQueryTest, NavigationFollowsFirstNextEof)
     EXPECT_TRUE(q.Bof());
     EXPECT_EQ(q.RecNo(), 0);
     EXPECT_TRUE(q.FieldAt(0).IsNull());
+}
+
+// The typed readers take a fetched cell's text straight, and must give what its value gives: the
+// cells that decode to another type (an unsigned past 64 bits, a bit, a zero date, text read as a
+// number or a date field read as text) and the record being edited or written since open.
+TEST_F(SqlQueryTest, TypedReadsOfAFetchedRowGiveWhatItsValueGives)
+{
+    conn->ExecuteDirect(QStringLiteral("INSERT INTO Tipos (Id, Nome, Valor, Grande, Data, Hora, Momento, Ativo, Sem)"
+                                       " VALUES (1, 'São', 12.30, -9007199254740993, '2024-03-05', '36:15:00.250',"
+                                       " '2024-03-05 17:45:30.250', 1, 4294967295), (2, '42', NULL, NULL, NULL,"
+                                       " NULL, NULL, NULL, NULL)"));
+    SqlQuery q;
+    q.setConnection(conn.get());
+    q.setSQL(QStringLiteral("SELECT Id, Nome, Valor, Grande, Data, Hora, Momento, Ativo, Sem,"
+                            " CAST(18446744073709551615 AS UNSIGNED) AS Enorme,"
+                            " CAST(NULLIF(1, 1) AS DATE) AS SemData FROM Tipos ORDER BY Id"));
+    q.Open();
+    const auto f = [&q](const char* nome) -> Field& { return q.FieldByName(QLatin1String(nome)); };
+    EXPECT_EQ(f("Id").AsInteger(), 1);
+    EXPECT_EQ(f("Nome").AsString(), QStringLiteral("São"));
+    EXPECT_EQ(f("Valor").AsCurrency(), *Currency::parse(std::string_view("12.3")));
+    EXPECT_EQ(f("Grande").AsInt64(), -9007199254740993LL);
+    EXPECT_EQ(f("Sem").AsInt64(), 4294967295LL);
+    EXPECT_EQ(f("Enorme").AsFloat(), 18446744073709551615.0);
+    EXPECT_EQ(f("Enorme").AsString(), f("Enorme").Value().toString()) << "read as the double it decodes to";
+    EXPECT_EQ(f("Ativo").AsInteger(), 1);
+    EXPECT_EQ(f("Data").AsDateTime(), TDateTime::fromDate(2024, 3, 5));
+    EXPECT_EQ(f("Data").AsString(), DateToStr(TDateTime::fromDate(2024, 3, 5))) << "a date's text is formatted";
+    EXPECT_EQ(f("Momento").AsDateTime(), TDateTime::fromDateTime(2024, 3, 5, 17, 45, 30, 250));
+    EXPECT_EQ(f("Hora").AsDateTime(), f("Hora").Value().toDateTime());
+    EXPECT_GT(f("Hora").AsDateTime().value(), 1.5) << "36 hours";
+    EXPECT_EQ(f("SemData").AsDateTime(), TDateTime());
+
+    q.Next();
+    EXPECT_EQ(f("Nome").AsInteger(), 42) << "text read as a number";
+    EXPECT_EQ(f("Valor").AsCurrency(), Currency());
+    EXPECT_EQ(f("Grande").AsInt64(), 0);
+    EXPECT_EQ(f("Data").AsDateTime(), TDateTime());
+    EXPECT_EQ(f("Data").AsString(), QString());
+
+    // The record being edited, then written, reads its new values, not the fetched ones.
+    q.First();
+    q.Edit();
+    f("Nome").setAsString(QStringLiteral("Novo"));
+    f("Valor").setAsCurrency(Currency(7));
+    EXPECT_EQ(f("Nome").AsString(), QStringLiteral("Novo"));
+    q.Post();
+    q.Next();
+    q.First();
+    EXPECT_EQ(f("Nome").AsString(), QStringLiteral("Novo"));
+    EXPECT_EQ(f("Valor").AsCurrency(), Currency(7));
+    EXPECT_EQ(f("Id").AsInteger(), 1);
 }
 
 TEST_F(SqlQueryTest, AnUpdatableQueryWritesBackTheRowsOfItsTable)
