@@ -131,7 +131,8 @@ std::vector<TRmdPassagem> ColetarPassagensRmd(SqlConnection& Conexao, const TGer
     return passagens;
 }
 
-TResultadoGeracaoRmd GerarRmd(SqlConnection& Conexao, const TGerarRmd& Opcoes, const TContinuarRmd& Continuar)
+TResultadoGeracaoRmd GerarRmd(SqlConnection& Conexao, const TGerarRmd& Opcoes, const TContinuarRmd& Continuar,
+                              const std::function<void()>& Gravando)
 {
     TResultadoGeracaoRmd r;
     int aliquota = 0; // the state's rate made whole; 0 without a rate row
@@ -155,6 +156,8 @@ TResultadoGeracaoRmd GerarRmd(SqlConnection& Conexao, const TGerarRmd& Opcoes, c
     const Currency percentual = Opcoes.PercBaseICMS.rounded(2);
 
     const std::vector<TRmdPassagem> passagens = ColetarPassagensRmd(Conexao, Opcoes, Continuar);
+    if (Gravando)
+        Gravando();
 
     KyRetryOnDeadlock(Conexao, [&] {
         r.RmdsCriados = r.Itens = r.Canceladas = 0;

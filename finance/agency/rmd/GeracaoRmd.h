@@ -77,7 +77,9 @@ std::vector<TRmdPassagem> ColetarPassagensRmd(SqlConnection& Conexao, const TGer
 // "Agência não cadastrada ou indisponível: %s"), the state's rate read, the tickets collected and
 // written. A day and kind that already has its RMD (also one another workstation writes meanwhile)
 // is left as it stands.
-TResultadoGeracaoRmd GerarRmd(SqlConnection& Conexao, const TGerarRmd& Opcoes, const TContinuarRmd& Continuar = {});
+// Gravando is told once the collect step is through, before anything is written.
+TResultadoGeracaoRmd GerarRmd(SqlConnection& Conexao, const TGerarRmd& Opcoes, const TContinuarRmd& Continuar = {},
+                              const std::function<void()>& Gravando = {});
 
 // The filter of the RMD list over what a generation covered, its values as the connection's literals.
 QString FiltroGeracaoRmd(SqlConnection& Conexao, const TGerarRmd& Opcoes);

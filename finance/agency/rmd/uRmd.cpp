@@ -20,6 +20,8 @@
 #include "uConsultaDlg.h"
 #include "uDemonstrativosVenda.h"
 #include "uLayoutPagina.h"
+#include "uRmdDlg.h"
+#include "KyWaitDlg.h"
 
 #include <QAction>
 #include <QApplication>
@@ -148,8 +150,12 @@ TFRmd::TFRmd(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
             ValorBaseICMSButtonClick();
     };
 
+    mniFiltroFacil = AdicionarComandoMenu(
+        "mniFiltroFacil", "Filtro fácil", [this] { mniFiltroFacilClick(); }, Qt::Key_F8);
     mniAgenciasMovimentacao = AdicionarComandoMenu("mniAgenciasMovimentacao", "Agências com movimentação",
                                                    [this] { mniAgenciasMovimentacaoClick(); });
+    mniGerarRmd = AdicionarComandoMenu(
+        "mniGerarRmd", "Gerar RMD...", [this] { mniGerarRmdClick(); }, Qt::Key_F9);
     auto* relatorios = new QMenu(QStringLiteral("Relatórios"), popMestre);
     relatorios->setObjectName(QStringLiteral("mniRelatorios"));
     popMestre->insertMenu(mniSepAjuda, relatorios);
@@ -157,6 +163,10 @@ TFRmd::TFRmd(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
     mniEsteRmd->setObjectName(QStringLiteral("mniEsteRmd"));
     mniEsteRmd->setShortcut(QKeySequence(Qt::Key_F2));
     KyConnect(mniEsteRmd, &QAction::triggered, this, [this] { ImprimirEsteRmd(); });
+    mniVariosRmd = relatorios->addAction(QStringLiteral("Vários RMDs..."));
+    mniVariosRmd->setObjectName(QStringLiteral("mniVariosRmd"));
+    mniVariosRmd->setShortcut(QKeySequence(Qt::Key_F3));
+    KyConnect(mniVariosRmd, &QAction::triggered, this, [this] { mniVariosRmdClick(); });
     mniDemoVendaLinha = relatorios->addAction(QStringLiteral("Demonstrativo de vendas por linha"));
     mniDemoVendaLinha->setObjectName(QStringLiteral("mniDemoVendaPasRMDLinha"));
     KyConnect(mniDemoVendaLinha, &QAction::triggered, this, [] { ExibirDemoVendaPasRMDLinha(); });
@@ -351,7 +361,7 @@ void TFRmd::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
     const bool itens = Assistente->activePage() == pagItem;
     const std::vector<QAction*> acoes = itens
                                             ? std::vector<QAction*>{mniTarifas, mniPassagensCanceladas, mniItemEsteRmd}
-                                            : std::vector<QAction*>{mniEsteRmd};
+                                            : std::vector<QAction*>{mniEsteRmd, mniVariosRmd};
     for (QAction* a : acoes)
         if (a->isEnabled() && a->shortcut() == tecla) {
             Key = 0;
@@ -490,13 +500,81 @@ void TFRmd::ImprimirEsteRmd()
     opcoes.Municipal = tipo == 0;
     opcoes.Estadual = tipo == 1;
     opcoes.Federal = tipo == 2;
+    ImprimirRmd(opcoes);
+}
+
+void TFRmd::ImprimirRmd(const TRelRmd& Opcoes)
+{
     TextJob job;
-    if (!ImprimirRmd(*dsMestre->Connection(), opcoes, job))
-        return;
+    {
+        TKyWaitDlg espera;
+        espera.setShowCancel(true);
+        espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
+        TPerguntasRmd perguntas;
+        // The questions come with the wait window hidden, which would keep them disabled.
+        perguntas.Numeros = [&espera] {
+            espera.setVisible(false);
+            QString numeros;
+            if (!TKyEditDlg::ClassExecute(QStringLiteral("Números de RMD:"), QStringLiteral("RMD nº"), numeros))
+                numeros.clear();
+            espera.setVisible(true);
+            return numeros;
+        };
+        perguntas.ImprimeTotais = [&espera] {
+            espera.setVisible(false);
+            return ConfirmMsg(QStringLiteral("Imprime totais?"));
+        };
+        perguntas.Continuar = [&espera] {
+            espera.Update(false);
+            return !espera.Canceled();
+        };
+        if (!::ImprimirRmd(*dsMestre->Connection(), Opcoes, job, perguntas))
+            return;
+    }
     TextPreviewOptions preview;
     preview.caption = QStringLiteral("RMD - Resumo do Movimento Diário");
     preview.setupCaption = QStringLiteral("Configurar impressora");
     ShowTextJobPreview(job, preview, this);
+}
+
+void TFRmd::mniFiltroFacilClick()
+{
+    QString filtro;
+    if (FiltroRmdDlg(filtro))
+        Filtrar(dsMestre, filtro);
+}
+
+void TFRmd::mniVariosRmdClick()
+{
+    TRelRmd opcoes;
+    if (RelRmdDlg(opcoes))
+        ImprimirRmd(opcoes);
+}
+
+void TFRmd::mniGerarRmdClick()
+{
+    TGerarRmd opcoes;
+    if (!GerarRmdDlg(opcoes))
+        return;
+    {
+        TKyWaitDlg espera;
+        espera.setShowCancel(true);
+        espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
+        // The window takes a cancel every so many tickets: a month of an agency is tens of thousands.
+        int passos = 0;
+        GerarRmd(
+            DM->Connection, opcoes,
+            [&] {
+                if (++passos % 256 == 0)
+                    espera.Update(true);
+                return true;
+            },
+            [&] {
+                espera.Show(QStringLiteral("Aguarde enquanto o sistema processa os dados..."));
+                espera.Update(true);
+            });
+    }
+    Filtrar(dsMestre, FiltroGeracaoRmd(DM->Connection, opcoes));
 }
 
 void TFRmd::mniTarifasClick()

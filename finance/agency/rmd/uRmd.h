@@ -12,6 +12,7 @@ class QMenu;
 class TKyCheckBox;
 class TKyDBGrid;
 class TKyEdit;
+struct TRelRmd;
 
 class TFRmd : public TFBaseAssDBMap {
     Q_OBJECT
@@ -37,8 +38,11 @@ public:
     TKyEdit* edtTotalBase = nullptr;
     TKyEdit* edtTotalICMS = nullptr;
     TKyEdit* edtTotalIsento = nullptr;
+    QAction* mniFiltroFacil = nullptr;
     QAction* mniAgenciasMovimentacao = nullptr;
+    QAction* mniGerarRmd = nullptr;
     QAction* mniEsteRmd = nullptr;
+    QAction* mniVariosRmd = nullptr;
     QAction* mniDemoVendaLinha = nullptr;
     QMenu* popItem = nullptr;
     QAction* mniTarifas = nullptr;
@@ -57,6 +61,11 @@ public:
     // The ellipsis of the base column: the percentage typed, the base from it.
     void ValorBaseICMSButtonClick();
     void ImprimirEsteRmd();
+    // The RMDs the options select, printed under the wait window and shown in the preview.
+    void ImprimirRmd(const TRelRmd& Opcoes);
+    void mniFiltroFacilClick();
+    void mniGerarRmdClick();
+    void mniVariosRmdClick();
     void mniTarifasClick();
     void mniAgenciasMovimentacaoClick();
     void mniPassagensCanceladasClick();

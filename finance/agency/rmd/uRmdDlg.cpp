@@ -1,0 +1,406 @@
+#include "uRmdDlg.h"
+
+#include "DataModule.h"
+#include "Exception.h"
+#include "Formats.h"
+#include "KyExtCtrls.h"
+#include "KyMessages.h"
+#include "KyQuery.h"
+#include "KyStdCtrls.h"
+#include "KywwDBDateTimePicker.h"
+#include "uBusca.h"
+#include "uConfigLocal.h"
+#include "uLayoutPagina.h"
+
+#include <memory>
+
+namespace rmdDlg {
+
+const QString SEmBranco = QStringLiteral("O campo '%s' não pode ficar em branco.");
+const QString SValorInvalidoDlg = QStringLiteral("Valor inválido no campo '%s'");
+const char* const SFormatoData = "dd/MM/yyyy";
+
+// A company's usual name by its code, only of a person that is a company; empty when none.
+QString nomeEmpresa(const QString& Codigo)
+{
+    if (Codigo.trimmed().isEmpty())
+        return {};
+    return KyScalar(DM->Connection,
+                    QStringLiteral("SELECT Pessoa.NomeUsual FROM Pessoa JOIN PessoaEmpresa"
+                                   " ON PessoaEmpresa.Pessoa_Id = Pessoa.Id"
+                                   " WHERE PessoaEmpresa.Codigo = :Codigo AND Pessoa.eEmpresa <> 0"),
+                    {{"Codigo", Codigo.trimmed()}})
+        .toString();
+}
+
+// A date kept in the settings as the date field shows it; an unreadable or missing text is none.
+TDateTime lerData(const QString& Chave)
+{
+    const QDate d = QDate::fromString(GetConfigLocal().ReadString(Chave).trimmed(), QLatin1String(SFormatoData));
+    return d.isValid() ? TDateTime::fromQDate(d) : TDateTime();
+}
+
+QDate dataDe(const TKywwDBDateTimePicker* Edit)
+{
+    return Edit->Date().isZero() ? QDate() : Edit->Date().toQDate();
+}
+
+QString textoData(const TKywwDBDateTimePicker* Edit)
+{
+    const QDate d = dataDe(Edit);
+    return d.isValid() ? d.toString(QLatin1String(SFormatoData)) : QString();
+}
+
+void buscarEmpresa(TKyComboEdit* Codigo, TKyEdit* Nome)
+{
+    TEmpresa e;
+    if (!GetBusca().Empresa(e, false))
+        return;
+    Codigo->setText(e.Codigo);
+    if (Nome)
+        Nome->setText(e.NomeUsual);
+    Codigo->setValidated(true);
+}
+
+void buscarAgencia(TKyComboEdit* Codigo, TKyEdit* Nome)
+{
+    TSeccionamento s;
+    if (!GetBusca().SeccionamentoAgencia(s, false))
+        return;
+    Codigo->setText(s.Codigo);
+    if (Nome)
+        Nome->setText(s.Nome);
+    Codigo->setValidated(true);
+}
+
+// The company and agency codes with their searches (and names, when the dialog shows them).
+TKyLayoutRow linhaEmpresa(TKyComboEdit** Codigo, TKyEdit** Nome, TNotifyEvent Validar = {})
+{
+    return {.Kind = ckComboEdit,
+            .Name = "edtEmpresa_Codigo",
+            .Caption = "Empresa",
+            .Width = 8,
+            .OnButtonClick = [Codigo, Nome](QObject*) { buscarEmpresa(*Codigo, Nome ? *Nome : nullptr); },
+            .StrZero = 5,
+            .MaxLength = 5,
+            .ValidChars = "0123456789",
+            .OnValidate = std::move(Validar),
+            .Into = Codigo};
+}
+
+TKyLayoutRow linhaAgencia(TKyComboEdit** Codigo, TKyEdit** Nome, TNotifyEvent Validar = {})
+{
+    return {.Kind = ckComboEdit,
+            .Name = "edtAgencia_Codigo",
+            .Caption = "Agência",
+            .Width = 8,
+            .OnButtonClick = [Codigo, Nome](QObject*) { buscarAgencia(*Codigo, Nome ? *Nome : nullptr); },
+            .StrZero = 4,
+            .MaxLength = 4,
+            .ValidChars = "0123456789",
+            .OnValidate = std::move(Validar),
+            .Into = Codigo};
+}
+
+TKyLayoutRow linhaTipoPassagem(TKyComboBox** Membro)
+{
+    return {.Kind = ckComboBox,
+            .Name = "cbxTipoPassagem",
+            .Caption = "Tipo de passagem",
+            .Width = 14,
+            .Items = {"", "Normal", "Requisitada"},
+            .Style = csDropDownList,
+            .Into = Membro};
+}
+
+std::vector<TKyLayoutRow> linhasPeriodo(TKywwDBDateTimePicker** De, TKywwDBDateTimePicker** Ate)
+{
+    return LinhasPeriodo({.Kind = ckDatePicker, .Name = "edtDataInicial", .Width = 12, .Into = De},
+                         {.Kind = ckDatePicker, .Name = "edtDataFinal", .Width = 12, .Into = Ate});
+}
+
+void validar(std::initializer_list<TKyEdit*> Edits)
+{
+    for (TKyEdit* e : Edits)
+        e->Validate();
+}
+
+template <typename T> bool executar(const std::function<void(T&)>& Depois)
+{
+    std::unique_ptr<T> dlg(CreateForm<T>());
+    if (dlg->ShowModal() != mrOk)
+        return false;
+    Depois(*dlg);
+    return true;
+}
+
+} // namespace rmdDlg
+
+using namespace rmdDlg;
+
+// ---- "Gerar RMD".
+
+TFGerarRmdDlg::TFGerarRmdDlg(QWidget* AOwner) : TFBaseDlg(AOwner)
+{
+    setObjectName(QStringLiteral("FGerarRmdDlg"));
+    setWindowTitle(QStringLiteral("Gerar RMD"));
+    resize(560, 330);
+    const auto nome = [](const char* n, TKyEdit** membro) {
+        return LinhaLeitura({.Name = n, .Beside = true, .Into = membro});
+    };
+    // clang-format off
+    MontarPagina(this, {.Name = "pagMestre", .Title = "Gerar RMD",
+        .Subtitle = "Informe os parâmetros e clique em Ok para confirmar. Será gerado um RMD para cada data do período"
+                    " informado, exceto quando não houver movimentação.",
+        .Rows = JuntarLinhas({
+            {linhaEmpresa(&edtEmpresa_Codigo, &edtEmpresa_Nome,
+                          EventoDe([this] { edtEmpresa_Nome->setText(nomeEmpresa(edtEmpresa_Codigo->Text())); })),
+             nome("edtEmpresa_Nome", &edtEmpresa_Nome),
+             linhaAgencia(&edtAgencia_Codigo, &edtAgencia_Nome, EventoDe([this] {
+                 edtAgencia_Nome->setText(DM->SeccionamentoAgencia_Nome(edtAgencia_Codigo->Text(), false));
+             })),
+             nome("edtAgencia_Nome", &edtAgencia_Nome)},
+            linhasPeriodo(&edtDataInicial, &edtDataFinal),
+            {{.Kind = ckEdit, .Name = "edtPercBaseICMS", .Caption = "Base cálc. ICMS", .Width = 12,
+              .DataType = dtCurrency, .DisplayFormat = "#,##0.00%", .Default = "100",
+              .OnValidate = EventoDe(this, &TFGerarRmdDlg::edtPercBaseICMSValidate), .Into = &edtPercBaseICMS},
+             {.Kind = ckCheckBox, .Name = "chkEmAberto", .Caption = "Em aberto", .Beside = true, .Default = true,
+              .Into = &chkEmAberto}},
+        })});
+    // clang-format on
+    edtPercBaseICMS->setAlignment(TAlignment::Right);
+    // Open tickets always count: the box shows it and cannot change it.
+    chkEmAberto->setEnabled(false);
+    TConfigLocal& c = GetConfigLocal();
+    edtEmpresa_Codigo->setText(c.ReadString(QStringLiteral("GerarRmdEmpresa")));
+    edtEmpresa_Nome->setText(nomeEmpresa(edtEmpresa_Codigo->Text()));
+    edtAgencia_Codigo->setText(c.ReadString(QStringLiteral("GerarRmdAgencia")));
+    edtAgencia_Nome->setText(DM->SeccionamentoAgencia_Nome(edtAgencia_Codigo->Text(), false));
+    for (auto [edit, chave] :
+         {std::pair{edtDataInicial, "GerarRmdDataInicial"}, std::pair{edtDataFinal, "GerarRmdDataFinal"}}) {
+        const TDateTime d = lerData(QLatin1String(chave));
+        edit->setDate(d.isZero() ? TDateTime::today() : d);
+    }
+    setActiveControl(edtEmpresa_Codigo);
+}
+
+void TFGerarRmdDlg::edtPercBaseICMSValidate()
+{
+    if (edtPercBaseICMS->IsNull())
+        return;
+    const Currency p = edtPercBaseICMS->AsCurrency().rounded(2);
+    if (p < Currency() || p > Currency(100))
+        RaiseControlErrorFmt(edtPercBaseICMS, SValorInvalidoDlg, {QStringLiteral("Base cálc. ICMS")});
+    edtPercBaseICMS->setAsCurrency(p);
+}
+
+TGerarRmd TFGerarRmdDlg::Opcoes() const
+{
+    TGerarRmd o;
+    o.Empresa = edtEmpresa_Codigo->Text().trimmed();
+    o.Agencia = edtAgencia_Codigo->Text().trimmed();
+    o.DataInicial = dataDe(edtDataInicial);
+    o.DataFinal = dataDe(edtDataFinal);
+    o.PercBaseICMS = edtPercBaseICMS->AsCurrency().rounded(2);
+    o.EmAberto = chkEmAberto->isChecked();
+    return o;
+}
+
+void TFGerarRmdDlg::FormCloseQuery(bool& CanClose)
+{
+    TFBaseDlg::FormCloseQuery(CanClose);
+    if (!CanClose || ModalResult() != mrOk)
+        return;
+    validar({edtEmpresa_Codigo, edtAgencia_Codigo, edtPercBaseICMS});
+    if (edtEmpresa_Codigo->Text().trimmed().isEmpty())
+        RaiseControlErrorFmt(edtEmpresa_Codigo, SEmBranco, {QStringLiteral("Empresa")});
+    if (edtEmpresa_Nome->Text().isEmpty())
+        RaiseControlErrorFmt(edtEmpresa_Codigo, QStringLiteral("Empresa não cadastrada ou indisponível: %s"),
+                             {edtEmpresa_Codigo->Text()});
+    if (edtAgencia_Codigo->Text().trimmed().isEmpty())
+        RaiseControlErrorFmt(edtAgencia_Codigo, SEmBranco, {QStringLiteral("Agência")});
+    if (edtAgencia_Nome->Text().isEmpty())
+        RaiseControlErrorFmt(edtAgencia_Codigo, QStringLiteral("Agência não cadastrada ou indisponível: %s"),
+                             {edtAgencia_Codigo->Text()});
+    // A period needs both ends: an emptied date is refused as a blank field.
+    for (TKywwDBDateTimePicker* e : {edtDataInicial, edtDataFinal})
+        if (e->Date().isZero())
+            RaiseControlErrorFmt(e, SEmBranco, {e->LabelCaption()});
+    if (edtDataFinal->Date() < edtDataInicial->Date())
+        RaiseControlError(edtDataInicial, QStringLiteral("Período inválido."));
+    if (edtPercBaseICMS->IsNull())
+        RaiseControlErrorFmt(edtPercBaseICMS, SEmBranco, {QStringLiteral("Base cálc. ICMS")});
+    TConfigLocal& c = GetConfigLocal();
+    c.WriteString(QStringLiteral("GerarRmdEmpresa"), edtEmpresa_Codigo->Text());
+    c.WriteString(QStringLiteral("GerarRmdAgencia"), edtAgencia_Codigo->Text());
+    c.WriteString(QStringLiteral("GerarRmdDataInicial"), textoData(edtDataInicial));
+    c.WriteString(QStringLiteral("GerarRmdDataFinal"), textoData(edtDataFinal));
+}
+
+bool GerarRmdDlg(TGerarRmd& Opcoes)
+{
+    return executar<TFGerarRmdDlg>([&](TFGerarRmdDlg& d) { Opcoes = d.Opcoes(); });
+}
+
+// ---- "Filtrar RMD".
+
+TFFiltroRmdDlg::TFFiltroRmdDlg(QWidget* AOwner) : TFBaseDlg(AOwner)
+{
+    setObjectName(QStringLiteral("FFiltroRmdDlg"));
+    setWindowTitle(QStringLiteral("Filtrar RMD"));
+    resize(520, 300);
+    // clang-format off
+    MontarPagina(this, {.Name = "pagMestre", .Title = "Filtrar RMD",
+        .Subtitle = "Informe os parâmetros para filtragem e clique em Ok para confirmar.",
+        .Rows = JuntarLinhas({
+            {linhaEmpresa(&edtEmpresa_Codigo, nullptr), [&] { auto l = linhaAgencia(&edtAgencia_Codigo, nullptr);
+                 l.Beside = true; return l; }(), [&] { auto l = linhaTipoPassagem(&cbxTipoPassagem);
+                 l.Beside = true; return l; }()},
+            linhasPeriodo(&edtDataInicial, &edtDataFinal),
+        })});
+    // clang-format on
+    TConfigLocal& c = GetConfigLocal();
+    edtEmpresa_Codigo->setText(c.ReadString(QStringLiteral("FiltroRmdEmpresa")));
+    edtAgencia_Codigo->setText(c.ReadString(QStringLiteral("FiltroRmdAgencia")));
+    cbxTipoPassagem->setText(c.ReadString(QStringLiteral("FiltroRmdTipoPassagem")));
+    edtDataInicial->setDate(lerData(QStringLiteral("FiltroRmdDataInicial")));
+    edtDataFinal->setDate(lerData(QStringLiteral("FiltroRmdDataFinal")));
+    setActiveControl(edtEmpresa_Codigo);
+}
+
+void TFFiltroRmdDlg::FormCloseQuery(bool& CanClose)
+{
+    TFBaseDlg::FormCloseQuery(CanClose);
+    if (!CanClose || ModalResult() != mrOk)
+        return;
+    validar({edtEmpresa_Codigo, edtAgencia_Codigo});
+    TRelRmd o;
+    o.Empresa = edtEmpresa_Codigo->Text().trimmed();
+    o.Agencia = edtAgencia_Codigo->Text().trimmed();
+    o.TipoPassagem = cbxTipoPassagem->Text();
+    o.DataInicial = dataDe(edtDataInicial);
+    o.DataFinal = dataDe(edtDataFinal);
+    Filtro = CondicaoRmd(DM->Connection, o);
+    TConfigLocal& c = GetConfigLocal();
+    c.WriteString(QStringLiteral("FiltroRmdEmpresa"), edtEmpresa_Codigo->Text());
+    c.WriteString(QStringLiteral("FiltroRmdAgencia"), edtAgencia_Codigo->Text());
+    c.WriteString(QStringLiteral("FiltroRmdTipoPassagem"), cbxTipoPassagem->Text());
+    c.WriteString(QStringLiteral("FiltroRmdDataInicial"), textoData(edtDataInicial));
+    c.WriteString(QStringLiteral("FiltroRmdDataFinal"), textoData(edtDataFinal));
+}
+
+bool FiltroRmdDlg(QString& Filtro)
+{
+    Filtro.clear();
+    return executar<TFFiltroRmdDlg>([&](TFFiltroRmdDlg& d) { Filtro = d.Filtro; });
+}
+
+// ---- "Imprimir RMD".
+
+TFRelRmdDlg::TFRelRmdDlg(QWidget* AOwner) : TFBaseDlg(AOwner)
+{
+    setObjectName(QStringLiteral("FRelRmdDlg"));
+    setWindowTitle(QStringLiteral("Imprimir RMD"));
+    resize(560, 420);
+    // clang-format off
+    MontarPagina(this, {.Name = "pagMestre", .Title = "Imprimir RMD",
+        .Subtitle = "Informe os parâmetros e clique em Ok para confirmar.",
+        .Rows = JuntarLinhas({
+            {linhaEmpresa(&edtEmpresa_Codigo, nullptr),
+             {.Kind = ckComboEdit, .Name = "edtUF", .Caption = "UF", .Width = 5, .OnButtonClick = [this](QObject*) {
+                  TUF uf;
+                  if (!GetBusca().UF(uf))
+                      return;
+                  edtUF->setText(uf.Sigla);
+                  edtAgencia_Codigo->setText(QString());
+              }, .Beside = true, .CharCase = ecUpperCase, .MaxLength = 2,
+              .OnValidate = EventoDe(this, &TFRelRmdDlg::edtUFValidate), .Into = &edtUF},
+             [&] { auto l = linhaAgencia(&edtAgencia_Codigo, nullptr); l.Beside = true; return l; }(),
+             [&] { auto l = linhaTipoPassagem(&cbxTipoPassagem); l.Beside = true; return l; }()},
+            linhasPeriodo(&edtDataInicial, &edtDataFinal),
+            {{.Kind = ckRadioGroup, .Name = "rgpTipoLinha", .Caption = "Tipo da linha",
+              .Items = {"Municipal", "Estadual", "Federal", "Estadual/Federal"}, .Default = -1, .Columns = 4,
+              .Into = &rgpTipoLinha},
+             {.Kind = ckCheckBox, .Name = "chkPaginaPorRmd", .Caption = "Reiniciar a num. a cada RMD",
+              .Into = &chkPaginaPorRmd},
+             {.Kind = ckCheckBox, .Name = "chkConsolidado", .Caption = "Consolidado", .Beside = true,
+              .Into = &chkConsolidado}},
+        })});
+    // clang-format on
+    TConfigLocal& c = GetConfigLocal();
+    edtEmpresa_Codigo->setText(c.ReadString(QStringLiteral("RelRmdEmpresa")));
+    edtAgencia_Codigo->setText(c.ReadString(QStringLiteral("RelRmdAgencia")));
+    edtUF->setText(c.ReadString(QStringLiteral("RelRmdUF")));
+    cbxTipoPassagem->setText(c.ReadString(QStringLiteral("RelRmdTipoPassagem")));
+    edtDataInicial->setDate(lerData(QStringLiteral("RelRmdDataInicial")));
+    edtDataFinal->setDate(lerData(QStringLiteral("RelRmdDataFinal")));
+    int tipo = -1;
+    for (auto [indice, chave] : {std::pair{0, "RelRmdMunicipal"}, std::pair{1, "RelRmdEstadual"},
+                                 std::pair{2, "RelRmdFederal"}, std::pair{3, "RelRmdEstadualFederal"}})
+        if (tipo < 0 && c.ReadBool(QLatin1String(chave)))
+            tipo = indice;
+    rgpTipoLinha->setItemIndex(tipo);
+    chkPaginaPorRmd->setChecked(c.ReadBool(QStringLiteral("RelRmdPaginaPorRmd")));
+    chkConsolidado->setChecked(c.ReadBool(QStringLiteral("RelRmdConsolidado")));
+    setActiveControl(edtEmpresa_Codigo);
+}
+
+// A state and an agency are never given together: a state typed clears the agency.
+void TFRelRmdDlg::edtUFValidate()
+{
+    const QString uf = edtUF->Text().trimmed();
+    if (uf.isEmpty())
+        return;
+    if (uf.size() != 2 || !uf.at(0).isLetter() || !uf.at(1).isLetter())
+        RaiseControlErrorFmt(edtUF, SValorInvalidoDlg, {QStringLiteral("UF")});
+    edtAgencia_Codigo->setText(QString());
+}
+
+TRelRmd TFRelRmdDlg::Opcoes() const
+{
+    TRelRmd o;
+    o.Empresa = edtEmpresa_Codigo->Text().trimmed();
+    o.UF = edtUF->Text().trimmed().toUpper();
+    o.Agencia = edtAgencia_Codigo->Text().trimmed();
+    o.TipoPassagem = cbxTipoPassagem->Text();
+    o.DataInicial = dataDe(edtDataInicial);
+    o.DataFinal = dataDe(edtDataFinal);
+    const int tipo = rgpTipoLinha->ItemIndex();
+    o.Municipal = tipo == 0;
+    o.Estadual = tipo == 1;
+    o.Federal = tipo == 2;
+    o.EstadualFederal = tipo == 3;
+    o.PaginaPorRmd = chkPaginaPorRmd->isChecked();
+    o.Consolidado = chkConsolidado->isChecked();
+    return o;
+}
+
+void TFRelRmdDlg::FormCloseQuery(bool& CanClose)
+{
+    TFBaseDlg::FormCloseQuery(CanClose);
+    if (!CanClose || ModalResult() != mrOk)
+        return;
+    validar({edtEmpresa_Codigo, edtUF, edtAgencia_Codigo});
+    const TRelRmd o = Opcoes();
+    CondicaoRmd(DM->Connection, o);
+    if (rgpTipoLinha->ItemIndex() < 0)
+        RaiseControlErrorFmt(rgpTipoLinha, SEmBranco, {QStringLiteral("Tipo da linha")});
+    TConfigLocal& c = GetConfigLocal();
+    c.WriteString(QStringLiteral("RelRmdEmpresa"), edtEmpresa_Codigo->Text());
+    c.WriteString(QStringLiteral("RelRmdAgencia"), edtAgencia_Codigo->Text());
+    c.WriteString(QStringLiteral("RelRmdUF"), edtUF->Text());
+    c.WriteString(QStringLiteral("RelRmdTipoPassagem"), cbxTipoPassagem->Text());
+    c.WriteString(QStringLiteral("RelRmdDataInicial"), textoData(edtDataInicial));
+    c.WriteString(QStringLiteral("RelRmdDataFinal"), textoData(edtDataFinal));
+    c.WriteBool(QStringLiteral("RelRmdMunicipal"), o.Municipal);
+    c.WriteBool(QStringLiteral("RelRmdEstadual"), o.Estadual);
+    c.WriteBool(QStringLiteral("RelRmdFederal"), o.Federal);
+    c.WriteBool(QStringLiteral("RelRmdEstadualFederal"), o.EstadualFederal);
+    c.WriteBool(QStringLiteral("RelRmdPaginaPorRmd"), o.PaginaPorRmd);
+    c.WriteBool(QStringLiteral("RelRmdConsolidado"), o.Consolidado);
+}
+
+bool RelRmdDlg(TRelRmd& Opcoes)
+{
+    return executar<TFRelRmdDlg>([&](TFRelRmdDlg& d) { Opcoes = d.Opcoes(); });
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+// The parameter dialogs of the RMD screen: "Gerar RMD" (the options of a generation), "Filtrar
+// RMD" (the list's filter) and "Imprimir RMD" (the RMDs to print). Each shows the values last
+// confirmed on this workstation and stores them again after OK.
+
+#include "GeracaoRmd.h"
+#include "ImpressaoRmd.h"
+#include "uBaseDlg.h"
+
+class TKyCheckBox;
+class TKyComboBox;
+class TKyComboEdit;
+class TKyEdit;
+class TKyRadioGroup;
+class TKywwDBDateTimePicker;
+
+class TFGerarRmdDlg : public TFBaseDlg {
+    Q_OBJECT
+public:
+    explicit TFGerarRmdDlg(QWidget* AOwner = nullptr);
+
+    TKyComboEdit* edtEmpresa_Codigo = nullptr;
+    TKyEdit* edtEmpresa_Nome = nullptr;
+    TKyComboEdit* edtAgencia_Codigo = nullptr;
+    TKyEdit* edtAgencia_Nome = nullptr;
+    TKywwDBDateTimePicker* edtDataInicial = nullptr;
+    TKywwDBDateTimePicker* edtDataFinal = nullptr;
+    TKyEdit* edtPercBaseICMS = nullptr;
+    TKyCheckBox* chkEmAberto = nullptr;
+
+    // What the dialog holds (after OK: checked).
+    TGerarRmd Opcoes() const;
+
+protected:
+    void FormCloseQuery(bool& CanClose) override;
+
+private:
+    void edtPercBaseICMSValidate();
+};
+
+class TFFiltroRmdDlg : public TFBaseDlg {
+    Q_OBJECT
+public:
+    explicit TFFiltroRmdDlg(QWidget* AOwner = nullptr);
+
+    TKyComboEdit* edtEmpresa_Codigo = nullptr;
+    TKyComboEdit* edtAgencia_Codigo = nullptr;
+    TKyComboBox* cbxTipoPassagem = nullptr;
+    TKywwDBDateTimePicker* edtDataInicial = nullptr;
+    TKywwDBDateTimePicker* edtDataFinal = nullptr;
+
+    // The filter built on OK.
+    QString Filtro;
+
+protected:
+    void FormCloseQuery(bool& CanClose) override;
+};
+
+class TFRelRmdDlg : public TFBaseDlg {
+    Q_OBJECT
+public:
+    explicit TFRelRmdDlg(QWidget* AOwner = nullptr);
+
+    TKyComboEdit* edtEmpresa_Codigo = nullptr;
+    TKyEdit* edtUF = nullptr;
+    TKyComboEdit* edtAgencia_Codigo = nullptr;
+    TKyComboBox* cbxTipoPassagem = nullptr;
+    TKywwDBDateTimePicker* edtDataInicial = nullptr;
+    TKywwDBDateTimePicker* edtDataFinal = nullptr;
+    TKyRadioGroup* rgpTipoLinha = nullptr;
+    TKyCheckBox* chkPaginaPorRmd = nullptr;
+    TKyCheckBox* chkConsolidado = nullptr;
+
+    // The options the dialog holds, Id 0.
+    TRelRmd Opcoes() const;
+
+protected:
+    void FormCloseQuery(bool& CanClose) override;
+
+private:
+    void edtUFValidate();
+};
+
+// Each returns true on OK with the record or text filled; the dialog is freed in every case.
+bool GerarRmdDlg(TGerarRmd& Opcoes);
+// The filter of the RMD list: "TRUE" when nothing is given, never an empty condition.
+bool FiltroRmdDlg(QString& Filtro);
+bool RelRmdDlg(TRelRmd& Opcoes);
