@@ -6,7 +6,8 @@
 -- and the stock of printed forms: products (104), the guide of a shipment between stock points
 -- (105), the guides of agent, collector and pouch shipments (106, 107, 125), individual numbers
 -- (108), stock entries (128), the ticket books sold (109), the runs in stock (112, 168) and their
--- used and unused stretches (141, 143). Each report is written once, when its row is missing, so that
+-- used and unused stretches (141, 143); and the typed RMDs: one RMD with its ranges (69) and the
+-- RMDs of a period by company (110). Each report is written once, when its row is missing, so that
 -- changes made in the designer stay.
 
 -- The stock entries report 9002 lists: the printing house, three kinds of printed forms of the
@@ -4706,6 +4707,178 @@ INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo
     Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
 SELECT 180, l.NomeCampo, l.Texto, '', l.Tamanho, 0, l.Coluna, 1, 0, 'L', 'S', l.Negrito, l.Italico, 0, 0, l.Quebra
 FROM (SELECT 'Label1' AS NomeCampo, 'Horário:' AS Texto, 9 AS Tamanho, 1 AS Coluna, 1 AS Negrito, 0 AS Italico,
+             1 AS Quebra
+      UNION ALL SELECT 'Label2', 'Relação emitida em &DATA& às &HORA&.', 40, 1, 0, 1, 4) AS l
+WHERE @novo
+ORDER BY l.Quebra, l.NomeCampo;
+
+-- ---------------------------------------------------------------------------------------------
+-- 69: one typed RMD ("Digitação de RMD" > "Relatórios" > "Este RMD"): its number, date, line type
+-- and company above its ranges, normal and cancelled, with the count of each range.
+-- ---------------------------------------------------------------------------------------------
+SET @novo = NOT EXISTS (SELECT 1 FROM qbx.GeraLst WHERE Numero = 69);
+
+INSERT INTO qbx.GeraLst (Numero, Codigo, Titulo, SubTitulo, LPP, Formulario, Fonte, LinDetalhe, LinQuebra1,
+    LinQuebra2, LinQuebra3, LinRodape, QteColunas, Quebra1, Quebra2, Quebra3, Quebra4, Quebra5, Quebra6, Quebra7,
+    Quebra8, NewPage1, NewPage2, NewPage3, ImpRodape1, ImpRodape2, ImpRodape3, ImpRodape4, FonteQuebra1,
+    FonteQuebra2, FonteQuebra3, FonteQuebra4, FonteQuebra5, Espaco1, Espaco2, Espaco3, RepeteQuebraPagina1,
+    RepeteQuebraPagina2, RepeteQuebraPagina3, Cabecalho, QtdLinhas, TituloColunaQuebra1, TituloColunaQuebra2,
+    TituloColunaQuebra3, Documento, TotalLinhas, `SQL`, Bloqueio)
+SELECT 69, 69, 'RMD digitado', 'Faixas de bilhetes do RMD', 6, 1, 3, 1, 1,
+    1, 1, 1, 136, 'RMD', '', '', '', '', '', '',
+    '', 0, 0, 0, 0, 0, 0, 1, 0,
+    0, 0, 0, 0, 0, 0, 0, 1,
+    0, 0, 1, 0, 1, 0,
+    0, 0, 66,
+'/*
+@Id=
+*/
+SELECT CONCAT(''RMD '', COALESCE(RMDTmp.Numero, ''''), '' de '', DATE_FORMAT(RMDTmp.DataEmissao, ''%d/%m/%Y''),
+              '' - '', COALESCE(RMDTmp.TipoLinha, ''''), '' - '', COALESCE(PessoaEmpresa.Codigo, ''''), '' '',
+              COALESCE(Pessoa.NomeUsual, '''')) AS RMD,
+       Item.Modelo, Item.Serie, Item.Inicial, Item.Final, Item.Final - Item.Inicial + 1 AS Quantidade, Item.Situacao
+  FROM RMDTmp
+  JOIN RMDTmpItem Item ON Item.RMDTmp_Id = RMDTmp.Id
+  LEFT JOIN PessoaEmpresa ON PessoaEmpresa.Pessoa_Id = RMDTmp.Pessoa_Id_Empresa
+  LEFT JOIN Pessoa ON Pessoa.Id = RMDTmp.Pessoa_Id_Empresa
+ WHERE RMDTmp.Id = :Id
+ ORDER BY Item.Situacao, Item.Modelo, Item.Serie, Item.Inicial', 0
+FROM DUAL WHERE @novo;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT 69, f.NomeCampo, COALESCE(p.Titulo, f.NomeCampo), COALESCE(p.Mascara, ''), COALESCE(p.Tamanho, f.Tamanho),
+       COALESCE(p.Linha, 999), COALESCE(p.Coluna, 999), p.Linha IS NOT NULL, COALESCE(p.Totalizar, 0), 'C', 'S',
+       COALESCE(p.Negrito, 0), 0, 0, 0, b.Quebra
+FROM (SELECT 1 AS Pos, 'RMD' AS NomeCampo, 150 AS Tamanho
+      UNION ALL SELECT 2, 'Modelo', 11
+      UNION ALL SELECT 3, 'Serie', 5
+      UNION ALL SELECT 4, 'Inicial', 11
+      UNION ALL SELECT 5, 'Final', 11
+      UNION ALL SELECT 6, 'Quantidade', 11
+      UNION ALL SELECT 7, 'Situacao', 10) AS f
+CROSS JOIN (SELECT 1 AS Quebra UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5) AS b
+LEFT JOIN (SELECT 'RMD' AS NomeCampo, 1 AS Quebra, NULL AS Titulo, '' AS Mascara, 100 AS Tamanho,
+                  0 AS Linha, 1 AS Coluna, 1 AS Negrito, 0 AS Totalizar
+           UNION ALL SELECT 'Modelo', 5, 'Modelo', '', 11, 0, 1, 0, 0
+           UNION ALL SELECT 'Serie', 5, 'Série', '', 5, 0, 14, 0, 0
+           UNION ALL SELECT 'Inicial', 5, 'Inicial', '0', 11, 0, 21, 0, 0
+           UNION ALL SELECT 'Final', 5, 'Final', '0', 11, 0, 34, 0, 0
+           UNION ALL SELECT 'Quantidade', 5, 'Quantidade', '#,##0', 10, 0, 47, 0, 1
+           UNION ALL SELECT 'Situacao', 5, 'Situação', '', 10, 0, 60, 0, 0) AS p
+       ON p.NomeCampo = f.NomeCampo AND p.Quebra = b.Quebra
+WHERE @novo
+ORDER BY b.Quebra, f.Pos;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT 69, l.NomeCampo, l.Texto, '', l.Tamanho, 0, l.Coluna, 1, 0, 'L', 'S', l.Negrito, l.Italico, 0, 0, l.Quebra
+FROM (SELECT 'Label1' AS NomeCampo, 'Relação emitida em &DATA& às &HORA&.' AS Texto, 40 AS Tamanho, 1 AS Coluna,
+             0 AS Negrito, 1 AS Italico, 4 AS Quebra) AS l
+WHERE @novo
+ORDER BY l.Quebra, l.NomeCampo;
+
+-- ---------------------------------------------------------------------------------------------
+-- 110: the typed RMDs of a period by company ("Digitação de RMD" > "Relatórios" > "Vários RMD's"):
+-- date, number, line type, agency, accounting value, base, rate and ICMS, limited by the state,
+-- line type, agency and company given (each left out when the user leaves it open), and a total
+-- line per company when the user asks for the totals.
+-- ---------------------------------------------------------------------------------------------
+SET @novo = NOT EXISTS (SELECT 1 FROM qbx.GeraLst WHERE Numero = 110);
+
+INSERT INTO qbx.GeraLst (Numero, Codigo, Titulo, SubTitulo, LPP, Formulario, Fonte, LinDetalhe, LinQuebra1,
+    LinQuebra2, LinQuebra3, LinRodape, QteColunas, Quebra1, Quebra2, Quebra3, Quebra4, Quebra5, Quebra6, Quebra7,
+    Quebra8, NewPage1, NewPage2, NewPage3, ImpRodape1, ImpRodape2, ImpRodape3, ImpRodape4, FonteQuebra1,
+    FonteQuebra2, FonteQuebra3, FonteQuebra4, FonteQuebra5, Espaco1, Espaco2, Espaco3, RepeteQuebraPagina1,
+    RepeteQuebraPagina2, RepeteQuebraPagina3, Cabecalho, QtdLinhas, TituloColunaQuebra1, TituloColunaQuebra2,
+    TituloColunaQuebra3, Documento, TotalLinhas, `SQL`, Bloqueio)
+SELECT 110, 110, 'RMDs digitados', 'RMDs digitados por empresa', 6, 1, 3, 1, 1,
+    1, 1, 1, 136, 'Empresa', '', '', '', '', '', '',
+    '', 0, 0, 0, 0, 0, 0, 1, 0,
+    0, 0, 0, 0, 0, 0, 0, 1,
+    0, 0, 1, 0, 1, 0,
+    0, 0, 66,
+'/*
+@DataInicial=
+@DataFinal=
+@UF_Emitente=
+@TipoLinha=
+@Agencia_Codigo=
+@Empresa_Codigo=
+@MostrarTotal=
+*/
+SELECT Empresa, Ordem, DataEmissao, Numero, TipoLinha, Agencia, ValorContabil, BaseCalculo, Aliquota, ICMS
+  FROM (SELECT CONCAT(COALESCE(PessoaEmpresa.Codigo, ''''), '' - '', COALESCE(Pessoa.NomeUsual, '''')) AS Empresa,
+               0 AS Ordem, RMDTmp.DataEmissao, RMDTmp.Numero, RMDTmp.TipoLinha, Agencia.Codigo AS Agencia,
+               RMDTmp.ValorContabil, RMDTmp.BaseCalculo, RMDTmp.Aliquota,
+               ROUND(RMDTmp.BaseCalculo * RMDTmp.Aliquota / 100, 2) AS ICMS
+          FROM RMDTmp
+          LEFT JOIN PessoaEmpresa ON PessoaEmpresa.Pessoa_Id = RMDTmp.Pessoa_Id_Empresa
+          LEFT JOIN Pessoa ON Pessoa.Id = RMDTmp.Pessoa_Id_Empresa
+          LEFT JOIN Seccionamento Agencia ON Agencia.Id = RMDTmp.Seccionamento_Id
+          LEFT JOIN Localidade ON Localidade.Id = Agencia.Localidade_Id
+          LEFT JOIN UF ON UF.Id = Localidade.UF_Id
+         WHERE (:DataInicial IS NULL OR RMDTmp.DataEmissao >= :DataInicial)
+           AND (:DataFinal IS NULL OR RMDTmp.DataEmissao <= :DataFinal)
+           AND (:UF_Emitente IS NULL OR UF.Sigla = :UF_Emitente)
+           AND (:TipoLinha IS NULL OR RMDTmp.TipoLinha = :TipoLinha)
+           AND (:Agencia_Codigo IS NULL OR Agencia.Codigo = :Agencia_Codigo)
+           AND (:Empresa_Codigo IS NULL OR PessoaEmpresa.Codigo = :Empresa_Codigo)) AS Linha
+UNION ALL
+SELECT Empresa, 1, NULL, ''TOTAL'', NULL, NULL, SUM(ValorContabil), SUM(BaseCalculo), NULL, SUM(ICMS)
+  FROM (SELECT CONCAT(COALESCE(PessoaEmpresa.Codigo, ''''), '' - '', COALESCE(Pessoa.NomeUsual, '''')) AS Empresa,
+               RMDTmp.ValorContabil, RMDTmp.BaseCalculo, ROUND(RMDTmp.BaseCalculo * RMDTmp.Aliquota / 100, 2) AS ICMS
+          FROM RMDTmp
+          LEFT JOIN PessoaEmpresa ON PessoaEmpresa.Pessoa_Id = RMDTmp.Pessoa_Id_Empresa
+          LEFT JOIN Pessoa ON Pessoa.Id = RMDTmp.Pessoa_Id_Empresa
+          LEFT JOIN Seccionamento Agencia ON Agencia.Id = RMDTmp.Seccionamento_Id
+          LEFT JOIN Localidade ON Localidade.Id = Agencia.Localidade_Id
+          LEFT JOIN UF ON UF.Id = Localidade.UF_Id
+         WHERE :MostrarTotal = 1
+           AND (:DataInicial IS NULL OR RMDTmp.DataEmissao >= :DataInicial)
+           AND (:DataFinal IS NULL OR RMDTmp.DataEmissao <= :DataFinal)
+           AND (:UF_Emitente IS NULL OR UF.Sigla = :UF_Emitente)
+           AND (:TipoLinha IS NULL OR RMDTmp.TipoLinha = :TipoLinha)
+           AND (:Agencia_Codigo IS NULL OR Agencia.Codigo = :Agencia_Codigo)
+           AND (:Empresa_Codigo IS NULL OR PessoaEmpresa.Codigo = :Empresa_Codigo)) AS Soma
+ GROUP BY Empresa
+ ORDER BY Empresa, Ordem, DataEmissao, Numero', 0
+FROM DUAL WHERE @novo;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT 110, f.NomeCampo, COALESCE(p.Titulo, f.NomeCampo), COALESCE(p.Mascara, ''), COALESCE(p.Tamanho, f.Tamanho),
+       COALESCE(p.Linha, 999), COALESCE(p.Coluna, 999), p.Linha IS NOT NULL, 0, 'C', 'S', COALESCE(p.Negrito, 0), 0,
+       0, 0, b.Quebra
+FROM (SELECT 1 AS Pos, 'Empresa' AS NomeCampo, 150 AS Tamanho
+      UNION ALL SELECT 2, 'Ordem', 1
+      UNION ALL SELECT 3, 'DataEmissao', 10
+      UNION ALL SELECT 4, 'Numero', 50
+      UNION ALL SELECT 5, 'TipoLinha', 10
+      UNION ALL SELECT 6, 'Agencia', 10
+      UNION ALL SELECT 7, 'ValorContabil', 14
+      UNION ALL SELECT 8, 'BaseCalculo', 14
+      UNION ALL SELECT 9, 'Aliquota', 8
+      UNION ALL SELECT 10, 'ICMS', 14) AS f
+CROSS JOIN (SELECT 1 AS Quebra UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5) AS b
+LEFT JOIN (SELECT 'Empresa' AS NomeCampo, 1 AS Quebra, NULL AS Titulo, '' AS Mascara, 70 AS Tamanho,
+                  0 AS Linha, 10 AS Coluna, 1 AS Negrito
+           UNION ALL SELECT 'DataEmissao', 5, 'Emissão', 'dd/mm/yyyy', 10, 0, 1, 0
+           UNION ALL SELECT 'Numero', 5, 'Número', '', 20, 0, 13, 0
+           UNION ALL SELECT 'TipoLinha', 5, 'Tipo', '', 10, 0, 35, 0
+           UNION ALL SELECT 'Agencia', 5, 'Agência', '', 7, 0, 47, 0
+           UNION ALL SELECT 'ValorContabil', 5, 'Valor contábil', '#,##0.00', 14, 0, 56, 0
+           UNION ALL SELECT 'BaseCalculo', 5, 'Base cálculo', '#,##0.00', 14, 0, 72, 0
+           UNION ALL SELECT 'Aliquota', 5, 'Alíquota', '#,##0.00', 8, 0, 88, 0
+           UNION ALL SELECT 'ICMS', 5, 'ICMS', '#,##0.00', 14, 0, 98, 0) AS p
+       ON p.NomeCampo = f.NomeCampo AND p.Quebra = b.Quebra
+WHERE @novo
+ORDER BY b.Quebra, f.Pos;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT 110, l.NomeCampo, l.Texto, '', l.Tamanho, 0, l.Coluna, 1, 0, 'L', 'S', l.Negrito, l.Italico, 0, 0, l.Quebra
+FROM (SELECT 'Label1' AS NomeCampo, 'Empresa:' AS Texto, 9 AS Tamanho, 1 AS Coluna, 1 AS Negrito, 0 AS Italico,
              1 AS Quebra
       UNION ALL SELECT 'Label2', 'Relação emitida em &DATA& às &HORA&.', 40, 1, 0, 1, 4) AS l
 WHERE @novo

@@ -9,6 +9,7 @@
 #include "uCadOcorrenciaTipo.h"
 #include "uCadTipoRMD.h"
 #include "uRmd.h"
+#include "uRmdTmp.h"
 #include "uCadPeriodoSazonal.h"
 #include "uDemoMovimentoFinanceiro.h"
 #include "uFormConsDevolucaoPassagem.h"
@@ -36,4 +37,5 @@ void RegistrarAgencia()
     // The RMD screens are reached by name only: no menu item is bound to them.
     RegistrarAbridor(QStringLiteral("ExibirCadTipoRMD"), [] { ExibirCadTipoRMD(); });
     RegistrarAbridor(QStringLiteral("ExibirRmd"), [] { ExibirRmd(); });
+    RegistrarAbridor(QStringLiteral("ExibirRmdTmp"), [] { ExibirRmdTmp(); });
 }

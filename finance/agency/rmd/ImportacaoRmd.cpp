@@ -9,6 +9,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -143,6 +144,8 @@ TResultadoImportacaoRmd ImportarRmds(SqlConnection& Conexao, const TImportarRmd&
                     } else
                         id = existente.toInt();
                     digitados.insert(chave, id);
+                    if (std::find(r.Ids.begin(), r.Ids.end(), id) == r.Ids.end())
+                        r.Ids.push_back(id);
                 }
                 for (const Faixa* f : doAlvo) {
                     faixas.Add({id, f->Tipo == 1 ? f->Modelo + QLatin1Char('*') : f->Modelo, f->Serie, f->Inicial,

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 class SqlConnection;
 
@@ -29,6 +30,7 @@ struct TResultadoImportacaoRmd {
     int RmdsDigitados = 0; // typed RMDs created
     int Faixas = 0;
     int Canceladas = 0;
+    std::vector<int> Ids; // the typed RMDs written to, new and old, in the order first reached
 };
 
 // "Nenhum registro encontrado." when no RMD is selected (also when only one of the dates is given);

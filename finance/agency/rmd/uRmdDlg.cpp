@@ -125,6 +125,39 @@ void validar(std::initializer_list<TKyEdit*> Edits)
         e->Validate();
 }
 
+// A state: two letters, upper case; a state given clears the agency, as a state and an agency are
+// never given together.
+void validarUF(TKyEdit* UF, TKyComboEdit* Agencia)
+{
+    const QString uf = UF->Text().trimmed();
+    if (uf.isEmpty())
+        return;
+    if (uf.size() != 2 || !uf.at(0).isLetter() || !uf.at(1).isLetter())
+        RaiseControlErrorFmt(UF, SValorInvalidoDlg, {QStringLiteral("UF")});
+    Agencia->setText(QString());
+}
+
+TKyLayoutRow linhaUF(TKyEdit** UF, TKyComboEdit** Agencia)
+{
+    return {.Kind = ckComboEdit,
+            .Name = "edtUF",
+            .Caption = "UF",
+            .Width = 5,
+            .OnButtonClick =
+                [UF, Agencia](QObject*) {
+                    TUF uf;
+                    if (!GetBusca().UF(uf))
+                        return;
+                    (*UF)->setText(uf.Sigla);
+                    (*Agencia)->setText(QString());
+                },
+            .Beside = true,
+            .CharCase = ecUpperCase,
+            .MaxLength = 2,
+            .OnValidate = [UF, Agencia](QObject*) { validarUF(*UF, *Agencia); },
+            .Into = UF};
+}
+
 template <typename T> bool executar(const std::function<void(T&)>& Depois)
 {
     std::unique_ptr<T> dlg(CreateForm<T>());
@@ -307,14 +340,7 @@ TFRelRmdDlg::TFRelRmdDlg(QWidget* AOwner) : TFBaseDlg(AOwner)
         .Subtitle = "Informe os parâmetros e clique em Ok para confirmar.",
         .Rows = JuntarLinhas({
             {linhaEmpresa(&edtEmpresa_Codigo, nullptr),
-             {.Kind = ckComboEdit, .Name = "edtUF", .Caption = "UF", .Width = 5, .OnButtonClick = [this](QObject*) {
-                  TUF uf;
-                  if (!GetBusca().UF(uf))
-                      return;
-                  edtUF->setText(uf.Sigla);
-                  edtAgencia_Codigo->setText(QString());
-              }, .Beside = true, .CharCase = ecUpperCase, .MaxLength = 2,
-              .OnValidate = EventoDe(this, &TFRelRmdDlg::edtUFValidate), .Into = &edtUF},
+             linhaUF(&edtUF, &edtAgencia_Codigo),
              [&] { auto l = linhaAgencia(&edtAgencia_Codigo, nullptr); l.Beside = true; return l; }(),
              [&] { auto l = linhaTipoPassagem(&cbxTipoPassagem); l.Beside = true; return l; }()},
             linhasPeriodo(&edtDataInicial, &edtDataFinal),
@@ -343,17 +369,6 @@ TFRelRmdDlg::TFRelRmdDlg(QWidget* AOwner) : TFBaseDlg(AOwner)
     chkPaginaPorRmd->setChecked(c.ReadBool(QStringLiteral("RelRmdPaginaPorRmd")));
     chkConsolidado->setChecked(c.ReadBool(QStringLiteral("RelRmdConsolidado")));
     setActiveControl(edtEmpresa_Codigo);
-}
-
-// A state and an agency are never given together: a state typed clears the agency.
-void TFRelRmdDlg::edtUFValidate()
-{
-    const QString uf = edtUF->Text().trimmed();
-    if (uf.isEmpty())
-        return;
-    if (uf.size() != 2 || !uf.at(0).isLetter() || !uf.at(1).isLetter())
-        RaiseControlErrorFmt(edtUF, SValorInvalidoDlg, {QStringLiteral("UF")});
-    edtAgencia_Codigo->setText(QString());
 }
 
 TRelRmd TFRelRmdDlg::Opcoes() const
@@ -403,4 +418,78 @@ void TFRelRmdDlg::FormCloseQuery(bool& CanClose)
 bool RelRmdDlg(TRelRmd& Opcoes)
 {
     return executar<TFRelRmdDlg>([&](TFRelRmdDlg& d) { Opcoes = d.Opcoes(); });
+}
+
+// ---- "Importar RMD's".
+
+TFImportaRmdDlg::TFImportaRmdDlg(QWidget* AOwner) : TFBaseDlg(AOwner)
+{
+    setObjectName(QStringLiteral("FImportaRmdDlg"));
+    setWindowTitle(QStringLiteral("Importar RMD's"));
+    resize(560, 360);
+    // clang-format off
+    MontarPagina(this, {.Name = "pagMestre", .Title = "Importar RMD's",
+        .Subtitle = "Informe os parâmetros e clique em Ok para confirmar.",
+        .Rows = JuntarLinhas({
+            {linhaEmpresa(&edtEmpresa_Codigo, nullptr), linhaUF(&edtUF, &edtAgencia_Codigo),
+             [&] { auto l = linhaAgencia(&edtAgencia_Codigo, nullptr); l.Beside = true; return l; }()},
+            linhasPeriodo(&edtDataInicial, &edtDataFinal),
+            {{.Kind = ckRadioGroup, .Name = "rgpTipoLinha", .Caption = "Tipo da linha",
+              .Items = {"Municipal", "Estadual", "Federal", "Todos"}, .Default = -1, .Columns = 4,
+              .Into = &rgpTipoLinha}},
+        })});
+    // clang-format on
+    TConfigLocal& c = GetConfigLocal();
+    edtEmpresa_Codigo->setText(c.ReadString(QStringLiteral("ImportarRmdEmpresa")));
+    edtUF->setText(c.ReadString(QStringLiteral("ImportarRmdUF")));
+    edtAgencia_Codigo->setText(c.ReadString(QStringLiteral("ImportarRmdAgencia")));
+    edtDataInicial->setDate(lerData(QStringLiteral("ImportarRmdDataInicial")));
+    edtDataFinal->setDate(lerData(QStringLiteral("ImportarRmdDataFinal")));
+    int tipo = -1;
+    for (auto [indice, chave] : {std::pair{0, "ImportarRmdMunicipal"}, std::pair{1, "ImportarRmdEstadual"},
+                                 std::pair{2, "ImportarRmdFederal"}, std::pair{3, "ImportarRmdTodos"}})
+        if (tipo < 0 && c.ReadBool(QLatin1String(chave)))
+            tipo = indice;
+    rgpTipoLinha->setItemIndex(tipo);
+    setActiveControl(edtEmpresa_Codigo);
+}
+
+TImportarRmd TFImportaRmdDlg::Opcoes() const
+{
+    TImportarRmd o;
+    o.Empresa = edtEmpresa_Codigo->Text().trimmed();
+    o.UF = edtUF->Text().trimmed().toUpper();
+    o.Agencia = edtAgencia_Codigo->Text().trimmed();
+    o.DataInicial = dataDe(edtDataInicial);
+    o.DataFinal = dataDe(edtDataFinal);
+    const int tipo = rgpTipoLinha->ItemIndex();
+    o.Municipal = tipo == 0;
+    o.Estadual = tipo == 1;
+    o.Federal = tipo == 2;
+    o.Todos = tipo == 3;
+    return o;
+}
+
+void TFImportaRmdDlg::FormCloseQuery(bool& CanClose)
+{
+    TFBaseDlg::FormCloseQuery(CanClose);
+    if (!CanClose || ModalResult() != mrOk)
+        return;
+    validar({edtEmpresa_Codigo, edtUF, edtAgencia_Codigo});
+    const TImportarRmd o = Opcoes();
+    TConfigLocal& c = GetConfigLocal();
+    c.WriteString(QStringLiteral("ImportarRmdEmpresa"), o.Empresa);
+    c.WriteString(QStringLiteral("ImportarRmdUF"), o.UF);
+    c.WriteString(QStringLiteral("ImportarRmdAgencia"), o.Agencia);
+    c.WriteString(QStringLiteral("ImportarRmdDataInicial"), textoData(edtDataInicial));
+    c.WriteString(QStringLiteral("ImportarRmdDataFinal"), textoData(edtDataFinal));
+    c.WriteBool(QStringLiteral("ImportarRmdMunicipal"), o.Municipal);
+    c.WriteBool(QStringLiteral("ImportarRmdEstadual"), o.Estadual);
+    c.WriteBool(QStringLiteral("ImportarRmdFederal"), o.Federal);
+    c.WriteBool(QStringLiteral("ImportarRmdTodos"), o.Todos);
+}
+
+bool ImportaRmdDlg(TImportarRmd& Opcoes)
+{
+    return executar<TFImportaRmdDlg>([&](TFImportaRmdDlg& d) { Opcoes = d.Opcoes(); });
 }

@@ -5,6 +5,7 @@
 // confirmed on this workstation and stores them again after OK.
 
 #include "GeracaoRmd.h"
+#include "ImportacaoRmd.h"
 #include "ImpressaoRmd.h"
 #include "uBaseDlg.h"
 
@@ -77,9 +78,24 @@ public:
 
 protected:
     void FormCloseQuery(bool& CanClose) override;
+};
 
-private:
-    void edtUFValidate();
+class TFImportaRmdDlg : public TFBaseDlg {
+    Q_OBJECT
+public:
+    explicit TFImportaRmdDlg(QWidget* AOwner = nullptr);
+
+    TKyComboEdit* edtEmpresa_Codigo = nullptr;
+    TKyEdit* edtUF = nullptr;
+    TKyComboEdit* edtAgencia_Codigo = nullptr;
+    TKywwDBDateTimePicker* edtDataInicial = nullptr;
+    TKywwDBDateTimePicker* edtDataFinal = nullptr;
+    TKyRadioGroup* rgpTipoLinha = nullptr;
+
+    TImportarRmd Opcoes() const;
+
+protected:
+    void FormCloseQuery(bool& CanClose) override;
 };
 
 // Each returns true on OK with the record or text filled; the dialog is freed in every case.
@@ -87,3 +103,4 @@ bool GerarRmdDlg(TGerarRmd& Opcoes);
 // The filter of the RMD list: "TRUE" when nothing is given, never an empty condition.
 bool FiltroRmdDlg(QString& Filtro);
 bool RelRmdDlg(TRelRmd& Opcoes);
+bool ImportaRmdDlg(TImportarRmd& Opcoes);
