@@ -492,6 +492,26 @@ CREATE TABLE IF NOT EXISTS qbx.RMDTmpItem (
     KEY IX_RMDTmpItem_RMDTmp (RMDTmp_Id)
 ) ENGINE=InnoDB;
 
+-- The passenger lists written from an RMD's tickets: the list of a departure gains its company,
+-- and each ticket of it is an item with the model, series and number of the legacy record.
+ALTER TABLE qbx.ListaPasTmp
+    ADD COLUMN IF NOT EXISTS Pessoa_Id_Empresa INT NULL;
+
+CREATE TABLE IF NOT EXISTS qbx.ListaPasTmpItem (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    ListaPasTmp_Id INT NOT NULL,
+    Seccionamento_Id_Destino INT NULL,
+    Seccionamento_Id_Origem INT NULL,
+    Seccionamento_Id_Emitente INT NULL,
+    Bilhete VARCHAR(10) NULL,
+    Serie VARCHAR(5) NULL,
+    Modelo VARCHAR(10) NULL,
+    Valor DECIMAL(14,4) NULL,
+    DataVenda DATE NULL,
+    KEY IX_ListaPasTmpItem_Lista (ListaPasTmp_Id),
+    KEY IX_ListaPasTmpItem_Bilhete (Modelo, Serie, Bilhete)
+) ENGINE=InnoDB;
+
 -- The RMD types of the agencies' cash closings, in the legacy ticket schema: a code, a description
 -- and the one section a type may belong to (none: every agency).
 CREATE TABLE IF NOT EXISTS RoDaz.MZVDA18 (

@@ -22,6 +22,8 @@
 #include "uLayoutPagina.h"
 #include "uRmdDlg.h"
 #include "KyWaitDlg.h"
+#include "KyDBClient.h"
+#include "ListaPassageirosRmd.h"
 
 #include <QAction>
 #include <QApplication>
@@ -145,6 +147,11 @@ TFRmd::TFRmd(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
     for (TKyEdit* e :
          {edtTotalNormal, edtTotalCanceladas, edtTotalValorContabil, edtTotalBase, edtTotalICMS, edtTotalIsento})
         e->setAlignment(TAlignment::Right);
+    // The items whose tickets are already in a passenger list, in red.
+    grdItem->OnGetColor = [this](TKyDBGrid& g, const Field&, QColor&, QColor& fonte) {
+        if (dsItem->ViewValue(g.DrawnRow(), dsItem->FieldByName(QStringLiteral("EmListaPas"))).toInt() != 0)
+            fonte = Qt::red;
+    };
     grdItem->OnEditButtonClick = [this](TDBGrid&) {
         if (BuscaNaColuna(*grdItem, "ValorBaseICMS"))
             ValorBaseICMSButtonClick();
@@ -188,6 +195,8 @@ TFRmd::TFRmd(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
                                       [this] { mniPassagensCanceladasClick(); });
     auto* relItem = popItem->addMenu(QStringLiteral("Relatórios"));
     mniItemEsteRmd = itemMenu(relItem, "mniItemEsteRmd", "Este RMD...", Qt::Key_F2, [this] { ImprimirEsteRmd(); });
+    mniGerarListaPassageiros = itemMenu(popItem, "mniGerarListaPassageiros", "Gerar lista de passageiros",
+                                        QKeySequence(), [this] { mniGerarListaPassageirosClick(); });
     TKywwNavButton* imprimir = navItem->AddButton(QStringLiteral("navItemImprimir"), QStringLiteral("Imprimir"));
     imprimir->OnClick = [this](QObject*) { ImprimirEsteRmd(); };
     TKywwNavButton* menu = navItem->AddButton(QStringLiteral("navItemMenu"), QStringLiteral("Menu"));
@@ -323,6 +332,7 @@ void TFRmd::Preparar()
          }},
         {.FieldName = "ValorICMS", .DataType = ftCurrency, .DisplayFormat = "#,##0.00", .DisplayLabel = "ICMS", .DisplayWidth = 8,
           .Flags = ffReadOnly | ffCalc},
+        {.FieldName = "EmListaPas", .Origin = SEmListaPasRmd, .DataType = ftSmallint, .Flags = ffReadOnly | ffHide},
         {.FieldName = "ValorIsento", .DataType = ftCurrency, .DisplayFormat = "#,##0.00", .DisplayLabel = "Isento", .DisplayWidth = 8,
           .Flags = ffReadOnly | ffCalc},
     });
@@ -391,7 +401,8 @@ QStringList TFRmd::TiposMarcados() const
 
 void TFRmd::btnFiltrarClick()
 {
-    Filtrar(dsItem, FiltroTiposLinhaRmd(TiposMarcados()));
+    FTiposFiltrados = TiposMarcados();
+    Filtrar(dsItem, FiltroTiposLinhaRmd(FTiposFiltrados));
     AtualizarTotais();
 }
 
@@ -615,6 +626,35 @@ void TFRmd::mniPassagensCanceladasClick()
     dsCancel->Open();
     auto fechar = qScopeGuard([this] { dsCancel->Close(); });
     RmdCancelDlg(this, *dsCancel);
+}
+
+void TFRmd::mniGerarListaPassageirosClick()
+{
+    if (rmdAtual() == 0)
+        RaiseError(SMsgNenhumRegistro);
+    if (dsItem->IsEditing())
+        dsItem->Post();
+    TKyClientDataSet consideradas, ignoradas;
+    {
+        TKyWaitDlg espera;
+        espera.setShowCancel(true);
+        espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
+        CarregarPassagensLista(DM->Connection, rmdAtual(), FTiposFiltrados, consideradas, ignoradas, [&espera] {
+            espera.Update(true);
+            return true;
+        });
+    }
+    if (consideradas.IsEmpty() && ignoradas.IsEmpty())
+        RaiseError(SMsgNenhumRegistro);
+    if (!ConsGeracaoListaPasssageiroDlg(consideradas, ignoradas))
+        return;
+    if (MessageDlgDef(QStringLiteral("Confirma a geração das listas de passageiros?"), mtConfirmation, {mbYes, mbNo},
+                      mbNo)
+        != mrYes)
+        return;
+    GravarListasPassageiros(DM->Connection, rmdAtual(), consideradas);
+    // The items now listed turn red.
+    dsItem->Refresh();
 }
 
 void TFRmd::navMestreLocalizarClick()

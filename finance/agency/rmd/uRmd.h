@@ -48,6 +48,7 @@ public:
     QAction* mniTarifas = nullptr;
     QAction* mniPassagensCanceladas = nullptr;
     QAction* mniItemEsteRmd = nullptr;
+    QAction* mniGerarListaPassageiros = nullptr;
 
     // The checked line types, in the order Municipal, Estadual, Federal.
     QStringList TiposMarcados() const;
@@ -69,6 +70,8 @@ public:
     void mniTarifasClick();
     void mniAgenciasMovimentacaoClick();
     void mniPassagensCanceladasClick();
+    // The passenger lists of the current RMD's tickets, from the items the item filter shows.
+    void mniGerarListaPassageirosClick();
     void navMestreLocalizarClick();
 
 protected:
@@ -79,6 +82,9 @@ protected:
 private:
     int rmdAtual() const;
     void dsItemBeforePost();
+
+    // The line types of the last "Filtrar", in force until the next one.
+    QStringList FTiposFiltrados;
 
     TKyEventos FEventos; // the last member
 };

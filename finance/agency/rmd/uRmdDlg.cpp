@@ -3,7 +3,10 @@
 #include "DataModule.h"
 #include "Exception.h"
 #include "Formats.h"
+#include "KyDBClient.h"
+#include "KyDBGrid.h"
 #include "KyExtCtrls.h"
+#include "KyDB.h"
 #include "KyMessages.h"
 #include "KyQuery.h"
 #include "KyStdCtrls.h"
@@ -492,4 +495,76 @@ void TFImportaRmdDlg::FormCloseQuery(bool& CanClose)
 bool ImportaRmdDlg(TImportarRmd& Opcoes)
 {
     return executar<TFImportaRmdDlg>([&](TFImportaRmdDlg& d) { Opcoes = d.Opcoes(); });
+}
+
+// ---- "Lista de passageiros".
+
+TFConsGeracaoListaPasssageiroDlg::TFConsGeracaoListaPasssageiroDlg(QWidget* AOwner) : TFBaseDlg(AOwner)
+{
+    setObjectName(QStringLiteral("FConsGeracaoListaPasssageiroDlg"));
+    setWindowTitle(QStringLiteral("Lista de passageiros"));
+    resize(900, 620);
+    dtsConsideradas = new TKyDataSource(nullptr, this);
+    dtsConsideradas->setAutoEdit(false);
+    dtsIgnoradas = new TKyDataSource(nullptr, this);
+    dtsIgnoradas->setAutoEdit(false);
+    const auto soma = [](const char* nome, const char* rotulo, const char* formato, bool aoLado, TKyEdit** membro) {
+        return LinhaLeitura({.Name = nome,
+                             .Caption = rotulo,
+                             .Width = 12,
+                             .Beside = aoLado,
+                             .DataType = dtCurrency,
+                             .DisplayFormat = formato,
+                             .Into = membro});
+    };
+    // clang-format off
+    MontarPagina(this, {.Name = "pagMestre", .Title = "Lista de passageiros",
+        .Subtitle = "Geração da lista de passageiros", .Rows = {
+            {.Kind = ckGroup, .Name = "grpConsideradas", .Caption = "Passagens consideradas", .Rows = {
+                {.Kind = ckGrid, .Name = "grdConsideradas", .Source = dtsConsideradas, .Into = &grdConsideradas},
+                soma("edtQuantConsideradas", "Quant.", "#,##0", false, &edtQuantConsideradas),
+                soma("edtTotalConsideradas", "Total R$", "#,##0.00", true, &edtTotalConsideradas)}},
+            {.Kind = ckGroup, .Name = "grpIgnoradas", .Caption = "Passagens ignoradas", .Rows = {
+                {.Kind = ckGrid, .Name = "grdIgnoradas", .Source = dtsIgnoradas, .Into = &grdIgnoradas},
+                soma("edtQuantIgnoradas", "Quant.", "#,##0", false, &edtQuantIgnoradas),
+                soma("edtTotalIgnoradas", "Total R$", "#,##0.00", true, &edtTotalIgnoradas)}},
+        }});
+    // clang-format on
+    for (TKyDBGrid* g : {grdConsideradas, grdIgnoradas})
+        g->setReadOnly(true);
+    for (TKyEdit* e : {edtQuantConsideradas, edtQuantIgnoradas}) {
+        e->setAlignment(TAlignment::Center);
+        QFont negrito = e->font();
+        negrito.setBold(true);
+        e->setFont(negrito);
+    }
+}
+
+TFConsGeracaoListaPasssageiroDlg::~TFConsGeracaoListaPasssageiroDlg()
+{
+    // The sets belong to the caller and may outlive the grids.
+    dtsConsideradas->setDataSet(nullptr);
+    dtsIgnoradas->setDataSet(nullptr);
+}
+
+void TFConsGeracaoListaPasssageiroDlg::Mostrar(TKyClientDataSet& Consideradas, TKyClientDataSet& Ignoradas)
+{
+    dtsConsideradas->setDataSet(&Consideradas);
+    dtsIgnoradas->setDataSet(&Ignoradas);
+    for (auto [dados, quant, total] : {std::tuple{&Consideradas, edtQuantConsideradas, edtTotalConsideradas},
+                                       std::tuple{&Ignoradas, edtQuantIgnoradas, edtTotalIgnoradas}}) {
+        Currency valor;
+        for (dados->First(); !dados->Eof(); dados->Next())
+            valor += dados->FieldByName(QStringLiteral("Valor")).AsCurrency();
+        dados->First();
+        quant->setText(QString::number(dados->RecordCount()));
+        total->setAsCurrency(valor);
+    }
+}
+
+bool ConsGeracaoListaPasssageiroDlg(TKyClientDataSet& Consideradas, TKyClientDataSet& Ignoradas)
+{
+    std::unique_ptr<TFConsGeracaoListaPasssageiroDlg> dlg(CreateForm<TFConsGeracaoListaPasssageiroDlg>());
+    dlg->Mostrar(Consideradas, Ignoradas);
+    return dlg->ShowModal() == mrOk;
 }

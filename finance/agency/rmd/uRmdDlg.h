@@ -10,6 +10,9 @@
 #include "uBaseDlg.h"
 
 class TKyCheckBox;
+class TKyClientDataSet;
+class TKyDBGrid;
+class TKyDataSource;
 class TKyComboBox;
 class TKyComboEdit;
 class TKyEdit;
@@ -98,9 +101,33 @@ protected:
     void FormCloseQuery(bool& CanClose) override;
 };
 
+// "Lista de passageiros": the tickets a passenger list takes and those it ignores, each set with
+// its count and the sum of its fares.
+class TFConsGeracaoListaPasssageiroDlg : public TFBaseDlg {
+    Q_OBJECT
+public:
+    explicit TFConsGeracaoListaPasssageiroDlg(QWidget* AOwner = nullptr);
+    ~TFConsGeracaoListaPasssageiroDlg() override;
+
+    // The sets shown, each on its first row, with their counts and sums.
+    void Mostrar(TKyClientDataSet& Consideradas, TKyClientDataSet& Ignoradas);
+
+    TKyDBGrid* grdConsideradas = nullptr;
+    TKyDBGrid* grdIgnoradas = nullptr;
+    TKyEdit* edtQuantConsideradas = nullptr;
+    TKyEdit* edtTotalConsideradas = nullptr;
+    TKyEdit* edtQuantIgnoradas = nullptr;
+    TKyEdit* edtTotalIgnoradas = nullptr;
+
+private:
+    TKyDataSource* dtsConsideradas = nullptr;
+    TKyDataSource* dtsIgnoradas = nullptr;
+};
+
 // Each returns true on OK with the record or text filled; the dialog is freed in every case.
 bool GerarRmdDlg(TGerarRmd& Opcoes);
 // The filter of the RMD list: "TRUE" when nothing is given, never an empty condition.
 bool FiltroRmdDlg(QString& Filtro);
 bool RelRmdDlg(TRelRmd& Opcoes);
 bool ImportaRmdDlg(TImportarRmd& Opcoes);
+bool ConsGeracaoListaPasssageiroDlg(TKyClientDataSet& Consideradas, TKyClientDataSet& Ignoradas);
