@@ -784,6 +784,10 @@ FROM (SELECT '2' AS Serie, '0000700001' AS Bilhete, '0011' AS Destino, 5 AS Dias
 WHERE NOT EXISTS (SELECT 1 FROM RoDaz.MVDQA50 p WHERE p.Codigo = '00001' AND TRIM(p.Modelo) = 'BPR'
                   AND TRIM(p.Serie) = v.Serie AND p.Bilhete = v.Bilhete);
 
+-- Their departure: the 07:00 conventional coach, so that "Gerar lista de passageiros" lists them.
+UPDATE RoDaz.MVDQA50 SET HorInic = '07:00:00', Categ = 'CV'
+WHERE NomePass = 'PASSAGEIRO RMD' AND HorInic IS NULL;
+
 INSERT INTO qbx.RMD (Pessoa_Id_Empresa, Seccionamento_Id_Agencia, Numero, DataVenda, TipoPassagem)
 SELECT e.Pessoa_Id, s.Id, DATE_FORMAT(CURRENT_DATE - INTERVAL 5 DAY, '%y%m%d'), CURRENT_DATE - INTERVAL 5 DAY, 1
 FROM qbx.PessoaEmpresa e

@@ -625,7 +625,7 @@ void TFRmd::mniPassagensCanceladasClick()
     dsCancel->Close();
     dsCancel->Open();
     auto fechar = qScopeGuard([this] { dsCancel->Close(); });
-    RmdCancelDlg(this, *dsCancel);
+    RmdCancelDlg(*dsCancel);
 }
 
 void TFRmd::mniGerarListaPassageirosClick()
@@ -669,9 +669,50 @@ TFRmd* ExibirRmd()
     return ShowForm<TFRmd>(nullptr);
 }
 
-void RmdCancelDlg(TFBase* Dono, TKyZDataSet& Dados)
+TFRmdCancel::TFRmdCancel(QWidget* AOwner) : TFBaseAss(AOwner)
 {
-    auto verificar = qScopeGuard([&] { Dono->VerificarSalvar({&Dados}); });
-    ConsultaDlg(&Dados, 420, 360, QStringLiteral("Passagens canceladas"),
-                QStringLiteral("Passagens canceladas no intervalo do item selecionado."));
+    using K = TKyJvWizardButtonKind;
+    setObjectName(QStringLiteral("FRmdCancel"));
+    setWindowTitle(QStringLiteral("Passagens canceladas"));
+    setBorderStyle(bsDialog);
+    resize(420, 380);
+    dtsCancel = new TKyDataSource(nullptr, this);
+    dtsCancel->setObjectName(QStringLiteral("dtsCancel"));
+    dtsCancel->setAutoEdit(false);
+    MontarPagina(this, {.Name = "pagMestre",
+                        .Title = "Passagens canceladas",
+                        .Subtitle = "Passagens canceladas no intervalo do item selecionado.",
+                        .VisibleButtons = {K::Cancel},
+                        .EnabledButtons = {K::Cancel},
+                        .Source = dtsCancel,
+                        .Rows = {{.Kind = ckGrid, .Name = "grdCancel", .Into = &grdCancel}}});
+    Assistente->button(K::Cancel)->setText(QStringLiteral("&Fechar"));
+    grdCancel->setReadOnly(true);
+    grdCancel->setExOptions(grdCancel->ExOptions() << dgCurrentRowColor << dgZebraColor >> dgAllowInsert
+                            >> dgAllowDelete);
+}
+
+TFRmdCancel::~TFRmdCancel()
+{
+    // The dataset is the screen's and outlives the window.
+    dtsCancel->setDataSet(nullptr);
+}
+
+void TFRmdCancel::Ligar(TKyZDataSet& Dados)
+{
+    dtsCancel->setDataSet(&Dados);
+}
+
+void TFRmdCancel::FormCloseQuery(bool& CanClose)
+{
+    TFBaseAss::FormCloseQuery(CanClose);
+    if (CanClose && dtsCancel->DataSet())
+        VerificarSalvar({dtsCancel->DataSet()});
+}
+
+void RmdCancelDlg(TKyZDataSet& Dados)
+{
+    std::unique_ptr<TFRmdCancel> dlg(CreateForm<TFRmdCancel>());
+    dlg->Ligar(Dados);
+    dlg->ShowModal();
 }

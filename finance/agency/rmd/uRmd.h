@@ -91,6 +91,22 @@ private:
 
 TFRmd* ExibirRmd();
 
-// The cancelled numbers of the item the dataset holds, read-only in a modal window; pending edits
-// of the dataset are settled when it closes.
-void RmdCancelDlg(TFBase* Dono, TKyZDataSet& Dados);
+// "Passagens canceladas": the cancelled numbers of the item the dataset holds, read-only; pending
+// edits of the dataset are settled when it closes.
+class TFRmdCancel : public TFBaseAss {
+    Q_OBJECT
+public:
+    explicit TFRmdCancel(QWidget* AOwner = nullptr);
+    ~TFRmdCancel() override;
+
+    TKyDBGrid* grdCancel = nullptr;
+    TKyDataSource* dtsCancel = nullptr;
+
+    void Ligar(TKyZDataSet& Dados);
+
+protected:
+    void FormCloseQuery(bool& CanClose) override;
+};
+
+// Shows the window modally over the dataset and frees it.
+void RmdCancelDlg(TKyZDataSet& Dados);

@@ -5,6 +5,8 @@
 
 #include "uRmd.h"
 
+#include "KyDBGrid.h"
+#include "KyFormTest.h"
 #include "KyStdCtrls.h"
 #include "KyZDataSet.h"
 #include "rmd_apoio.h"
@@ -132,6 +134,30 @@ TEST_F(RmdTela, InclusaoRecusadaEExclusaoCompleta)
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM RMDItem WHERE RMD_Id = 1")), 0);
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM RMDCancel")), 0);
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM RMDItem WHERE RMD_Id = 2")), 1);
+}
+
+TEST_F(RmdTela, PassagensCanceladasDoItem)
+{
+    TFRmd* f = Abrir();
+    ASSERT_TRUE(Ir(*f->dsItem, 11));
+    QString visto;
+    whenModal([&visto](QWidget* w) {
+        auto* d = qobject_cast<TFRmdCancel*>(w);
+        ASSERT_NE(d, nullptr);
+        TKyZDataSet* c = static_cast<TKyZDataSet*>(d->grdCancel->dataSet());
+        QStringList numeros;
+        for (c->First(); !c->Eof(); c->Next())
+            numeros << c->FieldByName(QStringLiteral("Numero")).AsString();
+        visto = d->windowTitle() + QLatin1Char('|') + d->pagMestre->subtitle() + QLatin1Char('|')
+                + numeros.join(QLatin1Char(','));
+        d->Assistente->button(WizardButtonKind::Cancel)->click();
+        kyforms::Processar();
+        closeIfOpen(*d);
+    });
+    f->mniPassagensCanceladasClick();
+    EXPECT_EQ(visto, QStringLiteral("Passagens canceladas|Passagens canceladas no intervalo do item selecionado.|"
+                                    "0000000101,0000000102"));
+    EXPECT_FALSE(f->dsCancel->Active());
 }
 
 } // namespace rmdTela
