@@ -1,6 +1,9 @@
 #include "KyMultiInsert.h"
 
 #include "KyQuery.h"
+#include "SqlConnection.h"
+
+#include <cmath>
 
 namespace {
 
@@ -14,6 +17,43 @@ std::size_t widestBytes(const Variant& v)
     }
 }
 
+// The value as the literal its marker would stand for; a text escaped for the connection.
+QString literal(SqlConnection& connection, const KyInsertValue& v)
+{
+    const Variant& x = v.value;
+    switch (x.type()) {
+    case Variant::Type::Unassigned:
+    case Variant::Type::Null: return QStringLiteral("NULL");
+    case Variant::Type::Bool:
+    case Variant::Type::Int: return QString::number(x.toInt64());
+    case Variant::Type::Double: {
+        const double d = x.toDouble();
+        if (!std::isfinite(d))
+            throw EDatabaseError(QStringLiteral("Valor numérico inválido"));
+        return QString::number(d, 'g', 17);
+    }
+    case Variant::Type::Currency: return x.get<Currency>()->toFixed(4);
+    case Variant::Type::DateTime: {
+        const TDateTime t = *x.get<TDateTime>();
+        const QTime hora = t.toQTime();
+        const QString h = hora.toString(hora.msec() ? QStringLiteral("HH:mm:ss.zzz") : QStringLiteral("HH:mm:ss"));
+        if (v.type == ftDate)
+            return QLatin1Char('\'') + t.toQDate().toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('\'');
+        if (v.type == ftTime)
+            return QLatin1Char('\'') + h + QLatin1Char('\'');
+        return QLatin1Char('\'') + t.toQDate().toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') + h
+               + QLatin1Char('\'');
+    }
+    case Variant::Type::String: return connection.QuotedString(*x.get<QString>());
+    case Variant::Type::Bytes: {
+        const QByteArray& b = *x.get<QByteArray>();
+        return b.isEmpty() ? QStringLiteral("''")
+                           : QStringLiteral("X'") + QString::fromLatin1(b.toHex()) + QLatin1Char('\'');
+    }
+    }
+    return QStringLiteral("NULL");
+}
+
 } // namespace
 
 KyMultiInsert::KyMultiInsert(SqlConnection& Connection, QString Insert, QString Suffix, KyMultiInsertLimits Limits)
@@ -24,9 +64,11 @@ KyMultiInsert::KyMultiInsert(SqlConnection& Connection, QString Insert, QString 
 void KyMultiInsert::Add(const std::vector<KyInsertValue>& Values, const QString& Model)
 {
     std::size_t bytes = std::size_t(Model.size()) + 4;
+    // A literal text may double in escaping.
     for (const KyInsertValue& v : Values)
-        bytes += widestBytes(v.value) + 12;
-    if (!m_rows.isEmpty() && (m_binds.size() + Values.size() > m_limits.values || m_bytes + bytes > m_limits.bytes))
+        bytes += widestBytes(v.value) * (m_limits.literals ? 2 : 1) + 12;
+    if (!m_rows.isEmpty()
+        && (m_values + m_binds.size() + Values.size() > m_limits.values || m_bytes + bytes > m_limits.bytes))
         Send();
     if (m_rows.isEmpty())
         m_bytes = std::size_t(m_insert.size() + m_suffix.size()) + 8;
@@ -35,6 +77,11 @@ void KyMultiInsert::Add(const std::vector<KyInsertValue>& Values, const QString&
     QStringList markers;
     markers.reserve(qsizetype(Values.size()));
     for (const KyInsertValue& v : Values) {
+        if (m_limits.literals) {
+            markers << literal(m_connection, v);
+            ++m_values;
+            continue;
+        }
         const char* name = KeptBindName(QByteArrayLiteral("KyMi") + QByteArray::number(qulonglong(m_binds.size())));
         m_binds.push_back({name, v.value, v.type});
         markers << QLatin1Char(':') + QString::fromLatin1(name);
@@ -63,8 +110,10 @@ void KyMultiInsert::Send()
     const SqlBinds binds = std::move(m_binds);
     m_rows.clear();
     m_binds.clear();
+    m_values = 0;
     m_bytes = 0;
     m_rowsText = 0;
-    m_affected += KyExecSQL(m_connection, sql, binds);
+    // Literal rows hold no markers: a colon inside a text is then no parameter.
+    m_affected += m_limits.literals ? m_connection.ExecuteDirect(sql) : KyExecSQL(m_connection, sql, binds);
     ++m_statements;
 }

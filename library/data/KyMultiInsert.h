@@ -40,6 +40,11 @@ struct KyMultiInsertLimits {
     // When not 0, a statement also goes as soon as the text of its rows (joined by ", ") reaches
     // that many characters, with the row that reached it.
     std::size_t rowsText = 0;
+    // The values written into the statement as literals (texts escaped by the connection, each
+    // type as its marker would carry it) and sent as text: the server takes thousands of rows so
+    // several times faster than as markers. Only for rows of no secret, as the statement's trace
+    // then shows them.
+    bool literals = false;
 };
 
 class KyMultiInsert {
@@ -67,6 +72,8 @@ private:
     KyMultiInsertLimits m_limits;
     QStringList m_rows;
     SqlBinds m_binds;
+    // Values written as literals into the rows not sent yet.
+    std::size_t m_values = 0;
     std::size_t m_bytes = 0;
     std::size_t m_rowsText = 0;
     std::int64_t m_affected = 0;

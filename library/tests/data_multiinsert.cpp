@@ -75,39 +75,45 @@ TEST_F(MultiInsertTest, ABatchSplitsWhereTheNextRowWouldPassALimit)
     }
 }
 
+// Bound, or written as the connection's literals: the same rows either way, a text with quotes,
+// a backslash, a colon and a character beyond the basic plane landing as it was.
 TEST_F(MultiInsertTest, EveryValueLandsAsBound)
 {
-    KyMultiInsert ins(*conn, QStringLiteral("INSERT INTO Linha (Chave, Texto, Valor, Dia, Momento, Marca)"),
-                      QStringLiteral("ON DUPLICATE KEY UPDATE Marca = VALUES(Marca)"),
-                      {.values = 12, .bytes = 1 << 20});
-    const TDateTime momento = TDateTime::fromDateTime(2030, 2, 28, 23, 59, 58);
-    ins.Add({1,
-             QStringLiteral("d'Ávila \\ 😀"),
-             *Currency::parse(std::string_view("1234567890123.4567")),
-             {momento, ftDate},
-             momento,
-             QStringLiteral("a")});
-    // NULL of every kind, a typed NULL where the value cannot say its type.
-    ins.Add({{Variant::null(), ftInteger},
-             Variant::null(),
-             {Variant::null(), ftCurrency},
-             {Variant::null(), ftDate},
-             {Variant::null(), ftDateTime},
-             QString()});
-    // Constants among the values; the third row starts the second statement.
-    ins.Add({2, Currency(-3)}, QStringLiteral("(%1, 'fixo', %2, '2030-01-01', NULL, UPPER('b'))"));
-    // The same key again: the suffix closes that statement too.
-    ins.Add({1,
-             QStringLiteral("outra"),
-             {Variant::null(), ftCurrency},
-             {Variant::null(), ftDate},
-             {Variant::null(), ftDateTime},
-             QStringLiteral("dup")});
-    ins.Send();
-    EXPECT_EQ(ins.Statements(), 2);
-    EXPECT_EQ(linhas(), QStringLiteral("1/d'Ávila \\ 😀/1234567890123.4567/2030-02-28/2030-02-28 23:59:58/dup"
-                                       "|null/null/null/null/null/"
-                                       "|2/fixo/-3.0000/2030-01-01/null/B"));
+    for (bool literais : {false, true}) {
+        SCOPED_TRACE(literais ? "literals" : "bound");
+        KyExecSQL(*conn, QStringLiteral("DELETE FROM Linha"));
+        KyMultiInsert ins(*conn, QStringLiteral("INSERT INTO Linha (Chave, Texto, Valor, Dia, Momento, Marca)"),
+                          QStringLiteral("ON DUPLICATE KEY UPDATE Marca = VALUES(Marca)"),
+                          {.values = 12, .bytes = 1 << 20, .literals = literais});
+        const TDateTime momento = TDateTime::fromDateTime(2030, 2, 28, 23, 59, 58);
+        ins.Add({1,
+                 QStringLiteral("d'Ávila \\ :x 😀"),
+                 *Currency::parse(std::string_view("1234567890123.4567")),
+                 {momento, ftDate},
+                 momento,
+                 QStringLiteral("a")});
+        // NULL of every kind, a typed NULL where the value cannot say its type.
+        ins.Add({{Variant::null(), ftInteger},
+                 Variant::null(),
+                 {Variant::null(), ftCurrency},
+                 {Variant::null(), ftDate},
+                 {Variant::null(), ftDateTime},
+                 QString()});
+        // Constants among the values; the third row starts the second statement.
+        ins.Add({2, Currency(-3)}, QStringLiteral("(%1, 'fixo', %2, '2030-01-01', NULL, UPPER('b'))"));
+        // The same key again: the suffix closes that statement too.
+        ins.Add({1,
+                 QStringLiteral("outra"),
+                 {Variant::null(), ftCurrency},
+                 {Variant::null(), ftDate},
+                 {Variant::null(), ftDateTime},
+                 QStringLiteral("dup")});
+        ins.Send();
+        EXPECT_EQ(ins.Statements(), 2);
+        EXPECT_EQ(linhas(), QStringLiteral("1/d'Ávila \\ :x 😀/1234567890123.4567/2030-02-28/2030-02-28 23:59:58/dup"
+                                           "|null/null/null/null/null/"
+                                           "|2/fixo/-3.0000/2030-01-01/null/B"));
+    }
 }
 
 // Rows of constants only: each "(n, 'a')" is 8 characters, so three rows and their separators make

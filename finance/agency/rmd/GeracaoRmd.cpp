@@ -9,6 +9,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <unordered_set>
+
 #include <algorithm>
 #include <tuple>
 
@@ -29,11 +31,6 @@ void Seguir(const TContinuarRmd& Continuar)
         throw EAbort();
 }
 
-auto Ordem(const TRmdPassagem& p)
-{
-    return std::tie(p.DataVenda, p.TipoPassagem, p.TipoLinha, p.Modelo, p.Serie, p.Numero);
-}
-
 } // namespace
 
 QString NumeroRmd(qint64 Numero)
@@ -41,7 +38,7 @@ QString NumeroRmd(qint64 Numero)
     return QString::number(Numero).rightJustified(10, QLatin1Char('0')).right(10);
 }
 
-std::vector<TRmdFaixa> MontarFaixasRmd(const std::vector<TRmdPassagem>& Passagens)
+std::vector<TRmdFaixa> MontarFaixasRmd(std::span<const TRmdPassagem> Passagens)
 {
     std::vector<TRmdFaixa> faixas;
     for (const TRmdPassagem& p : Passagens) {
@@ -63,19 +60,12 @@ std::vector<TRmdFaixa> MontarFaixasRmd(const std::vector<TRmdPassagem>& Passagen
 std::vector<TRmdPassagem> ColetarPassagensRmd(SqlConnection& Conexao, const TGerarRmd& Opcoes,
                                               const TContinuarRmd& Continuar)
 {
-    // The localities of both ends come with the ticket: a state ticket inside one locality counts
-    // as municipal, and an unknown section's locality is empty.
     auto q = KyOpenQuery(
         Conexao,
         QStringLiteral("SELECT p.Venda, p.TipLin, p.TipoBilh, TRIM(p.Modelo) AS Modelo, TRIM(p.Serie) AS Serie,"
                        " TRIM(p.Bilhete) AS Bilhete, p.SitBilh, p.Viagem IS NULL AS EmAberto,"
                        " COALESCE(p.Tarifa, 0) + COALESCE(p.Seguro, 0) + COALESCE(p.ExcBag, 0) AS Valor,"
-                       " COALESCE(lo.Nome, '') AS LocalOrigem, COALESCE(ld.Nome, '') AS LocalDestino"
-                       " FROM RoDaz.MVDQA50 p"
-                       " LEFT JOIN Seccionamento so ON so.Codigo = p.CodOrig"
-                       " LEFT JOIN Localidade lo ON lo.Id = so.Localidade_Id"
-                       " LEFT JOIN Seccionamento sd ON sd.Codigo = p.CodDes"
-                       " LEFT JOIN Localidade ld ON ld.Id = sd.Localidade_Id"
+                       " p.CodOrig, p.CodDes FROM RoDaz.MVDQA50 p"
                        " WHERE p.CodAgExt = :Agencia AND p.Venda BETWEEN :Inicio AND :Fim AND p.Codigo = :Empresa"
                        " AND p.TipoBilh IN (%1) ORDER BY p.Venda, p.Id")
             .arg(kTiposBilhete),
@@ -92,11 +82,35 @@ std::vector<TRmdPassagem> ColetarPassagensRmd(SqlConnection& Conexao, const TGer
     Field& sitBilh = q->FieldByName(QStringLiteral("SitBilh"));
     Field& emAberto = q->FieldByName(QStringLiteral("EmAberto"));
     Field& valor = q->FieldByName(QStringLiteral("Valor"));
-    Field& origem = q->FieldByName(QStringLiteral("LocalOrigem"));
-    Field& destino = q->FieldByName(QStringLiteral("LocalDestino"));
+    Field& codOrig = q->FieldByName(QStringLiteral("CodOrig"));
+    Field& codDes = q->FieldByName(QStringLiteral("CodDes"));
+
+    // A state ticket inside one locality counts as municipal; each section's locality is read once
+    // (an unknown section's is empty).
+    QHash<QString, QString> localidades;
+    const auto localidade = [&](const QString& Codigo) -> const QString& {
+        auto it = localidades.constFind(Codigo);
+        if (it == localidades.constEnd())
+            it = localidades.insert(Codigo, KyScalar(Conexao,
+                                                     QStringLiteral("SELECT COALESCE(l.Nome, '') FROM Seccionamento s"
+                                                                    " LEFT JOIN Localidade l ON l.Id = s.Localidade_Id"
+                                                                    " WHERE s.Codigo = :Codigo"),
+                                                     {{"Codigo", Codigo}})
+                                                .toString());
+        return *it;
+    };
+    // Each model and series pair is numbered once: the duplicate test and the ordering then
+    // compare numbers, and the tickets of a pair share its texts.
+    struct Par {
+        QString Modelo, Serie;
+    };
+    std::vector<Par> pares;
+    QHash<QString, int> numeroPar;
+    int ultimoPar = -1;
+    std::unordered_set<quint64> vistas;
+    std::vector<int> parDe;
 
     std::vector<TRmdPassagem> passagens;
-    QSet<QString> vistas;
     for (q->First(); !q->Eof(); q->Next()) {
         Seguir(Continuar);
         if (!Opcoes.EmAberto && emAberto.AsInteger() != 0)
@@ -107,28 +121,70 @@ std::vector<TRmdPassagem> ColetarPassagensRmd(SqlConnection& Conexao, const TGer
         p.TipoLinha = tipLin.AsString().trimmed().toInt(&ok);
         if (!ok)
             p.TipoLinha = 1;
-        if (p.TipoLinha == 2 && origem.AsString() == destino.AsString())
+        if (p.TipoLinha == 2 && localidade(codOrig.AsString()) == localidade(codDes.AsString()))
             p.TipoLinha = 1;
         p.TipoPassagem = tipoBilh.AsString() == QLatin1String("02") ? 2 : 1;
-        p.Modelo = modelo.AsString();
-        p.Serie = serie.AsString();
+        const QString m = modelo.AsString();
+        const QString s = serie.AsString();
+        if (ultimoPar < 0 || pares[std::size_t(ultimoPar)].Modelo != m || pares[std::size_t(ultimoPar)].Serie != s) {
+            const QString chave = m + QChar(0x1f) + s;
+            auto it = numeroPar.constFind(chave);
+            if (it == numeroPar.constEnd()) {
+                it = numeroPar.insert(chave, int(pares.size()));
+                pares.push_back({m, s});
+            }
+            ultimoPar = *it;
+        }
+        p.Modelo = pares[std::size_t(ultimoPar)].Modelo;
+        p.Serie = pares[std::size_t(ultimoPar)].Serie;
         p.Numero = bilhete.AsString().toLongLong(&ok);
         if (!ok)
             p.Numero = 0;
         p.ValorContabil = valor.AsCurrency();
         p.Cancelada = sitBilh.AsString() == QLatin1String("C");
-        const QString chave = p.Modelo + QChar(0x1f) + p.Serie + QChar(0x1f) + QString::number(p.Numero);
-        if (vistas.contains(chave))
+        // A legacy number has 10 digits: the pair's number above them.
+        if (!vistas.insert((quint64(ultimoPar) << 40) | (quint64(p.Numero) & ((quint64(1) << 40) - 1))).second)
             RaiseError(SMsgRmdPassagemDuplicada
                        + QStringLiteral("\nEmpresa: %1\nModelo: %2\nSérie: %3\nNúmero: %4")
                              .arg(Opcoes.Empresa, p.Modelo, p.Serie)
                              .arg(p.Numero));
-        vistas.insert(chave);
         passagens.push_back(std::move(p));
+        parDe.push_back(ultimoPar);
     }
-    std::sort(passagens.begin(), passagens.end(),
-              [](const TRmdPassagem& a, const TRmdPassagem& b) { return Ordem(a) < Ordem(b); });
-    return passagens;
+    // The pairs' places in text order, so that the tickets sort by model and series as texts.
+    std::vector<int> ordemPar(pares.size());
+    {
+        std::vector<int> idx(pares.size());
+        for (std::size_t i = 0; i < idx.size(); ++i)
+            idx[i] = int(i);
+        std::sort(idx.begin(), idx.end(), [&](int a, int b) {
+            return std::tie(pares[std::size_t(a)].Modelo, pares[std::size_t(a)].Serie)
+                   < std::tie(pares[std::size_t(b)].Modelo, pares[std::size_t(b)].Serie);
+        });
+        for (std::size_t i = 0; i < idx.size(); ++i)
+            ordemPar[std::size_t(idx[i])] = int(i);
+    }
+    struct Chave {
+        qint64 dia;
+        int tipo, linha, par;
+        qint64 numero;
+        std::size_t i;
+    };
+    std::vector<Chave> chaves;
+    chaves.reserve(passagens.size());
+    for (std::size_t i = 0; i < passagens.size(); ++i) {
+        const TRmdPassagem& p = passagens[i];
+        chaves.push_back(
+            {p.DataVenda.toJulianDay(), p.TipoPassagem, p.TipoLinha, ordemPar[std::size_t(parDe[i])], p.Numero, i});
+    }
+    std::sort(chaves.begin(), chaves.end(), [](const Chave& a, const Chave& b) {
+        return std::tie(a.dia, a.tipo, a.linha, a.par, a.numero) < std::tie(b.dia, b.tipo, b.linha, b.par, b.numero);
+    });
+    std::vector<TRmdPassagem> ordenadas;
+    ordenadas.reserve(passagens.size());
+    for (const Chave& c : chaves)
+        ordenadas.push_back(std::move(passagens[c.i]));
+    return ordenadas;
 }
 
 TResultadoGeracaoRmd GerarRmd(SqlConnection& Conexao, const TGerarRmd& Opcoes, const TContinuarRmd& Continuar,
@@ -179,9 +235,11 @@ TResultadoGeracaoRmd GerarRmd(SqlConnection& Conexao, const TGerarRmd& Opcoes, c
                                   + q->FieldByName(QStringLiteral("Tipo")).AsString());
         }
 
+        // Tens of thousands of rows of no secret: sent as literals, which the server takes faster.
         KyMultiInsert itens(Conexao,
                             QStringLiteral("INSERT INTO RMDItem (RMD_Id, TipoLinha, Modelo, Serie, NumeroInicial,"
-                                           " NumeroFinal, ValorContabil, PercBaseICMS, AliquotaICMS)"));
+                                           " NumeroFinal, ValorContabil, PercBaseICMS, AliquotaICMS)"),
+                            {}, {.literals = true});
         // The cancelled numbers wait for their item's id, found again by its RMD, model, series and
         // first number (unique: a generation never reads one number twice).
         QHash<QString, std::vector<qint64>> canceladas;
@@ -192,7 +250,7 @@ TResultadoGeracaoRmd GerarRmd(SqlConnection& Conexao, const TGerarRmd& Opcoes, c
             auto fim = std::find_if(inicio, passagens.end(), [&](const TRmdPassagem& p) {
                 return p.DataVenda != inicio->DataVenda || p.TipoPassagem != inicio->TipoPassagem;
             });
-            const std::vector<TRmdPassagem> grupo(inicio, fim);
+            const std::span<const TRmdPassagem> grupo(&*inicio, std::size_t(fim - inicio));
             const QDate dia = inicio->DataVenda;
             const int tipo = inicio->TipoPassagem;
             inicio = fim;
@@ -236,7 +294,8 @@ TResultadoGeracaoRmd GerarRmd(SqlConnection& Conexao, const TGerarRmd& Opcoes, c
                         QStringLiteral("SELECT Id, RMD_Id, Modelo, Serie, NumeroInicial FROM RMDItem WHERE RMD_Id IN (")
                             + KyBindList("Rmd", novos, binds) + QStringLiteral(")"),
                         binds);
-        KyMultiInsert linhas(Conexao, QStringLiteral("INSERT INTO RMDCancel (RMDItem_Id, Numero)"));
+        KyMultiInsert linhas(Conexao, QStringLiteral("INSERT INTO RMDCancel (RMDItem_Id, Numero)"), {},
+                             {.literals = true});
         for (q->First(); !q->Eof(); q->Next()) {
             const auto c = canceladas.constFind(q->FieldByName(QStringLiteral("RMD_Id")).AsString() + QChar(0x1f)
                                                 + q->FieldByName(QStringLiteral("Modelo")).AsString() + QChar(0x1f)

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <functional>
+#include <span>
 #include <vector>
 
 class SqlConnection;
@@ -52,7 +53,7 @@ struct TRmdFaixa {
 
 // The runs of tickets already ordered by line type, model, series and number: a cancelled ticket
 // adds its number to its run, any other its value.
-std::vector<TRmdFaixa> MontarFaixasRmd(const std::vector<TRmdPassagem>& Passagens);
+std::vector<TRmdFaixa> MontarFaixasRmd(std::span<const TRmdPassagem> Passagens);
 
 // A number as the RMD tables keep it: zero-filled to 10 digits (its last 10 when longer).
 QString NumeroRmd(qint64 Numero);
