@@ -4731,7 +4731,7 @@ SELECT 69, 69, 'RMD digitado', 'Faixas de bilhetes do RMD', 6, 1, 3, 1, 1,
     0, 0, 1, 0, 1, 0,
     0, 0, 66,
 '/*
-@Id=
+@Id=1
 */
 SELECT CONCAT(''RMD '', COALESCE(RMDTmp.Numero, ''''), '' de '', DATE_FORMAT(RMDTmp.DataEmissao, ''%d/%m/%Y''),
               '' - '', COALESCE(RMDTmp.TipoLinha, ''''), '' - '', COALESCE(PessoaEmpresa.Codigo, ''''), '' '',
