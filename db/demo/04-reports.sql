@@ -2267,6 +2267,109 @@ ORDER BY l.Quebra, l.NomeCampo;
 -- End of the vehicles-in-transit and transshipment reports' layouts.
 
 -- ---------------------------------------------------------------------------------------------
+-- 156 and 157: the passengers by stretch statement's summaries, printed from the rows on screen
+-- ("Resumo por trecho", "Resumo por itinerário"): per stretch its stops, km, passengers and
+-- occupancy; per boarding and alighting pair its km, passengers and seats; the passengers summed
+-- at the end. Their stored query, run only without the screen's rows, lists the demo's pairs of
+-- line 00100.
+-- ---------------------------------------------------------------------------------------------
+SET @novo = NOT EXISTS (SELECT 1 FROM qbx.GeraLst WHERE Numero = 156);
+
+INSERT INTO qbx.GeraLst (Numero, Titulo, SubTitulo, LPP, Formulario, Fonte, LinDetalhe, LinQuebra1,
+    LinQuebra2, LinQuebra3, LinRodape, QteColunas, Quebra1, Quebra2, Quebra3, Quebra4, Quebra5, Quebra6, Quebra7,
+    Quebra8, NewPage1, NewPage2, NewPage3, ImpRodape1, ImpRodape2, ImpRodape3, ImpRodape4, FonteQuebra1,
+    FonteQuebra2, FonteQuebra3, FonteQuebra4, FonteQuebra5, Espaco1, Espaco2, Espaco3, RepeteQuebraPagina1,
+    RepeteQuebraPagina2, RepeteQuebraPagina3, Cabecalho, QtdLinhas, TituloColunaQuebra1, TituloColunaQuebra2,
+    TituloColunaQuebra3, Documento, TotalLinhas, `SQL`, Bloqueio)
+SELECT 156, 'Passagens por trecho', 'Resumo de passagens por trecho', 6, 1, 2, 1, 1,
+    1, 1, 1, 80, '', '', '', '', '', '', '',
+    '', 0, 0, 0, 0, 0, 0, 1, 0,
+    0, 0, 0, 0, 0, 0, 0, 0,
+    0, 0, 1, 0, 0, 0,
+    0, 0, 66,
+'SELECT CONCAT(Embarque.Codigo, '' - '', Embarque.Nome) AS Embarque_Descricao,
+       CONCAT(Desembarque.Codigo, '' - '', Desembarque.Nome) AS Desembarque_Descricao, 0.0 AS KmTrecho,
+       COUNT(*) AS QtdPassagem, 0 AS QtdPoltrona, 0.0 AS Aproveitamento
+  FROM RoDaz.MVDQA50 AS Passagem
+  JOIN Seccionamento AS Embarque ON Embarque.Codigo = Passagem.CodEmb
+  JOIN Seccionamento AS Desembarque ON Desembarque.Codigo = Passagem.Desemb
+ WHERE Passagem.CodLin = ''00100'' AND Passagem.SitBilh = ''N''
+ GROUP BY Embarque.Codigo, Embarque.Nome, Desembarque.Codigo, Desembarque.Nome
+ ORDER BY Embarque.Codigo, Desembarque.Codigo', 0
+FROM DUAL WHERE @novo;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 156), f.NomeCampo, COALESCE(p.Titulo, f.NomeCampo),
+       COALESCE(p.Mascara, ''), COALESCE(p.Tamanho, f.Tamanho), COALESCE(p.Linha, 999), COALESCE(p.Coluna, 999),
+       p.Linha IS NOT NULL, COALESCE(p.Totalizar, 0), 'C', COALESCE(p.Contar, 'S'), 0, 0, 0, COALESCE(p.Direita, 0),
+       b.Quebra
+FROM (SELECT 1 AS Pos, 'Embarque_Descricao' AS NomeCampo, 40 AS Tamanho
+      UNION ALL SELECT 2, 'Desembarque_Descricao', 40
+      UNION ALL SELECT 3, 'KmTrecho', 10
+      UNION ALL SELECT 4, 'QtdPassagem', 8
+      UNION ALL SELECT 5, 'QtdPoltrona', 8
+      UNION ALL SELECT 6, 'Aproveitamento', 10) AS f
+CROSS JOIN (SELECT 1 AS Quebra UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5) AS b
+LEFT JOIN (SELECT 'Embarque_Descricao' AS NomeCampo, 5 AS Quebra, 'Origem' AS Titulo, '' AS Mascara, 28 AS Tamanho,
+                  0 AS Linha, 1 AS Coluna, 0 AS Totalizar, 'S' AS Contar, 0 AS Direita
+           UNION ALL SELECT 'Desembarque_Descricao', 5, 'Destino', '', 28, 0, 30, 0, 'S', 0
+           UNION ALL SELECT 'KmTrecho', 5, 'Km', '#,##0.0', 7, 0, 59, 0, 'S', 1
+           UNION ALL SELECT 'QtdPassagem', 5, 'Pass.', '#,##0', 5, 0, 67, 1, 'S', 1
+           UNION ALL SELECT 'Aproveitamento', 5, 'Aprov.', '##0.00', 6, 0, 73, 0, 'S', 1) AS p
+       ON p.NomeCampo = f.NomeCampo AND p.Quebra = b.Quebra
+WHERE @novo
+ORDER BY b.Quebra, f.Pos;
+
+SET @novo = NOT EXISTS (SELECT 1 FROM qbx.GeraLst WHERE Numero = 157);
+
+INSERT INTO qbx.GeraLst (Numero, Titulo, SubTitulo, LPP, Formulario, Fonte, LinDetalhe, LinQuebra1,
+    LinQuebra2, LinQuebra3, LinRodape, QteColunas, Quebra1, Quebra2, Quebra3, Quebra4, Quebra5, Quebra6, Quebra7,
+    Quebra8, NewPage1, NewPage2, NewPage3, ImpRodape1, ImpRodape2, ImpRodape3, ImpRodape4, FonteQuebra1,
+    FonteQuebra2, FonteQuebra3, FonteQuebra4, FonteQuebra5, Espaco1, Espaco2, Espaco3, RepeteQuebraPagina1,
+    RepeteQuebraPagina2, RepeteQuebraPagina3, Cabecalho, QtdLinhas, TituloColunaQuebra1, TituloColunaQuebra2,
+    TituloColunaQuebra3, Documento, TotalLinhas, `SQL`, Bloqueio)
+SELECT 157, 'Passagens por itinerário', 'Resumo de passagens por itinerário', 6, 1, 2, 1, 1,
+    1, 1, 1, 80, '', '', '', '', '', '', '',
+    '', 0, 0, 0, 0, 0, 0, 1, 0,
+    0, 0, 0, 0, 0, 0, 0, 0,
+    0, 0, 1, 0, 0, 0,
+    0, 0, 66,
+'SELECT CONCAT(Embarque.Codigo, '' - '', Embarque.Nome) AS SeccEmbarque,
+       CONCAT(Desembarque.Codigo, '' - '', Desembarque.Nome) AS SeccDesembarque, 0.0 AS KmPercurso,
+       COUNT(*) AS QtdPassagem, 0 AS QtdPoltrona, 0.0 AS Aproveitamento
+  FROM RoDaz.MVDQA50 AS Passagem
+  JOIN Seccionamento AS Embarque ON Embarque.Codigo = Passagem.CodEmb
+  JOIN Seccionamento AS Desembarque ON Desembarque.Codigo = Passagem.Desemb
+ WHERE Passagem.CodLin = ''00100'' AND Passagem.SitBilh = ''N''
+ GROUP BY Embarque.Codigo, Embarque.Nome, Desembarque.Codigo, Desembarque.Nome
+ ORDER BY Embarque.Codigo, Desembarque.Codigo', 0
+FROM DUAL WHERE @novo;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 157), f.NomeCampo, COALESCE(p.Titulo, f.NomeCampo),
+       COALESCE(p.Mascara, ''), COALESCE(p.Tamanho, f.Tamanho), COALESCE(p.Linha, 999), COALESCE(p.Coluna, 999),
+       p.Linha IS NOT NULL, COALESCE(p.Totalizar, 0), 'C', COALESCE(p.Contar, 'S'), 0, 0, 0, COALESCE(p.Direita, 0),
+       b.Quebra
+FROM (SELECT 1 AS Pos, 'SeccEmbarque' AS NomeCampo, 30 AS Tamanho
+      UNION ALL SELECT 2, 'SeccDesembarque', 30
+      UNION ALL SELECT 3, 'KmPercurso', 10
+      UNION ALL SELECT 4, 'QtdPassagem', 8
+      UNION ALL SELECT 5, 'QtdPoltrona', 8
+      UNION ALL SELECT 6, 'Aproveitamento', 8) AS f
+CROSS JOIN (SELECT 1 AS Quebra UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5) AS b
+LEFT JOIN (SELECT 'SeccEmbarque' AS NomeCampo, 5 AS Quebra, 'Embarque' AS Titulo, '' AS Mascara, 28 AS Tamanho,
+                  0 AS Linha, 1 AS Coluna, 0 AS Totalizar, 'S' AS Contar, 0 AS Direita
+           UNION ALL SELECT 'SeccDesembarque', 5, 'Desembarque', '', 28, 0, 30, 0, 'S', 0
+           UNION ALL SELECT 'KmPercurso', 5, 'Km', '#,##0.0', 7, 0, 59, 0, 'S', 1
+           UNION ALL SELECT 'QtdPassagem', 5, 'Pass.', '#,##0', 5, 0, 67, 1, 'S', 1
+           UNION ALL SELECT 'QtdPoltrona', 5, 'Polt.', '#,##0', 6, 0, 73, 0, 'S', 1) AS p
+       ON p.NomeCampo = f.NomeCampo AND p.Quebra = b.Quebra
+WHERE @novo
+ORDER BY b.Quebra, f.Pos;
+
+-- ---------------------------------------------------------------------------------------------
 -- 166: the express parcels of a period by issuing agency ("Encomendas express", "Demonstrativo
 -- por agência"): number, registration, sender, recipient, destination, agent, courtesy and
 -- freight, the count and the freight per agency and in all. The screen gives the period, the

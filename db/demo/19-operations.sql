@@ -286,6 +286,91 @@ FROM (SELECT i.Id AS Item, e.Atraso,
 ORDER BY t.Item
 ON DUPLICATE KEY UPDATE Id = CarroTransito.Id;
 
+-- "Demonstrativo de passagens por horário": the tickets of the past month's trips of lines 00100
+-- and 00200, bought a month and a few days before (no sale of the last month, which the other
+-- screens' demos fill): at every trip two from the first stop to the last, one to
+-- the second stop and two from it to the last (fewer on some days), the first of them with an
+-- intermediation value and the second with a discount, and a seatless ticket of series 900 sold
+-- as RMD type 0007. The trips and schedules of the statement carry a situation row (the trip
+-- generation writes "Normal"), and the query reads a week at a time.
+INSERT INTO qbx.ViagemSituacao (Viagem_Id, Situacao, Obs, DataSituacao, HoraSituacao)
+SELECT v.Id, 'Normal', 'DEMO PAS', v.DataSaida, '05:00'
+FROM qbx.Viagem v
+WHERE v.Obs = 'DEMO KM' AND NOT EXISTS (SELECT 1 FROM qbx.ViagemSituacao x WHERE x.Viagem_Id = v.Id)
+ORDER BY v.Id;
+INSERT INTO qbx.HorarioSituacao (Horario_Id, Situacao, Obs, DataSituacao, HoraSituacao)
+SELECT h.Id, 'Normal', 'DEMO PAS', DATE_SUB(CURRENT_DATE, INTERVAL 1 YEAR), '05:00'
+FROM qbx.Horario h
+JOIN qbx.Linha l ON l.Id = h.Linha_Id AND l.Codigo IN ('00100', '00200', '00300', '00400')
+WHERE NOT EXISTS (SELECT 1 FROM qbx.HorarioSituacao x WHERE x.Horario_Id = h.Id)
+ORDER BY h.Id;
+
+INSERT INTO RoDaz.MVDQA50 (Empresa, Codigo, Modelo, Serie, Bilhete, CodAgExt, CodLin, CodOrig, CodDes, CodEmb, Desemb,
+                           Sentido, Venda, Hora, Viagem, Saida, HorInic, HorPart, Poltrona, TipLin, TipoBilh, Categ,
+                           Tarifa, Seguro, TaxaEmb, NomePass, SitBilh, CodOAg)
+SELECT '00001', '00001', LPAD('BPR', 10, ' '), LPAD(IF(b.N = 6, '900', '970'), 5, ' '),
+       LPAD(b.Viagem_Id * 10 + b.N, 10, '0'), b.Primeira, b.Linha, b.Primeira, b.Ultima, b.Embarque, b.Desembarque,
+       '1',
+       DATE_SUB(b.DataSaida, INTERVAL 30 + b.N DAY), '10:00', b.DataSaida, b.DataSaida, b.HoraSaida, b.HoraSaida,
+       IF(b.N = 6, NULL, LPAD(b.N, 2, '0')), '1', '01', '03', IF(b.N = 6, 0, 40 + b.N * 10), 1.50, 3.00,
+       CONCAT('PASSAGEIRO DEMO ', b.N), 'N', IF(b.N = 6, '0007', '0001')
+FROM (SELECT t.*, n.N,
+             IF(n.N IN (4, 5), t.Segunda, t.Primeira) AS Embarque,
+             IF(n.N = 3, t.Segunda, t.Ultima) AS Desembarque
+        FROM (SELECT v.Id AS Viagem_Id, l.Codigo AS Linha, v.DataSaida, v.HoraSaida, DAYOFMONTH(v.DataSaida) AS Dia,
+                     (SELECT s.Codigo FROM qbx.ViagemItem vi JOIN qbx.ComplementoRota c ON c.Id = vi.ComplementoRota_Id
+                        JOIN qbx.Seccionamento s ON s.Id = c.Seccionamento_Id
+                       WHERE vi.Viagem_Id = v.Id ORDER BY vi.TempoTotal, vi.Id LIMIT 1) AS Primeira,
+                     (SELECT s.Codigo FROM qbx.ViagemItem vi JOIN qbx.ComplementoRota c ON c.Id = vi.ComplementoRota_Id
+                        JOIN qbx.Seccionamento s ON s.Id = c.Seccionamento_Id
+                       WHERE vi.Viagem_Id = v.Id ORDER BY vi.TempoTotal, vi.Id LIMIT 1 OFFSET 1) AS Segunda,
+                     (SELECT s.Codigo FROM qbx.ViagemItem vi JOIN qbx.ComplementoRota c ON c.Id = vi.ComplementoRota_Id
+                        JOIN qbx.Seccionamento s ON s.Id = c.Seccionamento_Id
+                       WHERE vi.Viagem_Id = v.Id ORDER BY vi.TempoTotal DESC, vi.Id DESC LIMIT 1) AS Ultima
+                FROM qbx.Viagem v
+                JOIN qbx.Horario h ON h.Id = v.Horario_Id
+                JOIN qbx.Linha l ON l.Id = h.Linha_Id AND l.Codigo IN ('00100', '00200')
+               WHERE v.Obs = 'DEMO KM' AND v.Tipo = 'Normal') AS t
+        CROSS JOIN (SELECT 1 AS N UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5
+                    UNION ALL SELECT 6) AS n
+       WHERE t.Segunda IS NOT NULL AND (n.N <= 2 + t.Dia % 4 OR n.N = 6)) AS b
+WHERE NOT EXISTS (SELECT 1 FROM RoDaz.MVDQA50 p
+                   WHERE p.Codigo = '00001' AND p.Modelo = LPAD('BPR', 10, ' ')
+                     AND p.Serie = LPAD(IF(b.N = 6, '900', '970'), 5, ' ') AND p.Bilhete = LPAD(b.Viagem_Id * 10 + b.N, 10, '0'))
+ORDER BY b.Viagem_Id, b.N;
+INSERT INTO RoDaz.MVDQA50Complemento (MVDQA50_Id, TaxaServicoValor, IntermediacaoValor)
+SELECT p.Id, 0, 2.50
+FROM RoDaz.MVDQA50 p
+WHERE p.Codigo = '00001' AND p.Serie = LPAD('970', 5, ' ') AND p.NomePass = 'PASSAGEIRO DEMO 1'
+  AND NOT EXISTS (SELECT 1 FROM RoDaz.MVDQA50Complemento c WHERE c.MVDQA50_Id = p.Id)
+ORDER BY p.Id;
+INSERT INTO RoDaz.DescontoItem (Desconto_Id, Empresa, Modelo, Serie, Bilhete, Tipo, ValorDesconto, DataCaixa)
+SELECT 1, p.Codigo, TRIM(p.Modelo), TRIM(p.Serie), p.Bilhete, 'Promocional', 5.00, p.Venda
+FROM RoDaz.MVDQA50 p
+WHERE p.Codigo = '00001' AND p.Serie = LPAD('970', 5, ' ') AND p.NomePass = 'PASSAGEIRO DEMO 2'
+  AND NOT EXISTS (SELECT 1 FROM RoDaz.DescontoItem d
+                   WHERE d.Empresa = p.Codigo AND d.Modelo = TRIM(p.Modelo) AND d.Serie = TRIM(p.Serie)
+                     AND d.Bilhete = p.Bilhete)
+ORDER BY p.Id;
+
+-- One of them issued from an agency voucher of the company, which "Receita transportada" names.
+INSERT INTO RoDaz.MVDQA50 (Empresa, Codigo, Modelo, Serie, Bilhete, Venda, Tarifa, NomePass, SitBilh)
+SELECT '00001', '00001', LPAD('VOUCHER', 10, ' '), LPAD('1', 5, ' '), '0000970001', DATE_SUB(CURRENT_DATE, INTERVAL 40 DAY),
+       150.00, 'PASSAGEIRO DEMO 1', 'N'
+WHERE NOT EXISTS (SELECT 1 FROM RoDaz.MVDQA50 p WHERE p.Codigo = '00001' AND p.Bilhete = '0000970001'
+                                                   AND TRIM(p.Modelo) = 'VOUCHER');
+INSERT INTO qbx.PassagemVinculo (Passagem_Id_Principal, Passagem_Id_Vinculada, Tipo)
+SELECT v.Id, (SELECT MIN(p.Id) FROM RoDaz.MVDQA50 p WHERE p.Serie = LPAD('970', 5, ' ') AND p.NomePass = 'PASSAGEIRO DEMO 1'
+                                                   AND p.CodLin = '00100'),
+       3
+FROM RoDaz.MVDQA50 v
+WHERE v.Codigo = '00001' AND v.Bilhete = '0000970001' AND TRIM(v.Modelo) = 'VOUCHER'
+  AND NOT EXISTS (SELECT 1 FROM qbx.PassagemVinculo x WHERE x.Passagem_Id_Principal = v.Id);
+
+INSERT INTO qbx.Parametro (Nome, Valor, Descricao)
+SELECT 'QntDiasUDemoPasHorario', '7', 'Dias lidos por consulta no demonstrativo de passagens por horário'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Parametro x WHERE x.Nome = 'QntDiasUDemoPasHorario');
+
 -- "Relatório de estatística de viagens" prints the stored report 180; "Consultar digitação de carro
 -- em trânsito pendente" (Operacional), the reports of vehicles in transit by running and by stop
 -- time, the performance statement and the delay ranking, for the demo profile and the
@@ -298,6 +383,19 @@ CROSS JOIN (SELECT 'mniVDQ' AS ObjName UNION ALL SELECT 'mniRelEstatisticaViagem
             UNION ALL SELECT 'mniDemoTempoHorario' UNION ALL SELECT 'mniDemoAtrasoHorario'
             UNION ALL SELECT 'mnicdTrafego' UNION ALL SELECT 'mniConsDigitacaoPendente'
             UNION ALL SELECT 'actVisualizarPendenciaOutraAgencia') AS o
+WHERE u.IdUser IN (1, 2)
+  AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
+                  WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
+
+-- "Relatórios › Outros › Demonstrativos › Demonstrativo de passagens por horário", with its
+-- transported revenue, "por trecho" and "de IAP trecho a trecho", for the demo profile and the
+-- administrator.
+INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
+SELECT u.IdUser, 'VRNQ', o.ObjName
+FROM qbx.Usuarios u
+CROSS JOIN (SELECT 'mniVDQ' AS ObjName UNION ALL SELECT 'mniDemoPasHorario'
+            UNION ALL SELECT 'actVisualizarReceitaTransportada' UNION ALL SELECT 'mniDemoPasTrecho'
+            UNION ALL SELECT 'mniDemoIAPTrechoTrecho') AS o
 WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);

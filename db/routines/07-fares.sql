@@ -144,23 +144,31 @@ BEGIN
     END IF;
 END //
 
--- The fare of a journey on a line for a vehicle type on an operation date, from the fare tables:
--- the itinerary of the boarding and alighting sections (initial to final gives the outbound values,
--- final to initial the return ones), on a state line of the line that has it when the line has
--- none and pBuscarLinhaEstadual is set; the newest validity of that line's authority not after the
--- date; the line's prefix of the vehicle type; the fare of ViewTarifaItinerario. An active resource
--- of the line for the four sections (either way) sells the journey as its origin and destination:
--- the fare and the add-ons are those of that itinerary, KmRecurso its kilometres, and the
--- difference down to the journey's own fare is the resource's discount (taken into the fare when
--- the resource's fare is "Líquida"). Insurance by the journey's kilometres from the authority's
--- table, or its insurance add-ons when it keeps none; the boarding section's fee by kilometres on
--- the date; add-ons of any other kind; the line's toll between the two sections. Leaves one row in
--- Proc_ConsTarifa: Mensagem "OK" with the fare's parts, or the reason in Mensagem.
-CREATE OR REPLACE PROCEDURE qbx.Proc_ConsTarifa(
+-- The insurance of an authority's table for a journey's kilometres: the band that reaches them,
+-- else the longest one; NULL when the authority keeps no table.
+CREATE OR REPLACE FUNCTION qbx.Func_SeguroPoderConcedente(pPoderConcedente_Id INT, pKm DECIMAL(15,4))
+    RETURNS DECIMAL(15,4)
+    NOT DETERMINISTIC READS SQL DATA
+    RETURN (SELECT SeguroPoderConcedente.Valor
+              FROM qbx.SeguroPoderConcedente
+             WHERE SeguroPoderConcedente.PoderConcedente_Id = pPoderConcedente_Id
+             ORDER BY SeguroPoderConcedente.Km < pKm,
+                      IF(SeguroPoderConcedente.Km < pKm, -SeguroPoderConcedente.Km, SeguroPoderConcedente.Km),
+                      SeguroPoderConcedente.Id
+             LIMIT 1) //
+
+-- The fare of a journey as Proc_ConsTarifa leaves it, computed into its OUT values (oMensagem the
+-- reason when there is none), for the procedure and the functions that read a fare inside a
+-- statement's SQL alike.
+CREATE OR REPLACE PROCEDURE qbx.Proc_ConsTarifaCalcular(
     IN pLinha VARCHAR(10), IN pOrigem VARCHAR(10), IN pDestino VARCHAR(10), IN pEmbarque VARCHAR(10),
     IN pDesembarque VARCHAR(10), IN pTipoVeiculo INT, IN pDataOperacao DATE, IN pBuscarLinhaEstadual INT,
-    IN pBuscarTarifaAdicional INT)
-    MODIFIES SQL DATA
+    IN pBuscarTarifaAdicional INT, OUT oMensagem VARCHAR(255), OUT oLinha_Id INT, OUT oTarifaLinha_Id INT,
+    OUT oEmbarque_Id INT, OUT oTarifaCalc DECIMAL(24,7), OUT oTarifa DECIMAL(15,4),
+    OUT oTarifaReferencial DECIMAL(15,4), OUT oSeguro DECIMAL(15,4), OUT oAdicional DECIMAL(15,4),
+    OUT oDescontoRecurso DECIMAL(15,4), OUT oKmTotal DECIMAL(15,4), OUT oKmRecurso DECIMAL(15,4),
+    OUT oTarifaAntesDoRecurso DECIMAL(15,4), OUT oRecurso_Id INT, OUT oRecursoTipo VARCHAR(10))
+    READS SQL DATA
 BEGIN
     DECLARE vLinha_Id INT;
     DECLARE vOrigem_Id INT;
@@ -200,26 +208,6 @@ BEGIN
     DECLARE vMensagem VARCHAR(255);
     -- A look-up that finds nothing leaves its variables NULL.
     DECLARE CONTINUE HANDLER FOR NOT FOUND BEGIN END;
-    -- Created once per session and emptied at each call: dropping and creating a temporary table
-    -- makes the server discard the session's compiled routines, and compiling these again would
-    -- cost more than the look-up itself. In memory: one row, read right after the call.
-    CREATE TEMPORARY TABLE IF NOT EXISTS Proc_ConsTarifa (
-        Mensagem VARCHAR(255) NULL,
-        Linha VARCHAR(10) NULL,
-        TarifaCalc DECIMAL(15,4) NULL,
-        Tarifa DECIMAL(15,4) NULL,
-        TarifaReferencial DECIMAL(15,4) NULL,
-        Seguro DECIMAL(15,4) NULL,
-        TaxaEmbarque DECIMAL(15,4) NULL,
-        Adicional DECIMAL(15,4) NULL,
-        Pedagio DECIMAL(15,4) NULL,
-        DescontoRecurso DECIMAL(15,4) NULL,
-        KmTotal DECIMAL(15,4) NULL,
-        KmRecurso DECIMAL(15,4) NULL,
-        TarifaAntesDoRecurso DECIMAL(15,4) NULL,
-        TipoRecurso VARCHAR(10) NULL) ENGINE=MEMORY;
-    DELETE FROM Proc_ConsTarifa;
-
     consulta: BEGIN
         -- The codes and the line's resource for the four sections (either way) in one statement:
         -- each statement of a routine costs more than the rows it reads.
@@ -348,16 +336,63 @@ BEGIN
             END IF;
         END IF;
         -- The insurance band that reaches the journey's kilometres, else the longest one.
-        SET vSeguro = IFNULL((
-            SELECT SeguroPoderConcedente.Valor
-              FROM qbx.SeguroPoderConcedente
-             WHERE SeguroPoderConcedente.PoderConcedente_Id = vPoder_Id
-             ORDER BY SeguroPoderConcedente.Km < vKmTotal,
-                      IF(SeguroPoderConcedente.Km < vKmTotal, -SeguroPoderConcedente.Km, SeguroPoderConcedente.Km),
-                      SeguroPoderConcedente.Id
-             LIMIT 1), vSeguroAdicional);
+        SET vSeguro = IFNULL(qbx.Func_SeguroPoderConcedente(vPoder_Id, vKmTotal), vSeguroAdicional);
     END consulta;
 
+    SET oMensagem = vMensagem, oLinha_Id = vLinha_Id, oTarifaLinha_Id = vTarifaLinha_Id, oEmbarque_Id = vEmbarque_Id,
+        oTarifaCalc = vTarifaCalc, oTarifa = vTarifa, oTarifaReferencial = vTarifaReferencial, oSeguro = vSeguro,
+        oAdicional = vAdicional, oDescontoRecurso = vDescontoRecurso, oKmTotal = vKmTotal, oKmRecurso = vKmRecurso,
+        oTarifaAntesDoRecurso = vTarifaAntesDoRecurso, oRecurso_Id = vRecurso_Id, oRecursoTipo = vRecursoTipo;
+END //
+
+-- The fare of a journey on a line for a vehicle type on an operation date, from the fare tables:
+-- the itinerary of the boarding and alighting sections (initial to final gives the outbound values,
+-- final to initial the return ones), on a state line of the line that has it when the line has
+-- none and pBuscarLinhaEstadual is set; the newest validity of that line's authority not after the
+-- date; the line's prefix of the vehicle type; the fare of ViewTarifaItinerario. An active resource
+-- of the line for the four sections (either way) sells the journey as its origin and destination:
+-- the fare and the add-ons are those of that itinerary, KmRecurso its kilometres, and the
+-- difference down to the journey's own fare is the resource's discount (taken into the fare when
+-- the resource's fare is "Líquida"). Insurance by the journey's kilometres from the authority's
+-- table, or its insurance add-ons when it keeps none; the boarding section's fee by kilometres on
+-- the date; add-ons of any other kind; the line's toll between the two sections. Leaves one row in
+-- Proc_ConsTarifa: Mensagem "OK" with the fare's parts, or the reason in Mensagem.
+CREATE OR REPLACE PROCEDURE qbx.Proc_ConsTarifa(
+    IN pLinha VARCHAR(10), IN pOrigem VARCHAR(10), IN pDestino VARCHAR(10), IN pEmbarque VARCHAR(10),
+    IN pDesembarque VARCHAR(10), IN pTipoVeiculo INT, IN pDataOperacao DATE, IN pBuscarLinhaEstadual INT,
+    IN pBuscarTarifaAdicional INT)
+    MODIFIES SQL DATA
+BEGIN
+    DECLARE vMensagem VARCHAR(255);
+    DECLARE vLinha_Id, vTarifaLinha_Id, vEmbarque_Id, vRecurso_Id INT;
+    DECLARE vTarifaCalc DECIMAL(24,7);
+    DECLARE vTarifa, vTarifaReferencial, vSeguro, vAdicional, vDescontoRecurso, vKmTotal, vKmRecurso,
+            vTarifaAntesDoRecurso DECIMAL(15,4);
+    DECLARE vRecursoTipo VARCHAR(10);
+    -- Created once per session and emptied at each call: dropping and creating a temporary table
+    -- makes the server discard the session's compiled routines, and compiling these again would
+    -- cost more than the look-up itself. In memory: one row, read right after the call.
+    CREATE TEMPORARY TABLE IF NOT EXISTS Proc_ConsTarifa (
+        Mensagem VARCHAR(255) NULL,
+        Linha VARCHAR(10) NULL,
+        TarifaCalc DECIMAL(15,4) NULL,
+        Tarifa DECIMAL(15,4) NULL,
+        TarifaReferencial DECIMAL(15,4) NULL,
+        Seguro DECIMAL(15,4) NULL,
+        TaxaEmbarque DECIMAL(15,4) NULL,
+        Adicional DECIMAL(15,4) NULL,
+        Pedagio DECIMAL(15,4) NULL,
+        DescontoRecurso DECIMAL(15,4) NULL,
+        KmTotal DECIMAL(15,4) NULL,
+        KmRecurso DECIMAL(15,4) NULL,
+        TarifaAntesDoRecurso DECIMAL(15,4) NULL,
+        TipoRecurso VARCHAR(10) NULL) ENGINE=MEMORY;
+    DELETE FROM Proc_ConsTarifa;
+    CALL qbx.Proc_ConsTarifaCalcular(pLinha, pOrigem, pDestino, pEmbarque, pDesembarque, pTipoVeiculo, pDataOperacao,
+                                     pBuscarLinhaEstadual, pBuscarTarifaAdicional, vMensagem, vLinha_Id,
+                                     vTarifaLinha_Id, vEmbarque_Id, vTarifaCalc, vTarifa, vTarifaReferencial, vSeguro,
+                                     vAdicional, vDescontoRecurso, vKmTotal, vKmRecurso, vTarifaAntesDoRecurso,
+                                     vRecurso_Id, vRecursoTipo);
     IF vMensagem IS NOT NULL THEN
         INSERT INTO Proc_ConsTarifa (Mensagem) VALUES (vMensagem);
     ELSE
@@ -372,6 +407,54 @@ BEGIN
                 vDescontoRecurso, vKmTotal, vKmRecurso, vTarifaAntesDoRecurso, IF(vRecurso_Id IS NULL, NULL, vRecursoTipo));
     END IF;
 END //
+
+-- The fare of Proc_ConsTarifa read inside a statement's SQL: the fare of the journey, NULL when
+-- there is none; the first two flags search the state lines and the add-ons, the other four are
+-- accepted for the callers' sake.
+CREATE OR REPLACE FUNCTION qbx.Func_ConsTarifa(pLinha VARCHAR(10), pOrigem VARCHAR(10), pDestino VARCHAR(10),
+                                               pEmbarque VARCHAR(10), pDesembarque VARCHAR(10), pTipoVeiculo INT,
+                                               pDataOperacao DATE, pBuscarLinhaEstadual BOOL,
+                                               pBuscarTarifaAdicional BOOL, pFlag3 BOOL, pFlag4 BOOL, pFlag5 BOOL,
+                                               pFlag6 BOOL) RETURNS DECIMAL(15,4)
+    NOT DETERMINISTIC READS SQL DATA
+BEGIN
+    DECLARE vMensagem VARCHAR(255);
+    DECLARE vLinha_Id, vTarifaLinha_Id, vEmbarque_Id, vRecurso_Id INT;
+    DECLARE vTarifaCalc DECIMAL(24,7);
+    DECLARE vTarifa, vTarifaReferencial, vSeguro, vAdicional, vDescontoRecurso, vKmTotal, vKmRecurso,
+            vTarifaAntesDoRecurso DECIMAL(15,4);
+    DECLARE vRecursoTipo VARCHAR(10);
+    CALL qbx.Proc_ConsTarifaCalcular(pLinha, pOrigem, pDestino, pEmbarque, pDesembarque, pTipoVeiculo, pDataOperacao,
+                                     pBuscarLinhaEstadual, pBuscarTarifaAdicional, vMensagem, vLinha_Id,
+                                     vTarifaLinha_Id, vEmbarque_Id, vTarifaCalc, vTarifa, vTarifaReferencial, vSeguro,
+                                     vAdicional, vDescontoRecurso, vKmTotal, vKmRecurso, vTarifaAntesDoRecurso,
+                                     vRecurso_Id, vRecursoTipo);
+    RETURN IF(vMensagem IS NULL, vTarifa, NULL);
+END //
+
+-- The add-ons (of the kinds that are not insurance) of the journey from origin to destination, as
+-- Proc_ConsTarifa sums them; 0 when the journey has no fare.
+CREATE OR REPLACE FUNCTION qbx.Func_ConsTarifaAdicional(pLinha VARCHAR(10), pOrigem VARCHAR(10), pDestino VARCHAR(10),
+                                                        pTipoVeiculo INT, pDataOperacao DATE) RETURNS DECIMAL(15,4)
+    NOT DETERMINISTIC READS SQL DATA
+BEGIN
+    DECLARE vMensagem VARCHAR(255);
+    DECLARE vLinha_Id, vTarifaLinha_Id, vEmbarque_Id, vRecurso_Id INT;
+    DECLARE vTarifaCalc DECIMAL(24,7);
+    DECLARE vTarifa, vTarifaReferencial, vSeguro, vAdicional, vDescontoRecurso, vKmTotal, vKmRecurso,
+            vTarifaAntesDoRecurso DECIMAL(15,4);
+    DECLARE vRecursoTipo VARCHAR(10);
+    CALL qbx.Proc_ConsTarifaCalcular(pLinha, pOrigem, pDestino, pOrigem, pDestino, pTipoVeiculo, pDataOperacao, 0, 1,
+                                     vMensagem, vLinha_Id, vTarifaLinha_Id, vEmbarque_Id, vTarifaCalc, vTarifa,
+                                     vTarifaReferencial, vSeguro, vAdicional, vDescontoRecurso, vKmTotal, vKmRecurso,
+                                     vTarifaAntesDoRecurso, vRecurso_Id, vRecursoTipo);
+    RETURN IF(vMensagem IS NULL, IFNULL(vAdicional, 0), 0);
+END //
+
+-- The insurance of an authority's table for a journey's kilometres; 0 without a table.
+CREATE OR REPLACE FUNCTION qbx.Func_ConsTarifaSeguro(pPoderConcedente_Id INT, pKm DECIMAL(15,4)) RETURNS DECIMAL(15,4)
+    NOT DETERMINISTIC READS SQL DATA
+    RETURN IFNULL(qbx.Func_SeguroPoderConcedente(pPoderConcedente_Id, pKm), 0) //
 
 -- The add-ons of a journey on a line for a vehicle type on a date: those of its itinerary (as in
 -- Proc_ConsTarifa) and validity for the direction, one row per kind that is not insurance (Id of
@@ -716,6 +799,20 @@ BEGIN
             JOIN qbx.Desconto ON Desconto.Id = Proc_DescontoAplicavel.Desconto_Id) AS R
     ORDER BY R.VendaCasada, R.Percentual DESC, R.ValorTarifa DESC, R.Id DESC
     LIMIT 1;
+END //
+
+-- The percentage of the rule of one kind that Proc_ConsDesconto finds for a journey, read inside a
+-- statement's SQL; 0 when no rule applies.
+CREATE OR REPLACE FUNCTION qbx.Func_ConsDesconto(
+    pDesconto_Tipo VARCHAR(20), pDataVenda DATE, pDataViagem DATE, pLinha_Codigo VARCHAR(10), pDataSaida DATE,
+    pHoraSaida TIME, pHorario_Sentido VARCHAR(10), pOrigem_Codigo VARCHAR(10), pDestino_Codigo VARCHAR(10),
+    pEmbarque_Codigo VARCHAR(10), pDesembarque_Codigo VARCHAR(10), pTipoVeiculo_Id INT) RETURNS DECIMAL(10,4)
+    NOT DETERMINISTIC MODIFIES SQL DATA
+BEGIN
+    CALL qbx.Proc_ConsDesconto(pDesconto_Tipo, pDataVenda, pDataViagem, pLinha_Codigo, pDataSaida, pHoraSaida,
+                               pHorario_Sentido, pOrigem_Codigo, pDestino_Codigo, pEmbarque_Codigo,
+                               pDesembarque_Codigo, NULL, pTipoVeiculo_Id, NULL, NULL, NULL, 0, 0, 0, NULL);
+    RETURN IFNULL((SELECT Desconto_Percentagem FROM Proc_ConsDesconto LIMIT 1), 0);
 END //
 
 -- The net fares of discounts, one per row of Proc_ConsTarifaDescontoPedidos (left empty there for

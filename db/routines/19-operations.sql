@@ -28,12 +28,14 @@
 -- | Func_ViagemTempoTotal                     | trip, section or NULL                                | minutes           | here                      |
 -- | Func_ViagemTempoParada                    | trip, planned 1/0                                    | minutes           | here                      |
 -- | Func_ViagemTempoTotalParadaTrecho         | trip, from, to (TempoTotal), planned 1/0             | minutes           | here                      |
+-- | Func_ViagemOrigemDestinoReal              | trip, origin 1/0                                     | section code      | here                      |
+-- | Func_ViagemQtdPoltronaTrecho              | trip, section                                        | seats             | here                      |
+-- | Func_CalcularTempoAntecedenciaCompras     | "Mínima"/"Média"/"Máxima", line, direction, dates,  | text              | here                      |
+-- |                                           |   time                                               |                   |                           |
 --
 -- Still to be written by the statements that call them (here, unless the table above names a
--- file): Func_ViagemQtdPoltronaTrecho, Func_ViagemOrigemDestinoReal, Func_ConsTarifa,
--- Func_ConsTarifaAdicional, Func_ConsTarifaSeguro, Func_ConsDesconto,
--- Func_CalcularTempoAntecedenciaCompras, Func_QtdPassagemVendida, Func_ReceitaPassagemVendida,
--- SP_RELATORIO_ENVIO_VENDAS.
+-- file): Func_ConsTarifa, Func_ConsTarifaAdicional, Func_ConsTarifaSeguro, Func_ConsDesconto,
+-- Func_QtdPassagemVendida, Func_ReceitaPassagemVendida, SP_RELATORIO_ENVIO_VENDAS.
 --
 -- Commercial kilometres run along the line's stops (LinhaKmTempo.KmPercurso); operational ones
 -- carry the detours (LinhaKmTempo.KmTotal).
@@ -189,3 +191,53 @@ CREATE OR REPLACE FUNCTION qbx.Func_ViagemTempoTotalParadaTrecho(pViagem_Id INT,
 CREATE OR REPLACE FUNCTION qbx.Func_ViagemTempoParada(pViagem_Id INT, pPrevisto INT) RETURNS INT
     NOT DETERMINISTIC READS SQL DATA
     RETURN qbx.Func_ViagemTempoTotalParadaTrecho(pViagem_Id, NULL, NULL, pPrevisto);
+
+-- The section code of a trip's first (pOrigem 1) or last (0) active stop, in the order of the
+-- stops' running minutes; NULL for a trip without active stops.
+CREATE OR REPLACE FUNCTION qbx.Func_ViagemOrigemDestinoReal(pViagem_Id INT, pOrigem BOOL) RETURNS VARCHAR(10)
+    NOT DETERMINISTIC READS SQL DATA
+    RETURN (
+        SELECT Seccionamento.Codigo
+          FROM qbx.ViagemItem
+          JOIN qbx.ComplementoRota ON ComplementoRota.Id = ViagemItem.ComplementoRota_Id
+          JOIN qbx.Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id
+         WHERE ViagemItem.Viagem_Id = pViagem_Id AND ViagemItem.Ativa = 1
+         ORDER BY IF(pOrigem, ViagemItem.TempoTotal, -ViagemItem.TempoTotal), IF(pOrigem, ViagemItem.Id, -ViagemItem.Id)
+         LIMIT 1);
+
+-- The seats a trip offers from a section on: those of its seat map (Func_ViagemQtdPoltrona) when
+-- the section is one of its active stops, else 0.
+CREATE OR REPLACE FUNCTION qbx.Func_ViagemQtdPoltronaTrecho(pViagem_Id INT, pSeccionamento_Id INT) RETURNS INT
+    NOT DETERMINISTIC READS SQL DATA
+    RETURN IF(EXISTS(SELECT 1
+                       FROM qbx.ViagemItem
+                       JOIN qbx.ComplementoRota ON ComplementoRota.Id = ViagemItem.ComplementoRota_Id
+                      WHERE ViagemItem.Viagem_Id = pViagem_Id AND ViagemItem.Ativa = 1
+                        AND ComplementoRota.Seccionamento_Id = pSeccionamento_Id),
+              qbx.Func_ViagemQtdPoltrona(pViagem_Id), 0);
+
+-- How long before the departure the valid tickets of a line, direction ("Ida"/"Volta") and
+-- departure time (NULL: any) of a period were bought, the shortest, average or longest
+-- ("Mínima", "Média", "Máxima") as "D dia(s) HH:MM"; NULL when no ticket has its sale date. The
+-- sale is the ticket's sale date and time (none: the day's start).
+CREATE OR REPLACE FUNCTION qbx.Func_CalcularTempoAntecedenciaCompras(pTipo VARCHAR(10), pLinha VARCHAR(10),
+                                                                    pSentido VARCHAR(10), pDataInicial DATE,
+                                                                    pDataFinal DATE, pHora TIME) RETURNS VARCHAR(25)
+    NOT DETERMINISTIC READS SQL DATA
+    RETURN (
+        SELECT IF(Minutos IS NULL, NULL,
+                  CONCAT(Minutos DIV 1440, IF(Minutos DIV 1440 = 1, ' dia ', ' dias '),
+                         LPAD((Minutos MOD 1440) DIV 60, 2, '0'), ':', LPAD(Minutos MOD 60, 2, '0')))
+          FROM (SELECT ROUND(CASE pTipo WHEN 'Mínima' THEN MIN(Antecedencia)
+                                        WHEN 'Máxima' THEN MAX(Antecedencia)
+                                        ELSE AVG(Antecedencia) END) AS Minutos
+                  FROM (SELECT GREATEST(TIMESTAMPDIFF(MINUTE, TIMESTAMP(Passagem.Venda, IFNULL(Passagem.Hora, '00:00')),
+                                                      TIMESTAMP(Passagem.Saida, Passagem.HorInic)), 0) AS Antecedencia
+                          FROM RoDaz.MVDQA50 AS Passagem
+                         WHERE Passagem.CodLin = pLinha
+                           AND Passagem.Sentido = IF(pSentido = 'Ida', '1', '2')
+                           AND Passagem.Saida BETWEEN pDataInicial AND pDataFinal
+                           AND (pHora IS NULL OR Passagem.HorInic = pHora)
+                           AND Passagem.SitBilh = 'N'
+                           AND Passagem.TipoBilh NOT IN ('04', '08', '13', '24', '25', '27')
+                           AND Passagem.Viagem IS NOT NULL AND Passagem.Venda IS NOT NULL) AS Compras) AS Tempo);

@@ -457,3 +457,11 @@ CREATE TABLE IF NOT EXISTS qbx.EmbarqueSituacao (
 -- shares its schedule, date and time with the normal one.
 ALTER TABLE qbx.Viagem
     ADD KEY IF NOT EXISTS Viagem_Unique (Horario_Id, DataSaida, HoraSaida);
+
+-- The cost per kilometre of a trip, set against its revenue by the passenger statements.
+ALTER TABLE qbx.Viagem
+    ADD COLUMN IF NOT EXISTS CustoKm DECIMAL(15,4) NULL;
+
+-- A ticket's boarding (its check-in), read by the transported revenue of the passenger statements.
+ALTER TABLE qbx.embarqueitem
+    ADD KEY IF NOT EXISTS IX_embarqueitem_Passagem (mvdqa50_id);

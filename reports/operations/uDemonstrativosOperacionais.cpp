@@ -13,6 +13,9 @@
 #include "uRelBaldeacaoDiaria.h"
 #include "uRelGerot.h"
 #include "uRelHorarios.h"
+#include "uDemoPasHorario.h"
+#include "uDemoPasTrecho.h"
+#include "uDemoPasTrechoIAP.h"
 #include "uDemoTempoHorario.h"
 #include "uMenuPrincipal.h"
 #include "uRelEstatisticaViagem.h"
@@ -45,4 +48,7 @@ void RegistrarDemonstrativosOperacionais()
                      [] { ExibirConsCarroTransitoTempoParada(); });
     RegistrarAbridor(QStringLiteral("ExibirRelEstatisticaViagem"), [] { ExibirRelEstatisticaViagem(); });
     TServico<ICarroTransitoPendente>::Registrar(std::make_unique<TCarroTransitoPendente>());
+    RegistrarDemoPasHorario();
+    RegistrarDemoPasTrecho();
+    RegistrarDemoPasTrechoIAP();
 }

@@ -1,0 +1,889 @@
+#include "DemoPasHorario.h"
+
+#include "DataSet.h"
+#include "Exception.h"
+#include "KyDBClient.h"
+#include "KyDBUtils.h"
+#include "KyNumberFormats.h"
+#include "KyQuery.h"
+#include "PassagemLegado.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QStringList>
+#include <QTime>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace {
+
+const char* const SNenhumRegistroPas = "Nenhum registro encontrado.";
+const char* const SInformeDatas = "Informe o filtro de data inicial e data final para prosseguir com a consulta";
+
+struct TCampoDemo {
+    const char* Nome;
+    TFieldType Tipo;
+    int Tamanho;
+    const char* Rotulo;
+    int Largura;
+    const char* Formato;
+    bool Oculto;
+};
+
+const char* const FDinheiro = "#,##0.00";
+const char* const FQtd = "#,##0";
+const char* const FPerc = "#,##0.00%";
+
+// The measures both lists carry, after their own leading fields.
+#define KY_MEDIDAS_FIM                                                                                                 \
+    {"ReceitaMaxima", ftFloat, 0, "Receita máxima", 15, FDinheiro, false},                                             \
+        {"Aproveitamento", ftFloat, 0, "Aproveitamento", 14, FPerc, false},                                            \
+        {"IAP", ftFloat, 0, "IAP", 7, FDinheiro, false},                                                               \
+        {"TicketMedio", ftFloat, 0, "Ticket médio", 12, FDinheiro, false},                                             \
+        {"KmMedio", ftFloat, 0, "Km médio", 12, FDinheiro, false},                                                     \
+        {"KmPassagemVendida", ftFloat, 0, "Km passagem vendida", 20, FDinheiro, false},                                \
+        {"KmMaximoPassagemOferta", ftFloat, 0, "Km máximo ofertas", 18, FDinheiro, false},                             \
+        {"AproveitamentoKm", ftFloat, 0, "% Aproveitamento Km", 20, FDinheiro, false},                                 \
+        {"KmVendidoKmRodado", ftFloat, 0, "Km vendido/Km rodado", 20, FDinheiro, false},                               \
+    {                                                                                                                  \
+        "Coeficiente", ftFloat, 0, "Coeficiente", 18, "0.000000", false                                                \
+    }
+
+const std::vector<TCampoDemo> CamposViagemPas = {
+    {"Viagem_DataSaida_Mes", ftInteger, 0, nullptr, 0, nullptr, true},
+    {"Viagem_DataSaida_MesNome", ftString, 10, nullptr, 0, nullptr, true},
+    {"Viagem_Id", ftInteger, 0, nullptr, 0, nullptr, true},
+    {"Linha_Codigo", ftString, 5, "Linha", 6, nullptr, true},
+    {"Horario_Id", ftInteger, 0, nullptr, 0, nullptr, true},
+    {"Horario_Sentido", ftString, 5, nullptr, 0, nullptr, true},
+    {"Viagem_Descricao", ftString, 65, "Descrição", 33, nullptr, true},
+    {"Viagem_DataSaida", ftDate, 0, "Data saída", 10, nullptr, false},
+    {"Viagem_DiaSaida", ftString, 3, "Dia saída", 10, nullptr, false},
+    {"Viagem_HoraSaida", ftTime, 0, "Horário", 5, "hh:nn", true},
+    {"Viagem_Tipo", ftString, 12, "Tipo", 10, nullptr, false},
+    {"TipoVeiculo_Codigo", ftString, 2, nullptr, 0, nullptr, true},
+    {"TipoVeiculo_Descricao", ftString, 15, "Categoria", 25, nullptr, false},
+    {"QtdPassagem", ftInteger, 0, "Passagens", 10, FQtd, false},
+    {"ReceitaEncomendas", ftFloat, 0, "Receita enc.", 12, FDinheiro, true},
+    {"Receita", ftFloat, 0, "Receita", 12, FDinheiro, false},
+    {"Intermediacao", ftFloat, 0, "Intermediação", 12, FDinheiro, false},
+    {"KmPercurso", ftFloat, 0, "Km percurso", 10, "#,##0.0", false},
+    {"CustoKm", ftFloat, 0, "Custo/km", 8, FDinheiro, true},
+    {"ReceitaPorKm", ftFloat, 0, "Receita/km", 10, FDinheiro, false},
+    {"QtdPoltrona", ftInteger, 0, "Lugares", 8, nullptr, false},
+    KY_MEDIDAS_FIM,
+    {"ViagemTotalKmPassagem", ftFloat, 0, nullptr, 0, nullptr, true},
+    {"ViagemTotalTarifaPassagem", ftFloat, 0, nullptr, 0, nullptr, true},
+    {"PoltronasLivres", ftInteger, 0, "Poltronas livres", 15, FDinheiro, false},
+    {"TempoAntecedenciaMinimo", ftString, 25, "Antecedência mínima", 20, nullptr, false},
+    {"TempoAntecedenciaMedio", ftString, 25, "Antecedência média", 20, nullptr, false},
+    {"TempoAntecedenciaMaximo", ftString, 25, "Antecedência máxima", 20, nullptr, false},
+};
+enum {
+    pvMes,
+    pvMesNome,
+    pvId,
+    pvLinha,
+    pvHorario,
+    pvSentido,
+    pvDescricao,
+    pvData,
+    pvDia,
+    pvHora,
+    pvTipo,
+    pvTVCodigo,
+    pvTVDescricao,
+    pvQtdPassagem,
+    pvReceitaEncomendas,
+    pvReceita,
+    pvIntermediacao,
+    pvKmPercurso,
+    pvCustoKm,
+    pvReceitaPorKm,
+    pvQtdPoltrona,
+    pvReceitaMaxima,
+    pvAproveitamento,
+    pvIAP,
+    pvTicketMedio,
+    pvKmMedio,
+    pvKmPassagemVendida,
+    pvKmMaximo,
+    pvAproveitamentoKm,
+    pvKmVendidoKmRodado,
+    pvCoeficiente,
+    pvTotalKm,
+    pvTotalTarifa,
+    pvPoltronasLivres,
+    pvAntMin,
+    pvAntMed,
+    pvAntMax,
+    pvCampos
+};
+
+const std::vector<TCampoDemo> CamposHorarioPas = {
+    {"Quebra", ftInteger, 0, nullptr, 0, nullptr, true},
+    {"Periodo", ftString, 25, nullptr, 0, nullptr, true},
+    {"Viagem_DataSaida_Mes", ftInteger, 0, nullptr, 0, nullptr, true},
+    {"Viagem_DataSaida_MesNome", ftString, 10, "Mês", 6, nullptr, false},
+    {"Linha_Codigo", ftString, 5, "Linha", 6, nullptr, false},
+    {"Horario_Id", ftInteger, 0, nullptr, 0, nullptr, true},
+    {"Horario_Sentido", ftString, 5, nullptr, 0, nullptr, true},
+    {"Viagem_Descricao", ftString, 63, "Descrição", 33, nullptr, false},
+    {"Viagem_HoraSaida", ftTime, 0, "Horário", 7, "hh:nn", false},
+    {"Viagem_Tipo", ftString, 12, "Tipo", 10, nullptr, false},
+    {"QtdPassagem", ftInteger, 0, "Passagens", 10, FQtd, false},
+    {"ReceitaEncomendas", ftFloat, 0, "Receita enc.", 12, FDinheiro, true},
+    {"Receita", ftFloat, 0, "Receita", 12, FDinheiro, false},
+    {"Intermediacao", ftFloat, 0, "Intermediação", 12, FDinheiro, false},
+    {"QtdViagem", ftInteger, 0, "Viagens", 8, FQtd, false},
+    {"ReceitaPorViagem", ftFloat, 0, "Receita/viagem", 15, FDinheiro, false},
+    {"KmPercurso", ftFloat, 0, "Km percurso", 10, FDinheiro, false},
+    {"CustoKm", ftFloat, 0, "Custo/km", 8, FDinheiro, true},
+    {"ReceitaPorKm", ftFloat, 0, "Receita/km", 10, FDinheiro, false},
+    {"QtdPoltrona", ftInteger, 0, "Lugares", 8, nullptr, false},
+    KY_MEDIDAS_FIM,
+    {"HorarioTotalKmPassagem", ftFloat, 0, nullptr, 0, nullptr, true},
+    {"HorarioTotalTarifaPassagem", ftFloat, 0, nullptr, 0, nullptr, true},
+    {"PoltronasLivres", ftInteger, 0, "Poltronas livres", 15, FDinheiro, false},
+    {"TempoAntecedenciaMinimo", ftString, 25, "Antecedência mínima", 20, nullptr, false},
+    {"TempoAntecedenciaMedio", ftString, 25, "Antecedência média", 20, nullptr, false},
+    {"TempoAntecedenciaMaximo", ftString, 25, "Antecedência máxima", 20, nullptr, false},
+};
+#undef KY_MEDIDAS_FIM
+enum {
+    phQuebra,
+    phPeriodo,
+    phMes,
+    phMesNome,
+    phLinha,
+    phHorario,
+    phSentido,
+    phDescricao,
+    phHora,
+    phTipo,
+    phQtdPassagem,
+    phReceitaEncomendas,
+    phReceita,
+    phIntermediacao,
+    phQtdViagem,
+    phReceitaPorViagem,
+    phKmPercurso,
+    phCustoKm,
+    phReceitaPorKm,
+    phQtdPoltrona,
+    phReceitaMaxima,
+    phAproveitamento,
+    phIAP,
+    phTicketMedio,
+    phKmMedio,
+    phKmPassagemVendida,
+    phKmMaximo,
+    phAproveitamentoKm,
+    phKmVendidoKmRodado,
+    phCoeficiente,
+    phTotalKm,
+    phTotalTarifa,
+    phPoltronasLivres,
+    phAntMin,
+    phAntMed,
+    phAntMax,
+    phCampos
+};
+
+const char* const OrdemViagem = "Viagem_DataSaida_Mes;Linha_Codigo;Horario_Sentido;Viagem_HoraSaida;Viagem_DataSaida";
+
+std::vector<TKyCampoMemoria> Memoria(const std::vector<TCampoDemo>& Campos)
+{
+    std::vector<TKyCampoMemoria> r;
+    for (const TCampoDemo& c : Campos)
+        r.push_back({c.Nome, c.Tipo, c.Tamanho, c.Rotulo, c.Largura, c.Oculto});
+    return r;
+}
+
+void Formatar(TKyClientDataSet& Lista, const std::vector<TCampoDemo>& Campos)
+{
+    for (const TCampoDemo& c : Campos) {
+        Field& f = Lista.FieldByName(c.Nome);
+        if (c.Formato)
+            f.setDisplayFormat(QString::fromLatin1(c.Formato));
+        if (c.Rotulo)
+            f.setDisplayLabel(QString::fromUtf8(c.Rotulo));
+        f.setVisible(!c.Oculto);
+    }
+}
+
+bool Finito(double v)
+{
+    return std::isfinite(v);
+}
+
+// A / B, empty when B is 0 (or the quotient is not a number); rounded to Casas with halves away
+// from zero when asked.
+Variant Razao(double A, double B, double Fator = 1, int Casas = -1)
+{
+    if (B == 0 || !Finito(A) || !Finito(B))
+        return Variant();
+    double v = A / B * Fator;
+    if (!Finito(v))
+        return Variant();
+    if (Casas >= 0)
+        v = double(RoundDec(Casas, v));
+    return Variant(v);
+}
+
+double Moeda4(double v)
+{
+    return double(RoundDec(4, v));
+}
+
+// What a schedule row or total adds up from its trips or rows.
+struct TSomas {
+    double QtdPassagem = 0, QtdViagem = 0, QtdPoltrona = 0, Receita = 0, Intermediacao = 0, KmPercurso = 0;
+    double ReceitaEncomendas = 0, PoltronasLivres = 0, CustoKm = 0, ReceitaMaxima = 0, KmVendido = 0;
+    double KmMaximo = 0, TotalKm = 0, TotalTarifa = 0;
+
+    void Somar(const TSomas& o)
+    {
+        QtdPassagem += o.QtdPassagem;
+        QtdViagem += o.QtdViagem;
+        QtdPoltrona += o.QtdPoltrona;
+        Receita += o.Receita;
+        Intermediacao += o.Intermediacao;
+        KmPercurso += o.KmPercurso;
+        ReceitaEncomendas += o.ReceitaEncomendas;
+        PoltronasLivres += o.PoltronasLivres;
+        CustoKm += o.CustoKm;
+        ReceitaMaxima += o.ReceitaMaxima;
+        KmVendido += o.KmVendido;
+        KmMaximo += o.KmMaximo;
+        TotalKm += o.TotalKm;
+        TotalTarifa += o.TotalTarifa;
+    }
+};
+
+double Num(const Variant& v)
+{
+    return v.isNullOrUnassigned() ? 0.0 : v.toDouble();
+}
+
+int compararPas(const Variant& a, const Variant& b)
+{
+    const bool na = a.isNullOrUnassigned(), nb = b.isNullOrUnassigned();
+    if (na || nb)
+        return int(nb) - int(na);
+    if (a.type() == Variant::Type::String || b.type() == Variant::Type::String)
+        return a.toString().compare(b.toString());
+    const double x = a.toDouble(), y = b.toDouble();
+    return x < y ? -1 : (x > y ? 1 : 0);
+}
+
+Variant TextoPas(const Field& f, int tamanho)
+{
+    return f.IsNull() ? Variant() : Variant(f.AsString().left(tamanho));
+}
+
+QString DataBr(TDateTime d)
+{
+    return d.toQDate().toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+QString ChaveHorario(const QString& Linha, const QString& Sentido, TDateTime Hora)
+{
+    return Linha + QLatin1Char('|') + Sentido + QLatin1Char('|') + Hora.toQTime().toString(QStringLiteral("hh:mm"));
+}
+
+} // namespace
+
+QString NomeMesCurto(int Mes)
+{
+    static const std::array<const char*, 12> nomes = {"JAN", "FEV", "MAR", "ABR", "MAI", "JUN",
+                                                      "JUL", "AGO", "SET", "OUT", "NOV", "DEZ"};
+    return Mes >= 1 && Mes <= 12 ? QString::fromLatin1(nomes[std::size_t(Mes - 1)]) : QString();
+}
+
+QString NomeDiaCurto(TDateTime Data)
+{
+    static const std::array<const char*, 7> dias = {"DOM", "SEG", "TER", "QUA", "QUI", "SEX", "SÁB"};
+    return QString::fromUtf8(dias[std::size_t((Data.dayOfWeek() + 6) % 7)]);
+}
+
+QString VerificarPeriodoPasHorario(TDateTime DataInicial, TDateTime DataFinal)
+{
+    if (DataInicial.isZero())
+        return QStringLiteral("O campo '%1' não pode ficar em branco.").arg(QStringLiteral("Data saída inicial"));
+    if (DataFinal.isZero())
+        return QStringLiteral("O campo '%1' não pode ficar em branco.").arg(QStringLiteral("Data saída final"));
+    if (DataFinal.datePart() < DataInicial.datePart())
+        return QStringLiteral("Período inválido.");
+    if (DataInicial.decode().year != DataFinal.decode().year)
+        return QStringLiteral("As datas de saída informadas devem estar dentro do mesmo ano.");
+    return QString();
+}
+
+int DiasPorConsulta(SqlConnection& Conexao)
+{
+    const Variant v = KyScalar(
+        Conexao,
+        QStringLiteral("SELECT Valor FROM Parametro WHERE Nome = 'QntDiasUDemoPasHorario' ORDER BY Id LIMIT 1"));
+    bool ok = false;
+    const int n = v.toString().trimmed().toInt(&ok);
+    return ok && n > 0 ? n : 0;
+}
+
+std::vector<TFatiaPeriodo> FatiasPeriodo(TDateTime DataInicial, TDateTime DataFinal, int N)
+{
+    const TDateTime ini = DataInicial.datePart(), fim = DataFinal.datePart();
+    if (fim < ini)
+        return {};
+    const qint64 dias = ini.toQDate().daysTo(fim.toQDate());
+    if (dias < N)
+        return {{ini, fim}};
+    std::vector<TFatiaPeriodo> r;
+    for (TDateTime d = ini; d <= fim;) {
+        const TDateTime ate = std::min(d.addDays(std::max(N, 0)), fim);
+        r.push_back({d, ate});
+        d = ate.addDays(1);
+    }
+    return r;
+}
+
+void AjustarPeriodoMes(int Mes, TDateTime& DataInicial, TDateTime& DataFinal)
+{
+    const QDate ini = DataInicial.toQDate(), fim = DataFinal.toQDate();
+    const QDate primeiro(ini.year(), Mes, 1);
+    const QDate ultimo = primeiro.addMonths(1).addDays(-1);
+    if (Mes == ini.month()) {
+        DataFinal = TDateTime::fromQDate(std::min(ultimo, fim));
+    } else if (Mes == fim.month()) {
+        DataInicial = TDateTime::fromQDate(primeiro);
+    } else {
+        DataInicial = TDateTime::fromQDate(primeiro);
+        DataFinal = TDateTime::fromQDate(ultimo);
+    }
+}
+
+QString SqlDemoPasHorario(const TParametrosDemoPasHorario& P, SqlBinds& Binds)
+{
+    const QString filtroPassagem = MontarFiltroPassagem(P, false, Binds);
+    const QString filtroExtra = MontarFiltroExtra(P, Binds);
+    const QString situacao = CondicaoSituacoes(P, Binds);
+    const QString poltronas = P.CalcularPoltronasLivre
+                                  ? QStringLiteral("COUNT(DISTINCT CAST(Passagem.Poltrona AS UNSIGNED))")
+                                  : QStringLiteral("0");
+    const QString antecedencia = P.CalcularTempoAntecedencia ? QStringLiteral(R"(
+               Func_CalcularTempoAntecedenciaCompras('Mínima', T.Linha_Codigo, T.Horario_Sentido, T.Viagem_DataSaida,
+                                                     T.Viagem_DataSaida, T.Viagem_HoraSaida) AS TempoAntecedenciaMinimo,
+               Func_CalcularTempoAntecedenciaCompras('Média', T.Linha_Codigo, T.Horario_Sentido, T.Viagem_DataSaida,
+                                                     T.Viagem_DataSaida, T.Viagem_HoraSaida) AS TempoAntecedenciaMedio,
+               Func_CalcularTempoAntecedenciaCompras('Máxima', T.Linha_Codigo, T.Horario_Sentido, T.Viagem_DataSaida,
+                                                     T.Viagem_DataSaida, T.Viagem_HoraSaida) AS TempoAntecedenciaMaximo,)")
+                                                             : QStringLiteral(R"(
+               NULL AS TempoAntecedenciaMinimo, NULL AS TempoAntecedenciaMedio, NULL AS TempoAntecedenciaMaximo,)");
+    // The fares of the trip's whole stretch, from its real origin to its real destination.
+    const QString origem = QStringLiteral("Func_ViagemOrigemDestinoReal(T.Viagem_Id, 1)");
+    const QString destino = QStringLiteral("Func_ViagemOrigemDestinoReal(T.Viagem_Id, 0)");
+    const QString tarifas = P.CalcularAproveitamento ? QStringLiteral(R"(
+       Func_ConsTarifa(T.Linha_Codigo, %1, %2, %1, %2, T.TipoVeiculo_Id, T.Viagem_DataSaida,
+                       TRUE, TRUE, FALSE, FALSE, FALSE, FALSE) AS TarifaCheia,
+       Func_ConsTarifaAdicional(T.Linha_Codigo, %1, %2, T.TipoVeiculo_Id, T.Viagem_DataSaida) AS TarifaAdicional,
+       Func_ConsTarifaSeguro(T.PoderConcedente_Id, IFNULL(Func_ViagemKmTotal(T.Viagem_Id), 0)) AS TarifaSeguro,
+       Func_ConsDesconto('Efetivo', CURRENT_DATE, NULL, T.Linha_Codigo, T.Viagem_DataSaida, T.Viagem_HoraSaida,
+                         T.Horario_Sentido, %1, %2, %1, %2, T.TipoVeiculo_Id) AS DescontoPercentual,)")
+                                                           .arg(origem, destino)
+                                                     : QString();
+    // The trips' tickets grouped, the trips' situations tested once per trip; the trip's
+    // functions then run once per trip kept, and the fares only for those.
+    QString sql = QStringLiteral(R"(SELECT T.*, Func_ViagemDescricao(T.Viagem_Id) AS Viagem_Descricao,
+       Func_ViagemOrigemDestinoReal(T.Viagem_Id, 1) AS Origem_Codigo,
+       Func_ViagemOrigemDestinoReal(T.Viagem_Id, 0) AS Destino_Codigo,
+       IFNULL(Func_ViagemKmTotal(T.Viagem_Id), 0) AS KmPercurso,
+       IFNULL(Func_ViagemQtdPoltronaTrecho(T.Viagem_Id, (SELECT Seccionamento.Id FROM Seccionamento
+                WHERE Seccionamento.Codigo = Func_ViagemOrigemDestinoReal(T.Viagem_Id, 1) LIMIT 1)), 0)
+         AS ViagemQtdPoltronaTrecho,
+       (SELECT COUNT(*) FROM ViagemCamaMotorista WHERE ViagemCamaMotorista.Viagem_Id = T.Viagem_Id)
+         AS QtdCamaMotorista,)")
+                  + antecedencia + tarifas + QStringLiteral(R"(
+       1 AS Um
+  FROM (SELECT Viagem.Id AS Viagem_Id, Viagem.Horario_Id, Linha.Codigo AS Linha_Codigo,
+               Linha.PoderConcedente_Id, IF(Passagem.Sentido = '1', 'Ida', 'Volta') AS Horario_Sentido,
+               Viagem.DataSaida AS Viagem_DataSaida, Viagem.HoraSaida AS Viagem_HoraSaida,
+               Viagem.Tipo AS Viagem_Tipo, IFNULL(Viagem.CustoKm, 0) AS CustoKm,
+               IFNULL(Viagem.ReceitaEncomendas, 0) AS ReceitaEncomendas, TipoVeiculo.Id AS TipoVeiculo_Id,
+               TipoVeiculo.CategoriaZVD AS TipoVeiculo_Codigo,
+               TipoVeiculo.Descricao_Reduzida AS TipoVeiculo_Descricao,
+               COUNT(*) AS QtdPassagem, )")
+                  + poltronas + QStringLiteral(R"( AS QtdPassagemTrecho,
+               SUM()")
+                  + QString::fromLatin1(SqlReceitaPassagem) + QStringLiteral(R"() AS Receita,
+               SUM(IFNULL(Complemento.IntermediacaoValor, 0)) AS Intermediacao,
+               )")
+                  + ColunasSituacao(QStringLiteral("Viagem.Id"), QStringLiteral("Viagem.Horario_Id"),
+                                    QStringLiteral("Viagem.DataSaida"))
+                  + QString::fromLatin1(SqlJuncaoPassagemViagem) + QStringLiteral("\n         WHERE ") + filtroPassagem
+                  + QStringLiteral("\n           AND ") + filtroExtra + QStringLiteral(R"(
+           AND Passagem.Saida >= :FiltroDataInicial AND Passagem.Saida <= :FiltroDataFinal
+           AND )") + QString::fromLatin1(SqlPassagemContada)
+                  + QStringLiteral(R"(
+         GROUP BY Viagem.Id
+        HAVING )") + situacao
+                  + QStringLiteral(") AS T");
+    return sql;
+}
+
+void PrepararDemoPasHorario(TKyClientDataSet& Horario, TKyClientDataSet& Viagem)
+{
+    Viagem.Criar(Memoria(CamposViagemPas));
+    Formatar(Viagem, CamposViagemPas);
+    Viagem.setIndexFieldNames(QString::fromLatin1(OrdemViagem));
+    Horario.Criar(Memoria(CamposHorarioPas));
+    Formatar(Horario, CamposHorarioPas);
+}
+
+void ExibirColunasDemoPasHorario(const TParametrosDemoPasHorario& P, TKyClientDataSet& Horario,
+                                 TKyClientDataSet& Viagem)
+{
+    for (TKyClientDataSet* l : {&Horario, &Viagem}) {
+        l->FieldByName("ReceitaMaxima").setVisible(P.CalcularAproveitamento);
+        l->FieldByName("Aproveitamento").setVisible(P.CalcularAproveitamento);
+        l->FieldByName("KmVendidoKmRodado").setVisible(P.CalcularKmVendidoRodado);
+        l->FieldByName("Coeficiente").setVisible(P.CalcularKmVendidoRodado);
+    }
+    Horario.FieldByName("IAP").setVisible(P.CalcularIAPHorario);
+    Viagem.FieldByName("IAP").setVisible(P.CalcularIAPViagem);
+    Horario.FieldByName("Viagem_DataSaida_MesNome").setVisible(P.AgruparPorMesLinha);
+}
+
+QString CalcularDemonstrativo(SqlConnection& Conexao, const TParametrosDemoPasHorario& P, int DiasPorConsulta,
+                              TKyClientDataSet& Horario, TKyClientDataSet& Viagem, const TAvisoDemo& Aviso)
+{
+    QElapsedTimer relogio;
+    relogio.start();
+    const auto avisar = [&](const QString& t) {
+        if (Aviso)
+            Aviso(t);
+    };
+    if (Viagem.Active())
+        Viagem.EmptyDataSet();
+    if (Horario.Active())
+        Horario.EmptyDataSet();
+    if (P.DataInicial.isZero() && P.DataFinal.isZero())
+        throw Exception(QString::fromUtf8(SInformeDatas));
+
+    // The statement query, slice by slice, into one list.
+    SqlBinds binds;
+    const QString sql = SqlDemoPasHorario(P, binds);
+    const auto fatias = FatiasPeriodo(P.DataInicial, P.DataFinal, DiasPorConsulta);
+    std::vector<std::vector<Variant>> viagens;
+    for (const TFatiaPeriodo& f : fatias) {
+        if (fatias.size() == 1)
+            avisar(QStringLiteral("Consultando dados: ") + DataBr(f.Inicial) + QStringLiteral(" à ") + DataBr(f.Final));
+        else
+            avisar(QStringLiteral("Consultando...\nPeríodo: ") + DataBr(f.Inicial) + QStringLiteral(" à ")
+                   + DataBr(f.Final));
+        SqlBinds b = binds;
+        b.push_back({"FiltroDataInicial", f.Inicial.toQDate().toString(Qt::ISODate)});
+        b.push_back({"FiltroDataFinal", f.Final.toQDate().toString(Qt::ISODate)});
+        auto q = KyOpenQuery(Conexao, sql, b);
+        const bool comReceitaMaxima = P.CalcularAproveitamento;
+        for (q->First(); !q->Eof(); q->Next()) {
+            std::vector<Variant> r(pvCampos);
+            const TDateTime data = q->FieldByName("Viagem_DataSaida").AsDateTime().datePart();
+            const int mes = P.AgruparPorMesLinha ? data.toQDate().month() : 0;
+            r[pvMes] = mes;
+            r[pvMesNome] = mes ? Variant(NomeMesCurto(mes)) : Variant(QString());
+            r[pvId] = q->FieldByName("Viagem_Id").Value();
+            r[pvLinha] = TextoPas(q->FieldByName("Linha_Codigo"), 5);
+            r[pvHorario] = q->FieldByName("Horario_Id").Value();
+            r[pvSentido] = TextoPas(q->FieldByName("Horario_Sentido"), 5);
+            r[pvDescricao] = TextoPas(q->FieldByName("Viagem_Descricao"), 65);
+            r[pvData] = data;
+            r[pvDia] = NomeDiaCurto(data);
+            r[pvHora] = q->FieldByName("Viagem_HoraSaida").AsDateTime().timePart();
+            r[pvTipo] = TextoPas(q->FieldByName("Viagem_Tipo"), 12);
+            r[pvTVCodigo] = TextoPas(q->FieldByName("TipoVeiculo_Codigo"), 2);
+            r[pvTVDescricao] = TextoPas(q->FieldByName("TipoVeiculo_Descricao"), 15);
+            r[pvQtdPassagem] = q->FieldByName("QtdPassagem").AsInteger();
+            r[pvReceitaEncomendas] = q->FieldByName("ReceitaEncomendas").AsFloat();
+            r[pvReceita] = q->FieldByName("Receita").AsFloat();
+            r[pvIntermediacao] = q->FieldByName("Intermediacao").AsFloat();
+            r[pvKmPercurso] = q->FieldByName("KmPercurso").AsFloat();
+            r[pvCustoKm] = q->FieldByName("CustoKm").AsFloat();
+            const int poltronasTrecho = q->FieldByName("ViagemQtdPoltronaTrecho").AsInteger();
+            r[pvQtdPoltrona] = poltronasTrecho - q->FieldByName("QtdCamaMotorista").AsInteger();
+            r[pvPoltronasLivres] =
+                P.CalcularPoltronasLivre ? poltronasTrecho - q->FieldByName("QtdPassagemTrecho").AsInteger() : 0;
+            if (comReceitaMaxima && !q->FieldByName("TarifaCheia").IsNull()) {
+                // The most the seats could earn at the full fare with insurance and add-ons, less
+                // the effective discount; nothing without a fare.
+                const double cheia = q->FieldByName("TarifaCheia").AsFloat();
+                const double desconto =
+                    double(RoundDec(2, cheia * q->FieldByName("DescontoPercentual").AsFloat() / 100));
+                r[pvReceitaMaxima] = Moeda4((cheia + q->FieldByName("TarifaSeguro").AsFloat() - desconto
+                                             + q->FieldByName("TarifaAdicional").AsFloat())
+                                            * Num(r[pvQtdPoltrona]));
+            } else {
+                r[pvReceitaMaxima] = 0.0;
+            }
+            for (auto [campo, nome] :
+                 {std::pair{pvAntMin, "TempoAntecedenciaMinimo"}, std::pair{pvAntMed, "TempoAntecedenciaMedio"},
+                  std::pair{pvAntMax, "TempoAntecedenciaMaximo"}})
+                r[campo] = TextoPas(q->FieldByName(nome), 25);
+            viagens.push_back(std::move(r));
+        }
+    }
+    if (viagens.empty())
+        throw Exception(QString::fromUtf8(SNenhumRegistroPas));
+
+    // The passenger-kilometres of every departure of the period in one reading, by departure and
+    // by schedule key.
+    const bool kmVendido =
+        P.CalcularKmVendidaKmMaximoOferta || P.CalcularIAPViagem || P.CalcularIAPHorario || P.CalcularKmVendidoRodado;
+    QMap<QString, TKmVendidoPartida> partidas;
+    QHash<QString, std::vector<std::pair<TDateTime, double>>> porHorario;
+    if (kmVendido) {
+        partidas = LerKmVendido(Conexao, P, P.Linha_Codigo, P.Horario_Sentido, P.HoraSaida, P.DataInicial, P.DataFinal);
+        for (auto it = partidas.cbegin(); it != partidas.cend(); ++it) {
+            const QStringList k = it.key().split(QLatin1Char('|'));
+            porHorario[k[0] + QLatin1Char('|') + k[1] + QLatin1Char('|') + k[3]].emplace_back(
+                TDateTime::fromQDate(QDate::fromString(k[2], Qt::ISODate)), it->KmVendido);
+        }
+    }
+    const auto kmVendidoHorario = [&](const QString& chave, TDateTime de, TDateTime ate) {
+        double km = 0;
+        for (const auto& [data, v] : porHorario.value(chave))
+            if (data >= de && data <= ate)
+                km += v;
+        return Moeda4(km);
+    };
+
+    // Per trip.
+    const int total = int(viagens.size());
+    int n = 0;
+    for (std::vector<Variant>& r : viagens) {
+        avisar(QStringLiteral("Aguarde enquanto o sistema busca os dados...\nProcessando registros: %1/%2")
+                   .arg(++n)
+                   .arg(total));
+        const double qtd = Num(r[pvQtdPassagem]), receita = Num(r[pvReceita]), km = Num(r[pvKmPercurso]);
+        const double poltronas = Num(r[pvQtdPoltrona]);
+        r[pvTicketMedio] = receita > 0 ? Razao(receita, qtd) : Variant();
+        r[pvKmMedio] = km > 0 ? Razao(km, qtd) : Variant();
+        r[pvReceitaPorKm] = km > 0 ? Razao(receita, km) : Variant();
+        if (P.CalcularAproveitamento)
+            r[pvAproveitamento] =
+                Num(r[pvReceitaMaxima]) > 0 ? Razao(receita, Num(r[pvReceitaMaxima]), 100, 2) : Variant();
+        if (!kmVendido)
+            continue;
+        const TKmVendidoPartida k = partidas.value(ChavePartida(r[pvLinha].toString(), r[pvSentido].toString(),
+                                                                r[pvData].toDateTime(), r[pvHora].toDateTime()));
+        const double vendido = Moeda4(k.KmVendido);
+        if (P.CalcularKmVendidaKmMaximoOferta) {
+            r[pvKmPassagemVendida] = vendido;
+            r[pvKmMaximo] = km * poltronas;
+            r[pvAproveitamentoKm] = Razao(vendido, km * poltronas, 100);
+        }
+        if (P.CalcularIAPViagem)
+            r[pvIAP] = Razao(vendido, poltronas * km, 100, 2);
+        if (P.CalcularKmVendidoRodado) {
+            r[pvTotalKm] = Moeda4(k.TotalKmPassagem);
+            r[pvTotalTarifa] = Moeda4(k.TotalTarifaPassagem);
+            r[pvKmVendidoKmRodado] = km > 0 ? Razao(vendido, km) : Variant();
+            r[pvCoeficiente] = receita > 0 && vendido > 0 ? Variant(Moeda4(receita / vendido)) : Variant();
+        }
+    }
+
+    std::stable_sort(viagens.begin(), viagens.end(), [](const auto& a, const auto& b) {
+        for (int i : {int(pvMes), int(pvLinha), int(pvSentido), int(pvHora), int(pvData)})
+            if (const int c = compararPas(a[std::size_t(i)], b[std::size_t(i)]))
+                return c < 0;
+        return false;
+    });
+
+    // The schedule rows, the line totals and the grand total.
+    std::vector<std::vector<Variant>> linhas;
+    const auto escrever = [&](std::vector<Variant>& h, const TSomas& s, bool comKmVendido) {
+        h[phQtdPassagem] = qRound64(s.QtdPassagem);
+        h[phQtdViagem] = qRound64(s.QtdViagem);
+        h[phQtdPoltrona] = qRound64(s.QtdPoltrona);
+        h[phReceita] = s.Receita;
+        h[phIntermediacao] = s.Intermediacao;
+        h[phKmPercurso] = s.KmPercurso;
+        h[phReceitaEncomendas] = s.ReceitaEncomendas;
+        h[phPoltronasLivres] = qRound64(s.PoltronasLivres);
+        h[phCustoKm] = Razao(s.CustoKm, s.QtdViagem);
+        h[phTicketMedio] = s.Receita > 0 ? Razao(s.Receita, s.QtdPassagem) : Variant();
+        h[phKmMedio] = s.KmPercurso > 0 ? Razao(s.KmPercurso, s.QtdPassagem) : Variant();
+        h[phReceitaPorViagem] = Razao(s.Receita, s.QtdViagem);
+        h[phReceitaPorKm] = s.KmPercurso > 0 ? Razao(s.Receita, s.KmPercurso) : Variant();
+        h[phKmVendidoKmRodado] = 0.0;
+        h[phCoeficiente] = 0.0;
+        if (P.CalcularAproveitamento) {
+            h[phReceitaMaxima] = s.ReceitaMaxima;
+            h[phAproveitamento] = s.ReceitaMaxima > 0 ? Razao(s.Receita, s.ReceitaMaxima, 100, 2) : Variant();
+        }
+        if (!comKmVendido)
+            return;
+        const double mediaKm = s.QtdViagem > 0 ? s.KmPercurso / s.QtdViagem : 0;
+        if (P.CalcularKmVendidaKmMaximoOferta) {
+            h[phKmPassagemVendida] = s.KmVendido;
+            h[phKmMaximo] = s.KmMaximo;
+            h[phAproveitamentoKm] = Razao(s.KmVendido, s.KmMaximo, 100);
+        }
+        if (P.CalcularIAPHorario)
+            h[phIAP] = Razao(s.KmVendido, mediaKm * s.QtdPoltrona, 100, 2);
+        if (P.CalcularKmVendidoRodado) {
+            h[phKmVendidoKmRodado] = s.KmPercurso > 0 ? Razao(s.KmVendido, s.KmPercurso) : Variant();
+            h[phCoeficiente] = s.Receita > 0 && s.KmVendido > 0 ? Variant(Moeda4(s.Receita / s.KmVendido)) : Variant();
+            h[phTotalKm] = s.TotalKm;
+            h[phTotalTarifa] = s.TotalTarifa;
+        }
+    };
+    const auto antecedencia = [&](std::vector<Variant>& h, const QString& linha, const QString& sentido,
+                                  TDateTime hora) {
+        if (!P.CalcularTempoAntecedencia)
+            return;
+        h[phAntMin] = ConsultarTempoAntecedencia(Conexao, QStringLiteral("Mínima"), linha, sentido, hora, P.DataInicial,
+                                                 P.DataFinal);
+        h[phAntMed] = ConsultarTempoAntecedencia(Conexao, QStringLiteral("Média"), linha, sentido, hora, P.DataInicial,
+                                                 P.DataFinal);
+        h[phAntMax] = ConsultarTempoAntecedencia(Conexao, QStringLiteral("Máxima"), linha, sentido, hora, P.DataInicial,
+                                                 P.DataFinal);
+    };
+    const auto linhaTotal = [&](int quebra, const char* texto, const TSomas& s) {
+        std::vector<Variant> h(phCampos);
+        h[phQuebra] = quebra;
+        // Period, month name, line, direction and type empty; month, schedule and time 0.
+        h[phMes] = 0;
+        h[phHorario] = 0;
+        h[phDescricao] = QString::fromUtf8(texto);
+        h[phHora] = TDateTime();
+        escrever(h, s, kmVendido);
+        return h;
+    };
+
+    TSomas geral;
+    int qtdLinhas = 0;
+    std::size_t i = 0;
+    n = 0;
+    while (i < viagens.size()) {
+        const std::vector<Variant>& primeiraLinha = viagens[i];
+        const auto mesmaLinha = [&](const std::vector<Variant>& v) {
+            return compararPas(v[pvMes], primeiraLinha[pvMes]) == 0
+                   && compararPas(v[pvLinha], primeiraLinha[pvLinha]) == 0;
+        };
+        TSomas daLinha;
+        while (i < viagens.size() && mesmaLinha(viagens[i])) {
+            const std::vector<Variant>& primeira = viagens[i];
+            const auto mesmoHorario = [&](const std::vector<Variant>& v) {
+                return mesmaLinha(v) && compararPas(v[pvSentido], primeira[pvSentido]) == 0
+                       && compararPas(v[pvHora], primeira[pvHora]) == 0;
+            };
+            TSomas s;
+            for (; i < viagens.size() && mesmoHorario(viagens[i]); ++i) {
+                avisar(QStringLiteral("Aguarde enquanto o sistema busca os dados...\nProcessando registros: %1/%2")
+                           .arg(++n)
+                           .arg(total));
+                const std::vector<Variant>& v = viagens[i];
+                s.QtdPassagem += Num(v[pvQtdPassagem]);
+                s.QtdViagem += 1;
+                s.QtdPoltrona += Num(v[pvQtdPoltrona]);
+                s.Receita += Num(v[pvReceita]);
+                s.Intermediacao += Num(v[pvIntermediacao]);
+                s.KmPercurso += Num(v[pvKmPercurso]);
+                s.ReceitaEncomendas += Num(v[pvReceitaEncomendas]);
+                s.PoltronasLivres += Num(v[pvPoltronasLivres]);
+                s.CustoKm += Num(v[pvCustoKm]);
+                s.ReceitaMaxima += Num(v[pvReceitaMaxima]);
+                s.TotalKm += Num(v[pvTotalKm]);
+                s.TotalTarifa += Num(v[pvTotalTarifa]);
+            }
+            std::vector<Variant> h(phCampos);
+            h[phQuebra] = 0;
+            h[phPeriodo] = QString();
+            h[phMes] = primeira[pvMes];
+            h[phMesNome] = primeira[pvMesNome];
+            h[phLinha] = primeira[pvLinha];
+            h[phHorario] = primeira[pvHorario];
+            h[phSentido] = primeira[pvSentido];
+            h[phDescricao] = primeira[pvDescricao].isNullOrUnassigned()
+                                 ? Variant()
+                                 : Variant(primeira[pvDescricao].toString().left(63));
+            h[phHora] = primeira[pvHora];
+            h[phTipo] = primeira[pvTipo];
+            if (kmVendido) {
+                TDateTime de = P.DataInicial.datePart(), ate = P.DataFinal.datePart();
+                if (P.AgruparPorMesLinha)
+                    AjustarPeriodoMes(primeira[pvMes].toInt(), de, ate);
+                s.KmVendido =
+                    kmVendidoHorario(ChaveHorario(primeira[pvLinha].toString(), primeira[pvSentido].toString(),
+                                                  primeira[pvHora].toDateTime()),
+                                     de, ate);
+                s.KmMaximo = s.QtdViagem > 0 ? s.KmPercurso / s.QtdViagem * s.QtdPoltrona : 0;
+            }
+            escrever(h, s, kmVendido);
+            antecedencia(h, primeira[pvLinha].toString(), primeira[pvSentido].toString(),
+                         primeira[pvHora].toDateTime());
+            linhas.push_back(std::move(h));
+            daLinha.Somar(s);
+        }
+        std::vector<Variant> t = linhaTotal(1, "Total da linha", daLinha);
+        antecedencia(t, primeiraLinha[pvLinha].toString(), primeiraLinha[pvSentido].toString(), TDateTime());
+        linhas.push_back(std::move(t));
+        geral.Somar(daLinha);
+        ++qtdLinhas;
+    }
+    if (qtdLinhas > 1)
+        linhas.push_back(linhaTotal(2, "Total geral", geral));
+
+    Viagem.Criar(Memoria(CamposViagemPas), std::move(viagens));
+    Formatar(Viagem, CamposViagemPas);
+    Viagem.setIndexFieldNames(QString::fromLatin1(OrdemViagem));
+    Horario.Criar(Memoria(CamposHorarioPas), std::move(linhas));
+    Formatar(Horario, CamposHorarioPas);
+    ExibirColunasDemoPasHorario(P, Horario, Viagem);
+    Horario.First();
+    FiltrarViagensPasHorario(Horario, Viagem);
+
+    const QTime gasto = QTime::fromMSecsSinceStartOfDay(int(std::min<qint64>(relogio.elapsed(), 86399999)));
+    return QStringLiteral("Período consultado: ") + DataBr(P.DataInicial) + QStringLiteral(" à ") + DataBr(P.DataFinal)
+           + QStringLiteral("\nTempo gasto: ") + gasto.toString(QStringLiteral("hh:mm:ss:zzz"));
+}
+
+void FiltrarViagensPasHorario(TKyClientDataSet& Horario, TKyClientDataSet& Viagem)
+{
+    if (!Viagem.Active() || !Horario.Active())
+        return;
+    if (!Horario.IsEmpty() && Horario.FieldByName("Quebra").AsInteger() == 2) {
+        Viagem.CancelRange();
+        return;
+    }
+    if (Horario.IsEmpty() || Horario.FieldByName("Quebra").AsInteger() > 0) {
+        // A line total has no schedule key: no trip has month -1.
+        Viagem.SetRange({Variant(-1), Variant(), Variant(), Variant()});
+        return;
+    }
+    Viagem.SetRange({Horario.FieldByName("Viagem_DataSaida_Mes").Value(), Horario.FieldByName("Linha_Codigo").Value(),
+                     Horario.FieldByName("Horario_Sentido").Value(), Horario.FieldByName("Viagem_HoraSaida").Value()});
+}
+
+int CorAproveitamento(const Variant& Aproveitamento)
+{
+    if (Aproveitamento.isNullOrUnassigned())
+        return 0;
+    const double v = Aproveitamento.toDouble();
+    return v < 50 ? -1 : (v >= 70 ? 1 : 0);
+}
+
+TEstadoBotoesPasHorario EstadoBotoesPasHorario(const TEntradaBotoesPasHorario& E)
+{
+    TEstadoBotoesPasHorario r;
+    r.PassagensVisivel = E.PassagensVisivel && E.PassagensRegistrado;
+    r.PassagensHabilitado = r.PassagensVisivel && E.PassagensPermitido && E.ViagemAtual;
+    r.DetalhesVisivel = E.CadViagemVisivel;
+    r.DetalhesHabilitado = E.CadViagemVisivel && E.CadViagemPermitido && E.ViagemAtual;
+    return r;
+}
+
+namespace {
+
+// The names of the ticket types of the summary by type.
+const std::vector<TNomeTipoPassagem> NomesTipoPassagem = {
+    {{"01", "07"}, "Normal"},
+    {{"02"}, "Requisitada"},
+    {{"03"}, "ALP"},
+    {{"06"}, "Passe"},
+    {{"09"}, "Conexão"},
+    {{"10"}, "Parcial parcial", "Jovem gratuito"},
+    {{"11"}, "Idoso parcial", "Idoso gratuita"},
+    {{"12"}, "Televenda"},
+    {{"13"}, "Excesso de bagagem"},
+    {{"15"}, "Internet"},
+    {{"16", "26"}, "Passe militar"},
+    {{"17"}, "Cortesia"},
+    {{"18"}, "Estudante parcial"},
+    {{"19"}, "Turismo"},
+    {{"20"}, "Ação 55 Anos"},
+    {{"21"}, "Ação KIDS"},
+    {{"22"}, "Passe deficiente 50%"},
+    {{"23"}, "Criança 10 anos"},
+    {{"24"}, "Multa de devolução"},
+    {{"25"}, "Multa de remarcação"},
+    {{"27"}, "Seguro viagem"},
+};
+
+} // namespace
+
+std::unique_ptr<TKyZReadOnlyQuery> AbrirPassagensPorTipo(SqlConnection& Conexao, const QString& Linha_Codigo,
+                                                         const QString& Sentido, TDateTime HoraSaida,
+                                                         TDateTime DataInicial, TDateTime DataFinal)
+{
+    // The fare of a stretch, category and travel date read once for all its tickets.
+    const QString sql = QStringLiteral(R"(SELECT )")
+                        + SqlNomeTipoPassagem(NomesTipoPassagem, QStringLiteral("T.Cortesia"),
+                                              QStringLiteral("T.TipoBilh"), QStringLiteral("T.Tarifa"))
+                        + QStringLiteral(R"( AS TipoPassagem,
+       COUNT(*) AS Quantidade, SUM(T.Tarifa) AS Tarifa, SUM(T.Intermediacao) AS Intermediacao,
+       SUM(T.Seguro) AS Seguro, SUM(T.TaxaEmb) AS TaxaEmb, SUM(T.Adicional) AS Adicional, SUM(T.Desconto) AS Desconto,
+       SUM(T.Tarifa + T.Intermediacao + T.Seguro + T.TaxaEmb + T.Adicional - T.Desconto) AS Receita,
+       SUM(IFNULL(F.TarifaMaxima, 0)) AS ReceitaMaxima,
+       SUM(T.Tarifa + T.Intermediacao + T.Seguro + T.TaxaEmb + T.Adicional - T.Desconto)
+         / NULLIF(SUM(IFNULL(F.TarifaMaxima, 0)), 0) * 100 AS Aproveitamento
+  FROM (SELECT Passagem.TipoBilh, Passagem.CodEmb, Passagem.Desemb, Passagem.Categ, Passagem.Viagem,
+               IFNULL(Passagem.Tarifa, 0) AS Tarifa, IFNULL(Complemento.IntermediacaoValor, 0) AS Intermediacao,
+               IFNULL(Passagem.Seguro, 0) AS Seguro, IFNULL(Passagem.TaxaEmb, 0) AS TaxaEmb,
+               IFNULL(Passagem.Pedagio, 0) + IFNULL(Passagem.Balsa, 0) AS Adicional,
+               IFNULL((SELECT SUM(DescontoItem.ValorDesconto) FROM RoDaz.DescontoItem
+                        WHERE DescontoItem.Empresa = Passagem.Codigo AND DescontoItem.Modelo = TRIM(Passagem.Modelo)
+                          AND DescontoItem.Serie = TRIM(Passagem.Serie) AND DescontoItem.Bilhete = Passagem.Bilhete),
+                      0) AS Desconto,
+               EXISTS(SELECT 1 FROM ModeloImpresso
+                        JOIN ProdutoImpresso ON ProdutoImpresso.ModeloImpresso_Id = ModeloImpresso.Id
+                        JOIN SerieImpresso ON SerieImpresso.Id = ProdutoImpresso.SerieImpresso_Id
+                        JOIN Produto ON Produto.Id = ProdutoImpresso.Produto_Id
+                        JOIN PessoaEmpresa ON PessoaEmpresa.Pessoa_Id = Produto.Pessoa_Id_Empresa
+                       WHERE ModeloImpresso.Codigo = TRIM(Passagem.Modelo) AND SerieImpresso.Codigo = TRIM(Passagem.Serie)
+                         AND PessoaEmpresa.Codigo = Passagem.Codigo AND ProdutoImpresso.SubTipo = 'Cortesia') AS Cortesia
+          FROM RoDaz.MVDQA50 AS Passagem
+          LEFT JOIN RoDaz.MVDQA50Complemento AS Complemento ON Complemento.MVDQA50_Id = Passagem.Id
+         WHERE Passagem.CodLin = :Linha AND Passagem.Sentido = :Sentido
+           AND Passagem.Saida BETWEEN :DataInicial AND :DataFinal AND Passagem.HorInic = :Hora
+           AND Passagem.SitBilh = 'N' AND Passagem.TipoBilh NOT IN ('04', '08', '13', '24', '25', '27')
+           AND )") + QString::fromLatin1(SqlPassagemContada)
+                        + QStringLiteral(R"() AS T
+  LEFT JOIN (SELECT Trecho.CodEmb, Trecho.Desemb, Trecho.Categ, Trecho.Viagem,
+                    Func_ConsTarifa(:Linha, Trecho.CodEmb, Trecho.Desemb, Trecho.CodEmb, Trecho.Desemb,
+                                    (SELECT TipoVeiculo.Id FROM TipoVeiculo WHERE TipoVeiculo.CategoriaZVD = Trecho.Categ
+                                      ORDER BY TipoVeiculo.Id LIMIT 1),
+                                    Trecho.Viagem, TRUE, TRUE, TRUE, FALSE, TRUE, FALSE) AS TarifaMaxima
+               FROM (SELECT DISTINCT Passagem.CodEmb, Passagem.Desemb, Passagem.Categ, Passagem.Viagem
+                       FROM RoDaz.MVDQA50 AS Passagem
+                      WHERE Passagem.CodLin = :Linha AND Passagem.Sentido = :Sentido
+                        AND Passagem.Saida BETWEEN :DataInicial AND :DataFinal AND Passagem.HorInic = :Hora
+                        AND Passagem.SitBilh = 'N') AS Trecho) AS F
+         ON F.CodEmb <=> T.CodEmb AND F.Desemb <=> T.Desemb AND F.Categ <=> T.Categ AND F.Viagem <=> T.Viagem
+ GROUP BY TipoPassagem
+ ORDER BY TipoPassagem)");
+    auto q = KyOpenQuery(Conexao, sql,
+                         {{"Linha", Linha_Codigo},
+                          {"Sentido", passagemLegado::SentidoCodigo(Sentido)},
+                          {"DataInicial", DataInicial.toQDate().toString(Qt::ISODate)},
+                          {"DataFinal", DataFinal.toQDate().toString(Qt::ISODate)},
+                          {"Hora", HoraSaida.timePart().toQTime().toString(QStringLiteral("hh:mm:ss"))}});
+    for (const auto& [campo, rotulo, largura, formato] :
+         std::initializer_list<std::tuple<const char*, const char*, int, const char*>>{
+             {"TipoPassagem", "Tipo", 10, nullptr},
+             {"Quantidade", "Quantidade", 10, FQtd},
+             {"Tarifa", "Tarifa", 12, FDinheiro},
+             {"Intermediacao", "Intermediação", 12, FDinheiro},
+             {"Seguro", "Seguro", 10, FDinheiro},
+             {"TaxaEmb", "Taxa emb.", 10, FDinheiro},
+             {"Adicional", "Adicionais", 10, FDinheiro},
+             {"Desconto", "Desconto", 10, FDinheiro},
+             {"Receita", "Receita", 12, FDinheiro},
+             {"ReceitaMaxima", "Receita máx.", 12, FDinheiro},
+             {"Aproveitamento", "Aprov.", 7, FPerc}})
+        SetFieldDisplay(*q, QString::fromLatin1(campo), QString::fromUtf8(rotulo), largura,
+                        formato ? QString::fromLatin1(formato) : QString());
+    return q;
+}

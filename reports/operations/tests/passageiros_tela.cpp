@@ -1,0 +1,197 @@
+// The passengers per schedule statement offscreen: its pages, the checks of the parameters page in
+// their order, a line clearing company and authority, the run to the results with the trips
+// following the schedule row, the trip buttons' table and the colours, and the opener the
+// schedule lookups call under the statement's name, modal on the departure.
+
+#include "operacional_apoio.h"
+
+#include "KyDBGrid.h"
+#include "KyGuiTest.h"
+#include "KyJvWizard.h"
+#include "KyMessageBox.h"
+#include "KyStdCtrls.h"
+#include "uAbridores.h"
+#include "uConsHorarioAlvos.h"
+#include "uDemoPasHorario.h"
+#include "uDemonstrativosOperacionais.h"
+#include "uServicos.h"
+
+#include <QPushButton>
+
+namespace operacional {
+namespace {
+
+class TelaPas : public Operacional {
+protected:
+    void SetUp() override
+    {
+        Operacional::SetUp();
+        KyTestDb::instance().exec(QStringList{
+            "INSERT INTO VizoPoltrona (Id, Descricao) VALUES (1, 'ZZ MAPA 40')",
+            "INSERT INTO VizoPoltronaItem (VizoPoltrona_Id, Numero) SELECT 1, seq FROM seq_1_to_40",
+            "UPDATE Horario SET VizoPoltrona_Id = 1",
+            "INSERT INTO HorarioSituacao (Horario_Id, Situacao, DataSituacao) SELECT Id, 'Normal', '2025-01-01'"
+            " FROM Horario",
+        });
+        RegistrarDemonstrativosOperacionais();
+        Abridor(QStringLiteral("ExibirDemoPasHorario"))();
+        f = FindForm<TFDemoPasHorario>();
+        ASSERT_NE(f, nullptr);
+    }
+
+    static void Bilhete(const char* linha, const char* data, const char* hora, double tarifa, int numero)
+    {
+        Exec(QStringLiteral(
+                 "INSERT INTO RoDaz.MVDQA50 (Codigo, Modelo, Serie, Bilhete, CodLin, CodOrig, CodDes, CodEmb, Desemb,"
+                 " Sentido, Viagem, Saida, HorInic, Poltrona, TipoBilh, Tarifa, SitBilh)"
+                 " VALUES ('00001', 'BPE', '1', LPAD(:N, 10, '0'), :L, '0001', '0003', '0001', '0003', '1', :D, :D, :H,"
+                 " LPAD(:N, 2, '0'), '01', :T, 'N')"),
+             {{"N", numero},
+              {"L", QString::fromLatin1(linha)},
+              {"D", QString::fromLatin1(data)},
+              {"H", QString::fromLatin1(hora)},
+              {"T", tarifa}});
+    }
+    void Partidas()
+    {
+        Viagem(1, 3, "Normal");
+        Viagem(2, 4, "Normal");
+        Viagem(4, 3, "Normal");
+        Bilhete("00100", "2025-03-03", "08:00", 100, 1);
+        Bilhete("00100", "2025-03-04", "08:00", 80, 2);
+        Bilhete("00200", "2025-03-03", "09:00", 50, 3);
+    }
+
+    TFDemoPasHorario* f = nullptr;
+};
+
+TEST_F(TelaPas, PagesAndTheChecksOfTheParametersInOrder)
+{
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Demonstrativo de passagens por horário"));
+    QStringList titulos;
+    for (WizardPage* p : {f->pagMestre, f->pagTipoRmd, f->pagGrupoLinha, f->pagGrupoAgencia, f->pagDemo})
+        titulos << p->title();
+    EXPECT_EQ(titulos, (QStringList{"Parâmetros", "Tipo de RMD", "Grupo de linhas", "Agências", "Demonstrativo"}));
+    EXPECT_EQ(f->pagDemo->subtitle(), QStringLiteral("Dados estatísticos de passagens por horário."));
+    EXPECT_EQ(f->Assistente->button(TKyJvWizardButtonKind::Finish)->text(), QStringLiteral("Imprimir"));
+    EXPECT_LE(f->width(), 1120);
+    EXPECT_LE(f->height(), 600);
+    EXPECT_EQ(f->edtViagem_DataSaidaInicial->AsDate(), TDateTime::today());
+    EXPECT_FALSE(f->chkCalcularAproveitamento->isChecked());
+
+    // A line clears and locks company and authority and passes over the line page.
+    f->edtEmpresa_Codigo->setText(QStringLiteral("00001"));
+    f->edtPoderConcedente_Id->setText(QStringLiteral("1"));
+    f->edtLinha_Codigo->setText(QStringLiteral("100"));
+    f->edtLinha_Codigo->Validate();
+    EXPECT_EQ(f->edtLinha_Codigo->Text(), QStringLiteral("00100"));
+    EXPECT_TRUE(f->edtEmpresa_Codigo->Text().isEmpty());
+    EXPECT_TRUE(f->edtPoderConcedente_Id->Text().isEmpty());
+    EXPECT_TRUE(f->edtEmpresa_Codigo->ReadOnly());
+    EXPECT_FALSE(f->pagGrupoLinha->isEnabled());
+    f->edtLinha_Codigo->setText(QString());
+    EXPECT_FALSE(f->edtEmpresa_Codigo->ReadOnly());
+    EXPECT_TRUE(f->pagGrupoLinha->isEnabled());
+
+    struct Caso {
+        const char *linha, *de, *ate, *empresa, *poder;
+        const char* mensagem;
+    };
+    for (const Caso& c : std::initializer_list<Caso>{
+             {"0'1", "01/03/2025", "31/03/2025", "", "", "Linha não cadastrada ou indisponível: 0'1"},
+             {"", "", "31/03/2025", "9", "", "O campo 'Data saída inicial' não pode ficar em branco."},
+             {"", "01/03/2025", "", "", "", "O campo 'Data saída final' não pode ficar em branco."},
+             {"", "02/03/2025", "01/03/2025", "", "", "Período inválido."},
+             {"", "15/12/2024", "10/01/2025", "", "", "As datas de saída informadas devem estar dentro do mesmo ano."},
+             {"", "01/03/2025", "01/03/2025", "9", "", "Empresa não cadastrada ou indisponível: 00009"},
+             {"", "01/03/2025", "01/03/2025", "\\", "", "Empresa não cadastrada ou indisponível: \\"},
+             {"", "01/03/2025", "01/03/2025", "", "77", "Poder concedente não cadastrado ou indisponível: 77"},
+         }) {
+        f->edtLinha_Codigo->setText(QString::fromUtf8(c.linha));
+        f->edtViagem_DataSaidaInicial->setText(QString::fromUtf8(c.de));
+        f->edtViagem_DataSaidaFinal->setText(QString::fromUtf8(c.ate));
+        f->edtEmpresa_Codigo->setText(QString::fromUtf8(c.empresa));
+        f->edtPoderConcedente_Id->setText(QString::fromUtf8(c.poder));
+        EXPECT_EQ(Erro([&] { f->Assistente->selectNextPage(); }), QString::fromUtf8(c.mensagem)) << c.mensagem;
+        EXPECT_EQ(f->Assistente->activePage(), f->pagMestre);
+    }
+    // One day passes.
+    f->edtEmpresa_Codigo->setText(QString());
+    f->edtPoderConcedente_Id->setText(QString());
+    EXPECT_EQ(Erro([&] { f->Assistente->selectNextPage(); }), std::nullopt);
+    EXPECT_EQ(f->Assistente->activePage(), f->pagTipoRmd);
+}
+
+TEST_F(TelaPas, ResultsWithTheTripsOfTheScheduleRowAndTheButtons)
+{
+    Partidas();
+    f->edtViagem_DataSaidaInicial->setAsDate(Dia(1));
+    f->edtViagem_DataSaidaFinal->setAsDate(Dia(31));
+    f->chkCalcularIAPHorario->setChecked(true);
+    KyMessageResponder ok{mrOk};
+    ASSERT_EQ(Erro([&] { f->Assistente->setActivePage(f->pagDemo); }), std::nullopt);
+    ASSERT_EQ(f->Assistente->activePage(), f->pagDemo);
+    ASSERT_EQ(ok.shown().size(), 1);
+    EXPECT_TRUE(ok.shown().front().text.startsWith(QStringLiteral("Período consultado: 01/03/2025 à 31/03/2025")));
+    // Two lines: a schedule row and a line total each, then the grand total.
+    ASSERT_EQ(f->cdsHorario->RecordCount(), 5);
+    EXPECT_TRUE(f->cdsHorario->FieldByName("IAP").Visible());
+    f->cdsHorario->First();
+    EXPECT_EQ(f->cdsViagem->RecordCount(), 2) << "the 08:00 key's two trips";
+    f->cdsHorario->Next();
+    EXPECT_EQ(f->cdsViagem->RecordCount(), 0) << "a line total shows none";
+    f->cdsHorario->Last();
+    EXPECT_EQ(f->cdsViagem->RecordCount(), 3) << "the grand total shows every trip";
+
+    // "Atualizar" reads again, the lists replaced.
+    Bilhete("00200", "2025-03-03", "09:00", 25, 4);
+    f->navHorarioAtualizar->click();
+    f->cdsHorario->Last();
+    EXPECT_EQ(f->cdsHorario->FieldByName("Receita").AsFloat(), 255.0);
+
+    // The trip buttons: shown with the menu item and the ticket screen, enabled with a trip.
+    struct Caso {
+        TEntradaBotoesPasHorario e;
+        TEstadoBotoesPasHorario r;
+    };
+    const auto igual = [](const TEstadoBotoesPasHorario& a, const TEstadoBotoesPasHorario& b) {
+        return a.PassagensVisivel == b.PassagensVisivel && a.PassagensHabilitado == b.PassagensHabilitado
+               && a.DetalhesVisivel == b.DetalhesVisivel && a.DetalhesHabilitado == b.DetalhesHabilitado;
+    };
+    for (const Caso& c : std::initializer_list<Caso>{
+             {{true, true, true, true, true, true}, {true, true, true, true}},
+             {{false, true, true, true, true, true}, {true, false, true, false}},
+             {{true, true, true, false, true, true}, {false, false, true, true}},
+             {{true, false, true, true, false, true}, {false, false, false, false}},
+             {{true, true, false, true, true, false}, {true, false, true, false}},
+         })
+        EXPECT_TRUE(igual(EstadoBotoesPasHorario(c.e), c.r));
+    // The revenue use's colours at their boundaries.
+    for (const auto& [v, cor] : std::initializer_list<std::pair<Variant, int>>{
+             {Variant(49.99), -1}, {Variant(50.0), 0}, {Variant(69.99), 0}, {Variant(70.0), 1}, {Variant(), 0}})
+        EXPECT_EQ(CorAproveitamento(v), cor) << v.toString().toStdString();
+}
+
+TEST_F(TelaPas, TheLookupsOpenTheStatementOnTheDeparture)
+{
+    Partidas();
+    ASSERT_TRUE(TServico<TAbrirDemoPassagens>::Registrado(QStringLiteral("TFDemoPasHorario")));
+    int linhas = -1;
+    QString linha;
+    kyforms::LiberarForms();
+    whenModal([&](QWidget* w) {
+        if (auto* d = qobject_cast<TFDemoPasHorario*>(w)) {
+            linhas = d->cdsHorario->RecordCount();
+            linha = d->edtLinha_Codigo->Text();
+            d->close();
+        }
+    });
+    KyMessageResponder ok{mrOk};
+    TServico<TAbrirDemoPassagens>::Obter(QStringLiteral("TFDemoPasHorario"))
+        .Abrir(QStringLiteral("00100"), QStringLiteral("Ida"), Dia(4), Dia(4), TDateTime::fromTime(8, 0));
+    EXPECT_EQ(linha, QStringLiteral("00100"));
+    EXPECT_EQ(linhas, 2) << "one departure: its schedule row and the line total";
+}
+
+} // namespace
+} // namespace operacional
