@@ -16,6 +16,12 @@
 #include "uClassificacaoCliente.h"
 #include "uContratos.h"
 #include "uDemoVendaPas2.h"
+#include "uDemoExcessoBagagem.h"
+#include "uDemoPasAnualPorLinha.h"
+#include "uDemoPasLinha.h"
+#include "uDemoReceitaBruta.h"
+#include "uDemoVendaPasRMDLinha.h"
+#include "uRelDemoVendaPassagem.h"
 #include "uDemonstrativosOperacionais.h"
 #include "uDialogosPassagem.h"
 #include "uTransferirPassagem.h"
@@ -118,6 +124,15 @@ void RegistrarServicosPrograma()
     // Sales statements: the details dialog the statements open on their lists, the ticket sales
     // statement in both versions.
     RegistrarDemonstrativosVenda();
+    // Sales statements: the gross revenue statement with its year comparison, the tickets per line,
+    // the yearly line statement and the sales comparison by agency group.
+    RegistrarDemoReceitaBruta();
+    RegistrarDemoPasLinha();
+    RegistrarDemoPasAnualPorLinha();
+    RegistrarRelDemoVendaPassagem();
+    // The RMD screen's sales by line, and the excess-baggage statement.
+    RegistrarDemoVendaPasRMDLinha();
+    RegistrarDemoExcessoBagagem();
     // Operational statements: the km per schedule statement.
     RegistrarDemonstrativosOperacionais();
     // Outside-system files: the bus back-office system's ticket-office and other-revenue files.

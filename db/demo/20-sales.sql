@@ -183,3 +183,105 @@ CROSS JOIN (SELECT 'mniVDQ' AS ObjName UNION ALL SELECT 'mniDemoVendaPas2' UNION
 WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
+
+-- Sales statements' demo: tickets of lines 00100 and 00200 (from 1 January two years ago to
+-- yesterday, written once, on the first start) sold at Joinville (0014) and Curitiba (0011), not
+-- at Ponta Grossa, whose RMDs the demo generates; so that this year's months compare with last
+-- year's. A few a day, their fares varying with the day, some with toll, boarding fee and
+-- ferry, some open-dated, returned or cancelled, and the excess baggage of a few (no
+-- requisitioned ones: those stay the contracts' demo). A handful sold on 29 February 2024 show
+-- the leap day of the comparison.
+INSERT INTO RoDaz.MVDQA50 (Empresa, Codigo, Modelo, Serie, Bilhete, CodAgExt, CodLin, CodOrig, CodDes, CodEmb, Desemb,
+                           Sentido, Venda, Viagem, Saida, HorInic, HorPart, Poltrona, TipLin, TipoBilh, Categ, Tarifa,
+                           Seguro, Pedagio, TaxaEmb, Balsa, ExcBag, NomePass, SitBilh)
+SELECT '00001', '00001', LPAD('BPR', 10, ' '), LPAD('20', 5, ' '), LPAD(20000000 + d.seq * 10 + k.seq, 10, '0'),
+       IF(k.seq % 2 = 0, '0014', '0011'), IF(k.seq < 3, '00100', '00200'), '0010', IF(k.seq < 3, '0017', '0012'),
+       '0010', IF(k.seq < 3, '0017', '0012'), IF(k.seq = 1, '2', '1'),
+       d.Dia, IF(k.seq = 2, NULL, d.Dia), d.Dia, IF(k.seq < 3, '07:00', '09:00'), IF(k.seq < 3, '07:00', '09:00'),
+       LPAD(k.seq + 1, 2, '0'), '1',
+       IF((d.seq % 11 = 0 AND k.seq = 3) OR (d.seq % 13 = 0 AND k.seq = 2), '13', '01'), '03',
+       ROUND(IF(k.seq < 3, 180, 60) + (d.seq % 7) * 2.5 + YEAR(d.Dia) % 10, 2), 1.50, IF(k.seq < 3, 6.40, 0),
+       IF(k.seq % 2 = 0, 4.25, 3.80), IF(k.seq < 3, 0, 1.20),
+       IF((d.seq % 11 = 0 AND k.seq = 3) OR (d.seq % 13 = 0 AND k.seq = 2), 35.00, 0),
+       CONCAT('PASSAGEIRO DEMO ', d.seq * 10 + k.seq),
+       CASE WHEN d.seq % 31 = 0 AND k.seq = 1 THEN 'D' WHEN d.seq % 37 = 0 AND k.seq = 3 THEN 'C' ELSE 'N' END
+FROM (SELECT seq, DATE_ADD(MAKEDATE(YEAR(CURRENT_DATE) - 2, 1), INTERVAL seq DAY) AS Dia FROM qbx.seq_0_to_1100) AS d
+JOIN qbx.seq_0_to_3 AS k
+WHERE d.Dia < CURRENT_DATE
+  AND NOT EXISTS (SELECT 1 FROM RoDaz.MVDQA50 p WHERE p.Codigo = '00001' AND TRIM(p.Serie) = '20')
+ORDER BY d.seq, k.seq;
+
+INSERT INTO RoDaz.MVDQA50 (Empresa, Codigo, Modelo, Serie, Bilhete, CodAgExt, CodLin, CodOrig, CodDes, CodEmb, Desemb,
+                           Sentido, Venda, Viagem, Saida, HorInic, HorPart, Poltrona, TipLin, TipoBilh, Categ, Tarifa,
+                           Seguro, Pedagio, TaxaEmb, Balsa, NomePass, SitBilh)
+SELECT '00001', '00001', LPAD('BPR', 10, ' '), LPAD('21', 5, ' '), LPAD(21000000 + k.seq, 10, '0'), '0011', '00100',
+       '0010', '0017', '0010', '0017', '1', '2024-02-29', '2024-02-29', '2024-02-29', '07:00', '07:00',
+       LPAD(k.seq + 10, 2, '0'), '1', '01', '03', 175.00, 1.50, 6.40, 4.25, 0, CONCAT('PASSAGEIRO BISSEXTO ', k.seq), 'N'
+FROM qbx.seq_1_to_3 AS k
+WHERE NOT EXISTS (SELECT 1 FROM RoDaz.MVDQA50 p WHERE p.Codigo = '00001' AND TRIM(p.Serie) = '21')
+ORDER BY k.seq;
+
+-- "Relatórios › Outros › Demonstrativos › Demonstrativo de receita bruta e quantitativo de
+-- passagens emitidas", "Demonstrativo de passagens por linha", "Demonstrativo de passagens
+-- anual por grupo de linha", "Relatório comparativo de vendas de passagens" and "Demonstrativo de
+-- excesso de bagagem" for the demo profile and the administrator.
+INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
+SELECT u.IdUser, 'VRNQ', o.ObjName
+FROM qbx.Usuarios u
+CROSS JOIN (SELECT 'mniVDQ' AS ObjName UNION ALL SELECT 'mniDemoReceitaBruta' UNION ALL SELECT 'mniDemoPasLinha'
+            UNION ALL SELECT 'mniDemoPasAnualLinha' UNION ALL SELECT 'mniRelDemoVendaPassagem'
+            UNION ALL SELECT 'mniDemonstrativoExcessoBagagem') AS o
+WHERE u.IdUser IN (1, 2)
+  AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
+                  WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
+
+-- Two agency groups for "Relatório comparativo de vendas de passagens", Curitiba (0011) in both
+-- (Joinville, 0014, in the first):
+-- it is listed under each and counted twice in the grand total.
+INSERT INTO qbx.GrupoSeccionamento (Descricao)
+SELECT g.Descricao
+FROM (SELECT 'AGÊNCIAS DE CURITIBA E JOINVILLE' AS Descricao UNION ALL SELECT 'AGÊNCIAS DA CAPITAL') AS g
+WHERE NOT EXISTS (SELECT 1 FROM qbx.GrupoSeccionamento x WHERE x.Descricao = g.Descricao);
+INSERT INTO qbx.GrupoSeccionamentoItem (GrupoSeccionamento_Id, Seccionamento_Id)
+SELECT g.Id, s.Id
+FROM (SELECT 'AGÊNCIAS DE CURITIBA E JOINVILLE' AS Grupo, '0011' AS Codigo
+      UNION ALL SELECT 'AGÊNCIAS DE CURITIBA E JOINVILLE', '0014'
+      UNION ALL SELECT 'AGÊNCIAS DA CAPITAL', '0011') AS v
+JOIN qbx.GrupoSeccionamento g ON g.Descricao = v.Grupo
+JOIN qbx.Seccionamento s ON s.Codigo = v.Codigo
+WHERE NOT EXISTS (SELECT 1 FROM qbx.GrupoSeccionamentoItem i WHERE i.GrupoSeccionamento_Id = g.Id AND i.Seccionamento_Id = s.Id)
+ORDER BY g.Id, s.Id;
+
+-- Two RMDs over the sales demo's tickets for "Demonstrativo de vendas por linha" (the RMD screen's
+-- "Relatórios"): Curitiba's of yesterday declares yesterday's numbers of series 20 in two
+-- ranges, the second running past the last number sold (a gap the statement passes over), and
+-- Joinville's of two days ago one range of that day.
+INSERT INTO qbx.RMD (Pessoa_Id_Empresa, Seccionamento_Id_Agencia, Numero, DataVenda, TipoPassagem)
+SELECT e.Pessoa_Id, s.Id, DATE_FORMAT(CURRENT_DATE - INTERVAL v.Dias DAY, '%y%m%d'), CURRENT_DATE - INTERVAL v.Dias DAY,
+       'Normal'
+FROM (SELECT '0011' AS Agencia, 1 AS Dias UNION ALL SELECT '0014', 2) AS v
+JOIN qbx.PessoaEmpresa e ON e.Codigo = '00001'
+JOIN qbx.Seccionamento s ON s.Codigo = v.Agencia
+WHERE NOT EXISTS (SELECT 1 FROM qbx.RMD r WHERE r.Seccionamento_Id_Agencia = s.Id
+                  AND r.DataVenda = CURRENT_DATE - INTERVAL v.Dias DAY)
+ORDER BY v.Dias;
+
+INSERT INTO qbx.RMDItem (RMD_Id, TipoLinha, Modelo, Serie, NumeroInicial, NumeroFinal)
+SELECT r.Id, v.TipoLinha, 'BPR', '20',
+       LPAD(20000000 + DATEDIFF(r.DataVenda, MAKEDATE(YEAR(CURRENT_DATE) - 2, 1)) * 10 + v.De, 10, '0'),
+       LPAD(20000000 + DATEDIFF(r.DataVenda, MAKEDATE(YEAR(CURRENT_DATE) - 2, 1)) * 10 + v.Ate, 10, '0')
+FROM (SELECT '0011' AS Agencia, 1 AS Dias, 'Federal' AS TipoLinha, 0 AS De, 2 AS Ate
+      UNION ALL SELECT '0011', 1, 'Estadual', 3, 9
+      UNION ALL SELECT '0014', 2, 'Federal', 0, 3) AS v
+JOIN qbx.Seccionamento s ON s.Codigo = v.Agencia
+JOIN qbx.RMD r ON r.Seccionamento_Id_Agencia = s.Id AND r.DataVenda = CURRENT_DATE - INTERVAL v.Dias DAY
+WHERE NOT EXISTS (SELECT 1 FROM qbx.RMDItem i WHERE i.RMD_Id = r.Id AND i.Serie = '20')
+ORDER BY r.Id, v.De;
+
+-- The excess-baggage tickets of the sales demo sold by one agent at both agencies and by another
+-- at Curitiba only, for "Demonstrativo de excesso de bagagem" per agent.
+UPDATE RoDaz.MVDQA50 p
+   SET p.Operador = IF(p.CodAgExt = '0014' OR DAYOFMONTH(p.Venda) % 2 = 0,
+                       (SELECT MIN(f.CodigoZVD) FROM qbx.PessoaFuncionario f WHERE IFNULL(f.CodigoZVD, '') <> ''),
+                       (SELECT MAX(f.CodigoZVD) FROM qbx.PessoaFuncionario f WHERE IFNULL(f.CodigoZVD, '') <> ''))
+ WHERE p.Codigo = '00001' AND TRIM(p.Serie) = '20' AND p.TipoBilh = '13' AND p.Operador IS NULL;

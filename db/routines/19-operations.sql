@@ -32,10 +32,12 @@
 -- | Func_ViagemQtdPoltronaTrecho              | trip, section                                        | seats             | here                      |
 -- | Func_CalcularTempoAntecedenciaCompras     | "Mínima"/"Média"/"Máxima", line, direction, dates,  | text              | here                      |
 -- |                                           |   time                                               |                   |                           |
+-- | Func_QtdPassagemVendida                   | company, agency, line, type, 2 dates, 2 flags        | tickets           | 20-sales.sql              |
+-- | Func_ReceitaPassagemVendida               | the same, fee, toll, discounts flags                 | money             | 20-sales.sql              |
 --
 -- Still to be written by the statements that call them (here, unless the table above names a
 -- file): Func_ConsTarifa, Func_ConsTarifaAdicional, Func_ConsTarifaSeguro, Func_ConsDesconto,
--- Func_QtdPassagemVendida, Func_ReceitaPassagemVendida, SP_RELATORIO_ENVIO_VENDAS.
+-- SP_RELATORIO_ENVIO_VENDAS.
 --
 -- Commercial kilometres run along the line's stops (LinhaKmTempo.KmPercurso); operational ones
 -- carry the detours (LinhaKmTempo.KmTotal).

@@ -1,0 +1,144 @@
+#include "uDemoExcessoBagagem.h"
+
+#include "DataModule.h"
+#include "KyDB.h"
+#include "KyDBClient.h"
+#include "KyDBGrid.h"
+#include "KyExtCtrls.h"
+#include "KyJvWizard.h"
+#include "KyMessages.h"
+#include "KyStdCtrls.h"
+#include "KyWaitDlg.h"
+#include "KywwDBNavigator.h"
+#include "ListaAgencias.h"
+#include "ParametrosGestao.h"
+#include "uAbridores.h"
+#include "uBusca.h"
+#include "uLayoutPagina.h"
+
+#include <QDate>
+
+using namespace parametrosGestao;
+
+TFDemoExcessoBagagem::TFDemoExcessoBagagem(QWidget* AOwner) : TFBaseDemoVendaPas(AOwner)
+{
+    setObjectName(QStringLiteral("FDemoExcessoBagagem"));
+    setWindowTitle(QStringLiteral("Demonstrativo de excesso de bagagem"));
+    MontarControles(pagMestre, {{.Kind = ckSpinEdit,
+                                 .Name = "cbxAnoAnterior",
+                                 .Caption = "Comparar com ano anterior",
+                                 .Width = 8,
+                                 .Default = QDate::currentDate().year() - 1,
+                                 .Into = &cbxAnoAnterior},
+                                {.Kind = ckRadioGroup,
+                                 .Name = "rgbTipoFiltro",
+                                 .Caption = "Totalizar",
+                                 .Items = {"Totalizar por agência", "Totalizar por estado", "Totalizar por agente"},
+                                 .Default = 0,
+                                 .Columns = 3,
+                                 .Into = &rgbTipoFiltro}});
+    cbxAnoAnterior->setMinValue(0);
+    cbxAnoAnterior->setMaxValue(9999);
+    cbxAnoAnterior->setValue(QDate::currentDate().year() - 1);
+    pagGrupoAgente->setPageVisible(false);
+    navItem->setVisible(false);
+    // The agency list: a section of the user's sectors, a state's or a section group's agencies.
+    navAgenciaEmitenteNovo->OnClick = [this](QObject*) {
+        TSeccionamento s;
+        if (!GetBusca().Seccionamento(s, true))
+            return;
+        cdsAgenciaEmitente->CheckBrowseMode();
+        if (cdsAgenciaEmitente->Locate(QStringLiteral("Id"), Variant(s.Id)))
+            return;
+        cdsAgenciaEmitente->Append();
+        AgenciaPorCodigo(*cdsAgenciaEmitente, DM->ConnectionLeitura, s.Codigo);
+        cdsAgenciaEmitente->Post();
+    };
+    navAgenciaEmitenteUF->OnClick = [this](QObject*) {
+        TUF uf;
+        if (GetBusca().UF(uf))
+            AdicionarAgencias(*cdsAgenciaEmitente, DM->ConnectionLeitura, TFiltroSeccionamentos::DaUF(uf.Id), 0);
+    };
+    navAgenciaEmitenteGrupo->OnClick = [this](QObject*) {
+        TGrupoSeccionamento g;
+        if (GetBusca().GrupoSeccionamento(g))
+            AdicionarAgencias(*cdsAgenciaEmitente, DM->ConnectionLeitura, TFiltroSeccionamentos::DoGrupo(g.Id), g.Id);
+    };
+    navAgenciaEmitenteLimpar->OnClick = [this](QObject*) {
+        if (ConfirmMsg(QStringLiteral("Deseja excluir todos registros?")))
+            cdsAgenciaEmitente->EmptyDataSet();
+    };
+    grdAgenciaEmitente->setReadOnly(true);
+    grdItem->OnGetColor = [this](TKyDBGrid&, const Field& campo, QColor& fundo, QColor& texto) {
+        if (cdsDemo->FieldByName("Agencia").AsString() == QLatin1String("TOTAL"))
+            fundo = QColor(192, 220, 192);
+        if (campo.FieldName() == QLatin1String("PercDiferenca") && campo.AsFloat() < 0)
+            texto = Qt::red;
+    };
+}
+
+TFDemoExcessoBagagem::~TFDemoExcessoBagagem() = default;
+
+void TFDemoExcessoBagagem::FormCreate()
+{
+    TFBaseDemoVendaPas::FormCreate();
+    ExigirUF = false;
+}
+
+void TFDemoExcessoBagagem::CriarCamposDemo()
+{
+    PrepararListaAgencias(*cdsAgenciaEmitente);
+    PrepararDemoExcessoBagagem(*cdsDemo, {});
+}
+
+TParametrosExcessoBagagem TFDemoExcessoBagagem::Parametros() const
+{
+    TParametrosExcessoBagagem p;
+    p.Empresa_Codigo = edtEmpresa_Codigo->Text().trimmed();
+    p.Agencia_Codigo = edtAgencia_Codigo->Text().trimmed();
+    p.UF_Sigla = edtUF_Sigla->Text().trimmed();
+    p.Periodo = {Data(edtDataInicial), Data(edtDataFinal)};
+    p.AnoAnterior = cbxAnoAnterior->Value();
+    p.TipoFiltro = qMax(0, rgbTipoFiltro->ItemIndex());
+    p.Agencias = IdsAgencias(*cdsAgenciaEmitente);
+    return p;
+}
+
+void TFDemoExcessoBagagem::AssistenteActivePageChanging(WizardPage*& ToPage)
+{
+    WizardPage* de = Assistente->activePage();
+    // The base's checks (company, an agency of the user's sectors, the period) first.
+    TFBaseDemoVendaPas::AssistenteActivePageChanging(ToPage);
+    if (de == pagMestre && ToPage != pagMestre && !PeriodoExcessoBagagemValido(Parametros()))
+        RaiseControlError(edtDataInicial->Editor(), QStringLiteral("Período inválido."));
+    if (ToPage == pagDemo) {
+        TKyWaitDlg espera;
+        espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
+        const TParametrosExcessoBagagem p = Parametros();
+        cdsDemo->DisableControls();
+        try {
+            ProcessarDemoExcessoBagagem(*cdsDemo, DM->ConnectionLeitura, p);
+        } catch (...) {
+            cdsDemo->EnableControls();
+            throw;
+        }
+        cdsDemo->EnableControls();
+        FEmpresa_Codigo = p.Empresa_Codigo;
+        FAgencia_Codigo = p.Agencia_Codigo;
+        FUF_Sigla = p.UF_Sigla;
+        FDataInicial = p.Periodo.Inicial;
+        FDataFinal = p.Periodo.Final;
+    } else if ((ToPage == pagMestre || ToPage == pagGrupoAgencia) && !cdsDemo->IsEmpty()) {
+        cdsDemo->EmptyDataSet();
+    }
+}
+
+TFDemoExcessoBagagem* ExibirDemoExcessoBagagem()
+{
+    return ShowForm<TFDemoExcessoBagagem>(nullptr);
+}
+
+void RegistrarDemoExcessoBagagem()
+{
+    RegistrarAbridor(QStringLiteral("ExibirDemoExcessoBagagem"), [] { ExibirDemoExcessoBagagem(); });
+}
