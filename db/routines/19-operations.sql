@@ -34,10 +34,10 @@
 -- |                                           |   time                                               |                   |                           |
 -- | Func_QtdPassagemVendida                   | company, agency, line, type, 2 dates, 2 flags        | tickets           | 20-sales.sql              |
 -- | Func_ReceitaPassagemVendida               | the same, fee, toll, discounts flags                 | money             | 20-sales.sql              |
+-- | SP_RELATORIO_ENVIO_VENDAS                 | first, last sale date                                | rows in its table | here                      |
 --
 -- Still to be written by the statements that call them (here, unless the table above names a
--- file): Func_ConsTarifa, Func_ConsTarifaAdicional, Func_ConsTarifaSeguro, Func_ConsDesconto,
--- SP_RELATORIO_ENVIO_VENDAS.
+-- file): Func_ConsTarifa, Func_ConsTarifaAdicional, Func_ConsTarifaSeguro, Func_ConsDesconto.
 --
 -- Commercial kilometres run along the line's stops (LinhaKmTempo.KmPercurso); operational ones
 -- carry the detours (LinhaKmTempo.KmTotal).
@@ -243,3 +243,108 @@ CREATE OR REPLACE FUNCTION qbx.Func_CalcularTempoAntecedenciaCompras(pTipo VARCH
                            AND Passagem.SitBilh = 'N'
                            AND Passagem.TipoBilh NOT IN ('04', '08', '13', '24', '25', '27')
                            AND Passagem.Viagem IS NOT NULL AND Passagem.Venda IS NOT NULL) AS Compras) AS Tempo);
+
+DELIMITER //
+
+-- The tickets sold in the period (sale date) for the trips of schedules sent to the regulator's
+-- trip monitoring, each matched to its trip by line, direction, departure date and time, with its
+-- BP-e document when it has one. Rows in TEMP_RELATORIO_ENVIO_VENDAS, private to the session:
+-- emptied rather than dropped, so the session keeps its compiled routines.
+CREATE OR REPLACE PROCEDURE qbx.SP_RELATORIO_ENVIO_VENDAS(IN pDataInicial DATE, IN pDataFinal DATE)
+    MODIFIES SQL DATA
+BEGIN
+    CREATE TEMPORARY TABLE IF NOT EXISTS TEMP_RELATORIO_ENVIO_VENDAS (
+        Empresa_Codigo VARCHAR(5) NOT NULL,
+        JaEnviada INT NOT NULL,
+        id_viagem INT NOT NULL,
+        id_horario INT NOT NULL,
+        id_passagem INT NOT NULL,
+        Modelo VARCHAR(10) NOT NULL,
+        Serie VARCHAR(5) NOT NULL,
+        dataemissao VARCHAR(10) NULL,
+        horaemissao VARCHAR(8) NULL,
+        bilhete_embarque VARCHAR(10) NOT NULL,
+        bilhete_impresso VARCHAR(10) NULL,
+        numero_servico_antigo INT NOT NULL,
+        numero_servico_novo VARCHAR(20) NULL,
+        orgao_concedente INT NULL,
+        origem_emissao VARCHAR(10) NULL,
+        tipo_viagem VARCHAR(3) NOT NULL,
+        status VARCHAR(10) NOT NULL,
+        data_viagem VARCHAR(10) NULL,
+        hora_viagem VARCHAR(5) NULL,
+        poltrona VARCHAR(2) NULL,
+        tipo_servico VARCHAR(5) NULL,
+        categoria_antt VARCHAR(5) NULL,
+        linha_antt VARCHAR(30) NULL,
+        origem_antt VARCHAR(10) NULL,
+        destino_antt VARCHAR(10) NULL,
+        motivo_desconto_antt VARCHAR(2) NULL,
+        tarifa DECIMAL(12,2) NULL,
+        desconto_percentual DECIMAL(7,2) NULL,
+        aliquota_icms DECIMAL(10,4) NULL,
+        pedagio DECIMAL(12,2) NULL,
+        taxa_embarque DECIMAL(12,2) NULL,
+        valor_total DECIMAL(12,2) NULL,
+        passageiro_nome VARCHAR(100) NULL,
+        passageiro_documento VARCHAR(30) NULL,
+        passageiro_telefone VARCHAR(20) NULL,
+        Autorizado INT NOT NULL,
+        chave_bpe VARCHAR(44) NULL,
+        numero_bpe INT NULL,
+        numero_serie INT NULL);
+    DELETE FROM TEMP_RELATORIO_ENVIO_VENDAS;
+    INSERT INTO TEMP_RELATORIO_ENVIO_VENDAS
+    SELECT Passagem.Codigo, 0, Viagem.Id, Horario.Id, Passagem.Id, Passagem.Modelo, Passagem.Serie,
+           DATE_FORMAT(Passagem.Venda, '%Y-%m-%d'),
+           TIME_FORMAT(IFNULL(TIME(Doc.DataHoraEmissao), Operacao.HoraRegistro), '%H:%i:%s'),
+           Passagem.Bilhete, IFNULL(LPAD(Produto.Numero, 10, '0'), Passagem.Bilhete),
+           Viagem.Id, CONCAT(Horario.Id, IFNULL(Passagem.Categ, '')), Linha.PoderConcedente_Id, Passagem.CodAgExt,
+           IF(Viagem.Tipo = 'Normal', '00', CONCAT('0', IFNULL(ViagemExtra.Sequencial, 1))),
+           CASE Passagem.SitBilh WHEN 'C' THEN 'Cancelada' WHEN 'D' THEN 'Devolvida' ELSE 'Ativo' END,
+           DATE_FORMAT(Passagem.Saida, '%Y-%m-%d'), DATE_FORMAT(Passagem.HorInic, '%H:%i'), Passagem.Poltrona,
+           Passagem.Categ, Passagem.Categ,
+           (SELECT REPLACE(IFNULL(PrefixoLinha.PrefixoANTT, PrefixoLinha.Prefixo), '-', '')
+              FROM qbx.PrefixoLinha
+              JOIN qbx.VeiculoPoderConcedente ON VeiculoPoderConcedente.Id = PrefixoLinha.VeiculoPoderConcedente_Id
+              JOIN qbx.TipoVeiculo ON TipoVeiculo.Id = VeiculoPoderConcedente.TipoVeiculo_Id
+             WHERE PrefixoLinha.Linha_Id = Linha.Id AND TipoVeiculo.CategoriaZVD = Passagem.Categ
+             ORDER BY PrefixoLinha.Id LIMIT 1),
+           IFNULL(Passagem.CodEmb, Passagem.CodOrig), IFNULL(Passagem.Desemb, Passagem.CodDes), Passagem.TipoBilh,
+           Passagem.Tarifa, NULL, Complemento.ICMSPercentagem, Passagem.Pedagio, Passagem.TaxaEmb,
+           IFNULL(Passagem.Tarifa, 0) + IFNULL(Passagem.Seguro, 0) + IFNULL(Passagem.Pedagio, 0)
+               + IFNULL(Passagem.TaxaEmb, 0) + IFNULL(Passagem.Balsa, 0),
+           Passagem.NomePass, Passagem.NumDoc, Passagem.Fone,
+           IF(Doc.Situacao = 'AUTORIZADO', 1, 0), Chave.Chave, Chave.Numero, Chave.Serie
+      FROM RoDaz.MVDQA50 AS Passagem
+      LEFT JOIN RoDaz.MVDQA50Complemento AS Complemento ON Complemento.MVDQA50_Id = Passagem.Id
+      -- The trip the ticket was sold for, else the departure's normal trip before its extras, so
+      -- that an extra leaving at the same time does not list the ticket twice.
+      JOIN qbx.Viagem ON Viagem.Id = IFNULL(Complemento.Viagem_Id,
+               (SELECT Partida.Id
+                  FROM qbx.Viagem AS Partida
+                  JOIN qbx.Horario AS HorarioPartida ON HorarioPartida.Id = Partida.Horario_Id
+                  JOIN qbx.Linha AS LinhaPartida ON LinhaPartida.Id = HorarioPartida.Linha_Id
+                 WHERE LinhaPartida.Codigo = Passagem.CodLin
+                   AND HorarioPartida.Sentido = IF(Passagem.Sentido = '1', 'Ida', 'Volta')
+                   AND Partida.DataSaida = Passagem.Saida AND Partida.HoraSaida = Passagem.HorInic
+                   AND Partida.Confirmado = 1
+                 ORDER BY Partida.Tipo <> 'Normal', Partida.Id LIMIT 1))
+                     AND Viagem.Confirmado = 1
+      JOIN qbx.Horario ON Horario.Id = Viagem.Horario_Id AND Horario.EnviarMonitriip = 1
+      JOIN qbx.Linha ON Linha.Id = Horario.Linha_Id
+      JOIN qbx.PessoaEmpresa ON PessoaEmpresa.Pessoa_Id = Linha.Pessoa_Id
+      LEFT JOIN qbx.ViagemExtra ON ViagemExtra.Viagem_Id = Viagem.Id
+      LEFT JOIN qbx.VendaItem ON VendaItem.Id = (SELECT MIN(Item.Id) FROM qbx.VendaItem AS Item
+                                                  WHERE Item.MVDQA50_Id = Passagem.Id)
+      LEFT JOIN qbx.Venda AS Operacao ON Operacao.Id = VendaItem.Venda_Id
+      LEFT JOIN qbx.ProdutoIndividual AS Produto ON Produto.Id = VendaItem.ProdutoIndividual_Id
+      LEFT JOIN qbx.VendaItemBPe ON VendaItemBPe.Id = (SELECT MAX(ItemBPe.Id) FROM qbx.VendaItemBPe AS ItemBPe
+                                                        WHERE ItemBPe.MVDQA50_Id = Passagem.Id)
+      LEFT JOIN BPe.BPe AS Doc ON Doc.Id = VendaItemBPe.BPe_Id
+      LEFT JOIN BPe.ChaveAcesso AS Chave ON Chave.Id = Doc.ChaveAcesso_Id
+     WHERE Passagem.Venda >= pDataInicial AND Passagem.Venda <= pDataFinal
+     ORDER BY Passagem.Venda, Viagem.Id, Passagem.Poltrona, Passagem.Id;
+END //
+
+DELIMITER ;

@@ -11,6 +11,7 @@
 #include "uRelBaldeacao.h"
 #include "uRelBaldeacaoAnual.h"
 #include "uRelBaldeacaoDiaria.h"
+#include "uRelEnvioViagens.h"
 #include "uRelGerot.h"
 #include "uRelHorarios.h"
 #include "uDemoPasHorario.h"
@@ -38,6 +39,7 @@ void RegistrarDemonstrativosOperacionais()
     RegistrarAbridor(QStringLiteral("ExibirRelBaldeacaoDiaria"), [] { ExibirRelBaldeacaoDiaria(); });
     RegistrarAbridor(QStringLiteral("ExibirRelGerot"), [] { ExibirRelGerot(); });
     RegistrarAbridor(QStringLiteral("ShowForm(TFRelHorarios)"), [] { ExibirRelHorarios(); });
+    RegistrarAbridor(QStringLiteral("ShowForm(TFRelEnvioViagens)"), [] { ExibirRelEnvioViagens(); });
     RegistrarAbridor(QStringLiteral("ExibirConsBaldeacaoSentido"), [] { ExibirConsBaldeacaoSentido(); });
     RegistrarAbridor(QStringLiteral("ExibirConsBaldeacao_ClassificacaoTecnica"),
                      [] { ExibirConsBaldeacao_ClassificacaoTecnica(); });

@@ -65,6 +65,54 @@ std::unique_ptr<TKyZReadOnlyQuery> AbrirEnvioViagens(SqlConnection& Conexao, TDa
     return q;
 }
 
+std::unique_ptr<TKyZReadOnlyQuery> AbrirEnvioVendas(SqlConnection& Conexao, TDateTime Inicial, TDateTime Final)
+{
+    KyExecSQL(Conexao, QStringLiteral("CALL qbx.SP_RELATORIO_ENVIO_VENDAS(:INI, :FIM)"),
+              {{"INI", Inicial.toQDate().toString(QStringLiteral("yyyy-MM-dd"))},
+               {"FIM", Final.toQDate().toString(QStringLiteral("yyyy-MM-dd"))}});
+    auto q = KyOpenQuery(Conexao, QStringLiteral("SELECT * FROM TEMP_RELATORIO_ENVIO_VENDAS"));
+    Rotular(*q, {{"Empresa_Codigo", "Código empresa"},
+                 {"JaEnviada", "Já enviada"},
+                 {"id_viagem", "Viagem ID"},
+                 {"id_horario", "Horário ID"},
+                 {"id_passagem", "Passagem ID"},
+                 {"Modelo", "Modelo"},
+                 {"Serie", "Série"},
+                 {"dataemissao", "Data da emissão"},
+                 {"horaemissao", "Hora da emissão"},
+                 {"bilhete_embarque", "Bilhete de embarque"},
+                 {"bilhete_impresso", "Bilhete impresso"},
+                 {"numero_servico_antigo", "Núm. Serviço antigo"},
+                 {"numero_servico_novo", "Núm. Serviço atual"},
+                 {"orgao_concedente", "Orgão concedente"},
+                 {"origem_emissao", "Origem emissão"},
+                 {"tipo_viagem", "Tipo viagem"},
+                 {"status", "Situação"},
+                 {"data_viagem", "Data da viagem"},
+                 {"hora_viagem", "Hora da viagem"},
+                 {"poltrona", "Poltrona"},
+                 {"tipo_servico", "Tipo serviço"},
+                 {"categoria_antt", "Categoria ANTT"},
+                 {"linha_antt", "Linha ANTT"},
+                 {"origem_antt", "Origem ANTT"},
+                 {"destino_antt", "Destino ANTT"},
+                 {"motivo_desconto_antt", "Motivo desconto ANTT"},
+                 {"tarifa", "Tarifa"},
+                 {"desconto_percentual", "Desconto percentual"},
+                 {"aliquota_icms", "Aliquota ICMS"},
+                 {"pedagio", "Pedágio"},
+                 {"taxa_embarque", "Taxa de embarque"},
+                 {"valor_total", "Valor total"},
+                 {"passageiro_nome", "Passageiro nome"},
+                 {"passageiro_documento", "Passageiro documento"},
+                 {"passageiro_telefone", "Passageiro telefone"},
+                 {"Autorizado", "Autorizado"},
+                 {"chave_bpe", "Chave BPE"},
+                 {"numero_bpe", "Número BPE"},
+                 {"numero_serie", "Número de série"}});
+    return q;
+}
+
 std::unique_ptr<TKyZReadOnlyQuery> AbrirHorariosIntegrados(SqlConnection& Conexao)
 {
     auto q = KyOpenQuery(Conexao, QStringLiteral(R"(
