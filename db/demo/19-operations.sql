@@ -231,18 +231,53 @@ SET h.EnviarMonitriip = 1
 WHERE h.Id = (SELECT MIN(x.Id) FROM qbx.Horario x
                WHERE x.Linha_Id = l.Id AND x.Confirmado = 1 AND x.Sentido = 'Ida');
 
+-- Monitriip's trips and sales of this month: on its first day an extra trip of line 00100's sent
+-- schedule beside the schedule's normal trip, confirmed and without its extra number (listed as
+-- "01" at the schedule's time), and a ticket sold that day for each.
+SET @monitriip = (SELECT MIN(h.Id) FROM qbx.Horario h JOIN qbx.Linha l ON l.Id = h.Linha_Id
+                   WHERE l.Codigo = '00100' AND h.EnviarMonitriip = 1);
+SET @monitriip_dia = DATE_SUB(CURRENT_DATE, INTERVAL DAYOFMONTH(CURRENT_DATE) - 1 DAY);
+INSERT INTO qbx.Viagem (Horario_Id, Tipo, DataSaida, HoraSaida, TipoVeiculo_Id, VizoPoltrona_Id, Confirmado, Obs)
+SELECT h.Id, t.Tipo, @monitriip_dia, h.HoraSaida, h.TipoVeiculo_Id, h.VizoPoltrona_Id, 1, 'DEMO MONITRIIP'
+FROM qbx.Horario h
+CROSS JOIN (SELECT 'Normal' AS Tipo UNION ALL SELECT 'Extra') AS t
+WHERE h.Id = @monitriip
+  AND NOT EXISTS (SELECT 1 FROM qbx.Viagem v
+                   WHERE v.Horario_Id = h.Id AND v.DataSaida = @monitriip_dia AND v.Tipo = t.Tipo)
+ORDER BY t.Tipo = 'Extra';
+INSERT INTO RoDaz.MVDQA50 (Empresa, Codigo, Modelo, Serie, Bilhete, CodAgExt, CodLin, CodOrig, CodDes, CodEmb, Desemb,
+                           Sentido, Venda, Viagem, Saida, HorInic, HorPart, Poltrona, TipLin, TipoBilh, Categ, Tarifa,
+                           Pedagio, TaxaEmb, NomePass, NumDoc, SitBilh)
+SELECT '00001', '00001', LPAD('BPR', 10, ' '), LPAD('1', 5, ' '), p.Bilhete, '0010', '00100', '0010', '0011', '0010',
+       '0011', '1', @monitriip_dia, @monitriip_dia, @monitriip_dia, h.HoraSaida, h.HoraSaida, p.Poltrona, '1', '00',
+       '03', 62.40, 3.10, 4.50, p.Nome, p.Documento, 'N'
+FROM qbx.Horario h
+CROSS JOIN (SELECT LPAD(CONCAT('97', DATE_FORMAT(@monitriip_dia, '%y%m'), '01'), 10, '0') AS Bilhete, '05' AS Poltrona,
+                   'LARA MONTEIRO' AS Nome, '12.345.678-9' AS Documento
+            UNION ALL SELECT LPAD(CONCAT('97', DATE_FORMAT(@monitriip_dia, '%y%m'), '02'), 10, '0'), '06',
+                   'OTAVIO PRADO', '98.765.432-1') AS p
+WHERE h.Id = @monitriip
+  AND NOT EXISTS (SELECT 1 FROM RoDaz.MVDQA50 x WHERE x.Codigo = '00001' AND x.Bilhete = p.Bilhete);
+-- The second ticket was sold for the extra trip.
+INSERT INTO RoDaz.MVDQA50Complemento (MVDQA50_Id, Viagem_Id)
+SELECT p.Id, v.Id
+FROM RoDaz.MVDQA50 p
+JOIN qbx.Viagem v ON v.Horario_Id = @monitriip AND v.DataSaida = @monitriip_dia AND v.Tipo = 'Extra'
+WHERE p.Codigo = '00001' AND p.Bilhete = LPAD(CONCAT('97', DATE_FORMAT(@monitriip_dia, '%y%m'), '02'), 10, '0')
+  AND NOT EXISTS (SELECT 1 FROM RoDaz.MVDQA50Complemento c WHERE c.MVDQA50_Id = p.Id);
+
 -- The transfer and regulator screens for the demo profile and the administrator: "Relatórios ›
 -- Operacional › Relatório de baldeações", "... anual" and "... diárias", "Operacional › Consultar
 -- baldeações por sentido" and "... pendências de classificação técnica para as baldeações",
 -- "Relatórios › Outros › Relatórios › Relatório de Gerot - Serviços diferenciados", "Relatórios ›
--- Monitriip › Relatório de horários integrados".
+-- Monitriip › Relatório de horários integrados" and "... de envio de viagens e vendas".
 INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
 SELECT u.IdUser, 'VRNQ', o.ObjName
 FROM qbx.Usuarios u
 CROSS JOIN (SELECT 'mniRelBaldeacaoAnual' AS ObjName UNION ALL SELECT 'mniConsBaldeacaoSentido'
             UNION ALL SELECT 'mniConsBaldeacao_ClassificacaoTecnica' UNION ALL SELECT 'mniRelGEROT'
             UNION ALL SELECT 'mnuRelBaldeacaoDiaria' UNION ALL SELECT 'mniRelBaldeacoes'
-            UNION ALL SELECT 'mniRelatorioDeHorariosMonitrip') AS o
+            UNION ALL SELECT 'mniRelatorioDeHorariosMonitrip' UNION ALL SELECT 'mniRelatorioDeEnvioDeViagensEVenda') AS o
 WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
