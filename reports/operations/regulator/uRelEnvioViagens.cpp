@@ -3,6 +3,7 @@
 #include "DataModule.h"
 #include "Formats.h"
 #include "KyComCtrls.h"
+#include "KyDB.h"
 #include "KyDBClient.h"
 #include "KyDBGrid.h"
 #include "KyFileDlg.h"

@@ -1,6 +1,7 @@
 #include "uRelHorarios.h"
 
 #include "DataModule.h"
+#include "KyDB.h"
 #include "KyDBClient.h"
 #include "KyDBGrid.h"
 #include "KyFileDlg.h"

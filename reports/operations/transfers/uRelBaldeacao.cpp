@@ -4,6 +4,7 @@
 #include "DataModule.h"
 #include "Exception.h"
 #include "FiltrosTransito.h"
+#include "KyDB.h"
 #include "KyDBClient.h"
 #include "KyDBGrid.h"
 #include "KyDataSetDlg.h"

@@ -7,6 +7,7 @@
 #include "ExportarPara.h"
 #include "DataSetModel.h"
 #include "GridExport.h"
+#include "KyDB.h"
 #include "KyDBClient.h"
 #include "KyDBGrid.h"
 #include "KyExtCtrls.h"
