@@ -168,6 +168,26 @@ JOIN RoDaz.MVDQA50 p ON p.Codigo = '00001' AND p.Modelo = 'VOUCHER' AND p.Serie 
 JOIN qbx.AlpPassagem ap ON ap.ALP_Id = @demo_alp
 WHERE d.Seq = 8;
 
+-- Version 1's August sale at 0011 settled by credit card in two instalments, so that its summary
+-- shows cash and card and its listing the card group.
+INSERT INTO qbx.PlanoAcerto (PlanoPagto_Id, Valor, ValorPago)
+SELECT (SELECT MIN(pp.Id) FROM qbx.PlanoPagto pp WHERE pp.Descricao = 'À VISTA'), 181.40, 181.40
+FROM qbx.DemoVendaPas d
+WHERE d.Seq = 17;
+SET @demo_pa = LAST_INSERT_ID();
+INSERT INTO qbx.VendaPlanoAcerto (Venda_Id, PlanoAcerto_Id)
+SELECT @demo_venda + d.Seq, @demo_pa FROM qbx.DemoVendaPas d WHERE d.Seq = 17;
+INSERT INTO qbx.AcertoTEF (Venda_Id, TipoCartao, QtdParcela, TipoTransacao, GrupoTEF_Id, DataRegistro)
+SELECT @demo_venda + d.Seq, 1, 2, 'Venda', (SELECT MIN(g.Id) FROM qbx.GrupoTEF g WHERE g.Codigo = 'CR'),
+       ADDTIME(CAST(d.Venda AS DATETIME), '10:00:00')
+FROM qbx.DemoVendaPas d
+WHERE d.Seq = 17;
+INSERT INTO qbx.PlanoAcertoTef (PlanoAcerto_Id, AcertoTEF_Id)
+SELECT @demo_pa, t.Id
+FROM qbx.DemoVendaPas d
+JOIN qbx.AcertoTEF t ON t.Venda_Id = @demo_venda + d.Seq
+WHERE d.Seq = 17;
+
 DROP TEMPORARY TABLE qbx.DemoVendaPas;
 
 -- The two statements and their rights to see values, intermediation, service fees and instalment

@@ -1494,4 +1494,6 @@ ALTER TABLE qbx.VendaItem ADD KEY IF NOT EXISTS IX_VendaItem_Passagem (MVDQA50_I
 -- The payment summary of the ticket sales statement reads a card settlement's kind of transaction
 -- ("Venda") and the instalments of a voucher's web transaction.
 ALTER TABLE qbx.AcertoTEF ADD COLUMN IF NOT EXISTS TipoTransacao VARCHAR(20) NULL;
+-- The card group of a settlement, named in the first ticket sales statement's listing.
+ALTER TABLE qbx.AcertoTEF ADD COLUMN IF NOT EXISTS GrupoTEF_Id INT NULL;
 ALTER TABLE qbx.AlpTransacaoWEB ADD COLUMN IF NOT EXISTS Parcelas INT NULL;

@@ -72,6 +72,16 @@ QString MontarFiltro(const TParametrosDemoVenda& P, SqlBinds& Binds)
     return JuntarCondicoes(c);
 }
 
+QString CondicoesPassagemV1()
+{
+    return QStringLiteral("WHERE Passagem.TipoBilh IN (") + QLatin1String(STiposBilhete)
+           + QStringLiteral(") AND TRIM(Passagem.Modelo) NOT IN ('CORTESIA', 'CONEXAO', 'RESERVA') "
+                            "AND NOT EXISTS(SELECT 1 FROM qbx.PassagemVinculo "
+                            "JOIN RoDaz.MVDQA50 AS Principal ON Principal.Id = PassagemVinculo.Passagem_Id_Principal "
+                            "WHERE PassagemVinculo.Passagem_Id_Vinculada = Passagem.Id AND PassagemVinculo.Tipo = 3 "
+                            "AND Principal.SitBilh IN ('S', 'E'))");
+}
+
 TConsultaDemoVenda ConsultaDemoVendaPas(const TParametrosDemoVenda& P)
 {
     TConsultaDemoVenda r;
@@ -166,7 +176,10 @@ TConsultaDemoVenda ConsultaDemoVendaPas(const TParametrosDemoVenda& P)
                            "LEFT JOIN qbx.VendaItemTerceiro ON VendaItemTerceiro.MVDQA50_Id = Passagem.Id "
                            "LEFT JOIN qbx.Venda ON Venda.Id = COALESCE(VendaItemBPe.Venda_Id, VendaItemECF.Venda_Id, "
                            "VendaItem.Venda_Id, VendaItemTerceiro.Venda_Id) ");
-    sql += QStringLiteral("WHERE Passagem.TipoBilh IN (") + QLatin1String(STiposBilhete) + QStringLiteral(") ");
+    if (v2)
+        sql += QStringLiteral("WHERE Passagem.TipoBilh IN (") + QLatin1String(STiposBilhete) + QStringLiteral(") ");
+    else
+        sql += CondicoesPassagemV1();
     if (v2)
         sql += QStringLiteral(
             "AND TRIM(Passagem.Modelo) = 'VOUCHER' "
@@ -177,12 +190,6 @@ TConsultaDemoVenda ConsultaDemoVendaPas(const TParametrosDemoVenda& P)
             "AND (VendaPagamentoSituacao.Id IS NULL OR VendaPagamentoSituacao.Situacao IN ('Confirmado', 'Aprovado')) "
             "AND NOT EXISTS(SELECT 1 FROM qbx.VendaCancelamento WHERE VendaCancelamento.Venda_Id = Venda.Id) "
             "AND Venda.Confirmada = 1");
-    else
-        sql += QStringLiteral("AND TRIM(Passagem.Modelo) NOT IN ('CORTESIA', 'CONEXAO', 'RESERVA') "
-                              "AND NOT EXISTS(SELECT 1 FROM qbx.PassagemVinculo "
-                              "JOIN RoDaz.MVDQA50 AS Principal ON Principal.Id = PassagemVinculo.Passagem_Id_Principal "
-                              "WHERE PassagemVinculo.Passagem_Id_Vinculada = Passagem.Id AND PassagemVinculo.Tipo = 3 "
-                              "AND Principal.SitBilh IN ('S', 'E'))");
     sql += MontarFiltro(P, r.Binds);
     sql += P.PorDia ? QStringLiteral(" ) AS Consulta ORDER BY Consulta.Venda, Consulta.SitBilh")
                     : QStringLiteral(" ) AS Consulta ORDER BY Consulta.CodAgExt, Consulta.SitBilh, Consulta.Venda");

@@ -63,6 +63,9 @@ struct TConsultaDemoVenda {
 };
 // The conditions of the page and the lists, in their order, joined (" AND ..."), values in Binds.
 QString MontarFiltro(const TParametrosDemoVenda& P, SqlBinds& Binds);
+// Version 1's tickets: "WHERE" its ticket types, models and replaced-link test, shared by its
+// statement, listing and summary.
+QString CondicoesPassagemV1();
 // The one statement query of the period, on the read connection.
 TConsultaDemoVenda ConsultaDemoVendaPas(const TParametrosDemoVenda& P);
 
@@ -159,7 +162,7 @@ private:
     TDateTime FDiaAtual;
 };
 
-// The tickets behind a statement row ("Listagem por passagem", version 2): the row's label and
+// The tickets behind a statement row ("Listagem por passagem"): the row's label and
 // section as cdsDemo holds them.
 struct TLinhaSelecionada {
     QString Tipo;
@@ -187,8 +190,9 @@ TConsultaDemoVenda ConsultaResumoDemoVenda(const TParametrosDemoVenda& P, const 
 // The summary's columns for the details dialog.
 void ExibirCamposResumo(DataSet& Resumo);
 
-// The listing's columns shown, labelled and formatted for the details dialog.
-void ExibirCamposListagem(DataSet& Listagem, bool MostrarAcrescimos);
+// The listing's columns shown, labelled and formatted for the details dialog (version 1's
+// narrower).
+void ExibirCamposListagem(DataSet& Listagem, bool MostrarAcrescimos, TVersaoDemoVenda Versao = TVersaoDemoVenda::V2);
 
 // The row's colours: TOTAL white on black; the detail rows black on light green (RGB 192, 220,
 // 192); red text on an agency row whose sub-total is zero.

@@ -123,19 +123,19 @@ TFDemoVendaPasComum::TFDemoVendaPasComum(TVersaoDemoVenda Versao, QWidget* AOwne
     navAgenteEmitenteLimpar->OnClick = [this](QObject*) { navAgenteEmitenteLimparClick(); };
     grdAgenteEmitente->OnEditButtonClick = [this](TDBGrid&) { navAgenteEmitenteNovoClick(); };
     navDemoImprimir->OnClick = [this](QObject*) { navDemoImprimirClick(); };
-    if (v2)
-        navListagemPorPassagem = BotaoNavegador(navItem, {.Name = "navListagemPorPassagem",
-                                                          .Caption = "Listagem por passagem",
-                                                          .Icon = QStyle::SP_FileDialogListView,
-                                                          .Hint = "Listagem por passagem",
-                                                          .OnClick = [this] { navListagemPorPassagemClick(); }});
-    if (v2)
-        navResumoPorFormaDePagamento =
-            BotaoNavegador(navItem, {.Name = "navResumoPorFormaDePagamento",
-                                     .Caption = "Resumo por forma de pagamento",
-                                     .Icon = QStyle::SP_FileDialogInfoView,
-                                     .Hint = "Resumo por forma de pagamento",
-                                     .OnClick = [this] { navResumoPorFormaDePagamentoClick(); }});
+    // Both versions list and sum the same way; only the buttons' names differ.
+    TKywwNavButton* listagem = BotaoNavegador(navItem, {.Name = v2 ? "navListagemPorPassagem" : "navItemButton",
+                                                        .Caption = "Listagem por passagem",
+                                                        .Icon = QStyle::SP_FileDialogListView,
+                                                        .Hint = "Listagem por passagem",
+                                                        .OnClick = [this] { navListagemPorPassagemClick(); }});
+    TKywwNavButton* resumo = BotaoNavegador(navItem, {.Name = v2 ? "navResumoPorFormaDePagamento" : "navResumo",
+                                                      .Caption = "Resumo por forma de pagamento",
+                                                      .Icon = QStyle::SP_FileDialogInfoView,
+                                                      .Hint = "Resumo por forma de pagamento",
+                                                      .OnClick = [this] { navResumoPorFormaDePagamentoClick(); }});
+    (v2 ? navListagemPorPassagem : navItemButton) = listagem;
+    (v2 ? navResumoPorFormaDePagamento : navResumo) = resumo;
     // The statement's rows: TOTAL white on black, the detail rows on light green, an agency
     // without sales in red.
     grdItem->OnGetColor = [this](TKyDBGrid& g, const Field&, QColor& fundo, QColor& fonte) {
@@ -383,12 +383,14 @@ void TFDemoVendaPasComum::navListagemPorPassagemClick()
     bool soAgencia = false;
     if (!linhaAtual(p, linha, soAgencia))
         return;
+    const bool v2 = FVersao == V::V2;
     const TConsultaDemoVenda c = ConsultaListagemDemoVenda(p, linha, soAgencia);
-    auto listagem =
-        AbrirDemonstrativo(DM->Connection, c.Sql, c.Binds,
-                           {.ExigirRegistros = true, .PrefixoErro = QStringLiteral("Problemas ao listar passagens: ")});
-    ExibirCamposListagem(*listagem, direito("actDemoVendaPas_MostrarValoresAcrescimos"));
-    ExibirDemoVendaPasDetalhes(*listagem, 790, 470, true, false,
+    // Version 1 shows the server's message as it is, and no totals.
+    auto listagem = AbrirDemonstrativo(
+        DM->Connection, c.Sql, c.Binds,
+        {.ExigirRegistros = true, .PrefixoErro = v2 ? QStringLiteral("Problemas ao listar passagens: ") : QString()});
+    ExibirCamposListagem(*listagem, direito("actDemoVendaPas_MostrarValoresAcrescimos"), FVersao);
+    ExibirDemoVendaPasDetalhes(*listagem, 790, 470, v2, false,
                                QStringLiteral("Detalhes do demonstrativo das vendas de passagens."),
                                QStringLiteral("Demonstrativo"));
 }
@@ -401,9 +403,10 @@ void TFDemoVendaPasComum::navResumoPorFormaDePagamentoClick()
     if (!linhaAtual(p, linha, soAgencia))
         return;
     const TConsultaDemoVenda c = ConsultaResumoDemoVenda(p, linha, soAgencia);
-    auto resumo =
-        AbrirDemonstrativo(DM->Connection, c.Sql, c.Binds,
-                           {.ExigirRegistros = true, .PrefixoErro = QStringLiteral("Problemas ao rodar a query: ")});
+    auto resumo = AbrirDemonstrativo(
+        DM->Connection, c.Sql, c.Binds,
+        {.ExigirRegistros = true,
+         .PrefixoErro = FVersao == V::V2 ? QStringLiteral("Problemas ao rodar a query: ") : QString()});
     ExibirCamposResumo(*resumo);
     ExibirDemoVendaPasDetalhes(*resumo, 790, 470, false, true, QStringLiteral("Resumo por forma de pagamento."),
                                QStringLiteral("Demonstrativo"));

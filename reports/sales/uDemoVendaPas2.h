@@ -49,12 +49,17 @@ public:
     void CalcularDemonstrativo();
     void rgbTipoFiltroClick();
     void navDemoImprimirClick();
-    // The tickets behind the current row in the details dialog (version 2).
+    // The tickets behind the current row in the details dialog.
     void navListagemPorPassagemClick();
-    // The period by agency and payment method in the details dialog (version 2).
+    // The period by agency and payment method in the details dialog.
     void navResumoPorFormaDePagamentoClick();
+    void navItemButtonClick() { navListagemPorPassagemClick(); }
+    void navResumoClick() { navResumoPorFormaDePagamentoClick(); }
+    // Version 2's buttons, and version 1's under its own names.
     TKywwNavButton* navListagemPorPassagem = nullptr;
     TKywwNavButton* navResumoPorFormaDePagamento = nullptr;
+    TKywwNavButton* navItemButton = nullptr;
+    TKywwNavButton* navResumo = nullptr;
     // The print job of the rows shown, finished (the preview shows it).
     void Imprimir();
 

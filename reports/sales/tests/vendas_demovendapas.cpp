@@ -528,6 +528,78 @@ TEST_F(DemoVendaPasTeste, VersionOneRowsAndValues)
     EXPECT_FALSE(linhas.count(QStringLiteral("SEGURO FACULTATIVO")));
 }
 
+TEST_F(DemoVendaPasTeste, VersionOneListingAndSummaryOnItsOwnSales)
+{
+    // August 2021: a cash sale found through its item table, a card sale in two instalments, a
+    // refunded ticket (its full value), a cancelled one and an issued voucher.
+    const int dinheiro = Inserir({.Modelo = "BPE", .Venda = "2021-08-10"});
+    const int cartao = Inserir({.Modelo = "BPE", .Venda = "2021-08-10"});
+    const int devolvida = Inserir({.SitBilh = "D", .Modelo = "BPE", .Venda = "2021-08-11", .Devolvido = 80});
+    const int cancelada = Inserir({.SitBilh = "C", .Modelo = "BPE", .Venda = "2021-08-11"});
+    const int emitida = Inserir({.SitBilh = "E", .Venda = "2021-08-12"});
+    KyTestDb::instance().exec(QStringList{
+        QStringLiteral("DELETE FROM VendaItemBPe WHERE MVDQA50_Id = %1").arg(dinheiro),
+        QStringLiteral("INSERT INTO VendaItem (Venda_Id, MVDQA50_Id) VALUES (%1, %1)").arg(dinheiro),
+        "INSERT INTO PlanoPagto (Id, Descricao) VALUES (10, 'Dinheiro'), (5, 'Cartão')",
+        "INSERT INTO GrupoTEF (Id, Codigo, Descricao) VALUES (1, 'V', 'VISA')",
+        QStringLiteral("INSERT INTO PlanoAcerto (Id, PlanoPagto_Id, Valor, ValorPago) VALUES (1, 10, 110, 110), "
+                       "(2, 5, 110, 110)"),
+        QStringLiteral("INSERT INTO VendaPlanoAcerto (Venda_Id, PlanoAcerto_Id) VALUES (%1, 1), (%2, 2)")
+            .arg(dinheiro)
+            .arg(cartao),
+        QStringLiteral("INSERT INTO AcertoTEF (Id, Venda_Id, TipoCartao, QtdParcela, TipoTransacao, GrupoTEF_Id) "
+                       "VALUES (1, %1, 1, 2, 'Venda', 1)")
+            .arg(cartao),
+        "INSERT INTO PlanoAcertoTef (PlanoAcerto_Id, AcertoTEF_Id) VALUES (2, 1)",
+    });
+    TParametrosDemoVenda p = Parametros();
+    p.Versao = TVersaoDemoVenda::V1;
+    p.DataInicial = TDateTime::fromDate(2021, 8, 1);
+    p.DataFinal = TDateTime::fromDate(2021, 9, 7);
+
+    struct Listada {
+        QString Forma, Total;
+        bool operator==(const Listada&) const = default;
+    };
+    const auto listar = [&](const char* tipo, int quebra, bool soAgencia) {
+        const TConsultaDemoVenda c = ConsultaListagemDemoVenda(p, {QString::fromUtf8(tipo), quebra}, soAgencia);
+        auto q = KyOpenQuery(DM->ConnectionLeitura, c.Sql, c.Binds);
+        std::map<int, Listada> r;
+        for (q->First(); !q->Eof(); q->Next())
+            r[q->FieldByName("Passagem_Id").AsInteger()] = {q->FieldByName("FormaPagamento").AsString(),
+                                                            q->FieldByName("Total").AsCurrency().toString()};
+        ExibirCamposListagem(*q, false, TVersaoDemoVenda::V1);
+        EXPECT_EQ(q->FieldByName("TaxaEmb").DisplayLabel(), QStringLiteral("Taxa emb."));
+        return r;
+    };
+    // The agency row: the sold and refunded tickets at their full value, each with how it was paid.
+    const auto agencia = listar("0010 - RODOVIÁRIA DE CURITIBA", 0, true);
+    EXPECT_EQ(agencia, (std::map<int, Listada>{{dinheiro, {QStringLiteral("Dinheiro"), QStringLiteral("110")}},
+                                               {cartao, {QStringLiteral("VISA"), QStringLiteral("110")}},
+                                               {devolvida, {QStringLiteral("Dinheiro"), QStringLiteral("110")}}}));
+    // The issued vouchers' row lists the sold tickets, as every row without its own condition.
+    EXPECT_EQ(listar("VOUCHER EMITIDOS", 5, false).size(), 3u);
+    EXPECT_EQ(listar("CANCELADAS", 9, false).begin()->first, cancelada);
+    p.ConsiderarDevolucoes = false;
+    EXPECT_FALSE(listar("TOTAL", 8, false).count(devolvida));
+    p.ConsiderarDevolucoes = true;
+
+    // The summary: per agency and method, the sale's own settlement or card, no gateway or return.
+    const TConsultaDemoVenda c = ConsultaResumoDemoVenda(p, {QStringLiteral("TOTAL"), 8}, false);
+    auto q = KyOpenQuery(DM->ConnectionLeitura, c.Sql, c.Binds);
+    std::map<QString, QString> total;
+    for (q->First(); !q->Eof(); q->Next())
+        total[q->FieldByName("Seccionamento_Emitente").AsString() + QLatin1Char('/')
+              + q->FieldByName("FormaPagamento").AsString()] = q->FieldByName("Total").AsCurrency().toString();
+    EXPECT_EQ(total,
+              (std::map<QString, QString>{
+                  {QStringLiteral("0010 - Rodoviária de Curitiba/Dinheiro"), QStringLiteral("220")},
+                  {QStringLiteral("0010 - Rodoviária de Curitiba/Cartão de crédito 2x"), QStringLiteral("110")}}));
+    ExibirCamposResumo(*q);
+    EXPECT_FALSE(q->FieldByName("VendaParceiros").Visible());
+    (void)emitida;
+}
+
 } // namespace
 
 namespace {
@@ -572,6 +644,22 @@ TEST_F(DemoVendaPasNaDemo, TheMonthPerAgencyWithItsCategories)
                                              {"APLICATIVO", 0},
                                              {"SEGURO FACULTATIVO", 1}};
     EXPECT_EQ(qtd, esperado);
+}
+
+TEST_F(DemoVendaPasNaDemo, VersionOneSummaryOfAugust2021)
+{
+    TParametrosDemoVenda p;
+    p.Versao = TVersaoDemoVenda::V1;
+    p.DataInicial = TDateTime::fromDate(2021, 8, 1);
+    p.DataFinal = TDateTime::fromDate(2021, 8, 31);
+    const TConsultaDemoVenda c = ConsultaResumoDemoVenda(p, {QStringLiteral("TOTAL"), 8}, false);
+    auto q = KyOpenQuery(DM->ConnectionLeitura, c.Sql, c.Binds);
+    QStringList formas;
+    for (q->First(); !q->Eof(); q->Next())
+        formas << q->FieldByName("Seccionamento_Emitente").AsString().left(4) + QLatin1Char('/')
+                      + q->FieldByName("FormaPagamento").AsString();
+    formas.sort();
+    EXPECT_EQ(formas, (QStringList{QStringLiteral("0010/Dinheiro"), QStringLiteral("0011/Cartão de crédito 2x")}));
 }
 
 } // namespace

@@ -191,6 +191,23 @@ TEST_F(TelaDemoVenda, ListingAndSummaryAskOnAnAgencyRow)
     EXPECT_EQ(Erro([&] { f->navResumoPorFormaDePagamentoClick(); }), QStringLiteral("Nenhum registro encontrado."));
 }
 
+// Version 1 lists and sums under its own buttons, on its own queries: an empty period says so.
+TEST_F(TelaDemoVenda, VersionOneListingAndSummaryButtons)
+{
+    auto* f = Abrir<TFDemoVendaPas>();
+    ASSERT_NE(f->navItemButton, nullptr);
+    ASSERT_NE(f->navResumo, nullptr);
+    EXPECT_EQ(f->navItemButton->objectName(), QStringLiteral("navItemButton"));
+    EXPECT_EQ(f->navResumo->objectName(), QStringLiteral("navResumo"));
+    EXPECT_EQ(f->navListagemPorPassagem, nullptr);
+    Periodo(f, TDateTime::fromDate(2021, 8, 1), TDateTime::fromDate(2021, 8, 31));
+    while (f->Assistente->activePage() != f->pagDemo)
+        f->Assistente->selectNextPage();
+    ASSERT_TRUE(f->cdsDemo->Locate(QStringLiteral("Tipo"), Variant(QStringLiteral("TOTAL"))));
+    EXPECT_EQ(Erro([&] { f->navItemButtonClick(); }), QStringLiteral("Nenhum registro encontrado."));
+    EXPECT_EQ(Erro([&] { f->navResumoClick(); }), QStringLiteral("Nenhum registro encontrado."));
+}
+
 // The print on its own, over a statement written by hand: quantities only and without the agency
 // line, a break past line 62, the "=" lines; and an empty statement.
 TEST_F(TelaDemoVenda, PrintPagesAndEmptyStatement)
