@@ -763,13 +763,16 @@ TConsultaDemoVenda ConsultaResumoDemoVenda(const TParametrosDemoVenda& P, const 
                  + QStringLiteral(" AS Codigo, :") + QLatin1String(n) + QStringLiteral(" AS Nome");
     }
     // Each row gives its own value or its payment's, whichever is smaller, and a cancellation or
-    // refund its (negative) share; then the rows are summed.
+    // refund its (negative) share; then the rows are summed. A sale without payment rows (paid as
+    // its voucher tells) gives its tickets' value.
     r.Sql =
-        QStringLiteral("SELECT Consulta.CEEM_Descricao, Consulta.Seccionamento_Emitente, Consulta.FormaPagamento, "
-                       "SUM(Consulta.ValorAcrescimo) AS TotalValorAcrescimo, SUM(IF(Consulta.Valor <= "
-                       "Consulta.ValorFormaPagamento AND (Consulta.ValorFormaPagamento > 0 OR Consulta.Valor < 0), "
-                       "Consulta.Valor, Consulta.ValorFormaPagamento)) AS Total, MAX(Consulta.VendaParceiros) AS "
-                       "VendaParceiros, IFNULL(GatewayNome.Nome, Consulta.Gateway) AS Gateway FROM (")
+        QStringLiteral(
+            "SELECT Consulta.CEEM_Descricao, Consulta.Seccionamento_Emitente, Consulta.FormaPagamento, "
+            "SUM(Consulta.ValorAcrescimo) AS TotalValorAcrescimo, SUM(IF(Consulta.ValorFormaPagamento IS "
+            "NULL OR (Consulta.Valor <= Consulta.ValorFormaPagamento AND (Consulta.ValorFormaPagamento > 0 OR "
+            "Consulta.Valor < 0)), "
+            "Consulta.Valor, Consulta.ValorFormaPagamento)) AS Total, MAX(Consulta.VendaParceiros) AS "
+            "VendaParceiros, IFNULL(GatewayNome.Nome, Consulta.Gateway) AS Gateway FROM (")
         + vendas
         + QStringLiteral(" UNION SELECT Id, Venda_Id, CEEM_Descricao, Seccionamento_Emitente, "
                          "VendaParceiros, Gateway, -(ValorPorPagamento * Porcentagem) AS Valor, "

@@ -505,6 +505,74 @@ TEST_F(DemoVendaPasTeste, SummaryTakesOffCancelledAndRefunded)
     EXPECT_EQ(resumo(), primeira) << "the same on a second run";
 }
 
+// A sale without payment rows is named by its voucher: the voucher's card settlements before its
+// web transactions, only a confirmed web transaction, then the tele-sale; its value still counted.
+TEST_F(DemoVendaPasTeste, SummaryNamesAVoucherPaidSaleByItsCardOrWebTransaction)
+{
+    KyExecSQL(DM->Connection, QStringLiteral("INSERT INTO PlanoPagto (Id, Descricao) VALUES (10, 'Dinheiro')"));
+    struct Caso {
+        const char* Agencia;
+        const char* AlpTipo;
+        int Cartao;      // AcertoTEF.TipoCartao of the voucher's settlement, 0 none
+        const char* Web; // AlpTransacaoWEB "situation/type/instalments", empty none
+        bool Dinheiro;   // the voucher's cash settlement plan
+        const char* Forma;
+    };
+    const Caso casos[] = {
+        {"0010", "Internet", 1, "CON/C/2", false, "Cartão de crédito 3x"},
+        {"0010", "Internet", 2, "", false, "Cartão de débito"},
+        {"0010", "Internet", 0, "CON/C/2", false, "Cartão de crédito 2x"},
+        {"0011", "Internet", 0, "CON/D/1", false, "Cartão de débito"},
+        {"0011", "Televenda", 0, "CAN/D/1", false, "Cartão de crédito"},
+        {"0012", "Internet", 0, "CON/C/4", true, "Dinheiro"},
+    };
+    int n = 0;
+    for (const Caso& c : casos) {
+        ++n;
+        const int id = Inserir({.CodAgExt = c.Agencia});
+        KyTestDb::instance().exec(QStringList{
+            QStringLiteral("INSERT INTO Alp (Id, Tipo, Confirmada) VALUES (%1, '%2', 1)")
+                .arg(n)
+                .arg(QLatin1String(c.AlpTipo)),
+            QStringLiteral("INSERT INTO AlpPassagem (Id, ALP_Id) VALUES (%1, %1)").arg(n),
+            QStringLiteral("INSERT INTO AlpPassagemEmitida (AlpPassagem_Id, MVDQA50_Id) VALUES (%1, %2)")
+                .arg(n)
+                .arg(id),
+        });
+        if (c.Cartao)
+            KyTestDb::instance().exec(QStringList{
+                QStringLiteral("INSERT INTO AcertoTEF (Id, TipoCartao, QtdParcela, TipoTransacao) VALUES (%1, %2, 3, "
+                               "'Venda')")
+                    .arg(n)
+                    .arg(c.Cartao),
+                QStringLiteral("INSERT INTO AlpAcertoTEF (ALP_Id, AcertoTEF_Id) VALUES (%1, %1)").arg(n),
+            });
+        if (*c.Web) {
+            const QStringList w = QString::fromLatin1(c.Web).split(QLatin1Char('/'));
+            KyExecSQL(DM->Connection,
+                      QStringLiteral("INSERT INTO AlpTransacaoWEB (ALP_Id, Situacao, TipoPagamento, Parcelas) VALUES "
+                                     "(:A, :S, :T, :P)"),
+                      {{"A", n}, {"S", w[0]}, {"T", w[1]}, {"P", w[2].toInt()}});
+        }
+        if (c.Dinheiro)
+            KyTestDb::instance().exec(QStringList{
+                QStringLiteral("INSERT INTO PlanoAcerto (Id, PlanoPagto_Id, Valor) VALUES (%1, 10, 110)").arg(n),
+                QStringLiteral("INSERT INTO ALPPlanoAcerto (PlanoAcerto_Id, ALP_Id) VALUES (%1, %1)").arg(n),
+            });
+    }
+    const TConsultaDemoVenda q = ConsultaResumoDemoVenda(Parametros(), {QStringLiteral("TOTAL"), 9}, false);
+    auto r = KyOpenQuery(DM->ConnectionLeitura, q.Sql, q.Binds);
+    std::map<QString, QString> total;
+    for (r->First(); !r->Eof(); r->Next())
+        total[r->FieldByName("Seccionamento_Emitente").AsString().left(4) + QLatin1Char('/')
+              + r->FieldByName("FormaPagamento").AsString()] = r->FieldByName("Total").AsCurrency().toString();
+    std::map<QString, QString> esperado;
+    for (const Caso& c : casos)
+        esperado[QString::fromLatin1(c.Agencia) + QLatin1Char('/') + QString::fromUtf8(c.Forma)] =
+            QStringLiteral("110");
+    EXPECT_EQ(total, esperado);
+}
+
 TEST_F(DemoVendaPasTeste, VersionOneRowsAndValues)
 {
     Inserir({.SitBilh = "D", .Modelo = "BPE", .Venda = "2021-08-10", .Devolvido = 80}); // full value
