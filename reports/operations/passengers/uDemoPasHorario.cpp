@@ -1,8 +1,10 @@
 #include "uDemoPasHorario.h"
 
+#include "uDemoIAP.h"
 #include "uDemoPasTrecho.h"
 
 #include "DataModule.h"
+#include "Formats.h"
 #include "Exception.h"
 #include "ImpressaoDemoPasHorario.h"
 #include "KyConnect.h"
@@ -183,6 +185,11 @@ TFDemoPasHorario::TFDemoPasHorario(QWidget* AOwner) : TFBaseAssMap(AOwner)
                                                    .Icon = QStyle::SP_ArrowRight,
                                                    .Hint = "Passagens por trecho",
                                                    .OnClick = [this] { navHorarioTrechoClick(); }});
+    navHorarioIAP = BotaoNavegador(navHorario, {.Name = "navHorarioIAP",
+                                                .Caption = "IAP",
+                                                .Icon = QStyle::SP_FileDialogInfoView,
+                                                .Hint = "Demonstrativo IAP",
+                                                .OnClick = [this] { navHorarioIAPClick(); }});
     navViagemTrecho = BotaoNavegador(navViagem, {.Name = "navViagemTrecho",
                                                  .Caption = "Trecho",
                                                  .Icon = QStyle::SP_ArrowRight,
@@ -337,6 +344,7 @@ void TFDemoPasHorario::AtualizarBotoes()
     const bool linha =
         cdsHorario->Active() && !cdsHorario->IsEmpty() && !cdsHorario->FieldByName("Linha_Codigo").AsString().isEmpty();
     navHorarioTipoPassagem->setVisible(linha);
+    navHorarioIAP->setVisible(linha);
     // "Trecho" with the stretch statement's menu item and its right.
     const bool trechoVisivel = ItemPrincipalVisivel("mniDemoPasTrecho");
     const bool trechoPermitido = ItemPrincipalPermitido("mniDemoPasTrecho");
@@ -494,6 +502,48 @@ void TFDemoPasHorario::navHorarioTrechoClick()
     AbrirDemoPasTrecho(cdsHorario->FieldByName("Linha_Codigo").AsString(),
                        cdsHorario->FieldByName("Horario_Sentido").AsString(),
                        cdsHorario->FieldByName("Viagem_HoraSaida").AsDateTime(), de, ate, TiposRmd->cdsTipoRmd);
+}
+
+void TFDemoPasHorario::navHorarioIAPClick()
+{
+    if (!cdsHorario->Active() || cdsHorario->IsEmpty() || cdsHorario->FieldByName("Linha_Codigo").AsString().isEmpty())
+        return;
+    const TParametrosDemoPasHorario p = Parametros();
+    TLinhaHorarioIAP l;
+    TParametrosDemoIAP& i = l.Parametros;
+    i.Linha_Codigo = cdsHorario->FieldByName("Linha_Codigo").AsString();
+    i.Sentido = cdsHorario->FieldByName("Horario_Sentido").AsString();
+    i.DataInicial = p.DataInicial;
+    i.DataFinal = p.DataFinal;
+    if (p.AgruparPorMesLinha && cdsHorario->FieldByName("Viagem_DataSaida_Mes").AsInteger() > 0)
+        AjustarPeriodoMes(cdsHorario->FieldByName("Viagem_DataSaida_Mes").AsInteger(), i.DataInicial, i.DataFinal);
+    if (!cdsHorario->FieldByName("Viagem_HoraSaida").IsNull())
+        i.HoraSaida = cdsHorario->FieldByName("Viagem_HoraSaida").AsDateTime().timePart();
+    i.Horario_Id = cdsHorario->FieldByName("Horario_Id").AsInteger();
+    i.Bloqueada = chkViagemBloqueada->isChecked();
+    i.Cancelada = chkViagemCancelada->isChecked();
+    i.Concluida = chkViagemConcluida->isChecked();
+    i.KmPercurso = cdsHorario->FieldByName("KmPercurso").AsFloat();
+    i.QtdViagem = cdsHorario->FieldByName("QtdViagem").AsInteger();
+    i.QtdPoltrona = cdsHorario->FieldByName("QtdPoltrona").AsInteger();
+    l.Linha_Descricao = DM->Linha_Descricao(i.Linha_Codigo);
+    const auto texto = [this](const char* f) { return cdsHorario->FieldByName(f).AsString(); };
+    const auto valor = [this](const char* f) { return cdsHorario->FieldByName(f).AsFloat(); };
+    l.Resumo = {QStringLiteral("Linha.........: ") + i.Linha_Codigo,
+                QStringLiteral("Horário.......: ")
+                    + (i.HoraSaida ? i.HoraSaida->toQTime().toString(QStringLiteral("hh:mm")) : QString()),
+                QStringLiteral("Sentido.......: ") + i.Sentido,
+                QStringLiteral("Tipo..........: ") + texto("Viagem_Tipo"),
+                QStringLiteral("Passagens.....: ") + texto("QtdPassagem"),
+                QStringLiteral("Receita.......: ") + FormatValue2(valor("Receita")),
+                QStringLiteral("Viagens.......: ") + texto("QtdViagem"),
+                QStringLiteral("Receita/Viagem: ") + FormatValue2(valor("ReceitaPorViagem")),
+                QStringLiteral("Km percurso...: ") + FormatValue1(valor("KmPercurso")),
+                QStringLiteral("Receita/Km....: ") + FormatValue2(valor("ReceitaPorKm")),
+                QStringLiteral("Lugares.......: ") + texto("QtdPoltrona"),
+                QStringLiteral("Receita máxima: ") + FormatValue2(valor("ReceitaMaxima")),
+                QStringLiteral("Aproveitamento: ") + FormatPercent2(valor("Aproveitamento"))};
+    AbrirDemoIAP(l);
 }
 
 void TFDemoPasHorario::navViagemTrechoClick()

@@ -71,6 +71,7 @@ public:
     TKyGridComandos* popHorario = nullptr;
     QLabel* lblViagens = nullptr;
     TKywwDBNavigator* navViagem = nullptr;
+    TKywwNavButton* navHorarioIAP = nullptr;
     TKywwNavButton* navViagemTrecho = nullptr;
     TKywwNavButton* navViagemTipoPassagem = nullptr;
     TKywwNavButton* navViagemPassagens = nullptr;
@@ -102,6 +103,7 @@ public:
     void navHorarioTipoPassagemClick();
     // The stretch statement of the schedule row (its month when grouping) or of the trip.
     void navHorarioTrechoClick();
+    void navHorarioIAPClick();
     void navViagemTrechoClick();
     void navViagemTipoPassagemClick();
     void navViagemPassagensClick();

@@ -2,6 +2,7 @@
 
 #include "DataModule.h"
 #include "Formats.h"
+#include "KyDB.h"
 #include "KyComCtrls.h"
 #include "KyDB.h"
 #include "KyDBClient.h"

@@ -12,11 +12,15 @@
 #include "KyStdCtrls.h"
 #include "uAbridores.h"
 #include "uConsHorarioAlvos.h"
+#include "uDemoIAP.h"
 #include "uDemoPasHorario.h"
 #include "uDemonstrativosOperacionais.h"
 #include "uServicos.h"
 
 #include <QPushButton>
+
+#include <QFile>
+#include <QTemporaryDir>
 
 namespace operacional {
 namespace {
@@ -170,6 +174,88 @@ TEST_F(TelaPas, ResultsWithTheTripsOfTheScheduleRowAndTheButtons)
     for (const auto& [v, cor] : std::initializer_list<std::pair<Variant, int>>{
              {Variant(49.99), -1}, {Variant(50.0), 0}, {Variant(69.99), 0}, {Variant(70.0), 1}, {Variant(), 0}})
         EXPECT_EQ(CorAproveitamento(v), cor) << v.toString().toStdString();
+}
+
+TEST_F(TelaPas, IapOpensOnTheScheduleRowWithItsMap)
+{
+    Exec(QStringLiteral("INSERT INTO HorarioItem (Horario_Id, ComplementoRota_Id) VALUES (1, 1), (1, 2), (1, 3)"));
+    Partidas();
+    Bilhete("00100", "2025-03-03", "08:00", 40, 5);
+    f->edtViagem_DataSaidaInicial->setAsDate(Dia(1));
+    f->edtViagem_DataSaidaFinal->setAsDate(Dia(31));
+    f->chkViagemCancelada->setChecked(false);
+    KyMessageResponder ok{mrOk};
+    ASSERT_EQ(Erro([&] { f->Assistente->setActivePage(f->pagDemo); }), std::nullopt);
+    f->cdsHorario->First();
+    EXPECT_TRUE(f->navHorarioIAP->isVisibleTo(f));
+    f->cdsHorario->Next();
+    EXPECT_FALSE(f->navHorarioIAP->isVisibleTo(f)) << "a line total has no IAP";
+    f->cdsHorario->First();
+
+    QString titulo, linha, passagens, poltronas, iap, tela, arquivo;
+    QStringList campos, celulas;
+    bool desabilitado = true, cancelada = true;
+    QSize tamanho;
+    QTemporaryDir pasta;
+    std::optional<QString> falha;
+    whenModal([&](QWidget* w) {
+        auto* d = qobject_cast<TFDemoIAP*>(w);
+        if (!d)
+            return;
+        titulo = d->windowTitle();
+        linha = d->edtLinha_Codigo->Text() + QLatin1Char(' ') + d->edtLinha_Descricao->Text();
+        cancelada = d->chkViagemCancelada->isChecked();
+        DataSet* g = d->GridDemo->DataSource()->DataSet();
+        for (const auto& c : g->Fields())
+            campos << c->FieldName();
+        for (g->First(); !g->Eof(); g->Next())
+            for (const auto& c : g->Fields())
+                celulas << (c->IsNull() ? QStringLiteral(".") : c->AsString());
+        passagens = d->edtQuantPassagens->Text();
+        poltronas = d->edtQuantPoltronas->Text();
+        iap = d->edtResultadoIAP->Text();
+        tela = d->CorDaBarra(*d->Mapa().Faixas[0][0], true);
+        d->chkVizoColorido->setChecked(true);
+        arquivo = d->CorDaBarra(*d->Mapa().Faixas[0][0], false);
+        desabilitado = !d->pagGraficoIAP->isEnabled();
+        tamanho = d->frameGeometry().size();
+        d->ExportarHTML(pasta.filePath(QStringLiteral("DemonstrativoIAP.html")));
+        d->ExportarExcel(pasta.filePath(QStringLiteral("DemonstrativoIAP.xls")));
+        falha = Erro([&] { d->ExportarHTML(pasta.filePath(QStringLiteral("nao/existe.html"))); });
+        d->close();
+    });
+    f->navHorarioIAP->click();
+    EXPECT_EQ(titulo, QStringLiteral("Demonstrativo IAP"));
+    EXPECT_EQ(linha, QStringLiteral("00100 ") + DM->Linha_Descricao(QStringLiteral("00100")));
+    EXPECT_FALSE(cancelada) << "the statement's boxes are copied";
+    EXPECT_EQ(campos, (QStringList{"0001", "0002", "0003"}));
+    // The row's three tickets over its two trips ride 0001-0003: one bar, its passengers in its
+    // first column.
+    EXPECT_EQ(celulas, (QStringList{"3", "", ""}));
+    EXPECT_EQ(passagens, QStringLiteral("3"));
+    EXPECT_EQ(poltronas, QString::number(f->cdsHorario->FieldByName("QtdPoltrona").AsInteger()));
+    EXPECT_FALSE(iap.isEmpty());
+    EXPECT_EQ(tela, QStringLiteral("008080"));
+    EXPECT_EQ(arquivo, CorIAP(1));
+    EXPECT_FALSE(desabilitado);
+    EXPECT_LE(tamanho.width(), 1366);
+    EXPECT_LE(tamanho.height(), 768);
+
+    // The page in the charset it declares, the bar on the table's colour (the box was checked).
+    QFile html(pasta.filePath(QStringLiteral("DemonstrativoIAP.html")));
+    ASSERT_TRUE(html.open(QIODevice::ReadOnly));
+    const QByteArray b = html.readAll();
+    EXPECT_TRUE(b.contains("content=\"text/html; charset=iso-8859-1\""));
+    EXPECT_TRUE(b.contains("<title>Gr\xe1"
+                           "fico IAP</title>"));
+    EXPECT_TRUE(b.contains("bgcolor=\"#FFFF00\">3</td>"));
+    EXPECT_TRUE(b.contains("<th class=\"Celula\">0002</th>"));
+    EXPECT_TRUE(b.contains("Linha.........: 00100"));
+    QFile xls(pasta.filePath(QStringLiteral("DemonstrativoIAP.xls")));
+    ASSERT_TRUE(xls.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(xls.read(8).startsWith("\xD0\xCF\x11\xE0")) << "a compound-file workbook";
+    // A folder that is not there: an error and no file.
+    EXPECT_TRUE(falha.has_value());
 }
 
 TEST_F(TelaPas, TheLookupsOpenTheStatementOnTheDeparture)
