@@ -69,11 +69,17 @@ QStringList KyDialogNameFilters(const QString& filter)
 
 bool KyExportarArquivo(const GridExportSource& source, const QString& fileName, bool aguardar)
 {
-    if (GridExportFormatOf(fileName) == GridExportFormat::None) {
+    const GridExportFormat format = GridExportFormatOf(fileName);
+    if (format == GridExportFormat::None) {
         // Said, so that nobody looks for a file that was never written.
         WarningMsgFmt(UnknownExtensionText, {QFileInfo(fileName).fileName()});
         return false;
     }
+    return KyExportarArquivo(source, fileName, format, aguardar);
+}
+
+bool KyExportarArquivo(const GridExportSource& source, const QString& fileName, GridExportFormat format, bool aguardar)
+{
     const bool longExport = cellCount(source) >= KyLongExportCells;
     const QString waitText = Format(WaitText, {fileName});
     QElapsedTimer sinceUpdate;
@@ -83,7 +89,7 @@ bool KyExportarArquivo(const GridExportSource& source, const QString& fileName, 
         wait.setShowCancel(longExport);
         wait.Show(waitText);
         sinceUpdate.start();
-        written = ExportGrid(source, fileName, [&](int, int) {
+        written = ExportGrid(source, fileName, format, [&](int, int) {
             if (wait.Canceled() || sinceUpdate.elapsed() >= UpdateEveryMs) {
                 wait.Update(true);
                 sinceUpdate.restart();
@@ -99,7 +105,7 @@ bool KyExportarArquivo(const GridExportSource& source, const QString& fileName, 
         progress.Show();
         sinceUpdate.start();
         int shown = 0;
-        written = ExportGrid(source, fileName, [&](int done, int) {
+        written = ExportGrid(source, fileName, format, [&](int done, int) {
             if (progress.Canceled() || sinceUpdate.elapsed() >= UpdateEveryMs) {
                 progress.setStep(done - shown);
                 progress.StepIt(true);
@@ -109,7 +115,7 @@ bool KyExportarArquivo(const GridExportSource& source, const QString& fileName, 
         });
         progress.Close();
     } else {
-        written = ExportGrid(source, fileName);
+        written = ExportGrid(source, fileName, format);
     }
     if (written && aguardar)
         InfoMsg(QStringLiteral("Operação concluída com sucesso."));

@@ -46,6 +46,8 @@ bool KyExportarGrade(TDBGrid& grid, const TKyExportOptions& options = {});
 
 // The export to a file already chosen, with the windows of KyExportarGrade.
 bool KyExportarArquivo(const GridExportSource& source, const QString& fileName, bool aguardar);
+// The same in the format given whatever the name's extension (the SYLK text under ".xls").
+bool KyExportarArquivo(const GridExportSource& source, const QString& fileName, GridExportFormat format, bool aguardar);
 
 // What a grid exports: its model with the visible columns in their visual order and their titles.
 GridExportSource KyGridExportSource(const TDBGrid& grid);

@@ -20,7 +20,12 @@
 
 using namespace parametrosGestao;
 
-TFBaseDemoVendaPas::TFBaseDemoVendaPas(QWidget* AOwner) : TFBaseAssMap(AOwner)
+TFBaseDemoVendaPas::TFBaseDemoVendaPas(QWidget* AOwner)
+    : TFBaseDemoVendaPas(TVarianteAgencias{.Pagina = "pagGrupoAgencia", .UFGrupoComDireito = true}, AOwner)
+{
+}
+
+TFBaseDemoVendaPas::TFBaseDemoVendaPas(const TVarianteAgencias& Agencias, QWidget* AOwner) : TFBaseAssMap(AOwner)
 {
     setWindowTitle(QStringLiteral("Demonstrativo das vendas de passagens"));
     Assistente->button(TKyJvWizardButtonKind::Finish)->setText(QStringLiteral("&Imprimir"));
@@ -79,7 +84,7 @@ TFBaseDemoVendaPas::TFBaseDemoVendaPas(QWidget* AOwner) : TFBaseAssMap(AOwner)
     };
 
     // The agency list is the agency page component: typed codes, the search, by state and by group.
-    FAgencias = new TPaginaAgencias(this, TVarianteAgencias{.Pagina = "pagGrupoAgencia", .UFGrupoComDireito = true});
+    FAgencias = new TPaginaAgencias(this, Agencias);
     pagGrupoAgencia = FAgencias->pagAgencias;
     cdsAgenciaEmitente = FAgencias->cdsAgenciaEmitente;
     dtsAgenciaEmitente = FAgencias->dtsAgenciaEmitente;

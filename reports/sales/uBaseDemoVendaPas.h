@@ -27,11 +27,14 @@ class TKyEdit;
 class TKywwDBNavigator;
 class TKywwNavButton;
 class TPaginaAgencias;
+struct TVarianteAgencias;
 
 class TFBaseDemoVendaPas : public TFBaseAssMap {
     Q_OBJECT
 public:
     explicit TFBaseDemoVendaPas(QWidget* AOwner = nullptr);
+    // A statement whose agency page is another variant of the component.
+    TFBaseDemoVendaPas(const TVarianteAgencias& Agencias, QWidget* AOwner);
     ~TFBaseDemoVendaPas() override;
 
     TKyComboEdit* edtEmpresa_Codigo = nullptr;

@@ -10,17 +10,16 @@
 #include "KyStdCtrls.h"
 #include "KyWaitDlg.h"
 #include "KywwDBNavigator.h"
-#include "ListaAgencias.h"
 #include "ParametrosGestao.h"
 #include "uAbridores.h"
-#include "uBusca.h"
 #include "uLayoutPagina.h"
+#include "uPaginaAgencias.h"
 
 #include <QDate>
 
 using namespace parametrosGestao;
 
-TFDemoExcessoBagagem::TFDemoExcessoBagagem(QWidget* AOwner) : TFBaseDemoVendaPas(AOwner)
+TFDemoExcessoBagagem::TFDemoExcessoBagagem(QWidget* AOwner) : TFBaseDemoVendaPas(VarianteDemoExcessoBagagem, AOwner)
 {
     setObjectName(QStringLiteral("FDemoExcessoBagagem"));
     setWindowTitle(QStringLiteral("Demonstrativo de excesso de bagagem"));
@@ -42,33 +41,6 @@ TFDemoExcessoBagagem::TFDemoExcessoBagagem(QWidget* AOwner) : TFBaseDemoVendaPas
     cbxAnoAnterior->setValue(QDate::currentDate().year() - 1);
     pagGrupoAgente->setPageVisible(false);
     navItem->setVisible(false);
-    // The agency list: a section of the user's sectors, a state's or a section group's agencies.
-    navAgenciaEmitenteNovo->OnClick = [this](QObject*) {
-        TSeccionamento s;
-        if (!GetBusca().Seccionamento(s, true))
-            return;
-        cdsAgenciaEmitente->CheckBrowseMode();
-        if (cdsAgenciaEmitente->Locate(QStringLiteral("Id"), Variant(s.Id)))
-            return;
-        cdsAgenciaEmitente->Append();
-        AgenciaPorCodigo(*cdsAgenciaEmitente, DM->ConnectionLeitura, s.Codigo);
-        cdsAgenciaEmitente->Post();
-    };
-    navAgenciaEmitenteUF->OnClick = [this](QObject*) {
-        TUF uf;
-        if (GetBusca().UF(uf))
-            AdicionarAgencias(*cdsAgenciaEmitente, DM->ConnectionLeitura, TFiltroSeccionamentos::DaUF(uf.Id), 0);
-    };
-    navAgenciaEmitenteGrupo->OnClick = [this](QObject*) {
-        TGrupoSeccionamento g;
-        if (GetBusca().GrupoSeccionamento(g))
-            AdicionarAgencias(*cdsAgenciaEmitente, DM->ConnectionLeitura, TFiltroSeccionamentos::DoGrupo(g.Id), g.Id);
-    };
-    navAgenciaEmitenteLimpar->OnClick = [this](QObject*) {
-        if (ConfirmMsg(QStringLiteral("Deseja excluir todos registros?")))
-            cdsAgenciaEmitente->EmptyDataSet();
-    };
-    grdAgenciaEmitente->setReadOnly(true);
     grdItem->OnGetColor = [this](TKyDBGrid&, const Field& campo, QColor& fundo, QColor& texto) {
         if (cdsDemo->FieldByName("Agencia").AsString() == QLatin1String("TOTAL"))
             fundo = QColor(192, 220, 192);
@@ -87,7 +59,6 @@ void TFDemoExcessoBagagem::FormCreate()
 
 void TFDemoExcessoBagagem::CriarCamposDemo()
 {
-    PrepararListaAgencias(*cdsAgenciaEmitente);
     PrepararDemoExcessoBagagem(*cdsDemo, {});
 }
 
@@ -100,7 +71,7 @@ TParametrosExcessoBagagem TFDemoExcessoBagagem::Parametros() const
     p.Periodo = {Data(edtDataInicial), Data(edtDataFinal)};
     p.AnoAnterior = cbxAnoAnterior->Value();
     p.TipoFiltro = qMax(0, rgbTipoFiltro->ItemIndex());
-    p.Agencias = IdsAgencias(*cdsAgenciaEmitente);
+    p.Agencias = FAgencias->Ids();
     return p;
 }
 

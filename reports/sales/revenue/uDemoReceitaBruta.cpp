@@ -237,7 +237,9 @@ void TFDemoReceitaBruta::Exportar(const QString& Arquivo)
     if (fonte.columns)
         for (GridExportColumn& c : *fonte.columns)
             c.caption.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    KyExportarArquivo(fonte, Arquivo, true);
+    // "Arquivo do Excel" is the SYLK spreadsheet text, under its ".xls" name.
+    const bool html = GridExportFormatOf(Arquivo) == GridExportFormat::Html;
+    KyExportarArquivo(fonte, Arquivo, html ? GridExportFormat::Html : GridExportFormat::Sylk, true);
 }
 
 void TFDemoReceitaBruta::pagDemonstrativoFinishButtonClick()

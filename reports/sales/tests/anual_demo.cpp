@@ -213,7 +213,12 @@ TEST_F(Anual, FormBuildsOnceKeepsTillBackAndExportsBothPages)
     const QByteArray bytes = html.readAll();
     EXPECT_TRUE(bytes.contains("Janeiro Passagens"));
     EXPECT_TRUE(bytes.contains("% Total grupo"));
-    EXPECT_TRUE(QFile::exists(pasta.filePath(QStringLiteral("Representatividade.xls"))));
+    // "Arquivo do Excel" is the SYLK text, not a binary workbook.
+    QFile sylk(pasta.filePath(QStringLiteral("Representatividade.xls")));
+    ASSERT_TRUE(sylk.open(QIODevice::ReadOnly));
+    const QByteArray texto = sylk.readAll();
+    EXPECT_TRUE(texto.startsWith("ID;")) << texto.left(16).toHex().constData();
+    EXPECT_TRUE(texto.contains("Passagem GERAL"));
 
     f->Assistente->selectPriorPage();
     f->Assistente->selectPriorPage();

@@ -11,6 +11,9 @@
 #include "KyStdCtrls.h"
 #include "uAbridores.h"
 #include "uDemoExcessoBagagem.h"
+#include "uPaginaAgencias.h"
+
+#include <algorithm>
 
 namespace receita {
 namespace {
@@ -145,6 +148,28 @@ TEST_F(Bagagem, FormRunsTheBaseChecksForARestrictedUser)
     while (f->Assistente->activePage() != f->pagDemo)
         ASSERT_EQ(Erro([&] { f->Assistente->selectNextPage(); }), std::nullopt);
     EXPECT_EQ(f->cdsDemo->RecordCount(), 2);
+}
+
+// The agency page is the shared component: a state's agencies listed by it are the statement's.
+TEST_F(Bagagem, FormReadsTheAgenciesOfTheSharedPage)
+{
+    RegistrarDemoExcessoBagagem();
+    Abridor(QStringLiteral("ExibirDemoExcessoBagagem"))();
+    auto* f = FindForm<TFDemoExcessoBagagem>();
+    ASSERT_NE(f, nullptr);
+    kyforms::Direito("actNaoRestringirSetor", true);
+    EXPECT_EQ(f->pagGrupoAgencia, f->FAgencias->pagAgencias);
+    EXPECT_EQ(f->FAgencias->AdicionarDaUF(1), 2);
+    QList<int> ids = f->Parametros().Agencias;
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(ids, (QList<int>{1, 2}));
+    f->edtEmpresa_Codigo->setText(QStringLiteral("00001"));
+    f->edtDataInicial->setAsDate(Dia(2025, 2, 1));
+    f->edtDataFinal->setAsDate(Dia(2025, 2, 28));
+    f->cbxAnoAnterior->setValue(2024);
+    while (f->Assistente->activePage() != f->pagDemo)
+        ASSERT_EQ(Erro([&] { f->Assistente->selectNextPage(); }), std::nullopt);
+    EXPECT_EQ(f->cdsDemo->RecordCount(), 3);
 }
 
 } // namespace

@@ -125,6 +125,10 @@ TEST_F(TelaReceita, AllLinesWithRevenueKeptUntilAMoveBackAndExported)
             EXPECT_TRUE(bytes.contains("TOTAL GERAL"));
             EXPECT_TRUE(bytes.contains("Ano principal Passagens"));
             EXPECT_TRUE(bytes.contains("Ano comparado Total"));
+        } else {
+            // "Arquivo do Excel" is the SYLK text, not a binary workbook.
+            EXPECT_TRUE(bytes.startsWith("ID;")) << bytes.left(16).toHex().constData();
+            EXPECT_TRUE(bytes.contains("\"TOTAL GERAL\""));
         }
     }
     EXPECT_TRUE(mensagens.textos.contains(QStringLiteral("Operação concluída com sucesso.")));
