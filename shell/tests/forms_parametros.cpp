@@ -13,6 +13,7 @@
 #include "KywwDBDateTimePicker.h"
 #include "uBaseDlg.h"
 #include "uLayoutPagina.h"
+#include "uLigarCodigo.h"
 #include "uMsgDadosDlg.h"
 
 #include <QBoxLayout>
@@ -688,6 +689,86 @@ TEST_F(LinhaHorarioTest, TheLineAndTimeRowsSearchTheLineAndItsSchedules)
     // A time whose search reads no line is refused when the rows are built.
     QWidget outra;
     EXPECT_THROW(MontarControles(&outra, LinhasLinhaHorario({.Horario = {.Name = "edtHorario"}})), Exception);
+}
+
+// The code edits bound to their look-up: a known code shows its columns and hands them on, an
+// unknown one raises its message with the code as typed (or, with no message, only empties the
+// names), an empty edit empties them; the search writes its pick and leaves the code validated,
+// and a search given up changes nothing.
+TEST_F(LinhaHorarioTest, ACodeBoundToItsLookUpShowsRefusesAndPicks)
+{
+    QWidget janela;
+    TKyComboEdit *linha = nullptr, *parada = nullptr, *sigla = nullptr;
+    TKyEdit *descricao = nullptr, *nome = nullptr, *nomeSigla = nullptr;
+    MontarControles(&janela, JuntarLinhas({
+                                 LinhasCodigoNome({.Name = "edtLinha_Codigo", .StrZero = 5, .Into = &linha},
+                                                  "edtLinha_Descricao", &descricao),
+                                 LinhasCodigoNome({.Name = "edtParada_Id", .DataType = dtInteger, .Into = &parada},
+                                                  "edtParada_Nome", &nome),
+                                 LinhasCodigoNome({.Name = "edtSigla", .Into = &sigla}, "edtSigla_Nome", &nomeSigla),
+                             }));
+    QList<QStringList> achados;
+    LigarCodigo(linha, {descricao},
+                {.Consulta = "SELECT CONCAT(Origem.Nome, ' x ', Destino.Nome), Linha.Id FROM Linha"
+                             " JOIN Seccionamento AS Origem ON Origem.Id = Linha.SeccionamentoOrigem_Id"
+                             " JOIN Seccionamento AS Destino ON Destino.Id = Linha.SeccionamentoDestino_Id"
+                             " WHERE Linha.Codigo = :Codigo",
+                 .Buscar = buscaCodigo::Linha(),
+                 .Mensagem = "Linha não cadastrada ou indisponível: %s",
+                 .Achado = [&](const QStringList& c) { achados << c; }});
+    LigarCodigo(parada, {nome}, {.Consulta = "SELECT Nome FROM Seccionamento WHERE Id = :Codigo"});
+    // The look-up may rewrite the code as the row has it.
+    LigarCodigo(sigla, {sigla, nomeSigla},
+                {.Consulta = "SELECT Codigo, Nome FROM Seccionamento WHERE Codigo LIKE :Codigo",
+                 .Mensagem = "Parada não cadastrada ou indisponível: %s"});
+
+    linha->setText(QStringLiteral("12"));
+    linha->Validate();
+    EXPECT_EQ(linha->Text() + u'/' + descricao->Text(), QStringLiteral("00012/Porto Velho x Cacoal"));
+    EXPECT_EQ(achados, (QList<QStringList>{{}, {QStringLiteral("Porto Velho x Cacoal"), QStringLiteral("1")}}));
+    linha->setText(QStringLiteral("99"));
+    EXPECT_EQ(kyforms::Erro([&] { linha->Validate(); }), QStringLiteral("Linha não cadastrada ou indisponível: 00099"));
+    EXPECT_TRUE(descricao->Text().isEmpty());
+    EXPECT_TRUE(achados.last().isEmpty());
+    EXPECT_FALSE(linha->Validated());
+    linha->setText(QStringLiteral("12"));
+    linha->Validate();
+    linha->setText(QString());
+    EXPECT_EQ(kyforms::Erro([&] { linha->Validate(); }), std::nullopt);
+    EXPECT_TRUE(descricao->Text().isEmpty()) << "an emptied code empties its name";
+
+    // A whole-number code binds as one; unknown without a message, it only leaves the name empty.
+    parada->setText(QStringLiteral("2"));
+    parada->Validate();
+    EXPECT_EQ(nome->Text(), QStringLiteral("Cacoal"));
+    parada->setText(QStringLiteral("7"));
+    EXPECT_EQ(kyforms::Erro([&] { parada->Validate(); }), std::nullopt);
+    EXPECT_TRUE(nome->Text().isEmpty());
+
+    sigla->setText(QStringLiteral("%2"));
+    sigla->Validate();
+    EXPECT_EQ(sigla->Text() + u'/' + nomeSigla->Text(), QStringLiteral("0002/Cacoal"));
+    sigla->setText(QStringLiteral("X"));
+    EXPECT_EQ(kyforms::Erro([&] { sigla->Validate(); }), QStringLiteral("Parada não cadastrada ou indisponível: X"));
+    EXPECT_EQ(sigla->Text(), QStringLiteral("X")) << "an unknown code stays as typed";
+
+    // The search's pick: its code and columns, validated, so leaving the edit looks nothing up.
+    janela.show();
+    processarPendentes();
+    achados.clear();
+    quandoAberto([](QDialog* dialog) {
+        pesquisar(dialog, QStringLiteral("Porto"));
+        dialog->findChild<QPushButton*>(QStringLiteral("BtnOk"))->click();
+    });
+    linha->ButtonClick();
+    EXPECT_EQ(linha->Text() + u'/' + descricao->Text(), QStringLiteral("00012/Porto Velho x Cacoal"));
+    EXPECT_TRUE(linha->Validated());
+    linha->Validate();
+    EXPECT_EQ(achados.size(), 1) << "no look-up after the pick";
+    quandoAberto([](QDialog* dialog) { dialog->findChild<QPushButton*>(QStringLiteral("BtnCancel"))->click(); });
+    linha->ButtonClick();
+    EXPECT_EQ(linha->Text() + u'/' + descricao->Text(), QStringLiteral("00012/Porto Velho x Cacoal"));
+    EXPECT_EQ(achados.size(), 1) << "a search given up hands on nothing";
 }
 
 } // namespace parametros

@@ -224,3 +224,36 @@ Variant DescricaoMotivoAtivo(SqlConnection& Conexao, int MotivoBaldeacao_Id)
     return KyScalar(Conexao, QStringLiteral("SELECT Descricao FROM MotivoBaldeacao WHERE Id = :Id AND Ativo = 1"),
                     {{"Id", MotivoBaldeacao_Id}});
 }
+
+TKyLigacaoCodigo LigacaoVeiculoBaldeacao()
+{
+    return {.Consulta = R"(
+        SELECT Veiculo.Placa, Empresa.NomeUsual, Veiculo.Id
+          FROM Veiculo
+          LEFT JOIN Pessoa AS Empresa ON Empresa.Id = Veiculo.Pessoa_Id_Empresa
+         WHERE Veiculo.Codigo = :Codigo
+         LIMIT 1)",
+            .Buscar = buscaCodigo::Veiculo(),
+            .Mensagem = "Veículo não cadastrado ou indisponível: %s"};
+}
+
+TKyLigacaoCodigo LigacaoLinhaBaldeacao()
+{
+    return {.Consulta = R"(
+        SELECT CONCAT(IFNULL(Origem.Nome, ''), ' x ', IFNULL(Destino.Nome, ''))
+          FROM Linha
+          LEFT JOIN Seccionamento AS Origem ON Origem.Id = Linha.SeccionamentoOrigem_Id
+          LEFT JOIN Seccionamento AS Destino ON Destino.Id = Linha.SeccionamentoDestino_Id
+         WHERE Linha.Codigo = :Codigo
+         LIMIT 1)",
+            .Buscar = buscaCodigo::Linha(),
+            .Mensagem = "Linha não cadastrada ou indisponível: %s"};
+}
+
+TKyLigacaoCodigo LigacaoMotivoBaldeacao(bool SoAtivos)
+{
+    return {.Consulta = SoAtivos ? "SELECT Descricao FROM MotivoBaldeacao WHERE Id = :Codigo AND Ativo = 1"
+                                 : "SELECT Descricao FROM MotivoBaldeacao WHERE Id = :Codigo",
+            .Buscar = buscaCodigo::MotivoBaldeacao(false),
+            .Mensagem = "Motivo da baldeação não cadastrado ou indisponível: %d"};
+}

@@ -7,6 +7,7 @@
 #include "DateTime.h"
 #include "KyZQuery.h"
 #include "Variant.h"
+#include "uLigarCodigo.h"
 
 #include <QList>
 #include <QString>
@@ -50,3 +51,10 @@ void SeccionamentoBaldeacaoPorCodigo(TKyClientDataSet& Lista, SqlConnection& Con
 QString DescricaoLinhaBaldeacao(SqlConnection& Conexao, const QString& Linha_Codigo);
 // The description of an active reason by id; null when none is active with that id.
 Variant DescricaoMotivoAtivo(SqlConnection& Conexao, int MotivoBaldeacao_Id);
+
+// The codes of the transshipment parameters, each refused with its message when unknown: a
+// vehicle (its plate, its company's usual name, its id), a line (its description), a reason by
+// id (its description; among the active ones with SoAtivos, while the search lists only those).
+TKyLigacaoCodigo LigacaoVeiculoBaldeacao();
+TKyLigacaoCodigo LigacaoLinhaBaldeacao();
+TKyLigacaoCodigo LigacaoMotivoBaldeacao(bool SoAtivos);

@@ -339,5 +339,20 @@ TEST_F(TelaBaldeacaoAnual, ExportsAndPrintsAsReport170)
     EXPECT_EQ(motivos.value(6), QStringLiteral("TOTAL"));
 }
 
+// The vehicle's search given up keeps the vehicle typed before and the id the pivot is narrowed by.
+TEST_F(TelaBaldeacaoAnual, AVehicleSearchGivenUpKeepsTheVehicle)
+{
+    kyforms::AjustesBuscaTemporarios buscas;
+    f->edtVeiculo_Codigo->setText(QStringLiteral("2001"));
+    f->edtVeiculo_Codigo->Validate();
+    kyforms::EscolherNaBusca(QStringLiteral("2001"), "BtnCancel");
+    f->edtVeiculo_Codigo->ButtonClick();
+    EXPECT_EQ(f->edtVeiculo_Codigo->Text() + u'/' + f->edtVeiculo_Placa->Text(), QStringLiteral("2001/BBB-0002"));
+    EXPECT_EQ(f->Veiculo_Id(), 2);
+    ASSERT_EQ(Erro([&] { f->Assistente->selectNextPage(); }), std::nullopt);
+    ASSERT_EQ(Erro([&] { f->Assistente->selectNextPage(); }), std::nullopt);
+    EXPECT_EQ(f->cdsDados->RecordCount(), 3) << "the vehicle's rows only";
+}
+
 } // namespace
 } // namespace baldeacao

@@ -195,20 +195,9 @@ QString ParametroMotivoBaldeacao()
     return GetParametro().AsString(QStringLiteral("MotivoBaldeacao"));
 }
 
-Variant DescricaoMotivoBaldeacao(SqlConnection& Conexao, int MotivoBaldeacao_Id)
+TKyLigacaoCodigo LigacaoUFBaldeacao()
 {
-    return KyScalar(Conexao, QStringLiteral("SELECT Descricao FROM MotivoBaldeacao WHERE Id = :Id"),
-                    {{"Id", MotivoBaldeacao_Id}});
-}
-
-bool UFBaldeacao(SqlConnection& Conexao, const QString& Digitado, QString& Sigla, QString& Nome)
-{
-    auto q =
-        KyOpenQuery(Conexao, QStringLiteral("SELECT Nome, Sigla FROM UF WHERE Sigla LIKE :Sigla ORDER BY Id LIMIT 1"),
-                    {{"Sigla", Digitado.trimmed()}});
-    if (q->IsEmpty())
-        return false;
-    Sigla = q->FieldByName("Sigla").AsString();
-    Nome = q->FieldByName("Nome").AsString();
-    return true;
+    return {.Consulta = "SELECT Sigla, Nome FROM UF WHERE Sigla LIKE :Codigo ORDER BY Id LIMIT 1",
+            .Buscar = buscaCodigo::UF(),
+            .Mensagem = "Unidade federativa não cadastrada ou indisponível: %s"};
 }

@@ -8,6 +8,7 @@
 
 #include "DateTime.h"
 #include "Variant.h"
+#include "uLigarCodigo.h"
 
 #include <QList>
 #include <QString>
@@ -66,8 +67,6 @@ TTotaisBaldeacao TotalizarBaldeacoes(const std::vector<TContagemBaldeacao>& Moti
 // The value of the parameter "MotivoBaldeacao"; "Parametro não configurado: %s" when missing.
 QString ParametroMotivoBaldeacao();
 
-// The look-ups of the reports' parameters. The reason by id, active or not (null when none).
-Variant DescricaoMotivoBaldeacao(SqlConnection& Conexao, int MotivoBaldeacao_Id);
-// The first state whose code matches the typed text as a LIKE pattern: its code and name; false
-// when none does.
-bool UFBaldeacao(SqlConnection& Conexao, const QString& Digitado, QString& Sigla, QString& Nome);
+// The state of the reports' parameters: the first whose code matches the typed text as a LIKE
+// pattern, its code and name.
+TKyLigacaoCodigo LigacaoUFBaldeacao();

@@ -3,7 +3,6 @@
 #include "ConsultaBaldeacao.h"
 #include "DataModule.h"
 #include "Exception.h"
-#include "FiltrosTransito.h"
 #include "KyDB.h"
 #include "KyDBClient.h"
 #include "KyDBGrid.h"
@@ -46,7 +45,6 @@ const TColunaSentido Colunas[] = {
 } // namespace consBaldeacaoSentido
 
 using namespace consBaldeacaoSentido;
-using namespace filtrosTransito;
 
 TFConsBaldeacaoSentido::TFConsBaldeacaoSentido(QWidget* AOwner) : TFBaseAssMap(AOwner)
 {
@@ -102,105 +100,17 @@ void TFConsBaldeacaoSentido::MontarParametros()
          .Columns = 5, .Into = &rdgOrdem},
     });
     // clang-format on
-    edtPoderConcedente_Id->OnButtonClick = [this](QObject*) {
-        TPoderConcedente p;
-        if (!GetBusca().PoderConcedente(p, false))
-            return;
-        edtPoderConcedente_Id->setAsInteger(p.Id);
-        edtPoderConcedente_Descricao->setText(p.Descricao);
-        edtPoderConcedente_Id->setValidated(true);
-    };
-    edtPoderConcedente_Id->OnValidate = [this](QObject*) {
-        edtPoderConcedente_Descricao->setText(QString());
-        if (edtPoderConcedente_Id->IsNull())
-            return;
-        const int id = edtPoderConcedente_Id->AsInteger();
-        const Variant d =
-            KyScalar(DM->ConnectionLeitura, QStringLiteral("SELECT Descricao FROM PoderConcedente WHERE Id = :Id"),
-                     {{"Id", id}});
-        if (d.isNullOrUnassigned())
-            RaiseControlErrorFmt(edtPoderConcedente_Id->Editor(),
-                                 QStringLiteral("Poder concedente não cadastrado ou indisponível: %d"), {Variant(id)});
-        edtPoderConcedente_Descricao->setText(d.toString());
-    };
-    edtVeiculo_Codigo->OnValidate = [this](QObject*) {
-        edtVeiculo_Placa->setText(QString());
-        edtVeiculo_Empresa->setText(QString());
-        const QString codigo = edtVeiculo_Codigo->Text().trimmed();
-        if (codigo.isEmpty())
-            return;
-        auto q = KyOpenQuery(DM->ConnectionLeitura, QStringLiteral(R"(
-            SELECT Veiculo.Placa, Empresa.NomeUsual
-              FROM Veiculo
-              LEFT JOIN Pessoa AS Empresa ON Empresa.Id = Veiculo.Pessoa_Id_Empresa
-             WHERE Veiculo.Codigo = :Codigo
-             LIMIT 1)"),
-                             {{"Codigo", codigo}});
-        if (q->IsEmpty())
-            RaiseControlErrorFmt(edtVeiculo_Codigo->Editor(),
-                                 QStringLiteral("Veículo não cadastrado ou indisponível: %s"), {Variant(codigo)});
-        edtVeiculo_Placa->setText(q->FieldByName("Placa").AsString());
-        edtVeiculo_Empresa->setText(q->FieldByName("NomeUsual").AsString());
-    };
-    edtVeiculo_Codigo->OnButtonClick = [this](QObject*) {
-        TVeiculo v;
-        if (!GetBusca().Veiculo(v, QString(), false))
-            return;
-        edtVeiculo_Codigo->setText(v.Codigo);
-        edtVeiculo_Placa->setText(v.Placa);
-        edtVeiculo_Empresa->setText(v.Empresa_NomeUsual);
-        edtVeiculo_Codigo->setValidated(true);
-    };
-    edtLinha_Codigo->OnValidate = [this](QObject*) {
-        const QString codigo = edtLinha_Codigo->Text().trimmed();
-        edtLinha_Descricao->setText(DescricaoLinhaBaldeacao(DM->ConnectionLeitura, codigo));
-        if (!codigo.isEmpty() && edtLinha_Descricao->Text().isEmpty())
-            RaiseControlErrorFmt(edtLinha_Codigo->Editor(), QStringLiteral("Linha não cadastrada ou indisponível: %s"),
-                                 {Variant(codigo)});
-    };
-    BuscarLinha(edtLinha_Codigo, edtLinha_Descricao);
-    edtMotivoBaldeacao_Id->OnValidate = [this](QObject*) {
-        edtMotivoBaldeacao_Descricao->setText(QString());
-        if (edtMotivoBaldeacao_Id->IsNull())
-            return;
-        const int id = edtMotivoBaldeacao_Id->AsInteger();
-        const Variant d = DescricaoMotivoAtivo(DM->ConnectionLeitura, id);
-        if (d.isNullOrUnassigned())
-            RaiseControlErrorFmt(edtMotivoBaldeacao_Id->Editor(),
-                                 QStringLiteral("Motivo da baldeação não cadastrado ou indisponível: %d"),
-                                 {Variant(id)});
-        edtMotivoBaldeacao_Descricao->setText(d.toString());
-    };
-    edtMotivoBaldeacao_Id->OnButtonClick = [this](QObject*) {
-        TMotivoBaldeacao m;
-        if (!GetBusca().MotivoBaldeacao(m, false))
-            return;
-        edtMotivoBaldeacao_Id->setAsInteger(m.Id);
-        edtMotivoBaldeacao_Descricao->setText(m.Descricao);
-        edtMotivoBaldeacao_Id->setValidated(true);
-    };
-    edtGrupoMotivoBaldeacao_Id->OnButtonClick = [this](QObject*) {
-        TMotivoBaldeacao g;
-        if (!GetBusca().GrupoMotivoBaldeacao(g))
-            return;
-        edtGrupoMotivoBaldeacao_Id->setAsInteger(g.Id);
-        edtGrupoMotivoBaldeacao_Descricao->setText(g.Descricao);
-        edtGrupoMotivoBaldeacao_Id->setValidated(true);
-    };
-    edtGrupoMotivoBaldeacao_Id->OnValidate = [this](QObject*) {
-        edtGrupoMotivoBaldeacao_Descricao->setText(QString());
-        if (edtGrupoMotivoBaldeacao_Id->IsNull())
-            return;
-        const int id = edtGrupoMotivoBaldeacao_Id->AsInteger();
-        const Variant d =
-            KyScalar(DM->ConnectionLeitura, QStringLiteral("SELECT Descricao FROM GrupoMotivoBaldeacao WHERE Id = :Id"),
-                     {{"Id", id}});
-        if (d.isNullOrUnassigned())
-            RaiseControlErrorFmt(edtGrupoMotivoBaldeacao_Id->Editor(),
-                                 QStringLiteral("Grupo de motivo da baldeação não cadastrado ou indisponível: %d"),
-                                 {Variant(id)});
-        edtGrupoMotivoBaldeacao_Descricao->setText(d.toString());
-    };
+    LigarCodigo(edtPoderConcedente_Id, {edtPoderConcedente_Descricao},
+                {.Consulta = "SELECT Descricao FROM PoderConcedente WHERE Id = :Codigo",
+                 .Buscar = buscaCodigo::PoderConcedente(),
+                 .Mensagem = "Poder concedente não cadastrado ou indisponível: %d"});
+    LigarCodigo(edtVeiculo_Codigo, {edtVeiculo_Placa, edtVeiculo_Empresa}, LigacaoVeiculoBaldeacao());
+    LigarCodigo(edtLinha_Codigo, {edtLinha_Descricao}, LigacaoLinhaBaldeacao());
+    LigarCodigo(edtMotivoBaldeacao_Id, {edtMotivoBaldeacao_Descricao}, LigacaoMotivoBaldeacao(true));
+    LigarCodigo(edtGrupoMotivoBaldeacao_Id, {edtGrupoMotivoBaldeacao_Descricao},
+                {.Consulta = "SELECT Descricao FROM GrupoMotivoBaldeacao WHERE Id = :Codigo",
+                 .Buscar = buscaCodigo::GrupoMotivoBaldeacao(),
+                 .Mensagem = "Grupo de motivo da baldeação não cadastrado ou indisponível: %d"});
 }
 
 void TFConsBaldeacaoSentido::MontarResultado()

@@ -3,7 +3,6 @@
 #include "ConsultaBaldeacao.h"
 #include "DataModule.h"
 #include "Exception.h"
-#include "FiltrosTransito.h"
 #include "KyDB.h"
 #include "KyDBClient.h"
 #include "KyDBGrid.h"
@@ -84,7 +83,6 @@ template <std::size_t N> void Exibir(TKyZReadOnlyQuery& Q, const TColunaRel (&Co
 } // namespace relBaldeacaoTela
 
 using namespace relBaldeacaoTela;
-using namespace filtrosTransito;
 
 TFormRelBaldeacao::TFormRelBaldeacao(QWidget* AOwner) : TFBaseAssMap(AOwner)
 {
@@ -127,45 +125,10 @@ void TFormRelBaldeacao::MontarParametros()
         })},
     });
     // clang-format on
-    edtVeiculo_Codigo->OnValidate = [this](QObject*) {
-        FVeiculo_Id = 0;
-        edtVeiculo_Placa->setText(QString());
-        edtVeiculo_Empresa->setText(QString());
-        const QString codigo = edtVeiculo_Codigo->Text().trimmed();
-        if (codigo.isEmpty())
-            return;
-        auto q = KyOpenQuery(DM->ConnectionLeitura, QStringLiteral(R"(
-            SELECT Veiculo.Id, Veiculo.Placa, Empresa.NomeUsual
-              FROM Veiculo
-              LEFT JOIN Pessoa AS Empresa ON Empresa.Id = Veiculo.Pessoa_Id_Empresa
-             WHERE Veiculo.Codigo = :Codigo
-             LIMIT 1)"),
-                             {{"Codigo", codigo}});
-        if (q->IsEmpty())
-            RaiseControlErrorFmt(edtVeiculo_Codigo->Editor(),
-                                 QStringLiteral("Veículo não cadastrado ou indisponível: %s"), {Variant(codigo)});
-        FVeiculo_Id = q->FieldByName("Id").AsInteger();
-        edtVeiculo_Placa->setText(q->FieldByName("Placa").AsString());
-        edtVeiculo_Empresa->setText(q->FieldByName("NomeUsual").AsString());
-    };
-    edtVeiculo_Codigo->OnButtonClick = [this](QObject*) {
-        TVeiculo v;
-        if (!GetBusca().Veiculo(v, QString(), false))
-            return;
-        FVeiculo_Id = v.Id;
-        edtVeiculo_Codigo->setText(v.Codigo);
-        edtVeiculo_Placa->setText(v.Placa);
-        edtVeiculo_Empresa->setText(v.Empresa_NomeUsual);
-        edtVeiculo_Codigo->setValidated(true);
-    };
-    edtLinha_Codigo->OnValidate = [this](QObject*) {
-        const QString codigo = edtLinha_Codigo->Text().trimmed();
-        edtLinha_Descricao->setText(DescricaoLinhaBaldeacao(DM->ConnectionLeitura, codigo));
-        if (!codigo.isEmpty() && edtLinha_Descricao->Text().isEmpty())
-            RaiseControlErrorFmt(edtLinha_Codigo->Editor(), QStringLiteral("Linha não cadastrada ou indisponível: %s"),
-                                 {Variant(codigo)});
-    };
-    BuscarLinha(edtLinha_Codigo, edtLinha_Descricao);
+    TKyLigacaoCodigo veiculo = LigacaoVeiculoBaldeacao();
+    veiculo.Achado = [this](const QStringList& c) { FVeiculo_Id = c.value(2).toInt(); };
+    LigarCodigo(edtVeiculo_Codigo, {edtVeiculo_Placa, edtVeiculo_Empresa}, std::move(veiculo));
+    LigarCodigo(edtLinha_Codigo, {edtLinha_Descricao}, LigacaoLinhaBaldeacao());
     edtHorario->OnButtonClick = [this](QObject*) {
         TViagem v;
         const TDateTime data = edtDataOperacao_Inicial->IsNull() ? TDateTime() : edtDataOperacao_Inicial->AsDate();

@@ -103,80 +103,12 @@ void TFRelBaldeacaoAnual::MontarParametros()
     edtAno->setMinValue(-2147483647);
     edtAno->setMaxValue(2147483647);
 
-    edtMotivo->OnButtonClick = [this](QObject*) {
-        TMotivoBaldeacao m;
-        if (!GetBusca().MotivoBaldeacao(m, false))
-            return;
-        edtMotivo->setAsInteger(m.Id);
-        edtMotivo_Descricao->setText(m.Descricao);
-        edtMotivo->setValidated(true);
-    };
-    // Typed, a reason is found active or not.
-    edtMotivo->OnValidate = [this](QObject*) {
-        edtMotivo_Descricao->setText(QString());
-        if (edtMotivo->IsNull())
-            return;
-        const int id = edtMotivo->AsInteger();
-        const Variant d = DescricaoMotivoBaldeacao(DM->ConnectionLeitura, id);
-        if (d.isNullOrUnassigned())
-            RaiseControlErrorFmt(edtMotivo->Editor(),
-                                 QStringLiteral("Motivo da baldeação não cadastrado ou indisponível: %d"),
-                                 {Variant(id)});
-        edtMotivo_Descricao->setText(d.toString());
-    };
-    edtUF->OnButtonClick = [this](QObject*) {
-        TUF uf;
-        if (!GetBusca().UF(uf))
-            return;
-        edtUF->setText(uf.Sigla);
-        edtUF_Descricao->setText(uf.Nome);
-        edtUF->setValidated(true);
-    };
-    edtUF->OnValidate = [this](QObject*) {
-        edtUF_Descricao->setText(QString());
-        const QString typed = edtUF->Text().trimmed();
-        if (typed.isEmpty())
-            return;
-        QString sigla, nome;
-        if (!UFBaldeacao(DM->ConnectionLeitura, typed, sigla, nome))
-            RaiseControlErrorFmt(edtUF->Editor(),
-                                 QStringLiteral("Unidade federativa não cadastrada ou indisponível: %s"),
-                                 {Variant(typed)});
-        edtUF->setText(sigla);
-        edtUF_Descricao->setText(nome);
-    };
-    edtVeiculo_Codigo->OnButtonClick = [this](QObject*) {
-        FVeiculo_Id = 0;
-        TVeiculo v;
-        if (!GetBusca().Veiculo(v, QString(), false))
-            return;
-        FVeiculo_Id = v.Id;
-        edtVeiculo_Codigo->setText(v.Codigo);
-        edtVeiculo_Placa->setText(v.Placa);
-        edtVeiculo_Empresa->setText(v.Empresa_NomeUsual);
-        edtVeiculo_Codigo->setValidated(true);
-    };
-    edtVeiculo_Codigo->OnValidate = [this](QObject*) {
-        FVeiculo_Id = 0;
-        edtVeiculo_Placa->setText(QString());
-        edtVeiculo_Empresa->setText(QString());
-        const QString codigo = edtVeiculo_Codigo->Text().trimmed();
-        if (codigo.isEmpty())
-            return;
-        auto q = KyOpenQuery(DM->ConnectionLeitura, QStringLiteral(R"(
-            SELECT Veiculo.Id, Veiculo.Placa, Empresa.NomeUsual
-              FROM Veiculo
-              LEFT JOIN Pessoa AS Empresa ON Empresa.Id = Veiculo.Pessoa_Id_Empresa
-             WHERE Veiculo.Codigo = :Codigo
-             LIMIT 1)"),
-                             {{"Codigo", codigo}});
-        if (q->IsEmpty())
-            RaiseControlErrorFmt(edtVeiculo_Codigo->Editor(),
-                                 QStringLiteral("Veículo não cadastrado ou indisponível: %s"), {Variant(codigo)});
-        FVeiculo_Id = q->FieldByName("Id").AsInteger();
-        edtVeiculo_Placa->setText(q->FieldByName("Placa").AsString());
-        edtVeiculo_Empresa->setText(q->FieldByName("NomeUsual").AsString());
-    };
+    LigarCodigo(edtMotivo, {edtMotivo_Descricao}, LigacaoMotivoBaldeacao(false));
+    LigarCodigo(edtUF, {edtUF, edtUF_Descricao}, LigacaoUFBaldeacao());
+    // A search given up keeps the vehicle shown and its id.
+    TKyLigacaoCodigo veiculo = LigacaoVeiculoBaldeacao();
+    veiculo.Achado = [this](const QStringList& c) { FVeiculo_Id = c.value(2).toInt(); };
+    LigarCodigo(edtVeiculo_Codigo, {edtVeiculo_Placa, edtVeiculo_Empresa}, std::move(veiculo));
 }
 
 void TFRelBaldeacaoAnual::MontarRelatorio()

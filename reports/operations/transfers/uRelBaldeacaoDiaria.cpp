@@ -88,47 +88,8 @@ void TformRelBaldeacaoDiaria::MontarParametros()
     // clang-format on
     edtAno->setMinValue(-2147483647);
     edtAno->setMaxValue(2147483647);
-    edtMotivo->OnButtonClick = [this](QObject*) {
-        TMotivoBaldeacao m;
-        if (!GetBusca().MotivoBaldeacao(m, false))
-            return;
-        edtMotivo->setAsInteger(m.Id);
-        edtMotivo_Descricao->setText(m.Descricao);
-        edtMotivo->setValidated(true);
-    };
-    edtMotivo->OnValidate = [this](QObject*) {
-        edtMotivo_Descricao->setText(QString());
-        if (edtMotivo->IsNull())
-            return;
-        const int id = edtMotivo->AsInteger();
-        const Variant d = DescricaoMotivoBaldeacao(DM->ConnectionLeitura, id);
-        if (d.isNullOrUnassigned())
-            RaiseControlErrorFmt(edtMotivo->Editor(),
-                                 QStringLiteral("Motivo da baldeação não cadastrado ou indisponível: %d"),
-                                 {Variant(id)});
-        edtMotivo_Descricao->setText(d.toString());
-    };
-    edtUF->OnButtonClick = [this](QObject*) {
-        TUF uf;
-        if (!GetBusca().UF(uf))
-            return;
-        edtUF->setText(uf.Sigla);
-        edtUF_Descricao->setText(uf.Nome);
-        edtUF->setValidated(true);
-    };
-    edtUF->OnValidate = [this](QObject*) {
-        edtUF_Descricao->setText(QString());
-        const QString typed = edtUF->Text().trimmed();
-        if (typed.isEmpty())
-            return;
-        QString sigla, nome;
-        if (!UFBaldeacao(DM->ConnectionLeitura, typed, sigla, nome))
-            RaiseControlErrorFmt(edtUF->Editor(),
-                                 QStringLiteral("Unidade federativa não cadastrada ou indisponível: %s"),
-                                 {Variant(typed)});
-        edtUF->setText(sigla);
-        edtUF_Descricao->setText(nome);
-    };
+    LigarCodigo(edtMotivo, {edtMotivo_Descricao}, LigacaoMotivoBaldeacao(false));
+    LigarCodigo(edtUF, {edtUF, edtUF_Descricao}, LigacaoUFBaldeacao());
 }
 
 void TformRelBaldeacaoDiaria::FormShow()
