@@ -90,6 +90,34 @@ inline BareResult bareResult(MYSQL* m, const std::string& sql)
     return r;
 }
 
+// The statements the program sent to the server while F ran, as the server's log keeps them (a
+// prepared statement with its values written in): the bare side of a statement whose SQL is built
+// inside the program.
+template <typename F> std::vector<std::string> sqlExecutado(F&& f)
+{
+    MYSQL* m = bareConnect("mysql");
+    const auto exec = [m](const char* sql) {
+        if (mysql_real_query(m, sql, (unsigned long)std::strlen(sql)) != 0) {
+            std::fprintf(stderr, "%s: %s\n", sql, mysql_error(m));
+            std::abort();
+        }
+    };
+    exec("SET GLOBAL log_output = 'TABLE'");
+    exec("TRUNCATE TABLE mysql.general_log");
+    exec("SET GLOBAL general_log = 1");
+    f();
+    exec("SET GLOBAL general_log = 0");
+    exec("SELECT argument FROM mysql.general_log WHERE command_type IN ('Query', 'Execute')"
+         " AND argument LIKE '%SELECT%' AND argument NOT LIKE '%general_log%'");
+    std::vector<std::string> r;
+    MYSQL_RES* res = mysql_store_result(m);
+    while (MYSQL_ROW row = mysql_fetch_row(res))
+        r.emplace_back(row[0], mysql_fetch_lengths(res)[0]);
+    mysql_free_result(res);
+    mysql_close(m);
+    return r;
+}
+
 // The measured write run once inside a transaction that is then rolled back, so that the timing
 // starts from the same rows: Gravar does it and returns what it found wrong (empty when right).
 // False, with what of gravacao was refused or found wrong on stderr.

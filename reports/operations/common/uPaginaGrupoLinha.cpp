@@ -20,14 +20,14 @@ TPaginaGrupoLinha::TPaginaGrupoLinha(TFBaseAss* Form, TVarianteGrupoLinha Varian
     std::vector<TKyLayoutRow> linhas = {
         {.Kind = ckGroup,
          .Name = "grpGrupoLinha",
-         .Caption = "Grupo de linhas",
+         .Caption = Variante.Titulo,
          .Rows = {{.Kind = ckNavigator, .Name = "navGrupoLinha", .Buttons = {nbsDelete}, .Into = &navGrupoLinha},
                   {.Kind = ckGrid, .Name = "grdGrupoLinha", .Into = &grdGrupoLinha}}}};
     if (Variante.Horarios) {
         dtsHorarioPorLinha = FontePagina(Form, "HorarioPorLinha", cdsHorarioPorLinha);
         linhas.push_back({.Kind = ckGroup,
                           .Name = "grpHorarioPorLinha",
-                          .Caption = "Horários por linhas",
+                          .Caption = Variante.TituloHorarios,
                           .Rows = {{.Kind = ckNavigator,
                                     .Name = "navHorarioPorLinha",
                                     .Buttons = {nbsDelete, nbsCancel},
@@ -39,7 +39,7 @@ TPaginaGrupoLinha::TPaginaGrupoLinha(TFBaseAss* Form, TVarianteGrupoLinha Varian
                                     .Into = &grdHorarioPorLinha}}});
     }
     pagGrupoLinha = MontarPagina(Form, {.Name = "pagGrupoLinha",
-                                        .Title = "Grupo de linhas",
+                                        .Title = Variante.Titulo,
                                         .Subtitle = "Informe os grupos de linhas e horários e clique em Avançar.",
                                         .Source = dtsGrupoLinha,
                                         .Rows = linhas});

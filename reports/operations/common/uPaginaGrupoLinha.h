@@ -29,6 +29,9 @@ struct TVarianteGrupoLinha {
     bool Avulsa = false;
     // The schedule list under the lines.
     bool Horarios = false;
+    // The page's title, also the lines' panel caption, and the schedule panel's caption.
+    const char* Titulo = "Grupo de linhas";
+    const char* TituloHorarios = "Horários por linhas";
 };
 
 class TPaginaGrupoLinha : public QObject {

@@ -78,9 +78,8 @@ TFDemoReceitaBruta::TFDemoReceitaBruta(QWidget* AOwner) : TFBaseAssMap(AOwner)
 
     Agencias = new TPaginaAgencias(this, VarianteDemoReceitaBruta);
     pagGrupoAgencia = Agencias->pagAgencias;
-    Linhas = new TPaginaGrupoLinha(this, {.Horarios = true});
+    Linhas = new TPaginaGrupoLinha(this, {.Horarios = true, .Titulo = "Linhas"});
     pagGrupoLinha = Linhas->pagGrupoLinha;
-    pagGrupoLinha->setTitle(QStringLiteral("Linhas"));
     cdsGrupoLinha = Linhas->cdsGrupoLinha;
     cdsHorarioPorLinha = Linhas->cdsHorarioPorLinha;
 

@@ -7,6 +7,7 @@
 #include "receita_apoio.h"
 
 #include "DemoPasAnualLinha.h"
+#include "KyGolden.h"
 #include "KyJvWizard.h"
 #include "KyStdCtrls.h"
 #include "ListasSelecao.h"
@@ -183,6 +184,9 @@ TEST_F(Anual, FormBuildsOnceKeepsTillBackAndExportsBothPages)
     auto* f = FindForm<TFDemoPasAnualPorLinha>();
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Demonstrativo de passagem anual por linha"));
+    EXPECT_EQ(f->pagGrupo->title(), QStringLiteral("Grupo de linhas"));
+    EXPECT_EQ(f->findChild<QGroupBox*>(QStringLiteral("grpHorarioPorLinha"))->title(),
+              QStringLiteral("Horários por grupo de linhas"));
     f->cbxAno->setMinValue(2005);
     f->cbxAno->setValue(2024);
     f->cbxMesInicial->setItemIndex(1);
@@ -211,12 +215,14 @@ TEST_F(Anual, FormBuildsOnceKeepsTillBackAndExportsBothPages)
     QFile html(pasta.filePath(QStringLiteral("Demonstrativo.html")));
     ASSERT_TRUE(html.open(QIODevice::ReadOnly));
     const QByteArray bytes = html.readAll();
+    ExpectGolden(bytes, QStringLiteral("reports/sales/tests/golden/anual_Demonstrativo.html"));
     EXPECT_TRUE(bytes.contains("Janeiro Passagens"));
     EXPECT_TRUE(bytes.contains("% Total grupo"));
     // "Arquivo do Excel" is the SYLK text, not a binary workbook.
     QFile sylk(pasta.filePath(QStringLiteral("Representatividade.xls")));
     ASSERT_TRUE(sylk.open(QIODevice::ReadOnly));
     const QByteArray texto = sylk.readAll();
+    ExpectGolden(texto, QStringLiteral("reports/sales/tests/golden/anual_Representatividade.xls"));
     EXPECT_TRUE(texto.startsWith("ID;")) << texto.left(16).toHex().constData();
     EXPECT_TRUE(texto.contains("Passagem GERAL"));
 

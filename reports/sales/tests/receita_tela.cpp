@@ -6,6 +6,7 @@
 #include "receita_apoio.h"
 
 #include "KyDBGrid.h"
+#include "KyGolden.h"
 #include "KyJvWizard.h"
 #include "KyStdCtrls.h"
 #include "uAbridores.h"
@@ -55,6 +56,9 @@ TEST_F(TelaReceita, PagesParametersAndChecks)
     for (WizardPage* p : {f->pagMestre, f->pagGrupoAgencia, f->pagGrupoLinha, f->pagDemonstrativo})
         titulos << p->title();
     EXPECT_EQ(titulos, (QStringList{"Parâmetros", "Agências", "Linhas", "Demonstrativo"}));
+    EXPECT_EQ(f->findChild<QGroupBox*>(QStringLiteral("grpGrupoLinha"))->title(), QStringLiteral("Linhas"));
+    EXPECT_EQ(f->findChild<QGroupBox*>(QStringLiteral("grpHorarioPorLinha"))->title(),
+              QStringLiteral("Horários por linhas"));
     EXPECT_EQ(f->Assistente->button(TKyJvWizardButtonKind::Finish)->text(), QStringLiteral("&Exportar..."));
     EXPECT_FALSE(f->Agencias->Variante().RestringirSetor);
     EXPECT_EQ(f->cbxLinha_Tipo->Items(), (QStringList{"", "Estadual", "Federal"}));
@@ -121,6 +125,7 @@ TEST_F(TelaReceita, AllLinesWithRevenueKeptUntilAMoveBackAndExported)
         ASSERT_TRUE(lido.open(QIODevice::ReadOnly)) << nome;
         const QByteArray bytes = lido.readAll();
         EXPECT_FALSE(bytes.isEmpty()) << nome;
+        ExpectGolden(bytes, QStringLiteral("reports/sales/tests/golden/receita_bruta_") + QString::fromLatin1(nome));
         if (QByteArray(nome).endsWith(".html")) {
             EXPECT_TRUE(bytes.contains("TOTAL GERAL"));
             EXPECT_TRUE(bytes.contains("Ano principal Passagens"));

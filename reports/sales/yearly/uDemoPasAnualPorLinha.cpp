@@ -61,7 +61,7 @@ TFDemoPasAnualPorLinha::TFDemoPasAnualPorLinha(QWidget* AOwner) : TFBaseAssMap(A
     cbxAno->setMaxValue(ano);
     cbxAno->setValue(ano);
 
-    Linhas = new TPaginaGrupoLinha(this, {.Horarios = true});
+    Linhas = new TPaginaGrupoLinha(this, {.Horarios = true, .TituloHorarios = "Horários por grupo de linhas"});
     pagGrupo = Linhas->pagGrupoLinha;
     cdsGrupoLinha = Linhas->cdsGrupoLinha;
     cdsHorarioPorLinha = Linhas->cdsHorarioPorLinha;

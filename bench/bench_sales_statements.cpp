@@ -1,0 +1,253 @@
+// The sales statements over two years of the operator's volume (VolumeDemonstrativos.h, with its
+// sales copied a year back, 300 agencies in 10 groups, 200 lines in 10 groups and 5,000 RMD items
+// declaring 200,000 ticket numbers), each from its parameters to its filled rows, against the
+// grouped SELECT it sends, read off the server's log and fetched by a bare client with its rows
+// discarded. Goals: gross revenue within 1.5x, the yearly line statement within 2x, the sales
+// comparison within 3x, the RMD sales by line within 3x.
+#include "BenchSupport.h"
+#include "ComparativoVendas.h"
+#include "DemoPasAnualLinha.h"
+#include "DemoReceitaBruta.h"
+#include "DemoVendaPasRMDLinha.h"
+#include "KyDB.h"
+#include "KyDBClient.h"
+#include "ModuloBench.h"
+#include "VolumeDemonstrativos.h"
+
+#include <QApplication>
+
+#include <functional>
+
+namespace {
+
+using namespace volumeDemonstrativos;
+
+constexpr int AgenciasTotal = 300;
+constexpr int Grupos = 10;
+constexpr int ItensRmd = 5000;
+constexpr int NumerosPorItem = 40;
+
+// The second year, the further agencies, the groups and the RMDs over what GerarVendas wrote.
+void GerarDoisAnos()
+{
+    KyTestDb::instance().exec(QStringList{
+        QStringLiteral("INSERT INTO PoderConcedente (Id, Descricao) VALUES (1, 'ANTT')"),
+        QStringLiteral("UPDATE Linha SET PoderConcedente_Id = 1"),
+        QStringLiteral("INSERT INTO Seccionamento (Id, Codigo, Nome, Tipo, Localidade_Id) SELECT 100 + seq,"
+                       " LPAD(100 + seq, 4, '0'), CONCAT('AGENCIA ', seq), 'Agência', 1 + seq % 15"
+                       " FROM seq_%1_to_%2")
+            .arg(Agencias + 1)
+            .arg(AgenciasTotal),
+        QStringLiteral("UPDATE RoDaz.MVDQA50 SET CodAgExt = LPAD(101 + Id % %1, 4, '0')").arg(AgenciasTotal),
+        // The year before: every ticket again, a year earlier, under a number of its own.
+        QStringLiteral("CREATE TEMPORARY TABLE AnoAnterior SELECT * FROM RoDaz.MVDQA50"),
+        QStringLiteral("UPDATE AnoAnterior SET Id = Id + %1, Bilhete = LPAD(Id, 10, '0'),"
+                       " Venda = DATE_SUB(Venda, INTERVAL 1 YEAR), Saida = DATE_SUB(Saida, INTERVAL 1 YEAR),"
+                       " Viagem = DATE_SUB(Viagem, INTERVAL 1 YEAR)")
+            .arg(Passagens),
+        QStringLiteral("INSERT INTO RoDaz.MVDQA50 SELECT * FROM AnoAnterior"),
+        QStringLiteral("DROP TEMPORARY TABLE AnoAnterior"),
+        QStringLiteral("INSERT INTO GrupoLinha (Id, Descricao, Pessoa_Id) SELECT seq, CONCAT('GRUPO ', seq), 1"
+                       " FROM seq_1_to_%1")
+            .arg(Grupos),
+        QStringLiteral("INSERT INTO GrupoLinhaItem (GrupoLinha_Id, Linha_Id) SELECT 1 + (Id - 1) % %1, Id FROM Linha")
+            .arg(Grupos),
+        QStringLiteral("INSERT INTO GrupoSeccionamento (Id, Descricao) SELECT seq, CONCAT('GRUPO ', seq)"
+                       " FROM seq_1_to_%1")
+            .arg(Grupos),
+        QStringLiteral("INSERT INTO GrupoSeccionamentoItem (GrupoSeccionamento_Id, Seccionamento_Id)"
+                       " SELECT 1 + Id % %1, Id FROM Seccionamento WHERE Id > 100")
+            .arg(Grupos),
+        // The declared tickets carry the model and series as the ticket key pads them.
+        QStringLiteral("UPDATE RoDaz.MVDQA50 SET Modelo = LPAD('VOUCHER', 10, ' '), Serie = LPAD('001', 5, ' ')"
+                       " WHERE Bilhete <= LPAD(%1, 10, '0')")
+            .arg(ItensRmd * NumerosPorItem),
+        // One RMD an agency and day, five items each, 40 numbers an item, in number order.
+        QStringLiteral("INSERT INTO RMD (Id, Pessoa_Id_Empresa, Seccionamento_Id_Agencia, DataVenda, TipoPassagem)"
+                       " SELECT seq, 1, 101 + seq % %1, DATE_ADD('2030-01-01', INTERVAL seq DIV %1 DAY), 'Normal'"
+                       " FROM seq_1_to_%2")
+            .arg(AgenciasTotal)
+            .arg(ItensRmd / 5),
+        QStringLiteral("INSERT INTO RMDItem (RMD_Id, TipoLinha, Modelo, Serie, NumeroInicial, NumeroFinal)"
+                       " SELECT 1 + (seq - 1) DIV 5, 'Estadual', 'VOUCHER', '001', LPAD((seq - 1) * %1 + 1, 10, '0'),"
+                       " LPAD(seq * %1, 10, '0') FROM seq_1_to_%2")
+            .arg(NumerosPorItem)
+            .arg(ItensRmd),
+        QStringLiteral("ANALYZE TABLE RoDaz.MVDQA50, Seccionamento, GrupoLinhaItem, GrupoSeccionamentoItem, RMD,"
+                       " RMDItem"),
+    });
+}
+
+// The statements' lines, each in its group (the group's company is the lines' own).
+std::vector<TLinhaReceitaBruta> LinhasReceita()
+{
+    std::vector<TLinhaReceitaBruta> r;
+    for (int id = 1; id <= Linhas; ++id)
+        r.push_back({id,
+                     1 + (id - 1) % Grupos,
+                     QStringLiteral("GRUPO %1").arg(1 + (id - 1) % Grupos),
+                     QStringLiteral("BENCH"),
+                     {}});
+    return r;
+}
+
+TParametrosReceitaBruta ParametrosReceita()
+{
+    TParametrosReceitaBruta p;
+    p.Periodo = {TDateTime::fromDate(2030, 1, 1), TDateTime::fromDate(2030, 12, 31)};
+    p.AnoComparacao = 2029;
+    p.Linhas = LinhasReceita();
+    return p;
+}
+
+TParametrosPasAnual ParametrosAnual()
+{
+    TParametrosPasAnual p;
+    p.MesInicial = 1;
+    p.MesFinal = 12;
+    p.Ano = 2030;
+    for (const TLinhaReceitaBruta& l : LinhasReceita())
+        p.Linhas.push_back({l.Id, QString(), QString(), l.Grupo_Id, l.Grupo_Descricao, l.Grupo_EmpresaNomeUsual, {}});
+    return p;
+}
+
+TParametrosComparativoVenda ParametrosComparativo()
+{
+    TParametrosComparativoVenda p;
+    p.MesInicial = 1;
+    p.MesFinal = 12;
+    p.AnoAtual = 2030;
+    p.AnoAnterior = 2029;
+    for (int id = 1; id <= AgenciasTotal; ++id)
+        p.Agencias << 100 + id;
+    for (int g = 1; g <= Grupos; ++g)
+        p.Grupos << g;
+    return p;
+}
+
+TParametrosVendaRMDLinha ParametrosRmd()
+{
+    TParametrosVendaRMDLinha p;
+    p.DataInicial = TDateTime::fromDate(2030, 1, 1);
+    p.DataFinal = TDateTime::fromDate(2030, 12, 31);
+    return p;
+}
+
+const std::function<void(TKyClientDataSet&)> Receita = [](TKyClientDataSet& d) {
+    ProcessarDemoReceitaBruta(d, DM->ConnectionLeitura, ParametrosReceita());
+};
+const std::function<void(TKyClientDataSet&)> Anual = [](TKyClientDataSet& d) {
+    static TKyClientDataSet representatividade;
+    ProcessarDemoPasAnual(d, representatividade, DM->ConnectionLeitura, ParametrosAnual());
+};
+const std::function<void(TKyClientDataSet&)> Comparativo = [](TKyClientDataSet& d) {
+    ProcessarComparativoVenda(d, DM->ConnectionLeitura, ParametrosComparativo());
+};
+const std::function<void(TKyClientDataSet&)> Rmd = [](TKyClientDataSet& d) {
+    ProcessarDemoVendaPasRMDLinha(d, DM->ConnectionLeitura, ParametrosRmd());
+};
+
+// Each statement's grouped SELECT as the server ran it, and the rows both sides gave.
+struct TCaso {
+    const std::function<void(TKyClientDataSet&)>* Processar;
+    std::string Sql;
+};
+TCaso FReceita{&Receita, {}}, FAnual{&Anual, {}}, FComparativo{&Comparativo, {}}, FRmd{&Rmd, {}};
+
+// Runs the statement once with the server's log on and keeps its longest SELECT, the grouped one,
+// with the values written in; checks that the bare client gets rows from it and that the statement
+// wrote rows of its own.
+void Capturar(TCaso& c, const char* nome, long long linhasEsperadas)
+{
+    const std::vector<std::string> sqls = sqlExecutado([&] {
+        TKyClientDataSet d;
+        (*c.Processar)(d);
+        if (d.RecordCount() == 0) {
+            std::fprintf(stderr, "%s: no rows\n", nome);
+            std::abort();
+        }
+    });
+    for (const std::string& s : sqls)
+        if (s.size() > c.Sql.size())
+            c.Sql = s;
+    MYSQL* m = bareConnect("qbx");
+    const BareResult r = bareResult(m, c.Sql);
+    mysql_close(m);
+    if (r.rows != linhasEsperadas) {
+        std::fprintf(stderr, "%s: the bare SELECT gave %lld rows, %lld expected\n", nome, r.rows, linhasEsperadas);
+        std::abort();
+    }
+}
+
+void Sistema(benchmark::State& state, const TCaso& c)
+{
+    TKyClientDataSet d;
+    for (auto _ : state)
+        (*c.Processar)(d);
+}
+
+void BM_Receita_Sistema(benchmark::State& s)
+{
+    Sistema(s, FReceita);
+}
+void BM_Receita_Bare(benchmark::State& s)
+{
+    benchBareFetch(s, FReceita.Sql.c_str());
+}
+void BM_Anual_Sistema(benchmark::State& s)
+{
+    Sistema(s, FAnual);
+}
+void BM_Anual_Bare(benchmark::State& s)
+{
+    benchBareFetch(s, FAnual.Sql.c_str());
+}
+void BM_Comparativo_Sistema(benchmark::State& s)
+{
+    Sistema(s, FComparativo);
+}
+void BM_Comparativo_Bare(benchmark::State& s)
+{
+    benchBareFetch(s, FComparativo.Sql.c_str());
+}
+void BM_Rmd_Sistema(benchmark::State& s)
+{
+    Sistema(s, FRmd);
+}
+void BM_Rmd_Bare(benchmark::State& s)
+{
+    benchBareFetch(s, FRmd.Sql.c_str());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    initInterleaved(argc, argv);
+    scaleBufferPool(3072);
+    Gerar(true);
+    GerarVendas();
+    GerarDoisAnos();
+    TDM dm;
+    conectarModuloBench(dm);
+    // Every line sold in both years; every agency in one group; every line in each month.
+    Capturar(FReceita, "gross revenue", 2LL * Linhas);
+    Capturar(FAnual, "yearly", 12LL * Linhas);
+    Capturar(FComparativo, "comparison", AgenciasTotal);
+    Capturar(FRmd, "rmd", Linhas);
+    const BenchPair pares[] = {
+        {"BM_Receita_Sistema", BM_Receita_Sistema, "BM_Receita_Bare", BM_Receita_Bare,
+         "Gross revenue, 200 lines, two years: %.0f ms, %.2fx the bare grouped SELECT (goal: within 1.5x)\n"},
+        {"BM_Anual_Sistema", BM_Anual_Sistema, "BM_Anual_Bare", BM_Anual_Bare,
+         "Yearly line statement, 200 lines x 12 months: %.0f ms, %.2fx the bare grouped SELECT (goal: within 2x)\n"},
+        {"BM_Comparativo_Sistema", BM_Comparativo_Sistema, "BM_Comparativo_Bare", BM_Comparativo_Bare,
+         "Sales comparison, 300 agencies, two periods: %.0f ms, %.2fx the bare grouped SELECT (goal: within 3x)\n"},
+        {"BM_Rmd_Sistema", BM_Rmd_Sistema, "BM_Rmd_Bare", BM_Rmd_Bare,
+         "RMD sales by line, 5,000 items of 200,000 numbers: %.0f ms, %.2fx the bare range join (goal: within 3x)\n"},
+    };
+    runPairs(pares);
+    KyTestDb::shutdown();
+    return 0;
+}
