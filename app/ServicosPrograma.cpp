@@ -43,6 +43,7 @@
 #include "uNegativacao.h"
 #include "uPais.h"
 #include "uRegras.h"
+#include "uRelatoriosGerenciais.h"
 #include "uRegistrosPostais.h"
 #include "uRsPrincipal.h"
 #include "uTabelasVeiculos.h"
@@ -135,6 +136,8 @@ void RegistrarServicosPrograma()
     RegistrarDemoExcessoBagagem();
     // Operational statements: the km per schedule statement.
     RegistrarDemonstrativosOperacionais();
+    // Ticket, regulatory and management reports: the booked-ticket report and its twins.
+    RegistrarRelatoriosGerenciais();
     // Outside-system files: the bus back-office system's ticket-office and other-revenue files.
     RegistrarIntercambio();
 }

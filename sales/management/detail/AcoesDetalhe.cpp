@@ -120,6 +120,12 @@ QString ParametroHostBPe(const QString& UF)
     return a ? QLatin1String(a->Parametro) : QString();
 }
 
+QString CaminhoConsultaBPe(const QString& UF)
+{
+    const TAutoridadeBPe* a = AutoridadeDe(UF);
+    return a ? QLatin1String(a->Caminho) : QString();
+}
+
 QUrl EnderecoConsultaBPe(TParametro& Parametros, const QString& Modelo, const QString& ChaveAcesso)
 {
     const QString textoAmbiente = Parametros.AsString(SParametroAmbienteBPe).trimmed();

@@ -56,6 +56,8 @@ inline const QString SParametroAmbienteBPe = QStringLiteral("BPeTipoAmbiente");
 QUrl EnderecoConsultaBPe(TParametro& Parametros, const QString& Modelo, const QString& ChaveAcesso);
 // The parameter naming the host of the state's authority (empty for a state without one).
 QString ParametroHostBPe(const QString& UF);
+// The path of the state's authority's consultation ("/bpe/qrCode"; empty for a state without one).
+QString CaminhoConsultaBPe(const QString& UF);
 
 // The NFS-e PDF link as an http or https address; anything else (a file, a program) raises.
 QUrl LinkPDFNFSe(const QString& Link);

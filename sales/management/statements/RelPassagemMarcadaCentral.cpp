@@ -5,16 +5,29 @@
 #include "KyMessages.h"
 #include "KyQuery.h"
 #include "SeccionamentosFiltro.h"
+#include "TotalizacaoClasses.h"
 
-#include <array>
 #include <vector>
 
 namespace {
 
 // The counted columns in the list's order: the seven with revenue, then the five without.
-constexpr std::array<const char*, 7> ComReceita = {"QtdNormal",     "QtdRequisitada", "QtdTelevenda",   "QtdAlp",
-                                                   "QtdConfirmada", "QtdAberto",      "QtdIdosoParcial"};
-constexpr std::array<const char*, 5> SemReceita = {"QtdCortesia", "QtdPasse", "QtdConexao", "QtdReserva", "QtdIdoso"};
+const std::vector<TClasseTotal>& ClassesCentral()
+{
+    static const std::vector<TClasseTotal> c = {{"QtdNormal", "Normal/Web", true},
+                                                {"QtdRequisitada", "Requisitada", true},
+                                                {"QtdTelevenda", "Televenda", true},
+                                                {"QtdAlp", "ALP", true},
+                                                {"QtdConfirmada", "Confirmação", true},
+                                                {"QtdAberto", "Aberto", true},
+                                                {"QtdIdosoParcial", "Idoso parcial", true},
+                                                {"QtdCortesia", "Cortesia", false},
+                                                {"QtdPasse", "Passe", false},
+                                                {"QtdConexao", "Conexão", false},
+                                                {"QtdReserva", "Reserva", false},
+                                                {"QtdIdoso", "Idoso", false}};
+    return c;
+}
 
 // One half: the ticket's group and sort key and its category flags.
 QString Metade(bool Confirmando, const QString& Indice, const QString& Condicoes, const QString& Descricao,
@@ -119,18 +132,10 @@ TConsultaRel SqlTotalCentral(const TParametrosCentral& P)
     const QString indice = TextoIndice(IndiceConsulta(P.Principal));
     const QString condicoes = c.join(QStringLiteral(" AND "));
     const QString centrais = ListaInteiros(P.Centrais);
-    QStringList somas, todas;
-    for (const char* n : ComReceita)
-        somas << QStringLiteral("SUM(U.%1) AS %1").arg(QLatin1String(n)),
-            todas << QStringLiteral("SUM(U.%1)").arg(QLatin1String(n));
-    for (const char* n : SemReceita)
-        somas << QStringLiteral("SUM(U.%1) AS %1").arg(QLatin1String(n)),
-            todas << QStringLiteral("SUM(U.%1)").arg(QLatin1String(n));
-    r.Sql = QStringLiteral("SELECT U.Descricao, MIN(U.Ordem) AS Ordem, ") + somas.join(QStringLiteral(", "))
-            + QStringLiteral(" FROM (") + Metade(true, indice, condicoes, descricao, ordem).arg(centrais)
-            + QStringLiteral(" UNION ALL ") + Metade(false, indice, condicoes, descricao, ordem).arg(centrais)
-            + QStringLiteral(") AS U GROUP BY U.Descricao HAVING ") + todas.join(QStringLiteral(" + "))
-            + QStringLiteral(" > 0 ORDER BY Ordem, U.Descricao");
+    r.Sql =
+        SqlSomasClasses(Metade(true, indice, condicoes, descricao, ordem).arg(centrais) + QStringLiteral(" UNION ALL ")
+                            + Metade(false, indice, condicoes, descricao, ordem).arg(centrais),
+                        ClassesCentral());
     return r;
 }
 
@@ -141,59 +146,7 @@ void TotalizarCentral(SqlConnection& Conexao, const TParametrosCentral& P, TKyCl
             QStringLiteral("Central de reserva não informada!\rInforme na página \"Central\" a cetral de reserva "
                            "desejada para consulta."));
     const TConsultaRel c = SqlTotalCentral(P);
-    auto q = KyOpenQuery(Conexao, c.Sql, c.Binds);
-    std::vector<TKyCampoMemoria> campos = {{"Descricao", ftString, 65, "Agência emitente", 30}};
-    const char* const rotulosCom[] = {"Normal/Web",  "Requisitada", "Televenda",    "ALP",
-                                      "Confirmação", "Aberto",      "Idoso parcial"};
-    const char* const rotulosSem[] = {"Cortesia", "Passe", "Conexão", "Reserva", "Idoso"};
-    for (std::size_t i = 0; i < ComReceita.size(); ++i)
-        campos.push_back({ComReceita[i], ftInteger, 0, rotulosCom[i], 7});
-    campos.push_back({"QtdComReceita", ftInteger, 0, "Total", 7});
-    for (std::size_t i = 0; i < SemReceita.size(); ++i)
-        campos.push_back({SemReceita[i], ftInteger, 0, rotulosSem[i], 7});
-    campos.push_back({"QtdSemReceita", ftInteger, 0, "Total", 7});
-    campos.push_back({"QtdGeral", ftInteger, 0, "Geral", 7});
-    campos.push_back({"DetalhesRelatorio", ftString, 100, nullptr, 0, true});
-
-    std::vector<std::vector<Variant>> linhas;
-    std::vector<long long> soma(campos.size(), 0);
-    for (q->First(); !q->Eof(); q->Next()) {
-        std::vector<Variant> l = {Variant(q->FieldByName("Descricao").AsString().left(65))};
-        long long com = 0, sem = 0;
-        for (const char* n : ComReceita) {
-            const long long v = q->FieldByName(QLatin1String(n)).AsInteger();
-            com += v;
-            l.push_back(Variant(int(v)));
-        }
-        l.push_back(Variant(int(com)));
-        for (const char* n : SemReceita) {
-            const long long v = q->FieldByName(QLatin1String(n)).AsInteger();
-            sem += v;
-            l.push_back(Variant(int(v)));
-        }
-        l.push_back(Variant(int(sem)));
-        l.push_back(Variant(int(com + sem)));
-        l.push_back(Variant::null());
-        for (std::size_t i = 1; i + 1 < l.size(); ++i)
-            soma[i] += l[i].toInt();
-        linhas.push_back(std::move(l));
-    }
-    if (linhas.empty()) {
-        Total.Close();
-        Total.Criar(campos);
-        RaiseError(QStringLiteral("Nenhum registro encontrado."));
-    }
-    std::vector<Variant> total = {Variant(QStringLiteral("TOTAL GERAL"))};
-    for (std::size_t i = 1; i + 1 < campos.size(); ++i)
-        total.push_back(Variant(int(soma[i])));
-    total.push_back(Variant::null());
-    linhas.push_back(std::move(total));
-    Total.Close();
-    Total.Criar(campos, std::move(linhas));
-    for (std::size_t i = 1; i + 1 < campos.size(); ++i)
-        Total.FieldByName(QLatin1String(campos[i].Nome)).setDisplayFormat(QStringLiteral("#,##0"));
-    Field& d = Total.FieldByName("Descricao");
-    d.setDisplayLabel(AgrupamentosCentral().value(P.AgruparPor, AgrupamentosCentral().constFirst()));
-    d.setDisplayWidth(P.AgruparPor == 3 ? 50 : 30);
-    Total.First();
+    CarregarTotaisClasses(Conexao, c.Sql, c.Binds, ClassesCentral(), Total,
+                          AgrupamentosCentral().value(P.AgruparPor, AgrupamentosCentral().constFirst()),
+                          P.AgruparPor == 3 ? 50 : 30);
 }

@@ -15,6 +15,8 @@
 #include "uEvento.h"
 #include "uLayoutPagina.h"
 #include "uRSClientZeos.h"
+#include "uTotaisClasses.h"
+#include "uPaginaOrigemDestino.h"
 #include "uRedeFormularios.h"
 
 #include <QStyle>
@@ -26,19 +28,6 @@ const QStringList& TiposCentral()
 {
     static const QStringList t = TiposAgencia() + QStringList{QStringLiteral("Departamento")};
     return t;
-}
-
-void Acrescentar(TKyClientDataSet& l, const std::vector<std::pair<const char*, Variant>>& Valores)
-{
-    l.CheckBrowseMode();
-    if (l.Locate(QStringLiteral("Id"), Valores.front().second))
-        return;
-    l.Append();
-    for (const auto& [campo, valor] : Valores) {
-        const Field& f = l.FieldByName(campo);
-        l.ForceValue(QLatin1String(campo), f.DataType() == ftString ? Variant(valor.toString().left(f.Size())) : valor);
-    }
-    l.Post();
 }
 
 } // namespace
@@ -91,24 +80,61 @@ TFRelPassagemMarcadaCentral::TFRelPassagemMarcadaCentral(QWidget* AOwner) : TFBa
         };
     }
 
-    pagAgenciaEmitente = MontarPagina(this, {.Name = "pagAgenciaEmitente",
-                                             .Title = "Central",
-                                             .Subtitle = "Informe as centrais de reservas e clique em Avançar."});
-    lista(pagAgenciaEmitente, "Central", "Centrais de reservas que confirmam", TLista::Agencia, cdsCentral);
-    pagRegiao = paginaDupla("pagRegiao", "Regiões", "Informe as regiões de embarque e desembarque e clique em Avançar.",
-                            TLista::Regiao, "Regiões de embarque", "Regiões de desembarque", cdsRegiaoEmbarque,
-                            cdsRegiaoDesembarque);
-    pagUF = paginaDupla("pagUF", "Estados",
-                        "Informe as unidades federativas de embarque e desembarque e clique em Avançar.", TLista::UF,
-                        "Estados de embarque", "Estados de desembarque", cdsUFEmbarque, cdsUFDesembarque);
-    pagLocalidade =
-        paginaDupla("pagLocalidade", "Localidades", "Informe as cidades de embarque e desembarque e clique em Avançar.",
-                    TLista::Localidade, "Localidades de embarque", "Localidades de desembarque", cdsLocalidadeEmbarque,
-                    cdsLocalidadeDesembarque);
-    pagSeccionamento = paginaDupla("pagSeccionamento", "Seccionamentos",
-                                   "Informe os seccionamentos de embarque e desembarque e clique em Avançar.",
-                                   TLista::Seccionamento, "Seccionamentos de embarque", "Seccionamentos de desembarque",
-                                   cdsSeccionamentoEmbarque, cdsSeccionamentoDesembarque);
+    FPaginas = {
+        new TPaginaOrigemDestino(this, {.Pagina = "pagAgenciaEmitente",
+                                        .Titulo = "Central",
+                                        .Subtitulo = "Informe as centrais de reservas e clique em Avançar.",
+                                        .Tipo = TListaOrigemDestino::Agencia,
+                                        .Base = "Central",
+                                        .Embarque = "Centrais de reservas que confirmam",
+                                        .TiposAgencia = TiposCentral()}),
+        new TPaginaOrigemDestino(this,
+                                 {.Pagina = "pagRegiao",
+                                  .Titulo = "Regiões",
+                                  .Subtitulo = "Informe as regiões de embarque e desembarque e clique em Avançar.",
+                                  .Tipo = TListaOrigemDestino::Regiao,
+                                  .Base = "Regiao",
+                                  .Embarque = "Regiões de embarque",
+                                  .Desembarque = "Regiões de desembarque"}),
+        new TPaginaOrigemDestino(
+            this, {.Pagina = "pagUF",
+                   .Titulo = "Estados",
+                   .Subtitulo = "Informe as unidades federativas de embarque e desembarque e clique em Avançar.",
+                   .Tipo = TListaOrigemDestino::UF,
+                   .Base = "UF",
+                   .Embarque = "Estados de embarque",
+                   .Desembarque = "Estados de desembarque"}),
+        new TPaginaOrigemDestino(this,
+                                 {.Pagina = "pagLocalidade",
+                                  .Titulo = "Localidades",
+                                  .Subtitulo = "Informe as cidades de embarque e desembarque e clique em Avançar.",
+                                  .Tipo = TListaOrigemDestino::Localidade,
+                                  .Base = "Localidade",
+                                  .Embarque = "Localidades de embarque",
+                                  .Desembarque = "Localidades de desembarque"}),
+        new TPaginaOrigemDestino(
+            this, {.Pagina = "pagSeccionamento",
+                   .Titulo = "Seccionamentos",
+                   .Subtitulo = "Informe os seccionamentos de embarque e desembarque e clique em Avançar.",
+                   .Tipo = TListaOrigemDestino::Seccionamento,
+                   .Base = "Seccionamento",
+                   .Embarque = "Seccionamentos de embarque",
+                   .Desembarque = "Seccionamentos de desembarque"}),
+    };
+    pagAgenciaEmitente = FPaginas[0]->Pagina;
+    cdsCentral = FPaginas[0]->Embarque;
+    pagRegiao = FPaginas[1]->Pagina;
+    cdsRegiaoEmbarque = FPaginas[1]->Embarque;
+    cdsRegiaoDesembarque = FPaginas[1]->Desembarque;
+    pagUF = FPaginas[2]->Pagina;
+    cdsUFEmbarque = FPaginas[2]->Embarque;
+    cdsUFDesembarque = FPaginas[2]->Desembarque;
+    pagLocalidade = FPaginas[3]->Pagina;
+    cdsLocalidadeEmbarque = FPaginas[3]->Embarque;
+    cdsLocalidadeDesembarque = FPaginas[3]->Desembarque;
+    pagSeccionamento = FPaginas[4]->Pagina;
+    cdsSeccionamentoEmbarque = FPaginas[4]->Embarque;
+    cdsSeccionamentoDesembarque = FPaginas[4]->Desembarque;
 
     using K = TKyJvWizardButtonKind;
     TKyDataSource* dtsTotal = FontePagina(this, "Total", cdsTotal, false);
@@ -127,189 +153,17 @@ TFRelPassagemMarcadaCentral::TFRelPassagemMarcadaCentral(QWidget* AOwner) : TFBa
     navTotalImprimir = BotaoNavegador(this, nav, "navTotalImprimir", "Imprimir", QStyle::SP_FileDialogDetailedView);
     navTotalImprimir->OnClick = [this](QObject*) { Imprimir(); };
     grdTotal->setReadOnly(true);
-    // The grand total in red on light green; elsewhere the three totals in red.
-    grdTotal->OnGetColor = [](TKyDBGrid& g, const Field& f, QColor& fundo, QColor& fonte) {
-        DataSet* ds = g.dataSet();
-        if (!ds || g.DrawnRow() < 0)
-            return;
-        if (ds->ViewValue(g.DrawnRow(), ds->FieldByName("Descricao"))
-                .toString()
-                .compare(QLatin1String("Total geral"), Qt::CaseInsensitive)
-            == 0) {
-            fonte = QColor(Qt::red);
-            fundo = QColor(192, 220, 192);
-        } else if (f.FieldName() == QLatin1String("QtdComReceita") || f.FieldName() == QLatin1String("QtdSemReceita")
-                   || f.FieldName() == QLatin1String("QtdGeral")) {
-            fonte = QColor(Qt::red);
-        }
-    };
+    LigarCoresTotais(*grdTotal);
 }
 
 TFRelPassagemMarcadaCentral::~TFRelPassagemMarcadaCentral() = default;
-
-WizardPage* TFRelPassagemMarcadaCentral::paginaDupla(const char* Nome, const char* Titulo, const char* Subtitulo,
-                                                     TLista Tipo, const char* Embarque, const char* Desembarque,
-                                                     TKyClientDataSet*& ListaEmbarque,
-                                                     TKyClientDataSet*& ListaDesembarque)
-{
-    WizardPage* p = MontarPagina(this, {.Name = Nome, .Title = Titulo, .Subtitle = Subtitulo});
-    const QByteArray base = QByteArray(Nome).mid(3);
-    lista(p, (base + "Embarque").constData(), Embarque, Tipo, ListaEmbarque);
-    lista(p, (base + "Desembarque").constData(), Desembarque, Tipo, ListaDesembarque);
-    return p;
-}
-
-void TFRelPassagemMarcadaCentral::lista(WizardPage* Pagina, const char* Nome, const char* Titulo, TLista Tipo,
-                                        TKyClientDataSet*& Dados)
-{
-    TKyDataSource* fonte = FontePagina(this, Nome, Dados);
-    TKywwDBNavigator* nav = nullptr;
-    TKyDBGrid* grade = nullptr;
-    const QByteArray nNav = QByteArray("nav") + Nome;
-    const QByteArray nGrade = QByteArray("grd") + Nome;
-    const QByteArray nGrupo = QByteArray("grp") + Nome;
-    MontarControles(Pagina,
-                    {{.Kind = ckGroup,
-                      .Name = nGrupo.constData(),
-                      .Caption = Titulo,
-                      .Rows = {{.Kind = ckNavigator,
-                                .Name = nNav.constData(),
-                                .Buttons = {nbsDelete, nbsEdit, nbsPost, nbsCancel},
-                                .Into = &nav},
-                               {.Kind = ckGrid, .Name = nGrade.constData(), .Into = &grade}}}},
-                    fonte);
-    grade->setCharCase(ecUpperCase);
-    grade->setExOptions(grade->ExOptions() << dgAllowInsert << dgAllowDelete);
-    TKyClientDataSet* ds = Dados;
-    const bool secoes = Tipo == TLista::Agencia || Tipo == TLista::Seccionamento;
-    const auto botao = [&](const char* sufixo, const char* texto, QStyle::StandardPixmap figura) {
-        return BotaoNavegador(this, nav, (nNav + sufixo).constData(), texto, figura);
-    };
-    TKywwNavButton* novo =
-        botao("Novo", Tipo == TLista::Agencia || Tipo == TLista::Regiao || Tipo == TLista::Localidade ? "Nova" : "Novo",
-              QStyle::SP_FileIcon);
-    novo->OnClick = [ds, Tipo](QObject*) {
-        switch (Tipo) {
-        case TLista::Agencia:
-        case TLista::Seccionamento: {
-            TSeccionamento s;
-            const bool achou =
-                Tipo == TLista::Agencia
-                    ? GetBusca().Seccionamento(s, FiltroBuscaTipos(TiposCentral()), QStringLiteral("Localizar agência"),
-                                               false)
-                    : GetBusca().Seccionamento(s, QString(), QStringLiteral("Localizar seccionamento"), false);
-            if (achou)
-                Acrescentar(*ds, {{"Id", s.Id},
-                                  {"Codigo", s.Codigo},
-                                  {"Nome", s.Nome},
-                                  {"Localidade", s.Localidade_Nome},
-                                  {"UF", s.UF},
-                                  {"Pais", s.Pais}});
-            break;
-        }
-        case TLista::Regiao: {
-            TRegiao r;
-            if (GetBusca().Regiao(r, QString()))
-                Acrescentar(*ds, {{"Id", r.Id}, {"Nome", r.Nome}});
-            break;
-        }
-        case TLista::UF: {
-            TUF u;
-            if (GetBusca().UF(u))
-                Acrescentar(*ds, {{"Id", u.Id}, {"Sigla", u.Sigla}, {"Nome", u.Nome}, {"Pais", u.Pais}});
-            break;
-        }
-        case TLista::Localidade: {
-            TLocalidade l;
-            if (GetBusca().Localidade(l))
-                Acrescentar(*ds, {{"Id", l.Id}, {"Nome", l.Nome}});
-            break;
-        }
-        }
-    };
-    if (Tipo == TLista::Seccionamento) {
-        botao("UF", "UF", QStyle::SP_DirIcon)->OnClick = [ds](QObject*) {
-            TUF u;
-            if (!GetBusca().UF(u))
-                return;
-            ds->CheckBrowseMode();
-            AdicionarAgencias(*ds, DM->ConnectionLeitura, TFiltroSeccionamentos::DaUF(u.Id));
-        };
-        botao("Grupo", "Grupo", QStyle::SP_DirOpenIcon)->OnClick = [ds](QObject*) {
-            ds->CheckBrowseMode();
-            switch (DM->Verificar_TipoGrupoSeccionamento()) {
-            case 0: {
-                TCEEM ceem;
-                const QList<int> polos = DM->Verificar_ListaPoloIds(ceem);
-                if (!polos.isEmpty())
-                    AdicionarAgencias(*ds, DM->ConnectionLeitura, TFiltroSeccionamentos::DosPolos(polos));
-                break;
-            }
-            case 1: {
-                TGrupoSeccionamento g;
-                if (GetBusca().GrupoSeccionamento(g))
-                    AdicionarAgencias(*ds, DM->ConnectionLeitura, TFiltroSeccionamentos::DoGrupo(g.Id));
-                break;
-            }
-            default: break;
-            }
-        };
-    }
-    if (secoes)
-        botao("Limpar", "Limpar", QStyle::SP_TrashIcon)->OnClick = [ds](QObject*) {
-            if (ConfirmMsg(QStringLiteral("Deseja excluir todos registros?")))
-                ds->EmptyDataSet();
-        };
-}
 
 void TFRelPassagemMarcadaCentral::FormCreate()
 {
     TFBaseAssMap::FormCreate();
     Principal->Iniciar();
-    for (TKyClientDataSet* l : {cdsCentral, cdsSeccionamentoEmbarque, cdsSeccionamentoDesembarque}) {
-        PrepararListaAgencias(*l, false);
-        l->AddIndex(QStringLiteral("IX_Id"), QStringLiteral("Id"), true);
-    }
-    cdsCentral->FieldByName("Codigo").OnSetText = [this](Field&, const QString& t) {
-        AgenciaPorCodigo(*cdsCentral, DM->ConnectionLeitura, t, TiposCentral());
-    };
-    for (TKyClientDataSet* l : {cdsSeccionamentoEmbarque, cdsSeccionamentoDesembarque})
-        l->FieldByName("Codigo").OnSetText = [l](Field&, const QString& t) {
-            try {
-                AgenciaPorCodigo(*l, DM->ConnectionLeitura, t);
-            } catch (const Exception&) {
-                RaiseErrorFmt(QStringLiteral("Seccionamento não cadastrado ou indisponível: %s"),
-                              {t.trimmed().rightJustified(4, u'0')});
-            }
-        };
-    for (TKyClientDataSet* l :
-         {cdsRegiaoEmbarque, cdsRegiaoDesembarque, cdsLocalidadeEmbarque, cdsLocalidadeDesembarque}) {
-        const bool regiao = l == cdsRegiaoEmbarque || l == cdsRegiaoDesembarque;
-        l->Criar({{"Id", ftInteger, 0, "Código", 8}, {"Nome", ftString, 100, "Nome", 40, false, true}});
-        l->FieldByName("Id").setRequired(true);
-        l->FieldByName("Id").OnSetText = [regiao](Field& f, const QString& t) {
-            if (regiao)
-                GetEvento().RegiaoSetText(*f.dataSet(), QStringLiteral("Id"), QStringLiteral("Nome"), t);
-            else
-                GetEvento().LocalidadeSetText(*f.dataSet(), QStringLiteral("Id"), QStringLiteral("Nome"), t);
-        };
-    }
-    for (TKyClientDataSet* l : {cdsUFEmbarque, cdsUFDesembarque}) {
-        l->Criar({{"Id", ftInteger, 0, nullptr, 0, true},
-                  {"Sigla", ftString, 2, "Sigla", 6},
-                  {"Nome", ftString, 50, "Nome", 40, false, true},
-                  {"Pais", ftString, 50, nullptr, 0, true, true}});
-        l->FieldByName("Sigla").setRequired(true);
-        l->FieldByName("Sigla").OnSetText = [](Field& f, const QString& t) {
-            GetEvento().UFSetText(*f.dataSet(), QStringLiteral("Id"), QStringLiteral("Sigla"), QStringLiteral("Nome"),
-                                  QStringLiteral("Pais"), t.toUpper());
-        };
-    }
-    FPageLinks->Add(pagAgenciaEmitente, {cdsCentral}, {paPost});
-    FPageLinks->Add(pagRegiao, {cdsRegiaoEmbarque, cdsRegiaoDesembarque}, {paPost});
-    FPageLinks->Add(pagUF, {cdsUFEmbarque, cdsUFDesembarque}, {paPost});
-    FPageLinks->Add(pagLocalidade, {cdsLocalidadeEmbarque, cdsLocalidadeDesembarque}, {paPost});
-    FPageLinks->Add(pagSeccionamento, {cdsSeccionamentoEmbarque, cdsSeccionamentoDesembarque}, {paPost});
+    for (TPaginaOrigemDestino* p : FPaginas)
+        p->Preparar();
 }
 
 TParametrosCentral TFRelPassagemMarcadaCentral::Parametros() const
@@ -367,28 +221,7 @@ void TFRelPassagemMarcadaCentral::Totalizar()
 
 void TFRelPassagemMarcadaCentral::Imprimir()
 {
-    if (!cdsTotal->Active() || cdsTotal->IsEmpty())
-        return;
-    TKyEditDlg d;
-    d.setTitle(QStringLiteral("Detalhes do relatório"));
-    d.setCaption(QStringLiteral("Descrição"));
-    d.setRequired(true);
-    d.setMaxLength(50);
-    d.setEditWidth(400);
-    d.setValue(DetalhesRelatorio);
-    if (!d.Execute())
-        return;
-    DetalhesRelatorio = d.Value();
-    // The description goes with the total row, the last.
-    cdsTotal->Last();
-    cdsTotal->Edit();
-    cdsTotal->FieldByName("DetalhesRelatorio").setAsString(DetalhesRelatorio);
-    cdsTotal->Post();
-    TRSClientZeos rs;
-    rs.setConnection(&DM->Connection);
-    rs.setRelatorio(123);
-    rs.setDataSet(cdsTotal);
-    rs.Execute();
+    ImprimirTotais(*cdsTotal, DetalhesRelatorio, 123);
 }
 
 TFRelPassagemMarcadaCentral* ExibirRelPassagemMarcadaCentral()

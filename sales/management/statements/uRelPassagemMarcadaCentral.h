@@ -10,7 +10,10 @@
 #include "uBaseAssMap.h"
 #include "uPrincipalRelPassagem.h"
 
+#include <vector>
+
 class TKyClientDataSet;
+class TPaginaOrigemDestino;
 class TKyComboEdit;
 class TKyDataSource;
 class TKyDBGrid;
@@ -61,11 +64,7 @@ public:
     void Imprimir();
 
 private:
-    enum class TLista { Agencia, Seccionamento, Regiao, UF, Localidade };
-    WizardPage* paginaDupla(const char* Nome, const char* Titulo, const char* Subtitulo, TLista Tipo,
-                            const char* Embarque, const char* Desembarque, TKyClientDataSet*& ListaEmbarque,
-                            TKyClientDataSet*& ListaDesembarque);
-    void lista(WizardPage* Pagina, const char* Nome, const char* Titulo, TLista Tipo, TKyClientDataSet*& Dados);
+    std::vector<TPaginaOrigemDestino*> FPaginas;
 };
 
 TFRelPassagemMarcadaCentral* ExibirRelPassagemMarcadaCentral();

@@ -1,0 +1,87 @@
+-- Ticket, regulatory and management reports: the settings they read.
+
+-- The ticket types the regulatory booked-ticket report starts with, while the document check
+-- names types of its own (TiposDeBilhetesConferenciaDocumento, db/demo/15-agency.sql).
+INSERT INTO qbx.Parametro (Nome, Valor, Descricao)
+SELECT 'TiposDeBilhetesRelatorioRegulatorio', '1, 11,06', 'Tipos de bilhete do relatório regulatório de passagens marcadas'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Parametro WHERE Nome = 'TiposDeBilhetesRelatorioRegulatorio');
+
+-- The ticket types the booked-ticket reports name.
+INSERT INTO qbx.TipoBilhete (Codigo, Descricao)
+SELECT v.Codigo, v.Descricao
+FROM (SELECT '01' AS Codigo, 'NORMAL' AS Descricao UNION ALL SELECT '02', 'REQUISITADA'
+      UNION ALL SELECT '03', 'ALP' UNION ALL SELECT '06', 'DEFICIENTE' UNION ALL SELECT '07', 'CONFIRMAÇÃO'
+      UNION ALL SELECT '10', 'JOVEM' UNION ALL SELECT '11', 'IDOSO' UNION ALL SELECT '16', 'PASSE LIVRE'
+      UNION ALL SELECT '18', 'ESTUDANTE PARCIAL') AS v
+WHERE NOT EXISTS (SELECT 1 FROM qbx.TipoBilhete t WHERE t.Codigo = v.Codigo);
+
+-- "Relatórios › Outros › Relatórios": the booked-ticket reports for the administrator and the
+-- ticket office.
+INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
+SELECT u.IdUser, 'VRNQ', o.ObjName
+FROM qbx.Usuarios u
+CROSS JOIN (SELECT 'mniVDQ' AS ObjName UNION ALL SELECT 'mniRelPassagemMarcada'
+            UNION ALL SELECT 'mniRelRegulatorioPassagemMarcada' UNION ALL SELECT 'mniRelPassagemIdoso'
+            UNION ALL SELECT 'mniRelPassagemEstado' UNION ALL SELECT 'mniRelPassagemIdososItinerario') AS o
+WHERE u.IdUser IN (1, 2)
+  AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
+                  WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
+
+-- Yesterday's booked tickets on line 00100 (Ponta Grossa and Curitiba in PR to Joinville and
+-- Florianópolis in SC): one of every class of the totals, the benefit tickets (an elderly free and
+-- a half-price one, a disabled, two young and a partial student), boarding fees and tolls, a
+-- same-state trip run by state line 00200 and a BP-e ticket boarding in PR.
+INSERT INTO RoDaz.MVDQA50 (Empresa, Codigo, Modelo, Serie, Bilhete, CodAgExt, CodLin, CodOrig, CodDes, CodEmb, Desemb,
+                           Sentido, Venda, Hora, Viagem, Saida, HorInic, HorPart, Poltrona, TipLin, TipoBilh, Categ,
+                           Tarifa, Seguro, Pedagio, TaxaEmb, NomePass, NumDoc, Operador, SitBilh, Tipo)
+SELECT '00001', '00001', LPAD(v.Modelo, 10, ' '), LPAD('1', 5, ' '), v.Bilhete, v.Emitente, '00100', v.Embarque,
+       v.Desembarque, v.Embarque, v.Desembarque, '1', DATE_SUB(CURRENT_DATE, INTERVAL 1 DAY), '10:15',
+       DATE_ADD(CURRENT_DATE, INTERVAL 2 DAY), DATE_ADD(CURRENT_DATE, INTERVAL 2 DAY), '07:00', '07:00', v.Poltrona,
+       '1', v.Tipo, 'CV', v.Tarifa, 0.80, v.Pedagio, v.TaxaEmb, v.Nome, v.Documento, '000003', v.Situacao, NULL
+FROM (SELECT '0000910001' AS Bilhete, 'MAR' AS Modelo, '0010' AS Emitente, '0010' AS Embarque, '0017' AS Desembarque,
+             '01' AS Poltrona, '01' AS Tipo, 124.60 AS Tarifa, 2.50 AS Pedagio, 4.75 AS TaxaEmb, 'N' AS Situacao,
+             'ANA BEATRIZ SOUZA' AS Nome, '111.222.333-96' AS Documento
+      UNION ALL SELECT '0000910002', 'MAR', '0010', '0010', '0017', '02', '02', 124.60, 2.50, 4.75, 'N',
+                       'BRUNO CARVALHO', '222.333.444-05'
+      UNION ALL SELECT '0000910003', 'MAR', '0011', '0011', '0014', '03', '03', 62.40, 0, 3.20, 'N',
+                       'CECÍLIA MOTA', '333.444.555-14'
+      UNION ALL SELECT '0000910004', 'MAR', '0011', '0011', '0014', '04', '07', 62.40, 0, 3.20, 'N',
+                       'DANILO FARIAS', '444.555.666-23'
+      UNION ALL SELECT '0000910005', 'MAR', '0010', '0010', '0017', '05', '11', 62.30, 2.50, 4.75, 'N',
+                       'ERNESTO LOPES', '555.666.777-32'
+      UNION ALL SELECT '0000910006', 'MAR', '0010', '0010', '0017', '06', '11', 0.00, 0, 4.75, 'N',
+                       'FRANCISCA NUNES', '666.777.888-41'
+      UNION ALL SELECT '0000910007', 'MAR', '0010', '0010', '0014', '07', '16', 98.10, 2.50, 4.75, 'N',
+                       'GERALDO PINTO', '777.888.999-50'
+      UNION ALL SELECT '0000910008', 'MAR', '0011', '0011', '0017', '08', '01', 62.40, 0, 3.20, 'C',
+                       'HELENA ROCHA', '888.999.000-69'
+      UNION ALL SELECT '0000910009', 'MAR', '0011', '0011', '0017', '09', '06', 0.00, 0, 3.20, 'N',
+                       'IVO MARTINS', '999.000.111-78'
+      UNION ALL SELECT '0000910010', 'MAR', '0010', '0010', '0014', '10', '10', 0.00, 0, 4.75, 'N',
+                       'JÚLIA ANDRADE', '000.111.222-87'
+      UNION ALL SELECT '0000910011', 'MAR', '0010', '0010', '0014', '11', '10', 49.05, 2.50, 4.75, 'N',
+                       'KAUÃ MEDEIROS', '123.456.789-09'
+      UNION ALL SELECT '0000910012', 'MAR', '0011', '0011', '0017', '12', '18', 31.20, 0, 3.20, 'N',
+                       'LARISSA TEIXEIRA', '234.567.890-92'
+      UNION ALL SELECT '0000910013', 'MAR', '0010', '0010', '0011', '13', '01', 38.90, 0, 4.75, 'N',
+                       'MÁRCIO DIAS', '345.678.901-75'
+      UNION ALL SELECT '0000910014', '66', '0011', '0011', '0014', '14', '01', 0.00, 0, 0, 'N',
+                       'NATÁLIA FREITAS', '456.789.012-49'
+      UNION ALL SELECT '0000910015', 'MAR', '0011', '0011', '0017', '15', '01', 62.40, 0, 3.20, 'N',
+                       'OTÁVIO RIBEIRO', '567.890.123-08') AS v
+WHERE NOT EXISTS (SELECT 1 FROM RoDaz.MVDQA50 p WHERE p.Codigo = '00001' AND p.Bilhete = v.Bilhete);
+
+-- The BP-e of ticket 0000910015, with its integrated toll.
+INSERT INTO qbx.Venda (Tipo, Confirmada, DataOperacao)
+SELECT 'BPe MAR 910015', 1, DATE_SUB(CURRENT_DATE, INTERVAL 1 DAY)
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Venda WHERE Tipo = 'BPe MAR 910015');
+INSERT INTO qbx.VendaItemBPe (Venda_Id, MVDQA50_Id, ChaveAcesso)
+SELECT (SELECT MIN(Id) FROM qbx.Venda WHERE Tipo = 'BPe MAR 910015'), p.Id,
+       '41261100000000000100630010009100151000000155'
+FROM RoDaz.MVDQA50 p
+WHERE p.Codigo = '00001' AND p.Bilhete = '0000910015'
+  AND NOT EXISTS (SELECT 1 FROM qbx.VendaItemBPe i WHERE i.MVDQA50_Id = p.Id);
+INSERT INTO RoDaz.MVDQA50PedagioIntegrado (MVDQA50_Id, Valor)
+SELECT p.Id, 3.20 FROM RoDaz.MVDQA50 p
+WHERE p.Codigo = '00001' AND p.Bilhete = '0000910015'
+  AND NOT EXISTS (SELECT 1 FROM RoDaz.MVDQA50PedagioIntegrado i WHERE i.MVDQA50_Id = p.Id);

@@ -1,0 +1,5 @@
+#include "uRelatoriosGerenciais.h"
+
+#include "uAbridores.h"
+
+void RegistrarRelatoriosGerenciais() {}
