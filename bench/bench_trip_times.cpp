@@ -4,14 +4,19 @@
 //     run per line as the screen does, against one run of its query without the line condition
 //     by a bare client (goal: within 2x);
 //   - the per-stop stretch query for a month (about 90,000 stops) through the program's query
-//     API, against the same window-function SELECT sent bare (goal: within 2x, under 10 s).
+//     API, against the same window-function SELECT sent bare (goal: within 2x, under 10 s);
+//   - "Demonstrativo de tempos de parada e percurso" for the 200 lines over a month, one query per
+//     line with the group, company and grand totals, against one grouped query over all of them
+//     sent bare (goal: within 1.5x).
 #include "BenchLiterais.h"
 #include "BenchSupport.h"
 #include "CarroTransitoGeral.h"
 #include "ModuloBench.h"
+#include "TemposParadaPercurso.h"
 #include "TrechosViagem.h"
 #include "VolumeDemonstrativos.h"
 
+#include "KyDBClient.h"
 #include "KyQuery.h"
 
 #include <QApplication>
@@ -89,6 +94,49 @@ void BM_Trechos_Bare(benchmark::State& state)
     mysql_close(m);
 }
 
+TParametrosTemposParadaPercurso ParadaPercurso()
+{
+    TParametrosTemposParadaPercurso p;
+    p.DataInicial = TDateTime::fromDate(2030, 3, 1);
+    p.DataFinal = TDateTime::fromDate(2030, 3, 31);
+    return p;
+}
+
+void BM_ParadaPercurso_Sistema(benchmark::State& state)
+{
+    // Two groups of 100 lines, as a listed group would hand them over.
+    std::vector<TLinhaParadaPercurso> linhas;
+    for (int l = 1; l <= Linhas; ++l)
+        linhas.push_back({l,
+                          l <= Linhas / 2 ? 1 : 2,
+                          l <= Linhas / 2 ? QStringLiteral("GRUPO 1") : QStringLiteral("GRUPO 2"),
+                          QStringLiteral("BENCH"),
+                          {}});
+    TKyClientDataSet demo;
+    for (auto _ : state)
+        ProcessarTemposParadaPercurso(demo, DM->ConnectionLeitura, ParadaPercurso(), linhas);
+    // Every line, the two groups and the company with their blank rows, and the grand total.
+    demo.Last();
+    if (demo.RecordCount() != Linhas + 7 || demo.FieldByName("Viagem_Quantidade").AsInteger() < 4000) {
+        std::fprintf(stderr, "parada e percurso: %d rows, %d trips\n", demo.RecordCount(),
+                     demo.FieldByName("Viagem_Quantidade").AsInteger());
+        std::abort();
+    }
+}
+
+void BM_ParadaPercurso_Bare(benchmark::State& state)
+{
+    MYSQL* m = bareConnect("qbx");
+    SqlBinds binds;
+    // The line query with every line in place of one: the same rows in one statement.
+    QString texto = SqlTemposParadaPercursoLinha(ParadaPercurso(), 0, {}, binds);
+    texto.replace(QStringLiteral("Linha.Id = :Linha_Id"), QStringLiteral("Linha.Id > 0"));
+    const std::string sql = comLiterais(m, texto, binds);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bareFetch(m, sql.c_str()));
+    mysql_close(m);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -105,7 +153,9 @@ int main(int argc, char** argv)
         {"BM_TempoViagem_Sistema", BM_TempoViagem_Sistema},
         {"BM_TempoViagem_Bare", BM_TempoViagem_Bare},
         {"BM_Trechos_Sistema", BM_Trechos_Sistema},
-        {"BM_Trechos_Bare", BM_Trechos_Bare}};
+        {"BM_Trechos_Bare", BM_Trechos_Bare},
+        {"BM_ParadaPercurso_Sistema", BM_ParadaPercurso_Sistema},
+        {"BM_ParadaPercurso_Bare", BM_ParadaPercurso_Bare}};
     for (const auto& [nome, caso] : casos)
         benchmark::RegisterBenchmark(nome, caso)
             ->Unit(benchmark::kMillisecond)
@@ -124,6 +174,11 @@ int main(int argc, char** argv)
         std::printf("Per-stop stretch query for a month: %.0f ms, %.2fx the bare window-function SELECT"
                     " (goal: within 2x, under 10 s)\n",
                     tr, tr / trb);
+    const double pp = reporter.time("BM_ParadaPercurso_Sistema"), ppb = reporter.time("BM_ParadaPercurso_Bare");
+    if (pp > 0 && ppb > 0)
+        std::printf("Stop and running times, 200 lines over a month: %.0f ms, %.2fx one grouped query over all of"
+                    " them (goal: within 1.5x)\n",
+                    pp, pp / ppb);
     KyTestDb::shutdown();
     return 0;
 }

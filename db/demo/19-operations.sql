@@ -321,6 +321,25 @@ FROM (SELECT i.Id AS Item, e.Atraso,
 ORDER BY t.Item
 ON DUPLICATE KEY UPDATE Id = CarroTransito.Id;
 
+-- "Demonstrativo de tempos por motorista": driver 0103 (home section Ponta Grossa) drives those
+-- trips from Ponta Grossa to Joinville beside 0101's whole run, so that his shifts show early (8
+-- and 10 days ago), late (9) and untyped (11), and 0101's, ending where no entry is typed, untyped.
+INSERT INTO qbx.ViagemMotorista (ViagemItem_Id_Origem, ViagemItem_Id_Destino, Pessoa_Id_Motorista)
+SELECT o.Id, d.Id, f.Pessoa_Id
+FROM qbx.Viagem v
+JOIN qbx.ViagemItem o ON o.Viagem_Id = v.Id
+JOIN qbx.ComplementoRota co ON co.Id = o.ComplementoRota_Id
+JOIN qbx.Seccionamento so ON so.Id = co.Seccionamento_Id AND so.Codigo = '0010'
+JOIN qbx.ViagemItem d ON d.Viagem_Id = v.Id
+JOIN qbx.ComplementoRota cd ON cd.Id = d.ComplementoRota_Id
+JOIN qbx.Seccionamento sd ON sd.Id = cd.Seccionamento_Id AND sd.Codigo = '0014'
+JOIN qbx.PessoaFuncionario f ON f.Codigo = '0103'
+WHERE v.Horario_Id = @horario_demo AND v.Obs = 'DEMO KM' AND v.Tipo = 'Normal'
+  AND v.DataSaida BETWEEN DATE_SUB(CURRENT_DATE, INTERVAL 11 DAY) AND DATE_SUB(CURRENT_DATE, INTERVAL 8 DAY)
+  AND NOT EXISTS (SELECT 1 FROM qbx.ViagemMotorista m WHERE m.ViagemItem_Id_Origem = o.Id
+                                                      AND m.Pessoa_Id_Motorista = f.Pessoa_Id)
+ORDER BY v.DataSaida;
+
 -- "Demonstrativo de passagens por horário": the tickets of the past month's trips of lines 00100
 -- and 00200, bought a month and a few days before (no sale of the last month, which the other
 -- screens' demos fill): at every trip two from the first stop to the last, one to
@@ -408,14 +427,15 @@ WHERE NOT EXISTS (SELECT 1 FROM qbx.Parametro x WHERE x.Nome = 'QntDiasUDemoPasH
 
 -- "Relatório de estatística de viagens" prints the stored report 180; "Consultar digitação de carro
 -- em trânsito pendente" (Operacional), the reports of vehicles in transit by running and by stop
--- time, the performance statement and the delay ranking, for the demo profile and the
--- administrator.
+-- time, the performance statement, the delay ranking, the driver times and the stop and running
+-- times, for the demo profile and the administrator.
 INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
 SELECT u.IdUser, 'VRNQ', o.ObjName
 FROM qbx.Usuarios u
 CROSS JOIN (SELECT 'mniVDQ' AS ObjName UNION ALL SELECT 'mniRelEstatisticaViagem'
             UNION ALL SELECT 'mniConsultarCarroTransitoGeral' UNION ALL SELECT 'mniConsCarroTransitoTempoParada'
             UNION ALL SELECT 'mniDemoTempoHorario' UNION ALL SELECT 'mniDemoAtrasoHorario'
+            UNION ALL SELECT 'mniDemoTempoHorarioMotorista' UNION ALL SELECT 'mniDemoTemposParadaPercuso'
             UNION ALL SELECT 'mnicdTrafego' UNION ALL SELECT 'mniConsDigitacaoPendente'
             UNION ALL SELECT 'actVisualizarPendenciaOutraAgencia') AS o
 WHERE u.IdUser IN (1, 2)

@@ -18,6 +18,8 @@
 #include "uDemoPasTrecho.h"
 #include "uDemoPasTrechoIAP.h"
 #include "uDemoTempoHorario.h"
+#include "uDemoTempoHorarioMotorista.h"
+#include "uDemoTemposParadaPercurso.h"
 #include "uMenuPrincipal.h"
 #include "uRelEstatisticaViagem.h"
 #include "uServicos.h"
@@ -45,6 +47,8 @@ void RegistrarDemonstrativosOperacionais()
                      [] { ExibirConsBaldeacao_ClassificacaoTecnica(); });
     RegistrarAbridor(QStringLiteral("ExibirDemoAtrasoHorario"), [] { ExibirDemoAtrasoHorario(); });
     RegistrarAbridor(QStringLiteral("ExibirDemoTempoHorario"), [] { ExibirDemoTempoHorario(); });
+    RegistrarAbridor(QStringLiteral("ExibirDemoTemposParadaPercurso"), [] { ExibirDemoTemposParadaPercurso(); });
+    RegistrarAbridor(QStringLiteral("ExibirDemoTempoHorarioMotorista"), [] { ExibirDemoTempoHorarioMotorista(); });
     RegistrarAbridor(QStringLiteral("ExibirConsCarroTransitoGeral"), [] { ExibirConsCarroTransitoGeral(); });
     RegistrarAbridor(QStringLiteral("ExibirConsCarroTransitoTempoParada"),
                      [] { ExibirConsCarroTransitoTempoParada(); });

@@ -150,4 +150,14 @@ TKyBuscaCodigo Empresa()
     };
 }
 
+TKyBuscaCodigo Funcionario(const char* Filtro)
+{
+    return [Filtro]() -> std::optional<TKyEscolhaCodigo> {
+        TFuncionario f;
+        if (!GetBusca().Funcionario(f, false, QString::fromUtf8(Filtro)))
+            return std::nullopt;
+        return TKyEscolhaCodigo{f.Codigo, {QString::number(f.Id), f.Nome}};
+    };
+}
+
 } // namespace buscaCodigo

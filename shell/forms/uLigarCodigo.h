@@ -70,4 +70,6 @@ TKyBuscaCodigo UF();
 TKyBuscaCodigo Seccionamento(bool RestringirSetor);
 // Code; usual name.
 TKyBuscaCodigo Empresa();
+// The employees the filter (an SQL condition of the program's own) keeps: code; id, name.
+TKyBuscaCodigo Funcionario(const char* Filtro);
 } // namespace buscaCodigo

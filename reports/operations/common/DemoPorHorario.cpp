@@ -71,6 +71,11 @@ bool mesmaChave(const std::vector<Variant>& a, const std::vector<Variant>& b)
 
 } // namespace
 
+QString DiaSemanaCurto(TDateTime Data)
+{
+    return Data.isZero() ? QString() : QString::fromUtf8(DiasSemana[(Data.dayOfWeek() + 6) % 7]);
+}
+
 TFalhaPeriodo VerificarPeriodoSaida(TDateTime Inicial, TDateTime Final, TDateTime Hoje, bool ExigirAnteriorHoje)
 {
     if (Inicial.isZero())
@@ -101,19 +106,25 @@ TDateTime DataServidor(SqlConnection& Conexao)
     return KyScalar(Conexao, QStringLiteral("SELECT CURRENT_DATE")).toDateTime().datePart();
 }
 
-QString FiltroViagensHorario(const TParametrosDemoHorario& P, SqlBinds& Binds)
+QStringList CondicoesTiposViagem(bool Normal, bool Extra, bool Deslocamento, bool Direta, bool Intermediaria)
 {
     QStringList c;
-    if (!P.Direta)
+    if (!Direta)
         c << QStringLiteral("Viagem.Intermediaria");
-    if (!P.Intermediaria)
+    if (!Intermediaria)
         c << QStringLiteral("(NOT Viagem.Intermediaria)");
-    if (!P.Normal)
+    if (!Normal)
         c << QStringLiteral("Viagem.Tipo <> 'Normal'");
-    if (!P.Extra)
+    if (!Extra)
         c << QStringLiteral("Viagem.Tipo <> 'Extra'");
-    if (!P.Deslocamento)
+    if (!Deslocamento)
         c << QStringLiteral("Viagem.Tipo <> 'Deslocamento'");
+    return c;
+}
+
+QString FiltroViagensHorario(const TParametrosDemoHorario& P, SqlBinds& Binds)
+{
+    QStringList c = CondicoesTiposViagem(P.Normal, P.Extra, P.Deslocamento, P.Direta, P.Intermediaria);
     if (!P.Linha_Codigo.isEmpty()) {
         c << QStringLiteral("Linha.Codigo = :FiltroLinha_Codigo");
         Binds.push_back({"FiltroLinha_Codigo", P.Linha_Codigo});
@@ -256,7 +267,7 @@ int TDemoPorHorario::CarregarViagens(SqlConnection& Conexao, const TConsultaViag
         r.push_back(Texto(fLinha.Value(), 5));
         r.push_back(Texto(fDescricao.Value(), 65));
         r.push_back(data.isZero() ? Variant() : Variant(data.datePart()));
-        r.push_back(data.isZero() ? Variant() : Variant(QString::fromUtf8(DiasSemana[(data.dayOfWeek() + 6) % 7])));
+        r.push_back(data.isZero() ? Variant() : Variant(DiaSemanaCurto(data)));
         r.push_back(Texto(fServico.Value(), 20));
         r.push_back(fHora.IsNull() ? Variant() : Variant(fHora.AsDateTime().timePart()));
         r.push_back(fHorario.Value());

@@ -22,6 +22,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -55,6 +56,10 @@ TFalhaPeriodo VerificarPeriodoSaida(TDateTime Inicial, TDateTime Final, TDateTim
 QString MensagemPeriodo(TFalhaPeriodo Falha);
 TDateTime DataServidor(SqlConnection& Conexao);
 
+// The date's short weekday name in capitals ("SEG"); empty for no date.
+QString DiaSemanaCurto(TDateTime Data);
+// The trip kinds left out by their unchecked boxes (conditions on Viagem), in the filter's order.
+QStringList CondicoesTiposViagem(bool Normal, bool Extra, bool Deslocamento, bool Direta, bool Intermediaria);
 // The trip filter of the common parameters (trip kinds, line, direction, time, service type,
 // company, authority, chosen lines), joined with AND, its values in Binds; empty for none.
 QString FiltroViagensHorario(const TParametrosDemoHorario& P, SqlBinds& Binds);

@@ -81,7 +81,9 @@ public:
     // Only while the parameters page is current.
     virtual void ValidarParametros();
     virtual void ProcessarDemonstrativo() = 0;
-    void cdsHorarioAfterScroll();
+    // The trip grid following the current row of the upper grid (a statement of another grain
+    // links its own way).
+    virtual void cdsHorarioAfterScroll();
     void navViagemDetalhesClick();
 
     // The common parameters as the page holds them (the chosen lines included).

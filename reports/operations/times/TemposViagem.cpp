@@ -84,14 +84,19 @@ QString Seguinte(const QString& Coluna, const QString& Viagem, const QString& Or
 
 QString ParadasDigitacaoSql(bool ComGaragem, const QString& CondicaoViagem)
 {
+    return ParadasViagemSql({.Requerida = true, .ComGaragem = ComGaragem}, CondicaoViagem);
+}
+
+QString ParadasViagemSql(const TRegraParadas& Regra, const QString& CondicaoViagem)
+{
     // One pass over the trips' stops: the first row of each trip in kilometre order and in the
-    // reverse order give the two ends (ties by the stop's id, so a stop met twice is stable).
-    const QString primeiro =
-        QStringLiteral("FIRST_VALUE(%1) OVER (PARTITION BY P.Viagem_Id ORDER BY P.LinhaKmTempo_KmPercurso,"
-                       " P.ViagemItem_Id)");
-    const QString ultimo =
-        QStringLiteral("FIRST_VALUE(%1) OVER (PARTITION BY P.Viagem_Id ORDER BY P.LinhaKmTempo_KmPercurso DESC,"
-                       " P.ViagemItem_Id DESC)");
+    // reverse order give the two ends (ties by the stop's id, so a stop met twice is stable); among
+    // every stop the active ones sort first.
+    const QString ativasPrimeiro = Regra.SoAtivas ? QString() : QStringLiteral("NOT P.ViagemItem_Ativa, ");
+    const QString primeiro = QStringLiteral("FIRST_VALUE(%1) OVER (PARTITION BY P.Viagem_Id ORDER BY ") + ativasPrimeiro
+                             + QStringLiteral("P.LinhaKmTempo_KmPercurso, P.ViagemItem_Id)");
+    const QString ultimo = QStringLiteral("FIRST_VALUE(%1) OVER (PARTITION BY P.Viagem_Id ORDER BY ") + ativasPrimeiro
+                           + QStringLiteral("P.LinhaKmTempo_KmPercurso DESC, P.ViagemItem_Id DESC)");
     QStringList colunas;
     for (const auto& [nome, coluna] :
          {std::pair{"Origem_Id", "P.Seccionamento_Id"}, std::pair{"Origem_Codigo", "P.Seccionamento_Codigo"},
@@ -101,13 +106,29 @@ QString ParadasDigitacaoSql(bool ComGaragem, const QString& CondicaoViagem)
          {std::pair{"Destino_Id", "P.Seccionamento_Id"}, std::pair{"Destino_Codigo", "P.Seccionamento_Codigo"},
           std::pair{"DestinoItem_Id", "P.ViagemItem_Id"}})
         colunas << ultimo.arg(QLatin1String(coluna)) + QStringLiteral(" AS ") + QLatin1String(nome);
-    return QStringLiteral("SELECT DISTINCT P.Viagem_Id, %1"
-                          " FROM Viagem FORCE INDEX (Viagem_DataSaida)"
-                          " JOIN View_ViagemItem AS P ON P.Viagem_Id = Viagem.Id"
-                          " WHERE P.ViagemItem_Ativa AND P.Seccionamento_DigitacaoCarroRequerida%2 AND (%3)")
-        .arg(colunas.join(QStringLiteral(", ")),
-             ComGaragem ? QString() : QStringLiteral(" AND P.Seccionamento_Tipo <> 'Garagem'"),
-             CondicaoViagem.isEmpty() ? QStringLiteral("TRUE") : CondicaoViagem);
+    QStringList onde;
+    if (Regra.SoAtivas)
+        onde << QStringLiteral("P.ViagemItem_Ativa");
+    if (Regra.Requerida)
+        onde << QStringLiteral("P.Seccionamento_DigitacaoCarroRequerida");
+    if (!Regra.ComGaragem)
+        onde << QStringLiteral("P.Seccionamento_Tipo <> 'Garagem'");
+    onde << QStringLiteral("(%1)").arg(CondicaoViagem.isEmpty() ? QStringLiteral("TRUE") : CondicaoViagem);
+    const QString sql =
+        QStringLiteral("SELECT DISTINCT P.Viagem_Id, %1%2 FROM %3"
+                       " JOIN View_ViagemItem AS P ON P.Viagem_Id = Viagem.Id WHERE %4")
+            .arg(colunas.join(QStringLiteral(", ")),
+                 Regra.SoAtivas ? QStringLiteral(", ") + ultimo.arg(QStringLiteral("P.Seccionamento_Id"))
+                                      + QStringLiteral(" AS DestinoReal_Id")
+                                : QStringLiteral(", FIRST_VALUE(P.Seccionamento_Id) OVER (PARTITION BY"
+                                                 " P.Viagem_Id ORDER BY P.LinhaKmTempo_KmPercurso DESC,"
+                                                 " P.ViagemItem_Id DESC) AS DestinoReal_Id,"
+                                                 " MAX(P.ViagemItem_Ativa) OVER (PARTITION BY P.Viagem_Id)"
+                                                 " AS Ativas"),
+                 Regra.Viagens, onde.join(QStringLiteral(" AND ")));
+    if (Regra.SoAtivas)
+        return sql;
+    return QStringLiteral("SELECT * FROM (%1) AS Extremos WHERE Extremos.Ativas").arg(sql);
 }
 
 int MinutosEntre(TDateTime De, TDateTime Ate)

@@ -56,6 +56,19 @@ QString Seguinte(const QString& Coluna, const QString& Viagem = QStringLiteral("
 // over the trips that CondicaoViagem (on Viagem) keeps.
 QString ParadasDigitacaoSql(bool ComGaragem, const QString& CondicaoViagem);
 
+// The same ends chosen among any kind of stop. Requerida: only stops that require the entry;
+// SoAtivas: only active stops, so that the real destination (DestinoReal_Id, the trip's last stop
+// whether active or not) is the destination; otherwise the ends are still the first and last
+// active stops, a trip without one dropped. Viagens: the trips read (Viagem, and what
+// CondicaoViagem names beside it).
+struct TRegraParadas {
+    bool Requerida = true;
+    bool ComGaragem = true;
+    bool SoAtivas = true;
+    QString Viagens = QStringLiteral("Viagem FORCE INDEX (Viagem_DataSaida)");
+};
+QString ParadasViagemSql(const TRegraParadas& Regra, const QString& CondicaoViagem);
+
 // ---- The same rule in C++.
 
 // Whole minutes from De to Ate, the fraction cut off towards zero.
