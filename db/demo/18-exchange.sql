@@ -169,3 +169,64 @@ CROSS JOIN (SELECT 'mnuFerramentas' AS ObjName UNION ALL SELECT 'mniGerarBilhete
 WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
+
+-- The integrated ticketing system's files: the demo system and company are the files' settings, the
+-- state line 00200 joins the demo line in the system (from the start of 2025), so the sections,
+-- lines, timetables of both lines' schedules and the tickets sold on them are written.
+INSERT INTO qbx.Parametro (Nome, Valor, Descricao)
+SELECT p.Nome, p.Valor, p.Descricao
+FROM (SELECT 'SistemaIntegradoArquivo' AS Nome,
+             (SELECT CAST(MIN(Id) AS CHAR) FROM qbx.SistemaIntegrado
+               WHERE Descricao = 'SISTEMA INTEGRADO PARANÁ - SANTA CATARINA') AS Valor,
+             'Sistema integrado dos arquivos do sistema integrado (Ident.)' AS Descricao
+      UNION ALL SELECT 'SistemaIntegradoArquivoEmpresa', '00001', 'Empresa proposta nos arquivos do sistema integrado'
+      UNION ALL SELECT 'TotalBusModelo', 'BLOQUEIOTB', 'Modelo das passagens importadas do TotalBus'
+      UNION ALL SELECT 'TotalBusOperador', '000100', 'Operador das passagens importadas do TotalBus') AS p
+WHERE p.Valor IS NOT NULL
+  AND NOT EXISTS (SELECT 1 FROM qbx.Parametro x WHERE x.Nome = p.Nome);
+
+INSERT INTO qbx.SistemaIntegradoLinha (SistemaIntegradoItinerario_Id, Linha_Id)
+SELECT i.Id, l.Id
+FROM qbx.SistemaIntegradoItinerario i
+JOIN qbx.SistemaIntegrado si ON si.Id = i.SistemaIntegrado_Id
+JOIN qbx.Linha l ON l.Codigo = '00200'
+WHERE si.Descricao = 'SISTEMA INTEGRADO PARANÁ - SANTA CATARINA'
+  AND NOT EXISTS (SELECT 1 FROM qbx.SistemaIntegradoLinha x WHERE x.SistemaIntegradoItinerario_Id = i.Id
+                                                            AND x.Linha_Id = l.Id)
+ORDER BY i.Id
+LIMIT 1;
+INSERT INTO qbx.Vigencia (DataInicial, ObsInicial, DataFinal, ObsFinal)
+SELECT '2025-01-01', 'Primeira vigência', NULL, 'SI-DEMO-00200'
+FROM qbx.SistemaIntegradoLinha x
+JOIN qbx.Linha l ON l.Id = x.Linha_Id AND l.Codigo = '00200'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.SistemaIntegradoVigencia v WHERE v.SistemaIntegradoLinha_Id = x.Id)
+  AND NOT EXISTS (SELECT 1 FROM qbx.Vigencia v WHERE v.ObsFinal = 'SI-DEMO-00200')
+LIMIT 1;
+INSERT INTO qbx.SistemaIntegradoVigencia (SistemaIntegradoLinha_Id, Vigencia_Id)
+SELECT x.Id, v.Id
+FROM qbx.SistemaIntegradoLinha x
+JOIN qbx.Linha l ON l.Id = x.Linha_Id AND l.Codigo = '00200'
+JOIN qbx.Vigencia v ON v.ObsFinal = 'SI-DEMO-00200'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.SistemaIntegradoVigencia y WHERE y.SistemaIntegradoLinha_Id = x.Id);
+UPDATE qbx.Vigencia v
+JOIN qbx.SistemaIntegradoVigencia y ON y.Vigencia_Id = v.Id
+SET v.ObsFinal = NULL
+WHERE v.ObsFinal = 'SI-DEMO-00200';
+
+-- The TotalBus platform's codes of three demo agencies (their Globus reference, through which the
+-- ticket import translates them) and their stop mapping, Curitiba's open to schedule queries. The
+-- ticket file db/demo/totalbus/passagens-totalbus.txt sells on line 00100 between them.
+UPDATE qbx.Seccionamento s
+JOIN (SELECT '0010' AS Codigo, '5010' AS Referencia
+      UNION ALL SELECT '0011', '5011'
+      UNION ALL SELECT '0017', '5017') AS v ON v.Codigo = s.Codigo
+SET s.GlobusCodigoReferencia = v.Referencia
+WHERE s.GlobusCodigoReferencia IS NULL;
+INSERT INTO qbx.SeccionamentoTotalBus (Seccionamento_Id, SeccionamentoTotalBus_Id, ConsultarTotalBus)
+SELECT s.Id, v.TotalBus, v.Consultar
+FROM (SELECT '0010' AS Codigo, 18010 AS TotalBus, 0 AS Consultar
+      UNION ALL SELECT '0011', 18011, 1
+      UNION ALL SELECT '0017', 18017, 0) AS v
+JOIN qbx.Seccionamento s ON s.Codigo = v.Codigo
+WHERE NOT EXISTS (SELECT 1 FROM qbx.SeccionamentoTotalBus x WHERE x.Seccionamento_Id = s.Id)
+ORDER BY v.Codigo;

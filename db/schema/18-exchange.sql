@@ -36,3 +36,16 @@ ALTER TABLE qbx.AcertoTEF ADD COLUMN IF NOT EXISTS Valor DECIMAL(14,4) NULL;
 -- Parcelas and the sale item's ticket key come with the sales schema.
 ALTER TABLE qbx.AlpTransacaoWeb ADD COLUMN IF NOT EXISTS NumeroCartao VARCHAR(30) NULL,
     ADD COLUMN IF NOT EXISTS NSUSitef VARCHAR(30) NULL;
+
+-- The TotalBus ticket each imported ticket came from (company, the platform's series and number):
+-- a file imported again writes none of its tickets twice.
+CREATE TABLE IF NOT EXISTS qbx.PassagemTotalBus (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    MVDQA50_Id INT NOT NULL,
+    Empresa VARCHAR(5) NOT NULL,
+    Serie VARCHAR(10) NOT NULL,
+    Numero VARCHAR(10) NOT NULL,
+    DataHoraImportacao DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP,
+    UNIQUE KEY UK_PassagemTotalBus (Empresa, Serie, Numero),
+    KEY IX_PassagemTotalBus_Passagem (MVDQA50_Id)
+) ENGINE=InnoDB;

@@ -1,5 +1,6 @@
 #include "GlobusBilheteria.h"
 
+#include "ArquivoIntercambio.h"
 #include "DateTime.h"
 #include "Formats.h"
 #include "KyDBClient.h"
@@ -8,10 +9,7 @@
 #include "KyCodePage.h"
 #include "KyStrUtils.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <unordered_map>
@@ -137,29 +135,12 @@ QHash<QString, QString> CarregarCaixasImpressoras(SqlConnection& Conexao)
 
 QByteArray ArquivoGlobus(const QStringList& Linhas)
 {
-    qsizetype tamanho = 0;
-    for (const QString& l : Linhas)
-        tamanho += l.size() + 2;
-    QByteArray bytes;
-    bytes.reserve(tamanho);
-    for (const QString& l : Linhas) {
-        bytes += StringToWin1252(l);
-        bytes += "\r\n";
-    }
-    return bytes;
+    return LinhasWin1252(Linhas);
 }
 
 QString SemControle(const QString& Texto)
 {
-    // The control characters are U+0000 to U+001F and U+007F to U+009F.
-    const auto controle = [](QChar c) { return c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F); };
-    if (std::none_of(Texto.cbegin(), Texto.cend(), controle))
-        return Texto;
-    QString s = Texto;
-    for (QChar& c : s)
-        if (controle(c))
-            c = QLatin1Char(' ');
-    return s;
+    return SemCaracteresControle(Texto);
 }
 
 QString RemoverCaracteres(const QString& Texto, const QString& Parte)
@@ -452,19 +433,9 @@ QString GravarArquivoGlobus(const QString& Pasta, const QString& Empresa_Codigo,
     static const QRegularExpression digitos(QStringLiteral("^[0-9]{1,10}$"));
     if (!digitos.match(Empresa_Codigo).hasMatch())
         RaiseError(QStringLiteral("Empresa não cadastrada ou indisponível: %1").arg(Empresa_Codigo));
-    const QDir pasta(Pasta);
-    if (Pasta.isEmpty() || !pasta.exists())
-        RaiseError(QStringLiteral("A pasta \"%1\" não existe.").arg(Pasta));
     const QString nome = Empresa_Codigo + QLatin1Char('_') + Momento.toString(QStringLiteral("yyyyMMdd_HHmmss"))
                          + (Bilheteria ? QStringLiteral("_Bilheteria.txt") : QStringLiteral("_OutrasReceitas.txt"));
-    const QString caminho = QDir::cleanPath(pasta.absoluteFilePath(nome));
-    if (QFileInfo(caminho).absolutePath() != QDir::cleanPath(pasta.absolutePath()))
-        RaiseError(QStringLiteral("Nome de arquivo inválido: %1").arg(nome));
-    QSaveFile arquivo(caminho);
-    const QByteArray bytes = ArquivoGlobus(Linhas);
-    if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(bytes) != bytes.size() || !arquivo.commit())
-        RaiseError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(caminho, arquivo.errorString()));
-    return caminho;
+    return GravarArquivoNaPasta(Pasta, nome, ArquivoGlobus(Linhas));
 }
 
 } // namespace globus

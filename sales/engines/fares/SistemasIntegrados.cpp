@@ -175,16 +175,26 @@ std::unique_ptr<TKyZReadOnlyQuery> LinhasDoItinerarioSistemaIntegrado(SqlConnect
                        {{"Itinerario_Id", Itinerario_Id}});
 }
 
+QString SqlLinhasDoSistemaIntegrado()
+{
+    return QStringLiteral(R"(
+        SELECT SistemaIntegradoLinha.Linha_Id
+          FROM SistemaIntegradoItinerario
+          JOIN SistemaIntegradoLinha
+            ON SistemaIntegradoLinha.SistemaIntegradoItinerario_Id = SistemaIntegradoItinerario.Id
+         WHERE SistemaIntegradoItinerario.SistemaIntegrado_Id = :SistemaIntegrado_Id)");
+}
+
 std::unique_ptr<TKyZReadOnlyQuery> LinhasDoSistemaIntegrado(SqlConnection& Conexao, int SistemaIntegrado_Id)
 {
-    return KyOpenQuery(Conexao, QStringLiteral(R"(
-        SELECT DISTINCT CONCAT(Linha.Codigo, ' - ', Origem.Nome, ' x ', Destino.Nome) AS Linha
-          FROM SistemaIntegradoItinerario AS Itinerario
-          JOIN SistemaIntegradoLinha ON SistemaIntegradoLinha.SistemaIntegradoItinerario_Id = Itinerario.Id
-          JOIN Linha ON Linha.Id = SistemaIntegradoLinha.Linha_Id
+    return KyOpenQuery(Conexao,
+                       QStringLiteral(R"(
+        SELECT CONCAT(Linha.Codigo, ' - ', Origem.Nome, ' x ', Destino.Nome) AS Linha
+          FROM Linha
           JOIN Seccionamento AS Origem ON Origem.Id = Linha.SeccionamentoOrigem_Id
           JOIN Seccionamento AS Destino ON Destino.Id = Linha.SeccionamentoDestino_Id
-         WHERE Itinerario.SistemaIntegrado_Id = :SistemaIntegrado_Id
+         WHERE Linha.Id IN ()")
+                           + SqlLinhasDoSistemaIntegrado() + QStringLiteral(R"()
          ORDER BY Linha)"),
                        {{"SistemaIntegrado_Id", SistemaIntegrado_Id}});
 }

@@ -40,6 +40,10 @@ int CompletarVigenciasSistemaIntegrado(SqlConnection& Conexao, int Itinerario_Id
 // origin and destination names.
 std::unique_ptr<TKyZReadOnlyQuery> LinhasDoItinerarioSistemaIntegrado(SqlConnection& Conexao, int Itinerario_Id);
 
+// The ids of every line of the system's itineraries, the set the system's files and screens read:
+// a subquery with the system's id bound as :SistemaIntegrado_Id, for "Linha.Id IN (...)".
+QString SqlLinhasDoSistemaIntegrado();
+
 // "code - origin x destination" of every line of the system's itineraries, each once (column Linha).
 std::unique_ptr<TKyZReadOnlyQuery> LinhasDoSistemaIntegrado(SqlConnection& Conexao, int SistemaIntegrado_Id);
 

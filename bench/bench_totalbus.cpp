@@ -1,0 +1,211 @@
+// The TotalBus ticket import of a file of 10,000 lines (read, checked, numbered, written with their
+// history and identity) against a bare loop over Connector/C sending the same statements for each
+// line: the series routine and its result, the two existence checks, the ticket row, its identity
+// and its history entry (the ticket row locked, its order read, the entry written). Both sides run
+// inside a transaction that is rolled back, so every iteration starts from the same rows.
+#include "BenchSupport.h"
+#include "KyCodePage.h"
+#include "KyDBClient.h"
+#include "KyQuery.h"
+#include "KySessionInfo.h"
+#include "ModuloBench.h"
+#include "TotalBusImportacao.h"
+#include "TotalBusLeitura.h"
+
+#include <QApplication>
+#include <QStringList>
+
+#include <benchmark/benchmark.h>
+#include <mysql.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr int Linhas = 10000;
+
+QByteArray Arquivo()
+{
+    QByteArray a = "EMPRESA;AGENCIA;...\r\n";
+    for (int i = 0; i < Linhas; ++i)
+        a += StringToWin1252(QStringLiteral("1;501;01/03/2025 10:00:00;05/03/2025 08:00:00;05/03/2025 08:30:00;100;1;"
+                                            "502;503;%1;Passageiro %2;RG;%3;41999990000;A1;%2;2550;450;125;0;0;"
+                                            "Leito;Normal;Venda de internet\r\n")
+                                 .arg(1 + i % 46)
+                                 .arg(i + 1)
+                                 .arg(1000000 + i));
+    return a;
+}
+
+void preparar()
+{
+    KyTestDb::instance().exec({
+        QStringLiteral("INSERT INTO UF (Id, Sigla, Nome, Pais_Id) VALUES (9601, 'PR', 'PARANÁ', 1),"
+                       " (9602, 'SC', 'SANTA CATARINA', 1)"),
+        QStringLiteral("INSERT INTO Localidade (Id, Nome, UF_Id) VALUES (9611, 'PONTA GROSSA', 9601),"
+                       " (9612, 'FLORIANÓPOLIS', 9602)"),
+        QStringLiteral("INSERT INTO Seccionamento (Id, Codigo, Nome, Tipo, Localidade_Id, GlobusCodigoReferencia)"
+                       " VALUES (9701, '0010', 'PONTA GROSSA', 'Agência', 9611, '501'), (9702, '0011', 'CURITIBA',"
+                       " 'Agência', 9611, '502'), (9703, '0017', 'FLORIANÓPOLIS', 'Agência', 9612, '503')"),
+        QStringLiteral("INSERT INTO Linha (Id, Codigo, SeccionamentoOrigem_Id, SeccionamentoDestino_Id, Tipo) VALUES"
+                       " (9800, '00100', 9701, 9703, 'Rodoviário')"),
+    });
+}
+
+struct Programa {
+    TDM* Dm = nullptr;
+    QByteArray Bytes;
+    int Importados = 0;
+};
+Programa& programa()
+{
+    static Programa p;
+    return p;
+}
+
+void BM_ImportacaoTotalBus_Sistema(benchmark::State& state)
+{
+    Programa& p = programa();
+    SqlConnection& c = p.Dm->Connection;
+    const totalbus::TServicosImportacao servicos = totalbus::ServicosDoDataModule(*p.Dm);
+    for (auto _ : state) {
+        c.StartTransaction();
+        TKyClientDataSet pre, imp;
+        totalbus::CarregarArquivo(p.Bytes, {.SeparadorCampo = QLatin1Char(';')}, pre);
+        totalbus::PrepararImportacao(c, {.TipoLinha = servicos.TipoLinha, .Registrar = {}}, pre, imp, {});
+        p.Importados =
+            totalbus::ImportarPassagens(c, {.TipoLinha = servicos.TipoLinha, .Registrar = {}}, imp, {}).Importados;
+        c.Rollback();
+    }
+}
+
+void executar(MYSQL* m, const std::string& sql)
+{
+    if (mysql_real_query(m, sql.c_str(), (unsigned long)sql.size()) != 0) {
+        std::fprintf(stderr, "%s: %s\n", sql.c_str(), mysql_error(m));
+        std::abort();
+    }
+    if (MYSQL_RES* r = mysql_store_result(m))
+        mysql_free_result(r);
+    while (mysql_next_result(m) == 0)
+        if (MYSQL_RES* r = mysql_store_result(m))
+            mysql_free_result(r);
+}
+
+std::vector<std::string> linha(MYSQL* m, const std::string& sql)
+{
+    executar(m, "DO 0");
+    if (mysql_real_query(m, sql.c_str(), (unsigned long)sql.size()) != 0) {
+        std::fprintf(stderr, "%s: %s\n", sql.c_str(), mysql_error(m));
+        std::abort();
+    }
+    std::vector<std::string> r;
+    MYSQL_RES* res = mysql_store_result(m);
+    if (MYSQL_ROW row = res ? mysql_fetch_row(res) : nullptr)
+        for (unsigned i = 0; i < mysql_num_fields(res); ++i)
+            r.emplace_back(row[i] ? row[i] : "");
+    if (res)
+        mysql_free_result(res);
+    return r;
+}
+
+std::string q(MYSQL* m, const std::string& s)
+{
+    std::string out(s.size() * 2 + 1, '\0');
+    out.resize(mysql_real_escape_string(m, out.data(), s.c_str(), (unsigned long)s.size()));
+    return "'" + out + "'";
+}
+
+// The same statements for each line, the translations known once, the file read by a plain split.
+void BM_ImportacaoTotalBus_Bare(benchmark::State& state)
+{
+    MYSQL* m = bareConnect("qbx");
+    const QByteArray bytes = programa().Bytes;
+    for (auto _ : state) {
+        executar(m, "START TRANSACTION");
+        const QList<QByteArray> linhas = bytes.split('\n');
+        for (qsizetype i = 1; i < linhas.size(); ++i) {
+            const QList<QByteArray> f = linhas[i].trimmed().split(';');
+            if (f.size() < 24)
+                continue;
+            executar(m, "CALL Proc_CalcularSerieBilhete('0010', '00001', \"RESERVA\")");
+            const auto reserva = linha(m, "SELECT Serie, Bilhete FROM Proc_CalcularSerieBilhete");
+            const std::string serie = reserva[0], bilhete = reserva[1];
+            linha(m, "SELECT EXISTS(SELECT * FROM RoDaz.MVDQA50 WHERE Codigo = '00001' AND Modelo = 'BLOQUEIOTB'"
+                     " AND Serie = "
+                         + q(m, serie) + " AND Bilhete = " + q(m, bilhete) + ")");
+            const std::string numero = std::string(10 - f[15].size(), '0') + f[15].toStdString();
+            linha(m, "SELECT EXISTS(SELECT * FROM PassagemTotalBus WHERE Empresa = '00001' AND Serie = 'A1'"
+                     " AND Numero = "
+                         + q(m, numero) + ")");
+            executar(m,
+                     "INSERT INTO RoDaz.MVDQA50 (Codigo, Empresa, Modelo, Serie, Bilhete, Venda, Hora, Saida, HorInic,"
+                     " Viagem, HorPart, CodLin, Linha, Sentido, CodOrig, CodEmb, CodDes, Desemb, Poltrona, Categ,"
+                     " Tarifa, Seguro, TaxaEmb, Pedagio, Balsa, CodAgExt, Agencia, TipoBilh, SitBilh, NomePass,"
+                     " NumDoc, OrgExp, Fone, Operador, OperConf, OperResv, OpDigit, TipoSI, Tipo, DataCaixa, ExcBag,"
+                     " Desconto, Acres, MotViag, DataDigit, Class, TipLin) VALUES ('00001', '00001', 'BLOQUEIOTB', "
+                         + q(m, serie) + ", " + q(m, bilhete)
+                         + ", '2025-03-01', '10:00:00', '2025-03-05', '08:00:00', '2025-03-05', '08:30:00', '00100',"
+                           " '00100', '1', '0011', '0011', '0017', '0017', "
+                         + q(m, f[9].toStdString()) + ", '03', 25.50, 1.25, 4.50, 0, 0, '0010', '0010', '15', 'N', "
+                         + q(m, f[10].toUpper().toStdString()) + ", " + q(m, f[12].toStdString())
+                         + ", 'RG', '41999990000', '000100', '000100', '000100', '000100', 'TB', '', '1900-01-01', 0,"
+                           " 0, 0, 0, '2025-03-01', '02', '3')");
+            const std::string id = std::to_string(mysql_insert_id(m));
+            executar(m, "INSERT INTO PassagemTotalBus (MVDQA50_Id, Empresa, Serie, Numero) VALUES (" + id
+                            + ", '00001', 'A1', " + q(m, numero) + ")");
+            linha(m, "SELECT Codigo, Modelo, Serie, Bilhete FROM RoDaz.MVDQA50 WHERE Id = " + id + " FOR UPDATE");
+            linha(m, "SELECT MAX(IF(TRIM(cOrdem) REGEXP '^[0-9]+$', CAST(TRIM(cOrdem) AS UNSIGNED), 0)) FROM"
+                     " RoDaz.MZVDA63 WHERE cCodigo = '00001' AND cMod = 'BLOQUEIOTB' AND cSerie = "
+                         + q(m, serie) + " AND cBilhet = " + q(m, bilhete) + " FOR UPDATE");
+            executar(m, "INSERT INTO RoDaz.MZVDA63 (cCodigo, cMod, cSerie, cBilhet, cOrdem, mOp) VALUES ('00001',"
+                        " 'BLOQUEIOTB', "
+                            + q(m, serie) + ", " + q(m, bilhete)
+                            + ", '01', 'Operacao.....: Passagem importada do TotalBus')");
+        }
+        executar(m, "ROLLBACK");
+    }
+    mysql_close(m);
+}
+
+const BenchPair Pares[] = {
+    {"BM_ImportacaoTotalBus_Sistema", BM_ImportacaoTotalBus_Sistema, "BM_ImportacaoTotalBus_Bare",
+     BM_ImportacaoTotalBus_Bare,
+     "TotalBus import of 10,000 lines (read, check, reserve, insert): %.2f ms, %.2fx the bare loop of the same"
+     " statements over Connector/C (goal: within 1.5x)\n"},
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    initInterleaved(argc, argv);
+    preparar();
+    TDM dm;
+    conectarModuloBench(dm);
+    TKySession& s = GetSession();
+    s.SetAsString(QStringLiteral("Seccionamento_Codigo"), QStringLiteral("0010"));
+    s.SetAsString(QStringLiteral("Seccionamento_Nome"), QStringLiteral("PONTA GROSSA"));
+    programa().Dm = &dm;
+    programa().Bytes = Arquivo();
+    // Both sides must write every line before either is timed.
+    {
+        SqlConnection& c = dm.Connection;
+        c.StartTransaction();
+        TKyClientDataSet pre, imp;
+        totalbus::CarregarArquivo(programa().Bytes, {.SeparadorCampo = QLatin1Char(';')}, pre);
+        totalbus::PrepararImportacao(c, totalbus::ServicosDoDataModule(dm), pre, imp, {});
+        const int n = totalbus::ImportarPassagens(c, totalbus::ServicosDoDataModule(dm), imp, {}).Importados;
+        c.Rollback();
+        if (n != Linhas) {
+            std::fprintf(stderr, "the program imported %d of %d lines\n", n, Linhas);
+            return 1;
+        }
+    }
+    runPairs(Pares);
+    KyTestDb::shutdown();
+    return 0;
+}
