@@ -230,3 +230,10 @@ FROM (SELECT '0010' AS Codigo, 18010 AS TotalBus, 0 AS Consultar
 JOIN qbx.Seccionamento s ON s.Codigo = v.Codigo
 WHERE NOT EXISTS (SELECT 1 FROM qbx.SeccionamentoTotalBus x WHERE x.Seccionamento_Id = s.Id)
 ORDER BY v.Codigo;
+
+-- The TotalBus menu items for the administrator.
+INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
+SELECT 1, 'VRNQ', o.ObjName
+FROM (SELECT 'mniImportarPassagemTotalBus' AS ObjName UNION ALL SELECT 'mniIntegracaoTotalBus') AS o
+WHERE EXISTS (SELECT 1 FROM qbx.Usuarios u WHERE u.IdUser = 1)
+  AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p WHERE p.IdUser = 1 AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
