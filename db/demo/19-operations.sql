@@ -322,8 +322,9 @@ ORDER BY t.Item
 ON DUPLICATE KEY UPDATE Id = CarroTransito.Id;
 
 -- "Demonstrativo de tempos por motorista": driver 0103 (home section Ponta Grossa) drives those
--- trips from Ponta Grossa to Joinville beside 0101's whole run, so that his shifts show early (8
--- and 10 days ago), late (9) and untyped (11), and 0101's, ending where no entry is typed, untyped.
+-- trips from Ponta Grossa to Joinville beside 0101's whole run, so that his shifts show untyped (7
+-- days ago), early (8) and late (9), the cancelled and blocked trips of 10 and 11 days ago left
+-- out; and 0101's, ending where no entry is typed, untyped.
 INSERT INTO qbx.ViagemMotorista (ViagemItem_Id_Origem, ViagemItem_Id_Destino, Pessoa_Id_Motorista)
 SELECT o.Id, d.Id, f.Pessoa_Id
 FROM qbx.Viagem v
@@ -335,7 +336,7 @@ JOIN qbx.ComplementoRota cd ON cd.Id = d.ComplementoRota_Id
 JOIN qbx.Seccionamento sd ON sd.Id = cd.Seccionamento_Id AND sd.Codigo = '0014'
 JOIN qbx.PessoaFuncionario f ON f.Codigo = '0103'
 WHERE v.Horario_Id = @horario_demo AND v.Obs = 'DEMO KM' AND v.Tipo = 'Normal'
-  AND v.DataSaida BETWEEN DATE_SUB(CURRENT_DATE, INTERVAL 11 DAY) AND DATE_SUB(CURRENT_DATE, INTERVAL 8 DAY)
+  AND v.DataSaida BETWEEN DATE_SUB(CURRENT_DATE, INTERVAL 11 DAY) AND DATE_SUB(CURRENT_DATE, INTERVAL 7 DAY)
   AND NOT EXISTS (SELECT 1 FROM qbx.ViagemMotorista m WHERE m.ViagemItem_Id_Origem = o.Id
                                                       AND m.Pessoa_Id_Motorista = f.Pessoa_Id)
 ORDER BY v.DataSaida;

@@ -1,8 +1,12 @@
 // The demo operator's trip times: the past month of the demo schedule by running time (a late trip
-// with its reason, an early one, one without its last entry) and the trip pending at Curitiba.
+// with its reason, an early one, one without its last entry), the trip pending at Curitiba, the
+// shifts of driver 0103 to Joinville and the stop and running times of the Paraná lines.
 
 #include "CarroTransitoGeral.h"
 #include "DataModule.h"
+#include "DemoTempoHorarioMotorista.h"
+#include "KyDBClient.h"
+#include "TemposParadaPercurso.h"
 #include "KyDmTeste.h"
 #include "KyQuery.h"
 #include "KyTestDb.h"
@@ -52,6 +56,45 @@ TEST_F(DemoTempos, UltimoMesDoHorarioDemoEPendenciaEmCuritiba)
         mapas << q->FieldByName("Viagem_Vizo").AsInteger();
     EXPECT_TRUE(mapas.contains(69990)) << mapas.size();
     EXPECT_EQ(KyScalar(c, QStringLiteral("SELECT COUNT(*) FROM GeraLst WHERE Numero = 180")).toInt(), 1);
+}
+
+TEST_F(DemoTempos, TurnosAteJoinvilleETemposDeParadaEPercurso)
+{
+    SqlConnection& c = DM->Connection;
+    // The demo's four weeks, within the year of yesterday.
+    const TDateTime ontem = KyScalar(c, QStringLiteral("SELECT DATE_SUB(CURRENT_DATE, INTERVAL 1 DAY)")).toDateTime();
+    const TDateTime inicio = KyScalar(c, QStringLiteral("SELECT GREATEST(DATE_SUB(CURRENT_DATE, INTERVAL 28 DAY),"
+                                                        " MAKEDATE(YEAR(DATE_SUB(CURRENT_DATE, INTERVAL 1 DAY)), 1))"))
+                                 .toDateTime();
+    TParametrosTempoMotorista p;
+    p.DataInicial = inicio;
+    p.DataFinal = ontem;
+    p.Motorista_Codigo = QStringLiteral("0103");
+    TKyClientDataSet motoristas, turnos;
+    ProcessarTempoMotorista(motoristas, turnos, c, p);
+    motoristas.First();
+    EXPECT_EQ(motoristas.FieldByName("Motorista_SeccCodigo").AsString(), QStringLiteral("0010"));
+    const int dias = int(inicio.toQDate().daysTo(ontem.toQDate())) + 1;
+    // Untyped 7 days ago, early 8 days ago and late 9 days ago (the trips of 10 and 11 days ago
+    // are cancelled and blocked).
+    if (dias >= 9) {
+        EXPECT_EQ(motoristas.FieldByName("QtdViagem").AsInteger(), 3);
+        EXPECT_EQ(motoristas.FieldByName("QtdAtrasadas").AsInteger(), 1);
+        EXPECT_EQ(motoristas.FieldByName("QtdAdiantadas").AsInteger(), 1);
+        EXPECT_EQ(motoristas.FieldByName("QtdNaoDigitada").AsInteger(), 1);
+    }
+
+    TParametrosTemposParadaPercurso t;
+    t.DataInicial = inicio;
+    t.DataFinal = ontem;
+    TKyClientDataSet demo;
+    const int linha = KyScalar(c, QStringLiteral("SELECT Id FROM Linha WHERE Codigo = '00100'")).toInt();
+    ProcessarTemposParadaPercurso(demo, c, t,
+                                  {{linha, 1, QStringLiteral("LINHAS DO PARANÁ"), QStringLiteral("DEMO"), {}}});
+    demo.First();
+    EXPECT_EQ(demo.FieldByName("Linha_Codigo").AsString(), QStringLiteral("00100"));
+    EXPECT_GT(demo.FieldByName("Viagem_Quantidade").AsInteger(), 20);
+    EXPECT_GT(demo.FieldByName("TempoTotal_MinutosPrevisto").AsInteger(), 0);
 }
 
 } // namespace
