@@ -1,6 +1,7 @@
 #include "DemoKmHorario.h"
 
 #include "DataSet.h"
+#include "KyQuery.h"
 
 namespace {
 

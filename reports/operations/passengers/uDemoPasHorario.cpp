@@ -4,6 +4,7 @@
 #include "uDemoPasTrecho.h"
 
 #include "DataModule.h"
+#include "DemoPorHorario.h"
 #include "Formats.h"
 #include "Exception.h"
 #include "ImpressaoDemoPasHorario.h"
@@ -17,6 +18,7 @@
 #include "KyStdCtrls.h"
 #include "KyWaitDlg.h"
 #include "KywwDBNavigator.h"
+#include "ListasSelecao.h"
 #include "MenuGradeDemonstrativo.h"
 #include "ReceitaTransportada.h"
 #include "TextPrint.h"

@@ -2,6 +2,7 @@
 
 #include "DataModule.h"
 #include "Exception.h"
+#include "KyDB.h"
 #include "KyDBClient.h"
 #include "KyDBGrid.h"
 #include "KyMessages.h"

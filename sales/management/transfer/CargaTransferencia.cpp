@@ -6,6 +6,7 @@
 #include "KyMessages.h"
 #include "KyQuery.h"
 #include "PassagemLegado.h"
+#include "uRegistros.h"
 #include "uParametro.h"
 
 #include <QDateTime>
