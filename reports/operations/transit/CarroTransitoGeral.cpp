@@ -1,5 +1,6 @@
 #include "CarroTransitoGeral.h"
 
+#include "DemoPorHorario.h"
 #include "KyQuery.h"
 #include "TemposViagem.h"
 
@@ -12,16 +13,7 @@ QString FiltroCarroTransitoGeral(const TParametrosCarroTransitoGeral& P)
     QStringList c{QStringLiteral("Viagem.Confirmado"),
                   QStringLiteral("Viagem.DataSaida >= '%1'").arg(P.DataInicial.toQDate().toString(Qt::ISODate)),
                   QStringLiteral("Viagem.DataSaida <= '%1'").arg(P.DataFinal.toQDate().toString(Qt::ISODate))};
-    if (!P.Direta)
-        c << QStringLiteral("Viagem.Intermediaria");
-    if (!P.Intermediaria)
-        c << QStringLiteral("(NOT Viagem.Intermediaria)");
-    if (!P.Normal)
-        c << QStringLiteral("Viagem.Tipo <> 'Normal'");
-    if (!P.Extra)
-        c << QStringLiteral("Viagem.Tipo <> 'Extra'");
-    if (!P.Deslocamento)
-        c << QStringLiteral("Viagem.Tipo <> 'Deslocamento'");
+    c << CondicoesTiposViagem(P.Normal, P.Extra, P.Deslocamento, P.Direta, P.Intermediaria);
     return c.join(QStringLiteral(" AND "));
 }
 
