@@ -12,6 +12,8 @@
 #include "KywwDBNavigator.h"
 #include "uPaginaGrupoLinha.h"
 
+#include <QGroupBox>
+
 #include "tempos_apoio.h"
 
 namespace operacional {
@@ -168,6 +170,9 @@ TEST_F(ParadaPercurso, TelaExigeGrupoTotalizaEAbreAsViagens)
 {
     TFDemoTemposParadaPercurso* f = ExibirDemoTemposParadaPercurso();
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Demonstrativo de tempos de parada e percurso"));
+    auto* horarios = f->findChild<QGroupBox*>(QStringLiteral("grpHorarioPorLinha"));
+    ASSERT_NE(horarios, nullptr);
+    EXPECT_EQ(horarios->title(), QStringLiteral("Horários por grupo de linhas"));
     f->edtDataSaidaInicial->setText(QString());
     EXPECT_EQ(Erro([&] { f->Assistente->setActivePage(f->Linhas->pagGrupoLinha); }),
               QStringLiteral("O campo 'Data inicial' não pode ficar em branco."));

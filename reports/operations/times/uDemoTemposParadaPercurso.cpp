@@ -71,7 +71,7 @@ TFDemoTemposParadaPercurso::TFDemoTemposParadaPercurso(QWidget* AOwner) : TFBase
             grupoSituacoesParadaPercurso(&chkViagemConcluida, &chkViagemBloqueada, &chkViagemCancelada, &chkViagemSuprimida, true),
         }});
     // clang-format on
-    Linhas = new TPaginaGrupoLinha(this, {.Horarios = true});
+    Linhas = new TPaginaGrupoLinha(this, {.Horarios = true, .TituloHorarios = "Horários por grupo de linhas"});
     dtsDemo = FontePagina(this, "Demo", cdsDemo, false);
     PrepararDemoTemposParadaPercurso(*cdsDemo);
     // clang-format off
