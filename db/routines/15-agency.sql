@@ -86,9 +86,18 @@ CREATE OR REPLACE FUNCTION qbx.Func_VendaValorPorForma(pVenda_Id INT, pTipo VARC
     NOT DETERMINISTIC READS SQL DATA
     RETURN (SELECT SUM(Valor) FROM qbx.VendaPagamento WHERE Venda_Id = pVenda_Id AND Tipo = pTipo) //
 
-CREATE OR REPLACE FUNCTION qbx.Func_VendaValor_Dinheiro(pVenda_Id INT) RETURNS DECIMAL(14,4)
+-- The money routines below take the kind of the id ('Venda' a sale, 'ALP' an agency voucher):
+-- sales and vouchers number their ids apart, so sale 500 and voucher 500 are two payers.
+
+-- Cash: a sale's cash payments; a voucher's settlement plans paid in cash (plan 10).
+CREATE OR REPLACE FUNCTION qbx.Func_VendaValor_Dinheiro(pTipo VARCHAR(10), pId INT) RETURNS DECIMAL(14,4)
     NOT DETERMINISTIC READS SQL DATA
-    RETURN qbx.Func_VendaValorPorForma(pVenda_Id, 'Dinheiro') //
+    RETURN CASE pTipo
+        WHEN 'Venda' THEN qbx.Func_VendaValorPorForma(pId, 'Dinheiro')
+        WHEN 'ALP' THEN (SELECT SUM(pa.Valor) FROM qbx.ALPPlanoAcerto apa
+                           JOIN qbx.PlanoAcerto pa ON pa.Id = apa.PlanoAcerto_Id
+                          WHERE apa.ALP_Id = pId AND pa.PlanoPagto_Id = 10)
+    END //
 
 CREATE OR REPLACE FUNCTION qbx.Func_VendaValor_PIXV2(pVenda_Id INT) RETURNS DECIMAL(14,4)
     NOT DETERMINISTIC READS SQL DATA
@@ -102,9 +111,69 @@ CREATE OR REPLACE FUNCTION qbx.Func_VendaValor_CartaoDebitoV2(pVenda_Id INT) RET
     NOT DETERMINISTIC READS SQL DATA
     RETURN qbx.Func_VendaValorPorForma(pVenda_Id, 'Cartão de débito') //
 
-CREATE OR REPLACE FUNCTION qbx.Func_VendaValor_CarteiraDigital(pVenda_Id INT) RETURNS DECIMAL(14,4)
+-- The digital wallet pays sales only.
+CREATE OR REPLACE FUNCTION qbx.Func_VendaValor_CarteiraDigital(pTipo VARCHAR(10), pId INT) RETURNS DECIMAL(14,4)
     NOT DETERMINISTIC READS SQL DATA
-    RETURN qbx.Func_VendaValorPorForma(pVenda_Id, 'Carteira digital') //
+    RETURN IF(pTipo = 'Venda', qbx.Func_VendaValorPorForma(pId, 'Carteira digital'), NULL) //
+
+-- PIX pays sales only (a voucher's web transactions are card payments).
+CREATE OR REPLACE FUNCTION qbx.Func_VendaValor_PIX(pTipo VARCHAR(10), pId INT) RETURNS DECIMAL(14,4)
+    NOT DETERMINISTIC READS SQL DATA
+    RETURN IF(pTipo = 'Venda', qbx.Func_VendaValor_PIXV2(pId), NULL) //
+
+-- PIX has no record beside the sale's payments, so its total is the same amount.
+CREATE OR REPLACE FUNCTION qbx.Func_VendaValor_PIX_Total(pTipo VARCHAR(10), pId INT) RETURNS DECIMAL(14,4)
+    NOT DETERMINISTIC READS SQL DATA
+    RETURN qbx.Func_VendaValor_PIX(pTipo, pId) //
+
+-- A voucher's card amount of one kind (pCredito 1: credit, 0: debit): its card settlements
+-- (TipoCartao 0 being debit) and its confirmed web transactions (TipoPagamento 'D' being debit);
+-- NULL when it has neither.
+CREATE OR REPLACE FUNCTION qbx.Func_AlpValorCartao(pAlp_Id INT, pCredito INT) RETURNS DECIMAL(14,4)
+    NOT DETERMINISTIC READS SQL DATA
+BEGIN
+    DECLARE vTef DECIMAL(14,4);
+    DECLARE vWeb DECIMAL(14,4);
+    SELECT SUM(t.Valor) INTO vTef FROM qbx.AlpAcertoTEF a JOIN qbx.AcertoTEF t ON t.Id = a.AcertoTEF_Id
+     WHERE a.ALP_Id = pAlp_Id AND (IFNULL(t.TipoCartao, 0) <> 0) = (pCredito = 1);
+    SELECT SUM(w.Valor) INTO vWeb FROM qbx.AlpTransacaoWeb w
+     WHERE w.ALP_Id = pAlp_Id AND w.Situacao = 'CON' AND (IFNULL(w.TipoPagamento, '') <> 'D') = (pCredito = 1);
+    RETURN IF(vTef IS NULL AND vWeb IS NULL, NULL, IFNULL(vTef, 0) + IFNULL(vWeb, 0));
+END //
+
+-- A sale's card amount of one kind taken at the terminal without a payment row of that form:
+-- its card settlements of type 'Venda'; NULL when none.
+CREATE OR REPLACE FUNCTION qbx.Func_VendaValorCartaoTEF(pVenda_Id INT, pCredito INT) RETURNS DECIMAL(14,4)
+    NOT DETERMINISTIC READS SQL DATA
+    RETURN (SELECT SUM(t.Valor) FROM qbx.AcertoTEF t
+             WHERE t.Venda_Id = pVenda_Id AND IFNULL(t.TipoTransacao, 'Venda') = 'Venda'
+               AND (IFNULL(t.TipoCartao, 0) <> 0) = (pCredito = 1)) //
+
+-- Credit card: a sale's payments of that form; a voucher's credit settlements and web transactions.
+CREATE OR REPLACE FUNCTION qbx.Func_VendaValor_CartaoCredito(pTipo VARCHAR(10), pId INT) RETURNS DECIMAL(14,4)
+    NOT DETERMINISTIC READS SQL DATA
+    RETURN CASE pTipo
+        WHEN 'Venda' THEN qbx.Func_VendaValor_CartaoCreditoV2(pId)
+        WHEN 'ALP' THEN qbx.Func_AlpValorCartao(pId, 1)
+    END //
+
+-- The same, a sale without credit payment rows counting its credit settlements at the terminal.
+CREATE OR REPLACE FUNCTION qbx.Func_VendaValor_CartaoCredito_Total(pTipo VARCHAR(10), pId INT) RETURNS DECIMAL(14,4)
+    NOT DETERMINISTIC READS SQL DATA
+    RETURN IF(pTipo = 'Venda', IFNULL(qbx.Func_VendaValor_CartaoCreditoV2(pId), qbx.Func_VendaValorCartaoTEF(pId, 1)),
+              qbx.Func_VendaValor_CartaoCredito(pTipo, pId)) //
+
+CREATE OR REPLACE FUNCTION qbx.Func_VendaValor_CartaoDebito(pTipo VARCHAR(10), pId INT) RETURNS DECIMAL(14,4)
+    NOT DETERMINISTIC READS SQL DATA
+    RETURN CASE pTipo
+        WHEN 'Venda' THEN qbx.Func_VendaValor_CartaoDebitoV2(pId)
+        WHEN 'ALP' THEN qbx.Func_AlpValorCartao(pId, 0)
+    END //
+
+CREATE OR REPLACE FUNCTION qbx.Func_VendaValor_CartaoDebito_Total(pTipo VARCHAR(10), pId INT) RETURNS DECIMAL(14,4)
+    NOT DETERMINISTIC READS SQL DATA
+    RETURN IF(pTipo = 'Venda', IFNULL(qbx.Func_VendaValor_CartaoDebitoV2(pId), qbx.Func_VendaValorCartaoTEF(pId, 0)),
+              qbx.Func_VendaValor_CartaoDebito(pTipo, pId)) //
 
 CREATE OR REPLACE FUNCTION qbx.Func_VendaValor_PagamentoPorLink(pVenda_Id INT) RETURNS DECIMAL(14,4)
     NOT DETERMINISTIC READS SQL DATA
@@ -164,24 +233,32 @@ BEGIN
     END LOOP;
 END //
 
--- The total value of a sale: over its BP-e tickets, fare, intermediation, service fee, insurance,
--- ferry, toll and boarding fee less the ticket's discounts, each missing amount 0; 0 when none.
-CREATE OR REPLACE FUNCTION qbx.Func_VendaValorTotalVoucher(pVenda_Id INT) RETURNS DECIMAL(14,4)
+-- The total value of a sale ('Venda': over its BP-e tickets) or of a voucher ('ALP': over the
+-- tickets issued from it): fare, intermediation, service fee, insurance, ferry, toll and boarding
+-- fee less the ticket's discounts, each missing amount 0; 0 when none.
+CREATE OR REPLACE FUNCTION qbx.Func_VendaValorTotalVoucher(pTipo VARCHAR(10), pId INT) RETURNS DECIMAL(14,4)
     NOT DETERMINISTIC READS SQL DATA
-    RETURN IFNULL((
-        SELECT SUM(IFNULL(m.Tarifa, 0) + IFNULL(c.IntermediacaoValor, 0) + IFNULL(c.TaxaServicoValor, 0)
-                   + IFNULL(m.Seguro, 0) + IFNULL(m.Balsa, 0) + IFNULL(m.Pedagio, 0) + IFNULL(m.TaxaEmb, 0))
-          FROM qbx.VendaItemBPe b
-          JOIN RoDaz.MVDQA50 m ON m.Id = b.MVDQA50_Id
-          LEFT JOIN RoDaz.MVDQA50Complemento c ON c.MVDQA50_Id = m.Id
-         WHERE b.Venda_Id = pVenda_Id), 0)
-         - IFNULL((
-        SELECT SUM(d.ValorDesconto)
-          FROM qbx.VendaItemBPe b
-          JOIN RoDaz.MVDQA50 m ON m.Id = b.MVDQA50_Id
-          JOIN RoDaz.DescontoItem d ON d.Empresa = m.Codigo AND d.Modelo = TRIM(m.Modelo)
-                                   AND d.Serie = TRIM(m.Serie) AND d.Bilhete = m.Bilhete
-         WHERE b.Venda_Id = pVenda_Id), 0) //
+    RETURN CASE pTipo
+        WHEN 'Venda' THEN IFNULL((SELECT SUM(qbx.Func_PassagemValor(b.MVDQA50_Id)) FROM qbx.VendaItemBPe b
+                                   WHERE b.Venda_Id = pId), 0)
+        WHEN 'ALP' THEN IFNULL((SELECT SUM(qbx.Func_PassagemValor(e.MVDQA50_Id)) FROM qbx.AlpPassagem ap
+                                  JOIN qbx.AlpPassagemEmitida e ON e.AlpPassagem_Id = ap.Id
+                                 WHERE ap.ALP_Id = pId), 0)
+        ELSE 0
+    END //
+
+-- The total value of the tickets of a sale through any of its item tables (BP-e, fiscal printer,
+-- plain and third-party items, a ticket counted once), or of a voucher's issued tickets.
+CREATE OR REPLACE FUNCTION qbx.Func_VendaValorTotalPassagens(pTipo VARCHAR(10), pId INT) RETURNS DECIMAL(14,4)
+    NOT DETERMINISTIC READS SQL DATA
+    RETURN CASE pTipo
+        WHEN 'Venda' THEN IFNULL((SELECT SUM(qbx.Func_PassagemValor(i.MVDQA50_Id))
+                                    FROM (SELECT MVDQA50_Id FROM qbx.VendaItemBPe WHERE Venda_Id = pId
+                                          UNION SELECT MVDQA50_Id FROM qbx.VendaItemECF WHERE Venda_Id = pId
+                                          UNION SELECT MVDQA50_Id FROM qbx.VendaItem WHERE Venda_Id = pId
+                                          UNION SELECT MVDQA50_Id FROM qbx.VendaItemTerceiro WHERE Venda_Id = pId) i), 0)
+        ELSE qbx.Func_VendaValorTotalVoucher(pTipo, pId)
+    END //
 
 -- A legacy ticket's value: fare, intermediation, service fee, insurance, ferry, toll and boarding
 -- fee less its discounts, each missing amount 0; NULL for an unknown ticket.

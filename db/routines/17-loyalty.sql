@@ -1,12 +1,13 @@
 DELIMITER //
 
--- The part of a sale paid with loyalty points, as money: its payments of the form "Pontos" and
--- the points value of its redemptions when it has no such payment; 0 when neither.
-CREATE OR REPLACE FUNCTION qbx.Func_VendaValor_Pontos(pVenda_Id INT) RETURNS DECIMAL(14,4)
+-- The part of a sale ('Venda') or voucher ('ALP') paid with loyalty points, as money: a sale's
+-- payments of the form "Pontos", else the points value of the redemptions of that sale or voucher;
+-- 0 when neither.
+CREATE OR REPLACE FUNCTION qbx.Func_VendaValor_Pontos(pTipo VARCHAR(10), pId INT) RETURNS DECIMAL(14,4)
     NOT DETERMINISTIC READS SQL DATA
-    RETURN IFNULL(qbx.Func_VendaValorPorForma(pVenda_Id, 'Pontos'),
+    RETURN IFNULL(IF(pTipo = 'Venda', qbx.Func_VendaValorPorForma(pId, 'Pontos'), NULL),
                   IFNULL((SELECT SUM(r.ValorTotal) FROM qbx.transacaofidelidaderesgate r
-                           WHERE r.ReferenciaTipo = 'Venda' AND r.Referencia_Id = pVenda_Id), 0)) //
+                           WHERE r.ReferenciaTipo = pTipo AND r.Referencia_Id = pId), 0)) //
 
 -- A customer's purchase frequency over the last days given (at least one): the number of his
 -- tickets recorded in that window and, with two or more, the mean days between them.

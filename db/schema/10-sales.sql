@@ -1379,6 +1379,11 @@ ALTER TABLE RoDaz.MVDQA50
 -- cancellation with the moment it was registered.
 ALTER TABLE qbx.Venda ADD COLUMN IF NOT EXISTS Sistema VARCHAR(20) NULL;
 
+-- A surcharge paid on a sale for one of its tickets.
+ALTER TABLE qbx.VendaPagamentoAcrescimo
+    ADD COLUMN IF NOT EXISTS Venda_Id INT NULL,
+    ADD KEY IF NOT EXISTS IX_VendaPagamentoAcrescimo_Venda (Venda_Id, Passagem_Id);
+
 CREATE TABLE IF NOT EXISTS qbx.VendaCancelamento (
     Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
     Venda_Id INT NOT NULL,

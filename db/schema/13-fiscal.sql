@@ -47,6 +47,24 @@ CREATE TABLE IF NOT EXISTS qbx.ConfigEmitirBPeSituacao (
     KEY IX_ConfigEmitirBPeSituacao_Config (ConfigEmitirBPe_Id)
 ) ENGINE=InnoDB;
 
+-- The NFS-e issuer of a company in a state (CNPJ and company name on the invoice), and the
+-- invoice of an agency voucher's ticket line.
+CREATE TABLE IF NOT EXISTS qbx.UFEmpresaNfse (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    UF_Id INT NOT NULL,
+    PessoaEmpresa_Id INT NOT NULL,
+    CNPJ VARCHAR(20) NULL,
+    RazaoSocial VARCHAR(100) NULL,
+    UNIQUE KEY UK_UFEmpresaNfse (UF_Id, PessoaEmpresa_Id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.ALPPassagemNfse (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    ALPPassagem_Id INT NOT NULL,
+    NFSe_Id INT NOT NULL,
+    KEY IX_ALPPassagemNfse_AlpPassagem (ALPPassagem_Id)
+) ENGINE=InnoDB;
+
 -- Companies that issue service invoices (NFS-e).
 CREATE TABLE IF NOT EXISTS qbx.NFSeEmpresa (
     Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
@@ -462,4 +480,17 @@ CREATE TABLE IF NOT EXISTS Embarcado.Passagem (
     MVDQA50_Id INT NULL,
     KEY IX_EmbarcadoPassagem_Venda (Venda_Id),
     KEY IX_EmbarcadoPassagem_MVDQA50 (MVDQA50_Id)
+) ENGINE=InnoDB;
+
+-- The invoices' numbers, and the invoice of a ticket sold on the outside booking platform.
+ALTER TABLE qbx.NFSe ADD COLUMN IF NOT EXISTS NFSENumero INT NULL;
+ALTER TABLE Orvita.NFSe ADD COLUMN IF NOT EXISTS Numero INT NULL;
+ALTER TABLE qbx.VendaPassagemNFSe ADD KEY IF NOT EXISTS IX_VendaPassagemNFSe_NFSe (NFSe_Id);
+
+CREATE TABLE IF NOT EXISTS qbx.VendaPassagemNFSeGateway (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    VendaItemGateway_Id INT NOT NULL,
+    VendaPassagemNFSe_Id INT NOT NULL,
+    KEY IX_VendaPassagemNFSeGateway_Item (VendaItemGateway_Id),
+    KEY IX_VendaPassagemNFSeGateway_Nota (VendaPassagemNFSe_Id)
 ) ENGINE=InnoDB;

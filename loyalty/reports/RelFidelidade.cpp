@@ -99,8 +99,8 @@ void CarregarPontosFidelidade(SqlConnection& Conexao, const TParametrosPontosFid
                            + IFNULL(Passagem.TaxaEmb, 0) + IFNULL(Complemento.IntermediacaoValor, 0) AS TotalPassagem,
                        Resgate.TotalPontos AS Pontos, Resgate.Sistema,
                        Func_QtdItensPorTipo('Venda', VendaItemBPe.Venda_Id) AS QtdVendaItem,
-                       Func_VendaValorTotalVoucher(VendaItemBPe.Venda_Id) AS ValorTotalVenda,
-                       Func_VendaValor_Pontos(VendaItemBPe.Venda_Id) AS ValorPontos,
+                       Func_VendaValorTotalVoucher('Venda', VendaItemBPe.Venda_Id) AS ValorTotalVenda,
+                       Func_VendaValor_Pontos('Venda', VendaItemBPe.Venda_Id) AS ValorPontos,
                        Passagem.Venda, Passagem.Hora
                   FROM VendaItemBPe
                   JOIN transacaofidelidaderesgate AS Resgate

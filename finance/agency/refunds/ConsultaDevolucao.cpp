@@ -89,7 +89,7 @@ QString colunasDevolucao(const char* TipoSCD, const char* Origem, const QString&
            i.Identificador, IF(bx.Id IS NULL, 0, 1) AS SCDBaixado, bx.DataBaixa AS SCDdataBaixa,
            m.CodAgExt, m.CodOrig, m.CodDes, m.Viagem, m.HorPart, m.NomePass, m.Poltrona,
            qbx.Func_PassagemValor(m.Id) AS ValorPassagem,
-           qbx.Func_VendaValorTotalVoucher((SELECT b.Venda_Id FROM qbx.VendaItemBPe b WHERE b.MVDQA50_Id = m.Id
+           qbx.Func_VendaValorTotalVoucher('Venda', (SELECT b.Venda_Id FROM qbx.VendaItemBPe b WHERE b.MVDQA50_Id = m.Id
                                              ORDER BY b.Id LIMIT 1)) AS Venda_ValorTotal)")
         .arg(QLatin1String(TipoSCD), QLatin1String(Origem), ViaAgencia, ViaFatura, QLatin1String(Venda));
 }

@@ -52,14 +52,14 @@ TEST_F(RotinasDemonstrativo, PaymentFormsItemsAndNames)
         const char* sql;
         const char* esperado;
     } casos[] = {
-        {"Func_VendaValor_Dinheiro(50)", "15.0050"},
+        {"Func_VendaValor_Dinheiro('Venda', 50)", "15.0050"},
         {"Func_VendaValor_PIXV2(50)", "NULL"},
         {"Func_VendaValor_PIXV2(51)", "7.2500"},
         {"Func_VendaValor_CartaoCreditoV2(50)", "20.0000"},
         {"Func_VendaValor_CartaoDebitoV2(50)", "1.0000"},
-        {"Func_VendaValor_CarteiraDigital(50)", "2.0000"},
+        {"Func_VendaValor_CarteiraDigital('Venda', 50)", "2.0000"},
         {"Func_VendaValor_PagamentoPorLink(50)", "3.0000"},
-        {"Func_VendaValor_Dinheiro(99)", "NULL"},
+        {"Func_VendaValor_Dinheiro('Venda', 99)", "NULL"},
         // The debit card's instalments are not the credit card's; a card payment without items has none.
         {"Func_VendaParcelas_CartaoCredito('Venda', 50)", "3"},
         {"Func_VendaParcelas_CartaoCredito('Venda', 51)", "NULL"},
@@ -96,8 +96,8 @@ TEST_F(RotinasDemonstrativo, SaleTotalCountsEveryTermLessDiscounts)
     Exec(QStringLiteral("INSERT INTO VendaItemBPe (Venda_Id, MVDQA50_Id) VALUES (60, :A), (60, :B)"),
          {{"A", a}, {"B", b}});
     // 100 + 4.25 + 0.75 + 1.50 and 50 + 1.50 - 10: the missing boarding fee counts as 0.
-    EXPECT_EQ(Valor(QStringLiteral("Func_VendaValorTotalVoucher(60)")), QStringLiteral("148.0000"));
-    EXPECT_EQ(Valor(QStringLiteral("Func_VendaValorTotalVoucher(61)")), QStringLiteral("0.0000"));
+    EXPECT_EQ(Valor(QStringLiteral("Func_VendaValorTotalVoucher('Venda', 60)")), QStringLiteral("148.0000"));
+    EXPECT_EQ(Valor(QStringLiteral("Func_VendaValorTotalVoucher('Venda', 61)")), QStringLiteral("0.0000"));
     // One ticket's value the same way; an unknown ticket has none.
     EXPECT_EQ(Valor(QStringLiteral("Func_PassagemValor(%1)").arg(a)), QStringLiteral("106.5000"));
     EXPECT_EQ(Valor(QStringLiteral("Func_PassagemValor(%1)").arg(b)), QStringLiteral("41.5000"));
