@@ -17,6 +17,7 @@
 #include "uContratos.h"
 #include "uDemoVendaPas2.h"
 #include "uDemoExcessoBagagem.h"
+#include "uDemoVoucherBPev2.h"
 #include "uDemoPasAnualPorLinha.h"
 #include "uDemoPasLinha.h"
 #include "uDemoReceitaBruta.h"
@@ -134,6 +135,8 @@ void RegistrarServicosPrograma()
     // The RMD screen's sales by line, and the excess-baggage statement.
     RegistrarDemoVendaPasRMDLinha();
     RegistrarDemoExcessoBagagem();
+    // The voucher and BP-e statement.
+    RegistrarDemoVoucherBPev2();
     // Operational statements: the km per schedule statement.
     RegistrarDemonstrativosOperacionais();
     // Ticket, regulatory and management reports: the booked-ticket report and its twins.

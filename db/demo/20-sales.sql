@@ -305,3 +305,226 @@ UPDATE RoDaz.MVDQA50 p
                        (SELECT MIN(f.CodigoZVD) FROM qbx.PessoaFuncionario f WHERE IFNULL(f.CodigoZVD, '') <> ''),
                        (SELECT MAX(f.CodigoZVD) FROM qbx.PessoaFuncionario f WHERE IFNULL(f.CodigoZVD, '') <> ''))
  WHERE p.Codigo = '00001' AND TRIM(p.Serie) = '20' AND p.TipoBilh = '13' AND p.Operador IS NULL;
+
+-- ---------------------------------------------------------------------------------------------
+-- "Relatórios › Outros › Demonstrativos › Demonstrativo de voucher e bpe": beside the month's
+-- vouchers above, vouchers of series 78 sold at 0010 and 0011 in the twelve days before that month,
+-- so that the month's other statements keep their figures (one exchanged
+-- for a BP-e, one still open) paid by PIX and debit card and by credit card in three instalments
+-- through a gateway, a service voucher of type 13, a cancelled voucher, two refunds by SCD (one
+-- written off 33 days ago), BP-e tickets sold directly (one with an intermediation value and its
+-- NFS-e) and one refunded, an agency voucher confirmed without cash and a tele-sale, both paid by
+-- card, and a booking-platform ticket whose administrative fee has its NFS-e. Written once.
+-- ---------------------------------------------------------------------------------------------
+INSERT INTO qbx.Parametro (Nome, Valor, Descricao)
+SELECT 'HabilitaDevolucaoSCD', 'S', 'Habilita a devolução por SCD (mostra a data de baixa do SCD)'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Parametro WHERE Nome = 'HabilitaDevolucaoSCD');
+
+INSERT INTO qbx.TipoBilhete (Codigo, Descricao)
+SELECT '13', 'Taxa de serviço' WHERE NOT EXISTS (SELECT 1 FROM qbx.TipoBilhete WHERE Codigo = '13');
+
+SET @vbpe_novo = NOT EXISTS (SELECT 1 FROM RoDaz.MVDQA50 WHERE Codigo = '00001' AND Serie = '78');
+SET @vbpe_venda = (SELECT IFNULL(MAX(Id), 0) FROM qbx.Venda);
+
+DROP TEMPORARY TABLE IF EXISTS qbx.DemoVoucherBPe;
+CREATE TEMPORARY TABLE qbx.DemoVoucherBPe (
+    Seq INT NOT NULL PRIMARY KEY,
+    Modelo VARCHAR(10) NOT NULL,
+    Dias INT NOT NULL,
+    Agencia VARCHAR(4) NOT NULL,
+    TipoBilh VARCHAR(2) NOT NULL,
+    SitBilh VARCHAR(1) NOT NULL,
+    Tarifa DECIMAL(12,2) NOT NULL,
+    Venda INT NULL,
+    Nome VARCHAR(60) NOT NULL
+);
+-- Seq 1 and 2 are one sale; 3 is the BP-e voucher 1 was exchanged for, paid by it.
+INSERT INTO qbx.DemoVoucherBPe
+SELECT v.* FROM (
+    SELECT 1 AS Seq, 'VOUCHER' AS Modelo, 42 AS Dias, '0010' AS Agencia, '01' AS TipoBilh, 'N' AS SitBilh,
+           55.00 AS Tarifa, 1 AS Venda, 'ELISA FARIAS' AS Nome
+    UNION ALL SELECT 2, 'VOUCHER', 42, '0010', '01', 'N', 55.00, 1, 'FÁBIO FARIAS'
+    UNION ALL SELECT 3, 'BPE', 39, '0010', '01', 'E', 55.00, NULL, 'ELISA FARIAS'
+    UNION ALL SELECT 4, 'VOUCHER', 40, '0011', '01', 'N', 120.00, 4, 'GILSON ROCHA'
+    UNION ALL SELECT 5, 'VOUCHER', 38, '0010', '13', 'N', 15.00, 5, 'HELENA DIAS'
+    UNION ALL SELECT 6, 'VOUCHER', 37, '0011', '01', 'C', 40.00, 6, 'IVO MARTINS'
+    UNION ALL SELECT 7, 'VOUCHER', 41, '0010', '01', 'D', 60.00, 7, 'JÚLIA NUNES'
+    UNION ALL SELECT 8, 'VOUCHER', 36, '0011', '01', 'D', 35.00, 8, 'KLEBER SOUZA'
+    UNION ALL SELECT 9, 'BPE', 35, '0010', '01', 'N', 70.00, 9, 'LAURA PINTO'
+    UNION ALL SELECT 10, 'BPE', 39, '0011', '01', 'D', 45.00, 10, 'MÁRIO LIMA'
+) AS v
+WHERE @vbpe_novo;
+
+INSERT INTO qbx.Venda (Id, Tipo, Confirmada, DataOperacao, DataRegistro, HoraRegistro, Seccionamento_Id, Sistema)
+SELECT @vbpe_venda + d.Venda, 'Normal', 1, DATE_SUB(CURRENT_DATE, INTERVAL d.Dias DAY),
+       DATE_SUB(CURRENT_DATE, INTERVAL d.Dias DAY), '11:00:00', s.Id, 'Retaguarda'
+FROM qbx.DemoVoucherBPe d
+JOIN qbx.Seccionamento s ON s.Codigo = d.Agencia
+WHERE d.Venda IS NOT NULL AND d.Seq = (SELECT MIN(x.Seq) FROM qbx.DemoVoucherBPe x WHERE x.Venda = d.Venda)
+ORDER BY d.Seq;
+
+INSERT INTO RoDaz.MVDQA50 (Empresa, Codigo, Modelo, Serie, Bilhete, CodAgExt, Agencia, CodLin, Linha, CodOrig, CodDes,
+                           CodEmb, Desemb, Sentido, Venda, Hora, Viagem, Saida, HorInic, HorPart, TipLin, TipoBilh,
+                           CodOAg, Categ, Tarifa, Seguro, Pedagio, TaxaEmb, Balsa, ExcBag, NomePass, SitBilh, Operador)
+SELECT '00001', '00001', d.Modelo, '78', CONCAT('78', LPAD(d.Seq, 5, '0')), d.Agencia, d.Agencia, '00100', '00100',
+       d.Agencia, IF(d.Agencia = '0010', '0011', '0010'), d.Agencia, IF(d.Agencia = '0010', '0011', '0010'), '1',
+       DATE_SUB(CURRENT_DATE, INTERVAL d.Dias DAY), '11:00', DATE_SUB(CURRENT_DATE, INTERVAL d.Dias - 2 DAY),
+       DATE_SUB(CURRENT_DATE, INTERVAL d.Dias - 2 DAY), '07:00', '07:00', '1', d.TipoBilh, '0001', '03', d.Tarifa,
+       0, 0, 0, 0, 0, d.Nome, d.SitBilh, '000101'
+FROM qbx.DemoVoucherBPe d
+ORDER BY d.Seq;
+
+INSERT INTO qbx.VendaItemBPe (Venda_Id, MVDQA50_Id)
+SELECT @vbpe_venda + d.Venda, p.Id
+FROM qbx.DemoVoucherBPe d
+JOIN RoDaz.MVDQA50 p ON p.Codigo = '00001' AND p.Serie = '78' AND p.Bilhete = CONCAT('78', LPAD(d.Seq, 5, '0'))
+WHERE d.Venda IS NOT NULL
+ORDER BY d.Seq;
+
+-- The payments: PIX and debit for the two vouchers, a gateway's credit card in three instalments,
+-- cash, debit and cash again.
+INSERT INTO qbx.VendaPagamento (Venda_Id, Tipo, Valor, DataHoraRegistro)
+SELECT @vbpe_venda + v.Venda, v.Tipo, v.Valor, NOW()
+FROM (SELECT 1 AS Venda, 'PIX' AS Tipo, 80.00 AS Valor UNION ALL SELECT 1, 'Cartão de débito', 30.00
+      UNION ALL SELECT 4, 'Cartão de crédito', 120.00 UNION ALL SELECT 5, 'Dinheiro', 15.00
+      UNION ALL SELECT 6, 'Dinheiro', 40.00 UNION ALL SELECT 7, 'Cartão de débito', 60.00
+      UNION ALL SELECT 8, 'Dinheiro', 35.00 UNION ALL SELECT 9, 'Dinheiro', 73.50
+      UNION ALL SELECT 10, 'PIX', 45.00) AS v
+WHERE EXISTS (SELECT 1 FROM qbx.DemoVoucherBPe)
+ORDER BY v.Venda, v.Tipo;
+INSERT INTO qbx.VendaPagamentoItem (VendaPagamento_Id, Operacao, Operadora, QtdParcela, Gateway, AutorizacaoCodigo,
+                                    EstabelecimentoCodigo)
+SELECT vp.Id, 'Crédito', 'MASTERCARD', 3, 'paymentcielo', '884120', '1020304050'
+FROM qbx.VendaPagamento vp
+WHERE vp.Venda_Id = @vbpe_venda + 4 AND vp.Tipo = 'Cartão de crédito' AND EXISTS (SELECT 1 FROM qbx.DemoVoucherBPe);
+
+-- Voucher 1 exchanged for the BP-e 3; the BP-e 9 with its intermediation value and its NFS-e.
+INSERT INTO qbx.PassagemVinculo (Passagem_Id_Principal, Passagem_Id_Vinculada, Tipo)
+SELECT v.Id, b.Id
+     , 10
+FROM RoDaz.MVDQA50 v
+JOIN RoDaz.MVDQA50 b ON b.Codigo = '00001' AND b.Serie = '78' AND b.Bilhete = '7800003'
+WHERE v.Codigo = '00001' AND v.Serie = '78' AND v.Bilhete = '7800001' AND EXISTS (SELECT 1 FROM qbx.DemoVoucherBPe);
+INSERT INTO RoDaz.MVDQA50Complemento (MVDQA50_Id, IntermediacaoValor, TaxaServicoValor)
+SELECT p.Id, 3.50, 0
+FROM RoDaz.MVDQA50 p
+WHERE p.Codigo = '00001' AND p.Serie = '78' AND p.Bilhete = '7800009' AND EXISTS (SELECT 1 FROM qbx.DemoVoucherBPe);
+SET @vbpe_nfse = (SELECT IFNULL(MAX(Id), 0) FROM qbx.NFSe);
+INSERT INTO qbx.NFSe (Id, Situacao, DataRegistro, DataCompetencia, NFSENumero)
+SELECT @vbpe_nfse + v.n, 'Autorizada', DATE_SUB(NOW(), INTERVAL v.Dias DAY), DATE_SUB(NOW(), INTERVAL v.Dias DAY),
+       4500 + v.n
+FROM (SELECT 1 AS n, 35 AS Dias UNION ALL SELECT 2, 37) AS v
+WHERE EXISTS (SELECT 1 FROM qbx.DemoVoucherBPe);
+INSERT INTO qbx.VendaPassagemNFSe (Venda_Id, MVDQA50_Id, NFSe_Id, TipoNota, Nome)
+SELECT @vbpe_venda + 9, p.Id, @vbpe_nfse + 1, 'Intermediação', 'LAURA PINTO'
+FROM RoDaz.MVDQA50 p
+WHERE p.Codigo = '00001' AND p.Serie = '78' AND p.Bilhete = '7800009' AND EXISTS (SELECT 1 FROM qbx.DemoVoucherBPe);
+INSERT INTO qbx.UFEmpresaNfse (UF_Id, PessoaEmpresa_Id, CNPJ, RazaoSocial)
+SELECT l.UF_Id, pe.Id, '12.345.678/0001-90', 'VIAÇÃO DEMO INTERMEDIAÇÕES LTDA'
+FROM qbx.Seccionamento s
+JOIN qbx.Localidade l ON l.Id = s.Localidade_Id
+JOIN qbx.PessoaEmpresa pe ON pe.Codigo = '00001'
+WHERE s.Codigo = '0010'
+  AND NOT EXISTS (SELECT 1 FROM qbx.UFEmpresaNfse u WHERE u.UF_Id = l.UF_Id AND u.PessoaEmpresa_Id = pe.Id);
+
+-- The refunds: voucher 7 by SCD registered 41 days ago and written off 33 days ago,
+-- voucher 8 by SCD still open, and the BP-e 10 given back in cash.
+INSERT INTO qbx.DevolucaoPassagem (Numero, DataOperacao, Seccionamento_Id_AgenciaEmitente, Situacao, Confirmada,
+                                   DataRegistro, HoraRegistro, CobrarMulta, DevolverTaxaEmb, ValorRestituirViaAgencia,
+                                   ValorRestituirViaFatura, ValorCashBack)
+SELECT 20780 + d.Seq, DATE_SUB(CURRENT_DATE, INTERVAL d.Dias DAY), s.Id, IF(d.Seq = 10, 'Confirmada', 'SCD'), 1,
+       DATE_SUB(CURRENT_DATE, INTERVAL d.Dias DAY), '16:00:00', 0, 1, 0, 0, 0
+FROM qbx.DemoVoucherBPe d
+JOIN qbx.Seccionamento s ON s.Codigo = d.Agencia
+WHERE d.Seq IN (7, 8, 10)
+ORDER BY d.Seq;
+INSERT INTO qbx.DevolucaoPassagemItem (DevolucaoPassagem_Id, MVDQA50_Id)
+SELECT dp.Id, p.Id
+FROM qbx.DemoVoucherBPe d
+JOIN RoDaz.MVDQA50 p ON p.Codigo = '00001' AND p.Serie = '78' AND p.Bilhete = CONCAT('78', LPAD(d.Seq, 5, '0'))
+JOIN qbx.DevolucaoPassagem dp ON dp.Numero = 20780 + d.Seq
+WHERE d.Seq IN (7, 8, 10)
+ORDER BY d.Seq;
+INSERT INTO qbx.DevolucaoPassagemBaixaSCD (DevolucaoPassagemItem_Id, DataBaixa, Seccionamento_Id)
+SELECT i.Id, DATE_SUB(CURRENT_DATE, INTERVAL 33 DAY), dp.Seccionamento_Id_AgenciaEmitente
+FROM qbx.DevolucaoPassagem dp
+JOIN qbx.DevolucaoPassagemItem i ON i.DevolucaoPassagem_Id = dp.Id
+WHERE dp.Numero = 20787 AND EXISTS (SELECT 1 FROM qbx.DemoVoucherBPe);
+
+-- An agency voucher confirmed without cash, two tickets settled by credit card in two
+-- instalments, and a tele-sale of one ticket by credit card, both of 0010 to 0011.
+INSERT INTO qbx.Alp (Numero, Tipo, DataOperacao, DataRegistro, HoraRegistro, Confirmada, Emissor, ValorDinheiro,
+                     Seccionamento_Id_AgenciaEmitente, Seccionamento_Id_AgenciaDestino)
+SELECT 97800 + v.n, v.Tipo, DATE_SUB(CURRENT_DATE, INTERVAL v.Dias DAY), DATE_SUB(CURRENT_DATE, INTERVAL v.Dias DAY),
+       '09:30:00', 1, 'Dorvale', 0, e.Id, d.Id
+FROM (SELECT 1 AS n, 'Agência' AS Tipo, 36 AS Dias UNION ALL SELECT 2, 'Televenda', 34) AS v
+JOIN qbx.Seccionamento e ON e.Codigo = '0010'
+JOIN qbx.Seccionamento d ON d.Codigo = '0011'
+WHERE EXISTS (SELECT 1 FROM qbx.DemoVoucherBPe)
+ORDER BY v.n;
+INSERT INTO qbx.AlpPassagem (ALP_Id, Tarifa, Seguro, TaxaEmbarque, Quantidade)
+SELECT a.Id, IF(a.Numero = 97801, 48.00, 150.00), 0, 0, IF(a.Numero = 97801, 2, 1)
+FROM qbx.Alp a
+WHERE a.Numero IN (97801, 97802) AND EXISTS (SELECT 1 FROM qbx.DemoVoucherBPe);
+SET @vbpe_tef = (SELECT IFNULL(MAX(Id), 0) FROM qbx.AcertoTEF);
+INSERT INTO qbx.AcertoTEF (Id, Codigo, TipoCartao, QtdParcela, Valor, Estabelecimento, TipoTransacao, DataRegistro)
+SELECT @vbpe_tef + a.Numero - 97800, CONCAT('TEF', a.Numero), 1, IF(a.Numero = 97801, 2, 1),
+       IF(a.Numero = 97801, 96.00, 150.00), '5566778899', 'Venda', a.DataRegistro
+FROM qbx.Alp a
+WHERE a.Numero IN (97801, 97802) AND EXISTS (SELECT 1 FROM qbx.DemoVoucherBPe);
+INSERT INTO qbx.AlpAcertoTEF (ALP_Id, AcertoTEF_Id)
+SELECT a.Id, @vbpe_tef + a.Numero - 97800
+FROM qbx.Alp a
+WHERE a.Numero IN (97801, 97802) AND EXISTS (SELECT 1 FROM qbx.DemoVoucherBPe);
+
+-- A ticket of the outside booking platform sold at 0010 37 days ago: fare 90.00 and administrative
+-- fee 7.00, confirmed, its fee invoiced.
+SET @vbpe_gateway = (SELECT IFNULL(MAX(Id), 0) + 1 FROM KyPassagem.VendaItemGateway);
+SET @vbpe_viagem = (SELECT IFNULL(MAX(Id), 0) + 1 FROM KyPassagem.RodoviarioViagemItem);
+INSERT INTO qbx.Venda (Id, Tipo, Confirmada, DataOperacao, DataRegistro, HoraRegistro, Seccionamento_Id, Sistema)
+SELECT @vbpe_venda + 11, 'Normal', 1, DATE_SUB(CURRENT_DATE, INTERVAL 37 DAY), DATE_SUB(CURRENT_DATE, INTERVAL 37 DAY),
+       '14:00:00', s.Id, 'Distribusion'
+FROM qbx.Seccionamento s
+WHERE s.Codigo = '0010' AND EXISTS (SELECT 1 FROM qbx.DemoVoucherBPe);
+INSERT INTO KyPassagem.RodoviarioViagemItem (Id, Pessoa_Empresa_Id, Seccionamento_Id_Origem, Seccionamento_Id_Destino,
+                                             DataHoraSaida)
+SELECT @vbpe_viagem, pe.Pessoa_Id, o.Id, d.Id, TIMESTAMP(DATE_ADD(CURRENT_DATE, INTERVAL 3 DAY), '07:00:00')
+FROM qbx.PessoaEmpresa pe
+JOIN qbx.Seccionamento o ON o.Codigo = '0010'
+JOIN qbx.Seccionamento d ON d.Codigo = '0011'
+WHERE pe.Codigo = '00001' AND EXISTS (SELECT 1 FROM qbx.DemoVoucherBPe);
+INSERT INTO KyPassagem.VendaItemGateway (Id, VendaId, Localizador, DistribusionBookingNumber, DataHoraCriacao)
+SELECT @vbpe_gateway, @vbpe_venda + 11, 'DMO7X1', 'DB-000781', TIMESTAMP(DATE_SUB(CURRENT_DATE, INTERVAL 37 DAY), '14:00:00')
+WHERE EXISTS (SELECT 1 FROM qbx.DemoVoucherBPe);
+INSERT INTO KyPassagem.VendaItemRodoviario (VendaItemGateway_Id, RodoviarioViagemItem_Id, DataHoraPartida)
+SELECT @vbpe_gateway, @vbpe_viagem, TIMESTAMP(DATE_ADD(CURRENT_DATE, INTERVAL 3 DAY), '07:00:00')
+WHERE EXISTS (SELECT 1 FROM qbx.DemoVoucherBPe);
+INSERT INTO KyPassagem.VendaItemComponente (VendaItem_Id, VendaItem_Tipo, Tipo, Valor)
+SELECT @vbpe_gateway, 'VendaItemGateway', v.Tipo, v.Valor
+FROM (SELECT 'tariff' AS Tipo, 90.00 AS Valor UNION ALL SELECT 'administrate_tax', 7.00) AS v
+WHERE EXISTS (SELECT 1 FROM qbx.DemoVoucherBPe);
+INSERT INTO KyPassagem.VendaItemStatus (VendaItem_Id, VendaItem_Tipo, Status, DataHoraCriacao)
+SELECT @vbpe_gateway, 'VendaItemGateway', 'confirmed', TIMESTAMP(DATE_SUB(CURRENT_DATE, INTERVAL 37 DAY), '14:00:00')
+WHERE EXISTS (SELECT 1 FROM qbx.DemoVoucherBPe);
+INSERT INTO qbx.VendaPassagemNFSe (Venda_Id, MVDQA50_Id, NFSe_Id, TipoNota, Nome)
+SELECT @vbpe_venda + 11, 0, @vbpe_nfse + 2, 'Serviço', 'NATÁLIA REIS'
+WHERE EXISTS (SELECT 1 FROM qbx.DemoVoucherBPe);
+INSERT INTO qbx.VendaPassagemNFSeGateway (VendaItemGateway_Id, VendaPassagemNFSe_Id)
+SELECT @vbpe_gateway, MAX(n.Id)
+FROM qbx.VendaPassagemNFSe n
+WHERE n.NFSe_Id = @vbpe_nfse + 2 AND EXISTS (SELECT 1 FROM qbx.DemoVoucherBPe);
+-- The agency's issuing company, whose NFS-e issuer the fee's invoice names.
+UPDATE qbx.Seccionamento s
+JOIN qbx.PessoaEmpresa pe ON pe.Codigo = '00001'
+SET s.Pessoa_Id_Emitente = pe.Pessoa_Id
+WHERE s.Codigo = '0010' AND s.Pessoa_Id_Emitente IS NULL;
+
+DROP TEMPORARY TABLE IF EXISTS qbx.DemoVoucherBPe;
+
+INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
+SELECT u.IdUser, 'VRNQ', o.ObjName
+FROM qbx.Usuarios u
+CROSS JOIN (SELECT 'mniVDQ' AS ObjName UNION ALL SELECT 'mniDemoVoucherBPev2') AS o
+WHERE u.IdUser IN (1, 2)
+  AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
+                  WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);

@@ -140,7 +140,7 @@ int CarregarDemonstrativo(SqlConnection& Conexao, const QString& Sql, const SqlB
 }
 
 void MostrarResultado(TKyDBGrid& Grade, TKyDBGridFooter* Rodape, DataSource& Fonte, DataSet& Dados,
-                      const QString& Contado)
+                      const QString& Contado, const QStringList& Somados)
 {
     Fonte.setDataSet(nullptr);
     if (!Dados.Active() || Dados.IsEmpty())
@@ -150,7 +150,7 @@ void MostrarResultado(TKyDBGrid& Grade, TKyDBGridFooter* Rodape, DataSource& Fon
     Fonte.setDataSet(&Dados);
     if (Rodape) {
         for (const auto& f : Dados.Fields())
-            if (f->Visible() && f->DataType() == ftCurrency)
+            if (Somados.isEmpty() ? f->Visible() && f->DataType() == ftCurrency : Somados.contains(f->FieldName()))
                 Rodape->SetSum(f->FieldName(), QStringLiteral("#,##0.00"), Qt::AlignRight);
         if (!Contado.isEmpty())
             Rodape->SetCount(Contado, QStringLiteral("QTD #,##0"), Qt::AlignLeft);

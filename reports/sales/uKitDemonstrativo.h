@@ -18,6 +18,7 @@
 #include "Params.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -78,6 +79,6 @@ std::unique_ptr<TKyZReadOnlyQuery> AbrirDemonstrativo(SqlConnection& Conexao, co
 // The grid shows Dados again after a load: detached while it was empty, then, in one update,
 // attached with one column per visible field, a footer sum "#,##0.00" under each money column and
 // the count "QTD #,##0" under Contado; the cursor on the first row. An empty result leaves the grid
-// detached.
+// detached. Somados, when given, names the summed columns in place of every money column.
 void MostrarResultado(TKyDBGrid& Grade, TKyDBGridFooter* Rodape, DataSource& Fonte, DataSet& Dados,
-                      const QString& Contado);
+                      const QString& Contado, const QStringList& Somados = {});

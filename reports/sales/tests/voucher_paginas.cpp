@@ -1,0 +1,377 @@
+// The voucher and BP-e statement's pages on the database: the payment split of a sale over its
+// tickets on the voucher and the fiscal pages, the payer's kind (a voucher and a sale of the same
+// id), the fiscal page's substitution, each page's selection, the refunds' SCD rows in their two
+// periods, the service invoices and the bound filter.
+
+#include "voucher_apoio.h"
+
+#include "Exception.h"
+
+using namespace voucherTeste;
+
+namespace {
+
+class PaginasVoucherBPe : public VoucherBPeTeste {
+protected:
+    // A confirmed sale of tickets of the model with those fares, its payments and channel; the
+    // first ticket's number.
+    static QString VendaDe(int Id, const char* Modelo, const std::vector<const char*>& Tarifas,
+                           const std::vector<std::pair<const char*, const char*>>& Pagamentos,
+                           const char* Sistema = nullptr)
+    {
+        std::vector<int> ids;
+        for (std::size_t i = 0; i < Tarifas.size(); ++i) {
+            const QByteArray b = QStringLiteral("%1-%2").arg(Id).arg(i).toLatin1();
+            ids.push_back(Passagem({.Bilhete = b.constData(), .Modelo = Modelo, .Tarifa = Tarifas[i]}));
+        }
+        Venda(Id, {}, {}, true, Sistema);
+        for (int p : ids)
+            Exec(QStringLiteral("INSERT INTO VendaItemBPe (Venda_Id, MVDQA50_Id) VALUES (:V, :P)"),
+                 {{"V", Id}, {"P", p}});
+        for (const auto& [forma, valor] : Pagamentos)
+            Exec(QStringLiteral("INSERT INTO VendaPagamento (Venda_Id, Tipo, Valor) VALUES (:V, :T, :Valor)"),
+                 {{"V", Id}, {"T", QString::fromUtf8(forma)}, {"Valor", QString::fromLatin1(valor)}});
+        return QStringLiteral("%1-0").arg(Id);
+    }
+};
+
+TEST_F(PaginasVoucherBPe, PaymentSplitOfTheVoucherAndFiscalPages)
+{
+    // Each case one sale: its tickets' fares, its payments, its channel; what its first ticket
+    // shows in cash, PIX, debit, credit and web portals on the voucher page (shares unrounded,
+    // truncated to 3 decimals then rounded) and in cash, PIX, debit and credit on the fiscal page
+    // (shares rounded first, no final rounding).
+    struct Caso {
+        const char* nome;
+        std::vector<const char*> tarifas;
+        std::vector<std::pair<const char*, const char*>> pagamentos;
+        const char* sistema;
+        const char* voucher;
+        const char* fiscal;
+    };
+    const Caso casos[] = {
+        {"one ticket: the sale's amounts whole",
+         {"10.00"},
+         {{"Dinheiro", "4"}, {"Cartão de crédito", "8"}},
+         nullptr,
+         "4,00|0,00|0,00|8,00|0,00",
+         "4,00|0,00|0,00|8,00"},
+        {"a third: 3.333 then 3.33, or 0.33 first",
+         {"10.00", "10.00", "10.00"},
+         {{"Dinheiro", "10"}, {"Cartão de crédito", "20"}},
+         nullptr,
+         "3,33|0,00|0,00|6,67|0,00",
+         "3,30|0,00|0,00|6,70"},
+        {"a total of 0: no shares, 0",
+         {"0", "0"},
+         {{"Dinheiro", "5"}},
+         nullptr,
+         "0,00|0,00|0,00|0,00|0,00",
+         "0,00|0,00|0,00|0,00"},
+        {"a negative credit share gives 0",
+         {"10.00", "10.00"},
+         {{"Dinheiro", "30"}, {"Cartão de crédito", "-10"}},
+         nullptr,
+         "15,00|0,00|0,00|0,00|0,00",
+         "15,00|0,00|0,00|0,00"},
+        {"a negative cash share stays",
+         {"10.00", "10.00"},
+         {{"Dinheiro", "-4"}, {"PIX", "24"}},
+         nullptr,
+         "-2,00|12,00|0,00|0,00|0,00",
+         "-2,00|12,00|0,00|0,00"},
+        {"a web-portal sale: the ticket under web portals too",
+         {"10.00", "10.00"},
+         {{"Cartão de débito", "20"}},
+         "portais",
+         "0,00|0,00|10,00|0,00|10,00",
+         "0,00|0,00|10,00|0,00"},
+    };
+    std::vector<std::pair<QString, QString>> bilhetes;
+    int id = 100;
+    for (const Caso& c : casos) {
+        const QString v = VendaDe(++id, "VOUCHER", c.tarifas, c.pagamentos, c.sistema);
+        bilhetes.push_back({v, VendaDe(++id, "BPE", c.tarifas, c.pagamentos, c.sistema)});
+    }
+    auto voucher = Carregar(TPagina::Voucher);
+    auto fiscal = Carregar(TPagina::BPe);
+    const QStringList formas = {"ValorDinheiro", "ValorPIX", "ValorCartaoDebito", "ValorCartaoCredito"};
+    for (std::size_t i = 0; i < std::size(casos); ++i) {
+        SCOPED_TRACE(casos[i].nome);
+        ASSERT_TRUE(Ir(*voucher, bilhetes[i].first));
+        EXPECT_EQ(Valores(*voucher, formas + QStringList{"ValorWebPortais"}), QString::fromUtf8(casos[i].voucher));
+        ASSERT_TRUE(Ir(*fiscal, bilhetes[i].second));
+        EXPECT_EQ(Valores(*fiscal, formas), QString::fromUtf8(casos[i].fiscal));
+        // A ticket sold directly shows its payments, no substitution.
+        EXPECT_EQ(Valor(*fiscal, "ValorSubstituicao"), QStringLiteral("0,00"));
+    }
+}
+
+TEST_F(PaginasVoucherBPe, GatewayCodesJoinedAndNamedWhenAlone)
+{
+    const QString dois = VendaDe(200, "VOUCHER", {"10.00"}, {{"Cartão de crédito", "10"}});
+    const QString um = VendaDe(201, "VOUCHER", {"10.00"}, {{"Cartão de crédito", "10"}});
+    Exec({"INSERT INTO VendaPagamentoItem (VendaPagamento_Id, Gateway, AutorizacaoCodigo, Operadora, QtdParcela)"
+          " SELECT Id, 'paymentcielo', 'A1', 'VISA', 3 FROM VendaPagamento WHERE Venda_Id IN (200, 201)",
+          "INSERT INTO VendaPagamentoItem (VendaPagamento_Id, Gateway, AutorizacaoCodigo, Operadora)"
+          " SELECT Id, 'paymentcielo', 'A2', 'VISA' FROM VendaPagamento WHERE Venda_Id = 200"});
+    auto voucher = Carregar(TPagina::Voucher);
+    ASSERT_TRUE(Ir(*voucher, dois));
+    // Both codes, not named; the list's field keeps its 20 characters.
+    EXPECT_EQ(Valores(*voucher, {"Gateway", "CodigoAutorizacao", "Operadora", "Parcelas"}),
+              QStringLiteral("paymentcielo,payment|A1,A2|VISA,VISA|3"));
+    ASSERT_TRUE(Ir(*voucher, um));
+    EXPECT_EQ(Valores(*voucher, {"Gateway", "CodigoAutorizacao"}), QStringLiteral("Cielo|A1"));
+}
+
+TEST_F(PaginasVoucherBPe, VoucherAndSaleOfOneIdEachShowTheirOwnPayments)
+{
+    // Voucher 500 paid 7 in cash through its settlement plan and 3 by credit card at the terminal;
+    // sale 500 paid 2 in cash. The voucher's ticket belongs to sale 501, which holds no payment.
+    Exec({"INSERT INTO Alp (Id, Numero, Tipo, Confirmada) VALUES (500, 500, 'Agência', 1)",
+          "INSERT INTO AlpPassagem (Id, ALP_Id, Quantidade, Tarifa) VALUES (50, 500, 1, 10)",
+          "INSERT INTO PlanoAcerto (Id, PlanoPagto_Id, Valor) VALUES (70, 10, 7)",
+          "INSERT INTO ALPPlanoAcerto (PlanoAcerto_Id, ALP_Id) VALUES (70, 500)",
+          "INSERT INTO AcertoTEF (Id, TipoCartao, QtdParcela, Valor, Estabelecimento) VALUES (80, 1, 2, 3, 'EST-ALP')",
+          "INSERT INTO AlpAcertoTEF (ALP_Id, AcertoTEF_Id) VALUES (500, 80)"});
+    const int daAlp = Passagem({.Bilhete = "ALP1"});
+    Exec(QStringLiteral("INSERT INTO AlpPassagemEmitida (AlpPassagem_Id, MVDQA50_Id) VALUES (50, :P)"), {{"P", daAlp}});
+    Venda(501, {daAlp});
+    Venda(500, {Passagem({.Bilhete = "VENDA1"})}, {{"Dinheiro", "2"}});
+    auto voucher = Carregar(TPagina::Voucher);
+    ASSERT_TRUE(Ir(*voucher, QStringLiteral("ALP1")));
+    EXPECT_EQ(Valores(*voucher, {"Alp_Id", "Venda_Id", "ValorDinheiro", "ValorCartaoCredito", "Parcelas",
+                                 "CodigoEstabelecimento"}),
+              QStringLiteral("500|501|7,00|3,00|2|EST-ALP"));
+    ASSERT_TRUE(Ir(*voucher, QStringLiteral("VENDA1")));
+    EXPECT_EQ(Valores(*voucher, {"Alp_Id", "Venda_Id", "ValorDinheiro", "ValorCartaoCredito", "Parcelas",
+                                 "CodigoEstabelecimento"}),
+              QStringLiteral("|500|2,00|0,00||"));
+}
+
+TEST_F(PaginasVoucherBPe, FiscalTicketFromAVoucherShowsTheSubstitution)
+{
+    Exec({"INSERT INTO Pessoa (Id, Nome) VALUES (3, 'VIAÇÃO TRÊS')",
+          "INSERT INTO PessoaEmpresa (Id, Pessoa_Id, Codigo) VALUES (3, 3, '00003')"});
+    const int voucher = Passagem({.Bilhete = "V1", .Tarifa = "25.00", .Codigo = "00003"});
+    Venda(300, {voucher}, {{"Dinheiro", "25"}});
+    const int bpe = Passagem({.Bilhete = "B1", .Modelo = "BPE", .Situacao = "N", .Tarifa = "25.00"});
+    Venda(301, {bpe}, {{"Dinheiro", "99"}});
+    Vinculo(voucher, bpe, 10);
+    const int direto = Passagem({.Bilhete = "B2", .Modelo = "BPE", .Origem = "0030"});
+    Venda(302, {direto}, {{"PIX", "10"}});
+
+    auto fiscal = Carregar(TPagina::BPe);
+    ASSERT_TRUE(Ir(*fiscal, QStringLiteral("B1")));
+    // Paid with the voucher: its value as substitution, no payment form, its company and data.
+    EXPECT_EQ(Valores(*fiscal, {"ValorSubstituicao", "ValorDinheiro", "ValorPIX", "Empresa", "BilheteOrigemDados",
+                                "Venda_Id", "CFOP", "Emissor_UF"}),
+              QStringLiteral("25,00|0,00|0,00|00003 - VIAÇÃO TRÊS|00003 / VOUCHER / 1 / V1|300|6357|PR"));
+    ASSERT_TRUE(Ir(*fiscal, QStringLiteral("B2")));
+    EXPECT_EQ(Valores(*fiscal, {"ValorSubstituicao", "ValorPIX", "Empresa", "BilheteOrigemDados", "CFOP"}),
+              QStringLiteral("0,00|10,00|00001 - VIAÇÃO UM||5357"));
+    EXPECT_FALSE(Ir(*fiscal, QStringLiteral("V1")));
+}
+
+TEST_F(PaginasVoucherBPe, EachPageListsWhatBelongsAndLeavesTheRest)
+{
+    // The voucher pages.
+    const int v1 = Passagem({.Bilhete = "V1"});
+    Venda(1, {v1});
+    Venda(2, {Passagem({.Bilhete = "V2-canc"})});
+    Exec({"INSERT INTO VendaCancelamento (Venda_Id) VALUES (2)"});
+    Venda(3, {Passagem({.Bilhete = "V3-naoconf"})}, {}, false);
+    Venda(4, {Passagem({.Bilhete = "S1", .Tipo = "13"})});
+    Venda(5, {Passagem({.Bilhete = "S2", .Tipo = "24", .Situacao = "C"})});
+    Exec({"INSERT INTO VendaCancelamento (Venda_Id) VALUES (5)"});
+    const int s3 = Passagem({.Bilhete = "S3-subst", .Tipo = "13"});
+    Vinculo(v1, s3, 3);
+    Passagem({.Bilhete = "S4-dev", .Tipo = "13", .Situacao = "D"});
+    Venda(6, {Passagem({.Bilhete = "V4-out", .Venda = "2026-10-31"})});
+    Venda(7, {Passagem({.Bilhete = "V5-web", .Agencia = "9999"})});
+
+    // The fiscal page.
+    Passagem({.Bilhete = "F1", .Modelo = "BPE"});
+    Passagem({.Bilhete = "F2-cort", .Modelo = "CORTESIA"});
+    Passagem({.Bilhete = "F3-semorig", .Modelo = "BPE", .Situacao = "C", .Origem = nullptr});
+    Passagem({.Bilhete = "F4-canc", .Modelo = "BPE", .Situacao = "C"});
+    Passagem({.Bilhete = "F5-tipo13", .Modelo = "BPE", .Tipo = "13"});
+
+    EXPECT_EQ(Linhas(*Carregar(TPagina::Voucher), {"Bilhete"}), (QStringList{"V1", "V5-web"}));
+    EXPECT_EQ(Linhas(*Carregar(TPagina::VoucherServicos), {"Bilhete"}), (QStringList{"S1", "S2"}));
+    EXPECT_EQ(Linhas(*Carregar(TPagina::BPe), {"Bilhete"}), (QStringList{"F1", "F4-canc"}));
+
+    // The common filter: the company, the agency code over the list, the list, the state, bound.
+    TParametros p = Novembro();
+    const auto voucher = [&p] { return Linhas(*Carregar(TPagina::Voucher, p), {"Bilhete"}); };
+    p.Agencia = QStringLiteral("9999");
+    p.Agencias = {1};
+    EXPECT_EQ(voucher(), QStringList{"V5-web"});
+    p.Agencia.clear();
+    EXPECT_EQ(voucher(), QStringList{"V1"});
+    p.Agencias.clear();
+    p.UF = QStringLiteral("SC");
+    EXPECT_EQ(voucher(), QStringList{});
+    p.UF.clear();
+    p.Empresa = QStringLiteral("00001' OR '1'='1");
+    EXPECT_EQ(voucher(), QStringList{});
+    p.Empresa = QStringLiteral("00001");
+    EXPECT_EQ(voucher(), (QStringList{"V1", "V5-web"}));
+    // Empty dates let every sale date pass on the pages that filter the ticket's sale date.
+    p.DataInicial.clear();
+    p.DataFinal.clear();
+    EXPECT_EQ(voucher(), (QStringList{"V1", "V4-out", "V5-web"}));
+    // A typed agency outside a restricted user's sectors lists nothing.
+    p = Novembro();
+    p.Agencia = QStringLiteral("0010");
+    p.AgenciaForaDoSetor = true;
+    EXPECT_EQ(voucher(), QStringList{});
+}
+
+TEST_F(PaginasVoucherBPe, RefundsByTheirDatesAndSCDInTwoPeriods)
+{
+    const auto devolucao = [](int Passagem, const char* Situacao, const char* Registro, int Confirmada = 1,
+                              const char* Obs = nullptr) {
+        Exec(QStringLiteral("INSERT INTO DevolucaoPassagem (Situacao, Confirmada, DataRegistro, CobrarMulta,"
+                            " DevolverTaxaEmb, Obs) VALUES (:S, :C, :R, 0, 1, :O)"),
+             {{"S", QString::fromLatin1(Situacao)},
+              {"C", Confirmada},
+              {"R", QString::fromLatin1(Registro)},
+              {"O", Obs ? Variant(QString::fromUtf8(Obs)) : Variant::null()}});
+        const int d = kyforms::UltimoId();
+        Exec(QStringLiteral("INSERT INTO DevolucaoPassagemItem (DevolucaoPassagem_Id, MVDQA50_Id) VALUES (:D, :P)"),
+             {{"D", d}, {"P", Passagem}});
+        return kyforms::UltimoId();
+    };
+    // Vouchers: cancelled (by its sale date), refunded, pending, refund cancelled, an SCD issued in
+    // November and written off in December, and one of a cancelled sale.
+    const int cancelada = Passagem({.Bilhete = "VC", .Situacao = "C"});
+    Venda(10, {cancelada}, {{"Dinheiro", "10"}});
+    const int devolvida = Passagem({.Bilhete = "VD", .Situacao = "D"});
+    Venda(11, {devolvida}, {{"Dinheiro", "10"}});
+    devolucao(devolvida, "Confirmada", "2026-11-20");
+    devolucao(Passagem({.Bilhete = "VP", .Situacao = "D"}), "Pendente", "2026-11-20");
+    const int item = devolucao(Passagem({.Bilhete = "VX", .Situacao = "D"}), "Confirmada", "2026-11-20");
+    Exec(QStringLiteral("INSERT INTO DevolucaoPassagemCancel (DevolucaoPassagem_Id) SELECT DevolucaoPassagem_Id"
+                        " FROM DevolucaoPassagemItem WHERE Id = :I"),
+         {{"I", item}});
+    const int scd = Passagem({.Bilhete = "VS", .Situacao = "D"});
+    Venda(12, {scd}, {{"Cartão de crédito", "10"}});
+    const int itemScd = devolucao(scd, "SCD", "2026-11-25");
+    Exec(QStringLiteral("INSERT INTO DevolucaoPassagemBaixaSCD (DevolucaoPassagemItem_Id, DataBaixa)"
+                        " VALUES (:I, '2026-12-03')"),
+         {{"I", itemScd}});
+    const int vendaCancelada = Passagem({.Bilhete = "VV", .Situacao = "D"});
+    Venda(13, {vendaCancelada});
+    Exec({"INSERT INTO VendaCancelamento (Venda_Id) VALUES (13)"});
+    devolucao(vendaCancelada, "Confirmada", "2026-11-20");
+    // Fiscal: a BP-e refunded, one refunded by a substitution, a refunded voucher shown through
+    // its fiscal ticket, a cancelled BP-e.
+    const int fiscal = Passagem({.Bilhete = "FD", .Modelo = "BPE", .Situacao = "D"});
+    devolucao(fiscal, "Confirmada", "2026-11-21");
+    devolucao(Passagem({.Bilhete = "FA", .Modelo = "BPE", .Situacao = "D"}), "Confirmada", "2026-11-21", 1,
+              "Devolução automática pela substituição de passagem");
+    const int trocado = Passagem({.Bilhete = "VT", .Situacao = "D"});
+    const int bpeTroca = Passagem({.Bilhete = "FT", .Modelo = "BPE", .Situacao = "D"});
+    Vinculo(trocado, bpeTroca, 3);
+    devolucao(trocado, "Confirmada", "2026-11-22");
+    Passagem({.Bilhete = "FC", .Modelo = "BPE", .Situacao = "C"});
+
+    auto novembro = Carregar(TPagina::Reembolso);
+    EXPECT_EQ(Linhas(*novembro, {"Tipo", "Bilhete", "ValorPassagem", "ValorCartaoCredito", "ValorDevolver",
+                                 "ValorCancelado", "DataBaixaSCD"}),
+              (QStringList{"Cancelamento|VC|10,00|0,00|0,00|10,00|", "Confirmada|VD|10,00|0,00|10,00|0,00|",
+                           "SCD - Emitido|VS|10,00|0,00|0,00|0,00|", "Confirmada|VT|10,00|0,00|10,00|0,00|"}));
+    TParametros dezembro = Novembro();
+    dezembro.DataInicial = QStringLiteral("01/12/2026");
+    dezembro.DataFinal = QStringLiteral("31/12/2026");
+    EXPECT_EQ(Linhas(*Carregar(TPagina::Reembolso, dezembro),
+                     {"Tipo", "Bilhete", "ValorPassagem", "ValorCartaoCredito", "ValorDevolver", "DataBaixaSCD"}),
+              (QStringList{"SCD - Baixado|VS|0,00|10,00|10,00|03/12/2026"}));
+
+    EXPECT_EQ(Linhas(*Carregar(TPagina::ReembolsoFiscal), {"Tipo", "Bilhete", "Modelo", "ValorDevolver"}),
+              (QStringList{"Cancelamento|FC|BPE|0,00", "Confirmada|FD|BPE|10,00", "Confirmada|FT|BPE|10,00"}));
+
+    // The refunds pass their dates as parameters: an empty date is refused, after the
+    // cancellations.
+    TParametros semData = Novembro();
+    semData.DataFinal.clear();
+    EXPECT_THROW(Consultas(TPagina::Reembolso, semData), EConvertError);
+    EXPECT_THROW(Consultas(TPagina::VoucherALP, semData), EConvertError);
+}
+
+TEST_F(PaginasVoucherBPe, AgencyVouchersConfirmedWithoutMoneyOrVoucherTickets)
+{
+    Exec({"INSERT INTO Alp (Id, Numero, Tipo, Confirmada, DataRegistro, ValorDinheiro, ValorDespesa,"
+          " Seccionamento_Id_AgenciaEmitente, Seccionamento_Id_AgenciaDestino) VALUES"
+          " (1, 11, 'Agência', 1, '2026-11-05', 0, 2, 1, 2), (2, 12, 'Agência', 1, '2026-11-05', 10, 0, 1, 2),"
+          " (3, 13, 'Agência', 1, '2026-11-05', 0, 0, 1, 2), (4, 14, 'Internet', 0, '2026-11-05', 0, 0, 3, 2),"
+          " (5, 15, 'Televenda', 1, '2026-11-06', 0, 0, 2, 1), (6, 16, 'Agência', 1, '2026-10-05', 0, 0, 1, 2)",
+          "INSERT INTO AlpPassagem (Id, ALP_Id, Quantidade, Tarifa, Seguro, TaxaEmbarque, IntermediacaoValor)"
+          " VALUES (10, 1, 2, 50, 1, 4, 3), (30, 3, 1, 10, 0, 0, 0)",
+          "INSERT INTO ALPPassagemDesconto (ALPPassagem_Id, Valor) VALUES (10, 5)",
+          "INSERT INTO ALPDevolucao (ALP_Id) VALUES (1)"});
+    Exec(QStringLiteral("INSERT INTO AlpPassagemEmitida (AlpPassagem_Id, MVDQA50_Id) VALUES (30, :P)"),
+         {{"P", Passagem({.Bilhete = "ALP3"})}});
+    auto alp = Carregar(TPagina::VoucherALP);
+    // 2 x (50 - 5) + 2 x 3; sold 2 x (50 + 1 + 4 - 5) + 6, refunded whole; a voucher without
+    // lines has no totals.
+    EXPECT_EQ(Linhas(*alp, {"ALP_Tipo", "ALP_Id", "TotalDespesa", "TotalTarifa", "TotalPago", "ValorDevolver",
+                            "AgenciaEmitente_Nome"}),
+              (QStringList{"Agência|1|2,00|96,00|106,00|106,00|0010 - AGÊNCIA CURITIBA",
+                           "Televenda|5|0,00|0,00|0,00|0,00|0011 - AGÊNCIA JOINVILLE"}));
+    TParametros p = Novembro();
+    p.UF = QStringLiteral("SC");
+    EXPECT_EQ(Linhas(*Carregar(TPagina::VoucherALP, p), {"ALP_Id"}), QStringList{"5"});
+}
+
+TEST_F(PaginasVoucherBPe, ServiceInvoicesOfTheFeesAndOfTheAdministrativeFee)
+{
+    const int nota = Passagem({.Bilhete = "N1", .Modelo = "BPE"});
+    const int semNota = Passagem({.Bilhete = "N2", .Modelo = "BPE"});
+    Passagem({.Bilhete = "N3-semtaxa", .Modelo = "BPE"});
+    Exec(QStringLiteral("INSERT INTO RoDaz.MVDQA50Complemento (MVDQA50_Id, IntermediacaoValor, TaxaServicoValor)"
+                        " VALUES (:A, 2.50, 1.00), (:B, 0, 1.75)"),
+         {{"A", nota}, {"B", semNota}});
+    Exec({"INSERT INTO NFSe (Id, Situacao, NFSENumero, DataCompetencia) VALUES (40, 'Autorizada', 123,"
+          " '2026-11-10 10:00:00')"});
+    Exec(
+        QStringLiteral("INSERT INTO VendaPassagemNFSe (MVDQA50_Id, NFSe_Id, TipoNota) VALUES (:A, 40, 'Intermediação'),"
+                       " (:A, 40, 'Serviço')"),
+        {{"A", nota}});
+    // Ordered by the issuer and the sale day, here the same for all.
+    QStringList notas = Linhas(*Carregar(TPagina::NotaFiscal),
+                               {"Bilhete", "NfseNumero", "NfseTipo", "NfseValor", "NfseSituacao", "Empresa", "CFOP"});
+    notas.sort();
+    EXPECT_EQ(notas, (QStringList{"N1|123|Intermediação|2,50|Autorizada||6357", "N1|123|Serviço|1,00|Autorizada||6357",
+                                  "N2||Serviço|1,75|||6357"}));
+
+    // The administrative fee of the booking platform's confirmed items with their invoice.
+    Exec({"INSERT INTO Venda (Id, Tipo, Confirmada, DataOperacao, Seccionamento_Id) VALUES"
+          " (60, 'Venda', 1, '2026-11-12', 1), (61, 'Venda', 1, '2026-11-12', 1), (62, 'Venda', 1, '2026-11-12', 1)",
+          "INSERT INTO KyPassagem.RodoviarioViagemItem (Id, Pessoa_Empresa_Id, Seccionamento_Id_Origem,"
+          " Seccionamento_Id_Destino) VALUES (1, 1, 4, 5)",
+          "INSERT INTO KyPassagem.VendaItemGateway (Id, VendaId, Localizador) VALUES (1, 60, 'LOC1'), (2, 61, 'LOC2'),"
+          " (3, 62, 'LOC3')",
+          "INSERT INTO KyPassagem.VendaItemRodoviario (VendaItemGateway_Id, RodoviarioViagemItem_Id, DataHoraPartida)"
+          " VALUES (1, 1, '2026-11-20 08:00:00'), (2, 1, '2026-11-20 08:00:00'), (3, 1, '2026-11-20 08:00:00')",
+          "INSERT INTO KyPassagem.VendaItemComponente (VendaItem_Id, VendaItem_Tipo, Tipo, Valor) VALUES"
+          " (1, 'VendaItemGateway', 'tariff', 80), (1, 'VendaItemGateway', 'administrate_tax', 6),"
+          " (2, 'VendaItemGateway', 'tariff', 80), (3, 'VendaItemGateway', 'tariff', 80)",
+          "INSERT INTO KyPassagem.VendaItemStatus (VendaItem_Id, VendaItem_Tipo, Status) VALUES"
+          " (1, 'VendaItemGateway', 'confirmed'), (2, 'VendaItemGateway', 'confirmed'),"
+          " (2, 'VendaItemGateway', 'refunded'), (3, 'VendaItemGateway', 'confirmed')",
+          "INSERT INTO KyPassagem.VendaItemGatewayCancelamento (VendaItemGatewayId, DataHoraCriacao) VALUES"
+          " (3, '2026-11-13 09:00:00')",
+          "INSERT INTO NFSe (Id, Situacao, NFSENumero) VALUES (41, 'Autorizada', 777)",
+          "INSERT INTO VendaPassagemNFSe (Id, MVDQA50_Id, NFSe_Id, TipoNota) VALUES (90, 0, 41, 'Serviço'),"
+          " (91, 0, 41, 'Serviço'), (92, 0, 41, 'Serviço')",
+          "INSERT INTO VendaPassagemNFSeGateway (VendaItemGateway_Id, VendaPassagemNFSe_Id) VALUES (1, 90), (2, 91),"
+          " (3, 92)"});
+    EXPECT_EQ(
+        Linhas(*Carregar(TPagina::TaxaAdministrativa), {"Passagem_Id", "NFSENumero", "NfseValor", "Passagem_TotalPago",
+                                                        "Agencia_Emitente", "Agencia_Embarque", "UFDesembarque"}),
+        (QStringList{"1|777|6,00|86,00|0010 - AGÊNCIA CURITIBA|0020 - CURITIBA|SC"}));
+}
+
+} // namespace

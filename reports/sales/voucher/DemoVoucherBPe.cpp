@@ -1,0 +1,1456 @@
+#include "DemoVoucherBPe.h"
+
+#include "DataSet.h"
+#include "DateTime.h"
+#include "Field.h"
+#include "Formats.h"
+#include "KitDemonstrativo.h"
+#include "KyDBClient.h"
+#include "KyQuery.h"
+
+#include <QStringList>
+
+#include <map>
+
+namespace voucherBPe {
+
+namespace {
+
+// ---- The lists' fields
+
+constexpr TFieldType ftDinheiro = ftCurrency;
+
+// A field of the six ticket lists as the lists share it: type, size, caption and width (a null
+// caption: the field's name and its default width).
+struct TCampo {
+    const char* Nome;
+    TFieldType Tipo;
+    int Tamanho;
+    const char* Rotulo;
+    int Largura;
+};
+
+// clang-format off
+const TCampo kCamposPassagem[] = {
+    {"Tipo", ftString, 15, "Tipo", 12},
+    {"TipoSituacao", ftString, 15, "Situação", 17},
+    {"DataBaixaSCD", ftDateTime, 0, "Data Baixa SCD", 12},
+    {"Codigo", ftString, 5, "Código", 8},
+    {"Passagem_Id", ftInteger, 0, "Passagem ID", 11},
+    {"Empresa", ftString, 55, "Empresa agenciadora", 55},
+    {"EmpresaOperadora", ftString, 55, "Empresa operadora", 55},
+    {"Alp_Id", ftInteger, 0, "Id ALP", 8},
+    {"Venda_Id", ftInteger, 0, "Número pedido", 15},
+    {"Modelo", ftString, 15, "Modelo", 12},
+    {"Serie", ftString, 10, "Série", 7},
+    {"Bilhete", ftString, 15, "Bilhete", 12},
+    {"Viagem", ftDateTime, 0, "Data viagem", 15},
+    {"TipoBilhete", ftString, 25, "Tipo", 20},
+    {"CEEM_Descricao", ftString, 50, "CEEM", 35},
+    {"Emissor", ftString, 45, "Emissor", 35},
+    {"Emissor_UF", ftString, 2, "Emissor UF", 10},
+    {"BilheteOrigem", ftString, 40, "Origem", 35},
+    {"BilheteOrigemDados", ftString, 40, "Origem dados", 35},
+    {"BilheteOrigemEmissao", ftDateTime, 0, "Origem emissão", 15},
+    {"ValorEmpresaAgenciadora", ftDinheiro, 0, "Valor agenciadora", 15},
+    {"ValorEmpresaOperadora", ftDinheiro, 0, "Valor operadora", 15},
+    {"ValorPassagem", ftDinheiro, 0, "Valor pago", 15},
+    {"ValorDinheiro", ftDinheiro, 0, "Dinheiro", 15},
+    {"ValorPIX", ftDinheiro, 0, "PIX", 15},
+    {"ValorCartaoDebito", ftDinheiro, 0, "Cartão de débito", 17},
+    {"ValorCartaoCredito", ftDinheiro, 0, "Cartão de crédito", 17},
+    {"ValorPontos", ftDinheiro, 0, "Pontos", 15},
+    {"ValorCarteiraDigital", ftDinheiro, 0, "Carteira digital", 17},
+    {"ValorWebPortais", ftDinheiro, 0, "WEB Portais", 17},
+    {"ValorDevolver", ftDinheiro, 0, "Valor de devolução", 17},
+    {"ValorCancelado", ftDinheiro, 0, "Valor de cancelado", 17},
+    {"ValorSubstituicao", ftDinheiro, 0, "Valor de substituição", 17},
+    {"ValorAcrescimo", ftDinheiro, 0, "Valor do acréscimo", 17},
+    {"FormaDePagamentoSubstituicao", ftString, 15, "Forma pagto substituição", 24},
+    {"EmpresaVoucherSubstituido", ftString, 55, "Empresa do voucher", 35},
+    {"Parcelas", ftInteger, 0, nullptr, 0},
+    {"Operadora", ftString, 35, nullptr, 0},
+    {"Gateway", ftString, 20, nullptr, 0},
+    {"CodigoLojaTEF", ftString, 10, "Código loja TEF", 20},
+    {"CodigoAutorizacao", ftString, 100, "Código autorização", 20},
+    {"CodigoEstabelecimento", ftString, 25, "Código estabelecimento", 25},
+    {"CFOP", ftString, 7, nullptr, 0},
+    {"DataMovimento", ftDateTime, 0, "Data movimento", 15},
+    {"DataViagem", ftDateTime, 0, "Data viagem", 15},
+    {"NfseNumero", ftInteger, 0, "NFSe número", 15},
+    {"NfseCNPJ", ftString, 20, "NFSe CNPJ", 20},
+    {"NfseRazaoSocial", ftString, 50, "NFSe Razão social", 55},
+    {"NfseDataEmissao", ftDateTime, 0, "NFSe date emissão", 15},
+    {"NfseSituacao", ftString, 15, "NFSe situação", 15},
+    {"NfseValor", ftDinheiro, 0, "NFSe valor", 15},
+    {"NfseTipo", ftString, 15, "NFSe Tipo", 17},
+};
+
+// A list's own field: its name in the table above, or a field of its own, with what departs from
+// the table (0 and null: as the table has it); Oculto: present but not shown.
+struct TCampoLista {
+    const char* Nome;
+    bool Oculto = false;
+    const char* Rotulo = nullptr;
+    int Largura = 0;
+    int Tamanho = 0;
+    TFieldType Tipo = ftUnknown; // a field of the list's own
+};
+
+// The voucher list's fields in order; the service vouchers' list is the same without points.
+const TCampoLista kVoucher[] = {
+    {"Tipo"}, {"Codigo", true}, {"Passagem_Id", true, ""}, {"Empresa"}, {"EmpresaOperadora"}, {"Alp_Id"},
+    {"Venda_Id"}, {"Modelo"}, {"Serie"}, {"Bilhete"}, {"TipoBilhete"}, {"TipoSituacao"}, {"CEEM_Descricao"},
+    {"Emissor"}, {"Emissor_UF"}, {"BilheteOrigem", true}, {"ValorEmpresaAgenciadora"}, {"ValorEmpresaOperadora"},
+    {"ValorPassagem"}, {"ValorDinheiro"}, {"ValorPIX"}, {"ValorCartaoDebito"}, {"ValorCartaoCredito"},
+    {"ValorPontos"}, {"ValorCarteiraDigital"}, {"ValorWebPortais"}, {"ValorSubstituicao"}, {"ValorAcrescimo"},
+    {"Parcelas"}, {"Operadora"}, {"Gateway"}, {"CodigoLojaTEF"}, {"CodigoAutorizacao"}, {"CodigoEstabelecimento"},
+    {"DataMovimento"},
+};
+
+const TCampoLista kVoucherServicos[] = {
+    {"Tipo"}, {"Codigo", true}, {"Passagem_Id", true, ""}, {"Empresa"}, {"EmpresaOperadora"}, {"Alp_Id"},
+    {"Venda_Id"}, {"Modelo"}, {"Serie"}, {"Bilhete"}, {"TipoBilhete", false, nullptr, 25, 30}, {"TipoSituacao"},
+    {"CEEM_Descricao"}, {"Emissor", false, nullptr, 40}, {"Emissor_UF"}, {"BilheteOrigem", true},
+    {"ValorEmpresaAgenciadora"}, {"ValorEmpresaOperadora"}, {"ValorPassagem"}, {"ValorDinheiro"}, {"ValorPIX"},
+    {"ValorCartaoDebito"}, {"ValorCartaoCredito"}, {"ValorCarteiraDigital"}, {"ValorWebPortais"},
+    {"ValorSubstituicao"}, {"ValorAcrescimo"}, {"Parcelas"}, {"Operadora"}, {"Gateway"}, {"CodigoLojaTEF"},
+    {"CodigoAutorizacao"}, {"CodigoEstabelecimento"}, {"DataMovimento"},
+};
+
+const TCampoLista kBPe[] = {
+    {"TipoSituacao"}, {"Codigo", true}, {"Passagem_Id", true, ""}, {"Empresa"}, {"EmpresaOperadora"}, {"Alp_Id"},
+    {"Venda_Id"}, {"Modelo"}, {"Serie"}, {"Bilhete"}, {"Viagem"}, {"TipoBilhete"}, {"CEEM_Descricao"}, {"Emissor"},
+    {"Emissor_UF", false, "UF Autorizadora", 15}, {"BilheteOrigemDados"}, {"BilheteOrigemEmissao"},
+    {"ValorEmpresaAgenciadora"}, {"ValorEmpresaOperadora"}, {"ValorPassagem"}, {"ValorDinheiro"}, {"ValorPIX"},
+    {"ValorCartaoDebito"}, {"ValorCartaoCredito"}, {"ValorSubstituicao"}, {"Parcelas"}, {"Operadora"}, {"Gateway"},
+    {"CodigoEstabelecimento"}, {"CFOP"}, {"DataMovimento"},
+};
+
+const TCampoLista kReembolso[] = {
+    {"Tipo"}, {"DataBaixaSCD"}, {"Codigo", true}, {"Passagem_Id"}, {"Empresa"}, {"EmpresaOperadora"}, {"Alp_Id"},
+    {"Venda_Id"}, {"Modelo"}, {"Serie"}, {"Bilhete"}, {"TipoBilhete", false, "Tipo de bilhete"},
+    {"TipoSituacao", false, "Situação do bilhete"}, {"CEEM_Descricao"}, {"Emissor"}, {"Emissor_UF"},
+    {"BilheteOrigem", false, "Bilhete de origem"}, {"ValorEmpresaAgenciadora"}, {"ValorEmpresaOperadora"},
+    {"ValorPassagem"}, {"ValorDinheiro"}, {"ValorPIX"}, {"ValorCartaoDebito"}, {"ValorCartaoCredito"},
+    {"ValorCarteiraDigital"}, {"ValorDevolver"}, {"ValorCancelado"}, {"ValorSubstituicao"},
+    {"FormaDePagamentoSubstituicao"}, {"EmpresaVoucherSubstituido"}, {"Parcelas"}, {"Operadora"}, {"Gateway"},
+    {"CodigoLojaTEF"}, {"CodigoAutorizacao"}, {"CodigoEstabelecimento"}, {"DataMovimento"},
+};
+
+const TCampoLista kReembolsoFiscal[] = {
+    {"Tipo"}, {"Codigo", true}, {"Passagem_Id"}, {"Empresa"}, {"EmpresaOperadora"}, {"Alp_Id"}, {"Venda_Id"},
+    {"Modelo"}, {"Serie"}, {"Bilhete"}, {"TipoBilhete", false, "Tipo de bilhete"},
+    {"TipoSituacao", false, "Situação do bilhete"}, {"CEEM_Descricao"}, {"Emissor"},
+    {"Emissor_UF", false, "UF Autorizadora", 15}, {"BilheteOrigem", false, "Bilhete de origem"}, {"ValorPassagem"},
+    {"ValorDinheiro"}, {"ValorPIX"}, {"ValorCartaoDebito"}, {"ValorCartaoCredito"}, {"ValorDevolver"},
+    {"ValorCancelado"}, {"ValorSubstituicao"}, {"FormaDePagamentoSubstituicao"}, {"EmpresaVoucherSubstituido"},
+    {"Parcelas"}, {"Operadora"}, {"Gateway"}, {"CodigoEstabelecimento"}, {"DataMovimento"},
+};
+
+const TCampoLista kNotaFiscal[] = {
+    {"NfseNumero"}, {"NfseCNPJ"}, {"NfseRazaoSocial"}, {"NfseDataEmissao"}, {"NfseSituacao"}, {"NfseValor"},
+    {"NfseTipo"}, {"TipoSituacao"}, {"Codigo", true}, {"Passagem_Id", true, ""}, {"Empresa"}, {"EmpresaOperadora"},
+    {"Alp_Id"}, {"Modelo"}, {"Serie"}, {"Bilhete"}, {"TipoBilhete"}, {"DataMovimento", false, "Emissão"},
+    {"DataViagem"}, {"CEEM_Descricao"}, {"Emissor"}, {"Emissor_UF", false, "UF Autorizadora", 15},
+    {"BilheteOrigemDados", false, "Dados do voucher"}, {"BilheteOrigemEmissao", false, "Emissão voucher"},
+    {"ValorEmpresaAgenciadora", true}, {"ValorEmpresaOperadora"}, {"ValorPassagem"}, {"ValorDinheiro"},
+    {"ValorPIX"}, {"ValorCartaoDebito"}, {"ValorCartaoCredito"}, {"ValorSubstituicao"}, {"Parcelas"},
+    {"Operadora"}, {"CodigoEstabelecimento"}, {"CFOP"},
+};
+
+const TCampoLista kVoucherALP[] = {
+    {"ALP_Tipo", false, "ALP Tipo", 12, 15, ftString},
+    {"ALP_Id", false, "ALP ID", 12, 0, ftInteger},
+    {"ALP_Numero", false, "ALP Numero", 12, 0, ftInteger},
+    {"EmpresaOperadora", false, "Empresa operadora", 55, 55, ftString},
+    {"AgenciaEmitente_Nome", false, "Emissor", 35, 45, ftString},
+    {"AgenciaDestino_Nome", false, "Agência de destino", 35, 45, ftString},
+    {"CEEM_Descricao", false, "CEEM", 35, 50, ftString},
+    {"TotalDespesa", false, "Valor em despesa", 15, 0, ftDinheiro},
+    {"TotalDinheiro", false, "Valor em dinheiro", 15, 0, ftDinheiro},
+    {"TotalTarifa", false, "Total em tarifa", 15, 0, ftDinheiro},
+    {"TotalPago", false, "Total pago", 15, 0, ftDinheiro},
+    {"Dinheiro", false, "Dinheiro", 15, 0, ftDinheiro},
+    {"CartaoCredito", false, "Cartão de crédito", 17, 0, ftDinheiro},
+    {"CartaoDebito", false, "Cartão de débito", 17, 0, ftDinheiro},
+    {"ValorDevolver", false, "Valor em devolução", 17, 0, ftDinheiro},
+    {"Parcelas", false, "Parcelas", 10, 0, ftInteger},
+    {"Operadora", false, "Operadora", 15, 35, ftString},
+    {"CodigoEstabelecimento", false, "Código estabelecimento", 25, 25, ftString},
+    {"DataMovimento", false, "Data movimento", 15, 0, ftDateTime},
+};
+
+const TCampoLista kTaxaAdministrativa[] = {
+    {"NFSe_Id", false, "NFSe Id", 10, 0, ftInteger},
+    {"NFSENumero", false, "NFSe número", 15, 0, ftInteger},
+    {"NfseCNPJ", false, "NFSe CNPJ", 20, 20, ftString},
+    {"NfseRazaoSocial", false, "NFSe razão social", 55, 100, ftString},
+    {"NfseDataEmissao", false, "NFSe data emissão", 16, 0, ftDateTime},
+    {"NfseTipo", false, "NFSe tipo", 17, 25, ftString},
+    {"NfseSituacao", false, "NFSe situação", 16, 30, ftString},
+    {"NfseValor", false, "NFSe valor", 15, 0, ftDinheiro},
+    {"Venda_Id", false, "Nº Pedido", 10, 0, ftInteger},
+    {"Passagem_Id", false, "Bilhete Id", 10, 0, ftInteger},
+    {"Passagem_Empresa", false, "Empresa", 35, 60, ftString},
+    {"Localizador", false, "Localizador", 15, 50, ftString},
+    {"BookingNumber", false, "Booking number", 15, 50, ftString},
+    {"Passagem_DataVenda", false, "Data venda", 12, 0, ftDateTime},
+    {"Passagem_DataViagem", false, "Data viagem", 12, 0, ftDateTime},
+    {"Passagem_TipoBilheteCodigo", false, "Cód. tipo bilhete", 15, 2, ftString},
+    {"Passagem_TipoBilheteDescricao", false, "Tipo bilhete", 15, 30, ftString},
+    {"Passagem_Situacao", false, "Situação bilhete", 20, 30, ftString},
+    {"Passagem_Tarifa", false, "Tarifa", 15, 0, ftDinheiro},
+    {"Passagem_TaxaEmbarque", false, "Taxa de embarque", 16, 0, ftDinheiro},
+    {"Passagem_Pedagio", false, "Pedágio", 15, 0, ftDinheiro},
+    {"Passagem_TaxaAdministrativa", false, "Taxa administrativa", 16, 0, ftDinheiro},
+    {"Passagem_TotalPago", false, "Total pago", 15, 0, ftDinheiro},
+    {"Agencia_Emitente_Id", true, nullptr, 0, 0, ftInteger},
+    {"Agencia_Emitente", false, "Agência emitente", 45, 60, ftString},
+    {"Agencia_Embarque", false, "Agência embarque", 45, 60, ftString},
+    {"Agencia_Desembarque", false, "Agência desembarque", 45, 60, ftString},
+    {"UFEmbarque", false, "UF embarque", 15, 2, ftString},
+    {"UFDesembarque", false, "UF desembarque", 15, 2, ftString},
+};
+// clang-format on
+
+struct TLista {
+    const TCampoLista* Campos;
+    std::size_t Quantidade;
+};
+
+template <std::size_t N> constexpr TLista lista(const TCampoLista (&c)[N])
+{
+    return {c, N};
+}
+
+TLista camposLista(TPagina Pagina)
+{
+    switch (Pagina) {
+    case TPagina::Voucher: return lista(kVoucher);
+    case TPagina::VoucherALP: return lista(kVoucherALP);
+    case TPagina::VoucherServicos: return lista(kVoucherServicos);
+    case TPagina::Reembolso: return lista(kReembolso);
+    case TPagina::BPe: return lista(kBPe);
+    case TPagina::ReembolsoFiscal: return lista(kReembolsoFiscal);
+    case TPagina::NotaFiscal: return lista(kNotaFiscal);
+    case TPagina::TaxaAdministrativa: return lista(kTaxaAdministrativa);
+    }
+    return {};
+}
+
+const TCampo* campoPassagem(const char* Nome)
+{
+    for (const TCampo& c : kCamposPassagem)
+        if (qstrcmp(c.Nome, Nome) == 0)
+            return &c;
+    return nullptr;
+}
+
+// ---- The SQL fragments every ticket page composes
+
+// A legacy ticket's paid value over the ticket and complement aliases: fare, intermediation,
+// service fee, insurance, ferry, toll and boarding fee less its discounts, a missing part 0.
+// Agenciadora false: the operating company's part, without intermediation and service fee.
+QString valorPassagem(bool Agenciadora = true)
+{
+    return QStringLiteral(
+               "(IFNULL(Passagem.Tarifa, 0)%1 + IFNULL(Passagem.Seguro, 0) + IFNULL(Passagem.Balsa, 0)"
+               " + IFNULL(Passagem.Pedagio, 0) + IFNULL(Passagem.TaxaEmb, 0)"
+               " - IFNULL((SELECT SUM(d.ValorDesconto) FROM RoDaz.DescontoItem d WHERE d.Empresa = Passagem.Codigo"
+               " AND d.Modelo = TRIM(Passagem.Modelo) AND d.Serie = TRIM(Passagem.Serie)"
+               " AND d.Bilhete = Passagem.Bilhete), 0))")
+        .arg(Agenciadora ? QStringLiteral(" + IFNULL(Complemento.IntermediacaoValor, 0)"
+                                          " + IFNULL(Complemento.TaxaServicoValor, 0)")
+                         : QString());
+}
+
+// The ticket with its complement, type, issuing agency (its locality and state required),
+// origin and destination with their states, the selling and operating companies and the CEEM of
+// the issuing agency's pole. Forcar: read by the sale-date index.
+QString juncoesPassagem(bool Forcar)
+{
+    return QStringLiteral(R"(RoDaz.MVDQA50 AS Passagem%1
+  LEFT JOIN RoDaz.MVDQA50Complemento AS Complemento ON Complemento.MVDQA50_Id = Passagem.Id
+  LEFT JOIN qbx.TipoBilhete ON TipoBilhete.Codigo = Passagem.TipoBilh
+  JOIN qbx.Seccionamento ON Seccionamento.Codigo = Passagem.CodAgExt
+  JOIN qbx.Localidade ON Localidade.Id = Seccionamento.Localidade_Id
+  JOIN qbx.UF ON UF.Id = Localidade.UF_Id
+  LEFT JOIN qbx.Seccionamento AS SeccOrigem ON SeccOrigem.Codigo = Passagem.CodOrig
+  LEFT JOIN qbx.Localidade AS LocalidadeOrigem ON LocalidadeOrigem.Id = SeccOrigem.Localidade_Id
+  LEFT JOIN qbx.UF AS UFOrigem ON UFOrigem.Id = LocalidadeOrigem.UF_Id
+  LEFT JOIN qbx.Seccionamento AS SeccDestino ON SeccDestino.Codigo = Passagem.CodDes
+  LEFT JOIN qbx.Localidade AS LocalidadeDestino ON LocalidadeDestino.Id = SeccDestino.Localidade_Id
+  LEFT JOIN qbx.UF AS UFDestino ON UFDestino.Id = LocalidadeDestino.UF_Id
+  LEFT JOIN qbx.PessoaEmpresa AS EmpresaAgenciadora ON EmpresaAgenciadora.Codigo = Passagem.Codigo
+  LEFT JOIN qbx.Pessoa AS Agenciadora ON Agenciadora.Id = EmpresaAgenciadora.Pessoa_Id
+  LEFT JOIN qbx.PessoaEmpresa AS EmpresaOperadora ON EmpresaOperadora.Codigo = Passagem.Empresa
+  LEFT JOIN qbx.Pessoa AS Operadora ON Operadora.Id = EmpresaOperadora.Pessoa_Id
+  LEFT JOIN qbx.PoloSeccionamento ON PoloSeccionamento.Seccionamento_Id = Seccionamento.Id
+  LEFT JOIN qbx.Polo ON Polo.Id = PoloSeccionamento.Polo_Id
+  LEFT JOIN qbx.CEEM ON CEEM.Id = Polo.CEEM_Id)")
+        .arg(Forcar ? QStringLiteral(" FORCE INDEX (Venda)") : QString());
+}
+
+// The sale through the ticket's own BP-e item; the agency voucher through the ticket's own issue.
+const char* const kVendaBPe = R"(
+  LEFT JOIN qbx.VendaItemBPe ON VendaItemBPe.MVDQA50_Id = Passagem.Id
+  LEFT JOIN qbx.Venda ON Venda.Id = VendaItemBPe.Venda_Id)";
+
+// The sale of the ticket's own sale item: BP-e, fiscal printer, plain or third-party, the first
+// one there is.
+const char* const kItensVenda = R"(
+  LEFT JOIN qbx.VendaItemBPe AS ItemBPe ON ItemBPe.MVDQA50_Id = Passagem.Id
+  LEFT JOIN qbx.VendaItemECF AS ItemECF ON ItemECF.MVDQA50_Id = Passagem.Id
+  LEFT JOIN qbx.VendaItem AS ItemVenda ON ItemVenda.MVDQA50_Id = Passagem.Id
+  LEFT JOIN qbx.VendaItemTerceiro AS ItemTerceiro ON ItemTerceiro.MVDQA50_Id = Passagem.Id)";
+const char* const kVendaPropria =
+    "COALESCE(ItemBPe.Venda_Id, ItemECF.Venda_Id, ItemVenda.Venda_Id, ItemTerceiro.Venda_Id)";
+
+// The agency voucher a ticket (alias) was issued from.
+QString juncaoAlp(const char* Passagem)
+{
+    return QStringLiteral(R"(
+  LEFT JOIN qbx.AlpPassagemEmitida ON AlpPassagemEmitida.MVDQA50_Id = %1.Id
+  LEFT JOIN qbx.AlpPassagem ON AlpPassagem.Id = AlpPassagemEmitida.AlpPassagem_Id
+  LEFT JOIN qbx.Alp ON Alp.Id = AlpPassagem.ALP_Id)")
+        .arg(QLatin1String(Passagem));
+}
+
+// The earlier ticket a fiscal ticket replaces or was issued from (alias Voucher), by the link
+// types given (none: any), with that ticket's selling company.
+QString juncaoAnterior(const char* Tipos)
+{
+    return QStringLiteral(R"(
+  LEFT JOIN qbx.PassagemVinculo AS Vinculo ON Vinculo.Passagem_Id_Vinculada = Passagem.Id%1
+  LEFT JOIN RoDaz.MVDQA50 AS Voucher ON Voucher.Id = Vinculo.Passagem_Id_Principal)")
+        .arg(Tipos ? QStringLiteral(" AND Vinculo.Tipo IN (%1)").arg(QLatin1String(Tipos)) : QString());
+}
+
+// Who pays, for the money routines: the agency voucher when the ticket came from one, else the
+// sale; the routines take the kind, since vouchers and sales number their ids apart.
+const char* const kPagador = "IF(Alp.Id IS NOT NULL, 'ALP', 'Venda'), IFNULL(Alp.Id, Venda.Id)";
+
+// How a page's columns vary.
+struct TVariante {
+    // The sale-total routine, and whether the PIX and card routines are the "_Total" ones.
+    const char* RotinaTotal = "Func_VendaValorTotalPassagens";
+    bool RotinasTotal = false;
+    bool Pontos = false;
+    bool Carteira = false;
+    // The state shown as the issuer's: the issuing agency's (true) or the origin's.
+    bool UFEmissor = true;
+    bool SituacaoEmitida = true;
+    // The selling company shown: the ticket's own, or the one of its earlier voucher ticket
+    // (linked by the types given) when there is one.
+    const char* AgenciadoraVoucher = nullptr;
+    // Or the selling company as an expression of its own.
+    QString Agenciadora = {};
+    bool OperadoraMaiuscula = false;
+};
+
+QString situacaoPassagem(bool Emitida)
+{
+    return QStringLiteral("CASE TRIM(Passagem.SitBilh) WHEN 'N' THEN 'NORMAL' WHEN 'C' THEN 'CANCELADA'"
+                          " WHEN 'D' THEN 'DEVOLVIDA' WHEN 'S' THEN 'SUBSTITUIDA'%1 END")
+        .arg(Emitida ? QStringLiteral(" WHEN 'E' THEN 'EMITIDA'") : QString());
+}
+
+// The selling company of the earlier voucher ticket linked to this one by the types given.
+QString agenciadoraVoucher(const char* Tipos)
+{
+    return QStringLiteral("(SELECT CONCAT(TRIM(v.Codigo), ' - ', IFNULL(p.Nome, '')) FROM qbx.PassagemVinculo l"
+                          " JOIN RoDaz.MVDQA50 v ON v.Id = l.Passagem_Id_Principal"
+                          " LEFT JOIN qbx.PessoaEmpresa pe ON pe.Codigo = v.Codigo"
+                          " LEFT JOIN qbx.Pessoa p ON p.Id = pe.Pessoa_Id"
+                          " WHERE l.Passagem_Id_Vinculada = Passagem.Id AND l.Tipo IN (%1)"
+                          " AND TRIM(v.Modelo) = 'VOUCHER' ORDER BY l.Id LIMIT 1)")
+        .arg(QLatin1String(Tipos));
+}
+
+// The operating company: the ticket's, else the company of its line, else of its trip's line.
+QString empresaOperadora()
+{
+    return QStringLiteral(
+        "COALESCE(CONCAT(TRIM(Passagem.Empresa), ' - ', Operadora.Nome),"
+        " (SELECT CONCAT(pe.Codigo, ' - ', p.Nome) FROM qbx.Linha l JOIN qbx.PessoaEmpresa pe"
+        " ON pe.Pessoa_Id = l.Pessoa_Id JOIN qbx.Pessoa p ON p.Id = l.Pessoa_Id WHERE l.Codigo = Passagem.CodLin"
+        " ORDER BY l.Id LIMIT 1),"
+        " (SELECT CONCAT(pe.Codigo, ' - ', p.Nome) FROM qbx.Viagem vg JOIN qbx.Horario h ON h.Id = vg.Horario_Id"
+        " JOIN qbx.Linha l ON l.Id = h.Linha_Id JOIN qbx.PessoaEmpresa pe ON pe.Pessoa_Id = l.Pessoa_Id"
+        " JOIN qbx.Pessoa p ON p.Id = l.Pessoa_Id WHERE vg.Id = Complemento.Viagem_Id LIMIT 1))"
+        " AS EmpresaOperadora");
+}
+
+// The columns of the inner query (the derived table Consulta) every ticket page reads: the
+// ticket, its values, what its payer's routines give, the descriptive columns and the card data
+// of its sale. The sale is joined as Venda, the agency voucher as Alp.
+QStringList colunasPassagem(const TVariante& V)
+{
+    const QString pagador = QLatin1String(kPagador);
+    const auto rotina = [&](const char* nome, bool total = false) {
+        return QStringLiteral("qbx.%1%2(%3)")
+            .arg(QLatin1String(nome), total && V.RotinasTotal ? QStringLiteral("_Total") : QString(), pagador);
+    };
+    const QString agenciadora = QStringLiteral("CONCAT(TRIM(Passagem.Codigo), ' - ', IFNULL(Agenciadora.Nome, ''))");
+    const QString itensVenda = QStringLiteral("FROM qbx.VendaPagamento vp JOIN qbx.VendaPagamentoItem vi"
+                                              " ON vi.VendaPagamento_Id = vp.Id WHERE vp.Venda_Id = Venda.Id");
+    QStringList r = {
+        QStringLiteral("Passagem.Id AS Passagem_Id"),
+        QStringLiteral("TRIM(Passagem.Codigo) AS Codigo"),
+        QStringLiteral("TRIM(Passagem.Modelo) AS Modelo"),
+        QStringLiteral("TRIM(Passagem.Serie) AS Serie"),
+        QStringLiteral("Passagem.Bilhete"),
+        QStringLiteral("Passagem.TipoBilh"),
+        QStringLiteral("TRIM(Passagem.SitBilh) AS PassagemSituacao"),
+        situacaoPassagem(V.SituacaoEmitida) + QStringLiteral(" AS TipoSituacao"),
+        QStringLiteral("Passagem.Viagem"),
+        QStringLiteral("Passagem.Venda AS DataMovimento"),
+        valorPassagem() + QStringLiteral(" AS ValorPassagem"),
+        valorPassagem(false) + QStringLiteral(" AS ValorEmpresaOperadora"),
+        QStringLiteral("IFNULL(Complemento.IntermediacaoValor, 0) AS ValorEmpresaAgenciadora"),
+        QStringLiteral("IFNULL(Complemento.TaxaServicoValor, 0) AS TaxaServicoValor"),
+        QStringLiteral("Alp.Id AS ALP_Id"),
+        QStringLiteral("Venda.Id AS Venda_Id"),
+        QStringLiteral("qbx.Func_QtdItensPorTipo(%1) AS QtdItemVenda").arg(pagador),
+        rotina(V.RotinaTotal) + QStringLiteral(" AS TotalVenda"),
+        rotina("Func_VendaValor_Dinheiro") + QStringLiteral(" AS Dinheiro"),
+        rotina("Func_VendaValor_PIX", true) + QStringLiteral(" AS PIX"),
+        rotina("Func_VendaValor_CartaoCredito", true) + QStringLiteral(" AS CartaoCredito"),
+        rotina("Func_VendaValor_CartaoDebito", true) + QStringLiteral(" AS CartaoDebito"),
+        (V.Pontos ? rotina("Func_VendaValor_Pontos") : QStringLiteral("NULL")) + QStringLiteral(" AS Pontos"),
+        (V.Carteira ? rotina("Func_VendaValor_CarteiraDigital") : QStringLiteral("NULL"))
+            + QStringLiteral(" AS CarteiraDigital"),
+        rotina("Func_VendaParcelas_CartaoCredito") + QStringLiteral(" AS Parcelas"),
+        QStringLiteral("IF((Alp.Tipo = 'Internet' AND Alp.Emissor = 'Portais') OR Venda.Sistema = 'portais', 1, 0)"
+                       " AS VendaWebPortais"),
+        QStringLiteral("IF(Passagem.TipoBilh IN ('24', '25') OR EXISTS (SELECT 1 FROM qbx.PassagemVinculo m"
+                       " WHERE m.Passagem_Id_Principal = Passagem.Id AND m.Tipo = 9), 1, 0) AS ExisteMulta"),
+        QStringLiteral("IF(Passagem.TipoBilh IN ('24', '25'), %1, IFNULL((SELECT qbx.Func_PassagemValor("
+                       "s.Passagem_Id_Principal) FROM qbx.PassagemVinculo s WHERE s.Passagem_Id_Vinculada = Passagem.Id"
+                       " AND s.Tipo = 3 ORDER BY s.Id LIMIT 1), 0)) AS ValorPassagemSubstituida")
+            .arg(valorPassagem()),
+        (!V.Agenciadora.isEmpty() ? V.Agenciadora
+         : V.AgenciadoraVoucher
+             ? QStringLiteral("IFNULL(%1, %2)").arg(agenciadoraVoucher(V.AgenciadoraVoucher), agenciadora)
+             : agenciadora)
+            + QStringLiteral(" AS EmpresaAgenciadora"),
+        empresaOperadora(),
+        QStringLiteral("CONCAT(Seccionamento.Codigo, ' - ', Seccionamento.Nome) AS Emissor"),
+        QStringLiteral("Seccionamento.Id AS Emissor_Id"),
+        QStringLiteral("Seccionamento.Codigo AS Emissor_Codigo"),
+        (V.UFEmissor ? QStringLiteral("UF.Sigla") : QStringLiteral("UFOrigem.Sigla"))
+            + QStringLiteral(" AS UF_Emissor"),
+        QStringLiteral("UF.Id AS AgenciaEmitenteUF_Id"),
+        QStringLiteral("UFOrigem.Sigla AS UFOrigem"),
+        QStringLiteral("UFDestino.Sigla AS UFDestino"),
+        QStringLiteral("CONCAT(Passagem.TipoBilh, ' - ', IFNULL(TipoBilhete.Descricao, '')) AS TipoBilhete"),
+        QStringLiteral("CONCAT(CEEM.Codigo, ' - ', CEEM.Descricao) AS CEEM_Descricao"),
+        // A voucher's card settlements are its own (AlpAcertoTEF), never those of a sale that
+        // happens to share its number.
+        QStringLiteral("IF(Alp.Tipo = 'Internet', (SELECT w.CodigoEstabelecimento FROM qbx.AlpTransacaoWeb w"
+                       " WHERE w.ALP_Id = Alp.Id AND w.Situacao = 'CON' ORDER BY w.Id LIMIT 1),"
+                       " COALESCE((SELECT vi.EstabelecimentoCodigo %1 ORDER BY vi.Id LIMIT 1),"
+                       " IF(Alp.Id IS NOT NULL, (SELECT t.Estabelecimento FROM qbx.AlpAcertoTEF at JOIN qbx.AcertoTEF t"
+                       " ON t.Id = at.AcertoTEF_Id WHERE at.ALP_Id = Alp.Id ORDER BY t.Id LIMIT 1),"
+                       " (SELECT t.Estabelecimento FROM qbx.AcertoTEF t WHERE t.Venda_Id = Venda.Id"
+                       " ORDER BY t.Id LIMIT 1)))) AS CodigoEstabelecimento")
+            .arg(itensVenda),
+        QStringLiteral("(SELECT u.CodigoLojaTEF FROM qbx.UFTEF u WHERE u.Empresa_Id = EmpresaAgenciadora.Pessoa_Id"
+                       " AND u.UF_Id = UF.Id ORDER BY u.Id LIMIT 1) AS CodigoLojaTEF"),
+        QStringLiteral("(SELECT GROUP_CONCAT(vi.AutorizacaoCodigo ORDER BY vi.Id) %1) AS CodigoAutorizacao")
+            .arg(itensVenda),
+        QStringLiteral("(SELECT CASE GROUP_CONCAT(vi.Gateway ORDER BY vi.Id) WHEN 'paymentcielo' THEN 'Cielo'"
+                       " WHEN 'paymentpaymee' THEN 'Paymee' ELSE GROUP_CONCAT(vi.Gateway ORDER BY vi.Id) END %1)"
+                       " AS Gateway")
+            .arg(itensVenda),
+        QStringLiteral("(SELECT %1(GROUP_CONCAT(vi.Operadora ORDER BY vi.Id)) %2) AS Operadora")
+            .arg(V.OperadoraMaiuscula ? QStringLiteral("UPPER") : QString(), itensVenda),
+        QStringLiteral("IFNULL((SELECT SUM(a.Valor) FROM qbx.VendaPagamentoAcrescimo a WHERE a.Venda_Id = Venda.Id"
+                       " AND a.Passagem_Id = Passagem.Id), 0) AS ValorAcrescimo"),
+    };
+    return r;
+}
+
+// How the outer select splits the payer's amounts over the ticket.
+struct TRateio {
+    bool PercentuaisArredondados = false; // the shares rounded to 2 first (the fiscal pages)
+    bool Arredondar = false;              // each allocated value rounded to 2 at the end
+    bool WebPortais = false;
+    bool Substituicao = false; // SubstituicaoValor of the voucher pages
+    // A condition under which every payment form is 0 (empty: none).
+    QString Zerar = {};
+    // The sale total: rule 5, or 0 for the service vouchers of type "24".
+    bool TotalZeroTipo24 = false;
+};
+
+// The outer columns of the allocation: ValorTotalVenda, the shares, the allocated values, web
+// portals and the substitution value, over the columns of Consulta.
+QStringList colunasRateio(const TRateio& R)
+{
+    QString total = QStringLiteral("IF(Consulta.QtdItemVenda = 1, Consulta.ValorPassagem, Consulta.TotalVenda)");
+    if (R.TotalZeroTipo24)
+        total = QStringLiteral("IF(Consulta.TipoBilh = '24', 0, %1)").arg(total);
+    const auto percentual = [&](const char* forma) {
+        const QString p = QStringLiteral("(Consulta.%1 / %2)").arg(QLatin1String(forma), total);
+        return R.PercentuaisArredondados ? QStringLiteral("ROUND(%1, 2)").arg(p) : p;
+    };
+    const auto final = [&](const QString& e) {
+        QString v = e;
+        if (!R.Zerar.isEmpty())
+            v = QStringLiteral("IF(%1, 0, %2)").arg(R.Zerar, v);
+        return R.Arredondar ? QStringLiteral("ROUND(%1, 2)").arg(v) : v;
+    };
+    // Cash, PIX and debit: the product truncated to 3 decimals; credit, points and wallet: 0 for
+    // a negative share, else the product as it is. A sale of one item gives its amounts whole.
+    const auto truncado = [&](const char* forma) {
+        return final(
+            QStringLiteral("IF(Consulta.QtdItemVenda = 1, Consulta.%1, TRUNCATE(Consulta.ValorPassagem * %2, 3))")
+                .arg(QLatin1String(forma), percentual(forma)));
+    };
+    const auto credito = [&](const char* forma) {
+        return final(
+            QStringLiteral("IF(Consulta.QtdItemVenda = 1, Consulta.%1, IF(%2 < 0, 0, Consulta.ValorPassagem * %2))")
+                .arg(QLatin1String(forma), percentual(forma)));
+    };
+    const QString dinheiro = truncado("Dinheiro"), pix = truncado("PIX"), debito = truncado("CartaoDebito"),
+                  cred = credito("CartaoCredito"), pontos = credito("Pontos"), carteira = credito("CarteiraDigital");
+    const QString web = R.WebPortais ? QStringLiteral("IF(Consulta.VendaWebPortais = 1, ROUND(Consulta.ValorPassagem * "
+                                                      "(%1 / %1), 2), 0)")
+                                           .arg(total)
+                                     : QStringLiteral("0");
+    QStringList r = {
+        total + QStringLiteral(" AS ValorTotalVenda"),
+        percentual("Dinheiro") + QStringLiteral(" AS PercentualDinheiro"),
+        percentual("PIX") + QStringLiteral(" AS PercentualPIX"),
+        percentual("CartaoDebito") + QStringLiteral(" AS PercentualDebito"),
+        percentual("CartaoCredito") + QStringLiteral(" AS PercentualCredito"),
+        percentual("Pontos") + QStringLiteral(" AS PercentualPontos"),
+        percentual("CarteiraDigital") + QStringLiteral(" AS PercentualCarteiraDigital"),
+        dinheiro + QStringLiteral(" AS ValorPassagemDinheiro"),
+        pix + QStringLiteral(" AS ValorPassagemPIX"),
+        debito + QStringLiteral(" AS ValorPassagemDebito"),
+        cred + QStringLiteral(" AS ValorPassagemCredito"),
+        pontos + QStringLiteral(" AS ValorPassagemPontos"),
+        carteira + QStringLiteral(" AS ValorPassagemCarteiraDigital"),
+        web + QStringLiteral(" AS ValorPassagemWebPortais"),
+    };
+    if (R.Substituicao) {
+        // Points are not part of the allocated sum.
+        const QString soma = QStringLiteral("(IFNULL(%1, 0) + IFNULL(%2, 0) + IFNULL(%3, 0) + IFNULL(%4, 0)"
+                                            " + IFNULL(%5, 0) + IFNULL(%6, 0))")
+                                 .arg(dinheiro, pix, cred, debito, carteira, web);
+        r << QStringLiteral(
+                 "CASE WHEN Consulta.ValorPassagemSubstituida = 0 THEN 0"
+                 " WHEN Consulta.ExisteMulta = 1 AND Consulta.ValorPassagemSubstituida > Consulta.ValorPassagem"
+                 " THEN Consulta.ValorPassagem - %1"
+                 " WHEN Consulta.ValorPassagemSubstituida > Consulta.ValorPassagem THEN Consulta.ValorPassagem"
+                 " WHEN Consulta.ExisteMulta = 1 THEN Consulta.ValorPassagem - %1"
+                 " ELSE Consulta.ValorPassagemSubstituida END AS SubstituicaoValor")
+                 .arg(soma);
+    }
+    return r;
+}
+
+const QString kSeparador = QStringLiteral(",\n       ");
+
+// The statement over the derived table: its outer columns (Consulta.* first), the inner select
+// and what follows the derived table. The derived table is kept whole (not merged into the outer
+// select), so that each routine runs once per ticket however often the outer columns read it.
+QString sobreConsulta(const QStringList& Externas, const QString& Interna, const QString& Depois = {})
+{
+    return QStringLiteral("SELECT Consulta.*,\n       %1\n  FROM (%2) AS Consulta%3")
+        .arg(Externas.join(kSeparador), Interna, Depois);
+}
+
+QString semFusao(const QString& Sql)
+{
+    return QStringLiteral("SET STATEMENT optimizer_switch='derived_merge=off' FOR ") + Sql;
+}
+
+QString selecao(const QStringList& Colunas, const QString& Origem, const QString& Condicoes)
+{
+    return QStringLiteral("SELECT %1\n  FROM %2\n WHERE TRUE%3").arg(Colunas.join(kSeparador), Origem, Condicoes);
+}
+
+// ---- The parameters
+
+// A date text of the page as the server's date; the platform's invalid-date error when it is no
+// date.
+TDateTime data(const QString& Texto)
+{
+    return StrToDate(Texto.trimmed()).datePart();
+}
+
+void vincularPeriodo(const TParametros& P, SqlBinds& Binds)
+{
+    Binds.push_back({"DataRegistro_Inicial", data(P.DataInicial), ftDate});
+    Binds.push_back({"DataRegistro_Final", data(P.DataFinal), ftDate});
+}
+
+// Company, agency and state of the refunds and of the ALP page, on the derived table's columns.
+// The agency condition of the kit on the columns given; nothing for an agency outside the user's
+// sectors.
+QString condicaoAgencia(const TParametros& P, SqlBinds& Binds, const QString& Codigo, const QString& Id)
+{
+    if (P.AgenciaForaDoSetor)
+        return QStringLiteral("FALSE");
+    return CondicaoAgencia(P.Agencia, P.Agencias, Binds, Codigo, Id);
+}
+
+QString filtroConsulta(const TParametros& P, SqlBinds& Binds)
+{
+    return JuntarCondicoes({
+        CondicaoCodigo(QStringLiteral("Consulta.Codigo"), P.Empresa, "Empresa", Binds),
+        condicaoAgencia(P, Binds, QStringLiteral("Consulta.Emissor_Codigo"), QStringLiteral("Consulta.Emissor_Id")),
+        CondicaoCodigo(QStringLiteral("Consulta.UF_Emissor"), P.UF, "UF", Binds),
+    });
+}
+
+QString periodo(const QString& Coluna, const TParametros& P, SqlBinds& Binds)
+{
+    QStringList r;
+    if (!P.DataInicial.trimmed().isEmpty()) {
+        r << Coluna + QStringLiteral(" >= :DataInicial");
+        Binds.push_back({"DataInicial", data(P.DataInicial), ftDate});
+    }
+    if (!P.DataFinal.trimmed().isEmpty()) {
+        r << Coluna + QStringLiteral(" <= :DataFinal");
+        Binds.push_back({"DataFinal", data(P.DataFinal), ftDate});
+    }
+    return r.join(QStringLiteral(" AND "));
+}
+
+const char* const kModelosNaoFiscais = "('CORTESIA', 'CONEXAO', 'RESERVA', 'VOUCHER')";
+const char* const kSemVinculo3 = " AND NOT EXISTS (SELECT 1 FROM qbx.PassagemVinculo v3 JOIN RoDaz.MVDQA50 a3"
+                                 " ON a3.Id = v3.Passagem_Id_Principal WHERE v3.Passagem_Id_Vinculada = Passagem.Id"
+                                 " AND v3.Tipo = 3)";
+
+// ---- The pages
+
+// Voucher and Voucher serviços.
+TConsulta consultaVoucher(const TParametros& P, bool Servicos)
+{
+    TConsulta c;
+    c.Texto = Servicos ? QStringLiteral("Aguarde enquanto o sistema busca os dados de Outras Receitas vendidas...")
+                       : QStringLiteral("Aguarde enquanto o sistema busca os dados de VOUCHER vendidos...");
+    TVariante v;
+    v.RotinaTotal = "Func_VendaValorTotalVoucher";
+    v.RotinasTotal = !Servicos;
+    v.Pontos = !Servicos;
+    v.Carteira = true;
+    QStringList colunas = colunasPassagem(v);
+    colunas << QStringLiteral("'Venda' AS Situacao");
+    QString condicoes = MontarFiltroPassagem(P, c.Binds);
+    if (Servicos)
+        condicoes += QStringLiteral(" AND Passagem.SitBilh IN ('N', 'C', 'S') AND Passagem.TipoBilh IN ('13', '24', "
+                                    "'25', '27') AND TRIM(Passagem.Modelo) = 'VOUCHER'")
+                     + QLatin1String(kSemVinculo3);
+    else
+        condicoes += QStringLiteral(" AND Venda.Confirmada = 1"
+                                    " AND NOT EXISTS (SELECT Id FROM qbx.VendaCancelamento WHERE Venda_Id = Venda.Id)"
+                                    " AND Passagem.TipoBilh NOT IN ('13', '24', '25', '27')"
+                                    " AND TRIM(Passagem.Modelo) = 'VOUCHER'");
+    const QString interna =
+        selecao(colunas, juncoesPassagem(true) + QLatin1String(kVendaBPe) + juncaoAlp("Passagem"), condicoes);
+    c.Sql = semFusao(sobreConsulta(
+        colunasRateio({.Arredondar = true, .WebPortais = true, .Substituicao = true, .TotalZeroTipo24 = Servicos}),
+        interna));
+    return c;
+}
+
+// The refund's own columns; part 1 lists the refunds registered in the period, part 2 the SCDs
+// written off in it.
+QStringList colunasDevolucao(int Parte)
+{
+    return {
+        QStringLiteral("IF(DevolucaoPassagem.CobrarMulta = 1, qbx.Func_DevolucaoCalculaMulta(IFNULL(Passagem.Tarifa, 0)"
+                       " + IFNULL(Complemento.IntermediacaoValor, 0) + IFNULL(Complemento.TaxaServicoValor, 0)), 0)"
+                       " AS Multa"),
+        QStringLiteral("IFNULL(DevolucaoPassagem.DevolverTaxaEmb, 0) AS DevolverTaxaEmb"),
+        QStringLiteral("IFNULL(Passagem.TaxaEmb, 0) AS TaxaEmb"),
+        QStringLiteral("Baixa.DataBaixa AS DataBaixaSCD"),
+        QStringLiteral("IF(DevolucaoPassagem.Situacao = 'SCD', '%1', DevolucaoPassagem.Situacao) AS Situacao")
+            .arg(Parte == 1 ? QStringLiteral("SCD - Emitido") : QStringLiteral("SCD - Baixado")),
+    };
+}
+
+QString origemDevolucao(bool Fiscal)
+{
+    return QStringLiteral(R"(qbx.DevolucaoPassagemItem
+  JOIN qbx.DevolucaoPassagem ON DevolucaoPassagem.Id = DevolucaoPassagemItem.DevolucaoPassagem_Id
+  LEFT JOIN qbx.DevolucaoPassagemBaixaSCD AS Baixa ON Baixa.DevolucaoPassagemItem_Id = DevolucaoPassagemItem.Id
+  JOIN )")
+           + juncoesPassagem(false).replace(QStringLiteral("RoDaz.MVDQA50 AS Passagem"),
+                                            QStringLiteral("RoDaz.MVDQA50 AS Passagem ON Passagem.Id = "
+                                                           "DevolucaoPassagemItem.MVDQA50_Id"))
+           + (Fiscal
+                  ? QString::fromLatin1(kItensVenda)
+                        + QStringLiteral("\n  LEFT JOIN qbx.Venda ON Venda.Id = %1").arg(QLatin1String(kVendaPropria))
+                  : QString::fromLatin1(kVendaBPe))
+           + juncaoAlp("Passagem");
+}
+
+TConsulta consultaDevolucoes(const TParametros& P, bool Fiscal)
+{
+    TConsulta c;
+    c.Parte = 1;
+    c.Texto = Fiscal ? QStringLiteral("Aguarde enquanto o sistema busca as devoluções FISCAIS...")
+                     : QStringLiteral("Aguarde enquanto o sistema busca as devoluções de VOUCHER...");
+    vincularPeriodo(P, c.Binds);
+    TVariante v;
+    v.Carteira = !Fiscal;
+    v.UFEmissor = !Fiscal;
+    if (Fiscal)
+        v.AgenciadoraVoucher = "3";
+    const QString comuns =
+        Fiscal
+            ? QStringLiteral(" AND DevolucaoPassagem.Confirmada = 1"
+                             " AND NOT EXISTS (SELECT 1 FROM qbx.DevolucaoPassagemCancel dc"
+                             " WHERE dc.DevolucaoPassagem_Id = DevolucaoPassagem.Id)"
+                             " AND TRIM(Passagem.Modelo) NOT IN ('CORTESIA', 'CONEXAO', 'RESERVA')"
+                             " AND Passagem.TipoBilh <> '02'"
+                             " AND UPPER(IFNULL(DevolucaoPassagem.Obs, '')) <> 'DEVOLUÇÃO AUTOMÁTICA PELA SUBSTITUIÇÃO"
+                             " DE PASSAGEM'")
+            : QStringLiteral(" AND TRIM(Passagem.Modelo) = 'VOUCHER'") + QLatin1String(kSemVinculo3)
+                  + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM qbx.DevolucaoPassagemCancel dc"
+                                   " WHERE dc.DevolucaoPassagem_Id = DevolucaoPassagem.Id)"
+                                   " AND (Venda.Id IS NULL OR (Venda.Confirmada = 1 AND NOT EXISTS"
+                                   " (SELECT 1 FROM qbx.VendaCancelamento vc WHERE vc.Venda_Id = Venda.Id)))");
+    const QString filtro = filtroConsulta(P, c.Binds);
+    QStringList partes;
+    for (int parte : {1, 2}) {
+        QStringList colunas = colunasPassagem(v) + colunasDevolucao(parte);
+        if (Fiscal)
+            colunas << QStringLiteral("IF(TRIM(Passagem.Modelo) = 'VOUCHER', (SELECT f.Id FROM qbx.PassagemVinculo fv"
+                                      " JOIN RoDaz.MVDQA50 f ON f.Id = fv.Passagem_Id_Vinculada"
+                                      " WHERE fv.Passagem_Id_Principal = Passagem.Id AND fv.Tipo = 3"
+                                      " AND TRIM(f.SitBilh) = 'D' ORDER BY fv.Id LIMIT 1), NULL) AS PassagemFiscal_Id");
+        const QString condicoes =
+            (parte == 1
+                 ? QStringLiteral(" AND DevolucaoPassagem.DataRegistro BETWEEN :DataRegistro_Inicial AND"
+                                  " :DataRegistro_Final AND IFNULL(DevolucaoPassagem.Situacao, '') <> 'Pendente'")
+                 : QStringLiteral(" AND Baixa.DataBaixa BETWEEN :DataRegistro_Inicial AND :DataRegistro_Final"
+                                  " AND DevolucaoPassagem.Situacao = 'SCD' AND DevolucaoPassagem.Confirmada = 1"))
+            + comuns;
+        // Part 1: an SCD issued carries no money yet; part 2: its write-off gives the refund.
+        const QString emitido = parte == 1 ? QStringLiteral("Consulta.Situacao = 'SCD - Emitido'") : QString();
+        QStringList externas = colunasRateio({.PercentuaisArredondados = Fiscal,
+                                              .Arredondar = !Fiscal,
+                                              .WebPortais = !Fiscal,
+                                              .Substituicao = !Fiscal,
+                                              .Zerar = emitido});
+        const QString devolver =
+            QStringLiteral("(Consulta.ValorPassagem - Consulta.Multa) - IF(Consulta.DevolverTaxaEmb"
+                           " = 1, 0, Consulta.TaxaEmb)");
+        externas << (parte == 1 ? QStringLiteral("IF(%1, 0, %2)").arg(emitido, devolver) : devolver)
+                        + QStringLiteral(" AS ValorDevolver");
+        // The paid value listed: none on the write-off of an SCD, whose refund it becomes.
+        externas << (parte == 1 ? QStringLiteral("Consulta.ValorPassagem") : QStringLiteral("0"))
+                        + QStringLiteral(" AS ValorPagoDevolucao");
+        externas << (parte == 1 && !Fiscal
+                         ? QStringLiteral("IF(Consulta.PassagemSituacao = 'C', Consulta.ValorPassagem, 0)")
+                         : QStringLiteral("0"))
+                        + QStringLiteral(" AS ValorPassagemCancelada");
+        if (Fiscal)
+            for (const char* c2 : {"Modelo", "Serie", "Bilhete", "Codigo"})
+                externas << QStringLiteral(
+                                "(SELECT TRIM(f.%1) FROM RoDaz.MVDQA50 f WHERE f.Id = Consulta.PassagemFiscal_Id)"
+                                " AS PassagemFiscal_%1")
+                                .arg(QLatin1String(c2));
+        partes << sobreConsulta(externas, selecao(colunas, origemDevolucao(Fiscal), condicoes),
+                                QStringLiteral("\n WHERE TRUE") + filtro);
+    }
+    c.Sql = semFusao(partes.join(QStringLiteral("\nUNION ALL\n")));
+    return c;
+}
+
+// The cancellations of the voucher refund page.
+TConsulta consultaCancelamentosVoucher(const TParametros& P)
+{
+    TConsulta c;
+    c.Texto = QStringLiteral("Aguarde enquanto o sistema busca os cancelamentos de VOUCHER...");
+    TVariante v;
+    v.Carteira = true;
+    QStringList colunas = colunasPassagem(v);
+    colunas << QStringLiteral("'Cancelamento' AS Situacao");
+    const QString condicoes = MontarFiltroPassagem(P, c.Binds)
+                              + QStringLiteral(" AND Passagem.SitBilh = 'C' AND TRIM(Passagem.Modelo) = 'VOUCHER'")
+                              + QLatin1String(kSemVinculo3);
+    QStringList externas = colunasRateio({.Arredondar = true, .WebPortais = true, .Substituicao = true});
+    externas << QStringLiteral("0 AS ValorDevolver")
+             << QStringLiteral("Consulta.ValorPassagem AS ValorPassagemCancelada");
+    c.Sql = semFusao(sobreConsulta(
+        externas,
+        selecao(colunas, juncoesPassagem(true) + QLatin1String(kVendaBPe) + juncaoAlp("Passagem"), condicoes)));
+    return c;
+}
+
+// The fiscal tickets' joins: the earlier ticket by the link types given (any when null), the
+// sale of the ticket's own item when there is no earlier ticket, else the earlier ticket's BP-e
+// sale; the voucher through the earlier ticket (Anterior) or the ticket's own issue.
+QString juncoesFiscal(const char* Tipos, bool AlpAnterior)
+{
+    return juncoesPassagem(true) + juncaoAnterior(Tipos) + QLatin1String(kItensVenda)
+           + QStringLiteral(R"(
+  LEFT JOIN qbx.Venda ON Venda.Id = IF(Voucher.Id IS NULL, %1,
+                (SELECT b.Venda_Id FROM qbx.VendaItemBPe b WHERE b.MVDQA50_Id = Voucher.Id ORDER BY b.Id LIMIT 1)))")
+                 .arg(QLatin1String(kVendaPropria))
+           + juncaoAlp(AlpAnterior ? "Voucher" : "Passagem");
+}
+
+const char* const kCondicoesFiscais = " AND NOT Passagem.TipoBilh IN ('13') AND NOT TRIM(Passagem.Modelo) IN ";
+
+// The earlier voucher ticket's data and sale date, for a fiscal ticket linked by the types given.
+QStringList colunasOrigemVoucher(const char* Tipos)
+{
+    const QString primeiro = QStringLiteral("FROM qbx.PassagemVinculo o JOIN RoDaz.MVDQA50 ov ON ov.Id = "
+                                            "o.Passagem_Id_Principal WHERE o.Passagem_Id_Vinculada = Passagem.Id"
+                                            " AND o.Tipo IN (%1) AND TRIM(ov.Modelo) = 'VOUCHER' ORDER BY o.Id LIMIT 1")
+                                 .arg(QLatin1String(Tipos));
+    return {QStringLiteral("(SELECT CONCAT_WS(' / ', ov.Codigo, TRIM(ov.Modelo), TRIM(ov.Serie), ov.Bilhete) %1)"
+                           " AS BilheteOrigemDados")
+                .arg(primeiro),
+            QStringLiteral("(SELECT ov.Venda %1) AS BilheteOrigemEmissao").arg(primeiro)};
+}
+
+TConsulta consultaBPe(const TParametros& P)
+{
+    TConsulta c;
+    c.Texto = QStringLiteral("Aguarde enquanto o sistema busca os dados de documentos fiscais emitidos...");
+    TVariante v;
+    v.UFEmissor = false;
+    // The voucher's selling company when the earlier ticket of this row's link is a voucher.
+    v.Agenciadora = QStringLiteral(
+        "IF(TRIM(Voucher.Modelo) = 'VOUCHER', CONCAT(TRIM(Voucher.Codigo), ' - ', IFNULL((SELECT p.Nome"
+        " FROM qbx.PessoaEmpresa pe JOIN qbx.Pessoa p ON p.Id = pe.Pessoa_Id WHERE pe.Codigo = Voucher.Codigo"
+        " LIMIT 1), '')), CONCAT(TRIM(Passagem.Codigo), ' - ', IFNULL(Agenciadora.Nome, '')))");
+    QStringList colunas = colunasPassagem(v);
+    colunas << QStringLiteral("qbx.Func_PassagemValor(Voucher.Id) AS SubstituicaoValorPago")
+            << colunasOrigemVoucher("3, 10");
+    const QString condicoes = MontarFiltroPassagem(P, c.Binds) + QLatin1String(kCondicoesFiscais)
+                              + QLatin1String(kModelosNaoFiscais)
+                              + QStringLiteral(" AND IF(Passagem.SitBilh = 'C', NOT Passagem.CodOrig IS NULL, TRUE)");
+    // A fiscal ticket paid with a voucher shows the voucher's value as substitution, not its
+    // payments; one sold directly (no earlier ticket) shows its payments.
+    c.Sql = semFusao(
+        sobreConsulta(colunasRateio({.PercentuaisArredondados = true,
+                                     .Zerar = QStringLiteral("IFNULL(Consulta.SubstituicaoValorPago, 0) <> 0")}),
+                      selecao(colunas, juncoesFiscal("3, 10", true), condicoes)));
+    return c;
+}
+
+TConsulta consultaCancelamentosFiscais(const TParametros& P)
+{
+    TConsulta c;
+    c.Texto = QStringLiteral("Aguarde enquanto o sistema busca os cancelamentos FISCAIS...");
+    TVariante v;
+    v.UFEmissor = false;
+    v.AgenciadoraVoucher = "3";
+    v.OperadoraMaiuscula = true;
+    QStringList colunas = colunasPassagem(v);
+    colunas << QStringLiteral("'Cancelamento' AS Situacao");
+    const QString condicoes = MontarFiltroPassagem(P, c.Binds)
+                              + QStringLiteral(" AND Passagem.SitBilh = 'C' AND NOT Passagem.CodOrig IS NULL")
+                              + QLatin1String(kCondicoesFiscais) + QLatin1String(kModelosNaoFiscais)
+                              + QLatin1String(kSemVinculo3);
+    QStringList externas = colunasRateio({.PercentuaisArredondados = true});
+    externas << QStringLiteral("0 AS ValorDevolver")
+             << QStringLiteral("Consulta.ValorPassagem AS ValorPassagemCancelada");
+    c.Sql = semFusao(sobreConsulta(externas, selecao(colunas, juncoesFiscal(nullptr, false), condicoes)));
+    return c;
+}
+
+TConsulta consultaNotaFiscal(const TParametros& P)
+{
+    TConsulta c;
+    c.Texto = QStringLiteral("Aguarde enquanto o sistema busca os dados de notas fiscais emitidos...");
+    const QString voucher10 =
+        QStringLiteral("FROM qbx.PassagemVinculo nv JOIN RoDaz.MVDQA50 vv ON vv.Id ="
+                       " nv.Passagem_Id_Principal WHERE nv.Passagem_Id_Vinculada = Passagem.Id"
+                       " AND nv.Tipo = 10 AND TRIM(vv.Modelo) = 'VOUCHER' ORDER BY nv.Id LIMIT 1");
+    QStringList interna = {
+        QStringLiteral("Passagem.Id AS Passagem_Id"),
+        QStringLiteral("TRIM(Passagem.Codigo) AS Codigo"),
+        QStringLiteral("TRIM(Passagem.Modelo) AS Modelo"),
+        QStringLiteral("TRIM(Passagem.Serie) AS Serie"),
+        QStringLiteral("Passagem.Bilhete"),
+        QStringLiteral("Passagem.TipoBilh"),
+        situacaoPassagem(false) + QStringLiteral(" AS TipoSituacao"),
+        QStringLiteral("TRIM(Passagem.SitBilh) AS Passagem_Situacao"),
+        QStringLiteral("Passagem.Codigo AS Passagem_Codigo"),
+        QStringLiteral("Passagem.Empresa AS Passagem_Empresa"),
+        QStringLiteral("Passagem.CodLin AS Passagem_CodLin"),
+        QStringLiteral("Complemento.Viagem_Id"),
+        QStringLiteral("Passagem.Venda"),
+        QStringLiteral("Passagem.Viagem"),
+        QStringLiteral("Passagem.Venda AS DataMovimento"),
+        valorPassagem() + QStringLiteral(" AS ValorPassagem"),
+        valorPassagem(false) + QStringLiteral(" AS ValorEmpresaOperadora"),
+        QStringLiteral("IFNULL(Complemento.IntermediacaoValor, 0) AS ValorEmpresaAgenciadora"),
+        QStringLiteral("IFNULL(Complemento.TaxaServicoValor, 0) AS TaxaServicoValor"),
+        QStringLiteral("%1 AS Venda_Id").arg(QLatin1String(kVendaPropria)),
+        QStringLiteral("(SELECT vv.Id %1) AS Voucher_Id").arg(voucher10),
+        QStringLiteral("(SELECT TRIM(vv.Codigo) %1) AS Voucher_Codigo").arg(voucher10),
+        QStringLiteral("CONCAT(Seccionamento.Codigo, ' - ', Seccionamento.Nome) AS Emissor"),
+        QStringLiteral("UF.Id AS AgenciaEmitenteUF_Id"),
+        QStringLiteral("UFOrigem.Sigla AS UF_Emissor"),
+        QStringLiteral("UFOrigem.Sigla AS UFOrigem"),
+        QStringLiteral("UFDestino.Sigla AS UFDestino"),
+        QStringLiteral("CONCAT(Passagem.TipoBilh, ' - ', IFNULL(TipoBilhete.Descricao, '')) AS TipoBilhete"),
+        QStringLiteral("CONCAT(CEEM.Codigo, ' - ', CEEM.Descricao) AS CEEM_Descricao"),
+    };
+    interna << empresaOperadora() << colunasOrigemVoucher("3, 10");
+    const QString condicoes =
+        MontarFiltroPassagem(P, c.Binds) + QLatin1String(kCondicoesFiscais) + QLatin1String(kModelosNaoFiscais)
+        + QStringLiteral(
+            " AND ((IFNULL(Complemento.IntermediacaoValor, 0) > 0) OR (IFNULL(Complemento.TaxaServicoValor,"
+            " 0) > 0))");
+    const QString consulta = selecao(interna, juncoesPassagem(true) + QLatin1String(kItensVenda), condicoes);
+
+    // The voucher's ALP pays, else the ticket's own sale.
+    const QString pagador = QStringLiteral("IF(Alp.Id IS NOT NULL, 'ALP', 'Venda'), IFNULL(Alp.Id, Consulta.Venda_Id)");
+    const auto rotina = [&](const char* nome) {
+        return QStringLiteral("qbx.%1(%2)").arg(QLatin1String(nome), pagador);
+    };
+    const QString temNumero = QStringLiteral("NfsePassagem.Numero IS NOT NULL");
+    const QStringList resultado = {
+        QStringLiteral("Consulta.*"),
+        QStringLiteral(
+            "IF(Consulta.Voucher_Id IS NULL, '', CONCAT(Consulta.Voucher_Codigo, ' - ', IFNULL(PessoaVoucher.Nome,"
+            " ''))) AS EmpresaAgenciadora"),
+        QStringLiteral("qbx.Func_QtdItensPorTipo(%1) AS QtdItemVenda").arg(pagador),
+        rotina("Func_VendaValorTotalPassagens") + QStringLiteral(" AS TotalVenda"),
+        rotina("Func_VendaValor_Dinheiro") + QStringLiteral(" AS Dinheiro"),
+        rotina("Func_VendaValor_PIX") + QStringLiteral(" AS PIX"),
+        rotina("Func_VendaValor_CartaoCredito") + QStringLiteral(" AS CartaoCredito"),
+        rotina("Func_VendaValor_CartaoDebito") + QStringLiteral(" AS CartaoDebito"),
+        QStringLiteral("NULL AS Pontos"),
+        QStringLiteral("NULL AS CarteiraDigital"),
+        rotina("Func_VendaParcelas_CartaoCredito") + QStringLiteral(" AS Parcelas"),
+        QStringLiteral(
+            "IF(Alp.Tipo = 'Internet', (SELECT w.CodigoEstabelecimento FROM qbx.AlpTransacaoWeb w"
+            " WHERE w.ALP_Id = Alp.Id AND w.Situacao = 'CON' ORDER BY w.Id LIMIT 1),"
+            " COALESCE((SELECT vi.EstabelecimentoCodigo FROM qbx.VendaPagamento vp JOIN qbx.VendaPagamentoItem vi"
+            " ON vi.VendaPagamento_Id = vp.Id WHERE vp.Venda_Id = Consulta.Venda_Id ORDER BY vi.Id LIMIT 1),"
+            " IF(Alp.Id IS NOT NULL, (SELECT t.Estabelecimento FROM qbx.AlpAcertoTEF at JOIN qbx.AcertoTEF t"
+            " ON t.Id = at.AcertoTEF_Id WHERE at.ALP_Id = Alp.Id ORDER BY t.Id LIMIT 1),"
+            " (SELECT t.Estabelecimento FROM qbx.AcertoTEF t WHERE t.Venda_Id = Consulta.Venda_Id"
+            " ORDER BY t.Id LIMIT 1)))) AS CodigoEstabelecimento"),
+        QStringLiteral("IF(%1, IFNULL(NfsePassagem.Situacao, NfseInternet.Situacao), NFSeQBX.Situacao) AS NfseSituacao")
+            .arg(temNumero),
+        QStringLiteral("IFNULL(NfsePassagem.Numero, NFSeQBX.NFSENumero) AS NfseNumero"),
+        QStringLiteral("DATE(IF(%1, IFNULL(NfsePassagem.Data_Competencia, NfseInternet.Data_Competencia),"
+                       " NFSeQBX.DataCompetencia)) AS NfseDataEmissao")
+            .arg(temNumero),
+        QStringLiteral("Emitente.CNPJ AS NfseCNPJ"),
+        QStringLiteral("Emitente.RazaoSocial AS NfseRazaoSocial"),
+        QStringLiteral(
+            "IF(Nota.Id IS NULL, IF(Consulta.ValorEmpresaAgenciadora > 0, Consulta.ValorEmpresaAgenciadora,"
+            " Consulta.TaxaServicoValor), IF(Nota.TipoNota = 'Intermediação', Consulta.ValorEmpresaAgenciadora,"
+            " Consulta.TaxaServicoValor)) AS NfseValor"),
+        QStringLiteral("IF(Nota.Id IS NULL, IF(Consulta.ValorEmpresaAgenciadora > 0, 'Intermediação', 'Serviço'),"
+                       " Nota.TipoNota) AS NfseTipo"),
+        QStringLiteral("Alp.Id AS ALP_Id"),
+        // The card operators of the issuer's state, for the row's rule.
+        QStringLiteral("(SELECT o.Descricao FROM qbx.UFOperadora o JOIN qbx.UF u ON u.Id = o.UF_Id WHERE u.Sigla ="
+                       " Consulta.UF_Emissor AND o.Tipo = 'Web' ORDER BY o.Id LIMIT 1) AS OperadoraWeb"),
+        QStringLiteral("(SELECT o.Descricao FROM qbx.UFOperadora o JOIN qbx.UF u ON u.Id = o.UF_Id WHERE u.Sigla ="
+                       " Consulta.UF_Emissor AND o.Tipo = 'Agência' ORDER BY o.Id LIMIT 1) AS OperadoraAgencia"),
+    };
+    const QString juncoesResultado = QStringLiteral(R"((%1) AS Consulta
+  LEFT JOIN qbx.AlpPassagemEmitida AS AlpEmitida ON AlpEmitida.MVDQA50_Id = Consulta.Voucher_Id
+  LEFT JOIN qbx.AlpPassagem ON AlpPassagem.Id = AlpEmitida.AlpPassagem_Id
+  LEFT JOIN qbx.Alp ON Alp.Id = AlpPassagem.ALP_Id
+  LEFT JOIN qbx.PessoaEmpresa AS EmpresaVoucher ON EmpresaVoucher.Codigo = Consulta.Voucher_Codigo
+  LEFT JOIN qbx.Pessoa AS PessoaVoucher ON PessoaVoucher.Id = EmpresaVoucher.Pessoa_Id
+  LEFT JOIN qbx.VendaPassagemNFSe AS Nota ON Nota.MVDQA50_Id = Consulta.Passagem_Id
+                                         AND Nota.TipoNota IN ('Intermediação', 'Serviço')
+  LEFT JOIN Orvita.NFSe AS NfsePassagem ON NfsePassagem.Id = Nota.NFSe_Id
+  LEFT JOIN qbx.ALPPassagemNfse AS AlpNota ON AlpNota.ALPPassagem_Id = AlpPassagem.Id
+  LEFT JOIN Orvita.NFSe AS NfseInternet ON NfseInternet.Id = AlpNota.NFSe_Id
+  LEFT JOIN qbx.UFEmpresaNfse AS Emitente ON Emitente.UF_Id = Consulta.AgenciaEmitenteUF_Id
+                                         AND Emitente.PessoaEmpresa_Id = EmpresaVoucher.Id
+  LEFT JOIN qbx.NFSe AS NFSeQBX ON NFSeQBX.Id = Nota.NFSe_Id)")
+                                         .arg(consulta);
+    const QString resultadoSql =
+        QStringLiteral("SELECT %1\n  FROM %2").arg(resultado.join(kSeparador), juncoesResultado);
+    QStringList externas = colunasRateio({.PercentuaisArredondados = true});
+    externas << QStringLiteral("0 AS ValorPassagemCancelada");
+    externas.replaceInStrings(QStringLiteral("Consulta."), QStringLiteral("Resultado."));
+    c.Sql = semFusao(QStringLiteral("SELECT Resultado.*,\n       %1\n  FROM (%2) AS Resultado\n ORDER BY"
+                                    " Resultado.NfseRazaoSocial, Resultado.Venda")
+                         .arg(externas.join(kSeparador), resultadoSql));
+    return c;
+}
+
+TConsulta consultaVoucherALP(const TParametros& P)
+{
+    TConsulta c;
+    c.Texto = QStringLiteral("Aguarde enquanto o sistema busca os dados de VOUCHER ALP emitidos...");
+    vincularPeriodo(P, c.Binds);
+    const QString linhas = QStringLiteral("FROM qbx.AlpPassagem l WHERE l.ALP_Id = ALP.Id");
+    const QString liquido =
+        QStringLiteral("(IFNULL(l.Tarifa, 0) - IFNULL((SELECT SUM(d.Valor) FROM qbx.ALPPassagemDesconto d"
+                       " WHERE d.ALPPassagem_Id = l.Id), 0))");
+    const QString vendido = QStringLiteral("(IFNULL(l.Tarifa, 0) + IFNULL(l.Seguro, 0) + IFNULL(l.TaxaEmbarque, 0)"
+                                           " + IFNULL((SELECT SUM(a.Valor) FROM qbx.ALPPassagemAdicional a"
+                                           " WHERE a.ALPPassagem_Id = l.Id), 0) - IFNULL((SELECT SUM(d.Valor)"
+                                           " FROM qbx.ALPPassagemDesconto d WHERE d.ALPPassagem_Id = l.Id), 0))");
+    const QString emitidas =
+        QStringLiteral("FROM qbx.AlpPassagem ep JOIN qbx.AlpPassagemEmitida e ON e.AlpPassagem_Id ="
+                       " ep.Id JOIN RoDaz.MVDQA50 em ON em.Id = e.MVDQA50_Id WHERE ep.ALP_Id = ALP.Id");
+    const QStringList interna = {
+        QStringLiteral("PessoaEmpresa.Codigo AS PessoaEmpresa_Codigo"),
+        QStringLiteral("CONCAT(PessoaEmpresa.Codigo, ' - ', Pessoa.Nome) AS PessoaEmpresa_Nome"),
+        QStringLiteral("ALP.Tipo"),
+        QStringLiteral("ALP.Id AS Alp_Id"),
+        QStringLiteral("ALP.Numero AS ALP_Numero"),
+        QStringLiteral("ALP.DataRegistro"),
+        QStringLiteral("ALP.Confirmada"),
+        QStringLiteral("AgenciaEmitente.Codigo AS AgenciaEmitente_Codigo"),
+        QStringLiteral("CONCAT(AgenciaEmitente.Codigo, ' - ', AgenciaEmitente.Nome) AS AgenciaEmitente_Nome"),
+        QStringLiteral("CONCAT(AgenciaDestino.Codigo, ' - ', AgenciaDestino.Nome) AS AgenciaDestino_Nome"),
+        QStringLiteral("UF.Sigla AS AgenciaEmitenteUF_Sigla"),
+        QStringLiteral("IFNULL(ALP.ValorDespesa, 0) AS ValorDespesa"),
+        QStringLiteral("IFNULL(ALP.ValorDinheiro, 0) AS ValorDinheiro"),
+        QStringLiteral("IFNULL((SELECT SUM(l.Quantidade * %1) %2), 0) AS TotalPassagemTarifa").arg(liquido, linhas),
+        QStringLiteral("IFNULL((SELECT SUM(l.Quantidade * %1) %2), 0) AS TotalPassagemVendido").arg(vendido, linhas),
+        QStringLiteral("(SELECT SUM(l.Quantidade * IFNULL(l.IntermediacaoValor, 0)) %1) AS TotalIntermediacaoVendido")
+            .arg(linhas),
+        QStringLiteral("EXISTS (SELECT 1 FROM qbx.ALPDevolucao dv WHERE dv.Alp_Id = ALP.Id) AS Devolvida"),
+        QStringLiteral("CASE WHEN EXISTS (SELECT 1 FROM qbx.ALPDevolucao dv WHERE dv.Alp_Id = ALP.Id) THEN 'DEVOLVIDA'"
+                       " WHEN AlpContraPartida.Id IS NOT NULL AND EXISTS (SELECT 1 %1) THEN 'CONCLUÍDA'"
+                       " WHEN ALP.Confirmada = 1 THEN 'CONFIRMADA' ELSE 'NÃO CONFIRMADA' END AS Situacao")
+            .arg(emitidas),
+        QStringLiteral("(SELECT o.Descricao FROM qbx.UFOperadora o WHERE o.UF_Id = UF.Id AND o.Tipo ="
+                       " IF(AgenciaEmitente.Codigo IN ('9999', '9993'), 'Web', 'Agência') ORDER BY o.Id LIMIT 1)"
+                       " AS Operadora"),
+        // A voucher's card settlements are its own (AlpAcertoTEF), not a sale's of the same number.
+        QStringLiteral(
+            "IF(ALP.Tipo = 'Internet', (SELECT w.CodigoEstabelecimento FROM qbx.AlpTransacaoWeb w"
+            " WHERE w.ALP_Id = ALP.Id AND w.Situacao = 'CON' ORDER BY w.Id LIMIT 1),"
+            " (SELECT t.Estabelecimento FROM qbx.AlpAcertoTEF at JOIN qbx.AcertoTEF t ON t.Id = at.AcertoTEF_Id"
+            " WHERE at.ALP_Id = ALP.Id ORDER BY t.Id LIMIT 1)) AS CodigoEstabelecimento"),
+        QStringLiteral("CONCAT(CEEM.Codigo, ' - ', CEEM.Descricao) AS CEEM_Descricao"),
+    };
+    const QString origem = QStringLiteral(R"(qbx.ALP
+  JOIN qbx.Seccionamento AS AgenciaEmitente ON AgenciaEmitente.Id = ALP.Seccionamento_Id_AgenciaEmitente
+  JOIN qbx.Localidade ON Localidade.Id = AgenciaEmitente.Localidade_Id
+  JOIN qbx.UF ON UF.Id = Localidade.UF_Id
+  JOIN qbx.Seccionamento AS AgenciaDestino ON AgenciaDestino.Id = ALP.Seccionamento_Id_AgenciaDestino
+  LEFT JOIN qbx.AlpContraPartida ON AlpContraPartida.ALP_Id = ALP.Id
+  LEFT JOIN qbx.AlpPassagem ON AlpPassagem.ALP_Id = ALP.Id
+  LEFT JOIN qbx.Viagem ON Viagem.Id = AlpPassagem.Viagem_Id
+  LEFT JOIN qbx.Horario ON Horario.Id = Viagem.Horario_Id
+  LEFT JOIN qbx.Linha ON Linha.Id = Horario.Linha_Id
+  LEFT JOIN qbx.Pessoa ON Pessoa.Id = Linha.Pessoa_Id
+  LEFT JOIN qbx.PessoaEmpresa ON PessoaEmpresa.Pessoa_Id = Linha.Pessoa_Id
+  LEFT JOIN qbx.PoloSeccionamento ON PoloSeccionamento.Seccionamento_Id = AgenciaEmitente.Id
+  LEFT JOIN qbx.Polo ON Polo.Id = PoloSeccionamento.Polo_Id
+  LEFT JOIN qbx.CEEM ON CEEM.Id = Polo.CEEM_Id)");
+    QString condicoes =
+        QStringLiteral(" AND ALP.Confirmada = 1 AND ALP.DataRegistro BETWEEN :DataRegistro_Inicial AND"
+                       " :DataRegistro_Final AND NOT EXISTS (SELECT 1 %1 AND TRIM(em.Modelo) = 'VOUCHER')"
+                       " AND IFNULL(ALP.ValorDinheiro, 0) = 0")
+            .arg(emitidas);
+    if (P.AgenciaForaDoSetor)
+        condicoes += QStringLiteral(" AND FALSE");
+    else if (P.Agencia.trimmed().isEmpty() && !P.Agencias.isEmpty())
+        condicoes += QStringLiteral(" AND ")
+                     + CondicaoAgencia({}, P.Agencias, c.Binds, {}, QStringLiteral("AgenciaEmitente.Id"));
+    QString externo = QStringLiteral("\n WHERE TRUE AND IF((Consulta.Tipo = 'Internet') AND (Consulta.Situacao = 'NÃO"
+                                     " CONFIRMADA'), Consulta.Confirmada = 0, Consulta.Confirmada = 1)");
+    externo += JuntarCondicoes(
+        {CondicaoCodigo(QStringLiteral("Consulta.PessoaEmpresa_Codigo"), P.Empresa, "Empresa", c.Binds),
+         CondicaoCodigo(QStringLiteral("Consulta.AgenciaEmitente_Codigo"), P.Agencia, "Agencia", c.Binds),
+         CondicaoCodigo(QStringLiteral("Consulta.AgenciaEmitenteUF_Sigla"), P.UF, "UF", c.Binds)});
+    externo += QStringLiteral("\n GROUP BY Consulta.Alp_Id\n ORDER BY Consulta.Tipo, Consulta.Alp_Id");
+    const QStringList externas = {
+        QStringLiteral("Consulta.Tipo AS ALP_Tipo"),
+        QStringLiteral("Consulta.Alp_Id AS ALP_Id"),
+        QStringLiteral("Consulta.ALP_Numero"),
+        QStringLiteral("Consulta.PessoaEmpresa_Nome AS EmpresaOperadora"),
+        QStringLiteral("Consulta.AgenciaEmitente_Nome"),
+        QStringLiteral("Consulta.AgenciaDestino_Nome"),
+        QStringLiteral("Consulta.CEEM_Descricao"),
+        QStringLiteral("Consulta.ValorDespesa AS TotalDespesa"),
+        QStringLiteral("Consulta.ValorDinheiro AS TotalDinheiro"),
+        QStringLiteral("Consulta.TotalPassagemTarifa + Consulta.TotalIntermediacaoVendido AS TotalTarifa"),
+        QStringLiteral("Consulta.TotalPassagemVendido + Consulta.TotalIntermediacaoVendido AS TotalPago"),
+        QStringLiteral("IFNULL(qbx.Func_VendaValor_Dinheiro('ALP', Consulta.Alp_Id), 0) AS Dinheiro"),
+        QStringLiteral("IFNULL(qbx.Func_VendaValor_CartaoCredito('ALP', Consulta.Alp_Id), 0) AS CartaoCredito"),
+        QStringLiteral("IFNULL(qbx.Func_VendaValor_CartaoDebito('ALP', Consulta.Alp_Id), 0) AS CartaoDebito"),
+        QStringLiteral("IF(Consulta.Devolvida, Consulta.TotalPassagemVendido + Consulta.TotalIntermediacaoVendido, 0)"
+                       " AS ValorDevolver"),
+        QStringLiteral("IFNULL(qbx.Func_VendaParcelas_CartaoCredito('ALP', Consulta.Alp_Id), 0) AS Parcelas"),
+        QStringLiteral("Consulta.Operadora"),
+        QStringLiteral("Consulta.CodigoEstabelecimento"),
+        QStringLiteral("Consulta.DataRegistro AS DataMovimento"),
+    };
+    c.Sql = QStringLiteral("SELECT %1\n  FROM (%2\n ORDER BY Alp.Numero) AS Consulta%3")
+                .arg(externas.join(kSeparador), selecao(interna, origem, condicoes), externo);
+    return c;
+}
+
+TConsulta consultaTaxaAdministrativa(const TParametros& P)
+{
+    TConsulta c;
+    c.Texto = QStringLiteral("Aguarde enquanto o sistema busca os dados de notas fiscais emitidos...");
+    const auto componente = [](const char* alias, const char* tipo, bool exigido) {
+        return QStringLiteral("\n  %1 KyPassagem.VendaItemComponente AS %2 ON %2.VendaItem_Id = Passagem.Id"
+                              " AND %2.VendaItem_Tipo = 'VendaItemGateway' AND %2.Tipo = '%3'")
+            .arg(exigido ? QStringLiteral("JOIN") : QStringLiteral("LEFT JOIN"), QLatin1String(alias),
+                 QLatin1String(tipo));
+    };
+    const QString origem =
+        QStringLiteral(R"(KyPassagem.VendaItemGateway AS Passagem
+  JOIN qbx.Venda ON Venda.Id = Passagem.VendaId
+  JOIN KyPassagem.VendaItemRodoviario AS Rodoviario ON Rodoviario.VendaItemGateway_Id = Passagem.Id
+  JOIN KyPassagem.RodoviarioViagemItem AS ViagemItem ON ViagemItem.Id = Rodoviario.RodoviarioViagemItem_Id)")
+        + componente("Tarifa", "tariff", true) + componente("TaxaAdministrativa", "administrate_tax", false)
+        + componente("Pedagio", "toll", false) + componente("TaxaEmbarque", "boarding_fee", false) + QStringLiteral(R"(
+  LEFT JOIN qbx.Pessoa AS PessoaViagem ON PessoaViagem.Id = ViagemItem.Pessoa_Empresa_Id
+  LEFT JOIN qbx.Seccionamento AS SeccAgencia ON SeccAgencia.Id = Venda.Seccionamento_Id
+  LEFT JOIN qbx.Seccionamento AS SeccEmbarque ON SeccEmbarque.Id = ViagemItem.Seccionamento_Id_Origem
+  LEFT JOIN qbx.Localidade AS LocalidadeEmbarque ON LocalidadeEmbarque.Id = SeccEmbarque.Localidade_Id
+  LEFT JOIN qbx.UF AS UFEmbarque ON UFEmbarque.Id = LocalidadeEmbarque.UF_Id
+  LEFT JOIN qbx.Seccionamento AS SeccDesembarque ON SeccDesembarque.Id = ViagemItem.Seccionamento_Id_Destino
+  LEFT JOIN qbx.Localidade AS LocalidadeDesembarque ON LocalidadeDesembarque.Id = SeccDesembarque.Localidade_Id
+  LEFT JOIN qbx.UF AS UFDesembarque ON UFDesembarque.Id = LocalidadeDesembarque.UF_Id
+  JOIN qbx.VendaPassagemNFSeGateway AS NotaGateway ON NotaGateway.VendaItemGateway_Id = Passagem.Id
+  JOIN qbx.VendaPassagemNFSe AS Nota ON Nota.Id = NotaGateway.VendaPassagemNFSe_Id
+  LEFT JOIN qbx.NFSe ON NFSe.Id = Nota.NFSe_Id
+  LEFT JOIN qbx.PessoaEmpresa AS EmpresaAgenciadora ON EmpresaAgenciadora.Pessoa_Id = SeccAgencia.Pessoa_Id_Emitente
+  LEFT JOIN qbx.Localidade AS LocalidadeAgencia ON LocalidadeAgencia.Id = SeccAgencia.Localidade_Id
+  LEFT JOIN qbx.UF AS UFEmitente ON UFEmitente.Id = LocalidadeAgencia.UF_Id
+  LEFT JOIN qbx.UFEmpresaNfse AS Emitente ON Emitente.UF_Id = UFEmitente.Id
+                                          AND Emitente.PessoaEmpresa_Id = EmpresaAgenciadora.Id)");
+    const QStringList colunas = {
+        QStringLiteral("NFSe.Id AS NFSe_Id"),
+        QStringLiteral("Venda.Id AS Venda_Id"),
+        QStringLiteral("Passagem.Id AS Passagem_Id"),
+        QStringLiteral("PessoaViagem.Nome AS Passagem_Empresa"),
+        QStringLiteral("Passagem.Localizador"),
+        QStringLiteral("Passagem.DistribusionBookingNumber AS BookingNumber"),
+        QStringLiteral("DATE(Venda.DataOperacao) AS Passagem_DataVenda"),
+        QStringLiteral("DATE(Rodoviario.DataHoraPartida) AS Passagem_DataViagem"),
+        QStringLiteral("'01' AS Passagem_TipoBilheteCodigo"),
+        QStringLiteral("'Normal' AS Passagem_TipoBilheteDescricao"),
+        QStringLiteral("'NORMAL' AS Passagem_Situacao"),
+        QStringLiteral("IFNULL(Tarifa.Valor, 0) AS Passagem_Tarifa"),
+        QStringLiteral("IFNULL(TaxaEmbarque.Valor, 0) AS Passagem_TaxaEmbarque"),
+        QStringLiteral("IFNULL(Pedagio.Valor, 0) AS Passagem_Pedagio"),
+        QStringLiteral("IFNULL(TaxaAdministrativa.Valor, 0) AS Passagem_TaxaAdministrativa"),
+        QStringLiteral("IFNULL(Tarifa.Valor, 0) + IFNULL(TaxaEmbarque.Valor, 0) + IFNULL(Pedagio.Valor, 0)"
+                       " + IFNULL(TaxaAdministrativa.Valor, 0) AS Passagem_TotalPago"),
+        QStringLiteral("SeccAgencia.Id AS Agencia_Emitente_Id"),
+        QStringLiteral("SeccAgencia.Codigo AS Agencia_EmitenteCodigo"),
+        QStringLiteral("SeccAgencia.Nome AS Agencia_EmitenteNome"),
+        QStringLiteral("CONCAT(SeccAgencia.Codigo, ' - ', SeccAgencia.Nome) AS Agencia_Emitente"),
+        QStringLiteral("CONCAT(SeccEmbarque.Codigo, ' - ', LocalidadeEmbarque.Nome) AS Agencia_Embarque"),
+        QStringLiteral("CONCAT(SeccDesembarque.Codigo, ' - ', LocalidadeDesembarque.Nome) AS Agencia_Desembarque"),
+        QStringLiteral("UFEmbarque.Sigla AS UFEmbarque"),
+        QStringLiteral("UFDesembarque.Sigla AS UFDesembarque"),
+        QStringLiteral("NFSe.Situacao AS NfseSituacao"),
+        QStringLiteral("Emitente.CNPJ AS NfseCNPJ"),
+        QStringLiteral("Emitente.RazaoSocial AS NfseRazaoSocial"),
+        QStringLiteral("NFSe.NFSENumero"),
+        QStringLiteral("DATE(NFSe.DataCompetencia) AS NfseDataEmissao"),
+        QStringLiteral("TaxaAdministrativa.Valor AS NfseValor"),
+        QStringLiteral("Nota.TipoNota AS NfseTipo"),
+    };
+    const QString condicoes =
+        MontarFiltroTaxaAdministrativa(P, c.Binds)
+        + QStringLiteral(
+            " AND (SELECT s.Status FROM KyPassagem.VendaItemStatus s WHERE s.VendaItem_Id = Passagem.Id"
+            " AND s.VendaItem_Tipo = 'VendaItemGateway' ORDER BY s.Id DESC LIMIT 1) = 'confirmed'"
+            " AND NOT EXISTS (SELECT 1 FROM qbx.VendaCancelamento vc WHERE vc.Venda_Id = Venda.Id)"
+            " AND NOT EXISTS (SELECT 1 FROM KyPassagem.VendaItemGatewayCancelamento g"
+            " WHERE g.VendaItemGatewayId = Passagem.Id AND DATE(g.DataHoraCriacao) <> Venda.DataOperacao)");
+    c.Sql = QStringLiteral("SELECT DISTINCT ") + selecao(colunas, origem, condicoes).mid(7)
+            + QStringLiteral("\n ORDER BY SeccAgencia.codigo, Venda.DataOperacao");
+    return c;
+}
+
+// ---- The rows
+
+// The query column a list's field is copied from when its name differs.
+const std::map<QString, QStringList>& colunasOrigem()
+{
+    static const std::map<QString, QStringList> r = {
+        {QStringLiteral("Tipo"), {QStringLiteral("Situacao")}},
+        {QStringLiteral("ValorPassagem"), {QStringLiteral("ValorPagoDevolucao"), QStringLiteral("ValorPassagem")}},
+        {QStringLiteral("Empresa"), {QStringLiteral("EmpresaAgenciadora")}},
+        {QStringLiteral("Emissor_UF"), {QStringLiteral("UF_Emissor")}},
+        {QStringLiteral("ValorDinheiro"), {QStringLiteral("ValorPassagemDinheiro")}},
+        {QStringLiteral("ValorPIX"), {QStringLiteral("ValorPassagemPIX")}},
+        {QStringLiteral("ValorCartaoDebito"), {QStringLiteral("ValorPassagemDebito")}},
+        {QStringLiteral("ValorCartaoCredito"), {QStringLiteral("ValorPassagemCredito")}},
+        {QStringLiteral("ValorPontos"), {QStringLiteral("ValorPassagemPontos")}},
+        {QStringLiteral("ValorCarteiraDigital"), {QStringLiteral("ValorPassagemCarteiraDigital")}},
+        {QStringLiteral("ValorWebPortais"), {QStringLiteral("ValorPassagemWebPortais")}},
+        {QStringLiteral("ValorCancelado"), {QStringLiteral("ValorPassagemCancelada")}},
+        {QStringLiteral("ValorSubstituicao"),
+         {QStringLiteral("SubstituicaoValor"), QStringLiteral("SubstituicaoValorPago")}},
+        {QStringLiteral("DataViagem"), {QStringLiteral("Viagem")}},
+    };
+    return r;
+}
+
+// What a page copies and leaves: the fields its statement fills, and those it never fills.
+bool copiado(TPagina Pagina, const QString& Campo)
+{
+    static const QStringList nunca = {QStringLiteral("Alp_Id"), QStringLiteral("DataBaixaSCD"), QStringLiteral("CFOP"),
+                                      QStringLiteral("BilheteOrigem")};
+    if (nunca.contains(Campo))
+        return false;
+    if (Pagina == TPagina::NotaFiscal
+        && (Campo == QLatin1String("Operadora") || Campo == QLatin1String("ValorSubstituicao")))
+        return false;
+    if (Pagina == TPagina::ReembolsoFiscal && Campo == QLatin1String("ValorSubstituicao"))
+        return false;
+    // The fiscal pages have no selling company of a row's voucher in Tipo.
+    return true;
+}
+
+const Field* origem(const DataSet& Linha, const QString& Campo)
+{
+    const auto i = colunasOrigem().find(Campo);
+    if (i != colunasOrigem().end())
+        for (const QString& c : i->second)
+            if (const Field* f = Linha.FindField(c))
+                return f;
+    return Linha.FindField(Campo);
+}
+
+void atribuir(Field& Destino, const Field* Origem)
+{
+    if (!Origem || Origem->IsNull()) {
+        // A null money value is stored as 0.
+        if (Origem && Destino.DataType() == ftDinheiro)
+            Destino.setAsCurrency(Currency());
+        else
+            Destino.Clear();
+        return;
+    }
+    switch (Destino.DataType()) {
+    case ftDateTime: Destino.setAsDateTime(Origem->AsDateTime()); break;
+    case ftString: {
+        const QString t = Origem->AsString();
+        Destino.setAsString(Destino.Size() > 0 ? t.left(Destino.Size()) : t);
+        break;
+    }
+    case ftDinheiro: Destino.setAsCurrency(Origem->AsCurrency()); break;
+    default: Destino.setValue(Origem->Value());
+    }
+}
+
+QString texto(const DataSet& Linha, const char* Coluna)
+{
+    const Field* f = Linha.FindField(QLatin1String(Coluna));
+    return f && !f->IsNull() ? f->AsString() : QString();
+}
+
+Currency dinheiro(const DataSet& Linha, const char* Coluna)
+{
+    const Field* f = Linha.FindField(QLatin1String(Coluna));
+    return f && !f->IsNull() ? f->AsCurrency() : Currency();
+}
+
+} // namespace
+
+QString MontarFiltroPassagem(const TParametros& P, SqlBinds& Binds)
+{
+    return JuntarCondicoes({
+        CondicaoCodigo(QStringLiteral("Passagem.Codigo"), P.Empresa, "Empresa", Binds),
+        condicaoAgencia(P, Binds, QStringLiteral("Seccionamento.Codigo"), QStringLiteral("Seccionamento.Id")),
+        CondicaoCodigo(QStringLiteral("UF.Sigla"), P.UF, "UF", Binds),
+        periodo(QStringLiteral("Passagem.Venda"), P, Binds),
+    });
+}
+
+QString MontarFiltroTaxaAdministrativa(const TParametros& P, SqlBinds& Binds)
+{
+    return JuntarCondicoes({
+        CondicaoCodigo(QStringLiteral("EmpresaAgenciadora.Codigo"), P.Empresa, "Empresa", Binds),
+        condicaoAgencia(P, Binds, QStringLiteral("SeccAgencia.Codigo"), QStringLiteral("SeccAgencia.Id")),
+        CondicaoCodigo(QStringLiteral("UFEmitente.Sigla"), P.UF, "UF", Binds),
+        periodo(QStringLiteral("Venda.DataOperacao"), P, Binds),
+    });
+}
+
+std::vector<TConsulta> Consultas(TPagina Pagina, const TParametros& P)
+{
+    switch (Pagina) {
+    case TPagina::Voucher: return {consultaVoucher(P, false)};
+    case TPagina::VoucherALP: return {consultaVoucherALP(P)};
+    case TPagina::VoucherServicos: return {consultaVoucher(P, true)};
+    case TPagina::Reembolso: {
+        // The cancellations first; the refunds' dates are checked as their statement is built.
+        std::vector<TConsulta> r{consultaCancelamentosVoucher(P)};
+        r.push_back(consultaDevolucoes(P, false));
+        return r;
+    }
+    case TPagina::BPe: return {consultaBPe(P)};
+    case TPagina::ReembolsoFiscal: {
+        std::vector<TConsulta> r{consultaCancelamentosFiscais(P)};
+        r.push_back(consultaDevolucoes(P, true));
+        return r;
+    }
+    case TPagina::NotaFiscal: return {consultaNotaFiscal(P)};
+    case TPagina::TaxaAdministrativa: return {consultaTaxaAdministrativa(P)};
+    }
+    return {};
+}
+
+void CriarCampos(TPagina Pagina, TKyClientDataSet& Lista, bool HabilitaDevolucaoSCD)
+{
+    const TLista l = camposLista(Pagina);
+    std::vector<TKyCampoMemoria> campos;
+    campos.reserve(l.Quantidade);
+    for (std::size_t i = 0; i < l.Quantidade; ++i) {
+        const TCampoLista& c = l.Campos[i];
+        TKyCampoMemoria m{.Nome = c.Nome,
+                          .Tipo = c.Tipo,
+                          .Tamanho = c.Tamanho,
+                          .Rotulo = c.Rotulo,
+                          .Largura = c.Largura,
+                          .Oculto = c.Oculto};
+        if (c.Tipo == ftUnknown) {
+            const TCampo* base = campoPassagem(c.Nome);
+            Q_ASSERT(base);
+            m.Tipo = base->Tipo;
+            m.Tamanho = c.Tamanho ? c.Tamanho : base->Tamanho;
+            m.Largura = c.Largura ? c.Largura : base->Largura;
+            // An empty caption: none set, the field's name shown.
+            m.Rotulo = c.Rotulo ? (*c.Rotulo ? c.Rotulo : nullptr) : base->Rotulo;
+        }
+        if (Pagina == TPagina::Reembolso && qstrcmp(c.Nome, "DataBaixaSCD") == 0)
+            m.Oculto = !HabilitaDevolucaoSCD;
+        campos.push_back(m);
+    }
+    Lista.Criar(campos);
+    for (const auto& f : Lista.Fields())
+        if (f->DataType() == ftDinheiro)
+            f->setDisplayFormat(QStringLiteral("#,##0.00"));
+}
+
+QString NomePagina(TPagina Pagina)
+{
+    switch (Pagina) {
+    case TPagina::Voucher: return QStringLiteral("Voucher");
+    case TPagina::VoucherALP: return QStringLiteral("VoucherALP");
+    case TPagina::VoucherServicos: return QStringLiteral("VoucherServicos");
+    case TPagina::Reembolso: return QStringLiteral("Reembolso");
+    case TPagina::BPe: return QStringLiteral("BPe");
+    case TPagina::ReembolsoFiscal: return QStringLiteral("ReembolsoFiscal");
+    case TPagina::NotaFiscal: return QStringLiteral("NotaFiscal");
+    case TPagina::TaxaAdministrativa: return QStringLiteral("TaxaAdministrativa");
+    }
+    return {};
+}
+
+QString NomeLista(TPagina Pagina)
+{
+    return QStringLiteral("cds") + NomePagina(Pagina);
+}
+
+const QStringList& CamposSomados(TPagina Pagina)
+{
+    static const std::map<TPagina, QStringList> r = [] {
+        const auto lista = [](std::initializer_list<const char*> nomes) {
+            QStringList l;
+            for (const char* n : nomes)
+                l << QLatin1String(n);
+            return l;
+        };
+        return std::map<TPagina, QStringList>{
+            {TPagina::Voucher,
+             lista({"ValorEmpresaAgenciadora", "ValorEmpresaOperadora", "ValorPassagem", "ValorDinheiro", "ValorPIX",
+                    "ValorCartaoDebito", "ValorCartaoCredito", "ValorPontos", "ValorCarteiraDigital", "ValorWebPortais",
+                    "ValorSubstituicao", "ValorAcrescimo"})},
+            {TPagina::VoucherALP, lista({"TotalDespesa", "TotalDinheiro", "TotalTarifa", "TotalPago", "ValorDevolver",
+                                         "Dinheiro", "CartaoDebito", "CartaoCredito"})},
+            {TPagina::VoucherServicos,
+             lista({"ValorEmpresaAgenciadora", "ValorEmpresaOperadora", "ValorPassagem", "ValorDinheiro", "ValorPIX",
+                    "ValorCartaoDebito", "ValorCartaoCredito", "ValorSubstituicao", "ValorAcrescimo"})},
+            {TPagina::Reembolso,
+             lista({"ValorPassagem", "ValorDevolver", "ValorDinheiro", "ValorPIX", "ValorCartaoDebito",
+                    "ValorCartaoCredito", "ValorSubstituicao", "ValorCancelado"})},
+            {TPagina::BPe, lista({"ValorEmpresaAgenciadora", "ValorEmpresaOperadora", "ValorPassagem", "ValorDinheiro",
+                                  "ValorPIX", "ValorCartaoDebito", "ValorCartaoCredito", "ValorSubstituicao"})},
+            {TPagina::ReembolsoFiscal,
+             lista({"ValorPassagem", "ValorDevolver", "ValorDinheiro", "ValorPIX", "ValorCartaoDebito",
+                    "ValorCartaoCredito", "ValorSubstituicao", "ValorCancelado"})},
+            {TPagina::NotaFiscal,
+             lista({"NfseValor", "ValorEmpresaAgenciadora", "ValorEmpresaOperadora", "ValorPassagem", "ValorDinheiro",
+                    "ValorPIX", "ValorCartaoDebito", "ValorCartaoCredito"})},
+            {TPagina::TaxaAdministrativa,
+             lista({"NfseValor", "Passagem_Tarifa", "Passagem_TaxaEmbarque", "Passagem_Pedagio",
+                    "Passagem_TaxaAdministrativa", "Passagem_TotalPago"})},
+        };
+    }();
+    return r.at(Pagina);
+}
+
+QString CampoContado(TPagina Pagina)
+{
+    switch (Pagina) {
+    case TPagina::VoucherALP: return QStringLiteral("AgenciaDestino_Nome");
+    case TPagina::NotaFiscal:
+    case TPagina::TaxaAdministrativa: return QStringLiteral("NfseNumero");
+    default: return QStringLiteral("Bilhete");
+    }
+}
+
+bool AnexarLinha(TPagina Pagina, int Parte, const DataSet& Linha, TKyClientDataSet& Lista)
+{
+    const QString passagemFiscal = texto(Linha, "PassagemFiscal_Id");
+    if (Pagina == TPagina::ReembolsoFiscal
+        && texto(Linha, "Modelo").trimmed().compare(QLatin1String("VOUCHER"), Qt::CaseInsensitive) == 0
+        && passagemFiscal.isEmpty())
+        return false;
+
+    Lista.Append();
+    for (const auto& f : Lista.Fields())
+        if (copiado(Pagina, f->FieldName()))
+            atribuir(*f, origem(Linha, f->FieldName()));
+
+    if (const Field* alp = Linha.FindField(QStringLiteral("ALP_Id")); Lista.FindField(QStringLiteral("Alp_Id")))
+        if (alp && !alp->IsNull() && alp->AsInteger() > 0)
+            Lista.FieldByName(QStringLiteral("Alp_Id")).setAsInteger(alp->AsInteger());
+    if (Pagina == TPagina::Voucher || Pagina == TPagina::VoucherServicos)
+        Lista.FieldByName(QStringLiteral("Tipo")).setAsString(QStringLiteral("Venda"));
+    if (Pagina == TPagina::Reembolso && Parte == 1 && texto(Linha, "Situacao") == QLatin1String("SCD - Baixado"))
+        atribuir(Lista.FieldByName(QStringLiteral("DataBaixaSCD")), Linha.FindField(QStringLiteral("DataBaixaSCD")));
+    if (Pagina == TPagina::BPe || Pagina == TPagina::NotaFiscal)
+        Lista.FieldByName(QStringLiteral("CFOP"))
+            .setAsString(texto(Linha, "UFOrigem") != texto(Linha, "UFDestino") ? QStringLiteral("6357")
+                                                                               : QStringLiteral("5357"));
+    if (Pagina == TPagina::NotaFiscal) {
+        Lista.FieldByName(QStringLiteral("ValorSubstituicao")).setAsCurrency(Currency());
+        // The web operator for a web sale, and for a "9993" sale paid by card; the agency's
+        // operator for any other card payment; none without a card.
+        const QString emissor = texto(Linha, "Emissor").left(4);
+        const bool cartao =
+            dinheiro(Linha, "ValorPassagemCredito") > Currency() || dinheiro(Linha, "ValorPassagemDebito") > Currency();
+        QString operadora;
+        if (emissor == QLatin1String("9999") || (emissor == QLatin1String("9993") && cartao))
+            operadora = texto(Linha, "OperadoraWeb");
+        if (operadora.isEmpty() && cartao)
+            operadora = texto(Linha, "OperadoraAgencia");
+        Lista.FieldByName(QStringLiteral("Operadora")).setAsString(operadora.left(35));
+    }
+    if (Pagina == TPagina::ReembolsoFiscal && !passagemFiscal.isEmpty()) {
+        // A refunded voucher is shown as the fiscal ticket it was exchanged for.
+        Lista.FieldByName(QStringLiteral("Passagem_Id")).setAsInteger(passagemFiscal.toInt());
+        for (const char* c : {"Modelo", "Serie", "Bilhete", "Codigo"})
+            atribuir(Lista.FieldByName(QLatin1String(c)),
+                     Linha.FindField(QStringLiteral("PassagemFiscal_") + QLatin1String(c)));
+    }
+    Lista.Post();
+    return true;
+}
+
+} // namespace voucherBPe
