@@ -332,6 +332,13 @@ TEST_F(ImportacaoTotalBus, ScreenFromTheFileToTheImport)
                                                 " registro(s) com problema ignorado(s)."));
     EXPECT_EQ(kyforms::Contar(QStringLiteral("SELECT COUNT(*) FROM RoDaz.MVDQA50")), 1);
     EXPECT_EQ(t->Assistente->activePage(), t->pagPreProcessamento);
+    // Coming back to the pre-processing page reads the file again.
+    ASSERT_EQ(ir(t->pagImportacao), std::nullopt);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("EMPRESA;AGENCIA\r\n" + Linha({{16, "90"}}));
+    f.close();
+    ASSERT_EQ(ir(t->pagPreProcessamento), std::nullopt);
+    EXPECT_EQ(t->lblDemo->text(), QStringLiteral("1 registro encontrado ( 0 contém erros )"));
 
     // An empty file is refused on either page.
     QFile vazio(dir.filePath(QStringLiteral("vazio.csv")));

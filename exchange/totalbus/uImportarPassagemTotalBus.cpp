@@ -188,7 +188,7 @@ void TFImportarPassagemTotalBus::AssistenteActivePageChanging(WizardPage*& ToPag
 {
     WizardPage* daPagina = Assistente->activePage();
     TFBaseAss::AssistenteActivePageChanging(ToPage);
-    if (ToPage == pagPreProcessamento && daPagina == pagMestre) {
+    if (ToPage == pagPreProcessamento && daPagina != pagPreProcessamento) {
         CarregarArquivo();
         if (cdsDemo->IsEmpty())
             RaiseError(telaTotalBus::SNenhumRegistro);
@@ -229,7 +229,6 @@ void TFImportarPassagemTotalBus::pagImportacaoFinishButtonClick()
     InfoMsg(totalbus::ResumoImportacao(resultado));
     // The file read again shows what is left to import.
     Assistente->setActivePage(pagPreProcessamento);
-    CarregarArquivo();
 }
 
 TFImportarPassagemTotalBus* ExibirImportarPassagemTotalBus()
