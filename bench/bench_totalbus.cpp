@@ -95,7 +95,6 @@ void executar(MYSQL* m, const std::string& sql)
 
 std::vector<std::string> linha(MYSQL* m, const std::string& sql)
 {
-    executar(m, "DO 0");
     if (mysql_real_query(m, sql.c_str(), (unsigned long)sql.size()) != 0) {
         std::fprintf(stderr, "%s: %s\n", sql.c_str(), mysql_error(m));
         std::abort();
