@@ -106,12 +106,14 @@ QByteArray u16(std::uint16_t v)
     return d;
 }
 
-QByteArray font(const QString& name, int points, bool bold)
+constexpr std::uint16_t AutomaticFontColour = 0x7FFF;
+
+QByteArray font(const QString& name, int points, bool bold, std::uint16_t colour = AutomaticFontColour)
 {
     QByteArray d;
     put16(d, std::uint16_t(points * 20)); // in twips
     put16(d, bold ? 1 : 0);               // the bold flag repeats the weight
-    put16(d, 0x7FFF);                     // automatic colour
+    put16(d, colour);
     put16(d, bold ? 700 : 400);
     put16(d, 0);
     put8(d, 0);
@@ -122,34 +124,48 @@ QByteArray font(const QString& name, int points, bool bold)
     return d;
 }
 
+// `fill` is the palette index of a solid fill, 0 for none.
 QByteArray xf(std::uint16_t fontIndex, std::uint16_t formatIndex, bool style, std::uint8_t usedAttributes,
-              bool borders = false)
+              bool borders = false, bool centred = false, std::uint16_t fill = 0)
 {
     // Thin lines (1) on the four sides, each in the automatic colour (64).
     constexpr std::uint32_t Lines = 0x1 | 0x1 << 4 | 0x1 << 8 | 0x1 << 12 | 64u << 16 | 64u << 23;
     constexpr std::uint32_t Colours = 64u | 64u << 7;
+    constexpr std::uint32_t SolidPattern = 1u << 26;
     QByteArray d;
     put16(d, fontIndex);
     put16(d, formatIndex);
     put16(d, style ? 0xFFF5 : 0x0001); // style: no parent; cell: locked, parent style 0
-    put8(d, 0x20);                     // aligned at the bottom
+    put8(d, centred ? 0x12 : 0x20);    // centred both ways, or general at the bottom
     put8(d, 0);
     put8(d, 0);
     put8(d, usedAttributes);
     put32(d, borders ? Lines : 0);
-    put32(d, borders ? Colours : 0);
-    put16(d, 0x20C0); // default pattern colours
+    put32(d, (borders ? Colours : 0) | (fill ? SolidPattern : 0));
+    // The pattern's colours: the fill over the window's background, else the defaults.
+    put16(d, fill ? std::uint16_t(fill | 65u << 7) : 0x20C0);
     return d;
 }
 
+// The palette a workbook starts with, indexes 8 to 63.
+constexpr std::array<int, XlsWriter::MaxColours> DefaultPalette = {
+    0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF, 0x800000, 0x008000,
+    0x000080, 0x808000, 0x800080, 0x008080, 0xC0C0C0, 0x808080, 0x9999FF, 0x993366, 0xFFFFCC, 0xCCFFFF,
+    0x660066, 0xFF8080, 0x0066CC, 0xCCCCFF, 0x000080, 0xFF00FF, 0xFFFF00, 0x00FFFF, 0x800080, 0x800000,
+    0x008080, 0x0000FF, 0x00CCFF, 0xCCFFFF, 0xCCFFCC, 0xFFFF99, 0x99CCFF, 0xFF99CC, 0xCC99FF, 0xFFCC99,
+    0x3366FF, 0x33CCCC, 0x99CC00, 0xFFCC00, 0xFF9900, 0xFF6600, 0x666699, 0x969696, 0x003366, 0x339966,
+    0x003300, 0x333300, 0x993300, 0x993366, 0x333399, 0x333333};
+constexpr std::uint16_t FirstPaletteIndex = 8;
+
 bool defaultFont(const XlsCellStyle& s)
 {
-    return s.fontName == QLatin1String("Arial") && s.fontPoints == 10;
+    return s.fontName == QLatin1String("Arial") && s.fontPoints == 10 && s.fontColor < 0;
 }
 
 bool sameFont(const XlsCellStyle& a, const XlsCellStyle& b)
 {
-    return a.fontName == b.fontName && a.fontPoints == b.fontPoints && a.bold == b.bold;
+    return a.fontName == b.fontName && a.fontPoints == b.fontPoints && a.bold == b.bold
+           && std::max(a.fontColor, -1) == std::max(b.fontColor, -1);
 }
 
 // The shared string table, continued over as many records as it takes. A string's header never
@@ -372,8 +388,61 @@ void XlsWriter::setColumnWidth(int column, double characters)
         m_widths.emplace_back(column, width);
 }
 
+void XlsWriter::setRowHeight(int row, double points)
+{
+    checkCell(row, 0);
+    const int twips = std::clamp(int(points * 20 + 0.5), 0, 409 * 20);
+    auto it = std::find_if(m_heights.begin(), m_heights.end(), [row](const auto& h) { return h.first == row; });
+    if (it != m_heights.end())
+        it->second = twips;
+    else
+        m_heights.emplace_back(row, twips);
+}
+
+std::array<int, XlsWriter::MaxColours> XlsWriter::palette(QHash<int, std::uint16_t>& index) const
+{
+    QList<int> used;
+    const auto use = [&used](int colour) {
+        if (colour >= 0 && !used.contains(colour & 0xFFFFFF))
+            used << (colour & 0xFFFFFF);
+    };
+    for (const XlsCellStyle& f : m_fonts)
+        use(f.fontColor);
+    for (const XlsCellStyle& x : m_xfs)
+        use(x.fillColor);
+    if (used.size() > MaxColours)
+        throw Exception(QStringLiteral("Cores demais para uma planilha do Excel 97-2003: %1 (no máximo %2).")
+                            .arg(used.size())
+                            .arg(MaxColours));
+    // A colour of the default palette keeps its place; the others take the places of the last
+    // colours no cell uses.
+    std::array<int, MaxColours> p = DefaultPalette;
+    std::array<bool, MaxColours> taken{};
+    QList<int> missing;
+    for (int c : used) {
+        const auto at = std::find(p.begin(), p.end(), c);
+        if (at == p.end()) {
+            missing << c;
+            continue;
+        }
+        taken[std::size_t(at - p.begin())] = true;
+        index.insert(c, std::uint16_t(FirstPaletteIndex + (at - p.begin())));
+    }
+    int slot = MaxColours - 1;
+    for (int c : missing) {
+        while (taken[std::size_t(slot)])
+            --slot;
+        p[std::size_t(slot)] = c;
+        taken[std::size_t(slot)] = true;
+        index.insert(c, std::uint16_t(FirstPaletteIndex + slot));
+    }
+    return p;
+}
+
 QByteArray XlsWriter::globals(std::uint32_t sheetOffset) const
 {
+    QHash<int, std::uint16_t> colourIndex;
+    const std::array<int, MaxColours> colours = palette(colourIndex);
     QByteArray b;
     record(b, 0x0809, bof(0x0005));
     record(b, 0x00E1, u16(1200)); // INTERFACEHDR
@@ -408,7 +477,9 @@ QByteArray XlsWriter::globals(std::uint32_t sheetOffset) const
         record(b, 0x0031, font(arial, 10, false));
     record(b, 0x0031, font(arial, 10, true));
     for (const XlsCellStyle& f : m_fonts)
-        record(b, 0x0031, font(f.fontName, f.fontPoints, f.bold));
+        record(b, 0x0031,
+               font(f.fontName, f.fontPoints, f.bold,
+                    f.fontColor < 0 ? AutomaticFontColour : colourIndex.value(f.fontColor & 0xFFFFFF)));
     for (qsizetype i = 0; i < m_formats.size(); ++i) {
         QByteArray f;
         put16(f, std::uint16_t(164 + i));
@@ -427,8 +498,10 @@ QByteArray XlsWriter::globals(std::uint32_t sheetOffset) const
                 + (std::find_if(m_fonts.begin(), m_fonts.end(), [&](const XlsCellStyle& f) { return sameFont(f, x); })
                    - m_fonts.begin()));
         const std::uint16_t formatIndex = x.format.isEmpty() ? 0 : std::uint16_t(164 + m_formats.indexOf(x.format));
-        const std::uint8_t used = (formatIndex ? 0x04 : 0) | (fontIndex ? 0x08 : 0) | (x.borders ? 0x20 : 0);
-        record(b, 0x00E0, xf(fontIndex, formatIndex, false, used, x.borders));
+        const std::uint16_t fill = x.fillColor < 0 ? 0 : colourIndex.value(x.fillColor & 0xFFFFFF);
+        const std::uint8_t used = (formatIndex ? 0x04 : 0) | (fontIndex ? 0x08 : 0) | (x.centred ? 0x10 : 0)
+                                  | (x.borders ? 0x20 : 0) | (fill ? 0x40 : 0);
+        record(b, 0x00E0, xf(fontIndex, formatIndex, false, used, x.borders, x.centred, fill));
     }
     {
         QByteArray s;
@@ -436,6 +509,17 @@ QByteArray XlsWriter::globals(std::uint32_t sheetOffset) const
         put8(s, 0);       // Normal
         put8(s, 0xFF);
         record(b, 0x0293, s); // STYLE
+    }
+    if (colours != DefaultPalette) {
+        QByteArray p;
+        put16(p, std::uint16_t(MaxColours));
+        for (int c : colours) {
+            put8(p, std::uint8_t(c >> 16));
+            put8(p, std::uint8_t(c >> 8));
+            put8(p, std::uint8_t(c));
+            put8(p, 0);
+        }
+        record(b, 0x0092, p); // PALETTE
     }
     record(b, 0x0160, u16(0)); // USESELFS
     {
@@ -523,6 +607,21 @@ QByteArray XlsWriter::sheetHead() const
     put16(d, std::uint16_t(m_lastColumn + 1));
     put16(d, 0);
     record(b, 0x0200, d); // DIMENSIONS
+    // Rows of a height of their own, ahead of every cell.
+    std::vector<std::pair<int, int>> heights = m_heights;
+    std::sort(heights.begin(), heights.end());
+    for (const auto& [row, twips] : heights) {
+        QByteArray r;
+        put16(r, std::uint16_t(row));
+        put16(r, 0);
+        put16(r, std::uint16_t(std::max(m_lastColumn + 1, 0)));
+        put16(r, std::uint16_t(twips));
+        put16(r, 0);
+        put16(r, 0);
+        put16(r, 0x0140); // a height of its own
+        put16(r, 0x000F);
+        record(b, 0x0208, r); // ROW
+    }
     return b;
 }
 

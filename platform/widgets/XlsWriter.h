@@ -13,14 +13,19 @@
 class QIODevice;
 class QTemporaryFile;
 
-// How a cell looks: its font, its number format (empty is General) and thin automatic-colour
-// borders on its four sides.
+// How a cell looks: its font, its number format (empty is General), thin automatic-colour
+// borders on its four sides, its colours and its alignment.
 struct XlsCellStyle {
     QString fontName = QStringLiteral("Arial");
     int fontPoints = 10;
     bool bold = false;
     QString format;
     bool borders = false;
+    // Colours as 0xRRGGBB: the font's (-1 the automatic one) and a solid fill (-1 none).
+    int fontColor = -1;
+    int fillColor = -1;
+    // Centred horizontally and vertically; else the general alignment, at the bottom.
+    bool centred = false;
 
     bool operator==(const XlsCellStyle&) const = default;
 };
@@ -44,6 +49,8 @@ public:
     static constexpr int MaxRows = 65536;
     static constexpr int MaxColumns = 256;
     static constexpr int MaxTextLength = 32767; // UTF-16 code units in a cell
+    // Colours of a workbook's palette: more distinct colours than that refuse the workbook.
+    static constexpr int MaxColours = 56;
 
     explicit XlsWriter(QString sheetName);
     ~XlsWriter();
@@ -62,6 +69,8 @@ public:
     void mergeCells(int firstRow, int firstColumn, int lastRow, int lastColumn);
     // The column's width in characters of the default font.
     void setColumnWidth(int column, double characters);
+    // The row's height in points.
+    void setRowHeight(int row, double points);
     void setPageSetup(const XlsPageSetup& setup) { m_page = setup; }
 
     // Writes the workbook; raises EInOutError when the device or the temporary file fails.
@@ -69,6 +78,9 @@ public:
 
 private:
     int xfFor(const XlsCellStyle& style);
+    // The palette with the cells' colours in it, and the index of each of them; raises when they
+    // do not fit.
+    std::array<int, MaxColours> palette(QHash<int, std::uint16_t>& index) const;
     void cellRecord(std::uint16_t type, const QByteArray& data);
     void flushCells();
     QByteArray globals(std::uint32_t sheetOffset) const;
@@ -85,7 +97,8 @@ private:
     std::vector<XlsCellStyle> m_fonts; // fonts after the fixed ones (only their font fields count)
     std::vector<XlsCellStyle> m_xfs;   // cell formats after the 16 fixed ones
     std::vector<std::array<int, 4>> m_merged;
-    std::vector<std::pair<int, int>> m_widths; // column, width in 1/256 of a character
+    std::vector<std::pair<int, int>> m_widths;  // column, width in 1/256 of a character
+    std::vector<std::pair<int, int>> m_heights; // row, height in twips
     XlsPageSetup m_page;
     int m_lastRow = -1;
     int m_lastColumn = -1;
