@@ -52,21 +52,12 @@ Variant Texto(const Variant& v, int tamanho)
     return Variant(v.toString().left(tamanho));
 }
 
-int comparar(const Variant& a, const Variant& b)
-{
-    const bool na = a.isNullOrUnassigned(), nb = b.isNullOrUnassigned();
-    if (na || nb)
-        return int(nb) - int(na);
-    if (a.type() == Variant::Type::String || b.type() == Variant::Type::String)
-        return a.toString().compare(b.toString());
-    const double x = a.toDouble(), y = b.toDouble();
-    return x < y ? -1 : (x > y ? 1 : 0);
-}
+const TChaveHorario ChaveViagem = {{vLinha}, {vSentido, vHora}};
 
-bool mesmaChave(const std::vector<Variant>& a, const std::vector<Variant>& b)
+bool iguais(const std::vector<Variant>& a, const std::vector<Variant>& b, const std::vector<int>& campos)
 {
-    return comparar(a[vLinha], b[vLinha]) == 0 && comparar(a[vSentido], b[vSentido]) == 0
-           && comparar(a[vHora], b[vHora]) == 0;
+    return std::all_of(campos.begin(), campos.end(),
+                       [&](int i) { return CompararChave(a[std::size_t(i)], b[std::size_t(i)]) == 0; });
 }
 
 } // namespace
@@ -74,6 +65,75 @@ bool mesmaChave(const std::vector<Variant>& a, const std::vector<Variant>& b)
 QString DiaSemanaCurto(TDateTime Data)
 {
     return Data.isZero() ? QString() : QString::fromUtf8(DiasSemana[(Data.dayOfWeek() + 6) % 7]);
+}
+
+int CompararChave(const Variant& A, const Variant& B)
+{
+    const bool na = A.isNullOrUnassigned(), nb = B.isNullOrUnassigned();
+    if (na || nb)
+        return int(nb) - int(na);
+    if (A.type() == Variant::Type::String || B.type() == Variant::Type::String)
+        return A.toString().compare(B.toString());
+    const double x = A.toDouble(), y = B.toDouble();
+    return x < y ? -1 : (x > y ? 1 : 0);
+}
+
+void OrdenarPorHorario(std::vector<std::vector<Variant>>& Linhas, const TChaveHorario& Chave,
+                       const std::vector<int>& Depois)
+{
+    std::vector<int> campos = Chave.Linha;
+    campos.insert(campos.end(), Chave.Horario.begin(), Chave.Horario.end());
+    campos.insert(campos.end(), Depois.begin(), Depois.end());
+    std::stable_sort(Linhas.begin(), Linhas.end(), [&](const auto& a, const auto& b) {
+        for (int i : campos)
+            if (const int c = CompararChave(a[std::size_t(i)], b[std::size_t(i)]))
+                return c < 0;
+        return false;
+    });
+}
+
+int PercorrerHorarios(const std::vector<std::vector<Variant>>& Linhas, const TChaveHorario& Chave,
+                      const TFaixaHorario& Horario, const TFaixaHorario& Linha)
+{
+    int qtdLinhas = 0;
+    std::size_t i = 0;
+    while (i < Linhas.size()) {
+        const std::size_t inicioLinha = i;
+        ++qtdLinhas;
+        while (i < Linhas.size() && iguais(Linhas[i], Linhas[inicioLinha], Chave.Linha)) {
+            const std::size_t inicio = i;
+            while (i < Linhas.size() && iguais(Linhas[i], Linhas[inicio], Chave.Linha)
+                   && iguais(Linhas[i], Linhas[inicio], Chave.Horario))
+                ++i;
+            if (Horario)
+                Horario(inicio, i);
+        }
+        if (Linha)
+            Linha(inicioLinha, i);
+    }
+    return qtdLinhas;
+}
+
+void FiltrarViagensHorario(TKyClientDataSet& Horario, TKyClientDataSet& Viagem, const std::vector<const char*>& Chave,
+                           const Variant& SemViagem, bool GeralTodas)
+{
+    if (!Viagem.Active() || !Horario.Active())
+        return;
+    const int quebra = Horario.IsEmpty() ? -1 : Horario.FieldByName("Quebra").AsInteger();
+    if (GeralTodas && quebra == 2) {
+        Viagem.CancelRange();
+        return;
+    }
+    std::vector<Variant> chave;
+    if (quebra != 0) {
+        // A total row has no schedule key.
+        chave.assign(Chave.size(), Variant());
+        chave[0] = SemViagem;
+    } else {
+        for (const char* c : Chave)
+            chave.push_back(Horario.FieldByName(c).Value());
+    }
+    Viagem.SetRange(chave);
 }
 
 TFalhaPeriodo VerificarPeriodoSaida(TDateTime Inicial, TDateTime Final, TDateTime Hoje, bool ExigirAnteriorHoje)
@@ -279,12 +339,7 @@ int TDemoPorHorario::CarregarViagens(SqlConnection& Conexao, const TConsultaViag
         m_viagens.push_back(std::move(r));
     }
     // The schedule key's order, whatever order the statement's query gave.
-    std::stable_sort(m_viagens.begin(), m_viagens.end(), [](const auto& a, const auto& b) {
-        for (int i : {int(vLinha), int(vSentido), int(vHora), int(vData)})
-            if (const int c = comparar(a[i], b[i]))
-                return c < 0;
-        return false;
-    });
+    OrdenarPorHorario(m_viagens, ChaveViagem, {vData});
     return int(m_viagens.size());
 }
 
@@ -319,16 +374,12 @@ void TDemoPorHorario::Processar(const TAcumularViagem& Acumular)
         linhas.push_back(std::move(r));
     };
     std::vector<double> geral(n, 0.0), daLinha(n, 0.0), doHorario(n, 0.0);
-    int qtdLinhas = 0;
-    std::size_t i = 0;
-    while (i < m_viagens.size()) {
-        const QString codigo = m_viagens[i][vLinha].toString();
-        std::fill(daLinha.begin(), daLinha.end(), 0.0);
-        ++qtdLinhas;
-        while (i < m_viagens.size() && m_viagens[i][vLinha].toString() == codigo) {
-            const std::vector<Variant>& primeira = m_viagens[i];
+    const int qtdLinhas = PercorrerHorarios(
+        m_viagens, ChaveViagem,
+        [&](std::size_t de, std::size_t ate) {
+            const std::vector<Variant>& primeira = m_viagens[de];
             std::fill(doHorario.begin(), doHorario.end(), 0.0);
-            for (; i < m_viagens.size() && mesmaChave(m_viagens[i], primeira); ++i)
+            for (std::size_t i = de; i < ate; ++i)
                 Acumular(m_viagens[i], doHorario);
             std::vector<Variant> r(hMedidas + n);
             r[hQuebra] = 0;
@@ -344,12 +395,14 @@ void TDemoPorHorario::Processar(const TAcumularViagem& Acumular)
             linhas.push_back(std::move(r));
             for (std::size_t k = 0; k < n; ++k)
                 daLinha[k] += doHorario[k];
-        }
-        if (Totais)
-            total(1, "Total da linha", daLinha);
-        for (std::size_t k = 0; k < n; ++k)
-            geral[k] += daLinha[k];
-    }
+        },
+        [&](std::size_t, std::size_t) {
+            if (Totais)
+                total(1, "Total da linha", daLinha);
+            for (std::size_t k = 0; k < n; ++k)
+                geral[k] += daLinha[k];
+            std::fill(daLinha.begin(), daLinha.end(), 0.0);
+        });
     if (Totais && qtdLinhas > 1)
         total(2, "Total geral", geral);
 
@@ -381,15 +434,9 @@ void TDemoPorHorario::Executar(SqlConnection& Conexao, const TConsultaViagens& C
 
 void TDemoPorHorario::FiltrarViagens()
 {
-    if (!m_viagem.Active() || !m_horario.Active())
-        return;
-    if (m_horario.IsEmpty() || m_horario.FieldByName("Quebra").AsInteger() > 0) {
-        // A total row has no schedule key: no trip matches an empty line code.
-        m_viagem.SetRange({Variant(QString()), Variant(), Variant()});
-        return;
-    }
-    m_viagem.SetRange({m_horario.FieldByName("Linha_Codigo").Value(), m_horario.FieldByName("Horario_Sentido").Value(),
-                       m_horario.FieldByName("Viagem_HoraSaida").Value()});
+    // No trip has an empty line code.
+    FiltrarViagensHorario(m_horario, m_viagem, {"Linha_Codigo", "Horario_Sentido", "Viagem_HoraSaida"},
+                          Variant(QString()));
 }
 
 TCorLinhaHorario CorLinhaHorario(int Quebra)

@@ -82,6 +82,30 @@ struct TConsultaViagens {
 };
 TConsultaViagens SqlViagensHorario(const TParametrosDemoHorario& P, const TPartesConsulta& Partes);
 
+// The order of the keys of the rows: a missing value first, texts as texts, numbers as numbers.
+int CompararChave(const Variant& A, const Variant& B);
+
+// The schedule key over rows of values (positions in a row): the line's part, a month before the
+// line code when a statement groups by month and line, and the schedule's part after it.
+struct TChaveHorario {
+    std::vector<int> Linha;
+    std::vector<int> Horario;
+};
+// The rows sorted by the key, then by the fields of Depois (the departure date); equal rows keep
+// their order.
+void OrdenarPorHorario(std::vector<std::vector<Variant>>& Linhas, const TChaveHorario& Chave,
+                       const std::vector<int>& Depois = {});
+// The walk of rows sorted by the key: each schedule's rows [De, Ate) to Horario, and after the last
+// schedule of a line the line's rows to Linha. The number of lines walked.
+using TFaixaHorario = std::function<void(std::size_t De, std::size_t Ate)>;
+int PercorrerHorarios(const std::vector<std::vector<Variant>>& Linhas, const TChaveHorario& Chave,
+                      const TFaixaHorario& Horario, const TFaixaHorario& Linha);
+// The trip list limited to the current schedule row's key fields (named as in both lists): a
+// total row shows none, a grand total every trip when GeralTodas. SemViagem: a value of the first
+// key field that no trip has.
+void FiltrarViagensHorario(TKyClientDataSet& Horario, TKyClientDataSet& Viagem, const std::vector<const char*>& Chave,
+                           const Variant& SemViagem, bool GeralTodas = false);
+
 enum class TTotalMedida { Soma, Razao, Branco };
 // One measure of the schedule rows. A ratio is Numerador / Denominador (indexes of other measures
 // of the table) times Fator, from the sums of the row; 0 when the denominator is 0.

@@ -25,7 +25,8 @@
 
 using namespace parametrosGestao;
 
-TFBaseDemoHorario::TFBaseDemoHorario(QWidget* AOwner, TVarianteGrupoLinha Variante) : TFBaseAssMap(AOwner)
+TFBaseDemoHorario::TFBaseDemoHorario(QWidget* AOwner, TVarianteGrupoLinha Variante, TFormaDemoHorario Forma)
+    : TFBaseAssMap(AOwner)
 {
     cdsHorario = new TKyClientDataSet(this);
     cdsHorario->setObjectName(QStringLiteral("cdsHorario"));
@@ -33,6 +34,8 @@ TFBaseDemoHorario::TFBaseDemoHorario(QWidget* AOwner, TVarianteGrupoLinha Varian
     cdsViagem->setObjectName(QStringLiteral("cdsViagem"));
     FDemo = std::make_unique<TDemoPorHorario>(*cdsHorario, *cdsViagem);
     Assistente->button(TKyJvWizardButtonKind::Finish)->setText(QStringLiteral("Imprimir"));
+    if (Forma.MestreProprio)
+        return;
 
     const auto codigo = [](const char* nome, const char* rotulo, TKyComboEdit** into, int strZero,
                            TKyDataType tipo = dtString) {
@@ -75,6 +78,11 @@ TFBaseDemoHorario::TFBaseDemoHorario(QWidget* AOwner, TVarianteGrupoLinha Varian
                 tipo("chkViagemIntermediaria", "Intermediária", &chkViagemIntermediaria)}}},
         })});
     // clang-format on
+    LigarComuns(Variante);
+}
+
+void TFBaseDemoHorario::LigarComuns(TVarianteGrupoLinha Variante)
+{
     LigarEmpresa(edtEmpresa_Codigo, edtEmpresa_Nome);
     LigarLinha(edtLinha_Codigo, edtLinha_Descricao);
     // A line decides its company and authority.
@@ -125,7 +133,7 @@ void TFBaseDemoHorario::MontarProprios(const std::vector<TKyLayoutRow>& Linhas)
     FProprios = MontarControles(pagMestre, Linhas);
 }
 
-void TFBaseDemoHorario::MontarDemo(const char* Subtitulo)
+void TFBaseDemoHorario::MontarDemo(const char* Subtitulo, const TOpcoesDemo& Opcoes)
 {
     dtsHorario = new TKyDataSource(cdsHorario, this);
     dtsHorario->setObjectName(QStringLiteral("dtsHorario"));
@@ -134,19 +142,35 @@ void TFBaseDemoHorario::MontarDemo(const char* Subtitulo)
     dtsViagem->setObjectName(QStringLiteral("dtsViagem"));
     dtsViagem->setAutoEdit(false);
     TKyLabel* titulo = nullptr;
+    std::vector<TKyLayoutRow> linhas;
+    if (Opcoes.NavegadorHorario)
+        linhas.push_back({.Kind = ckNavigator,
+                          .Name = "navHorario",
+                          .Buttons = {nbsCustom},
+                          .Source = dtsHorario,
+                          .Into = &navHorario});
     // clang-format off
-    pagDemo = MontarPagina(this, {.Name = "pagDemo", .Title = "Demonstrativo", .Subtitle = Subtitulo,
-        .Rows = {
+    linhas.insert(linhas.end(), {
             {.Kind = ckGrid, .Name = "grdHorario", .Source = dtsHorario, .Into = &grdHorario},
             {.Kind = ckLabel, .Name = "lblViagens", .Caption = "Viagens", .Into = &titulo},
             {.Kind = ckNavigator, .Name = "navViagem", .Buttons = {nbsCustom}, .Source = dtsViagem,
              .Into = &navViagem},
             {.Kind = ckGrid, .Name = "grdViagem", .Source = dtsViagem, .Into = &grdViagem},
-        }});
+        });
+    pagDemo = MontarPagina(this, {.Name = "pagDemo", .Title = "Demonstrativo", .Subtitle = Subtitulo,
+        .Rows = linhas});
     // clang-format on
+    if (navHorario)
+        navHorarioAtualizar = BotaoNavegador(navHorario, {.Name = "navHorarioAtualizar",
+                                                          .Caption = "Atualizar",
+                                                          .Icon = QStyle::SP_BrowserReload,
+                                                          .Hint = "Atualizar dados",
+                                                          .OnClick = [this] { Calcular(); }});
     lblViagens = titulo;
     lblViagens->setAutoFillBackground(true);
     lblViagens->setStyleSheet(QStringLiteral("QLabel { background: rgb(192, 220, 192); font-weight: bold; }"));
+    if (Opcoes.BotoesViagem)
+        Opcoes.BotoesViagem();
     navViagemDetalhes =
         BotaoNavegador(this, navViagem, "navViagemDetalhes", "Detalhes das viagem", QStyle::SP_FileDialogContentsView);
     navViagemDetalhes->setToolTip(QStringLiteral("Detalhes da viagem"));
@@ -255,25 +279,36 @@ void TFBaseDemoHorario::LimparListas()
     Linhas->Esvaziar();
 }
 
+bool TFBaseDemoHorario::ConfirmarTodasLinhas()
+{
+    return MessageDlgDef(QStringLiteral("Nenhuma linha ou grupo de linha foi informado!\rO relatório será processado "
+                                        "para todas as linhas disponíveis.\r\rDeseja continuar?"),
+                         mtWarning, {mbYes, mbNo}, mbNo)
+           == mrYes;
+}
+
+void TFBaseDemoHorario::Calcular()
+{
+    {
+        TKyWaitDlg espera;
+        espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
+        ProcessarDemonstrativo();
+    }
+    HabilitarControles();
+}
+
 void TFBaseDemoHorario::AssistenteActivePageChanging(WizardPage*& ToPage)
 {
     WizardPage* de = Assistente->activePage();
     TFBaseAssMap::AssistenteActivePageChanging(ToPage);
-    if (de && ToPage && Assistente->indexOf(de) < Assistente->indexOf(ToPage) && de == pagMestre)
+    const bool avante = de && ToPage && Assistente->indexOf(de) < Assistente->indexOf(ToPage);
+    if (avante && de == pagMestre)
         ValidarParametros();
-    if (ToPage == pagDemo) {
+    if (ToPage == pagDemo && avante) {
         cdsGrupoLinha->CheckBrowseMode();
-        if (edtLinha_Codigo->Text().trimmed().isEmpty() && cdsGrupoLinha->IsEmpty()
-            && MessageDlgDef(
-                   QStringLiteral("Nenhuma linha ou grupo de linha foi informado!\rO relatório será processado "
-                                  "para todas as linhas disponíveis.\r\rDeseja continuar?"),
-                   mtWarning, {mbYes, mbNo}, mbNo)
-                   != mrYes)
+        if (edtLinha_Codigo->Text().trimmed().isEmpty() && cdsGrupoLinha->IsEmpty() && !ConfirmarTodasLinhas())
             throw EAbort();
-        TKyWaitDlg espera;
-        espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
-        ProcessarDemonstrativo();
-        HabilitarControles();
+        Calcular();
     } else if (ListasLimpasAoVoltar(ToPage)) {
         LimparListas();
     }
@@ -289,12 +324,14 @@ TParametrosDemoHorario TFBaseDemoHorario::ParametrosComuns() const
     p.DataFinal = Data(edtViagem_DataSaidaFinal);
     p.HoraSaida = Hora(edtViagem_HoraSaida);
     p.Horario_Sentido = cbxHorario_Sentido->Text();
-    p.Linha_Tipo = cbxLinha_Tipo->Text();
-    p.Normal = chkViagemNormal->isChecked();
-    p.Extra = chkViagemExtra->isChecked();
-    p.Deslocamento = chkViagemDeslocamento->isChecked();
-    p.Direta = chkViagemDireta->isChecked();
-    p.Intermediaria = chkViagemIntermediaria->isChecked();
+    // A statement of its own parameters page may lack the service type and the trip kinds.
+    p.Linha_Tipo = cbxLinha_Tipo ? cbxLinha_Tipo->Text() : QString();
+    const auto marcada = [](const TKyCheckBox* c) { return !c || c->isChecked(); };
+    p.Normal = marcada(chkViagemNormal);
+    p.Extra = marcada(chkViagemExtra);
+    p.Deslocamento = marcada(chkViagemDeslocamento);
+    p.Direta = marcada(chkViagemDireta);
+    p.Intermediaria = marcada(chkViagemIntermediaria);
     p.Linhas = Linhas->Ids();
     if (Linhas->cdsHorarioPorLinha)
         p.Horarios = HorariosLista(*Linhas->cdsHorarioPorLinha);

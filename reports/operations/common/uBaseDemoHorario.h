@@ -12,12 +12,19 @@
 //   - the line picker's variant (TVarianteGrupoLinha) given to this constructor;
 //   - ListasLimpasAoVoltar: which target pages empty the lists (by default every page but the
 //     result; a statement may keep them but on the parameters page).
+//   - a statement whose parameters page is its own (TFormaDemoHorario::MestreProprio) builds
+//     pagMestre from the common controls and its own, then calls LigarComuns (which wires the
+//     common controls and appends the line page), and builds its other pages around those;
+//   - Calcular: the computation under the wait window, on entering the result page (forward) and
+//     on "Atualizar" (the navigator above the schedule grid, TOpcoesDemo::NavegadorHorario).
 // The engine (DemoPorHorario.h) holds the logic; the form only reads its controls and shows.
 
 #include "DemoPorHorario.h"
 #include "KyEventos.h"
 #include "uPaginaGrupoLinha.h"
 #include "uBaseAssMap.h"
+
+#include <functional>
 
 class QLabel;
 class TKyLabel;
@@ -32,11 +39,25 @@ class TKywwDBNavigator;
 class TKywwNavButton;
 struct TKyLayoutRow;
 
+struct TFormaDemoHorario {
+    // The parameters page is the statement's own (LigarComuns after it).
+    bool MestreProprio = false;
+};
+
+// The result page's extras.
+struct TOpcoesDemo {
+    // The navigator above the schedule grid, with "Atualizar".
+    bool NavegadorHorario = false;
+    // Adds the statement's trip buttons before "Detalhes".
+    std::function<void()> BotoesViagem = {};
+};
+
 class TFBaseDemoHorario : public TFBaseAssMap {
     Q_OBJECT
 public:
     // The variant of the line picker: the single line, the schedule list.
-    explicit TFBaseDemoHorario(QWidget* AOwner = nullptr, TVarianteGrupoLinha Variante = {});
+    explicit TFBaseDemoHorario(QWidget* AOwner = nullptr, TVarianteGrupoLinha Variante = {},
+                               TFormaDemoHorario Forma = {});
     ~TFBaseDemoHorario() override;
 
     TKyComboEdit* edtLinha_Codigo = nullptr;
@@ -64,6 +85,8 @@ public:
     WizardPage* pagDemo = nullptr;
     TKyClientDataSet* cdsHorario = nullptr;
     TKyClientDataSet* cdsViagem = nullptr;
+    TKywwDBNavigator* navHorario = nullptr;
+    TKywwNavButton* navHorarioAtualizar = nullptr;
     TKyDBGrid* grdHorario = nullptr;
     TKyGridComandos* popHorario = nullptr;
     QLabel* lblViagens = nullptr;
@@ -81,6 +104,8 @@ public:
     // Only while the parameters page is current.
     virtual void ValidarParametros();
     virtual void ProcessarDemonstrativo() = 0;
+    // ProcessarDemonstrativo under the wait window, then the enabling rules.
+    virtual void Calcular();
     // The trip grid following the current row of the upper grid (a statement of another grain
     // links its own way).
     virtual void cdsHorarioAfterScroll();
@@ -96,8 +121,13 @@ protected:
     void VerificarComuns(bool ExigirAnteriorHoje);
     // The statement's rows after the common ones, in the parameters page.
     void MontarProprios(const std::vector<TKyLayoutRow>& Linhas);
-    // Appends "Demonstrativo" with its subtitle; the last page.
-    void MontarDemo(const char* Subtitulo);
+    // Appends "Demonstrativo" with its subtitle.
+    void MontarDemo(const char* Subtitulo, const TOpcoesDemo& Opcoes = {});
+    // The common controls' handlers, and the line page appended (MestreProprio: after the
+    // statement's parameters page).
+    void LigarComuns(TVarianteGrupoLinha Variante);
+    // Asked on the way to the results when no line is chosen; false stays.
+    virtual bool ConfirmarTodasLinhas();
     virtual bool ListasLimpasAoVoltar(WizardPage* Destino) const;
     virtual void LimparListas();
 

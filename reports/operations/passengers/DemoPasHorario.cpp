@@ -1,6 +1,7 @@
 #include "DemoPasHorario.h"
 
 #include "DataSet.h"
+#include "DemoPorHorario.h"
 #include "Exception.h"
 #include "KyDBClient.h"
 #include "KyDBUtils.h"
@@ -268,16 +269,8 @@ double Num(const Variant& v)
     return v.isNullOrUnassigned() ? 0.0 : v.toDouble();
 }
 
-int compararPas(const Variant& a, const Variant& b)
-{
-    const bool na = a.isNullOrUnassigned(), nb = b.isNullOrUnassigned();
-    if (na || nb)
-        return int(nb) - int(na);
-    if (a.type() == Variant::Type::String || b.type() == Variant::Type::String)
-        return a.toString().compare(b.toString());
-    const double x = a.toDouble(), y = b.toDouble();
-    return x < y ? -1 : (x > y ? 1 : 0);
-}
+// The schedule key of the trips: a month (0 without grouping by month) before the line.
+const TChaveHorario ChavePas = {{pvMes, pvLinha}, {pvSentido, pvHora}};
 
 Variant TextoPas(const Field& f, int tamanho)
 {
@@ -305,8 +298,7 @@ QString NomeMesCurto(int Mes)
 
 QString NomeDiaCurto(TDateTime Data)
 {
-    static const std::array<const char*, 7> dias = {"DOM", "SEG", "TER", "QUA", "QUI", "SEX", "SÁB"};
-    return QString::fromUtf8(dias[std::size_t((Data.dayOfWeek() + 6) % 7)]);
+    return DiaSemanaCurto(Data);
 }
 
 QString VerificarPeriodoPasHorario(TDateTime DataInicial, TDateTime DataFinal)
@@ -593,12 +585,7 @@ QString CalcularDemonstrativo(SqlConnection& Conexao, const TParametrosDemoPasHo
         }
     }
 
-    std::stable_sort(viagens.begin(), viagens.end(), [](const auto& a, const auto& b) {
-        for (int i : {int(pvMes), int(pvLinha), int(pvSentido), int(pvHora), int(pvData)})
-            if (const int c = compararPas(a[std::size_t(i)], b[std::size_t(i)]))
-                return c < 0;
-        return false;
-    });
+    OrdenarPorHorario(viagens, ChavePas, {pvData});
 
     // The schedule rows, the line totals and the grand total.
     std::vector<std::vector<Variant>> linhas;
@@ -662,25 +649,14 @@ QString CalcularDemonstrativo(SqlConnection& Conexao, const TParametrosDemoPasHo
         return h;
     };
 
-    TSomas geral;
-    int qtdLinhas = 0;
-    std::size_t i = 0;
+    TSomas geral, daLinha;
     n = 0;
-    while (i < viagens.size()) {
-        const std::vector<Variant>& primeiraLinha = viagens[i];
-        const auto mesmaLinha = [&](const std::vector<Variant>& v) {
-            return compararPas(v[pvMes], primeiraLinha[pvMes]) == 0
-                   && compararPas(v[pvLinha], primeiraLinha[pvLinha]) == 0;
-        };
-        TSomas daLinha;
-        while (i < viagens.size() && mesmaLinha(viagens[i])) {
-            const std::vector<Variant>& primeira = viagens[i];
-            const auto mesmoHorario = [&](const std::vector<Variant>& v) {
-                return mesmaLinha(v) && compararPas(v[pvSentido], primeira[pvSentido]) == 0
-                       && compararPas(v[pvHora], primeira[pvHora]) == 0;
-            };
+    const int qtdLinhas = PercorrerHorarios(
+        viagens, ChavePas,
+        [&](std::size_t de, std::size_t ate) {
+            const std::vector<Variant>& primeira = viagens[de];
             TSomas s;
-            for (; i < viagens.size() && mesmoHorario(viagens[i]); ++i) {
+            for (std::size_t i = de; i < ate; ++i) {
                 avisar(QStringLiteral("Aguarde enquanto o sistema busca os dados...\nProcessando registros: %1/%2")
                            .arg(++n)
                            .arg(total));
@@ -726,13 +702,15 @@ QString CalcularDemonstrativo(SqlConnection& Conexao, const TParametrosDemoPasHo
                          primeira[pvHora].toDateTime());
             linhas.push_back(std::move(h));
             daLinha.Somar(s);
-        }
-        std::vector<Variant> t = linhaTotal(1, "Total da linha", daLinha);
-        antecedencia(t, primeiraLinha[pvLinha].toString(), primeiraLinha[pvSentido].toString(), TDateTime());
-        linhas.push_back(std::move(t));
-        geral.Somar(daLinha);
-        ++qtdLinhas;
-    }
+        },
+        [&](std::size_t de, std::size_t) {
+            const std::vector<Variant>& primeiraLinha = viagens[de];
+            std::vector<Variant> t = linhaTotal(1, "Total da linha", daLinha);
+            antecedencia(t, primeiraLinha[pvLinha].toString(), primeiraLinha[pvSentido].toString(), TDateTime());
+            linhas.push_back(std::move(t));
+            geral.Somar(daLinha);
+            daLinha = TSomas();
+        });
     if (qtdLinhas > 1)
         linhas.push_back(linhaTotal(2, "Total geral", geral));
 
@@ -752,19 +730,10 @@ QString CalcularDemonstrativo(SqlConnection& Conexao, const TParametrosDemoPasHo
 
 void FiltrarViagensPasHorario(TKyClientDataSet& Horario, TKyClientDataSet& Viagem)
 {
-    if (!Viagem.Active() || !Horario.Active())
-        return;
-    if (!Horario.IsEmpty() && Horario.FieldByName("Quebra").AsInteger() == 2) {
-        Viagem.CancelRange();
-        return;
-    }
-    if (Horario.IsEmpty() || Horario.FieldByName("Quebra").AsInteger() > 0) {
-        // A line total has no schedule key: no trip has month -1.
-        Viagem.SetRange({Variant(-1), Variant(), Variant(), Variant()});
-        return;
-    }
-    Viagem.SetRange({Horario.FieldByName("Viagem_DataSaida_Mes").Value(), Horario.FieldByName("Linha_Codigo").Value(),
-                     Horario.FieldByName("Horario_Sentido").Value(), Horario.FieldByName("Viagem_HoraSaida").Value()});
+    // No trip has month -1.
+    FiltrarViagensHorario(Horario, Viagem,
+                          {"Viagem_DataSaida_Mes", "Linha_Codigo", "Horario_Sentido", "Viagem_HoraSaida"}, Variant(-1),
+                          true);
 }
 
 int CorAproveitamento(const Variant& Aproveitamento)

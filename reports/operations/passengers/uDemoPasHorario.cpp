@@ -46,15 +46,10 @@
 
 using namespace parametrosGestao;
 
-TFDemoPasHorario::TFDemoPasHorario(QWidget* AOwner) : TFBaseAssMap(AOwner)
+TFDemoPasHorario::TFDemoPasHorario(QWidget* AOwner) : TFBaseDemoHorario(AOwner, {}, {.MestreProprio = true})
 {
     setObjectName(QStringLiteral("FDemoPasHorario"));
     setWindowTitle(QStringLiteral("Demonstrativo de passagens por horário"));
-    Assistente->button(TKyJvWizardButtonKind::Finish)->setText(QStringLiteral("Imprimir"));
-    cdsHorario = new TKyClientDataSet(this);
-    cdsHorario->setObjectName(QStringLiteral("cdsHorario"));
-    cdsViagem = new TKyClientDataSet(this);
-    cdsViagem->setObjectName(QStringLiteral("cdsViagem"));
 
     const auto codigo = [](const char* nome, const char* rotulo, TKyComboEdit** into, int strZero,
                            TKyDataType tipo = dtString) {
@@ -109,116 +104,47 @@ TFDemoPasHorario::TFDemoPasHorario(QWidget* AOwner) : TFBaseAssMap(AOwner)
                    &chkAgruparPorMesLinha)},
         })});
     // clang-format on
-    LigarEmpresa(edtEmpresa_Codigo, edtEmpresa_Nome);
-    LigarLinha(edtLinha_Codigo, edtLinha_Descricao);
-    // A typed line decides its company and authority.
-    const TNotifyEvent validarLinha = edtLinha_Codigo->OnValidate;
-    edtLinha_Codigo->OnValidate = [this, validarLinha](QObject* s) {
-        if (validarLinha)
-            validarLinha(s);
-        if (!edtLinha_Codigo->Text().trimmed().isEmpty())
-            LimparEmpresaPoderConcedente();
-    };
-    const TNotifyEvent buscarLinha = edtLinha_Codigo->OnButtonClick;
-    edtLinha_Codigo->OnButtonClick = [this, buscarLinha](QObject* s) {
-        if (buscarLinha)
-            buscarLinha(s);
-        if (!edtLinha_Codigo->Text().trimmed().isEmpty())
-            LimparEmpresaPoderConcedente();
-    };
-    edtPoderConcedente_Id->OnButtonClick = [this](QObject*) {
-        TPoderConcedente p;
-        if (!GetBusca().PoderConcedente(p, false))
-            return;
-        edtPoderConcedente_Id->setAsInteger(p.Id);
-        edtPoderConcedente_Descricao->setText(p.Descricao);
-        edtPoderConcedente_Id->setValidated(true);
-    };
-    edtPoderConcedente_Id->OnValidate = [this](QObject*) {
-        edtPoderConcedente_Descricao->setText(
-            edtPoderConcedente_Id->IsNull()
-                ? QString()
-                : KyScalar(DM->ConnectionLeitura,
-                           QStringLiteral("SELECT Descricao FROM PoderConcedente WHERE Id = :Id"),
-                           {{"Id", edtPoderConcedente_Id->AsInteger()}})
-                      .toString());
-    };
-    for (TKyEdit* e : {static_cast<TKyEdit*>(edtLinha_Codigo), static_cast<TKyEdit*>(edtEmpresa_Codigo),
-                       static_cast<TKyEdit*>(edtPoderConcedente_Id)})
-        FEventos.Conectar(e, &TKyEdit::changed, this, [this] { AtualizarBotoes(); });
-
     TiposRmd = new TPaginaTipoRmd(this);
     pagTipoRmd = TiposRmd->pagTipoRmd;
-    Linhas = new TPaginaGrupoLinha(this, {.Avulsa = true, .Horarios = true});
-    pagGrupoLinha = Linhas->pagGrupoLinha;
+    LigarComuns({.Avulsa = true, .Horarios = true});
     Agencias = new TPaginaAgencias(this, VarianteDemoPasHorario);
     pagGrupoAgencia = Agencias->pagAgencias;
 
-    dtsHorario = new TKyDataSource(cdsHorario, this);
-    dtsHorario->setObjectName(QStringLiteral("dtsHorario"));
-    dtsHorario->setAutoEdit(false);
-    dtsViagem = new TKyDataSource(cdsViagem, this);
-    dtsViagem->setObjectName(QStringLiteral("dtsViagem"));
-    dtsViagem->setAutoEdit(false);
-    TKyLabel* titulo = nullptr;
-    // clang-format off
-    pagDemo = MontarPagina(this, {.Name = "pagDemo", .Title = "Demonstrativo",
-        .Subtitle = "Dados estatísticos de passagens por horário.",
-        .Rows = {
-            {.Kind = ckNavigator, .Name = "navHorario", .Buttons = {nbsCustom}, .Source = dtsHorario,
-             .Into = &navHorario},
-            {.Kind = ckGrid, .Name = "grdHorario", .Source = dtsHorario, .Into = &grdHorario},
-            {.Kind = ckLabel, .Name = "lblViagens", .Caption = "Viagens", .Into = &titulo},
-            {.Kind = ckNavigator, .Name = "navViagem", .Buttons = {nbsCustom}, .Source = dtsViagem,
-             .Into = &navViagem},
-            {.Kind = ckGrid, .Name = "grdViagem", .Source = dtsViagem, .Into = &grdViagem},
-        }});
-    // clang-format on
-    lblViagens = titulo;
-    lblViagens->setAutoFillBackground(true);
-    lblViagens->setStyleSheet(QStringLiteral("QLabel { background: rgb(192, 220, 192); font-weight: bold; }"));
-    navHorarioAtualizar = BotaoNavegador(navHorario, {.Name = "navHorarioAtualizar",
-                                                      .Caption = "Atualizar",
-                                                      .Icon = QStyle::SP_BrowserReload,
-                                                      .Hint = "Atualizar dados",
-                                                      .OnClick = [this] { CalcularDemonstrativo(); }});
+    MontarDemo("Dados estatísticos de passagens por horário.",
+               {.NavegadorHorario = true, .BotoesViagem = [this] {
+                    navViagemTrecho = BotaoNavegador(navViagem, {.Name = "navViagemTrecho",
+                                                                 .Caption = "Trecho",
+                                                                 .Icon = QStyle::SP_ArrowRight,
+                                                                 .Hint = "Passagens por trecho",
+                                                                 .OnClick = [this] { navViagemTrechoClick(); }});
+                    navViagemTipoPassagem =
+                        BotaoNavegador(navViagem, {.Name = "navViagemTipoPassagem",
+                                                   .Caption = "Tipo",
+                                                   .Icon = QStyle::SP_FileDialogDetailedView,
+                                                   .Hint = "Passagens por tipo",
+                                                   .OnClick = [this] { navViagemTipoPassagemClick(); }});
+                    navViagemPassagens = BotaoNavegador(navViagem, {.Name = "navViagemPassagens",
+                                                                    .Caption = "Passagens",
+                                                                    .Icon = QStyle::SP_FileDialogListView,
+                                                                    .Hint = "Passagens da viagem",
+                                                                    .OnClick = [this] { navViagemPassagensClick(); }});
+                }});
+    navViagemDetalhes->setCaption(QStringLiteral("Detalhes"));
     navHorarioTrecho = BotaoNavegador(navHorario, {.Name = "navHorarioTrecho",
                                                    .Caption = "Trecho",
                                                    .Icon = QStyle::SP_ArrowRight,
                                                    .Hint = "Passagens por trecho",
                                                    .OnClick = [this] { navHorarioTrechoClick(); }});
-    navHorarioIAP = BotaoNavegador(navHorario, {.Name = "navHorarioIAP",
-                                                .Caption = "IAP",
-                                                .Icon = QStyle::SP_FileDialogInfoView,
-                                                .Hint = "Demonstrativo IAP",
-                                                .OnClick = [this] { navHorarioIAPClick(); }});
-    navViagemTrecho = BotaoNavegador(navViagem, {.Name = "navViagemTrecho",
-                                                 .Caption = "Trecho",
-                                                 .Icon = QStyle::SP_ArrowRight,
-                                                 .Hint = "Passagens por trecho",
-                                                 .OnClick = [this] { navViagemTrechoClick(); }});
     navHorarioTipoPassagem = BotaoNavegador(navHorario, {.Name = "navHorarioTipoPassagem",
                                                          .Caption = "Tipo",
                                                          .Icon = QStyle::SP_FileDialogDetailedView,
                                                          .Hint = "Passagens por tipo",
                                                          .OnClick = [this] { navHorarioTipoPassagemClick(); }});
-    navViagemTipoPassagem = BotaoNavegador(navViagem, {.Name = "navViagemTipoPassagem",
-                                                       .Caption = "Tipo",
-                                                       .Icon = QStyle::SP_FileDialogDetailedView,
-                                                       .Hint = "Passagens por tipo",
-                                                       .OnClick = [this] { navViagemTipoPassagemClick(); }});
-    navViagemPassagens = BotaoNavegador(navViagem, {.Name = "navViagemPassagens",
-                                                    .Caption = "Passagens",
-                                                    .Icon = QStyle::SP_FileDialogListView,
-                                                    .Hint = "Passagens da viagem",
-                                                    .OnClick = [this] { navViagemPassagensClick(); }});
-    navViagemDetalhes = BotaoNavegador(navViagem, {.Name = "navViagemDetalhes",
-                                                   .Caption = "Detalhes",
-                                                   .Icon = QStyle::SP_FileDialogContentsView,
-                                                   .Hint = "Detalhes da viagem",
-                                                   .OnClick = [this] { navViagemDetalhesClick(); }});
-    for (TKyDBGrid* g : {grdHorario, grdViagem})
-        g->setReadOnly(true);
+    navHorarioIAP = BotaoNavegador(navHorario, {.Name = "navHorarioIAP",
+                                                .Caption = "IAP",
+                                                .Icon = QStyle::SP_FileDialogInfoView,
+                                                .Hint = "Demonstrativo IAP",
+                                                .OnClick = [this] { navHorarioIAPClick(); }});
     // A double click presses the grid's "Trecho" when it may be pressed.
     grdHorario->OnDblClick = [this](TDBGrid&) {
         if (navHorarioTrecho->isVisible() && navHorarioTrecho->isEnabled())
@@ -228,44 +154,22 @@ TFDemoPasHorario::TFDemoPasHorario(QWidget* AOwner) : TFBaseAssMap(AOwner)
         if (navViagemTrecho->isVisible() && navViagemTrecho->isEnabled())
             KyGuarded([&] { navViagemTrechoClick(); });
     };
-    popHorario = MenuGradeDemonstrativo(*grdHorario, "Horario");
-    popViagem = MenuGradeDemonstrativo(*grdViagem, "Viagem");
-    const auto corAproveitamento = [](const Variant& v, QColor& fonte) {
-        const int c = CorAproveitamento(v);
-        if (c < 0)
-            fonte = Qt::red;
-        else if (c > 0)
-            fonte = Qt::blue;
-    };
-    grdHorario->OnGetColor = [this, corAproveitamento](TKyDBGrid& g, const Field& f, QColor& fundo, QColor& fonte) {
-        const int r = g.DrawnRow();
-        if (r < 0)
-            return;
-        const TCorLinhaHorario cor =
-            CorLinhaHorario(cdsHorario->ViewValue(r, cdsHorario->FieldByName("Quebra")).toInt());
-        if (cor.Fundo) {
-            fundo = QColor(cor.R, cor.G, cor.B);
-            fonte = cor.FonteBranca ? Qt::white : Qt::black;
-        }
-        if (TextoVermelhoHorario(f.FieldName(), cdsHorario->ViewValue(r, f).toString()))
-            fonte = Qt::red;
-        if (f.FieldName() == QLatin1String("Aproveitamento"))
-            corAproveitamento(cdsHorario->ViewValue(r, f), fonte);
-    };
-    grdHorario->OnGetFont = [this](TKyDBGrid& g, const Field&, QFont& fonte) {
-        const int r = g.DrawnRow();
-        if (r >= 0 && CorLinhaHorario(cdsHorario->ViewValue(r, cdsHorario->FieldByName("Quebra")).toInt()).Negrito)
-            fonte.setBold(true);
-    };
-    grdViagem->OnGetColor = [this, corAproveitamento](TKyDBGrid& g, const Field& f, QColor&, QColor& fonte) {
-        const int r = g.DrawnRow();
-        if (r < 0)
-            return;
-        if (TextoVermelhoHorario(f.FieldName(), cdsViagem->ViewValue(r, f).toString()))
-            fonte = Qt::red;
-        if (f.FieldName() == QLatin1String("Aproveitamento"))
-            corAproveitamento(cdsViagem->ViewValue(r, f), fonte);
-    };
+    // The revenue use in red below 50 % and in blue from 70 %, over the statements' colours.
+    for (auto [grade, lista] : {std::pair{grdHorario, cdsHorario}, std::pair{grdViagem, cdsViagem}}) {
+        const auto cores = grade->OnGetColor;
+        grade->OnGetColor = [cores, lista](TKyDBGrid& g, const Field& f, QColor& fundo, QColor& fonte) {
+            if (cores)
+                cores(g, f, fundo, fonte);
+            const int r = g.DrawnRow();
+            if (r < 0 || f.FieldName() != QLatin1String("Aproveitamento"))
+                return;
+            const int c = CorAproveitamento(lista->ViewValue(r, f));
+            if (c < 0)
+                fonte = Qt::red;
+            else if (c > 0)
+                fonte = Qt::blue;
+        };
+    }
     pagDemo->onFinishButtonClick = [this](bool&) { Imprimir(); };
 
     using K = TKyJvWizardButtonKind;
@@ -286,11 +190,6 @@ TFDemoPasHorario::TFDemoPasHorario(QWidget* AOwner) : TFBaseAssMap(AOwner)
     grdReceitaTransportadaRodape->SetCount(QStringLiteral("Venda_Id"), QStringLiteral("QTD #,##0"), Qt::AlignLeft);
     popReceitaTransportada = MenuGradeDemonstrativo(*grdReceitaTransportada, "4");
     PrepararReceitaTransportada(*cdsReceitaTransportada);
-    FEventos.Ligar(cdsHorario, &DataSet::AfterScroll, [this](DataSet&) {
-        FiltrarViagensPasHorario(*cdsHorario, *cdsViagem);
-        AtualizarBotoes();
-    });
-    FEventos.Conectar(dtsViagem, &DataSource::dataChange, this, [this](Field*) { AtualizarBotoes(); });
     PrepararDemoPasHorario(*cdsHorario, *cdsViagem);
 }
 
@@ -298,41 +197,33 @@ TFDemoPasHorario::~TFDemoPasHorario() = default;
 
 void TFDemoPasHorario::FormCreate()
 {
-    TFBaseAssMap::FormCreate();
-    FPageLinks->Add(pagGrupoLinha, {Linhas->cdsGrupoLinha}, {paPost});
+    TFBaseDemoHorario::FormCreate();
     if (const QScreen* tela = QGuiApplication::primaryScreen()) {
         const QRect area = tela->availableGeometry();
         resize(qMin(area.width(), 1120), qMin(area.height(), 600));
         move(area.center() - rect().center());
     }
-    edtViagem_DataSaidaInicial->setAsDate(TDateTime::today());
-    edtViagem_DataSaidaFinal->setAsDate(TDateTime::today());
     pagReceitaTransportada->setEnabled(DM->ActionList.Permitido("actVisualizarReceitaTransportada"));
-    AtualizarBotoes();
-}
-
-void TFDemoPasHorario::LimparEmpresaPoderConcedente()
-{
-    for (TKyEdit* e : {static_cast<TKyEdit*>(edtEmpresa_Codigo), edtEmpresa_Nome,
-                       static_cast<TKyEdit*>(edtPoderConcedente_Id), edtPoderConcedente_Descricao})
-        e->setText(QString());
+    HabilitarControles();
 }
 
 void TFDemoPasHorario::AtualizarBotoes()
 {
-    TFBaseAssMap::AtualizarBotoes();
-    if (!edtLinha_Codigo)
-        return;
-    const bool comLinha = !edtLinha_Codigo->Text().trimmed().isEmpty();
-    for (TKyComboEdit* e : {edtEmpresa_Codigo, edtPoderConcedente_Id}) {
-        e->setReadOnly(comLinha);
-        e->Editor()->setFocusPolicy(comLinha ? Qt::ClickFocus : Qt::StrongFocus);
-        e->setButtonVisible(!comLinha);
-    }
-    if (pagGrupoLinha)
-        pagGrupoLinha->setEnabled(!comLinha && edtEmpresa_Codigo->Text().trimmed().isEmpty()
-                                  && edtPoderConcedente_Id->Text().trimmed().isEmpty());
-    if (!navViagemDetalhes)
+    TFBaseDemoHorario::AtualizarBotoes();
+    if (navViagemPassagens)
+        HabilitarControles();
+}
+
+void TFDemoPasHorario::cdsHorarioAfterScroll()
+{
+    FiltrarViagensPasHorario(*cdsHorario, *cdsViagem);
+    HabilitarControles();
+}
+
+void TFDemoPasHorario::HabilitarControles()
+{
+    TFBaseDemoHorario::HabilitarControles();
+    if (!navViagemPassagens || !navHorarioIAP)
         return;
     const bool viagem = cdsViagem->Active() && !cdsViagem->IsEmpty() && !cdsViagem->FieldByName("Viagem_Id").IsNull();
     const TEstadoBotoesPasHorario b =
@@ -384,14 +275,8 @@ void TFDemoPasHorario::ValidarParametros()
 void TFDemoPasHorario::AssistenteActivePageChanging(WizardPage*& ToPage)
 {
     WizardPage* de = Assistente->activePage();
-    TFBaseAssMap::AssistenteActivePageChanging(ToPage);
-    if (!de || !ToPage || Assistente->indexOf(de) >= Assistente->indexOf(ToPage))
-        return;
-    if (de == pagMestre)
-        ValidarParametros();
-    if (ToPage == pagDemo)
-        CalcularDemonstrativo();
-    if (ToPage == pagReceitaTransportada)
+    TFBaseDemoHorario::AssistenteActivePageChanging(ToPage);
+    if (de && ToPage == pagReceitaTransportada && Assistente->indexOf(de) < Assistente->indexOf(ToPage))
         CarregarReceitaTransportada();
 }
 
@@ -442,16 +327,25 @@ TParametrosDemoPasHorario TFDemoPasHorario::Parametros() const
     return p;
 }
 
+void TFDemoPasHorario::ProcessarDemonstrativo()
+{
+    FInformacao = ::CalcularDemonstrativo(DM->ConnectionLeitura, Parametros(), DiasPorConsulta(DM->ConnectionLeitura),
+                                          *cdsHorario, *cdsViagem, [this](const QString& t) {
+                                              if (FEspera)
+                                                  FEspera->setMsg(t);
+                                          });
+}
+
 void TFDemoPasHorario::CalcularDemonstrativo()
 {
-    const TParametrosDemoPasHorario p = Parametros();
     {
         TKyWaitDlg espera;
         espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
-        FInformacao = ::CalcularDemonstrativo(DM->ConnectionLeitura, p, DiasPorConsulta(DM->ConnectionLeitura),
-                                              *cdsHorario, *cdsViagem, [&](const QString& t) { espera.setMsg(t); });
+        FEspera = &espera;
+        auto sem = qScopeGuard([this] { FEspera = nullptr; });
+        ProcessarDemonstrativo();
     }
-    AtualizarBotoes();
+    HabilitarControles();
     InfoMsg(FInformacao);
 }
 
@@ -591,14 +485,6 @@ void TFDemoPasHorario::navViagemPassagensClick()
         cdsViagem->FieldByName("Viagem_DataSaida").AsDateTime().toQDate().toString(QStringLiteral("dd/MM/yyyy")),
         cdsViagem->FieldByName("Viagem_HoraSaida").AsDateTime().toQTime().toString(QStringLiteral("hh:mm")),
         cdsViagem->FieldByName("Horario_Sentido").AsString());
-}
-
-void TFDemoPasHorario::navViagemDetalhesClick()
-{
-    if (!cdsViagem->Active() || cdsViagem->IsEmpty() || cdsViagem->FieldByName("Viagem_Id").IsNull())
-        return;
-    TFBaseAssDB::ClassExibir<TFCadViagem>(QStringLiteral("Viagem.Id = ")
-                                          + QString::number(cdsViagem->FieldByName("Viagem_Id").AsInteger()));
 }
 
 TFDemoPasHorario* ExibirDemoPasHorario()

@@ -5,8 +5,7 @@
 // is DemoPasHorario.h; the form reads its controls into the parameters and shows the lists.
 
 #include "DemoPasHorario.h"
-#include "KyEventos.h"
-#include "uBaseAssMap.h"
+#include "uBaseDemoHorario.h"
 
 class QLabel;
 class TKyCheckBox;
@@ -17,29 +16,20 @@ class TKyDataSource;
 class TKyDBGrid;
 class TKyEdit;
 class TKyGridComandos;
+class TKyWaitDlg;
 class TKywwDBNavigator;
 class TKywwNavButton;
 class TPaginaAgencias;
 class TPaginaGrupoLinha;
 class TPaginaTipoRmd;
 
-class TFDemoPasHorario : public TFBaseAssMap {
+class TFDemoPasHorario : public TFBaseDemoHorario {
     Q_OBJECT
 public:
     explicit TFDemoPasHorario(QWidget* AOwner = nullptr);
     ~TFDemoPasHorario() override;
 
-    TKyComboEdit* edtLinha_Codigo = nullptr;
-    TKyEdit* edtLinha_Descricao = nullptr;
-    TKyComboBox* cbxHorario_Sentido = nullptr;
-    TKyEdit* edtViagem_DataSaidaInicial = nullptr;
-    TKyEdit* edtViagem_DataSaidaFinal = nullptr;
-    TKyEdit* edtViagem_HoraSaida = nullptr;
     TKyComboBox* cbxViagem_Tipo = nullptr;
-    TKyComboEdit* edtEmpresa_Codigo = nullptr;
-    TKyEdit* edtEmpresa_Nome = nullptr;
-    TKyComboEdit* edtPoderConcedente_Id = nullptr;
-    TKyEdit* edtPoderConcedente_Descricao = nullptr;
     TKyCheckBox* chkViagemBloqueada = nullptr;
     TKyCheckBox* chkViagemCancelada = nullptr;
     TKyCheckBox* chkViagemConcluida = nullptr;
@@ -54,30 +44,16 @@ public:
     TKyCheckBox* chkAgruparPorMesLinha = nullptr;
 
     TPaginaTipoRmd* TiposRmd = nullptr;
-    TPaginaGrupoLinha* Linhas = nullptr;
     TPaginaAgencias* Agencias = nullptr;
     WizardPage* pagTipoRmd = nullptr;
-    WizardPage* pagGrupoLinha = nullptr;
     WizardPage* pagGrupoAgencia = nullptr;
 
-    WizardPage* pagDemo = nullptr;
-    TKyClientDataSet* cdsHorario = nullptr;
-    TKyClientDataSet* cdsViagem = nullptr;
-    TKywwDBNavigator* navHorario = nullptr;
-    TKywwNavButton* navHorarioAtualizar = nullptr;
     TKywwNavButton* navHorarioTrecho = nullptr;
     TKywwNavButton* navHorarioTipoPassagem = nullptr;
-    TKyDBGrid* grdHorario = nullptr;
-    TKyGridComandos* popHorario = nullptr;
-    QLabel* lblViagens = nullptr;
-    TKywwDBNavigator* navViagem = nullptr;
     TKywwNavButton* navHorarioIAP = nullptr;
     TKywwNavButton* navViagemTrecho = nullptr;
     TKywwNavButton* navViagemTipoPassagem = nullptr;
     TKywwNavButton* navViagemPassagens = nullptr;
-    TKywwNavButton* navViagemDetalhes = nullptr;
-    TKyDBGrid* grdViagem = nullptr;
-    TKyGridComandos* popViagem = nullptr;
 
     WizardPage* pagReceitaTransportada = nullptr;
     TKyClientDataSet* cdsReceitaTransportada = nullptr;
@@ -89,10 +65,13 @@ public:
     void AssistenteActivePageChanging(WizardPage*& ToPage) override;
 
     void AtualizarBotoes() override;
-    void LimparEmpresaPoderConcedente();
-    void ValidarParametros();
+    void HabilitarControles() override;
+    void ValidarParametros() override;
     // The statement into the lists, under the wait window, ending with its information box.
     void CalcularDemonstrativo();
+    void Calcular() override { CalcularDemonstrativo(); }
+    void ProcessarDemonstrativo() override;
+    void cdsHorarioAfterScroll() override;
     // The tickets of the period into the transported revenue's list, under the wait window.
     void CarregarReceitaTransportada();
     // "Imprimir": the schedule rows in the 80-column print, in its preview.
@@ -107,18 +86,20 @@ public:
     void navViagemTrechoClick();
     void navViagemTipoPassagemClick();
     void navViagemPassagensClick();
-    void navViagemDetalhesClick();
 
     TParametrosDemoPasHorario Parametros() const;
     // The information text of the last computation.
     QString Informacao() const { return FInformacao; }
 
+protected:
+    // Every line unless some are listed, without asking; the lists stay on going back.
+    bool ConfirmarTodasLinhas() override { return true; }
+    bool ListasLimpasAoVoltar(WizardPage*) const override { return false; }
+
 private:
-    TKyDataSource* dtsHorario = nullptr;
-    TKyDataSource* dtsViagem = nullptr;
     TKyDataSource* dtsReceitaTransportada = nullptr;
+    TKyWaitDlg* FEspera = nullptr;
     QString FInformacao;
-    TKyEventos FEventos;
 };
 
 TFDemoPasHorario* ExibirDemoPasHorario();
