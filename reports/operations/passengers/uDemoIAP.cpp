@@ -112,6 +112,15 @@ TFDemoIAP::~TFDemoIAP()
     dtsGrade->setDataSet(nullptr);
 }
 
+void TFDemoIAP::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
+{
+    TFBaseAssMap::FormKeyDown(Key, Shift);
+    if (Key == Qt::Key_Escape) {
+        Key = 0;
+        close();
+    }
+}
+
 void TFDemoIAP::HabilitarPaginas()
 {
     TFBaseAssMap::HabilitarPaginas();
@@ -212,6 +221,7 @@ void TFDemoIAP::ExportarExcel(const QString& Arquivo)
     mapa.fontName = QStringLiteral("Arial Narrow");
     mapa.fontPoints = 6;
     mapa.borders = true;
+    mapa.centred = true;
     XlsCellStyle cabecalho = mapa;
     cabecalho.bold = true;
     cabecalho.format = QStringLiteral("0000");
@@ -225,10 +235,13 @@ void TFDemoIAP::ExportarExcel(const QString& Arquivo)
     for (const auto& faixa : FMapa.Faixas) {
         for (int c = 0; c < colunas; ++c) {
             const auto& celula = faixa[std::size_t(c)];
+            XlsCellStyle barra = mapa;
+            if (celula)
+                barra.fillColor = CorDaBarra(*celula, false).toInt(nullptr, 16);
             if (celula && celula->Coluna == celula->Primeira)
-                x.writeNumber(linha, c, celula->QtdPassagem, mapa);
+                x.writeNumber(linha, c, celula->QtdPassagem, barra);
             else
-                x.writeBlank(linha, c, mapa);
+                x.writeBlank(linha, c, barra);
         }
         ++linha;
     }
@@ -238,6 +251,8 @@ void TFDemoIAP::ExportarExcel(const QString& Arquivo)
         x.mergeCells(linha, 0, linha, ultima);
         ++linha;
     }
+    for (int r = 0; r < linha; ++r)
+        x.setRowHeight(r, 15);
     QSaveFile arquivo(Arquivo);
     if (!arquivo.open(QIODevice::WriteOnly))
         throw EInOutError(arquivo.errorString());

@@ -49,6 +49,8 @@ public:
     TKyEdit* edtResultadoIAP = nullptr;
 
     void AssistenteActivePageChanging(WizardPage*& ToPage) override;
+    // Esc closes the form.
+    void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
     void HabilitarPaginas() override;
 
     // Fills the parameters from a schedule row.

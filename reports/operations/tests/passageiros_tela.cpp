@@ -6,6 +6,7 @@
 #include "operacional_apoio.h"
 
 #include "KyDBGrid.h"
+#include "KyGolden.h"
 #include "KyGuiTest.h"
 #include "KyJvWizard.h"
 #include "KyMessageBox.h"
@@ -20,10 +21,51 @@
 #include <QPushButton>
 
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 namespace operacional {
 namespace {
+
+// The workbook as the distribution's reader sees it, one line per cell, merge, width and height.
+QByteArray LerPlanilhaIAP(const QString& Arquivo)
+{
+    QProcess leitor;
+    leitor.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral(R"PY(
+import sys, xlrd
+book = xlrd.open_workbook(sys.argv[1], formatting_info=True)
+sheet = book.sheet_by_index(0)
+def colour(i):
+    rgb = book.colour_map.get(i)
+    return 'auto' if rgb is None else '%02X%02X%02X' % rgb
+out = []
+for r in range(sheet.nrows):
+    for c in range(sheet.ncols):
+        cell = sheet.cell(r, c)
+        if cell.ctype == xlrd.XL_CELL_EMPTY:
+            continue
+        xf = book.xf_list[cell.xf_index]
+        font = book.font_list[xf.font_index]
+        fill = colour(xf.background.pattern_colour_index) if xf.background.fill_pattern == 1 else 'none'
+        value = ('%g' % cell.value) if cell.ctype == xlrd.XL_CELL_NUMBER else cell.value
+        borders = xf.border.left_line_style + xf.border.right_line_style + xf.border.top_line_style \
+            + xf.border.bottom_line_style
+        out.append('R%dC%d %s|%s|%s %d%s|fill %s|align %d,%d|borders %d' % (
+            r + 1, c + 1, value, book.format_map[xf.format_key].format_str, font.name, font.height // 20,
+            ' bold' if font.bold else '', fill, xf.alignment.hor_align, xf.alignment.vert_align, borders))
+for r1, r2, c1, c2 in sorted(sheet.merged_cells):
+    out.append('merged R%d:R%d C%d:C%d' % (r1 + 1, r2, c1 + 1, c2))
+for c in sorted(sheet.colinfo_map):
+    out.append('column %d width %d' % (c + 1, sheet.colinfo_map[c].width))
+for r in sorted(sheet.rowinfo_map):
+    out.append('row %d height %d' % (r + 1, sheet.rowinfo_map[r].height))
+sys.stdout.buffer.write(('\n'.join(out) + '\n').encode('utf-8'))
+)PY"),
+                                                      Arquivo});
+    leitor.waitForFinished(30000);
+    const QByteArray erro = leitor.readAllStandardError();
+    return erro.isEmpty() ? leitor.readAllStandardOutput() : erro;
+}
 
 class TelaPas : public Operacional {
 protected:
@@ -222,7 +264,7 @@ TEST_F(TelaPas, IapOpensOnTheScheduleRowWithItsMap)
         d->ExportarHTML(pasta.filePath(QStringLiteral("DemonstrativoIAP.html")));
         d->ExportarExcel(pasta.filePath(QStringLiteral("DemonstrativoIAP.xls")));
         falha = Erro([&] { d->ExportarHTML(pasta.filePath(QStringLiteral("nao/existe.html"))); });
-        d->close();
+        sendKey(d, Qt::Key_Escape); // closes it
     });
     f->navHorarioIAP->click();
     EXPECT_EQ(titulo, QStringLiteral("Demonstrativo IAP"));
@@ -241,19 +283,13 @@ TEST_F(TelaPas, IapOpensOnTheScheduleRowWithItsMap)
     EXPECT_LE(tamanho.width(), 1366);
     EXPECT_LE(tamanho.height(), 768);
 
-    // The page in the charset it declares, the bar on the table's colour (the box was checked).
+    // The page in the charset it declares, the bar on the table's colour (the box was checked);
+    // the workbook read back: cells, formats, fonts, fills, alignment, merges, widths and heights.
     QFile html(pasta.filePath(QStringLiteral("DemonstrativoIAP.html")));
     ASSERT_TRUE(html.open(QIODevice::ReadOnly));
-    const QByteArray b = html.readAll();
-    EXPECT_TRUE(b.contains("content=\"text/html; charset=iso-8859-1\""));
-    EXPECT_TRUE(b.contains("<title>Gr\xe1"
-                           "fico IAP</title>"));
-    EXPECT_TRUE(b.contains("bgcolor=\"#FFFF00\">3</td>"));
-    EXPECT_TRUE(b.contains("<th class=\"Celula\">0002</th>"));
-    EXPECT_TRUE(b.contains("Linha.........: 00100"));
-    QFile xls(pasta.filePath(QStringLiteral("DemonstrativoIAP.xls")));
-    ASSERT_TRUE(xls.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(xls.read(8).startsWith("\xD0\xCF\x11\xE0")) << "a compound-file workbook";
+    ExpectGolden(html.readAll(), QStringLiteral("reports/operations/tests/golden/demo_iap.html"));
+    ExpectGolden(LerPlanilhaIAP(pasta.filePath(QStringLiteral("DemonstrativoIAP.xls"))),
+                 QStringLiteral("reports/operations/tests/golden/demo_iap_xls.txt"));
     // A folder that is not there: an error and no file.
     EXPECT_TRUE(falha.has_value());
 }
