@@ -2281,19 +2281,26 @@ INSERT INTO qbx.GeraLst (Numero, Titulo, SubTitulo, LPP, Formulario, Fonte, LinD
     FonteQuebra2, FonteQuebra3, FonteQuebra4, FonteQuebra5, Espaco1, Espaco2, Espaco3, RepeteQuebraPagina1,
     RepeteQuebraPagina2, RepeteQuebraPagina3, Cabecalho, QtdLinhas, TituloColunaQuebra1, TituloColunaQuebra2,
     TituloColunaQuebra3, Documento, TotalLinhas, `SQL`, Bloqueio)
-SELECT 156, 'Passagens por trecho', 'Resumo de passagens por trecho', 6, 1, 2, 1, 1,
-    1, 1, 1, 80, '', '', '', '', '', '', '',
+SELECT 156, 'Passagens por trecho', 'Resumo de passagens por trecho', 6, 1, 2, 1, 2,
+    1, 1, 1, 80, 'Linha_Descricao', '', '', '', '', '', '',
     '', 0, 0, 0, 0, 0, 0, 1, 0,
-    0, 0, 0, 0, 0, 0, 0, 0,
-    0, 0, 1, 0, 0, 0,
+    0, 0, 0, 0, 0, 0, 0, 1,
+    0, 0, 1, 0, 1, 0,
     0, 0, 66,
 'SELECT CONCAT(Embarque.Codigo, '' - '', Embarque.Nome) AS Embarque_Descricao,
        CONCAT(Desembarque.Codigo, '' - '', Desembarque.Nome) AS Desembarque_Descricao, 0.0 AS KmTrecho,
-       COUNT(*) AS QtdPassagem, 0 AS QtdPoltrona, 0.0 AS Aproveitamento
+       COUNT(*) AS QtdPassagem, 0 AS QtdPoltrona, 0.0 AS Aproveitamento,
+       CONCAT(Linha.Codigo, '' - '', Origem.Nome, '' x '', Destino.Nome) AS Linha_Descricao,
+       CONCAT(DATE_FORMAT(MIN(Passagem.Saida), ''%d/%m/%Y''), '' até '',
+              DATE_FORMAT(MAX(Passagem.Saida), ''%d/%m/%Y'')) AS Periodo,
+       IF(Passagem.Sentido = ''1'', ''Ida'', ''Volta'') AS Sentido
   FROM RoDaz.MVDQA50 AS Passagem
+  JOIN Linha ON Linha.Codigo = Passagem.CodLin
+  JOIN Seccionamento AS Origem ON Origem.Id = Linha.SeccionamentoOrigem_Id
+  JOIN Seccionamento AS Destino ON Destino.Id = Linha.SeccionamentoDestino_Id
   JOIN Seccionamento AS Embarque ON Embarque.Codigo = Passagem.CodEmb
   JOIN Seccionamento AS Desembarque ON Desembarque.Codigo = Passagem.Desemb
- WHERE Passagem.CodLin = ''00100'' AND Passagem.SitBilh = ''N''
+ WHERE Passagem.CodLin = ''00100'' AND Passagem.SitBilh = ''N'' AND Passagem.Sentido = ''1''
  GROUP BY Embarque.Codigo, Embarque.Nome, Desembarque.Codigo, Desembarque.Nome
  ORDER BY Embarque.Codigo, Desembarque.Codigo', 0
 FROM DUAL WHERE @novo;
@@ -2309,17 +2316,33 @@ FROM (SELECT 1 AS Pos, 'Embarque_Descricao' AS NomeCampo, 40 AS Tamanho
       UNION ALL SELECT 3, 'KmTrecho', 10
       UNION ALL SELECT 4, 'QtdPassagem', 8
       UNION ALL SELECT 5, 'QtdPoltrona', 8
-      UNION ALL SELECT 6, 'Aproveitamento', 10) AS f
+      UNION ALL SELECT 6, 'Aproveitamento', 10
+      UNION ALL SELECT 7, 'Linha_Descricao', 30
+      UNION ALL SELECT 8, 'Periodo', 30
+      UNION ALL SELECT 9, 'Sentido', 10) AS f
 CROSS JOIN (SELECT 1 AS Quebra UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5) AS b
 LEFT JOIN (SELECT 'Embarque_Descricao' AS NomeCampo, 5 AS Quebra, 'Origem' AS Titulo, '' AS Mascara, 28 AS Tamanho,
                   0 AS Linha, 1 AS Coluna, 0 AS Totalizar, 'S' AS Contar, 0 AS Direita
            UNION ALL SELECT 'Desembarque_Descricao', 5, 'Destino', '', 28, 0, 30, 0, 'S', 0
            UNION ALL SELECT 'KmTrecho', 5, 'Km', '#,##0.0', 7, 0, 59, 0, 'S', 1
            UNION ALL SELECT 'QtdPassagem', 5, 'Pass.', '#,##0', 5, 0, 67, 1, 'S', 1
-           UNION ALL SELECT 'Aproveitamento', 5, 'Aprov.', '##0.00', 6, 0, 73, 0, 'S', 1) AS p
+           UNION ALL SELECT 'Aproveitamento', 5, 'Aprov.', '##0.00', 6, 0, 73, 0, 'S', 1
+           UNION ALL SELECT 'Linha_Descricao', 1, NULL, '', 30, 0, 8, 0, 'S', 0
+           UNION ALL SELECT 'Sentido', 1, NULL, '', 10, 0, 51, 0, 'S', 0
+           UNION ALL SELECT 'Periodo', 1, NULL, '', 30, 1, 10, 0, 'S', 0) AS p
        ON p.NomeCampo = f.NomeCampo AND p.Quebra = b.Quebra
 WHERE @novo
 ORDER BY b.Quebra, f.Pos;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 156), l.NomeCampo, l.Texto, '', l.Tamanho, l.Linha, l.Coluna, 1, 0,
+       'L', 'S', 1, 0, 0, 0, 1
+FROM (SELECT 'Label1' AS NomeCampo, 'Linha:' AS Texto, 6 AS Tamanho, 0 AS Linha, 1 AS Coluna
+      UNION ALL SELECT 'Label2', 'Sentido:', 8, 0, 42
+      UNION ALL SELECT 'Label3', 'Período:', 8, 1, 1) AS l
+WHERE @novo
+ORDER BY l.NomeCampo;
 
 SET @novo = NOT EXISTS (SELECT 1 FROM qbx.GeraLst WHERE Numero = 157);
 
@@ -2329,19 +2352,26 @@ INSERT INTO qbx.GeraLst (Numero, Titulo, SubTitulo, LPP, Formulario, Fonte, LinD
     FonteQuebra2, FonteQuebra3, FonteQuebra4, FonteQuebra5, Espaco1, Espaco2, Espaco3, RepeteQuebraPagina1,
     RepeteQuebraPagina2, RepeteQuebraPagina3, Cabecalho, QtdLinhas, TituloColunaQuebra1, TituloColunaQuebra2,
     TituloColunaQuebra3, Documento, TotalLinhas, `SQL`, Bloqueio)
-SELECT 157, 'Passagens por itinerário', 'Resumo de passagens por itinerário', 6, 1, 2, 1, 1,
-    1, 1, 1, 80, '', '', '', '', '', '', '',
+SELECT 157, 'Passagens por itinerário', 'Resumo de passagens por itinerário', 6, 1, 2, 1, 2,
+    1, 1, 1, 80, 'Linha_Descricao', '', '', '', '', '', '',
     '', 0, 0, 0, 0, 0, 0, 1, 0,
-    0, 0, 0, 0, 0, 0, 0, 0,
-    0, 0, 1, 0, 0, 0,
+    0, 0, 0, 0, 0, 0, 0, 1,
+    0, 0, 1, 0, 1, 0,
     0, 0, 66,
 'SELECT CONCAT(Embarque.Codigo, '' - '', Embarque.Nome) AS SeccEmbarque,
        CONCAT(Desembarque.Codigo, '' - '', Desembarque.Nome) AS SeccDesembarque, 0.0 AS KmPercurso,
-       COUNT(*) AS QtdPassagem, 0 AS QtdPoltrona, 0.0 AS Aproveitamento
+       COUNT(*) AS QtdPassagem, 0 AS QtdPoltrona, 0.0 AS Aproveitamento,
+       CONCAT(Linha.Codigo, '' - '', Origem.Nome, '' x '', Destino.Nome) AS Linha_Descricao,
+       CONCAT(DATE_FORMAT(MIN(Passagem.Saida), ''%d/%m/%Y''), '' até '',
+              DATE_FORMAT(MAX(Passagem.Saida), ''%d/%m/%Y'')) AS Periodo,
+       IF(Passagem.Sentido = ''1'', ''Ida'', ''Volta'') AS Sentido
   FROM RoDaz.MVDQA50 AS Passagem
+  JOIN Linha ON Linha.Codigo = Passagem.CodLin
+  JOIN Seccionamento AS Origem ON Origem.Id = Linha.SeccionamentoOrigem_Id
+  JOIN Seccionamento AS Destino ON Destino.Id = Linha.SeccionamentoDestino_Id
   JOIN Seccionamento AS Embarque ON Embarque.Codigo = Passagem.CodEmb
   JOIN Seccionamento AS Desembarque ON Desembarque.Codigo = Passagem.Desemb
- WHERE Passagem.CodLin = ''00100'' AND Passagem.SitBilh = ''N''
+ WHERE Passagem.CodLin = ''00100'' AND Passagem.SitBilh = ''N'' AND Passagem.Sentido = ''1''
  GROUP BY Embarque.Codigo, Embarque.Nome, Desembarque.Codigo, Desembarque.Nome
  ORDER BY Embarque.Codigo, Desembarque.Codigo', 0
 FROM DUAL WHERE @novo;
@@ -2357,17 +2387,33 @@ FROM (SELECT 1 AS Pos, 'SeccEmbarque' AS NomeCampo, 30 AS Tamanho
       UNION ALL SELECT 3, 'KmPercurso', 10
       UNION ALL SELECT 4, 'QtdPassagem', 8
       UNION ALL SELECT 5, 'QtdPoltrona', 8
-      UNION ALL SELECT 6, 'Aproveitamento', 8) AS f
+      UNION ALL SELECT 6, 'Aproveitamento', 8
+      UNION ALL SELECT 7, 'Linha_Descricao', 30
+      UNION ALL SELECT 8, 'Periodo', 30
+      UNION ALL SELECT 9, 'Sentido', 10) AS f
 CROSS JOIN (SELECT 1 AS Quebra UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5) AS b
 LEFT JOIN (SELECT 'SeccEmbarque' AS NomeCampo, 5 AS Quebra, 'Embarque' AS Titulo, '' AS Mascara, 28 AS Tamanho,
                   0 AS Linha, 1 AS Coluna, 0 AS Totalizar, 'S' AS Contar, 0 AS Direita
            UNION ALL SELECT 'SeccDesembarque', 5, 'Desembarque', '', 28, 0, 30, 0, 'S', 0
            UNION ALL SELECT 'KmPercurso', 5, 'Km', '#,##0.0', 7, 0, 59, 0, 'S', 1
            UNION ALL SELECT 'QtdPassagem', 5, 'Pass.', '#,##0', 5, 0, 67, 1, 'S', 1
-           UNION ALL SELECT 'QtdPoltrona', 5, 'Polt.', '#,##0', 6, 0, 73, 0, 'S', 1) AS p
+           UNION ALL SELECT 'QtdPoltrona', 5, 'Polt.', '#,##0', 6, 0, 73, 0, 'S', 1
+           UNION ALL SELECT 'Linha_Descricao', 1, NULL, '', 30, 0, 8, 0, 'S', 0
+           UNION ALL SELECT 'Sentido', 1, NULL, '', 10, 0, 51, 0, 'S', 0
+           UNION ALL SELECT 'Periodo', 1, NULL, '', 30, 1, 10, 0, 'S', 0) AS p
        ON p.NomeCampo = f.NomeCampo AND p.Quebra = b.Quebra
 WHERE @novo
 ORDER BY b.Quebra, f.Pos;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 157), l.NomeCampo, l.Texto, '', l.Tamanho, l.Linha, l.Coluna, 1, 0,
+       'L', 'S', 1, 0, 0, 0, 1
+FROM (SELECT 'Label1' AS NomeCampo, 'Linha:' AS Texto, 6 AS Tamanho, 0 AS Linha, 1 AS Coluna
+      UNION ALL SELECT 'Label2', 'Sentido:', 8, 0, 42
+      UNION ALL SELECT 'Label3', 'Período:', 8, 1, 1) AS l
+WHERE @novo
+ORDER BY l.NomeCampo;
 
 -- ---------------------------------------------------------------------------------------------
 -- 166: the express parcels of a period by issuing agency ("Encomendas express", "Demonstrativo

@@ -101,9 +101,16 @@ void FormatarTrecho(TKyClientDataSet& Lista)
 }
 
 const std::vector<TKyCampoMemoria> CamposItinerario = {
-    {"SeccEmbarque", ftString, 30, "Embarque", 30},     {"SeccDesembarque", ftString, 30, "Desembarque", 30},
-    {"KmPercurso", ftCurrency, 0, "Km itinerário", 10}, {"QtdPassagem", ftInteger, 0, "Passagens", 8},
-    {"QtdPoltrona", ftInteger, 0, "Poltronas", 8},      {"Aproveitamento", ftCurrency, 0, "Aproveitamento", 8},
+    {"SeccEmbarque", ftString, 30, "Embarque", 30},
+    {"SeccDesembarque", ftString, 30, "Desembarque", 30},
+    {"KmPercurso", ftCurrency, 0, "Km itinerário", 10},
+    {"QtdPassagem", ftInteger, 0, "Passagens", 8},
+    {"QtdPoltrona", ftInteger, 0, "Poltronas", 8},
+    {"Aproveitamento", ftCurrency, 0, "Aproveitamento", 8},
+    // The print's header.
+    {"Linha_Descricao", ftString, 30, nullptr, 0, true},
+    {"Periodo", ftString, 30, nullptr, 0, true},
+    {"Sentido", ftString, 10, nullptr, 0, true},
 };
 
 void FormatarItinerario(TKyClientDataSet& Lista)
@@ -298,10 +305,12 @@ void MontarResumoTrecho(const std::vector<TParadaTrecho>& Paradas, int Poltronas
     Lista.First();
 }
 
-void CalcularResumoTrecho(SqlConnection& Conexao, const TParametrosPasTrecho& P, TKyClientDataSet& Lista)
+namespace {
+
+// The line ("00100 - ORIGEM x DESTINO") and the period ("dd/mm/yyyy até dd/mm/yyyy") of the prints'
+// headers.
+std::pair<QString, QString> CabecalhoTrecho(SqlConnection& Conexao, const TParametrosPasTrecho& P)
 {
-    const TKmTrecho km = CarregarKmTrecho(Conexao, P);
-    const int poltronas = ContarPoltronas(Conexao, P);
     const QString linha =
         KyScalar(Conexao,
                  QStringLiteral("SELECT CONCAT(Linha.Codigo, ' - ', Origem.Nome, ' x ', Destino.Nome) FROM Linha"
@@ -312,6 +321,16 @@ void CalcularResumoTrecho(SqlConnection& Conexao, const TParametrosPasTrecho& P,
             .toString();
     const QString periodo = P.DataInicial.toQDate().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" até ")
                             + P.DataFinal.toQDate().toString(QStringLiteral("dd/MM/yyyy"));
+    return {linha, periodo};
+}
+
+} // namespace
+
+void CalcularResumoTrecho(SqlConnection& Conexao, const TParametrosPasTrecho& P, TKyClientDataSet& Lista)
+{
+    const TKmTrecho km = CarregarKmTrecho(Conexao, P);
+    const int poltronas = ContarPoltronas(Conexao, P);
+    const auto [linha, periodo] = CabecalhoTrecho(Conexao, P);
     MontarResumoTrecho(LerParadasTrecho(Conexao, P), poltronas, km, FiltroCompleto(P), linha, periodo, P.Sentido,
                        Lista);
 }
@@ -365,6 +384,7 @@ void CalcularResumoItinerario(SqlConnection& Conexao, const TParametrosPasTrecho
  GROUP BY V.SeccEmbarque, V.SeccDesembarque, V.KmEmbarque, V.KmDesembarque
  ORDER BY V.KmEmbarque, V.KmDesembarque)"),
                          binds);
+    const auto [linha, periodo] = CabecalhoTrecho(Conexao, P);
     std::vector<std::vector<Variant>> linhas;
     for (q->First(); !q->Eof(); q->Next()) {
         const int passagensPar = q->FieldByName("QtdPassagem").AsInteger();
@@ -372,7 +392,8 @@ void CalcularResumoItinerario(SqlConnection& Conexao, const TParametrosPasTrecho
         linhas.push_back({Variant(q->FieldByName("SeccEmbarque").AsString().left(30)),
                           Variant(q->FieldByName("SeccDesembarque").AsString().left(30)),
                           Variant(q->FieldByName("KmPercurso").AsCurrency()), Variant(passagensPar), Variant(poltronas),
-                          Variant(Currency::fromDouble(poltronas > 0 ? double(passagensPar) / poltronas * 100 : 0.0))});
+                          Variant(Currency::fromDouble(poltronas > 0 ? double(passagensPar) / poltronas * 100 : 0.0)),
+                          Variant(linha.left(30)), Variant(periodo.left(30)), Variant(P.Sentido.left(10))});
     }
     Lista.Criar(CamposItinerario, std::move(linhas));
     FormatarItinerario(Lista);

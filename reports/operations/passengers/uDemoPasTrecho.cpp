@@ -180,6 +180,15 @@ void TFDemoPasTrecho::FormCreate()
     HabilitarPaginas();
 }
 
+void TFDemoPasTrecho::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
+{
+    TFBaseAssMap::FormKeyDown(Key, Shift);
+    if (Key == Qt::Key_Escape) {
+        Key = 0;
+        close();
+    }
+}
+
 void TFDemoPasTrecho::HabilitarPaginas()
 {
     TFBaseAssMap::HabilitarPaginas();

@@ -62,6 +62,8 @@ public:
 
     void FormCreate() override;
     void AssistenteActivePageChanging(WizardPage*& ToPage) override;
+    // Esc closes the form.
+    void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
     void HabilitarPaginas() override;
 
     void ValidarParametros();

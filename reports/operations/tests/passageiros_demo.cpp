@@ -8,11 +8,14 @@
 
 #include "KyDBClient.h"
 #include "KyDmTeste.h"
+#include "KyGolden.h"
 #include "KyQuery.h"
 #include "KyTestDb.h"
 #include "RsCompositor.h"
 #include "RsLayout.h"
 #include "TextPrint.h"
+
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -82,19 +85,24 @@ TEST(PasHorarioDemo, TheStretchSummariesPrintAsReports156And157)
     itinerario.FieldByName("KmPercurso").setValue(Variant(Currency::fromDouble(380)));
     itinerario.FieldByName("QtdPassagem").setAsInteger(2);
     itinerario.FieldByName("QtdPoltrona").setAsInteger(40);
+    itinerario.FieldByName("Linha_Descricao").setAsString(QStringLiteral("00100 - CURITIBA x LONDRINA"));
+    itinerario.FieldByName("Periodo").setAsString(QStringLiteral("01/03/2025 até 31/03/2025"));
+    itinerario.FieldByName("Sentido").setAsString(QStringLiteral("Ida"));
     itinerario.Post();
-    for (const auto& [numero, lista, esperado] : std::initializer_list<std::tuple<int, TKyClientDataSet*, QStringList>>{
-             {156, &trechos, {"0010 - CURITIBA", "0011 - PONTA GROSSA", "110,0", "270,0"}},
-             {157, &itinerario, {"0010 - CURITIBA", "0014 - LONDRINA", "380,0", "40"}}}) {
+    // The line, direction and period in the header above the columns, then the rows.
+    for (const auto& [numero, lista, golden] : std::initializer_list<std::tuple<int, TKyClientDataSet*, const char*>>{
+             {156, &trechos, "reports/operations/tests/golden/resumo_pas_trecho.txt"},
+             {157, &itinerario, "reports/operations/tests/golden/resumo_pas_itinerario.txt"}}) {
         const TRsLayout layout = RsLerLayout(c, numero);
         TextJob job;
         TRsCompositor compositor(layout, *lista, job, {});
         compositor.AbrirTrabalho();
         ASSERT_TRUE(compositor.Compor()) << numero;
         job.finish();
-        const QString texto = QString::fromLatin1(TextJobPlainText(job));
-        for (const QString& e : esperado)
-            EXPECT_TRUE(texto.contains(e)) << numero << " " << e.toStdString() << "\n" << texto.toStdString();
+        // The layout's code is the demo's insertion order: not compared.
+        QString texto = QString::fromLatin1(TextJobPlainText(job));
+        texto.replace(QRegularExpression(QStringLiteral("(?m)^\\d+ - Resumo")), QStringLiteral("#### - Resumo"));
+        ExpectGolden(texto.toLatin1(), QString::fromLatin1(golden));
     }
     kyforms::LiberarDmDeTeste();
 }

@@ -21,6 +21,7 @@
 #include <QChartView>
 #include <QGraphicsSimpleTextItem>
 #include <QLineSeries>
+#include <QPointer>
 
 namespace operacional {
 namespace {
@@ -100,6 +101,13 @@ TEST_F(TelaTrecho, ChecksChartAndSummaries)
     EXPECT_EQ(f->cdsResumoPasItinerario->RecordCount(), 2);
     f->Assistente->selectNextPage();
     ASSERT_EQ(f->Assistente->activePage(), f->pagResumoPasTipo);
+    EXPECT_EQ(f->cdsResumoPasItinerario->FieldByName("Linha_Descricao").AsString().left(8), QStringLiteral("00100 - "))
+        << "the print's header";
+
+    QPointer<TFDemoPasTrecho> aberto(f);
+    sendKey(f, Qt::Key_Escape);
+    kyforms::Processar();
+    EXPECT_TRUE(aberto.isNull()) << "Esc closes it";
 }
 
 TEST_F(TelaTrecho, TheLookupsOpenItOnTheDepartureOrShowOnlyTheMessage)
