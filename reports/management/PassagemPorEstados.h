@@ -18,11 +18,11 @@ class TKyZReadOnlyQuery;
 
 struct TParametrosPorEstados {
     int UfEmbarque_Id = 0, UfDesembarque_Id = 0;
-    TDateTime DataInicial, DataFinal;
+    TDateTime DataInicial = {}, DataFinal = {};
     // The line's code and "code-description"; a time counts only with a line.
-    QString Linha_Codigo, Linha_Descricao;
-    QString HorarioInicial;
-    QList<int> SeccEmbarque;
+    QString Linha_Codigo = {}, Linha_Descricao = {};
+    QString HorarioInicial = {};
+    QList<int> SeccEmbarque = {};
 };
 
 struct TConsultaPorEstados {

@@ -2,7 +2,9 @@
 
 #include "uAbridores.h"
 #include "uRelPassagemIdoso.h"
+#include "uRelPassagemIdosoItinerario.h"
 #include "uRelPassagemMarcada.h"
+#include "uRelPassagemPorEstados.h"
 #include "uRelRegulatorioPassagemMarcada.h"
 
 void RegistrarRelatoriosGerenciais()
@@ -11,4 +13,6 @@ void RegistrarRelatoriosGerenciais()
     RegistrarAbridor(QStringLiteral("ExibirRelRegulatorioPassagemMarcada"),
                      [] { ExibirRelRegulatorioPassagemMarcada(); });
     RegistrarAbridor(QStringLiteral("ExibirRelPassagemIdoso"), [] { ExibirRelPassagemIdoso(); });
+    RegistrarAbridor(QStringLiteral("ExibirRelPassagemPorEstados"), [] { ExibirRelPassagemPorEstados(); });
+    RegistrarAbridor(QStringLiteral("ExibirRelPassagemIdosoItinerario"), [] { ExibirRelPassagemIdosoItinerario(); });
 }
