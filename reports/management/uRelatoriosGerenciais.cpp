@@ -1,6 +1,7 @@
 #include "uRelatoriosGerenciais.h"
 
 #include "uAbridores.h"
+#include "uRelPassagemDesconto.h"
 #include "uRelPassagemIdoso.h"
 #include "uRelPassagemIdosoItinerario.h"
 #include "uRelPassagemMarcada.h"
@@ -13,6 +14,8 @@ void RegistrarRelatoriosGerenciais()
     RegistrarAbridor(QStringLiteral("ExibirRelRegulatorioPassagemMarcada"),
                      [] { ExibirRelRegulatorioPassagemMarcada(); });
     RegistrarAbridor(QStringLiteral("ExibirRelPassagemIdoso"), [] { ExibirRelPassagemIdoso(); });
+    // No menu item leads to it.
+    RegistrarAbridor(QStringLiteral("ExibirRelPassagemDesconto"), [] { ExibirRelPassagemDesconto(); });
     RegistrarAbridor(QStringLiteral("ExibirRelPassagemPorEstados"), [] { ExibirRelPassagemPorEstados(); });
     RegistrarAbridor(QStringLiteral("ExibirRelPassagemIdosoItinerario"), [] { ExibirRelPassagemIdosoItinerario(); });
 }
