@@ -91,7 +91,9 @@ QString ParadasViagemSql(const TRegraParadas& Regra, const QString& CondicaoViag
 {
     // One pass over the trips' stops: the first row of each trip in kilometre order and in the
     // reverse order give the two ends (ties by the stop's id, so a stop met twice is stable); among
-    // every stop the active ones sort first.
+    // every stop the active ones sort first. The trip's first row alone is kept by its number, a
+    // sort rather than a DISTINCT, which the server does by comparing rows pairwise when they are
+    // many.
     const QString ativasPrimeiro = Regra.SoAtivas ? QString() : QStringLiteral("NOT P.ViagemItem_Ativa, ");
     const QString primeiro = QStringLiteral("FIRST_VALUE(%1) OVER (PARTITION BY P.Viagem_Id ORDER BY ") + ativasPrimeiro
                              + QStringLiteral("P.LinhaKmTempo_KmPercurso, P.ViagemItem_Id)");
@@ -106,6 +108,10 @@ QString ParadasViagemSql(const TRegraParadas& Regra, const QString& CondicaoViag
          {std::pair{"Destino_Id", "P.Seccionamento_Id"}, std::pair{"Destino_Codigo", "P.Seccionamento_Codigo"},
           std::pair{"DestinoItem_Id", "P.ViagemItem_Id"}})
         colunas << ultimo.arg(QLatin1String(coluna)) + QStringLiteral(" AS ") + QLatin1String(nome);
+    colunas << QStringLiteral("FIRST_VALUE(P.Seccionamento_Id) OVER (PARTITION BY P.Viagem_Id ORDER BY"
+                              " P.LinhaKmTempo_KmPercurso DESC, P.ViagemItem_Id DESC) AS DestinoReal_Id");
+    colunas << QStringLiteral("MAX(P.ViagemItem_Ativa) OVER (PARTITION BY P.Viagem_Id) AS Extremo_Ativas");
+    colunas << QStringLiteral("ROW_NUMBER() OVER (PARTITION BY P.Viagem_Id ORDER BY P.ViagemItem_Id) AS Extremo_Ordem");
     QStringList onde;
     if (Regra.SoAtivas)
         onde << QStringLiteral("P.ViagemItem_Ativa");
@@ -114,21 +120,10 @@ QString ParadasViagemSql(const TRegraParadas& Regra, const QString& CondicaoViag
     if (!Regra.ComGaragem)
         onde << QStringLiteral("P.Seccionamento_Tipo <> 'Garagem'");
     onde << QStringLiteral("(%1)").arg(CondicaoViagem.isEmpty() ? QStringLiteral("TRUE") : CondicaoViagem);
-    const QString sql =
-        QStringLiteral("SELECT DISTINCT P.Viagem_Id, %1%2 FROM %3"
-                       " JOIN View_ViagemItem AS P ON P.Viagem_Id = Viagem.Id WHERE %4")
-            .arg(colunas.join(QStringLiteral(", ")),
-                 Regra.SoAtivas ? QStringLiteral(", ") + ultimo.arg(QStringLiteral("P.Seccionamento_Id"))
-                                      + QStringLiteral(" AS DestinoReal_Id")
-                                : QStringLiteral(", FIRST_VALUE(P.Seccionamento_Id) OVER (PARTITION BY"
-                                                 " P.Viagem_Id ORDER BY P.LinhaKmTempo_KmPercurso DESC,"
-                                                 " P.ViagemItem_Id DESC) AS DestinoReal_Id,"
-                                                 " MAX(P.ViagemItem_Ativa) OVER (PARTITION BY P.Viagem_Id)"
-                                                 " AS Ativas"),
-                 Regra.Viagens, onde.join(QStringLiteral(" AND ")));
-    if (Regra.SoAtivas)
-        return sql;
-    return QStringLiteral("SELECT * FROM (%1) AS Extremos WHERE Extremos.Ativas").arg(sql);
+    return QStringLiteral("SELECT * FROM (SELECT P.Viagem_Id, %1 FROM %2"
+                          " JOIN View_ViagemItem AS P ON P.Viagem_Id = Viagem.Id WHERE %3) AS Extremos"
+                          " WHERE Extremos.Extremo_Ordem = 1 AND Extremos.Extremo_Ativas")
+        .arg(colunas.join(QStringLiteral(", ")), Regra.Viagens, onde.join(QStringLiteral(" AND ")));
 }
 
 int MinutosEntre(TDateTime De, TDateTime Ate)
