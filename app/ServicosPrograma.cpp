@@ -24,6 +24,7 @@
 #include "uDemoVendaPasRMDLinha.h"
 #include "uRelDemoVendaPassagem.h"
 #include "uDemonstrativosOperacionais.h"
+#include "uDemonstrativosRecalculo.h"
 #include "uDialogosPassagem.h"
 #include "uTransferirPassagem.h"
 #include "uEstoque.h"
@@ -137,6 +138,8 @@ void RegistrarServicosPrograma()
     RegistrarDemoExcessoBagagem();
     // The voucher and BP-e statement.
     RegistrarDemoVoucherBPev2();
+    // The statements that value tickets again through the fare and discount engines.
+    RegistrarDemonstrativosRecalculo();
     // Operational statements: the km per schedule statement.
     RegistrarDemonstrativosOperacionais();
     // Ticket, regulatory and management reports: the booked-ticket report and its twins.

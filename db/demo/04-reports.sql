@@ -5032,3 +5032,138 @@ FROM (SELECT 'Label1' AS NomeCampo, 'Empresa:' AS Texto, 9 AS Tamanho, 1 AS Colu
       UNION ALL SELECT 'Label2', 'Relação emitida em &DATA& às &HORA&.', 40, 1, 0, 1, 4) AS l
 WHERE @novo
 ORDER BY l.Quebra, l.NomeCampo;
+
+-- ---------------------------------------------------------------------------------------------
+-- 171: the courtesy special trips ("Relatório de viagens especiais cortesia"): each trip of a
+-- courtesy charter contract with its contract, situation, issuing agency, client and who
+-- authorised the courtesy, limited by the situation, the trip dates and the agency the dialog
+-- passes (each one left out when the user leaves it open).
+-- ---------------------------------------------------------------------------------------------
+SET @novo = NOT EXISTS (SELECT 1 FROM qbx.GeraLst WHERE Numero = 171);
+
+INSERT INTO qbx.GeraLst (Numero, Titulo, SubTitulo, LPP, Formulario, Fonte, LinDetalhe, LinQuebra1,
+    LinQuebra2, LinQuebra3, LinRodape, QteColunas, Quebra1, Quebra2, Quebra3, Quebra4, Quebra5, Quebra6, Quebra7,
+    Quebra8, NewPage1, NewPage2, NewPage3, ImpRodape1, ImpRodape2, ImpRodape3, ImpRodape4, FonteQuebra1,
+    FonteQuebra2, FonteQuebra3, FonteQuebra4, FonteQuebra5, Espaco1, Espaco2, Espaco3, RepeteQuebraPagina1,
+    RepeteQuebraPagina2, RepeteQuebraPagina3, Cabecalho, QtdLinhas, TituloColunaQuebra1, TituloColunaQuebra2,
+    TituloColunaQuebra3, Documento, TotalLinhas, `SQL`, Bloqueio)
+SELECT 171, 'Viagens especiais cortesia', 'Viagens especiais cortesia por situação do contrato', 6, 1, 3, 1, 1,
+    1, 1, 1, 136, 'StatusContrato', '', '', '', '', '', '',
+    '', 0, 0, 0, 0, 0, 0, 1, 0,
+    0, 0, 0, 0, 0, 0, 0, 1,
+    0, 0, 1, 0, 1, 0,
+    0, 0, 66,
+'/*
+@Situacao=
+@DataIni=
+@DataFim=
+@Agencia=
+*/
+SELECT Contrato.StatusContrato, Contrato.Numero, Contrato.Emissao, Agencia.Codigo AS Agencia_Codigo,
+       Agencia.Nome AS Agencia_Nome, Cliente.Nome AS Cliente_Nome, Autorizou.Nome AS Autorizou_Nome,
+       Viagens.DataViagem, Viagens.HoraSaida, Viagens.DescricaoOrigem, Viagens.DescricaoDestino, Viagens.KmTotal,
+       Viagens.Valor
+  FROM Contrato
+  JOIN ViagemEspecial ON ViagemEspecial.Contrato_Id = Contrato.Id AND ViagemEspecial.eCortesia = 1
+  JOIN ViagemEspecialViagens Viagens ON Viagens.ViagemEspecial_Id = ViagemEspecial.Id
+  LEFT JOIN Seccionamento Agencia ON Agencia.Id = Contrato.Seccionamento_Id_Responsavel
+  LEFT JOIN Pessoa Cliente ON Cliente.Id = Contrato.Pessoa_Id_Cliente
+  LEFT JOIN Pessoa Autorizou ON Autorizou.Id = ViagemEspecial.Pessoa_Id_AutorizouCortesia
+ WHERE Contrato.TipoContrato = ''Viagem Especial''
+   AND (:Situacao IS NULL OR Contrato.StatusContrato = :Situacao)
+   AND (:DataIni IS NULL OR Viagens.DataViagem >= :DataIni)
+   AND (:DataFim IS NULL OR Viagens.DataViagem <= :DataFim)
+   AND (:Agencia IS NULL OR Agencia.Codigo = :Agencia)
+ ORDER BY Contrato.StatusContrato, Viagens.DataViagem, Contrato.Numero', 0
+FROM DUAL WHERE @novo;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 171), f.NomeCampo, COALESCE(p.Titulo, f.NomeCampo), COALESCE(p.Mascara, ''), COALESCE(p.Tamanho, f.Tamanho),
+       COALESCE(p.Linha, 999), COALESCE(p.Coluna, 999), p.Linha IS NOT NULL, f.NomeCampo = 'Valor' AND b.Quebra = 5,
+       'C', 'S', COALESCE(p.Negrito, 0), 0, 0, 0, b.Quebra
+FROM (SELECT 1 AS Pos, 'StatusContrato' AS NomeCampo, 20 AS Tamanho
+      UNION ALL SELECT 2, 'Numero', 10
+      UNION ALL SELECT 3, 'Emissao', 10
+      UNION ALL SELECT 4, 'Agencia_Codigo', 4
+      UNION ALL SELECT 5, 'Agencia_Nome', 30
+      UNION ALL SELECT 6, 'Cliente_Nome', 30
+      UNION ALL SELECT 7, 'Autorizou_Nome', 20
+      UNION ALL SELECT 8, 'DataViagem', 10
+      UNION ALL SELECT 9, 'HoraSaida', 5
+      UNION ALL SELECT 10, 'DescricaoOrigem', 18
+      UNION ALL SELECT 11, 'DescricaoDestino', 18
+      UNION ALL SELECT 12, 'KmTotal', 7
+      UNION ALL SELECT 13, 'Valor', 12) AS f
+CROSS JOIN (SELECT 1 AS Quebra UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5) AS b
+LEFT JOIN (SELECT 'StatusContrato' AS NomeCampo, 1 AS Quebra, NULL AS Titulo, '' AS Mascara, 20 AS Tamanho,
+                  0 AS Linha, 12 AS Coluna, 1 AS Negrito
+           UNION ALL SELECT 'Numero', 5, 'Contrato', '', 8, 0, 1, 0
+           UNION ALL SELECT 'Emissao', 5, 'Emissão', 'dd/mm/yyyy', 10, 0, 10, 0
+           UNION ALL SELECT 'Agencia_Nome', 5, 'Agência', '', 18, 0, 21, 0
+           UNION ALL SELECT 'Cliente_Nome', 5, 'Cliente', '', 22, 0, 40, 0
+           UNION ALL SELECT 'Autorizou_Nome', 5, 'Autorizado por', '', 16, 0, 63, 0
+           UNION ALL SELECT 'DataViagem', 5, 'Viagem', 'dd/mm/yyyy', 10, 0, 80, 0
+           UNION ALL SELECT 'DescricaoOrigem', 5, 'Origem', '', 14, 0, 91, 0
+           UNION ALL SELECT 'DescricaoDestino', 5, 'Destino', '', 14, 0, 106, 0
+           UNION ALL SELECT 'Valor', 5, 'Valor', '#,##0.00', 12, 0, 122, 0) AS p
+       ON p.NomeCampo = f.NomeCampo AND p.Quebra = b.Quebra
+WHERE @novo
+ORDER BY b.Quebra, f.Pos;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 171), l.NomeCampo, l.Texto, '', l.Tamanho, 0, l.Coluna, 1, 0, 'L', 'S', l.Negrito, l.Italico, 0, 0, l.Quebra
+FROM (SELECT 'Label1' AS NomeCampo, 'Situação:' AS Texto, 10 AS Tamanho, 1 AS Coluna, 1 AS Negrito,
+             0 AS Italico, 1 AS Quebra
+      UNION ALL SELECT 'Label2', 'Relação emitida em &DATA& às &HORA&.', 40, 1, 0, 1, 4) AS l
+WHERE @novo
+ORDER BY l.Quebra, l.NomeCampo;
+
+-- ---------------------------------------------------------------------------------------------
+-- 182: the pass trips ("Relatório de passes com viagem realizada"), from the rows on screen: the
+-- institution headings, the beneficiaries' tickets with document, pass, dates, itinerary, ticket
+-- and value, the count and total rows, in the screen's order.
+-- ---------------------------------------------------------------------------------------------
+SET @novo = NOT EXISTS (SELECT 1 FROM qbx.GeraLst WHERE Numero = 182);
+
+INSERT INTO qbx.GeraLst (Numero, Titulo, SubTitulo, LPP, Formulario, Fonte, LinDetalhe, LinQuebra1,
+    LinQuebra2, LinQuebra3, LinRodape, QteColunas, Quebra1, Quebra2, Quebra3, Quebra4, Quebra5, Quebra6, Quebra7,
+    Quebra8, NewPage1, NewPage2, NewPage3, ImpRodape1, ImpRodape2, ImpRodape3, ImpRodape4, FonteQuebra1,
+    FonteQuebra2, FonteQuebra3, FonteQuebra4, FonteQuebra5, Espaco1, Espaco2, Espaco3, RepeteQuebraPagina1,
+    RepeteQuebraPagina2, RepeteQuebraPagina3, Cabecalho, QtdLinhas, TituloColunaQuebra1, TituloColunaQuebra2,
+    TituloColunaQuebra3, Documento, TotalLinhas, `SQL`, Bloqueio)
+SELECT 182, 'Passes com viagem realizada', 'Passagens de passes por instituição e beneficiário',
+    6, 1, 3, 1, 1,
+    1, 1, 1, 136, '', '', '', '', '', '', '',
+    '', 0, 0, 0, 0, 0, 0, 1, 0,
+    0, 0, 0, 0, 0, 0, 0, 0,
+    0, 0, 1, 0, 0, 0,
+    0, 0, 66,
+'SELECT '''' AS Descricao, '''' AS Beneficiario_Documento, '''' AS Beneficiario_PasseNumero,
+       '''' AS Beneficiario_PasseTipo, CURRENT_DATE AS Passagem_DataVenda, CURRENT_DATE AS Passagem_DataViagem,
+       '''' AS Itinerario, '''' AS Passagem, 0.0 AS Total
+  FROM DUAL WHERE 1 = 0', 0
+FROM DUAL WHERE @novo;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 182), f.NomeCampo, IF(b.Quebra = 5, f.Titulo, f.NomeCampo), IF(b.Quebra = 5, f.Mascara, ''), f.Tamanho,
+       IF(b.Quebra = 5, 0, 999), IF(b.Quebra = 5, f.Coluna, 999), b.Quebra = 5, 0, 'C', 'S', 0, 0, 0, 0, b.Quebra
+FROM (SELECT 1 AS Pos, 'Descricao' AS NomeCampo, 'Descrição' AS Titulo, '' AS Mascara, 30 AS Tamanho, 1 AS Coluna
+      UNION ALL SELECT 2, 'Beneficiario_Documento', 'Documento', '', 14, 32
+      UNION ALL SELECT 3, 'Beneficiario_PasseNumero', 'Passe', '', 8, 47
+      UNION ALL SELECT 4, 'Passagem_DataVenda', 'Venda', 'dd/mm/yyyy', 10, 56
+      UNION ALL SELECT 5, 'Passagem_DataViagem', 'Viagem', 'dd/mm/yyyy', 10, 67
+      UNION ALL SELECT 6, 'Itinerario', 'Itinerário', '', 30, 78
+      UNION ALL SELECT 7, 'Passagem', 'Passagem', '', 17, 109
+      UNION ALL SELECT 8, 'Total', 'Total', '#,##0.00', 10, 127
+      UNION ALL SELECT 9, 'Beneficiario_PasseTipo', 'Tipo', '', 10, 999) AS f
+CROSS JOIN (SELECT 1 AS Quebra UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5) AS b
+WHERE @novo
+ORDER BY b.Quebra, f.Pos;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 182), 'Label1', 'Relação emitida em &DATA& às &HORA&.', '', 40, 0, 96, 1, 0, 'L', 'S', 0, 1, 0, 0, 4
+FROM DUAL WHERE @novo;

@@ -528,3 +528,144 @@ CROSS JOIN (SELECT 'mniVDQ' AS ObjName UNION ALL SELECT 'mniDemoVoucherBPev2') A
 WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
+
+-- "Demonstrativo de passagens gratuitas" and "Relatório de passes com viagem realizada": free and
+-- reduced tickets of line 00100 on the executive coach sold at Joinville (0014) and Florianópolis
+-- (0017) in the last three weeks, one of each kind (two children, one written "Crianca" without
+-- the accent, and a courtesy of model 66, which the parameter of courtesy models now lists), two
+-- with discounts given; and the tickets of two institutions' passes, sold in the last days for
+-- trips of the next ones, a beneficiary travelling three times on one day and twice on another,
+-- one without CPF. Written once, on the first start.
+-- ---------------------------------------------------------------------------------------------
+UPDATE qbx.Parametro
+   SET Valor = CONCAT(Valor, ',66')
+ WHERE Nome = 'ModeloPassagemCortesia' AND NOT FIND_IN_SET('66', REPLACE(Valor, ' ', ''));
+
+SET @novo = NOT EXISTS (SELECT 1 FROM RoDaz.MVDQA50 WHERE Codigo = '00001' AND Bilhete LIKE '91060%');
+INSERT INTO RoDaz.MVDQA50 (Empresa, Codigo, Modelo, Serie, Bilhete, CodAgExt, CodLin, CodOrig, CodDes, CodEmb, Desemb,
+                           Sentido, Venda, Viagem, Saida, HorInic, Poltrona, TipLin, TipoBilh, Categ, Tarifa, Seguro,
+                           Pedagio, TaxaEmb, Balsa, NomePass, SitBilh)
+SELECT '00001', '00001', LPAD(v.Modelo, 10, ' '), LPAD(v.Serie, 5, ' '), CONCAT('91060', LPAD(v.Seq, 5, '0')),
+       v.Agencia, '00100', '0011', '0014', '0011', '0014', '1', DATE_SUB(CURRENT_DATE, INTERVAL v.Dias DAY),
+       DATE_SUB(CURRENT_DATE, INTERVAL v.Dias - 2 DAY), DATE_SUB(CURRENT_DATE, INTERVAL v.Dias - 2 DAY), '08:00:00',
+       v.Seq, 'E', v.TipoBilh, '03', v.Tarifa, 0, 0, 0, 0, v.Nome, 'N'
+FROM (SELECT 1 AS Seq, 8 AS Dias, '0014' AS Agencia, 'BPR' AS Modelo, 'GR' AS Serie, '11' AS TipoBilh,
+             0.00 AS Tarifa, 'ANTÔNIO PEREIRA LIMA' AS Nome
+      UNION ALL SELECT 2, 9, '0014', 'BPR', 'GR', '11', 21.20, 'BENEDITA SOUZA'
+      UNION ALL SELECT 3, 10, '0014', 'BPR', 'GR', '08', 0.00, 'PEDRO HENRIQUE ALVES'
+      UNION ALL SELECT 4, 11, '0017', 'BPR', 'GR', '08', 0.00, 'Crianca LUIZA ROCHA'
+      UNION ALL SELECT 5, 12, '0014', 'PASSE', 'S/N', '05', 0.00, 'RAFAEL MOREIRA'
+      UNION ALL SELECT 6, 13, '0017', 'BPR', 'GR', '06', 0.00, 'SILVIA CARDOSO'
+      UNION ALL SELECT 7, 14, '0014', '66', 'GR', '01', 0.00, 'CONVIDADO DA DIRETORIA'
+      UNION ALL SELECT 8, 15, '0017', 'BPR', 'GR', '01', 42.40, 'MARCOS VIEIRA'
+      UNION ALL SELECT 9, 16, '0014', 'BPR', 'GR', '10', 0.00, 'JULIA NASCIMENTO'
+      UNION ALL SELECT 10, 17, '0017', 'BPR', 'GR', '16', 0.00, 'SD. FABIO MARTINS'
+      UNION ALL SELECT 11, 18, '0014', 'BPR', 'GR', '01', 38.00, 'RENATA DUARTE') AS v
+WHERE @novo;
+
+INSERT INTO RoDaz.Desconto (Agencia, UsuarioZVD, Nome, DataGravacao, HoraGravacao)
+SELECT m.CodAgExt, 'MARIA', m.NomePass, m.Venda, '10:00:00'
+FROM RoDaz.MVDQA50 m
+WHERE m.Codigo = '00001' AND m.Bilhete IN ('9106000008', '9106000011') AND TRIM(m.Serie) = 'GR'
+  AND NOT EXISTS (SELECT 1 FROM RoDaz.DescontoItem i WHERE i.Empresa = m.Codigo AND i.Bilhete = m.Bilhete);
+INSERT INTO RoDaz.DescontoItem (Desconto_Id, Empresa, Modelo, Serie, Bilhete, Tipo, ValorDesconto, DataCaixa)
+SELECT d.Id, m.Codigo, m.Modelo, m.Serie, m.Bilhete, 'Efetivo', IF(m.Bilhete = '9106000008', 4.2400, 3.8000),
+       m.Venda
+FROM RoDaz.MVDQA50 m
+JOIN RoDaz.Desconto d ON d.Id = (SELECT MAX(x.Id) FROM RoDaz.Desconto x WHERE x.Nome = m.NomePass)
+WHERE m.Codigo = '00001' AND m.Bilhete IN ('9106000008', '9106000011') AND TRIM(m.Serie) = 'GR'
+  AND NOT EXISTS (SELECT 1 FROM RoDaz.DescontoItem i WHERE i.Empresa = m.Codigo AND i.Bilhete = m.Bilhete);
+
+-- The two institutions, their beneficiaries (one without CPF) and their confirmed passes.
+INSERT INTO qbx.Pessoa (Tipo, Nome, NomeUsual, eCliente)
+SELECT v.Tipo, v.Nome, v.Usual, 0
+FROM (SELECT 'Juridica' AS Tipo, 'SECRETARIA DA FAMÍLIA E DESENVOLVIMENTO SOCIAL' AS Nome, 'SEDEF' AS Usual
+      UNION ALL SELECT 'Juridica', 'INSTITUTO CATARINENSE DE REABILITAÇÃO', 'ICR'
+      UNION ALL SELECT 'Fisica', 'CARLOS EDUARDO LIMA', 'CARLOS'
+      UNION ALL SELECT 'Fisica', 'LÚCIA FERREIRA', 'LÚCIA'
+      UNION ALL SELECT 'Fisica', 'ROBERTO ANTUNES', 'ROBERTO') AS v
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Pessoa p WHERE p.Nome = v.Nome);
+INSERT INTO qbx.PessoaJuridica (Pessoa_Id, CNPJ, TipoPessoa, ePublico)
+SELECT p.Id, v.CNPJ, 'MATRIZ', v.Publico
+FROM (SELECT 'SECRETARIA DA FAMÍLIA E DESENVOLVIMENTO SOCIAL' AS Nome, '76.416.866/0001-40' AS CNPJ, 1 AS Publico
+      UNION ALL SELECT 'INSTITUTO CATARINENSE DE REABILITAÇÃO', '83.102.574/0001-07', 0) AS v
+JOIN qbx.Pessoa p ON p.Id = (SELECT MIN(x.Id) FROM qbx.Pessoa x WHERE x.Nome = v.Nome)
+WHERE NOT EXISTS (SELECT 1 FROM qbx.PessoaJuridica j WHERE j.Pessoa_Id = p.Id);
+INSERT INTO qbx.PessoaFisica (Pessoa_Id, CPF, Sexo)
+SELECT p.Id, v.CPF, v.Sexo
+FROM (SELECT 'CARLOS EDUARDO LIMA' AS Nome, '312.654.987-05' AS CPF, 'Masculino' AS Sexo
+      UNION ALL SELECT 'LÚCIA FERREIRA', NULL, 'Feminino'
+      UNION ALL SELECT 'ROBERTO ANTUNES', '735.184.260-91', 'Masculino') AS v
+JOIN qbx.Pessoa p ON p.Id = (SELECT MIN(x.Id) FROM qbx.Pessoa x WHERE x.Nome = v.Nome)
+WHERE NOT EXISTS (SELECT 1 FROM qbx.PessoaFisica f WHERE f.Pessoa_Id = p.Id);
+INSERT INTO qbx.PessoaPasse (Numero, Tipo, DataEmissao, Pessoa_Id_Instituicao, Pessoa_Id_Beneficiario, Confirmado)
+SELECT v.Numero, v.Tipo, '2025-02-03', i.Id, b.Id, 1
+FROM (SELECT 'SF0101' AS Numero, 'Normal' AS Tipo, 'SECRETARIA DA FAMÍLIA E DESENVOLVIMENTO SOCIAL' AS Instituicao,
+             'CARLOS EDUARDO LIMA' AS Beneficiario
+      UNION ALL SELECT 'SF0102', 'Normal', 'SECRETARIA DA FAMÍLIA E DESENVOLVIMENTO SOCIAL', 'LÚCIA FERREIRA'
+      UNION ALL SELECT 'ICR0007', 'Deficiente', 'INSTITUTO CATARINENSE DE REABILITAÇÃO', 'ROBERTO ANTUNES') AS v
+JOIN qbx.Pessoa i ON i.Id = (SELECT MIN(x.Id) FROM qbx.Pessoa x WHERE x.Nome = v.Instituicao)
+JOIN qbx.Pessoa b ON b.Id = (SELECT MIN(x.Id) FROM qbx.Pessoa x WHERE x.Nome = v.Beneficiario)
+WHERE NOT EXISTS (SELECT 1 FROM qbx.PessoaPasse p WHERE p.Pessoa_Id_Instituicao = i.Id AND p.Numero = v.Numero);
+
+-- Their tickets: Carlos three times on the trip two days ahead and twice five days ahead.
+SET @novo = NOT EXISTS (SELECT 1 FROM RoDaz.MVDQA50 WHERE Codigo = '00001' AND Bilhete LIKE '91061%');
+INSERT INTO RoDaz.MVDQA50 (Empresa, Codigo, Modelo, Serie, Bilhete, CodAgExt, CodLin, CodOrig, CodDes, CodEmb, Desemb,
+                           Sentido, Venda, Viagem, Saida, HorInic, Poltrona, TipLin, TipoBilh, Categ, Tarifa, Seguro,
+                           Pedagio, TaxaEmb, Balsa, NomePass, SitBilh)
+SELECT '00001', '00001', LPAD('PASSE', 10, ' '), LPAD('S/N', 5, ' '), CONCAT('91061', LPAD(v.Seq, 5, '0')), '0014',
+       '00100', v.Orig, v.Des, v.Orig, v.Des, v.Sentido, DATE_SUB(CURRENT_DATE, INTERVAL v.Venda DAY),
+       DATE_ADD(CURRENT_DATE, INTERVAL v.Viagem DAY), DATE_ADD(CURRENT_DATE, INTERVAL v.Viagem DAY), v.Hora, 30 + v.Seq,
+       'E', '05', '03', 0, 0, 0, 0, 0, v.Nome, 'N'
+FROM (SELECT 1 AS Seq, 3 AS Venda, 2 AS Viagem, '0011' AS Orig, '0014' AS Des, '1' AS Sentido, '08:00:00' AS Hora,
+             'CARLOS EDUARDO LIMA' AS Nome
+      UNION ALL SELECT 2, 3, 2, '0014', '0011', '2', '14:00:00', 'CARLOS EDUARDO LIMA'
+      UNION ALL SELECT 3, 2, 2, '0011', '0014', '1', '18:00:00', 'CARLOS EDUARDO LIMA'
+      UNION ALL SELECT 4, 2, 5, '0010', '0011', '1', '08:00:00', 'CARLOS EDUARDO LIMA'
+      UNION ALL SELECT 5, 1, 5, '0011', '0010', '2', '17:00:00', 'CARLOS EDUARDO LIMA'
+      UNION ALL SELECT 6, 2, 3, '0011', '0014', '1', '08:00:00', 'LÚCIA FERREIRA'
+      UNION ALL SELECT 7, 1, 4, '0014', '0017', '1', '08:00:00', 'ROBERTO ANTUNES'
+      UNION ALL SELECT 8, 1, 6, '0017', '0014', '2', '08:00:00', 'ROBERTO ANTUNES') AS v
+WHERE @novo;
+INSERT INTO qbx.PessoaPassePassagem (PessoaPasse_Id, MVDQA50_Id)
+SELECT p.Id, m.Id
+FROM RoDaz.MVDQA50 m
+JOIN qbx.Pessoa b ON b.Nome = m.NomePass
+JOIN qbx.PessoaPasse p ON p.Pessoa_Id_Beneficiario = b.Id AND p.Numero IN ('SF0101', 'SF0102', 'ICR0007')
+WHERE m.Codigo = '00001' AND m.Bilhete LIKE '91061%'
+  AND NOT EXISTS (SELECT 1 FROM qbx.PessoaPassePassagem x WHERE x.MVDQA50_Id = m.Id);
+
+-- "Relatório de viagens especiais cortesia" (report 171): courtesy charter contracts of the head
+-- office for the demo's tourism client, one in each situation, each with one trip this month,
+-- authorised by the administrator's person.
+INSERT INTO qbx.Contrato (Numero, TipoContrato, StatusContrato, Emissao, ValidoAte, Seccionamento_Id_Responsavel,
+                          Pessoa_Id_Empresa, Pessoa_Id_Cliente, TotalContrato, Usuario_Id_Emitente, DataCaixa,
+                          PlanoPagto_Id, TipoDocumento_Id)
+SELECT v.Numero, 'Viagem Especial', v.Situacao, DATE_SUB(CURRENT_DATE, INTERVAL v.Dias DAY),
+       DATE_ADD(CURRENT_DATE, INTERVAL 60 DAY), (SELECT MIN(s.Id) FROM qbx.Seccionamento s WHERE s.Codigo = '0001'),
+       (SELECT MIN(e.Pessoa_Id) FROM qbx.PessoaEmpresa e WHERE e.Codigo = '00001'),
+       (SELECT MIN(p.Id) FROM qbx.Pessoa p WHERE p.Nome = 'TURISMO SERRA DO MAR LTDA.'), 0, 1,
+       DATE_SUB(CURRENT_DATE, INTERVAL v.Dias DAY), (SELECT MIN(p.Id) FROM qbx.PlanoPagto p), 3
+FROM (SELECT 91 AS Numero, 'Aprovado' AS Situacao, 12 AS Dias UNION ALL SELECT 92, 'Cancelado', 10
+      UNION ALL SELECT 93, 'Finalizado', 20 UNION ALL SELECT 94, 'Pendente', 2) AS v
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Contrato c WHERE c.TipoContrato = 'Viagem Especial' AND c.Numero = v.Numero);
+
+INSERT INTO qbx.ViagemEspecial (Contrato_Id, Tipo, eCortesia, ValorKm, ValorKmExcedente, ValorDiaExcedente,
+                                Pessoa_Id_AutorizouCortesia)
+SELECT c.Id, 'Informatizado', 1, 0, 0, 0, (SELECT MIN(p.Id) FROM qbx.Pessoa p WHERE p.Nome = 'JOÃO CARLOS PEREIRA')
+FROM qbx.Contrato c
+WHERE c.TipoContrato = 'Viagem Especial' AND c.Numero IN (91, 92, 93, 94)
+  AND NOT EXISTS (SELECT 1 FROM qbx.ViagemEspecial v WHERE v.Contrato_Id = c.Id);
+
+INSERT INTO qbx.ViagemEspecialViagens (ViagemEspecial_Id, DescricaoOrigem, DescricaoDestino, DataViagem, HoraSaida,
+                                       IdaVolta, KmTotal, Valor, TipoVeiculo_Id, Lotacao, ADisposicao)
+SELECT ve.Id, v.Origem, v.Destino, DATE_ADD(DATE_SUB(CURRENT_DATE, INTERVAL DAYOFMONTH(CURRENT_DATE) - 1 DAY),
+                                            INTERVAL v.Dia DAY), '07:30', 0, v.Km, 0,
+       (SELECT MIN(t.Id) FROM qbx.TipoVeiculo t WHERE t.CategoriaZVD = '03'), 46, 0
+FROM (SELECT 91 AS Contrato, 'CURITIBA' AS Origem, 'PARANAGUÁ' AS Destino, 3 AS Dia, 90.0 AS Km
+      UNION ALL SELECT 92, 'CURITIBA', 'LAPA', 5, 70.0
+      UNION ALL SELECT 93, 'PONTA GROSSA', 'CASTRO', 8, 45.0
+      UNION ALL SELECT 94, 'CURITIBA', 'MORRETES', 12, 70.0) AS v
+JOIN qbx.Contrato c ON c.TipoContrato = 'Viagem Especial' AND c.Numero = v.Contrato
+JOIN qbx.ViagemEspecial ve ON ve.Contrato_Id = c.Id
+WHERE NOT EXISTS (SELECT 1 FROM qbx.ViagemEspecialViagens x WHERE x.ViagemEspecial_Id = ve.Id);

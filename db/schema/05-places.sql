@@ -861,6 +861,15 @@ CREATE TABLE IF NOT EXISTS qbx.PessoaPasseSeccionamento (
     KEY IX_PessoaPasseSeccionamento_Passe (PessoaPasse_Id)
 ) ENGINE=InnoDB;
 
+-- The legacy tickets issued against a pass, each once per pass; the pass-trip report reads them
+-- from the pass.
+CREATE TABLE IF NOT EXISTS qbx.PessoaPassePassagem (
+    PessoaPasse_Id INT NOT NULL,
+    MVDQA50_Id INT NOT NULL,
+    PRIMARY KEY (PessoaPasse_Id, MVDQA50_Id),
+    KEY IX_PessoaPassePassagem_Passagem (MVDQA50_Id)
+) ENGINE=InnoDB;
+
 -- The vehicle types (categories) a pass is valid for.
 CREATE TABLE IF NOT EXISTS qbx.PessoaPasseCategoria (
     Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,

@@ -486,6 +486,11 @@ CREATE TABLE IF NOT EXISTS RoDaz.DescontoItem (
     KEY IX_DescontoItem_Desconto (Desconto_Id)
 ) ENGINE=InnoDB;
 
+-- The statements sum a ticket's discounts matching model and series trimmed: they find them by
+-- company and number.
+ALTER TABLE RoDaz.DescontoItem
+    ADD KEY IF NOT EXISTS IX_DescontoItem_Numero (Empresa, Bilhete);
+
 -- The service and intermediation values of a legacy ticket, read by the trip receipts.
 CREATE TABLE IF NOT EXISTS RoDaz.MVDQA50Complemento (
     Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
@@ -1502,3 +1507,12 @@ ALTER TABLE qbx.AcertoTEF ADD COLUMN IF NOT EXISTS TipoTransacao VARCHAR(20) NUL
 -- The card group of a settlement, named in the first ticket sales statement's listing.
 ALTER TABLE qbx.AcertoTEF ADD COLUMN IF NOT EXISTS GrupoTEF_Id INT NULL;
 ALTER TABLE qbx.AlpTransacaoWEB ADD COLUMN IF NOT EXISTS Parcelas INT NULL;
+
+-- The real fare a ticket was planned at, where the sale stored one: the planned-against-realised
+-- fare statement prefers it to the fare computed again.
+CREATE TABLE IF NOT EXISTS RoDaz.MVDQA50TarifaReal (
+    Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    MVDQA50_Id INT NOT NULL,
+    TarifaReal DECIMAL(12,4) NOT NULL,
+    UNIQUE KEY UK_MVDQA50TarifaReal_Passagem (MVDQA50_Id)
+) ENGINE=InnoDB;

@@ -1,9 +1,12 @@
 #include "PessoaPasse.h"
 
+#include "DataModule.h"
 #include "KyMessages.h"
 #include "KyQuery.h"
 #include "SqlConnection.h"
 #include "SqlTransaction.h"
+#include "uBusca.h"
+#include "uRegistros.h"
 
 #include <QRegularExpression>
 
@@ -224,4 +227,57 @@ bool VoltarPassePendente(SqlConnection& Conexao, int Passe_Id)
                                     " WHERE PessoaPasse.Id = :Id AND PessoaPasse.Confirmado = 1"),
                      {{"Id", Passe_Id}})
            > 0;
+}
+
+const char* const SMsgInstituicaoPasse = "Instituição não cadastrada ou indisponível: %s";
+const char* const SMsgBeneficiarioPasse = "Beneficiário não cadastrado ou indisponível: %s";
+
+namespace {
+
+std::optional<QStringList> nomePessoaPasse(const Variant& Id, bool SoJuridica)
+{
+    bool numero = false;
+    const int id = Id.toString().trimmed().toInt(&numero);
+    if (!numero)
+        return std::nullopt;
+    const Variant nome =
+        KyScalar(DM->Connection,
+                 SoJuridica ? QStringLiteral("SELECT Nome FROM Pessoa WHERE Id = :Id AND Tipo = 'Juridica'")
+                            : QStringLiteral("SELECT Nome FROM Pessoa WHERE Id = :Id"),
+                 {{"Id", id}});
+    if (nome.isNullOrUnassigned())
+        return std::nullopt;
+    return QStringList{nome.toString()};
+}
+
+std::function<std::optional<TKyEscolhaCodigo>()> buscarPessoaPasse(const QString& Filtro, const QString& Titulo)
+{
+    return [Filtro, Titulo]() -> std::optional<TKyEscolhaCodigo> {
+        TPessoa p;
+        if (!GetBusca().Pessoa(p, false, Filtro, Titulo))
+            return std::nullopt;
+        return TKyEscolhaCodigo{p.Id, {p.Nome}};
+    };
+}
+
+} // namespace
+
+std::optional<QStringList> ProcurarInstituicaoPasse(const Variant& Id)
+{
+    return nomePessoaPasse(Id, true);
+}
+
+std::optional<QStringList> ProcurarBeneficiarioPasse(const Variant& Id)
+{
+    return nomePessoaPasse(Id, false);
+}
+
+std::function<std::optional<TKyEscolhaCodigo>()> BuscarInstituicaoPasse()
+{
+    return buscarPessoaPasse(QStringLiteral("Pessoa.Tipo = 'Juridica'"), QStringLiteral("Localizar instituição"));
+}
+
+std::function<std::optional<TKyEscolhaCodigo>()> BuscarBeneficiarioPasse()
+{
+    return buscarPessoaPasse(QString(), QStringLiteral("Localizar beneficiário"));
 }

@@ -8,10 +8,14 @@
 
 #include "Variant.h"
 #include "Vigencias.h"
+#include "uLigarCodigo.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
+#include <optional>
 
 class SqlConnection;
 
@@ -65,3 +69,15 @@ void IncluirSituacaoPasse(SqlConnection& Conexao, int Passe_Id, const QString& S
 
 // Back to pending: true when the pass was confirmed and is pending now; nothing for a pending one.
 bool VoltarPassePendente(SqlConnection& Conexao, int Passe_Id);
+
+// The institution and the beneficiary of the pass screens' parameters, typed by id: the person's
+// name ({Nome}), none when nobody has that id; an institution is a legal person. A text that is
+// not a whole number finds nobody. Read on the main connection.
+extern const char* const SMsgInstituicaoPasse;  // "Instituição não cadastrada ou indisponível: %s"
+extern const char* const SMsgBeneficiarioPasse; // "Beneficiário não cadastrado ou indisponível: %s"
+std::optional<QStringList> ProcurarInstituicaoPasse(const Variant& Id);
+std::optional<QStringList> ProcurarBeneficiarioPasse(const Variant& Id);
+// Their searches: "Localizar instituição" over the legal persons, "Localizar beneficiário" over
+// everyone, without the registry's button; the pick's id and {Nome}.
+std::function<std::optional<TKyEscolhaCodigo>()> BuscarInstituicaoPasse();
+std::function<std::optional<TKyEscolhaCodigo>()> BuscarBeneficiarioPasse();

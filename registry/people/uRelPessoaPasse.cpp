@@ -6,6 +6,7 @@
 #include "KyMessages.h"
 #include "KyQuery.h"
 #include "KywwDBDateTimePicker.h"
+#include "PessoaPasse.h"
 #include "uBusca.h"
 #include "uLayoutPagina.h"
 #include "uRSClientZeos.h"
@@ -17,14 +18,12 @@ namespace relPessoaPasse {
 
 const int kRelatorio = 165;
 const QString SSistema = QStringLiteral("Tramela ZoriDiruvi");
-const QString SMsgInstituicao = QStringLiteral("Instituição não cadastrada ou indisponível: %s");
-const QString SMsgBeneficiario = QStringLiteral("Beneficiário não cadastrado ou indisponível: %s");
 const QString STodos = QStringLiteral("Todos");
 const QString STodas = QStringLiteral("Todas");
 
 // A person typed by id: its name beside it, or the refusal; an empty id clears both.
 void DefinirPessoa(TKyClientDataSet& ds, const QString& campoId, const QString& campoNome, const QString& texto,
-                   bool soJuridica, const QString& msg)
+                   bool soJuridica)
 {
     const QString id = texto.trimmed();
     if (id.isEmpty()) {
@@ -32,18 +31,11 @@ void DefinirPessoa(TKyClientDataSet& ds, const QString& campoId, const QString& 
         ds.ForceValue(campoNome, Variant::null());
         return;
     }
-    bool numero = false;
-    const int valor = id.toInt(&numero);
-    const Variant nome =
-        numero ? KyScalar(DM->Connection,
-                          soJuridica ? QStringLiteral("SELECT Nome FROM Pessoa WHERE Id = :Id AND Tipo = 'Juridica'")
-                                     : QStringLiteral("SELECT Nome FROM Pessoa WHERE Id = :Id"),
-                          {{"Id", valor}})
-               : Variant();
-    if (nome.isNullOrUnassigned())
-        RaiseErrorFmt(msg, {id});
-    ds.ForceValue(campoId, Variant(valor));
-    ds.ForceValue(campoNome, nome);
+    const std::optional<QStringList> nome = soJuridica ? ProcurarInstituicaoPasse(id) : ProcurarBeneficiarioPasse(id);
+    if (!nome)
+        RaiseErrorFmt(QString::fromUtf8(soJuridica ? SMsgInstituicaoPasse : SMsgBeneficiarioPasse), {id});
+    ds.ForceValue(campoId, Variant(id.toInt()));
+    ds.ForceValue(campoNome, nome->value(0));
 }
 
 } // namespace relPessoaPasse
@@ -109,12 +101,12 @@ void TFRelPessoaPasse::Preparar()
     cdsParametros->FieldDefs().Add(QStringLiteral("DataFinal"), ftDate);
     cdsParametros->CreateDataSet();
     cdsParametros->FieldByName(QStringLiteral("Instituicao_Id")).OnSetText = [this](Field&, const QString& texto) {
-        DefinirPessoa(*cdsParametros, QStringLiteral("Instituicao_Id"), QStringLiteral("Instituicao_Nome"), texto, true,
-                      SMsgInstituicao);
+        DefinirPessoa(*cdsParametros, QStringLiteral("Instituicao_Id"), QStringLiteral("Instituicao_Nome"), texto,
+                      true);
     };
     cdsParametros->FieldByName(QStringLiteral("Beneficiario_Id")).OnSetText = [this](Field&, const QString& texto) {
         DefinirPessoa(*cdsParametros, QStringLiteral("Beneficiario_Id"), QStringLiteral("Beneficiario_Nome"), texto,
-                      false, SMsgBeneficiario);
+                      false);
     };
     for (const char* nome : {"Instituicao_Nome", "Beneficiario_Nome"})
         cdsParametros->FieldByName(QLatin1String(nome)).setReadOnly(true);
@@ -125,21 +117,20 @@ void TFRelPessoaPasse::Preparar()
 
 void TFRelPessoaPasse::edtInstituicao_IdButtonClick()
 {
-    TPessoa p;
-    if (!GetBusca().Pessoa(p, false, QStringLiteral("Pessoa.Tipo = 'Juridica'"),
-                           QStringLiteral("Localizar instituição")))
+    const std::optional<TKyEscolhaCodigo> e = BuscarInstituicaoPasse()();
+    if (!e)
         return;
-    cdsParametros->ForceValue(QStringLiteral("Instituicao_Id"), Variant(p.Id));
-    cdsParametros->ForceValue(QStringLiteral("Instituicao_Nome"), Variant(p.Nome));
+    cdsParametros->ForceValue(QStringLiteral("Instituicao_Id"), e->Codigo);
+    cdsParametros->ForceValue(QStringLiteral("Instituicao_Nome"), e->Colunas.value(0));
 }
 
 void TFRelPessoaPasse::edtBeneficiario_IdButtonClick()
 {
-    TPessoa p;
-    if (!GetBusca().Pessoa(p, false, QString(), QStringLiteral("Localizar beneficiário")))
+    const std::optional<TKyEscolhaCodigo> e = BuscarBeneficiarioPasse()();
+    if (!e)
         return;
-    cdsParametros->ForceValue(QStringLiteral("Beneficiario_Id"), Variant(p.Id));
-    cdsParametros->ForceValue(QStringLiteral("Beneficiario_Nome"), Variant(p.Nome));
+    cdsParametros->ForceValue(QStringLiteral("Beneficiario_Id"), e->Codigo);
+    cdsParametros->ForceValue(QStringLiteral("Beneficiario_Nome"), e->Colunas.value(0));
 }
 
 void TFRelPessoaPasse::Imprimir()
