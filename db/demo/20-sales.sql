@@ -669,3 +669,13 @@ FROM (SELECT 91 AS Contrato, 'CURITIBA' AS Origem, 'PARANAGUÁ' AS Destino, 3 AS
 JOIN qbx.Contrato c ON c.TipoContrato = 'Viagem Especial' AND c.Numero = v.Contrato
 JOIN qbx.ViagemEspecial ve ON ve.Contrato_Id = c.Id
 WHERE NOT EXISTS (SELECT 1 FROM qbx.ViagemEspecialViagens x WHERE x.ViagemEspecial_Id = ve.Id);
+
+-- "Demonstrativo de passagens gratuitas" and "Relatório de passes com viagem realizada" for the demo
+-- profile and the administrator.
+INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
+SELECT u.IdUser, 'VRNQ', o.ObjName
+FROM qbx.Usuarios u
+CROSS JOIN (SELECT 'mniDemoGratuidades' AS ObjName UNION ALL SELECT 'mniRelPassePorViagem') AS o
+WHERE u.IdUser IN (1, 2)
+  AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
+                  WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);

@@ -65,7 +65,11 @@ void ProcessarDemoPasDiferencaTarifa(TKyClientDataSet& Horario, TKyClientDataSet
                                      const TParametrosDiferencaTarifa& P)
 {
     PrepararDemoPasDiferencaTarifa(Horario, Viagem);
-    SqlBinds b{{"Pais", P.CodigoPaisBrasil.trimmed()}};
+    // The parameter holds Brazil's id; a value that is no whole number names no country (the server
+    // would read the number its text starts with).
+    bool numero = false;
+    const int pais = P.CodigoPaisBrasil.trimmed().toInt(&numero);
+    SqlBinds b{{"Pais", numero ? pais : -1}};
     QStringList f{QStringLiteral("Passagem.SitBilh = 'N'"),
                   QStringLiteral("TRIM(Passagem.Modelo) NOT IN ('CORTESIA', 'CONEXAO', 'RESERVA')"),
                   QStringLiteral("NOT Passagem.TipoBilh IN ('04', '05', '06', '08', '09', '10', '11', '13', '16', "
@@ -106,19 +110,7 @@ void ProcessarDemoPasDiferencaTarifa(TKyClientDataSet& Horario, TKyClientDataSet
             ids << id;
         f << QStringLiteral("Linha.Id IN (%1)").arg(KyBindList("Linhas", ids, b));
     }
-    // The fare is computed again once per distinct stretch, vehicle type and sale date of the
-    // tickets without a stored real fare, not once per ticket.
-    const QString sql = QStringLiteral(R"(
-    WITH Bilhetes AS (
-        SELECT Passagem.Id, Passagem.CodLin AS Linha_Codigo,
-               IF(Passagem.Sentido = '1', 'Ida', 'Volta') AS Horario_Sentido,
-               Passagem.CodOrig, Passagem.CodDes, Passagem.CodEmb, Passagem.Desemb, TipoVeiculo.Id AS TipoVeiculo_Id,
-               Passagem.Venda, COALESCE(Passagem.Tarifa, 0) AS Tarifa, TarifaReal.TarifaReal,
-               COALESCE((SELECT SUM(DescontoItem.ValorDesconto)
-                           FROM RoDaz.DescontoItem
-                          WHERE DescontoItem.Empresa = Passagem.Codigo AND DescontoItem.Bilhete = Passagem.Bilhete
-                            AND TRIM(DescontoItem.Modelo) = TRIM(Passagem.Modelo)
-                            AND TRIM(DescontoItem.Serie) = TRIM(Passagem.Serie)), 0) AS Descontos
+    const QString origem = QStringLiteral(R"(
           FROM RoDaz.MVDQA50 AS Passagem FORCE INDEX (Venda)
           LEFT JOIN RoDaz.MVDQA50TarifaReal AS TarifaReal ON TarifaReal.MVDQA50_Id = Passagem.Id
           JOIN Linha ON Linha.Codigo = Passagem.CodLin
@@ -131,34 +123,55 @@ void ProcessarDemoPasDiferencaTarifa(TKyClientDataSet& Horario, TKyClientDataSet
           JOIN Seccionamento AS SeccDesembarque ON SeccDesembarque.Codigo = COALESCE(NULLIF(Passagem.Desemb, ''), Passagem.CodDes)
           JOIN Localidade AS LocalidadeDesembarque ON LocalidadeDesembarque.Id = SeccDesembarque.Localidade_Id
           JOIN UF AS UFDesembarque ON UFDesembarque.Id = LocalidadeDesembarque.UF_Id
-         WHERE %1),
-    Calculadas AS (
-        SELECT Chaves.*, Func_ConsTarifa(Chaves.Linha_Codigo, Chaves.CodOrig, Chaves.CodDes, Chaves.CodEmb, Chaves.Desemb,
-                                         Chaves.TipoVeiculo_Id, Chaves.Venda, TRUE, TRUE, FALSE, FALSE, FALSE, FALSE)
-                   AS Calculada
-          FROM (SELECT DISTINCT Linha_Codigo, CodOrig, CodDes, CodEmb, Desemb, TipoVeiculo_Id, Venda
-                  FROM Bilhetes WHERE TarifaReal IS NULL) AS Chaves),
-    Previstas AS (
-        SELECT Bilhetes.*, COALESCE(Bilhetes.TarifaReal, Calculadas.Calculada, 0) AS Tarifa_Real
-          FROM Bilhetes
-          LEFT JOIN Calculadas
-                 ON Bilhetes.TarifaReal IS NULL AND Calculadas.Linha_Codigo <=> Bilhetes.Linha_Codigo
-                AND Calculadas.CodOrig <=> Bilhetes.CodOrig AND Calculadas.CodDes <=> Bilhetes.CodDes
-                AND Calculadas.CodEmb <=> Bilhetes.CodEmb AND Calculadas.Desemb <=> Bilhetes.Desemb
-                AND Calculadas.TipoVeiculo_Id <=> Bilhetes.TipoVeiculo_Id AND Calculadas.Venda <=> Bilhetes.Venda),
-    Diferencas AS (
-        SELECT Previstas.*, (Previstas.Tarifa_Prevista - Previstas.Tarifa) + Previstas.Descontos AS Valor_Desconto
-          FROM (SELECT p.*, IF(p.Tarifa_Real > 9999, p.Tarifa, GREATEST(p.Tarifa_Real, p.Tarifa)) AS Tarifa_Prevista
-                  FROM Previstas AS p) AS Previstas)
+         WHERE )") + f.join(QStringLiteral(" AND "));
+    // The fare is computed again once per distinct stretch, vehicle type and sale date of the
+    // tickets without a stored real fare, not once per ticket, into a table of the connection's own.
+    KyExecSQL(Conexao, QStringLiteral("DROP TEMPORARY TABLE IF EXISTS DiferencaTarifaCalculada"));
+    KyExecSQL(Conexao,
+              QStringLiteral(R"(
+    CREATE TEMPORARY TABLE DiferencaTarifaCalculada AS
+    SELECT Chaves.*, Func_ConsTarifa(Chaves.Linha_Codigo, Chaves.CodOrig, Chaves.CodDes, Chaves.CodEmb, Chaves.Desemb,
+                                     Chaves.TipoVeiculo_Id, Chaves.Venda, TRUE, TRUE, FALSE, FALSE, FALSE, FALSE)
+               AS Calculada
+      FROM (SELECT DISTINCT Passagem.CodLin AS Linha_Codigo, Passagem.CodOrig, Passagem.CodDes, Passagem.CodEmb,
+                   Passagem.Desemb, TipoVeiculo.Id AS TipoVeiculo_Id, Passagem.Venda)")
+                  + origem + QStringLiteral(" AND TarifaReal.Id IS NULL) AS Chaves"),
+              b);
+    const QString sql = QStringLiteral(R"(
     SELECT Linha_Codigo, Func_LinhaDescricao(Linha_Codigo) AS Linha_Descricao, Horario_Sentido,
            COUNT(*) AS QtdPassagem, SUM(Tarifa_Prevista) AS TarifaPrevista,
            SUM(IF(Valor_Desconto > 0, Tarifa_Prevista - Valor_Desconto, Tarifa_Prevista)) AS TarifaRealizada,
            SUM(Valor_Desconto) AS ValorDesconto
-      FROM Diferencas
+      FROM (SELECT Previstas.*, (Previstas.Tarifa_Prevista - Previstas.Tarifa) + Previstas.Descontos AS Valor_Desconto
+              FROM (SELECT Reais.*, IF(Reais.Tarifa_Real > 9999, Reais.Tarifa, GREATEST(Reais.Tarifa_Real, Reais.Tarifa))
+                               AS Tarifa_Prevista
+                      FROM (SELECT Bilhetes.*, COALESCE(Bilhetes.TarifaReal, Calculadas.Calculada, 0) AS Tarifa_Real
+                              FROM (SELECT Passagem.Id, Passagem.CodLin AS Linha_Codigo,
+                                           IF(Passagem.Sentido = '1', 'Ida', 'Volta') AS Horario_Sentido,
+                                           Passagem.CodOrig, Passagem.CodDes, Passagem.CodEmb, Passagem.Desemb,
+                                           TipoVeiculo.Id AS TipoVeiculo_Id, Passagem.Venda,
+                                           COALESCE(Passagem.Tarifa, 0) AS Tarifa, TarifaReal.TarifaReal,
+                                           COALESCE((SELECT SUM(DescontoItem.ValorDesconto)
+                                                       FROM RoDaz.DescontoItem
+                                                      WHERE DescontoItem.Empresa = Passagem.Codigo
+                                                        AND DescontoItem.Bilhete = Passagem.Bilhete
+                                                        AND TRIM(DescontoItem.Modelo) = TRIM(Passagem.Modelo)
+                                                        AND TRIM(DescontoItem.Serie) = TRIM(Passagem.Serie)), 0)
+                                               AS Descontos)")
+                        + origem + QStringLiteral(R"() AS Bilhetes
+                              LEFT JOIN DiferencaTarifaCalculada AS Calculadas
+                                     ON Bilhetes.TarifaReal IS NULL
+                                    AND Calculadas.Linha_Codigo <=> Bilhetes.Linha_Codigo
+                                    AND Calculadas.CodOrig <=> Bilhetes.CodOrig
+                                    AND Calculadas.CodDes <=> Bilhetes.CodDes
+                                    AND Calculadas.CodEmb <=> Bilhetes.CodEmb
+                                    AND Calculadas.Desemb <=> Bilhetes.Desemb
+                                    AND Calculadas.TipoVeiculo_Id <=> Bilhetes.TipoVeiculo_Id
+                                    AND Calculadas.Venda <=> Bilhetes.Venda) AS Reais) AS Previstas) AS Diferencas
      GROUP BY Linha_Codigo, Horario_Sentido
-     ORDER BY Linha_Codigo, Horario_Sentido)")
-                            .arg(f.join(QStringLiteral(" AND ")));
+     ORDER BY Linha_Codigo, Horario_Sentido)");
     const auto q = KyOpenQuery(Conexao, sql, b);
+    KyExecSQL(Conexao, QStringLiteral("DROP TEMPORARY TABLE IF EXISTS DiferencaTarifaCalculada"));
     if (q->IsEmpty())
         RaiseError(QStringLiteral("Nenhum registro encontrado."));
 

@@ -155,7 +155,8 @@ TTotaisDemoGratuidades ProcessarDemoGratuidades(TKyClientDataSet& d, SqlConnecti
     const QString sql = QStringLiteral(R"(
     SELECT Consulta.*, (Consulta.Descontos > 0 AND Consulta.IdosoParcial = 0) AS Desconto
       FROM (SELECT Passagem.CodAgExt AS CodAg, Agencia.Nome AS AgenciaNome, Passagem.Venda, Passagem.CodOrig,
-                   Passagem.CodDes, Passagem.CodEmb, Passagem.Desemb, Passagem.Categ, Passagem.CodLin,
+                   Passagem.CodDes, COALESCE(Passagem.CodEmb, Passagem.CodOrig) AS CodEmb,
+                   COALESCE(Passagem.Desemb, Passagem.CodDes) AS Desemb, Passagem.Categ, Passagem.CodLin,
                    TRIM(Passagem.Modelo) AS Modelo,)")
                         + QString::fromLatin1(SColunasTiposGratuidade) + origem
                         + QStringLiteral(") AS Consulta HAVING ") + filtro.join(QStringLiteral(" OR "))
@@ -180,6 +181,8 @@ TTotaisDemoGratuidades ProcessarDemoGratuidades(TKyClientDataSet& d, SqlConnecti
             linhas.push_back({codigo, q->FieldByName("AgenciaNome").AsString(), {}});
         }
         TTotaisDemoGratuidades& a = linhas[*achada].Totais;
+        // A ticket without boarding or alighting code is priced from its origin or destination, the
+        // stops the statement names it by; the engine finds no fare for an empty stop.
         const TTarifaRecalculada& t = Recalculo.Tarifa({.Linha = q->FieldByName("CodLin").AsString(),
                                                         .Origem = q->FieldByName("CodOrig").AsString(),
                                                         .Destino = q->FieldByName("CodDes").AsString(),

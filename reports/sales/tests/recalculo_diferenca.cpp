@@ -112,7 +112,8 @@ TEST_F(Diferenca, TwoLinesGetTheGrandTotalAndTheNationalRuleNeedsItsParameter)
     // A hostile value is only a value.
     p.CodigoPaisBrasil = QStringLiteral("1' OR '1'='1");
     EXPECT_EQ(Erro([&] { ProcessarDemoPasDiferencaTarifa(horario, viagem, C(), p); }),
-              QStringLiteral("Nenhum registro encontrado."));
+              QStringLiteral("Nenhum registro encontrado."))
+        << Linhas(horario).join(u';').toStdString();
     // One line, one direction, the line list.
     p = Dia_(dia);
     p.Linha_Codigo = QStringLiteral("00200");
