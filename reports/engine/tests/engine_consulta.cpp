@@ -153,7 +153,8 @@ TEST_F(ConsultaRelatorioTest, EveryStoredReportOfTheDemoOpensAndComposesOnTheRep
         }
     }
     // With its test values each shows the demo's rows; the demo holds no voucher or tele-sale refund,
-    // and the transfer reports 170 and 173 print only the rows their screens hand over.
+    // and the transfer reports 170 and 173 and the pass trips' 182 print only the rows their screens
+    // hand over.
     EXPECT_EQ(vazios, (QStringList{QStringLiteral("146"), QStringLiteral("151"), QStringLiteral("170"),
-                                   QStringLiteral("173")}));
+                                   QStringLiteral("173"), QStringLiteral("182")}));
 }

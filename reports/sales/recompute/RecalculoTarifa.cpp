@@ -10,7 +10,7 @@
 
 namespace {
 
-QString chaveTrechoRecalculo(const TTrechoTarifa& t)
+QString chaveTrechoRecalculo(const TTrechoRecalculo& t)
 {
     return QStringList{
         t.Linha, t.Origem, t.Destino, t.Embarque, t.Desembarque, t.Categoria, QString::number(t.Data.value(), 'f', 8)}
@@ -29,7 +29,7 @@ TRecalculoTarifa::TRecalculoTarifa(TOpcoes Opcoes)
 
 TRecalculoTarifa::~TRecalculoTarifa() = default;
 
-const TTarifaRecalculada& TRecalculoTarifa::Tarifa(const TTrechoTarifa& t)
+const TTarifaRecalculada& TRecalculoTarifa::Tarifa(const TTrechoRecalculo& t)
 {
     QString chave;
     if (FOpcoes.Memoria) {

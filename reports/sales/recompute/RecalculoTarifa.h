@@ -20,7 +20,7 @@ class SqlConnection;
 class TKyTarifaTS;
 class TKyDescontoBusca;
 
-struct TTrechoTarifa {
+struct TTrechoRecalculo {
     QString Linha;
     QString Origem;
     QString Destino;
@@ -48,7 +48,7 @@ struct TTarifaRecalculada {
 // A marked ticket valued with its effective discount: its stretch (Data the travel date), sale
 // date, departure and direction ("Ida" or "Volta").
 struct TPassagemRecalculo {
-    TTrechoTarifa Trecho;
+    TTrechoRecalculo Trecho;
     TDateTime DataVenda;
     TDateTime DataSaida;
     TDateTime HoraSaida;
@@ -72,7 +72,7 @@ public:
     TRecalculoTarifa& operator=(const TRecalculoTarifa&) = delete;
 
     // The fare engine's answer for the stretch; valid until the next call.
-    const TTarifaRecalculada& Tarifa(const TTrechoTarifa& Trecho);
+    const TTarifaRecalculada& Tarifa(const TTrechoRecalculo& Trecho);
 
     // The ticket's value at its travel date: the fare less the effective discount the database
     // computes (TDM.CalcularDesconto), plus boarding fee, insurance and add-on, less the resource

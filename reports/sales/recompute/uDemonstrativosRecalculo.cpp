@@ -3,10 +3,12 @@
 #include "uRelDemoGratuidades.h"
 #include "uRelPassePorViagem.h"
 #include "uRelViagemEspecialCortesia.h"
+#include "uDemoPasDiferencaTarifaPorLinha.h"
 
 void RegistrarDemonstrativosRecalculo()
 {
     RegistrarRelDemoGratuidades();
     RegistrarRelPassePorViagem();
     RegistrarRelViagemEspecialCortesia();
+    RegistrarDemoPasDiferencaTarifaPorLinha();
 }

@@ -5,6 +5,11 @@
 #include "recalculo_apoio.h"
 
 #include "DemoPasDiferencaTarifa.h"
+#include "KyJvWizard.h"
+#include "KyStdCtrls.h"
+#include "KywwDBDateTimePicker.h"
+#include "uAbridores.h"
+#include "uDemoPasDiferencaTarifaPorLinha.h"
 
 namespace recalculo {
 namespace {
@@ -124,6 +129,37 @@ TEST_F(Diferenca, TwoLinesGetTheGrandTotalAndTheNationalRuleNeedsItsParameter)
     p.Sentido = QStringLiteral("Volta");
     EXPECT_EQ(Erro([&] { ProcessarDemoPasDiferencaTarifa(horario, viagem, C(), p); }),
               QStringLiteral("Nenhum registro encontrado."));
+}
+
+TEST_F(Diferenca, FormChecksTheSalePeriodAndShowsTheRows)
+{
+    RegistrarDemoPasDiferencaTarifaPorLinha();
+    EXPECT_TRUE(bool(Abridor(QStringLiteral("ExibirDemoPasDiferencaTarifaPorLinha"))));
+    const TDateTime dia = Dia(2026, 7, 9);
+    Real(Vender({.Venda = dia, .Tarifa = 10, .Hora = "03:17"}), "15");
+    TFDemoPasDiferencaTarifaPorLinha* f = ExibirDemoPasDiferencaTarifaPorLinha();
+    EXPECT_TRUE(f->chkConsiderarApenasPassagemNacional->isChecked());
+    EXPECT_FALSE(f->chkConsiderarApenasPassagemNacional->isEnabled());
+    EXPECT_EQ(f->edtViagem_DataVendaInicial->Date(), TDateTime::today());
+    f->edtViagem_DataVendaInicial->setDate(Dia(2025, 12, 31));
+    f->edtViagem_DataVendaFinal->setDate(dia);
+    EXPECT_EQ(Erro([&] { f->Assistente->setActivePage(f->pagDemo); }),
+              QStringLiteral("As datas de vendas informadas devem estar dentro do mesmo ano."));
+    f->edtViagem_DataVendaInicial->setDate(dia);
+    f->edtLinha_Codigo->setText(QStringLiteral("0'1"));
+    EXPECT_TRUE(Erro([&] { f->Assistente->setActivePage(f->pagDemo); })
+                    .value_or(QString())
+                    .startsWith(QStringLiteral("Linha não cadastrada ou indisponível: ")));
+    f->edtLinha_Codigo->setText(QStringLiteral("00100"));
+    f->edtViagem_HoraSaida->setText(QStringLiteral("03:17"));
+    EXPECT_EQ(Erro([&] { f->Assistente->setActivePage(f->pagDemo); }), std::nullopt);
+    ASSERT_EQ(f->Assistente->activePage(), f->pagDemo);
+    ASSERT_EQ(f->cdsHorario->RecordCount(), 2);
+    f->cdsHorario->First();
+    EXPECT_EQ(f->cdsHorario->FieldByName("TarifaPrevista").AsCurrency(), Currency(15));
+    EXPECT_EQ(f->cdsHorario->FieldByName("ValorDesconto").AsCurrency(), Currency(5));
+    f->cdsHorario->Last();
+    EXPECT_EQ(f->cdsHorario->FieldByName("Linha_Descricao").AsString(), QStringLiteral("Total da linha"));
 }
 
 } // namespace

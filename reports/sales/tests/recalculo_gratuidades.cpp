@@ -23,7 +23,7 @@ namespace {
 using kyforms::Erro;
 
 // The fare engine asked directly, as a statement would ask it for one ticket.
-TTarifaRecalculada Direto(const TTrechoTarifa& t, bool adicionais)
+TTarifaRecalculada Direto(const TTrechoRecalculo& t, bool adicionais)
 {
     TKyTarifaTS e;
     TTarifaRecalculada r;
@@ -45,7 +45,7 @@ TTarifaRecalculada Direto(const TTrechoTarifa& t, bool adicionais)
     return r;
 }
 
-TTrechoTarifa Trecho(const char* o, const char* d, const char* cat, TDateTime data, const char* linha = "00100")
+TTrechoRecalculo Trecho(const char* o, const char* d, const char* cat, TDateTime data, const char* linha = "00100")
 {
     return {.Linha = QString::fromLatin1(linha),
             .Origem = QString::fromLatin1(o),
@@ -60,7 +60,7 @@ class Servico : public Recalculo {};
 
 TEST_F(Servico, MemoryGivesTheEnginesFiguresOnceForEachKey)
 {
-    const std::vector<TTrechoTarifa> pedidos{
+    const std::vector<TTrechoRecalculo> pedidos{
         Trecho("0011", "0014", "03", Dia(2026, 6, 10)), Trecho("0010", "0011", "03", Dia(2026, 6, 10)),
         Trecho("0011", "0014", "03", Dia(2026, 6, 10)), Trecho("0011", "0014", "05", Dia(2026, 6, 10)),
         Trecho("0011", "0014", "03", Dia(2026, 6, 11)), Trecho("0010", "0011", "03", Dia(2026, 6, 10)),
@@ -69,7 +69,7 @@ TEST_F(Servico, MemoryGivesTheEnginesFiguresOnceForEachKey)
     TRecalculoTarifa comMemoria({.Conexao = &C(), .BuscarAdicionalLista = true});
     TRecalculoTarifa semMemoria({.Conexao = &C(), .BuscarAdicionalLista = true, .Memoria = false});
     int achadas = 0;
-    for (const TTrechoTarifa& t : pedidos) {
+    for (const TTrechoRecalculo& t : pedidos) {
         const TTarifaRecalculada d = Direto(t, true);
         achadas += d.Encontrada;
         for (TRecalculoTarifa* r : {&comMemoria, &semMemoria}) {
