@@ -1210,6 +1210,40 @@ void TKyListBox::setItemIndex(int index)
     m_list->setCurrentRow(index >= 0 && index < m_list->count() ? index : -1);
 }
 
+void TKyCheckListBox::AddItem(const QString& text, bool checked)
+{
+    auto* item = new QListWidgetItem(text, ListBox());
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+}
+
+bool TKyCheckListBox::Checked(int index) const
+{
+    const QListWidgetItem* item = ListBox()->item(index);
+    return item && item->checkState() == Qt::Checked;
+}
+
+void TKyCheckListBox::setChecked(int index, bool checked)
+{
+    if (QListWidgetItem* item = ListBox()->item(index))
+        item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+}
+
+void TKyCheckListBox::setAllChecked(bool checked)
+{
+    for (int i = 0; i < Count(); ++i)
+        setChecked(i, checked);
+}
+
+QStringList TKyCheckListBox::CheckedItems() const
+{
+    QStringList items;
+    for (int i = 0; i < Count(); ++i)
+        if (Checked(i))
+            items << ListBox()->item(i)->text();
+    return items;
+}
+
 // -------------------------------------------------------------------------------------------------
 // TKyMemo
 

@@ -491,6 +491,20 @@ private:
     QListWidget* m_list;
 };
 
+// A list box whose items each carry a check box, with the commands that check or uncheck them all.
+class TKyCheckListBox : public TKyListBox {
+    Q_OBJECT
+public:
+    explicit TKyCheckListBox(QWidget* parent = nullptr) : TKyListBox(parent) {}
+
+    void AddItem(const QString& text, bool checked);
+    bool Checked(int index) const;
+    void setChecked(int index, bool checked);
+    void setAllChecked(bool checked);
+    // The texts of the checked items, in list order.
+    QStringList CheckedItems() const;
+};
+
 // The memo; label at the left of its top edge.
 class TKyMemo : public QWidget, public TKyLabelled {
     Q_OBJECT

@@ -414,6 +414,15 @@ private:
             finish(c, r);
             return true;
         }
+        case ckCheckListBox: {
+            auto* c = labelled<TKyCheckListBox>(cell, parent, r, nullptr);
+            setHeight(c, r, cell);
+            const bool marcado = !r.Default.isNullOrUnassigned() && r.Default.toBool();
+            for (const QString& item : utf8List(r.Items))
+                c->AddItem(item, marcado);
+            finish(c, r);
+            return true;
+        }
         case ckLookupComboBox:
             throw Exception(QStringLiteral("Lista de consulta sem campo no layout: %1").arg(utf8(r.Name)));
         default: return false;
@@ -592,6 +601,8 @@ private:
         case ckDateTimePicker:
             throw Exception(QStringLiteral("Seletor de data ligado a um campo no layout: %1").arg(utf8(r.Name)));
         case ckSpinEdit: throw Exception(QStringLiteral("Contador ligado a um campo no layout: %1").arg(utf8(r.Name)));
+        case ckCheckListBox:
+            throw Exception(QStringLiteral("Lista de marcar ligada a um campo no layout: %1").arg(utf8(r.Name)));
         case ckLabel: {
             auto* l = new TKyLabel(utf8(r.Caption), parent);
             cell.widget = l;

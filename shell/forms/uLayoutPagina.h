@@ -102,6 +102,7 @@ enum TKyControlKind {
     ckLabel,          // TKyLabel showing Caption
     ckRichEdit,       // TKywwDBRichEdit; bound only
     ckSpinEdit,       // unbound only: TKySpinEdit of whole numbers, Default its first value
+    ckCheckListBox,   // unbound only: TKyCheckListBox of Items, each checked when Default is true
 };
 
 // Where a row hands back its control: a typed member of the screen (.Into = &edtLinha_Codigo, the

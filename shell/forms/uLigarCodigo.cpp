@@ -160,4 +160,14 @@ TKyBuscaCodigo Funcionario(const char* Filtro)
     };
 }
 
+TKyBuscaCodigo FuncionarioZVD()
+{
+    return []() -> std::optional<TKyEscolhaCodigo> {
+        TFuncionario f;
+        if (!GetBusca().Funcionario(f, false, QString()))
+            return std::nullopt;
+        return TKyEscolhaCodigo{f.CodigoZVD, {f.NomeUsual}};
+    };
+}
+
 } // namespace buscaCodigo

@@ -72,4 +72,6 @@ TKyBuscaCodigo Seccionamento(bool RestringirSetor);
 TKyBuscaCodigo Empresa();
 // The employees the filter (an SQL condition of the program's own) keeps: code; id, name.
 TKyBuscaCodigo Funcionario(const char* Filtro);
+// An employee by the legacy sales-terminal code (CodigoZVD); usual name. No new employee, no filter.
+TKyBuscaCodigo FuncionarioZVD();
 } // namespace buscaCodigo

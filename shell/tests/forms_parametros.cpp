@@ -329,6 +329,33 @@ TEST_F(ParametrosTest, RowsFillAnyWidgetBelowWhatItHolds)
     EXPECT_TRUE(qobject_cast<QBoxLayout*>(vazia.layout()));
 }
 
+// A check list of items, each checked as the row says; the commands check or clear them all and
+// the checked texts come back in list order.
+TEST_F(ParametrosTest, ACheckListRowGivesItsItemsChecked)
+{
+    QWidget janela;
+    TKyCheckListBox* lista = nullptr;
+    MontarControles(&janela, {{.Kind = ckCheckListBox,
+                               .Name = "chkTipos",
+                               .Caption = "Tipos",
+                               .Items = {"01 - A", "02 - B"},
+                               .Default = true,
+                               .Lines = 3,
+                               .Into = &lista}});
+    ASSERT_TRUE(lista);
+    EXPECT_EQ(lista->objectName(), QStringLiteral("chkTipos"));
+    EXPECT_EQ(lista->CheckedItems(), (QStringList{QStringLiteral("01 - A"), QStringLiteral("02 - B")}));
+    lista->setChecked(0, false);
+    lista->AddItem(QStringLiteral("03 - C"), true);
+    EXPECT_EQ(lista->CheckedItems(), (QStringList{QStringLiteral("02 - B"), QStringLiteral("03 - C")}));
+    lista->setAllChecked(false);
+    EXPECT_TRUE(lista->CheckedItems().isEmpty());
+    EXPECT_FALSE(lista->Checked(7));
+    lista->setAllChecked(true);
+    EXPECT_EQ(lista->Count(), 3);
+    EXPECT_TRUE(lista->Checked(2));
+}
+
 TEST_F(ParametrosTest, ADateAsAnEditsFirstValueIsWrittenAsItsDataTypeWritesDates)
 {
     // A date as an edit's first value is written as a typed one would be, whatever the edit's type;
