@@ -828,3 +828,85 @@ FROM (SELECT 600001 AS Inicial, 600005 AS Final, 'Normal' AS Situacao
 JOIN qbx.RMDTmp t ON t.Numero = 'DEMO-001'
 WHERE NOT EXISTS (SELECT 1 FROM qbx.RMDTmpItem i WHERE i.RMDTmp_Id = t.Id AND i.Inicial = v.Inicial
                   AND i.Situacao = v.Situacao);
+
+-- The agency reports: agent ROBERTA LIMA (legacy code 000410) of the Ponta Grossa bus station
+-- closes yesterday's cash: a normal ticket, an elderly one, a requisitioned one and a cancelled one
+-- of the station's RMD type 0002 on trips of the day after, a confirmed voucher with an expense, a
+-- rebooking and a parcel; agent PATRÍCIA still holds the printed form of a ticket she sold, so her
+-- closing of the same day stops on it. The ticket file takes its company code from a parameter.
+INSERT INTO qbx.Pessoa (Tipo, Nome, NomeUsual)
+SELECT 'Fisica', 'ROBERTA LIMA', 'ROBERTA LIMA' FROM DUAL
+WHERE NOT EXISTS (SELECT 1 FROM qbx.PessoaFuncionario WHERE CodigoZVD = '000410');
+INSERT INTO qbx.PessoaFuncionario (Pessoa_Id, Codigo, CodigoZVD, Ativo, Seccionamento_Id)
+SELECT p.Id, '0410', '000410', 1, s.Id FROM qbx.Pessoa p JOIN qbx.Seccionamento s ON s.Codigo = '0010'
+WHERE p.Nome = 'ROBERTA LIMA' AND NOT EXISTS (SELECT 1 FROM qbx.PessoaFuncionario WHERE CodigoZVD = '000410');
+
+INSERT INTO RoDaz.MVDQA50 (Empresa, Codigo, Modelo, Serie, Bilhete, CodAgExt, CodOAg, CodLin, CodOrig, CodDes,
+                           CodEmb, Desemb, Sentido, Venda, Hora, Viagem, HorInic, HorPart, Poltrona, TipLin, TipoBilh,
+                           Class, Tarifa, Seguro, Pedagio, TaxaEmb, Balsa, ExcBag, TipVenda, NomePass, Operador,
+                           SitBilh)
+SELECT '00001', '00001', LPAD('13', 10, ' '), LPAD('1', 5, ' '), t.Bilhete, '0010', '0002', '00100', '0010', '0011',
+       '0010', '0011', '1', CURRENT_DATE - INTERVAL 1 DAY, t.Hora, CURRENT_DATE, '07:00', '07:00', t.Poltrona, '2',
+       t.Tipo, '01', t.Tarifa, 1.20, 2.00, 3.50, 0, 0, t.Forma, t.Nome, t.Operador, t.Situacao
+FROM (SELECT '0000810001' AS Bilhete, '08:10:00' AS Hora, '05' AS Poltrona, '01' AS Tipo, 62.40 AS Tarifa,
+             '1' AS Forma, 'LUÍS FERREIRA' AS Nome, '000410' AS Operador, 'N' AS Situacao
+      UNION ALL SELECT '0000810002', '08:25:00', '06', '11', 0, '1', 'ODETE RAMOS', '000410', 'N'
+      UNION ALL SELECT '0000810003', '09:05:00', '07', '02', 62.40, '1', 'PAULO NEVES', '000410', 'N'
+      UNION ALL SELECT '0000810004', '09:30:00', '08', '01', 62.40, '3', 'RITA GOMES', '000410', 'C'
+      UNION ALL SELECT '0000810005', '10:00:00', '09', '01', 62.40, '1', 'SÉRGIO DIAS', '000401', 'N') AS t
+WHERE NOT EXISTS (SELECT 1 FROM RoDaz.MVDQA50 p
+                  WHERE p.Codigo = '00001' AND p.Modelo = LPAD('13', 10, ' ') AND p.Serie = LPAD('1', 5, ' ')
+                    AND p.Bilhete = t.Bilhete);
+
+INSERT INTO qbx.PassagemTemp (A50Codigo, A50cModelo, A50cSerie, A50cBilhete, ValorAcrescimo, ValorDesconto,
+                              Requisicao_Id, DataVenda)
+SELECT '00001', LPAD('13', 10, ' '), LPAD('1', 5, ' '), '0000810003', 0, 0, r.Id, CURRENT_DATE - INTERVAL 1 DAY
+FROM qbx.Requisicao r WHERE r.Numero = '0018000001'
+  AND NOT EXISTS (SELECT 1 FROM qbx.PassagemTemp t WHERE t.A50cBilhete = '0000810003'
+                  AND t.A50cModelo = LPAD('13', 10, ' '));
+
+INSERT INTO qbx.Alp (Numero, Tipo, DataOperacao, Idoso, Confirmada, Informatizada, Seccionamento_Id_AgenciaEmitente,
+                     Seccionamento_Id_AgenciaDestino, Pessoa_Id_AgenteEmitente, ValorDespesa, ValorDinheiro,
+                     DataRegistro)
+SELECT 810001, 'Agência', CURRENT_DATE - INTERVAL 1 DAY, 0, 1, 1, s.Id, d.Id, f.Pessoa_Id, 4.00, 10.00,
+       CURRENT_DATE - INTERVAL 1 DAY
+FROM qbx.Seccionamento s JOIN qbx.Seccionamento d ON d.Codigo = '0011'
+JOIN qbx.PessoaFuncionario f ON f.CodigoZVD = '000410'
+WHERE s.Codigo = '0010' AND NOT EXISTS (SELECT 1 FROM qbx.Alp WHERE Numero = 810001 AND Tipo = 'Agência');
+INSERT INTO qbx.AlpPassagem (ALP_Id, Tarifa, Seguro, TaxaEmbarque, Quantidade)
+SELECT a.Id, 62.40, 1.20, 3.50, 1 FROM qbx.Alp a
+WHERE a.Numero = 810001 AND a.Tipo = 'Agência' AND NOT EXISTS (SELECT 1 FROM qbx.AlpPassagem p WHERE p.ALP_Id = a.Id);
+
+INSERT INTO qbx.Venda (Tipo, Confirmada, DataOperacao, DataRegistro, HoraRegistro, Seccionamento_Id,
+                       Pessoa_Id_Vendedor, Sistema)
+SELECT 'Venda', 1, CURRENT_DATE - INTERVAL 1 DAY, CURRENT_DATE - INTERVAL 1 DAY, '11:20:00', s.Id, f.Pessoa_Id,
+       'RELAGENCIA'
+FROM qbx.Seccionamento s JOIN qbx.PessoaFuncionario f ON f.CodigoZVD = '000410'
+WHERE s.Codigo = '0010' AND NOT EXISTS (SELECT 1 FROM qbx.Venda WHERE Sistema = 'RELAGENCIA');
+INSERT INTO qbx.VendaRemarcacao (Venda_Id, Mvdqa50_Id, Valor)
+SELECT v.Id, p.Id, 8.50 FROM qbx.Venda v
+JOIN RoDaz.MVDQA50 p ON p.Codigo = '00001' AND p.Modelo = LPAD('13', 10, ' ') AND p.Bilhete = '0000810001'
+WHERE v.Sistema = 'RELAGENCIA' AND NOT EXISTS (SELECT 1 FROM qbx.VendaRemarcacao r WHERE r.Venda_Id = v.Id);
+
+INSERT INTO qbx.Encomenda (Confirmada, DataRegistro, HoraRegistro, Seccionamento_Id_AgenciaEmitente,
+                           Pessoa_Id_AgenteEmitente, Pessoa_Nome_Destinatario, ValorTarifa)
+SELECT 1, CURRENT_DATE - INTERVAL 1 DAY, '12:00:00', s.Id, f.Pessoa_Id, 'CAIXA DE LIVROS', 18.00
+FROM qbx.Seccionamento s JOIN qbx.PessoaFuncionario f ON f.CodigoZVD = '000410'
+WHERE s.Codigo = '0010' AND NOT EXISTS (SELECT 1 FROM qbx.Encomenda WHERE Pessoa_Nome_Destinatario = 'CAIXA DE LIVROS');
+INSERT INTO qbx.EncomendaExpedicao (Encomenda_Id, Seccionamento_Id_Inicial, Seccionamento_Id_Final)
+SELECT e.Id, s.Id, d.Id FROM qbx.Encomenda e JOIN qbx.Seccionamento s ON s.Codigo = '0010'
+JOIN qbx.Seccionamento d ON d.Codigo = '0011'
+WHERE e.Pessoa_Nome_Destinatario = 'CAIXA DE LIVROS'
+  AND NOT EXISTS (SELECT 1 FROM qbx.EncomendaExpedicao x WHERE x.Encomenda_Id = e.Id);
+
+-- PATRÍCIA's form of ticket 0000810005, used and still in her hands at the station.
+INSERT INTO qbx.ProdutoIndividual (Produto_Id, Numero, Seccionamento_Id, Pessoa_Id_Funcionario, Utilizado, Cancelado,
+                                   EmTransito)
+SELECT pr.Id, 810005, s.Id, f.Pessoa_Id, 1, 0, 0
+FROM qbx.Produto pr JOIN qbx.Seccionamento s ON s.Codigo = '0010' JOIN qbx.PessoaFuncionario f ON f.CodigoZVD = '000401'
+WHERE pr.Codigo = 'BPR'
+  AND NOT EXISTS (SELECT 1 FROM qbx.ProdutoIndividual i WHERE i.Produto_Id = pr.Id AND i.Numero = 810005);
+
+INSERT INTO qbx.Parametro (Nome, Valor, Descricao)
+SELECT 'CodigoEmpresaGeradorTxt', '001', 'Código da empresa no arquivo de passagens da agência'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Parametro WHERE Nome = 'CodigoEmpresaGeradorTxt');

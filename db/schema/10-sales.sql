@@ -1257,6 +1257,12 @@ CREATE TABLE IF NOT EXISTS qbx.VendaRemarcacao (
     KEY IX_VendaRemarcacao_Passagem (Mvdqa50_Id)
 ) ENGINE=InnoDB;
 
+-- The sale that rebooked the ticket and what it charged, which the agent's cash closing lists.
+ALTER TABLE qbx.VendaRemarcacao
+    ADD COLUMN IF NOT EXISTS Venda_Id INT NULL,
+    ADD COLUMN IF NOT EXISTS Valor DECIMAL(14,4) NULL,
+    ADD KEY IF NOT EXISTS IX_VendaRemarcacao_Venda (Venda_Id);
+
 -- What the requisitions read of the sales made against them: the refund of a ticket (cash and
 -- credit given back), and of an online sale item its gateway, locator, booking and ticket numbers,
 -- creation moment and trip company, its components by kind ("tariff", "boarding_fee", "toll",

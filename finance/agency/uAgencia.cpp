@@ -14,6 +14,7 @@
 #include "uDemoMovimentoFinanceiro.h"
 #include "uFormConsDevolucaoPassagem.h"
 #include "uCadRegraFormaPagamentoVenda.h"
+#include "uRelAgencia.h"
 #include "uRelDemoIntegracaoKycard.h"
 #include "uRelFechamentoAgencia.h"
 #include "uRelatorioConferenciaDocumento.h"
@@ -38,4 +39,6 @@ void RegistrarAgencia()
     RegistrarAbridor(QStringLiteral("ExibirCadTipoRMD"), [] { ExibirCadTipoRMD(); });
     RegistrarAbridor(QStringLiteral("ExibirRmd"), [] { ExibirRmd(); });
     RegistrarAbridor(QStringLiteral("ExibirRmdTmp"), [] { ExibirRmdTmp(); });
+    // The agency reports form too: reached by name, no menu item.
+    RegistrarAbridor(QStringLiteral("ExibirRelAgencia"), [] { ExibirRelAgencia(); });
 }

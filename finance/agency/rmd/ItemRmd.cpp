@@ -10,7 +10,7 @@ const QString SMsgRmdIntervaloDuplicado = QStringLiteral("O intervalo informado 
 
 namespace {
 
-const QString SValorInvalido = QStringLiteral("Valor inválido no campo '%s'");
+const QString SValorInvalidoItem = QStringLiteral("Valor inválido no campo '%s'");
 
 // Halves away from zero on an exact integer quotient.
 std::int64_t Dividir(std::int64_t n, std::int64_t d)
@@ -44,7 +44,7 @@ QString TipoLinhaRmd(const QString& Texto, const QString& Rotulo)
         return QStringLiteral("Estadual");
     if (t == QLatin1String("3") || t == QLatin1String("F") || t == QLatin1String("FEDERAL"))
         return QStringLiteral("Federal");
-    RaiseErrorFmt(SValorInvalido, {Rotulo});
+    RaiseErrorFmt(SValorInvalidoItem, {Rotulo});
 }
 
 QString NumeroItemRmd(const QString& Texto)
@@ -76,7 +76,7 @@ TBaseRmd BaseIcmsDigitada(Currency Valor, Currency Base, const QString& Rotulo)
         b.Percentual = DeCentavos(Dividir(Centavos(Base) * 10000, v));
     b.Base = BaseIcmsRmd(Valor, b.Percentual);
     if (b.Base > Valor)
-        RaiseErrorFmt(SValorInvalido, {Rotulo});
+        RaiseErrorFmt(SValorInvalidoItem, {Rotulo});
     return b;
 }
 
