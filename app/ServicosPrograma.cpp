@@ -23,6 +23,7 @@
 #include "uDemoReceitaBruta.h"
 #include "uDemoVendaPasRMDLinha.h"
 #include "uRelDemoVendaPassagem.h"
+#include "uRelVendaCombo.h"
 #include "uDemonstrativosOperacionais.h"
 #include "uDemonstrativosRecalculo.h"
 #include "uDialogosPassagem.h"
@@ -140,6 +141,8 @@ void RegistrarServicosPrograma()
     RegistrarDemoVoucherBPev2();
     // The statements that value tickets again through the fare and discount engines.
     RegistrarDemonstrativosRecalculo();
+    // The combo sales per agent.
+    RegistrarRelVendaCombo();
     // Operational statements: the km per schedule statement.
     RegistrarDemonstrativosOperacionais();
     // Ticket, regulatory and management reports: the booked-ticket report and its twins.

@@ -679,3 +679,42 @@ CROSS JOIN (SELECT 'mniDemoGratuidades' AS ObjName UNION ALL SELECT 'mniRelPasse
 WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
+
+-- "Relatório de vendas combo por agente": the agency pair of its rule, 0235 in Curitiba and 5549 in
+-- Ponta Grossa, where two agents sold round trips five weeks ago (before the four weeks other
+-- statements' demo reads): outbound from 0235 and back to 0235
+-- or to 5549 (both returns of 0235), and one of 5549 back to itself; a free ticket is no sale.
+INSERT INTO qbx.Seccionamento (Codigo, Nome, Tipo, Localidade_Id)
+SELECT v.Codigo, v.Nome, 'Agência', (SELECT MIN(l.Id) FROM qbx.Localidade l WHERE l.CodigoIBGE = v.IBGE)
+FROM (SELECT '0235' AS Codigo, 'AGÊNCIA CURITIBA CENTRO' AS Nome, '4106902' AS IBGE
+      UNION ALL SELECT '5549', 'AGÊNCIA PONTA GROSSA CENTRO', '4119905') AS v
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Seccionamento s WHERE s.Codigo = v.Codigo);
+
+INSERT INTO RoDaz.MVDQA50 (Empresa, Codigo, Modelo, Serie, Bilhete, CodAgExt, CodLin, CodOrig, CodDes, CodEmb, Desemb,
+                           Sentido, Venda, Viagem, Saida, HorInic, TipLin, TipoBilh, Categ, Tarifa, Seguro, Pedagio,
+                           TaxaEmb, Balsa, ExcBag, NomePass, SitBilh, Operador)
+SELECT '00001', '00001', 'VOUCHER', '35', LPAD(v.Seq, 10, '0'), v.Agencia, '00100', v.Embarque, v.Destino, v.Embarque,
+       v.Destino, v.Sentido, CURRENT_DATE - INTERVAL 36 DAY, CURRENT_DATE - INTERVAL 30 DAY - INTERVAL v.Dias DAY,
+       CURRENT_DATE - INTERVAL 30 DAY - INTERVAL v.Dias DAY, '08:00', '1', '01', '03', v.Tarifa, IF(v.Tarifa = 0, 0, 1.20), 0,
+       IF(v.Tarifa = 0, 0, 3.50), 0, 0, 'PASSAGEIRO COMBO',
+       'N', (SELECT IF(v.Agente = 1, MIN(f.CodigoZVD), MAX(f.CodigoZVD)) FROM qbx.PessoaFuncionario f
+             WHERE IFNULL(f.CodigoZVD, '') <> '')
+FROM (SELECT 1 AS Seq, '0235' AS Agencia, '0235' AS Embarque, '0010' AS Destino, '1' AS Sentido, 4 AS Dias,
+             1 AS Agente, 89.90 AS Tarifa
+      UNION ALL SELECT 2, '0235', '0010', '0235', '2', 2, 1, 89.90
+      UNION ALL SELECT 3, '0235', '0235', '0010', '1', 4, 2, 89.90
+      UNION ALL SELECT 4, '0235', '0010', '5549', '2', 2, 2, 75.00
+      UNION ALL SELECT 5, '0235', '0235', '0010', '1', 3, 2, 89.90
+      UNION ALL SELECT 6, '0235', '0235', '0010', '1', 3, 1, 0
+      UNION ALL SELECT 7, '5549', '5549', '0011', '1', 4, 1, 75.00
+      UNION ALL SELECT 8, '5549', '0011', '5549', '2', 1, 1, 75.00) AS v
+WHERE NOT EXISTS (SELECT 1 FROM RoDaz.MVDQA50 p WHERE p.Codigo = '00001' AND p.Modelo = 'VOUCHER' AND p.Serie = '35')
+ORDER BY v.Seq;
+
+INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
+SELECT u.IdUser, 'VRNQ', o.ObjName
+FROM qbx.Usuarios u
+CROSS JOIN (SELECT 'mniRelVendaCombo' AS ObjName) AS o
+WHERE u.IdUser IN (1, 2)
+  AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
+                  WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);

@@ -11,6 +11,17 @@ QString JuntarCondicoes(const QStringList& Condicoes)
     return feitas.isEmpty() ? QString() : QStringLiteral(" AND ") + feitas.join(QStringLiteral(" AND "));
 }
 
+const char* const SqlTiposPassagemContados = "'01', '02', '03', '07', '10', '11', '12', '13', '14', '15', '16', "
+                                             "'17', '18', '19', '20', '21', '22', '23', '26'";
+
+QString SqlDescontosPassagem(const QString& Alias)
+{
+    return QStringLiteral("IFNULL((SELECT SUM(DescontoItem.ValorDesconto) FROM RoDaz.DescontoItem"
+                          " WHERE DescontoItem.Empresa = %1.Codigo AND DescontoItem.Modelo = TRIM(%1.Modelo)"
+                          " AND DescontoItem.Serie = TRIM(%1.Serie) AND DescontoItem.Bilhete = %1.Bilhete), 0)")
+        .arg(Alias);
+}
+
 QString CondicaoAgencia(const QString& Agencia_Codigo, const QList<int>& Agencias, SqlBinds& Binds,
                         const QString& ColunaCodigo, const QString& ColunaId)
 {

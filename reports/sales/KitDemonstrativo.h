@@ -35,6 +35,13 @@ QString CondicaoLinhasLista(const QList<int>& Linhas, SqlBinds& Binds,
 // A typed code equal to the column, bound; none for an empty code.
 QString CondicaoCodigo(const QString& Coluna, const QString& Codigo, const char* Nome, SqlBinds& Binds);
 
+// The ticket types the statements count ("01", "02", "03", "07", "10" to "23", "26"), as the
+// items of an IN list.
+extern const char* const SqlTiposPassagemContados;
+// The sum of the ticket's discount items (0 without any), for the legacy ticket under Alias: one
+// look-up on the items' ticket key, no grouping of the whole item table.
+QString SqlDescontosPassagem(const QString& Alias);
+
 // What the parameter page holds when the user moves forward, for the page check. An entity the
 // form does not have stays absent; a description is what its look-up found (empty: unknown).
 struct TCodigoVerificado {

@@ -6,6 +6,7 @@
 #include "DemoPasLinha.h"
 #include "DemoVendaPasRMDLinha.h"
 #include "ListasSelecao.h"
+#include "VendaCombo.h"
 
 #include <QDate>
 
@@ -64,6 +65,23 @@ TEST_F(Demonstracao, StatementsShowTheDemoSales)
     TKyClientDataSet rmd;
     ProcessarDemoVendaPasRMDLinha(rmd, C(), r);
     EXPECT_GT(TotaisVendaRMDLinha(rmd).Quantidade, 0);
+}
+
+TEST_F(Demonstracao, ComboSalesOfTheAgencyPair)
+{
+    // The round trips of 0235 five weeks ago: both agents with returns, those bound to 5549 among them.
+    TKyClientDataSet d;
+    ProcessarVendaCombo(d, C(),
+                        {.Agencia_Codigo = QStringLiteral("0235"),
+                         .Agente_Codigo = QString(),
+                         .DataInicial = TDateTime::today().addDays(-40),
+                         .DataFinal = TDateTime::today().addDays(-30)});
+    ASSERT_EQ(d.RecordCount(), 3);
+    d.Last();
+    EXPECT_EQ(d.FieldByName("Agente_Nome").AsString(), QStringLiteral("TOTAL"));
+    EXPECT_EQ(d.FieldByName("Qtd").AsInteger(), 3);
+    EXPECT_EQ(d.FieldByName("QtdVolta").AsInteger(), 2);
+    EXPECT_NEAR(d.FieldByName("Percentual").AsFloat(), 100, 0.02);
 }
 
 } // namespace
