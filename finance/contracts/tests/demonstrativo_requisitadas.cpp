@@ -283,6 +283,10 @@ TEST(DemoRequisitadas, TheDemoYearShowsJanuaryInvoicedAndDecemberToInvoice)
     KyTestDb::instance().reset();
     KyTestDb::instance().loadDemo();
     SqlConnection& c = kyforms::DmDeTeste().Connection;
+    // Other statements' demos sell requisitioned tickets of their own on days relative to today;
+    // they are set aside, leaving the contracts' tickets (model REQ) and the RMD week's.
+    KyExecSQL(c, QStringLiteral("UPDATE RoDaz.MVDQA50 SET TipoBilh = '01' WHERE TipoBilh = '02'"
+                                " AND TRIM(Modelo) <> 'REQ' AND IFNULL(NomePass, '') <> 'PASSAGEIRO RMD'"));
     const QDate rmd = KyScalar(c, QStringLiteral("SELECT CURRENT_DATE - INTERVAL 4 DAY")).toDateTime().toQDate();
     const TFiltroDemoRequisitada periodo{.Inicial = QDate(2026, 1, 1), .Final = QDate(rmd.year(), 12, 31)};
     QStringList esperadas{QStringLiteral("JANEIRO/2026 2 289.4 289.4 0 0 0 289.4 0")};
