@@ -680,14 +680,14 @@ WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
 
--- "Relatório de vendas combo por agente": the agency pair of its rule, 0235 in Curitiba and 5549 in
--- Ponta Grossa, where two agents sold round trips five weeks ago (before the four weeks other
+-- "Relatório de vendas combo por agente": the agency pair of its rule, 0235 in Joinville and 5549 in
+-- Florianópolis (outside Paraná, whose agencies the cashback demo grants), where two agents sold round trips five weeks ago (before the four weeks other
 -- statements' demo reads): outbound from 0235 and back to 0235
 -- or to 5549 (both returns of 0235), and one of 5549 back to itself; a free ticket is no sale.
 INSERT INTO qbx.Seccionamento (Codigo, Nome, Tipo, Localidade_Id)
 SELECT v.Codigo, v.Nome, 'Agência', (SELECT MIN(l.Id) FROM qbx.Localidade l WHERE l.CodigoIBGE = v.IBGE)
-FROM (SELECT '0235' AS Codigo, 'AGÊNCIA CURITIBA CENTRO' AS Nome, '4106902' AS IBGE
-      UNION ALL SELECT '5549', 'AGÊNCIA PONTA GROSSA CENTRO', '4119905') AS v
+FROM (SELECT '0235' AS Codigo, 'AGÊNCIA JOINVILLE CENTRO' AS Nome, '4209102' AS IBGE
+      UNION ALL SELECT '5549', 'AGÊNCIA FLORIANÓPOLIS CENTRO', '4205407') AS v
 WHERE NOT EXISTS (SELECT 1 FROM qbx.Seccionamento s WHERE s.Codigo = v.Codigo);
 
 INSERT INTO RoDaz.MVDQA50 (Empresa, Codigo, Modelo, Serie, Bilhete, CodAgExt, CodLin, CodOrig, CodDes, CodEmb, Desemb,
