@@ -18,6 +18,7 @@
 #include "uDemoVendaPas2.h"
 #include "uDemoExcessoBagagem.h"
 #include "uDemoVoucherBPev2.h"
+#include "uDemonstrativosFiscais.h"
 #include "uDemoPasAnualPorLinha.h"
 #include "uDemoPasLinha.h"
 #include "uDemoReceitaBruta.h"
@@ -143,6 +144,8 @@ void RegistrarServicosPrograma()
     RegistrarDemonstrativosRecalculo();
     // The combo sales per agent.
     RegistrarRelVendaCombo();
+    // The fiscal bookkeeping statements: the export file, vouchers, ticket types, instalment exceptions.
+    RegistrarDemonstrativosFiscais();
     // Operational statements: the km per schedule statement.
     RegistrarDemonstrativosOperacionais();
     // Ticket, regulatory and management reports: the booked-ticket report and its twins.

@@ -525,6 +525,94 @@ INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
 SELECT u.IdUser, 'VRNQ', o.ObjName
 FROM qbx.Usuarios u
 CROSS JOIN (SELECT 'mniVDQ' AS ObjName UNION ALL SELECT 'mniDemoVoucherBPev2') AS o
+-- The fiscal bookkeeping statements ("Relatórios › Escrita Fiscal"). The export lists the sales
+-- demo's tickets of series 20 sold at Curitiba (0011, Paraná with its ICMS) within the state (line
+-- 00200 to Morretes) and to Santa Catarina (line 00100). The voucher statement and the sales by
+-- ticket type read the month's vouchers (series 77): here one of them is exchanged for a ticket
+-- at Ponta Grossa, one is of a configured voucher-emission rule, and a free and a paid elderly
+-- voucher and a military one are added. The instalment exceptions' statement reads two sales of
+-- today at Ponta Grossa by credit card in six instalments under its demo exception.
+-- Written once, on the first start.
+-- ---------------------------------------------------------------------------------------------
+INSERT INTO qbx.TipoBilhete (Codigo, Descricao)
+SELECT v.Codigo, v.Descricao
+FROM (SELECT '11' AS Codigo, 'Idoso' AS Descricao UNION ALL SELECT '26', 'Passe militar') AS v
+WHERE NOT EXISTS (SELECT 1 FROM qbx.TipoBilhete t WHERE t.Codigo = v.Codigo);
+
+INSERT INTO RoDaz.MVDQA50 (Empresa, Codigo, Modelo, Serie, Bilhete, CodAgExt, Agencia, CodLin, Linha, CodOrig, CodDes,
+                           CodEmb, Desemb, Sentido, Venda, Hora, Saida, HorInic, TipLin, TipoBilh, CodOAg, Categ, Tarifa,
+                           Seguro, Pedagio, TaxaEmb, Balsa, ExcBag, NomePass, SitBilh)
+SELECT '00001', '00001', 'VOUCHER', '77', v.Bilhete, v.Agencia, v.Agencia, '00100', '00100', v.Agencia, '0017',
+       v.Agencia, '0017', '1', DATE_SUB(CURRENT_DATE, INTERVAL v.Dias DAY), '11:00',
+       DATE_ADD(CURRENT_DATE, INTERVAL 3 DAY), '07:00', '1', v.TipoBilh, '0001', '03', v.Tarifa, 1.20, 4.30, 3.50, 0, 0,
+       v.Nome, 'N'
+FROM (SELECT '0000290001' AS Bilhete, '0010' AS Agencia, 3 AS Dias, '11' AS TipoBilh, 0.00 AS Tarifa,
+             'VALDIR CAMPOS' AS Nome
+      UNION ALL SELECT '0000290002', '0011', 4, '11', 94.95, 'WANDA FREITAS'
+      UNION ALL SELECT '0000290003', '0011', 5, '26', 0.00, 'XAVIER LOPES') AS v
+WHERE NOT EXISTS (SELECT 1 FROM RoDaz.MVDQA50 p
+                  WHERE p.Codigo = '00001' AND p.Modelo = 'VOUCHER' AND p.Serie = '77' AND p.Bilhete = v.Bilhete);
+
+-- The month's second voucher (a cash sale at Ponta Grossa) exchanged for a ticket issued there the
+-- next day; the fourth of a configured voucher-emission rule.
+INSERT INTO RoDaz.MVDQA50 (Empresa, Codigo, Modelo, Serie, Bilhete, CodAgExt, Agencia, CodLin, Linha, CodOrig, CodDes,
+                           CodEmb, Desemb, Sentido, Venda, Hora, Viagem, Saida, HorInic, HorPart, TipLin, TipoBilh,
+                           CodOAg, Categ, Tarifa, Seguro, Pedagio, TaxaEmb, Balsa, ExcBag, NomePass, SitBilh)
+SELECT '00001', '00001', LPAD('BPR', 10, ' '), LPAD('79', 5, ' '), '0000790001', v.CodAgExt, v.CodAgExt, v.CodLin,
+       v.CodLin, v.CodOrig, v.CodDes, v.CodOrig, v.CodDes, v.Sentido, DATE_ADD(v.Venda, INTERVAL 1 DAY), '09:00',
+       v.Viagem, v.Saida, v.HorInic, v.HorPart, '1', v.TipoBilh, '0001', v.Categ, v.Tarifa, v.Seguro, v.Pedagio,
+       v.TaxaEmb, 0, 0, v.NomePass, 'N'
+FROM RoDaz.MVDQA50 v
+WHERE v.Codigo = '00001' AND v.Modelo = 'VOUCHER' AND v.Serie = '77' AND v.Bilhete = '0000200002'
+  AND NOT EXISTS (SELECT 1 FROM RoDaz.MVDQA50 p WHERE p.Codigo = '00001' AND TRIM(p.Serie) = '79');
+INSERT INTO qbx.PassagemVinculo (Passagem_Id_Principal, Passagem_Id_Vinculada, Tipo)
+SELECT v.Id, p.Id, 3
+FROM RoDaz.MVDQA50 v
+JOIN RoDaz.MVDQA50 p ON p.Codigo = '00001' AND TRIM(p.Serie) = '79' AND p.Bilhete = '0000790001'
+WHERE v.Codigo = '00001' AND v.Modelo = 'VOUCHER' AND v.Serie = '77' AND v.Bilhete = '0000200002'
+  AND NOT EXISTS (SELECT 1 FROM qbx.PassagemVinculo x WHERE x.Passagem_Id_Principal = v.Id AND x.Tipo = 3);
+UPDATE RoDaz.MVDQA50 SET Tipo = '8'
+ WHERE Codigo = '00001' AND Modelo = 'VOUCHER' AND Serie = '77' AND Bilhete = '0000200004' AND Tipo IS NULL;
+
+-- Two credit-card sales of today at Ponta Grossa in six instalments under its instalment exception,
+-- the second paid partly in cash.
+SET @demo_excecao = (SELECT MIN(x.Id) FROM qbx.VendaParcelamentoExcecao x
+                     JOIN qbx.Seccionamento s ON s.Id = x.Seccionamento_Id AND s.Codigo = '0010');
+SET @demo_excecao_vendas = (SELECT COUNT(*) FROM qbx.VendaParcelamentoExcecaoItem
+                            WHERE VendaParcelamentoExcecao_Id = @demo_excecao);
+SET @demo_venda = (SELECT IFNULL(MAX(Id), 0) FROM qbx.Venda);
+INSERT INTO qbx.Venda (Id, Tipo, Confirmada, DataOperacao, DataRegistro, HoraRegistro, Seccionamento_Id, Sistema)
+SELECT @demo_venda + k.seq, 'Normal', 1, CURRENT_DATE, CURRENT_DATE, '09:30:00', s.Id, 'Retaguarda'
+FROM qbx.seq_1_to_3 AS k
+JOIN qbx.Seccionamento s ON s.Codigo = '0010'
+WHERE k.seq <= 2 AND @demo_excecao IS NOT NULL AND @demo_excecao_vendas = 0
+ORDER BY k.seq;
+INSERT INTO qbx.VendaPagamento (Venda_Id, Tipo, Valor, DataHoraRegistro)
+SELECT v.Id, p.Tipo, p.Valor, NOW()
+FROM qbx.Venda v
+JOIN (SELECT 1 AS seq, 'Cartão de crédito' AS Tipo, 463.40 AS Valor
+      UNION ALL SELECT 2, 'Cartão de crédito', 300.00
+      UNION ALL SELECT 2, 'Dinheiro', 42.30) AS p ON v.Id = @demo_venda + p.seq
+WHERE @demo_excecao IS NOT NULL AND @demo_excecao_vendas = 0
+ORDER BY v.Id;
+INSERT INTO qbx.VendaPagamentoItem (VendaPagamento_Id, Operacao, Operadora, QtdParcela)
+SELECT vp.Id, 'Crédito', 'VISA', 6
+FROM qbx.VendaPagamento vp
+WHERE vp.Venda_Id IN (@demo_venda + 1, @demo_venda + 2) AND vp.Tipo = 'Cartão de crédito'
+  AND @demo_excecao IS NOT NULL AND @demo_excecao_vendas = 0
+ORDER BY vp.Id;
+INSERT INTO qbx.VendaParcelamentoExcecaoItem (VendaParcelamentoExcecao_Id, Venda_Id)
+SELECT @demo_excecao, v.Id
+FROM qbx.Venda v
+WHERE v.Id IN (@demo_venda + 1, @demo_venda + 2) AND @demo_excecao IS NOT NULL AND @demo_excecao_vendas = 0
+ORDER BY v.Id;
+
+-- The fiscal statements for the demo profile and the administrator.
+INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
+SELECT u.IdUser, 'VRNQ', o.ObjName
+FROM qbx.Usuarios u
+CROSS JOIN (SELECT 'mniVDQ' AS ObjName UNION ALL SELECT 'mniDemoPasEscritaFiscal' UNION ALL SELECT 'mniRelDemoVoucher'
+            UNION ALL SELECT 'mniDemonstrativoVendaPassagemExcecaoParc') AS o
 WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);

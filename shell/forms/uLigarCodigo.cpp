@@ -170,4 +170,34 @@ TKyBuscaCodigo FuncionarioZVD()
     };
 }
 
+TKyBuscaCodigo SeccionamentoAgencia(bool RestringirSetor)
+{
+    return [RestringirSetor]() -> std::optional<TKyEscolhaCodigo> {
+        TSeccionamento s;
+        if (!GetBusca().SeccionamentoAgencia(s, RestringirSetor))
+            return std::nullopt;
+        return TKyEscolhaCodigo{s.Codigo, {s.Nome}};
+    };
+}
+
+TKyBuscaCodigo CEEM()
+{
+    return []() -> std::optional<TKyEscolhaCodigo> {
+        TCEEM c;
+        if (!GetBusca().CEEM(c))
+            return std::nullopt;
+        return TKyEscolhaCodigo{c.Codigo, {c.Descricao}};
+    };
+}
+
+TKyBuscaCodigo TipoBilhete()
+{
+    return []() -> std::optional<TKyEscolhaCodigo> {
+        TTipoBilhete t;
+        if (!GetBusca().TipoBilhete(t))
+            return std::nullopt;
+        return TKyEscolhaCodigo{t.Codigo, {t.Descricao}};
+    };
+}
+
 } // namespace buscaCodigo

@@ -74,4 +74,10 @@ TKyBuscaCodigo Empresa();
 TKyBuscaCodigo Funcionario(const char* Filtro);
 // An employee by the legacy sales-terminal code (CodigoZVD); usual name. No new employee, no filter.
 TKyBuscaCodigo FuncionarioZVD();
+// Code; name (agency-like sections only).
+TKyBuscaCodigo SeccionamentoAgencia(bool RestringirSetor);
+// Code (a whole number); description.
+TKyBuscaCodigo CEEM();
+// Code; description.
+TKyBuscaCodigo TipoBilhete();
 } // namespace buscaCodigo

@@ -1,6 +1,10 @@
 #include "uDetalhePassagem.h"
 
 #include "DataSet.h"
+#include "Principal.h"
+
+#include <QAbstractButton>
+#include <QAction>
 
 void AbrirDetalhePassagemDaLinha(const DataSet& Linha, const TColunasPassagem& Colunas)
 {
@@ -9,4 +13,13 @@ void AbrirDetalhePassagemDaLinha(const DataSet& Linha, const TColunasPassagem& C
          .Modelo = Linha.FieldByName(Colunas.Modelo).AsString(),
          .Serie = Linha.FieldByName(Colunas.Serie).AsString(),
          .Bilhete = Linha.FieldByName(Colunas.Bilhete).AsString()});
+}
+
+void VincularDetalhePassagem(QAbstractButton* Botao)
+{
+    if (const QAction* item = FPrincipal ? FPrincipal->ItemMenu(QStringLiteral("mniConsDetalhePassagem")) : nullptr) {
+        Botao->setVisible(item->isVisible());
+        Botao->setEnabled(item->isVisible() && item->isEnabled());
+    }
+    VincularServico<IDetalhePassagem>(Botao);
 }

@@ -13,6 +13,7 @@
 #include <QString>
 
 class DataSet;
+class QAbstractButton;
 
 class IDetalhePassagem {
 public:
@@ -31,3 +32,8 @@ struct TColunasPassagem {
     const char* Bilhete = "Bilhete";
 };
 void AbrirDetalhePassagemDaLinha(const DataSet& Linha, const TColunasPassagem& Colunas = {});
+
+// A list's "Detalhes" button: offered while the ticket detail is registered and, under a main
+// window, shown while its item mniConsDetalhePassagem is shown and enabled while it is enabled
+// (the user's right to the ticket detail).
+void VincularDetalhePassagem(QAbstractButton* Botao);

@@ -11,37 +11,41 @@ struct TTipoBilhete {
     const char* Codigo;
     const char* Descricao;
     const char* Alternativa;
+    // The voucher statement's label (none: "Desconhecido" there), and the one of a paid ticket
+    // where it differs.
+    const char* Voucher;
+    const char* VoucherPago = nullptr;
 };
 
-// The second label where two readers print a type differently.
+// The second label where two readers print a type differently; the voucher statement's labels.
 const TTipoBilhete TiposBilhete[] = {
-    {"01", "Normal", nullptr},
-    {"02", "Requisitada", nullptr},
-    {"03", "ALP", nullptr},
-    {"04", "Reserva", nullptr},
-    {"05", "Passe livre", nullptr},
-    {"06", "Passe deficiente", "Passe"},
-    {"07", "Normal", nullptr},
-    {"08", "Passe criança", "Criança"},
-    {"09", "Passe auditor fiscal", "Conexão"},
-    {"10", "Passe jovem", nullptr},
-    {"11", "Idoso gratuita", "Idoso parcial"},
-    {"12", "Televenda", nullptr},
-    {"13", "Excesso de bagagem", nullptr},
-    {"14", "Cliente com desconto", nullptr},
-    {"15", "Internet", nullptr},
-    {"16", "Passe militar", nullptr},
-    {"17", "Cortesia", nullptr},
-    {"18", "Estudante parcial", nullptr},
-    {"19", "Turismo", nullptr},
-    {"20", "Ação 55 Anos", nullptr},
-    {"21", "Ação KIDS", nullptr},
-    {"22", "Passe deficiente 50%", nullptr},
-    {"23", "Criança 10 anos", nullptr},
-    {"24", "Multa de devolução", nullptr},
-    {"25", "Multa de remarcação", nullptr},
-    {"26", "Passe militar", nullptr},
-    {"27", "Seguro viagem", nullptr},
+    {"01", "Normal", nullptr, "Normal"},
+    {"02", "Requisitada", nullptr, "Requisitada"},
+    {"03", "ALP", nullptr, "ALP"},
+    {"04", "Reserva", nullptr, "Reserva"},
+    {"05", "Passe livre", nullptr, "Passe livre"},
+    {"06", "Passe deficiente", "Passe", "Passe deficiente"},
+    {"07", "Normal", nullptr, "Normal"},
+    {"08", "Passe criança", "Criança", "Passe criança"},
+    {"09", "Passe auditor fiscal", "Conexão", "Passe auditor fiscal"},
+    {"10", "Passe jovem", nullptr, "Passe jovem"},
+    {"11", "Idoso gratuita", "Idoso parcial", "Idoso gratuito", "Idoso parcial"},
+    {"12", "Televenda", nullptr, "Televenda"},
+    {"13", "Excesso de bagagem", nullptr, "Excesso de bagagem"},
+    {"14", "Cliente com desconto", nullptr, "Cliente com desconto"},
+    {"15", "Internet", nullptr, "Internet"},
+    {"16", "Passe militar", nullptr, "Passe militar"},
+    {"17", "Cortesia", nullptr, "Cortesia"},
+    {"18", "Estudante parcial", nullptr, "Estudante parcial"},
+    {"19", "Turismo", nullptr, "Turismo"},
+    {"20", "Ação 55 Anos", nullptr, nullptr},
+    {"21", "Ação KIDS", nullptr, nullptr},
+    {"22", "Passe deficiente 50%", nullptr, nullptr},
+    {"23", "Criança 10 anos", nullptr, nullptr},
+    {"24", "Multa de devolução", nullptr, nullptr},
+    {"25", "Multa de remarcação", nullptr, nullptr},
+    {"26", "Passe militar", nullptr, "Passe militar"},
+    {"27", "Seguro viagem", nullptr, nullptr},
 };
 
 const TTipoBilhete* tipoBilhete(const QString& Codigo)
@@ -78,6 +82,31 @@ QString TipoBilheteDescricaoAlternativa(const QString& Codigo)
     if (!t)
         return SDesconhecido;
     return QString::fromUtf8(t->Alternativa ? t->Alternativa : t->Descricao);
+}
+
+QString TipoBilheteDescricaoVoucher(const QString& Codigo, bool Pago)
+{
+    const TTipoBilhete* t = tipoBilhete(Codigo);
+    if (!t || !t->Voucher)
+        return SDesconhecido;
+    return QString::fromUtf8(Pago && t->VoucherPago ? t->VoucherPago : t->Voucher);
+}
+
+QString SqlTipoBilheteDescricaoVoucher(const QString& Alias)
+{
+    // The labels are this table's own constants, none with a quote.
+    QString sql = QStringLiteral("CASE %1.TipoBilh").arg(Alias);
+    for (const TTipoBilhete& t : TiposBilhete) {
+        if (!t.Voucher)
+            continue;
+        sql += QStringLiteral(" WHEN '%1' THEN ").arg(QLatin1String(t.Codigo));
+        if (t.VoucherPago)
+            sql += QStringLiteral("IF(IFNULL(%1.Tarifa, 0) > 0, '%2', '%3')")
+                       .arg(Alias, QString::fromUtf8(t.VoucherPago), QString::fromUtf8(t.Voucher));
+        else
+            sql += QLatin1Char('\'') + QString::fromUtf8(t.Voucher) + QLatin1Char('\'');
+    }
+    return sql + QStringLiteral(" ELSE 'Desconhecido' END");
 }
 
 bool SituacaoEncerrada(const QString& SitBilh)

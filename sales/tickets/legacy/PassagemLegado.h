@@ -25,6 +25,11 @@ QString SentidoCodigo(const QString& Sentido);
 // for a code outside the table. A few codes have a second label that some readers print.
 QString TipoBilheteDescricao(const QString& Codigo);
 QString TipoBilheteDescricaoAlternativa(const QString& Codigo);
+// The voucher statement's label of the same table: the codes up to "19" and "26", the elderly
+// ticket "Idoso parcial" when paid (Pago: a fare above 0) and "Idoso gratuito" when free; and the
+// same as a SQL expression over the ticket row Alias (its TipoBilh and Tarifa).
+QString TipoBilheteDescricaoVoucher(const QString& Codigo, bool Pago);
+QString SqlTipoBilheteDescricaoVoucher(const QString& Alias);
 
 // Situations of a ticket (SitBilh).
 inline const QString SituacaoNormal = QStringLiteral("N");

@@ -119,6 +119,21 @@ TEST_F(RegistroTest, SeatDirectionSituationAndTypeCodes)
         EXPECT_EQ(TipoBilheteDescricao(QString::fromUtf8(r[0])), QString::fromUtf8(r[1])) << r[0];
         EXPECT_EQ(TipoBilheteDescricaoAlternativa(QString::fromUtf8(r[0])), QString::fromUtf8(r[2])) << r[0];
     }
+    // The voucher statement's variant of the same table, free and paid.
+    const char* const voucher[][3] = {
+        {"01", "Normal", "Normal"},
+        {"11", "Idoso gratuito", "Idoso parcial"},
+        {"16", "Passe militar", "Passe militar"},
+        {"19", "Turismo", "Turismo"},
+        {"20", "Desconhecido", "Desconhecido"},
+        {"26", "Passe militar", "Passe militar"},
+        {"27", "Desconhecido", "Desconhecido"},
+        {"", "Desconhecido", "Desconhecido"},
+    };
+    for (const auto& r : voucher) {
+        EXPECT_EQ(TipoBilheteDescricaoVoucher(QString::fromUtf8(r[0]), false), QString::fromUtf8(r[1])) << r[0];
+        EXPECT_EQ(TipoBilheteDescricaoVoucher(QString::fromUtf8(r[0]), true), QString::fromUtf8(r[2])) << r[0];
+    }
 }
 
 THistoricoPassagem confirmacao()

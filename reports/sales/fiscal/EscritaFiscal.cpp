@@ -1,0 +1,269 @@
+#include "EscritaFiscal.h"
+
+#include "DataSet.h"
+#include "Exception.h"
+#include "Formats.h"
+#include "KyCodePage.h"
+#include "KyDBClient.h"
+#include "KyDBUtils.h"
+#include "KyNumberFormats.h"
+#include "SqlValoresPassagem.h"
+
+#include <QDir>
+#include <QSaveFile>
+
+namespace {
+
+using F = TFormatoEscrita;
+
+// The accounting software's ticket layout: the Part's table row by row.
+const std::vector<TPosicaoEscritaFiscal> LayoutRegistro = {
+    {1, 1, F::Constante, "1"},
+    {2, 2, F::Inteiro, "Codigo"},
+    {3, 3, F::Constante, "6050"},
+    {4, 4, F::Texto, "CFOP"},
+    {5, 5, F::Constante, "01"},
+    {6, 6, F::Inteiro, "Bilhete"},
+    {7, 7, F::Inteiro, "Bilhete"},
+    {8, 8, F::Constante, "13"},
+    {9, 9, F::Constante, "BPR"},
+    {10, 10, F::Texto, "Serie"},
+    {11, 11, F::Data, "DataVenda"},
+    {12, 12, F::Data, "DataVenda"},
+    {13, 13, F::Texto, "UFOrigem"},
+    {14, 14, F::Texto, "UFDestino"},
+    {15, 15, F::Texto, "CodigoIBGEEmitente"},
+    {16, 16, F::Constante, "N"},
+    {17, 17, F::Constante, "N"},
+    {18, 18, F::Texto, "Situacao"},
+    {19, 19, F::Constante, "V"},
+    {20, 20, F::Constante, "C"},
+    {21, 21, F::Constante, ""},
+    {22, 22, F::Valor4, "ICMSEstadual"},
+    {23, 23, F::Valor2, "Tarifa"},
+    {24, 24, F::Valor2, "Tarifa"},
+    {25, 25, F::Valor2, "ValorICMS"},
+    {26, 39, F::Constante, "0.00"},
+    {40, 40, F::Constante, "0"},
+    {41, 41, F::Constante, "N"},
+    {42, 43, F::Constante, "00000000"},
+    {44, 56, F::Constante, ""},
+    {57, 57, F::Constante, "00000000"},
+    {58, 61, F::Constante, ""},
+    {62, 67, F::Constante, "0.00"},
+    {68, 71, F::Constante, ""},
+    {72, 72, F::Constante, "0.00"},
+    {73, 73, F::Constante, ""},
+    {74, 75, F::Constante, "0.0000"},
+    {76, 82, F::Constante, ""},
+    {83, 87, F::Constante, "0.00"},
+    {88, 91, F::Constante, ""},
+    {92, 94, F::Constante, "0.00"},
+    {95, 96, F::Constante, ""},
+    {97, 97, F::Texto, "CodigoIBGEOrigem"},
+    {98, 98, F::Texto, "CodigoIBGEDestino"},
+    {99, 100, F::Constante, ""},
+};
+
+const std::vector<TKyCampoMemoria> CamposEscritaFiscal = {
+    {"Codigo", ftString, 5, "Código", 8},
+    {"Modelo", ftString, 15, "Modelo", 12},
+    {"Serie", ftString, 10, "Série", 7},
+    {"Bilhete", ftString, 15, "Bilhete", 12},
+    {"DataVenda", ftDateTime, 0, "Venda", 12},
+    {"DataViagem", ftDateTime, 0, "Viagem", 12},
+    {"Tarifa", ftCurrency, 0, "Tarifa", 12},
+    {"ValorPassagem", ftCurrency, 0, "Valor pago", 12},
+    {"UFOrigem", ftString, 2, "UF origem", 10},
+    {"UFDestino", ftString, 2, "UF destino", 10},
+    {"ICMSEstadual", ftCurrency, 0, "ICMS %", 12},
+    {"ValorICMS", ftCurrency, 0, "ICMS Valor", 12},
+    {"CFOP", ftString, 4, "CFOP", 6},
+    {"CodigoIBGEOrigem", ftString, 10, "IBGE Origem", 10},
+    {"CodigoIBGEDestino", ftString, 10, "IBGE Destino", 10},
+    {"CodigoIBGEEmitente", ftString, 10, "IBGE Emitente", 10},
+    {"Situacao", ftString, 2, "Situação", 10},
+};
+
+// A code of digits only as its whole number; none for anything else.
+std::optional<qint64> inteiroEscrita(const QString& Texto)
+{
+    const QString t = Texto.trimmed();
+    if (t.isEmpty() || t.size() > 18)
+        return std::nullopt;
+    for (QChar c : t)
+        if (!c.isDigit() || c.unicode() > 0x7f)
+            return std::nullopt;
+    return t.toLongLong();
+}
+
+QString campoEscrita(const DataSet& Dados, const TPosicaoEscritaFiscal& P)
+{
+    if (P.Formato == F::Constante)
+        return QString::fromLatin1(P.Valor);
+    const Field& f = Dados.FieldByName(QLatin1String(P.Valor));
+    switch (P.Formato) {
+    case F::Texto: return f.AsString().trimmed();
+    case F::Inteiro: {
+        const std::optional<qint64> n = inteiroEscrita(f.AsString());
+        if (!n)
+            throw Exception(
+                Format(QStringLiteral("Não foi possível gerar o arquivo: a passagem da empresa %s, "
+                                      "bilhete %s, tem %s que não é um número."),
+                       {Dados.FieldByName(QStringLiteral("Codigo")).AsString().trimmed(),
+                        Dados.FieldByName(QStringLiteral("Bilhete")).AsString().trimmed(),
+                        QLatin1String(P.Valor) == QLatin1String("Codigo") ? QStringLiteral("o código da empresa")
+                                                                          : QStringLiteral("o número do bilhete")}));
+        return QString::number(*n);
+    }
+    case F::Data: return f.IsNull() ? QString() : f.AsDateTime().toQDate().toString(QStringLiteral("ddMMyy"));
+    case F::Valor2: return f.AsCurrency().toFixed(2, QLatin1Char('.'));
+    case F::Valor4: return f.AsCurrency().toFixed(4, QLatin1Char('.'));
+    case F::Constante: break;
+    }
+    return QString();
+}
+
+} // namespace
+
+Currency ValorICMS(Currency Tarifa, Currency Aliquota)
+{
+    // Both in ten-thousandths: their product over 10^8 is the amount in cents, cut towards zero
+    // as the server's TRUNCATE cuts.
+    const __int128 produto = __int128(Tarifa.raw()) * __int128(Aliquota.raw());
+    const __int128 centavos = produto / __int128(100000000);
+    return Currency::fromRaw(std::int64_t(centavos * 100));
+}
+
+void PrepararDadosEscritaFiscal(TKyClientDataSet& Dados)
+{
+    Dados.Criar(CamposEscritaFiscal);
+    for (const char* c : {"Tarifa", "ValorPassagem", "ValorICMS"})
+        SetFieldDisplay(Dados, QLatin1String(c), {}, 12, FmtNumber2);
+    // The rate is already a percentage: the sign is a literal.
+    SetFieldDisplay(Dados, QStringLiteral("ICMSEstadual"), {}, 12, FmtPercent2);
+}
+
+QString SqlEscritaFiscal(const TParametrosEscritaFiscal& P, SqlBinds& Binds)
+{
+    const QString uf = P.UF_Sigla.trimmed();
+    const QString empresa = P.Empresa_Codigo.trimmed();
+    Binds.push_back({"DataVenda_Inicial", P.DataInicial, ftDate});
+    Binds.push_back({"DataVenda_Final", P.DataFinal, ftDate});
+    Binds.push_back({"UFSigla", uf.isEmpty() ? Variant::null() : Variant(uf), ftString});
+    QString empresaCondicao;
+    if (!empresa.isEmpty()) {
+        empresaCondicao = QStringLiteral("\n           AND Passagem.Codigo = :Empresa_Codigo");
+        Binds.push_back({"Empresa_Codigo", empresa, ftString});
+    }
+    return QStringLiteral(R"(SELECT Consulta.*
+  FROM (SELECT Passagem.Codigo, TRIM(Passagem.Modelo) AS Modelo, TRIM(Passagem.Serie) AS Serie, Passagem.Bilhete,
+               Passagem.Venda AS DataVenda, IFNULL(Passagem.Viagem, Passagem.Venda) AS DataViagem,
+               IFNULL(Passagem.Tarifa, 0) AS Tarifa,
+               CONCAT(TipoBilhete.Codigo, ' - ', TipoBilhete.Descricao) AS TipoBilhete,
+               IFNULL(Complemento.IntermediacaoValor, 0) + IFNULL(Complemento.TaxaServicoValor, 0)
+                 + %1 AS ValorPassagem,
+               UFOrigem.Sigla AS UFOrigem, UFDestino.Sigla AS UFDestino,
+               UFAgenciaEmitente.ICMSSaida AS ICMSEstadual,
+               TRUNCATE(IFNULL(Passagem.Tarifa, 0) / 100 * UFAgenciaEmitente.ICMSSaida, 2) AS ValorICMS,
+               IF(UFOrigem.Sigla = UFDestino.Sigla, '5357', '6357') AS CFOP,
+               LocalidadeOrigem.CodigoIBGE AS LocalidadeOrigem_CodigoIBGE,
+               LocalidadeDestino.CodigoIBGE AS LocalidadeDestino_CodigoIBGE,
+               LocalidadeAgenciaEmitente.CodigoIBGE AS LocalidadeAgenciaEmitente_CodigoIBGE,
+               CASE WHEN Passagem.SitBilh IN ('N', 'E') THEN 'N'
+                    WHEN Passagem.SitBilh IN ('C', 'D', 'S') THEN 'C' END AS Situacao,
+               LEFT(TRIM(Passagem.Modelo), 3) = 'BPE' AS EBPE
+          FROM RoDAZ.MVDQA50 AS Passagem
+          JOIN Seccionamento AS AgenciaEmitente ON AgenciaEmitente.Codigo = Passagem.CodAgExt
+          LEFT JOIN Localidade AS LocalidadeAgenciaEmitente ON LocalidadeAgenciaEmitente.Id = AgenciaEmitente.Localidade_Id
+          LEFT JOIN UF AS UFAgenciaEmitente ON UFAgenciaEmitente.Id = LocalidadeAgenciaEmitente.UF_Id
+          LEFT JOIN RoDAZ.MVDQA50Complemento AS Complemento ON Complemento.MVDQA50_Id = Passagem.Id
+          LEFT JOIN Seccionamento AS SeccOrigem ON SeccOrigem.Codigo = Passagem.CodOrig
+          LEFT JOIN Localidade AS LocalidadeOrigem ON LocalidadeOrigem.Id = SeccOrigem.Localidade_Id
+          LEFT JOIN UF AS UFOrigem ON UFOrigem.Id = LocalidadeOrigem.UF_Id
+          LEFT JOIN Seccionamento AS SeccDestino ON SeccDestino.Codigo = Passagem.CodDes
+          LEFT JOIN Localidade AS LocalidadeDestino ON LocalidadeDestino.Id = SeccDestino.Localidade_Id
+          LEFT JOIN UF AS UFDestino ON UFDestino.Id = LocalidadeDestino.UF_Id
+          LEFT JOIN TipoBilhete ON TipoBilhete.Codigo = Passagem.TipoBilh
+         WHERE Passagem.SitBilh IN ('N', 'E')
+           AND TRIM(Passagem.Modelo) NOT IN ('CORTESIA', 'CONEXAO', 'RESERVA', 'VOUCHER', '51'))")
+               .arg(SqlValorPassagem(QStringLiteral("Passagem")))
+           + empresaCondicao + QStringLiteral(R"(
+           AND Passagem.Venda BETWEEN :DataVenda_Inicial AND :DataVenda_Final
+           AND UFAgenciaEmitente.Sigla = :UFSigla) AS Consulta
+ WHERE NOT Consulta.EBPE
+ ORDER BY Consulta.DataVenda, Consulta.Codigo, Consulta.Modelo, Consulta.Serie, Consulta.Bilhete)");
+}
+
+std::vector<Variant> LinhaDadosEscritaFiscal(const DataSet& Q)
+{
+    const auto v = [&Q](const char* c) { return Q.FieldByName(QLatin1String(c)).Value(); };
+    return {v("Codigo"),
+            v("Modelo"),
+            v("Serie"),
+            Q.FieldByName(QStringLiteral("Bilhete")).AsString(),
+            v("DataVenda"),
+            v("DataViagem"),
+            v("Tarifa"),
+            v("ValorPassagem"),
+            v("UFOrigem"),
+            v("UFDestino"),
+            v("ICMSEstadual"),
+            v("ValorICMS"),
+            v("CFOP"),
+            v("LocalidadeOrigem_CodigoIBGE"),
+            v("LocalidadeDestino_CodigoIBGE"),
+            v("LocalidadeAgenciaEmitente_CodigoIBGE"),
+            v("Situacao")};
+}
+
+const std::vector<TPosicaoEscritaFiscal>& LayoutEscritaFiscal()
+{
+    return LayoutRegistro;
+}
+
+QByteArray RegistroEscritaFiscal(const DataSet& Dados)
+{
+    QString linha;
+    linha.reserve(600);
+    for (const TPosicaoEscritaFiscal& p : LayoutRegistro) {
+        const QString texto = campoEscrita(Dados, p);
+        for (int i = p.De; i <= p.Ate; ++i) {
+            if (i > 1)
+                linha += QLatin1Char(',');
+            linha += QLatin1Char('"');
+            linha += texto;
+            linha += QLatin1Char('"');
+        }
+    }
+    linha += QLatin1String("\r\n");
+    return StringToWin1252(linha);
+}
+
+QByteArray ArquivoEscritaFiscal(DataSet& Dados)
+{
+    QByteArray arquivo;
+    for (Dados.First(); !Dados.Eof(); Dados.Next())
+        arquivo += RegistroEscritaFiscal(Dados);
+    return arquivo;
+}
+
+QString NomeArquivoEscritaFiscal(const QString& Pasta, const QString& UF_Sigla, TDateTime DataInicial,
+                                 TDateTime DataFinal)
+{
+    const QString uf = UF_Sigla.trimmed().toUpper();
+    if (uf.size() != 2 || !uf[0].isLetter() || !uf[1].isLetter() || uf[0].unicode() > 0x7f || uf[1].unicode() > 0x7f)
+        throw Exception(Format(QStringLiteral("Unidade federativa não cadastrada ou indisponível: %s"), {UF_Sigla}));
+    const QString nome = uf + QLatin1Char('-') + DataInicial.toQDate().toString(QStringLiteral("ddMMyy"))
+                         + QLatin1Char('-') + DataFinal.toQDate().toString(QStringLiteral("ddMMyy"))
+                         + QStringLiteral(".txt");
+    return QDir::toNativeSeparators(QDir(QDir::fromNativeSeparators(Pasta)).filePath(nome));
+}
+
+void GravarArquivoEscritaFiscal(const QString& Arquivo, const QByteArray& Conteudo)
+{
+    QSaveFile arquivo(QDir::fromNativeSeparators(Arquivo));
+    if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(Conteudo) != Conteudo.size() || !arquivo.commit())
+        throw Exception(
+            Format(QStringLiteral("Não foi possível gravar o arquivo %s.\r%s"), {Arquivo, arquivo.errorString()}));
+}

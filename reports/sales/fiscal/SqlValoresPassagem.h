@@ -1,0 +1,12 @@
+#pragma once
+
+// The value of a legacy ticket row as the fiscal statements write it into their queries: its
+// parts each counted 0 when missing, less its discount items (of every kind).
+
+#include <QString>
+
+// The sum of the discount items of the ticket row Alias (same company, trimmed model and series,
+// number), 0 when there is none.
+QString SqlDescontosPassagem(const QString& Alias);
+// Fare + insurance + toll + ferry + boarding fee of Alias less its discounts.
+QString SqlValorPassagem(const QString& Alias);

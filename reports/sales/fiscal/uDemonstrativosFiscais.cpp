@@ -1,0 +1,16 @@
+#include "uDemonstrativosFiscais.h"
+
+#include "uAbridores.h"
+#include "uDemoPasEscritaFiscal.h"
+#include "uDemoVendaPasExcecaoParc.h"
+#include "uDemoVendaPasPorTipo.h"
+#include "uRelDemoVoucher.h"
+
+void RegistrarDemonstrativosFiscais()
+{
+    RegistrarAbridor(QStringLiteral("ExibirDemoPasEscritaFiscal"), [] { ExibirDemoPasEscritaFiscal(); });
+    RegistrarAbridor(QStringLiteral("ExibirRelDemoVoucher"), [] { ExibirRelDemoVoucher(); });
+    RegistrarAbridor(QStringLiteral("ExibirDemoVendaPasExcecaoParc"), [] { ExibirDemoVendaPasExcecaoParc(); });
+    // No menu item opens it: a caller reaches it by name.
+    RegistrarAbridor(QStringLiteral("ExibirDemoVendaPasPorTipo"), [] { ExibirDemoVendaPasPorTipo(); });
+}
