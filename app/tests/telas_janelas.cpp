@@ -124,6 +124,8 @@ const QHash<QString, QString> TitulosProprios = {
     {QStringLiteral("Lançamento manual de valores"), QStringLiteral("Lançamento manual de valores junto a Kycard")},
     {QStringLiteral("Demonstrativo de integração Kycard"),
      QStringLiteral("Relatório demonstrativo de integração Kycard")},
+    {QStringLiteral("Demonstrativo de vendas de passagens com exceções de parcelamento"),
+     QStringLiteral("Demonstrativo da venda de passagens com exceções de parcelamento")},
     {QStringLiteral("Áreas"), QStringLiteral("Área")},
     {QStringLiteral("Ramais para voip"), QStringLiteral("Ramais para VOIP")},
     {QStringLiteral("Cargos e funções"), QStringLiteral("Cargos/funções")},

@@ -531,7 +531,8 @@ CROSS JOIN (SELECT 'mniVDQ' AS ObjName UNION ALL SELECT 'mniDemoVoucherBPev2') A
 -- ticket type read the month's vouchers (series 77): here one of them is exchanged for a ticket
 -- at Ponta Grossa, one is of a configured voucher-emission rule, and a free and a paid elderly
 -- voucher and a military one are added. The instalment exceptions' statement reads two sales of
--- today at Ponta Grossa by credit card in six instalments under its demo exception.
+-- today at Ponta Grossa by credit card in six instalments under its demo exception. The vouchers
+-- added are open-dated and none of Ponta Grossa falls in the RMD generation's week.
 -- Written once, on the first start.
 -- ---------------------------------------------------------------------------------------------
 INSERT INTO qbx.TipoBilhete (Codigo, Descricao)
@@ -540,28 +541,27 @@ FROM (SELECT '11' AS Codigo, 'Idoso' AS Descricao UNION ALL SELECT '26', 'Passe 
 WHERE NOT EXISTS (SELECT 1 FROM qbx.TipoBilhete t WHERE t.Codigo = v.Codigo);
 
 INSERT INTO RoDaz.MVDQA50 (Empresa, Codigo, Modelo, Serie, Bilhete, CodAgExt, Agencia, CodLin, Linha, CodOrig, CodDes,
-                           CodEmb, Desemb, Sentido, Venda, Hora, Saida, HorInic, TipLin, TipoBilh, CodOAg, Categ, Tarifa,
-                           Seguro, Pedagio, TaxaEmb, Balsa, ExcBag, NomePass, SitBilh)
+                           CodEmb, Desemb, Sentido, Venda, Hora, TipLin, TipoBilh, CodOAg, Categ, Tarifa, Seguro, Pedagio,
+                           TaxaEmb, Balsa, ExcBag, NomePass, SitBilh)
 SELECT '00001', '00001', 'VOUCHER', '77', v.Bilhete, v.Agencia, v.Agencia, '00100', '00100', v.Agencia, '0017',
-       v.Agencia, '0017', '1', DATE_SUB(CURRENT_DATE, INTERVAL v.Dias DAY), '11:00',
-       DATE_ADD(CURRENT_DATE, INTERVAL 3 DAY), '07:00', '1', v.TipoBilh, '0001', '03', v.Tarifa, 1.20, 4.30, 3.50, 0, 0,
-       v.Nome, 'N'
-FROM (SELECT '0000290001' AS Bilhete, '0010' AS Agencia, 3 AS Dias, '11' AS TipoBilh, 0.00 AS Tarifa,
+       v.Agencia, '0017', '1', DATE_SUB(CURRENT_DATE, INTERVAL v.Dias DAY), '11:00', '1', v.TipoBilh, '0001', '03',
+       v.Tarifa, 1.20, 4.30, 3.50, 0, 0, v.Nome, 'N'
+FROM (SELECT '0000290001' AS Bilhete, '0010' AS Agencia, 2 AS Dias, '11' AS TipoBilh, 0.00 AS Tarifa,
              'VALDIR CAMPOS' AS Nome
       UNION ALL SELECT '0000290002', '0011', 4, '11', 94.95, 'WANDA FREITAS'
       UNION ALL SELECT '0000290003', '0011', 5, '26', 0.00, 'XAVIER LOPES') AS v
 WHERE NOT EXISTS (SELECT 1 FROM RoDaz.MVDQA50 p
                   WHERE p.Codigo = '00001' AND p.Modelo = 'VOUCHER' AND p.Serie = '77' AND p.Bilhete = v.Bilhete);
 
--- The month's second voucher (a cash sale at Ponta Grossa) exchanged for a ticket issued there the
--- next day; the fourth of a configured voucher-emission rule.
+-- The month's second voucher (a cash sale at Ponta Grossa) exchanged for an open-dated ticket issued
+-- there the next day; the fourth of a configured voucher-emission rule. The vouchers added here are
+-- open-dated, so that no departure of the demo gains a passenger.
 INSERT INTO RoDaz.MVDQA50 (Empresa, Codigo, Modelo, Serie, Bilhete, CodAgExt, Agencia, CodLin, Linha, CodOrig, CodDes,
-                           CodEmb, Desemb, Sentido, Venda, Hora, Viagem, Saida, HorInic, HorPart, TipLin, TipoBilh,
-                           CodOAg, Categ, Tarifa, Seguro, Pedagio, TaxaEmb, Balsa, ExcBag, NomePass, SitBilh)
+                           CodEmb, Desemb, Sentido, Venda, Hora, TipLin, TipoBilh, CodOAg, Categ, Tarifa, Seguro, Pedagio,
+                           TaxaEmb, Balsa, ExcBag, NomePass, SitBilh)
 SELECT '00001', '00001', LPAD('BPR', 10, ' '), LPAD('79', 5, ' '), '0000790001', v.CodAgExt, v.CodAgExt, v.CodLin,
-       v.CodLin, v.CodOrig, v.CodDes, v.CodOrig, v.CodDes, v.Sentido, DATE_ADD(v.Venda, INTERVAL 1 DAY), '09:00',
-       v.Viagem, v.Saida, v.HorInic, v.HorPart, '1', v.TipoBilh, '0001', v.Categ, v.Tarifa, v.Seguro, v.Pedagio,
-       v.TaxaEmb, 0, 0, v.NomePass, 'N'
+       v.CodLin, v.CodOrig, v.CodDes, v.CodOrig, v.CodDes, v.Sentido, DATE_ADD(v.Venda, INTERVAL 1 DAY), '09:00', '1',
+       v.TipoBilh, '0001', v.Categ, v.Tarifa, v.Seguro, v.Pedagio, v.TaxaEmb, 0, 0, v.NomePass, 'N'
 FROM RoDaz.MVDQA50 v
 WHERE v.Codigo = '00001' AND v.Modelo = 'VOUCHER' AND v.Serie = '77' AND v.Bilhete = '0000200002'
   AND NOT EXISTS (SELECT 1 FROM RoDaz.MVDQA50 p WHERE p.Codigo = '00001' AND TRIM(p.Serie) = '79');
