@@ -525,6 +525,11 @@ INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
 SELECT u.IdUser, 'VRNQ', o.ObjName
 FROM qbx.Usuarios u
 CROSS JOIN (SELECT 'mniVDQ' AS ObjName UNION ALL SELECT 'mniDemoVoucherBPev2') AS o
+WHERE u.IdUser IN (1, 2)
+  AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
+                  WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
+
+-- ---------------------------------------------------------------------------------------------
 -- The fiscal bookkeeping statements ("Relatórios › Escrita Fiscal"). The export lists the sales
 -- demo's tickets of series 20 sold at Curitiba (0011, Paraná with its ICMS) within the state (line
 -- 00200 to Morretes) and to Santa Catarina (line 00100). The voucher statement and the sales by
