@@ -4,6 +4,7 @@
 // of the ticket-number ranges the agencies declared in their RMDs, found by one join of the ranges
 // with the ticket table, totalled per line; and its text print.
 
+#include "Currency.h"
 #include "DateTime.h"
 #include "ImpressaoDemoVenda.h"
 
