@@ -1,12 +1,6 @@
 #include "SqlValoresPassagem.h"
 
-QString SqlDescontosPassagem(const QString& Alias)
-{
-    return QStringLiteral("IFNULL((SELECT SUM(DescontoItem.ValorDesconto) FROM RoDaz.DescontoItem"
-                          " WHERE DescontoItem.Empresa = %1.Codigo AND DescontoItem.Modelo = TRIM(%1.Modelo)"
-                          " AND DescontoItem.Serie = TRIM(%1.Serie) AND DescontoItem.Bilhete = %1.Bilhete), 0)")
-        .arg(Alias);
-}
+#include "KitDemonstrativo.h"
 
 QString SqlValorPassagem(const QString& Alias)
 {

@@ -5,8 +5,5 @@
 
 #include <QString>
 
-// The sum of the discount items of the ticket row Alias (same company, trimmed model and series,
-// number), 0 when there is none.
-QString SqlDescontosPassagem(const QString& Alias);
 // Fare + insurance + toll + ferry + boarding fee of Alias less its discounts.
 QString SqlValorPassagem(const QString& Alias);
