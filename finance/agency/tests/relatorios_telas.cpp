@@ -1,6 +1,7 @@
 // The agency reports form offscreen: its pages and defaults, the RMD page's types and RMD edits
 // following the agency typed, the cash closing refused on its fields in order, stopped by a form
-// still in the agent's hands unless the right is held, and its preview once it runs.
+// still in the agent's hands unless the right is held, and its preview once it runs; the
+// protocol, RMD and ticket file pages driven through their buttons.
 
 #include "KyDB.h"
 #include "KyGuiTest.h"
@@ -11,6 +12,14 @@
 #include "uRelAgencia.h"
 
 #include "relatorios_apoio.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <memory>
 
 namespace relatoriosTelas {
 
@@ -43,6 +52,31 @@ protected:
         f->show();
         kyforms::Processar();
         return f;
+    }
+
+    // Agency 0901's printed form of model 13, series A, number Numero, used by agent one.
+    static void FormularioUsado(int Numero)
+    {
+        Exec(QStringLiteral("INSERT IGNORE INTO ModeloImpresso (Id, Codigo) VALUES (1, '13')"));
+        Exec(QStringLiteral("INSERT IGNORE INTO SerieImpresso (Id, Codigo) VALUES (1, 'A')"));
+        Exec(QStringLiteral(
+            "INSERT IGNORE INTO Produto (Id, Codigo, Descricao, Pessoa_Id_Empresa) VALUES (1, 'P1', 'BILHETE', 91)"));
+        Exec(QStringLiteral("INSERT IGNORE INTO ProdutoImpresso (Produto_Id, ModeloImpresso_Id, SerieImpresso_Id,"
+                            " Tipo, SubTipo) VALUES (1, 1, 1, 'Passagem', '')"));
+        Exec(QStringLiteral("INSERT INTO ProdutoIndividual (Produto_Id, Numero, Seccionamento_Id,"
+                            " Pessoa_Id_Funcionario, Utilizado, Cancelado, EmTransito) VALUES (1, %1, 91, 95, 1, 0, 0)")
+                 .arg(Numero));
+    }
+
+    // The title of the next modal window, closed at once.
+    static std::shared_ptr<QString> FecharProxima()
+    {
+        auto titulo = std::make_shared<QString>();
+        whenModal([titulo](QWidget* w) {
+            *titulo = w->windowTitle();
+            w->close();
+        });
+        return titulo;
     }
 
     static void Fechamento(TFRelAgencia* f)
@@ -128,14 +162,7 @@ TEST_F(RelatoriosTelas, FechamentoRecusadoNaOrdem)
 TEST_F(RelatoriosTelas, FormularioPendenteDetemOFechamento)
 {
     Passagem({});
-    Exec(QStringLiteral("INSERT INTO ModeloImpresso (Id, Codigo) VALUES (1, '13')"));
-    Exec(QStringLiteral("INSERT INTO SerieImpresso (Id, Codigo) VALUES (1, 'A')"));
-    Exec(QStringLiteral(
-        "INSERT INTO Produto (Id, Codigo, Descricao, Pessoa_Id_Empresa) VALUES (1, 'P1', 'BILHETE', 91)"));
-    Exec(QStringLiteral("INSERT INTO ProdutoImpresso (Produto_Id, ModeloImpresso_Id, SerieImpresso_Id, Tipo, SubTipo)"
-                        " VALUES (1, 1, 1, 'Passagem', '')"));
-    Exec(QStringLiteral("INSERT INTO ProdutoIndividual (Produto_Id, Numero, Seccionamento_Id, Pessoa_Id_Funcionario,"
-                        " Utilizado, Cancelado, EmTransito) VALUES (1, 100, 91, 95, 1, 0, 0)"));
+    FormularioUsado(100);
     TFRelAgencia* f = Form();
     Fechamento(f);
     QString mensagem, faixa;
@@ -164,6 +191,139 @@ TEST_F(RelatoriosTelas, FormularioPendenteDetemOFechamento)
     f->pagMestreFinishButtonClick();
     EXPECT_EQ(titulo, QStringLiteral("Visualização da Impressão"));
     EXPECT_TRUE(QString::fromLatin1(Texto(f->Trabalho())).contains(QStringLiteral("ACERTO DO MOVIMENTO DE CAIXA")));
+}
+
+// The protocol page refused on its fields in order, then previewing the requisitioned tickets of
+// the period with their total.
+TEST_F(RelatoriosTelas, ProtocoloPeloBotao)
+{
+    Passagem({{"TipoBilh", "'02'"}, {"NomePass", "'ANA'"}});
+    Passagem({{"TipoBilh", "'02'"}, {"Bilhete", "'0000000101'"}, {"NomePass", "'BETO'"}, {"TipLin", "'3'"}});
+    Passagem({{"Bilhete", "'0000000102'"}, {"NomePass", "'CAIO'"}});
+    TFRelAgencia* f = Form();
+    EXPECT_EQ(kyforms::Erro([&] { f->pagPPRFinishButtonClick(); }),
+              QStringLiteral("Empresa não cadastrada ou indisponível: "));
+    f->edtPPR_EmpresaCodigo->setText(QStringLiteral("91"));
+    f->edtPPR_AgenciaCodigo->setText(QStringLiteral("9999"));
+    EXPECT_EQ(kyforms::Erro([&] { f->pagPPRFinishButtonClick(); }),
+              QStringLiteral("Seccionamento não cadastrado ou indisponível: 9999"));
+    f->edtPPR_AgenciaCodigo->setText(QStringLiteral("901"));
+    f->edtPPR_DataVendaInicial->setDate(TDateTime::fromDate(2030, 5, 3));
+    EXPECT_EQ(kyforms::Erro([&] { f->pagPPRFinishButtonClick(); }), QStringLiteral("Período inválido."));
+    f->edtPPR_DataVendaInicial->setDate(TDateTime::fromDate(2030, 5, 1));
+    const auto titulo = FecharProxima();
+    f->pagPPRFinishButtonClick();
+    EXPECT_EQ(*titulo, QStringLiteral("Visualização da Impressão"));
+    const QString t = QString::fromLatin1(Texto(f->Trabalho()));
+    EXPECT_TRUE(t.contains(QStringLiteral("Empresa: 00091 Agencia: 0901 - AGENCIA A"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("Periodo: 01/05/2030 ate 02/05/2030"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("ANA")) && t.contains(QStringLiteral("BETO"))) << t.toStdString();
+    EXPECT_FALSE(t.contains(QStringLiteral("CAIO"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QRegularExpression(QStringLiteral("T O T A L -- > +109,00")))) << t.toStdString();
+}
+
+// The RMD page of an agency registered for RMD: its blank RMD number and no line type refused, a
+// form of the day before not yet checked stopping it with nothing stamped nor logged; with the
+// right the day's tickets stamped, the run logged and the summary previewed.
+TEST_F(RelatoriosTelas, RmdPeloBotao)
+{
+    Exec(QStringLiteral("UPDATE Seccionamento SET CadRMD = 1 WHERE Codigo = '0901'"));
+    Passagem({});
+    Passagem({{"Bilhete", "'0000000101'"}});
+    Passagem({{"Bilhete", "'0000000112'"}, {"Venda", "'2030-05-01'"}});
+    FormularioUsado(112);
+    kyforms::Direito("actImprimirRmdSemRemessa", false);
+    TFRelAgencia* f = Form();
+    f->edtRmd_EmpresaCodigo->setText(QStringLiteral("91"));
+    f->edtRmd_AgenciaCodigo->setText(QStringLiteral("901"));
+    f->edtRmd_AgenciaCodigo->Validate();
+    ASSERT_FALSE(f->edtRmd_Modelo->isHidden());
+    EXPECT_EQ(f->chkRmd_Tipo->CheckedItems(), QStringList{QStringLiteral("0001 - GUICHÊ")});
+    EXPECT_EQ(kyforms::Erro([&] { f->pagRMDFinishButtonClick(); }),
+              QStringLiteral("O campo 'Modelo RMD' não pode ficar em branco."));
+    f->edtRmd_Modelo->setText(QStringLiteral("RMD"));
+    f->edtRmd_Serie->setText(QStringLiteral("U"));
+    f->edtRmd_Numero->setText(QStringLiteral("000777"));
+    for (TKyCheckBox* c : {f->chkRmd_Municipal, f->chkRmd_Estadual, f->chkRmd_Federal})
+        c->setChecked(false);
+    EXPECT_EQ(kyforms::Erro([&] { f->pagRMDFinishButtonClick(); }),
+              QStringLiteral("Valor inválido no campo 'Tipo da linha'"));
+    f->chkRmd_Estadual->setChecked(true);
+
+    QString mensagem;
+    whenModal([&](QWidget* w) {
+        if (auto* d = qobject_cast<TFMsgDadosDlg*>(w))
+            mensagem = d->Msg();
+        w->close();
+    });
+    EXPECT_EQ(kyforms::Erro([&] { f->pagRMDFinishButtonClick(); }), QStringLiteral("(abort)"));
+    EXPECT_FALSE(mensagem.isEmpty());
+    EXPECT_EQ(kyforms::Contar(QStringLiteral("SELECT COUNT(*) FROM RoDaz.MVDQA50 WHERE NumRmd IS NOT NULL")), 0);
+    EXPECT_EQ(kyforms::Contar(QStringLiteral("SELECT COUNT(*) FROM LogSistema")), 0);
+
+    kyforms::Direito("actImprimirRmdSemRemessa", true);
+    const auto titulo = FecharProxima();
+    f->pagRMDFinishButtonClick();
+    EXPECT_EQ(*titulo, QStringLiteral("Visualização da Impressão"));
+    EXPECT_EQ(kyforms::Lista(QStringLiteral("SELECT CONCAT(Bilhete, ' ', ModRmd, '/', SerieRmd, '/', NumRmd)"
+                                            " FROM RoDaz.MVDQA50 WHERE NumRmd IS NOT NULL ORDER BY Bilhete")),
+              QStringLiteral("0000000100 RMD/U/000777|0000000101 RMD/U/000777"));
+    EXPECT_EQ(kyforms::Lista(QStringLiteral("SELECT CONCAT(Sistema, '|', Operacao, '|', Texto) FROM LogSistema")),
+              QStringLiteral("QBX|RMD|Empresa: 00091, Agência: 0901, Período: 02/05/2030 a 02/05/2030"));
+    const QString t = QString::fromLatin1(Texto(f->Trabalho()));
+    EXPECT_TRUE(t.contains(QStringLiteral("0000000100 0000000101      2"))) << t.toStdString();
+}
+
+// The ticket file's button: the company parameter missing refused before any folder is asked;
+// the file written in the folder chosen and its success told; an empty period told, no file.
+TEST_F(RelatoriosTelas, ArquivoPeloBotao)
+{
+    Passagem({{"Viagem", "'2030-05-04'"},
+              {"HorInic", "'07:00:00'"},
+              {"HorPart", "'07:40:00'"},
+              {"CodEmb", "'0901'"},
+              {"Desemb", "'0903'"},
+              {"NomePass", "'ANA'"}});
+    TFRelAgencia* f = Form();
+    f->edtAgencia_Codigo->setText(QStringLiteral("901"));
+    const auto nenhuma = FecharProxima();
+    EXPECT_EQ(kyforms::Erro([&] { f->btnGerarArquivoClick(); }),
+              QStringLiteral("Parametro não configurado: CodigoEmpresaGeradorTxt"));
+    EXPECT_EQ(disarmModalAnswers(), 1); // no folder was asked
+
+    Exec(QStringLiteral("INSERT INTO Parametro (Nome, Valor, Descricao) VALUES ('CodigoEmpresaGeradorTxt', '77',"
+                        " 'Empresa')"));
+    const auto escolher = [](const QString& Pasta) {
+        whenModal([Pasta](QWidget* w) {
+            auto* d = qobject_cast<QFileDialog*>(w);
+            ASSERT_NE(d, nullptr);
+            d->selectFile(Pasta);
+            QMetaObject::invokeMethod(d, "accept");
+            closeIfOpen(*d);
+        });
+    };
+    // At the workstation's own console the folder browser opens on the whole computer.
+    struct Console {
+        Console() { qputenv("ClientName", "Console"); }
+        ~Console() { qunsetenv("ClientName"); }
+    } console;
+    QTemporaryDir pasta;
+    escolher(pasta.path());
+    {
+        kyforms::Mensagens caixas;
+        f->btnGerarArquivoClick();
+        EXPECT_EQ(caixas.textos, QStringList{QStringLiteral("Arquivo gerado com sucesso!")});
+    }
+    QFile arquivo(pasta.filePath(QStringLiteral("Passagens.txt")));
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(arquivo.readAll(), QByteArray("77;00100;0700;04052030;0740;0000000100;13;A;07;S;;E\r\n"));
+
+    QTemporaryDir vazia;
+    f->edtDataInicial->setDate(TDateTime::fromDate(2030, 6, 1));
+    f->edtDataFinal->setDate(TDateTime::fromDate(2030, 6, 1));
+    escolher(vazia.path());
+    EXPECT_EQ(kyforms::Erro([&] { f->btnGerarArquivoClick(); }), QStringLiteral("Nenhum registro encontrado."));
+    EXPECT_FALSE(QFile::exists(QDir(vazia.path()).filePath(QStringLiteral("Passagens.txt"))));
 }
 
 } // namespace relatoriosTelas
