@@ -108,9 +108,3 @@ std::vector<Variant> LinhaDemoVendaPasExcecaoParc(const DataSet& Q)
             Q.FieldByName(QStringLiteral("valorreceita")).AsCurrency(),
             v("QtdExcecoesAgencia")};
 }
-
-QString TextoRegistrosEncontrados(int Quantidade)
-{
-    return QString::number(Quantidade)
-           + (Quantidade == 1 ? QStringLiteral(" registro encontrado") : QStringLiteral(" registros encontrados"));
-}

@@ -7,6 +7,8 @@
 
 #include "DateTime.h"
 #include "Params.h"
+// The count under the list, TextoRegistrosEncontrados, is the operations statements' one.
+#include "PendenciaClassificacao.h"
 
 #include <QString>
 
@@ -25,5 +27,3 @@ struct TParametrosExcecaoParc {
 void PrepararDemoVendaPasExcecaoParc(TKyClientDataSet& Demo);
 QString SqlDemoVendaPasExcecaoParc(const TParametrosExcecaoParc& P, SqlBinds& Binds);
 std::vector<Variant> LinhaDemoVendaPasExcecaoParc(const DataSet& Consulta);
-// "1 registro encontrado", "3 registros encontrados".
-QString TextoRegistrosEncontrados(int Quantidade);
