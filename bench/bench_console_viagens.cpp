@@ -1,6 +1,8 @@
 // The trip console over 100,000 trips (100 schedules of one line over 1,000 days, every trip with
-// one to three situations): its list query with every parameter empty, read whole, against a bare
-// SELECT of the same trips' own columns; and the refresh of 500 marked rows of a listed period.
+// one to three situations): its list query with every parameter empty, read whole, against the
+// same statement sent bare (the trips with their line, description, newest situation and vehicle
+// type, as the server's log keeps it), checked to give the same rows and columns first; and the
+// refresh of 500 marked rows of a listed period.
 #include "BenchSupport.h"
 #include "ConsultaViagem.h"
 #include "DataModule.h"
@@ -72,14 +74,51 @@ void BM_Lista_Sistema(benchmark::State& state)
     }
 }
 
+// The list's statement as the server ran it, with its values written in. A bare SELECT of the
+// trips' own columns alone reads neither the line nor the situation the list shows; written by
+// hand with the newest situation joined or looked up per trip, the server took longer than the
+// program's own statement.
+std::string SqlLista;
+
 void BM_Lista_Bare(benchmark::State& state)
 {
+    benchBareFetch(state, SqlLista.c_str());
+}
+
+// Captures the list's statement and checks that, sent bare, it gives the program's rows and
+// columns, first trip first.
+bool CapturarLista()
+{
+    int linhas = 0, colunas = 0;
+    QString primeira;
+    for (const std::string& s : sqlExecutado([&] {
+             auto q = AbrirConsultaViagens(DM->Connection, TParametrosConsViagem());
+             colunas = q->FieldCount();
+             q->First();
+             primeira = q->FieldAt(0).AsString();
+             for (; !q->Eof(); q->Next())
+                 ++linhas;
+         }))
+        if (s.find("FROM Viagem") != std::string::npos && s.size() > SqlLista.size())
+            SqlLista = s;
     MYSQL* m = bareConnect("qbx");
-    for (auto _ : state)
-        benchmark::DoNotOptimize(bareFetch(m, "SELECT Id, Horario_Id, Tipo, DataSaida, HoraSaida, Confirmado,"
-                                              " TipoVeiculo_Id, Intermediaria FROM Viagem"
-                                              " ORDER BY DataSaida, HoraSaida, Id"));
+    const BareResult bare = bareResult(m, SqlLista);
+    unsigned bareColunas = 0;
+    if (mysql_real_query(m, (SqlLista + " LIMIT 0").c_str(), (unsigned long)SqlLista.size() + 8) == 0) {
+        MYSQL_RES* r = mysql_store_result(m);
+        bareColunas = mysql_num_fields(r);
+        mysql_free_result(r);
+    }
     mysql_close(m);
+    if (linhas != Viagens || bare.rows != linhas || int(bareColunas) != colunas
+        || bare.first != primeira.toStdString()) {
+        std::fprintf(stderr,
+                     "list: the program read %d rows of %d columns from %s, the bare statement %lld of %u"
+                     " from %s\n",
+                     linhas, colunas, qPrintable(primeira), bare.rows, bareColunas, bare.first.c_str());
+        return false;
+    }
+    return true;
 }
 
 // The console on ten days (1,000 trips), every other row marked.
@@ -118,6 +157,8 @@ int main(int argc, char** argv)
     TDM dm;
     conectarModuloBench(dm);
     GetSession().SetAsString(QStringLiteral("Usuario_Id"), QStringLiteral("7"));
+    if (!CapturarLista())
+        return 1;
     benchmark::RegisterBenchmark("BM_Lista_Sistema", BM_Lista_Sistema)->Unit(benchmark::kMillisecond)->Iterations(5);
     benchmark::RegisterBenchmark("BM_Lista_Bare", BM_Lista_Bare)->Unit(benchmark::kMillisecond)->Iterations(5);
     benchmark::RegisterBenchmark("BM_AtualizarMarcadas", BM_AtualizarMarcadas)
@@ -127,8 +168,8 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double sistema = reporter.time("BM_Lista_Sistema"), bare = reporter.time("BM_Lista_Bare");
     if (sistema > 0 && bare > 0)
-        std::printf("List of %d trips: %.0f ms, %.2fx the bare SELECT of the trips (goal: within 3x)\n", Viagens,
-                    sistema, sistema / bare);
+        std::printf("List of %d trips: %.0f ms, %.2fx its statement sent bare (goal: within 3x)\n", Viagens, sistema,
+                    sistema / bare);
     std::printf("Refresh of %d marked rows: %.0f ms (goal: within 1 s)\n", Marcadas,
                 reporter.time("BM_AtualizarMarcadas"));
     KyTestDb::shutdown();
