@@ -529,6 +529,60 @@ WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
 
+-- "Demonstrativo de voucher e bpe - Versão 1" over the same weeks: the partner platform's agency
+-- parameter (no demo agency sells for it), the BP-e of series 78 authorised, and the BP-e 9
+-- substituted 33 days ago at 0010 by a ticket of 80.00, the difference of 10.00 received in cash.
+INSERT INTO qbx.Parametro (Nome, Valor, Descricao)
+SELECT 'AgencaEmpresaOrvita', 'N', 'Agências que vendem pela plataforma parceira (empresa e operadora do cartão)'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Parametro WHERE Nome = 'AgencaEmpresaOrvita');
+
+UPDATE qbx.VendaItemBPe b
+JOIN RoDaz.MVDQA50 p ON p.Id = b.MVDQA50_Id
+SET b.Protocolo = 141260000000000 + CAST(RIGHT(p.Bilhete, 2) AS UNSIGNED)
+WHERE p.Codigo = '00001' AND p.Serie = '78' AND TRIM(p.Modelo) = 'BPE' AND b.Protocolo IS NULL;
+
+SET @v1_novo = NOT EXISTS (SELECT 1 FROM RoDaz.MVDQA50 WHERE Codigo = '00001' AND Serie = '78' AND Bilhete = '7800012')
+               AND EXISTS (SELECT 1 FROM RoDaz.MVDQA50 WHERE Codigo = '00001' AND Serie = '78' AND Bilhete = '7800009');
+SET @v1_venda = (SELECT IFNULL(MAX(Id), 0) + 1 FROM qbx.Venda);
+INSERT INTO qbx.Venda (Id, Tipo, Confirmada, DataOperacao, DataRegistro, HoraRegistro, Seccionamento_Id, Sistema)
+SELECT @v1_venda, 'Venda', 1, DATE_SUB(CURRENT_DATE, INTERVAL 33 DAY), DATE_SUB(CURRENT_DATE, INTERVAL 33 DAY),
+       '10:15:00', s.Id, 'Retaguarda'
+FROM qbx.Seccionamento s
+WHERE s.Codigo = '0010' AND @v1_novo;
+INSERT INTO RoDaz.MVDQA50 (Empresa, Codigo, Modelo, Serie, Bilhete, CodAgExt, Agencia, CodLin, Linha, CodOrig, CodDes,
+                           CodEmb, Desemb, Sentido, Venda, Hora, Viagem, Saida, HorInic, HorPart, TipLin, TipoBilh,
+                           CodOAg, Categ, Tarifa, Seguro, Pedagio, TaxaEmb, Balsa, ExcBag, NomePass, SitBilh, Operador)
+SELECT Empresa, Codigo, Modelo, Serie, '7800012', CodAgExt, Agencia, CodLin, Linha, CodOrig, CodDes, CodEmb, Desemb,
+       Sentido, DATE_SUB(CURRENT_DATE, INTERVAL 33 DAY), '10:15', DATE_SUB(CURRENT_DATE, INTERVAL 31 DAY),
+       DATE_SUB(CURRENT_DATE, INTERVAL 31 DAY), HorInic, HorPart, TipLin, TipoBilh, CodOAg, Categ, 80.00, 0, 0, 0, 0, 0,
+       NomePass, 'N', Operador
+FROM RoDaz.MVDQA50
+WHERE Codigo = '00001' AND Serie = '78' AND Bilhete = '7800009' AND @v1_novo;
+INSERT INTO qbx.VendaItemBPe (Venda_Id, MVDQA50_Id, Protocolo)
+SELECT @v1_venda, p.Id, 141260000000012
+FROM RoDaz.MVDQA50 p
+WHERE p.Codigo = '00001' AND p.Serie = '78' AND p.Bilhete = '7800012' AND @v1_novo;
+INSERT INTO qbx.PassagemVinculo (Passagem_Id_Principal, Passagem_Id_Vinculada, Tipo)
+SELECT a.Id, n.Id, 3
+FROM RoDaz.MVDQA50 a
+JOIN RoDaz.MVDQA50 n ON n.Codigo = '00001' AND n.Serie = '78' AND n.Bilhete = '7800012'
+WHERE a.Codigo = '00001' AND a.Serie = '78' AND a.Bilhete = '7800009' AND @v1_novo;
+INSERT INTO qbx.VendaSubstituicao (Venda_Id, TipoEmissao, PassagemVinculo_Id, ValorDiferenca, ValorRecebido)
+SELECT @v1_venda, 'Substituição', MAX(l.Id), 10.00, 10.00
+FROM qbx.PassagemVinculo l
+JOIN RoDaz.MVDQA50 n ON n.Id = l.Passagem_Id_Vinculada
+WHERE n.Codigo = '00001' AND n.Serie = '78' AND n.Bilhete = '7800012' AND l.Tipo = 3 AND @v1_novo;
+INSERT INTO qbx.VendaPagamento (Venda_Id, Tipo, Valor, DataHoraRegistro)
+SELECT @v1_venda, 'Dinheiro', 10.00, NOW()
+WHERE @v1_novo;
+
+INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
+SELECT u.IdUser, 'VRNQ', 'mniDemoVoucherBPev1'
+FROM qbx.Usuarios u
+WHERE u.IdUser IN (1, 2)
+  AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
+                  WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = 'mniDemoVoucherBPev1');
+
 -- ---------------------------------------------------------------------------------------------
 -- The fiscal bookkeeping statements ("Relatórios › Escrita Fiscal"). The export lists the sales
 -- demo's tickets of series 20 sold at Curitiba (0011, Paraná with its ICMS) within the state (line

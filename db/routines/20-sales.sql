@@ -95,3 +95,11 @@ CREATE OR REPLACE FUNCTION qbx.Func_ReceitaPassagemVendida(pEmpresa_Codigo VARCH
            AND (pPassRequisitada OR IFNULL(Passagem.TipoBilh, '') <> '02')
            AND Passagem.TipoBilh IN ('01', '02', '03', '07', '10', '11', '12', '13', '14', '15', '16', '17', '18',
                                      '19', '20', '21', '22', '23', '24', '25', '26', '27')), 0);
+
+-- The payment forms of a sale as one text, each form once in the order first paid ("Dinheiro,
+-- Cartão de crédito"); NULL for a sale without payments.
+CREATE OR REPLACE FUNCTION qbx.Func_FormasDePagamento_Concat(pVenda_Id INT) RETURNS VARCHAR(500)
+    NOT DETERMINISTIC READS SQL DATA
+    RETURN (SELECT GROUP_CONCAT(f.Tipo ORDER BY f.Primeiro SEPARATOR ', ')
+              FROM (SELECT Tipo, MIN(Id) AS Primeiro FROM qbx.VendaPagamento
+                     WHERE Venda_Id = pVenda_Id GROUP BY Tipo) f);

@@ -1488,6 +1488,12 @@ CREATE TABLE IF NOT EXISTS qbx.VendaSubstituicao (
     KEY IX_VendaSubstituicao_Vinculo (PassagemVinculo_Id)
 ) ENGINE=InnoDB;
 
+-- What a substitution sale settled: the difference between the new ticket and the one replaced
+-- (below 0 when money goes back) and the amount received for it.
+ALTER TABLE qbx.VendaSubstituicao
+    ADD COLUMN IF NOT EXISTS ValorDiferenca DECIMAL(14,4) NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS ValorRecebido DECIMAL(14,4) NOT NULL DEFAULT 0;
+
 -- The departure-date key under the name the ticket statements force (Venda and Viagem beside it).
 ALTER TABLE RoDaz.MVDQA50
     ADD KEY IF NOT EXISTS Saida (Saida);

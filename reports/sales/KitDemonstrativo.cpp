@@ -14,12 +14,12 @@ QString JuntarCondicoes(const QStringList& Condicoes)
 const char* const SqlTiposPassagemContados = "'01', '02', '03', '07', '10', '11', '12', '13', '14', '15', '16', "
                                              "'17', '18', '19', '20', '21', '22', '23', '26'";
 
-QString SqlDescontosPassagem(const QString& Alias)
+QString SqlDescontosPassagem(const QString& Alias, const QString& Condicao)
 {
     return QStringLiteral("IFNULL((SELECT SUM(DescontoItem.ValorDesconto) FROM RoDaz.DescontoItem"
                           " WHERE DescontoItem.Empresa = %1.Codigo AND DescontoItem.Modelo = TRIM(%1.Modelo)"
-                          " AND DescontoItem.Serie = TRIM(%1.Serie) AND DescontoItem.Bilhete = %1.Bilhete), 0)")
-        .arg(Alias);
+                          " AND DescontoItem.Serie = TRIM(%1.Serie) AND DescontoItem.Bilhete = %1.Bilhete%2), 0)")
+        .arg(Alias, Condicao.isEmpty() ? QString() : QStringLiteral(" AND ") + Condicao);
 }
 
 QString CondicaoAgencia(const QString& Agencia_Codigo, const QList<int>& Agencias, SqlBinds& Binds,

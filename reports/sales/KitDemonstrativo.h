@@ -39,8 +39,9 @@ QString CondicaoCodigo(const QString& Coluna, const QString& Codigo, const char*
 // items of an IN list.
 extern const char* const SqlTiposPassagemContados;
 // The sum of the ticket's discount items (0 without any), for the legacy ticket under Alias: one
-// look-up on the items' ticket key, no grouping of the whole item table.
-QString SqlDescontosPassagem(const QString& Alias);
+// look-up on the items' ticket key, no grouping of the whole item table. Condicao, when given,
+// keeps only the items it admits (over DescontoItem).
+QString SqlDescontosPassagem(const QString& Alias, const QString& Condicao = {});
 
 // What the parameter page holds when the user moves forward, for the page check. An entity the
 // form does not have stays absent; a description is what its look-up found (empty: unknown).

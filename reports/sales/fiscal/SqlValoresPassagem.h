@@ -5,5 +5,6 @@
 
 #include <QString>
 
-// Fare + insurance + toll + ferry + boarding fee of Alias less its discounts.
-QString SqlValorPassagem(const QString& Alias);
+// Fare + insurance + toll + ferry + boarding fee of Alias less its discounts (those Descontos
+// admits, over DescontoItem, when given).
+QString SqlValorPassagem(const QString& Alias, const QString& Descontos = {});

@@ -1,5 +1,7 @@
 #include "DemoVoucherBPe.h"
 
+#include "DemoVoucherBPeSql.h"
+
 #include "DataSet.h"
 #include "DateTime.h"
 #include "Field.h"
@@ -86,16 +88,8 @@ const TCampo kCamposPassagem[] = {
     {"NfseTipo", ftString, 15, "NFSe Tipo", 17},
 };
 
-// A list's own field: its name in the table above, or a field of its own, with what departs from
-// the table (0 and null: as the table has it); Oculto: present but not shown.
-struct TCampoLista {
-    const char* Nome;
-    bool Oculto = false;
-    const char* Rotulo = nullptr;
-    int Largura = 0;
-    int Tamanho = 0;
-    TFieldType Tipo = ftUnknown; // a field of the list's own
-};
+using sql::TCampoLista;
+using sql::TRateio;
 
 // The voucher list's fields in order; the service vouchers' list is the same without points.
 const TCampoLista kVoucher[] = {
@@ -268,7 +262,7 @@ QString valorPassagem(bool Agenciadora = true)
 // The ticket with its complement, type, issuing agency (its locality and state required),
 // origin and destination with their states, the selling and operating companies and the CEEM of
 // the issuing agency's pole. Forcar: read by the sale-date index.
-QString juncoesPassagem(bool Forcar)
+QString juncoesPassagem(bool Forcar, bool OrigemDestinoExigidos = false)
 {
     return QStringLiteral(R"(RoDaz.MVDQA50 AS Passagem%1
   LEFT JOIN RoDaz.MVDQA50Complemento AS Complemento ON Complemento.MVDQA50_Id = Passagem.Id
@@ -276,12 +270,12 @@ QString juncoesPassagem(bool Forcar)
   JOIN qbx.Seccionamento ON Seccionamento.Codigo = Passagem.CodAgExt
   JOIN qbx.Localidade ON Localidade.Id = Seccionamento.Localidade_Id
   JOIN qbx.UF ON UF.Id = Localidade.UF_Id
-  LEFT JOIN qbx.Seccionamento AS SeccOrigem ON SeccOrigem.Codigo = Passagem.CodOrig
-  LEFT JOIN qbx.Localidade AS LocalidadeOrigem ON LocalidadeOrigem.Id = SeccOrigem.Localidade_Id
-  LEFT JOIN qbx.UF AS UFOrigem ON UFOrigem.Id = LocalidadeOrigem.UF_Id
-  LEFT JOIN qbx.Seccionamento AS SeccDestino ON SeccDestino.Codigo = Passagem.CodDes
-  LEFT JOIN qbx.Localidade AS LocalidadeDestino ON LocalidadeDestino.Id = SeccDestino.Localidade_Id
-  LEFT JOIN qbx.UF AS UFDestino ON UFDestino.Id = LocalidadeDestino.UF_Id
+  %2JOIN qbx.Seccionamento AS SeccOrigem ON SeccOrigem.Codigo = Passagem.CodOrig
+  %2JOIN qbx.Localidade AS LocalidadeOrigem ON LocalidadeOrigem.Id = SeccOrigem.Localidade_Id
+  %2JOIN qbx.UF AS UFOrigem ON UFOrigem.Id = LocalidadeOrigem.UF_Id
+  %2JOIN qbx.Seccionamento AS SeccDestino ON SeccDestino.Codigo = Passagem.CodDes
+  %2JOIN qbx.Localidade AS LocalidadeDestino ON LocalidadeDestino.Id = SeccDestino.Localidade_Id
+  %2JOIN qbx.UF AS UFDestino ON UFDestino.Id = LocalidadeDestino.UF_Id
   LEFT JOIN qbx.PessoaEmpresa AS EmpresaAgenciadora ON EmpresaAgenciadora.Codigo = Passagem.Codigo
   LEFT JOIN qbx.Pessoa AS Agenciadora ON Agenciadora.Id = EmpresaAgenciadora.Pessoa_Id
   LEFT JOIN qbx.PessoaEmpresa AS EmpresaOperadora ON EmpresaOperadora.Codigo = Passagem.Empresa
@@ -289,7 +283,8 @@ QString juncoesPassagem(bool Forcar)
   LEFT JOIN qbx.PoloSeccionamento ON PoloSeccionamento.Seccionamento_Id = Seccionamento.Id
   LEFT JOIN qbx.Polo ON Polo.Id = PoloSeccionamento.Polo_Id
   LEFT JOIN qbx.CEEM ON CEEM.Id = Polo.CEEM_Id)")
-        .arg(Forcar ? QStringLiteral(" FORCE INDEX (Venda)") : QString());
+        .arg(Forcar ? QStringLiteral(" FORCE INDEX (Venda)") : QString(),
+             OrigemDestinoExigidos ? QString() : QStringLiteral("LEFT "));
 }
 
 // The sale through the ticket's own BP-e item; the agency voucher through the ticket's own issue.
@@ -472,23 +467,13 @@ QStringList colunasPassagem(const TVariante& V)
     return r;
 }
 
-// How the outer select splits the payer's amounts over the ticket.
-struct TRateio {
-    bool PercentuaisArredondados = false; // the shares rounded to 2 first (the fiscal pages)
-    bool Arredondar = false;              // each allocated value rounded to 2 at the end
-    bool WebPortais = false;
-    bool Substituicao = false; // SubstituicaoValor of the voucher pages
-    // A condition under which every payment form is 0 (empty: none).
-    QString Zerar = {};
-    // The sale total: rule 5, or 0 for the service vouchers of type "24".
-    bool TotalZeroTipo24 = false;
-};
-
 // The outer columns of the allocation: ValorTotalVenda, the shares, the allocated values, web
 // portals and the substitution value, over the columns of Consulta.
 QStringList colunasRateio(const TRateio& R)
 {
-    QString total = QStringLiteral("IF(Consulta.QtdItemVenda = 1, Consulta.ValorPassagem, Consulta.TotalVenda)");
+    QString total = R.Total.isEmpty()
+                        ? QStringLiteral("IF(Consulta.QtdItemVenda = 1, Consulta.ValorPassagem, Consulta.TotalVenda)")
+                        : R.Total;
     if (R.TotalZeroTipo24)
         total = QStringLiteral("IF(Consulta.TipoBilh = '24', 0, %1)").arg(total);
     const auto percentual = [&](const char* forma) {
@@ -503,15 +488,17 @@ QStringList colunasRateio(const TRateio& R)
     };
     // Cash, PIX and debit: the product truncated to 3 decimals; credit, points and wallet: 0 for
     // a negative share, else the product as it is. A sale of one item gives its amounts whole.
+    const auto unico = [&](const char* forma, const QString& rateado) {
+        return R.ItemUnico
+                   ? QStringLiteral("IF(Consulta.QtdItemVenda = 1, Consulta.%1, %2)").arg(QLatin1String(forma), rateado)
+                   : rateado;
+    };
     const auto truncado = [&](const char* forma) {
-        return final(
-            QStringLiteral("IF(Consulta.QtdItemVenda = 1, Consulta.%1, TRUNCATE(Consulta.ValorPassagem * %2, 3))")
-                .arg(QLatin1String(forma), percentual(forma)));
+        const QString produto = QStringLiteral("Consulta.ValorPassagem * %1").arg(percentual(forma));
+        return final(unico(forma, R.Truncar ? QStringLiteral("TRUNCATE(%1, 3)").arg(produto) : produto));
     };
     const auto credito = [&](const char* forma) {
-        return final(
-            QStringLiteral("IF(Consulta.QtdItemVenda = 1, Consulta.%1, IF(%2 < 0, 0, Consulta.ValorPassagem * %2))")
-                .arg(QLatin1String(forma), percentual(forma)));
+        return final(unico(forma, QStringLiteral("IF(%1 < 0, 0, Consulta.ValorPassagem * %1)").arg(percentual(forma))));
     };
     const QString dinheiro = truncado("Dinheiro"), pix = truncado("PIX"), debito = truncado("CartaoDebito"),
                   cred = credito("CartaoCredito"), pontos = credito("Pontos"), carteira = credito("CarteiraDigital");
@@ -619,6 +606,14 @@ QString periodo(const QString& Coluna, const TParametros& P, SqlBinds& Binds)
         Binds.push_back({"DataFinal", data(P.DataFinal), ftDate});
     }
     return r.join(QStringLiteral(" AND "));
+}
+
+QString condicaoCEEM(const TParametros& P, SqlBinds& Binds)
+{
+    if (!P.CEEM)
+        return {};
+    Binds.push_back({"CEEM", *P.CEEM});
+    return QStringLiteral(" AND CEEM.Codigo = :CEEM");
 }
 
 const char* const kModelosNaoFiscais = "('CORTESIA', 'CONEXAO', 'RESERVA', 'VOUCHER')";
@@ -984,7 +979,7 @@ TConsulta consultaNotaFiscal(const TParametros& P)
     return c;
 }
 
-TConsulta consultaVoucherALP(const TParametros& P)
+TConsulta consultaVoucherALP(const TParametros& P, bool PrimeiraVersao)
 {
     TConsulta c;
     c.Texto = QStringLiteral("Aguarde enquanto o sistema busca os dados de VOUCHER ALP emitidos...");
@@ -1050,10 +1045,13 @@ TConsulta consultaVoucherALP(const TParametros& P)
   LEFT JOIN qbx.Polo ON Polo.Id = PoloSeccionamento.Polo_Id
   LEFT JOIN qbx.CEEM ON CEEM.Id = Polo.CEEM_Id)");
     QString condicoes =
-        QStringLiteral(" AND ALP.Confirmada = 1 AND ALP.DataRegistro BETWEEN :DataRegistro_Inicial AND"
-                       " :DataRegistro_Final AND NOT EXISTS (SELECT 1 %1 AND TRIM(em.Modelo) = 'VOUCHER')"
-                       " AND IFNULL(ALP.ValorDinheiro, 0) = 0")
-            .arg(emitidas);
+        PrimeiraVersao
+            ? QStringLiteral(" AND ALP.DataRegistro BETWEEN :DataRegistro_Inicial AND :DataRegistro_Final")
+                  + condicaoCEEM(P, c.Binds)
+            : QStringLiteral(" AND ALP.Confirmada = 1 AND ALP.DataRegistro BETWEEN :DataRegistro_Inicial AND"
+                             " :DataRegistro_Final AND NOT EXISTS (SELECT 1 %1 AND TRIM(em.Modelo) = 'VOUCHER')"
+                             " AND IFNULL(ALP.ValorDinheiro, 0) = 0")
+                  .arg(emitidas);
     if (P.AgenciaForaDoSetor)
         condicoes += QStringLiteral(" AND FALSE");
     else if (P.Agencia.trimmed().isEmpty() && !P.Agencias.isEmpty())
@@ -1284,7 +1282,7 @@ std::vector<TConsulta> Consultas(TPagina Pagina, const TParametros& P)
 {
     switch (Pagina) {
     case TPagina::Voucher: return {consultaVoucher(P, false)};
-    case TPagina::VoucherALP: return {consultaVoucherALP(P)};
+    case TPagina::VoucherALP: return {consultaVoucherALP(P, false)};
     case TPagina::VoucherServicos: return {consultaVoucher(P, true)};
     case TPagina::Reembolso: {
         // The cancellations first; the refunds' dates are checked as their statement is built.
@@ -1307,10 +1305,28 @@ std::vector<TConsulta> Consultas(TPagina Pagina, const TParametros& P)
 void CriarCampos(TPagina Pagina, TKyClientDataSet& Lista, bool HabilitaDevolucaoSCD)
 {
     const TLista l = camposLista(Pagina);
+    std::vector<TCampoLista> campos(l.Campos, l.Campos + l.Quantidade);
+    for (TCampoLista& c : campos)
+        if (Pagina == TPagina::Reembolso && qstrcmp(c.Nome, "DataBaixaSCD") == 0)
+            c.Oculto = !HabilitaDevolucaoSCD;
+    sql::CriarCamposLista(campos.data(), campos.size(), Lista);
+}
+
+void sql::CriarCamposVoucherALP(TKyClientDataSet& Lista, bool ComCEEM)
+{
+    std::vector<TCampoLista> campos;
+    for (const TCampoLista& c : kVoucherALP)
+        if (ComCEEM || qstrcmp(c.Nome, "CEEM_Descricao") != 0)
+            campos.push_back(c);
+    CriarCamposLista(campos.data(), campos.size(), Lista);
+}
+
+void sql::CriarCamposLista(const TCampoLista* Campos, std::size_t Quantidade, TKyClientDataSet& Lista)
+{
     std::vector<TKyCampoMemoria> campos;
-    campos.reserve(l.Quantidade);
-    for (std::size_t i = 0; i < l.Quantidade; ++i) {
-        const TCampoLista& c = l.Campos[i];
+    campos.reserve(Quantidade);
+    for (std::size_t i = 0; i < Quantidade; ++i) {
+        const TCampoLista& c = Campos[i];
         TKyCampoMemoria m{.Nome = c.Nome,
                           .Tipo = c.Tipo,
                           .Tamanho = c.Tamanho,
@@ -1326,8 +1342,6 @@ void CriarCampos(TPagina Pagina, TKyClientDataSet& Lista, bool HabilitaDevolucao
             // An empty caption: none set, the field's name shown.
             m.Rotulo = c.Rotulo ? (*c.Rotulo ? c.Rotulo : nullptr) : base->Rotulo;
         }
-        if (Pagina == TPagina::Reembolso && qstrcmp(c.Nome, "DataBaixaSCD") == 0)
-            m.Oculto = !HabilitaDevolucaoSCD;
         campos.push_back(m);
     }
     Lista.Criar(campos);
@@ -1425,9 +1439,7 @@ bool AnexarLinha(TPagina Pagina, int Parte, const DataSet& Linha, TKyClientDataS
     if (Pagina == TPagina::Reembolso && Parte == 1 && texto(Linha, "Situacao") == QLatin1String("SCD - Baixado"))
         atribuir(Lista.FieldByName(QStringLiteral("DataBaixaSCD")), Linha.FindField(QStringLiteral("DataBaixaSCD")));
     if (Pagina == TPagina::BPe || Pagina == TPagina::NotaFiscal)
-        Lista.FieldByName(QStringLiteral("CFOP"))
-            .setAsString(texto(Linha, "UFOrigem") != texto(Linha, "UFDestino") ? QStringLiteral("6357")
-                                                                               : QStringLiteral("5357"));
+        Lista.FieldByName(QStringLiteral("CFOP")).setAsString(sql::CFOP(Linha));
     if (Pagina == TPagina::NotaFiscal) {
         Lista.FieldByName(QStringLiteral("ValorSubstituicao")).setAsCurrency(Currency());
         // The web operator for a web sale, and for a "9993" sale paid by card; the agency's
@@ -1452,5 +1464,92 @@ bool AnexarLinha(TPagina Pagina, int Parte, const DataSet& Linha, TKyClientDataS
     Lista.Post();
     return true;
 }
+
+// ---- What the first version shares
+
+namespace sql {
+
+QString JuncoesPassagem(bool Forcar, bool OrigemDestinoExigidos)
+{
+    return juncoesPassagem(Forcar, OrigemDestinoExigidos);
+}
+QString ItensVenda()
+{
+    return QString::fromLatin1(kItensVenda);
+}
+QString VendaPropria()
+{
+    return QString::fromLatin1(kVendaPropria);
+}
+QString JuncaoAlp(const char* Passagem)
+{
+    return juncaoAlp(Passagem);
+}
+QString Pagador()
+{
+    return QString::fromLatin1(kPagador);
+}
+QString SituacaoPassagem(bool Emitida)
+{
+    return situacaoPassagem(Emitida);
+}
+QStringList ColunasRateio(const TRateio& R)
+{
+    return colunasRateio(R);
+}
+QString SobreConsulta(const QStringList& Externas, const QString& Interna, const QString& Depois)
+{
+    return sobreConsulta(Externas, Interna, Depois);
+}
+QString SemFusao(const QString& Sql)
+{
+    return semFusao(Sql);
+}
+QString Selecao(const QStringList& Colunas, const QString& Origem, const QString& Condicoes)
+{
+    return selecao(Colunas, Origem, Condicoes);
+}
+void VincularPeriodo(const TParametros& P, SqlBinds& Binds)
+{
+    vincularPeriodo(P, Binds);
+}
+QString FiltroConsulta(const TParametros& P, SqlBinds& Binds)
+{
+    return filtroConsulta(P, Binds);
+}
+QString Periodo(const QString& Coluna, const TParametros& P, SqlBinds& Binds)
+{
+    return periodo(Coluna, P, Binds);
+}
+QString CondicaoAgencia(const TParametros& P, SqlBinds& Binds, const QString& Codigo, const QString& Id)
+{
+    return condicaoAgencia(P, Binds, Codigo, Id);
+}
+QString CondicaoCEEM(const TParametros& P, SqlBinds& Binds)
+{
+    return condicaoCEEM(P, Binds);
+}
+TConsulta ConsultaVoucherALP(const TParametros& P, bool PrimeiraVersao)
+{
+    return consultaVoucherALP(P, PrimeiraVersao);
+}
+void Atribuir(Field& Destino, const Field* Origem)
+{
+    atribuir(Destino, Origem);
+}
+QString Texto(const DataSet& Linha, const char* Coluna)
+{
+    return texto(Linha, Coluna);
+}
+Currency Dinheiro(const DataSet& Linha, const char* Coluna)
+{
+    return dinheiro(Linha, Coluna);
+}
+QString CFOP(const DataSet& Linha)
+{
+    return texto(Linha, "UFOrigem") != texto(Linha, "UFDestino") ? QStringLiteral("6357") : QStringLiteral("5357");
+}
+
+} // namespace sql
 
 } // namespace voucherBPe

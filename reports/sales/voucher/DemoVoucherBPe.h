@@ -11,6 +11,7 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 class DataSet;
@@ -41,6 +42,8 @@ struct TParametros {
     QString DataInicial, DataFinal;
     // The typed agency lies outside the sectors of a user kept to his own: nothing is listed.
     bool AgenciaForaDoSetor = false;
+    // The CEEM of the issuing agency's pole (the first version's parameter).
+    std::optional<int> CEEM = {};
 };
 
 // The common ticket filter: company, agency (code, else the list), state and the sale dates, each

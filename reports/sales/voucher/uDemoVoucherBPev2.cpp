@@ -159,51 +159,21 @@ void TFDemoVoucherBPev2::criarParametros()
 void TFDemoVoucherBPev2::criarResultado(TResultado& R, const char* Titulo, const char* Subtitulo, const char* Detalhes,
                                         const char* Dica)
 {
-    const QByteArray sufixo = NomePagina(R.Tipo).toLatin1();
-    R.Fonte = FontePagina(this, sufixo.constData(), R.Dados, false);
-    const QByteArray pagina = "pag" + sufixo, navegador = "nav" + sufixo, grade = "cxGrid" + sufixo,
-                     menu = "pop" + sufixo;
-    std::vector<TKyLayoutRow> linhas;
-    if (Detalhes)
-        linhas.push_back(
-            {.Kind = ckNavigator, .Name = navegador.constData(), .Buttons = {nbsCustom}, .Into = &R.Navegador});
-    linhas.push_back({.Kind = ckGrid, .Name = grade.constData(), .Into = &R.Grade});
-    R.Pagina = MontarPagina(
-        this, {.Name = pagina.constData(), .Title = Titulo, .Subtitle = Subtitulo, .Source = R.Fonte, .Rows = linhas});
-    if (Detalhes) {
-        const TPagina tipo = R.Tipo;
-        R.Detalhes = BotaoNavegador(R.Navegador, {.Name = Detalhes,
-                                                  .Caption = "Detalhes",
-                                                  .Icon = QStyle::SP_FileDialogContentsView,
-                                                  .Hint = Dica,
-                                                  .OnClick = [this, tipo] { DetalhesClick(tipo); }});
-        if (tipo == TPagina::VoucherALP) {
-            // Either voucher screen may open the row.
-            VincularDisponibilidade(R.Detalhes, [] {
-                return TServico<IAbrirAlp>::Registrado(QStringLiteral("AbrirAlp"))
-                       || TServico<IAbrirAlp>::Registrado(QStringLiteral("AbrirTelevenda"));
-            });
-        } else {
-            // The ticket detail follows the main menu's item (its right).
-            R.Detalhes->setVisible(parametrosGestao::ItemPrincipalVisivel("mniConsDetalhePassagem"));
-            R.Detalhes->setEnabled(parametrosGestao::ItemPrincipalPermitido("mniConsDetalhePassagem"));
-            VincularServico<IDetalhePassagem>(R.Detalhes);
-        }
-    }
-    R.Grade->setReadOnly(true);
-    R.Grade->setExOptions(R.Grade->ExOptions() << dgZebraColor >> dgAllowInsert >> dgAllowDelete);
-    R.Grade->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    R.Rodape = new TKyDBGridFooter(R.Grade, R.Grade->parentWidget());
-    R.Grade->parentWidget()->layout()->addWidget(R.Rodape);
-    R.Menu = KyComandosGrade(*R.Grade, menu.constData(), R.Rodape);
-    R.Grupos = KyAgrupamentoGrade(*R.Grade);
-    if (R.Tipo == TPagina::NotaFiscal || R.Tipo == TPagina::TaxaAdministrativa)
-        R.Grupos->Grupos().SetSoma(QStringLiteral("NfseValor"), QStringLiteral("Total NFSe: #,##0.00"));
-    else
-        R.Grupos->Grupos().SetSoma(R.Tipo == TPagina::VoucherALP ? QStringLiteral("TotalPago")
-                                                                 : QStringLiteral("ValorPassagem"),
-                                   QStringLiteral("Total pago: #,##0.00"));
-    R.Menu->SetAgrupamento(R.Grupos);
+    const TPagina tipo = R.Tipo;
+    const bool nfse = tipo == TPagina::NotaFiscal || tipo == TPagina::TaxaAdministrativa;
+    CriarResultadoVoucherBPe(
+        this, R,
+        {.Sufixo = NomePagina(tipo),
+         .Titulo = Titulo,
+         .Subtitulo = Subtitulo,
+         .Detalhes = Detalhes,
+         .Dica = Dica,
+         .Alp = tipo == TPagina::VoucherALP,
+         .SomaGrupo = nfse                          ? QStringLiteral("NfseValor")
+                      : tipo == TPagina::VoucherALP ? QStringLiteral("TotalPago")
+                                                    : QStringLiteral("ValorPassagem"),
+         .FormatoGrupo = nfse ? QStringLiteral("Total NFSe: #,##0.00") : QStringLiteral("Total pago: #,##0.00"),
+         .AoDetalhes = [this, tipo] { DetalhesClick(tipo); }});
 }
 
 TParametros TFDemoVoucherBPev2::Parametros()
@@ -259,10 +229,7 @@ void TFDemoVoucherBPev2::DetalhesClick(TPagina Pagina)
         AbrirDetalhePassagemDaLinha(*r.Dados);
         return;
     }
-    const bool vazio = r.Dados->IsEmpty();
-    const QString tipo = vazio ? QString() : r.Dados->FieldByName(QStringLiteral("ALP_Tipo")).AsString();
-    const QString id = vazio ? QString() : r.Dados->FieldByName(QStringLiteral("ALP_Id")).AsString();
-    TServico<IAbrirAlp>::Obter(AbridorConsultaAlp(tipo)).AbrirAlp(id);
+    AbrirAlpDaLinha(*r.Dados);
 }
 
 TFDemoVoucherBPev2* ExibirDemoVoucherBPev2()

@@ -8,6 +8,7 @@
 
 #include "DemoVoucherBPe.h"
 #include "uBaseAssMap.h"
+#include "uPaginasVoucherBPe.h"
 
 #include <array>
 
@@ -45,17 +46,8 @@ public:
 
     // A result page with its list, grid, footer, menu and grouping, by the page's suffix
     // (pagVoucher, cdsVoucher, dtsVoucher, navVoucher, cxGridVoucher, popVoucher, ...).
-    struct TResultado {
+    struct TResultado : TResultadoVoucherBPe {
         voucherBPe::TPagina Tipo;
-        WizardPage* Pagina = nullptr;
-        TKyClientDataSet* Dados = nullptr;
-        TKyDataSource* Fonte = nullptr;
-        TKywwDBNavigator* Navegador = nullptr;
-        TKywwNavButton* Detalhes = nullptr; // none on the administrative-fee page
-        TKyDBGrid* Grade = nullptr;
-        TKyDBGridFooter* Rodape = nullptr;
-        TKyGridComandos* Menu = nullptr;
-        TKyAgrupamentoGrade* Grupos = nullptr;
     };
     std::array<TResultado, 8> Resultados;
     TResultado& Resultado(voucherBPe::TPagina Pagina);
