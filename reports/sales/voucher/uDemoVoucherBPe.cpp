@@ -36,13 +36,6 @@ const TPaginaV1 kPaginas[] = {
     {TPagina::BPe, "BPe", "Total geral de emissão, devolução e substituição de BPe.", "navBPeDetalhes", "Detalhes"},
 };
 
-std::optional<QStringList> uma(const QString& Valor)
-{
-    if (Valor.isEmpty())
-        return std::nullopt;
-    return QStringList{Valor};
-}
-
 } // namespace
 } // namespace voucherBPev1
 
@@ -124,34 +117,20 @@ void TFDemoVoucherBPe::criarParametros()
                            .Into = &edtDataFinal}),
         })});
     // clang-format on
-    // A code that finds nothing leaves its name empty and still filters; an unknown CEEM is refused.
-    LigarCodigo(edtEmpresa_Codigo, {edtEmpresa_Nome},
-                {.Procurar = [](const Variant& c) { return dvb1::uma(DM->Empresa_NomeUsual(c.toString())); },
-                 .Buscar = buscaCodigo::Empresa()});
+    LigarEditsVoucherBPe(edits());
+    // An unknown CEEM is refused.
     LigarCodigo(edtCEEMEmitente_Codigo, {edtCEEMEmitente_Descricao},
                 {.Consulta = "SELECT Descricao FROM CEEM WHERE Codigo = :Codigo",
                  .Buscar = buscaCodigo::CEEM(),
                  .Mensagem = "CEEM não cadastrada ou indisponível: %d",
                  .Conexao = &DM->Connection});
-    LigarCodigo(edtAgencia_Codigo, {edtAgencia_Nome},
-                {.Procurar = [](const Variant& c) { return dvb1::uma(DM->Seccionamento_Nome(c.toString(), true)); },
-                 .Buscar = buscaCodigo::Seccionamento(true)});
-    LigarCodigo(edtUF_Sigla, {nullptr, edtUF_Nome},
-                {.Consulta = "SELECT Sigla, Nome FROM UF WHERE Sigla = :Codigo", .Buscar = buscaCodigo::UF()});
 }
 
 voucherBPe::TParametros TFDemoVoucherBPe::Parametros()
 {
-    voucherBPe::TParametros p;
-    p.Empresa = edtEmpresa_Codigo->Text().trimmed();
-    p.Agencia = edtAgencia_Codigo->Text().trimmed();
-    if (!p.Agencia.isEmpty() && DM->RestringirSetor() && DM->Seccionamento_Nome(p.Agencia, true).isEmpty())
-        p.AgenciaForaDoSetor = true;
+    voucherBPe::TParametros p = LerEditsVoucherBPe(edits());
     if (const QString ceem = edtCEEMEmitente_Codigo->Text().trimmed(); !ceem.isEmpty())
         p.CEEM = ceem.toInt();
-    p.UF = edtUF_Sigla->Text().trimmed().toUpper();
-    p.DataInicial = edtDataInicial->Text().trimmed();
-    p.DataFinal = edtDataFinal->Text().trimmed();
     return p;
 }
 

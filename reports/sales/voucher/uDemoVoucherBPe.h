@@ -58,6 +58,11 @@ public:
 
 private:
     void criarParametros();
+    TEditsVoucherBPe edits() const
+    {
+        return {edtEmpresa_Codigo, edtEmpresa_Nome, edtAgencia_Codigo, edtAgencia_Nome,
+                edtUF_Sigla,       edtUF_Nome,      edtDataInicial,    edtDataFinal};
+    }
 };
 
 // The single normal instance, brought to the front or created.

@@ -60,13 +60,6 @@ const TPaginaResultado kPaginas[] = {
      "Total em notas fiscais emitidas correspondente a taxa administrativa distribusion", nullptr, nullptr},
 };
 
-std::optional<QStringList> uma(const QString& Valor)
-{
-    if (Valor.isEmpty())
-        return std::nullopt;
-    return QStringList{Valor};
-}
-
 } // namespace
 
 TFDemoVoucherBPev2::TFDemoVoucherBPev2(QWidget* AOwner) : TFBaseAssMap(AOwner)
@@ -145,15 +138,7 @@ void TFDemoVoucherBPev2::criarParametros()
                            .Into = &edtDataFinal}),
         })});
     // clang-format on
-    // A code that finds nothing leaves its name empty and still filters: the pages then list nothing.
-    LigarCodigo(edtEmpresa_Codigo, {edtEmpresa_Nome},
-                {.Procurar = [](const Variant& c) { return uma(DM->Empresa_NomeUsual(c.toString())); },
-                 .Buscar = buscaCodigo::Empresa()});
-    LigarCodigo(edtAgencia_Codigo, {edtAgencia_Nome},
-                {.Procurar = [](const Variant& c) { return uma(DM->Seccionamento_Nome(c.toString(), true)); },
-                 .Buscar = buscaCodigo::Seccionamento(true)});
-    LigarCodigo(edtUF_Sigla, {nullptr, edtUF_Nome},
-                {.Consulta = "SELECT Sigla, Nome FROM UF WHERE Sigla = :Codigo", .Buscar = buscaCodigo::UF()});
+    LigarEditsVoucherBPe(edits());
 }
 
 void TFDemoVoucherBPev2::criarResultado(TResultado& R, const char* Titulo, const char* Subtitulo, const char* Detalhes,
@@ -178,18 +163,9 @@ void TFDemoVoucherBPev2::criarResultado(TResultado& R, const char* Titulo, const
 
 TParametros TFDemoVoucherBPev2::Parametros()
 {
-    TParametros p;
-    p.Empresa = edtEmpresa_Codigo->Text().trimmed();
-    p.Agencia = edtAgencia_Codigo->Text().trimmed();
-    // A restricted user's typed agency outside his sectors has no name and lists nothing, as his
-    // search would not offer it.
-    if (!p.Agencia.isEmpty() && DM->RestringirSetor() && DM->Seccionamento_Nome(p.Agencia, true).isEmpty())
-        p.AgenciaForaDoSetor = true;
+    TParametros p = LerEditsVoucherBPe(edits());
     if (p.Agencia.isEmpty())
         p.Agencias = Agencias->Ids();
-    p.UF = edtUF_Sigla->Text().trimmed().toUpper();
-    p.DataInicial = edtDataInicial->Text().trimmed();
-    p.DataFinal = edtDataFinal->Text().trimmed();
     return p;
 }
 

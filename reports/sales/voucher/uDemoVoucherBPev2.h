@@ -89,6 +89,11 @@ public:
 
 private:
     void criarParametros();
+    TEditsVoucherBPe edits() const
+    {
+        return {edtEmpresa_Codigo, edtEmpresa_Nome, edtAgencia_Codigo, edtAgencia_Nome,
+                edtUF_Sigla,       edtUF_Nome,      edtDataInicial,    edtDataFinal};
+    }
     void criarResultado(TResultado& R, const char* Titulo, const char* Subtitulo, const char* Detalhes,
                         const char* Dica);
 };

@@ -1,6 +1,7 @@
 #include "uPaginasVoucherBPe.h"
 
 #include "ConsultaAlp.h"
+#include "DataModule.h"
 #include "KyDB.h"
 #include "KyDBClient.h"
 #include "KyDBGrid.h"
@@ -14,6 +15,9 @@
 #include "uDetalhePassagem.h"
 #include "uKitDemonstrativo.h"
 #include "uLayoutPagina.h"
+#include "uLigarCodigo.h"
+#include "KyStdCtrls.h"
+#include "KywwDBDateTimePicker.h"
 
 #include <QHeaderView>
 #include <QLayout>
@@ -68,4 +72,41 @@ void AbrirAlpDaLinha(TKyClientDataSet& Dados)
     const QString tipo = vazio ? QString() : Dados.FieldByName(QStringLiteral("ALP_Tipo")).AsString();
     const QString id = vazio ? QString() : Dados.FieldByName(QStringLiteral("ALP_Id")).AsString();
     TServico<IAbrirAlp>::Obter(AbridorConsultaAlp(tipo)).AbrirAlp(id);
+}
+
+namespace {
+
+std::optional<QStringList> nomeEncontrado(const QString& Valor)
+{
+    if (Valor.isEmpty())
+        return std::nullopt;
+    return QStringList{Valor};
+}
+
+} // namespace
+
+void LigarEditsVoucherBPe(const TEditsVoucherBPe& E)
+{
+    LigarCodigo(E.Empresa, {E.EmpresaNome},
+                {.Procurar = [](const Variant& c) { return nomeEncontrado(DM->Empresa_NomeUsual(c.toString())); },
+                 .Buscar = buscaCodigo::Empresa()});
+    LigarCodigo(
+        E.Agencia, {E.AgenciaNome},
+        {.Procurar = [](const Variant& c) { return nomeEncontrado(DM->Seccionamento_Nome(c.toString(), true)); },
+         .Buscar = buscaCodigo::Seccionamento(true)});
+    LigarCodigo(E.UF, {nullptr, E.UFNome},
+                {.Consulta = "SELECT Sigla, Nome FROM UF WHERE Sigla = :Codigo", .Buscar = buscaCodigo::UF()});
+}
+
+voucherBPe::TParametros LerEditsVoucherBPe(const TEditsVoucherBPe& E)
+{
+    voucherBPe::TParametros p;
+    p.Empresa = E.Empresa->Text().trimmed();
+    p.Agencia = E.Agencia->Text().trimmed();
+    if (!p.Agencia.isEmpty() && DM->RestringirSetor() && DM->Seccionamento_Nome(p.Agencia, true).isEmpty())
+        p.AgenciaForaDoSetor = true;
+    p.UF = E.UF->Text().trimmed().toUpper();
+    p.DataInicial = E.DataInicial->Text().trimmed();
+    p.DataFinal = E.DataFinal->Text().trimmed();
+    return p;
 }

@@ -6,11 +6,16 @@
 // grouping by column with the page's group sum; named by the page's suffix (pagVoucher,
 // cdsVoucher, dtsVoucher, navVoucher, cxGridVoucher, popVoucher, ...).
 
+#include "DemoVoucherBPe.h"
+
 #include <QString>
 
 #include <functional>
 
 class TFBaseAssMap;
+class TKyComboEdit;
+class TKyEdit;
+class TKywwDBDateTimePicker;
 class TKyAgrupamentoGrade;
 class TKyClientDataSet;
 class TKyDataSource;
@@ -50,3 +55,22 @@ void CriarResultadoVoucherBPe(TFBaseAssMap* Form, TResultadoVoucherBPe& R, const
 // The agency voucher of the list's current row in the tele-sale screen ("Televenda") or the
 // agency-voucher screen; an empty list opens the latter without a voucher.
 void AbrirAlpDaLinha(TKyClientDataSet& Dados);
+
+// The parameter page's edits both versions share: company, agency (kept to the user's sectors)
+// and state with their names, and the two dates.
+struct TEditsVoucherBPe {
+    TKyComboEdit* Empresa = nullptr;
+    TKyEdit* EmpresaNome = nullptr;
+    TKyComboEdit* Agencia = nullptr;
+    TKyEdit* AgenciaNome = nullptr;
+    TKyComboEdit* UF = nullptr;
+    TKyEdit* UFNome = nullptr;
+    TKywwDBDateTimePicker* DataInicial = nullptr;
+    TKywwDBDateTimePicker* DataFinal = nullptr;
+};
+// Their look-ups: a code that finds nothing leaves its name empty and still filters, so that the
+// pages then list nothing.
+void LigarEditsVoucherBPe(const TEditsVoucherBPe& E);
+// What they hold now; a restricted user's typed agency outside his sectors lists nothing, as his
+// search would not offer it.
+voucherBPe::TParametros LerEditsVoucherBPe(const TEditsVoucherBPe& E);
