@@ -6,6 +6,7 @@
 #include "baldeacao_apoio.h"
 
 #include "KyDBGrid.h"
+#include "KyTextoRegistros.h"
 #include "KyZDataSet.h"
 #include "KyJvWizard.h"
 #include "KyStdCtrls.h"

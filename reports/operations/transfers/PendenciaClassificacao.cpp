@@ -50,12 +50,6 @@ bool TrocaVeiculoProgramada(const QString& Motivo)
     return Motivo.compare(QStringLiteral("TROCA DE VEÍCULO PROGRAMADA"), Qt::CaseInsensitive) == 0;
 }
 
-QString TextoRegistrosEncontrados(int Quantidade)
-{
-    return QString::number(Quantidade)
-           + (Quantidade == 1 ? QStringLiteral(" registro encontrado") : QStringLiteral(" registros encontrados"));
-}
-
 void PrepararPendenciasClassificacao(TKyClientDataSet& Dados)
 {
     Dados.setReadOnly(false);

@@ -34,5 +34,3 @@ int CarregarPendenciasClassificacao(TKyClientDataSet& Dados, SqlConnection& Cone
                                     const TParametrosPendenciaClassificacao& P);
 // "TROCA DE VEÍCULO PROGRAMADA" in any case: listed in red, not counted.
 bool TrocaVeiculoProgramada(const QString& Motivo);
-// "1 registro encontrado", "n registros encontrados".
-QString TextoRegistrosEncontrados(int Quantidade);

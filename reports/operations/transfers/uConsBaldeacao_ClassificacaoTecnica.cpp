@@ -10,6 +10,7 @@
 #include "KyMessages.h"
 #include "KyQuery.h"
 #include "KyStdCtrls.h"
+#include "KyTextoRegistros.h"
 #include "KyWaitDlg.h"
 #include "KywwDBNavigator.h"
 #include "uBaldeacaoItemClassificacaoDlg.h"

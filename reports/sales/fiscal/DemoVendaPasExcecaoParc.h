@@ -7,8 +7,6 @@
 
 #include "DateTime.h"
 #include "Params.h"
-// The count under the list, TextoRegistrosEncontrados, is the operations statements' one.
-#include "PendenciaClassificacao.h"
 
 #include <QString>
 

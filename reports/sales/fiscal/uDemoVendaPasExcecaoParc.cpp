@@ -10,6 +10,7 @@
 #include "KyJvWizard.h"
 #include "KySessionInfo.h"
 #include "KyStdCtrls.h"
+#include "KyTextoRegistros.h"
 #include "MenuGradeDemonstrativo.h"
 #include "ParametrosGestao.h"
 #include "uKitDemonstrativo.h"

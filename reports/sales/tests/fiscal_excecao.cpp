@@ -8,6 +8,7 @@
 #include "DemoVendaPasExcecaoParc.h"
 #include "KyJvWizard.h"
 #include "KyStdCtrls.h"
+#include "KyTextoRegistros.h"
 #include "uAbridores.h"
 #include "uDemoVendaPasExcecaoParc.h"
 #include "uDemonstrativosFiscais.h"
