@@ -2,7 +2,8 @@
 // 10:00) with a confirmed trip of four stops on each day, 97 tickets on every 08:00 trip (3,007).
 // Three measures against the bare statements over Connector/C:
 // - the lists: the origin's tickets over the 31 days, all marked, the destination's stops and the
-//   confirmation list, against one bare joined SELECT of the same tickets with their names;
+//   confirmation list, against the bare SELECTs of the same tickets with their names and seat maps,
+//   of the destination's stops and of its tickets and map;
 // - the commit of 1,000 of them (the destination departures locked, the read under lock, the local
 //   departure per date, the seats freed and each new one checked as a sale checks it, the history
 //   row and the update), against the bare statements doing the same in one transaction, checked
@@ -159,21 +160,33 @@ void BM_Listas_Sistema(benchmark::State& state)
             state.SkipWithError("not every ticket listed");
 }
 
-// The same tickets and columns the lists show and keep (the stop and ticket-type names joined by
-// their codes, the linked ticket, the reservation rule), as a bare client reads them: the seat
-// maps, the destination's tickets and its stops, which the program also reads, are left out.
+// What the lists show and keep, as a bare client reads it: the origin's tickets with the stop and
+// ticket-type names joined by their codes, the linked ticket, the reservation rule and the highest
+// seat of each date's seat map, and the vehicles' largest map once; the destination's stops; the
+// destination's tickets, none here, and then its first date's map.
 const char* const SqlListas = R"(
     SELECT P.Bilhete, P.Codigo, P.Modelo, P.Serie, P.Poltrona, P.TipoBilh, T.Descricao,
            (SELECT V.Passagem_Id_Vinculada FROM PassagemVinculo V WHERE V.Passagem_Id_Principal = P.Id
              ORDER BY V.Id LIMIT 1) AS Vinculada,
            P.CodOrig, O.Nome, P.CodEmb, E.Nome, P.CodDes, D.Nome, P.Desemb, S.Nome, P.CodLin, P.Sentido, P.Categ,
-           P.Saida, P.Viagem, P.HorInic
+           P.Saida, P.Viagem, P.HorInic, IFNULL(M.QtdPoltronas, 0) AS QtdPoltronas,
+           (SELECT IFNULL(MAX(VPI.Numero), 0) FROM Viagem VE JOIN ViagemItem VEI ON VEI.Viagem_Id = VE.Id
+              JOIN ViagemVeiculo VV ON VV.ViagemItem_Id = VEI.Id JOIN Veiculo VC ON VC.Id = VV.Veiculo_Id
+              JOIN VizoPoltronaItem VPI ON VPI.VizoPoltrona_Id = VC.VizoPoltrona_Id
+             WHERE VE.Horario_Id = 1 AND VE.HoraSaida = '08:00'
+               AND VE.DataSaida BETWEEN CURRENT_DATE + INTERVAL 1 DAY AND CURRENT_DATE + INTERVAL 31 DAY) AS Escalas
       FROM RoDaz.MVDQA50 P
       LEFT JOIN TipoBilhete T ON T.Codigo = TRIM(P.TipoBilh)
       LEFT JOIN Seccionamento O ON O.Codigo = P.CodOrig
       LEFT JOIN Seccionamento E ON E.Codigo = P.CodEmb
       LEFT JOIN Seccionamento D ON D.Codigo = P.CodDes
       LEFT JOIN Seccionamento S ON S.Codigo = P.Desemb
+      LEFT JOIN (SELECT VM.DataSaida, MAX(VPM.Numero) AS QtdPoltronas FROM Viagem VM
+                   JOIN Horario HM ON HM.Id = VM.Horario_Id
+                   JOIN VizoPoltronaItem VPM ON VPM.VizoPoltrona_Id = IFNULL(VM.VizoPoltrona_Id, HM.VizoPoltrona_Id)
+                  WHERE VM.Horario_Id = 1 AND VM.HoraSaida = '08:00'
+                    AND VM.DataSaida BETWEEN CURRENT_DATE + INTERVAL 1 DAY AND CURRENT_DATE + INTERVAL 31 DAY
+                  GROUP BY VM.DataSaida) AS M ON M.DataSaida = P.Saida
      WHERE P.Empresa = '01' AND P.CodLin = '00100' AND P.Sentido = '1' AND P.HorInic = '08:00'
        AND P.Saida BETWEEN CURRENT_DATE + INTERVAL 1 DAY AND CURRENT_DATE + INTERVAL 31 DAY
        AND P.SitBilh = 'N' AND IFNULL(P.Poltrona, '') <> ''
@@ -182,9 +195,31 @@ const char* const SqlListas = R"(
                 AND Func_HoraLocalSecc(E.Id, CURRENT_TIMESTAMP) <= TIMESTAMP(P.Viagem, P.HorPart)))
      ORDER BY P.Saida, P.Poltrona, P.Id)";
 
+const char* const SqlParadasDestino = R"(
+    SELECT S.Codigo, S.Nome FROM Viagem V JOIN ViagemItem I ON I.Viagem_Id = V.Id
+      JOIN ComplementoRota C ON C.Id = I.ComplementoRota_Id JOIN Seccionamento S ON S.Id = C.Seccionamento_Id
+     WHERE V.Horario_Id = 2 AND V.DataSaida = CURRENT_DATE + INTERVAL 1 DAY ORDER BY I.TempoTotal, I.Id)";
+
+const char* const SqlPassagensDestino = R"(
+    SELECT P.Bilhete, P.Codigo, P.Modelo, P.Serie, P.Poltrona, P.TipoBilh, P.CodOrig, P.CodEmb, P.CodDes, P.Desemb,
+           P.CodLin, P.Sentido, P.Categ, P.Saida, P.Viagem, P.HorInic
+      FROM RoDaz.MVDQA50 P
+     WHERE P.Empresa = '01' AND P.CodLin = '00100' AND P.Sentido = '1' AND P.HorInic = '10:00'
+       AND P.Saida BETWEEN CURRENT_DATE + INTERVAL 1 DAY AND CURRENT_DATE + INTERVAL 31 DAY AND P.SitBilh = 'N'
+     ORDER BY P.Saida, P.Poltrona, P.Id)";
+
+const char* const SqlMapaDestino = R"(
+    SELECT MAX(VPM.Numero) FROM Viagem VM JOIN Horario HM ON HM.Id = VM.Horario_Id
+      JOIN VizoPoltronaItem VPM ON VPM.VizoPoltrona_Id = IFNULL(VM.VizoPoltrona_Id, HM.VizoPoltrona_Id)
+     WHERE VM.Horario_Id = 2 AND VM.HoraSaida = '10:00' AND VM.DataSaida = CURRENT_DATE + INTERVAL 1 DAY)";
+
 void BM_Listas_Bare(benchmark::State& state)
 {
-    benchBareFetch(state, SqlListas);
+    MYSQL* m = bareConnect("qbx");
+    for (auto _ : state)
+        for (const char* sql : {SqlListas, SqlParadasDestino, SqlPassagensDestino, SqlMapaDestino})
+            benchmark::DoNotOptimize(bareFetch(m, sql));
+    mysql_close(m);
 }
 
 void BM_Gravacao_Sistema(benchmark::State& state)
@@ -521,24 +556,43 @@ int main(int argc, char** argv)
     }
 
     {
-        // Both sides of the lists read the same tickets, first ticket first.
+        // Both sides of the lists read the same tickets, first ticket first, with the same seat
+        // map; the same destination stops and tickets.
         const auto t = Transferencia();
-        t->CarregarPassagensOrigem();
+        Listas(*t);
         MYSQL* m = bareConnect("qbx");
         const BareResult bare = bareResult(m, SqlListas);
+        const BareResult paradas = bareResult(m, SqlParadasDestino);
+        const BareResult destino = bareResult(m, SqlPassagensDestino);
+        std::string mapa;
+        if (mysql_query(m, SqlListas) == 0) {
+            MYSQL_RES* r = mysql_store_result(m);
+            if (MYSQL_ROW row = mysql_fetch_row(r))
+                mapa = row[22] ? row[22] : "";
+            mysql_free_result(r);
+        }
         mysql_close(m);
         TKyClientDataSet& o = t->cdsPasOrigem();
         o.First();
-        if (bare.rows != o.RecordCount() || bare.first != o.FieldByName("Bilhete").AsString().toStdString()) {
-            std::fprintf(stderr, "the bare lists read %lld tickets, the program %d\n", bare.rows, o.RecordCount());
+        const int origem = o.RecordCount();
+        const std::string bilhete = o.FieldByName("Bilhete").AsString().toStdString();
+        const std::string poltronas = o.FieldByName("QtdPoltronas").AsString().toStdString();
+        if (bare.rows != origem || bare.first != bilhete || mapa != poltronas
+            || paradas.rows != t->cdsSeccDestino().RecordCount() || destino.rows != 0
+            || t->cdsPasDestino().RecordCount() != Passagens) {
+            std::fprintf(stderr,
+                         "the bare lists read %lld tickets (first %s, map %s) and %lld stops, the program %d (first"
+                         " %s, map %s) and %d stops\n",
+                         bare.rows, bare.first.c_str(), mapa.c_str(), paradas.rows, origem, bilhete.c_str(),
+                         poltronas.c_str(), t->cdsSeccDestino().RecordCount());
             return 1;
         }
     }
 
     const BenchPair pares[] = {
         {"BM_Listas_Sistema", BM_Listas_Sistema, "BM_Listas_Bare", BM_Listas_Bare,
-         "Transfer lists of 3,007 tickets over 31 days: %.2f ms, %.2fx one bare joined SELECT of the same tickets"
-         " (goal: within 2x)\n"},
+         "Transfer lists of 3,007 tickets over 31 days: %.2f ms, %.2fx the bare SELECTs of the same tickets, seat"
+         " maps, stops and destination tickets (goal: within 2x)\n"},
         {"BM_Gravacao_Sistema", BM_Gravacao_Sistema, "BM_Gravacao_Bare", BM_Gravacao_Bare,
          "Transfer commit of 1,000 tickets in one transaction: %.2f ms, %.2fx the bare statements doing the same"
          " (goal: within 3x)\n"},
