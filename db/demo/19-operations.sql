@@ -455,3 +455,82 @@ CROSS JOIN (SELECT 'mniVDQ' AS ObjName UNION ALL SELECT 'mniDemoPasHorario'
 WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
+
+-- "Demonstrativo de aproveitamento de poltronas promocionais": the head office's rule with its three
+-- promotional seats and a litoral rule of four, left to be confirmed (no sale takes it), sold at a
+-- Joinville agency 50 days ago on trips of 40 to 42 days ago at 05:40: on line 00100 two of three
+-- seats, then one of three and three of four on one trip, then three of three; on line 00200 one of
+-- four.
+INSERT INTO qbx.Desconto (Descricao, Percentagem, Tipo, Confirmado, TipoTarifa, MsgPassagem, PermitirDesctoPoltrona)
+SELECT 'PROMOÇÃO POLTRONAS LITORAL', 20, 'Efetivo', 0, 'Líquida', 'POLTRONA PROMOCIONAL', 1
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Desconto WHERE Descricao = 'PROMOÇÃO POLTRONAS LITORAL');
+SET @litoral = (SELECT MIN(Id) FROM qbx.Desconto WHERE Descricao = 'PROMOÇÃO POLTRONAS LITORAL');
+SET @matriz = (SELECT MIN(Id) FROM qbx.Desconto WHERE Descricao = 'PROMOÇÃO MATRIZ EXECUTIVO');
+INSERT INTO qbx.DescontoPoltrona (Desconto_Id, Poltrona, Percentagem, Tipo)
+SELECT @litoral, p.P, 20, 'Regra'
+FROM (SELECT 5 AS P UNION ALL SELECT 6 UNION ALL SELECT 7 UNION ALL SELECT 8) AS p
+WHERE @litoral IS NOT NULL
+  AND NOT EXISTS (SELECT 1 FROM qbx.DescontoPoltrona x WHERE x.Desconto_Id = @litoral AND x.Poltrona = p.P);
+
+INSERT INTO qbx.Seccionamento (Codigo, Nome, Tipo, Localidade_Id)
+SELECT '5561', 'AGÊNCIA JOINVILLE NORTE', 'Agência', (SELECT MIN(l.Id) FROM qbx.Localidade l WHERE l.CodigoIBGE = '4209102')
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Seccionamento s WHERE s.Codigo = '5561');
+
+INSERT INTO qbx.Viagem (Horario_Id, Tipo, DataSaida, HoraSaida, TipoVeiculo_Id, VizoPoltrona_Id, Confirmado, Obs)
+SELECT h.Id, 'Normal', DATE_SUB(CURRENT_DATE, INTERVAL d.Dia DAY), '05:40', h.TipoVeiculo_Id, h.VizoPoltrona_Id, 1,
+       'DEMO POLTRONAS'
+FROM (SELECT l.Codigo, MIN(h.Id) AS Id FROM qbx.Horario h JOIN qbx.Linha l ON l.Id = h.Linha_Id
+       WHERE l.Codigo IN ('00100', '00200') GROUP BY l.Codigo) AS p
+JOIN qbx.Horario h ON h.Id = p.Id
+JOIN (SELECT 40 AS Dia UNION ALL SELECT 41 UNION ALL SELECT 42) AS d ON p.Codigo = '00100' OR d.Dia = 41
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Viagem v WHERE v.Obs = 'DEMO POLTRONAS')
+ORDER BY p.Codigo, d.Dia DESC;
+
+INSERT INTO RoDaz.MVDQA50 (Empresa, Codigo, Modelo, Serie, Bilhete, CodAgExt, CodLin, CodOrig, CodDes, CodEmb, Desemb,
+                           Sentido, Venda, Hora, Viagem, Saida, HorInic, HorPart, Poltrona, TipLin, TipoBilh, Categ,
+                           Tarifa, Seguro, TaxaEmb, NomePass, SitBilh)
+SELECT '00001', '00001', LPAD('BPR', 10, ' '), LPAD('971', 5, ' '), LPAD(t.Viagem_Id * 10 + t.N, 10, '0'), '5561',
+       t.Linha, t.Origem, t.Destino, t.Origem, t.Destino, '1', DATE_SUB(CURRENT_DATE, INTERVAL 50 DAY), '11:00',
+       t.DataSaida, t.DataSaida, '05:40', '05:40', LPAD(t.Poltrona, 2, '0'), '1', '01', '03', 80.00, 1.50, 3.00,
+       CONCAT('PASSAGEIRO PROMOCIONAL ', t.N), 'N'
+FROM (SELECT v.Id AS Viagem_Id, v.DataSaida, l.Codigo AS Linha, o.Codigo AS Origem, d.Codigo AS Destino, s.N,
+             s.Poltrona
+        FROM qbx.Viagem v
+        JOIN qbx.Horario h ON h.Id = v.Horario_Id
+        JOIN qbx.Linha l ON l.Id = h.Linha_Id
+        JOIN qbx.Seccionamento o ON o.Id = l.SeccionamentoOrigem_Id
+        JOIN qbx.Seccionamento d ON d.Id = l.SeccionamentoDestino_Id
+        JOIN (SELECT '00100' AS Linha, 42 AS Dia, 1 AS N, 1 AS Poltrona UNION ALL SELECT '00100', 42, 2, 2
+              UNION ALL SELECT '00100', 41, 1, 4 UNION ALL SELECT '00100', 41, 2, 5
+              UNION ALL SELECT '00100', 41, 3, 6 UNION ALL SELECT '00100', 41, 4, 7
+              UNION ALL SELECT '00100', 40, 1, 1 UNION ALL SELECT '00100', 40, 2, 2
+              UNION ALL SELECT '00100', 40, 3, 4 UNION ALL SELECT '00200', 41, 1, 8) AS s
+          ON s.Linha = l.Codigo AND v.DataSaida = DATE_SUB(CURRENT_DATE, INTERVAL s.Dia DAY)
+       WHERE v.Obs = 'DEMO POLTRONAS') AS t
+WHERE NOT EXISTS (SELECT 1 FROM RoDaz.MVDQA50 p
+                   WHERE p.Codigo = '00001' AND p.Modelo = LPAD('BPR', 10, ' ') AND p.Serie = LPAD('971', 5, ' ')
+                     AND p.Bilhete = LPAD(t.Viagem_Id * 10 + t.N, 10, '0'))
+ORDER BY t.Viagem_Id, t.N;
+-- Each ticket under the rule its seat belongs to; a 5.00 discount item on the first.
+INSERT INTO RoDaz.MVDQA50Complemento (MVDQA50_Id, Viagem_Id, Desconto_Id)
+SELECT p.Id, CAST(p.Bilhete AS UNSIGNED) DIV 10, IF(CAST(p.Poltrona AS UNSIGNED) >= 5, @litoral, @matriz)
+FROM RoDaz.MVDQA50 p
+WHERE p.Codigo = '00001' AND p.Serie = LPAD('971', 5, ' ') AND p.CodAgExt = '5561'
+  AND NOT EXISTS (SELECT 1 FROM RoDaz.MVDQA50Complemento c WHERE c.MVDQA50_Id = p.Id)
+ORDER BY p.Id;
+INSERT INTO RoDaz.DescontoItem (Desconto_Id, Empresa, Modelo, Serie, Bilhete, Tipo, ValorDesconto, DataCaixa)
+SELECT @matriz, p.Codigo, TRIM(p.Modelo), TRIM(p.Serie), p.Bilhete, 'Promocional', 5.00, p.Venda
+FROM RoDaz.MVDQA50 p
+WHERE p.Codigo = '00001' AND p.Serie = LPAD('971', 5, ' ') AND p.CodAgExt = '5561'
+  AND p.Id = (SELECT MIN(x.Id) FROM RoDaz.MVDQA50 x WHERE x.Serie = LPAD('971', 5, ' ') AND x.CodAgExt = '5561')
+  AND NOT EXISTS (SELECT 1 FROM RoDaz.DescontoItem d
+                   WHERE d.Empresa = p.Codigo AND d.Modelo = TRIM(p.Modelo) AND d.Serie = TRIM(p.Serie)
+                     AND d.Bilhete = p.Bilhete);
+
+INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
+SELECT u.IdUser, 'VRNQ', 'mniDemoAproveitamentoPoltronasPromocionais'
+FROM qbx.Usuarios u
+WHERE u.IdUser IN (1, 2)
+  AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
+                  WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ'
+                    AND p.ObjName = 'mniDemoAproveitamentoPoltronasPromocionais');

@@ -6,27 +6,12 @@
 // were sold for less their discounts, and the difference; line totals and, for more than one line,
 // the grand total.
 
-#include "DateTime.h"
-
-#include <QList>
-#include <QString>
+#include "VendaPorLinha.h"
 
 class SqlConnection;
 class TKyClientDataSet;
 
-struct TParametrosDiferencaTarifa {
-    QString Linha_Codigo;
-    // "", "Ida" or "Volta".
-    QString Sentido;
-    // The departure time, when ComHora.
-    bool ComHora = false;
-    TDateTime HoraSaida;
-    QString Empresa_Codigo;
-    int PoderConcedente_Id = 0;
-    TDateTime DataVendaInicial;
-    TDateTime DataVendaFinal;
-    // The ids of the listed lines (none: every line).
-    QList<int> Linhas;
+struct TParametrosDiferencaTarifa : TParametrosVendaLinha {
     // The id of Brazil in Pais ("CodigoPaisBrasil"): both stops must lie in its states.
     QString CodigoPaisBrasil;
 };

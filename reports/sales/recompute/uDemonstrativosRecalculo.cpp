@@ -3,6 +3,7 @@
 #include "uRelDemoGratuidades.h"
 #include "uRelPassePorViagem.h"
 #include "uRelViagemEspecialCortesia.h"
+#include "uDemoAproveitamentoPoltronasPromocionais.h"
 #include "uDemoPasDiferencaTarifaPorLinha.h"
 
 void RegistrarDemonstrativosRecalculo()
@@ -11,4 +12,5 @@ void RegistrarDemonstrativosRecalculo()
     RegistrarRelPassePorViagem();
     RegistrarRelViagemEspecialCortesia();
     RegistrarDemoPasDiferencaTarifaPorLinha();
+    RegistrarDemoAproveitamentoPoltronasPromocionais();
 }

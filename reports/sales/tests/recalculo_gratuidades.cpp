@@ -9,6 +9,7 @@
 #include "KyDBUtils.h"
 #include "KywwDBDateTimePicker.h"
 #include "KyGolden.h"
+#include "KyDescontoTS.h"
 #include "KyTarifaTS.h"
 #include "RecalculoTarifa.h"
 #include "TextPrint.h"
@@ -104,6 +105,78 @@ TEST_F(Servico, MemoryGivesTheEnginesFiguresOnceForEachKey)
     for (TRecalculoTarifa* r : {&comMemoria, &semMemoria})
         EXPECT_EQ(Erro([&] { r->Tarifa(Trecho("0011", "0014", "ZZ", Dia(2026, 6, 10))); }),
                   QStringLiteral("Categoria não cadastrada: ZZ"));
+}
+
+// An effective rule that applies to the service's requests: 12 % on line 00100 for sales of
+// 5 January 2026 only (the demo's 8 % rule is the head office's alone, and the service names no
+// agency), valued as the engines value it ticket by ticket.
+TEST_F(Servico, TheEffectiveRuleThatAppliesIsTakenOffOnceForEachKey)
+{
+    KyTestDb::instance().exec(QStringList{
+        "INSERT INTO Desconto (Descricao, Percentagem, Tipo, Confirmado, TipoTarifa) VALUES"
+        " ('TESTE RECALCULO DOZE', 12, 'Efetivo', 1, 'Líquida')",
+        "SET @regra = LAST_INSERT_ID()",
+        "INSERT INTO DescontoLinha (Desconto_Id, Linha_Id, Tipo) SELECT @regra, Id, 'Regra' FROM Linha"
+        " WHERE Codigo = '00100'",
+        "INSERT INTO Frequencia (Domingo, Segunda, Terca, Quarta, Quinta, Sexta, Sabado) VALUES (1, 1, 1, 1, 1, 1, 1)",
+        "INSERT INTO DescontoFrequencia (Desconto_Id, Frequencia_Id) VALUES (@regra, LAST_INSERT_ID())",
+        "INSERT INTO Vigencia (DataInicial, DataFinal) VALUES ('2026-01-05', '2026-01-05')",
+        "INSERT INTO FrequenciaVigencia (Frequencia_Id, Vigencia_Id) SELECT Frequencia_Id, LAST_INSERT_ID()"
+        " FROM DescontoFrequencia WHERE Desconto_Id = @regra",
+    });
+    const TDateTime dia = Dia(2026, 1, 5);
+    const TPassagemRecalculo passagem{.Trecho = Trecho("0011", "0014", "03", dia),
+                                      .DataVenda = dia,
+                                      .DataSaida = dia,
+                                      .HoraSaida = TDateTime::fromTime(8, 0),
+                                      .Sentido = QStringLiteral("Ida")};
+
+    // The engines one after the other, as a statement would ask them for this ticket.
+    const TTarifaRecalculada tarifa = Direto(passagem.Trecho, false);
+    ASSERT_TRUE(tarifa.Encontrada);
+    TKyDescontoBusca busca;
+    busca.Connection = &C();
+    busca.Tipos = TKyDescontoTipos{dtEfetivo};
+    busca.DataVenda = DM->VendaPorDataViagemVigencia(dia) ? dia : passagem.DataVenda;
+    busca.DataViagem = dia;
+    busca.Linha_Codigo = passagem.Trecho.Linha;
+    busca.Horario_Sentido = passagem.Sentido;
+    busca.DataSaida = passagem.DataSaida;
+    busca.HoraSaida = passagem.HoraSaida;
+    busca.Origem_Codigo = busca.Embarque_Codigo = passagem.Trecho.Origem;
+    busca.Destino_Codigo = busca.Desembarque_Codigo = passagem.Trecho.Destino;
+    busca.Tarifa = tarifa.Tarifa - tarifa.DescontoRecurso;
+    busca.TipoVeiculo_Id = DM->TipoVeiculo_Id(passagem.Trecho.Categoria);
+    ASSERT_TRUE(busca.Buscar());
+    EXPECT_EQ(busca.Efetivo().Descricao, QStringLiteral("TESTE RECALCULO DOZE"));
+    TDesctoProgressivo progressivo;
+    progressivo.Tarifa = tarifa.Tarifa.rounded(2);
+    progressivo.DescRecurso = tarifa.DescontoRecurso.rounded(2);
+    progressivo.DesctoEfetivo.TipoTarifa = busca.Efetivo().TipoTarifa;
+    progressivo.DesctoEfetivo.Percentagem = busca.Efetivo().Percentagem;
+    progressivo.DesctoEfetivo.ValorTarifa = busca.Efetivo().ValorTarifa;
+    progressivo.DesctoEfetivo.ValorLiquido = busca.Efetivo().ValorLiquido;
+    progressivo.DesctoEfetivo.ValorCheio = busca.Efetivo().ValorCheio;
+    DM->CalcularDesconto(progressivo);
+    // A net-fare rule lowers the fare itself.
+    EXPECT_LT(progressivo.Tarifa, tarifa.Tarifa.rounded(2));
+    const Currency esperado = progressivo.Tarifa + tarifa.TaxaEmbarque + tarifa.Seguro + tarifa.Adicional
+                              - tarifa.DescontoRecurso - progressivo.DescEfetivo;
+    EXPECT_LT(esperado, tarifa.Cheia());
+
+    TRecalculoTarifa comMemoria({.Conexao = &C()});
+    TRecalculoTarifa semMemoria({.Conexao = &C(), .Memoria = false});
+    for (int vez = 0; vez < 2; ++vez)
+        for (TRecalculoTarifa* r : {&comMemoria, &semMemoria})
+            EXPECT_EQ(r->ValorComDesconto(passagem), esperado);
+    EXPECT_EQ(comMemoria.ChamadasDesconto(), 1);
+    EXPECT_EQ(semMemoria.ChamadasDesconto(), 2);
+    // A day later the rule is gone: the full value, for both.
+    TPassagemRecalculo depois = passagem;
+    depois.Trecho.Data = depois.DataVenda = depois.DataSaida = Dia(2026, 1, 6);
+    const Currency cheia = Direto(depois.Trecho, false).Cheia();
+    EXPECT_EQ(comMemoria.ValorComDesconto(depois), cheia);
+    EXPECT_EQ(semMemoria.ValorComDesconto(depois), cheia);
 }
 
 // ---- The gratuities statement
