@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 #include <optional>
@@ -76,6 +77,25 @@ inline void EscolherNaBusca(const QString& Texto, const char* Botao = "BtnOk", s
         Processar();
         closeIfOpen(*dialog);
     });
+}
+
+// Presses the Cancel of the next wait window as soon as it shows (a confirmation, when it asks one,
+// is left to the test's message answers).
+inline void CancelarEspera()
+{
+    auto* t = new QTimer;
+    t->setInterval(0);
+    QObject::connect(t, &QTimer::timeout, [t] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* b = w->findChild<QPushButton*>(QStringLiteral("BtnCancel"));
+                b && w->isVisible() && b->isVisible()) {
+                t->stop();
+                t->deleteLater();
+                b->click();
+                return;
+            }
+    });
+    t->start();
 }
 
 // The find window's settings in a folder of the test's own while it lives; the former file comes

@@ -7,7 +7,8 @@
 -- (105), the guides of agent, collector and pouch shipments (106, 107, 125), individual numbers
 -- (108), stock entries (128), the ticket books sold (109), the runs in stock (112, 168) and their
 -- used and unused stretches (141, 143); and the typed RMDs: one RMD with its ranges (69) and the
--- RMDs of a period by company (110). Each report is written once, when its row is missing, so that
+-- RMDs of a period by company (110); the booked-ticket reports (121, 123, 124, 127, 152, 155, 164,
+-- 169, 175, 185). Each report is written once, when its row is missing, so that
 -- changes made in the designer stay.
 
 -- The stock entries report 9002 lists: the printing house, three kinds of printed forms of the
@@ -4241,9 +4242,11 @@ SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 172), 'Label1', 'Rela
 FROM DUAL WHERE @novo;
 
 -- ---------------------------------------------------------------------------------------------
--- 123: the reservation-centre totals, printed from "Relatório de passagens marcadas e confirmadas
--- pela central de reservas" with the screen's rows (one per group and the grand total, whose
--- description the user types); its own statement gives the columns for the designer.
+-- 123: the ticket totals by class, printed from "Relatório de passagens marcadas e confirmadas
+-- pela central de reservas" and from the booked-ticket report's "Totalização" with the screen's
+-- rows (one per group and the grand total, whose description the user types): the classes of
+-- both reports, each list carrying the other's as zeros; its own statement gives the columns for
+-- the designer.
 -- ---------------------------------------------------------------------------------------------
 SET @novo = NOT EXISTS (SELECT 1 FROM qbx.GeraLst WHERE Numero = 123);
 
@@ -4253,7 +4256,7 @@ INSERT INTO qbx.GeraLst (Numero, Titulo, SubTitulo, LPP, Formulario, Fonte, LinD
     FonteQuebra2, FonteQuebra3, FonteQuebra4, FonteQuebra5, Espaco1, Espaco2, Espaco3, RepeteQuebraPagina1,
     RepeteQuebraPagina2, RepeteQuebraPagina3, Cabecalho, QtdLinhas, TituloColunaQuebra1, TituloColunaQuebra2,
     TituloColunaQuebra3, Documento, TotalLinhas, `SQL`, Bloqueio)
-SELECT 123, 'Passagens da central de reservas', 'Totalização por categoria de venda', 6, 1, 3, 1, 1,
+SELECT 123, 'Passagens marcadas', 'Totalização por categoria de venda', 6, 1, 3, 1, 1,
     1, 1, 1, 136, '', '', '', '', '', '', '',
     '', 0, 0, 0, 0, 0, 0, 1, 0,
     0, 0, 0, 0, 0, 0, 0, 0,
@@ -4261,8 +4264,8 @@ SELECT 123, 'Passagens da central de reservas', 'Totalização por categoria de 
     0, 0, 66,
 'SELECT ''TOTAL GERAL'' AS Descricao, 0 AS QtdNormal, 0 AS QtdRequisitada, 0 AS QtdTelevenda, 0 AS QtdAlp,
        0 AS QtdConfirmada, 0 AS QtdAberto, 0 AS QtdIdosoParcial, 0 AS QtdComReceita, 0 AS QtdCortesia,
-       0 AS QtdPasse, 0 AS QtdConexao, 0 AS QtdReserva, 0 AS QtdIdoso, 0 AS QtdSemReceita, 0 AS QtdGeral,
-       '''' AS DetalhesRelatorio', 0
+       0 AS QtdPasse, 0 AS QtdCancelada, 0 AS QtdConexao, 0 AS QtdReserva, 0 AS QtdIdoso, 0 AS QtdSemReceita,
+       0 AS QtdGeral, '''' AS DetalhesRelatorio', 0
 FROM DUAL WHERE @novo;
 
 INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
@@ -4274,22 +4277,24 @@ FROM (SELECT 1 AS Pos, 'Descricao' AS NomeCampo, 65 AS Tamanho
       UNION ALL SELECT 2, 'QtdNormal', 7 UNION ALL SELECT 3, 'QtdRequisitada', 7 UNION ALL SELECT 4, 'QtdTelevenda', 7
       UNION ALL SELECT 5, 'QtdAlp', 7 UNION ALL SELECT 6, 'QtdConfirmada', 7 UNION ALL SELECT 7, 'QtdAberto', 7
       UNION ALL SELECT 8, 'QtdIdosoParcial', 7 UNION ALL SELECT 9, 'QtdComReceita', 7
-      UNION ALL SELECT 10, 'QtdCortesia', 7 UNION ALL SELECT 11, 'QtdPasse', 7 UNION ALL SELECT 12, 'QtdConexao', 7
-      UNION ALL SELECT 13, 'QtdReserva', 7 UNION ALL SELECT 14, 'QtdIdoso', 7 UNION ALL SELECT 15, 'QtdSemReceita', 7
-      UNION ALL SELECT 16, 'QtdGeral', 7 UNION ALL SELECT 17, 'DetalhesRelatorio', 100) AS f
+      UNION ALL SELECT 10, 'QtdCortesia', 7 UNION ALL SELECT 11, 'QtdPasse', 7 UNION ALL SELECT 12, 'QtdCancelada', 7
+      UNION ALL SELECT 13, 'QtdConexao', 7 UNION ALL SELECT 14, 'QtdReserva', 7 UNION ALL SELECT 15, 'QtdIdoso', 7
+      UNION ALL SELECT 16, 'QtdSemReceita', 7 UNION ALL SELECT 17, 'QtdGeral', 7
+      UNION ALL SELECT 18, 'DetalhesRelatorio', 100) AS f
 CROSS JOIN (SELECT 1 AS Quebra UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5) AS b
-LEFT JOIN (SELECT 'Descricao' AS NomeCampo, 5 AS Quebra, 'Grupo' AS Titulo, '' AS Mascara, 30 AS Tamanho,
+LEFT JOIN (SELECT 'Descricao' AS NomeCampo, 5 AS Quebra, 'Grupo' AS Titulo, '' AS Mascara, 23 AS Tamanho,
                   0 AS Linha, 1 AS Coluna
-           UNION ALL SELECT 'QtdNormal', 5, 'Normal', '#,##0', 6, 0, 32
-           UNION ALL SELECT 'QtdRequisitada', 5, 'Requis.', '#,##0', 6, 0, 39
-           UNION ALL SELECT 'QtdTelevenda', 5, 'Telev.', '#,##0', 6, 0, 46
-           UNION ALL SELECT 'QtdAlp', 5, 'ALP', '#,##0', 6, 0, 53
-           UNION ALL SELECT 'QtdConfirmada', 5, 'Conf.', '#,##0', 6, 0, 60
-           UNION ALL SELECT 'QtdAberto', 5, 'Aberto', '#,##0', 6, 0, 67
-           UNION ALL SELECT 'QtdIdosoParcial', 5, 'Id.parc', '#,##0', 6, 0, 74
-           UNION ALL SELECT 'QtdComReceita', 5, 'Total', '#,##0', 6, 0, 81
-           UNION ALL SELECT 'QtdCortesia', 5, 'Cort.', '#,##0', 6, 0, 88
-           UNION ALL SELECT 'QtdPasse', 5, 'Passe', '#,##0', 6, 0, 95
+           UNION ALL SELECT 'QtdNormal', 5, 'Normal', '#,##0', 6, 0, 25
+           UNION ALL SELECT 'QtdRequisitada', 5, 'Requis.', '#,##0', 6, 0, 32
+           UNION ALL SELECT 'QtdTelevenda', 5, 'Telev.', '#,##0', 6, 0, 39
+           UNION ALL SELECT 'QtdAlp', 5, 'ALP', '#,##0', 6, 0, 46
+           UNION ALL SELECT 'QtdConfirmada', 5, 'Conf.', '#,##0', 6, 0, 53
+           UNION ALL SELECT 'QtdAberto', 5, 'Aberto', '#,##0', 6, 0, 60
+           UNION ALL SELECT 'QtdIdosoParcial', 5, 'Id.parc', '#,##0', 6, 0, 67
+           UNION ALL SELECT 'QtdComReceita', 5, 'Total', '#,##0', 6, 0, 74
+           UNION ALL SELECT 'QtdCortesia', 5, 'Cort.', '#,##0', 6, 0, 81
+           UNION ALL SELECT 'QtdPasse', 5, 'Passe', '#,##0', 6, 0, 88
+           UNION ALL SELECT 'QtdCancelada', 5, 'Canc.', '#,##0', 6, 0, 95
            UNION ALL SELECT 'QtdConexao', 5, 'Conex.', '#,##0', 6, 0, 102
            UNION ALL SELECT 'QtdReserva', 5, 'Reserva', '#,##0', 6, 0, 109
            UNION ALL SELECT 'QtdIdoso', 5, 'Idoso', '#,##0', 6, 0, 116
@@ -4299,6 +4304,17 @@ LEFT JOIN (SELECT 'Descricao' AS NomeCampo, 5 AS Quebra, 'Grupo' AS Titulo, '' A
        ON p.NomeCampo = f.NomeCampo AND p.Quebra = b.Quebra
 WHERE @novo
 ORDER BY b.Quebra, f.Pos;
+
+-- A layout 123 stored before the cancelled tickets were counted gets their column in every band
+-- for the designer, unplaced, so that what was placed there stays.
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT l.Codigo, 'QtdCancelada', 'QtdCancelada', '', 7, 999, 999, 0, 0, 'C', 'S', 0, 0, 0, 0, b.Quebra
+FROM (SELECT MAX(Codigo) AS Codigo FROM qbx.GeraLst WHERE Numero = 123) AS l
+CROSS JOIN (SELECT 1 AS Quebra UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5) AS b
+WHERE l.Codigo IS NOT NULL
+  AND NOT EXISTS (SELECT 1 FROM qbx.GeraDet d WHERE d.Relatorio = l.Codigo AND d.NomeCampo = 'QtdCancelada')
+ORDER BY b.Quebra;
 
 -- ---------------------------------------------------------------------------------------------
 -- 109: the ticket books of one printed form sold in a period, by issuing agency: each book of 50
@@ -5167,3 +5183,560 @@ INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo
     Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
 SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 182), 'Label1', 'Relação emitida em &DATA& às &HORA&.', '', 40, 0, 96, 1, 0, 'L', 'S', 0, 1, 0, 0, 4
 FROM DUAL WHERE @novo;
+
+-- ---------------------------------------------------------------------------------------------
+-- The booked-ticket reports, printed from the rows of their screens (their statements only give
+-- the designer the columns) except 124, which selects its elderly tickets itself from the period
+-- and agency handed over. Personal documents and birth dates stay off the prints: the screens show
+-- them only to the holder of the right.
+-- ---------------------------------------------------------------------------------------------
+-- 121: the booked tickets of the list ("Passagens" of "Relatório de passagens marcadas" and of its
+-- regulatory twin), one group per break value: ticket, seat, boarding and alighting, sale and travel
+-- dates, type and situation, fare, toll, boarding fee, discounts and the total paid, summed per group
+-- and in all.
+-- ---------------------------------------------------------------------------------------------
+SET @novo = NOT EXISTS (SELECT 1 FROM qbx.GeraLst WHERE Numero = 121);
+
+INSERT INTO qbx.GeraLst (Numero, Titulo, SubTitulo, LPP, Formulario, Fonte, LinDetalhe, LinQuebra1,
+    LinQuebra2, LinQuebra3, LinRodape, QteColunas, Quebra1, Quebra2, Quebra3, Quebra4, Quebra5, Quebra6, Quebra7,
+    Quebra8, NewPage1, NewPage2, NewPage3, ImpRodape1, ImpRodape2, ImpRodape3, ImpRodape4, FonteQuebra1,
+    FonteQuebra2, FonteQuebra3, FonteQuebra4, FonteQuebra5, Espaco1, Espaco2, Espaco3, RepeteQuebraPagina1,
+    RepeteQuebraPagina2, RepeteQuebraPagina3, Cabecalho, QtdLinhas, TituloColunaQuebra1, TituloColunaQuebra2,
+    TituloColunaQuebra3, Documento, TotalLinhas, `SQL`, Bloqueio)
+SELECT 121, 'Relatório de passagens marcadas', 'Passagens por quebra', 6, 1, 3, 1, 2,
+    1, 1, 1, 136, 'Quebra', '', '', '', '', '', '',
+    '', 0, 0, 0, 0, 0, 0, 1, 0,
+    0, 0, 0, 0, 0, 0, 0, 1,
+    0, 0, 1, 0, 1, 0,
+    0, 0, 66,
+'SELECT '''' AS Quebra, '''' AS Codigo, '''' AS Modelo, '''' AS Serie, '''' AS Bilhete, '''' AS AgenciaEmitente,
+       '''' AS Poltrona, '''' AS SeccEmbarque, '''' AS SeccDesembarque, CURRENT_DATE AS DataVenda,
+       CURRENT_DATE AS DataViagem, CURRENT_TIME AS HoraViagem, '''' AS TipoBilhete, '''' AS SituacaoBilhete,
+       0.0 AS Tarifa, 0.0 AS Pedagio, 0.0 AS TaxaDeEmbarque, 0.0 AS Descontos, 0.0 AS TotalPago
+  FROM DUAL WHERE 1 = 0', 0
+FROM DUAL WHERE @novo;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 121), f.NomeCampo,
+       IF(b.Quebra = f.Banda, IFNULL(f.Titulo, f.NomeCampo), f.NomeCampo), IF(b.Quebra = f.Banda, f.Mascara, ''),
+       IF(b.Quebra = f.Banda, f.Largura, f.Tamanho), IF(b.Quebra = f.Banda, f.Linha, 999),
+       IF(b.Quebra = f.Banda, f.Coluna, 999), b.Quebra = f.Banda, IF(b.Quebra = f.Banda, f.Totalizar, 0), 'C',
+       IF(b.Quebra = f.Banda, f.Contar, 'S'), IF(b.Quebra = f.Banda, f.Negrito, 0), 0, 0,
+       IF(b.Quebra = f.Banda, f.Direita, 0), b.Quebra
+FROM (SELECT 1 AS Pos, 'Quebra' AS NomeCampo, 65 AS Tamanho, 1 AS Banda, NULL AS Titulo, '' AS Mascara,
+             65 AS Largura, 0 AS Linha, 1 AS Coluna, 0 AS Totalizar, 'S' AS Contar, 1 AS Negrito, 0 AS Direita
+      UNION ALL SELECT 2, 'Codigo', 5, 0, NULL, '', 5, 0, 999, 0, 'S', 0, 0
+      UNION ALL SELECT 3, 'Modelo', 10, 0, NULL, '', 10, 0, 999, 0, 'S', 0, 0
+      UNION ALL SELECT 4, 'Serie', 5, 0, NULL, '', 5, 0, 999, 0, 'S', 0, 0
+      UNION ALL SELECT 5, 'Bilhete', 10, 5, 'Bilhete', '', 10, 0, 1, 0, 'S', 0, 0
+      UNION ALL SELECT 6, 'AgenciaEmitente', 65, 0, NULL, '', 65, 0, 999, 0, 'S', 0, 0
+      UNION ALL SELECT 7, 'Poltrona', 5, 5, 'Pol', '', 3, 0, 12, 0, 'S', 0, 0
+      UNION ALL SELECT 8, 'SeccEmbarque', 65, 5, 'Embarque', '', 22, 0, 16, 0, 'S', 0, 0
+      UNION ALL SELECT 9, 'SeccDesembarque', 65, 5, 'Desembarque', '', 22, 0, 39, 0, 'S', 0, 0
+      UNION ALL SELECT 10, 'DataVenda', 10, 5, 'Venda', 'dd/mm/yyyy', 10, 0, 62, 0, 'S', 0, 0
+      UNION ALL SELECT 11, 'DataViagem', 10, 5, 'Viagem', 'dd/mm/yyyy', 10, 0, 73, 0, 'S', 0, 0
+      UNION ALL SELECT 12, 'HoraViagem', 5, 5, 'Hora', 'hh:nn', 5, 0, 84, 0, 'S', 0, 0
+      UNION ALL SELECT 13, 'TipoBilhete', 2, 5, 'Tp', '', 2, 0, 90, 0, 'S', 0, 0
+      UNION ALL SELECT 14, 'SituacaoBilhete', 1, 5, 'S', '', 1, 0, 93, 0, 'S', 0, 0
+      UNION ALL SELECT 15, 'Tarifa', 12, 5, 'Tarifa', '#,##0.00', 9, 0, 95, 1, 'S', 0, 1
+      UNION ALL SELECT 16, 'Pedagio', 12, 5, 'Pedágio', '#,##0.00', 7, 0, 105, 2, 'S', 0, 1
+      UNION ALL SELECT 17, 'TaxaDeEmbarque', 12, 5, 'Taxa', '#,##0.00', 7, 0, 113, 3, 'S', 0, 1
+      UNION ALL SELECT 18, 'Descontos', 12, 5, 'Desc.', '#,##0.00', 7, 0, 121, 4, 'S', 0, 1
+      UNION ALL SELECT 19, 'TotalPago', 12, 5, 'Total', '#,##0.00', 8, 0, 129, 5, 'S', 0, 1) AS f
+CROSS JOIN (SELECT 1 AS Quebra UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5) AS b
+WHERE @novo
+ORDER BY b.Quebra, f.Pos;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 121), l.NomeCampo, l.Texto, '', l.Tamanho, l.Linha,
+       l.Coluna, 1, 0, 'L', 'S', l.Negrito, l.Italico, 0, 0, l.Quebra
+FROM (SELECT 'Label1' AS NomeCampo, 'Relação emitida em &DATA& às &HORA&.' AS Texto, 40 AS Tamanho, 0 AS Linha, 1 AS Coluna, 0 AS Negrito,
+             1 AS Italico, 4 AS Quebra) AS l
+WHERE @novo
+ORDER BY l.Quebra, l.NomeCampo;
+
+-- ---------------------------------------------------------------------------------------------
+-- 124: the elderly tickets sold in a period ("Relatório de passagens de idosos"), by issuing
+-- agency, of one agency when the screen gives its code: ticket, sale date, passenger, line,
+-- stretch, trip, free or discounted, and the fare, counted and summed per agency and in all.
+-- ---------------------------------------------------------------------------------------------
+SET @novo = NOT EXISTS (SELECT 1 FROM qbx.GeraLst WHERE Numero = 124);
+
+INSERT INTO qbx.GeraLst (Numero, Titulo, SubTitulo, LPP, Formulario, Fonte, LinDetalhe, LinQuebra1,
+    LinQuebra2, LinQuebra3, LinRodape, QteColunas, Quebra1, Quebra2, Quebra3, Quebra4, Quebra5, Quebra6, Quebra7,
+    Quebra8, NewPage1, NewPage2, NewPage3, ImpRodape1, ImpRodape2, ImpRodape3, ImpRodape4, FonteQuebra1,
+    FonteQuebra2, FonteQuebra3, FonteQuebra4, FonteQuebra5, Espaco1, Espaco2, Espaco3, RepeteQuebraPagina1,
+    RepeteQuebraPagina2, RepeteQuebraPagina3, Cabecalho, QtdLinhas, TituloColunaQuebra1, TituloColunaQuebra2,
+    TituloColunaQuebra3, Documento, TotalLinhas, `SQL`, Bloqueio)
+SELECT 124, 'Relatório de passagens de idosos', 'Passagens de idosos por agência emitente', 6, 1, 3, 1, 2,
+    1, 1, 1, 136, 'Agencia', '', '', '', '', '', '',
+    '', 0, 0, 0, 0, 0, 0, 1, 0,
+    0, 0, 0, 0, 0, 0, 0, 1,
+    0, 0, 1, 0, 1, 0,
+    0, 0, 66,
+'/*
+@DataInicial=
+@DataFinal=
+@Agencia_Codigo=
+*/
+SELECT CONCAT(P.CodAgExt, '' - '', IFNULL(Emitente.Nome, '''')) AS Agencia, P.Bilhete, P.Venda,
+       UPPER(P.NomePass) AS NomePass, P.CodLin,
+       CONCAT(IFNULL(SEmb.Nome, ''''), '' X '', IFNULL(SDes.Nome, '''')) AS Trecho, P.Viagem, P.HorPart,
+       IF(IFNULL(P.Tarifa, 0) = 0, ''Gratuito'', ''Desconto'') AS Beneficio, IFNULL(P.Tarifa, 0) AS Tarifa
+  FROM RoDaz.MVDQA50 AS P FORCE INDEX (Venda)
+  LEFT JOIN Seccionamento AS Emitente ON Emitente.Codigo = P.CodAgExt
+  LEFT JOIN Seccionamento AS SEmb ON SEmb.Codigo = IFNULL(NULLIF(P.CodEmb, ''''), P.CodOrig)
+  LEFT JOIN Seccionamento AS SDes ON SDes.Codigo = IFNULL(NULLIF(P.Desemb, ''''), P.CodDes)
+ WHERE P.Venda >= :DataInicial AND P.Venda <= :DataFinal
+   AND (:Agencia_Codigo IS NULL OR P.CodAgExt = :Agencia_Codigo)
+   AND P.TipoBilh = ''11'' AND P.SitBilh = ''N''
+ ORDER BY P.CodAgExt, P.Venda, P.Bilhete', 0
+FROM DUAL WHERE @novo;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 124), f.NomeCampo,
+       IF(b.Quebra = f.Banda, IFNULL(f.Titulo, f.NomeCampo), f.NomeCampo), IF(b.Quebra = f.Banda, f.Mascara, ''),
+       IF(b.Quebra = f.Banda, f.Largura, f.Tamanho), IF(b.Quebra = f.Banda, f.Linha, 999),
+       IF(b.Quebra = f.Banda, f.Coluna, 999), b.Quebra = f.Banda, IF(b.Quebra = f.Banda, f.Totalizar, 0), 'C',
+       IF(b.Quebra = f.Banda, f.Contar, 'S'), IF(b.Quebra = f.Banda, f.Negrito, 0), 0, 0,
+       IF(b.Quebra = f.Banda, f.Direita, 0), b.Quebra
+FROM (SELECT 1 AS Pos, 'Agencia' AS NomeCampo, 80 AS Tamanho, 1 AS Banda, NULL AS Titulo, '' AS Mascara,
+             60 AS Largura, 0 AS Linha, 11 AS Coluna, 0 AS Totalizar, 'S' AS Contar, 1 AS Negrito, 0 AS Direita
+      UNION ALL SELECT 2, 'Bilhete', 10, 5, 'Bilhete', '', 10, 0, 1, 0, 'S', 0, 0
+      UNION ALL SELECT 3, 'Venda', 10, 5, 'Venda', 'dd/mm/yyyy', 10, 0, 12, 0, 'S', 0, 0
+      UNION ALL SELECT 4, 'NomePass', 65, 5, 'Passageiro', '', 30, 0, 23, 0, 'S', 0, 0
+      UNION ALL SELECT 5, 'CodLin', 5, 5, 'Linha', '', 5, 0, 54, 0, 'S', 0, 0
+      UNION ALL SELECT 6, 'Trecho', 65, 5, 'Trecho', '', 34, 0, 60, 0, 'S', 0, 0
+      UNION ALL SELECT 7, 'Viagem', 10, 5, 'Viagem', 'dd/mm/yyyy', 10, 0, 95, 0, 'S', 0, 0
+      UNION ALL SELECT 8, 'HorPart', 5, 5, 'Hora', 'hh:nn', 5, 0, 106, 0, 'S', 0, 0
+      UNION ALL SELECT 9, 'Beneficio', 8, 5, 'Benefício', '', 8, 0, 112, 0, 'S', 0, 0
+      UNION ALL SELECT 10, 'Tarifa', 12, 5, 'Tarifa', '#,##0.00', 10, 0, 121, 1, 'S', 0, 1) AS f
+CROSS JOIN (SELECT 1 AS Quebra UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5) AS b
+WHERE @novo
+ORDER BY b.Quebra, f.Pos;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 124), l.NomeCampo, l.Texto, '', l.Tamanho, l.Linha,
+       l.Coluna, 1, 0, 'L', 'S', l.Negrito, l.Italico, 0, 0, l.Quebra
+FROM (SELECT 'Label1' AS NomeCampo, 'Agência:' AS Texto, 8 AS Tamanho, 0 AS Linha, 1 AS Coluna, 1 AS Negrito,
+             0 AS Italico, 1 AS Quebra
+      UNION ALL SELECT 'Label2', 'Relação emitida em &DATA& às &HORA&.', 40, 0, 1, 0, 1, 4) AS l
+WHERE @novo
+ORDER BY l.Quebra, l.NomeCampo;
+
+-- ---------------------------------------------------------------------------------------------
+-- 127: the discounted tickets of a sales period ("Relatório de passagem com desconto"): sale date,
+-- ticket, line, boarding and alighting, type, issuing agency and agent, the normal fare, the
+-- discount and the final fare, summed; the period heads the list.
+-- ---------------------------------------------------------------------------------------------
+SET @novo = NOT EXISTS (SELECT 1 FROM qbx.GeraLst WHERE Numero = 127);
+
+INSERT INTO qbx.GeraLst (Numero, Titulo, SubTitulo, LPP, Formulario, Fonte, LinDetalhe, LinQuebra1,
+    LinQuebra2, LinQuebra3, LinRodape, QteColunas, Quebra1, Quebra2, Quebra3, Quebra4, Quebra5, Quebra6, Quebra7,
+    Quebra8, NewPage1, NewPage2, NewPage3, ImpRodape1, ImpRodape2, ImpRodape3, ImpRodape4, FonteQuebra1,
+    FonteQuebra2, FonteQuebra3, FonteQuebra4, FonteQuebra5, Espaco1, Espaco2, Espaco3, RepeteQuebraPagina1,
+    RepeteQuebraPagina2, RepeteQuebraPagina3, Cabecalho, QtdLinhas, TituloColunaQuebra1, TituloColunaQuebra2,
+    TituloColunaQuebra3, Documento, TotalLinhas, `SQL`, Bloqueio)
+SELECT 127, 'Passagens com desconto', 'Relatório de passagem com desconto', 6, 1, 3, 1, 2,
+    1, 1, 1, 136, 'Periodo', '', '', '', '', '', '',
+    '', 0, 0, 0, 0, 0, 0, 1, 0,
+    0, 0, 0, 0, 0, 0, 0, 1,
+    0, 0, 1, 0, 1, 0,
+    0, 0, 66,
+'SELECT '''' AS Periodo, CURRENT_DATE AS Venda, '''' AS TipoBilh, '''' AS SitBilh, '''' AS CodOrig, '''' AS CodDes,
+       '''' AS CodEmb, '''' AS Desemb, '''' AS Categ, '''' AS CodLin, '''' AS Codigo, '''' AS Modelo, '''' AS Serie,
+       '''' AS Bilhete, 0.0 AS TarifaNormal, 0.0 AS ValorDesconto, 0.0 AS TarifaFinal, 0.0 AS Diferenca,
+       '''' AS AgenciaEmitente, '''' AS AgenteEmitente, 0 AS NumeroRecibo
+  FROM DUAL WHERE 1 = 0', 0
+FROM DUAL WHERE @novo;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 127), f.NomeCampo,
+       IF(b.Quebra = f.Banda, IFNULL(f.Titulo, f.NomeCampo), f.NomeCampo), IF(b.Quebra = f.Banda, f.Mascara, ''),
+       IF(b.Quebra = f.Banda, f.Largura, f.Tamanho), IF(b.Quebra = f.Banda, f.Linha, 999),
+       IF(b.Quebra = f.Banda, f.Coluna, 999), b.Quebra = f.Banda, IF(b.Quebra = f.Banda, f.Totalizar, 0), 'C',
+       IF(b.Quebra = f.Banda, f.Contar, 'S'), IF(b.Quebra = f.Banda, f.Negrito, 0), 0, 0,
+       IF(b.Quebra = f.Banda, f.Direita, 0), b.Quebra
+FROM (SELECT 1 AS Pos, 'Periodo' AS NomeCampo, 30 AS Tamanho, 1 AS Banda, NULL AS Titulo, '' AS Mascara,
+             30 AS Largura, 0 AS Linha, 11 AS Coluna, 0 AS Totalizar, 'S' AS Contar, 1 AS Negrito, 0 AS Direita
+      UNION ALL SELECT 2, 'Venda', 10, 5, 'Venda', 'dd/mm/yyyy', 10, 0, 1, 0, 'S', 0, 0
+      UNION ALL SELECT 3, 'TipoBilh', 2, 5, 'Tp', '', 2, 0, 39, 0, 'S', 0, 0
+      UNION ALL SELECT 4, 'SitBilh', 1, 0, NULL, '', 1, 0, 999, 0, 'S', 0, 0
+      UNION ALL SELECT 5, 'CodOrig', 10, 0, NULL, '', 10, 0, 999, 0, 'S', 0, 0
+      UNION ALL SELECT 6, 'CodDes', 10, 0, NULL, '', 10, 0, 999, 0, 'S', 0, 0
+      UNION ALL SELECT 7, 'CodEmb', 10, 5, 'Emb.', '', 4, 0, 29, 0, 'S', 0, 0
+      UNION ALL SELECT 8, 'Desemb', 10, 5, 'Des.', '', 4, 0, 34, 0, 'S', 0, 0
+      UNION ALL SELECT 9, 'Categ', 10, 0, NULL, '', 10, 0, 999, 0, 'S', 0, 0
+      UNION ALL SELECT 10, 'CodLin', 5, 5, 'Linha', '', 5, 0, 23, 0, 'S', 0, 0
+      UNION ALL SELECT 11, 'Codigo', 5, 0, NULL, '', 5, 0, 999, 0, 'S', 0, 0
+      UNION ALL SELECT 12, 'Modelo', 10, 0, NULL, '', 10, 0, 999, 0, 'S', 0, 0
+      UNION ALL SELECT 13, 'Serie', 5, 0, NULL, '', 5, 0, 999, 0, 'S', 0, 0
+      UNION ALL SELECT 14, 'Bilhete', 10, 5, 'Bilhete', '', 10, 0, 12, 4, 'C', 0, 0
+      UNION ALL SELECT 15, 'TarifaNormal', 12, 5, 'Normal', '#,##0.00', 10, 0, 102, 1, 'S', 0, 1
+      UNION ALL SELECT 16, 'ValorDesconto', 12, 5, 'Desconto', '#,##0.00', 10, 0, 113, 2, 'S', 0, 1
+      UNION ALL SELECT 17, 'TarifaFinal', 12, 5, 'Final', '#,##0.00', 10, 0, 124, 3, 'S', 0, 1
+      UNION ALL SELECT 18, 'Diferenca', 12, 0, NULL, '', 12, 0, 999, 0, 'S', 0, 0
+      UNION ALL SELECT 19, 'AgenciaEmitente', 65, 5, 'Agência', '', 30, 0, 42, 0, 'S', 0, 0
+      UNION ALL SELECT 20, 'AgenteEmitente', 65, 5, 'Agente', '', 28, 0, 73, 0, 'S', 0, 0
+      UNION ALL SELECT 21, 'NumeroRecibo', 10, 0, NULL, '', 10, 0, 999, 0, 'S', 0, 0) AS f
+CROSS JOIN (SELECT 1 AS Quebra UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5) AS b
+WHERE @novo
+ORDER BY b.Quebra, f.Pos;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 127), l.NomeCampo, l.Texto, '', l.Tamanho, l.Linha,
+       l.Coluna, 1, 0, 'L', 'S', l.Negrito, l.Italico, 0, 0, l.Quebra
+FROM (SELECT 'Label1' AS NomeCampo, 'Período:' AS Texto, 8 AS Tamanho, 0 AS Linha, 1 AS Coluna, 1 AS Negrito,
+             0 AS Italico, 1 AS Quebra
+      UNION ALL SELECT 'Label2', 'Relação emitida em &DATA& às &HORA&.', 40, 0, 1, 0, 1, 4) AS l
+WHERE @novo
+ORDER BY l.Quebra, l.NomeCampo;
+
+-- ---------------------------------------------------------------------------------------------
+-- 152: the elderly tickets per issuing agency ("Relatório de idoso por agência" of the "Idosos"
+-- page): the agency, the line type and direction, how many and their value, summed.
+-- ---------------------------------------------------------------------------------------------
+SET @novo = NOT EXISTS (SELECT 1 FROM qbx.GeraLst WHERE Numero = 152);
+
+INSERT INTO qbx.GeraLst (Numero, Titulo, SubTitulo, LPP, Formulario, Fonte, LinDetalhe, LinQuebra1,
+    LinQuebra2, LinQuebra3, LinRodape, QteColunas, Quebra1, Quebra2, Quebra3, Quebra4, Quebra5, Quebra6, Quebra7,
+    Quebra8, NewPage1, NewPage2, NewPage3, ImpRodape1, ImpRodape2, ImpRodape3, ImpRodape4, FonteQuebra1,
+    FonteQuebra2, FonteQuebra3, FonteQuebra4, FonteQuebra5, Espaco1, Espaco2, Espaco3, RepeteQuebraPagina1,
+    RepeteQuebraPagina2, RepeteQuebraPagina3, Cabecalho, QtdLinhas, TituloColunaQuebra1, TituloColunaQuebra2,
+    TituloColunaQuebra3, Documento, TotalLinhas, `SQL`, Bloqueio)
+SELECT 152, 'Relatório de idoso por agência', 'Passagens de idosos por agência emitente', 6, 1, 1, 1, 1,
+    1, 1, 1, 80, '', '', '', '', '', '', '',
+    '', 0, 0, 0, 0, 0, 0, 1, 0,
+    0, 0, 0, 0, 0, 0, 0, 0,
+    0, 0, 1, 0, 0, 0,
+    0, 0, 66,
+'SELECT 1 AS Quebra, '''' AS Linha_Tipo, '''' AS Viagem_Sentido, '''' AS Agencia, 0 AS QtdPassagem,
+       0.0 AS TotalPassagem
+  FROM DUAL WHERE 1 = 0', 0
+FROM DUAL WHERE @novo;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 152), f.NomeCampo,
+       IF(b.Quebra = f.Banda, IFNULL(f.Titulo, f.NomeCampo), f.NomeCampo), IF(b.Quebra = f.Banda, f.Mascara, ''),
+       IF(b.Quebra = f.Banda, f.Largura, f.Tamanho), IF(b.Quebra = f.Banda, f.Linha, 999),
+       IF(b.Quebra = f.Banda, f.Coluna, 999), b.Quebra = f.Banda, IF(b.Quebra = f.Banda, f.Totalizar, 0), 'C',
+       IF(b.Quebra = f.Banda, f.Contar, 'S'), IF(b.Quebra = f.Banda, f.Negrito, 0), 0, 0,
+       IF(b.Quebra = f.Banda, f.Direita, 0), b.Quebra
+FROM (SELECT 1 AS Pos, 'Quebra' AS NomeCampo, 5 AS Tamanho, 0 AS Banda, NULL AS Titulo, '' AS Mascara,
+             5 AS Largura, 0 AS Linha, 999 AS Coluna, 0 AS Totalizar, 'S' AS Contar, 0 AS Negrito, 0 AS Direita
+      UNION ALL SELECT 2, 'Linha_Tipo', 15, 5, 'Tipo linha', '', 10, 0, 43, 0, 'S', 0, 0
+      UNION ALL SELECT 3, 'Viagem_Sentido', 15, 5, 'Sentido', '', 7, 0, 55, 0, 'S', 0, 0
+      UNION ALL SELECT 4, 'Agencia', 65, 5, 'Agência', '', 40, 0, 1, 0, 'S', 0, 0
+      UNION ALL SELECT 5, 'QtdPassagem', 10, 5, 'Qtd.', '#,##0', 5, 0, 63, 1, 'S', 0, 1
+      UNION ALL SELECT 6, 'TotalPassagem', 12, 5, 'Total', '#,##0.00', 11, 0, 69, 2, 'S', 0, 1) AS f
+CROSS JOIN (SELECT 1 AS Quebra UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5) AS b
+WHERE @novo
+ORDER BY b.Quebra, f.Pos;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 152), l.NomeCampo, l.Texto, '', l.Tamanho, l.Linha,
+       l.Coluna, 1, 0, 'L', 'S', l.Negrito, l.Italico, 0, 0, l.Quebra
+FROM (SELECT 'Label1' AS NomeCampo, 'Relação emitida em &DATA& às &HORA&.' AS Texto, 40 AS Tamanho, 0 AS Linha, 1 AS Coluna, 0 AS Negrito,
+             1 AS Italico, 4 AS Quebra) AS l
+WHERE @novo
+ORDER BY l.Quebra, l.NomeCampo;
+
+-- ---------------------------------------------------------------------------------------------
+-- 155: the elderly tickets of the "Idosos" page ("Relatório de idoso"): agency, passenger, ticket,
+-- issue, stretch and trip, the fare paid and the real fare, counted and summed.
+-- ---------------------------------------------------------------------------------------------
+SET @novo = NOT EXISTS (SELECT 1 FROM qbx.GeraLst WHERE Numero = 155);
+
+INSERT INTO qbx.GeraLst (Numero, Titulo, SubTitulo, LPP, Formulario, Fonte, LinDetalhe, LinQuebra1,
+    LinQuebra2, LinQuebra3, LinRodape, QteColunas, Quebra1, Quebra2, Quebra3, Quebra4, Quebra5, Quebra6, Quebra7,
+    Quebra8, NewPage1, NewPage2, NewPage3, ImpRodape1, ImpRodape2, ImpRodape3, ImpRodape4, FonteQuebra1,
+    FonteQuebra2, FonteQuebra3, FonteQuebra4, FonteQuebra5, Espaco1, Espaco2, Espaco3, RepeteQuebraPagina1,
+    RepeteQuebraPagina2, RepeteQuebraPagina3, Cabecalho, QtdLinhas, TituloColunaQuebra1, TituloColunaQuebra2,
+    TituloColunaQuebra3, Documento, TotalLinhas, `SQL`, Bloqueio)
+SELECT 155, 'Relatório de idoso', 'Passagens de idosos', 6, 1, 3, 1, 1,
+    1, 1, 1, 136, '', '', '', '', '', '', '',
+    '', 0, 0, 0, 0, 0, 0, 1, 0,
+    0, 0, 0, 0, 0, 0, 0, 0,
+    0, 0, 1, 0, 0, 0,
+    0, 0, 66,
+'SELECT '''' AS AgenciaEmitente_Nome, '''' AS NomePass, '''' AS Empresa, '''' AS Modelo, '''' AS Serie, '''' AS Bilhete,
+       CURRENT_DATE AS DataEmissao, '''' AS Linha, '''' AS Origem, '''' AS Destino, CURRENT_DATE AS DataViagem,
+       CURRENT_TIME AS HoraViagem, CURRENT_TIME AS HoraInicio, 0.0 AS TarifaPaga, 0.0 AS TarifaReal
+  FROM DUAL WHERE 1 = 0', 0
+FROM DUAL WHERE @novo;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 155), f.NomeCampo,
+       IF(b.Quebra = f.Banda, IFNULL(f.Titulo, f.NomeCampo), f.NomeCampo), IF(b.Quebra = f.Banda, f.Mascara, ''),
+       IF(b.Quebra = f.Banda, f.Largura, f.Tamanho), IF(b.Quebra = f.Banda, f.Linha, 999),
+       IF(b.Quebra = f.Banda, f.Coluna, 999), b.Quebra = f.Banda, IF(b.Quebra = f.Banda, f.Totalizar, 0), 'C',
+       IF(b.Quebra = f.Banda, f.Contar, 'S'), IF(b.Quebra = f.Banda, f.Negrito, 0), 0, 0,
+       IF(b.Quebra = f.Banda, f.Direita, 0), b.Quebra
+FROM (SELECT 1 AS Pos, 'AgenciaEmitente_Nome' AS NomeCampo, 35 AS Tamanho, 5 AS Banda, 'Agência' AS Titulo, '' AS Mascara,
+             20 AS Largura, 0 AS Linha, 1 AS Coluna, 0 AS Totalizar, 'S' AS Contar, 0 AS Negrito, 0 AS Direita
+      UNION ALL SELECT 2, 'NomePass', 30, 5, 'Passageiro', '', 28, 0, 22, 0, 'S', 0, 0
+      UNION ALL SELECT 3, 'Empresa', 5, 0, NULL, '', 5, 0, 999, 0, 'S', 0, 0
+      UNION ALL SELECT 4, 'Modelo', 10, 0, NULL, '', 10, 0, 999, 0, 'S', 0, 0
+      UNION ALL SELECT 5, 'Serie', 10, 0, NULL, '', 10, 0, 999, 0, 'S', 0, 0
+      UNION ALL SELECT 6, 'Bilhete', 10, 5, 'Bilhete', '', 10, 0, 51, 3, 'C', 0, 0
+      UNION ALL SELECT 7, 'DataEmissao', 10, 5, 'Emissão', 'dd/mm/yyyy', 10, 0, 62, 0, 'S', 0, 0
+      UNION ALL SELECT 8, 'Linha', 30, 0, NULL, '', 30, 0, 999, 0, 'S', 0, 0
+      UNION ALL SELECT 9, 'Origem', 30, 5, 'Origem', '', 14, 0, 73, 0, 'S', 0, 0
+      UNION ALL SELECT 10, 'Destino', 30, 5, 'Destino', '', 14, 0, 88, 0, 'S', 0, 0
+      UNION ALL SELECT 11, 'DataViagem', 10, 5, 'Viagem', 'dd/mm/yyyy', 10, 0, 103, 0, 'S', 0, 0
+      UNION ALL SELECT 12, 'HoraViagem', 5, 5, 'Hora', 'hh:nn', 5, 0, 114, 0, 'S', 0, 0
+      UNION ALL SELECT 13, 'HoraInicio', 5, 0, NULL, '', 5, 0, 999, 0, 'S', 0, 0
+      UNION ALL SELECT 14, 'TarifaPaga', 12, 5, 'Paga', '#,##0.00', 8, 0, 120, 1, 'S', 0, 1
+      UNION ALL SELECT 15, 'TarifaReal', 12, 5, 'Real', '#,##0.00', 8, 0, 129, 2, 'S', 0, 1) AS f
+CROSS JOIN (SELECT 1 AS Quebra UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5) AS b
+WHERE @novo
+ORDER BY b.Quebra, f.Pos;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 155), l.NomeCampo, l.Texto, '', l.Tamanho, l.Linha,
+       l.Coluna, 1, 0, 'L', 'S', l.Negrito, l.Italico, 0, 0, l.Quebra
+FROM (SELECT 'Label1' AS NomeCampo, 'Relação emitida em &DATA& às &HORA&.' AS Texto, 40 AS Tamanho, 0 AS Linha, 1 AS Coluna, 0 AS Negrito,
+             1 AS Italico, 4 AS Quebra) AS l
+WHERE @novo
+ORDER BY l.Quebra, l.NomeCampo;
+
+-- ---------------------------------------------------------------------------------------------
+-- 164: the disabled passengers' tickets of the "Deficientes" page: agency, passenger, the help
+-- needed at boarding, ticket, stretch and trip, and the real fare, counted and summed.
+-- ---------------------------------------------------------------------------------------------
+SET @novo = NOT EXISTS (SELECT 1 FROM qbx.GeraLst WHERE Numero = 164);
+
+INSERT INTO qbx.GeraLst (Numero, Titulo, SubTitulo, LPP, Formulario, Fonte, LinDetalhe, LinQuebra1,
+    LinQuebra2, LinQuebra3, LinRodape, QteColunas, Quebra1, Quebra2, Quebra3, Quebra4, Quebra5, Quebra6, Quebra7,
+    Quebra8, NewPage1, NewPage2, NewPage3, ImpRodape1, ImpRodape2, ImpRodape3, ImpRodape4, FonteQuebra1,
+    FonteQuebra2, FonteQuebra3, FonteQuebra4, FonteQuebra5, Espaco1, Espaco2, Espaco3, RepeteQuebraPagina1,
+    RepeteQuebraPagina2, RepeteQuebraPagina3, Cabecalho, QtdLinhas, TituloColunaQuebra1, TituloColunaQuebra2,
+    TituloColunaQuebra3, Documento, TotalLinhas, `SQL`, Bloqueio)
+SELECT 164, 'Relatório de deficientes', 'Passagens de deficientes', 6, 1, 3, 1, 1,
+    1, 1, 1, 136, '', '', '', '', '', '', '',
+    '', 0, 0, 0, 0, 0, 0, 1, 0,
+    0, 0, 0, 0, 0, 0, 0, 0,
+    0, 0, 1, 0, 0, 0,
+    0, 0, 66,
+'SELECT '''' AS AgenciaEmitente_Nome, '''' AS NomePass, '''' AS Empresa, '''' AS NecessidadeDeAuxilioNoEmbarque,
+       '''' AS TipoDeAuxilioNoEmbarque, '''' AS Modelo, '''' AS Serie, '''' AS Bilhete, '''' AS NomeEmpresa,
+       CURRENT_DATE AS DataEmissao, '''' AS Linha, '''' AS Origem, '''' AS Destino, CURRENT_DATE AS DataViagem,
+       CURRENT_TIME AS HoraViagem, CURRENT_TIME AS HoraInicio, 0.0 AS TarifaPaga, 0.0 AS TarifaReal,
+       0.0 AS Seguro
+  FROM DUAL WHERE 1 = 0', 0
+FROM DUAL WHERE @novo;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 164), f.NomeCampo,
+       IF(b.Quebra = f.Banda, IFNULL(f.Titulo, f.NomeCampo), f.NomeCampo), IF(b.Quebra = f.Banda, f.Mascara, ''),
+       IF(b.Quebra = f.Banda, f.Largura, f.Tamanho), IF(b.Quebra = f.Banda, f.Linha, 999),
+       IF(b.Quebra = f.Banda, f.Coluna, 999), b.Quebra = f.Banda, IF(b.Quebra = f.Banda, f.Totalizar, 0), 'C',
+       IF(b.Quebra = f.Banda, f.Contar, 'S'), IF(b.Quebra = f.Banda, f.Negrito, 0), 0, 0,
+       IF(b.Quebra = f.Banda, f.Direita, 0), b.Quebra
+FROM (SELECT 1 AS Pos, 'AgenciaEmitente_Nome' AS NomeCampo, 35 AS Tamanho, 5 AS Banda, 'Agência' AS Titulo, '' AS Mascara,
+             20 AS Largura, 0 AS Linha, 1 AS Coluna, 0 AS Totalizar, 'S' AS Contar, 0 AS Negrito, 0 AS Direita
+      UNION ALL SELECT 2, 'NomePass', 30, 5, 'Passageiro', '', 28, 0, 22, 0, 'S', 0, 0
+      UNION ALL SELECT 3, 'Empresa', 5, 0, NULL, '', 5, 0, 999, 0, 'S', 0, 0
+      UNION ALL SELECT 4, 'NecessidadeDeAuxilioNoEmbarque', 3, 5, 'Aux', '', 3, 0, 51, 0, 'S', 0, 0
+      UNION ALL SELECT 5, 'TipoDeAuxilioNoEmbarque', 10, 5, 'Auxílio', '', 10, 0, 55, 0, 'S', 0, 0
+      UNION ALL SELECT 6, 'Modelo', 10, 0, NULL, '', 10, 0, 999, 0, 'S', 0, 0
+      UNION ALL SELECT 7, 'Serie', 10, 0, NULL, '', 10, 0, 999, 0, 'S', 0, 0
+      UNION ALL SELECT 8, 'Bilhete', 10, 5, 'Bilhete', '', 10, 0, 66, 2, 'C', 0, 0
+      UNION ALL SELECT 9, 'NomeEmpresa', 80, 0, NULL, '', 80, 0, 999, 0, 'S', 0, 0
+      UNION ALL SELECT 10, 'DataEmissao', 10, 0, NULL, '', 10, 0, 999, 0, 'S', 0, 0
+      UNION ALL SELECT 11, 'Linha', 30, 0, NULL, '', 30, 0, 999, 0, 'S', 0, 0
+      UNION ALL SELECT 12, 'Origem', 30, 5, 'Origem', '', 14, 0, 77, 0, 'S', 0, 0
+      UNION ALL SELECT 13, 'Destino', 30, 5, 'Destino', '', 14, 0, 92, 0, 'S', 0, 0
+      UNION ALL SELECT 14, 'DataViagem', 10, 5, 'Viagem', 'dd/mm/yyyy', 10, 0, 107, 0, 'S', 0, 0
+      UNION ALL SELECT 15, 'HoraViagem', 5, 5, 'Hora', 'hh:nn', 5, 0, 118, 0, 'S', 0, 0
+      UNION ALL SELECT 16, 'HoraInicio', 5, 0, NULL, '', 5, 0, 999, 0, 'S', 0, 0
+      UNION ALL SELECT 17, 'TarifaPaga', 12, 0, NULL, '', 12, 0, 999, 0, 'S', 0, 0
+      UNION ALL SELECT 18, 'TarifaReal', 12, 5, 'Real', '#,##0.00', 9, 0, 124, 1, 'S', 0, 1
+      UNION ALL SELECT 19, 'Seguro', 12, 0, NULL, '', 12, 0, 999, 0, 'S', 0, 0) AS f
+CROSS JOIN (SELECT 1 AS Quebra UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5) AS b
+WHERE @novo
+ORDER BY b.Quebra, f.Pos;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 164), l.NomeCampo, l.Texto, '', l.Tamanho, l.Linha,
+       l.Coluna, 1, 0, 'L', 'S', l.Negrito, l.Italico, 0, 0, l.Quebra
+FROM (SELECT 'Label1' AS NomeCampo, 'Relação emitida em &DATA& às &HORA&.' AS Texto, 40 AS Tamanho, 0 AS Linha, 1 AS Coluna, 0 AS Negrito,
+             1 AS Italico, 4 AS Quebra) AS l
+WHERE @novo
+ORDER BY l.Quebra, l.NomeCampo;
+
+-- ---------------------------------------------------------------------------------------------
+-- 169: the tickets between two states by alighting section ("Relatório de passagem por estados"):
+-- the period, the states, line and departure time at the head, then how many tickets alighted at
+-- each section and their value, summed.
+-- ---------------------------------------------------------------------------------------------
+SET @novo = NOT EXISTS (SELECT 1 FROM qbx.GeraLst WHERE Numero = 169);
+
+INSERT INTO qbx.GeraLst (Numero, Titulo, SubTitulo, LPP, Formulario, Fonte, LinDetalhe, LinQuebra1,
+    LinQuebra2, LinQuebra3, LinRodape, QteColunas, Quebra1, Quebra2, Quebra3, Quebra4, Quebra5, Quebra6, Quebra7,
+    Quebra8, NewPage1, NewPage2, NewPage3, ImpRodape1, ImpRodape2, ImpRodape3, ImpRodape4, FonteQuebra1,
+    FonteQuebra2, FonteQuebra3, FonteQuebra4, FonteQuebra5, Espaco1, Espaco2, Espaco3, RepeteQuebraPagina1,
+    RepeteQuebraPagina2, RepeteQuebraPagina3, Cabecalho, QtdLinhas, TituloColunaQuebra1, TituloColunaQuebra2,
+    TituloColunaQuebra3, Documento, TotalLinhas, `SQL`, Bloqueio)
+SELECT 169, 'Passagens por estados', 'Passagens por seccionamento de desembarque', 6, 1, 1, 1, 4,
+    1, 1, 1, 80, 'Periodo', '', '', '', '', '', '',
+    '', 0, 0, 0, 0, 0, 0, 1, 0,
+    0, 0, 0, 0, 0, 0, 0, 1,
+    0, 0, 1, 0, 1, 0,
+    0, 0, 66,
+'SELECT '''' AS Periodo, '''' AS Linha_Descricao, '''' AS HorarioInicial, '''' AS Quebra, '''' AS UfEmbarque_Nome,
+       '''' AS UfDesembarque_Nome, '''' AS SeccDesembarque, 0 AS Qtd, 0.0 AS Total
+  FROM DUAL WHERE 1 = 0', 0
+FROM DUAL WHERE @novo;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 169), f.NomeCampo,
+       IF(b.Quebra = f.Banda, IFNULL(f.Titulo, f.NomeCampo), f.NomeCampo), IF(b.Quebra = f.Banda, f.Mascara, ''),
+       IF(b.Quebra = f.Banda, f.Largura, f.Tamanho), IF(b.Quebra = f.Banda, f.Linha, 999),
+       IF(b.Quebra = f.Banda, f.Coluna, 999), b.Quebra = f.Banda, IF(b.Quebra = f.Banda, f.Totalizar, 0), 'C',
+       IF(b.Quebra = f.Banda, f.Contar, 'S'), IF(b.Quebra = f.Banda, f.Negrito, 0), 0, 0,
+       IF(b.Quebra = f.Banda, f.Direita, 0), b.Quebra
+FROM (SELECT 1 AS Pos, 'Periodo' AS NomeCampo, 30 AS Tamanho, 1 AS Banda, NULL AS Titulo, '' AS Mascara,
+             30 AS Largura, 0 AS Linha, 14 AS Coluna, 0 AS Totalizar, 'S' AS Contar, 1 AS Negrito, 0 AS Direita
+      UNION ALL SELECT 2, 'Linha_Descricao', 65, 1, NULL, '', 40, 2, 14, 0, 'S', 0, 0
+      UNION ALL SELECT 3, 'HorarioInicial', 5, 1, NULL, '', 5, 2, 62, 0, 'S', 0, 0
+      UNION ALL SELECT 4, 'Quebra', 65, 0, NULL, '', 65, 0, 999, 0, 'S', 0, 0
+      UNION ALL SELECT 5, 'UfEmbarque_Nome', 30, 1, NULL, '', 25, 1, 14, 0, 'S', 0, 0
+      UNION ALL SELECT 6, 'UfDesembarque_Nome', 30, 1, NULL, '', 25, 1, 55, 0, 'S', 0, 0
+      UNION ALL SELECT 7, 'SeccDesembarque', 70, 5, 'Desembarque', '', 50, 0, 1, 0, 'S', 0, 0
+      UNION ALL SELECT 8, 'Qtd', 10, 5, 'Qtd.', '#,##0', 8, 0, 53, 1, 'S', 0, 1
+      UNION ALL SELECT 9, 'Total', 12, 5, 'Receita', '#,##0.00', 14, 0, 64, 2, 'S', 0, 1) AS f
+CROSS JOIN (SELECT 1 AS Quebra UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5) AS b
+WHERE @novo
+ORDER BY b.Quebra, f.Pos;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 169), l.NomeCampo, l.Texto, '', l.Tamanho, l.Linha,
+       l.Coluna, 1, 0, 'L', 'S', l.Negrito, l.Italico, 0, 0, l.Quebra
+FROM (SELECT 'Label1' AS NomeCampo, 'Período:' AS Texto, 8 AS Tamanho, 0 AS Linha, 1 AS Coluna, 1 AS Negrito,
+             0 AS Italico, 1 AS Quebra
+      UNION ALL SELECT 'Label2', 'Embarque:', 9, 1, 1, 1, 0, 1
+      UNION ALL SELECT 'Label3', 'Desembarque:', 12, 1, 41, 1, 0, 1
+      UNION ALL SELECT 'Label4', 'Linha:', 6, 2, 1, 1, 0, 1
+      UNION ALL SELECT 'Label5', 'Horário:', 8, 2, 55, 1, 0, 1
+      UNION ALL SELECT 'Label6', 'Relação emitida em &DATA& às &HORA&.', 40, 0, 1, 0, 1, 4) AS l
+WHERE @novo
+ORDER BY l.Quebra, l.NomeCampo;
+
+-- ---------------------------------------------------------------------------------------------
+-- 175: the elderly tickets per itinerary ("Relatório de passagem de idoso por itinerário"): per
+-- boarding and alighting pair the passengers, the km of the stretch and in all, the coefficient
+-- and the value, summed; the period heads the list.
+-- ---------------------------------------------------------------------------------------------
+SET @novo = NOT EXISTS (SELECT 1 FROM qbx.GeraLst WHERE Numero = 175);
+
+INSERT INTO qbx.GeraLst (Numero, Titulo, SubTitulo, LPP, Formulario, Fonte, LinDetalhe, LinQuebra1,
+    LinQuebra2, LinQuebra3, LinRodape, QteColunas, Quebra1, Quebra2, Quebra3, Quebra4, Quebra5, Quebra6, Quebra7,
+    Quebra8, NewPage1, NewPage2, NewPage3, ImpRodape1, ImpRodape2, ImpRodape3, ImpRodape4, FonteQuebra1,
+    FonteQuebra2, FonteQuebra3, FonteQuebra4, FonteQuebra5, Espaco1, Espaco2, Espaco3, RepeteQuebraPagina1,
+    RepeteQuebraPagina2, RepeteQuebraPagina3, Cabecalho, QtdLinhas, TituloColunaQuebra1, TituloColunaQuebra2,
+    TituloColunaQuebra3, Documento, TotalLinhas, `SQL`, Bloqueio)
+SELECT 175, 'Idosos por itinerário', 'Passageiros x km x coeficiente', 6, 1, 3, 1, 2,
+    1, 1, 1, 136, 'Periodo', '', '', '', '', '', '',
+    '', 0, 0, 0, 0, 0, 0, 1, 0,
+    0, 0, 0, 0, 0, 0, 0, 1,
+    0, 0, 1, 0, 1, 0,
+    0, 0, 66,
+'SELECT 0 AS Quebra, '''' AS Embarque, '''' AS Desembarque, 0 AS QtdPassagem, 0.0 AS KmPercurso,
+       0.0 AS KmTotalPercurso, 0.0 AS Coeficiente, 0.0 AS Total, '''' AS Periodo
+  FROM DUAL WHERE 1 = 0', 0
+FROM DUAL WHERE @novo;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 175), f.NomeCampo,
+       IF(b.Quebra = f.Banda, IFNULL(f.Titulo, f.NomeCampo), f.NomeCampo), IF(b.Quebra = f.Banda, f.Mascara, ''),
+       IF(b.Quebra = f.Banda, f.Largura, f.Tamanho), IF(b.Quebra = f.Banda, f.Linha, 999),
+       IF(b.Quebra = f.Banda, f.Coluna, 999), b.Quebra = f.Banda, IF(b.Quebra = f.Banda, f.Totalizar, 0), 'C',
+       IF(b.Quebra = f.Banda, f.Contar, 'S'), IF(b.Quebra = f.Banda, f.Negrito, 0), 0, 0,
+       IF(b.Quebra = f.Banda, f.Direita, 0), b.Quebra
+FROM (SELECT 1 AS Pos, 'Quebra' AS NomeCampo, 5 AS Tamanho, 0 AS Banda, NULL AS Titulo, '' AS Mascara,
+             5 AS Largura, 0 AS Linha, 999 AS Coluna, 0 AS Totalizar, 'S' AS Contar, 0 AS Negrito, 0 AS Direita
+      UNION ALL SELECT 2, 'Embarque', 30, 5, 'Embarque', '', 30, 0, 1, 0, 'S', 0, 0
+      UNION ALL SELECT 3, 'Desembarque', 30, 5, 'Desembarque', '', 30, 0, 32, 0, 'S', 0, 0
+      UNION ALL SELECT 4, 'QtdPassagem', 10, 5, 'Passagens', '#,##0', 10, 0, 63, 1, 'S', 0, 1
+      UNION ALL SELECT 5, 'KmPercurso', 12, 5, 'Km percurso', '#,##0.0', 12, 0, 74, 0, 'S', 0, 1
+      UNION ALL SELECT 6, 'KmTotalPercurso', 12, 5, 'Km total', '#,##0.0', 14, 0, 87, 2, 'S', 0, 1
+      UNION ALL SELECT 7, 'Coeficiente', 12, 5, 'Coeficiente', '0.000000', 12, 0, 102, 0, 'S', 0, 1
+      UNION ALL SELECT 8, 'Total', 12, 5, 'Total', '#,##0.00', 14, 0, 115, 3, 'S', 0, 1
+      UNION ALL SELECT 9, 'Periodo', 30, 1, NULL, '', 30, 0, 11, 0, 'S', 1, 0) AS f
+CROSS JOIN (SELECT 1 AS Quebra UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5) AS b
+WHERE @novo
+ORDER BY b.Quebra, f.Pos;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 175), l.NomeCampo, l.Texto, '', l.Tamanho, l.Linha,
+       l.Coluna, 1, 0, 'L', 'S', l.Negrito, l.Italico, 0, 0, l.Quebra
+FROM (SELECT 'Label1' AS NomeCampo, 'Período:' AS Texto, 8 AS Tamanho, 0 AS Linha, 1 AS Coluna, 1 AS Negrito,
+             0 AS Italico, 1 AS Quebra
+      UNION ALL SELECT 'Label2', 'Relação emitida em &DATA& às &HORA&.', 40, 0, 1, 0, 1, 4) AS l
+WHERE @novo
+ORDER BY l.Quebra, l.NomeCampo;
+
+-- ---------------------------------------------------------------------------------------------
+-- 185: the toll per issuing agency (the "Pedágio" page): the agency and its toll, summed.
+-- ---------------------------------------------------------------------------------------------
+SET @novo = NOT EXISTS (SELECT 1 FROM qbx.GeraLst WHERE Numero = 185);
+
+INSERT INTO qbx.GeraLst (Numero, Titulo, SubTitulo, LPP, Formulario, Fonte, LinDetalhe, LinQuebra1,
+    LinQuebra2, LinQuebra3, LinRodape, QteColunas, Quebra1, Quebra2, Quebra3, Quebra4, Quebra5, Quebra6, Quebra7,
+    Quebra8, NewPage1, NewPage2, NewPage3, ImpRodape1, ImpRodape2, ImpRodape3, ImpRodape4, FonteQuebra1,
+    FonteQuebra2, FonteQuebra3, FonteQuebra4, FonteQuebra5, Espaco1, Espaco2, Espaco3, RepeteQuebraPagina1,
+    RepeteQuebraPagina2, RepeteQuebraPagina3, Cabecalho, QtdLinhas, TituloColunaQuebra1, TituloColunaQuebra2,
+    TituloColunaQuebra3, Documento, TotalLinhas, `SQL`, Bloqueio)
+SELECT 185, 'Relatório de pedágio', 'Pedágio por agência emitente', 6, 1, 1, 1, 1,
+    1, 1, 1, 80, '', '', '', '', '', '', '',
+    '', 0, 0, 0, 0, 0, 0, 1, 0,
+    0, 0, 0, 0, 0, 0, 0, 0,
+    0, 0, 1, 0, 0, 0,
+    0, 0, 66,
+'SELECT 1 AS Quebra, '''' AS CodAgExt, '''' AS AgenciaEmitente_Nome, '''' AS Linha_Tipo, 0.0 AS Pedagio
+  FROM DUAL WHERE 1 = 0', 0
+FROM DUAL WHERE @novo;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 185), f.NomeCampo,
+       IF(b.Quebra = f.Banda, IFNULL(f.Titulo, f.NomeCampo), f.NomeCampo), IF(b.Quebra = f.Banda, f.Mascara, ''),
+       IF(b.Quebra = f.Banda, f.Largura, f.Tamanho), IF(b.Quebra = f.Banda, f.Linha, 999),
+       IF(b.Quebra = f.Banda, f.Coluna, 999), b.Quebra = f.Banda, IF(b.Quebra = f.Banda, f.Totalizar, 0), 'C',
+       IF(b.Quebra = f.Banda, f.Contar, 'S'), IF(b.Quebra = f.Banda, f.Negrito, 0), 0, 0,
+       IF(b.Quebra = f.Banda, f.Direita, 0), b.Quebra
+FROM (SELECT 1 AS Pos, 'Quebra' AS NomeCampo, 5 AS Tamanho, 0 AS Banda, NULL AS Titulo, '' AS Mascara,
+             5 AS Largura, 0 AS Linha, 999 AS Coluna, 0 AS Totalizar, 'S' AS Contar, 0 AS Negrito, 0 AS Direita
+      UNION ALL SELECT 2, 'CodAgExt', 10, 5, 'Código', '', 6, 0, 1, 0, 'S', 0, 0
+      UNION ALL SELECT 3, 'AgenciaEmitente_Nome', 100, 5, 'Agência emitente', '', 50, 0, 8, 0, 'S', 0, 0
+      UNION ALL SELECT 4, 'Linha_Tipo', 15, 0, NULL, '', 15, 0, 999, 0, 'S', 0, 0
+      UNION ALL SELECT 5, 'Pedagio', 12, 5, 'Pedágio', '#,##0.00', 14, 0, 60, 1, 'S', 0, 1) AS f
+CROSS JOIN (SELECT 1 AS Quebra UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5) AS b
+WHERE @novo
+ORDER BY b.Quebra, f.Pos;
+
+INSERT INTO qbx.GeraDet (Relatorio, NomeCampo, TituloCampo, MascCampo, SizeCampo, Linha, Coluna, Imprimir,
+    Totalizar, Tipo, Contar, Negrito, Italico, Centralizado, Direita, Quebra)
+SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 185), l.NomeCampo, l.Texto, '', l.Tamanho, l.Linha,
+       l.Coluna, 1, 0, 'L', 'S', l.Negrito, l.Italico, 0, 0, l.Quebra
+FROM (SELECT 'Label1' AS NomeCampo, 'Relação emitida em &DATA& às &HORA&.' AS Texto, 40 AS Tamanho, 0 AS Linha, 1 AS Coluna, 0 AS Negrito,
+             1 AS Italico, 4 AS Quebra) AS l
+WHERE @novo
+ORDER BY l.Quebra, l.NomeCampo;

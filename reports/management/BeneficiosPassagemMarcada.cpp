@@ -159,7 +159,7 @@ TConsultaRel SqlBeneficios(const TParametrosPassagemMarcada& P, TBeneficio B)
 }
 
 int CarregarBeneficios(SqlConnection& Conexao, const TParametrosPassagemMarcada& P, TBeneficio B, bool DadosPessoais,
-                       TKyClientDataSet& Lista, TTotaisBeneficio& Totais)
+                       TKyClientDataSet& Lista, TTotaisBeneficio& Totais, const std::function<bool()>& Continuar)
 {
     const TConsultaRel c = SqlBeneficios(P, B);
     auto q = KyOpenQuery(Conexao, c.Sql, c.Binds);
@@ -169,19 +169,25 @@ int CarregarBeneficios(SqlConnection& Conexao, const TParametrosPassagemMarcada&
         if (QLatin1String(campos[i].Nome) == QLatin1String("TarifaPaga"))
             tarifa = i;
     Totais = {};
-    const int n = ListaDaConsulta(*q, campos, Lista, [&](std::vector<Variant>& l) {
-        const Currency pago = l[tarifa].isNullOrUnassigned() ? Currency() : l[tarifa].toCurrency();
-        const Currency mais = l[adicionais].isNullOrUnassigned() ? Currency() : l[adicionais].toCurrency();
-        const bool gratuito = B == TBeneficio::Deficiente || (B != TBeneficio::EstudanteParcial && pago == Currency());
-        if (gratuito) {
-            ++Totais.QtdGratuito;
-            Totais.AdicionaisGratuito += mais;
-        } else {
-            ++Totais.QtdMeia;
-            Totais.TarifaMeia += pago;
-            Totais.AdicionaisMeia += mais;
-        }
-    });
+    const int n = ListaDaConsulta(
+        *q, campos, Lista,
+        [&](std::vector<Variant>& l) {
+            const Currency pago = l[tarifa].isNullOrUnassigned() ? Currency() : l[tarifa].toCurrency();
+            const Currency mais = l[adicionais].isNullOrUnassigned() ? Currency() : l[adicionais].toCurrency();
+            const bool gratuito =
+                B == TBeneficio::Deficiente || (B != TBeneficio::EstudanteParcial && pago == Currency());
+            if (gratuito) {
+                ++Totais.QtdGratuito;
+                Totais.AdicionaisGratuito += mais;
+            } else {
+                ++Totais.QtdMeia;
+                Totais.TarifaMeia += pago;
+                Totais.AdicionaisMeia += mais;
+            }
+        },
+        Continuar);
+    if (n < 0)
+        return n;
     // Personal data only for the holder of the right.
     for (const char* c : {"NumDoc", "DataNascimento", "Idade"})
         if (Field* f = Lista.FindField(c))

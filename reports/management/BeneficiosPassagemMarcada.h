@@ -9,6 +9,8 @@
 
 #include "Currency.h"
 
+#include <functional>
+
 class SqlConnection;
 class TKyClientDataSet;
 
@@ -29,9 +31,11 @@ struct TTotaisBeneficio {
 };
 
 // The list into Lista (its fields made afresh, the personal-data columns visible only with
-// DadosPessoais) and its totals; returns the number of rows.
+// DadosPessoais) and its totals; returns the number of rows, or -1 when Continuar, asked before
+// each row, answers false (the list then left as it was).
 int CarregarBeneficios(SqlConnection& Conexao, const TParametrosPassagemMarcada& P, TBeneficio Beneficio,
-                       bool DadosPessoais, TKyClientDataSet& Lista, TTotaisBeneficio& Totais);
+                       bool DadosPessoais, TKyClientDataSet& Lista, TTotaisBeneficio& Totais,
+                       const std::function<bool()>& Continuar = {});
 
 // The elderly-by-agency summary: Quebra, Linha_Tipo, Viagem_Sentido, Agencia, QtdPassagem,
 // TotalPassagem, grouped by line type when "Tipo da linha" is chosen, else by agency.

@@ -4,7 +4,7 @@
 #include "Field.h"
 
 int ListaDaConsulta(DataSet& Consulta, const std::vector<TKyCampoMemoria>& Campos, TKyClientDataSet& Lista,
-                    const std::function<void(std::vector<Variant>&)>& Linha)
+                    const std::function<void(std::vector<Variant>&)>& Linha, const std::function<bool()>& Continuar)
 {
     std::vector<const Field*> origem;
     origem.reserve(Campos.size());
@@ -12,6 +12,8 @@ int ListaDaConsulta(DataSet& Consulta, const std::vector<TKyCampoMemoria>& Campo
         origem.push_back(Consulta.FindField(QLatin1String(m.Nome)));
     std::vector<std::vector<Variant>> linhas;
     for (Consulta.First(); !Consulta.Eof(); Consulta.Next()) {
+        if (Continuar && !Continuar())
+            return -1;
         std::vector<Variant> l;
         l.reserve(Campos.size());
         for (std::size_t i = 0; i < Campos.size(); ++i) {

@@ -12,6 +12,8 @@
 class DataSet;
 
 // Creates the list anew with the query's rows (from its first); Linha, when given, may change a
-// row's values before it is kept (in the table's order). Returns the number of rows.
+// row's values before it is kept (in the table's order). Returns the number of rows; -1 when
+// Continuar, asked before each row, answers false, the list left as it was.
 int ListaDaConsulta(DataSet& Consulta, const std::vector<TKyCampoMemoria>& Campos, TKyClientDataSet& Lista,
-                    const std::function<void(std::vector<Variant>&)>& Linha = {});
+                    const std::function<void(std::vector<Variant>&)>& Linha = {},
+                    const std::function<bool()>& Continuar = {});

@@ -36,6 +36,7 @@
 #include "uTotaisClasses.h"
 
 #include <QAction>
+#include <QScopeGuard>
 #include <QFileInfo>
 #include <QLayout>
 #include <QMenu>
@@ -446,11 +447,19 @@ int TFRelPassagemMarcada::carregarBeneficio(int Beneficio, TPaginaResultado& Pag
     int n = 0;
     {
         TKyWaitDlg espera;
+        espera.setShowCancel(true);
         espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
         Pagina.Grade->setDataSource(nullptr);
-        n = CarregarBeneficios(DM->Connection, p, static_cast<TBeneficio>(Beneficio), dados, *Pagina.Dados, t);
-        Pagina.Grade->setDataSource(Pagina.Fonte);
+        const auto ligar = qScopeGuard([&Pagina] { Pagina.Grade->setDataSource(Pagina.Fonte); });
+        n = CarregarBeneficios(DM->Connection, p, static_cast<TBeneficio>(Beneficio), dados, *Pagina.Dados, t,
+                               [&espera] {
+                                   espera.Update(false);
+                                   return !espera.Canceled();
+                               });
     }
+    // A cancelled load keeps the page the user was on.
+    if (n < 0)
+        throw EAbort();
     for (TKyEdit* e : Totais)
         e->setText(QString());
     if (n == 0) {

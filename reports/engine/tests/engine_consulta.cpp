@@ -153,8 +153,8 @@ TEST_F(ConsultaRelatorioTest, EveryStoredReportOfTheDemoOpensAndComposesOnTheRep
         }
     }
     // With its test values each shows the demo's rows; the demo holds no voucher or tele-sale refund,
-    // and the transfer reports 170 and 173 and the pass trips' 182 print only the rows their screens
-    // hand over.
-    EXPECT_EQ(vazios, (QStringList{QStringLiteral("146"), QStringLiteral("151"), QStringLiteral("170"),
-                                   QStringLiteral("173"), QStringLiteral("182")}));
+    // the transfer reports 170 and 173, the pass trips' 182 and the booked-ticket reports print only
+    // the rows their screens hand over, and the elderly tickets' 124 selects the period its screen
+    // gives.
+    EXPECT_EQ(vazios.join(u','), QStringLiteral("121,124,127,146,151,152,155,164,169,170,173,175,182,185"));
 }

@@ -1,8 +1,8 @@
 // The booked-ticket report offscreen on fixture tickets: its sixteen pages in order, the default
 // sale dates and the period check, the totals emptied by going back, the benefit pages' personal
 // data and access log by the right, the real fare from the manual-table function, the prints by
-// number with their datasets, the description dialog's Cancel, the missing boarding-fee template,
-// and the regulatory twin's ticket types preloaded from the settings.
+// number with their datasets, a benefit page's load cancelled, the description dialog's Cancel, the missing
+// boarding-fee template, and the regulatory twin's ticket types preloaded from the settings.
 
 #include "DataModule.h"
 #include "KyDBClient.h"
@@ -173,6 +173,23 @@ TEST_F(Tela, BeneficiosEDadosPessoais)
     EXPECT_EQ(f->edtTotalTaxaEmb->Text(), QStringLiteral("12,00"));
     Ir(f, f->pagPedagio);
     EXPECT_EQ(f->edtPedagioTotal->Text(), QStringLiteral("8,00"));
+}
+
+TEST_F(Tela, CancelarACargaDeUmaPaginaDeBeneficioMantemAPaginaAnterior)
+{
+    kyforms::Mensagens msgs(mrYes);
+    KyTestDb::instance().exec({QStringLiteral("DELETE FROM LogSistemaLGPD")});
+    kyforms::Direito("actPermitirVisualizarDadosPessoaisLGPD", true);
+    TFRelPassagemMarcada* f = Abrir();
+    Ir(f, f->pagPassagem);
+    kyforms::CancelarEspera();
+    EXPECT_EQ(Erro([&] { f->Assistente->selectNextPage(); }), QStringLiteral("(abort)"));
+    EXPECT_EQ(f->Assistente->activePage(), f->pagPassagem);
+    EXPECT_EQ(kyforms::Contar(QStringLiteral("SELECT COUNT(*) FROM LogSistemaLGPD")), 0) << "nothing was shown";
+    // Loaded again without a cancel, the page shows its rows in its grid.
+    Ir(f, f->pagIdoso);
+    EXPECT_EQ(f->cdsIdoso->RecordCount(), 2);
+    EXPECT_EQ(kyforms::Contar(QStringLiteral("SELECT COUNT(*) FROM LogSistemaLGPD")), 1);
 }
 
 TEST_F(Tela, Impressoes)

@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 std::vector<const TClasseTotal*> Parte(const std::vector<TClasseTotal>& Classes, bool ComReceita)
@@ -15,6 +17,14 @@ std::vector<const TClasseTotal*> Parte(const std::vector<TClasseTotal>& Classes,
         if (c.ComReceita == ComReceita)
             r.push_back(&c);
     return r;
+}
+
+// Stored report 123 prints the totals of both ticket reports, so each list carries the classes only
+// the other counts, as hidden zeros.
+const std::vector<const char*>& ClassesDoRelatorio123()
+{
+    static const std::vector<const char*> c = {"QtdTelevenda", "QtdCancelada"};
+    return c;
 }
 
 } // namespace
@@ -45,6 +55,13 @@ void CarregarTotaisClasses(SqlConnection& Conexao, const QString& SqlSomas, cons
         campos.push_back({c->Campo, ftInteger, 0, c->Rotulo, 7});
     campos.push_back({"QtdSemReceita", ftInteger, 0, "Total", 7});
     campos.push_back({"QtdGeral", ftInteger, 0, "Geral", 7});
+    std::vector<const char*> ausentes;
+    for (const char* nome : ClassesDoRelatorio123())
+        if (std::none_of(Classes.begin(), Classes.end(),
+                         [&](const TClasseTotal& c) { return QLatin1String(c.Campo) == QLatin1String(nome); })) {
+            ausentes.push_back(nome);
+            campos.push_back({nome, ftInteger, 0, nullptr, 0, true});
+        }
     campos.push_back({"DetalhesRelatorio", ftString, 100, nullptr, 0, true});
 
     auto q = KyOpenQuery(Conexao, SqlSomas, Binds);
@@ -64,6 +81,7 @@ void CarregarTotaisClasses(SqlConnection& Conexao, const QString& SqlSomas, cons
         };
         const long long t = parte(com) + parte(sem);
         l.push_back(Variant(int(t)));
+        l.insert(l.end(), ausentes.size(), Variant(0));
         l.push_back(Variant::null());
         for (std::size_t i = 1; i + 1 < l.size(); ++i)
             soma[i] += l[i].toInt();

@@ -27,9 +27,9 @@ struct TClasseTotal {
 QString SqlSomasClasses(const QString& PorBilhete, const std::vector<TClasseTotal>& Classes);
 
 // The totals of the sums statement (SqlSomasClasses) into the list (its columns made afresh: Descricao, the classes
-// with revenue, QtdComReceita, those without, QtdSemReceita, QtdGeral, the hidden DetalhesRelatorio), the "TOTAL GERAL"
-// row last; Descricao captioned Rotulo with the width given. No row raises "Nenhum registro encontrado." and leaves the
-// list empty.
+// with revenue, QtdComReceita, those without, QtdSemReceita, QtdGeral, as hidden zeros the classes of stored report
+// 123 this table lacks, the hidden DetalhesRelatorio), the "TOTAL GERAL" row last; Descricao captioned Rotulo with the
+// width given. No row raises "Nenhum registro encontrado." and leaves the list empty.
 void CarregarTotaisClasses(SqlConnection& Conexao, const QString& SqlSomas, const SqlBinds& Binds,
                            const std::vector<TClasseTotal>& Classes, TKyClientDataSet& Total, const QString& Rotulo,
                            int Largura);
