@@ -9,7 +9,21 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace volumeDemonstrativos {
+
+// A statement over a million rows outlasts the connection's read timeout on a loaded machine: the
+// same statement over consecutive ranges of ids, :De to :Ate, Passo ids at a time, in order.
+inline QStringList EmFatias(const QString& Sql, int Total, int Passo = 100000)
+{
+    QStringList r;
+    for (int de = 1; de <= Total; de += Passo)
+        r << QString(Sql)
+                 .replace(QStringLiteral(":De"), QString::number(de))
+                 .replace(QStringLiteral(":Ate"), QString::number(std::min(Total, de + Passo - 1)));
+    return r;
+}
 
 constexpr int Linhas = 200;
 constexpr int HorariosPorLinha = 5;
@@ -54,9 +68,13 @@ inline void Gerar(bool ComPassagens)
                        " SELECT h.Id, 'Normal', DATE_ADD('2030-01-01', INTERVAL d.seq * 5 DAY), h.HoraSaida, 1, 1"
                        " FROM Horario h, seq_0_to_%1 d ORDER BY d.seq, h.Id")
             .arg(Dias - 1),
-        QStringLiteral(
-            "INSERT INTO ViagemItem (Viagem_Id, ComplementoRota_Id, TempoTotal) SELECT v.Id, c.Id, (c.Id - 1) * 40"
-            " FROM Viagem v CROSS JOIN ComplementoRota c ORDER BY v.Id, c.Id"),
+    };
+    sql << EmFatias(
+        QStringLiteral("INSERT INTO ViagemItem (Viagem_Id, ComplementoRota_Id, TempoTotal) SELECT v.Id, c.Id,"
+                       " (c.Id - 1) * 40 FROM Viagem v CROSS JOIN ComplementoRota c"
+                       " WHERE v.Id BETWEEN :De AND :Ate ORDER BY v.Id, c.Id"),
+        Viagens, 10000);
+    sql << QStringList{
         QStringLiteral("INSERT INTO ViagemSituacao (Viagem_Id, Situacao, DataSituacao) SELECT Id, 'Cancelada', "
                        "DataSaida FROM Viagem"
                        " WHERE Id % 7 = 0"),
@@ -72,15 +90,17 @@ inline void Gerar(bool ComPassagens)
     };
     if (ComPassagens)
         // About 14 tickets a trip, on the trip's line, date and time, boarding at the first stop.
-        sql << QStringLiteral("INSERT INTO RoDaz.MVDQA50 (Codigo, Modelo, Serie, Bilhete, CodAgExt, CodLin, CodOrig,"
-                              " CodDes, CodEmb, Desemb, Sentido, Venda, Viagem, Saida, HorInic, Poltrona, TipoBilh,"
-                              " Categ, Tarifa, SitBilh) SELECT '00001', 'BP', '001', LPAD(n.seq, 10, '0'), '0001',"
-                              " l.Codigo, '0001', '0015', '0001', '0015', '1', DATE_SUB(v.DataSaida, INTERVAL 3 DAY),"
-                              " v.DataSaida, v.DataSaida, v.HoraSaida, 1 + n.seq % 44, '01', 'CV', 100, 'N'"
-                              " FROM seq_1_to_%1 n JOIN Viagem v ON v.Id = 1 + n.seq % %2"
-                              " JOIN Horario h ON h.Id = v.Horario_Id JOIN Linha l ON l.Id = h.Linha_Id")
-                   .arg(Passagens)
-                   .arg(Viagens);
+        sql << EmFatias(QStringLiteral("INSERT INTO RoDaz.MVDQA50 (Codigo, Modelo, Serie, Bilhete, CodAgExt, CodLin,"
+                                       " CodOrig, CodDes, CodEmb, Desemb, Sentido, Venda, Viagem, Saida, HorInic,"
+                                       " Poltrona, TipoBilh, Categ, Tarifa, SitBilh) SELECT '00001', 'BP', '001',"
+                                       " LPAD(n.seq, 10, '0'), '0001', l.Codigo, '0001', '0015', '0001', '0015', '1',"
+                                       " DATE_SUB(v.DataSaida, INTERVAL 3 DAY), v.DataSaida, v.DataSaida, v.HoraSaida,"
+                                       " 1 + n.seq % 44, '01', 'CV', 100, 'N' FROM seq_:De_to_:Ate n"
+                                       " JOIN Viagem v ON v.Id = 1 + n.seq % %1"
+                                       " JOIN Horario h ON h.Id = v.Horario_Id JOIN Linha l ON l.Id = h.Linha_Id"
+                                       " ORDER BY n.seq")
+                            .arg(Viagens),
+                        Passagens);
     sql << QStringLiteral(
         "ANALYZE TABLE Viagem, ViagemItem, ViagemSituacao, ViagemVeiculo, ViagemMotorista, Horario, Linha");
     KyTestDb::instance().exec(sql);
@@ -97,7 +117,7 @@ constexpr int Devolucoes = 20000;
 
 inline void GerarVendas()
 {
-    const QStringList sql = {
+    QStringList sql = {
         QStringLiteral("INSERT INTO Pais (Id, Nome, Sigla) VALUES (1, 'BRASIL', 'BR')"),
         QStringLiteral("INSERT INTO UF (Id, Sigla, Nome, Pais_Id) VALUES (1, 'PR', 'PARANA', 1), (2, 'SC', 'SANTA"
                        " CATARINA', 1), (3, 'RS', 'RIO GRANDE DO SUL', 1)"),
@@ -108,29 +128,41 @@ inline void GerarVendas()
         QStringLiteral("INSERT INTO Seccionamento (Id, Codigo, Nome, Tipo, Localidade_Id) SELECT 100 + seq, LPAD(100 +"
                        " seq, 4, '0'), CONCAT('AGENCIA ', seq), 'Agência', 1 + seq % 15 FROM seq_1_to_%1")
             .arg(Agencias),
+    };
+    sql << EmFatias(
         QStringLiteral(
             "UPDATE RoDaz.MVDQA50 SET Modelo = 'VOUCHER', Empresa = '00001', CodAgExt = LPAD(101 + Id % %1, 4,"
             " '0'), Desemb = LPAD(2 + Id % 14, 4, '0'), CodDes = LPAD(2 + Id % 14, 4, '0'), Seguro = 2,"
-            " Pedagio = 5, TaxaEmb = 3, Balsa = 0, ExcBag = 0, CodOAg = IF(Id % 50 = 0, '0007', '0001')")
+            " Pedagio = 5, TaxaEmb = 3, Balsa = 0, ExcBag = 0, CodOAg = IF(Id % 50 = 0, '0007', '0001')"
+            " WHERE Id BETWEEN :De AND :Ate")
             .arg(Agencias),
-        QStringLiteral("INSERT INTO Venda (Id, Tipo, Confirmada, DataOperacao) SELECT seq, 'Normal', 1, '2030-01-01'"
-                       " FROM seq_1_to_%1")
-            .arg(Vendas),
-        // Ten tickets make four sales of 1, 2, 3 and 4 tickets.
-        QStringLiteral("INSERT INTO VendaItemBPe (Venda_Id, MVDQA50_Id) SELECT ((Id - 1) DIV 10) * 4 + CASE WHEN"
-                       " (Id - 1) % 10 = 0 THEN 1 WHEN (Id - 1) % 10 <= 2 THEN 2 WHEN (Id - 1) % 10 <= 5 THEN 3 ELSE"
-                       " 4 END, Id FROM RoDaz.MVDQA50 ORDER BY Id"),
-        QStringLiteral("INSERT INTO VendaPagamento (Venda_Id, Tipo, Valor) SELECT v.seq, IF(n.seq = 1, 'Dinheiro',"
-                       " 'Cartão de crédito'), 50 FROM seq_1_to_%1 v JOIN seq_1_to_3 n ON n.seq <= 1 + v.seq % 3"
-                       " ORDER BY v.seq, n.seq")
-            .arg(Vendas),
-        QStringLiteral("INSERT INTO RoDaz.DescontoItem (Desconto_Id, Empresa, Modelo, Serie, Bilhete, Tipo,"
-                       " ValorDesconto) SELECT 1, Codigo, 'VOUCHER', TRIM(Serie), Bilhete, 'Autorizado', 10 FROM"
-                       " RoDaz.MVDQA50 WHERE Id % 10 < 3 ORDER BY Id"),
-        QStringLiteral("INSERT INTO PassagemVinculo (Passagem_Id_Principal, Passagem_Id_Vinculada, Tipo) SELECT Id - 1,"
-                       " Id, 3 FROM RoDaz.MVDQA50 WHERE Id > 1 AND Id % 20 < 3 ORDER BY Id"),
-        QStringLiteral("INSERT INTO RoDaz.MVDQA50Complemento (MVDQA50_Id, IntermediacaoValor, TaxaServicoValor) SELECT"
-                       " Id, 1.5, 2 FROM RoDaz.MVDQA50 WHERE Id % 4 = 0 ORDER BY Id"),
+        Passagens);
+    sql << EmFatias(QStringLiteral("INSERT INTO Venda (Id, Tipo, Confirmada, DataOperacao) SELECT seq, 'Normal', 1,"
+                                   " '2030-01-01' FROM seq_:De_to_:Ate"),
+                    Vendas);
+    // Ten tickets make four sales of 1, 2, 3 and 4 tickets.
+    sql << EmFatias(QStringLiteral("INSERT INTO VendaItemBPe (Venda_Id, MVDQA50_Id) SELECT ((Id - 1) DIV 10) * 4 + CASE"
+                                   " WHEN (Id - 1) % 10 = 0 THEN 1 WHEN (Id - 1) % 10 <= 2 THEN 2 WHEN (Id - 1) % 10"
+                                   " <= 5 THEN 3 ELSE 4 END, Id FROM RoDaz.MVDQA50 WHERE Id BETWEEN :De AND :Ate"
+                                   " ORDER BY Id"),
+                    Passagens);
+    sql << EmFatias(QStringLiteral("INSERT INTO VendaPagamento (Venda_Id, Tipo, Valor) SELECT v.seq, IF(n.seq = 1,"
+                                   " 'Dinheiro', 'Cartão de crédito'), 50 FROM seq_:De_to_:Ate v JOIN seq_1_to_3 n"
+                                   " ON n.seq <= 1 + v.seq % 3 ORDER BY v.seq, n.seq"),
+                    Vendas);
+    sql << EmFatias(QStringLiteral("INSERT INTO RoDaz.DescontoItem (Desconto_Id, Empresa, Modelo, Serie, Bilhete, Tipo,"
+                                   " ValorDesconto) SELECT 1, Codigo, 'VOUCHER', TRIM(Serie), Bilhete, 'Autorizado',"
+                                   " 10 FROM RoDaz.MVDQA50 WHERE Id BETWEEN :De AND :Ate AND Id % 10 < 3 ORDER BY Id"),
+                    Passagens);
+    sql << EmFatias(QStringLiteral("INSERT INTO PassagemVinculo (Passagem_Id_Principal, Passagem_Id_Vinculada, Tipo)"
+                                   " SELECT Id - 1, Id, 3 FROM RoDaz.MVDQA50 WHERE Id BETWEEN :De AND :Ate AND Id > 1"
+                                   " AND Id % 20 < 3 ORDER BY Id"),
+                    Passagens);
+    sql << EmFatias(QStringLiteral("INSERT INTO RoDaz.MVDQA50Complemento (MVDQA50_Id, IntermediacaoValor,"
+                                   " TaxaServicoValor) SELECT Id, 1.5, 2 FROM RoDaz.MVDQA50 WHERE Id BETWEEN :De"
+                                   " AND :Ate AND Id % 4 = 0 ORDER BY Id"),
+                    Passagens);
+    sql << QStringList{
         QStringLiteral("INSERT INTO DevolucaoPassagem (Id, ValorRestituirViaAgencia, ValorCashBack) SELECT seq, 80, 0"
                        " FROM seq_1_to_%1")
             .arg(Devolucoes),

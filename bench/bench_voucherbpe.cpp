@@ -95,8 +95,10 @@ int main(int argc, char** argv)
     scaleBufferPool();
     Gerar(true);
     GerarVendas();
-    KyTestDb::instance().exec({QStringLiteral("UPDATE RoDaz.MVDQA50 SET Modelo = 'BPE' WHERE Id % 5 = 0"),
-                               QStringLiteral("ANALYZE TABLE RoDaz.MVDQA50")});
+    KyTestDb::instance().exec(
+        EmFatias(QStringLiteral("UPDATE RoDaz.MVDQA50 SET Modelo = 'BPE' WHERE Id BETWEEN :De AND :Ate AND Id % 5 = 0"),
+                 Passagens)
+        << QStringLiteral("ANALYZE TABLE RoDaz.MVDQA50"));
     TDM dm;
     conectarModuloBench(dm);
     for (const auto& [nome, funcao] :
