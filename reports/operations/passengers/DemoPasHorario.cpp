@@ -787,7 +787,9 @@ std::unique_ptr<TKyZReadOnlyQuery> AbrirPassagensPorTipo(SqlConnection& Conexao,
                                                          const QString& Sentido, TDateTime HoraSaida,
                                                          TDateTime DataInicial, TDateTime DataFinal)
 {
-    // The fare of a stretch, category and travel date read once for all its tickets.
+    // The fare of a stretch, category and travel date read once for all its tickets. The vehicle
+    // type of the category is joined where the stretches are grouped: as a subquery beside the fare
+    // the server, on a year's volume, pushed it where the stretch's columns are unknown and failed.
     const QString sql = QStringLiteral(R"(SELECT )")
                         + SqlNomeTipoPassagem(NomesTipoPassagem, QStringLiteral("T.Cortesia"),
                                               QStringLiteral("T.TipoBilh"), QStringLiteral("T.Tarifa"))
@@ -822,14 +824,16 @@ std::unique_ptr<TKyZReadOnlyQuery> AbrirPassagensPorTipo(SqlConnection& Conexao,
                         + QStringLiteral(R"() AS T
   LEFT JOIN (SELECT Trecho.CodEmb, Trecho.Desemb, Trecho.Categ, Trecho.Viagem,
                     Func_ConsTarifa(:Linha, Trecho.CodEmb, Trecho.Desemb, Trecho.CodEmb, Trecho.Desemb,
-                                    (SELECT TipoVeiculo.Id FROM TipoVeiculo WHERE TipoVeiculo.CategoriaZVD = Trecho.Categ
-                                      ORDER BY TipoVeiculo.Id LIMIT 1),
-                                    Trecho.Viagem, TRUE, TRUE, TRUE, FALSE, TRUE, FALSE) AS TarifaMaxima
-               FROM (SELECT DISTINCT Passagem.CodEmb, Passagem.Desemb, Passagem.Categ, Passagem.Viagem
+                                    Trecho.TipoVeiculo_Id, Trecho.Viagem, TRUE, TRUE, TRUE, FALSE, TRUE, FALSE)
+                      AS TarifaMaxima
+               FROM (SELECT Passagem.CodEmb, Passagem.Desemb, Passagem.Categ, Passagem.Viagem,
+                            MIN(TipoVeiculo.Id) AS TipoVeiculo_Id
                        FROM RoDaz.MVDQA50 AS Passagem
+                       LEFT JOIN TipoVeiculo ON TipoVeiculo.CategoriaZVD = Passagem.Categ
                       WHERE Passagem.CodLin = :Linha AND Passagem.Sentido = :Sentido
                         AND Passagem.Saida BETWEEN :DataInicial AND :DataFinal AND Passagem.HorInic = :Hora
-                        AND Passagem.SitBilh = 'N') AS Trecho) AS F
+                        AND Passagem.SitBilh = 'N'
+                      GROUP BY Passagem.CodEmb, Passagem.Desemb, Passagem.Categ, Passagem.Viagem) AS Trecho) AS F
          ON F.CodEmb <=> T.CodEmb AND F.Desemb <=> T.Desemb AND F.Categ <=> T.Categ AND F.Viagem <=> T.Viagem
  GROUP BY TipoPassagem
  ORDER BY TipoPassagem)");
