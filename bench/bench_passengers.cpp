@@ -4,11 +4,18 @@
 //   - the default options, one query for the year: within 1.5x of its SELECT;
 //   - the same read a day at a time (QntDiasUDemoPasHorario 0): within 2x of the single query;
 //   - every option: within 3x of the set-based SELECTs of the same columns (the statement's and the
-//     grouped km-sold query, read once each).
+//     grouped km-sold query, read once each);
+//   - the ticket-type summary of one schedule over the year, its fare computed once per stretch,
+//     category and date: within 2x of the same statement with those fares read from a table;
+//   - the passengers-by-stretch statement of one line over the year, and the IAP stretch by stretch
+//     of every line for one month: within 2x of the statements they send, sent bare.
 #include "BenchSupport.h"
 #include "DemoPasHorario.h"
+#include "DemoPasTrecho.h"
+#include "DemoPasTrechoIAP.h"
 #include "KyDBClient.h"
 #include "KyDB.h"
+#include "KyZQuery.h"
 #include "ModuloBench.h"
 #include "VolumeDemonstrativos.h"
 
@@ -16,6 +23,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -105,6 +113,179 @@ void BM_PasHorario_Todas_Bare(benchmark::State& state)
     mysql_close(m);
 }
 
+// The ticket-type summary of the first schedule (line 00100, outbound, 03:00) over the year.
+std::unique_ptr<TKyZReadOnlyQuery> PorTipo()
+{
+    return AbrirPassagensPorTipo(DM->ConnectionLeitura, QStringLiteral("00100"), QStringLiteral("Ida"),
+                                 TDateTime::fromTime(3, 0), TDateTime::fromDate(2030, 1, 1),
+                                 TDateTime::fromDate(2030, 12, 31));
+}
+
+// Every row of a bare statement, its cells joined, for comparing two statements' results.
+std::vector<std::string> bareRows(MYSQL* m, const std::string& sql)
+{
+    std::vector<std::string> r;
+    if (mysql_real_query(m, sql.c_str(), (unsigned long)sql.size()) != 0) {
+        std::fprintf(stderr, "%s: %s\n", sql.c_str(), mysql_error(m));
+        std::abort();
+    }
+    MYSQL_RES* res = mysql_store_result(m);
+    if (!res)
+        return r;
+    const unsigned cols = mysql_num_fields(res);
+    while (MYSQL_ROW row = mysql_fetch_row(res)) {
+        std::string linha;
+        for (unsigned c = 0; c < cols; ++c)
+            linha += std::string(row[c] ? row[c] : "NULL") + '|';
+        r.push_back(std::move(linha));
+    }
+    mysql_free_result(res);
+    return r;
+}
+
+// The summary's statement as the program sent it, with its fares read from the table of them
+// computed once at the start (the baseline: the statement without the fare's cost).
+std::string FSqlPorTipoTabela;
+
+void BM_PorTipo(benchmark::State& state)
+{
+    for (auto _ : state) {
+        auto q = PorTipo();
+        double receita = 0;
+        for (q->First(); !q->Eof(); q->Next())
+            receita += q->FieldByName("ReceitaMaxima").AsFloat();
+        benchmark::DoNotOptimize(receita);
+    }
+}
+void BM_PorTipo_Bare(benchmark::State& state)
+{
+    benchBareFetch(state, FSqlPorTipoTabela.c_str());
+}
+
+// The statements of a computation as it sent them, sent bare.
+std::vector<std::string> FSqlTrecho, FSqlIAP;
+
+void bareTodas(benchmark::State& state, const std::vector<std::string>& Sql)
+{
+    MYSQL* m = bareConnect("qbx");
+    for (auto _ : state)
+        for (const std::string& s : Sql)
+            benchmark::DoNotOptimize(bareFetch(m, s.c_str()));
+    mysql_close(m);
+}
+
+TParametrosPasTrecho ParametrosTrecho()
+{
+    TParametrosPasTrecho p;
+    p.Linha_Codigo = QStringLiteral("00100");
+    p.DataInicial = TDateTime::fromDate(2030, 1, 1);
+    p.DataFinal = TDateTime::fromDate(2030, 12, 31);
+    return p;
+}
+
+void BM_PasTrecho(benchmark::State& state)
+{
+    TKyClientDataSet lista;
+    PrepararResumoPasTrecho(lista);
+    for (auto _ : state)
+        CalcularResumoTrecho(DM->ConnectionLeitura, ParametrosTrecho(), lista);
+}
+void BM_PasTrecho_Bare(benchmark::State& state)
+{
+    bareTodas(state, FSqlTrecho);
+}
+
+TParametrosTrechoIAP ParametrosIAP()
+{
+    TParametrosTrechoIAP p;
+    p.DataInicial = TDateTime::fromDate(2030, 3, 1);
+    p.DataFinal = TDateTime::fromDate(2030, 3, 31);
+    return p;
+}
+
+void BM_TrechoIAP(benchmark::State& state)
+{
+    TKyClientDataSet horario, viagem;
+    PrepararResumoIAP(horario, viagem);
+    for (auto _ : state)
+        CalcularResumoIAP(DM->ConnectionLeitura, ParametrosIAP(), horario, viagem);
+}
+void BM_TrechoIAP_Bare(benchmark::State& state)
+{
+    bareTodas(state, FSqlIAP);
+}
+
+// A fare for the first line, from its first to its last stop, by coefficient over the line's
+// 700 km, with a new validity in July, so the summary's fare changes with the trip's date.
+void GerarTarifas()
+{
+    KyTestDb::instance().exec(QStringList{
+        QStringLiteral("INSERT IGNORE INTO Pais (Id, Nome, Sigla) VALUES (1, 'BRASIL', 'BR')"),
+        QStringLiteral("INSERT INTO UF (Id, Sigla, Nome, Pais_Id, ICMSSaida) VALUES (1, 'PR', 'PARANA', 1, 12)"),
+        QStringLiteral("INSERT INTO Localidade (Id, Nome, UF_Id) VALUES (1, 'CIDADE BENCH', 1)"),
+        QStringLiteral("UPDATE Seccionamento SET Localidade_Id = 1"),
+        QStringLiteral("INSERT INTO PoderConcedente (Id, Descricao, IncideICMS, Arredonda) VALUES (1, 'BENCH', 1, 0)"),
+        QStringLiteral("UPDATE Linha SET PoderConcedente_Id = 1 WHERE Id = 1"),
+        QStringLiteral("INSERT INTO VeiculoPoderConcedente (Id, PoderConcedente_Id, TipoVeiculo_Id) VALUES (1, 1, 1)"),
+        QStringLiteral(
+            "INSERT INTO PrefixoLinha (Id, Linha_Id, VeiculoPoderConcedente_Id, Prefixo) VALUES (1, 1, 1, 'B-1')"),
+        QStringLiteral("INSERT INTO TipoPiso (Id, Descricao) VALUES (1, 'Asfalto')"),
+        QStringLiteral("INSERT INTO PisoPoderConcedente (Id, PoderConcedente_Id, TipoPiso_Id) VALUES (1, 1, 1)"),
+        QStringLiteral("INSERT INTO VigenciaTarifa (Id, PoderConcedente_Id, VigenciaTarifaData, TarifaMinima) VALUES"
+                       " (1, 1, '2029-06-01', 8), (2, 1, '2030-07-01', 8)"),
+        QStringLiteral("INSERT INTO CoeficienteTarifario (VigenciaTarifa_Id, VeiculoPoderConcedente_Id,"
+                       " PisoPoderConcedente_Id, Valor) VALUES (1, 1, 1, 0.15), (2, 1, 1, 0.17)"),
+        QStringLiteral("INSERT INTO ItinerarioLinha (Id, Linha_Id, SeccionamentoInicial_Id, SeccionamentoFinal_Id,"
+                       " Position) VALUES (1, 1, 1, 15, 1)"),
+        QStringLiteral("INSERT INTO KmPisoTrecho (ItinerarioLinha_Id, PisoPoderConcedente_Id, Km) VALUES (1, 1, 700)"),
+    });
+}
+
+// The summary's fares computed once into a table, and its statement reading them from there;
+// false when that statement does not give the program's rows.
+bool PrepararPorTipo()
+{
+    std::string s;
+    for (const std::string& c : sqlExecutado([] { PorTipo(); }))
+        if (c.find("AS TipoPassagem") != std::string::npos)
+            s = c;
+    const std::size_t inicio = s.find("LEFT JOIN (SELECT Trecho.CodEmb");
+    const std::size_t fim = s.find(") AS F", inicio);
+    if (inicio == std::string::npos || fim == std::string::npos) {
+        std::fprintf(stderr, "type summary: no fare table in %s\n", s.c_str());
+        return false;
+    }
+    const std::size_t abre = inicio + std::strlen("LEFT JOIN (");
+    MYSQL* m = bareConnect("qbx");
+    bareRows(m, "CREATE TABLE qbx.TarifaBench AS " + s.substr(abre, fim - abre));
+    FSqlPorTipoTabela = s.substr(0, abre - 1) + "qbx.TarifaBench" + s.substr(fim + 1);
+    const std::vector<std::string> programa = bareRows(m, s), tabela = bareRows(m, FSqlPorTipoTabela);
+    const std::string semTarifa =
+        bareResult(m, "SELECT COUNT(*) FROM qbx.TarifaBench WHERE TarifaMaxima IS NULL").first;
+    mysql_close(m);
+    auto q = PorTipo();
+    if (programa != tabela || programa.empty() || int(programa.size()) != q->RecordCount() || semTarifa != "0") {
+        std::fprintf(stderr, "type summary: %zu rows, %zu with the fare table, %d read\n", programa.size(),
+                     tabela.size(), q->RecordCount());
+        return false;
+    }
+    return true;
+}
+
+// The statements the computation sends, each of which gives rows when sent bare.
+bool Capturar(const char* Nome, std::vector<std::string>& Sql, const std::function<void()>& Calcular)
+{
+    Sql = sqlExecutado(Calcular);
+    MYSQL* m = bareConnect("qbx");
+    bool ok = !Sql.empty();
+    for (const std::string& s : Sql)
+        ok = ok && bareResult(m, s).rows > 0;
+    mysql_close(m);
+    if (!ok)
+        std::fprintf(stderr, "%s: a statement sent bare gives nothing\n", Nome);
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -127,8 +308,20 @@ int main(int argc, char** argv)
         QStringLiteral("UPDATE Horario SET VizoPoltrona_Id = 1"),
         QStringLiteral("ANALYZE TABLE RoDaz.MVDQA50, ViagemSituacao, HorarioSituacao"),
     });
+    GerarTarifas();
     TDM dm;
     conectarModuloBench(dm);
+    TKyClientDataSet trecho, horarioIAP, viagemIAP;
+    PrepararResumoPasTrecho(trecho);
+    PrepararResumoIAP(horarioIAP, viagemIAP);
+    if (!PrepararPorTipo()
+        || !Capturar("passengers by stretch", FSqlTrecho,
+                     [&] { CalcularResumoTrecho(DM->ConnectionLeitura, ParametrosTrecho(), trecho); })
+        || !Capturar("IAP stretch by stretch", FSqlIAP,
+                     [&] { CalcularResumoIAP(DM->ConnectionLeitura, ParametrosIAP(), horarioIAP, viagemIAP); }))
+        return 1;
+    std::printf("Stretches of line 00100: %d; IAP schedule rows of March: %d\n", trecho.RecordCount(),
+                horarioIAP.RecordCount());
     const BenchPair pares[] = {
         {"BM_PasHorario_Padrao", BM_PasHorario_Padrao, "BM_PasHorario_Padrao_Bare", BM_PasHorario_Padrao_Bare,
          "Passengers per schedule, a year, default options: %.0f ms, %.2fx its bare SELECT (goal: within 1.5x)\n"},
@@ -136,6 +329,13 @@ int main(int argc, char** argv)
          "Passengers per schedule, a year read a day at a time: %.0f ms, %.2fx the single query (goal: within 2x)\n"},
         {"BM_PasHorario_Todas", BM_PasHorario_Todas, "BM_PasHorario_Todas_Bare", BM_PasHorario_Todas_Bare,
          "Passengers per schedule, a year, every option: %.0f ms, %.2fx the set-based SELECTs (goal: within 3x)\n"},
+        {"BM_PorTipo", BM_PorTipo, "BM_PorTipo_Bare", BM_PorTipo_Bare,
+         "Ticket-type summary of one schedule, a year: %.1f ms, %.2fx its statement with the fares given (goal: within"
+         " 2x)\n"},
+        {"BM_PasTrecho", BM_PasTrecho, "BM_PasTrecho_Bare", BM_PasTrecho_Bare,
+         "Passengers by stretch of one line, a year: %.1f ms, %.2fx its statements bare (goal: within 2x)\n"},
+        {"BM_TrechoIAP", BM_TrechoIAP, "BM_TrechoIAP_Bare", BM_TrechoIAP_Bare,
+         "IAP stretch by stretch of every line, a month: %.0f ms, %.2fx its statements bare (goal: within 2x)\n"},
     };
     runPairs(pares);
     KyTestDb::shutdown();
