@@ -100,14 +100,21 @@ int main(int argc, char** argv)
                  Passagens)
         << QStringLiteral("ANALYZE TABLE RoDaz.MVDQA50"));
     TDM dm;
-    conectarModuloBench(dm);
+    // A page's statement over this volume, a row's fourteen routines each, outlasts the
+    // connections' read timeout on a loaded machine: the bench waits for it, to tell how long.
+    for (TKyZConnection* c : {&dm.Connection, &dm.ConnectionLeitura}) {
+        SqlConnectionParams p = KyTestDb::instance().params();
+        p.readTimeoutSeconds = 3600;
+        c->setParams(p);
+        c->Connect();
+    }
     for (const auto& [nome, funcao] :
          {std::pair{"BM_Voucher_Rotinas", &BM_Voucher_Rotinas}, std::pair{"BM_Voucher_Juncao", &BM_Voucher_Juncao},
           std::pair{"BM_Fiscal_Rotinas", &BM_Fiscal_Rotinas}, std::pair{"BM_Fiscal_Juncao", &BM_Fiscal_Juncao}})
         benchmark::RegisterBenchmark(nome, funcao)
             ->Unit(benchmark::kMillisecond)
-            ->Iterations(2)
-            ->Repetitions(3)
+            ->Iterations(1)
+            ->Repetitions(2)
             ->ReportAggregatesOnly(true);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
