@@ -8,7 +8,11 @@
 inline void conectarModuloBench(TDM& Modulo)
 {
     for (TKyZConnection* c : {&Modulo.Connection, &Modulo.ConnectionLeitura}) {
-        c->setParams(KyTestDb::instance().params());
+        SqlConnectionParams p = KyTestDb::instance().params();
+        // The read connection waits for a long statement as the workstation's default lets it.
+        if (c == &Modulo.ConnectionLeitura)
+            p.readTimeoutSeconds = 600;
+        c->setParams(p);
         c->Connect();
     }
 }

@@ -568,7 +568,20 @@ void KyTestDb::reset()
 
 void KyTestDb::exec(const QStringList& statements, const QString& database) const
 {
-    auto c = connect(database);
-    for (const QString& s : statements)
-        c->ExecuteDirect(s);
+    // A fixture's statements (a bench's million rows among them) may run for minutes on a loaded
+    // machine: they wait as long as they take, where the program's connections keep its timeouts.
+    SqlConnectionParams p = params(database);
+    p.readTimeoutSeconds = 3600;
+    p.writeTimeoutSeconds = 3600;
+    SqlConnection c;
+    c.setParams(p);
+    c.Connect();
+    for (const QString& s : statements) {
+        try {
+            c.ExecuteDirect(s);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "KyTestDb::exec: %s\n  in: %s\n", e.what(), qPrintable(s.left(400)));
+            throw;
+        }
+    }
 }
