@@ -4,6 +4,8 @@
 #include "KySessionInfo.h"
 #include "KyStrUtils.h"
 
+#include <QDate>
+
 namespace {
 
 const QString SQuebra = QStringLiteral("\r\n");
@@ -74,4 +76,32 @@ QString THistoricoPassagem::SubstituicaoReserva(const TChavePassagem& Reserva)
 QString THistoricoPassagem::Texto() const
 {
     return m_linhas.join(SQuebra);
+}
+
+bool TLeituraHistoricoPassagem::Operacao(const QString& Operacao) const
+{
+    return m_texto.contains(THistoricoPassagem::Rotulo(QStringLiteral("Operação")) + Operacao);
+}
+
+QString TLeituraHistoricoPassagem::Campo(const QString& Nome, int Tamanho) const
+{
+    const QString rotulo = THistoricoPassagem::Rotulo(Nome);
+    const qsizetype i = m_texto.indexOf(rotulo);
+    return i < 0 ? QString() : m_texto.mid(i + rotulo.size(), Tamanho);
+}
+
+QString TLeituraHistoricoPassagem::Seccionamento_Codigo() const
+{
+    const QString c = Campo(QStringLiteral("Seccionamento"), 10);
+    return c.left(c.indexOf(QLatin1Char('-'))).trimmed();
+}
+
+std::optional<TDateTime> TLeituraHistoricoPassagem::Data() const
+{
+    QString c = Campo(QStringLiteral("Data e hora"), 10);
+    c = c.left(c.indexOf(QLatin1Char('-'))).trimmed();
+    const QDate d = QDate::fromString(c, QStringLiteral("dd/MM/yyyy"));
+    if (!d.isValid())
+        return std::nullopt;
+    return TDateTime::fromQDate(d);
 }

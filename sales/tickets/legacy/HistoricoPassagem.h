@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // Operation names of the history texts.
 inline const QString SHistoricoConfirmacao = QStringLiteral("Confirmação de passagem (Tramela ZoriDiruvi)");
 inline const QString SHistoricoSubstituicaoConfirmacao = QStringLiteral("Substituição de reserva (Tramela ZoriDiruvi)");
@@ -46,4 +48,22 @@ public:
 
 private:
     QStringList m_linhas;
+};
+
+// What the statements read back of a stored history text, by the labels THistoricoPassagem writes.
+class TLeituraHistoricoPassagem {
+public:
+    explicit TLeituraHistoricoPassagem(const QString& Texto) : m_texto(Texto) {}
+
+    // Whether the text carries the operation line of that name ("Operação.....: " + Operacao).
+    bool Operacao(const QString& Operacao) const;
+    // The Tamanho characters that follow the label of Nome; empty without the label.
+    QString Campo(const QString& Nome, int Tamanho) const;
+    // The section code of the opening lines: what precedes its " - ", trimmed.
+    QString Seccionamento_Codigo() const;
+    // The day of "Data e hora" (dd/mm/yyyy); none when the line is missing or is no date.
+    std::optional<TDateTime> Data() const;
+
+private:
+    QString m_texto;
 };
