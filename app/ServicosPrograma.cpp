@@ -25,6 +25,11 @@
 #include "uDemoVendaPasRMDLinha.h"
 #include "uRelDemoVendaPassagem.h"
 #include "uRelVendaCombo.h"
+#include "uDemoMultaDevolucaoRemarcacao.h"
+#include "uRelDevolucao.h"
+#include "uRelCortesia.h"
+#include "uDemoProdutividade.h"
+#include "uSegmentacao.h"
 #include "uDemonstrativosOperacionais.h"
 #include "uDemonstrativosRecalculo.h"
 #include "uDialogosPassagem.h"
@@ -144,6 +149,15 @@ void RegistrarServicosPrograma()
     RegistrarDemonstrativosRecalculo();
     // The combo sales per agent.
     RegistrarRelVendaCombo();
+    // The refund and rebooking penalties.
+    RegistrarDemoMultaDevolucaoRemarcacao();
+    RegistrarRelDevolucao();
+    // The courtesy release report.
+    RegistrarRelCortesia();
+    // The agency productivity and line-resource discount statements.
+    RegistrarDemoProdutividade();
+    // The customer segmentation.
+    RegistrarSegmentacao();
     // The fiscal bookkeeping statements: the export file, vouchers, ticket types, instalment exceptions.
     RegistrarDemonstrativosFiscais();
     // Operational statements: the km per schedule statement.

@@ -1528,3 +1528,14 @@ CREATE TABLE IF NOT EXISTS RoDaz.MVDQA50TarifaReal (
     TarifaReal DECIMAL(12,4) NOT NULL,
     UNIQUE KEY UK_MVDQA50TarifaReal_Passagem (MVDQA50_Id)
 ) ENGINE=InnoDB;
+
+-- What the refund report reads of a refund: whether it went back to the passenger's digital
+-- wallet, and of each refunded ticket the agency's commission and the stretch difference kept.
+-- The segmentation of customers reads a customer's sales by their registration.
+ALTER TABLE qbx.DevolucaoPassagem
+    ADD COLUMN IF NOT EXISTS RestituirCarteiraDigital INT NULL;
+ALTER TABLE qbx.DevolucaoPassagemItem
+    ADD COLUMN IF NOT EXISTS Comissao DECIMAL(14,4) NULL,
+    ADD COLUMN IF NOT EXISTS DiferencaTrecho DECIMAL(14,4) NULL;
+ALTER TABLE qbx.Venda
+    ADD KEY IF NOT EXISTS IX_Venda_ClienteRegistro (Pessoa_Id_Cliente, DataRegistro);
