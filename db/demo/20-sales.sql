@@ -865,3 +865,165 @@ CROSS JOIN (SELECT 'mniRelVendaCombo' AS ObjName) AS o
 WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
+
+-- The small sales reports, at an agency of their own in Joinville (outside Paraná) forty days ago,
+-- before the four weeks other statements' demo reads: refunds with and without the 5 % penalty
+-- and one cancelled, a rebooking with its history entry, courtesy tickets on line 00100 priced by
+-- its fares and one on a stretch without fare, a line-resource discount, and two customers whose
+-- purchases span two months of two years for the segmentation.
+INSERT INTO qbx.Seccionamento (Codigo, Nome, Tipo, Localidade_Id)
+SELECT '7701', 'AGÊNCIA JOINVILLE NORTE', 'Agência', (SELECT MIN(l.Id) FROM qbx.Localidade l WHERE l.CodigoIBGE = '4209102')
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Seccionamento s WHERE s.Codigo = '7701');
+
+INSERT INTO RoDaz.MVDQA50 (Empresa, Codigo, Modelo, Serie, Bilhete, CodAgExt, CodLin, CodOrig, CodDes, CodEmb, Desemb,
+                           Sentido, Venda, Viagem, Saida, HorInic, HorPart, TipLin, TipoBilh, Categ, Tarifa, Seguro,
+                           Pedagio, TaxaEmb, Balsa, ExcBag, NomePass, SitBilh, Operador)
+SELECT '00001', '00001', LPAD(v.Modelo, 10, ' '), LPAD('71', 5, ' '), LPAD(v.Seq, 10, '0'), '7701', '00100', v.Orig,
+       v.Des, v.Orig, v.Des, '1', CURRENT_DATE - INTERVAL 40 DAY, CURRENT_DATE - INTERVAL 33 DAY,
+       CURRENT_DATE - INTERVAL 33 DAY, '08:00', '08:00', '1', '01', '03', v.Tarifa, IF(v.Tarifa = 0, 0, 1.20), 0,
+       IF(v.Tarifa = 0, 0, 3.50), 0, 0, v.Nome, v.Sit,
+       (SELECT MIN(f.CodigoZVD) FROM qbx.PessoaFuncionario f WHERE IFNULL(f.CodigoZVD, '') <> '')
+FROM (SELECT 1 AS Seq, 'BPR' AS Modelo, '0011' AS Orig, '0014' AS Des, 120.00 AS Tarifa, 'D' AS Sit,
+             'PASSAGEIRO DEVOLUÇÃO COM MULTA' AS Nome
+      UNION ALL SELECT 2, 'BPR', '0011', '0014', 80.00, 'D', 'PASSAGEIRO DEVOLUÇÃO SEM MULTA'
+      UNION ALL SELECT 3, 'BPR', '0011', '0014', 95.00, 'D', 'PASSAGEIRO DEVOLUÇÃO CANCELADA'
+      UNION ALL SELECT 4, 'BPR', '0011', '0014', 110.00, 'N', 'PASSAGEIRO REMARCADO'
+      UNION ALL SELECT 5, '66', '0011', '0014', 0, 'N', 'CONVIDADO DA AGÊNCIA'
+      UNION ALL SELECT 6, '166', '0011', '0012', 0, 'N', 'CONVIDADA DA AGÊNCIA'
+      UNION ALL SELECT 7, '66', '0014', '7701', 0, 'N', 'CONVIDADO SEM TARIFA') AS v
+WHERE NOT EXISTS (SELECT 1 FROM RoDaz.MVDQA50 p WHERE p.Codigo = '00001' AND p.Serie = LPAD('71', 5, ' '))
+ORDER BY v.Seq;
+
+INSERT INTO qbx.DevolucaoPassagem (Numero, DataOperacao, DataRegistro, HoraRegistro, Seccionamento_Id_AgenciaEmitente,
+                                   Situacao, Confirmada, DevolverTaxaEmb, CobrarMulta, DevolucaoPassagemTipo_Id,
+                                   RestituirCarteiraDigital, Obs)
+SELECT 7700 + v.Seq, CURRENT_DATE - INTERVAL 40 DAY, CURRENT_DATE - INTERVAL 40 DAY, '15:00:00', s.Id, 'Confirmada', 1, 1,
+       v.Multa, (SELECT MIN(t.Id) FROM qbx.DevolucaoPassagemTipo t), v.Carteira, 'DEMO RELATÓRIO DE DEVOLUÇÃO'
+FROM (SELECT 1 AS Seq, 1 AS Multa, 0 AS Carteira UNION ALL SELECT 2, 0, 1 UNION ALL SELECT 3, 1, 0) AS v
+JOIN qbx.Seccionamento s ON s.Codigo = '7701'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.DevolucaoPassagem d WHERE d.Obs = 'DEMO RELATÓRIO DE DEVOLUÇÃO')
+ORDER BY v.Seq;
+INSERT INTO qbx.DevolucaoPassagemItem (DevolucaoPassagem_Id, MVDQA50_Id, Comissao, DiferencaTrecho)
+SELECT d.Id, p.Id, 2.00, 0
+FROM qbx.DevolucaoPassagem d
+JOIN RoDaz.MVDQA50 p ON p.Codigo = '00001' AND p.Serie = LPAD('71', 5, ' ') AND p.Bilhete = LPAD(d.Numero - 7700, 10, '0')
+WHERE d.Obs = 'DEMO RELATÓRIO DE DEVOLUÇÃO'
+  AND NOT EXISTS (SELECT 1 FROM qbx.DevolucaoPassagemItem i WHERE i.DevolucaoPassagem_Id = d.Id);
+INSERT INTO qbx.DevolucaoPassagemCancel (DevolucaoPassagem_Id, Motivo)
+SELECT d.Id, 'DEVOLUÇÃO LANÇADA POR ENGANO'
+FROM qbx.DevolucaoPassagem d
+WHERE d.Obs = 'DEMO RELATÓRIO DE DEVOLUÇÃO' AND d.Numero = 7703
+  AND NOT EXISTS (SELECT 1 FROM qbx.DevolucaoPassagemCancel c WHERE c.DevolucaoPassagem_Id = d.Id);
+
+-- The rebooking: its sale, what it charged and the ticket's history entry the statement reads back.
+INSERT INTO qbx.Venda (Tipo, Confirmada, DataOperacao, DataRegistro, HoraRegistro, Seccionamento_Id, Sistema)
+SELECT 'Venda', 1, CURRENT_DATE - INTERVAL 40 DAY, CURRENT_DATE - INTERVAL 40 DAY, '16:00:00', s.Id, 'REMARCDEMO'
+FROM qbx.Seccionamento s
+WHERE s.Codigo = '7701' AND NOT EXISTS (SELECT 1 FROM qbx.Venda WHERE Sistema = 'REMARCDEMO');
+INSERT INTO qbx.VendaRemarcacao (Venda_Id, Mvdqa50_Id, Valor)
+SELECT v.Id, p.Id, 22.00
+FROM qbx.Venda v
+JOIN RoDaz.MVDQA50 p ON p.Codigo = '00001' AND p.Serie = LPAD('71', 5, ' ') AND p.Bilhete = LPAD(4, 10, '0')
+WHERE v.Sistema = 'REMARCDEMO' AND NOT EXISTS (SELECT 1 FROM qbx.VendaRemarcacao r WHERE r.Venda_Id = v.Id);
+INSERT INTO RoDaz.MZVDA63 (cCodigo, cMod, cSerie, cBilhet, cOrdem, mOp)
+SELECT p.Codigo, p.Modelo, p.Serie, p.Bilhete, '01',
+       CONCAT('Operação.....: Remarcação de passagem', CHAR(13, 10),
+              'Seccionamento: 7701 - AGÊNCIA JOINVILLE NORTE', CHAR(13, 10),
+              'Usuário......: ', p.Operador, ' - AGENTE', CHAR(13, 10),
+              'Data e hora..: ', DATE_FORMAT(CURRENT_DATE - INTERVAL 40 DAY, '%d/%m/%Y'), ' 16:05:00 (Servidor)')
+FROM RoDaz.MVDQA50 p
+WHERE p.Codigo = '00001' AND p.Serie = LPAD('71', 5, ' ') AND p.Bilhete = LPAD(4, 10, '0')
+  AND NOT EXISTS (SELECT 1 FROM RoDaz.MZVDA63 h WHERE h.cCodigo = p.Codigo AND h.cMod = p.Modelo
+                  AND h.cSerie = p.Serie AND h.cBilhet = p.Bilhete);
+
+-- A line-resource discount on the rebooked ticket, granted at the agency.
+INSERT INTO RoDaz.Desconto (Agencia, Nome, DataGravacao, HoraGravacao)
+SELECT '7701', 'DESCONTO RECURSO DEMO', CURRENT_DATE - INTERVAL 40 DAY, '15:30:00'
+WHERE NOT EXISTS (SELECT 1 FROM RoDaz.Desconto WHERE Nome = 'DESCONTO RECURSO DEMO');
+INSERT INTO RoDaz.DescontoItem (Desconto_Id, Empresa, Modelo, Serie, Bilhete, Tipo, ValorDesconto)
+SELECT d.Id, '00001', 'BPR', '71', '4', 'Recurso', 11.00
+FROM RoDaz.Desconto d
+WHERE d.Nome = 'DESCONTO RECURSO DEMO'
+  AND NOT EXISTS (SELECT 1 FROM RoDaz.DescontoItem i WHERE i.Desconto_Id = d.Id);
+
+-- Two customers' purchases: one in the same month of this year and the last, the other in two
+-- months, each ticket sold through a sale item of the segmentation's printed form.
+INSERT INTO qbx.Pessoa (Tipo, Nome, NomeUsual, eCliente)
+SELECT 'Fisica', v.Nome, v.Nome, 1
+FROM (SELECT 'MARIANA SEGMENTO DEMO' AS Nome UNION ALL SELECT 'RAFAEL SEGMENTO DEMO') AS v
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Pessoa p WHERE p.Nome = v.Nome);
+INSERT INTO qbx.PessoaFisica (Pessoa_Id, Sexo, DataNascimento)
+SELECT p.Id, IF(p.Nome LIKE 'MARIANA%', 'Feminino', 'Masculino'),
+       IF(p.Nome LIKE 'MARIANA%', '1988-04-12', '1999-09-30')
+FROM qbx.Pessoa p
+WHERE p.Nome IN ('MARIANA SEGMENTO DEMO', 'RAFAEL SEGMENTO DEMO')
+  AND NOT EXISTS (SELECT 1 FROM qbx.PessoaFisica f WHERE f.Pessoa_Id = p.Id);
+INSERT INTO qbx.PessoaEndereco (Pessoa_Id, Tipo, Localidade_Id, Logradouro, Numero, Bairro)
+SELECT p.Id, 'Residencial', (SELECT MIN(l.Id) FROM qbx.Localidade l WHERE l.CodigoIBGE = '4209102'),
+       'RUA DAS PALMEIRAS', IF(p.Nome LIKE 'MARIANA%', '215', '88'), 'CENTRO'
+FROM qbx.Pessoa p
+WHERE p.Nome IN ('MARIANA SEGMENTO DEMO', 'RAFAEL SEGMENTO DEMO')
+  AND NOT EXISTS (SELECT 1 FROM qbx.PessoaEndereco e WHERE e.Pessoa_Id = p.Id);
+
+INSERT INTO qbx.ModeloImpresso (Codigo, Descricao)
+SELECT 'SEG', 'Bilhete de passagem da segmentação' WHERE NOT EXISTS (SELECT 1 FROM qbx.ModeloImpresso WHERE Codigo = 'SEG');
+INSERT INTO qbx.SerieImpresso (Codigo, Descricao)
+SELECT 'S1', 'Série da segmentação' WHERE NOT EXISTS (SELECT 1 FROM qbx.SerieImpresso WHERE Codigo = 'S1');
+INSERT INTO qbx.Produto (Codigo, Descricao, Tipo, ControlaEstoque, Pessoa_Id_Empresa)
+SELECT 'SEG', 'Bilhete de passagem da segmentação', 'Impresso', 0,
+       (SELECT MAX(Pessoa_Id) FROM qbx.PessoaEmpresa WHERE PessoaEmpresa.Codigo = '00001')
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Produto WHERE Codigo = 'SEG');
+INSERT INTO qbx.ProdutoImpresso (Produto_Id, ModeloImpresso_Id, SerieImpresso_Id, NumeroInicial, NumeroFinal, Tipo, SubTipo)
+SELECT p.Id, m.Id, s.Id, 1, 999, 'Passagem', 'Normal'
+FROM qbx.Produto p
+JOIN qbx.ModeloImpresso m ON m.Codigo = 'SEG'
+JOIN qbx.SerieImpresso s ON s.Codigo = 'S1'
+WHERE p.Codigo = 'SEG' AND NOT EXISTS (SELECT 1 FROM qbx.ProdutoImpresso x WHERE x.Produto_Id = p.Id);
+
+INSERT INTO RoDaz.MVDQA50 (Empresa, Codigo, Modelo, Serie, Bilhete, CodAgExt, CodLin, CodOrig, CodDes, CodEmb, Desemb,
+                           Sentido, Venda, Viagem, Saida, HorInic, HorPart, TipLin, TipoBilh, Categ, Tarifa, Seguro,
+                           Pedagio, TaxaEmb, Balsa, ExcBag, NomePass, SitBilh)
+SELECT '00001', '00001', LPAD('SEG', 10, ' '), LPAD('S1', 5, ' '), LPAD(v.Seq, 10, '0'), '7701', '00100', '0011', '0014',
+       '0011', '0014', '1', CURRENT_DATE - INTERVAL v.Dias DAY, CURRENT_DATE - INTERVAL v.Dias DAY + INTERVAL 3 DAY,
+       CURRENT_DATE - INTERVAL v.Dias DAY + INTERVAL 3 DAY, '08:00', '08:00', '1', '01', '03', v.Tarifa, 1.20, 0, 3.50,
+       0, 0, v.Nome, 'N'
+FROM (SELECT 1 AS Seq, 40 AS Dias, 130.00 AS Tarifa, 'MARIANA SEGMENTO DEMO' AS Nome
+      UNION ALL SELECT 2, 40 + 365, 90.00, 'MARIANA SEGMENTO DEMO'
+      UNION ALL SELECT 3, 40, 70.00, 'RAFAEL SEGMENTO DEMO'
+      UNION ALL SELECT 4, 75, 55.00, 'RAFAEL SEGMENTO DEMO') AS v
+WHERE NOT EXISTS (SELECT 1 FROM RoDaz.MVDQA50 p WHERE p.Codigo = '00001' AND p.Modelo = LPAD('SEG', 10, ' '))
+ORDER BY v.Seq;
+INSERT INTO qbx.ProdutoIndividual (Produto_Id, Numero, Utilizado)
+SELECT p.Id, n.Seq, 1
+FROM qbx.Produto p
+CROSS JOIN (SELECT 1 AS Seq UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4) AS n
+WHERE p.Codigo = 'SEG' AND NOT EXISTS (SELECT 1 FROM qbx.ProdutoIndividual i WHERE i.Produto_Id = p.Id);
+INSERT INTO qbx.Venda (Tipo, Confirmada, DataOperacao, DataRegistro, HoraRegistro, Seccionamento_Id, Pessoa_Id_Cliente,
+                       Pessoa_Id_Vendedor, Sistema)
+SELECT 'Venda', 1, b.Venda, b.Venda, '10:00:00', s.Id, c.Id,
+       (SELECT MIN(f.Pessoa_Id) FROM qbx.PessoaFuncionario f WHERE IFNULL(f.CodigoZVD, '') <> ''),
+       CONCAT('SEGDEMO', CAST(b.Bilhete AS UNSIGNED))
+FROM RoDaz.MVDQA50 b
+JOIN qbx.Pessoa c ON c.Nome = b.NomePass
+JOIN qbx.Seccionamento s ON s.Codigo = '7701'
+WHERE b.Codigo = '00001' AND b.Modelo = LPAD('SEG', 10, ' ')
+  AND NOT EXISTS (SELECT 1 FROM qbx.Venda v WHERE v.Sistema LIKE 'SEGDEMO%')
+ORDER BY b.Bilhete;
+INSERT INTO qbx.VendaItem (Venda_Id, MVDQA50_Id, ProdutoIndividual_Id)
+SELECT v.Id, b.Id, i.Id
+FROM qbx.Venda v
+JOIN RoDaz.MVDQA50 b ON b.Codigo = '00001' AND b.Modelo = LPAD('SEG', 10, ' ')
+ AND CONCAT('SEGDEMO', CAST(b.Bilhete AS UNSIGNED)) = v.Sistema
+JOIN qbx.Produto p ON p.Codigo = 'SEG'
+JOIN qbx.ProdutoIndividual i ON i.Produto_Id = p.Id AND i.Numero = CAST(b.Bilhete AS UNSIGNED)
+WHERE v.Sistema LIKE 'SEGDEMO%' AND NOT EXISTS (SELECT 1 FROM qbx.VendaItem x WHERE x.Venda_Id = v.Id);
+
+INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
+SELECT u.IdUser, 'VRNQ', o.ObjName
+FROM qbx.Usuarios u
+CROSS JOIN (SELECT 'mniDemoDevolucaoERemarcacao' AS ObjName UNION ALL SELECT 'mniRelDevolucao'
+            UNION ALL SELECT 'mniRelCortesia' UNION ALL SELECT 'mniDemoProdutividade'
+            UNION ALL SELECT 'mniRelatorioDescontoRecursoPorLinha' UNION ALL SELECT 'mniSegmentacaoClientes') AS o
+WHERE u.IdUser IN (1, 2)
+  AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
+                  WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);

@@ -7,6 +7,7 @@
 #include "KyExtCtrls.h"
 #include "KyFormUtils.h"
 #include "KyGridComandos.h"
+#include "KyGridGrupos.h"
 #include "KyGridTexts.h"
 #include "KyJvWizard.h"
 #include "KyMessages.h"
@@ -89,7 +90,11 @@ TFRelDevolucao::TFRelDevolucao(QWidget* AOwner) : TFBaseAssMap(AOwner)
                         {.Kind = ckLabel, .Name = "lblTotalDevolucao", .Caption = "", .Into = &lblTotalDevolucao}}});
     grdDados->setReadOnly(true);
     KyCarregarTextosGrade(*grdDados);
+    // A column the user groups by shows each group's sum of the net amounts.
+    auto* grupos = KyAgrupamentoGrade(*grdDados);
+    grupos->Grupos().SetSoma(QStringLiteral("Total"), QStringLiteral("#,##0.00"));
     popDados = KyComandosGrade(*grdDados, "popDados");
+    popDados->SetAgrupamento(grupos);
     popDados->ExportAction()->setVisible(false);
 }
 
