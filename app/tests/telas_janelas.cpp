@@ -272,6 +272,8 @@ const QHash<QString, QString> TitulosProprios = {
     {QStringLiteral("Demonstrativo de vendas de passagens"), QStringLiteral("Demonstrativo das vendas de passagens")},
     {QStringLiteral("Demonstrativo de vendas de passagens - Versão 1"),
      QStringLiteral("Demonstrativo das vendas de passagens")},
+    {QStringLiteral("Relatório de devolução de passagem"), QStringLiteral("Relatório de devolução de passagens")},
+    {QStringLiteral("Demonstrativo de produtividade"), QStringLiteral("Demonstrativo de produtividade por agência")},
 };
 
 // Find dialogs whose form refuses a search with nothing filled in, with the refusal they give.

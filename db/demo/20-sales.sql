@@ -947,7 +947,8 @@ WHERE d.Nome = 'DESCONTO RECURSO DEMO'
   AND NOT EXISTS (SELECT 1 FROM RoDaz.DescontoItem i WHERE i.Desconto_Id = d.Id);
 
 -- Two customers' purchases: one in the same month of this year and the last, the other in two
--- months, each ticket sold through a sale item of the segmentation's printed form.
+-- months, each ticket sold through a sale item of the computer-issued form (BPR, model 13, series 1),
+-- numbers far above its stock's, held at the agency.
 INSERT INTO qbx.Pessoa (Tipo, Nome, NomeUsual, eCliente)
 SELECT 'Fisica', v.Nome, v.Nome, 1
 FROM (SELECT 'MARIANA SEGMENTO DEMO' AS Nome UNION ALL SELECT 'RAFAEL SEGMENTO DEMO') AS v
@@ -965,25 +966,10 @@ FROM qbx.Pessoa p
 WHERE p.Nome IN ('MARIANA SEGMENTO DEMO', 'RAFAEL SEGMENTO DEMO')
   AND NOT EXISTS (SELECT 1 FROM qbx.PessoaEndereco e WHERE e.Pessoa_Id = p.Id);
 
-INSERT INTO qbx.ModeloImpresso (Codigo, Descricao)
-SELECT 'SEG', 'Bilhete de passagem da segmentação' WHERE NOT EXISTS (SELECT 1 FROM qbx.ModeloImpresso WHERE Codigo = 'SEG');
-INSERT INTO qbx.SerieImpresso (Codigo, Descricao)
-SELECT 'S1', 'Série da segmentação' WHERE NOT EXISTS (SELECT 1 FROM qbx.SerieImpresso WHERE Codigo = 'S1');
-INSERT INTO qbx.Produto (Codigo, Descricao, Tipo, ControlaEstoque, Pessoa_Id_Empresa)
-SELECT 'SEG', 'Bilhete de passagem da segmentação', 'Impresso', 0,
-       (SELECT MAX(Pessoa_Id) FROM qbx.PessoaEmpresa WHERE PessoaEmpresa.Codigo = '00001')
-WHERE NOT EXISTS (SELECT 1 FROM qbx.Produto WHERE Codigo = 'SEG');
-INSERT INTO qbx.ProdutoImpresso (Produto_Id, ModeloImpresso_Id, SerieImpresso_Id, NumeroInicial, NumeroFinal, Tipo, SubTipo)
-SELECT p.Id, m.Id, s.Id, 1, 999, 'Passagem', 'Normal'
-FROM qbx.Produto p
-JOIN qbx.ModeloImpresso m ON m.Codigo = 'SEG'
-JOIN qbx.SerieImpresso s ON s.Codigo = 'S1'
-WHERE p.Codigo = 'SEG' AND NOT EXISTS (SELECT 1 FROM qbx.ProdutoImpresso x WHERE x.Produto_Id = p.Id);
-
 INSERT INTO RoDaz.MVDQA50 (Empresa, Codigo, Modelo, Serie, Bilhete, CodAgExt, CodLin, CodOrig, CodDes, CodEmb, Desemb,
                            Sentido, Venda, Viagem, Saida, HorInic, HorPart, TipLin, TipoBilh, Categ, Tarifa, Seguro,
                            Pedagio, TaxaEmb, Balsa, ExcBag, NomePass, SitBilh)
-SELECT '00001', '00001', LPAD('SEG', 10, ' '), LPAD('S1', 5, ' '), LPAD(v.Seq, 10, '0'), '7701', '00100', '0011', '0014',
+SELECT '00001', '00001', LPAD('13', 10, ' '), LPAD('1', 5, ' '), LPAD(980000 + v.Seq, 10, '0'), '7701', '00100', '0011', '0014',
        '0011', '0014', '1', CURRENT_DATE - INTERVAL v.Dias DAY, CURRENT_DATE - INTERVAL v.Dias DAY + INTERVAL 3 DAY,
        CURRENT_DATE - INTERVAL v.Dias DAY + INTERVAL 3 DAY, '08:00', '08:00', '1', '01', '03', v.Tarifa, 1.20, 0, 3.50,
        0, 0, v.Nome, 'N'
@@ -991,13 +977,16 @@ FROM (SELECT 1 AS Seq, 40 AS Dias, 130.00 AS Tarifa, 'MARIANA SEGMENTO DEMO' AS 
       UNION ALL SELECT 2, 40 + 365, 90.00, 'MARIANA SEGMENTO DEMO'
       UNION ALL SELECT 3, 40, 70.00, 'RAFAEL SEGMENTO DEMO'
       UNION ALL SELECT 4, 75, 55.00, 'RAFAEL SEGMENTO DEMO') AS v
-WHERE NOT EXISTS (SELECT 1 FROM RoDaz.MVDQA50 p WHERE p.Codigo = '00001' AND p.Modelo = LPAD('SEG', 10, ' '))
+WHERE NOT EXISTS (SELECT 1 FROM RoDaz.MVDQA50 p WHERE p.Codigo = '00001' AND p.Modelo = LPAD('13', 10, ' ')
+                  AND p.Bilhete = LPAD(980001, 10, '0'))
 ORDER BY v.Seq;
-INSERT INTO qbx.ProdutoIndividual (Produto_Id, Numero, Utilizado)
-SELECT p.Id, n.Seq, 1
+INSERT INTO qbx.ProdutoIndividual (Produto_Id, Numero, Seccionamento_Id, Utilizado)
+SELECT p.Id, 980000 + n.Seq, s.Id, 1
 FROM qbx.Produto p
+JOIN qbx.Seccionamento s ON s.Codigo = '7701'
 CROSS JOIN (SELECT 1 AS Seq UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4) AS n
-WHERE p.Codigo = 'SEG' AND NOT EXISTS (SELECT 1 FROM qbx.ProdutoIndividual i WHERE i.Produto_Id = p.Id);
+WHERE p.Codigo = 'BPR'
+  AND NOT EXISTS (SELECT 1 FROM qbx.ProdutoIndividual i WHERE i.Produto_Id = p.Id AND i.Numero = 980000 + n.Seq);
 INSERT INTO qbx.Venda (Tipo, Confirmada, DataOperacao, DataRegistro, HoraRegistro, Seccionamento_Id, Pessoa_Id_Cliente,
                        Pessoa_Id_Vendedor, Sistema)
 SELECT 'Venda', 1, b.Venda, b.Venda, '10:00:00', s.Id, c.Id,
@@ -1006,15 +995,15 @@ SELECT 'Venda', 1, b.Venda, b.Venda, '10:00:00', s.Id, c.Id,
 FROM RoDaz.MVDQA50 b
 JOIN qbx.Pessoa c ON c.Nome = b.NomePass
 JOIN qbx.Seccionamento s ON s.Codigo = '7701'
-WHERE b.Codigo = '00001' AND b.Modelo = LPAD('SEG', 10, ' ')
+WHERE b.Codigo = '00001' AND b.Modelo = LPAD('13', 10, ' ') AND b.Bilhete BETWEEN '0000980001' AND '0000980004'
   AND NOT EXISTS (SELECT 1 FROM qbx.Venda v WHERE v.Sistema LIKE 'SEGDEMO%')
 ORDER BY b.Bilhete;
 INSERT INTO qbx.VendaItem (Venda_Id, MVDQA50_Id, ProdutoIndividual_Id)
 SELECT v.Id, b.Id, i.Id
 FROM qbx.Venda v
-JOIN RoDaz.MVDQA50 b ON b.Codigo = '00001' AND b.Modelo = LPAD('SEG', 10, ' ')
+JOIN RoDaz.MVDQA50 b ON b.Codigo = '00001' AND b.Modelo = LPAD('13', 10, ' ') AND b.Serie = LPAD('1', 5, ' ')
  AND CONCAT('SEGDEMO', CAST(b.Bilhete AS UNSIGNED)) = v.Sistema
-JOIN qbx.Produto p ON p.Codigo = 'SEG'
+JOIN qbx.Produto p ON p.Codigo = 'BPR'
 JOIN qbx.ProdutoIndividual i ON i.Produto_Id = p.Id AND i.Numero = CAST(b.Bilhete AS UNSIGNED)
 WHERE v.Sistema LIKE 'SEGDEMO%' AND NOT EXISTS (SELECT 1 FROM qbx.VendaItem x WHERE x.Venda_Id = v.Id);
 
