@@ -23,13 +23,21 @@
 
 #include <sqlite3.h>
 
+#include <QElapsedTimer>
+#include <QScopeGuard>
+
 #include <algorithm>
+#include <chrono>
+#include <future>
+#include <utility>
 
 TDM* DM = nullptr;
 
 namespace {
 
 const QString SConectando = QStringLiteral("Conectando ao banco de dados em %s...");
+// How long the servers may take to answer before the connecting message shows.
+constexpr int EsperaMensagemConexaoMs = 300;
 
 // Keep-alive intervals: every 3 s while the servers answer, backing off to a minute while not.
 constexpr int KeepAliveMs = 3000;
@@ -49,6 +57,37 @@ void aplicarTemposLimite(TKyZConnection& c, TServidor servidor)
     SqlConnectionParams p = c.params();
     aplicarTemposLimite(p, servidor);
     c.setParams(p);
+}
+
+// Opens the main and the read connection at once, each handshake on a thread of its own; the
+// message shows only while the servers are slow to answer, so a quick start-up draws no window
+// for it. What a connection runs once open (its AfterConnect) runs here, on this thread, in order;
+// the main connection's refusal is raised first.
+void abrirJuntas(TKyZConnection& principal, TKyZConnection& leitura, TKyWaitDlg& wait)
+{
+    auto depoisPrincipal = std::exchange(principal.AfterConnect, nullptr);
+    auto depoisLeitura = std::exchange(leitura.AfterConnect, nullptr);
+    auto devolver = qScopeGuard([&] {
+        principal.AfterConnect = depoisPrincipal;
+        leitura.AfterConnect = depoisLeitura;
+    });
+    auto abertaPrincipal = std::async(std::launch::async, [&principal] { principal.Connect(); });
+    auto abertaLeitura = std::async(std::launch::async, [&leitura] { leitura.Connect(); });
+    QElapsedTimer relogio;
+    relogio.start();
+    for (auto* aberta : {&abertaPrincipal, &abertaLeitura})
+        while (aberta->wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
+            if (!wait.Visible() && relogio.elapsed() >= EsperaMensagemConexaoMs)
+                wait.Show(SConectando, {principal.HostName()});
+            if (wait.Visible())
+                wait.Update(false);
+        }
+    abertaPrincipal.get();
+    if (depoisPrincipal)
+        depoisPrincipal(principal);
+    abertaLeitura.get();
+    if (depoisLeitura)
+        depoisLeitura(leitura);
 }
 
 } // namespace
@@ -195,11 +234,10 @@ void TDM::VerificaAtualizacao()
         OnTerminar();
 }
 
+// The connection's settings for the next opening (both open together in abrirJuntas).
 void TDM::conectar(TKyZConnection& c, const QString& host, const QString& banco, int porta, const QString& usuario,
-                   const QString& senha, TKyWaitDlg& wait)
+                   const QString& senha, TKyWaitDlg&)
 {
-    wait.Show(SConectando, {host});
-    wait.Update(false);
     c.Disconnect();
     SqlConnectionParams p = c.params();
     p.host = host;
@@ -210,7 +248,6 @@ void TDM::conectar(TKyZConnection& c, const QString& host, const QString& banco,
     p.password = senha;
     p.characterSet = QStringLiteral("utf8mb4");
     c.setParams(p);
-    c.Connect();
 }
 
 void TDM::ConectarBancoDados()
@@ -244,6 +281,7 @@ void TDM::ConectarBancoDados()
         const TIniConexao& d = DadosConexao;
         conectar(Connection, d.SQLServidor, d.SQLBanco, d.SQLPorta, d.SQLUsuario, d.SQLSenha, wait);
         conectar(ConnectionLeitura, d.SQLServidor, d.SQLBanco, d.SQLPorta, d.SQLUsuario, d.SQLSenha, wait);
+        abrirJuntas(Connection, ConnectionLeitura, wait);
         const TConexaoConfig conta = GetConfigLocal().ContaRelatorio();
         DadosRelatorio = {d.SQLServidor, d.SQLBanco, d.SQLPorta, conta.Usuario, conta.Senha};
     } else {
@@ -252,6 +290,7 @@ void TDM::ConectarBancoDados()
         conectar(Connection, w.Servidor, w.Banco, w.Porta, w.Usuario, w.Senha, wait);
         const TConexaoConfig r = cfg.Conexao(TServidor::Leitura);
         conectar(ConnectionLeitura, r.Servidor, r.Banco, r.Porta, r.Usuario, r.Senha, wait);
+        abrirJuntas(Connection, ConnectionLeitura, wait);
         DadosConexao = {r.Servidor, r.Banco, r.Porta, r.Usuario, r.Senha};
         const TConexaoConfig conta = cfg.ContaRelatorio();
         DadosRelatorio = {conta.Servidor, conta.Banco, conta.Porta, conta.Usuario, conta.Senha};
