@@ -531,7 +531,8 @@ END //
 
 -- For every request of Proc_ConsDescontoPedidos, the rule of its kind that applies to the sale,
 -- by Proc_ConsDesconto (its frequencies, periods, hour window and lists): at most one row per
--- request in Proc_ConsDescontoLista. Requests alike but for their number are asked once.
+-- request in Proc_ConsDescontoLista. Requests alike but for their number are asked once, and
+-- those no rule can answer not at all.
 CREATE OR REPLACE PROCEDURE qbx.Proc_ConsDescontoLista()
     MODIFIES SQL DATA
 BEGIN
@@ -549,7 +550,29 @@ BEGIN
         SELECT Pedido, Desconto_Tipo, DataVenda, DataViagem, Linha_Codigo, DataSaida, HoraSaida, Horario_Sentido,
                Origem_Codigo, Destino_Codigo, Embarque_Codigo, Desembarque_Codigo, Agencia_Codigo, TipoVeiculo_Id,
                Funcionario_Id, Poltrona, Tarifa, ExclusivoWEB, ExclusivoConexao, TarifaParcial, TipoAproveitamento
-          FROM Proc_ConsDescontoPedidos
+          FROM Proc_ConsDescontoPedidos AS P
+         -- Only the requests some rule may answer, for all of them in this one statement: a rule of
+         -- the kind, confirmed, of the exclusivity asked, whose category and line lists admit the
+         -- request (conditions Proc_DescontoAplicavel also puts). A list of a lookup's departures
+         -- where no rule is in force asks none one by one.
+         WHERE EXISTS(SELECT 1 FROM qbx.Desconto AS D
+                       WHERE D.Tipo = P.Desconto_Tipo AND D.Confirmado = 1
+                         AND D.ExclusivoWEB = IFNULL(P.ExclusivoWEB, 0)
+                         AND D.ExclusivoConexao = IFNULL(P.ExclusivoConexao, 0)
+                         AND NOT EXISTS(SELECT 1 FROM qbx.DescontoCategoria AS K
+                                         WHERE K.Desconto_Id = D.Id AND K.Tipo = 'Exceção'
+                                           AND K.TipoVeiculo_Id <=> P.TipoVeiculo_Id)
+                         AND (NOT EXISTS(SELECT 1 FROM qbx.DescontoCategoria AS K
+                                          WHERE K.Desconto_Id = D.Id AND K.Tipo <> 'Exceção')
+                              OR EXISTS(SELECT 1 FROM qbx.DescontoCategoria AS K
+                                         WHERE K.Desconto_Id = D.Id AND K.Tipo <> 'Exceção'
+                                           AND K.TipoVeiculo_Id <=> P.TipoVeiculo_Id))
+                         AND (NOT EXISTS(SELECT 1 FROM qbx.DescontoLinha AS L
+                                          WHERE L.Desconto_Id = D.Id AND L.Tipo <> 'Exceção')
+                              OR EXISTS(SELECT 1 FROM qbx.DescontoLinha AS L
+                                         WHERE L.Desconto_Id = D.Id AND L.Tipo <> 'Exceção'
+                                           AND L.Linha_Id <=> (SELECT Linha.Id FROM qbx.Linha
+                                                                WHERE Linha.Codigo = P.Linha_Codigo LIMIT 1))))
          ORDER BY Desconto_Tipo, DataVenda, DataViagem, Linha_Codigo, DataSaida, HoraSaida, Horario_Sentido,
                   Origem_Codigo, Destino_Codigo, Embarque_Codigo, Desembarque_Codigo, Agencia_Codigo, TipoVeiculo_Id,
                   Funcionario_Id, Poltrona, Tarifa, ExclusivoWEB, ExclusivoConexao, TarifaParcial,

@@ -762,7 +762,23 @@ BEGIN
         SELECT Pedido, Desconto_Tipo, DataVenda, DataViagem, Linha_Codigo, DataSaida, HoraSaida, Horario_Sentido,
                Origem_Codigo, Destino_Codigo, Embarque_Codigo, Desembarque_Codigo, Agencia_Codigo, TipoVeiculo_Id,
                Funcionario_Id, Poltrona
-          FROM Proc_ConsDescontoPedidos
+          FROM Proc_ConsDescontoPedidos AS P
+         -- Only the requests a rule with discounted seats may answer, found for all in this one
+         -- statement by conditions Proc_DescontoAplicavel also puts (kind, confirmed, neither web-
+         -- nor connection-only, allowing seat discounts, with seats, its category list admitting
+         -- the request's): where no such rule is in force none is asked one by one.
+         WHERE EXISTS(SELECT 1 FROM qbx.Desconto AS D
+                       WHERE D.Tipo = P.Desconto_Tipo AND D.Confirmado = 1 AND D.ExclusivoWEB = 0
+                         AND D.ExclusivoConexao = 0 AND D.PermitirDesctoPoltrona = 1
+                         AND EXISTS(SELECT 1 FROM qbx.DescontoPoltrona AS S WHERE S.Desconto_Id = D.Id)
+                         AND NOT EXISTS(SELECT 1 FROM qbx.DescontoCategoria AS K
+                                         WHERE K.Desconto_Id = D.Id AND K.Tipo = 'Exceção'
+                                           AND K.TipoVeiculo_Id <=> P.TipoVeiculo_Id)
+                         AND (NOT EXISTS(SELECT 1 FROM qbx.DescontoCategoria AS K
+                                          WHERE K.Desconto_Id = D.Id AND K.Tipo <> 'Exceção')
+                              OR EXISTS(SELECT 1 FROM qbx.DescontoCategoria AS K
+                                         WHERE K.Desconto_Id = D.Id AND K.Tipo <> 'Exceção'
+                                           AND K.TipoVeiculo_Id <=> P.TipoVeiculo_Id)))
          ORDER BY Pedido;
     DECLARE CONTINUE HANDLER FOR NOT FOUND SET vFim = 1;
     -- Kept for the session and emptied at each call, as Proc_ConsDescontoLista's.
