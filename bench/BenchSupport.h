@@ -206,18 +206,22 @@ struct BenchPair {
     const char* line;
 };
 
-// Medians of five runs of at least half a second each for both sides of every pair, then each
-// pair's line.
-inline void runPairs(std::span<const BenchPair> pairs)
+// Medians of five runs of at least half a second each for both sides of every pair (a benchmark
+// two pairs share runs once), then each pair's line; the reporter, when given, keeps the times and
+// counters for the caller's own lines.
+inline void runPairs(std::span<const BenchPair> pairs, RatioReporter* kept = nullptr)
 {
+    std::set<std::string> registered;
     for (const BenchPair& p : pairs)
         for (auto [name, f] : {std::pair{p.program, p.fProgram}, std::pair{p.bare, p.fBare}})
-            benchmark::RegisterBenchmark(name, f)
-                ->Unit(benchmark::kMillisecond)
-                ->MinTime(0.5)
-                ->Repetitions(5)
-                ->ReportAggregatesOnly(true);
-    RatioReporter reporter;
+            if (registered.insert(name).second)
+                benchmark::RegisterBenchmark(name, f)
+                    ->Unit(benchmark::kMillisecond)
+                    ->MinTime(0.5)
+                    ->Repetitions(5)
+                    ->ReportAggregatesOnly(true);
+    RatioReporter own;
+    RatioReporter& reporter = kept ? *kept : own;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const BenchPair& p : pairs) {
         const double n = reporter.time(p.program), b = reporter.time(p.bare);

@@ -613,7 +613,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    initInterleaved(argc, argv);
     prepararDados();
     TDM dm;
     conectarModuloBench(dm);
@@ -639,15 +639,52 @@ int main(int argc, char** argv)
 
     if (!conferirConjunto())
         return 1;
-    benchmark::RegisterBenchmark("BM_Avancar_ComTarifa", BM_Avancar)->Arg(1)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_BareConjunto_ComTarifa", BM_BareConjunto)->Arg(1)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_Bare_ComTarifa", BM_Bare)->Arg(1)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_BarePreparado_ComTarifa", BM_BarePreparado)->Arg(1)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_Avancar_SemTarifa", BM_Avancar)->Arg(0)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_BareConjunto_SemTarifa", BM_BareConjunto)->Arg(0)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_Bare_SemTarifa", BM_Bare)->Arg(0)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_BarePreparado_SemTarifa", BM_BarePreparado)->Arg(0)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_TrocaLinha", BM_TrocaLinha)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_Avancar_ComTarifa", BM_Avancar)
+        ->Arg(1)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(3)
+        ->ReportAggregatesOnly(true);
+    benchmark::RegisterBenchmark("BM_BareConjunto_ComTarifa", BM_BareConjunto)
+        ->Arg(1)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(3)
+        ->ReportAggregatesOnly(true);
+    benchmark::RegisterBenchmark("BM_Bare_ComTarifa", BM_Bare)
+        ->Arg(1)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(3)
+        ->ReportAggregatesOnly(true);
+    benchmark::RegisterBenchmark("BM_BarePreparado_ComTarifa", BM_BarePreparado)
+        ->Arg(1)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(3)
+        ->ReportAggregatesOnly(true);
+    benchmark::RegisterBenchmark("BM_Avancar_SemTarifa", BM_Avancar)
+        ->Arg(0)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(3)
+        ->ReportAggregatesOnly(true);
+    benchmark::RegisterBenchmark("BM_BareConjunto_SemTarifa", BM_BareConjunto)
+        ->Arg(0)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(3)
+        ->ReportAggregatesOnly(true);
+    benchmark::RegisterBenchmark("BM_Bare_SemTarifa", BM_Bare)
+        ->Arg(0)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(3)
+        ->ReportAggregatesOnly(true);
+    benchmark::RegisterBenchmark("BM_BarePreparado_SemTarifa", BM_BarePreparado)
+        ->Arg(0)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(3)
+        ->ReportAggregatesOnly(true);
+    benchmark::RegisterBenchmark("BM_TrocaLinha", BM_TrocaLinha)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(3)
+        ->ReportAggregatesOnly(true);
+    // Interleaved and taken as medians of three runs each: on the shared machine one run of a side
+    // alone may meet a burst of load the other never sees.
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto razao = [&](const char* nosso, const char* bare, const char* como, const char* meta) {

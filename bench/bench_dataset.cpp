@@ -146,35 +146,31 @@ void BM_Bare_UpdateCheckedWithAudit(benchmark::State& state)
     mysql_close(m);
 }
 
-BENCHMARK(BM_ZDataSet_Open100k)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_Bare_Fetch100k)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_ZDataSet_Post)->Iterations(1000);
-BENCHMARK(BM_Bare_UpdateWithAudit)->Iterations(1000);
-BENCHMARK(BM_Bare_UpdateCheckedWithAudit)->Iterations(1000);
+// One measure of the program and its bare counterpart, with the goal the ratio line states; the
+// post is also set beside its own six statements sent bare, to tell the round trips it adds from
+// the cost of each.
+const BenchPair Pares[] = {
+    {"BM_ZDataSet_Open100k", BM_ZDataSet_Open100k, "BM_Bare_Fetch100k", BM_Bare_Fetch100k,
+     "open of 100,000 rows      %.1f ms, %.3fx of the bare fetch (goal: within 1.3x)\n"},
+    {"BM_ZDataSet_Post", BM_ZDataSet_Post, "BM_Bare_UpdateWithAudit", BM_Bare_UpdateWithAudit,
+     "post of one edited row    %.3f ms, %.3fx of the bare update with its audit row (goal: within 1.2x)\n"},
+    {"BM_ZDataSet_Post", BM_ZDataSet_Post, "BM_Bare_UpdateCheckedWithAudit", BM_Bare_UpdateCheckedWithAudit,
+     "                          %.3f ms, %.3fx of the same six statements bare\n"},
+};
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    initInterleaved(argc, argv);
     prepareData();
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double open = reporter.time("BM_ZDataSet_Open100k"), fetch = reporter.time("BM_Bare_Fetch100k");
-    const double post = reporter.time("BM_ZDataSet_Post"), bare = reporter.time("BM_Bare_UpdateWithAudit");
-    if (open > 0 && fetch > 0)
-        std::printf("open of 100,000 rows      %.3fx of the bare fetch (goal: within 1.3x)\n", open / fetch);
+    runPairs(Pares, &reporter);
     if (reporter.counters.count("bytes_per_row") && reporter.counters.count("raw_bytes_per_row"))
         std::printf("memory per row            %.0f bytes for %.0f raw bytes: %.2fx (goal: within 2x)\n",
                     reporter.counters["bytes_per_row"], reporter.counters["raw_bytes_per_row"],
                     reporter.counters["bytes_per_row"] / reporter.counters["raw_bytes_per_row"]);
-    if (post > 0 && bare > 0)
-        std::printf("post of one edited row    %.3fx of the bare update with its audit row (goal: within 1.2x)\n",
-                    post / bare);
-    if (const double checked = reporter.time("BM_Bare_UpdateCheckedWithAudit"); post > 0 && checked > 0 && bare > 0)
-        std::printf("                          %.3fx of the same six statements bare, which take %.3fx of the four\n",
-                    post / checked, checked / bare);
     KyTestDb::shutdown();
     return 0;
 }

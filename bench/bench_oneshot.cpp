@@ -147,29 +147,25 @@ bool sameTotals()
     return false;
 }
 
-BENCHMARK(BM_ZMisc_AsInteger);
-BENCHMARK(BM_Bare_AsInteger);
-BENCHMARK(BM_Query_Read10k)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Bare_Read10k)->Unit(benchmark::kMillisecond);
+// One measure of the library and its bare counterpart, interleaved so that the machine's load
+// falls on both alike.
+const BenchPair Pares[] = {
+    {"BM_ZMisc_AsInteger", BM_ZMisc_AsInteger, "BM_Bare_AsInteger", BM_Bare_AsInteger,
+     "BM_ZMisc_AsInteger     %.4f ms, %.3fx of bare Connector/C (goal: within 1.1x)\n"},
+    {"BM_Query_Read10k", BM_Query_Read10k, "BM_Bare_Read10k", BM_Bare_Read10k,
+     "BM_Query_Read10k       %.2f ms, %.3fx of bare Connector/C (goal: within 1.1x)\n"},
+};
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    initInterleaved(argc, argv);
     prepareData();
     if (!sameTotals())
         return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto ratio = [&](const char* ours, const char* bare) {
-        if (reporter.time(ours) > 0 && reporter.time(bare) > 0)
-            std::printf("%-22s %.3fx of bare Connector/C (goal: within 1.1x)\n", ours,
-                        reporter.time(ours) / reporter.time(bare));
-    };
-    ratio("BM_ZMisc_AsInteger", "BM_Bare_AsInteger");
-    ratio("BM_Query_Read10k", "BM_Bare_Read10k");
+    runPairs(Pares);
     KyTestDb::shutdown();
     return 0;
 }

@@ -210,32 +210,28 @@ void BM_UF_Comissao_Manual(benchmark::State& state)
     rodarManual(state, ListaSecoesComissao());
 }
 
-BENCHMARK(BM_PorUF_Grupo_Sistema)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5)->MinTime(2.0)->UseRealTime();
-BENCHMARK(BM_PorUF_Grupo_Manual)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5)->MinTime(2.0)->UseRealTime();
-BENCHMARK(BM_UF_Parametro_Sistema)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5)->MinTime(2.0)->UseRealTime();
-BENCHMARK(BM_UF_Parametro_Manual)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5)->MinTime(2.0)->UseRealTime();
-BENCHMARK(BM_UF_Comissao_Sistema)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5)->MinTime(2.0)->UseRealTime();
-BENCHMARK(BM_UF_Comissao_Manual)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5)->MinTime(2.0)->UseRealTime();
+// Each list's routine against its two statements by hand, interleaved and taken as medians of five
+// runs, so that a stall of the shared machine's disk at one commit does not make a ratio.
+const BenchPair Pares[] = {
+    {"BM_PorUF_Grupo_Sistema", BM_PorUF_Grupo_Sistema, "BM_PorUF_Grupo_Manual", BM_PorUF_Grupo_Manual,
+     "Por UF (group)   %.1f ms, %.3fx of one INSERT...SELECT...WHERE NOT EXISTS and its audit INSERT...SELECT"
+     " (goal: within 3x)\n"},
+    {"BM_UF_Parametro_Sistema", BM_UF_Parametro_Sistema, "BM_UF_Parametro_Manual", BM_UF_Parametro_Manual,
+     "UF (parameter)   %.1f ms, %.3fx of one INSERT...SELECT...WHERE NOT EXISTS and its audit INSERT...SELECT"
+     " (goal: within 3x)\n"},
+    {"BM_UF_Comissao_Sistema", BM_UF_Comissao_Sistema, "BM_UF_Comissao_Manual", BM_UF_Comissao_Manual,
+     "UF (commission)  %.1f ms, %.3fx of one INSERT...SELECT...WHERE NOT EXISTS and its audit INSERT...SELECT"
+     " (goal: within 3x)\n"},
+};
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    initInterleaved(argc, argv);
     prepararDados();
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto razao = [&](const char* rotulo, const char* sistema, const char* manual) {
-        const double s = reporter.time(sistema), m = reporter.time(manual);
-        if (s > 0 && m > 0)
-            std::printf("%-16s %.3fx of one INSERT...SELECT...WHERE NOT EXISTS and its audit INSERT...SELECT"
-                        " (goal: within 3x)\n",
-                        rotulo, s / m);
-    };
-    razao("Por UF (group)", "BM_PorUF_Grupo_Sistema", "BM_PorUF_Grupo_Manual");
-    razao("UF (parameter)", "BM_UF_Parametro_Sistema", "BM_UF_Parametro_Manual");
-    razao("UF (commission)", "BM_UF_Comissao_Sistema", "BM_UF_Comissao_Manual");
+    runPairs(Pares);
     KyTestDb::shutdown();
     return 0;
 }
