@@ -85,3 +85,59 @@ INSERT INTO RoDaz.MVDQA50PedagioIntegrado (MVDQA50_Id, Valor)
 SELECT p.Id, 3.20 FROM RoDaz.MVDQA50 p
 WHERE p.Codigo = '00001' AND p.Bilhete = '0000910015'
   AND NOT EXISTS (SELECT 1 FROM RoDaz.MVDQA50PedagioIntegrado i WHERE i.MVDQA50_Id = p.Id);
+
+-- ---- "Demonstrativo de receitas transportadas": the demo schedule's trips 40 and 41 days back,
+-- carried by the demo company and sold by it at Joinville, by the selling company "00091" with
+-- its intermediation, and by the web portal "0091" (a section with an API key, a made-up demo
+-- value never shown), all sold 45 days back.
+INSERT INTO qbx.Pessoa (Tipo, Nome, NomeUsual)
+SELECT 'Juridica', 'Agência Parceira Demo Ltda.', 'Parceira Demo'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.PessoaEmpresa WHERE Codigo = '00091');
+INSERT INTO qbx.PessoaEmpresa (Pessoa_Id, Codigo)
+SELECT (SELECT MAX(Id) FROM qbx.Pessoa WHERE Nome = 'Agência Parceira Demo Ltda.'), '00091'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.PessoaEmpresa WHERE Codigo = '00091');
+INSERT INTO qbx.Seccionamento (Codigo, Nome, Tipo, Localidade_Id)
+SELECT '0091', 'PORTAL DEMO', 'Agência', (SELECT MIN(Id) FROM qbx.Localidade WHERE CodigoIBGE = '4205407')
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Seccionamento WHERE Codigo = '0091');
+UPDATE qbx.Seccionamento SET ApiKey = 'demo-0091' WHERE Codigo = '0091' AND ApiKey IS NULL;
+
+SET @horario_demo = (SELECT h.Id FROM qbx.Horario h JOIN qbx.Linha l ON l.Id = h.Linha_Id
+                      WHERE l.Codigo = '00100' AND h.Sentido = 'Ida' AND h.HoraSaida = '07:00');
+INSERT INTO qbx.Viagem (Horario_Id, Tipo, DataSaida, HoraSaida, TipoVeiculo_Id, Confirmado, Obs)
+SELECT h.Id, 'Normal', DATE_SUB(CURRENT_DATE, INTERVAL d.Dia DAY), h.HoraSaida, h.TipoVeiculo_Id, 1, 'DEMO RECEITA'
+FROM qbx.Horario h
+CROSS JOIN (SELECT 41 AS Dia UNION ALL SELECT 40) AS d
+WHERE h.Id = @horario_demo
+  AND NOT EXISTS (SELECT 1 FROM qbx.Viagem v
+                   WHERE v.Horario_Id = h.Id AND v.DataSaida = DATE_SUB(CURRENT_DATE, INTERVAL d.Dia DAY)
+                     AND v.HoraSaida = h.HoraSaida)
+ORDER BY d.Dia DESC;
+INSERT INTO qbx.ViagemSituacao (Viagem_Id, Situacao, Obs, DataSituacao, HoraSituacao)
+SELECT v.Id, 'Normal', 'Sistema', v.DataSaida, '06:00'
+FROM qbx.Viagem v
+WHERE v.Horario_Id = @horario_demo AND v.Obs = 'DEMO RECEITA'
+  AND NOT EXISTS (SELECT 1 FROM qbx.ViagemSituacao x WHERE x.Viagem_Id = v.Id)
+ORDER BY v.Id;
+
+INSERT INTO RoDaz.MVDQA50 (Empresa, Codigo, Modelo, Serie, Bilhete, CodAgExt, CodLin, CodOrig, CodDes, CodEmb, Desemb,
+                           Sentido, Venda, Viagem, Saida, HorInic, HorPart, Poltrona, TipoBilh, Categ, Tarifa, Seguro,
+                           Pedagio, TaxaEmb, NomePass, Operador, SitBilh)
+SELECT '00001', v.Codigo, LPAD('BPE', 10, ' '), LPAD('1', 5, ' '), v.Bilhete, v.Emissor, '00100', '0014', '0017',
+       '0014', '0017', '1', DATE_SUB(CURRENT_DATE, INTERVAL 45 DAY), DATE_SUB(CURRENT_DATE, INTERVAL v.Dia DAY),
+       DATE_SUB(CURRENT_DATE, INTERVAL v.Dia DAY), '07:00', '07:00', v.Poltrona, '01', 'CV', v.Tarifa, 0, 0, 3.50,
+       v.Nome, '000003', 'N'
+FROM (SELECT '0000911101' AS Bilhete, '00001' AS Codigo, '0014' AS Emissor, 41 AS Dia, 21 AS Poltrona,
+             88.00 AS Tarifa, 'RAFAEL COSTA' AS Nome
+      UNION ALL SELECT '0000911102', '00091', '0014', 41, 22, 88.00, 'SILVIA PRADO'
+      UNION ALL SELECT '0000911103', '00091', '0091', 41, 23, 92.00, 'TIAGO MELO'
+      UNION ALL SELECT '0000911104', '00001', '0014', 40, 21, 88.00, 'URSULA REIS'
+      UNION ALL SELECT '0000911105', '00091', '0014', 40, 22, 88.00, 'VALTER DIAS'
+      UNION ALL SELECT '0000911106', '00091', '0091', 40, 23, 92.00, 'WANDA LIMA') AS v
+WHERE NOT EXISTS (SELECT 1 FROM RoDaz.MVDQA50 p
+                   WHERE p.Codigo = v.Codigo AND p.Modelo = LPAD('BPE', 10, ' ') AND p.Serie = LPAD('1', 5, ' ')
+                     AND p.Bilhete = v.Bilhete);
+INSERT INTO RoDaz.MVDQA50Complemento (MVDQA50_Id, TaxaServicoValor, IntermediacaoValor)
+SELECT p.Id, 0, 6.50
+FROM RoDaz.MVDQA50 p
+WHERE p.Codigo = '00091' AND p.CodAgExt = '0014' AND p.Bilhete IN ('0000911102', '0000911105')
+  AND NOT EXISTS (SELECT 1 FROM RoDaz.MVDQA50Complemento c WHERE c.MVDQA50_Id = p.Id);

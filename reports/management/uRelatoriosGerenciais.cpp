@@ -1,6 +1,7 @@
 #include "uRelatoriosGerenciais.h"
 
 #include "uAbridores.h"
+#include "uDemoReceitaTransportada.h"
 #include "uRelPassagemDesconto.h"
 #include "uRelPassagemIdoso.h"
 #include "uRelPassagemIdosoItinerario.h"
@@ -18,4 +19,5 @@ void RegistrarRelatoriosGerenciais()
     RegistrarAbridor(QStringLiteral("ExibirRelPassagemDesconto"), [] { ExibirRelPassagemDesconto(); });
     RegistrarAbridor(QStringLiteral("ExibirRelPassagemPorEstados"), [] { ExibirRelPassagemPorEstados(); });
     RegistrarAbridor(QStringLiteral("ExibirRelPassagemIdosoItinerario"), [] { ExibirRelPassagemIdosoItinerario(); });
+    RegistrarAbridor(QStringLiteral("ExibirDemoReceitaTransportada"), [] { ExibirDemoReceitaTransportada(); });
 }

@@ -21,6 +21,8 @@ void LigarCodigo(TKyComboEdit* Codigo, std::vector<TKyEdit*> Nomes, TKyLigacaoCo
 {
     const auto l = std::make_shared<const TKyLigacaoCodigo>(std::move(Ligacao));
     Codigo->OnValidate = [Codigo, Nomes, l](QObject*) {
+        if (l->Aceitar && !l->Aceitar(Codigo->Text().trimmed()))
+            return;
         for (TKyEdit* n : Nomes)
             if (n && n != Codigo)
                 n->setText(QString());

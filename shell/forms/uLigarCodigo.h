@@ -47,6 +47,9 @@ struct TKyLigacaoCodigo {
     // Every column of the row found or picked (also those no edit shows, an id the screen keeps),
     // and an empty list when the code is emptied or unknown.
     std::function<void(const QStringList& Colunas)> Achado = {};
+    // The screen's own test of the typed text, before anything changes: false leaves the edit,
+    // its names and what was found as they were (the screen has told the user why).
+    std::function<bool(const QString& Texto)> Aceitar = {};
 };
 
 // The first columns go to Nomes in order (a null entry skips one; the code edit itself may take
