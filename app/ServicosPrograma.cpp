@@ -30,6 +30,7 @@
 #include "uRelCortesia.h"
 #include "uDemoProdutividade.h"
 #include "uSegmentacao.h"
+#include "uDemoVendidoTransportado.h"
 #include "uDemonstrativosOperacionais.h"
 #include "uDemonstrativosRecalculo.h"
 #include "uDialogosPassagem.h"
@@ -158,6 +159,8 @@ void RegistrarServicosPrograma()
     RegistrarDemoProdutividade();
     // The customer segmentation.
     RegistrarSegmentacao();
+    // The sold versus transported statement and its saved snapshots.
+    RegistrarDemoVendidoTransportado();
     // The fiscal bookkeeping statements: the export file, vouchers, ticket types, instalment exceptions.
     RegistrarDemonstrativosFiscais();
     // Operational statements: the km per schedule statement.

@@ -1016,3 +1016,23 @@ CROSS JOIN (SELECT 'mniDemoDevolucaoERemarcacao' AS ObjName UNION ALL SELECT 'mn
 WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
+-- "Demonstrativo de passagens vendidas e transportadas" for the demo profile and the
+-- administrator, who alone may save its snapshot ("Gravar espelho"). The demo trips 40 and 41
+-- days back (db/demo/21-management.sql) carry tickets sold 45 days back; one more sold then at
+-- Joinville is still open-dated.
+INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
+SELECT u.IdUser, 'VRNQ', o.ObjName
+FROM qbx.Usuarios u
+CROSS JOIN (SELECT 'mniDemoVendidasTransportadas' AS ObjName UNION ALL SELECT 'actPermitirGravarEspelhoRelatorio') AS o
+WHERE (u.IdUser = 1 OR (u.IdUser = 2 AND o.ObjName = 'mniDemoVendidasTransportadas'))
+  AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
+                  WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
+INSERT INTO RoDaz.MVDQA50 (Empresa, Codigo, Modelo, Serie, Bilhete, CodAgExt, CodLin, CodOrig, CodDes, CodEmb, Desemb,
+                           Sentido, Venda, Viagem, Saida, HorInic, Poltrona, TipoBilh, Categ, Tarifa, Seguro, Pedagio,
+                           TaxaEmb, NomePass, Operador, SitBilh)
+SELECT '00001', '00001', LPAD('BPE', 10, ' '), LPAD('1', 5, ' '), '0000911107', '0014', '00100', '0014', '0017',
+       '0014', '0017', '1', DATE_SUB(CURRENT_DATE, INTERVAL 45 DAY), NULL, NULL, NULL, NULL, '01', 'CV', 88.00, 0, 0,
+       3.50, 'XAVIER NUNES', '000003', 'N'
+WHERE NOT EXISTS (SELECT 1 FROM RoDaz.MVDQA50 p
+                   WHERE p.Codigo = '00001' AND p.Modelo = LPAD('BPE', 10, ' ') AND p.Serie = LPAD('1', 5, ' ')
+                     AND p.Bilhete = '0000911107');

@@ -141,3 +141,12 @@ SELECT p.Id, 0, 6.50
 FROM RoDaz.MVDQA50 p
 WHERE p.Codigo = '00091' AND p.CodAgExt = '0014' AND p.Bilhete IN ('0000911102', '0000911105')
   AND NOT EXISTS (SELECT 1 FROM RoDaz.MVDQA50Complemento c WHERE c.MVDQA50_Id = p.Id);
+
+-- "Demonstrativo de receitas transportadas" for the demo profile and the administrator.
+INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
+SELECT u.IdUser, 'VRNQ', o.ObjName
+FROM qbx.Usuarios u
+CROSS JOIN (SELECT 'mniDemonstrativodereceitastransportadas' AS ObjName) AS o
+WHERE u.IdUser IN (1, 2)
+  AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
+                  WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);

@@ -327,20 +327,7 @@ int CarregarMVP2(TKyClientDataSet& MVP2, SqlConnection& Conexao, const TParametr
 
 std::optional<Currency> PercentualReceita(Currency Parte, Currency Total)
 {
-    if (Total.raw() == 0)
-        return std::nullopt;
-    // Hundredths of a percent, exactly: Parte * 100 * 100 / Total, halves to the even digit.
-    const __int128 num = __int128(Parte.raw()) * 10000;
-    const __int128 den = Total.raw();
-    __int128 q = num / den, resto = num % den;
-    if (resto < 0) {
-        resto = -resto;
-    }
-    const __int128 dobro = 2 * resto, abs_den = den < 0 ? -den : den;
-    const bool negativo = (num < 0) != (den < 0);
-    if (dobro > abs_den || (dobro == abs_den && (q % 2 != 0)))
-        q += negativo ? -1 : 1;
-    return Currency::fromRaw(std::int64_t(q) * (Currency::Scale / 100));
+    return PercentualExato(Parte, Total, true);
 }
 
 void CarregarMVP3(TKyClientDataSet& MVP3, SqlConnection& Conexao, const TParametrosReceitaTransportada& P,

@@ -22,6 +22,25 @@ QString SqlDescontosPassagem(const QString& Alias, const QString& Condicao)
         .arg(Alias, Condicao.isEmpty() ? QString() : QStringLiteral(" AND ") + Condicao);
 }
 
+std::optional<Currency> PercentualExato(Currency Parte, Currency Total, bool ParaPar, int Menos)
+{
+    if (Total.raw() == 0)
+        return std::nullopt;
+    // In hundredths of a percent: (Parte × 100 − Menos × Total) × 100 / Total.
+    __int128 num = (__int128(Parte.raw()) * 100 - __int128(Menos) * Total.raw()) * 100, den = Total.raw();
+    if (den < 0) {
+        num = -num;
+        den = -den;
+    }
+    const bool negativo = num < 0;
+    const __int128 a = negativo ? -num : num;
+    __int128 q = a / den;
+    const __int128 dobro = 2 * (a % den);
+    if (dobro > den || (dobro == den && (!ParaPar || q % 2 != 0)))
+        ++q;
+    return Currency::fromRaw(std::int64_t(negativo ? -q : q) * (Currency::Scale / 100));
+}
+
 QString CondicaoAgencia(const QString& Agencia_Codigo, const QList<int>& Agencias, SqlBinds& Binds,
                         const QString& ColunaCodigo, const QString& ColunaId)
 {

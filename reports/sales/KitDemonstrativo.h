@@ -11,6 +11,7 @@
 // The widget part of the kit (the page check, the coupled code edits, the loader and the result
 // grid) is uKitDemonstrativo.h.
 
+#include "Currency.h"
 #include "DateTime.h"
 #include "Params.h"
 
@@ -42,6 +43,10 @@ extern const char* const SqlTiposPassagemContados;
 // look-up on the items' ticket key, no grouping of the whole item table. Condicao, when given,
 // keeps only the items it admits (over DescontoItem).
 QString SqlDescontosPassagem(const QString& Alias, const QString& Condicao = {});
+
+// Parte / Total × 100 − Menos, exactly, rounded to two decimals: halves to the even digit when
+// ParaPar, else away from zero; none when Total is 0.
+std::optional<Currency> PercentualExato(Currency Parte, Currency Total, bool ParaPar, int Menos = 0);
 
 // What the parameter page holds when the user moves forward, for the page check. An entity the
 // form does not have stays absent; a description is what its look-up found (empty: unknown).
