@@ -175,7 +175,9 @@ std::size_t exportarBare(MYSQL* m, const std::string& sql, const char* nome)
 void BM_EscritaFiscal_Bare(benchmark::State& state)
 {
     SqlBinds binds;
-    const std::string sql = SqlLiteral(SqlEscritaFiscal(Parametros(), binds), binds);
+    // The statement first: its binds are filled as it is built.
+    const QString consulta = SqlEscritaFiscal(Parametros(), binds);
+    const std::string sql = SqlLiteral(consulta, binds);
     const QByteArray nome = Arquivo("PR-bare.txt").toLocal8Bit();
     MYSQL* m = bareConnect("qbx");
     for (auto _ : state)
@@ -199,14 +201,14 @@ int main(int argc, char** argv)
     scaleBufferPool();
     Gerar(true);
     GerarVendas();
-    // The vouchers back to fiscal tickets; seven of the fifteen localities in Paraná (12 % ICMS),
+    // The vouchers back to fiscal tickets; seven of the fifteen localities in Paraná (12.5 % ICMS),
     // each with its IBGE code.
-    KyTestDb::instance().exec(QStringList{
-        QStringLiteral("UPDATE RoDaz.MVDQA50 SET Modelo = 'BPR'"),
-        QStringLiteral("UPDATE Localidade SET UF_Id = IF(Id <= 7, 1, 2), CodigoIBGE = 4100000 + Id"),
-        QStringLiteral("UPDATE UF SET ICMSSaida = 12.5"),
-        QStringLiteral("ANALYZE TABLE RoDaz.MVDQA50, Localidade, UF"),
-    });
+    QStringList preparo =
+        EmFatias(QStringLiteral("UPDATE RoDaz.MVDQA50 SET Modelo = 'BPR' WHERE Id BETWEEN :De AND :Ate"), Passagens);
+    preparo << QStringLiteral("UPDATE Localidade SET UF_Id = IF(Id <= 7, 1, 2), CodigoIBGE = 4100000 + Id")
+            << QStringLiteral("UPDATE UF SET ICMSSaida = 12.5")
+            << QStringLiteral("ANALYZE TABLE RoDaz.MVDQA50, Localidade, UF");
+    KyTestDb::instance().exec(preparo);
     QTemporaryDir pasta;
     FPasta = &pasta;
     TDM dm;
@@ -215,7 +217,8 @@ int main(int argc, char** argv)
     exportar();
     {
         SqlBinds binds;
-        const std::string sql = SqlLiteral(SqlEscritaFiscal(Parametros(), binds), binds);
+        const QString consulta = SqlEscritaFiscal(Parametros(), binds);
+        const std::string sql = SqlLiteral(consulta, binds);
         MYSQL* m = bareConnect("qbx");
         exportarBare(m, sql, Arquivo("PR-bare.txt").toLocal8Bit().constData());
         mysql_close(m);
