@@ -27,10 +27,21 @@ constexpr int Grupos = 10;
 constexpr int ItensRmd = 5000;
 constexpr int NumerosPorItem = 40;
 
+// Statements over every ticket run in slices of Id, so none outlasts the connection's read timeout
+// on a loaded machine.
+QStringList EmFatias(const QString& Sql, int Total)
+{
+    constexpr int Fatia = 100000;
+    QStringList r;
+    for (int de = 1; de <= Total; de += Fatia)
+        r << Sql.arg(de).arg(de + Fatia - 1);
+    return r;
+}
+
 // The second year, the further agencies, the groups and the RMDs over what GerarVendas wrote.
 void GerarDoisAnos()
 {
-    KyTestDb::instance().exec(QStringList{
+    QStringList sql{
         QStringLiteral("INSERT INTO PoderConcedente (Id, Descricao) VALUES (1, 'ANTT')"),
         QStringLiteral("UPDATE Linha SET PoderConcedente_Id = 1"),
         QStringLiteral("INSERT INTO Seccionamento (Id, Codigo, Nome, Tipo, Localidade_Id) SELECT 100 + seq,"
@@ -38,14 +49,26 @@ void GerarDoisAnos()
                        " FROM seq_%1_to_%2")
             .arg(Agencias + 1)
             .arg(AgenciasTotal),
-        QStringLiteral("UPDATE RoDaz.MVDQA50 SET CodAgExt = LPAD(101 + Id % %1, 4, '0')").arg(AgenciasTotal),
-        // The year before: every ticket again, a year earlier, under a number of its own.
-        QStringLiteral("CREATE TEMPORARY TABLE AnoAnterior SELECT * FROM RoDaz.MVDQA50"),
+    };
+    sql << EmFatias(QStringLiteral("UPDATE RoDaz.MVDQA50 SET CodAgExt = LPAD(101 + Id % %1, 4, '0')"
+                                   " WHERE Id BETWEEN %2 AND %3")
+                        .arg(AgenciasTotal),
+                    Passagens);
+    // The year before: every ticket again, a year earlier, under a number of its own.
+    sql << QStringLiteral("CREATE TEMPORARY TABLE AnoAnterior LIKE RoDaz.MVDQA50");
+    sql << EmFatias(QStringLiteral("INSERT INTO AnoAnterior SELECT * FROM RoDaz.MVDQA50 WHERE Id BETWEEN %1 AND %2"),
+                    Passagens);
+    sql << EmFatias(
         QStringLiteral("UPDATE AnoAnterior SET Id = Id + %1, Bilhete = LPAD(Id, 10, '0'),"
                        " Venda = DATE_SUB(Venda, INTERVAL 1 YEAR), Saida = DATE_SUB(Saida, INTERVAL 1 YEAR),"
-                       " Viagem = DATE_SUB(Viagem, INTERVAL 1 YEAR)")
+                       " Viagem = DATE_SUB(Viagem, INTERVAL 1 YEAR) WHERE Id BETWEEN %2 AND %3")
             .arg(Passagens),
-        QStringLiteral("INSERT INTO RoDaz.MVDQA50 SELECT * FROM AnoAnterior"),
+        Passagens);
+    sql << EmFatias(QStringLiteral("INSERT INTO RoDaz.MVDQA50 SELECT * FROM AnoAnterior WHERE Id BETWEEN %1 + %2 AND"
+                                   " %1 + %3")
+                        .arg(Passagens),
+                    Passagens);
+    sql << QStringList{
         QStringLiteral("DROP TEMPORARY TABLE AnoAnterior"),
         QStringLiteral("INSERT INTO GrupoLinha (Id, Descricao, Pessoa_Id) SELECT seq, CONCAT('GRUPO ', seq), 1"
                        " FROM seq_1_to_%1")
@@ -75,7 +98,8 @@ void GerarDoisAnos()
             .arg(ItensRmd),
         QStringLiteral("ANALYZE TABLE RoDaz.MVDQA50, Seccionamento, GrupoLinhaItem, GrupoSeccionamentoItem, RMD,"
                        " RMDItem"),
-    });
+    };
+    KyTestDb::instance().exec(sql);
 }
 
 // The statements' lines, each in its group (the group's company is the lines' own).
