@@ -1036,3 +1036,37 @@ SELECT '00001', '00001', LPAD('BPE', 10, ' '), LPAD('1', 5, ' '), '0000911107', 
 WHERE NOT EXISTS (SELECT 1 FROM RoDaz.MVDQA50 p
                    WHERE p.Codigo = '00001' AND p.Modelo = LPAD('BPE', 10, ' ') AND p.Serie = LPAD('1', 5, ' ')
                      AND p.Bilhete = '0000911107');
+
+-- "Demonstrativo da venda de passagens em aberto": three open-dated tickets sold 45 days ago at the
+-- Joinville agency 5561 (outside Paraná), one within Paraná, one to Joinville with its
+-- intermediation and service values and a surcharge paid on its sale, and one elderly ticket.
+INSERT INTO RoDaz.MVDQA50 (Empresa, Codigo, Modelo, Serie, Bilhete, CodAgExt, CodLin, CodOrig, CodDes, CodEmb, Desemb,
+                           Sentido, Venda, Hora, Viagem, Saida, HorInic, TipLin, TipoBilh, Categ, Tarifa, Seguro, Pedagio,
+                           TaxaEmb, Balsa, NomePass, SitBilh)
+SELECT '00001', '00001', LPAD('BPR', 10, ' '), LPAD('972', 5, ' '), LPAD(9720000 + a.N, 10, '0'), '5561', '00100',
+       '0010', a.Destino, '0010', a.Destino, '1', DATE_SUB(CURRENT_DATE, INTERVAL 45 DAY), '14:00', NULL, NULL, NULL,
+       '1', a.Tipo, '03', a.Tarifa, 1.50, a.Pedagio, 4.25, 0, a.Nome, 'N'
+FROM (SELECT 1 AS N, '0011' AS Destino, '01' AS Tipo, 62.50 AS Tarifa, 0 AS Pedagio, 'Ana Paula Ribeiro' AS Nome
+      UNION ALL SELECT 2, '0014', '01', 118.90, 6.40, 'Carlos Eduardo Matos'
+      UNION ALL SELECT 3, '0014', '03', 59.45, 6.40, 'José Antunes Filho') AS a
+WHERE NOT EXISTS (SELECT 1 FROM RoDaz.MVDQA50 p WHERE p.Codigo = '00001' AND p.Serie = LPAD('972', 5, ' ')
+                                                   AND p.Bilhete = LPAD(9720000 + a.N, 10, '0'))
+ORDER BY a.N;
+INSERT INTO RoDaz.MVDQA50Complemento (MVDQA50_Id, IntermediacaoValor, TaxaServicoValor)
+SELECT p.Id, IF(p.Bilhete = LPAD(9720002, 10, '0'), 3.50, 0), IF(p.Bilhete = LPAD(9720002, 10, '0'), 2.00, 0)
+FROM RoDaz.MVDQA50 p
+WHERE p.Codigo = '00001' AND p.Serie = LPAD('972', 5, ' ') AND p.CodAgExt = '5561'
+  AND NOT EXISTS (SELECT 1 FROM RoDaz.MVDQA50Complemento c WHERE c.MVDQA50_Id = p.Id)
+ORDER BY p.Id;
+INSERT INTO qbx.VendaPagamentoAcrescimo (Passagem_Id, Valor)
+SELECT p.Id, 5.90
+FROM RoDaz.MVDQA50 p
+WHERE p.Codigo = '00001' AND p.Serie = LPAD('972', 5, ' ') AND p.Bilhete = LPAD(9720002, 10, '0')
+  AND NOT EXISTS (SELECT 1 FROM qbx.VendaPagamentoAcrescimo v WHERE v.Passagem_Id = p.Id);
+
+INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
+SELECT u.IdUser, 'VRNQ', 'mniDemoVendaPasAberto'
+FROM qbx.Usuarios u
+WHERE u.IdUser IN (1, 2)
+  AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
+                  WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = 'mniDemoVendaPasAberto');

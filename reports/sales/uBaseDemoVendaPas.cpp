@@ -148,8 +148,11 @@ void TFBaseDemoVendaPas::showEvent(QShowEvent* e)
 void TFBaseDemoVendaPas::ValidarParametros()
 {
     edtEmpresa_Codigo->Validate();
-    ExigirPreenchido(edtEmpresa_Codigo);
-    ExigirCadastrado(edtEmpresa_Codigo, edtEmpresa_Nome, QStringLiteral("Empresa não cadastrada ou indisponível: %s"));
+    if (ExigirEmpresa) {
+        ExigirPreenchido(edtEmpresa_Codigo);
+        ExigirCadastrado(edtEmpresa_Codigo, edtEmpresa_Nome,
+                         QStringLiteral("Empresa não cadastrada ou indisponível: %s"));
+    }
     edtAgencia_Codigo->Validate();
     // Without the right, an agency of the user's sectors; with it, none means all.
     if (DM->RestringirSetor())

@@ -7,7 +7,8 @@
 //   - CriarCamposDemo (once, at creation): cdsDemo's fields, index and captions, and, when it
 //     uses it, the agent list of pagGrupoAgente, binding its buttons; the agency list of
 //     pagGrupoAgencia is the agency page component (FAgencias, its ids through FAgencias->Ids());
-//   - ExigirUF: false right after FormCreate when the state is not mandatory;
+//   - ExigirUF: false right after FormCreate when the state is not mandatory, ExigirEmpresa
+//     likewise when the company is neither mandatory nor checked;
 //   - its own AssistenteActivePageChanging, calling this one for the checks;
 //   - FEmpresa_Codigo ... FDataFinal: the parameters of the rows shown, written after each build;
 //   - its print through RD with ImprimirCabecalho, ImprimirLinha and ImprimirSeparador
@@ -70,6 +71,8 @@ public:
     // The text printer of the statements.
     TextJob RD;
     bool ExigirUF = true;
+    // False: the company may stay empty, and a code of no company simply finds nothing.
+    bool ExigirEmpresa = true;
 
     void FormCreate() override;
     void FormShow();

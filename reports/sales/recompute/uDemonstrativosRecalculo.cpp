@@ -5,6 +5,7 @@
 #include "uRelViagemEspecialCortesia.h"
 #include "uDemoAproveitamentoPoltronasPromocionais.h"
 #include "uDemoPasDiferencaTarifaPorLinha.h"
+#include "uDemoVendaPasAberta.h"
 
 void RegistrarDemonstrativosRecalculo()
 {
@@ -13,4 +14,5 @@ void RegistrarDemonstrativosRecalculo()
     RegistrarRelViagemEspecialCortesia();
     RegistrarDemoPasDiferencaTarifaPorLinha();
     RegistrarDemoAproveitamentoPoltronasPromocionais();
+    RegistrarDemoVendaPasAberta();
 }
