@@ -3,6 +3,7 @@
 #include "Formats.h"
 #include "KyQuery.h"
 #include "ListaMemoria.h"
+#include "PassagemMarcada.h"
 
 TConsultaRel SqlPassagemIdosoItinerario(const TParametrosIdosoItinerario& P)
 {
@@ -24,18 +25,7 @@ TConsultaRel SqlPassagemIdosoItinerario(const TParametrosIdosoItinerario& P)
         SELECT CONCAT(SEmb.Codigo, ' - ', SEmb.Nome) AS Embarque, CONCAT(SDes.Codigo, ' - ', SDes.Nome) AS Desembarque,
                Func_LinhaKmPercurso(P.CodLin, P.Desemb, IF(P.Sentido = '1', 'Ida', 'Volta'))
                  - Func_LinhaKmPercurso(P.CodLin, P.CodEmb, IF(P.Sentido = '1', 'Ida', 'Volta')) AS KmPercurso,
-               IFNULL(Func_CoeficienteTarifario(IFNULL((
-                   SELECT Estadual.Codigo
-                     FROM EstaduaisLinha
-                     JOIN Linha AS Estadual ON Estadual.Id = EstaduaisLinha.Linha_Id_Estadual
-                     JOIN ItinerarioLinha ON ItinerarioLinha.Linha_Id = EstaduaisLinha.Linha_Id_Estadual
-                      AND ((ItinerarioLinha.SeccionamentoInicial_Id = SEmb.Id
-                            AND ItinerarioLinha.SeccionamentoFinal_Id = SDes.Id)
-                        OR (ItinerarioLinha.SeccionamentoInicial_Id = SDes.Id
-                            AND ItinerarioLinha.SeccionamentoFinal_Id = SEmb.Id))
-                    WHERE EstaduaisLinha.Linha_Id = Linha.Id
-                    ORDER BY EstaduaisLinha.Id, ItinerarioLinha.Id
-                    LIMIT 1), Linha.Codigo), P.CodEmb, P.Desemb, TipoVeiculo.Id, P.Venda), 0) AS Coeficiente
+               IFNULL(Func_CoeficienteTarifario(IFNULL(Estadual.Codigo, Linha.Codigo), P.CodEmb, P.Desemb, TipoVeiculo.Id, P.Venda), 0) AS Coeficiente
           FROM RoDaz.MVDQA50 AS P)")
                             + TextoIndice(IndiceConsulta(P.Principal)) + QStringLiteral(R"(
           JOIN Seccionamento AS SEmb ON SEmb.Codigo = P.CodEmb
@@ -47,6 +37,11 @@ TConsultaRel SqlPassagemIdosoItinerario(const TParametrosIdosoItinerario& P)
           JOIN TipoVeiculo ON TipoVeiculo.CategoriaZVD = P.Categ
           JOIN Linha ON Linha.Codigo = P.CodLin
           JOIN PoderConcedente ON PoderConcedente.Id = Linha.PoderConcedente_Id
+          LEFT JOIN ()") + TrechosEstaduais()
+                            + QStringLiteral(R"() AS TrechoEstadual
+                 ON TrechoEstadual.Linha_Id = Linha.Id AND TrechoEstadual.Embarque_Id = SEmb.Id
+                AND TrechoEstadual.Desembarque_Id = SDes.Id
+          LEFT JOIN Linha AS Estadual ON Estadual.Id = TrechoEstadual.Linha_Id_Estadual
          WHERE )") + c.join(QStringLiteral(" AND "));
     r.Sql = QStringLiteral(R"(
         SELECT Grupo.Embarque, Grupo.Desembarque, Grupo.QtdPassagem, Grupo.KmPercurso,

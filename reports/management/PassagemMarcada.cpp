@@ -58,11 +58,28 @@ QString IndicePassagemMarcada(const TParametrosPassagemMarcada& P)
     return TextoIndice(IndiceConsulta(P.Principal));
 }
 
+QString TrechosEstaduais()
+{
+    return QStringLiteral(R"(SELECT Trecho.Linha_Id, Trecho.Embarque_Id, Trecho.Desembarque_Id, Trecho.Linha_Id_Estadual
+                       FROM (SELECT EstaduaisLinha.Linha_Id, Itinerario.Embarque_Id, Itinerario.Desembarque_Id,
+                                    EstaduaisLinha.Linha_Id_Estadual,
+                                    ROW_NUMBER() OVER (PARTITION BY EstaduaisLinha.Linha_Id, Itinerario.Embarque_Id,
+                                                                    Itinerario.Desembarque_Id
+                                                       ORDER BY EstaduaisLinha.Id, Itinerario.Id) AS Ordem
+                               FROM EstaduaisLinha
+                               JOIN (SELECT Id, Linha_Id, SeccionamentoInicial_Id AS Embarque_Id,
+                                            SeccionamentoFinal_Id AS Desembarque_Id
+                                       FROM ItinerarioLinha
+                                     UNION ALL
+                                     SELECT Id, Linha_Id, SeccionamentoFinal_Id, SeccionamentoInicial_Id
+                                       FROM ItinerarioLinha) AS Itinerario
+                                 ON Itinerario.Linha_Id = EstaduaisLinha.Linha_Id_Estadual) AS Trecho
+                      WHERE Trecho.Ordem = 1)");
+}
+
 QString JuntasPassagemMarcada(const TParametrosPassagemMarcada& P)
 {
-    // The state line of a same-state trip: the first one of the ticket's line (by its link, then
-    // its itinerary) whose itinerary runs between the two sections, either way round; ranked once
-    // per statement and joined, not looked up ticket by ticket.
+    // The state line of a same-state trip, joined from the ranked stretches.
     return QStringLiteral("FROM RoDaz.MVDQA50 AS P") + IndicePassagemMarcada(P) + QStringLiteral(R"(
           LEFT JOIN VendaItemBPe ON VendaItemBPe.MVDQA50_Id = P.Id
           LEFT JOIN VendaItemECF ON VendaItemECF.MVDQA50_Id = P.Id
@@ -82,21 +99,8 @@ QString JuntasPassagemMarcada(const TParametrosPassagemMarcada& P)
           JOIN Regiao AS REmb ON REmb.Id = PREmb.Regiao_Id
           JOIN Regiao AS RDes ON RDes.Id = PRDes.Regiao_Id
           JOIN TipoVeiculo ON TipoVeiculo.CategoriaZVD = P.Categ
-          LEFT JOIN (SELECT Trecho.Linha_Id, Trecho.Embarque_Id, Trecho.Desembarque_Id, Trecho.Linha_Id_Estadual
-                       FROM (SELECT EstaduaisLinha.Linha_Id, Itinerario.Embarque_Id, Itinerario.Desembarque_Id,
-                                    EstaduaisLinha.Linha_Id_Estadual,
-                                    ROW_NUMBER() OVER (PARTITION BY EstaduaisLinha.Linha_Id, Itinerario.Embarque_Id,
-                                                                    Itinerario.Desembarque_Id
-                                                       ORDER BY EstaduaisLinha.Id, Itinerario.Id) AS Ordem
-                               FROM EstaduaisLinha
-                               JOIN (SELECT Id, Linha_Id, SeccionamentoInicial_Id AS Embarque_Id,
-                                            SeccionamentoFinal_Id AS Desembarque_Id
-                                       FROM ItinerarioLinha
-                                     UNION ALL
-                                     SELECT Id, Linha_Id, SeccionamentoFinal_Id, SeccionamentoInicial_Id
-                                       FROM ItinerarioLinha) AS Itinerario
-                                 ON Itinerario.Linha_Id = EstaduaisLinha.Linha_Id_Estadual) AS Trecho
-                      WHERE Trecho.Ordem = 1) AS TrechoEstadual
+          LEFT JOIN ()")
+           + TrechosEstaduais() + QStringLiteral(R"() AS TrechoEstadual
                  ON UFEmb.Id = UFDes.Id AND TrechoEstadual.Linha_Id = Linha.Id
                 AND TrechoEstadual.Embarque_Id = SEmb.Id AND TrechoEstadual.Desembarque_Id = SDes.Id
           LEFT JOIN Linha AS LinhaEstadual ON LinhaEstadual.Id = TrechoEstadual.Linha_Id_Estadual)");

@@ -50,6 +50,11 @@ QString OrdemQuebra(int AgruparPor);
 // else nothing.
 QString IndicePassagemMarcada(const TParametrosPassagemMarcada& P);
 
+// Each line's first state line (by its link, then its itinerary) per stretch its itinerary runs,
+// either way round: Linha_Id, Embarque_Id, Desembarque_Id, Linha_Id_Estadual, ranked once per
+// statement so that tickets join it instead of looking it up one by one.
+QString TrechosEstaduais();
+
 // "FROM RoDaz.MVDQA50 AS P <index> <joins>": the ticket join set every statement reads.
 QString JuntasPassagemMarcada(const TParametrosPassagemMarcada& P);
 
