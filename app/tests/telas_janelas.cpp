@@ -114,6 +114,8 @@ const QHash<QString, QString> TitulosProprios = {
     {QStringLiteral("Demonstrativo de atendimentos da agência digital"),
      QStringLiteral("Demonstrativo de atendimentos")},
     {QStringLiteral("Demonstrativo de voucher e bpe"), QStringLiteral("Demonstrativo de Voucher e BPe")},
+    {QStringLiteral("Demonstrativo de vendas de passagens em aberto"),
+     QStringLiteral("Demonstrativo da venda de passagens em aberto")},
     {QStringLiteral("Demonstrativo de voucher e bpe - Versão 1"), QStringLiteral("Demonstrativo de Voucher e BPe")},
     {QStringLiteral("Movimentação individual"), QStringLiteral("Movimentação de produto individual")},
     {QStringLiteral("Estoque por intervalo"), QStringLiteral("Consulta de estoque por intervalo")},
