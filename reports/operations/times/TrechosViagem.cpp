@@ -1,5 +1,6 @@
 #include "TrechosViagem.h"
 
+#include "KyFusoHorarioTS.h"
 #include "TemposViagem.h"
 
 #include <QStringList>
@@ -16,78 +17,112 @@ QString MontarSQLTrechos(const TOpcoesTrechos& O, int Viagem_Id, SqlBinds& Binds
             (filtro.isEmpty() ? QString() : QStringLiteral(" AND ")) + QStringLiteral("Viagem.Id = :Trecho_Viagem");
         Binds.push_back({"Trecho_Viagem", Viagem_Id});
     }
-    const auto flag = [](bool v) { return QString::number(v ? 1 : 0); };
     const QString porViagem = QStringLiteral("PARTITION BY B.Viagem_Id");
     const QString ordem = QStringLiteral("ORDER BY B.TempoTotal, B.ViagemItem_Id");
     const QString regular =
         QStringLiteral("B.Seccionamento_Tipo NOT IN ('Garagem', 'Ponto de Apoio', 'Transportadora')");
     // Level 1: the trips, each read once with what is the trip's own (its description, situation,
-    // acceptance and the standard-clock moment its stops count from, Func_ViagemChegadaPadrao at
-    // minute 0: a stop T minutes on is that moment plus T, as the routine itself adds them); then
-    // their active stops with what was typed there.
-    const QString viagens = QStringLiteral(R"(
+    // acceptance and the standard-clock moment its stops count from: a stop T minutes on is that
+    // moment plus T). Func_ViagemDescricao, Func_ViagemOK and Func_ViagemChegadaPadrao at minute 0
+    // are written inline: a stored function per trip cost more than the rest of the trip's row.
+    QStringList situacoes{QStringLiteral("'Normal'")};
+    if (O.Cancelada)
+        situacoes << QStringLiteral("'Cancelada'");
+    if (O.Bloqueada)
+        situacoes << QStringLiteral("'Bloqueada'");
+    if (O.Concluida)
+        situacoes << QStringLiteral("'Concluída'");
+    const QString referencia = QStringLiteral(R"((SELECT %1 FROM ViagemItem AS R
+                 JOIN ComplementoRota AS RC ON RC.Id = R.ComplementoRota_Id
+                WHERE R.Viagem_Id = Viagem.Id AND RC.Seccionamento_Id = Horario.Seccionamento_Id_Referencia%2))");
+    const QString viagens =
+        QStringLiteral(R"(
 SELECT Viagem.Id AS Viagem_Id, Linha.Id AS Linha_Id, Linha.Codigo AS Linha_Codigo, Linha.Tipo AS Linha_Tipo,
-       Func_ViagemDescricao(Viagem.Id) AS Viagem_Descricao,
+       IF(EmpresaPessoa.Id IS NULL, NULL,
+          IF(Horario.Sentido = 'Ida', CONCAT(LinhaOrigem.Nome, ' x ', LinhaDestino.Nome),
+             CONCAT(LinhaDestino.Nome, ' x ', LinhaOrigem.Nome))) AS Viagem_Descricao,
        IFNULL((SELECT ViagemSituacao.Situacao FROM ViagemSituacao WHERE ViagemSituacao.Viagem_Id = Viagem.Id
                 ORDER BY ViagemSituacao.Id DESC LIMIT 1), 'Normal') AS Viagem_Situacao,
        Horario.Sentido AS Horario_Sentido, Viagem.DataSaida AS Viagem_DataSaida, Viagem.HoraSaida AS Viagem_HoraSaida,
-       Viagem.Tipo AS Viagem_Tipo, Horario.Id AS Horario_Id, %1 AS Viagem_BasePadrao,
-       IFNULL((SELECT MIN(R.TempoTotal) FROM ViagemItem AS R
-                 JOIN ComplementoRota AS RC ON RC.Id = R.ComplementoRota_Id
-                WHERE R.Viagem_Id = Viagem.Id AND RC.Seccionamento_Id = Horario.Seccionamento_Id_Referencia), 0)
-           AS SeccRef_PrevTempoTotal
+       Viagem.Tipo AS Viagem_Tipo, Horario.Id AS Horario_Id,
+       TIMESTAMPADD(MINUTE, -IFNULL(%1, 0) - IFNULL(%2, 0), %3) AS Viagem_BasePadrao,
+       IFNULL(%1, 0) AS SeccRef_PrevTempoTotal
   FROM Viagem FORCE INDEX (Viagem_DataSaida)
   JOIN Horario ON Horario.Id = Viagem.Horario_Id
   JOIN Linha ON Linha.Id = Horario.Linha_Id
   JOIN PessoaEmpresa AS Empresa ON Empresa.Pessoa_Id = Linha.Pessoa_Id
   JOIN Seccionamento AS SeccRef ON SeccRef.Id = Horario.Seccionamento_Id_Referencia
- WHERE Viagem.DataSaida >= :TrechoDataInicial AND Viagem.DataSaida <= :TrechoDataFinal AND Viagem.Confirmado
-   AND Func_ViagemOK(Viagem.Id, NULL, NULL, NULL, NULL, FALSE, %2, %3, %4, FALSE)%5
+  LEFT JOIN Localidade AS SeccRefLocalidade ON SeccRefLocalidade.Id = SeccRef.Localidade_Id
+  LEFT JOIN Seccionamento AS LinhaOrigem ON LinhaOrigem.Id = Linha.SeccionamentoOrigem_Id
+  LEFT JOIN Seccionamento AS LinhaDestino ON LinhaDestino.Id = Linha.SeccionamentoDestino_Id
+  LEFT JOIN Pessoa AS EmpresaPessoa ON EmpresaPessoa.Id = Linha.Pessoa_Id
+ WHERE Viagem.DataSaida >= :TrechoDataInicial AND Viagem.DataSaida <= :TrechoDataFinal AND Viagem.Confirmado%4
+HAVING Viagem_Situacao IN (%5)
  LIMIT 18446744073709551615)")
-                                .arg(tv::ChegadaPrevistaPadrao(QStringLiteral("Viagem.Id"), QStringLiteral("0")),
-                                     flag(O.Cancelada), flag(O.Bloqueada), flag(O.Concluida),
-                                     filtro.isEmpty() ? QString() : QStringLiteral(" AND ") + filtro);
+            .arg(
+                referencia.arg(QStringLiteral("MIN(R.TempoTotal)"), QString()),
+                referencia.arg(QStringLiteral("R.TempoParada"), QStringLiteral(" ORDER BY R.TempoTotal, R.Id LIMIT 1")),
+                SqlHoraPadraoLocal(QStringLiteral("SeccRefLocalidade"),
+                                   QStringLiteral("TIMESTAMP(Viagem.DataSaida, Viagem.HoraSaida)")),
+                filtro.isEmpty() ? QString() : QStringLiteral(" AND ") + filtro, situacoes.join(QStringLiteral(", ")));
+    // Then their active stops with what was typed there, in the order written: the server, left
+    // to itself, read every trip again for each stop of every route. Each stop's planned local
+    // moments are Func_HoraLocalSecc written inline; the LIMIT keeps the level a table of its own.
+    const QString chegadaPadrao =
+        QStringLiteral("TIMESTAMPADD(MINUTE, IFNULL(ViagemItem.TempoTotal, 0), T.Viagem_BasePadrao)");
+    const QString saidaPadrao =
+        QStringLiteral("TIMESTAMPADD(MINUTE, IFNULL(ViagemItem.TempoParada, 0), %1)").arg(chegadaPadrao);
     const QString base = QStringLiteral(R"(
 SELECT T.*, Seccionamento.Tipo AS Seccionamento_Tipo, Seccionamento.Id AS Seccionamento_Id,
        Seccionamento.Codigo AS Seccionamento_Codigo, Seccionamento.Nome AS Seccionamento_Nome,
        LinhaKmTempo.KmPercurso AS Viagem_KmPercurso,
        ViagemItem.Id AS ViagemItem_Id, IFNULL(ViagemItem.TempoTotal, 0) AS TempoTotal,
        IFNULL(ViagemItem.TempoParada, 0) AS PrevTempoParada,
-       TIMESTAMPADD(MINUTE, IFNULL(ViagemItem.TempoTotal, 0), T.Viagem_BasePadrao) AS PrevDataHoraChegadaPadrao,
+       %4 AS PrevDataHoraChegadaPadrao, %5 AS PrevDataHoraChegada, %6 AS PrevDataHoraSaida,
        %1 AS DigChegada, %2 AS DigSaida, CarroTransito.Id IS NOT NULL AS Digitado
   FROM (%3) AS T
-  JOIN ViagemItem ON ViagemItem.Viagem_Id = T.Viagem_Id AND ViagemItem.Ativa
+  STRAIGHT_JOIN ViagemItem ON ViagemItem.Viagem_Id = T.Viagem_Id AND ViagemItem.Ativa
   LEFT JOIN CarroTransito ON CarroTransito.ViagemItem_Id = ViagemItem.Id
-  JOIN ComplementoRota ON ComplementoRota.Id = ViagemItem.ComplementoRota_Id
-  JOIN ItinerarioLinhaRota ON ItinerarioLinhaRota.Linha_Id = T.Linha_Id
-  JOIN LinhaKmTempo ON LinhaKmTempo.ItinerarioLinhaRota_Id = ItinerarioLinhaRota.Id
+  STRAIGHT_JOIN ComplementoRota ON ComplementoRota.Id = ViagemItem.ComplementoRota_Id
+  STRAIGHT_JOIN ItinerarioLinhaRota ON ItinerarioLinhaRota.Linha_Id = T.Linha_Id
+  STRAIGHT_JOIN LinhaKmTempo ON LinhaKmTempo.ItinerarioLinhaRota_Id = ItinerarioLinhaRota.Id
    AND LinhaKmTempo.ComplementoRota_Id = ComplementoRota.Id AND LinhaKmTempo.Sentido = T.Horario_Sentido
-  JOIN Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id)")
-                             .arg(tv::ChegadaDigitada(), tv::SaidaDigitada(), viagens);
+  STRAIGHT_JOIN Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id
+  LEFT JOIN Localidade AS ParadaLocalidade ON ParadaLocalidade.Id = Seccionamento.Localidade_Id
+ LIMIT 18446744073709551615)")
+                             .arg(tv::ChegadaDigitada(), tv::SaidaDigitada(), viagens, chegadaPadrao,
+                                  SqlHoraLocalPadrao(QStringLiteral("ParadaLocalidade"), chegadaPadrao),
+                                  SqlHoraLocalPadrao(QStringLiteral("ParadaLocalidade"), saidaPadrao));
     // Level 2: the trip's ends, its first and last typed regular stops and the neighbouring stops.
+    // The least and greatest km of the stops that meet a condition are the first row of the trip
+    // sorted with those stops first: the server sorts once, where a MIN over the whole trip it
+    // read again for every stop.
+    const auto extremo = [&](const QString& Condicao, bool Maior) {
+        return QStringLiteral("FIRST_VALUE(IF(%1, B.Viagem_KmPercurso, NULL)) OVER (%2 ORDER BY IF(%1, 0, 1),"
+                              " B.Viagem_KmPercurso IS NULL, B.Viagem_KmPercurso%3)")
+            .arg(Condicao, porViagem, Maior ? QStringLiteral(" DESC") : QString());
+    };
+    const QString digitado = regular + QStringLiteral(" AND B.Digitado");
     const QString vizinhos = QStringLiteral(R"(
 SELECT B.*,
-       MIN(IF(%1, B.Viagem_KmPercurso, NULL)) OVER (%2) AS SeccOrigem_KmPercurso,
-       MAX(IF(%1, B.Viagem_KmPercurso, NULL)) OVER (%2) AS SeccDestino_KmPercurso,
-       MIN(IF(%1 AND B.Digitado, B.Viagem_KmPercurso, NULL)) OVER (%2) AS PrimeiroDigitado_Km,
-       MAX(IF(%1 AND B.Digitado, B.Viagem_KmPercurso, NULL)) OVER (%2) AS UltimoDigitado_Km,
-       LAG(B.Digitado) OVER (%2 %3) AS Anterior_Digitado,
-       LEAD(B.Seccionamento_Id) OVER (%2 %3) AS ProxParada_Id,
-       LEAD(B.Seccionamento_Nome) OVER (%2 %3) AS ProxParada_Nome,
-       LEAD(B.ViagemItem_Id) OVER (%2 %3) AS ProxParada_ViagemItem_Id,
-       LEAD(B.TempoTotal) OVER (%2 %3) AS ProxParada_TempoTotal,
-       LEAD(B.DigChegada) OVER (%2 %3) AS ProxParada_DigChegada
-  FROM (%4) AS B)")
-                                 .arg(regular, porViagem, ordem, base);
-    // Level 3: the planned local moments and the vehicle. Its LIMIT keeps it a table of its own,
-    // so that the levels above, which read each moment several times, never compute it again.
-    const QString momentos =
-        QStringLiteral(R"(
+       %4 AS SeccOrigem_KmPercurso,
+       %5 AS SeccDestino_KmPercurso,
+       %6 AS PrimeiroDigitado_Km,
+       %7 AS UltimoDigitado_Km,
+       LAG(B.Digitado) OVER (%1 %2) AS Anterior_Digitado,
+       LEAD(B.Seccionamento_Id) OVER (%1 %2) AS ProxParada_Id,
+       LEAD(B.Seccionamento_Nome) OVER (%1 %2) AS ProxParada_Nome,
+       LEAD(B.ViagemItem_Id) OVER (%1 %2) AS ProxParada_ViagemItem_Id,
+       LEAD(B.TempoTotal) OVER (%1 %2) AS ProxParada_TempoTotal,
+       LEAD(B.DigChegada) OVER (%1 %2) AS ProxParada_DigChegada,
+       LEAD(B.PrevDataHoraChegada) OVER (%1 %2) AS ProxParada_PrevDataHoraChegada
+  FROM (%3) AS B)")
+                                 .arg(porViagem, ordem, base, extremo(regular, false), extremo(regular, true),
+                                      extremo(digitado, false), extremo(digitado, true));
+    // Level 3: the vehicle the trip leaves each stop with. Its LIMIT keeps it a table of its own,
+    // so that the levels above never run its subquery again.
+    const QString momentos = QStringLiteral(R"(
 SELECT V.*,
-       TIMESTAMPADD(MINUTE, V.PrevTempoParada, V.PrevDataHoraChegadaPadrao) AS PrevDataHoraSaidaPadrao,
-       %1 AS PrevDataHoraChegada,
-       %2 AS PrevDataHoraSaida,
-       IF(V.ProxParada_Id IS NULL, NULL, %3) AS ProxParada_PrevDataHoraChegada,
        IF(V.ProxParada_Id IS NULL, NULL,
           (SELECT Veiculo.Terceirizado
              FROM ViagemVeiculo
@@ -97,15 +132,9 @@ SELECT V.*,
               AND NOT EXISTS(SELECT 1 FROM ViagemVeiculoCancel
                               WHERE ViagemVeiculoCancel.ViagemVeiculo_Id = ViagemVeiculo.Id)
             ORDER BY VI.TempoTotal DESC, ViagemVeiculo.Id DESC LIMIT 1)) AS VeiculoSaida_Terceirizado
-  FROM (%4) AS V
+  FROM (%1) AS V
  LIMIT 18446744073709551615)")
-            .arg(
-                tv::Local(QStringLiteral("V.Seccionamento_Id"), QStringLiteral("V.PrevDataHoraChegadaPadrao")),
-                tv::Local(QStringLiteral("V.Seccionamento_Id"), QStringLiteral("TIMESTAMPADD(MINUTE, V.PrevTempoParada,"
-                                                                               " V.PrevDataHoraChegadaPadrao)")),
-                tv::Local(QStringLiteral("V.ProxParada_Id"),
-                          QStringLiteral("TIMESTAMPADD(MINUTE, V.ProxParada_TempoTotal, V.Viagem_BasePadrao)")),
-                vizinhos);
+                                 .arg(vizinhos);
     const QString realizado =
         QStringLiteral(R"(
 SELECT M.*, IFNULL(M.DigChegada, M.PrevDataHoraChegada) AS RealDataHoraChegada,
