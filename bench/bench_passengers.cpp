@@ -249,7 +249,7 @@ bool PrepararPorTipo()
     for (const std::string& c : sqlExecutado([] { PorTipo(); }))
         if (c.find("AS TipoPassagem") != std::string::npos)
             s = c;
-    const std::size_t inicio = s.find("LEFT JOIN (SELECT Trecho.CodEmb");
+    const std::size_t inicio = s.find("LEFT JOIN (SELECT Passagem.CodEmb");
     const std::size_t fim = s.find(") AS F", inicio);
     if (inicio == std::string::npos || fim == std::string::npos) {
         std::fprintf(stderr, "type summary: no fare table in %s\n", s.c_str());

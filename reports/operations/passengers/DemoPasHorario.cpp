@@ -787,9 +787,10 @@ std::unique_ptr<TKyZReadOnlyQuery> AbrirPassagensPorTipo(SqlConnection& Conexao,
                                                          const QString& Sentido, TDateTime HoraSaida,
                                                          TDateTime DataInicial, TDateTime DataFinal)
 {
-    // The fare of a stretch, category and travel date read once for all its tickets. The vehicle
-    // type of the category is joined where the stretches are grouped: as a subquery beside the fare
-    // the server, on a year's volume, pushed it where the stretch's columns are unknown and failed.
+    // The fare of a stretch, category and travel date computed once for all its tickets, in the
+    // grouped table the server materialises (a plain table over the groups was merged into the
+    // outer select, which then computed the fare twice per ticket), with the category's vehicle
+    // type joined there (as a subquery the server moved it where the stretch is unknown).
     const QString sql = QStringLiteral(R"(SELECT )")
                         + SqlNomeTipoPassagem(NomesTipoPassagem, QStringLiteral("T.Cortesia"),
                                               QStringLiteral("T.TipoBilh"), QStringLiteral("T.Tarifa"))
@@ -822,18 +823,16 @@ std::unique_ptr<TKyZReadOnlyQuery> AbrirPassagensPorTipo(SqlConnection& Conexao,
            AND Passagem.SitBilh = 'N' AND Passagem.TipoBilh NOT IN ('04', '08', '13', '24', '25', '27')
            AND )") + QString::fromLatin1(SqlPassagemContada)
                         + QStringLiteral(R"() AS T
-  LEFT JOIN (SELECT Trecho.CodEmb, Trecho.Desemb, Trecho.Categ, Trecho.Viagem,
-                    Func_ConsTarifa(:Linha, Trecho.CodEmb, Trecho.Desemb, Trecho.CodEmb, Trecho.Desemb,
-                                    Trecho.TipoVeiculo_Id, Trecho.Viagem, TRUE, TRUE, TRUE, FALSE, TRUE, FALSE)
+  LEFT JOIN (SELECT Passagem.CodEmb, Passagem.Desemb, Passagem.Categ, Passagem.Viagem,
+                    Func_ConsTarifa(:Linha, Passagem.CodEmb, Passagem.Desemb, Passagem.CodEmb, Passagem.Desemb,
+                                    MIN(TipoVeiculo.Id), Passagem.Viagem, TRUE, TRUE, TRUE, FALSE, TRUE, FALSE)
                       AS TarifaMaxima
-               FROM (SELECT Passagem.CodEmb, Passagem.Desemb, Passagem.Categ, Passagem.Viagem,
-                            MIN(TipoVeiculo.Id) AS TipoVeiculo_Id
-                       FROM RoDaz.MVDQA50 AS Passagem
-                       LEFT JOIN TipoVeiculo ON TipoVeiculo.CategoriaZVD = Passagem.Categ
-                      WHERE Passagem.CodLin = :Linha AND Passagem.Sentido = :Sentido
-                        AND Passagem.Saida BETWEEN :DataInicial AND :DataFinal AND Passagem.HorInic = :Hora
-                        AND Passagem.SitBilh = 'N'
-                      GROUP BY Passagem.CodEmb, Passagem.Desemb, Passagem.Categ, Passagem.Viagem) AS Trecho) AS F
+               FROM RoDaz.MVDQA50 AS Passagem
+               LEFT JOIN TipoVeiculo ON TipoVeiculo.CategoriaZVD = Passagem.Categ
+              WHERE Passagem.CodLin = :Linha AND Passagem.Sentido = :Sentido
+                AND Passagem.Saida BETWEEN :DataInicial AND :DataFinal AND Passagem.HorInic = :Hora
+                AND Passagem.SitBilh = 'N'
+              GROUP BY Passagem.CodEmb, Passagem.Desemb, Passagem.Categ, Passagem.Viagem) AS F
          ON F.CodEmb <=> T.CodEmb AND F.Desemb <=> T.Desemb AND F.Categ <=> T.Categ AND F.Viagem <=> T.Viagem
  GROUP BY TipoPassagem
  ORDER BY TipoPassagem)");
