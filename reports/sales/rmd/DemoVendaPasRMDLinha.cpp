@@ -10,6 +10,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 const std::vector<TKyCampoMemoria> CamposRMD = {
@@ -70,9 +72,25 @@ void ProcessarDemoVendaPasRMDLinha(TKyClientDataSet& Demo, SqlConnection& Conexa
         w << QStringLiteral("UF.Sigla = :UF");
         b.push_back({"UF", P.UF_Sigla});
     }
-    // The items of the RMDs first; then, per item, its numbers zero-filled to ten digits as one
-    // range of the ticket key (company, model, series, number), each ticket with its trip date
-    // counted once per item that declares it.
+    // Whether any item matches at all, tickets or not, and the widest range of numbers among them.
+    const QString itens = QStringLiteral(R"(SELECT COUNT(*),
+       IFNULL(MAX(CAST(RMDItem.NumeroFinal AS SIGNED) - CAST(RMDItem.NumeroInicial AS SIGNED)), 0)
+  FROM RMD
+  JOIN RMDItem ON RMDItem.RMD_Id = RMD.Id
+  JOIN Seccionamento AS Agencia ON Agencia.Id = RMD.Seccionamento_Id_Agencia
+  JOIN Localidade ON Localidade.Id = Agencia.Localidade_Id
+  JOIN UF ON UF.Id = Localidade.UF_Id
+  JOIN Pessoa AS Empresa ON Empresa.Id = RMD.Pessoa_Id_Empresa
+  JOIN PessoaEmpresa ON PessoaEmpresa.Pessoa_Id = Empresa.Id
+ WHERE )") + w.join(QStringLiteral("\n   AND "));
+    auto contagem = KyOpenQuery(Conexao, itens, b);
+    if (contagem->FieldAt(0).AsInteger() == 0)
+        throw Exception(QStringLiteral("Nenhum registro encontrado."));
+    const long long faixa = std::max<long long>(0, contagem->FieldAt(1).AsInt64());
+    // The items of the RMDs first; then each number an item declares, zero-filled to ten digits,
+    // looked up by the whole ticket key (company, model, series, number): a range of numbers
+    // compared against the key read the ticket table whole at the operator's volume. Each ticket
+    // with its trip date counts once per item that declares it.
     const QString sql = QStringLiteral(R"(SELECT STRAIGHT_JOIN Passagem.CodLin AS Linha_Codigo, COUNT(*) AS QtdPassagem,
        SUM(IFNULL(Passagem.Tarifa, 0)) AS Tarifa, SUM(IFNULL(Passagem.Seguro, 0)) AS Seguro,
        SUM(IFNULL(Passagem.Balsa, 0)) AS Balsa, SUM(IFNULL(Passagem.Pedagio, 0)) AS Pedagio,
@@ -84,26 +102,17 @@ void ProcessarDemoVendaPasRMDLinha(TKyClientDataSet& Demo, SqlConnection& Conexa
   JOIN UF ON UF.Id = Localidade.UF_Id
   JOIN Pessoa AS Empresa ON Empresa.Id = RMD.Pessoa_Id_Empresa
   JOIN PessoaEmpresa ON PessoaEmpresa.Pessoa_Id = Empresa.Id
+  JOIN seq_0_to_%1 AS Numero
+       ON Numero.seq <= CAST(RMDItem.NumeroFinal AS SIGNED) - CAST(RMDItem.NumeroInicial AS SIGNED)
+      AND CAST(RMDItem.NumeroInicial AS UNSIGNED) + Numero.seq <= 9999999999
   JOIN RoDaz.MVDQA50 AS Passagem ON Passagem.Codigo = PessoaEmpresa.Codigo
        AND Passagem.Modelo = LPAD(RMDItem.Modelo, 10, ' ') AND Passagem.Serie = LPAD(RMDItem.Serie, 5, ' ')
-       AND Passagem.Bilhete BETWEEN LPAD(CAST(RMDItem.NumeroInicial AS UNSIGNED), 10, '0')
-                                AND LPAD(CAST(RMDItem.NumeroFinal AS UNSIGNED), 10, '0')
- WHERE )") + w.join(QStringLiteral("\n   AND "))
-                        + QStringLiteral(R"(
+       AND Passagem.Bilhete = LPAD(CAST(RMDItem.NumeroInicial AS UNSIGNED) + Numero.seq, 10, '0')
+ WHERE )")
+                            .arg(faixa)
+                        + w.join(QStringLiteral("\n   AND ")) + QStringLiteral(R"(
    AND Passagem.Bilhete REGEXP '^[0-9]{10}$' AND Passagem.Viagem IS NOT NULL
  GROUP BY Passagem.CodLin)");
-    // Whether any item matches at all, tickets or not.
-    const QString itens = QStringLiteral(R"(SELECT COUNT(*)
-  FROM RMD
-  JOIN RMDItem ON RMDItem.RMD_Id = RMD.Id
-  JOIN Seccionamento AS Agencia ON Agencia.Id = RMD.Seccionamento_Id_Agencia
-  JOIN Localidade ON Localidade.Id = Agencia.Localidade_Id
-  JOIN UF ON UF.Id = Localidade.UF_Id
-  JOIN Pessoa AS Empresa ON Empresa.Id = RMD.Pessoa_Id_Empresa
-  JOIN PessoaEmpresa ON PessoaEmpresa.Pessoa_Id = Empresa.Id
- WHERE )") + w.join(QStringLiteral("\n   AND "));
-    if (KyScalar(Conexao, itens, b).toInt() == 0)
-        throw Exception(QStringLiteral("Nenhum registro encontrado."));
     std::vector<std::vector<Variant>> linhas;
     auto q = KyOpenQuery(Conexao, sql, b);
     for (q->First(); !q->Eof(); q->Next()) {
