@@ -36,6 +36,9 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QSet>
+
+#include <cstdlib>
 
 #include "tempos_apoio.h"
 
@@ -764,6 +767,69 @@ SELECT X.Viagem_Id, CONCAT(X.Nome, ' x ', IFNULL((SELECT S.Nome FROM ViagemItem 
         << janelas.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(janelas.contains(QString::number(x) + QStringLiteral(" ORIGEM x DESTINO 0")))
         << "the inactive stop is passed over";
+}
+
+TEST_F(Trechos, MomentosDescricaoESituacaoIguaisAsRotinasComOutroFusoEHorarioDeVerao)
+{
+    // The last stop an hour behind, the middle one in a summer period an hour ahead; a second trip
+    // cancelled and a third in a situation no flag lets in.
+    Exec(QStringLiteral("INSERT INTO Localidade (Id, Nome, UF_Id, FusoHorario) VALUES (1, 'ZZ OESTE', 1, -60),"
+                        " (2, 'ZZ VERAO', 1, 0)"));
+    Exec(QStringLiteral("UPDATE Seccionamento SET Localidade_Id = 1 WHERE Id = 3"));
+    Exec(QStringLiteral("UPDATE Seccionamento SET Localidade_Id = 2 WHERE Id = 2"));
+    Exec(QStringLiteral("INSERT INTO HorarioVerao (Id, Descricao, DataInicial, HoraInicial, DataFinal, HoraFinal,"
+                        " DiferencaFuso) VALUES (1, 'VERAO', '2025-03-01', '00:00', '2025-03-31', '23:59', 60)"));
+    Exec(QStringLiteral("INSERT INTO HorarioVeraoLocalidade (HorarioVerao_Id, Localidade_Id) VALUES (1, 2)"));
+    const int cancelada = Viagem(1, 4), outra = Viagem(1, 5);
+    Exec(QStringLiteral("INSERT INTO ViagemSituacao (Viagem_Id, Situacao, DataSituacao) VALUES (:A, 'Cancelada',"
+                        " CURDATE()), (:B, 'Outra', CURDATE())"),
+         {{"A", cancelada}, {"B", outra}});
+    const auto viagens = [](const TOpcoesTrechos& o) {
+        SqlBinds b;
+        auto q = KyOpenQuery(C(), MontarSQLTrechos(o, 0, b), b);
+        QSet<int> r;
+        for (q->First(); !q->Eof(); q->Next())
+            r << q->FieldByName("Viagem_Id").AsInteger();
+        return r;
+    };
+    TOpcoesTrechos o = Opcoes();
+    EXPECT_EQ(viagens(o), QSet<int>{v});
+    o.Cancelada = o.Bloqueada = o.Concluida = true;
+    EXPECT_EQ(viagens(o), (QSet<int>{v, cancelada})) << "no flag lets in another situation";
+
+    SqlBinds b;
+    auto q = KyOpenQuery(C(),
+                         QStringLiteral(R"(
+SELECT X.Seccionamento_Codigo, X.P_Chegada, X.P_Saida, X.P_M_Percurso, X.Viagem_Descricao,
+       Func_ViagemPrevChegada(X.Viagem_Id, S.Id, I.TempoTotal) AS Chegada,
+       Func_ViagemPrevSaida(X.Viagem_Id, S.Id, I.TempoTotal, I.TempoParada) AS Saida,
+       Func_ViagemDescricao(X.Viagem_Id) AS Descricao
+  FROM ()") + MontarSQLTrechos(Opcoes(), v, b)
+                             + QStringLiteral(R"() AS X
+  JOIN Seccionamento AS S ON S.Codigo = X.Seccionamento_Codigo
+  JOIN ComplementoRota AS CR ON CR.Seccionamento_Id = S.Id
+  JOIN ViagemItem AS I ON I.Viagem_Id = X.Viagem_Id AND I.ComplementoRota_Id = CR.Id
+ ORDER BY X.Viagem_KmPercurso)"),
+                         b);
+    const auto t = [&](const char* f) { return q->FieldByName(QLatin1String(f)).AsDateTime(); };
+    QStringList r;
+    TDateTime saidaAnterior;
+    int percursoAnterior = -1;
+    for (q->First(); !q->Eof(); q->Next()) {
+        const QString codigo = q->FieldByName("Seccionamento_Codigo").AsString();
+        EXPECT_EQ(t("P_Chegada"), t("Chegada")) << qPrintable(codigo);
+        EXPECT_EQ(t("P_Saida"), t("Saida")) << qPrintable(codigo);
+        EXPECT_EQ(q->FieldByName("Viagem_Descricao").AsString(), q->FieldByName("Descricao").AsString());
+        // The run from the stop before ends at this stop's planned local arrival.
+        if (percursoAnterior >= 0) {
+            EXPECT_EQ(percursoAnterior, std::abs(tv::MinutosEntre(saidaAnterior, t("Chegada")))) << qPrintable(codigo);
+        }
+        saidaAnterior = t("Saida");
+        percursoAnterior = q->FieldByName("P_M_Percurso").AsInteger();
+        r << codigo + QLatin1Char(' ') + t("P_Chegada").toQDateTime().toString(QStringLiteral("hh:mm"));
+    }
+    EXPECT_EQ(r.size(), 4) << r.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(percursoAnterior, 0) << "the last stop runs nowhere";
 }
 
 TEST_F(Trechos, DesempenhoPorHorarioComPendenciasEMensagens)
