@@ -27,17 +27,6 @@ constexpr int Grupos = 10;
 constexpr int ItensRmd = 5000;
 constexpr int NumerosPorItem = 40;
 
-// Statements over every ticket run in slices of Id, so none outlasts the connection's read timeout
-// on a loaded machine.
-QStringList EmFatias(const QString& Sql, int Total)
-{
-    constexpr int Fatia = 100000;
-    QStringList r;
-    for (int de = 1; de <= Total; de += Fatia)
-        r << Sql.arg(de).arg(de + Fatia - 1);
-    return r;
-}
-
 // The second year, the further agencies, the groups and the RMDs over what GerarVendas wrote.
 void GerarDoisAnos()
 {
@@ -50,24 +39,27 @@ void GerarDoisAnos()
             .arg(Agencias + 1)
             .arg(AgenciasTotal),
     };
+    // The tickets' ids have gaps (each sliced insert reserves its ids ahead), so the slices run over
+    // twice the tickets and the year before is numbered after the highest id, @Maior.
+    constexpr int Ids = 2 * Passagens;
     sql << EmFatias(QStringLiteral("UPDATE RoDaz.MVDQA50 SET CodAgExt = LPAD(101 + Id % %1, 4, '0')"
-                                   " WHERE Id BETWEEN %2 AND %3")
+                                   " WHERE Id BETWEEN :De AND :Ate")
                         .arg(AgenciasTotal),
-                    Passagens);
+                    Ids);
     // The year before: every ticket again, a year earlier, under a number of its own.
+    sql << QStringLiteral("SET @Maior = (SELECT MAX(Id) FROM RoDaz.MVDQA50)");
     sql << QStringLiteral("CREATE TEMPORARY TABLE AnoAnterior LIKE RoDaz.MVDQA50");
-    sql << EmFatias(QStringLiteral("INSERT INTO AnoAnterior SELECT * FROM RoDaz.MVDQA50 WHERE Id BETWEEN %1 AND %2"),
-                    Passagens);
+    sql << EmFatias(QStringLiteral("INSERT INTO AnoAnterior SELECT * FROM RoDaz.MVDQA50 WHERE Id BETWEEN :De AND :Ate"),
+                    Ids);
     sql << EmFatias(
-        QStringLiteral("UPDATE AnoAnterior SET Id = Id + %1, Bilhete = LPAD(Id, 10, '0'),"
+        QStringLiteral("UPDATE AnoAnterior SET Id = Id + @Maior, Bilhete = LPAD(Id, 10, '0'),"
                        " Venda = DATE_SUB(Venda, INTERVAL 1 YEAR), Saida = DATE_SUB(Saida, INTERVAL 1 YEAR),"
-                       " Viagem = DATE_SUB(Viagem, INTERVAL 1 YEAR) WHERE Id BETWEEN %2 AND %3")
-            .arg(Passagens),
-        Passagens);
-    sql << EmFatias(QStringLiteral("INSERT INTO RoDaz.MVDQA50 SELECT * FROM AnoAnterior WHERE Id BETWEEN %1 + %2 AND"
-                                   " %1 + %3")
-                        .arg(Passagens),
-                    Passagens);
+                       " Viagem = DATE_SUB(Viagem, INTERVAL 1 YEAR) WHERE Id BETWEEN :De AND :Ate"
+                       " AND Id <= @Maior"),
+        Ids);
+    sql << EmFatias(QStringLiteral("INSERT INTO RoDaz.MVDQA50 SELECT * FROM AnoAnterior WHERE Id BETWEEN @Maior + :De"
+                                   " AND @Maior + :Ate"),
+                    Ids);
     sql << QStringList{
         QStringLiteral("DROP TEMPORARY TABLE AnoAnterior"),
         QStringLiteral("INSERT INTO GrupoLinha (Id, Descricao, Pessoa_Id) SELECT seq, CONCAT('GRUPO ', seq), 1"
