@@ -150,3 +150,14 @@ CROSS JOIN (SELECT 'mniDemonstrativodereceitastransportadas' AS ObjName) AS o
 WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
+
+-- The agency listing, the electronic boarding tickets, the insurance sales and the LGPD deletions
+-- for the administrator and the ticket office.
+INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
+SELECT u.IdUser, 'VRNQ', o.ObjName
+FROM qbx.Usuarios u
+CROSS JOIN (SELECT 'mniConsultaAgencia' AS ObjName UNION ALL SELECT 'mniRelTicketEmbarqueEletronico'
+            UNION ALL SELECT 'mniDemoVendaSeguroViagem' UNION ALL SELECT 'mniRelCadastroExcluidoLGPD') AS o
+WHERE u.IdUser IN (1, 2)
+  AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
+                  WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);

@@ -11,3 +11,5 @@ CREATE DATABASE IF NOT EXISTS IntegracaoTotvs CHARACTER SET utf8mb4 COLLATE utf8
 CREATE DATABASE IF NOT EXISTS KyCred CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci;
 -- The partner account platform's own tables (its NFS-e headers).
 CREATE DATABASE IF NOT EXISTS Orvita CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci;
+-- The electronic boarding service's tables (its boarding-fee tickets).
+CREATE DATABASE IF NOT EXISTS Embarque_Eletronico CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci;

@@ -691,6 +691,12 @@ CREATE TABLE IF NOT EXISTS qbx.PessoaSituacao (
     KEY IX_PessoaSituacao_Pessoa (Pessoa_Id, Id)
 ) ENGINE=InnoDB;
 
+-- The system through which a situation was set (the deleting systems write it with "Excluído"),
+-- and the key the deletions report reads a period by.
+ALTER TABLE qbx.PessoaSituacao
+    ADD COLUMN IF NOT EXISTS Sistema VARCHAR(50) NULL,
+    ADD KEY IF NOT EXISTS IX_PessoaSituacao_Situacao (Situacao, DataSituacao);
+
 -- Codigo holds digits only; TAR is the company's TAR code.
 ALTER TABLE qbx.PessoaEmpresa
     ADD COLUMN IF NOT EXISTS TAR VARCHAR(20) NULL;

@@ -1249,6 +1249,15 @@ CREATE TABLE IF NOT EXISTS qbx.SeguroViagemPassagemCancelamento (
     KEY IX_SeguroViagemPassagemCancelamento_Seguro (SeguroViagemPassagem_Id)
 ) ENGINE=InnoDB;
 
+-- The insurer and the policy's own ticket number, and the registration keys the insurance sales
+-- statement reads a period by.
+ALTER TABLE qbx.SeguroViagemPassagem
+    ADD COLUMN IF NOT EXISTS Seguradora VARCHAR(35) NULL,
+    ADD COLUMN IF NOT EXISTS Bilhete VARCHAR(20) NULL,
+    ADD KEY IF NOT EXISTS IX_SeguroViagemPassagem_Registro (DataHoraRegistro);
+ALTER TABLE qbx.SeguroViagemPassagemCancelamento
+    ADD KEY IF NOT EXISTS IX_SeguroViagemPassagemCancelamento_Registro (DataHoraRegistro);
+
 -- A ticket that the point of sale has rebooked once: the transfer and the unmarking refuse it (or
 -- warn, with the right) before moving it again.
 CREATE TABLE IF NOT EXISTS qbx.VendaRemarcacao (

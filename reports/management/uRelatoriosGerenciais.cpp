@@ -2,6 +2,7 @@
 
 #include "uAbridores.h"
 #include "uDemoReceitaTransportada.h"
+#include "uRelListagemAgencias.h"
 #include "uRelPassagemDesconto.h"
 #include "uRelPassagemIdoso.h"
 #include "uRelPassagemIdosoItinerario.h"
@@ -20,4 +21,5 @@ void RegistrarRelatoriosGerenciais()
     RegistrarAbridor(QStringLiteral("ExibirRelPassagemPorEstados"), [] { ExibirRelPassagemPorEstados(); });
     RegistrarAbridor(QStringLiteral("ExibirRelPassagemIdosoItinerario"), [] { ExibirRelPassagemIdosoItinerario(); });
     RegistrarAbridor(QStringLiteral("ExibirDemoReceitaTransportada"), [] { ExibirDemoReceitaTransportada(); });
+    RegistrarAbridor(QStringLiteral("ExibirRelListagemAgencias"), [] { ExibirRelListagemAgencias(); });
 }
