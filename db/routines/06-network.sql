@@ -167,38 +167,34 @@ BEGIN
     DECLARE vData DATE DEFAULT IFNULL(pData, CURRENT_DATE);
     DECLARE vKmInicial DECIMAL(12,2);
     DECLARE vKmFinal DECIMAL(12,2);
-    DECLARE vIndice DECIMAL(15,6);
-    -- Small statements the server plans at once: the toll query calls this for every itinerary.
-    -- The boarding section at its first place on the line in that direction, the alighting one at
-    -- its first place after it.
-    SELECT MIN(LinhaKmTempo.KmPercurso) INTO vKmInicial
-      FROM qbx.Seccionamento
-      JOIN qbx.ComplementoRota ON ComplementoRota.Seccionamento_Id = Seccionamento.Id
-      JOIN qbx.ItinerarioLinhaRota ON ItinerarioLinhaRota.Rota_Id = ComplementoRota.Rota_Id
-           AND ItinerarioLinhaRota.Linha_Id = pLinha_Id
-      JOIN qbx.LinhaKmTempo ON LinhaKmTempo.ItinerarioLinhaRota_Id = ItinerarioLinhaRota.Id
-           AND LinhaKmTempo.Sentido = pSentido AND LinhaKmTempo.ComplementoRota_Id = ComplementoRota.Id
-     WHERE Seccionamento.Codigo = pInicial_Codigo;
-    IF vKmInicial IS NULL THEN
-        RETURN NULL;
-    END IF;
-    SELECT MIN(LinhaKmTempo.KmPercurso) INTO vKmFinal
-      FROM qbx.Seccionamento
-      JOIN qbx.ComplementoRota ON ComplementoRota.Seccionamento_Id = Seccionamento.Id
-      JOIN qbx.ItinerarioLinhaRota ON ItinerarioLinhaRota.Rota_Id = ComplementoRota.Rota_Id
-           AND ItinerarioLinhaRota.Linha_Id = pLinha_Id
-      JOIN qbx.LinhaKmTempo ON LinhaKmTempo.ItinerarioLinhaRota_Id = ItinerarioLinhaRota.Id
-           AND LinhaKmTempo.Sentido = pSentido AND LinhaKmTempo.ComplementoRota_Id = ComplementoRota.Id
-     WHERE Seccionamento.Codigo = pFinal_Codigo AND LinhaKmTempo.KmPercurso > vKmInicial;
+    -- Two statements, each planned again at every call: the toll query and the fare look-up call this
+    -- for every itinerary. The boarding section at its first place on the line in that direction
+    -- and the alighting one at its first place after it, as the first pair of places in that
+    -- order: a place after any of the boarding section's places is after its first.
+    SELECT MIN(Embarque.KmPercurso), MIN(Desembarque.KmPercurso) INTO vKmInicial, vKmFinal
+      FROM qbx.Seccionamento AS SeccEmbarque
+      JOIN qbx.ComplementoRota AS ComplEmbarque ON ComplEmbarque.Seccionamento_Id = SeccEmbarque.Id
+      JOIN qbx.ItinerarioLinhaRota AS RotaEmbarque ON RotaEmbarque.Rota_Id = ComplEmbarque.Rota_Id
+           AND RotaEmbarque.Linha_Id = pLinha_Id
+      JOIN qbx.LinhaKmTempo AS Embarque ON Embarque.ItinerarioLinhaRota_Id = RotaEmbarque.Id
+           AND Embarque.Sentido = pSentido AND Embarque.ComplementoRota_Id = ComplEmbarque.Id
+      JOIN qbx.Seccionamento AS SeccDesembarque ON SeccDesembarque.Codigo = pFinal_Codigo
+      JOIN qbx.ComplementoRota AS ComplDesembarque ON ComplDesembarque.Seccionamento_Id = SeccDesembarque.Id
+      JOIN qbx.ItinerarioLinhaRota AS RotaDesembarque ON RotaDesembarque.Rota_Id = ComplDesembarque.Rota_Id
+           AND RotaDesembarque.Linha_Id = pLinha_Id
+      JOIN qbx.LinhaKmTempo AS Desembarque ON Desembarque.ItinerarioLinhaRota_Id = RotaDesembarque.Id
+           AND Desembarque.Sentido = pSentido AND Desembarque.ComplementoRota_Id = ComplDesembarque.Id
+           AND Desembarque.KmPercurso > Embarque.KmPercurso
+     WHERE SeccEmbarque.Codigo = pInicial_Codigo;
     IF vKmFinal IS NULL THEN
         RETURN NULL;
     END IF;
-    SELECT IF(PoderConcedente.PedagioIndice > 0, PoderConcedente.PedagioIndice, 1) INTO vIndice
-      FROM qbx.Linha
-      LEFT JOIN qbx.PoderConcedente ON PoderConcedente.Id = Linha.PoderConcedente_Id
-     WHERE Linha.Id = pLinha_Id;
     RETURN (
-        SELECT ROUND(IFNULL(SUM(IF(pSentido = 'Volta', Valor.ValorVolta, Valor.ValorIda)), 0) * IFNULL(vIndice, 1), 2)
+        SELECT ROUND(IFNULL(SUM(IF(pSentido = 'Volta', Valor.ValorVolta, Valor.ValorIda)), 0)
+                     * IFNULL((SELECT IF(PoderConcedente.PedagioIndice > 0, PoderConcedente.PedagioIndice, 1)
+                                 FROM qbx.Linha
+                                 LEFT JOIN qbx.PoderConcedente ON PoderConcedente.Id = Linha.PoderConcedente_Id
+                                WHERE Linha.Id = pLinha_Id), 1), 2)
           FROM qbx.LinhaPracaPedagio
           JOIN qbx.LinhaPracaPedagioItem ON LinhaPracaPedagioItem.LinhaPracaPedagio_Id = LinhaPracaPedagio.Id
           JOIN qbx.PracaPedagioItem AS Valor ON Valor.Id = (

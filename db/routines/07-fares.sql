@@ -209,16 +209,23 @@ BEGIN
     -- A look-up that finds nothing leaves its variables NULL.
     DECLARE CONTINUE HANDLER FOR NOT FOUND BEGIN END;
     consulta: BEGIN
-        -- The codes and the line's resource for the four sections (either way) in one statement:
-        -- each statement of a routine costs more than the rows it reads.
-        SELECT Linha.Id, Origem.Id, Destino.Id, Embarque.Id, Desembarque.Id, LinhaRecurso.Id, LinhaRecurso.TipoTarifa
-          INTO vLinha_Id, vOrigem_Id, vDestino_Id, vEmbarque_Id, vDesembarque_Id, vRecurso_Id, vRecursoTipo
+        -- The codes, the line's resource for the four sections (either way) and the line's itinerary
+        -- of the boarding and alighting sections (outbound first) in one statement: each statement
+        -- of a routine costs more than the rows it reads, the server planning it again at each call.
+        SELECT Linha.Id, Origem.Id, Destino.Id, Embarque.Id, Desembarque.Id, LinhaRecurso.Id, LinhaRecurso.TipoTarifa,
+               IFNULL(TrechoIda.Id, TrechoVolta.Id), TrechoIda.Id IS NOT NULL
+          INTO vLinha_Id, vOrigem_Id, vDestino_Id, vEmbarque_Id, vDesembarque_Id, vRecurso_Id, vRecursoTipo, vTrecho_Id,
+               vTrechoIda
           FROM (SELECT 1) AS Um
           LEFT JOIN qbx.Linha ON Linha.Codigo = pLinha
           LEFT JOIN qbx.Seccionamento AS Origem ON Origem.Codigo = pOrigem
           LEFT JOIN qbx.Seccionamento AS Destino ON Destino.Codigo = pDestino
           LEFT JOIN qbx.Seccionamento AS Embarque ON Embarque.Codigo = pEmbarque
           LEFT JOIN qbx.Seccionamento AS Desembarque ON Desembarque.Codigo = pDesembarque
+          LEFT JOIN qbx.ItinerarioLinha AS TrechoIda ON TrechoIda.Linha_Id = Linha.Id
+               AND TrechoIda.SeccionamentoInicial_Id = Embarque.Id AND TrechoIda.SeccionamentoFinal_Id = Desembarque.Id
+          LEFT JOIN qbx.ItinerarioLinha AS TrechoVolta ON TrechoVolta.Linha_Id = Linha.Id
+               AND TrechoVolta.SeccionamentoInicial_Id = Desembarque.Id AND TrechoVolta.SeccionamentoFinal_Id = Embarque.Id
           LEFT JOIN qbx.LinhaRecurso ON LinhaRecurso.Linha_Id = Linha.Id AND LinhaRecurso.Ativo = 1
                AND ((LinhaRecurso.Seccionamento_Id_Origem = Origem.Id AND LinhaRecurso.Seccionamento_Id_Destino = Destino.Id
                      AND LinhaRecurso.Seccionamento_Id_Embarque = Embarque.Id
@@ -236,7 +243,10 @@ BEGIN
             SET vDe = pOrigem, vPara = pDestino;
             CALL qbx.Proc_ItinerarioTarifa(vLinha_Id, vOrigem_Id, vDestino_Id, pBuscarLinhaEstadual, vItinerario_Id, vIda,
                                            vTarifaLinha_Id);
+        ELSEIF vTrecho_Id IS NOT NULL THEN
+            SET vItinerario_Id = vTrecho_Id, vIda = vTrechoIda, vTarifaLinha_Id = vLinha_Id;
         ELSE
+            -- Not on the line itself: the state lines, when asked.
             CALL qbx.Proc_ItinerarioTarifa(vLinha_Id, vEmbarque_Id, vDesembarque_Id, pBuscarLinhaEstadual, vItinerario_Id,
                                            vIda, vTarifaLinha_Id);
         END IF;
@@ -245,30 +255,57 @@ BEGIN
                                    ' da linha ', pLinha, '.');
             LEAVE consulta;
         END IF;
-        -- The validity, the prefix and the computed fare with both fares' inputs in one read of the
-        -- view; the validity and the prefix apart only to say which one is missing.
-        SELECT ViewTarifaItinerario.PoderConcedente_Id, ViewTarifaItinerario.VigenciaTarifa_Id,
-               ViewTarifaItinerario.PrefixoLinha_Id, ViewTarifaItinerario.TarifaCalculada,
-               ViewTarifaItinerario.TarifaManual, ViewTarifaItinerario.TarifaManualReferencial,
-               ViewTarifaItinerario.AliquotaICMS, ViewTarifaItinerario.Arredonda, ViewTarifaItinerario.TarifaMinima
+        -- The validity, the prefix, the computed fare with both fares' inputs, the kilometres and the
+        -- add-ons of the direction (those of insurance kinds apart) in one statement, read from the
+        -- tables the fare view reads for this one row: the itinerary's line and authority, the ICMS
+        -- state of the line or else of the section the direction leaves from, the computed fare as
+        -- Func_TarifaCalculada sums it. The validity and the prefix apart only to say which one is
+        -- missing.
+        SELECT Linha.PoderConcedente_Id, VigenciaTarifa.Id, PrefixoLinha.Id,
+               (SELECT IFNULL(SUM(KmPisoTrecho.Km * IFNULL(CoeficienteTarifario.Valor, 0)), 0)
+                  FROM qbx.KmPisoTrecho
+                  LEFT JOIN qbx.CoeficienteTarifario ON CoeficienteTarifario.VigenciaTarifa_Id = VigenciaTarifa.Id
+                       AND CoeficienteTarifario.VeiculoPoderConcedente_Id = PrefixoLinha.VeiculoPoderConcedente_Id
+                       AND CoeficienteTarifario.PisoPoderConcedente_Id = KmPisoTrecho.PisoPoderConcedente_Id
+                 WHERE KmPisoTrecho.ItinerarioLinha_Id = ItinerarioLinha.Id),
+               IFNULL(IF(vIda = 1, TarifaManual.ValorIda, TarifaManual.ValorVolta), 0),
+               IFNULL(IF(vIda = 1, TarifaManual.ValorIdaReferencial, TarifaManual.ValorVoltaReferencial), 0),
+               IF(PoderConcedente.IncideICMS <> 0, IFNULL(UFSaida.ICMSSaida, 0), 0), PoderConcedente.Arredonda,
+               VigenciaTarifa.TarifaMinima,
+               (SELECT IFNULL(SUM(KmPisoTrecho.Km), 0) FROM qbx.KmPisoTrecho
+                 WHERE KmPisoTrecho.ItinerarioLinha_Id = ItinerarioLinha.Id),
+               IFNULL(SUM(IF(TipoAdicionalTarifa.Seguro = 0, AdicionalTarifa.Valor, 0)), 0),
+               IFNULL(SUM(IF(TipoAdicionalTarifa.Seguro = 0, 0, AdicionalTarifa.Valor)), 0)
           INTO vPoder_Id, vVigencia_Id, vPrefixo_Id, vTarifaCalc, vManual, vManualReferencial, vAliquota, vArredonda,
-               vTarifaMinima
-          FROM qbx.ViewTarifaItinerario
-         WHERE ViewTarifaItinerario.ItinerarioLinha_Id = vItinerario_Id AND ViewTarifaItinerario.Sentido = 1 - vIda
-           AND ViewTarifaItinerario.VigenciaTarifa_Id = (
-                   SELECT VigenciaTarifa.Id
-                     FROM qbx.Linha
-                     JOIN qbx.VigenciaTarifa ON VigenciaTarifa.PoderConcedente_Id = Linha.PoderConcedente_Id
-                    WHERE Linha.Id = vTarifaLinha_Id AND VigenciaTarifa.VigenciaTarifaData <= pDataOperacao
-                    ORDER BY VigenciaTarifa.VigenciaTarifaData DESC, VigenciaTarifa.Id DESC
+               vTarifaMinima, vKm, vAdicional, vSeguroAdicional
+          FROM qbx.ItinerarioLinha
+          JOIN qbx.Linha ON Linha.Id = ItinerarioLinha.Linha_Id
+          JOIN qbx.PoderConcedente ON PoderConcedente.Id = Linha.PoderConcedente_Id
+          JOIN qbx.Seccionamento AS SeccSaida ON SeccSaida.Id = IF(vIda = 1, ItinerarioLinha.SeccionamentoInicial_Id,
+                                                                   ItinerarioLinha.SeccionamentoFinal_Id)
+          JOIN qbx.Localidade AS LocSaida ON LocSaida.Id = SeccSaida.Localidade_Id
+          JOIN qbx.UF AS UFSaida ON UFSaida.Id = IFNULL(Linha.UF_Id_ICMS, LocSaida.UF_Id)
+          JOIN qbx.VigenciaTarifa ON VigenciaTarifa.Id = (
+                   SELECT Vigente.Id
+                     FROM qbx.VigenciaTarifa AS Vigente
+                    WHERE Vigente.PoderConcedente_Id = Linha.PoderConcedente_Id
+                      AND Vigente.VigenciaTarifaData <= pDataOperacao
+                    ORDER BY Vigente.VigenciaTarifaData DESC, Vigente.Id DESC
                     LIMIT 1)
-           AND ViewTarifaItinerario.PrefixoLinha_Id = (
-                   SELECT PrefixoLinha.Id
-                     FROM qbx.PrefixoLinha
-                     JOIN qbx.VeiculoPoderConcedente ON VeiculoPoderConcedente.Id = PrefixoLinha.VeiculoPoderConcedente_Id
-                    WHERE PrefixoLinha.Linha_Id = vTarifaLinha_Id AND VeiculoPoderConcedente.TipoVeiculo_Id = pTipoVeiculo
-                    ORDER BY PrefixoLinha.Ativo DESC, PrefixoLinha.Id
-                    LIMIT 1);
+          JOIN qbx.PrefixoLinha ON PrefixoLinha.Id = (
+                   SELECT Prefixo.Id
+                     FROM qbx.PrefixoLinha AS Prefixo
+                     JOIN qbx.VeiculoPoderConcedente ON VeiculoPoderConcedente.Id = Prefixo.VeiculoPoderConcedente_Id
+                    WHERE Prefixo.Linha_Id = vTarifaLinha_Id AND VeiculoPoderConcedente.TipoVeiculo_Id = pTipoVeiculo
+                    ORDER BY Prefixo.Ativo DESC, Prefixo.Id
+                    LIMIT 1)
+          LEFT JOIN qbx.TarifaManual ON TarifaManual.VigenciaTarifa_Id = VigenciaTarifa.Id
+               AND TarifaManual.PrefixoLinha_Id = PrefixoLinha.Id AND TarifaManual.ItinerarioLinha_Id = ItinerarioLinha.Id
+          LEFT JOIN qbx.AdicionalTarifa ON AdicionalTarifa.ItinerarioLinha_Id = ItinerarioLinha.Id
+               AND AdicionalTarifa.VigenciaTarifa_Id = VigenciaTarifa.Id
+               AND IF(vIda = 1, AdicionalTarifa.Ida, AdicionalTarifa.Volta) = 1
+          LEFT JOIN qbx.TipoAdicionalTarifa ON TipoAdicionalTarifa.Id = AdicionalTarifa.TipoAdicionalTarifa_Id
+         WHERE ItinerarioLinha.Id = vItinerario_Id;
         IF vPrefixo_Id IS NULL THEN
             SET vPoder_Id = (SELECT Linha.PoderConcedente_Id FROM qbx.Linha WHERE Linha.Id = vTarifaLinha_Id),
                 vVigencia_Id = qbx.Func_VigenciaTarifa(vPoder_Id, pDataOperacao),
@@ -303,21 +340,14 @@ BEGIN
                                    ' da linha ', pLinha, '.');
             LEAVE consulta;
         END IF;
-        -- The itinerary's kilometres, its add-ons for the direction and those of insurance kinds.
-        SELECT (SELECT IFNULL(SUM(KmPisoTrecho.Km), 0) FROM qbx.KmPisoTrecho
-                 WHERE KmPisoTrecho.ItinerarioLinha_Id = vItinerario_Id),
-               IFNULL(SUM(IF(TipoAdicionalTarifa.Seguro = 0, AdicionalTarifa.Valor, 0)), 0),
-               IFNULL(SUM(IF(TipoAdicionalTarifa.Seguro = 0, 0, AdicionalTarifa.Valor)), 0)
-          INTO vKm, vAdicional, vSeguroAdicional
-          FROM qbx.AdicionalTarifa
-          JOIN qbx.TipoAdicionalTarifa ON TipoAdicionalTarifa.Id = AdicionalTarifa.TipoAdicionalTarifa_Id
-         WHERE AdicionalTarifa.ItinerarioLinha_Id = vItinerario_Id AND AdicionalTarifa.VigenciaTarifa_Id = vVigencia_Id
-           AND IF(vIda = 1, AdicionalTarifa.Ida, AdicionalTarifa.Volta) = 1;
         SET vKmTotal = vKm, vTarifaAntesDoRecurso = vTarifa;
         IF vRecurso_Id IS NOT NULL THEN
             SET vKmRecurso = vKm;
-            CALL qbx.Proc_ItinerarioTarifa(vTarifaLinha_Id, vEmbarque_Id, vDesembarque_Id, 0, vTrecho_Id, vTrechoIda,
-                                           vTrechoLinha_Id);
+            -- The journey's own itinerary: the first statement's, unless the fare's line is a state line.
+            IF vTarifaLinha_Id <> vLinha_Id THEN
+                CALL qbx.Proc_ItinerarioTarifa(vTarifaLinha_Id, vEmbarque_Id, vDesembarque_Id, 0, vTrecho_Id, vTrechoIda,
+                                               vTrechoLinha_Id);
+            END IF;
             IF vTrecho_Id IS NOT NULL THEN
                 SET vKmTotal = (SELECT IFNULL(SUM(KmPisoTrecho.Km), 0) FROM qbx.KmPisoTrecho
                                  WHERE KmPisoTrecho.ItinerarioLinha_Id = vTrecho_Id);
