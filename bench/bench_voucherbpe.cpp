@@ -1,12 +1,13 @@
 // The voucher and BP-e statement over a year of the operator's volume (VolumeDemonstrativos.h, with
 // its sales; a fifth of the tickets made BP-e): the Voucher and the Fiscal pages of one month, each
-// ticket's payment forms read through the sale-value routines (up to fourteen calls a row),
-// against the same SELECT with the payment-form routines replaced by one grouped join of the
-// sale's payments, in one run; goal: each page within 3x of its join. And the Voucher page with
+// ticket's payment forms read from the grouped tables of every payment record the sale-value
+// routines read, against the same SELECT with those replaced by one grouped join of the sale's
+// payments, the lists checked equal first, in one run; goal: each page within 3x of its join. And the Voucher page with
 // both dates empty over the 1,000,000 tickets, once: it must finish (and stays cancelable row by
 // row, as the loader is).
 #include "BenchSupport.h"
 #include "DemoVoucherBPe.h"
+#include "DemoVoucherBPeSql.h"
 #include "KyDBClient.h"
 #include "ModuloBench.h"
 #include "VolumeDemonstrativos.h"
@@ -14,6 +15,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -28,27 +32,33 @@ TParametros Marco()
     return p;
 }
 
-// The page's statement with the payment-form routines read from one grouped join of the sale's
-// payments instead (the baseline: what a set-based form of the routines would cost).
+// The page's statement with the payer's amounts read from one grouped join of the sale's payments
+// instead of the grouped tables of every payment record (the baseline: the least a set-based
+// read of the payments costs; this volume's payers are all sales, whose payments are all rows of
+// VendaPagamento, and no sale has card items, so the lists are the same).
 QString ComJuncao(QString Sql)
 {
-    const QString pagador = QStringLiteral("(IF(Alp.Id IS NOT NULL, 'ALP', 'Venda'), IFNULL(Alp.Id, Venda.Id))");
-    for (const auto& [rotina, coluna] :
-         {std::pair{"Func_VendaValor_Dinheiro", "Dinheiro"}, std::pair{"Func_VendaValor_PIX_Total", "PIX"},
-          std::pair{"Func_VendaValor_PIX", "PIX"}, std::pair{"Func_VendaValor_CartaoCredito_Total", "Credito"},
-          std::pair{"Func_VendaValor_CartaoCredito", "Credito"},
-          std::pair{"Func_VendaValor_CartaoDebito_Total", "Debito"},
-          std::pair{"Func_VendaValor_CartaoDebito", "Debito"}, std::pair{"Func_VendaValor_Pontos", "Pontos"},
-          std::pair{"Func_VendaValor_CarteiraDigital", "Carteira"}})
-        Sql.replace(QStringLiteral("qbx.") + QLatin1String(rotina) + pagador,
-                    QStringLiteral("Pagamentos.") + QLatin1String(coluna));
-    const QString juncao = QStringLiteral(
-        "\n  LEFT JOIN (SELECT Venda_Id, SUM(IF(Tipo = 'Dinheiro', Valor, NULL)) AS Dinheiro,"
-        " SUM(IF(Tipo = 'PIX', Valor, NULL)) AS PIX, SUM(IF(Tipo = 'Cartão de crédito', Valor, NULL)) AS Credito,"
-        " SUM(IF(Tipo = 'Cartão de débito', Valor, NULL)) AS Debito, SUM(IF(Tipo = 'Pontos', Valor, NULL)) AS Pontos,"
-        " SUM(IF(Tipo = 'Carteira digital', Valor, NULL)) AS Carteira FROM qbx.VendaPagamento GROUP BY Venda_Id)"
-        " AS Pagamentos ON Pagamentos.Venda_Id = Venda.Id\n WHERE TRUE");
-    Sql.replace(Sql.indexOf(QStringLiteral("\n WHERE TRUE")), 12, juncao);
+    const QString tipo = QStringLiteral("IF(Alp.Id IS NOT NULL, 'ALP', 'Venda')");
+    for (const auto& [id, venda] : {std::pair{"IFNULL(Alp.Id, Venda.Id)", "Venda.Id"},
+                                    std::pair{"IFNULL(Alp.Id, Consulta.Venda_Id)", "Consulta.Venda_Id"}})
+        Sql.replace(
+            sql::JuncoesPagamento(tipo, QLatin1String(id)),
+            QStringLiteral(
+                "\n  LEFT JOIN (SELECT Venda_Id, SUM(IF(Tipo = 'Dinheiro', Valor, NULL)) AS Dinheiro,"
+                " SUM(IF(Tipo = 'PIX', Valor, NULL)) AS PIX, SUM(IF(Tipo = 'Cartão de crédito', Valor, NULL))"
+                " AS Credito, SUM(IF(Tipo = 'Cartão de débito', Valor, NULL)) AS Debito, SUM(IF(Tipo ="
+                " 'Pontos', Valor, NULL)) AS Pontos, SUM(IF(Tipo = 'Carteira digital', Valor, NULL)) AS"
+                " Carteira FROM qbx.VendaPagamento GROUP BY Venda_Id) AS Pagamentos ON Pagamentos.Venda_Id = %1")
+                .arg(QLatin1String(venda)));
+    using sql::TForma;
+    for (bool total : {false, true}) {
+        for (const auto& [forma, coluna] :
+             {std::pair{TForma::Dinheiro, "Pagamentos.Dinheiro"}, std::pair{TForma::PIX, "Pagamentos.PIX"},
+              std::pair{TForma::Credito, "Pagamentos.Credito"}, std::pair{TForma::Debito, "Pagamentos.Debito"},
+              std::pair{TForma::Pontos, "IFNULL(Pagamentos.Pontos, 0)"},
+              std::pair{TForma::Carteira, "Pagamentos.Carteira"}, std::pair{TForma::Parcelas, "NULL"}})
+            Sql.replace(sql::ValorPagamento(forma, total), QLatin1String(coluna));
+    }
     return Sql;
 }
 
@@ -68,7 +78,31 @@ void Pagina(benchmark::State& state, TPagina P, bool Juncao)
     }
 }
 
-void BM_Voucher_Rotinas(benchmark::State& s)
+// Every row of the page as the list holds it, its fields' texts joined, for checking that the
+// page and the join give the same list before either is timed (empty when the join was not put
+// in place of the page's payment tables).
+std::vector<QString> Conteudo(TPagina P, bool Juncao)
+{
+    TKyClientDataSet lista;
+    CriarCampos(P, lista, true);
+    for (const TConsulta& c : Consultas(P, Marco())) {
+        if (Juncao && ComJuncao(c.Sql).contains(QLatin1String("TEFVenda")))
+            return {};
+        CarregarDemonstrativo(DM->ConnectionLeitura, Juncao ? ComJuncao(c.Sql) : c.Sql, c.Binds, {},
+                              [&](const DataSet& q) { AnexarLinha(P, c.Parte, q, lista); });
+    }
+    std::vector<QString> r;
+    for (lista.First(); !lista.Eof(); lista.Next()) {
+        QString linha;
+        for (const auto& f : lista.Fields())
+            linha += f->AsString() + QLatin1Char('|');
+        r.push_back(std::move(linha));
+    }
+    std::sort(r.begin(), r.end());
+    return r;
+}
+
+void BM_Voucher_Pagina(benchmark::State& s)
 {
     Pagina(s, TPagina::Voucher, false);
 }
@@ -76,7 +110,7 @@ void BM_Voucher_Juncao(benchmark::State& s)
 {
     Pagina(s, TPagina::Voucher, true);
 }
-void BM_Fiscal_Rotinas(benchmark::State& s)
+void BM_Fiscal_Pagina(benchmark::State& s)
 {
     Pagina(s, TPagina::BPe, false);
 }
@@ -100,28 +134,36 @@ int main(int argc, char** argv)
                  Passagens)
         << QStringLiteral("ANALYZE TABLE RoDaz.MVDQA50"));
     TDM dm;
-    // A page's statement over this volume, a row's fourteen routines each, outlasts the
-    // connections' read timeout on a loaded machine: the bench waits for it, to tell how long.
+    // The page without dates reads every ticket, which on a loaded machine may outlast the
+    // connections' read timeout: the bench waits for it, to tell how long.
     for (TKyZConnection* c : {&dm.Connection, &dm.ConnectionLeitura}) {
         SqlConnectionParams p = KyTestDb::instance().params();
         p.readTimeoutSeconds = 3600;
         c->setParams(p);
         c->Connect();
     }
+    for (TPagina p : {TPagina::Voucher, TPagina::BPe}) {
+        const std::vector<QString> pagina = Conteudo(p, false), juncao = Conteudo(p, true);
+        if (pagina != juncao || pagina.empty()) {
+            std::fprintf(stderr, "page %d: %zu rows, %zu with the join, or they differ\n", int(p), pagina.size(),
+                         juncao.size());
+            return 1;
+        }
+    }
     for (const auto& [nome, funcao] :
-         {std::pair{"BM_Voucher_Rotinas", &BM_Voucher_Rotinas}, std::pair{"BM_Voucher_Juncao", &BM_Voucher_Juncao},
-          std::pair{"BM_Fiscal_Rotinas", &BM_Fiscal_Rotinas}, std::pair{"BM_Fiscal_Juncao", &BM_Fiscal_Juncao}})
+         {std::pair{"BM_Voucher_Pagina", &BM_Voucher_Pagina}, std::pair{"BM_Voucher_Juncao", &BM_Voucher_Juncao},
+          std::pair{"BM_Fiscal_Pagina", &BM_Fiscal_Pagina}, std::pair{"BM_Fiscal_Juncao", &BM_Fiscal_Juncao}})
         benchmark::RegisterBenchmark(nome, funcao)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(1)
-            ->Repetitions(2)
+            ->Repetitions(3)
             ->ReportAggregatesOnly(true);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const auto& [pagina, rotinas, juncao, linhas] :
-         {std::tuple{"Voucher", "BM_Voucher_Rotinas", "BM_Voucher_Juncao", FLinhas[0]},
-          std::tuple{"Fiscal", "BM_Fiscal_Rotinas", "BM_Fiscal_Juncao", FLinhas[1]}}) {
-        const double r = reporter.time(rotinas), j = reporter.time(juncao);
+    for (const auto& [pagina, programa, juncao, linhas] :
+         {std::tuple{"Voucher", "BM_Voucher_Pagina", "BM_Voucher_Juncao", FLinhas[0]},
+          std::tuple{"Fiscal", "BM_Fiscal_Pagina", "BM_Fiscal_Juncao", FLinhas[1]}}) {
+        const double r = reporter.time(programa), j = reporter.time(juncao);
         if (r > 0 && j > 0)
             std::printf("%s page, one month (%d rows): %.0f ms, %.2fx the grouped join of the payments (goal: within"
                         " 3x)\n",

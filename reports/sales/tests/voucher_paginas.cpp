@@ -149,6 +149,67 @@ TEST_F(PaginasVoucherBPe, VoucherAndSaleOfOneIdEachShowTheirOwnPayments)
               QStringLiteral("|500|2,00|0,00||"));
 }
 
+TEST_F(PaginasVoucherBPe, PayerAmountsOfEveryFormAsTheSaleValueRoutinesGiveThem)
+{
+    // Sale 600: no card payment rows, so its credit and debit settlements at the terminal count
+    // (a cancellation's does not); wallet, cash and points redeemed outside the payments.
+    Venda(600, {Passagem({.Bilhete = "S600"})}, {{"Carteira digital", "3"}, {"Dinheiro", "1"}});
+    // Sale 601: a credit payment row, so its terminal settlement does not count; points paid as a
+    // payment, so the redemption does not count.
+    Venda(601, {Passagem({.Bilhete = "S601"})}, {{"Cartão de crédito", "9"}, {"Pontos", "2"}, {"PIX", "1.5"}});
+    // Voucher 602 (its ticket in sale 603, without payments): confirmed web transactions and
+    // terminal settlements of both kinds, a pending transaction and a plan other than cash left
+    // out, points redeemed.
+    Exec({"INSERT INTO AcertoTEF (Id, Venda_Id, TipoCartao, QtdParcela, Valor, TipoTransacao) VALUES"
+          " (90, 600, 1, 5, 6, NULL), (91, 600, NULL, NULL, 4, 'Venda'), (92, 600, 1, NULL, 100, 'Cancelamento'),"
+          " (93, 601, 1, NULL, 50, NULL), (94, NULL, 1, 4, 1, NULL), (95, NULL, 0, NULL, 0.5, NULL)",
+          "INSERT INTO transacaofidelidaderesgate (ReferenciaTipo, Referencia_Id, ValorTotal) VALUES"
+          " ('Venda', 600, 5), ('Venda', 601, 70), ('ALP', 602, 1.25)",
+          "INSERT INTO Alp (Id, Numero, Tipo, Confirmada) VALUES (602, 602, 'Agência', 1)",
+          "INSERT INTO AlpPassagem (Id, ALP_Id, Quantidade, Tarifa) VALUES (62, 602, 1, 10)",
+          "INSERT INTO AlpAcertoTEF (ALP_Id, AcertoTEF_Id) VALUES (602, 94), (602, 95)",
+          "INSERT INTO AlpTransacaoWeb (ALP_Id, Situacao, Valor, TipoPagamento) VALUES"
+          " (602, 'CON', 8, 'C'), (602, 'CON', 2, 'D'), (602, 'PEN', 40, 'C')",
+          "INSERT INTO PlanoAcerto (Id, PlanoPagto_Id, Valor) VALUES (71, 11, 30)",
+          "INSERT INTO ALPPlanoAcerto (PlanoAcerto_Id, ALP_Id) VALUES (71, 602)"});
+    const int daAlp = Passagem({.Bilhete = "A602"});
+    Exec(QStringLiteral("INSERT INTO AlpPassagemEmitida (AlpPassagem_Id, MVDQA50_Id) VALUES (62, :P)"), {{"P", daAlp}});
+    Venda(603, {daAlp});
+    // One ticket each, so the page shows each payer's amounts whole: cash, PIX, debit, credit,
+    // points, wallet and instalments, the card amounts with the terminal's as the page reads them.
+    const struct {
+        const char* bilhete;
+        const char* tipo;
+        int id;
+        const char* valores;
+    } casos[] = {
+        {"S600", "Venda", 600, "1,00|0,00|4,00|6,00|5,00|3,00|"},
+        {"S601", "Venda", 601, "0,00|1,50|0,00|9,00|2,00|0,00|"},
+        {"A602", "ALP", 602, "0,00|0,00|2,50|9,00|1,25|0,00|4"},
+    };
+    auto voucher = Carregar(TPagina::Voucher);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.bilhete);
+        ASSERT_TRUE(Ir(*voucher, QString::fromLatin1(c.bilhete)));
+        EXPECT_EQ(Valores(*voucher, {"ValorDinheiro", "ValorPIX", "ValorCartaoDebito", "ValorCartaoCredito",
+                                     "ValorPontos", "ValorCarteiraDigital", "Parcelas"}),
+                  QString::fromLatin1(c.valores));
+        // The routines each form's amount stands for give the same.
+        EXPECT_EQ(
+            KyScalar(DM->ConnectionLeitura,
+                     QStringLiteral("SELECT CONCAT_WS('|', FORMAT(IFNULL(qbx.Func_VendaValor_Dinheiro(:T, :Id), 0), 2,"
+                                    " 'pt_BR'), FORMAT(IFNULL(qbx.Func_VendaValor_PIX_Total(:T, :Id), 0), 2, 'pt_BR'),"
+                                    " FORMAT(IFNULL(qbx.Func_VendaValor_CartaoDebito_Total(:T, :Id), 0), 2, 'pt_BR'),"
+                                    " FORMAT(IFNULL(qbx.Func_VendaValor_CartaoCredito_Total(:T, :Id), 0), 2, 'pt_BR'),"
+                                    " FORMAT(IFNULL(qbx.Func_VendaValor_Pontos(:T, :Id), 0), 2, 'pt_BR'),"
+                                    " FORMAT(IFNULL(qbx.Func_VendaValor_CarteiraDigital(:T, :Id), 0), 2, 'pt_BR'),"
+                                    " IFNULL(qbx.Func_VendaParcelas_CartaoCredito(:T, :Id), ''))"),
+                     {{"T", QString::fromLatin1(c.tipo)}, {"Id", c.id}})
+                .toString(),
+            QString::fromLatin1(c.valores));
+    }
+}
+
 TEST_F(PaginasVoucherBPe, FiscalTicketFromAVoucherShowsTheSubstitution)
 {
     Exec({"INSERT INTO Pessoa (Id, Nome) VALUES (3, 'VIAÇÃO TRÊS')",

@@ -326,6 +326,85 @@ QString juncaoAnterior(const char* Tipos)
 // sale; the routines take the kind, since vouchers and sales number their ids apart.
 const char* const kPagador = "IF(Alp.Id IS NOT NULL, 'ALP', 'Venda'), IFNULL(Alp.Id, Venda.Id)";
 
+// The payer's amounts by payment form, as the sale-value routines give them (a sale's payments,
+// its card settlements at the terminal when it has no card payment of that kind, a voucher's
+// cash plans, card settlements and confirmed web transactions, the points redeemed), read from
+// grouped tables of the payments joined once per ticket: a routine call per form and row cost
+// up to fourteen calls a ticket. Tipo and Id are the payer's kind ('ALP', 'Venda') and id.
+QString juncoesPagamento(const QString& Tipo, const QString& Id)
+{
+    return QStringLiteral(R"(
+  LEFT JOIN (SELECT Venda_Id, SUM(IF(Tipo = 'Dinheiro', Valor, NULL)) AS Dinheiro,
+                    SUM(IF(Tipo = 'PIX', Valor, NULL)) AS PIX,
+                    SUM(IF(Tipo = 'Cartão de crédito', Valor, NULL)) AS Credito,
+                    SUM(IF(Tipo = 'Cartão de débito', Valor, NULL)) AS Debito,
+                    SUM(IF(Tipo = 'Pontos', Valor, NULL)) AS Pontos,
+                    SUM(IF(Tipo = 'Carteira digital', Valor, NULL)) AS Carteira
+               FROM qbx.VendaPagamento GROUP BY Venda_Id) AS PagamentoVenda
+         ON %1 = 'Venda' AND PagamentoVenda.Venda_Id = %2
+  LEFT JOIN (SELECT p.Venda_Id, MAX(i.QtdParcela) AS Parcelas FROM qbx.VendaPagamento p
+               JOIN qbx.VendaPagamentoItem i ON i.VendaPagamento_Id = p.Id
+              WHERE p.Tipo = 'Cartão de crédito' GROUP BY p.Venda_Id) AS ParcelasVenda
+         ON %1 = 'Venda' AND ParcelasVenda.Venda_Id = %2
+  LEFT JOIN (SELECT Venda_Id, SUM(IF(IFNULL(TipoCartao, 0) <> 0, Valor, NULL)) AS Credito,
+                    SUM(IF(IFNULL(TipoCartao, 0) = 0, Valor, NULL)) AS Debito
+               FROM qbx.AcertoTEF WHERE IFNULL(TipoTransacao, 'Venda') = 'Venda' GROUP BY Venda_Id) AS TEFVenda
+         ON %1 = 'Venda' AND TEFVenda.Venda_Id = %2
+  LEFT JOIN (SELECT apa.ALP_Id, SUM(pa.Valor) AS Dinheiro FROM qbx.ALPPlanoAcerto apa
+               JOIN qbx.PlanoAcerto pa ON pa.Id = apa.PlanoAcerto_Id
+              WHERE pa.PlanoPagto_Id = 10 GROUP BY apa.ALP_Id) AS PlanoAlp
+         ON %1 = 'ALP' AND PlanoAlp.ALP_Id = %2
+  LEFT JOIN (SELECT a.ALP_Id, SUM(IF(IFNULL(t.TipoCartao, 0) <> 0, t.Valor, NULL)) AS Credito,
+                    SUM(IF(IFNULL(t.TipoCartao, 0) = 0, t.Valor, NULL)) AS Debito,
+                    MAX(IF(IFNULL(t.TipoCartao, 0) <> 0, t.QtdParcela, NULL)) AS Parcelas
+               FROM qbx.AlpAcertoTEF a JOIN qbx.AcertoTEF t ON t.Id = a.AcertoTEF_Id GROUP BY a.ALP_Id) AS TEFAlp
+         ON %1 = 'ALP' AND TEFAlp.ALP_Id = %2
+  LEFT JOIN (SELECT ALP_Id, SUM(IF(IFNULL(TipoPagamento, '') <> 'D', Valor, NULL)) AS Credito,
+                    SUM(IF(IFNULL(TipoPagamento, '') = 'D', Valor, NULL)) AS Debito
+               FROM qbx.AlpTransacaoWeb WHERE Situacao = 'CON' GROUP BY ALP_Id) AS WebAlp
+         ON %1 = 'ALP' AND WebAlp.ALP_Id = %2
+  LEFT JOIN (SELECT ReferenciaTipo, Referencia_Id, SUM(ValorTotal) AS Valor
+               FROM qbx.transacaofidelidaderesgate GROUP BY ReferenciaTipo, Referencia_Id) AS ResgatePontos
+         ON ResgatePontos.ReferenciaTipo = %1 AND ResgatePontos.Referencia_Id = %2)")
+        .arg(Tipo, Id);
+}
+
+// The payer's amount of one form over those joins, typed as the routines return it. Total: a
+// sale without card payments of that kind counts its card settlements at the terminal.
+using sql::TForma;
+QString valorPagamento(TForma Forma, bool Total)
+{
+    const auto cartaoAlp = [](const char* kind) {
+        return QStringLiteral("IF(TEFAlp.%1 IS NULL AND WebAlp.%1 IS NULL, NULL, IFNULL(TEFAlp.%1, 0)"
+                              " + IFNULL(WebAlp.%1, 0))")
+            .arg(QLatin1String(kind));
+    };
+    const auto cartao = [&](const char* kind) {
+        return QStringLiteral("COALESCE(PagamentoVenda.%1, %2%3)")
+            .arg(QLatin1String(kind), Total ? QStringLiteral("TEFVenda.%1, ").arg(QLatin1String(kind)) : QString(),
+                 cartaoAlp(kind));
+    };
+    QString e;
+    switch (Forma) {
+    case TForma::Dinheiro: e = QStringLiteral("IFNULL(PagamentoVenda.Dinheiro, PlanoAlp.Dinheiro)"); break;
+    case TForma::PIX: e = QStringLiteral("PagamentoVenda.PIX"); break;
+    case TForma::Credito: e = cartao("Credito"); break;
+    case TForma::Debito: e = cartao("Debito"); break;
+    case TForma::Pontos: e = QStringLiteral("IFNULL(PagamentoVenda.Pontos, IFNULL(ResgatePontos.Valor, 0))"); break;
+    case TForma::Carteira: e = QStringLiteral("PagamentoVenda.Carteira"); break;
+    case TForma::Parcelas: return QStringLiteral("IFNULL(ParcelasVenda.Parcelas, TEFAlp.Parcelas)");
+    }
+    return QStringLiteral("CAST(%1 AS DECIMAL(14,4))").arg(e);
+}
+
+// The payer of the ticket pages' joins: the agency voucher when the ticket came from one, else
+// the sale.
+const char* const kPagadorTipo = "IF(Alp.Id IS NOT NULL, 'ALP', 'Venda')";
+QString comPagamento(const QString& Origem)
+{
+    return Origem + juncoesPagamento(QLatin1String(kPagadorTipo), QStringLiteral("IFNULL(Alp.Id, Venda.Id)"));
+}
+
 // How a page's columns vary.
 struct TVariante {
     // The sale-total routine, and whether the PIX and card routines are the "_Total" ones.
@@ -409,14 +488,14 @@ QStringList colunasPassagem(const TVariante& V)
         QStringLiteral("Venda.Id AS Venda_Id"),
         QStringLiteral("qbx.Func_QtdItensPorTipo(%1) AS QtdItemVenda").arg(pagador),
         rotina(V.RotinaTotal) + QStringLiteral(" AS TotalVenda"),
-        rotina("Func_VendaValor_Dinheiro") + QStringLiteral(" AS Dinheiro"),
-        rotina("Func_VendaValor_PIX", true) + QStringLiteral(" AS PIX"),
-        rotina("Func_VendaValor_CartaoCredito", true) + QStringLiteral(" AS CartaoCredito"),
-        rotina("Func_VendaValor_CartaoDebito", true) + QStringLiteral(" AS CartaoDebito"),
-        (V.Pontos ? rotina("Func_VendaValor_Pontos") : QStringLiteral("NULL")) + QStringLiteral(" AS Pontos"),
-        (V.Carteira ? rotina("Func_VendaValor_CarteiraDigital") : QStringLiteral("NULL"))
+        valorPagamento(TForma::Dinheiro, false) + QStringLiteral(" AS Dinheiro"),
+        valorPagamento(TForma::PIX, V.RotinasTotal) + QStringLiteral(" AS PIX"),
+        valorPagamento(TForma::Credito, V.RotinasTotal) + QStringLiteral(" AS CartaoCredito"),
+        valorPagamento(TForma::Debito, V.RotinasTotal) + QStringLiteral(" AS CartaoDebito"),
+        (V.Pontos ? valorPagamento(TForma::Pontos, false) : QStringLiteral("NULL")) + QStringLiteral(" AS Pontos"),
+        (V.Carteira ? valorPagamento(TForma::Carteira, false) : QStringLiteral("NULL"))
             + QStringLiteral(" AS CarteiraDigital"),
-        rotina("Func_VendaParcelas_CartaoCredito") + QStringLiteral(" AS Parcelas"),
+        valorPagamento(TForma::Parcelas, false) + QStringLiteral(" AS Parcelas"),
         QStringLiteral("IF((Alp.Tipo = 'Internet' AND Alp.Emissor = 'Portais') OR Venda.Sistema = 'portais', 1, 0)"
                        " AS VendaWebPortais"),
         QStringLiteral("IF(Passagem.TipoBilh IN ('24', '25') OR EXISTS (SELECT 1 FROM qbx.PassagemVinculo m"
@@ -646,8 +725,8 @@ TConsulta consultaVoucher(const TParametros& P, bool Servicos)
                                     " AND NOT EXISTS (SELECT Id FROM qbx.VendaCancelamento WHERE Venda_Id = Venda.Id)"
                                     " AND Passagem.TipoBilh NOT IN ('13', '24', '25', '27')"
                                     " AND TRIM(Passagem.Modelo) = 'VOUCHER'");
-    const QString interna =
-        selecao(colunas, juncoesPassagem(true) + QLatin1String(kVendaBPe) + juncaoAlp("Passagem"), condicoes);
+    const QString interna = selecao(
+        colunas, comPagamento(juncoesPassagem(true) + QLatin1String(kVendaBPe) + juncaoAlp("Passagem")), condicoes);
     c.Sql = semFusao(sobreConsulta(
         colunasRateio({.Arredondar = true, .WebPortais = true, .Substituicao = true, .TotalZeroTipo24 = Servicos}),
         interna));
@@ -753,7 +832,7 @@ TConsulta consultaDevolucoes(const TParametros& P, bool Fiscal)
                                 "(SELECT TRIM(f.%1) FROM RoDaz.MVDQA50 f WHERE f.Id = Consulta.PassagemFiscal_Id)"
                                 " AS PassagemFiscal_%1")
                                 .arg(QLatin1String(c2));
-        partes << sobreConsulta(externas, selecao(colunas, origemDevolucao(Fiscal), condicoes),
+        partes << sobreConsulta(externas, selecao(colunas, comPagamento(origemDevolucao(Fiscal)), condicoes),
                                 QStringLiteral("\n WHERE TRUE") + filtro);
     }
     c.Sql = semFusao(partes.join(QStringLiteral("\nUNION ALL\n")));
@@ -777,7 +856,8 @@ TConsulta consultaCancelamentosVoucher(const TParametros& P)
              << QStringLiteral("Consulta.ValorPassagem AS ValorPassagemCancelada");
     c.Sql = semFusao(sobreConsulta(
         externas,
-        selecao(colunas, juncoesPassagem(true) + QLatin1String(kVendaBPe) + juncaoAlp("Passagem"), condicoes)));
+        selecao(colunas, comPagamento(juncoesPassagem(true) + QLatin1String(kVendaBPe) + juncaoAlp("Passagem")),
+                condicoes)));
     return c;
 }
 
@@ -831,7 +911,7 @@ TConsulta consultaBPe(const TParametros& P)
     c.Sql = semFusao(
         sobreConsulta(colunasRateio({.PercentuaisArredondados = true,
                                      .Zerar = QStringLiteral("IFNULL(Consulta.SubstituicaoValorPago, 0) <> 0")}),
-                      selecao(colunas, juncoesFiscal("3, 10", true), condicoes)));
+                      selecao(colunas, comPagamento(juncoesFiscal("3, 10", true)), condicoes)));
     return c;
 }
 
@@ -852,7 +932,7 @@ TConsulta consultaCancelamentosFiscais(const TParametros& P)
     QStringList externas = colunasRateio({.PercentuaisArredondados = true});
     externas << QStringLiteral("0 AS ValorDevolver")
              << QStringLiteral("Consulta.ValorPassagem AS ValorPassagemCancelada");
-    c.Sql = semFusao(sobreConsulta(externas, selecao(colunas, juncoesFiscal(nullptr, false), condicoes)));
+    c.Sql = semFusao(sobreConsulta(externas, selecao(colunas, comPagamento(juncoesFiscal(nullptr, false)), condicoes)));
     return c;
 }
 
@@ -916,13 +996,13 @@ TConsulta consultaNotaFiscal(const TParametros& P)
             " ''))) AS EmpresaAgenciadora"),
         QStringLiteral("qbx.Func_QtdItensPorTipo(%1) AS QtdItemVenda").arg(pagador),
         rotina("Func_VendaValorTotalPassagens") + QStringLiteral(" AS TotalVenda"),
-        rotina("Func_VendaValor_Dinheiro") + QStringLiteral(" AS Dinheiro"),
-        rotina("Func_VendaValor_PIX") + QStringLiteral(" AS PIX"),
-        rotina("Func_VendaValor_CartaoCredito") + QStringLiteral(" AS CartaoCredito"),
-        rotina("Func_VendaValor_CartaoDebito") + QStringLiteral(" AS CartaoDebito"),
+        valorPagamento(TForma::Dinheiro, false) + QStringLiteral(" AS Dinheiro"),
+        valorPagamento(TForma::PIX, false) + QStringLiteral(" AS PIX"),
+        valorPagamento(TForma::Credito, false) + QStringLiteral(" AS CartaoCredito"),
+        valorPagamento(TForma::Debito, false) + QStringLiteral(" AS CartaoDebito"),
         QStringLiteral("NULL AS Pontos"),
         QStringLiteral("NULL AS CarteiraDigital"),
-        rotina("Func_VendaParcelas_CartaoCredito") + QStringLiteral(" AS Parcelas"),
+        valorPagamento(TForma::Parcelas, false) + QStringLiteral(" AS Parcelas"),
         QStringLiteral(
             "IF(Alp.Tipo = 'Internet', (SELECT w.CodigoEstabelecimento FROM qbx.AlpTransacaoWeb w"
             " WHERE w.ALP_Id = Alp.Id AND w.Situacao = 'CON' ORDER BY w.Id LIMIT 1),"
@@ -953,7 +1033,8 @@ TConsulta consultaNotaFiscal(const TParametros& P)
         QStringLiteral("(SELECT o.Descricao FROM qbx.UFOperadora o JOIN qbx.UF u ON u.Id = o.UF_Id WHERE u.Sigla ="
                        " Consulta.UF_Emissor AND o.Tipo = 'Agência' ORDER BY o.Id LIMIT 1) AS OperadoraAgencia"),
     };
-    const QString juncoesResultado = QStringLiteral(R"((%1) AS Consulta
+    const QString juncoesResultado =
+        QStringLiteral(R"((%1) AS Consulta
   LEFT JOIN qbx.AlpPassagemEmitida AS AlpEmitida ON AlpEmitida.MVDQA50_Id = Consulta.Voucher_Id
   LEFT JOIN qbx.AlpPassagem ON AlpPassagem.Id = AlpEmitida.AlpPassagem_Id
   LEFT JOIN qbx.Alp ON Alp.Id = AlpPassagem.ALP_Id
@@ -967,7 +1048,8 @@ TConsulta consultaNotaFiscal(const TParametros& P)
   LEFT JOIN qbx.UFEmpresaNfse AS Emitente ON Emitente.UF_Id = Consulta.AgenciaEmitenteUF_Id
                                          AND Emitente.PessoaEmpresa_Id = EmpresaVoucher.Id
   LEFT JOIN qbx.NFSe AS NFSeQBX ON NFSeQBX.Id = Nota.NFSe_Id)")
-                                         .arg(consulta);
+            .arg(consulta)
+        + juncoesPagamento(QLatin1String(kPagadorTipo), QStringLiteral("IFNULL(Alp.Id, Consulta.Venda_Id)"));
     const QString resultadoSql =
         QStringLiteral("SELECT %1\n  FROM %2").arg(resultado.join(kSeparador), juncoesResultado);
     QStringList externas = colunasRateio({.PercentuaisArredondados = true});
@@ -1076,18 +1158,19 @@ TConsulta consultaVoucherALP(const TParametros& P, bool PrimeiraVersao)
         QStringLiteral("Consulta.ValorDinheiro AS TotalDinheiro"),
         QStringLiteral("Consulta.TotalPassagemTarifa + Consulta.TotalIntermediacaoVendido AS TotalTarifa"),
         QStringLiteral("Consulta.TotalPassagemVendido + Consulta.TotalIntermediacaoVendido AS TotalPago"),
-        QStringLiteral("IFNULL(qbx.Func_VendaValor_Dinheiro('ALP', Consulta.Alp_Id), 0) AS Dinheiro"),
-        QStringLiteral("IFNULL(qbx.Func_VendaValor_CartaoCredito('ALP', Consulta.Alp_Id), 0) AS CartaoCredito"),
-        QStringLiteral("IFNULL(qbx.Func_VendaValor_CartaoDebito('ALP', Consulta.Alp_Id), 0) AS CartaoDebito"),
+        QStringLiteral("IFNULL(%1, 0) AS Dinheiro").arg(valorPagamento(TForma::Dinheiro, false)),
+        QStringLiteral("IFNULL(%1, 0) AS CartaoCredito").arg(valorPagamento(TForma::Credito, false)),
+        QStringLiteral("IFNULL(%1, 0) AS CartaoDebito").arg(valorPagamento(TForma::Debito, false)),
         QStringLiteral("IF(Consulta.Devolvida, Consulta.TotalPassagemVendido + Consulta.TotalIntermediacaoVendido, 0)"
                        " AS ValorDevolver"),
-        QStringLiteral("IFNULL(qbx.Func_VendaParcelas_CartaoCredito('ALP', Consulta.Alp_Id), 0) AS Parcelas"),
+        QStringLiteral("IFNULL(%1, 0) AS Parcelas").arg(valorPagamento(TForma::Parcelas, false)),
         QStringLiteral("Consulta.Operadora"),
         QStringLiteral("Consulta.CodigoEstabelecimento"),
         QStringLiteral("Consulta.DataRegistro AS DataMovimento"),
     };
-    c.Sql = QStringLiteral("SELECT %1\n  FROM (%2\n ORDER BY Alp.Numero) AS Consulta%3")
-                .arg(externas.join(kSeparador), selecao(interna, origem, condicoes), externo);
+    c.Sql = QStringLiteral("SELECT %1\n  FROM (%2\n ORDER BY Alp.Numero) AS Consulta%3%4")
+                .arg(externas.join(kSeparador), selecao(interna, origem, condicoes),
+                     juncoesPagamento(QStringLiteral("'ALP'"), QStringLiteral("Consulta.Alp_Id")), externo);
     return c;
 }
 
@@ -1488,6 +1571,14 @@ QString JuncaoAlp(const char* Passagem)
 QString Pagador()
 {
     return QString::fromLatin1(kPagador);
+}
+QString JuncoesPagamento(const QString& Tipo, const QString& Id)
+{
+    return juncoesPagamento(Tipo, Id);
+}
+QString ValorPagamento(TForma Forma, bool Total)
+{
+    return valorPagamento(Forma, Total);
 }
 QString SituacaoPassagem(bool Emitida)
 {

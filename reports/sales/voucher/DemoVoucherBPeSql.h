@@ -36,6 +36,12 @@ QString VendaPropria();
 QString JuncaoAlp(const char* Passagem);
 // The payer's kind and id for the money routines: the agency voucher, else the sale (Venda).
 QString Pagador();
+// The payer's amounts by payment form (those the sale-value routines give) as grouped tables of
+// the payments joined on the payer's kind and id (SQL expressions), and one form's amount over
+// them (Total: a sale's card settlements at the terminal count when it has no card payment).
+enum class TForma { Dinheiro, PIX, Credito, Debito, Pontos, Carteira, Parcelas };
+QString JuncoesPagamento(const QString& Tipo, const QString& Id);
+QString ValorPagamento(TForma Forma, bool Total);
 // SitBilh as the lists read it ("NORMAL", "CANCELADA", ...; "EMITIDA" with Emitida).
 QString SituacaoPassagem(bool Emitida);
 
