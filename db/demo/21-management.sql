@@ -161,3 +161,99 @@ CROSS JOIN (SELECT 'mniConsultaAgencia' AS ObjName UNION ALL SELECT 'mniRelTicke
 WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
+
+-- ---- "Demonstrativo de pontualidade" (statement and print): the demo schedule's 07:00 trip 50 days
+-- back and an extra one at 22:00 that day (coach 1001, driver 0001 the whole way, agent 0002),
+-- each with its entries at Ponta Grossa, Curitiba and Joinville and the passengers the agents
+-- typed: the 07:00 trip late at Curitiba (with its reason) and early at Joinville, the 22:00 one
+-- reaching Joinville after midnight; four valid tickets between them.
+SET @horario_demo = (SELECT h.Id FROM qbx.Horario h JOIN qbx.Linha l ON l.Id = h.Linha_Id
+                      WHERE l.Codigo = '00100' AND h.Sentido = 'Ida' AND h.HoraSaida = '07:00');
+SET @dia_pontualidade = DATE_SUB(CURRENT_DATE, INTERVAL 50 DAY);
+INSERT INTO qbx.Viagem (Horario_Id, Tipo, DataSaida, HoraSaida, TipoVeiculo_Id, Confirmado, Obs)
+SELECT h.Id, v.Tipo, @dia_pontualidade, v.Hora, h.TipoVeiculo_Id, 1, 'DEMO PONTUALIDADE'
+FROM qbx.Horario h
+CROSS JOIN (SELECT 'Normal' AS Tipo, '07:00' AS Hora UNION ALL SELECT 'Extra', '22:00') AS v
+WHERE h.Id = @horario_demo
+  AND NOT EXISTS (SELECT 1 FROM qbx.Viagem x
+                   WHERE x.Horario_Id = h.Id AND x.DataSaida = @dia_pontualidade AND x.HoraSaida = v.Hora)
+ORDER BY v.Hora;
+SET @pontualidade_nova = NOT EXISTS (SELECT 1 FROM qbx.Viagem v JOIN qbx.ViagemItem i ON i.Viagem_Id = v.Id
+                                      WHERE v.Horario_Id = @horario_demo AND v.Obs = 'DEMO PONTUALIDADE');
+INSERT INTO qbx.ViagemSituacao (Viagem_Id, Situacao, Obs, DataSituacao, HoraSituacao)
+SELECT v.Id, 'Normal', 'Sistema', v.DataSaida, '06:00'
+FROM qbx.Viagem v
+WHERE v.Horario_Id = @horario_demo AND v.Obs = 'DEMO PONTUALIDADE'
+  AND NOT EXISTS (SELECT 1 FROM qbx.ViagemSituacao x WHERE x.Viagem_Id = v.Id)
+ORDER BY v.Id;
+INSERT INTO qbx.ViagemItem (Viagem_Id, ComplementoRota_Id, TempoTotal, TempoParada)
+SELECT v.Id, c.Id, c.TempoPercurso, IF(s.Codigo = '0011', 15, 0)
+FROM qbx.Viagem v
+JOIN qbx.HorarioItem i ON i.Horario_Id = v.Horario_Id
+JOIN qbx.ComplementoRota c ON c.Id = i.ComplementoRota_Id
+JOIN qbx.Seccionamento s ON s.Id = c.Seccionamento_Id
+WHERE @pontualidade_nova AND v.Horario_Id = @horario_demo AND v.Obs = 'DEMO PONTUALIDADE'
+ORDER BY v.Id, c.KmPercurso;
+INSERT INTO qbx.ViagemVeiculo (ViagemItem_Id, Veiculo_Id)
+SELECT vi.Id, ve.Id
+FROM qbx.Viagem v
+JOIN qbx.ViagemItem vi ON vi.Viagem_Id = v.Id AND vi.TempoTotal = 0
+JOIN qbx.Veiculo ve ON ve.Codigo = 1001
+WHERE @pontualidade_nova AND v.Horario_Id = @horario_demo AND v.Obs = 'DEMO PONTUALIDADE'
+ORDER BY v.Id;
+INSERT INTO qbx.ViagemMotorista (ViagemItem_Id_Origem, ViagemItem_Id_Destino, Pessoa_Id_Motorista)
+SELECT (SELECT i.Id FROM qbx.ViagemItem i WHERE i.Viagem_Id = v.Id ORDER BY i.TempoTotal LIMIT 1),
+       (SELECT i.Id FROM qbx.ViagemItem i WHERE i.Viagem_Id = v.Id ORDER BY i.TempoTotal DESC LIMIT 1), f.Pessoa_Id
+FROM qbx.Viagem v
+JOIN qbx.PessoaFuncionario f ON f.Codigo = '0001'
+WHERE @pontualidade_nova AND v.Horario_Id = @horario_demo AND v.Obs = 'DEMO PONTUALIDADE'
+ORDER BY v.Id;
+INSERT INTO qbx.CarroTransito (ViagemItem_Id, CarroTransitoMotivo_Id, Pessoa_Id_Agente, DataChegada, HoraChegada,
+                               DataSaida, HoraSaida, MotivoAtraso, Obs, PassChegada, PassEmbarque, PassSaida,
+                               DataRegistro, HoraRegistro, Importado)
+SELECT i.Id, IF(t.Atrasado, (SELECT MIN(m.Id) FROM qbx.CarroTransitoMotivo m), NULL),
+       (SELECT f.Pessoa_Id FROM qbx.PessoaFuncionario f WHERE f.Codigo = '0002'),
+       DATE(t.Chegada), TIME(t.Chegada), DATE(t.Saida), TIME(t.Saida),
+       IF(t.Atrasado, 'FILA NO PEDÁGIO DE SÃO JOSÉ DOS PINHAIS', NULL), IF(t.Atrasado, 'OBRAS NA BR-277', NULL),
+       t.Chegaram, t.Embarcaram, t.Sairam, DATE(IFNULL(t.Saida, t.Chegada)), TIME(IFNULL(t.Saida, t.Chegada)), 0
+FROM qbx.Viagem v
+JOIN qbx.ViagemItem i ON i.Viagem_Id = v.Id
+JOIN qbx.ComplementoRota c ON c.Id = i.ComplementoRota_Id
+JOIN qbx.Seccionamento s ON s.Id = c.Seccionamento_Id
+JOIN (SELECT '07:00' AS Hora, '0010' AS Codigo, TIMESTAMP(@dia_pontualidade, '06:50') AS Chegada,
+             TIMESTAMP(@dia_pontualidade, '07:00') AS Saida, 0 AS Atrasado, 0 AS Chegaram, 2 AS Embarcaram,
+             2 AS Sairam
+      UNION ALL SELECT '07:00', '0011', TIMESTAMP(@dia_pontualidade, '09:10'), TIMESTAMP(@dia_pontualidade, '09:20'),
+             1, 2, 1, 3
+      UNION ALL SELECT '07:00', '0014', TIMESTAMP(@dia_pontualidade, '11:25'), NULL, 0, 3, 0, 1
+      UNION ALL SELECT '22:00', '0010', TIMESTAMP(@dia_pontualidade, '21:50'), TIMESTAMP(@dia_pontualidade, '22:05'),
+             0, 0, 1, 1
+      UNION ALL SELECT '22:00', '0011', TIMESTAMP(@dia_pontualidade, '23:45'), TIMESTAMP(@dia_pontualidade, '23:58'),
+             0, 1, 0, 1
+      UNION ALL SELECT '22:00', '0014', TIMESTAMP(DATE_ADD(@dia_pontualidade, INTERVAL 1 DAY), '02:50'), NULL, 0, 1, 0,
+             0) AS t
+  ON t.Hora = TIME_FORMAT(v.HoraSaida, '%H:%i') AND t.Codigo = s.Codigo
+WHERE @pontualidade_nova AND v.Horario_Id = @horario_demo AND v.Obs = 'DEMO PONTUALIDADE'
+ORDER BY i.Id
+ON DUPLICATE KEY UPDATE Id = CarroTransito.Id;
+INSERT INTO RoDaz.MVDQA50 (Empresa, Codigo, Modelo, Serie, Bilhete, CodLin, CodOrig, CodDes, CodEmb, Desemb, Sentido,
+                           Venda, Viagem, Saida, HorInic, HorPart, Poltrona, TipLin, TipoBilh, Categ, Tarifa, NomePass,
+                           SitBilh)
+SELECT '00001', '00001', LPAD('BPR', 10, ' '), LPAD('1', 5, ' '), p.Bilhete, '00100', p.Embarque, p.Desembarque,
+       p.Embarque, p.Desembarque, '1', DATE_SUB(@dia_pontualidade, INTERVAL 2 DAY), @dia_pontualidade,
+       @dia_pontualidade, p.Hora, p.Partida, p.Poltrona, '1', '00', '03', p.Tarifa, p.Nome, 'N'
+FROM (SELECT '0000911201' AS Bilhete, '07:00' AS Hora, '0010' AS Embarque, '0014' AS Desembarque, '07:00' AS Partida,
+             '12' AS Poltrona, 140.00 AS Tarifa, 'ALICE FARIAS' AS Nome
+      UNION ALL SELECT '0000911202', '07:00', '0010', '0017', '07:00', '13', 231.70, 'BRUNO TAVARES'
+      UNION ALL SELECT '0000911203', '07:00', '0011', '0014', '08:55', '14', 98.50, 'CARLA MENDES'
+      UNION ALL SELECT '0000911204', '22:00', '0010', '0014', '22:00', '20', 140.00, 'DANIEL PIRES') AS p
+WHERE NOT EXISTS (SELECT 1 FROM RoDaz.MVDQA50 x WHERE x.Codigo = '00001' AND x.Bilhete = p.Bilhete);
+
+-- Both punctuality screens for the demo profile and the administrator.
+INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
+SELECT u.IdUser, 'VRNQ', o.ObjName
+FROM qbx.Usuarios u
+CROSS JOIN (SELECT 'mniDemonstrativoDePontualidade' AS ObjName UNION ALL SELECT 'mniDemoPontualidade') AS o
+WHERE u.IdUser IN (1, 2)
+  AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
+                  WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);

@@ -65,6 +65,18 @@ QString juntar(const QString& Chegada, const QString& Saida)
     return Chegada + QStringLiteral(", ") + Saida;
 }
 
+// The section of the trip item's next checkpoint: the first later active item whose section asks
+// for the vehicle-in-transit entry; null when there is none.
+QString proximoPonto()
+{
+    return QStringLiteral(R"((SELECT NR.Seccionamento_Id FROM ViagemItem AS N
+                             JOIN ComplementoRota AS NR ON NR.Id = N.ComplementoRota_Id
+                             JOIN Seccionamento AS NS ON NS.Id = NR.Seccionamento_Id
+                            WHERE N.Viagem_Id = Viagem.Id AND N.TempoTotal > ViagemItem.TempoTotal AND N.Ativa = 1
+                              AND NS.DigitacaoCarroRequerida = 1
+                            ORDER BY N.TempoTotal, N.Id LIMIT 1))");
+}
+
 int minutosEntre(const QDateTime& A, const QDateTime& B)
 {
     return int(std::abs(A.secsTo(B)) / 60);
@@ -113,13 +125,7 @@ QString SqlPontualidade(const TParametrosPontualidade& P, SqlBinds& Binds)
                LinhaKmTempo.KmPercurso AS Km, ItinerarioLinhaRota.Id AS Itinerario_Id,
                ViagemItem.TempoTotal, ViagemItem.TempoParada,
                ViagemItem.TempoTotal >= (SELECT MAX(U.TempoTotal) FROM ViagemItem AS U WHERE U.Viagem_Id = Viagem.Id) AS Ultimo,
-               IFNULL(qbx.Func_ViagemItem(Viagem.Id,
-                   IFNULL((SELECT NR.Seccionamento_Id FROM ViagemItem AS N
-                             JOIN ComplementoRota AS NR ON NR.Id = N.ComplementoRota_Id
-                             JOIN Seccionamento AS NS ON NS.Id = NR.Seccionamento_Id
-                            WHERE N.Viagem_Id = Viagem.Id AND N.TempoTotal > ViagemItem.TempoTotal AND N.Ativa = 1
-                              AND NS.DigitacaoCarroRequerida = 1
-                            ORDER BY N.TempoTotal, N.Id LIMIT 1), Secc.Id)), ViagemItem.Id) AS Proximo_Id,
+               IFNULL(qbx.Func_ViagemItem(Viagem.Id, IFNULL(%7, Secc.Id)), ViagemItem.Id) AS Proximo_Id,
                %1 AS MotoristaChegadaTexto, %2 AS MotoristaSaidaTexto,
                qbx.Func_ViagemVeiculo_Descricao(1, Viagem.Id, ViagemItem.TempoTotal) AS VeiculoChegadaTexto,
                qbx.Func_ViagemVeiculo_Descricao(0, Viagem.Id, ViagemItem.TempoTotal) AS VeiculoSaidaTexto,
@@ -154,7 +160,7 @@ QString SqlPontualidade(const TParametrosPontualidade& P, SqlBinds& Binds)
                                       " AND qbx.Func_ViagemItem_TempoTotal(Viagem.Id, %2) >= ViagemItem.TempoTotal")
                            .arg(emb, des)),
              passagens(QStringLiteral("P.Desemb = Secc.Codigo")), passagens(QStringLiteral("P.CodEmb = Secc.Codigo")),
-             empresas);
+             empresas, proximoPonto());
 }
 
 void PrepararPontualidade(TKyClientDataSet& Dados)
@@ -281,4 +287,125 @@ void CarregarPontualidade(TKyClientDataSet& Dados, SqlConnection& Conexao, const
     }
     Dados.AppendRecords(std::move(linhas));
     Dados.First();
+}
+
+bool IntervaloLongoRelPontualidade(const QDate& De, const QDate& Ate)
+{
+    return De.daysTo(Ate) > 31;
+}
+
+QString SqlRelPontualidade(const TParametrosRelPontualidade& P, SqlBinds& Binds)
+{
+    Binds.push_back({"pDataInicial", P.DataInicial.datePart(), ftDate});
+    Binds.push_back({"pDataFinal", P.DataFinal.datePart(), ftDate});
+    const QString linha = P.Linha_Codigo.trimmed();
+    Binds.push_back({"pLinha", linha.isEmpty() ? Variant::null() : Variant(linha), ftString});
+    const auto agente = [](const char* A) {
+        return QStringLiteral("IF(%1.Pessoa_Id IS NULL, '', CONCAT(IFNULL(%1.CodigoZVD, ''), ' - ', "
+                              "IFNULL(%1P.NomeUsual, '')))")
+            .arg(QLatin1String(A));
+    };
+    return QStringLiteral(R"(SELECT Viagem.Id AS Viagem_Id, ViagemItem.Id AS ViagemItem_id,
+       IFNULL(CONCAT(Secc.Codigo, ' - ', Secc.Nome), '') AS LocalOcorrencia,
+       TIMESTAMP(CarroTransito.DataRegistro, IFNULL(CarroTransito.HoraRegistro, '00:00')) AS dataHoraOcorrencia,
+       CarroTransito.DataRegistro,
+       IFNULL((SELECT S.Nome FROM Seccionamento AS S WHERE S.Id = %1), '') AS ProxParada_Nome,
+       CONCAT(Linha.Codigo, ' - ', Origem.Nome, ' x ', Destino.Nome) AS Linha,
+       qbx.Func_ViagemChegadaPadrao(Viagem.Id, ViagemItem.TempoTotal) AS ChegadaPadrao,
+       TIMESTAMP(CarroTransito.DataChegada, CarroTransito.HoraChegada) AS ChegadaRealizada,
+       TIMESTAMPADD(MINUTE, IFNULL(ViagemItem.TempoParada, 0),
+                    qbx.Func_ViagemChegadaPadrao(Viagem.Id, ViagemItem.TempoTotal)) AS SaidaPadrao,
+       TIMESTAMP(CarroTransito.DataSaida, CarroTransito.HoraSaida) AS SaidaRealizada,
+       CarroTransito.PassChegada, CarroTransito.PassEmbarque, CarroTransito.PassSaida,
+       qbx.Func_ViagemVeiculo_Descricao(1, Viagem.Id, ViagemItem.TempoTotal) AS VeiculoChegada,
+       qbx.Func_ViagemVeiculo_Descricao(0, Viagem.Id, ViagemItem.TempoTotal) AS VeiculoSaida,
+       %2 AS MotoristaChegada, %3 AS MotoristaSaida,
+       %4 AS Agente1_Nome, %5 AS Agente2_Nome,
+       CarroTransitoMotivo.Descricao AS MotivoDescricao, CarroTransito.MotivoAtraso, CarroTransito.Obs,
+       CarroTransito.CarroTransitoMotivo_Id
+  FROM CarroTransito
+  JOIN ViagemItem ON ViagemItem.Id = CarroTransito.ViagemItem_Id
+  JOIN Viagem ON Viagem.Id = ViagemItem.Viagem_Id
+  JOIN Horario ON Horario.Id = Viagem.Horario_Id
+  JOIN Linha ON Linha.Id = Horario.Linha_Id
+  JOIN Seccionamento AS Origem ON Origem.Id = Linha.SeccionamentoOrigem_Id
+  JOIN Seccionamento AS Destino ON Destino.Id = Linha.SeccionamentoDestino_Id
+  JOIN Seccionamento AS Referencia ON Referencia.Id = Horario.Seccionamento_Id_Referencia
+  LEFT JOIN ComplementoRota ON ComplementoRota.Id = ViagemItem.ComplementoRota_Id
+  LEFT JOIN Seccionamento AS Secc ON Secc.Id = ComplementoRota.Seccionamento_Id
+  LEFT JOIN CarroTransitoMotivo ON CarroTransitoMotivo.Id = CarroTransito.CarroTransitoMotivo_Id
+  LEFT JOIN PessoaFuncionario AS Agente1 ON Agente1.Pessoa_Id = CarroTransito.Pessoa_Id_Agente
+  LEFT JOIN Pessoa AS Agente1P ON Agente1P.Id = Agente1.Pessoa_Id
+  LEFT JOIN PessoaFuncionario AS Agente2 ON Agente2.Pessoa_Id = CarroTransito.Pessoa_Id_Agente2
+  LEFT JOIN Pessoa AS Agente2P ON Agente2P.Id = Agente2.Pessoa_Id
+ WHERE IFNULL(CarroTransito.PassChegada, 0) + IFNULL(CarroTransito.PassEmbarque, 0)
+       + IFNULL(CarroTransito.PassSaida, 0) > 0
+   AND (:pLinha IS NULL OR Linha.Codigo = :pLinha)
+   AND CarroTransito.DataRegistro BETWEEN :pDataInicial AND :pDataFinal
+ ORDER BY Viagem.Id, ViagemItem.Id)")
+        .arg(proximoPonto(), motoristas(true), motoristas(false), agente("Agente1"), agente("Agente2"));
+}
+
+void PrepararRelPontualidade(TKyClientDataSet& Dados)
+{
+    Dados.Criar({{"Viagem_Id", ftInteger, 0, nullptr, 0, true},
+                 {"ViagemItem_id", ftInteger, 0, nullptr, 0, true},
+                 {"LocalOcorrencia", ftString, 50, "Local ocorrência", 50},
+                 {"dataHoraOcorrencia", ftDateTime, 0, "Ocorrência", 20},
+                 {"DataRegistro", ftDateTime, 0, nullptr, 0, true},
+                 {"ProxParada_Nome", ftString, 50, "Próxima parada", 50},
+                 {"Linha", ftString, 50, "Linha", 50},
+                 {"ChegadaPadrao", ftDateTime, 0, "Chegada prevista", 20},
+                 {"ChegadaRealizada", ftDateTime, 0, "Chegada realizada", 20},
+                 {"SaidaPadrao", ftDateTime, 0, "Saída prevista", 20},
+                 {"SaidaRealizada", ftDateTime, 0, "Saída realizada", 20},
+                 {"PassChegada", ftInteger, 0, "Passou Chegada", 15},
+                 {"PassEmbarque", ftInteger, 0, "Passou Embarque", 15},
+                 {"PassSaida", ftInteger, 0, "Passou Saída", 15},
+                 {"VeiculoChegada", ftString, 12, "Veículo chegada", 12},
+                 {"VeiculoSaida", ftString, 12, "Veículo saída", 12},
+                 {"MotoristaChegada", ftString, 50, "Motorista chegada", 50},
+                 {"MotoristaSaida", ftString, 50, "Motorista saída", 50},
+                 {"Agente1_Nome", ftString, 50, "Agente 1", 50},
+                 {"Agente2_Nome", ftString, 50, "Agente 2", 50},
+                 {"MotivoDescricao", ftString, 50, "Motivo descrição", 50},
+                 {"MotivoAtraso", ftString, 50, "Motivo atraso", 50},
+                 {"Obs", ftString, 50, "Observação", 50},
+                 {"CarroTransitoMotivo_Id", ftInteger, 0, nullptr, 0, true}});
+    for (const char* c :
+         {"dataHoraOcorrencia", "DataRegistro", "ChegadaPadrao", "ChegadaRealizada", "SaidaPadrao", "SaidaRealizada"})
+        SetFieldDisplay(Dados, QLatin1String(c), {}, 20, QStringLiteral("dd/mm/yyyy  hh:nn:ss"));
+}
+
+int CarregarRelPontualidade(TKyClientDataSet& Dados, SqlConnection& Conexao, const TParametrosRelPontualidade& P)
+{
+    PrepararRelPontualidade(Dados);
+    SqlBinds b;
+    auto q = KyOpenQuery(Conexao, SqlRelPontualidade(P, b), b);
+    std::vector<std::vector<Variant>> linhas;
+    const int n = Dados.FieldCount();
+    std::vector<const Field*> origem;
+    for (int i = 0; i < n; ++i)
+        origem.push_back(&q->FieldByName(Dados.FieldAt(i).FieldName()));
+    for (q->First(); !q->Eof(); q->Next()) {
+        std::vector<Variant> linha;
+        linha.reserve(n);
+        for (int i = 0; i < n; ++i) {
+            const Field& f = *origem[size_t(i)];
+            const Field& destino = Dados.FieldAt(i);
+            if (f.IsNull())
+                linha.push_back(Variant::null());
+            else if (destino.DataType() == ftString)
+                linha.push_back(f.AsString().left(destino.Size()));
+            else if (destino.DataType() == ftInteger)
+                linha.push_back(f.AsInteger());
+            else
+                linha.push_back(f.AsDateTime());
+        }
+        linhas.push_back(std::move(linha));
+    }
+    const int lidas = int(linhas.size());
+    Dados.AppendRecords(std::move(linhas));
+    Dados.First();
+    return lidas;
 }

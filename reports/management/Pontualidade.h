@@ -37,3 +37,17 @@ void PrepararPontualidade(TKyClientDataSet& Dados);
 // each row and may throw (a cancel), leaving Dados empty.
 void CarregarPontualidade(TKyClientDataSet& Dados, SqlConnection& Conexao, const TParametrosPontualidade& P,
                           const std::function<void()>& Passo = {});
+
+// The punctuality print: the vehicle-in-transit records registered in a period (both days in),
+// optionally of one line, with some passenger typed, their planned times in the standard clock
+// beside the recorded ones, vehicles, drivers, agents and reason, by trip and trip item.
+struct TParametrosRelPontualidade {
+    QString Linha_Codigo = {};
+    TDateTime DataInicial = {}, DataFinal = {};
+};
+// More than 31 calendar days from the first date to the second.
+bool IntervaloLongoRelPontualidade(const QDate& De, const QDate& Ate);
+QString SqlRelPontualidade(const TParametrosRelPontualidade& P, SqlBinds& Binds);
+void PrepararRelPontualidade(TKyClientDataSet& Dados);
+// Empties Dados and fills it; the rows read.
+int CarregarRelPontualidade(TKyClientDataSet& Dados, SqlConnection& Conexao, const TParametrosRelPontualidade& P);

@@ -1,8 +1,10 @@
 #include "uRelatoriosGerenciais.h"
 
 #include "uAbridores.h"
+#include "uDemoPontualidade.h"
 #include "uDemoReceitaTransportada.h"
 #include "uRelListagemAgencias.h"
+#include "uRelDemoPontualidade.h"
 #include "uRelPassagemDesconto.h"
 #include "uRelPassagemIdoso.h"
 #include "uRelPassagemIdosoItinerario.h"
@@ -22,4 +24,6 @@ void RegistrarRelatoriosGerenciais()
     RegistrarAbridor(QStringLiteral("ExibirRelPassagemIdosoItinerario"), [] { ExibirRelPassagemIdosoItinerario(); });
     RegistrarAbridor(QStringLiteral("ExibirDemoReceitaTransportada"), [] { ExibirDemoReceitaTransportada(); });
     RegistrarAbridor(QStringLiteral("ExibirRelListagemAgencias"), [] { ExibirRelListagemAgencias(); });
+    RegistrarAbridor(QStringLiteral("ExibirDemoPontualidade"), [] { ExibirDemoPontualidade(); });
+    RegistrarAbridor(QStringLiteral("ExibirRelDemoPontualidade"), [] { ExibirRelDemoPontualidade(); });
 }

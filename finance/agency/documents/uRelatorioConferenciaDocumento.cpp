@@ -18,6 +18,7 @@
 #include "uDemoMovimentoFinanceiro.h"
 #include "uLayoutPagina.h"
 #include "uPaginaAgencias.h"
+#include "uPaginaEmpresas.h"
 #include "uParametro.h"
 #include "uRedeFormularios.h"
 #include "uRelatorioConferenciaDocumentoItem.h"
@@ -103,29 +104,15 @@ TfrmRelatorioConferenciaDocumento::TfrmRelatorioConferenciaDocumento(QWidget* AO
         })});
     // clang-format on
 
-    // Companies.
-    cdsEmpresaEmtente = new TKyClientDataSet(this);
-    cdsEmpresaEmtente->setObjectName(QStringLiteral("cdsEmpresaEmtente"));
-    cdsEmpresaEmtente->Criar({{"Id", ftInteger, 0, nullptr, 0, true},
-                              {"Codigo", ftString, 5, "Código", 14},
-                              {"Nome", ftString, 50, "Nome", 50, false, true}});
-    cdsEmpresaEmtente->FieldByName("Codigo").setRequired(true);
-    cdsEmpresaEmtente->AddIndex(QStringLiteral("IX_Id"), QStringLiteral("Id"), true);
-    cdsEmpresaEmtente->setIndexFieldNames(QStringLiteral("Nome"));
-    FEventos.Ligar(cdsEmpresaEmtente->FieldByName("Codigo").OnSetText,
-                   [this](Field& f, const QString& t) { empresaCodigoSetText(f, t); });
-    dtsEmpresaEmtente = new TKyDataSource(cdsEmpresaEmtente, this);
-    dtsEmpresaEmtente->setObjectName(QStringLiteral("dtsEmpresaEmtente"));
-    // clang-format off
-    pagEmpresas = MontarPagina(this, {.Name = "pagEmpresas", .Title = "Empresas",
-        .Subtitle = "Informe as empresas para adicionar no filtro da consulta e clique em \"avançcar\".",
-        .Source = dtsEmpresaEmtente,
-        .Rows = {{.Kind = ckNavigator, .Name = "navEmpresaEmtente",
-                  .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel}, .Into = &navEmpresaEmtente},
-                 {.Kind = ckGrid, .Name = "grdEmpresaEmtente", .Into = &grdEmpresaEmtente}}});
-    // clang-format on
-    if (TKywwNavButton* b = navEmpresaEmtente->Button(nbsInsert))
-        b->setCaption(QStringLiteral("Nova"));
+    FEmpresas = new TPaginaEmpresas(this, {.Lista = "cdsEmpresaEmtente",
+                                           .Fonte = "dtsEmpresaEmtente",
+                                           .Navegador = "navEmpresaEmtente",
+                                           .Grade = "grdEmpresaEmtente"});
+    pagEmpresas = FEmpresas->pagEmpresas;
+    cdsEmpresaEmtente = FEmpresas->cdsEmpresa;
+    dtsEmpresaEmtente = FEmpresas->dtsEmpresa;
+    navEmpresaEmtente = FEmpresas->navEmpresa;
+    grdEmpresaEmtente = FEmpresas->grdEmpresa;
 
     FAgencias = new TPaginaAgencias(this, "Informe as agência que deseja filtrar no relatório e clique em \"avançar\"");
     pagAgencias = FAgencias->pagAgencias;
@@ -158,19 +145,9 @@ TfrmRelatorioConferenciaDocumento::TfrmRelatorioConferenciaDocumento(QWidget* AO
     // clang-format on
     if (TKywwNavButton* b = navTiposBilhetes->Button(nbsInsert))
         b->setCaption(QStringLiteral("Novo"));
-    for (TKyDBGrid* g : {grdEmpresaEmtente, grdTiposBilhetes}) {
-        g->SetButtonStyle(QStringLiteral("Codigo"), cbsEllipsis);
-        g->OnLayoutChanged = [](TKyDBGrid& grade) { grade.SetButtonStyle(QStringLiteral("Codigo"), cbsEllipsis); };
-    }
-    grdEmpresaEmtente->OnEditButtonClick = [this](TDBGrid&) {
-        TEmpresa e;
-        if (!GetBusca().Empresa(e, false))
-            return;
-        if (!cdsEmpresaEmtente->IsEditing())
-            cdsEmpresaEmtente->IsEmpty() ? cdsEmpresaEmtente->Append() : cdsEmpresaEmtente->Edit();
-        cdsEmpresaEmtente->ForceValue(QStringLiteral("Id"), e.Id);
-        cdsEmpresaEmtente->ForceValue(QStringLiteral("Codigo"), e.Codigo);
-        cdsEmpresaEmtente->ForceValue(QStringLiteral("Nome"), e.NomeUsual.left(50));
+    grdTiposBilhetes->SetButtonStyle(QStringLiteral("Codigo"), cbsEllipsis);
+    grdTiposBilhetes->OnLayoutChanged = [](TKyDBGrid& grade) {
+        grade.SetButtonStyle(QStringLiteral("Codigo"), cbsEllipsis);
     };
     grdTiposBilhetes->OnEditButtonClick = [this](TDBGrid&) {
         TTipoBilhete t;
@@ -229,7 +206,7 @@ TfrmRelatorioConferenciaDocumento::TfrmRelatorioConferenciaDocumento(QWidget* AO
 
 TfrmRelatorioConferenciaDocumento::~TfrmRelatorioConferenciaDocumento()
 {
-    for (TKyDataSource* d : {dtsEmpresaEmtente, dtsTiposBilhetes, dtsResumo})
+    for (TKyDataSource* d : {dtsTiposBilhetes, dtsResumo})
         d->setDataSet(nullptr);
 }
 
@@ -260,27 +237,6 @@ void TfrmRelatorioConferenciaDocumento::PreencherTiposBilhetes()
     cdsTiposBilhetes->First();
 }
 
-void TfrmRelatorioConferenciaDocumento::empresaCodigoSetText(Field& Campo, const QString& Texto)
-{
-    TKyClientDataSet& l = *cdsEmpresaEmtente;
-    if (Texto.trimmed().isEmpty()) {
-        for (const char* f : {"Id", "Codigo", "Nome"})
-            l.ForceValue(QString::fromLatin1(f), Variant::null());
-        return;
-    }
-    const QString codigo = KyPrepareText(Texto, true, 5);
-    auto q = KyOpenQuery(DM->ConnectionLeitura,
-                         QStringLiteral("SELECT PessoaEmpresa.Id, PessoaEmpresa.Codigo, Pessoa.NomeUsual"
-                                        " FROM PessoaEmpresa JOIN Pessoa ON Pessoa.Id = PessoaEmpresa.Pessoa_Id"
-                                        " WHERE PessoaEmpresa.Codigo = :C ORDER BY PessoaEmpresa.Id LIMIT 1"),
-                         {{"C", codigo}});
-    if (q->IsEmpty())
-        RaiseControlError(grdEmpresaEmtente, QStringLiteral("Empresa não cadastrada ou inválida %1").arg(codigo));
-    l.ForceValue(QStringLiteral("Id"), q->FieldByName("Id").Value());
-    Campo.setAsString(q->FieldByName("Codigo").AsString());
-    l.ForceValue(QStringLiteral("Nome"), Variant(q->FieldByName("NomeUsual").AsString().left(50)));
-}
-
 void TfrmRelatorioConferenciaDocumento::tipoBilheteSetText(Field& Campo, const QString& Texto)
 {
     TKyClientDataSet& l = *cdsTiposBilhetes;
@@ -309,12 +265,8 @@ TParametrosConferencia TfrmRelatorioConferenciaDocumento::Parametros()
     TParametrosConferencia p;
     p.Empresa =
         edtEmpresa_Codigo->Text().trimmed().isEmpty() ? QString() : KyPrepareText(edtEmpresa_Codigo->Text(), true, 5);
-    if (p.Empresa.isEmpty()) {
-        cdsEmpresaEmtente->CheckBrowseMode();
-        for (cdsEmpresaEmtente->First(); !cdsEmpresaEmtente->Eof(); cdsEmpresaEmtente->Next())
-            if (!cdsEmpresaEmtente->FieldByName("Id").IsNull())
-                p.Empresas << cdsEmpresaEmtente->FieldByName("Id").AsInteger();
-    }
+    if (p.Empresa.isEmpty())
+        p.Empresas = FEmpresas->Ids();
     p.Agencia = CodigoSeccionamento(edtAgencia_Codigo->Text());
     if (p.Agencia.isEmpty())
         p.Agencias = FAgencias->Ids();

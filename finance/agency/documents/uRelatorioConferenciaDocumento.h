@@ -20,6 +20,7 @@ class TKywwDBDateTimePicker;
 class TKywwDBNavigator;
 class TKywwNavButton;
 class TPaginaAgencias;
+class TPaginaEmpresas;
 
 class TfrmRelatorioConferenciaDocumento : public TFBaseAssMap {
     Q_OBJECT
@@ -74,11 +75,11 @@ public:
 private:
     void validarParametros();
     void validarAgencia();
-    void empresaCodigoSetText(Field& Campo, const QString& Texto);
     void tipoBilheteSetText(Field& Campo, const QString& Texto);
     void ordenarPorColuna(int Coluna);
 
     TPaginaAgencias* FAgencias = nullptr;
+    TPaginaEmpresas* FEmpresas = nullptr;
     bool FTiposLidos = false;
     TKyEventos FEventos;
 };

@@ -1,13 +1,32 @@
 // The punctuality statement: the planned times at each stop of a trip crossing midnight into a
 // locality an hour behind, the stop and running times against the recorded ones in their signed
 // texts, the last stop as its own next checkpoint, the passengers from the tickets of each stretch
-// or typed for an intermediate trip, the filters, and the 5-day question on both sides of its edge.
+// or typed for an intermediate trip, the filters, and the 5-day question on both sides of its edge;
+// its form with the company list; the print of the records registered in at most 31 days, in the
+// standard clock, through its template.
 
+#include "DataModule.h"
 #include "KyDBClient.h"
+#include "KyDBGrid.h"
 #include "KyDmTeste.h"
+#include "KyFormTest.h"
+#include "KyGridComandos.h"
+#include "KyJvWizard.h"
 #include "KyQuery.h"
+#include "KyStdCtrls.h"
 #include "KyTestDb.h"
+#include "KywwDBDateTimePicker.h"
 #include "Pontualidade.h"
+#include "ReportTemplate.h"
+#include "uDemoPontualidade.h"
+#include "uPaginaEmpresas.h"
+#include "uRelDemoPontualidade.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -159,6 +178,253 @@ TEST_F(Pontualidade, AnIntermediateTripTakesTheTypedPassengersAndTheFiltersApply
         CarregarPontualidade(d, C(), c.P);
         EXPECT_EQ(d.RecordCount(), c.Linhas) << c.P.Linha_Codigo.toStdString() << c.P.Empresas.join(u',').toStdString();
     }
+}
+
+using kyforms::Erro;
+using kyforms::Mensagens;
+
+TDateTime Dia(int A, int M, int D)
+{
+    return TDateTime::fromDate(A, M, D);
+}
+
+TEST_F(Pontualidade, TheFormAsksBeyondFiveDaysAndFiltersByItsCompanyList)
+{
+    auto sair = qScopeGuard([] { kyforms::LiberarForms(); });
+    TFDemoPontualidade* f = ExibirDemoPontualidade();
+    // A new window on every call, both dated today.
+    EXPECT_NE(ExibirDemoPontualidade(), f);
+    EXPECT_EQ(f->edtDataInicial->Date(), TDateTime::today());
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Demonstrativo de pontualidade"));
+
+    f->edtLinha_Codigo->setText(QStringLiteral("00900"));
+    EXPECT_EQ(Erro([&] { f->edtLinha_Codigo->Validate(); }),
+              QStringLiteral("Seccionamento não disponível na linha: 00900"));
+    f->edtLinha_Codigo->setText(QStringLiteral("00100"));
+    f->edtLinha_Codigo->Validate();
+    EXPECT_EQ(f->edtLinha_Descricao->Text(), QStringLiteral("A X C"));
+    f->edtEmpresa_Codigo->setText(QStringLiteral("2"));
+    f->edtEmpresa_Codigo->Validate();
+    EXPECT_EQ(f->edtEmpresa_Nome->Text(), QStringLiteral("VIA B"));
+    f->edtEmpresa_Codigo->setText(QString());
+
+    // The company list: a typed code zero-filled, an unknown one refused with the row kept.
+    TKyClientDataSet& l = *f->Empresas->cdsEmpresa;
+    l.Append();
+    EXPECT_EQ(Erro([&] { l.FieldByName("Codigo").setText(QStringLiteral("9")); }),
+              QStringLiteral("Empresa não cadastrada ou inválida 00009"));
+    EXPECT_TRUE(l.IsEditing());
+    l.FieldByName("Codigo").setText(QStringLiteral("2"));
+    l.Post();
+    EXPECT_EQ(l.FieldByName("Nome").AsString(), QStringLiteral("VIA B"));
+    EXPECT_EQ(f->Empresas->Codigos(), QStringList{QStringLiteral("00002")});
+
+    f->edtDataInicial->setDate(Dia(2025, 3, 4));
+    f->edtDataFinal->setDate(Dia(2025, 3, 10));
+    f->Assistente->setActivePage(f->Empresas->pagEmpresas);
+    {
+        // Six days apart: No keeps the list's page and loads nothing.
+        Mensagens m(mrNo);
+        EXPECT_EQ(Erro([&] { f->Assistente->selectNextPage(); }), QStringLiteral("(abort)"));
+        EXPECT_EQ(m.textos, QStringList{QStringLiteral("Atenção: Período maior que 5 dias, o relatório poderá "
+                                                       "demorar devido a quantidade de dias.\r\nDeseja continuar?")});
+        EXPECT_EQ(f->Assistente->activePage(), f->Empresas->pagEmpresas);
+    }
+    {
+        // Yes loads: only the listed company, which runs no line here.
+        Mensagens m(mrYes);
+        ASSERT_EQ(Erro([&] { f->Assistente->selectNextPage(); }), std::nullopt);
+        EXPECT_EQ(f->Assistente->activePage(), f->pagDados);
+        ASSERT_TRUE(f->cdsDados);
+        EXPECT_EQ(f->cdsDados->RecordCount(), 0);
+    }
+    // Back, the line's company in the list and five days: no question, the three records.
+    f->Assistente->setActivePage(f->Empresas->pagEmpresas);
+    l.Append();
+    l.FieldByName("Codigo").setText(QStringLiteral("00001"));
+    l.Post();
+    f->edtDataInicial->setDate(Dia(2025, 3, 5));
+    {
+        Mensagens m;
+        ASSERT_EQ(Erro([&] { f->Assistente->selectNextPage(); }), std::nullopt);
+        EXPECT_TRUE(m.textos.isEmpty());
+    }
+    ASSERT_EQ(f->cdsDados->RecordCount(), 3);
+    EXPECT_EQ(f->grdDados->DataSource()->DataSet(), f->cdsDados.get());
+    EXPECT_EQ(f->Assistente->button(TKyJvWizardButtonKind::Start)->text(), QStringLiteral("Exportar"));
+
+    Mensagens m;
+    f->CopiarDados1Click();
+    EXPECT_EQ(m.textos, QStringList{QStringLiteral("Dados copiados com sucesso!")});
+    const QStringList linhas = QApplication::clipboard()->text().split(QLatin1Char('\n'));
+    ASSERT_GE(linhas.size(), 4);
+    EXPECT_TRUE(linhas[0].startsWith(QStringLiteral("ID Viagem\tEmpresa\tLinha\tDescrição\t")));
+    EXPECT_TRUE(linhas[2].contains(QStringLiteral("\t0002 - B\t")));
+}
+
+// The print reads the records by their registration day, in the standard clock.
+class RelPontualidade : public Pontualidade {
+protected:
+    void SetUp() override
+    {
+        Pontualidade::SetUp();
+        KyTestDb::instance().exec(QStringList{
+            "INSERT INTO Pessoa (Id, Tipo, Nome, NomeUsual) VALUES (6, 'Fisica', 'MARIA AGENTE', 'MARIA')",
+            "INSERT INTO PessoaFuncionario (Pessoa_Id, Codigo, CodigoZVD) VALUES (6, 'F6', 'Z6')",
+            "UPDATE PessoaFuncionario SET CodigoZVD = 'Z5' WHERE Pessoa_Id = 5",
+            "UPDATE CarroTransito SET DataRegistro = IFNULL(DataSaida, DataChegada),"
+            " HoraRegistro = IFNULL(HoraSaida, HoraChegada), MotivoAtraso = IF(ViagemItem_Id = 102, 'CHUVA', NULL)",
+            "UPDATE CarroTransito SET Pessoa_Id_Agente2 = 6 WHERE ViagemItem_Id = 101",
+            "UPDATE CarroTransito SET PassChegada = 1 WHERE ViagemItem_Id = 103",
+            "INSERT INTO Seccionamento (Id, Codigo, Nome, Tipo, Localidade_Id) VALUES (4, '0004', 'D', 'Agência', 1)",
+            "INSERT INTO ComplementoRota (Id, Seccionamento_Id) VALUES (14, 4)",
+            // A record at D with no passenger typed is not listed.
+            "INSERT INTO ViagemItem (Id, Viagem_Id, ComplementoRota_Id, TempoTotal, TempoParada) VALUES"
+            " (104, 1, 14, 220, 0)",
+            "INSERT INTO CarroTransito (ViagemItem_Id, Pessoa_Id_Agente, DataChegada, HoraChegada, PassChegada,"
+            " PassEmbarque, PassSaida, DataRegistro) VALUES (104, 5, '2025-03-11', '02:30', 0, 0, 0, '2025-03-11')",
+            "UPDATE Seccionamento SET DigitacaoCarroRequerida = IF(Id = 4, 0, 1)",
+        });
+    }
+    static QString Linha(TKyClientDataSet& d)
+    {
+        QStringList c;
+        for (const char* f :
+             {"LocalOcorrencia", "dataHoraOcorrencia", "ProxParada_Nome", "Linha", "ChegadaPadrao", "ChegadaRealizada",
+              "SaidaPadrao", "SaidaRealizada", "PassChegada", "Agente1_Nome", "Agente2_Nome", "MotivoAtraso"})
+            c << d.FieldByName(QLatin1String(f)).DisplayText();
+        return c.join(u'|');
+    }
+};
+
+TEST_F(RelPontualidade, RecordsOfTheRegistrationDaysInTheStandardClock)
+{
+    TKyClientDataSet d;
+    ASSERT_EQ(CarregarRelPontualidade(d, C(), {.DataInicial = Dia(2025, 3, 10), .DataFinal = Dia(2025, 3, 11)}), 3);
+    d.First();
+    EXPECT_EQ(Linha(d), QStringLiteral("0001 - A|10/03/2025  23:05:00|B|00100 - A x C|10/03/2025  23:00:00||"
+                                       "10/03/2025  23:00:00|10/03/2025  23:05:00|9|Z5 - JOAO|Z6 - MARIA|"));
+    d.Next();
+    EXPECT_EQ(Linha(d), QStringLiteral("0002 - B|11/03/2025  00:50:00|C|00100 - A x C|11/03/2025  00:30:00|"
+                                       "11/03/2025  00:40:00|11/03/2025  00:45:00|11/03/2025  00:50:00|7|Z5 - JOAO||"
+                                       "CHUVA"));
+    d.Next();
+    // An hour behind, yet the standard clock's 02:20; the last checkpoint has no next one.
+    EXPECT_EQ(Linha(d), QStringLiteral("0003 - C|11/03/2025  02:10:00||00100 - A x C|11/03/2025  02:20:00|"
+                                       "11/03/2025  02:10:00|11/03/2025  02:20:00||1|Z5 - JOAO||"));
+
+    struct Caso {
+        TParametrosRelPontualidade P;
+        int Linhas;
+    };
+    for (const Caso& c :
+         {Caso{{.DataInicial = Dia(2025, 3, 11), .DataFinal = Dia(2025, 3, 11)}, 2},
+          Caso{{.Linha_Codigo = "00100", .DataInicial = Dia(2025, 3, 10), .DataFinal = Dia(2025, 3, 10)}, 1},
+          Caso{{.Linha_Codigo = "00200", .DataInicial = Dia(2025, 3, 10), .DataFinal = Dia(2025, 3, 11)}, 0}})
+        EXPECT_EQ(CarregarRelPontualidade(d, C(), c.P), c.Linhas) << c.P.Linha_Codigo.toStdString();
+    EXPECT_FALSE(IntervaloLongoRelPontualidade(QDate(2025, 1, 31), QDate(2025, 3, 3)));
+    EXPECT_TRUE(IntervaloLongoRelPontualidade(QDate(2025, 1, 31), QDate(2025, 3, 4)));
+}
+
+TEST_F(RelPontualidade, TheFormChecksThePeriodAndPrintsThroughItsTemplate)
+{
+    auto sair = qScopeGuard([] { kyforms::LiberarForms(); });
+    auto* f = new TFRelDemoPontualidade(nullptr, Dia(2025, 3, 31));
+    EXPECT_EQ(f->edtData_Inicial->Date(), Dia(2025, 3, 1));
+    EXPECT_EQ(f->edtData_Final->Date(), Dia(2025, 3, 31));
+    EXPECT_EQ(ExibirRelDemoPontualidade(), ExibirRelDemoPontualidade());
+    EXPECT_EQ(f->popDados->ExportAction()->objectName(), QStringLiteral("mniExportarTXT"));
+    EXPECT_EQ(f->popDados->ExportAction()->text(), QStringLiteral("Exportar TXT"));
+
+    struct Caso {
+        TDateTime De, Ate;
+        std::optional<QString> Erro;
+    };
+    for (const Caso& c :
+         {Caso{{}, Dia(2025, 3, 11), QStringLiteral("O campo 'Data inicial' não pode ficar em branco.")},
+          Caso{Dia(2025, 3, 11), Dia(2025, 3, 10), QStringLiteral("Período inválido.")},
+          Caso{Dia(2025, 2, 7), Dia(2025, 3, 11), QStringLiteral("O intervalo não pode ser maior que 31 dias!")},
+          Caso{Dia(2025, 3, 1), Dia(2025, 3, 9), QStringLiteral("A consulta não retornou dados.")},
+          Caso{Dia(2025, 2, 8), Dia(2025, 3, 11), std::nullopt}}) {
+        f->Assistente->setActivePage(f->pagMestre);
+        f->edtData_Inicial->setDate(c.De);
+        f->edtData_Final->setDate(c.Ate);
+        EXPECT_EQ(Erro([&] { f->Assistente->selectNextPage(); }), c.Erro);
+        EXPECT_EQ(f->Assistente->activePage(), c.Erro ? f->pagMestre : f->pagResultado);
+    }
+    EXPECT_EQ(f->cdsDados->RecordCount(), 3);
+
+    QTemporaryDir vazia;
+    ReportSetTemplateFolder(vazia.path());
+    auto restaurar = qScopeGuard([] { ReportSetTemplateFolder(QString()); });
+    {
+        Mensagens m;
+        ReportTemplate modelo;
+        EXPECT_FALSE(f->PrepararModelo(modelo));
+        ASSERT_EQ(m.textos.size(), 1);
+        EXPECT_TRUE(
+            m.textos[0].startsWith(QStringLiteral("Arquivo: DEMONSTRATIVO_PONTUALIDADEB2E.json não encontrado!\r\r")));
+    }
+    ReportSetTemplateFolder(KyTestDb::sourceDir() + QStringLiteral("/reports/management/modelos"));
+    const auto textos = [&] {
+        ReportTemplate modelo;
+        EXPECT_TRUE(f->PrepararModelo(modelo));
+        QStringList r;
+        for (const ReportPage& p : modelo.render(TDateTime::fromDateTime(2025, 4, 1, 8, 0)).pages)
+            for (const ReportItem& i : p.items)
+                r << i.text;
+        return r;
+    };
+    // Without the parameter the company's memo keeps the template's empty text.
+    QStringList t = textos();
+    EXPECT_TRUE(t.contains(QStringLiteral("Demonstrativo de pontualidade B2E")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Tramela ZoriDiruvi")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Complemento Motivo do Atraso: CHUVA")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Linha: 00100 - A x C")));
+    EXPECT_TRUE(t.contains(QStringLiteral("11/03/2025  00:30:00")));
+    EXPECT_FALSE(t.contains(QStringLiteral("VIACAO DEMO")));
+    KyTestDb::instance().exec(
+        {QStringLiteral("INSERT INTO Parametro (Nome, Valor) VALUES ('NomeEmpresaSistema', 'VIACAO DEMO')")});
+    t = textos();
+    EXPECT_TRUE(t.contains(QStringLiteral("VIACAO DEMO")));
+}
+
+// The demo's two trips of 50 days back: three checkpoints each, the extra trip reaching Joinville
+// after midnight, the tickets counted at each stop; the print lists the same six records.
+TEST(PontualidadeDemo, TheDemoTripsShowInBothStatements)
+{
+    kyforms::DmDeTeste();
+    KyTestDb::instance().loadDemo();
+    auto liberar = qScopeGuard([] { kyforms::LiberarDmDeTeste(); });
+    const TDateTime dia = TDateTime::fromQDate(QDate::currentDate().addDays(-50));
+    TKyClientDataSet d;
+    CarregarPontualidade(d, C(), {.Linha_Codigo = QStringLiteral("00100"), .DataInicial = dia, .DataFinal = dia});
+    QStringList linhas;
+    for (d.First(); !d.Eof(); d.Next())
+        linhas << QStringList{d.FieldByName("HoraSaida").DisplayText(),
+                              d.FieldByName("Seccionamento").AsString().left(4),
+                              d.FieldByName("DataInSecc").DisplayText(),
+                              d.FieldByName("Tempo_Parada_diferenca").AsString()}
+                      .join(u'|');
+    const QString hoje = dia.toQDate().toString(QStringLiteral("dd/MM/yyyy")),
+                  amanha = dia.toQDate().addDays(1).toString(QStringLiteral("dd/MM/yyyy"));
+    EXPECT_EQ(
+        linhas,
+        (QStringList{QStringLiteral("07:00|0010|%1| 00:10").arg(hoje), QStringLiteral("07:00|0011|%1|-00:05").arg(hoje),
+                     QStringLiteral("07:00|0014|%1|").arg(hoje), QStringLiteral("22:00|0010|%1| 00:15").arg(hoje),
+                     QStringLiteral("22:00|0011|%1|-00:02").arg(hoje), QStringLiteral("22:00|0014|%1|").arg(amanha)}));
+    // On the 07:00 trip one boards at Curitiba and two of its tickets end at Joinville.
+    std::vector<int> saindo;
+    for (d.First(); !d.Eof(); d.Next())
+        saindo.push_back(d.FieldByName("QtdPassSaida").AsInteger());
+    EXPECT_EQ(saindo[1] - saindo[0], 1);
+    EXPECT_EQ(saindo[2] - saindo[1], -2);
+    EXPECT_EQ(saindo[5], 0);
+    EXPECT_EQ(CarregarRelPontualidade(d, C(),
+                                      {.Linha_Codigo = QStringLiteral("00100"),
+                                       .DataInicial = dia,
+                                       .DataFinal = TDateTime::fromQDate(dia.toQDate().addDays(1))}),
+              6);
 }
 
 } // namespace
