@@ -132,6 +132,7 @@ const QHash<QString, QString> TitulosProprios = {
     {QStringLiteral("Consultar seccionamentos"), QStringLiteral("Listagem de seccionamentos")},
     {QStringLiteral("Relatório de cadastros excluídos por solicitação do cliente "),
      QStringLiteral("Relatório de cadastros excluídos por solicitação do cliente - LGPD")},
+    {QStringLiteral("Demonstrativo de Pontualidade"), QStringLiteral("Demonstrativo de pontualidade")},
     {QStringLiteral("Áreas"), QStringLiteral("Área")},
     {QStringLiteral("Ramais para voip"), QStringLiteral("Ramais para VOIP")},
     {QStringLiteral("Cargos e funções"), QStringLiteral("Cargos/funções")},
