@@ -391,8 +391,13 @@ BEGIN
     DELETE FROM ParadaConsHorarios;
     DELETE FROM PosicaoConsHorarios;
 
+    -- The schedule's description (Func_HorarioDescricao) and the trip's and schedule's situation rows
+    -- (Func_ViagemSituacao_Id, Func_HorarioSituacao_Id) written out here: a stored function per row
+    -- costs more than the row, and the description's tables are joined already.
     INSERT INTO Proc_ConsHorarios
-    SELECT Partida.Horario_Id, Partida.Viagem_Id, NULL, qbx.Func_HorarioDescricao(Partida.Horario_Id),
+    SELECT Partida.Horario_Id, Partida.Viagem_Id, NULL,
+           CONCAT(DATE_FORMAT(Horario.HoraSaida, '%H:%i'), ' ', Horario.Sentido, ' - ', Linha.Codigo, ' ',
+                  IFNULL(Origem.Nome, '?'), ' x ', IFNULL(Destino.Nome, '?')),
            Partida.DataSaida, Partida.HoraSaida,
            DATE(TIMESTAMP(Partida.DataSaida, Partida.HoraSaida) + INTERVAL Partida.MinutosInicial MINUTE),
            TIME(TIMESTAMP(Partida.DataSaida, Partida.HoraSaida) + INTERVAL Partida.MinutosInicial MINUTE),
@@ -414,8 +419,12 @@ BEGIN
       LEFT JOIN qbx.PessoaEmpresa ON PessoaEmpresa.Pessoa_Id = Linha.Pessoa_Id
       LEFT JOIN qbx.Pessoa ON Pessoa.Id = Linha.Pessoa_Id
       LEFT JOIN qbx.TipoVeiculo ON TipoVeiculo.Id = Partida.TipoVeiculo_Id
-      LEFT JOIN qbx.ViagemSituacao ON ViagemSituacao.Id = qbx.Func_ViagemSituacao_Id(Partida.Viagem_Id, pDataViagem)
-      LEFT JOIN qbx.HorarioSituacao ON HorarioSituacao.Id = qbx.Func_HorarioSituacao_Id(Partida.Horario_Id, pDataViagem)
+      LEFT JOIN qbx.ViagemSituacao ON ViagemSituacao.Id = (
+                SELECT MAX(Situacao.Id) FROM qbx.ViagemSituacao AS Situacao
+                 WHERE Situacao.Viagem_Id = Partida.Viagem_Id AND Situacao.DataSituacao <= pDataViagem)
+      LEFT JOIN qbx.HorarioSituacao ON HorarioSituacao.Id = (
+                SELECT MAX(Situacao.Id) FROM qbx.HorarioSituacao AS Situacao
+                 WHERE Situacao.Horario_Id = Partida.Horario_Id AND Situacao.DataSituacao <= pDataViagem)
      WHERE (pIncluirBloqueado = 1
             OR NOT (ViagemSituacao.Situacao <=> 'Bloqueada' AND NOT (ViagemSituacao.TipoBloqueio <=> BINARY 'Internet')))
        AND (pIncluirCancelado = 1 OR NOT (ViagemSituacao.Situacao <=> 'Cancelada'))

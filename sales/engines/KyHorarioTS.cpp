@@ -229,15 +229,24 @@ bool TKyHorarioBusca::Executar()
          WHERE %2
          ORDER BY R.HoraViagem, R.Conexao_Id)")
                                         .arg(resultado, filtro));
+    // The situations and stoppage written out as the routines Func_HorarioSituacao_Id,
+    // Func_ViagemSituacao_Id and Func_HorarioParalisado give them: a stored function per row costs
+    // more than the row.
     auto situacoes = KyOpenQuery(c,
                                  QStringLiteral(R"(
         SELECT DISTINCT R.Viagem_Id, HorarioSituacao.Situacao AS Horario_Situacao,
                HorarioSituacao.TipoBloqueio AS Horario_TipoBloqueio, ViagemSituacao.Situacao AS Viagem_Situacao,
                ViagemSituacao.TipoBloqueio AS Viagem_TipoBloqueio,
-               Func_HorarioParalisado(R.Horario_Id, R.DataSaidaRef) AS Paralisado
+               EXISTS(SELECT 1 FROM HorarioParalisacao AS P
+                       WHERE P.Horario_Id = R.Horario_Id AND R.DataSaidaRef BETWEEN P.DataInicial AND P.DataFinal)
+                   AS Paralisado
           FROM %1 AS R
-          LEFT JOIN HorarioSituacao ON HorarioSituacao.Id = Func_HorarioSituacao_Id(R.Horario_Id, :DataRef)
-          LEFT JOIN ViagemSituacao ON ViagemSituacao.Id = Func_ViagemSituacao_Id(R.Viagem_Id, :DataRef)
+          LEFT JOIN HorarioSituacao ON HorarioSituacao.Id = (
+                    SELECT MAX(S.Id) FROM HorarioSituacao AS S
+                     WHERE S.Horario_Id = R.Horario_Id AND S.DataSituacao <= :DataRef)
+          LEFT JOIN ViagemSituacao ON ViagemSituacao.Id = (
+                    SELECT MAX(S.Id) FROM ViagemSituacao AS S
+                     WHERE S.Viagem_Id = R.Viagem_Id AND S.DataSituacao <= :DataRef)
          WHERE R.Viagem_Id > 0)")
                                      .arg(resultado),
                                  {{"DataRef", DataViagem, ftDate}});
