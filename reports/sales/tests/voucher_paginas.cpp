@@ -361,6 +361,58 @@ TEST_F(PaginasVoucherBPe, RefundsByTheirDatesAndSCDInTwoPeriods)
     EXPECT_THROW(Consultas(TPagina::VoucherALP, semData), EConvertError);
 }
 
+TEST_F(PaginasVoucherBPe, RefundPagesCopyASubstitutionRowAndKeepARefundNamedSo)
+{
+    // A substitution sale's row (its situation in any case) on both refund pages: the paid value,
+    // the sale's cash and PIX, nothing cancelled, a negative difference given back, the ticket
+    // replaced, the forms and the replaced ticket's company; the refund columns it also carries
+    // are not shown.
+    const auto linha = [](const char* Diferenca) {
+        return KyOpenQuery(DM->ConnectionLeitura,
+                           QStringLiteral("SELECT 'SUBSTITUIÇÃO' AS Situacao, 'VOUCHER' AS Modelo, 'S1' AS Bilhete,"
+                                          " 77 AS PassagemFiscal_Id, 25.00 AS ValorPago, 5.00 AS Dinheiro,"
+                                          " 20.00 AS PIX, %1 AS ValorDiferenca, 3.00 AS ValorPassagemCancelada,"
+                                          " 99.00 AS ValorDevolver, 1.00 AS ValorPassagemDinheiro,"
+                                          " '00001 / VOUCHER / 1 / V9' AS Substituida_Dados,"
+                                          " 'Dinheiro/PIX' AS FormaDePagamentoSubstituicao,"
+                                          " '00001 - VIAÇÃO UM' AS EmpresaVoucherSubstituido")
+                               .arg(QLatin1String(Diferenca)));
+    };
+    const QStringList campos = {"Tipo",
+                                "ValorPassagem",
+                                "ValorDinheiro",
+                                "ValorPIX",
+                                "ValorCancelado",
+                                "ValorDevolver",
+                                "BilheteOrigem",
+                                "ValorSubstituicao",
+                                "FormaDePagamentoSubstituicao",
+                                "EmpresaVoucherSubstituido"};
+    for (TPagina pagina : {TPagina::Reembolso, TPagina::ReembolsoFiscal})
+        for (const auto& [diferenca, devolver] : {std::pair{"-7.50", "7,50"}, std::pair{"4.00", "0,00"}}) {
+            SCOPED_TRACE((NomePagina(pagina) + QLatin1Char(' ') + QLatin1String(diferenca)).toStdString());
+            TKyClientDataSet lista;
+            CriarCampos(pagina, lista, true);
+            auto q = linha(diferenca);
+            ASSERT_TRUE(AnexarLinha(pagina, 1, *q, lista));
+            EXPECT_EQ(Linhas(lista, campos),
+                      QStringList{QStringLiteral("Substituição|25,00|5,00|20,00|0,00|%1|00001 / VOUCHER / 1 / V9|25,00|"
+                                                 "Dinheiro/PIX|00001 - VIAÇÃO UM")
+                                      .arg(QLatin1String(devolver))});
+        }
+
+    // A refund whose own situation reads so carries no substitution: its money stays.
+    const int passagem = Passagem({.Bilhete = "VW", .Situacao = "D"});
+    Venda(14, {passagem}, {{"Dinheiro", "10"}});
+    Exec({"INSERT INTO DevolucaoPassagem (Id, Situacao, Confirmada, DataRegistro, CobrarMulta, DevolverTaxaEmb)"
+          " VALUES (50, 'Substituição', 1, '2026-11-20', 0, 1)"});
+    Exec(QStringLiteral("INSERT INTO DevolucaoPassagemItem (DevolucaoPassagem_Id, MVDQA50_Id) VALUES (50, :P)"),
+         {{"P", passagem}});
+    EXPECT_EQ(Linhas(*Carregar(TPagina::Reembolso), {"Tipo", "Bilhete", "ValorPassagem", "ValorDinheiro",
+                                                     "ValorDevolver", "ValorSubstituicao", "BilheteOrigem"}),
+              (QStringList{"Substituição|VW|10,00|10,00|10,00|0,00|"}));
+}
+
 TEST_F(PaginasVoucherBPe, AgencyVouchersConfirmedWithoutMoneyOrVoucherTickets)
 {
     Exec({"INSERT INTO Alp (Id, Numero, Tipo, Confirmada, DataRegistro, ValorDinheiro, ValorDespesa,"

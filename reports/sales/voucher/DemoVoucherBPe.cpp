@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <map>
+#include <utility>
 
 namespace voucherBPe {
 
@@ -1544,6 +1545,8 @@ bool AnexarLinha(TPagina Pagina, int Parte, const DataSet& Linha, TKyClientDataS
             atribuir(Lista.FieldByName(QLatin1String(c)),
                      Linha.FindField(QStringLiteral("PassagemFiscal_") + QLatin1String(c)));
     }
+    if ((Pagina == TPagina::Reembolso || Pagina == TPagina::ReembolsoFiscal) && sql::LinhaSubstituicao(Linha))
+        sql::CopiarSubstituicao(Linha, Lista);
     Lista.Post();
     return true;
 }
@@ -1639,6 +1642,43 @@ Currency Dinheiro(const DataSet& Linha, const char* Coluna)
 QString CFOP(const DataSet& Linha)
 {
     return texto(Linha, "UFOrigem") != texto(Linha, "UFDestino") ? QStringLiteral("6357") : QStringLiteral("5357");
+}
+
+bool LinhaSubstituicao(const DataSet& Linha)
+{
+    return Linha.FindField("ValorPago")
+           && texto(Linha, "Situacao").trimmed().compare(QStringLiteral("Substituição"), Qt::CaseInsensitive) == 0;
+}
+
+void CopiarSubstituicao(const DataSet& Linha, TKyClientDataSet& Lista)
+{
+    const auto copiar = [&](const char* Campo, const char* Coluna) {
+        if (Field* f = Lista.FindField(Campo))
+            if (const Field* c = Linha.FindField(Coluna))
+                atribuir(*f, c);
+    };
+    const auto valor = [&](const char* Campo, Currency Valor) {
+        if (Field* f = Lista.FindField(Campo))
+            f->setAsCurrency(Valor);
+    };
+    if (Field* f = Lista.FindField("Tipo"))
+        f->setAsString(QStringLiteral("Substituição"));
+    static const std::pair<const char*, const char*> colunas[] = {
+        {"ValorPassagem", "ValorPago"},
+        {"ValorSubstituicao", "ValorPago"},
+        {"ValorDinheiro", "Dinheiro"},
+        {"ValorPIX", "PIX"},
+        {"ValorCartaoDebito", "CartaoDebito"},
+        {"ValorCartaoCredito", "CartaoCredito"},
+        {"BilheteOrigem", "Substituida_Dados"},
+        {"FormaDePagamentoSubstituicao", "FormaDePagamentoSubstituicao"},
+        {"EmpresaVoucherSubstituido", "EmpresaVoucherSubstituido"},
+    };
+    for (const auto& [campo, coluna] : colunas)
+        copiar(campo, coluna);
+    valor("ValorCancelado", Currency());
+    const Currency diferenca = dinheiro(Linha, "ValorDiferenca");
+    valor("ValorDevolver", diferenca < Currency() ? -diferenca : Currency());
 }
 
 } // namespace sql

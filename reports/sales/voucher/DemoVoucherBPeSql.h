@@ -123,4 +123,13 @@ Currency Dinheiro(const DataSet& Linha, const char* Coluna);
 // The fiscal operation of a ticket row: "6357" between two states, "5357" within one.
 QString CFOP(const DataSet& Linha);
 
+// Whether the row is a substitution sale's: its situation reads "Substituição" and it carries the
+// substitute's paid value (a refund merely named so keeps its own values).
+bool LinhaSubstituicao(const DataSet& Linha);
+// A substitution sale's row into the list's current record: "Substituição", the paid value as
+// the value and as the substitution's, the sale's cash, PIX and card amounts where the row has
+// them, nothing cancelled, the negative difference as the money given back, the ticket replaced,
+// the sale's payment forms and the replaced ticket's company. Fields the list lacks are skipped.
+void CopiarSubstituicao(const DataSet& Linha, TKyClientDataSet& Lista);
+
 } // namespace voucherBPe::sql

@@ -626,15 +626,7 @@ void AnexarLinha(TCarga Carga, const DataSet& Linha, TKyClientDataSet& Lista, TR
             zero(Lista, c);
         break;
     case TCarga::VoucherSubstituicao:
-    case TCarga::ReembolsoSubstituicao: {
-        texto(Lista, "Tipo", QStringLiteral("Substituição"));
-        copiar(Lista, "ValorPassagem", Linha, "ValorPago");
-        copiar(Lista, "ValorSubstituicao", Linha, "ValorPago");
-        zero(Lista, "ValorCancelado");
-        const Currency diferenca = sql::Dinheiro(Linha, "ValorDiferenca");
-        campo(Lista, "ValorDevolver").setAsCurrency(diferenca < Currency() ? -diferenca : Currency());
-        break;
-    }
+    case TCarga::ReembolsoSubstituicao: sql::CopiarSubstituicao(Linha, Lista); break;
     case TCarga::BPe:
     case TCarga::BPeDevolucao:
         texto(Lista, "Tipo", Carga == TCarga::BPe ? QStringLiteral("Venda") : sql::Texto(Linha, "Situacao"));
