@@ -59,8 +59,9 @@ void exportar()
     SqlBinds binds;
     const QString sql = SqlEscritaFiscal(Parametros(), binds);
     std::vector<std::vector<Variant>> linhas;
-    FLinhas = CarregarDemonstrativo(DM->ConnectionLeitura, sql, binds, {},
-                                    [&linhas](const DataSet& q) { linhas.push_back(LinhaDadosEscritaFiscal(q)); });
+    FLinhas = CarregarDemonstrativo(
+        DM->ConnectionLeitura, sql, binds, {},
+        [&linhas, leitor = TLeitorEscritaFiscal()](const DataSet& q) mutable { linhas.push_back(leitor(q)); });
     dados.AppendRecords(std::move(linhas));
     GravarArquivoEscritaFiscal(Arquivo("PR-sistema.txt"), ArquivoEscritaFiscal(dados));
 }

@@ -85,43 +85,155 @@ const std::vector<TKyCampoMemoria> CamposEscritaFiscal = {
     {"Situacao", ftString, 2, "Situação", 10},
 };
 
-// A code of digits only as its whole number; none for anything else.
-std::optional<qint64> inteiroEscrita(const QString& Texto)
+// A run of the record: the bytes of its constant positions, or one column written in its format
+// at the adjacent positions De to Ate that repeat it, read once per row.
+struct TTrecho {
+    QByteArray Constante;
+    const Field* Campo = nullptr;
+    TFormatoEscrita Formato = F::Constante;
+    const char* Coluna = nullptr;
+    int De = 0, Ate = 0;
+};
+
+// Each position quoted, after a comma but for the first.
+void anexarCampo(QByteArray& Saida, int Posicao, const char* Texto, qsizetype Tamanho)
 {
-    const QString t = Texto.trimmed();
-    if (t.isEmpty() || t.size() > 18)
-        return std::nullopt;
-    for (QChar c : t)
-        if (!c.isDigit() || c.unicode() > 0x7f)
-            return std::nullopt;
-    return t.toLongLong();
+    if (Posicao > 1)
+        Saida += ',';
+    Saida += '"';
+    Saida.append(Texto, Tamanho);
+    Saida += '"';
 }
 
-QString campoEscrita(const DataSet& Dados, const TPosicaoEscritaFiscal& P)
+// The layout against the fields of Dados, found once for every row.
+std::vector<TTrecho> compilar(const DataSet& Dados)
 {
-    if (P.Formato == F::Constante)
-        return QString::fromLatin1(P.Valor);
-    const Field& f = Dados.FieldByName(QLatin1String(P.Valor));
-    switch (P.Formato) {
-    case F::Texto: return f.AsString().trimmed();
-    case F::Inteiro: {
-        const std::optional<qint64> n = inteiroEscrita(f.AsString());
-        if (!n)
-            throw Exception(
-                Format(QStringLiteral("Não foi possível gerar o arquivo: a passagem da empresa %s, "
-                                      "bilhete %s, tem %s que não é um número."),
-                       {Dados.FieldByName(QStringLiteral("Codigo")).AsString().trimmed(),
-                        Dados.FieldByName(QStringLiteral("Bilhete")).AsString().trimmed(),
-                        QLatin1String(P.Valor) == QLatin1String("Codigo") ? QStringLiteral("o código da empresa")
-                                                                          : QStringLiteral("o número do bilhete")}));
-        return QString::number(*n);
+    std::vector<TTrecho> r;
+    for (const TPosicaoEscritaFiscal& p : LayoutRegistro) {
+        if (p.Formato == F::Constante) {
+            if (r.empty() || r.back().Campo)
+                r.push_back({});
+            for (int i = p.De; i <= p.Ate; ++i)
+                anexarCampo(r.back().Constante, i, p.Valor, qsizetype(std::strlen(p.Valor)));
+            continue;
+        }
+        if (!r.empty() && r.back().Campo && r.back().Formato == p.Formato && qstrcmp(r.back().Coluna, p.Valor) == 0
+            && r.back().Ate + 1 == p.De) {
+            r.back().Ate = p.Ate;
+            continue;
+        }
+        TTrecho t;
+        t.Campo = &Dados.FieldByName(p.Valor);
+        t.Formato = p.Formato;
+        t.Coluna = p.Valor;
+        t.De = p.De;
+        t.Ate = p.Ate;
+        r.push_back(std::move(t));
     }
-    case F::Data: return f.IsNull() ? QString() : f.AsDateTime().toQDate().toString(QStringLiteral("ddMMyy"));
-    case F::Valor2: return f.AsCurrency().toFixed(2, QLatin1Char('.'));
-    case F::Valor4: return f.AsCurrency().toFixed(4, QLatin1Char('.'));
-    case F::Constante: break;
+    return r;
+}
+
+// The trimmed text in Windows-1252 (nearly always plain ASCII, copied as it is).
+void anexarTexto(QByteArray& Saida, QStringView Texto)
+{
+    for (QChar c : Texto)
+        if (c.unicode() >= 0x80) {
+            Saida += StringToWin1252(Texto.toString());
+            return;
+        }
+    for (QChar c : Texto)
+        Saida += char(c.unicode());
+}
+
+// A code of digits only as its whole number without leading zeros; false for anything else.
+bool anexarInteiro(QByteArray& Saida, QStringView Texto)
+{
+    const QStringView t = Texto.trimmed();
+    if (t.isEmpty() || t.size() > 18)
+        return false;
+    for (QChar c : t)
+        if (c < u'0' || c > u'9')
+            return false;
+    qsizetype i = 0;
+    while (i + 1 < t.size() && t[i] == u'0')
+        ++i;
+    for (; i < t.size(); ++i)
+        Saida += char(t[i].unicode());
+    return true;
+}
+
+void anexarDoisDigitos(QByteArray& Saida, int N)
+{
+    Saida += char('0' + N / 10 % 10);
+    Saida += char('0' + N % 10);
+}
+
+// The amount rounded to Decimais (2 or 4) with a point, as Currency::toFixed writes it.
+void anexarValor(QByteArray& Saida, Currency Valor, int Decimais)
+{
+    const std::int64_t r = Valor.rounded(Decimais).raw();
+    const std::uint64_t mag = r < 0 ? std::uint64_t(0) - std::uint64_t(r) : std::uint64_t(r);
+    if (r < 0)
+        Saida += '-';
+    char digitos[24];
+    int n = 0;
+    std::uint64_t inteiro = mag / std::uint64_t(Currency::Scale);
+    do {
+        digitos[n++] = char('0' + inteiro % 10);
+        inteiro /= 10;
+    } while (inteiro);
+    while (n)
+        Saida += digitos[--n];
+    Saida += '.';
+    std::uint64_t fracao = mag % std::uint64_t(Currency::Scale);
+    for (std::uint64_t d = std::uint64_t(Currency::Scale) / 10; d && Decimais-- > 0; d /= 10) {
+        Saida += char('0' + fracao / d);
+        fracao %= d;
     }
-    return QString();
+}
+
+[[noreturn]] void naoNumero(const DataSet& Dados, const char* Coluna)
+{
+    throw Exception(
+        Format(QStringLiteral("Não foi possível gerar o arquivo: a passagem da empresa %s, "
+                              "bilhete %s, tem %s que não é um número."),
+               {Dados.FieldByName("Codigo").AsString().trimmed(), Dados.FieldByName("Bilhete").AsString().trimmed(),
+                qstrcmp(Coluna, "Codigo") == 0 ? QStringLiteral("o código da empresa")
+                                               : QStringLiteral("o número do bilhete")}));
+}
+
+// The current row's record with its CR LF, appended; Valor holds each column's text in turn.
+void anexarRegistro(QByteArray& Saida, const DataSet& Dados, const std::vector<TTrecho>& Trechos, QByteArray& Valor)
+{
+    for (const TTrecho& t : Trechos) {
+        if (!t.Campo) {
+            Saida += t.Constante;
+            continue;
+        }
+        Valor.resize(0);
+        const Field& f = *t.Campo;
+        switch (t.Formato) {
+        case F::Texto: anexarTexto(Valor, QStringView(f.AsString()).trimmed()); break;
+        case F::Inteiro:
+            if (!anexarInteiro(Valor, f.AsString()))
+                naoNumero(Dados, t.Coluna);
+            break;
+        case F::Data:
+            if (!f.IsNull()) {
+                const TDateTime::Parts d = f.AsDateTime().decode();
+                anexarDoisDigitos(Valor, d.day);
+                anexarDoisDigitos(Valor, d.month);
+                anexarDoisDigitos(Valor, d.year % 100);
+            }
+            break;
+        case F::Valor2: anexarValor(Valor, f.AsCurrency(), 2); break;
+        case F::Valor4: anexarValor(Valor, f.AsCurrency(), 4); break;
+        case F::Constante: break;
+        }
+        for (int i = t.De; i <= t.Ate; ++i)
+            anexarCampo(Saida, i, Valor.constData(), Valor.size());
+    }
+    Saida += "\r\n";
 }
 
 } // namespace
@@ -195,26 +307,37 @@ QString SqlEscritaFiscal(const TParametrosEscritaFiscal& P, SqlBinds& Binds)
  ORDER BY Consulta.DataVenda, Consulta.Codigo, Consulta.Modelo, Consulta.Serie, Consulta.Bilhete)");
 }
 
-std::vector<Variant> LinhaDadosEscritaFiscal(const DataSet& Q)
+std::vector<Variant> TLeitorEscritaFiscal::operator()(const DataSet& Consulta)
 {
-    const auto v = [&Q](const char* c) { return Q.FieldByName(QLatin1String(c)).Value(); };
-    return {v("Codigo"),
-            v("Modelo"),
-            v("Serie"),
-            Q.FieldByName(QStringLiteral("Bilhete")).AsString(),
-            v("DataVenda"),
-            v("DataViagem"),
-            v("Tarifa"),
-            v("ValorPassagem"),
-            v("UFOrigem"),
-            v("UFDestino"),
-            v("ICMSEstadual"),
-            v("ValorICMS"),
-            v("CFOP"),
-            v("LocalidadeOrigem_CodigoIBGE"),
-            v("LocalidadeDestino_CodigoIBGE"),
-            v("LocalidadeAgenciaEmitente_CodigoIBGE"),
-            v("Situacao")};
+    static const char* const colunas[] = {"Codigo",
+                                          "Modelo",
+                                          "Serie",
+                                          "Bilhete",
+                                          "DataVenda",
+                                          "DataViagem",
+                                          "Tarifa",
+                                          "ValorPassagem",
+                                          "UFOrigem",
+                                          "UFDestino",
+                                          "ICMSEstadual",
+                                          "ValorICMS",
+                                          "CFOP",
+                                          "LocalidadeOrigem_CodigoIBGE",
+                                          "LocalidadeDestino_CodigoIBGE",
+                                          "LocalidadeAgenciaEmitente_CodigoIBGE",
+                                          "Situacao"};
+    if (FConsulta != &Consulta) {
+        FColunas.clear();
+        for (const char* c : colunas)
+            FColunas.push_back(&Consulta.FieldByName(c));
+        FConsulta = &Consulta;
+    }
+    std::vector<Variant> linha;
+    linha.reserve(FColunas.size());
+    for (std::size_t i = 0; i < FColunas.size(); ++i)
+        // The ticket number is a text however the server types it.
+        linha.push_back(i == 3 ? Variant(FColunas[i]->AsString()) : FColunas[i]->Value());
+    return linha;
 }
 
 const std::vector<TPosicaoEscritaFiscal>& LayoutEscritaFiscal()
@@ -224,27 +347,22 @@ const std::vector<TPosicaoEscritaFiscal>& LayoutEscritaFiscal()
 
 QByteArray RegistroEscritaFiscal(const DataSet& Dados)
 {
-    QString linha;
-    linha.reserve(600);
-    for (const TPosicaoEscritaFiscal& p : LayoutRegistro) {
-        const QString texto = campoEscrita(Dados, p);
-        for (int i = p.De; i <= p.Ate; ++i) {
-            if (i > 1)
-                linha += QLatin1Char(',');
-            linha += QLatin1Char('"');
-            linha += texto;
-            linha += QLatin1Char('"');
-        }
-    }
-    linha += QLatin1String("\r\n");
-    return StringToWin1252(linha);
+    QByteArray registro, valor;
+    anexarRegistro(registro, Dados, compilar(Dados), valor);
+    return registro;
 }
 
 QByteArray ArquivoEscritaFiscal(DataSet& Dados)
 {
-    QByteArray arquivo;
-    for (Dados.First(); !Dados.Eof(); Dados.Next())
-        arquivo += RegistroEscritaFiscal(Dados);
+    QByteArray arquivo, valor;
+    const std::vector<TTrecho> trechos = compilar(Dados);
+    for (Dados.First(); !Dados.Eof(); Dados.Next()) {
+        const qsizetype antes = arquivo.size();
+        anexarRegistro(arquivo, Dados, trechos, valor);
+        // The records are of nearly one size: the first tells how much the file takes.
+        if (antes == 0)
+            arquivo.reserve(arquivo.size() * (qsizetype(Dados.RecordCount()) + 1) * 11 / 10);
+    }
     return arquivo;
 }
 

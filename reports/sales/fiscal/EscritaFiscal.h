@@ -14,6 +14,7 @@
 #include <vector>
 
 class DataSet;
+class Field;
 class TKyClientDataSet;
 
 struct TParametrosEscritaFiscal {
@@ -29,8 +30,15 @@ Currency ValorICMS(Currency Tarifa, Currency Aliquota);
 void PrepararDadosEscritaFiscal(TKyClientDataSet& Dados);
 // The listing query with every value bound; an empty state lists nothing.
 QString SqlEscritaFiscal(const TParametrosEscritaFiscal& P, SqlBinds& Binds);
-// One row of the query as cdsDados' values, in field order.
-std::vector<Variant> LinhaDadosEscritaFiscal(const DataSet& Consulta);
+// The rows of the query as cdsDados' values, in field order; its columns found on the first row.
+class TLeitorEscritaFiscal {
+public:
+    std::vector<Variant> operator()(const DataSet& Consulta);
+
+private:
+    const DataSet* FConsulta = nullptr;
+    std::vector<const Field*> FColunas;
+};
 
 // How a position of the record is written.
 enum class TFormatoEscrita {

@@ -128,8 +128,9 @@ void TFDemoPasEscritaFiscal::CarregarDados()
     SqlBinds binds;
     const QString sql = SqlEscritaFiscal(p, binds);
     std::vector<std::vector<Variant>> linhas;
-    CarregarDemonstrativo(DM->ConnectionLeitura, sql, binds, {},
-                          [&linhas](const DataSet& q) { linhas.push_back(LinhaDadosEscritaFiscal(q)); });
+    CarregarDemonstrativo(
+        DM->ConnectionLeitura, sql, binds, {},
+        [&linhas, leitor = TLeitorEscritaFiscal()](const DataSet& q) mutable { linhas.push_back(leitor(q)); });
     cdsDados->AppendRecords(std::move(linhas));
     FCarregados = p;
 }

@@ -114,6 +114,45 @@ TEST_F(Fiscal, LayoutHasTheHundredPositions)
     EXPECT_EQ(proxima, 101);
 }
 
+// A record written from the list's values as the file wants them: amounts rounded with a point
+// (negative, half a cent, large), a series with an accent in Windows-1252, a number of zeros as
+// 0, a listing without a sale date as empty dates.
+TEST_F(Fiscal, RecordOfAmountsAccentsZerosAndNoDate)
+{
+    TKyClientDataSet dados;
+    PrepararDadosEscritaFiscal(dados);
+    const char* const valores[] = {"0", "-10.05", "0.005", "-0.005", "0.0049", "1.9999", "-0.0001", "987654321.4321"};
+    for (const char* v : valores) {
+        SCOPED_TRACE(v);
+        const Currency c = *Currency::parse(std::string_view(v));
+        dados.EmptyDataSet();
+        dados.Append();
+        dados.FieldByName("Codigo").setAsString(QStringLiteral("00001"));
+        dados.FieldByName("Serie").setAsString(QStringLiteral(" É1 "));
+        dados.FieldByName("Bilhete").setAsString(QStringLiteral("0000"));
+        for (const char* campo : {"Tarifa", "ICMSEstadual", "ValorICMS"})
+            dados.FieldByName(campo).setAsCurrency(c);
+        dados.Post();
+        const QByteArray registro = RegistroEscritaFiscal(dados);
+        ASSERT_TRUE(registro.endsWith("\r\n"));
+        const QList<QByteArray> campos = registro.chopped(2).split(',');
+        ASSERT_EQ(campos.size(), 100);
+        const auto posicao = [&campos](int n) { return campos[n - 1]; };
+        const QByteArray duas = '"' + c.toFixed(2).toLatin1() + '"', quatro = '"' + c.toFixed(4).toLatin1() + '"';
+        EXPECT_EQ(posicao(22), quatro);
+        EXPECT_EQ(posicao(23), duas);
+        EXPECT_EQ(posicao(24), duas);
+        EXPECT_EQ(posicao(25), duas);
+        EXPECT_EQ(posicao(2), QByteArray("\"1\""));
+        EXPECT_EQ(posicao(6), QByteArray("\"0\""));
+        EXPECT_EQ(posicao(7), QByteArray("\"0\""));
+        EXPECT_EQ(posicao(10), QByteArray("\"\xC9"
+                                          "1\""));
+        EXPECT_EQ(posicao(11), QByteArray("\"\""));
+        EXPECT_EQ(posicao(12), QByteArray("\"\""));
+    }
+}
+
 class Exportacao : public Fiscal {
 protected:
     void SetUp() override
