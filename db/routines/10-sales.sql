@@ -241,3 +241,103 @@ BEGIN
 END //
 
 DELIMITER ;
+
+-- The parcel legs of each line (LinhaEncomendaExpedicao) follow every leg written, moved or
+-- removed, and every trip or schedule moved or removed with its legs. A count only goes down on a
+-- row that exists, so removing the counts before the legs leaves none below zero.
+DELIMITER //
+CREATE OR REPLACE PROCEDURE qbx.Proc_LinhaEncomendaExpedicao_Somar(pLinha_Id INT, pQuantidade INT)
+    MODIFIES SQL DATA
+BEGIN
+    IF pLinha_Id IS NOT NULL AND pQuantidade > 0 THEN
+        INSERT INTO qbx.LinhaEncomendaExpedicao (Linha_Id, Quantidade) VALUES (pLinha_Id, pQuantidade)
+            ON DUPLICATE KEY UPDATE Quantidade = Quantidade + pQuantidade;
+    ELSEIF pLinha_Id IS NOT NULL AND pQuantidade < 0 THEN
+        UPDATE qbx.LinhaEncomendaExpedicao SET Quantidade = GREATEST(Quantidade + pQuantidade, 0)
+         WHERE Linha_Id = pLinha_Id;
+    END IF;
+END //
+
+CREATE OR REPLACE TRIGGER qbx.TRG_EncomendaExpedicao_Linha_Inc AFTER INSERT ON qbx.EncomendaExpedicao FOR EACH ROW
+BEGIN
+    IF NEW.Viagem_Id IS NOT NULL THEN
+        CALL qbx.Proc_LinhaEncomendaExpedicao_Somar(
+            (SELECT Horario.Linha_Id FROM qbx.Viagem JOIN qbx.Horario ON Horario.Id = Viagem.Horario_Id
+              WHERE Viagem.Id = NEW.Viagem_Id), 1);
+    END IF;
+END //
+
+CREATE OR REPLACE TRIGGER qbx.TRG_EncomendaExpedicao_Linha_Alt AFTER UPDATE ON qbx.EncomendaExpedicao FOR EACH ROW
+BEGIN
+    IF NOT (OLD.Viagem_Id <=> NEW.Viagem_Id) THEN
+        IF OLD.Viagem_Id IS NOT NULL THEN
+            CALL qbx.Proc_LinhaEncomendaExpedicao_Somar(
+                (SELECT Horario.Linha_Id FROM qbx.Viagem JOIN qbx.Horario ON Horario.Id = Viagem.Horario_Id
+                  WHERE Viagem.Id = OLD.Viagem_Id), -1);
+        END IF;
+        IF NEW.Viagem_Id IS NOT NULL THEN
+            CALL qbx.Proc_LinhaEncomendaExpedicao_Somar(
+                (SELECT Horario.Linha_Id FROM qbx.Viagem JOIN qbx.Horario ON Horario.Id = Viagem.Horario_Id
+                  WHERE Viagem.Id = NEW.Viagem_Id), 1);
+        END IF;
+    END IF;
+END //
+
+CREATE OR REPLACE TRIGGER qbx.TRG_EncomendaExpedicao_Linha_Exc AFTER DELETE ON qbx.EncomendaExpedicao FOR EACH ROW
+BEGIN
+    IF OLD.Viagem_Id IS NOT NULL THEN
+        CALL qbx.Proc_LinhaEncomendaExpedicao_Somar(
+            (SELECT Horario.Linha_Id FROM qbx.Viagem JOIN qbx.Horario ON Horario.Id = Viagem.Horario_Id
+              WHERE Viagem.Id = OLD.Viagem_Id), -1);
+    END IF;
+END //
+
+-- A trip moved to another schedule, or removed, takes its legs' count along.
+CREATE OR REPLACE TRIGGER qbx.TRG_Viagem_LinhaEncomenda_Alt AFTER UPDATE ON qbx.Viagem FOR EACH ROW
+BEGIN
+    DECLARE vPernas INT;
+    IF NOT (OLD.Horario_Id <=> NEW.Horario_Id) THEN
+        SET vPernas = (SELECT COUNT(*) FROM qbx.EncomendaExpedicao WHERE Viagem_Id = NEW.Id);
+        IF vPernas > 0 THEN
+            CALL qbx.Proc_LinhaEncomendaExpedicao_Somar(
+                (SELECT Linha_Id FROM qbx.Horario WHERE Id = OLD.Horario_Id), -vPernas);
+            CALL qbx.Proc_LinhaEncomendaExpedicao_Somar(
+                (SELECT Linha_Id FROM qbx.Horario WHERE Id = NEW.Horario_Id), vPernas);
+        END IF;
+    END IF;
+END //
+
+CREATE OR REPLACE TRIGGER qbx.TRG_Viagem_LinhaEncomenda_Exc AFTER DELETE ON qbx.Viagem FOR EACH ROW
+BEGIN
+    DECLARE vPernas INT DEFAULT (SELECT COUNT(*) FROM qbx.EncomendaExpedicao WHERE Viagem_Id = OLD.Id);
+    IF vPernas > 0 THEN
+        CALL qbx.Proc_LinhaEncomendaExpedicao_Somar((SELECT Linha_Id FROM qbx.Horario WHERE Id = OLD.Horario_Id),
+                                                    -vPernas);
+    END IF;
+END //
+
+-- A schedule moved to another line, or removed, takes its trips' legs along.
+CREATE OR REPLACE TRIGGER qbx.TRG_Horario_LinhaEncomenda_Alt AFTER UPDATE ON qbx.Horario FOR EACH ROW
+BEGIN
+    DECLARE vPernas INT;
+    IF NOT (OLD.Linha_Id <=> NEW.Linha_Id) THEN
+        SET vPernas = (SELECT COUNT(*) FROM qbx.Viagem
+                         JOIN qbx.EncomendaExpedicao ON EncomendaExpedicao.Viagem_Id = Viagem.Id
+                        WHERE Viagem.Horario_Id = NEW.Id);
+        IF vPernas > 0 THEN
+            CALL qbx.Proc_LinhaEncomendaExpedicao_Somar(OLD.Linha_Id, -vPernas);
+            CALL qbx.Proc_LinhaEncomendaExpedicao_Somar(NEW.Linha_Id, vPernas);
+        END IF;
+    END IF;
+END //
+
+CREATE OR REPLACE TRIGGER qbx.TRG_Horario_LinhaEncomenda_Exc AFTER DELETE ON qbx.Horario FOR EACH ROW
+BEGIN
+    DECLARE vPernas INT DEFAULT (SELECT COUNT(*) FROM qbx.Viagem
+                                   JOIN qbx.EncomendaExpedicao ON EncomendaExpedicao.Viagem_Id = Viagem.Id
+                                  WHERE Viagem.Horario_Id = OLD.Id);
+    IF vPernas > 0 THEN
+        CALL qbx.Proc_LinhaEncomendaExpedicao_Somar(OLD.Linha_Id, -vPernas);
+    END IF;
+END //
+DELIMITER ;

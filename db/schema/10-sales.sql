@@ -949,6 +949,21 @@ CREATE TABLE IF NOT EXISTS qbx.EncomendaExpedicao (
     KEY IX_EncomendaExpedicao_Viagem (Viagem_Id)
 ) ENGINE=InnoDB;
 
+-- The parcel legs on the trips of each line, kept by the legs', trips' and schedules' triggers
+-- (db/routines/10-sales.sql): whether a line carries parcels is one look-up, where counting its
+-- legs walked every trip of the line. Filled from the legs when new.
+CREATE TABLE IF NOT EXISTS qbx.LinhaEncomendaExpedicao (
+    Linha_Id INT NOT NULL PRIMARY KEY,
+    Quantidade INT NOT NULL
+) ENGINE=InnoDB;
+INSERT INTO qbx.LinhaEncomendaExpedicao (Linha_Id, Quantidade)
+SELECT Horario.Linha_Id, COUNT(*)
+  FROM qbx.EncomendaExpedicao
+  JOIN qbx.Viagem ON Viagem.Id = EncomendaExpedicao.Viagem_Id
+  JOIN qbx.Horario ON Horario.Id = Viagem.Horario_Id
+ WHERE NOT EXISTS (SELECT 1 FROM qbx.LinhaEncomendaExpedicao)
+ GROUP BY Horario.Linha_Id;
+
 -- A leg moved to another trip: that trip's departure is the one the lists show.
 CREATE TABLE IF NOT EXISTS qbx.EncomendaTransferencia (
     Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,

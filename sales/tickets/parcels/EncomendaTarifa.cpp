@@ -9,9 +9,8 @@ namespace encomendaTarifa {
 
 namespace {
 
-// The legs are looked at only through EXISTS, and each order of the two sections is read in line
-// order by its index and stops at the first line that carries parcels: a line that runs trips but
-// carries none costs a look at each of its trips.
+// Each order of the two sections is read in line order by its index and stops at the first line
+// that carries parcels, known from the count of legs kept per line (LinhaEncomendaExpedicao).
 const QString SKmTrecho = QStringLiteral(R"(
     SELECT SUM(KmPisoTrecho.Km) AS Km
       FROM ItinerarioLinha
@@ -23,22 +22,18 @@ const QString SKmTrecho = QStringLiteral(R"(
               FROM ((SELECT Ida.Linha_Id
                        FROM ItinerarioLinha Ida
                       WHERE Ida.SeccionamentoInicial_Id = :Inicial AND Ida.SeccionamentoFinal_Id = :Final
-                        AND EXISTS (SELECT 1
-                                      FROM Horario
-                                      JOIN Viagem ON Viagem.Horario_Id = Horario.Id
-                                      JOIN EncomendaExpedicao ON EncomendaExpedicao.Viagem_Id = Viagem.Id
-                                     WHERE Horario.Linha_Id = Ida.Linha_Id)
+                        AND EXISTS (SELECT 1 FROM LinhaEncomendaExpedicao
+                                     WHERE LinhaEncomendaExpedicao.Linha_Id = Ida.Linha_Id
+                                       AND LinhaEncomendaExpedicao.Quantidade > 0)
                       ORDER BY Ida.Linha_Id
                       LIMIT 1)
                     UNION ALL
                     (SELECT Volta.Linha_Id
                        FROM ItinerarioLinha Volta
                       WHERE Volta.SeccionamentoInicial_Id = :Final AND Volta.SeccionamentoFinal_Id = :Inicial
-                        AND EXISTS (SELECT 1
-                                      FROM Horario
-                                      JOIN Viagem ON Viagem.Horario_Id = Horario.Id
-                                      JOIN EncomendaExpedicao ON EncomendaExpedicao.Viagem_Id = Viagem.Id
-                                     WHERE Horario.Linha_Id = Volta.Linha_Id)
+                        AND EXISTS (SELECT 1 FROM LinhaEncomendaExpedicao
+                                     WHERE LinhaEncomendaExpedicao.Linha_Id = Volta.Linha_Id
+                                       AND LinhaEncomendaExpedicao.Quantidade > 0)
                       ORDER BY Volta.Linha_Id
                       LIMIT 1)) Primeira))");
 

@@ -7,6 +7,7 @@
 #include "KyDBClient.h"
 #include "KyDmTeste.h"
 #include "KyFormTest.h"
+#include "KyQuery.h"
 #include "KySessionInfo.h"
 #include "KyStdCtrls.h"
 #include "KywwDBNavigator.h"
@@ -88,6 +89,51 @@ TEST_F(EncomendaTarifaTest, KmDoTrechoPelasLinhasComEncomenda)
     };
     for (const Caso& c : casos)
         EXPECT_EQ(CalcularKmTrecho(DM->Connection, c.inicial, c.final), Km(c.km)) << c.porque;
+}
+
+// Whether a line carries parcels follows every leg written, moved or removed, and every trip or
+// schedule moved or removed: D-E is joined by line 9902 alone, so it has kilometres only while a
+// leg travels on it; the kept counts equal a recount of the legs after every step.
+TEST_F(EncomendaTarifaTest, LinhaComEncomendaSegueAsPernasViagensEHorarios)
+{
+    struct Passo {
+        const char* sql;
+        const char* km;
+    };
+    const Passo passos[] = {
+        {"UPDATE EncomendaExpedicao SET Viagem_Id = 9902 WHERE Encomenda_Id = 9902", "80"},
+        {"UPDATE Viagem SET Horario_Id = 9903 WHERE Id = 9902", "0"},
+        {"UPDATE Horario SET Linha_Id = 9902 WHERE Id = 9903", "80"},
+        {"DELETE FROM EncomendaExpedicao WHERE Encomenda_Id = 9902", "0"},
+        {"INSERT INTO EncomendaExpedicao (Encomenda_Id, Seccionamento_Id_Inicial, Seccionamento_Id_Final, Viagem_Id)"
+         " VALUES (9902, 9904, 9905, 9902), (9902, 9904, 9905, NULL)",
+         "80"},
+        {"UPDATE EncomendaExpedicao SET Viagem_Id = NULL WHERE Encomenda_Id = 9902", "0"},
+        {"UPDATE EncomendaExpedicao SET Viagem_Id = 9903 WHERE Encomenda_Id = 9902", "80"},
+        {"DELETE FROM Viagem WHERE Id = 9903", "0"},
+        {"DELETE FROM Horario WHERE Id = 9901", "0"},
+    };
+    for (const Passo& p : passos) {
+        KyTestDb::instance().exec({QString::fromLatin1(p.sql)});
+        EXPECT_EQ(CalcularKmTrecho(DM->Connection, 9904, 9905), Km(p.km)) << p.sql;
+        // Every line with legs counted as many, and no other line counted above zero.
+        const Variant diferentes = KyScalar(DM->Connection, QStringLiteral(R"(
+            SELECT (SELECT COUNT(*) FROM (SELECT Horario.Linha_Id, COUNT(*) AS Quantidade
+                                            FROM EncomendaExpedicao
+                                            JOIN Viagem ON Viagem.Id = EncomendaExpedicao.Viagem_Id
+                                            JOIN Horario ON Horario.Id = Viagem.Horario_Id
+                                           GROUP BY Horario.Linha_Id) AS Contada
+                     WHERE NOT EXISTS (SELECT 1 FROM LinhaEncomendaExpedicao AS Kept
+                                        WHERE Kept.Linha_Id = Contada.Linha_Id
+                                          AND Kept.Quantidade = Contada.Quantidade))
+                 + (SELECT COUNT(*) FROM LinhaEncomendaExpedicao AS Kept
+                     WHERE Kept.Quantidade > 0
+                       AND Kept.Quantidade <> (SELECT COUNT(*) FROM EncomendaExpedicao
+                                                 JOIN Viagem ON Viagem.Id = EncomendaExpedicao.Viagem_Id
+                                                 JOIN Horario ON Horario.Id = Viagem.Horario_Id
+                                                WHERE Horario.Linha_Id = Kept.Linha_Id)))"));
+        EXPECT_EQ(diferentes.toInt(), 0) << p.sql;
+    }
 }
 
 TEST_F(EncomendaTarifaTest, TarifaPorPromocionalOuFaixaAcimaDoKm)
