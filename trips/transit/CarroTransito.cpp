@@ -8,6 +8,8 @@
 #include "KyZDataSet.h"
 #include "SqlTransaction.h"
 
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStringList>
 
 namespace {
@@ -562,17 +564,27 @@ std::unique_ptr<TKyZReadOnlyQuery> AbrirConsCarroTransito(SqlConnection& Conexao
           LEFT JOIN Pessoa AS Agente2 ON Agente2.Id = CarroTransito.Pessoa_Id_Agente2
           LEFT JOIN PessoaFuncionario AS Agente2Func ON Agente2Func.Pessoa_Id = Agente2.Id
           LEFT JOIN PessoaEmpresa ON PessoaEmpresa.Pessoa_Id = Linha.Pessoa_Id)");
+    // The filtered entries (K) are written once to a temporary table: as a named subquery the
+    // server worked them out again for every place they were read (six times), and each entry's
+    // next stop to be typed is found there once, where the listing's joins asked for it three or
+    // four times an entry.
     // The trips' valid tickets are read once per trip, grouped by boarding and alighting stop (the
     // fare net of the discounts summed per ticket, so a fare counts once), and each entry counts
     // its passengers and its trip's revenue from those groups.
     // Without the setting the server works out the per-entry sums (A) again for each entry it lists,
     // reading the trip's ticket groups every time; with it A is materialised once.
     QString sql = QStringLiteral(R"(
-        SET STATEMENT optimizer_switch = 'split_materialized=off' FOR
-        WITH K AS (
+        CREATE TEMPORARY TABLE CarroTransitoConsulta (PRIMARY KEY (Id), KEY (Viagem_Id))
         SELECT CarroTransito.Id, ViagemItem.TempoTotal, Viagem.Id AS Viagem_Id,
                Seccionamento.Codigo AS Seccionamento_Codigo, Linha.Codigo AS Linha_Codigo,
-               IF(Horario.Sentido = 'Ida', '1', '2') AS Passagem_Sentido, Viagem.DataSaida, Viagem.HoraSaida
+               Horario.Sentido AS Horario_Sentido, Viagem.DataSaida, Viagem.HoraSaida,
+               (SELECT PI.Id
+                  FROM ViagemItem AS PI
+                  JOIN ComplementoRota AS PC ON PC.Id = PI.ComplementoRota_Id
+                  JOIN Seccionamento AS PS ON PS.Id = PC.Seccionamento_Id
+                 WHERE PI.Viagem_Id = Viagem.Id AND PI.Ativa = 1 AND PI.TempoTotal > ViagemItem.TempoTotal
+                   AND PS.DigitacaoCarroRequerida = 1
+                 ORDER BY PI.TempoTotal, PI.Id LIMIT 1) AS ProxItem_Id
           FROM CarroTransito {juncoes}
          WHERE {filtro}
            AND (:Veiculo IS NULL OR {veiculoChegada} = :Veiculo OR {veiculoSaida} = :Veiculo)
@@ -586,8 +598,12 @@ std::unique_ptr<TKyZReadOnlyQuery> AbrirConsCarroTransito(SqlConnection& Conexao
                     WHERE FMO.Viagem_Id = Viagem.Id AND FMF.Codigo = :Motorista
                       AND FMO.TempoTotal <= ViagemItem.TempoTotal AND FMD.TempoTotal >= ViagemItem.TempoTotal
                       AND NOT EXISTS (SELECT 1 FROM ViagemMotoristaCancel
-                                       WHERE ViagemMotoristaCancel.ViagemMotorista_Id = FM.Id)))),
-        V AS (SELECT DISTINCT Viagem_Id, Linha_Codigo, Passagem_Sentido, DataSaida, HoraSaida FROM K),
+                                       WHERE ViagemMotoristaCancel.ViagemMotorista_Id = FM.Id)))
+        {fim}
+        SET STATEMENT optimizer_switch = 'split_materialized=off' FOR
+        WITH V AS (SELECT DISTINCT Viagem_Id, Linha_Codigo, IF(Horario_Sentido = 'Ida', '1', '2') AS Passagem_Sentido,
+                          DataSaida, HoraSaida
+                     FROM CarroTransitoConsulta AS K),
         -- Each trip's km along the line from its first to its last active stop, all trips at once.
         KM AS (
         SELECT V.Viagem_Id, MAX(LinhaKmTempo.KmPercurso) - MIN(LinhaKmTempo.KmPercurso) AS KmTotal
@@ -647,18 +663,18 @@ std::unique_ptr<TKyZReadOnlyQuery> AbrirConsCarroTransito(SqlConnection& Conexao
            AND P.Poltrona > '00'
          GROUP BY V.Viagem_Id, P.CodEmb, P.Desemb),
         A AS (
-        SELECT K.Id,
+        SELECT K.Id, K.ProxItem_Id,
                SUM(IF(E.TempoTotal < K.TempoTotal AND D.TempoTotal >= K.TempoTotal, T.N, 0)) AS Chegada,
                SUM(IF(T.Desemb = K.Seccionamento_Codigo, T.N, 0)) AS Desembarque,
                SUM(IF(T.CodEmb = K.Seccionamento_Codigo, T.N, 0)) AS Embarque,
                SUM(T.Valor) AS Receita
-          FROM K
+          FROM CarroTransitoConsulta AS K
           LEFT JOIN T ON T.Viagem_Id = K.Viagem_Id
           -- On the groups' own trip: the server then finds a stop by trip and code, where on the
           -- entry's trip it scanned every trip's stop of that code.
           LEFT JOIN TT AS E ON E.Viagem_Id = T.Viagem_Id AND E.Codigo = T.CodEmb
           LEFT JOIN TT AS D ON D.Viagem_Id = T.Viagem_Id AND D.Codigo = T.Desemb
-         GROUP BY K.Id)
+         GROUP BY K.Id, K.ProxItem_Id)
         SELECT X.*,
                X.QtdPassChegada - X.QtdPassDesembarque + X.QtdPassEmbarque AS QtdPassSaida,
                IF(X.KmPercursoTotal > 0, X.ReceitaTotal / X.KmPercursoTotal, NULL) AS ReceitaPorKm,
@@ -710,13 +726,7 @@ std::unique_ptr<TKyZReadOnlyQuery> AbrirConsCarroTransito(SqlConnection& Conexao
                   JOIN ViagemItem AS VSI ON VSI.Id = ViagemSmartphone.ViagemItem_Id
                  WHERE VSI.Viagem_Id = Viagem.Id AND VSI.TempoTotal <= ViagemItem.TempoTotal
                  ORDER BY VSI.TempoTotal DESC, ViagemSmartphone.Id DESC LIMIT 1) AS Viagem_Smartphone,
-               (SELECT PI.Id
-                  FROM ViagemItem AS PI
-                  JOIN ComplementoRota AS PC ON PC.Id = PI.ComplementoRota_Id
-                  JOIN Seccionamento AS PS ON PS.Id = PC.Seccionamento_Id
-                 WHERE PI.Viagem_Id = Viagem.Id AND PI.Ativa = 1 AND PI.TempoTotal > ViagemItem.TempoTotal
-                   AND PS.DigitacaoCarroRequerida = 1
-                 ORDER BY PI.TempoTotal, PI.Id LIMIT 1) AS ProxItem_Id,
+               A.ProxItem_Id,
                CONCAT(IFNULL(AgenteFunc.Codigo, ''), ' - ', IFNULL(Agente.NomeUsual, '')) AS Agente,
                IF(CarroTransito.Pessoa_Id_Agente2 IS NULL, NULL,
                   CONCAT(IFNULL(Agente2Func.Codigo, ''), ' - ', IFNULL(Agente2.NomeUsual, ''))) AS Agente2,
@@ -782,5 +792,28 @@ std::unique_ptr<TKyZReadOnlyQuery> AbrirConsCarroTransito(SqlConnection& Conexao
                                                                     .Tipo = P.Tipo,
                                                                     .Intermediaria = P.Intermediaria},
                                                                    binds));
-    return KyOpenQuery(Conexao, sql, binds);
+    const QString fim = QStringLiteral("{fim}");
+    const qsizetype corte = sql.indexOf(fim);
+    const QString entradas = sql.left(corte), listagem = sql.mid(corte + fim.size());
+    // Each statement takes the values it names.
+    const auto seus = [&binds](const QString& Sql) {
+        SqlBinds r;
+        for (const SqlBind& b : binds)
+            if (Sql.contains(QRegularExpression(QStringLiteral(":%1\\b").arg(QLatin1String(b.name)),
+                                                QRegularExpression::CaseInsensitiveOption)))
+                r.push_back(b);
+        return r;
+    };
+    const QString descarte = QStringLiteral("DROP TEMPORARY TABLE IF EXISTS CarroTransitoConsulta");
+    KyExecSQL(Conexao, descarte);
+    KyExecSQL(Conexao, entradas, seus(entradas));
+    // The listing's rows are read whole when it opens; a failure to drop the table after it (the
+    // connection lost) must not hide the listing's own error.
+    const auto fimTabela = qScopeGuard([&] {
+        try {
+            KyExecSQL(Conexao, descarte);
+        } catch (...) {
+        }
+    });
+    return KyOpenQuery(Conexao, listagem, seus(listagem));
 }
