@@ -168,11 +168,19 @@ TEST_F(ResetTest, ATriggerATestLeftIsDroppedBeforeItCanRefuseTheReset)
     KyTestDb::instance().reset();
     EXPECT_EQ(conteudo(*c), semeado());
     SqlRunInfo info;
-    EXPECT_EQ(c->run(QStringLiteral("SELECT COUNT(*) FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = 'qbx'"),
+    // The test's trigger goes; the schema's own stay.
+    EXPECT_EQ(c->run(QStringLiteral("SELECT COUNT(*) FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = 'qbx'"
+                                    " AND TRIGGER_NAME = 'ZZRecusa'"),
                      {}, info)
                   ->value(0, 0)
                   .toInt(),
               0);
+    EXPECT_EQ(c->run(QStringLiteral("SELECT COUNT(*) FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = 'qbx'"
+                                    " AND TRIGGER_NAME = 'TRG_EncomendaExpedicao_Linha_Inc'"),
+                     {}, info)
+                  ->value(0, 0)
+                  .toInt(),
+              1);
 }
 
 TEST_F(ResetTest, TheCallersTemporaryTablesStay)

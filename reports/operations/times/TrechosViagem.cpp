@@ -93,7 +93,8 @@ SELECT T.*, Seccionamento.Tipo AS Seccionamento_Tipo, Seccionamento.Id AS Seccio
                              .arg(tv::ChegadaDigitada(), tv::SaidaDigitada(), viagens, chegadaPadrao,
                                   SqlHoraLocalPadrao(QStringLiteral("ParadaLocalidade"), chegadaPadrao),
                                   SqlHoraLocalPadrao(QStringLiteral("ParadaLocalidade"), saidaPadrao));
-    // Level 2: the trip's ends, its first and last typed regular stops and the neighbouring stops.
+    // Level 2: the trip's ends, its first and last typed regular stops and the neighbouring stops
+    // the levels above read (each window function costs the server a few reads of every row).
     // The least and greatest km of the stops that meet a condition are the first row of the trip
     // sorted with those stops first: the server sorts once, where a MIN over the whole trip it
     // read again for every stop.
@@ -112,8 +113,6 @@ SELECT B.*,
        LAG(B.Digitado) OVER (%1 %2) AS Anterior_Digitado,
        LEAD(B.Seccionamento_Id) OVER (%1 %2) AS ProxParada_Id,
        LEAD(B.Seccionamento_Nome) OVER (%1 %2) AS ProxParada_Nome,
-       LEAD(B.ViagemItem_Id) OVER (%1 %2) AS ProxParada_ViagemItem_Id,
-       LEAD(B.TempoTotal) OVER (%1 %2) AS ProxParada_TempoTotal,
        LEAD(B.DigChegada) OVER (%1 %2) AS ProxParada_DigChegada,
        LEAD(B.PrevDataHoraChegada) OVER (%1 %2) AS ProxParada_PrevDataHoraChegada
   FROM (%3) AS B)")
