@@ -219,16 +219,30 @@ bool TKyHorarioBusca::Executar()
     // The departures' own rows are read against the result table itself, one read per kind for
     // all of them.
     auto principal = KyOpenQuery(c, QStringLiteral(R"(
-        SELECT R.*, Func_ViagemVizoPoltrona_Categoria(IFNULL(Viagem.VizoPoltrona_Id, Horario.VizoPoltrona_Id))
-                   AS CategoriaZVD_Lista,
-               Func_ViagemVizoPoltrona_Categoria_DescricaoReduzida(IFNULL(Viagem.VizoPoltrona_Id, Horario.VizoPoltrona_Id))
-                   AS Categoria_DescricaoReduzida_Lista
+        SELECT R.*, IFNULL(Viagem.VizoPoltrona_Id, Horario.VizoPoltrona_Id) AS VizoPoltrona_IdCategorias
           FROM %1 AS R
           LEFT JOIN Viagem ON Viagem.Id = R.Viagem_Id
           LEFT JOIN Horario ON Horario.Id = Viagem.Horario_Id
          WHERE %2
          ORDER BY R.HoraViagem, R.Conexao_Id)")
                                         .arg(resultado, filtro));
+    // The category lists once per seat map of the departures, not once per departure: the
+    // departures of a search share a few maps, and each list is a stored function.
+    std::map<int, std::pair<QString, QString>> categoriasMapa;
+    {
+        auto q = KyOpenQuery(c, QStringLiteral(R"(
+        SELECT M.Id, Func_ViagemVizoPoltrona_Categoria(M.Id) AS CategoriaZVD_Lista,
+               Func_ViagemVizoPoltrona_Categoria_DescricaoReduzida(M.Id) AS Categoria_DescricaoReduzida_Lista
+          FROM (SELECT DISTINCT IFNULL(Viagem.VizoPoltrona_Id, Horario.VizoPoltrona_Id) AS Id
+                  FROM %1 AS R
+                  LEFT JOIN Viagem ON Viagem.Id = R.Viagem_Id
+                  LEFT JOIN Horario ON Horario.Id = Viagem.Horario_Id
+                 WHERE %2) AS M)")
+                                    .arg(resultado, filtro));
+        for (; !q->Eof(); q->Next())
+            if (!q->FieldAt(0).IsNull())
+                categoriasMapa[q->FieldAt(0).AsInteger()] = {q->FieldAt(1).AsString(), q->FieldAt(2).AsString()};
+    }
     // The situations and stoppage written out as the routines Func_HorarioSituacao_Id,
     // Func_ViagemSituacao_Id and Func_HorarioParalisado give them: a stored function per row costs
     // more than the row.
@@ -384,8 +398,12 @@ bool TKyHorarioBusca::Executar()
         t.DescricaoReduzida = r.FieldByName("TipoVeiculo_DescReduzida").AsString();
         t.CategoriaZVD = r.FieldByName("TipoVeiculo_CategoriaZVD").AsString();
         t.Categoria_DescricaoReduzida = r.FieldByName("TipoVeiculo_Categoria_DescricaoReduzida").AsString();
-        t.CategoriaZVD_Lista = r.FieldByName("CategoriaZVD_Lista").AsString();
-        t.Categoria_DescricaoReduzida_Lista = r.FieldByName("Categoria_DescricaoReduzida_Lista").AsString();
+        if (const Field& mapa = r.FieldByName("VizoPoltrona_IdCategorias"); !mapa.IsNull()) {
+            if (const auto m = categoriasMapa.find(mapa.AsInteger()); m != categoriasMapa.end()) {
+                t.CategoriaZVD_Lista = m->second.first;
+                t.Categoria_DescricaoReduzida_Lista = m->second.second;
+            }
+        }
 
         if (const auto r = receitas.find(h->Viagem_Id); r != receitas.end()) {
             h->ReceitaTotal = r->second.total;
