@@ -1563,3 +1563,17 @@ ALTER TABLE qbx.DevolucaoPassagemItem
     ADD COLUMN IF NOT EXISTS DiferencaTrecho DECIMAL(14,4) NULL;
 ALTER TABLE qbx.Venda
     ADD KEY IF NOT EXISTS IX_Venda_ClienteRegistro (Pessoa_Id_Cliente, DataRegistro);
+
+-- The day of a rebooking's history entry (a text with the operation line "Remarcação de passagem")
+-- as yyyymmdd, from the first "Data e hora..: dd/mm/yyyy" of its text, so that the rebooking
+-- statement reads the entries of its period by index rather than the history of every rebooked
+-- ticket. A number, not a date: an impossible day such as 31/02 stays a number, which the
+-- statement's reader then refuses, where a date would fail the history's insert.
+ALTER TABLE RoDaz.MZVDA63
+    ADD COLUMN IF NOT EXISTS nDiaRemarcacao INT AS (IF(mOp LIKE '%Operação.....: Remarcação de passagem%',
+        CAST(CONCAT(SUBSTRING(NULLIF(REGEXP_SUBSTR(mOp, '(?-i)(?<=Data e hora[.][.]: )[0-9]{2}/[0-9]{2}/[0-9]{4}'),
+                                     ''), 7, 4),
+                    SUBSTRING(REGEXP_SUBSTR(mOp, '(?-i)(?<=Data e hora[.][.]: )[0-9]{2}/[0-9]{2}/[0-9]{4}'), 4, 2),
+                    LEFT(REGEXP_SUBSTR(mOp, '(?-i)(?<=Data e hora[.][.]: )[0-9]{2}/[0-9]{2}/[0-9]{4}'), 2))
+             AS UNSIGNED), NULL)) PERSISTENT,
+    ADD KEY IF NOT EXISTS IX_MZVDA63_DiaRemarcacao (nDiaRemarcacao);

@@ -8,6 +8,7 @@
 #include "KyQuery.h"
 #include "SqlConnection.h"
 
+#include <QDate>
 #include <QMap>
 
 #include <vector>
@@ -98,23 +99,34 @@ void ProcessarMultaDevolucao(TKyClientDataSet& Dados, SqlConnection& Conexao, co
 void ProcessarMultaRemarcacao(TKyClientDataSet& Dados, SqlConnection& Conexao, const TParametrosMultaDevolucao& P)
 {
     Preparar(Dados, "TotalTarifa", "Total tarifa", "Qtd. remarcação", "Multa 20%");
-    // The rebooking's day is in its history, which is never dated before the sale that rebooked:
-    // sales registered after the period cannot fall in it, so their history is not read.
-    const QString sql = QStringLiteral(R"(SELECT %1 AS Tarifa, VendaRemarcacao.Valor,
-       (SELECT Historico.mOp FROM RoDaz.MZVDA63 AS Historico FORCE INDEX (UK_MZVDA63_Ordem)
-         WHERE Historico.cCodigo = Passagem.Codigo AND Historico.cMod = Passagem.Modelo
-           AND Historico.cSerie = Passagem.Serie AND Historico.cBilhet = Passagem.Bilhete
-           AND Historico.mOp LIKE CONCAT('%', :Operacao, '%')
-         ORDER BY IF(TRIM(Historico.cOrdem) REGEXP '^[0-9]+$', CAST(TRIM(Historico.cOrdem) AS UNSIGNED), 0),
-                  Historico.Id
-         LIMIT 1) AS Historico
-  FROM VendaRemarcacao
-  JOIN RoDaz.MVDQA50 AS Passagem ON Passagem.Id = VendaRemarcacao.Mvdqa50_Id
-  LEFT JOIN Venda ON Venda.Id = VendaRemarcacao.Venda_Id
- WHERE VendaRemarcacao.Valor > 0 AND (Venda.DataRegistro IS NULL OR Venda.DataRegistro <= :DataFinal))")
-                            .arg(ValorPassagem(QString()));
+    // A rebooking counts by the first entry of its ticket's history with the rebooking operation.
+    // The history's indexed rebooking day finds the entries of the period, the day this reader
+    // takes from every entry it would accept; each is kept when no earlier entry of its ticket
+    // has the operation, whatever that entry says, and whenever its sale was registered.
+    const auto ordem = [](const char* t) {
+        return QStringLiteral("IF(TRIM(%1.cOrdem) REGEXP '^[0-9]+$', CAST(TRIM(%1.cOrdem) AS UNSIGNED), 0)")
+            .arg(QLatin1String(t));
+    };
+    const QString sql = QStringLiteral(R"(SELECT %1 AS Tarifa, VendaRemarcacao.Valor, Historico.mOp AS Historico
+  FROM RoDaz.MZVDA63 AS Historico FORCE INDEX (IX_MZVDA63_DiaRemarcacao)
+  JOIN RoDaz.MVDQA50 AS Passagem
+    ON Passagem.Codigo = Historico.cCodigo AND Passagem.Modelo = Historico.cMod
+   AND Passagem.Serie = Historico.cSerie AND Passagem.Bilhete = Historico.cBilhet
+  JOIN VendaRemarcacao ON VendaRemarcacao.Mvdqa50_Id = Passagem.Id
+ WHERE Historico.nDiaRemarcacao BETWEEN :DiaInicial AND :DiaFinal AND VendaRemarcacao.Valor > 0
+   AND NOT EXISTS (SELECT 1 FROM RoDaz.MZVDA63 AS Anterior FORCE INDEX (UK_MZVDA63_Ordem)
+        WHERE Anterior.cCodigo = Passagem.Codigo AND Anterior.cMod = Passagem.Modelo
+          AND Anterior.cSerie = Passagem.Serie AND Anterior.cBilhet = Passagem.Bilhete
+          AND Anterior.mOp LIKE CONCAT('%', :Operacao, '%')
+          AND (%2 < %3 OR (%2 = %3 AND Anterior.Id < Historico.Id))))")
+                            .arg(ValorPassagem(QString()), ordem("Anterior"), ordem("Historico"));
+    const auto dia = [](TDateTime d) {
+        const QDate q = d.toQDate();
+        return q.year() * 10000 + q.month() * 100 + q.day();
+    };
     auto q = KyOpenQuery(Conexao, sql,
-                         {{"DataFinal", P.DataFinal, ftDate},
+                         {{"DiaInicial", dia(P.DataInicial)},
+                          {"DiaFinal", dia(P.DataFinal)},
                           {"Operacao", THistoricoPassagem::Rotulo(QStringLiteral("Operação")) + SOperacaoRemarcacao}});
     const QString agencia = P.Agencia_Codigo.trimmed();
     QMap<QString, TLinhaMulta> porAgencia;

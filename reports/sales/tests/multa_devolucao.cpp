@@ -1,7 +1,8 @@
 // The refund and rebooking penalties: a case table of refunds with and without the penalty, with
 // and without their boarding fee, at two agencies, one cancelled, with the total row; rebookings
 // found through their history line, one outside the period, one without it, one malformed, one
-// free of charge; the history reader's cases; the form's pages and its opener.
+// free of charge; by the first rebooking entry of a ticket, whenever its sale was registered; the
+// history reader's cases; the form's pages and its opener.
 
 #include "receita_apoio.h"
 
@@ -55,9 +56,8 @@ protected:
             KyExecSQL(C(), QStringLiteral("INSERT INTO DevolucaoPassagemCancel (DevolucaoPassagem_Id) VALUES (:D)"),
                       {{"D", id}});
     }
-    // A rebooking sale registered on Registro charging Valor, and the ticket's history: an entry of
-    // another operation first, then the rebooking's with its text.
-    static void Remarcar(int passagem, TDateTime registro, double valor, const QString& historico)
+    // A rebooking sale registered on Registro charging Valor.
+    static void VenderRemarcacao(int passagem, TDateTime registro, double valor)
     {
         KyExecSQL(C(), QStringLiteral("INSERT INTO Venda (Tipo, Confirmada, DataRegistro) VALUES ('Venda', 1, :D)"),
                   {{"D", registro, ftDate}});
@@ -65,16 +65,23 @@ protected:
                   QStringLiteral(
                       "INSERT INTO VendaRemarcacao (Venda_Id, Mvdqa50_Id, Valor) VALUES (LAST_INSERT_ID(), :P, :V)"),
                   {{"P", passagem}, {"V", valor}});
-        int ordem = 0;
-        for (const QString& texto :
-             {THistoricoPassagem(SHistoricoConfirmacao, QStringLiteral("0001"), QStringLiteral("JOINVILLE"),
-                                 QStringLiteral("000010"), QStringLiteral("ANA"), Dia(2025, 2, 20))
-                  .Texto(),
-              historico})
-            KyExecSQL(C(),
-                      QStringLiteral("INSERT INTO RoDaz.MZVDA63 (cCodigo, cMod, cSerie, cBilhet, cOrdem, mOp)"
-                                     " SELECT Codigo, Modelo, Serie, Bilhete, :O, :T FROM RoDaz.MVDQA50 WHERE Id = :P"),
-                      {{"O", QString::number(++ordem).rightJustified(2, u'0')}, {"T", texto}, {"P", passagem}});
+    }
+    static void Historico(int passagem, const char* ordem, const QString& texto)
+    {
+        KyExecSQL(C(),
+                  QStringLiteral("INSERT INTO RoDaz.MZVDA63 (cCodigo, cMod, cSerie, cBilhet, cOrdem, mOp)"
+                                 " SELECT Codigo, Modelo, Serie, Bilhete, :O, :T FROM RoDaz.MVDQA50 WHERE Id = :P"),
+                  {{"O", QString::fromLatin1(ordem)}, {"T", texto}, {"P", passagem}});
+    }
+    // The sale, and the ticket's history: an entry of another operation first, then the rebooking's.
+    static void Remarcar(int passagem, TDateTime registro, double valor, const QString& historico)
+    {
+        VenderRemarcacao(passagem, registro, valor);
+        Historico(passagem, "01",
+                  THistoricoPassagem(SHistoricoConfirmacao, QStringLiteral("0001"), QStringLiteral("JOINVILLE"),
+                                     QStringLiteral("000010"), QStringLiteral("ANA"), Dia(2025, 2, 20))
+                      .Texto());
+        Historico(passagem, "02", historico);
     }
     static QString Remarcacao(const char* agencia, TDateTime dia)
     {
@@ -151,6 +158,42 @@ TEST_F(Multa, RebookingsByTheirHistoryLine)
     EXPECT_EQ(Linhas_(d, "TotalTarifa"), (QStringList{"0002 - SAO BENTO|41|1|8", "TOTAL|41|1|8"}));
 }
 
+TEST_F(Multa, RebookingsByTheirFirstRebookingEntryWhenEverTheSaleWasRegistered)
+{
+    // Sold a year before the period and after it: both by their history's day.
+    Remarcar(Passagem(100), Dia(2024, 3, 10), 20, Remarcacao("0002", Dia(2025, 3, 10)));
+    Remarcar(Passagem(50), Dia(2025, 5, 2), 10, Remarcacao("0002", Dia(2025, 3, 11)));
+    // The first rebooking entry before the period, a second one in it: outside.
+    const int antes = Passagem(60);
+    Remarcar(antes, Dia(2025, 2, 25), 12, Remarcacao("0002", Dia(2025, 2, 25)));
+    Historico(antes, "03", Remarcacao("0002", Dia(2025, 3, 5)));
+    // The entry in the period written first but numbered after a malformed rebooking entry: outside.
+    const int ordem = Passagem(70);
+    VenderRemarcacao(ordem, Dia(2025, 3, 5), 14);
+    Historico(ordem, "03", Remarcacao("0002", Dia(2025, 3, 5)));
+    Historico(ordem, "02",
+              Remarcacao("0002", Dia(2025, 3, 5)).replace(QStringLiteral("05/03/2025"), QStringLiteral("5/03/2025 ")));
+    // The first rebooking entry in the period, a later one after it: inside, once.
+    const int depois = Passagem(80);
+    Remarcar(depois, Dia(2025, 3, 6), 16, Remarcacao("0002", Dia(2025, 3, 6)));
+    Historico(depois, "03", Remarcacao("0002", Dia(2025, 4, 2)));
+    // Two rebooking sales of one ticket, and an operation written in capitals.
+    const int duas = Passagem(90);
+    VenderRemarcacao(duas, Dia(2025, 3, 7), 5);
+    Remarcar(duas, Dia(2025, 3, 7), 7, Remarcacao("0002", Dia(2025, 3, 7)));
+    Remarcar(Passagem(30), Dia(2025, 3, 8), 6,
+             THistoricoPassagem(QStringLiteral("REMARCAÇÃO DE PASSAGEM"), QStringLiteral("0001"),
+                                QStringLiteral("AGENCIA"), QString(), QString(), Dia(2025, 3, 8))
+                 .Texto());
+    TKyClientDataSet d;
+    ProcessarMultaRemarcacao(d, C(), Marco());
+    EXPECT_EQ(Linhas_(d, "TotalTarifa"),
+              (QStringList{"0001 - JOINVILLE|31|1|6", "0002 - SAO BENTO|415|5|58", "TOTAL|446|6|64"}));
+    // A one-day period finds its day alone.
+    ProcessarMultaRemarcacao(d, C(), {.DataInicial = Dia(2025, 3, 11), .DataFinal = Dia(2025, 3, 11)});
+    EXPECT_EQ(Linhas_(d, "TotalTarifa"), (QStringList{"0002 - SAO BENTO|51|1|10", "TOTAL|51|1|10"}));
+}
+
 TEST_F(Multa, TheHistoryReaderReadsWhatTheHistoryWrites)
 {
     const QString texto = Remarcacao("0235", TDateTime::fromDateTime(2025, 3, 9, 23, 59, 58));
@@ -162,7 +205,9 @@ TEST_F(Multa, TheHistoryReaderReadsWhatTheHistoryWrites)
     EXPECT_EQ(*h.Data(), Dia(2025, 3, 9));
     for (const QString& malformado :
          {QString(), QStringLiteral("Operação.....: Remarcação de passagem"),
-          QStringLiteral("Data e hora..: 31/02/2025 10:00:00"), QStringLiteral("Data e hora..: 2025-03-09")}) {
+          QStringLiteral("Data e hora..: 31/02/2025 10:00:00"), QStringLiteral("Data e hora..: 2025-03-09"),
+          QStringLiteral("Data e hora..:  9/03/2025"), QStringLiteral("Data e hora..: \u0660\u0669/03/2025"),
+          QStringLiteral("DATA E HORA..: 09/03/2025")}) {
         EXPECT_FALSE(TLeituraHistoricoPassagem(malformado).Data().has_value()) << malformado.toStdString();
         EXPECT_TRUE(TLeituraHistoricoPassagem(malformado).Seccionamento_Codigo().isEmpty());
     }

@@ -5,6 +5,7 @@
 #include "KyStrUtils.h"
 
 #include <QDate>
+#include <QRegularExpression>
 
 namespace {
 
@@ -100,6 +101,11 @@ std::optional<TDateTime> TLeituraHistoricoPassagem::Data() const
 {
     QString c = Campo(QStringLiteral("Data e hora"), 10);
     c = c.left(c.indexOf(QLatin1Char('-'))).trimmed();
+    // ASCII digits only, as the history's indexed rebooking day (RoDaz.MZVDA63.nDiaRemarcacao)
+    // reads them, so that every day read here is also found through that index.
+    static const QRegularExpression Dia(QStringLiteral("^[0-9]{2}/[0-9]{2}/[0-9]{4}$"));
+    if (!Dia.match(c).hasMatch())
+        return std::nullopt;
     const QDate d = QDate::fromString(c, QStringLiteral("dd/MM/yyyy"));
     if (!d.isValid())
         return std::nullopt;
