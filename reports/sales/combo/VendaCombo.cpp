@@ -7,6 +7,8 @@
 #include "KyQuery.h"
 #include "SqlConnection.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <vector>
 
@@ -109,16 +111,19 @@ void ProcessarVendaCombo(TKyClientDataSet& Passagem, SqlConnection& Conexao, con
         auto q = KyOpenQuery(Conexao, sql, b);
         const Field &fCodigo = q->FieldByName("Operador"), &fValor = q->FieldByName("ValorVolta"),
                     &fQtd = q->FieldByName("QtdVolta");
+        // The first listed agent of that code takes the returns; an agent without outbound
+        // sales is not listed and its returns are dropped.
+        QHash<QString, std::size_t> primeiro;
+        primeiro.reserve(qsizetype(linhas.size()));
+        for (std::size_t i = linhas.size(); i-- > 0;)
+            primeiro.insert(linhas[i].Codigo, i);
         for (q->First(); !q->Eof(); q->Next()) {
-            // The first listed agent of that code takes the returns; an agent without outbound
-            // sales is not listed and its returns are dropped.
-            const QString codigo = fCodigo.AsString();
-            auto it =
-                std::find_if(linhas.begin(), linhas.end(), [&](const TLinhaCombo& l) { return l.Codigo == codigo; });
-            if (it == linhas.end())
+            const auto it = primeiro.constFind(fCodigo.AsString());
+            if (it == primeiro.cend())
                 continue;
-            it->ValorVolta = fValor.AsCurrency();
-            it->QtdVolta = fQtd.AsInt64();
+            TLinhaCombo& l = linhas[*it];
+            l.ValorVolta = fValor.AsCurrency();
+            l.QtdVolta = fQtd.AsInt64();
         }
     }
     TLinhaCombo total;
