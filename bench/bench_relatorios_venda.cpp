@@ -165,12 +165,12 @@ void BM_Combo_Bare(benchmark::State& state)
     mysql_close(m);
 }
 
-void Registrar(const char* Nome, std::function<void(benchmark::State&)> F, int Iteracoes)
+void Registrar(const char* Nome, std::function<void(benchmark::State&)> F, int Iteracoes, int Repeticoes = 3)
 {
     benchmark::RegisterBenchmark(Nome, std::move(F))
         ->Unit(benchmark::kMillisecond)
         ->Iterations(Iteracoes)
-        ->Repetitions(3)
+        ->Repetitions(Repeticoes)
         ->ReportAggregatesOnly(true);
 }
 
@@ -228,8 +228,10 @@ int main(int argc, char** argv)
         "BM_Remarcacao_Historico50mil", [](benchmark::State& s) { Remarcacao(s, Mes(2030, 12)); }, 5);
     Registrar("BM_Cortesia_Relatorio", BM_Cortesia_Relatorio, 1);
     Registrar("BM_Cortesia_Bare", BM_Cortesia_Bare, 1);
-    Registrar("BM_Combo_Relatorio", BM_Combo_Relatorio, 5);
-    Registrar("BM_Combo_Bare", BM_Combo_Bare, 5);
+    // Both sides are mostly the server's reading, which the shared machine's load moves by a fifth
+    // from one repetition to the next: many short repetitions, interleaved, for their medians.
+    Registrar("BM_Combo_Relatorio", BM_Combo_Relatorio, 2, 21);
+    Registrar("BM_Combo_Bare", BM_Combo_Bare, 2, 21);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const int remarcacoesMes = FLinhasRemarcacao;
