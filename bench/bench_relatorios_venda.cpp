@@ -17,6 +17,7 @@
 #include <QApplication>
 
 #include <cmath>
+#include <ctime>
 
 namespace {
 
@@ -148,20 +149,32 @@ const TParametrosVendaCombo SCombo = {.Agencia_Codigo = QStringLiteral("9802"),
 std::vector<std::string> FSqlCombo;
 int FLinhasCombo = 0;
 
+// The client's own processor time, in ms: what the load on the server does not move.
+double CpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
 void BM_Combo_Relatorio(benchmark::State& state)
 {
     TKyClientDataSet d;
+    const double cpu = CpuMs();
     for (auto _ : state)
         ProcessarVendaCombo(d, benchConnection(), SCombo);
+    state.counters["CpuComboPrograma"] = (CpuMs() - cpu) / double(state.iterations());
     FLinhasCombo = d.RecordCount();
 }
 
 void BM_Combo_Bare(benchmark::State& state)
 {
     MYSQL* m = bareConnect("qbx");
+    const double cpu = CpuMs();
     for (auto _ : state)
         for (const std::string& s : FSqlCombo)
             benchmark::DoNotOptimize(bareFetch(m, s.c_str()));
+    state.counters["CpuComboBare"] = (CpuMs() - cpu) / double(state.iterations());
     mysql_close(m);
 }
 
@@ -264,7 +277,8 @@ int main(int argc, char** argv)
     std::printf("  priced total %.2f, bare %.2f\n", FTotalCortesia.toDouble(), FTotalBare.toDouble());
     linha("Combo sales of 500 agents against one bare pass over its statements' rows", "BM_Combo_Relatorio",
           "BM_Combo_Bare", 1.2);
-    std::printf("  combo rows: %d\n", FLinhasCombo);
+    std::printf("  combo rows: %d; the client's processor time per run: %.2f ms, bare %.2f ms\n", FLinhasCombo,
+                reporter.counters["CpuComboPrograma"], reporter.counters["CpuComboBare"]);
     mysql_close(m);
     KyTestDb::shutdown();
     return 0;
