@@ -1,7 +1,7 @@
 // The punctuality statement over 5 days of the statements' volume (the year's trips with their
 // million tickets, and 50,000 vehicle-in-transit entries at 3 or 4 stops of their first 14,285
-// trips: 7,000 entries in the period), read whole through the program's engine, against the same
-// statement with the passengers counted by one grouped join of the trips' tickets. MVP2's pivot of
+// trips: 7,000 entries in the period), read whole through the program's engine, against its
+// statement (the passengers counted by one grouped join of the trips' tickets) read bare. MVP2's pivot of
 // the transported revenue over 200 selling parties and 31 days against one pass over its rows.
 #include "BenchSupport.h"
 #include "DataModule.h"
@@ -15,8 +15,8 @@
 #include "VolumeDemonstrativos.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QHash>
-#include <QRegularExpression>
 
 #include <benchmark/benchmark.h>
 
@@ -35,7 +35,9 @@ void gerarEntradas()
         QStringLiteral("INSERT INTO Pessoa (Id, Tipo, Nome, NomeUsual, eFuncionario) VALUES (3, 'Fisica', 'AGENTE',"
                        " 'AGENTE', 1)"),
         QStringLiteral("INSERT INTO PessoaFuncionario (Pessoa_Id, Codigo) VALUES (2, '000002'), (3, '000003')"),
-        QStringLiteral("UPDATE ViagemItem SET TempoParada = 10 WHERE ComplementoRota_Id IN (5, 9, 13)"),
+        QStringLiteral(
+            "UPDATE ViagemItem SET TempoParada = 10 WHERE Viagem_Id <= %1 AND ComplementoRota_Id IN (5, 9, 13)")
+            .arg(ViagensComEntradas),
         // Stops 1, 5 and 9 of every trip, 13 of every other one, some minutes off the timetable.
         QStringLiteral(
             "INSERT INTO CarroTransito (ViagemItem_Id, Pessoa_Id_Agente, DataChegada, HoraChegada, DataSaida,"
@@ -58,50 +60,6 @@ TParametrosPontualidade parametros()
     return {.DataInicial = TDateTime::fromDate(2030, 1, 1), .DataFinal = TDateTime::fromDate(2030, 1, 6)};
 }
 
-// The engine's statement with its three counts per entry replaced by one grouped join: the trips'
-// tickets read once, grouped by trip and boarding and alighting stop, each stop's running time in
-// the trip from one grouped read of the trips' items.
-QString sqlAgrupada(SqlBinds& Binds)
-{
-    QString sql = SqlPontualidade(parametros(), Binds);
-    static const QString contagem = QStringLiteral("(SELECT COUNT(*) FROM RoDaz.MVDQA50 AS P");
-    for (int i = sql.indexOf(contagem); i >= 0; i = sql.indexOf(contagem, i)) {
-        int nivel = 0, fim = i;
-        for (; fim < sql.size(); ++fim) {
-            if (sql[fim] == QLatin1Char('('))
-                ++nivel;
-            else if (sql[fim] == QLatin1Char(')') && --nivel == 0)
-                break;
-        }
-        sql.replace(i, fim - i + 1, QStringLiteral("0"));
-    }
-    sql.replace(QStringLiteral("Viagem.Intermediaria,"),
-                QStringLiteral("Viagem.Intermediaria, Linha.Codigo AS Linha_Cod, Secc.Codigo AS Secc_Cod,"));
-    const int ordem = sql.lastIndexOf(QStringLiteral("ORDER BY"));
-    return QStringLiteral(R"(WITH R AS (%1),
-    TV AS (SELECT DISTINCT Viagem_id, Linha_Cod, DataSaida, HoraSaida, Sentido FROM R),
-    TT AS (SELECT VI.Viagem_Id, S.Codigo, MIN(VI.TempoTotal) AS TempoTotal
-             FROM TV JOIN ViagemItem VI ON VI.Viagem_Id = TV.Viagem_id
-             JOIN ComplementoRota C ON C.Id = VI.ComplementoRota_Id JOIN Seccionamento S ON S.Id = C.Seccionamento_Id
-            GROUP BY VI.Viagem_Id, S.Codigo),
-    G AS (SELECT TV.Viagem_id, P.CodEmb, P.Desemb, COUNT(*) AS N
-            FROM TV JOIN RoDaz.MVDQA50 P ON P.CodLin = TV.Linha_Cod AND P.Sentido = IF(TV.Sentido = 'Ida', '1', '2')
-             AND P.Saida = TV.DataSaida AND P.HorInic = TV.HoraSaida
-           WHERE P.SitBilh = 'N' AND P.TipoBilh <> '04' AND P.Viagem IS NOT NULL AND P.HorPart IS NOT NULL
-             AND P.Poltrona IS NOT NULL
-           GROUP BY TV.Viagem_id, P.CodEmb, P.Desemb)
-    SELECT R.*, IFNULL(SUM(IF(E.TempoTotal < R.TempoTotal AND D.TempoTotal >= R.TempoTotal, G.N, 0)), 0) AS Chegada,
-           IFNULL(SUM(IF(G.Desemb = R.Secc_Cod, G.N, 0)), 0) AS Desembarque,
-           IFNULL(SUM(IF(G.CodEmb = R.Secc_Cod, G.N, 0)), 0) AS Embarque
-      FROM R
-      LEFT JOIN G ON G.Viagem_id = R.Viagem_id
-      LEFT JOIN TT E ON E.Viagem_Id = G.Viagem_id AND E.Codigo = G.CodEmb
-      LEFT JOIN TT D ON D.Viagem_Id = G.Viagem_id AND D.Codigo = G.Desemb
-     GROUP BY R.Viagem_id, R.TempoTotal
-     ORDER BY R.Viagem_id, R.TempoTotal)")
-        .arg(sql.left(ordem));
-}
-
 long long somaEngine(TKyClientDataSet& d)
 {
     long long s = 0;
@@ -111,17 +69,19 @@ long long somaEngine(TKyClientDataSet& d)
     return s;
 }
 
+// The engine's statement, whose passengers come from one grouped join of the trips' tickets, read
+// whole through the query API without the engine's work on each row.
 std::pair<int, long long> lerAgrupada()
 {
     SqlBinds b;
-    const QString sql = sqlAgrupada(b);
+    const QString sql = SqlPontualidade(parametros(), b);
     auto q = KyOpenQuery(DM->ConnectionLeitura, sql, b);
     int n = 0;
     long long s = 0;
     for (q->First(); !q->Eof(); q->Next()) {
         ++n;
-        s += q->FieldByName("Chegada").AsInteger() * 10000LL + q->FieldByName("Embarque").AsInteger() * 100
-             + q->FieldByName("Desembarque").AsInteger();
+        s += q->FieldByName("BilhetesChegada").AsInteger() * 10000LL
+             + q->FieldByName("BilhetesEmbarque").AsInteger() * 100 + q->FieldByName("BilhetesDesembarque").AsInteger();
     }
     return {n, s};
 }
@@ -209,8 +169,11 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     initInterleaved(argc, argv);
     scaleBufferPool();
+    QElapsedTimer relogio;
+    relogio.start();
     volumeDemonstrativos::Gerar(true);
     gerarEntradas();
+    std::fprintf(stderr, "volume written in %lld s\n", relogio.elapsed() / 1000);
     TDM dm;
     conectarModuloBench(dm);
     GetSession().SetAsString(QStringLiteral("Usuario_Id"), QStringLiteral("7"));
@@ -218,8 +181,11 @@ int main(int argc, char** argv)
     // Both sides give the same entries and the same passengers before either is timed.
     {
         TKyClientDataSet d;
+        relogio.restart();
         CarregarPontualidade(d, DM->ConnectionLeitura, parametros());
+        std::fprintf(stderr, "engine: %lld ms\n", relogio.restart());
         const auto [n, soma] = lerAgrupada();
+        std::fprintf(stderr, "grouped join: %lld ms\n", relogio.restart());
         if (d.RecordCount() != EntradasNoPeriodo || n != EntradasNoPeriodo || somaEngine(d) != soma || soma == 0) {
             std::fprintf(stderr, "engine %d entries (%lld), grouped %d (%lld)\n", d.RecordCount(), somaEngine(d), n,
                          soma);
@@ -228,7 +194,8 @@ int main(int argc, char** argv)
     }
     static const BenchPair pares[] = {
         {"BM_Pontualidade_Sistema", BM_Pontualidade_Sistema, "BM_Pontualidade_Agrupada", BM_Pontualidade_Agrupada,
-         "Demonstrativo de pontualidade, 5 days (7,000 entries): %.0f ms, %.2fx the grouped join (goal: within 3x)\n"},
+         "Demonstrativo de pontualidade, 5 days (7,000 entries): %.0f ms, %.2fx its grouped statement read bare (goal: "
+         "within 3x)\n"},
         {"BM_MVP2_Sistema", BM_MVP2_Sistema, "BM_MVP2_UmaPassada", BM_MVP2_UmaPassada,
          "MVP2, 200 parties x 31 days: %.2f ms, %.2fx one pass over the rows (goal: within 1.2x)\n"},
     };

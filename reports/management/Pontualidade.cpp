@@ -45,14 +45,48 @@ QString motoristas(bool Chegada)
                  : QStringLiteral("MO.TempoTotal <= ViagemItem.TempoTotal AND MD.TempoTotal > ViagemItem.TempoTotal"));
 }
 
-// The trip's valid tickets (by line, direction, date and time) meeting the condition.
-QString passagens(const QString& Condicao)
+// Each record's passengers from the tickets of its trip: the period's trips with records, their
+// valid tickets (by line, direction, date and time) read once and grouped by boarding and
+// alighting stop, the stops' running times in the trip from one grouped read of its active items
+// (as Func_ViagemItem_TempoTotal gives them), set against each record's stop.
+QString passageirosAgrupados()
 {
-    return QStringLiteral(R"((SELECT COUNT(*) FROM RoDaz.MVDQA50 AS P
-         WHERE P.CodLin = Linha.Codigo AND P.Sentido = IF(Horario.Sentido = 'Ida', '1', '2')
-           AND P.Saida = Viagem.DataSaida AND P.HorInic = Viagem.HoraSaida AND P.SitBilh = 'N' AND P.TipoBilh <> '04'
-           AND P.Viagem IS NOT NULL AND P.HorPart IS NOT NULL AND P.Poltrona IS NOT NULL AND %1))")
-        .arg(Condicao);
+    static const QString viagensComRegistro =
+        QStringLiteral("EXISTS(SELECT 1 FROM ViagemItem AS XI JOIN CarroTransito AS XC ON XC.ViagemItem_Id = XI.Id"
+                       " WHERE XI.Viagem_Id = TV.Id)");
+    const QString tempos = QStringLiteral(R"((SELECT VI.Viagem_Id, S.Codigo, MIN(VI.TempoTotal) AS TempoTotal
+                  FROM Viagem AS TV
+                  JOIN ViagemItem AS VI ON VI.Viagem_Id = TV.Id AND VI.Ativa = 1
+                  JOIN ComplementoRota AS C ON C.Id = VI.ComplementoRota_Id
+                  JOIN Seccionamento AS S ON S.Id = C.Seccionamento_Id
+                 WHERE TV.DataSaida BETWEEN :DataInicial AND :DataFinal AND %1
+                 GROUP BY VI.Viagem_Id, S.Codigo))")
+                               .arg(viagensComRegistro);
+    return QStringLiteral(R"((SELECT K.Id AS CarroTransito_Id,
+               SUM(IF(E.TempoTotal < K.TempoTotal AND D.TempoTotal >= K.TempoTotal, G.N, 0)) AS BilhetesChegada,
+               SUM(IF(G.Desemb = K.Codigo, G.N, 0)) AS BilhetesDesembarque,
+               SUM(IF(G.CodEmb = K.Codigo, G.N, 0)) AS BilhetesEmbarque
+          FROM (SELECT KC.Id, KI.Viagem_Id, KI.TempoTotal, KS.Codigo
+                  FROM CarroTransito AS KC
+                  JOIN ViagemItem AS KI ON KI.Id = KC.ViagemItem_Id
+                  JOIN ComplementoRota AS KR ON KR.Id = KI.ComplementoRota_Id
+                  JOIN Seccionamento AS KS ON KS.Id = KR.Seccionamento_Id
+                  JOIN Viagem AS KV ON KV.Id = KI.Viagem_Id
+                 WHERE KV.DataSaida BETWEEN :DataInicial AND :DataFinal) AS K
+          JOIN (SELECT TV.Id AS Viagem_Id, P.CodEmb, P.Desemb, COUNT(*) AS N
+                  FROM Viagem AS TV
+                  JOIN Horario AS TH ON TH.Id = TV.Horario_Id
+                  JOIN Linha AS TL ON TL.Id = TH.Linha_Id
+                  JOIN RoDaz.MVDQA50 AS P ON P.CodLin = TL.Codigo AND P.Sentido = IF(TH.Sentido = 'Ida', '1', '2')
+                   AND P.Saida = TV.DataSaida AND P.HorInic = TV.HoraSaida
+                 WHERE TV.DataSaida BETWEEN :DataInicial AND :DataFinal AND %1
+                   AND P.SitBilh = 'N' AND P.TipoBilh <> '04' AND P.Viagem IS NOT NULL AND P.HorPart IS NOT NULL
+                   AND P.Poltrona IS NOT NULL
+                 GROUP BY TV.Id, P.CodEmb, P.Desemb) AS G ON G.Viagem_Id = K.Viagem_Id
+          LEFT JOIN %2 AS E ON E.Viagem_Id = G.Viagem_Id AND E.Codigo = G.CodEmb
+          LEFT JOIN %2 AS D ON D.Viagem_Id = G.Viagem_Id AND D.Codigo = G.Desemb
+         GROUP BY K.Id))")
+        .arg(viagensComRegistro, tempos);
 }
 
 // Combined arrival and departure texts: once when equal, else the non-empty ones, arrival first.
@@ -100,9 +134,9 @@ QString SqlPontualidade(const TParametrosPontualidade& P, SqlBinds& Binds)
             codigos << Variant(c);
         empresas = QStringLiteral("\n   AND PessoaEmpresa.Codigo IN (%1)").arg(KyBindList("Empresa", codigos, Binds));
     }
-    const QString emb = QStringLiteral("(SELECT S.Id FROM Seccionamento AS S WHERE S.Codigo = P.CodEmb)"),
-                  des = QStringLiteral("(SELECT S.Id FROM Seccionamento AS S WHERE S.Codigo = P.Desemb)");
     return QStringLiteral(R"(SELECT X.*,
+       IFNULL(B.BilhetesChegada, 0) AS BilhetesChegada, IFNULL(B.BilhetesDesembarque, 0) AS BilhetesDesembarque,
+       IFNULL(B.BilhetesEmbarque, 0) AS BilhetesEmbarque,
        Proximo.TempoTotal AS Proximo_TempoTotal,
        ProximoKm.KmPercurso AS Proximo_Km,
        IF(Proximo.Id IS NULL, NULL, qbx.Func_ViagemPrevChegada(X.Viagem_id, ProximoRota.Seccionamento_Id, Proximo.TempoTotal))
@@ -125,14 +159,14 @@ QString SqlPontualidade(const TParametrosPontualidade& P, SqlBinds& Binds)
                LinhaKmTempo.KmPercurso AS Km, ItinerarioLinhaRota.Id AS Itinerario_Id,
                ViagemItem.TempoTotal, ViagemItem.TempoParada,
                ViagemItem.TempoTotal >= (SELECT MAX(U.TempoTotal) FROM ViagemItem AS U WHERE U.Viagem_Id = Viagem.Id) AS Ultimo,
-               IFNULL(qbx.Func_ViagemItem(Viagem.Id, IFNULL(%7, Secc.Id)), ViagemItem.Id) AS Proximo_Id,
+               IFNULL(qbx.Func_ViagemItem(Viagem.Id, IFNULL(%5, Secc.Id)), ViagemItem.Id) AS Proximo_Id,
                %1 AS MotoristaChegadaTexto, %2 AS MotoristaSaidaTexto,
                qbx.Func_ViagemVeiculo_Descricao(1, Viagem.Id, ViagemItem.TempoTotal) AS VeiculoChegadaTexto,
                qbx.Func_ViagemVeiculo_Descricao(0, Viagem.Id, ViagemItem.TempoTotal) AS VeiculoSaidaTexto,
                CarroTransitoMotivo.Descricao AS CarroTransitoMotivo_Descricao, CarroTransito.MotivoAtraso,
                CarroTransito.Obs, CONCAT(IFNULL(Agente.Codigo, ''), ' - ', IFNULL(AgentePessoa.NomeUsual, '')) AS Agente,
                Viagem.Intermediaria, CarroTransito.PassChegada, CarroTransito.PassEmbarque, CarroTransito.PassSaida,
-               %3 AS BilhetesChegada, %4 AS BilhetesDesembarque, %5 AS BilhetesEmbarque
+               CarroTransito.Id AS CarroTransito_Id
           FROM CarroTransito
           JOIN ViagemItem ON ViagemItem.Id = CarroTransito.ViagemItem_Id
           JOIN ComplementoRota ON ComplementoRota.Id = ViagemItem.ComplementoRota_Id
@@ -149,18 +183,14 @@ QString SqlPontualidade(const TParametrosPontualidade& P, SqlBinds& Binds)
           JOIN Seccionamento AS Referencia ON Referencia.Id = Horario.Seccionamento_Id_Referencia
           LEFT JOIN CarroTransitoMotivo ON CarroTransitoMotivo.Id = CarroTransito.CarroTransitoMotivo_Id
          WHERE Viagem.DataSaida BETWEEN :DataInicial AND :DataFinal
-           AND (:Linha_Codigo IS NULL OR Linha.Codigo = :Linha_Codigo)%6) AS X
+           AND (:Linha_Codigo IS NULL OR Linha.Codigo = :Linha_Codigo)%3) AS X
+  LEFT JOIN %4 AS B ON B.CarroTransito_Id = X.CarroTransito_Id
   LEFT JOIN ViagemItem AS Proximo ON Proximo.Id = X.Proximo_Id
   LEFT JOIN ComplementoRota AS ProximoRota ON ProximoRota.Id = Proximo.ComplementoRota_Id
   LEFT JOIN LinhaKmTempo AS ProximoKm ON ProximoKm.ItinerarioLinhaRota_Id = X.Itinerario_Id
    AND ProximoKm.ComplementoRota_Id = Proximo.ComplementoRota_Id AND ProximoKm.Sentido = X.Sentido
  ORDER BY X.Viagem_id, X.TempoTotal)")
-        .arg(motoristas(true), motoristas(false),
-             passagens(QStringLiteral("qbx.Func_ViagemItem_TempoTotal(Viagem.Id, %1) < ViagemItem.TempoTotal"
-                                      " AND qbx.Func_ViagemItem_TempoTotal(Viagem.Id, %2) >= ViagemItem.TempoTotal")
-                           .arg(emb, des)),
-             passagens(QStringLiteral("P.Desemb = Secc.Codigo")), passagens(QStringLiteral("P.CodEmb = Secc.Codigo")),
-             empresas, proximoPonto());
+        .arg(motoristas(true), motoristas(false), empresas, passageirosAgrupados(), proximoPonto());
 }
 
 void PrepararPontualidade(TKyClientDataSet& Dados)
