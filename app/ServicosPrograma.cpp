@@ -30,6 +30,7 @@
 #include "uRelCortesia.h"
 #include "uDemoProdutividade.h"
 #include "uSegmentacao.h"
+#include "uDemoAgenciaPorHorario.h"
 #include "uDemoVendidoTransportado.h"
 #include "uDemonstrativosOperacionais.h"
 #include "uDemonstrativosRecalculo.h"
@@ -161,6 +162,8 @@ void RegistrarServicosPrograma()
     RegistrarSegmentacao();
     // The sold versus transported statement and its saved snapshots.
     RegistrarDemoVendidoTransportado();
+    // The agency service per hour statement.
+    RegistrarDemoAgenciaPorHorario();
     // The fiscal bookkeeping statements: the export file, vouchers, ticket types, instalment exceptions.
     RegistrarDemonstrativosFiscais();
     // Operational statements: the km per schedule statement.
