@@ -31,6 +31,7 @@
 #include "uDemoProdutividade.h"
 #include "uSegmentacao.h"
 #include "uDemoAgenciaPorHorario.h"
+#include "uDemoComissaoPorMotorista.h"
 #include "uDemoVendidoTransportado.h"
 #include "uDemonstrativosOperacionais.h"
 #include "uDemonstrativosRecalculo.h"
@@ -164,6 +165,8 @@ void RegistrarServicosPrograma()
     RegistrarDemoVendidoTransportado();
     // The agency service per hour statement.
     RegistrarDemoAgenciaPorHorario();
+    // The driver commission statement.
+    RegistrarDemoComissaoPorMotorista();
     // The fiscal bookkeeping statements: the export file, vouchers, ticket types, instalment exceptions.
     RegistrarDemonstrativosFiscais();
     // Operational statements: the km per schedule statement.

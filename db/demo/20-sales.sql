@@ -1070,3 +1070,62 @@ FROM qbx.Usuarios u
 WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = 'mniDemoVendaPasAberto');
+
+-- "Demonstrativo de comissão de motoristas ": driver ROGÉRIO FARIAS (000777) forty days ago, at an
+-- agency of its own in Florianópolis (outside Paraná): two tickets of the drivers' RMD model he
+-- confirmed (one he had also reserved) and one sold on board, at the 5 % of "ComissaoMotorista";
+-- a fare collector's on-board ticket counts for no one. "Demonstrativo de média de atendimento por
+-- agência" reads the demo's trips of the coming days; both items shown to the demo users.
+INSERT INTO qbx.Parametro (Nome, Valor, Descricao)
+SELECT 'ComissaoMotorista', '5', 'Percentual de comissão dos motoristas sobre as vendas'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Parametro WHERE Nome = 'ComissaoMotorista');
+INSERT INTO qbx.Funcao (Descricao)
+SELECT 'COBRADOR' WHERE NOT EXISTS (SELECT 1 FROM qbx.Funcao WHERE Descricao = 'COBRADOR');
+INSERT INTO qbx.Seccionamento (Codigo, Nome, Tipo, Localidade_Id)
+SELECT '5578', 'AGÊNCIA FLORIANÓPOLIS RODOVIÁRIA', 'Agência',
+       (SELECT MIN(l.Id) FROM qbx.Localidade l WHERE l.CodigoIBGE = '4205407')
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Seccionamento WHERE Codigo = '5578');
+INSERT INTO qbx.Pessoa (Tipo, Nome, NomeUsual)
+SELECT 'Fisica', v.Nome, v.Nome
+FROM (SELECT 'ROGÉRIO FARIAS' AS Nome, '000777' AS ZVD UNION ALL SELECT 'SÍLVIO MENDES', '000778') AS v
+WHERE NOT EXISTS (SELECT 1 FROM qbx.PessoaFuncionario WHERE CodigoZVD = v.ZVD);
+INSERT INTO qbx.PessoaFuncionario (Pessoa_Id, Codigo, CodigoZVD, Funcao_Id, Ativo, Seccionamento_Id)
+SELECT p.Id, v.Codigo, v.ZVD, (SELECT MIN(f.Id) FROM qbx.Funcao f WHERE f.Descricao = v.Funcao), 1,
+       (SELECT MIN(s.Id) FROM qbx.Seccionamento s WHERE s.Codigo = '5578')
+FROM (SELECT 'ROGÉRIO FARIAS' AS Nome, '0777' AS Codigo, '000777' AS ZVD, 'MOTORISTA' AS Funcao
+      UNION ALL SELECT 'SÍLVIO MENDES', '0778', '000778', 'COBRADOR') AS v
+JOIN (SELECT Nome, MIN(Id) AS Id FROM qbx.Pessoa GROUP BY Nome) AS p ON p.Nome = v.Nome
+WHERE NOT EXISTS (SELECT 1 FROM qbx.PessoaFuncionario WHERE CodigoZVD = v.ZVD);
+
+INSERT INTO RoDaz.MVDQA50 (Empresa, Codigo, Modelo, Serie, Bilhete, CodAgExt, CodLin, CodOrig, CodDes, CodEmb, Desemb,
+                           Sentido, Venda, Hora, TipLin, TipoBilh, Tarifa, Seguro, Pedagio, TaxaEmb, Balsa, NomePass,
+                           SitBilh, NumRmd, OperConf, OperResv, Operador)
+SELECT '00001', '00001', LPAD(v.Modelo, 10, ' '), LPAD('77', 5, ' '), LPAD(7770000 + v.N, 10, '0'), '5578', '00100',
+       '0010', '0011', '0010', '0011', '1', DATE_SUB(CURRENT_DATE, INTERVAL 40 DAY), v.Hora, '1', '01', v.Tarifa,
+       1.20, 2.00, 3.50, 0, v.Nome, 'N', v.Rmd, v.Conf, v.Resv, v.Operador
+FROM (SELECT 1 AS N, 'RMD' AS Modelo, '09:10' AS Hora, 48.90 AS Tarifa, 'LUCAS PRADO' AS Nome, '0008' AS Rmd,
+             '000777' AS Conf, '000777' AS Resv, NULL AS Operador
+      UNION ALL SELECT 2, 'RMD', '09:40', 48.90, 'BEATRIZ NUNES', '0008', '000777', NULL, NULL
+      UNION ALL SELECT 3, 'BPE', '10:05', 52.30, 'OTÁVIO RAMOS', NULL, NULL, NULL, '000777'
+      UNION ALL SELECT 4, 'BPE', '10:20', 52.30, 'CLARA MOTA', NULL, NULL, NULL, '000778') AS v
+WHERE NOT EXISTS (SELECT 1 FROM RoDaz.MVDQA50 p WHERE p.Codigo = '00001' AND p.Serie = LPAD('77', 5, ' ')
+                                                   AND p.Bilhete = LPAD(7770000 + v.N, 10, '0'))
+ORDER BY v.N;
+INSERT INTO Embarcado.Venda (Importacao_Id, DataHora)
+SELECT 0, TIMESTAMP(DATE_SUB(CURRENT_DATE, INTERVAL 40 DAY), '10:05')
+WHERE NOT EXISTS (SELECT 1 FROM Embarcado.Passagem e JOIN RoDaz.MVDQA50 p ON p.Id = e.MVDQA50_Id
+                   WHERE p.Codigo = '00001' AND p.Serie = LPAD('77', 5, ' '));
+INSERT INTO Embarcado.Passagem (Venda_Id, MVDQA50_Id)
+SELECT (SELECT MAX(v.Id) FROM Embarcado.Venda v WHERE v.Importacao_Id = 0), p.Id
+FROM RoDaz.MVDQA50 p
+WHERE p.Codigo = '00001' AND p.Serie = LPAD('77', 5, ' ') AND p.Operador IN ('000777', '000778')
+  AND NOT EXISTS (SELECT 1 FROM Embarcado.Passagem e WHERE e.MVDQA50_Id = p.Id)
+ORDER BY p.Id;
+
+INSERT INTO qbx.Permissoes (IdUser, Modulo, ObjName)
+SELECT u.IdUser, 'VRNQ', o.ObjName
+FROM qbx.Usuarios u
+CROSS JOIN (SELECT 'mniDemoComissaoDeMotoristas' AS ObjName UNION ALL SELECT 'mnuDemoMediaAtendimentoAgencia') AS o
+WHERE u.IdUser IN (1, 2)
+  AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
+                  WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);

@@ -1,6 +1,7 @@
 #include "uDemoAgenciaPorHorario.h"
 
 #include "DataModule.h"
+#include "KyDB.h"
 #include "DemoAgenciaPorHorario.h"
 #include "KyDBClient.h"
 #include "KyDBGrid.h"
