@@ -32,6 +32,7 @@
 #include "uSegmentacao.h"
 #include "uDemoAgenciaPorHorario.h"
 #include "uDemoComissaoPorMotorista.h"
+#include "uRelPoderConcedente.h"
 #include "uDemoVendidoTransportado.h"
 #include "uDemonstrativosOperacionais.h"
 #include "uDemonstrativosRecalculo.h"
@@ -173,6 +174,8 @@ void RegistrarServicosPrograma()
     RegistrarDemonstrativosOperacionais();
     // Ticket, regulatory and management reports: the booked-ticket report and its twins.
     RegistrarRelatoriosGerenciais();
+    // The regulator statistics report, opened by name only.
+    RegistrarRelPoderConcedente();
     // Outside-system files: the bus back-office system's ticket-office and other-revenue files.
     RegistrarIntercambio();
 }
