@@ -257,3 +257,135 @@ CROSS JOIN (SELECT 'mniDemonstrativoDePontualidade' AS ObjName UNION ALL SELECT 
 WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
+
+-- "Relatório poder concedente" (opened by name): Santa Catarina's regulator with two lines of the
+-- demo company on the coast, 00700 Itajaí to Florianópolis by Balneário Camboriú (a coach each way)
+-- and 00710 Balneário Camboriú to Florianópolis, their executive-class prefixes, asphalt
+-- kilometres per stretch, and trips 55 days ago carrying sold, disabled-pass and elderly tickets.
+INSERT INTO qbx.PoderConcedente (Descricao, UF_Id)
+SELECT 'AGÊNCIA DE REGULAÇÃO DE SERVIÇOS PÚBLICOS DE SANTA CATARINA', u.Id
+FROM qbx.UF u
+WHERE u.Sigla = 'SC'
+  AND NOT EXISTS (SELECT 1 FROM qbx.PoderConcedente
+                   WHERE Descricao = 'AGÊNCIA DE REGULAÇÃO DE SERVIÇOS PÚBLICOS DE SANTA CATARINA')
+LIMIT 1;
+SET @poder_sc = (SELECT MIN(Id) FROM qbx.PoderConcedente
+                  WHERE Descricao = 'AGÊNCIA DE REGULAÇÃO DE SERVIÇOS PÚBLICOS DE SANTA CATARINA');
+
+INSERT INTO qbx.Linha (Codigo, Pessoa_Id, SeccionamentoOrigem_Id, SeccionamentoDestino_Id, Tipo, PoderConcedente_Id,
+                       Situacao)
+SELECT v.Codigo, (SELECT MIN(e.Pessoa_Id) FROM qbx.PessoaEmpresa e WHERE e.Codigo = '00001'),
+       (SELECT Id FROM qbx.Seccionamento WHERE Codigo = v.Origem), (SELECT Id FROM qbx.Seccionamento WHERE Codigo = v.Destino),
+       'Rodoviário', @poder_sc, 'Normal'
+FROM (SELECT '00700' AS Codigo, '0015' AS Origem, '0017' AS Destino UNION ALL SELECT '00710', '0016', '0017') AS v
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Linha l WHERE l.Codigo = v.Codigo)
+ORDER BY v.Codigo;
+
+INSERT INTO qbx.VeiculoPoderConcedente (PoderConcedente_Id, TipoVeiculo_Id)
+SELECT @poder_sc, t.Id FROM qbx.TipoVeiculo t
+WHERE t.CategoriaZVD = '03'
+  AND NOT EXISTS (SELECT 1 FROM qbx.VeiculoPoderConcedente v WHERE v.PoderConcedente_Id = @poder_sc AND v.TipoVeiculo_Id = t.Id)
+LIMIT 1;
+INSERT INTO qbx.PrefixoLinha (Linha_Id, VeiculoPoderConcedente_Id, Prefixo, PrefixoANTT)
+SELECT l.Id, v.Id, CONCAT('SC-', l.Codigo), NULL
+FROM qbx.Linha l
+JOIN qbx.VeiculoPoderConcedente v ON v.PoderConcedente_Id = @poder_sc
+WHERE l.Codigo IN ('00700', '00710')
+  AND NOT EXISTS (SELECT 1 FROM qbx.PrefixoLinha x WHERE x.Linha_Id = l.Id AND x.VeiculoPoderConcedente_Id = v.Id)
+ORDER BY l.Codigo;
+INSERT INTO qbx.PisoPoderConcedente (PoderConcedente_Id, TipoPiso_Id)
+SELECT @poder_sc, t.Id FROM qbx.TipoPiso t
+WHERE t.Descricao = 'ASFALTO'
+  AND NOT EXISTS (SELECT 1 FROM qbx.PisoPoderConcedente x WHERE x.PoderConcedente_Id = @poder_sc AND x.TipoPiso_Id = t.Id);
+
+INSERT INTO qbx.ItinerarioLinha (Linha_Id, SeccionamentoInicial_Id, SeccionamentoFinal_Id, Position)
+SELECT l.Id, a.Id, b.Id, v.Posicao
+FROM (SELECT '00700' AS Linha, '0015' AS De, '0017' AS Para, 1 AS Posicao
+      UNION ALL SELECT '00700', '0015', '0016', 2 UNION ALL SELECT '00700', '0016', '0017', 3
+      UNION ALL SELECT '00710', '0016', '0017', 1) AS v
+JOIN qbx.Linha l ON l.Codigo = v.Linha
+JOIN qbx.Seccionamento a ON a.Codigo = v.De
+JOIN qbx.Seccionamento b ON b.Codigo = v.Para
+WHERE NOT EXISTS (SELECT 1 FROM qbx.ItinerarioLinha i WHERE i.Linha_Id = l.Id AND i.SeccionamentoInicial_Id = a.Id
+                                                        AND i.SeccionamentoFinal_Id = b.Id)
+ORDER BY l.Codigo, v.Posicao;
+INSERT INTO qbx.KmPisoTrecho (ItinerarioLinha_Id, PisoPoderConcedente_Id, Km)
+SELECT i.Id, pp.Id, cb.KmPercurso - ca.KmPercurso
+FROM qbx.Linha l
+JOIN qbx.ItinerarioLinha i ON i.Linha_Id = l.Id
+JOIN qbx.Rota r ON r.Descricao = 'PONTA GROSSA - FLORIANÓPOLIS'
+JOIN qbx.ComplementoRota ca ON ca.Rota_Id = r.Id AND ca.Seccionamento_Id = i.SeccionamentoInicial_Id
+JOIN qbx.ComplementoRota cb ON cb.Rota_Id = r.Id AND cb.Seccionamento_Id = i.SeccionamentoFinal_Id
+JOIN qbx.PisoPoderConcedente pp ON pp.PoderConcedente_Id = @poder_sc
+JOIN qbx.TipoPiso tp ON tp.Id = pp.TipoPiso_Id AND tp.Descricao = 'ASFALTO'
+WHERE l.Codigo IN ('00700', '00710')
+  AND NOT EXISTS (SELECT 1 FROM qbx.KmPisoTrecho k WHERE k.ItinerarioLinha_Id = i.Id)
+ORDER BY i.Id;
+
+-- Each line's stops on the demo route, kilometres from its own first stop each way.
+INSERT INTO qbx.ItinerarioLinhaRota (Linha_Id, Rota_Id)
+SELECT l.Id, r.Id
+FROM qbx.Linha l
+JOIN qbx.Rota r ON r.Descricao = 'PONTA GROSSA - FLORIANÓPOLIS'
+WHERE l.Codigo IN ('00700', '00710')
+  AND NOT EXISTS (SELECT 1 FROM qbx.ItinerarioLinhaRota i WHERE i.Linha_Id = l.Id)
+ORDER BY l.Codigo;
+INSERT INTO qbx.LinhaKmTempo (ItinerarioLinhaRota_Id, ComplementoRota_Id, Sentido, KmPercurso, TempoPercurso)
+SELECT ilr.Id, c.Id, d.Sentido,
+       IF(d.Sentido = 'Ida', c.KmPercurso - o.KmPercurso, f.KmPercurso - c.KmPercurso),
+       IF(d.Sentido = 'Ida', c.TempoPercurso - o.TempoPercurso, f.TempoPercurso - c.TempoPercurso)
+FROM qbx.Linha l
+JOIN qbx.ItinerarioLinhaRota ilr ON ilr.Linha_Id = l.Id
+JOIN qbx.ComplementoRota o ON o.Rota_Id = ilr.Rota_Id AND o.Seccionamento_Id = l.SeccionamentoOrigem_Id
+JOIN qbx.ComplementoRota f ON f.Rota_Id = ilr.Rota_Id AND f.Seccionamento_Id = l.SeccionamentoDestino_Id
+JOIN qbx.ComplementoRota c ON c.Rota_Id = ilr.Rota_Id AND c.KmPercurso BETWEEN o.KmPercurso AND f.KmPercurso
+CROSS JOIN (SELECT 'Ida' AS Sentido UNION ALL SELECT 'Volta') AS d
+WHERE l.Codigo IN ('00700', '00710')
+  AND NOT EXISTS (SELECT 1 FROM qbx.LinhaKmTempo k WHERE k.ItinerarioLinhaRota_Id = ilr.Id)
+ORDER BY l.Codigo, d.Sentido, c.KmPercurso;
+
+INSERT INTO qbx.Horario (Linha_Id, Sentido, HoraSaida, TipoVeiculo_Id, VizoPoltrona_Id, Confirmado)
+SELECT l.Id, v.Sentido, v.Hora, (SELECT MIN(t.Id) FROM qbx.TipoVeiculo t WHERE t.CategoriaZVD = '03'),
+       (SELECT MIN(z.Id) FROM qbx.VizoPoltrona z), 1
+FROM (SELECT '00700' AS Linha, 'Ida' AS Sentido, '09:00' AS Hora UNION ALL SELECT '00700', 'Volta', '15:00'
+      UNION ALL SELECT '00710', 'Ida', '10:00') AS v
+JOIN qbx.Linha l ON l.Codigo = v.Linha
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Horario h WHERE h.Linha_Id = l.Id AND h.Sentido = v.Sentido)
+ORDER BY v.Linha, v.Sentido;
+INSERT INTO qbx.Viagem (Horario_Id, Tipo, DataSaida, HoraSaida, TipoVeiculo_Id, VizoPoltrona_Id, Confirmado, Obs)
+SELECT h.Id, 'Normal', DATE_SUB(CURRENT_DATE, INTERVAL 55 DAY), h.HoraSaida, h.TipoVeiculo_Id, h.VizoPoltrona_Id, 1,
+       'DEMO PODER CONCEDENTE'
+FROM qbx.Horario h
+JOIN qbx.Linha l ON l.Id = h.Linha_Id AND l.Codigo IN ('00700', '00710')
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Viagem v WHERE v.Horario_Id = h.Id)
+ORDER BY h.Id;
+INSERT INTO qbx.ViagemItem (Viagem_Id, ComplementoRota_Id, TempoTotal, TempoParada)
+SELECT v.Id, k.ComplementoRota_Id, k.TempoPercurso, 0
+FROM qbx.Viagem v
+JOIN qbx.Horario h ON h.Id = v.Horario_Id
+JOIN qbx.Linha l ON l.Id = h.Linha_Id AND l.Codigo IN ('00700', '00710')
+JOIN qbx.ItinerarioLinhaRota ilr ON ilr.Linha_Id = l.Id
+JOIN qbx.LinhaKmTempo k ON k.ItinerarioLinhaRota_Id = ilr.Id AND k.Sentido = h.Sentido
+WHERE v.Obs = 'DEMO PODER CONCEDENTE'
+  AND NOT EXISTS (SELECT 1 FROM qbx.ViagemItem x WHERE x.Viagem_Id = v.Id)
+ORDER BY v.Id, k.KmPercurso;
+
+INSERT INTO RoDaz.MVDQA50 (Empresa, Codigo, Modelo, Serie, Bilhete, CodLin, Linha, CodOrig, CodDes, CodEmb, Desemb,
+                           Sentido, Venda, Viagem, Saida, HorInic, HorPart, Poltrona, TipLin, TipoBilh, Categ, Tarifa,
+                           Seguro, Pedagio, TaxaEmb, Balsa, NomePass, SitBilh)
+SELECT '00001', '00001', LPAD('BPE', 10, ' '), LPAD('71', 5, ' '), LPAD(7100000 + v.N, 10, '0'), v.Linha, v.Linha,
+       v.Orig, v.Des, v.Orig, v.Des, v.Sentido, DATE_SUB(CURRENT_DATE, INTERVAL 55 DAY),
+       DATE_SUB(CURRENT_DATE, INTERVAL 55 DAY), DATE_SUB(CURRENT_DATE, INTERVAL 55 DAY), v.Hora, v.Hora, v.N,
+       CAST(@poder_sc AS CHAR), v.Tipo, '03', v.Tarifa, 0, 0, IF(v.Tarifa > 0, 4.50, 0), 0, v.Nome, 'N'
+FROM (SELECT 1 AS N, '00700' AS Linha, '0015' AS Orig, '0017' AS Des, '1' AS Sentido, '09:00' AS Hora, '01' AS Tipo,
+             62.00 AS Tarifa, 'ALICE ROCHA' AS Nome
+      UNION ALL SELECT 2, '00700', '0015', '0017', '1', '09:00', '06', 0, 'BRUNO TAVARES'
+      UNION ALL SELECT 3, '00700', '0015', '0016', '1', '09:00', '11', 0, 'CÉLIA MORAES'
+      UNION ALL SELECT 4, '00700', '0015', '0016', '1', '09:00', '11', 9.50, 'DIRCEU PAIVA'
+      UNION ALL SELECT 5, '00700', '0017', '0015', '2', '15:00', '01', 62.00, 'ELISA FONTES'
+      UNION ALL SELECT 6, '00700', '0017', '0016', '2', '15:00', '01', 48.00, 'FÁBIO QUEIROZ'
+      UNION ALL SELECT 7, '00710', '0016', '0017', '1', '10:00', '01', 48.00, 'GISELE AMARAL') AS v
+WHERE @poder_sc < 10
+  AND NOT EXISTS (SELECT 1 FROM RoDaz.MVDQA50 p WHERE p.Codigo = '00001' AND p.Serie = LPAD('71', 5, ' ')
+                                                   AND p.Bilhete = LPAD(7100000 + v.N, 10, '0'))
+ORDER BY v.N;

@@ -214,5 +214,38 @@ TEST_F(PoderConcedente, TheFormChecksAndExportsTheSpreadsheet)
               QStringLiteral("A4 text 12-0100-00"));
 }
 
+// The demo's regulator of Santa Catarina with its two coastal lines, 55 days ago.
+class PoderConcedenteDemo : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        kyforms::DmDeTeste();
+        KyTestDb::instance().loadDemo();
+    }
+    static void TearDownTestSuite() { kyforms::LiberarDmDeTeste(); }
+};
+
+TEST_F(PoderConcedenteDemo, TwoLinesOfTheStateRegulator)
+{
+    const TDateTime dia = TDateTime::today().addDays(-55);
+    const QString poder =
+        KyScalar(C(), QStringLiteral("SELECT Id FROM PoderConcedente WHERE Descricao LIKE 'AGÊNCIA DE REGULAÇÃO%'"))
+            .toString();
+    TParametrosPoderConcedente p{.DataInicial = dia, .DataFinal = dia, .PoderConcedente_Id = poder};
+    auto q = AbrirPoderConcedenteSintetico(C(), p);
+    QStringList prefixos;
+    for (q->First(); !q->Eof(); q->Next())
+        prefixos << q->FieldByName("Linha_Prefixo").AsString() + u'|' + q->FieldByName("QtdPassageiro_Ida").AsString()
+                        + u'|' + q->FieldByName("QtdPassageiro_Volta").AsString();
+    EXPECT_EQ(prefixos, (QStringList{"SC-00700|4|2", "SC-00710|1|0"}));
+
+    p.Linha_Id = KyScalar(C(), QStringLiteral("SELECT Id FROM Linha WHERE Codigo = '00700'")).toInt();
+    TKyClientDataSet d;
+    GerarPoderConcedenteAnalitico(d, C(), p);
+    // Itajaí to Florianópolis with its return beside it, Itajaí to Balneário Camboriú, and the
+    // return from Florianópolis to Balneário Camboriú on its own.
+    EXPECT_EQ(d.RecordCount(), 3);
+}
+
 } // namespace
 } // namespace poder
