@@ -116,6 +116,8 @@ const QHash<QString, QString> TitulosProprios = {
     {QStringLiteral("Demonstrativo de voucher e bpe"), QStringLiteral("Demonstrativo de Voucher e BPe")},
     {QStringLiteral("Demonstrativo de vendas de passagens em aberto"),
      QStringLiteral("Demonstrativo da venda de passagens em aberto")},
+    {QStringLiteral("Demonstrativo de comissão de motoristas "),
+     QStringLiteral("Demonstrativo de comissão por motorista.")},
     {QStringLiteral("Demonstrativo de voucher e bpe - Versão 1"), QStringLiteral("Demonstrativo de Voucher e BPe")},
     {QStringLiteral("Movimentação individual"), QStringLiteral("Movimentação de produto individual")},
     {QStringLiteral("Estoque por intervalo"), QStringLiteral("Consulta de estoque por intervalo")},
