@@ -134,7 +134,10 @@ QString SqlPontualidade(const TParametrosPontualidade& P, SqlBinds& Binds)
             codigos << Variant(c);
         empresas = QStringLiteral("\n   AND PessoaEmpresa.Codigo IN (%1)").arg(KyBindList("Empresa", codigos, Binds));
     }
-    return QStringLiteral(R"(SELECT X.*,
+    // The records are worked out once, apart: merged into the outer joins, the next checkpoint's
+    // item (a stored function's result) would be looked for by testing every trip item against it.
+    return QStringLiteral(R"(SET STATEMENT optimizer_switch = 'derived_merge=off' FOR
+SELECT X.*,
        IFNULL(B.BilhetesChegada, 0) AS BilhetesChegada, IFNULL(B.BilhetesDesembarque, 0) AS BilhetesDesembarque,
        IFNULL(B.BilhetesEmbarque, 0) AS BilhetesEmbarque,
        Proximo.TempoTotal AS Proximo_TempoTotal,
