@@ -51,6 +51,8 @@ void gerarEntradas()
             " WHERE v.Id <= %1 AND (i.ComplementoRota_Id IN (1, 5, 9) OR (i.ComplementoRota_Id = 13 AND v.Id % 2 = 0)))"
             " AS t ORDER BY t.Id")
             .arg(ViagensComEntradas),
+        // The tickets of those trips boarded at a set time, as the statement counts only such.
+        QStringLiteral("UPDATE RoDaz.MVDQA50 SET HorPart = HorInic WHERE Saida <= '2030-03-15'"),
         QStringLiteral("ANALYZE TABLE CarroTransito, Horario, ViagemItem, PessoaFuncionario"),
     });
 }
