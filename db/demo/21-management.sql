@@ -389,3 +389,86 @@ WHERE @poder_sc < 10
   AND NOT EXISTS (SELECT 1 FROM RoDaz.MVDQA50 p WHERE p.Codigo = '00001' AND p.Serie = LPAD('71', 5, ' ')
                                                    AND p.Bilhete = LPAD(7100000 + v.N, 10, '0'))
 ORDER BY v.N;
+
+-- Electronic boarding tickets and travel insurance at an agency of their own in Joinville (outside
+-- Paraná) forty-five days back, before the weeks other statements' demo reads: three tickets of
+-- line 00100 sold there, each with the boarding service's fee ticket (the first one's later
+-- cancelled) and an insurance policy (one with its certificate, one cancelled).
+INSERT INTO qbx.Seccionamento (Codigo, Nome, Tipo, Localidade_Id, Pessoa_Id, Endereco, Telefone1)
+SELECT '7702', 'AGÊNCIA JOINVILLE SUL', 'Agência', (SELECT MIN(l.Id) FROM qbx.Localidade l WHERE l.CodigoIBGE = '4209102'),
+       (SELECT MIN(e.Pessoa_Id) FROM qbx.PessoaEmpresa e WHERE e.Codigo = '00001'), 'RUA DO PRÍNCIPE, 500',
+       '(47) 3422-7702'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Seccionamento s WHERE s.Codigo = '7702');
+
+INSERT INTO RoDaz.MVDQA50 (Empresa, Codigo, Modelo, Serie, Bilhete, CodAgExt, CodLin, CodOrig, CodDes, CodEmb, Desemb,
+                           Sentido, Venda, Hora, Viagem, Saida, HorInic, HorPart, TipLin, TipoBilh, Categ, Tarifa,
+                           Seguro, TaxaEmb, NomePass, SitBilh, Operador)
+SELECT '00001', '00001', LPAD('BPE', 10, ' '), LPAD('72', 5, ' '), LPAD(v.Seq, 10, '0'), '7702', '00100', v.Orig, v.Des,
+       v.Orig, v.Des, '1', CURRENT_DATE - INTERVAL 45 DAY, v.Hora, CURRENT_DATE - INTERVAL 38 DAY,
+       CURRENT_DATE - INTERVAL 38 DAY, '08:00', '08:00', '1', '01', '03', v.Tarifa, 1.20, 3.50, v.Nome, 'N',
+       (SELECT MIN(f.CodigoZVD) FROM qbx.PessoaFuncionario f WHERE IFNULL(f.CodigoZVD, '') <> '')
+FROM (SELECT 1 AS Seq, '0011' AS Orig, '0014' AS Des, '09:10:00' AS Hora, 120.00 AS Tarifa,
+             'PASSAGEIRO EMBARQUE CANCELADO' AS Nome
+      UNION ALL SELECT 2, '0011', '0014', '09:40:00', 120.00, 'PASSAGEIRO EMBARQUE ELETRÔNICO'
+      UNION ALL SELECT 3, '0011', '0012', '10:05:00', 95.00, 'PASSAGEIRO COM SEGURO') AS v
+WHERE NOT EXISTS (SELECT 1 FROM RoDaz.MVDQA50 p WHERE p.Codigo = '00001' AND p.Serie = LPAD('72', 5, ' '))
+ORDER BY v.Seq;
+
+INSERT INTO Embarque_Eletronico.Tipo_Tarifa (Id, Nome)
+SELECT 1, 'TAXA DE EMBARQUE' WHERE NOT EXISTS (SELECT 1 FROM Embarque_Eletronico.Tipo_Tarifa WHERE Id = 1);
+INSERT INTO Embarque_Eletronico.Taxa (Id, Id_Tipo_Tarifa, Valor)
+SELECT 1, 1, 3.50 WHERE NOT EXISTS (SELECT 1 FROM Embarque_Eletronico.Taxa WHERE Id = 1);
+INSERT INTO Embarque_Eletronico.Bilhete (Numero)
+SELECT v.Numero
+FROM (SELECT 'EMB-7702-0001' AS Numero UNION ALL SELECT 'EMB-7702-0002' UNION ALL SELECT 'EMB-7702-0003') AS v
+WHERE NOT EXISTS (SELECT 1 FROM Embarque_Eletronico.Bilhete b WHERE b.Numero = v.Numero);
+INSERT INTO Embarque_Eletronico.Embarque (Id_Passagem, Id_Bilhete, Id_Taxa, Status, Data_Hora_Registro)
+SELECT p.Id, b.Id, 1, v.Status, TIMESTAMP(p.Venda, ADDTIME(p.Hora, v.Depois))
+FROM (SELECT 1 AS Seq, 'EMB-7702-0001' AS Numero, 'Normal' AS Status, '00:01:00' AS Depois
+      UNION ALL SELECT 1, 'EMB-7702-0001', 'Cancelado', '02:00:00'
+      UNION ALL SELECT 2, 'EMB-7702-0002', 'Normal', '00:01:00'
+      UNION ALL SELECT 3, 'EMB-7702-0003', 'Normal', '00:01:00') AS v
+JOIN RoDaz.MVDQA50 p ON p.Codigo = '00001' AND p.Serie = LPAD('72', 5, ' ') AND p.Bilhete = LPAD(v.Seq, 10, '0')
+JOIN Embarque_Eletronico.Bilhete b ON b.Numero = v.Numero
+WHERE NOT EXISTS (SELECT 1 FROM Embarque_Eletronico.Embarque e WHERE e.Id_Passagem = p.Id AND e.Status = v.Status);
+
+INSERT INTO qbx.SeguroViagemCertificado (EmpresaCodigo, Serie, Certificado, NumeroSorte)
+SELECT '00001', '7', 'CERT-7702-0001', '40512'
+WHERE NOT EXISTS (SELECT 1 FROM qbx.SeguroViagemCertificado c WHERE c.Certificado = 'CERT-7702-0001');
+INSERT INTO qbx.SeguroViagemPassagem (Passagem_Id, SeguroViagemCertificado_Id, KmReferencia, ValorReferencia, CanalVenda,
+                                      DataHoraRegistro, Seguradora, Bilhete)
+SELECT p.Id, IF(v.Seq = 2, (SELECT MIN(c.Id) FROM qbx.SeguroViagemCertificado c WHERE c.Certificado = 'CERT-7702-0001'),
+                NULL),
+       v.Km, 1.20, 'Agência', TIMESTAMP(p.Venda, p.Hora), 'SEGURADORA DEMO', CONCAT('SEG-7702-', v.Seq)
+FROM (SELECT 2 AS Seq, 130.00 AS Km UNION ALL SELECT 3, 95.00) AS v
+JOIN RoDaz.MVDQA50 p ON p.Codigo = '00001' AND p.Serie = LPAD('72', 5, ' ') AND p.Bilhete = LPAD(v.Seq, 10, '0')
+WHERE NOT EXISTS (SELECT 1 FROM qbx.SeguroViagemPassagem s WHERE s.Passagem_Id = p.Id);
+INSERT INTO qbx.SeguroViagemPassagemCancelamento (SeguroViagemPassagem_Id, DataHoraRegistro)
+SELECT s.Id, DATE_ADD(s.DataHoraRegistro, INTERVAL 3 HOUR)
+FROM qbx.SeguroViagemPassagem s
+WHERE s.Bilhete = 'SEG-7702-3'
+  AND NOT EXISTS (SELECT 1 FROM qbx.SeguroViagemPassagemCancelamento c WHERE c.SeguroViagemPassagem_Id = s.Id);
+
+-- Two registrations deleted at the customer's request forty days back, through the site and the
+-- back office: only their age, gender and town remain to be reported.
+INSERT INTO qbx.Pessoa (Tipo, Nome, eCliente)
+SELECT 'Fisica', v.Nome, 0
+FROM (SELECT 'CADASTRO EXCLUÍDO LGPD 1' AS Nome UNION ALL SELECT 'CADASTRO EXCLUÍDO LGPD 2') AS v
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Pessoa p WHERE p.Nome = v.Nome);
+INSERT INTO qbx.PessoaFisica (Pessoa_Id, Sexo, DataNascimento)
+SELECT p.Id, v.Sexo, v.Nascimento
+FROM (SELECT 'CADASTRO EXCLUÍDO LGPD 1' AS Nome, 'Feminino' AS Sexo, '1988-04-12' AS Nascimento
+      UNION ALL SELECT 'CADASTRO EXCLUÍDO LGPD 2', 'Masculino', '1961-11-30') AS v
+JOIN (SELECT Nome, MIN(Id) AS Id FROM qbx.Pessoa GROUP BY Nome) AS p ON p.Nome = v.Nome
+WHERE NOT EXISTS (SELECT 1 FROM qbx.PessoaFisica f WHERE f.Pessoa_Id = p.Id);
+INSERT INTO qbx.PessoaEndereco (Pessoa_Id, Tipo, Localidade_Id)
+SELECT p.Id, 'Residencial', (SELECT MIN(l.Id) FROM qbx.Localidade l WHERE l.CodigoIBGE = '4209102')
+FROM qbx.Pessoa p
+WHERE p.Id = (SELECT MIN(x.Id) FROM qbx.Pessoa x WHERE x.Nome = 'CADASTRO EXCLUÍDO LGPD 1')
+  AND NOT EXISTS (SELECT 1 FROM qbx.PessoaEndereco e WHERE e.Pessoa_Id = p.Id);
+INSERT INTO qbx.PessoaSituacao (Pessoa_Id, Situacao, DataSituacao, HoraSituacao, Obs, Sistema)
+SELECT p.Id, 'Excluído', CURRENT_DATE - INTERVAL 40 DAY, v.Hora, 'Exclusão a pedido do cliente', v.Sistema
+FROM (SELECT 'CADASTRO EXCLUÍDO LGPD 1' AS Nome, '14:20:00' AS Hora, 'E-commerce' AS Sistema
+      UNION ALL SELECT 'CADASTRO EXCLUÍDO LGPD 2', '16:05:00', 'Tramela ZoriDiruvi') AS v
+JOIN (SELECT Nome, MIN(Id) AS Id FROM qbx.Pessoa GROUP BY Nome) AS p ON p.Nome = v.Nome
+WHERE NOT EXISTS (SELECT 1 FROM qbx.PessoaSituacao s WHERE s.Pessoa_Id = p.Id AND s.Situacao = 'Excluído');

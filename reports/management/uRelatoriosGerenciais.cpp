@@ -3,6 +3,8 @@
 #include "uAbridores.h"
 #include "uDemoPontualidade.h"
 #include "uDemoReceitaTransportada.h"
+#include "uDemoVendaSeguroViagem.h"
+#include "uRelCadastroExcluidoLGPD.h"
 #include "uRelListagemAgencias.h"
 #include "uRelDemoPontualidade.h"
 #include "uRelPassagemDesconto.h"
@@ -11,6 +13,7 @@
 #include "uRelPassagemMarcada.h"
 #include "uRelPassagemPorEstados.h"
 #include "uRelRegulatorioPassagemMarcada.h"
+#include "uRelTicketEmbarqueEletronico.h"
 
 void RegistrarRelatoriosGerenciais()
 {
@@ -26,4 +29,7 @@ void RegistrarRelatoriosGerenciais()
     RegistrarAbridor(QStringLiteral("ExibirRelListagemAgencias"), [] { ExibirRelListagemAgencias(); });
     RegistrarAbridor(QStringLiteral("ExibirDemoPontualidade"), [] { ExibirDemoPontualidade(); });
     RegistrarAbridor(QStringLiteral("ExibirRelDemoPontualidade"), [] { ExibirRelDemoPontualidade(); });
+    RegistrarAbridor(QStringLiteral("ExibirRelTicketEmbarqueEletronico"), [] { ExibirRelTicketEmbarqueEletronico(); });
+    RegistrarAbridor(QStringLiteral("ExibirDemoVendaSeguroViagem"), [] { ExibirDemoVendaSeguroViagem(); });
+    RegistrarAbridor(QStringLiteral("ExibirRelCadastroExcluidoLGPD"), [] { ExibirRelCadastroExcluidoLGPD(); });
 }
