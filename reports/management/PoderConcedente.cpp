@@ -1,6 +1,7 @@
 #include "PoderConcedente.h"
 
 #include "Exception.h"
+#include "KitDemonstrativo.h"
 #include "KyDBClient.h"
 #include "KyQuery.h"
 #include "KyZQuery.h"
@@ -73,10 +74,7 @@ QString bilhetes(bool Analitico, const TParametrosPoderConcedente& P, SqlBinds& 
        Passagem.TipoBilh = '11' AND IFNULL(Passagem.Tarifa, 0) > 0 AS IdosoParcial,
        IFNULL(Passagem.Tarifa, 0) + IFNULL(Passagem.Seguro, 0) + IFNULL(Passagem.Pedagio, 0)
          + IFNULL(Passagem.Balsa, 0) + IFNULL(Passagem.TaxaEmb, 0)
-         - IFNULL((SELECT SUM(DescontoItem.ValorDesconto) FROM RoDaz.DescontoItem
-                    WHERE DescontoItem.Empresa = Passagem.Codigo AND DescontoItem.Modelo = TRIM(Passagem.Modelo)
-                      AND DescontoItem.Serie = TRIM(Passagem.Serie) AND DescontoItem.Bilhete = Passagem.Bilhete), 0)
-         AS Receita,
+         - %8 AS Receita,
        %4 AS KmAsfalto, %5 AS KmImplantado, %6 AS KmLeito
   FROM RoDaz.MVDQA50 AS Passagem FORCE INDEX (Saida)
   JOIN qbx.Linha ON Linha.Codigo = Passagem.%3
@@ -97,7 +95,7 @@ QString bilhetes(bool Analitico, const TParametrosPoderConcedente& P, SqlBinds& 
    AND Passagem.Saida BETWEEN :DataInicial AND :DataFinal
    AND Linha.PoderConcedente_Id = :PoderConcedente_Id AND Passagem.TipLin = :PoderConcedente_Id%7)")
         .arg(emb, des, Analitico ? QStringLiteral("Linha") : QStringLiteral("CodLin"), kmPiso("Asfalto"),
-             kmPiso("Implantado"), kmPiso("Leito Natural"), filtro);
+             kmPiso("Implantado"), kmPiso("Leito Natural"), filtro, SqlDescontosPassagem(QStringLiteral("Passagem")));
 }
 
 // The figures of the trip groups of each set (G: one row per trip group).
