@@ -16,13 +16,11 @@
 #include "KyWaitDlg.h"
 #include "KywwDBDateTimePicker.h"
 #include "KywwDBNavigator.h"
+#include "uAreaTrabalho.h"
 #include "uBusca.h"
 #include "uDetalhePassagem.h"
 #include "uLayoutPagina.h"
 #include "uRegistros.h"
-
-#include <QGuiApplication>
-#include <QScreen>
 
 #include <memory>
 
@@ -41,10 +39,7 @@ TFGerarArquivoBilheteriaGlobus::TFGerarArquivoBilheteriaGlobus(QWidget* AOwner) 
     setObjectName(QStringLiteral("FGerarArquivoBilheteriaGlobus"));
     setWindowTitle(QStringLiteral("Geração de arquivos da bilheteria"));
     // The work area, at most 1,120 by 600, centred in it.
-    const QRect area = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
-                                                        : QRect(0, 0, 1120, 600);
-    resize(qMin(area.width(), 1120), qMin(area.height(), 600));
-    move(area.center() - rect().center());
+    CentrarNaAreaDeTrabalho(this);
     cdsDados = new TKyClientDataSet(this);
     cdsDados->setObjectName(QStringLiteral("cdsDados"));
     dtsDados = new TKyDataSource(cdsDados, this);

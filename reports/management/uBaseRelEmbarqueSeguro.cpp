@@ -13,15 +13,14 @@
 #include "KywwDBNavigator.h"
 #include "MenuGradeDemonstrativo.h"
 #include "ParametrosGestao.h"
+#include "uAreaTrabalho.h"
 #include "uKitDemonstrativo.h"
 #include "uLayoutPagina.h"
 #include "uLigarCodigo.h"
 #include "uPaginaAgencias.h"
 #include "uPaginaGrupoLinha.h"
 
-#include <QGuiApplication>
 #include <QLayout>
-#include <QScreen>
 
 using namespace parametrosGestao;
 
@@ -105,11 +104,7 @@ TFBaseRelEmbarqueSeguro::TFBaseRelEmbarqueSeguro(QWidget* AOwner, const TVariant
     AcoplarLinha(FEventos, edtLinha_Codigo, {edtEmpresa_Codigo, edtPoderConcedente_Id},
                  [this] { disponibilidadeLinhas(); });
 
-    if (const QScreen* tela = QGuiApplication::primaryScreen()) {
-        const QRect area = tela->availableGeometry();
-        resize(qMin(area.width(), 1120), qMin(area.height(), 600));
-        move(area.center() - rect().center());
-    }
+    CentrarNaAreaDeTrabalho(this);
 }
 
 TFBaseRelEmbarqueSeguro::~TFBaseRelEmbarqueSeguro() = default;

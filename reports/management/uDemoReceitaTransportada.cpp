@@ -15,15 +15,14 @@
 #include "KyWaitDlg.h"
 #include "KywwDBDateTimePicker.h"
 #include "MenuGradeDemonstrativo.h"
+#include "uAreaTrabalho.h"
 #include "uBusca.h"
 #include "uDetalhePassagem.h"
 #include "uKitDemonstrativo.h"
 #include "uLayoutPagina.h"
 #include "uLigarCodigo.h"
 
-#include <QGuiApplication>
 #include <QLayout>
-#include <QScreen>
 
 namespace {
 
@@ -112,11 +111,7 @@ TFDemoReceitaTransportada::TFDemoReceitaTransportada(QWidget* AOwner) : TFBaseAs
         .SetSoma(QStringLiteral("Receita"), QStringLiteral("Total pago: #,##0.00"));
 
     // The grid window: the desktop's work area, at most 1120 by 600, centred.
-    if (const QScreen* tela = QGuiApplication::primaryScreen()) {
-        const QRect area = tela->availableGeometry();
-        resize(qMin(area.width(), 1120), qMin(area.height(), 600));
-        move(area.center() - rect().center());
-    }
+    CentrarNaAreaDeTrabalho(this);
 }
 
 TFDemoReceitaTransportada::~TFDemoReceitaTransportada() = default;

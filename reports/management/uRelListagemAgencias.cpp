@@ -13,6 +13,7 @@
 #include "ListagemAgencias.h"
 #include "MenuGradeDemonstrativo.h"
 #include "SeccionamentosFiltro.h"
+#include "uAreaTrabalho.h"
 #include "uBusca.h"
 #include "uKitDemonstrativo.h"
 #include "uLayoutPagina.h"
@@ -22,7 +23,6 @@
 #include <QLayout>
 #include <QPalette>
 #include <QPushButton>
-#include <QScreen>
 
 TFRelListagemAgencias::TFRelListagemAgencias(QWidget* AOwner) : TFBaseAssMap(AOwner)
 {
@@ -76,11 +76,7 @@ TFRelListagemAgencias::TFRelListagemAgencias(QWidget* AOwner) : TFBaseAssMap(AOw
         navAgenciaEmitenteButtonClick();
     };
 
-    if (const QScreen* tela = QGuiApplication::primaryScreen()) {
-        const QRect area = tela->availableGeometry();
-        resize(qMin(area.width(), 1120), qMin(area.height(), 600));
-        move(area.center() - rect().center());
-    }
+    CentrarNaAreaDeTrabalho(this);
 }
 
 TFRelListagemAgencias::~TFRelListagemAgencias() = default;

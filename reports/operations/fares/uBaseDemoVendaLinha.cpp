@@ -7,12 +7,10 @@
 #include "KyStdCtrls.h"
 #include "KyWaitDlg.h"
 #include "KywwDBDateTimePicker.h"
+#include "uAreaTrabalho.h"
 #include "uLayoutPagina.h"
 #include "uLigarCodigo.h"
 #include "uPaginaGrupoLinha.h"
-
-#include <QGuiApplication>
-#include <QScreen>
 
 TFBaseDemoVendaLinha::TFBaseDemoVendaLinha(QWidget* AOwner, const char* GrupoVenda) : TFBaseAssMap(AOwner)
 {
@@ -67,11 +65,7 @@ TFBaseDemoVendaLinha::TFBaseDemoVendaLinha(QWidget* AOwner, const char* GrupoVen
     edtViagem_DataVendaFinal->setDate(TDateTime::today());
     Linhas = new TPaginaGrupoLinha(this, {.Avulsa = true});
     // The work area, at most 1120 by 600, centred.
-    if (const QScreen* tela = QGuiApplication::primaryScreen()) {
-        const QRect area = tela->availableGeometry();
-        resize(qMin(area.width(), 1120), qMin(area.height(), 600));
-        move(area.center() - rect().center());
-    }
+    CentrarNaAreaDeTrabalho(this);
 }
 
 TFBaseDemoVendaLinha::~TFBaseDemoVendaLinha() = default;

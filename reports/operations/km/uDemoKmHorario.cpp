@@ -8,12 +8,11 @@
 #include "KyStdCtrls.h"
 #include "KywwDBNavigator.h"
 #include "ListasSelecao.h"
+#include "uAreaTrabalho.h"
 #include "uBusca.h"
 #include "uLayoutPagina.h"
 #include "uRedeFormularios.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <QStyle>
 
 TFDemoKmHorario::TFDemoKmHorario(QWidget* AOwner) : TFBaseDemoHorario(AOwner)
@@ -80,11 +79,7 @@ TFDemoKmHorario::TFDemoKmHorario(QWidget* AOwner) : TFBaseDemoHorario(AOwner)
 
     // The desktop's work area, at most 1120 by 600, centred; not maximised.
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
-    if (const QScreen* tela = QGuiApplication::primaryScreen()) {
-        const QRect area = tela->availableGeometry();
-        resize(qMin(area.width(), 1120), qMin(area.height(), 600));
-        move(area.center() - rect().center());
-    }
+    CentrarNaAreaDeTrabalho(this);
 }
 
 TFDemoKmHorario::~TFDemoKmHorario() = default;

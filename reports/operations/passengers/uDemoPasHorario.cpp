@@ -1,5 +1,6 @@
 #include "uDemoPasHorario.h"
 
+#include "uAreaTrabalho.h"
 #include "uDemoIAP.h"
 #include "uDemoPasTrecho.h"
 
@@ -38,10 +39,8 @@
 #include "uServicosViagem.h"
 
 #include <QBoxLayout>
-#include <QGuiApplication>
 #include <QScopeGuard>
 #include <QLabel>
-#include <QScreen>
 #include <QStyle>
 
 using namespace parametrosGestao;
@@ -198,11 +197,7 @@ TFDemoPasHorario::~TFDemoPasHorario() = default;
 void TFDemoPasHorario::FormCreate()
 {
     TFBaseDemoHorario::FormCreate();
-    if (const QScreen* tela = QGuiApplication::primaryScreen()) {
-        const QRect area = tela->availableGeometry();
-        resize(qMin(area.width(), 1120), qMin(area.height(), 600));
-        move(area.center() - rect().center());
-    }
+    CentrarNaAreaDeTrabalho(this);
     pagReceitaTransportada->setEnabled(DM->ActionList.Permitido("actVisualizarReceitaTransportada"));
     HabilitarControles();
 }

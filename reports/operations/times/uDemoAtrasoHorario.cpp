@@ -9,11 +9,10 @@
 #include "KyStdCtrls.h"
 #include "KywwDBNavigator.h"
 #include "ParametrosGestao.h"
+#include "uAreaTrabalho.h"
 #include "uConsCarroTransito.h"
 #include "uLayoutPagina.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <QStyle>
 
 TFDemoAtrasoHorario::TFDemoAtrasoHorario(QWidget* AOwner) : TFBaseDemoHorario(AOwner)
@@ -48,11 +47,7 @@ TFDemoAtrasoHorario::TFDemoAtrasoHorario(QWidget* AOwner) : TFBaseDemoHorario(AO
                                                       .OnClick = [this] { navDigitacaoDetalhesClick(); }});
     navViagem->setVisible(parametrosGestao::ItemPrincipalVisivel("mniCadViagem"));
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
-    if (const QScreen* tela = QGuiApplication::primaryScreen()) {
-        const QRect area = tela->availableGeometry();
-        resize(qMin(area.width(), 1120), qMin(area.height(), 600));
-        move(area.center() - rect().center());
-    }
+    CentrarNaAreaDeTrabalho(this);
 }
 
 TFDemoAtrasoHorario::~TFDemoAtrasoHorario() = default;

@@ -4,6 +4,7 @@
 #include "KyDB.h"
 #include "KyDBClient.h"
 #include "KyDBGrid.h"
+#include "KyDBUtils.h"
 #include "KyExtCtrls.h"
 #include "KyFormUtils.h"
 #include "KyMessages.h"
@@ -11,13 +12,11 @@
 #include "KyStdCtrls.h"
 #include "KyWaitDlg.h"
 #include "KywwDBNavigator.h"
-#include "KyDBUtils.h"
+#include "uAreaTrabalho.h"
 #include "uConsCarroTransito.h"
 #include "uConsultaDlg.h"
 #include "uLayoutPagina.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <QStyle>
 
 TFDemoTempoHorario::TFDemoTempoHorario(QWidget* AOwner) : TFBaseDemoHorario(AOwner)
@@ -87,11 +86,7 @@ TFDemoTempoHorario::TFDemoTempoHorario(QWidget* AOwner) : TFBaseDemoHorario(AOwn
         }
     };
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
-    if (const QScreen* tela = QGuiApplication::primaryScreen()) {
-        const QRect area = tela->availableGeometry();
-        resize(qMin(area.width(), 1120), qMin(area.height(), 600));
-        move(area.center() - rect().center());
-    }
+    CentrarNaAreaDeTrabalho(this);
 }
 
 TFDemoTempoHorario::~TFDemoTempoHorario() = default;

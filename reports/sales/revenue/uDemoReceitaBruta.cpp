@@ -18,6 +18,7 @@
 #include "ListasSelecao.h"
 #include "ParametrosGestao.h"
 #include "uAbridores.h"
+#include "uAreaTrabalho.h"
 #include "uBusca.h"
 #include "uLayoutPagina.h"
 #include "uPaginaAgencias.h"
@@ -25,9 +26,7 @@
 
 #include <QDate>
 #include <QDir>
-#include <QGuiApplication>
 #include <QPushButton>
-#include <QScreen>
 
 using namespace parametrosGestao;
 
@@ -114,11 +113,7 @@ TFDemoReceitaBruta::TFDemoReceitaBruta(QWidget* AOwner) : TFBaseAssMap(AOwner)
 
     // The desktop's work area, at most 1120 by 600, centred; a fixed border.
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
-    if (const QScreen* tela = QGuiApplication::primaryScreen()) {
-        const QRect area = tela->availableGeometry();
-        resize(qMin(area.width(), 1120), qMin(area.height(), 600));
-        move(area.center() - rect().center());
-    }
+    CentrarNaAreaDeTrabalho(this);
 }
 
 TFDemoReceitaBruta::~TFDemoReceitaBruta() = default;

@@ -14,16 +14,15 @@
 #include "KyStdCtrls.h"
 #include "ListasSelecao.h"
 #include "uAbridores.h"
+#include "uAreaTrabalho.h"
 #include "uLayoutPagina.h"
 #include "uPaginaGrupoLinha.h"
 
 #include <QDate>
 #include <QDir>
-#include <QGuiApplication>
 #include <QHash>
 #include <QPalette>
 #include <QPushButton>
-#include <QScreen>
 
 TFDemoPasAnualPorLinha::TFDemoPasAnualPorLinha(QWidget* AOwner) : TFBaseAssMap(AOwner)
 {
@@ -114,11 +113,7 @@ TFDemoPasAnualPorLinha::TFDemoPasAnualPorLinha(QWidget* AOwner) : TFBaseAssMap(A
     };
 
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
-    if (const QScreen* tela = QGuiApplication::primaryScreen()) {
-        const QRect area = tela->availableGeometry();
-        resize(qMin(area.width(), 1120), qMin(area.height(), 600));
-        move(area.center() - rect().center());
-    }
+    CentrarNaAreaDeTrabalho(this);
 }
 
 TFDemoPasAnualPorLinha::~TFDemoPasAnualPorLinha() = default;

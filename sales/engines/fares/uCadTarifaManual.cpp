@@ -15,8 +15,9 @@
 #include "KyStdCtrls.h"
 #include "KyZDataSet.h"
 #include "KywwDBNavigator.h"
-#include "uGerarTarifaManualDlg.h"
+#include "uAreaTrabalho.h"
 #include "uControlesRotulados.h"
+#include "uGerarTarifaManualDlg.h"
 #include "uRedeFormularios.h"
 
 #include <QApplication>
@@ -24,7 +25,6 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QScopeGuard>
-#include <QScreen>
 
 namespace {
 
@@ -180,10 +180,7 @@ TFCadTarifaManual::TFCadTarifaManual(QWidget* AOwner) : TFFiltroItinerarioDlg(AO
 void TFCadTarifaManual::FormCreate()
 {
     TFFiltroItinerarioDlg::FormCreate();
-    const QRect area = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
-                                                        : QRect(0, 0, 1120, 600);
-    resize(std::min(area.width(), 1120), std::min(area.height(), 600));
-    move(area.center() - rect().center());
+    CentrarNaAreaDeTrabalho(this);
     FValidaItinerarioLinha = false;
     Preparar();
 }

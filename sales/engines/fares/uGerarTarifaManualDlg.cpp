@@ -8,12 +8,11 @@
 #include "KyQuery.h"
 #include "KyStdCtrls.h"
 #include "KyWaitDlg.h"
+#include "uAreaTrabalho.h"
 #include "uBusca.h"
 #include "uCadTarifaManual.h"
 #include "uLayoutPagina.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <QToolButton>
 
 #include <memory>
@@ -125,10 +124,7 @@ TFGerarTarifaManualDlg::TFGerarTarifaManualDlg(QWidget* AOwner) : TFBaseGeraCoef
 void TFGerarTarifaManualDlg::FormCreate()
 {
     TFBaseGeraCoeficienteTarifaDlg::FormCreate();
-    const QRect area = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
-                                                        : QRect(0, 0, 1120, 600);
-    resize(std::min(area.width(), 1120), std::min(area.height(), 600));
-    move(area.center() - rect().center());
+    CentrarNaAreaDeTrabalho(this);
     Preparar();
     AtualizarControles();
 }
