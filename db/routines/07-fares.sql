@@ -462,6 +462,25 @@ BEGIN
     RETURN IF(vMensagem IS NULL, vTarifa, NULL);
 END //
 
+-- The first day of the fare period of a line that holds pData: the newest validity date not after
+-- it among the authorities of the line and of its state lines, the only lines whose itineraries
+-- price its journeys. Proc_ConsTarifaCalcular reads its date only to choose the validity of one of
+-- those authorities, and each has the same validity on this day as on pData, so Func_ConsTarifa of
+-- the line gives the same fare on both: a statement computes it once per period instead of once
+-- per date. NULL when none has a validity by then (no fare on either day). A fare input read by
+-- date in some other way must be added here.
+CREATE OR REPLACE FUNCTION qbx.Func_ConsTarifaPeriodo(pLinha VARCHAR(10), pData DATE) RETURNS DATE
+    NOT DETERMINISTIC READS SQL DATA
+    RETURN (
+        SELECT MAX(VigenciaTarifa.VigenciaTarifaData)
+          FROM qbx.Linha
+          LEFT JOIN qbx.EstaduaisLinha ON EstaduaisLinha.Linha_Id = Linha.Id
+          LEFT JOIN qbx.Linha AS Estadual ON Estadual.Id = EstaduaisLinha.Linha_Id_Estadual
+          JOIN qbx.VigenciaTarifa ON VigenciaTarifa.PoderConcedente_Id IN (Linha.PoderConcedente_Id,
+                                                                           Estadual.PoderConcedente_Id)
+               AND VigenciaTarifa.VigenciaTarifaData <= pData
+         WHERE Linha.Codigo = pLinha) //
+
 -- The add-ons (of the kinds that are not insurance) of the journey from origin to destination, as
 -- Proc_ConsTarifa sums them; 0 when the journey has no fare.
 CREATE OR REPLACE FUNCTION qbx.Func_ConsTarifaAdicional(pLinha VARCHAR(10), pOrigem VARCHAR(10), pDestino VARCHAR(10),

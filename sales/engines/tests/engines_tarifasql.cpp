@@ -1,6 +1,6 @@
 // The fare read inside a statement's SQL (Func_ConsTarifa, Func_ConsTarifaAdicional,
 // Func_ConsTarifaSeguro) equals the fare engine's on the same journeys, to the cent, and a
-// journey without a fare reads as NULL.
+// journey without a fare reads as NULL; the fare period of a line gives the date's fare.
 
 #include "engines_support.h"
 
@@ -97,6 +97,39 @@ TEST_F(TarifaSqlTest, FunctionsReadTheEnginesFare)
                                       " '08:00', 'Ida', '0001', '0002', '0001', '0002', 1)"))
                   .toDouble(),
               0.0);
+}
+
+// The fare of every date equals the fare on the first day of its period, across validities of the
+// line's and of its state line's authority and a toll and a boarding fee changing in between; the
+// periods start at the validities of either authority.
+TEST_F(TarifaSqlTest, FarePeriodGivesEachDatesFare)
+{
+    exec({QStringLiteral("INSERT INTO VigenciaTarifa (Id, PoderConcedente_Id, VigenciaTarifaData, TarifaMinima)"
+                         " VALUES (5, 2, '2024-09-01', 0)"),
+          QStringLiteral("INSERT INTO CoeficienteTarifario (VigenciaTarifa_Id, VeiculoPoderConcedente_Id,"
+                         " PisoPoderConcedente_Id, Valor) VALUES (5, 3, 3, 0.25)")});
+    auto q = KyOpenQuery(dm.Connection, QStringLiteral(R"(
+        SELECT COUNT(*) AS Casos, SUM(Tarifa IS NOT NULL) AS ComTarifa,
+               SUM(NOT Tarifa <=> Func_ConsTarifa(Linha, Origem, Destino, Origem, Destino, Tipo, Periodo,
+                                                   TRUE, TRUE, FALSE, FALSE, FALSE, FALSE)) AS Diferentes,
+               COUNT(DISTINCT Tarifa) AS Tarifas,
+               GROUP_CONCAT(DISTINCT IFNULL(Periodo, '-') ORDER BY Periodo SEPARATOR ' ') AS Periodos
+          FROM (SELECT Casos.*, Datas.Dia, Func_ConsTarifaPeriodo(Casos.Linha, Datas.Dia) AS Periodo,
+                       Func_ConsTarifa(Casos.Linha, Casos.Origem, Casos.Destino, Casos.Origem, Casos.Destino,
+                                       Casos.Tipo, Datas.Dia, TRUE, TRUE, FALSE, FALSE, FALSE, FALSE) AS Tarifa
+                  FROM (SELECT '00010' AS Linha, '0001' AS Origem, '0002' AS Destino, 1 AS Tipo
+                        UNION ALL SELECT '00010', '0001', '0002', 2 UNION ALL SELECT '00010', '0002', '0001', 1
+                        UNION ALL SELECT '00010', '0001', '0004', 1 UNION ALL SELECT '00010', '0002', '0004', 1
+                        UNION ALL SELECT '00020', '0002', '0004', 1) AS Casos
+                  CROSS JOIN (SELECT DATE_ADD('2023-12-20', INTERVAL seq * 9 DAY) AS Dia FROM seq_0_to_45)
+                             AS Datas) AS Datados)"));
+    EXPECT_EQ(q->FieldByName("Casos").AsInteger(), 6 * 46);
+    EXPECT_GT(q->FieldByName("ComTarifa").AsInteger(), 6 * 40);
+    EXPECT_GT(q->FieldByName("Tarifas").AsInteger(), 6);
+    EXPECT_EQ(q->FieldByName("Diferentes").AsInteger(), 0);
+    EXPECT_EQ(q->FieldByName("Periodos").AsString(), QStringLiteral("- 2024-01-01 2024-06-01 2024-09-01 2025-01-01"));
+    EXPECT_TRUE(KyScalar(dm.Connection, QStringLiteral("SELECT Func_ConsTarifaPeriodo('0''9', '2024-03-10')"))
+                    .isNullOrUnassigned());
 }
 
 } // namespace
