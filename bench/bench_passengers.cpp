@@ -5,8 +5,9 @@
 //   - the same read a day at a time (QntDiasUDemoPasHorario 0): within 2x of the single query;
 //   - every option: within 3x of the set-based SELECTs of the same columns (the statement's and the
 //     grouped km-sold query, read once each);
-//   - the ticket-type summary of one schedule over the year, its fare computed once per stretch,
-//     category and date: within 2x of the same statement with those fares read from a table;
+//   - the ticket-type summary of one schedule over the year, its fare of each stretch, category and
+//     date computed once per fare period: within 2x of the same statement with those fares read
+//     from a table;
 //   - the passengers-by-stretch statement of one line over the year, and the IAP stretch by stretch
 //     of every line for one month: within 2x of the statements they send, sent bare.
 #include "BenchSupport.h"
@@ -249,7 +250,7 @@ bool PrepararPorTipo()
     for (const std::string& c : sqlExecutado([] { PorTipo(); }))
         if (c.find("AS TipoPassagem") != std::string::npos)
             s = c;
-    const std::size_t inicio = s.find("LEFT JOIN (SELECT Passagem.CodEmb");
+    const std::size_t inicio = s.find("LEFT JOIN (SELECT D.CodEmb");
     const std::size_t fim = s.find(") AS F", inicio);
     if (inicio == std::string::npos || fim == std::string::npos) {
         std::fprintf(stderr, "type summary: no fare table in %s\n", s.c_str());

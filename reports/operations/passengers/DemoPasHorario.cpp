@@ -787,10 +787,13 @@ std::unique_ptr<TKyZReadOnlyQuery> AbrirPassagensPorTipo(SqlConnection& Conexao,
                                                          const QString& Sentido, TDateTime HoraSaida,
                                                          TDateTime DataInicial, TDateTime DataFinal)
 {
-    // The fare of a stretch, category and travel date computed once for all its tickets, in the
-    // grouped table the server materialises (a plain table over the groups was merged into the
-    // outer select, which then computed the fare twice per ticket), with the category's vehicle
-    // type joined there (as a subquery the server moved it where the stretch is unknown).
+    // The fare of a stretch, category and travel date for all its tickets, in the grouped table the
+    // server materialises (a plain table over the groups was merged into the outer select, which
+    // then computed the fare twice per ticket), with the category's vehicle type joined there (as a
+    // subquery the server moved it where the stretch is unknown). The fare is asked on the first day
+    // of the date's fare period, which gives the date's fare, through a subquery over one row whose
+    // only outer values are the stretch, the type and that day: the server keeps its result for
+    // them, so the fare is computed once per stretch, type and period instead of once per date.
     const QString sql = QStringLiteral(R"(SELECT )")
                         + SqlNomeTipoPassagem(NomesTipoPassagem, QStringLiteral("T.Cortesia"),
                                               QStringLiteral("T.TipoBilh"), QStringLiteral("T.Tarifa"))
@@ -823,16 +826,20 @@ std::unique_ptr<TKyZReadOnlyQuery> AbrirPassagensPorTipo(SqlConnection& Conexao,
            AND Passagem.SitBilh = 'N' AND Passagem.TipoBilh NOT IN ('04', '08', '13', '24', '25', '27')
            AND )") + QString::fromLatin1(SqlPassagemContada)
                         + QStringLiteral(R"() AS T
-  LEFT JOIN (SELECT Passagem.CodEmb, Passagem.Desemb, Passagem.Categ, Passagem.Viagem,
-                    Func_ConsTarifa(:Linha, Passagem.CodEmb, Passagem.Desemb, Passagem.CodEmb, Passagem.Desemb,
-                                    MIN(TipoVeiculo.Id), Passagem.Viagem, TRUE, TRUE, TRUE, FALSE, TRUE, FALSE)
-                      AS TarifaMaxima
-               FROM RoDaz.MVDQA50 AS Passagem
-               LEFT JOIN TipoVeiculo ON TipoVeiculo.CategoriaZVD = Passagem.Categ
-              WHERE Passagem.CodLin = :Linha AND Passagem.Sentido = :Sentido
-                AND Passagem.Saida BETWEEN :DataInicial AND :DataFinal AND Passagem.HorInic = :Hora
-                AND Passagem.SitBilh = 'N'
-              GROUP BY Passagem.CodEmb, Passagem.Desemb, Passagem.Categ, Passagem.Viagem) AS F
+  LEFT JOIN (SELECT D.CodEmb, D.Desemb, D.Categ, D.Viagem,
+                    (SELECT Func_ConsTarifa(:Linha, D.CodEmb, D.Desemb, D.CodEmb, D.Desemb, D.TipoVeiculo_Id,
+                                            D.Periodo, TRUE, TRUE, TRUE, FALSE, TRUE, FALSE)
+                       FROM (SELECT 1) AS Um) AS TarifaMaxima
+               FROM (SELECT Passagem.CodEmb, Passagem.Desemb, Passagem.Categ, Passagem.Viagem,
+                            MIN(TipoVeiculo.Id) AS TipoVeiculo_Id,
+                            Func_ConsTarifaPeriodo(:Linha, Passagem.Viagem) AS Periodo
+                       FROM RoDaz.MVDQA50 AS Passagem
+                       LEFT JOIN TipoVeiculo ON TipoVeiculo.CategoriaZVD = Passagem.Categ
+                      WHERE Passagem.CodLin = :Linha AND Passagem.Sentido = :Sentido
+                        AND Passagem.Saida BETWEEN :DataInicial AND :DataFinal AND Passagem.HorInic = :Hora
+                        AND Passagem.SitBilh = 'N'
+                      GROUP BY Passagem.CodEmb, Passagem.Desemb, Passagem.Categ, Passagem.Viagem) AS D
+              GROUP BY D.CodEmb, D.Desemb, D.Categ, D.Viagem) AS F
          ON F.CodEmb <=> T.CodEmb AND F.Desemb <=> T.Desemb AND F.Categ <=> T.Categ AND F.Viagem <=> T.Viagem
  GROUP BY TipoPassagem
  ORDER BY TipoPassagem)");

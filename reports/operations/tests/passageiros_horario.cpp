@@ -129,6 +129,30 @@ protected:
         Passagem({.linha = "00200", .hora = "09:00", .tarifa = 50});
     }
 
+    // Line 00100's fare 0001-0003: 100 km at 0.25, insurance 2.50 a seat.
+    static void Tarifas()
+    {
+        KyTestDb::instance().exec(QStringList{
+            "INSERT INTO Pais (Id, Nome, Sigla) VALUES (1, 'Brasil', 'BR')",
+            "INSERT INTO UF (Id, Sigla, Nome, Pais_Id, CodigoIBGE) VALUES (1, 'SP', 'São Paulo', 1, '35')",
+            "INSERT INTO Localidade (Id, Nome, UF_Id, FusoHorario) VALUES (1, 'ZZ CIDADE', 1, 0)",
+            "UPDATE Seccionamento SET Localidade_Id = 1",
+            "INSERT INTO VeiculoPoderConcedente (Id, PoderConcedente_Id, TipoVeiculo_Id) VALUES (1, 1, 1)",
+            "INSERT INTO TipoPiso (Id, Descricao) VALUES (1, 'Asfalto')",
+            "INSERT INTO PisoPoderConcedente (Id, PoderConcedente_Id, TipoPiso_Id) VALUES (1, 1, 1)",
+            "INSERT INTO PrefixoLinha (Id, Linha_Id, VeiculoPoderConcedente_Id, Prefixo) VALUES (1, 1, 1, '10-01')",
+            "INSERT INTO VigenciaTarifa (Id, PoderConcedente_Id, VigenciaTarifaData, TarifaMinima) VALUES"
+            " (1, 1, '2025-01-01', 0)",
+            "INSERT INTO CoeficienteTarifario (VigenciaTarifa_Id, VeiculoPoderConcedente_Id, PisoPoderConcedente_Id, "
+            "Valor)"
+            " VALUES (1, 1, 1, 0.25)",
+            "INSERT INTO ItinerarioLinha (Id, Linha_Id, SeccionamentoInicial_Id, SeccionamentoFinal_Id, Position)"
+            " VALUES (1, 1, 1, 3, 1)",
+            "INSERT INTO KmPisoTrecho (ItinerarioLinha_Id, PisoPoderConcedente_Id, Km) VALUES (1, 1, 100)",
+            "INSERT INTO SeguroPoderConcedente (PoderConcedente_Id, Km, Valor) VALUES (1, 1000, 2.5)",
+        });
+    }
+
     QString Valor(TKyClientDataSet& l, const char* campo) const
     {
         const Field& f = l.FieldByName(campo);
@@ -218,25 +242,7 @@ TEST_F(PasHorario, WorkedFiguresPerTripScheduleAndLine)
 
 TEST_F(PasHorario, RevenueUseAgainstTheFareOfTheWholeStretch)
 {
-    // Line 00100's fare 0001-0003: 100 km at 0.25, insurance 2.50 a seat.
-    KyTestDb::instance().exec(QStringList{
-        "INSERT INTO Pais (Id, Nome, Sigla) VALUES (1, 'Brasil', 'BR')",
-        "INSERT INTO UF (Id, Sigla, Nome, Pais_Id, CodigoIBGE) VALUES (1, 'SP', 'São Paulo', 1, '35')",
-        "INSERT INTO Localidade (Id, Nome, UF_Id, FusoHorario) VALUES (1, 'ZZ CIDADE', 1, 0)",
-        "UPDATE Seccionamento SET Localidade_Id = 1",
-        "INSERT INTO VeiculoPoderConcedente (Id, PoderConcedente_Id, TipoVeiculo_Id) VALUES (1, 1, 1)",
-        "INSERT INTO TipoPiso (Id, Descricao) VALUES (1, 'Asfalto')",
-        "INSERT INTO PisoPoderConcedente (Id, PoderConcedente_Id, TipoPiso_Id) VALUES (1, 1, 1)",
-        "INSERT INTO PrefixoLinha (Id, Linha_Id, VeiculoPoderConcedente_Id, Prefixo) VALUES (1, 1, 1, '10-01')",
-        "INSERT INTO VigenciaTarifa (Id, PoderConcedente_Id, VigenciaTarifaData, TarifaMinima) VALUES"
-        " (1, 1, '2025-01-01', 0)",
-        "INSERT INTO CoeficienteTarifario (VigenciaTarifa_Id, VeiculoPoderConcedente_Id, PisoPoderConcedente_Id, Valor)"
-        " VALUES (1, 1, 1, 0.25)",
-        "INSERT INTO ItinerarioLinha (Id, Linha_Id, SeccionamentoInicial_Id, SeccionamentoFinal_Id, Position)"
-        " VALUES (1, 1, 1, 3, 1)",
-        "INSERT INTO KmPisoTrecho (ItinerarioLinha_Id, PisoPoderConcedente_Id, Km) VALUES (1, 1, 100)",
-        "INSERT INTO SeguroPoderConcedente (PoderConcedente_Id, Km, Valor) VALUES (1, 1000, 2.5)",
-    });
+    Tarifas();
     const double tarifa =
         KyScalar(C(), QStringLiteral("SELECT Func_ConsTarifa('00100', '0001', '0003', '0001', '0003', 1, '2025-03-03',"
                                      " TRUE, TRUE, FALSE, FALSE, FALSE, FALSE)"))
@@ -519,6 +525,50 @@ TEST_F(PasHorario, TicketTypesOfAScheduleKeyWithTheirLabels)
                               "Jovem gratuito|1|0.00|-", "Normal|5|302.00|-", "Parcial parcial|1|20.00|-"}));
     EXPECT_EQ(q->FieldByName("TipoPassagem").DisplayLabel(), QStringLiteral("Tipo"));
     EXPECT_EQ(q->FieldByName("ReceitaMaxima").DisplayLabel(), QStringLiteral("Receita máx."));
+}
+
+TEST_F(PasHorario, TicketTypeSummaryTakesEachDatesFare)
+{
+    // A new validity on 15/03 at 0.30 a km, the stretch 0001-0002 of 40 km, and a toll on the line
+    // whose value changes on 10/03 (the fare leaves tolls out).
+    Tarifas();
+    KyTestDb::instance().exec(QStringList{
+        "INSERT INTO VigenciaTarifa (Id, PoderConcedente_Id, VigenciaTarifaData, TarifaMinima) VALUES"
+        " (2, 1, '2025-03-15', 0)",
+        "INSERT INTO CoeficienteTarifario (VigenciaTarifa_Id, VeiculoPoderConcedente_Id, PisoPoderConcedente_Id, Valor)"
+        " VALUES (2, 1, 1, 0.30)",
+        "INSERT INTO ItinerarioLinha (Id, Linha_Id, SeccionamentoInicial_Id, SeccionamentoFinal_Id, Position)"
+        " VALUES (2, 1, 1, 2, 2)",
+        "INSERT INTO KmPisoTrecho (ItinerarioLinha_Id, PisoPoderConcedente_Id, Km) VALUES (2, 1, 40)",
+        "INSERT INTO PracaPedagio (Id, Descricao) VALUES (1, 'ZZ PRACA')",
+        "INSERT INTO PracaPedagioItem (PracaPedagio_Id, ValorIda, ValorVolta, DataVigencia) VALUES"
+        " (1, 5, 5, '2025-01-01'), (1, 7, 7, '2025-03-10')",
+        "INSERT INTO LinhaPracaPedagio (Id, Linha_Id, Seccionamento_Id) VALUES (1, 1, 1)",
+        "INSERT INTO LinhaPracaPedagioItem (LinhaPracaPedagio_Id, PracaPedagio_Id) VALUES (1, 1)",
+    });
+    // 0001-0003 at 25 before the new validity and 30 from it, 0001-0002 at 10 and 12, 0002-0003
+    // without a fare: 132 in all.
+    for (const auto& [data, desemb] :
+         std::initializer_list<std::pair<const char*, const char*>>{{"2025-03-03", "0003"},
+                                                                    {"2025-03-12", "0003"},
+                                                                    {"2025-03-20", "0003"},
+                                                                    {"2025-04-02", "0003"},
+                                                                    {"2025-03-12", "0002"},
+                                                                    {"2025-03-20", "0002"}})
+        Passagem({.data = data, .desemb = desemb, .tarifa = 20});
+    Passagem({.data = "2025-03-20", .emb = "0002", .tarifa = 20});
+    Exec(QStringLiteral("UPDATE RoDaz.MVDQA50 SET Categ = 'CV'"));
+    const Variant porData = KyScalar(
+        C(), QStringLiteral("SELECT SUM(IFNULL(Func_ConsTarifa(CodLin, CodEmb, Desemb, CodEmb, Desemb, 1, Viagem, TRUE,"
+                            " TRUE, TRUE, FALSE, TRUE, FALSE), 0)) FROM RoDaz.MVDQA50"));
+    EXPECT_EQ(porData.toDouble(), 132.0);
+    auto q = AbrirPassagensPorTipo(C(), QStringLiteral("00100"), QStringLiteral("Ida"), TDateTime::fromTime(8, 0),
+                                   TDateTime::fromDate(2025, 3, 1), TDateTime::fromDate(2025, 4, 30));
+    ASSERT_EQ(q->RecordCount(), 1);
+    EXPECT_EQ(q->FieldByName("TipoPassagem").AsString(), QStringLiteral("Normal"));
+    EXPECT_EQ(q->FieldByName("Quantidade").AsInteger(), 7);
+    EXPECT_EQ(q->FieldByName("ReceitaMaxima").AsFloat(), 132.0);
+    EXPECT_NEAR(q->FieldByName("Aproveitamento").AsFloat(), 140.0 / 132 * 100, 1e-6);
 }
 
 TEST_F(PasHorario, TransportedRevenueTicketByTicket)
