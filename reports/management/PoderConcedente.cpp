@@ -220,6 +220,93 @@ std::unique_ptr<TKyZReadOnlyQuery> AbrirPoderConcedenteSintetico(SqlConnection& 
     return q;
 }
 
+void ParearPoderConcedenteAnalitico(TKyClientDataSet& Dados, DataSet& A, const int (&Viagens)[2],
+                                    const int (&Lugares)[2])
+{
+    PrepararPoderConcedenteAnalitico(Dados);
+    const auto indice = [&](const char* f) { return std::size_t(Dados.FieldByName(QLatin1String(f)).index()); };
+    const std::size_t iPosIda = indice("Posicao_Ida"), iPosVolta = indice("Posicao_Volta");
+    const auto valor = [&](const char* f) { return A.FieldByName(QLatin1String(f)).Value(); };
+    const auto inteiro = [&](const char* f) { return Variant(A.FieldByName(QLatin1String(f)).AsInteger()); };
+    const auto posicao_ = [&](const char* f) {
+        const Field& c = A.FieldByName(QLatin1String(f));
+        return c.IsNull() ? Variant::null() : Variant(c.AsInteger());
+    };
+    const auto texto = [](const Variant& v) { return v.isNullOrUnassigned() ? QString() : v.toString(); };
+    std::vector<std::vector<Variant>> linhas;
+    // The result rows by their outbound position as text (two absent ones equal), in row order:
+    // the pairing finds its partner by key, as the scan over the rows would.
+    QHash<QString, std::vector<std::size_t>> porPosicao;
+    const auto linhaNova = [&](bool ida) {
+        std::vector<Variant> r(Dados.Fields().size(), Variant::null());
+        r[0] = valor("Linha_Codigo");
+        r[1] = valor("Prefixo");
+        r[indice("CodigoOrigem")] = valor("CodigoOrigem");
+        r[indice("CodigoDestino")] = valor("CodigoDestino");
+        r[indice("Trecho")] = ida ? valor("Trecho") : valor("Trecho_Volta");
+        r[indice("QtdViagem_Ida")] = Viagens[0];
+        r[indice("QtdViagem_Volta")] = Viagens[1];
+        r[indice("QtdLugar_Ida")] = Lugares[0];
+        r[indice("QtdLugar_Volta")] = Lugares[1];
+        const char* lado = ida ? "_Ida" : "_Volta";
+        const char* outro = ida ? "_Volta" : "_Ida";
+        for (const char* f : {"QtdPassageiro", "QtdDeficiente", "QtdIdosoGratuito", "QtdIdosoParcial"}) {
+            r[indice((QByteArray(f) + lado).constData())] = inteiro((QByteArray(f) + lado).constData());
+            r[indice((QByteArray(f) + outro).constData())] = 0;
+        }
+        for (const char* f : {"ReceitaFaturamento", "ReceitaKmMedia"}) {
+            r[indice((QByteArray(f) + lado).constData())] = valor((QByteArray(f) + lado).constData());
+            r[indice((QByteArray(f) + outro).constData())] = Variant(Currency());
+        }
+        for (const char* f : {"KmTotal_Asfalto", "KmTotal_Implantado", "KmTotal_LeitoNatural"})
+            r[indice(f)] = inteiro(f);
+        return r;
+    };
+    const auto guardar = [&](std::vector<Variant> r) {
+        porPosicao[texto(r[iPosIda])].push_back(linhas.size());
+        linhas.push_back(std::move(r));
+    };
+    A.First();
+    std::size_t desde = 0;
+    while (!A.Eof()) {
+        if (A.FieldByName("Sentido").AsString() == QLatin1String("Ida")) {
+            std::vector<Variant> r = linhaNova(true);
+            r[iPosIda] = posicao_("Posicao");
+            guardar(std::move(r));
+            A.Next();
+            continue;
+        }
+        const QString chave = texto(posicao_("Posicao_Volta"));
+        const auto it = porPosicao.constFind(chave);
+        const std::size_t* achado = nullptr;
+        if (it != porPosicao.constEnd()) {
+            const auto p = std::lower_bound(it->begin(), it->end(), desde);
+            if (p != it->end())
+                achado = &*p;
+        }
+        if (achado) {
+            std::vector<Variant>& r = linhas[*achado];
+            for (const char* f :
+                 {"QtdPassageiro_Volta", "QtdDeficiente_Volta", "QtdIdosoGratuito_Volta", "QtdIdosoParcial_Volta"})
+                r[indice(f)] = inteiro(f);
+            for (const char* f : {"ReceitaFaturamento_Volta", "ReceitaKmMedia_Volta"})
+                r[indice(f)] = valor(f);
+            for (const char* f : {"KmTotal_Asfalto", "KmTotal_Implantado", "KmTotal_LeitoNatural"})
+                r[indice(f)] = Variant(r[indice(f)].toInt() + A.FieldByName(QLatin1String(f)).AsInteger());
+            desde = *achado + 1;
+        } else {
+            // Past the last row with no partner: a row of its own, and the next one scans anew.
+            std::vector<Variant> r = linhaNova(false);
+            r[iPosIda] = posicao_("Posicao_Volta");
+            r[iPosVolta] = posicao_("Posicao_Volta");
+            guardar(std::move(r));
+            desde = 0;
+        }
+        A.Next();
+    }
+    Dados.AppendRecords(std::move(linhas));
+}
+
 void GerarPoderConcedenteAnalitico(TKyClientDataSet& Dados, SqlConnection& Conexao, const TParametrosPoderConcedente& P)
 {
     SqlBinds b = binds(P);
@@ -293,88 +380,7 @@ void GerarPoderConcedenteAnalitico(TKyClientDataSet& Dados, SqlConnection& Conex
         lugares[s] = q->FieldByName("Poltronas").AsInteger();
     }
 
-    PrepararPoderConcedenteAnalitico(Dados);
-    const auto indice = [&](const char* f) { return std::size_t(Dados.FieldByName(QLatin1String(f)).index()); };
-    const std::size_t iPosIda = indice("Posicao_Ida"), iPosVolta = indice("Posicao_Volta");
-    const auto valor = [&](const char* f) { return a->FieldByName(QLatin1String(f)).Value(); };
-    const auto inteiro = [&](const char* f) { return Variant(a->FieldByName(QLatin1String(f)).AsInteger()); };
-    const auto posicao_ = [&](const char* f) {
-        const Field& c = a->FieldByName(QLatin1String(f));
-        return c.IsNull() ? Variant::null() : Variant(c.AsInteger());
-    };
-    const auto texto = [](const Variant& v) { return v.isNullOrUnassigned() ? QString() : v.toString(); };
-    std::vector<std::vector<Variant>> linhas;
-    // The result rows by their outbound position as text (two absent ones equal), in row order:
-    // the pairing finds its partner by key, as the scan over the rows would.
-    QHash<QString, std::vector<std::size_t>> porPosicao;
-    const auto linhaNova = [&](bool ida) {
-        std::vector<Variant> r(Dados.Fields().size(), Variant::null());
-        r[0] = valor("Linha_Codigo");
-        r[1] = valor("Prefixo");
-        r[indice("CodigoOrigem")] = valor("CodigoOrigem");
-        r[indice("CodigoDestino")] = valor("CodigoDestino");
-        r[indice("Trecho")] = ida ? valor("Trecho") : valor("Trecho_Volta");
-        r[indice("QtdViagem_Ida")] = viagens[0];
-        r[indice("QtdViagem_Volta")] = viagens[1];
-        r[indice("QtdLugar_Ida")] = lugares[0];
-        r[indice("QtdLugar_Volta")] = lugares[1];
-        const char* lado = ida ? "_Ida" : "_Volta";
-        const char* outro = ida ? "_Volta" : "_Ida";
-        for (const char* f : {"QtdPassageiro", "QtdDeficiente", "QtdIdosoGratuito", "QtdIdosoParcial"}) {
-            r[indice((QByteArray(f) + lado).constData())] = inteiro((QByteArray(f) + lado).constData());
-            r[indice((QByteArray(f) + outro).constData())] = 0;
-        }
-        for (const char* f : {"ReceitaFaturamento", "ReceitaKmMedia"}) {
-            r[indice((QByteArray(f) + lado).constData())] = valor((QByteArray(f) + lado).constData());
-            r[indice((QByteArray(f) + outro).constData())] = Variant(Currency());
-        }
-        for (const char* f : {"KmTotal_Asfalto", "KmTotal_Implantado", "KmTotal_LeitoNatural"})
-            r[indice(f)] = inteiro(f);
-        return r;
-    };
-    const auto guardar = [&](std::vector<Variant> r) {
-        porPosicao[texto(r[iPosIda])].push_back(linhas.size());
-        linhas.push_back(std::move(r));
-    };
-    a->First();
-    std::size_t desde = 0;
-    while (!a->Eof()) {
-        if (a->FieldByName("Sentido").AsString() == QLatin1String("Ida")) {
-            std::vector<Variant> r = linhaNova(true);
-            r[iPosIda] = posicao_("Posicao");
-            guardar(std::move(r));
-            a->Next();
-            continue;
-        }
-        const QString chave = texto(posicao_("Posicao_Volta"));
-        const auto it = porPosicao.constFind(chave);
-        const std::size_t* achado = nullptr;
-        if (it != porPosicao.constEnd()) {
-            const auto p = std::lower_bound(it->begin(), it->end(), desde);
-            if (p != it->end())
-                achado = &*p;
-        }
-        if (achado) {
-            std::vector<Variant>& r = linhas[*achado];
-            for (const char* f :
-                 {"QtdPassageiro_Volta", "QtdDeficiente_Volta", "QtdIdosoGratuito_Volta", "QtdIdosoParcial_Volta"})
-                r[indice(f)] = inteiro(f);
-            for (const char* f : {"ReceitaFaturamento_Volta", "ReceitaKmMedia_Volta"})
-                r[indice(f)] = valor(f);
-            for (const char* f : {"KmTotal_Asfalto", "KmTotal_Implantado", "KmTotal_LeitoNatural"})
-                r[indice(f)] = Variant(r[indice(f)].toInt() + a->FieldByName(QLatin1String(f)).AsInteger());
-            desde = *achado + 1;
-        } else {
-            // Past the last row with no partner: a row of its own, and the next one scans anew.
-            std::vector<Variant> r = linhaNova(false);
-            r[iPosIda] = posicao_("Posicao_Volta");
-            r[iPosVolta] = posicao_("Posicao_Volta");
-            guardar(std::move(r));
-            desde = 0;
-        }
-        a->Next();
-    }
-    Dados.AppendRecords(std::move(linhas));
+    ParearPoderConcedenteAnalitico(Dados, *a, viagens, lugares);
     Dados.setIndexFieldNames(P.OrdemVolta ? QStringLiteral("Posicao_Volta") : QStringLiteral("Posicao_Ida"));
     Dados.First();
 }

@@ -11,6 +11,7 @@
 
 #include <memory>
 
+class DataSet;
 class SqlConnection;
 class TKyClientDataSet;
 class TKyZReadOnlyQuery;
@@ -34,6 +35,11 @@ void PrepararPoderConcedenteAnalitico(TKyClientDataSet& Dados);
 // The synthetic result, one row per line prefix, labelled.
 std::unique_ptr<TKyZReadOnlyQuery> AbrirPoderConcedenteSintetico(SqlConnection& Conexao,
                                                                  const TParametrosPoderConcedente& P);
+// The analytic result (prepared anew) from the stretch statement's rows A, read from the first, and
+// the line's trips and seats per direction (0 outbound, 1 return): each return stretch beside its
+// outbound one, found by key; a return without a partner on a row of its own.
+void ParearPoderConcedenteAnalitico(TKyClientDataSet& Dados, DataSet& A, const int (&Viagens)[2],
+                                    const int (&Lugares)[2]);
 // Fills the analytic result; "Nenhum registro encontrado." when either of its queries finds nothing.
 void GerarPoderConcedenteAnalitico(TKyClientDataSet& Dados, SqlConnection& Conexao,
                                    const TParametrosPoderConcedente& P);
