@@ -452,6 +452,17 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     initInterleaved(argc, argv);
+    // The cases in memory first, before the server and its volume.
+    conferirPareamento();
+    static const BenchPair memoria[] = {
+        {"BM_MVP2_Sistema", BM_MVP2_Sistema, "BM_MVP2_UmaPassada", BM_MVP2_UmaPassada,
+         "MVP2, 200 parties x 31 days: %.2f ms, %.2fx one pass over the rows (goal: within 1.2x)\n"},
+        {"BM_Pareamento_Sistema", BM_Pareamento_Sistema, "BM_Pareamento_UmaPassada", BM_Pareamento_UmaPassada,
+         "Regulator analytic pairing, 2,000 stretches: %.2f ms, %.2fx one pass over the rows (goal: within 1.2x)\n"},
+    };
+    runPairs(memoria);
+    std::fflush(stdout);
+    benchmark::ClearRegisteredBenchmarks();
     scaleBufferPool();
     QElapsedTimer relogio;
     relogio.start();
@@ -477,19 +488,14 @@ int main(int argc, char** argv)
         }
     }
     capturarAgencia();
-    conferirPareamento();
     static const BenchPair pares[] = {
         {"BM_Pontualidade_Sistema", BM_Pontualidade_Sistema, "BM_Pontualidade_Agrupada", BM_Pontualidade_Agrupada,
          "Demonstrativo de pontualidade, 5 days (7,000 entries): %.0f ms, %.2fx its grouped statement read bare (goal: "
          "within 3x)\n"},
-        {"BM_MVP2_Sistema", BM_MVP2_Sistema, "BM_MVP2_UmaPassada", BM_MVP2_UmaPassada,
-         "MVP2, 200 parties x 31 days: %.2f ms, %.2fx one pass over the rows (goal: within 1.2x)\n"},
         {"BM_AgenciaPorHorario_Sistema", BM_AgenciaPorHorario_Sistema, "BM_AgenciaPorHorario_Bare",
          BM_AgenciaPorHorario_Bare,
          "Demonstrativo de media de atendimento por agencia, 30 days, main connection: %.0f ms, %.2fx its four"
          " statements read bare (goal: within 3x)\n"},
-        {"BM_Pareamento_Sistema", BM_Pareamento_Sistema, "BM_Pareamento_UmaPassada", BM_Pareamento_UmaPassada,
-         "Regulator analytic pairing, 2,000 stretches: %.2f ms, %.2fx one pass over the rows (goal: within 1.2x)\n"},
     };
     runPairs(pares);
     KyTestDb::shutdown();

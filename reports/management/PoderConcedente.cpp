@@ -10,6 +10,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -224,60 +225,83 @@ void ParearPoderConcedenteAnalitico(TKyClientDataSet& Dados, DataSet& A, const i
                                     const int (&Lugares)[2])
 {
     PrepararPoderConcedenteAnalitico(Dados);
-    const auto indice = [&](const char* f) { return std::size_t(Dados.FieldByName(QLatin1String(f)).index()); };
-    const std::size_t iPosIda = indice("Posicao_Ida"), iPosVolta = indice("Posicao_Volta");
-    const auto valor = [&](const char* f) { return A.FieldByName(QLatin1String(f)).Value(); };
-    const auto inteiro = [&](const char* f) { return Variant(A.FieldByName(QLatin1String(f)).AsInteger()); };
-    const auto posicao_ = [&](const char* f) {
-        const Field& c = A.FieldByName(QLatin1String(f));
-        return c.IsNull() ? Variant::null() : Variant(c.AsInteger());
+    // Every field of both sides found once, before the rows: by name on each row it cost more
+    // than the pairing itself.
+    const auto coluna = [&](const QByteArray& f) { return std::size_t(Dados.FieldByName(QLatin1String(f)).index()); };
+    const auto campo = [&](const QByteArray& f) { return &A.FieldByName(QLatin1String(f)); };
+    struct Figura {
+        Field* De;
+        std::size_t Para;
     };
-    const auto texto = [](const Variant& v) { return v.isNullOrUnassigned() ? QString() : v.toString(); };
+    const auto figura = [&](const QByteArray& f) { return Figura{campo(f), coluna(f)}; };
+    static const char* const Contagens[] = {"QtdPassageiro", "QtdDeficiente", "QtdIdosoGratuito", "QtdIdosoParcial"};
+    static const char* const Valores[] = {"ReceitaFaturamento", "ReceitaKmMedia"};
+    static const char* const Lados[] = {"_Ida", "_Volta"};
+    // Per side (0 outbound, 1 return) its counts and its values.
+    Figura contagem[2][std::size(Contagens)], valor[2][std::size(Valores)];
+    for (int s = 0; s < 2; ++s) {
+        for (std::size_t i = 0; i < std::size(Contagens); ++i)
+            contagem[s][i] = figura(QByteArray(Contagens[i]) + Lados[s]);
+        for (std::size_t i = 0; i < std::size(Valores); ++i)
+            valor[s][i] = figura(QByteArray(Valores[i]) + Lados[s]);
+    }
+    const Figura km[] = {figura("KmTotal_Asfalto"), figura("KmTotal_Implantado"), figura("KmTotal_LeitoNatural")};
+    Field *const linha = campo("Linha_Codigo"), *const prefixo = campo("Prefixo"), *const sentido = campo("Sentido"),
+                 *const origem = campo("CodigoOrigem"), *const destino = campo("CodigoDestino"),
+                 *const trecho = campo("Trecho"), *const trechoVolta = campo("Trecho_Volta"),
+                 *const posicao = campo("Posicao"), *const posicaoVolta = campo("Posicao_Volta");
+    const std::size_t iLinha = coluna("Linha"), iPrefixo = coluna("Prefixo"), iOrigem = coluna("CodigoOrigem"),
+                      iDestino = coluna("CodigoDestino"), iTrecho = coluna("Trecho"), iPosIda = coluna("Posicao_Ida"),
+                      iPosVolta = coluna("Posicao_Volta"), largura = Dados.Fields().size();
+    const std::size_t iViagem[2] = {coluna("QtdViagem_Ida"), coluna("QtdViagem_Volta")},
+                      iLugar[2] = {coluna("QtdLugar_Ida"), coluna("QtdLugar_Volta")};
+    const auto posicao_ = [](const Field* c) { return c->IsNull() ? Variant::null() : Variant(c->AsInteger()); };
+    // Two absent positions are equal, as the positions compared as text would be.
+    const auto chave = [](const Variant& v) {
+        return v.isNullOrUnassigned() ? std::numeric_limits<qint64>::min() : qint64(v.toInt());
+    };
     std::vector<std::vector<Variant>> linhas;
-    // The result rows by their outbound position as text (two absent ones equal), in row order:
-    // the pairing finds its partner by key, as the scan over the rows would.
-    QHash<QString, std::vector<std::size_t>> porPosicao;
+    // The result rows by their outbound position, in row order: the pairing finds its partner by
+    // key, as the scan over the rows would.
+    QHash<qint64, std::vector<std::size_t>> porPosicao;
     const auto linhaNova = [&](bool ida) {
-        std::vector<Variant> r(Dados.Fields().size(), Variant::null());
-        r[0] = valor("Linha_Codigo");
-        r[1] = valor("Prefixo");
-        r[indice("CodigoOrigem")] = valor("CodigoOrigem");
-        r[indice("CodigoDestino")] = valor("CodigoDestino");
-        r[indice("Trecho")] = ida ? valor("Trecho") : valor("Trecho_Volta");
-        r[indice("QtdViagem_Ida")] = Viagens[0];
-        r[indice("QtdViagem_Volta")] = Viagens[1];
-        r[indice("QtdLugar_Ida")] = Lugares[0];
-        r[indice("QtdLugar_Volta")] = Lugares[1];
-        const char* lado = ida ? "_Ida" : "_Volta";
-        const char* outro = ida ? "_Volta" : "_Ida";
-        for (const char* f : {"QtdPassageiro", "QtdDeficiente", "QtdIdosoGratuito", "QtdIdosoParcial"}) {
-            r[indice((QByteArray(f) + lado).constData())] = inteiro((QByteArray(f) + lado).constData());
-            r[indice((QByteArray(f) + outro).constData())] = 0;
+        std::vector<Variant> r(largura, Variant::null());
+        r[iLinha] = linha->Value();
+        r[iPrefixo] = prefixo->Value();
+        r[iOrigem] = origem->Value();
+        r[iDestino] = destino->Value();
+        r[iTrecho] = ida ? trecho->Value() : trechoVolta->Value();
+        for (int s = 0; s < 2; ++s) {
+            r[iViagem[s]] = Viagens[s];
+            r[iLugar[s]] = Lugares[s];
         }
-        for (const char* f : {"ReceitaFaturamento", "ReceitaKmMedia"}) {
-            r[indice((QByteArray(f) + lado).constData())] = valor((QByteArray(f) + lado).constData());
-            r[indice((QByteArray(f) + outro).constData())] = Variant(Currency());
+        const int lado = ida ? 0 : 1;
+        for (std::size_t i = 0; i < std::size(Contagens); ++i) {
+            r[contagem[lado][i].Para] = contagem[lado][i].De->AsInteger();
+            r[contagem[1 - lado][i].Para] = 0;
         }
-        for (const char* f : {"KmTotal_Asfalto", "KmTotal_Implantado", "KmTotal_LeitoNatural"})
-            r[indice(f)] = inteiro(f);
+        for (std::size_t i = 0; i < std::size(Valores); ++i) {
+            r[valor[lado][i].Para] = valor[lado][i].De->Value();
+            r[valor[1 - lado][i].Para] = Variant(Currency());
+        }
+        for (const Figura& k : km)
+            r[k.Para] = k.De->AsInteger();
         return r;
     };
     const auto guardar = [&](std::vector<Variant> r) {
-        porPosicao[texto(r[iPosIda])].push_back(linhas.size());
+        porPosicao[chave(r[iPosIda])].push_back(linhas.size());
         linhas.push_back(std::move(r));
     };
-    A.First();
     std::size_t desde = 0;
-    while (!A.Eof()) {
-        if (A.FieldByName("Sentido").AsString() == QLatin1String("Ida")) {
+    for (A.First(); !A.Eof(); A.Next()) {
+        if (sentido->AsString() == QLatin1String("Ida")) {
             std::vector<Variant> r = linhaNova(true);
-            r[iPosIda] = posicao_("Posicao");
+            r[iPosIda] = posicao_(posicao);
             guardar(std::move(r));
-            A.Next();
             continue;
         }
-        const QString chave = texto(posicao_("Posicao_Volta"));
-        const auto it = porPosicao.constFind(chave);
+        const Variant posVolta = posicao_(posicaoVolta);
+        const auto it = porPosicao.constFind(chave(posVolta));
         const std::size_t* achado = nullptr;
         if (it != porPosicao.constEnd()) {
             const auto p = std::lower_bound(it->begin(), it->end(), desde);
@@ -286,23 +310,21 @@ void ParearPoderConcedenteAnalitico(TKyClientDataSet& Dados, DataSet& A, const i
         }
         if (achado) {
             std::vector<Variant>& r = linhas[*achado];
-            for (const char* f :
-                 {"QtdPassageiro_Volta", "QtdDeficiente_Volta", "QtdIdosoGratuito_Volta", "QtdIdosoParcial_Volta"})
-                r[indice(f)] = inteiro(f);
-            for (const char* f : {"ReceitaFaturamento_Volta", "ReceitaKmMedia_Volta"})
-                r[indice(f)] = valor(f);
-            for (const char* f : {"KmTotal_Asfalto", "KmTotal_Implantado", "KmTotal_LeitoNatural"})
-                r[indice(f)] = Variant(r[indice(f)].toInt() + A.FieldByName(QLatin1String(f)).AsInteger());
+            for (const Figura& f : contagem[1])
+                r[f.Para] = f.De->AsInteger();
+            for (const Figura& f : valor[1])
+                r[f.Para] = f.De->Value();
+            for (const Figura& k : km)
+                r[k.Para] = Variant(r[k.Para].toInt() + k.De->AsInteger());
             desde = *achado + 1;
         } else {
             // Past the last row with no partner: a row of its own, and the next one scans anew.
             std::vector<Variant> r = linhaNova(false);
-            r[iPosIda] = posicao_("Posicao_Volta");
-            r[iPosVolta] = posicao_("Posicao_Volta");
+            r[iPosIda] = posVolta;
+            r[iPosVolta] = posVolta;
             guardar(std::move(r));
             desde = 0;
         }
-        A.Next();
     }
     Dados.AppendRecords(std::move(linhas));
 }
