@@ -21,19 +21,35 @@ const char* const Descricoes[QtdMedidasAgenciaPorHorario] = {"Média de horário
                                                              "Média de embarques/hora", "Média de desembarques/hora"};
 
 // The stops of the accepted trips leaving in the period, each at its section as an agency, with
-// its local arrival; Contagem adds a column per stop (the passengers of the measure).
+// its local arrival; Contagem adds a column per stop (the passengers of the measure). The arrival
+// is Func_ViagemChegadaLocal's: the trip's first active stop at the section, its minutes from the
+// trip's moment on the standard clock, taken to the section's local time; the trip's moment and
+// acceptance are worked out once a trip, not at each of its stops (a call per stop outlasted the
+// main connection's wait over a month of the operator's trips). Every derived table is
+// materialised, so that no routine runs again for each row it is joined to.
 QString paradas(const QString& agencia, const QString& contagem)
 {
-    return QStringLiteral(R"(SELECT T.Agencia_Id, T.Agencia, HOUR(T.Chegada) AS Hora, %2 AS Qtd
+    return QStringLiteral(R"(SET STATEMENT optimizer_switch = 'derived_merge=off' FOR
+SELECT T.Agencia_Id, T.Agencia, HOUR(T.Chegada) AS Hora, %2 AS Qtd
   FROM (SELECT Seccionamento.Id AS Agencia_Id, CONCAT(Seccionamento.Codigo, ' - ', Seccionamento.Nome) AS Agencia,
-               qbx.Func_ViagemChegadaLocal(Viagem.Id, Seccionamento.Id) AS Chegada%3
-          FROM qbx.View_ViagemItem AS Item
-          JOIN qbx.Viagem ON Viagem.Id = Item.Viagem_Id
-          JOIN qbx.Horario ON Horario.Id = Viagem.Horario_Id
-          JOIN qbx.Linha ON Linha.Id = Horario.Linha_Id
-          JOIN qbx.Seccionamento ON Seccionamento.Codigo = Item.Seccionamento_Codigo
-         WHERE Viagem.DataSaida BETWEEN :DataInicial AND :DataFinal%1
-           AND qbx.Func_ViagemOk(Viagem.Id, NULL, NULL, NULL, NULL, FALSE, 0, 0, 0, FALSE)) AS T
+               qbx.Func_HoraLocalSecc(Seccionamento.Id, TIMESTAMPADD(MINUTE, Parada.TempoTotal, V.Partida))
+                 AS Chegada%3
+          FROM (SELECT Viagem.Id AS Viagem_Id, Linha.Codigo AS Linha_Codigo, Viagem.DataSaida, Viagem.HoraSaida,
+                       Horario.Sentido, qbx.Func_ViagemChegadaPadrao(Viagem.Id, 0) AS Partida
+                  FROM qbx.Viagem
+                  JOIN qbx.Horario ON Horario.Id = Viagem.Horario_Id
+                  JOIN qbx.Linha ON Linha.Id = Horario.Linha_Id
+                 WHERE Viagem.DataSaida BETWEEN :DataInicial AND :DataFinal
+                   AND qbx.Func_ViagemOk(Viagem.Id, NULL, NULL, NULL, NULL, FALSE, 0, 0, 0, FALSE)) AS V
+          JOIN qbx.View_ViagemItem AS Item ON Item.Viagem_Id = V.Viagem_Id
+          JOIN qbx.Seccionamento ON Seccionamento.Codigo = Item.Seccionamento_Codigo%1
+          JOIN (SELECT ViagemItem.Viagem_Id, ComplementoRota.Seccionamento_Id, MIN(ViagemItem.TempoTotal) AS TempoTotal
+                  FROM qbx.Viagem
+                  JOIN qbx.ViagemItem ON ViagemItem.Viagem_Id = Viagem.Id
+                  JOIN qbx.ComplementoRota ON ComplementoRota.Id = ViagemItem.ComplementoRota_Id
+                 WHERE Viagem.DataSaida BETWEEN :DataInicial AND :DataFinal AND ViagemItem.Ativa = 1
+                 GROUP BY ViagemItem.Viagem_Id, ComplementoRota.Seccionamento_Id) AS Parada
+            ON Parada.Viagem_Id = V.Viagem_Id AND Parada.Seccionamento_Id = Seccionamento.Id) AS T
  WHERE DATE(T.Chegada) BETWEEN :DataInicial AND :DataFinal
  GROUP BY T.Agencia_Id, T.Agencia, HOUR(T.Chegada)
  ORDER BY T.Agencia, Hora)")
@@ -46,8 +62,8 @@ QString paradas(const QString& agencia, const QString& contagem)
 QString passageiros(const char* coluna)
 {
     return QStringLiteral(R"((SELECT COUNT(*) FROM RoDaz.MVDQA50 AS Passagem
-                 WHERE Passagem.CodLin = Linha.Codigo AND Passagem.Saida = Viagem.DataSaida
-                   AND Passagem.HorInic = Viagem.HoraSaida AND Passagem.Sentido = IF(Horario.Sentido = 'Ida', '1', '2')
+                 WHERE Passagem.CodLin = V.Linha_Codigo AND Passagem.Saida = V.DataSaida
+                   AND Passagem.HorInic = V.HoraSaida AND Passagem.Sentido = IF(V.Sentido = 'Ida', '1', '2')
                    AND Passagem.SitBilh = 'N' AND Passagem.Viagem IS NOT NULL AND Passagem.HorPart IS NOT NULL
                    AND Passagem.TipoBilh <> '04' AND Passagem.Poltrona IS NOT NULL
                    AND Passagem.%1 = Seccionamento.Codigo))")

@@ -135,6 +135,41 @@ TEST_F(AgenciaPorHorario, FourMeasuresPerAgencyAndHour)
     EXPECT_EQ(d.FieldByName("hora_7").DisplayWidth(), 8);
 }
 
+// A trip whose schedule is timed at its second stop, reaching an agency of a locality two hours
+// behind with daylight saving in force, and passing an agency where its only stop is inactive:
+// each arrival is the trip's local arrival routine's.
+TEST_F(AgenciaPorHorario, TheArrivalsFollowTheTripClock)
+{
+    KyTestDb::instance().exec(QStringList{
+        "INSERT INTO Localidade (Id, Nome, UF_Id, FusoHorario) VALUES (2, 'OESTE', 1, -120)",
+        "INSERT INTO HorarioVerao (Id, Descricao, DataInicial, HoraInicial, DataFinal, HoraFinal, DiferencaFuso)"
+        " VALUES (1, 'VERAO', '2025-03-01', '00:00', '2025-03-31', '23:59', 60)",
+        "INSERT INTO HorarioVeraoLocalidade (HorarioVerao_Id, Localidade_Id) VALUES (1, 2)",
+        "INSERT INTO Seccionamento (Id, Codigo, Nome, Tipo, Localidade_Id) VALUES (4, '0004', 'D', 'Agência', 2)",
+        "INSERT INTO ComplementoRota (Id, Seccionamento_Id) VALUES (14, 4), (15, 3)",
+        "INSERT INTO Horario (Id, Linha_Id, Sentido, HoraSaida, Seccionamento_Id_Referencia) VALUES"
+        " (4, 1, 'Ida', '06:00', 2)",
+        "INSERT INTO Viagem (Id, Horario_Id, DataSaida, HoraSaida) VALUES (4, 4, '2025-03-10', '06:00')",
+        // Leaves B at 06:00 after 15 minutes there: at A 04:15, at B 05:45, at D 07:35 standard.
+        "INSERT INTO ViagemItem (Viagem_Id, ComplementoRota_Id, TempoTotal, TempoParada, Ativa) VALUES"
+        " (4, 11, 0, 0, 1), (4, 12, 90, 15, 1), (4, 15, 150, 0, 0), (4, 14, 200, 0, 1)",
+    });
+    const auto routine = KyOpenQuery(C(), QStringLiteral("SELECT qbx.Func_ViagemChegadaLocal(4, 4) AS D,"
+                                                         " qbx.Func_ViagemChegadaLocal(4, 3) AS C"));
+    EXPECT_EQ(routine->FieldByName("D").AsDateTime().toQDateTime().toString("hh:mm"), QStringLiteral("06:35"));
+    EXPECT_TRUE(routine->FieldByName("C").IsNull());
+    TKyClientDataSet d;
+    CarregarAgenciaPorHorario(d, C(), {.DataInicial = Dia, .DataFinal = Dia});
+    QStringList horarios;
+    for (const QString& l : Linhas(d))
+        if (l.contains(QStringLiteral("horários atendidos")))
+            horarios << l;
+    EXPECT_EQ(horarios, (QStringList{"0001 - A|Média de horários atendidos/hora|4=1 8=1 22=1|3",
+                                     "0002 - B|Média de horários atendidos/hora|5=1 9=1 23=1|3",
+                                     "0003 - C|Média de horários atendidos/hora|11=1|1",
+                                     "0004 - D|Média de horários atendidos/hora|6=1|1"}));
+}
+
 TEST_F(AgenciaPorHorario, TheAgencyFiltersAndAReversedPeriod)
 {
     struct Caso {
