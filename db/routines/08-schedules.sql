@@ -147,7 +147,8 @@ CREATE OR REPLACE FUNCTION qbx.Func_PartidaMinutos(pViagem_Id INT, pHorario_Id I
 -- Whether a schedule runs on a date by its frequencies: a dated run always; otherwise a frequency
 -- in force on the date (no cancelled period) whose weekday flag is set, or whose holiday rule is
 -- "Incluir" on a holiday, and whose rule is not "Excluir" on a holiday. Holidays are national or
--- of the state of the line's granting authority. The search and the sale checks share it.
+-- of the state of the line's granting authority. The sale checks call it; the search (Proc_ConsHorarios)
+-- writes the same rule out for all its departures at once.
 CREATE OR REPLACE FUNCTION qbx.Func_HorarioFrequencia(pHorario_Id INT, pData DATE) RETURNS INT
     NOT DETERMINISTIC READS SQL DATA
 BEGIN
@@ -247,7 +248,7 @@ BEGIN
     DELETE FROM Proc_ConsHorarios;
 
     -- The candidates first; the times and stops only of those that board on the date.
-    CREATE TEMPORARY TABLE IF NOT EXISTS PartidaConsHorarios (
+    CREATE TEMPORARY TABLE IF NOT EXISTS CandidatoConsHorarios (
         Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
         Horario_Id INT NOT NULL,
         Viagem_Id INT NOT NULL,
@@ -258,11 +259,15 @@ BEGIN
         MinutosEmbarque INT NULL,
         MinutosChegada INT NULL,
         MinutosInicial INT NULL,
-        EmOrdem INT NULL) ENGINE=MEMORY;
-    DELETE FROM PartidaConsHorarios;
+        EmOrdem INT NULL,
+        Grupo INT NULL,
+        Feriado INT NULL,
+        Paralisado INT NULL,
+        NaFrequencia INT NULL) ENGINE=MEMORY;
+    DELETE FROM CandidatoConsHorarios;
     -- A departure may board on the travel date when it left its reference section up to two days
     -- before or on the next day.
-    INSERT INTO PartidaConsHorarios (Horario_Id, Viagem_Id, DataSaida, HoraSaida, Tipo, TipoVeiculo_Id)
+    INSERT INTO CandidatoConsHorarios (Horario_Id, Viagem_Id, DataSaida, HoraSaida, Tipo, TipoVeiculo_Id)
     SELECT Viagem.Horario_Id, Viagem.Id, Viagem.DataSaida, Viagem.HoraSaida, Viagem.Tipo,
            IFNULL(Viagem.TipoVeiculo_Id, Horario.TipoVeiculo_Id)
       FROM qbx.Viagem
@@ -304,24 +309,55 @@ BEGIN
         DataFinal DATE NULL,
         KEY IX_ParadaHorarioConsHorarios (Horario_Id)) ENGINE=MEMORY;
     DELETE FROM ParadaHorarioConsHorarios;
+    -- The line's km, running time and stop of each route item, once per line and direction of the
+    -- candidate schedules: one look-up in memory for each schedule stop in place of four.
+    CREATE TEMPORARY TABLE IF NOT EXISTS KmConsHorarios (
+        Linha_Id INT NOT NULL,
+        Sentido VARCHAR(10) NOT NULL,
+        ComplementoRota_Id INT NOT NULL,
+        KmPercurso DECIMAL(12,2) NOT NULL,
+        TempoPercurso INT NOT NULL,
+        Seccionamento_Id INT NULL,
+        Codigo VARCHAR(10) NULL,
+        KEY IX_KmConsHorarios (Linha_Id, Sentido, ComplementoRota_Id)) ENGINE=MEMORY;
+    DELETE FROM KmConsHorarios;
+    INSERT INTO KmConsHorarios
+    SELECT Linha.Linha_Id, Linha.Sentido, LinhaKmTempo.ComplementoRota_Id, LinhaKmTempo.KmPercurso,
+           LinhaKmTempo.TempoPercurso, ComplementoRota.Seccionamento_Id, Seccionamento.Codigo
+      FROM (SELECT DISTINCT Horario.Linha_Id, Horario.Sentido
+              FROM CandidatoConsHorarios AS Candidato
+              JOIN qbx.Horario ON Horario.Id = Candidato.Horario_Id
+             WHERE Candidato.Viagem_Id = 0) AS Linha
+      JOIN qbx.ItinerarioLinhaRota ON ItinerarioLinhaRota.Linha_Id = Linha.Linha_Id
+      JOIN qbx.LinhaKmTempo ON LinhaKmTempo.ItinerarioLinhaRota_Id = ItinerarioLinhaRota.Id
+           AND LinhaKmTempo.Sentido = Linha.Sentido
+      JOIN qbx.ComplementoRota ON ComplementoRota.Id = LinhaKmTempo.ComplementoRota_Id
+      JOIN qbx.Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id;
     INSERT INTO ParadaHorarioConsHorarios
-    SELECT STRAIGHT_JOIN Horario.Id, LinhaKmTempo.KmPercurso, HorarioItem.Id, Seccionamento.Codigo,
-           LinhaKmTempo.TempoPercurso, ComplementoRota.Seccionamento_Id <=> Horario.Seccionamento_Id_Referencia,
-           Vigencia.DataInicial, Vigencia.DataFinal
-      FROM (SELECT DISTINCT Horario_Id FROM PartidaConsHorarios WHERE Viagem_Id = 0) AS Candidato
+    SELECT STRAIGHT_JOIN Horario.Id, Km.KmPercurso, HorarioItem.Id, Km.Codigo, Km.TempoPercurso,
+           Km.Seccionamento_Id <=> Horario.Seccionamento_Id_Referencia, Vigencia.DataInicial, Vigencia.DataFinal
+      FROM (SELECT DISTINCT Horario_Id FROM CandidatoConsHorarios WHERE Viagem_Id = 0) AS Candidato
       JOIN qbx.Horario ON Horario.Id = Candidato.Horario_Id
       JOIN qbx.HorarioItem ON HorarioItem.Horario_Id = Horario.Id
+      JOIN KmConsHorarios AS Km ON Km.Linha_Id = Horario.Linha_Id AND Km.Sentido = Horario.Sentido
+           AND Km.ComplementoRota_Id = HorarioItem.ComplementoRota_Id
       JOIN qbx.HorarioItemDetalhe ON HorarioItemDetalhe.HorarioItem_Id = HorarioItem.Id
       JOIN qbx.Vigencia ON Vigencia.Id = HorarioItemDetalhe.Vigencia_Id
-      JOIN qbx.ComplementoRota ON ComplementoRota.Id = HorarioItem.ComplementoRota_Id
-      JOIN qbx.Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id
-      JOIN qbx.ItinerarioLinhaRota ON ItinerarioLinhaRota.Linha_Id = Horario.Linha_Id
-      JOIN qbx.LinhaKmTempo ON LinhaKmTempo.ItinerarioLinhaRota_Id = ItinerarioLinhaRota.Id
-           AND LinhaKmTempo.ComplementoRota_Id = HorarioItem.ComplementoRota_Id
-           AND LinhaKmTempo.Sentido = Horario.Sentido
      WHERE (Vigencia.DataInicial IS NULL OR Vigencia.DataInicial <= DATE_ADD(pDataViagem, INTERVAL 1 DAY))
        AND (Vigencia.DataFinal IS NULL OR Vigencia.DataFinal >= DATE_ADD(pDataViagem, INTERVAL -2 DAY))
        AND NOT EXISTS(SELECT 1 FROM qbx.VigenciaCancel WHERE VigenciaCancel.Vigencia_Id = Vigencia.Id);
+    -- The stops of a schedule whose every stop is in force over all four candidate dates are the
+    -- same on each of them: worked out once for the schedule (its group, -Horario_Id), where the
+    -- others (and every trip) are worked out per candidate.
+    UPDATE CandidatoConsHorarios AS Partida
+       SET Partida.Grupo = IF(Partida.Viagem_Id = 0
+                              AND NOT EXISTS(SELECT 1 FROM ParadaHorarioConsHorarios AS Parada
+                                              WHERE Parada.Horario_Id = Partida.Horario_Id
+                                                AND NOT ((Parada.DataInicial IS NULL
+                                                          OR Parada.DataInicial <= DATE_ADD(pDataViagem, INTERVAL -2 DAY))
+                                                         AND (Parada.DataFinal IS NULL
+                                                              OR Parada.DataFinal >= DATE_ADD(pDataViagem, INTERVAL 1 DAY)))),
+                              -Partida.Horario_Id, Partida.Id);
     CREATE TEMPORARY TABLE IF NOT EXISTS ParadaConsHorarios (
         Partida INT NOT NULL,
         Posicao INT NOT NULL,
@@ -339,7 +375,7 @@ BEGIN
                    Seccionamento.Codigo, ViagemItem.TempoTotal AS Chegada,
                    ViagemItem.TempoTotal + ViagemItem.TempoParada AS Saida,
                    ComplementoRota.Seccionamento_Id <=> Horario.Seccionamento_Id_Referencia AS Referencia
-              FROM PartidaConsHorarios AS Partida
+              FROM CandidatoConsHorarios AS Partida
               JOIN qbx.Horario ON Horario.Id = Partida.Horario_Id
               JOIN qbx.ViagemItem ON ViagemItem.Viagem_Id = Partida.Viagem_Id
               JOIN qbx.ComplementoRota ON ComplementoRota.Id = ViagemItem.ComplementoRota_Id
@@ -348,11 +384,16 @@ BEGIN
             UNION ALL
             SELECT Partida.Id, Parada.KmPercurso, Parada.Item, Parada.Codigo, Parada.TempoPercurso,
                    Parada.TempoPercurso, Parada.Referencia
-              FROM PartidaConsHorarios AS Partida
+              FROM CandidatoConsHorarios AS Partida
               JOIN ParadaHorarioConsHorarios AS Parada ON Parada.Horario_Id = Partida.Horario_Id
-             WHERE Partida.Viagem_Id = 0
+             WHERE Partida.Viagem_Id = 0 AND Partida.Grupo > 0
                AND (Parada.DataInicial IS NULL OR Parada.DataInicial <= Partida.DataSaida)
-               AND (Parada.DataFinal IS NULL OR Parada.DataFinal >= Partida.DataSaida))
+               AND (Parada.DataFinal IS NULL OR Parada.DataFinal >= Partida.DataSaida)
+            UNION ALL
+            SELECT -Parada.Horario_Id, Parada.KmPercurso, Parada.Item, Parada.Codigo, Parada.TempoPercurso,
+                   Parada.TempoPercurso, Parada.Referencia
+              FROM ParadaHorarioConsHorarios AS Parada
+             WHERE Parada.Horario_Id IN (SELECT -Grupo FROM CandidatoConsHorarios WHERE Grupo < 0))
            AS Parada;
     DELETE FROM ParadaHorarioConsHorarios;
     -- Where each candidate boards and alights (the first stop of each code) and its reference:
@@ -370,14 +411,15 @@ BEGIN
            MIN(IF(Referencia = 1, Posicao, NULL)), MIN(IF(Referencia = 1, Saida, NULL))
       FROM ParadaConsHorarios
      GROUP BY Partida;
-    UPDATE PartidaConsHorarios AS Partida
-      JOIN PosicaoConsHorarios AS Posicao ON Posicao.Partida = Partida.Id
-      JOIN ParadaConsHorarios AS Primeira ON Primeira.Partida = Partida.Id AND Primeira.Posicao = 1
-      LEFT JOIN ParadaConsHorarios AS Embarque ON Embarque.Partida = Partida.Id AND Embarque.Posicao = Posicao.Embarque
+    UPDATE CandidatoConsHorarios AS Partida
+      JOIN PosicaoConsHorarios AS Posicao ON Posicao.Partida = Partida.Grupo
+      JOIN ParadaConsHorarios AS Primeira ON Primeira.Partida = Partida.Grupo AND Primeira.Posicao = 1
+      LEFT JOIN ParadaConsHorarios AS Embarque
+             ON Embarque.Partida = Partida.Grupo AND Embarque.Posicao = Posicao.Embarque
       LEFT JOIN ParadaConsHorarios AS Desembarque
-             ON Desembarque.Partida = Partida.Id AND Desembarque.Posicao = Posicao.Desembarque
+             ON Desembarque.Partida = Partida.Grupo AND Desembarque.Posicao = Posicao.Desembarque
       LEFT JOIN ParadaConsHorarios AS Referencia
-             ON Referencia.Partida = Partida.Id AND Referencia.Posicao = Posicao.Referencia
+             ON Referencia.Partida = Partida.Grupo AND Referencia.Posicao = Posicao.Referencia
        SET Partida.MinutosEmbarque = Embarque.Saida - IF(Partida.Viagem_Id <> 0, IFNULL(Referencia.Saida, 0),
                                                          IFNULL(Posicao.TempoReferencia, Primeira.Saida)),
            Partida.MinutosChegada = Desembarque.Chegada - IF(Partida.Viagem_Id <> 0, IFNULL(Referencia.Saida, 0),
@@ -385,11 +427,47 @@ BEGIN
            Partida.MinutosInicial = Primeira.Saida - IF(Partida.Viagem_Id <> 0, IFNULL(Referencia.Saida, 0),
                                                         IFNULL(Posicao.TempoReferencia, Primeira.Saida)),
            Partida.EmOrdem = Posicao.Embarque < Posicao.Desembarque;
-    DELETE FROM PartidaConsHorarios
+    DELETE FROM CandidatoConsHorarios
      WHERE NOT IFNULL(DATE(TIMESTAMP(DataSaida, HoraSaida) + INTERVAL MinutosEmbarque MINUTE) = pDataViagem, 0)
         OR NOT IFNULL(EmOrdem, 0);
     DELETE FROM ParadaConsHorarios;
     DELETE FROM PosicaoConsHorarios;
+    -- Func_HorarioParalisado and Func_HorarioFrequencia written out for the departures left, set
+    -- by set: the holiday of the date (national or of the state of the line's authority), then
+    -- the stoppage and the frequency (a date of its own, or a frequency in force on the date).
+    IF pIncluirParalisado = 0 OR pIncluirSemFreq = 0 THEN
+        UPDATE CandidatoConsHorarios AS Partida
+          LEFT JOIN qbx.Horario ON Horario.Id = Partida.Horario_Id
+          LEFT JOIN qbx.Linha ON Linha.Id = Horario.Linha_Id
+          LEFT JOIN qbx.PoderConcedente ON PoderConcedente.Id = Linha.PoderConcedente_Id
+           SET Partida.Feriado = EXISTS(
+                   SELECT 1 FROM qbx.Feriado
+                    WHERE ((Feriado.Tipo = 'Móvel' AND Feriado.DataMovel = Partida.DataSaida)
+                           OR (Feriado.Tipo = 'Fixo' AND Feriado.Dia = DAY(Partida.DataSaida)
+                               AND Feriado.Mes = MONTH(Partida.DataSaida)))
+                      AND (Feriado.UF_Id IS NULL OR Feriado.UF_Id = PoderConcedente.UF_Id));
+        UPDATE CandidatoConsHorarios AS Partida
+           SET Partida.Paralisado = EXISTS(
+                   SELECT 1 FROM qbx.HorarioParalisacao AS P
+                    WHERE P.Horario_Id = Partida.Horario_Id AND Partida.DataSaida BETWEEN P.DataInicial AND P.DataFinal),
+               Partida.NaFrequencia =
+                   EXISTS(SELECT 1 FROM qbx.HorarioData
+                           WHERE HorarioData.Horario_Id = Partida.Horario_Id AND HorarioData.DataSaida = Partida.DataSaida)
+                   OR EXISTS(
+                   SELECT 1
+                     FROM qbx.HorarioFrequencia
+                     JOIN qbx.Frequencia ON Frequencia.Id = HorarioFrequencia.Frequencia_Id
+                     JOIN qbx.FrequenciaVigencia ON FrequenciaVigencia.Frequencia_Id = Frequencia.Id
+                     JOIN qbx.Vigencia ON Vigencia.Id = FrequenciaVigencia.Vigencia_Id
+                    WHERE HorarioFrequencia.Horario_Id = Partida.Horario_Id
+                      AND (Vigencia.DataInicial IS NULL OR Vigencia.DataInicial <= Partida.DataSaida)
+                      AND (Vigencia.DataFinal IS NULL OR Vigencia.DataFinal >= Partida.DataSaida)
+                      AND NOT EXISTS(SELECT 1 FROM qbx.VigenciaCancel WHERE VigenciaCancel.Vigencia_Id = Vigencia.Id)
+                      AND (ELT(WEEKDAY(Partida.DataSaida) + 1, Frequencia.Segunda, Frequencia.Terca, Frequencia.Quarta,
+                               Frequencia.Quinta, Frequencia.Sexta, Frequencia.Sabado, Frequencia.Domingo) = 1
+                           OR (Partida.Feriado = 1 AND Frequencia.Feriado = 'Incluir'))
+                      AND NOT (Partida.Feriado = 1 AND Frequencia.Feriado = 'Excluir'));
+    END IF;
 
     -- The schedule's description (Func_HorarioDescricao) and the trip's and schedule's situation rows
     -- (Func_ViagemSituacao_Id, Func_HorarioSituacao_Id) written out here: a stored function per row
@@ -411,7 +489,7 @@ BEGIN
            DATE(TIMESTAMP(Partida.DataSaida, Partida.HoraSaida) + INTERVAL Partida.MinutosChegada MINUTE),
            TIME(TIMESTAMP(Partida.DataSaida, Partida.HoraSaida) + INTERVAL Partida.MinutosChegada MINUTE),
            Partida.MinutosChegada - Partida.MinutosEmbarque
-      FROM PartidaConsHorarios AS Partida
+      FROM CandidatoConsHorarios AS Partida
       JOIN qbx.Horario ON Horario.Id = Partida.Horario_Id
       JOIN qbx.Linha ON Linha.Id = Horario.Linha_Id
       LEFT JOIN qbx.Seccionamento AS Origem ON Origem.Id = Linha.SeccionamentoOrigem_Id
@@ -433,9 +511,9 @@ BEGIN
             OR ((pIncluirBloqueado = 1
                  OR NOT (HorarioSituacao.Situacao <=> 'Bloqueado' AND NOT (HorarioSituacao.TipoBloqueio <=> BINARY 'Internet')))
                 AND (pIncluirCancelado = 1 OR NOT (HorarioSituacao.Situacao <=> 'Cancelado'))
-                AND (pIncluirParalisado = 1 OR qbx.Func_HorarioParalisado(Partida.Horario_Id, Partida.DataSaida) = 0)
-                AND (pIncluirSemFreq = 1 OR qbx.Func_HorarioFrequencia(Partida.Horario_Id, Partida.DataSaida) = 1)));
-    DELETE FROM PartidaConsHorarios;
+                AND (pIncluirParalisado = 1 OR Partida.Paralisado = 0)
+                AND (pIncluirSemFreq = 1 OR Partida.NaFrequencia = 1)));
+    DELETE FROM CandidatoConsHorarios;
 
     -- Each confirmed connection not cancelled whose first stretch boards at the origin on the
     -- travel date and whose last stretch alights at the destination: one row on its first trip.
@@ -574,16 +652,32 @@ BEGIN
              WHERE Passagem.TipoBilh NOT IN ('13', '24', '25') AND Passagem.Poltrona > '00' AND Passagem.SitBilh = 'N'
              GROUP BY Receita.Viagem_Id) AS Soma ON Soma.Viagem_Id = Proc_ConsHorariosReceitas.Viagem_Id
        SET Proc_ConsHorariosReceitas.ReceitaTotal = Soma.Total;
+    -- The line's km of each route item, once per line and direction of the trips: one look-up in
+    -- memory for each stop in place of two.
+    CREATE TEMPORARY TABLE IF NOT EXISTS KmConsHorariosReceitas (
+        Linha_Id INT NOT NULL,
+        Sentido VARCHAR(10) NOT NULL,
+        ComplementoRota_Id INT NOT NULL,
+        KmPercurso DECIMAL(12,2) NOT NULL,
+        KEY IX_KmConsHorariosReceitas (Linha_Id, Sentido, ComplementoRota_Id)) ENGINE=MEMORY;
+    DELETE FROM KmConsHorariosReceitas;
+    INSERT INTO KmConsHorariosReceitas
+    SELECT Linha.Linha_Id, Linha.Sentido, LinhaKmTempo.ComplementoRota_Id, LinhaKmTempo.KmPercurso
+      FROM (SELECT DISTINCT Horario.Linha_Id, Horario.Sentido
+              FROM Proc_ConsHorariosReceitas AS Receita
+              JOIN qbx.Viagem ON Viagem.Id = Receita.Viagem_Id
+              JOIN qbx.Horario ON Horario.Id = Viagem.Horario_Id) AS Linha
+      JOIN qbx.ItinerarioLinhaRota ON ItinerarioLinhaRota.Linha_Id = Linha.Linha_Id
+      JOIN qbx.LinhaKmTempo ON LinhaKmTempo.ItinerarioLinhaRota_Id = ItinerarioLinhaRota.Id
+           AND LinhaKmTempo.Sentido = Linha.Sentido;
     UPDATE Proc_ConsHorariosReceitas
-      JOIN (SELECT Receita.Viagem_Id, MAX(LinhaKmTempo.KmPercurso) - MIN(LinhaKmTempo.KmPercurso) AS Km
+      JOIN (SELECT Receita.Viagem_Id, MAX(LinhaKm.KmPercurso) - MIN(LinhaKm.KmPercurso) AS Km
               FROM Proc_ConsHorariosReceitas AS Receita
               JOIN qbx.Viagem ON Viagem.Id = Receita.Viagem_Id
               JOIN qbx.Horario ON Horario.Id = Viagem.Horario_Id
-              JOIN qbx.ItinerarioLinhaRota ON ItinerarioLinhaRota.Linha_Id = Horario.Linha_Id
               JOIN qbx.ViagemItem ON ViagemItem.Viagem_Id = Viagem.Id AND ViagemItem.Ativa = 1
-              JOIN qbx.LinhaKmTempo ON LinhaKmTempo.Sentido = Horario.Sentido
-                   AND LinhaKmTempo.ItinerarioLinhaRota_Id = ItinerarioLinhaRota.Id
-                   AND LinhaKmTempo.ComplementoRota_Id = ViagemItem.ComplementoRota_Id
+              JOIN KmConsHorariosReceitas AS LinhaKm ON LinhaKm.Linha_Id = Horario.Linha_Id
+                   AND LinhaKm.Sentido = Horario.Sentido AND LinhaKm.ComplementoRota_Id = ViagemItem.ComplementoRota_Id
              GROUP BY Receita.Viagem_Id) AS Km ON Km.Viagem_Id = Proc_ConsHorariosReceitas.Viagem_Id
        SET Proc_ConsHorariosReceitas.KmTotal = Km.Km;
 END //

@@ -195,6 +195,13 @@ TEST_F(HorarioTest, TheSearchLeavesOutWhatItsValidationAsksAndShowsTheSituations
                                           "DataSituacao) VALUES (1, '%1', %2, '2031-03-01')");
     const QString horario = QStringLiteral("INSERT INTO HorarioSituacao (Horario_Id, Situacao, TipoBloqueio, "
                                            "DataSituacao) VALUES (1, '%1', %2, '2031-03-01')");
+    const QString feriado = QStringLiteral(
+        "INSERT INTO Feriado (Descricao, Tipo, Dia, Mes, DataMovel, UF_Id) VALUES ('Feriado', '%1', %2, %3, %4, %5)");
+    const QString estado = QStringLiteral("INSERT INTO PoderConcedente (Id, Descricao, UF_Id) VALUES (1, 'DER-PR', 2)");
+    // The schedule's stops in force over part of the days a departure may board from.
+    const QString paradas = QStringLiteral("INSERT INTO Vigencia (Id, DataInicial, DataFinal) VALUES (903, %1, %2)");
+    const QStringList semViagem{QStringLiteral("DELETE FROM Viagem"),
+                                QStringLiteral("UPDATE HorarioItemDetalhe SET Vigencia_Id = 903")};
     // clang-format off
     const Caso casos[] = {
         {"a regular departure", {}, padrao, {"1/1"}},
@@ -213,6 +220,15 @@ TEST_F(HorarioTest, TheSearchLeavesOutWhatItsValidationAsksAndShowsTheSituations
         {"a stopped schedule left out", {"INSERT INTO HorarioParalisacao (Horario_Id, DataInicial, DataFinal) VALUES (1, '2031-03-01', '2031-03-31')"}, padrao.with(hvParalisacao), {}},
         {"off the frequency", {"UPDATE Frequencia SET Segunda = 0"}, padrao, {}},
         {"off the frequency, when nothing is left out", {"UPDATE Frequencia SET Segunda = 0"}, {}, {"1/1"}},
+        {"a dated run off the frequency", {"UPDATE Frequencia SET Segunda = 0", "INSERT INTO HorarioData (Horario_Id, DataSaida) VALUES (1, '2031-03-10')"}, padrao, {"1/1"}},
+        {"a frequency out of its validity", {"UPDATE Vigencia SET DataInicial = '2031-04-01' WHERE Id = 902"}, padrao, {}},
+        {"a frequency whose validity was cancelled", {"INSERT INTO VigenciaCancel (Vigencia_Id, DataCancel, HoraCancel) VALUES (902, '2031-01-01', '10:00')"}, padrao, {}},
+        {"a national holiday excluded", {feriado.arg(QStringLiteral("Fixo"), QStringLiteral("10"), QStringLiteral("3"), QStringLiteral("NULL"), QStringLiteral("NULL")), "UPDATE Frequencia SET Feriado = 'Excluir'"}, padrao, {}},
+        {"a holiday of another state", {feriado.arg(QStringLiteral("Fixo"), QStringLiteral("10"), QStringLiteral("3"), QStringLiteral("NULL"), QStringLiteral("1")), estado, "UPDATE Linha SET PoderConcedente_Id = 1", "UPDATE Frequencia SET Feriado = 'Excluir'"}, padrao, {"1/1"}},
+        {"a movable holiday of the line's state included", {feriado.arg(QStringLiteral("Móvel"), QStringLiteral("NULL"), QStringLiteral("NULL"), QStringLiteral("'2031-03-10'"), QStringLiteral("2")), estado, "UPDATE Linha SET PoderConcedente_Id = 1", "UPDATE Frequencia SET Segunda = 0, Feriado = 'Incluir'"}, padrao, {"1/1"}},
+        {"a schedule's stops in force from the day before", QStringList{paradas.arg(QStringLiteral("'2031-03-09'"), QStringLiteral("NULL"))} + semViagem, padrao, {"1/0"}},
+        {"a schedule's stops in force up to the travel date", QStringList{paradas.arg(QStringLiteral("NULL"), QStringLiteral("'2031-03-10'"))} + semViagem, padrao, {"1/0"}},
+        {"a schedule's stops in force from the next day", QStringList{paradas.arg(QStringLiteral("'2031-03-11'"), QStringLiteral("NULL"))} + semViagem, padrao, {}},
         {"a trip not confirmed leaves the schedule", {"UPDATE Viagem SET Confirmado = 0"}, padrao, {"1/0"}},
     };
     // clang-format on
