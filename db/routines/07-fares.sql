@@ -508,16 +508,15 @@ CREATE OR REPLACE FUNCTION qbx.Func_ConsTarifaSeguro(pPoderConcedente_Id INT, pK
 -- The add-ons of a journey on a line for a vehicle type on a date: those of its itinerary (as in
 -- Proc_ConsTarifa) and validity for the direction, one row per kind that is not insurance (Id of
 -- the kind, Descricao, the sum of its values) in Proc_ConsTarifaAdicional, in the kinds' order.
+-- The line's itinerary of the two sections (outbound first, as Proc_ItinerarioTarifa finds it
+-- without state lines) and the authority's validity on the date are read in the one statement that
+-- writes the rows: each statement of a routine is planned again at every call, and the fare engine
+-- asks for a list with every fare.
 CREATE OR REPLACE PROCEDURE qbx.Proc_ConsTarifaAdicional(
     IN pLinha VARCHAR(10), IN pEmbarque VARCHAR(10), IN pDesembarque VARCHAR(10), IN pTipoVeiculo INT,
     IN pDataOperacao DATE)
     MODIFIES SQL DATA
 BEGIN
-    DECLARE vLinha_Id INT;
-    DECLARE vItinerario_Id INT;
-    DECLARE vIda INT;
-    DECLARE vTarifaLinha_Id INT;
-    DECLARE vVigencia_Id INT;
     -- Kept for the session and emptied at each call, as Proc_ConsTarifa's table; its rows are read in
     -- the order of Ordem, as they were written.
     CREATE TEMPORARY TABLE IF NOT EXISTS Proc_ConsTarifaAdicional (
@@ -526,19 +525,32 @@ BEGIN
         Descricao VARCHAR(100) NULL,
         Valor DECIMAL(15,4) NULL);
     DELETE FROM Proc_ConsTarifaAdicional;
-    SET vLinha_Id = (SELECT Linha.Id FROM qbx.Linha WHERE Linha.Codigo = pLinha);
-    CALL qbx.Proc_ItinerarioTarifa(vLinha_Id,
-                                   (SELECT Seccionamento.Id FROM qbx.Seccionamento WHERE Seccionamento.Codigo = pEmbarque),
-                                   (SELECT Seccionamento.Id FROM qbx.Seccionamento WHERE Seccionamento.Codigo = pDesembarque),
-                                   0, vItinerario_Id, vIda, vTarifaLinha_Id);
-    SET vVigencia_Id = qbx.Func_VigenciaTarifa((SELECT Linha.PoderConcedente_Id FROM qbx.Linha WHERE Linha.Id = vLinha_Id),
-                                               pDataOperacao);
     INSERT INTO Proc_ConsTarifaAdicional (Id, Descricao, Valor)
     SELECT TipoAdicionalTarifa.Id, TipoAdicionalTarifa.Descricao, SUM(AdicionalTarifa.Valor)
-      FROM qbx.AdicionalTarifa
+      FROM (SELECT ItinerarioLinha.Id, ItinerarioLinha.SeccionamentoInicial_Id = Embarque.Id AS Ida,
+                   Linha.PoderConcedente_Id
+              FROM qbx.Linha
+              JOIN qbx.Seccionamento AS Embarque ON Embarque.Codigo = pEmbarque
+              JOIN qbx.Seccionamento AS Desembarque ON Desembarque.Codigo = pDesembarque
+              JOIN qbx.ItinerarioLinha ON ItinerarioLinha.Linha_Id = Linha.Id
+                   AND ((ItinerarioLinha.SeccionamentoInicial_Id = Embarque.Id
+                         AND ItinerarioLinha.SeccionamentoFinal_Id = Desembarque.Id)
+                        OR (ItinerarioLinha.SeccionamentoInicial_Id = Desembarque.Id
+                            AND ItinerarioLinha.SeccionamentoFinal_Id = Embarque.Id))
+             WHERE Linha.Codigo = pLinha
+             ORDER BY Ida DESC
+             LIMIT 1) AS Trecho
+      JOIN qbx.AdicionalTarifa ON AdicionalTarifa.ItinerarioLinha_Id = Trecho.Id
+           AND AdicionalTarifa.VigenciaTarifa_Id = (
+                   SELECT VigenciaTarifa.Id
+                     FROM qbx.VigenciaTarifa
+                    WHERE VigenciaTarifa.PoderConcedente_Id = Trecho.PoderConcedente_Id
+                      AND VigenciaTarifa.VigenciaTarifaData <= pDataOperacao
+                    ORDER BY VigenciaTarifa.VigenciaTarifaData DESC, VigenciaTarifa.Id DESC
+                    LIMIT 1)
+           AND IF(Trecho.Ida = 1, AdicionalTarifa.Ida, AdicionalTarifa.Volta) = 1
       JOIN qbx.TipoAdicionalTarifa ON TipoAdicionalTarifa.Id = AdicionalTarifa.TipoAdicionalTarifa_Id
-     WHERE AdicionalTarifa.ItinerarioLinha_Id = vItinerario_Id AND AdicionalTarifa.VigenciaTarifa_Id = vVigencia_Id
-       AND IF(vIda = 1, AdicionalTarifa.Ida, AdicionalTarifa.Volta) = 1 AND TipoAdicionalTarifa.Seguro = 0
+           AND TipoAdicionalTarifa.Seguro = 0
      GROUP BY TipoAdicionalTarifa.Id, TipoAdicionalTarifa.Descricao
      ORDER BY TipoAdicionalTarifa.Id;
 END //

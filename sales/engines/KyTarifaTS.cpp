@@ -175,8 +175,11 @@ bool TKyTarifaTS::Busca(const TConsultaTarifa& c)
         if (c.BuscarAdicionalLista) {
             // The line the fare came from first; a state line without add-ons for the stops
             // gives way to the requested line's add-ons for origin and destination.
+            // A second call with the very arguments of the first would read the same empty list
+            // again: the fare's own line, boarding at the origin and alighting at the destination.
             lerAdicionais(FLinhaTarifa, c.Embarque, c.Desembarque, c.DataOperacao);
-            if (FAdicionalLista.Count() == 0)
+            if (FAdicionalLista.Count() == 0
+                && (FLinhaTarifa != c.Linha || c.Embarque != c.Origem || c.Desembarque != c.Destino))
                 lerAdicionais(c.Linha, c.Origem, c.Destino, c.DataOperacao);
         }
         return true;

@@ -539,6 +539,30 @@ TEST_F(TarifaTest, AddOnsOfTheFaresItineraryAndDirectionElseOfTheRequestedLinesO
     copia.Assign(t.AdicionalLista());
     ASSERT_EQ(copia.Count(), 2);
     EXPECT_EQ(copia.GetItem(1)->Descricao, QStringLiteral("Taxa de limpeza"));
+
+    // The validity in force on the date: from June only the crossing, both ways.
+    trecho("00010", "0002", "0001");
+    pedido.DataOperacao = data(2024, 7, 1);
+    ASSERT_TRUE(t.Busca(pedido)) << t.MsgErro().toStdString();
+    ASSERT_EQ(t.AdicionalLista().Count(), 1);
+    EXPECT_EQ(t.AdicionalLista().GetItem(0)->Valor, reais("7.00"));
+
+    // A stretch of the line itself without add-ons: the second call would repeat the first one's
+    // arguments, so the list is asked for once.
+    int chamadas = 0;
+    dm.Connection.OnTrace = [&](const QString& sql) {
+        chamadas += sql.contains(QStringLiteral("CALL Proc_ConsTarifaAdicional"));
+    };
+    trecho("00010", "0001", "0004");
+    pedido.DataOperacao = data(2024, 3, 1);
+    ASSERT_TRUE(t.Busca(pedido)) << t.MsgErro().toStdString();
+    EXPECT_EQ(t.AdicionalLista().Count(), 0);
+    EXPECT_EQ(chamadas, 1);
+    dm.Connection.OnTrace = {};
+
+    // A section no itinerary has lists nothing.
+    KyExecSQL(dm.Connection, QStringLiteral("CALL Proc_ConsTarifaAdicional('00010', '0001', '9999', 1, '2024-03-01')"));
+    EXPECT_EQ(KyScalar(dm.Connection, QStringLiteral("SELECT COUNT(*) FROM Proc_ConsTarifaAdicional")).toInt(), 0);
 }
 
 // The engine's side of the exchange, against a fare routine that answers "ok" in lower case and
