@@ -163,6 +163,15 @@ CREATE OR REPLACE FUNCTION qbx.Func_ConsPedagio(pLinha_Id INT, pTipoVeiculo_Id I
                                                 pFinal_Codigo VARCHAR(10), pSentido VARCHAR(10), pData DATE)
     RETURNS DECIMAL(15,4)
     NOT DETERMINISTIC READS SQL DATA
+    RETURN qbx.Func_ConsPedagioTrecho(
+        pLinha_Id, (SELECT Seccionamento.Id FROM qbx.Seccionamento WHERE Seccionamento.Codigo = pInicial_Codigo),
+        (SELECT Seccionamento.Id FROM qbx.Seccionamento WHERE Seccionamento.Codigo = pFinal_Codigo), pSentido, pData) //
+
+-- Func_ConsPedagio by the sections' ids, for the fare look-up that has them already.
+CREATE OR REPLACE FUNCTION qbx.Func_ConsPedagioTrecho(pLinha_Id INT, pInicial_Id INT, pFinal_Id INT,
+                                                      pSentido VARCHAR(10), pData DATE)
+    RETURNS DECIMAL(15,4)
+    NOT DETERMINISTIC READS SQL DATA
 BEGIN
     DECLARE vData DATE DEFAULT IFNULL(pData, CURRENT_DATE);
     DECLARE vKmInicial DECIMAL(12,2);
@@ -170,22 +179,21 @@ BEGIN
     -- Two statements, each planned again at every call: the toll query and the fare look-up call this
     -- for every itinerary. The boarding section at its first place on the line in that direction
     -- and the alighting one at its first place after it, as the first pair of places in that
-    -- order: a place after any of the boarding section's places is after its first.
+    -- order: a place after any of the boarding section's places is after its first. As one
+    -- statement (the places in a derived row) it costs the server as much.
     SELECT MIN(Embarque.KmPercurso), MIN(Desembarque.KmPercurso) INTO vKmInicial, vKmFinal
-      FROM qbx.Seccionamento AS SeccEmbarque
-      JOIN qbx.ComplementoRota AS ComplEmbarque ON ComplEmbarque.Seccionamento_Id = SeccEmbarque.Id
+      FROM qbx.ComplementoRota AS ComplEmbarque
       JOIN qbx.ItinerarioLinhaRota AS RotaEmbarque ON RotaEmbarque.Rota_Id = ComplEmbarque.Rota_Id
            AND RotaEmbarque.Linha_Id = pLinha_Id
       JOIN qbx.LinhaKmTempo AS Embarque ON Embarque.ItinerarioLinhaRota_Id = RotaEmbarque.Id
            AND Embarque.Sentido = pSentido AND Embarque.ComplementoRota_Id = ComplEmbarque.Id
-      JOIN qbx.Seccionamento AS SeccDesembarque ON SeccDesembarque.Codigo = pFinal_Codigo
-      JOIN qbx.ComplementoRota AS ComplDesembarque ON ComplDesembarque.Seccionamento_Id = SeccDesembarque.Id
+      JOIN qbx.ComplementoRota AS ComplDesembarque ON ComplDesembarque.Seccionamento_Id = pFinal_Id
       JOIN qbx.ItinerarioLinhaRota AS RotaDesembarque ON RotaDesembarque.Rota_Id = ComplDesembarque.Rota_Id
            AND RotaDesembarque.Linha_Id = pLinha_Id
       JOIN qbx.LinhaKmTempo AS Desembarque ON Desembarque.ItinerarioLinhaRota_Id = RotaDesembarque.Id
            AND Desembarque.Sentido = pSentido AND Desembarque.ComplementoRota_Id = ComplDesembarque.Id
            AND Desembarque.KmPercurso > Embarque.KmPercurso
-     WHERE SeccEmbarque.Codigo = pInicial_Codigo;
+     WHERE ComplEmbarque.Seccionamento_Id = pInicial_Id;
     IF vKmFinal IS NULL THEN
         RETURN NULL;
     END IF;

@@ -159,13 +159,15 @@ CREATE OR REPLACE FUNCTION qbx.Func_SeguroPoderConcedente(pPoderConcedente_Id IN
 
 -- The fare of a journey as Proc_ConsTarifa leaves it, computed into its OUT values (oMensagem the
 -- reason when there is none), for the procedure and the functions that read a fare inside a
--- statement's SQL alike.
+-- statement's SQL alike: oTarifaLinha the code of the line whose fare it is, oPoder_Id that line's
+-- authority and oSeguroAdicional the journey's add-ons of insurance kinds, from which the procedure
+-- takes the insurance (the functions need none).
 CREATE OR REPLACE PROCEDURE qbx.Proc_ConsTarifaCalcular(
     IN pLinha VARCHAR(10), IN pOrigem VARCHAR(10), IN pDestino VARCHAR(10), IN pEmbarque VARCHAR(10),
     IN pDesembarque VARCHAR(10), IN pTipoVeiculo INT, IN pDataOperacao DATE, IN pBuscarLinhaEstadual INT,
-    IN pBuscarTarifaAdicional INT, OUT oMensagem VARCHAR(255), OUT oLinha_Id INT, OUT oTarifaLinha_Id INT,
-    OUT oEmbarque_Id INT, OUT oTarifaCalc DECIMAL(24,7), OUT oTarifa DECIMAL(15,4),
-    OUT oTarifaReferencial DECIMAL(15,4), OUT oSeguro DECIMAL(15,4), OUT oAdicional DECIMAL(15,4),
+    IN pBuscarTarifaAdicional INT, OUT oMensagem VARCHAR(255), OUT oLinha_Id INT, OUT oTarifaLinha VARCHAR(10),
+    OUT oEmbarque_Id INT, OUT oDesembarque_Id INT, OUT oTarifaCalc DECIMAL(24,7), OUT oTarifa DECIMAL(15,4),
+    OUT oTarifaReferencial DECIMAL(15,4), OUT oPoder_Id INT, OUT oSeguroAdicional DECIMAL(15,4), OUT oAdicional DECIMAL(15,4),
     OUT oDescontoRecurso DECIMAL(15,4), OUT oKmTotal DECIMAL(15,4), OUT oKmRecurso DECIMAL(15,4),
     OUT oTarifaAntesDoRecurso DECIMAL(15,4), OUT oRecurso_Id INT, OUT oRecursoTipo VARCHAR(10))
     READS SQL DATA
@@ -204,7 +206,7 @@ BEGIN
     DECLARE vTarifaAntesDoRecurso DECIMAL(15,4);
     DECLARE vAdicional DECIMAL(15,4);
     DECLARE vSeguroAdicional DECIMAL(15,4);
-    DECLARE vSeguro DECIMAL(15,4);
+    DECLARE vTarifaLinha VARCHAR(10);
     DECLARE vMensagem VARCHAR(255);
     -- A look-up that finds nothing leaves its variables NULL.
     DECLARE CONTINUE HANDLER FOR NOT FOUND BEGIN END;
@@ -212,12 +214,24 @@ BEGIN
         -- The codes, the line's resource for the four sections (either way) and the line's itinerary
         -- of the boarding and alighting sections (outbound first) in one statement: each statement
         -- of a routine costs more than the rows it reads, the server planning it again at each call.
-        SELECT Linha.Id, Origem.Id, Destino.Id, Embarque.Id, Desembarque.Id, LinhaRecurso.Id, LinhaRecurso.TipoTarifa,
+        -- The line drives it, so that every table is read by a unique key during the planning; no
+        -- row when the line is unknown. The resource is its first by id, as a subquery: a sort of
+        -- the joined row would need a temporary table; its fare's kind only when there is one.
+        SELECT Linha.Id, Origem.Id, Destino.Id, Embarque.Id, Desembarque.Id,
+               (SELECT MIN(LinhaRecurso.Id)
+                  FROM qbx.LinhaRecurso
+                 WHERE LinhaRecurso.Linha_Id = Linha.Id AND LinhaRecurso.Ativo = 1
+                   AND ((LinhaRecurso.Seccionamento_Id_Origem = Origem.Id
+                         AND LinhaRecurso.Seccionamento_Id_Destino = Destino.Id
+                         AND LinhaRecurso.Seccionamento_Id_Embarque = Embarque.Id
+                         AND LinhaRecurso.Seccionamento_Id_Desembarque = Desembarque.Id)
+                        OR (LinhaRecurso.Seccionamento_Id_Origem = Destino.Id
+                            AND LinhaRecurso.Seccionamento_Id_Destino = Origem.Id
+                            AND LinhaRecurso.Seccionamento_Id_Embarque = Desembarque.Id
+                            AND LinhaRecurso.Seccionamento_Id_Desembarque = Embarque.Id))),
                IFNULL(TrechoIda.Id, TrechoVolta.Id), TrechoIda.Id IS NOT NULL
-          INTO vLinha_Id, vOrigem_Id, vDestino_Id, vEmbarque_Id, vDesembarque_Id, vRecurso_Id, vRecursoTipo, vTrecho_Id,
-               vTrechoIda
-          FROM (SELECT 1) AS Um
-          LEFT JOIN qbx.Linha ON Linha.Codigo = pLinha
+          INTO vLinha_Id, vOrigem_Id, vDestino_Id, vEmbarque_Id, vDesembarque_Id, vRecurso_Id, vTrecho_Id, vTrechoIda
+          FROM qbx.Linha
           LEFT JOIN qbx.Seccionamento AS Origem ON Origem.Codigo = pOrigem
           LEFT JOIN qbx.Seccionamento AS Destino ON Destino.Codigo = pDestino
           LEFT JOIN qbx.Seccionamento AS Embarque ON Embarque.Codigo = pEmbarque
@@ -226,21 +240,14 @@ BEGIN
                AND TrechoIda.SeccionamentoInicial_Id = Embarque.Id AND TrechoIda.SeccionamentoFinal_Id = Desembarque.Id
           LEFT JOIN qbx.ItinerarioLinha AS TrechoVolta ON TrechoVolta.Linha_Id = Linha.Id
                AND TrechoVolta.SeccionamentoInicial_Id = Desembarque.Id AND TrechoVolta.SeccionamentoFinal_Id = Embarque.Id
-          LEFT JOIN qbx.LinhaRecurso ON LinhaRecurso.Linha_Id = Linha.Id AND LinhaRecurso.Ativo = 1
-               AND ((LinhaRecurso.Seccionamento_Id_Origem = Origem.Id AND LinhaRecurso.Seccionamento_Id_Destino = Destino.Id
-                     AND LinhaRecurso.Seccionamento_Id_Embarque = Embarque.Id
-                     AND LinhaRecurso.Seccionamento_Id_Desembarque = Desembarque.Id)
-                    OR (LinhaRecurso.Seccionamento_Id_Origem = Destino.Id AND LinhaRecurso.Seccionamento_Id_Destino = Origem.Id
-                        AND LinhaRecurso.Seccionamento_Id_Embarque = Desembarque.Id
-                        AND LinhaRecurso.Seccionamento_Id_Desembarque = Embarque.Id))
-         ORDER BY LinhaRecurso.Id
-         LIMIT 1;
+         WHERE Linha.Codigo = pLinha;
         IF vLinha_Id IS NULL THEN
             SET vMensagem = CONCAT('Linha não cadastrada: ', IFNULL(pLinha, ''), '.');
             LEAVE consulta;
         END IF;
         IF vRecurso_Id IS NOT NULL THEN
-            SET vDe = pOrigem, vPara = pDestino;
+            SET vRecursoTipo = (SELECT LinhaRecurso.TipoTarifa FROM qbx.LinhaRecurso WHERE LinhaRecurso.Id = vRecurso_Id),
+                vDe = pOrigem, vPara = pDestino;
             CALL qbx.Proc_ItinerarioTarifa(vLinha_Id, vOrigem_Id, vDestino_Id, pBuscarLinhaEstadual, vItinerario_Id, vIda,
                                            vTarifaLinha_Id);
         ELSEIF vTrecho_Id IS NOT NULL THEN
@@ -261,7 +268,7 @@ BEGIN
         -- state of the line or else of the section the direction leaves from, the computed fare as
         -- Func_TarifaCalculada sums it. The validity and the prefix apart only to say which one is
         -- missing.
-        SELECT Linha.PoderConcedente_Id, VigenciaTarifa.Id, PrefixoLinha.Id,
+        SELECT Linha.Codigo, Linha.PoderConcedente_Id, VigenciaTarifa.Id, PrefixoLinha.Id,
                (SELECT IFNULL(SUM(KmPisoTrecho.Km * IFNULL(CoeficienteTarifario.Valor, 0)), 0)
                   FROM qbx.KmPisoTrecho
                   LEFT JOIN qbx.CoeficienteTarifario ON CoeficienteTarifario.VigenciaTarifa_Id = VigenciaTarifa.Id
@@ -276,8 +283,8 @@ BEGIN
                  WHERE KmPisoTrecho.ItinerarioLinha_Id = ItinerarioLinha.Id),
                IFNULL(SUM(IF(TipoAdicionalTarifa.Seguro = 0, AdicionalTarifa.Valor, 0)), 0),
                IFNULL(SUM(IF(TipoAdicionalTarifa.Seguro = 0, 0, AdicionalTarifa.Valor)), 0)
-          INTO vPoder_Id, vVigencia_Id, vPrefixo_Id, vTarifaCalc, vManual, vManualReferencial, vAliquota, vArredonda,
-               vTarifaMinima, vKm, vAdicional, vSeguroAdicional
+          INTO vTarifaLinha, vPoder_Id, vVigencia_Id, vPrefixo_Id, vTarifaCalc, vManual, vManualReferencial, vAliquota,
+               vArredonda, vTarifaMinima, vKm, vAdicional, vSeguroAdicional
           FROM qbx.ItinerarioLinha
           JOIN qbx.Linha ON Linha.Id = ItinerarioLinha.Linha_Id
           JOIN qbx.PoderConcedente ON PoderConcedente.Id = Linha.PoderConcedente_Id
@@ -295,7 +302,8 @@ BEGIN
           JOIN qbx.PrefixoLinha ON PrefixoLinha.Id = (
                    SELECT Prefixo.Id
                      FROM qbx.PrefixoLinha AS Prefixo
-                     JOIN qbx.VeiculoPoderConcedente ON VeiculoPoderConcedente.Id = Prefixo.VeiculoPoderConcedente_Id
+                     STRAIGHT_JOIN qbx.VeiculoPoderConcedente FORCE INDEX (PRIMARY)
+                           ON VeiculoPoderConcedente.Id = Prefixo.VeiculoPoderConcedente_Id
                     WHERE Prefixo.Linha_Id = vTarifaLinha_Id AND VeiculoPoderConcedente.TipoVeiculo_Id = pTipoVeiculo
                     ORDER BY Prefixo.Ativo DESC, Prefixo.Id
                     LIMIT 1)
@@ -365,12 +373,11 @@ BEGIN
                 SET vTarifa = vTarifa - vDescontoRecurso, vDescontoRecurso = 0;
             END IF;
         END IF;
-        -- The insurance band that reaches the journey's kilometres, else the longest one.
-        SET vSeguro = IFNULL(qbx.Func_SeguroPoderConcedente(vPoder_Id, vKmTotal), vSeguroAdicional);
     END consulta;
 
-    SET oMensagem = vMensagem, oLinha_Id = vLinha_Id, oTarifaLinha_Id = vTarifaLinha_Id, oEmbarque_Id = vEmbarque_Id,
-        oTarifaCalc = vTarifaCalc, oTarifa = vTarifa, oTarifaReferencial = vTarifaReferencial, oSeguro = vSeguro,
+    SET oMensagem = vMensagem, oLinha_Id = vLinha_Id, oTarifaLinha = vTarifaLinha, oEmbarque_Id = vEmbarque_Id,
+        oDesembarque_Id = vDesembarque_Id, oTarifaCalc = vTarifaCalc, oTarifa = vTarifa,
+        oTarifaReferencial = vTarifaReferencial, oPoder_Id = vPoder_Id, oSeguroAdicional = vSeguroAdicional,
         oAdicional = vAdicional, oDescontoRecurso = vDescontoRecurso, oKmTotal = vKmTotal, oKmRecurso = vKmRecurso,
         oTarifaAntesDoRecurso = vTarifaAntesDoRecurso, oRecurso_Id = vRecurso_Id, oRecursoTipo = vRecursoTipo;
 END //
@@ -394,11 +401,11 @@ CREATE OR REPLACE PROCEDURE qbx.Proc_ConsTarifa(
     MODIFIES SQL DATA
 BEGIN
     DECLARE vMensagem VARCHAR(255);
-    DECLARE vLinha_Id, vTarifaLinha_Id, vEmbarque_Id, vRecurso_Id INT;
+    DECLARE vLinha_Id, vEmbarque_Id, vDesembarque_Id, vPoder_Id, vRecurso_Id INT;
     DECLARE vTarifaCalc DECIMAL(24,7);
-    DECLARE vTarifa, vTarifaReferencial, vSeguro, vAdicional, vDescontoRecurso, vKmTotal, vKmRecurso,
+    DECLARE vTarifa, vTarifaReferencial, vSeguroAdicional, vAdicional, vDescontoRecurso, vKmTotal, vKmRecurso,
             vTarifaAntesDoRecurso DECIMAL(15,4);
-    DECLARE vRecursoTipo VARCHAR(10);
+    DECLARE vTarifaLinha, vRecursoTipo VARCHAR(10);
     -- Created once per session and emptied at each call: dropping and creating a temporary table
     -- makes the server discard the session's compiled routines, and compiling these again would
     -- cost more than the look-up itself. In memory: one row, read right after the call.
@@ -419,21 +426,23 @@ BEGIN
         TipoRecurso VARCHAR(10) NULL) ENGINE=MEMORY;
     DELETE FROM Proc_ConsTarifa;
     CALL qbx.Proc_ConsTarifaCalcular(pLinha, pOrigem, pDestino, pEmbarque, pDesembarque, pTipoVeiculo, pDataOperacao,
-                                     pBuscarLinhaEstadual, pBuscarTarifaAdicional, vMensagem, vLinha_Id,
-                                     vTarifaLinha_Id, vEmbarque_Id, vTarifaCalc, vTarifa, vTarifaReferencial, vSeguro,
-                                     vAdicional, vDescontoRecurso, vKmTotal, vKmRecurso, vTarifaAntesDoRecurso,
-                                     vRecurso_Id, vRecursoTipo);
+                                     pBuscarLinhaEstadual, pBuscarTarifaAdicional, vMensagem, vLinha_Id, vTarifaLinha,
+                                     vEmbarque_Id, vDesembarque_Id, vTarifaCalc, vTarifa, vTarifaReferencial, vPoder_Id,
+                                     vSeguroAdicional, vAdicional, vDescontoRecurso, vKmTotal, vKmRecurso,
+                                     vTarifaAntesDoRecurso, vRecurso_Id, vRecursoTipo);
     IF vMensagem IS NOT NULL THEN
         INSERT INTO Proc_ConsTarifa (Mensagem) VALUES (vMensagem);
     ELSE
         INSERT INTO Proc_ConsTarifa (Mensagem, Linha, TarifaCalc, Tarifa, TarifaReferencial, Seguro, TaxaEmbarque,
                                      Adicional, Pedagio, DescontoRecurso, KmTotal, KmRecurso, TarifaAntesDoRecurso,
                                      TipoRecurso)
-        VALUES ('OK', (SELECT Linha.Codigo FROM qbx.Linha WHERE Linha.Id = vTarifaLinha_Id), ROUND(vTarifaCalc, 4),
-                vTarifa, vTarifaReferencial, vSeguro, qbx.Func_TaxaEmbarque(vEmbarque_Id, vKmTotal, pDataOperacao),
+        VALUES ('OK', vTarifaLinha, ROUND(vTarifaCalc, 4), vTarifa, vTarifaReferencial,
+                IFNULL(qbx.Func_SeguroPoderConcedente(vPoder_Id, vKmTotal), vSeguroAdicional),
+                qbx.Func_TaxaEmbarque(vEmbarque_Id, vKmTotal, pDataOperacao),
                 vAdicional,
-                IFNULL(IFNULL(qbx.Func_ConsPedagio(vLinha_Id, pTipoVeiculo, pEmbarque, pDesembarque, 'Ida', pDataOperacao),
-                              qbx.Func_ConsPedagio(vLinha_Id, pTipoVeiculo, pEmbarque, pDesembarque, 'Volta', pDataOperacao)), 0),
+                IFNULL(IFNULL(qbx.Func_ConsPedagioTrecho(vLinha_Id, vEmbarque_Id, vDesembarque_Id, 'Ida', pDataOperacao),
+                              qbx.Func_ConsPedagioTrecho(vLinha_Id, vEmbarque_Id, vDesembarque_Id, 'Volta', pDataOperacao)),
+                       0),
                 vDescontoRecurso, vKmTotal, vKmRecurso, vTarifaAntesDoRecurso, IF(vRecurso_Id IS NULL, NULL, vRecursoTipo));
     END IF;
 END //
@@ -449,16 +458,16 @@ CREATE OR REPLACE FUNCTION qbx.Func_ConsTarifa(pLinha VARCHAR(10), pOrigem VARCH
     NOT DETERMINISTIC READS SQL DATA
 BEGIN
     DECLARE vMensagem VARCHAR(255);
-    DECLARE vLinha_Id, vTarifaLinha_Id, vEmbarque_Id, vRecurso_Id INT;
+    DECLARE vLinha_Id, vEmbarque_Id, vDesembarque_Id, vPoder_Id, vRecurso_Id INT;
     DECLARE vTarifaCalc DECIMAL(24,7);
-    DECLARE vTarifa, vTarifaReferencial, vSeguro, vAdicional, vDescontoRecurso, vKmTotal, vKmRecurso,
+    DECLARE vTarifa, vTarifaReferencial, vSeguroAdicional, vAdicional, vDescontoRecurso, vKmTotal, vKmRecurso,
             vTarifaAntesDoRecurso DECIMAL(15,4);
-    DECLARE vRecursoTipo VARCHAR(10);
+    DECLARE vTarifaLinha, vRecursoTipo VARCHAR(10);
     CALL qbx.Proc_ConsTarifaCalcular(pLinha, pOrigem, pDestino, pEmbarque, pDesembarque, pTipoVeiculo, pDataOperacao,
-                                     pBuscarLinhaEstadual, pBuscarTarifaAdicional, vMensagem, vLinha_Id,
-                                     vTarifaLinha_Id, vEmbarque_Id, vTarifaCalc, vTarifa, vTarifaReferencial, vSeguro,
-                                     vAdicional, vDescontoRecurso, vKmTotal, vKmRecurso, vTarifaAntesDoRecurso,
-                                     vRecurso_Id, vRecursoTipo);
+                                     pBuscarLinhaEstadual, pBuscarTarifaAdicional, vMensagem, vLinha_Id, vTarifaLinha,
+                                     vEmbarque_Id, vDesembarque_Id, vTarifaCalc, vTarifa, vTarifaReferencial, vPoder_Id,
+                                     vSeguroAdicional, vAdicional, vDescontoRecurso, vKmTotal, vKmRecurso,
+                                     vTarifaAntesDoRecurso, vRecurso_Id, vRecursoTipo);
     RETURN IF(vMensagem IS NULL, vTarifa, NULL);
 END //
 
@@ -488,15 +497,15 @@ CREATE OR REPLACE FUNCTION qbx.Func_ConsTarifaAdicional(pLinha VARCHAR(10), pOri
     NOT DETERMINISTIC READS SQL DATA
 BEGIN
     DECLARE vMensagem VARCHAR(255);
-    DECLARE vLinha_Id, vTarifaLinha_Id, vEmbarque_Id, vRecurso_Id INT;
+    DECLARE vLinha_Id, vEmbarque_Id, vDesembarque_Id, vPoder_Id, vRecurso_Id INT;
     DECLARE vTarifaCalc DECIMAL(24,7);
-    DECLARE vTarifa, vTarifaReferencial, vSeguro, vAdicional, vDescontoRecurso, vKmTotal, vKmRecurso,
+    DECLARE vTarifa, vTarifaReferencial, vSeguroAdicional, vAdicional, vDescontoRecurso, vKmTotal, vKmRecurso,
             vTarifaAntesDoRecurso DECIMAL(15,4);
-    DECLARE vRecursoTipo VARCHAR(10);
+    DECLARE vTarifaLinha, vRecursoTipo VARCHAR(10);
     CALL qbx.Proc_ConsTarifaCalcular(pLinha, pOrigem, pDestino, pOrigem, pDestino, pTipoVeiculo, pDataOperacao, 0, 1,
-                                     vMensagem, vLinha_Id, vTarifaLinha_Id, vEmbarque_Id, vTarifaCalc, vTarifa,
-                                     vTarifaReferencial, vSeguro, vAdicional, vDescontoRecurso, vKmTotal, vKmRecurso,
-                                     vTarifaAntesDoRecurso, vRecurso_Id, vRecursoTipo);
+                                     vMensagem, vLinha_Id, vTarifaLinha, vEmbarque_Id, vDesembarque_Id, vTarifaCalc, vTarifa,
+                                     vTarifaReferencial, vPoder_Id, vSeguroAdicional, vAdicional, vDescontoRecurso,
+                                     vKmTotal, vKmRecurso, vTarifaAntesDoRecurso, vRecurso_Id, vRecursoTipo);
     RETURN IF(vMensagem IS NULL, IFNULL(vAdicional, 0), 0);
 END //
 
