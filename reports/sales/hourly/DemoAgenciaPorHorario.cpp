@@ -21,21 +21,24 @@ const char* const Descricoes[QtdMedidasAgenciaPorHorario] = {"Média de horário
                                                              "Média de embarques/hora", "Média de desembarques/hora"};
 
 // The stops of the accepted trips leaving in the period, each at its section as an agency, with
-// its local arrival; Contagem adds a column per stop (the passengers of the measure). The arrival
-// is Func_ViagemChegadaLocal's: the trip's first active stop at the section, its minutes from the
-// trip's moment on the standard clock, taken to the section's local time; the trip's moment and
-// acceptance are worked out once a trip, not at each of its stops (a call per stop outlasted the
-// main connection's wait over a month of the operator's trips). Every derived table is
+// its local arrival; with a ticket column (CodEmb boarding, Desemb alighting) the stop counts the
+// sold tickets of its trip there, else it counts once. The arrival is Func_ViagemChegadaLocal's:
+// the trip's first active stop at the section, its minutes from the trip's moment on the standard
+// clock, taken to the section's local time; the trip's moment and acceptance are worked out once a
+// trip and the tickets counted by one grouped read of the period's departures, not at each stop (a
+// month of the operator's trips outlasted the main connection's wait). Every derived table is
 // materialised, so that no routine runs again for each row it is joined to.
-QString paradas(const QString& agencia, const QString& contagem)
+QString paradas(const QString& agencia, const char* coluna)
 {
+    const bool passageiros = coluna != nullptr;
     return QStringLiteral(R"(SET STATEMENT optimizer_switch = 'derived_merge=off' FOR
 SELECT T.Agencia_Id, T.Agencia, HOUR(T.Chegada) AS Hora, %2 AS Qtd
   FROM (SELECT Seccionamento.Id AS Agencia_Id, CONCAT(Seccionamento.Codigo, ' - ', Seccionamento.Nome) AS Agencia,
                qbx.Func_HoraLocalSecc(Seccionamento.Id, TIMESTAMPADD(MINUTE, Parada.TempoTotal, V.Partida))
                  AS Chegada%3
           FROM (SELECT Viagem.Id AS Viagem_Id, Linha.Codigo AS Linha_Codigo, Viagem.DataSaida, Viagem.HoraSaida,
-                       Horario.Sentido, qbx.Func_ViagemChegadaPadrao(Viagem.Id, 0) AS Partida
+                       IF(Horario.Sentido = 'Ida', '1', '2') AS Sentido,
+                       qbx.Func_ViagemChegadaPadrao(Viagem.Id, 0) AS Partida
                   FROM qbx.Viagem
                   JOIN qbx.Horario ON Horario.Id = Viagem.Horario_Id
                   JOIN qbx.Linha ON Linha.Id = Horario.Linha_Id
@@ -49,25 +52,26 @@ SELECT T.Agencia_Id, T.Agencia, HOUR(T.Chegada) AS Hora, %2 AS Qtd
                   JOIN qbx.ComplementoRota ON ComplementoRota.Id = ViagemItem.ComplementoRota_Id
                  WHERE Viagem.DataSaida BETWEEN :DataInicial AND :DataFinal AND ViagemItem.Ativa = 1
                  GROUP BY ViagemItem.Viagem_Id, ComplementoRota.Seccionamento_Id) AS Parada
-            ON Parada.Viagem_Id = V.Viagem_Id AND Parada.Seccionamento_Id = Seccionamento.Id) AS T
+            ON Parada.Viagem_Id = V.Viagem_Id AND Parada.Seccionamento_Id = Seccionamento.Id%4) AS T
  WHERE DATE(T.Chegada) BETWEEN :DataInicial AND :DataFinal
  GROUP BY T.Agencia_Id, T.Agencia, HOUR(T.Chegada)
  ORDER BY T.Agencia, Hora)")
-        .arg(agencia, contagem.isEmpty() ? QStringLiteral("COUNT(*)") : QStringLiteral("SUM(T.Passageiros)"),
-             contagem.isEmpty() ? QString()
-                                : QStringLiteral(",\n               ") + contagem + QStringLiteral(" AS Passageiros"));
-}
-
-// The sold tickets of the stop's trip boarding (CodEmb) or alighting (Desemb) at its section.
-QString passageiros(const char* coluna)
-{
-    return QStringLiteral(R"((SELECT COUNT(*) FROM RoDaz.MVDQA50 AS Passagem
-                 WHERE Passagem.CodLin = V.Linha_Codigo AND Passagem.Saida = V.DataSaida
-                   AND Passagem.HorInic = V.HoraSaida AND Passagem.Sentido = IF(V.Sentido = 'Ida', '1', '2')
-                   AND Passagem.SitBilh = 'N' AND Passagem.Viagem IS NOT NULL AND Passagem.HorPart IS NOT NULL
-                   AND Passagem.TipoBilh <> '04' AND Passagem.Poltrona IS NOT NULL
-                   AND Passagem.%1 = Seccionamento.Codigo))")
-        .arg(QLatin1String(coluna));
+        .arg(agencia, passageiros ? QStringLiteral("SUM(T.Passageiros)") : QStringLiteral("COUNT(*)"),
+             passageiros ? QStringLiteral(", IFNULL(Bilhetes.Qtd, 0) AS Passageiros") : QString(),
+             passageiros ? QStringLiteral(R"(
+          LEFT JOIN (SELECT Passagem.CodLin, Passagem.Saida, Passagem.HorInic, Passagem.Sentido,
+                            Passagem.%1 AS Seccionamento_Codigo, COUNT(*) AS Qtd
+                       FROM RoDaz.MVDQA50 AS Passagem
+                      WHERE Passagem.Saida BETWEEN :DataInicial AND :DataFinal AND Passagem.SitBilh = 'N'
+                        AND Passagem.Viagem IS NOT NULL AND Passagem.HorPart IS NOT NULL
+                        AND Passagem.TipoBilh <> '04' AND Passagem.Poltrona IS NOT NULL
+                      GROUP BY Passagem.CodLin, Passagem.Saida, Passagem.HorInic, Passagem.Sentido,
+                               Passagem.%1) AS Bilhetes
+            ON Bilhetes.CodLin = V.Linha_Codigo AND Bilhetes.Saida = V.DataSaida
+           AND Bilhetes.HorInic = V.HoraSaida AND Bilhetes.Sentido = V.Sentido
+           AND Bilhetes.Seccionamento_Codigo = Seccionamento.Codigo)")
+                               .arg(QLatin1String(coluna))
+                         : QString());
 }
 
 QString vendas(const QString& agencia)
@@ -130,7 +134,7 @@ void CarregarAgenciaPorHorario(TKyClientDataSet& Dados, SqlConnection& Conexao, 
                 vendas(JuntarCondicoes({CondicaoAgencia(codigo, P.Agencias, b, QStringLiteral("Passagem.CodAgExt"))}));
         } else {
             const QString agencia = JuntarCondicoes({CondicaoAgencia(codigo, P.Agencias, b)});
-            sql = paradas(agencia, medida == 0 ? QString() : passageiros(medida == 2 ? "CodEmb" : "Desemb"));
+            sql = paradas(agencia, medida == 0 ? nullptr : medida == 2 ? "CodEmb" : "Desemb");
         }
         // Per agency in the order the statement gives them, each hour found by the agency's key.
         std::vector<Contagens> agencias;
