@@ -5,6 +5,7 @@
 #include "KyQuery.h"
 #include "KyZQuery.h"
 #include "SqlConnection.h"
+#include "SqlFusoHorario.h"
 
 #include <QHash>
 
@@ -24,18 +25,20 @@ const char* const Descricoes[QtdMedidasAgenciaPorHorario] = {"Média de horário
 // its local arrival; with a ticket column (CodEmb boarding, Desemb alighting) the stop counts the
 // sold tickets of its trip there, else it counts once. The arrival is Func_ViagemChegadaLocal's:
 // the trip's first active stop at the section, its minutes from the trip's moment on the standard
-// clock, taken to the section's local time; the trip's moment and acceptance are worked out once a
-// trip and the tickets counted by one grouped read of the period's departures, not at each stop (a
-// month of the operator's trips outlasted the main connection's wait). Every derived table is
-// materialised, so that no routine runs again for each row it is joined to.
+// clock, taken to the section's local time by the offset rule written out; the trip's moment and
+// acceptance are worked out once a trip and the tickets counted by one grouped read of the
+// period's departures, not at each stop (routines at each stop of a month of the operator's trips
+// outlasted the main connection's wait). Every derived table is materialised once, so that no
+// routine runs again for each row it is joined to and the tickets are not grouped again for each
+// stop (the server's split of a grouped table by the joined key, which took longer than all else).
 QString paradas(const QString& agencia, const char* coluna)
 {
     const bool passageiros = coluna != nullptr;
-    return QStringLiteral(R"(SET STATEMENT optimizer_switch = 'derived_merge=off' FOR
+    const QString padrao = QStringLiteral("TIMESTAMPADD(MINUTE, Parada.TempoTotal, V.Partida)");
+    return QStringLiteral(R"(SET STATEMENT optimizer_switch = 'derived_merge=off,split_materialized=off' FOR
 SELECT T.Agencia_Id, T.Agencia, HOUR(T.Chegada) AS Hora, %2 AS Qtd
   FROM (SELECT Seccionamento.Id AS Agencia_Id, CONCAT(Seccionamento.Codigo, ' - ', Seccionamento.Nome) AS Agencia,
-               qbx.Func_HoraLocalSecc(Seccionamento.Id, TIMESTAMPADD(MINUTE, Parada.TempoTotal, V.Partida))
-                 AS Chegada%3
+               TIMESTAMPADD(MINUTE, %5, %6) AS Chegada%3
           FROM (SELECT Viagem.Id AS Viagem_Id, Linha.Codigo AS Linha_Codigo, Viagem.DataSaida, Viagem.HoraSaida,
                        IF(Horario.Sentido = 'Ida', '1', '2') AS Sentido,
                        qbx.Func_ViagemChegadaPadrao(Viagem.Id, 0) AS Partida
@@ -46,6 +49,7 @@ SELECT T.Agencia_Id, T.Agencia, HOUR(T.Chegada) AS Hora, %2 AS Qtd
                    AND qbx.Func_ViagemOk(Viagem.Id, NULL, NULL, NULL, NULL, FALSE, 0, 0, 0, FALSE)) AS V
           JOIN qbx.View_ViagemItem AS Item ON Item.Viagem_Id = V.Viagem_Id
           JOIN qbx.Seccionamento ON Seccionamento.Codigo = Item.Seccionamento_Codigo%1
+          LEFT JOIN qbx.Localidade AS LocalParada ON LocalParada.Id = Seccionamento.Localidade_Id
           JOIN (SELECT ViagemItem.Viagem_Id, ComplementoRota.Seccionamento_Id, MIN(ViagemItem.TempoTotal) AS TempoTotal
                   FROM qbx.Viagem
                   JOIN qbx.ViagemItem ON ViagemItem.Viagem_Id = Viagem.Id
@@ -71,7 +75,8 @@ SELECT T.Agencia_Id, T.Agencia, HOUR(T.Chegada) AS Hora, %2 AS Qtd
            AND Bilhetes.HorInic = V.HoraSaida AND Bilhetes.Sentido = V.Sentido
            AND Bilhetes.Seccionamento_Codigo = Seccionamento.Codigo)")
                                .arg(QLatin1String(coluna))
-                         : QString());
+                         : QString(),
+             SqlFusoPadrao(QStringLiteral("LocalParada"), padrao), padrao);
 }
 
 QString vendas(const QString& agencia)
