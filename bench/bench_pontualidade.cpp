@@ -227,17 +227,21 @@ void capturarAgencia()
     TKyClientDataSet d;
     QElapsedTimer t;
     t.start();
-    const std::vector<std::string> sqls =
-        sqlExecutado([&] { CarregarAgenciaPorHorario(d, DM->Connection, parametrosAgencia()); });
-    std::fprintf(stderr, "agency per hour: %lld ms, %d rows\n", t.elapsed(), d.RecordCount());
+    const std::vector<std::string> sqls = sqlExecutado([&] {
+        CarregarAgenciaPorHorario(d, DM->Connection, parametrosAgencia(), [&](int medida) {
+            if (medida > 0)
+                std::fprintf(stderr, "agency per hour, measure %d: %lld ms\n", medida - 1, t.restart());
+        });
+    });
+    std::fprintf(stderr, "agency per hour, measure 3: %lld ms; %d rows\n", t.elapsed(), d.RecordCount());
     sqlAgencia.assign(QtdMedidasAgenciaPorHorario, {});
     for (const std::string& s : sqls) {
         if (s.find(" AS Qtd") == std::string::npos)
             continue;
-        const int medida = s.find("FORCE INDEX (Venda)") != std::string::npos               ? 1
-                           : s.find("Passagem.CodEmb = Seccionamento") != std::string::npos ? 2
-                           : s.find("Passagem.Desemb = Seccionamento") != std::string::npos ? 3
-                                                                                            : 0;
+        const int medida = s.find("FORCE INDEX (Venda)") != std::string::npos                ? 1
+                           : s.find("Passagem.CodEmb AS Seccionamento") != std::string::npos ? 2
+                           : s.find("Passagem.Desemb AS Seccionamento") != std::string::npos ? 3
+                                                                                             : 0;
         if (!sqlAgencia[medida].empty()) {
             std::fprintf(stderr, "agency per hour: measure %d sent twice\n", medida);
             std::abort();
