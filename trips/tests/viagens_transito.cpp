@@ -514,6 +514,49 @@ TEST_F(ConsultaTeste, ResultadoComReceita)
     EXPECT_FALSE(f->Detalhes.value(QStringLiteral("ReceitaTotal"))->isVisibleTo(f));
 }
 
+// Each listed stop with the vehicle, collector, drivers, map number and smartphone in force on
+// arriving and on leaving it: a later vehicle at the stop, a cancelled one ignored, a collector
+// without an employee record, a second driver from the middle, two maps and two smartphones.
+TEST_F(ConsultaTeste, TripulacaoDeCadaParada)
+{
+    Entrada(origem, Em(Ontem(), "10:00"), Em(Ontem(), "10:05"));
+    Entrada(meio, Em(Ontem(), "11:02"), Em(Ontem(), "11:15"));
+    Entrada(destino, Em(Ontem(), "12:05"), Em(Ontem(), "12:10"));
+    Exec(QStringLiteral("INSERT INTO ViagemVeiculo (ViagemItem_Id, Veiculo_Id) VALUES (:M, 2), (:M, 1)"),
+         {{"M", meio}});
+    Exec(QStringLiteral("INSERT INTO ViagemVeiculoCancel (ViagemVeiculo_Id) SELECT MAX(Id) FROM ViagemVeiculo"));
+    Exec(QStringLiteral("INSERT INTO ViagemCobrador (ViagemItem_Id, Pessoa_Id_Cobrador) VALUES (:M, 12)"),
+         {{"M", meio}});
+    Exec(QStringLiteral("INSERT INTO ViagemMotorista (ViagemItem_Id_Origem, ViagemItem_Id_Destino, Pessoa_Id_Motorista)"
+                        " VALUES (:M, :D, 10)"),
+         {{"M", meio}, {"D", destino}});
+    Exec(QStringLiteral("INSERT INTO ViagemVizo (ViagemItem_Id_Origem, ViagemItem_Id_Destino, VizoViagem)"
+                        " VALUES (:O, :M, 700), (:M, :D, 701)"),
+         {{"O", origem}, {"M", meio}, {"D", destino}});
+    Exec(QStringLiteral("INSERT INTO ViagemSmartphone (ViagemItem_Id, Patrimonio_Codigo) VALUES (:O, 31), (:M, 32)"),
+         {{"O", origem}, {"M", meio}});
+    TParametrosConsCarroTransito p;
+    p.DataInicial = TDateTime::fromQDate(Ontem());
+    p.DataFinal = TDateTime::fromQDate(Ontem());
+    p.Ordem = 1;
+    auto q = AbrirConsCarroTransito(C(), p);
+    QStringList linhas;
+    for (q->First(); !q->Eof(); q->Next()) {
+        QStringList l;
+        for (const char* n : {"Seccionamento", "VeiculoChegada", "VeiculoSaida", "CobradorChegada", "CobradorSaida",
+                              "MotoristaChegada", "MotoristaSaida", "Viagem_VizoViagemTrecho", "Viagem_Smartphone"}) {
+            const Field& f = q->FieldByName(QLatin1String(n));
+            l << (f.IsNull() ? QStringLiteral("-") : f.AsString());
+        }
+        linhas << l.join(QLatin1Char('|'));
+    }
+    EXPECT_EQ(linhas, QStringList({QStringLiteral("ORIGEM|-|1001 - AAA1111|-|-|-|000011 - MOTORISTA|-|31"),
+                                   QStringLiteral("MEIO|1001 - AAA1111|1002 - BBB2222|-| - SEM|000011 - MOTORISTA"
+                                                  "|000011 - MOTORISTA, 000010 - AGENTE|700|32"),
+                                   QStringLiteral("DESTINO|1002 - BBB2222|1002 - BBB2222| - SEM| - SEM"
+                                                  "|000011 - MOTORISTA, 000010 - AGENTE|-|701|32")}));
+}
+
 // An imported entry is deleted only with the import right; the others with their audit rows.
 TEST_F(ConsultaTeste, ExclusaoComGuardas)
 {

@@ -512,20 +512,24 @@ QString SqlCobrador(const char* op, const char* coluna)
         .arg(QLatin1String(op), QLatin1String(coluna));
 }
 
-QString SqlMotorista(const char* origem, const char* destino)
+// The latest non-cancelled assignment of each filtered entry's trip before its stop (Chegada) and
+// at or before it (Saida), for all entries at once: the rows of the trip's stops up to the entry's,
+// newest first, where a subquery per entry and column cost the listing seconds. De joins the
+// assignment to the trip's stop AI (with its WHERE); Id orders two assignments at one stop.
+QString SqlUltimaAtribuicao(const char* Nome, const char* De, const char* Id, const char* Valor)
 {
-    return QStringLiteral(R"(LEFT((SELECT GROUP_CONCAT(CONCAT(IFNULL(VMF.Codigo, ''), ' - ', IFNULL(VMP.NomeUsual, ''))
-                                   ORDER BY VMO.TempoTotal, VMD.TempoTotal SEPARATOR ', ')
-                  FROM ViagemMotorista AS VM
-                  JOIN ViagemItem AS VMO ON VMO.Id = VM.ViagemItem_Id_Origem
-                  JOIN ViagemItem AS VMD ON VMD.Id = VM.ViagemItem_Id_Destino
-                  JOIN Pessoa AS VMP ON VMP.Id = VM.Pessoa_Id_Motorista
-                  LEFT JOIN PessoaFuncionario AS VMF ON VMF.Pessoa_Id = VMP.Id
-                 WHERE VMO.Viagem_Id = Viagem.Id AND VMO.TempoTotal %1 ViagemItem.TempoTotal
-                   AND VMD.TempoTotal %2 ViagemItem.TempoTotal
-                   AND NOT EXISTS (SELECT 1 FROM ViagemMotoristaCancel WHERE ViagemMotoristaCancel.ViagemMotorista_Id = VM.Id)),
-                 250))")
-        .arg(QLatin1String(origem), QLatin1String(destino));
+    return QStringLiteral(R"(
+        %1 AS (
+        SELECT Id, MAX(IF(Antes = 1 AND NAntes = 1, Valor, NULL)) AS Chegada, MAX(IF(N = 1, Valor, NULL)) AS Saida
+          FROM (SELECT K.Id, AI.TempoTotal < K.TempoTotal AS Antes, %4 AS Valor,
+                       ROW_NUMBER() OVER (PARTITION BY K.Id, AI.TempoTotal < K.TempoTotal
+                                          ORDER BY AI.TempoTotal DESC, %3 DESC) AS NAntes,
+                       ROW_NUMBER() OVER (PARTITION BY K.Id ORDER BY AI.TempoTotal DESC, %3 DESC) AS N
+                  FROM CarroTransitoConsulta AS K
+                  JOIN ViagemItem AS AI ON AI.Viagem_Id = K.Viagem_Id AND AI.TempoTotal <= K.TempoTotal
+                  %2) AS E
+         GROUP BY Id),)")
+        .arg(QLatin1String(Nome), QLatin1String(De), QLatin1String(Id), QLatin1String(Valor));
 }
 
 QString SqlVeiculo(const char* op, const char* coluna)
@@ -569,8 +573,8 @@ std::unique_ptr<TKyZReadOnlyQuery> AbrirConsCarroTransito(SqlConnection& Conexao
     // next stop to be typed is found there once, where the listing's joins asked for it three or
     // four times an entry.
     // The trips' valid tickets are read once per trip, grouped by boarding and alighting stop (the
-    // fare net of the discounts summed per ticket, so a fare counts once), and each entry counts
-    // its passengers and its trip's revenue from those groups.
+    // fares less their tickets' discount rows, so a fare counts once), and each entry counts its
+    // passengers and its trip's revenue from those groups.
     // Without the setting the server works out the per-entry sums (A) again for each entry it lists,
     // reading the trip's ticket groups every time; with it A is materialised once.
     QString sql = QStringLiteral(R"(
@@ -647,21 +651,64 @@ std::unique_ptr<TKyZReadOnlyQuery> AbrirConsCarroTransito(SqlConnection& Conexao
           JOIN ComplementoRota ON ComplementoRota.Id = ViagemItem.ComplementoRota_Id
           JOIN Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id
          GROUP BY ViagemItem.Viagem_Id, Seccionamento.Codigo),
-        T AS (
+        -- The trips' valid tickets grouped by boarding and alighting stop, beside the discount rows
+        -- of those tickets grouped alike: a sum per ticket was one look-up per ticket, and a grouped
+        -- sum of every discount row was read whole.
+        TP AS (
         SELECT V.Viagem_Id, P.CodEmb, P.Desemb, COUNT(*) AS N,
-               IF(:Receita = 1,
-                  SUM(IFNULL(P.Tarifa, 0) + IFNULL(P.Seguro, 0) + IFNULL(P.Pedagio, 0) + IFNULL(P.Balsa, 0)
-                      + IFNULL(P.TaxaEmb, 0)
-                      - IFNULL((SELECT SUM(DescontoItem.ValorDesconto) FROM RoDaz.DescontoItem
-                                 WHERE DescontoItem.Empresa = P.Codigo AND DescontoItem.Modelo = P.Modelo
-                                   AND DescontoItem.Serie = P.Serie AND DescontoItem.Bilhete = P.Bilhete), 0)),
-                  NULL) AS Valor
-          FROM V
-          JOIN RoDaz.MVDQA50 AS P ON P.CodLin = V.Linha_Codigo AND P.Sentido = V.Passagem_Sentido
-           AND P.Saida = V.DataSaida AND P.HorInic = V.HoraSaida
-         WHERE P.SitBilh = 'N' AND IFNULL(P.TipoBilh, '') <> '04' AND P.Viagem IS NOT NULL AND P.HorPart IS NOT NULL
-           AND P.Poltrona > '00'
+               SUM(IFNULL(P.Tarifa, 0) + IFNULL(P.Seguro, 0) + IFNULL(P.Pedagio, 0) + IFNULL(P.Balsa, 0)
+                   + IFNULL(P.TaxaEmb, 0)) AS Valor
+          {passagens}
+         WHERE {validas}
+         GROUP BY V.Viagem_Id, P.CodEmb, P.Desemb
+         UNION ALL
+        SELECT V.Viagem_Id, P.CodEmb, P.Desemb, 0, -SUM(DescontoItem.ValorDesconto)
+          {passagens}
+          JOIN RoDaz.DescontoItem ON DescontoItem.Empresa = P.Codigo AND DescontoItem.Modelo = P.Modelo
+           AND DescontoItem.Serie = P.Serie AND DescontoItem.Bilhete = P.Bilhete
+         WHERE {validas} AND :Receita = 1
          GROUP BY V.Viagem_Id, P.CodEmb, P.Desemb),
+        T AS (
+        SELECT Viagem_Id, CodEmb, Desemb, CAST(SUM(N) AS SIGNED) AS N, IF(:Receita = 1, SUM(Valor), NULL) AS Valor
+          FROM TP
+         GROUP BY Viagem_Id, CodEmb, Desemb),
+        -- The crew, vehicle, map and smartphone of each entry's stop.{veiculos}{cobradores}
+        MO AS (
+        SELECT K.Id,
+               LEFT(GROUP_CONCAT(IF(VMO.TempoTotal < K.TempoTotal AND VMD.TempoTotal >= K.TempoTotal,
+                                    CONCAT(IFNULL(VMF.Codigo, ''), ' - ', IFNULL(VMP.NomeUsual, '')), NULL)
+                                 ORDER BY VMO.TempoTotal, VMD.TempoTotal, VM.Id SEPARATOR ', '), 250) AS Chegada,
+               LEFT(GROUP_CONCAT(IF(VMO.TempoTotal <= K.TempoTotal AND VMD.TempoTotal > K.TempoTotal,
+                                    CONCAT(IFNULL(VMF.Codigo, ''), ' - ', IFNULL(VMP.NomeUsual, '')), NULL)
+                                 ORDER BY VMO.TempoTotal, VMD.TempoTotal, VM.Id SEPARATOR ', '), 250) AS Saida
+          FROM CarroTransitoConsulta AS K
+          JOIN ViagemItem AS VMO ON VMO.Viagem_Id = K.Viagem_Id AND VMO.TempoTotal <= K.TempoTotal
+          JOIN ViagemMotorista AS VM ON VM.ViagemItem_Id_Origem = VMO.Id
+          JOIN ViagemItem AS VMD ON VMD.Id = VM.ViagemItem_Id_Destino AND VMD.TempoTotal >= K.TempoTotal
+          JOIN Pessoa AS VMP ON VMP.Id = VM.Pessoa_Id_Motorista
+          LEFT JOIN PessoaFuncionario AS VMF ON VMF.Pessoa_Id = VMP.Id
+         WHERE NOT EXISTS (SELECT 1 FROM ViagemMotoristaCancel WHERE ViagemMotoristaCancel.ViagemMotorista_Id = VM.Id)
+         GROUP BY K.Id),
+        -- The first map number whose stretch holds the stop.
+        VZ AS (
+        SELECT Id, VizoViagem
+          FROM (SELECT K.Id, ViagemVizo.VizoViagem,
+                       ROW_NUMBER() OVER (PARTITION BY K.Id ORDER BY VZO.TempoTotal, ViagemVizo.Id) AS N
+                  FROM CarroTransitoConsulta AS K
+                  JOIN ViagemItem AS VZO ON VZO.Viagem_Id = K.Viagem_Id AND VZO.TempoTotal < K.TempoTotal
+                  JOIN ViagemVizo ON ViagemVizo.ViagemItem_Id_Origem = VZO.Id
+                  JOIN ViagemItem AS VZD ON VZD.Id = ViagemVizo.ViagemItem_Id_Destino
+                   AND VZD.TempoTotal >= K.TempoTotal) AS E
+         WHERE N = 1),
+        -- The smartphone of the latest assignment at or before the stop.
+        SP AS (
+        SELECT Id, Patrimonio_Codigo
+          FROM (SELECT K.Id, VS.Patrimonio_Codigo,
+                       ROW_NUMBER() OVER (PARTITION BY K.Id ORDER BY VSI.TempoTotal DESC, VS.Id DESC) AS N
+                  FROM CarroTransitoConsulta AS K
+                  JOIN ViagemItem AS VSI ON VSI.Viagem_Id = K.Viagem_Id AND VSI.TempoTotal <= K.TempoTotal
+                  JOIN ViagemSmartphone AS VS ON VS.ViagemItem_Id = VSI.Id) AS E
+         WHERE N = 1),
         A AS (
         SELECT K.Id, K.ProxItem_Id,
                SUM(IF(E.TempoTotal < K.TempoTotal AND D.TempoTotal >= K.TempoTotal, T.N, 0)) AS Chegada,
@@ -708,24 +755,10 @@ std::unique_ptr<TKyZReadOnlyQuery> AbrirConsCarroTransito(SqlConnection& Conexao
                   CarroTransito.PassChegada + CarroTransito.PassEmbarque - CarroTransito.PassSaida,
                   IFNULL(A.Desembarque, 0)) AS QtdPassDesembarque,
                IF(Viagem.Intermediaria <> 0, CarroTransito.PassEmbarque, IFNULL(A.Embarque, 0)) AS QtdPassEmbarque,
-               {veiculoDescricaoChegada} AS VeiculoChegada,
-               {veiculoDescricaoSaida} AS VeiculoSaida,
-               {cobradorChegada} AS CobradorChegada,
-               {cobradorSaida} AS CobradorSaida,
-               {motoristaChegada} AS MotoristaChegada,
-               {motoristaSaida} AS MotoristaSaida,
-               (SELECT ViagemVizo.VizoViagem
-                  FROM ViagemVizo
-                  JOIN ViagemItem AS VZO ON VZO.Id = ViagemVizo.ViagemItem_Id_Origem
-                  JOIN ViagemItem AS VZD ON VZD.Id = ViagemVizo.ViagemItem_Id_Destino
-                 WHERE VZO.Viagem_Id = Viagem.Id AND VZO.TempoTotal < ViagemItem.TempoTotal
-                   AND VZD.TempoTotal >= ViagemItem.TempoTotal
-                 ORDER BY VZO.TempoTotal, ViagemVizo.Id LIMIT 1) AS Viagem_VizoViagemTrecho,
-               (SELECT ViagemSmartphone.Patrimonio_Codigo
-                  FROM ViagemSmartphone
-                  JOIN ViagemItem AS VSI ON VSI.Id = ViagemSmartphone.ViagemItem_Id
-                 WHERE VSI.Viagem_Id = Viagem.Id AND VSI.TempoTotal <= ViagemItem.TempoTotal
-                 ORDER BY VSI.TempoTotal DESC, ViagemSmartphone.Id DESC LIMIT 1) AS Viagem_Smartphone,
+               VE.Chegada AS VeiculoChegada, VE.Saida AS VeiculoSaida,
+               CO.Chegada AS CobradorChegada, CO.Saida AS CobradorSaida,
+               MO.Chegada AS MotoristaChegada, MO.Saida AS MotoristaSaida,
+               VZ.VizoViagem AS Viagem_VizoViagemTrecho, SP.Patrimonio_Codigo AS Viagem_Smartphone,
                A.ProxItem_Id,
                CONCAT(IFNULL(AgenteFunc.Codigo, ''), ' - ', IFNULL(Agente.NomeUsual, '')) AS Agente,
                IF(CarroTransito.Pessoa_Id_Agente2 IS NULL, NULL,
@@ -738,6 +771,11 @@ std::unique_ptr<TKyZReadOnlyQuery> AbrirConsCarroTransito(SqlConnection& Conexao
           FROM A
           JOIN CarroTransito ON CarroTransito.Id = A.Id {juncoes}
           JOIN VB ON VB.Viagem_Id = Viagem.Id
+          LEFT JOIN VE ON VE.Id = A.Id
+          LEFT JOIN CO ON CO.Id = A.Id
+          LEFT JOIN MO ON MO.Id = A.Id
+          LEFT JOIN VZ ON VZ.Id = A.Id
+          LEFT JOIN SP ON SP.Id = A.Id
           LEFT JOIN Localidade AS LocalidadeSecc ON LocalidadeSecc.Id = Seccionamento.Localidade_Id
           LEFT JOIN Seccionamento AS LinhaOrigem ON LinhaOrigem.Id = Linha.SeccionamentoOrigem_Id
           LEFT JOIN Seccionamento AS LinhaDestino ON LinhaDestino.Id = Linha.SeccionamentoDestino_Id
@@ -748,19 +786,28 @@ std::unique_ptr<TKyZReadOnlyQuery> AbrirConsCarroTransito(SqlConnection& Conexao
           LEFT JOIN Localidade AS LocalidadeProx ON LocalidadeProx.Id = ProxSecc.Localidade_Id
           LEFT JOIN CarroTransito AS ProxCT ON ProxCT.ViagemItem_Id = ProxItem.Id
          ORDER BY {ordem})");
-    const QString funcionario = QStringLiteral("CONCAT(IFNULL(VCF.Codigo, ''), ' - ', IFNULL(VCP.NomeUsual, ''))");
-    const char* const veiculoDescricao = "CONCAT(VV_V.Codigo, ' - ', IFNULL(VV_V.Placa, ''))";
     sql.replace(QStringLiteral("{juncoes}"), juncoes)
-        .replace(QStringLiteral("{cobradorChegada}"), SqlCobrador("<", funcionario.toLatin1().constData()))
-        .replace(QStringLiteral("{cobradorSaida}"), SqlCobrador("<=", funcionario.toLatin1().constData()))
         .replace(QStringLiteral("{codCobradorChegada}"), SqlCobrador("<", "VCF.Codigo"))
         .replace(QStringLiteral("{codCobradorSaida}"), SqlCobrador("<=", "VCF.Codigo"))
-        .replace(QStringLiteral("{motoristaChegada}"), SqlMotorista("<", ">="))
-        .replace(QStringLiteral("{motoristaSaida}"), SqlMotorista("<=", ">"))
         .replace(QStringLiteral("{veiculoChegada}"), SqlVeiculo("<", "VV_V.Codigo"))
         .replace(QStringLiteral("{veiculoSaida}"), SqlVeiculo("<=", "VV_V.Codigo"))
-        .replace(QStringLiteral("{veiculoDescricaoChegada}"), SqlVeiculo("<", veiculoDescricao))
-        .replace(QStringLiteral("{veiculoDescricaoSaida}"), SqlVeiculo("<=", veiculoDescricao))
+        .replace(QStringLiteral("{veiculos}"),
+                 SqlUltimaAtribuicao("VE", R"(JOIN ViagemVeiculo AS VV ON VV.ViagemItem_Id = AI.Id
+                  JOIN Veiculo AS VV_V ON VV_V.Id = VV.Veiculo_Id
+                 WHERE NOT EXISTS (SELECT 1 FROM ViagemVeiculoCancel WHERE ViagemVeiculoCancel.ViagemVeiculo_Id = VV.Id))",
+                                     "VV.Id", "CONCAT(VV_V.Codigo, ' - ', IFNULL(VV_V.Placa, ''))"))
+        .replace(QStringLiteral("{cobradores}"),
+                 SqlUltimaAtribuicao("CO", R"(JOIN ViagemCobrador AS VC ON VC.ViagemItem_Id = AI.Id
+                  JOIN Pessoa AS VCP ON VCP.Id = VC.Pessoa_Id_Cobrador
+                  LEFT JOIN PessoaFuncionario AS VCF ON VCF.Pessoa_Id = VCP.Id
+                 WHERE NOT EXISTS (SELECT 1 FROM ViagemCobradorCancel WHERE ViagemCobradorCancel.ViagemCobrador_Id = VC.Id))",
+                                     "VC.Id", "CONCAT(IFNULL(VCF.Codigo, ''), ' - ', IFNULL(VCP.NomeUsual, ''))"))
+        .replace(QStringLiteral("{passagens}"), QStringLiteral(R"(FROM V
+          JOIN RoDaz.MVDQA50 AS P ON P.CodLin = V.Linha_Codigo AND P.Sentido = V.Passagem_Sentido
+           AND P.Saida = V.DataSaida AND P.HorInic = V.HoraSaida)"))
+        .replace(QStringLiteral("{validas}"),
+                 QStringLiteral("P.SitBilh = 'N' AND IFNULL(P.TipoBilh, '') <> '04' AND P.Viagem IS NOT NULL"
+                                " AND P.HorPart IS NOT NULL AND P.Poltrona > '00'"))
         .replace(QStringLiteral("{prevChegada}"),
                  SqlHoraLocalPadrao(QStringLiteral("LocalidadeSecc"),
                                     QStringLiteral("TIMESTAMPADD(MINUTE, IFNULL(ViagemItem.TempoTotal, 0), VB.Base)")))
