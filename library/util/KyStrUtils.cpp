@@ -295,7 +295,12 @@ QString PadRight(const QString& S, int N, QChar Ch)
         return QString();
     if (S.size() >= N)
         return S.left(N);
-    return S + QString(N - S.size(), Ch);
+    // One allocation, as reports pad every value of every row.
+    QString r;
+    r.reserve(N);
+    r.append(S);
+    r.resize(N, Ch);
+    return r;
 }
 
 QString PadLeft(const QString& S, int N, QChar Ch)
@@ -304,7 +309,9 @@ QString PadLeft(const QString& S, int N, QChar Ch)
         return QString();
     if (S.size() >= N)
         return S.left(N);
-    return QString(N - S.size(), Ch) + S;
+    QString r(N, Ch);
+    std::copy(S.cbegin(), S.cend(), r.begin() + (N - S.size()));
+    return r;
 }
 
 QString PadCenter(const QString& S, int N, QChar Ch)

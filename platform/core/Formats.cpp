@@ -1,10 +1,12 @@
 #include "Formats.h"
+#include "FormatsPadded.h"
 
 #include "Exception.h"
 #include "Variant.h"
 
 #include <vector>
 #include <QDate>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <charconv>
@@ -290,30 +292,37 @@ Picture scanPicture(const QString& text)
 }
 
 // Writes the picture with the rounded magnitude `value`; `exponent` is the power of ten shown by
-// an "E+00" part.
-QString renderPicture(const Picture& p, const Decimal& value, int exponent, bool minus)
+// an "E+00" part. The characters are gathered on the stack and, blanks first up to `width`,
+// copied once into the text: reports format a number for every row.
+// `intDigits` are the digits before the decimal point ("" below one), `fracDigits` those after it
+// without trailing zeros.
+QString renderPicture(const Picture& p, std::string_view intDigits, std::string_view fracDigits, int exponent,
+                      bool minus, int width = 0)
 {
     const FormatSettings& fs = formatSettings();
-    std::string intPart = integerDigits(value);
-    if (int(intPart.size()) < p.minInt)
-        intPart.insert(0, std::size_t(p.minInt) - intPart.size(), '0');
-    std::string frac = fractionDigits(value);
-    if (int(frac.size()) < p.minDec)
-        frac.append(std::size_t(p.minDec) - frac.size(), '0');
+    QVarLengthArray<char, 32> intPart;
+    for (int k = int(intDigits.size()); k < p.minInt; ++k)
+        intPart.append('0');
+    intPart.append(intDigits.data(), qsizetype(intDigits.size()));
+    QVarLengthArray<char, 16> frac;
+    frac.append(fracDigits.data(), qsizetype(fracDigits.size()));
+    while (frac.size() < p.minDec)
+        frac.append('0');
     const bool group = p.thousands && !p.scientific;
     const int intCount = int(intPart.size());
 
-    QString out;
+    QVarLengthArray<QChar, 96> out;
     if (minus)
-        out += QLatin1Char('-');
+        out.append(QLatin1Char('-'));
     auto emitInt = [&](int from, int to) {
         for (int k = from; k < to; ++k) {
-            out += QLatin1Char(intPart[std::size_t(k)]);
+            out.append(QLatin1Char(intPart[std::size_t(k)]));
             const int remaining = intCount - 1 - k;
             if (group && remaining > 0 && remaining % 3 == 0)
-                out += fs.thousandSeparator;
+                out.append(fs.thousandSeparator);
         }
     };
+    auto emitText = [&](QStringView text) { out.append(text.data(), text.size()); };
     // Integer digits beyond the digit positions all go to the first one.
     const int offset = p.intPlaceholders - intCount;
     int intIndex = 0, decIndex = 0;
@@ -325,10 +334,10 @@ QString renderPicture(const Picture& p, const Decimal& value, int exponent, bool
             qsizetype close = t.indexOf(c, i + 1);
             if (close < 0)
                 close = t.size();
-            out += t.mid(i + 1, close - i - 1);
+            emitText(QStringView(t).mid(i + 1, close - i - 1));
             i = close;
         } else if (afterExponent) {
-            out += c;
+            out.append(c);
         } else if (c == QLatin1Char('0') || c == QLatin1Char('#')) {
             if (!afterPoint) {
                 const int k = intIndex - offset;
@@ -339,7 +348,7 @@ QString renderPicture(const Picture& p, const Decimal& value, int exponent, bool
                 ++intIndex;
             } else {
                 if (decIndex < int(frac.size()))
-                    out += QLatin1Char(frac[std::size_t(decIndex)]);
+                    out.append(QLatin1Char(frac[std::size_t(decIndex)]));
                 ++decIndex;
             }
         } else if (c == QLatin1Char('.')) {
@@ -348,19 +357,19 @@ QString renderPicture(const Picture& p, const Decimal& value, int exponent, bool
                 if (p.intPlaceholders == 0)
                     emitInt(0, intCount);
                 if (!frac.empty())
-                    out += fs.decimalSeparator;
+                    out.append(fs.decimalSeparator);
             }
         } else if (c == QLatin1Char(',')) {
             // a flag, never printed
         } else if (p.scientific && isExponentAt(t, i)) {
             if (p.intPlaceholders == 0 && !afterPoint)
                 emitInt(0, intCount);
-            out += c;
+            out.append(c);
             const bool alwaysSign = t[i + 1] == QLatin1Char('+');
             if (exponent < 0)
-                out += QLatin1Char('-');
+                out.append(QLatin1Char('-'));
             else if (alwaysSign)
-                out += QLatin1Char('+');
+                out.append(QLatin1Char('+'));
             i += 2;
             int zeros = 0;
             while (i < t.size() && t[i] == QLatin1Char('0') && zeros < 4) {
@@ -368,13 +377,16 @@ QString renderPicture(const Picture& p, const Decimal& value, int exponent, bool
                 ++i;
             }
             --i;
-            out += QString::number(std::abs(exponent)).rightJustified(std::max(zeros, 1), QLatin1Char('0'));
+            emitText(QString::number(std::abs(exponent)).rightJustified(std::max(zeros, 1), QLatin1Char('0')));
             afterExponent = true;
         } else {
-            out += c;
+            out.append(c);
         }
     }
-    return out;
+    const qsizetype blanks = std::max<qsizetype>(0, width - out.size());
+    QString text(blanks + out.size(), QLatin1Char(' '));
+    std::copy(out.cbegin(), out.cend(), text.begin() + blanks);
+    return text;
 }
 
 // Formats the number held in `value` (with its sign) with a picture: the section follows the sign,
@@ -402,7 +414,7 @@ const ParsedPicture& parsedPicture(const QString& format)
     return cache.back();
 }
 
-QString formatWithPicture(const QString& format, const Decimal& value)
+QString formatWithPicture(const QString& format, const Decimal& value, int width = 0)
 {
     const ParsedPicture& parsed = parsedPicture(format);
     const QStringList& sections = parsed.sections;
@@ -411,41 +423,97 @@ QString formatWithPicture(const QString& format, const Decimal& value)
     };
     int wanted = value.isZero() ? 2 : (value.negative ? 1 : 0);
     int index = sectionIndex(wanted);
-    Picture p = parsed.pictures[std::size_t(index)];
+    const Picture* p = &parsed.pictures[std::size_t(index)];
 
     Decimal magnitude = value;
     magnitude.negative = false;
     int exponent = 0;
-    if (p.scientific) {
-        const int intDigits = std::max(p.intPlaceholders, 1);
-        roundDigits(magnitude, intDigits + p.maxDec);
+    if (p->scientific) {
+        const int intDigits = std::max(p->intPlaceholders, 1);
+        roundDigits(magnitude, intDigits + p->maxDec);
         if (!magnitude.isZero()) {
             exponent = magnitude.exponent - intDigits;
             magnitude.exponent = intDigits;
         }
     } else {
-        roundToDecimals(magnitude, p.maxDec);
+        roundToDecimals(magnitude, p->maxDec);
     }
     if (magnitude.isZero() && wanted != 2) {
         // Rounds to zero: the zero section, and never a minus sign.
         wanted = 2;
         index = sectionIndex(wanted);
-        p = parsed.pictures[std::size_t(index)];
+        p = &parsed.pictures[std::size_t(index)];
         exponent = 0;
     }
     const bool minus = wanted == 1 && index == 0;
-    return renderPicture(p, magnitude, exponent, minus);
+    return renderPicture(*p, integerDigits(magnitude), fractionDigits(magnitude), exponent, minus, width);
+}
+
+// formatWithPicture for an amount: its four decimals rounded in integers, without the digit
+// strings of a Decimal, when the picture shows at most four decimals and no exponent.
+QString formatCurrencyWithPicture(const QString& format, Currency value, int width)
+{
+    const ParsedPicture& parsed = parsedPicture(format);
+    const QStringList& sections = parsed.sections;
+    auto sectionIndex = [&](int wanted) {
+        return wanted < sections.size() && !sections[wanted].isEmpty() ? wanted : 0;
+    };
+    const std::int64_t raw = value.raw();
+    int wanted = raw == 0 ? 2 : (raw < 0 ? 1 : 0);
+    int index = sectionIndex(wanted);
+    const Picture* p = &parsed.pictures[std::size_t(index)];
+    if (p->scientific || p->maxDec > 4)
+        return formatWithPicture(format, decimalFromCurrency(value), width);
+    static constexpr std::uint64_t Pow10[] = {1, 10, 100, 1000, 10000};
+    const std::uint64_t magnitude = raw < 0 ? std::uint64_t(0) - std::uint64_t(raw) : std::uint64_t(raw);
+    // Half away from zero, on the digit after the last one shown.
+    const std::uint64_t unit = Pow10[4 - p->maxDec];
+    const std::uint64_t rounded = magnitude / unit + (magnitude % unit * 2 >= unit ? 1 : 0);
+    if (rounded == 0 && wanted != 2) {
+        // Rounds to zero: the zero section, and never a minus sign.
+        wanted = 2;
+        index = sectionIndex(wanted);
+        return renderPicture(parsed.pictures[std::size_t(index)], {}, {}, 0, false, width);
+    }
+    char intBuf[24];
+    char fracBuf[8];
+    const std::uint64_t whole = rounded / Pow10[p->maxDec];
+    std::uint64_t part = rounded % Pow10[p->maxDec];
+    const std::string_view intDigits =
+        whole == 0
+            ? std::string_view()
+            : std::string_view(intBuf, std::size_t(std::to_chars(intBuf, intBuf + sizeof intBuf, whole).ptr - intBuf));
+    int fracCount = part == 0 ? 0 : p->maxDec;
+    for (int k = p->maxDec - 1; k >= 0; --k) {
+        fracBuf[k] = char('0' + part % 10);
+        part /= 10;
+    }
+    while (fracCount > 0 && fracBuf[fracCount - 1] == '0')
+        --fracCount;
+    const bool minus = wanted == 1 && index == 0;
+    return renderPicture(*p, intDigits, std::string_view(fracBuf, std::size_t(fracCount)), 0, minus, width);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Dates and times.
 
-QString padded(int value, int width)
+// The number's digits with zeros in front up to `width`, and its sign before them; written in
+// place, as a report formats a date for every row.
+void appendPadded(QString& out, int value, int width)
 {
-    QString s = QString::number(std::abs(value)).rightJustified(width, QLatin1Char('0'));
+    char digits[16];
+    unsigned magnitude = value < 0 ? 0u - unsigned(value) : unsigned(value);
+    int n = 0;
+    do {
+        digits[n++] = char('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
     if (value < 0)
-        s.prepend(QLatin1Char('-'));
-    return s;
+        out += QLatin1Char('-');
+    for (int k = n; k < width; ++k)
+        out += QLatin1Char('0');
+    while (n > 0)
+        out += QLatin1Char(digits[--n]);
 }
 
 bool startsWithCi(const QString& s, qsizetype i, QLatin1String word)
@@ -483,8 +551,8 @@ void appendDateTime(QString& out, const QString& fmt, const TDateTime::Parts& p,
     if (depth > 2)
         return;
     const FormatSettings& fs = formatSettings();
-    const bool twelveHour = hasAmPm(fmt);
-    const int dayIndex = QDate(p.year, p.month, p.day).dayOfWeek() % 7; // 0 = Sunday
+    // Worked out only for the formats that show them.
+    const auto dayIndex = [&p] { return QDate(p.year, p.month, p.day).dayOfWeek() % 7; }; // 0 = Sunday
     char lastToken = 0;
     const qsizetype n = fmt.size();
     qsizetype i = 0;
@@ -499,47 +567,53 @@ void appendDateTime(QString& out, const QString& fmt, const TDateTime::Parts& p,
             continue;
         }
         const char token = c.unicode() < 128 ? char(QChar::toUpper(c.unicode())) : 0;
+        const QChar upper = c.toUpper();
         qsizetype j = i + 1;
-        while (j < n && fmt[j].toUpper() == c.toUpper())
+        while (j < n && (fmt[j] == c || fmt[j].toUpper() == upper))
             ++j;
         const int count = int(j - i);
         switch (token) {
-        case 'Y': out += count <= 2 ? padded(p.year % 100, 2) : padded(p.year, 4); break;
+        case 'Y':
+            if (count <= 2)
+                appendPadded(out, p.year % 100, 2);
+            else
+                appendPadded(out, p.year, 4);
+            break;
         case 'M':
             if (lastToken == 'H' && count <= 2) {
-                out += padded(p.minute, count == 1 ? 1 : 2);
+                appendPadded(out, p.minute, count == 1 ? 1 : 2);
                 lastToken = 'N';
                 i = j;
                 continue;
             }
             if (count <= 2)
-                out += padded(p.month, count);
+                appendPadded(out, p.month, count);
             else
                 out += (count == 3 ? fs.shortMonthNames : fs.longMonthNames).value(p.month - 1);
             break;
         case 'D':
             if (count <= 2)
-                out += padded(p.day, count);
+                appendPadded(out, p.day, count);
             else if (count == 3)
-                out += fs.shortDayNames.value(dayIndex);
+                out += fs.shortDayNames.value(dayIndex());
             else if (count == 4)
-                out += fs.longDayNames.value(dayIndex);
+                out += fs.longDayNames.value(dayIndex());
             else
                 appendDateTime(out, count == 5 ? fs.shortDateFormat : fs.longDateFormat, p, depth + 1);
             break;
         case 'H': {
             int hour = p.hour;
-            if (twelveHour) {
+            if (hasAmPm(fmt)) {
                 hour %= 12;
                 if (hour == 0)
                     hour = 12;
             }
-            out += padded(hour, count == 1 ? 1 : 2);
+            appendPadded(out, hour, count == 1 ? 1 : 2);
             break;
         }
-        case 'N': out += padded(p.minute, count == 1 ? 1 : 2); break;
-        case 'S': out += padded(p.second, count == 1 ? 1 : 2); break;
-        case 'Z': out += padded(p.msec, count == 1 ? 1 : 3); break;
+        case 'N': appendPadded(out, p.minute, count == 1 ? 1 : 2); break;
+        case 'S': appendPadded(out, p.second, count == 1 ? 1 : 2); break;
+        case 'Z': appendPadded(out, p.msec, count == 1 ? 1 : 3); break;
         case 'T': appendDateTime(out, count == 1 ? fs.shortTimeFormat : fs.longTimeFormat, p, depth + 1); break;
         case 'C':
             appendDateTime(out, fs.shortDateFormat, p, depth + 1);
@@ -917,12 +991,22 @@ QString FormatCurr(const QString& format, Currency value)
 {
     if (format.isEmpty())
         return CurrToStr(value);
-    return formatWithPicture(format, decimalFromCurrency(value));
+    return formatCurrencyWithPicture(format, value, 0);
+}
+
+QString FormatCurrPadded(const QString& format, Currency value, int width)
+{
+    if (format.isEmpty()) {
+        const QString text = CurrToStr(value);
+        return text.size() < width ? QString(width - text.size(), QLatin1Char(' ')) + text : text;
+    }
+    return formatCurrencyWithPicture(format, value, width);
 }
 
 QString FormatDateTime(const QString& format, TDateTime value)
 {
     QString out;
+    out.reserve(format.size() + 12);
     appendDateTime(out, format.isEmpty() ? QStringLiteral("c") : format, value.decode(), 0);
     return out;
 }

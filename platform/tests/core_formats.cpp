@@ -1,5 +1,6 @@
 #include "Exception.h"
 #include "Formats.h"
+#include "FormatsPadded.h"
 #include "QtPrinters.h"
 #include "Variant.h"
 
@@ -187,11 +188,50 @@ TEST_F(FormatsTest, FormatCurrRoundsTheExactValue)
         {"0.00;(0.00);'-'", 0, "-"},
         {"0;(0)", -4999, "0"},
         {"", 15000, "1,5"},
+        // half away from zero on the first decimal not shown
+        {"0", 5000, "1"},
+        {"0", -5000, "-1"},
+        {"0", 4999, "0"},
+        {"0.000", 5, "0,001"},
+        {"0.00;-0.00;zero", -49, "zero"},
+        {"#.##", 0, ""},
+        {"0.##", 15000, "1,5"},
+        {"000-0000", 12345670000, "123-4567"},
+        // an exponent or more than four decimals
+        {"0.00E+00", 12345000, "1,23E+03"},
+        {"0.000000", 12345, "1,234500"},
+        {"0.00E+00;;0", 0, "0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.format);
         EXPECT_EQ(FormatCurr(QString::fromUtf8(c.format), Currency::fromRaw(c.raw)), QString::fromUtf8(c.expected));
     }
+}
+
+TEST_F(FormatsTest, FormatCurrAgreesWithTheDecimalRounding)
+{
+    // Amounts of at most four decimals and fifteen digits print alike from a double.
+    const char* formats[] = {
+        "#,##0.00",        "0.000",    "00000",       "#,##0",  "#.##",    "0.0#", ".00", "0", "#,##0.00;(#,##0.00)",
+        "0.00;-0.00;zero", "000-0000", "R$ #,##0.00", "0.0000", "0.00E+00"};
+    const std::int64_t raws[] = {0,     1,     -1,     49,       50,        -50,        4999,          5000,
+                                 12345, 99995, -99995, 12345000, 123456789, -987654321, 99999999999999};
+    for (const char* f : formats)
+        for (std::int64_t raw : raws) {
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(QString::fromUtf8(f)).arg(raw).toStdString());
+            EXPECT_EQ(FormatCurr(QString::fromUtf8(f), Currency::fromRaw(raw)),
+                      FormatFloat(QString::fromUtf8(f), double(raw) / 10000));
+        }
+}
+
+TEST_F(FormatsTest, FormatCurrPaddedFillsInFront)
+{
+    EXPECT_EQ(FormatCurrPadded(QStringLiteral("#,##0.00"), Currency::fromRaw(12345000), 10),
+              QStringLiteral("  1.234,50"));
+    EXPECT_EQ(FormatCurrPadded(QStringLiteral("#,##0.00"), Currency::fromRaw(12345000), 4), QStringLiteral("1.234,50"));
+    EXPECT_EQ(FormatCurrPadded(QStringLiteral("0.00E+00"), Currency::fromRaw(12345000), 10),
+              QStringLiteral("  1,23E+03"));
+    EXPECT_EQ(FormatCurrPadded(QString(), Currency::fromRaw(15000), 4), QStringLiteral(" 1,5"));
 }
 
 TEST_F(FormatsTest, FormatFloatUsesTheSettingsSeparators)
