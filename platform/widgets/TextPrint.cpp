@@ -95,14 +95,19 @@ QByteArray encode(const QString& text)
 // a text file's lines or reach a printer as commands.
 QString jobText(const QString& text)
 {
-    // Most texts need no change: they are kept as given, without a copy.
+    // Most texts need no change: they are kept as given, without a copy. Printable ASCII is
+    // told apart in one pass the compiler can vectorise; other characters are looked at again.
+    const auto* d = reinterpret_cast<const char16_t*>(text.constData());
+    const qsizetype n = text.size();
+    bool outside = false;
+    for (qsizetype i = 0; i < n; ++i)
+        outside |= char16_t(d[i] - 0x20) >= 0x5F;
+    if (!outside)
+        return text;
     bool plain = true;
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u < 0x20 || u == 0x7F || (u >= 192 && u <= 255) || u == 376) {
-            plain = false;
-            break;
-        }
+    for (qsizetype i = 0; i < n && plain; ++i) {
+        const char16_t u = d[i];
+        plain = !(u < 0x20 || u == 0x7F || (u >= 192 && u <= 255) || u == 376);
     }
     if (plain)
         return text;
@@ -240,7 +245,8 @@ std::vector<PlacedText> pageTexts(const TextPage& page)
 class CellGrid {
 public:
     CellGrid(int lines, int columns, int formColumns)
-        : m_columns(columns), m_formColumns(formColumns), m_rows(std::size_t(lines), QString(columns, QLatin1Char(' ')))
+        : m_lines(std::max(0, lines)), m_columns(std::max(0, columns)), m_formColumns(formColumns),
+          m_cells(std::size_t(m_lines) * std::size_t(m_columns), u' ')
     {
     }
 
@@ -250,22 +256,29 @@ public:
     double cellX(int cell) const { return (cell - 1.0) * m_formColumns / m_columns; }
     double cellWidth() const { return double(m_formColumns) / m_columns; }
 
-    int lines() const { return int(m_rows.size()); }
+    int lines() const { return m_lines; }
     int columns() const { return m_columns; }
-    QChar at(int line, int cell) const { return m_rows[std::size_t(line - 1)][cell - 1]; }
+    QChar at(int line, int cell) const { return QChar(m_cells[index(line, cell)]); }
 
     void put(int line, int cell, QChar c)
     {
-        if (line >= 1 && line <= lines() && cell >= 1 && cell <= m_columns)
-            m_rows[std::size_t(line - 1)][cell - 1] = c;
+        if (line >= 1 && line <= m_lines && cell >= 1 && cell <= m_columns)
+            m_cells[index(line, cell)] = c.unicode();
     }
 
-    void text(const PlacedText& t)
+    // The characters of a text from cell `first` on, those outside the page left out.
+    void text(int line, int first, QStringView text)
     {
-        const int first = cellAt(t.x);
-        for (int i = 0; i < t.text.size(); ++i)
-            put(t.line, first + i, t.text[i]);
+        if (line < 1 || line > m_lines)
+            return;
+        const qsizetype from = std::max<qsizetype>(0, 1 - qsizetype(first));
+        const qsizetype to = std::min<qsizetype>(text.size(), qsizetype(m_columns) - first + 1);
+        char16_t* row = &m_cells[index(line, 1)];
+        for (qsizetype i = from; i < to; ++i)
+            row[first - 1 + i] = text[i].unicode();
     }
+
+    void text(const PlacedText& t) { text(t.line, cellAt(t.x), t.text); }
 
     void box(const TextBox& b)
     {
@@ -281,20 +294,31 @@ public:
         }
     }
 
-    // A line's characters up to its last non-blank one.
-    QString row(int line) const
+    // A line's characters up to its last non-blank one, in Latin-1 with "?" for what it cannot
+    // hold.
+    void appendLatin1Row(QByteArray& out, int line) const
     {
-        QString r = m_rows[std::size_t(line - 1)];
-        qsizetype end = r.size();
-        while (end > 0 && r[end - 1] == QLatin1Char(' '))
+        const char16_t* row = &m_cells[index(line, 1)];
+        int end = m_columns;
+        while (end > 0 && row[end - 1] == u' ')
             --end;
-        return r.left(end);
+        const qsizetype at = out.size();
+        out.resize(at + end);
+        char* dest = out.data() + at;
+        for (int i = 0; i < end; ++i)
+            dest[i] = row[i] > 0xFF ? '?' : char(row[i]);
     }
 
 private:
+    std::size_t index(int line, int cell) const
+    {
+        return std::size_t(line - 1) * std::size_t(m_columns) + std::size_t(cell - 1);
+    }
+
+    int m_lines;
     int m_columns;
     int m_formColumns;
-    std::vector<QString> m_rows;
+    std::vector<char16_t> m_cells;
 };
 
 // The boxes of a page as printer texts of "+", "-", "=" and "|" on the grid of the job's open
@@ -638,14 +662,25 @@ QByteArray TextJobPlainText(const TextJob& job)
         if (page > 0)
             out += '\f';
         CellGrid grid(s.lines, s.columns, s.formColumns);
-        for (const TextBox& b : job.pages()[std::size_t(page)].boxes)
+        const TextJobPage& p = job.pages()[std::size_t(page)];
+        for (const TextBox& b : p.boxes)
             grid.box(b);
-        // In placing order: a later text takes the cells of an earlier one.
-        for (const PlacedText& t : jobTexts(job, page))
-            grid.text(t);
+        // In placing order: a later text takes the cells of an earlier one. Each run's visible
+        // text as jobTexts gives it, read in place: only a text with macros is copied.
+        for (const TextRun& run : p.runs) {
+            const int fit = int(std::floor((s.formColumns - run.x) / runAdvance(run) + 1e-9));
+            if (fit <= 0)
+                continue;
+            QString expandedText;
+            QStringView text = run.text;
+            if (run.text.contains(QLatin1Char('&'))) {
+                expandedText = job.expanded(run, page + 1);
+                text = expandedText;
+            }
+            grid.text(run.line, grid.cellAt(run.x), text.left(fit));
+        }
         for (int line = 1; line <= grid.lines(); ++line) {
-            // Latin-1, with "?" for what it cannot hold.
-            out += grid.row(line).toLatin1();
+            grid.appendLatin1Row(out, line);
             out += "\r\n";
         }
     }
