@@ -5,9 +5,11 @@
 #include "Exception.h"
 #include "Field.h"
 #include "Formats.h"
+#include "FormatsPadded.h"
 #include "KyStrUtils.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -18,6 +20,26 @@ bool temMacro(const QString& texto, const char* macro)
 {
     // Most texts have no "&" at all, and a character scan is far cheaper than the search.
     return texto.contains(QLatin1Char('&')) && texto.contains(QLatin1String(macro), Qt::CaseInsensitive);
+}
+
+// PadRight of a text no one else holds, cut or filled in its own buffer.
+QString preencher(QString texto, int tamanho)
+{
+    if (tamanho <= 0)
+        return QString();
+    if (texto.size() >= tamanho)
+        texto.truncate(tamanho);
+    else
+        texto.resize(tamanho, QLatin1Char(' '));
+    return texto;
+}
+
+// Whether the text is a line or box macro rather than a text to print.
+bool temLinhaOuBox(const QString& texto)
+{
+    return texto.contains(QLatin1Char('&'))
+           && (texto.contains(QLatin1String("&Linha"), Qt::CaseInsensitive)
+               || texto.contains(QLatin1String("&BOX"), Qt::CaseInsensitive));
 }
 
 // A number as the reports write it: decimal comma (with or without thousands points) or point.
@@ -33,6 +55,17 @@ std::optional<Currency> lerNumero(const QString& texto)
     return Currency::parse(t);
 }
 
+// Whether lerNumero could read a number from the text: digits, signs, separators and blanks only.
+bool pareceNumero(const QString& texto)
+{
+    for (const QChar c : texto) {
+        const char16_t u = c.unicode();
+        if (!((u >= '0' && u <= '9') || u == '+' || u == '-' || u == '.' || u == ',' || c.isSpace()))
+            return false;
+    }
+    return true;
+}
+
 Currency numeroDe(const Variant& v)
 {
     if (v.isNullOrUnassigned())
@@ -43,6 +76,12 @@ Currency numeroDe(const Variant& v)
         return Currency(v.toInt64());
     if (v.type() == Variant::Type::Double)
         return Currency::fromDouble(v.toDouble());
+    // A date's text is no number, whatever its separators: it adds nothing.
+    if (v.type() == Variant::Type::DateTime)
+        return Currency(0);
+    // A name or a code is no number either, found without reading it as one.
+    if (const QString* texto = v.get<QString>(); texto && !pareceNumero(*texto))
+        return Currency(0);
     return lerNumero(v.toString()).value_or(Currency(0));
 }
 
@@ -81,6 +120,8 @@ TRsCompositor::TRsCompositor(const TRsLayout& layout, DataSet& rows, TextJob& jo
     MaxColunas = m_layout.MaxColunas();
     m_chave.fill(QString());
     m_chaveGrupo.fill(PrimeiraVez);
+    for (std::size_t n = 0; n < 3; ++n)
+        m_espaco[n] = Spaces(m_layout.Espaco[n]);
 }
 
 void TRsCompositor::AbrirTrabalho()
@@ -115,6 +156,31 @@ void TRsCompositor::prepararCampos()
         c.cor = m_rows.FindField(e.NomeCampo + QLatin1String("$Cor"));
         c.negrito = m_rows.FindField(e.NomeCampo + QLatin1String("$Negrito"));
         c.italico = m_rows.FindField(e.NomeCampo + QLatin1String("$Italico"));
+        c.estilo = Estilo(m_layout.FontePorQuebra(e.Quebra), e.Negrito, e.Italico);
+        c.corPropria = e.Cor ? RsCorLegada(*e.Cor) : QColor();
+        c.rotulo = e.EhLabel();
+        c.soma = e.Contar == QLatin1String("S") || e.Contar == QLatin1String("M");
+        const QString& m = e.MascCampo;
+        c.extenso = m.contains(QLatin1String("<<Extenso>>"));
+        c.mascaraData = m.contains(QLatin1Char(':')) || m.contains(QLatin1Char('/'));
+        const qsizetype secao = m.indexOf(QLatin1Char(';'));
+        c.larguraNumero = int(secao < 0 ? m.length() : secao);
+        if (!c.rotulo && !c.campo) {
+            c.textoFixo = QStringLiteral("*ERRO*");
+        } else if (c.rotulo) {
+            const QString& simples = e.TituloCampo;
+            QString texto = temLinhaOuBox(simples) ? simples : PadRight(simples, e.SizeCampo);
+            if (!m.isEmpty()) {
+                try {
+                    texto = FormatarValor(m, simples, e.SizeCampo);
+                } catch (const std::exception&) {
+                    texto = simples;
+                }
+            }
+            c.textoFixo = texto;
+        }
+        if (c.textoFixo)
+            c.macroFixo = temLinhaOuBox(*c.textoFixo);
     }
 }
 
@@ -188,21 +254,49 @@ QString TRsCompositor::TextoQuebra(std::size_t i)
 void TRsCompositor::MontarChaves()
 {
     const auto& q = m_layout.Quebra;
-    const auto chave = [&](int de, int ate, int espaco, bool primeiroSemEspaco) {
+    // Rows of one group share their break fields' cells: the keys stand as they are.
+    bool celulas = true;
+    bool iguais = m_celulasValidas;
+    std::array<SqlCell, 8> lidas;
+    for (std::size_t i = 0; i < q.size() && celulas; ++i) {
+        if (q[i].isEmpty())
+            continue;
+        Field*& campo = m_camposQuebra[i];
+        if (!campo)
+            campo = &m_rows.FieldByName(q[i]);
+        celulas = m_rows.fieldCell(*campo, lidas[i]);
+        if (celulas && iguais) {
+            const QByteArray& antes = m_celulasQuebra[i];
+            const SqlCell& c = lidas[i];
+            iguais = (c.data == nullptr) == antes.isNull() && qsizetype(c.length) == antes.size()
+                     && (c.length == 0 || std::memcmp(c.data, antes.constData(), c.length) == 0);
+        }
+    }
+    if (celulas && iguais)
+        return;
+    m_celulasValidas = celulas;
+    if (celulas)
+        for (std::size_t i = 0; i < q.size(); ++i)
+            if (!q[i].isEmpty())
+                m_celulasQuebra[i] =
+                    lidas[i].data ? QByteArray(lidas[i].data, qsizetype(lidas[i].length)) : QByteArray();
+    const auto chave = [&](int de, int ate, const QString& espaco, bool primeiroSemEspaco) {
         QString k;
         for (int i = de; i <= ate; ++i) {
             if (q[std::size_t(i)].isEmpty())
                 continue;
-            if (i == de && primeiroSemEspaco)
+            if (i == de && primeiroSemEspaco) {
                 k = TextoQuebra(std::size_t(i));
-            else
-                k += Spaces(espaco) + TextoQuebra(std::size_t(i));
+            } else {
+                k += espaco;
+                k += TextoQuebra(std::size_t(i));
+            }
         }
         return k.isEmpty() ? PrimeiraVez : k;
     };
-    m_chave[0] = chave(0, 3, m_layout.Espaco[0], true);
-    m_chave[1] = chave(4, 5, m_layout.Espaco[1], false);
-    m_chave[2] = chave(6, 7, m_layout.Espaco[2], false);
+    m_chave[0] = chave(0, 3, m_espaco[0], true);
+    m_chave[1] = chave(4, 5, m_espaco[1], false);
+    m_chave[2] = chave(6, 7, m_espaco[2], false);
 }
 
 void TRsCompositor::VerificarQuebras()
@@ -303,12 +397,12 @@ void TRsCompositor::RepetirQuebras(int abaixoDe)
 
 // ---- Totals ----
 
-void TRsCompositor::Acumular(int slot, const Variant& campo, const QString& tipo)
+void TRsCompositor::Acumular(int slot, const Variant& campo, bool soma)
 {
     if (slot < 1 || slot > 10)
         return;
     const std::size_t s = std::size_t(slot - 1);
-    if (tipo == QLatin1String("S") || tipo == QLatin1String("M")) {
+    if (soma) {
         const Currency valor = numeroDe(campo);
         for (auto& escopo : SomaTotal)
             escopo[s] = escopo[s] + valor;
@@ -526,6 +620,8 @@ TextJobStyle TRsCompositor::Estilo(int fonte, bool negrito, bool italico) const
 TextJobStyle TRsCompositor::EstiloElemento(const TRsElemento& e, int banda) const
 {
     const TCamposElemento& c = campos(e);
+    if (!c.negrito && !c.italico && banda == e.Quebra)
+        return c.estilo;
     const auto ligado = [](const Field* f, bool proprio) {
         return f ? f->AsString().trimmed() == QLatin1String("1") : proprio;
     };
@@ -537,7 +633,7 @@ QColor TRsCompositor::CorElemento(const TRsElemento& e) const
     const TCamposElemento& c = campos(e);
     if (c.cor)
         return RsCorLegada(c.cor->AsString());
-    return e.Cor ? RsCorLegada(*e.Cor) : QColor();
+    return c.corPropria;
 }
 
 void TRsCompositor::ImprimirAlinhado(const TRsElemento& e, int banda, int linhaElemento, int coluna,
@@ -595,43 +691,55 @@ void TRsCompositor::ImprimirDetalhe()
         const QColor cor = CorElemento(*e);
         const int linhaElemento = linha + e->Linha;
         const int largura = MaxColunas * e->SizeCampo / m_colunasDetalhe;
+        const bool totaliza = e->Totalizar >= 1 && e->Totalizar <= 10;
         QString texto;
-        // The row's value, read once for the text and the totals.
+        bool macro = false;
+        // The row's value, read once for the text and the totals, and only when either needs it.
         Variant valor;
-        try {
-            if (!e->EhLabel() && !c.campo)
-                throw EDatabaseError(Format(QStringLiteral("Campo '%s' não encontrado"), {e->NomeCampo}));
-            if (c.campo)
-                valor = c.campo->Value();
-            if (!e->MascCampo.isEmpty() && !e->EhLabel()) {
-                // The mask formats the value itself; a null value prints its empty text.
-                if (!valor.isNullOrUnassigned()) {
-                    try {
-                        texto = FormatarValor(e->MascCampo, valor, e->SizeCampo);
-                    } catch (const std::exception&) {
-                        texto = c.campo->AsString();
-                    }
-                }
-            } else {
-                const QString simples = e->EhLabel() ? e->TituloCampo : c.campo->AsString();
-                texto = temMacro(simples, "&BOX") || temMacro(simples, "&Linha") ? simples
-                                                                                 : PadRight(simples, e->SizeCampo);
-                if (!e->MascCampo.isEmpty()) {
-                    try {
-                        texto = FormatarValor(e->MascCampo, simples, e->SizeCampo);
-                    } catch (const std::exception&) {
-                        texto = simples;
-                    }
+        if (c.textoFixo) {
+            texto = *c.textoFixo;
+            macro = c.macroFixo;
+            if (c.campo && totaliza) {
+                try {
+                    valor = c.campo->Value();
+                } catch (const std::exception&) {
+                    texto = QStringLiteral("*ERRO*");
+                    macro = false;
                 }
             }
-        } catch (const std::exception&) {
-            texto = QStringLiteral("*ERRO*");
+        } else {
+            try {
+                if (!e->MascCampo.isEmpty()) {
+                    // The mask formats the value itself; a null value prints its empty text.
+                    valor = c.campo->Value();
+                    if (!valor.isNullOrUnassigned()) {
+                        try {
+                            texto = formatarMascara(*e, c, valor);
+                        } catch (const std::exception&) {
+                            texto = c.campo->AsString();
+                        }
+                    }
+                    macro = temLinhaOuBox(texto);
+                } else {
+                    if (totaliza)
+                        valor = c.campo->Value();
+                    texto = c.campo->AsString();
+                    // Padding adds no macro to a text that has none.
+                    macro = temLinhaOuBox(texto);
+                    if (!macro)
+                        texto = preencher(std::move(texto), e->SizeCampo);
+                }
+            } catch (const std::exception&) {
+                texto = QStringLiteral("*ERRO*");
+                macro = false;
+            }
         }
-        if (temMacro(texto, "&Linha") || temMacro(texto, "&BOX"))
+        if (macro)
             Macro(texto, *e, rbDetalhe, linhaElemento, e->Coluna, largura, cor);
         else
             ImprimirAlinhado(*e, rbDetalhe, linhaElemento, e->Coluna, texto, cor);
-        Acumular(e->Totalizar, valor, e->Contar);
+        if (totaliza)
+            Acumular(e->Totalizar, valor, c.soma);
     }
     linha += m_layout.LinDetalhe;
 }
@@ -670,7 +778,7 @@ void TRsCompositor::ImprimirQuebra(int banda)
         } catch (const std::exception&) {
             texto = QStringLiteral("*ERRO*");
         }
-        if (temMacro(texto, "&Linha") || temMacro(texto, "&BOX"))
+        if (temLinhaOuBox(texto))
             Macro(texto, *e, banda, linhaElemento, coluna, largura, cor);
         else
             ImprimirAlinhado(*e, banda, linhaElemento, coluna, texto, cor);
@@ -679,6 +787,22 @@ void TRsCompositor::ImprimirQuebra(int banda)
 }
 
 // ---- Values ----
+
+QString TRsCompositor::formatarMascara(const TRsElemento& e, const TCamposElemento& c, const Variant& valor)
+{
+    // FormatarValor for a value, with the mask's kind read once per run.
+    if (!c.extenso) {
+        if (c.mascaraData && valor.type() == Variant::Type::DateTime)
+            return FormatDateTime(e.MascCampo, valor.toDateTime());
+        if (!c.mascaraData && valor.isNumeric()) {
+            const Currency numero = valor.type() == Variant::Type::Currency ? *valor.get<Currency>()
+                                    : valor.type() == Variant::Type::Int    ? Currency(valor.toInt64())
+                                                                            : Currency::fromDouble(valor.toDouble());
+            return FormatCurrPadded(e.MascCampo, numero, c.larguraNumero);
+        }
+    }
+    return FormatarValor(e.MascCampo, valor.toString(), e.SizeCampo);
+}
 
 QString TRsCompositor::FormatarValor(const QString& mascara, const Variant& valor, int tamanho)
 {

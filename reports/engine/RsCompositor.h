@@ -9,11 +9,13 @@
 #include "TextPrint.h"
 #include "Variant.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class DataSet;
 class Field;
@@ -70,7 +72,8 @@ private:
     // header never repeats itself on the page it opens).
     void RepetirQuebras(int abaixoDe = 4);
     void ImprimirCabecalho(int pagina);
-    void Acumular(int slot, const Variant& campo, const QString& tipo);
+    // Adds the value to the slot's sums when `soma`, and counts it either way.
+    void Acumular(int slot, const Variant& campo, bool soma);
 
     // The break header of level n (1 .. 3), after its page check.
     void CabecalhoQuebra(int nivel);
@@ -100,19 +103,38 @@ private:
     std::array<std::vector<const TRsElemento*>, 5> m_bandas;
     int m_colunasDetalhe = 80;
 
-    // The row fields an element reads, found once per run: its value and its style columns.
+    // The row fields an element reads, found once per run: its value and its style columns; and
+    // what of the element does not change from row to row, worked out with them.
     struct TCamposElemento {
         Field* campo = nullptr;
         bool naLista = false;
         Field* cor = nullptr;
         Field* negrito = nullptr;
         Field* italico = nullptr;
+        TextJobStyle estilo; // without the row's bold and italic columns
+        QColor corPropria;
+        bool rotulo = false;
+        bool soma = false; // totalled as a sum or a mean, not only counted
+        // The detail text of a label or of a missing field, the same on every row.
+        std::optional<QString> textoFixo;
+        bool macroFixo = false;
+        // The mask: amounts in words, a date mask, and the width a number is padded to.
+        bool extenso = false;
+        bool mascaraData = false;
+        int larguraNumero = 0;
     };
+    // FormatarValor of the element's mask, with what the mask says read once per run.
+    static QString formatarMascara(const TRsElemento& e, const TCamposElemento& c, const Variant& valor);
     void prepararCampos();
     const TCamposElemento& campos(const TRsElemento& e) const;
     std::vector<TCamposElemento> m_campos;
     std::array<Field*, 8> m_camposQuebra{};
+    // The break fields' cells of the row the keys were last built from (a null cell as a null
+    // array): the keys change only when one of them does.
+    std::array<QByteArray, 8> m_celulasQuebra;
+    bool m_celulasValidas = false;
 
+    std::array<QString, 3> m_espaco;     // the blanks between a level's break fields
     std::array<QString, 3> m_chave;      // Quebra1 .. Quebra3 of the current row
     std::array<QString, 3> m_chaveGrupo; // Quebra1w .. Quebra3w
     bool PrimeiraQuebra = true;
