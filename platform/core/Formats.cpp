@@ -497,9 +497,38 @@ QString formatCurrencyWithPicture(const QString& format, Currency value, int wid
 // ---------------------------------------------------------------------------------------------
 // Dates and times.
 
+// A date's text as it is written: on the stack, copied once into the result.
+class TextBuffer {
+public:
+    TextBuffer& operator+=(QChar c)
+    {
+        m_chars.append(c);
+        return *this;
+    }
+    TextBuffer& operator+=(QStringView text)
+    {
+        m_chars.append(text.data(), text.size());
+        return *this;
+    }
+    TextBuffer& operator+=(const QString& text) { return *this += QStringView(text); }
+    QString text() const { return QString(m_chars.constData(), m_chars.size()); }
+
+private:
+    QVarLengthArray<QChar, 64> m_chars;
+};
+
+// The letter in capitals, without the character tables for plain ASCII.
+char16_t upperOf(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 128)
+        return u >= 'a' && u <= 'z' ? char16_t(u - 32) : u;
+    return c.toUpper().unicode();
+}
+
 // The number's digits with zeros in front up to `width`, and its sign before them; written in
 // place, as a report formats a date for every row.
-void appendPadded(QString& out, int value, int width)
+void appendPadded(TextBuffer& out, int value, int width)
 {
     char digits[16];
     unsigned magnitude = value < 0 ? 0u - unsigned(value) : unsigned(value);
@@ -545,7 +574,7 @@ bool isMidnight(const TDateTime::Parts& p)
     return p.hour == 0 && p.minute == 0 && p.second == 0 && p.msec == 0;
 }
 
-void appendDateTime(QString& out, const QString& fmt, const TDateTime::Parts& p, int depth)
+void appendDateTime(TextBuffer& out, const QString& fmt, const TDateTime::Parts& p, int depth)
 {
     // Formats that name other formats (c, ddddd, t, ...) expand at most two levels deep.
     if (depth > 2)
@@ -566,10 +595,10 @@ void appendDateTime(QString& out, const QString& fmt, const TDateTime::Parts& p,
             i = close + 1;
             continue;
         }
-        const char token = c.unicode() < 128 ? char(QChar::toUpper(c.unicode())) : 0;
-        const QChar upper = c.toUpper();
+        const char16_t upper = upperOf(c);
+        const char token = c.unicode() < 128 ? char(upper) : 0;
         qsizetype j = i + 1;
-        while (j < n && (fmt[j] == c || fmt[j].toUpper() == upper))
+        while (j < n && (fmt[j] == c || upperOf(fmt[j]) == upper))
             ++j;
         const int count = int(j - i);
         switch (token) {
@@ -1005,10 +1034,9 @@ QString FormatCurrPadded(const QString& format, Currency value, int width)
 
 QString FormatDateTime(const QString& format, TDateTime value)
 {
-    QString out;
-    out.reserve(format.size() + 12);
+    TextBuffer out;
     appendDateTime(out, format.isEmpty() ? QStringLiteral("c") : format, value.decode(), 0);
-    return out;
+    return out.text();
 }
 
 QString DateToStr(TDateTime value)
