@@ -4,11 +4,14 @@
 //     month both times and, over the large history, its first month too: the time must not grow
 //     with the whole history;
 // (2) the courtesy report over 5,000 courtesy tickets against 5,000 bare fare-procedure calls
-//     (Proc_ConsTarifa with its result read) on Connector/C: goal within 1.5x;
+//     (Proc_ConsTarifa with its result read) on Connector/C: goal within 1.5x; the report asks the
+//     fare engine once per stretch and sale day, so beside it the engine asked ticket by ticket with
+//     its add-on list, as the report once did, against the same calls;
 // (3) the combo sales of 500 agents against a single bare pass over the rows of its two
 //     statements: goal within 1.2x.
 #include "BenchSupport.h"
 #include "KyDBClient.h"
+#include "KyTarifaTS.h"
 #include "LiberacaoCortesia.h"
 #include "ModuloBench.h"
 #include "MultaDevolucaoRemarcacao.h"
@@ -125,6 +128,23 @@ void BM_Cortesia_Relatorio(benchmark::State& state)
         FTotalCortesia += d.FieldByName("Tarifa").AsCurrency();
 }
 
+// The engine's requests of the tickets, one each, as the bare calls.
+std::vector<TConsultaTarifa> FPedidos;
+Currency FTotalMotor;
+int FBuscasCortesia = 0;
+
+void BM_Cortesia_Motor(benchmark::State& state)
+{
+    TKyTarifaTS t;
+    for (auto _ : state) {
+        Currency total;
+        for (const TConsultaTarifa& p : FPedidos)
+            if (t.Busca(p))
+                total += t.Tarifa() + t.Seguro() + t.TaxaEmbarque() + t.Adicional() - t.DescontoRecurso();
+        FTotalMotor = total;
+    }
+}
+
 void BM_Cortesia_Bare(benchmark::State& state)
 {
     MYSQL* m = bareConnect("qbx");
@@ -209,11 +229,31 @@ int main(int argc, char** argv)
                 " DATE_ADD('2026-11-01', INTERVAL seq % 25 DAY), DATE_ADD('2026-11-03', INTERVAL seq % 25 DAY),"
                 " '08:00', '01', '03', 0, 'CONVIDADO', 'N' FROM seq_1_to_"
                     + std::to_string(Cortesias));
-    for (const auto& c :
-         linhas(m, "SELECT p.CodLin, p.CodOrig, p.CodDes, p.CodEmb, p.Desemb, t.Id, p.Venda FROM RoDaz.MVDQA50 p"
-                   " JOIN TipoVeiculo t ON t.CategoriaZVD = p.Categ WHERE p.CodAgExt = '9801' ORDER BY p.Venda"))
+    for (const auto& c : linhas(
+             m, "SELECT p.CodLin, p.CodOrig, p.CodDes, p.CodEmb, p.Desemb, t.Id, p.Venda, p.Categ FROM RoDaz.MVDQA50 p"
+                " JOIN TipoVeiculo t ON t.CategoriaZVD = p.Categ WHERE p.CodAgExt = '9801' ORDER BY p.Venda")) {
         FChamadas.push_back("CALL Proc_ConsTarifa('" + c[0] + "', '" + c[1] + "', '" + c[2] + "', '" + c[3] + "', '"
                             + c[4] + "', " + c[5] + ", '" + c[6] + "', 1, 1)");
+        const auto q = [&](int i) { return QString::fromStdString(c[i]); };
+        FPedidos.push_back({.Connection = &benchConnection(),
+                            .Linha = q(0),
+                            .Origem = q(1),
+                            .Destino = q(2),
+                            .Embarque = q(3),
+                            .Desembarque = q(4),
+                            .Categoria = q(7),
+                            .DataOperacao = TDateTime::fromQDate(QDate::fromString(q(6), Qt::ISODate)),
+                            .BuscarLinhaEstadual = true,
+                            .BuscarAdicionalLista = true});
+    }
+    {
+        TKyClientDataSet d;
+        benchConnection().OnTrace = [](const QString& sql) {
+            FBuscasCortesia += sql.contains(QStringLiteral("CALL Proc_ConsTarifa("));
+        };
+        ProcessarCortesia(d, benchConnection(), SCortesia);
+        benchConnection().OnTrace = {};
+    }
 
     // (3) 500 agents selling at one agency: twenty outbound tickets and ten returns each.
     executar(m, "INSERT INTO Pessoa (Id, Tipo, Nome) SELECT 800000 + seq, 'Fisica', CONCAT('AGENTE ', seq)"
@@ -240,6 +280,7 @@ int main(int argc, char** argv)
     Registrar(
         "BM_Remarcacao_Historico50mil", [](benchmark::State& s) { Remarcacao(s, Mes(2030, 12)); }, 5);
     Registrar("BM_Cortesia_Relatorio", BM_Cortesia_Relatorio, 1);
+    Registrar("BM_Cortesia_Motor", BM_Cortesia_Motor, 1);
     Registrar("BM_Cortesia_Bare", BM_Cortesia_Bare, 1);
     // Both sides are mostly the server's reading, which the shared machine's load moves by a fifth
     // from one repetition to the next: many short repetitions, interleaved, for their medians.
@@ -274,7 +315,11 @@ int main(int argc, char** argv)
                 remarcacoesMes == FLinhasRemarcacao ? "same" : "DIFFERENT");
     linha("Courtesy report over 5,000 tickets against 5,000 bare Proc_ConsTarifa calls", "BM_Cortesia_Relatorio",
           "BM_Cortesia_Bare", 1.5);
-    std::printf("  priced total %.2f, bare %.2f\n", FTotalCortesia.toDouble(), FTotalBare.toDouble());
+    std::printf("  priced total %.2f, bare %.2f, the engine ticket by ticket %.2f; %d fare look-ups by the report\n",
+                FTotalCortesia.toDouble(), FTotalBare.toDouble(), FTotalMotor.toDouble(), FBuscasCortesia);
+    if (const double m = reporter.time("BM_Cortesia_Motor"), b = reporter.time("BM_Cortesia_Bare"); m > 0 && b > 0)
+        std::printf("  the fare engine ticket by ticket with its add-on list: %.1f ms, %.2fx the bare calls\n", m,
+                    m / b);
     linha("Combo sales of 500 agents against one bare pass over its statements' rows", "BM_Combo_Relatorio",
           "BM_Combo_Bare", 1.2);
     std::printf("  combo rows: %d; the client's processor time per run: %.2f ms, bare %.2f ms\n", FLinhasCombo,

@@ -5,6 +5,8 @@
 #include "KyTarifaTS.h"
 #include "SqlConnection.h"
 
+#include <QHash>
+
 void PrepararCortesia(TKyClientDataSet& Passagem)
 {
     Passagem.Criar({{"Empresa", ftString, 6},
@@ -58,7 +60,10 @@ void ProcessarCortesia(TKyClientDataSet& Passagem, SqlConnection& Conexao, const
                 &fOrigem = q->FieldByName("Origem_Codigo"), &fDestino = q->FieldByName("Destino_Codigo"),
                 &fVenda = q->FieldByName("Venda"), &fCategoria = q->FieldByName("Categoria"),
                 &fLinha = q->FieldByName("Linha");
+    // Tickets of one line, stretch, category and sale day have one fare (the engine's date is the
+    // day): it is asked for once, at the first of them, and given to every such ticket.
     TKyTarifaTS tarifa;
+    QHash<QString, Currency> precos;
     std::vector<std::vector<Variant>> registros;
     for (q->First(); !q->Eof(); q->Next()) {
         if (Passo)
@@ -67,19 +72,28 @@ void ProcessarCortesia(TKyClientDataSet& Passagem, SqlConnection& Conexao, const
         r.reserve(origem.size() + 1);
         for (const Field* f : origem)
             r.push_back(f->Value());
-        const bool achou = tarifa.Busca({.Connection = &Conexao,
-                                         .Linha = fLinha.AsString(),
-                                         .Origem = fOrigem.AsString(),
-                                         .Destino = fDestino.AsString(),
-                                         .Embarque = fEmbarque.AsString(),
-                                         .Desembarque = fDesembarque.AsString(),
-                                         .Categoria = fCategoria.AsString(),
-                                         .DataOperacao = fVenda.AsDateTime(),
-                                         .BuscarLinhaEstadual = true,
-                                         .BuscarAdicionalLista = true});
-        r.push_back(achou ? tarifa.Tarifa() + tarifa.Seguro() + tarifa.TaxaEmbarque() + tarifa.Adicional()
-                                - tarifa.DescontoRecurso()
-                          : Currency());
+        const TConsultaTarifa consulta{.Connection = &Conexao,
+                                       .Linha = fLinha.AsString(),
+                                       .Origem = fOrigem.AsString(),
+                                       .Destino = fDestino.AsString(),
+                                       .Embarque = fEmbarque.AsString(),
+                                       .Desembarque = fDesembarque.AsString(),
+                                       .Categoria = fCategoria.AsString(),
+                                       .DataOperacao = fVenda.AsDateTime(),
+                                       .BuscarLinhaEstadual = true,
+                                       .BuscarAdicionalLista = true};
+        const QChar s(0x1F);
+        const QString chave = consulta.Linha + s + consulta.Origem + s + consulta.Destino + s + consulta.Embarque + s
+                              + consulta.Desembarque + s + consulta.Categoria + s
+                              + consulta.DataOperacao.toQDate().toString(Qt::ISODate);
+        auto preco = precos.find(chave);
+        if (preco == precos.end()) {
+            const bool achou = tarifa.Busca(consulta);
+            preco = precos.insert(chave, achou ? tarifa.Tarifa() + tarifa.Seguro() + tarifa.TaxaEmbarque()
+                                                     + tarifa.Adicional() - tarifa.DescontoRecurso()
+                                               : Currency());
+        }
+        r.push_back(*preco);
         registros.push_back(std::move(r));
     }
     Passagem.AppendRecords(std::move(registros));

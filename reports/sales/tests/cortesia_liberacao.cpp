@@ -1,7 +1,8 @@
 // The courtesy release report: each row's price against the fare engine asked directly, the fare
 // of the sale date, models 66 and 166 (blanks around them too) and nothing else, a stretch
 // without fare at zero and sky blue, a category the engine refuses ending the load with its
-// message, a cancelled load followed by one holding each ticket once; the form's pages.
+// message, a cancelled load followed by one holding each ticket once; one look-up for the
+// tickets of a stretch and day; the form's pages.
 
 #include "recalculo_apoio.h"
 
@@ -70,24 +71,41 @@ TEST_F(Cortesia, EachRowPricedAsTheEngineAnswers)
             .Des = "0011",
             .Emb = "0099",
             .Desemb = "0098"});
+    // The first one's stretch and day again, for another passenger: priced by the same look-up.
+    Vender({.Agencia = "9902",
+            .Venda = Dia(2026, 6, 3),
+            .Modelo = "66",
+            .Orig = "0011",
+            .Des = "0014",
+            .Emb = "0011",
+            .Desemb = "0014",
+            .Nome = "bia"});
     // Not courtesy, not sold, another agency, another month.
     Vender({.Agencia = "9902", .Venda = Dia(2026, 6, 3), .Modelo = "BPR"});
     Vender({.Agencia = "9902", .Venda = Dia(2026, 6, 3), .Modelo = "66", .SitBilh = "C"});
     Vender({.Agencia = "9901", .Venda = Dia(2026, 6, 3), .Modelo = "66"});
     Vender({.Agencia = "9902", .Venda = Dia(2026, 7, 10), .Modelo = "66"});
     TKyClientDataSet d;
+    int buscas = 0;
+    C().OnTrace = [&](const QString& sql) { buscas += sql.contains(QStringLiteral("CALL Proc_ConsTarifa(")); };
     ProcessarCortesia(d, C(), Mes(6));
-    ASSERT_EQ(d.RecordCount(), 3);
+    C().OnTrace = {};
+    ASSERT_EQ(d.RecordCount(), 4);
+    EXPECT_EQ(buscas, 3) << "one look-up per stretch and day";
     bool achou = false;
     d.First();
     const Currency primeira = Direto("0011", "0014", Dia(2026, 6, 3), &achou);
     ASSERT_TRUE(achou);
     EXPECT_GT(primeira, Currency());
-    EXPECT_EQ(d.FieldByName("Tarifa").AsCurrency(), primeira);
-    EXPECT_EQ(d.FieldByName("Modelo").AsString(), QStringLiteral("66"));
-    EXPECT_EQ(d.FieldByName("Passageiro").AsString(), QStringLiteral("ANA"));
-    EXPECT_EQ(d.FieldByName("Agencia").AsString(), QStringLiteral("9902 - AGENCIA TESTE DOIS"));
-    d.Next();
+    QStringList nomes;
+    for (int i = 0; i < 2; ++i, d.Next()) {
+        EXPECT_EQ(d.FieldByName("Tarifa").AsCurrency(), primeira);
+        EXPECT_EQ(d.FieldByName("Modelo").AsString(), QStringLiteral("66"));
+        EXPECT_EQ(d.FieldByName("Agencia").AsString(), QStringLiteral("9902 - AGENCIA TESTE DOIS"));
+        nomes << d.FieldByName("Passageiro").AsString();
+    }
+    nomes.sort();
+    EXPECT_EQ(nomes, QStringList({QStringLiteral("ANA"), QStringLiteral("BIA")}));
     EXPECT_EQ(d.FieldByName("Modelo").AsString(), QStringLiteral("166"));
     EXPECT_EQ(d.FieldByName("Tarifa").AsCurrency(), Direto("0011", "0012", Dia(2026, 6, 4)));
     d.Next();
