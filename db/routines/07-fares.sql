@@ -600,32 +600,25 @@ BEGIN
 END //
 
 -- For every request of Proc_ConsDescontoPedidos, the rule of its kind that applies to the sale,
--- by Proc_ConsDesconto (its frequencies, periods, hour window and lists): at most one row per
--- request in Proc_ConsDescontoLista. Requests alike but for their number are asked once, and
--- those no rule can answer not at all.
+-- by the rules of Proc_ConsDesconto (its frequencies, periods, hour window and lists): at most one
+-- row per request in Proc_ConsDescontoLista, all of them worked out together
+-- (Proc_DescontoRegraLista), and those no rule can answer not at all.
 CREATE OR REPLACE PROCEDURE qbx.Proc_ConsDescontoLista()
     MODIFIES SQL DATA
 BEGIN
-    DECLARE vFim INT DEFAULT 0;
-    DECLARE vPedido INT;
-    DECLARE vTipo, vSentido VARCHAR(20);
-    DECLARE vDataVenda, vDataViagem, vDataSaida DATE;
-    DECLARE vHoraSaida TIME;
-    DECLARE vLinha, vOrigem, vDestino, vEmbarque, vDesembarque, vAgencia VARCHAR(10);
-    DECLARE vTipoVeiculo, vFuncionario, vPoltrona, vWeb, vConexao, vParcial INT;
-    DECLARE vTarifa DECIMAL(12,4);
-    DECLARE vAproveitamento VARCHAR(30);
-    DECLARE vChave, vChaveAnterior TEXT DEFAULT NULL;
-    DECLARE cPedidos CURSOR FOR
-        SELECT Pedido, Desconto_Tipo, DataVenda, DataViagem, Linha_Codigo, DataSaida, HoraSaida, Horario_Sentido,
-               Origem_Codigo, Destino_Codigo, Embarque_Codigo, Desembarque_Codigo, Agencia_Codigo, TipoVeiculo_Id,
-               Funcionario_Id, Poltrona, Tarifa, ExclusivoWEB, ExclusivoConexao, TarifaParcial, TipoAproveitamento
-          FROM Proc_ConsDescontoPedidos AS P
-         -- Only the requests some rule may answer, for all of them in this one statement: a rule of
-         -- the kind, confirmed, of the exclusivity asked, whose category and line lists admit the
-         -- request (conditions Proc_DescontoAplicavel also puts). A list of a lookup's departures
-         -- where no rule is in force asks none one by one.
-         WHERE EXISTS(SELECT 1 FROM qbx.Desconto AS D
+    CALL qbx.Proc_DescontoAplicavelPedidos();
+    -- Only the requests some rule may answer: a rule of the kind, confirmed, of the exclusivity
+    -- asked, whose category and line lists admit the request (conditions the engine also puts). A
+    -- list of a lookup's departures where no rule is in force asks the engine nothing.
+    INSERT INTO DescontoAplicavelPedidos (Pedido, Desconto_Tipo, DataVenda, DataViagem, Linha_Codigo, DataSaida,
+                                          HoraSaida, Horario_Sentido, Origem_Codigo, Destino_Codigo, Embarque_Codigo,
+                                          Desembarque_Codigo, Agencia_Codigo, TipoVeiculo_Id, Funcionario_Id, Poltrona,
+                                          Tarifa, ExclusivoWEB, ExclusivoConexao, SomentePoltrona, TipoAproveitamento)
+    SELECT Pedido, Desconto_Tipo, DataVenda, DataViagem, Linha_Codigo, DataSaida, HoraSaida, Horario_Sentido,
+           Origem_Codigo, Destino_Codigo, Embarque_Codigo, Desembarque_Codigo, Agencia_Codigo, TipoVeiculo_Id,
+           Funcionario_Id, Poltrona, Tarifa, ExclusivoWEB, ExclusivoConexao, 0, TipoAproveitamento
+      FROM Proc_ConsDescontoPedidos AS P
+     WHERE EXISTS(SELECT 1 FROM qbx.Desconto AS D
                        WHERE D.Tipo = P.Desconto_Tipo AND D.Confirmado = 1
                          AND D.ExclusivoWEB = IFNULL(P.ExclusivoWEB, 0)
                          AND D.ExclusivoConexao = IFNULL(P.ExclusivoConexao, 0)
@@ -642,12 +635,8 @@ BEGIN
                               OR EXISTS(SELECT 1 FROM qbx.DescontoLinha AS L
                                          WHERE L.Desconto_Id = D.Id AND L.Tipo <> 'Exceção'
                                            AND L.Linha_Id <=> (SELECT Linha.Id FROM qbx.Linha
-                                                                WHERE Linha.Codigo = P.Linha_Codigo LIMIT 1))))
-         ORDER BY Desconto_Tipo, DataVenda, DataViagem, Linha_Codigo, DataSaida, HoraSaida, Horario_Sentido,
-                  Origem_Codigo, Destino_Codigo, Embarque_Codigo, Desembarque_Codigo, Agencia_Codigo, TipoVeiculo_Id,
-                  Funcionario_Id, Poltrona, Tarifa, ExclusivoWEB, ExclusivoConexao, TarifaParcial,
-                  TipoAproveitamento, Pedido;
-    DECLARE CONTINUE HANDLER FOR NOT FOUND SET vFim = 1;
+                                                                WHERE Linha.Codigo = P.Linha_Codigo LIMIT 1))));
+    CALL qbx.Proc_DescontoRegraLista();
     CREATE TEMPORARY TABLE IF NOT EXISTS Proc_ConsDescontoLista (
         Pedido INT NOT NULL PRIMARY KEY,
         Desconto_Id INT NULL,
@@ -662,51 +651,234 @@ BEGIN
         Desconto_Progressivo INT NULL,
         Desconto_VendaCasada INT NULL) ENGINE=InnoDB;
     DELETE FROM Proc_ConsDescontoLista;
-    OPEN cPedidos;
-    pedidos: LOOP
-        FETCH cPedidos INTO vPedido, vTipo, vDataVenda, vDataViagem, vLinha, vDataSaida, vHoraSaida, vSentido,
-                            vOrigem, vDestino, vEmbarque, vDesembarque, vAgencia, vTipoVeiculo, vFuncionario,
-                            vPoltrona, vTarifa, vWeb, vConexao, vParcial, vAproveitamento;
-        IF vFim = 1 THEN
-            LEAVE pedidos;
-        END IF;
-        SET vChave = CONCAT_WS('|', IFNULL(vTipo, '~'), IFNULL(vDataVenda, '~'), IFNULL(vDataViagem, '~'),
-                               IFNULL(vLinha, '~'), IFNULL(vDataSaida, '~'), IFNULL(vHoraSaida, '~'),
-                               IFNULL(vSentido, '~'), IFNULL(vOrigem, '~'), IFNULL(vDestino, '~'),
-                               IFNULL(vEmbarque, '~'), IFNULL(vDesembarque, '~'), IFNULL(vAgencia, '~'),
-                               IFNULL(vTipoVeiculo, '~'), IFNULL(vFuncionario, '~'), IFNULL(vPoltrona, '~'),
-                               IFNULL(vTarifa, '~'), IFNULL(vWeb, '~'), IFNULL(vConexao, '~'), IFNULL(vParcial, '~'),
-                               IFNULL(vAproveitamento, '~'));
-        IF NOT (vChave <=> vChaveAnterior) THEN
-            CALL qbx.Proc_ConsDesconto(vTipo, vDataVenda, vDataViagem, vLinha, vDataSaida, vHoraSaida, vSentido,
-                                       vOrigem, vDestino, vEmbarque, vDesembarque, vAgencia, vTipoVeiculo,
-                                       vFuncionario, vPoltrona, vTarifa, vWeb, vConexao, vParcial, vAproveitamento);
-            SET vChaveAnterior = vChave;
-        END IF;
-        INSERT INTO Proc_ConsDescontoLista
-        SELECT vPedido, Desconto_Id, Desconto_Descricao, Desconto_Percentagem, Desconto_TipoTarifa,
-               Desconto_MsgPassagem, Desconto_MsgVigencia, Desconto_ValorLiquido, Desconto_ValorCheio,
-               Desconto_ValorTarifa, Desconto_Progressivo, Desconto_VendaCasada
-          FROM Proc_ConsDesconto;
-    END LOOP;
-    CLOSE cPedidos;
+    INSERT INTO Proc_ConsDescontoLista SELECT * FROM DescontoRegraLista;
 END //
 
--- The rules of a kind that apply to a sale, into the temporary table Proc_DescontoAplicavel (kept
--- for the session and emptied at each call): confirmed, of the e-commerce and connection exclusivity
--- asked (and allowing seat discounts with pSomentePoltrona), a sale-date frequency admitting the
--- sale date, a trip-date frequency the trip date when the rule has any (the departure date when no
--- trip date is given), the server's time inside the hour window (both ends 00:00 is the whole day; a
--- start after the end runs over midnight), and every list of the rule admitting the sale's item: a
--- list without "Regra" rows admits every item, an "Exceção" row excludes its own. A frequency admits
--- a date in one of its periods not cancelled when its weekday is set or the date is a holiday under
--- "Incluir"; a holiday under "Excluir" never, under "Ignorar" the weekday decides. Holidays are
--- national or of the state of the line's granting authority. The sale's stretch is its origin and
--- destination; a connection is one with a stretch from the boarding (else origin) to the alighting
--- (else destination) section; utilisation bands name the sale's band, and their section its boarding
--- (else origin); a seat rule with seats admits only those (pPoltrona null or 0: any). The departure
--- is the trip of the line and direction leaving on that date at that time, else the schedule at that
--- time, when date, time and direction are given. The sale's origin and destination come back by id.
+-- The sales Proc_DescontoAplicavelLista is asked about, one row per sale (Pedido numbers it), left
+-- empty here for the caller to fill; the columns after TipoAproveitamento are the engine's own.
+-- InnoDB, as Proc_ConsDescontoPedidos: a sale's write-out may ask for its discount.
+CREATE OR REPLACE PROCEDURE qbx.Proc_DescontoAplicavelPedidos()
+    MODIFIES SQL DATA
+BEGIN
+    CREATE TEMPORARY TABLE IF NOT EXISTS DescontoAplicavelPedidos (
+        Pedido INT NOT NULL PRIMARY KEY,
+        Desconto_Tipo VARCHAR(20) NULL,
+        DataVenda DATE NULL,
+        DataViagem DATE NULL,
+        Linha_Codigo VARCHAR(10) NULL,
+        DataSaida DATE NULL,
+        HoraSaida TIME NULL,
+        Horario_Sentido VARCHAR(10) NULL,
+        Origem_Codigo VARCHAR(10) NULL,
+        Destino_Codigo VARCHAR(10) NULL,
+        Embarque_Codigo VARCHAR(10) NULL,
+        Desembarque_Codigo VARCHAR(10) NULL,
+        Agencia_Codigo VARCHAR(10) NULL,
+        TipoVeiculo_Id INT NULL,
+        Funcionario_Id INT NULL,
+        Poltrona INT NULL,
+        Tarifa DECIMAL(12,4) NULL,
+        ExclusivoWEB INT NULL,
+        ExclusivoConexao INT NULL,
+        SomentePoltrona INT NULL,
+        TipoAproveitamento VARCHAR(30) NULL,
+        Linha_Id INT NULL,
+        UF_Id INT NULL,
+        Origem_Id INT NULL,
+        Destino_Id INT NULL,
+        Embarque_Id INT NULL,
+        Desembarque_Id INT NULL,
+        Agencia_Id INT NULL,
+        DataViagemRef DATE NULL,
+        FeriadoVenda INT NULL,
+        FeriadoViagem INT NULL,
+        Viagem_Id INT NULL,
+        Horario_Id INT NULL) ENGINE=InnoDB;
+    DELETE FROM DescontoAplicavelPedidos;
+END //
+
+-- The rules of a kind that apply to each sale of DescontoAplicavelPedidos, for all of them at once,
+-- into the temporary table DescontoAplicavelLista (Pedido, Desconto_Id): confirmed, of the
+-- e-commerce and connection exclusivity asked (and allowing seat discounts with SomentePoltrona), a
+-- sale-date frequency admitting the sale date, a trip-date frequency the trip date when the rule has
+-- any (the departure date when no trip date is given), the server's time inside the hour window
+-- (both ends 00:00 is the whole day; a start after the end runs over midnight), and every list of
+-- the rule admitting the sale's item: a list without "Regra" rows admits every item, an "Exceção"
+-- row excludes its own. A frequency admits a date in one of its periods not cancelled when its
+-- weekday is set or the date is a holiday under "Incluir"; a holiday under "Excluir" never, under
+-- "Ignorar" the weekday decides. Holidays are national or of the state of the line's granting
+-- authority. The sale's stretch is its origin and destination; a connection is one with a stretch
+-- from the boarding (else origin) to the alighting (else destination) section; utilisation bands
+-- name the sale's band, and their section its boarding (else origin); a seat rule with seats admits
+-- only those (Poltrona null or 0: any). The departure is the trip of the line and direction leaving
+-- on that date at that time, else the schedule at that time, when date, time and direction are
+-- given. The codes are looked up once per sale into the engine's columns, the sale's origin and
+-- destination among them; a lookup's list of departures is one pass, not one per departure.
+CREATE OR REPLACE PROCEDURE qbx.Proc_DescontoAplicavelLista()
+    MODIFIES SQL DATA
+BEGIN
+    DECLARE vAgora TIME DEFAULT CURRENT_TIME;
+    UPDATE DescontoAplicavelPedidos AS Pedido
+       SET Pedido.Linha_Id = (SELECT Linha.Id FROM qbx.Linha WHERE Linha.Codigo = Pedido.Linha_Codigo LIMIT 1),
+           Pedido.Origem_Id = (SELECT Id FROM qbx.Seccionamento WHERE Codigo = Pedido.Origem_Codigo LIMIT 1),
+           Pedido.Destino_Id = (SELECT Id FROM qbx.Seccionamento WHERE Codigo = Pedido.Destino_Codigo LIMIT 1),
+           Pedido.Agencia_Id = (SELECT Id FROM qbx.Seccionamento WHERE Codigo = Pedido.Agencia_Codigo LIMIT 1),
+           Pedido.DataViagemRef = IFNULL(Pedido.DataViagem, Pedido.DataSaida);
+    UPDATE DescontoAplicavelPedidos AS Pedido
+       SET Pedido.UF_Id = (SELECT PoderConcedente.UF_Id
+                             FROM qbx.Linha LEFT JOIN qbx.PoderConcedente ON PoderConcedente.Id = Linha.PoderConcedente_Id
+                            WHERE Linha.Id = Pedido.Linha_Id),
+           Pedido.Embarque_Id = IFNULL((SELECT Id FROM qbx.Seccionamento
+                                         WHERE Codigo = NULLIF(Pedido.Embarque_Codigo, '') LIMIT 1), Pedido.Origem_Id),
+           Pedido.Desembarque_Id = IFNULL((SELECT Id FROM qbx.Seccionamento
+                                            WHERE Codigo = NULLIF(Pedido.Desembarque_Codigo, '') LIMIT 1),
+                                          Pedido.Destino_Id);
+    -- The departure of each distinct line, direction, date and time asked about: the first trip
+    -- leaving then, else the first schedule at that time; none unless all three are given.
+    CREATE TEMPORARY TABLE IF NOT EXISTS DescontoAplicavelPartidas (
+        Linha_Id INT NULL,
+        Sentido VARCHAR(10) NULL,
+        DataSaida DATE NULL,
+        HoraSaida TIME NULL,
+        Viagem_Id INT NULL,
+        Horario_Id INT NULL,
+        KEY IX_DescontoAplicavelPartidas (Linha_Id, Sentido, DataSaida, HoraSaida)) ENGINE=MEMORY;
+    DELETE FROM DescontoAplicavelPartidas;
+    INSERT INTO DescontoAplicavelPartidas (Linha_Id, Sentido, DataSaida, HoraSaida)
+    SELECT DISTINCT Linha_Id, Horario_Sentido, DataSaida, HoraSaida
+      FROM DescontoAplicavelPedidos
+     WHERE Linha_Id IS NOT NULL AND DataSaida IS NOT NULL AND HoraSaida IS NOT NULL AND IFNULL(Horario_Sentido, '') <> '';
+    UPDATE DescontoAplicavelPartidas AS Partida
+      JOIN (SELECT Horario.Linha_Id, Horario.Sentido, Viagem.DataSaida,
+                   IFNULL(Viagem.HoraSaida, Horario.HoraSaida) AS HoraSaida, MIN(Viagem.Id) AS Viagem_Id
+              FROM qbx.Viagem JOIN qbx.Horario ON Horario.Id = Viagem.Horario_Id
+             WHERE Viagem.DataSaida IN (SELECT DataSaida FROM DescontoAplicavelPartidas)
+               AND Horario.Linha_Id IN (SELECT Linha_Id FROM DescontoAplicavelPartidas)
+             GROUP BY Horario.Linha_Id, Horario.Sentido, Viagem.DataSaida, IFNULL(Viagem.HoraSaida, Horario.HoraSaida))
+           AS Primeira
+        ON Primeira.Linha_Id = Partida.Linha_Id AND Primeira.Sentido = Partida.Sentido
+       AND Primeira.DataSaida = Partida.DataSaida AND Primeira.HoraSaida = Partida.HoraSaida
+       SET Partida.Viagem_Id = Primeira.Viagem_Id;
+    UPDATE DescontoAplicavelPartidas AS Partida
+       SET Partida.Horario_Id = IFNULL((SELECT Viagem.Horario_Id FROM qbx.Viagem WHERE Viagem.Id = Partida.Viagem_Id),
+                                       (SELECT Id FROM qbx.Horario
+                                         WHERE Linha_Id = Partida.Linha_Id AND Sentido = Partida.Sentido
+                                           AND HoraSaida = Partida.HoraSaida
+                                         ORDER BY Id LIMIT 1));
+    UPDATE DescontoAplicavelPedidos AS Pedido
+      JOIN DescontoAplicavelPartidas AS Partida
+        ON Partida.Linha_Id = Pedido.Linha_Id AND Partida.Sentido = Pedido.Horario_Sentido
+       AND Partida.DataSaida = Pedido.DataSaida AND Partida.HoraSaida = Pedido.HoraSaida
+       SET Pedido.Viagem_Id = Partida.Viagem_Id, Pedido.Horario_Id = Partida.Horario_Id;
+    -- Func_EhFeriado of the sale and travel dates, written out.
+    UPDATE DescontoAplicavelPedidos AS Pedido
+       SET Pedido.FeriadoVenda = EXISTS(
+               SELECT 1 FROM qbx.Feriado
+                WHERE ((Feriado.Tipo = 'Móvel' AND Feriado.DataMovel = Pedido.DataVenda)
+                       OR (Feriado.Tipo = 'Fixo' AND Feriado.Dia = DAY(Pedido.DataVenda)
+                           AND Feriado.Mes = MONTH(Pedido.DataVenda)))
+                  AND (Feriado.UF_Id IS NULL OR Feriado.UF_Id = Pedido.UF_Id)),
+           Pedido.FeriadoViagem = EXISTS(
+               SELECT 1 FROM qbx.Feriado
+                WHERE ((Feriado.Tipo = 'Móvel' AND Feriado.DataMovel = Pedido.DataViagemRef)
+                       OR (Feriado.Tipo = 'Fixo' AND Feriado.Dia = DAY(Pedido.DataViagemRef)
+                           AND Feriado.Mes = MONTH(Pedido.DataViagemRef)))
+                  AND (Feriado.UF_Id IS NULL OR Feriado.UF_Id = Pedido.UF_Id));
+    CREATE TEMPORARY TABLE IF NOT EXISTS DescontoAplicavelLista (
+        Pedido INT NOT NULL,
+        Desconto_Id INT NOT NULL,
+        PRIMARY KEY (Pedido, Desconto_Id)) ENGINE=InnoDB;
+    DELETE FROM DescontoAplicavelLista;
+    INSERT INTO DescontoAplicavelLista (Pedido, Desconto_Id)
+    SELECT Pedido.Pedido, D.Id
+      FROM DescontoAplicavelPedidos AS Pedido
+      JOIN qbx.Desconto AS D ON D.Tipo = Pedido.Desconto_Tipo AND D.Confirmado = 1
+       AND D.ExclusivoWEB = IFNULL(Pedido.ExclusivoWEB, 0) AND D.ExclusivoConexao = IFNULL(Pedido.ExclusivoConexao, 0)
+       AND (IFNULL(Pedido.SomentePoltrona, 0) = 0 OR D.PermitirDesctoPoltrona = 1)
+       AND ((D.HoraVigenciaInicial = '00:00:00' AND D.HoraVigenciaFinal = '00:00:00')
+            OR IF(D.HoraVigenciaInicial <= D.HoraVigenciaFinal, vAgora BETWEEN D.HoraVigenciaInicial AND D.HoraVigenciaFinal,
+                  vAgora >= D.HoraVigenciaInicial OR vAgora <= D.HoraVigenciaFinal))
+       AND EXISTS(SELECT 1 FROM qbx.DescontoFrequencia AS F
+                    JOIN qbx.Frequencia ON Frequencia.Id = F.Frequencia_Id
+                    JOIN qbx.FrequenciaVigencia AS FV ON FV.Frequencia_Id = F.Frequencia_Id
+                    JOIN qbx.Vigencia AS V ON V.Id = FV.Vigencia_Id
+                   WHERE F.Desconto_Id = D.Id
+                     AND IFNULL(V.DataInicial, '0001-01-01') <= Pedido.DataVenda AND IFNULL(V.DataFinal, '9999-12-31') >= Pedido.DataVenda
+                     AND NOT EXISTS(SELECT 1 FROM qbx.VigenciaCancel AS C WHERE C.Vigencia_Id = V.Id)
+                     AND (ELT(WEEKDAY(Pedido.DataVenda) + 1, Frequencia.Segunda, Frequencia.Terca, Frequencia.Quarta,
+                              Frequencia.Quinta, Frequencia.Sexta, Frequencia.Sabado, Frequencia.Domingo) = 1
+                          OR (Pedido.FeriadoVenda = 1 AND UPPER(Frequencia.Feriado) = 'INCLUIR'))
+                     AND NOT (Pedido.FeriadoVenda = 1 AND UPPER(Frequencia.Feriado) = 'EXCLUIR'))
+       AND (NOT EXISTS(SELECT 1 FROM qbx.DescontoFrequenciaViagem AS F WHERE F.Desconto_Id = D.Id)
+            OR EXISTS(SELECT 1 FROM qbx.DescontoFrequenciaViagem AS F
+                    JOIN qbx.Frequencia ON Frequencia.Id = F.Frequencia_Id
+                    JOIN qbx.FrequenciaVigencia AS FV ON FV.Frequencia_Id = F.Frequencia_Id
+                    JOIN qbx.Vigencia AS V ON V.Id = FV.Vigencia_Id
+                   WHERE F.Desconto_Id = D.Id
+                     AND IFNULL(V.DataInicial, '0001-01-01') <= Pedido.DataViagemRef AND IFNULL(V.DataFinal, '9999-12-31') >= Pedido.DataViagemRef
+                     AND NOT EXISTS(SELECT 1 FROM qbx.VigenciaCancel AS C WHERE C.Vigencia_Id = V.Id)
+                     AND (ELT(WEEKDAY(Pedido.DataViagemRef) + 1, Frequencia.Segunda, Frequencia.Terca, Frequencia.Quarta,
+                              Frequencia.Quinta, Frequencia.Sexta, Frequencia.Sabado, Frequencia.Domingo) = 1
+                          OR (Pedido.FeriadoViagem = 1 AND UPPER(Frequencia.Feriado) = 'INCLUIR'))
+                     AND NOT (Pedido.FeriadoViagem = 1 AND UPPER(Frequencia.Feriado) = 'EXCLUIR')))
+       AND NOT (IFNULL(Pedido.Poltrona, 0) > 0 AND D.PermitirDesctoPoltrona = 1
+                AND EXISTS(SELECT 1 FROM qbx.DescontoPoltrona AS P WHERE P.Desconto_Id = D.Id)
+                AND NOT EXISTS(SELECT 1 FROM qbx.DescontoPoltrona AS P WHERE P.Desconto_Id = D.Id AND P.Poltrona = Pedido.Poltrona))
+       AND (NOT EXISTS(SELECT 1 FROM qbx.DescontoAproveitamento AS B WHERE B.Desconto_Id = D.Id)
+            OR EXISTS(SELECT 1 FROM qbx.DescontoAproveitamento AS B
+                       WHERE B.Desconto_Id = D.Id AND B.Tipo = Pedido.TipoAproveitamento))
+       AND NOT EXISTS(SELECT 1 FROM qbx.DescontoAproveitamentoSeccionamento AS S
+                       WHERE S.Desconto_Id = D.Id AND S.Seccionamento_Id IS NOT NULL
+                         AND NOT (S.Seccionamento_Id <=> Pedido.Embarque_Id))
+       AND NOT EXISTS(SELECT 1 FROM qbx.DescontoLinha AS L WHERE L.Desconto_Id = D.Id AND L.Tipo = 'Exceção'
+                              AND L.Linha_Id <=> Pedido.Linha_Id)
+           AND (NOT EXISTS(SELECT 1 FROM qbx.DescontoLinha AS L WHERE L.Desconto_Id = D.Id AND L.Tipo <> 'Exceção')
+                OR EXISTS(SELECT 1 FROM qbx.DescontoLinha AS L WHERE L.Desconto_Id = D.Id AND L.Tipo <> 'Exceção'
+                              AND L.Linha_Id <=> Pedido.Linha_Id))
+       AND NOT EXISTS(SELECT 1 FROM qbx.DescontoCategoria AS K WHERE K.Desconto_Id = D.Id AND K.Tipo = 'Exceção'
+                              AND K.TipoVeiculo_Id <=> Pedido.TipoVeiculo_Id)
+           AND (NOT EXISTS(SELECT 1 FROM qbx.DescontoCategoria AS K WHERE K.Desconto_Id = D.Id AND K.Tipo <> 'Exceção')
+                OR EXISTS(SELECT 1 FROM qbx.DescontoCategoria AS K WHERE K.Desconto_Id = D.Id AND K.Tipo <> 'Exceção'
+                              AND K.TipoVeiculo_Id <=> Pedido.TipoVeiculo_Id))
+       AND NOT EXISTS(SELECT 1 FROM qbx.DescontoAgencia AS A WHERE A.Desconto_Id = D.Id AND A.Tipo = 'Exceção'
+                              AND A.Seccionamento_Id_Agencia <=> Pedido.Agencia_Id)
+           AND (NOT EXISTS(SELECT 1 FROM qbx.DescontoAgencia AS A WHERE A.Desconto_Id = D.Id AND A.Tipo <> 'Exceção')
+                OR EXISTS(SELECT 1 FROM qbx.DescontoAgencia AS A WHERE A.Desconto_Id = D.Id AND A.Tipo <> 'Exceção'
+                              AND A.Seccionamento_Id_Agencia <=> Pedido.Agencia_Id))
+       AND NOT EXISTS(SELECT 1 FROM qbx.DescontoHorario AS H WHERE H.Desconto_Id = D.Id AND H.Tipo = 'Exceção'
+                              AND H.Horario_Id <=> Pedido.Horario_Id)
+           AND (NOT EXISTS(SELECT 1 FROM qbx.DescontoHorario AS H WHERE H.Desconto_Id = D.Id AND H.Tipo <> 'Exceção')
+                OR EXISTS(SELECT 1 FROM qbx.DescontoHorario AS H WHERE H.Desconto_Id = D.Id AND H.Tipo <> 'Exceção'
+                              AND H.Horario_Id <=> Pedido.Horario_Id))
+       AND NOT EXISTS(SELECT 1 FROM qbx.DescontoViagem AS V WHERE V.Desconto_Id = D.Id AND V.Tipo = 'Exceção'
+                              AND V.Viagem_Id <=> Pedido.Viagem_Id)
+           AND (NOT EXISTS(SELECT 1 FROM qbx.DescontoViagem AS V WHERE V.Desconto_Id = D.Id AND V.Tipo <> 'Exceção')
+                OR EXISTS(SELECT 1 FROM qbx.DescontoViagem AS V WHERE V.Desconto_Id = D.Id AND V.Tipo <> 'Exceção'
+                              AND V.Viagem_Id <=> Pedido.Viagem_Id))
+       AND NOT EXISTS(SELECT 1 FROM qbx.DescontoItinerario AS I WHERE I.Desconto_Id = D.Id AND I.Tipo = 'Exceção'
+                         AND I.Seccionamento_Id_Inicial <=> Pedido.Origem_Id AND I.Seccionamento_Id_Final <=> Pedido.Destino_Id)
+       AND (NOT EXISTS(SELECT 1 FROM qbx.DescontoItinerario AS I WHERE I.Desconto_Id = D.Id AND I.Tipo <> 'Exceção')
+            OR EXISTS(SELECT 1 FROM qbx.DescontoItinerario AS I WHERE I.Desconto_Id = D.Id AND I.Tipo <> 'Exceção'
+                         AND I.Seccionamento_Id_Inicial <=> Pedido.Origem_Id AND I.Seccionamento_Id_Final <=> Pedido.Destino_Id))
+       AND NOT EXISTS(SELECT 1 FROM qbx.DescontoFuncionario AS U WHERE U.Desconto_Id = D.Id AND U.Tipo = 'Exceção'
+                              AND U.Pessoa_Id_Funcionario <=> Pedido.Funcionario_Id)
+           AND (NOT EXISTS(SELECT 1 FROM qbx.DescontoFuncionario AS U WHERE U.Desconto_Id = D.Id AND U.Tipo <> 'Exceção')
+                OR EXISTS(SELECT 1 FROM qbx.DescontoFuncionario AS U WHERE U.Desconto_Id = D.Id AND U.Tipo <> 'Exceção'
+                              AND U.Pessoa_Id_Funcionario <=> Pedido.Funcionario_Id))
+       AND NOT EXISTS(SELECT 1 FROM qbx.DescontoConexao AS X
+                        JOIN qbx.HorarioConexaoTrecho AS T ON T.HorarioConexao_Id = X.HorarioConexao_Id
+                       WHERE X.Desconto_Id = D.Id AND X.Tipo = 'Exceção'
+                         AND T.Seccionamento_Id_Inicial <=> Pedido.Embarque_Id AND T.Seccionamento_Id_Final <=> Pedido.Desembarque_Id)
+       AND (NOT EXISTS(SELECT 1 FROM qbx.DescontoConexao AS X WHERE X.Desconto_Id = D.Id AND X.Tipo <> 'Exceção')
+            OR EXISTS(SELECT 1 FROM qbx.DescontoConexao AS X
+                        JOIN qbx.HorarioConexaoTrecho AS T ON T.HorarioConexao_Id = X.HorarioConexao_Id
+                       WHERE X.Desconto_Id = D.Id AND X.Tipo <> 'Exceção'
+                         AND T.Seccionamento_Id_Inicial <=> Pedido.Embarque_Id AND T.Seccionamento_Id_Final <=> Pedido.Desembarque_Id));
+END //
+
+-- The rules of a kind that apply to one sale (Proc_DescontoAplicavelLista), into the temporary table
+-- Proc_DescontoAplicavel (kept for the session and emptied at each call); the sale's origin and
+-- destination come back by id.
 CREATE OR REPLACE PROCEDURE qbx.Proc_DescontoAplicavel(
     IN pDesconto_Tipo VARCHAR(20), IN pDataVenda DATE, IN pDataViagem DATE, IN pLinha_Codigo VARCHAR(10),
     IN pDataSaida DATE, IN pHoraSaida TIME, IN pHorario_Sentido VARCHAR(10), IN pOrigem_Codigo VARCHAR(10),
@@ -716,132 +888,73 @@ CREATE OR REPLACE PROCEDURE qbx.Proc_DescontoAplicavel(
     OUT oOrigem_Id INT, OUT oDestino_Id INT)
     MODIFIES SQL DATA
 BEGIN
-    DECLARE vLinha_Id, vUF_Id, vHorario_Id, vViagem_Id, vEmbarque_Id, vDesembarque_Id, vAgencia_Id INT DEFAULT NULL;
-    DECLARE vDataViagem DATE DEFAULT IFNULL(pDataViagem, pDataSaida);
-    DECLARE vFeriadoVenda, vFeriadoViagem INT DEFAULT 0;
-    DECLARE vAgora TIME DEFAULT CURRENT_TIME;
-    -- A look-up that finds nothing leaves its variables NULL.
-    DECLARE CONTINUE HANDLER FOR NOT FOUND BEGIN END;
-    SELECT Linha.Id, PoderConcedente.UF_Id INTO vLinha_Id, vUF_Id
-      FROM qbx.Linha LEFT JOIN qbx.PoderConcedente ON PoderConcedente.Id = Linha.PoderConcedente_Id
-     WHERE Linha.Codigo = pLinha_Codigo
-     LIMIT 1;
-    SET oOrigem_Id = (SELECT Id FROM qbx.Seccionamento WHERE Codigo = pOrigem_Codigo LIMIT 1),
-        oDestino_Id = (SELECT Id FROM qbx.Seccionamento WHERE Codigo = pDestino_Codigo LIMIT 1),
-        vEmbarque_Id = IFNULL((SELECT Id FROM qbx.Seccionamento WHERE Codigo = NULLIF(pEmbarque_Codigo, '') LIMIT 1),
-                              oOrigem_Id),
-        vDesembarque_Id = IFNULL((SELECT Id FROM qbx.Seccionamento
-                                   WHERE Codigo = NULLIF(pDesembarque_Codigo, '') LIMIT 1), oDestino_Id),
-        vAgencia_Id = (SELECT Id FROM qbx.Seccionamento WHERE Codigo = pAgencia_Codigo LIMIT 1),
-        vFeriadoVenda = qbx.Func_EhFeriado(pDataVenda, vUF_Id),
-        vFeriadoViagem = qbx.Func_EhFeriado(vDataViagem, vUF_Id);
-    IF pDataSaida IS NOT NULL AND pHoraSaida IS NOT NULL AND IFNULL(pHorario_Sentido, '') <> '' THEN
-        SELECT Viagem.Id, Viagem.Horario_Id INTO vViagem_Id, vHorario_Id
-          FROM qbx.Viagem
-          JOIN qbx.Horario ON Horario.Id = Viagem.Horario_Id
-         WHERE Horario.Linha_Id = vLinha_Id AND Horario.Sentido = pHorario_Sentido AND Viagem.DataSaida = pDataSaida
-           AND IFNULL(Viagem.HoraSaida, Horario.HoraSaida) = pHoraSaida
-         ORDER BY Viagem.Id
-         LIMIT 1;
-        IF vHorario_Id IS NULL THEN
-            SET vHorario_Id = (SELECT Id FROM qbx.Horario
-                                WHERE Linha_Id = vLinha_Id AND Sentido = pHorario_Sentido AND HoraSaida = pHoraSaida
-                                ORDER BY Id LIMIT 1);
-        END IF;
-    END IF;
+    CALL qbx.Proc_DescontoAplicavelPedidos();
+    INSERT INTO DescontoAplicavelPedidos (Pedido, Desconto_Tipo, DataVenda, DataViagem, Linha_Codigo, DataSaida,
+                                          HoraSaida, Horario_Sentido, Origem_Codigo, Destino_Codigo, Embarque_Codigo,
+                                          Desembarque_Codigo, Agencia_Codigo, TipoVeiculo_Id, Funcionario_Id, Poltrona,
+                                          ExclusivoWEB, ExclusivoConexao, SomentePoltrona, TipoAproveitamento)
+    VALUES (1, pDesconto_Tipo, pDataVenda, pDataViagem, pLinha_Codigo, pDataSaida, pHoraSaida, pHorario_Sentido,
+            pOrigem_Codigo, pDestino_Codigo, pEmbarque_Codigo, pDesembarque_Codigo, pAgencia_Codigo, pTipoVeiculo_Id,
+            pFuncionario_Id, pPoltrona, pExclusivoWEB, pExclusivoConexao, pSomentePoltrona, pTipoAproveitamento);
+    CALL qbx.Proc_DescontoAplicavelLista();
+    SELECT Origem_Id, Destino_Id INTO oOrigem_Id, oDestino_Id FROM DescontoAplicavelPedidos WHERE Pedido = 1;
     CREATE TEMPORARY TABLE IF NOT EXISTS Proc_DescontoAplicavel (Desconto_Id INT NOT NULL PRIMARY KEY) ENGINE=MEMORY;
     DELETE FROM Proc_DescontoAplicavel;
-    INSERT INTO Proc_DescontoAplicavel (Desconto_Id)
-    SELECT D.Id
-      FROM qbx.Desconto AS D
-     WHERE D.Tipo = pDesconto_Tipo AND D.Confirmado = 1
-       AND D.ExclusivoWEB = IFNULL(pExclusivoWEB, 0) AND D.ExclusivoConexao = IFNULL(pExclusivoConexao, 0)
-       AND (IFNULL(pSomentePoltrona, 0) = 0 OR D.PermitirDesctoPoltrona = 1)
-       AND ((D.HoraVigenciaInicial = '00:00:00' AND D.HoraVigenciaFinal = '00:00:00')
-            OR IF(D.HoraVigenciaInicial <= D.HoraVigenciaFinal, vAgora BETWEEN D.HoraVigenciaInicial AND D.HoraVigenciaFinal,
-                  vAgora >= D.HoraVigenciaInicial OR vAgora <= D.HoraVigenciaFinal))
-       AND EXISTS(SELECT 1 FROM qbx.DescontoFrequencia AS F
-                    JOIN qbx.Frequencia ON Frequencia.Id = F.Frequencia_Id
-                    JOIN qbx.FrequenciaVigencia AS FV ON FV.Frequencia_Id = F.Frequencia_Id
-                    JOIN qbx.Vigencia AS V ON V.Id = FV.Vigencia_Id
-                   WHERE F.Desconto_Id = D.Id
-                     AND IFNULL(V.DataInicial, '0001-01-01') <= pDataVenda AND IFNULL(V.DataFinal, '9999-12-31') >= pDataVenda
-                     AND NOT EXISTS(SELECT 1 FROM qbx.VigenciaCancel AS C WHERE C.Vigencia_Id = V.Id)
-                     AND (ELT(WEEKDAY(pDataVenda) + 1, Frequencia.Segunda, Frequencia.Terca, Frequencia.Quarta,
-                              Frequencia.Quinta, Frequencia.Sexta, Frequencia.Sabado, Frequencia.Domingo) = 1
-                          OR (vFeriadoVenda = 1 AND UPPER(Frequencia.Feriado) = 'INCLUIR'))
-                     AND NOT (vFeriadoVenda = 1 AND UPPER(Frequencia.Feriado) = 'EXCLUIR'))
-       AND (NOT EXISTS(SELECT 1 FROM qbx.DescontoFrequenciaViagem AS F WHERE F.Desconto_Id = D.Id)
-            OR EXISTS(SELECT 1 FROM qbx.DescontoFrequenciaViagem AS F
-                    JOIN qbx.Frequencia ON Frequencia.Id = F.Frequencia_Id
-                    JOIN qbx.FrequenciaVigencia AS FV ON FV.Frequencia_Id = F.Frequencia_Id
-                    JOIN qbx.Vigencia AS V ON V.Id = FV.Vigencia_Id
-                   WHERE F.Desconto_Id = D.Id
-                     AND IFNULL(V.DataInicial, '0001-01-01') <= vDataViagem AND IFNULL(V.DataFinal, '9999-12-31') >= vDataViagem
-                     AND NOT EXISTS(SELECT 1 FROM qbx.VigenciaCancel AS C WHERE C.Vigencia_Id = V.Id)
-                     AND (ELT(WEEKDAY(vDataViagem) + 1, Frequencia.Segunda, Frequencia.Terca, Frequencia.Quarta,
-                              Frequencia.Quinta, Frequencia.Sexta, Frequencia.Sabado, Frequencia.Domingo) = 1
-                          OR (vFeriadoViagem = 1 AND UPPER(Frequencia.Feriado) = 'INCLUIR'))
-                     AND NOT (vFeriadoViagem = 1 AND UPPER(Frequencia.Feriado) = 'EXCLUIR')))
-       AND NOT (IFNULL(pPoltrona, 0) > 0 AND D.PermitirDesctoPoltrona = 1
-                AND EXISTS(SELECT 1 FROM qbx.DescontoPoltrona AS P WHERE P.Desconto_Id = D.Id)
-                AND NOT EXISTS(SELECT 1 FROM qbx.DescontoPoltrona AS P WHERE P.Desconto_Id = D.Id AND P.Poltrona = pPoltrona))
-       AND (NOT EXISTS(SELECT 1 FROM qbx.DescontoAproveitamento AS B WHERE B.Desconto_Id = D.Id)
-            OR EXISTS(SELECT 1 FROM qbx.DescontoAproveitamento AS B
-                       WHERE B.Desconto_Id = D.Id AND B.Tipo = pTipoAproveitamento))
-       AND NOT EXISTS(SELECT 1 FROM qbx.DescontoAproveitamentoSeccionamento AS S
-                       WHERE S.Desconto_Id = D.Id AND S.Seccionamento_Id IS NOT NULL
-                         AND NOT (S.Seccionamento_Id <=> vEmbarque_Id))
-       AND NOT EXISTS(SELECT 1 FROM qbx.DescontoLinha AS L WHERE L.Desconto_Id = D.Id AND L.Tipo = 'Exceção'
-                              AND L.Linha_Id <=> vLinha_Id)
-           AND (NOT EXISTS(SELECT 1 FROM qbx.DescontoLinha AS L WHERE L.Desconto_Id = D.Id AND L.Tipo <> 'Exceção')
-                OR EXISTS(SELECT 1 FROM qbx.DescontoLinha AS L WHERE L.Desconto_Id = D.Id AND L.Tipo <> 'Exceção'
-                              AND L.Linha_Id <=> vLinha_Id))
-       AND NOT EXISTS(SELECT 1 FROM qbx.DescontoCategoria AS K WHERE K.Desconto_Id = D.Id AND K.Tipo = 'Exceção'
-                              AND K.TipoVeiculo_Id <=> pTipoVeiculo_Id)
-           AND (NOT EXISTS(SELECT 1 FROM qbx.DescontoCategoria AS K WHERE K.Desconto_Id = D.Id AND K.Tipo <> 'Exceção')
-                OR EXISTS(SELECT 1 FROM qbx.DescontoCategoria AS K WHERE K.Desconto_Id = D.Id AND K.Tipo <> 'Exceção'
-                              AND K.TipoVeiculo_Id <=> pTipoVeiculo_Id))
-       AND NOT EXISTS(SELECT 1 FROM qbx.DescontoAgencia AS A WHERE A.Desconto_Id = D.Id AND A.Tipo = 'Exceção'
-                              AND A.Seccionamento_Id_Agencia <=> vAgencia_Id)
-           AND (NOT EXISTS(SELECT 1 FROM qbx.DescontoAgencia AS A WHERE A.Desconto_Id = D.Id AND A.Tipo <> 'Exceção')
-                OR EXISTS(SELECT 1 FROM qbx.DescontoAgencia AS A WHERE A.Desconto_Id = D.Id AND A.Tipo <> 'Exceção'
-                              AND A.Seccionamento_Id_Agencia <=> vAgencia_Id))
-       AND NOT EXISTS(SELECT 1 FROM qbx.DescontoHorario AS H WHERE H.Desconto_Id = D.Id AND H.Tipo = 'Exceção'
-                              AND H.Horario_Id <=> vHorario_Id)
-           AND (NOT EXISTS(SELECT 1 FROM qbx.DescontoHorario AS H WHERE H.Desconto_Id = D.Id AND H.Tipo <> 'Exceção')
-                OR EXISTS(SELECT 1 FROM qbx.DescontoHorario AS H WHERE H.Desconto_Id = D.Id AND H.Tipo <> 'Exceção'
-                              AND H.Horario_Id <=> vHorario_Id))
-       AND NOT EXISTS(SELECT 1 FROM qbx.DescontoViagem AS V WHERE V.Desconto_Id = D.Id AND V.Tipo = 'Exceção'
-                              AND V.Viagem_Id <=> vViagem_Id)
-           AND (NOT EXISTS(SELECT 1 FROM qbx.DescontoViagem AS V WHERE V.Desconto_Id = D.Id AND V.Tipo <> 'Exceção')
-                OR EXISTS(SELECT 1 FROM qbx.DescontoViagem AS V WHERE V.Desconto_Id = D.Id AND V.Tipo <> 'Exceção'
-                              AND V.Viagem_Id <=> vViagem_Id))
-       AND NOT EXISTS(SELECT 1 FROM qbx.DescontoItinerario AS I WHERE I.Desconto_Id = D.Id AND I.Tipo = 'Exceção'
-                         AND I.Seccionamento_Id_Inicial <=> oOrigem_Id AND I.Seccionamento_Id_Final <=> oDestino_Id)
-       AND (NOT EXISTS(SELECT 1 FROM qbx.DescontoItinerario AS I WHERE I.Desconto_Id = D.Id AND I.Tipo <> 'Exceção')
-            OR EXISTS(SELECT 1 FROM qbx.DescontoItinerario AS I WHERE I.Desconto_Id = D.Id AND I.Tipo <> 'Exceção'
-                         AND I.Seccionamento_Id_Inicial <=> oOrigem_Id AND I.Seccionamento_Id_Final <=> oDestino_Id))
-       AND NOT EXISTS(SELECT 1 FROM qbx.DescontoFuncionario AS U WHERE U.Desconto_Id = D.Id AND U.Tipo = 'Exceção'
-                              AND U.Pessoa_Id_Funcionario <=> pFuncionario_Id)
-           AND (NOT EXISTS(SELECT 1 FROM qbx.DescontoFuncionario AS U WHERE U.Desconto_Id = D.Id AND U.Tipo <> 'Exceção')
-                OR EXISTS(SELECT 1 FROM qbx.DescontoFuncionario AS U WHERE U.Desconto_Id = D.Id AND U.Tipo <> 'Exceção'
-                              AND U.Pessoa_Id_Funcionario <=> pFuncionario_Id))
-       AND NOT EXISTS(SELECT 1 FROM qbx.DescontoConexao AS X
-                        JOIN qbx.HorarioConexaoTrecho AS T ON T.HorarioConexao_Id = X.HorarioConexao_Id
-                       WHERE X.Desconto_Id = D.Id AND X.Tipo = 'Exceção'
-                         AND T.Seccionamento_Id_Inicial <=> vEmbarque_Id AND T.Seccionamento_Id_Final <=> vDesembarque_Id)
-       AND (NOT EXISTS(SELECT 1 FROM qbx.DescontoConexao AS X WHERE X.Desconto_Id = D.Id AND X.Tipo <> 'Exceção')
-            OR EXISTS(SELECT 1 FROM qbx.DescontoConexao AS X
-                        JOIN qbx.HorarioConexaoTrecho AS T ON T.HorarioConexao_Id = X.HorarioConexao_Id
-                       WHERE X.Desconto_Id = D.Id AND X.Tipo <> 'Exceção'
-                         AND T.Seccionamento_Id_Inicial <=> vEmbarque_Id AND T.Seccionamento_Id_Final <=> vDesembarque_Id));
+    INSERT INTO Proc_DescontoAplicavel (Desconto_Id) SELECT Desconto_Id FROM DescontoAplicavelLista;
 END //
 
--- The rule of one kind ("Efetivo" or "Limite") that applies to a sale (Proc_DescontoAplicavel); a
--- rule for combined sales only when no other applies, then the highest percentage. The percentage is
--- the listed seat's (a seat rule), else that of the sale's stretch or utilisation band when above 0,
--- else the rule's. At most one row in Proc_ConsDesconto, with the net and full values of the fare.
+-- The rule of one kind ("Efetivo" or "Limite") that applies to each sale of DescontoAplicavelPedidos
+-- (Proc_DescontoAplicavelLista), all at once, into DescontoRegraLista: a rule for combined sales
+-- only when no other applies, then the highest percentage. The percentage is the listed seat's (a
+-- seat rule), else that of the sale's stretch or utilisation band when above 0, else the rule's. At
+-- most one row per sale, with the net and full values of its fare.
+CREATE OR REPLACE PROCEDURE qbx.Proc_DescontoRegraLista()
+    MODIFIES SQL DATA
+BEGIN
+    CALL qbx.Proc_DescontoAplicavelLista();
+    CREATE TEMPORARY TABLE IF NOT EXISTS DescontoRegraLista (
+        Pedido INT NOT NULL PRIMARY KEY,
+        Desconto_Id INT NULL,
+        Desconto_Descricao VARCHAR(100) NULL,
+        Desconto_Percentagem DECIMAL(10,4) NULL,
+        Desconto_TipoTarifa VARCHAR(20) NULL,
+        Desconto_MsgPassagem VARCHAR(100) NULL,
+        Desconto_MsgVigencia VARCHAR(255) NULL,
+        Desconto_ValorLiquido DECIMAL(12,2) NULL,
+        Desconto_ValorCheio DECIMAL(12,2) NULL,
+        Desconto_ValorTarifa DECIMAL(12,2) NULL,
+        Desconto_Progressivo INT NULL,
+        Desconto_VendaCasada INT NULL) ENGINE=InnoDB;
+    DELETE FROM DescontoRegraLista;
+    INSERT INTO DescontoRegraLista
+    SELECT R.Pedido, R.Id, R.Descricao, R.Percentual, R.TipoTarifa, R.MsgPassagem, NULL,
+           IF(R.ValorTarifa > 0, R.ValorTarifa, IFNULL(R.Tarifa, 0) - ROUND(IFNULL(R.Tarifa, 0) * R.Percentual / 100, 2)),
+           IFNULL(R.Tarifa, 0), R.ValorTarifa, R.Progressivo, R.VendaCasada
+      FROM (SELECT Regra.*,
+                   ROW_NUMBER() OVER (PARTITION BY Regra.Pedido
+                                      ORDER BY Regra.VendaCasada, Regra.Percentual DESC, Regra.ValorTarifa DESC,
+                                               Regra.Id DESC) AS Ordem
+              FROM (SELECT Aplicavel.Pedido, Pedido.Tarifa, Desconto.Id, Desconto.Descricao, Desconto.TipoTarifa,
+                           Desconto.MsgPassagem, Desconto.ValorTarifa, Desconto.Progressivo, Desconto.VendaCasada,
+                           COALESCE(IF(Desconto.PermitirDesctoPoltrona = 1 AND IFNULL(Pedido.Poltrona, 0) > 0,
+                                       (SELECT P.Percentagem FROM qbx.DescontoPoltrona AS P
+                                         WHERE P.Desconto_Id = Desconto.Id AND P.Poltrona = Pedido.Poltrona), NULL),
+                                    (SELECT MAX(I.Percentagem) FROM qbx.DescontoItinerario AS I
+                                      WHERE I.Desconto_Id = Desconto.Id AND I.Tipo <> 'Exceção' AND I.Percentagem > 0
+                                        AND I.Seccionamento_Id_Inicial <=> Pedido.Origem_Id
+                                        AND I.Seccionamento_Id_Final <=> Pedido.Destino_Id),
+                                    (SELECT MAX(A.Percentagem) FROM qbx.DescontoAproveitamento AS A
+                                      WHERE A.Desconto_Id = Desconto.Id AND A.Tipo = Pedido.TipoAproveitamento
+                                        AND A.Percentagem > 0),
+                                    Desconto.Percentagem) AS Percentual
+                      FROM DescontoAplicavelLista AS Aplicavel
+                      JOIN DescontoAplicavelPedidos AS Pedido ON Pedido.Pedido = Aplicavel.Pedido
+                      JOIN qbx.Desconto ON Desconto.Id = Aplicavel.Desconto_Id) AS Regra) AS R
+     WHERE R.Ordem = 1;
+END //
+
+-- The rule of one kind that applies to one sale (Proc_DescontoRegraLista): at most one row in
+-- Proc_ConsDesconto.
 CREATE OR REPLACE PROCEDURE qbx.Proc_ConsDesconto(
     IN pDesconto_Tipo VARCHAR(20), IN pDataVenda DATE, IN pDataViagem DATE, IN pLinha_Codigo VARCHAR(10),
     IN pDataSaida DATE, IN pHoraSaida TIME, IN pHorario_Sentido VARCHAR(10), IN pOrigem_Codigo VARCHAR(10),
@@ -851,11 +964,15 @@ CREATE OR REPLACE PROCEDURE qbx.Proc_ConsDesconto(
     IN pTipoAproveitamento VARCHAR(30))
     MODIFIES SQL DATA
 BEGIN
-    DECLARE vOrigem_Id, vDestino_Id INT DEFAULT NULL;
-    CALL qbx.Proc_DescontoAplicavel(pDesconto_Tipo, pDataVenda, pDataViagem, pLinha_Codigo, pDataSaida, pHoraSaida,
-                                    pHorario_Sentido, pOrigem_Codigo, pDestino_Codigo, pEmbarque_Codigo,
-                                    pDesembarque_Codigo, pAgencia_Codigo, pTipoVeiculo_Id, pFuncionario_Id, pPoltrona,
-                                    pExclusivoWEB, pExclusivoConexao, 0, pTipoAproveitamento, vOrigem_Id, vDestino_Id);
+    CALL qbx.Proc_DescontoAplicavelPedidos();
+    INSERT INTO DescontoAplicavelPedidos (Pedido, Desconto_Tipo, DataVenda, DataViagem, Linha_Codigo, DataSaida,
+                                          HoraSaida, Horario_Sentido, Origem_Codigo, Destino_Codigo, Embarque_Codigo,
+                                          Desembarque_Codigo, Agencia_Codigo, TipoVeiculo_Id, Funcionario_Id, Poltrona,
+                                          Tarifa, ExclusivoWEB, ExclusivoConexao, SomentePoltrona, TipoAproveitamento)
+    VALUES (1, pDesconto_Tipo, pDataVenda, pDataViagem, pLinha_Codigo, pDataSaida, pHoraSaida, pHorario_Sentido,
+            pOrigem_Codigo, pDestino_Codigo, pEmbarque_Codigo, pDesembarque_Codigo, pAgencia_Codigo, pTipoVeiculo_Id,
+            pFuncionario_Id, pPoltrona, pTarifa, pExclusivoWEB, pExclusivoConexao, 0, pTipoAproveitamento);
+    CALL qbx.Proc_DescontoRegraLista();
     -- Kept for the session and emptied at each call, as Proc_ConsTarifa's table: dropping it would
     -- make the server compile the session's routines again, Proc_ConsTarifa's among them, at every
     -- look-up of a list that prices row after row.
@@ -873,25 +990,10 @@ BEGIN
         Desconto_VendaCasada INT NULL) ENGINE=MEMORY;
     DELETE FROM Proc_ConsDesconto;
     INSERT INTO Proc_ConsDesconto
-    SELECT R.Id, R.Descricao, R.Percentual, R.TipoTarifa, R.MsgPassagem, NULL,
-           IF(R.ValorTarifa > 0, R.ValorTarifa, IFNULL(pTarifa, 0) - ROUND(IFNULL(pTarifa, 0) * R.Percentual / 100, 2)),
-           IFNULL(pTarifa, 0), R.ValorTarifa, R.Progressivo, R.VendaCasada
-    FROM (SELECT Desconto.Id, Desconto.Descricao, Desconto.TipoTarifa, Desconto.MsgPassagem, Desconto.ValorTarifa,
-                 Desconto.Progressivo, Desconto.VendaCasada,
-                 COALESCE(IF(Desconto.PermitirDesctoPoltrona = 1 AND IFNULL(pPoltrona, 0) > 0,
-                             (SELECT P.Percentagem FROM qbx.DescontoPoltrona AS P
-                               WHERE P.Desconto_Id = Desconto.Id AND P.Poltrona = pPoltrona), NULL),
-                          (SELECT MAX(I.Percentagem) FROM qbx.DescontoItinerario AS I
-                            WHERE I.Desconto_Id = Desconto.Id AND I.Tipo <> 'Exceção' AND I.Percentagem > 0
-                              AND I.Seccionamento_Id_Inicial <=> vOrigem_Id
-                              AND I.Seccionamento_Id_Final <=> vDestino_Id),
-                          (SELECT MAX(A.Percentagem) FROM qbx.DescontoAproveitamento AS A
-                            WHERE A.Desconto_Id = Desconto.Id AND A.Tipo = pTipoAproveitamento AND A.Percentagem > 0),
-                          Desconto.Percentagem) AS Percentual
-            FROM Proc_DescontoAplicavel
-            JOIN qbx.Desconto ON Desconto.Id = Proc_DescontoAplicavel.Desconto_Id) AS R
-    ORDER BY R.VendaCasada, R.Percentual DESC, R.ValorTarifa DESC, R.Id DESC
-    LIMIT 1;
+    SELECT Desconto_Id, Desconto_Descricao, Desconto_Percentagem, Desconto_TipoTarifa, Desconto_MsgPassagem,
+           Desconto_MsgVigencia, Desconto_ValorLiquido, Desconto_ValorCheio, Desconto_ValorTarifa, Desconto_Progressivo,
+           Desconto_VendaCasada
+      FROM DescontoRegraLista;
 END //
 
 -- The percentage of the rule of one kind that Proc_ConsDesconto finds for a journey, read inside a

@@ -849,28 +849,25 @@ CREATE OR REPLACE FUNCTION qbx.Func_ViagemKmTotal(pViagem_Id INT) RETURNS DECIMA
          WHERE Viagem.Id = pViagem_Id);
 
 -- For every request of Proc_ConsDescontoPedidos, the discounted seats of the rules of its kind
--- that allow seat discounts and apply to it, by Proc_ConsDescontoPoltrona: one row per seat in
+-- that allow seat discounts and apply to it, by the rules of Proc_ConsDescontoPoltrona, all of
+-- them worked out together (Proc_DescontoAplicavelLista): one row per seat in
 -- Proc_ConsDescontoPoltronaLista, by request, rule and seat.
 CREATE OR REPLACE PROCEDURE qbx.Proc_ConsDescontoPoltronaLista()
     MODIFIES SQL DATA
 BEGIN
-    DECLARE vFim INT DEFAULT 0;
-    DECLARE vPedido INT;
-    DECLARE vTipo, vSentido VARCHAR(20);
-    DECLARE vDataVenda, vDataViagem, vDataSaida DATE;
-    DECLARE vHoraSaida TIME;
-    DECLARE vLinha, vOrigem, vDestino, vEmbarque, vDesembarque, vAgencia VARCHAR(10);
-    DECLARE vTipoVeiculo, vFuncionario, vPoltrona INT;
-    DECLARE cPedidos CURSOR FOR
-        SELECT Pedido, Desconto_Tipo, DataVenda, DataViagem, Linha_Codigo, DataSaida, HoraSaida, Horario_Sentido,
-               Origem_Codigo, Destino_Codigo, Embarque_Codigo, Desembarque_Codigo, Agencia_Codigo, TipoVeiculo_Id,
-               Funcionario_Id, Poltrona
-          FROM Proc_ConsDescontoPedidos AS P
-         -- Only the requests a rule with discounted seats may answer, found for all in this one
-         -- statement by conditions Proc_DescontoAplicavel also puts (kind, confirmed, neither web-
-         -- nor connection-only, allowing seat discounts, with seats, its category list admitting
-         -- the request's): where no such rule is in force none is asked one by one.
-         WHERE EXISTS(SELECT 1 FROM qbx.Desconto AS D
+    CALL qbx.Proc_DescontoAplicavelPedidos();
+    -- Only the requests a rule with discounted seats may answer, by conditions the engine also puts
+    -- (kind, confirmed, neither web- nor connection-only, allowing seat discounts, with seats, its
+    -- category list admitting the request's): where no such rule is in force the engine is not asked.
+    INSERT INTO DescontoAplicavelPedidos (Pedido, Desconto_Tipo, DataVenda, DataViagem, Linha_Codigo, DataSaida,
+                                          HoraSaida, Horario_Sentido, Origem_Codigo, Destino_Codigo, Embarque_Codigo,
+                                          Desembarque_Codigo, Agencia_Codigo, TipoVeiculo_Id, Funcionario_Id, Poltrona,
+                                          ExclusivoWEB, ExclusivoConexao, SomentePoltrona, TipoAproveitamento)
+    SELECT Pedido, Desconto_Tipo, DataVenda, DataViagem, Linha_Codigo, DataSaida, HoraSaida, Horario_Sentido,
+           Origem_Codigo, Destino_Codigo, Embarque_Codigo, Desembarque_Codigo, Agencia_Codigo, TipoVeiculo_Id,
+           Funcionario_Id, NULL, 0, 0, 1, NULL
+      FROM Proc_ConsDescontoPedidos AS P
+     WHERE EXISTS(SELECT 1 FROM qbx.Desconto AS D
                        WHERE D.Tipo = P.Desconto_Tipo AND D.Confirmado = 1 AND D.ExclusivoWEB = 0
                          AND D.ExclusivoConexao = 0 AND D.PermitirDesctoPoltrona = 1
                          AND EXISTS(SELECT 1 FROM qbx.DescontoPoltrona AS S WHERE S.Desconto_Id = D.Id)
@@ -881,9 +878,8 @@ BEGIN
                                           WHERE K.Desconto_Id = D.Id AND K.Tipo <> 'Exceção')
                               OR EXISTS(SELECT 1 FROM qbx.DescontoCategoria AS K
                                          WHERE K.Desconto_Id = D.Id AND K.Tipo <> 'Exceção'
-                                           AND K.TipoVeiculo_Id <=> P.TipoVeiculo_Id)))
-         ORDER BY Pedido;
-    DECLARE CONTINUE HANDLER FOR NOT FOUND SET vFim = 1;
+                                           AND K.TipoVeiculo_Id <=> P.TipoVeiculo_Id)));
+    CALL qbx.Proc_DescontoAplicavelLista();
     -- Kept for the session and emptied at each call, as Proc_ConsDescontoLista's.
     CREATE TEMPORARY TABLE IF NOT EXISTS Proc_ConsDescontoPoltronaLista (
         Ordem INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
@@ -893,24 +889,15 @@ BEGIN
         Desconto_Poltrona INT NOT NULL,
         Desconto_Percentagem DECIMAL(10,4) NULL) ENGINE=InnoDB;
     DELETE FROM Proc_ConsDescontoPoltronaLista;
-    OPEN cPedidos;
-    pedidos: LOOP
-        FETCH cPedidos INTO vPedido, vTipo, vDataVenda, vDataViagem, vLinha, vDataSaida, vHoraSaida, vSentido,
-                            vOrigem, vDestino, vEmbarque, vDesembarque, vAgencia, vTipoVeiculo, vFuncionario,
-                            vPoltrona;
-        IF vFim = 1 THEN
-            LEAVE pedidos;
-        END IF;
-        CALL qbx.Proc_ConsDescontoPoltrona(vTipo, vDataVenda, vDataViagem, vLinha, vDataSaida, vHoraSaida, vSentido,
-                                           vOrigem, vDestino, vEmbarque, vDesembarque, vAgencia, vTipoVeiculo,
-                                           vFuncionario, vPoltrona);
-        INSERT INTO Proc_ConsDescontoPoltronaLista (Pedido, Desconto_Id, Desconto_TipoTarifa, Desconto_Poltrona,
-                                                    Desconto_Percentagem)
-        SELECT vPedido, Desconto_Id, Desconto_TipoTarifa, Desconto_Poltrona, Desconto_Percentagem
-          FROM Proc_ConsDescontoPoltrona
-         ORDER BY Ordem;
-    END LOOP;
-    CLOSE cPedidos;
+    INSERT INTO Proc_ConsDescontoPoltronaLista (Pedido, Desconto_Id, Desconto_TipoTarifa, Desconto_Poltrona,
+                                                Desconto_Percentagem)
+    SELECT Aplicavel.Pedido, Desconto.Id, Desconto.TipoTarifa, DescontoPoltrona.Poltrona, DescontoPoltrona.Percentagem
+      FROM DescontoAplicavelLista AS Aplicavel
+      JOIN Proc_ConsDescontoPedidos AS Pedido ON Pedido.Pedido = Aplicavel.Pedido
+      JOIN qbx.Desconto ON Desconto.Id = Aplicavel.Desconto_Id
+      JOIN qbx.DescontoPoltrona ON DescontoPoltrona.Desconto_Id = Desconto.Id
+     WHERE IFNULL(Pedido.Poltrona, 0) = 0 OR DescontoPoltrona.Poltrona = Pedido.Poltrona
+     ORDER BY Aplicavel.Pedido, Desconto.Id, DescontoPoltrona.Poltrona;
 END //
 
 -- The discounted seats of the confirmed rules of a kind that allow seat discounts and apply to the

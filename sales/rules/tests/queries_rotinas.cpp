@@ -5,6 +5,8 @@
 
 #include "regras_apoio.h"
 
+#include <QRegularExpression>
+
 #include <functional>
 
 namespace {
@@ -291,6 +293,91 @@ TEST_F(Rotinas, DescontosPorPoltrona)
     Incluir("DescontoLinha", "Linha_Id, Tipo", QStringLiteral("9731, 'EXCEÇÃO'"), r);
     EXPECT_EQ(Poltronas(), QString());
     EXPECT_EQ(Poltronas({.Linha = "00012"}), QStringLiteral("1/%1/3/10.0000|2/%1/7/15.0000").arg(r));
+}
+
+// A list of sales asked at once gives each sale what it gets asked alone: the rule of every
+// request (lists, stretch and seat percentages, a combined-sale rule, the departure's schedule and
+// trip) and the seats of every request in order, none taking another's.
+TEST_F(Rotinas, UmaListaComoUmaAUma)
+{
+    const int geral = RegraValida({.Percentagem = QStringLiteral("12.345"), .Confirmado = 1});
+    Incluir("DescontoItinerario", "Seccionamento_Id_Inicial, Seccionamento_Id_Final, Percentagem, Tipo",
+            QStringLiteral("9731, 9733, 15, 'REGRA'"), geral);
+    Incluir("DescontoItinerario", "Seccionamento_Id_Inicial, Seccionamento_Id_Final, Percentagem, Tipo",
+            QStringLiteral("9731, 9732, 0, 'REGRA'"), geral);
+    Incluir("DescontoCategoria", "TipoVeiculo_Id, Tipo", QStringLiteral("9732, 'EXCEÇÃO'"), geral);
+    const int horario = RegraValida({.Percentagem = QStringLiteral("18"), .Confirmado = 1});
+    Incluir("DescontoHorario", "Horario_Id, Tipo", QStringLiteral("9731, 'REGRA'"), horario);
+    Incluir("DescontoViagem", "Viagem_Id, Tipo", QStringLiteral("9732, 'EXCEÇÃO'"), horario);
+    const int poltronas =
+        RegraValida({.Percentagem = QStringLiteral("0"), .Confirmado = 1, .PermitirDesctoPoltrona = 1});
+    Incluir("DescontoPoltrona", "Poltrona, Percentagem", QStringLiteral("3, 20"), poltronas);
+    Incluir("DescontoPoltrona", "Poltrona, Percentagem", QStringLiteral("7, 25"), poltronas);
+    Incluir("DescontoLinha", "Linha_Id, Tipo", QStringLiteral("9732, 'EXCEÇÃO'"), poltronas);
+    RegraValida({.Percentagem = QStringLiteral("40"), .Confirmado = 1});
+    Exec(QStringLiteral("UPDATE Desconto SET VendaCasada = 1 WHERE Percentagem = 40"));
+    const int bandas = RegraValida({.Percentagem = QStringLiteral("1"), .Confirmado = 1});
+    Incluir("DescontoAproveitamento", "Tipo, Percentagem", QStringLiteral("'BOM', 30"), bandas);
+
+    const TChamada vendas[] = {
+        {},
+        {.Destino = "9732"},
+        {.TipoVeiculo = 9732},
+        {.Poltrona = 3},
+        {.Poltrona = 4, .Tarifa = "57.35"},
+        {.Linha = "00012", .Poltrona = 7},
+        {.HoraSaida = "09:00:00"},
+        {.Sentido = nullptr},
+        {.DataSaida = nullptr, .HoraSaida = nullptr},
+        {.DataViagem = "2030-03-05", .Aproveitamento = "Bom"},
+        {.Embarque = "9732", .Aproveitamento = "Bom"},
+        {.Linha = "99999", .Origem = "0000"},
+        {},
+    };
+    Exec(QStringLiteral("CALL Proc_ConsDescontoPedidos()"));
+    int pedido = 0;
+    for (const TChamada& v : vendas) {
+        SqlBinds b = Binds(v);
+        b.push_back({"Pedido", pedido++});
+        Exec(QStringLiteral("INSERT INTO Proc_ConsDescontoPedidos (Pedido, Desconto_Tipo, DataVenda, DataViagem,"
+                            " Linha_Codigo, DataSaida, HoraSaida, Horario_Sentido, Origem_Codigo, Destino_Codigo,"
+                            " Embarque_Codigo, Desembarque_Codigo, Agencia_Codigo, TipoVeiculo_Id, Funcionario_Id,"
+                            " Poltrona, Tarifa, ExclusivoWEB, ExclusivoConexao, TarifaParcial, TipoAproveitamento)"
+                            " VALUES (:Pedido, 'Efetivo', :DataVenda, :DataViagem, :Linha, :DataSaida, :HoraSaida,"
+                            " :Sentido, :Origem, :Destino, :Embarque, :Desembarque, :Agencia, :TipoVeiculo,"
+                            " :Funcionario, :Poltrona, :Tarifa, 0, :Conexao, 0, :Aproveitamento)"),
+             b);
+    }
+    Exec(QStringLiteral("CALL Proc_ConsDescontoLista()"));
+    const QString regras = QStringLiteral("SELECT CONCAT_WS('|', Desconto_Id, CAST(Desconto_Percentagem AS CHAR),"
+                                          " CAST(Desconto_ValorLiquido AS CHAR), CAST(Desconto_ValorCheio AS CHAR))"
+                                          " FROM Proc_ConsDescontoLista WHERE Pedido = :Pedido");
+    QStringList juntas;
+    for (int i = 0; i < pedido; ++i)
+        juntas << Lista(regras, {{"Pedido", i}});
+    Exec(QStringLiteral("CALL Proc_ConsDescontoPoltronaLista()"));
+    const QString assentos =
+        QStringLiteral("SELECT CONCAT_WS('/', Desconto_Id, Desconto_Poltrona, CAST(Desconto_Percentagem AS CHAR))"
+                       " FROM Proc_ConsDescontoPoltronaLista WHERE Pedido = :Pedido ORDER BY Ordem");
+    QStringList juntos;
+    for (int i = 0; i < pedido; ++i)
+        juntos << Lista(assentos, {{"Pedido", i}});
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) = COUNT(DISTINCT Ordem) AND MIN(Ordem) < MAX(Ordem)"
+                                    " FROM Proc_ConsDescontoPoltronaLista")),
+              1);
+    for (int i = 0; i < pedido; ++i) {
+        const TChamada& v = vendas[i];
+        EXPECT_EQ(juntas[i], Efetivo(v)) << i;
+        // One by one, each seat row numbered within its own call.
+        QString sozinho = Poltronas(v);
+        sozinho.replace(QRegularExpression(QStringLiteral("(^|\\|)\\d+/")), QStringLiteral("\\1"));
+        EXPECT_EQ(juntos[i], sozinho) << i;
+    }
+    EXPECT_EQ(juntas[0], QStringLiteral("%1|18.0000|82.00|100.00").arg(horario)) << "the schedule's rule";
+    EXPECT_EQ(juntas[3], QStringLiteral("%1|20.0000|80.00|100.00").arg(poltronas));
+    EXPECT_EQ(juntas[6], QStringLiteral("%1|15.0000|85.00|100.00").arg(geral)) << "another departure";
+    EXPECT_EQ(juntos[0], QStringLiteral("%1/3/20.0000|%1/7/25.0000").arg(poltronas));
+    EXPECT_EQ(juntos[5], QString()) << "a line its seats leave out";
 }
 
 } // namespace
