@@ -206,10 +206,10 @@ struct BenchPair {
     const char* line;
 };
 
-// Medians of five runs of at least half a second each for both sides of every pair (a benchmark
-// two pairs share runs once), then each pair's line; the reporter, when given, keeps the times and
-// counters for the caller's own lines.
-inline void runPairs(std::span<const BenchPair> pairs, RatioReporter* kept = nullptr)
+// Medians of five runs (or the number given) of at least half a second each for both sides of
+// every pair (a benchmark two pairs share runs once), then each pair's line; the reporter, when
+// given, keeps the times and counters for the caller's own lines.
+inline void runPairs(std::span<const BenchPair> pairs, RatioReporter* kept = nullptr, int repetitions = 5)
 {
     std::set<std::string> registered;
     for (const BenchPair& p : pairs)
@@ -218,7 +218,7 @@ inline void runPairs(std::span<const BenchPair> pairs, RatioReporter* kept = nul
                 benchmark::RegisterBenchmark(name, f)
                     ->Unit(benchmark::kMillisecond)
                     ->MinTime(0.5)
-                    ->Repetitions(5)
+                    ->Repetitions(repetitions)
                     ->ReportAggregatesOnly(true);
     RatioReporter own;
     RatioReporter& reporter = kept ? *kept : own;

@@ -10,6 +10,7 @@
 //     from a table;
 //   - the passengers-by-stretch statement of one line over the year, and the IAP stretch by stretch
 //     of every line for one month: within 2x of the statements they send, sent bare.
+// Five repetitions of each side take about two hours under load: --repeticoes=N sets their number.
 #include "BenchSupport.h"
 #include "DemoPasHorario.h"
 #include "DemoPasTrecho.h"
@@ -23,6 +24,7 @@
 #include <QApplication>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 
@@ -259,6 +261,8 @@ bool PrepararPorTipo()
     const std::size_t abre = inicio + std::strlen("LEFT JOIN (");
     MYSQL* m = bareConnect("qbx");
     bareRows(m, "CREATE TABLE qbx.TarifaBench AS " + s.substr(abre, fim - abre));
+    // Keyed as the server keys the program's materialised fares, so the baseline joins them alike.
+    bareRows(m, "ALTER TABLE qbx.TarifaBench ADD KEY (CodEmb, Desemb, Categ, Viagem)");
     FSqlPorTipoTabela = s.substr(0, abre - 1) + "qbx.TarifaBench" + s.substr(fim + 1);
     const std::vector<std::string> programa = bareRows(m, s), tabela = bareRows(m, FSqlPorTipoTabela);
     const std::string semTarifa =
@@ -292,6 +296,14 @@ bool Capturar(const char* Nome, std::vector<std::string>& Sql, const std::functi
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    int repeticoes = 5;
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--repeticoes=", 13) == 0) {
+            repeticoes = std::max(1, std::atoi(argv[i] + 13));
+            std::copy(argv + i + 1, argv + argc, argv + i);
+            --argc;
+            break;
+        }
     QApplication app(argc, argv);
     initInterleaved(argc, argv);
     scaleBufferPool();
@@ -338,7 +350,7 @@ int main(int argc, char** argv)
         {"BM_TrechoIAP", BM_TrechoIAP, "BM_TrechoIAP_Bare", BM_TrechoIAP_Bare,
          "IAP stretch by stretch of every line, a month: %.0f ms, %.2fx its statements bare (goal: within 2x)\n"},
     };
-    runPairs(pares);
+    runPairs(pares, nullptr, repeticoes);
     KyTestDb::shutdown();
     return 0;
 }
