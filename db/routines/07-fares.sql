@@ -471,24 +471,24 @@ BEGIN
     RETURN IF(vMensagem IS NULL, vTarifa, NULL);
 END //
 
--- The first day of the fare period of a line that holds pData: the newest validity date not after
--- it among the authorities of the line and of its state lines, the only lines whose itineraries
--- price its journeys. Proc_ConsTarifaCalcular reads its date only to choose the validity of one of
--- those authorities, and each has the same validity on this day as on pData, so Func_ConsTarifa of
--- the line gives the same fare on both: a statement computes it once per period instead of once
--- per date. NULL when none has a validity by then (no fare on either day). A fare input read by
--- date in some other way must be added here.
-CREATE OR REPLACE FUNCTION qbx.Func_ConsTarifaPeriodo(pLinha VARCHAR(10), pData DATE) RETURNS DATE
-    NOT DETERMINISTIC READS SQL DATA
-    RETURN (
-        SELECT MAX(VigenciaTarifa.VigenciaTarifaData)
+-- The fare periods of each line: from each validity date (Inicio) of the authorities of the line
+-- and of its state lines, the only lines whose itineraries price its journeys, up to the next one
+-- (Fim, excluded; NULL for the last). Proc_ConsTarifaCalcular reads its date only to choose the
+-- validity of one of those authorities, and within a period each has one validity, so
+-- Func_ConsTarifa of the line gives the fare of any date of a period on its first day: a statement
+-- computes a fare once per period instead of once per date. A date before the first period has no
+-- fare. A fare input read by date in some other way must split these periods too. A reader names
+-- its line (Linha_Codigo), which the server takes down to the line's own rows.
+CREATE OR REPLACE VIEW qbx.ViewTarifaPeriodo AS
+SELECT Datas.Linha_Codigo, Datas.Inicio,
+       LEAD(Datas.Inicio) OVER (PARTITION BY Datas.Linha_Codigo ORDER BY Datas.Inicio) AS Fim
+  FROM (SELECT Linha.Codigo AS Linha_Codigo, VigenciaTarifa.VigenciaTarifaData AS Inicio
           FROM qbx.Linha
           LEFT JOIN qbx.EstaduaisLinha ON EstaduaisLinha.Linha_Id = Linha.Id
           LEFT JOIN qbx.Linha AS Estadual ON Estadual.Id = EstaduaisLinha.Linha_Id_Estadual
           JOIN qbx.VigenciaTarifa ON VigenciaTarifa.PoderConcedente_Id IN (Linha.PoderConcedente_Id,
                                                                            Estadual.PoderConcedente_Id)
-               AND VigenciaTarifa.VigenciaTarifaData <= pData
-         WHERE Linha.Codigo = pLinha) //
+         GROUP BY Linha.Codigo, VigenciaTarifa.VigenciaTarifaData) AS Datas //
 
 -- The add-ons (of the kinds that are not insurance) of the journey from origin to destination, as
 -- Proc_ConsTarifa sums them; 0 when the journey has no fare.

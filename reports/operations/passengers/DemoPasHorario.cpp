@@ -791,9 +791,9 @@ std::unique_ptr<TKyZReadOnlyQuery> AbrirPassagensPorTipo(SqlConnection& Conexao,
     // server materialises (a plain table over the groups was merged into the outer select, which
     // then computed the fare twice per ticket), with the category's vehicle type joined there (as a
     // subquery the server moved it where the stretch is unknown). The fare is asked on the first day
-    // of the date's fare period, which gives the date's fare, through a subquery over one row whose
-    // only outer values are the stretch, the type and that day: the server keeps its result for
-    // them, so the fare is computed once per stretch, type and period instead of once per date.
+    // of the date's fare period (ViewTarifaPeriodo), which gives the date's fare, through a subquery
+    // over one row whose only outer values are the stretch, the type and that day: the server keeps
+    // its result for them, so the fare is computed once per stretch, type and period, not per date.
     const QString sql = QStringLiteral(R"(SELECT )")
                         + SqlNomeTipoPassagem(NomesTipoPassagem, QStringLiteral("T.Cortesia"),
                                               QStringLiteral("T.TipoBilh"), QStringLiteral("T.Tarifa"))
@@ -831,10 +831,11 @@ std::unique_ptr<TKyZReadOnlyQuery> AbrirPassagensPorTipo(SqlConnection& Conexao,
                                             D.Periodo, TRUE, TRUE, TRUE, FALSE, TRUE, FALSE)
                        FROM (SELECT 1) AS Um) AS TarifaMaxima
                FROM (SELECT Passagem.CodEmb, Passagem.Desemb, Passagem.Categ, Passagem.Viagem,
-                            MIN(TipoVeiculo.Id) AS TipoVeiculo_Id,
-                            Func_ConsTarifaPeriodo(:Linha, Passagem.Viagem) AS Periodo
+                            MIN(TipoVeiculo.Id) AS TipoVeiculo_Id, MIN(Periodo.Inicio) AS Periodo
                        FROM RoDaz.MVDQA50 AS Passagem
                        LEFT JOIN TipoVeiculo ON TipoVeiculo.CategoriaZVD = Passagem.Categ
+                       LEFT JOIN ViewTarifaPeriodo AS Periodo ON Periodo.Linha_Codigo = :Linha
+                            AND Periodo.Inicio <= Passagem.Viagem AND (Periodo.Fim IS NULL OR Passagem.Viagem < Periodo.Fim)
                       WHERE Passagem.CodLin = :Linha AND Passagem.Sentido = :Sentido
                         AND Passagem.Saida BETWEEN :DataInicial AND :DataFinal AND Passagem.HorInic = :Hora
                         AND Passagem.SitBilh = 'N'

@@ -99,9 +99,9 @@ TEST_F(TarifaSqlTest, FunctionsReadTheEnginesFare)
               0.0);
 }
 
-// The fare of every date equals the fare on the first day of its period, across validities of the
-// line's and of its state line's authority and a toll and a boarding fee changing in between; the
-// periods start at the validities of either authority.
+// The fare of every date equals the fare on the first day of its fare period, across validities of
+// the line's and of its state line's authority and a toll and a boarding fee changing in between;
+// the periods start at the validities of either authority.
 TEST_F(TarifaSqlTest, FarePeriodGivesEachDatesFare)
 {
     exec({QStringLiteral("INSERT INTO VigenciaTarifa (Id, PoderConcedente_Id, VigenciaTarifaData, TarifaMinima)"
@@ -114,7 +114,7 @@ TEST_F(TarifaSqlTest, FarePeriodGivesEachDatesFare)
                                                    TRUE, TRUE, FALSE, FALSE, FALSE, FALSE)) AS Diferentes,
                COUNT(DISTINCT Tarifa) AS Tarifas,
                GROUP_CONCAT(DISTINCT IFNULL(Periodo, '-') ORDER BY Periodo SEPARATOR ' ') AS Periodos
-          FROM (SELECT Casos.*, Datas.Dia, Func_ConsTarifaPeriodo(Casos.Linha, Datas.Dia) AS Periodo,
+          FROM (SELECT Casos.*, Datas.Dia, Periodo.Inicio AS Periodo,
                        Func_ConsTarifa(Casos.Linha, Casos.Origem, Casos.Destino, Casos.Origem, Casos.Destino,
                                        Casos.Tipo, Datas.Dia, TRUE, TRUE, FALSE, FALSE, FALSE, FALSE) AS Tarifa
                   FROM (SELECT '00010' AS Linha, '0001' AS Origem, '0002' AS Destino, 1 AS Tipo
@@ -122,14 +122,22 @@ TEST_F(TarifaSqlTest, FarePeriodGivesEachDatesFare)
                         UNION ALL SELECT '00010', '0001', '0004', 1 UNION ALL SELECT '00010', '0002', '0004', 1
                         UNION ALL SELECT '00020', '0002', '0004', 1) AS Casos
                   CROSS JOIN (SELECT DATE_ADD('2023-12-20', INTERVAL seq * 9 DAY) AS Dia FROM seq_0_to_45)
-                             AS Datas) AS Datados)"));
+                             AS Datas
+                  LEFT JOIN ViewTarifaPeriodo AS Periodo ON Periodo.Linha_Codigo = Casos.Linha
+                       AND Periodo.Inicio <= Datas.Dia AND (Periodo.Fim IS NULL OR Datas.Dia < Periodo.Fim))
+               AS Datados)"));
     EXPECT_EQ(q->FieldByName("Casos").AsInteger(), 6 * 46);
     EXPECT_GT(q->FieldByName("ComTarifa").AsInteger(), 6 * 40);
     EXPECT_GT(q->FieldByName("Tarifas").AsInteger(), 6);
     EXPECT_EQ(q->FieldByName("Diferentes").AsInteger(), 0);
     EXPECT_EQ(q->FieldByName("Periodos").AsString(), QStringLiteral("- 2024-01-01 2024-06-01 2024-09-01 2025-01-01"));
-    EXPECT_TRUE(KyScalar(dm.Connection, QStringLiteral("SELECT Func_ConsTarifaPeriodo('0''9', '2024-03-10')"))
-                    .isNullOrUnassigned());
+    // Each period of line 00010 up to the next; 00020 (DER-PR only) from its own validities.
+    EXPECT_EQ(KyScalar(dm.Connection,
+                       QStringLiteral("SELECT GROUP_CONCAT(Linha_Codigo, ' ', Inicio, '-', IFNULL(Fim, '') ORDER BY"
+                                      " Linha_Codigo, Inicio SEPARATOR ', ') FROM ViewTarifaPeriodo"))
+                  .toString(),
+              QStringLiteral("00010 2024-01-01-2024-06-01, 00010 2024-06-01-2024-09-01, 00010 2024-09-01-2025-01-01, "
+                             "00010 2025-01-01-, 00020 2024-01-01-2024-09-01, 00020 2024-09-01-"));
 }
 
 } // namespace
