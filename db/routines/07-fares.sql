@@ -478,7 +478,9 @@ END //
 -- Func_ConsTarifa of the line gives the fare of any date of a period on its first day: a statement
 -- computes a fare once per period instead of once per date. A date before the first period has no
 -- fare. A fare input read by date in some other way must split these periods too. A reader names
--- its line (Linha_Codigo), which the server takes down to the line's own rows.
+-- its line (Linha_Codigo) in the WHERE of a table the server keeps apart (a DISTINCT one), which
+-- it takes down to the line's own rows: merged into an outer join's ON, every line's periods are
+-- worked out first (250 ms over 500 lines of 31 validities, against 5).
 CREATE OR REPLACE VIEW qbx.ViewTarifaPeriodo AS
 SELECT Datas.Linha_Codigo, Datas.Inicio,
        LEAD(Datas.Inicio) OVER (PARTITION BY Datas.Linha_Codigo ORDER BY Datas.Inicio) AS Fim

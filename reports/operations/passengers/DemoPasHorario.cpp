@@ -834,8 +834,9 @@ std::unique_ptr<TKyZReadOnlyQuery> AbrirPassagensPorTipo(SqlConnection& Conexao,
                             MIN(TipoVeiculo.Id) AS TipoVeiculo_Id, MIN(Periodo.Inicio) AS Periodo
                        FROM RoDaz.MVDQA50 AS Passagem
                        LEFT JOIN TipoVeiculo ON TipoVeiculo.CategoriaZVD = Passagem.Categ
-                       LEFT JOIN ViewTarifaPeriodo AS Periodo ON Periodo.Linha_Codigo = :Linha
-                            AND Periodo.Inicio <= Passagem.Viagem AND (Periodo.Fim IS NULL OR Passagem.Viagem < Periodo.Fim)
+                       LEFT JOIN (SELECT DISTINCT ViewTarifaPeriodo.Inicio, ViewTarifaPeriodo.Fim FROM ViewTarifaPeriodo
+                                   WHERE ViewTarifaPeriodo.Linha_Codigo = :Linha) AS Periodo
+                            ON Periodo.Inicio <= Passagem.Viagem AND (Periodo.Fim IS NULL OR Passagem.Viagem < Periodo.Fim)
                       WHERE Passagem.CodLin = :Linha AND Passagem.Sentido = :Sentido
                         AND Passagem.Saida BETWEEN :DataInicial AND :DataFinal AND Passagem.HorInic = :Hora
                         AND Passagem.SitBilh = 'N'
