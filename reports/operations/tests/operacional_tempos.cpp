@@ -705,6 +705,16 @@ TEST_F(Trechos, FigurasPorParadaEPorViagem)
     EXPECT_EQ(Paradas(o, v), (QStringList{"0001 40/40 0/5 0/0", "0002 55/65 5/5 -10/0"}));
     o.Operacao = 2;
     EXPECT_EQ(Paradas(o, v), (QStringList{"0003 10/2 0/2 0/0"})) << "the garage has no next stop, so no vehicle";
+
+    // A later own coach at the last stop, cancelled, changes nothing; the outsourced one assigned
+    // again at the middle stop holds from there on.
+    Exec(QStringLiteral("INSERT INTO ViagemVeiculo (ViagemItem_Id, Veiculo_Id) VALUES (:B, 1)"), {{"B", Item(v, 3)}});
+    Exec(QStringLiteral("INSERT INTO ViagemVeiculoCancel (ViagemVeiculo_Id) SELECT MAX(Id) FROM ViagemVeiculo"));
+    EXPECT_EQ(Paradas(o, v), (QStringList{"0003 10/2 0/2 0/0"}));
+    Exec(QStringLiteral("INSERT INTO ViagemVeiculo (ViagemItem_Id, Veiculo_Id) VALUES (:M, 2)"), {{"M", Item(v, 2)}});
+    EXPECT_EQ(Paradas(o, v), (QStringList{"0002 55/65 5/5 -10/0", "0003 10/2 0/2 0/0"}));
+    o.Operacao = 1;
+    EXPECT_EQ(Paradas(o, v), (QStringList{"0001 40/40 0/5 0/0"}));
 }
 
 TEST_F(Trechos, JanelasDaoAsMesmasLinhasQueAsSubconsultasCorrelatas)

@@ -118,22 +118,32 @@ SELECT B.*,
   FROM (%3) AS B)")
                                  .arg(porViagem, ordem, base, extremo(regular, false), extremo(regular, true),
                                       extremo(digitado, false), extremo(digitado, true));
-    // Level 3: the vehicle the trip leaves each stop with. Its LIMIT keeps it a table of its own,
-    // so that the levels above never run its subquery again.
+    // Level 3: the vehicle the trip leaves each stop with, the latest one assigned at or before the
+    // stop: each trip's assignments (the last of each moment) span the minutes until the next one,
+    // and a stop takes the one whose span holds it, where a subquery per stop made the server look
+    // the trip's assignments up again for every stop. Its LIMIT keeps it a table of its own.
     const QString momentos = QStringLiteral(R"(
-SELECT V.*,
-       IF(V.ProxParada_Id IS NULL, NULL,
-          (SELECT Veiculo.Terceirizado
-             FROM ViagemVeiculo
-             JOIN ViagemItem AS VI ON VI.Id = ViagemVeiculo.ViagemItem_Id
-             JOIN Veiculo ON Veiculo.Id = ViagemVeiculo.Veiculo_Id
-            WHERE VI.Viagem_Id = V.Viagem_Id AND VI.TempoTotal <= V.TempoTotal
-              AND NOT EXISTS(SELECT 1 FROM ViagemVeiculoCancel
-                              WHERE ViagemVeiculoCancel.ViagemVeiculo_Id = ViagemVeiculo.Id)
-            ORDER BY VI.TempoTotal DESC, ViagemVeiculo.Id DESC LIMIT 1)) AS VeiculoSaida_Terceirizado
+SELECT V.*, IF(V.ProxParada_Id IS NULL, NULL, VA.Terceirizado) AS VeiculoSaida_Terceirizado
   FROM (%1) AS V
+  LEFT JOIN (SELECT Viagem_Id, Desde, LEAD(Desde) OVER (PARTITION BY Viagem_Id ORDER BY Desde) AS Ate, Terceirizado
+               FROM (SELECT VI.Viagem_Id, VI.TempoTotal AS Desde, Veiculo.Terceirizado,
+                            ROW_NUMBER() OVER (PARTITION BY VI.Viagem_Id, VI.TempoTotal
+                                               ORDER BY ViagemVeiculo.Id DESC) AS N
+                       FROM Viagem FORCE INDEX (Viagem_DataSaida)
+                       JOIN Horario ON Horario.Id = Viagem.Horario_Id
+                       JOIN Linha ON Linha.Id = Horario.Linha_Id
+                       JOIN PessoaEmpresa AS Empresa ON Empresa.Pessoa_Id = Linha.Pessoa_Id
+                       JOIN ViagemItem AS VI ON VI.Viagem_Id = Viagem.Id
+                       JOIN ViagemVeiculo ON ViagemVeiculo.ViagemItem_Id = VI.Id
+                       JOIN Veiculo ON Veiculo.Id = ViagemVeiculo.Veiculo_Id
+                      WHERE Viagem.DataSaida >= :TrechoDataInicial AND Viagem.DataSaida <= :TrechoDataFinal
+                        AND Viagem.Confirmado%2 AND VI.TempoTotal IS NOT NULL
+                        AND NOT EXISTS(SELECT 1 FROM ViagemVeiculoCancel
+                                        WHERE ViagemVeiculoCancel.ViagemVeiculo_Id = ViagemVeiculo.Id)) AS A
+              WHERE N = 1) AS VA
+    ON VA.Viagem_Id = V.Viagem_Id AND V.TempoTotal >= VA.Desde AND (VA.Ate IS NULL OR V.TempoTotal < VA.Ate)
  LIMIT 18446744073709551615)")
-                                 .arg(vizinhos);
+                                 .arg(vizinhos, filtro.isEmpty() ? QString() : QStringLiteral(" AND ") + filtro);
     const QString realizado =
         QStringLiteral(R"(
 SELECT M.*, IFNULL(M.DigChegada, M.PrevDataHoraChegada) AS RealDataHoraChegada,
