@@ -39,7 +39,11 @@ void enviarPedidos(SqlConnection& c, TKyDescontoTipo tipo, const std::vector<TKy
                                               HoraSaida, Horario_Sentido, Origem_Codigo, Destino_Codigo, Embarque_Codigo,
                                               Desembarque_Codigo, Agencia_Codigo, TipoVeiculo_Id, Funcionario_Id,
                                               Poltrona, Tarifa, ExclusivoWEB, ExclusivoConexao, TarifaParcial,
-                                              TipoAproveitamento))"));
+                                              TipoAproveitamento))"),
+                         {},
+                         // Codes, dates and fares of the program's own rows, hundreds at a time: as
+                         // literals the server takes them several times faster than as markers.
+                         {.literals = true});
     const Variant nulo = Variant::null();
     const QString nome = nomeTipo(tipo);
     for (std::size_t i = 0; i < pedidos.size(); ++i) {

@@ -109,9 +109,11 @@ std::vector<bool> TTarifaAPagar::VerificarRestricoesAgencia(const std::vector<TT
     if (Linhas.empty())
         return restritas;
     KyExecSQL(FLeitura, QStringLiteral("CALL Proc_VerificarRestricaoPedidos()"));
-    KyMultiInsert pedidos(FLeitura, QStringLiteral("INSERT INTO Proc_VerificarRestricaoPedidos (Pedido, Horario_Id,"
-                                                   " Viagem_Id, DataSaida, Origem, Destino, Embarque, Desembarque,"
-                                                   " Poltrona, TipoRestricao)"));
+    KyMultiInsert pedidos(FLeitura,
+                          QStringLiteral("INSERT INTO Proc_VerificarRestricaoPedidos (Pedido, Horario_Id,"
+                                         " Viagem_Id, DataSaida, Origem, Destino, Embarque, Desembarque,"
+                                         " Poltrona, TipoRestricao)"),
+                          {}, {.literals = true});
     for (std::size_t i = 0; i < Linhas.size(); ++i) {
         const TTarifaAPagarPedido& p = Pedidos[Linhas[i]];
         pedidos.Add({int(i),
