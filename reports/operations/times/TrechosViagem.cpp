@@ -19,8 +19,6 @@ QString MontarSQLTrechos(const TOpcoesTrechos& O, int Viagem_Id, SqlBinds& Binds
     }
     const QString porViagem = QStringLiteral("PARTITION BY B.Viagem_Id");
     const QString ordem = QStringLiteral("ORDER BY B.TempoTotal, B.ViagemItem_Id");
-    const QString regular =
-        QStringLiteral("B.Seccionamento_Tipo NOT IN ('Garagem', 'Ponto de Apoio', 'Transportadora')");
     // Level 1: the trips, each read once with what is the trip's own (its description, situation,
     // acceptance and the standard-clock moment its stops count from: a stop T minutes on is that
     // moment plus T). Func_ViagemDescricao, Func_ViagemOK and Func_ViagemChegadaPadrao at minute 0
@@ -95,29 +93,40 @@ SELECT T.*, Seccionamento.Tipo AS Seccionamento_Tipo, Seccionamento.Id AS Seccio
                                   SqlHoraLocalPadrao(QStringLiteral("ParadaLocalidade"), saidaPadrao));
     // Level 2: the trip's ends, its first and last typed regular stops and the neighbouring stops
     // the levels above read (each window function costs the server a few reads of every row).
-    // The least and greatest km of the stops that meet a condition are the first row of the trip
-    // sorted with those stops first: the server sorts once, where a MIN over the whole trip it
-    // read again for every stop.
-    const auto extremo = [&](const QString& Condicao, bool Maior) {
-        return QStringLiteral("FIRST_VALUE(IF(%1, B.Viagem_KmPercurso, NULL)) OVER (%2 ORDER BY IF(%1, 0, 1),"
-                              " B.Viagem_KmPercurso IS NULL, B.Viagem_KmPercurso%3)")
-            .arg(Condicao, porViagem, Maior ? QStringLiteral(" DESC") : QString());
-    };
-    const QString digitado = regular + QStringLiteral(" AND B.Digitado");
-    const QString vizinhos = QStringLiteral(R"(
+    // The least and greatest km of the regular stops, and of those typed, are one grouped read of
+    // the trips' stops joined by trip: as four window functions each sorted the trip's stops
+    // apart and read them again, half the level's cost.
+    const QString tipo = QStringLiteral("Seccionamento.Tipo NOT IN ('Garagem', 'Ponto de Apoio', 'Transportadora')");
+    const QString vizinhos =
+        QStringLiteral(R"(
 SELECT B.*,
-       %4 AS SeccOrigem_KmPercurso,
-       %5 AS SeccDestino_KmPercurso,
-       %6 AS PrimeiroDigitado_Km,
-       %7 AS UltimoDigitado_Km,
+       EX.SeccOrigem_KmPercurso, EX.SeccDestino_KmPercurso, EX.PrimeiroDigitado_Km, EX.UltimoDigitado_Km,
        LAG(B.Digitado) OVER (%1 %2) AS Anterior_Digitado,
        LEAD(B.Seccionamento_Id) OVER (%1 %2) AS ProxParada_Id,
        LEAD(B.Seccionamento_Nome) OVER (%1 %2) AS ProxParada_Nome,
        LEAD(B.DigChegada) OVER (%1 %2) AS ProxParada_DigChegada,
        LEAD(B.PrevDataHoraChegada) OVER (%1 %2) AS ProxParada_PrevDataHoraChegada
-  FROM (%3) AS B)")
-                                 .arg(porViagem, ordem, base, extremo(regular, false), extremo(regular, true),
-                                      extremo(digitado, false), extremo(digitado, true));
+  FROM (%3) AS B
+  LEFT JOIN (SELECT Viagem.Id AS Viagem_Id,
+                    MIN(IF(%4, LinhaKmTempo.KmPercurso, NULL)) AS SeccOrigem_KmPercurso,
+                    MAX(IF(%4, LinhaKmTempo.KmPercurso, NULL)) AS SeccDestino_KmPercurso,
+                    MIN(IF(%4 AND CarroTransito.Id IS NOT NULL, LinhaKmTempo.KmPercurso, NULL)) AS PrimeiroDigitado_Km,
+                    MAX(IF(%4 AND CarroTransito.Id IS NOT NULL, LinhaKmTempo.KmPercurso, NULL)) AS UltimoDigitado_Km
+               FROM Viagem FORCE INDEX (Viagem_DataSaida)
+               JOIN Horario ON Horario.Id = Viagem.Horario_Id
+               JOIN Linha ON Linha.Id = Horario.Linha_Id
+               JOIN PessoaEmpresa AS Empresa ON Empresa.Pessoa_Id = Linha.Pessoa_Id
+               STRAIGHT_JOIN ViagemItem ON ViagemItem.Viagem_Id = Viagem.Id AND ViagemItem.Ativa
+               LEFT JOIN CarroTransito ON CarroTransito.ViagemItem_Id = ViagemItem.Id
+               STRAIGHT_JOIN ComplementoRota ON ComplementoRota.Id = ViagemItem.ComplementoRota_Id
+               STRAIGHT_JOIN ItinerarioLinhaRota ON ItinerarioLinhaRota.Linha_Id = Linha.Id
+               STRAIGHT_JOIN LinhaKmTempo ON LinhaKmTempo.ItinerarioLinhaRota_Id = ItinerarioLinhaRota.Id
+                AND LinhaKmTempo.ComplementoRota_Id = ComplementoRota.Id AND LinhaKmTempo.Sentido = Horario.Sentido
+               STRAIGHT_JOIN Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id
+              WHERE Viagem.DataSaida >= :TrechoDataInicial AND Viagem.DataSaida <= :TrechoDataFinal
+                AND Viagem.Confirmado%5
+              GROUP BY Viagem.Id) AS EX ON EX.Viagem_Id = B.Viagem_Id)")
+            .arg(porViagem, ordem, base, tipo, filtro.isEmpty() ? QString() : QStringLiteral(" AND ") + filtro);
     // Level 3: the vehicle the trip leaves each stop with, the latest one assigned at or before the
     // stop: each trip's assignments (the last of each moment) span the minutes until the next one,
     // and a stop takes the one whose span holds it, where a subquery per stop made the server look
