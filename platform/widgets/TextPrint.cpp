@@ -18,7 +18,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <optional>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -93,14 +98,26 @@ QByteArray encode(const QString& text)
 
 // A job's text as it is kept: no accents, and blanks for control characters, which would break
 // a text file's lines or reach a printer as commands.
-QString jobText(const QString& text)
+QString jobText(QString text)
 {
     // Most texts need no change: they are kept as given, without a copy. Printable ASCII is
     // told apart in one pass the compiler can vectorise; other characters are looked at again.
     const auto* d = reinterpret_cast<const char16_t*>(text.constData());
     const qsizetype n = text.size();
     bool outside = false;
-    for (qsizetype i = 0; i < n; ++i)
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    // Eight characters at a time: (c - 0x20) unsigned below 0x5F, as a signed compare.
+    const __m128i bias = _mm_set1_epi16(short(0x20 + 0x8000));
+    const __m128i limit = _mm_set1_epi16(short(0x5E - 0x8000));
+    __m128i any = _mm_setzero_si128();
+    for (; i + 8 <= n; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        any = _mm_or_si128(any, _mm_cmpgt_epi16(_mm_sub_epi16(v, bias), limit));
+    }
+    outside = _mm_movemask_epi8(any) != 0;
+#endif
+    for (; i < n; ++i)
         outside |= char16_t(d[i] - 0x20) >= 0x5F;
     if (!outside)
         return text;
@@ -246,7 +263,8 @@ class CellGrid {
 public:
     CellGrid(int lines, int columns, int formColumns)
         : m_lines(std::max(0, lines)), m_columns(std::max(0, columns)), m_formColumns(formColumns),
-          m_cells(std::size_t(m_lines) * std::size_t(m_columns), u' ')
+          m_cells(std::size_t(m_lines) * std::size_t(m_columns), u' '), m_used(std::size_t(m_lines), 0),
+          m_blank(std::size_t(m_columns), u' ')
     {
     }
 
@@ -259,11 +277,23 @@ public:
     int lines() const { return m_lines; }
     int columns() const { return m_columns; }
     QChar at(int line, int cell) const { return QChar(m_cells[index(line, cell)]); }
+    // Blanks again, on the cells written only.
+    void clear()
+    {
+        for (int line = 1; line <= m_lines; ++line) {
+            int& used = m_used[std::size_t(line - 1)];
+            std::memcpy(m_cells.data() + index(line, 1), m_blank.data(), std::size_t(used) * sizeof(char16_t));
+            used = 0;
+        }
+    }
 
     void put(int line, int cell, QChar c)
     {
-        if (line >= 1 && line <= m_lines && cell >= 1 && cell <= m_columns)
+        if (line >= 1 && line <= m_lines && cell >= 1 && cell <= m_columns) {
             m_cells[index(line, cell)] = c.unicode();
+            int& used = m_used[std::size_t(line - 1)];
+            used = std::max(used, cell);
+        }
     }
 
     // The characters of a text from cell `first` on, those outside the page left out.
@@ -273,9 +303,12 @@ public:
             return;
         const qsizetype from = std::max<qsizetype>(0, 1 - qsizetype(first));
         const qsizetype to = std::min<qsizetype>(text.size(), qsizetype(m_columns) - first + 1);
-        char16_t* row = &m_cells[index(line, 1)];
-        for (qsizetype i = from; i < to; ++i)
-            row[first - 1 + i] = text[i].unicode();
+        if (from >= to)
+            return;
+        std::memcpy(&m_cells[index(line, int(first + from))], text.data() + from,
+                    std::size_t(to - from) * sizeof(char16_t));
+        int& used = m_used[std::size_t(line - 1)];
+        used = std::max(used, int(first + to - 1));
     }
 
     void text(const PlacedText& t) { text(t.line, cellAt(t.x), t.text); }
@@ -298,14 +331,26 @@ public:
     // hold.
     void appendLatin1Row(QByteArray& out, int line) const
     {
-        const char16_t* row = &m_cells[index(line, 1)];
-        int end = m_columns;
+        const char16_t* row = m_cells.data() + index(line, 1);
+        int end = m_used[std::size_t(line - 1)];
         while (end > 0 && row[end - 1] == u' ')
             --end;
         const qsizetype at = out.size();
         out.resize(at + end);
         char* dest = out.data() + at;
-        for (int i = 0; i < end; ++i)
+        int i = 0;
+#if defined(__SSE2__)
+        // Eight cells at a time: those beyond Latin-1 as "?", the rest narrowed.
+        const __m128i question = _mm_set1_epi16('?');
+        const __m128i zero = _mm_setzero_si128();
+        for (; i + 8 <= end; i += 8) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+            const __m128i wide = _mm_cmpgt_epi16(_mm_srli_epi16(v, 8), zero);
+            const __m128i latin = _mm_or_si128(_mm_andnot_si128(wide, v), _mm_and_si128(wide, question));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(dest + i), _mm_packus_epi16(latin, latin));
+        }
+#endif
+        for (; i < end; ++i)
             dest[i] = row[i] > 0xFF ? '?' : char(row[i]);
     }
 
@@ -319,6 +364,9 @@ private:
     int m_columns;
     int m_formColumns;
     std::vector<char16_t> m_cells;
+    // Per line, the last cell written since the grid was blank (0: none).
+    std::vector<int> m_used;
+    std::vector<char16_t> m_blank; // a line of blanks
 };
 
 // The boxes of a page as printer texts of "+", "-", "=" and "|" on the grid of the job's open
@@ -555,11 +603,17 @@ int TextJob::columns() const
 void TextJob::print(int line, int column, const QString& text, const TextJobStyle& style, const QColor& color,
                     TextAlign align)
 {
+    print(line, column, QString(text), style, color, align);
+}
+
+void TextJob::print(int line, int column, QString&& text, const TextJobStyle& style, const QColor& color,
+                    TextAlign align)
+{
     if (!m_open || line < 1 || line > m_settings.lines)
         return;
     TextRun run;
     run.line = line;
-    run.text = jobText(text);
+    run.text = jobText(std::move(text));
     if (run.text.isEmpty())
         return;
     run.style = style;
@@ -657,11 +711,18 @@ QByteArray TextJobPlainText(const TextJob& job)
 {
     const TextJobSettings& s = job.settings();
     QByteArray out;
-    out.reserve(qsizetype(job.pages().size()) * s.lines * (s.columns / 2 + 2));
-    for (int page = 0; page < int(job.pages().size()); ++page) {
-        if (page > 0)
+    out.reserve(qsizetype(s.lines) * (s.columns + 2));
+    // One grid serves every page.
+    CellGrid grid(s.lines, s.columns, s.formColumns);
+    const int pages = int(job.pages().size());
+    for (int page = 0; page < pages; ++page) {
+        if (page > 0) {
             out += '\f';
-        CellGrid grid(s.lines, s.columns, s.formColumns);
+            grid.clear();
+        }
+        if (page == 1)
+            // Pages of a job are about as long as its first.
+            out.reserve(out.size() * pages + out.size() / 8);
         const TextJobPage& p = job.pages()[std::size_t(page)];
         for (const TextBox& b : p.boxes)
             grid.box(b);
@@ -673,7 +734,7 @@ QByteArray TextJobPlainText(const TextJob& job)
                 continue;
             QString expandedText;
             QStringView text = run.text;
-            if (run.text.contains(QLatin1Char('&'))) {
+            if (std::any_of(text.begin(), text.end(), [](QChar c) { return c == QLatin1Char('&'); })) {
                 expandedText = job.expanded(run, page + 1);
                 text = expandedText;
             }

@@ -153,6 +153,9 @@ public:
     // the column); the width measured is the text as it will print, macros expanded.
     void print(int line, int column, const QString& text, const TextJobStyle& style = {}, const QColor& color = {},
                TextAlign align = TextAlign::Left);
+    // The same for a text the caller gives away, kept without a copy.
+    void print(int line, int column, QString&& text, const TextJobStyle& style = {}, const QColor& color = {},
+               TextAlign align = TextAlign::Left);
     // A box from line top to bottom and from column left to column right of the current grid,
     // cut to the page's lines and the form's width.
     void box(int top, int left, int right, int bottom, bool doubleLine = false, const QColor& color = {});
