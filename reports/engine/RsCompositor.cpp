@@ -37,7 +37,9 @@ QString preencher(QString texto, int tamanho)
 // Whether the text is a line or box macro rather than a text to print.
 bool temLinhaOuBox(const QString& texto)
 {
-    return texto.contains(QLatin1Char('&'))
+    // A plain scan: the texts are a field's width, too short for the library's search to pay.
+    const bool e = std::any_of(texto.cbegin(), texto.cend(), [](QChar c) { return c == QLatin1Char('&'); });
+    return e
            && (texto.contains(QLatin1String("&Linha"), Qt::CaseInsensitive)
                || texto.contains(QLatin1String("&BOX"), Qt::CaseInsensitive));
 }
@@ -636,16 +638,16 @@ QColor TRsCompositor::CorElemento(const TRsElemento& e) const
     return c.corPropria;
 }
 
-void TRsCompositor::ImprimirAlinhado(const TRsElemento& e, int banda, int linhaElemento, int coluna,
-                                     const QString& texto, const QColor& cor)
+void TRsCompositor::ImprimirAlinhado(const TRsElemento& e, int banda, int linhaElemento, int coluna, QString texto,
+                                     const QColor& cor)
 {
     const TextJobStyle estilo = EstiloElemento(e, banda);
     if (e.Centralizado)
-        m_job.print(linhaElemento, coluna + e.SizeCampo / 2, texto, estilo, cor, TextAlign::Center);
+        m_job.print(linhaElemento, coluna + e.SizeCampo / 2, std::move(texto), estilo, cor, TextAlign::Center);
     else if (e.Direita)
-        m_job.print(linhaElemento, coluna + e.SizeCampo, texto, estilo, cor, TextAlign::Right);
+        m_job.print(linhaElemento, coluna + e.SizeCampo, std::move(texto), estilo, cor, TextAlign::Right);
     else
-        m_job.print(linhaElemento, coluna, texto, estilo, cor);
+        m_job.print(linhaElemento, coluna, std::move(texto), estilo, cor);
 }
 
 void TRsCompositor::Macro(const QString& texto, const TRsElemento& e, int banda, int linhaElemento, int coluna,
@@ -737,7 +739,7 @@ void TRsCompositor::ImprimirDetalhe()
         if (macro)
             Macro(texto, *e, rbDetalhe, linhaElemento, e->Coluna, largura, cor);
         else
-            ImprimirAlinhado(*e, rbDetalhe, linhaElemento, e->Coluna, texto, cor);
+            ImprimirAlinhado(*e, rbDetalhe, linhaElemento, e->Coluna, std::move(texto), cor);
         if (totaliza)
             Acumular(e->Totalizar, valor, c.soma);
     }
@@ -781,7 +783,7 @@ void TRsCompositor::ImprimirQuebra(int banda)
         if (temLinhaOuBox(texto))
             Macro(texto, *e, banda, linhaElemento, coluna, largura, cor);
         else
-            ImprimirAlinhado(*e, banda, linhaElemento, coluna, texto, cor);
+            ImprimirAlinhado(*e, banda, linhaElemento, coluna, std::move(texto), cor);
     }
     linha += linhas;
 }

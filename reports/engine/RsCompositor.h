@@ -91,7 +91,7 @@ private:
     QColor CorElemento(const TRsElemento& e) const;
     void Macro(const QString& texto, const TRsElemento& e, int banda, int linhaElemento, int coluna, int largura,
                const QColor& cor);
-    void ImprimirAlinhado(const TRsElemento& e, int banda, int linhaElemento, int coluna, const QString& texto,
+    void ImprimirAlinhado(const TRsElemento& e, int banda, int linhaElemento, int coluna, QString texto,
                           const QColor& cor);
     void LinhaSeparadora(QChar c);
 
