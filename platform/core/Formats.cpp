@@ -252,6 +252,8 @@ struct Picture {
     int maxDec = 0;
     bool thousands = false;
     bool scientific = false;
+    // Digit positions, separators and at most one point only: every digit printed in order.
+    bool plain = false;
 };
 
 Picture scanPicture(const QString& text)
@@ -288,6 +290,11 @@ Picture scanPicture(const QString& text)
         }
     }
     p.minInt = firstZero < 0 ? 0 : p.intPlaceholders - firstZero;
+    const bool onlyDigits = std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c == QLatin1Char('#') || c == QLatin1Char('0') || c == QLatin1Char(',') || c == QLatin1Char('.');
+    });
+    const qsizetype points = text.count(QLatin1Char('.'));
+    p.plain = onlyDigits && points <= 1 && (p.intPlaceholders > 0 || points == 1);
     return p;
 }
 
@@ -310,6 +317,32 @@ QString renderPicture(const Picture& p, std::string_view intDigits, std::string_
         frac.append('0');
     const bool group = p.thousands && !p.scientific;
     const int intCount = int(intPart.size());
+
+    if (p.plain) {
+        // The sign, every integer digit (grouped), and the decimals after the separator, written
+        // straight into the text.
+        const int separators = group && intCount > 1 ? (intCount - 1) / 3 : 0;
+        const qsizetype length = (minus ? 1 : 0) + intCount + separators + (frac.isEmpty() ? 0 : 1 + frac.size());
+        const qsizetype blanks = std::max<qsizetype>(0, width - length);
+        QString text(blanks + length, Qt::Uninitialized);
+        QChar* o = text.data();
+        for (qsizetype k = 0; k < blanks; ++k)
+            *o++ = QLatin1Char(' ');
+        if (minus)
+            *o++ = QLatin1Char('-');
+        for (int k = 0; k < intCount; ++k) {
+            *o++ = QLatin1Char(intPart[k]);
+            const int remaining = intCount - 1 - k;
+            if (group && remaining > 0 && remaining % 3 == 0)
+                *o++ = fs.thousandSeparator;
+        }
+        if (!frac.isEmpty()) {
+            *o++ = fs.decimalSeparator;
+            for (const char d : frac)
+                *o++ = QLatin1Char(d);
+        }
+        return text;
+    }
 
     QVarLengthArray<QChar, 96> out;
     if (minus)
