@@ -7,6 +7,7 @@
 #include "Formats.h"
 #include "FormatsPadded.h"
 #include "KyStrUtils.h"
+#include "SqlConnection.h"
 
 #include <algorithm>
 #include <cstring>
@@ -712,13 +713,41 @@ void TRsCompositor::ImprimirDetalhe()
         } else {
             try {
                 if (!e->MascCampo.isEmpty()) {
-                    // The mask formats the value itself; a null value prints its empty text.
-                    valor = c.campo->Value();
-                    if (!valor.isNullOrUnassigned()) {
-                        try {
-                            texto = formatarMascara(*e, c, valor);
-                        } catch (const std::exception&) {
-                            texto = c.campo->AsString();
+                    // The mask formats the value itself; a null value prints its empty text. An
+                    // amount, a whole number or a date no total needs is read from its cell as
+                    // that type, without the value.
+                    bool lido = false;
+                    if (!totaliza && !c.extenso) {
+                        SqlCell celula;
+                        Currency numero;
+                        std::int64_t inteiro = 0;
+                        TDateTime data;
+                        if (m_rows.fieldCell(*c.campo, celula)) {
+                            try {
+                                if (c.mascaraData && decodeSqlDateTime(celula, data)) {
+                                    texto = FormatDateTime(e->MascCampo, data);
+                                    lido = true;
+                                } else if (!c.mascaraData && decodeSqlCurrency(celula, numero)) {
+                                    texto = FormatCurrPadded(e->MascCampo, numero, c.larguraNumero);
+                                    lido = true;
+                                } else if (!c.mascaraData && decodeSqlInt64(celula, inteiro)) {
+                                    texto = FormatCurrPadded(e->MascCampo, Currency(inteiro), c.larguraNumero);
+                                    lido = true;
+                                }
+                            } catch (const std::exception&) {
+                                texto = c.campo->AsString();
+                                lido = true;
+                            }
+                        }
+                    }
+                    if (!lido) {
+                        valor = c.campo->Value();
+                        if (!valor.isNullOrUnassigned()) {
+                            try {
+                                texto = formatarMascara(*e, c, valor);
+                            } catch (const std::exception&) {
+                                texto = c.campo->AsString();
+                            }
                         }
                     }
                     macro = temLinhaOuBox(texto);
