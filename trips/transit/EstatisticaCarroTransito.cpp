@@ -5,6 +5,7 @@
 #include "KyDBClient.h"
 #include "KyDateTime.h"
 #include "KyQuery.h"
+#include "SqlFusoHorario.h"
 #include "XlsWriter.h"
 
 #include <QDir>
@@ -14,27 +15,6 @@
 #include <vector>
 
 namespace estatisticaTransito {
-
-// The minutes a locality (loc, a LEFT JOINed Localidade) runs ahead of the standard clock at a
-// moment, by the rule of Func_FusoLocalidade written out so that the statement applies it per row
-// without a routine call: its own offset plus the difference of the first daylight-saving period
-// that holds the moment, read on the standard clock or, with local, on the locality's own.
-QString SqlFuso(const char* loc, const QString& momento, bool local)
-{
-    const QString noPeriodo =
-        local ? QStringLiteral("TIMESTAMPADD(MINUTE, -IFNULL(%1.FusoHorario, 0) - IFNULL(HV.DiferencaFuso, 0), %2)")
-                    .arg(QLatin1String(loc), momento)
-              : momento;
-    return QStringLiteral(R"((IFNULL(%1.FusoHorario, 0) + IFNULL((
-                  SELECT IFNULL(HV.DiferencaFuso, 0)
-                    FROM HorarioVeraoLocalidade AS HVL
-                    JOIN HorarioVerao AS HV ON HV.Id = HVL.HorarioVerao_Id
-                   WHERE HVL.Localidade_Id = %1.Id
-                     AND %2 BETWEEN TIMESTAMP(HV.DataInicial, HV.HoraInicial) AND TIMESTAMP(HV.DataFinal, HV.HoraFinal)
-                   ORDER BY HV.Id
-                   LIMIT 1), 0)))")
-        .arg(QLatin1String(loc), noPeriodo);
-}
 
 bool Contagem(const QString& campo)
 {
@@ -262,9 +242,12 @@ std::unique_ptr<TKyZReadOnlyQuery> AbrirEstatisticaCarroTransito(SqlConnection& 
           LEFT JOIN Localidade AS LocParada ON LocParada.Id = X.Localidade_Id
          ORDER BY {ordem})");
     sql.replace(QStringLiteral("{fusoReferencia}"),
-                SqlFuso("LocReferencia", QStringLiteral("TIMESTAMP(V.Viagem_DataSaida, V.Viagem_HoraSaida)"), true))
-        .replace(QStringLiteral("{fusoChegada}"), SqlFuso("LocParada", QStringLiteral("X.PadraoChegada"), false))
-        .replace(QStringLiteral("{fusoSaida}"), SqlFuso("LocParada", QStringLiteral("X.PadraoSaida"), false))
+                SqlFusoLocalidade(QStringLiteral("LocReferencia"),
+                                  QStringLiteral("TIMESTAMP(V.Viagem_DataSaida, V.Viagem_HoraSaida)"), true))
+        .replace(QStringLiteral("{fusoChegada}"),
+                 SqlFusoLocalidade(QStringLiteral("LocParada"), QStringLiteral("X.PadraoChegada")))
+        .replace(QStringLiteral("{fusoSaida}"),
+                 SqlFusoLocalidade(QStringLiteral("LocParada"), QStringLiteral("X.PadraoSaida")))
         .replace(QStringLiteral("{ordem}"), P.Seccionamento_Codigo.trimmed().isEmpty()
                                                 ? QStringLiteral("X.Viagem_Descricao, Viagem_DataHoraSaida, "
                                                                  "X.DataHoraSaida, X.Id")

@@ -76,7 +76,7 @@ SELECT T.Agencia_Id, T.Agencia, HOUR(T.Chegada) AS Hora, %2 AS Qtd
            AND Bilhetes.Seccionamento_Codigo = Seccionamento.Codigo)")
                                .arg(QLatin1String(coluna))
                          : QString(),
-             SqlFusoPadrao(QStringLiteral("LocalParada"), padrao), padrao);
+             SqlFusoLocalidade(QStringLiteral("LocalParada"), padrao), padrao);
 }
 
 QString vendas(const QString& agencia)
