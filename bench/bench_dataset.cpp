@@ -64,6 +64,14 @@ void prepareData()
                         " DATE_ADD('2024-01-01', INTERVAL seq % 365 DAY), seq % 2 FROM seq_1_to_100000")});
 }
 
+// Every edit of every run, on either side, writes a name no row held before: a benchmark runs
+// several times, and a name the row already holds would leave the dataset nothing to post.
+int nextEdit()
+{
+    static int serial = 0;
+    return serial++;
+}
+
 void BM_ZDataSet_Open100k(benchmark::State& state)
 {
     TKyZDataSet ds;
@@ -94,11 +102,11 @@ void BM_ZDataSet_Post(benchmark::State& state)
     describe(ds);
     ds.Metadata().setFilter(QStringLiteral("Linha.Id <= 1000"));
     ds.Open();
-    int i = 0;
     for (auto _ : state) {
+        const int i = nextEdit();
         ds.setRecNo(i % 1000 + 1);
         ds.Edit();
-        ds.FieldByName(QStringLiteral("Nome")).setAsString(QStringLiteral("Linha editada %1").arg(i++));
+        ds.FieldByName(QStringLiteral("Nome")).setAsString(QStringLiteral("Linha editada %1").arg(i));
         ds.Post();
     }
 }
@@ -106,10 +114,10 @@ void BM_ZDataSet_Post(benchmark::State& state)
 void BM_Bare_UpdateWithAudit(benchmark::State& state)
 {
     MYSQL* m = bareConnect("kybench");
-    int i = 0;
     for (auto _ : state) {
+        const int i = nextEdit();
         const int id = i % 1000 + 1;
-        const std::string name = "Linha editada " + std::to_string(i++);
+        const std::string name = "Linha editada " + std::to_string(i);
         bareQuery(m, "START TRANSACTION");
         bareQuery(m, "UPDATE Linha SET Nome = '" + name + "' WHERE Id = " + std::to_string(id));
         bareQuery(m, "INSERT INTO Historico.Historico(Operacao, Entidade, Chave, Atributo, Valor, Tipo, DataOperacao, "
@@ -127,10 +135,10 @@ void BM_Bare_UpdateWithAudit(benchmark::State& state)
 void BM_Bare_UpdateCheckedWithAudit(benchmark::State& state)
 {
     MYSQL* m = bareConnect("kybench");
-    int i = 0;
     for (auto _ : state) {
+        const int i = nextEdit();
         const int id = i % 1000 + 1;
-        const std::string name = "Linha editada " + std::to_string(i++);
+        const std::string name = "Linha editada " + std::to_string(i);
         const std::string key = std::to_string(id);
         bareQuery(m, "START TRANSACTION");
         bareQuery(m, "SELECT Nome FROM Linha WHERE Id = " + key + " FOR UPDATE");
@@ -144,6 +152,52 @@ void BM_Bare_UpdateCheckedWithAudit(benchmark::State& state)
         bareQuery(m, "COMMIT");
     }
     mysql_close(m);
+}
+
+// The row and the newest audit row of its key as one text, read back bare.
+std::string leftBehind(MYSQL* m, int id)
+{
+    const std::string sql =
+        "SELECT CONCAT_WS('|', l.Nome, h.Operacao, h.Entidade, h.Chave, h.Atributo, h.Valor, h.Tipo, h.Usuario,"
+        " h.DataOperacao = CURRENT_DATE) FROM Linha l JOIN Historico.Historico h ON h.Entidade = 'Linha'"
+        " AND h.Chave = l.Id WHERE l.Id = "
+        + std::to_string(id) + " ORDER BY h.Id DESC LIMIT 1";
+    return bareResult(m, sql).first;
+}
+
+// One post on each side, checked to leave the same row and audit row before either is timed.
+bool samePost()
+{
+    MYSQL* m = bareConnect("kybench");
+    const auto expected = [](int i) {
+        const std::string name = "Linha editada " + std::to_string(i);
+        return name + "|Alteracao|Linha|" + std::to_string(i % 1000 + 1) + "|Nome|" + name + "|1|1|1";
+    };
+    GetSession().SetAsString(QStringLiteral("Usuario_Id"), QStringLiteral("1"));
+    TKyZDataSet ds;
+    describe(ds);
+    ds.Metadata().setFilter(QStringLiteral("Linha.Id <= 1000"));
+    ds.Open();
+    const int program = nextEdit();
+    ds.setRecNo(program % 1000 + 1);
+    ds.Edit();
+    ds.FieldByName(QStringLiteral("Nome")).setAsString(QStringLiteral("Linha editada %1").arg(program));
+    ds.Post();
+    const int bare = nextEdit();
+    const std::string name = "Linha editada " + std::to_string(bare), key = std::to_string(bare % 1000 + 1);
+    bareQuery(m, "START TRANSACTION");
+    bareQuery(m, "UPDATE Linha SET Nome = '" + name + "' WHERE Id = " + key);
+    bareQuery(m, "INSERT INTO Historico.Historico(Operacao, Entidade, Chave, Atributo, Valor, Tipo, DataOperacao, "
+                 "HoraOperacao, Usuario) VALUES ('Alteracao','Linha',"
+                     + key + ",'Nome','" + name + "',1,CURRENT_DATE,CURRENT_TIME,1)");
+    bareQuery(m, "COMMIT");
+    const std::string a = leftBehind(m, program % 1000 + 1), b = leftBehind(m, bare % 1000 + 1);
+    mysql_close(m);
+    if (a == expected(program) && b == expected(bare))
+        return true;
+    std::fprintf(stderr, "the post left '%s' (expected '%s'), the bare statements '%s' (expected '%s')\n", a.c_str(),
+                 expected(program).c_str(), b.c_str(), expected(bare).c_str());
+    return false;
 }
 
 // One measure of the program and its bare counterpart, with the goal the ratio line states; the
@@ -165,6 +219,8 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     initInterleaved(argc, argv);
     prepareData();
+    if (!samePost())
+        return 1;
     RatioReporter reporter;
     runPairs(Pares, &reporter);
     if (reporter.counters.count("bytes_per_row") && reporter.counters.count("raw_bytes_per_row"))

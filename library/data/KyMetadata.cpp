@@ -523,9 +523,9 @@ void TKyMetadata::Describe(const TKyMetadataDef& table, std::initializer_list<TK
 
 TKyMetaField* TKyMetadata::FindField(const QString& fieldName) const
 {
-    const QString wanted = fieldName.toUpper();
+    // Compared in place: every post looks each field up here.
     for (const auto& f : m_fields) {
-        if (f->FieldName.toUpper() == wanted)
+        if (f->FieldName.compare(fieldName, Qt::CaseInsensitive) == 0)
             return f.get();
     }
     return nullptr;

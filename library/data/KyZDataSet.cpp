@@ -9,8 +9,10 @@
 #include "KyStrUtils.h"
 #include "ResourceStrings.h"
 #include "SqlQuery.h"
+#include "SqlText.h"
 #include "SqlTransaction.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
@@ -72,6 +74,21 @@ TKyZDataSet::TKyZDataSet(QObject* owner)
 {
 }
 
+// A change's compound statement with, for each of its markers in order, where its value comes
+// from: a field's value when the edit began, its value now, or one of the audit rows' values.
+struct TKyZDataSet::ChangePlans {
+    enum class From { Nothing, Old, Now, Audit };
+    struct Source {
+        From from = From::Nothing;
+        int index = 0;
+    };
+    struct Plan {
+        QString sql;
+        std::vector<Source> sources;
+    };
+    QHash<QString, Plan> byShape;
+};
+
 TKyZDataSet::~TKyZDataSet() = default;
 
 bool TKyZDataSet::SameValue(const Variant& a, const Variant& b)
@@ -126,10 +143,10 @@ void TKyZDataSet::Prepare()
         m_commandText = sql;
 }
 
-void TKyZDataSet::copyDataSetParams(SqlReadOnlyQuery& q) const
+void TKyZDataSet::copyDataSetParams(::Params& params) const
 {
     for (int i = 0; i < m_params.Count(); ++i) {
-        if (Param* p = q.params().FindParam(m_params[i].Name())) {
+        if (Param* p = params.FindParam(m_params[i].Name())) {
             p->setDataType(m_params[i].DataType());
             p->setValue(m_params[i].Value());
         }
@@ -153,17 +170,17 @@ void TKyZDataSet::copyMasterValues(SqlReadOnlyQuery& q) const
     }
 }
 
-void TKyZDataSet::fillParams(SqlReadOnlyQuery& q, bool editing, bool withDataSetParams)
+void TKyZDataSet::fillParams(::Params& params, bool editing, bool withDataSetParams)
 {
     if (withDataSetParams)
-        copyDataSetParams(q);
+        copyDataSetParams(params);
     for (int i = 0; i < FieldCount(); ++i) {
         const Field& f = FieldAt(i);
-        if (Param* p = q.params().FindParam(QStringLiteral("OLD_") + f.FieldName())) {
+        if (Param* p = params.FindParam(QStringLiteral("OLD_") + f.FieldName())) {
             p->setDataType(f.DataType());
             p->setValue(editing && std::size_t(i) < m_oldValues.size() ? m_oldValues[std::size_t(i)] : f.Value());
         }
-        if (Param* p = q.params().FindParam(f.FieldName())) {
+        if (Param* p = params.FindParam(f.FieldName())) {
             p->setDataType(f.DataType());
             p->setValue(f.Value());
         }
@@ -176,7 +193,7 @@ std::int64_t TKyZDataSet::execute(const QString& sql, bool editing, bool withDat
     m_query->Close();
     m_query->setConnection(m_connection);
     m_query->setSQL(sql);
-    fillParams(*m_query, editing, withDataSetParams);
+    fillParams(m_query->params(), editing, withDataSetParams);
     m_query->ExecSQL();
     if (insertId)
         *insertId = m_query->LastInsertId();
@@ -279,7 +296,7 @@ void TKyZDataSet::InternalOpen()
                         ? QStringLiteral("SET STATEMENT max_statement_time=%1 FOR ").arg(m_statementTimeout)
                               + m_commandText
                         : m_commandText);
-    copyDataSetParams(*m_query);
+    copyDataSetParams(m_query->params());
     copyMasterValues(*m_query);
     std::shared_ptr<SqlResult> result;
     try {
@@ -314,6 +331,8 @@ void TKyZDataSet::DoBeforeClose()
 
 void TKyZDataSet::DoAfterClose()
 {
+    // The plans name fields by position: a new open may bring other fields.
+    m_changePlans.reset();
     m_oldValues.clear();
     m_masterValues.clear();
     ClientDataSet::DoAfterClose();
@@ -445,22 +464,18 @@ void TKyZDataSet::postToServer(bool inserting, int record, std::vector<Variant>&
         }
         sql = m_metadata->ModifySQL();
     }
-    if (!sql.trimmed().isEmpty()) {
-        if (!inserting)
-            checkUnchanged();
+    if (!inserting && !sql.trimmed().isEmpty()) {
+        // The audit rows go with the change.
+        stored = postChange(sql);
+    } else if (!sql.trimmed().isEmpty()) {
         std::uint64_t insertId = 0;
-        std::int64_t rows = 0;
         try {
-            rows = execute(sql, !inserting, false, &insertId);
+            execute(sql, false, false, &insertId);
         } catch (const ESqlError& e) {
             if (OnUpdateError)
                 OnUpdateError(*this, kind, e);
             throw;
         }
-        // A key that matches no row means the record is gone or was changed elsewhere:
-        // never report that as saved.
-        if (!inserting && rows == 0)
-            throw EDatabaseError(resText(ResText::RecordChanged));
         // Only a value the INSERT itself generated is the new key (a key given by the form
         // stays as it was).
         if (key && insertId != 0)
@@ -468,7 +483,8 @@ void TKyZDataSet::postToServer(bool inserting, int record, std::vector<Variant>&
                 coerceToFieldType(Variant(static_cast<long long>(insertId)), key->DataType());
         stored = readStored(inserting);
     }
-    writeAudit(inserting ? SInclusao : SAlteracao, !inserting);
+    if (inserting || sql.trimmed().isEmpty())
+        writeAudit(inserting ? SInclusao : SAlteracao, !inserting);
     if (m_replication)
         composeReplication(inserting ? SInclusao : SAlteracao, !inserting, false);
     DoAfterUpdate(kind);
@@ -480,46 +496,144 @@ void TKyZDataSet::postToServer(bool inserting, int record, std::vector<Variant>&
 
 std::vector<std::pair<std::size_t, Variant>> TKyZDataSet::readStored(bool inserting)
 {
-    std::vector<std::pair<std::size_t, Variant>> out;
     const QString sql = m_metadata->StoredSQL(inserting);
     if (sql.isEmpty())
-        return out;
+        return {};
     m_query->Close();
     m_query->setConnection(m_connection);
     m_query->setSQL(sql);
-    fillParams(*m_query, false, false);
+    fillParams(m_query->params(), false, false);
     const std::unique_ptr<SqlResult> stored = m_query->Fetch();
+    return stored ? storedValues(*stored) : std::vector<std::pair<std::size_t, Variant>>();
+}
+
+std::vector<std::pair<std::size_t, Variant>> TKyZDataSet::storedValues(const SqlResult& stored) const
+{
+    std::vector<std::pair<std::size_t, Variant>> out;
     // A key the server gave that no field holds finds nothing: the record stays as typed.
-    if (!stored || stored->rowCount() != 1)
+    if (stored.rowCount() != 1)
         return out;
-    for (int c = 0; c < stored->columnCount(); ++c) {
-        if (const Field* f = FindField(stored->columns()[std::size_t(c)].name))
-            out.emplace_back(std::size_t(f->index()), coerceToFieldType(stored->value(0, c), f->DataType()));
+    for (int c = 0; c < stored.columnCount(); ++c) {
+        if (const Field* f = FindField(stored.columns()[std::size_t(c)].name))
+            out.emplace_back(std::size_t(f->index()), coerceToFieldType(stored.value(0, c), f->DataType()));
     }
     return out;
 }
 
-void TKyZDataSet::checkUnchanged()
+bool TKyZDataSet::unchanged(const SqlResult& current) const
 {
-    const QString sql = m_metadata->LockSQL();
-    if (sql.isEmpty())
-        return;
-    m_query->Close();
-    m_query->setConnection(m_connection);
-    m_query->setSQL(sql);
-    fillParams(*m_query, true, false);
-    const std::unique_ptr<SqlResult> current = m_query->Fetch();
-    if (!current || current->rowCount() == 0)
-        throw EDatabaseError(resText(ResText::RecordChanged));
-    for (int c = 0; c < current->columnCount(); ++c) {
-        const Field* f = FindField(current->columns()[std::size_t(c)].name);
+    if (current.rowCount() == 0)
+        return false;
+    for (int c = 0; c < current.columnCount(); ++c) {
+        const Field* f = FindField(current.columns()[std::size_t(c)].name);
         if (!f)
             continue;
         const std::size_t i = std::size_t(f->index());
         const Variant old = i < m_oldValues.size() ? m_oldValues[i] : Variant();
-        if (!SameValue(coerceToFieldType(current->value(0, c), f->DataType()), old))
-            throw EDatabaseError(resText(ResText::RecordChanged));
+        if (!SameValue(coerceToFieldType(current.value(0, c), f->DataType()), old))
+            return false;
     }
+    return true;
+}
+
+namespace {
+
+// What a post sets aside before its compound statement, to undo just the compound inside a
+// caller's transaction; in the post's own transaction the rollback undoes it anyway.
+const QString SPontoGravacao = QStringLiteral("KyGravacaoRegistro");
+
+} // namespace
+
+std::vector<std::pair<std::size_t, Variant>> TKyZDataSet::postChange(const QString& modifySql)
+{
+    std::vector<Param> audit;
+    const QString auditSql = auditInsert(SAlteracao, true, audit);
+    if (!m_changePlans)
+        m_changePlans = std::make_unique<ChangePlans>();
+    // The UPDATE and the audit INSERT tell the whole compound: the lock's and the read-back's
+    // columns are the UPDATE's.
+    const QString shape = modifySql + QLatin1Char('\n') + auditSql;
+    auto plan = m_changePlans->byShape.constFind(shape);
+    if (plan == m_changePlans->byShape.constEnd()) {
+        QStringList steps{QStringLiteral("SAVEPOINT ") + SPontoGravacao, m_metadata->LockSQL(), modifySql};
+        const QString storedSql = m_metadata->StoredSQL(false);
+        if (!storedSql.isEmpty())
+            steps << storedSql;
+        if (!auditSql.isEmpty())
+            steps << auditSql;
+        const ParsedSql parsed = parseNamedParams(steps.join(QStringLiteral(";\n")));
+        ChangePlans::Plan made{parsed.marked, {}};
+        // Each marker's value as fillParams gives it (a later field's match wins), the audit's
+        // own values over those.
+        for (const QString& name : parsed.names) {
+            ChangePlans::Source source;
+            for (int i = 0; i < FieldCount(); ++i) {
+                const QString& field = FieldAt(i).FieldName();
+                if (name.compare(QStringLiteral("OLD_") + field, Qt::CaseInsensitive) == 0)
+                    source = {ChangePlans::From::Old, i};
+                if (name.compare(field, Qt::CaseInsensitive) == 0)
+                    source = {ChangePlans::From::Now, i};
+            }
+            for (std::size_t k = 0; k < audit.size(); ++k) {
+                if (name.compare(audit[k].Name(), Qt::CaseInsensitive) == 0)
+                    source = {ChangePlans::From::Audit, int(k)};
+            }
+            made.sources.push_back(source);
+        }
+        plan = m_changePlans->byShape.insert(shape, std::move(made));
+    }
+    std::vector<Param> values;
+    values.reserve(plan->sources.size());
+    for (const ChangePlans::Source& source : plan->sources) {
+        Param& p = values.emplace_back(QString());
+        switch (source.from) {
+        case ChangePlans::From::Nothing: break;
+        case ChangePlans::From::Old:
+        case ChangePlans::From::Now: {
+            const Field& f = FieldAt(source.index);
+            const std::size_t i = std::size_t(source.index);
+            p.setDataType(f.DataType());
+            p.setValue(source.from == ChangePlans::From::Old && i < m_oldValues.size() ? m_oldValues[i] : f.Value());
+            break;
+        }
+        case ChangePlans::From::Audit: p = audit[std::size_t(source.index)]; break;
+        }
+    }
+    std::vector<const Param*> binds;
+    binds.reserve(values.size());
+    for (const Param& p : values)
+        binds.push_back(&p);
+    std::vector<std::pair<std::size_t, Variant>> stored;
+    int results = 0;
+    bool changed = false;
+    try {
+        m_connection->runSteps(plan->sql, binds, [&](std::unique_ptr<SqlResult> result) {
+            if (results++ == 0) {
+                // The row as it stood under the lock, before the UPDATE: gone or changed elsewhere,
+                // the change must not stand.
+                if (!unchanged(*result)) {
+                    changed = true;
+                    throw EDatabaseError(resText(ResText::RecordChanged));
+                }
+            } else {
+                stored = storedValues(*result);
+            }
+        });
+    } catch (const EDatabaseError& e) {
+        if (!m_connection->TransactionLost() && m_connection->Connected() && m_connection->InTransaction()) {
+            try {
+                m_connection->ExecuteDirect(QStringLiteral("ROLLBACK TO SAVEPOINT ") + SPontoGravacao);
+            } catch (const EDatabaseError&) {
+                // The compound may have failed before its savepoint: the transaction's own
+                // rollback undoes it.
+            }
+        }
+        const auto* sqlError = dynamic_cast<const ESqlError*>(&e);
+        if (sqlError && !changed && OnUpdateError)
+            OnUpdateError(*this, ukModify, *sqlError);
+        throw;
+    }
+    return stored;
 }
 
 void TKyZDataSet::DoBeforeDelete()
@@ -551,7 +665,7 @@ QString auditAttribute(const TKyMetaField& meta)
 
 } // namespace
 
-void TKyZDataSet::writeAudit(const QString& operation, bool onlyChanged)
+QString TKyZDataSet::auditInsert(const QString& operation, bool onlyChanged, std::vector<Param>& values)
 {
     struct Entry {
         QString attribute;
@@ -577,30 +691,52 @@ void TKyZDataSet::writeAudit(const QString& operation, bool onlyChanged)
         entries.push_back({auditAttribute(*meta), text, int(f.DataType())});
     }
     if (entries.empty())
-        return;
-    // One row per audited field in one statement; what the rows share is bound once.
+        return QString();
+    // One row per audited field in one statement; what the rows share is bound once, under names
+    // no field of a dataset takes, as the statement may share its markers with the post's own.
     QStringList rows;
     for (std::size_t k = 0; k < entries.size(); ++k)
-        rows << QStringLiteral("(:Operacao, :Entidade, :Chave, :Atributo%1, :Valor%1, :Tipo%1, :DataOperacao, "
-                               ":HoraOperacao, :Usuario)")
+        rows << QStringLiteral("(:KyAudOperacao, :KyAudEntidade, :KyAudChave, :KyAudAtributo%1, :KyAudValor%1, "
+                               ":KyAudTipo%1, :KyAudData, :KyAudHora, :KyAudUsuario)")
                     .arg(k);
     const TDateTime now = TDateTime::now();
+    const TDateTime::Parts clock = now.decode();
     const Field& key = FieldByName(m_idField.isEmpty() ? QStringLiteral("Id") : m_idField);
-    const QString sql = QStringLiteral(R"(
-        INSERT INTO Historico.Historico(Operacao, Entidade, Chave, Atributo, Valor, Tipo, DataOperacao, HoraOperacao, Usuario)
-        VALUES )") + rows.join(QStringLiteral(",\n               "));
-    auto q = KyReadQuery(*m_connection, sql,
-                         {{"Operacao", operation},
-                          {"Entidade", m_metadata->UpdateTable()},
-                          {"Chave", Variant(static_cast<long long>(key.AsInt64()))},
-                          {"DataOperacao", FormatDateTime(QStringLiteral("yyyy-mm-dd"), now)},
-                          {"HoraOperacao", FormatDateTime(QStringLiteral("hh:nn:ss"), now)},
-                          {"Usuario", auditUser(m_user)}});
+    values.reserve(6 + 3 * entries.size());
+    const auto set = [&values](const QString& name, const Variant& value, TFieldType type = ftUnknown) {
+        Param& p = values.emplace_back(name);
+        p.setDataType(type);
+        p.setValue(value);
+    };
+    set(QStringLiteral("KyAudOperacao"), operation);
+    set(QStringLiteral("KyAudEntidade"), m_metadata->UpdateTable());
+    set(QStringLiteral("KyAudChave"), Variant(static_cast<long long>(key.AsInt64())));
+    // The workstation's day and whole second, as dates travel.
+    set(QStringLiteral("KyAudData"), now.datePart(), ftDate);
+    set(QStringLiteral("KyAudHora"), TDateTime::fromTime(clock.hour, clock.minute, clock.second), ftTime);
+    set(QStringLiteral("KyAudUsuario"), auditUser(m_user));
     for (std::size_t k = 0; k < entries.size(); ++k) {
         const QString n = QString::number(k);
-        q->ParamByName(QStringLiteral("Atributo") + n).setValue(entries[k].attribute);
-        q->ParamByName(QStringLiteral("Valor") + n).setValue(entries[k].value);
-        q->ParamByName(QStringLiteral("Tipo") + n).setValue(entries[k].type);
+        set(QStringLiteral("KyAudAtributo") + n, entries[k].attribute);
+        set(QStringLiteral("KyAudValor") + n, entries[k].value);
+        set(QStringLiteral("KyAudTipo") + n, entries[k].type);
+    }
+    return QStringLiteral("INSERT INTO Historico.Historico(Operacao, Entidade, Chave, Atributo, Valor, Tipo, "
+                          "DataOperacao, HoraOperacao, Usuario)\n        VALUES ")
+           + rows.join(QStringLiteral(",\n               "));
+}
+
+void TKyZDataSet::writeAudit(const QString& operation, bool onlyChanged)
+{
+    std::vector<Param> values;
+    const QString sql = auditInsert(operation, onlyChanged, values);
+    if (sql.isEmpty())
+        return;
+    auto q = KyReadQuery(*m_connection, sql);
+    for (const Param& value : values) {
+        Param& p = q->ParamByName(value.Name());
+        p.setDataType(value.DataType());
+        p.setValue(value.Value());
     }
     q->ExecSQL();
 }
@@ -758,9 +894,9 @@ void TKyZDataSet::RefreshRecord()
     m_query->Close();
     m_query->setConnection(m_connection);
     m_query->setSQL(m_metadata->RefreshSQL(detailCondition()));
-    copyDataSetParams(*m_query);
+    copyDataSetParams(m_query->params());
     copyMasterValues(*m_query);
-    fillParams(*m_query, false, false);
+    fillParams(m_query->params(), false, false);
     std::unique_ptr<SqlResult> result = m_query->Fetch();
     if (!result || result->rowCount() == 0)
         throw EDatabaseError(resText(ResText::RecordChanged));

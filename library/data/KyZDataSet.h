@@ -130,13 +130,10 @@ private:
     void createFields(const SqlResult& result);
     void dress(Field& field, const TKyMetaField& meta);
     QString detailCondition() const;
-    void fillParams(SqlReadOnlyQuery& q, bool editing, bool withDataSetParams);
-    void copyDataSetParams(SqlReadOnlyQuery& q) const;
+    void fillParams(::Params& params, bool editing, bool withDataSetParams);
+    void copyDataSetParams(::Params& params) const;
     void copyMasterValues(SqlReadOnlyQuery& q) const;
     std::int64_t execute(const QString& sql, bool editing, bool withDataSetParams, std::uint64_t* insertId = nullptr);
-    // Reads the changed fields' current values under a row lock: a row gone, or a value no
-    // longer the one the edit started from, raises ResText::RecordChanged.
-    void checkUnchanged();
     // What the server stored for the fields just written (decimals rounded to the column's, seconds
     // without their fraction, ...), taken into the record once committed, so that the next edit
     // starts from the row as it is and the check above compares like with like.
@@ -145,6 +142,16 @@ private:
     // audit and the commit; what the server stored is left in `stored`.
     void postToServer(bool inserting, int record, std::vector<Variant>& values, Field* key,
                       std::vector<std::pair<std::size_t, Variant>>& stored);
+    // A change written in one round trip: the changed fields read under the row lock, the UPDATE,
+    // what the server stored read back and the audit rows, as one compound statement. A row gone
+    // or changed elsewhere undoes the compound and raises ResText::RecordChanged, as any failure
+    // of it undoes it. Returns what the server stored.
+    std::vector<std::pair<std::size_t, Variant>> postChange(const QString& modifySql);
+    // The locked row still holds the values the edit began from.
+    bool unchanged(const SqlResult& current) const;
+    std::vector<std::pair<std::size_t, Variant>> storedValues(const SqlResult& stored) const;
+    // The audit rows' INSERT of a post, its values set in `values` (empty when nothing is audited).
+    QString auditInsert(const QString& operation, bool onlyChanged, std::vector<Param>& values);
     void writeAudit(const QString& operation, bool onlyChanged);
     void composeReplication(const QString& operation, bool onlyChanged, bool isDelete);
     Field* keyField() const;
@@ -166,6 +173,9 @@ private:
     QString m_replicationDML, m_replicationTable, m_replicationOperation;
     std::vector<Variant> m_oldValues;
     std::vector<TKyFieldValue> m_masterValues;
+    // The compound statements of the changes posted since open, by the shape of the change.
+    struct ChangePlans;
+    std::unique_ptr<ChangePlans> m_changePlans;
 };
 
 // The audit rows of many rows written by one statement, in the shape a post writes them: one row of

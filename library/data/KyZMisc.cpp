@@ -1,5 +1,6 @@
 #include "KyZMisc.h"
 
+#include "DataSet.h"
 #include "Exception.h"
 #include "Formats.h"
 #include "KyQuery.h"
@@ -15,6 +16,49 @@ const QString SCurrentUser = QStringLiteral("CURRENT_USER");
 QString wrap(const char* function, const QString& fieldName)
 {
     return QLatin1String(function) + QLatin1Char('(') + fieldName + QLatin1Char(')');
+}
+
+// A result as a read-only data set of its first column, so that the readers convert the first
+// cell exactly as a query's field does, without the query's parsing, parameters and options.
+class FirstColumn final : public DataSet {
+public:
+    explicit FirstColumn(std::unique_ptr<SqlResult> result) : m_result(std::move(result)) { setReadOnly(true); }
+
+protected:
+    void InternalOpen() override
+    {
+        const SqlColumn& c = m_result->columns().front();
+        Field& f = addField(c.name, c.fieldType, c.size);
+        f.setPrecision(c.precision);
+        f.setScale(int(c.decimals));
+        m_autoFields = true;
+    }
+    void InternalClose() override {}
+    int InternalRecordCount() const override { return m_result->rowCount(); }
+    Variant InternalGetValue(int record, int field) const override { return m_result->value(record, field); }
+    bool InternalGetCell(int record, int field, SqlCell& cell) const override
+    {
+        cell.data = m_result->cell(record, field, &cell.length);
+        cell.column = &m_result->columns()[std::size_t(field)];
+        return true;
+    }
+    int InternalPost(bool, int, std::vector<Variant>&) override
+    {
+        throw EDatabaseError(QStringLiteral("O valor lido não pode ser gravado"));
+    }
+    void InternalDelete(int) override { throw EDatabaseError(QStringLiteral("O valor lido não pode ser excluído")); }
+
+private:
+    std::unique_ptr<SqlResult> m_result;
+};
+
+bool blank(const QString& sql)
+{
+    for (const QChar c : sql) {
+        if (!c.isSpace())
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -36,8 +80,21 @@ QString TKyZMisc::ComposeSQL(const QString& fieldName, const QString& tableName,
 
 template <typename Read> auto TKyZMisc::withFirst(const QString& sql, Read read)
 {
-    const auto q = KyOpenQuery(connection(), sql);
-    return read(q->IsEmpty() ? nullptr : &q->FieldAt(0));
+    // A statement that may name parameters (which the query binds as Null) or holds none goes the
+    // query's own way, its errors with it.
+    if (sql.contains(QLatin1Char(':')) || blank(sql)) {
+        const auto q = KyOpenQuery(connection(), sql);
+        return read(q->IsEmpty() ? nullptr : &q->FieldAt(0));
+    }
+    SqlRunInfo info;
+    std::unique_ptr<SqlResult> result = connection().run(sql, {}, info);
+    if (!result)
+        throw EDatabaseError(QStringLiteral("A instrução não retorna um conjunto de registros"));
+    if (result->rowCount() == 0)
+        return read(nullptr);
+    FirstColumn first(std::move(result));
+    first.Open();
+    return read(&first.FieldAt(0));
 }
 
 SqlConnection& TKyZMisc::connection() const

@@ -324,6 +324,25 @@ TEST_F(ZDataSetTest, ARowChangedByAnotherUserFailsLoudly)
     EXPECT_TRUE(grupo.FieldByName(QStringLiteral("Id")).ReadOnly()); // flags restored after the failed refresh
 }
 
+TEST_F(ZDataSetTest, ARefusedChangeInsideACallersTransactionLeavesNothingOfItsOwn)
+{
+    grupo.Open();
+    add(QStringLiteral("Alfa"));
+    auto other = KyTestDb::instance().connect(QStringLiteral("kytest_zds"));
+    other->ExecuteDirect(QStringLiteral("UPDATE Grupo SET Nome = 'ALFA'"));
+    const int before = auditRows();
+    conn.StartTransaction();
+    grupo.Edit();
+    grupo.FieldByName(QStringLiteral("Nome")).setAsString(QStringLiteral("Beta"));
+    EXPECT_EQ(errorOf([&] { grupo.Post(); }), QStringLiteral("Record not found or changed by another user"))
+        << "a change of case only elsewhere went unnoticed";
+    EXPECT_TRUE(conn.InTransaction());
+    grupo.Cancel();
+    conn.Commit();
+    EXPECT_EQ(misc.AsString("Nome", "Grupo", ""), QStringLiteral("ALFA"));
+    EXPECT_EQ(auditRows(), before) << "the refused change left its audit row";
+}
+
 TEST_F(ZDataSetTest, RefreshRecordAndRefreshAllReadWhatOthersWrote)
 {
     grupo.Open();

@@ -7,9 +7,10 @@
 #include <errmsg.h>
 #include <mysqld_error.h>
 
+#include <QHash>
+
 #include <charconv>
 #include <list>
-#include <unordered_map>
 #include <cstring>
 #include <limits>
 #include <mutex>
@@ -222,6 +223,30 @@ void toMysqlTime(MYSQL_TIME& out, const TDateTime& dt, TFieldType type)
     out.time_type = MYSQL_TIMESTAMP_DATETIME;
 }
 
+// Reads and drops what is left of a statement's results once their reader has stopped; the error
+// code of a later step that failed (0 when none).
+int dropResults(MYSQL* m, MYSQL_STMT* stmt)
+{
+    for (;;) {
+        const int next = stmt ? mysql_stmt_next_result(stmt) : mysql_next_result(m);
+        if (next < 0)
+            return 0;
+        if (next > 0)
+            return int(stmt ? mysql_stmt_errno(stmt) : mysql_errno(m));
+        if (stmt) {
+            if (MYSQL_RES* meta = mysql_stmt_result_metadata(stmt)) {
+                mysql_stmt_store_result(stmt);
+                mysql_free_result(meta);
+                mysql_stmt_free_result(stmt);
+            }
+        } else if (MYSQL_RES* res = mysql_use_result(m)) {
+            while (mysql_fetch_row(res)) {
+            }
+            mysql_free_result(res);
+        }
+    }
+}
+
 // Storage that keeps a bound value alive until the statement has run.
 struct BindSlot {
     long long i = 0;
@@ -237,24 +262,26 @@ struct BindSlot {
 // first, so a repeated statement costs one round trip.
 struct SqlConnection::StatementCache {
     static constexpr std::size_t Capacity = 128;
-    std::list<std::pair<QByteArray, MYSQL_STMT*>> order;
-    std::unordered_map<std::string, std::list<std::pair<QByteArray, MYSQL_STMT*>>::iterator> bySql;
+    using Order = std::list<std::pair<QByteArray, MYSQL_STMT*>>;
+    Order order;
+    // Keyed by the statement's own text (shared with the list's copy, never copied).
+    QHash<QByteArray, Order::iterator> bySql;
 
     MYSQL_STMT* find(const QByteArray& sql)
     {
-        auto it = bySql.find(sql.toStdString());
-        if (it == bySql.end())
+        auto it = bySql.constFind(sql);
+        if (it == bySql.constEnd())
             return nullptr;
-        order.splice(order.begin(), order, it->second);
-        return it->second->second;
+        order.splice(order.begin(), order, it.value());
+        return it.value()->second;
     }
     void add(const QByteArray& sql, MYSQL_STMT* stmt)
     {
         order.emplace_front(sql, stmt);
-        bySql[sql.toStdString()] = order.begin();
+        bySql.insert(sql, order.begin());
         if (order.size() > Capacity) {
             mysql_stmt_close(order.back().second);
-            bySql.erase(order.back().first.toStdString());
+            bySql.remove(order.back().first);
             order.pop_back();
         }
     }
@@ -262,7 +289,7 @@ struct SqlConnection::StatementCache {
     {
         for (auto it = order.begin(); it != order.end(); ++it) {
             if (it->second == stmt) {
-                bySql.erase(it->first.toStdString());
+                bySql.remove(it->first);
                 order.erase(it);
                 break;
             }
@@ -573,8 +600,10 @@ void SqlConnection::Connect()
     m_mysql = m;
     m_lost = false;
     // A transaction lost with the old connection stays failed until the caller rolls it back.
-    if (!m_transactionLost)
+    if (!m_transactionLost) {
         m_inTransaction = false;
+        m_beginPending = false;
+    }
     static const char* const levels[] = {nullptr, "READ UNCOMMITTED", "READ COMMITTED", "REPEATABLE READ",
                                          "SERIALIZABLE"};
     if (m_isolation != TransactionIsolation::Default) {
@@ -602,6 +631,7 @@ void SqlConnection::Disconnect()
     m_mysql = nullptr;
     m_lost = false;
     m_inTransaction = false;
+    m_beginPending = false;
     m_transactionLost = false;
     if (AfterDisconnect)
         AfterDisconnect(*this);
@@ -676,8 +706,27 @@ void SqlConnection::StartTransaction()
     checkConnected();
     if (m_inTransaction)
         throw EDatabaseError(QStringLiteral("Já existe uma transação ativa nesta conexão"));
-    ExecuteDirect(QStringLiteral("START TRANSACTION"));
     m_inTransaction = true;
+    m_beginPending = true;
+}
+
+void SqlConnection::sendBegin()
+{
+    static const QString begin = QStringLiteral("START TRANSACTION");
+    m_beginPending = false;
+    if (OnTrace)
+        OnTrace(begin);
+    if (OnTraceValues)
+        OnTraceValues(begin, {});
+    try {
+        SqlRunInfo info;
+        runText(QByteArrayLiteral("START TRANSACTION"), info);
+    } catch (...) {
+        // Lost with its connection it stays lost until rolled back; otherwise the next statement
+        // tries again.
+        m_beginPending = !m_transactionLost;
+        throw;
+    }
 }
 
 void SqlConnection::Commit()
@@ -688,6 +737,11 @@ void SqlConnection::Commit()
     if (!m_inTransaction)
         throw EDatabaseError(QStringLiteral("Não há transação ativa nesta conexão"));
     m_inTransaction = false;
+    if (m_beginPending) {
+        // Nothing reached the server: there is nothing to commit.
+        m_beginPending = false;
+        return;
+    }
     ExecuteDirect(QStringLiteral("COMMIT"));
 }
 
@@ -696,12 +750,14 @@ void SqlConnection::Rollback()
     if (!m_inTransaction)
         return;
     m_inTransaction = false;
+    const bool sent = !m_beginPending;
+    m_beginPending = false;
     if (m_transactionLost) {
         // The server rolled it back already (the connection went, or a deadlock).
         m_transactionLost = false;
         return;
     }
-    if (!m_mysql || m_lost)
+    if (!sent || !m_mysql || m_lost)
         return;
     if (mysql_real_query(m_mysql, "ROLLBACK", 8) != 0) {
         const int code = int(mysql_errno(m_mysql));
@@ -725,6 +781,8 @@ std::unique_ptr<SqlResult> SqlConnection::run(const QString& sql, const std::vec
     // After a lost transaction nothing may run in autocommit as if it were still inside it.
     if (m_transactionLost)
         throw EDatabaseError(m_transactionLostMessage);
+    if (m_beginPending)
+        sendBegin();
     if (OnTrace)
         OnTrace(sql);
     if (OnTraceValues)
@@ -733,7 +791,33 @@ std::unique_ptr<SqlResult> SqlConnection::run(const QString& sql, const std::vec
     return binds.empty() ? runText(text, info) : runPrepared(text, binds, info);
 }
 
-std::unique_ptr<SqlResult> SqlConnection::runText(const QByteArray& sql, SqlRunInfo& info)
+void SqlConnection::runSteps(const QString& steps, const std::vector<const Param*>& binds, const ResultSink& each)
+{
+    checkConnected();
+    if (m_transactionLost)
+        throw EDatabaseError(m_transactionLostMessage);
+    const bool begins = m_beginPending;
+    const QString sql =
+        (begins ? QStringLiteral("BEGIN NOT ATOMIC START TRANSACTION; ") : QStringLiteral("BEGIN NOT ATOMIC ")) + steps
+        + QStringLiteral("; END");
+    if (OnTrace)
+        OnTrace(sql);
+    if (OnTraceValues)
+        OnTraceValues(sql, binds);
+    const QByteArray text = sql.toUtf8();
+    // Always prepared, so that a failure before the compound ran (its text refused, values that do
+    // not match its markers) is told apart from one of its steps: only the first leaves the
+    // transaction's start for the next statement.
+    auto* stmt = static_cast<MYSQL_STMT*>(preparedStatement(text));
+    if (mysql_stmt_param_count(stmt) != binds.size())
+        throw EDatabaseError(Format(QStringLiteral("A instrução tem %d parâmetros, mas %d valores foram informados"),
+                                    {int(mysql_stmt_param_count(stmt)), int(binds.size())}));
+    m_beginPending = false;
+    SqlRunInfo info;
+    runPrepared(text, binds, info, &each);
+}
+
+std::unique_ptr<SqlResult> SqlConnection::runText(const QByteArray& sql, SqlRunInfo& info, const ResultSink* each)
 {
     if (mysql_real_query(m_mysql, sql.constData(), (unsigned long)sql.size()) != 0)
         raiseError();
@@ -746,7 +830,7 @@ std::unique_ptr<SqlResult> SqlConnection::runText(const QByteArray& sql, SqlRunI
             if (!res)
                 raiseError();
             std::unique_ptr<MYSQL_RES, decltype(&mysql_free_result)> guard(res, &mysql_free_result);
-            const bool keep = !result;
+            const bool keep = !result || each;
             if (keep) {
                 result = std::make_unique<SqlResult>();
                 const unsigned cols = mysql_num_fields(res);
@@ -765,6 +849,16 @@ std::unique_ptr<SqlResult> SqlConnection::runText(const QByteArray& sql, SqlRunI
                 result->m_rows.shrink_to_fit();
             if (keep && first)
                 info.rowsAffected = result->rowCount();
+            if (keep && each) {
+                guard.reset();
+                try {
+                    (*each)(std::move(result));
+                } catch (...) {
+                    if (const int code = dropResults(m_mysql, nullptr))
+                        noteError(code);
+                    throw;
+                }
+            }
         } else if (first) {
             info.rowsAffected = std::int64_t(mysql_affected_rows(m_mysql));
             info.insertId = mysql_insert_id(m_mysql);
@@ -780,7 +874,7 @@ std::unique_ptr<SqlResult> SqlConnection::runText(const QByteArray& sql, SqlRunI
 }
 
 std::unique_ptr<SqlResult> SqlConnection::runPrepared(const QByteArray& sql, const std::vector<const Param*>& binds,
-                                                      SqlRunInfo& info)
+                                                      SqlRunInfo& info, const ResultSink* each)
 {
     auto* stmt = static_cast<MYSQL_STMT*>(preparedStatement(sql));
     if (mysql_stmt_param_count(stmt) != binds.size()) {
@@ -791,7 +885,8 @@ std::unique_ptr<SqlResult> SqlConnection::runPrepared(const QByteArray& sql, con
 
     std::vector<MYSQL_BIND> in(binds.size());
     std::vector<BindSlot> bindSlots(binds.size());
-    std::memset(in.data(), 0, in.size() * sizeof(MYSQL_BIND));
+    if (!in.empty())
+        std::memset(in.data(), 0, in.size() * sizeof(MYSQL_BIND));
     for (std::size_t k = 0; k < binds.size(); ++k) {
         const Param& p = *binds[k];
         MYSQL_BIND& b = in[k];
@@ -845,7 +940,7 @@ std::unique_ptr<SqlResult> SqlConnection::runPrepared(const QByteArray& sql, con
             break;
         }
     }
-    if (mysql_stmt_bind_param(stmt, in.data()) != 0)
+    if (!in.empty() && mysql_stmt_bind_param(stmt, in.data()) != 0)
         raiseStmtError(stmt);
     if (mysql_stmt_execute(stmt) != 0)
         raiseStmtError(stmt);
@@ -861,7 +956,7 @@ std::unique_ptr<SqlResult> SqlConnection::runPrepared(const QByteArray& sql, con
                 mysql_free_result(meta);
                 raiseStmtError(stmt);
             }
-            if (!result) {
+            if (!result || each) {
                 result = std::make_unique<SqlResult>();
                 const unsigned cols = mysql_num_fields(meta);
                 const MYSQL_FIELD* fields = mysql_fetch_fields(meta);
@@ -983,6 +1078,17 @@ std::unique_ptr<SqlResult> SqlConnection::runPrepared(const QByteArray& sql, con
             }
             mysql_free_result(meta);
             mysql_stmt_free_result(stmt);
+            if (each) {
+                try {
+                    (*each)(std::move(result));
+                } catch (...) {
+                    if (const int code = dropResults(m_mysql, stmt)) {
+                        m_statements->discard(stmt);
+                        noteError(code);
+                    }
+                    throw;
+                }
+            }
         } else if (first) {
             info.rowsAffected = std::int64_t(mysql_stmt_affected_rows(stmt));
             info.insertId = mysql_stmt_insert_id(stmt);

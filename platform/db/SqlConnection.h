@@ -201,6 +201,14 @@ public:
     // prepared on the server; without, it is sent as text. Returns the first result that has
     // columns (nullptr when none); every further result is read and dropped.
     std::unique_ptr<SqlResult> run(const QString& sql, const std::vector<const Param*>& binds, SqlRunInfo& info);
+    // Runs statements separated by ";" (the "?" markers counted over all of them) as one compound
+    // statement, in one round trip, each result with columns handed to `each` in order as it is
+    // read. A transaction begun and not yet sent starts as the compound's first step. A step that
+    // fails ends the compound (the steps before it stand, inside the transaction) after the
+    // results before it were handed; when `each` raises, the rest is read and dropped and its
+    // error goes on. Only statements a stored procedure may hold belong in it.
+    void runSteps(const QString& steps, const std::vector<const Param*>& binds,
+                  const std::function<void(std::unique_ptr<SqlResult>)>& each);
 
     // The text escaped for a string literal under the connection's character set and mode.
     QString EscapeString(const QString& text) const;
@@ -229,9 +237,13 @@ private:
     [[noreturn]] void raiseStmtError(void* stmt);
     void noteError(int code);
     void checkConnected() const;
-    std::unique_ptr<SqlResult> runText(const QByteArray& sql, SqlRunInfo& info);
+    using ResultSink = std::function<void(std::unique_ptr<SqlResult>)>;
+    // Without a sink the first result with columns is returned and the others are dropped.
+    std::unique_ptr<SqlResult> runText(const QByteArray& sql, SqlRunInfo& info, const ResultSink* each = nullptr);
     std::unique_ptr<SqlResult> runPrepared(const QByteArray& sql, const std::vector<const Param*>& binds,
-                                           SqlRunInfo& info);
+                                           SqlRunInfo& info, const ResultSink* each = nullptr);
+    // Sends the START TRANSACTION that StartTransaction left for the first statement.
+    void sendBegin();
 
     struct StatementCache;
     void* preparedStatement(const QByteArray& sql);
@@ -243,6 +255,9 @@ private:
     st_mysql* m_mysql = nullptr;
     bool m_lost = false;
     bool m_inTransaction = false;
+    // StartTransaction only marks the transaction: its START TRANSACTION goes out with the first
+    // statement, so that a compound statement can carry it and an empty transaction costs nothing.
+    bool m_beginPending = false;
     // The connection went while a transaction was open: it counts as open (and failed) until
     // Rollback, so no statement runs outside it by mistake.
     bool m_transactionLost = false;

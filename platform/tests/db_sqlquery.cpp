@@ -445,3 +445,67 @@ TEST(SqlConnectionTimeouts, AServerThatStopsAnsweringEndsTheStatementAsALostConn
     c.Reconnect();
     EXPECT_EQ(c.ExecuteDirect(QStringLiteral("DO 0")), 0);
 }
+
+TEST_F(SqlQueryTest, ATransactionBeginsWithItsFirstStatementAndAnEmptyOneSendsNothing)
+{
+    QStringList traced;
+    conn->OnTrace = [&](const QString& sql) { traced << sql; };
+    conn->StartTransaction();
+    conn->Commit();
+    conn->StartTransaction();
+    conn->Rollback();
+    EXPECT_TRUE(traced.isEmpty()) << traced.join(QStringLiteral(" / ")).toStdString();
+
+    conn->StartTransaction();
+    conn->ExecuteDirect(QStringLiteral("INSERT INTO Tipos (Nome) VALUES ('desfeito')"));
+    conn->Rollback();
+    EXPECT_EQ(traced, (QStringList{QStringLiteral("START TRANSACTION"),
+                                   QStringLiteral("INSERT INTO Tipos (Nome) VALUES ('desfeito')")}));
+    SqlRunInfo info;
+    EXPECT_EQ(conn->run(QStringLiteral("SELECT COUNT(*) FROM Tipos"), {}, info)->value(0, 0).toInt(), 0);
+}
+
+TEST_F(SqlQueryTest, StepsRunAsOneStatementInsideTheTransactionTheyBegin)
+{
+    QStringList traced;
+    conn->OnTrace = [&](const QString& sql) { traced << sql; };
+    Param nome(QStringLiteral("Nome")), id(QStringLiteral("Id"));
+    nome.setValue(QStringLiteral("passo"));
+    id.setValue(7);
+    QStringList read;
+    const auto each = [&](std::unique_ptr<SqlResult> r) {
+        QStringList row;
+        for (int c = 0; c < r->columnCount(); ++c)
+            row << (r->rowCount() ? r->value(0, c).toString() : QStringLiteral("-"));
+        read << row.join(QLatin1Char(','));
+    };
+    conn->StartTransaction();
+    conn->runSteps(QStringLiteral("SELECT COUNT(*) FROM Tipos; INSERT INTO Tipos (Id, Nome) VALUES (?, ?);"
+                                  " SELECT Nome, Id FROM Tipos WHERE Id = ?"),
+                   {&id, &nome, &id}, each);
+    EXPECT_EQ(read, (QStringList{QStringLiteral("0"), QStringLiteral("passo,7")}));
+    ASSERT_EQ(traced.size(), 1) << "the transaction's start went on its own";
+    EXPECT_TRUE(traced[0].startsWith(QStringLiteral("BEGIN NOT ATOMIC START TRANSACTION; SELECT")));
+    conn->Rollback();
+    SqlRunInfo info;
+    EXPECT_EQ(conn->run(QStringLiteral("SELECT COUNT(*) FROM Tipos"), {}, info)->value(0, 0).toInt(), 0)
+        << "the steps ran outside the transaction";
+
+    // Steps refused before they ran leave the start to the next statement.
+    conn->StartTransaction();
+    EXPECT_THROW(conn->runSteps(QStringLiteral("SELEC 1"), {}, each), ESqlError);
+    conn->ExecuteDirect(QStringLiteral("INSERT INTO Tipos (Nome) VALUES ('depois')"));
+    conn->Rollback();
+    EXPECT_EQ(conn->run(QStringLiteral("SELECT COUNT(*) FROM Tipos"), {}, info)->value(0, 0).toInt(), 0);
+
+    // A failing step comes after the results before it; a reader that stops leaves the connection
+    // ready for the next statement.
+    read.clear();
+    EXPECT_THROW(conn->runSteps(QStringLiteral("SELECT 1; SELECT Nada FROM TabelaQueNaoExiste"), {}, each), ESqlError);
+    EXPECT_EQ(read, QStringList{QStringLiteral("1")});
+    EXPECT_THROW(conn->runSteps(QStringLiteral("SELECT 1; SELECT 2; INSERT INTO Tipos (Nome) VALUES ('x')"), {},
+                                [](std::unique_ptr<SqlResult>) { throw EDatabaseError(QStringLiteral("parou")); }),
+                 EDatabaseError);
+    EXPECT_EQ(conn->run(QStringLiteral("SELECT 3"), {}, info)->value(0, 0).toInt(), 3);
+    conn->ExecuteDirect(QStringLiteral("DELETE FROM Tipos"));
+}
