@@ -17,6 +17,7 @@
 #include "uKitDemonstrativo.h"
 #include "uLayoutPagina.h"
 #include "uLigarCodigo.h"
+#include "uLinhaAcoplados.h"
 #include "uPaginaAgencias.h"
 #include "uPaginaGrupoLinha.h"
 
@@ -58,23 +59,8 @@ TFBaseRelEmbarqueSeguro::TFBaseRelEmbarqueSeguro(QWidget* AOwner, const TVariant
                  .Buscar = buscaCodigo::PoderConcedente()});
     LigarLinha(edtLinha_Codigo, edtLinha_Descricao);
     // A line names its own company and authority: typed or picked, it clears theirs.
-    const auto limparAcoplados = [this] {
-        if (edtLinha_Codigo->Text().trimmed().isEmpty())
-            return;
-        for (TKyEdit* e : {static_cast<TKyEdit*>(edtEmpresa_Codigo), edtEmpresa_Nome,
-                           static_cast<TKyEdit*>(edtPoderConcedente_Id), edtPoderConcedente_Descricao})
-            e->setText(QString());
-    };
-    const TNotifyEvent validarLinha = edtLinha_Codigo->OnValidate;
-    edtLinha_Codigo->OnValidate = [validarLinha, limparAcoplados](QObject* s) {
-        validarLinha(s);
-        limparAcoplados();
-    };
-    const TNotifyEvent buscarLinha = edtLinha_Codigo->OnButtonClick;
-    edtLinha_Codigo->OnButtonClick = [buscarLinha, limparAcoplados](QObject* s) {
-        buscarLinha(s);
-        limparAcoplados();
-    };
+    LimparAoEscolherLinha(edtLinha_Codigo,
+                          {edtEmpresa_Codigo, edtEmpresa_Nome, edtPoderConcedente_Id, edtPoderConcedente_Descricao});
     edtDataInicial->setAsDate(TDateTime::today());
     edtDataFinal->setAsDate(TDateTime::today());
 

@@ -16,6 +16,7 @@
 #include "uBusca.h"
 #include "uConsultaDlg.h"
 #include "uLayoutPagina.h"
+#include "uLinhaAcoplados.h"
 #include "uPaginaGrupoLinha.h"
 #include "uPaginaTipoRmd.h"
 
@@ -58,25 +59,8 @@ TFDemoPasLinha::TFDemoPasLinha(QWidget* AOwner) : TFBaseAssMap(AOwner)
     LigarEmpresa(edtEmpresa_Codigo, edtEmpresa_Nome);
     LigarLinha(edtLinha_Codigo, edtLinha_Descricao);
     // A line decides its company and authority.
-    const auto limpar = [this] {
-        if (edtLinha_Codigo->Text().trimmed().isEmpty())
-            return;
-        for (TKyEdit* e : {static_cast<TKyEdit*>(edtEmpresa_Codigo), edtEmpresa_Nome,
-                           static_cast<TKyEdit*>(edtPoderConcedente_Id), edtPoderConcedente_Descricao})
-            e->setText(QString());
-    };
-    const TNotifyEvent validarLinha = edtLinha_Codigo->OnValidate;
-    edtLinha_Codigo->OnValidate = [validarLinha, limpar](QObject* s) {
-        if (validarLinha)
-            validarLinha(s);
-        limpar();
-    };
-    const TNotifyEvent buscarLinha = edtLinha_Codigo->OnButtonClick;
-    edtLinha_Codigo->OnButtonClick = [buscarLinha, limpar](QObject* s) {
-        if (buscarLinha)
-            buscarLinha(s);
-        limpar();
-    };
+    LimparAoEscolherLinha(edtLinha_Codigo,
+                          {edtEmpresa_Codigo, edtEmpresa_Nome, edtPoderConcedente_Id, edtPoderConcedente_Descricao});
     edtPoderConcedente_Id->OnButtonClick = [this](QObject*) {
         TPoderConcedente p;
         if (!GetBusca().PoderConcedente(p, false))

@@ -17,6 +17,7 @@
 #include "uBusca.h"
 #include "uConsDetalhePassagem.h"
 #include "uLayoutPagina.h"
+#include "uLinhaAcoplados.h"
 #include "uRedeFormularios.h"
 #include "uServicosViagem.h"
 
@@ -115,18 +116,8 @@ void TFConsPassagem::MontarParametros()
     LigarAgencia(edtAgencia_Codigo, edtAgencia_Nome, false);
     LigarLinha(edtLinha_Codigo, edtLinha_Descricao);
     // A line chosen or validated decides the company that travels and the granting authority.
-    const auto linhaEscolhida = [this](const TNotifyEvent& passo) {
-        return [this, passo](QObject* s) {
-            passo(s);
-            if (edtLinha_Codigo->Text().trimmed().isEmpty())
-                return;
-            for (TKyEdit* e : {static_cast<TKyEdit*>(edtEmpresaViajou_Codigo), edtEmpresaViajou_Nome,
-                               static_cast<TKyEdit*>(edtPoderConcedente_Id), edtPoderConcedente_Descricao})
-                e->setText(QString());
-        };
-    };
-    edtLinha_Codigo->OnValidate = linhaEscolhida(edtLinha_Codigo->OnValidate);
-    edtLinha_Codigo->OnButtonClick = linhaEscolhida(edtLinha_Codigo->OnButtonClick);
+    LimparAoEscolherLinha(edtLinha_Codigo, {edtEmpresaViajou_Codigo, edtEmpresaViajou_Nome, edtPoderConcedente_Id,
+                                            edtPoderConcedente_Descricao});
     KyConnect(edtLinha_Codigo, &TKyEdit::changed, this, [this] { edtLinha_CodigoChange(); });
     edtHoraSaida->OnButtonClick = [this](QObject*) { edtHoraSaidaButtonClick(); };
     edtHoraSaida->OnValidate = [this](QObject*) { edtHoraSaidaValidate(); };

@@ -9,6 +9,7 @@
 #include "uBaseAss.h"
 #include "uBusca.h"
 #include "uLayoutPagina.h"
+#include "uLinhaAcoplados.h"
 
 using namespace parametrosGestao;
 
@@ -56,20 +57,9 @@ TPrincipalRelPassagem::TPrincipalRelPassagem(TFBaseAss* Form, int DiasVenda) : Q
     // clang-format on
     LigarEmpresa(edtEmpresa_Codigo, edtEmpresa_Nome);
     // A line chosen or validated decides the company and the granting authority.
-    const auto linhaEscolhida = [this](const TNotifyEvent& passo) {
-        return [this, passo](QObject* s) {
-            if (passo)
-                passo(s);
-            if (edtLinha_Codigo->Text().trimmed().isEmpty())
-                return;
-            for (TKyEdit* e : {static_cast<TKyEdit*>(edtEmpresa_Codigo), edtEmpresa_Nome,
-                               static_cast<TKyEdit*>(edtPoderConcedente_Id), edtPoderConcedente_Descricao})
-                e->setText(QString());
-        };
-    };
-    edtLinha_Codigo->OnValidate = linhaEscolhida(edtLinha_Codigo->OnValidate);
-    edtLinha_Codigo->OnButtonClick = linhaEscolhida(edtLinha_Codigo->OnButtonClick);
-    edtHorario_HoraSaida->OnButtonClick = linhaEscolhida(edtHorario_HoraSaida->OnButtonClick);
+    LimparAoEscolherLinha(edtLinha_Codigo,
+                          {edtEmpresa_Codigo, edtEmpresa_Nome, edtPoderConcedente_Id, edtPoderConcedente_Descricao},
+                          {edtHorario_HoraSaida});
     KyConnect(edtLinha_Codigo, &TKyEdit::changed, this, [this] { linhaAlterada(); });
     const TNotifyEvent validarHora = edtHorario_HoraSaida->OnValidate;
     edtHorario_HoraSaida->OnValidate = [this, validarHora](QObject* s) {
