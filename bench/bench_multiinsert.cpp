@@ -11,6 +11,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <map>
+#include <string>
+
 namespace {
 
 struct TComando {
@@ -69,6 +73,19 @@ void BM_BindByName(benchmark::State& state)
         double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// Keeps each run's time per value, for the line comparing the large statement with the small one.
+class PorValorReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs)
+            if (auto it = r.counters.find("por_valor"); it != r.counters.end())
+                porValor[r.run_name.args] = it->second.value;
+    }
+    std::map<std::string, double> porValor;
+};
+
 } // namespace
 
 BENCHMARK(BM_BindByName)->Arg(10)->Arg(10000)->Unit(benchmark::kMicrosecond);
@@ -77,7 +94,12 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    PorValorReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double pequeno = reporter.porValor["10"], grande = reporter.porValor["10000"];
+    if (pequeno > 0 && grande > 0)
+        std::printf("Binding of 10,000 values: %.2f us a value, %.2fx a value of 10 (goal: within 2x)\n", grande * 1e6,
+                    grande / pequeno);
     benchmark::Shutdown();
     return 0;
 }
