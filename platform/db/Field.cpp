@@ -385,11 +385,12 @@ QString Field::formattedText(bool display) const
             return isDecimalType(m_type) ? FormatCurr(fmt, v.toCurrency()) : FormatFloat(fmt, v.toDouble());
         if (display && m_type == ftCurrency)
             return Format(QStringLiteral("%m"), {v.toCurrency()});
-        return AsString();
+        return fieldValueText(v, m_type);
     }
     if (isDateTimeType(m_type) && !fmt.isEmpty())
         return FormatDateTime(fmt, v.toDateTime());
-    return AsString();
+    // AsString's text from the value already read, without decoding the cell again.
+    return fieldValueText(v, m_type);
 }
 
 QString Field::DisplayText() const

@@ -146,6 +146,17 @@ TEST_F(SqlQueryTest, TypedReadsOfAFetchedRowGiveWhatItsValueGives)
                             " CAST(NULLIF(1, 1) AS DATE) AS SemData FROM Tipos ORDER BY Id"));
     q.Open();
     const auto f = [&q](const char* nome) -> Field& { return q.FieldByName(QLatin1String(nome)); };
+    // A value already read gives AsString's text through fieldValueText, as the edit and display
+    // texts take it, so that no caller decodes the same cell twice.
+    const auto textosDoValor = [&q](const char* onde) {
+        for (const auto& campo : q.Fields()) {
+            const QString texto = fieldValueText(campo->Value(), campo->DataType());
+            EXPECT_EQ(campo->AsString(), texto) << onde << ' ' << campo->FieldName().toStdString();
+            EXPECT_EQ(campo->Text(), texto) << onde << ' ' << campo->FieldName().toStdString();
+            EXPECT_EQ(campo->DisplayText(), texto) << onde << ' ' << campo->FieldName().toStdString();
+        }
+    };
+    textosDoValor("first row");
     EXPECT_EQ(f("Id").AsInteger(), 1);
     EXPECT_EQ(f("Nome").AsString(), QStringLiteral("São"));
     EXPECT_EQ(f("Valor").AsCurrency(), *Currency::parse(std::string_view("12.3")));
@@ -162,6 +173,7 @@ TEST_F(SqlQueryTest, TypedReadsOfAFetchedRowGiveWhatItsValueGives)
     EXPECT_EQ(f("SemData").AsDateTime(), TDateTime());
 
     q.Next();
+    textosDoValor("second row");
     EXPECT_EQ(f("Nome").AsInteger(), 42) << "text read as a number";
     EXPECT_EQ(f("Valor").AsCurrency(), Currency());
     EXPECT_EQ(f("Grande").AsInt64(), 0);
@@ -173,6 +185,7 @@ TEST_F(SqlQueryTest, TypedReadsOfAFetchedRowGiveWhatItsValueGives)
     q.Edit();
     f("Nome").setAsString(QStringLiteral("Novo"));
     f("Valor").setAsCurrency(Currency(7));
+    textosDoValor("edited");
     EXPECT_EQ(f("Nome").AsString(), QStringLiteral("Novo"));
     q.Post();
     q.Next();
