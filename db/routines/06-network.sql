@@ -72,6 +72,13 @@ DELIMITER //
 CREATE OR REPLACE PROCEDURE qbx.Proc_AtualizarLinhaKmTempo(IN pRota_Id INT, IN pLinha_Id INT)
     MODIFIES SQL DATA
 BEGIN
+    -- The kept tolls of the lines worked out once at the end, not at each row written.
+    DECLARE EXIT HANDLER FOR SQLEXCEPTION
+    BEGIN
+        SET @qbx_PedagioTrechoAdiado = NULL;
+        RESIGNAL;
+    END;
+    SET @qbx_PedagioTrechoAdiado = 1;
     -- Emptied rather than dropped: dropping a temporary table makes the server load and parse
     -- again every routine the session calls next.
     CREATE TEMPORARY TABLE IF NOT EXISTS Proc_AtualizarLinhaKmTempo (Linha_Id INT NOT NULL PRIMARY KEY);
@@ -145,6 +152,16 @@ BEGIN
                                                       AND GREATEST(Trecho.KmInicial, Trecho.KmFinal)
               CROSS JOIN (SELECT 'Ida' AS Sentido UNION ALL SELECT 'Volta') AS Sentido
            ) AS Parada;
+    SET @qbx_PedagioTrechoAdiado = NULL;
+    IF pRota_Id IS NULL AND pLinha_Id IS NULL THEN
+        CALL qbx.Proc_AtualizarPedagioTrecho(NULL);
+    ELSE
+        FOR Afetada IN (SELECT Proc_AtualizarLinhaKmTempo.Linha_Id FROM Proc_AtualizarLinhaKmTempo
+                         WHERE EXISTS (SELECT 1 FROM qbx.LinhaPracaPedagio
+                                        WHERE LinhaPracaPedagio.Linha_Id = Proc_AtualizarLinhaKmTempo.Linha_Id)) DO
+            CALL qbx.Proc_AtualizarPedagioTrecho(Afetada.Linha_Id);
+        END FOR;
+    END IF;
 END //
 
 DELIMITER ;
@@ -223,6 +240,239 @@ BEGIN
                       AND ComplementoRota.Seccionamento_Id = LinhaPracaPedagio.Seccionamento_Id
                       AND LinhaKmTempo.KmPercurso >= vKmInicial AND LinhaKmTempo.KmPercurso < vKmFinal));
 END //
+
+-- The kept tolls of a line (every line when NULL) worked out again from their sources, by the rules
+-- of Func_ConsPedagioTrecho for every ordered pair of its sections and every date a value of its
+-- plazas starts: the outbound toll when the alighting section follows the boarding one outbound,
+-- else the return toll; a row only where the sum changes. A line without toll points keeps none.
+CREATE OR REPLACE PROCEDURE qbx.Proc_AtualizarPedagioTrecho(IN pLinha_Id INT)
+    MODIFIES SQL DATA
+BEGIN
+    DELETE FROM qbx.PedagioTrecho WHERE pLinha_Id IS NULL OR PedagioTrecho.Linha_Id = pLinha_Id;
+    INSERT INTO qbx.PedagioTrecho (Linha_Id, SeccionamentoEmbarque_Id, SeccionamentoDesembarque_Id, DataVigencia,
+                                   Pedagio)
+    WITH Linhas AS (
+        SELECT DISTINCT LinhaPracaPedagio.Linha_Id
+          FROM qbx.LinhaPracaPedagio
+         WHERE pLinha_Id IS NULL OR LinhaPracaPedagio.Linha_Id = pLinha_Id),
+    -- The line's places each way (0 outbound, 1 back); DaRota when the place's stop is on the
+    -- stretch's own route, as the kilometres of the boarding and alighting sections need.
+    Lugar AS (
+        SELECT ItinerarioLinhaRota.Linha_Id,
+               CASE WHEN LinhaKmTempo.Sentido = 'Ida' THEN 0 WHEN LinhaKmTempo.Sentido = 'Volta' THEN 1 END AS Sentido,
+               ComplementoRota.Seccionamento_Id, LinhaKmTempo.KmPercurso AS Km,
+               IFNULL(ComplementoRota.Rota_Id = ItinerarioLinhaRota.Rota_Id, 0) AS DaRota
+          FROM Linhas
+          JOIN qbx.ItinerarioLinhaRota ON ItinerarioLinhaRota.Linha_Id = Linhas.Linha_Id
+          JOIN qbx.LinhaKmTempo ON LinhaKmTempo.ItinerarioLinhaRota_Id = ItinerarioLinhaRota.Id
+          JOIN qbx.ComplementoRota ON ComplementoRota.Id = LinhaKmTempo.ComplementoRota_Id
+         WHERE LinhaKmTempo.Sentido IN ('Ida', 'Volta')),
+    Embarque AS (
+        SELECT Lugar.Linha_Id, Lugar.Sentido, Lugar.Seccionamento_Id, MIN(Lugar.Km) AS KmInicial
+          FROM Lugar
+         WHERE Lugar.DaRota
+         GROUP BY Lugar.Linha_Id, Lugar.Sentido, Lugar.Seccionamento_Id),
+    -- Each boarding section's first place and the alighting section's first place after it; of
+    -- the two ways, the outbound one when there is one.
+    Par AS (
+        SELECT Trecho.*
+          FROM (SELECT Embarque.Linha_Id, Embarque.Sentido, Embarque.Seccionamento_Id AS Embarque_Id,
+                       Desembarque.Seccionamento_Id AS Desembarque_Id, Embarque.KmInicial,
+                       MIN(Desembarque.Km) AS KmFinal,
+                       MIN(Embarque.Sentido) OVER (PARTITION BY Embarque.Linha_Id, Embarque.Seccionamento_Id,
+                                                                Desembarque.Seccionamento_Id) AS SentidoEscolhido
+                  FROM Embarque
+                  JOIN Lugar AS Desembarque ON Desembarque.Linha_Id = Embarque.Linha_Id
+                       AND Desembarque.Sentido = Embarque.Sentido AND Desembarque.DaRota
+                       AND Desembarque.Km > Embarque.KmInicial
+                 GROUP BY Embarque.Linha_Id, Embarque.Sentido, Embarque.Seccionamento_Id,
+                          Desembarque.Seccionamento_Id, Embarque.KmInicial) AS Trecho
+         WHERE Trecho.Sentido = Trecho.SentidoEscolhido),
+    -- The toll points passed: a place of the point's section from the boarding place up to, not
+    -- including, the alighting one.
+    Passado AS (
+        SELECT DISTINCT Par.Linha_Id, Par.Embarque_Id, Par.Desembarque_Id, Par.Sentido, Ponto.Id AS Ponto_Id
+          FROM Par
+          JOIN qbx.LinhaPracaPedagio AS Ponto ON Ponto.Linha_Id = Par.Linha_Id
+          JOIN Lugar ON Lugar.Linha_Id = Par.Linha_Id AND Lugar.Sentido = Par.Sentido
+               AND Lugar.Seccionamento_Id = Ponto.Seccionamento_Id
+               AND Lugar.Km >= Par.KmInicial AND Lugar.Km < Par.KmFinal),
+    -- Each point's plazas at their values in force from every date one of the line's plazas
+    -- changes value (the newest not after it, the last by id on one date).
+    Data AS (
+        SELECT DISTINCT Ponto.Linha_Id, PracaPedagioItem.DataVigencia
+          FROM Linhas
+          JOIN qbx.LinhaPracaPedagio AS Ponto ON Ponto.Linha_Id = Linhas.Linha_Id
+          JOIN qbx.LinhaPracaPedagioItem ON LinhaPracaPedagioItem.LinhaPracaPedagio_Id = Ponto.Id
+          JOIN qbx.PracaPedagioItem ON PracaPedagioItem.PracaPedagio_Id = LinhaPracaPedagioItem.PracaPedagio_Id),
+    Valor AS (
+        SELECT Vigente.Ponto_Id, Vigente.DataVigencia, SUM(Vigente.ValorIda) AS ValorIda,
+               SUM(Vigente.ValorVolta) AS ValorVolta
+          FROM (SELECT Ponto.Id AS Ponto_Id, Data.DataVigencia, PracaPedagioItem.ValorIda, PracaPedagioItem.ValorVolta,
+                       ROW_NUMBER() OVER (PARTITION BY Ponto.Id, LinhaPracaPedagioItem.PracaPedagio_Id, Data.DataVigencia
+                                          ORDER BY PracaPedagioItem.DataVigencia DESC, PracaPedagioItem.Id DESC) AS N
+                  FROM Data
+                  JOIN qbx.LinhaPracaPedagio AS Ponto ON Ponto.Linha_Id = Data.Linha_Id
+                  JOIN qbx.LinhaPracaPedagioItem ON LinhaPracaPedagioItem.LinhaPracaPedagio_Id = Ponto.Id
+                  JOIN qbx.PracaPedagioItem ON PracaPedagioItem.PracaPedagio_Id = LinhaPracaPedagioItem.PracaPedagio_Id
+                       AND PracaPedagioItem.DataVigencia <= Data.DataVigencia) AS Vigente
+         WHERE Vigente.N = 1
+         GROUP BY Vigente.Ponto_Id, Vigente.DataVigencia),
+    Soma AS (
+        SELECT Passado.Linha_Id, Passado.Embarque_Id, Passado.Desembarque_Id, Valor.DataVigencia,
+               SUM(IF(Passado.Sentido = 1, Valor.ValorVolta, Valor.ValorIda)) AS Pedagio
+          FROM Passado
+          JOIN Valor ON Valor.Ponto_Id = Passado.Ponto_Id
+         GROUP BY Passado.Linha_Id, Passado.Embarque_Id, Passado.Desembarque_Id, Valor.DataVigencia)
+    SELECT Mudanca.Linha_Id, Mudanca.Embarque_Id, Mudanca.Desembarque_Id, Mudanca.DataVigencia, Mudanca.Pedagio
+      FROM (SELECT Soma.*, LAG(Soma.Pedagio) OVER (PARTITION BY Soma.Linha_Id, Soma.Embarque_Id, Soma.Desembarque_Id
+                                                   ORDER BY Soma.DataVigencia) AS Anterior
+              FROM Soma) AS Mudanca
+     WHERE Mudanca.Anterior IS NULL OR Mudanca.Anterior <> Mudanca.Pedagio;
+END //
+
+-- The kept tolls of the lines of one or two toll points, of the points charging one or two plazas,
+-- of one or two stretches of a line and of the stretches that have a place at a route stop: the
+-- lines a trigger's change reaches, each worked out again once; those without toll points keep none.
+CREATE OR REPLACE PROCEDURE qbx.Proc_AtualizarPedagioPonto(IN pPonto_Id INT, IN pOutroPonto_Id INT)
+    MODIFIES SQL DATA
+BEGIN
+    FOR Afetada IN (SELECT DISTINCT LinhaPracaPedagio.Linha_Id FROM qbx.LinhaPracaPedagio
+                     WHERE LinhaPracaPedagio.Id IN (pPonto_Id, pOutroPonto_Id)) DO
+        CALL qbx.Proc_AtualizarPedagioTrecho(Afetada.Linha_Id);
+    END FOR;
+END //
+
+CREATE OR REPLACE PROCEDURE qbx.Proc_AtualizarPedagioPraca(IN pPraca_Id INT, IN pOutraPraca_Id INT)
+    MODIFIES SQL DATA
+BEGIN
+    FOR Afetada IN (SELECT DISTINCT LinhaPracaPedagio.Linha_Id
+                      FROM qbx.LinhaPracaPedagioItem
+                      JOIN qbx.LinhaPracaPedagio ON LinhaPracaPedagio.Id = LinhaPracaPedagioItem.LinhaPracaPedagio_Id
+                     WHERE LinhaPracaPedagioItem.PracaPedagio_Id IN (pPraca_Id, pOutraPraca_Id)) DO
+        CALL qbx.Proc_AtualizarPedagioTrecho(Afetada.Linha_Id);
+    END FOR;
+END //
+
+CREATE OR REPLACE PROCEDURE qbx.Proc_AtualizarPedagioItinerario(IN pItinerario_Id INT, IN pOutroItinerario_Id INT)
+    MODIFIES SQL DATA
+BEGIN
+    IF @qbx_PedagioTrechoAdiado IS NULL THEN
+        FOR Afetada IN (SELECT DISTINCT ItinerarioLinhaRota.Linha_Id
+                          FROM qbx.ItinerarioLinhaRota
+                         WHERE ItinerarioLinhaRota.Id IN (pItinerario_Id, pOutroItinerario_Id)
+                           AND EXISTS (SELECT 1 FROM qbx.LinhaPracaPedagio
+                                        WHERE LinhaPracaPedagio.Linha_Id = ItinerarioLinhaRota.Linha_Id)) DO
+            CALL qbx.Proc_AtualizarPedagioTrecho(Afetada.Linha_Id);
+        END FOR;
+    END IF;
+END //
+
+CREATE OR REPLACE PROCEDURE qbx.Proc_AtualizarPedagioParada(IN pComplementoRota_Id INT)
+    MODIFIES SQL DATA
+BEGIN
+    FOR Afetada IN (SELECT DISTINCT ItinerarioLinhaRota.Linha_Id
+                      FROM qbx.LinhaKmTempo
+                      JOIN qbx.ItinerarioLinhaRota ON ItinerarioLinhaRota.Id = LinhaKmTempo.ItinerarioLinhaRota_Id
+                     WHERE LinhaKmTempo.ComplementoRota_Id = pComplementoRota_Id
+                       AND EXISTS (SELECT 1 FROM qbx.LinhaPracaPedagio
+                                    WHERE LinhaPracaPedagio.Linha_Id = ItinerarioLinhaRota.Linha_Id)) DO
+        CALL qbx.Proc_AtualizarPedagioTrecho(Afetada.Linha_Id);
+    END FOR;
+END //
+
+-- The kept tolls follow their sources: a toll point, a plaza charged at it, a plaza's value, and
+-- the places of a line that has toll points (its stops' kilometres, the stop of a place, the
+-- route of a stretch). Proc_AtualizarLinhaKmTempo writes a line's places in bulk and works the
+-- tolls out once after (@qbx_PedagioTrechoAdiado set meanwhile).
+CREATE OR REPLACE TRIGGER qbx.TRG_LinhaPracaPedagio_Pedagio_Inc AFTER INSERT ON qbx.LinhaPracaPedagio FOR EACH ROW
+    CALL qbx.Proc_AtualizarPedagioTrecho(NEW.Linha_Id) //
+CREATE OR REPLACE TRIGGER qbx.TRG_LinhaPracaPedagio_Pedagio_Alt AFTER UPDATE ON qbx.LinhaPracaPedagio FOR EACH ROW
+BEGIN
+    CALL qbx.Proc_AtualizarPedagioTrecho(NEW.Linha_Id);
+    IF OLD.Linha_Id <> NEW.Linha_Id THEN
+        CALL qbx.Proc_AtualizarPedagioTrecho(OLD.Linha_Id);
+    END IF;
+END //
+CREATE OR REPLACE TRIGGER qbx.TRG_LinhaPracaPedagio_Pedagio_Exc AFTER DELETE ON qbx.LinhaPracaPedagio FOR EACH ROW
+    CALL qbx.Proc_AtualizarPedagioTrecho(OLD.Linha_Id) //
+
+CREATE OR REPLACE TRIGGER qbx.TRG_LinhaPracaPedagioItem_Pedagio_Inc AFTER INSERT ON qbx.LinhaPracaPedagioItem
+    FOR EACH ROW
+    CALL qbx.Proc_AtualizarPedagioPonto(NEW.LinhaPracaPedagio_Id, NULL) //
+CREATE OR REPLACE TRIGGER qbx.TRG_LinhaPracaPedagioItem_Pedagio_Alt AFTER UPDATE ON qbx.LinhaPracaPedagioItem
+    FOR EACH ROW
+    CALL qbx.Proc_AtualizarPedagioPonto(NEW.LinhaPracaPedagio_Id, OLD.LinhaPracaPedagio_Id) //
+CREATE OR REPLACE TRIGGER qbx.TRG_LinhaPracaPedagioItem_Pedagio_Exc AFTER DELETE ON qbx.LinhaPracaPedagioItem
+    FOR EACH ROW
+    CALL qbx.Proc_AtualizarPedagioPonto(OLD.LinhaPracaPedagio_Id, NULL) //
+
+CREATE OR REPLACE TRIGGER qbx.TRG_PracaPedagioItem_Pedagio_Inc AFTER INSERT ON qbx.PracaPedagioItem FOR EACH ROW
+    CALL qbx.Proc_AtualizarPedagioPraca(NEW.PracaPedagio_Id, NULL) //
+CREATE OR REPLACE TRIGGER qbx.TRG_PracaPedagioItem_Pedagio_Alt AFTER UPDATE ON qbx.PracaPedagioItem FOR EACH ROW
+    CALL qbx.Proc_AtualizarPedagioPraca(NEW.PracaPedagio_Id, OLD.PracaPedagio_Id) //
+CREATE OR REPLACE TRIGGER qbx.TRG_PracaPedagioItem_Pedagio_Exc AFTER DELETE ON qbx.PracaPedagioItem FOR EACH ROW
+    CALL qbx.Proc_AtualizarPedagioPraca(OLD.PracaPedagio_Id, NULL) //
+
+CREATE OR REPLACE TRIGGER qbx.TRG_LinhaKmTempo_Pedagio_Inc AFTER INSERT ON qbx.LinhaKmTempo FOR EACH ROW
+    CALL qbx.Proc_AtualizarPedagioItinerario(NEW.ItinerarioLinhaRota_Id, NULL) //
+CREATE OR REPLACE TRIGGER qbx.TRG_LinhaKmTempo_Pedagio_Alt AFTER UPDATE ON qbx.LinhaKmTempo FOR EACH ROW
+BEGIN
+    -- The running time and the detours do not move a toll.
+    IF NOT (OLD.ItinerarioLinhaRota_Id <=> NEW.ItinerarioLinhaRota_Id AND OLD.ComplementoRota_Id <=> NEW.ComplementoRota_Id
+            AND OLD.Sentido <=> NEW.Sentido AND OLD.KmPercurso <=> NEW.KmPercurso) THEN
+        CALL qbx.Proc_AtualizarPedagioItinerario(NEW.ItinerarioLinhaRota_Id, OLD.ItinerarioLinhaRota_Id);
+    END IF;
+END //
+CREATE OR REPLACE TRIGGER qbx.TRG_LinhaKmTempo_Pedagio_Exc AFTER DELETE ON qbx.LinhaKmTempo FOR EACH ROW
+    CALL qbx.Proc_AtualizarPedagioItinerario(OLD.ItinerarioLinhaRota_Id, NULL) //
+
+CREATE OR REPLACE TRIGGER qbx.TRG_ItinerarioLinhaRota_Pedagio_Alt AFTER UPDATE ON qbx.ItinerarioLinhaRota FOR EACH ROW
+BEGIN
+    IF NOT (OLD.Linha_Id <=> NEW.Linha_Id AND OLD.Rota_Id <=> NEW.Rota_Id) THEN
+        IF EXISTS (SELECT 1 FROM qbx.LinhaPracaPedagio WHERE LinhaPracaPedagio.Linha_Id = NEW.Linha_Id) THEN
+            CALL qbx.Proc_AtualizarPedagioTrecho(NEW.Linha_Id);
+        END IF;
+        IF OLD.Linha_Id <> NEW.Linha_Id
+           AND EXISTS (SELECT 1 FROM qbx.LinhaPracaPedagio WHERE LinhaPracaPedagio.Linha_Id = OLD.Linha_Id) THEN
+            CALL qbx.Proc_AtualizarPedagioTrecho(OLD.Linha_Id);
+        END IF;
+    END IF;
+END //
+CREATE OR REPLACE TRIGGER qbx.TRG_ItinerarioLinhaRota_Pedagio_Exc AFTER DELETE ON qbx.ItinerarioLinhaRota FOR EACH ROW
+BEGIN
+    IF EXISTS (SELECT 1 FROM qbx.LinhaPracaPedagio WHERE LinhaPracaPedagio.Linha_Id = OLD.Linha_Id) THEN
+        CALL qbx.Proc_AtualizarPedagioTrecho(OLD.Linha_Id);
+    END IF;
+END //
+
+CREATE OR REPLACE TRIGGER qbx.TRG_ComplementoRota_Pedagio_Alt AFTER UPDATE ON qbx.ComplementoRota FOR EACH ROW
+BEGIN
+    IF NOT (OLD.Seccionamento_Id <=> NEW.Seccionamento_Id AND OLD.Rota_Id <=> NEW.Rota_Id) THEN
+        CALL qbx.Proc_AtualizarPedagioParada(NEW.Id);
+    END IF;
+END //
+CREATE OR REPLACE TRIGGER qbx.TRG_ComplementoRota_Pedagio_Exc AFTER DELETE ON qbx.ComplementoRota FOR EACH ROW
+    CALL qbx.Proc_AtualizarPedagioParada(OLD.Id) //
+
+-- The toll of a journey as the fare look-up charges it: the kept toll of the two sections in force
+-- on the date (today when NULL) times the line's authority's toll index, rounded to cents; 0 when
+-- the line keeps none for them.
+CREATE OR REPLACE FUNCTION qbx.Func_PedagioTrecho(pLinha_Id INT, pEmbarque_Id INT, pDesembarque_Id INT, pData DATE)
+    RETURNS DECIMAL(15,4)
+    NOT DETERMINISTIC READS SQL DATA
+    RETURN ROUND(IFNULL((SELECT PedagioTrecho.Pedagio
+                           FROM qbx.PedagioTrecho
+                          WHERE PedagioTrecho.Linha_Id = pLinha_Id
+                            AND PedagioTrecho.SeccionamentoEmbarque_Id = pEmbarque_Id
+                            AND PedagioTrecho.SeccionamentoDesembarque_Id = pDesembarque_Id
+                            AND PedagioTrecho.DataVigencia <= IFNULL(pData, CURRENT_DATE)
+                          ORDER BY PedagioTrecho.DataVigencia DESC
+                          LIMIT 1), 0)
+                 * IFNULL((SELECT IF(PoderConcedente.PedagioIndice > 0, PoderConcedente.PedagioIndice, 1)
+                             FROM qbx.Linha
+                             LEFT JOIN qbx.PoderConcedente ON PoderConcedente.Id = Linha.PoderConcedente_Id
+                            WHERE Linha.Id = pLinha_Id), 1), 2) //
 
 -- The toll query: the itineraries of the lines that the filter admits (a company, an authority, a
 -- line, sections at either end of the itinerary, a vehicle type; NULL admits any), each with its
@@ -422,3 +672,6 @@ CREATE OR REPLACE FUNCTION qbx.Func_LinhaDescricao(pLinha_Codigo VARCHAR(10)) RE
               LEFT JOIN qbx.Seccionamento AS Destino ON Destino.Id = Linha.SeccionamentoDestino_Id
              WHERE Linha.Codigo = pLinha_Codigo
              LIMIT 1);
+
+-- The kept tolls of every line, worked out again at each load: the triggers keep them from here on.
+CALL qbx.Proc_AtualizarPedagioTrecho(NULL);

@@ -440,9 +440,7 @@ BEGIN
                 IFNULL(qbx.Func_SeguroPoderConcedente(vPoder_Id, vKmTotal), vSeguroAdicional),
                 qbx.Func_TaxaEmbarque(vEmbarque_Id, vKmTotal, pDataOperacao),
                 vAdicional,
-                IFNULL(IFNULL(qbx.Func_ConsPedagioTrecho(vLinha_Id, vEmbarque_Id, vDesembarque_Id, 'Ida', pDataOperacao),
-                              qbx.Func_ConsPedagioTrecho(vLinha_Id, vEmbarque_Id, vDesembarque_Id, 'Volta', pDataOperacao)),
-                       0),
+                qbx.Func_PedagioTrecho(vLinha_Id, vEmbarque_Id, vDesembarque_Id, pDataOperacao),
                 vDescontoRecurso, vKmTotal, vKmRecurso, vTarifaAntesDoRecurso, IF(vRecurso_Id IS NULL, NULL, vRecursoTipo));
     END IF;
 END //

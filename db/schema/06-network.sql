@@ -415,7 +415,8 @@ ALTER TABLE qbx.ItinerarioLinhaRota
 -- The distance with the detours; one row per stretch, stop and direction.
 ALTER TABLE qbx.LinhaKmTempo
     ADD COLUMN IF NOT EXISTS KmTotal DECIMAL(12,2) NOT NULL DEFAULT 0,
-    ADD UNIQUE KEY IF NOT EXISTS UK_LinhaKmTempo (ItinerarioLinhaRota_Id, ComplementoRota_Id, Sentido);
+    ADD UNIQUE KEY IF NOT EXISTS UK_LinhaKmTempo (ItinerarioLinhaRota_Id, ComplementoRota_Id, Sentido),
+    ADD KEY IF NOT EXISTS IX_LinhaKmTempo_Complemento (ComplementoRota_Id);
 
 -- The sections a line passes that name its via, in Id order.
 CREATE TABLE IF NOT EXISTS qbx.LinhaVia (
@@ -817,3 +818,17 @@ CREATE TABLE IF NOT EXISTS qbx.LinhaAproveitamentoSimultaneo (
 -- A ticket type whose tickets may not change holder.
 ALTER TABLE qbx.TipoBilhete
     ADD COLUMN IF NOT EXISTS Intransferivel SMALLINT NOT NULL DEFAULT 0;
+
+-- The toll of each journey between two sections of a line as the fare look-up charges it, before
+-- the authority's index: from DataVigencia until the line's next row of the same two sections (no
+-- row, no toll). Kept by the triggers of the toll points, their plazas, the plazas' values and the
+-- line's places (db/routines, Proc_AtualizarPedagioTrecho); worked out the same way as
+-- Func_ConsPedagioTrecho, which a sale would otherwise run for every fare.
+CREATE TABLE IF NOT EXISTS qbx.PedagioTrecho (
+    Linha_Id INT NOT NULL,
+    SeccionamentoEmbarque_Id INT NOT NULL,
+    SeccionamentoDesembarque_Id INT NOT NULL,
+    DataVigencia DATE NOT NULL,
+    Pedagio DECIMAL(20,4) NOT NULL,
+    PRIMARY KEY (Linha_Id, SeccionamentoEmbarque_Id, SeccionamentoDesembarque_Id, DataVigencia)
+) ENGINE=InnoDB;

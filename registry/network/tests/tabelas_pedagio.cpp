@@ -362,4 +362,89 @@ TEST_F(Pedagio, OsTresItensDoMenuAbremSuasTelas)
     }
 }
 
+// The toll a sale charges is kept per line, pair of sections and date by the triggers of its
+// sources; after each kind of change to them it still equals the toll worked out from the
+// sources (outbound, else back, else none) for every ordered pair of the line's sections on every
+// date a value starts, the day before the first and today.
+TEST_F(Pedagio, PedagioMantidoIgualAoCalculadoAposCadaMudanca)
+{
+    const auto diferentes = [this] {
+        return KyScalar(Dm().Connection, QStringLiteral(R"(
+            SELECT CONCAT(SUM(Calculado <> Mantido), ' de ', COUNT(*), ', ', SUM(Calculado <> 0), ' com pedágio')
+              FROM (SELECT IFNULL(IFNULL(Func_ConsPedagioTrecho(Linha.Id, A.Id, B.Id, 'Ida', Dia.D),
+                                         Func_ConsPedagioTrecho(Linha.Id, A.Id, B.Id, 'Volta', Dia.D)), 0) AS Calculado,
+                           Func_PedagioTrecho(Linha.Id, A.Id, B.Id, Dia.D) AS Mantido
+                      FROM Linha
+                      JOIN Seccionamento AS A ON A.Id BETWEEN 9751 AND 9754
+                      JOIN Seccionamento AS B ON B.Id BETWEEN 9751 AND 9754
+                      JOIN (SELECT DataVigencia AS D FROM PracaPedagioItem
+                            UNION SELECT MIN(DataVigencia) - INTERVAL 1 DAY FROM PracaPedagioItem
+                            UNION SELECT NULL) AS Dia
+                     WHERE Linha.Id IN (9751, 9752)) AS Comparado)"))
+            .toString();
+    };
+    struct Mudanca {
+        const char* nome;
+        const char* sql;
+    };
+    const QString antes = diferentes();
+    EXPECT_TRUE(antes.startsWith(QStringLiteral("0 de "))) << antes.toStdString();
+    EXPECT_FALSE(antes.endsWith(QStringLiteral(", 0 com pedágio"))) << antes.toStdString();
+    for (const Mudanca& m : std::initializer_list<Mudanca>{
+             {"a plaza's new value",
+              "INSERT INTO PracaPedagioItem (PracaPedagio_Id, ValorIda, ValorVolta, DataVigencia)"
+              " VALUES (9752, 9, 11, DATE_ADD(CURRENT_DATE, INTERVAL -10 DAY))"},
+             {"a second value on the same date",
+              "INSERT INTO PracaPedagioItem (PracaPedagio_Id, ValorIda, ValorVolta,"
+              " DataVigencia) SELECT 9752, 13, 17, DataVigencia FROM PracaPedagioItem"
+              " WHERE PracaPedagio_Id = 9752 AND ValorIda = 9"},
+             {"a value changed",
+              "UPDATE PracaPedagioItem SET ValorVolta = 21 WHERE PracaPedagio_Id = 9751 AND ValorIda = 7"},
+             {"a value's date moved",
+              "UPDATE PracaPedagioItem SET DataVigencia = DATE_ADD(CURRENT_DATE, INTERVAL -3 DAY)"
+              " WHERE PracaPedagio_Id = 9751 AND ValorIda = 100"},
+             {"a value moved to another plaza",
+              "UPDATE PracaPedagioItem SET PracaPedagio_Id = 9753 WHERE ValorIda = 13"},
+             {"a value deleted", "DELETE FROM PracaPedagioItem WHERE PracaPedagio_Id = 9751 AND ValorIda = 5"},
+             {"a plaza charged at a point", "INSERT INTO LinhaPracaPedagioItem (LinhaPracaPedagio_Id, PracaPedagio_Id)"
+                                            " VALUES (9752, 9751)"},
+             {"a point's plaza replaced", "UPDATE LinhaPracaPedagioItem SET PracaPedagio_Id = 9753"
+                                          " WHERE LinhaPracaPedagio_Id = 9752 AND PracaPedagio_Id = 9751"},
+             {"a point's plaza removed", "DELETE FROM LinhaPracaPedagioItem WHERE LinhaPracaPedagio_Id = 9751"
+                                         " AND PracaPedagio_Id = 9751"},
+             {"a new toll point",
+              "INSERT INTO LinhaPracaPedagio (Id, Linha_Id, Seccionamento_Id) VALUES (9753, 9751, 9751)"},
+             {"its plaza",
+              "INSERT INTO LinhaPracaPedagioItem (LinhaPracaPedagio_Id, PracaPedagio_Id) VALUES (9753, 9751)"},
+             {"a point moved to another section",
+              "UPDATE LinhaPracaPedagio SET Seccionamento_Id = 9754 WHERE Id = 9753"},
+             {"a point moved to another line", "UPDATE LinhaPracaPedagio SET Linha_Id = 9752 WHERE Id = 9753"},
+             {"the other line's places",
+              "INSERT INTO ItinerarioLinhaRota (Id, Linha_Id, Rota_Id, ComplementoRotaInicial_Id,"
+              " ComplementoRotaFinal_Id) VALUES (9753, 9752, 9751, 9751, 9753)"},
+             {"worked out in bulk", "CALL Proc_AtualizarLinhaKmTempo(NULL, 9752)"},
+             {"a point deleted", "DELETE FROM LinhaPracaPedagio WHERE Id = 9751"},
+             {"a stop's kilometres written directly", "UPDATE LinhaKmTempo SET KmPercurso = 120"
+                                                      " WHERE ComplementoRota_Id = 9753 AND Sentido = 'Ida'"},
+             {"a place deleted", "DELETE FROM LinhaKmTempo WHERE ComplementoRota_Id = 9755 AND Sentido = 'Volta'"},
+             {"a place added",
+              "INSERT INTO LinhaKmTempo (ItinerarioLinhaRota_Id, ComplementoRota_Id, Sentido, KmPercurso)"
+              " VALUES (9752, 9755, 'Volta', 0)"},
+             {"a route stop's section changed", "UPDATE ComplementoRota SET Seccionamento_Id = 9752 WHERE Id = 9755"},
+             {"a route stop deleted", "DELETE FROM ComplementoRota WHERE Id = 9752"},
+             {"a route stop's kilometres", "UPDATE ComplementoRota SET KmPercurso = 30 WHERE Id = 9754"},
+             {"the route's lines in bulk", "CALL Proc_AtualizarLinhaKmTempo(9752, NULL)"},
+             {"a stretch moved to another route", "UPDATE ItinerarioLinhaRota SET Rota_Id = 9751 WHERE Id = 9752"},
+             {"a stretch moved to another line", "UPDATE ItinerarioLinhaRota SET Linha_Id = 9752 WHERE Id = 9751"},
+             {"a stretch deleted", "DELETE FROM ItinerarioLinhaRota WHERE Id = 9753"},
+             {"every line in bulk", "CALL Proc_AtualizarLinhaKmTempo(NULL, NULL)"},
+             {"the authority's index", "UPDATE PoderConcedente SET PedagioIndice = 0.75"},
+         }) {
+        KyTestDb::instance().exec({QString::fromUtf8(m.sql)});
+        const QString r = diferentes();
+        EXPECT_TRUE(r.startsWith(QStringLiteral("0 de "))) << m.nome << ": " << r.toStdString();
+    }
+    EXPECT_NE(diferentes(), antes) << "the changes moved some toll";
+}
+
 } // namespace tabelasPedagio
