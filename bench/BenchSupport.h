@@ -208,7 +208,9 @@ struct BenchPair {
 
 // Medians of five runs (or the number given) of at least half a second each for both sides of
 // every pair (a benchmark two pairs share runs once), then each pair's line; the reporter, when
-// given, keeps the times and counters for the caller's own lines.
+// given, keeps the times and counters for the caller's own lines. A run's length is reckoned in
+// wall time: reckoned in the program's own CPU time, a side whose work is the server's ran a hundred
+// iterations where five fill the half second, with its untimed restoring after each one.
 inline void runPairs(std::span<const BenchPair> pairs, RatioReporter* kept = nullptr, int repetitions = 5)
 {
     std::set<std::string> registered;
@@ -219,6 +221,7 @@ inline void runPairs(std::span<const BenchPair> pairs, RatioReporter* kept = nul
                     ->Unit(benchmark::kMillisecond)
                     ->MinTime(0.5)
                     ->Repetitions(repetitions)
+                    ->UseRealTime()
                     ->ReportAggregatesOnly(true);
     RatioReporter own;
     RatioReporter& reporter = kept ? *kept : own;
