@@ -550,7 +550,7 @@ std::unique_ptr<TKyZReadOnlyQuery> AbrirConsCarroTransito(SqlConnection& Conexao
 {
     static const char* const ordens[] = {"X.KmPercurso, X.Id", "X.DataHoraSaida, X.Id",
                                          "X.Viagem_Descricao, X.Viagem_DataHoraSaida, X.DataHoraSaida, X.Id"};
-    // The entries' joins, shared by the filtered keys (K) and the columns of the listed rows (X).
+    // The entries' joins, read once into the temporary table with the entries' own columns.
     const QString juncoes = QStringLiteral(R"(
           LEFT JOIN CarroTransitoMotivo ON CarroTransitoMotivo.Id = CarroTransito.CarroTransitoMotivo_Id
           JOIN ViagemItem ON ViagemItem.Id = CarroTransito.ViagemItem_Id
@@ -571,7 +571,8 @@ std::unique_ptr<TKyZReadOnlyQuery> AbrirConsCarroTransito(SqlConnection& Conexao
     // The filtered entries (K) are written once to a temporary table: as a named subquery the
     // server worked them out again for every place they were read (six times), and each entry's
     // next stop to be typed is found there once, where the listing's joins asked for it three or
-    // four times an entry.
+    // four times an entry. The table carries every column the entry gives the listing itself,
+    // which otherwise joined its trip, line, stop and agents a second time (a third of its time).
     // The trips' valid tickets are read once per trip, grouped by boarding and alighting stop (the
     // fares less their tickets' discount rows, so a fare counts once), and each entry counts its
     // passengers and its trip's revenue from those groups.
@@ -588,8 +589,31 @@ std::unique_ptr<TKyZReadOnlyQuery> AbrirConsCarroTransito(SqlConnection& Conexao
                   JOIN Seccionamento AS PS ON PS.Id = PC.Seccionamento_Id
                  WHERE PI.Viagem_Id = Viagem.Id AND PI.Ativa = 1 AND PI.TempoTotal > ViagemItem.TempoTotal
                    AND PS.DigitacaoCarroRequerida = 1
-                 ORDER BY PI.TempoTotal, PI.Id LIMIT 1) AS ProxItem_Id
+                 ORDER BY PI.TempoTotal, PI.Id LIMIT 1) AS ProxItem_Id,
+               Viagem.VizoViagem AS Viagem_VizoViagem, Viagem.VizoEletronico AS Viagem_VizoEletronico,
+               Seccionamento.Nome AS Seccionamento, PessoaEmpresa.Codigo AS Empresa_Codigo,
+               IF(Horario.Sentido = 'Ida', CONCAT(LinhaOrigem.Nome, ' x ', LinhaDestino.Nome),
+                  CONCAT(LinhaDestino.Nome, ' x ', LinhaOrigem.Nome)) AS Viagem_Descricao,
+               TIMESTAMP(Viagem.DataSaida, Viagem.HoraSaida) AS Viagem_DataHoraSaida,
+               IF(CarroTransito.Importado = 1, 'Sim', 'Não') AS Importado,
+               IFNULL(ViagemItem.TempoParada, 0) AS PrevTempoParada,
+               TIMESTAMP(CarroTransito.DataChegada, CarroTransito.HoraChegada) AS DataHoraChegada,
+               TIMESTAMP(CarroTransito.DataSaida, CarroTransito.HoraSaida) AS DataHoraSaida,
+               IF(TIMESTAMPDIFF(MINUTE, TIMESTAMP(CarroTransito.DataChegada, CarroTransito.HoraChegada),
+                                TIMESTAMP(CarroTransito.DataSaida, CarroTransito.HoraSaida)) < 0, NULL,
+                  TIMESTAMPDIFF(MINUTE, TIMESTAMP(CarroTransito.DataChegada, CarroTransito.HoraChegada),
+                                TIMESTAMP(CarroTransito.DataSaida, CarroTransito.HoraSaida))) AS TempoParada,
+               Viagem.Intermediaria, CarroTransito.PassChegada, CarroTransito.PassEmbarque, CarroTransito.PassSaida,
+               CONCAT(IFNULL(AgenteFunc.Codigo, ''), ' - ', IFNULL(Agente.NomeUsual, '')) AS Agente,
+               IF(CarroTransito.Pessoa_Id_Agente2 IS NULL, NULL,
+                  CONCAT(IFNULL(Agente2Func.Codigo, ''), ' - ', IFNULL(Agente2.NomeUsual, ''))) AS Agente2,
+               TIMESTAMP(CarroTransito.DataRegistro, CarroTransito.HoraRegistro) AS DataHoraRegistro,
+               CarroTransito.Obs, CarroTransito.MotivoAtraso,
+               CarroTransitoMotivo.Descricao AS CarroTransitoMotivo_Descricao, LinhaKmTempo.KmPercurso,
+               Seccionamento.Localidade_Id
           FROM CarroTransito {juncoes}
+          LEFT JOIN Seccionamento AS LinhaOrigem ON LinhaOrigem.Id = Linha.SeccionamentoOrigem_Id
+          LEFT JOIN Seccionamento AS LinhaDestino ON LinhaDestino.Id = Linha.SeccionamentoDestino_Id
          WHERE {filtro}
            AND (:Veiculo IS NULL OR {veiculoChegada} = :Veiculo OR {veiculoSaida} = :Veiculo)
            AND (:Cobrador IS NULL OR {codCobradorChegada} = :Cobrador OR {codCobradorSaida} = :Cobrador)
@@ -668,10 +692,16 @@ std::unique_ptr<TKyZReadOnlyQuery> AbrirConsCarroTransito(SqlConnection& Conexao
            AND DescontoItem.Serie = P.Serie AND DescontoItem.Bilhete = P.Bilhete
          WHERE {validas} AND :Receita = 1
          GROUP BY V.Viagem_Id, P.CodEmb, P.Desemb),
+        -- Each group with the trip's times at its boarding and alighting stops, found once a group
+        -- rather than once for each of the trip's entries.
         T AS (
-        SELECT Viagem_Id, CodEmb, Desemb, CAST(SUM(N) AS SIGNED) AS N, IF(:Receita = 1, SUM(Valor), NULL) AS Valor
-          FROM TP
-         GROUP BY Viagem_Id, CodEmb, Desemb),
+        SELECT G.*, E.TempoTotal AS TempoEmbarque, D.TempoTotal AS TempoDesembarque
+          FROM (SELECT Viagem_Id, CodEmb, Desemb, CAST(SUM(N) AS SIGNED) AS N,
+                       IF(:Receita = 1, SUM(Valor), NULL) AS Valor
+                  FROM TP
+                 GROUP BY Viagem_Id, CodEmb, Desemb) AS G
+          LEFT JOIN TT AS E ON E.Viagem_Id = G.Viagem_Id AND E.Codigo = G.CodEmb
+          LEFT JOIN TT AS D ON D.Viagem_Id = G.Viagem_Id AND D.Codigo = G.Desemb),
         -- The crew, vehicle, map and smartphone of each entry's stop.{veiculos}{cobradores}
         MO AS (
         SELECT K.Id,
@@ -711,16 +741,12 @@ std::unique_ptr<TKyZReadOnlyQuery> AbrirConsCarroTransito(SqlConnection& Conexao
          WHERE N = 1),
         A AS (
         SELECT K.Id, K.ProxItem_Id,
-               SUM(IF(E.TempoTotal < K.TempoTotal AND D.TempoTotal >= K.TempoTotal, T.N, 0)) AS Chegada,
+               SUM(IF(T.TempoEmbarque < K.TempoTotal AND T.TempoDesembarque >= K.TempoTotal, T.N, 0)) AS Chegada,
                SUM(IF(T.Desemb = K.Seccionamento_Codigo, T.N, 0)) AS Desembarque,
                SUM(IF(T.CodEmb = K.Seccionamento_Codigo, T.N, 0)) AS Embarque,
                SUM(T.Valor) AS Receita
           FROM CarroTransitoConsulta AS K
           LEFT JOIN T ON T.Viagem_Id = K.Viagem_Id
-          -- On the groups' own trip: the server then finds a stop by trip and code, where on the
-          -- entry's trip it scanned every trip's stop of that code.
-          LEFT JOIN TT AS E ON E.Viagem_Id = T.Viagem_Id AND E.Codigo = T.CodEmb
-          LEFT JOIN TT AS D ON D.Viagem_Id = T.Viagem_Id AND D.Codigo = T.Desemb
          GROUP BY K.Id, K.ProxItem_Id)
         SELECT X.*,
                X.QtdPassChegada - X.QtdPassDesembarque + X.QtdPassEmbarque AS QtdPassSaida,
@@ -732,53 +758,31 @@ std::unique_ptr<TKyZReadOnlyQuery> AbrirConsCarroTransito(SqlConnection& Conexao
                IFNULL(ABS(TIMESTAMPDIFF(MINUTE, X.DataHoraSaida,
                                         TIMESTAMP(ProxCT.DataChegada, ProxCT.HoraChegada))), 0) AS ProxParada_RealTempoChegada
           FROM (
-        SELECT ViagemItem.TempoTotal, CarroTransito.Id, Viagem.Id AS Viagem_Id, Viagem.VizoViagem AS Viagem_VizoViagem,
-               Viagem.VizoEletronico AS Viagem_VizoEletronico, Seccionamento.Codigo AS Seccionamento_Codigo,
-               Seccionamento.Nome AS Seccionamento, PessoaEmpresa.Codigo AS Empresa_Codigo,
-               Linha.Codigo AS Linha_Codigo,
-               IF(Horario.Sentido = 'Ida', CONCAT(LinhaOrigem.Nome, ' x ', LinhaDestino.Nome),
-                  CONCAT(LinhaDestino.Nome, ' x ', LinhaOrigem.Nome)) AS Viagem_Descricao,
-               TIMESTAMP(Viagem.DataSaida, Viagem.HoraSaida) AS Viagem_DataHoraSaida,
-               IF(CarroTransito.Importado = 1, 'Sim', 'Não') AS Importado,
-               {prevChegada} AS PrevDataHoraChegada,
-               IFNULL(ViagemItem.TempoParada, 0) AS PrevTempoParada,
-               {prevSaida} AS PrevDataHoraSaida,
-               VB.Base AS Viagem_Base,
-               TIMESTAMP(CarroTransito.DataChegada, CarroTransito.HoraChegada) AS DataHoraChegada,
-               TIMESTAMP(CarroTransito.DataSaida, CarroTransito.HoraSaida) AS DataHoraSaida,
-               IF(TIMESTAMPDIFF(MINUTE, TIMESTAMP(CarroTransito.DataChegada, CarroTransito.HoraChegada),
-                                TIMESTAMP(CarroTransito.DataSaida, CarroTransito.HoraSaida)) < 0, NULL,
-                  TIMESTAMPDIFF(MINUTE, TIMESTAMP(CarroTransito.DataChegada, CarroTransito.HoraChegada),
-                                TIMESTAMP(CarroTransito.DataSaida, CarroTransito.HoraSaida))) AS TempoParada,
-               IF(Viagem.Intermediaria <> 0, CarroTransito.PassChegada, IFNULL(A.Chegada, 0)) AS QtdPassChegada,
-               IF(Viagem.Intermediaria <> 0,
-                  CarroTransito.PassChegada + CarroTransito.PassEmbarque - CarroTransito.PassSaida,
-                  IFNULL(A.Desembarque, 0)) AS QtdPassDesembarque,
-               IF(Viagem.Intermediaria <> 0, CarroTransito.PassEmbarque, IFNULL(A.Embarque, 0)) AS QtdPassEmbarque,
+        SELECT K.TempoTotal, K.Id, K.Viagem_Id, K.Viagem_VizoViagem, K.Viagem_VizoEletronico, K.Seccionamento_Codigo,
+               K.Seccionamento, K.Empresa_Codigo, K.Linha_Codigo, K.Viagem_Descricao, K.Viagem_DataHoraSaida,
+               K.Importado, {prevChegada} AS PrevDataHoraChegada, K.PrevTempoParada,
+               {prevSaida} AS PrevDataHoraSaida, VB.Base AS Viagem_Base, K.DataHoraChegada, K.DataHoraSaida,
+               K.TempoParada,
+               IF(K.Intermediaria <> 0, K.PassChegada, IFNULL(A.Chegada, 0)) AS QtdPassChegada,
+               IF(K.Intermediaria <> 0, K.PassChegada + K.PassEmbarque - K.PassSaida, IFNULL(A.Desembarque, 0))
+                   AS QtdPassDesembarque,
+               IF(K.Intermediaria <> 0, K.PassEmbarque, IFNULL(A.Embarque, 0)) AS QtdPassEmbarque,
                VE.Chegada AS VeiculoChegada, VE.Saida AS VeiculoSaida,
                CO.Chegada AS CobradorChegada, CO.Saida AS CobradorSaida,
                MO.Chegada AS MotoristaChegada, MO.Saida AS MotoristaSaida,
                VZ.VizoViagem AS Viagem_VizoViagemTrecho, SP.Patrimonio_Codigo AS Viagem_Smartphone,
-               A.ProxItem_Id,
-               CONCAT(IFNULL(AgenteFunc.Codigo, ''), ' - ', IFNULL(Agente.NomeUsual, '')) AS Agente,
-               IF(CarroTransito.Pessoa_Id_Agente2 IS NULL, NULL,
-                  CONCAT(IFNULL(Agente2Func.Codigo, ''), ' - ', IFNULL(Agente2.NomeUsual, ''))) AS Agente2,
-               IF(:Receita = 1, A.Receita, NULL) AS ReceitaTotal,
-               VB.KmTotal AS KmPercursoTotal,
-               TIMESTAMP(CarroTransito.DataRegistro, CarroTransito.HoraRegistro) AS DataHoraRegistro,
-               CarroTransito.Obs, CarroTransito.MotivoAtraso, CarroTransitoMotivo.Descricao AS CarroTransitoMotivo_Descricao,
-               LinhaKmTempo.KmPercurso
+               A.ProxItem_Id, K.Agente, K.Agente2, IF(:Receita = 1, A.Receita, NULL) AS ReceitaTotal,
+               VB.KmTotal AS KmPercursoTotal, K.DataHoraRegistro, K.Obs, K.MotivoAtraso,
+               K.CarroTransitoMotivo_Descricao, K.KmPercurso
           FROM A
-          JOIN CarroTransito ON CarroTransito.Id = A.Id {juncoes}
-          JOIN VB ON VB.Viagem_Id = Viagem.Id
+          JOIN CarroTransitoConsulta AS K ON K.Id = A.Id
+          JOIN VB ON VB.Viagem_Id = K.Viagem_Id
           LEFT JOIN VE ON VE.Id = A.Id
           LEFT JOIN CO ON CO.Id = A.Id
           LEFT JOIN MO ON MO.Id = A.Id
           LEFT JOIN VZ ON VZ.Id = A.Id
           LEFT JOIN SP ON SP.Id = A.Id
-          LEFT JOIN Localidade AS LocalidadeSecc ON LocalidadeSecc.Id = Seccionamento.Localidade_Id
-          LEFT JOIN Seccionamento AS LinhaOrigem ON LinhaOrigem.Id = Linha.SeccionamentoOrigem_Id
-          LEFT JOIN Seccionamento AS LinhaDestino ON LinhaDestino.Id = Linha.SeccionamentoDestino_Id
+          LEFT JOIN Localidade AS LocalidadeSecc ON LocalidadeSecc.Id = K.Localidade_Id
           ) AS X
           LEFT JOIN ViagemItem AS ProxItem ON ProxItem.Id = X.ProxItem_Id
           LEFT JOIN ComplementoRota AS ProxComp ON ProxComp.Id = ProxItem.ComplementoRota_Id
@@ -810,11 +814,11 @@ std::unique_ptr<TKyZReadOnlyQuery> AbrirConsCarroTransito(SqlConnection& Conexao
                                 " AND P.HorPart IS NOT NULL AND P.Poltrona > '00'"))
         .replace(QStringLiteral("{prevChegada}"),
                  SqlHoraLocalPadrao(QStringLiteral("LocalidadeSecc"),
-                                    QStringLiteral("TIMESTAMPADD(MINUTE, IFNULL(ViagemItem.TempoTotal, 0), VB.Base)")))
+                                    QStringLiteral("TIMESTAMPADD(MINUTE, IFNULL(K.TempoTotal, 0), VB.Base)")))
         .replace(QStringLiteral("{prevSaida}"),
-                 SqlHoraLocalPadrao(QStringLiteral("LocalidadeSecc"),
-                                    QStringLiteral("TIMESTAMPADD(MINUTE, IFNULL(ViagemItem.TempoTotal, 0)"
-                                                   " + IFNULL(ViagemItem.TempoParada, 0), VB.Base)")))
+                 SqlHoraLocalPadrao(
+                     QStringLiteral("LocalidadeSecc"),
+                     QStringLiteral("TIMESTAMPADD(MINUTE, IFNULL(K.TempoTotal, 0) + K.PrevTempoParada, VB.Base)")))
         .replace(QStringLiteral("{partidaPadrao}"),
                  SqlHoraPadraoLocal(QStringLiteral("LocalidadeReferencia"),
                                     QStringLiteral("TIMESTAMP(Viagem.DataSaida, Viagem.HoraSaida)")))

@@ -64,7 +64,8 @@ HAVING Viagem_Situacao IN (%5)
                                    QStringLiteral("TIMESTAMP(Viagem.DataSaida, Viagem.HoraSaida)")),
                 filtro.isEmpty() ? QString() : QStringLiteral(" AND ") + filtro, situacoes.join(QStringLiteral(", ")));
     // Then their active stops with what was typed there, in the order written: the server, left
-    // to itself, read every trip again for each stop of every route. Each stop's planned local
+    // to itself, read every trip again for each stop of every route. The line's itineraries are
+    // joined once per trip, before its stops, not once per stop. Each stop's planned local
     // moments are Func_HoraLocalSecc written inline; the LIMIT keeps the level a table of its own.
     const QString chegadaPadrao =
         QStringLiteral("TIMESTAMPADD(MINUTE, IFNULL(ViagemItem.TempoTotal, 0), T.Viagem_BasePadrao)");
@@ -79,10 +80,10 @@ SELECT T.*, Seccionamento.Tipo AS Seccionamento_Tipo, Seccionamento.Id AS Seccio
        %4 AS PrevDataHoraChegadaPadrao, %5 AS PrevDataHoraChegada, %6 AS PrevDataHoraSaida,
        %1 AS DigChegada, %2 AS DigSaida, CarroTransito.Id IS NOT NULL AS Digitado
   FROM (%3) AS T
+  STRAIGHT_JOIN ItinerarioLinhaRota ON ItinerarioLinhaRota.Linha_Id = T.Linha_Id
   STRAIGHT_JOIN ViagemItem ON ViagemItem.Viagem_Id = T.Viagem_Id AND ViagemItem.Ativa
   LEFT JOIN CarroTransito ON CarroTransito.ViagemItem_Id = ViagemItem.Id
   STRAIGHT_JOIN ComplementoRota ON ComplementoRota.Id = ViagemItem.ComplementoRota_Id
-  STRAIGHT_JOIN ItinerarioLinhaRota ON ItinerarioLinhaRota.Linha_Id = T.Linha_Id
   STRAIGHT_JOIN LinhaKmTempo ON LinhaKmTempo.ItinerarioLinhaRota_Id = ItinerarioLinhaRota.Id
    AND LinhaKmTempo.ComplementoRota_Id = ComplementoRota.Id AND LinhaKmTempo.Sentido = T.Horario_Sentido
   STRAIGHT_JOIN Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id
@@ -116,10 +117,10 @@ SELECT B.*,
                JOIN Horario ON Horario.Id = Viagem.Horario_Id
                JOIN Linha ON Linha.Id = Horario.Linha_Id
                JOIN PessoaEmpresa AS Empresa ON Empresa.Pessoa_Id = Linha.Pessoa_Id
+               STRAIGHT_JOIN ItinerarioLinhaRota ON ItinerarioLinhaRota.Linha_Id = Linha.Id
                STRAIGHT_JOIN ViagemItem ON ViagemItem.Viagem_Id = Viagem.Id AND ViagemItem.Ativa
                LEFT JOIN CarroTransito ON CarroTransito.ViagemItem_Id = ViagemItem.Id
                STRAIGHT_JOIN ComplementoRota ON ComplementoRota.Id = ViagemItem.ComplementoRota_Id
-               STRAIGHT_JOIN ItinerarioLinhaRota ON ItinerarioLinhaRota.Linha_Id = Linha.Id
                STRAIGHT_JOIN LinhaKmTempo ON LinhaKmTempo.ItinerarioLinhaRota_Id = ItinerarioLinhaRota.Id
                 AND LinhaKmTempo.ComplementoRota_Id = ComplementoRota.Id AND LinhaKmTempo.Sentido = Horario.Sentido
                STRAIGHT_JOIN Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id
