@@ -13,6 +13,7 @@
 #include "SqlTransaction.h"
 
 #include <QHash>
+#include <mysql.h>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
@@ -67,6 +68,103 @@ bool isZero(const Variant& v)
     }
 }
 
+// How the server tells a value a change stored equal to the one bound for it, strictly enough that
+// equal means the program would find them the same too (None: the stored value is read back).
+enum class Exact : std::uint8_t { None, Value, Text, Bytes, DateTime, Time };
+
+Exact exactOf(const SqlColumn& c)
+{
+    switch (c.mysqlType) {
+    case MYSQL_TYPE_TINY:
+    case MYSQL_TYPE_SHORT:
+    case MYSQL_TYPE_INT24:
+    case MYSQL_TYPE_LONG:
+    case MYSQL_TYPE_LONGLONG:
+    case MYSQL_TYPE_YEAR:
+    case MYSQL_TYPE_DECIMAL:
+    case MYSQL_TYPE_NEWDECIMAL:
+    case MYSQL_TYPE_DOUBLE:
+    case MYSQL_TYPE_DATE:
+    case MYSQL_TYPE_NEWDATE: return Exact::Value;
+    case MYSQL_TYPE_DATETIME:
+    case MYSQL_TYPE_DATETIME2:
+    case MYSQL_TYPE_TIMESTAMP:
+    case MYSQL_TYPE_TIMESTAMP2: return Exact::DateTime;
+    case MYSQL_TYPE_TIME:
+    case MYSQL_TYPE_TIME2: return Exact::Time;
+    case MYSQL_TYPE_VARCHAR:
+    case MYSQL_TYPE_VAR_STRING:
+    case MYSQL_TYPE_STRING:
+    case MYSQL_TYPE_ENUM:
+    case MYSQL_TYPE_SET:
+    case MYSQL_TYPE_TINY_BLOB:
+    case MYSQL_TYPE_MEDIUM_BLOB:
+    case MYSQL_TYPE_LONG_BLOB:
+    case MYSQL_TYPE_BLOB:
+    case MYSQL_TYPE_JSON: return c.charset == 63 ? Exact::Bytes : Exact::Text;
+    default: return Exact::None; // a bit, a single-precision float, ...
+    }
+}
+
+// The server's test that a variable holds what the marker binds: texts as their characters
+// (case, accents and trailing blanks count), dates and times to the microsecond.
+QString sameAs(Exact exact, const QString& variable, const QString& marker)
+{
+    switch (exact) {
+    case Exact::Value: return variable + QStringLiteral(" <=> ") + marker;
+    case Exact::Text:
+        return QStringLiteral("(BINARY CONVERT(%1 USING utf8mb4)) <=> (BINARY CONVERT(%2 USING utf8mb4))")
+            .arg(variable, marker);
+    case Exact::Bytes: return QStringLiteral("(BINARY %1) <=> (BINARY %2)").arg(variable, marker);
+    case Exact::DateTime: return QStringLiteral("CAST(%1 AS DATETIME(6)) <=> %2").arg(variable, marker);
+    case Exact::Time: return QStringLiteral("CAST(%1 AS TIME(6)) <=> %2").arg(variable, marker);
+    case Exact::None: break;
+    }
+    return QStringLiteral("FALSE");
+}
+
+// The tables with a BEFORE UPDATE trigger, which may store other values than those bound, as the
+// connection's server holds them; asked once per table and server session.
+class TriggerTables final : public QObject {
+public:
+    using QObject::QObject;
+    unsigned long session = 0;
+    QHash<QString, bool> rewrites;
+};
+
+bool rewritesOnUpdate(SqlConnection& connection, const QString& table)
+{
+    auto* known = connection.findChild<TriggerTables*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!known)
+        known = new TriggerTables(&connection);
+    if (known->session != connection.ThreadId()) {
+        known->rewrites.clear();
+        known->session = connection.ThreadId();
+    }
+    QString name = table;
+    name.remove(QLatin1Char('`'));
+    if (auto it = known->rewrites.constFind(name.toLower()); it != known->rewrites.constEnd())
+        return *it;
+    const qsizetype dot = name.indexOf(QLatin1Char('.'));
+    bool rewrites = true;
+    try {
+        rewrites = KyScalar(connection,
+                            QStringLiteral("SELECT COUNT(*) FROM information_schema.TRIGGERS"
+                                           " WHERE EVENT_OBJECT_SCHEMA = COALESCE(:Esquema, DATABASE())"
+                                           " AND EVENT_OBJECT_TABLE = :Tabela AND ACTION_TIMING = 'BEFORE'"
+                                           " AND EVENT_MANIPULATION = 'UPDATE'"),
+                            {{"Esquema", dot < 0 ? Variant::null() : Variant(name.left(dot))},
+                             {"Tabela", Variant(name.mid(dot + 1))}})
+                       .toInt64()
+                   != 0;
+    } catch (const EDatabaseError&) {
+        // Not known: the stored values are read back.
+        return true;
+    }
+    known->rewrites.insert(name.toLower(), rewrites);
+    return rewrites;
+}
+
 } // namespace
 
 TKyZDataSet::TKyZDataSet(QObject* owner)
@@ -87,6 +185,9 @@ struct TKyZDataSet::ChangePlans {
         std::vector<Source> sources;
     };
     QHash<QString, Plan> byShape;
+    // Per field, how the server tells its stored value equal to a bound one, by the field's column
+    // in the open's result.
+    std::vector<std::uint8_t> exact;
 };
 
 TKyZDataSet::~TKyZDataSet() = default;
@@ -310,6 +411,12 @@ void TKyZDataSet::InternalOpen()
         throw EDatabaseError(QStringLiteral("A instrução não retorna um conjunto de registros"));
     if (FieldCount() == 0)
         createFields(*result);
+    m_changePlans = std::make_unique<ChangePlans>();
+    m_changePlans->exact.assign(std::size_t(FieldCount()), 0);
+    for (const SqlColumn& column : result->columns()) {
+        if (const Field* f = FindField(column.name))
+            m_changePlans->exact[std::size_t(f->index())] = std::uint8_t(exactOf(column));
+    }
     adoptResult(std::move(result));
     ClientDataSet::InternalOpen();
 }
@@ -544,6 +651,60 @@ const QString SPontoGravacao = QStringLiteral("KyGravacaoRegistro");
 
 } // namespace
 
+namespace {
+
+// The change as an UPDATE that notes what it found and stored, checked on the server, with the
+// locked read and the read-back only when the check fails; empty when the change needs them.
+QString checkedChange(const DataSet& ds, const TKyMetadata& metadata, const std::vector<std::uint8_t>& exacts,
+                      SqlConnection& connection, const QString& modifySql)
+{
+    // The UPDATE notes each written column's value before it and what the column holds after it
+    // (the assignments run left to right), then the key's own assignment, which changes nothing,
+    // notes the new values and that the row was there. Only when one of them is not what the edit
+    // began from or wrote, the UPDATE is undone and the change runs with the row read under its
+    // lock and read back after, as every change of a table whose trigger may rewrite what it stores.
+    const TKyMetaField* key = nullptr;
+    QStringList keys, sets, after, same;
+    int n = 0;
+    for (const auto& meta : metadata.Fields()) {
+        if (meta->has(ffKey)) {
+            if (meta->Modified || meta->GetOrigin().contains(QLatin1Char('(')))
+                return QString();
+            key = key ? key : meta.get();
+            keys << meta->GetOriginField() + QStringLiteral(" = :OLD_") + meta->FieldName;
+        }
+        if (!meta->has(ffModify) || !meta->Modified || meta->has(ffCalc))
+            continue;
+        const Field* f = ds.FindField(meta->FieldName);
+        const std::size_t i = f ? std::size_t(f->index()) : exacts.size();
+        const Exact exact = i < exacts.size() ? Exact(exacts[i]) : Exact::None;
+        if (exact == Exact::None)
+            return QString();
+        const QString column = meta->GetOriginField();
+        const QString before = QStringLiteral("@KyAntes%1").arg(n), now = QStringLiteral("@KyDepois%1").arg(n);
+        const QString marker = QLatin1Char(':') + meta->FieldName;
+        sets << QStringLiteral("%1 = IF(ISNULL(%2 := %1), %3, %3)").arg(column, before, marker);
+        after << QStringLiteral("ISNULL(%1 := %2)").arg(now, column);
+        same << QLatin1Char('(') + sameAs(exact, before, QStringLiteral(":OLD_") + meta->FieldName) + QLatin1Char(')')
+             << QLatin1Char('(') + sameAs(exact, now, marker) + QLatin1Char(')');
+        ++n;
+    }
+    if (!key || n == 0 || rewritesOnUpdate(connection, metadata.UpdateTable()))
+        return QString();
+    const QString keyColumn = key->GetOriginField();
+    sets << QStringLiteral("%1 = IF(%2 + (@KyAchou := 1), %1, %1)").arg(keyColumn, after.join(QStringLiteral(" + ")));
+    QStringList slow{QStringLiteral("ROLLBACK TO SAVEPOINT ") + SPontoGravacao, metadata.LockSQL(), modifySql};
+    const QString storedSql = metadata.StoredSQL(false);
+    if (!storedSql.isEmpty())
+        slow << storedSql;
+    return QStringLiteral("SET @KyAchou = 0;\nUPDATE ") + metadata.UpdateTable() + QStringLiteral(" SET ")
+           + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + keys.join(QStringLiteral(" AND "))
+           + QStringLiteral(";\nIF NOT (@KyAchou AND ") + same.join(QStringLiteral(" AND ")) + QStringLiteral(") THEN ")
+           + slow.join(QStringLiteral("; ")) + QStringLiteral("; END IF");
+}
+
+} // namespace
+
 std::vector<std::pair<std::size_t, Variant>> TKyZDataSet::postChange(const QString& modifySql)
 {
     std::vector<Param> audit;
@@ -555,10 +716,16 @@ std::vector<std::pair<std::size_t, Variant>> TKyZDataSet::postChange(const QStri
     const QString shape = modifySql + QLatin1Char('\n') + auditSql;
     auto plan = m_changePlans->byShape.constFind(shape);
     if (plan == m_changePlans->byShape.constEnd()) {
-        QStringList steps{QStringLiteral("SAVEPOINT ") + SPontoGravacao, m_metadata->LockSQL(), modifySql};
-        const QString storedSql = m_metadata->StoredSQL(false);
-        if (!storedSql.isEmpty())
-            steps << storedSql;
+        QStringList steps{QStringLiteral("SAVEPOINT ") + SPontoGravacao};
+        const QString checked = checkedChange(*this, *m_metadata, m_changePlans->exact, *m_connection, modifySql);
+        if (!checked.isEmpty()) {
+            steps << checked;
+        } else {
+            steps << m_metadata->LockSQL() << modifySql;
+            const QString storedSql = m_metadata->StoredSQL(false);
+            if (!storedSql.isEmpty())
+                steps << storedSql;
+        }
         if (!auditSql.isEmpty())
             steps << auditSql;
         const ParsedSql parsed = parseNamedParams(steps.join(QStringLiteral(";\n")));

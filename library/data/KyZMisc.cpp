@@ -5,6 +5,9 @@
 #include "Formats.h"
 #include "KyQuery.h"
 
+#include <memory>
+#include <optional>
+
 namespace {
 
 const QString SMiscPropertyNotSet = QStringLiteral("Propriedade não configurada: %s");
@@ -18,29 +21,51 @@ QString wrap(const char* function, const QString& fieldName)
     return QLatin1String(function) + QLatin1Char('(') + fieldName + QLatin1Char(')');
 }
 
-// A result as a read-only data set of its first column, so that the readers convert the first
-// cell exactly as a query's field does, without the query's parsing, parameters and options.
-class FirstColumn final : public DataSet {
+// One cell as a read-only data set of one field of the cell's type, so that the readers convert it
+// exactly as a query's field does, without the query's parsing, parameters and options. Kept for
+// the thread's next read of a cell of that type: only the cell changes.
+class CellColumn final : public DataSet {
 public:
-    explicit FirstColumn(std::unique_ptr<SqlResult> result) : m_result(std::move(result)) { setReadOnly(true); }
+    explicit CellColumn(TFieldType type) : m_type(type)
+    {
+        setReadOnly(true);
+        Open();
+    }
+    Field& serve(const SqlCell& cell)
+    {
+        m_cell = cell;
+        Field& f = FieldAt(0);
+        f.setSize(cell.column->size);
+        f.setPrecision(cell.column->precision);
+        f.setScale(int(cell.column->decimals));
+        return f;
+    }
+    // The thread's data set for cells of the type.
+    static CellColumn& forType(TFieldType type)
+    {
+        thread_local std::unique_ptr<CellColumn> kept[ftSingle + 1];
+        std::unique_ptr<CellColumn>& c = kept[type >= ftUnknown && type <= ftSingle ? type : ftUnknown];
+        if (!c)
+            c = std::make_unique<CellColumn>(type);
+        return *c;
+    }
 
 protected:
     void InternalOpen() override
     {
-        const SqlColumn& c = m_result->columns().front();
-        Field& f = addField(c.name, c.fieldType, c.size);
-        f.setPrecision(c.precision);
-        f.setScale(int(c.decimals));
+        addField(QString(), m_type);
         m_autoFields = true;
     }
     void InternalClose() override {}
-    int InternalRecordCount() const override { return m_result->rowCount(); }
-    Variant InternalGetValue(int record, int field) const override { return m_result->value(record, field); }
-    bool InternalGetCell(int record, int field, SqlCell& cell) const override
+    int InternalRecordCount() const override { return 1; }
+    Variant InternalGetValue(int, int) const override
     {
-        cell.data = m_result->cell(record, field, &cell.length);
-        cell.column = &m_result->columns()[std::size_t(field)];
-        return true;
+        return m_cell.column ? decodeSqlCell(*m_cell.column, m_cell.data, m_cell.length) : Variant::null();
+    }
+    bool InternalGetCell(int, int, SqlCell& cell) const override
+    {
+        cell = m_cell;
+        return m_cell.column != nullptr;
     }
     int InternalPost(bool, int, std::vector<Variant>&) override
     {
@@ -49,7 +74,8 @@ protected:
     void InternalDelete(int) override { throw EDatabaseError(QStringLiteral("O valor lido não pode ser excluído")); }
 
 private:
-    std::unique_ptr<SqlResult> m_result;
+    TFieldType m_type;
+    SqlCell m_cell;
 };
 
 bool blank(const QString& sql)
@@ -86,15 +112,14 @@ template <typename Read> auto TKyZMisc::withFirst(const QString& sql, Read read)
         const auto q = KyOpenQuery(connection(), sql);
         return read(q->IsEmpty() ? nullptr : &q->FieldAt(0));
     }
-    SqlRunInfo info;
-    std::unique_ptr<SqlResult> result = connection().run(sql, {}, info);
-    if (!result)
+    // The first cell read where the connection holds it, straight into the reader's value.
+    std::optional<decltype(read(nullptr))> value;
+    const bool rows = connection().readFirstCell(sql, [&](const SqlCell* cell) {
+        value.emplace(read(cell ? &CellColumn::forType(cell->column->fieldType).serve(*cell) : nullptr));
+    });
+    if (!rows)
         throw EDatabaseError(QStringLiteral("A instrução não retorna um conjunto de registros"));
-    if (result->rowCount() == 0)
-        return read(nullptr);
-    FirstColumn first(std::move(result));
-    first.Open();
-    return read(&first.FieldAt(0));
+    return std::move(*value);
 }
 
 SqlConnection& TKyZMisc::connection() const

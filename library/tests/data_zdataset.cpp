@@ -591,3 +591,53 @@ TEST_F(ZDataSetTest, AnAuditedExpressionIsNamedByItsField)
                       " WHERE Atributo IN ('Nome', 'NomeSetor')"),
         QStringLiteral("Nome=Alfa,NomeSetor=Alfa/1"));
 }
+
+// A change the server stores as typed is checked on the server by the UPDATE itself, with no row
+// read (no SELECT runs); one stored otherwise (a decimal rounded, a blank trimmed) is read back,
+// as is every change of a table whose BEFORE UPDATE trigger may rewrite it, and every change when
+// the session assigns an UPDATE's columns all at once.
+TEST_F(ZDataSetTest, AChangeStoredAsTypedReadsNothingBackAndOneStoredOtherwiseIsReadBack)
+{
+    grupo.Open();
+    add(QStringLiteral("Alfa"));
+    const auto selects = [&] {
+        return KyOpenQuery(conn, QStringLiteral("SHOW SESSION STATUS LIKE 'Com_select'"))->FieldAt(1).AsInteger();
+    };
+    const auto edit = [&](const QString& nome, Currency saldo, TDateTime criado) {
+        grupo.Edit();
+        grupo.FieldByName(QStringLiteral("Nome")).setAsString(nome);
+        grupo.FieldByName(QStringLiteral("Saldo")).setAsCurrency(saldo);
+        grupo.FieldByName(QStringLiteral("Criado")).setAsDateTime(criado);
+        const int before = selects();
+        grupo.Post();
+        return selects() - before;
+    };
+    edit(QStringLiteral("Beta"), Currency(3), TDateTime::fromDate(2024, 3, 5)); // the table's triggers asked
+    EXPECT_EQ(edit(QStringLiteral("Gama ç"), Currency::fromRaw(42500), TDateTime::fromDate(2024, 3, 6)), 0);
+    EXPECT_EQ(misc.AsString("SELECT CONCAT_WS('|', Nome, Saldo, Criado) FROM Grupo"),
+              QStringLiteral("Gama ç|4.25|2024-03-06"));
+    EXPECT_EQ(auditRows(QStringLiteral("Atributo = 'Nome' AND Valor = 'Gama ç'")), 1);
+
+    EXPECT_GT(edit(QStringLiteral("Delta "), Currency::fromRaw(10050), TDateTime::fromDate(2024, 3, 7)), 0);
+    EXPECT_EQ(grupo.FieldByName(QStringLiteral("Saldo")).AsCurrency(), Currency::fromRaw(10100));
+    EXPECT_EQ(grupo.FieldByName(QStringLiteral("Nome")).AsString(), QStringLiteral("Delta "));
+    EXPECT_EQ(edit(QStringLiteral("Delta"), Currency::fromRaw(10100), TDateTime::fromDate(2024, 3, 7)), 0)
+        << "the next edit starts from what the server stored";
+
+    conn.ExecuteDirect(QStringLiteral("SET SESSION sql_mode = CONCAT(@@sql_mode, ',SIMULTANEOUS_ASSIGNMENT')"));
+    EXPECT_GT(edit(QStringLiteral("Epsilon"), Currency(5), TDateTime::fromDate(2024, 3, 8)), 0);
+    EXPECT_EQ(misc.AsString("SELECT CONCAT_WS('|', Nome, Saldo, Criado) FROM Grupo"),
+              QStringLiteral("Epsilon|5.00|2024-03-08"));
+
+    KyTestDb::instance().exec({QStringLiteral("CREATE TRIGGER kytest_zds.TRG_Grupo_Maiusculas BEFORE UPDATE ON"
+                                              " kytest_zds.Grupo FOR EACH ROW SET NEW.Nome = UPPER(NEW.Nome)")});
+    // Asked once per session and open: the trigger counts from the next open on a new session.
+    grupo.Close();
+    conn.Reconnect();
+    grupo.Open();
+    edit(QStringLiteral("Zeta"), Currency(6), TDateTime::fromDate(2024, 3, 9));
+    EXPECT_EQ(grupo.FieldByName(QStringLiteral("Nome")).AsString(), QStringLiteral("ZETA"));
+    edit(QStringLiteral("Zeta"), Currency(7), TDateTime::fromDate(2024, 3, 9));
+    EXPECT_EQ(grupo.FieldByName(QStringLiteral("Nome")).AsString(), QStringLiteral("ZETA"));
+    EXPECT_EQ(misc.AsString("Nome", "Grupo", ""), QStringLiteral("ZETA"));
+}

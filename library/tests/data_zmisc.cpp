@@ -70,6 +70,27 @@ TEST_F(ZMiscTest, ReadsTheFirstColumnOfTheFirstRow)
     EXPECT_THROW(misc.AsInteger("SELECT 'abc'"), EConvertError);
 }
 
+// The first cell is read where the connection left it: a reader that raises leaves the connection
+// ready for the next statement, only the first result of a procedure counts, the rest drained, and
+// cells of one type after another read each as its own type.
+TEST_F(ZMiscTest, TheFirstCellIsReadInPlaceAndTheConnectionStaysReady)
+{
+    KyTestDb::instance().exec({QStringLiteral("CREATE OR REPLACE PROCEDURE kytest.DoisResultados()"
+                                              " BEGIN SELECT 41 + 1 UNION ALL SELECT 7; SELECT 'segundo'; END")});
+    EXPECT_THROW(misc.AsInteger("SELECT 'abc'"), EConvertError);
+    EXPECT_EQ(misc.AsInteger("SELECT 7"), 7);
+    EXPECT_EQ(misc.AsInteger("CALL DoisResultados()"), 42);
+    EXPECT_EQ(misc.AsString("SELECT 'depois'"), QStringLiteral("depois"));
+    EXPECT_EQ(misc.AsString("SELECT CAST('2024-03-05' AS DATE)"), DateToStr(TDateTime::fromDate(2024, 3, 5)));
+    EXPECT_EQ(misc.AsCurrency("SELECT CAST(1.5 AS DECIMAL(10,1))"), *Currency::parse(std::string_view("1.5")));
+    EXPECT_EQ(misc.AsCurrency("SELECT CAST(2.25 AS DECIMAL(10,2))"), *Currency::parse(std::string_view("2.25")));
+    EXPECT_EQ(misc.AsString("SELECT CAST(2.25 AS DECIMAL(10,2))"), QStringLiteral("2,25"));
+    EXPECT_EQ(misc.AsInt64("SELECT NULL"), 0);
+    EXPECT_TRUE(misc.IsNull("SELECT CAST('0000-00-00' AS DATE)"));
+    EXPECT_THROW(misc.AsInteger("DO 1"), EDatabaseError);
+    EXPECT_EQ(misc.AsInteger("SELECT 8"), 8);
+}
+
 TEST_F(ZMiscTest, ANoRowResultGivesEmptyValuesWithoutError)
 {
     const QString none = QStringLiteral("SELECT Nome FROM Pessoa WHERE 1 = 0");

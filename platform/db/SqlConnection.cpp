@@ -63,13 +63,15 @@ int mbMaxLen(unsigned charset)
 //   BIT(1) -> ftBoolean, wider BIT -> ftLargeint;  DATE -> ftDate;  TIME -> ftTime;
 //   DATETIME, TIMESTAMP -> ftDateTime;  CHAR, VARCHAR, ENUM, SET -> ftString (size in characters);
 //   TEXT types and JSON -> ftMemo;  BINARY -> ftBytes;  VARBINARY -> ftVarBytes;  BLOB, GEOMETRY -> ftBlob.
-void describe(SqlColumn& c, const MYSQL_FIELD& f)
+void describe(SqlColumn& c, const MYSQL_FIELD& f, bool names = true)
 {
-    c.name = QString::fromUtf8(f.name, int(f.name_length));
-    c.table = QString::fromUtf8(f.table, int(f.table_length));
-    c.orgTable = QString::fromUtf8(f.org_table, int(f.org_table_length));
-    c.orgName = QString::fromUtf8(f.org_name, int(f.org_name_length));
-    c.db = QString::fromUtf8(f.db, int(f.db_length));
+    if (names) {
+        c.name = QString::fromUtf8(f.name, int(f.name_length));
+        c.table = QString::fromUtf8(f.table, int(f.table_length));
+        c.orgTable = QString::fromUtf8(f.org_table, int(f.org_table_length));
+        c.orgName = QString::fromUtf8(f.org_name, int(f.org_name_length));
+        c.db = QString::fromUtf8(f.db, int(f.db_length));
+    }
     c.mysqlType = int(f.type);
     c.flags = f.flags;
     c.length = f.length;
@@ -815,6 +817,52 @@ void SqlConnection::runSteps(const QString& steps, const std::vector<const Param
     m_beginPending = false;
     SqlRunInfo info;
     runPrepared(text, binds, info, &each);
+}
+
+bool SqlConnection::readFirstCell(const QString& sql, const std::function<void(const SqlCell*)>& read)
+{
+    checkConnected();
+    if (m_transactionLost)
+        throw EDatabaseError(m_transactionLostMessage);
+    if (m_beginPending)
+        sendBegin();
+    if (OnTrace)
+        OnTrace(sql);
+    if (OnTraceValues)
+        OnTraceValues(sql, {});
+    const QByteArray text = sql.toUtf8();
+    if (mysql_real_query(m_mysql, text.constData(), (unsigned long)text.size()) != 0)
+        raiseError();
+    // Stored, so that the connection is free again before `read` runs (and may raise).
+    std::unique_ptr<MYSQL_RES, decltype(&mysql_free_result)> first(nullptr, &mysql_free_result);
+    for (;;) {
+        if (mysql_field_count(m_mysql) > 0) {
+            MYSQL_RES* res = mysql_store_result(m_mysql);
+            if (!res)
+                raiseError();
+            if (first)
+                mysql_free_result(res);
+            else
+                first.reset(res);
+        }
+        const int next = mysql_next_result(m_mysql);
+        if (next < 0)
+            break;
+        if (next > 0)
+            raiseError();
+    }
+    if (!first)
+        return false;
+    SqlColumn column;
+    describe(column, *mysql_fetch_field_direct(first.get(), 0), false);
+    MYSQL_ROW row = mysql_fetch_row(first.get());
+    if (!row) {
+        read(nullptr);
+        return true;
+    }
+    const SqlCell cell{row[0], row[0] ? std::uint32_t(mysql_fetch_lengths(first.get())[0]) : 0, &column};
+    read(&cell);
+    return true;
 }
 
 std::unique_ptr<SqlResult> SqlConnection::runText(const QByteArray& sql, SqlRunInfo& info, const ResultSink* each)

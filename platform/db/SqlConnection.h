@@ -209,6 +209,11 @@ public:
     // error goes on. Only statements a stored procedure may hold belong in it.
     void runSteps(const QString& steps, const std::vector<const Param*>& binds,
                   const std::function<void(std::unique_ptr<SqlResult>)>& each);
+    // Runs a statement without markers as text, as run does, and hands the first column of the
+    // first result that has columns to `read`: its first row's cell (nullptr when it has no row),
+    // read in place without building a result, its column without names. False, with `read` not
+    // called, when no result has columns.
+    bool readFirstCell(const QString& sql, const std::function<void(const SqlCell*)>& read);
 
     // The text escaped for a string literal under the connection's character set and mode.
     QString EscapeString(const QString& text) const;
