@@ -211,24 +211,15 @@ BEGIN
     -- A look-up that finds nothing leaves its variables NULL.
     DECLARE CONTINUE HANDLER FOR NOT FOUND BEGIN END;
     consulta: BEGIN
-        -- The codes, the line's resource for the four sections (either way) and the line's itinerary
-        -- of the boarding and alighting sections (outbound first) in one statement: each statement
-        -- of a routine costs more than the rows it reads, the server planning it again at each call.
-        -- The line drives it, so that every table is read by a unique key during the planning; no
-        -- row when the line is unknown. The resource is its first by id, as a subquery: a sort of
-        -- the joined row would need a temporary table; its fare's kind only when there is one.
+        -- The codes, whether the line has an active resource and the line's itinerary of the boarding
+        -- and alighting sections (outbound first) in one statement: each statement of a routine
+        -- costs more than the rows it reads, the server planning it again at each call. The line
+        -- drives it, so that every table is read by a unique key during the planning; no row when
+        -- the line is unknown. The resource of the four sections is looked for only on a line that
+        -- has one: its eight-way condition costs the server more than the rest of the codes.
         SELECT Linha.Id, Origem.Id, Destino.Id, Embarque.Id, Desembarque.Id,
-               (SELECT MIN(LinhaRecurso.Id)
-                  FROM qbx.LinhaRecurso
-                 WHERE LinhaRecurso.Linha_Id = Linha.Id AND LinhaRecurso.Ativo = 1
-                   AND ((LinhaRecurso.Seccionamento_Id_Origem = Origem.Id
-                         AND LinhaRecurso.Seccionamento_Id_Destino = Destino.Id
-                         AND LinhaRecurso.Seccionamento_Id_Embarque = Embarque.Id
-                         AND LinhaRecurso.Seccionamento_Id_Desembarque = Desembarque.Id)
-                        OR (LinhaRecurso.Seccionamento_Id_Origem = Destino.Id
-                            AND LinhaRecurso.Seccionamento_Id_Destino = Origem.Id
-                            AND LinhaRecurso.Seccionamento_Id_Embarque = Desembarque.Id
-                            AND LinhaRecurso.Seccionamento_Id_Desembarque = Embarque.Id))),
+               (SELECT LinhaRecurso.Id FROM qbx.LinhaRecurso
+                 WHERE LinhaRecurso.Linha_Id = Linha.Id AND LinhaRecurso.Ativo = 1 LIMIT 1),
                IFNULL(TrechoIda.Id, TrechoVolta.Id), TrechoIda.Id IS NOT NULL
           INTO vLinha_Id, vOrigem_Id, vDestino_Id, vEmbarque_Id, vDesembarque_Id, vRecurso_Id, vTrecho_Id, vTrechoIda
           FROM qbx.Linha
@@ -246,8 +237,24 @@ BEGIN
             LEAVE consulta;
         END IF;
         IF vRecurso_Id IS NOT NULL THEN
-            SET vRecursoTipo = (SELECT LinhaRecurso.TipoTarifa FROM qbx.LinhaRecurso WHERE LinhaRecurso.Id = vRecurso_Id),
-                vDe = pOrigem, vPara = pDestino;
+            -- The line's first active resource for the four sections, either way, with its fare's kind.
+            SET vRecurso_Id = NULL;
+            SELECT LinhaRecurso.Id, LinhaRecurso.TipoTarifa INTO vRecurso_Id, vRecursoTipo
+              FROM qbx.LinhaRecurso
+             WHERE LinhaRecurso.Linha_Id = vLinha_Id AND LinhaRecurso.Ativo = 1
+               AND ((LinhaRecurso.Seccionamento_Id_Origem = vOrigem_Id
+                     AND LinhaRecurso.Seccionamento_Id_Destino = vDestino_Id
+                     AND LinhaRecurso.Seccionamento_Id_Embarque = vEmbarque_Id
+                     AND LinhaRecurso.Seccionamento_Id_Desembarque = vDesembarque_Id)
+                    OR (LinhaRecurso.Seccionamento_Id_Origem = vDestino_Id
+                        AND LinhaRecurso.Seccionamento_Id_Destino = vOrigem_Id
+                        AND LinhaRecurso.Seccionamento_Id_Embarque = vDesembarque_Id
+                        AND LinhaRecurso.Seccionamento_Id_Desembarque = vEmbarque_Id))
+             ORDER BY LinhaRecurso.Id
+             LIMIT 1;
+        END IF;
+        IF vRecurso_Id IS NOT NULL THEN
+            SET vDe = pOrigem, vPara = pDestino;
             CALL qbx.Proc_ItinerarioTarifa(vLinha_Id, vOrigem_Id, vDestino_Id, pBuscarLinhaEstadual, vItinerario_Id, vIda,
                                            vTarifaLinha_Id);
         ELSEIF vTrecho_Id IS NOT NULL THEN
