@@ -161,7 +161,8 @@ CREATE OR REPLACE FUNCTION qbx.Func_SeguroPoderConcedente(pPoderConcedente_Id IN
 -- reason when there is none), for the procedure and the functions that read a fare inside a
 -- statement's SQL alike: oTarifaLinha the code of the line whose fare it is, oPoder_Id that line's
 -- authority and oSeguroAdicional the journey's add-ons of insurance kinds, from which the procedure
--- takes the insurance (the functions need none).
+-- takes the insurance (the functions need none). The OUT values are its working variables: each
+-- variable a routine declares costs every call an instruction, and a copy into the OUT value another.
 CREATE OR REPLACE PROCEDURE qbx.Proc_ConsTarifaCalcular(
     IN pLinha VARCHAR(10), IN pOrigem VARCHAR(10), IN pDestino VARCHAR(10), IN pEmbarque VARCHAR(10),
     IN pDesembarque VARCHAR(10), IN pTipoVeiculo INT, IN pDataOperacao DATE, IN pBuscarLinhaEstadual INT,
@@ -172,13 +173,8 @@ CREATE OR REPLACE PROCEDURE qbx.Proc_ConsTarifaCalcular(
     OUT oTarifaAntesDoRecurso DECIMAL(15,4), OUT oRecurso_Id INT, OUT oRecursoTipo VARCHAR(10))
     READS SQL DATA
 BEGIN
-    DECLARE vLinha_Id INT;
     DECLARE vOrigem_Id INT;
     DECLARE vDestino_Id INT;
-    DECLARE vEmbarque_Id INT;
-    DECLARE vDesembarque_Id INT;
-    DECLARE vRecurso_Id INT;
-    DECLARE vRecursoTipo VARCHAR(10);
     DECLARE vDe VARCHAR(10) DEFAULT pEmbarque;
     DECLARE vPara VARCHAR(10) DEFAULT pDesembarque;
     DECLARE vItinerario_Id INT;
@@ -187,29 +183,18 @@ BEGIN
     DECLARE vTrecho_Id INT;
     DECLARE vTrechoIda INT;
     DECLARE vTrechoLinha_Id INT;
-    DECLARE vPoder_Id INT;
     DECLARE vVigencia_Id INT;
     DECLARE vPrefixo_Id INT;
-    DECLARE vTarifaCalc DECIMAL(24,7);
     DECLARE vManual DECIMAL(15,4);
     DECLARE vManualReferencial DECIMAL(15,4);
     DECLARE vAliquota DECIMAL(10,4);
     DECLARE vArredonda INT;
     DECLARE vTarifaMinima DECIMAL(15,4);
-    DECLARE vTarifa DECIMAL(15,4);
-    DECLARE vTarifaReferencial DECIMAL(15,4);
     DECLARE vTarifaTrecho DECIMAL(15,4);
     DECLARE vKm DECIMAL(15,4);
-    DECLARE vKmTotal DECIMAL(15,4);
-    DECLARE vKmRecurso DECIMAL(15,4) DEFAULT 0;
-    DECLARE vDescontoRecurso DECIMAL(15,4) DEFAULT 0;
-    DECLARE vTarifaAntesDoRecurso DECIMAL(15,4);
-    DECLARE vAdicional DECIMAL(15,4);
-    DECLARE vSeguroAdicional DECIMAL(15,4);
-    DECLARE vTarifaLinha VARCHAR(10);
-    DECLARE vMensagem VARCHAR(255);
     -- A look-up that finds nothing leaves its variables NULL.
     DECLARE CONTINUE HANDLER FOR NOT FOUND BEGIN END;
+    SET oKmRecurso = 0, oDescontoRecurso = 0;
     consulta: BEGIN
         -- The codes, whether the line has an active resource and the line's itinerary of the boarding
         -- and alighting sections (outbound first) in one statement: each statement of a routine
@@ -221,7 +206,7 @@ BEGIN
                (SELECT LinhaRecurso.Id FROM qbx.LinhaRecurso
                  WHERE LinhaRecurso.Linha_Id = Linha.Id AND LinhaRecurso.Ativo = 1 LIMIT 1),
                IFNULL(TrechoIda.Id, TrechoVolta.Id), TrechoIda.Id IS NOT NULL
-          INTO vLinha_Id, vOrigem_Id, vDestino_Id, vEmbarque_Id, vDesembarque_Id, vRecurso_Id, vTrecho_Id, vTrechoIda
+          INTO oLinha_Id, vOrigem_Id, vDestino_Id, oEmbarque_Id, oDesembarque_Id, oRecurso_Id, vTrecho_Id, vTrechoIda
           FROM qbx.Linha
           LEFT JOIN qbx.Seccionamento AS Origem ON Origem.Codigo = pOrigem
           LEFT JOIN qbx.Seccionamento AS Destino ON Destino.Codigo = pDestino
@@ -232,40 +217,40 @@ BEGIN
           LEFT JOIN qbx.ItinerarioLinha AS TrechoVolta ON TrechoVolta.Linha_Id = Linha.Id
                AND TrechoVolta.SeccionamentoInicial_Id = Desembarque.Id AND TrechoVolta.SeccionamentoFinal_Id = Embarque.Id
          WHERE Linha.Codigo = pLinha;
-        IF vLinha_Id IS NULL THEN
-            SET vMensagem = CONCAT('Linha não cadastrada: ', IFNULL(pLinha, ''), '.');
+        IF oLinha_Id IS NULL THEN
+            SET oMensagem = CONCAT('Linha não cadastrada: ', IFNULL(pLinha, ''), '.');
             LEAVE consulta;
         END IF;
-        IF vRecurso_Id IS NOT NULL THEN
+        IF oRecurso_Id IS NOT NULL THEN
             -- The line's first active resource for the four sections, either way, with its fare's kind.
-            SET vRecurso_Id = NULL;
-            SELECT LinhaRecurso.Id, LinhaRecurso.TipoTarifa INTO vRecurso_Id, vRecursoTipo
+            SET oRecurso_Id = NULL;
+            SELECT LinhaRecurso.Id, LinhaRecurso.TipoTarifa INTO oRecurso_Id, oRecursoTipo
               FROM qbx.LinhaRecurso
-             WHERE LinhaRecurso.Linha_Id = vLinha_Id AND LinhaRecurso.Ativo = 1
+             WHERE LinhaRecurso.Linha_Id = oLinha_Id AND LinhaRecurso.Ativo = 1
                AND ((LinhaRecurso.Seccionamento_Id_Origem = vOrigem_Id
                      AND LinhaRecurso.Seccionamento_Id_Destino = vDestino_Id
-                     AND LinhaRecurso.Seccionamento_Id_Embarque = vEmbarque_Id
-                     AND LinhaRecurso.Seccionamento_Id_Desembarque = vDesembarque_Id)
+                     AND LinhaRecurso.Seccionamento_Id_Embarque = oEmbarque_Id
+                     AND LinhaRecurso.Seccionamento_Id_Desembarque = oDesembarque_Id)
                     OR (LinhaRecurso.Seccionamento_Id_Origem = vDestino_Id
                         AND LinhaRecurso.Seccionamento_Id_Destino = vOrigem_Id
-                        AND LinhaRecurso.Seccionamento_Id_Embarque = vDesembarque_Id
-                        AND LinhaRecurso.Seccionamento_Id_Desembarque = vEmbarque_Id))
+                        AND LinhaRecurso.Seccionamento_Id_Embarque = oDesembarque_Id
+                        AND LinhaRecurso.Seccionamento_Id_Desembarque = oEmbarque_Id))
              ORDER BY LinhaRecurso.Id
              LIMIT 1;
         END IF;
-        IF vRecurso_Id IS NOT NULL THEN
+        IF oRecurso_Id IS NOT NULL THEN
             SET vDe = pOrigem, vPara = pDestino;
-            CALL qbx.Proc_ItinerarioTarifa(vLinha_Id, vOrigem_Id, vDestino_Id, pBuscarLinhaEstadual, vItinerario_Id, vIda,
+            CALL qbx.Proc_ItinerarioTarifa(oLinha_Id, vOrigem_Id, vDestino_Id, pBuscarLinhaEstadual, vItinerario_Id, vIda,
                                            vTarifaLinha_Id);
         ELSEIF vTrecho_Id IS NOT NULL THEN
-            SET vItinerario_Id = vTrecho_Id, vIda = vTrechoIda, vTarifaLinha_Id = vLinha_Id;
+            SET vItinerario_Id = vTrecho_Id, vIda = vTrechoIda, vTarifaLinha_Id = oLinha_Id;
         ELSE
             -- Not on the line itself: the state lines, when asked.
-            CALL qbx.Proc_ItinerarioTarifa(vLinha_Id, vEmbarque_Id, vDesembarque_Id, pBuscarLinhaEstadual, vItinerario_Id,
+            CALL qbx.Proc_ItinerarioTarifa(oLinha_Id, oEmbarque_Id, oDesembarque_Id, pBuscarLinhaEstadual, vItinerario_Id,
                                            vIda, vTarifaLinha_Id);
         END IF;
         IF vItinerario_Id IS NULL THEN
-            SET vMensagem = CONCAT('Tarifa não cadastrada para o trecho ', IFNULL(vDe, ''), ' x ', IFNULL(vPara, ''),
+            SET oMensagem = CONCAT('Tarifa não cadastrada para o trecho ', IFNULL(vDe, ''), ' x ', IFNULL(vPara, ''),
                                    ' da linha ', pLinha, '.');
             LEAVE consulta;
         END IF;
@@ -290,8 +275,8 @@ BEGIN
                  WHERE KmPisoTrecho.ItinerarioLinha_Id = ItinerarioLinha.Id),
                IFNULL(SUM(IF(TipoAdicionalTarifa.Seguro = 0, AdicionalTarifa.Valor, 0)), 0),
                IFNULL(SUM(IF(TipoAdicionalTarifa.Seguro = 0, 0, AdicionalTarifa.Valor)), 0)
-          INTO vTarifaLinha, vPoder_Id, vVigencia_Id, vPrefixo_Id, vTarifaCalc, vManual, vManualReferencial, vAliquota,
-               vArredonda, vTarifaMinima, vKm, vAdicional, vSeguroAdicional
+          INTO oTarifaLinha, oPoder_Id, vVigencia_Id, vPrefixo_Id, oTarifaCalc, vManual, vManualReferencial, vAliquota,
+               vArredonda, vTarifaMinima, vKm, oAdicional, oSeguroAdicional
           FROM qbx.ItinerarioLinha
           JOIN qbx.Linha ON Linha.Id = ItinerarioLinha.Linha_Id
           JOIN qbx.PoderConcedente ON PoderConcedente.Id = Linha.PoderConcedente_Id
@@ -322,8 +307,8 @@ BEGIN
           LEFT JOIN qbx.TipoAdicionalTarifa ON TipoAdicionalTarifa.Id = AdicionalTarifa.TipoAdicionalTarifa_Id
          WHERE ItinerarioLinha.Id = vItinerario_Id;
         IF vPrefixo_Id IS NULL THEN
-            SET vPoder_Id = (SELECT Linha.PoderConcedente_Id FROM qbx.Linha WHERE Linha.Id = vTarifaLinha_Id),
-                vVigencia_Id = qbx.Func_VigenciaTarifa(vPoder_Id, pDataOperacao),
+            SET oPoder_Id = (SELECT Linha.PoderConcedente_Id FROM qbx.Linha WHERE Linha.Id = vTarifaLinha_Id),
+                vVigencia_Id = qbx.Func_VigenciaTarifa(oPoder_Id, pDataOperacao),
                 vPrefixo_Id = (
                     SELECT PrefixoLinha.Id
                       FROM qbx.PrefixoLinha
@@ -333,38 +318,38 @@ BEGIN
                      LIMIT 1);
         END IF;
         IF vVigencia_Id IS NULL THEN
-            SET vMensagem = CONCAT('Não há vigência de tarifa da linha ',
+            SET oMensagem = CONCAT('Não há vigência de tarifa da linha ',
                                    (SELECT Linha.Codigo FROM qbx.Linha WHERE Linha.Id = vTarifaLinha_Id), ' em ',
                                    IFNULL(DATE_FORMAT(pDataOperacao, '%d/%m/%Y'), ''), '.');
             LEAVE consulta;
         END IF;
         IF vPrefixo_Id IS NULL THEN
-            SET vMensagem = CONCAT('A linha ', (SELECT Linha.Codigo FROM qbx.Linha WHERE Linha.Id = vTarifaLinha_Id),
+            SET oMensagem = CONCAT('A linha ', (SELECT Linha.Codigo FROM qbx.Linha WHERE Linha.Id = vTarifaLinha_Id),
                                    ' não tem prefixo para o tipo de veículo ',
                                    IFNULL((SELECT TipoVeiculo.Descricao_Empresa FROM qbx.TipoVeiculo
                                             WHERE TipoVeiculo.Id = pTipoVeiculo), IFNULL(pTipoVeiculo, '')), '.');
             LEAVE consulta;
         END IF;
-        IF vTarifaCalc IS NOT NULL THEN
-            SET vTarifa = qbx.Func_Tarifa(vManual, vTarifaCalc, vAliquota, vArredonda, vTarifaMinima),
-                vTarifaReferencial = qbx.Func_Tarifa(vManualReferencial, vTarifaCalc, vAliquota, vArredonda, vTarifaMinima);
+        IF oTarifaCalc IS NOT NULL THEN
+            SET oTarifa = qbx.Func_Tarifa(vManual, oTarifaCalc, vAliquota, vArredonda, vTarifaMinima),
+                oTarifaReferencial = qbx.Func_Tarifa(vManualReferencial, oTarifaCalc, vAliquota, vArredonda, vTarifaMinima);
         END IF;
         -- Neither kilometres with coefficients nor a manual fare: the itinerary has no fare yet.
-        IF vTarifa IS NULL OR (vTarifaCalc <= 0 AND vManual <= 0) THEN
-            SET vMensagem = CONCAT('Tarifa não cadastrada para o trecho ', IFNULL(vDe, ''), ' x ', IFNULL(vPara, ''),
+        IF oTarifa IS NULL OR (oTarifaCalc <= 0 AND vManual <= 0) THEN
+            SET oMensagem = CONCAT('Tarifa não cadastrada para o trecho ', IFNULL(vDe, ''), ' x ', IFNULL(vPara, ''),
                                    ' da linha ', pLinha, '.');
             LEAVE consulta;
         END IF;
-        SET vKmTotal = vKm, vTarifaAntesDoRecurso = vTarifa;
-        IF vRecurso_Id IS NOT NULL THEN
-            SET vKmRecurso = vKm;
+        SET oKmTotal = vKm, oTarifaAntesDoRecurso = oTarifa;
+        IF oRecurso_Id IS NOT NULL THEN
+            SET oKmRecurso = vKm;
             -- The journey's own itinerary: the first statement's, unless the fare's line is a state line.
-            IF vTarifaLinha_Id <> vLinha_Id THEN
-                CALL qbx.Proc_ItinerarioTarifa(vTarifaLinha_Id, vEmbarque_Id, vDesembarque_Id, 0, vTrecho_Id, vTrechoIda,
+            IF vTarifaLinha_Id <> oLinha_Id THEN
+                CALL qbx.Proc_ItinerarioTarifa(vTarifaLinha_Id, oEmbarque_Id, oDesembarque_Id, 0, vTrecho_Id, vTrechoIda,
                                                vTrechoLinha_Id);
             END IF;
             IF vTrecho_Id IS NOT NULL THEN
-                SET vKmTotal = (SELECT IFNULL(SUM(KmPisoTrecho.Km), 0) FROM qbx.KmPisoTrecho
+                SET oKmTotal = (SELECT IFNULL(SUM(KmPisoTrecho.Km), 0) FROM qbx.KmPisoTrecho
                                  WHERE KmPisoTrecho.ItinerarioLinha_Id = vTrecho_Id);
                 SET vTarifaTrecho = (
                     SELECT IF(ViewTarifaItinerario.TarifaCalculada > 0 OR ViewTarifaItinerario.TarifaManual > 0,
@@ -374,19 +359,13 @@ BEGIN
                        AND ViewTarifaItinerario.Sentido = 1 - vTrechoIda
                        AND ViewTarifaItinerario.PrefixoLinha_Id = vPrefixo_Id
                        AND ViewTarifaItinerario.VigenciaTarifa_Id = vVigencia_Id);
-                SET vDescontoRecurso = IFNULL(GREATEST(vTarifa - vTarifaTrecho, 0), 0);
+                SET oDescontoRecurso = IFNULL(GREATEST(oTarifa - vTarifaTrecho, 0), 0);
             END IF;
-            IF vRecursoTipo = 'Líquida' THEN
-                SET vTarifa = vTarifa - vDescontoRecurso, vDescontoRecurso = 0;
+            IF oRecursoTipo = 'Líquida' THEN
+                SET oTarifa = oTarifa - oDescontoRecurso, oDescontoRecurso = 0;
             END IF;
         END IF;
     END consulta;
-
-    SET oMensagem = vMensagem, oLinha_Id = vLinha_Id, oTarifaLinha = vTarifaLinha, oEmbarque_Id = vEmbarque_Id,
-        oDesembarque_Id = vDesembarque_Id, oTarifaCalc = vTarifaCalc, oTarifa = vTarifa,
-        oTarifaReferencial = vTarifaReferencial, oPoder_Id = vPoder_Id, oSeguroAdicional = vSeguroAdicional,
-        oAdicional = vAdicional, oDescontoRecurso = vDescontoRecurso, oKmTotal = vKmTotal, oKmRecurso = vKmRecurso,
-        oTarifaAntesDoRecurso = vTarifaAntesDoRecurso, oRecurso_Id = vRecurso_Id, oRecursoTipo = vRecursoTipo;
 END //
 
 -- The fare of a journey on a line for a vehicle type on an operation date, from the fare tables:
