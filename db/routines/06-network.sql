@@ -357,15 +357,13 @@ END //
 CREATE OR REPLACE PROCEDURE qbx.Proc_AtualizarPedagioItinerario(IN pItinerario_Id INT, IN pOutroItinerario_Id INT)
     MODIFIES SQL DATA
 BEGIN
-    IF @qbx_PedagioTrechoAdiado IS NULL THEN
-        FOR Afetada IN (SELECT DISTINCT ItinerarioLinhaRota.Linha_Id
-                          FROM qbx.ItinerarioLinhaRota
-                         WHERE ItinerarioLinhaRota.Id IN (pItinerario_Id, pOutroItinerario_Id)
-                           AND EXISTS (SELECT 1 FROM qbx.LinhaPracaPedagio
-                                        WHERE LinhaPracaPedagio.Linha_Id = ItinerarioLinhaRota.Linha_Id)) DO
-            CALL qbx.Proc_AtualizarPedagioTrecho(Afetada.Linha_Id);
-        END FOR;
-    END IF;
+    FOR Afetada IN (SELECT DISTINCT ItinerarioLinhaRota.Linha_Id
+                      FROM qbx.ItinerarioLinhaRota
+                     WHERE ItinerarioLinhaRota.Id IN (pItinerario_Id, pOutroItinerario_Id)
+                       AND EXISTS (SELECT 1 FROM qbx.LinhaPracaPedagio
+                                    WHERE LinhaPracaPedagio.Linha_Id = ItinerarioLinhaRota.Linha_Id)) DO
+        CALL qbx.Proc_AtualizarPedagioTrecho(Afetada.Linha_Id);
+    END FOR;
 END //
 
 CREATE OR REPLACE PROCEDURE qbx.Proc_AtualizarPedagioParada(IN pComplementoRota_Id INT)
@@ -414,18 +412,39 @@ CREATE OR REPLACE TRIGGER qbx.TRG_PracaPedagioItem_Pedagio_Alt AFTER UPDATE ON q
 CREATE OR REPLACE TRIGGER qbx.TRG_PracaPedagioItem_Pedagio_Exc AFTER DELETE ON qbx.PracaPedagioItem FOR EACH ROW
     CALL qbx.Proc_AtualizarPedagioPraca(OLD.PracaPedagio_Id, NULL) //
 
+-- A line's places are written in bulk by fixtures and imports too: a line without toll points
+-- costs each row one look-up, not a call.
 CREATE OR REPLACE TRIGGER qbx.TRG_LinhaKmTempo_Pedagio_Inc AFTER INSERT ON qbx.LinhaKmTempo FOR EACH ROW
-    CALL qbx.Proc_AtualizarPedagioItinerario(NEW.ItinerarioLinhaRota_Id, NULL) //
+BEGIN
+    IF @qbx_PedagioTrechoAdiado IS NULL
+       AND EXISTS (SELECT 1 FROM qbx.ItinerarioLinhaRota
+                     JOIN qbx.LinhaPracaPedagio ON LinhaPracaPedagio.Linha_Id = ItinerarioLinhaRota.Linha_Id
+                    WHERE ItinerarioLinhaRota.Id = NEW.ItinerarioLinhaRota_Id) THEN
+        CALL qbx.Proc_AtualizarPedagioItinerario(NEW.ItinerarioLinhaRota_Id, NULL);
+    END IF;
+END //
 CREATE OR REPLACE TRIGGER qbx.TRG_LinhaKmTempo_Pedagio_Alt AFTER UPDATE ON qbx.LinhaKmTempo FOR EACH ROW
 BEGIN
     -- The running time and the detours do not move a toll.
-    IF NOT (OLD.ItinerarioLinhaRota_Id <=> NEW.ItinerarioLinhaRota_Id AND OLD.ComplementoRota_Id <=> NEW.ComplementoRota_Id
-            AND OLD.Sentido <=> NEW.Sentido AND OLD.KmPercurso <=> NEW.KmPercurso) THEN
+    IF @qbx_PedagioTrechoAdiado IS NULL
+       AND NOT (OLD.ItinerarioLinhaRota_Id <=> NEW.ItinerarioLinhaRota_Id
+                AND OLD.ComplementoRota_Id <=> NEW.ComplementoRota_Id AND OLD.Sentido <=> NEW.Sentido
+                AND OLD.KmPercurso <=> NEW.KmPercurso)
+       AND EXISTS (SELECT 1 FROM qbx.ItinerarioLinhaRota
+                     JOIN qbx.LinhaPracaPedagio ON LinhaPracaPedagio.Linha_Id = ItinerarioLinhaRota.Linha_Id
+                    WHERE ItinerarioLinhaRota.Id IN (NEW.ItinerarioLinhaRota_Id, OLD.ItinerarioLinhaRota_Id)) THEN
         CALL qbx.Proc_AtualizarPedagioItinerario(NEW.ItinerarioLinhaRota_Id, OLD.ItinerarioLinhaRota_Id);
     END IF;
 END //
 CREATE OR REPLACE TRIGGER qbx.TRG_LinhaKmTempo_Pedagio_Exc AFTER DELETE ON qbx.LinhaKmTempo FOR EACH ROW
-    CALL qbx.Proc_AtualizarPedagioItinerario(OLD.ItinerarioLinhaRota_Id, NULL) //
+BEGIN
+    IF @qbx_PedagioTrechoAdiado IS NULL
+       AND EXISTS (SELECT 1 FROM qbx.ItinerarioLinhaRota
+                     JOIN qbx.LinhaPracaPedagio ON LinhaPracaPedagio.Linha_Id = ItinerarioLinhaRota.Linha_Id
+                    WHERE ItinerarioLinhaRota.Id = OLD.ItinerarioLinhaRota_Id) THEN
+        CALL qbx.Proc_AtualizarPedagioItinerario(OLD.ItinerarioLinhaRota_Id, NULL);
+    END IF;
+END //
 
 CREATE OR REPLACE TRIGGER qbx.TRG_ItinerarioLinhaRota_Pedagio_Alt AFTER UPDATE ON qbx.ItinerarioLinhaRota FOR EACH ROW
 BEGIN
@@ -448,12 +467,23 @@ END //
 
 CREATE OR REPLACE TRIGGER qbx.TRG_ComplementoRota_Pedagio_Alt AFTER UPDATE ON qbx.ComplementoRota FOR EACH ROW
 BEGIN
-    IF NOT (OLD.Seccionamento_Id <=> NEW.Seccionamento_Id AND OLD.Rota_Id <=> NEW.Rota_Id) THEN
+    IF NOT (OLD.Seccionamento_Id <=> NEW.Seccionamento_Id AND OLD.Rota_Id <=> NEW.Rota_Id)
+       AND EXISTS (SELECT 1 FROM qbx.LinhaKmTempo
+                     JOIN qbx.ItinerarioLinhaRota ON ItinerarioLinhaRota.Id = LinhaKmTempo.ItinerarioLinhaRota_Id
+                     JOIN qbx.LinhaPracaPedagio ON LinhaPracaPedagio.Linha_Id = ItinerarioLinhaRota.Linha_Id
+                    WHERE LinhaKmTempo.ComplementoRota_Id = NEW.Id) THEN
         CALL qbx.Proc_AtualizarPedagioParada(NEW.Id);
     END IF;
 END //
 CREATE OR REPLACE TRIGGER qbx.TRG_ComplementoRota_Pedagio_Exc AFTER DELETE ON qbx.ComplementoRota FOR EACH ROW
-    CALL qbx.Proc_AtualizarPedagioParada(OLD.Id) //
+BEGIN
+    IF EXISTS (SELECT 1 FROM qbx.LinhaKmTempo
+                 JOIN qbx.ItinerarioLinhaRota ON ItinerarioLinhaRota.Id = LinhaKmTempo.ItinerarioLinhaRota_Id
+                 JOIN qbx.LinhaPracaPedagio ON LinhaPracaPedagio.Linha_Id = ItinerarioLinhaRota.Linha_Id
+                WHERE LinhaKmTempo.ComplementoRota_Id = OLD.Id) THEN
+        CALL qbx.Proc_AtualizarPedagioParada(OLD.Id);
+    END IF;
+END //
 
 -- The toll of a journey as the fare look-up charges it: the kept toll of the two sections in force
 -- on the date (today when NULL) times the line's authority's toll index, rounded to cents; 0 when
