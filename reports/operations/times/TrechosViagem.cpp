@@ -96,17 +96,18 @@ SELECT T.*, Seccionamento.Tipo AS Seccionamento_Tipo, Seccionamento.Id AS Seccio
     // the levels above read (each window function costs the server a few reads of every row).
     // The least and greatest km of the regular stops, and of those typed, are one grouped read of
     // the trips' stops joined by trip: as four window functions each sorted the trip's stops
-    // apart and read them again, half the level's cost.
+    // apart and read them again, half the level's cost. The next stop's arrival (typed and
+    // planned) and name come from one LEAD of the three in a tab-separated text, read apart in
+    // the level above: each window function is a pass of its own over the level's rows, and four
+    // cost the server twice what one does.
     const QString tipo = QStringLiteral("Seccionamento.Tipo NOT IN ('Garagem', 'Ponto de Apoio', 'Transportadora')");
     const QString vizinhos =
         QStringLiteral(R"(
 SELECT B.*,
        EX.SeccOrigem_KmPercurso, EX.SeccDestino_KmPercurso, EX.PrimeiroDigitado_Km, EX.UltimoDigitado_Km,
        LAG(B.Digitado) OVER (%1 %2) AS Anterior_Digitado,
-       LEAD(B.Seccionamento_Id) OVER (%1 %2) AS ProxParada_Id,
-       LEAD(B.Seccionamento_Nome) OVER (%1 %2) AS ProxParada_Nome,
-       LEAD(B.DigChegada) OVER (%1 %2) AS ProxParada_DigChegada,
-       LEAD(B.PrevDataHoraChegada) OVER (%1 %2) AS ProxParada_PrevDataHoraChegada
+       LEAD(CONCAT_WS(CHAR(9), IFNULL(B.DigChegada, ''), IFNULL(B.PrevDataHoraChegada, ''),
+                      IFNULL(B.Seccionamento_Nome, ''))) OVER (%1 %2) AS ProxParada
   FROM (%3) AS B
   LEFT JOIN (SELECT Viagem.Id AS Viagem_Id,
                     MIN(IF(%4, LinhaKmTempo.KmPercurso, NULL)) AS SeccOrigem_KmPercurso,
@@ -131,9 +132,14 @@ SELECT B.*,
     // Level 3: the vehicle the trip leaves each stop with, the latest one assigned at or before the
     // stop: each trip's assignments (the last of each moment) span the minutes until the next one,
     // and a stop takes the one whose span holds it, where a subquery per stop made the server look
-    // the trip's assignments up again for every stop. Its LIMIT keeps it a table of its own.
+    // the trip's assignments up again for every stop. Its LIMIT keeps it a table of its own, so
+    // the next stop's values are read out of their text once a stop.
     const QString momentos = QStringLiteral(R"(
-SELECT V.*, IF(V.ProxParada_Id IS NULL, NULL, VA.Terceirizado) AS VeiculoSaida_Terceirizado
+SELECT V.*, IF(V.ProxParada IS NULL, NULL, VA.Terceirizado) AS VeiculoSaida_Terceirizado,
+       CAST(NULLIF(SUBSTRING_INDEX(V.ProxParada, CHAR(9), 1), '') AS DATETIME) AS ProxParada_DigChegada,
+       CAST(NULLIF(SUBSTRING_INDEX(SUBSTRING_INDEX(V.ProxParada, CHAR(9), 2), CHAR(9), -1), '') AS DATETIME)
+           AS ProxParada_PrevDataHoraChegada,
+       SUBSTRING(V.ProxParada, CHAR_LENGTH(SUBSTRING_INDEX(V.ProxParada, CHAR(9), 2)) + 2) AS ProxParada_Nome
   FROM (%1) AS V
   LEFT JOIN (SELECT Viagem_Id, Desde, LEAD(Desde) OVER (PARTITION BY Viagem_Id ORDER BY Desde) AS Ate, Terceirizado
                FROM (SELECT VI.Viagem_Id, VI.TempoTotal AS Desde, Veiculo.Terceirizado,
