@@ -18,6 +18,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
 
 namespace {
 
@@ -147,6 +150,47 @@ void BM_Consulta_Conjunto(benchmark::State& state)
     benchBareFetch(state, SqlConjunto);
 }
 
+// Before either side is timed: both give every entry with the same stop, passengers arriving,
+// alighting and boarding, and revenue (to the cent).
+void conferirLados()
+{
+    std::map<int, std::string> sistema, conjunto;
+    const auto linha = [](const QString& codigo, long long chegada, long long desembarque, long long embarque,
+                          double receita) {
+        return QStringLiteral("%1|%2|%3|%4|%5")
+            .arg(codigo)
+            .arg(chegada)
+            .arg(desembarque)
+            .arg(embarque)
+            .arg(receita, 0, 'f', 2)
+            .toStdString();
+    };
+    auto q = AbrirConsCarroTransito(DM->ConnectionLeitura, Parametros());
+    for (q->First(); !q->Eof(); q->Next())
+        sistema[q->FieldByName(QStringLiteral("Id")).AsInteger()] =
+            linha(q->FieldByName(QStringLiteral("Seccionamento_Codigo")).AsString(),
+                  q->FieldByName(QStringLiteral("QtdPassChegada")).AsInteger(),
+                  q->FieldByName(QStringLiteral("QtdPassDesembarque")).AsInteger(),
+                  q->FieldByName(QStringLiteral("QtdPassEmbarque")).AsInteger(),
+                  q->FieldByName(QStringLiteral("ReceitaTotal")).AsFloat());
+    MYSQL* m = bareConnect("qbx");
+    if (mysql_real_query(m, SqlConjunto, (unsigned long)std::strlen(SqlConjunto)) != 0) {
+        std::fprintf(stderr, "set-based SQL: %s\n", mysql_error(m));
+        std::abort();
+    }
+    MYSQL_RES* res = mysql_store_result(m);
+    while (MYSQL_ROW r = mysql_fetch_row(res))
+        conjunto[std::atoi(r[0])] = linha(QString::fromUtf8(r[1]), std::atoll(r[6]), std::atoll(r[7]), std::atoll(r[8]),
+                                          r[9] ? std::atof(r[9]) : 0.0);
+    mysql_free_result(res);
+    mysql_close(m);
+    if (sistema != conjunto) {
+        std::fprintf(stderr, "the query and the set-based SQL differ (%zu and %zu entries)\n", sistema.size(),
+                     conjunto.size());
+        std::abort();
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -159,6 +203,7 @@ int main(int argc, char** argv)
     TDM dm;
     conectarModuloBench(dm);
     GetSession().SetAsString(QStringLiteral("Usuario_Id"), QStringLiteral("7"));
+    conferirLados();
     benchmark::RegisterBenchmark("BM_Consulta_Sistema", BM_Consulta_Sistema)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(3);
