@@ -641,3 +641,67 @@ TEST_F(ZDataSetTest, AChangeStoredAsTypedReadsNothingBackAndOneStoredOtherwiseIs
     EXPECT_EQ(grupo.FieldByName(QStringLiteral("Nome")).AsString(), QStringLiteral("ZETA"));
     EXPECT_EQ(misc.AsString("Nome", "Grupo", ""), QStringLiteral("ZETA"));
 }
+
+// Each column type the server compares exactly changes without a row read when stored as typed; a
+// value the column stores otherwise, and the types not compared exactly, are read back; the row
+// holds what was typed or what the server stored.
+TEST_F(ZDataSetTest, EachColumnTypeIsCheckedOnTheServerOrReadBack)
+{
+    KyTestDb::instance().exec({
+        QStringLiteral(
+            "CREATE OR REPLACE TABLE kytest_zds.Tipos (Id INT PRIMARY KEY, Momento DATETIME(3), Hora TIME(3),"
+            " Taxa DOUBLE, Tipo ENUM('a','b'), Codigo CHAR(5), Obs TEXT, Dados VARBINARY(8), Simples FLOAT,"
+            " Ativo BIT(1), Ano YEAR)"),
+        QStringLiteral("INSERT INTO kytest_zds.Tipos (Id) VALUES (1)"),
+    });
+    TKyZDataSet tipos;
+    tipos.setConnection(&conn);
+    TKyMetadata& md = tipos.Metadata();
+    md.setTableName(QStringLiteral("Tipos"));
+    md.AddField(QStringLiteral("Id"), QStringLiteral("Tipos.Id"), ftInteger, ffKey);
+    for (const char* nome : {"Momento", "Hora", "Taxa", "Tipo", "Codigo", "Obs", "Dados", "Simples", "Ativo", "Ano"})
+        md.AddField(QLatin1String(nome), QStringLiteral("Tipos.") + QLatin1String(nome), ftUnknown,
+                    ffInsert | ffModify);
+    tipos.Open();
+    const auto selects = [&] {
+        return KyOpenQuery(conn, QStringLiteral("SHOW SESSION STATUS LIKE 'Com_select'"))->FieldAt(1).AsInteger();
+    };
+    const auto post = [&](const char* nome, const Variant& valor) {
+        tipos.Edit();
+        tipos.FieldByName(QLatin1String(nome)).setValue(valor);
+        const int before = selects();
+        tipos.Post();
+        return selects() - before;
+    };
+    post("Ano", Variant(2020)); // the table's triggers asked
+    const struct {
+        const char* campo;
+        Variant valor;
+        bool lido; // read back
+        const char* guardado;
+    } casos[] = {
+        {"Momento", Variant(TDateTime::fromDateTime(2024, 3, 5, 17, 45, 30, 250)), false, "2024-03-05 17:45:30.250"},
+        {"Hora", Variant(TDateTime::fromTime(10, 15, 0, 500)), false, "10:15:00.500"},
+        {"Taxa", Variant(0.1), false, "0.1"},
+        {"Tipo", Variant(QStringLiteral("b")), false, "b"},
+        {"Codigo", Variant(QStringLiteral("ab")), false, "ab"},
+        {"Codigo", Variant(QStringLiteral("cd ")), true, "cd"},
+        {"Obs", Variant(QStringLiteral("Observação")), false, "Observação"},
+        {"Dados", Variant(QByteArray("\x01\x02", 2)), false, "0102"},
+        {"Simples", Variant(0.5), true, "0.5"},
+        {"Ativo", Variant(true), true, "1"},
+        {"Ano", Variant(2021), false, "2021"},
+    };
+    for (const auto& caso : casos) {
+        EXPECT_EQ(post(caso.campo, caso.valor) > 0, caso.lido) << caso.campo;
+        const QString coluna = QLatin1String(caso.campo);
+        const QString sql = coluna == QLatin1String("Dados") ? QStringLiteral("SELECT HEX(Dados) FROM Tipos")
+                            : coluna == QLatin1String("Ativo")
+                                ? QStringLiteral("SELECT Ativo + 0 FROM Tipos")
+                                : QStringLiteral("SELECT CAST(%1 AS CHAR) FROM Tipos").arg(coluna);
+        EXPECT_EQ(misc.AsString(sql), QString::fromUtf8(caso.guardado)) << caso.campo;
+        tipos.Edit(); // the next edit starts from the stored value: nothing changed, nothing sent
+        tipos.Post();
+    }
+    EXPECT_EQ(tipos.FieldByName(QStringLiteral("Codigo")).AsString(), QStringLiteral("cd"));
+}
