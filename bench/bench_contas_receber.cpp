@@ -141,9 +141,13 @@ int main(int argc, char** argv)
     }
     const BenchPair pares[] = {
         {"BM_Consulta_Sistema", BM_Consulta_Sistema, "BM_Consulta_Bare", BM_Consulta_Bare,
-         "Consulta de 50.000 títulos com juros: %.1f ms, %.2fx o comando sem o sistema\n"},
+         "Query of 50,000 titles with their interest: %.1f ms, %.2fx the same statement sent bare (goal: within"
+         " 1.5x)\n"},
     };
     benchmark::RegisterBenchmark("BM_Selecao_Clique", BM_Selecao_Clique)->Unit(benchmark::kMillisecond);
-    runPairs(pares);
+    RatioReporter reporter;
+    runPairs(pares, &reporter);
+    if (const double clique = reporter.time("BM_Selecao_Clique"); clique > 0)
+        std::printf("One row ticked in the list of 50,000 titles: %.3f ms (goal: under 50 ms)\n", clique);
     return 0;
 }
