@@ -520,8 +520,24 @@ bool decodeSqlString(const SqlCell& cell, QString& out)
     case ftBlob:
     case ftBytes:
     case ftVarBytes: return false;
-    default: out = QString::fromUtf8(cell.data, qsizetype(cell.length)); return true;
+    default: break;
     }
+    // Into the caller's text, whose buffer a reader of many cells keeps: plain ASCII widened in
+    // place, anything else through the UTF-8 decoder.
+    const auto* bytes = reinterpret_cast<const unsigned char*>(cell.data);
+    const qsizetype n = qsizetype(cell.length);
+    unsigned char high = 0;
+    for (qsizetype i = 0; i < n; ++i)
+        high |= bytes[i];
+    if (high >= 0x80 || (n == 0 && out.isNull())) {
+        out = QString::fromUtf8(cell.data, n);
+        return true;
+    }
+    out.resize(n);
+    char16_t* d = reinterpret_cast<char16_t*>(out.data());
+    for (qsizetype i = 0; i < n; ++i)
+        d[i] = bytes[i];
+    return true;
 }
 
 SqlConnection::SqlConnection(QObject* parent) : QObject(parent), m_statements(std::make_unique<StatementCache>())

@@ -195,6 +195,36 @@ TEST_F(SqlQueryTest, TypedReadsOfAFetchedRowGiveWhatItsValueGives)
     EXPECT_EQ(f("Id").AsInteger(), 1);
 }
 
+// A reader of many cells decodes each text into the same buffer: every cell comes out whole
+// whatever the one before held, as its value's text.
+TEST_F(SqlQueryTest, TextCellsDecodeIntoAReusedTextAsTheirValues)
+{
+    conn->ExecuteDirect(QStringLiteral("INSERT INTO Tipos (Id, Nome, Obs) VALUES (1, 'PASSAGEIRO NUMERO 1', 'x'),"
+                                       " (2, 'São José', ''), (3, 'AB', CONCAT('a', CHAR(0), 'b')),"
+                                       " (4, NULL, 'fim')"));
+    SqlQuery q;
+    q.setConnection(conn.get());
+    q.setSQL(QStringLiteral("SELECT Id, Nome, Obs FROM Tipos ORDER BY Id"));
+    q.Open();
+    QString texto;
+    for (q.First(); !q.Eof(); q.Next())
+        for (const char* nome : {"Nome", "Obs"}) {
+            Field& f = q.FieldByName(QLatin1String(nome));
+            SqlCell cell;
+            ASSERT_TRUE(q.fieldCell(f, cell));
+            const bool lido = decodeSqlString(cell, texto);
+            EXPECT_EQ(lido, !f.IsNull()) << nome << " of row " << q.FieldByName(QStringLiteral("Id")).AsInteger();
+            if (lido) {
+                EXPECT_EQ(texto, f.Value().toString()) << nome;
+                EXPECT_FALSE(texto.isNull());
+            }
+        }
+    q.First();
+    SqlCell cell;
+    ASSERT_TRUE(q.fieldCell(q.FieldByName(QStringLiteral("Id")), cell));
+    EXPECT_FALSE(decodeSqlString(cell, texto)) << "a number is no text cell";
+}
+
 TEST_F(SqlQueryTest, AnUpdatableQueryWritesBackTheRowsOfItsTable)
 {
     conn->ExecuteDirect(
