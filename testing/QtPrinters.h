@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <ostream>
 
@@ -10,6 +11,10 @@
 inline void PrintTo(const QString& s, std::ostream* os)
 {
     *os << '"' << s.toStdString() << '"';
+}
+inline void PrintTo(QStringView s, std::ostream* os)
+{
+    *os << '"' << s.toString().toStdString() << '"';
 }
 inline void PrintTo(const QStringList& l, std::ostream* os)
 {

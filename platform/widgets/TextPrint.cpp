@@ -96,13 +96,13 @@ QByteArray encode(const QString& text)
     return bytes;
 }
 
-// A job's text as it is kept: no accents, and blanks for control characters, which would break
-// a text file's lines or reach a printer as commands.
-QString jobText(QString text)
+// Whether a job's text is kept as given: no accents, and no control characters, which would
+// break a text file's lines or reach a printer as commands.
+bool jobTextPlain(QStringView text)
 {
-    // Most texts need no change: they are kept as given, without a copy. Printable ASCII is
-    // told apart in one pass the compiler can vectorise; other characters are looked at again.
-    const auto* d = reinterpret_cast<const char16_t*>(text.constData());
+    // Printable ASCII is told apart in one pass the compiler can vectorise; other characters are
+    // looked at again.
+    const auto* d = reinterpret_cast<const char16_t*>(text.data());
     const qsizetype n = text.size();
     bool outside = false;
     qsizetype i = 0;
@@ -120,19 +120,29 @@ QString jobText(QString text)
     for (; i < n; ++i)
         outside |= char16_t(d[i] - 0x20) >= 0x5F;
     if (!outside)
-        return text;
-    bool plain = true;
-    for (qsizetype i = 0; i < n && plain; ++i) {
+        return true;
+    for (qsizetype i = 0; i < n; ++i) {
         const char16_t u = d[i];
-        plain = !(u < 0x20 || u == 0x7F || (u >= 192 && u <= 255) || u == 376);
+        if (u < 0x20 || u == 0x7F || (u >= 192 && u <= 255) || u == 376)
+            return false;
     }
-    if (plain)
-        return text;
-    QString r = removeLatinAccents(text);
+    return true;
+}
+
+// A job's text as it is kept when jobTextPlain says it is not: accents removed, blanks for the
+// control characters.
+QString jobTextChanged(QStringView text)
+{
+    QString r = removeLatinAccents(text.toString());
     for (QChar& c : r)
         if (c.unicode() < 0x20 || c.unicode() == 0x7F)
             c = QLatin1Char(' ');
     return r;
+}
+
+QString jobText(const QString& text)
+{
+    return jobTextPlain(text) ? text : jobTextChanged(text);
 }
 
 // A text as the outputs place it: its line, its left edge and the width of one of its characters
@@ -573,6 +583,16 @@ void TextPagePaint(const TextPage& Page, QPainter& Painter, double Dpi)
 // ---- TextJob ----
 
 TextJob::TextJob() = default;
+TextJob::TextJob(TextJob&&) noexcept = default;
+TextJob& TextJob::operator=(TextJob&&) noexcept = default;
+TextJob::~TextJob() = default;
+
+void TextJob::clearStore()
+{
+    m_store.clear();
+    m_free = nullptr;
+    m_room = 0;
+}
 
 void TextJob::open(const TextJobSettings& settings)
 {
@@ -584,6 +604,7 @@ void TextJob::open(const TextJobSettings& settings)
     m_settings.defaultCpi = isPrinterPitch(settings.defaultCpi) ? settings.defaultCpi : 10;
     m_grid = m_settings.columns;
     m_pages.assign(1, TextJobPage{});
+    clearStore();
     m_open = true;
     m_aborted = false;
     if (onNewPage)
@@ -600,22 +621,20 @@ int TextJob::columns() const
     return m_grid;
 }
 
-void TextJob::print(int line, int column, const QString& text, const TextJobStyle& style, const QColor& color,
+void TextJob::print(int line, int column, QStringView text, const TextJobStyle& style, const QColor& color,
                     TextAlign align)
 {
-    print(line, column, QString(text), style, color, align);
-}
-
-void TextJob::print(int line, int column, QString&& text, const TextJobStyle& style, const QColor& color,
-                    TextAlign align)
-{
-    if (!m_open || line < 1 || line > m_settings.lines)
+    if (!m_open || line < 1 || line > m_settings.lines || text.isEmpty())
         return;
+    // Most texts are kept as given; the others as changed, in this copy until they are kept.
+    QString changed;
+    if (!jobTextPlain(text)) {
+        changed = jobTextChanged(text);
+        text = changed;
+    }
     TextRun run;
     run.line = line;
-    run.text = jobText(std::move(text));
-    if (run.text.isEmpty())
-        return;
+    run.text = text;
     run.style = style;
     run.cpi = style.hasPitch && isPrinterPitch(style.cpi) ? style.cpi : m_settings.defaultCpi;
     run.color = color;
@@ -623,14 +642,34 @@ void TextJob::print(int line, int column, QString&& text, const TextJobStyle& st
     double start = column;
     if (align != TextAlign::Left) {
         // The printed width in columns of the current grid.
-        const double width = expanded(run, pageNumber()).size() * runAdvance(run) * m_grid / form;
+        const qsizetype printed = text.contains(QLatin1Char('&')) ? expanded(run, pageNumber()).size() : text.size();
+        const double width = printed * runAdvance(run) * m_grid / form;
         start = align == TextAlign::Center ? column - width / 2 : column + 1 - width;
     }
     start = std::max(1.0, start);
     run.x = (start - 1) * form / m_grid;
     if (run.x >= form)
         return;
-    m_pages.back().runs.push_back(std::move(run));
+    run.text = keep(text);
+    m_pages.back().runs.push_back(run);
+}
+
+QStringView TextJob::keep(QStringView text)
+{
+    const auto n = std::size_t(text.size());
+    if (n > m_room) {
+        // A new block; what was left of the last one stays unused.
+        constexpr std::size_t Block = 32768;
+        const std::size_t size = std::max(Block, n);
+        m_store.push_back(std::make_unique_for_overwrite<char16_t[]>(size));
+        m_free = m_store.back().get();
+        m_room = size;
+    }
+    char16_t* at = m_free;
+    std::memcpy(at, text.data(), n * sizeof(char16_t));
+    m_free += n;
+    m_room -= n;
+    return QStringView(at, qsizetype(n));
 }
 
 void TextJob::box(int top, int left, int right, int bottom, bool doubleLine, const QColor& color)
@@ -685,6 +724,7 @@ void TextJob::abort()
     m_open = false;
     m_aborted = true;
     m_pages.clear();
+    clearStore();
 }
 
 QDateTime TextJob::clock() const
@@ -694,9 +734,9 @@ QDateTime TextJob::clock() const
 
 QString TextJob::expanded(const TextRun& run, int page) const
 {
-    QString text = run.text;
-    if (!text.contains(QLatin1Char('&')))
-        return text;
+    if (!run.text.contains(QLatin1Char('&')))
+        return run.text.toString();
+    QString text = run.text.toString();
     const QDateTime when = clock();
     text.replace(QLatin1String("&PAGE&"), QString::number(page));
     text.replace(QLatin1String("&DATA&"), when.toString(QStringLiteral("dd/MM/yyyy")));

@@ -14,8 +14,10 @@
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QPainter;
@@ -93,13 +95,15 @@ struct TextJobStyle {
 
 // A text on a page: its line (from 1) and its left edge in columns of the form at 10 characters
 // per inch (0 = the left margin), as it was given (accents removed, macros not yet expanded).
+// The characters are kept by the job, packed with the other texts, for as long as the job lives:
+// a report places hundreds of thousands of texts, which would otherwise be as many allocations.
 struct TextRun {
-    int line = 1;
     double x = 0;
-    QString text;
-    TextJobStyle style;
-    int cpi = 10; // the pitch it prints in (the job's default pitch when style.hasPitch is false)
+    QStringView text;
     QColor color; // invalid: the output's default text colour
+    int line = 1;
+    int cpi = 10; // the pitch it prints in (the job's default pitch when style.hasPitch is false)
+    TextJobStyle style;
 };
 
 // A box from line top to line bottom (both printed) and from the left edge of one column to the
@@ -137,6 +141,12 @@ struct TextJobSettings {
 class TextJob {
 public:
     TextJob();
+    // The runs look into the job's own store: a job moves but is not copied.
+    TextJob(const TextJob&) = delete;
+    TextJob& operator=(const TextJob&) = delete;
+    TextJob(TextJob&&) noexcept;
+    TextJob& operator=(TextJob&&) noexcept;
+    ~TextJob();
 
     // Called with the page number on every new page, the first one included (raised by open).
     std::function<void(int page)> onNewPage;
@@ -151,11 +161,14 @@ public:
 
     // Left starts at the column, Center centres on it, Right ends at it (its last character in
     // the column); the width measured is the text as it will print, macros expanded.
+    // The characters are copied into the job's store.
+    void print(int line, int column, QStringView text, const TextJobStyle& style = {}, const QColor& color = {},
+               TextAlign align = TextAlign::Left);
     void print(int line, int column, const QString& text, const TextJobStyle& style = {}, const QColor& color = {},
-               TextAlign align = TextAlign::Left);
-    // The same for a text the caller gives away, kept without a copy.
-    void print(int line, int column, QString&& text, const TextJobStyle& style = {}, const QColor& color = {},
-               TextAlign align = TextAlign::Left);
+               TextAlign align = TextAlign::Left)
+    {
+        print(line, column, QStringView(text), style, color, align);
+    }
     // A box from line top to bottom and from column left to column right of the current grid,
     // cut to the page's lines and the form's width.
     void box(int top, int left, int right, int bottom, bool doubleLine = false, const QColor& color = {});
@@ -187,6 +200,12 @@ private:
     bool m_aborted = false;
     QDateTime m_clock;
     std::vector<TextJobPage> m_pages;
+    // The runs' characters: blocks that never move, filled one after the other.
+    QStringView keep(QStringView text);
+    void clearStore();
+    std::vector<std::unique_ptr<char16_t[]>> m_store;
+    char16_t* m_free = nullptr;
+    std::size_t m_room = 0;
 };
 
 // The pages as a text file's bytes: `lines` lines per page on the grid of the job's open columns

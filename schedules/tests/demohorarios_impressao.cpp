@@ -63,7 +63,7 @@ TEST_F(DemoImpressao, EsquemaDoHorarioConfirmado)
     for (std::size_t p = 0; p < job.pages().size(); ++p)
         for (const TextRun& r : job.pages()[p].runs)
             if (r.style.expanded && r.line > 2)
-                titulos << r.text;
+                titulos << r.text.toString();
     EXPECT_EQ(titulos,
               (QStringList{QStringLiteral("EXTRAS PARA RODOVIARIO"), QStringLiteral("SECCIONAMENTOS"),
                            QStringLiteral("KM E TEMPOS"), QStringLiteral("FREQUENCIAS"), QStringLiteral("DATAS"),
