@@ -303,8 +303,8 @@ Picture scanPicture(const QString& text)
 // copied once into the text: reports format a number for every row.
 // `intDigits` are the digits before the decimal point ("" below one), `fracDigits` those after it
 // without trailing zeros.
-QString renderPicture(const Picture& p, std::string_view intDigits, std::string_view fracDigits, int exponent,
-                      bool minus, int width = 0)
+void renderPictureInto(QString& into, const Picture& p, std::string_view intDigits, std::string_view fracDigits,
+                       int exponent, bool minus, int width = 0)
 {
     const FormatSettings& fs = formatSettings();
     QVarLengthArray<char, 32> intPart;
@@ -324,8 +324,9 @@ QString renderPicture(const Picture& p, std::string_view intDigits, std::string_
         const int separators = group && intCount > 1 ? (intCount - 1) / 3 : 0;
         const qsizetype length = (minus ? 1 : 0) + intCount + separators + (frac.isEmpty() ? 0 : 1 + frac.size());
         const qsizetype blanks = std::max<qsizetype>(0, width - length);
-        QString text(blanks + length, Qt::Uninitialized);
-        QChar* o = text.data();
+        const qsizetype at = into.size();
+        into.resize(at + blanks + length);
+        QChar* o = into.data() + at;
         for (qsizetype k = 0; k < blanks; ++k)
             *o++ = QLatin1Char(' ');
         if (minus)
@@ -341,7 +342,7 @@ QString renderPicture(const Picture& p, std::string_view intDigits, std::string_
             for (const char d : frac)
                 *o++ = QLatin1Char(d);
         }
-        return text;
+        return;
     }
 
     QVarLengthArray<QChar, 96> out;
@@ -417,8 +418,17 @@ QString renderPicture(const Picture& p, std::string_view intDigits, std::string_
         }
     }
     const qsizetype blanks = std::max<qsizetype>(0, width - out.size());
-    QString text(blanks + out.size(), QLatin1Char(' '));
-    std::copy(out.cbegin(), out.cend(), text.begin() + blanks);
+    const qsizetype at = into.size();
+    into.resize(at + blanks + out.size());
+    std::fill_n(into.begin() + at, blanks, QLatin1Char(' '));
+    std::copy(out.cbegin(), out.cend(), into.begin() + at + blanks);
+}
+
+QString renderPicture(const Picture& p, std::string_view intDigits, std::string_view fracDigits, int exponent,
+                      bool minus, int width = 0)
+{
+    QString text;
+    renderPictureInto(text, p, intDigits, fracDigits, exponent, minus, width);
     return text;
 }
 
@@ -482,9 +492,10 @@ QString formatWithPicture(const QString& format, const Decimal& value, int width
     return renderPicture(*p, integerDigits(magnitude), fractionDigits(magnitude), exponent, minus, width);
 }
 
-// formatWithPicture for an amount: its four decimals rounded in integers, without the digit
-// strings of a Decimal, when the picture shows at most four decimals and no exponent.
-QString formatCurrencyWithPicture(const QString& format, Currency value, int width)
+// formatWithPicture for an amount, at the end of `into`: its four decimals rounded in integers,
+// without the digit strings of a Decimal, when the picture shows at most four decimals and no
+// exponent.
+void formatCurrencyWithPictureInto(QString& into, const QString& format, Currency value, int width)
 {
     const ParsedPicture& parsed = parsedPicture(format);
     const QStringList& sections = parsed.sections;
@@ -495,8 +506,10 @@ QString formatCurrencyWithPicture(const QString& format, Currency value, int wid
     int wanted = raw == 0 ? 2 : (raw < 0 ? 1 : 0);
     int index = sectionIndex(wanted);
     const Picture* p = &parsed.pictures[std::size_t(index)];
-    if (p->scientific || p->maxDec > 4)
-        return formatWithPicture(format, decimalFromCurrency(value), width);
+    if (p->scientific || p->maxDec > 4) {
+        into += formatWithPicture(format, decimalFromCurrency(value), width);
+        return;
+    }
     static constexpr std::uint64_t Pow10[] = {1, 10, 100, 1000, 10000};
     const std::uint64_t magnitude = raw < 0 ? std::uint64_t(0) - std::uint64_t(raw) : std::uint64_t(raw);
     // Half away from zero, on the digit after the last one shown.
@@ -506,7 +519,8 @@ QString formatCurrencyWithPicture(const QString& format, Currency value, int wid
         // Rounds to zero: the zero section, and never a minus sign.
         wanted = 2;
         index = sectionIndex(wanted);
-        return renderPicture(parsed.pictures[std::size_t(index)], {}, {}, 0, false, width);
+        renderPictureInto(into, parsed.pictures[std::size_t(index)], {}, {}, 0, false, width);
+        return;
     }
     char intBuf[24];
     char fracBuf[8];
@@ -524,7 +538,14 @@ QString formatCurrencyWithPicture(const QString& format, Currency value, int wid
     while (fracCount > 0 && fracBuf[fracCount - 1] == '0')
         --fracCount;
     const bool minus = wanted == 1 && index == 0;
-    return renderPicture(*p, intDigits, std::string_view(fracBuf, std::size_t(fracCount)), 0, minus, width);
+    renderPictureInto(into, *p, intDigits, std::string_view(fracBuf, std::size_t(fracCount)), 0, minus, width);
+}
+
+QString formatCurrencyWithPicture(const QString& format, Currency value, int width)
+{
+    QString text;
+    formatCurrencyWithPictureInto(text, format, value, width);
+    return text;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -545,6 +566,7 @@ public:
     }
     TextBuffer& operator+=(const QString& text) { return *this += QStringView(text); }
     QString text() const { return QString(m_chars.constData(), m_chars.size()); }
+    void appendTo(QString& into) const { into.append(m_chars.constData(), m_chars.size()); }
 
 private:
     QVarLengthArray<QChar, 64> m_chars;
@@ -1065,11 +1087,26 @@ QString FormatCurrPadded(const QString& format, Currency value, int width)
     return formatCurrencyWithPicture(format, value, width);
 }
 
+void AppendCurrPadded(QString& into, const QString& format, Currency value, int width)
+{
+    if (format.isEmpty())
+        into += FormatCurrPadded(format, value, width);
+    else
+        formatCurrencyWithPictureInto(into, format, value, width);
+}
+
 QString FormatDateTime(const QString& format, TDateTime value)
 {
     TextBuffer out;
     appendDateTime(out, format.isEmpty() ? QStringLiteral("c") : format, value.decode(), 0);
     return out.text();
+}
+
+void AppendDateTime(QString& into, const QString& format, TDateTime value)
+{
+    TextBuffer out;
+    appendDateTime(out, format.isEmpty() ? QStringLiteral("c") : format, value.decode(), 0);
+    out.appendTo(into);
 }
 
 QString DateToStr(TDateTime value)

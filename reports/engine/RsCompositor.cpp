@@ -69,6 +69,12 @@ bool pareceNumero(const QString& texto)
     return true;
 }
 
+// What a text adds to a sum: a number as the reports write it, nothing otherwise.
+Currency numeroDoTexto(const QString& texto)
+{
+    return pareceNumero(texto) ? lerNumero(texto).value_or(Currency(0)) : Currency(0);
+}
+
 Currency numeroDe(const Variant& v)
 {
     if (v.isNullOrUnassigned())
@@ -83,8 +89,8 @@ Currency numeroDe(const Variant& v)
     if (v.type() == Variant::Type::DateTime)
         return Currency(0);
     // A name or a code is no number either, found without reading it as one.
-    if (const QString* texto = v.get<QString>(); texto && !pareceNumero(*texto))
-        return Currency(0);
+    if (const QString* texto = v.get<QString>())
+        return numeroDoTexto(*texto);
     return lerNumero(v.toString()).value_or(Currency(0));
 }
 
@@ -162,6 +168,8 @@ void TRsCompositor::prepararCampos()
         c.estilo = Estilo(m_layout.FontePorQuebra(e.Quebra), e.Negrito, e.Italico);
         c.corPropria = e.Cor ? RsCorLegada(*e.Cor) : QColor();
         c.rotulo = e.EhLabel();
+        // A date field's text is formatted, never its cell's.
+        c.textoDaCelula = c.campo && !isDateTimeType(c.campo->DataType());
         c.soma = e.Contar == QLatin1String("S") || e.Contar == QLatin1String("M");
         const QString& m = e.MascCampo;
         c.extenso = m.contains(QLatin1String("<<Extenso>>"));
@@ -402,14 +410,17 @@ void TRsCompositor::RepetirQuebras(int abaixoDe)
 
 void TRsCompositor::Acumular(int slot, const Variant& campo, bool soma)
 {
+    Acumular(slot, soma ? numeroDe(campo) : Currency(0), soma);
+}
+
+void TRsCompositor::Acumular(int slot, Currency valor, bool soma)
+{
     if (slot < 1 || slot > 10)
         return;
     const std::size_t s = std::size_t(slot - 1);
-    if (soma) {
-        const Currency valor = numeroDe(campo);
+    if (soma)
         for (auto& escopo : SomaTotal)
             escopo[s] = escopo[s] + valor;
-    }
     for (auto& escopo : QuantTotal)
         ++escopo[s];
     TemTotal = true;
@@ -639,16 +650,16 @@ QColor TRsCompositor::CorElemento(const TRsElemento& e) const
     return c.corPropria;
 }
 
-void TRsCompositor::ImprimirAlinhado(const TRsElemento& e, int banda, int linhaElemento, int coluna, QString texto,
+void TRsCompositor::ImprimirAlinhado(const TRsElemento& e, int banda, int linhaElemento, int coluna, QStringView texto,
                                      const QColor& cor)
 {
     const TextJobStyle estilo = EstiloElemento(e, banda);
     if (e.Centralizado)
-        m_job.print(linhaElemento, coluna + e.SizeCampo / 2, std::move(texto), estilo, cor, TextAlign::Center);
+        m_job.print(linhaElemento, coluna + e.SizeCampo / 2, texto, estilo, cor, TextAlign::Center);
     else if (e.Direita)
-        m_job.print(linhaElemento, coluna + e.SizeCampo, std::move(texto), estilo, cor, TextAlign::Right);
+        m_job.print(linhaElemento, coluna + e.SizeCampo, texto, estilo, cor, TextAlign::Right);
     else
-        m_job.print(linhaElemento, coluna, std::move(texto), estilo, cor);
+        m_job.print(linhaElemento, coluna, texto, estilo, cor);
 }
 
 void TRsCompositor::Macro(const QString& texto, const TRsElemento& e, int banda, int linhaElemento, int coluna,
@@ -695,6 +706,17 @@ void TRsCompositor::ImprimirDetalhe()
         const int linhaElemento = linha + e->Linha;
         const int largura = MaxColunas * e->SizeCampo / m_colunasDetalhe;
         const bool totaliza = e->Totalizar >= 1 && e->Totalizar <= 10;
+        // Most cells are read once from the fetched row, straight into the reused text.
+        Currency numero;
+        if (!c.textoFixo && celulaDireta(*e, c, totaliza, numero)) {
+            if (temLinhaOuBox(m_texto))
+                Macro(m_texto, *e, rbDetalhe, linhaElemento, e->Coluna, largura, cor);
+            else
+                ImprimirAlinhado(*e, rbDetalhe, linhaElemento, e->Coluna, m_texto, cor);
+            if (totaliza)
+                Acumular(e->Totalizar, numero, c.soma);
+            continue;
+        }
         QString texto;
         bool macro = false;
         // The row's value, read once for the text and the totals, and only when either needs it.
@@ -713,41 +735,13 @@ void TRsCompositor::ImprimirDetalhe()
         } else {
             try {
                 if (!e->MascCampo.isEmpty()) {
-                    // The mask formats the value itself; a null value prints its empty text. An
-                    // amount, a whole number or a date no total needs is read from its cell as
-                    // that type, without the value.
-                    bool lido = false;
-                    if (!totaliza && !c.extenso) {
-                        SqlCell celula;
-                        Currency numero;
-                        std::int64_t inteiro = 0;
-                        TDateTime data;
-                        if (m_rows.fieldCell(*c.campo, celula)) {
-                            try {
-                                if (c.mascaraData && decodeSqlDateTime(celula, data)) {
-                                    texto = FormatDateTime(e->MascCampo, data);
-                                    lido = true;
-                                } else if (!c.mascaraData && decodeSqlCurrency(celula, numero)) {
-                                    texto = FormatCurrPadded(e->MascCampo, numero, c.larguraNumero);
-                                    lido = true;
-                                } else if (!c.mascaraData && decodeSqlInt64(celula, inteiro)) {
-                                    texto = FormatCurrPadded(e->MascCampo, Currency(inteiro), c.larguraNumero);
-                                    lido = true;
-                                }
-                            } catch (const std::exception&) {
-                                texto = c.campo->AsString();
-                                lido = true;
-                            }
-                        }
-                    }
-                    if (!lido) {
-                        valor = c.campo->Value();
-                        if (!valor.isNullOrUnassigned()) {
-                            try {
-                                texto = formatarMascara(*e, c, valor);
-                            } catch (const std::exception&) {
-                                texto = c.campo->AsString();
-                            }
+                    // The mask formats the value itself; a null value prints its empty text.
+                    valor = c.campo->Value();
+                    if (!valor.isNullOrUnassigned()) {
+                        try {
+                            texto = formatarMascara(*e, c, valor);
+                        } catch (const std::exception&) {
+                            texto = c.campo->AsString();
                         }
                     }
                     macro = temLinhaOuBox(texto);
@@ -773,6 +767,61 @@ void TRsCompositor::ImprimirDetalhe()
             Acumular(e->Totalizar, valor, c.soma);
     }
     linha += m_layout.LinDetalhe;
+}
+
+bool TRsCompositor::celulaDireta(const TRsElemento& e, const TCamposElemento& c, bool totaliza, Currency& numero)
+{
+    // The value's text and its part of the sums as the general path below gives them, for the
+    // cells whose type says what they hold: a whole number, an amount, a date or a text. A null
+    // or any other cell, and the amounts in words, take the general path.
+    SqlCell celula;
+    if (c.extenso || !m_rows.fieldCell(*c.campo, celula) || !celula.data)
+        return false;
+    const QString& mascara = e.MascCampo;
+    std::int64_t inteiro = 0;
+    TDateTime data;
+    m_texto.resize(0);
+    enum class Tipo { Numero, Data, Texto } tipo;
+    if (decodeSqlInt64(celula, inteiro)) {
+        numero = Currency(inteiro);
+        tipo = Tipo::Numero;
+    } else if (decodeSqlCurrency(celula, numero)) {
+        tipo = Tipo::Numero;
+    } else if (decodeSqlDateTime(celula, data)) {
+        // A date adds nothing to a sum.
+        numero = Currency(0);
+        tipo = Tipo::Data;
+    } else if (c.textoDaCelula && decodeSqlString(celula, m_texto)) {
+        tipo = Tipo::Texto;
+    } else {
+        return false;
+    }
+    if (mascara.isEmpty()) {
+        // A number's or a date's text is the field's own formatting.
+        if (tipo != Tipo::Texto)
+            return false;
+        if (totaliza && c.soma)
+            numero = numeroDoTexto(m_texto);
+        // Padding adds no macro to a text that has none.
+        if (!temLinhaOuBox(m_texto)) {
+            if (e.SizeCampo <= 0)
+                m_texto.resize(0);
+            else
+                m_texto.resize(e.SizeCampo, QLatin1Char(' '));
+        }
+        return true;
+    }
+    try {
+        if (tipo == Tipo::Numero && !c.mascaraData)
+            AppendCurrPadded(m_texto, mascara, numero, c.larguraNumero);
+        else if (tipo == Tipo::Data && c.mascaraData)
+            AppendDateTime(m_texto, mascara, data);
+        else
+            return false;
+    } catch (const std::exception&) {
+        m_texto = c.campo->AsString();
+    }
+    return true;
 }
 
 void TRsCompositor::ImprimirQuebra(int banda)

@@ -74,6 +74,7 @@ private:
     void ImprimirCabecalho(int pagina);
     // Adds the value to the slot's sums when `soma`, and counts it either way.
     void Acumular(int slot, const Variant& campo, bool soma);
+    void Acumular(int slot, Currency valor, bool soma);
 
     // The break header of level n (1 .. 3), after its page check.
     void CabecalhoQuebra(int nivel);
@@ -91,7 +92,7 @@ private:
     QColor CorElemento(const TRsElemento& e) const;
     void Macro(const QString& texto, const TRsElemento& e, int banda, int linhaElemento, int coluna, int largura,
                const QColor& cor);
-    void ImprimirAlinhado(const TRsElemento& e, int banda, int linhaElemento, int coluna, QString texto,
+    void ImprimirAlinhado(const TRsElemento& e, int banda, int linhaElemento, int coluna, QStringView texto,
                           const QColor& cor);
     void LinhaSeparadora(QChar c);
 
@@ -114,7 +115,8 @@ private:
         TextJobStyle estilo; // without the row's bold and italic columns
         QColor corPropria;
         bool rotulo = false;
-        bool soma = false; // totalled as a sum or a mean, not only counted
+        bool textoDaCelula = false; // a text cell's text is the field's
+        bool soma = false;          // totalled as a sum or a mean, not only counted
         // The detail text of a label or of a missing field, the same on every row.
         std::optional<QString> textoFixo;
         bool macroFixo = false;
@@ -126,6 +128,10 @@ private:
     // FormatarValor of the element's mask, with what the mask says read once per run.
     static QString formatarMascara(const TRsElemento& e, const TCamposElemento& c, const Variant& valor);
     void prepararCampos();
+    // A detail cell's text into m_texto and its part of the sums into `numero`, read once from
+    // the fetched row; false (m_texto then undefined) when the general path must read it.
+    bool celulaDireta(const TRsElemento& e, const TCamposElemento& c, bool totaliza, Currency& numero);
+    QString m_texto; // the detail text being written, its buffer reused from cell to cell
     const TCamposElemento& campos(const TRsElemento& e) const;
     std::vector<TCamposElemento> m_campos;
     std::array<Field*, 8> m_camposQuebra{};

@@ -6,6 +6,7 @@
 #include "KyTestDb.h"
 #include "QtPrinters.h"
 #include "RsCompositor.h"
+#include "SqlQuery.h"
 #include "TextPrint.h"
 
 #include <QDir>
@@ -344,6 +345,65 @@ TEST_P(ComposicaoGolden, PaginasTextoEBytes)
         EXPECT_TRUE(bytes == esperado) << arquivo.toStdString() << " differs; actual in "
                                        << QDir::temp().filePath(arquivo).toStdString();
     }
+}
+
+// The case's rows written to a table of the private server and read back by a query: the
+// composer then reads the fetched cells straight, and must give the very pages the rows in memory
+// give.
+std::unique_ptr<SqlQuery> noServidor(TKyClientDataSet& ds, SqlConnection& c)
+{
+    QStringList colunas, marcas, nomes;
+    for (int i = 0; i < ds.FieldCount(); ++i) {
+        const Field& f = ds.FieldAt(i);
+        const TFieldType t = f.DataType();
+        const char* tipo = t == ftInteger ? "INT" : t == ftBCD ? "DECIMAL(15,2)" : t == ftDate ? "DATE" : "VARCHAR(60)";
+        nomes << QLatin1Char('`') + f.FieldName() + QLatin1Char('`');
+        colunas << nomes.last() + QLatin1Char(' ') + QLatin1String(tipo);
+        marcas << QStringLiteral(":p%1").arg(i);
+    }
+    c.ExecuteDirect(QStringLiteral("DROP TABLE IF EXISTS kytest.Linhas"));
+    c.ExecuteDirect(QStringLiteral("CREATE TABLE kytest.Linhas (Ordem INT PRIMARY KEY, %1)").arg(colunas.join(u',')));
+    SqlQuery ins;
+    ins.setConnection(&c);
+    ins.setSQL(QStringLiteral("INSERT INTO kytest.Linhas VALUES (:ordem, %1)").arg(marcas.join(u',')));
+    int ordem = 0;
+    for (ds.First(); !ds.Eof(); ds.Next()) {
+        ins.ParamByName("ordem").setAsInteger(++ordem);
+        for (int i = 0; i < ds.FieldCount(); ++i) {
+            Param& p = ins.ParamByName(QStringLiteral("p%1").arg(i));
+            p.setDataType(ds.FieldAt(i).DataType());
+            p.setValue(ds.FieldAt(i).Value());
+        }
+        ins.ExecSQL();
+    }
+    auto q = std::make_unique<SqlQuery>();
+    q->setConnection(&c);
+    q->setSQL(QStringLiteral("SELECT %1 FROM kytest.Linhas ORDER BY Ordem").arg(nomes.join(u',')));
+    q->Open();
+    return q;
+}
+
+TEST_P(ComposicaoGolden, AsLinhasDoServidorDaoAsMesmasPaginas)
+{
+    const Caso& caso = GetParam();
+    const TRsLayout layout = caso.layout();
+    TKyClientDataSet memoria;
+    caso.linhas(memoria);
+    KyTestDb::instance().exec({QStringLiteral("CREATE DATABASE IF NOT EXISTS kytest")});
+    const std::unique_ptr<SqlConnection> c = KyTestDb::instance().connect(QStringLiteral("kytest"));
+    const std::unique_ptr<SqlQuery> linhas = noServidor(memoria, *c);
+    ASSERT_EQ(linhas->RecordCount(), memoria.RecordCount());
+
+    TextJob job;
+    TRsCompositor compositor(layout, *linhas, job,
+                             {QStringLiteral("VIAÇÃO DEMONSTRAÇÃO LTDA"), QStringLiteral("Tramela"),
+                              QDateTime(QDate(2026, 12, 16), QTime(9, 5))});
+    compositor.AbrirTrabalho();
+    ASSERT_TRUE(compositor.Compor());
+    job.finish();
+    const QString nome = QString::fromUtf8(caso.nome);
+    EXPECT_EQ(modelo(job), readAll(goldenDir() + nome + QStringLiteral(".modelo")));
+    EXPECT_TRUE(TextJobPlainText(job) == readAll(goldenDir() + nome + QStringLiteral(".txt")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Relatorios, ComposicaoGolden,
