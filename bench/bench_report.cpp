@@ -158,17 +158,27 @@ void BM_Bare_Fetch50k(benchmark::State& state)
     mysql_close(m);
 }
 
-BENCHMARK(BM_Report_TextFile50k)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_Report_PageModel50k)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_Report_Query50k)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_Bare_Fetch50k)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// Medians of five repetitions, the sides interleaved so that the machine's other load falls on
+// them alike.
+BENCHMARK(BM_Report_TextFile50k)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_Report_PageModel50k)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_Report_Query50k)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Bare_Fetch50k)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    initInterleaved(argc, argv);
     prepareData();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
