@@ -445,6 +445,10 @@ struct ParsedPicture {
 const ParsedPicture& parsedPicture(const QString& format)
 {
     thread_local std::vector<ParsedPicture> cache;
+    // A caller's mask usually shares its characters with the copy kept here.
+    for (const ParsedPicture& parsed : cache)
+        if (parsed.format.constData() == format.constData() && parsed.format.size() == format.size())
+            return parsed;
     for (const ParsedPicture& parsed : cache)
         if (parsed.format == format)
             return parsed;

@@ -38,9 +38,8 @@ QString preencher(QString texto, int tamanho)
 // Whether the text is a line or box macro rather than a text to print.
 bool temLinhaOuBox(const QString& texto)
 {
-    // A plain scan: the texts are a field's width, too short for the library's search to pay.
-    const bool e = std::any_of(texto.cbegin(), texto.cend(), [](QChar c) { return c == QLatin1Char('&'); });
-    return e
+    // Most texts have no "&": the library's character search tells them apart at once.
+    return texto.contains(QLatin1Char('&'))
            && (texto.contains(QLatin1String("&Linha"), Qt::CaseInsensitive)
                || texto.contains(QLatin1String("&BOX"), Qt::CaseInsensitive));
 }
@@ -174,6 +173,7 @@ void TRsCompositor::prepararCampos()
         const QString& m = e.MascCampo;
         c.extenso = m.contains(QLatin1String("<<Extenso>>"));
         c.mascaraData = m.contains(QLatin1Char(':')) || m.contains(QLatin1Char('/'));
+        c.mascaraComE = m.contains(QLatin1Char('&'));
         const qsizetype secao = m.indexOf(QLatin1Char(';'));
         c.larguraNumero = int(secao < 0 ? m.length() : secao);
         if (!c.rotulo && !c.campo) {
@@ -708,8 +708,9 @@ void TRsCompositor::ImprimirDetalhe()
         const bool totaliza = e->Totalizar >= 1 && e->Totalizar <= 10;
         // Most cells are read once from the fetched row, straight into the reused text.
         Currency numero;
-        if (!c.textoFixo && celulaDireta(*e, c, totaliza, numero)) {
-            if (temLinhaOuBox(m_texto))
+        bool podeMacro = true;
+        if (!c.textoFixo && celulaDireta(*e, c, totaliza, numero, podeMacro)) {
+            if (podeMacro && temLinhaOuBox(m_texto))
                 Macro(m_texto, *e, rbDetalhe, linhaElemento, e->Coluna, largura, cor);
             else
                 ImprimirAlinhado(*e, rbDetalhe, linhaElemento, e->Coluna, m_texto, cor);
@@ -769,7 +770,8 @@ void TRsCompositor::ImprimirDetalhe()
     linha += m_layout.LinDetalhe;
 }
 
-bool TRsCompositor::celulaDireta(const TRsElemento& e, const TCamposElemento& c, bool totaliza, Currency& numero)
+bool TRsCompositor::celulaDireta(const TRsElemento& e, const TCamposElemento& c, bool totaliza, Currency& numero,
+                                 bool& podeMacro)
 {
     // The value's text and its part of the sums as the general path below gives them, for the
     // cells whose type says what they hold: a whole number, an amount, a date or a text. A null
@@ -811,6 +813,8 @@ bool TRsCompositor::celulaDireta(const TRsElemento& e, const TCamposElemento& c,
         }
         return true;
     }
+    // A number's or a date's text holds no "&" its mask does not.
+    podeMacro = c.mascaraComE;
     try {
         if (tipo == Tipo::Numero && !c.mascaraData)
             AppendCurrPadded(m_texto, mascara, numero, c.larguraNumero);
@@ -820,6 +824,7 @@ bool TRsCompositor::celulaDireta(const TRsElemento& e, const TCamposElemento& c,
             return false;
     } catch (const std::exception&) {
         m_texto = c.campo->AsString();
+        podeMacro = true;
     }
     return true;
 }

@@ -123,6 +123,7 @@ private:
         // The mask: amounts in words, a date mask, and the width a number is padded to.
         bool extenso = false;
         bool mascaraData = false;
+        bool mascaraComE = false; // an "&" in the mask, which its texts may then hold
         int larguraNumero = 0;
     };
     // FormatarValor of the element's mask, with what the mask says read once per run.
@@ -130,7 +131,8 @@ private:
     void prepararCampos();
     // A detail cell's text into m_texto and its part of the sums into `numero`, read once from
     // the fetched row; false (m_texto then undefined) when the general path must read it.
-    bool celulaDireta(const TRsElemento& e, const TCamposElemento& c, bool totaliza, Currency& numero);
+    // `podeMacro` false when the text cannot be a line or box macro.
+    bool celulaDireta(const TRsElemento& e, const TCamposElemento& c, bool totaliza, Currency& numero, bool& podeMacro);
     QString m_texto; // the detail text being written, its buffer reused from cell to cell
     const TCamposElemento& campos(const TRsElemento& e) const;
     std::vector<TCamposElemento> m_campos;
