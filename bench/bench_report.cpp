@@ -158,20 +158,32 @@ void BM_Bare_Fetch50k(benchmark::State& state)
     mysql_close(m);
 }
 
-// Medians of five repetitions, the sides interleaved so that the machine's other load falls on
-// them alike.
+// Medians of five repetitions of a second of wall time, the sides interleaved so that the
+// machine's other load falls on them alike (the bare side's own CPU time is a tenth of its time).
 BENCHMARK(BM_Report_TextFile50k)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0)
+    ->UseRealTime()
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_Report_PageModel50k)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0)
+    ->UseRealTime()
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
-BENCHMARK(BM_Report_Query50k)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_Bare_Fetch50k)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Report_Query50k)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_Bare_Fetch50k)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
 
