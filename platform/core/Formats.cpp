@@ -12,6 +12,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -307,22 +308,18 @@ void renderPictureInto(QString& into, const Picture& p, std::string_view intDigi
                        int exponent, bool minus, int width = 0)
 {
     const FormatSettings& fs = formatSettings();
-    QVarLengthArray<char, 32> intPart;
-    for (int k = int(intDigits.size()); k < p.minInt; ++k)
-        intPart.append('0');
-    intPart.append(intDigits.data(), qsizetype(intDigits.size()));
-    QVarLengthArray<char, 16> frac;
-    frac.append(fracDigits.data(), qsizetype(fracDigits.size()));
-    while (frac.size() < p.minDec)
-        frac.append('0');
     const bool group = p.thousands && !p.scientific;
-    const int intCount = int(intPart.size());
 
     if (p.plain) {
-        // The sign, every integer digit (grouped), and the decimals after the separator, written
-        // straight into the text.
+        // The sign, every integer digit (zeros first up to the picture's), grouped, and the
+        // decimals after the separator (zeros after up to the picture's), written straight into
+        // the text.
+        const int given = int(intDigits.size());
+        const int intCount = std::max(given, p.minInt);
+        const int zeros = intCount - given;
+        const int fracCount = std::max(int(fracDigits.size()), p.minDec);
         const int separators = group && intCount > 1 ? (intCount - 1) / 3 : 0;
-        const qsizetype length = (minus ? 1 : 0) + intCount + separators + (frac.isEmpty() ? 0 : 1 + frac.size());
+        const qsizetype length = (minus ? 1 : 0) + intCount + separators + (fracCount == 0 ? 0 : 1 + fracCount);
         const qsizetype blanks = std::max<qsizetype>(0, width - length);
         const qsizetype at = into.size();
         into.resize(at + blanks + length);
@@ -332,18 +329,28 @@ void renderPictureInto(QString& into, const Picture& p, std::string_view intDigi
         if (minus)
             *o++ = QLatin1Char('-');
         for (int k = 0; k < intCount; ++k) {
-            *o++ = QLatin1Char(intPart[k]);
+            *o++ = QLatin1Char(k < zeros ? '0' : intDigits[std::size_t(k - zeros)]);
             const int remaining = intCount - 1 - k;
             if (group && remaining > 0 && remaining % 3 == 0)
                 *o++ = fs.thousandSeparator;
         }
-        if (!frac.isEmpty()) {
+        if (fracCount > 0) {
             *o++ = fs.decimalSeparator;
-            for (const char d : frac)
-                *o++ = QLatin1Char(d);
+            for (int k = 0; k < fracCount; ++k)
+                *o++ = QLatin1Char(k < int(fracDigits.size()) ? fracDigits[std::size_t(k)] : '0');
         }
         return;
     }
+
+    QVarLengthArray<char, 32> intPart;
+    for (int k = int(intDigits.size()); k < p.minInt; ++k)
+        intPart.append('0');
+    intPart.append(intDigits.data(), qsizetype(intDigits.size()));
+    QVarLengthArray<char, 16> frac;
+    frac.append(fracDigits.data(), qsizetype(fracDigits.size()));
+    while (frac.size() < p.minDec)
+        frac.append('0');
+    const int intCount = int(intPart.size());
 
     QVarLengthArray<QChar, 96> out;
     if (minus)
@@ -445,12 +452,11 @@ struct ParsedPicture {
 const ParsedPicture& parsedPicture(const QString& format)
 {
     thread_local std::vector<ParsedPicture> cache;
-    // A caller's mask usually shares its characters with the copy kept here.
+    // Compared as plain characters: the library's comparison is made for longer texts.
+    const qsizetype n = format.size();
     for (const ParsedPicture& parsed : cache)
-        if (parsed.format.constData() == format.constData() && parsed.format.size() == format.size())
-            return parsed;
-    for (const ParsedPicture& parsed : cache)
-        if (parsed.format == format)
+        if (parsed.format.size() == n
+            && std::memcmp(parsed.format.constData(), format.constData(), std::size_t(n) * sizeof(QChar)) == 0)
             return parsed;
     if (cache.size() >= 16)
         cache.erase(cache.begin());

@@ -38,8 +38,9 @@ QString preencher(QString texto, int tamanho)
 // Whether the text is a line or box macro rather than a text to print.
 bool temLinhaOuBox(const QString& texto)
 {
-    // Most texts have no "&": the library's character search tells them apart at once.
-    return texto.contains(QLatin1Char('&'))
+    // A plain scan: the texts are a field's width, too short for the library's search to pay.
+    const bool e = std::any_of(texto.cbegin(), texto.cend(), [](QChar c) { return c == QLatin1Char('&'); });
+    return e
            && (texto.contains(QLatin1String("&Linha"), Qt::CaseInsensitive)
                || texto.contains(QLatin1String("&BOX"), Qt::CaseInsensitive));
 }
