@@ -470,7 +470,6 @@ void DataSet::doScroll(int target)
 
 void DataSet::First()
 {
-    checkActive();
     CheckBrowseMode();
     const int n = InternalRecordCount();
     doScroll(n > 0 ? 0 : -1);
@@ -480,7 +479,6 @@ void DataSet::First()
 
 void DataSet::Last()
 {
-    checkActive();
     CheckBrowseMode();
     const int n = InternalRecordCount();
     doScroll(n - 1);
@@ -490,7 +488,6 @@ void DataSet::Last()
 
 void DataSet::Next()
 {
-    checkActive();
     CheckBrowseMode();
     if (m_current + 1 < InternalRecordCount()) {
         doScroll(m_current + 1);
@@ -503,7 +500,6 @@ void DataSet::Next()
 
 void DataSet::Prior()
 {
-    checkActive();
     CheckBrowseMode();
     if (m_current > 0) {
         doScroll(m_current - 1);
@@ -786,6 +782,9 @@ void DataSet::CheckBrowseMode()
 
 void DataSet::calculateFields()
 {
+    // Most datasets have no calculated field: a scroll then has nothing to clear or to run.
+    if (!hasCalculatedFields())
+        return;
     // The current record's, also when a view's read of another row asked for it.
     RowRead current(*this, -1, nullptr);
     if (m_current < 0) {
