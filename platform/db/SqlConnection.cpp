@@ -792,37 +792,36 @@ std::int64_t SqlConnection::ExecuteDirect(const QString& sql)
     return info.rowsAffected;
 }
 
-std::unique_ptr<SqlResult> SqlConnection::run(const QString& sql, const std::vector<const Param*>& binds,
-                                              SqlRunInfo& info)
+QByteArray SqlConnection::beforeSend(const QString& sql, const std::vector<const Param*>& binds, bool pendingBegin)
 {
     checkConnected();
     // After a lost transaction nothing may run in autocommit as if it were still inside it.
     if (m_transactionLost)
         throw EDatabaseError(m_transactionLostMessage);
-    if (m_beginPending)
+    if (pendingBegin && m_beginPending)
         sendBegin();
     if (OnTrace)
         OnTrace(sql);
     if (OnTraceValues)
         OnTraceValues(sql, binds);
-    const QByteArray text = sql.toUtf8();
+    return sql.toUtf8();
+}
+
+std::unique_ptr<SqlResult> SqlConnection::run(const QString& sql, const std::vector<const Param*>& binds,
+                                              SqlRunInfo& info)
+{
+    const QByteArray text = beforeSend(sql, binds, true);
     return binds.empty() ? runText(text, info) : runPrepared(text, binds, info);
 }
 
 void SqlConnection::runSteps(const QString& steps, const std::vector<const Param*>& binds, const ResultSink& each)
 {
-    checkConnected();
-    if (m_transactionLost)
-        throw EDatabaseError(m_transactionLostMessage);
+    // The compound opens the pending transaction itself, with its first statement.
     const bool begins = m_beginPending;
     const QString sql =
         (begins ? QStringLiteral("BEGIN NOT ATOMIC START TRANSACTION; ") : QStringLiteral("BEGIN NOT ATOMIC ")) + steps
         + QStringLiteral("; END");
-    if (OnTrace)
-        OnTrace(sql);
-    if (OnTraceValues)
-        OnTraceValues(sql, binds);
-    const QByteArray text = sql.toUtf8();
+    const QByteArray text = beforeSend(sql, binds, false);
     // Always prepared, so that a failure before the compound ran (its text refused, values that do
     // not match its markers) is told apart from one of its steps: only the first leaves the
     // transaction's start for the next statement.
@@ -837,16 +836,7 @@ void SqlConnection::runSteps(const QString& steps, const std::vector<const Param
 
 bool SqlConnection::readFirstCell(const QString& sql, const std::function<void(const SqlCell*)>& read)
 {
-    checkConnected();
-    if (m_transactionLost)
-        throw EDatabaseError(m_transactionLostMessage);
-    if (m_beginPending)
-        sendBegin();
-    if (OnTrace)
-        OnTrace(sql);
-    if (OnTraceValues)
-        OnTraceValues(sql, {});
-    const QByteArray text = sql.toUtf8();
+    const QByteArray text = beforeSend(sql, {}, true);
     if (mysql_real_query(m_mysql, text.constData(), (unsigned long)text.size()) != 0)
         raiseError();
     // Stored, so that the connection is free again before `read` runs (and may raise).

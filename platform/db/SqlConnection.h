@@ -249,6 +249,9 @@ private:
                                            SqlRunInfo& info, const ResultSink* each = nullptr);
     // Sends the START TRANSACTION that StartTransaction left for the first statement.
     void sendBegin();
+    // The checks and traces of every statement sent; sends the pending START TRANSACTION first
+    // unless the statement opens the transaction itself.
+    QByteArray beforeSend(const QString& sql, const std::vector<const Param*>& binds, bool pendingBegin);
 
     struct StatementCache;
     void* preparedStatement(const QByteArray& sql);
