@@ -6,17 +6,20 @@
 #include "DateTime.h"
 #include "GridExport.h"
 #include "OsMemory.h"
+#include "XlsxReader.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QDate>
 #include <QDateTime>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -93,10 +96,10 @@ private:
     int m_count;
 };
 
-QString target()
+QString target(const char* name = "grade.xlsx")
 {
     static QTemporaryDir dir;
-    return dir.filePath(QStringLiteral("grade.xlsx"));
+    return dir.filePath(QString::fromLatin1(name));
 }
 
 // The growth of the resident memory over the export, sampled as rows go by.
@@ -107,10 +110,10 @@ struct MemoryWatch {
     double growthKb() const { return double(peak - start) / 1024.0; }
 };
 
-void exportGrid(int count, MemoryWatch* watch)
+void exportGridTo(int count, MemoryWatch* watch, const QString& file)
 {
     RowsModel model(count);
-    const bool done = ExportGrid({&model, {}, {}}, target(), [watch](int done, int) {
+    const bool done = ExportGrid({&model, {}, {}}, file, [watch](int done, int) {
         if (watch && done % 1024 == 0)
             watch->sample();
     });
@@ -118,12 +121,17 @@ void exportGrid(int count, MemoryWatch* watch)
         std::abort();
 }
 
+void exportGrid(int count, MemoryWatch* watch)
+{
+    exportGridTo(count, watch, target());
+}
+
 // The same cells by the library alone, from the same rows.
-void libraryAlone(int count, MemoryWatch* watch)
+void libraryAloneTo(int count, MemoryWatch* watch, const QString& file)
 {
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
-    const QByteArray path = target().toUtf8();
+    const QByteArray path = file.toUtf8();
     lxw_workbook* book = workbook_new_opt(path.constData(), &options);
     lxw_worksheet* sheet = workbook_add_worksheet(book, "Plan1");
     lxw_format* bold = workbook_add_format(book);
@@ -158,6 +166,47 @@ void libraryAlone(int count, MemoryWatch* watch)
         std::abort();
 }
 
+void libraryAlone(int count, MemoryWatch* watch)
+{
+    libraryAloneTo(count, watch, target());
+}
+
+// Both workbooks hold the same cells: the same rows and columns, each a text or a number in both,
+// the texts equal, the numbers equal to the 16 significant digits the library writes (the export
+// writes those that need a 17th with it).
+bool sameCells()
+{
+    const QString ours = target("conferir-exportacao.xlsx"), alone = target("conferir-biblioteca.xlsx");
+    exportGridTo(Rows, nullptr, ours);
+    libraryAloneTo(Rows, nullptr, alone);
+    XlsxLimits limits;
+    limits.maxRows = Rows + 1;
+    limits.maxEntryBytes = limits.maxTotalBytes = std::int64_t(1) << 31;
+    const std::vector<XlsxRow> a = XlsxReadSheet(ours, QStringLiteral("Plan1"), limits);
+    const std::vector<XlsxRow> b = XlsxReadSheet(alone, QStringLiteral("Plan1"), limits);
+    if (a.size() != std::size_t(Rows) + 1 || a.size() != b.size())
+        return false;
+    for (std::size_t r = 0; r < a.size(); ++r) {
+        if (a[r].size() != std::size_t(Columns) || a[r].size() != b[r].size())
+            return false;
+        for (std::size_t c = 0; c < a[r].size(); ++c) {
+            const XlsxCell &x = a[r][c], &y = b[r][c];
+            if (x.number != y.number)
+                return false;
+            if (!x.number && x.value != y.value)
+                return false;
+            if (x.number) {
+                const double u = x.value.toDouble(), v = y.value.toDouble();
+                if (std::fabs(u - v) > 1e-15 * std::max(std::fabs(u), std::fabs(v)))
+                    return false;
+            }
+        }
+    }
+    QFile::remove(ours);
+    QFile::remove(alone);
+    return true;
+}
+
 void BM_GridExport_Xlsx100k(benchmark::State& state)
 {
     for (auto _ : state)
@@ -170,26 +219,25 @@ void BM_Libxlsxwriter_Xlsx100k(benchmark::State& state)
         libraryAlone(Rows, nullptr);
 }
 
-BENCHMARK(BM_GridExport_Xlsx100k)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(BM_Libxlsxwriter_Xlsx100k)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    initInterleaved(argc, argv);
     rows();
-    // A first run of each, so neither pays for the first touch of the rows and the disk.
-    exportGrid(Rows, nullptr);
-    libraryAlone(Rows, nullptr);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double ours = reporter.time("BM_GridExport_Xlsx100k"), alone = reporter.time("BM_Libxlsxwriter_Xlsx100k");
-    if (ours > 0 && alone > 0)
-        std::printf("xlsx export of 100,000 rows x 10 columns: %.3fx of libxlsxwriter alone (goal: within 1.2x)\n",
-                    ours / alone);
+    // A first run of each, so neither pays for the first touch of the rows and the disk, which
+    // also shows that they write the same cells.
+    if (!sameCells()) {
+        std::fprintf(stderr, "the export and libxlsxwriter alone wrote different cells\n");
+        return 1;
+    }
+    const BenchPair pairs[] = {
+        {"BM_GridExport_Xlsx100k", BM_GridExport_Xlsx100k, "BM_Libxlsxwriter_Xlsx100k", BM_Libxlsxwriter_Xlsx100k,
+         "xlsx export of 100,000 rows x 10 columns: %.0f ms, %.3fx of libxlsxwriter alone (goal: within 1.2x)\n"},
+    };
+    runPairs(pairs);
     // Flat memory: what an export takes on does not grow with its rows.
     for (const auto& [name, run] :
          {std::pair{"grid export", &exportGrid}, std::pair{"libxlsxwriter alone", &libraryAlone}}) {

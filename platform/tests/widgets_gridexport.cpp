@@ -437,8 +437,11 @@ TEST_F(GridExportTest, XlsxNumbersAndMomentsReadBackExactly)
         d.Append();
         if (r < int(std::size(valores)))
             d.FieldAt(0).setText(QString::fromUtf8(valores[r]));
-        if (r == 0)
-            d.FieldAt(1).setAsFloat(0.1 + 0.2);
+        // A sum of 17 digits, a round million, a negative zero, an integer of 15 digits and one
+        // beyond 2^53.
+        const double fatores[] = {0.1 + 0.2, 1e6, -0.0, 123456789012345.0, 12345678901234567890.0};
+        if (r < int(std::size(fatores)))
+            d.FieldAt(1).setAsFloat(fatores[r]);
         const int s = 1 + r * 37;
         d.FieldAt(2).setAsDateTime(TDateTime(dia.value() + TDateTime::fromTime(s / 3600, s / 60 % 60, s % 60).value()));
         d.FieldAt(3).setAsDateTime(TDateTime::fromTime(s / 3600, s / 60 % 60, s % 60));
@@ -460,7 +463,8 @@ texts = dict(re.findall(r'<c r="([A-Z]+[0-9]+)"[^>]*><v>([^<]*)</v>', raw))
 print('formulas', raw.count('<f>'))
 for r in range(2, 9):
     print(texts.get('A%d' % r), repr(sheet.cell(r, 1).value))
-print(repr(sheet.cell(2, 2).value))
+for r in range(2, 7):
+    print(texts.get('B%d' % r), repr(sheet.cell(r, 2).value))
 day = datetime.datetime(2024, 3, 5)
 wrong = 0
 for r in range(2, sheet.max_row + 1):
@@ -481,7 +485,11 @@ print('moments', sheet.max_row - 1, 'wrong', wrong)
                               "12345678901234.5678 12345678901234.568\n"
                               "-922337203685.4775 -922337203685.4775\n"
                               "100 100\n"
-                              "0.30000000000000004\n"
+                              "0.30000000000000004 0.30000000000000004\n"
+                              "1e+06 1000000.0\n"
+                              "0 0\n"
+                              "123456789012345 123456789012345\n"
+                              "12345678901234567000 12345678901234567000\n"
                               "moments ")
                        + QByteArray::number(momentos) + " wrong 0\n");
 }

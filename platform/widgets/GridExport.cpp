@@ -20,13 +20,15 @@
 #include <QTime>
 
 #include <xlsxwriter.h>
-#include <zip.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <string>
 #include <system_error>
 
 namespace {
@@ -223,6 +225,28 @@ QByteArray numberText(double value)
 {
     return QByteArray::number(value, 'g', QLocale::FloatingPointShortest);
 }
+
+// The text of numberText without allocating: the library's shortest form is the same below 1e16
+// (beyond it the library writes an integer's every digit), and a negative zero is "0" as there.
+class ShortestNumber {
+public:
+    const char* operator()(double value)
+    {
+        if (value == 0)
+            return "0";
+        if (!(std::fabs(value) < 1e16)) {
+            m_large = numberText(value);
+            return m_large.constData();
+        }
+        const auto end = std::to_chars(m_text, m_text + sizeof m_text - 1, value).ptr;
+        *end = '\0';
+        return m_text;
+    }
+
+private:
+    char m_text[64];
+    QByteArray m_large;
+};
 
 // "yyyy-mm-ddThh:nn:ss.zzz" of a serial; a time alone sits on the spreadsheets' day zero.
 QByteArray isoDateTime(double serial)
@@ -870,83 +894,143 @@ private:
     XlsWriter m_book;
 };
 
-// The sheet of a workbook whose numbers went as formulas of one number each (the export writes no
-// other formula): each "<f>N</f><v>…</v>" becomes "<v>N</v>". The sheet is read and written a block
-// of whole cells at a time, through a file beside the workbook.
-void XlsxExactNumbers(const QString& path, const QString& fileName)
-{
-    const char* const SheetEntry = "xl/worksheets/sheet1.xml";
-    int error = 0;
-    std::unique_ptr<zip_t, void (*)(zip_t*)> zip(zip_open(QFile::encodeName(path).constData(), 0, &error),
-                                                 [](zip_t* z) { zip_discard(z); });
-    if (!zip)
-        writeFailed(fileName, QStringLiteral("libzip %1").arg(error));
-    auto failed = [&] { writeFailed(fileName, QString::fromUtf8(zip_strerror(zip.get()))); };
-    const zip_int64_t index = zip_name_locate(zip.get(), SheetEntry, 0);
-    if (index < 0)
-        failed();
-    QTemporaryFile sheet(path + QStringLiteral(".XXXXXX"));
-    if (!sheet.open())
-        writeFailed(fileName, sheet.errorString());
+// Between libxlsxwriter and the file of a constant-memory sheet's rows: a number that went as a
+// formula of that one number ("<f>N</f><v>…</v>", the export writes no other formula) is written
+// as the plain "<v>N</v>" as the rows go by, before the sheet is compressed. Text cells cannot hold
+// "<f>": the library escapes their "<".
+class ExactNumbersStream {
+public:
+    // A stream over `inner`, which it closes; null when the system gives none.
+    static FILE* open(FILE* inner)
     {
-        std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> in(zip_fopen_index(zip.get(), zip_uint64_t(index), 0),
-                                                             zip_fclose);
-        if (!in)
-            failed();
-        QByteArray pending, out;
-        std::vector<char> block(1 << 20);
-        auto convert = [&](qsizetype upTo) {
-            qsizetype from = 0;
-            while (from < upTo) {
-                const qsizetype f = pending.indexOf("<f>", from);
-                if (f < 0 || f >= upTo)
-                    break;
-                const qsizetype fEnd = pending.indexOf("</f><v>", f);
-                const qsizetype vEnd = fEnd < 0 ? -1 : pending.indexOf("</v>", fEnd);
-                if (vEnd < 0 || vEnd >= upTo)
-                    writeFailed(fileName, QStringLiteral("libxlsxwriter"));
-                out.append(pending.constData() + from, f - from);
-                out.append("<v>").append(pending.constData() + f + 3, fEnd - f - 3);
-                from = vEnd;
-            }
-            out.append(pending.constData() + from, upTo - from);
-            pending.remove(0, upTo);
-            if (sheet.write(out) != out.size())
-                writeFailed(fileName, sheet.errorString());
-            out.clear();
-        };
-        for (;;) {
-            const zip_int64_t n = zip_fread(in.get(), block.data(), block.size());
-            if (n < 0)
-                failed();
-            if (n == 0)
-                break;
-            pending.append(block.data(), n);
-            const qsizetype lastCell = pending.lastIndexOf("</c>");
-            if (lastCell >= 0)
-                convert(lastCell + 4);
+        auto* self = new ExactNumbersStream(inner);
+        const cookie_io_functions_t io{&ExactNumbersStream::read, &ExactNumbersStream::write, &ExactNumbersStream::seek,
+                                       &ExactNumbersStream::close};
+        FILE* stream = fopencookie(self, "w+", io);
+        if (!stream) {
+            self->m_inner = nullptr;
+            delete self;
+            return nullptr;
         }
-        convert(pending.size());
+        // The library's rows come in blocks of this size.
+        setvbuf(stream, nullptr, _IOFBF, 1 << 16);
+        return stream;
     }
-    if (!sheet.flush())
-        writeFailed(fileName, sheet.errorString());
-    zip_source_t* source = zip_source_file(zip.get(), QFile::encodeName(sheet.fileName()).constData(), 0, -1);
-    if (!source)
-        failed();
-    if (zip_file_replace(zip.get(), zip_uint64_t(index), source, 0) < 0) {
-        zip_source_free(source);
-        failed();
+
+private:
+    explicit ExactNumbersStream(FILE* inner) : m_inner(inner) {}
+    ~ExactNumbersStream()
+    {
+        if (m_inner)
+            std::fclose(m_inner);
     }
-    if (zip_close(zip.get()) < 0)
-        failed();
-    zip.release();
+
+    bool put(const char* data, std::size_t size) { return size == 0 || std::fwrite(data, 1, size, m_inner) == size; }
+
+    // Writes what can be written of `data`; returns how much of it is left for the next block
+    // (an unfinished cell's formula, or a "<" or "<f" at the end that may begin one).
+    std::size_t convert(const char* data, std::size_t size, bool last)
+    {
+        std::size_t from = 0;
+        for (;;) {
+            const auto* f = static_cast<const char*>(memmem(data + from, size - from, "<f>", 3));
+            if (!f) {
+                std::size_t keep = 0;
+                if (!last && size - from >= 1 && data[size - 1] == '<')
+                    keep = 1;
+                else if (!last && size - from >= 2 && data[size - 2] == '<' && data[size - 1] == 'f')
+                    keep = 2;
+                if (!put(data + from, size - from - keep))
+                    m_failed = true;
+                return keep;
+            }
+            const std::size_t at = std::size_t(f - data);
+            const auto* fEnd = static_cast<const char*>(memmem(f + 3, size - at - 3, "</f><v>", 7));
+            const auto* vEnd =
+                fEnd ? static_cast<const char*>(memmem(fEnd + 7, size - std::size_t(fEnd + 7 - data), "</v>", 4))
+                     : nullptr;
+            if (!vEnd) {
+                if (last) {
+                    m_failed = m_failed || !put(data + from, size - from);
+                    return 0;
+                }
+                if (!put(data + from, at - from))
+                    m_failed = true;
+                return size - at;
+            }
+            if (!put(data + from, at - from) || !put("<v>", 3) || !put(f + 3, std::size_t(fEnd - f - 3)))
+                m_failed = true;
+            from = std::size_t(vEnd - data);
+        }
+    }
+
+    bool drain()
+    {
+        if (!m_pending.empty()) {
+            convert(m_pending.data(), m_pending.size(), true);
+            m_pending.clear();
+        }
+        return !m_failed;
+    }
+
+    static ssize_t write(void* cookie, const char* data, std::size_t size)
+    {
+        auto* self = static_cast<ExactNumbersStream*>(cookie);
+        if (self->m_pending.empty()) {
+            const std::size_t keep = self->convert(data, size, false);
+            self->m_pending.assign(data + size - keep, keep);
+        } else {
+            self->m_pending.append(data, size);
+            const std::size_t keep = self->convert(self->m_pending.data(), self->m_pending.size(), false);
+            self->m_pending.erase(0, self->m_pending.size() - keep);
+        }
+        return self->m_failed ? -1 : ssize_t(size);
+    }
+    static ssize_t read(void* cookie, char* data, std::size_t size)
+    {
+        auto* self = static_cast<ExactNumbersStream*>(cookie);
+        const std::size_t n = std::fread(data, 1, size, self->m_inner);
+        return n == 0 && std::ferror(self->m_inner) ? -1 : ssize_t(n);
+    }
+    static int seek(void* cookie, off64_t* offset, int whence)
+    {
+        auto* self = static_cast<ExactNumbersStream*>(cookie);
+        if (!self->drain() || std::fflush(self->m_inner) != 0 || fseeko64(self->m_inner, *offset, whence) != 0)
+            return -1;
+        *offset = ftello64(self->m_inner);
+        return *offset < 0 ? -1 : 0;
+    }
+    static int close(void* cookie)
+    {
+        auto* self = static_cast<ExactNumbersStream*>(cookie);
+        const bool drained = self->drain();
+        const int closed = std::fclose(self->m_inner);
+        self->m_inner = nullptr;
+        delete self;
+        return drained && closed == 0 ? 0 : EOF;
+    }
+
+    FILE* m_inner;
+    std::string m_pending;
+    bool m_failed = false;
+};
+
+// Digits alone, at most 15 of them after a sign: the library's 16 significant digits write them as
+// they are.
+bool plainInteger(const char* text)
+{
+    const char* p = text + (*text == '-');
+    const char* start = p;
+    while (*p >= '0' && *p <= '9')
+        ++p;
+    return *p == '\0' && p > start && p - start <= 15;
 }
 
 class XlsxWriter : public SheetWriter {
 public:
     XlsxWriter(const QString& path, const QString& fileName, const QString& sheetName,
                std::function<bool(int)> boldHeader)
-        : m_path(path), m_fileName(fileName), m_boldHeader(std::move(boldHeader))
+        : m_fileName(fileName), m_boldHeader(std::move(boldHeader))
     {
         lxw_workbook_options options{};
         options.constant_memory = LXW_TRUE;
@@ -959,12 +1043,23 @@ public:
             writeFailed(fileName, QStringLiteral("libxlsxwriter"));
         m_bold = workbook_add_format(m_book);
         format_set_bold(m_bold);
+        // The sheet's rows go through the stream that makes the exact numbers plain ones.
+        FILE* rows = m_sheet->optimize_tmpfile;
+        FILE* exact = rows ? ExactNumbersStream::open(rows) : nullptr;
+        if (!exact)
+            writeFailed(fileName, QStringLiteral("libxlsxwriter"));
+        m_sheet->optimize_tmpfile = exact;
+        m_sheet->file = exact;
     }
     ~XlsxWriter() override
     {
-        // After a failure or a cancel the workbook is dropped without being written.
-        if (m_book)
+        // After a failure or a cancel the workbook is dropped without being written; the library
+        // leaves its rows' file open then.
+        if (m_book) {
+            if (m_sheet->optimize_tmpfile)
+                std::fclose(m_sheet->optimize_tmpfile);
             lxw_workbook_free(m_book);
+        }
     }
     void header(const std::vector<GridExportColumn>& columns) override
     {
@@ -980,19 +1075,15 @@ public:
             const auto r = lxw_row_t(row + 1);
             const auto col = lxw_col_t(i);
             if (c.kind == GridExportCell::Number || c.kind == GridExportCell::DateTime) {
-                // The library writes 16 significant digits; a value that needs more (0.30000000000000004,
-                // most date-times) or a money value's own digits goes as a formula of that one number,
-                // made a plain number again when the workbook is whole.
-                const QByteArray exact = c.decimal.isEmpty() ? numberText(c.number) : c.decimal;
-                char written[40];
-                std::snprintf(written, sizeof written, "%.16G", c.number);
-                if (exact == written) {
+                // The library writes 16 significant digits, which is the whole of a small integer;
+                // any other value goes with the digits that read back the same double (a money
+                // value with its own), as a formula of that one number that the rows' stream
+                // makes a plain number again, its result dropped with it.
+                const char* exact = c.decimal.isEmpty() ? m_number(c.number) : c.decimal.constData();
+                if (plainInteger(exact) && !(c.number == 0 && std::signbit(c.number)))
                     check(worksheet_write_number(m_sheet, r, col, c.number, formatOf(c.format)));
-                } else {
-                    check(
-                        worksheet_write_formula_num(m_sheet, r, col, exact.constData(), formatOf(c.format), c.number));
-                    m_exactNumbers = true;
-                }
+                else
+                    check(worksheet_write_formula_num(m_sheet, r, col, exact, formatOf(c.format), 0));
             } else if (c.kind == GridExportCell::Text)
                 check(worksheet_write_string(m_sheet, r, col, sheetText(xmlCharacters(c.text)).toUtf8().constData(),
                                              nullptr));
@@ -1003,8 +1094,6 @@ public:
         lxw_workbook* book = m_book;
         m_book = nullptr;
         check(workbook_close(book));
-        if (m_exactNumbers)
-            XlsxExactNumbers(m_path, m_fileName);
     }
 
 private:
@@ -1026,8 +1115,8 @@ private:
             writeFailed(m_fileName, QString::fromUtf8(lxw_strerror(error)));
     }
 
-    QString m_path, m_fileName;
-    bool m_exactNumbers = false;
+    QString m_fileName;
+    ShortestNumber m_number;
     lxw_workbook* m_book = nullptr;
     lxw_worksheet* m_sheet = nullptr;
     lxw_format* m_bold = nullptr;
