@@ -431,6 +431,38 @@ CREATE TABLE IF NOT EXISTS BPe.Transacao (
     KEY IX_Transacao_DataHoraRegistro (DataHoraRegistro)
 ) ENGINE=InnoDB;
 
+-- The values of each message the BP-e statement reads (number, series, CST, amounts, components,
+-- places, dates, the reply's receipt date), worked out from its XML once as the message is written
+-- (the triggers of BPe.Transacao) instead of on every read: parsing each message twenty-odd times
+-- made a month of 100,000 documents take 40 s. TEXT keeps each value whole, as reading it did.
+CREATE TABLE IF NOT EXISTS BPe.TransacaoValores (
+    Transacao_Id INT NOT NULL PRIMARY KEY,
+    Numero TEXT NULL,
+    Serie TEXT NULL,
+    CST TEXT NULL,
+    ValorBPe DECIMAL(10,3) NOT NULL,
+    ValorDesconto DECIMAL(10,3) NOT NULL,
+    ValorPago DECIMAL(10,3) NOT NULL,
+    ValorBaseCalculo DECIMAL(10,3) NOT NULL,
+    ICMSPercentual DECIMAL(10,3) NOT NULL,
+    ICMSValor DECIMAL(10,3) NOT NULL,
+    ValorTarifa DECIMAL(10,3) NOT NULL,
+    ValorPedagio DECIMAL(10,3) NOT NULL,
+    ValorTaxaEmbarque DECIMAL(10,3) NOT NULL,
+    ValorSeguro DECIMAL(10,3) NOT NULL,
+    ValorOutros DECIMAL(10,3) NOT NULL,
+    UFEmitente TEXT NULL,
+    LocOrigCodigo TEXT NULL,
+    LocOrigNome TEXT NULL,
+    LocDestCodigo TEXT NULL,
+    LocDestNome TEXT NULL,
+    TipoDesconto TEXT NULL,
+    DescricaoDesconto TEXT NULL,
+    ChaveSubstituido TEXT NULL,
+    DataEmissao DATE NULL,
+    DataEmbarque DATE NULL,
+    DataRecebimento DATE NULL
+) ENGINE=InnoDB;
 CREATE TABLE IF NOT EXISTS BPe.BPe (
     Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
     ChaveAcesso_Id INT NOT NULL,

@@ -116,10 +116,12 @@ int indice(const char* nome)
 }
 
 // How one of the queries reads its documents. Doc is the row whose ticket and issuer the line
-// takes; the described document's message, dates, key, type and situation may be another's.
+// takes; the described document's message, dates, key, type and situation may be another's. The
+// message's values are read from those kept for it as it was written (BPe.TransacaoValores, joined
+// as MsgValor for the message Msg), never from its XML here: a message's XML parsed for each of its
+// twenty-odd values made a month of 100,000 documents take 40 s.
 struct TConsulta {
-    const char* Xml = "Msg.Mensagem";
-    const char* Retorno = "Msg.RetornoWebservice";
+    const char* MensagemRetorno = nullptr; // the message whose reply dates the authorisation, when not Msg
     const char* Emissao = "DATE(Doc.DataHoraEmissao)";
     const char* Cancelado = "NULL";
     const char* Autorizacao = nullptr; // the reply's receipt date when null
@@ -130,7 +132,7 @@ struct TConsulta {
     const char* Evento = "''";
     const char* Mes = "MONTH(Doc.DataHoraEmissao)";
     const char* MesOriginal = "MONTH(Substituido.DataHoraEmissao)";
-    const char* ChaveOriginal = "ExtractValue(%X, '/BPe/infBPe/infBPeSub/chBPe')";
+    const char* ChaveOriginal = "MsgValor.ChaveSubstituido";
     const char* From = nullptr;
     const char* Onde = nullptr;
     const char* DataPeriodo = "Doc.DataHoraEmissao";
@@ -146,28 +148,16 @@ QString dataSql(const TDateTime& d, const char* hora)
     return d.toQDate().toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') + QLatin1String(hora);
 }
 
-QString valor(const QString& xml, const char* caminho)
-{
-    return QStringLiteral("COALESCE(CAST(NULLIF(ExtractValue(%1, '%2'), '') AS DECIMAL(10,3)), 0)")
-        .arg(xml, QLatin1String(caminho));
-}
-
-QString componente(const QString& xml, const char* tipo)
-{
-    return QStringLiteral("COALESCE(CAST(NULLIF(ExtractValue(%1, '/BPe/infBPe/infValorBPe/Comp[tpComp=\"%2\"]/vComp'),"
-                          " '') AS DECIMAL(10,3)), 0)")
-        .arg(xml, QLatin1String(tipo));
-}
-
 QString sql(const TConsulta& c, const TParametrosDemoBPe& P, SqlBinds& binds)
 {
-    const QString x = QString::fromUtf8(c.Xml);
-    const QString texto = QStringLiteral("ExtractValue(%1, '%2')");
-    const auto xv = [&](const char* caminho) { return texto.arg(x, QLatin1String(caminho)); };
-    const QString autorizacao =
-        c.Autorizacao
-            ? QString::fromUtf8(c.Autorizacao)
-            : QStringLiteral("DATE(LEFT(ExtractValue(%1, '//dhRecbto'), 10))").arg(QString::fromUtf8(c.Retorno));
+    const auto texto = [](const char* coluna) { return QStringLiteral("MsgValor.") + QLatin1String(coluna); };
+    // A value of a message without kept values (none accepted) is 0, as its XML's would be.
+    const auto valor = [](const char* coluna) {
+        return QStringLiteral("IFNULL(MsgValor.%1, 0)").arg(QLatin1String(coluna));
+    };
+    const QString autorizacao = c.Autorizacao ? QString::fromUtf8(c.Autorizacao)
+                                              : QLatin1String(c.MensagemRetorno ? "RetornoValor" : "MsgValor")
+                                                    + QStringLiteral(".DataRecebimento");
     const QString colunas =
         QStringList{
             QStringLiteral("%1 AS DataDeEmissao").arg(QString::fromUtf8(c.Emissao)),
@@ -179,42 +169,41 @@ QString sql(const TConsulta& c, const TParametrosDemoBPe& P, SqlBinds& binds)
             c.ComPassagem ? QStringLiteral("EmpresaPessoa.Nome AS Empresa_Nome")
                           : QStringLiteral("NULL AS Empresa_Nome"),
             QStringLiteral("LPAD(Chave.CNPJ, 14, '0') AS Empresa_CNPJ"),
-            QStringLiteral("LPAD(%1, 10, '0') AS BPe_Numero").arg(xv("/BPe/infBPe/ide/nBP")),
+            QStringLiteral("LPAD(%1, 10, '0') AS BPe_Numero").arg(texto("Numero")),
             c.ComPassagem ? QStringLiteral("TRIM(Passagem.Modelo) AS Modelo") : QStringLiteral("NULL AS Modelo"),
             c.ComPassagem ? QStringLiteral("TRIM(Passagem.Serie) AS Serie") : QStringLiteral("NULL AS Serie"),
-            QStringLiteral("%1 AS CSTBPe").arg(xv("//CST")),
-            QStringLiteral("%1 AS ValorContabil").arg(valor(x, "/BPe/infBPe/infValorBPe/vBP")),
-            QStringLiteral("%1 AS Valor_Descontos").arg(valor(x, "/BPe/infBPe/infValorBPe/vDesconto")),
-            QStringLiteral("%1 AS Valor_Pago").arg(valor(x, "/BPe/infBPe/infValorBPe/vPgto")),
-            QStringLiteral("%1 AS Valor_BaseCalculo").arg(valor(x, "//vBC")),
-            QStringLiteral("%1 AS ICMS_Percentual").arg(valor(x, "//pICMS")),
-            QStringLiteral("%1 AS ICMS_Valor").arg(valor(x, "//vICMS")),
-            QStringLiteral("%1 AS Valor_Tarifa").arg(componente(x, "01")),
-            QStringLiteral("%1 AS Valor_Seguro").arg(componente(x, "04")),
-            QStringLiteral("%1 AS Valor_Pedagio").arg(componente(x, "02")),
-            QStringLiteral("%1 AS Valor_Outros").arg(componente(x, "99")),
-            QStringLiteral("%1 AS Valor_TaxaEmbarque").arg(componente(x, "03")),
-            QStringLiteral("%1 AS UFDoEmitente").arg(xv("/BPe/infBPe/emit/enderEmit/UF")),
+            QStringLiteral("%1 AS CSTBPe").arg(texto("CST")),
+            QStringLiteral("%1 AS ValorContabil").arg(valor("ValorBPe")),
+            QStringLiteral("%1 AS Valor_Descontos").arg(valor("ValorDesconto")),
+            QStringLiteral("%1 AS Valor_Pago").arg(valor("ValorPago")),
+            QStringLiteral("%1 AS Valor_BaseCalculo").arg(valor("ValorBaseCalculo")),
+            QStringLiteral("%1 AS ICMS_Percentual").arg(valor("ICMSPercentual")),
+            QStringLiteral("%1 AS ICMS_Valor").arg(valor("ICMSValor")),
+            QStringLiteral("%1 AS Valor_Tarifa").arg(valor("ValorTarifa")),
+            QStringLiteral("%1 AS Valor_Seguro").arg(valor("ValorSeguro")),
+            QStringLiteral("%1 AS Valor_Pedagio").arg(valor("ValorPedagio")),
+            QStringLiteral("%1 AS Valor_Outros").arg(valor("ValorOutros")),
+            QStringLiteral("%1 AS Valor_TaxaEmbarque").arg(valor("ValorTaxaEmbarque")),
+            QStringLiteral("%1 AS UFDoEmitente").arg(texto("UFEmitente")),
             QStringLiteral("CONCAT(Agencia.Codigo, ' - ', Agencia.Nome) AS AgenciaEmitente"),
             QStringLiteral("%1 AS DataHoraEmbarque").arg(QString::fromUtf8(c.Embarque)),
-            QStringLiteral("%1 AS LocOrig_Codigo").arg(xv("/BPe/infBPe/infPassagem/cLocOrig")),
-            QStringLiteral("%1 AS LocOrig_Nome").arg(xv("/BPe/infBPe/infPassagem/xLocOrig")),
-            QStringLiteral("%1 AS LocDest_Codigo").arg(xv("/BPe/infBPe/infPassagem/cLocDest")),
-            QStringLiteral("%1 AS LocDest_Nome").arg(xv("/BPe/infBPe/infPassagem/xLocDest")),
+            QStringLiteral("%1 AS LocOrig_Codigo").arg(texto("LocOrigCodigo")),
+            QStringLiteral("%1 AS LocOrig_Nome").arg(texto("LocOrigNome")),
+            QStringLiteral("%1 AS LocDest_Codigo").arg(texto("LocDestCodigo")),
+            QStringLiteral("%1 AS LocDest_Nome").arg(texto("LocDestNome")),
             QStringLiteral("UFOrigem.Sigla AS UFOrigem"),
             QStringLiteral("UFDestino.Sigla AS UFDestino"),
-            QStringLiteral("%1 AS BPe_Serie").arg(xv("/BPe/infBPe/ide/serie")),
+            QStringLiteral("%1 AS BPe_Serie").arg(texto("Serie")),
             QStringLiteral("%1 AS BPe_ChaveAcesso").arg(QString::fromUtf8(c.Chave)),
             QStringLiteral("IF(%1 IS NULL, 'BPe normal', 'BPe substituição') AS BPe_Tipo")
                 .arg(QString::fromUtf8(c.TipoSubstituicao)),
-            QStringLiteral("%1 AS Valor_Total").arg(valor(x, "/BPe/infBPe/infValorBPe/vBP")),
-            QStringLiteral("%1 AS tpDesconto").arg(xv("/BPe/infBPe/infValorBPe/tpDesconto")),
-            QStringLiteral("%1 AS xDesconto").arg(xv("/BPe/infBPe/infValorBPe/xDesconto")),
+            QStringLiteral("%1 AS Valor_Total").arg(valor("ValorBPe")),
+            QStringLiteral("%1 AS tpDesconto").arg(texto("TipoDesconto")),
+            QStringLiteral("%1 AS xDesconto").arg(texto("DescricaoDesconto")),
             QStringLiteral("%1 AS EventoDentroForaMes").arg(QString::fromUtf8(c.Evento)),
             QStringLiteral("%1 AS BPe_MesDeEmissao").arg(QString::fromUtf8(c.Mes)),
             QStringLiteral("%1 AS BPeOriginal_MesDeEmissao").arg(QString::fromUtf8(c.MesOriginal)),
-            QStringLiteral("%1 AS BPeOriginal_ChaveAcesso")
-                .arg(QString::fromUtf8(c.ChaveOriginal).replace(QStringLiteral("%X"), x)),
+            QStringLiteral("%1 AS BPeOriginal_ChaveAcesso").arg(QString::fromUtf8(c.ChaveOriginal)),
             QStringLiteral("Chave.IBGEUF AS Ordem_UF"),
             QStringLiteral("%1 AS Ordem_DataHora").arg(QString::fromUtf8(c.DataOrdem)),
             QStringLiteral("Doc.Id AS Ordem_Id"),
@@ -224,7 +213,9 @@ QString sql(const TConsulta& c, const TParametrosDemoBPe& P, SqlBinds& binds)
     const QString locais = c.LocaisOpcionais ? QStringLiteral("LEFT JOIN") : QStringLiteral("JOIN");
     // The sale item of a key: by the key text for the on-board series (900 and up), else the item
     // whose id is the key's numeric code.
-    QString juncoes = QStringLiteral(R"(
+    QString juncoes =
+        QStringLiteral(R"(
+          LEFT JOIN BPe.TransacaoValores AS MsgValor ON MsgValor.Transacao_Id = Msg.Id%2
           LEFT JOIN BPe.UF AS UFBPe ON UFBPe.CodigoIBGE = Chave.IBGEUF
           LEFT JOIN qbx.VendaItemBPe AS Item ON Item.Id = IF(Chave.Serie >= 900,
                     (SELECT MIN(PorChave.Id) FROM qbx.VendaItemBPe AS PorChave WHERE PorChave.ChaveAcesso = Chave.Chave),
@@ -239,7 +230,10 @@ QString sql(const TConsulta& c, const TParametrosDemoBPe& P, SqlBinds& binds)
           %1 qbx.Seccionamento AS SecDestino ON SecDestino.Codigo = Passagem.CodDes
           %1 qbx.Localidade AS LocDestino ON LocDestino.Id = SecDestino.Localidade_Id
           %1 qbx.UF AS UFDestino ON UFDestino.Id = LocDestino.UF_Id)")
-                          .arg(locais);
+            .arg(locais, c.MensagemRetorno ? QStringLiteral("\n          LEFT JOIN BPe.TransacaoValores AS RetornoValor"
+                                                            " ON RetornoValor.Transacao_Id = %1.Id")
+                                                 .arg(QLatin1String(c.MensagemRetorno))
+                                           : QString());
 
     QStringList onde{QString::fromUtf8(c.Onde)};
     const QString periodo = QString::fromUtf8(c.DataPeriodo);
@@ -317,9 +311,9 @@ std::vector<TConsulta> consultasEmissao()
           JOIN BPe.ChaveAcesso AS ChaveOriginal ON ChaveOriginal.Id = Original.ChaveAcesso_Id
           LEFT JOIN BPe.Transacao AS Msg ON Msg.Id = Original.Transacao_Id)";
     q[2].Onde = "EXTRACT(YEAR_MONTH FROM Original.DataHoraEmissao) <> EXTRACT(YEAR_MONTH FROM Doc.DataHoraEmissao)";
-    q[2].Retorno = "MsgDoc.RetornoWebservice";
-    q[2].Emissao = "DATE(LEFT(ExtractValue(Msg.Mensagem, '/BPe/infBPe/ide/dhEmi'), 10))";
-    q[2].Embarque = "DATE(LEFT(ExtractValue(Msg.Mensagem, '/BPe/infBPe/infPassagem/dhEmb'), 10))";
+    q[2].MensagemRetorno = "MsgDoc";
+    q[2].Emissao = "MsgValor.DataEmissao";
+    q[2].Embarque = "MsgValor.DataEmbarque";
     q[2].Chave = "ChaveOriginal.Chave";
     q[2].TipoSubstituicao = "Original.TipoSubstituicao";
     q[2].Situacao = "Original.Situacao";

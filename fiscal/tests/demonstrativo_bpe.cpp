@@ -157,6 +157,95 @@ TEST_F(DemonstrativoBPeTeste, MesNasDuasVisoesEPeriodos)
     ExpectGolden(saida, QStringLiteral("fiscal/tests/golden/demonstrativo_bpe.txt"));
 }
 
+// The messages whose kept values differ from those read from their XML and reply now, as the
+// statement once read them.
+int ValoresDivergentes()
+{
+    struct TValor {
+        const char* Coluna;
+        const char* Caminho;
+        char Tipo; // t text, v amount, d date
+    };
+    static const TValor valores[] = {{"Numero", "/BPe/infBPe/ide/nBP", 't'},
+                                     {"Serie", "/BPe/infBPe/ide/serie", 't'},
+                                     {"CST", "//CST", 't'},
+                                     {"ValorBPe", "/BPe/infBPe/infValorBPe/vBP", 'v'},
+                                     {"ValorDesconto", "/BPe/infBPe/infValorBPe/vDesconto", 'v'},
+                                     {"ValorPago", "/BPe/infBPe/infValorBPe/vPgto", 'v'},
+                                     {"ValorBaseCalculo", "//vBC", 'v'},
+                                     {"ICMSPercentual", "//pICMS", 'v'},
+                                     {"ICMSValor", "//vICMS", 'v'},
+                                     {"ValorTarifa", "/BPe/infBPe/infValorBPe/Comp[tpComp=\"01\"]/vComp", 'v'},
+                                     {"ValorPedagio", "/BPe/infBPe/infValorBPe/Comp[tpComp=\"02\"]/vComp", 'v'},
+                                     {"ValorTaxaEmbarque", "/BPe/infBPe/infValorBPe/Comp[tpComp=\"03\"]/vComp", 'v'},
+                                     {"ValorSeguro", "/BPe/infBPe/infValorBPe/Comp[tpComp=\"04\"]/vComp", 'v'},
+                                     {"ValorOutros", "/BPe/infBPe/infValorBPe/Comp[tpComp=\"99\"]/vComp", 'v'},
+                                     {"UFEmitente", "/BPe/infBPe/emit/enderEmit/UF", 't'},
+                                     {"LocOrigCodigo", "/BPe/infBPe/infPassagem/cLocOrig", 't'},
+                                     {"LocOrigNome", "/BPe/infBPe/infPassagem/xLocOrig", 't'},
+                                     {"LocDestCodigo", "/BPe/infBPe/infPassagem/cLocDest", 't'},
+                                     {"LocDestNome", "/BPe/infBPe/infPassagem/xLocDest", 't'},
+                                     {"TipoDesconto", "/BPe/infBPe/infValorBPe/tpDesconto", 't'},
+                                     {"DescricaoDesconto", "/BPe/infBPe/infValorBPe/xDesconto", 't'},
+                                     {"ChaveSubstituido", "/BPe/infBPe/infBPeSub/chBPe", 't'},
+                                     {"DataEmissao", "/BPe/infBPe/ide/dhEmi", 'd'},
+                                     {"DataEmbarque", "/BPe/infBPe/infPassagem/dhEmb", 'd'}};
+    // Compared as texts, byte for byte: compared as dates, the NULL dates of a message without
+    // them did not match.
+    const auto igual = [](const QString& coluna, const QString& esperado) {
+        return QStringLiteral("BINARY IFNULL(CONCAT('=', V.%1), 'NULO') = BINARY IFNULL(CONCAT('=', %2), 'NULO')")
+            .arg(coluna, esperado);
+    };
+    QStringList iguais{igual(QStringLiteral("DataRecebimento"),
+                             QStringLiteral("DATE(LEFT(ExtractValue(T.RetornoWebservice, '//dhRecbto'), 10))"))};
+    for (const TValor& v : valores) {
+        const QString lido = QStringLiteral("ExtractValue(T.Mensagem, '%1')").arg(QLatin1String(v.Caminho));
+        const QString esperado = v.Tipo == 't' ? lido
+                                 : v.Tipo == 'd'
+                                     ? QStringLiteral("DATE(LEFT(%1, 10))").arg(lido)
+                                     : QStringLiteral("COALESCE(CAST(NULLIF(%1, '') AS DECIMAL(10,3)), 0)").arg(lido);
+        iguais << igual(QLatin1String(v.Coluna), esperado);
+    }
+    return KyScalar(C(), QStringLiteral("SELECT COUNT(*) FROM BPe.Transacao AS T LEFT JOIN BPe.TransacaoValores AS V"
+                                        " ON V.Transacao_Id = T.Id WHERE V.Transacao_Id IS NULL OR NOT (%1)")
+                             .arg(iguais.join(QStringLiteral(" AND "))))
+        .toInt();
+}
+
+// The values the statement reads are kept per message as it is written, changed and deleted; a
+// malformed message or value is kept as reading it gives it, and its writer gets no error.
+TEST_F(DemonstrativoBPeTeste, ValoresGuardadosSeguemAsMensagens)
+{
+    Mes();
+    const auto contar = [](const char* sql) { return KyScalar(C(), QLatin1String(sql)).toInt(); };
+    ASSERT_GT(contar("SELECT COUNT(*) FROM BPe.TransacaoValores WHERE Numero <> ''"), 10);
+    EXPECT_EQ(ValoresDivergentes(), 0);
+    Exec(QStringLiteral("UPDATE BPe.Transacao SET Mensagem = REPLACE(REPLACE(Mensagem, '<nBP>', '<nBP>7'),"
+                        " '<vBC>', '<vBC>1'), RetornoWebservice = REPLACE(RetornoWebservice, '2026-', '2027-')"
+                        " WHERE Id = (SELECT MIN(Id) FROM BPe.Transacao WHERE Tipo = 'BPE')"));
+    EXPECT_EQ(ValoresDivergentes(), 0);
+    const int antes = contar("SELECT COUNT(*) FROM BPe.TransacaoValores");
+    const int ultima = contar("SELECT MAX(Id) FROM BPe.Transacao");
+    Exec(QStringLiteral("INSERT INTO BPe.Transacao (ChaveAcesso_Id, Tipo, Sucesso, DataHoraRegistro, Mensagem,"
+                        " RetornoWebservice) VALUES (1, 'BPE', 1, '2026-11-03 10:00', '<BPe><infBPe>', NULL),"
+                        " (1, 'BPE', 1, '2026-11-03 10:00', '<BPe><infBPe><ide><nBP>12</nBP><dhEmi>x</dhEmi></ide>"
+                        "<infValorBPe><vBP>1a</vBP></infValorBPe></infBPe></BPe>', '<r><dhRecbto>2026</dhRecbto></r>'),"
+                        " (1, 'BPE', 1, '2026-11-03 10:00', NULL, NULL)"));
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM BPe.TransacaoValores"), antes + 3);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM BPe.TransacaoValores WHERE Numero = '12' AND ValorBPe = 1"), 1);
+    EXPECT_EQ(ValoresDivergentes(), 0);
+    Exec(QStringLiteral("DELETE FROM BPe.Transacao WHERE Id > :Ultima AND (Mensagem IS NULL OR Mensagem ="
+                        " '<BPe><infBPe>')"),
+         {{"Ultima", ultima}});
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM BPe.TransacaoValores"), antes + 1);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM BPe.TransacaoValores AS V WHERE NOT EXISTS"
+                     " (SELECT 1 FROM BPe.Transacao AS T WHERE T.Id = V.Transacao_Id)"),
+              0);
+    // Worked out again from the messages, the kept values stay as they are.
+    Exec(QStringLiteral("CALL BPe.Proc_AtualizarTransacaoValores(NULL)"));
+    EXPECT_EQ(ValoresDivergentes(), 0);
+}
+
 TEST_F(DemonstrativoBPeTeste, FiltrosDeEmissorEChave)
 {
     Mes();
