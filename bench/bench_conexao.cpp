@@ -14,10 +14,12 @@
 #include <benchmark/benchmark.h>
 #include <mysql.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -77,11 +79,16 @@ void BM_Listar(benchmark::State& state)
 }
 
 double GMaiorChamada = 0;
+// Which call was the slowest: its run, day and stretch.
+int GMaiorRodada = 0, GMaiorDia = 0, GMaiorTrecho = 0;
+std::vector<double> GChamadas;
 
 void BM_Chamadas(benchmark::State& state)
 {
     MYSQL* m = bareConnect("qbx");
+    int rodada = 0;
     for (auto _ : state) {
+        ++rodada;
         for (int d = 1; d < Dias; ++d) {
             const QByteArray data = QDate(2031, 1, 1).addDays(d).toString(QStringLiteral("yyyy-MM-dd")).toLatin1();
             for (int t = 1; t <= Trechos; ++t) {
@@ -104,7 +111,13 @@ void BM_Chamadas(benchmark::State& state)
                              " Tipo = 'Normal' AND Conexao_Id IS NULL AND Viagem_Id <> 0 ORDER BY HoraViagem LIMIT 1");
                 const double ms =
                     std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - antes).count();
-                GMaiorChamada = std::max(GMaiorChamada, ms);
+                GChamadas.push_back(ms);
+                if (ms > GMaiorChamada) {
+                    GMaiorChamada = ms;
+                    GMaiorRodada = rodada;
+                    GMaiorDia = d;
+                    GMaiorTrecho = t;
+                }
             }
         }
     }
@@ -132,6 +145,14 @@ int main(int argc, char** argv)
         std::printf("Generation list of %d days over %d stretches: %.0f ms, %.2fx the bare CALL sequence (goal: within"
                     " 1.3x); bare calls %.1f ms on average, %.1f ms the slowest (goal: under 20 ms)\n",
                     Dias, Trechos, lista, lista / chamadas, chamadas / ((Dias - 1) * Trechos), GMaiorChamada);
+    if (!GChamadas.empty()) {
+        const double primeira = GChamadas.front();
+        std::sort(GChamadas.begin(), GChamadas.end());
+        std::printf("The slowest bare call: run %d, day %d, stretch %d; the first %.1f ms, the 99th percentile %.1f ms,"
+                    " the second slowest %.1f ms\n",
+                    GMaiorRodada, GMaiorDia, GMaiorTrecho, primeira, GChamadas[GChamadas.size() * 99 / 100],
+                    GChamadas[GChamadas.size() >= 2 ? GChamadas.size() - 2 : 0]);
+    }
     KyTestDb::shutdown();
     return 0;
 }
