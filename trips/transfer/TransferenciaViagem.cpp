@@ -16,6 +16,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <tuple>
 
@@ -488,40 +489,52 @@ TTransferenciaViagem::TLista TTransferenciaViagem::lerPassagens(const TPartidaTr
     lista.Registros.reserve(std::size_t(q->RecordCount()));
     // The query's texts by the list's columns they fill; the ticket's codes trimmed of spaces.
     static const std::vector<TKyCampoMemoria> colunas = CamposPassagem(true);
+    // A column's text the same as the row before's (a line, a stop, a type: most of them) is that
+    // row's text shared, not decoded and kept again.
     struct TCampoTexto {
         const Field* Campo;
         std::size_t Coluna;
         bool Aparar;
+        SqlCell Anterior{};
+        Variant Valor{};
     };
     const auto campo = [&q](const char* n, std::size_t c, bool aparar = false) {
         return TCampoTexto{&q->FieldByName(n), c, aparar};
     };
-    const TCampoTexto textos[] = {campo("Codigo", ColTransf::Codigo),
-                                  campo("Modelo", ColTransf::Modelo, true),
-                                  campo("Serie", ColTransf::Serie, true),
-                                  campo("Bilhete", ColTransf::Bilhete, true),
-                                  campo("Poltrona", ColTransf::Poltrona, true),
-                                  campo("TipoBilh", ColTransf::TipoBilh, true),
-                                  campo("TipoBilhete", ColTransf::TipoBilhete),
-                                  campo("CodOrig", ColTransf::OrigemCodigo),
-                                  campo("Origem_Nome", ColTransf::OrigemNome),
-                                  campo("CodEmb", ColTransf::EmbCodigo),
-                                  campo("Emb_Nome", ColTransf::EmbNome),
-                                  campo("CodDes", ColTransf::DestinoCodigo),
-                                  campo("Destino_Nome", ColTransf::DestinoNome),
-                                  campo("Desemb", ColTransf::DesembCodigo),
-                                  campo("Desemb_Nome", ColTransf::DesembNome),
-                                  campo("CodLin", ColTransf::LinhaCodigo),
-                                  campo("Sentido", ColTransf::Sentido),
-                                  campo("Categ", ColTransf::Categoria)};
+    TCampoTexto textos[] = {campo("Codigo", ColTransf::Codigo),
+                            campo("Modelo", ColTransf::Modelo, true),
+                            campo("Serie", ColTransf::Serie, true),
+                            campo("Bilhete", ColTransf::Bilhete, true),
+                            campo("Poltrona", ColTransf::Poltrona, true),
+                            campo("TipoBilh", ColTransf::TipoBilh, true),
+                            campo("TipoBilhete", ColTransf::TipoBilhete),
+                            campo("CodOrig", ColTransf::OrigemCodigo),
+                            campo("Origem_Nome", ColTransf::OrigemNome),
+                            campo("CodEmb", ColTransf::EmbCodigo),
+                            campo("Emb_Nome", ColTransf::EmbNome),
+                            campo("CodDes", ColTransf::DestinoCodigo),
+                            campo("Destino_Nome", ColTransf::DestinoNome),
+                            campo("Desemb", ColTransf::DesembCodigo),
+                            campo("Desemb_Nome", ColTransf::DesembNome),
+                            campo("CodLin", ColTransf::LinhaCodigo),
+                            campo("Sentido", ColTransf::Sentido),
+                            campo("Categ", ColTransf::Categoria)};
     const Field& fVinculada = q->FieldByName("PassagemVinculada_Id");
     const Field& fSaida = q->FieldByName("Saida");
     const Field& fViagem = q->FieldByName("Viagem");
     const Field& fHorInic = q->FieldByName("HorInic");
     for (; !q->Eof(); q->Next()) {
         std::vector<Variant> r(ColTransf::Colunas, Variant::null());
-        for (const TCampoTexto& t : textos)
-            r[t.Coluna] = Texto(t.Campo->AsString(), colunas[t.Coluna], t.Aparar);
+        for (TCampoTexto& t : textos) {
+            SqlCell cell;
+            const bool bruto = q->fieldCell(*t.Campo, cell) && cell.data;
+            if (!bruto || !t.Anterior.data || cell.length != t.Anterior.length
+                || std::memcmp(cell.data, t.Anterior.data, cell.length) != 0) {
+                t.Valor = Texto(t.Campo->AsString(), colunas[t.Coluna], t.Aparar);
+                t.Anterior = bruto ? cell : SqlCell{};
+            }
+            r[t.Coluna] = t.Valor;
+        }
         r[ColTransf::Vinculada] = Variant(fVinculada.AsInteger());
         const TDateTime saida = fSaida.AsDateTime().datePart();
         r[ColTransf::DataSaida] = saida.isZero() ? Variant::null() : Variant(saida);
