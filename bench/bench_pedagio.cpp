@@ -1,7 +1,8 @@
 // The computed toll of 300 itineraries (every pair of a line of 25 stops) for each of 4 vehicle
 // types, both ways, as the toll query reads it through the query API (the line's types, then the
 // routine for all of them at once); against a bare Connector/C SELECT of the same 1,200 rows
-// without the tolls, and, for reference, the same bare SELECT with Func_ConsPedagio per row.
+// without the tolls, and, for reference, the same bare SELECT with Func_ConsPedagio per row. The
+// sides interleaved, each run for its wall time; both give the same rows before either is timed.
 #include "BenchSupport.h"
 #include "KyTestDb.h"
 #include "Pedagios.h"
@@ -13,9 +14,12 @@
 #include <mysql.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -171,27 +175,74 @@ void BM_Select_Manual_ComFuncao(benchmark::State& state)
     bareSelecao(state, true);
 }
 
-BENCHMARK(BM_Pedagio_Sistema)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5)->MinTime(2.0)->UseRealTime();
-BENCHMARK(BM_Select_Manual)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5)->MinTime(2.0)->UseRealTime();
-BENCHMARK(BM_Select_Manual_ComFuncao)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5)->MinTime(2.0)->UseRealTime();
+// Before either side is timed: the query gives the bare SELECT's rows in its order, each
+// itinerary's columns alike and both tolls equal to the function's, or the bench stops.
+bool mesmasLinhas()
+{
+    std::vector<std::string> sistema;
+    auto q = ConsultarPedagio(*conexao(), Filtro, TiposVeiculoLinha(*conexao(), Filtro.Linha_Codigo));
+    for (q->First(); !q->Eof(); q->Next()) {
+        std::string linha;
+        for (int c = 0; c < 8; ++c)
+            linha += q->FieldAt(c).AsString().toStdString() + '|';
+        for (const char* pedagio : {"PedagioIda", "PedagioVolta"}) {
+            const Field& f = q->FieldByName(QLatin1String(pedagio));
+            linha += (f.IsNull() ? std::string("-") : f.AsCurrency().toString().toStdString()) + '|';
+        }
+        sistema.push_back(linha);
+    }
+    std::vector<std::string> bare;
+    MYSQL* m = bareConnect("qbx");
+    for (int tipo = 7301; tipo <= 7300 + Tipos; ++tipo) {
+        const std::string sql = selecaoManual(tipo, true);
+        if (mysql_real_query(m, sql.c_str(), (unsigned long)sql.size()) != 0) {
+            std::fprintf(stderr, "%s\n", mysql_error(m));
+            return false;
+        }
+        MYSQL_RES* res = mysql_store_result(m);
+        while (MYSQL_ROW row = mysql_fetch_row(res)) {
+            std::string linha;
+            for (int c = 0; c < 8; ++c)
+                linha += std::string(row[c] ? row[c] : "") + '|';
+            for (int c = 11; c < 13; ++c)
+                linha +=
+                    (row[c] ? Currency::parse(std::string_view(row[c])).value_or(Currency()).toString().toStdString()
+                            : std::string("-"))
+                    + '|';
+            bare.push_back(linha);
+        }
+        mysql_free_result(res);
+    }
+    mysql_close(m);
+    if (sistema.size() != std::size_t(Itinerarios * Tipos) || sistema != bare) {
+        std::fprintf(stderr, "the rows differ: %zu through the query, %zu bare\n", sistema.size(), bare.size());
+        for (std::size_t i = 0; i < std::min(sistema.size(), bare.size()); ++i)
+            if (sistema[i] != bare[i]) {
+                std::fprintf(stderr, "first difference:\n  %s\n  %s\n", sistema[i].c_str(), bare[i].c_str());
+                break;
+            }
+        return false;
+    }
+    return true;
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    initInterleaved(argc, argv);
     prepararDados();
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double s = reporter.time("BM_Pedagio_Sistema"), m = reporter.time("BM_Select_Manual"),
-                 f = reporter.time("BM_Select_Manual_ComFuncao");
-    if (s > 0 && m > 0)
-        std::printf(
-            "Computed toll          %.3fx of a bare SELECT of the 1,200 rows without the function (goal: within 2x)\n",
-            s / m);
-    if (s > 0 && f > 0)
-        std::printf("Computed toll          %.3fx of the same bare SELECT with the function\n", s / f);
+    if (!mesmasLinhas())
+        return 1;
+    const BenchPair pares[] = {
+        {"BM_Pedagio_Sistema", BM_Pedagio_Sistema, "BM_Select_Manual", BM_Select_Manual,
+         "Computed toll          %.3f ms, %.3fx of a bare SELECT of the 1,200 rows without the function (goal: within"
+         " 2x)\n"},
+        {"BM_Pedagio_Sistema", BM_Pedagio_Sistema, "BM_Select_Manual_ComFuncao", BM_Select_Manual_ComFuncao,
+         "Computed toll          %.3f ms, %.3fx of the same bare SELECT with the function\n"},
+    };
+    runPairs(pares);
     KyTestDb::shutdown();
     return 0;
 }

@@ -506,10 +506,12 @@ CREATE OR REPLACE FUNCTION qbx.Func_PedagioTrecho(pLinha_Id INT, pEmbarque_Id IN
 
 -- The toll query: the itineraries of the lines that the filter admits (a company, an authority, a
 -- line, sections at either end of the itinerary, a vehicle type; NULL admits any), each with its
--- toll both ways on the date (today when NULL), worked out for all of them at once by the rules of
--- Func_ConsPedagio: Ida from the initial to the final section, Volta back. In Proc_ConsPedagio,
--- with the vehicle type's id and the order of the query (Ordem_Poder, Linha_Codigo, Ordem_Tipo,
--- Ordem_Posicao). The tolls do not depend on the type: several types are best asked at once.
+-- toll both ways on the date (today when NULL), by the rules of Func_ConsPedagio: Ida from the
+-- initial to the final section, Volta back. In Proc_ConsPedagio, with the vehicle type's id and
+-- the order of the query (Ordem_Poder, Linha_Codigo, Ordem_Tipo, Ordem_Posicao). The tolls do not
+-- depend on the type: several types are best asked at once. The sums are the kept ones
+-- (PedagioTrecho), which hold the outbound toll of a pair whose alighting section follows
+-- outbound, else the return one: only whether each end follows the other is worked out here.
 CREATE OR REPLACE PROCEDURE qbx.Proc_ConsPedagio(
     IN pEmpresa_Codigo VARCHAR(10), IN pPoderConcedente_Id INT, IN pLinha_Codigo VARCHAR(10),
     IN pSeccInicial_Codigo VARCHAR(10), IN pSeccFinal_Codigo VARCHAR(10), IN pTipoVeiculo_Id INT, IN pData DATE)
@@ -538,22 +540,27 @@ BEGIN
     DELETE FROM Proc_ConsPedagio;
     -- The itineraries the filter admits, once whatever their vehicle types: an itinerary is one
     -- per line and pair of sections, so no row needs a DISTINCT; a line with two codes of its
-    -- company or two prefixes of one type counts once.
-    CREATE TEMPORARY TABLE IF NOT EXISTS ItinerarioConsPedagio (
+    -- company or two prefixes of one type counts once. With the line's toll index.
+    CREATE TEMPORARY TABLE IF NOT EXISTS ItinerarioPedagioConsulta (
         Linha_Id INT NOT NULL,
         Linha_Codigo VARCHAR(10) NULL,
         Linha_Descricao VARCHAR(210) NULL,
+        SeccInicial_Id INT NOT NULL,
         SeccInicial_Codigo VARCHAR(10) NULL,
         SeccInicial_Nome VARCHAR(100) NULL,
+        SeccFinal_Id INT NOT NULL,
         SeccFinal_Codigo VARCHAR(10) NULL,
         SeccFinal_Nome VARCHAR(100) NULL,
         Ordem_Poder VARCHAR(100) NULL,
         Ordem_Posicao INT NULL,
-        KEY IX_ItinerarioConsPedagio (Linha_Id)) ENGINE=MEMORY;
-    DELETE FROM ItinerarioConsPedagio;
-    INSERT INTO ItinerarioConsPedagio
-    SELECT Linha.Id, Linha.Codigo, CONCAT(SeccInicialLinha.Nome, ' x ', SeccFinalLinha.Nome), SeccInicial.Codigo,
-           SeccInicial.Nome, SeccFinal.Codigo, SeccFinal.Nome, PoderConcedente.Descricao, ItinerarioLinha.Position
+        Indice DECIMAL(15,4) NOT NULL,
+        KEY IX_ItinerarioPedagioConsulta (Linha_Id)) ENGINE=MEMORY;
+    DELETE FROM ItinerarioPedagioConsulta;
+    INSERT INTO ItinerarioPedagioConsulta
+    SELECT Linha.Id, Linha.Codigo, CONCAT(SeccInicialLinha.Nome, ' x ', SeccFinalLinha.Nome), SeccInicial.Id,
+           SeccInicial.Codigo, SeccInicial.Nome, SeccFinal.Id, SeccFinal.Codigo, SeccFinal.Nome,
+           PoderConcedente.Descricao, ItinerarioLinha.Position,
+           IF(PoderConcedente.PedagioIndice > 0, PoderConcedente.PedagioIndice, 1)
       FROM qbx.ItinerarioLinha
       JOIN qbx.Seccionamento AS SeccInicial ON SeccInicial.Id = ItinerarioLinha.SeccionamentoInicial_Id
       JOIN qbx.Seccionamento AS SeccFinal ON SeccFinal.Id = ItinerarioLinha.SeccionamentoFinal_Id
@@ -575,114 +582,87 @@ BEGIN
                      JOIN qbx.TipoVeiculo ON TipoVeiculo.Id = VeiculoPoderConcedente.TipoVeiculo_Id
                     WHERE PrefixoLinha.Linha_Id = Linha.Id
                       AND (pTipoVeiculo_Id IS NULL OR TipoVeiculo.Id = pTipoVeiculo_Id));
-
-    -- The stretches asked for: the kilometres of their ends along the line each way, then the
-    -- plazas between them.
-    CREATE TEMPORARY TABLE IF NOT EXISTS TrechoConsPedagio (
-        Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    -- The first and the last kilometre of each section of the lines each way, among its places on
+    -- the stretch's own route: the alighting section follows the boarding one when its last place
+    -- lies past the boarding section's first, as Func_ConsPedagioTrecho finds it.
+    CREATE TEMPORARY TABLE IF NOT EXISTS ExtremoPedagioConsulta (
         Linha_Id INT NOT NULL,
         Sentido VARCHAR(10) NOT NULL,
-        Inicial VARCHAR(10) NULL,
-        Final VARCHAR(10) NULL,
-        KmInicial DECIMAL(12,2) NULL,
-        KmFinal DECIMAL(12,2) NULL,
-        Pedagio DECIMAL(15,4) NULL,
-        KEY IX_TrechoConsPedagio (Linha_Id, Sentido, Inicial, Final)) ENGINE=MEMORY;
-    DELETE FROM TrechoConsPedagio;
-    INSERT INTO TrechoConsPedagio (Linha_Id, Sentido, Inicial, Final)
-    SELECT Linha_Id, 'Ida', SeccInicial_Codigo, SeccFinal_Codigo FROM ItinerarioConsPedagio
-    UNION ALL SELECT Linha_Id, 'Volta', SeccFinal_Codigo, SeccInicial_Codigo FROM ItinerarioConsPedagio;
-    -- Every place of every section on the lines each way (on the itinerary's own route, or any).
-    CREATE TEMPORARY TABLE IF NOT EXISTS KmConsPedagio (
-        Linha_Id INT NOT NULL,
-        Sentido VARCHAR(10) NOT NULL,
-        Codigo VARCHAR(10) NULL,
         Seccionamento_Id INT NOT NULL,
-        KmPercurso DECIMAL(12,2) NOT NULL,
-        MesmaRota INT NOT NULL,
-        KEY IX_KmConsPedagio_Codigo (Linha_Id, Sentido, Codigo),
-        KEY IX_KmConsPedagio_Secao (Linha_Id, Seccionamento_Id)) ENGINE=MEMORY;
-    DELETE FROM KmConsPedagio;
-    INSERT INTO KmConsPedagio
-    SELECT ItinerarioLinhaRota.Linha_Id, LinhaKmTempo.Sentido, Seccionamento.Codigo, Seccionamento.Id,
-           LinhaKmTempo.KmPercurso, ComplementoRota.Rota_Id = ItinerarioLinhaRota.Rota_Id
-      FROM (SELECT DISTINCT Linha_Id FROM TrechoConsPedagio) AS Linha
+        KmPrimeiro DECIMAL(12,2) NOT NULL,
+        KmUltimo DECIMAL(12,2) NOT NULL,
+        PRIMARY KEY (Linha_Id, Sentido, Seccionamento_Id)) ENGINE=MEMORY;
+    DELETE FROM ExtremoPedagioConsulta;
+    INSERT INTO ExtremoPedagioConsulta
+    SELECT ItinerarioLinhaRota.Linha_Id, LinhaKmTempo.Sentido, ComplementoRota.Seccionamento_Id,
+           MIN(LinhaKmTempo.KmPercurso), MAX(LinhaKmTempo.KmPercurso)
+      FROM (SELECT DISTINCT Linha_Id FROM ItinerarioPedagioConsulta) AS Linha
       JOIN qbx.ItinerarioLinhaRota ON ItinerarioLinhaRota.Linha_Id = Linha.Linha_Id
       JOIN qbx.LinhaKmTempo ON LinhaKmTempo.ItinerarioLinhaRota_Id = ItinerarioLinhaRota.Id
       JOIN qbx.ComplementoRota ON ComplementoRota.Id = LinhaKmTempo.ComplementoRota_Id
-      JOIN qbx.Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id;
-    -- Each plaza of the lines at its values of the date, at every place of its section each way.
-    CREATE TEMPORARY TABLE IF NOT EXISTS PracaConsPedagio (
-        Praca INT NOT NULL,
+           AND ComplementoRota.Rota_Id = ItinerarioLinhaRota.Rota_Id
+     WHERE LinhaKmTempo.Sentido IN ('Ida', 'Volta')
+     GROUP BY ItinerarioLinhaRota.Linha_Id, LinhaKmTempo.Sentido, ComplementoRota.Seccionamento_Id;
+    -- Each pair's kept toll in force on the date: its newest row not after it (none, no toll).
+    CREATE TEMPORARY TABLE IF NOT EXISTS VigentePedagioConsulta (
         Linha_Id INT NOT NULL,
-        Sentido VARCHAR(10) NOT NULL,
-        KmPercurso DECIMAL(12,2) NOT NULL,
-        Valor DECIMAL(15,4) NOT NULL,
-        KEY IX_PracaConsPedagio (Linha_Id, Sentido)) ENGINE=MEMORY;
-    DELETE FROM PracaConsPedagio;
-    INSERT INTO PracaConsPedagio
-    SELECT LinhaPracaPedagioItem.Id, Km.Linha_Id, Km.Sentido, Km.KmPercurso,
-           IF(Km.Sentido = 'Volta', Valor.ValorVolta, Valor.ValorIda)
-      FROM (SELECT DISTINCT Linha_Id FROM TrechoConsPedagio) AS Linha
-      JOIN qbx.LinhaPracaPedagio ON LinhaPracaPedagio.Linha_Id = Linha.Linha_Id
-      JOIN qbx.LinhaPracaPedagioItem ON LinhaPracaPedagioItem.LinhaPracaPedagio_Id = LinhaPracaPedagio.Id
-      JOIN qbx.PracaPedagioItem AS Valor ON Valor.Id = (
-               SELECT PracaPedagioItem.Id
-                 FROM qbx.PracaPedagioItem
-                WHERE PracaPedagioItem.PracaPedagio_Id = LinhaPracaPedagioItem.PracaPedagio_Id
-                  AND PracaPedagioItem.DataVigencia <= vData
-                ORDER BY PracaPedagioItem.DataVigencia DESC, PracaPedagioItem.Id DESC
-                LIMIT 1)
-      JOIN KmConsPedagio AS Km ON Km.Linha_Id = LinhaPracaPedagio.Linha_Id
-           AND Km.Seccionamento_Id = LinhaPracaPedagio.Seccionamento_Id;
-    -- The final end is looked for past the initial one set just before it in the same row.
-    UPDATE TrechoConsPedagio
-       SET KmInicial = (SELECT MIN(KmPercurso) FROM KmConsPedagio AS Km
-                         WHERE Km.Linha_Id = TrechoConsPedagio.Linha_Id AND Km.Sentido = TrechoConsPedagio.Sentido
-                           AND Km.Codigo = TrechoConsPedagio.Inicial AND Km.MesmaRota = 1),
-           KmFinal = (SELECT MIN(KmPercurso) FROM KmConsPedagio AS Km
-                       WHERE Km.Linha_Id = TrechoConsPedagio.Linha_Id AND Km.Sentido = TrechoConsPedagio.Sentido
-                         AND Km.Codigo = TrechoConsPedagio.Final AND Km.MesmaRota = 1
-                         AND Km.KmPercurso > TrechoConsPedagio.KmInicial);
-    -- A plaza counts once when any place of its section lies from the boarding up to, not
-    -- including, the alighting one.
-    CREATE TEMPORARY TABLE IF NOT EXISTS SomaConsPedagio (
-        Trecho INT NOT NULL PRIMARY KEY,
-        Soma DECIMAL(15,4) NOT NULL) ENGINE=MEMORY;
-    DELETE FROM SomaConsPedagio;
-    INSERT INTO SomaConsPedagio
-    SELECT Trecho, SUM(Valor)
-      FROM (SELECT DISTINCT Trecho.Id AS Trecho, Praca.Praca, Praca.Valor
-              FROM TrechoConsPedagio AS Trecho
-              JOIN PracaConsPedagio AS Praca ON Praca.Linha_Id = Trecho.Linha_Id AND Praca.Sentido = Trecho.Sentido
-             WHERE Praca.KmPercurso >= Trecho.KmInicial AND Praca.KmPercurso < Trecho.KmFinal) AS Dentro
-     GROUP BY Trecho;
-    -- Each stretch's sum times the authority's toll index, in cents; none past the line's end.
-    UPDATE TrechoConsPedagio
-      LEFT JOIN SomaConsPedagio ON SomaConsPedagio.Trecho = TrechoConsPedagio.Id
-      LEFT JOIN qbx.Linha ON Linha.Id = TrechoConsPedagio.Linha_Id
-      LEFT JOIN qbx.PoderConcedente ON PoderConcedente.Id = Linha.PoderConcedente_Id
-       SET TrechoConsPedagio.Pedagio =
-               IF(TrechoConsPedagio.KmFinal IS NULL, NULL,
-                  ROUND(IFNULL(SomaConsPedagio.Soma, 0)
-                        * IFNULL(IF(PoderConcedente.PedagioIndice > 0, PoderConcedente.PedagioIndice, 1), 1), 2));
-    -- Each itinerary once per vehicle type of its line's prefixes, with both ways' tolls: the
-    -- stretches looked up once per itinerary, the types (a handful) joined last.
+        Embarque_Id INT NOT NULL,
+        Desembarque_Id INT NOT NULL,
+        Pedagio DECIMAL(20,4) NOT NULL,
+        PRIMARY KEY (Linha_Id, Embarque_Id, Desembarque_Id)) ENGINE=MEMORY;
+    DELETE FROM VigentePedagioConsulta;
+    INSERT INTO VigentePedagioConsulta
+    SELECT Ultimo.Linha_Id, Ultimo.Embarque_Id, Ultimo.Desembarque_Id, PedagioTrecho.Pedagio
+      FROM (SELECT PedagioTrecho.Linha_Id, PedagioTrecho.SeccionamentoEmbarque_Id AS Embarque_Id,
+                   PedagioTrecho.SeccionamentoDesembarque_Id AS Desembarque_Id,
+                   MAX(PedagioTrecho.DataVigencia) AS DataVigencia
+              FROM (SELECT DISTINCT Linha_Id FROM ItinerarioPedagioConsulta) AS Linha
+              STRAIGHT_JOIN qbx.PedagioTrecho ON PedagioTrecho.Linha_Id = Linha.Linha_Id
+                    AND PedagioTrecho.DataVigencia <= vData
+             GROUP BY PedagioTrecho.Linha_Id, PedagioTrecho.SeccionamentoEmbarque_Id,
+                      PedagioTrecho.SeccionamentoDesembarque_Id) AS Ultimo
+      STRAIGHT_JOIN qbx.PedagioTrecho ON PedagioTrecho.Linha_Id = Ultimo.Linha_Id
+           AND PedagioTrecho.SeccionamentoEmbarque_Id = Ultimo.Embarque_Id
+           AND PedagioTrecho.SeccionamentoDesembarque_Id = Ultimo.Desembarque_Id
+           AND PedagioTrecho.DataVigencia = Ultimo.DataVigencia;
+    -- Each itinerary once per vehicle type of its line's prefixes, with both ways' tolls (none
+    -- where the end does not follow): outbound the kept toll always, since the final section
+    -- follows outbound; back the kept one too unless the initial section also follows the final
+    -- one outbound (a line passing a section twice), whose kept toll is then the outbound one and
+    -- the return toll is worked out apart. The types (a handful) joined last.
     INSERT INTO Proc_ConsPedagio (Linha_Codigo, Linha_Id, TipoVeiculo_Id, TipoVeiculo_Descricao, Linha_Descricao,
                                   SeccInicial_Codigo, SeccInicial_Nome, SeccFinal_Codigo, SeccFinal_Nome, Ordem_Poder,
                                   Ordem_Tipo, Ordem_Posicao, PedagioIda, PedagioVolta)
     SELECT STRAIGHT_JOIN Itinerario.Linha_Codigo, Itinerario.Linha_Id, Tipo.Id, Tipo.Descricao_Reduzida,
            Itinerario.Linha_Descricao, Itinerario.SeccInicial_Codigo, Itinerario.SeccInicial_Nome,
            Itinerario.SeccFinal_Codigo, Itinerario.SeccFinal_Nome, Itinerario.Ordem_Poder, Tipo.Descricao_Empresa,
-           Itinerario.Ordem_Posicao, Ida.Pedagio, Volta.Pedagio
-      FROM ItinerarioConsPedagio AS Itinerario
-      JOIN TrechoConsPedagio AS Ida ON Ida.Linha_Id = Itinerario.Linha_Id AND Ida.Sentido = 'Ida'
-           AND Ida.Inicial = Itinerario.SeccInicial_Codigo AND Ida.Final = Itinerario.SeccFinal_Codigo
-      JOIN TrechoConsPedagio AS Volta ON Volta.Linha_Id = Itinerario.Linha_Id AND Volta.Sentido = 'Volta'
-           AND Volta.Inicial = Itinerario.SeccFinal_Codigo AND Volta.Final = Itinerario.SeccInicial_Codigo
+           Itinerario.Ordem_Posicao, Itinerario.PedagioIda, Itinerario.PedagioVolta
+      FROM (SELECT Itinerario.*,
+                   IF(IdaFinal.KmUltimo > IdaInicial.KmPrimeiro,
+                      ROUND(IFNULL(MantidoIda.Pedagio, 0) * Itinerario.Indice, 2), NULL) AS PedagioIda,
+                   IF(VoltaInicial.KmUltimo > VoltaFinal.KmPrimeiro,
+                      IF(IdaInicial.KmUltimo > IdaFinal.KmPrimeiro,
+                         qbx.Func_ConsPedagioTrecho(Itinerario.Linha_Id, Itinerario.SeccFinal_Id,
+                                                    Itinerario.SeccInicial_Id, 'Volta', vData),
+                         ROUND(IFNULL(MantidoVolta.Pedagio, 0) * Itinerario.Indice, 2)), NULL) AS PedagioVolta
+              FROM ItinerarioPedagioConsulta AS Itinerario
+              LEFT JOIN ExtremoPedagioConsulta AS IdaInicial ON IdaInicial.Linha_Id = Itinerario.Linha_Id
+                   AND IdaInicial.Sentido = 'Ida' AND IdaInicial.Seccionamento_Id = Itinerario.SeccInicial_Id
+              LEFT JOIN ExtremoPedagioConsulta AS IdaFinal ON IdaFinal.Linha_Id = Itinerario.Linha_Id
+                   AND IdaFinal.Sentido = 'Ida' AND IdaFinal.Seccionamento_Id = Itinerario.SeccFinal_Id
+              LEFT JOIN ExtremoPedagioConsulta AS VoltaInicial ON VoltaInicial.Linha_Id = Itinerario.Linha_Id
+                   AND VoltaInicial.Sentido = 'Volta' AND VoltaInicial.Seccionamento_Id = Itinerario.SeccInicial_Id
+              LEFT JOIN ExtremoPedagioConsulta AS VoltaFinal ON VoltaFinal.Linha_Id = Itinerario.Linha_Id
+                   AND VoltaFinal.Sentido = 'Volta' AND VoltaFinal.Seccionamento_Id = Itinerario.SeccFinal_Id
+              LEFT JOIN VigentePedagioConsulta AS MantidoIda ON MantidoIda.Linha_Id = Itinerario.Linha_Id
+                   AND MantidoIda.Embarque_Id = Itinerario.SeccInicial_Id
+                   AND MantidoIda.Desembarque_Id = Itinerario.SeccFinal_Id
+              LEFT JOIN VigentePedagioConsulta AS MantidoVolta ON MantidoVolta.Linha_Id = Itinerario.Linha_Id
+                   AND MantidoVolta.Embarque_Id = Itinerario.SeccFinal_Id
+                   AND MantidoVolta.Desembarque_Id = Itinerario.SeccInicial_Id) AS Itinerario
       JOIN (SELECT DISTINCT Linha.Linha_Id, TipoVeiculo.Id, TipoVeiculo.Descricao_Reduzida,
                    TipoVeiculo.Descricao_Empresa
-              FROM (SELECT DISTINCT Linha_Id FROM ItinerarioConsPedagio) AS Linha
+              FROM (SELECT DISTINCT Linha_Id FROM ItinerarioPedagioConsulta) AS Linha
               JOIN qbx.PrefixoLinha ON PrefixoLinha.Linha_Id = Linha.Linha_Id
               JOIN qbx.VeiculoPoderConcedente ON VeiculoPoderConcedente.Id = PrefixoLinha.VeiculoPoderConcedente_Id
               JOIN qbx.TipoVeiculo ON TipoVeiculo.Id = VeiculoPoderConcedente.TipoVeiculo_Id

@@ -365,9 +365,39 @@ TEST_F(Pedagio, OsTresItensDoMenuAbremSuasTelas)
 // The toll a sale charges is kept per line, pair of sections and date by the triggers of its
 // sources; after each kind of change to them it still equals the toll worked out from the
 // sources (outbound, else back, else none) for every ordered pair of the line's sections on every
-// date a value starts, the day before the first and today.
+// date a value starts, the day before the first and today; and the toll query, which reads the
+// kept tolls, gives every itinerary both ways the function's toll on those dates (an itinerary
+// added whose return passes a section the line also passes later outbound, once a stop moves).
 TEST_F(Pedagio, PedagioMantidoIgualAoCalculadoAposCadaMudanca)
 {
+    KyTestDb::instance().exec({QStringLiteral(
+        "INSERT INTO ItinerarioLinha (Linha_Id, SeccionamentoInicial_Id, SeccionamentoFinal_Id, Position)"
+        " VALUES (9751, 9752, 9753, 5)")});
+    const auto consultaDiferente = [this] {
+        int diferentes = 0, linhas = 0;
+        const QStringList datas =
+            kyforms::Lista(
+                QStringLiteral("SELECT DATE_FORMAT(D, '%Y-%m-%d') FROM (SELECT DataVigencia AS D FROM PracaPedagioItem"
+                               " UNION SELECT MIN(DataVigencia) - INTERVAL 1 DAY FROM PracaPedagioItem"
+                               " UNION SELECT CURRENT_DATE) AS Dia"))
+                .split(QLatin1Char('|'));
+        for (const QString& data : datas) {
+            KyExecSQL(Dm().Connection, QStringLiteral("CALL Proc_ConsPedagio(NULL, NULL, NULL, NULL, NULL, NULL, :D)"),
+                      {{"D", data}});
+            const QStringList r = Texto(QStringLiteral(R"(
+                SELECT CONCAT(SUM(NOT (PedagioIda <=> Func_ConsPedagio(Linha_Id, TipoVeiculo_Id, SeccInicial_Codigo,
+                                                                      SeccFinal_Codigo, 'Ida', :D))
+                                  OR NOT (PedagioVolta <=> Func_ConsPedagio(Linha_Id, TipoVeiculo_Id, SeccFinal_Codigo,
+                                                                            SeccInicial_Codigo, 'Volta', :D))),
+                              ' ', COUNT(*))
+                  FROM Proc_ConsPedagio)"),
+                                        {{"D", data}})
+                                      .split(QLatin1Char(' '));
+            diferentes += r.value(0).toInt();
+            linhas += r.value(1).toInt();
+        }
+        return QStringLiteral("%1 de %2").arg(diferentes).arg(linhas);
+    };
     const auto diferentes = [this] {
         return KyScalar(Dm().Connection, QStringLiteral(R"(
             SELECT CONCAT(SUM(Calculado <> Mantido), ' de ', COUNT(*), ', ', SUM(Calculado <> 0), ' com pedágio')
@@ -389,6 +419,8 @@ TEST_F(Pedagio, PedagioMantidoIgualAoCalculadoAposCadaMudanca)
     };
     const QString antes = diferentes();
     EXPECT_TRUE(antes.startsWith(QStringLiteral("0 de "))) << antes.toStdString();
+    const QString consultaAntes = consultaDiferente();
+    EXPECT_TRUE(consultaAntes.startsWith(QStringLiteral("0 de "))) << consultaAntes.toStdString();
     EXPECT_FALSE(antes.endsWith(QStringLiteral(", 0 com pedágio"))) << antes.toStdString();
     for (const Mudanca& m : std::initializer_list<Mudanca>{
              {"a plaza's new value",
@@ -443,6 +475,9 @@ TEST_F(Pedagio, PedagioMantidoIgualAoCalculadoAposCadaMudanca)
         KyTestDb::instance().exec({QString::fromUtf8(m.sql)});
         const QString r = diferentes();
         EXPECT_TRUE(r.startsWith(QStringLiteral("0 de "))) << m.nome << ": " << r.toStdString();
+        const QString c = consultaDiferente();
+        EXPECT_TRUE(c.startsWith(QStringLiteral("0 de ")) && !c.endsWith(QStringLiteral(" de 0")))
+            << m.nome << ", the query: " << c.toStdString();
     }
     EXPECT_NE(diferentes(), antes) << "the changes moved some toll";
 }
