@@ -6,7 +6,7 @@
 #include "DateTime.h"
 #include "GridExport.h"
 #include "OsMemory.h"
-#include "XlsxReader.h"
+#include "XlsxSameCells.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -19,7 +19,6 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -171,37 +170,14 @@ void libraryAlone(int count, MemoryWatch* watch)
     libraryAloneTo(count, watch, target());
 }
 
-// Both workbooks hold the same cells: the same rows and columns, each a text or a number in both,
-// the texts equal, the numbers equal to the 16 significant digits the library writes (the export
-// writes those that need a 17th with it).
+// A first run of each: both workbooks hold the same cells.
 bool sameCells()
 {
     const QString ours = target("conferir-exportacao.xlsx"), alone = target("conferir-biblioteca.xlsx");
     exportGridTo(Rows, nullptr, ours);
     libraryAloneTo(Rows, nullptr, alone);
-    XlsxLimits limits;
-    limits.maxRows = Rows + 1;
-    limits.maxEntryBytes = limits.maxTotalBytes = std::int64_t(1) << 31;
-    const std::vector<XlsxRow> a = XlsxReadSheet(ours, QStringLiteral("Plan1"), limits);
-    const std::vector<XlsxRow> b = XlsxReadSheet(alone, QStringLiteral("Plan1"), limits);
-    if (a.size() != std::size_t(Rows) + 1 || a.size() != b.size())
+    if (!xlsxSameCells(ours, alone, Rows + 1))
         return false;
-    for (std::size_t r = 0; r < a.size(); ++r) {
-        if (a[r].size() != std::size_t(Columns) || a[r].size() != b[r].size())
-            return false;
-        for (std::size_t c = 0; c < a[r].size(); ++c) {
-            const XlsxCell &x = a[r][c], &y = b[r][c];
-            if (x.number != y.number)
-                return false;
-            if (!x.number && x.value != y.value)
-                return false;
-            if (x.number) {
-                const double u = x.value.toDouble(), v = y.value.toDouble();
-                if (std::fabs(u - v) > 1e-15 * std::max(std::fabs(u), std::fabs(v)))
-                    return false;
-            }
-        }
-    }
     QFile::remove(ours);
     QFile::remove(alone);
     return true;

@@ -8,19 +8,23 @@
 #include "DataSource.h"
 #include "DateTime.h"
 #include "Formats.h"
+#include "FormatsPadded.h"
 #include "KyDBClient.h"
 #include "KyDBGrid.h"
 #include "KyDBGridFooter.h"
 #include "KyGridComandos.h"
 #include "KyGridGrupos.h"
+#include "XlsxSameCells.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QVBoxLayout>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <xlsxwriter.h>
 
+#include <charconv>
 #include <cstdio>
 #include <vector>
 
@@ -143,38 +147,43 @@ std::vector<TKyGridCopyColumn> colunasCopia()
     return c;
 }
 
-QString textoCelula(const Variant& v, int coluna)
-{
-    if (coluna < Inteiros)
-        return QString::number(v.toInt());
-    if (coluna < Inteiros + Moedas)
-        return FormatCurr(QStringLiteral("#,##0.00"), v.toCurrency());
-    if (coluna < Colunas - Textos)
-        return FormatDateTime(QStringLiteral("dd/mm/yyyy"), v.toDateTime());
-    return v.toString();
-}
-
-// The same text over the plain rows.
+// The same text over the plain rows, written into one buffer: the numbers' digits, the amounts
+// and dates by their pictures, the texts as they are.
 QString copiaPlana()
 {
-    QStringList linhas;
-    QStringList titulos;
-    for (const QByteArray& n : grade().nomes)
-        titulos << QString::fromLatin1(n);
-    linhas << titulos.join(QLatin1Char('\t'));
-    QStringList valores;
-    for (const std::vector<Variant>& l : plano().linhas) {
-        valores.clear();
-        for (int c = 0; c < Colunas; ++c)
-            valores << textoCelula(l[std::size_t(c)], c);
-        linhas << valores.join(QLatin1Char('\t'));
+    const QString moeda = QStringLiteral("#,##0.00"), data = QStringLiteral("dd/mm/yyyy");
+    QString texto;
+    texto.reserve(qsizetype(Rows) * Colunas * 12);
+    for (std::size_t c = 0; c < grade().nomes.size(); ++c) {
+        if (c)
+            texto += QLatin1Char('\t');
+        texto += QLatin1StringView(grade().nomes[c]);
     }
-    return linhas.join(QStringLiteral("\r\n"));
+    for (const std::vector<Variant>& l : plano().linhas) {
+        texto += QLatin1StringView("\r\n");
+        for (int c = 0; c < Colunas; ++c) {
+            if (c)
+                texto += QLatin1Char('\t');
+            const Variant& v = l[std::size_t(c)];
+            if (c < Inteiros) {
+                char digitos[24];
+                const auto fim = std::to_chars(digitos, digitos + sizeof digitos, *v.get<std::int64_t>()).ptr;
+                texto += QLatin1StringView(digitos, fim - digitos);
+            } else if (c < Inteiros + Moedas) {
+                AppendCurrPadded(texto, moeda, *v.get<Currency>(), 0);
+            } else if (c < Colunas - Textos) {
+                AppendDateTime(texto, data, *v.get<TDateTime>());
+            } else {
+                texto += *v.get<QString>();
+            }
+        }
+    }
+    return texto;
 }
 
 // The same cells by libxlsxwriter alone: the groups in order with their sums, the records of the
 // open ones, the footer.
-void bibliotecaSozinha()
+void bibliotecaSozinha(const QString& arquivo)
 {
     const Plano& p = plano();
     std::map<QString, std::vector<int>> porAgencia;
@@ -183,7 +192,7 @@ void bibliotecaSozinha()
         porAgencia[p.linhas[std::size_t(r)][colAgencia].toString()].push_back(r);
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
-    const QByteArray caminho = alvo("sozinha.xlsx").toUtf8();
+    const QByteArray caminho = arquivo.toUtf8();
     lxw_workbook* book = workbook_new_opt(caminho.constData(), &options);
     lxw_worksheet* sheet = workbook_add_worksheet(book, "Plan1");
     lxw_format* bold = workbook_add_format(book);
@@ -259,13 +268,8 @@ void BM_Comandos_XlsxAgrupadoComRodape(benchmark::State& state)
 void BM_Libxlsxwriter_XlsxAgrupadoComRodape(benchmark::State& state)
 {
     for (auto _ : state)
-        bibliotecaSozinha();
+        bibliotecaSozinha(alvo("sozinha.xlsx"));
 }
-
-BENCHMARK(BM_Comandos_CopiarTodos)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(BM_ModeloPlano_CopiarTodos)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(BM_Comandos_XlsxAgrupadoComRodape)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(BM_Libxlsxwriter_XlsxAgrupadoComRodape)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 } // namespace
 
@@ -273,9 +277,9 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    initInterleaved(argc, argv);
     grade();
-    // Both texts equal before anything is timed, and the grouped export's rows as the plain one's.
+    // Both texts equal before anything is timed, and the grouped export's cells as the plain one's.
     if (CopyAllText(grade().ds, colunasCopia()) != copiaPlana()) {
         std::fprintf(stderr, "copy all differs from the plain text\n");
         return 1;
@@ -286,16 +290,22 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "grouped export has %d rows, expected %d\n", fonte.rowCount, esperadas);
         return 1;
     }
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double copia = reporter.time("BM_Comandos_CopiarTodos"), plana = reporter.time("BM_ModeloPlano_CopiarTodos");
-    if (copia > 0 && plana > 0)
-        std::printf("copy all of 100,000 x 60: %.0f ms, %.3fx of the plain text (goals: within 1.2x, under 1 s)\n",
-                    copia, copia / plana);
-    const double xlsx = reporter.time("BM_Comandos_XlsxAgrupadoComRodape"),
-                 sozinha = reporter.time("BM_Libxlsxwriter_XlsxAgrupadoComRodape");
-    if (xlsx > 0 && sozinha > 0)
-        std::printf("grouped and footed xlsx export of 100,000 x 60: %.3fx of libxlsxwriter alone (goal: within 2x)\n",
-                    xlsx / sozinha);
+    if (!grade().comandos->ExportTo(alvo("conferir-comandos.xlsx")))
+        return 1;
+    bibliotecaSozinha(alvo("conferir-sozinha.xlsx"));
+    if (!xlsxSameCells(alvo("conferir-comandos.xlsx"), alvo("conferir-sozinha.xlsx"), esperadas + 1)) {
+        std::fprintf(stderr, "the grouped export and libxlsxwriter alone wrote different cells\n");
+        return 1;
+    }
+    QFile::remove(alvo("conferir-comandos.xlsx"));
+    QFile::remove(alvo("conferir-sozinha.xlsx"));
+    const BenchPair pares[] = {
+        {"BM_Comandos_CopiarTodos", BM_Comandos_CopiarTodos, "BM_ModeloPlano_CopiarTodos", BM_ModeloPlano_CopiarTodos,
+         "copy all of 100,000 x 60: %.0f ms, %.3fx of the plain text (goals: within 1.2x, under 1 s)\n"},
+        {"BM_Comandos_XlsxAgrupadoComRodape", BM_Comandos_XlsxAgrupadoComRodape,
+         "BM_Libxlsxwriter_XlsxAgrupadoComRodape", BM_Libxlsxwriter_XlsxAgrupadoComRodape,
+         "grouped and footed xlsx export of 100,000 x 60: %.0f ms, %.3fx of libxlsxwriter alone (goal: within 2x)\n"},
+    };
+    runPairs(pares);
     return 0;
 }

@@ -4,6 +4,7 @@
 
 #include "FindDialog.h"
 #include "Formats.h"
+#include "FormatsPadded.h"
 #include "KyControls.h"
 #include "KyMessages.h"
 #include "KyStrUtils.h"
@@ -23,6 +24,7 @@
 #include <QToolTip>
 #include <QWheelEvent>
 
+#include <charconv>
 #include <cmath>
 
 namespace {
@@ -52,15 +54,95 @@ QString CopyRecordText(const DataSet& dataSet, const std::vector<TKyGridCopyColu
     return lines.join(CRLF);
 }
 
+namespace {
+
+// How a column's display text goes into the copy. A stored field without a text handler writes a
+// whole number, an amount with its picture, a date or a text straight into the copy's buffer, as
+// its display text would give it; any other field, or a value of another type, takes the field's
+// display text.
+struct CopyColumn {
+    enum Kind { Shown, Integer, Amount, Moment, Text };
+    Field* field = nullptr;
+    Kind kind = Shown;
+    QString format;
+};
+
+CopyColumn copyColumnOf(Field* field)
+{
+    CopyColumn c;
+    c.field = field;
+    if (!field || field->FieldKind() != TFieldKind::Data || field->OnGetText)
+        return c;
+    const TFieldType type = field->DataType();
+    const QString& picture = field->DisplayFormat();
+    if (isIntegerType(type) && picture.isEmpty()) {
+        c.kind = CopyColumn::Integer;
+    } else if (isDecimalType(type) && !picture.isEmpty()) {
+        c.kind = CopyColumn::Amount;
+        c.format = picture;
+    } else if (isStringType(type)) {
+        c.kind = CopyColumn::Text;
+    } else if (type == ftDate || type == ftTime || type == ftDateTime || type == ftTimeStamp
+               || type == ftOraTimeStamp) {
+        c.kind = CopyColumn::Moment;
+        c.format = !picture.isEmpty() ? picture
+                   : type == ftDate   ? formatSettings().shortDateFormat
+                   : type == ftTime   ? formatSettings().longTimeFormat
+                                      : QStringLiteral("c");
+    }
+    return c;
+}
+
+void appendCopyCell(QString& text, DataSet& dataSet, int row, const CopyColumn& c)
+{
+    if (c.kind != CopyColumn::Shown) {
+        const Variant v = dataSet.ViewValue(row, *c.field);
+        if (v.isNullOrUnassigned())
+            return;
+        switch (c.kind) {
+        case CopyColumn::Integer:
+            if (const std::int64_t* i = v.get<std::int64_t>()) {
+                char digits[24];
+                const auto end = std::to_chars(digits, digits + sizeof digits, *i).ptr;
+                text += QLatin1StringView(digits, end - digits);
+                return;
+            }
+            break;
+        case CopyColumn::Amount:
+            if (const Currency* amount = v.get<Currency>()) {
+                AppendCurrPadded(text, c.format, *amount, 0);
+                return;
+            }
+            break;
+        case CopyColumn::Moment:
+            if (const TDateTime* moment = v.get<TDateTime>()) {
+                AppendDateTime(text, c.format, *moment);
+                return;
+            }
+            break;
+        case CopyColumn::Text:
+            if (const QString* s = v.get<QString>()) {
+                text += *s;
+                return;
+            }
+            break;
+        case CopyColumn::Shown: break;
+        }
+    }
+    text += dataSet.ViewText(row, *c.field);
+}
+
+} // namespace
+
 QString CopyAllText(DataSet& dataSet, const std::vector<TKyGridCopyColumn>& columns)
 {
     if (!dataSet.Active())
         return {};
     QStringList titles;
-    std::vector<Field*> fields;
+    std::vector<CopyColumn> fields;
     for (const TKyGridCopyColumn& c : columns) {
         titles << c.Title;
-        fields.push_back(dataSet.FindField(c.FieldName));
+        fields.push_back(copyColumnOf(dataSet.FindField(c.FieldName)));
     }
     // Each row read where it is: the cursor never moves, so nothing scrolls or repaints meanwhile,
     // and the text grows in one buffer.
@@ -72,8 +154,8 @@ QString CopyAllText(DataSet& dataSet, const std::vector<TKyGridCopyColumn>& colu
         for (std::size_t c = 0; c < fields.size(); ++c) {
             if (c)
                 text += Tab;
-            if (fields[c])
-                text += dataSet.ViewText(row, *fields[c]);
+            if (fields[c].field)
+                appendCopyCell(text, dataSet, row, fields[c]);
         }
     }
     return text;

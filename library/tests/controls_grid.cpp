@@ -148,6 +148,73 @@ TEST(GridCopyText, CellRecordAndAllRecordsInTheirExactForms)
     EXPECT_EQ(CopyAllText(ds, cols), QString());
 }
 
+TEST(GridCopyText, AllRecordsWriteEachTypeAsItsDisplayText)
+{
+    // The copy writes whole numbers, amounts with a picture, dates and texts itself: each cell as
+    // the field's display text, an empty value empty, a field with a text handler or of another
+    // type through its text.
+    ClientDataSet ds;
+    const struct {
+        const char* name;
+        TFieldType type;
+        const char* picture;
+    } fields[] = {{"Inteiro", ftInteger, ""},
+                  {"Grande", ftLargeint, ""},
+                  {"Valor", ftCurrency, "#,##0.00"},
+                  {"Bruto", ftCurrency, ""},
+                  {"Bcd", ftBCD, "0.0000"},
+                  {"Fator", ftFloat, ""},
+                  {"Dia", ftDate, ""},
+                  {"DiaLongo", ftDate, "dddd, d 'de' mmmm"},
+                  {"Momento", ftDateTime, ""},
+                  {"Hora", ftTime, ""},
+                  {"Nome", ftString, ""},
+                  {"Tratado", ftString, ""},
+                  {"Contado", ftInteger, "000"}};
+    for (const auto& f : fields)
+        ds.FieldDefs().Add(QString::fromLatin1(f.name), f.type, f.type == ftString ? 30 : 0);
+    ds.CreateDataSet();
+    for (const auto& f : fields)
+        ds.FieldByName(QString::fromLatin1(f.name)).setDisplayFormat(QString::fromUtf8(f.picture));
+    ds.FieldByName(QStringLiteral("Tratado")).OnGetText = [](Field& f, QString& text, bool) {
+        text = QStringLiteral("<") + f.AsString() + QStringLiteral(">");
+    };
+    const TDateTime dia = TDateTime::fromDate(2026, 2, 28);
+    for (int r = 0; r < 3; ++r) {
+        ds.Append();
+        if (r < 2) { // the last row empty
+            ds.FieldAt(0).setAsInteger(r ? -2147483647 : 7);
+            ds.FieldAt(1).setValue(Variant(std::int64_t(r ? -9000000000000000000LL : 0)));
+            ds.FieldAt(2).setAsCurrency(Currency::fromRaw(r ? -1234567891234 : 5));
+            ds.FieldAt(3).setAsCurrency(Currency::fromRaw(r ? 15000 : 123456789));
+            ds.FieldAt(4).setAsCurrency(Currency::fromRaw(r ? 1 : -99999));
+            ds.FieldAt(5).setAsFloat(r ? 0.1 + 0.2 : 1e21);
+            ds.FieldAt(6).setAsDateTime(dia);
+            ds.FieldAt(7).setAsDateTime(dia);
+            ds.FieldAt(8).setAsDateTime(r ? dia : TDateTime(dia.value() + 0.75));
+            ds.FieldAt(9).setAsDateTime(TDateTime::fromTime(r ? 0 : 23, 59, 58));
+            ds.FieldAt(10).setAsString(r ? QStringLiteral("São Paulo\tSP") : QString());
+            ds.FieldAt(11).setAsString(QStringLiteral("x"));
+            ds.FieldAt(12).setAsInteger(r + 4);
+        }
+        ds.Post();
+    }
+    std::vector<TKyGridCopyColumn> cols;
+    QString expected;
+    for (const auto& f : fields) {
+        cols.push_back({QString::fromLatin1(f.name), QString::fromLatin1(f.name)});
+        expected += (cols.size() > 1 ? QStringLiteral("\t") : QString()) + QString::fromLatin1(f.name);
+    }
+    for (int row = 0; row < ds.ViewRowCount(); ++row) {
+        expected += QStringLiteral("\r\n");
+        for (std::size_t c = 0; c < cols.size(); ++c)
+            expected += (c ? QStringLiteral("\t") : QString()) + ds.ViewText(row, ds.FieldByName(cols[c].FieldName));
+    }
+    EXPECT_EQ(CopyAllText(ds, cols), expected);
+    EXPECT_TRUE(expected.contains(QStringLiteral("-123.456.789,12"))) << expected.toStdString();
+    EXPECT_TRUE(expected.contains(QStringLiteral("sábado, 28 de fevereiro"))) << expected.toStdString();
+}
+
 TEST(GridCopyText, AllRecordsReturnsToTheRecordAfterAnError)
 {
     ClientDataSet ds;
