@@ -1,7 +1,8 @@
 // The fare look-up on a line of 40 stops (780 itineraries with kilometres on two floor types), 3
 // vehicle types and 5 validities, with manual fares, add-ons, insurance, boarding fees and four toll
 // plazas: the engine's Busca against the same CALL and SELECT sent bare over Connector/C, and
-// against one bare SELECT of the stretch's fare from the fare view.
+// against one bare SELECT of the stretch's fare from the fare view. The sides interleaved, each run for
+// its wall time; the engine and the bare CALL give the same fare before either is timed.
 #include "BenchSupport.h"
 #include "KyTarifaTS.h"
 #include "KyTestDb.h"
@@ -152,26 +153,42 @@ void BM_Bare_TarifaView(benchmark::State& state)
     mysql_close(m);
 }
 
-BENCHMARK(BM_TarifaTS_Busca)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Bare_CallSelect)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Bare_TarifaView)->Unit(benchmark::kMillisecond);
+// Before either side is timed: the engine's fare and add-ons are those of the bare CALL's row.
+bool mesmaTarifa()
+{
+    TKyTarifaTS t;
+    if (!t.Busca(consulta())) {
+        std::fprintf(stderr, "Busca: %s\n", qPrintable(t.MsgErro()));
+        return false;
+    }
+    MYSQL* m = bareConnect("qbx");
+    bareRun(m, "CALL Proc_ConsTarifa('B0001', 'B005', 'B032', 'B005', 'B032', 2, '2031-05-05', 1, 0)");
+    const BareResult r = bareResult(m, "SELECT CONCAT(Tarifa, '/', Adicional + Pedagio) FROM Proc_ConsTarifa");
+    mysql_close(m);
+    const std::string nosso = (t.Tarifa().toFixed(4) + QLatin1Char('/') + t.Adicional().toFixed(4)).toStdString();
+    if (r.rows != 1 || r.first != nosso) {
+        std::fprintf(stderr, "the fares differ: %s through Busca, %s bare\n", nosso.c_str(), r.first.c_str());
+        return false;
+    }
+    return true;
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    initInterleaved(argc, argv);
     prepararLinha();
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double nosso = reporter.time("BM_TarifaTS_Busca");
-    const double bare = reporter.time("BM_Bare_CallSelect");
-    const double visao = reporter.time("BM_Bare_TarifaView");
-    if (nosso > 0 && bare > 0 && visao > 0)
-        std::printf("Busca %.3f ms, %.2fx of the same CALL and SELECT bare (goal: within 1.3x); Proc_ConsTarifa %.3f ms"
-                    " (goal: under 2 ms); the fare view's one SELECT %.3f ms\n",
-                    nosso, nosso / bare, bare, visao);
+    if (!mesmaTarifa())
+        return 1;
+    const BenchPair pares[] = {
+        {"BM_TarifaTS_Busca", BM_TarifaTS_Busca, "BM_Bare_CallSelect", BM_Bare_CallSelect,
+         "Busca %.3f ms, %.2fx of the same CALL and SELECT bare (goal: within 1.3x)\n"},
+        {"BM_Bare_CallSelect", BM_Bare_CallSelect, "BM_Bare_TarifaView", BM_Bare_TarifaView,
+         "Proc_ConsTarifa %.3f ms (goal: under 2 ms), %.2fx the fare view's one SELECT\n"},
+    };
+    runPairs(pares);
     KyTestDb::shutdown();
     return 0;
 }
