@@ -21,6 +21,12 @@
 
 #include <QApplication>
 
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <string>
+#include <vector>
+
 namespace {
 
 using namespace volumeDemonstrativos;
@@ -137,48 +143,85 @@ void BM_ParadaPercurso_Bare(benchmark::State& state)
     mysql_close(m);
 }
 
+// Every run of each case, in the unit it was registered with.
+class RunsReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
+                times[r.run_name.function_name].push_back(r.GetAdjustedRealTime());
+    }
+    double median(const std::string& function) const
+    {
+        auto it = times.find(function);
+        if (it == times.end() || it->second.empty())
+            return 0;
+        std::vector<double> v = it->second;
+        std::sort(v.begin(), v.end());
+        return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    }
+    std::map<std::string, std::vector<double>> times;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    initInterleaved(argc, argv);
+    benchmark::Initialize(&argc, argv);
     scaleBufferPool();
     Gerar(false);
     GerarDigitacoes();
     TDM dm;
     conectarModuloBench(dm);
-    const std::pair<const char*, void (*)(benchmark::State&)> casos[] = {
-        {"BM_TempoViagem_Sistema", BM_TempoViagem_Sistema},
-        {"BM_TempoViagem_Bare", BM_TempoViagem_Bare},
-        {"BM_Trechos_Sistema", BM_Trechos_Sistema},
-        {"BM_Trechos_Bare", BM_Trechos_Bare},
-        {"BM_ParadaPercurso_Sistema", BM_ParadaPercurso_Sistema},
-        {"BM_ParadaPercurso_Bare", BM_ParadaPercurso_Bare}};
-    for (const auto& [nome, caso] : casos)
-        benchmark::RegisterBenchmark(nome, caso)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(1)
-            ->Repetitions(3)
-            ->ReportAggregatesOnly(true);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double tv = reporter.time("BM_TempoViagem_Sistema"), tvb = reporter.time("BM_TempoViagem_Bare");
+    struct Par {
+        const char* sistema;
+        void (*fSistema)(benchmark::State&);
+        const char* bare;
+        void (*fBare)(benchmark::State&);
+    };
+    const Par pares[] = {
+        {"BM_TempoViagem_Sistema", BM_TempoViagem_Sistema, "BM_TempoViagem_Bare", BM_TempoViagem_Bare},
+        {"BM_Trechos_Sistema", BM_Trechos_Sistema, "BM_Trechos_Bare", BM_Trechos_Bare},
+        {"BM_ParadaPercurso_Sistema", BM_ParadaPercurso_Sistema, "BM_ParadaPercurso_Bare", BM_ParadaPercurso_Bare}};
+    for (const Par& p : pares)
+        for (auto [nome, caso] : {std::pair{p.sistema, p.fSistema}, std::pair{p.bare, p.fBare}})
+            benchmark::RegisterBenchmark(nome, caso)->Unit(benchmark::kMillisecond)->Iterations(1);
+    // Up to three runs of each side, the two sides in turn (the bare one first every other round),
+    // while a pair's rounds fit in three minutes of wall time: the bare run over every line takes
+    // minutes at a time, where three rounds of each pair would outlast a quarter of an hour.
+    constexpr double OrcamentoMs = 180000;
+    RunsReporter reporter;
+    for (const Par& p : pares) {
+        double gasto = 0;
+        for (int rodada = 0; rodada < 3; ++rodada) {
+            if (rodada > 0 && gasto / rodada * (rodada + 1) > OrcamentoMs)
+                break;
+            const auto inicio = std::chrono::steady_clock::now();
+            const char* ordem[] = {rodada % 2 ? p.bare : p.sistema, rodada % 2 ? p.sistema : p.bare};
+            for (const char* nome : ordem)
+                benchmark::RunSpecifiedBenchmarks(&reporter, std::string("^") + nome + "$");
+            gasto += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicio).count();
+        }
+    }
+    const double tv = reporter.median("BM_TempoViagem_Sistema"), tvb = reporter.median("BM_TempoViagem_Bare");
     if (tv > 0 && tvb > 0)
         std::printf("Trips by running time, 50 lines over a month: %.0f ms, %.2fx one bare run of its query"
-                    " without the line condition (goal: within 2x)\n",
-                    tv, tv / tvb);
-    const double tr = reporter.time("BM_Trechos_Sistema"), trb = reporter.time("BM_Trechos_Bare");
+                    " without the line condition (goal: within 2x; %zu runs a side)\n",
+                    tv, tv / tvb, reporter.times["BM_TempoViagem_Bare"].size());
+    const double tr = reporter.median("BM_Trechos_Sistema"), trb = reporter.median("BM_Trechos_Bare");
     if (tr > 0 && trb > 0)
         std::printf("Per-stop stretch query for a month: %.0f ms, %.2fx the bare window-function SELECT"
-                    " (goal: within 2x, under 10 s)\n",
-                    tr, tr / trb);
-    const double pp = reporter.time("BM_ParadaPercurso_Sistema"), ppb = reporter.time("BM_ParadaPercurso_Bare");
+                    " (goal: within 2x, under 10 s; %zu runs a side)\n",
+                    tr, tr / trb, reporter.times["BM_Trechos_Bare"].size());
+    const double pp = reporter.median("BM_ParadaPercurso_Sistema"), ppb = reporter.median("BM_ParadaPercurso_Bare");
     if (pp > 0 && ppb > 0)
         std::printf("Stop and running times, 200 lines over a month: %.0f ms, %.2fx one grouped query over all of"
-                    " them (goal: within 1.5x)\n",
-                    pp, pp / ppb);
+                    " them (goal: within 1.5x; %zu runs a side)\n",
+                    pp, pp / ppb, reporter.times["BM_ParadaPercurso_Bare"].size());
     KyTestDb::shutdown();
     return 0;
 }

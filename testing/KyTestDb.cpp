@@ -368,8 +368,12 @@ bool KyTestReplica::waitCaughtUp(int timeoutMs) const
     const auto primaria = m_primary.connect();
     SqlRunInfo info;
     const QString posicao = primaria->run(QStringLiteral("SELECT @@gtid_binlog_pos"), {}, info)->value(0, 0).toString();
+    // The wait may outlast the connection's read timeout (a bench's million rows applied on a loaded
+    // machine): the connection waits as long as the wait is allowed to.
+    SqlConnectionParams p = params();
+    p.readTimeoutSeconds = std::max(p.readTimeoutSeconds, timeoutMs / 1000 + 60);
     SqlConnection c;
-    c.setParams(params());
+    c.setParams(p);
     c.Connect();
     const auto r = c.run(QStringLiteral("SELECT MASTER_GTID_WAIT(%1, %2)")
                              .arg(c.QuotedString(posicao))
