@@ -248,11 +248,13 @@ QList<int> GerarFaturas(SqlConnection& Conexao, const QString& Tipo, const QList
         .first = 1,
         .attempts = 3,
     };
+    // The run's rows hold no secret: they go as literals, which the server takes several times
+    // faster than thousands of markers and the program builds without a bound value each.
     const std::int64_t primeiro = KyNextNumber(Conexao, numeracao, [&](std::int64_t numero) {
         KyMultiInsert linhas(Conexao,
                              QStringLiteral("INSERT INTO Fatura (Numero, TipoNumeracao, DataFatura, ValorTotal,"
                                             " StatusFatura, Contrato_Id, PlanoPagto_Id, TipoDocumento_Id)"),
-                             {}, {.values = std::size_t(n) * 8 + 8, .bytes = std::size_t(64) << 20});
+                             {}, {.values = std::size_t(n) * 8 + 8, .bytes = std::size_t(64) << 20, .literals = true});
         for (std::int64_t k = 0; k < n; ++k) {
             const TContratoAFaturar* c = aFaturar[std::size_t(k)];
             linhas.Add({Variant(static_cast<long long>(numero + k)), Tipo, c->Valor_Fatura, c->Contrato_Id,
@@ -273,11 +275,14 @@ QList<int> GerarFaturas(SqlConnection& Conexao, const QString& Tipo, const QList
             faturaDoContrato.insert(q->FieldAt(1).AsInteger(), q->FieldAt(0).AsInteger());
     }
 
-    KyMultiInsert itens(Conexao, QStringLiteral("INSERT INTO FaturaItem (Fatura_Id, Requisicao_Id)"));
+    KyMultiInsert itens(Conexao, QStringLiteral("INSERT INTO FaturaItem (Fatura_Id, Requisicao_Id)"), {},
+                        {.literals = true});
     KyMultiInsert titulos(
-        Conexao, QStringLiteral("INSERT INTO ContaReceber (Contrato_Id, Fatura_Id, Seccionamento_Id_Responsavel,"
-                                " Pessoa_Id_Cliente, TipoDocumento_Id, Numero, DataLancamento,"
-                                " DataVencimento, Valor, Historico, Ativo)"));
+        Conexao,
+        QStringLiteral("INSERT INTO ContaReceber (Contrato_Id, Fatura_Id, Seccionamento_Id_Responsavel,"
+                       " Pessoa_Id_Cliente, TipoDocumento_Id, Numero, DataLancamento,"
+                       " DataVencimento, Valor, Historico, Ativo)"),
+        {}, {.literals = true});
     const QString modeloTitulo =
         QStringLiteral("(%1, %2, %3, %4, %5, %6, CURRENT_DATE, DATE_ADD(CURRENT_DATE, INTERVAL %7 DAY), %8, %9, 0)");
     for (std::int64_t k = 0; k < n; ++k) {
