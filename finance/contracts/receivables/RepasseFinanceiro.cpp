@@ -9,6 +9,9 @@
 #include <QScopeGuard>
 #include <QStringList>
 
+#include <algorithm>
+#include <numeric>
+
 namespace {
 
 // The routine's parameters in their order, each with the column of the receivables list it takes,
@@ -45,52 +48,43 @@ const TParametroRepasse Parametros[] = {
     {"p_tipodoc", "CodigoQUARVO", TForma::Texto},
 };
 
-struct TChamada {
-    SqlBinds Binds;
-    // The statement with its values in place, for the log.
-    QString Texto;
-};
+constexpr std::size_t NParametros = std::size(Parametros);
 
-TChamada montarChamada(const DataSet& Titulo, QChar Operacao)
+// The routine's values of the title under the cursor, in the parameters' order; Campos holds
+// each parameter's field of the list (none for the operation).
+void valoresChamada(const std::vector<const Field*>& Campos, QChar Operacao, std::vector<Variant>& Valores)
 {
-    TChamada c;
-    QStringList valores;
-    for (const TParametroRepasse& p : Parametros) {
-        const Field* f = p.Coluna ? &Titulo.FieldByName(QLatin1String(p.Coluna)) : nullptr;
-        Variant valor;
-        QString texto;
-        switch (p.Forma) {
+    for (std::size_t i = 0; i < NParametros; ++i) {
+        const Field* f = Campos[i];
+        switch (Parametros[i].Forma) {
         case TForma::Texto:
-        case TForma::SemAspas:
-            valor = Variant(f->AsString());
-            texto = f->AsString();
-            break;
-        case TForma::Maiusculas:
-            valor = Variant(f->AsString().toUpper());
-            texto = valor.toString();
-            break;
-        case TForma::Digitos:
-            valor = Variant(OnlyDigits(f->AsString()));
-            texto = valor.toString();
-            break;
-        case TForma::Data:
-            valor = f->IsNull() ? Variant::null() : Variant(f->AsDateTime().datePart());
-            texto = f->IsNull() ? QString() : FormatDateTime(QStringLiteral("yyyy-mm-dd"), f->AsDateTime());
-            break;
-        case TForma::Valor:
-            valor = Variant(f->AsCurrency());
-            texto = FormatCurr(QStringLiteral("#,##0.00"), f->AsCurrency());
-            break;
-        case TForma::Operacao:
-            valor = Variant(QString(Operacao));
-            texto = QString(Operacao);
-            break;
+        case TForma::SemAspas: Valores[i] = Variant(f->AsString()); break;
+        case TForma::Maiusculas: Valores[i] = Variant(f->AsString().toUpper()); break;
+        case TForma::Digitos: Valores[i] = Variant(OnlyDigits(f->AsString())); break;
+        case TForma::Data: Valores[i] = f->IsNull() ? Variant::null() : Variant(f->AsDateTime().datePart()); break;
+        case TForma::Valor: Valores[i] = Variant(f->AsCurrency()); break;
+        case TForma::Operacao: Valores[i] = Variant(QString(Operacao)); break;
         }
-        c.Binds.push_back({p.Nome, valor});
-        valores << (p.Forma == TForma::SemAspas ? texto : QLatin1Char('"') + texto + QLatin1Char('"'));
     }
-    c.Texto = QStringLiteral("CALL %1(%2);").arg(SRotinaRepasse, valores.join(QStringLiteral(", ")));
-    return c;
+}
+
+// The statement with those values in place, for the log (written only for a failure).
+QString textoLog(const std::vector<Variant>& Valores)
+{
+    QStringList textos;
+    for (std::size_t i = 0; i < NParametros; ++i) {
+        const Variant& v = Valores[i];
+        QString texto;
+        switch (Parametros[i].Forma) {
+        case TForma::Data:
+            texto = v.isNullOrUnassigned() ? QString() : FormatDateTime(QStringLiteral("yyyy-mm-dd"), v.toDateTime());
+            break;
+        case TForma::Valor: texto = FormatCurr(QStringLiteral("#,##0.00"), v.toCurrency()); break;
+        default: texto = v.toString(); break;
+        }
+        textos << (Parametros[i].Forma == TForma::SemAspas ? texto : QLatin1Char('"') + texto + QLatin1Char('"'));
+    }
+    return QStringLiteral("CALL %1(%2);").arg(SRotinaRepasse, textos.join(QStringLiteral(", ")));
 }
 
 QString textoChamada()
@@ -113,10 +107,18 @@ std::vector<TFalhaRepasse> RepassarTitulos(TDM& Dm, const QList<int>& Titulos, Q
     if (titulos->IsEmpty())
         return falhas;
 
-    const auto falhou = [&](const TChamada& chamada, const QString& mensagem) {
-        Dm.LogBanco(SSistemaFinanceiro, SRotinaRepasse, chamada.Texto, mensagem, 0);
-        falhas.push_back({titulos->FieldByName(QStringLiteral("ContaReceber_Id")).AsInteger(),
-                          titulos->FieldByName(QStringLiteral("Numero")).AsString(), mensagem});
+    std::vector<const Field*> campos;
+    for (const TParametroRepasse& p : Parametros)
+        campos.push_back(p.Coluna ? &titulos->FieldByName(QLatin1String(p.Coluna)) : nullptr);
+    const Field& id = titulos->FieldByName(QStringLiteral("ContaReceber_Id"));
+    const Field& numero = titulos->FieldByName(QStringLiteral("Numero"));
+    std::vector<Variant> valores(NParametros);
+    // Each failure's title by its place in the list.
+    std::vector<int> ordem;
+    const auto falhou = [&](const QString& mensagem) {
+        Dm.LogBanco(SSistemaFinanceiro, SRotinaRepasse, textoLog(valores), mensagem, 0);
+        falhas.push_back({id.AsInteger(), numero.AsString(), mensagem});
+        ordem.push_back(titulos->RecNo());
     };
     auto desconectar = qScopeGuard([&] {
         try {
@@ -130,32 +132,65 @@ std::vector<TFalhaRepasse> RepassarTitulos(TDM& Dm, const QList<int>& Titulos, Q
     } catch (const Exception& e) {
         semConexao = e.message();
     }
-    const QString sql = textoChamada();
+    // The call and its answer are read once for the run; each title only sets their values.
+    const auto chamada = KyReadQuery(Dm.ConnectionVizo, textoChamada());
+    std::vector<Param*> marcadores;
+    for (const TParametroRepasse& p : Parametros)
+        marcadores.push_back(&chamada->ParamByName(p.Nome));
+    const auto resposta = KyReadQuery(Dm.ConnectionVizo, QStringLiteral("SELECT * FROM ") + SRotinaRepasse);
+    // The titles answered "OK" (their places in the list and their ids), marked together once the
+    // calls are done.
+    std::vector<int> aMarcar;
+    QStringList ids;
     for (titulos->First(); !titulos->Eof(); titulos->Next()) {
-        const TChamada chamada = montarChamada(*titulos, Operacao);
+        valoresChamada(campos, Operacao, valores);
         if (!semConexao.isEmpty()) {
-            falhou(chamada, semConexao);
+            falhou(semConexao);
             continue;
         }
         try {
-            KyExecSQL(Dm.ConnectionVizo, sql, chamada.Binds);
-            const auto resposta = KyOpenQuery(Dm.ConnectionVizo, QStringLiteral("SELECT * FROM ") + SRotinaRepasse);
+            for (std::size_t i = 0; i < NParametros; ++i)
+                marcadores[i]->setValue(valores[i]);
+            chamada->ExecSQL();
+            resposta->Close();
+            resposta->Open();
             if (resposta->IsEmpty())
                 continue;
             const QString mensagem = resposta->FieldByName(QStringLiteral("Mensagem")).AsString();
             if (mensagem != QLatin1String("OK")) {
-                falhou(chamada, mensagem);
+                falhou(mensagem);
                 continue;
             }
             // A cancellation leaves the mark as it was.
-            if (Operacao == QLatin1Char('C'))
-                continue;
-            KyExecSQL(Dm.Connection, QStringLiteral("UPDATE ContaReceber SET EnviadoZark = :Enviado WHERE Id = :Id"),
-                      {{"Enviado", Operacao == QLatin1Char('I') ? 1 : 0},
-                       {"Id", titulos->FieldByName(QStringLiteral("ContaReceber_Id")).AsInteger()}});
+            if (Operacao != QLatin1Char('C')) {
+                aMarcar.push_back(titulos->RecNo());
+                ids << QString::number(id.AsInteger());
+            }
         } catch (const Exception& e) {
-            falhou(chamada, e.message());
+            falhou(e.message());
         }
+    }
+    if (aMarcar.empty())
+        return falhas;
+    try {
+        KyExecSQL(Dm.Connection,
+                  QStringLiteral("UPDATE ContaReceber SET EnviadoZark = :Enviado WHERE Id IN (%1)")
+                      .arg(ids.join(QStringLiteral(", "))),
+                  {{"Enviado", Operacao == QLatin1Char('I') ? 1 : 0}});
+    } catch (const Exception& e) {
+        // Each title handed over but not marked is a failure of its own, in title order.
+        for (int r : aMarcar) {
+            titulos->setRecNo(r);
+            valoresChamada(campos, Operacao, valores);
+            falhou(e.message());
+        }
+        std::vector<std::size_t> k(falhas.size());
+        std::iota(k.begin(), k.end(), std::size_t(0));
+        std::stable_sort(k.begin(), k.end(), [&](std::size_t a, std::size_t b) { return ordem[a] < ordem[b]; });
+        std::vector<TFalhaRepasse> ordenadas;
+        for (std::size_t i : k)
+            ordenadas.push_back(std::move(falhas[i]));
+        falhas = std::move(ordenadas);
     }
     return falhas;
 }

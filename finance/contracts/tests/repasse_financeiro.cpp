@@ -8,6 +8,8 @@
 
 #include "financeiro_apoio.h"
 
+#include <QScopeGuard>
+
 namespace financeiro {
 namespace {
 
@@ -80,6 +82,32 @@ TEST_F(Repasse, FalhasRegistradasEDevolvidas)
     EXPECT_TRUE(falhas[0].Mensagem.contains(QStringLiteral("tabela travada"))) << falhas[0].Mensagem.toStdString();
     EXPECT_EQ(Marcas(), QStringLiteral("0|1"));
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM LogSistema")), 2);
+}
+
+// The titles answered "OK" are marked together after the calls: when that write fails, each of
+// them is a failure of its own, logged, and the failures come back in title order with the one
+// answered otherwise; no mark changes.
+TEST_F(Repasse, MarcaQueFalhaViraFalhaDeCadaTitulo)
+{
+    const int t3 = Titulo(contrato, QStringLiteral("2.7-3"), "300.00", "2026-06-10");
+    ExecFinanceiro(QStringLiteral("INSERT INTO Resposta (Rotina, SeuNumero, Mensagem) VALUES"
+                                  " ('proc_cnab400_qbx', '2.7-3', 'Cliente bloqueado no financeiro')"));
+    Exec(QStringLiteral("CREATE TRIGGER TesteFalha BEFORE UPDATE ON ContaReceber FOR EACH ROW"
+                        " SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'falha de teste'"));
+    const auto semGatilho = qScopeGuard([] { Exec(QStringLiteral("DROP TRIGGER IF EXISTS TesteFalha")); });
+    const auto falhas = RepassarTitulos(Dm(), {t3, t2, t1}, QLatin1Char('I'));
+    ASSERT_EQ(falhas.size(), 3U);
+    EXPECT_EQ(falhas[0].Titulo + QLatin1Char(' ') + falhas[1].Titulo + QLatin1Char(' ') + falhas[2].Titulo,
+              QStringLiteral("2.7-1 2.7-2 2.7-3"));
+    EXPECT_EQ(falhas[0].ContaReceber_Id, t1);
+    EXPECT_TRUE(falhas[1].Mensagem.contains(QStringLiteral("falha de teste"))) << falhas[1].Mensagem.toStdString();
+    EXPECT_EQ(falhas[2].Mensagem, QStringLiteral("Cliente bloqueado no financeiro"));
+    EXPECT_EQ(Marcas(), QStringLiteral("0|0|0"));
+    EXPECT_EQ(ListaFinanceiro(QStringLiteral("SELECT COUNT(*) FROM Chamada")), QStringLiteral("3"));
+    EXPECT_EQ(Lista(QStringLiteral("SELECT SUBSTRING_INDEX(SUBSTRING_INDEX(Texto, '\"', 24), '\"', -1) FROM"
+                                   " LogSistema ORDER BY Id")),
+              QStringLiteral("2.7-3|2.7-1|2.7-2"))
+        << "each failure logged with its own call";
 }
 
 // A client with two residential addresses is sent once per title, with the newest one; a
