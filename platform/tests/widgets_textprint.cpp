@@ -374,6 +374,34 @@ TEST(TextJob, TheReportAsTextFileAndPrinterBytes)
     EXPECT_EQ(readAll(file), TextJobPlainText(job));
 }
 
+TEST(TextJob, ALongJobsTextFileKeepsItsPagesInOrder)
+{
+    // Long jobs are written in pieces of pages worked out apart: every page in its place, with
+    // its own page number, and the file the same as the bytes.
+    TextJobSettings s;
+    s.lines = 4;
+    s.columns = 40;
+    TextJob job;
+    job.open(s);
+    const int pages = 301;
+    QByteArray expected;
+    for (int page = 1; page <= pages; ++page) {
+        if (page > 1) {
+            job.newPage();
+            expected += '\f';
+        }
+        job.print(1, 1, QStringLiteral("PAGINA %1").arg(page));
+        job.print(3, 5, QStringLiteral("&PAGE&"));
+        expected += "PAGINA " + QByteArray::number(page) + "\r\n\r\n    " + QByteArray::number(page) + "\r\n\r\n";
+    }
+    job.finish();
+    EXPECT_EQ(TextJobPlainText(job), expected);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("longo.txt"));
+    QString error;
+    ASSERT_TRUE(TextJobSaveText(job, file, error)) << error.toStdString();
+    EXPECT_EQ(readAll(file), expected);
+}
 TEST(TextJob, EachCharacterIsDrawnInItsPitchWidth)
 {
     const struct {

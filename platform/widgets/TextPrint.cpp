@@ -19,7 +19,13 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <future>
 #include <optional>
+#include <thread>
+
+#if defined(__linux__)
+#include <fcntl.h>
+#endif
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -747,22 +753,17 @@ QString TextJob::expanded(const TextRun& run, int page) const
 
 // ---- Outputs ----
 
-QByteArray TextJobPlainText(const TextJob& job)
+namespace {
+
+// Pages [first, last) of the text file, each after an FF but the job's first, on a grid of the
+// job's geometry that the caller keeps from call to call.
+void appendTextPages(const TextJob& job, CellGrid& grid, int first, int last, QByteArray& out)
 {
     const TextJobSettings& s = job.settings();
-    QByteArray out;
-    out.reserve(qsizetype(s.lines) * (s.columns + 2));
-    // One grid serves every page.
-    CellGrid grid(s.lines, s.columns, s.formColumns);
-    const int pages = int(job.pages().size());
-    for (int page = 0; page < pages; ++page) {
-        if (page > 0) {
+    for (int page = first; page < last; ++page) {
+        if (page > 0)
             out += '\f';
-            grid.clear();
-        }
-        if (page == 1)
-            // Pages of a job are about as long as its first.
-            out.reserve(out.size() * pages + out.size() / 8);
+        grid.clear();
         const TextJobPage& p = job.pages()[std::size_t(page)];
         for (const TextBox& b : p.boxes)
             grid.box(b);
@@ -785,6 +786,84 @@ QByteArray TextJobPlainText(const TextJob& job)
             out += "\r\n";
         }
     }
+}
+
+// The text file in pieces of a few pages, in order: a long job's pieces are worked out on other
+// cores while the ones before them are written.
+class TextPieces {
+public:
+    static constexpr int PagesPerPiece = 48;
+
+    explicit TextPieces(const TextJob& job)
+        : m_job(job), m_pages(int(job.pages().size())), m_count((m_pages + PagesPerPiece - 1) / PagesPerPiece)
+    {
+        const unsigned cores = std::thread::hardware_concurrency();
+        m_ahead = std::clamp(int(cores) - 1, 0, 3);
+        for (int i = 0; i < std::min(m_ahead, m_count); ++i)
+            start(i);
+    }
+    ~TextPieces()
+    {
+        // Pieces still being worked out read the job: wait for them.
+        for (auto& f : m_pending)
+            if (f.valid())
+                f.wait();
+    }
+
+    int count() const { return m_count; }
+
+    // Piece i (asked in order from 0) into out, replacing what it held.
+    void take(int i, QByteArray& out)
+    {
+        if (m_ahead > 0) {
+            out = m_pending[std::size_t(i % m_ahead)].get();
+            if (i + m_ahead < m_count)
+                start(i + m_ahead);
+            return;
+        }
+        out.resize(0);
+        const TextJobSettings& s = m_job.settings();
+        if (!m_grid)
+            m_grid.emplace(s.lines, s.columns, s.formColumns);
+        appendTextPages(m_job, *m_grid, i * PagesPerPiece, std::min(m_pages, (i + 1) * PagesPerPiece), out);
+    }
+
+private:
+    void start(int i)
+    {
+        if (m_pending.size() < std::size_t(m_ahead))
+            m_pending.resize(std::size_t(m_ahead));
+        const int first = i * PagesPerPiece;
+        const int last = std::min(m_pages, first + PagesPerPiece);
+        m_pending[std::size_t(i % m_ahead)] = std::async(std::launch::async, [this, first, last] {
+            const TextJobSettings& s = m_job.settings();
+            CellGrid grid(s.lines, s.columns, s.formColumns);
+            QByteArray out;
+            out.reserve(qsizetype(last - first) * s.lines * (s.columns + 2));
+            appendTextPages(m_job, grid, first, last, out);
+            return out;
+        });
+    }
+
+    const TextJob& m_job;
+    int m_pages;
+    int m_count;
+    int m_ahead = 0;
+    std::vector<std::future<QByteArray>> m_pending;
+    std::optional<CellGrid> m_grid;
+};
+
+} // namespace
+
+QByteArray TextJobPlainText(const TextJob& job)
+{
+    QByteArray out;
+    TextPieces pieces(job);
+    QByteArray piece;
+    for (int i = 0; i < pieces.count(); ++i) {
+        pieces.take(i, piece);
+        out += piece;
+    }
     return out;
 }
 
@@ -792,9 +871,30 @@ bool TextJobSaveText(const TextJob& job, const QString& FileName, QString& Error
 {
     if (!hasPages(job, Error))
         return false;
-    const QByteArray bytes = TextJobPlainText(job);
     QSaveFile file(FileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly)) {
+        Error = file.errorString();
+        return false;
+    }
+    // Written piece by piece, each sent on to the disk at once, so that little is left for the
+    // flush that makes the file survive a power loss.
+    TextPieces pieces(job);
+    QByteArray piece;
+    [[maybe_unused]] off_t written = 0;
+    for (int i = 0; i < pieces.count(); ++i) {
+        pieces.take(i, piece);
+        if (file.write(piece) != piece.size()) {
+            Error = file.errorString();
+            file.cancelWriting();
+            return false;
+        }
+#if defined(__linux__)
+        if (file.flush() && file.handle() >= 0)
+            ::sync_file_range(file.handle(), written, off_t(piece.size()), SYNC_FILE_RANGE_WRITE);
+#endif
+        written += off_t(piece.size());
+    }
+    if (!file.commit()) {
         Error = file.errorString();
         return false;
     }
