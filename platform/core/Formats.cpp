@@ -1119,6 +1119,102 @@ void AppendDateTime(QString& into, const QString& format, TDateTime value)
     out.appendTo(into);
 }
 
+std::optional<PlainDateMask> PlainDateMask::of(const QString& format)
+{
+    const FormatSettings& fs = formatSettings();
+    PlainDateMask mask;
+    char lastToken = 0;
+    const qsizetype n = format.size();
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = format[i];
+        if (c.unicode() >= 128 || isQuote(c))
+            return std::nullopt;
+        const char16_t upper = upperOf(c);
+        if (upper < 'A' || upper > 'Z') {
+            // The separators of the settings, any other character as it is.
+            mask.m_parts.push_back({0, 0,
+                                    c == QLatin1Char('/')   ? fs.dateSeparator
+                                    : c == QLatin1Char(':') ? fs.timeSeparator
+                                                            : c});
+            ++i;
+            continue;
+        }
+        qsizetype j = i + 1;
+        while (j < n && upperOf(format[j]) == upper)
+            ++j;
+        const int count = int(j - i);
+        char kind = char(upper);
+        switch (kind) {
+        case 'Y': break;
+        case 'M':
+            if (count > 2)
+                return std::nullopt;
+            if (lastToken == 'H')
+                kind = 'N';
+            break;
+        case 'D':
+        case 'H':
+        case 'N':
+        case 'S':
+            if (count > 2)
+                return std::nullopt;
+            break;
+        default: return std::nullopt;
+        }
+        const char width = kind == 'Y'                  ? char(count <= 2 ? 2 : 4)
+                           : kind == 'D' || kind == 'M' ? char(count)
+                                                        : char(count == 1 ? 1 : 2);
+        mask.m_parts.push_back({kind, width, QChar()});
+        lastToken = kind;
+        i = j;
+    }
+    if (mask.m_parts.empty())
+        return std::nullopt;
+    return mask;
+}
+
+void PlainDateMask::append(QString& into, const TDateTime::Parts& p) const
+{
+    // At most a sign and ten digits a part; left uninitialised, as QChar's would not be.
+    char16_t buffer[96];
+    char16_t* o = buffer;
+    const auto flush = [&] {
+        into.append(reinterpret_cast<const QChar*>(buffer), o - buffer);
+        o = buffer;
+    };
+    for (const Part& part : m_parts) {
+        if (o - buffer > 80)
+            flush();
+        if (part.kind == 0) {
+            *o++ = part.text.unicode();
+            continue;
+        }
+        int value = 0;
+        switch (part.kind) {
+        case 'Y': value = part.width == 2 ? p.year % 100 : p.year; break;
+        case 'M': value = p.month; break;
+        case 'D': value = p.day; break;
+        case 'H': value = p.hour; break;
+        case 'N': value = p.minute; break;
+        default: value = p.second; break;
+        }
+        char digits[12];
+        unsigned magnitude = value < 0 ? 0u - unsigned(value) : unsigned(value);
+        int k = 0;
+        do {
+            digits[k++] = char('0' + magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude != 0);
+        if (value < 0)
+            *o++ = u'-';
+        for (int z = k; z < part.width; ++z)
+            *o++ = u'0';
+        while (k > 0)
+            *o++ = char16_t(digits[--k]);
+    }
+    flush();
+}
+
 QString DateToStr(TDateTime value)
 {
     return FormatDateTime(formatSettings().shortDateFormat, value);

@@ -234,6 +234,33 @@ TEST_F(FormatsTest, FormatCurrPaddedFillsInFront)
     EXPECT_EQ(FormatCurrPadded(QString(), Currency::fromRaw(15000), 4), QStringLiteral(" 1,5"));
 }
 
+TEST_F(FormatsTest, APlainDateMaskWritesWhatTheDateFormatWrites)
+{
+    // Read once for a report's column, it writes what AppendDateTime writes for the same mask,
+    // with the separators of the moment it was read; other masks are none.
+    formatSettings().dateSeparator = QLatin1Char('-');
+    formatSettings().timeSeparator = QLatin1Char('.');
+    const TDateTime momentos[] = {TDateTime::fromDateTime(2026, 3, 7, 9, 5, 4, 0),
+                                  TDateTime::fromDateTime(1999, 12, 31, 23, 59, 58, 0),
+                                  TDateTime::fromDate(2024, 2, 29), TDateTime::fromDate(5, 1, 2)};
+    for (const char* m : {"dd/mm/yyyy", "d/m/yy", "DD.MM.YYYY", "yyyymmdd", "dd/mm/yyyy hh:mm:ss", "h:m:s", "hh:nn",
+                          "mm/yyyy", "yy", "dd - mm", "dd/mm hh mm"}) {
+        const QString mascara = QString::fromUtf8(m);
+        const auto simples = PlainDateMask::of(mascara);
+        ASSERT_TRUE(simples.has_value()) << m;
+        for (const TDateTime& t : momentos) {
+            QString geral = QStringLiteral("x");
+            AppendDateTime(geral, mascara, t);
+            QString plano = QStringLiteral("x");
+            simples->append(plano, t.decode());
+            EXPECT_EQ(plano, geral) << m;
+        }
+    }
+    for (const char* m : {"", "c", "ddd dd/mm", "mmm/yyyy", "dd/mm/yyyy hh:nn:ss.zzz", "hh:nn am/pm", "'dia' dd",
+                          "dd/mm/yyyy t", "ddddd", "dd de mm", "dd \"de\" mm", "dd/mm/yyyy às hh"})
+        EXPECT_FALSE(PlainDateMask::of(QString::fromUtf8(m)).has_value()) << m;
+}
+
 TEST_F(FormatsTest, FormatFloatUsesTheSettingsSeparators)
 {
     formatSettings().decimalSeparator = QLatin1Char('.');

@@ -177,6 +177,8 @@ void TRsCompositor::prepararCampos()
         c.mascaraComE = m.contains(QLatin1Char('&'));
         const qsizetype secao = m.indexOf(QLatin1Char(';'));
         c.larguraNumero = int(secao < 0 ? m.length() : secao);
+        if (c.mascaraData && !c.extenso)
+            c.dataSimples = PlainDateMask::of(m);
         if (!c.rotulo && !c.campo) {
             c.textoFixo = QStringLiteral("*ERRO*");
         } else if (c.rotulo) {
@@ -204,6 +206,15 @@ const TRsCompositor::TCamposElemento& TRsCompositor::campos(const TRsElemento& e
 bool TRsCompositor::Compor(const std::function<bool(int row)>& continuar)
 {
     prepararCampos();
+    m_linhaDetalhe.clear();
+    for (const TRsElemento* e : m_detalhe) {
+        if (!e->Imprimir)
+            continue;
+        const TCamposElemento& c = campos(*e);
+        m_linhaDetalhe.push_back({e, &c, e->Totalizar >= 1 && e->Totalizar <= 10,
+                                  MaxColunas * e->SizeCampo / m_colunasDetalhe,
+                                  !c.negrito && !c.italico && e->Quebra == rbDetalhe, !c.cor});
+    }
     const auto& q = m_layout.Quebra;
     TemQuebra[0] = !q[0].isEmpty() || !q[1].isEmpty() || !q[2].isEmpty() || !q[3].isEmpty();
     TemQuebra[1] = !q[4].isEmpty() || !q[5].isEmpty();
@@ -699,22 +710,29 @@ void TRsCompositor::Macro(const QString& texto, const TRsElemento& e, int banda,
 
 void TRsCompositor::ImprimirDetalhe()
 {
-    for (const TRsElemento* e : m_detalhe) {
-        if (!e->Imprimir)
-            continue;
-        const TCamposElemento& c = campos(*e);
-        const QColor cor = CorElemento(*e);
+    for (const TDetalhe& d : m_linhaDetalhe) {
+        const TRsElemento* e = d.e;
+        const TCamposElemento& c = *d.c;
+        const QColor cor = d.corFixa ? c.corPropria : CorElemento(*e);
         const int linhaElemento = linha + e->Linha;
-        const int largura = MaxColunas * e->SizeCampo / m_colunasDetalhe;
-        const bool totaliza = e->Totalizar >= 1 && e->Totalizar <= 10;
+        const int largura = d.largura;
+        const bool totaliza = d.totaliza;
         // Most cells are read once from the fetched row, straight into the reused text.
         Currency numero;
         bool podeMacro = true;
         if (!c.textoFixo && celulaDireta(*e, c, totaliza, numero, podeMacro)) {
-            if (podeMacro && temLinhaOuBox(m_texto))
+            if (podeMacro && temLinhaOuBox(m_texto)) {
                 Macro(m_texto, *e, rbDetalhe, linhaElemento, e->Coluna, largura, cor);
-            else
+            } else if (d.estiloFixo) {
+                if (e->Centralizado)
+                    m_job.print(linhaElemento, e->Coluna + e->SizeCampo / 2, m_texto, c.estilo, cor, TextAlign::Center);
+                else if (e->Direita)
+                    m_job.print(linhaElemento, e->Coluna + e->SizeCampo, m_texto, c.estilo, cor, TextAlign::Right);
+                else
+                    m_job.print(linhaElemento, e->Coluna, m_texto, c.estilo, cor);
+            } else {
                 ImprimirAlinhado(*e, rbDetalhe, linhaElemento, e->Coluna, m_texto, cor);
+            }
             if (totaliza)
                 Acumular(e->Totalizar, numero, c.soma);
             continue;
@@ -781,9 +799,28 @@ bool TRsCompositor::celulaDireta(const TRsElemento& e, const TCamposElemento& c,
     if (c.extenso || !m_rows.fieldCell(*c.campo, celula) || !celula.data)
         return false;
     const QString& mascara = e.MascCampo;
+    if (c.dataSimples && celula.column->fieldType == ftDate) {
+        // A date column's "YYYY-MM-DD" written by the mask read once, without the day number in
+        // between; a zero or impossible date takes the general path, which makes it null.
+        const char* t = celula.data;
+        const auto digito = [t](int i) { return t[i] >= '0' && t[i] <= '9'; };
+        if (celula.length < 10 || t[4] != '-' || t[7] != '-' || !digito(0) || !digito(1) || !digito(2) || !digito(3)
+            || !digito(5) || !digito(6) || !digito(8) || !digito(9))
+            return false;
+        TDateTime::Parts p;
+        p.year = (t[0] - '0') * 1000 + (t[1] - '0') * 100 + (t[2] - '0') * 10 + (t[3] - '0');
+        p.month = (t[5] - '0') * 10 + (t[6] - '0');
+        p.day = (t[8] - '0') * 10 + (t[9] - '0');
+        if (!QDate::isValid(p.year, p.month, p.day))
+            return false;
+        m_texto.resize(0);
+        c.dataSimples->append(m_texto, p);
+        numero = Currency(0);
+        podeMacro = c.mascaraComE;
+        return true;
+    }
     std::int64_t inteiro = 0;
     TDateTime data;
-    m_texto.resize(0);
     enum class Tipo { Numero, Data, Texto } tipo;
     if (decodeSqlInt64(celula, inteiro)) {
         numero = Currency(inteiro);
@@ -796,6 +833,8 @@ bool TRsCompositor::celulaDireta(const TRsElemento& e, const TCamposElemento& c,
         tipo = Tipo::Data;
     } else if (c.textoDaCelula && decodeSqlString(celula, m_texto)) {
         tipo = Tipo::Texto;
+        // No "&" among the cell's bytes, none in its text (no UTF-8 sequence holds one).
+        podeMacro = std::memchr(celula.data, '&', celula.length) != nullptr;
     } else {
         return false;
     }
@@ -806,7 +845,7 @@ bool TRsCompositor::celulaDireta(const TRsElemento& e, const TCamposElemento& c,
         if (totaliza && c.soma)
             numero = numeroDoTexto(m_texto);
         // Padding adds no macro to a text that has none.
-        if (!temLinhaOuBox(m_texto)) {
+        if (!podeMacro || !temLinhaOuBox(m_texto)) {
             if (e.SizeCampo <= 0)
                 m_texto.resize(0);
             else
@@ -816,6 +855,7 @@ bool TRsCompositor::celulaDireta(const TRsElemento& e, const TCamposElemento& c,
     }
     // A number's or a date's text holds no "&" its mask does not.
     podeMacro = c.mascaraComE;
+    m_texto.resize(0);
     try {
         if (tipo == Tipo::Numero && !c.mascaraData)
             AppendCurrPadded(m_texto, mascara, numero, c.larguraNumero);

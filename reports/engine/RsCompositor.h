@@ -5,6 +5,7 @@
 // print job. Needs no widget; the print dialog drives it row by row.
 
 #include "Currency.h"
+#include "FormatsPadded.h"
 #include "RsLayout.h"
 #include "TextPrint.h"
 #include "Variant.h"
@@ -125,7 +126,20 @@ private:
         bool mascaraData = false;
         bool mascaraComE = false; // an "&" in the mask, which its texts may then hold
         int larguraNumero = 0;
+        // A date mask of numbers and separators only, read once.
+        std::optional<PlainDateMask> dataSimples;
     };
+    // What a detail element needs at every row, found once per run.
+    struct TDetalhe {
+        const TRsElemento* e;
+        const TCamposElemento* c;
+        bool totaliza;
+        int largura;
+        // No style or colour column: the element's own.
+        bool estiloFixo;
+        bool corFixa;
+    };
+    std::vector<TDetalhe> m_linhaDetalhe;
     // FormatarValor of the element's mask, with what the mask says read once per run.
     static QString formatarMascara(const TRsElemento& e, const TCamposElemento& c, const Variant& valor);
     void prepararCampos();
