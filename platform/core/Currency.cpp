@@ -58,7 +58,10 @@ std::optional<Currency> Currency::parse(std::string_view text)
         negative = text[i] == '-';
         ++i;
     }
-    __int128 whole = 0;
+    // In 64 bits: the whole part is stopped a digit past what any amount holds, and its ten
+    // thousandths then still fit unsigned. A report reads an amount for every row.
+    constexpr std::uint64_t WholeLimit = std::uint64_t(std::numeric_limits<std::int64_t>::max() / Scale) + 1;
+    std::uint64_t whole = 0;
     std::int64_t frac = 0;
     int fracDigits = 0;
     bool roundUp = false, anyDigit = false, seenSep = false;
@@ -67,8 +70,8 @@ std::optional<Currency> Currency::parse(std::string_view text)
         if (ch >= '0' && ch <= '9') {
             anyDigit = true;
             if (!seenSep) {
-                whole = whole * 10 + (ch - '0');
-                if (whole > __int128(std::numeric_limits<std::int64_t>::max() / Scale) + 1)
+                whole = whole * 10 + std::uint64_t(ch - '0');
+                if (whole > WholeLimit)
                     return std::nullopt;
             } else if (fracDigits < 4) {
                 frac = frac * 10 + (ch - '0');
@@ -86,12 +89,12 @@ std::optional<Currency> Currency::parse(std::string_view text)
     if (!anyDigit)
         return std::nullopt;
     frac *= pow10(4 - std::min(fracDigits, 4));
-    __int128 raw = whole * Scale + frac + (roundUp ? 1 : 0);
-    if (negative)
-        raw = -raw;
-    if (raw > std::numeric_limits<std::int64_t>::max() || raw < std::numeric_limits<std::int64_t>::min())
+    const std::uint64_t magnitude = whole * std::uint64_t(Scale) + std::uint64_t(frac) + (roundUp ? 1 : 0);
+    const std::uint64_t most = negative ? std::uint64_t(std::numeric_limits<std::int64_t>::max()) + 1
+                                        : std::uint64_t(std::numeric_limits<std::int64_t>::max());
+    if (magnitude > most)
         return std::nullopt;
-    return fromRaw(std::int64_t(raw));
+    return fromRaw(negative ? std::int64_t(std::uint64_t(0) - magnitude) : std::int64_t(magnitude));
 }
 
 std::optional<Currency> Currency::parse(const QString& text)
