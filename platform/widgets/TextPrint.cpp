@@ -248,7 +248,7 @@ std::vector<PlacedText> jobTexts(const TextJob& job, int page)
         t.doubleWidth = run.style.expanded;
         t.bold = run.style.bold;
         t.italic = run.style.italic;
-        t.color = run.color;
+        t.color = run.color();
         out.push_back(std::move(t));
     }
     return out;
@@ -588,6 +588,8 @@ void TextPagePaint(const TextPage& Page, QPainter& Painter, double Dpi)
 
 // ---- TextJob ----
 
+static_assert(sizeof(TextRun) <= 40, "a report keeps hundreds of thousands of runs");
+
 TextJob::TextJob() = default;
 TextJob::TextJob(TextJob&&) noexcept = default;
 TextJob& TextJob::operator=(TextJob&&) noexcept = default;
@@ -603,7 +605,8 @@ void TextJob::clearStore()
 void TextJob::open(const TextJobSettings& settings)
 {
     m_settings = settings;
-    m_settings.lines = std::max(1, settings.lines);
+    // A run keeps its line in 16 bits.
+    m_settings.lines = std::clamp(settings.lines, 1, int(INT16_MAX));
     m_settings.linesPerInch = settings.linesPerInch == 8 ? 8 : 6;
     m_settings.formColumns = std::max(1, settings.formColumns);
     m_settings.columns = settings.columns > 0 ? settings.columns : m_settings.formColumns;
@@ -639,11 +642,11 @@ void TextJob::print(int line, int column, QStringView text, const TextJobStyle& 
         text = changed;
     }
     TextRun run;
-    run.line = line;
+    run.line = std::int16_t(line);
     run.text = text;
     run.style = style;
-    run.cpi = style.hasPitch && isPrinterPitch(style.cpi) ? style.cpi : m_settings.defaultCpi;
-    run.color = color;
+    run.cpi = std::uint8_t(style.hasPitch && isPrinterPitch(style.cpi) ? style.cpi : m_settings.defaultCpi);
+    run.setColor(color);
     const int form = m_settings.formColumns;
     double start = column;
     if (align != TextAlign::Left) {

@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QRgb>
 #include <QDateTime>
 #include <QRectF>
 #include <QSizeF>
@@ -16,6 +17,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -100,10 +102,19 @@ struct TextJobStyle {
 struct TextRun {
     double x = 0;
     QStringView text;
-    QColor color; // invalid: the output's default text colour
-    int line = 1;
-    int cpi = 10; // the pitch it prints in (the job's default pitch when style.hasPitch is false)
     TextJobStyle style;
+    std::int16_t line = 1;
+    std::uint8_t cpi = 10; // the pitch it prints in (the job's default pitch when style.hasPitch is false)
+    // The colour packed, as a report's hundreds of thousands of runs are kept in memory together.
+    bool hasColor = false;
+    QRgb rgba = 0;
+    // Invalid: the output's default text colour.
+    QColor color() const { return hasColor ? QColor::fromRgba(rgba) : QColor(); }
+    void setColor(const QColor& c)
+    {
+        hasColor = c.isValid();
+        rgba = hasColor ? c.rgba() : 0;
+    }
 };
 
 // A box from line top to line bottom (both printed) and from the left edge of one column to the

@@ -247,7 +247,7 @@ TEST_F(Acoes, ImpressaoQuebraPaginaComCabecalho)
     EXPECT_EQ(linhasRecurso, 60);
     int ultima = 0;
     for (const TextRun& r : job.pages()[0].runs)
-        ultima = std::max(ultima, r.line);
+        ultima = std::max(ultima, int(r.line));
     EXPECT_EQ(ultima, 64);
 }
 

@@ -45,7 +45,7 @@ QByteArray modelo(const TextJob& job)
                        .arg(r.line, 2)
                        .arg(r.x, 7, 'f', 2)
                        .arg(r.cpi, 2)
-                       .arg(flags, r.color.isValid() ? r.color.name() : QStringLiteral("-------"),
+                       .arg(flags, r.color().isValid() ? r.color().name() : QStringLiteral("-------"),
                             job.expanded(r, int(p) + 1));
         }
         for (const TextBox& b : page.boxes)
