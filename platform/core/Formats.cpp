@@ -505,9 +505,9 @@ QString formatWithPicture(const QString& format, const Decimal& value, int width
 // formatWithPicture for an amount, at the end of `into`: its four decimals rounded in integers,
 // without the digit strings of a Decimal, when the picture shows at most four decimals and no
 // exponent.
-void formatCurrencyWithPictureInto(QString& into, const QString& format, Currency value, int width)
+void formatCurrencyWithParsedInto(QString& into, const ParsedPicture& parsed, Currency value, int width)
 {
-    const ParsedPicture& parsed = parsedPicture(format);
+    const QString& format = parsed.format;
     const QStringList& sections = parsed.sections;
     auto sectionIndex = [&](int wanted) {
         return wanted < sections.size() && !sections[wanted].isEmpty() ? wanted : 0;
@@ -549,6 +549,11 @@ void formatCurrencyWithPictureInto(QString& into, const QString& format, Currenc
         --fracCount;
     const bool minus = wanted == 1 && index == 0;
     renderPictureInto(into, *p, intDigits, std::string_view(fracBuf, std::size_t(fracCount)), 0, minus, width);
+}
+
+void formatCurrencyWithPictureInto(QString& into, const QString& format, Currency value, int width)
+{
+    formatCurrencyWithParsedInto(into, parsedPicture(format), value, width);
 }
 
 QString formatCurrencyWithPicture(const QString& format, Currency value, int width)
@@ -1117,6 +1122,22 @@ void AppendDateTime(QString& into, const QString& format, TDateTime value)
     TextBuffer out;
     appendDateTime(out, format.isEmpty() ? QStringLiteral("c") : format, value.decode(), 0);
     out.appendTo(into);
+}
+
+CurrPicture::CurrPicture(const QString& format)
+{
+    // Kept apart from the thread's recent pictures, which a later one may push out.
+    if (!format.isEmpty())
+        m_parsed = std::shared_ptr<const void>(new ParsedPicture(parsedPicture(format)),
+                                               [](const void* p) { delete static_cast<const ParsedPicture*>(p); });
+}
+
+void CurrPicture::append(QString& into, Currency value, int width) const
+{
+    if (m_parsed)
+        formatCurrencyWithParsedInto(into, *static_cast<const ParsedPicture*>(m_parsed.get()), value, width);
+    else
+        AppendCurrPadded(into, QString(), value, width);
 }
 
 std::optional<PlainDateMask> PlainDateMask::of(const QString& format)

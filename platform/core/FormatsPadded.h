@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -16,6 +17,16 @@ QString FormatCurrPadded(const QString& format, Currency value, int width);
 // FormatCurrPadded and FormatDateTime appended to `into`.
 void AppendCurrPadded(QString& into, const QString& format, Currency value, int width);
 void AppendDateTime(QString& into, const QString& format, TDateTime value);
+
+// A number picture read once for the many amounts of a report's column: AppendCurrPadded's text.
+class CurrPicture {
+public:
+    explicit CurrPicture(const QString& format);
+    void append(QString& into, Currency value, int width) const;
+
+private:
+    std::shared_ptr<const void> m_parsed; // none for the empty picture
+};
 
 // A date mask of day, month, year, hour, minute and second numbers and the characters between
 // them, read once for the many dates of a report's column, with the settings' separators of the

@@ -234,6 +234,26 @@ TEST_F(FormatsTest, FormatCurrPaddedFillsInFront)
     EXPECT_EQ(FormatCurrPadded(QString(), Currency::fromRaw(15000), 4), QStringLiteral(" 1,5"));
 }
 
+TEST_F(FormatsTest, ANumberPictureReadOnceWritesWhatTheFormatWrites)
+{
+    // Kept for a report's column after the thread's recent pictures have moved on.
+    const char* pictures[] = {"###,##0.00", "##0", "0.00E+00", "#,##0.00;(#,##0.00);zero", "0.000000", "\"R$\" #0.0"};
+    std::vector<CurrPicture> lidas;
+    for (const char* f : pictures)
+        lidas.emplace_back(QString::fromUtf8(f));
+    for (int i = 0; i < 40; ++i)
+        (void)FormatCurr(QStringLiteral("#0.%1").arg(QString(i % 20 + 1, QLatin1Char('0'))), Currency(1));
+    for (std::size_t k = 0; k < std::size(pictures); ++k)
+        for (std::int64_t raw : {std::int64_t(0), std::int64_t(12345000), std::int64_t(-9999), std::int64_t(4),
+                                 std::int64_t(-123456789012)}) {
+            QString esperado = QStringLiteral("x");
+            AppendCurrPadded(esperado, QString::fromUtf8(pictures[k]), Currency::fromRaw(raw), 14);
+            QString lido = QStringLiteral("x");
+            lidas[k].append(lido, Currency::fromRaw(raw), 14);
+            EXPECT_EQ(lido, esperado) << pictures[k] << " " << raw;
+        }
+}
+
 TEST_F(FormatsTest, APlainDateMaskWritesWhatTheDateFormatWrites)
 {
     // Read once for a report's column, it writes what AppendDateTime writes for the same mask,

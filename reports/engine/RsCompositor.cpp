@@ -179,6 +179,13 @@ void TRsCompositor::prepararCampos()
         c.larguraNumero = int(secao < 0 ? m.length() : secao);
         if (c.mascaraData && !c.extenso)
             c.dataSimples = PlainDateMask::of(m);
+        if (!c.mascaraData && !c.extenso && !m.isEmpty()) {
+            try {
+                c.picture.emplace(m);
+            } catch (const std::exception&) {
+                // Left to each cell, which then prints the field's own text.
+            }
+        }
         if (!c.rotulo && !c.campo) {
             c.textoFixo = QStringLiteral("*ERRO*");
         } else if (c.rotulo) {
@@ -821,22 +828,45 @@ bool TRsCompositor::celulaDireta(const TRsElemento& e, const TCamposElemento& c,
     }
     std::int64_t inteiro = 0;
     TDateTime data;
-    enum class Tipo { Numero, Data, Texto } tipo;
-    if (decodeSqlInt64(celula, inteiro)) {
-        numero = Currency(inteiro);
-        tipo = Tipo::Numero;
-    } else if (decodeSqlCurrency(celula, numero)) {
-        tipo = Tipo::Numero;
-    } else if (decodeSqlDateTime(celula, data)) {
-        // A date adds nothing to a sum.
-        numero = Currency(0);
-        tipo = Tipo::Data;
-    } else if (c.textoDaCelula && decodeSqlString(celula, m_texto)) {
-        tipo = Tipo::Texto;
-        // No "&" among the cell's bytes, none in its text (no UTF-8 sequence holds one).
-        podeMacro = std::memchr(celula.data, '&', celula.length) != nullptr;
-    } else {
-        return false;
+    enum class Tipo { Numero, Data, Texto } tipo = Tipo::Numero;
+    // The decoders take the cells of column types of their own: the one that read the column's
+    // last cell is tried first.
+    const auto ler = [&](std::uint8_t leitor) {
+        switch (leitor) {
+        case 1:
+            if (!decodeSqlInt64(celula, inteiro))
+                return false;
+            numero = Currency(inteiro);
+            tipo = Tipo::Numero;
+            return true;
+        case 2:
+            if (!decodeSqlCurrency(celula, numero))
+                return false;
+            tipo = Tipo::Numero;
+            return true;
+        case 3:
+            if (!decodeSqlDateTime(celula, data))
+                return false;
+            // A date adds nothing to a sum.
+            numero = Currency(0);
+            tipo = Tipo::Data;
+            return true;
+        default:
+            if (!c.textoDaCelula || !decodeSqlString(celula, m_texto))
+                return false;
+            tipo = Tipo::Texto;
+            // No "&" among the cell's bytes, none in its text (no UTF-8 sequence holds one).
+            podeMacro = std::memchr(celula.data, '&', celula.length) != nullptr;
+            return true;
+        }
+    };
+    if (c.leitor == 0 || !ler(c.leitor)) {
+        std::uint8_t leitor = 1;
+        while (leitor <= 4 && !ler(leitor))
+            ++leitor;
+        if (leitor > 4)
+            return false;
+        c.leitor = leitor;
     }
     if (mascara.isEmpty()) {
         // A number's or a date's text is the field's own formatting.
@@ -858,7 +888,10 @@ bool TRsCompositor::celulaDireta(const TRsElemento& e, const TCamposElemento& c,
     m_texto.resize(0);
     try {
         if (tipo == Tipo::Numero && !c.mascaraData)
-            AppendCurrPadded(m_texto, mascara, numero, c.larguraNumero);
+            if (c.picture)
+                c.picture->append(m_texto, numero, c.larguraNumero);
+            else
+                AppendCurrPadded(m_texto, mascara, numero, c.larguraNumero);
         else if (tipo == Tipo::Data && c.mascaraData)
             AppendDateTime(m_texto, mascara, data);
         else

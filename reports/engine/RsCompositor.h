@@ -126,8 +126,12 @@ private:
         bool mascaraData = false;
         bool mascaraComE = false; // an "&" in the mask, which its texts may then hold
         int larguraNumero = 0;
+        // The mask as a number picture, read once.
+        std::optional<CurrPicture> picture;
         // A date mask of numbers and separators only, read once.
         std::optional<PlainDateMask> dataSimples;
+        // The decoder that read the column's last cell: the one a column's type lets read it.
+        mutable std::uint8_t leitor = 0;
     };
     // What a detail element needs at every row, found once per run.
     struct TDetalhe {
