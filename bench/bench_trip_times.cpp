@@ -203,7 +203,7 @@ int main(int argc, char** argv)
             const auto inicio = std::chrono::steady_clock::now();
             const char* ordem[] = {rodada % 2 ? p.bare : p.sistema, rodada % 2 ? p.sistema : p.bare};
             for (const char* nome : ordem)
-                benchmark::RunSpecifiedBenchmarks(&reporter, std::string("^") + nome + "$");
+                benchmark::RunSpecifiedBenchmarks(&reporter, std::string("^") + nome + "(/|$)");
             gasto += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicio).count();
         }
     }
