@@ -9,6 +9,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <cstring>
 
 namespace demoBPe {
 
@@ -355,8 +356,15 @@ TConsulta consultaEmbarque()
 
 using TLinhaDemoBPe = std::vector<Variant>;
 
+// A text cell of the query as it was last read: the row before's text in that column is shared
+// when the server sent the same bytes (an issuer, a place, a situation: most of the columns).
+struct TTextoAnterior {
+    SqlCell Celula{};
+    Variant Valor{};
+};
+
 // The columns of the query into the result's order (the query ends with its order columns).
-TLinhaDemoBPe linha(const std::vector<Field*>& origem)
+TLinhaDemoBPe linha(const DataSet& q, const std::vector<Field*>& origem, std::vector<TTextoAnterior>& anteriores)
 {
     TLinhaDemoBPe l;
     l.reserve(origem.size());
@@ -367,12 +375,20 @@ TLinhaDemoBPe linha(const std::vector<Field*>& origem)
             continue;
         }
         const Field& f = *origem[i];
-        if (f.IsNull())
+        if (kCampos[i].Tipo == ftString) {
+            TTextoAnterior& a = anteriores[i];
+            SqlCell cell;
+            const bool bruto = q.fieldCell(f, cell) && cell.data;
+            if (!bruto || !a.Celula.data || cell.length != a.Celula.length
+                || std::memcmp(cell.data, a.Celula.data, cell.length) != 0) {
+                a.Valor = f.IsNull() ? Variant::null() : Variant(f.AsString());
+                a.Celula = bruto ? cell : SqlCell{};
+            }
+            l.push_back(a.Valor);
+        } else if (f.IsNull())
             l.push_back(kCampos[i].Tipo == ftCurrency ? Variant(Currency()) : Variant::null());
         else if (kCampos[i].Tipo == ftCurrency)
             l.push_back(Variant(f.AsCurrency()));
-        else if (kCampos[i].Tipo == ftString)
-            l.push_back(f.AsString());
         else
             l.push_back(f.Value());
     }
@@ -415,21 +431,27 @@ std::vector<TLinhaDemoBPe> agrupar(std::vector<TLinhaDemoBPe> linhas)
 // The columns each row derives as it is taken in.
 void derivar(TLinhaDemoBPe& l, bool PorEmissao)
 {
-    const auto at = [&](const char* nome) -> Variant& { return l[std::size_t(indice(nome))]; };
-    at("CFOP") =
-        at("UFOrigem").toString() != at("UFDestino").toString() ? QStringLiteral("6357") : QStringLiteral("5357");
-    if (at("SEFAZ_Situacao").toString() == QLatin1String("CANCELADO"))
-        at("SEFAZ_Situacao") = at("SEFAZ_Situacao").toString()
-                               + (PorEmissao && at("EventoDentroForaMes").toString() == QStringLiteral("Dentro do mês")
-                                      ? QStringLiteral(" - DENTRO DO MÊS")
-                                      : QStringLiteral(" - FORA DO MÊS"));
+    // The columns by name, found once.
+    static const auto coluna = [](const char* nome) { return std::size_t(indice(nome)); };
+    static const std::size_t cfop = coluna("CFOP"), ufOrigem = coluna("UFOrigem"), ufDestino = coluna("UFDestino"),
+                             situacao = coluna("SEFAZ_Situacao"), evento = coluna("EventoDentroForaMes"),
+                             cst = coluna("CSTBPe"), tarifa = coluna("Valor_Tarifa"),
+                             descontos = coluna("Valor_Descontos"), base = coluna("Valor_BaseCalculo"),
+                             pago = coluna("Valor_Pago"), isentasCol = coluna("ValorIsentas"),
+                             outrosCol = coluna("ValorOutros");
+    l[cfop] = l[ufOrigem].toString() != l[ufDestino].toString() ? QStringLiteral("6357") : QStringLiteral("5357");
+    if (l[situacao].toString() == QLatin1String("CANCELADO"))
+        l[situacao] = l[situacao].toString()
+                      + (PorEmissao && l[evento].toString() == QStringLiteral("Dentro do mês")
+                             ? QStringLiteral(" - DENTRO DO MÊS")
+                             : QStringLiteral(" - FORA DO MÊS"));
     Currency isentas, outros;
-    if (at("CSTBPe").toString() == QLatin1String("20")) {
-        isentas = (moeda(at("Valor_Tarifa")) - moeda(at("Valor_Descontos"))) - moeda(at("Valor_BaseCalculo"));
-        outros = (moeda(at("Valor_Pago")) - moeda(at("Valor_BaseCalculo"))) - isentas;
+    if (l[cst].toString() == QLatin1String("20")) {
+        isentas = (moeda(l[tarifa]) - moeda(l[descontos])) - moeda(l[base]);
+        outros = (moeda(l[pago]) - moeda(l[base])) - isentas;
     }
-    at("ValorIsentas") = Variant(isentas);
-    at("ValorOutros") = Variant(outros);
+    l[isentasCol] = Variant(isentas);
+    l[outrosCol] = Variant(outros);
 }
 
 } // namespace demoBPe
@@ -530,12 +552,13 @@ std::unique_ptr<TKyClientDataSet> CarregarDemoBPe(SqlConnection& Conexao, const 
         for (const demoBPe::TCampo& d : demoBPe::kCampos)
             origem.push_back(q->FindField(QLatin1String(d.Nome)));
         std::vector<demoBPe::TLinhaDemoBPe> linhas;
+        std::vector<demoBPe::TTextoAnterior> anteriores(origem.size());
         for (q->First(); !q->Eof(); q->Next()) {
             if (Continuar && !Continuar()) {
                 parar = true;
                 break;
             }
-            linhas.push_back(demoBPe::linha(origem));
+            linhas.push_back(demoBPe::linha(*q, origem, anteriores));
         }
         if (P.Sintetico)
             linhas = demoBPe::agrupar(std::move(linhas));
