@@ -7,7 +7,7 @@
 
 #include <QDir>
 #include <QRegularExpression>
-#include <QSaveFile>
+#include <QFile>
 #include <QSet>
 
 #include <span>
@@ -87,9 +87,18 @@ public:
         }
         const QString nome = m_pasta + QLatin1Char('/') + CNPJ + QLatin1Char('/') + UF + QLatin1Char('/')
                              + QLatin1String(Classe) + QLatin1Char('/') + Chave + QStringLiteral(".xml");
-        QSaveFile arquivo(nome);
-        if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(Conteudo) != Conteudo.size() || !arquivo.commit())
-            RaiseError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(nome, arquivo.errorString()));
+        // Written in place like any copy of the store's XML, without a temporary file and a forced
+        // write to disk per file, which made the export of a month twice as long as writing its
+        // files; a file not written whole is removed.
+        QFile arquivo(nome);
+        if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate) || arquivo.write(Conteudo) != Conteudo.size()
+            || !arquivo.flush()) {
+            const QString erro = arquivo.errorString();
+            arquivo.close();
+            arquivo.remove();
+            RaiseError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(nome, erro));
+        }
+        arquivo.close();
         ++m_resultado.Arquivos;
     }
 
@@ -179,11 +188,12 @@ int emitidos(SqlConnection& Conexao, const TParametrosXmlBPe& P, TResultadoXmlBP
                    = EXTRACT(YEAR_MONTH FROM Doc.DataHoraEmissao) AS MesmoMes,
                Doc.BPESubstituido_Id IS NOT NULL AS Substitui,
                CAST(MsgSubstituido.Mensagem AS BINARY) AS ConteudoSubstituido,
-               ExtractValue(Msg.Mensagem, '/BPe/infBPe/infBPeSub/chBPe') AS ChaveSubstituido
+               MsgValor.ChaveSubstituido
           FROM BPe.BPe AS Doc
           JOIN BPe.ChaveAcesso AS Chave ON Chave.Id = Doc.ChaveAcesso_Id
           LEFT JOIN BPe.UF AS UFBPe ON UFBPe.CodigoIBGE = Chave.IBGEUF
           LEFT JOIN BPe.Transacao AS Msg ON Msg.Id = Doc.Transacao_Id
+          LEFT JOIN BPe.TransacaoValores AS MsgValor ON MsgValor.Transacao_Id = Msg.Id
           LEFT JOIN BPe.BPe AS Substituido ON Substituido.Id = Doc.BPESubstituido_Id
           LEFT JOIN BPe.Transacao AS MsgSubstituido ON MsgSubstituido.Id = Substituido.Transacao_Id
          WHERE Doc.Situacao IN ('AUTORIZADO', 'SUBSTITUIDO', 'NAO_EMBARQUE', 'ALTERACAO_POLTRONA')%ONDE%
