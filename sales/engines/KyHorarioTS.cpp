@@ -10,6 +10,7 @@
 #include <limits>
 #include <map>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -343,20 +344,34 @@ bool TKyHorarioBusca::Executar()
     for (; !viasLinha->Eof(); viasLinha->Next())
         linhaVias.emplace(viasLinha->FieldByName("Linha_Id").AsInteger(), viasLinha->FieldByName("Nome").AsString());
 
-    auto quantidades = [](TKyZReadOnlyQuery& q, const char* chave, int id, TKyHorario& h) {
+    // Each special-seat list by its trip or schedule, read once in its order: looking every
+    // departure's rows up in the whole list made the listing quadratic in the departures.
+    using TPorDono = std::map<int, std::vector<std::pair<QString, QString>>>;
+    const auto porDono = [](TKyZReadOnlyQuery& q, const char* chave, const char* valor) {
+        TPorDono r;
+        const Field &dono = q.FieldByName(chave), &tipo = q.FieldByName("Tipo"), &v = q.FieldByName(valor);
         for (q.First(); !q.Eof(); q.Next())
-            if (q.FieldByName(chave).AsInteger() == id) {
+            r[dono.AsInteger()].emplace_back(tipo.AsString(), v.AsString());
+        return r;
+    };
+    const TPorDono qtdViagem = porDono(*quantidadesViagem, "Viagem_Id", "Quantidade"),
+                   qtdHorario = porDono(*quantidadesHorario, "Horario_Id", "Quantidade"),
+                   numViagem = porDono(*numerosViagem, "Viagem_Id", "Poltrona"),
+                   numHorario = porDono(*numerosHorario, "Horario_Id", "Poltrona");
+    const auto quantidades = [](const TPorDono& lista, int id, TKyHorario& h) {
+        if (const auto l = lista.find(id); l != lista.end())
+            for (const auto& [tipo, quantidade] : l->second) {
                 TKyHorarioPoltronaEspecial* e = h.PoltronaEspecialLista().Add();
-                e->Tipo = q.FieldByName("Tipo").AsString();
-                e->Quantidade = q.FieldByName("Quantidade").AsInteger();
+                e->Tipo = tipo;
+                e->Quantidade = quantidade.toInt();
             }
     };
-    auto numeros = [](TKyZReadOnlyQuery& q, const char* chave, int id, TKyHorario& h) {
-        for (q.First(); !q.Eof(); q.Next()) {
-            if (q.FieldByName(chave).AsInteger() != id)
-                continue;
-            const QString tipo = q.FieldByName("Tipo").AsString();
-            const QString numero = doisDigitos(q.FieldByName("Poltrona").AsString());
+    const auto numeros = [](const TPorDono& lista, int id, TKyHorario& h) {
+        const auto l = lista.find(id);
+        if (l == lista.end())
+            return;
+        for (const auto& [tipo, poltrona] : l->second) {
+            const QString numero = doisDigitos(poltrona);
             if (TextEquals(tipo, QStringLiteral("Idoso")))
                 h.PoltronaEspecialIdoso.append(numero);
             else if (TextEquals(tipo, QStringLiteral("Jovem")))
@@ -419,11 +434,11 @@ bool TKyHorarioBusca::Executar()
                 h->Viagem_Situacao = QStringLiteral("Bloqueada");
                 h->Viagem_TipoBloqueio = s.horarioBloqueio;
             }
-            quantidades(*quantidadesViagem, "Viagem_Id", h->Viagem_Id, *h);
-            numeros(*numerosViagem, "Viagem_Id", h->Viagem_Id, *h);
+            quantidades(qtdViagem, h->Viagem_Id, *h);
+            numeros(numViagem, h->Viagem_Id, *h);
         } else {
-            quantidades(*quantidadesHorario, "Horario_Id", h->Id, *h);
-            numeros(*numerosHorario, "Horario_Id", h->Id, *h);
+            quantidades(qtdHorario, h->Id, *h);
+            numeros(numHorario, h->Id, *h);
         }
 
         const auto& vias = horarioVias.count(h->Id) ? horarioVias : linhaVias;

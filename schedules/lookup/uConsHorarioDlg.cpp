@@ -229,9 +229,7 @@ void TFConsHorarioDlg::criarResultados()
         const int r = g.DrawnRow();
         if (r < 0)
             return;
-        const auto valor = [&](const char* f) {
-            return cdsHorario->ViewValue(r, cdsHorario->FieldByName(QLatin1String(f)));
-        };
+        const auto valor = [&](const char* f) { return cdsHorario->ViewValue(r, cdsHorario->FieldByName(f)); };
         const QString tipo = valor("Tipo").toString();
         if (tipo.compare(QStringLiteral("Extra"), Qt::CaseInsensitive) == 0
             || tipo.compare(QStringLiteral("Deslocamento"), Qt::CaseInsensitive) == 0)
@@ -378,10 +376,10 @@ void TFConsHorarioDlg::Preparar()
         {"Horario_Paralisado", ftBoolean, 0, nullptr, 0, true},
     });
     for (const char* f : {"DataHoraInicial", "DataHoraChegada"})
-        cdsHorario->FieldByName(QLatin1String(f)).setDisplayFormat(SFormatoDataHora);
+        cdsHorario->FieldByName(f).setDisplayFormat(SFormatoDataHora);
     cdsHorario->FieldByName(QStringLiteral("DataHoraViagem")).setDisplayFormat(QStringLiteral("hh:nn"));
     for (const char* f : {"Tarifa", "ReceitaTotal", "ReceitaEncomendas", "ReceitaKm"})
-        cdsHorario->FieldByName(QLatin1String(f)).setDisplayFormat(QStringLiteral("#,##0.00"));
+        cdsHorario->FieldByName(f).setDisplayFormat(QStringLiteral("#,##0.00"));
     cdsHorario->FieldByName(QStringLiteral("KmTotal")).setDisplayFormat(QStringLiteral("#,##0.0"));
     cdsHorario->FieldByName(QStringLiteral("TempoViagem")).OnGetText = [](Field& f, QString& t, bool d) {
         GetEvento().MinutoGetText(f, t, d);
@@ -634,7 +632,7 @@ bool TFConsHorarioDlg::LinhaDaTarifa(const TKyHorario& Item, TTarifaAPagar& Tari
 
 void TFConsHorarioDlg::AdicionarHorario(const TKyHorario& Item, const TTarifaAPagarResultado* Tarifa, bool Receitas)
 {
-    const auto campo = [this](const char* f) -> Field& { return cdsHorario->FieldByName(QLatin1String(f)); };
+    const auto campo = [this](const char* f) -> Field& { return cdsHorario->FieldByName(f); };
     const TDateTime dataViagem = edtDataViagem->AsDate().datePart();
     cdsHorario->Append();
     campo("Horario_Id").setAsInteger(Item.Id);
@@ -759,7 +757,7 @@ void TFConsHorarioDlg::carregarLinha()
     btnPoltronasEspeciais->setEnabled(false);
     if (!linha)
         return;
-    const auto campo = [this](const char* f) -> Field& { return cdsHorario->FieldByName(QLatin1String(f)); };
+    const auto campo = [this](const char* f) -> Field& { return cdsHorario->FieldByName(f); };
     TFrameVizoPoltrona* f = FrameVizoPoltrona;
     f->TipoVendaBilhete = TipoVendaBilhete;
     f->Agencia_Codigo = edtAgencia_Codigo->Text().trimmed();
@@ -894,7 +892,7 @@ void TFConsHorarioDlg::AntesMarcarPoltrona()
 
 void TFConsHorarioDlg::VerificarHorario(int Poltrona, bool VerificaRestricao, bool ConsultaTarifa)
 {
-    const auto campo = [this](const char* f) -> Field& { return cdsHorario->FieldByName(QLatin1String(f)); };
+    const auto campo = [this](const char* f) -> Field& { return cdsHorario->FieldByName(f); };
     TKyHorarioVerifica v;
     v.Connection = &DM->Connection;
     v.Linha = campo("Linha_Codigo").AsString();
