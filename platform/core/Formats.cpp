@@ -505,6 +505,18 @@ QString formatWithPicture(const QString& format, const Decimal& value, int width
 // formatWithPicture for an amount, at the end of `into`: its four decimals rounded in integers,
 // without the digit strings of a Decimal, when the picture shows at most four decimals and no
 // exponent.
+// An amount's ten thousandths rounded to Dec decimals, and the whole and decimal parts of that.
+template <int Dec>
+void splitAmount(std::uint64_t magnitude, std::uint64_t& rounded, std::uint64_t& whole, std::uint64_t& part)
+{
+    constexpr std::uint64_t Pow10[] = {1, 10, 100, 1000, 10000};
+    constexpr std::uint64_t unit = Pow10[4 - Dec];
+    constexpr std::uint64_t scale = Pow10[Dec];
+    rounded = magnitude / unit + (magnitude % unit * 2 >= unit ? 1 : 0);
+    whole = rounded / scale;
+    part = rounded % scale;
+}
+
 void formatCurrencyWithParsedInto(QString& into, const ParsedPicture& parsed, Currency value, int width)
 {
     const QString& format = parsed.format;
@@ -520,11 +532,18 @@ void formatCurrencyWithParsedInto(QString& into, const ParsedPicture& parsed, Cu
         into += formatWithPicture(format, decimalFromCurrency(value), width);
         return;
     }
-    static constexpr std::uint64_t Pow10[] = {1, 10, 100, 1000, 10000};
     const std::uint64_t magnitude = raw < 0 ? std::uint64_t(0) - std::uint64_t(raw) : std::uint64_t(raw);
-    // Half away from zero, on the digit after the last one shown.
-    const std::uint64_t unit = Pow10[4 - p->maxDec];
-    const std::uint64_t rounded = magnitude / unit + (magnitude % unit * 2 >= unit ? 1 : 0);
+    // Half away from zero, on the digit after the last one shown; each count of decimals with its
+    // own constant divisors, which the compiler turns into multiplications (a division takes some
+    // thirty cycles, and a report formats a number for every row).
+    std::uint64_t rounded = 0, whole = 0, part = 0;
+    switch (p->maxDec) {
+    case 0: splitAmount<0>(magnitude, rounded, whole, part); break;
+    case 1: splitAmount<1>(magnitude, rounded, whole, part); break;
+    case 2: splitAmount<2>(magnitude, rounded, whole, part); break;
+    case 3: splitAmount<3>(magnitude, rounded, whole, part); break;
+    default: splitAmount<4>(magnitude, rounded, whole, part); break;
+    }
     if (rounded == 0 && wanted != 2) {
         // Rounds to zero: the zero section, and never a minus sign.
         wanted = 2;
@@ -534,8 +553,6 @@ void formatCurrencyWithParsedInto(QString& into, const ParsedPicture& parsed, Cu
     }
     char intBuf[24];
     char fracBuf[8];
-    const std::uint64_t whole = rounded / Pow10[p->maxDec];
-    std::uint64_t part = rounded % Pow10[p->maxDec];
     const std::string_view intDigits =
         whole == 0
             ? std::string_view()
