@@ -21,6 +21,7 @@
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -179,6 +180,12 @@ QString htmlText(const QString& text)
 // U+FFFE, U+FFFF and surrogates that are not a pair.
 QString xmlCharacters(const QString& text)
 {
+    // Most texts hold none of them and are kept as they are.
+    const auto carried = [](char16_t u) {
+        return u >= 0x20 ? u < 0xD800 || (u > 0xDFFF && u < 0xFFFE) : u == u'\t' || u == u'\n' || u == u'\r';
+    };
+    if (std::all_of(text.begin(), text.end(), [&](QChar c) { return carried(c.unicode()); }))
+        return text;
     QString out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -894,16 +901,21 @@ private:
     XlsWriter m_book;
 };
 
-// Between libxlsxwriter and the file of a constant-memory sheet's rows: a number that went as a
-// formula of that one number ("<f>N</f><v>…</v>", the export writes no other formula) is written
-// as the plain "<v>N</v>" as the rows go by, before the sheet is compressed. Text cells cannot hold
-// "<f>": the library escapes their "<".
+// Between libxlsxwriter and the file of a constant-memory sheet's rows, writing the numbers' own
+// digits. The library writes 16 significant digits, too few for some doubles (0.30000000000000004,
+// most moments) and for a money value's own digits, so every number goes to the library as a
+// negative zero, which it writes "<v>-0</v>" and nothing else can, and its text waits here in
+// the order written; the stream puts each text in place of each "-0" as the rows go by, before
+// the sheet is compressed. A row's cells come out in the order of their columns, as written.
 class ExactNumbersStream {
 public:
-    // A stream over `inner`, which it closes; null when the system gives none.
-    static FILE* open(FILE* inner)
+    static constexpr double Marker = -0.0;
+
+    // A stream over `inner`, which it closes; null when the system gives none. `failed` is set
+    // when a write fails or the library's rows are not as told above.
+    static FILE* open(FILE* inner, ExactNumbersStream*& numbers, bool& failed)
     {
-        auto* self = new ExactNumbersStream(inner);
+        auto* self = new ExactNumbersStream(inner, failed);
         const cookie_io_functions_t io{&ExactNumbersStream::read, &ExactNumbersStream::write, &ExactNumbersStream::seek,
                                        &ExactNumbersStream::close};
         FILE* stream = fopencookie(self, "w+", io);
@@ -914,11 +926,22 @@ public:
         }
         // The library's rows come in blocks of this size.
         setvbuf(stream, nullptr, _IOFBF, 1 << 16);
+        numbers = self;
         return stream;
     }
 
+    // The text of the next number written as the marker.
+    void push(const char* text)
+    {
+        m_texts.append(text);
+        m_texts.push_back('\0');
+    }
+
 private:
-    explicit ExactNumbersStream(FILE* inner) : m_inner(inner) {}
+    static constexpr char Cell[] = "<v>-0</v>";
+    static constexpr std::size_t CellSize = sizeof Cell - 1;
+
+    ExactNumbersStream(FILE* inner, bool& failed) : m_inner(inner), m_failed(failed) {}
     ~ExactNumbersStream()
     {
         if (m_inner)
@@ -927,40 +950,34 @@ private:
 
     bool put(const char* data, std::size_t size) { return size == 0 || std::fwrite(data, 1, size, m_inner) == size; }
 
-    // Writes what can be written of `data`; returns how much of it is left for the next block
-    // (an unfinished cell's formula, or a "<" or "<f" at the end that may begin one).
+    // Writes what can be written of `data`; returns how much of its end is left for the next
+    // block (the beginning of a marker's cell).
     std::size_t convert(const char* data, std::size_t size, bool last)
     {
         std::size_t from = 0;
         for (;;) {
-            const auto* f = static_cast<const char*>(memmem(data + from, size - from, "<f>", 3));
-            if (!f) {
+            const auto* m = static_cast<const char*>(memmem(data + from, size - from, Cell, CellSize));
+            if (!m) {
                 std::size_t keep = 0;
-                if (!last && size - from >= 1 && data[size - 1] == '<')
-                    keep = 1;
-                else if (!last && size - from >= 2 && data[size - 2] == '<' && data[size - 1] == 'f')
-                    keep = 2;
+                if (!last)
+                    for (std::size_t k = std::min(CellSize - 1, size - from); k > 0 && !keep; --k)
+                        if (std::memcmp(data + size - k, Cell, k) == 0)
+                            keep = k;
                 if (!put(data + from, size - from - keep))
                     m_failed = true;
                 return keep;
             }
-            const std::size_t at = std::size_t(f - data);
-            const auto* fEnd = static_cast<const char*>(memmem(f + 3, size - at - 3, "</f><v>", 7));
-            const auto* vEnd =
-                fEnd ? static_cast<const char*>(memmem(fEnd + 7, size - std::size_t(fEnd + 7 - data), "</v>", 4))
-                     : nullptr;
-            if (!vEnd) {
-                if (last) {
-                    m_failed = m_failed || !put(data + from, size - from);
-                    return 0;
-                }
-                if (!put(data + from, at - from))
-                    m_failed = true;
-                return size - at;
-            }
-            if (!put(data + from, at - from) || !put("<v>", 3) || !put(f + 3, std::size_t(fEnd - f - 3)))
+            const std::size_t at = std::size_t(m - data);
+            if (m_next >= m_texts.size()) { // a marker without its number: the library wrote otherwise
                 m_failed = true;
-            from = std::size_t(vEnd - data);
+                return 0;
+            }
+            const char* text = m_texts.data() + m_next;
+            const std::size_t length = std::strlen(text);
+            if (!put(data + from, at - from + 3) || !put(text, length) || !put("</v>", 4))
+                m_failed = true;
+            m_next += length + 1;
+            from = at + CellSize;
         }
     }
 
@@ -970,7 +987,17 @@ private:
             convert(m_pending.data(), m_pending.size(), true);
             m_pending.clear();
         }
+        compact();
         return !m_failed;
+    }
+
+    // The texts written are dropped now and then.
+    void compact()
+    {
+        if (m_next > (1u << 16) && m_next * 2 > m_texts.size()) {
+            m_texts.erase(0, m_next);
+            m_next = 0;
+        }
     }
 
     static ssize_t write(void* cookie, const char* data, std::size_t size)
@@ -984,6 +1011,7 @@ private:
             const std::size_t keep = self->convert(self->m_pending.data(), self->m_pending.size(), false);
             self->m_pending.erase(0, self->m_pending.size() - keep);
         }
+        self->compact();
         return self->m_failed ? -1 : ssize_t(size);
     }
     static ssize_t read(void* cookie, char* data, std::size_t size)
@@ -1012,19 +1040,11 @@ private:
 
     FILE* m_inner;
     std::string m_pending;
-    bool m_failed = false;
+    // The numbers' texts, each ended by a NUL, from m_next on still to be written.
+    std::string m_texts;
+    std::size_t m_next = 0;
+    bool& m_failed;
 };
-
-// Digits alone, at most 15 of them after a sign: the library's 16 significant digits write them as
-// they are.
-bool plainInteger(const char* text)
-{
-    const char* p = text + (*text == '-');
-    const char* start = p;
-    while (*p >= '0' && *p <= '9')
-        ++p;
-    return *p == '\0' && p > start && p - start <= 15;
-}
 
 class XlsxWriter : public SheetWriter {
 public:
@@ -1043,9 +1063,9 @@ public:
             writeFailed(fileName, QStringLiteral("libxlsxwriter"));
         m_bold = workbook_add_format(m_book);
         format_set_bold(m_bold);
-        // The sheet's rows go through the stream that makes the exact numbers plain ones.
+        // The sheet's rows go through the stream that writes the numbers' digits.
         FILE* rows = m_sheet->optimize_tmpfile;
-        FILE* exact = rows ? ExactNumbersStream::open(rows) : nullptr;
+        FILE* exact = rows ? ExactNumbersStream::open(rows, m_numbers, m_numbersFailed) : nullptr;
         if (!exact)
             writeFailed(fileName, QStringLiteral("libxlsxwriter"));
         m_sheet->optimize_tmpfile = exact;
@@ -1075,15 +1095,9 @@ public:
             const auto r = lxw_row_t(row + 1);
             const auto col = lxw_col_t(i);
             if (c.kind == GridExportCell::Number || c.kind == GridExportCell::DateTime) {
-                // The library writes 16 significant digits, which is the whole of a small integer;
-                // any other value goes with the digits that read back the same double (a money
-                // value with its own), as a formula of that one number that the rows' stream
-                // makes a plain number again, its result dropped with it.
-                const char* exact = c.decimal.isEmpty() ? m_number(c.number) : c.decimal.constData();
-                if (plainInteger(exact) && !(c.number == 0 && std::signbit(c.number)))
-                    check(worksheet_write_number(m_sheet, r, col, c.number, formatOf(c.format)));
-                else
-                    check(worksheet_write_formula_num(m_sheet, r, col, exact, formatOf(c.format), 0));
+                // Its own digits (a money value's) or those that read back the same double.
+                m_numbers->push(c.decimal.isEmpty() ? m_number(c.number) : c.decimal.constData());
+                check(worksheet_write_number(m_sheet, r, col, ExactNumbersStream::Marker, formatOf(i, c.format)));
             } else if (c.kind == GridExportCell::Text)
                 check(worksheet_write_string(m_sheet, r, col, sheetText(xmlCharacters(c.text)).toUtf8().constData(),
                                              nullptr));
@@ -1094,9 +1108,23 @@ public:
         lxw_workbook* book = m_book;
         m_book = nullptr;
         check(workbook_close(book));
+        if (m_numbersFailed)
+            writeFailed(m_fileName, QStringLiteral("libxlsxwriter"));
     }
 
 private:
+    // The format of a column's number is most often the one of the row before's.
+    lxw_format* formatOf(std::size_t column, const QString& code)
+    {
+        if (column >= m_lastFormats.size())
+            m_lastFormats.resize(column + 1);
+        auto& [lastCode, last] = m_lastFormats[column];
+        if (!last || lastCode != code) {
+            lastCode = code;
+            last = formatOf(code);
+        }
+        return last;
+    }
     lxw_format* formatOf(const QString& code)
     {
         if (code.isEmpty())
@@ -1117,11 +1145,14 @@ private:
 
     QString m_fileName;
     ShortestNumber m_number;
+    ExactNumbersStream* m_numbers = nullptr; // closed with the rows' file by the library
+    bool m_numbersFailed = false;
     lxw_workbook* m_book = nullptr;
     lxw_worksheet* m_sheet = nullptr;
     lxw_format* m_bold = nullptr;
     std::function<bool(int)> m_boldHeader;
     std::map<QString, lxw_format*> m_formats;
+    std::vector<std::pair<QString, lxw_format*>> m_lastFormats;
 };
 
 void checkLimits(GridExportFormat format, int rows, int columns)
