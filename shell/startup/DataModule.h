@@ -245,7 +245,7 @@ public:
     // The statement of the active receivable titles (parameters Contrato_Id and Fatura_Id), one
     // row per title with its amount due today, in title order.
     QString ListaContasReceber();
-    // The same columns for the titles of those ids, active or not (their values bound into Binds):
+    // The same columns for the titles of those ids, active or not (written in; Binds gets none):
     // a withdrawal follows the deactivation of the titles it takes back.
     QString ListaContasReceber(const QList<int>& Titulos, SqlBinds& Binds);
 

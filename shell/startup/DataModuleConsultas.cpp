@@ -892,9 +892,14 @@ QString TDM::ListaContasReceber()
 
 QString TDM::ListaContasReceber(const QList<int>& Titulos, SqlBinds& Binds)
 {
-    QList<Variant> ids;
+    // The ids are whole numbers written in: a list of thousands of titles goes as text, without a
+    // marker and a bound value each.
+    Q_UNUSED(Binds)
+    QStringList ids;
+    ids.reserve(Titulos.size());
     for (int id : Titulos)
-        ids << Variant(id);
-    return listaContasReceber(QStringLiteral("ContaReceber.Id IN (") + KyBindList("Titulo", ids, Binds)
+        ids << QString::number(id);
+    return listaContasReceber(QStringLiteral("ContaReceber.Id IN (")
+                              + (ids.isEmpty() ? QStringLiteral("NULL") : ids.join(QStringLiteral(", ")))
                               + QLatin1Char(')'));
 }
