@@ -64,8 +64,11 @@ void ConferirFiltroContasReceber(const TFiltroContasReceber& f)
 
 QString SqlContasReceber(const TFiltroContasReceber& f, SqlBinds& b)
 {
-    b.push_back({"DataPagamento", consCtaRec::data(f.DataPagamento)});
-    b.push_back({"DiasDuvidoso", f.DiasDuvidoso});
+    // The payment day and the doubtful days are the program's own values, written in: a list
+    // of no typed filter then goes as text, without a prepared statement's round trip and
+    // binary rows.
+    const QString pagamento = QLatin1Char('\'') + consCtaRec::data(f.DataPagamento) + QLatin1Char('\'');
+    const QString diasDuvidoso = QString::number(f.DiasDuvidoso);
     const QString pendente = QStringLiteral("(%1 AND ContaReceber.EnviadoRemessaCancel = 0 AND %2)")
                                  .arg(consCtaRec::SBoleto, consCtaRec::SCancelado);
     QStringList onde;
@@ -120,14 +123,14 @@ QString SqlContasReceber(const TFiltroContasReceber& f, SqlBinds& b)
         b.push_back({"Localidade", f.Localidade_Id});
     }
     if (f.SoDuvidosos)
-        fora << QStringLiteral("(T.DuvidosoMarcado <> 0 OR T.Atraso >= :DiasDuvidoso)");
+        fora << QStringLiteral("(T.DuvidosoMarcado <> 0 OR T.Atraso >= %1)").arg(diasDuvidoso);
 
     // The inner table computes each title's amount due on the payment day (ValorDevidoSql.h); the
     // client's latest residential address is joined outside it, its postcode and street falling
     // back on the postal base's.
     return QStringLiteral(R"(SELECT
   T.Empresa_Codigo, T.Id,
-  IF(T.DuvidosoMarcado <> 0 OR T.Atraso >= :DiasDuvidoso, 1, 0) AS Duvidoso,
+  IF(T.DuvidosoMarcado <> 0 OR T.Atraso >= %9, 1, 0) AS Duvidoso,
   T.Numero, T.NossoNumero, T.CodigoBarras, T.LinhaDigitavel, T.TipoDocumento_Descricao, T.Empresa,
   CONCAT(T.Cliente_Id, ' - ', IFNULL(T.Cliente_RazaoSocial, ''), ' (', IFNULL(T.Cliente_NumDocto, '0'), ')')
     AS NomeCliente,
@@ -192,12 +195,12 @@ LEFT JOIN UnidadeOperacionalCEP ON UnidadeOperacionalCEP.Id = PessoaEndereco.Uni
 LEFT JOIN LocalidadeCEP ON LocalidadeCEP.Id = PessoaEndereco.LocalidadeCEP_Id
 %8
 ORDER BY LPAD(T.Numero, 15, ' '), T.DataVencimento)")
-        .arg(ValorDevidoTitulo(QStringLiteral("T")), ValorDevidoJuro(QStringLiteral("T")),
-             ValorDevidoTotal(QStringLiteral("T")), consCtaRec::SBoleto, consCtaRec::SCancelado,
-             ValorDevidoColunas(QStringLiteral("ContaReceber"), QStringLiteral("PessoaClassificacaoCliente"),
-                                QStringLiteral(":DataPagamento")),
-             onde.join(QStringLiteral("\n    AND ")),
-             fora.isEmpty() ? QString() : QStringLiteral("WHERE ") + fora.join(QStringLiteral(" AND ")));
+        .arg(
+            ValorDevidoTitulo(QStringLiteral("T")), ValorDevidoJuro(QStringLiteral("T")),
+            ValorDevidoTotal(QStringLiteral("T")), consCtaRec::SBoleto, consCtaRec::SCancelado,
+            ValorDevidoColunas(QStringLiteral("ContaReceber"), QStringLiteral("PessoaClassificacaoCliente"), pagamento),
+            onde.join(QStringLiteral("\n    AND ")),
+            fora.isEmpty() ? QString() : QStringLiteral("WHERE ") + fora.join(QStringLiteral(" AND ")), diasDuvidoso);
 }
 
 const std::vector<TKyCampoMemoria>& CamposContasReceber()
@@ -276,11 +279,24 @@ TTotaisContasReceber CarregarContasReceber(SqlConnection& Conexao, const TFiltro
     std::vector<const Field*> origem;
     for (const TKyCampoMemoria& c : campos)
         origem.push_back(consCtaRec::doComando(c) ? &q->FieldByName(QLatin1String(c.Nome)) : nullptr);
+    const auto indice = [&campos](const char* nome) {
+        std::size_t i = 0;
+        while (qstrcmp(campos[i].Nome, nome) != 0)
+            ++i;
+        return i;
+    };
     const std::size_t iDuvidoso = 3;
     const std::size_t iOrdem = 1;
+    const std::size_t iValor = indice("Valor"), iTotal = indice("Total"), iRecebimento = indice("DataRecebimento"),
+                      iVencimento = indice("DataVencimento"), iCarencia = indice("Carencia"),
+                      iCancelamento = indice("TemCancelamento");
+    const auto dia = [](const Variant& v) { return v.isNullOrUnassigned() ? QDate() : v.toDateTime().toQDate(); };
     std::vector<std::vector<Variant>> comuns, duvidosos;
     comuns.reserve(std::size_t(q->RecordCount()));
     const bool separar = f.Situacao == TSituacaoConsulta::AReceber;
+    // The totals of the titles as they are read, those of the doubtful group apart: each row's
+    // values are at hand here, and the list need not be walked again.
+    TTotaisContasReceber tComuns, tDuvidosos;
     int registros = 0;
     for (q->First(); !q->Eof(); q->Next()) {
         ++registros;
@@ -303,13 +319,28 @@ TTotaisContasReceber CarregarContasReceber(SqlConnection& Conexao, const TFiltro
             default: l.push_back(Variant(c->AsInteger())); break;
             }
         }
-        if (separar && l[iDuvidoso].toInt() != 0) {
+        const bool duvidoso = separar && l[iDuvidoso].toInt() != 0;
+        TTotaisContasReceber& t = duvidoso ? tDuvidosos : tComuns;
+        const Currency valor = l[iValor].toCurrency();
+        const Currency total = l[iTotal].toCurrency();
+        const QDate recebido = dia(l[iRecebimento]);
+        const bool primeira = f.Situacao == TSituacaoConsulta::Todos
+                                  ? !recebido.isValid()
+                                  : TituloVencido(dia(l[iVencimento]), l[iCarencia].toInt(), recebido, f.DataPagamento);
+        const int coluna = primeira ? ctPrimeira : ctSegunda;
+        t.SemJuros[coluna] += valor;
+        t.ComJuros[coluna] += total;
+        t.SemJuros[ctTodas] += valor;
+        t.ComJuros[ctTodas] += total;
+        t.Cancelamentos += l[iCancelamento].toInt();
+        if (duvidoso) {
             l[iOrdem] = Variant(2);
             duvidosos.push_back(std::move(l));
         } else {
             comuns.push_back(std::move(l));
         }
     }
+    TTotaisContasReceber t = tDuvidosos;
     if (separar) {
         if (f.SoDuvidosos) {
             comuns.clear();
@@ -323,6 +354,14 @@ TTotaisContasReceber CarregarContasReceber(SqlConnection& Conexao, const TFiltro
         for (auto& l : duvidosos)
             comuns.push_back(std::move(l));
     }
+    if (!separar || !f.SoDuvidosos) {
+        for (std::size_t c = 0; c < t.SemJuros.size(); ++c) {
+            t.SemJuros[c] += tComuns.SemJuros[c];
+            t.ComJuros[c] += tComuns.ComJuros[c];
+        }
+        t.Cancelamentos += tComuns.Cancelamentos;
+    }
+    t.Registros = registros;
     Lista.Close();
     Lista.setIndexFieldNames(QString());
     Lista.Criar(campos, std::move(comuns));
@@ -330,30 +369,6 @@ TTotaisContasReceber CarregarContasReceber(SqlConnection& Conexao, const TFiltro
         Lista.FieldByName(QLatin1String(c)).setDisplayFormat(QStringLiteral("#,##0.00"));
     Lista.FieldByName(QStringLiteral("TaxaJuro")).setDisplayFormat(QStringLiteral("#,##0.00%"));
     Lista.setIndexFieldNames(QStringLiteral("Ordem;DataVencimento;Numero"));
-
-    TTotaisContasReceber t;
-    t.Registros = registros;
-    const DisabledControls quieto(Lista);
-    for (Lista.First(); !Lista.Eof(); Lista.Next()) {
-        if (!consCtaRec::titulo(Lista))
-            continue;
-        const Currency valor = consCtaRec::moeda(Lista, "Valor");
-        const Currency total = consCtaRec::moeda(Lista, "Total");
-        const QDate recebido = consCtaRec::dia(Lista, "DataRecebimento");
-        bool primeira;
-        if (f.Situacao == TSituacaoConsulta::Todos)
-            primeira = !recebido.isValid();
-        else
-            primeira =
-                TituloVencido(consCtaRec::dia(Lista, "DataVencimento"),
-                              Lista.FieldByName(QStringLiteral("Carencia")).AsInteger(), recebido, f.DataPagamento);
-        const int coluna = primeira ? ctPrimeira : ctSegunda;
-        t.SemJuros[coluna] += valor;
-        t.ComJuros[coluna] += total;
-        t.SemJuros[ctTodas] += valor;
-        t.ComJuros[ctTodas] += total;
-        t.Cancelamentos += Lista.FieldByName(QStringLiteral("TemCancelamento")).AsInteger();
-    }
     Lista.First();
     return t;
 }
