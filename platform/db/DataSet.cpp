@@ -1,5 +1,6 @@
 #include "DataSet.h"
 
+#include <QMetaMethod>
 #include <QScopedValueRollback>
 
 #include <algorithm>
@@ -144,8 +145,16 @@ void DataSet::notifyState()
 
 void DataSet::notifyRecord(Field* field)
 {
-    if (!controlsQuiet())
+    // Without a listener the signal costs a scroll more than all else it does.
+    if (!controlsQuiet() && m_recordHeard.load(std::memory_order_relaxed))
         emit recordChanged(field);
+}
+
+void DataSet::connectNotify(const QMetaMethod& signal)
+{
+    if (signal == QMetaMethod::fromSignal(&DataSet::recordChanged))
+        m_recordHeard.store(true, std::memory_order_relaxed);
+    QObject::connectNotify(signal);
 }
 
 void DataSet::notifyDataSetChanged()
@@ -373,8 +382,10 @@ void DataSet::Open()
         if (m_autoFields)
             clearFields();
         m_autoFields = false;
+        rowCellsChanged();
         throw;
     }
+    rowCellsChanged();
     m_calcValues.assign(m_fields.size(), Variant::null());
     m_rowCalc.clear();
     m_current = InternalRecordCount() > 0 ? 0 : -1;
@@ -395,6 +406,7 @@ void DataSet::Close()
     m_buffer.clear();
     m_oldBuffer.clear();
     InternalClose();
+    rowCellsChanged();
     m_rowCalc.clear();
     if (m_autoFields)
         clearFields();
@@ -427,6 +439,7 @@ void DataSet::setCurrentRecord(int record)
 void DataSet::resetCursor(int record)
 {
     const int n = InternalRecordCount();
+    rowCellsChanged();
     m_current = n == 0 ? -1 : std::clamp(record, 0, n - 1);
     m_bof = m_current <= 0;
     m_eof = n == 0;
@@ -438,6 +451,7 @@ void DataSet::resetCursor(int record)
 void DataSet::recordRewritten(int from, int to)
 {
     const int rowsBefore = ViewRowCount() + (to < 0 ? 1 : 0);
+    rowCellsChanged();
     recordMoved(from, to);
     const bool current = m_current == from;
     if (current) {
@@ -697,6 +711,7 @@ void DataSet::Post()
     const int records = InternalRecordCount();
     const int rows = ViewRowCount();
     const int posted = InternalPost(inserting, record, m_buffer);
+    rowCellsChanged();
     // An ordered dataset may have moved the record, a ranged one let it go.
     const bool kept = InternalRecordCount() == records + (inserting ? 1 : 0);
     m_current = posted;
@@ -756,6 +771,7 @@ void DataSet::Delete()
     const int record = m_current;
     const int rows = ViewRowCount();
     InternalDelete(record);
+    rowCellsChanged();
     recordMoved(record, -1);
     const int n = InternalRecordCount();
     if (m_current >= n)
@@ -831,7 +847,7 @@ Variant DataSet::fieldValue(const Field& f) const
     return InternalGetValue(m_current, f.index());
 }
 
-bool DataSet::fieldCell(const Field& f, SqlCell& cell) const
+bool DataSet::findFieldCell(const Field& f, SqlCell& cell) const
 {
     // The same record fieldValue reads; calculated fields and the edit buffer have no cell.
     if (!Active() || f.Calculated())
@@ -841,11 +857,27 @@ bool DataSet::fieldCell(const Field& f, SqlCell& cell) const
         if (IsEditing() || m_current < 0)
             return false;
         record = m_current;
+        if (m_state == TDataSetState::dsBrowse && m_cursorRecord != record) {
+            // Looked up once per record: a record not kept as a row goes by InternalGetCell.
+            if (!InternalGetRowCells(record, m_cursor))
+                m_cursor = {};
+            m_cursorRecord = record;
+            const std::uint32_t i = std::uint32_t(f.index());
+            if (i < m_cursor.count) {
+                m_cursor.cell(i, cell);
+                return true;
+            }
+        }
     }
     return InternalGetCell(record, f.index(), cell);
 }
 
 bool DataSet::InternalGetCell(int, int, SqlCell&) const
+{
+    return false;
+}
+
+bool DataSet::InternalGetRowCells(int, SqlRowCells&) const
 {
     return false;
 }

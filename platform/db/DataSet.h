@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -123,7 +125,17 @@ public:
     Variant fieldValue(const Field& f) const;
     // The fetched text behind the field's value, when the data set keeps one for the record read
     // (a row as the server sent it, not edited): typed readers decode it without a Variant.
-    bool fieldCell(const Field& f, SqlCell& cell) const;
+    bool fieldCell(const Field& f, SqlCell& cell) const
+    {
+        // While browsing, the current record's row is found once and its cells read in place.
+        const std::uint32_t i = std::uint32_t(f.index());
+        if (m_cursorRecord == m_current && i < m_cursor.count && m_readRecord < 0 && m_state == TDataSetState::dsBrowse
+            && !f.Calculated()) {
+            m_cursor.cell(i, cell);
+            return true;
+        }
+        return findFieldCell(f, cell);
+    }
     Variant fieldOldValue(const Field& f) const;
     void setFieldValue(Field& f, const Variant& v);
 
@@ -153,6 +165,14 @@ protected:
     virtual Variant InternalGetValue(int record, int field) const = 0;
     // The record's cell as fetched, when it is kept as such (false: read it by InternalGetValue).
     virtual bool InternalGetCell(int record, int field, SqlCell& cell) const;
+    // The record's cells when they are kept as one fetched row (false: read each by InternalGetCell).
+    virtual bool InternalGetRowCells(int record, SqlRowCells& cells) const;
+    // A subclass tells that records were stored anew (their cells may have moved or been edited).
+    void rowCellsChanged()
+    {
+        m_cursor = {};
+        m_cursorRecord = -1;
+    }
     // Stores the edit buffer: writes it out and keeps it as record `record` (for an insert the new
     // record is placed at `record`, shifting the rest). The buffer may be changed (generated keys).
     // Returns the index the record has afterwards (an ordered dataset may move it).
@@ -183,6 +203,9 @@ protected:
     virtual void DoBeforeClose();
     virtual void DoAfterClose();
 
+    // Notes whether anyone ever listened to recordChanged: a scroll then need not send it.
+    void connectNotify(const QMetaMethod& signal) override;
+
     Field& addField(std::unique_ptr<Field> field);
     Field& addField(const QString& name, TFieldType type, int size = 0);
     void clearFields();
@@ -211,6 +234,7 @@ private:
     static constexpr int LiveRow = -2;
 
     void checkActive() const;
+    bool findFieldCell(const Field& f, SqlCell& cell) const;
     void checkEditing(const Field& f) const;
     void doScroll(int target);
     void beginEdit(bool inserting, bool append);
@@ -254,6 +278,12 @@ private:
     std::vector<Variant>* m_readCalc = nullptr;
     // Calculated values of the records views read, by record; an empty entry is not computed yet.
     std::vector<std::vector<Variant>> m_rowCalc;
+    // The current record's fetched row, found on the first cell read after the cursor moved
+    // (m_cursorRecord: the record it was looked up for; no cells when it is not kept as a row).
+    mutable SqlRowCells m_cursor;
+    mutable int m_cursorRecord = -1;
+    // Set once something connected to recordChanged; a connection may be made from any thread.
+    std::atomic<bool> m_recordHeard{false};
 };
 
 // Keeps a dataset's controls quiet while in scope (nested scopes add up). On leaving it, also by

@@ -72,6 +72,51 @@ enum TFieldType : int {
     ftSingle
 };
 
+// Description of one column of a result.
+struct SqlColumn {
+    QString name;     // the column's label in the result
+    QString table;    // table alias
+    QString orgTable; // real table name (empty for expressions)
+    QString orgName;  // real column name
+    QString db;       // schema of the real table
+    int mysqlType = 0;
+    unsigned flags = 0;
+    unsigned long length = 0;
+    unsigned decimals = 0;
+    unsigned charset = 0;
+    TFieldType fieldType = ftString;
+    int size = 0;
+    int precision = 0;
+    bool isPrimaryKey() const;
+    bool isAutoIncrement() const;
+    bool isNotNull() const;
+};
+
+// A fetched row as a result keeps it: the end offset of each cell (NullBit set for NULL) and,
+// after them, the cells' text back to back.
+struct SqlRowCells {
+    static constexpr std::uint32_t NullBit = 0x80000000u;
+    const std::uint32_t* ends = nullptr;
+    const char* text = nullptr;
+    const SqlColumn* columns = nullptr;
+    std::uint32_t count = 0;
+
+    // Cell `i` (below count).
+    void cell(std::uint32_t i, SqlCell& out) const
+    {
+        const std::uint32_t end = ends[i];
+        out.column = columns + i;
+        if (end & NullBit) {
+            out.data = nullptr;
+            out.length = 0;
+            return;
+        }
+        const std::uint32_t start = i ? (ends[i - 1] & ~NullBit) : 0;
+        out.data = text + start;
+        out.length = end - start;
+    }
+};
+
 bool isStringType(TFieldType t);
 bool isIntegerType(TFieldType t);
 bool isFloatType(TFieldType t);   // binary floating point

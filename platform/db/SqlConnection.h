@@ -68,26 +68,6 @@ private:
     QString m_serverMessage;
 };
 
-// Description of one column of a result.
-struct SqlColumn {
-    QString name;     // the column's label in the result
-    QString table;    // table alias
-    QString orgTable; // real table name (empty for expressions)
-    QString orgName;  // real column name
-    QString db;       // schema of the real table
-    int mysqlType = 0;
-    unsigned flags = 0;
-    unsigned long length = 0;
-    unsigned decimals = 0;
-    unsigned charset = 0;
-    TFieldType fieldType = ftString;
-    int size = 0;
-    int precision = 0;
-    bool isPrimaryKey() const;
-    bool isAutoIncrement() const;
-    bool isNotNull() const;
-};
-
 // A result read whole into memory, compactly: each row is one block of bytes holding the end
 // offset of every cell followed by the cells' text as the server sent it (no terminators, no
 // per-cell allocation). Cells are decoded to values only when read.
@@ -115,6 +95,13 @@ public:
         *length = end - start;
         return base + m_columns.size() * sizeof(std::uint32_t) + start;
     }
+    // Row `row` as it is kept, for reading its cells in place.
+    SqlRowCells rowCells(int row) const
+    {
+        const char* base = m_rows[std::size_t(row)];
+        const std::uint32_t n = std::uint32_t(m_columns.size());
+        return {reinterpret_cast<const std::uint32_t*>(base), base + n * sizeof(std::uint32_t), m_columns.data(), n};
+    }
     Variant value(int row, int col) const;
     // Bytes held for the rows (blocks of the arena and the row index).
     std::size_t memoryUsed() const;
@@ -124,7 +111,7 @@ public:
 
 private:
     friend class SqlConnection;
-    static constexpr std::uint32_t NullBit = 0x80000000u;
+    static constexpr std::uint32_t NullBit = SqlRowCells::NullBit;
     char* allocate(std::size_t n);
 
     std::vector<SqlColumn> m_columns;

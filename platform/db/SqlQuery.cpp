@@ -152,6 +152,7 @@ void SqlQuery::InternalOpen()
 
 void SqlQuery::load(std::unique_ptr<SqlResult> result)
 {
+    rowCellsChanged();
     m_result = std::move(result);
     m_edited.clear();
     m_rows.assign(std::size_t(m_result->rowCount()), Row{});
@@ -161,6 +162,7 @@ void SqlQuery::load(std::unique_ptr<SqlResult> result)
 
 void SqlQuery::InternalClose()
 {
+    rowCellsChanged();
     m_result.reset();
     m_rows.clear();
     m_edited.clear();
@@ -197,6 +199,15 @@ bool SqlQuery::InternalGetCell(int record, int field, SqlCell& cell) const
         return false;
     cell.data = m_result->cell(r.raw, field, &cell.length);
     cell.column = &m_result->columns()[std::size_t(field)];
+    return true;
+}
+
+bool SqlQuery::InternalGetRowCells(int record, SqlRowCells& cells) const
+{
+    const Row& r = m_rows[std::size_t(record)];
+    if (r.edited >= 0)
+        return false;
+    cells = m_result->rowCells(r.raw);
     return true;
 }
 
@@ -318,6 +329,7 @@ int SqlQuery::InternalPost(bool inserting, int record, std::vector<Variant>& val
                 && info.insertId != 0)
                 values[std::size_t(i)] = Variant(static_cast<long long>(info.insertId));
         }
+        rowCellsChanged();
         m_edited.push_back(values);
         m_rows.insert(m_rows.begin() + record, Row{-1, int(m_edited.size()) - 1});
         return record;
@@ -341,6 +353,7 @@ int SqlQuery::InternalPost(bool inserting, int record, std::vector<Variant>& val
         if (info.rowsAffected == 0)
             throw EDatabaseError(resText(ResText::RecordChanged));
     }
+    rowCellsChanged();
     Row& r = m_rows[std::size_t(record)];
     if (r.edited >= 0) {
         m_edited[std::size_t(r.edited)] = values;
@@ -367,6 +380,7 @@ void SqlQuery::InternalDelete(int record)
     runWrite(QStringLiteral("DELETE FROM ") + table + where, binds, info);
     if (info.rowsAffected == 0)
         throw EDatabaseError(resText(ResText::RecordChanged));
+    rowCellsChanged();
     m_rows.erase(m_rows.begin() + record);
 }
 

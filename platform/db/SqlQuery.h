@@ -74,6 +74,7 @@ protected:
     int InternalRecordCount() const override { return int(m_rows.size()); }
     Variant InternalGetValue(int record, int field) const override;
     bool InternalGetCell(int record, int field, SqlCell& cell) const override;
+    bool InternalGetRowCells(int record, SqlRowCells& cells) const override;
     int InternalPost(bool inserting, int record, std::vector<Variant>& values) override;
     void InternalDelete(int record) override;
 

@@ -195,6 +195,97 @@ TEST_F(SqlQueryTest, TypedReadsOfAFetchedRowGiveWhatItsValueGives)
     EXPECT_EQ(f("Id").AsInteger(), 1);
 }
 
+// The current record's row is found once per move and its cells read in place: every change that
+// leaves the cursor on the same record number (a post, a delete, an insert before it, a refresh, a
+// new statement) and every read of another row by a view must give the record's own values.
+TEST_F(SqlQueryTest, TheCurrentRowsCellsFollowEveryChangeUnderTheCursor)
+{
+    conn->ExecuteDirect(QStringLiteral("INSERT INTO Tipos (Id, Nome, Valor) VALUES (1, 'um', 1.50), (2, 'dois', 2.50),"
+                                       " (3, 'tres', NULL)"));
+    SqlQuery q;
+    q.setConnection(conn.get());
+    q.setSQL(QStringLiteral("SELECT Id, Nome, Valor FROM Tipos ORDER BY Id"));
+    q.Open();
+    Field& id = q.FieldByName("Id");
+    Field& nome = q.FieldByName("Nome");
+    Field& valor = q.FieldByName("Valor");
+    const auto linha = [&] {
+        return QString::number(id.AsInteger()) + QLatin1Char(' ') + nome.AsString() + QLatin1Char(' ')
+               + valor.AsCurrency().toString();
+    };
+    EXPECT_EQ(linha(), QStringLiteral("1 um 1.5"));
+    // A view reads the other rows in between; the current one still answers for itself.
+    EXPECT_EQ(q.ViewText(1, nome), QStringLiteral("dois"));
+    EXPECT_EQ(q.ViewText(2, valor), QString());
+    EXPECT_EQ(linha(), QStringLiteral("1 um 1.5"));
+
+    q.Edit();
+    nome.setAsString(QStringLiteral("UM"));
+    EXPECT_EQ(nome.AsString(), QStringLiteral("UM"));
+    q.Cancel();
+    EXPECT_EQ(linha(), QStringLiteral("1 um 1.5")) << "after a cancelled edit";
+    q.Edit();
+    valor.setAsCurrency(Currency(9));
+    q.Post();
+    EXPECT_EQ(linha(), QStringLiteral("1 um 9")) << "the posted record, at the same place";
+
+    q.Next();
+    EXPECT_EQ(linha(), QStringLiteral("2 dois 2.5"));
+    q.Insert();
+    id.setAsInteger(10);
+    nome.setAsString(QStringLiteral("dez"));
+    q.Post();
+    EXPECT_EQ(q.RecNo(), 2);
+    EXPECT_EQ(linha(), QStringLiteral("10 dez 0")) << "inserted in place of the record read before";
+    q.Next();
+    EXPECT_EQ(linha(), QStringLiteral("2 dois 2.5"));
+    q.Delete();
+    EXPECT_EQ(q.RecNo(), 3);
+    EXPECT_EQ(linha(), QStringLiteral("3 tres 0")) << "the record after the deleted one, at its number";
+    q.Prior();
+    q.Delete();
+    EXPECT_EQ(q.RecNo(), 2);
+    EXPECT_EQ(linha(), QStringLiteral("3 tres 0"));
+
+    conn->ExecuteDirect(QStringLiteral("UPDATE Tipos SET Nome = 'TRES' WHERE Id = 3"));
+    q.Refresh();
+    EXPECT_EQ(q.RecNo(), 2);
+    EXPECT_EQ(linha(), QStringLiteral("3 TRES 0")) << "read again at the same number";
+
+    q.setSQL(QStringLiteral("SELECT Nome, Id FROM Tipos ORDER BY Id DESC"));
+    q.Open();
+    EXPECT_EQ(q.FieldAt(0).AsString() + q.FieldAt(1).AsString(), QStringLiteral("TRES3")) << "a new statement";
+}
+
+// A scroll tells a listener of the record, also one that connected after rows were read without it.
+TEST_F(SqlQueryTest, AScrollTellsTheRecordsListenersOnlyOnceThereAreAny)
+{
+    conn->ExecuteDirect(QStringLiteral("INSERT INTO Tipos (Nome) VALUES ('a'), ('b'), ('c')"));
+    SqlReadOnlyQuery q;
+    q.setConnection(conn.get());
+    q.setSQL(QStringLiteral("SELECT Nome FROM Tipos ORDER BY Nome"));
+    q.Open();
+    q.Next();
+    int heard = 0;
+    const auto c = QObject::connect(&q, &DataSet::recordChanged, [&](Field* f) {
+        EXPECT_EQ(f, nullptr);
+        ++heard;
+    });
+    q.Next();
+    EXPECT_EQ(heard, 1);
+    q.First();
+    EXPECT_EQ(heard, 2);
+    QObject::disconnect(c);
+    q.Next();
+    EXPECT_EQ(heard, 2);
+    // Quiet controls are still told once when they follow again.
+    QObject::connect(&q, &DataSet::recordChanged, [&] { ++heard; });
+    q.DisableControls();
+    q.Next();
+    q.EnableControls();
+    EXPECT_EQ(heard, 3);
+}
+
 // A reader of many cells decodes each text into the same buffer: every cell comes out whole
 // whatever the one before held, as its value's text.
 TEST_F(SqlQueryTest, TextCellsDecodeIntoAReusedTextAsTheirValues)
