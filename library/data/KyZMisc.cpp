@@ -34,6 +34,8 @@ public:
     Field& serve(const SqlCell& cell)
     {
         m_cell = cell;
+        m_end = cell.data ? cell.length : SqlRowCells::NullBit;
+        rowCellsChanged();
         Field& f = FieldAt(0);
         f.setSize(cell.column->size);
         f.setPrecision(cell.column->precision);
@@ -67,6 +69,14 @@ protected:
         cell = m_cell;
         return m_cell.column != nullptr;
     }
+    // The cell as a row of one, read in place like a query's.
+    bool InternalGetRowCells(int, SqlRowCells& cells) const override
+    {
+        if (!m_cell.column)
+            return false;
+        cells = {&m_end, m_cell.data, m_cell.column, 1};
+        return true;
+    }
     int InternalPost(bool, int, std::vector<Variant>&) override
     {
         throw EDatabaseError(QStringLiteral("O valor lido não pode ser gravado"));
@@ -76,6 +86,7 @@ protected:
 private:
     TFieldType m_type;
     SqlCell m_cell;
+    std::uint32_t m_end = SqlRowCells::NullBit;
 };
 
 bool blank(const QString& sql)
