@@ -312,7 +312,11 @@ int DataSet::viewRecord(int row) const
 
 bool DataSet::hasCalculatedFields() const
 {
-    return std::any_of(m_fields.begin(), m_fields.end(), [](const auto& f) { return f->Calculated(); });
+    for (const auto& f : m_fields) {
+        if (f->Calculated())
+            return true;
+    }
+    return false;
 }
 
 std::vector<Variant>& DataSet::rowCalcValues(int record)
@@ -477,9 +481,14 @@ void DataSet::doScroll(int target)
 {
     fire(BeforeScroll, *this);
     m_current = target;
-    calculateFields();
+    if (hasCalculatedFields())
+        calculateFields();
     fire(AfterScroll, *this);
-    notifyRecord(nullptr);
+    // notifyRecord's work, in the scroll's own line.
+    if (ControlsDisabled())
+        m_pendingNotify = true;
+    else if (m_recordHeard.load(std::memory_order_relaxed))
+        emit recordChanged(nullptr);
 }
 
 void DataSet::First()
@@ -502,7 +511,9 @@ void DataSet::Last()
 
 void DataSet::Next()
 {
-    CheckBrowseMode();
+    // Browsing, the usual case, there is nothing to post or cancel first.
+    if (m_state != TDataSetState::dsBrowse)
+        CheckBrowseMode();
     if (m_current + 1 < InternalRecordCount()) {
         doScroll(m_current + 1);
         m_bof = false;

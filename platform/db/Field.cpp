@@ -4,6 +4,7 @@
 #include "Exception.h"
 #include "Formats.h"
 #include "ResourceStrings.h"
+#include "SqlCellRead.h"
 #include "SqlConnection.h"
 
 #include <charconv>
@@ -56,9 +57,19 @@ bool isNumericType(TFieldType t)
     return isIntegerType(t) || isFloatType(t) || isDecimalType(t);
 }
 
-bool isDateTimeType(TFieldType t)
+namespace {
+
+// isDateTimeType for this file's readers, where an exported function's call is not inlined.
+inline bool dateTimeType(TFieldType t)
 {
     return t == ftDate || t == ftTime || t == ftDateTime || t == ftTimeStamp || t == ftOraTimeStamp;
+}
+
+} // namespace
+
+bool isDateTimeType(TFieldType t)
+{
+    return dateTimeType(t);
 }
 
 bool isBlobType(TFieldType t)
@@ -255,7 +266,7 @@ QString Field::AsString() const
     // A fetched text cell is the text itself, but a date field's text is formatted.
     SqlCell cell;
     QString s;
-    if (!isDateTimeType(m_type) && m_dataSet && m_dataSet->fieldCell(*this, cell) && decodeSqlString(cell, s))
+    if (!dateTimeType(m_type) && m_dataSet && m_dataSet->fieldCell(*this, cell) && sqlcell::readString(cell, s))
         return s;
     return fieldValueText(Value(), m_type);
 }
@@ -280,7 +291,7 @@ std::int64_t Field::AsInt64Impl() const
 {
     SqlCell cell;
     std::int64_t i = 0;
-    if (m_dataSet && m_dataSet->fieldCell(*this, cell) && decodeSqlInt64(cell, i))
+    if (m_dataSet && m_dataSet->fieldCell(*this, cell) && sqlcell::readInt64(cell, i))
         return i;
     const Variant v = Value();
     if (v.type() == Variant::Type::String)
@@ -305,7 +316,7 @@ Currency Field::AsCurrency() const
 {
     SqlCell cell;
     Currency c;
-    if (m_dataSet && m_dataSet->fieldCell(*this, cell) && decodeSqlCurrency(cell, c))
+    if (m_dataSet && m_dataSet->fieldCell(*this, cell) && sqlcell::readCurrency(cell, c))
         return c;
     const Variant v = Value();
     if (v.type() == Variant::Type::String) {
@@ -322,7 +333,7 @@ TDateTime Field::AsDateTime() const
 {
     SqlCell cell;
     TDateTime d;
-    if (m_dataSet && m_dataSet->fieldCell(*this, cell) && decodeSqlDateTime(cell, d))
+    if (m_dataSet && m_dataSet->fieldCell(*this, cell) && sqlcell::readDateTime(cell, d))
         return d;
     const Variant v = Value();
     if (v.type() == Variant::Type::String)

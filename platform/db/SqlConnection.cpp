@@ -1,4 +1,5 @@
 #include "SqlConnection.h"
+#include "SqlCellRead.h"
 
 #include "Formats.h"
 #include "Params.h"
@@ -457,87 +458,22 @@ Variant decodeSqlCell(const SqlColumn& column, const char* p, std::uint32_t n)
 
 bool decodeSqlInt64(const SqlCell& cell, std::int64_t& out)
 {
-    if (!cell.data || cell.column->mysqlType == MYSQL_TYPE_BIT)
-        return false;
-    switch (cell.column->fieldType) {
-    case ftSmallint:
-    case ftInteger:
-    case ftLargeint: {
-        long long v = 0;
-        if (!parseNumber(cell.data, cell.length, v))
-            return false;
-        out = v;
-        return true;
-    }
-    default: return false;
-    }
+    return sqlcell::readInt64(cell, out);
 }
 
 bool decodeSqlCurrency(const SqlCell& cell, Currency& out)
 {
-    if (!cell.data || cell.column->fieldType != ftBCD)
-        return false;
-    const auto c = Currency::parse(std::string_view(cell.data, cell.length));
-    if (c)
-        out = *c;
-    return c.has_value();
+    return sqlcell::readCurrency(cell, out);
 }
 
 bool decodeSqlDateTime(const SqlCell& cell, TDateTime& out)
 {
-    if (!cell.data)
-        return false;
-    const std::string_view text(cell.data, cell.length);
-    std::optional<TDateTime> d;
-    switch (cell.column->fieldType) {
-    case ftDate: d = TDateTime::parseSqlDate(text); break;
-    case ftDateTime: d = TDateTime::parseSqlDateTime(text); break;
-    case ftTime: d = TDateTime::parseSqlTime(text); break;
-    default: return false;
-    }
-    // A zero date or datetime is NULL to decodeSqlCell.
-    if (!d || (cell.column->fieldType != ftTime && d->isZero()))
-        return false;
-    out = *d;
-    return true;
+    return sqlcell::readDateTime(cell, out);
 }
 
 bool decodeSqlString(const SqlCell& cell, QString& out)
 {
-    if (!cell.data)
-        return false;
-    switch (cell.column->fieldType) {
-    case ftSmallint:
-    case ftInteger:
-    case ftLargeint:
-    case ftBoolean:
-    case ftFloat:
-    case ftFMTBcd:
-    case ftBCD:
-    case ftDate:
-    case ftDateTime:
-    case ftTime:
-    case ftBlob:
-    case ftBytes:
-    case ftVarBytes: return false;
-    default: break;
-    }
-    // Into the caller's text, whose buffer a reader of many cells keeps: plain ASCII widened in
-    // place, anything else through the UTF-8 decoder.
-    const auto* bytes = reinterpret_cast<const unsigned char*>(cell.data);
-    const qsizetype n = qsizetype(cell.length);
-    unsigned char high = 0;
-    for (qsizetype i = 0; i < n; ++i)
-        high |= bytes[i];
-    if (high >= 0x80 || (n == 0 && out.isNull())) {
-        out = QString::fromUtf8(cell.data, n);
-        return true;
-    }
-    out.resize(n);
-    char16_t* d = reinterpret_cast<char16_t*>(out.data());
-    for (qsizetype i = 0; i < n; ++i)
-        d[i] = bytes[i];
-    return true;
+    return sqlcell::readString(cell, out);
 }
 
 SqlConnection::SqlConnection(QObject* parent) : QObject(parent), m_statements(std::make_unique<StatementCache>())
