@@ -76,7 +76,7 @@ std::vector<TContratoAFaturar> ContratosAFaturar(SqlConnection& Conexao, const T
              * ((IF(Contrato.TipoAcrescimo = 'Fatura', CAST(IFNULL(Contrato.Acrescimo, 0) AS DECIMAL(9,4)), 0) + 100) / 100)
              * ((100 - IF(Contrato.TipoDesconto = 'Fatura', CAST(IFNULL(Contrato.Desconto, 0) AS DECIMAL(9,4)), 0)) / 100),
              2) AS Valor_Fatura,
-       Contrato.OpcaoFaturamento
+       Contrato.OpcaoFaturamento, Req.NRequisicoes, Req.Requisicoes
   FROM Contrato
   JOIN Pessoa AS Cliente ON Cliente.Id = Contrato.Pessoa_Id_Cliente
   JOIN Pessoa AS Empresa ON Empresa.Id = Contrato.Pessoa_Id_Empresa
@@ -84,7 +84,8 @@ std::vector<TContratoAFaturar> ContratosAFaturar(SqlConnection& Conexao, const T
   JOIN PlanoPagto ON PlanoPagto.Id = Contrato.PlanoPagto_Id
   JOIN Seccionamento AS Responsavel ON Responsavel.Id = Contrato.Seccionamento_Id_Responsavel
   JOIN TipoDocumento ON TipoDocumento.Id = Contrato.TipoDocumento_Id
-  JOIN (SELECT Valores.Contrato_Id, SUM(Valores.Valor + Valores.Taxa) AS Valor
+  JOIN (SELECT Valores.Contrato_Id, SUM(Valores.Valor + Valores.Taxa) AS Valor, COUNT(*) AS NRequisicoes,
+               CAST(GROUP_CONCAT(Valores.Requisicao_Id ORDER BY Valores.Requisicao_Id) AS CHAR) AS Requisicoes
           FROM (%1) AS Valores GROUP BY Valores.Contrato_Id) AS Req ON Req.Contrato_Id = Contrato.Id
  WHERE Contrato.TipoContrato = :Tipo AND Contrato.StatusContrato IN ('Aprovado', 'Finalizado')
    AND IFNULL(Contrato.OpcaoFaturamento, '') <> ''
@@ -104,7 +105,13 @@ std::vector<TContratoAFaturar> ContratosAFaturar(SqlConnection& Conexao, const T
     std::vector<TContratoAFaturar> r;
     const auto s = [&q](const char* c) { return q->FieldByName(QLatin1String(c)).AsString(); };
     const auto i = [&q](const char* c) { return q->FieldByName(QLatin1String(c)).AsInteger(); };
-    for (q->First(); !q->Eof(); q->Next())
+    const Field& nRequisicoes = q->FieldByName(QStringLiteral("NRequisicoes"));
+    const Field& requisicoes = q->FieldByName(QStringLiteral("Requisicoes"));
+    for (q->First(); !q->Eof(); q->Next()) {
+        const QString lista = requisicoes.AsString();
+        std::vector<int> ids;
+        for (const QStringView id : QStringView(lista).split(QLatin1Char(','), Qt::SkipEmptyParts))
+            ids.push_back(id.toInt());
         r.push_back({.Contrato_Id = i("Contrato_Id"),
                      .Contrato_Numero = i("Contrato_Numero"),
                      .Contrato_Tipo = s("Contrato_Tipo"),
@@ -119,7 +126,10 @@ std::vector<TContratoAFaturar> ContratosAFaturar(SqlConnection& Conexao, const T
                      .TipoDocumento_Id = i("TipoDocumento_Id"),
                      .TipoDocumento_Descricao = s("TipoDocumento_Descricao"),
                      .Valor_Fatura = q->FieldByName(QStringLiteral("Valor_Fatura")).AsCurrency(),
-                     .OpcaoFaturamento = s("OpcaoFaturamento")});
+                     .OpcaoFaturamento = s("OpcaoFaturamento"),
+                     .Requisicoes = std::move(ids),
+                     .NRequisicoes = nRequisicoes.AsInteger()});
+    }
     return r;
 }
 
@@ -204,9 +214,16 @@ QList<int> GerarFaturas(SqlConnection& Conexao, const QString& Tipo, const QList
         ids << c->Contrato_Id;
         planos << Variant(c->PlanoPagto_Id);
     }
-    // The requisitions of each contract, by id (their values are in the candidates' totals).
+    // The requisitions of each contract, by id (their values are in the candidates' totals): as
+    // the candidates' statement listed them, unless a list came back cut short.
     QMap<int, std::vector<int>> requisicoes;
-    {
+    bool inteiras = true;
+    for (const TContratoAFaturar* c : aFaturar) {
+        inteiras = inteiras && int(c->Requisicoes.size()) == c->NRequisicoes;
+        requisicoes.insert(c->Contrato_Id, c->Requisicoes);
+    }
+    if (!inteiras) {
+        requisicoes.clear();
         SqlBinds binds = {{"Tipo", Tipo}};
         const QString lista = geracaoFatura::listaContratos(ids, binds);
         const auto q = KyOpenQuery(Conexao,

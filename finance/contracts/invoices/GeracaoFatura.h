@@ -46,6 +46,10 @@ struct TContratoAFaturar {
     // percentages of type "Fatura", rounded to 2 decimals.
     Currency Valor_Fatura;
     QString OpcaoFaturamento;
+    // Its due requisitions in id order, and how many the statement counted (the list is whole
+    // when both agree).
+    std::vector<int> Requisicoes;
+    int NRequisicoes = 0;
 };
 
 // The due contracts, by client name and contract id, each once.
