@@ -4,12 +4,12 @@
 #include "KyDBClient.h"
 #include "KyQuery.h"
 #include "KyValidation.h"
+#include "RepeatedText.h"
 #include "Variant.h"
 
 #include <QHash>
 
 #include <algorithm>
-#include <cstring>
 
 namespace demoBPe {
 
@@ -356,15 +356,8 @@ TConsulta consultaEmbarque()
 
 using TLinhaDemoBPe = std::vector<Variant>;
 
-// A text cell of the query as it was last read: the row before's text in that column is shared
-// when the server sent the same bytes (an issuer, a place, a situation: most of the columns).
-struct TTextoAnterior {
-    SqlCell Celula{};
-    Variant Valor{};
-};
-
 // The columns of the query into the result's order (the query ends with its order columns).
-TLinhaDemoBPe linha(const DataSet& q, const std::vector<Field*>& origem, std::vector<TTextoAnterior>& anteriores)
+TLinhaDemoBPe linha(const DataSet& q, const std::vector<Field*>& origem, std::vector<RepeatedText>& anteriores)
 {
     TLinhaDemoBPe l;
     l.reserve(origem.size());
@@ -376,15 +369,8 @@ TLinhaDemoBPe linha(const DataSet& q, const std::vector<Field*>& origem, std::ve
         }
         const Field& f = *origem[i];
         if (kCampos[i].Tipo == ftString) {
-            TTextoAnterior& a = anteriores[i];
-            SqlCell cell;
-            const bool bruto = q.fieldCell(f, cell) && cell.data;
-            if (!bruto || !a.Celula.data || cell.length != a.Celula.length
-                || std::memcmp(cell.data, a.Celula.data, cell.length) != 0) {
-                a.Valor = f.IsNull() ? Variant::null() : Variant(f.AsString());
-                a.Celula = bruto ? cell : SqlCell{};
-            }
-            l.push_back(a.Valor);
+            l.push_back(anteriores[i].read(
+                q, f, [](const Field& t) { return t.IsNull() ? Variant::null() : Variant(t.AsString()); }));
         } else if (f.IsNull())
             l.push_back(kCampos[i].Tipo == ftCurrency ? Variant(Currency()) : Variant::null());
         else if (kCampos[i].Tipo == ftCurrency)
@@ -552,7 +538,7 @@ std::unique_ptr<TKyClientDataSet> CarregarDemoBPe(SqlConnection& Conexao, const 
         for (const demoBPe::TCampo& d : demoBPe::kCampos)
             origem.push_back(q->FindField(QLatin1String(d.Nome)));
         std::vector<demoBPe::TLinhaDemoBPe> linhas;
-        std::vector<demoBPe::TTextoAnterior> anteriores(origem.size());
+        std::vector<RepeatedText> anteriores(origem.size());
         for (q->First(); !q->Eof(); q->Next()) {
             if (Continuar && !Continuar()) {
                 parar = true;

@@ -1,5 +1,6 @@
 #include "KyTestDb.h"
 #include "Formats.h"
+#include "RepeatedText.h"
 #include "SqlQuery.h"
 
 #include <QScopeGuard>
@@ -314,6 +315,29 @@ TEST_F(SqlQueryTest, TextCellsDecodeIntoAReusedTextAsTheirValues)
     SqlCell cell;
     ASSERT_TRUE(q.fieldCell(q.FieldByName(QStringLiteral("Id")), cell));
     EXPECT_FALSE(decodeSqlString(cell, texto)) << "a number is no text cell";
+}
+
+TEST_F(SqlQueryTest, ARepeatedTextIsDecodedOnlyWhenItsBytesChange)
+{
+    // A NULL between equal texts, a text that only differs by its length, and the same text again.
+    conn->ExecuteDirect(QStringLiteral("INSERT INTO Tipos (Id, Nome) VALUES (1, 'CURITIBA'), (2, 'CURITIBA'),"
+                                       " (3, NULL), (4, NULL), (5, 'CURITIBA'), (6, 'CURITIBA '), (7, 'CURITIBA')"));
+    SqlQuery q;
+    q.setConnection(conn.get());
+    q.setSQL(QStringLiteral("SELECT Nome FROM Tipos ORDER BY Id"));
+    q.Open();
+    RepeatedText nome;
+    int decodificados = 0;
+    QStringList lidos;
+    for (q.First(); !q.Eof(); q.Next()) {
+        const Variant& v = nome.read(q, q.FieldByName(QStringLiteral("Nome")), [&](const Field& f) {
+            ++decodificados;
+            return f.IsNull() ? Variant::null() : Variant(f.AsString());
+        });
+        lidos << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+    }
+    EXPECT_EQ(lidos.join(u'|'), QStringLiteral("CURITIBA|CURITIBA|<null>|<null>|CURITIBA|CURITIBA |CURITIBA"));
+    EXPECT_EQ(decodificados, 6) << "only the second row repeats the bytes of the row before";
 }
 
 TEST_F(SqlQueryTest, AnUpdatableQueryWritesBackTheRowsOfItsTable)

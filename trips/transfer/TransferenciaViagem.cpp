@@ -10,13 +10,13 @@
 #include "KyStrUtils.h"
 #include "KyVerificaPoltronaTS.h"
 #include "KyVizoLugarTS.h"
+#include "RepeatedText.h"
 #include "SqlTransaction.h"
 
 #include <QMap>
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <cstring>
 #include <map>
 #include <tuple>
 
@@ -495,8 +495,7 @@ TTransferenciaViagem::TLista TTransferenciaViagem::lerPassagens(const TPartidaTr
         const Field* Campo;
         std::size_t Coluna;
         bool Aparar;
-        SqlCell Anterior{};
-        Variant Valor{};
+        RepeatedText Anterior{};
     };
     const auto campo = [&q](const char* n, std::size_t c, bool aparar = false) {
         return TCampoTexto{&q->FieldByName(n), c, aparar};
@@ -525,16 +524,9 @@ TTransferenciaViagem::TLista TTransferenciaViagem::lerPassagens(const TPartidaTr
     const Field& fHorInic = q->FieldByName("HorInic");
     for (; !q->Eof(); q->Next()) {
         std::vector<Variant> r(ColTransf::Colunas, Variant::null());
-        for (TCampoTexto& t : textos) {
-            SqlCell cell;
-            const bool bruto = q->fieldCell(*t.Campo, cell) && cell.data;
-            if (!bruto || !t.Anterior.data || cell.length != t.Anterior.length
-                || std::memcmp(cell.data, t.Anterior.data, cell.length) != 0) {
-                t.Valor = Texto(t.Campo->AsString(), colunas[t.Coluna], t.Aparar);
-                t.Anterior = bruto ? cell : SqlCell{};
-            }
-            r[t.Coluna] = t.Valor;
-        }
+        for (TCampoTexto& t : textos)
+            r[t.Coluna] = t.Anterior.read(
+                *q, *t.Campo, [&](const Field& f) { return Texto(f.AsString(), colunas[t.Coluna], t.Aparar); });
         r[ColTransf::Vinculada] = Variant(fVinculada.AsInteger());
         const TDateTime saida = fSaida.AsDateTime().datePart();
         r[ColTransf::DataSaida] = saida.isZero() ? Variant::null() : Variant(saida);
