@@ -613,11 +613,11 @@ char16_t upperOf(QChar c)
     return c.toUpper().unicode();
 }
 
-// The number's digits with zeros in front up to `width`, and its sign before them; written in
-// place, as a report formats a date for every row.
-void appendPadded(TextBuffer& out, int value, int width)
+// The number's digits with zeros in front up to `width` (a date's part: at most 4), and its sign
+// before them, written at `o`; returns the end. At most eleven characters.
+char16_t* writePadded(char16_t* o, int value, int width)
 {
-    char digits[16];
+    char digits[12];
     unsigned magnitude = value < 0 ? 0u - unsigned(value) : unsigned(value);
     int n = 0;
     do {
@@ -625,11 +625,19 @@ void appendPadded(TextBuffer& out, int value, int width)
         magnitude /= 10;
     } while (magnitude != 0);
     if (value < 0)
-        out += QLatin1Char('-');
+        *o++ = u'-';
     for (int k = n; k < width; ++k)
-        out += QLatin1Char('0');
+        *o++ = u'0';
     while (n > 0)
-        out += QLatin1Char(digits[--n]);
+        *o++ = char16_t(digits[--n]);
+    return o;
+}
+
+// Written in place, as a report formats a date for every row.
+void appendPadded(TextBuffer& out, int value, int width)
+{
+    char16_t text[16];
+    out += QStringView(text, writePadded(text, value, width) - text);
 }
 
 bool startsWithCi(const QString& s, qsizetype i, QLatin1String word)
@@ -1236,19 +1244,7 @@ void PlainDateMask::append(QString& into, const TDateTime::Parts& p) const
         case 'N': value = p.minute; break;
         default: value = p.second; break;
         }
-        char digits[12];
-        unsigned magnitude = value < 0 ? 0u - unsigned(value) : unsigned(value);
-        int k = 0;
-        do {
-            digits[k++] = char('0' + magnitude % 10);
-            magnitude /= 10;
-        } while (magnitude != 0);
-        if (value < 0)
-            *o++ = u'-';
-        for (int z = k; z < part.width; ++z)
-            *o++ = u'0';
-        while (k > 0)
-            *o++ = char16_t(digits[--k]);
+        o = writePadded(o, value, part.width);
     }
     flush();
 }
