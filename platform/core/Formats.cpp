@@ -9,6 +9,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -447,6 +448,8 @@ struct ParsedPicture {
     QString format;
     QStringList sections;
     std::vector<Picture> pictures;
+    // The section a positive, negative and zero value take: an empty or missing one is the first.
+    std::array<int, 3> section{};
 };
 
 const ParsedPicture& parsedPicture(const QString& format)
@@ -463,6 +466,9 @@ const ParsedPicture& parsedPicture(const QString& format)
     ParsedPicture parsed{format, pictureSections(format), {}};
     for (const QString& section : parsed.sections)
         parsed.pictures.push_back(scanPicture(section));
+    for (int wanted = 0; wanted < 3; ++wanted)
+        parsed.section[std::size_t(wanted)] =
+            wanted < parsed.sections.size() && !parsed.sections[wanted].isEmpty() ? wanted : 0;
     cache.push_back(std::move(parsed));
     return cache.back();
 }
@@ -517,13 +523,51 @@ void splitAmount(std::uint64_t magnitude, std::uint64_t& rounded, std::uint64_t&
     part = rounded % scale;
 }
 
+// A plain picture's amount (renderPictureInto's text) written from its last character back on
+// the stack, then copied once after its blanks: `part` holds `maxDec` decimals, of which those
+// past the picture's zeros print only when not zero.
+void renderPlainAmountInto(QString& into, const Picture& p, std::uint64_t whole, std::uint64_t part, bool minus,
+                           int width)
+{
+    const FormatSettings& fs = formatSettings();
+    char16_t buffer[48];
+    char16_t* const end = buffer + std::size(buffer);
+    char16_t* o = end;
+    int decimals = p.maxDec;
+    while (decimals > p.minDec && part % 10 == 0) {
+        part /= 10;
+        --decimals;
+    }
+    if (decimals > 0) {
+        for (int k = 0; k < decimals; ++k) {
+            *--o = char16_t(u'0' + part % 10);
+            part /= 10;
+        }
+        *--o = fs.decimalSeparator.unicode();
+    }
+    const bool group = p.thousands;
+    const char16_t separator = fs.thousandSeparator.unicode();
+    for (int k = 0; whole != 0 || k < p.minInt; ++k) {
+        if (group && k > 0 && k % 3 == 0)
+            *--o = separator;
+        *--o = char16_t(u'0' + whole % 10);
+        whole /= 10;
+    }
+    if (minus)
+        *--o = u'-';
+    const qsizetype length = end - o;
+    const qsizetype blanks = std::max<qsizetype>(0, width - length);
+    const qsizetype at = into.size();
+    into.resize(at + blanks + length);
+    char16_t* d = reinterpret_cast<char16_t*>(into.data()) + at;
+    std::fill_n(d, blanks, u' ');
+    std::memcpy(d + blanks, o, std::size_t(length) * sizeof(char16_t));
+}
+
 void formatCurrencyWithParsedInto(QString& into, const ParsedPicture& parsed, Currency value, int width)
 {
     const QString& format = parsed.format;
-    const QStringList& sections = parsed.sections;
-    auto sectionIndex = [&](int wanted) {
-        return wanted < sections.size() && !sections[wanted].isEmpty() ? wanted : 0;
-    };
+    auto sectionIndex = [&](int wanted) { return parsed.section[std::size_t(wanted)]; };
     const std::int64_t raw = value.raw();
     int wanted = raw == 0 ? 2 : (raw < 0 ? 1 : 0);
     int index = sectionIndex(wanted);
@@ -549,6 +593,10 @@ void formatCurrencyWithParsedInto(QString& into, const ParsedPicture& parsed, Cu
         wanted = 2;
         index = sectionIndex(wanted);
         renderPictureInto(into, parsed.pictures[std::size_t(index)], {}, {}, 0, false, width);
+        return;
+    }
+    if (p->plain) {
+        renderPlainAmountInto(into, *p, whole, part, wanted == 1 && index == 0, width);
         return;
     }
     char intBuf[24];

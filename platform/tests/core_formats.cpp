@@ -216,12 +216,23 @@ TEST_F(FormatsTest, FormatCurrAgreesWithTheDecimalRounding)
         "0.00;-0.00;zero", "000-0000", "R$ #,##0.00", "0.0000", "0.00E+00"};
     const std::int64_t raws[] = {0,     1,     -1,     49,       50,        -50,        4999,          5000,
                                  12345, 99995, -99995, 12345000, 123456789, -987654321, 99999999999999};
-    for (const char* f : formats)
-        for (std::int64_t raw : raws) {
-            SCOPED_TRACE(QStringLiteral("%1 %2").arg(QString::fromUtf8(f)).arg(raw).toStdString());
-            EXPECT_EQ(FormatCurr(QString::fromUtf8(f), Currency::fromRaw(raw)),
-                      FormatFloat(QString::fromUtf8(f), double(raw) / 10000));
-        }
+    // With the settings' separators either way round, and padded.
+    for (const char* separadores : {",.", ".,"}) {
+        formatSettings().decimalSeparator = QLatin1Char(separadores[0]);
+        formatSettings().thousandSeparator = QLatin1Char(separadores[1]);
+        for (const char* f : formats)
+            for (std::int64_t raw : raws) {
+                SCOPED_TRACE(QStringLiteral("%1 %2 %3")
+                                 .arg(QString::fromUtf8(f))
+                                 .arg(raw)
+                                 .arg(QLatin1String(separadores))
+                                 .toStdString());
+                const QString esperado = FormatFloat(QString::fromUtf8(f), double(raw) / 10000);
+                EXPECT_EQ(FormatCurr(QString::fromUtf8(f), Currency::fromRaw(raw)), esperado);
+                EXPECT_EQ(FormatCurrPadded(QString::fromUtf8(f), Currency::fromRaw(raw), 16),
+                          esperado.rightJustified(16, QLatin1Char(' ')));
+            }
+    }
 }
 
 TEST_F(FormatsTest, FormatCurrPaddedFillsInFront)

@@ -366,12 +366,21 @@ TEST(TextJob, TheReportAsTextFileAndPrinterBytes)
         EXPECT_EQ(o.bytes, readAll(goldenDir() + name)) << "actual bytes in " << actual.toStdString();
     }
 
-    // The text file written aside replaces the old one whole.
+    // The text file written aside replaces the old one whole, a longer one too, and saved
+    // again replaces itself.
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("relatorio.txt"));
+    {
+        QFile old(file);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write(QByteArray(200000, 'x'));
+    }
     QString error;
-    ASSERT_TRUE(TextJobSaveText(job, file, error)) << error.toStdString();
-    EXPECT_EQ(readAll(file), TextJobPlainText(job));
+    for (int vez = 0; vez < 2; ++vez) {
+        ASSERT_TRUE(TextJobSaveText(job, file, error)) << error.toStdString();
+        EXPECT_EQ(readAll(file), TextJobPlainText(job));
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("relatorio.txt")});
 }
 
 TEST(TextJob, ALongJobsTextFileKeepsItsPagesInOrder)

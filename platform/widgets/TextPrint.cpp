@@ -25,6 +25,8 @@
 
 #if defined(__linux__)
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 #if defined(__SSE2__)
@@ -224,6 +226,32 @@ double runAdvance(const TextRun& run)
     return 10.0 / run.cpi * (run.style.expanded ? 2 : 1);
 }
 
+// std::floor of a page coordinate as a whole number, without the library call the baseline
+// instruction set makes of it (the text file takes two for each of a report's texts).
+int floorToInt(double v)
+{
+    const int i = int(v);
+    return double(i) > v ? i - 1 : i;
+}
+
+// Whether a text holds an "&", the start of any macro, eight characters at a time.
+bool hasAmpersand(QStringView text)
+{
+    const auto* d = reinterpret_cast<const char16_t*>(text.data());
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i amp = _mm_set1_epi16(short(u'&'));
+    for (; i + 8 <= n; i += 8)
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i)), amp)) != 0)
+            return true;
+#endif
+    for (; i < n; ++i)
+        if (d[i] == u'&')
+            return true;
+    return false;
+}
+
 // The run's text as printed on the page: macros expanded, and cut at the form's right edge, since
 // a printer would carry the rest over to the next line.
 QString visibleText(const TextJob& job, int page, const TextRun& run)
@@ -285,7 +313,7 @@ public:
     }
 
     // The cell (from 1) whose left edge is nearest x (10-per-inch columns).
-    int cellAt(double x) const { return int(std::floor(x * m_columns / m_formColumns + 0.5 + 1e-9)) + 1; }
+    int cellAt(double x) const { return floorToInt(x * m_columns / m_formColumns + 0.5 + 1e-9) + 1; }
     // Where cell `cell` starts and how wide it is, in 10-per-inch columns.
     double cellX(int cell) const { return (cell - 1.0) * m_formColumns / m_columns; }
     double cellWidth() const { return double(m_formColumns) / m_columns; }
@@ -773,12 +801,12 @@ void appendTextPages(const TextJob& job, CellGrid& grid, int first, int last, QB
         // In placing order: a later text takes the cells of an earlier one. Each run's visible
         // text as jobTexts gives it, read in place: only a text with macros is copied.
         for (const TextRun& run : p.runs) {
-            const int fit = int(std::floor((s.formColumns - run.x) / runAdvance(run) + 1e-9));
+            const int fit = floorToInt((s.formColumns - run.x) / runAdvance(run) + 1e-9);
             if (fit <= 0)
                 continue;
             QString expandedText;
             QStringView text = run.text;
-            if (std::any_of(text.begin(), text.end(), [](QChar c) { return c == QLatin1Char('&'); })) {
+            if (hasAmpersand(text)) {
                 expandedText = job.expanded(run, page + 1);
                 text = expandedText;
             }
@@ -897,10 +925,28 @@ bool TextJobSaveText(const TextJob& job, const QString& FileName, QString& Error
 #endif
         written += off_t(piece.size());
     }
+#if defined(__linux__)
+    // The file being replaced is held open across the rename and let go on another thread: the
+    // freeing of its blocks (a long report's are some milliseconds' work) is no part of the save.
+    int replaced = ::open(QFile::encodeName(FileName).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat st {};
+    if (replaced >= 0 && (::fstat(replaced, &st) != 0 || !S_ISREG(st.st_mode))) {
+        ::close(replaced);
+        replaced = -1;
+    }
+    const auto release = [&replaced] {
+        if (replaced >= 0)
+            std::thread([fd = replaced] { ::close(fd); }).detach();
+    };
+#else
+    const auto release = [] {};
+#endif
     if (!file.commit()) {
+        release();
         Error = file.errorString();
         return false;
     }
+    release();
     return true;
 }
 
