@@ -74,21 +74,19 @@ bool verificarVoltarPendente(const QString& situacao)
 
 } // namespace faturas
 
-QString SqlValorRequisicao(const QString& Requisicao)
+QString SqlValorRequisicaoSemItens(const QString& Requisicao_Id)
 {
     // Each source is read by the requisition's index; the first that has rows wins.
     return QStringLiteral(R"(COALESCE(
-  (SELECT SUM(ValorItem.Valor * ValorItem.Quantidade) FROM RequisicaoItem AS ValorItem
-    WHERE ValorItem.Requisicao_Id = %1.Id),
   (SELECT SUM(IFNULL(ValorTemp.A50nTarifa, 0) + IFNULL(ValorTemp.Seguro, 0) + IFNULL(ValorTemp.TaxaEmbarque, 0)
               + IFNULL(ValorTemp.Adicionais, 0) + IFNULL(ValorTemp.ValorAcrescimo, 0) - IFNULL(ValorTemp.ValorDesconto, 0))
-     FROM PassagemTemp AS ValorTemp WHERE ValorTemp.Requisicao_Id = %1.Id AND ValorTemp.Situacao = 'Normal'),
+     FROM PassagemTemp AS ValorTemp WHERE ValorTemp.Requisicao_Id = %1 AND ValorTemp.Situacao = 'Normal'),
   (SELECT ROUND(SUM(Func_PassagemValorPago(ValorBilhete.Id)), 2)
      FROM VendaRequisicao AS ValorVenda
      JOIN VendaItemBPe AS ValorBPe ON ValorBPe.Venda_Id = ValorVenda.Venda_Id
      JOIN Venda AS ValorVendaBPe ON ValorVendaBPe.Id = ValorVenda.Venda_Id AND ValorVendaBPe.Confirmada
      JOIN rodaz.MVDQA50 AS ValorBilhete ON ValorBilhete.Id = ValorBPe.MVDQA50_Id
-    WHERE ValorVenda.Requisicao_Id = %1.Id),
+    WHERE ValorVenda.Requisicao_Id = %1),
   (SELECT ROUND(SUM(ValorComponente.Valor), 2)
      FROM VendaRequisicao AS ValorVendaOnline
      JOIN kypassagem.VendaItemGateway AS ValorGateway ON ValorGateway.VendaId = ValorVendaOnline.Venda_Id
@@ -96,9 +94,18 @@ QString SqlValorRequisicao(const QString& Requisicao)
           (SELECT s.Id FROM kypassagem.VendaItemStatus s WHERE s.VendaItem_Id = ValorGateway.Id
             ORDER BY s.DataHoraCriacao DESC LIMIT 1) AND ValorStatus.Status = 'confirmed'
      JOIN kypassagem.VendaItemComponente AS ValorComponente ON ValorComponente.VendaItem_Id = ValorGateway.Id
-    WHERE ValorVendaOnline.Requisicao_Id = %1.Id),
+    WHERE ValorVendaOnline.Requisicao_Id = %1),
   0))")
-        .arg(Requisicao);
+        .arg(Requisicao_Id);
+}
+
+QString SqlValorRequisicao(const QString& Requisicao)
+{
+    return QStringLiteral(R"(COALESCE(
+  (SELECT SUM(ValorItem.Valor * ValorItem.Quantidade) FROM RequisicaoItem AS ValorItem
+    WHERE ValorItem.Requisicao_Id = %1.Id),
+  %2))")
+        .arg(Requisicao, SqlValorRequisicaoSemItens(Requisicao + QStringLiteral(".Id")));
 }
 
 QString SqlValoresRequisicoes(const QString& Requisicoes)

@@ -43,6 +43,10 @@ inline const QString SMsgRequisicaoFaturada = QStringLiteral("Requisição: %s j
 // else its requisitioned tickets in situation "Normal", else the paid value of the BP-e tickets of
 // its confirmed sales, else its confirmed online sale components, else 0.
 QString SqlValorRequisicao(const QString& Requisicao);
+// The value of a requisition without items, as an expression over its id (a column or a marker):
+// its requisitioned tickets in situation "Normal", else the paid value of the BP-e tickets of its
+// confirmed sales, else its confirmed online sale components, else 0.
+QString SqlValorRequisicaoSemItens(const QString& Requisicao_Id);
 // The statement of the value of each requisition whose id the subquery Requisicoes selects (a
 // SELECT of one column of ids; its markers bound by the caller): Requisicao_Id, Contrato_Id,
 // Valor (its items, else its requisitioned tickets in situation "Normal", else the paid value of

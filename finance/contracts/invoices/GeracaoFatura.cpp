@@ -9,37 +9,62 @@
 #include <QHash>
 #include <QMap>
 
+#include <set>
+
 namespace geracaoFatura {
 
 const QString SHistoricoGerado = QStringLiteral("Título gerado automaticamente.");
 
 // The eligible requisitions of the due contracts of the type :Tipo (the ids of a contract list
 // when given): normal, checked, on no invoice that is not cancelled, and old enough under "A cada
-// x dias".
-QString sqlElegiveis(const QString& contratos, const char* colunas = "Elegivel.Id")
+// x dias"; juncao joins more tables to each (Elegivel, ContratoElegivel) and fim ends the statement.
+QString sqlElegiveis(const QString& contratos, const QString& colunas = QStringLiteral("Elegivel.Id"),
+                     const QString& juncao = {}, const QString& fim = {})
 {
     return QStringLiteral(R"(SELECT %2 FROM Requisicao AS Elegivel
-  JOIN Contrato AS ContratoElegivel ON ContratoElegivel.Id = Elegivel.Contrato_Id
+  JOIN Contrato AS ContratoElegivel ON ContratoElegivel.Id = Elegivel.Contrato_Id%3
  WHERE ContratoElegivel.TipoContrato = :Tipo AND ContratoElegivel.StatusContrato IN ('Aprovado', 'Finalizado')
    %1
    AND Elegivel.Situacao = 'Normal' AND Elegivel.Conferida = 1
    AND NOT EXISTS (SELECT 1 FROM FaturaItem JOIN Fatura ON Fatura.Id = FaturaItem.Fatura_Id
                     WHERE FaturaItem.Requisicao_Id = Elegivel.Id AND IFNULL(Fatura.StatusFatura, '') <> 'Cancelada')
    AND (IFNULL(ContratoElegivel.OpcaoFaturamento, '') <> 'A cada x dias'
-        OR DATEDIFF(NOW(), Elegivel.DataEmissao) >= IFNULL(ContratoElegivel.DiasFatRequisicao, 0)))")
+        OR DATEDIFF(NOW(), Elegivel.DataEmissao) >= IFNULL(ContratoElegivel.DiasFatRequisicao, 0))%4)")
         .arg(contratos.isEmpty() ? QString()
                                  : QStringLiteral("AND ContratoElegivel.Id IN (") + contratos + QLatin1Char(')'),
-             QLatin1String(colunas));
+             colunas, juncao, fim);
 }
 
-QString listaContratos(const QList<int>& Contratos, SqlBinds& binds)
+// Each due contract's requisitions summed in one pass over them and their items, by the value rule
+// of SqlValoresRequisicoes: a requisition with items is worth its items and the agency fee per unit,
+// one without them its tickets (looked up only for those); their count and ids, in id order.
+QString sqlValoresContratos(const QString& contratos)
 {
-    if (Contratos.isEmpty())
-        return QString();
-    QList<Variant> ids;
-    for (int id : Contratos)
-        ids << Variant(id);
-    return KyBindList("Contrato", ids, binds);
+    static const QString colunas =
+        QStringLiteral("Elegivel.Contrato_Id,\n  SUM(IF(ValorItem.Id IS NULL, ")
+        + SqlValorRequisicaoSemItens(QStringLiteral("Elegivel.Id"))
+        + QStringLiteral(", ValorItem.Valor * ValorItem.Quantidade"
+                         " + ValorItem.Quantidade * IFNULL(ContratoElegivel.TaxaAgenciamento, 0))) AS Valor,"
+                         "\n  COUNT(DISTINCT Elegivel.Id) AS NRequisicoes,"
+                         "\n  CAST(GROUP_CONCAT(DISTINCT Elegivel.Id ORDER BY Elegivel.Id) AS CHAR) AS Requisicoes");
+    return sqlElegiveis(
+        contratos, colunas,
+        QStringLiteral("\n  LEFT JOIN RequisicaoItem AS ValorItem ON ValorItem.Requisicao_Id = Elegivel.Id"),
+        QStringLiteral("\n GROUP BY Elegivel.Contrato_Id"));
+}
+
+// Ids written in as whole numbers: a run of thousands of contracts goes without a marker and a
+// bound value each (a statement of thousands of parameters).
+template <typename Ids> QString listaIds(const Ids& ids)
+{
+    QString r;
+    r.reserve(qsizetype(ids.size()) * 8);
+    for (const int id : ids) {
+        if (!r.isEmpty())
+            r += QStringLiteral(", ");
+        r += QString::number(id);
+    }
+    return r;
 }
 
 // N × M / D rounded to a whole number, halves away from zero (D > 0).
@@ -64,7 +89,7 @@ std::vector<TContratoAFaturar> ContratosAFaturar(SqlConnection& Conexao, const T
                                           ? Variant::null()
                                           : Variant(Filtro.Responsavel_Codigo.trimmed())},
                       {"Cliente", Filtro.Cliente_Id > 0 ? Variant(Filtro.Cliente_Id) : Variant::null()}};
-    const QString contratos = geracaoFatura::listaContratos(Filtro.Contratos, binds);
+    const QString contratos = geracaoFatura::listaIds(Filtro.Contratos);
     // "Data fixa" is compared as the database compares text, without regard to letter case.
     const QString sql = QStringLiteral(R"(SELECT Contrato.Id AS Contrato_Id, Contrato.Numero AS Contrato_Numero,
        Contrato.TipoContrato AS Contrato_Tipo, CAST(Contrato.TipoContrato AS UNSIGNED) AS TipoOrdem,
@@ -84,9 +109,7 @@ std::vector<TContratoAFaturar> ContratosAFaturar(SqlConnection& Conexao, const T
   JOIN PlanoPagto ON PlanoPagto.Id = Contrato.PlanoPagto_Id
   JOIN Seccionamento AS Responsavel ON Responsavel.Id = Contrato.Seccionamento_Id_Responsavel
   JOIN TipoDocumento ON TipoDocumento.Id = Contrato.TipoDocumento_Id
-  JOIN (SELECT Valores.Contrato_Id, SUM(Valores.Valor + Valores.Taxa) AS Valor, COUNT(*) AS NRequisicoes,
-               CAST(GROUP_CONCAT(Valores.Requisicao_Id ORDER BY Valores.Requisicao_Id) AS CHAR) AS Requisicoes
-          FROM (%1) AS Valores GROUP BY Valores.Contrato_Id) AS Req ON Req.Contrato_Id = Contrato.Id
+  JOIN (%1) AS Req ON Req.Contrato_Id = Contrato.Id
  WHERE Contrato.TipoContrato = :Tipo AND Contrato.StatusContrato IN ('Aprovado', 'Finalizado')
    AND IFNULL(Contrato.OpcaoFaturamento, '') <> ''
    AND (:Empresa IS NULL OR PessoaEmpresa.Codigo = :Empresa)
@@ -100,7 +123,7 @@ std::vector<TContratoAFaturar> ContratosAFaturar(SqlConnection& Conexao, const T
                         AND FatDiaMes.Dia <= DAYOFMONTH(CURRENT_DATE)))
      OR Contrato.OpcaoFaturamento = 'A cada x dias')
  ORDER BY Cliente.NomeUsual, Contrato.Id)")
-                            .arg(SqlValoresRequisicoes(geracaoFatura::sqlElegiveis(contratos)));
+                            .arg(geracaoFatura::sqlValoresContratos(contratos));
     const auto q = KyOpenQuery(Conexao, sql, binds);
     std::vector<TContratoAFaturar> r;
     const auto s = [&q](const char* c) { return q->FieldByName(QLatin1String(c)).AsString(); };
@@ -137,7 +160,7 @@ std::vector<TRequisicaoAFaturar> RequisicoesAFaturar(SqlConnection& Conexao, con
                                                      const QList<int>& Contratos)
 {
     SqlBinds binds = {{"Tipo", Tipo}};
-    const QString contratos = geracaoFatura::listaContratos(Contratos, binds);
+    const QString contratos = geracaoFatura::listaIds(Contratos);
     const auto q = KyOpenQuery(Conexao,
                                QStringLiteral(R"(SELECT Valores.Requisicao_Id, Valores.Contrato_Id,
        IFNULL(NULLIF(Requisicao.Numero, ''), Requisicao.NumeroManual) AS Numero, Requisicao.DataEmissao,
@@ -185,13 +208,8 @@ QList<int> GerarFaturas(SqlConnection& Conexao, const QString& Tipo, const QList
     SqlTransaction tx(Conexao);
     // The contracts' requisitions locked first, so that a workstation billing one of them by hand
     // waits, and the lists below read them as they now stand.
-    {
-        SqlBinds binds;
-        const QString lista = geracaoFatura::listaContratos(Contratos, binds);
-        KyOpenQuery(Conexao,
-                    QStringLiteral("SELECT MAX(Id) FROM Requisicao WHERE Contrato_Id IN (%1) FOR UPDATE").arg(lista),
-                    binds);
-    }
+    KyOpenQuery(Conexao, QStringLiteral("SELECT MAX(Id) FROM Requisicao WHERE Contrato_Id IN (%1) FOR UPDATE")
+                             .arg(geracaoFatura::listaIds(Contratos)));
     const std::vector<TContratoAFaturar> candidatos = ContratosAFaturar(
         Conexao, {.Tipo = Tipo, .Empresa_Codigo = {}, .Responsavel_Codigo = {}, .Contratos = Contratos});
     // In the order given, those still due.
@@ -209,10 +227,10 @@ QList<int> GerarFaturas(SqlConnection& Conexao, const QString& Tipo, const QList
         return faturas;
     }
     QList<int> ids;
-    QList<Variant> planos;
+    std::set<int> planos;
     for (const TContratoAFaturar* c : aFaturar) {
         ids << c->Contrato_Id;
-        planos << Variant(c->PlanoPagto_Id);
+        planos.insert(c->PlanoPagto_Id);
     }
     // The requisitions of each contract, by id (their values are in the candidates' totals): as
     // the candidates' statement listed them, unless a list came back cut short.
@@ -225,11 +243,12 @@ QList<int> GerarFaturas(SqlConnection& Conexao, const QString& Tipo, const QList
     if (!inteiras) {
         requisicoes.clear();
         SqlBinds binds = {{"Tipo", Tipo}};
-        const QString lista = geracaoFatura::listaContratos(ids, binds);
-        const auto q = KyOpenQuery(Conexao,
-                                   geracaoFatura::sqlElegiveis(lista, "Elegivel.Id, Elegivel.Contrato_Id")
-                                       + QStringLiteral(" ORDER BY Elegivel.Id"),
-                                   binds);
+        const QString lista = geracaoFatura::listaIds(ids);
+        const auto q =
+            KyOpenQuery(Conexao,
+                        geracaoFatura::sqlElegiveis(lista, QStringLiteral("Elegivel.Id, Elegivel.Contrato_Id"))
+                            + QStringLiteral(" ORDER BY Elegivel.Id"),
+                        binds);
         for (q->First(); !q->Eof(); q->Next())
             requisicoes[q->FieldAt(1).AsInteger()].push_back(q->FieldAt(0).AsInteger());
     }
@@ -239,13 +258,10 @@ QList<int> GerarFaturas(SqlConnection& Conexao, const QString& Tipo, const QList
     };
     QHash<int, std::vector<TParcelaPlano>> parcelas;
     {
-        SqlBinds binds;
-        const auto q = KyOpenQuery(Conexao,
-                                   QStringLiteral("SELECT PlanoPagto_Id, Prazo, PercentualPagamento FROM"
-                                                  " PlanoPagtoParcelas WHERE PlanoPagto_Id IN (%1) ORDER BY"
-                                                  " PlanoPagto_Id, NParcela")
-                                       .arg(KyBindList("Plano", planos, binds)),
-                                   binds);
+        const auto q = KyOpenQuery(Conexao, QStringLiteral("SELECT PlanoPagto_Id, Prazo, PercentualPagamento FROM"
+                                                           " PlanoPagtoParcelas WHERE PlanoPagto_Id IN (%1) ORDER BY"
+                                                           " PlanoPagto_Id, NParcela")
+                                                .arg(geracaoFatura::listaIds(planos)));
         for (q->First(); !q->Eof(); q->Next())
             parcelas[q->FieldAt(0).AsInteger()].push_back({q->FieldAt(1).AsInteger(), q->FieldAt(2).AsCurrency()});
     }

@@ -155,6 +155,36 @@ TEST_F(GeracaoFaturas, FaturasTitulosENumeros)
     Q_UNUSED(rb);
 }
 
+TEST_F(GeracaoFaturas, RequisicaoDeVariosItensContaUmaVez)
+{
+    // Items of 2 × 25 and 3 × 2.50 with a fee of 1.50 a unit: 57.50 + 7.50; an item worth 0 is
+    // still the requisition's value (its tickets not counted); a requisition of tickets only.
+    const int a = ContratoOpcao(1, "A cada x dias");
+    Exec(QStringLiteral("UPDATE Contrato SET TaxaAgenciamento = 1.5 WHERE Id = :C"), {{"C", a}});
+    const int varios = Req(a, 2, "25");
+    Exec(QStringLiteral("INSERT INTO RequisicaoItem (Requisicao_Id, Quantidade, Descricao, Valor) VALUES"
+                        " (:R, 3, 'BAGAGEM', 2.5)"),
+         {{"R", varios}});
+    const int zero = Req(a, 1, "0");
+    PassagemTemp(a, "0000000003", "40", zero);
+    const int bilhetes = Req(a, 0, "0");
+    PassagemTemp(a, "0000000004", "40", bilhetes);
+    Emitidas();
+
+    const auto candidatos = ContratosAFaturar(C(), {.Tipo = STipoTerceiros});
+    ASSERT_EQ(candidatos.size(), 1U);
+    // 57.50 + 7.50 + (0 + 1.50) + 43 of the ticket.
+    EXPECT_EQ(candidatos[0].Valor_Fatura, moeda("109.50"));
+    EXPECT_EQ(candidatos[0].NRequisicoes, 3);
+    EXPECT_EQ(candidatos[0].Requisicoes, (std::vector<int>{varios, zero, bilhetes}));
+    const QList<int> faturas = GerarFaturas(C(), STipoTerceiros, {a});
+    ASSERT_EQ(faturas.size(), 1);
+    EXPECT_EQ(
+        Lista(QStringLiteral("SELECT CONCAT_WS(' ', Requisicao_Id, CAST(Fatura.ValorTotal AS CHAR)) FROM"
+                             " FaturaItem JOIN Fatura ON Fatura.Id = FaturaItem.Fatura_Id ORDER BY Requisicao_Id")),
+        QStringLiteral("%1 109.5000|%2 109.5000|%3 109.5000").arg(varios).arg(zero).arg(bilhetes));
+}
+
 TEST_F(GeracaoFaturas, FalhaOuCancelamentoNaoDeixaNada)
 {
     const int a = ContratoOpcao(1, "A cada x dias");
