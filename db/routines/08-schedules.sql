@@ -260,10 +260,7 @@ BEGIN
         MinutosChegada INT NULL,
         MinutosInicial INT NULL,
         EmOrdem INT NULL,
-        Grupo INT NULL,
-        Feriado INT NULL,
-        Paralisado INT NULL,
-        NaFrequencia INT NULL) ENGINE=MEMORY;
+        Grupo INT NULL) ENGINE=MEMORY;
     DELETE FROM CandidatoConsHorarios;
     -- A departure may board on the travel date when it left its reference section up to two days
     -- before or on the next day.
@@ -292,72 +289,12 @@ BEGIN
                        WHERE Viagem.Horario_Id = Horario.Id
                          AND Viagem.DataSaida = DATE_ADD(pDataViagem, INTERVAL Dia.Deslocamento DAY)
                          AND Viagem.Tipo = 'Normal' AND Viagem.Confirmado = 1);
-    -- The stops of every candidate in one pass, by the rules of Func_ParadasPartida and
-    -- Func_PartidaMinutos: a trip's in TempoTotal order with its own times, a schedule's in force
-    -- on the date in the order of the line's km with the line's running times; Posicao numbers
-    -- them, Chegada is the arrival and Saida the departure, Referencia marks the reference section.
-    -- The work tables are in memory: thousands of stop rows, read back at once. A schedule's stops
-    -- are read once for all its candidate dates, each with the period its detail is in force.
-    CREATE TEMPORARY TABLE IF NOT EXISTS ParadaHorarioConsHorarios (
-        Horario_Id INT NOT NULL,
-        KmPercurso DECIMAL(12,2) NOT NULL,
-        Item INT NOT NULL,
-        Codigo VARCHAR(10) NULL,
-        TempoPercurso INT NOT NULL,
-        Referencia INT NOT NULL,
-        DataInicial DATE NULL,
-        DataFinal DATE NULL,
-        KEY IX_ParadaHorarioConsHorarios (Horario_Id)) ENGINE=MEMORY;
-    DELETE FROM ParadaHorarioConsHorarios;
-    -- The line's km, running time and stop of each route item, once per line and direction of the
-    -- candidate schedules: one look-up in memory for each schedule stop in place of four.
-    CREATE TEMPORARY TABLE IF NOT EXISTS KmConsHorarios (
-        Linha_Id INT NOT NULL,
-        Sentido VARCHAR(10) NOT NULL,
-        ComplementoRota_Id INT NOT NULL,
-        KmPercurso DECIMAL(12,2) NOT NULL,
-        TempoPercurso INT NOT NULL,
-        Seccionamento_Id INT NULL,
-        Codigo VARCHAR(10) NULL,
-        KEY IX_KmConsHorarios (Linha_Id, Sentido, ComplementoRota_Id)) ENGINE=MEMORY;
-    DELETE FROM KmConsHorarios;
-    INSERT INTO KmConsHorarios
-    SELECT Linha.Linha_Id, Linha.Sentido, LinhaKmTempo.ComplementoRota_Id, LinhaKmTempo.KmPercurso,
-           LinhaKmTempo.TempoPercurso, ComplementoRota.Seccionamento_Id, Seccionamento.Codigo
-      FROM (SELECT DISTINCT Horario.Linha_Id, Horario.Sentido
-              FROM CandidatoConsHorarios AS Candidato
-              JOIN qbx.Horario ON Horario.Id = Candidato.Horario_Id
-             WHERE Candidato.Viagem_Id = 0) AS Linha
-      JOIN qbx.ItinerarioLinhaRota ON ItinerarioLinhaRota.Linha_Id = Linha.Linha_Id
-      JOIN qbx.LinhaKmTempo ON LinhaKmTempo.ItinerarioLinhaRota_Id = ItinerarioLinhaRota.Id
-           AND LinhaKmTempo.Sentido = Linha.Sentido
-      JOIN qbx.ComplementoRota ON ComplementoRota.Id = LinhaKmTempo.ComplementoRota_Id
-      JOIN qbx.Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id;
-    INSERT INTO ParadaHorarioConsHorarios
-    SELECT STRAIGHT_JOIN Horario.Id, Km.KmPercurso, HorarioItem.Id, Km.Codigo, Km.TempoPercurso,
-           Km.Seccionamento_Id <=> Horario.Seccionamento_Id_Referencia, Vigencia.DataInicial, Vigencia.DataFinal
-      FROM (SELECT DISTINCT Horario_Id FROM CandidatoConsHorarios WHERE Viagem_Id = 0) AS Candidato
-      JOIN qbx.Horario ON Horario.Id = Candidato.Horario_Id
-      JOIN qbx.HorarioItem ON HorarioItem.Horario_Id = Horario.Id
-      JOIN KmConsHorarios AS Km ON Km.Linha_Id = Horario.Linha_Id AND Km.Sentido = Horario.Sentido
-           AND Km.ComplementoRota_Id = HorarioItem.ComplementoRota_Id
-      JOIN qbx.HorarioItemDetalhe ON HorarioItemDetalhe.HorarioItem_Id = HorarioItem.Id
-      JOIN qbx.Vigencia ON Vigencia.Id = HorarioItemDetalhe.Vigencia_Id
-     WHERE (Vigencia.DataInicial IS NULL OR Vigencia.DataInicial <= DATE_ADD(pDataViagem, INTERVAL 1 DAY))
-       AND (Vigencia.DataFinal IS NULL OR Vigencia.DataFinal >= DATE_ADD(pDataViagem, INTERVAL -2 DAY))
-       AND NOT EXISTS(SELECT 1 FROM qbx.VigenciaCancel WHERE VigenciaCancel.Vigencia_Id = Vigencia.Id);
-    -- The stops of a schedule whose every stop is in force over all four candidate dates are the
-    -- same on each of them: worked out once for the schedule (its group, -Horario_Id), where the
-    -- others (and every trip) are worked out per candidate.
-    UPDATE CandidatoConsHorarios AS Partida
-       SET Partida.Grupo = IF(Partida.Viagem_Id = 0
-                              AND NOT EXISTS(SELECT 1 FROM ParadaHorarioConsHorarios AS Parada
-                                              WHERE Parada.Horario_Id = Partida.Horario_Id
-                                                AND NOT ((Parada.DataInicial IS NULL
-                                                          OR Parada.DataInicial <= DATE_ADD(pDataViagem, INTERVAL -2 DAY))
-                                                         AND (Parada.DataFinal IS NULL
-                                                              OR Parada.DataFinal >= DATE_ADD(pDataViagem, INTERVAL 1 DAY)))),
-                              -Partida.Horario_Id, Partida.Id);
+    -- The stops of every candidate, by the rules of Func_ParadasPartida and Func_PartidaMinutos:
+    -- a trip's in TempoTotal order with its own times, a schedule's in force on the date in the
+    -- order of the line's km with the line's running times; Posicao numbers them, Chegada is the
+    -- arrival and Saida the departure, Referencia marks the reference section. The work tables are
+    -- in memory: thousands of stop rows, read back at once. Each work table is emptied as it is
+    -- filled again, never after: a statement costs the call more than the rows kept until then.
     CREATE TEMPORARY TABLE IF NOT EXISTS ParadaConsHorarios (
         Partida INT NOT NULL,
         Posicao INT NOT NULL,
@@ -380,46 +317,105 @@ BEGIN
               JOIN qbx.ViagemItem ON ViagemItem.Viagem_Id = Partida.Viagem_Id
               JOIN qbx.ComplementoRota ON ComplementoRota.Id = ViagemItem.ComplementoRota_Id
               JOIN qbx.Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id
-             WHERE Partida.Viagem_Id <> 0
-            UNION ALL
-            SELECT Partida.Id, Parada.KmPercurso, Parada.Item, Parada.Codigo, Parada.TempoPercurso,
-                   Parada.TempoPercurso, Parada.Referencia
-              FROM CandidatoConsHorarios AS Partida
-              JOIN ParadaHorarioConsHorarios AS Parada ON Parada.Horario_Id = Partida.Horario_Id
-             WHERE Partida.Viagem_Id = 0 AND Partida.Grupo > 0
-               AND (Parada.DataInicial IS NULL OR Parada.DataInicial <= Partida.DataSaida)
-               AND (Parada.DataFinal IS NULL OR Parada.DataFinal >= Partida.DataSaida)
-            UNION ALL
-            SELECT -Parada.Horario_Id, Parada.KmPercurso, Parada.Item, Parada.Codigo, Parada.TempoPercurso,
-                   Parada.TempoPercurso, Parada.Referencia
-              FROM ParadaHorarioConsHorarios AS Parada
-             WHERE Parada.Horario_Id IN (SELECT -Grupo FROM CandidatoConsHorarios WHERE Grupo < 0))
-           AS Parada;
-    DELETE FROM ParadaHorarioConsHorarios;
+             WHERE Partida.Viagem_Id <> 0) AS Parada;
+    -- The schedules without a trip, when there are any. A trip's stops are its own (Grupo NULL);
+    -- a schedule's are read once for all its candidate dates, each with the period its detail is
+    -- in force, and those of a schedule whose every stop is in force over all four candidate dates
+    -- are the same on each of them: worked out once for the schedule (its group, -Horario_Id),
+    -- where the others are worked out per candidate (Grupo its Id).
+    IF EXISTS(SELECT 1 FROM CandidatoConsHorarios WHERE Viagem_Id = 0) THEN
+        CREATE TEMPORARY TABLE IF NOT EXISTS ParadaHorarioConsHorarios (
+            Horario_Id INT NOT NULL,
+            KmPercurso DECIMAL(12,2) NOT NULL,
+            Item INT NOT NULL,
+            Codigo VARCHAR(10) NULL,
+            TempoPercurso INT NOT NULL,
+            Referencia INT NOT NULL,
+            DataInicial DATE NULL,
+            DataFinal DATE NULL,
+            KEY IX_ParadaHorarioConsHorarios (Horario_Id)) ENGINE=MEMORY;
+        DELETE FROM ParadaHorarioConsHorarios;
+        -- The line's km, running time and stop of each route item, once per line and direction of
+        -- the candidate schedules: one look-up in memory for each schedule stop in place of four.
+        CREATE TEMPORARY TABLE IF NOT EXISTS KmConsHorarios (
+            Linha_Id INT NOT NULL,
+            Sentido VARCHAR(10) NOT NULL,
+            ComplementoRota_Id INT NOT NULL,
+            KmPercurso DECIMAL(12,2) NOT NULL,
+            TempoPercurso INT NOT NULL,
+            Seccionamento_Id INT NULL,
+            Codigo VARCHAR(10) NULL,
+            KEY IX_KmConsHorarios (Linha_Id, Sentido, ComplementoRota_Id)) ENGINE=MEMORY;
+        DELETE FROM KmConsHorarios;
+        INSERT INTO KmConsHorarios
+        SELECT Linha.Linha_Id, Linha.Sentido, LinhaKmTempo.ComplementoRota_Id, LinhaKmTempo.KmPercurso,
+               LinhaKmTempo.TempoPercurso, ComplementoRota.Seccionamento_Id, Seccionamento.Codigo
+          FROM (SELECT DISTINCT Horario.Linha_Id, Horario.Sentido
+                  FROM CandidatoConsHorarios AS Candidato
+                  JOIN qbx.Horario ON Horario.Id = Candidato.Horario_Id
+                 WHERE Candidato.Viagem_Id = 0) AS Linha
+          JOIN qbx.ItinerarioLinhaRota ON ItinerarioLinhaRota.Linha_Id = Linha.Linha_Id
+          JOIN qbx.LinhaKmTempo ON LinhaKmTempo.ItinerarioLinhaRota_Id = ItinerarioLinhaRota.Id
+               AND LinhaKmTempo.Sentido = Linha.Sentido
+          JOIN qbx.ComplementoRota ON ComplementoRota.Id = LinhaKmTempo.ComplementoRota_Id
+          JOIN qbx.Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id;
+        INSERT INTO ParadaHorarioConsHorarios
+        SELECT STRAIGHT_JOIN Horario.Id, Km.KmPercurso, HorarioItem.Id, Km.Codigo, Km.TempoPercurso,
+               Km.Seccionamento_Id <=> Horario.Seccionamento_Id_Referencia, Vigencia.DataInicial, Vigencia.DataFinal
+          FROM (SELECT DISTINCT Horario_Id FROM CandidatoConsHorarios WHERE Viagem_Id = 0) AS Candidato
+          JOIN qbx.Horario ON Horario.Id = Candidato.Horario_Id
+          JOIN qbx.HorarioItem ON HorarioItem.Horario_Id = Horario.Id
+          JOIN KmConsHorarios AS Km ON Km.Linha_Id = Horario.Linha_Id AND Km.Sentido = Horario.Sentido
+               AND Km.ComplementoRota_Id = HorarioItem.ComplementoRota_Id
+          JOIN qbx.HorarioItemDetalhe ON HorarioItemDetalhe.HorarioItem_Id = HorarioItem.Id
+          JOIN qbx.Vigencia ON Vigencia.Id = HorarioItemDetalhe.Vigencia_Id
+         WHERE (Vigencia.DataInicial IS NULL OR Vigencia.DataInicial <= DATE_ADD(pDataViagem, INTERVAL 1 DAY))
+           AND (Vigencia.DataFinal IS NULL OR Vigencia.DataFinal >= DATE_ADD(pDataViagem, INTERVAL -2 DAY))
+           AND NOT EXISTS(SELECT 1 FROM qbx.VigenciaCancel WHERE VigenciaCancel.Vigencia_Id = Vigencia.Id);
+        UPDATE CandidatoConsHorarios AS Partida
+           SET Partida.Grupo = IF(NOT EXISTS(SELECT 1 FROM ParadaHorarioConsHorarios AS Parada
+                                              WHERE Parada.Horario_Id = Partida.Horario_Id
+                                                AND NOT ((Parada.DataInicial IS NULL
+                                                          OR Parada.DataInicial <= DATE_ADD(pDataViagem, INTERVAL -2 DAY))
+                                                         AND (Parada.DataFinal IS NULL
+                                                              OR Parada.DataFinal >= DATE_ADD(pDataViagem, INTERVAL 1 DAY)))),
+                                  -Partida.Horario_Id, Partida.Id)
+         WHERE Partida.Viagem_Id = 0;
+        INSERT INTO ParadaConsHorarios
+        SELECT Parada.Partida,
+               ROW_NUMBER() OVER (PARTITION BY Parada.Partida ORDER BY Parada.Ordem, Parada.Item),
+               Parada.Codigo, Parada.Chegada, Parada.Saida, Parada.Referencia
+          FROM (SELECT Partida.Id AS Partida, Parada.KmPercurso AS Ordem, Parada.Item, Parada.Codigo,
+                       Parada.TempoPercurso AS Chegada, Parada.TempoPercurso AS Saida, Parada.Referencia
+                  FROM CandidatoConsHorarios AS Partida
+                  JOIN ParadaHorarioConsHorarios AS Parada ON Parada.Horario_Id = Partida.Horario_Id
+                 WHERE Partida.Viagem_Id = 0 AND Partida.Grupo > 0
+                   AND (Parada.DataInicial IS NULL OR Parada.DataInicial <= Partida.DataSaida)
+                   AND (Parada.DataFinal IS NULL OR Parada.DataFinal >= Partida.DataSaida)
+                UNION ALL
+                SELECT -Parada.Horario_Id, Parada.KmPercurso, Parada.Item, Parada.Codigo, Parada.TempoPercurso,
+                       Parada.TempoPercurso, Parada.Referencia
+                  FROM ParadaHorarioConsHorarios AS Parada
+                 WHERE Parada.Horario_Id IN (SELECT -Grupo FROM CandidatoConsHorarios WHERE Grupo < 0))
+               AS Parada;
+    END IF;
     -- Where each candidate boards and alights (the first stop of each code) and its reference:
     -- a trip's departure at the reference stop (none without one), a schedule's time there (the
     -- first stop's without one).
-    CREATE TEMPORARY TABLE IF NOT EXISTS PosicaoConsHorarios (
-        Partida INT NOT NULL PRIMARY KEY,
-        Embarque INT NULL,
-        Desembarque INT NULL,
-        Referencia INT NULL,
-        TempoReferencia INT NULL) ENGINE=MEMORY;
-    DELETE FROM PosicaoConsHorarios;
-    INSERT INTO PosicaoConsHorarios
-    SELECT Partida, MIN(IF(Codigo = vEmbarque, Posicao, NULL)), MIN(IF(Codigo = vDesembarque, Posicao, NULL)),
-           MIN(IF(Referencia = 1, Posicao, NULL)), MIN(IF(Referencia = 1, Saida, NULL))
-      FROM ParadaConsHorarios
-     GROUP BY Partida;
     UPDATE CandidatoConsHorarios AS Partida
-      JOIN PosicaoConsHorarios AS Posicao ON Posicao.Partida = Partida.Grupo
-      JOIN ParadaConsHorarios AS Primeira ON Primeira.Partida = Partida.Grupo AND Primeira.Posicao = 1
+      JOIN (SELECT Partida, MIN(IF(Codigo = vEmbarque, Posicao, NULL)) AS Embarque,
+                   MIN(IF(Codigo = vDesembarque, Posicao, NULL)) AS Desembarque,
+                   MIN(IF(Referencia = 1, Posicao, NULL)) AS Referencia,
+                   MIN(IF(Referencia = 1, Saida, NULL)) AS TempoReferencia
+              FROM ParadaConsHorarios
+             GROUP BY Partida) AS Posicao ON Posicao.Partida = IFNULL(Partida.Grupo, Partida.Id)
+      JOIN ParadaConsHorarios AS Primeira ON Primeira.Partida = IFNULL(Partida.Grupo, Partida.Id) AND Primeira.Posicao = 1
       LEFT JOIN ParadaConsHorarios AS Embarque
-             ON Embarque.Partida = Partida.Grupo AND Embarque.Posicao = Posicao.Embarque
+             ON Embarque.Partida = IFNULL(Partida.Grupo, Partida.Id) AND Embarque.Posicao = Posicao.Embarque
       LEFT JOIN ParadaConsHorarios AS Desembarque
-             ON Desembarque.Partida = Partida.Grupo AND Desembarque.Posicao = Posicao.Desembarque
+             ON Desembarque.Partida = IFNULL(Partida.Grupo, Partida.Id) AND Desembarque.Posicao = Posicao.Desembarque
       LEFT JOIN ParadaConsHorarios AS Referencia
-             ON Referencia.Partida = Partida.Grupo AND Referencia.Posicao = Posicao.Referencia
+             ON Referencia.Partida = IFNULL(Partida.Grupo, Partida.Id) AND Referencia.Posicao = Posicao.Referencia
        SET Partida.MinutosEmbarque = Embarque.Saida - IF(Partida.Viagem_Id <> 0, IFNULL(Referencia.Saida, 0),
                                                          IFNULL(Posicao.TempoReferencia, Primeira.Saida)),
            Partida.MinutosChegada = Desembarque.Chegada - IF(Partida.Viagem_Id <> 0, IFNULL(Referencia.Saida, 0),
@@ -427,53 +423,15 @@ BEGIN
            Partida.MinutosInicial = Primeira.Saida - IF(Partida.Viagem_Id <> 0, IFNULL(Referencia.Saida, 0),
                                                         IFNULL(Posicao.TempoReferencia, Primeira.Saida)),
            Partida.EmOrdem = Posicao.Embarque < Posicao.Desembarque;
-    DELETE FROM CandidatoConsHorarios
-     WHERE NOT IFNULL(DATE(TIMESTAMP(DataSaida, HoraSaida) + INTERVAL MinutosEmbarque MINUTE) = pDataViagem, 0)
-        OR NOT IFNULL(EmOrdem, 0);
-    DELETE FROM ParadaConsHorarios;
-    DELETE FROM PosicaoConsHorarios;
-    -- Func_HorarioParalisado and Func_HorarioFrequencia written out for the departures left, set
-    -- by set: the holiday of the date (national or of the state of the line's authority), then
-    -- the stoppage and the frequency (a date of its own, or a frequency in force on the date).
-    IF pIncluirParalisado = 0 OR pIncluirSemFreq = 0 THEN
-        UPDATE CandidatoConsHorarios AS Partida
-          LEFT JOIN qbx.Horario ON Horario.Id = Partida.Horario_Id
-          LEFT JOIN qbx.Linha ON Linha.Id = Horario.Linha_Id
-          LEFT JOIN qbx.PoderConcedente ON PoderConcedente.Id = Linha.PoderConcedente_Id
-           SET Partida.Feriado = EXISTS(
-                   SELECT 1 FROM qbx.Feriado
-                    WHERE ((Feriado.Tipo = 'Móvel' AND Feriado.DataMovel = Partida.DataSaida)
-                           OR (Feriado.Tipo = 'Fixo' AND Feriado.Dia = DAY(Partida.DataSaida)
-                               AND Feriado.Mes = MONTH(Partida.DataSaida)))
-                      AND (Feriado.UF_Id IS NULL OR Feriado.UF_Id = PoderConcedente.UF_Id));
-        UPDATE CandidatoConsHorarios AS Partida
-           SET Partida.Paralisado = EXISTS(
-                   SELECT 1 FROM qbx.HorarioParalisacao AS P
-                    WHERE P.Horario_Id = Partida.Horario_Id AND Partida.DataSaida BETWEEN P.DataInicial AND P.DataFinal),
-               Partida.NaFrequencia =
-                   EXISTS(SELECT 1 FROM qbx.HorarioData
-                           WHERE HorarioData.Horario_Id = Partida.Horario_Id AND HorarioData.DataSaida = Partida.DataSaida)
-                   OR EXISTS(
-                   SELECT 1
-                     FROM qbx.HorarioFrequencia
-                     JOIN qbx.Frequencia ON Frequencia.Id = HorarioFrequencia.Frequencia_Id
-                     JOIN qbx.FrequenciaVigencia ON FrequenciaVigencia.Frequencia_Id = Frequencia.Id
-                     JOIN qbx.Vigencia ON Vigencia.Id = FrequenciaVigencia.Vigencia_Id
-                    WHERE HorarioFrequencia.Horario_Id = Partida.Horario_Id
-                      AND (Vigencia.DataInicial IS NULL OR Vigencia.DataInicial <= Partida.DataSaida)
-                      AND (Vigencia.DataFinal IS NULL OR Vigencia.DataFinal >= Partida.DataSaida)
-                      AND NOT EXISTS(SELECT 1 FROM qbx.VigenciaCancel WHERE VigenciaCancel.Vigencia_Id = Vigencia.Id)
-                      AND (ELT(WEEKDAY(Partida.DataSaida) + 1, Frequencia.Segunda, Frequencia.Terca, Frequencia.Quarta,
-                               Frequencia.Quinta, Frequencia.Sexta, Frequencia.Sabado, Frequencia.Domingo) = 1
-                           OR (Partida.Feriado = 1 AND Frequencia.Feriado = 'Incluir'))
-                      AND NOT (Partida.Feriado = 1 AND Frequencia.Feriado = 'Excluir'));
-    END IF;
 
-    -- The schedule's description (Func_HorarioDescricao) and the trip's and schedule's situation rows
-    -- (Func_ViagemSituacao_Id, Func_HorarioSituacao_Id) written out here: a stored function per row
-    -- costs more than the row, and the description's tables are joined already.
+    -- The departures that board on the date, in order, with the schedule's description
+    -- (Func_HorarioDescricao), the trip's and schedule's situation rows (Func_ViagemSituacao_Id,
+    -- Func_HorarioSituacao_Id), and Func_HorarioParalisado and Func_HorarioFrequencia (a date of its
+    -- own, or a frequency in force on the date whose weekday flag is set or whose holiday rule holds
+    -- on a national holiday or one of the state of the line's authority) written out here: a stored
+    -- function per row costs more than the row, and their tables are joined already.
     INSERT INTO Proc_ConsHorarios
-    SELECT Partida.Horario_Id, Partida.Viagem_Id, NULL,
+    SELECT STRAIGHT_JOIN Partida.Horario_Id, Partida.Viagem_Id, NULL,
            CONCAT(DATE_FORMAT(Horario.HoraSaida, '%H:%i'), ' ', Horario.Sentido, ' - ', Linha.Codigo, ' ',
                   IFNULL(Origem.Nome, '?'), ' x ', IFNULL(Destino.Nome, '?')),
            Partida.DataSaida, Partida.HoraSaida,
@@ -492,6 +450,7 @@ BEGIN
       FROM CandidatoConsHorarios AS Partida
       JOIN qbx.Horario ON Horario.Id = Partida.Horario_Id
       JOIN qbx.Linha ON Linha.Id = Horario.Linha_Id
+      LEFT JOIN qbx.PoderConcedente ON PoderConcedente.Id = Linha.PoderConcedente_Id
       LEFT JOIN qbx.Seccionamento AS Origem ON Origem.Id = Linha.SeccionamentoOrigem_Id
       LEFT JOIN qbx.Seccionamento AS Destino ON Destino.Id = Linha.SeccionamentoDestino_Id
       LEFT JOIN qbx.PessoaEmpresa ON PessoaEmpresa.Pessoa_Id = Linha.Pessoa_Id
@@ -503,7 +462,10 @@ BEGIN
       LEFT JOIN qbx.HorarioSituacao ON HorarioSituacao.Id = (
                 SELECT MAX(Situacao.Id) FROM qbx.HorarioSituacao AS Situacao
                  WHERE Situacao.Horario_Id = Partida.Horario_Id AND Situacao.DataSituacao <= pDataViagem)
-     WHERE (pIncluirBloqueado = 1
+     WHERE IFNULL(DATE(TIMESTAMP(Partida.DataSaida, Partida.HoraSaida) + INTERVAL Partida.MinutosEmbarque MINUTE)
+                  = pDataViagem, 0)
+       AND IFNULL(Partida.EmOrdem, 0)
+       AND (pIncluirBloqueado = 1
             OR NOT (ViagemSituacao.Situacao <=> 'Bloqueada' AND NOT (ViagemSituacao.TipoBloqueio <=> BINARY 'Internet')))
        AND (pIncluirCancelado = 1 OR NOT (ViagemSituacao.Situacao <=> 'Cancelada'))
        AND (pIncluirConcluido = 1 OR NOT (ViagemSituacao.Situacao <=> 'Concluída'))
@@ -511,93 +473,181 @@ BEGIN
             OR ((pIncluirBloqueado = 1
                  OR NOT (HorarioSituacao.Situacao <=> 'Bloqueado' AND NOT (HorarioSituacao.TipoBloqueio <=> BINARY 'Internet')))
                 AND (pIncluirCancelado = 1 OR NOT (HorarioSituacao.Situacao <=> 'Cancelado'))
-                AND (pIncluirParalisado = 1 OR Partida.Paralisado = 0)
-                AND (pIncluirSemFreq = 1 OR Partida.NaFrequencia = 1)));
-    DELETE FROM CandidatoConsHorarios;
+                AND (pIncluirParalisado = 1
+                     OR NOT EXISTS(SELECT 1 FROM qbx.HorarioParalisacao AS P
+                                    WHERE P.Horario_Id = Partida.Horario_Id
+                                      AND Partida.DataSaida BETWEEN P.DataInicial AND P.DataFinal))
+                AND (pIncluirSemFreq = 1
+                     OR EXISTS(SELECT 1 FROM qbx.HorarioData
+                                WHERE HorarioData.Horario_Id = Partida.Horario_Id
+                                  AND HorarioData.DataSaida = Partida.DataSaida)
+                     OR EXISTS(
+                        SELECT 1
+                          FROM qbx.HorarioFrequencia
+                          JOIN qbx.Frequencia ON Frequencia.Id = HorarioFrequencia.Frequencia_Id
+                          JOIN qbx.FrequenciaVigencia ON FrequenciaVigencia.Frequencia_Id = Frequencia.Id
+                          JOIN qbx.Vigencia ON Vigencia.Id = FrequenciaVigencia.Vigencia_Id
+                         WHERE HorarioFrequencia.Horario_Id = Partida.Horario_Id
+                           AND (Vigencia.DataInicial IS NULL OR Vigencia.DataInicial <= Partida.DataSaida)
+                           AND (Vigencia.DataFinal IS NULL OR Vigencia.DataFinal >= Partida.DataSaida)
+                           AND NOT EXISTS(SELECT 1 FROM qbx.VigenciaCancel WHERE VigenciaCancel.Vigencia_Id = Vigencia.Id)
+                           AND (ELT(WEEKDAY(Partida.DataSaida) + 1, Frequencia.Segunda, Frequencia.Terca,
+                                    Frequencia.Quarta, Frequencia.Quinta, Frequencia.Sexta, Frequencia.Sabado,
+                                    Frequencia.Domingo) = 1
+                                OR (Frequencia.Feriado = 'Incluir' AND EXISTS(SELECT 1 FROM qbx.Feriado
+                                          WHERE ((Feriado.Tipo = 'Móvel' AND Feriado.DataMovel = Partida.DataSaida)
+                                                 OR (Feriado.Tipo = 'Fixo' AND Feriado.Dia = DAY(Partida.DataSaida)
+                                                     AND Feriado.Mes = MONTH(Partida.DataSaida)))
+                                            AND (Feriado.UF_Id IS NULL OR Feriado.UF_Id = PoderConcedente.UF_Id))))
+                           AND NOT (Frequencia.Feriado = 'Excluir' AND EXISTS(SELECT 1 FROM qbx.Feriado
+                                          WHERE ((Feriado.Tipo = 'Móvel' AND Feriado.DataMovel = Partida.DataSaida)
+                                                 OR (Feriado.Tipo = 'Fixo' AND Feriado.Dia = DAY(Partida.DataSaida)
+                                                     AND Feriado.Mes = MONTH(Partida.DataSaida)))
+                                            AND (Feriado.UF_Id IS NULL OR Feriado.UF_Id = PoderConcedente.UF_Id)))))));
 
     -- Each confirmed connection not cancelled whose first stretch boards at the origin on the
-    -- travel date and whose last stretch alights at the destination: one row on its first trip.
-    CREATE TEMPORARY TABLE IF NOT EXISTS ConexaoConsHorarios (
-        Conexao_Id INT NOT NULL,
-        Primeiro_Id INT NULL,
-        Ultimo_Id INT NULL,
-        MinutosEmbarque INT NULL,
-        MinutosChegada INT NULL,
-        MinutosInicial INT NULL);
-    DELETE FROM ConexaoConsHorarios;
-    INSERT INTO ConexaoConsHorarios (Conexao_Id, Primeiro_Id, Ultimo_Id)
-    SELECT HorarioConexao.Id, MIN(HorarioConexaoTrecho.Id), MAX(HorarioConexaoTrecho.Id)
-      FROM qbx.HorarioConexao
-      JOIN qbx.HorarioConexaoTrecho ON HorarioConexaoTrecho.HorarioConexao_Id = HorarioConexao.Id
-     WHERE HorarioConexao.Confirmado = 1
-       AND NOT IFNULL((SELECT HorarioConexaoSituacao.Situacao FROM qbx.HorarioConexaoSituacao
-                        WHERE HorarioConexaoSituacao.HorarioConexao_Id = HorarioConexao.Id
-                        ORDER BY HorarioConexaoSituacao.Id DESC LIMIT 1) = 'Cancelada', 0)
-     GROUP BY HorarioConexao.Id;
-    DELETE ConexaoConsHorarios
-      FROM ConexaoConsHorarios
-      JOIN qbx.HorarioConexaoTrecho AS Primeiro ON Primeiro.Id = ConexaoConsHorarios.Primeiro_Id
-      JOIN qbx.HorarioConexaoTrecho AS Ultimo ON Ultimo.Id = ConexaoConsHorarios.Ultimo_Id
-      LEFT JOIN qbx.Seccionamento AS Inicial ON Inicial.Id = Primeiro.Seccionamento_Id_Inicial
-      LEFT JOIN qbx.Seccionamento AS Final ON Final.Id = Ultimo.Seccionamento_Id_Final
-     WHERE NOT (Inicial.Codigo <=> pOrigem AND Final.Codigo <=> pDestino)
-        OR Primeiro.Viagem_Id IS NULL OR Ultimo.Viagem_Id IS NULL;
-    UPDATE ConexaoConsHorarios
-      JOIN qbx.HorarioConexaoTrecho AS Primeiro ON Primeiro.Id = ConexaoConsHorarios.Primeiro_Id
-      JOIN qbx.HorarioConexaoTrecho AS Ultimo ON Ultimo.Id = ConexaoConsHorarios.Ultimo_Id
-      JOIN qbx.Viagem AS ViagemPrimeiro ON ViagemPrimeiro.Id = Primeiro.Viagem_Id
-      JOIN qbx.Horario AS HorarioPrimeiro ON HorarioPrimeiro.Id = ViagemPrimeiro.Horario_Id
-      JOIN qbx.Linha AS LinhaPrimeiro ON LinhaPrimeiro.Id = HorarioPrimeiro.Linha_Id
-      JOIN qbx.Viagem AS ViagemUltimo ON ViagemUltimo.Id = Ultimo.Viagem_Id
-      JOIN qbx.Horario AS HorarioUltimo ON HorarioUltimo.Id = ViagemUltimo.Horario_Id
-      JOIN qbx.Linha AS LinhaUltimo ON LinhaUltimo.Id = HorarioUltimo.Linha_Id
-       SET ConexaoConsHorarios.MinutosEmbarque =
-               qbx.Func_PartidaMinutos(ViagemPrimeiro.Id, ViagemPrimeiro.Horario_Id, ViagemPrimeiro.DataSaida, pOrigem, 0),
-           ConexaoConsHorarios.MinutosInicial =
-               qbx.Func_PartidaMinutos(ViagemPrimeiro.Id, ViagemPrimeiro.Horario_Id, ViagemPrimeiro.DataSaida, NULL, 0),
-           -- The arrival counted from the first trip's reference moment; the two trips' departures
-           -- are local at their own reference sections, so they are compared on the standard clock.
-           ConexaoConsHorarios.MinutosChegada =
-               TIMESTAMPDIFF(MINUTE,
-                   qbx.Func_HoraPadraoSecc(IFNULL(HorarioPrimeiro.Seccionamento_Id_Referencia,
-                                                  LinhaPrimeiro.SeccionamentoOrigem_Id),
-                                           TIMESTAMP(ViagemPrimeiro.DataSaida, ViagemPrimeiro.HoraSaida)),
-                   qbx.Func_HoraPadraoSecc(IFNULL(HorarioUltimo.Seccionamento_Id_Referencia,
-                                                  LinhaUltimo.SeccionamentoOrigem_Id),
-                                           TIMESTAMP(ViagemUltimo.DataSaida, ViagemUltimo.HoraSaida)))
-               + qbx.Func_PartidaMinutos(ViagemUltimo.Id, ViagemUltimo.Horario_Id, ViagemUltimo.DataSaida, pDestino, 1);
+    -- travel date and whose last stretch alights at the destination: one row on its first trip,
+    -- in one statement, only when some connection's first and last stretches join the two stops
+    -- (a look-up of two indexes where the statement costs the call a millisecond). Its minutes are
+    -- Func_PartidaMinutos over the two trips' stops and the arrival is counted from the first
+    -- trip's reference moment: the two trips' departures are local at their own reference
+    -- sections, so they are compared on the standard clock (Func_HoraPadraoSecc), each written
+    -- out here.
+    IF EXISTS(SELECT 1
+                FROM qbx.Seccionamento AS Inicial
+                JOIN qbx.HorarioConexaoTrecho AS Primeiro ON Primeiro.Seccionamento_Id_Inicial = Inicial.Id
+                JOIN qbx.HorarioConexaoTrecho AS Ultimo ON Ultimo.HorarioConexao_Id = Primeiro.HorarioConexao_Id
+                JOIN qbx.Seccionamento AS Final ON Final.Id = Ultimo.Seccionamento_Id_Final
+               WHERE Inicial.Codigo <=> pOrigem AND Final.Codigo <=> pDestino
+                 AND NOT EXISTS(SELECT 1 FROM qbx.HorarioConexaoTrecho AS Antes
+                                 WHERE Antes.HorarioConexao_Id = Primeiro.HorarioConexao_Id AND Antes.Id < Primeiro.Id)
+                 AND NOT EXISTS(SELECT 1 FROM qbx.HorarioConexaoTrecho AS Depois
+                                 WHERE Depois.HorarioConexao_Id = Ultimo.HorarioConexao_Id AND Depois.Id > Ultimo.Id)) THEN
     INSERT INTO Proc_ConsHorarios
-    SELECT Viagem.Horario_Id, Viagem.Id, Conexao.Conexao_Id,
-           CONCAT(IFNULL(Inicial.Nome, '?'), ' x ', IFNULL(Final.Nome, '?')),
-           Viagem.DataSaida, Viagem.HoraSaida,
-           DATE(TIMESTAMP(Viagem.DataSaida, Viagem.HoraSaida) + INTERVAL Conexao.MinutosInicial MINUTE),
-           TIME(TIMESTAMP(Viagem.DataSaida, Viagem.HoraSaida) + INTERVAL Conexao.MinutosInicial MINUTE),
-           Horario.Sentido, Viagem.Tipo, Linha.Id, Linha.Codigo,
+    SELECT STRAIGHT_JOIN Conexao.Horario_Id, Conexao.Viagem_Id, Conexao.Conexao_Id, Conexao.Descricao,
+           Conexao.DataSaida, Conexao.HoraSaida,
+           DATE(TIMESTAMP(Conexao.DataSaida, Conexao.HoraSaida) + INTERVAL Conexao.MinutosInicial MINUTE),
+           TIME(TIMESTAMP(Conexao.DataSaida, Conexao.HoraSaida) + INTERVAL Conexao.MinutosInicial MINUTE),
+           Conexao.Sentido, Conexao.Tipo, Linha.Id, Linha.Codigo,
            CONCAT(IFNULL(Origem.Nome, ''), ' x ', IFNULL(Destino.Nome, '')), Linha.Tipo, 0,
            PessoaEmpresa.Codigo, IFNULL(NULLIF(Pessoa.NomeUsual, ''), Pessoa.Nome),
            TipoVeiculo.Id, TipoVeiculo.Descricao_Empresa, TipoVeiculo.Descricao_Reduzida, TipoVeiculo.Descricao_Reduzida,
            TipoVeiculo.CategoriaZVD,
-           TIME(TIMESTAMP(Viagem.DataSaida, Viagem.HoraSaida) + INTERVAL Conexao.MinutosEmbarque MINUTE),
-           DATE(TIMESTAMP(Viagem.DataSaida, Viagem.HoraSaida) + INTERVAL Conexao.MinutosChegada MINUTE),
-           TIME(TIMESTAMP(Viagem.DataSaida, Viagem.HoraSaida) + INTERVAL Conexao.MinutosChegada MINUTE),
+           TIME(TIMESTAMP(Conexao.DataSaida, Conexao.HoraSaida) + INTERVAL Conexao.MinutosEmbarque MINUTE),
+           DATE(TIMESTAMP(Conexao.DataSaida, Conexao.HoraSaida) + INTERVAL Conexao.MinutosChegada MINUTE),
+           TIME(TIMESTAMP(Conexao.DataSaida, Conexao.HoraSaida) + INTERVAL Conexao.MinutosChegada MINUTE),
            Conexao.MinutosChegada - Conexao.MinutosEmbarque
-      FROM ConexaoConsHorarios AS Conexao
-      JOIN qbx.HorarioConexaoTrecho AS Primeiro ON Primeiro.Id = Conexao.Primeiro_Id
-      JOIN qbx.HorarioConexaoTrecho AS Ultimo ON Ultimo.Id = Conexao.Ultimo_Id
-      JOIN qbx.Seccionamento AS Inicial ON Inicial.Id = Primeiro.Seccionamento_Id_Inicial
-      JOIN qbx.Seccionamento AS Final ON Final.Id = Ultimo.Seccionamento_Id_Final
-      JOIN qbx.Viagem ON Viagem.Id = Primeiro.Viagem_Id
-      JOIN qbx.Horario ON Horario.Id = Viagem.Horario_Id
-      JOIN qbx.Linha ON Linha.Id = Horario.Linha_Id
+      FROM (SELECT STRAIGHT_JOIN Trecho.Conexao_Id, ViagemPrimeiro.Horario_Id, ViagemPrimeiro.Id AS Viagem_Id,
+                   CONCAT(IFNULL(Inicial.Nome, '?'), ' x ', IFNULL(Final.Nome, '?')) AS Descricao,
+                   ViagemPrimeiro.DataSaida, ViagemPrimeiro.HoraSaida, ViagemPrimeiro.Tipo,
+                   HorarioPrimeiro.Sentido, HorarioPrimeiro.Linha_Id,
+                   IFNULL(ViagemPrimeiro.TipoVeiculo_Id, HorarioPrimeiro.TipoVeiculo_Id) AS TipoVeiculo_Id,
+                   (SELECT Parada.TempoTotal - IFNULL(Referencia.TempoTotal, 0) - IFNULL(Referencia.TempoParada, 0)
+                           + Parada.TempoParada
+                      FROM qbx.ViagemItem AS Parada
+                      JOIN qbx.ComplementoRota ON ComplementoRota.Id = Parada.ComplementoRota_Id
+                      JOIN qbx.Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id
+                      LEFT JOIN (qbx.ViagemItem AS Referencia
+                                 JOIN qbx.ComplementoRota AS ReferenciaRota
+                                   ON ReferenciaRota.Id = Referencia.ComplementoRota_Id)
+                             ON Referencia.Viagem_Id = Parada.Viagem_Id
+                            AND ReferenciaRota.Seccionamento_Id = HorarioPrimeiro.Seccionamento_Id_Referencia
+                     WHERE Parada.Viagem_Id = ViagemPrimeiro.Id AND (pOrigem IS NULL OR Seccionamento.Codigo = pOrigem)
+                     ORDER BY Parada.TempoTotal, Parada.Id
+                     LIMIT 1) AS MinutosEmbarque,
+                   (SELECT Parada.TempoTotal - IFNULL(Referencia.TempoTotal, 0) - IFNULL(Referencia.TempoParada, 0)
+                           + Parada.TempoParada
+                      FROM qbx.ViagemItem AS Parada
+                      LEFT JOIN (qbx.ViagemItem AS Referencia
+                                 JOIN qbx.ComplementoRota AS ReferenciaRota
+                                   ON ReferenciaRota.Id = Referencia.ComplementoRota_Id)
+                             ON Referencia.Viagem_Id = Parada.Viagem_Id
+                            AND ReferenciaRota.Seccionamento_Id = HorarioPrimeiro.Seccionamento_Id_Referencia
+                     WHERE Parada.Viagem_Id = ViagemPrimeiro.Id
+                     ORDER BY Parada.TempoTotal, Parada.Id
+                     LIMIT 1) AS MinutosInicial,
+                   TIMESTAMPDIFF(MINUTE,
+                       TIMESTAMPADD(MINUTE,
+                           -(IFNULL(LocalPrimeiro.FusoHorario, 0) + IFNULL((
+                               SELECT IFNULL(HorarioVerao.DiferencaFuso, 0)
+                                 FROM qbx.HorarioVeraoLocalidade
+                                 JOIN qbx.HorarioVerao ON HorarioVerao.Id = HorarioVeraoLocalidade.HorarioVerao_Id
+                                WHERE HorarioVeraoLocalidade.Localidade_Id = LocalPrimeiro.Id
+                                  AND TIMESTAMPADD(MINUTE, -IFNULL(LocalPrimeiro.FusoHorario, 0)
+                                                           - IFNULL(HorarioVerao.DiferencaFuso, 0),
+                                                   TIMESTAMP(ViagemPrimeiro.DataSaida, ViagemPrimeiro.HoraSaida))
+                                      BETWEEN TIMESTAMP(HorarioVerao.DataInicial, HorarioVerao.HoraInicial)
+                                          AND TIMESTAMP(HorarioVerao.DataFinal, HorarioVerao.HoraFinal)
+                                ORDER BY HorarioVerao.Id
+                                LIMIT 1), 0)),
+                           TIMESTAMP(ViagemPrimeiro.DataSaida, ViagemPrimeiro.HoraSaida)),
+                       TIMESTAMPADD(MINUTE,
+                           -(IFNULL(LocalUltimo.FusoHorario, 0) + IFNULL((
+                               SELECT IFNULL(HorarioVerao.DiferencaFuso, 0)
+                                 FROM qbx.HorarioVeraoLocalidade
+                                 JOIN qbx.HorarioVerao ON HorarioVerao.Id = HorarioVeraoLocalidade.HorarioVerao_Id
+                                WHERE HorarioVeraoLocalidade.Localidade_Id = LocalUltimo.Id
+                                  AND TIMESTAMPADD(MINUTE, -IFNULL(LocalUltimo.FusoHorario, 0)
+                                                           - IFNULL(HorarioVerao.DiferencaFuso, 0),
+                                                   TIMESTAMP(ViagemUltimo.DataSaida, ViagemUltimo.HoraSaida))
+                                      BETWEEN TIMESTAMP(HorarioVerao.DataInicial, HorarioVerao.HoraInicial)
+                                          AND TIMESTAMP(HorarioVerao.DataFinal, HorarioVerao.HoraFinal)
+                                ORDER BY HorarioVerao.Id
+                                LIMIT 1), 0)),
+                           TIMESTAMP(ViagemUltimo.DataSaida, ViagemUltimo.HoraSaida)))
+                   + (SELECT Parada.TempoTotal - IFNULL(Referencia.TempoTotal, 0) - IFNULL(Referencia.TempoParada, 0)
+                        FROM qbx.ViagemItem AS Parada
+                        JOIN qbx.ComplementoRota ON ComplementoRota.Id = Parada.ComplementoRota_Id
+                        JOIN qbx.Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id
+                        LEFT JOIN (qbx.ViagemItem AS Referencia
+                                   JOIN qbx.ComplementoRota AS ReferenciaRota
+                                     ON ReferenciaRota.Id = Referencia.ComplementoRota_Id)
+                               ON Referencia.Viagem_Id = Parada.Viagem_Id
+                              AND ReferenciaRota.Seccionamento_Id = HorarioUltimo.Seccionamento_Id_Referencia
+                       WHERE Parada.Viagem_Id = ViagemUltimo.Id
+                         AND (pDestino IS NULL OR Seccionamento.Codigo = pDestino)
+                       ORDER BY Parada.TempoTotal, Parada.Id
+                       LIMIT 1) AS MinutosChegada
+              FROM (SELECT HorarioConexao.Id AS Conexao_Id, MIN(HorarioConexaoTrecho.Id) AS Primeiro_Id,
+                           MAX(HorarioConexaoTrecho.Id) AS Ultimo_Id
+                      FROM qbx.HorarioConexao
+                      JOIN qbx.HorarioConexaoTrecho ON HorarioConexaoTrecho.HorarioConexao_Id = HorarioConexao.Id
+                     WHERE HorarioConexao.Confirmado = 1
+                       AND NOT IFNULL((SELECT HorarioConexaoSituacao.Situacao FROM qbx.HorarioConexaoSituacao
+                                        WHERE HorarioConexaoSituacao.HorarioConexao_Id = HorarioConexao.Id
+                                        ORDER BY HorarioConexaoSituacao.Id DESC LIMIT 1) = 'Cancelada', 0)
+                     GROUP BY HorarioConexao.Id) AS Trecho
+              JOIN qbx.HorarioConexaoTrecho AS Primeiro ON Primeiro.Id = Trecho.Primeiro_Id
+              JOIN qbx.HorarioConexaoTrecho AS Ultimo ON Ultimo.Id = Trecho.Ultimo_Id
+              JOIN qbx.Seccionamento AS Inicial
+                ON Inicial.Id = Primeiro.Seccionamento_Id_Inicial AND Inicial.Codigo <=> pOrigem
+              JOIN qbx.Seccionamento AS Final ON Final.Id = Ultimo.Seccionamento_Id_Final AND Final.Codigo <=> pDestino
+              JOIN qbx.Viagem AS ViagemPrimeiro ON ViagemPrimeiro.Id = Primeiro.Viagem_Id
+              JOIN qbx.Horario AS HorarioPrimeiro ON HorarioPrimeiro.Id = ViagemPrimeiro.Horario_Id
+              JOIN qbx.Linha AS LinhaPrimeiro ON LinhaPrimeiro.Id = HorarioPrimeiro.Linha_Id
+              JOIN qbx.Viagem AS ViagemUltimo ON ViagemUltimo.Id = Ultimo.Viagem_Id
+              JOIN qbx.Horario AS HorarioUltimo ON HorarioUltimo.Id = ViagemUltimo.Horario_Id
+              JOIN qbx.Linha AS LinhaUltimo ON LinhaUltimo.Id = HorarioUltimo.Linha_Id
+              LEFT JOIN qbx.Seccionamento AS ReferenciaPrimeiro
+                     ON ReferenciaPrimeiro.Id = IFNULL(HorarioPrimeiro.Seccionamento_Id_Referencia,
+                                                       LinhaPrimeiro.SeccionamentoOrigem_Id)
+              LEFT JOIN qbx.Localidade AS LocalPrimeiro ON LocalPrimeiro.Id = ReferenciaPrimeiro.Localidade_Id
+              LEFT JOIN qbx.Seccionamento AS ReferenciaUltimo
+                     ON ReferenciaUltimo.Id = IFNULL(HorarioUltimo.Seccionamento_Id_Referencia,
+                                                     LinhaUltimo.SeccionamentoOrigem_Id)
+              LEFT JOIN qbx.Localidade AS LocalUltimo ON LocalUltimo.Id = ReferenciaUltimo.Localidade_Id
+             WHERE (pLinha IS NULL OR LinhaPrimeiro.Codigo = pLinha)
+               AND (pSentido IS NULL OR HorarioPrimeiro.Sentido = pSentido)
+             -- Kept a table of its own, so that each minute count is worked out once a connection.
+             LIMIT 18446744073709551615) AS Conexao
+      JOIN qbx.Linha ON Linha.Id = Conexao.Linha_Id
       LEFT JOIN qbx.Seccionamento AS Origem ON Origem.Id = Linha.SeccionamentoOrigem_Id
       LEFT JOIN qbx.Seccionamento AS Destino ON Destino.Id = Linha.SeccionamentoDestino_Id
       LEFT JOIN qbx.PessoaEmpresa ON PessoaEmpresa.Pessoa_Id = Linha.Pessoa_Id
       LEFT JOIN qbx.Pessoa ON Pessoa.Id = Linha.Pessoa_Id
-      LEFT JOIN qbx.TipoVeiculo ON TipoVeiculo.Id = IFNULL(Viagem.TipoVeiculo_Id, Horario.TipoVeiculo_Id)
-     WHERE DATE(TIMESTAMP(Viagem.DataSaida, Viagem.HoraSaida) + INTERVAL Conexao.MinutosEmbarque MINUTE) = pDataViagem
-       AND (pLinha IS NULL OR Linha.Codigo = pLinha)
-       AND (pSentido IS NULL OR Horario.Sentido = pSentido);
-    DELETE FROM ConexaoConsHorarios;
+      LEFT JOIN qbx.TipoVeiculo ON TipoVeiculo.Id = Conexao.TipoVeiculo_Id
+     WHERE DATE(TIMESTAMP(Conexao.DataSaida, Conexao.HoraSaida) + INTERVAL Conexao.MinutosEmbarque MINUTE) = pDataViagem;
+    END IF;
 END //
 
 -- The receipts of the trips the last search found (in Proc_ConsHorarios, or Proc_ConsHorariosEncomenda

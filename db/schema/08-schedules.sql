@@ -77,6 +77,8 @@ ALTER TABLE qbx.HorarioConexaoTrecho
     ADD COLUMN IF NOT EXISTS DataHoraMinimaDeConexao DATETIME NULL,
     ADD COLUMN IF NOT EXISTS EmitirDescto INT NOT NULL DEFAULT 0,
     ADD KEY IF NOT EXISTS IX_HorarioConexaoTrecho_Viagem (Viagem_Id),
+    -- The schedule search's look-up of the connections that board at its origin.
+    ADD KEY IF NOT EXISTS IX_HorarioConexaoTrecho_Inicial (Seccionamento_Id_Inicial),
     ADD CONSTRAINT FK_HorarioConexaoTrecho_Conexao FOREIGN KEY IF NOT EXISTS (HorarioConexao_Id)
         REFERENCES qbx.HorarioConexao (Id);
 
