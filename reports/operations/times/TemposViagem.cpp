@@ -89,41 +89,58 @@ QString ParadasDigitacaoSql(bool ComGaragem, const QString& CondicaoViagem)
 
 QString ParadasViagemSql(const TRegraParadas& Regra, const QString& CondicaoViagem)
 {
-    // One pass over the trips' stops: the first row of each trip in kilometre order and in the
-    // reverse order give the two ends (ties by the stop's id, so a stop met twice is stable); among
-    // every stop the active ones sort first. The trip's first row alone is kept by its number, a
-    // sort rather than a DISTINCT, which the server does by comparing rows pairwise when they are
-    // many.
-    const QString ativasPrimeiro = Regra.SoAtivas ? QString() : QStringLiteral("NOT P.ViagemItem_Ativa, ");
-    const QString primeiro = QStringLiteral("FIRST_VALUE(%1) OVER (PARTITION BY P.Viagem_Id ORDER BY ") + ativasPrimeiro
-                             + QStringLiteral("P.LinhaKmTempo_KmPercurso, P.ViagemItem_Id)");
-    const QString ultimo = QStringLiteral("FIRST_VALUE(%1) OVER (PARTITION BY P.Viagem_Id ORDER BY ") + ativasPrimeiro
-                           + QStringLiteral("P.LinhaKmTempo_KmPercurso DESC, P.ViagemItem_Id DESC)");
-    QStringList colunas;
-    for (const auto& [nome, coluna] :
-         {std::pair{"Origem_Id", "P.Seccionamento_Id"}, std::pair{"Origem_Codigo", "P.Seccionamento_Codigo"},
-          std::pair{"OrigemItem_Id", "P.ViagemItem_Id"}})
-        colunas << primeiro.arg(QLatin1String(coluna)) + QStringLiteral(" AS ") + QLatin1String(nome);
-    for (const auto& [nome, coluna] :
-         {std::pair{"Destino_Id", "P.Seccionamento_Id"}, std::pair{"Destino_Codigo", "P.Seccionamento_Codigo"},
-          std::pair{"DestinoItem_Id", "P.ViagemItem_Id"}})
-        colunas << ultimo.arg(QLatin1String(coluna)) + QStringLiteral(" AS ") + QLatin1String(nome);
-    colunas << QStringLiteral("FIRST_VALUE(P.Seccionamento_Id) OVER (PARTITION BY P.Viagem_Id ORDER BY"
-                              " P.LinhaKmTempo_KmPercurso DESC, P.ViagemItem_Id DESC) AS DestinoReal_Id");
-    colunas << QStringLiteral("MAX(P.ViagemItem_Ativa) OVER (PARTITION BY P.Viagem_Id) AS Extremo_Ativas");
-    colunas << QStringLiteral("ROW_NUMBER() OVER (PARTITION BY P.Viagem_Id ORDER BY P.ViagemItem_Id) AS Extremo_Ordem");
+    // One grouped pass over the trips' stops: each end is the least (the first stop) or greatest
+    // (the last) of one number per stop that packs its order, so no window function sorts the
+    // stops and writes every row back (as three sorts and nine window columns did, seconds over a
+    // month): the kilometre (a stop without one first, as a sort puts it), then the stop's id
+    // for ties, so a stop met twice is stable; among every stop the active ones sort first. The
+    // ends' sections are read back by their stops' ids. The line's itineraries are read before
+    // their kilometres: the other way round the server read every line's kilometres of each
+    // route stop.
+    const QString km = QStringLiteral("IFNULL(ParadaKm.KmPercurso * 100 + 10000000000000, 0)");
+    const QString ordem = QStringLiteral("(%1 * 4294967296 + ParadaItem.Id)");
+    const QString primeiro = Regra.SoAtivas
+                                 ? ordem.arg(km)
+                                 : ordem.arg(QStringLiteral("((ParadaItem.Ativa = 0) * 100000000000000 + %1)").arg(km));
+    const QString ultimo = Regra.SoAtivas
+                               ? ordem.arg(km)
+                               : ordem.arg(QStringLiteral("((ParadaItem.Ativa <> 0) * 100000000000000 + %1)").arg(km));
     QStringList onde;
     if (Regra.SoAtivas)
-        onde << QStringLiteral("P.ViagemItem_Ativa");
+        onde << QStringLiteral("ParadaItem.Ativa");
     if (Regra.Requerida)
-        onde << QStringLiteral("P.Seccionamento_DigitacaoCarroRequerida");
+        onde << QStringLiteral("ParadaSecc.DigitacaoCarroRequerida");
     if (!Regra.ComGaragem)
-        onde << QStringLiteral("P.Seccionamento_Tipo <> 'Garagem'");
+        onde << QStringLiteral("ParadaSecc.Tipo <> 'Garagem'");
     onde << QStringLiteral("(%1)").arg(CondicaoViagem.isEmpty() ? QStringLiteral("TRUE") : CondicaoViagem);
-    return QStringLiteral("SELECT * FROM (SELECT P.Viagem_Id, %1 FROM %2"
-                          " JOIN View_ViagemItem AS P ON P.Viagem_Id = Viagem.Id WHERE %3) AS Extremos"
-                          " WHERE Extremos.Extremo_Ordem = 1 AND Extremos.Extremo_Ativas")
-        .arg(colunas.join(QStringLiteral(", ")), Regra.Viagens, onde.join(QStringLiteral(" AND ")));
+    return QStringLiteral(R"(SELECT Extremos.Viagem_Id, OrigemSecc.Id AS Origem_Id, OrigemSecc.Codigo AS Origem_Codigo,
+       OrigemItem.Id AS OrigemItem_Id, DestinoSecc.Id AS Destino_Id, DestinoSecc.Codigo AS Destino_Codigo,
+       DestinoItem.Id AS DestinoItem_Id, DestinoRealRota.Seccionamento_Id AS DestinoReal_Id, Extremos.Extremo_Ativas,
+       1 AS Extremo_Ordem
+  FROM (SELECT Viagem.Id AS Viagem_Id, MOD(MIN(%1), 4294967296) AS OrigemItem_Id,
+               MOD(MAX(%2), 4294967296) AS DestinoItem_Id, MOD(MAX(%3), 4294967296) AS DestinoRealItem_Id,
+               MAX(ParadaItem.Ativa) AS Extremo_Ativas
+          FROM %4
+          JOIN ViagemItem AS ParadaItem ON ParadaItem.Viagem_Id = Viagem.Id
+          JOIN Horario AS ParadaHorario ON ParadaHorario.Id = Viagem.Horario_Id
+          JOIN ComplementoRota AS ParadaRota ON ParadaRota.Id = ParadaItem.ComplementoRota_Id
+          JOIN Seccionamento AS ParadaSecc ON ParadaSecc.Id = ParadaRota.Seccionamento_Id
+          LEFT JOIN (ItinerarioLinhaRota AS ParadaItinerario
+                     STRAIGHT_JOIN LinhaKmTempo AS ParadaKm ON ParadaKm.ItinerarioLinhaRota_Id = ParadaItinerario.Id)
+                 ON ParadaItinerario.Linha_Id = ParadaHorario.Linha_Id AND ParadaKm.Sentido = ParadaHorario.Sentido
+                AND ParadaKm.ComplementoRota_Id = ParadaItem.ComplementoRota_Id
+         WHERE %5
+         GROUP BY Viagem.Id
+        HAVING Extremo_Ativas) AS Extremos
+  JOIN ViagemItem AS OrigemItem ON OrigemItem.Id = Extremos.OrigemItem_Id
+  JOIN ComplementoRota AS OrigemRota ON OrigemRota.Id = OrigemItem.ComplementoRota_Id
+  JOIN Seccionamento AS OrigemSecc ON OrigemSecc.Id = OrigemRota.Seccionamento_Id
+  JOIN ViagemItem AS DestinoItem ON DestinoItem.Id = Extremos.DestinoItem_Id
+  JOIN ComplementoRota AS DestinoRota ON DestinoRota.Id = DestinoItem.ComplementoRota_Id
+  JOIN Seccionamento AS DestinoSecc ON DestinoSecc.Id = DestinoRota.Seccionamento_Id
+  JOIN ViagemItem AS DestinoRealItem ON DestinoRealItem.Id = Extremos.DestinoRealItem_Id
+  JOIN ComplementoRota AS DestinoRealRota ON DestinoRealRota.Id = DestinoRealItem.ComplementoRota_Id)")
+        .arg(primeiro, ultimo, ordem.arg(km), Regra.Viagens, onde.join(QStringLiteral(" AND ")));
 }
 
 int MinutosEntre(TDateTime De, TDateTime Ate)
