@@ -9,10 +9,14 @@
 #include <QHash>
 #include <QSet>
 
-#include <unordered_set>
+#include <unordered_map>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
 #include <tuple>
+#include <utility>
 
 const QString SMsgRmdPassagemDuplicada = QStringLiteral("Passagem duplicada no banco de dados.");
 
@@ -29,6 +33,189 @@ void Seguir(const TContinuarRmd& Continuar)
 {
     if (Continuar && !Continuar())
         throw EAbort();
+}
+
+// The value a column gives, worked out again only where the server sent other bytes than for the
+// row read before: a period's tickets come by day, and share their line type, kind, model and
+// series in long runs. The fetched rows stay in place while the query is browsed.
+template <class T> class Repetido {
+public:
+    template <class Calcular> const T& ler(const DataSet& ds, const Field& f, Calcular&& calcular)
+    {
+        SqlCell c;
+        const bool lida = ds.fieldCell(f, c) && c.data;
+        if (!lida || !m_lida || c.length != m_ultima.length || std::memcmp(c.data, m_ultima.data, c.length) != 0) {
+            m_valor = calcular();
+            m_ultima = c;
+            m_lida = lida;
+        }
+        return m_valor;
+    }
+
+private:
+    SqlCell m_ultima{};
+    bool m_lida = false;
+    T m_valor{};
+};
+
+// The trimmed legacy number read as an integer, 0 when it is not one: its digits added up where
+// the cell holds only digits (what a number of the record is), else read as its text.
+qint64 NumeroBilhete(const DataSet& ds, const Field& f)
+{
+    SqlCell c;
+    if (ds.fieldCell(f, c) && c.data && c.length > 0 && c.length <= 18) {
+        qint64 n = 0;
+        std::uint32_t i = 0;
+        for (; i < c.length && c.data[i] >= '0' && c.data[i] <= '9'; ++i)
+            n = n * 10 + (c.data[i] - '0');
+        if (i == c.length)
+            return n;
+    }
+    bool ok = false;
+    const qint64 n = f.AsString().toLongLong(&ok);
+    return ok ? n : 0;
+}
+
+// The cell holds exactly that text (what comparing its text would tell, without making it).
+bool CelulaE(const DataSet& ds, const Field& f, std::string_view texto)
+{
+    SqlCell c;
+    if (ds.fieldCell(f, c))
+        return c.data && std::string_view(c.data, c.length) == texto;
+    return f.AsString() == QLatin1String(texto.data(), qsizetype(texto.size()));
+}
+
+// The pairs' numbers already read, in a table of open addressing: one probe or a few a ticket,
+// without a node to allocate for each.
+class ConjuntoNumeros {
+public:
+    void reservar(std::size_t n)
+    {
+        std::size_t tamanho = 16;
+        while (tamanho < 2 * n)
+            tamanho *= 2;
+        m_tabela.assign(tamanho, Vazio);
+        m_usados = 0;
+    }
+    // False when the number was there already.
+    bool inserir(std::uint64_t n)
+    {
+        if (n == Vazio) {
+            const bool novo = !m_temVazio;
+            m_temVazio = true;
+            return novo;
+        }
+        if (2 * (m_usados + 1) > m_tabela.size())
+            crescer();
+        const std::size_t mascara = m_tabela.size() - 1;
+        for (std::size_t i = espalhar(n) & mascara;; i = (i + 1) & mascara) {
+            if (m_tabela[i] == n)
+                return false;
+            if (m_tabela[i] == Vazio) {
+                m_tabela[i] = n;
+                ++m_usados;
+                return true;
+            }
+        }
+    }
+
+private:
+    static constexpr std::uint64_t Vazio = ~std::uint64_t(0);
+    static std::size_t espalhar(std::uint64_t n)
+    {
+        n ^= n >> 33;
+        n *= 0xff51afd7ed558ccdULL;
+        n ^= n >> 33;
+        return std::size_t(n);
+    }
+    void crescer()
+    {
+        std::vector<std::uint64_t> antiga = std::exchange(m_tabela, {});
+        reservar(std::max<std::size_t>(antiga.size(), 8));
+        for (std::uint64_t n : antiga)
+            if (n != Vazio)
+                inserir(n);
+    }
+    std::vector<std::uint64_t> m_tabela;
+    std::size_t m_usados = 0;
+    bool m_temVazio = false;
+};
+
+// The tickets in the order of the write step: sale date, kind, line type, pair (by its place in
+// text order) and number. The tickets of one day, kind, line type and pair (a group) come from
+// the record mostly by number already: the groups are ordered, their tickets taken group by group
+// in the order read, and only a group read out of number order is sorted.
+std::vector<TRmdPassagem> OrdenarPassagens(std::vector<TRmdPassagem> Passagens, const std::vector<int>& ParDe,
+                                           const std::vector<std::uint32_t>& OrdemPar)
+{
+    struct Grupo {
+        std::uint64_t diaTipoLinha;
+        std::uint32_t par;
+        std::uint32_t inicio = 0, quantos = 0;
+    };
+    struct ChaveGrupo {
+        std::uint64_t diaTipoLinha;
+        std::uint32_t par;
+        bool operator==(const ChaveGrupo&) const = default;
+    };
+    struct Espalhar {
+        std::size_t operator()(const ChaveGrupo& c) const
+        {
+            return std::hash<std::uint64_t>()(c.diaTipoLinha * 0x9e3779b97f4a7c15ULL ^ c.par);
+        }
+    };
+    std::vector<Grupo> grupos;
+    std::unordered_map<ChaveGrupo, std::uint32_t, Espalhar> numeroGrupo;
+    std::vector<std::uint32_t> grupoDe(Passagens.size());
+    const std::int64_t primeiroDia = Passagens.empty() ? 0 : Passagens.front().DataVenda.toJulianDay();
+    std::uint32_t ultimo = 0;
+    for (std::size_t i = 0; i < Passagens.size(); ++i) {
+        const TRmdPassagem& p = Passagens[i];
+        // A signed value with its sign bit turned compares as unsigned; the day is counted from
+        // the first row's, which is the earliest (the rows come by sale date).
+        const ChaveGrupo c{(std::uint64_t(p.DataVenda.toJulianDay() - primeiroDia) << 33)
+                               | (std::uint64_t(p.TipoPassagem == 2) << 32)
+                               | (std::uint32_t(p.TipoLinha) ^ 0x80000000u),
+                           OrdemPar[std::size_t(ParDe[i])]};
+        if (grupos.empty() || grupos[ultimo].diaTipoLinha != c.diaTipoLinha || grupos[ultimo].par != c.par) {
+            const auto [it, novo] = numeroGrupo.try_emplace(c, std::uint32_t(grupos.size()));
+            if (novo)
+                grupos.push_back({c.diaTipoLinha, c.par});
+            ultimo = it->second;
+        }
+        grupoDe[i] = ultimo;
+        ++grupos[ultimo].quantos;
+    }
+    std::vector<std::uint32_t> ordemGrupos(grupos.size());
+    for (std::size_t g = 0; g < grupos.size(); ++g)
+        ordemGrupos[g] = std::uint32_t(g);
+    std::sort(ordemGrupos.begin(), ordemGrupos.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return std::tie(grupos[a].diaTipoLinha, grupos[a].par) < std::tie(grupos[b].diaTipoLinha, grupos[b].par);
+    });
+    std::uint32_t inicio = 0;
+    for (std::uint32_t g : ordemGrupos) {
+        grupos[g].inicio = inicio;
+        inicio += grupos[g].quantos;
+    }
+    std::vector<std::uint32_t> ordem(Passagens.size());
+    {
+        std::vector<std::uint32_t> proximo(grupos.size());
+        for (std::size_t g = 0; g < grupos.size(); ++g)
+            proximo[g] = grupos[g].inicio;
+        for (std::size_t i = 0; i < Passagens.size(); ++i)
+            ordem[proximo[grupoDe[i]]++] = std::uint32_t(i);
+    }
+    const auto numero = [&](std::uint32_t a, std::uint32_t b) { return Passagens[a].Numero < Passagens[b].Numero; };
+    for (const Grupo& g : grupos) {
+        const auto de = ordem.begin() + g.inicio, ate = de + g.quantos;
+        if (!std::is_sorted(de, ate, numero))
+            std::sort(de, ate, numero);
+    }
+    std::vector<TRmdPassagem> ordenadas;
+    ordenadas.reserve(Passagens.size());
+    for (std::uint32_t i : ordem)
+        ordenadas.push_back(std::move(Passagens[i]));
+    return ordenadas;
 }
 
 } // namespace
@@ -60,19 +247,20 @@ std::vector<TRmdFaixa> MontarFaixasRmd(std::span<const TRmdPassagem> Passagens)
 std::vector<TRmdPassagem> ColetarPassagensRmd(SqlConnection& Conexao, const TGerarRmd& Opcoes,
                                               const TContinuarRmd& Continuar)
 {
+    // A month of an agency's tickets is tens of thousands of rows: the period's values go written
+    // into the statement as the connection's literals, so that it is sent as text and its rows
+    // come without the prepared statement's conversion of every cell.
     auto q = KyOpenQuery(
         Conexao,
         QStringLiteral("SELECT p.Venda, p.TipLin, p.TipoBilh, TRIM(p.Modelo) AS Modelo, TRIM(p.Serie) AS Serie,"
                        " TRIM(p.Bilhete) AS Bilhete, p.SitBilh, p.Viagem IS NULL AS EmAberto,"
                        " COALESCE(p.Tarifa, 0) + COALESCE(p.Seguro, 0) + COALESCE(p.ExcBag, 0) AS Valor,"
                        " p.CodOrig, p.CodDes FROM RoDaz.MVDQA50 p"
-                       " WHERE p.CodAgExt = :Agencia AND p.Venda BETWEEN :Inicio AND :Fim AND p.Codigo = :Empresa"
+                       " WHERE p.CodAgExt = %2 AND p.Venda BETWEEN %3 AND %4 AND p.Codigo = %5"
                        " AND p.TipoBilh IN (%1) ORDER BY p.Venda, p.Id")
-            .arg(kTiposBilhete),
-        {{"Agencia", Opcoes.Agencia},
-         {"Inicio", Dia(Opcoes.DataInicial)},
-         {"Fim", Dia(Opcoes.DataFinal)},
-         {"Empresa", Opcoes.Empresa}});
+            .arg(kTiposBilhete, Conexao.QuotedString(Opcoes.Agencia), Conexao.QuotedString(Dia(Opcoes.DataInicial)),
+                 Conexao.QuotedString(Dia(Opcoes.DataFinal)), Conexao.QuotedString(Opcoes.Empresa)));
+    const DataSet& ds = *q;
     Field& venda = q->FieldByName(QStringLiteral("Venda"));
     Field& tipLin = q->FieldByName(QStringLiteral("TipLin"));
     Field& tipoBilh = q->FieldByName(QStringLiteral("TipoBilh"));
@@ -88,7 +276,7 @@ std::vector<TRmdPassagem> ColetarPassagensRmd(SqlConnection& Conexao, const TGer
     // A state ticket inside one locality counts as municipal; each section's locality is read once
     // (an unknown section's is empty).
     QHash<QString, QString> localidades;
-    const auto localidade = [&](const QString& Codigo) -> const QString& {
+    const auto localidade = [&](const QString& Codigo) -> QString {
         auto it = localidades.constFind(Codigo);
         if (it == localidades.constEnd())
             it = localidades.insert(Codigo, KyScalar(Conexao,
@@ -99,6 +287,10 @@ std::vector<TRmdPassagem> ColetarPassagensRmd(SqlConnection& Conexao, const TGer
                                                 .toString());
         return *it;
     };
+    Repetido<QDate> dataVenda;
+    Repetido<int> tipoLinha;
+    Repetido<Currency> valorContabil;
+    Repetido<QString> textoModelo, textoSerie, localidadeOrigem, localidadeDestino;
     // Each model and series pair is numbered once: the duplicate test and the ordering then
     // compare numbers, and the tickets of a pair share its texts.
     struct Par {
@@ -107,25 +299,31 @@ std::vector<TRmdPassagem> ColetarPassagensRmd(SqlConnection& Conexao, const TGer
     std::vector<Par> pares;
     QHash<QString, int> numeroPar;
     int ultimoPar = -1;
-    std::unordered_set<quint64> vistas;
+    ConjuntoNumeros vistas;
     std::vector<int> parDe;
 
     std::vector<TRmdPassagem> passagens;
+    passagens.reserve(std::size_t(std::max(q->RecordCount(), 0)));
+    parDe.reserve(passagens.capacity());
+    vistas.reservar(passagens.capacity());
     for (q->First(); !q->Eof(); q->Next()) {
         Seguir(Continuar);
         if (!Opcoes.EmAberto && emAberto.AsInteger() != 0)
             continue;
         TRmdPassagem p;
-        p.DataVenda = venda.AsDateTime().toQDate();
-        bool ok = false;
-        p.TipoLinha = tipLin.AsString().trimmed().toInt(&ok);
-        if (!ok)
+        p.DataVenda = dataVenda.ler(ds, venda, [&] { return venda.AsDateTime().toQDate(); });
+        p.TipoLinha = tipoLinha.ler(ds, tipLin, [&] {
+            bool ok = false;
+            const int t = tipLin.AsString().trimmed().toInt(&ok);
+            return ok ? t : 1;
+        });
+        if (p.TipoLinha == 2 && localidadeOrigem.ler(ds, codOrig, [&] {
+                return localidade(codOrig.AsString());
+            }) == localidadeDestino.ler(ds, codDes, [&] { return localidade(codDes.AsString()); }))
             p.TipoLinha = 1;
-        if (p.TipoLinha == 2 && localidade(codOrig.AsString()) == localidade(codDes.AsString()))
-            p.TipoLinha = 1;
-        p.TipoPassagem = tipoBilh.AsString() == QLatin1String("02") ? 2 : 1;
-        const QString m = modelo.AsString();
-        const QString s = serie.AsString();
+        p.TipoPassagem = CelulaE(ds, tipoBilh, "02") ? 2 : 1;
+        const QString& m = textoModelo.ler(ds, modelo, [&] { return modelo.AsString(); });
+        const QString& s = textoSerie.ler(ds, serie, [&] { return serie.AsString(); });
         if (ultimoPar < 0 || pares[std::size_t(ultimoPar)].Modelo != m || pares[std::size_t(ultimoPar)].Serie != s) {
             const QString chave = m + QChar(0x1f) + s;
             auto it = numeroPar.constFind(chave);
@@ -137,13 +335,11 @@ std::vector<TRmdPassagem> ColetarPassagensRmd(SqlConnection& Conexao, const TGer
         }
         p.Modelo = pares[std::size_t(ultimoPar)].Modelo;
         p.Serie = pares[std::size_t(ultimoPar)].Serie;
-        p.Numero = bilhete.AsString().toLongLong(&ok);
-        if (!ok)
-            p.Numero = 0;
-        p.ValorContabil = valor.AsCurrency();
-        p.Cancelada = sitBilh.AsString() == QLatin1String("C");
+        p.Numero = NumeroBilhete(ds, bilhete);
+        p.ValorContabil = valorContabil.ler(ds, valor, [&] { return valor.AsCurrency(); });
+        p.Cancelada = CelulaE(ds, sitBilh, "C");
         // A legacy number has 10 digits: the pair's number above them.
-        if (!vistas.insert((quint64(ultimoPar) << 40) | (quint64(p.Numero) & ((quint64(1) << 40) - 1))).second)
+        if (!vistas.inserir((quint64(ultimoPar) << 40) | (quint64(p.Numero) & ((quint64(1) << 40) - 1))))
             RaiseError(SMsgRmdPassagemDuplicada
                        + QStringLiteral("\nEmpresa: %1\nModelo: %2\nSérie: %3\nNúmero: %4")
                              .arg(Opcoes.Empresa, p.Modelo, p.Serie)
@@ -152,7 +348,7 @@ std::vector<TRmdPassagem> ColetarPassagensRmd(SqlConnection& Conexao, const TGer
         parDe.push_back(ultimoPar);
     }
     // The pairs' places in text order, so that the tickets sort by model and series as texts.
-    std::vector<int> ordemPar(pares.size());
+    std::vector<std::uint32_t> ordemPar(pares.size());
     {
         std::vector<int> idx(pares.size());
         for (std::size_t i = 0; i < idx.size(); ++i)
@@ -162,29 +358,9 @@ std::vector<TRmdPassagem> ColetarPassagensRmd(SqlConnection& Conexao, const TGer
                    < std::tie(pares[std::size_t(b)].Modelo, pares[std::size_t(b)].Serie);
         });
         for (std::size_t i = 0; i < idx.size(); ++i)
-            ordemPar[std::size_t(idx[i])] = int(i);
+            ordemPar[std::size_t(idx[i])] = std::uint32_t(i);
     }
-    struct Chave {
-        qint64 dia;
-        int tipo, linha, par;
-        qint64 numero;
-        std::size_t i;
-    };
-    std::vector<Chave> chaves;
-    chaves.reserve(passagens.size());
-    for (std::size_t i = 0; i < passagens.size(); ++i) {
-        const TRmdPassagem& p = passagens[i];
-        chaves.push_back(
-            {p.DataVenda.toJulianDay(), p.TipoPassagem, p.TipoLinha, ordemPar[std::size_t(parDe[i])], p.Numero, i});
-    }
-    std::sort(chaves.begin(), chaves.end(), [](const Chave& a, const Chave& b) {
-        return std::tie(a.dia, a.tipo, a.linha, a.par, a.numero) < std::tie(b.dia, b.tipo, b.linha, b.par, b.numero);
-    });
-    std::vector<TRmdPassagem> ordenadas;
-    ordenadas.reserve(passagens.size());
-    for (const Chave& c : chaves)
-        ordenadas.push_back(std::move(passagens[c.i]));
-    return ordenadas;
+    return OrdenarPassagens(std::move(passagens), parDe, ordemPar);
 }
 
 TResultadoGeracaoRmd GerarRmd(SqlConnection& Conexao, const TGerarRmd& Opcoes, const TContinuarRmd& Continuar,

@@ -155,6 +155,19 @@ TEST_F(Rmd, PassagemDuplicadaNadaGrava)
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM RMD")), 0);
 }
 
+TEST_F(Rmd, NumeroComSinalOuLetras)
+{
+    // "+5" is read as 5, "5A" is not a number: 0.
+    for (const char* bilhete : {"+5", "5A"})
+        Exec(QStringLiteral("INSERT INTO RoDaz.MVDQA50 (Codigo, Modelo, Serie, Bilhete, CodAgExt, Venda, Viagem,"
+                            " TipLin, TipoBilh, SitBilh, Tarifa) VALUES ('00001', '13', 'A', :B, '0001', '2030-05-02',"
+                            " '2030-05-09', '1', '01', 'N', 2)"),
+             {{"B", QLatin1String(bilhete)}});
+    GerarRmd(C(), Opcoes());
+    EXPECT_EQ(Itens(), QStringLiteral("300502 Normal Municipal 13 A 0000000000 0000000000 2.0000 0.00 0.00|"
+                                      "300502 Normal Municipal 13 A 0000000005 0000000005 2.0000 0.00 0.00"));
+}
+
 TEST_F(Rmd, CancelarNadaGravaEEmpresaDesconhecida)
 {
     Passagem("2", "A", 5);
