@@ -6,9 +6,12 @@
 #include "KyDBUtils.h"
 #include "KyQuery.h"
 #include "KyStrUtils.h"
+#include "SqlConnection.h"
 #include "TextPrint.h"
 
 #include <QStringList>
+
+#include <functional>
 
 namespace historicoPassagens {
 
@@ -74,27 +77,24 @@ const QStringList& MesesHistoricoPassagens()
     return meses;
 }
 
-TSqlHistoricoPassagens SqlHistoricoPassagens(const TParametrosHistoricoPassagens& p)
+namespace historicoPassagens {
+
+// The statement with each value written by `valor`: its marker (the caller keeping the value) or
+// its literal.
+QString montarSql(const TParametrosHistoricoPassagens& p, const std::function<QString(const SqlBind&)>& valor)
 {
     const TDateTime inicio = TDateTime::fromDate(p.Ano, p.Mes, 1);
     const TDateTime fim = TDateTime::fromQDate(inicio.toQDate().addMonths(1).addDays(-1));
-    SqlBinds binds = {{"Agencia", p.AgenciaEmitente_Codigo.trimmed()},
-                      {"Inicio", inicio, ftDate},
-                      {"Fim", fim, ftDate},
-                      {"Marcador", contendo(MarcadorHistoricoPassagens(p.Opcao))},
-                      {"Mes", contendo(IntToStrZero(p.Mes, 2) + QLatin1Char('/') + QString::number(p.Ano))}};
     QString filtros;
-    if (!p.Agente_Nome.isEmpty()) {
-        filtros += QStringLiteral("\n           AND H.mOp LIKE :Agente ESCAPE '!'");
-        binds.push_back({"Agente", contendo(p.Agente_Nome)});
-    }
-    if (!p.TipoBilhete_Codigo.trimmed().isEmpty()) {
-        filtros += QStringLiteral("\n           AND P.TipoBilh = :TipoBilhete");
-        binds.push_back({"TipoBilhete", p.TipoBilhete_Codigo.trimmed()});
-    }
+    if (!p.Agente_Nome.isEmpty())
+        filtros +=
+            QStringLiteral("\n           AND H.mOp LIKE %1 ESCAPE '!'").arg(valor({"Agente", contendo(p.Agente_Nome)}));
+    if (!p.TipoBilhete_Codigo.trimmed().isEmpty())
+        filtros += QStringLiteral("\n           AND P.TipoBilh = %1")
+                       .arg(valor({"TipoBilhete", p.TipoBilhete_Codigo.trimmed()}));
     // The moment of the first entry that matched: the 19 characters after its label (from the 15th
     // when it has none), cut at the first dash.
-    const QString sql = QStringLiteral(R"(
+    QString sql = QStringLiteral(R"(
         SELECT Historico.CCodigo, Historico.CMod, Historico.CSerie, Historico.CBilhet,
                Passagem.TipoBilh AS TipoBilhete, Passagem.Venda,
                IFNULL(Passagem.Tarifa, 0) + IFNULL(Passagem.Seguro, 0) + IFNULL(Passagem.TaxaEmb, 0)
@@ -114,23 +114,45 @@ TSqlHistoricoPassagens SqlHistoricoPassagens(const TParametrosHistoricoPassagens
                   FROM RoDaz.MVDQA50 AS P
                   JOIN RoDaz.MZVDA63 AS H
                        ON H.cCodigo = P.Codigo AND H.cSerie = P.Serie AND H.cMod = P.Modelo AND H.cBilhet = P.Bilhete
-                 WHERE P.CodAgExt = :Agencia AND P.Venda >= :Inicio AND P.Venda <= :Fim
-                   AND H.mOp LIKE :Marcador ESCAPE '!' AND H.mOp LIKE :Mes ESCAPE '!'
-                   AND TRIM(H.cMod) NOT IN ('RESERVA', '66')%FILTROS%
+                 WHERE P.CodAgExt = %1 AND P.Venda >= %2 AND P.Venda <= %3
+                   AND H.mOp LIKE %4 ESCAPE '!' AND H.mOp LIKE %5 ESCAPE '!'
+                   AND TRIM(H.cMod) NOT IN ('RESERVA', '66')%6
                  GROUP BY H.cCodigo, H.cMod, H.cSerie, H.cBilhet) AS Historico
           JOIN RoDaz.MVDQA50 AS Passagem
                ON Passagem.Codigo = Historico.CCodigo AND Passagem.Modelo = Historico.CMod
               AND Passagem.Serie = Historico.CSerie AND Passagem.Bilhete = Historico.CBilhet
-         ORDER BY Historico.DataHora, Historico.CCodigo, Historico.CMod, Historico.CSerie, Historico.CBilhet)")
-                            .replace(QStringLiteral("%FILTROS%"), filtros);
-    return {sql, binds};
+         ORDER BY Historico.DataHora, Historico.CCodigo, Historico.CMod, Historico.CSerie, Historico.CBilhet)");
+    // One pass, so that a value's text is never read again for a place marker.
+    return sql.arg(valor({"Agencia", p.AgenciaEmitente_Codigo.trimmed()}), valor({"Inicio", inicio, ftDate}),
+                   valor({"Fim", fim, ftDate}), valor({"Marcador", contendo(MarcadorHistoricoPassagens(p.Opcao))}),
+                   valor({"Mes", contendo(IntToStrZero(p.Mes, 2) + QLatin1Char('/') + QString::number(p.Ano))}),
+                   filtros);
+}
+
+} // namespace historicoPassagens
+
+TSqlHistoricoPassagens SqlHistoricoPassagens(const TParametrosHistoricoPassagens& p)
+{
+    TSqlHistoricoPassagens r;
+    r.Sql = montarSql(p, [&r](const SqlBind& b) -> QString {
+        r.Binds.push_back(b);
+        return QLatin1Char(':') + QLatin1String(b.name);
+    });
+    return r;
 }
 
 std::unique_ptr<TKyZReadOnlyQuery> AbrirHistoricoPassagens(SqlConnection& Conexao,
                                                            const TParametrosHistoricoPassagens& Parametros)
 {
-    const TSqlHistoricoPassagens s = SqlHistoricoPassagens(Parametros);
-    auto q = KyOpenQuery(Conexao, s.Sql, s.Binds);
+    // The values written in as literals (the texts escaped by the connection), the statement sent
+    // as text: prepared, the same statement kept the server a fifth longer on every run.
+    const QString sql = montarSql(Parametros, [&Conexao](const SqlBind& b) -> QString {
+        if (b.type == ftDate)
+            return QLatin1Char('\'') + b.value.toDateTime().toQDate().toString(QStringLiteral("yyyy-MM-dd"))
+                   + QLatin1Char('\'');
+        return Conexao.QuotedString(b.value.toString());
+    });
+    auto q = KyOpenQuery(Conexao, sql);
     SetFieldsDisplay(*q, {{"CCodigo", "Empresa", 8},
                           {"CMod", "Modelo", 8},
                           {"CSerie", "Série", 10},

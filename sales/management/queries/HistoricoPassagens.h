@@ -44,7 +44,7 @@ struct TSqlHistoricoPassagens {
     SqlBinds Binds;
 };
 TSqlHistoricoPassagens SqlHistoricoPassagens(const TParametrosHistoricoPassagens& Parametros);
-// Runs it with the result's captions, widths and formats.
+// Runs it, its values written in as literals, with the result's captions, widths and formats.
 std::unique_ptr<TKyZReadOnlyQuery> AbrirHistoricoPassagens(SqlConnection& Conexao,
                                                            const TParametrosHistoricoPassagens& Parametros);
 

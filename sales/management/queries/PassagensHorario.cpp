@@ -3,21 +3,32 @@
 #include "KyDBClient.h"
 #include "KyQuery.h"
 #include "PassagemLegado.h"
+#include "RepeatedText.h"
+#include "SqlConnection.h"
 
 #include <QHash>
 
 namespace {
 
 // One departure day's tickets; a voucher's seat reservation only while its voucher still holds it.
-const QString SqlDia = QStringLiteral(R"(
+// The values are written in as literals (the line's code escaped by the connection), so that each
+// day's statement goes as text: its rows cost the program far less so than a prepared statement's.
+QString sqlDia(SqlConnection& Conexao, const QString& Linha, const TDateTime& Saida, const QString& Sentido,
+               const TDateTime& HorInic)
+{
+    return QStringLiteral(R"(
     SELECT Passagem.Viagem, Passagem.HorPart, Passagem.Codigo, Passagem.Modelo, Passagem.Serie, Passagem.Bilhete,
            Passagem.CodAgExt, Passagem.CodOrig, Passagem.CodDes, Passagem.CodEmb, Passagem.Desemb, Passagem.Poltrona,
            Passagem.NomePass, Passagem.SitBilh, Passagem.TipoBilh, Passagem.Tarifa
       FROM RoDaz.MVDQA50 AS Passagem
-     WHERE Passagem.CodLin = :Linha AND Passagem.Saida = :Saida AND Passagem.Sentido = :Sentido
-       AND Passagem.HorInic = :HorInic
+     WHERE Passagem.CodLin = %1 AND Passagem.Saida = '%2' AND Passagem.Sentido = '%3'
+       AND Passagem.HorInic = '%4'
        AND (TRIM(Passagem.Modelo) <> 'RESERVA' OR Func_RetornarReservaAlp(Passagem.Id))
-     ORDER BY Passagem.Saida, Passagem.Codigo, Passagem.Modelo, Passagem.Serie, Passagem.Bilhete)");
+     ORDER BY Passagem.Saida, Passagem.Codigo, Passagem.Modelo, Passagem.Serie, Passagem.Bilhete)")
+        .arg(Conexao.QuotedString(Linha), Saida.toQDate().toString(QStringLiteral("yyyy-MM-dd")), Sentido,
+             HorInic.toQTime().toString(HorInic.toQTime().msec() ? QStringLiteral("HH:mm:ss.zzz")
+                                                                 : QStringLiteral("HH:mm:ss")));
+}
 
 // The names of the sections met in one load, each read once.
 class TNomesSecao {
@@ -42,9 +53,24 @@ public:
         return nome;
     }
 
+    // The name of the code in the current record's field, found by the bytes the server sent for
+    // it (when the record keeps them) without a text made for the code.
+    QString Nome(const DataSet& Dados, const Field& Campo)
+    {
+        SqlCell celula;
+        if (!Dados.fieldCell(Campo, celula) || !celula.data)
+            return Nome(Campo.AsString());
+        const QByteArray chave = QByteArray::fromRawData(celula.data, qsizetype(celula.length));
+        auto i = FPorBytes.constFind(chave);
+        if (i == FPorBytes.constEnd())
+            i = FPorBytes.insert(QByteArray(chave.constData(), chave.size()), Nome(Campo.AsString()));
+        return *i;
+    }
+
 private:
     std::unique_ptr<TKyZReadOnlyQuery> FConsulta;
     QHash<QString, QString> FNomes;
+    QHash<QByteArray, QString> FPorBytes;
 };
 
 } // namespace
@@ -90,52 +116,59 @@ bool CarregarPassagensHorario(SqlConnection& Conexao, const TParametrosPasHorari
     const QString sentido =
         p.Sentido.compare(QStringLiteral("Ida"), Qt::CaseInsensitive) == 0 ? QStringLiteral("1") : QStringLiteral("2");
     TNomesSecao secoes(Conexao);
-    auto dia = KyReadQuery(Conexao, SqlDia);
     // The list's records gathered in field order and handed over at once, also when stopped.
     std::vector<std::vector<Variant>> registros;
-    const auto texto = [](const Field* f, int tamanho) { return Variant(f->AsString().trimmed().left(tamanho)); };
+    const auto texto = [](const Field& f, int tamanho) { return Variant(f.AsString().trimmed().left(tamanho)); };
     bool concluida = true;
     for (TDateTime data = p.DataInicial.datePart(); concluida && data <= p.DataFinal.datePart();
          data = data.addDays(1)) {
-        dia->Close();
-        dia->bind({{"Linha", p.Linha_Codigo},
-                   {"Saida", data, ftDate},
-                   {"Sentido", sentido},
-                   {"HorInic", p.HoraSaida.timePart(), ftTime}});
-        dia->Open();
+        const auto dia = KyOpenQuery(Conexao, sqlDia(Conexao, p.Linha_Codigo, data, sentido, p.HoraSaida.timePart()));
         const DataSet& d = *dia;
-        const Field* const viagem = &d.FieldByName("Viagem");
-        const Field* const horPart = &d.FieldByName("HorPart");
-        const Field* const codigo = &d.FieldByName("Codigo");
-        const Field* const modelo = &d.FieldByName("Modelo");
-        const Field* const serie = &d.FieldByName("Serie");
-        const Field* const bilhete = &d.FieldByName("Bilhete");
+        const Field& viagem = d.FieldByName("Viagem");
+        const Field& horPart = d.FieldByName("HorPart");
+        const Field& codigo = d.FieldByName("Codigo");
+        const Field& modelo = d.FieldByName("Modelo");
+        const Field& serie = d.FieldByName("Serie");
+        const Field& bilhete = d.FieldByName("Bilhete");
         const Field* const secao[] = {&d.FieldByName("CodAgExt"), &d.FieldByName("CodOrig"), &d.FieldByName("CodDes"),
                                       &d.FieldByName("CodEmb"), &d.FieldByName("Desemb")};
-        const Field* const poltrona = &d.FieldByName("Poltrona");
-        const Field* const nomePass = &d.FieldByName("NomePass");
-        const Field* const sitBilh = &d.FieldByName("SitBilh");
-        const Field* const tipoBilh = &d.FieldByName("TipoBilh");
-        const Field* const tarifa = &d.FieldByName("Tarifa");
+        const Field& poltrona = d.FieldByName("Poltrona");
+        const Field& nomePass = d.FieldByName("NomePass");
+        const Field& sitBilh = d.FieldByName("SitBilh");
+        const Field& tipoBilh = d.FieldByName("TipoBilh");
+        const Field& tarifa = d.FieldByName("Tarifa");
+        // The company, model, series, state and type of most tickets are those of the ticket
+        // before: their texts are made once for the run of equal cells.
+        RepeatedText empresaAnterior, modeloAnterior, serieAnterior, situacaoAnterior, tipoAnterior;
+        const auto comoTexto = [](const Field& f) { return Variant(f.AsString()); };
+        QString rotulo, rotuloTipo;
+        int rotuloPago = -1;
         for (dia->First(); !dia->Eof(); dia->Next()) {
-            const QString tipoBilhete = tipoBilh->AsString();
-            const bool listar = (!p.SoNormal || sitBilh->AsString() == QLatin1String("N"))
-                                && (p.MostrarReservas || tipoBilhete != QLatin1String("04"));
+            const QString tipoBilhete = tipoAnterior.read(d, tipoBilh, comoTexto).toString();
+            const bool listar =
+                (!p.SoNormal || situacaoAnterior.read(d, sitBilh, comoTexto).toString() == QLatin1String("N"))
+                && (p.MostrarReservas || tipoBilhete != QLatin1String("04"));
             if (listar) {
-                const QString tipo =
-                    RotuloTipoPasHorario(tipoBilhete, tarifa->AsCurrency().toDouble()).trimmed().left(25);
                 std::vector<Variant>& r = registros.emplace_back();
                 r.reserve(CamposPassagensHorario.size());
                 r.push_back(Variant(data));
-                r.push_back(viagem->Value());
-                r.push_back(horPart->Value());
-                r.push_back(Variant(codigo->AsString().left(5)));
-                r.push_back(texto(modelo, 10));
-                r.push_back(texto(serie, 5));
+                r.push_back(viagem.Value());
+                r.push_back(horPart.Value());
+                r.push_back(
+                    empresaAnterior.read(d, codigo, [](const Field& f) { return Variant(f.AsString().left(5)); }));
+                r.push_back(modeloAnterior.read(d, modelo, [&](const Field& f) { return texto(f, 10); }));
+                r.push_back(serieAnterior.read(d, serie, [&](const Field& f) { return texto(f, 5); }));
                 r.push_back(texto(bilhete, 10));
-                r.push_back(Variant(tipo));
+                // The label hangs on the type and on whether the fare is above 0 alone.
+                const double valor = tarifa.AsCurrency().toDouble();
+                if (rotuloPago != int(valor > 0) || rotuloTipo != tipoBilhete) {
+                    rotuloPago = int(valor > 0);
+                    rotuloTipo = tipoBilhete;
+                    rotulo = RotuloTipoPasHorario(tipoBilhete, valor).trimmed().left(25);
+                }
+                r.push_back(Variant(rotulo));
                 for (const Field* s : secao)
-                    r.push_back(Variant(secoes.Nome(s->AsString()).left(30)));
+                    r.push_back(Variant(secoes.Nome(d, *s).left(30)));
                 r.push_back(texto(poltrona, 2));
                 r.push_back(texto(nomePass, 30));
             }

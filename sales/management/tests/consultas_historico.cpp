@@ -118,6 +118,33 @@ TEST_F(HistoricoTeste, UmaLinhaPorPassagemNoMesDaVendaPorAgenteETipo)
     EXPECT_EQ(Bilhetes(p), QString()) << "sold in February, unmarked in March";
 }
 
+TEST_F(HistoricoTeste, NomeDoAgenteComAspaBarraECuringasTomadoAoPeDaLetra)
+{
+    // The statement writes the typed values in: a quote, a backslash or a wildcard in them is text.
+    exec(Passagem(9806, QStringLiteral("0000000006"),
+                  {Texto("DESMARCAÇÃO (Em aberto)", "05/03/2030 10:00:00", "000901 - D''ÁVILA \\\\ 50%_X")})
+         + Passagem(9807, QStringLiteral("0000000007"),
+                    {Texto("DESMARCAÇÃO (Em aberto)", "05/03/2030 11:00:00", "000902 - DAVILA 500X")}));
+    TParametrosHistoricoPassagens p = Parametros(0);
+    const struct {
+        const char* Agente;
+        const char* Bilhetes;
+    } casos[] = {
+        {"D'ÁVILA \\ 50%_X", "0000000006"},
+        {"' OR 1 = 1 OR '", ""},
+        {"50%", "0000000006"},
+        {"50_", ""},
+        {"500X", "0000000007"},
+    };
+    for (const auto& c : casos) {
+        p.Agente_Nome = QString::fromUtf8(c.Agente);
+        EXPECT_EQ(Bilhetes(p), QString::fromUtf8(c.Bilhetes)) << c.Agente;
+    }
+    p = Parametros(0);
+    p.AgenciaEmitente_Codigo = QStringLiteral("0801' OR '1' = '1");
+    EXPECT_EQ(Bilhetes(p), QString());
+}
+
 TEST_F(HistoricoTeste, TelaExigeAAgenciaDoSetorDoUsuario)
 {
     RegistrarGestaoPassagens();

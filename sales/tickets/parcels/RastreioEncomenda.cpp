@@ -7,23 +7,22 @@
 #include "KyStrUtils.h"
 #include "uRSClientZeos.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace rastreioEncomenda {
 
 // Every leg and section of the parcel's route, the issuing agency and the sender must exist. The
 // delivery is at most one row per parcel (its unique key), so the statement gives each parcel once.
-// The first and last legs come from one grouping of the legs, not from two subqueries per parcel
-// that the server evaluates twice over each row; it narrows the grouping to the parcels a date or
-// sender keeps, and %1 narrows it to the number's.
+// The first and last legs, the movements and the returns come each from one grouping by parcel, not
+// from subqueries the server runs again for every parcel; a date or sender narrows each grouping to
+// the parcels it keeps, and %1 narrows them to the number's. The kinds of movement are written in,
+// so that without a filter the statement has no marker and goes as text.
 const char* const SRastreio = R"(
     SELECT e.Id AS Encomenda, CONCAT(si.Nome, ' X ', sf.Nome) AS Itinerario, p.Nome AS Remetente,
            e.Pessoa_Nome_Destinatario AS Destinatario, e.DataRegistro AS DataSaida, e.HoraRegistro AS HoraSaida,
-           EXISTS (SELECT 1 FROM EncomendaMovimento AS ms WHERE ms.Encomenda_Id = e.Id AND ms.Tipo = :Saida) AS TemSaida,
-           EXISTS (SELECT 1 FROM EncomendaMovimento AS me WHERE me.Encomenda_Id = e.Id AND me.Tipo = :Entrada)
-               AS TemEntrada,
-           r.Id IS NOT NULL AS TemRetirada,
-           EXISTS (SELECT 1 FROM EncomendaDevolucao AS d WHERE d.Encomenda_Id = e.Id) AS Devolvida,
+           IFNULL(m.Saidas, 0) > 0 AS TemSaida, IFNULL(m.Entradas, 0) > 0 AS TemEntrada,
+           r.Id IS NOT NULL AS TemRetirada, d.Encomenda_Id IS NOT NULL AS Devolvida,
            IF(e.Confirmada = 1, 'SIM', 'NÃO') AS Confirmada, IF(e.Cortesia = 1, 'SIM', 'NÃO') AS Cortesia,
            u.Nome AS Agente, r.DataRegistro AS DataEntrega, r.HoraRegistro AS HoraEntrega
       FROM Encomenda AS e
@@ -35,6 +34,10 @@ const char* const SRastreio = R"(
       JOIN Seccionamento AS sf ON sf.Id = xf.Seccionamento_Id_Final
       JOIN Seccionamento AS ae ON ae.Id = e.Seccionamento_Id_AgenciaEmitente
       JOIN Pessoa AS p ON p.Id = e.Pessoa_Id_Remetente
+      LEFT JOIN (SELECT Encomenda_Id, SUM(Tipo = 'Saída') AS Saidas, SUM(Tipo = 'Entrada') AS Entradas
+                   FROM EncomendaMovimento%1 GROUP BY Encomenda_Id) AS m ON m.Encomenda_Id = e.Id
+      LEFT JOIN (SELECT Encomenda_Id FROM EncomendaDevolucao%1 GROUP BY Encomenda_Id) AS d
+           ON d.Encomenda_Id = e.Id
       LEFT JOIN EncomendaRetirada AS r ON r.Encomenda_Id = e.Id
       LEFT JOIN Usuarios AS u ON u.IdUser = r.Usuario_Id
      WHERE 1 = 1)";
@@ -46,8 +49,6 @@ bool temCuringa(const QString& t)
 
 QString sql(const TFiltroRastreio& f, SqlBinds& binds)
 {
-    binds.push_back({"Saida", QStringLiteral("Saída")});
-    binds.push_back({"Entrada", QStringLiteral("Entrada")});
     const QString numero = f.Encomenda.trimmed();
     QString teste;
     if (!numero.isEmpty()) {
@@ -60,8 +61,8 @@ QString sql(const TFiltroRastreio& f, SqlBinds& binds)
             binds.push_back({"Encomenda", numero});
         }
     }
-    // The server does not carry a bound pattern into the grouping of the legs by itself: without
-    // the test there it would group every parcel's legs before keeping the pattern's.
+    // The server carries neither a bound pattern nor a parcel it reads first by its key into the
+    // groupings by itself: without the test there it would group every parcel's rows.
     QString s =
         QString::fromUtf8(SRastreio).arg(teste.isEmpty() ? QString() : QStringLiteral(" WHERE Encomenda_Id") + teste);
     if (!teste.isEmpty())
@@ -163,55 +164,48 @@ void RastrearEncomendas(SqlConnection& Conexao, const TFiltroRastreio& Filtro, T
     const Field& horaEntrega = campo("HoraEntrega");
 
     // The statement runs newest first; the result lists the parcels in the reverse order, one row
-    // for the consecutive rows of one parcel (the first of them).
-    std::vector<int> linhas;
+    // for the consecutive rows of one parcel (the first of them), appended at once.
+    const int nEncomenda = Resultado.FieldByName(QStringLiteral("Encomenda")).index();
+    const int nMovimento = Resultado.FieldByName(QStringLiteral("Movimento")).index();
+    const int nItinerario = Resultado.FieldByName(QStringLiteral("Itinerario")).index();
+    const int nRemetente = Resultado.FieldByName(QStringLiteral("Remetente")).index();
+    const int nDestinatario = Resultado.FieldByName(QStringLiteral("Destinatario")).index();
+    const int nData = Resultado.FieldByName(QStringLiteral("DataSaida")).index();
+    const int nHora = Resultado.FieldByName(QStringLiteral("HoraSaida")).index();
+    const int nCortesia = Resultado.FieldByName(QStringLiteral("Cortesia")).index();
+    const Field* rAgente = Resultado.FindField(QStringLiteral("Agente"));
+    const Field* rDataEntrega = Resultado.FindField(QStringLiteral("DataEntrega"));
+    const Field* rHoraEntrega = Resultado.FindField(QStringLiteral("HoraEntrega"));
+    const bool entregas = rAgente && rDataEntrega && rHoraEntrega;
+    const auto texto = [](const Field& f, int tamanho) { return Variant(f.AsString().left(tamanho)); };
+    const std::size_t campos = std::size_t(Resultado.FieldCount());
+    std::vector<std::vector<Variant>> registros;
+    registros.reserve(std::size_t(q->RecordCount()));
     int anterior = 0;
-    int i = 0;
-    for (q->First(); !q->Eof(); q->Next(), ++i) {
+    for (q->First(); !q->Eof(); q->Next()) {
         const int id = encomenda.AsInteger();
-        if (!linhas.empty() && id == anterior)
+        if (!registros.empty() && id == anterior)
             continue;
         anterior = id;
-        linhas.push_back(i);
-    }
-    Field& rEncomenda = Resultado.FieldByName(QStringLiteral("Encomenda"));
-    Field& rMovimento = Resultado.FieldByName(QStringLiteral("Movimento"));
-    Field& rItinerario = Resultado.FieldByName(QStringLiteral("Itinerario"));
-    Field& rRemetente = Resultado.FieldByName(QStringLiteral("Remetente"));
-    Field& rDestinatario = Resultado.FieldByName(QStringLiteral("Destinatario"));
-    Field& rData = Resultado.FieldByName(QStringLiteral("DataSaida"));
-    Field& rHora = Resultado.FieldByName(QStringLiteral("HoraSaida"));
-    Field& rCortesia = Resultado.FieldByName(QStringLiteral("Cortesia"));
-    Field* rAgente = Resultado.FindField(QStringLiteral("Agente"));
-    Field* rDataEntrega = Resultado.FindField(QStringLiteral("DataEntrega"));
-    Field* rHoraEntrega = Resultado.FindField(QStringLiteral("HoraEntrega"));
-    const auto texto = [](const Field& f, int tamanho) { return f.AsString().left(tamanho); };
-    const auto copiar = [](Field& destino, const Field& origem) {
-        if (origem.IsNull())
-            destino.Clear();
-        else
-            destino.setValue(origem.Value());
-    };
-    for (auto it = linhas.rbegin(); it != linhas.rend(); ++it) {
-        q->setRecNo(*it + 1);
-        Resultado.Append();
-        rEncomenda.setAsInteger(encomenda.AsInteger());
-        rMovimento.setAsString(HistoricoEncomenda(saida.AsInteger() != 0, entrada.AsInteger() != 0,
-                                                  retirada.AsInteger() != 0, devolvida.AsInteger() != 0,
-                                                  confirmada.AsString() == QLatin1String("SIM")));
-        rItinerario.setAsString(texto(itinerario, 50));
-        rRemetente.setAsString(texto(remetente, 50));
-        rDestinatario.setAsString(texto(destinatario, 50));
-        copiar(rData, data);
-        copiar(rHora, hora);
-        rCortesia.setAsString(cortesia.AsString());
-        if (rAgente && rDataEntrega && rHoraEntrega) {
-            rAgente->setAsString(texto(agente, 35));
-            copiar(*rDataEntrega, dataEntrega);
-            copiar(*rHoraEntrega, horaEntrega);
+        std::vector<Variant>& r = registros.emplace_back(campos, Variant::null());
+        r[nEncomenda] = Variant(id);
+        r[nMovimento] =
+            Variant(HistoricoEncomenda(saida.AsInteger() != 0, entrada.AsInteger() != 0, retirada.AsInteger() != 0,
+                                       devolvida.AsInteger() != 0, confirmada.AsString() == QLatin1String("SIM")));
+        r[nItinerario] = texto(itinerario, 50);
+        r[nRemetente] = texto(remetente, 50);
+        r[nDestinatario] = texto(destinatario, 50);
+        r[nData] = data.Value();
+        r[nHora] = hora.Value();
+        r[nCortesia] = Variant(cortesia.AsString());
+        if (entregas) {
+            r[rAgente->index()] = texto(agente, 35);
+            r[rDataEntrega->index()] = dataEntrega.Value();
+            r[rHoraEntrega->index()] = horaEntrega.Value();
         }
-        Resultado.Post();
     }
+    std::reverse(registros.begin(), registros.end());
+    Resultado.AppendRecords(std::move(registros));
     Resultado.First();
 }
 
