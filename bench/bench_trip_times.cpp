@@ -8,6 +8,7 @@
 //   - "Demonstrativo de tempos de parada e percurso" for the 200 lines over a month, one query per
 //     line with the group, company and grand totals, against one grouped query over all of them
 //     sent bare (goal: within 1.5x).
+// The first case checks first that the listed lines' trips are the bare run's trips of those lines.
 #include "BenchLiterais.h"
 #include "BenchSupport.h"
 #include "CarroTransitoGeral.h"
@@ -23,8 +24,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -59,6 +63,46 @@ void BM_TempoViagem_Sistema(benchmark::State& state)
     // 50 lines of 5 schedules on 6 days, less the cancelled and concluded trips, and "GERAL".
     if (linhas < 1000) {
         std::fprintf(stderr, "tempo de viagem: %zu rows\n", linhas);
+        std::abort();
+    }
+}
+
+// The two sides give the same trips before either is timed: each listed line's rows of the
+// program are the bare run's rows of those lines, with the same minutes.
+void ConferirTempoViagem()
+{
+    TParametrosCarroTransitoGeral p = Geral();
+    for (int l = 1; l <= 50; ++l)
+        p.Linhas << TLinhaListada{l, QStringLiteral("%1").arg(l * 100, 5, 10, QLatin1Char('0')), {}};
+    using TViagem = std::tuple<int, int, int, int, std::string>;
+    std::vector<TViagem> programa, bare;
+    for (const TViagemTempo& v : CarregarCarroTransitoGeral(DM->ConnectionLeitura, p))
+        if (v.Tipo == TViagemTempo::Viagem)
+            programa.emplace_back(v.Viagem_Id, v.PrevisaoEmMinutos, v.RealizadoEmMinutos, v.AtrasoMinutos,
+                                  v.Viagem_Situacao.toStdString());
+    MYSQL* m = bareConnect("qbx");
+    SqlBinds binds = ParametrosCarroTransitoGeral(Geral(), Variant());
+    const std::string sql = comLiterais(m, SqlCarroTransitoGeral(Geral(), {}, binds), binds);
+    if (mysql_real_query(m, sql.c_str(), (unsigned long)sql.size()) != 0) {
+        std::fprintf(stderr, "tempo de viagem: %s\n", mysql_error(m));
+        std::abort();
+    }
+    MYSQL_RES* res = mysql_store_result(m);
+    std::map<std::string, unsigned> coluna;
+    for (unsigned i = 0; i < mysql_num_fields(res); ++i)
+        coluna[mysql_fetch_field_direct(res, i)->name] = i;
+    const auto inteiro = [&](MYSQL_ROW r, const char* nome) { return std::atoi(r[coluna.at(nome)]); };
+    while (MYSQL_ROW r = mysql_fetch_row(res))
+        if (inteiro(r, "Linha_Id") <= 50)
+            bare.emplace_back(inteiro(r, "Viagem_Id"), inteiro(r, "Viagem_PrevisaoEmMinutos"),
+                              inteiro(r, "Viagem_RealizadoEmMinutos"), inteiro(r, "Viagem_AtrasoMinutos"),
+                              r[coluna.at("Viagem_Situacao")]);
+    mysql_free_result(res);
+    mysql_close(m);
+    std::sort(programa.begin(), programa.end());
+    std::sort(bare.begin(), bare.end());
+    if (programa != bare || programa.size() < 1000) {
+        std::fprintf(stderr, "tempo de viagem: %zu trips listed, %zu bare\n", programa.size(), bare.size());
         std::abort();
     }
 }
@@ -177,6 +221,7 @@ int main(int argc, char** argv)
     GerarDigitacoes();
     TDM dm;
     conectarModuloBench(dm);
+    ConferirTempoViagem();
     struct Par {
         const char* sistema;
         void (*fSistema)(benchmark::State&);
