@@ -261,6 +261,16 @@ void Field::setValue(const Variant& v)
         m_dataSet->setFieldValue(*this, v);
 }
 
+bool Field::IsNull() const
+{
+    // Only a date or a time decodes to null from a text (a zero or unreadable one); any other
+    // cell is null when the server sent none.
+    SqlCell cell;
+    if (m_dataSet && m_dataSet->fieldCell(*this, cell) && !isDateTimeType(cell.column->fieldType))
+        return cell.data == nullptr;
+    return Value().isNullOrUnassigned();
+}
+
 QString Field::AsString() const
 {
     // A fetched text cell is the text itself, but a date field's text is formatted.

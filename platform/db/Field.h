@@ -212,7 +212,8 @@ public:
     void setValue(const Variant& v);
     // The value the record had before the current edit.
     Variant OldValue() const;
-    bool IsNull() const { return Value().isNullOrUnassigned(); }
+    // A fetched cell answers without being decoded.
+    bool IsNull() const;
     void Clear() { setValue(Variant::null()); }
 
     QString AsString() const;

@@ -340,6 +340,40 @@ TEST_F(SqlQueryTest, ARepeatedTextIsDecodedOnlyWhenItsBytesChange)
     EXPECT_EQ(decodificados, 6) << "only the second row repeats the bytes of the row before";
 }
 
+// A fetched cell tells whether it is null without being decoded, and must tell what its value
+// tells: every type with and without a value, an empty text, a zero and an unreadable date, and
+// the record being edited.
+TEST_F(SqlQueryTest, NullOfAFetchedCellIsTheNullOfItsValue)
+{
+    conn->ExecuteDirect(QStringLiteral("INSERT INTO Tipos (Id, Nome, Valor, Taxa, Grande, Data, Hora, Momento, Ativo,"
+                                       " Foto, Obs, Pequeno, Sem) VALUES (1, '', 0, 0, 0, '2024-03-05', '00:00:00',"
+                                       " '2024-03-05 00:00:00', 0, '', '', 0, 0), (2, NULL, NULL, NULL, NULL, NULL,"
+                                       " NULL, NULL, NULL, NULL, NULL, NULL, NULL)"));
+    SqlQuery q;
+    q.setConnection(conn.get());
+    q.setSQL(QStringLiteral("SELECT *, CAST('0000-00-00' AS DATE) AS Zero, CAST('2024-13-45' AS DATE) AS Invalida,"
+                            " IF(Id = 1, 'x', NULL) AS Texto FROM Tipos ORDER BY Id"));
+    q.Open();
+    for (const bool segunda : {false, true}) {
+        for (int i = 0; i < q.FieldCount(); ++i) {
+            const Field& f = q.FieldAt(i);
+            EXPECT_EQ(f.IsNull(), f.Value().isNullOrUnassigned()) << f.FieldName().toStdString() << " " << segunda;
+            if (f.FieldName() != QLatin1String("Id") && f.FieldName() != QLatin1String("Zero")
+                && f.FieldName() != QLatin1String("Invalida")) {
+                EXPECT_EQ(f.IsNull(), segunda) << f.FieldName().toStdString();
+            }
+        }
+        q.Next();
+    }
+    q.First();
+    EXPECT_TRUE(q.FieldByName(QStringLiteral("Zero")).IsNull());
+    q.Edit();
+    q.FieldByName(QStringLiteral("Nome")).Clear();
+    EXPECT_TRUE(q.FieldByName(QStringLiteral("Nome")).IsNull()) << "the edit's value, not the fetched cell";
+    q.Cancel();
+    EXPECT_FALSE(q.FieldByName(QStringLiteral("Nome")).IsNull());
+}
+
 TEST_F(SqlQueryTest, AnUpdatableQueryWritesBackTheRowsOfItsTable)
 {
     conn->ExecuteDirect(
