@@ -337,6 +337,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     initInterleaved(argc, argv);
+    scaleBufferPool();
     preparar();
     GetSession().SetAsString(QStringLiteral("Usuario_Id"), QStringLiteral("1"));
     {
@@ -400,7 +401,9 @@ int main(int argc, char** argv)
          "Collector cycle        %.1f ms, %.3fx of the bare COUNT/UPDATE ... BETWEEN for 100 items of 1,000 numbers "
          "checked, confirmed, reversed, confirmed and received (goal: within 1.2x)\n"},
     };
-    runPairs(pares);
+    // A cycle updates 400,000 numbers (16-20 s a run at load 30) and its untimed rollback takes as
+    // long: five runs a side of the three cycles alone passed the quarter hour, so three a side.
+    runPairs(pares, nullptr, 3);
     KyTestDb::shutdown();
     return 0;
 }
