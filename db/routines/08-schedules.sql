@@ -491,19 +491,18 @@ BEGIN
                            AND (Vigencia.DataInicial IS NULL OR Vigencia.DataInicial <= Partida.DataSaida)
                            AND (Vigencia.DataFinal IS NULL OR Vigencia.DataFinal >= Partida.DataSaida)
                            AND NOT EXISTS(SELECT 1 FROM qbx.VigenciaCancel WHERE VigenciaCancel.Vigencia_Id = Vigencia.Id)
-                           AND (ELT(WEEKDAY(Partida.DataSaida) + 1, Frequencia.Segunda, Frequencia.Terca,
-                                    Frequencia.Quarta, Frequencia.Quinta, Frequencia.Sexta, Frequencia.Sabado,
-                                    Frequencia.Domingo) = 1
-                                OR (Frequencia.Feriado = 'Incluir' AND EXISTS(SELECT 1 FROM qbx.Feriado
-                                          WHERE ((Feriado.Tipo = 'Móvel' AND Feriado.DataMovel = Partida.DataSaida)
-                                                 OR (Feriado.Tipo = 'Fixo' AND Feriado.Dia = DAY(Partida.DataSaida)
-                                                     AND Feriado.Mes = MONTH(Partida.DataSaida)))
-                                            AND (Feriado.UF_Id IS NULL OR Feriado.UF_Id = PoderConcedente.UF_Id))))
-                           AND NOT (Frequencia.Feriado = 'Excluir' AND EXISTS(SELECT 1 FROM qbx.Feriado
-                                          WHERE ((Feriado.Tipo = 'Móvel' AND Feriado.DataMovel = Partida.DataSaida)
-                                                 OR (Feriado.Tipo = 'Fixo' AND Feriado.Dia = DAY(Partida.DataSaida)
-                                                     AND Feriado.Mes = MONTH(Partida.DataSaida)))
-                                            AND (Feriado.UF_Id IS NULL OR Feriado.UF_Id = PoderConcedente.UF_Id)))))));
+                           -- On a holiday (national or of the state of the line's authority) a
+                           -- frequency's rule includes or excludes it; otherwise its weekday flag.
+                           AND IF(Frequencia.Feriado IN ('Incluir', 'Excluir')
+                                  AND EXISTS(SELECT 1 FROM qbx.Feriado
+                                              WHERE ((Feriado.Tipo = 'Móvel' AND Feriado.DataMovel = Partida.DataSaida)
+                                                     OR (Feriado.Tipo = 'Fixo' AND Feriado.Dia = DAY(Partida.DataSaida)
+                                                         AND Feriado.Mes = MONTH(Partida.DataSaida)))
+                                                AND (Feriado.UF_Id IS NULL OR Feriado.UF_Id = PoderConcedente.UF_Id)),
+                                  Frequencia.Feriado = 'Incluir',
+                                  ELT(WEEKDAY(Partida.DataSaida) + 1, Frequencia.Segunda, Frequencia.Terca,
+                                      Frequencia.Quarta, Frequencia.Quinta, Frequencia.Sexta, Frequencia.Sabado,
+                                      Frequencia.Domingo) = 1)))));
 
     -- Each confirmed connection not cancelled whose first stretch boards at the origin on the
     -- travel date and whose last stretch alights at the destination: one row on its first trip,
