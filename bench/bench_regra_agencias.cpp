@@ -1,8 +1,11 @@
 // Adding the 2,000 sections of a state to a cashback rule's agency list, to a voucher-emission
 // configuration's and to a sale payment-method rule's through their registries' bulk add (the rule locked, the sections
 // not listed yet inserted by one statement with their audit, the list read again), against one bare INSERT ... SELECT
-// of the same rows in one transaction over Connector/C.
+// of the same rows in one transaction over Connector/C. The payment-method rule's case belongs with the sections
+// bench's lists, whose batch insert leaves out the sections listed already and writes the rows' audit by hand: its
+// bare side does both, and both sides' audit rows are checked alike.
 #include "BenchSupport.h"
+#include "Field.h"
 #include "KyQuery.h"
 #include "KySessionInfo.h"
 #include "KyTestDb.h"
@@ -14,6 +17,7 @@
 
 #include <QApplication>
 #include <QString>
+#include <QStringList>
 
 #include <benchmark/benchmark.h>
 #include <mysql.h>
@@ -66,11 +70,30 @@ void conferir(const char* tabela, const char* lado)
     }
 }
 
+// The audit rows of the listed rows (their rule's column and the section, each row's own values),
+// counted and taken out so that each iteration of either side writes into the same audit table.
+void conferirAuditoria(const char* tabela, const char* coluna, const char* lado)
+{
+    const std::int64_t n = KyExecSQL(
+        DM->Connection,
+        QStringLiteral("DELETE H FROM Historico.Historico H JOIN %1 L ON L.Id = H.Chave WHERE H.Entidade = '%1'"
+                       " AND H.Operacao = 'Inclusao' AND H.Atributo IN ('%2', 'Seccionamento_Id') AND H.Tipo = %3"
+                       " AND BINARY H.Valor = CAST(IF(H.Atributo = 'Seccionamento_Id', L.Seccionamento_Id, L.%2)"
+                       " AS CHAR)")
+            .arg(QLatin1String(tabela), QLatin1String(coluna))
+            .arg(int(ftInteger)));
+    if (n != 2 * Secoes) {
+        std::fprintf(stderr, "the %s bulk add into %s wrote %lld audit rows of its rows\n", lado, tabela, (long long)n);
+        std::abort();
+    }
+}
+
 TFCadCashback* g_cashback = nullptr;
 TFConfigEmitirVoucher* g_voucher = nullptr;
 TFCadRegraFormaPagamentoVenda* g_forma = nullptr;
 
-template <typename Form> void adicionarPeloCadastro(benchmark::State& state, Form* form, const char* tabela)
+template <typename Form>
+void adicionarPeloCadastro(benchmark::State& state, Form* form, const char* tabela, const char* auditada = nullptr)
 {
     for (auto _ : state) {
         state.PauseTiming();
@@ -80,6 +103,8 @@ template <typename Form> void adicionarPeloCadastro(benchmark::State& state, For
         form->ListasRegra()->AdicionarSeccionamentos(*form->Agencia, SeccionamentosDaUF(QStringLiteral("ZB")));
         state.PauseTiming();
         conferir(tabela, "registry's");
+        if (auditada)
+            conferirAuditoria(tabela, auditada, "registry's");
         state.ResumeTiming();
     }
 }
@@ -92,25 +117,46 @@ void executar(MYSQL* m, const char* sql)
     }
 }
 
-void adicionarBare(benchmark::State& state, const char* tabela, const char* coluna)
+// With `auditada` (the sections bench's batch insert), the sections listed already left out and
+// the audit of both columns written by one INSERT ... SELECT from the first id the insert took.
+void adicionarBare(benchmark::State& state, const char* tabela, const char* coluna, bool auditada = false)
 {
     MYSQL* m = bareConnect("qbx");
-    const std::string insert = std::string("INSERT INTO ") + tabela + " (" + coluna
-                               + ", Seccionamento_Id) SELECT 1, Seccionamento.Id FROM Seccionamento"
-                                 " JOIN Localidade ON Localidade.Id = Seccionamento.Localidade_Id"
-                                 " JOIN UF ON UF.Id = Localidade.UF_Id"
-                                 " JOIN PaisRegiao ON PaisRegiao.Id = UF.PaisRegiao_Id"
-                                 " JOIN Pais ON Pais.Id = PaisRegiao.Pais_Id WHERE UF.Sigla = 'ZB'"
-                                 " ORDER BY Pais.Nome, UF.Sigla, Localidade.Nome, Seccionamento.Nome";
+    const QString insert =
+        QStringLiteral("INSERT INTO %1 (%2, Seccionamento_Id) SELECT 1, Seccionamento.Id FROM Seccionamento"
+                       " JOIN Localidade ON Localidade.Id = Seccionamento.Localidade_Id"
+                       " JOIN UF ON UF.Id = Localidade.UF_Id"
+                       " JOIN PaisRegiao ON PaisRegiao.Id = UF.PaisRegiao_Id"
+                       " JOIN Pais ON Pais.Id = PaisRegiao.Pais_Id WHERE UF.Sigla = 'ZB'%3"
+                       " ORDER BY Pais.Nome, UF.Sigla, Localidade.Nome, Seccionamento.Nome")
+            .arg(QLatin1String(tabela), QLatin1String(coluna),
+                 auditada ? QStringLiteral(" AND NOT EXISTS (SELECT * FROM %1 L WHERE L.%2 = 1"
+                                           " AND L.Seccionamento_Id = Seccionamento.Id)")
+                                .arg(QLatin1String(tabela), QLatin1String(coluna))
+                          : QString());
+    QStringList selecoes;
+    for (const char* auditado : {coluna, "Seccionamento_Id"})
+        selecoes << QStringLiteral("SELECT 'Inclusao', '%1', Id, '%2', CAST(%2 AS CHAR), %3, CURDATE(), CURTIME(), 7"
+                                   " FROM %1 WHERE %4 = 1 AND Id >= %5")
+                        .arg(QLatin1String(tabela), QLatin1String(auditado))
+                        .arg(int(ftInteger))
+                        .arg(QLatin1String(coluna));
+    const QString auditoria = QStringLiteral("INSERT INTO Historico.Historico (Operacao, Entidade, Chave, Atributo,"
+                                             " Valor, Tipo, DataOperacao, HoraOperacao, Usuario) ")
+                              + selecoes.join(QStringLiteral(" UNION ALL "));
     for (auto _ : state) {
         state.PauseTiming();
         esvaziar(tabela);
         state.ResumeTiming();
         executar(m, "START TRANSACTION");
-        executar(m, insert.c_str());
+        executar(m, insert.toUtf8().constData());
+        if (auditada)
+            executar(m, auditoria.arg(mysql_insert_id(m)).toUtf8().constData());
         executar(m, "COMMIT");
         state.PauseTiming();
         conferir(tabela, "bare");
+        if (auditada)
+            conferirAuditoria(tabela, coluna, "bare");
         state.ResumeTiming();
     }
     mysql_close(m);
@@ -138,12 +184,12 @@ void BM_Voucher_Bare(benchmark::State& state)
 
 void BM_FormaPagamento_Sistema(benchmark::State& state)
 {
-    adicionarPeloCadastro(state, g_forma, "FormaPagamentoSeccionamento");
+    adicionarPeloCadastro(state, g_forma, "FormaPagamentoSeccionamento", "FormaPagamento_Id");
 }
 
 void BM_FormaPagamento_Bare(benchmark::State& state)
 {
-    adicionarBare(state, "FormaPagamentoSeccionamento", "FormaPagamento_Id");
+    adicionarBare(state, "FormaPagamentoSeccionamento", "FormaPagamento_Id", true);
 }
 
 } // namespace
@@ -171,7 +217,8 @@ int main(int argc, char** argv)
          " %.3fx the bare INSERT ... SELECT in one transaction (goal: within 3x)\n"},
         {"BM_FormaPagamento_Sistema", BM_FormaPagamento_Sistema, "BM_FormaPagamento_Bare", BM_FormaPagamento_Bare,
          "Adding 2,000 sections by state to a sale payment-method rule's agencies through the registry %.3f ms,"
-         " %.3fx the bare INSERT ... SELECT in one transaction (goal: within 3x)\n"},
+         " %.3fx the bare INSERT ... SELECT ... WHERE NOT EXISTS and its audit INSERT ... SELECT in one transaction"
+         " (goal: within 3x)\n"},
     };
     runPairs(pares);
     KyTestDb::shutdown();
