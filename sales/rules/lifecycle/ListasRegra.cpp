@@ -18,11 +18,13 @@ const QString SJuncaoSeccionamentos = QStringLiteral("FROM Seccionamento"
                                                      " JOIN PaisRegiao ON PaisRegiao.Id = UF.PaisRegiao_Id"
                                                      " JOIN Pais ON Pais.Id = PaisRegiao.Pais_Id");
 
-// The sections of the condition that the rule's list does not hold yet.
+// The sections of the condition that the rule's list does not hold yet. The list's sections are
+// read once into a derived table, which the server looks each section up in, in memory, instead of
+// reading the list's own index once for each.
 QString faltantes(const TVariacaoRegra& V, const TListaSeccionamentos& L, const TCondicaoSeccionamentos& Condicao)
 {
-    return QStringLiteral("%1 WHERE (%2) AND NOT EXISTS(SELECT 1 FROM %3 AS Lista WHERE Lista.%4 = :Regra_Id"
-                          " AND Lista.%5 = Seccionamento.Id)")
+    return QStringLiteral("%1 LEFT JOIN (SELECT DISTINCT %5 FROM %3 WHERE %4 = :Regra_Id) AS Lista"
+                          " ON Lista.%5 = Seccionamento.Id WHERE (%2) AND Lista.%5 IS NULL")
         .arg(SJuncaoSeccionamentos, Condicao.Sql, listasRegraDados::Nome(L.Tabela),
              listasRegraDados::Nome(V.ColunaRegra), listasRegraDados::Nome(L.Coluna));
 }
