@@ -7,7 +7,8 @@
 //     one verifier run per departure;
 //   - the ticket search of one sale month of 300,000 tickets into the grid's model, against the same
 //     SELECT sent bare and its rows copied into a plain table.
-// Both sides are checked to read the same rows before either is timed.
+// Both sides are checked to read the same rows before either is timed (the schedule's tickets and
+// the history query cell for cell).
 #include "BenchSupport.h"
 #include "BenchLiterais.h"
 #include "ConsultaPassagens.h"
@@ -348,6 +349,107 @@ bool conferir(const char* caso, long long sistema, long long bare)
     return false;
 }
 
+// The bare statement's rows, each cell as the server sent its text ("NULL" for a null).
+std::vector<QStringList> linhasBare(MYSQL* m, const std::string& sql)
+{
+    std::vector<QStringList> linhas;
+    if (mysql_real_query(m, sql.c_str(), (unsigned long)sql.size()) != 0)
+        return linhas;
+    MYSQL_RES* res = mysql_store_result(m);
+    const unsigned n = mysql_num_fields(res);
+    while (MYSQL_ROW row = mysql_fetch_row(res)) {
+        const unsigned long* len = mysql_fetch_lengths(res);
+        QStringList& l = linhas.emplace_back();
+        for (unsigned i = 0; i < n; ++i)
+            l << (row[i] ? QString::fromUtf8(row[i], qsizetype(len[i])) : QStringLiteral("NULL"));
+    }
+    mysql_free_result(res);
+    return linhas;
+}
+
+// A value of the program as the server writes it: a date yyyy-MM-dd, a time hh:mm:ss.
+QString textoCampo(const Field& f)
+{
+    if (f.IsNull())
+        return QStringLiteral("NULL");
+    if (f.DataType() == ftDate)
+        return f.AsDateTime().toQDate().toString(QStringLiteral("yyyy-MM-dd"));
+    if (f.DataType() == ftTime)
+        return f.AsDateTime().toQTime().toString(QStringLiteral("HH:mm:ss"));
+    return f.AsString();
+}
+
+// Equal texts, or texts of the same number (the server's decimals against the program's money).
+bool mesmoValor(const QString& a, const QString& b)
+{
+    if (a == b)
+        return true;
+    bool okA = false, okB = false;
+    const double x = QString(a).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&okA);
+    const double y = b.toDouble(&okB);
+    return okA && okB && x == y;
+}
+
+bool mesmasLinhas(const char* caso, const std::vector<QStringList>& sistema, const std::vector<QStringList>& bare)
+{
+    if (sistema.size() != bare.size() || sistema.empty()) {
+        std::fprintf(stderr, "%s: the program reads %d rows, the bare statement %d\n", caso, int(sistema.size()),
+                     int(bare.size()));
+        return false;
+    }
+    for (std::size_t i = 0; i < sistema.size(); ++i) {
+        bool igual = sistema[i].size() == bare[i].size();
+        for (qsizetype c = 0; igual && c < sistema[i].size(); ++c)
+            igual = mesmoValor(sistema[i][c], bare[i][c]);
+        if (!igual) {
+            std::fprintf(stderr, "%s, row %d:\n  %s\n  %s\n", caso, int(i),
+                         qPrintable(sistema[i].join(QLatin1Char('|'))), qPrintable(bare[i].join(QLatin1Char('|'))));
+            return false;
+        }
+    }
+    return true;
+}
+
+// The schedule's list against the joined SELECT, cell for cell: the type's label from the bare
+// row's type and fare, every text cut to its field's size.
+bool conferirHorario(MYSQL* m)
+{
+    TKyClientDataSet d;
+    PrepararPassagensHorario(d);
+    CarregarPassagensHorario(Modulo->Connection, parametrosHorario(), d);
+    std::vector<QStringList> sistema;
+    for (d.First(); !d.Eof(); d.Next()) {
+        QStringList& l = sistema.emplace_back();
+        // The list's texts are its own, an empty one where the ticket names no section.
+        for (int c = 0; c < d.FieldCount(); ++c)
+            l << (d.FieldAt(c).DataType() == ftString ? d.FieldAt(c).AsString() : textoCampo(d.FieldAt(c)));
+    }
+    std::vector<QStringList> bare;
+    for (QStringList b : linhasBare(m, SqlHorarioBare)) {
+        const QString rotulo = RotuloTipoPasHorario(b[7], b[8].toDouble()).trimmed().left(25);
+        b.removeAt(8);
+        b[7] = rotulo;
+        const int tamanhos[] = {0, 0, 0, 5, 10, 5, 10, 25, 30, 30, 30, 30, 30, 2, 30};
+        for (qsizetype c = 0; c < b.size() && c < qsizetype(std::size(tamanhos)); ++c)
+            if (tamanhos[c] > 0)
+                b[c] = b[c] == QLatin1String("NULL") ? QString() : b[c].left(tamanhos[c]);
+        bare.push_back(b);
+    }
+    return mesmasLinhas("tickets of a schedule", sistema, bare);
+}
+
+bool conferirHistorico(MYSQL* m)
+{
+    auto q = AbrirHistoricoPassagens(Modulo->Connection, parametrosHistorico());
+    std::vector<QStringList> sistema;
+    for (q->First(); !q->Eof(); q->Next()) {
+        QStringList& l = sistema.emplace_back();
+        for (int c = 0; c < q->FieldCount(); ++c)
+            l << textoCampo(q->FieldAt(c));
+    }
+    return mesmasLinhas("history query", sistema, linhasBare(m, SqlHistoricoBare));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -367,10 +469,8 @@ int main(int argc, char** argv)
     const TSqlConsPassagem busca = SqlConsPassagem(filtroBusca());
     SqlBuscaBare = comLiterais(m, busca.Sql, busca.Binds);
     // The program and the bare statements must agree on the rows before either is timed.
-    bool iguais = conferir("tickets of a schedule", carregarHorario(), bareResult(m, SqlHorarioBare).rows);
-    iguais = conferir("history query", AbrirHistoricoPassagens(dm.Connection, parametrosHistorico())->RecordCount(),
-                      bareResult(m, SqlHistoricoBare).rows)
-             && iguais;
+    bool iguais = conferirHorario(m);
+    iguais = conferirHistorico(m) && iguais;
     {
         TKyClientDataSet d;
         PrepararVerificacaoHorarios(d);

@@ -100,7 +100,10 @@ void CriarPassagensHorario(TKyClientDataSet& Passagens, std::vector<std::vector<
 {
     Passagens.Criar(CamposPassagensHorario, std::move(Registros));
     Passagens.FieldByName("HoraViagem").setDisplayFormat(QStringLiteral("hh:nn"));
-    Passagens.setIndexFieldNames(QStringLiteral("DataSaida;Poltrona"));
+    // Created again under the index it already keeps, its view is sorted once, by the creation.
+    const QString indice = QStringLiteral("DataSaida;Poltrona");
+    if (Passagens.IndexFieldNames() != indice || Passagens.RangeActive())
+        Passagens.setIndexFieldNames(indice);
 }
 
 } // namespace
@@ -137,9 +140,11 @@ bool CarregarPassagensHorario(SqlConnection& Conexao, const TParametrosPasHorari
         const Field& sitBilh = d.FieldByName("SitBilh");
         const Field& tipoBilh = d.FieldByName("TipoBilh");
         const Field& tarifa = d.FieldByName("Tarifa");
-        // The company, model, series, state and type of most tickets are those of the ticket
-        // before: their texts are made once for the run of equal cells.
-        RepeatedText empresaAnterior, modeloAnterior, serieAnterior, situacaoAnterior, tipoAnterior;
+        // The trip's day and time, company, model, series, state and type of most tickets are those
+        // of the ticket before: their values are made once for the run of equal cells.
+        RepeatedText viagemAnterior, partidaAnterior, empresaAnterior, modeloAnterior, serieAnterior, situacaoAnterior,
+            tipoAnterior;
+        const auto valor = [](const Field& f) { return f.Value(); };
         const auto comoTexto = [](const Field& f) { return Variant(f.AsString()); };
         QString rotulo, rotuloTipo;
         int rotuloPago = -1;
@@ -152,8 +157,8 @@ bool CarregarPassagensHorario(SqlConnection& Conexao, const TParametrosPasHorari
                 std::vector<Variant>& r = registros.emplace_back();
                 r.reserve(CamposPassagensHorario.size());
                 r.push_back(Variant(data));
-                r.push_back(viagem.Value());
-                r.push_back(horPart.Value());
+                r.push_back(viagemAnterior.read(d, viagem, valor));
+                r.push_back(partidaAnterior.read(d, horPart, valor));
                 r.push_back(
                     empresaAnterior.read(d, codigo, [](const Field& f) { return Variant(f.AsString().left(5)); }));
                 r.push_back(modeloAnterior.read(d, modelo, [&](const Field& f) { return texto(f, 10); }));
