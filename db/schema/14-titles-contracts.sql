@@ -223,11 +223,16 @@ ALTER TABLE qbx.Requisicao
 UPDATE qbx.Requisicao SET Numero = NULL WHERE TRIM(Numero) = '';
 ALTER TABLE qbx.Requisicao
     ADD UNIQUE KEY IF NOT EXISTS UK_Requisicao_Numero (Numero);
+-- Invoice generation reads each contract's requisitions, their state and date, and their items'
+-- values from these indexes alone.
+ALTER TABLE qbx.Requisicao
+    ADD KEY IF NOT EXISTS IX_Requisicao_ContratoSituacao (Contrato_Id, Situacao, Conferida, DataEmissao);
 
 ALTER TABLE qbx.RequisicaoItem
     ADD COLUMN IF NOT EXISTS Descricao VARCHAR(100) NULL,
     ADD COLUMN IF NOT EXISTS Tipo VARCHAR(20) NULL DEFAULT 'Serviços',
-    MODIFY COLUMN Valor DECIMAL(14,4) NOT NULL DEFAULT 0;
+    MODIFY COLUMN Valor DECIMAL(14,4) NOT NULL DEFAULT 0,
+    ADD KEY IF NOT EXISTS IX_RequisicaoItem_Valor (Requisicao_Id, Valor, Quantidade);
 
 ALTER TABLE qbx.PassagemTemp
     ADD COLUMN IF NOT EXISTS PassagemRequisitadaPassageiro_Id INT NULL,

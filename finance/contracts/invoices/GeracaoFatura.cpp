@@ -37,7 +37,9 @@ QString sqlElegiveis(const QString& contratos, const QString& colunas = QStringL
 
 // Each due contract's requisitions summed in one pass over them and their items, by the value rule
 // of SqlValoresRequisicoes: a requisition with items is worth its items and the agency fee per unit,
-// one without them its tickets (looked up only for those); their count and ids, in id order.
+// one without them its tickets (looked up only for those); their count and ids, in id order and
+// ended by a '.'. The ids are held to 512 characters, which keeps the derived table in memory (a
+// longer text is a BLOB there, and the table goes to disk): a list cut short lacks its '.'.
 QString sqlValoresContratos(const QString& contratos)
 {
     static const QString colunas =
@@ -46,7 +48,8 @@ QString sqlValoresContratos(const QString& contratos)
         + QStringLiteral(", ValorItem.Valor * ValorItem.Quantidade"
                          " + ValorItem.Quantidade * IFNULL(ContratoElegivel.TaxaAgenciamento, 0))) AS Valor,"
                          "\n  COUNT(DISTINCT Elegivel.Id) AS NRequisicoes,"
-                         "\n  CAST(GROUP_CONCAT(DISTINCT Elegivel.Id ORDER BY Elegivel.Id) AS CHAR) AS Requisicoes");
+                         "\n  CAST(CONCAT(GROUP_CONCAT(DISTINCT Elegivel.Id ORDER BY Elegivel.Id), '.') AS CHAR(512))"
+                         " AS Requisicoes");
     return sqlElegiveis(
         contratos, colunas,
         QStringLiteral("\n  LEFT JOIN RequisicaoItem AS ValorItem ON ValorItem.Requisicao_Id = Elegivel.Id"),
@@ -133,8 +136,9 @@ std::vector<TContratoAFaturar> ContratosAFaturar(SqlConnection& Conexao, const T
     for (q->First(); !q->Eof(); q->Next()) {
         const QString lista = requisicoes.AsString();
         std::vector<int> ids;
-        for (const QStringView id : QStringView(lista).split(QLatin1Char(','), Qt::SkipEmptyParts))
-            ids.push_back(id.toInt());
+        if (lista.endsWith(QLatin1Char('.')))
+            for (const QStringView id : QStringView(lista).chopped(1).split(QLatin1Char(','), Qt::SkipEmptyParts))
+                ids.push_back(id.toInt());
         r.push_back({.Contrato_Id = i("Contrato_Id"),
                      .Contrato_Numero = i("Contrato_Numero"),
                      .Contrato_Tipo = s("Contrato_Tipo"),

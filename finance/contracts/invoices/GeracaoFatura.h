@@ -46,8 +46,8 @@ struct TContratoAFaturar {
     // percentages of type "Fatura", rounded to 2 decimals.
     Currency Valor_Fatura;
     QString OpcaoFaturamento;
-    // Its due requisitions in id order, and how many the statement counted (the list is whole
-    // when both agree).
+    // Its due requisitions in id order (none when the statement's list came back cut short), and
+    // how many the statement counted: the list is whole when both agree.
     std::vector<int> Requisicoes;
     int NRequisicoes = 0;
 };

@@ -185,6 +185,28 @@ TEST_F(GeracaoFaturas, RequisicaoDeVariosItensContaUmaVez)
         QStringLiteral("%1 109.5000|%2 109.5000|%3 109.5000").arg(varios).arg(zero).arg(bilhetes));
 }
 
+TEST_F(GeracaoFaturas, ContratoDeMuitasRequisicoesFaturaTodas)
+{
+    // 300 requisitions: more ids than the candidates' statement lists, read again by the run.
+    const int a = ContratoOpcao(1, "A cada x dias");
+    Exec(QStringLiteral("INSERT INTO Requisicao (Contrato_Id, NumeroManual, DataEmissao, Situacao, Confirmada,"
+                        " Conferida) SELECT :C, CONCAT('M', seq), '2026-01-02', 'Normal', 1, 1 FROM seq_1_to_300"),
+         {{"C", a}});
+    Exec(QStringLiteral("INSERT INTO RequisicaoItem (Requisicao_Id, Quantidade, Descricao, Valor) SELECT Id, 1,"
+                        " 'ITEM', 1 FROM Requisicao WHERE Contrato_Id = :C"),
+         {{"C", a}});
+    const auto candidatos = ContratosAFaturar(C(), {.Tipo = STipoTerceiros});
+    ASSERT_EQ(candidatos.size(), 1U);
+    EXPECT_EQ(candidatos[0].NRequisicoes, 300);
+    EXPECT_EQ(candidatos[0].Valor_Fatura, moeda("300"));
+    const QList<int> faturas = GerarFaturas(C(), STipoTerceiros, {a});
+    ASSERT_EQ(faturas.size(), 1);
+    EXPECT_EQ(Lista(QStringLiteral("SELECT CONCAT(COUNT(*), ' ', COUNT(DISTINCT Requisicao_Id), ' ', MIN(Fatura_Id) ="
+                                   " MAX(Fatura_Id)) FROM FaturaItem")),
+              QStringLiteral("300 300 1"));
+    EXPECT_EQ(Ids(ContratosAFaturar(C(), {.Tipo = STipoTerceiros})), QList<int>{}) << "nothing left to bill";
+}
+
 TEST_F(GeracaoFaturas, FalhaOuCancelamentoNaoDeixaNada)
 {
     const int a = ContratoOpcao(1, "A cada x dias");
