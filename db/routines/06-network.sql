@@ -250,7 +250,7 @@ CREATE OR REPLACE PROCEDURE qbx.Proc_AtualizarPedagioTrecho(IN pLinha_Id INT)
 BEGIN
     DELETE FROM qbx.PedagioTrecho WHERE pLinha_Id IS NULL OR PedagioTrecho.Linha_Id = pLinha_Id;
     INSERT INTO qbx.PedagioTrecho (Linha_Id, SeccionamentoEmbarque_Id, SeccionamentoDesembarque_Id, DataVigencia,
-                                   Pedagio)
+                                   Pedagio, Fim)
     WITH Linhas AS (
         SELECT DISTINCT LinhaPracaPedagio.Linha_Id
           FROM qbx.LinhaPracaPedagio
@@ -324,7 +324,9 @@ BEGIN
           FROM Passado
           JOIN Valor ON Valor.Ponto_Id = Passado.Ponto_Id
          GROUP BY Passado.Linha_Id, Passado.Embarque_Id, Passado.Desembarque_Id, Valor.DataVigencia)
-    SELECT Mudanca.Linha_Id, Mudanca.Embarque_Id, Mudanca.Desembarque_Id, Mudanca.DataVigencia, Mudanca.Pedagio
+    SELECT Mudanca.Linha_Id, Mudanca.Embarque_Id, Mudanca.Desembarque_Id, Mudanca.DataVigencia, Mudanca.Pedagio,
+           LEAD(Mudanca.DataVigencia) OVER (PARTITION BY Mudanca.Linha_Id, Mudanca.Embarque_Id, Mudanca.Desembarque_Id
+                                            ORDER BY Mudanca.DataVigencia)
       FROM (SELECT Soma.*, LAG(Soma.Pedagio) OVER (PARTITION BY Soma.Linha_Id, Soma.Embarque_Id, Soma.Desembarque_Id
                                                    ORDER BY Soma.DataVigencia) AS Anterior
               FROM Soma) AS Mudanca

@@ -386,12 +386,6 @@ CREATE OR REPLACE PROCEDURE qbx.Proc_ConsTarifa(
     IN pBuscarTarifaAdicional INT)
     MODIFIES SQL DATA
 BEGIN
-    DECLARE vMensagem VARCHAR(255);
-    DECLARE vLinha_Id, vEmbarque_Id, vDesembarque_Id, vPoder_Id, vRecurso_Id INT;
-    DECLARE vTarifaCalc DECIMAL(24,7);
-    DECLARE vTarifa, vTarifaReferencial, vSeguroAdicional, vAdicional, vDescontoRecurso, vKmTotal, vKmRecurso,
-            vTarifaAntesDoRecurso DECIMAL(15,4);
-    DECLARE vTarifaLinha, vRecursoTipo VARCHAR(10);
     -- Created once per session and emptied at each call: dropping and creating a temporary table
     -- makes the server discard the session's compiled routines, and compiling these again would
     -- cost more than the look-up itself. In memory: one row, read right after the call.
@@ -411,6 +405,66 @@ BEGIN
         TarifaAntesDoRecurso DECIMAL(15,4) NULL,
         TipoRecurso VARCHAR(10) NULL) ENGINE=MEMORY;
     DELETE FROM Proc_ConsTarifa;
+    -- The kept row of the journey when it is plainly on the line: the line's own itinerary of the
+    -- two sections (outbound first), no active resource on the line, the prefix and the validity the
+    -- sale takes, a fare; with the kept fee and toll in force on the date. One statement, each table
+    -- read by a key, instead of the computation's ten statements and subqueries planned again at
+    -- every call. Anything else (a resource, a state line, a fare or a part missing) is computed.
+    INSERT INTO Proc_ConsTarifa (Mensagem, Linha, TarifaCalc, Tarifa, TarifaReferencial, Seguro, TaxaEmbarque, Adicional,
+                                 Pedagio, DescontoRecurso, KmTotal, KmRecurso, TarifaAntesDoRecurso)
+    SELECT 'OK', Linha.Codigo, ROUND(Mantida.TarifaCalculada, 4), Mantida.Tarifa, Mantida.TarifaReferencial,
+           IFNULL(Mantida.SeguroTabela, Mantida.SeguroAdicional), IFNULL(TaxaEmbarqueItinerario.Valor, 0), Mantida.Adicional,
+           ROUND(IFNULL(PedagioTrecho.Pedagio, 0)
+                 * IF(PoderConcedente.PedagioIndice > 0, PoderConcedente.PedagioIndice, 1), 2),
+           0, Mantida.Km, 0, Mantida.Tarifa
+      FROM qbx.Linha
+      JOIN qbx.Seccionamento AS Embarque ON Embarque.Codigo = pEmbarque
+      JOIN qbx.Seccionamento AS Desembarque ON Desembarque.Codigo = pDesembarque
+      LEFT JOIN qbx.PoderConcedente ON PoderConcedente.Id = Linha.PoderConcedente_Id
+      LEFT JOIN qbx.LinhaRecurso ON LinhaRecurso.Linha_Id = Linha.Id AND LinhaRecurso.Ativo = 1
+      LEFT JOIN qbx.ItinerarioLinha AS TrechoIda ON TrechoIda.Linha_Id = Linha.Id
+           AND TrechoIda.SeccionamentoInicial_Id = Embarque.Id AND TrechoIda.SeccionamentoFinal_Id = Desembarque.Id
+      LEFT JOIN qbx.ItinerarioLinha AS TrechoVolta ON TrechoVolta.Linha_Id = Linha.Id
+           AND TrechoVolta.SeccionamentoInicial_Id = Desembarque.Id AND TrechoVolta.SeccionamentoFinal_Id = Embarque.Id
+      JOIN qbx.PrefixoLinhaTipoVeiculo ON PrefixoLinhaTipoVeiculo.Linha_Id = Linha.Id
+           AND PrefixoLinhaTipoVeiculo.TipoVeiculo_Id = pTipoVeiculo
+      JOIN qbx.VigenciaTarifaPeriodo ON VigenciaTarifaPeriodo.PoderConcedente_Id = Linha.PoderConcedente_Id
+           AND VigenciaTarifaPeriodo.Inicio <= pDataOperacao
+           AND (VigenciaTarifaPeriodo.Fim > pDataOperacao OR VigenciaTarifaPeriodo.Fim IS NULL)
+      JOIN qbx.TarifaItinerario AS Mantida ON Mantida.ItinerarioLinha_Id = IFNULL(TrechoIda.Id, TrechoVolta.Id)
+           AND Mantida.PrefixoLinha_Id = PrefixoLinhaTipoVeiculo.PrefixoLinha_Id
+           AND Mantida.VigenciaTarifa_Id = VigenciaTarifaPeriodo.VigenciaTarifa_Id
+           AND Mantida.Sentido = (TrechoIda.Id IS NULL)
+      LEFT JOIN qbx.TaxaEmbarqueItinerario ON TaxaEmbarqueItinerario.ItinerarioLinha_Id = Mantida.ItinerarioLinha_Id
+           AND TaxaEmbarqueItinerario.Sentido = Mantida.Sentido AND TaxaEmbarqueItinerario.Inicio <= pDataOperacao
+           AND (TaxaEmbarqueItinerario.Fim > pDataOperacao OR TaxaEmbarqueItinerario.Fim IS NULL)
+      LEFT JOIN qbx.PedagioTrecho ON PedagioTrecho.Linha_Id = Linha.Id
+           AND PedagioTrecho.SeccionamentoEmbarque_Id = Embarque.Id
+           AND PedagioTrecho.SeccionamentoDesembarque_Id = Desembarque.Id AND PedagioTrecho.DataVigencia <= pDataOperacao
+           AND (PedagioTrecho.Fim > pDataOperacao OR PedagioTrecho.Fim IS NULL)
+     WHERE Linha.Codigo = pLinha AND LinhaRecurso.Id IS NULL AND Mantida.Tarifa IS NOT NULL
+       AND (Mantida.TarifaCalculada > 0 OR Mantida.TarifaManual > 0);
+    IF ROW_COUNT() = 0 THEN
+        CALL qbx.Proc_ConsTarifaCalculada(pLinha, pOrigem, pDestino, pEmbarque, pDesembarque, pTipoVeiculo, pDataOperacao,
+                                          pBuscarLinhaEstadual, pBuscarTarifaAdicional);
+    END IF;
+END //
+
+-- The fare of Proc_ConsTarifa worked out from the fare tables, into its table (which the caller has
+-- created and emptied): what the sale reads when no kept row serves the journey, and what the kept
+-- rows are checked against.
+CREATE OR REPLACE PROCEDURE qbx.Proc_ConsTarifaCalculada(
+    IN pLinha VARCHAR(10), IN pOrigem VARCHAR(10), IN pDestino VARCHAR(10), IN pEmbarque VARCHAR(10),
+    IN pDesembarque VARCHAR(10), IN pTipoVeiculo INT, IN pDataOperacao DATE, IN pBuscarLinhaEstadual INT,
+    IN pBuscarTarifaAdicional INT)
+    MODIFIES SQL DATA
+BEGIN
+    DECLARE vMensagem VARCHAR(255);
+    DECLARE vLinha_Id, vEmbarque_Id, vDesembarque_Id, vPoder_Id, vRecurso_Id INT;
+    DECLARE vTarifaCalc DECIMAL(24,7);
+    DECLARE vTarifa, vTarifaReferencial, vSeguroAdicional, vAdicional, vDescontoRecurso, vKmTotal, vKmRecurso,
+            vTarifaAntesDoRecurso DECIMAL(15,4);
+    DECLARE vTarifaLinha, vRecursoTipo VARCHAR(10);
     CALL qbx.Proc_ConsTarifaCalcular(pLinha, pOrigem, pDestino, pEmbarque, pDesembarque, pTipoVeiculo, pDataOperacao,
                                      pBuscarLinhaEstadual, pBuscarTarifaAdicional, vMensagem, vLinha_Id, vTarifaLinha,
                                      vEmbarque_Id, vDesembarque_Id, vTarifaCalc, vTarifa, vTarifaReferencial, vPoder_Id,
@@ -1531,4 +1585,468 @@ BEGIN
     INSERT INTO Proc_VerificarPoltrona (Mensagem) VALUES (vMensagem);
 END //
 
+DELIMITER ;
+
+-- The kept fares (qbx.TarifaItinerario) and their reads by date and vehicle type
+-- (qbx.VigenciaTarifaPeriodo, qbx.PrefixoLinhaTipoVeiculo), and the kept boarding fees
+-- (qbx.TaxaEmbarqueItinerario), follow every write of the tables they are worked out from. Their
+-- routines and triggers are created without strict mode, so that a value the sale's own
+-- computation leaves NULL (a fare grossed up by an ICMS of 100 %) is kept NULL instead of failing
+-- the writer's statement. A writer of many rows may set @qbx_TarifaItinerarioAdiado, write, clear it
+-- and call Proc_AtualizarTarifaItinerario and Proc_AtualizarTaxaEmbarqueItinerario once for what it
+-- wrote (NULLs: everything); db/load's CALLs below work everything out again after a bulk load that
+-- skipped the triggers (TRUNCATE, LOAD DATA of a dump without them).
+SET @ModoAnterior = @@SESSION.sql_mode;
+SET SESSION sql_mode = 'ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION';
+
+-- A kept fare row as it is worked out, in the columns of qbx.TarifaItinerario: the fare of
+-- ViewTarifaItinerario, the itinerary's kilometres, its add-ons of the validity and direction (an
+-- add-on of no known kind counts as insurance, as the sale sums them) and the insurance of the
+-- authority's table for the kilometres.
+CREATE OR REPLACE ALGORITHM = MERGE VIEW qbx.ViewTarifaItinerarioMantida AS
+SELECT Tarifa.ItinerarioLinha_Id, Tarifa.PrefixoLinha_Id, Tarifa.VigenciaTarifa_Id, Tarifa.Sentido,
+       Tarifa.TarifaCalculada, Tarifa.TarifaManual, Tarifa.Tarifa, Tarifa.TarifaReferencial,
+       (SELECT IFNULL(SUM(KmPisoTrecho.Km), 0) FROM qbx.KmPisoTrecho
+         WHERE KmPisoTrecho.ItinerarioLinha_Id = Tarifa.ItinerarioLinha_Id) AS Km,
+       (SELECT IFNULL(SUM(IF(TipoAdicionalTarifa.Seguro = 0, AdicionalTarifa.Valor, 0)), 0)
+          FROM qbx.AdicionalTarifa
+          LEFT JOIN qbx.TipoAdicionalTarifa ON TipoAdicionalTarifa.Id = AdicionalTarifa.TipoAdicionalTarifa_Id
+         WHERE AdicionalTarifa.ItinerarioLinha_Id = Tarifa.ItinerarioLinha_Id
+           AND AdicionalTarifa.VigenciaTarifa_Id = Tarifa.VigenciaTarifa_Id
+           AND IF(Tarifa.Sentido = 0, AdicionalTarifa.Ida, AdicionalTarifa.Volta) = 1) AS Adicional,
+       (SELECT IFNULL(SUM(IF(TipoAdicionalTarifa.Seguro = 0, 0, AdicionalTarifa.Valor)), 0)
+          FROM qbx.AdicionalTarifa
+          LEFT JOIN qbx.TipoAdicionalTarifa ON TipoAdicionalTarifa.Id = AdicionalTarifa.TipoAdicionalTarifa_Id
+         WHERE AdicionalTarifa.ItinerarioLinha_Id = Tarifa.ItinerarioLinha_Id
+           AND AdicionalTarifa.VigenciaTarifa_Id = Tarifa.VigenciaTarifa_Id
+           AND IF(Tarifa.Sentido = 0, AdicionalTarifa.Ida, AdicionalTarifa.Volta) = 1) AS SeguroAdicional,
+       qbx.Func_SeguroPoderConcedente(Tarifa.PoderConcedente_Id,
+                                      (SELECT IFNULL(SUM(KmPisoTrecho.Km), 0) FROM qbx.KmPisoTrecho
+                                        WHERE KmPisoTrecho.ItinerarioLinha_Id = Tarifa.ItinerarioLinha_Id))
+           AS SeguroTabela
+  FROM qbx.ViewTarifaItinerario AS Tarifa;
+
+-- A kept boarding fee as it is worked out, in the columns of qbx.TaxaEmbarqueItinerario: from each
+-- date of the fees of the section the direction leaves from (its first row of the date stands for
+-- the date), Func_TaxaEmbarque for the itinerary's kilometres on that date.
+CREATE OR REPLACE ALGORITHM = MERGE VIEW qbx.ViewTaxaEmbarqueItinerario AS
+SELECT ItinerarioLinha.Id AS ItinerarioLinha_Id, Direcao.Sentido, Taxa.VigenciaTarifa AS Inicio,
+       (SELECT MIN(Proxima.VigenciaTarifa) FROM qbx.TaxaEmbarque AS Proxima
+         WHERE Proxima.Seccionamento_Id = Taxa.Seccionamento_Id AND Proxima.VigenciaTarifa > Taxa.VigenciaTarifa) AS Fim,
+       qbx.Func_TaxaEmbarque(Taxa.Seccionamento_Id,
+                             (SELECT IFNULL(SUM(KmPisoTrecho.Km), 0) FROM qbx.KmPisoTrecho
+                               WHERE KmPisoTrecho.ItinerarioLinha_Id = ItinerarioLinha.Id),
+                             Taxa.VigenciaTarifa) AS Valor
+  FROM qbx.ItinerarioLinha
+  JOIN (SELECT 0 AS Sentido UNION ALL SELECT 1) AS Direcao
+  JOIN qbx.TaxaEmbarque AS Taxa
+       ON Taxa.Seccionamento_Id = IF(Direcao.Sentido = 0, ItinerarioLinha.SeccionamentoInicial_Id,
+                                     ItinerarioLinha.SeccionamentoFinal_Id)
+ WHERE NOT EXISTS (SELECT 1 FROM qbx.TaxaEmbarque AS Anterior
+                    WHERE Anterior.Seccionamento_Id = Taxa.Seccionamento_Id
+                      AND Anterior.VigenciaTarifa = Taxa.VigenciaTarifa AND Anterior.Id < Taxa.Id);
+
+DELIMITER //
+
+-- The kept fare rows of an itinerary, of a prefix, of a validity or of a line (the first of them
+-- not NULL; the itinerary's or the prefix's narrowed to a prefix or a validity when those are
+-- given too), or every row when all are NULL, worked out again; nothing while
+-- @qbx_TarifaItinerarioAdiado is set.
+CREATE OR REPLACE PROCEDURE qbx.Proc_AtualizarTarifaItinerario(
+    IN pItinerario_Id INT, IN pPrefixo_Id INT, IN pVigencia_Id INT, IN pLinha_Id INT)
+    MODIFIES SQL DATA
+BEGIN
+    IF @qbx_TarifaItinerarioAdiado IS NULL THEN
+        IF pItinerario_Id IS NOT NULL THEN
+            DELETE FROM qbx.TarifaItinerario
+             WHERE TarifaItinerario.ItinerarioLinha_Id = pItinerario_Id
+               AND (pPrefixo_Id IS NULL OR TarifaItinerario.PrefixoLinha_Id = pPrefixo_Id)
+               AND (pVigencia_Id IS NULL OR TarifaItinerario.VigenciaTarifa_Id = pVigencia_Id);
+            INSERT INTO qbx.TarifaItinerario
+            SELECT * FROM qbx.ViewTarifaItinerarioMantida AS Tarifa
+             WHERE Tarifa.ItinerarioLinha_Id = pItinerario_Id
+               AND (pPrefixo_Id IS NULL OR Tarifa.PrefixoLinha_Id = pPrefixo_Id)
+               AND (pVigencia_Id IS NULL OR Tarifa.VigenciaTarifa_Id = pVigencia_Id);
+        ELSEIF pPrefixo_Id IS NOT NULL THEN
+            DELETE FROM qbx.TarifaItinerario
+             WHERE TarifaItinerario.PrefixoLinha_Id = pPrefixo_Id
+               AND (pVigencia_Id IS NULL OR TarifaItinerario.VigenciaTarifa_Id = pVigencia_Id);
+            INSERT INTO qbx.TarifaItinerario
+            SELECT * FROM qbx.ViewTarifaItinerarioMantida AS Tarifa
+             WHERE Tarifa.PrefixoLinha_Id = pPrefixo_Id
+               AND (pVigencia_Id IS NULL OR Tarifa.VigenciaTarifa_Id = pVigencia_Id);
+        ELSEIF pVigencia_Id IS NOT NULL THEN
+            DELETE FROM qbx.TarifaItinerario WHERE TarifaItinerario.VigenciaTarifa_Id = pVigencia_Id;
+            INSERT INTO qbx.TarifaItinerario
+            SELECT * FROM qbx.ViewTarifaItinerarioMantida AS Tarifa WHERE Tarifa.VigenciaTarifa_Id = pVigencia_Id;
+        ELSEIF pLinha_Id IS NOT NULL THEN
+            DELETE qbx.TarifaItinerario
+              FROM qbx.TarifaItinerario
+              JOIN qbx.ItinerarioLinha ON ItinerarioLinha.Id = TarifaItinerario.ItinerarioLinha_Id
+             WHERE ItinerarioLinha.Linha_Id = pLinha_Id;
+            INSERT INTO qbx.TarifaItinerario
+            SELECT * FROM qbx.ViewTarifaItinerarioMantida AS Tarifa
+             WHERE Tarifa.ItinerarioLinha_Id IN (SELECT ItinerarioLinha.Id FROM qbx.ItinerarioLinha
+                                                  WHERE ItinerarioLinha.Linha_Id = pLinha_Id);
+        ELSE
+            DELETE FROM qbx.TarifaItinerario;
+            INSERT INTO qbx.TarifaItinerario SELECT * FROM qbx.ViewTarifaItinerarioMantida;
+        END IF;
+    END IF;
+END //
+
+-- The kept fare rows of the lines of an authority (insurance, ICMS, rounding), of the lines a
+-- state's ICMS reaches (the line's ICMS state, or the state of a section an itinerary leaves
+-- from), and of the itineraries from or to a section (its locality's state).
+CREATE OR REPLACE PROCEDURE qbx.Proc_AtualizarTarifaPoder(IN pPoder_Id INT)
+    MODIFIES SQL DATA
+BEGIN
+    FOR Afetada IN (SELECT Linha.Id FROM qbx.Linha WHERE Linha.PoderConcedente_Id = pPoder_Id) DO
+        CALL qbx.Proc_AtualizarTarifaItinerario(NULL, NULL, NULL, Afetada.Id);
+    END FOR;
+END //
+
+CREATE OR REPLACE PROCEDURE qbx.Proc_AtualizarTarifaUF(IN pUF_Id INT)
+    MODIFIES SQL DATA
+BEGIN
+    FOR Afetada IN (SELECT Linha.Id FROM qbx.Linha
+                     WHERE Linha.UF_Id_ICMS = pUF_Id
+                        OR EXISTS (SELECT 1 FROM qbx.ItinerarioLinha
+                                     JOIN qbx.Seccionamento
+                                          ON Seccionamento.Id IN (ItinerarioLinha.SeccionamentoInicial_Id,
+                                                                  ItinerarioLinha.SeccionamentoFinal_Id)
+                                     JOIN qbx.Localidade ON Localidade.Id = Seccionamento.Localidade_Id
+                                    WHERE ItinerarioLinha.Linha_Id = Linha.Id AND Localidade.UF_Id = pUF_Id)) DO
+        CALL qbx.Proc_AtualizarTarifaItinerario(NULL, NULL, NULL, Afetada.Id);
+    END FOR;
+END //
+
+CREATE OR REPLACE PROCEDURE qbx.Proc_AtualizarTarifaSeccionamento(IN pSeccionamento_Id INT)
+    MODIFIES SQL DATA
+BEGIN
+    FOR Afetado IN (SELECT ItinerarioLinha.Id FROM qbx.ItinerarioLinha
+                     WHERE ItinerarioLinha.SeccionamentoInicial_Id = pSeccionamento_Id
+                        OR ItinerarioLinha.SeccionamentoFinal_Id = pSeccionamento_Id) DO
+        CALL qbx.Proc_AtualizarTarifaItinerario(Afetado.Id, NULL, NULL, NULL);
+    END FOR;
+END //
+
+-- The periods of an authority's validities (every authority's when NULL) worked out again.
+CREATE OR REPLACE PROCEDURE qbx.Proc_AtualizarVigenciaTarifaPeriodo(IN pPoder_Id INT)
+    MODIFIES SQL DATA
+BEGIN
+    DELETE FROM qbx.VigenciaTarifaPeriodo
+     WHERE pPoder_Id IS NULL OR VigenciaTarifaPeriodo.PoderConcedente_Id = pPoder_Id;
+    INSERT INTO qbx.VigenciaTarifaPeriodo (VigenciaTarifa_Id, PoderConcedente_Id, Inicio, Fim)
+    SELECT VigenciaTarifa.Id, VigenciaTarifa.PoderConcedente_Id, VigenciaTarifa.VigenciaTarifaData,
+           LEAD(VigenciaTarifa.VigenciaTarifaData) OVER (PARTITION BY VigenciaTarifa.PoderConcedente_Id
+                                                         ORDER BY VigenciaTarifa.VigenciaTarifaData, VigenciaTarifa.Id)
+      FROM qbx.VigenciaTarifa
+     WHERE VigenciaTarifa.PoderConcedente_Id IS NOT NULL
+       AND (pPoder_Id IS NULL OR VigenciaTarifa.PoderConcedente_Id = pPoder_Id);
+END //
+
+-- The prefix a sale takes for each vehicle type of a line (of every line when NULL) found again.
+CREATE OR REPLACE PROCEDURE qbx.Proc_AtualizarPrefixoLinhaTipoVeiculo(IN pLinha_Id INT)
+    MODIFIES SQL DATA
+BEGIN
+    DELETE FROM qbx.PrefixoLinhaTipoVeiculo WHERE pLinha_Id IS NULL OR PrefixoLinhaTipoVeiculo.Linha_Id = pLinha_Id;
+    INSERT INTO qbx.PrefixoLinhaTipoVeiculo (Linha_Id, TipoVeiculo_Id, PrefixoLinha_Id)
+    SELECT Prefixo.Linha_Id, Prefixo.TipoVeiculo_Id, Prefixo.Id
+      FROM (SELECT PrefixoLinha.Linha_Id, VeiculoPoderConcedente.TipoVeiculo_Id, PrefixoLinha.Id,
+                   ROW_NUMBER() OVER (PARTITION BY PrefixoLinha.Linha_Id, VeiculoPoderConcedente.TipoVeiculo_Id
+                                      ORDER BY PrefixoLinha.Ativo DESC, PrefixoLinha.Id) AS N
+              FROM qbx.PrefixoLinha
+              JOIN qbx.VeiculoPoderConcedente ON VeiculoPoderConcedente.Id = PrefixoLinha.VeiculoPoderConcedente_Id
+             WHERE pLinha_Id IS NULL OR PrefixoLinha.Linha_Id = pLinha_Id) AS Prefixo
+     WHERE Prefixo.N = 1;
+END //
+
+-- The kept boarding fees of an itinerary, of the itineraries leaving from or arriving at a section
+-- (the first not NULL), or of every itinerary when both are NULL, worked out again; nothing while
+-- @qbx_TarifaItinerarioAdiado is set.
+CREATE OR REPLACE PROCEDURE qbx.Proc_AtualizarTaxaEmbarqueItinerario(IN pItinerario_Id INT, IN pSeccionamento_Id INT)
+    MODIFIES SQL DATA
+BEGIN
+    IF @qbx_TarifaItinerarioAdiado IS NULL THEN
+        IF pItinerario_Id IS NOT NULL THEN
+            DELETE FROM qbx.TaxaEmbarqueItinerario WHERE TaxaEmbarqueItinerario.ItinerarioLinha_Id = pItinerario_Id;
+            INSERT INTO qbx.TaxaEmbarqueItinerario
+            SELECT * FROM qbx.ViewTaxaEmbarqueItinerario AS Taxa WHERE Taxa.ItinerarioLinha_Id = pItinerario_Id;
+        ELSEIF pSeccionamento_Id IS NOT NULL THEN
+            DELETE qbx.TaxaEmbarqueItinerario
+              FROM qbx.TaxaEmbarqueItinerario
+              JOIN qbx.ItinerarioLinha ON ItinerarioLinha.Id = TaxaEmbarqueItinerario.ItinerarioLinha_Id
+             WHERE ItinerarioLinha.SeccionamentoInicial_Id = pSeccionamento_Id
+                OR ItinerarioLinha.SeccionamentoFinal_Id = pSeccionamento_Id;
+            INSERT INTO qbx.TaxaEmbarqueItinerario
+            SELECT * FROM qbx.ViewTaxaEmbarqueItinerario AS Taxa
+             WHERE Taxa.ItinerarioLinha_Id IN (SELECT ItinerarioLinha.Id FROM qbx.ItinerarioLinha
+                                                WHERE ItinerarioLinha.SeccionamentoInicial_Id = pSeccionamento_Id
+                                                   OR ItinerarioLinha.SeccionamentoFinal_Id = pSeccionamento_Id);
+        ELSE
+            DELETE FROM qbx.TaxaEmbarqueItinerario;
+            INSERT INTO qbx.TaxaEmbarqueItinerario SELECT * FROM qbx.ViewTaxaEmbarqueItinerario;
+        END IF;
+    END IF;
+END //
+
+-- The itineraries: their fares and fees. Only the columns a fare is worked out from move them.
+CREATE OR REPLACE TRIGGER qbx.TRG_ItinerarioLinha_Tarifa_Inc AFTER INSERT ON qbx.ItinerarioLinha FOR EACH ROW
+BEGIN
+    CALL qbx.Proc_AtualizarTarifaItinerario(NEW.Id, NULL, NULL, NULL);
+    CALL qbx.Proc_AtualizarTaxaEmbarqueItinerario(NEW.Id, NULL);
+END //
+CREATE OR REPLACE TRIGGER qbx.TRG_ItinerarioLinha_Tarifa_Alt AFTER UPDATE ON qbx.ItinerarioLinha FOR EACH ROW
+BEGIN
+    IF NOT (OLD.Id <=> NEW.Id AND OLD.Linha_Id <=> NEW.Linha_Id
+            AND OLD.SeccionamentoInicial_Id <=> NEW.SeccionamentoInicial_Id
+            AND OLD.SeccionamentoFinal_Id <=> NEW.SeccionamentoFinal_Id) THEN
+        CALL qbx.Proc_AtualizarTarifaItinerario(NEW.Id, NULL, NULL, NULL);
+        CALL qbx.Proc_AtualizarTaxaEmbarqueItinerario(NEW.Id, NULL);
+        IF OLD.Id <> NEW.Id THEN
+            CALL qbx.Proc_AtualizarTarifaItinerario(OLD.Id, NULL, NULL, NULL);
+            CALL qbx.Proc_AtualizarTaxaEmbarqueItinerario(OLD.Id, NULL);
+        END IF;
+    END IF;
+END //
+CREATE OR REPLACE TRIGGER qbx.TRG_ItinerarioLinha_Tarifa_Exc AFTER DELETE ON qbx.ItinerarioLinha FOR EACH ROW
+BEGIN
+    CALL qbx.Proc_AtualizarTarifaItinerario(OLD.Id, NULL, NULL, NULL);
+    CALL qbx.Proc_AtualizarTaxaEmbarqueItinerario(OLD.Id, NULL);
+END //
+
+-- The kilometres per floor type: the computed fare, the insurance and the fee.
+CREATE OR REPLACE TRIGGER qbx.TRG_KmPisoTrecho_Tarifa_Inc AFTER INSERT ON qbx.KmPisoTrecho FOR EACH ROW
+BEGIN
+    CALL qbx.Proc_AtualizarTarifaItinerario(NEW.ItinerarioLinha_Id, NULL, NULL, NULL);
+    CALL qbx.Proc_AtualizarTaxaEmbarqueItinerario(NEW.ItinerarioLinha_Id, NULL);
+END //
+CREATE OR REPLACE TRIGGER qbx.TRG_KmPisoTrecho_Tarifa_Alt AFTER UPDATE ON qbx.KmPisoTrecho FOR EACH ROW
+BEGIN
+    CALL qbx.Proc_AtualizarTarifaItinerario(NEW.ItinerarioLinha_Id, NULL, NULL, NULL);
+    CALL qbx.Proc_AtualizarTaxaEmbarqueItinerario(NEW.ItinerarioLinha_Id, NULL);
+    IF OLD.ItinerarioLinha_Id <> NEW.ItinerarioLinha_Id THEN
+        CALL qbx.Proc_AtualizarTarifaItinerario(OLD.ItinerarioLinha_Id, NULL, NULL, NULL);
+        CALL qbx.Proc_AtualizarTaxaEmbarqueItinerario(OLD.ItinerarioLinha_Id, NULL);
+    END IF;
+END //
+CREATE OR REPLACE TRIGGER qbx.TRG_KmPisoTrecho_Tarifa_Exc AFTER DELETE ON qbx.KmPisoTrecho FOR EACH ROW
+BEGIN
+    CALL qbx.Proc_AtualizarTarifaItinerario(OLD.ItinerarioLinha_Id, NULL, NULL, NULL);
+    CALL qbx.Proc_AtualizarTaxaEmbarqueItinerario(OLD.ItinerarioLinha_Id, NULL);
+END //
+
+-- The coefficients of a validity.
+CREATE OR REPLACE TRIGGER qbx.TRG_CoeficienteTarifario_Tarifa_Inc AFTER INSERT ON qbx.CoeficienteTarifario FOR EACH ROW
+    CALL qbx.Proc_AtualizarTarifaItinerario(NULL, NULL, NEW.VigenciaTarifa_Id, NULL) //
+CREATE OR REPLACE TRIGGER qbx.TRG_CoeficienteTarifario_Tarifa_Alt AFTER UPDATE ON qbx.CoeficienteTarifario FOR EACH ROW
+BEGIN
+    CALL qbx.Proc_AtualizarTarifaItinerario(NULL, NULL, NEW.VigenciaTarifa_Id, NULL);
+    IF OLD.VigenciaTarifa_Id <> NEW.VigenciaTarifa_Id THEN
+        CALL qbx.Proc_AtualizarTarifaItinerario(NULL, NULL, OLD.VigenciaTarifa_Id, NULL);
+    END IF;
+END //
+CREATE OR REPLACE TRIGGER qbx.TRG_CoeficienteTarifario_Tarifa_Exc AFTER DELETE ON qbx.CoeficienteTarifario FOR EACH ROW
+    CALL qbx.Proc_AtualizarTarifaItinerario(NULL, NULL, OLD.VigenciaTarifa_Id, NULL) //
+
+-- The manual fares: the rows of their itinerary, prefix and validity only.
+CREATE OR REPLACE TRIGGER qbx.TRG_TarifaManual_Tarifa_Inc AFTER INSERT ON qbx.TarifaManual FOR EACH ROW
+    CALL qbx.Proc_AtualizarTarifaItinerario(NEW.ItinerarioLinha_Id, NEW.PrefixoLinha_Id, NEW.VigenciaTarifa_Id, NULL) //
+CREATE OR REPLACE TRIGGER qbx.TRG_TarifaManual_Tarifa_Alt AFTER UPDATE ON qbx.TarifaManual FOR EACH ROW
+BEGIN
+    CALL qbx.Proc_AtualizarTarifaItinerario(NEW.ItinerarioLinha_Id, NEW.PrefixoLinha_Id, NEW.VigenciaTarifa_Id, NULL);
+    IF NOT (OLD.ItinerarioLinha_Id <=> NEW.ItinerarioLinha_Id AND OLD.PrefixoLinha_Id <=> NEW.PrefixoLinha_Id
+            AND OLD.VigenciaTarifa_Id <=> NEW.VigenciaTarifa_Id) THEN
+        CALL qbx.Proc_AtualizarTarifaItinerario(OLD.ItinerarioLinha_Id, OLD.PrefixoLinha_Id, OLD.VigenciaTarifa_Id, NULL);
+    END IF;
+END //
+CREATE OR REPLACE TRIGGER qbx.TRG_TarifaManual_Tarifa_Exc AFTER DELETE ON qbx.TarifaManual FOR EACH ROW
+    CALL qbx.Proc_AtualizarTarifaItinerario(OLD.ItinerarioLinha_Id, OLD.PrefixoLinha_Id, OLD.VigenciaTarifa_Id, NULL) //
+
+-- The add-ons: the rows of their itinerary and validity; a kind turned insurance or not.
+CREATE OR REPLACE TRIGGER qbx.TRG_AdicionalTarifa_Tarifa_Inc AFTER INSERT ON qbx.AdicionalTarifa FOR EACH ROW
+    CALL qbx.Proc_AtualizarTarifaItinerario(NEW.ItinerarioLinha_Id, NULL, NEW.VigenciaTarifa_Id, NULL) //
+CREATE OR REPLACE TRIGGER qbx.TRG_AdicionalTarifa_Tarifa_Alt AFTER UPDATE ON qbx.AdicionalTarifa FOR EACH ROW
+BEGIN
+    CALL qbx.Proc_AtualizarTarifaItinerario(NEW.ItinerarioLinha_Id, NULL, NEW.VigenciaTarifa_Id, NULL);
+    IF NOT (OLD.ItinerarioLinha_Id <=> NEW.ItinerarioLinha_Id AND OLD.VigenciaTarifa_Id <=> NEW.VigenciaTarifa_Id) THEN
+        CALL qbx.Proc_AtualizarTarifaItinerario(OLD.ItinerarioLinha_Id, NULL, OLD.VigenciaTarifa_Id, NULL);
+    END IF;
+END //
+CREATE OR REPLACE TRIGGER qbx.TRG_AdicionalTarifa_Tarifa_Exc AFTER DELETE ON qbx.AdicionalTarifa FOR EACH ROW
+    CALL qbx.Proc_AtualizarTarifaItinerario(OLD.ItinerarioLinha_Id, NULL, OLD.VigenciaTarifa_Id, NULL) //
+CREATE OR REPLACE TRIGGER qbx.TRG_TipoAdicionalTarifa_Tarifa_Alt AFTER UPDATE ON qbx.TipoAdicionalTarifa FOR EACH ROW
+BEGIN
+    IF NOT (OLD.Id <=> NEW.Id AND OLD.Seguro <=> NEW.Seguro) THEN
+        FOR Afetado IN (SELECT DISTINCT AdicionalTarifa.ItinerarioLinha_Id, AdicionalTarifa.VigenciaTarifa_Id
+                          FROM qbx.AdicionalTarifa
+                         WHERE AdicionalTarifa.TipoAdicionalTarifa_Id IN (OLD.Id, NEW.Id)) DO
+            CALL qbx.Proc_AtualizarTarifaItinerario(Afetado.ItinerarioLinha_Id, NULL, Afetado.VigenciaTarifa_Id, NULL);
+        END FOR;
+    END IF;
+END //
+CREATE OR REPLACE TRIGGER qbx.TRG_TipoAdicionalTarifa_Tarifa_Exc AFTER DELETE ON qbx.TipoAdicionalTarifa FOR EACH ROW
+BEGIN
+    FOR Afetado IN (SELECT DISTINCT AdicionalTarifa.ItinerarioLinha_Id, AdicionalTarifa.VigenciaTarifa_Id
+                      FROM qbx.AdicionalTarifa WHERE AdicionalTarifa.TipoAdicionalTarifa_Id = OLD.Id) DO
+        CALL qbx.Proc_AtualizarTarifaItinerario(Afetado.ItinerarioLinha_Id, NULL, Afetado.VigenciaTarifa_Id, NULL);
+    END FOR;
+END //
+
+-- The prefixes and their vehicle types: the prefix a sale takes, and the rows of the prefix.
+CREATE OR REPLACE TRIGGER qbx.TRG_PrefixoLinha_Tarifa_Inc AFTER INSERT ON qbx.PrefixoLinha FOR EACH ROW
+BEGIN
+    CALL qbx.Proc_AtualizarPrefixoLinhaTipoVeiculo(NEW.Linha_Id);
+    CALL qbx.Proc_AtualizarTarifaItinerario(NULL, NEW.Id, NULL, NULL);
+END //
+CREATE OR REPLACE TRIGGER qbx.TRG_PrefixoLinha_Tarifa_Alt AFTER UPDATE ON qbx.PrefixoLinha FOR EACH ROW
+BEGIN
+    IF NOT (OLD.Id <=> NEW.Id AND OLD.Linha_Id <=> NEW.Linha_Id
+            AND OLD.VeiculoPoderConcedente_Id <=> NEW.VeiculoPoderConcedente_Id AND OLD.Ativo <=> NEW.Ativo) THEN
+        CALL qbx.Proc_AtualizarPrefixoLinhaTipoVeiculo(NEW.Linha_Id);
+        CALL qbx.Proc_AtualizarTarifaItinerario(NULL, NEW.Id, NULL, NULL);
+        IF OLD.Linha_Id <> NEW.Linha_Id THEN
+            CALL qbx.Proc_AtualizarPrefixoLinhaTipoVeiculo(OLD.Linha_Id);
+        END IF;
+        IF OLD.Id <> NEW.Id THEN
+            CALL qbx.Proc_AtualizarTarifaItinerario(NULL, OLD.Id, NULL, NULL);
+        END IF;
+    END IF;
+END //
+CREATE OR REPLACE TRIGGER qbx.TRG_PrefixoLinha_Tarifa_Exc AFTER DELETE ON qbx.PrefixoLinha FOR EACH ROW
+BEGIN
+    CALL qbx.Proc_AtualizarPrefixoLinhaTipoVeiculo(OLD.Linha_Id);
+    CALL qbx.Proc_AtualizarTarifaItinerario(NULL, OLD.Id, NULL, NULL);
+END //
+CREATE OR REPLACE TRIGGER qbx.TRG_VeiculoPoderConcedente_Tarifa_Alt AFTER UPDATE ON qbx.VeiculoPoderConcedente
+    FOR EACH ROW
+BEGIN
+    IF NOT (OLD.Id <=> NEW.Id AND OLD.TipoVeiculo_Id <=> NEW.TipoVeiculo_Id) THEN
+        FOR Afetado IN (SELECT PrefixoLinha.Id, PrefixoLinha.Linha_Id FROM qbx.PrefixoLinha
+                         WHERE PrefixoLinha.VeiculoPoderConcedente_Id IN (OLD.Id, NEW.Id)) DO
+            CALL qbx.Proc_AtualizarPrefixoLinhaTipoVeiculo(Afetado.Linha_Id);
+            CALL qbx.Proc_AtualizarTarifaItinerario(NULL, Afetado.Id, NULL, NULL);
+        END FOR;
+    END IF;
+END //
+CREATE OR REPLACE TRIGGER qbx.TRG_VeiculoPoderConcedente_Tarifa_Exc AFTER DELETE ON qbx.VeiculoPoderConcedente
+    FOR EACH ROW
+BEGIN
+    FOR Afetado IN (SELECT PrefixoLinha.Id, PrefixoLinha.Linha_Id FROM qbx.PrefixoLinha
+                     WHERE PrefixoLinha.VeiculoPoderConcedente_Id = OLD.Id) DO
+        CALL qbx.Proc_AtualizarPrefixoLinhaTipoVeiculo(Afetado.Linha_Id);
+        CALL qbx.Proc_AtualizarTarifaItinerario(NULL, Afetado.Id, NULL, NULL);
+    END FOR;
+END //
+
+-- The validities: their periods, and their rows (the least fare, the authority).
+CREATE OR REPLACE TRIGGER qbx.TRG_VigenciaTarifa_Tarifa_Inc AFTER INSERT ON qbx.VigenciaTarifa FOR EACH ROW
+BEGIN
+    CALL qbx.Proc_AtualizarVigenciaTarifaPeriodo(NEW.PoderConcedente_Id);
+    CALL qbx.Proc_AtualizarTarifaItinerario(NULL, NULL, NEW.Id, NULL);
+END //
+CREATE OR REPLACE TRIGGER qbx.TRG_VigenciaTarifa_Tarifa_Alt AFTER UPDATE ON qbx.VigenciaTarifa FOR EACH ROW
+BEGIN
+    IF NOT (OLD.Id <=> NEW.Id AND OLD.PoderConcedente_Id <=> NEW.PoderConcedente_Id
+            AND OLD.VigenciaTarifaData <=> NEW.VigenciaTarifaData) THEN
+        CALL qbx.Proc_AtualizarVigenciaTarifaPeriodo(NEW.PoderConcedente_Id);
+        IF NOT (OLD.PoderConcedente_Id <=> NEW.PoderConcedente_Id) THEN
+            CALL qbx.Proc_AtualizarVigenciaTarifaPeriodo(OLD.PoderConcedente_Id);
+        END IF;
+    END IF;
+    IF NOT (OLD.Id <=> NEW.Id AND OLD.PoderConcedente_Id <=> NEW.PoderConcedente_Id
+            AND OLD.TarifaMinima <=> NEW.TarifaMinima) THEN
+        CALL qbx.Proc_AtualizarTarifaItinerario(NULL, NULL, NEW.Id, NULL);
+        IF OLD.Id <> NEW.Id THEN
+            CALL qbx.Proc_AtualizarTarifaItinerario(NULL, NULL, OLD.Id, NULL);
+        END IF;
+    END IF;
+END //
+CREATE OR REPLACE TRIGGER qbx.TRG_VigenciaTarifa_Tarifa_Exc AFTER DELETE ON qbx.VigenciaTarifa FOR EACH ROW
+BEGIN
+    CALL qbx.Proc_AtualizarVigenciaTarifaPeriodo(OLD.PoderConcedente_Id);
+    CALL qbx.Proc_AtualizarTarifaItinerario(NULL, NULL, OLD.Id, NULL);
+END //
+
+-- The authority (ICMS, rounding; its insurance table) and the line (its authority, its ICMS state).
+CREATE OR REPLACE TRIGGER qbx.TRG_PoderConcedente_Tarifa_Alt AFTER UPDATE ON qbx.PoderConcedente FOR EACH ROW
+BEGIN
+    IF NOT (OLD.Id <=> NEW.Id AND OLD.IncideICMS <=> NEW.IncideICMS AND OLD.Arredonda <=> NEW.Arredonda) THEN
+        CALL qbx.Proc_AtualizarTarifaPoder(NEW.Id);
+        IF OLD.Id <> NEW.Id THEN
+            CALL qbx.Proc_AtualizarTarifaPoder(OLD.Id);
+        END IF;
+    END IF;
+END //
+CREATE OR REPLACE TRIGGER qbx.TRG_SeguroPoderConcedente_Tarifa_Inc AFTER INSERT ON qbx.SeguroPoderConcedente FOR EACH ROW
+    CALL qbx.Proc_AtualizarTarifaPoder(NEW.PoderConcedente_Id) //
+CREATE OR REPLACE TRIGGER qbx.TRG_SeguroPoderConcedente_Tarifa_Alt AFTER UPDATE ON qbx.SeguroPoderConcedente FOR EACH ROW
+BEGIN
+    CALL qbx.Proc_AtualizarTarifaPoder(NEW.PoderConcedente_Id);
+    IF OLD.PoderConcedente_Id <> NEW.PoderConcedente_Id THEN
+        CALL qbx.Proc_AtualizarTarifaPoder(OLD.PoderConcedente_Id);
+    END IF;
+END //
+CREATE OR REPLACE TRIGGER qbx.TRG_SeguroPoderConcedente_Tarifa_Exc AFTER DELETE ON qbx.SeguroPoderConcedente FOR EACH ROW
+    CALL qbx.Proc_AtualizarTarifaPoder(OLD.PoderConcedente_Id) //
+CREATE OR REPLACE TRIGGER qbx.TRG_Linha_Tarifa_Alt AFTER UPDATE ON qbx.Linha FOR EACH ROW
+BEGIN
+    IF NOT (OLD.Id <=> NEW.Id AND OLD.PoderConcedente_Id <=> NEW.PoderConcedente_Id
+            AND OLD.UF_Id_ICMS <=> NEW.UF_Id_ICMS) THEN
+        CALL qbx.Proc_AtualizarTarifaItinerario(NULL, NULL, NULL, NEW.Id);
+    END IF;
+END //
+
+-- The ICMS of a state, the state of a locality, the locality of a section.
+CREATE OR REPLACE TRIGGER qbx.TRG_UF_Tarifa_Alt AFTER UPDATE ON qbx.UF FOR EACH ROW
+BEGIN
+    IF NOT (OLD.Id <=> NEW.Id AND OLD.ICMSSaida <=> NEW.ICMSSaida) THEN
+        CALL qbx.Proc_AtualizarTarifaUF(NEW.Id);
+    END IF;
+END //
+CREATE OR REPLACE TRIGGER qbx.TRG_Localidade_Tarifa_Alt AFTER UPDATE ON qbx.Localidade FOR EACH ROW
+BEGIN
+    IF NOT (OLD.Id <=> NEW.Id AND OLD.UF_Id <=> NEW.UF_Id) THEN
+        FOR Afetado IN (SELECT Seccionamento.Id FROM qbx.Seccionamento WHERE Seccionamento.Localidade_Id = NEW.Id) DO
+            CALL qbx.Proc_AtualizarTarifaSeccionamento(Afetado.Id);
+        END FOR;
+    END IF;
+END //
+CREATE OR REPLACE TRIGGER qbx.TRG_Seccionamento_Tarifa_Alt AFTER UPDATE ON qbx.Seccionamento FOR EACH ROW
+BEGIN
+    IF NOT (OLD.Id <=> NEW.Id AND OLD.Localidade_Id <=> NEW.Localidade_Id) THEN
+        CALL qbx.Proc_AtualizarTarifaSeccionamento(NEW.Id);
+    END IF;
+END //
+
+-- The boarding fees of a section.
+CREATE OR REPLACE TRIGGER qbx.TRG_TaxaEmbarque_Tarifa_Inc AFTER INSERT ON qbx.TaxaEmbarque FOR EACH ROW
+    CALL qbx.Proc_AtualizarTaxaEmbarqueItinerario(NULL, NEW.Seccionamento_Id) //
+CREATE OR REPLACE TRIGGER qbx.TRG_TaxaEmbarque_Tarifa_Alt AFTER UPDATE ON qbx.TaxaEmbarque FOR EACH ROW
+BEGIN
+    CALL qbx.Proc_AtualizarTaxaEmbarqueItinerario(NULL, NEW.Seccionamento_Id);
+    IF OLD.Seccionamento_Id <> NEW.Seccionamento_Id THEN
+        CALL qbx.Proc_AtualizarTaxaEmbarqueItinerario(NULL, OLD.Seccionamento_Id);
+    END IF;
+END //
+CREATE OR REPLACE TRIGGER qbx.TRG_TaxaEmbarque_Tarifa_Exc AFTER DELETE ON qbx.TaxaEmbarque FOR EACH ROW
+    CALL qbx.Proc_AtualizarTaxaEmbarqueItinerario(NULL, OLD.Seccionamento_Id) //
+
+DELIMITER ;
+SET SESSION sql_mode = @ModoAnterior;
+
+-- The periods and the prefixes worked out again at each load (a few rows), the kept fares and fees
+-- when there are none yet (a database made before them): the triggers keep them from here on.
+CALL qbx.Proc_AtualizarVigenciaTarifaPeriodo(NULL);
+CALL qbx.Proc_AtualizarPrefixoLinhaTipoVeiculo(NULL);
+DELIMITER //
+BEGIN NOT ATOMIC
+    IF NOT EXISTS (SELECT 1 FROM qbx.TarifaItinerario) THEN
+        CALL qbx.Proc_AtualizarTarifaItinerario(NULL, NULL, NULL, NULL);
+    END IF;
+    IF NOT EXISTS (SELECT 1 FROM qbx.TaxaEmbarqueItinerario) THEN
+        CALL qbx.Proc_AtualizarTaxaEmbarqueItinerario(NULL, NULL);
+    END IF;
+END //
 DELIMITER ;

@@ -832,3 +832,8 @@ CREATE TABLE IF NOT EXISTS qbx.PedagioTrecho (
     Pedagio DECIMAL(20,4) NOT NULL,
     PRIMARY KEY (Linha_Id, SeccionamentoEmbarque_Id, SeccionamentoDesembarque_Id, DataVigencia)
 ) ENGINE=InnoDB;
+
+-- Until when each kept toll is in force: the date of the next row of the same two sections
+-- (excluded; NULL for the last), so that the sale reads its toll by a join on the date.
+ALTER TABLE qbx.PedagioTrecho
+    ADD COLUMN IF NOT EXISTS Fim DATE NULL;

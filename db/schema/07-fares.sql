@@ -162,3 +162,60 @@ CREATE TABLE IF NOT EXISTS qbx.ClasseTarifariaPassagem (
     KEY IX_ClasseTarifariaPassagem_Passagem (Passagem_Id),
     KEY IX_ClasseTarifariaPassagem_Classe (ClasseTarifaria_Id)
 ) ENGINE=InnoDB;
+
+-- The fare of every itinerary for every prefix of its line, every validity of the line's authority
+-- and both directions (Sentido 0 from the initial to the final section, 1 back), with the parts the
+-- sale charges with it: the kilometres, the add-ons of other kinds than insurance, the insurance
+-- add-ons and the insurance of the authority's table for those kilometres (NULL without a table).
+-- Kept by the triggers of the tables it is worked out from (db/routines,
+-- Proc_AtualizarTarifaItinerario), so that the sale reads one row where it would plan some ten
+-- statements and subqueries again at every call. The TarifaManual columns say whether the row has
+-- a fare at all (neither a manual fare nor a computed one: none).
+CREATE TABLE IF NOT EXISTS qbx.TarifaItinerario (
+    ItinerarioLinha_Id INT NOT NULL,
+    PrefixoLinha_Id INT NOT NULL,
+    VigenciaTarifa_Id INT NOT NULL,
+    Sentido TINYINT NOT NULL,
+    TarifaCalculada DECIMAL(24,7) NOT NULL,
+    TarifaManual DECIMAL(15,4) NOT NULL,
+    Tarifa DECIMAL(15,4) NULL,
+    TarifaReferencial DECIMAL(15,4) NULL,
+    Km DECIMAL(15,4) NOT NULL,
+    Adicional DECIMAL(15,4) NOT NULL,
+    SeguroAdicional DECIMAL(15,4) NOT NULL,
+    SeguroTabela DECIMAL(15,4) NULL,
+    PRIMARY KEY (ItinerarioLinha_Id, PrefixoLinha_Id, VigenciaTarifa_Id, Sentido),
+    KEY IX_TarifaItinerario_Prefixo (PrefixoLinha_Id),
+    KEY IX_TarifaItinerario_Vigencia (VigenciaTarifa_Id)
+) ENGINE=InnoDB;
+
+-- When each validity of an authority is the one in force: from its date (Inicio) until the date of
+-- the next one (Fim, excluded; NULL for the last), the later by id of two on one date; and the
+-- prefix of each line a sale takes for a vehicle type (the first active one by id, else the first).
+-- Both kept by the triggers of their tables, for the fare's read by date and vehicle type.
+CREATE TABLE IF NOT EXISTS qbx.VigenciaTarifaPeriodo (
+    VigenciaTarifa_Id INT NOT NULL PRIMARY KEY,
+    PoderConcedente_Id INT NOT NULL,
+    Inicio DATE NOT NULL,
+    Fim DATE NULL,
+    KEY IX_VigenciaTarifaPeriodo_Poder (PoderConcedente_Id, Inicio)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS qbx.PrefixoLinhaTipoVeiculo (
+    Linha_Id INT NOT NULL,
+    TipoVeiculo_Id INT NOT NULL,
+    PrefixoLinha_Id INT NOT NULL,
+    PRIMARY KEY (Linha_Id, TipoVeiculo_Id)
+) ENGINE=InnoDB;
+
+-- The boarding fee of each itinerary and direction as the sale charges it (the fee of the section
+-- the direction leaves from, for the itinerary's kilometres), from each date the section's fees
+-- change (Inicio) until the next (Fim, excluded; NULL for the last); no row before the first: no fee.
+CREATE TABLE IF NOT EXISTS qbx.TaxaEmbarqueItinerario (
+    ItinerarioLinha_Id INT NOT NULL,
+    Sentido TINYINT NOT NULL,
+    Inicio DATE NOT NULL,
+    Fim DATE NULL,
+    Valor DECIMAL(15,4) NOT NULL,
+    PRIMARY KEY (ItinerarioLinha_Id, Sentido, Inicio)
+) ENGINE=InnoDB;
