@@ -9,8 +9,14 @@
 #include "KyStrUtils.h"
 #include "SqlConnection.h"
 
+#include <QScopeGuard>
+
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <future>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -36,10 +42,10 @@ QString preencher(QString texto, int tamanho)
 }
 
 // Whether the text is a line or box macro rather than a text to print.
-bool temLinhaOuBox(const QString& texto)
+bool temLinhaOuBox(QStringView texto)
 {
     // A plain scan: the texts are a field's width, too short for the library's search to pay.
-    const bool e = std::any_of(texto.cbegin(), texto.cend(), [](QChar c) { return c == QLatin1Char('&'); });
+    const bool e = std::any_of(texto.begin(), texto.end(), [](QChar c) { return c == QLatin1Char('&'); });
     return e
            && (texto.contains(QLatin1String("&Linha"), Qt::CaseInsensitive)
                || texto.contains(QLatin1String("&BOX"), Qt::CaseInsensitive));
@@ -132,6 +138,159 @@ TRsCompositor::TRsCompositor(const TRsLayout& layout, DataSet& rows, TextJob& jo
     for (std::size_t n = 0; n < 3; ++n)
         m_espaco[n] = Spaces(m_layout.Espaco[n]);
 }
+
+// The detail cells of a long run's rows, read from the rows before the run and formatted in
+// blocks on up to three other cores, each block a few ahead of the one being placed: a report's
+// numbers, dates and texts are half its composing. A cell the fast path cannot write is left to
+// the general path at its row, as it would have been.
+class TRsCompositor::TAdiante {
+public:
+    static constexpr int LinhasPorBloco = 2048;
+    // Up to this many cells are read ahead (16 bytes each); the rows past them compose as before.
+    static constexpr std::size_t MaisCelulas = std::size_t(1) << 22;
+
+    struct TPronta {
+        std::uint32_t inicio = 0;
+        std::uint32_t tamanho = 0;
+        Currency numero;
+        bool pronta = false;
+        bool podeMacro = false;
+    };
+
+    // Whether a run of these rows gains from it: none when there is no other core.
+    static int Ajudantes(int linhas, int maximo)
+    {
+        if (linhas < LinhasPorBloco)
+            return 0;
+        return std::clamp(int(std::thread::hardware_concurrency()) - 1, 0, std::clamp(maximo, 0, 3));
+    }
+
+    // Reads the cells from the first row to the last it takes, moving the cursor, and leaves it
+    // past them.
+    TAdiante(DataSet& rows, const std::vector<TDetalhe>& detalhe, int ajudantes) : m_detalhe(detalhe)
+    {
+        const std::size_t colunas = detalhe.size();
+        m_colunas = int(colunas);
+        m_coluna.assign(colunas, nullptr);
+        const int todas = rows.RecordCount();
+        m_linhas = colunas == 0 ? 0 : int(std::min<std::size_t>(std::size_t(todas), MaisCelulas / colunas));
+        m_celulas.resize(std::size_t(m_linhas) * colunas);
+        std::vector<bool> rapida(colunas);
+        for (std::size_t j = 0; j < colunas; ++j)
+            rapida[j] = !detalhe[j].c->textoFixo && !detalhe[j].c->extenso;
+        rows.First();
+        for (int r = 0; r < m_linhas && !rows.Eof(); ++r) {
+            TCelula* linha = m_celulas.data() + std::size_t(r) * colunas;
+            for (std::size_t j = 0; j < colunas; ++j) {
+                SqlCell celula;
+                if (!rapida[j] || !rows.fieldCell(*detalhe[j].c->campo, celula) || !celula.data)
+                    continue;
+                // Every row's cell of a column has the same column; one that has not is left.
+                if (!m_coluna[j])
+                    m_coluna[j] = celula.column;
+                if (celula.column == m_coluna[j])
+                    linha[j] = {celula.data, celula.length};
+            }
+            rows.Next();
+        }
+        m_blocos = (m_linhas + LinhasPorBloco - 1) / LinhasPorBloco;
+        m_ajudantes = std::max(1, ajudantes);
+        m_pendentes.resize(std::size_t(m_ajudantes));
+        for (int b = 0; b < std::min(m_ajudantes, m_blocos); ++b)
+            iniciar(b);
+    }
+
+    ~TAdiante()
+    {
+        // Blocks still being formatted read the rows: stop them and wait.
+        m_parar = true;
+        for (auto& f : m_pendentes)
+            if (f.valid())
+                f.wait();
+    }
+
+    // Detail cell j of row r (from 0, asked in row order), with its text; nullptr when the general
+    // path writes it.
+    const TPronta* Celula(int r, int j, QStringView& texto)
+    {
+        if (r >= m_linhas)
+            return nullptr;
+        const int b = r / LinhasPorBloco;
+        if (b != m_atual) {
+            m_bloco = m_pendentes[std::size_t(b % m_ajudantes)].get();
+            if (b + m_ajudantes < m_blocos)
+                iniciar(b + m_ajudantes);
+            m_atual = b;
+        }
+        const TPronta& p =
+            m_bloco.celulas[std::size_t(r - b * LinhasPorBloco) * std::size_t(m_colunas) + std::size_t(j)];
+        if (!p.pronta)
+            return nullptr;
+        texto = QStringView(m_bloco.texto.data() + p.inicio, qsizetype(p.tamanho));
+        return &p;
+    }
+
+private:
+    struct TCelula {
+        const char* data = nullptr;
+        std::uint32_t length = 0;
+    };
+    struct TBloco {
+        std::vector<char16_t> texto;
+        std::vector<TPronta> celulas;
+    };
+
+    void iniciar(int b)
+    {
+        m_pendentes[std::size_t(b % m_ajudantes)] = std::async(std::launch::async, [this, b] { return formatar(b); });
+    }
+
+    TBloco formatar(int b) const
+    {
+        const std::size_t colunas = std::size_t(m_colunas);
+        const int primeira = b * LinhasPorBloco;
+        const int ultima = std::min(m_linhas, primeira + LinhasPorBloco);
+        TBloco bloco;
+        bloco.celulas.resize(std::size_t(ultima - primeira) * colunas);
+        bloco.texto.reserve(bloco.celulas.size() * 12);
+        // Each block with its own decoders' memory, the first cell of a column finding its own.
+        std::vector<std::uint8_t> leitores(colunas, 0);
+        QString texto;
+        for (int r = primeira; r < ultima && !m_parar.load(std::memory_order_relaxed); ++r) {
+            const TCelula* linha = m_celulas.data() + std::size_t(r) * colunas;
+            TPronta* saida = bloco.celulas.data() + std::size_t(r - primeira) * colunas;
+            for (std::size_t j = 0; j < colunas; ++j) {
+                if (!linha[j].data)
+                    continue;
+                const TDetalhe& d = m_detalhe[j];
+                const SqlCell celula{linha[j].data, linha[j].length, m_coluna[j]};
+                TPronta& p = saida[j];
+                p.podeMacro = true;
+                if (lerCelula(*d.e, *d.c, celula, d.totaliza, leitores[j], texto, p.numero, p.podeMacro)
+                    != TLeitura::Pronta)
+                    continue;
+                p.pronta = true;
+                p.inicio = std::uint32_t(bloco.texto.size());
+                p.tamanho = std::uint32_t(texto.size());
+                const auto* c = reinterpret_cast<const char16_t*>(texto.constData());
+                bloco.texto.insert(bloco.texto.end(), c, c + texto.size());
+            }
+        }
+        return bloco;
+    }
+
+    const std::vector<TDetalhe>& m_detalhe;
+    int m_colunas = 0;
+    int m_linhas = 0;
+    int m_blocos = 0;
+    int m_ajudantes = 1;
+    std::vector<const SqlColumn*> m_coluna;
+    std::vector<TCelula> m_celulas;
+    std::vector<std::future<TBloco>> m_pendentes;
+    std::atomic<bool> m_parar{false};
+    int m_atual = -1;
+    TBloco m_bloco;
+};
 
 void TRsCompositor::AbrirTrabalho()
 {
@@ -234,6 +393,12 @@ bool TRsCompositor::Compor(const std::function<bool(int row)>& continuar)
 
     m_registros = m_rows.RecordCount();
     m_registro = 0;
+    std::optional<TAdiante> adiante;
+    if (const int ajudantes = TAdiante::Ajudantes(m_registros, NucleosAdiante);
+        ajudantes > 0 && !m_linhaDetalhe.empty())
+        adiante.emplace(m_rows, m_linhaDetalhe, ajudantes);
+    m_adiante = adiante ? &*adiante : nullptr;
+    const auto sem = qScopeGuard([this] { m_adiante = nullptr; });
     m_rows.First();
     while (!m_rows.Eof()) {
         ++m_registro;
@@ -717,28 +882,38 @@ void TRsCompositor::Macro(const QString& texto, const TRsElemento& e, int banda,
 
 void TRsCompositor::ImprimirDetalhe()
 {
-    for (const TDetalhe& d : m_linhaDetalhe) {
+    for (std::size_t j = 0; j < m_linhaDetalhe.size(); ++j) {
+        const TDetalhe& d = m_linhaDetalhe[j];
         const TRsElemento* e = d.e;
         const TCamposElemento& c = *d.c;
         const QColor cor = d.corFixa ? c.corPropria : CorElemento(*e);
         const int linhaElemento = linha + e->Linha;
         const int largura = d.largura;
         const bool totaliza = d.totaliza;
-        // Most cells are read once from the fetched row, straight into the reused text.
+        // Most cells are read once from the fetched row, straight into the reused text, or were
+        // formatted ahead.
         Currency numero;
         bool podeMacro = true;
-        if (!c.textoFixo && celulaDireta(*e, c, totaliza, numero, podeMacro)) {
-            if (podeMacro && temLinhaOuBox(m_texto)) {
-                Macro(m_texto, *e, rbDetalhe, linhaElemento, e->Coluna, largura, cor);
+        QStringView vista;
+        const TAdiante::TPronta* pronta = m_adiante ? m_adiante->Celula(m_registro - 1, int(j), vista) : nullptr;
+        if (pronta) {
+            numero = pronta->numero;
+            podeMacro = pronta->podeMacro;
+        }
+        if (pronta || (!c.textoFixo && celulaDireta(*e, c, totaliza, numero, podeMacro))) {
+            if (!pronta)
+                vista = m_texto;
+            if (podeMacro && temLinhaOuBox(vista)) {
+                Macro(vista.toString(), *e, rbDetalhe, linhaElemento, e->Coluna, largura, cor);
             } else if (d.estiloFixo) {
                 if (e->Centralizado)
-                    m_job.print(linhaElemento, e->Coluna + e->SizeCampo / 2, m_texto, c.estilo, cor, TextAlign::Center);
+                    m_job.print(linhaElemento, e->Coluna + e->SizeCampo / 2, vista, c.estilo, cor, TextAlign::Center);
                 else if (e->Direita)
-                    m_job.print(linhaElemento, e->Coluna + e->SizeCampo, m_texto, c.estilo, cor, TextAlign::Right);
+                    m_job.print(linhaElemento, e->Coluna + e->SizeCampo, vista, c.estilo, cor, TextAlign::Right);
                 else
-                    m_job.print(linhaElemento, e->Coluna, m_texto, c.estilo, cor);
+                    m_job.print(linhaElemento, e->Coluna, vista, c.estilo, cor);
             } else {
-                ImprimirAlinhado(*e, rbDetalhe, linhaElemento, e->Coluna, m_texto, cor);
+                ImprimirAlinhado(*e, rbDetalhe, linhaElemento, e->Coluna, vista, cor);
             }
             if (totaliza)
                 Acumular(e->Totalizar, numero, c.soma);
@@ -799,12 +974,28 @@ void TRsCompositor::ImprimirDetalhe()
 bool TRsCompositor::celulaDireta(const TRsElemento& e, const TCamposElemento& c, bool totaliza, Currency& numero,
                                  bool& podeMacro)
 {
-    // The value's text and its part of the sums as the general path below gives them, for the
-    // cells whose type says what they hold: a whole number, an amount, a date or a text. A null
-    // or any other cell, and the amounts in words, take the general path.
     SqlCell celula;
     if (c.extenso || !m_rows.fieldCell(*c.campo, celula) || !celula.data)
         return false;
+    switch (lerCelula(e, c, celula, totaliza, c.leitor, m_texto, numero, podeMacro)) {
+    case TLeitura::Geral: return false;
+    case TLeitura::Pronta: return true;
+    case TLeitura::Erro: break;
+    }
+    m_texto = c.campo->AsString();
+    podeMacro = true;
+    return true;
+}
+
+TRsCompositor::TLeitura TRsCompositor::lerCelula(const TRsElemento& e, const TCamposElemento& c, const SqlCell& celula,
+                                                 bool totaliza, std::uint8_t& leitor, QString& texto, Currency& numero,
+                                                 bool& podeMacro)
+{
+    // The value's text and its part of the sums as the general path gives them, for the cells
+    // whose type says what they hold: a whole number, an amount, a date or a text. A null or any
+    // other cell, and the amounts in words, take the general path.
+    if (c.extenso || !celula.data)
+        return TLeitura::Geral;
     const QString& mascara = e.MascCampo;
     if (c.dataSimples && celula.column->fieldType == ftDate) {
         // A date column's "YYYY-MM-DD" written by the mask read once, without the day number in
@@ -813,26 +1004,26 @@ bool TRsCompositor::celulaDireta(const TRsElemento& e, const TCamposElemento& c,
         const auto digito = [t](int i) { return t[i] >= '0' && t[i] <= '9'; };
         if (celula.length < 10 || t[4] != '-' || t[7] != '-' || !digito(0) || !digito(1) || !digito(2) || !digito(3)
             || !digito(5) || !digito(6) || !digito(8) || !digito(9))
-            return false;
+            return TLeitura::Geral;
         TDateTime::Parts p;
         p.year = (t[0] - '0') * 1000 + (t[1] - '0') * 100 + (t[2] - '0') * 10 + (t[3] - '0');
         p.month = (t[5] - '0') * 10 + (t[6] - '0');
         p.day = (t[8] - '0') * 10 + (t[9] - '0');
         if (!QDate::isValid(p.year, p.month, p.day))
-            return false;
-        m_texto.resize(0);
-        c.dataSimples->append(m_texto, p);
+            return TLeitura::Geral;
+        texto.resize(0);
+        c.dataSimples->append(texto, p);
         numero = Currency(0);
         podeMacro = c.mascaraComE;
-        return true;
+        return TLeitura::Pronta;
     }
     std::int64_t inteiro = 0;
     TDateTime data;
     enum class Tipo { Numero, Data, Texto } tipo = Tipo::Numero;
     // The decoders take the cells of column types of their own: the one that read the column's
     // last cell is tried first.
-    const auto ler = [&](std::uint8_t leitor) {
-        switch (leitor) {
+    const auto ler = [&](std::uint8_t qual) {
+        switch (qual) {
         case 1:
             if (!decodeSqlInt64(celula, inteiro))
                 return false;
@@ -852,7 +1043,7 @@ bool TRsCompositor::celulaDireta(const TRsElemento& e, const TCamposElemento& c,
             tipo = Tipo::Data;
             return true;
         default:
-            if (!c.textoDaCelula || !decodeSqlString(celula, m_texto))
+            if (!c.textoDaCelula || !decodeSqlString(celula, texto))
                 return false;
             tipo = Tipo::Texto;
             // No "&" among the cell's bytes, none in its text (no UTF-8 sequence holds one).
@@ -860,47 +1051,46 @@ bool TRsCompositor::celulaDireta(const TRsElemento& e, const TCamposElemento& c,
             return true;
         }
     };
-    if (c.leitor == 0 || !ler(c.leitor)) {
-        std::uint8_t leitor = 1;
-        while (leitor <= 4 && !ler(leitor))
-            ++leitor;
-        if (leitor > 4)
-            return false;
-        c.leitor = leitor;
+    if (leitor == 0 || !ler(leitor)) {
+        std::uint8_t qual = 1;
+        while (qual <= 4 && !ler(qual))
+            ++qual;
+        if (qual > 4)
+            return TLeitura::Geral;
+        leitor = qual;
     }
     if (mascara.isEmpty()) {
         // A number's or a date's text is the field's own formatting.
         if (tipo != Tipo::Texto)
-            return false;
+            return TLeitura::Geral;
         if (totaliza && c.soma)
-            numero = numeroDoTexto(m_texto);
+            numero = numeroDoTexto(texto);
         // Padding adds no macro to a text that has none.
-        if (!podeMacro || !temLinhaOuBox(m_texto)) {
+        if (!podeMacro || !temLinhaOuBox(texto)) {
             if (e.SizeCampo <= 0)
-                m_texto.resize(0);
+                texto.resize(0);
             else
-                m_texto.resize(e.SizeCampo, QLatin1Char(' '));
+                texto.resize(e.SizeCampo, QLatin1Char(' '));
         }
-        return true;
+        return TLeitura::Pronta;
     }
     // A number's or a date's text holds no "&" its mask does not.
     podeMacro = c.mascaraComE;
-    m_texto.resize(0);
+    texto.resize(0);
     try {
         if (tipo == Tipo::Numero && !c.mascaraData)
             if (c.picture)
-                c.picture->append(m_texto, numero, c.larguraNumero);
+                c.picture->append(texto, numero, c.larguraNumero);
             else
-                AppendCurrPadded(m_texto, mascara, numero, c.larguraNumero);
+                AppendCurrPadded(texto, mascara, numero, c.larguraNumero);
         else if (tipo == Tipo::Data && c.mascaraData)
-            AppendDateTime(m_texto, mascara, data);
+            AppendDateTime(texto, mascara, data);
         else
-            return false;
+            return TLeitura::Geral;
     } catch (const std::exception&) {
-        m_texto = c.campo->AsString();
-        podeMacro = true;
+        return TLeitura::Erro;
     }
-    return true;
+    return TLeitura::Pronta;
 }
 
 void TRsCompositor::ImprimirQuebra(int banda)

@@ -20,6 +20,7 @@
 
 class DataSet;
 class Field;
+struct SqlCell;
 
 // What the page header shows besides the layout: the session's company and system names and the
 // moment of the run.
@@ -51,6 +52,9 @@ public:
     // grid of MaxColunas, to which the break and footer bands' columns are scaled.
     int linha = 0;
     int MaxColunas = 0;
+    // The other cores a long run formats its detail cells on ahead of their rows, at most (0: each
+    // cell at its row).
+    int NucleosAdiante = 3;
 
 private:
     void MontarChaves();
@@ -151,6 +155,14 @@ private:
     // the fetched row; false (m_texto then undefined) when the general path must read it.
     // `podeMacro` false when the text cannot be a line or box macro.
     bool celulaDireta(const TRsElemento& e, const TCamposElemento& c, bool totaliza, Currency& numero, bool& podeMacro);
+    // celulaDireta's work on a cell given, into `texto`, with the column's last decoder in
+    // `leitor`: needs nothing of the current row, so that other threads can do it.
+    enum class TLeitura { Geral, Pronta, Erro };
+    static TLeitura lerCelula(const TRsElemento& e, const TCamposElemento& c, const SqlCell& celula, bool totaliza,
+                              std::uint8_t& leitor, QString& texto, Currency& numero, bool& podeMacro);
+    // The detail cells of the rows to come, formatted on other cores during a run.
+    class TAdiante;
+    TAdiante* m_adiante = nullptr;
     QString m_texto; // the detail text being written, its buffer reused from cell to cell
     const TCamposElemento& campos(const TRsElemento& e) const;
     std::vector<TCamposElemento> m_campos;

@@ -413,6 +413,52 @@ INSTANTIATE_TEST_SUITE_P(Relatorios, ComposicaoGolden,
                                            Caso{"documento", layoutDocumento, linhasDocumento}),
                          [](const ::testing::TestParamInfo<Caso>& info) { return std::string(info.param.nome); });
 
+// A run long enough to have its detail cells formatted ahead on other cores gives the very pages
+// it gives with each cell formatted at its row: amounts (negative ones too), whole numbers, dates
+// (some null), texts with accents, null and a line macro, style and colour columns, breaks and
+// totals, over more blocks of rows than cores.
+TEST(ComposicaoLonga, FormatadaAdianteDaAsMesmasPaginas)
+{
+    KyTestDb::instance().exec(
+        {QStringLiteral("CREATE DATABASE IF NOT EXISTS kytest"), QStringLiteral("DROP TABLE IF EXISTS kytest.Longa"),
+         QStringLiteral("CREATE TABLE kytest.Longa (Ordem INT PRIMARY KEY, UF CHAR(2), Cidade VARCHAR(30),"
+                        " Agencia VARCHAR(30), Tipo VARCHAR(20), Valor DECIMAL(15,2), Taxa DECIMAL(15,2), Qtde INT,"
+                        " Data DATE, `Agencia$Negrito` INT, `Valor$Cor` VARCHAR(20))"),
+         QStringLiteral(
+             "INSERT INTO kytest.Longa SELECT seq, ELT(1 + seq DIV 3000, 'PR', 'SC', 'RS', 'SP'),"
+             " CONCAT('CIDADE ', seq DIV 500), IF(seq % 97 = 0, NULL, IF(seq % 89 = 0, 'AGÊNCIA SÃO JOSÉ',"
+             " CONCAT('AGENCIA ', seq DIV 50))), IF(seq % 101 = 0, '&LINHA(F)&', ELT(1 + seq % 3,"
+             " 'NORMAL', 'IDOSO', 'ESTUDANTE')), (CAST(seq % 2000 AS SIGNED) - 300) / 100, (seq % 70) / 100, seq % 9,"
+             " IF(seq % 53 = 0, NULL, DATE_ADD('2026-01-01', INTERVAL seq % 365 DAY)), seq % 10 = 0,"
+             " IF(seq % 7 = 0, 'clRed', NULL) FROM seq_1_to_9000")});
+    const std::unique_ptr<SqlConnection> c = KyTestDb::instance().connect(QStringLiteral("kytest"));
+    SqlQuery linhas;
+    linhas.setConnection(c.get());
+    linhas.setSQL(QStringLiteral("SELECT * FROM kytest.Longa ORDER BY Ordem"));
+    linhas.Open();
+    ASSERT_EQ(linhas.RecordCount(), 9000);
+
+    TRsLayout layout = layoutQuebras();
+    layout.Elementos.push_back(campo(rbDetalhe, "Data", 0, 116, 10, "dd/mm/yyyy"));
+    layout.Elementos.push_back(campo(rbDetalhe, "Ordem", 0, 128, 6));
+    const auto compor = [&](int nucleos) {
+        TextJob job;
+        TRsCompositor compositor(layout, linhas, job,
+                                 {QStringLiteral("VIAÇÃO DEMONSTRAÇÃO LTDA"), QStringLiteral("Tramela"),
+                                  QDateTime(QDate(2026, 12, 16), QTime(9, 5))});
+        compositor.NucleosAdiante = nucleos;
+        compositor.AbrirTrabalho();
+        EXPECT_TRUE(compositor.Compor());
+        job.finish();
+        return std::pair{modelo(job), TextJobPlainText(job)};
+    };
+    const auto naLinha = compor(0);
+    const auto adiante = compor(3);
+    EXPECT_GT(naLinha.second.count('\f'), 300);
+    EXPECT_TRUE(adiante.first == naLinha.first);
+    EXPECT_TRUE(adiante.second == naLinha.second);
+}
+
 TEST(FormatarValor, Mascaras)
 {
     struct C {
