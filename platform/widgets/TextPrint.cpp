@@ -123,6 +123,12 @@ bool jobTextPlain(QStringView text)
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
         any = _mm_or_si128(any, _mm_cmpgt_epi16(_mm_sub_epi16(v, bias), limit));
     }
+    if (i < n && n >= 8) {
+        // The last characters in one more load of the eight that end the text.
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + n - 8));
+        any = _mm_or_si128(any, _mm_cmpgt_epi16(_mm_sub_epi16(v, bias), limit));
+        i = n;
+    }
     outside = _mm_movemask_epi8(any) != 0;
 #endif
     for (; i < n; ++i)
@@ -245,6 +251,9 @@ bool hasAmpersand(QStringView text)
     for (; i + 8 <= n; i += 8)
         if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i)), amp)) != 0)
             return true;
+    if (i < n && n >= 8)
+        return _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + n - 8)), amp))
+               != 0;
 #endif
     for (; i < n; ++i)
         if (d[i] == u'&')
@@ -687,7 +696,16 @@ void TextJob::print(int line, int column, QStringView text, const TextJobStyle& 
     run.x = (start - 1) * form / m_grid;
     if (run.x >= form)
         return;
-    run.text = keep(text);
+    // Most texts fit in the block being filled: copied here, without the call.
+    const auto n = std::size_t(text.size());
+    if (n <= m_room) {
+        std::memcpy(m_free, text.data(), n * sizeof(char16_t));
+        run.text = QStringView(m_free, qsizetype(n));
+        m_free += n;
+        m_room -= n;
+    } else {
+        run.text = keep(text);
+    }
     m_pages.back().runs.push_back(run);
 }
 

@@ -175,15 +175,17 @@ public:
         const int todas = rows.RecordCount();
         m_linhas = colunas == 0 ? 0 : int(std::min<std::size_t>(std::size_t(todas), MaisCelulas / colunas));
         m_celulas.resize(std::size_t(m_linhas) * colunas);
-        std::vector<bool> rapida(colunas);
+        // The columns the direct path may write.
+        std::vector<std::pair<std::size_t, const Field*>> rapidas;
         for (std::size_t j = 0; j < colunas; ++j)
-            rapida[j] = !detalhe[j].c->textoFixo && !detalhe[j].c->extenso;
+            if (!detalhe[j].c->textoFixo && !detalhe[j].c->extenso)
+                rapidas.emplace_back(j, detalhe[j].c->campo);
         rows.First();
         for (int r = 0; r < m_linhas && !rows.Eof(); ++r) {
             TCelula* linha = m_celulas.data() + std::size_t(r) * colunas;
-            for (std::size_t j = 0; j < colunas; ++j) {
+            for (const auto& [j, campo] : rapidas) {
                 SqlCell celula;
-                if (!rapida[j] || !rows.fieldCell(*detalhe[j].c->campo, celula) || !celula.data)
+                if (!rows.fieldCell(*campo, celula) || !celula.data)
                     continue;
                 // Every row's cell of a column has the same column; one that has not is left.
                 if (!m_coluna[j])
@@ -209,9 +211,9 @@ public:
                 f.wait();
     }
 
-    // Detail cell j of row r (from 0, asked in row order), with its text; nullptr when the general
-    // path writes it.
-    const TPronta* Celula(int r, int j, QStringView& texto)
+    // The detail cells of row r (from 0, asked in row order), and where their texts start;
+    // nullptr past the rows read ahead. A cell not `pronta` is the general path's.
+    const TPronta* Linha(int r, const char16_t*& textos)
     {
         if (r >= m_linhas)
             return nullptr;
@@ -222,12 +224,8 @@ public:
                 iniciar(b + m_ajudantes);
             m_atual = b;
         }
-        const TPronta& p =
-            m_bloco.celulas[std::size_t(r - b * LinhasPorBloco) * std::size_t(m_colunas) + std::size_t(j)];
-        if (!p.pronta)
-            return nullptr;
-        texto = QStringView(m_bloco.texto.data() + p.inicio, qsizetype(p.tamanho));
-        return &p;
+        textos = m_bloco.texto.data();
+        return m_bloco.celulas.data() + std::size_t(r - b * LinhasPorBloco) * std::size_t(m_colunas);
     }
 
 private:
@@ -882,6 +880,8 @@ void TRsCompositor::Macro(const QString& texto, const TRsElemento& e, int banda,
 
 void TRsCompositor::ImprimirDetalhe()
 {
+    const char16_t* textos = nullptr;
+    const TAdiante::TPronta* prontas = m_adiante ? m_adiante->Linha(m_registro - 1, textos) : nullptr;
     for (std::size_t j = 0; j < m_linhaDetalhe.size(); ++j) {
         const TDetalhe& d = m_linhaDetalhe[j];
         const TRsElemento* e = d.e;
@@ -895,8 +895,9 @@ void TRsCompositor::ImprimirDetalhe()
         Currency numero;
         bool podeMacro = true;
         QStringView vista;
-        const TAdiante::TPronta* pronta = m_adiante ? m_adiante->Celula(m_registro - 1, int(j), vista) : nullptr;
+        const TAdiante::TPronta* pronta = prontas && prontas[j].pronta ? &prontas[j] : nullptr;
         if (pronta) {
+            vista = QStringView(textos + pronta->inicio, qsizetype(pronta->tamanho));
             numero = pronta->numero;
             podeMacro = pronta->podeMacro;
         }
