@@ -5,6 +5,7 @@
 #include "KySysUtils.h"
 #include "uConfigLocal.h"
 
+#include <QBuffer>
 #include <QDataStream>
 #include <QDateTime>
 #include <QDir>
@@ -223,10 +224,23 @@ void gravarCache(const QString& nome, const TDefinicaoTipoDNE& def, const TOrige
     QSaveFile arquivo(nome);
     if (!arquivo.open(QIODevice::WriteOnly))
         return;
-    QDataStream s(&arquivo);
+    // The stream writes into memory and the file takes a block at a time: each of the stream's
+    // small writes through the file's own buffer were a tenth of the staging's CPU.
+    QBuffer bloco;
+    bloco.open(QIODevice::WriteOnly);
+    const auto descarregar = [&arquivo, &bloco] {
+        const qint64 n = bloco.pos();
+        bloco.seek(0);
+        return arquivo.write(bloco.data().constData(), n) == n;
+    };
+    QDataStream s(&bloco);
     s.setVersion(QDataStream::Qt_6_0);
     s << AssinaturaCache << VersaoCache << origem << quint64(registros.size());
     for (const auto& valores : registros) {
+        if (bloco.pos() >= TamanhoBloco && !descarregar()) {
+            arquivo.cancelWriting();
+            return;
+        }
         for (std::size_t i = 0; i < def.Campos.size(); ++i) {
             const Variant& v = valores[i];
             if (v.isNullOrUnassigned()) {
@@ -242,7 +256,7 @@ void gravarCache(const QString& nome, const TDefinicaoTipoDNE& def, const TOrige
                 s << v.toString();
         }
     }
-    if (s.status() != QDataStream::Ok) {
+    if (s.status() != QDataStream::Ok || !descarregar()) {
         arquivo.cancelWriting();
         return;
     }
