@@ -54,6 +54,36 @@ QString literal(SqlConnection& connection, const KyInsertValue& v)
     return QStringLiteral("NULL");
 }
 
+// The model with each %N (N from 1) put in place by the N-th text, in one pass: a text that holds
+// a "%2" of its own is not taken for the next value's place, as it was by one arg() a value.
+QString placed(const QString& model, const QStringList& texts)
+{
+    qsizetype size = model.size();
+    for (const QString& t : texts)
+        size += t.size();
+    QString r;
+    r.reserve(size);
+    const QChar* p = model.constData();
+    const qsizetype n = model.size();
+    qsizetype from = 0;
+    for (qsizetype i = 0; i + 1 < n; ++i) {
+        if (p[i] != u'%' || !p[i + 1].isDigit())
+            continue;
+        qsizetype j = i + 1;
+        int k = 0;
+        while (j < n && j < i + 3 && p[j] >= u'0' && p[j] <= u'9')
+            k = k * 10 + (p[j++].unicode() - u'0');
+        if (k < 1 || k > texts.size())
+            continue;
+        r.append(p + from, i - from);
+        r += texts[k - 1];
+        from = j;
+        i = j - 1;
+    }
+    r.append(p + from, n - from);
+    return r;
+}
+
 } // namespace
 
 KyMultiInsert::KyMultiInsert(SqlConnection& Connection, QString Insert, QString Suffix, KyMultiInsertLimits Limits)
@@ -89,10 +119,7 @@ void KyMultiInsert::Add(const std::vector<KyInsertValue>& Values, const QString&
     if (Model.isEmpty()) {
         m_rows << QLatin1Char('(') + markers.join(QStringLiteral(", ")) + QLatin1Char(')');
     } else {
-        QString row = Model;
-        for (const QString& m : markers)
-            row = row.arg(m);
-        m_rows << row;
+        m_rows << placed(Model, markers);
     }
     m_bytes += bytes;
     m_rowsText += std::size_t(m_rows.constLast().size()) + (m_rows.size() > 1 ? 2 : 0);

@@ -99,8 +99,10 @@ TEST_F(MultiInsertTest, EveryValueLandsAsBound)
                  {Variant::null(), ftDate},
                  {Variant::null(), ftDateTime},
                  QString()});
-        // Constants among the values; the third row starts the second statement.
-        ins.Add({2, Currency(-3)}, QStringLiteral("(%1, 'fixo', %2, '2030-01-01', NULL, UPPER('b'))"));
+        // Constants among the values, a text holding a place's mark of its own; the third row
+        // starts the second statement.
+        ins.Add({2, QStringLiteral("10%2 %1"), Currency(-3)},
+                QStringLiteral("(%1, %2, %3, '2030-01-01', NULL, UPPER('b'))"));
         // The same key again: the suffix closes that statement too.
         ins.Add({1,
                  QStringLiteral("outra"),
@@ -112,7 +114,7 @@ TEST_F(MultiInsertTest, EveryValueLandsAsBound)
         EXPECT_EQ(ins.Statements(), 2);
         EXPECT_EQ(linhas(), QStringLiteral("1/d'Ávila \\ :x 😀/1234567890123.4567/2030-02-28/2030-02-28 23:59:58/dup"
                                            "|null/null/null/null/null/"
-                                           "|2/fixo/-3.0000/2030-01-01/null/B"));
+                                           "|2/10%2 %1/-3.0000/2030-01-01/null/B"));
     }
 }
 
