@@ -1,18 +1,18 @@
 #pragma once
 
-// A text column read row after row of a long list: where the server sent the same bytes as for
-// the row before (a line, a stop, an issuer: most columns of a listing), that row's value is given
-// again instead of the cell being decoded and a new text kept for it.
+// A column read row after row of a long list: where the server sent the same bytes as for the
+// row before (a line, a stop, an issuer: most columns of a listing), that row's value is given
+// again instead of the cell being decoded and a new value kept for it.
 #include "DataSet.h"
 
 #include <cstring>
 
-class RepeatedText {
+template <class T> class RepeatedCell {
 public:
     // The value of `field` in the current record: `make(field)` for a cell that differs from the
-    // last one read here, else the value it gave then. The fetched rows must stay in place between
-    // reads, as a dataset's do while it is browsed.
-    template <class Make> const Variant& read(const DataSet& dataSet, const Field& field, Make&& make)
+    // last one read here (a NULL cell always), else the value it gave then. The fetched rows must
+    // stay in place between reads, as a dataset's do while it is browsed.
+    template <class Make> const T& read(const DataSet& dataSet, const Field& field, Make&& make)
     {
         SqlCell cell;
         const bool fetched = dataSet.fieldCell(field, cell) && cell.data;
@@ -26,5 +26,8 @@ public:
 
 private:
     SqlCell m_last{};
-    Variant m_value{};
+    T m_value{};
 };
+
+// The texts of a listing, kept as the dataset's values.
+using RepeatedText = RepeatedCell<Variant>;

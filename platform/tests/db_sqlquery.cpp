@@ -327,17 +327,26 @@ TEST_F(SqlQueryTest, ARepeatedTextIsDecodedOnlyWhenItsBytesChange)
     q.setSQL(QStringLiteral("SELECT Nome FROM Tipos ORDER BY Id"));
     q.Open();
     RepeatedText nome;
-    int decodificados = 0;
+    // A value of its own type: a NULL is made again as well, whatever it gave.
+    RepeatedCell<qsizetype> tamanho;
+    int decodificados = 0, medidos = 0;
     QStringList lidos;
     for (q.First(); !q.Eof(); q.Next()) {
-        const Variant& v = nome.read(q, q.FieldByName(QStringLiteral("Nome")), [&](const Field& f) {
+        const Field& campo = q.FieldByName(QStringLiteral("Nome"));
+        const Variant& v = nome.read(q, campo, [&](const Field& f) {
             ++decodificados;
             return f.IsNull() ? Variant::null() : Variant(f.AsString());
         });
-        lidos << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+        lidos << (v.isNull() ? QStringLiteral("<null>") : v.toString()) + u':'
+                     + QString::number(tamanho.read(q, campo, [&](const Field& f) {
+                           ++medidos;
+                           return f.AsString().size();
+                       }));
     }
-    EXPECT_EQ(lidos.join(u'|'), QStringLiteral("CURITIBA|CURITIBA|<null>|<null>|CURITIBA|CURITIBA |CURITIBA"));
+    EXPECT_EQ(lidos.join(u'|'),
+              QStringLiteral("CURITIBA:8|CURITIBA:8|<null>:0|<null>:0|CURITIBA:8|CURITIBA :9|CURITIBA:8"));
     EXPECT_EQ(decodificados, 6) << "only the second row repeats the bytes of the row before";
+    EXPECT_EQ(medidos, 6);
 }
 
 // A fetched cell tells whether it is null without being decoded, and must tell what its value

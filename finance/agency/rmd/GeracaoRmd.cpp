@@ -4,6 +4,7 @@
 #include "KyMessages.h"
 #include "KyMultiInsert.h"
 #include "KyQuery.h"
+#include "RepeatedText.h"
 #include "SqlConnection.h"
 
 #include <QHash>
@@ -34,29 +35,6 @@ void Seguir(const TContinuarRmd& Continuar)
     if (Continuar && !Continuar())
         throw EAbort();
 }
-
-// The value a column gives, worked out again only where the server sent other bytes than for the
-// row read before: a period's tickets come by day, and share their line type, kind, model and
-// series in long runs. The fetched rows stay in place while the query is browsed.
-template <class T> class Repetido {
-public:
-    template <class Calcular> const T& ler(const DataSet& ds, const Field& f, Calcular&& calcular)
-    {
-        SqlCell c;
-        const bool lida = ds.fieldCell(f, c) && c.data;
-        if (!lida || !m_lida || c.length != m_ultima.length || std::memcmp(c.data, m_ultima.data, c.length) != 0) {
-            m_valor = calcular();
-            m_ultima = c;
-            m_lida = lida;
-        }
-        return m_valor;
-    }
-
-private:
-    SqlCell m_ultima{};
-    bool m_lida = false;
-    T m_valor{};
-};
 
 // The trimmed legacy number read as an integer, 0 when it is not one: its digits added up where
 // the cell holds only digits (what a number of the record is), else read as its text.
@@ -287,10 +265,12 @@ std::vector<TRmdPassagem> ColetarPassagensRmd(SqlConnection& Conexao, const TGer
                                                 .toString());
         return *it;
     };
-    Repetido<QDate> dataVenda;
-    Repetido<int> tipoLinha;
-    Repetido<Currency> valorContabil;
-    Repetido<QString> textoModelo, textoSerie, localidadeOrigem, localidadeDestino;
+    // A period's tickets come by day, and share their line type, model, series and value in long
+    // runs: each of those columns is worked out again only where its bytes change.
+    RepeatedCell<QDate> dataVenda;
+    RepeatedCell<int> tipoLinha;
+    RepeatedCell<Currency> valorContabil;
+    RepeatedCell<QString> textoModelo, textoSerie, localidadeOrigem, localidadeDestino;
     // Each model and series pair is numbered once: the duplicate test and the ordering then
     // compare numbers, and the tickets of a pair share its texts.
     struct Par {
@@ -311,19 +291,19 @@ std::vector<TRmdPassagem> ColetarPassagensRmd(SqlConnection& Conexao, const TGer
         if (!Opcoes.EmAberto && emAberto.AsInteger() != 0)
             continue;
         TRmdPassagem p;
-        p.DataVenda = dataVenda.ler(ds, venda, [&] { return venda.AsDateTime().toQDate(); });
-        p.TipoLinha = tipoLinha.ler(ds, tipLin, [&] {
+        p.DataVenda = dataVenda.read(ds, venda, [](const Field& f) { return f.AsDateTime().toQDate(); });
+        p.TipoLinha = tipoLinha.read(ds, tipLin, [](const Field& f) {
             bool ok = false;
-            const int t = tipLin.AsString().trimmed().toInt(&ok);
+            const int t = f.AsString().trimmed().toInt(&ok);
             return ok ? t : 1;
         });
-        if (p.TipoLinha == 2 && localidadeOrigem.ler(ds, codOrig, [&] {
-                return localidade(codOrig.AsString());
-            }) == localidadeDestino.ler(ds, codDes, [&] { return localidade(codDes.AsString()); }))
+        if (p.TipoLinha == 2 && localidadeOrigem.read(ds, codOrig, [&](const Field& f) {
+                return localidade(f.AsString());
+            }) == localidadeDestino.read(ds, codDes, [&](const Field& f) { return localidade(f.AsString()); }))
             p.TipoLinha = 1;
         p.TipoPassagem = CelulaE(ds, tipoBilh, "02") ? 2 : 1;
-        const QString& m = textoModelo.ler(ds, modelo, [&] { return modelo.AsString(); });
-        const QString& s = textoSerie.ler(ds, serie, [&] { return serie.AsString(); });
+        const QString& m = textoModelo.read(ds, modelo, [](const Field& f) { return f.AsString(); });
+        const QString& s = textoSerie.read(ds, serie, [](const Field& f) { return f.AsString(); });
         if (ultimoPar < 0 || pares[std::size_t(ultimoPar)].Modelo != m || pares[std::size_t(ultimoPar)].Serie != s) {
             const QString chave = m + QChar(0x1f) + s;
             auto it = numeroPar.constFind(chave);
@@ -336,7 +316,7 @@ std::vector<TRmdPassagem> ColetarPassagensRmd(SqlConnection& Conexao, const TGer
         p.Modelo = pares[std::size_t(ultimoPar)].Modelo;
         p.Serie = pares[std::size_t(ultimoPar)].Serie;
         p.Numero = NumeroBilhete(ds, bilhete);
-        p.ValorContabil = valorContabil.ler(ds, valor, [&] { return valor.AsCurrency(); });
+        p.ValorContabil = valorContabil.read(ds, valor, [](const Field& f) { return f.AsCurrency(); });
         p.Cancelada = CelulaE(ds, sitBilh, "C");
         // A legacy number has 10 digits: the pair's number above them.
         if (!vistas.inserir((quint64(ultimoPar) << 40) | (quint64(p.Numero) & ((quint64(1) << 40) - 1))))
