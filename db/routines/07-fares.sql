@@ -1592,10 +1592,9 @@ DELIMITER ;
 -- (qbx.TaxaEmbarqueItinerario), follow every write of the tables they are worked out from. Their
 -- routines and triggers are created without strict mode, so that a value the sale's own
 -- computation leaves NULL (a fare grossed up by an ICMS of 100 %) is kept NULL instead of failing
--- the writer's statement. A writer of many rows may set @qbx_TarifaItinerarioAdiado, write, clear it
--- and call Proc_AtualizarTarifaItinerario and Proc_AtualizarTaxaEmbarqueItinerario once for what it
--- wrote (NULLs: everything); db/load's CALLs below work everything out again after a bulk load that
--- skipped the triggers (TRUNCATE, LOAD DATA of a dump without them).
+-- the writer's statement. Proc_AtualizarTarifaItinerario and Proc_AtualizarTaxaEmbarqueItinerario
+-- with NULLs work everything out again after a bulk load that skipped the triggers (TRUNCATE, LOAD
+-- DATA of a dump without them).
 SET @ModoAnterior = @@SESSION.sql_mode;
 SET SESSION sql_mode = 'ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION';
 
@@ -1650,48 +1649,45 @@ DELIMITER //
 
 -- The kept fare rows of an itinerary, of a prefix, of a validity or of a line (the first of them
 -- not NULL; the itinerary's or the prefix's narrowed to a prefix or a validity when those are
--- given too), or every row when all are NULL, worked out again; nothing while
--- @qbx_TarifaItinerarioAdiado is set.
+-- given too), or every row when all are NULL, worked out again.
 CREATE OR REPLACE PROCEDURE qbx.Proc_AtualizarTarifaItinerario(
     IN pItinerario_Id INT, IN pPrefixo_Id INT, IN pVigencia_Id INT, IN pLinha_Id INT)
     MODIFIES SQL DATA
 BEGIN
-    IF @qbx_TarifaItinerarioAdiado IS NULL THEN
-        IF pItinerario_Id IS NOT NULL THEN
-            DELETE FROM qbx.TarifaItinerario
-             WHERE TarifaItinerario.ItinerarioLinha_Id = pItinerario_Id
-               AND (pPrefixo_Id IS NULL OR TarifaItinerario.PrefixoLinha_Id = pPrefixo_Id)
-               AND (pVigencia_Id IS NULL OR TarifaItinerario.VigenciaTarifa_Id = pVigencia_Id);
-            INSERT INTO qbx.TarifaItinerario
-            SELECT * FROM qbx.ViewTarifaItinerarioMantida AS Tarifa
-             WHERE Tarifa.ItinerarioLinha_Id = pItinerario_Id
-               AND (pPrefixo_Id IS NULL OR Tarifa.PrefixoLinha_Id = pPrefixo_Id)
-               AND (pVigencia_Id IS NULL OR Tarifa.VigenciaTarifa_Id = pVigencia_Id);
-        ELSEIF pPrefixo_Id IS NOT NULL THEN
-            DELETE FROM qbx.TarifaItinerario
-             WHERE TarifaItinerario.PrefixoLinha_Id = pPrefixo_Id
-               AND (pVigencia_Id IS NULL OR TarifaItinerario.VigenciaTarifa_Id = pVigencia_Id);
-            INSERT INTO qbx.TarifaItinerario
-            SELECT * FROM qbx.ViewTarifaItinerarioMantida AS Tarifa
-             WHERE Tarifa.PrefixoLinha_Id = pPrefixo_Id
-               AND (pVigencia_Id IS NULL OR Tarifa.VigenciaTarifa_Id = pVigencia_Id);
-        ELSEIF pVigencia_Id IS NOT NULL THEN
-            DELETE FROM qbx.TarifaItinerario WHERE TarifaItinerario.VigenciaTarifa_Id = pVigencia_Id;
-            INSERT INTO qbx.TarifaItinerario
-            SELECT * FROM qbx.ViewTarifaItinerarioMantida AS Tarifa WHERE Tarifa.VigenciaTarifa_Id = pVigencia_Id;
-        ELSEIF pLinha_Id IS NOT NULL THEN
-            DELETE qbx.TarifaItinerario
-              FROM qbx.TarifaItinerario
-              JOIN qbx.ItinerarioLinha ON ItinerarioLinha.Id = TarifaItinerario.ItinerarioLinha_Id
-             WHERE ItinerarioLinha.Linha_Id = pLinha_Id;
-            INSERT INTO qbx.TarifaItinerario
-            SELECT * FROM qbx.ViewTarifaItinerarioMantida AS Tarifa
-             WHERE Tarifa.ItinerarioLinha_Id IN (SELECT ItinerarioLinha.Id FROM qbx.ItinerarioLinha
-                                                  WHERE ItinerarioLinha.Linha_Id = pLinha_Id);
-        ELSE
-            DELETE FROM qbx.TarifaItinerario;
-            INSERT INTO qbx.TarifaItinerario SELECT * FROM qbx.ViewTarifaItinerarioMantida;
-        END IF;
+    IF pItinerario_Id IS NOT NULL THEN
+        DELETE FROM qbx.TarifaItinerario
+         WHERE TarifaItinerario.ItinerarioLinha_Id = pItinerario_Id
+           AND (pPrefixo_Id IS NULL OR TarifaItinerario.PrefixoLinha_Id = pPrefixo_Id)
+           AND (pVigencia_Id IS NULL OR TarifaItinerario.VigenciaTarifa_Id = pVigencia_Id);
+        INSERT INTO qbx.TarifaItinerario
+        SELECT * FROM qbx.ViewTarifaItinerarioMantida AS Tarifa
+         WHERE Tarifa.ItinerarioLinha_Id = pItinerario_Id
+           AND (pPrefixo_Id IS NULL OR Tarifa.PrefixoLinha_Id = pPrefixo_Id)
+           AND (pVigencia_Id IS NULL OR Tarifa.VigenciaTarifa_Id = pVigencia_Id);
+    ELSEIF pPrefixo_Id IS NOT NULL THEN
+        DELETE FROM qbx.TarifaItinerario
+         WHERE TarifaItinerario.PrefixoLinha_Id = pPrefixo_Id
+           AND (pVigencia_Id IS NULL OR TarifaItinerario.VigenciaTarifa_Id = pVigencia_Id);
+        INSERT INTO qbx.TarifaItinerario
+        SELECT * FROM qbx.ViewTarifaItinerarioMantida AS Tarifa
+         WHERE Tarifa.PrefixoLinha_Id = pPrefixo_Id
+           AND (pVigencia_Id IS NULL OR Tarifa.VigenciaTarifa_Id = pVigencia_Id);
+    ELSEIF pVigencia_Id IS NOT NULL THEN
+        DELETE FROM qbx.TarifaItinerario WHERE TarifaItinerario.VigenciaTarifa_Id = pVigencia_Id;
+        INSERT INTO qbx.TarifaItinerario
+        SELECT * FROM qbx.ViewTarifaItinerarioMantida AS Tarifa WHERE Tarifa.VigenciaTarifa_Id = pVigencia_Id;
+    ELSEIF pLinha_Id IS NOT NULL THEN
+        DELETE qbx.TarifaItinerario
+          FROM qbx.TarifaItinerario
+          JOIN qbx.ItinerarioLinha ON ItinerarioLinha.Id = TarifaItinerario.ItinerarioLinha_Id
+         WHERE ItinerarioLinha.Linha_Id = pLinha_Id;
+        INSERT INTO qbx.TarifaItinerario
+        SELECT * FROM qbx.ViewTarifaItinerarioMantida AS Tarifa
+         WHERE Tarifa.ItinerarioLinha_Id IN (SELECT ItinerarioLinha.Id FROM qbx.ItinerarioLinha
+                                              WHERE ItinerarioLinha.Linha_Id = pLinha_Id);
+    ELSE
+        DELETE FROM qbx.TarifaItinerario;
+        INSERT INTO qbx.TarifaItinerario SELECT * FROM qbx.ViewTarifaItinerarioMantida;
     END IF;
 END //
 
@@ -1763,31 +1759,28 @@ BEGIN
 END //
 
 -- The kept boarding fees of an itinerary, of the itineraries leaving from or arriving at a section
--- (the first not NULL), or of every itinerary when both are NULL, worked out again; nothing while
--- @qbx_TarifaItinerarioAdiado is set.
+-- (the first not NULL), or of every itinerary when both are NULL, worked out again.
 CREATE OR REPLACE PROCEDURE qbx.Proc_AtualizarTaxaEmbarqueItinerario(IN pItinerario_Id INT, IN pSeccionamento_Id INT)
     MODIFIES SQL DATA
 BEGIN
-    IF @qbx_TarifaItinerarioAdiado IS NULL THEN
-        IF pItinerario_Id IS NOT NULL THEN
-            DELETE FROM qbx.TaxaEmbarqueItinerario WHERE TaxaEmbarqueItinerario.ItinerarioLinha_Id = pItinerario_Id;
-            INSERT INTO qbx.TaxaEmbarqueItinerario
-            SELECT * FROM qbx.ViewTaxaEmbarqueItinerario AS Taxa WHERE Taxa.ItinerarioLinha_Id = pItinerario_Id;
-        ELSEIF pSeccionamento_Id IS NOT NULL THEN
-            DELETE qbx.TaxaEmbarqueItinerario
-              FROM qbx.TaxaEmbarqueItinerario
-              JOIN qbx.ItinerarioLinha ON ItinerarioLinha.Id = TaxaEmbarqueItinerario.ItinerarioLinha_Id
-             WHERE ItinerarioLinha.SeccionamentoInicial_Id = pSeccionamento_Id
-                OR ItinerarioLinha.SeccionamentoFinal_Id = pSeccionamento_Id;
-            INSERT INTO qbx.TaxaEmbarqueItinerario
-            SELECT * FROM qbx.ViewTaxaEmbarqueItinerario AS Taxa
-             WHERE Taxa.ItinerarioLinha_Id IN (SELECT ItinerarioLinha.Id FROM qbx.ItinerarioLinha
-                                                WHERE ItinerarioLinha.SeccionamentoInicial_Id = pSeccionamento_Id
-                                                   OR ItinerarioLinha.SeccionamentoFinal_Id = pSeccionamento_Id);
-        ELSE
-            DELETE FROM qbx.TaxaEmbarqueItinerario;
-            INSERT INTO qbx.TaxaEmbarqueItinerario SELECT * FROM qbx.ViewTaxaEmbarqueItinerario;
-        END IF;
+    IF pItinerario_Id IS NOT NULL THEN
+        DELETE FROM qbx.TaxaEmbarqueItinerario WHERE TaxaEmbarqueItinerario.ItinerarioLinha_Id = pItinerario_Id;
+        INSERT INTO qbx.TaxaEmbarqueItinerario
+        SELECT * FROM qbx.ViewTaxaEmbarqueItinerario AS Taxa WHERE Taxa.ItinerarioLinha_Id = pItinerario_Id;
+    ELSEIF pSeccionamento_Id IS NOT NULL THEN
+        DELETE qbx.TaxaEmbarqueItinerario
+          FROM qbx.TaxaEmbarqueItinerario
+          JOIN qbx.ItinerarioLinha ON ItinerarioLinha.Id = TaxaEmbarqueItinerario.ItinerarioLinha_Id
+         WHERE ItinerarioLinha.SeccionamentoInicial_Id = pSeccionamento_Id
+            OR ItinerarioLinha.SeccionamentoFinal_Id = pSeccionamento_Id;
+        INSERT INTO qbx.TaxaEmbarqueItinerario
+        SELECT * FROM qbx.ViewTaxaEmbarqueItinerario AS Taxa
+         WHERE Taxa.ItinerarioLinha_Id IN (SELECT ItinerarioLinha.Id FROM qbx.ItinerarioLinha
+                                            WHERE ItinerarioLinha.SeccionamentoInicial_Id = pSeccionamento_Id
+                                               OR ItinerarioLinha.SeccionamentoFinal_Id = pSeccionamento_Id);
+    ELSE
+        DELETE FROM qbx.TaxaEmbarqueItinerario;
+        INSERT INTO qbx.TaxaEmbarqueItinerario SELECT * FROM qbx.ViewTaxaEmbarqueItinerario;
     END IF;
 END //
 

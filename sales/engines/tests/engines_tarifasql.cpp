@@ -302,15 +302,6 @@ TEST_F(TarifaSqlTest, KeptFareRowsEqualTheComputedFareAfterEachChange)
         EXPECT_TRUE(r.startsWith(QStringLiteral("0 de ")) && !r.contains(QStringLiteral(", 0 com tarifa")))
             << m.nome << ": " << r.toStdString();
     }
-    // A writer of many rows with the triggers held back, then one rework of what it wrote.
-    exec({QStringLiteral("SET @qbx_TarifaItinerarioAdiado = 1"), QStringLiteral("UPDATE KmPisoTrecho SET Km = Km + 5"),
-          QStringLiteral("UPDATE TarifaManual SET ValorIda = ValorIda + 1"),
-          QStringLiteral("SET @qbx_TarifaItinerarioAdiado = NULL"),
-          QStringLiteral("CALL Proc_AtualizarTarifaItinerario(NULL, NULL, NULL, 1)"),
-          QStringLiteral("CALL Proc_AtualizarTarifaItinerario(NULL, NULL, NULL, 2)"),
-          QStringLiteral("CALL Proc_AtualizarTaxaEmbarqueItinerario(NULL, NULL)")});
-    const QString adiado = comparar();
-    EXPECT_TRUE(adiado.startsWith(QStringLiteral("0 de "))) << adiado.toStdString();
     const QString kept = mantidas();
     refeitas();
     EXPECT_EQ(mantidas(), kept);
