@@ -91,14 +91,16 @@ int main(int argc, char** argv)
     Gerar(false);
     TDM dm;
     conectarModuloBench(dm);
+    // One run a repetition: a run is some 40 s a side, and three runs each of three repetitions
+    // a side passed the quarter hour.
     benchmark::RegisterBenchmark("BM_KmHorario_Sistema", BM_KmHorario_Sistema)
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(3)
+        ->Iterations(1)
         ->Repetitions(3)
         ->ReportAggregatesOnly(true);
     benchmark::RegisterBenchmark("BM_KmHorario_Bare", BM_KmHorario_Bare)
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(3)
+        ->Iterations(1)
         ->Repetitions(3)
         ->ReportAggregatesOnly(true);
     RatioReporter reporter;
