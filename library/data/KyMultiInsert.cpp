@@ -1,9 +1,8 @@
 #include "KyMultiInsert.h"
 
 #include "KyQuery.h"
+#include "KySqlLiteral.h"
 #include "SqlConnection.h"
-
-#include <cmath>
 
 namespace {
 
@@ -15,43 +14,6 @@ std::size_t widestBytes(const Variant& v)
     case Variant::Type::Bytes: return std::size_t(v.get<QByteArray>()->size());
     default: return 16;
     }
-}
-
-// The value as the literal its marker would stand for; a text escaped for the connection.
-QString literal(SqlConnection& connection, const KyInsertValue& v)
-{
-    const Variant& x = v.value;
-    switch (x.type()) {
-    case Variant::Type::Unassigned:
-    case Variant::Type::Null: return QStringLiteral("NULL");
-    case Variant::Type::Bool:
-    case Variant::Type::Int: return QString::number(x.toInt64());
-    case Variant::Type::Double: {
-        const double d = x.toDouble();
-        if (!std::isfinite(d))
-            throw EDatabaseError(QStringLiteral("Valor numérico inválido"));
-        return QString::number(d, 'g', 17);
-    }
-    case Variant::Type::Currency: return x.get<Currency>()->toFixed(4);
-    case Variant::Type::DateTime: {
-        const TDateTime t = *x.get<TDateTime>();
-        const QTime hora = t.toQTime();
-        const QString h = hora.toString(hora.msec() ? QStringLiteral("HH:mm:ss.zzz") : QStringLiteral("HH:mm:ss"));
-        if (v.type == ftDate)
-            return QLatin1Char('\'') + t.toQDate().toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('\'');
-        if (v.type == ftTime)
-            return QLatin1Char('\'') + h + QLatin1Char('\'');
-        return QLatin1Char('\'') + t.toQDate().toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') + h
-               + QLatin1Char('\'');
-    }
-    case Variant::Type::String: return connection.QuotedString(*x.get<QString>());
-    case Variant::Type::Bytes: {
-        const QByteArray& b = *x.get<QByteArray>();
-        return b.isEmpty() ? QStringLiteral("''")
-                           : QStringLiteral("X'") + QString::fromLatin1(b.toHex()) + QLatin1Char('\'');
-    }
-    }
-    return QStringLiteral("NULL");
 }
 
 // The model with each %N (N from 1) put in place by the N-th text, in one pass: a text that holds
@@ -108,7 +70,7 @@ void KyMultiInsert::Add(const std::vector<KyInsertValue>& Values, const QString&
     markers.reserve(qsizetype(Values.size()));
     for (const KyInsertValue& v : Values) {
         if (m_limits.literals) {
-            markers << literal(m_connection, v);
+            markers << KySqlLiteral(m_connection, v.value, v.type);
             ++m_values;
             continue;
         }

@@ -5,13 +5,12 @@
 #include "Formats.h"
 #include "KyDBUtils.h"
 #include "KyQuery.h"
+#include "KySqlLiteral.h"
 #include "KyStrUtils.h"
 #include "SqlConnection.h"
 #include "TextPrint.h"
 
 #include <QStringList>
-
-#include <functional>
 
 namespace historicoPassagens {
 
@@ -77,12 +76,13 @@ const QStringList& MesesHistoricoPassagens()
     return meses;
 }
 
-namespace historicoPassagens {
-
-// The statement with each value written by `valor`: its marker (the caller keeping the value) or
-// its literal.
-QString montarSql(const TParametrosHistoricoPassagens& p, const std::function<QString(const SqlBind&)>& valor)
+TSqlHistoricoPassagens SqlHistoricoPassagens(const TParametrosHistoricoPassagens& p)
 {
+    TSqlHistoricoPassagens r;
+    const auto valor = [&r](const SqlBind& b) -> QString {
+        r.Binds.push_back(b);
+        return QLatin1Char(':') + QLatin1String(b.name);
+    };
     const TDateTime inicio = TDateTime::fromDate(p.Ano, p.Mes, 1);
     const TDateTime fim = TDateTime::fromQDate(inicio.toQDate().addMonths(1).addDays(-1));
     QString filtros;
@@ -122,22 +122,10 @@ QString montarSql(const TParametrosHistoricoPassagens& p, const std::function<QS
                ON Passagem.Codigo = Historico.CCodigo AND Passagem.Modelo = Historico.CMod
               AND Passagem.Serie = Historico.CSerie AND Passagem.Bilhete = Historico.CBilhet
          ORDER BY Historico.DataHora, Historico.CCodigo, Historico.CMod, Historico.CSerie, Historico.CBilhet)");
-    // One pass, so that a value's text is never read again for a place marker.
-    return sql.arg(valor({"Agencia", p.AgenciaEmitente_Codigo.trimmed()}), valor({"Inicio", inicio, ftDate}),
-                   valor({"Fim", fim, ftDate}), valor({"Marcador", contendo(MarcadorHistoricoPassagens(p.Opcao))}),
-                   valor({"Mes", contendo(IntToStrZero(p.Mes, 2) + QLatin1Char('/') + QString::number(p.Ano))}),
-                   filtros);
-}
-
-} // namespace historicoPassagens
-
-TSqlHistoricoPassagens SqlHistoricoPassagens(const TParametrosHistoricoPassagens& p)
-{
-    TSqlHistoricoPassagens r;
-    r.Sql = montarSql(p, [&r](const SqlBind& b) -> QString {
-        r.Binds.push_back(b);
-        return QLatin1Char(':') + QLatin1String(b.name);
-    });
+    r.Sql =
+        sql.arg(valor({"Agencia", p.AgenciaEmitente_Codigo.trimmed()}), valor({"Inicio", inicio, ftDate}),
+                valor({"Fim", fim, ftDate}), valor({"Marcador", contendo(MarcadorHistoricoPassagens(p.Opcao))}),
+                valor({"Mes", contendo(IntToStrZero(p.Mes, 2) + QLatin1Char('/') + QString::number(p.Ano))}), filtros);
     return r;
 }
 
@@ -146,13 +134,8 @@ std::unique_ptr<TKyZReadOnlyQuery> AbrirHistoricoPassagens(SqlConnection& Conexa
 {
     // The values written in as literals (the texts escaped by the connection), the statement sent
     // as text: prepared, the same statement kept the server a fifth longer on every run.
-    const QString sql = montarSql(Parametros, [&Conexao](const SqlBind& b) -> QString {
-        if (b.type == ftDate)
-            return QLatin1Char('\'') + b.value.toDateTime().toQDate().toString(QStringLiteral("yyyy-MM-dd"))
-                   + QLatin1Char('\'');
-        return Conexao.QuotedString(b.value.toString());
-    });
-    auto q = KyOpenQuery(Conexao, sql);
+    const TSqlHistoricoPassagens s = SqlHistoricoPassagens(Parametros);
+    auto q = KyOpenQuery(Conexao, KySqlWithLiterals(Conexao, s.Sql, s.Binds));
     SetFieldsDisplay(*q, {{"CCodigo", "Empresa", 8},
                           {"CMod", "Modelo", 8},
                           {"CSerie", "Série", 10},

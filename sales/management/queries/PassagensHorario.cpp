@@ -2,6 +2,7 @@
 
 #include "KyDBClient.h"
 #include "KyQuery.h"
+#include "KySqlLiteral.h"
 #include "PassagemLegado.h"
 #include "RepeatedText.h"
 #include "SqlConnection.h"
@@ -21,13 +22,12 @@ QString sqlDia(SqlConnection& Conexao, const QString& Linha, const TDateTime& Sa
            Passagem.CodAgExt, Passagem.CodOrig, Passagem.CodDes, Passagem.CodEmb, Passagem.Desemb, Passagem.Poltrona,
            Passagem.NomePass, Passagem.SitBilh, Passagem.TipoBilh, Passagem.Tarifa
       FROM RoDaz.MVDQA50 AS Passagem
-     WHERE Passagem.CodLin = %1 AND Passagem.Saida = '%2' AND Passagem.Sentido = '%3'
-       AND Passagem.HorInic = '%4'
+     WHERE Passagem.CodLin = %1 AND Passagem.Saida = %2 AND Passagem.Sentido = %3
+       AND Passagem.HorInic = %4
        AND (TRIM(Passagem.Modelo) <> 'RESERVA' OR Func_RetornarReservaAlp(Passagem.Id))
      ORDER BY Passagem.Saida, Passagem.Codigo, Passagem.Modelo, Passagem.Serie, Passagem.Bilhete)")
-        .arg(Conexao.QuotedString(Linha), Saida.toQDate().toString(QStringLiteral("yyyy-MM-dd")), Sentido,
-             HorInic.toQTime().toString(HorInic.toQTime().msec() ? QStringLiteral("HH:mm:ss.zzz")
-                                                                 : QStringLiteral("HH:mm:ss")));
+        .arg(KySqlLiteral(Conexao, Linha), KySqlLiteral(Conexao, Saida, ftDate), KySqlLiteral(Conexao, Sentido),
+             KySqlLiteral(Conexao, HorInic, ftTime));
 }
 
 // The names of the sections met in one load, each read once.
