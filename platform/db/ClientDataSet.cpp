@@ -264,6 +264,16 @@ void ClientDataSet::mapColumns()
             }
         }
     }
+    // A result's cell is read in place only as its field's own type; one of another is converted.
+    m_valuePlace.assign(std::size_t(n), KeptRow::ByValue);
+    m_cellPlace.assign(std::size_t(n), KeptRow::ByValue);
+    for (int f = 0; f < n; ++f) {
+        const std::size_t i = std::size_t(f);
+        if (m_storeColumn[i] < 0)
+            continue;
+        m_valuePlace[i] = m_storeColumn[i];
+        m_cellPlace[i] = m_resultColumn[i] < 0 ? KeptRow::Null : m_coerce[i] ? KeptRow::ByValue : m_resultColumn[i];
+    }
 }
 
 Variant ClientDataSet::storedValue(const Row& row, int field) const
@@ -287,6 +297,22 @@ int ClientDataSet::InternalRecordCount() const
 Variant ClientDataSet::InternalGetValue(int record, int field) const
 {
     return storedValue(m_rows[std::size_t(rowIndex(record))], field);
+}
+
+bool ClientDataSet::InternalGetKeptRow(int record, KeptRow& kept) const
+{
+    const Row& row = m_rows[std::size_t(rowIndex(record))];
+    kept.count = int(m_valuePlace.size());
+    if (row.edited >= 0) {
+        kept.values = m_edited[std::size_t(row.edited)].data();
+        kept.places = m_valuePlace.data();
+        return true;
+    }
+    if (row.raw < 0 || !m_result)
+        return false;
+    kept.cells = m_result->rowCells(row.raw);
+    kept.places = m_cellPlace.data();
+    return true;
 }
 
 void ClientDataSet::InternalInitRecord(std::vector<Variant>& values)

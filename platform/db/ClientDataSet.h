@@ -115,6 +115,7 @@ protected:
     void InternalClose() override;
     int InternalRecordCount() const override;
     Variant InternalGetValue(int record, int field) const override;
+    bool InternalGetKeptRow(int record, KeptRow& kept) const override;
     int InternalPost(bool inserting, int record, std::vector<Variant>& values) override;
     // Raises what InternalPost would refuse (a unique index violated), changing nothing: a
     // subclass that writes elsewhere first checks here before its write is committed.
@@ -188,6 +189,10 @@ private:
     std::vector<int> m_storeColumn;  // per field: column of the edited values, -1 calculated
     int m_storeColumns = 0;
     std::vector<bool> m_coerce; // per field: result type differs from the field's
+    // Per field, where a record keeps it for reading in place (KeptRow's places): among the
+    // edited values, or the result's columns.
+    std::vector<int> m_valuePlace;
+    std::vector<int> m_cellPlace;
     std::vector<Row> m_rows;
     std::vector<std::vector<Variant>> m_edited;
     bool m_viewActive = false;

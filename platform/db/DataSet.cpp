@@ -354,6 +354,18 @@ Variant DataSet::ViewValue(int row, const Field& field)
     return rowCalcValues(record)[std::size_t(field.index())];
 }
 
+bool DataSet::ViewKeptRow(int row, KeptRow& kept) const
+{
+    int record = viewRecord(row);
+    // The current record, while browsing, shows what is kept.
+    if (record == LiveRow && m_state == TDataSetState::dsBrowse)
+        record = m_current;
+    if (record < 0)
+        return false;
+    kept = {};
+    return InternalGetKeptRow(record, kept);
+}
+
 QString DataSet::ViewText(int row, Field& field, bool display)
 {
     const int record = viewRecord(row);
@@ -891,6 +903,11 @@ bool DataSet::InternalGetCell(int, int, SqlCell&) const
 bool DataSet::InternalGetRowCells(int, SqlRowCells&) const
 {
     return false;
+}
+
+bool DataSet::InternalGetKeptRow(int record, KeptRow& kept) const
+{
+    return InternalGetRowCells(record, kept.cells);
 }
 
 Variant DataSet::fieldOldValue(const Field& f) const

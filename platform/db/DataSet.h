@@ -27,6 +27,25 @@ struct LocateOptions {
 class DataSet;
 using DataSetNotifyEvent = std::function<void(DataSet&)>;
 
+// A record as its dataset keeps it, for a reader of many rows that reads them in place: a data
+// field's stored value, or its fetched cell, without a copy of either.
+struct KeptRow {
+    static constexpr int Null = -1;    // nothing kept for the field: its value is null
+    static constexpr int ByValue = -2; // kept otherwise: read it by ViewValue
+    const Variant* values = nullptr;   // the record's stored values, when it keeps values
+    SqlRowCells cells;                 // else its fetched row
+    const int* places = nullptr;       // per field, its place among them; nullptr: its own index
+    int count = 0;                     // fields `places` holds, or values kept
+
+    // Where data field `field`'s value is: a place among `values` or `cells`, Null or ByValue.
+    int place(int field) const
+    {
+        if (places)
+            return field < count ? places[field] : ByValue;
+        return field < (values ? count : int(cells.count)) ? field : ByValue;
+    }
+};
+
 // A set of records with typed fields, a current record, states and the usual events. The records
 // live in a subclass (a query's result, an in-memory table); this class owns the fields, the
 // cursor, the edit buffer and the order in which events fire.
@@ -91,6 +110,10 @@ public:
     int ViewRowCount() const;
     int ViewCurrentRow() const;
     Variant ViewValue(int row, const Field& field);
+    // View row `row`'s record as kept, for reading its data fields in place (calculated and lookup
+    // fields have no place there). False for a row shown by the values of an edit or an insert,
+    // or a record kept in no such way: read it by ViewValue.
+    bool ViewKeptRow(int row, KeptRow& kept) const;
     QString ViewText(int row, Field& field, bool display = true);
 
     // Values of resultFields (";"-separated) of the first record matching, Null when none; the
@@ -167,6 +190,8 @@ protected:
     virtual bool InternalGetCell(int record, int field, SqlCell& cell) const;
     // The record's cells when they are kept as one fetched row (false: read each by InternalGetCell).
     virtual bool InternalGetRowCells(int record, SqlRowCells& cells) const;
+    // The record as kept (false: none in place). By default its fetched row, when it keeps one.
+    virtual bool InternalGetKeptRow(int record, KeptRow& kept) const;
     // A subclass tells that records were stored anew (their cells may have moved or been edited).
     void rowCellsChanged()
     {

@@ -211,6 +211,18 @@ bool SqlQuery::InternalGetRowCells(int record, SqlRowCells& cells) const
     return true;
 }
 
+bool SqlQuery::InternalGetKeptRow(int record, KeptRow& kept) const
+{
+    // A record written since keeps one value a field, in field order.
+    const Row& r = m_rows[std::size_t(record)];
+    if (r.edited < 0)
+        return InternalGetRowCells(record, kept.cells);
+    const std::vector<Variant>& values = m_edited[std::size_t(r.edited)];
+    kept.values = values.data();
+    kept.count = int(values.size());
+    return true;
+}
+
 SqlQuery::Target SqlQuery::target() const
 {
     Target t;

@@ -75,6 +75,7 @@ protected:
     Variant InternalGetValue(int record, int field) const override;
     bool InternalGetCell(int record, int field, SqlCell& cell) const override;
     bool InternalGetRowCells(int record, SqlRowCells& cells) const override;
+    bool InternalGetKeptRow(int record, KeptRow& kept) const override;
     int InternalPost(bool inserting, int record, std::vector<Variant>& values) override;
     void InternalDelete(int record) override;
 

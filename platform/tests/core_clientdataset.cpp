@@ -212,6 +212,59 @@ TEST_F(ClientDataSetTest, BookmarksSurviveReorderingAndDeletes)
     EXPECT_THROW(ds.GotoBookmark(b), EDatabaseError);
 }
 
+// A reader of many rows reads each record's stored values in place: every view row, in the
+// index's order, holds what its view values hold, but the row being edited or inserted, which shows
+// its live values, and the calculated fields, which are read by value.
+TEST(ClientDataSet, AKeptRowHoldsWhatItsViewValuesHold)
+{
+    ClientDataSet ds;
+    ds.AddField(QStringLiteral("Id"), ftInteger);
+    ds.AddField(QStringLiteral("Nome"), ftString, 20);
+    Field& dobro = ds.AddField(QStringLiteral("Dobro"), ftInteger, 0, TFieldKind::Calculated);
+    ds.OnCalcFields = [&](DataSet& d) { dobro.setAsInteger(d.FieldByName("Id").AsInteger() * 2); };
+    ds.CreateDataSet();
+    for (auto [id, nome] : {std::pair{1, "Dora"}, {2, "Ana"}, {3, "Caio"}, {4, "Bia"}})
+        addPerson(ds, id, QString::fromLatin1(nome));
+    // The last one without a name.
+    ds.Edit();
+    ds.FieldByName("Nome").Clear();
+    ds.Post();
+    ds.setIndexFieldNames(QStringLiteral("Nome"));
+    const auto conferir = [&ds](const char* quando, int viva) {
+        for (int row = 0; row < ds.ViewRowCount(); ++row) {
+            KeptRow kept;
+            const bool emMemoria = ds.ViewKeptRow(row, kept);
+            EXPECT_EQ(emMemoria, row != viva) << quando << " row " << row;
+            if (!emMemoria)
+                continue;
+            for (const auto& f : ds.Fields()) {
+                const int place = kept.place(f->index());
+                if (f->Calculated()) {
+                    EXPECT_EQ(place, KeptRow::ByValue) << quando;
+                    continue;
+                }
+                ASSERT_GE(place, 0) << quando;
+                ASSERT_NE(kept.values, nullptr) << quando;
+                EXPECT_EQ(kept.values[place], ds.ViewValue(row, *f))
+                    << quando << " row " << row << ' ' << f->FieldName().toStdString();
+            }
+        }
+    };
+    ds.setRecNo(3);
+    conferir("browsing", -1);
+    ds.Edit();
+    ds.FieldByName("Nome").setAsString(QStringLiteral("Zeca"));
+    conferir("editing", ds.ViewCurrentRow());
+    ds.Cancel();
+    ds.setRecNo(2);
+    ds.Insert();
+    ds.FieldByName("Id").setAsInteger(9);
+    conferir("inserting", ds.ViewCurrentRow());
+    ds.Cancel();
+    KeptRow fora;
+    EXPECT_FALSE(ds.ViewKeptRow(ds.ViewRowCount(), fora));
+}
+
 TEST(ClientDataSet, CalculatedFieldsAreComputedForEveryRowAViewAsks)
 {
     ClientDataSet ds;

@@ -383,6 +383,53 @@ TEST_F(SqlQueryTest, NullOfAFetchedCellIsTheNullOfItsValue)
     EXPECT_FALSE(q.FieldByName(QStringLiteral("Nome")).IsNull());
 }
 
+// A reader of many rows reads a query's records in place: a fetched row's cells decode to the
+// row's view values, a record written since holds them as values, and the record being edited is
+// not read there at all.
+TEST_F(SqlQueryTest, AKeptRowHoldsWhatItsViewValuesHold)
+{
+    conn->ExecuteDirect(QStringLiteral("INSERT INTO Tipos (Id, Nome, Valor, Data, Momento) VALUES (1, 'São', 12.30,"
+                                       " '2024-03-05', '2024-03-05 17:45:30.250'), (2, NULL, NULL, NULL, NULL),"
+                                       " (3, 'x', -0.01, '2026-02-28', NULL)"));
+    SqlQuery q;
+    q.setConnection(conn.get());
+    q.setSQL(QStringLiteral("SELECT Id, Nome, Valor, Data, Momento, CAST('0000-00-00' AS DATE) AS Zero FROM Tipos"
+                            " ORDER BY Id"));
+    q.Open();
+    const auto conferir = [&q](const char* quando, int viva, int escrita) {
+        for (int row = 0; row < q.ViewRowCount(); ++row) {
+            KeptRow kept;
+            const bool emMemoria = q.ViewKeptRow(row, kept);
+            EXPECT_EQ(emMemoria, row != viva) << quando << " row " << row;
+            if (!emMemoria)
+                continue;
+            EXPECT_EQ(kept.values != nullptr, row == escrita) << quando << " row " << row;
+            for (const auto& f : q.Fields()) {
+                const int place = kept.place(f->index());
+                ASSERT_GE(place, 0) << quando;
+                Variant v;
+                if (kept.values) {
+                    v = kept.values[place];
+                } else {
+                    SqlCell cell;
+                    kept.cells.cell(std::uint32_t(place), cell);
+                    v = decodeSqlCell(*cell.column, cell.data, cell.length);
+                }
+                EXPECT_EQ(v, q.ViewValue(row, *f)) << quando << " row " << row << ' ' << f->FieldName().toStdString();
+            }
+        }
+    };
+    q.Next();
+    conferir("fetched", -1, -1);
+    q.Edit();
+    q.FieldByName(QStringLiteral("Nome")).setAsString(QStringLiteral("Novo"));
+    conferir("editing", 1, -1);
+    q.Post();
+    conferir("written", -1, 1);
+    KeptRow fora;
+    EXPECT_FALSE(q.ViewKeptRow(q.ViewRowCount(), fora));
+}
+
 TEST_F(SqlQueryTest, AnUpdatableQueryWritesBackTheRowsOfItsTable)
 {
     conn->ExecuteDirect(
