@@ -9,6 +9,7 @@
 #include "KyMessages.h"
 #include "KyStrUtils.h"
 #include "KySysUtils.h"
+#include "SqlCellRead.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -93,40 +94,103 @@ CopyColumn copyColumnOf(Field* field)
     return c;
 }
 
-void appendCopyCell(QString& text, DataSet& dataSet, int row, const CopyColumn& c)
+// Appends a value of the column's kind as its display text would give it (false: of another type).
+bool appendCopyValue(QString& text, const CopyColumn& c, const Variant& v)
+{
+    switch (c.kind) {
+    case CopyColumn::Integer:
+        if (const std::int64_t* i = v.get<std::int64_t>()) {
+            char digits[24];
+            const auto end = std::to_chars(digits, digits + sizeof digits, *i).ptr;
+            text += QLatin1StringView(digits, end - digits);
+            return true;
+        }
+        return false;
+    case CopyColumn::Amount:
+        if (const Currency* amount = v.get<Currency>()) {
+            AppendCurrPadded(text, c.format, *amount, 0);
+            return true;
+        }
+        return false;
+    case CopyColumn::Moment:
+        if (const TDateTime* moment = v.get<TDateTime>()) {
+            AppendDateTime(text, c.format, *moment);
+            return true;
+        }
+        return false;
+    case CopyColumn::Text:
+        if (const QString* s = v.get<QString>()) {
+            text += *s;
+            return true;
+        }
+        return false;
+    case CopyColumn::Shown: break;
+    }
+    return false;
+}
+
+// The same of a fetched cell, read as its field's value would be: a cell its column's type does not
+// read as a value of the column's kind (a zero date) goes by the value.
+bool appendCopyCell(QString& text, QString& scratch, const CopyColumn& c, const SqlCell& cell)
+{
+    switch (c.kind) {
+    case CopyColumn::Integer: {
+        std::int64_t i = 0;
+        if (!sqlcell::readInt64(cell, i))
+            return false;
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, i).ptr;
+        text += QLatin1StringView(digits, end - digits);
+        return true;
+    }
+    case CopyColumn::Amount: {
+        Currency amount;
+        if (!sqlcell::readCurrency(cell, amount))
+            return false;
+        AppendCurrPadded(text, c.format, amount, 0);
+        return true;
+    }
+    case CopyColumn::Moment: {
+        TDateTime moment;
+        if (!sqlcell::readDateTime(cell, moment))
+            return false;
+        AppendDateTime(text, c.format, moment);
+        return true;
+    }
+    case CopyColumn::Text:
+        // Through a text kept for the copy, which an ASCII cell widens into without allocating.
+        if (!sqlcell::readString(cell, scratch))
+            return false;
+        text += scratch;
+        return true;
+    case CopyColumn::Shown: break;
+    }
+    return false;
+}
+
+// A cell of the row, read in place where its record keeps it (`kept`, when not null).
+void appendCopyCell(QString& text, QString& scratch, DataSet& dataSet, int row, const KeptRow* kept,
+                    const CopyColumn& c)
 {
     if (c.kind != CopyColumn::Shown) {
-        const Variant v = dataSet.ViewValue(row, *c.field);
-        if (v.isNullOrUnassigned())
+        const int place = kept ? kept->place(c.field->index()) : KeptRow::ByValue;
+        if (place == KeptRow::Null)
             return;
-        switch (c.kind) {
-        case CopyColumn::Integer:
-            if (const std::int64_t* i = v.get<std::int64_t>()) {
-                char digits[24];
-                const auto end = std::to_chars(digits, digits + sizeof digits, *i).ptr;
-                text += QLatin1StringView(digits, end - digits);
-                return;
+        if (place >= 0) {
+            if (kept->values) {
+                const Variant& v = kept->values[place];
+                if (v.isNullOrUnassigned() || appendCopyValue(text, c, v))
+                    return;
+            } else {
+                SqlCell cell;
+                kept->cells.cell(std::uint32_t(place), cell);
+                if (!cell.data || appendCopyCell(text, scratch, c, cell))
+                    return;
             }
-            break;
-        case CopyColumn::Amount:
-            if (const Currency* amount = v.get<Currency>()) {
-                AppendCurrPadded(text, c.format, *amount, 0);
+        } else {
+            const Variant v = dataSet.ViewValue(row, *c.field);
+            if (v.isNullOrUnassigned() || appendCopyValue(text, c, v))
                 return;
-            }
-            break;
-        case CopyColumn::Moment:
-            if (const TDateTime* moment = v.get<TDateTime>()) {
-                AppendDateTime(text, c.format, *moment);
-                return;
-            }
-            break;
-        case CopyColumn::Text:
-            if (const QString* s = v.get<QString>()) {
-                text += *s;
-                return;
-            }
-            break;
-        case CopyColumn::Shown: break;
         }
     }
     text += dataSet.ViewText(row, *c.field);
@@ -149,13 +213,17 @@ QString CopyAllText(DataSet& dataSet, const std::vector<TKyGridCopyColumn>& colu
     QString text = titles.join(Tab);
     const int rows = dataSet.ViewRowCount();
     text.reserve(text.size() + qsizetype(rows) * qsizetype(fields.size()) * 12);
+    KeptRow kept;
+    QString scratch;
+    scratch.reserve(256);
     for (int row = 0; row < rows; ++row) {
         text += CRLF;
+        const KeptRow* inPlace = dataSet.ViewKeptRow(row, kept) ? &kept : nullptr;
         for (std::size_t c = 0; c < fields.size(); ++c) {
             if (c)
                 text += Tab;
             if (fields[c].field)
-                appendCopyCell(text, dataSet, row, fields[c]);
+                appendCopyCell(text, scratch, dataSet, row, inPlace, fields[c]);
         }
     }
     return text;

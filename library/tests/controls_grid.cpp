@@ -4,6 +4,10 @@
 #include "FindDialog.h"
 #include "KyControls.h"
 #include "KyGridTexts.h"
+#include "KyTestDb.h"
+#include "KyZConnection.h"
+#include "KyZDataSet.h"
+#include "KyZQuery.h"
 #include "KyMessageBox.h"
 #include "KywwDBGrid.h"
 
@@ -213,6 +217,85 @@ TEST(GridCopyText, AllRecordsWriteEachTypeAsItsDisplayText)
     EXPECT_EQ(CopyAllText(ds, cols), expected);
     EXPECT_TRUE(expected.contains(QStringLiteral("-123.456.789,12"))) << expected.toStdString();
     EXPECT_TRUE(expected.contains(QStringLiteral("sábado, 28 de fevereiro"))) << expected.toStdString();
+}
+
+// The copy of a dataset's rows as they are kept: the view's texts, row by row.
+QString viewTexts(DataSet& ds, const std::vector<TKyGridCopyColumn>& cols)
+{
+    QString expected;
+    for (const auto& c : cols)
+        expected += (expected.isEmpty() ? QString() : QStringLiteral("\t")) + c.Title;
+    for (int row = 0; row < ds.ViewRowCount(); ++row) {
+        expected += QStringLiteral("\r\n");
+        for (std::size_t c = 0; c < cols.size(); ++c)
+            expected += (c ? QStringLiteral("\t") : QString()) + ds.ViewText(row, ds.FieldByName(cols[c].FieldName));
+    }
+    return expected;
+}
+
+TEST(GridCopyText, AllFetchedRecordsWriteEachCellAsItsDisplayText)
+{
+    // Fetched rows read in place, cell by cell, and a query's records kept as values after an
+    // edit: every cell as its field's display text, a zero date and a NULL empty, a zero-filled
+    // number by its value, a field of another type than its column by its value's text, the row
+    // being edited by its live values.
+    KyTestDb::instance().exec(
+        {QStringLiteral("DROP TABLE IF EXISTS CopiaTeste"),
+         QStringLiteral("CREATE TABLE CopiaTeste (Id INT PRIMARY KEY, Nome VARCHAR(30), Valor DECIMAL(12,2), Dia DATE,"
+                        " Momento DATETIME, Hora TIME, Grande BIGINT, Fator DOUBLE, Codigo INT(5) ZEROFILL)"),
+         QStringLiteral("INSERT INTO CopiaTeste VALUES (1, 'São Paulo\tSP', 1234567.89, '2026-02-28',"
+                        " '2026-02-28 18:00:00', '23:59:58', -9000000000000000000, 0.1, 12), (2, '', -0.01,"
+                        " '2026-03-01', '2026-03-01 00:00:00', '00:00:00', 0, 1e21, 0), (3, NULL, NULL, NULL, NULL,"
+                        " NULL, NULL, NULL, NULL)")});
+    TKyZConnection conn;
+    conn.setParams(KyTestDb::instance().params());
+    conn.Connect();
+    const QStringList nomes = {QStringLiteral("Id"),     QStringLiteral("Nome"),    QStringLiteral("Valor"),
+                               QStringLiteral("Dia"),    QStringLiteral("Momento"), QStringLiteral("Hora"),
+                               QStringLiteral("Grande"), QStringLiteral("Fator"),   QStringLiteral("Codigo")};
+    std::vector<TKyGridCopyColumn> cols;
+    for (const QString& n : nomes)
+        cols.push_back({n, n});
+
+    TKyZReadOnlyQuery q;
+    q.setConnection(&conn);
+    q.setSQL(QStringLiteral("SELECT Id, Nome, Valor, IF(Id = 2, CAST('0000-00-00' AS DATE), Dia) AS Dia, Momento,"
+                            " Hora, Grande, Fator, Codigo FROM CopiaTeste ORDER BY Id"));
+    q.Open();
+    q.FieldByName(QStringLiteral("Valor")).setDisplayFormat(QStringLiteral("#,##0.00"));
+    q.Next();
+    const QString lidos = viewTexts(q, cols);
+    EXPECT_EQ(CopyAllText(q, cols), lidos);
+    EXPECT_TRUE(lidos.contains(QStringLiteral("\r\n1\tSão Paulo\tSP\t1.234.567,89\t28/02/2026")))
+        << lidos.toStdString();
+    EXPECT_TRUE(lidos.contains(QStringLiteral("\t-0,01\t\t"))) << "the zero date empty";
+    EXPECT_TRUE(lidos.endsWith(QStringLiteral("\r\n3\t\t\t\t\t\t\t\t"))) << lidos.toStdString();
+
+    TKyZDataSet ds;
+    ds.setConnection(&conn);
+    TKyMetadata& md = ds.Metadata();
+    md.setTableName(QStringLiteral("CopiaTeste"));
+    md.setOrder(QStringLiteral("CopiaTeste.Id"));
+    md.AddField(QStringLiteral("Id"), QStringLiteral("CopiaTeste.Id"), ftInteger, ffKey | ffReadOnly);
+    md.AddField(QStringLiteral("Nome"), QStringLiteral("CopiaTeste.Nome"), ftString, ffInsert | ffModify);
+    md.AddField(QStringLiteral("Valor"), QStringLiteral("CopiaTeste.Valor"), ftBCD, ffInsert | ffModify);
+    md.AddField(QStringLiteral("Dia"), QStringLiteral("CopiaTeste.Dia"), ftDate, ffInsert | ffModify);
+    md.AddField(QStringLiteral("Momento"), QStringLiteral("CopiaTeste.Momento"), ftDateTime, ffInsert | ffModify);
+    md.AddField(QStringLiteral("Hora"), QStringLiteral("CopiaTeste.Hora"), ftTime, ffInsert | ffModify);
+    md.AddField(QStringLiteral("Grande"), QStringLiteral("CopiaTeste.Grande"), ftLargeint, ffInsert | ffModify);
+    md.AddField(QStringLiteral("Fator"), QStringLiteral("CopiaTeste.Fator"), ftFloat, ffInsert | ffModify);
+    md.AddField(QStringLiteral("Codigo"), QStringLiteral("CopiaTeste.Codigo"), ftString, ffInsert | ffModify);
+    ds.Open();
+    ds.FieldByName(QStringLiteral("Valor")).setDisplayFormat(QStringLiteral("#,##0.00"));
+    EXPECT_EQ(CopyAllText(ds, cols), viewTexts(ds, cols)) << "a result's rows";
+    ds.Next();
+    ds.Edit();
+    ds.FieldByName(QStringLiteral("Nome")).setAsString(QStringLiteral("Editado"));
+    const QString editando = viewTexts(ds, cols);
+    EXPECT_TRUE(editando.contains(QStringLiteral("\r\n2\tEditado\t"))) << editando.toStdString();
+    EXPECT_EQ(CopyAllText(ds, cols), editando) << "the row being edited";
+    ds.Post();
+    EXPECT_EQ(CopyAllText(ds, cols), viewTexts(ds, cols)) << "a record written since";
 }
 
 TEST(GridCopyText, AllRecordsReturnsToTheRecordAfterAnError)
