@@ -165,8 +165,8 @@ public:
         return std::clamp(int(std::thread::hardware_concurrency()) - 1, 0, std::clamp(maximo, 0, 3));
     }
 
-    // Reads the cells from the first row to the last it takes, moving the cursor, and leaves it
-    // past them.
+    // Reads the cells from the first row to the last it takes where the rows keep them: the
+    // cursor stays put, so a printed dataset's scroll handlers run only in the composing walk.
     TAdiante(DataSet& rows, const std::vector<TDetalhe>& detalhe, int ajudantes) : m_detalhe(detalhe)
     {
         const std::size_t colunas = detalhe.size();
@@ -180,12 +180,18 @@ public:
         for (std::size_t j = 0; j < colunas; ++j)
             if (!detalhe[j].c->textoFixo && !detalhe[j].c->extenso)
                 rapidas.emplace_back(j, detalhe[j].c->campo);
-        rows.First();
-        for (int r = 0; r < m_linhas && !rows.Eof(); ++r) {
+        KeptRow guardada;
+        for (int r = 0; r < m_linhas; ++r) {
+            if (!rows.ViewKeptRow(r, guardada) || guardada.values)
+                continue;
             TCelula* linha = m_celulas.data() + std::size_t(r) * colunas;
             for (const auto& [j, campo] : rapidas) {
+                const int lugar = guardada.place(campo->index());
+                if (lugar < 0 || std::uint32_t(lugar) >= guardada.cells.count)
+                    continue;
                 SqlCell celula;
-                if (!rows.fieldCell(*campo, celula) || !celula.data)
+                guardada.cells.cell(std::uint32_t(lugar), celula);
+                if (!celula.data)
                     continue;
                 // Every row's cell of a column has the same column; one that has not is left.
                 if (!m_coluna[j])
@@ -193,7 +199,6 @@ public:
                 if (celula.column == m_coluna[j])
                     linha[j] = {celula.data, celula.length};
             }
-            rows.Next();
         }
         m_blocos = (m_linhas + LinhasPorBloco - 1) / LinhasPorBloco;
         m_ajudantes = std::max(1, ajudantes);

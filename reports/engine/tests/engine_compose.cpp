@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -452,11 +453,17 @@ TEST(ComposicaoLonga, FormatadaAdianteDaAsMesmasPaginas)
         job.finish();
         return std::pair{modelo(job), TextJobPlainText(job)};
     };
+    // Reading ahead moves no cursor: the rows' scroll handlers run as often either way.
+    int rolagens = 0;
+    linhas.AfterScroll = [&rolagens](DataSet&) { ++rolagens; };
     const auto naLinha = compor(0);
+    const int rolagensNaLinha = std::exchange(rolagens, 0);
     const auto adiante = compor(3);
     EXPECT_GT(naLinha.second.count('\f'), 300);
     EXPECT_TRUE(adiante.first == naLinha.first);
     EXPECT_TRUE(adiante.second == naLinha.second);
+    EXPECT_GE(rolagensNaLinha, 9000);
+    EXPECT_EQ(rolagens, rolagensNaLinha);
 }
 
 TEST(FormatarValor, Mascaras)
