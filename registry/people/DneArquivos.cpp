@@ -5,15 +5,18 @@
 #include "KySysUtils.h"
 #include "uConfigLocal.h"
 
-#include <QBuffer>
 #include <QDataStream>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QtEndian>
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
+#include <utility>
 
 namespace {
 
@@ -160,6 +163,52 @@ QString arquivoCache(const QString& pasta, const TDefinicaoTipoDNE& def)
     return pasta + QLatin1Char('/') + def.NomeConjunto() + QStringLiteral(".cache");
 }
 
+// Reads back what TGravadorCache wrote, from the bytes in memory; false once a value runs past
+// them.
+class TLeitorCache {
+public:
+    explicit TLeitorCache(QByteArrayView Dados) : m_p(Dados.data()), m_fim(Dados.data() + Dados.size()) {}
+    bool Byte(quint8& v) { return numero(v); }
+    bool Inteiro(qint64& v) { return numero(v); }
+    bool Real(double& v)
+    {
+        quint64 bits = 0;
+        if (!numero(bits))
+            return false;
+        v = std::bit_cast<double>(bits);
+        return true;
+    }
+    bool Texto(QString& v)
+    {
+        quint32 bytes = 0;
+        if (!numero(bytes))
+            return false;
+        if (bytes == 0xFFFFFFFF) {
+            v = QString();
+            return true;
+        }
+        if (bytes % 2 != 0 || bytes > quint64(m_fim - m_p))
+            return false;
+        v.resize(qsizetype(bytes / 2));
+        qFromBigEndian<char16_t>(m_p, v.size(), v.data());
+        m_p += bytes;
+        return true;
+    }
+    bool Fim() const { return m_p == m_fim; }
+
+private:
+    template <typename T> bool numero(T& v)
+    {
+        if (m_fim - m_p < qsizetype(sizeof(T)))
+            return false;
+        v = qFromBigEndian<T>(m_p);
+        m_p += sizeof(T);
+        return true;
+    }
+    const char* m_p;
+    const char* m_fim;
+};
+
 // The cached records when the cache was built from `origem` and holds some; nothing otherwise
 // (missing, stale, damaged or empty).
 std::optional<TRegistros> lerCache(const QString& nome, const TDefinicaoTipoDNE& def, const TOrigemCache& origem)
@@ -170,50 +219,107 @@ std::optional<TRegistros> lerCache(const QString& nome, const TDefinicaoTipoDNE&
     QFile arquivo(nome);
     if (!arquivo.open(QIODevice::ReadOnly))
         return std::nullopt;
-    QDataStream s(&arquivo);
-    s.setVersion(QDataStream::Qt_6_0);
-    quint32 assinatura = 0, versao = 0;
-    TOrigemCache gravada;
     quint64 quantidade = 0;
-    s >> assinatura >> versao;
-    if (assinatura != AssinaturaCache || versao != VersaoCache)
+    {
+        QDataStream s(&arquivo);
+        s.setVersion(QDataStream::Qt_6_0);
+        quint32 assinatura = 0, versao = 0;
+        TOrigemCache gravada;
+        s >> assinatura >> versao;
+        if (assinatura != AssinaturaCache || versao != VersaoCache)
+            return std::nullopt;
+        s >> gravada >> quantidade;
+        if (s.status() != QDataStream::Ok || !(gravada == origem) || quantidade == 0)
+            return std::nullopt;
+    }
+    // The records are decoded from memory: a stream call for each value was most of the cost.
+    const QByteArray dados = arquivo.readAll();
+    if (arquivo.error() != QFileDevice::NoError)
         return std::nullopt;
-    s >> gravada >> quantidade;
-    if (s.status() != QDataStream::Ok || !(gravada == origem) || quantidade == 0)
-        return std::nullopt;
+    TLeitorCache l(dados);
     TRegistros registros;
-    registros.reserve(std::size_t(std::min<quint64>(quantidade, quint64(arquivo.size()))));
+    // Each record takes a byte a field at least, so a damaged count reserves no more than the file.
     const std::size_t campos = def.Campos.size();
+    registros.reserve(
+        std::size_t(std::min<quint64>(quantidade, quint64(dados.size()) / std::max<std::size_t>(campos, 1))));
     for (quint64 r = 0; r < quantidade; ++r) {
         std::vector<Variant> valores;
         valores.reserve(campos);
         for (const TCampoDNE& c : def.Campos) {
             quint8 presente = 0;
-            s >> presente;
+            if (!l.Byte(presente))
+                return std::nullopt;
             if (!presente) {
                 valores.push_back(Variant::null());
             } else if (c.Tipo == ftInteger) {
                 qint64 v = 0;
-                s >> v;
+                if (!l.Inteiro(v))
+                    return std::nullopt;
                 valores.emplace_back(static_cast<long long>(v));
             } else if (c.Tipo == ftFloat) {
                 double v = 0;
-                s >> v;
+                if (!l.Real(v))
+                    return std::nullopt;
                 valores.emplace_back(v);
             } else {
                 QString v;
-                s >> v;
+                if (!l.Texto(v))
+                    return std::nullopt;
                 valores.emplace_back(std::move(v));
             }
         }
-        if (s.status() != QDataStream::Ok)
-            return std::nullopt;
         registros.push_back(std::move(valores));
     }
-    if (!s.atEnd())
+    if (!l.Fim())
         return std::nullopt;
     return registros;
 }
+
+// Appends values in the stream's own encoding (big-endian; a text as its byte count and its UTF-16
+// units), written here into a buffer of its own: a stream or byte-array call for each of millions
+// of values was most of the cache's cost.
+class TGravadorCache {
+public:
+    void Byte(quint8 v) { *espaco(1) = char(v); }
+    void Inteiro(qint64 v) { numero(quint64(v)); }
+    void Real(double v) { numero(std::bit_cast<quint64>(v)); }
+    void Texto(const QString& v)
+    {
+        if (v.isNull()) {
+            numero(quint32(0xFFFFFFFF));
+            return;
+        }
+        const qsizetype bytes = v.size() * 2;
+        numero(quint32(bytes));
+        qToBigEndian<char16_t>(v.utf16(), v.size(), espaco(bytes));
+    }
+    void Bytes(const QByteArray& v) { std::memcpy(espaco(v.size()), v.constData(), std::size_t(v.size())); }
+
+    qsizetype Tamanho() const { return m_usado; }
+    const char* Dados() const { return m_dados.data(); }
+    void Esvaziar() { m_usado = 0; }
+
+private:
+    char* espaco(qsizetype n)
+    {
+        if (Q_UNLIKELY(m_usado + n > qsizetype(m_dados.size())))
+            crescer(n);
+        char* p = m_dados.data() + m_usado;
+        m_usado += n;
+        return p;
+    }
+    Q_DECL_COLD_FUNCTION void crescer(qsizetype n)
+    {
+        m_dados.resize(std::max(m_dados.size() * 2, std::size_t(m_usado + n)));
+    }
+    template <typename T> void numero(T v)
+    {
+        const T be = qToBigEndian(v);
+        std::memcpy(espaco(sizeof be), &be, sizeof be);
+    }
+    std::vector<char> m_dados = std::vector<char>(std::size_t(TamanhoBloco) + (1 << 16));
+    qsizetype m_usado = 0;
+};
 
 // Best effort: a cache that cannot be written only costs the next run a new reading.
 void gravarCache(const QString& nome, const TDefinicaoTipoDNE& def, const TOrigemCache& origem,
@@ -224,39 +330,47 @@ void gravarCache(const QString& nome, const TDefinicaoTipoDNE& def, const TOrige
     QSaveFile arquivo(nome);
     if (!arquivo.open(QIODevice::WriteOnly))
         return;
-    // The stream writes into memory and the file takes a block at a time: each of the stream's
-    // small writes through the file's own buffer were a tenth of the staging's CPU.
-    QBuffer bloco;
-    bloco.open(QIODevice::WriteOnly);
-    const auto descarregar = [&arquivo, &bloco] {
-        const qint64 n = bloco.pos();
-        bloco.seek(0);
-        return arquivo.write(bloco.data().constData(), n) == n;
+    // The records are encoded into memory and the file takes a block at a time.
+    TGravadorCache g;
+    {
+        QByteArray cabecalho;
+        QDataStream s(&cabecalho, QIODevice::WriteOnly);
+        s.setVersion(QDataStream::Qt_6_0);
+        s << AssinaturaCache << VersaoCache << origem << quint64(registros.size());
+        if (s.status() != QDataStream::Ok) {
+            arquivo.cancelWriting();
+            return;
+        }
+        g.Bytes(cabecalho);
+    }
+    const auto descarregar = [&arquivo, &g] {
+        const bool ok = arquivo.write(g.Dados(), g.Tamanho()) == g.Tamanho();
+        g.Esvaziar();
+        return ok;
     };
-    QDataStream s(&bloco);
-    s.setVersion(QDataStream::Qt_6_0);
-    s << AssinaturaCache << VersaoCache << origem << quint64(registros.size());
     for (const auto& valores : registros) {
-        if (bloco.pos() >= TamanhoBloco && !descarregar()) {
+        if (g.Tamanho() >= TamanhoBloco && !descarregar()) {
             arquivo.cancelWriting();
             return;
         }
         for (std::size_t i = 0; i < def.Campos.size(); ++i) {
             const Variant& v = valores[i];
             if (v.isNullOrUnassigned()) {
-                s << quint8(0);
+                g.Byte(0);
                 continue;
             }
-            s << quint8(1);
+            g.Byte(1);
             if (def.Campos[i].Tipo == ftInteger)
-                s << qint64(v.toInt64());
+                g.Inteiro(v.toInt64());
             else if (def.Campos[i].Tipo == ftFloat)
-                s << v.toDouble();
+                g.Real(v.toDouble());
+            else if (const QString* t = v.get<QString>())
+                g.Texto(*t);
             else
-                s << v.toString();
+                g.Texto(v.toString());
         }
     }
-    if (s.status() != QDataStream::Ok || !descarregar()) {
+    if (!descarregar()) {
         arquivo.cancelWriting();
         return;
     }
@@ -264,12 +378,53 @@ void gravarCache(const QString& nome, const TDefinicaoTipoDNE& def, const TOrige
         QFile::setPermissions(nome, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
-// One field of a line as the staging set keeps it: no text is null; a number field converts
-// (raising the platform's conversion error); a text is cut to its width.
-Variant valorCampo(const TCampoDNE& campo, QString texto)
+// The field's text upper-cased exactly as QString::toUpper does it. The code page's letters map
+// here in one pass; µ, ß and ÿ (whose capitals lie outside it or are two letters) and anything past
+// U+00FF go to Qt.
+QString maiusculas(QStringView texto)
 {
-    if (texto.isEmpty())
+    QString r(texto.size(), Qt::Uninitialized);
+    char16_t* d = reinterpret_cast<char16_t*>(r.data());
+    for (const QChar ch : texto) {
+        const char16_t c = ch.unicode();
+        if (c < 0x80)
+            *d++ = c >= u'a' && c <= u'z' ? char16_t(c - 0x20) : c;
+        else if (c < 0x100 && c != 0xB5 && c != 0xDF && c != 0xFF)
+            *d++ = c >= 0xE0 && c != 0xF7 ? char16_t(c - 0x20) : c;
+        else
+            return texto.toString().toUpper();
+    }
+    return r;
+}
+
+// A plain decimal number (an optional minus and up to 18 digits); anything else is left to the
+// platform's conversion.
+std::optional<qlonglong> decimalSimples(QStringView texto)
+{
+    qsizetype i = texto.startsWith(u'-') ? 1 : 0;
+    if (texto.size() == i || texto.size() - i > 18)
+        return std::nullopt;
+    qlonglong v = 0;
+    for (; i < texto.size(); ++i) {
+        const char16_t c = texto[i].unicode();
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        v = v * 10 + (c - u'0');
+    }
+    return texto.startsWith(u'-') ? -v : v;
+}
+
+// One field of a line as the staging set keeps it, from its text as the line holds it: no text is
+// null; a number field converts (raising the platform's conversion error on the upper-cased text);
+// a text is upper-cased and cut to its width.
+Variant valorCampo(const TCampoDNE& campo, QStringView bruto)
+{
+    if (bruto.isEmpty())
         return Variant::null();
+    if (campo.Tipo == ftInteger)
+        if (const auto v = decimalSimples(bruto))
+            return Variant(*v);
+    QString texto = maiusculas(bruto);
     if (campo.Tipo == ftString) {
         if (campo.Tamanho > 0 && texto.size() > campo.Tamanho)
             texto.truncate(campo.Tamanho);
@@ -282,6 +437,21 @@ Variant valorCampo(const TCampoDNE& campo, QString texto)
             return Variant(v);
     }
     return coerceToFieldType(Variant(texto), campo.Tipo);
+}
+
+// The text before the line's first "@" (all of it when there is none), which leaves the line with
+// its "@"; not upper-cased.
+QStringView campoBruto(QStringView& linha)
+{
+    // A field is a few characters: a plain loop costs less than the call of a vectorised search.
+    const char16_t* inicio = linha.utf16();
+    const char16_t* const fim = inicio + linha.size();
+    for (const char16_t* p = inicio; p != fim; ++p)
+        if (*p == u'@') {
+            linha = QStringView(p + 1, fim);
+            return QStringView(inicio, p);
+        }
+    return std::exchange(linha, QStringView());
 }
 
 QStringDecoder decodificador(const QString& codificacao)
@@ -340,6 +510,11 @@ QString ProximoCampo(QString& Linha)
     QString campo;
     ExtractTokenChar(Linha, campo, QLatin1Char('@'));
     return campo.toUpper();
+}
+
+QString ProximoCampo(QStringView& Linha)
+{
+    return maiusculas(campoBruto(Linha));
 }
 
 std::vector<TArquivoDNE> ListarArquivosDNE(const QString& Pasta)
@@ -414,6 +589,15 @@ void TLeitorArquivoDNE::recusarLinha() const
 
 bool TLeitorArquivoDNE::LerLinha(QString& Linha)
 {
+    QStringView linha;
+    if (!LerLinha(linha))
+        return false;
+    Linha = linha.toString();
+    return true;
+}
+
+bool TLeitorArquivoDNE::LerLinha(QStringView& Linha)
+{
     for (;;) {
         const qsizetype fim = m_texto.indexOf(QLatin1Char('\n'), m_pos);
         if (fim >= 0 || (m_fim && m_pos < m_texto.size())) {
@@ -423,7 +607,7 @@ bool TLeitorArquivoDNE::LerLinha(QString& Linha)
                 --tamanho;
             if (m_maxLinha > 0 && tamanho > m_maxLinha)
                 recusarLinha();
-            Linha = m_texto.mid(m_pos, tamanho);
+            Linha = QStringView(m_texto).sliced(m_pos, tamanho);
             m_pos = fim >= 0 ? fim + 1 : m_texto.size();
             ++m_linha;
             return true;
@@ -505,12 +689,12 @@ void CarregarArquivosDNE(const std::vector<TArquivoDNE>& Lista, TConjuntosDNE& C
                 Progresso.InicioArquivo(a);
             TLeitorArquivoDNE leitor(a, Opcoes.Codificacao, TamanhoMaximoLinhaDNE(def));
             const std::int64_t inicio = feitos;
-            QString linha;
+            QStringView linha;
             while (leitor.LerLinha(linha)) {
                 std::vector<Variant> valores;
                 valores.reserve(def.Campos.size());
                 for (const TCampoDNE& c : def.Campos)
-                    valores.push_back(valorCampo(c, ProximoCampo(linha)));
+                    valores.push_back(valorCampo(c, campoBruto(linha)));
                 registros.push_back(std::move(valores));
                 if (registros.size() % RegistrosPorAvanco == 0 && Progresso.Avanco)
                     Progresso.Avanco(inicio + leitor.BytesLidos(), total);

@@ -75,6 +75,8 @@ QString IdentificarTipoArquivo(const QString& Caminho);
 // The next field of the line, upper-cased (accents kept): the text before the first "@", or the
 // whole line when there is none; that text and its "@" leave the line. Empty once the line is.
 QString ProximoCampo(QString& Linha);
+// The same over a view of the line, which is moved past the field and its "@".
+QString ProximoCampo(QStringView& Linha);
 
 // A row of the import screen's file list.
 struct TArquivoDNE {
@@ -112,6 +114,8 @@ public:
 
     // False at the end of the file.
     bool LerLinha(QString& Linha);
+    // The line as a view into the reader's text, valid until the next read.
+    bool LerLinha(QStringView& Linha);
     // Bytes of the file read so far.
     std::int64_t BytesLidos() const { return m_lidos; }
 

@@ -132,6 +132,24 @@ TEST(DneLinha, ProximoCampoTomaOsCamposDaEsquerda)
     }
 }
 
+TEST(DneLinha, MaiusculasComoOQtEmCadaCaractere)
+{
+    // Every UTF-16 unit, between two letters and at the end of a field read from a view of the
+    // line, upper-cased as QString::toUpper does it (ß gives two letters, µ and ÿ leave Latin-1).
+    QStringList diferentes;
+    for (char32_t c = 1; c <= 0xFFFF; ++c) {
+        if (c == u'@')
+            continue;
+        const QString campo = QStringLiteral("a") + QChar(char16_t(c)) + QStringLiteral("z");
+        const QString texto = campo + QStringLiteral("@") + campo.left(2);
+        QStringView linha(texto);
+        const QString primeiro = ProximoCampo(linha), segundo = ProximoCampo(linha);
+        if (primeiro != campo.toUpper() || segundo != campo.left(2).toUpper() || !linha.isEmpty())
+            diferentes << QString::number(c, 16);
+    }
+    EXPECT_EQ(diferentes, QStringList());
+}
+
 // A folder of the base's files and a cache folder of its own for each test.
 class DneStaging : public ::testing::Test {
 protected:
@@ -251,6 +269,12 @@ TEST_F(DneStaging, UmaLinhaDeCadaTipo)
     carregar(conjuntos);
     for (const Caso& c : casos)
         EXPECT_EQ(registros(conjuntos[c.tipo]), c.esperado) << c.arquivo;
+    // read back from the cache, every kind the same
+    TConjuntosDNE doCache;
+    carregar(doCache);
+    EXPECT_TRUE(lidos.isEmpty());
+    for (const Caso& c : casos)
+        EXPECT_EQ(registros(doCache[c.tipo]), c.esperado) << c.arquivo;
 }
 
 TEST_F(DneStaging, LinhasCurtasLongasSemSeparadorEAcentos)
@@ -289,6 +313,70 @@ TEST_F(DneStaging, LinhasCurtasLongasSemSeparadorEAcentos)
         const QString nome = DefinicaoDNE(c.tipo).NomeTipo() + QStringLiteral(".txt");
         lista = {{arquivo(nome.toLatin1().constData(), c.conteudo), DefinicaoDNE(c.tipo).NomeTipo(), true}};
         EXPECT_EQ(carregarTipo(c.tipo), c.esperado) << nome.toStdString();
+    }
+}
+
+TEST_F(DneStaging, CadaByteDaCodificacaoEmMaiusculasECortado)
+{
+    // Each byte of Windows-1252 inside a name longer than its 72 characters: decoded, upper-cased
+    // and then cut, as the platform does it (ß doubles before the cut).
+    QByteArray texto;
+    QStringList esperado;
+    QStringDecoder cp1252("Windows-1252");
+    for (int b = 1; b < 256; ++b) {
+        if (b == '\n' || b == '\r' || b == '@')
+            continue;
+        const QByteArray nome = "x" + QByteArray(1, char(b)) + "y" + QByteArray(70, char(b));
+        texto += QByteArray::number(b) + "@1@" + nome + "\n";
+        esperado << QStringLiteral("CodigoDNE=%1|Ordem=1|Nome=%2")
+                        .arg(b)
+                        .arg(QString(cp1252.decode(nome)).toUpper().left(72));
+    }
+    lista = {{arquivo("LOG_VAR_BAI.TXT", texto), "Log_Var_Bai", true}};
+    EXPECT_EQ(carregarTipo(TTipoDNE::Log_Var_Bai), esperado);
+    // and the same from the cache
+    EXPECT_EQ(carregarTipo(TTipoDNE::Log_Var_Bai), esperado);
+    EXPECT_TRUE(lidos.isEmpty());
+}
+
+TEST_F(DneStaging, NumerosComoAPlataformaOsConverte)
+{
+    struct Caso {
+        QByteArray campo;
+        const char* inteiro; // the integer field's value, or its error
+        const char* real;    // the float field's value, or its error
+    };
+    const std::vector<Caso> casos = {
+        {"007", "7", "7"},
+        {"-12", "-12", "-12"},
+        {"123456789012345678", "123456789012345678", "1,23456789012346E17"},
+        {"9223372036854775807", "9223372036854775807", "9,22337203685478E18"},
+        {"-9223372036854775808", "-9223372036854775808", "-9,22337203685478E18"},
+        {"+7", "7", "7"},
+        {" 12", "12", "12"},
+        {"1.0", "1", "1"},
+        {"1e2", "100", "100"},
+        {"0x10", "16", "'0X10' não é um valor de ponto flutuante válido"},
+        {"1,5", "'1,5' não é um valor inteiro válido", "1,5"},
+        {"9223372036854775808", "'9223372036854775808' não é um valor inteiro válido", "9,22337203685478E18"},
+        {"--1", "'--1' não é um valor inteiro válido", "'--1' não é um valor de ponto flutuante válido"},
+        {"-", "'-' não é um valor inteiro válido", "'-' não é um valor de ponto flutuante válido"},
+        {"abc", "'ABC' não é um valor inteiro válido", "'ABC' não é um valor de ponto flutuante válido"},
+    };
+    for (const Caso& c : casos) {
+        const auto valor = [&](const char* nome, TTipoDNE tipo, const QByteArray& linha) {
+            QTemporaryDir outra;
+            lista = {{arquivo(nome, linha), DefinicaoDNE(tipo).NomeTipo(), true}};
+            TConjuntosDNE conjuntos;
+            TOpcoesCargaDNE opcoes;
+            opcoes.PastaCache = outra.path();
+            const QString erro = errorOf([&] { CarregarArquivosDNE(lista, conjuntos, opcoes); });
+            return erro.isEmpty() ? conjuntos[tipo].Fields()[1]->AsString() : erro;
+        };
+        EXPECT_EQ(valor("LOG_FAIXA_CPC.TXT", TTipoDNE::Log_Faixa_CPC, "1@" + c.campo + "@3\n"), u8(c.inteiro))
+            << c.campo.constData();
+        EXPECT_EQ(valor("LOG_NUM_SEC.TXT", TTipoDNE::Log_Num_Sec, "1@" + c.campo + "@3@a\n"), u8(c.real))
+            << c.campo.constData();
     }
 }
 
