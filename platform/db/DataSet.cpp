@@ -99,6 +99,7 @@ Field& DataSet::addField(std::unique_ptr<Field> field)
 {
     field->m_index = int(m_fields.size());
     m_fields.push_back(std::move(field));
+    m_hasCalculated = m_hasCalculated || m_fields.back()->Calculated();
     m_calcValues.resize(m_fields.size());
     return *m_fields.back();
 }
@@ -111,6 +112,7 @@ Field& DataSet::addField(const QString& name, TFieldType type, int size)
 void DataSet::clearFields()
 {
     m_fields.clear();
+    m_hasCalculated = false;
     m_calcValues.clear();
     m_rowCalc.clear();
 }
@@ -310,13 +312,9 @@ int DataSet::viewRecord(int row) const
     return record < InternalRecordCount() ? record : -1;
 }
 
-bool DataSet::hasCalculatedFields() const
+void DataSet::recountCalculated()
 {
-    for (const auto& f : m_fields) {
-        if (f->Calculated())
-            return true;
-    }
-    return false;
+    m_hasCalculated = std::any_of(m_fields.begin(), m_fields.end(), [](const auto& f) { return f->Calculated(); });
 }
 
 std::vector<Variant>& DataSet::rowCalcValues(int record)
@@ -399,9 +397,11 @@ void DataSet::Open()
             clearFields();
         m_autoFields = false;
         rowCellsChanged();
+        recountCalculated();
         throw;
     }
     rowCellsChanged();
+    recountCalculated();
     m_calcValues.assign(m_fields.size(), Variant::null());
     m_rowCalc.clear();
     m_current = InternalRecordCount() > 0 ? 0 : -1;

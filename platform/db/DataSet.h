@@ -161,6 +161,8 @@ public:
     }
     Variant fieldOldValue(const Field& f) const;
     void setFieldValue(Field& f, const Variant& v);
+    // A field became calculated or stopped being so.
+    void fieldKindChanged() { recountCalculated(); }
 
 signals:
     // A field of the current record changed (nullptr: the whole record, e.g. after a scroll).
@@ -275,7 +277,9 @@ private:
     void notifyRow(int from, int to, int rowsBefore);
     // The record a view row shows; LiveRow for the one shown by its live values, -1 for none.
     int viewRecord(int row) const;
-    bool hasCalculatedFields() const;
+    // Kept with the field list and the fields' kinds: a scroll and every value set ask it.
+    bool hasCalculatedFields() const { return m_hasCalculated; }
+    void recountCalculated();
     void runCalcFields(std::vector<Variant>& values);
     // The calculated values of a record that is not the current one, computed on first use.
     std::vector<Variant>& rowCalcValues(int record);
@@ -283,6 +287,7 @@ private:
     void recordMoved(int from, int to);
 
     std::vector<std::unique_ptr<Field>> m_fields;
+    bool m_hasCalculated = false;
     TDataSetState m_state = TDataSetState::dsInactive;
     int m_current = -1;
     bool m_eof = true;

@@ -223,6 +223,14 @@ Field::Field(DataSet* dataSet, QString name, TFieldType type, int size)
 {
 }
 
+void Field::setFieldKind(TFieldKind k)
+{
+    const bool was = Calculated();
+    m_kind = k;
+    if (m_dataSet && m_index >= 0 && was != Calculated())
+        m_dataSet->fieldKindChanged();
+}
+
 int Field::DisplayWidth() const
 {
     if (m_displayWidth > 0)

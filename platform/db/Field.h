@@ -162,7 +162,7 @@ public:
     void setScale(int s) { m_scale = s; }
 
     TFieldKind FieldKind() const { return m_kind; }
-    void setFieldKind(TFieldKind k) { m_kind = k; }
+    void setFieldKind(TFieldKind k);
     bool Calculated() const { return m_kind == TFieldKind::Calculated || m_kind == TFieldKind::InternalCalc; }
 
     // Where the value comes from in the database: schema, table and column of the result.

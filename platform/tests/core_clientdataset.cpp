@@ -291,6 +291,74 @@ TEST(ClientDataSet, CalculatedFieldsAreComputedForEveryRowAViewAsks)
     EXPECT_EQ(ds.FieldCount(), 3);
 }
 
+namespace {
+
+// A dataset whose program drops its fields and makes others, as a query's own fields go at close.
+class FieldsRemade : public ClientDataSet {
+public:
+    using DataSet::clearFields;
+};
+
+} // namespace
+
+// Whether a dataset has calculated fields is kept as its fields come, go and change kind: a field
+// made calculated after the open is computed from the next scroll and on a value set; one made data
+// again, or dropped, is not computed any more.
+TEST(ClientDataSet, CalculatedFieldsFollowTheFieldsKindsAndTheFieldList)
+{
+    FieldsRemade ds;
+    Field* id = &ds.AddField(QStringLiteral("Id"), ftInteger);
+    Field* dobro = &ds.AddField(QStringLiteral("Dobro"), ftInteger);
+    int calcs = 0;
+    ds.OnCalcFields = [&](DataSet& d) {
+        ++calcs;
+        d.FieldByName("Dobro").setAsInteger(d.FieldByName("Id").AsInteger() * 2);
+    };
+    ds.CreateDataSet();
+    for (int i = 1; i <= 3; ++i) {
+        ds.Append();
+        id->setAsInteger(i);
+        ds.Post();
+    }
+    ds.First();
+    EXPECT_EQ(calcs, 0);
+    EXPECT_TRUE(dobro->IsNull());
+
+    dobro->setFieldKind(TFieldKind::Calculated);
+    ds.Next();
+    EXPECT_EQ(dobro->AsInteger(), 4);
+    EXPECT_EQ(ds.ViewValue(2, *dobro).toInt(), 6);
+    ds.Edit();
+    id->setAsInteger(7);
+    EXPECT_EQ(dobro->AsInteger(), 14) << "computed again on a value set";
+    ds.Cancel();
+    EXPECT_EQ(dobro->AsInteger(), 4);
+
+    dobro->setFieldKind(TFieldKind::Data);
+    calcs = 0;
+    ds.First();
+    ds.Edit();
+    id->setAsInteger(8);
+    ds.Post();
+    EXPECT_EQ(calcs, 0) << "made data again";
+
+    dobro->setFieldKind(TFieldKind::InternalCalc);
+    ds.Last();
+    EXPECT_EQ(dobro->AsInteger(), 6);
+    ds.Close();
+    ds.clearFields();
+    id = &ds.AddField(QStringLiteral("Id"), ftInteger);
+    ds.OnCalcFields = [&](DataSet&) { ++calcs; };
+    calcs = 0;
+    ds.CreateDataSet();
+    ds.Append();
+    id->setAsInteger(1);
+    ds.Post();
+    ds.First();
+    EXPECT_EQ(calcs, 0) << "the calculated field was dropped";
+    EXPECT_EQ(id->AsInteger(), 1);
+}
+
 TEST(ClientDataSet, AViewComputesCalculatedFieldsOncePerRowUntilTheRowChanges)
 {
     ClientDataSet ds;
