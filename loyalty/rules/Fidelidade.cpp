@@ -2,13 +2,13 @@
 
 #include "DataSet.h"
 #include "Field.h"
+#include "KyFieldMessages.h"
 #include "KyMessages.h"
 #include "KyQuery.h"
 #include "SqlConnection.h"
 
 const QString STipoPadrao = QStringLiteral("Padrão");
 const QString STipoUpgrade = QStringLiteral("Upgrade de pontos");
-const QString SMsgValorInvalido = QStringLiteral("Valor inválido no campo '%s'");
 
 const TVariacaoRegra& VariacaoFidelidade()
 {

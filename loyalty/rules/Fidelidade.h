@@ -11,9 +11,8 @@
 class DataSet;
 class Field;
 
-extern const QString STipoPadrao;       // "Padrão"
-extern const QString STipoUpgrade;      // "Upgrade de pontos"
-extern const QString SMsgValorInvalido; // "Valor inválido no campo '%s'"
+extern const QString STipoPadrao;  // "Padrão"
+extern const QString STipoUpgrade; // "Upgrade de pontos"
 
 const TVariacaoRegra& VariacaoFidelidade();
 

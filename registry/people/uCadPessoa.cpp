@@ -6,6 +6,7 @@
 #include "KyControls.h"
 #include "KyDBCtrls.h"
 #include "KyDBGrid.h"
+#include "KyFieldMessages.h"
 #include "KyFormUtils.h"
 #include "KyMessages.h"
 #include "KyQuery.h"
@@ -43,7 +44,6 @@ const QString SMsgNomeUsual = QStringLiteral("É obrigatório informar o nome us
 const QString SMsgUmEmail = QStringLiteral("Informe somente um e-mail");
 const QString SMsgCPFUtilizado = QStringLiteral("CPF inválido, já utilizado por outro cadastro.");
 const QString SMsgSituacaoAtiva = QStringLiteral("Esta situação já está ativa.");
-const QString SMsgValorInvalido = QStringLiteral("Valor inválido no campo '%s'");
 const QString SMsgImportadoFolha =
     QStringLiteral("Este registro foi importado do sistema de Folha de Pagamento, esta operação não é possível.");
 
@@ -1465,7 +1465,7 @@ QUrl TFCadPessoa::EnderecoSite() const
     const QString esquema = url.scheme().toLower();
     if (site.isEmpty() || !url.isValid() || url.host().isEmpty()
         || (esquema != QStringLiteral("http") && esquema != QStringLiteral("https")))
-        RaiseErrorFmt(cadPessoa::SMsgValorInvalido, {QStringLiteral("Site")});
+        RaiseErrorFmt(SMsgValorInvalido, {QStringLiteral("Site")});
     return url;
 }
 
@@ -1475,7 +1475,7 @@ QUrl TFCadPessoa::EnderecoEmail() const
         QStringLiteral("^[^@\\s,;:<>()\\[\\]\"]+@[^@\\s,;:<>()\\[\\]\"]+\\.[^@\\s,;:<>()\\[\\]\".]+$"));
     const QString email = dsMestre->FieldByName(QStringLiteral("eMailWeb")).AsString().trimmed();
     if (!umEndereco.match(email).hasMatch())
-        RaiseErrorFmt(cadPessoa::SMsgValorInvalido, {QStringLiteral("E-mail")});
+        RaiseErrorFmt(SMsgValorInvalido, {QStringLiteral("E-mail")});
     return QUrl(QStringLiteral("mailto:") + email);
 }
 

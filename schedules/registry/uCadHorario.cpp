@@ -11,6 +11,7 @@
 #include "KyDBUtils.h"
 #include "KyDateRangeDlg.h"
 #include "KyEditDlg.h"
+#include "KyFieldMessages.h"
 #include "KyMessages.h"
 #include "KyQuery.h"
 #include "KySessionInfo.h"
@@ -52,7 +53,6 @@ const QString SMsgConfirmar = QStringLiteral("Esta operação confirma o horári
                                              "\r"
                                              "Após a confirmação alguns dados serão bloqueados contra alterações.");
 const QString SMsgCampoEmBranco = QStringLiteral("O campo '%s' não pode ficar em branco.");
-const QString SMsgValorInvalido = QStringLiteral("Valor inválido no campo '%s'");
 const QString SEncomenda = QStringLiteral("Encomenda");
 const QString SFretamento = QStringLiteral("Fretamento");
 const QString SRodoviario = QStringLiteral("Rodoviário");

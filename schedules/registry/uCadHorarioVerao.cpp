@@ -2,6 +2,7 @@
 
 #include "Formats.h"
 #include "KyDBGrid.h"
+#include "KyFieldMessages.h"
 #include "KyMessages.h"
 #include "KyQuery.h"
 #include "KyStdCtrls.h"
@@ -19,8 +20,6 @@
 #include <functional>
 
 namespace {
-
-const QString SMsgValorInvalido = QStringLiteral("Valor inválido no campo '%s'");
 
 // What a post of the localities list audits, for rows written set-based.
 const char* const kAuditadosLocalidade[] = {"HorarioVerao_Id", "Localidade_Id"};

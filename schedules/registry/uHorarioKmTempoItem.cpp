@@ -7,6 +7,7 @@
 #include "KyDBClient.h"
 #include "KyDBGrid.h"
 #include "KyDateTime.h"
+#include "KyFieldMessages.h"
 #include "KyMessages.h"
 #include "KyMultiInsert.h"
 #include "KyNumberFormats.h"
@@ -32,7 +33,6 @@
 
 namespace kmTempoItem {
 
-const QString SMsgValorInvalido = QStringLiteral("Valor inválido no campo '%s'");
 const char* const kKm[] = {"KmDesvioChegada", "KmParada", "KmDesvioSaida"};
 // The values compared with the route's and stored as differences.
 const char* const kComparados[] = {"KmDesvioChegada", "KmDesvioSaida", "TempoPercurso", "TempoDesvioChegada",
@@ -468,7 +468,6 @@ void TFHorarioKmTempoItem::TempoSetText(Field& Sender, const QString& Text)
 
 void TFHorarioKmTempoItem::VerificarLinha(ClientDataSet& Grade)
 {
-    using kmTempoItem::SMsgValorInvalido;
     if (Grade.IsEditing())
         for (const char* km : kmTempoItem::kKm) {
             Field& f = Grade.FieldByName(km);

@@ -3,6 +3,7 @@
 #include "DataModule.h"
 #include "Exception.h"
 #include "KyDBClient.h"
+#include "KyFieldMessages.h"
 #include "KyMessages.h"
 #include "KyQuery.h"
 #include "KySessionInfo.h"
@@ -25,7 +26,6 @@
 namespace {
 
 const QString SMsgEmBranco = QStringLiteral("O campo '%s' não pode ficar em branco.");
-const QString SMsgValorInvalido = QStringLiteral("Valor inválido no campo '%s'");
 const QString SMsgAguarde = QStringLiteral("Aguarde enquanto o sistema busca os dados...");
 const QString SMsgImportada = QStringLiteral(
     "Os tempos de chegada e saída para essa viagem e seccionamento foram importados e não podem ser alterados.\r\n\r\n"

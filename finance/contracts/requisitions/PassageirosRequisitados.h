@@ -5,6 +5,8 @@
 // already issued for a passenger or an itinerary forbid. The checks read the itinerary under a
 // lock, so that they hold for the write that follows in the same transaction.
 
+#include "KyFieldMessages.h"
+
 #include <QString>
 
 class SqlConnection;
@@ -14,7 +16,6 @@ inline const QString SMsgExcluirPassageiros = QStringLiteral("Você deve primeir
 inline const QString SMsgJaHouveEmissao = QStringLiteral("Já houve emissão de passagem.");
 inline const QString SMsgNaoAlterarNome = QStringLiteral("Não é permitido alterar o nome.");
 inline const QString SMsgQuantidadeMinima = QStringLiteral("Quantidade mínima: %d");
-inline const QString SMsgValorInvalido = QStringLiteral("Valor inválido no campo '%s'");
 
 // A fixed itinerary of the contract, or one that still has passengers, is not deleted.
 void VerificarExclusaoItinerario(SqlConnection& Conexao, int Itinerario_Id);
