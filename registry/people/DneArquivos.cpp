@@ -587,15 +587,6 @@ void TLeitorArquivoDNE::recusarLinha() const
                           .arg(m_maxLinha));
 }
 
-bool TLeitorArquivoDNE::LerLinha(QString& Linha)
-{
-    QStringView linha;
-    if (!LerLinha(linha))
-        return false;
-    Linha = linha.toString();
-    return true;
-}
-
 bool TLeitorArquivoDNE::LerLinha(QStringView& Linha)
 {
     for (;;) {

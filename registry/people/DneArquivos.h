@@ -112,9 +112,8 @@ public:
     TLeitorArquivoDNE(const TLeitorArquivoDNE&) = delete;
     TLeitorArquivoDNE& operator=(const TLeitorArquivoDNE&) = delete;
 
-    // False at the end of the file.
-    bool LerLinha(QString& Linha);
-    // The line as a view into the reader's text, valid until the next read.
+    // The line as a view into the reader's text, valid until the next read; false at the end of
+    // the file.
     bool LerLinha(QStringView& Linha);
     // Bytes of the file read so far.
     std::int64_t BytesLidos() const { return m_lidos; }

@@ -239,7 +239,7 @@ private:
             if (m_progresso.Mensagem)
                 m_progresso.Mensagem(TextoProcessandoArquivoDNE(arquivo));
             TLeitorArquivoDNE leitor(arquivo, m_opcoes.Codificacao, TamanhoMaximoLinhaDNE(DefinicaoDNE(Tipo)));
-            QString linha;
+            QStringView linha;
             for (;;) {
                 if (++contador % LinhasPorVerificacao == 0 && m_progresso.Verificar)
                     m_progresso.Verificar();
