@@ -232,10 +232,19 @@ std::optional<TRegistros> lerCache(const QString& nome, const TDefinicaoTipoDNE&
         if (s.status() != QDataStream::Ok || !(gravada == origem) || quantidade == 0)
             return std::nullopt;
     }
-    // The records are decoded from memory: a stream call for each value was most of the cost.
-    const QByteArray dados = arquivo.readAll();
-    if (arquivo.error() != QFileDevice::NoError)
-        return std::nullopt;
+    // The records are decoded from memory (a stream call for each value was most of the cost),
+    // mapped where the system can, so a large set takes no second copy of the file.
+    const qint64 inicio = arquivo.pos(), resto = arquivo.size() - inicio;
+    QByteArray lidos;
+    QByteArrayView dados;
+    if (uchar* mapa = resto > 0 ? arquivo.map(inicio, resto) : nullptr) {
+        dados = QByteArrayView(mapa, resto);
+    } else {
+        lidos = arquivo.readAll();
+        if (arquivo.error() != QFileDevice::NoError)
+            return std::nullopt;
+        dados = lidos;
+    }
     TLeitorCache l(dados);
     TRegistros registros;
     // Each record takes a byte a field at least, so a damaged count reserves no more than the file.
