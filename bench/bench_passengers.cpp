@@ -146,8 +146,8 @@ std::vector<std::string> bareRows(MYSQL* m, const std::string& sql)
     return r;
 }
 
-// The summary's statement as the program sent it, with its fares read from the table of them
-// computed once at the start (the baseline: the statement without the fare's cost).
+// The summary's statement as the program sent it, with each group's fare read from the table of
+// them computed once at the start (the baseline: the statement without the fare's cost).
 std::string FSqlPorTipoTabela;
 
 void BM_PorTipo(benchmark::State& state)
@@ -244,26 +244,35 @@ void GerarTarifas()
     });
 }
 
-// The summary's fares computed once into a table, and its statement reading them from there;
-// false when that statement does not give the program's rows.
+// The summary's fares computed once into a table, one a group of its tickets, and its statement
+// reading each group's fare from there; false when that statement does not give the program's rows.
 bool PrepararPorTipo()
 {
     std::string s;
     for (const std::string& c : sqlExecutado([] { PorTipo(); }))
         if (c.find("AS TipoPassagem") != std::string::npos)
             s = c;
-    const std::size_t inicio = s.find("LEFT JOIN (SELECT D.CodEmb");
-    const std::size_t fim = s.find(") AS F", inicio);
-    if (inicio == std::string::npos || fim == std::string::npos) {
-        std::fprintf(stderr, "type summary: no fare table in %s\n", s.c_str());
+    // The fare's subquery, and the grouped tickets it reads its values from.
+    const std::size_t tarifa = s.find("(SELECT Func_ConsTarifa(");
+    const std::size_t fimTarifa = s.find("AS Um)", tarifa);
+    const std::size_t grupos = s.find("FROM (SELECT ", fimTarifa);
+    const std::size_t fimGrupos = s.find(") AS P) AS G", grupos);
+    if (tarifa == std::string::npos || fimTarifa == std::string::npos || grupos == std::string::npos
+        || fimGrupos == std::string::npos) {
+        std::fprintf(stderr, "type summary: no fare subquery in %s\n", s.c_str());
         return false;
     }
-    const std::size_t abre = inicio + std::strlen("LEFT JOIN (");
+    const std::string subconsulta = s.substr(tarifa, fimTarifa + std::strlen("AS Um)") - tarifa);
+    const std::string agrupadas = s.substr(grupos + std::strlen("FROM ("), fimGrupos - grupos - std::strlen("FROM ("));
     MYSQL* m = bareConnect("qbx");
-    bareRows(m, "CREATE TABLE qbx.TarifaBench AS " + s.substr(abre, fim - abre));
-    // Keyed as the server keys the program's materialised fares, so the baseline joins them alike.
-    bareRows(m, "ALTER TABLE qbx.TarifaBench ADD KEY (CodEmb, Desemb, Categ, Viagem)");
-    FSqlPorTipoTabela = s.substr(0, abre - 1) + "qbx.TarifaBench" + s.substr(fim + 1);
+    bareRows(m, "CREATE TABLE qbx.TarifaBench AS SELECT DISTINCT P.CodEmb, P.Desemb, P.TipoVeiculo_Id, P.Periodo, "
+                    + subconsulta + " AS TarifaMaxima FROM (" + agrupadas + ") AS P");
+    bareRows(m, "ALTER TABLE qbx.TarifaBench ADD KEY (CodEmb, Desemb, TipoVeiculo_Id, Periodo)");
+    FSqlPorTipoTabela = s.substr(0, tarifa)
+                        + "(SELECT TarifaBench.TarifaMaxima FROM qbx.TarifaBench WHERE TarifaBench.CodEmb <=> P.CodEmb"
+                          " AND TarifaBench.Desemb <=> P.Desemb AND TarifaBench.TipoVeiculo_Id <=> P.TipoVeiculo_Id"
+                          " AND TarifaBench.Periodo <=> P.Periodo)"
+                        + s.substr(fimTarifa + std::strlen("AS Um)"));
     const std::vector<std::string> programa = bareRows(m, s), tabela = bareRows(m, FSqlPorTipoTabela);
     const std::string semTarifa =
         bareResult(m, "SELECT COUNT(*) FROM qbx.TarifaBench WHERE TarifaMaxima IS NULL").first;

@@ -787,64 +787,67 @@ std::unique_ptr<TKyZReadOnlyQuery> AbrirPassagensPorTipo(SqlConnection& Conexao,
                                                          const QString& Sentido, TDateTime HoraSaida,
                                                          TDateTime DataInicial, TDateTime DataFinal)
 {
-    // The fare of a stretch, category and travel date for all its tickets, in the grouped table the
-    // server materialises (a plain table over the groups was merged into the outer select, which
-    // then computed the fare twice per ticket), with the category's vehicle type joined there (as a
-    // subquery the server moved it where the stretch is unknown). The fare is asked on the first day
-    // of the date's fare period (ViewTarifaPeriodo), which gives the date's fare, through a subquery
-    // over one row whose only outer values are the stretch, the type and that day: the server keeps
-    // its result for them, so the fare is computed once per stretch, type and period, not per date.
-    const QString sql = QStringLiteral(R"(SELECT )")
-                        + SqlNomeTipoPassagem(NomesTipoPassagem, QStringLiteral("T.Cortesia"),
-                                              QStringLiteral("T.TipoBilh"), QStringLiteral("T.Tarifa"))
-                        + QStringLiteral(R"( AS TipoPassagem,
-       COUNT(*) AS Quantidade, SUM(T.Tarifa) AS Tarifa, SUM(T.Intermediacao) AS Intermediacao,
-       SUM(T.Seguro) AS Seguro, SUM(T.TaxaEmb) AS TaxaEmb, SUM(T.Adicional) AS Adicional, SUM(T.Desconto) AS Desconto,
-       SUM(T.Tarifa + T.Intermediacao + T.Seguro + T.TaxaEmb + T.Adicional - T.Desconto) AS Receita,
-       SUM(IFNULL(F.TarifaMaxima, 0)) AS ReceitaMaxima,
-       SUM(T.Tarifa + T.Intermediacao + T.Seguro + T.TaxaEmb + T.Adicional - T.Desconto)
-         / NULLIF(SUM(IFNULL(F.TarifaMaxima, 0)), 0) * 100 AS Aproveitamento
-  FROM (SELECT Passagem.TipoBilh, Passagem.CodEmb, Passagem.Desemb, Passagem.Categ, Passagem.Viagem,
-               IFNULL(Passagem.Tarifa, 0) AS Tarifa, IFNULL(Complemento.IntermediacaoValor, 0) AS Intermediacao,
-               IFNULL(Passagem.Seguro, 0) AS Seguro, IFNULL(Passagem.TaxaEmb, 0) AS TaxaEmb,
-               IFNULL(Passagem.Pedagio, 0) + IFNULL(Passagem.Balsa, 0) AS Adicional,
-               IFNULL((SELECT SUM(DescontoItem.ValorDesconto) FROM RoDaz.DescontoItem
-                        WHERE DescontoItem.Empresa = Passagem.Codigo AND DescontoItem.Modelo = TRIM(Passagem.Modelo)
-                          AND DescontoItem.Serie = TRIM(Passagem.Serie) AND DescontoItem.Bilhete = Passagem.Bilhete),
-                      0) AS Desconto,
-               EXISTS(SELECT 1 FROM ModeloImpresso
-                        JOIN ProdutoImpresso ON ProdutoImpresso.ModeloImpresso_Id = ModeloImpresso.Id
-                        JOIN SerieImpresso ON SerieImpresso.Id = ProdutoImpresso.SerieImpresso_Id
-                        JOIN Produto ON Produto.Id = ProdutoImpresso.Produto_Id
-                        JOIN PessoaEmpresa ON PessoaEmpresa.Pessoa_Id = Produto.Pessoa_Id_Empresa
-                       WHERE ModeloImpresso.Codigo = TRIM(Passagem.Modelo) AND SerieImpresso.Codigo = TRIM(Passagem.Serie)
-                         AND PessoaEmpresa.Codigo = Passagem.Codigo AND ProdutoImpresso.SubTipo = 'Cortesia') AS Cortesia
-          FROM RoDaz.MVDQA50 AS Passagem
-          LEFT JOIN RoDaz.MVDQA50Complemento AS Complemento ON Complemento.MVDQA50_Id = Passagem.Id
-         WHERE Passagem.CodLin = :Linha AND Passagem.Sentido = :Sentido
-           AND Passagem.Saida BETWEEN :DataInicial AND :DataFinal AND Passagem.HorInic = :Hora
-           AND Passagem.SitBilh = 'N' AND Passagem.TipoBilh NOT IN ('04', '08', '13', '24', '25', '27')
-           AND )") + QString::fromLatin1(SqlPassagemContada)
-                        + QStringLiteral(R"() AS T
-  LEFT JOIN (SELECT D.CodEmb, D.Desemb, D.Categ, D.Viagem,
-                    (SELECT Func_ConsTarifa(:Linha, D.CodEmb, D.Desemb, D.CodEmb, D.Desemb, D.TipoVeiculo_Id,
-                                            D.Periodo, TRUE, TRUE, TRUE, FALSE, TRUE, FALSE)
-                       FROM (SELECT 1) AS Um) AS TarifaMaxima
-               FROM (SELECT Passagem.CodEmb, Passagem.Desemb, Passagem.Categ, Passagem.Viagem,
-                            MIN(TipoVeiculo.Id) AS TipoVeiculo_Id, MIN(Periodo.Inicio) AS Periodo
-                       FROM RoDaz.MVDQA50 AS Passagem
-                       LEFT JOIN TipoVeiculo ON TipoVeiculo.CategoriaZVD = Passagem.Categ
-                       LEFT JOIN (SELECT DISTINCT ViewTarifaPeriodo.Inicio, ViewTarifaPeriodo.Fim FROM ViewTarifaPeriodo
-                                   WHERE ViewTarifaPeriodo.Linha_Codigo = :Linha) AS Periodo
-                            ON Periodo.Inicio <= Passagem.Viagem AND (Periodo.Fim IS NULL OR Passagem.Viagem < Periodo.Fim)
-                      WHERE Passagem.CodLin = :Linha AND Passagem.Sentido = :Sentido
-                        AND Passagem.Saida BETWEEN :DataInicial AND :DataFinal AND Passagem.HorInic = :Hora
-                        AND Passagem.SitBilh = 'N'
-                      GROUP BY Passagem.CodEmb, Passagem.Desemb, Passagem.Categ, Passagem.Viagem) AS D
-              GROUP BY D.CodEmb, D.Desemb, D.Categ, D.Viagem) AS F
-         ON F.CodEmb <=> T.CodEmb AND F.Desemb <=> T.Desemb AND F.Categ <=> T.Categ AND F.Viagem <=> T.Viagem
- GROUP BY TipoPassagem
- ORDER BY TipoPassagem)");
+    // The tickets read once, grouped by type, stretch, vehicle type and fare period: the fare is
+    // asked once a group, on the first day of the period (ViewTarifaPeriodo), which gives the fare
+    // of each of its dates, through a subquery over one row whose only outer values are those of
+    // the group, so the server keeps its result for them. A group's sums add up its tickets' exact
+    // amounts, so the totals and the revenue use are those of the tickets one by one. The derived
+    // tables are kept whole: with the fare's table merged into the outer select, the prepared
+    // statement run a second time no longer found the group's columns ("Unknown column").
+    const QString sql =
+        QStringLiteral(
+            R"(SET STATEMENT optimizer_switch='derived_merge=off' FOR SELECT G.TipoPassagem, CAST(SUM(G.Quantidade) AS SIGNED) AS Quantidade,
+       SUM(G.Tarifa) AS Tarifa, SUM(G.Intermediacao) AS Intermediacao, SUM(G.Seguro) AS Seguro,
+       SUM(G.TaxaEmb) AS TaxaEmb, SUM(G.Adicional) AS Adicional, SUM(G.Desconto) AS Desconto,
+       SUM(G.Tarifa + G.Intermediacao + G.Seguro + G.TaxaEmb + G.Adicional - G.Desconto) AS Receita,
+       SUM(G.Quantidade * IFNULL(G.TarifaMaxima, 0)) AS ReceitaMaxima,
+       SUM(G.Tarifa + G.Intermediacao + G.Seguro + G.TaxaEmb + G.Adicional - G.Desconto)
+         / NULLIF(SUM(G.Quantidade * IFNULL(G.TarifaMaxima, 0)), 0) * 100 AS Aproveitamento
+  FROM (SELECT P.*,
+               (SELECT Func_ConsTarifa(:Linha, P.CodEmb, P.Desemb, P.CodEmb, P.Desemb, P.TipoVeiculo_Id, P.Periodo,
+                                       TRUE, TRUE, TRUE, FALSE, TRUE, FALSE)
+                  FROM (SELECT 1) AS Um) AS TarifaMaxima
+          FROM (SELECT )")
+        + SqlNomeTipoPassagem(NomesTipoPassagem, QStringLiteral("T.Cortesia"), QStringLiteral("T.TipoBilh"),
+                              QStringLiteral("T.Tarifa"))
+        + QStringLiteral(R"( AS TipoPassagem,
+                       T.CodEmb, T.Desemb, TipoVeiculo.Id AS TipoVeiculo_Id, Periodo.Inicio AS Periodo,
+                       COUNT(*) AS Quantidade, SUM(T.Tarifa) AS Tarifa, SUM(T.Intermediacao) AS Intermediacao,
+                       SUM(T.Seguro) AS Seguro, SUM(T.TaxaEmb) AS TaxaEmb, SUM(T.Adicional) AS Adicional,
+                       SUM(T.Desconto) AS Desconto
+                  FROM (SELECT Passagem.TipoBilh, Passagem.CodEmb, Passagem.Desemb, Passagem.Categ, Passagem.Viagem,
+                               IFNULL(Passagem.Tarifa, 0) AS Tarifa,
+                               IFNULL(Complemento.IntermediacaoValor, 0) AS Intermediacao,
+                               IFNULL(Passagem.Seguro, 0) AS Seguro, IFNULL(Passagem.TaxaEmb, 0) AS TaxaEmb,
+                               IFNULL(Passagem.Pedagio, 0) + IFNULL(Passagem.Balsa, 0) AS Adicional,
+                               IFNULL((SELECT SUM(DescontoItem.ValorDesconto) FROM RoDaz.DescontoItem
+                                        WHERE DescontoItem.Empresa = Passagem.Codigo
+                                          AND DescontoItem.Modelo = TRIM(Passagem.Modelo)
+                                          AND DescontoItem.Serie = TRIM(Passagem.Serie)
+                                          AND DescontoItem.Bilhete = Passagem.Bilhete), 0) AS Desconto,
+                               EXISTS(SELECT 1 FROM ModeloImpresso
+                                        JOIN ProdutoImpresso ON ProdutoImpresso.ModeloImpresso_Id = ModeloImpresso.Id
+                                        JOIN SerieImpresso ON SerieImpresso.Id = ProdutoImpresso.SerieImpresso_Id
+                                        JOIN Produto ON Produto.Id = ProdutoImpresso.Produto_Id
+                                        JOIN PessoaEmpresa ON PessoaEmpresa.Pessoa_Id = Produto.Pessoa_Id_Empresa
+                                       WHERE ModeloImpresso.Codigo = TRIM(Passagem.Modelo)
+                                         AND SerieImpresso.Codigo = TRIM(Passagem.Serie)
+                                         AND PessoaEmpresa.Codigo = Passagem.Codigo
+                                         AND ProdutoImpresso.SubTipo = 'Cortesia') AS Cortesia
+                          FROM RoDaz.MVDQA50 AS Passagem
+                          LEFT JOIN RoDaz.MVDQA50Complemento AS Complemento ON Complemento.MVDQA50_Id = Passagem.Id
+                         WHERE Passagem.CodLin = :Linha AND Passagem.Sentido = :Sentido
+                           AND Passagem.Saida BETWEEN :DataInicial AND :DataFinal AND Passagem.HorInic = :Hora
+                           AND Passagem.SitBilh = 'N' AND Passagem.TipoBilh NOT IN ('04', '08', '13', '24', '25', '27')
+                           AND )")
+        + QString::fromLatin1(SqlPassagemContada) + QStringLiteral(R"() AS T
+                  LEFT JOIN TipoVeiculo ON TipoVeiculo.CategoriaZVD = T.Categ
+                  LEFT JOIN (SELECT DISTINCT ViewTarifaPeriodo.Inicio, ViewTarifaPeriodo.Fim FROM ViewTarifaPeriodo
+                              WHERE ViewTarifaPeriodo.Linha_Codigo = :Linha) AS Periodo
+                       ON Periodo.Inicio <= T.Viagem AND (Periodo.Fim IS NULL OR T.Viagem < Periodo.Fim)
+                 GROUP BY TipoPassagem, T.CodEmb, T.Desemb, TipoVeiculo.Id, Periodo.Inicio) AS P) AS G
+ GROUP BY G.TipoPassagem
+ ORDER BY G.TipoPassagem)");
     auto q = KyOpenQuery(Conexao, sql,
                          {{"Linha", Linha_Codigo},
                           {"Sentido", passagemLegado::SentidoCodigo(Sentido)},

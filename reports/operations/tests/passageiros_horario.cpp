@@ -569,6 +569,11 @@ TEST_F(PasHorario, TicketTypeSummaryTakesEachDatesFare)
     EXPECT_EQ(q->FieldByName("Quantidade").AsInteger(), 7);
     EXPECT_EQ(q->FieldByName("ReceitaMaxima").AsFloat(), 132.0);
     EXPECT_NEAR(q->FieldByName("Aproveitamento").AsFloat(), 140.0 / 132 * 100, 1e-6);
+    // Run again, as the prepared statement it now is.
+    auto again = AbrirPassagensPorTipo(C(), QStringLiteral("00100"), QStringLiteral("Ida"), TDateTime::fromTime(8, 0),
+                                       TDateTime::fromDate(2025, 3, 1), TDateTime::fromDate(2025, 4, 30));
+    ASSERT_EQ(again->RecordCount(), 1);
+    EXPECT_EQ(again->FieldByName("ReceitaMaxima").AsFloat(), 132.0);
 }
 
 TEST_F(PasHorario, TransportedRevenueTicketByTicket)
