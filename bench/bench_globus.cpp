@@ -12,6 +12,7 @@
 #include "KyZQuery.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 
 #include <benchmark/benchmark.h>
 
@@ -127,6 +128,32 @@ void BM_ConsultaPassagens_Bare(benchmark::State& state)
     benchBareFetch(state, SqlLiteral().c_str());
 }
 
+// The derivation's records (every field's type, null mark and text, row by row in index order) and
+// the file's bytes, as MD5 digests: a change that speeds them up must print the same.
+void Digestos()
+{
+    const auto q = globus::AbrirConsultaGlobus(C(), globus::TConsultaGlobus::Passagens, Parametros(), {});
+    TKyClientDataSet dados;
+    globus::CriarDadosBilheteria(dados);
+    globus::IncluirPassagens(*q, QStringLiteral("passagens"), dados, globus::CarregarOpcoesDerivacao(C()));
+    QCryptographicHash registros(QCryptographicHash::Md5);
+    for (dados.First(); !dados.Eof(); dados.Next()) {
+        for (const auto& f : dados.Fields()) {
+            const Variant v = f->Value();
+            registros.addData(QByteArray::number(int(v.type())));
+            registros.addData(v.isNullOrUnassigned() ? QByteArray("\\N") : f->AsString().toUtf8());
+            registros.addData("\t");
+        }
+        registros.addData("\n");
+    }
+    QStringList linhas;
+    globus::GerarRegistroBilheteria(dados, linhas, {});
+    const QByteArray arquivo = globus::ArquivoGlobus(linhas);
+    std::printf("records of %d rows: MD5 %s; file of %lld bytes: MD5 %s\n", dados.RecordCount(),
+                registros.result().toHex().constData(), static_cast<long long>(arquivo.size()),
+                QCryptographicHash::hash(arquivo, QCryptographicHash::Md5).toHex().constData());
+}
+
 // The derivation of the opened query's rows, their records and the file's bytes.
 void BM_DerivacaoRegistro(benchmark::State& state)
 {
@@ -151,6 +178,7 @@ int main(int argc, char** argv)
     initInterleaved(argc, argv);
     scaleBufferPool();
     Gerar();
+    Digestos();
     for (auto [nome, f] : {std::pair{"BM_ConsultaPassagens_Sistema", &BM_ConsultaPassagens_Sistema},
                            std::pair{"BM_ConsultaPassagens_Bare", &BM_ConsultaPassagens_Bare},
                            std::pair{"BM_DerivacaoRegistro", &BM_DerivacaoRegistro}})
