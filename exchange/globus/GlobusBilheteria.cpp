@@ -12,7 +12,8 @@
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <unordered_map>
+#include <array>
+#include <limits>
 
 namespace globus {
 
@@ -163,262 +164,529 @@ QString RemoverZerosEsquerda(const QString& Texto)
     return Texto.mid(i);
 }
 
-namespace {
+namespace registroBilheteria {
 
-// The row's fields looked up once by the names the code writes (one entry a literal), so that a
-// record of 125 fields does not search the table's fields 150 times a row.
+// The fields a record reads, each looked up on its first use and held for the whole file.
+#define GLOBUS_CAMPOS_REGISTRO(X)                                                                                      \
+    X(Servico_Codigo)                                                                                                  \
+    X(DataSaida)                                                                                                       \
+    X(SeccOrigem_Codigo) X(SeccDestino_Codigo) X(Poltrona) X(DataViagem) X(HoraViagem) X(HoraSaida)                    \
+        X(SeccEmitente_Codigo) X(DataVenda) X(HoraVenda) X(Bilhete_Situacao) X(Tarifa) X(TaxaEmbarque) X(Seguro)       \
+            X(Pedagio) X(SeccEmbarque_Codigo) X(SeccDesembarque_Codigo) X(Balsa) X(FormaPagamento) X(Percentual)       \
+                X(ValorAcerto) X(Parcelas) X(Linha_Codigo) X(NumeroSistema) X(Bilhete_Numero) X(CodigoEstabelecimento) \
+                    X(Autorizacao) X(NSU) X(Requisitada_Cliente_Id) X(Requisitada_Numero) X(Passageiro_Nome)           \
+                        X(Serie_Codigo) X(NumeroAIDF) X(Modelo_Codigo) X(ECF_NumeroSerie) X(ECF_ReducaoZ_Data)         \
+                            X(ECF_COO_INICIAL) X(ECF_COO_FINAL) X(ECF_CRO) X(ECF_CRZ) X(ECF_GrandeTotal)               \
+                                X(ECF_VendaBrutaDiaria) X(NumeroCartao) X(BPeChaveAcesso) X(BPeProtocolo)              \
+                                    X(BPeModalidadeTransporte) X(BPeTipoEmissao) X(BPeTipo) X(BPeChaveAcessoST)        \
+                                        X(BPeTipoST) X(BPeTipoViagem) X(BPeValorBruto) X(BPeValorDesconto)             \
+                                            X(BPeValorPago) X(BPeTipoDesconto) X(BPeTipoDescontoDescricao)             \
+                                                X(BPeICMS_CST) X(BPeReducaoBC_Percentual) X(BPeICMSBaseCalculo)        \
+                                                    X(BPeICMSAliquota) X(BPeICMSValor) X(BPeValorCreditoPresumido)     \
+                                                        X(BPeICMSOutraUF) X(BPeIndicaSN) X(BPeValorTotalTrib)          \
+                                                            X(BPeInfAdicionaisFisco) X(BPeCodigoChaveAcesso)           \
+                                                                X(BPeDVChaveAcesso) X(Bilhete_Tipo)                    \
+                                                                    X(Bilhete_Descricao) X(Tipo) X(Produto_Tipo)       \
+                                                                        X(VendaEmAberto) X(Produto_Informatizado)      \
+                                                                            X(VoucherSubstituido) X(TipoEmissao)       \
+                                                                                X(TipoEmissaoPassagemAnterior)         \
+                                                                                    X(ValorPagoTarifa)                 \
+                                                                                        X(ValorPassagemAnterior)
+
+enum Campo : int {
+#define GLOBUS_ENUM(Nome) Nome,
+    GLOBUS_CAMPOS_REGISTRO(GLOBUS_ENUM)
+#undef GLOBUS_ENUM
+        NumCampos
+};
+
+constexpr const char* NomesCampos[] = {
+#define GLOBUS_NOME(Nome) #Nome,
+    GLOBUS_CAMPOS_REGISTRO(GLOBUS_NOME)
+#undef GLOBUS_NOME
+};
+
+// The current row's values as the fields give them, read where the dataset keeps them (no copy of
+// each value) when it keeps them so, else through the fields.
 class Campos {
 public:
     explicit Campos(DataSet& D) : m_d(D) {}
-    Field& operator[](const char* Nome) const
+
+    Field& operator[](Campo C) const
     {
-        auto it = m_campos.find(Nome);
-        if (it == m_campos.end())
-            it = m_campos.emplace(Nome, &m_d.FieldByName(QLatin1String(Nome))).first;
-        return *it->second;
+        Field*& f = m_campos[C];
+        if (!f)
+            f = &m_d.FieldByName(QLatin1String(NomesCampos[C]));
+        return *f;
+    }
+    // After the cursor moved.
+    void linha()
+    {
+        m_emMemoria =
+            m_d.State() == TDataSetState::dsBrowse && m_d.ViewKeptRow(m_d.ViewCurrentRow(), m_kept) && m_kept.values;
+    }
+    // The text of the field's AsString, in place when the row keeps it as a text; `copia` holds
+    // any other.
+    QStringView texto(Campo C, QString& copia) const
+    {
+        const Field& f = (*this)[C];
+        if (const Variant* v = guardado(f); v && !isDateTimeType(f.DataType()))
+            if (const QString* s = v->get<QString>())
+                return *s;
+        copia = f.AsString();
+        return copia;
+    }
+    QString texto(Campo C) const
+    {
+        QString copia;
+        return texto(C, copia).toString();
+    }
+    // As the field's IsNull, AsCurrency, AsDateTime, AsBoolean and AsInteger: a kept value of its
+    // field's own kind is read in place, any other through the field.
+    bool nulo(Campo C) const
+    {
+        const Field& f = (*this)[C];
+        const Variant* v = guardado(f);
+        return v ? v->isNullOrUnassigned() : f.IsNull();
+    }
+    Currency dinheiro(Campo C) const
+    {
+        const Field& f = (*this)[C];
+        const Variant* v = guardado(f);
+        return v && v->type() != Variant::Type::String ? v->toCurrency() : f.AsCurrency();
+    }
+    TDateTime momento(Campo C) const
+    {
+        const Field& f = (*this)[C];
+        const Variant* v = guardado(f);
+        return v && v->type() != Variant::Type::String ? v->toDateTime() : f.AsDateTime();
+    }
+    bool logico(Campo C) const
+    {
+        const Field& f = (*this)[C];
+        const Variant* v = guardado(f);
+        return v && v->type() != Variant::Type::String ? v->toBool() : f.AsBoolean();
+    }
+    int inteiro(Campo C) const
+    {
+        const Field& f = (*this)[C];
+        if (const Variant* v = guardado(f); v && (v->type() == Variant::Type::Int || v->isNullOrUnassigned())) {
+            const std::int64_t i = v->toInt64();
+            if (i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max())
+                return int(i);
+        }
+        return f.AsInteger();
     }
 
 private:
+    // The field's value where the row keeps it, or nullptr: read it through the field.
+    const Variant* guardado(const Field& f) const
+    {
+        if (!m_emMemoria || f.Calculated())
+            return nullptr;
+        const int lugar = m_kept.place(f.index());
+        if (lugar >= 0)
+            return &m_kept.values[lugar];
+        return lugar == KeptRow::Null ? &m_nulo : nullptr;
+    }
+
     DataSet& m_d;
-    mutable std::unordered_map<const char*, Field*> m_campos;
+    mutable std::array<Field*, NumCampos> m_campos{};
+    const Variant m_nulo = Variant::null();
+    KeptRow m_kept;
+    bool m_emMemoria = false;
 };
 
-QString texto(const Campos& D, const char* campo)
-{
-    return SemControle(D[campo].AsString());
-}
+// The line being written: every piece appended in place, as the helpers of the text utilities cut
+// and pad (a text longer than its width keeps its first characters).
+class LinhaRegistro {
+public:
+    explicit LinhaRegistro(QString& S) : m_s(S) {}
+    void repetir(QChar C, qsizetype N)
+    {
+        if (N > 0)
+            m_s.append(QString(N, C));
+    }
+    void brancos(qsizetype N) { repetir(QLatin1Char(' '), N); }
+    void zeros(qsizetype N) { repetir(QLatin1Char('0'), N); }
+    void texto(QStringView T) { m_s.append(T); }
+    // Control characters as blanks, so that no text breaks the fixed width.
+    void semControle(QStringView T)
+    {
+        const qsizetype de = m_s.size();
+        m_s.append(T);
+        for (QChar *c = m_s.data() + de, *fim = m_s.data() + m_s.size(); c != fim; ++c)
+            if (c->unicode() < 0x20 || (c->unicode() >= 0x7F && c->unicode() <= 0x9F))
+                *c = QLatin1Char(' ');
+    }
+    // PadRight and PadLeft of the text without its control characters.
+    void direita(QStringView T, qsizetype N, QChar Ch = QLatin1Char(' '))
+    {
+        if (N <= 0)
+            return;
+        semControle(T.left(N));
+        repetir(Ch, N - std::min(T.size(), N));
+    }
+    void esquerda(QStringView T, qsizetype N, QChar Ch = QLatin1Char('0'), bool SemControle = true)
+    {
+        if (N <= 0)
+            return;
+        repetir(Ch, N - std::min(T.size(), N));
+        if (SemControle)
+            semControle(T.left(N));
+        else
+            texto(T.left(N));
+    }
 
-// Money with a thousands "." and a decimal "," to two places, rounded half away from zero.
-QString dinheiro(Currency v, bool milhar)
+private:
+    QString& m_s;
+};
+
+// Money with a thousands "." and a decimal "," to two places, rounded half away from zero, into
+// `Texto` (room for 32); its length.
+qsizetype dinheiro(Currency v, bool milhar, char16_t* Texto)
 {
     std::int64_t r = v.raw();
     const bool neg = r < 0;
     if (neg)
         r = -r;
     const std::int64_t centavos = (r + 50) / 100;
-    QString inteiro = QString::number(centavos / 100);
-    if (milhar)
-        for (int i = int(inteiro.size()) - 3; i > 0; i -= 3)
-            inteiro.insert(i, QLatin1Char('.'));
-    const QString s = inteiro + QLatin1Char(',') + QStringLiteral("%1").arg(centavos % 100, 2, 10, QLatin1Char('0'));
-    return neg ? QLatin1Char('-') + s : s;
+    char16_t inverso[32];
+    qsizetype n = 0;
+    inverso[n++] = char16_t(u'0' + centavos % 10);
+    inverso[n++] = char16_t(u'0' + centavos / 10 % 10);
+    inverso[n++] = u',';
+    std::int64_t inteiro = centavos / 100;
+    int digitos = 0;
+    do {
+        if (milhar && digitos > 0 && digitos % 3 == 0)
+            inverso[n++] = u'.';
+        inverso[n++] = char16_t(u'0' + inteiro % 10);
+        inteiro /= 10;
+        ++digitos;
+    } while (inteiro > 0);
+    if (neg)
+        inverso[n++] = u'-';
+    for (qsizetype i = 0; i < n; ++i)
+        Texto[i] = inverso[n - 1 - i];
+    return n;
 }
 
-QString A(const Campos& D, const char* campo, int n)
+// A date as "ddmmyyyy" or a time as "hhnn", zero-padded as the format gives them.
+void digitos(QString& S, int Valor, int Largura)
 {
-    return PadRight(texto(D, campo), n);
-}
-QString Z(const Campos& D, const char* campo, int n)
-{
-    return PadLeft(texto(D, campo), n, QLatin1Char('0'));
-}
-QString M(const Campos& D, const char* campo, int n)
-{
-    return PadLeft(dinheiro(D[campo].AsCurrency(), true), n, QLatin1Char('0'));
-}
-QString T(const Campos& D, const char* campo, int n)
-{
-    return PadLeft(dinheiro(D[campo].AsCurrency(), false), n, QLatin1Char('0'));
-}
-QString Dt(const Campos& D, const char* campo)
-{
-    const Field& f = D[campo];
-    return f.IsNull() ? QStringLiteral("00000000") : FormatDateTime(QStringLiteral("ddmmyyyy"), f.AsDateTime());
-}
-QString Hr(const Campos& D, const char* campo)
-{
-    const Field& f = D[campo];
-    return f.IsNull() ? QStringLiteral("0000") : FormatDateTime(QStringLiteral("hhnn"), f.AsDateTime());
-}
-QString B(int n)
-{
-    return Spaces(n);
-}
-QString O(int n)
-{
-    return ReplicateChar(QLatin1Char('0'), n);
+    char16_t t[12];
+    int n = 0;
+    unsigned v = unsigned(std::max(Valor, 0));
+    do {
+        t[n++] = char16_t(u'0' + v % 10);
+        v /= 10;
+    } while (v > 0);
+    for (int i = n; i < Largura; ++i)
+        S.append(QLatin1Char('0'));
+    while (n > 0)
+        S.append(QChar(t[--n]));
 }
 
-bool em(const QString& s, std::initializer_list<const char*> itens)
+void A(LinhaRegistro& L, const Campos& D, Campo C, int N)
 {
-    for (const char* i : itens)
-        if (s.compare(QString::fromUtf8(i), Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+    QString copia;
+    L.direita(D.texto(C, copia), N);
 }
-bool igual(const QString& s, const char* t)
+void Z(LinhaRegistro& L, const Campos& D, Campo C, int N)
 {
-    return s.compare(QString::fromUtf8(t), Qt::CaseInsensitive) == 0;
+    QString copia;
+    L.esquerda(D.texto(C, copia), N);
 }
-bool comeca(const QString& s, const char* t)
+void M(LinhaRegistro& L, const Campos& D, Campo C, int N, bool Milhar = true)
 {
-    return s.startsWith(QLatin1String(t), Qt::CaseInsensitive);
+    char16_t t[32];
+    L.esquerda(QStringView(t, dinheiro(D.dinheiro(C), Milhar, t)), N);
+}
+void T(LinhaRegistro& L, const Campos& D, Campo C, int N)
+{
+    M(L, D, C, N, false);
+}
+void Dt(QString& S, const Campos& D, Campo C)
+{
+    if (D.nulo(C)) {
+        S.append(QLatin1String("00000000"));
+        return;
+    }
+    const TDateTime::Parts p = D.momento(C).decode();
+    digitos(S, p.day, 2);
+    digitos(S, p.month, 2);
+    digitos(S, p.year, 4);
+}
+void Hr(QString& S, const Campos& D, Campo C)
+{
+    if (D.nulo(C)) {
+        S.append(QLatin1String("0000"));
+        return;
+    }
+    const TDateTime::Parts p = D.momento(C).decode();
+    digitos(S, p.hour, 2);
+    digitos(S, p.minute, 2);
 }
 
-} // namespace
+bool igual(QStringView s, QStringView t)
+{
+    return s.compare(t, Qt::CaseInsensitive) == 0;
+}
+bool em(QStringView s, std::initializer_list<QStringView> itens)
+{
+    return std::any_of(itens.begin(), itens.end(), [s](QStringView i) { return igual(s, i); });
+}
+bool comeca(QStringView s, QStringView t)
+{
+    return s.startsWith(t, Qt::CaseInsensitive);
+}
 
-namespace {
+// The texts the rules compare, without control characters, as they read them.
+QString textoLimpo(const Campos& D, Campo C)
+{
+    return SemControle(D.texto(C));
+}
 
 QString situacaoBilhete(const Campos& D)
 {
-    return em(texto(D, "Bilhete_Situacao"), {"CANCELADA", "DEVOLVIDA"}) ? QStringLiteral("C") : QStringLiteral(" ");
+    return em(textoLimpo(D, Bilhete_Situacao), {u"CANCELADA", u"DEVOLVIDA"}) ? QStringLiteral("C")
+                                                                             : QStringLiteral(" ");
 }
 
-QString tipoBilhete(const Campos& D)
+QChar tipoBilhete(const Campos& D)
 {
-    const QString situacao = texto(D, "Bilhete_Situacao");
-    const QString tipo = texto(D, "Bilhete_Tipo");
-    const QString descricao = texto(D, "Bilhete_Descricao");
-    const QString modelo = texto(D, "Modelo_Codigo");
-    const QString linhaTipo = texto(D, "Tipo");
-    const QString produto = texto(D, "Produto_Tipo");
-    const bool aberto = D["VendaEmAberto"].AsBoolean();
-    const Currency tarifa = D["Tarifa"].AsCurrency();
-    const Field& informatizado = D["Produto_Informatizado"];
-    const bool vendaAlp = em(descricao, {"ALP", "Televenda", "Internet"});
-    QString r;
-    if (igual(situacao, "NORMAL")) {
-        if (igual(tipo, "01") && aberto)
-            r = QStringLiteral("A");
-        if (igual(tipo, "11") && tarifa > Currency())
-            r = QStringLiteral("J");
-        else if (igual(tipo, "11") && tarifa == Currency())
-            r = QStringLiteral("L");
-        if (em(tipo, {"08", "09", "16"}))
-            r = QStringLiteral("P");
-        if (em(tipo, {"05", "17"}))
-            r = QStringLiteral("B");
-        if (em(tipo, {"06", "22"}))
-            r = QStringLiteral("D");
-        if (igual(tipo, "10") && tarifa == Currency())
-            r = QStringLiteral("F");
-        if (igual(tipo, "10") && tarifa > Currency())
-            r = QStringLiteral("H");
-        if (igual(tipo, "18"))
-            r = QStringLiteral("T");
-        if (igual(tipo, "02"))
-            r = QStringLiteral("O");
-        if (igual(tipo, "02") && aberto)
-            r = QStringLiteral("Q");
-        const bool passagem = igual(produto, "Passagem") && !informatizado.IsNull();
-        if (passagem && informatizado.AsInteger() == 0 && em(tipo, {"01", "14"}))
-            r = QStringLiteral("U");
-        const bool v = em(tipo, {"01", "12", "14"});
-        if (passagem && informatizado.AsInteger() == 1 && v)
-            r = QStringLiteral("V");
-        if ((comeca(modelo, "ECF") || comeca(modelo, "BPE") || comeca(modelo, "EMB")) && v)
-            r = QStringLiteral("V");
-        if ((vendaAlp && igual(linhaTipo, "Passagem")) || D["VoucherSubstituido"].AsInteger() == 1)
-            r = QStringLiteral("S");
-        if (igual(modelo, "VOUCHER") && v)
-            r = QStringLiteral("R");
-        if (igual(modelo, "VOUCHER") && vendaAlp)
-            r = QStringLiteral("R");
-        if (em(tipo, {"07", "13"}))
-            r = QStringLiteral("V");
-        if (igual(texto(D, "TipoEmissao"), "BPE") && igual(texto(D, "TipoEmissaoPassagemAnterior"), "BPE"))
-            r = D["ValorPagoTarifa"].AsCurrency() == D["ValorPassagemAnterior"].AsCurrency() ? QStringLiteral("M")
-                                                                                             : QStringLiteral("N");
-    } else if (em(situacao, {"CANCELADA", "DEVOLVIDA"})) {
-        r = QStringLiteral("C");
+    const QString situacao = textoLimpo(D, Bilhete_Situacao);
+    const QString tipo = textoLimpo(D, Bilhete_Tipo);
+    const QString descricao = textoLimpo(D, Bilhete_Descricao);
+    const QString modelo = textoLimpo(D, Modelo_Codigo);
+    const QString linhaTipo = textoLimpo(D, Tipo);
+    const QString produto = textoLimpo(D, Produto_Tipo);
+    const bool aberto = D.logico(VendaEmAberto);
+    const Currency tarifa = D.dinheiro(Tarifa);
+    const bool vendaAlp = em(descricao, {u"ALP", u"Televenda", u"Internet"});
+    QChar r;
+    if (igual(situacao, u"NORMAL")) {
+        if (igual(tipo, u"01") && aberto)
+            r = u'A';
+        if (igual(tipo, u"11") && tarifa > Currency())
+            r = u'J';
+        else if (igual(tipo, u"11") && tarifa == Currency())
+            r = u'L';
+        if (em(tipo, {u"08", u"09", u"16"}))
+            r = u'P';
+        if (em(tipo, {u"05", u"17"}))
+            r = u'B';
+        if (em(tipo, {u"06", u"22"}))
+            r = u'D';
+        if (igual(tipo, u"10") && tarifa == Currency())
+            r = u'F';
+        if (igual(tipo, u"10") && tarifa > Currency())
+            r = u'H';
+        if (igual(tipo, u"18"))
+            r = u'T';
+        if (igual(tipo, u"02"))
+            r = u'O';
+        if (igual(tipo, u"02") && aberto)
+            r = u'Q';
+        const bool passagem = igual(produto, u"Passagem") && !D.nulo(Produto_Informatizado);
+        if (passagem && D.inteiro(Produto_Informatizado) == 0 && em(tipo, {u"01", u"14"}))
+            r = u'U';
+        const bool v = em(tipo, {u"01", u"12", u"14"});
+        if (passagem && D.inteiro(Produto_Informatizado) == 1 && v)
+            r = u'V';
+        if ((comeca(modelo, u"ECF") || comeca(modelo, u"BPE") || comeca(modelo, u"EMB")) && v)
+            r = u'V';
+        if ((vendaAlp && igual(linhaTipo, u"Passagem")) || D.inteiro(VoucherSubstituido) == 1)
+            r = u'S';
+        if (igual(modelo, u"VOUCHER") && v)
+            r = u'R';
+        if (igual(modelo, u"VOUCHER") && vendaAlp)
+            r = u'R';
+        if (em(tipo, {u"07", u"13"}))
+            r = u'V';
+        if (igual(textoLimpo(D, TipoEmissao), u"BPE") && igual(textoLimpo(D, TipoEmissaoPassagemAnterior), u"BPE"))
+            r = D.dinheiro(ValorPagoTarifa) == D.dinheiro(ValorPassagemAnterior) ? u'M' : u'N';
+    } else if (em(situacao, {u"CANCELADA", u"DEVOLVIDA"})) {
+        r = u'C';
         if (vendaAlp)
-            r = QStringLiteral("R");
-        if (igual(modelo, "VOUCHER"))
-            r = QStringLiteral("R");
-    } else if (igual(situacao, "SUBSTITUIDA") && igual(modelo, "VOUCHER")) {
-        r = QStringLiteral("R");
+            r = u'R';
+        if (igual(modelo, u"VOUCHER"))
+            r = u'R';
+    } else if (igual(situacao, u"SUBSTITUIDA") && igual(modelo, u"VOUCHER")) {
+        r = u'R';
     }
-    if (igual(linhaTipo, "ALP") && igual(descricao, "Internet"))
-        r = QStringLiteral("W");
-    if (igual(linhaTipo, "ALP") && em(descricao, {"Agência", "Televenda"}))
-        r = QStringLiteral("R");
-    if (!situacao.isEmpty() && QStringLiteral("SUBSTITUIDA").contains(situacao, Qt::CaseInsensitive))
-        r = QStringLiteral("R");
+    if (igual(linhaTipo, u"ALP") && igual(descricao, u"Internet"))
+        r = u'W';
+    if (igual(linhaTipo, u"ALP") && em(descricao, {u"Agência", u"Televenda"}))
+        r = u'R';
+    if (!situacao.isEmpty() && QStringView(u"SUBSTITUIDA").contains(situacao, Qt::CaseInsensitive))
+        r = u'R';
     return r;
 }
 
-// The fiscal printer block of every other row.
-const QString& semEcf()
+// The line of the current row into S (emptied first).
+void registro(QString& S, const Campos& D, const QHash<QString, QString>& Caixas)
 {
-    static const QString bloco = B(30) + B(4) + O(4) + B(3) + O(6) + B(6) + B(5) + B(19) + B(8);
-    return bloco;
+    S.resize(0);
+    S.reserve(TamanhoRegistroBilheteria);
+    LinhaRegistro L(S);
+    QString copia;
+    const QChar letra = tipoBilhete(D);
+    Z(L, D, Servico_Codigo, 4);
+    Dt(S, D, DataSaida);
+    Z(L, D, SeccOrigem_Codigo, 5);
+    Z(L, D, SeccDestino_Codigo, 5);
+    Z(L, D, Poltrona, 2);
+    Dt(S, D, DataViagem);
+    Hr(S, D, HoraViagem);
+    L.brancos(1 + 15);
+    Hr(S, D, HoraSaida);
+    Z(L, D, SeccEmitente_Codigo, 5);
+    L.brancos(3);
+    Dt(S, D, DataVenda);
+    Hr(S, D, HoraVenda);
+    S.append(situacaoBilhete(D));
+    S.append(letra.isNull() ? QChar(u' ') : letra);
+    M(L, D, Tarifa, 14);
+    M(L, D, TaxaEmbarque, 12);
+    M(L, D, Seguro, 12);
+    M(L, D, Pedagio, 12);
+    L.zeros(12);
+    Z(L, D, SeccEmbarque_Codigo, 5);
+    Z(L, D, SeccDesembarque_Codigo, 5);
+    M(L, D, Balsa, 5);
+    L.zeros(8);
+    A(L, D, FormaPagamento, 6);
+    Z(L, D, Percentual, 9);
+    const QStringView acerto = D.texto(ValorAcerto, copia);
+    if (acerto.contains(QLatin1Char('-')))
+        L.zeros(42);
+    else
+        L.direita(acerto, 42, QLatin1Char('0'));
+    L.direita(D.texto(Parcelas, copia), 6, QLatin1Char('0'));
+    L.brancos(1);
+    L.direita(RemoverCaracteres(textoLimpo(D, Linha_Codigo).toUpper()), 5);
+    L.brancos(8);
+    L.zeros(6 + 6 + 5);
+    Z(L, D, SeccEmitente_Codigo, 5);
+    L.brancos(1);
+    Z(L, D, NumeroSistema, 14);
+    Z(L, D, Bilhete_Numero, 10);
+    A(L, D, CodigoEstabelecimento, 15);
+    L.brancos(15 + 15);
+    A(L, D, Autorizacao, 12);
+    L.brancos(12 + 12);
+    A(L, D, NSU, 12);
+    L.brancos(12 + 12);
+    Z(L, D, Requisitada_Cliente_Id, 6);
+    A(L, D, Requisitada_Numero, 10);
+    A(L, D, Passageiro_Nome, 36);
+    L.direita(RemoverCaracteres(textoLimpo(D, Serie_Codigo)), 6);
+    L.brancos(4);
+    Z(L, D, NumeroAIDF, 20);
+    L.zeros(9);
+    L.texto(u"01");
+    L.brancos(4 + 6 + 6 + 7 + 1 + 11);
+    // The fiscal printer block, blank but for its zeros on every other row.
+    if (D.texto(Modelo_Codigo, copia).startsWith(QLatin1String("ECF"))) {
+        const QString emitente = textoLimpo(D, SeccEmitente_Codigo);
+        const QString serial = textoLimpo(D, ECF_NumeroSerie);
+        L.direita(serial, 30);
+        L.direita(emitente, 4);
+        L.esquerda(Caixas.value(serial, QStringLiteral("0000")), 4, QLatin1Char('0'), false);
+        L.texto(u"013");
+        L.esquerda(RemoverZerosEsquerda(textoLimpo(D, Bilhete_Numero)), 6);
+        L.brancos(6);
+        L.direita(emitente, 5);
+        L.brancos(19);
+        A(L, D, ECF_ReducaoZ_Data, 8);
+    } else {
+        L.brancos(30 + 4);
+        L.zeros(4);
+        L.brancos(3);
+        L.zeros(6);
+        L.brancos(6 + 5 + 19 + 8);
+    }
+    Z(L, D, ECF_COO_INICIAL, 7);
+    Z(L, D, ECF_COO_FINAL, 7);
+    L.brancos(7);
+    Z(L, D, ECF_CRO, 7);
+    Z(L, D, ECF_CRZ, 7);
+    T(L, D, ECF_GrandeTotal, 19);
+    T(L, D, ECF_VendaBrutaDiaria, 19);
+    L.zeros(14 + 4 + 14 * 6);
+    Z(L, D, NSU, 40);
+    L.zeros(40 + 40);
+    L.direita(textoLimpo(D, NumeroCartao).remove(QLatin1Char(' ')), 19);
+    L.brancos(19 + 19 + 10 + 30 + 10 + 30 + 36 + 5 + 5 + 5);
+    A(L, D, BPeChaveAcesso, 47);
+    Z(L, D, BPeProtocolo, 20);
+    Z(L, D, BPeModalidadeTransporte, 1);
+    Z(L, D, BPeTipoEmissao, 1);
+    Z(L, D, BPeTipo, 1);
+    A(L, D, BPeChaveAcessoST, 44);
+    Z(L, D, BPeTipoST, 1);
+    Z(L, D, BPeTipoViagem, 2);
+    M(L, D, BPeValorBruto, 16);
+    M(L, D, BPeValorDesconto, 16);
+    M(L, D, BPeValorPago, 16);
+    Z(L, D, BPeTipoDesconto, 2);
+    A(L, D, BPeTipoDescontoDescricao, 100);
+    Z(L, D, BPeICMS_CST, 2);
+    M(L, D, BPeReducaoBC_Percentual, 6);
+    M(L, D, BPeICMSBaseCalculo, 16);
+    M(L, D, BPeICMSAliquota, 6);
+    M(L, D, BPeICMSValor, 16);
+    M(L, D, BPeValorCreditoPresumido, 16);
+    M(L, D, BPeICMSOutraUF, 16);
+    Z(L, D, BPeIndicaSN, 1);
+    M(L, D, BPeValorTotalTrib, 16);
+    A(L, D, BPeInfAdicionaisFisco, 200);
+    Z(L, D, BPeCodigoChaveAcesso, 8);
+    Z(L, D, BPeDVChaveAcesso, 1);
 }
 
-QString registro(const Campos& D, const QHash<QString, QString>& Caixas)
-{
-    QString acerto = texto(D, "ValorAcerto");
-    acerto = acerto.contains(QLatin1Char('-')) ? O(42) : PadRight(acerto, 42, QLatin1Char('0'));
-    const QString letra = tipoBilhete(D);
-    const QString linha = RemoverCaracteres(texto(D, "Linha_Codigo").toUpper());
-
-    const bool ecf = texto(D, "Modelo_Codigo").startsWith(QLatin1String("ECF"));
-    const QString emitente = texto(D, "SeccEmitente_Codigo");
-    const QString serial = texto(D, "ECF_NumeroSerie");
-    const QString ecfBloco =
-        ecf ? PadRight(serial, 30) + PadRight(emitente, 4)
-                  + PadLeft(Caixas.value(serial, QStringLiteral("0000")), 4, QLatin1Char('0')) + QStringLiteral("013")
-                  + PadLeft(RemoverZerosEsquerda(texto(D, "Bilhete_Numero")), 6, QLatin1Char('0')) + B(6)
-                  + PadRight(emitente, 5) + B(19) + PadRight(texto(D, "ECF_ReducaoZ_Data"), 8)
-            : semEcf();
-
-    QString s;
-    s.reserve(TamanhoRegistroBilheteria);
-    // Piece after piece into the reserved line: a chain of "+" would copy the growing line again
-    // at every piece.
-    const auto junta = [&s](const auto&... Partes) { (s.append(Partes), ...); };
-    junta(Z(D, "Servico_Codigo", 4), Dt(D, "DataSaida"), Z(D, "SeccOrigem_Codigo", 5), Z(D, "SeccDestino_Codigo", 5),
-          Z(D, "Poltrona", 2), Dt(D, "DataViagem"), Hr(D, "HoraViagem"), B(1), B(15), Hr(D, "HoraSaida"),
-          Z(D, "SeccEmitente_Codigo", 5), B(3), Dt(D, "DataVenda"), Hr(D, "HoraVenda"), situacaoBilhete(D),
-          (letra.isEmpty() ? B(1) : PadRight(letra, 1)));
-    junta(M(D, "Tarifa", 14), M(D, "TaxaEmbarque", 12), M(D, "Seguro", 12), M(D, "Pedagio", 12), O(12),
-          Z(D, "SeccEmbarque_Codigo", 5), Z(D, "SeccDesembarque_Codigo", 5), M(D, "Balsa", 5), O(8),
-          A(D, "FormaPagamento", 6), Z(D, "Percentual", 9), acerto, PadRight(texto(D, "Parcelas"), 6, QLatin1Char('0')),
-          B(1), PadRight(linha, 5), B(8), O(6), O(6), O(5), Z(D, "SeccEmitente_Codigo", 5), B(1),
-          Z(D, "NumeroSistema", 14), Z(D, "Bilhete_Numero", 10), A(D, "CodigoEstabelecimento", 15), B(15), B(15),
-          A(D, "Autorizacao", 12), B(12), B(12), A(D, "NSU", 12), B(12), B(12), Z(D, "Requisitada_Cliente_Id", 6),
-          A(D, "Requisitada_Numero", 10), A(D, "Passageiro_Nome", 36),
-          PadRight(RemoverCaracteres(texto(D, "Serie_Codigo")), 6), B(4), Z(D, "NumeroAIDF", 20), O(9),
-          QStringLiteral("01"), B(4), B(6), B(6), B(7), B(1), B(11));
-    junta(ecfBloco);
-    junta(Z(D, "ECF_COO_INICIAL", 7), Z(D, "ECF_COO_FINAL", 7), B(7), Z(D, "ECF_CRO", 7), Z(D, "ECF_CRZ", 7),
-          T(D, "ECF_GrandeTotal", 19), T(D, "ECF_VendaBrutaDiaria", 19), O(14), O(4), O(14), O(14), O(14), O(14), O(14),
-          O(14), Z(D, "NSU", 40), O(40), O(40), PadRight(texto(D, "NumeroCartao").remove(QLatin1Char(' ')), 19), B(19),
-          B(19), B(10), B(30), B(10), B(30), B(36), B(5), B(5), B(5));
-    junta(A(D, "BPeChaveAcesso", 47), Z(D, "BPeProtocolo", 20), Z(D, "BPeModalidadeTransporte", 1),
-          Z(D, "BPeTipoEmissao", 1), Z(D, "BPeTipo", 1), A(D, "BPeChaveAcessoST", 44), Z(D, "BPeTipoST", 1),
-          Z(D, "BPeTipoViagem", 2), M(D, "BPeValorBruto", 16), M(D, "BPeValorDesconto", 16), M(D, "BPeValorPago", 16),
-          Z(D, "BPeTipoDesconto", 2), A(D, "BPeTipoDescontoDescricao", 100), Z(D, "BPeICMS_CST", 2),
-          M(D, "BPeReducaoBC_Percentual", 6), M(D, "BPeICMSBaseCalculo", 16), M(D, "BPeICMSAliquota", 6),
-          M(D, "BPeICMSValor", 16), M(D, "BPeValorCreditoPresumido", 16), M(D, "BPeICMSOutraUF", 16),
-          Z(D, "BPeIndicaSN", 1), M(D, "BPeValorTotalTrib", 16), A(D, "BPeInfAdicionaisFisco", 200),
-          Z(D, "BPeCodigoChaveAcesso", 8), Z(D, "BPeDVChaveAcesso", 1));
-    return s;
-}
-
-} // namespace
+} // namespace registroBilheteria
 
 QString SituacaoBilheteGlobus(DataSet& Dados)
 {
-    return situacaoBilhete(Campos(Dados));
+    using namespace registroBilheteria;
+    Campos campos(Dados);
+    campos.linha();
+    return situacaoBilhete(campos);
 }
 
 QString TipoBilheteGlobus(DataSet& Dados)
 {
-    return tipoBilhete(Campos(Dados));
+    using namespace registroBilheteria;
+    Campos campos(Dados);
+    campos.linha();
+    const QChar letra = tipoBilhete(campos);
+    return letra.isNull() ? QString() : QString(letra);
 }
 
 QString RegistroBilheteria(DataSet& Dados, const QHash<QString, QString>& Caixas)
 {
-    return registro(Campos(Dados), Caixas);
+    using namespace registroBilheteria;
+    Campos campos(Dados);
+    campos.linha();
+    QString s;
+    registro(s, campos, Caixas);
+    return s;
 }
 
 int GerarRegistroBilheteria(DataSet& Dados, QStringList& Linhas, const QHash<QString, QString>& Caixas)
 {
+    using namespace registroBilheteria;
     int contador = 0;
     QStringList novas;
-    const Campos campos(Dados);
+    Campos campos(Dados);
+    QString linha;
     for (Dados.First(); !Dados.Eof(); Dados.Next()) {
-        novas.append(registro(campos, Caixas));
+        campos.linha();
+        registro(linha, campos, Caixas);
+        novas.append(QString(linha));
         ++contador;
     }
     if (contador == 0)

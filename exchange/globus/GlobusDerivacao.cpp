@@ -34,10 +34,8 @@ struct Linha {
     Field& d(const char* Campo) const { return campo(D, CamposD, Campo); }
     QString ds(const char* Campo) const { return d(Campo).AsString(); }
 
-    void copiar(const char* Destino, const char* Origem) const
+    static void copiar(const Field& o, Field& f)
     {
-        const Field& o = q(Origem);
-        Field& f = d(Destino);
         if (o.IsNull())
             f.Clear();
         else if (f.DataType() == ftString)
@@ -47,11 +45,22 @@ struct Linha {
         else
             f.setValue(o.Value());
     }
+    void copiar(const char* Destino, const char* Origem) const { copiar(q(Origem), d(Destino)); }
     void copiar(const char* Campo) const { copiar(Campo, Campo); }
-    void copiar(std::initializer_list<const char*> Campos) const
+    // A list of fields copied under their own names, looked up before the rows.
+    using Copias = std::vector<std::pair<const Field*, Field*>>;
+    Copias copias(std::initializer_list<const char*> Campos) const
     {
-        for (const char* c : Campos)
-            copiar(c);
+        Copias c;
+        c.reserve(Campos.size());
+        for (const char* n : Campos)
+            c.emplace_back(&q(n), &d(n));
+        return c;
+    }
+    static void copiar(const Copias& Campos)
+    {
+        for (const auto& [o, f] : Campos)
+            copiar(*o, *f);
     }
     void texto(const char* Campo, const QString& Valor) const { d(Campo).setAsString(Valor); }
 
@@ -141,7 +150,77 @@ void IncluirPassagens(DataSet& Consulta, const QString& Nome, TKyClientDataSet& 
 {
     const Linha l{Consulta, Dados};
     const QString semDiv = QStringLiteral(";");
-    for (Consulta.First(); !Consulta.Eof(); Consulta.Next()) {
+    // The copied fields are looked up once, on the first row.
+    Consulta.First();
+    if (Consulta.Eof())
+        return;
+    const Linha::Copias c1 = l.copias({"Empresa_Codigo", "Modelo_Codigo", "Serie_Codigo"});
+    const Linha::Copias c2 = l.copias(
+        {"Bilhete_Tipo", "Bilhete_Descricao", "TipoEmissao", "TipoEmissaoPassagemAnterior", "DataVenda", "HoraVenda"});
+    const Linha::Copias c3 = l.copias({"DataViagem",
+                                       "HoraViagem",
+                                       "Sentido",
+                                       "Poltrona",
+                                       "Tarifa",
+                                       "MultaDevolucao",
+                                       "Seguro",
+                                       "TaxaEmbarque",
+                                       "Balsa",
+                                       "Pedagio",
+                                       "ExcBag",
+                                       "DescontoCheio",
+                                       "ValorPagoTarifa",
+                                       "ValorPassagemAnterior",
+                                       "ICMSSaida",
+                                       "SeccEmitente_UF",
+                                       "SeccEmitente_Tipo",
+                                       "SeccEmitente_Codigo",
+                                       "SeccEmitente_Nome",
+                                       "SeccOrigem_Codigo",
+                                       "SeccDestino_Codigo",
+                                       "SeccEmbarque_Codigo",
+                                       "SeccDesembarque_Codigo",
+                                       "Alp_Numero",
+                                       "Linha_Codigo",
+                                       "Linha_Tipo",
+                                       "Servico_Codigo",
+                                       "Situacao_Codigo",
+                                       "Veiculo_Categoria",
+                                       "OperadorBilheteiro",
+                                       "Requisitada_Numero",
+                                       "Requisitada_NumDocto",
+                                       "Requisitada_Cliente_Id",
+                                       "NSU",
+                                       "Autorizacao"});
+    const Linha::Copias c4 = l.copias({"BPeCodigoChaveAcesso",
+                                       "BPeDVChaveAcesso",
+                                       "BPeValorBruto",
+                                       "BPeValorDesconto",
+                                       "BPeValorPago",
+                                       "BPeICMSBaseCalculo",
+                                       "BPeICMSAliquota",
+                                       "BPeICMSValor",
+                                       "BPeICMS_CST",
+                                       "BPeReducaoBC_Percentual",
+                                       "BPeICMSOutraUF",
+                                       "BPeValorCreditoPresumido",
+                                       "BPeIndicaSN",
+                                       "BPeValorTotalTrib",
+                                       "BPeInfAdicionaisFisco",
+                                       "BPeTipoDesconto",
+                                       "BPeTipoDescontoDescricao",
+                                       "BPeChaveAcesso",
+                                       "BPeProtocolo",
+                                       "BPeModalidadeTransporte",
+                                       "BPeTipoEmissao",
+                                       "BPeTipo",
+                                       "BPeChaveAcessoST",
+                                       "BPeTipoST",
+                                       "BPeTipoViagem"});
+    const Linha::Copias c5 = l.copias({"ECF_NumeroSerie", "ECF_COO_INICIAL", "ECF_COO_FINAL", "ECF_CRO", "ECF_CRZ",
+                                       "ECF_ReducaoZ_Data", "NumeroAIDF", "Produto_Tipo", "Produto_SubTipo",
+                                       "Produto_Informatizado", "CodigoEstabelecimento", "VendaEmAberto"});
+    for (; !Consulta.Eof(); Consulta.Next()) {
         const QString modelo = l.s("Modelo_Codigo");
         const QString tipo = l.s("Bilhete_Tipo");
         const QString descricao = l.s("Bilhete_Descricao");
@@ -153,83 +232,22 @@ void IncluirPassagens(DataSet& Consulta, const QString& Nome, TKyClientDataSet& 
         l.copiar("Id", "Passagem_Id");
         l.copiar("VoucherSubstituido");
         l.texto("Tipo", QStringLiteral("Passagem"));
-        l.copiar({"Empresa_Codigo", "Modelo_Codigo", "Serie_Codigo"});
+        l.copiar(c1);
         if (modelo != QLatin1String("VOUCHER"))
             l.copiar("Bilhete_Numero");
-        l.copiar({"Bilhete_Tipo", "Bilhete_Descricao", "TipoEmissao", "TipoEmissaoPassagemAnterior", "DataVenda",
-                  "HoraVenda"});
+        l.copiar(c2);
         // 4 and 5
         l.saida();
-        l.copiar({"DataViagem",
-                  "HoraViagem",
-                  "Sentido",
-                  "Poltrona",
-                  "Tarifa",
-                  "MultaDevolucao",
-                  "Seguro",
-                  "TaxaEmbarque",
-                  "Balsa",
-                  "Pedagio",
-                  "ExcBag",
-                  "DescontoCheio",
-                  "ValorPagoTarifa",
-                  "ValorPassagemAnterior",
-                  "ICMSSaida",
-                  "SeccEmitente_UF",
-                  "SeccEmitente_Tipo",
-                  "SeccEmitente_Codigo",
-                  "SeccEmitente_Nome",
-                  "SeccOrigem_Codigo",
-                  "SeccDestino_Codigo",
-                  "SeccEmbarque_Codigo",
-                  "SeccDesembarque_Codigo",
-                  "Alp_Numero",
-                  "Linha_Codigo",
-                  "Linha_Tipo",
-                  "Servico_Codigo",
-                  "Situacao_Codigo",
-                  "Veiculo_Categoria",
-                  "OperadorBilheteiro",
-                  "Requisitada_Numero",
-                  "Requisitada_NumDocto",
-                  "Requisitada_Cliente_Id",
-                  "NSU",
-                  "Autorizacao"});
+        l.copiar(c3);
         l.texto("NumeroCartao", l.s("NumeroCartao").trimmed());
         // 6 to 8
         if (mesmoTexto(modelo, "VOUCHER"))
             l.copiar("NumeroSistema", "Passagem_Id");
-        l.copiar({"BPeCodigoChaveAcesso",
-                  "BPeDVChaveAcesso",
-                  "BPeValorBruto",
-                  "BPeValorDesconto",
-                  "BPeValorPago",
-                  "BPeICMSBaseCalculo",
-                  "BPeICMSAliquota",
-                  "BPeICMSValor",
-                  "BPeICMS_CST",
-                  "BPeReducaoBC_Percentual",
-                  "BPeICMSOutraUF",
-                  "BPeValorCreditoPresumido",
-                  "BPeIndicaSN",
-                  "BPeValorTotalTrib",
-                  "BPeInfAdicionaisFisco",
-                  "BPeTipoDesconto",
-                  "BPeTipoDescontoDescricao",
-                  "BPeChaveAcesso",
-                  "BPeProtocolo",
-                  "BPeModalidadeTransporte",
-                  "BPeTipoEmissao",
-                  "BPeTipo",
-                  "BPeChaveAcessoST",
-                  "BPeTipoST",
-                  "BPeTipoViagem"});
+        l.copiar(c4);
         if (mesmoTexto(l.ds("Bilhete_Tipo"), "17"))
             l.d("BPeValorBruto")
                 .setAsCurrency(l.q("BPeValorBruto").AsCurrency() + l.q("BPeValorDesconto").AsCurrency());
-        l.copiar({"ECF_NumeroSerie", "ECF_COO_INICIAL", "ECF_COO_FINAL", "ECF_CRO", "ECF_CRZ", "ECF_ReducaoZ_Data",
-                  "NumeroAIDF", "Produto_Tipo", "Produto_SubTipo", "Produto_Informatizado", "CodigoEstabelecimento",
-                  "VendaEmAberto"});
+        l.copiar(c5);
         // The reduction's totals are stored in hundredths.
         for (const char* c : {"ECF_GrandeTotal", "ECF_VendaBrutaDiaria"})
             l.d(c).setAsCurrency(Currency::fromRaw(l.q(c).AsCurrency().raw() / 100));
@@ -303,42 +321,48 @@ void IncluirAlps(DataSet& Consulta, TKyClientDataSet& Dados, const TOpcoesDeriva
 {
     const Linha l{Consulta, Dados};
     const QString semDiv = QStringLiteral(";");
-    for (Consulta.First(); !Consulta.Eof(); Consulta.Next()) {
+    Consulta.First();
+    if (Consulta.Eof())
+        return;
+    const Linha::Copias c1 = l.copias({"DataVenda", "HoraVenda"});
+    const Linha::Copias c2 = l.copias({"DataViagem", "HoraViagem", "Sentido"});
+    const Linha::Copias c3 = l.copias({"Tarifa",
+                                       "MultaDevolucao",
+                                       "Seguro",
+                                       "TaxaEmbarque",
+                                       "Balsa",
+                                       "Pedagio",
+                                       "DescontoCheio",
+                                       "ValorPagoTarifa",
+                                       "ICMSSaida",
+                                       "SeccEmitente_UF",
+                                       "SeccEmitente_Tipo",
+                                       "SeccEmitente_Codigo",
+                                       "SeccEmitente_Nome",
+                                       "SeccOrigem_Codigo",
+                                       "SeccDestino_Codigo",
+                                       "SeccEmbarque_Codigo",
+                                       "SeccDesembarque_Codigo",
+                                       "Alp_Numero",
+                                       "Linha_Codigo",
+                                       "Linha_Tipo",
+                                       "Servico_Codigo",
+                                       "NSU",
+                                       "Autorizacao",
+                                       "CodigoEstabelecimento",
+                                       "Bilhete_Situacao"});
+    for (; !Consulta.Eof(); Consulta.Next()) {
         const QString forma = l.s("FormaPagamento");
         const QString bilhete = QStringLiteral("ALP %1").arg(l.s("ALP_id"));
         Dados.Append();
         l.copiar("Id", "ALP_id");
         l.texto("Tipo", QStringLiteral("ALP"));
-        l.copiar({"DataVenda", "HoraVenda"});
+        l.copiar(c1);
         l.saida();
-        l.copiar({"DataViagem", "HoraViagem", "Sentido"});
+        l.copiar(c2);
         l.texto("Bilhete_Numero", QStringLiteral("0000000000"));
         l.copiar("NumeroSistema", "ALP_id");
-        l.copiar({"Tarifa",
-                  "MultaDevolucao",
-                  "Seguro",
-                  "TaxaEmbarque",
-                  "Balsa",
-                  "Pedagio",
-                  "DescontoCheio",
-                  "ValorPagoTarifa",
-                  "ICMSSaida",
-                  "SeccEmitente_UF",
-                  "SeccEmitente_Tipo",
-                  "SeccEmitente_Codigo",
-                  "SeccEmitente_Nome",
-                  "SeccOrigem_Codigo",
-                  "SeccDestino_Codigo",
-                  "SeccEmbarque_Codigo",
-                  "SeccDesembarque_Codigo",
-                  "Alp_Numero",
-                  "Linha_Codigo",
-                  "Linha_Tipo",
-                  "Servico_Codigo",
-                  "NSU",
-                  "Autorizacao",
-                  "CodigoEstabelecimento",
-                  "Bilhete_Situacao"});
+        l.copiar(c3);
         l.d("ExcBag").setAsCurrency(Currency());
         l.texto("Situacao_Codigo", QStringLiteral("Normal"));
         l.copiar("Veiculo_Categoria", "Categoria_Codigo");
