@@ -279,4 +279,25 @@ CREATE OR REPLACE FUNCTION qbx.Func_QtdProdutoDisponivel_Agente(
               AND EmTransito = 0 AND Destruido = 0 AND Extraviado = 0
               AND (pPessoa_Id_AgenteDestino IS NULL OR (Utilizado = 0 AND Cancelado = 0))) //
 
+-- How many numbers of a range are used at a stock point and held by no one: the shipment refuses
+-- them to any place but a garage or department of the administration. A routine so that each
+-- range is read by its key's range, which a subquery correlated with the item cannot do.
+CREATE OR REPLACE FUNCTION qbx.Func_QtdProdutoUtilizado(
+    pProduto_Id INT, pNumeroInicial INT, pNumeroFinal INT, pSeccionamento_Id INT) RETURNS INT
+    NOT DETERMINISTIC READS SQL DATA
+    RETURN (SELECT COUNT(*)
+            FROM qbx.ProdutoIndividual
+            WHERE Produto_Id = pProduto_Id AND Numero BETWEEN pNumeroInicial AND pNumeroFinal
+              AND Seccionamento_Id = pSeccionamento_Id AND Pessoa_Id_Funcionario IS NULL
+              AND Utilizado <> 0) //
+
+-- How many numbers of a range are lost, read from the lost numbers' index alone.
+CREATE OR REPLACE FUNCTION qbx.Func_QtdProdutoExtraviado(
+    pProduto_Id INT, pNumeroInicial INT, pNumeroFinal INT) RETURNS INT
+    NOT DETERMINISTIC READS SQL DATA
+    RETURN (SELECT COUNT(*)
+            FROM qbx.ProdutoIndividual FORCE INDEX (IX_ProdutoIndividual_Extraviado)
+            WHERE Produto_Id = pProduto_Id AND Extraviado <> 0
+              AND Numero BETWEEN pNumeroInicial AND pNumeroFinal) //
+
 DELIMITER ;

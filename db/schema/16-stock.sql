@@ -228,7 +228,9 @@ ALTER TABLE qbx.ProdutoImpresso
 ALTER TABLE qbx.ProdutoIndividual
     ADD COLUMN IF NOT EXISTS EntradaEstoque_Id INT NULL AFTER Numero,
     ADD KEY IF NOT EXISTS IX_ProdutoIndividual_Seccionamento (Seccionamento_Id, Produto_Id, Numero),
-    ADD KEY IF NOT EXISTS IX_ProdutoIndividual_Entrada (EntradaEstoque_Id);
+    ADD KEY IF NOT EXISTS IX_ProdutoIndividual_Entrada (EntradaEstoque_Id),
+    -- The few lost numbers of a product by number: a receipt splits its ranges only where one is.
+    ADD KEY IF NOT EXISTS IX_ProdutoIndividual_Extraviado (Produto_Id, Extraviado, Numero);
 
 ALTER TABLE qbx.EntradaEstoqueItem
     ADD COLUMN IF NOT EXISTS ValorUnitario DECIMAL(14,4) NOT NULL DEFAULT 0,

@@ -7,6 +7,8 @@
 #include "RemessaEstoque.h"
 #include "SqlTransaction.h"
 
+#include <set>
+
 TBaseRecebimentoRemessa::TBaseRecebimentoRemessa(SqlConnection& Conexao, const QString& SeccDestino_Codigo,
                                                  const char* Tabela)
     : FConexao(Conexao), FSeccDestino_Codigo(SeccDestino_Codigo), FTabela(Tabela)
@@ -52,9 +54,23 @@ TFaixasRecebimento TBaseRecebimentoRemessa::CarregarItens(int Remessa_Id)
     TFaixasRecebimento r;
     const auto itens = KyOpenQuery(FConexao, SqlItens(), {{"Remessa_Id", Remessa_Id}});
     const Field* validade = itens->FindField(QStringLiteral("DataValidade"));
+    // Only an item with a lost number has more than one run: the others are one run, not lost.
+    std::set<int> comExtraviados;
+    {
+        const QString tabela = QLatin1String(FTabela);
+        const auto q = KyOpenQuery(FConexao,
+                                   QStringLiteral(R"(
+        SELECT Id
+          FROM %1Item
+         WHERE %1_Id = :Remessa_Id AND Func_QtdProdutoExtraviado(Produto_Id, NumeroInicial, NumeroFinal) > 0)")
+                                       .arg(tabela),
+                                   {{"Remessa_Id", Remessa_Id}});
+        for (q->First(); !q->Eof(); q->Next())
+            comExtraviados.insert(q->FieldByName("Id").AsInteger());
+    }
     // The numbers of the range where the lost state changes from the one before (the first run
     // takes the state of the range's first number, not lost when it has no row): one query per
-    // item, whose rows are the runs' first numbers.
+    // item with a lost number, whose rows are the runs' first numbers.
     const auto mudancas = KyReadQuery(FConexao, QStringLiteral(R"(
         SELECT Mudanca.Numero, Mudanca.Estado
           FROM (SELECT Numero, Extraviado <> 0 AS Estado,
@@ -78,6 +94,13 @@ TFaixasRecebimento TBaseRecebimentoRemessa::CarregarItens(int Remessa_Id)
             base.DataValidade = validade->AsDateTime().toQDate();
         const long long a = itens->FieldByName("NumeroInicial").AsInt64();
         const long long f = itens->FieldByName("NumeroFinal").AsInt64();
+        if (!comExtraviados.contains(base.Id)) {
+            base.NumeroInicial = a;
+            base.NumeroFinal = f;
+            base.Extraviado = false;
+            r.push_back(std::move(base));
+            continue;
+        }
         mudancas->bind({{"Produto", base.Produto_Id}, {"Inicial", Variant(a)}, {"Final", Variant(f)}});
         mudancas->Open();
         // The first run's state is the opposite of the first change's (the range's own when none).

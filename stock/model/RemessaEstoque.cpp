@@ -52,15 +52,9 @@ TItensRemessa TOperacoesRemessa::ComUtilizados(int RemessaEstoque_Id)
     if (!isento.isNull())
         return {};
     TItensRemessa itens = lerItens(sqlColunasItem() + QStringLiteral(R"(,
-               (SELECT COUNT(*)
-                  FROM ProdutoIndividual
-                 WHERE ProdutoIndividual.Produto_Id = RemessaEstoqueItem.Produto_Id
-                   AND ProdutoIndividual.Numero BETWEEN RemessaEstoqueItem.NumeroInicial
-                                                    AND RemessaEstoqueItem.NumeroFinal
-                   AND ProdutoIndividual.Seccionamento_Id = RemessaEstoque.Seccionamento_Id_Origem
-                   AND ProdutoIndividual.Pessoa_Id_Funcionario IS NULL
-                   AND ProdutoIndividual.Utilizado <> 0) AS QtdOutra)")
-                                       + sqlJuncoesItem()
+               Func_QtdProdutoUtilizado(RemessaEstoqueItem.Produto_Id, RemessaEstoqueItem.NumeroInicial,
+                                        RemessaEstoqueItem.NumeroFinal, RemessaEstoque.Seccionamento_Id_Origem)
+                   AS QtdOutra)") + sqlJuncoesItem()
                                        + QStringLiteral(" WHERE RemessaEstoqueItem.RemessaEstoque_Id = :Id"
                                                         " ORDER BY RemessaEstoqueItem.Id"),
                                    RemessaEstoque_Id);

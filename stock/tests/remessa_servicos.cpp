@@ -289,8 +289,8 @@ TEST_F(Remessa, RecebimentoDuasEstacoes)
 }
 
 // The split by lost state as a table: a lost block in the middle, a first number without a row,
-// every number lost (nothing to receive); a number lost after the runs were shown refuses the
-// receipt with nothing written.
+// every number lost (nothing to receive), ranges ending next to a lost block; a number lost after the runs were shown
+// refuses the receipt with nothing written.
 TEST_F(Remessa, Faixas)
 {
     Numeros(kBPR, 1, 100, kMatriz, QStringLiteral("EmTransito = 1"));
@@ -314,6 +314,7 @@ TEST_F(Remessa, Faixas)
         {{{kBPR, 201, 210}}, "201-210"},
         {{{kBPR, 301, 320}}, "301-320x"},
         {{{kBPR, 41, 41}, {kBPR, 49, 50}}, "41-41x 49-49x 50-50"},
+        {{{kBPR, 50, 60}, {kBPR, 30, 39}}, "50-60 30-39"},
     };
     std::vector<int> ids;
     for (const Caso& c : casos) {
