@@ -6,10 +6,16 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QWindow>
 
 KyDlgForm::KyDlgForm() : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     // No parent: a window disabled with the others would take a child window with it.
+}
+
+KyDlgForm::~KyDlgForm()
+{
+    enableOthers();
 }
 
 void KyDlgForm::closeWith(int modalResult)
@@ -22,12 +28,10 @@ void KyDlgForm::showDisablingOthers()
 {
     m_modalResult = mrNone;
     if (m_disabled.isEmpty()) {
-        const QWidgetList windows = QApplication::topLevelWidgets();
-        for (QWidget* w : windows)
-            if (w != this && w->isVisible() && w->isEnabled()) {
-                w->setEnabled(false);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != this && w->isVisible())
                 m_disabled.append(w);
-            }
+        qApp->installEventFilter(this);
     }
     show();
     activateWindow();
@@ -35,10 +39,59 @@ void KyDlgForm::showDisablingOthers()
 
 void KyDlgForm::enableOthers()
 {
-    const QList<QPointer<QWidget>> windows = std::exchange(m_disabled, {});
-    for (const QPointer<QWidget>& w : windows)
-        if (w)
-            w->setEnabled(true);
+    qApp->removeEventFilter(this);
+    m_disabled.clear();
+}
+
+bool KyDlgForm::disables(const QObject* receiver) const
+{
+    // A window's own input reaches its platform window before its widgets.
+    const bool janela = receiver->isWindowType();
+    if (!janela && !receiver->isWidgetType())
+        return false;
+    const QWidget* form = janela ? nullptr : static_cast<const QWidget*>(receiver)->window();
+    for (const QPointer<QWidget>& w : m_disabled)
+        if (w && (janela ? w->windowHandle() == receiver : w.data() == form))
+            return true;
+    return false;
+}
+
+bool KyDlgForm::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::InputMethod:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop: return disables(watched);
+    case QEvent::ShortcutOverride:
+        // Taken as the focus widget's own key, so no shortcut of the window fires; the key press
+        // that follows is dropped above.
+        if (!disables(watched))
+            return false;
+        event->accept();
+        return true;
+    case QEvent::Close:
+        // The window manager's close; the program's own closes go through.
+        if (!event->spontaneous() || !disables(watched))
+            return false;
+        event->ignore();
+        return true;
+    default: return false;
+    }
 }
 
 void KyDlgForm::keyPressEvent(QKeyEvent* event)
@@ -56,9 +109,17 @@ void KyDlgForm::closeEvent(QCloseEvent* event)
         return;
     }
     event->accept();
-    enableOthers();
     if (onClosed)
         onClosed(m_modalResult);
+}
+
+void KyDlgForm::hideEvent(QHideEvent* event)
+{
+    // Also a window hidden without a close gives the others back; not one the window system hides
+    // (minimised), which still shows.
+    if (!event->spontaneous())
+        enableOthers();
+    QWidget::hideEvent(event);
 }
 
 QRect KyDlgForm::screenRect()

@@ -3,13 +3,16 @@
 #include "KyWaitDlg.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTest>
 #include <QThread>
-#include <QElapsedTimer>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -32,10 +35,26 @@ protected:
     void SetUp() override
     {
         main.resize(300, 200);
+        button = new QPushButton(QStringLiteral("OK"), &main);
+        QObject::connect(button, &QPushButton::clicked, [this] { ++clicks; });
+        edit = new QLineEdit(&main);
+        edit->move(0, 40);
         main.show();
         QApplication::processEvents();
     }
+    // The inputs of a click and a key that the window took (0 to 2).
+    int inputsTaken()
+    {
+        const int before = clicks;
+        edit->clear();
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTest::keyClick(edit, Qt::Key_A);
+        return (clicks - before) + (edit->text().isEmpty() ? 0 : 1);
+    }
     QWidget main;
+    QPushButton* button = nullptr;
+    QLineEdit* edit = nullptr;
+    int clicks = 0;
 };
 
 } // namespace
@@ -76,7 +95,7 @@ TEST_F(DialogTest, ProgressStepsWriteThePercentage)
     dlg.setMax(200);
     dlg.Show();
     EXPECT_TRUE(dlg.Form()->isVisible());
-    EXPECT_FALSE(main.isEnabled()) << "other windows are disabled while it shows";
+    EXPECT_EQ(inputsTaken(), 0) << "other windows are disabled while it shows";
     QStringList percents;
     for (int i = 0; i < 3; ++i) {
         dlg.StepIt(true);
@@ -87,7 +106,7 @@ TEST_F(DialogTest, ProgressStepsWriteThePercentage)
     dlg.Close();
     EXPECT_FALSE(dlg.Form()->isVisible());
     EXPECT_FALSE(dlg.Canceled());
-    EXPECT_TRUE(main.isEnabled());
+    EXPECT_EQ(inputsTaken(), 2);
 
     TKyProgressDlg none;
     none.setMax(0);
@@ -150,7 +169,7 @@ TEST_F(DialogTest, ProgressCancelAsksAndEndsInTheSilentAbort)
             EXPECT_EQ(done, 4) << "stopped at the step that took the press";
             EXPECT_TRUE(dlg.Canceled());
             EXPECT_FALSE(dlg.Form()->isVisible());
-            EXPECT_TRUE(main.isEnabled()) << "windows enabled again by the cancel";
+            EXPECT_EQ(inputsTaken(), 2) << "windows enabled again by the cancel";
         } else {
             EXPECT_FALSE(aborted);
             EXPECT_EQ(done, 10);
@@ -159,7 +178,7 @@ TEST_F(DialogTest, ProgressCancelAsksAndEndsInTheSilentAbort)
             EXPECT_EQ(dlg.PercentLabel()->text(), QStringLiteral("100% concluído."));
         }
     }
-    EXPECT_TRUE(main.isEnabled());
+    EXPECT_EQ(inputsTaken(), 2);
 }
 
 // Fast steps take events when the percentage moves, not at every step; a slow step takes them
@@ -249,7 +268,7 @@ TEST_F(DialogTest, WaitWithoutCancelCannotBeCancelledNorClosed)
     wait.Show(QStringLiteral("Pesquisando %d bilhetes..."), {12});
     EXPECT_EQ(wait.Msg(), QStringLiteral("Pesquisando 12 bilhetes..."));
     EXPECT_FALSE(wait.CancelButton()->isVisible());
-    EXPECT_FALSE(main.isEnabled());
+    EXPECT_EQ(inputsTaken(), 0);
 
     pressEsc(wait.Form());
     wait.Form()->close(); // the window manager's close (Alt+F4)
@@ -259,7 +278,7 @@ TEST_F(DialogTest, WaitWithoutCancelCannotBeCancelledNorClosed)
     wait.Close();
     EXPECT_FALSE(wait.Visible());
     EXPECT_FALSE(wait.Canceled());
-    EXPECT_TRUE(main.isEnabled());
+    EXPECT_EQ(inputsTaken(), 2);
 }
 
 TEST_F(DialogTest, DestroyingTheDialogEnablesTheOtherWindows)
@@ -267,9 +286,22 @@ TEST_F(DialogTest, DestroyingTheDialogEnablesTheOtherWindows)
     {
         TKyProgressDlg dlg;
         dlg.Show();
-        EXPECT_FALSE(main.isEnabled());
+        EXPECT_EQ(inputsTaken(), 0);
     }
-    EXPECT_TRUE(main.isEnabled());
+    EXPECT_EQ(inputsTaken(), 2);
+}
+
+// Disabled as the user sees it: the window manager's close is refused; the controls keep their
+// look (greyed, every control of every window repainted twice a use).
+TEST_F(DialogTest, TheOtherWindowsRefuseTheCloseAndKeepTheirLook)
+{
+    TKyWaitDlg wait;
+    wait.Show(QStringLiteral("Gravando..."));
+    EXPECT_FALSE(main.windowHandle()->close());
+    EXPECT_TRUE(main.isVisible());
+    EXPECT_TRUE(edit->isEnabled() && button->isEnabled());
+    wait.Close();
+    EXPECT_EQ(inputsTaken(), 2);
 }
 
 TEST_F(DialogTest, WaitLayoutWrapsALongMessage)
@@ -356,5 +388,5 @@ TEST_F(DialogTest, WaitCancelWithTheRealQuestion)
     }
     EXPECT_TRUE(aborted);
     EXPECT_EQ(asked, kQuestion);
-    EXPECT_TRUE(main.isEnabled());
+    EXPECT_EQ(inputsTaken(), 2);
 }
