@@ -1,9 +1,10 @@
 // Adding the 2,000 sections of a state to a cashback rule's agency list, to a voucher-emission
 // configuration's and to a sale payment-method rule's through their registries' bulk add (the rule locked, the sections
 // not listed yet inserted by one statement with their audit, the list read again), against one bare INSERT ... SELECT
-// of the same rows in one transaction over Connector/C. The payment-method rule's case belongs with the sections
-// bench's lists, whose batch insert leaves out the sections listed already and writes the rows' audit by hand: its
-// bare side does both, and both sides' audit rows are checked alike.
+// of the same rows in one transaction over Connector/C. The registry's 4,000 audit rows of each add are checked row by
+// row. The payment-method rule's case belongs with the sections bench's lists, whose batch insert leaves out the
+// sections listed already and writes the rows' audit by hand: its bare side does both, and both sides' audit rows are
+// checked alike.
 #include "BenchSupport.h"
 #include "Field.h"
 #include "KyQuery.h"
@@ -93,7 +94,7 @@ TFConfigEmitirVoucher* g_voucher = nullptr;
 TFCadRegraFormaPagamentoVenda* g_forma = nullptr;
 
 template <typename Form>
-void adicionarPeloCadastro(benchmark::State& state, Form* form, const char* tabela, const char* auditada = nullptr)
+void adicionarPeloCadastro(benchmark::State& state, Form* form, const char* tabela, const char* auditada)
 {
     for (auto _ : state) {
         state.PauseTiming();
@@ -103,8 +104,7 @@ void adicionarPeloCadastro(benchmark::State& state, Form* form, const char* tabe
         form->ListasRegra()->AdicionarSeccionamentos(*form->Agencia, SeccionamentosDaUF(QStringLiteral("ZB")));
         state.PauseTiming();
         conferir(tabela, "registry's");
-        if (auditada)
-            conferirAuditoria(tabela, auditada, "registry's");
+        conferirAuditoria(tabela, auditada, "registry's");
         state.ResumeTiming();
     }
 }
@@ -164,7 +164,7 @@ void adicionarBare(benchmark::State& state, const char* tabela, const char* colu
 
 void BM_Cashback_Sistema(benchmark::State& state)
 {
-    adicionarPeloCadastro(state, g_cashback, "CashbackAgencia");
+    adicionarPeloCadastro(state, g_cashback, "CashbackAgencia", "Cashback_Id");
 }
 
 void BM_Cashback_Bare(benchmark::State& state)
@@ -174,7 +174,7 @@ void BM_Cashback_Bare(benchmark::State& state)
 
 void BM_Voucher_Sistema(benchmark::State& state)
 {
-    adicionarPeloCadastro(state, g_voucher, "ConfigEmitirVoucherAgencia");
+    adicionarPeloCadastro(state, g_voucher, "ConfigEmitirVoucherAgencia", "ConfigEmitirVoucher_Id");
 }
 
 void BM_Voucher_Bare(benchmark::State& state)
