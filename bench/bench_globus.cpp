@@ -148,7 +148,12 @@ void Digestos()
     }
     QStringList linhas;
     globus::GerarRegistroBilheteria(dados, linhas, {});
-    const QByteArray arquivo = globus::ArquivoGlobus(linhas);
+    int gravados = 0;
+    const QByteArray arquivo = globus::ArquivoBilheteria(dados, {}, gravados);
+    if (arquivo != globus::ArquivoGlobus(linhas) || gravados != dados.RecordCount()) {
+        std::fprintf(stderr, "the file written straight differs from its lines\n");
+        std::abort();
+    }
     std::printf("records of %d rows: MD5 %s; file of %lld bytes: MD5 %s\n", dados.RecordCount(),
                 registros.result().toHex().constData(), static_cast<long long>(arquivo.size()),
                 QCryptographicHash::hash(arquivo, QCryptographicHash::Md5).toHex().constData());
@@ -163,9 +168,8 @@ void BM_DerivacaoRegistro(benchmark::State& state)
         TKyClientDataSet dados;
         globus::CriarDadosBilheteria(dados);
         globus::IncluirPassagens(*q, QStringLiteral("passagens"), dados, opcoes);
-        QStringList linhas;
-        globus::GerarRegistroBilheteria(dados, linhas, {});
-        benchmark::DoNotOptimize(globus::ArquivoGlobus(linhas));
+        int registros = 0;
+        benchmark::DoNotOptimize(globus::ArquivoBilheteria(dados, {}, registros));
     }
 }
 

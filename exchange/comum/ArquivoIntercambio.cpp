@@ -17,7 +17,7 @@ QByteArray LinhasWin1252(const QStringList& Linhas)
     QByteArray bytes;
     bytes.reserve(tamanho);
     for (const QString& l : Linhas) {
-        bytes += StringToWin1252(l);
+        AppendWin1252(bytes, l);
         bytes += "\r\n";
     }
     return bytes;

@@ -167,31 +167,24 @@ QString RemoverZerosEsquerda(const QString& Texto)
 namespace registroBilheteria {
 
 // The fields a record reads, each looked up on its first use and held for the whole file.
-#define GLOBUS_CAMPOS_REGISTRO(X)                                                                                      \
-    X(Servico_Codigo)                                                                                                  \
-    X(DataSaida)                                                                                                       \
-    X(SeccOrigem_Codigo) X(SeccDestino_Codigo) X(Poltrona) X(DataViagem) X(HoraViagem) X(HoraSaida)                    \
-        X(SeccEmitente_Codigo) X(DataVenda) X(HoraVenda) X(Bilhete_Situacao) X(Tarifa) X(TaxaEmbarque) X(Seguro)       \
-            X(Pedagio) X(SeccEmbarque_Codigo) X(SeccDesembarque_Codigo) X(Balsa) X(FormaPagamento) X(Percentual)       \
-                X(ValorAcerto) X(Parcelas) X(Linha_Codigo) X(NumeroSistema) X(Bilhete_Numero) X(CodigoEstabelecimento) \
-                    X(Autorizacao) X(NSU) X(Requisitada_Cliente_Id) X(Requisitada_Numero) X(Passageiro_Nome)           \
-                        X(Serie_Codigo) X(NumeroAIDF) X(Modelo_Codigo) X(ECF_NumeroSerie) X(ECF_ReducaoZ_Data)         \
-                            X(ECF_COO_INICIAL) X(ECF_COO_FINAL) X(ECF_CRO) X(ECF_CRZ) X(ECF_GrandeTotal)               \
-                                X(ECF_VendaBrutaDiaria) X(NumeroCartao) X(BPeChaveAcesso) X(BPeProtocolo)              \
-                                    X(BPeModalidadeTransporte) X(BPeTipoEmissao) X(BPeTipo) X(BPeChaveAcessoST)        \
-                                        X(BPeTipoST) X(BPeTipoViagem) X(BPeValorBruto) X(BPeValorDesconto)             \
-                                            X(BPeValorPago) X(BPeTipoDesconto) X(BPeTipoDescontoDescricao)             \
-                                                X(BPeICMS_CST) X(BPeReducaoBC_Percentual) X(BPeICMSBaseCalculo)        \
-                                                    X(BPeICMSAliquota) X(BPeICMSValor) X(BPeValorCreditoPresumido)     \
-                                                        X(BPeICMSOutraUF) X(BPeIndicaSN) X(BPeValorTotalTrib)          \
-                                                            X(BPeInfAdicionaisFisco) X(BPeCodigoChaveAcesso)           \
-                                                                X(BPeDVChaveAcesso) X(Bilhete_Tipo)                    \
-                                                                    X(Bilhete_Descricao) X(Tipo) X(Produto_Tipo)       \
-                                                                        X(VendaEmAberto) X(Produto_Informatizado)      \
-                                                                            X(VoucherSubstituido) X(TipoEmissao)       \
-                                                                                X(TipoEmissaoPassagemAnterior)         \
-                                                                                    X(ValorPagoTarifa)                 \
-                                                                                        X(ValorPassagemAnterior)
+// clang-format off
+#define GLOBUS_CAMPOS_REGISTRO(X) \
+    X(Servico_Codigo) X(DataSaida) X(SeccOrigem_Codigo) X(SeccDestino_Codigo) X(Poltrona) X(DataViagem) \
+    X(HoraViagem) X(HoraSaida) X(SeccEmitente_Codigo) X(DataVenda) X(HoraVenda) X(Bilhete_Situacao) X(Tarifa) \
+    X(TaxaEmbarque) X(Seguro) X(Pedagio) X(SeccEmbarque_Codigo) X(SeccDesembarque_Codigo) X(Balsa) \
+    X(FormaPagamento) X(Percentual) X(ValorAcerto) X(Parcelas) X(Linha_Codigo) X(NumeroSistema) \
+    X(Bilhete_Numero) X(CodigoEstabelecimento) X(Autorizacao) X(NSU) X(Requisitada_Cliente_Id) \
+    X(Requisitada_Numero) X(Passageiro_Nome) X(Serie_Codigo) X(NumeroAIDF) X(Modelo_Codigo) X(ECF_NumeroSerie) \
+    X(ECF_ReducaoZ_Data) X(ECF_COO_INICIAL) X(ECF_COO_FINAL) X(ECF_CRO) X(ECF_CRZ) X(ECF_GrandeTotal) \
+    X(ECF_VendaBrutaDiaria) X(NumeroCartao) X(BPeChaveAcesso) X(BPeProtocolo) X(BPeModalidadeTransporte) \
+    X(BPeTipoEmissao) X(BPeTipo) X(BPeChaveAcessoST) X(BPeTipoST) X(BPeTipoViagem) X(BPeValorBruto) \
+    X(BPeValorDesconto) X(BPeValorPago) X(BPeTipoDesconto) X(BPeTipoDescontoDescricao) X(BPeICMS_CST) \
+    X(BPeReducaoBC_Percentual) X(BPeICMSBaseCalculo) X(BPeICMSAliquota) X(BPeICMSValor) \
+    X(BPeValorCreditoPresumido) X(BPeICMSOutraUF) X(BPeIndicaSN) X(BPeValorTotalTrib) X(BPeInfAdicionaisFisco) \
+    X(BPeCodigoChaveAcesso) X(BPeDVChaveAcesso) X(Bilhete_Tipo) X(Bilhete_Descricao) X(Tipo) X(Produto_Tipo) \
+    X(VendaEmAberto) X(Produto_Informatizado) X(VoucherSubstituido) X(TipoEmissao) \
+    X(TipoEmissaoPassagemAnterior) X(ValorPagoTarifa) X(ValorPassagemAnterior)
+// clang-format on
 
 enum Campo : int {
 #define GLOBUS_ENUM(Nome) Nome,
@@ -305,7 +298,7 @@ public:
     void repetir(QChar C, qsizetype N)
     {
         if (N > 0)
-            m_s.append(QString(N, C));
+            m_s.resize(m_s.size() + N, C);
     }
     void brancos(qsizetype N) { repetir(QLatin1Char(' '), N); }
     void zeros(qsizetype N) { repetir(QLatin1Char('0'), N); }
@@ -676,34 +669,62 @@ QString RegistroBilheteria(DataSet& Dados, const QHash<QString, QString>& Caixas
     return s;
 }
 
-int GerarRegistroBilheteria(DataSet& Dados, QStringList& Linhas, const QHash<QString, QString>& Caixas)
+namespace registroBilheteria {
+
+// Every row's record from the first in index order, handed to Linha; the count. No rows raises
+// SNenhumRegistro.
+template <typename F> int registros(DataSet& Dados, const QHash<QString, QString>& Caixas, F&& Linha)
 {
-    using namespace registroBilheteria;
     int contador = 0;
-    QStringList novas;
     Campos campos(Dados);
     QString linha;
     for (Dados.First(); !Dados.Eof(); Dados.Next()) {
         campos.linha();
         registro(linha, campos, Caixas);
-        novas.append(QString(linha));
+        Linha(linha);
         ++contador;
     }
     if (contador == 0)
         RaiseError(SNenhumRegistro);
+    return contador;
+}
+
+} // namespace registroBilheteria
+
+int GerarRegistroBilheteria(DataSet& Dados, QStringList& Linhas, const QHash<QString, QString>& Caixas)
+{
+    QStringList novas;
+    const int contador = registroBilheteria::registros(Dados, Caixas, [&](const QString& l) { novas.append(l); });
     Linhas.append(novas);
     return contador;
 }
 
+QByteArray ArquivoBilheteria(DataSet& Dados, const QHash<QString, QString>& Caixas, int& Registros)
+{
+    QByteArray bytes;
+    bytes.reserve(qsizetype(Dados.RecordCount()) * (TamanhoRegistroBilheteria + 2));
+    Registros = registroBilheteria::registros(Dados, Caixas, [&](const QString& l) {
+        AppendWin1252(bytes, l);
+        bytes.append("\r\n", 2);
+    });
+    return bytes;
+}
+
 QString GravarArquivoGlobus(const QString& Pasta, const QString& Empresa_Codigo, bool Bilheteria,
                             const QDateTime& Momento, const QStringList& Linhas)
+{
+    return GravarArquivoGlobus(Pasta, Empresa_Codigo, Bilheteria, Momento, ArquivoGlobus(Linhas));
+}
+
+QString GravarArquivoGlobus(const QString& Pasta, const QString& Empresa_Codigo, bool Bilheteria,
+                            const QDateTime& Momento, const QByteArray& Bytes)
 {
     static const QRegularExpression digitos(QStringLiteral("^[0-9]{1,10}$"));
     if (!digitos.match(Empresa_Codigo).hasMatch())
         RaiseError(QStringLiteral("Empresa não cadastrada ou indisponível: %1").arg(Empresa_Codigo));
     const QString nome = Empresa_Codigo + QLatin1Char('_') + Momento.toString(QStringLiteral("yyyyMMdd_HHmmss"))
                          + (Bilheteria ? QStringLiteral("_Bilheteria.txt") : QStringLiteral("_OutrasReceitas.txt"));
-    return GravarArquivoNaPasta(Pasta, nome, ArquivoGlobus(Linhas));
+    return GravarArquivoNaPasta(Pasta, nome, Bytes);
 }
 
 } // namespace globus

@@ -29,6 +29,10 @@ QHash<QString, QString> CarregarCaixasImpressoras(SqlConnection& Conexao);
 // No rows raises SNenhumRegistro and appends nothing.
 int GerarRegistroBilheteria(DataSet& Dados, QStringList& Linhas, const QHash<QString, QString>& Caixas);
 
+// The file's bytes of those lines (ArquivoGlobus of them), each record written straight into them;
+// Registros the count. No rows raises SNenhumRegistro.
+QByteArray ArquivoBilheteria(DataSet& Dados, const QHash<QString, QString>& Caixas, int& Registros);
+
 // The line of the current row.
 QString RegistroBilheteria(DataSet& Dados, const QHash<QString, QString>& Caixas);
 
@@ -57,5 +61,8 @@ namespace globus {
 // path written; raises a Portuguese error when the file cannot be written.
 QString GravarArquivoGlobus(const QString& Pasta, const QString& Empresa_Codigo, bool Bilheteria,
                             const QDateTime& Momento, const QStringList& Linhas);
+// The same with the file's bytes made already.
+QString GravarArquivoGlobus(const QString& Pasta, const QString& Empresa_Codigo, bool Bilheteria,
+                            const QDateTime& Momento, const QByteArray& Bytes);
 
 } // namespace globus

@@ -239,22 +239,27 @@ void TFGerarArquivoBilheteriaGlobus::pagDemoFinishButtonClick()
         TKyClientDataSet* Dados;
         ~Religar() { Fonte->setDataSet(Dados); }
     } religar{dtsDados, cdsDados};
-    QStringList linhas;
+    QByteArray arquivo;
     int registros = 0;
     QString caminho;
     try {
         {
             TKyWaitDlg espera;
             espera.Show(QStringLiteral("Aguarde enquanto o sistema gera o arquivo..."));
-            registros = bilheteria ? globus::GerarRegistroBilheteria(
-                            *cdsDados, linhas, globus::CarregarCaixasImpressoras(DM->ConnectionLeitura))
-                                   : globus::GerarRegistroOutrasReceitas(*cdsDados, linhas);
+            if (bilheteria) {
+                arquivo = globus::ArquivoBilheteria(*cdsDados, globus::CarregarCaixasImpressoras(DM->ConnectionLeitura),
+                                                    registros);
+            } else {
+                QStringList linhas;
+                registros = globus::GerarRegistroOutrasReceitas(*cdsDados, linhas);
+                arquivo = globus::ArquivoGlobus(linhas);
+            }
         }
         TKyDirDlg pasta;
         if (!pasta.Execute())
             return;
         caminho = globus::GravarArquivoGlobus(pasta.Dir(), edtEmpresa_Codigo->Text().trimmed(), bilheteria,
-                                              QDateTime::currentDateTime(), linhas);
+                                              QDateTime::currentDateTime(), arquivo);
     } catch (const EAbort&) {
         throw;
     } catch (const Exception& e) {

@@ -351,6 +351,10 @@ TEST(RegistroBilheteria, GeneratedRowsKeepTheirLengthInWindows1252)
     }
     QStringList linhas;
     ASSERT_EQ(globus::GerarRegistroBilheteria(dados, linhas, kCaixas), 200);
+    int registros = 0;
+    EXPECT_EQ(globus::ArquivoBilheteria(dados, kCaixas, registros), globus::ArquivoGlobus(linhas))
+        << "the file written straight";
+    EXPECT_EQ(registros, 200);
     for (const QString& l : linhas) {
         ASSERT_EQ(l.size(), globus::TamanhoRegistroBilheteria);
         const QByteArray b = globus::ArquivoGlobus({l});
@@ -399,6 +403,9 @@ TEST(RegistroBilheteria, SmallFileByteForByteInIndexOrder)
     EXPECT_TRUE(arquivo.endsWith("\r\n"));
     EXPECT_FALSE(arquivo.startsWith("\xEF\xBB\xBF"));
     ExpectGolden(arquivo, QStringLiteral("exchange/tests/golden/bilheteria.txt"));
+    int registros = 0;
+    EXPECT_EQ(globus::ArquivoBilheteria(dados, kCaixas, registros), arquivo);
+    EXPECT_EQ(registros, 3);
 }
 
 TEST(RegistroBilheteria, NoRowsRefusedAndBoxesReadFromTheTable)
@@ -408,6 +415,8 @@ TEST(RegistroBilheteria, NoRowsRefusedAndBoxesReadFromTheTable)
     QStringList linhas{QStringLiteral("x")};
     EXPECT_EQ(errorOf([&] { globus::GerarRegistroBilheteria(dados, linhas, {}); }), globus::SNenhumRegistro);
     EXPECT_EQ(linhas, QStringList{QStringLiteral("x")});
+    int registros = -1;
+    EXPECT_EQ(errorOf([&] { globus::ArquivoBilheteria(dados, {}, registros); }), globus::SNenhumRegistro);
 
     KyTestDb::instance().reset();
     auto c = KyTestDb::instance().connect();

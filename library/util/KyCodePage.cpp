@@ -26,9 +26,17 @@ QString Win1252ToString(const QByteArray& Bytes)
 
 QByteArray StringToWin1252(const QString& Text)
 {
-    // Written into a buffer of the text's size (one byte a character at most) and cut after.
-    QByteArray out(Text.size(), Qt::Uninitialized);
-    char* p = out.data();
+    QByteArray out;
+    AppendWin1252(out, Text);
+    return out;
+}
+
+void AppendWin1252(QByteArray& Into, QStringView Text)
+{
+    // Written into room for the text's size (one byte a character at most) and cut after.
+    const qsizetype de = Into.size();
+    Into.resize(de + Text.size());
+    char* p = Into.data() + de;
     for (qsizetype i = 0; i < Text.size(); ++i) {
         const char16_t c = Text[i].unicode();
         if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
@@ -51,6 +59,5 @@ QByteArray StringToWin1252(const QString& Text)
             ++i;
         *p++ = byte;
     }
-    out.truncate(p - out.data());
-    return out;
+    Into.truncate(p - Into.data());
 }

@@ -11,3 +11,5 @@
 QString Win1252ToString(const QByteArray& Bytes);
 // Each character as its Windows-1252 byte; a character the code page lacks becomes "?".
 QByteArray StringToWin1252(const QString& Text);
+// The same bytes appended to Into, for a file written line after line.
+void AppendWin1252(QByteArray& Into, QStringView Text);
