@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 #include <mysql.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -181,6 +182,20 @@ inline SqlConnection& benchConnection()
         return conn;
     }();
     return *c;
+}
+
+// The repetitions of each side a run makes: --repeticoes=N on the command line (taken out of it
+// before Google Benchmark reads it), or Padrao. A bench whose run takes minutes is sized by it.
+inline int repeticoesDaLinha(int& argc, char** argv, int Padrao)
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--repeticoes=", 13) == 0) {
+            const int n = std::max(1, std::atoi(argv[i] + 13));
+            std::copy(argv + i + 1, argv + argc, argv + i);
+            --argc;
+            return n;
+        }
+    return Padrao;
 }
 
 // Google Benchmark's command line with the program's and the bare repetitions interleaved, so that

@@ -2,7 +2,8 @@
 // differentiated categories on a 44-seat map: the report for three months as the screen opens it
 // (the statement through the data layer, the query's rows and captions), against its inner SELECT
 // (one row per departure, stretch and category) run by a bare client, its rows discarded.
-// Goal: within 2x.
+// Goal: within 2x. A run of a side is some 20-40 s and the set-up minutes: one run a repetition,
+// three repetitions a side unless --repeticoes=N says otherwise.
 #include "BenchSupport.h"
 #include "KyDB.h"
 #include "ModuloBench.h"
@@ -70,6 +71,7 @@ void BM_Gerot_Bare(benchmark::State& state)
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    const int repeticoes = repeticoesDaLinha(argc, argv, 3);
     QApplication app(argc, argv);
     initInterleaved(argc, argv);
     scaleBufferPool();
@@ -79,13 +81,13 @@ int main(int argc, char** argv)
     conectarModuloBench(dm);
     benchmark::RegisterBenchmark("BM_Gerot_Sistema", BM_Gerot_Sistema)
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(3)
-        ->Repetitions(3)
+        ->Iterations(1)
+        ->Repetitions(repeticoes)
         ->ReportAggregatesOnly(true);
     benchmark::RegisterBenchmark("BM_Gerot_Bare", BM_Gerot_Bare)
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(3)
-        ->Repetitions(3)
+        ->Iterations(1)
+        ->Repetitions(repeticoes)
         ->ReportAggregatesOnly(true);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
