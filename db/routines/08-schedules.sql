@@ -198,6 +198,225 @@ DELIMITER ;
 
 DELIMITER //
 
+-- The stops of the schedules without a trip among Proc_ConsHorarios' candidates, by the rules of
+-- Func_ParadasPartida and Func_PartidaMinutos, added to its stop rows (ParadaConsHorarios). A
+-- procedure of its own, so that a search without such a schedule does not compile it: a session
+-- compiles the routines it calls at its first call and again at the next, since creating the
+-- work tables empties the session's compiled routines, and this step is a sixth of the search's
+-- compiling.
+CREATE OR REPLACE PROCEDURE qbx.Proc_ConsHorariosParadasHorario(IN pDataViagem DATE)
+    MODIFIES SQL DATA
+BEGIN
+    CREATE TEMPORARY TABLE IF NOT EXISTS ParadaHorarioConsHorarios (
+        Horario_Id INT NOT NULL,
+        KmPercurso DECIMAL(12,2) NOT NULL,
+        Item INT NOT NULL,
+        Codigo VARCHAR(10) NULL,
+        TempoPercurso INT NOT NULL,
+        Referencia INT NOT NULL,
+        DataInicial DATE NULL,
+        DataFinal DATE NULL,
+        KEY IX_ParadaHorarioConsHorarios (Horario_Id)) ENGINE=MEMORY;
+    DELETE FROM ParadaHorarioConsHorarios;
+    -- The line's km, running time and stop of each route item, once per line and direction of
+    -- the candidate schedules: one look-up in memory for each schedule stop in place of four.
+    CREATE TEMPORARY TABLE IF NOT EXISTS KmConsHorarios (
+        Linha_Id INT NOT NULL,
+        Sentido VARCHAR(10) NOT NULL,
+        ComplementoRota_Id INT NOT NULL,
+        KmPercurso DECIMAL(12,2) NOT NULL,
+        TempoPercurso INT NOT NULL,
+        Seccionamento_Id INT NULL,
+        Codigo VARCHAR(10) NULL,
+        KEY IX_KmConsHorarios (Linha_Id, Sentido, ComplementoRota_Id)) ENGINE=MEMORY;
+    DELETE FROM KmConsHorarios;
+    INSERT INTO KmConsHorarios
+    SELECT Linha.Linha_Id, Linha.Sentido, LinhaKmTempo.ComplementoRota_Id, LinhaKmTempo.KmPercurso,
+           LinhaKmTempo.TempoPercurso, ComplementoRota.Seccionamento_Id, Seccionamento.Codigo
+      FROM (SELECT DISTINCT Horario.Linha_Id, Horario.Sentido
+              FROM CandidatoConsHorarios AS Candidato
+              JOIN qbx.Horario ON Horario.Id = Candidato.Horario_Id
+             WHERE Candidato.Viagem_Id = 0) AS Linha
+      JOIN qbx.ItinerarioLinhaRota ON ItinerarioLinhaRota.Linha_Id = Linha.Linha_Id
+      JOIN qbx.LinhaKmTempo ON LinhaKmTempo.ItinerarioLinhaRota_Id = ItinerarioLinhaRota.Id
+           AND LinhaKmTempo.Sentido = Linha.Sentido
+      JOIN qbx.ComplementoRota ON ComplementoRota.Id = LinhaKmTempo.ComplementoRota_Id
+      JOIN qbx.Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id;
+    INSERT INTO ParadaHorarioConsHorarios
+    SELECT STRAIGHT_JOIN Horario.Id, Km.KmPercurso, HorarioItem.Id, Km.Codigo, Km.TempoPercurso,
+           Km.Seccionamento_Id <=> Horario.Seccionamento_Id_Referencia, Vigencia.DataInicial, Vigencia.DataFinal
+      FROM (SELECT DISTINCT Horario_Id FROM CandidatoConsHorarios WHERE Viagem_Id = 0) AS Candidato
+      JOIN qbx.Horario ON Horario.Id = Candidato.Horario_Id
+      JOIN qbx.HorarioItem ON HorarioItem.Horario_Id = Horario.Id
+      JOIN KmConsHorarios AS Km ON Km.Linha_Id = Horario.Linha_Id AND Km.Sentido = Horario.Sentido
+           AND Km.ComplementoRota_Id = HorarioItem.ComplementoRota_Id
+      JOIN qbx.HorarioItemDetalhe ON HorarioItemDetalhe.HorarioItem_Id = HorarioItem.Id
+      JOIN qbx.Vigencia ON Vigencia.Id = HorarioItemDetalhe.Vigencia_Id
+     WHERE (Vigencia.DataInicial IS NULL OR Vigencia.DataInicial <= DATE_ADD(pDataViagem, INTERVAL 1 DAY))
+       AND (Vigencia.DataFinal IS NULL OR Vigencia.DataFinal >= DATE_ADD(pDataViagem, INTERVAL -2 DAY))
+       AND NOT EXISTS(SELECT 1 FROM qbx.VigenciaCancel WHERE VigenciaCancel.Vigencia_Id = Vigencia.Id);
+    UPDATE CandidatoConsHorarios AS Partida
+       SET Partida.Grupo = IF(NOT EXISTS(SELECT 1 FROM ParadaHorarioConsHorarios AS Parada
+                                          WHERE Parada.Horario_Id = Partida.Horario_Id
+                                            AND NOT ((Parada.DataInicial IS NULL
+                                                      OR Parada.DataInicial <= DATE_ADD(pDataViagem, INTERVAL -2 DAY))
+                                                     AND (Parada.DataFinal IS NULL
+                                                          OR Parada.DataFinal >= DATE_ADD(pDataViagem, INTERVAL 1 DAY)))),
+                              -Partida.Horario_Id, Partida.Id)
+     WHERE Partida.Viagem_Id = 0;
+    INSERT INTO ParadaConsHorarios
+    SELECT Parada.Partida,
+           ROW_NUMBER() OVER (PARTITION BY Parada.Partida ORDER BY Parada.Ordem, Parada.Item),
+           Parada.Codigo, Parada.Chegada, Parada.Saida, Parada.Referencia
+      FROM (SELECT Partida.Id AS Partida, Parada.KmPercurso AS Ordem, Parada.Item, Parada.Codigo,
+                   Parada.TempoPercurso AS Chegada, Parada.TempoPercurso AS Saida, Parada.Referencia
+              FROM CandidatoConsHorarios AS Partida
+              JOIN ParadaHorarioConsHorarios AS Parada ON Parada.Horario_Id = Partida.Horario_Id
+             WHERE Partida.Viagem_Id = 0 AND Partida.Grupo > 0
+               AND (Parada.DataInicial IS NULL OR Parada.DataInicial <= Partida.DataSaida)
+               AND (Parada.DataFinal IS NULL OR Parada.DataFinal >= Partida.DataSaida)
+            UNION ALL
+            SELECT -Parada.Horario_Id, Parada.KmPercurso, Parada.Item, Parada.Codigo, Parada.TempoPercurso,
+                   Parada.TempoPercurso, Parada.Referencia
+              FROM ParadaHorarioConsHorarios AS Parada
+             WHERE Parada.Horario_Id IN (SELECT -Grupo FROM CandidatoConsHorarios WHERE Grupo < 0))
+           AS Parada;
+END //
+
+-- The connection rows of Proc_ConsHorarios, added to its result, by the rules written out there.
+-- A procedure of its own, compiled only by a search between two stops some connection joins (as
+-- Proc_ConsHorariosParadasHorario; a fifth of the search's compiling).
+CREATE OR REPLACE PROCEDURE qbx.Proc_ConsHorariosConexoes(IN pDataViagem DATE, IN pOrigem VARCHAR(10),
+                                                         IN pDestino VARCHAR(10), IN pLinha VARCHAR(10),
+                                                         IN pSentido VARCHAR(10))
+    MODIFIES SQL DATA
+BEGIN
+    INSERT INTO Proc_ConsHorarios
+    SELECT STRAIGHT_JOIN Conexao.Horario_Id, Conexao.Viagem_Id, Conexao.Conexao_Id, Conexao.Descricao,
+           Conexao.DataSaida, Conexao.HoraSaida,
+           DATE(TIMESTAMP(Conexao.DataSaida, Conexao.HoraSaida) + INTERVAL Conexao.MinutosInicial MINUTE),
+           TIME(TIMESTAMP(Conexao.DataSaida, Conexao.HoraSaida) + INTERVAL Conexao.MinutosInicial MINUTE),
+           Conexao.Sentido, Conexao.Tipo, Linha.Id, Linha.Codigo,
+           CONCAT(IFNULL(Origem.Nome, ''), ' x ', IFNULL(Destino.Nome, '')), Linha.Tipo, 0,
+           PessoaEmpresa.Codigo, IFNULL(NULLIF(Pessoa.NomeUsual, ''), Pessoa.Nome),
+           TipoVeiculo.Id, TipoVeiculo.Descricao_Empresa, TipoVeiculo.Descricao_Reduzida, TipoVeiculo.Descricao_Reduzida,
+           TipoVeiculo.CategoriaZVD,
+           TIME(TIMESTAMP(Conexao.DataSaida, Conexao.HoraSaida) + INTERVAL Conexao.MinutosEmbarque MINUTE),
+           DATE(TIMESTAMP(Conexao.DataSaida, Conexao.HoraSaida) + INTERVAL Conexao.MinutosChegada MINUTE),
+           TIME(TIMESTAMP(Conexao.DataSaida, Conexao.HoraSaida) + INTERVAL Conexao.MinutosChegada MINUTE),
+           Conexao.MinutosChegada - Conexao.MinutosEmbarque
+      FROM (SELECT STRAIGHT_JOIN Trecho.Conexao_Id, ViagemPrimeiro.Horario_Id, ViagemPrimeiro.Id AS Viagem_Id,
+                   CONCAT(IFNULL(Inicial.Nome, '?'), ' x ', IFNULL(Final.Nome, '?')) AS Descricao,
+                   ViagemPrimeiro.DataSaida, ViagemPrimeiro.HoraSaida, ViagemPrimeiro.Tipo,
+                   HorarioPrimeiro.Sentido, HorarioPrimeiro.Linha_Id,
+                   IFNULL(ViagemPrimeiro.TipoVeiculo_Id, HorarioPrimeiro.TipoVeiculo_Id) AS TipoVeiculo_Id,
+                   (SELECT Parada.TempoTotal - IFNULL(Referencia.TempoTotal, 0) - IFNULL(Referencia.TempoParada, 0)
+                           + Parada.TempoParada
+                      FROM qbx.ViagemItem AS Parada
+                      JOIN qbx.ComplementoRota ON ComplementoRota.Id = Parada.ComplementoRota_Id
+                      JOIN qbx.Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id
+                      LEFT JOIN (qbx.ViagemItem AS Referencia
+                                 JOIN qbx.ComplementoRota AS ReferenciaRota
+                                   ON ReferenciaRota.Id = Referencia.ComplementoRota_Id)
+                             ON Referencia.Viagem_Id = Parada.Viagem_Id
+                            AND ReferenciaRota.Seccionamento_Id = HorarioPrimeiro.Seccionamento_Id_Referencia
+                     WHERE Parada.Viagem_Id = ViagemPrimeiro.Id AND (pOrigem IS NULL OR Seccionamento.Codigo = pOrigem)
+                     ORDER BY Parada.TempoTotal, Parada.Id
+                     LIMIT 1) AS MinutosEmbarque,
+                   (SELECT Parada.TempoTotal - IFNULL(Referencia.TempoTotal, 0) - IFNULL(Referencia.TempoParada, 0)
+                           + Parada.TempoParada
+                      FROM qbx.ViagemItem AS Parada
+                      LEFT JOIN (qbx.ViagemItem AS Referencia
+                                 JOIN qbx.ComplementoRota AS ReferenciaRota
+                                   ON ReferenciaRota.Id = Referencia.ComplementoRota_Id)
+                             ON Referencia.Viagem_Id = Parada.Viagem_Id
+                            AND ReferenciaRota.Seccionamento_Id = HorarioPrimeiro.Seccionamento_Id_Referencia
+                     WHERE Parada.Viagem_Id = ViagemPrimeiro.Id
+                     ORDER BY Parada.TempoTotal, Parada.Id
+                     LIMIT 1) AS MinutosInicial,
+                   TIMESTAMPDIFF(MINUTE,
+                       TIMESTAMPADD(MINUTE,
+                           -(IFNULL(LocalPrimeiro.FusoHorario, 0) + IFNULL((
+                               SELECT IFNULL(HorarioVerao.DiferencaFuso, 0)
+                                 FROM qbx.HorarioVeraoLocalidade
+                                 JOIN qbx.HorarioVerao ON HorarioVerao.Id = HorarioVeraoLocalidade.HorarioVerao_Id
+                                WHERE HorarioVeraoLocalidade.Localidade_Id = LocalPrimeiro.Id
+                                  AND TIMESTAMPADD(MINUTE, -IFNULL(LocalPrimeiro.FusoHorario, 0)
+                                                           - IFNULL(HorarioVerao.DiferencaFuso, 0),
+                                                   TIMESTAMP(ViagemPrimeiro.DataSaida, ViagemPrimeiro.HoraSaida))
+                                      BETWEEN TIMESTAMP(HorarioVerao.DataInicial, HorarioVerao.HoraInicial)
+                                          AND TIMESTAMP(HorarioVerao.DataFinal, HorarioVerao.HoraFinal)
+                                ORDER BY HorarioVerao.Id
+                                LIMIT 1), 0)),
+                           TIMESTAMP(ViagemPrimeiro.DataSaida, ViagemPrimeiro.HoraSaida)),
+                       TIMESTAMPADD(MINUTE,
+                           -(IFNULL(LocalUltimo.FusoHorario, 0) + IFNULL((
+                               SELECT IFNULL(HorarioVerao.DiferencaFuso, 0)
+                                 FROM qbx.HorarioVeraoLocalidade
+                                 JOIN qbx.HorarioVerao ON HorarioVerao.Id = HorarioVeraoLocalidade.HorarioVerao_Id
+                                WHERE HorarioVeraoLocalidade.Localidade_Id = LocalUltimo.Id
+                                  AND TIMESTAMPADD(MINUTE, -IFNULL(LocalUltimo.FusoHorario, 0)
+                                                           - IFNULL(HorarioVerao.DiferencaFuso, 0),
+                                                   TIMESTAMP(ViagemUltimo.DataSaida, ViagemUltimo.HoraSaida))
+                                      BETWEEN TIMESTAMP(HorarioVerao.DataInicial, HorarioVerao.HoraInicial)
+                                          AND TIMESTAMP(HorarioVerao.DataFinal, HorarioVerao.HoraFinal)
+                                ORDER BY HorarioVerao.Id
+                                LIMIT 1), 0)),
+                           TIMESTAMP(ViagemUltimo.DataSaida, ViagemUltimo.HoraSaida)))
+                   + (SELECT Parada.TempoTotal - IFNULL(Referencia.TempoTotal, 0) - IFNULL(Referencia.TempoParada, 0)
+                        FROM qbx.ViagemItem AS Parada
+                        JOIN qbx.ComplementoRota ON ComplementoRota.Id = Parada.ComplementoRota_Id
+                        JOIN qbx.Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id
+                        LEFT JOIN (qbx.ViagemItem AS Referencia
+                                   JOIN qbx.ComplementoRota AS ReferenciaRota
+                                     ON ReferenciaRota.Id = Referencia.ComplementoRota_Id)
+                               ON Referencia.Viagem_Id = Parada.Viagem_Id
+                              AND ReferenciaRota.Seccionamento_Id = HorarioUltimo.Seccionamento_Id_Referencia
+                       WHERE Parada.Viagem_Id = ViagemUltimo.Id
+                         AND (pDestino IS NULL OR Seccionamento.Codigo = pDestino)
+                       ORDER BY Parada.TempoTotal, Parada.Id
+                       LIMIT 1) AS MinutosChegada
+              FROM (SELECT HorarioConexao.Id AS Conexao_Id, MIN(HorarioConexaoTrecho.Id) AS Primeiro_Id,
+                           MAX(HorarioConexaoTrecho.Id) AS Ultimo_Id
+                      FROM qbx.HorarioConexao
+                      JOIN qbx.HorarioConexaoTrecho ON HorarioConexaoTrecho.HorarioConexao_Id = HorarioConexao.Id
+                     WHERE HorarioConexao.Confirmado = 1
+                       AND NOT IFNULL((SELECT HorarioConexaoSituacao.Situacao FROM qbx.HorarioConexaoSituacao
+                                        WHERE HorarioConexaoSituacao.HorarioConexao_Id = HorarioConexao.Id
+                                        ORDER BY HorarioConexaoSituacao.Id DESC LIMIT 1) = 'Cancelada', 0)
+                     GROUP BY HorarioConexao.Id) AS Trecho
+              JOIN qbx.HorarioConexaoTrecho AS Primeiro ON Primeiro.Id = Trecho.Primeiro_Id
+              JOIN qbx.HorarioConexaoTrecho AS Ultimo ON Ultimo.Id = Trecho.Ultimo_Id
+              JOIN qbx.Seccionamento AS Inicial
+                ON Inicial.Id = Primeiro.Seccionamento_Id_Inicial AND Inicial.Codigo <=> pOrigem
+              JOIN qbx.Seccionamento AS Final ON Final.Id = Ultimo.Seccionamento_Id_Final AND Final.Codigo <=> pDestino
+              JOIN qbx.Viagem AS ViagemPrimeiro ON ViagemPrimeiro.Id = Primeiro.Viagem_Id
+              JOIN qbx.Horario AS HorarioPrimeiro ON HorarioPrimeiro.Id = ViagemPrimeiro.Horario_Id
+              JOIN qbx.Linha AS LinhaPrimeiro ON LinhaPrimeiro.Id = HorarioPrimeiro.Linha_Id
+              JOIN qbx.Viagem AS ViagemUltimo ON ViagemUltimo.Id = Ultimo.Viagem_Id
+              JOIN qbx.Horario AS HorarioUltimo ON HorarioUltimo.Id = ViagemUltimo.Horario_Id
+              JOIN qbx.Linha AS LinhaUltimo ON LinhaUltimo.Id = HorarioUltimo.Linha_Id
+              LEFT JOIN qbx.Seccionamento AS ReferenciaPrimeiro
+                     ON ReferenciaPrimeiro.Id = IFNULL(HorarioPrimeiro.Seccionamento_Id_Referencia,
+                                                       LinhaPrimeiro.SeccionamentoOrigem_Id)
+              LEFT JOIN qbx.Localidade AS LocalPrimeiro ON LocalPrimeiro.Id = ReferenciaPrimeiro.Localidade_Id
+              LEFT JOIN qbx.Seccionamento AS ReferenciaUltimo
+                     ON ReferenciaUltimo.Id = IFNULL(HorarioUltimo.Seccionamento_Id_Referencia,
+                                                     LinhaUltimo.SeccionamentoOrigem_Id)
+              LEFT JOIN qbx.Localidade AS LocalUltimo ON LocalUltimo.Id = ReferenciaUltimo.Localidade_Id
+             WHERE (pLinha IS NULL OR LinhaPrimeiro.Codigo = pLinha)
+               AND (pSentido IS NULL OR HorarioPrimeiro.Sentido = pSentido)
+             -- Kept a table of its own, so that each minute count is worked out once a connection.
+             LIMIT 18446744073709551615) AS Conexao
+      JOIN qbx.Linha ON Linha.Id = Conexao.Linha_Id
+      LEFT JOIN qbx.Seccionamento AS Origem ON Origem.Id = Linha.SeccionamentoOrigem_Id
+      LEFT JOIN qbx.Seccionamento AS Destino ON Destino.Id = Linha.SeccionamentoDestino_Id
+      LEFT JOIN qbx.PessoaEmpresa ON PessoaEmpresa.Pessoa_Id = Linha.Pessoa_Id
+      LEFT JOIN qbx.Pessoa ON Pessoa.Id = Linha.Pessoa_Id
+      LEFT JOIN qbx.TipoVeiculo ON TipoVeiculo.Id = Conexao.TipoVeiculo_Id
+     WHERE DATE(TIMESTAMP(Conexao.DataSaida, Conexao.HoraSaida) + INTERVAL Conexao.MinutosEmbarque MINUTE) = pDataViagem;
+END //
+
 -- The departures between two stops whose boarding falls on the travel date: the confirmed trips,
 -- and the confirmed schedules on the dates they have no confirmed regular trip (Viagem_Id 0),
 -- that stop at the boarding stop and later at the alighting stop (NULL boarding and alighting
@@ -324,80 +543,7 @@ BEGIN
     -- are the same on each of them: worked out once for the schedule (its group, -Horario_Id),
     -- where the others are worked out per candidate (Grupo its Id).
     IF EXISTS(SELECT 1 FROM CandidatoConsHorarios WHERE Viagem_Id = 0) THEN
-        CREATE TEMPORARY TABLE IF NOT EXISTS ParadaHorarioConsHorarios (
-            Horario_Id INT NOT NULL,
-            KmPercurso DECIMAL(12,2) NOT NULL,
-            Item INT NOT NULL,
-            Codigo VARCHAR(10) NULL,
-            TempoPercurso INT NOT NULL,
-            Referencia INT NOT NULL,
-            DataInicial DATE NULL,
-            DataFinal DATE NULL,
-            KEY IX_ParadaHorarioConsHorarios (Horario_Id)) ENGINE=MEMORY;
-        DELETE FROM ParadaHorarioConsHorarios;
-        -- The line's km, running time and stop of each route item, once per line and direction of
-        -- the candidate schedules: one look-up in memory for each schedule stop in place of four.
-        CREATE TEMPORARY TABLE IF NOT EXISTS KmConsHorarios (
-            Linha_Id INT NOT NULL,
-            Sentido VARCHAR(10) NOT NULL,
-            ComplementoRota_Id INT NOT NULL,
-            KmPercurso DECIMAL(12,2) NOT NULL,
-            TempoPercurso INT NOT NULL,
-            Seccionamento_Id INT NULL,
-            Codigo VARCHAR(10) NULL,
-            KEY IX_KmConsHorarios (Linha_Id, Sentido, ComplementoRota_Id)) ENGINE=MEMORY;
-        DELETE FROM KmConsHorarios;
-        INSERT INTO KmConsHorarios
-        SELECT Linha.Linha_Id, Linha.Sentido, LinhaKmTempo.ComplementoRota_Id, LinhaKmTempo.KmPercurso,
-               LinhaKmTempo.TempoPercurso, ComplementoRota.Seccionamento_Id, Seccionamento.Codigo
-          FROM (SELECT DISTINCT Horario.Linha_Id, Horario.Sentido
-                  FROM CandidatoConsHorarios AS Candidato
-                  JOIN qbx.Horario ON Horario.Id = Candidato.Horario_Id
-                 WHERE Candidato.Viagem_Id = 0) AS Linha
-          JOIN qbx.ItinerarioLinhaRota ON ItinerarioLinhaRota.Linha_Id = Linha.Linha_Id
-          JOIN qbx.LinhaKmTempo ON LinhaKmTempo.ItinerarioLinhaRota_Id = ItinerarioLinhaRota.Id
-               AND LinhaKmTempo.Sentido = Linha.Sentido
-          JOIN qbx.ComplementoRota ON ComplementoRota.Id = LinhaKmTempo.ComplementoRota_Id
-          JOIN qbx.Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id;
-        INSERT INTO ParadaHorarioConsHorarios
-        SELECT STRAIGHT_JOIN Horario.Id, Km.KmPercurso, HorarioItem.Id, Km.Codigo, Km.TempoPercurso,
-               Km.Seccionamento_Id <=> Horario.Seccionamento_Id_Referencia, Vigencia.DataInicial, Vigencia.DataFinal
-          FROM (SELECT DISTINCT Horario_Id FROM CandidatoConsHorarios WHERE Viagem_Id = 0) AS Candidato
-          JOIN qbx.Horario ON Horario.Id = Candidato.Horario_Id
-          JOIN qbx.HorarioItem ON HorarioItem.Horario_Id = Horario.Id
-          JOIN KmConsHorarios AS Km ON Km.Linha_Id = Horario.Linha_Id AND Km.Sentido = Horario.Sentido
-               AND Km.ComplementoRota_Id = HorarioItem.ComplementoRota_Id
-          JOIN qbx.HorarioItemDetalhe ON HorarioItemDetalhe.HorarioItem_Id = HorarioItem.Id
-          JOIN qbx.Vigencia ON Vigencia.Id = HorarioItemDetalhe.Vigencia_Id
-         WHERE (Vigencia.DataInicial IS NULL OR Vigencia.DataInicial <= DATE_ADD(pDataViagem, INTERVAL 1 DAY))
-           AND (Vigencia.DataFinal IS NULL OR Vigencia.DataFinal >= DATE_ADD(pDataViagem, INTERVAL -2 DAY))
-           AND NOT EXISTS(SELECT 1 FROM qbx.VigenciaCancel WHERE VigenciaCancel.Vigencia_Id = Vigencia.Id);
-        UPDATE CandidatoConsHorarios AS Partida
-           SET Partida.Grupo = IF(NOT EXISTS(SELECT 1 FROM ParadaHorarioConsHorarios AS Parada
-                                              WHERE Parada.Horario_Id = Partida.Horario_Id
-                                                AND NOT ((Parada.DataInicial IS NULL
-                                                          OR Parada.DataInicial <= DATE_ADD(pDataViagem, INTERVAL -2 DAY))
-                                                         AND (Parada.DataFinal IS NULL
-                                                              OR Parada.DataFinal >= DATE_ADD(pDataViagem, INTERVAL 1 DAY)))),
-                                  -Partida.Horario_Id, Partida.Id)
-         WHERE Partida.Viagem_Id = 0;
-        INSERT INTO ParadaConsHorarios
-        SELECT Parada.Partida,
-               ROW_NUMBER() OVER (PARTITION BY Parada.Partida ORDER BY Parada.Ordem, Parada.Item),
-               Parada.Codigo, Parada.Chegada, Parada.Saida, Parada.Referencia
-          FROM (SELECT Partida.Id AS Partida, Parada.KmPercurso AS Ordem, Parada.Item, Parada.Codigo,
-                       Parada.TempoPercurso AS Chegada, Parada.TempoPercurso AS Saida, Parada.Referencia
-                  FROM CandidatoConsHorarios AS Partida
-                  JOIN ParadaHorarioConsHorarios AS Parada ON Parada.Horario_Id = Partida.Horario_Id
-                 WHERE Partida.Viagem_Id = 0 AND Partida.Grupo > 0
-                   AND (Parada.DataInicial IS NULL OR Parada.DataInicial <= Partida.DataSaida)
-                   AND (Parada.DataFinal IS NULL OR Parada.DataFinal >= Partida.DataSaida)
-                UNION ALL
-                SELECT -Parada.Horario_Id, Parada.KmPercurso, Parada.Item, Parada.Codigo, Parada.TempoPercurso,
-                       Parada.TempoPercurso, Parada.Referencia
-                  FROM ParadaHorarioConsHorarios AS Parada
-                 WHERE Parada.Horario_Id IN (SELECT -Grupo FROM CandidatoConsHorarios WHERE Grupo < 0))
-               AS Parada;
+        CALL qbx.Proc_ConsHorariosParadasHorario(pDataViagem);
     END IF;
     -- Where each candidate boards and alights (the first stop of each code) and its reference:
     -- a trip's departure at the reference stop (none without one), a schedule's time there (the
@@ -522,130 +668,7 @@ BEGIN
                                  WHERE Antes.HorarioConexao_Id = Primeiro.HorarioConexao_Id AND Antes.Id < Primeiro.Id)
                  AND NOT EXISTS(SELECT 1 FROM qbx.HorarioConexaoTrecho AS Depois
                                  WHERE Depois.HorarioConexao_Id = Ultimo.HorarioConexao_Id AND Depois.Id > Ultimo.Id)) THEN
-    INSERT INTO Proc_ConsHorarios
-    SELECT STRAIGHT_JOIN Conexao.Horario_Id, Conexao.Viagem_Id, Conexao.Conexao_Id, Conexao.Descricao,
-           Conexao.DataSaida, Conexao.HoraSaida,
-           DATE(TIMESTAMP(Conexao.DataSaida, Conexao.HoraSaida) + INTERVAL Conexao.MinutosInicial MINUTE),
-           TIME(TIMESTAMP(Conexao.DataSaida, Conexao.HoraSaida) + INTERVAL Conexao.MinutosInicial MINUTE),
-           Conexao.Sentido, Conexao.Tipo, Linha.Id, Linha.Codigo,
-           CONCAT(IFNULL(Origem.Nome, ''), ' x ', IFNULL(Destino.Nome, '')), Linha.Tipo, 0,
-           PessoaEmpresa.Codigo, IFNULL(NULLIF(Pessoa.NomeUsual, ''), Pessoa.Nome),
-           TipoVeiculo.Id, TipoVeiculo.Descricao_Empresa, TipoVeiculo.Descricao_Reduzida, TipoVeiculo.Descricao_Reduzida,
-           TipoVeiculo.CategoriaZVD,
-           TIME(TIMESTAMP(Conexao.DataSaida, Conexao.HoraSaida) + INTERVAL Conexao.MinutosEmbarque MINUTE),
-           DATE(TIMESTAMP(Conexao.DataSaida, Conexao.HoraSaida) + INTERVAL Conexao.MinutosChegada MINUTE),
-           TIME(TIMESTAMP(Conexao.DataSaida, Conexao.HoraSaida) + INTERVAL Conexao.MinutosChegada MINUTE),
-           Conexao.MinutosChegada - Conexao.MinutosEmbarque
-      FROM (SELECT STRAIGHT_JOIN Trecho.Conexao_Id, ViagemPrimeiro.Horario_Id, ViagemPrimeiro.Id AS Viagem_Id,
-                   CONCAT(IFNULL(Inicial.Nome, '?'), ' x ', IFNULL(Final.Nome, '?')) AS Descricao,
-                   ViagemPrimeiro.DataSaida, ViagemPrimeiro.HoraSaida, ViagemPrimeiro.Tipo,
-                   HorarioPrimeiro.Sentido, HorarioPrimeiro.Linha_Id,
-                   IFNULL(ViagemPrimeiro.TipoVeiculo_Id, HorarioPrimeiro.TipoVeiculo_Id) AS TipoVeiculo_Id,
-                   (SELECT Parada.TempoTotal - IFNULL(Referencia.TempoTotal, 0) - IFNULL(Referencia.TempoParada, 0)
-                           + Parada.TempoParada
-                      FROM qbx.ViagemItem AS Parada
-                      JOIN qbx.ComplementoRota ON ComplementoRota.Id = Parada.ComplementoRota_Id
-                      JOIN qbx.Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id
-                      LEFT JOIN (qbx.ViagemItem AS Referencia
-                                 JOIN qbx.ComplementoRota AS ReferenciaRota
-                                   ON ReferenciaRota.Id = Referencia.ComplementoRota_Id)
-                             ON Referencia.Viagem_Id = Parada.Viagem_Id
-                            AND ReferenciaRota.Seccionamento_Id = HorarioPrimeiro.Seccionamento_Id_Referencia
-                     WHERE Parada.Viagem_Id = ViagemPrimeiro.Id AND (pOrigem IS NULL OR Seccionamento.Codigo = pOrigem)
-                     ORDER BY Parada.TempoTotal, Parada.Id
-                     LIMIT 1) AS MinutosEmbarque,
-                   (SELECT Parada.TempoTotal - IFNULL(Referencia.TempoTotal, 0) - IFNULL(Referencia.TempoParada, 0)
-                           + Parada.TempoParada
-                      FROM qbx.ViagemItem AS Parada
-                      LEFT JOIN (qbx.ViagemItem AS Referencia
-                                 JOIN qbx.ComplementoRota AS ReferenciaRota
-                                   ON ReferenciaRota.Id = Referencia.ComplementoRota_Id)
-                             ON Referencia.Viagem_Id = Parada.Viagem_Id
-                            AND ReferenciaRota.Seccionamento_Id = HorarioPrimeiro.Seccionamento_Id_Referencia
-                     WHERE Parada.Viagem_Id = ViagemPrimeiro.Id
-                     ORDER BY Parada.TempoTotal, Parada.Id
-                     LIMIT 1) AS MinutosInicial,
-                   TIMESTAMPDIFF(MINUTE,
-                       TIMESTAMPADD(MINUTE,
-                           -(IFNULL(LocalPrimeiro.FusoHorario, 0) + IFNULL((
-                               SELECT IFNULL(HorarioVerao.DiferencaFuso, 0)
-                                 FROM qbx.HorarioVeraoLocalidade
-                                 JOIN qbx.HorarioVerao ON HorarioVerao.Id = HorarioVeraoLocalidade.HorarioVerao_Id
-                                WHERE HorarioVeraoLocalidade.Localidade_Id = LocalPrimeiro.Id
-                                  AND TIMESTAMPADD(MINUTE, -IFNULL(LocalPrimeiro.FusoHorario, 0)
-                                                           - IFNULL(HorarioVerao.DiferencaFuso, 0),
-                                                   TIMESTAMP(ViagemPrimeiro.DataSaida, ViagemPrimeiro.HoraSaida))
-                                      BETWEEN TIMESTAMP(HorarioVerao.DataInicial, HorarioVerao.HoraInicial)
-                                          AND TIMESTAMP(HorarioVerao.DataFinal, HorarioVerao.HoraFinal)
-                                ORDER BY HorarioVerao.Id
-                                LIMIT 1), 0)),
-                           TIMESTAMP(ViagemPrimeiro.DataSaida, ViagemPrimeiro.HoraSaida)),
-                       TIMESTAMPADD(MINUTE,
-                           -(IFNULL(LocalUltimo.FusoHorario, 0) + IFNULL((
-                               SELECT IFNULL(HorarioVerao.DiferencaFuso, 0)
-                                 FROM qbx.HorarioVeraoLocalidade
-                                 JOIN qbx.HorarioVerao ON HorarioVerao.Id = HorarioVeraoLocalidade.HorarioVerao_Id
-                                WHERE HorarioVeraoLocalidade.Localidade_Id = LocalUltimo.Id
-                                  AND TIMESTAMPADD(MINUTE, -IFNULL(LocalUltimo.FusoHorario, 0)
-                                                           - IFNULL(HorarioVerao.DiferencaFuso, 0),
-                                                   TIMESTAMP(ViagemUltimo.DataSaida, ViagemUltimo.HoraSaida))
-                                      BETWEEN TIMESTAMP(HorarioVerao.DataInicial, HorarioVerao.HoraInicial)
-                                          AND TIMESTAMP(HorarioVerao.DataFinal, HorarioVerao.HoraFinal)
-                                ORDER BY HorarioVerao.Id
-                                LIMIT 1), 0)),
-                           TIMESTAMP(ViagemUltimo.DataSaida, ViagemUltimo.HoraSaida)))
-                   + (SELECT Parada.TempoTotal - IFNULL(Referencia.TempoTotal, 0) - IFNULL(Referencia.TempoParada, 0)
-                        FROM qbx.ViagemItem AS Parada
-                        JOIN qbx.ComplementoRota ON ComplementoRota.Id = Parada.ComplementoRota_Id
-                        JOIN qbx.Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id
-                        LEFT JOIN (qbx.ViagemItem AS Referencia
-                                   JOIN qbx.ComplementoRota AS ReferenciaRota
-                                     ON ReferenciaRota.Id = Referencia.ComplementoRota_Id)
-                               ON Referencia.Viagem_Id = Parada.Viagem_Id
-                              AND ReferenciaRota.Seccionamento_Id = HorarioUltimo.Seccionamento_Id_Referencia
-                       WHERE Parada.Viagem_Id = ViagemUltimo.Id
-                         AND (pDestino IS NULL OR Seccionamento.Codigo = pDestino)
-                       ORDER BY Parada.TempoTotal, Parada.Id
-                       LIMIT 1) AS MinutosChegada
-              FROM (SELECT HorarioConexao.Id AS Conexao_Id, MIN(HorarioConexaoTrecho.Id) AS Primeiro_Id,
-                           MAX(HorarioConexaoTrecho.Id) AS Ultimo_Id
-                      FROM qbx.HorarioConexao
-                      JOIN qbx.HorarioConexaoTrecho ON HorarioConexaoTrecho.HorarioConexao_Id = HorarioConexao.Id
-                     WHERE HorarioConexao.Confirmado = 1
-                       AND NOT IFNULL((SELECT HorarioConexaoSituacao.Situacao FROM qbx.HorarioConexaoSituacao
-                                        WHERE HorarioConexaoSituacao.HorarioConexao_Id = HorarioConexao.Id
-                                        ORDER BY HorarioConexaoSituacao.Id DESC LIMIT 1) = 'Cancelada', 0)
-                     GROUP BY HorarioConexao.Id) AS Trecho
-              JOIN qbx.HorarioConexaoTrecho AS Primeiro ON Primeiro.Id = Trecho.Primeiro_Id
-              JOIN qbx.HorarioConexaoTrecho AS Ultimo ON Ultimo.Id = Trecho.Ultimo_Id
-              JOIN qbx.Seccionamento AS Inicial
-                ON Inicial.Id = Primeiro.Seccionamento_Id_Inicial AND Inicial.Codigo <=> pOrigem
-              JOIN qbx.Seccionamento AS Final ON Final.Id = Ultimo.Seccionamento_Id_Final AND Final.Codigo <=> pDestino
-              JOIN qbx.Viagem AS ViagemPrimeiro ON ViagemPrimeiro.Id = Primeiro.Viagem_Id
-              JOIN qbx.Horario AS HorarioPrimeiro ON HorarioPrimeiro.Id = ViagemPrimeiro.Horario_Id
-              JOIN qbx.Linha AS LinhaPrimeiro ON LinhaPrimeiro.Id = HorarioPrimeiro.Linha_Id
-              JOIN qbx.Viagem AS ViagemUltimo ON ViagemUltimo.Id = Ultimo.Viagem_Id
-              JOIN qbx.Horario AS HorarioUltimo ON HorarioUltimo.Id = ViagemUltimo.Horario_Id
-              JOIN qbx.Linha AS LinhaUltimo ON LinhaUltimo.Id = HorarioUltimo.Linha_Id
-              LEFT JOIN qbx.Seccionamento AS ReferenciaPrimeiro
-                     ON ReferenciaPrimeiro.Id = IFNULL(HorarioPrimeiro.Seccionamento_Id_Referencia,
-                                                       LinhaPrimeiro.SeccionamentoOrigem_Id)
-              LEFT JOIN qbx.Localidade AS LocalPrimeiro ON LocalPrimeiro.Id = ReferenciaPrimeiro.Localidade_Id
-              LEFT JOIN qbx.Seccionamento AS ReferenciaUltimo
-                     ON ReferenciaUltimo.Id = IFNULL(HorarioUltimo.Seccionamento_Id_Referencia,
-                                                     LinhaUltimo.SeccionamentoOrigem_Id)
-              LEFT JOIN qbx.Localidade AS LocalUltimo ON LocalUltimo.Id = ReferenciaUltimo.Localidade_Id
-             WHERE (pLinha IS NULL OR LinhaPrimeiro.Codigo = pLinha)
-               AND (pSentido IS NULL OR HorarioPrimeiro.Sentido = pSentido)
-             -- Kept a table of its own, so that each minute count is worked out once a connection.
-             LIMIT 18446744073709551615) AS Conexao
-      JOIN qbx.Linha ON Linha.Id = Conexao.Linha_Id
-      LEFT JOIN qbx.Seccionamento AS Origem ON Origem.Id = Linha.SeccionamentoOrigem_Id
-      LEFT JOIN qbx.Seccionamento AS Destino ON Destino.Id = Linha.SeccionamentoDestino_Id
-      LEFT JOIN qbx.PessoaEmpresa ON PessoaEmpresa.Pessoa_Id = Linha.Pessoa_Id
-      LEFT JOIN qbx.Pessoa ON Pessoa.Id = Linha.Pessoa_Id
-      LEFT JOIN qbx.TipoVeiculo ON TipoVeiculo.Id = Conexao.TipoVeiculo_Id
-     WHERE DATE(TIMESTAMP(Conexao.DataSaida, Conexao.HoraSaida) + INTERVAL Conexao.MinutosEmbarque MINUTE) = pDataViagem;
+        CALL qbx.Proc_ConsHorariosConexoes(pDataViagem, pOrigem, pDestino, pLinha, pSentido);
     END IF;
 END //
 
