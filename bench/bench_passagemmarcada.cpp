@@ -14,6 +14,8 @@
 
 #include <QApplication>
 
+#include <cstdio>
+
 namespace {
 
 using namespace volumeDemonstrativos;
@@ -112,6 +114,32 @@ void BM_Passagens_Mes_Nua(benchmark::State& s)
     Nua(s, SqlPassagensMarcadas(Periodo(true)));
 }
 
+// Both sides read the same rows before either is timed: the totals are the statement's rows and
+// "TOTAL GERAL", the tickets list the statement's rows.
+bool MesmasLinhas()
+{
+    MYSQL* m = bareConnect("qbx");
+    bool iguais = true;
+    for (const bool Mes : {false, true}) {
+        const TParametrosPassagemMarcada p = Periodo(Mes);
+        TKyClientDataSet total;
+        TotalizarPassagemMarcada(DM->ConnectionLeitura, p, total);
+        const TConsultaRel t = SqlTotalPassagemMarcada(p);
+        const long long totais = bareResult(m, comLiterais(m, t.Sql, t.Binds)).rows;
+        TKyClientDataSet lista;
+        const int passagens = CarregarPassagensMarcadas(DM->ConnectionLeitura, p, lista);
+        const TConsultaRel l = SqlPassagensMarcadas(p);
+        const long long nuas = bareResult(m, comLiterais(m, l.Sql, l.Binds)).rows;
+        if (totais <= 0 || total.RecordCount() != totais + 1 || nuas <= 0 || passagens != nuas) {
+            std::fprintf(stderr, "%s: totals %d rows against %lld bare, tickets %d against %lld bare\n",
+                         Mes ? "one month" : "one day", total.RecordCount(), totais, passagens, nuas);
+            iguais = false;
+        }
+    }
+    mysql_close(m);
+    return iguais;
+}
+
 // The plan's access to the ticket table: the key it reads and the rows it expects.
 void Plano(const char* Nome, const TConsultaRel& c)
 {
@@ -139,6 +167,10 @@ int main(int argc, char** argv)
     conectarModuloBench(dm);
     Plano("Totalização, one month", SqlTotalPassagemMarcada(Periodo(true)));
     Plano("Passagens, one month", SqlPassagensMarcadas(Periodo(true)));
+    if (!MesmasLinhas()) {
+        KyTestDb::shutdown();
+        return 1;
+    }
     const BenchPair pares[] = {
         {"BM_Totalizacao_Dia", &BM_Totalizacao_Dia, "BM_Totalizacao_Dia_Nua", &BM_Totalizacao_Dia_Nua,
          "Totalização, one day: %.1f ms, %.2fx the bare fetch (goal: within 2x)\n"},
