@@ -3,6 +3,7 @@
 #include "Accents.h"
 #include "OsPrint.h"
 #include "PagedOutput.h"
+#include "WorkAhead.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -19,7 +20,6 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <future>
 #include <optional>
 #include <thread>
 
@@ -838,68 +838,42 @@ void appendTextPages(const TextJob& job, CellGrid& grid, int first, int last, QB
 }
 
 // The text file in pieces of a few pages, in order: a long job's pieces are worked out on other
-// cores while the ones before them are written.
+// cores while the ones before them are written, and a piece no core has begun is worked out
+// where it is written.
 class TextPieces {
 public:
     static constexpr int PagesPerPiece = 48;
 
     explicit TextPieces(const TextJob& job)
-        : m_job(job), m_pages(int(job.pages().size())), m_count((m_pages + PagesPerPiece - 1) / PagesPerPiece)
+        : m_job(job), m_pages(int(job.pages().size())),
+          m_work((m_pages + PagesPerPiece - 1) / PagesPerPiece, helpers(), helpers() + 1,
+                 [this](int i, QByteArray& out) { make(i, out); })
     {
-        const unsigned cores = std::thread::hardware_concurrency();
-        m_ahead = std::clamp(int(cores) - 1, 0, 3);
-        for (int i = 0; i < std::min(m_ahead, m_count); ++i)
-            start(i);
-    }
-    ~TextPieces()
-    {
-        // Pieces still being worked out read the job: wait for them.
-        for (auto& f : m_pending)
-            if (f.valid())
-                f.wait();
     }
 
-    int count() const { return m_count; }
+    int count() const { return m_work.count(); }
 
     // Piece i (asked in order from 0) into out, replacing what it held.
-    void take(int i, QByteArray& out)
-    {
-        if (m_ahead > 0) {
-            out = m_pending[std::size_t(i % m_ahead)].get();
-            if (i + m_ahead < m_count)
-                start(i + m_ahead);
-            return;
-        }
-        out.resize(0);
-        const TextJobSettings& s = m_job.settings();
-        if (!m_grid)
-            m_grid.emplace(s.lines, s.columns, s.formColumns);
-        appendTextPages(m_job, *m_grid, i * PagesPerPiece, std::min(m_pages, (i + 1) * PagesPerPiece), out);
-    }
+    void take(int i, QByteArray& out) { out = std::move(m_work.take(i)); }
 
 private:
-    void start(int i)
+    static int helpers() { return std::clamp(int(std::thread::hardware_concurrency()) - 1, 0, 3); }
+
+    void make(int i, QByteArray& out) const
     {
-        if (m_pending.size() < std::size_t(m_ahead))
-            m_pending.resize(std::size_t(m_ahead));
+        const TextJobSettings& s = m_job.settings();
         const int first = i * PagesPerPiece;
         const int last = std::min(m_pages, first + PagesPerPiece);
-        m_pending[std::size_t(i % m_ahead)] = std::async(std::launch::async, [this, first, last] {
-            const TextJobSettings& s = m_job.settings();
-            CellGrid grid(s.lines, s.columns, s.formColumns);
-            QByteArray out;
-            out.reserve(qsizetype(last - first) * s.lines * (s.columns + 2));
-            appendTextPages(m_job, grid, first, last, out);
-            return out;
-        });
+        CellGrid grid(s.lines, s.columns, s.formColumns);
+        out.resize(0);
+        out.reserve(qsizetype(last - first) * s.lines * (s.columns + 2));
+        appendTextPages(m_job, grid, first, last, out);
     }
 
     const TextJob& m_job;
-    int m_pages;
-    int m_count;
-    int m_ahead = 0;
-    std::vector<std::future<QByteArray>> m_pending;
-    std::optional<CellGrid> m_grid;
+    const int m_pages;
+    // Last, so that its helpers stop before what they read goes.
+    WorkAhead<QByteArray> m_work;
 };
 
 } // namespace

@@ -8,13 +8,14 @@
 #include "FormatsPadded.h"
 #include "KyStrUtils.h"
 #include "SqlConnection.h"
+#include "WorkAhead.h"
 
 #include <QScopeGuard>
 
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <future>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -139,14 +140,17 @@ TRsCompositor::TRsCompositor(const TRsLayout& layout, DataSet& rows, TextJob& jo
         m_espaco[n] = Spaces(m_layout.Espaco[n]);
 }
 
-// The detail cells of a long run's rows, read from the rows before the run and formatted in
-// blocks on up to three other cores, each block a few ahead of the one being placed: a report's
-// numbers, dates and texts are half its composing. A cell the fast path cannot write is left to
-// the general path at its row, as it would have been.
+// The detail cells of a long run's rows formatted in blocks on up to three other cores, a few
+// blocks ahead of the one being placed: a report's numbers, dates and texts are half its
+// composing. A row whose block is not ready yet is composed at its row, as a cell the fast path
+// cannot write always is, so the run never waits on the helpers.
 class TRsCompositor::TAdiante {
 public:
-    static constexpr int LinhasPorBloco = 2048;
-    // Up to this many cells are read ahead (16 bytes each); the rows past them compose as before.
+    // Small blocks, so that the first is soon ready and a row composed here while its block was
+    // still being formatted is little work done twice.
+    static constexpr int LinhasPorBloco = 512;
+    static constexpr int LinhasMinimas = 2048;
+    // Up to this many cells are read ahead; the rows past them compose as before.
     static constexpr std::size_t MaisCelulas = std::size_t(1) << 22;
 
     struct TPronta {
@@ -160,113 +164,86 @@ public:
     // Whether a run of these rows gains from it: none when there is no other core.
     static int Ajudantes(int linhas, int maximo)
     {
-        if (linhas < LinhasPorBloco)
+        if (linhas < LinhasMinimas)
             return 0;
         return std::clamp(int(std::thread::hardware_concurrency()) - 1, 0, std::clamp(maximo, 0, 3));
     }
 
-    // Reads the cells from the first row to the last it takes where the rows keep them: the
-    // cursor stays put, so a printed dataset's scroll handlers run only in the composing walk.
+    // Where each row keeps its cells, found before the run: the cursor stays put, so a printed
+    // dataset's scroll handlers run only in the composing walk, and the helpers read only rows
+    // that do not change during it.
     TAdiante(DataSet& rows, const std::vector<TDetalhe>& detalhe, int ajudantes) : m_detalhe(detalhe)
     {
         const std::size_t colunas = detalhe.size();
         m_colunas = int(colunas);
-        m_coluna.assign(colunas, nullptr);
         const int todas = rows.RecordCount();
         m_linhas = colunas == 0 ? 0 : int(std::min<std::size_t>(std::size_t(todas), MaisCelulas / colunas));
-        m_celulas.resize(std::size_t(m_linhas) * colunas);
-        // The columns the direct path may write.
-        std::vector<std::pair<std::size_t, const Field*>> rapidas;
+        // The columns the direct path may write, with their fields' places.
         for (std::size_t j = 0; j < colunas; ++j)
             if (!detalhe[j].c->textoFixo && !detalhe[j].c->extenso)
-                rapidas.emplace_back(j, detalhe[j].c->campo);
-        KeptRow guardada;
+                m_rapidas.emplace_back(j, detalhe[j].c->campo->index());
+        m_guardadas.resize(std::size_t(m_linhas));
         for (int r = 0; r < m_linhas; ++r) {
+            KeptRow& guardada = m_guardadas[std::size_t(r)];
+            // A row kept by value is the general path's.
             if (!rows.ViewKeptRow(r, guardada) || guardada.values)
-                continue;
-            TCelula* linha = m_celulas.data() + std::size_t(r) * colunas;
-            for (const auto& [j, campo] : rapidas) {
-                const int lugar = guardada.place(campo->index());
-                if (lugar < 0 || std::uint32_t(lugar) >= guardada.cells.count)
-                    continue;
-                SqlCell celula;
-                guardada.cells.cell(std::uint32_t(lugar), celula);
-                if (!celula.data)
-                    continue;
-                // Every row's cell of a column has the same column; one that has not is left.
-                if (!m_coluna[j])
-                    m_coluna[j] = celula.column;
-                if (celula.column == m_coluna[j])
-                    linha[j] = {celula.data, celula.length};
-            }
+                guardada = {};
         }
-        m_blocos = (m_linhas + LinhasPorBloco - 1) / LinhasPorBloco;
-        m_ajudantes = std::max(1, ajudantes);
-        m_pendentes.resize(std::size_t(m_ajudantes));
-        for (int b = 0; b < std::min(m_ajudantes, m_blocos); ++b)
-            iniciar(b);
+        const int blocos = (m_linhas + LinhasPorBloco - 1) / LinhasPorBloco;
+        m_trabalho.emplace(blocos, ajudantes, 2 * ajudantes + 2, [this](int b, TBloco& bloco) { formatar(b, bloco); });
     }
 
     ~TAdiante()
     {
-        // Blocks still being formatted read the rows: stop them and wait.
+        // Blocks still being formatted stop at their next row.
         m_parar = true;
-        for (auto& f : m_pendentes)
-            if (f.valid())
-                f.wait();
     }
 
     // The detail cells of row r (from 0, asked in row order), and where their texts start;
-    // nullptr past the rows read ahead. A cell not `pronta` is the general path's.
+    // nullptr past the rows read ahead or while the row's block is not ready. A cell not
+    // `pronta` is the general path's.
     const TPronta* Linha(int r, const char16_t*& textos)
     {
         if (r >= m_linhas)
             return nullptr;
         const int b = r / LinhasPorBloco;
-        if (b != m_atual) {
-            m_bloco = m_pendentes[std::size_t(b % m_ajudantes)].get();
-            if (b + m_ajudantes < m_blocos)
-                iniciar(b + m_ajudantes);
-            m_atual = b;
-        }
-        textos = m_bloco.texto.data();
-        return m_bloco.celulas.data() + std::size_t(r - b * LinhasPorBloco) * std::size_t(m_colunas);
+        const TBloco* bloco = m_trabalho->ready(b);
+        if (!bloco)
+            return nullptr;
+        textos = bloco->texto.data();
+        return bloco->celulas.data() + std::size_t(r - b * LinhasPorBloco) * std::size_t(m_colunas);
     }
 
 private:
-    struct TCelula {
-        const char* data = nullptr;
-        std::uint32_t length = 0;
-    };
     struct TBloco {
         std::vector<char16_t> texto;
         std::vector<TPronta> celulas;
     };
 
-    void iniciar(int b)
-    {
-        m_pendentes[std::size_t(b % m_ajudantes)] = std::async(std::launch::async, [this, b] { return formatar(b); });
-    }
-
-    TBloco formatar(int b) const
+    void formatar(int b, TBloco& bloco) const
     {
         const std::size_t colunas = std::size_t(m_colunas);
         const int primeira = b * LinhasPorBloco;
         const int ultima = std::min(m_linhas, primeira + LinhasPorBloco);
-        TBloco bloco;
         bloco.celulas.resize(std::size_t(ultima - primeira) * colunas);
         bloco.texto.reserve(bloco.celulas.size() * 12);
         // Each block with its own decoders' memory, the first cell of a column finding its own.
         std::vector<std::uint8_t> leitores(colunas, 0);
         QString texto;
         for (int r = primeira; r < ultima && !m_parar.load(std::memory_order_relaxed); ++r) {
-            const TCelula* linha = m_celulas.data() + std::size_t(r) * colunas;
+            const KeptRow& guardada = m_guardadas[std::size_t(r)];
+            if (!guardada.cells.ends)
+                continue;
             TPronta* saida = bloco.celulas.data() + std::size_t(r - primeira) * colunas;
-            for (std::size_t j = 0; j < colunas; ++j) {
-                if (!linha[j].data)
+            for (const auto& [j, campo] : m_rapidas) {
+                const int lugar = guardada.place(campo);
+                if (lugar < 0 || std::uint32_t(lugar) >= guardada.cells.count)
+                    continue;
+                SqlCell celula;
+                guardada.cells.cell(std::uint32_t(lugar), celula);
+                if (!celula.data)
                     continue;
                 const TDetalhe& d = m_detalhe[j];
-                const SqlCell celula{linha[j].data, linha[j].length, m_coluna[j]};
                 TPronta& p = saida[j];
                 p.podeMacro = true;
                 if (lerCelula(*d.e, *d.c, celula, d.totaliza, leitores[j], texto, p.numero, p.podeMacro)
@@ -279,20 +256,16 @@ private:
                 bloco.texto.insert(bloco.texto.end(), c, c + texto.size());
             }
         }
-        return bloco;
     }
 
     const std::vector<TDetalhe>& m_detalhe;
     int m_colunas = 0;
     int m_linhas = 0;
-    int m_blocos = 0;
-    int m_ajudantes = 1;
-    std::vector<const SqlColumn*> m_coluna;
-    std::vector<TCelula> m_celulas;
-    std::vector<std::future<TBloco>> m_pendentes;
+    std::vector<std::pair<std::size_t, int>> m_rapidas;
+    std::vector<KeptRow> m_guardadas;
     std::atomic<bool> m_parar{false};
-    int m_atual = -1;
-    TBloco m_bloco;
+    // Last, so that its helpers stop before what they read goes.
+    std::optional<WorkAhead<TBloco>> m_trabalho;
 };
 
 void TRsCompositor::AbrirTrabalho()
