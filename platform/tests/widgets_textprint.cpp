@@ -20,6 +20,8 @@
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QTemporaryDir>
+
+#include <tuple>
 #include <QTimer>
 #include <QToolButton>
 
@@ -297,6 +299,72 @@ TEST(TextJob, TextsStandAtTheirColumnOnTheGrid)
     job.print(0, 1, QStringLiteral("X"));
     job.print(21, 1, QStringLiteral("X"));
     EXPECT_EQ(job.pages()[0].runs.size(), 1u);
+}
+
+// A text prepared ahead and placed on its line is the run print makes of it; the texts only
+// print can place are refused: changed when kept, an "&" whose width depends on the page, outside
+// the form, empty.
+TEST(TextJob, APreparedTextIsPlacedAsPrintPlacesIt)
+{
+    const struct {
+        int column;
+        const char* text;
+        TextJobStyle style;
+        QColor color;
+        TextAlign align;
+        bool prepared;
+    } cases[] = {
+        {1, "DEZ", {}, {}, TextAlign::Left, true},
+        {10, "DOZE CPI", pitch(12, true), {}, TextAlign::Left, true},
+        {30, "VINTE CPI", pitch(20, false, true), QColor(Qt::red), TextAlign::Left, true},
+        {78, "1.234,50", {}, {}, TextAlign::Right, true},
+        {4, "RECORTADO", {}, {}, TextAlign::Right, true},
+        {40, "CENTRO", pitch(10, true, false, true), {}, TextAlign::Center, true},
+        {1, "&PAGE& A ESQUERDA", {}, {}, TextAlign::Left, true},
+        {80, "Pág. &PAGE&", {}, {}, TextAlign::Right, false},
+        {3, "Conceição", {}, {}, TextAlign::Left, false},
+        {1, "TAB\tAQUI", {}, {}, TextAlign::Left, false},
+        {81, "FORA", {}, {}, TextAlign::Left, false},
+        {1, "", {}, {}, TextAlign::Left, false},
+    };
+    TextJob printed, placed;
+    printed.open(reportSettings());
+    placed.open(reportSettings());
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        printed.print(5, c.column, text, c.style, c.color, c.align);
+        TextRun run;
+        const bool ok =
+            TextJob::prepare(placed.settings(), placed.columns(), c.column, text, c.style, c.color, c.align, run);
+        EXPECT_EQ(ok, c.prepared) << c.text;
+        if (ok)
+            placed.place(5, run);
+        else
+            placed.print(5, c.column, text, c.style, c.color, c.align);
+    }
+    // What falls outside the page's lines is dropped either way.
+    TextRun run;
+    ASSERT_TRUE(TextJob::prepare(placed.settings(), placed.columns(), 1, u"X", {}, {}, TextAlign::Left, run));
+    placed.place(0, run);
+    placed.place(21, run);
+    printed.finish();
+    placed.finish();
+    const auto& a = printed.pages()[0].runs;
+    const auto& b = placed.pages()[0].runs;
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(a[i].text, b[i].text);
+        EXPECT_EQ(a[i].x, b[i].x) << a[i].text.toString().toStdString();
+        EXPECT_EQ(a[i].line, b[i].line);
+        EXPECT_EQ(a[i].cpi, b[i].cpi);
+        EXPECT_EQ(a[i].rgba, b[i].rgba);
+        EXPECT_EQ(a[i].hasColor, b[i].hasColor);
+        EXPECT_EQ(
+            std::tuple(a[i].style.bold, a[i].style.italic, a[i].style.expanded, a[i].style.hasPitch, a[i].style.cpi),
+            std::tuple(b[i].style.bold, b[i].style.italic, b[i].style.expanded, b[i].style.hasPitch, b[i].style.cpi));
+    }
+    EXPECT_EQ(TextJobPlainText(printed), TextJobPlainText(placed));
+    EXPECT_EQ(TextJobEscp(printed), TextJobEscp(placed));
 }
 
 TEST(TextJob, OpensPagesFinishesAndAborts)

@@ -667,6 +667,31 @@ int TextJob::columns() const
     return m_grid;
 }
 
+namespace {
+
+// A text's run but its line, as print places it: `printed` its width in characters as it prints.
+// False when it falls outside the form.
+bool placeRun(const TextJobSettings& s, int grid, int column, QStringView text, qsizetype printed,
+              const TextJobStyle& style, const QColor& color, TextAlign align, TextRun& run)
+{
+    run.text = text;
+    run.style = style;
+    run.cpi = std::uint8_t(style.hasPitch && isPrinterPitch(style.cpi) ? style.cpi : s.defaultCpi);
+    run.setColor(color);
+    const int form = s.formColumns;
+    double start = column;
+    if (align != TextAlign::Left) {
+        // The printed width in columns of the current grid.
+        const double width = printed * runAdvance(run) * grid / form;
+        start = align == TextAlign::Center ? column - width / 2 : column + 1 - width;
+    }
+    start = std::max(1.0, start);
+    run.x = (start - 1) * form / grid;
+    return run.x < form;
+}
+
+} // namespace
+
 void TextJob::print(int line, int column, QStringView text, const TextJobStyle& style, const QColor& color,
                     TextAlign align)
 {
@@ -679,24 +704,30 @@ void TextJob::print(int line, int column, QStringView text, const TextJobStyle& 
         text = changed;
     }
     TextRun run;
-    run.line = std::int16_t(line);
     run.text = text;
-    run.style = style;
-    run.cpi = std::uint8_t(style.hasPitch && isPrinterPitch(style.cpi) ? style.cpi : m_settings.defaultCpi);
-    run.setColor(color);
-    const int form = m_settings.formColumns;
-    double start = column;
-    if (align != TextAlign::Left) {
-        // The printed width in columns of the current grid.
-        const qsizetype printed = text.contains(QLatin1Char('&')) ? expanded(run, pageNumber()).size() : text.size();
-        const double width = printed * runAdvance(run) * m_grid / form;
-        start = align == TextAlign::Center ? column - width / 2 : column + 1 - width;
-    }
-    start = std::max(1.0, start);
-    run.x = (start - 1) * form / m_grid;
-    if (run.x >= form)
+    const qsizetype printed =
+        align != TextAlign::Left && text.contains(QLatin1Char('&')) ? expanded(run, pageNumber()).size() : text.size();
+    if (!placeRun(m_settings, m_grid, column, text, printed, style, color, align, run))
         return;
+    place(line, run);
+}
+
+bool TextJob::prepare(const TextJobSettings& settings, int grid, int column, QStringView text,
+                      const TextJobStyle& style, const QColor& color, TextAlign align, TextRun& run)
+{
+    if (text.isEmpty() || !jobTextPlain(text) || (align != TextAlign::Left && text.contains(QLatin1Char('&'))))
+        return false;
+    return placeRun(settings, grid, column, text, text.size(), style, color, align, run);
+}
+
+void TextJob::place(int line, const TextRun& prepared)
+{
+    if (!m_open || line < 1 || line > m_settings.lines || prepared.text.isEmpty())
+        return;
+    TextRun& run = m_pages.back().runs.emplace_back(prepared);
+    run.line = std::int16_t(line);
     // Most texts fit in the block being filled: copied here, without the call.
+    const QStringView text = prepared.text;
     const auto n = std::size_t(text.size());
     if (n <= m_room) {
         std::memcpy(m_free, text.data(), n * sizeof(char16_t));
@@ -706,7 +737,6 @@ void TextJob::print(int line, int column, QStringView text, const TextJobStyle& 
     } else {
         run.text = keep(text);
     }
-    m_pages.back().runs.push_back(run);
 }
 
 QStringView TextJob::keep(QStringView text)

@@ -180,6 +180,16 @@ public:
     {
         print(line, column, QStringView(text), style, color, align);
     }
+    // What print(line, column, text, style, color, align) places, all but its line, worked out
+    // from the job's open settings and column grid alone, so on any thread: for texts formatted
+    // ahead of their lines. False when only print can place the text: it is changed when kept
+    // (accents, control characters), its width depends on the page (an "&" in a text not aligned
+    // left) or it falls outside the form.
+    static bool prepare(const TextJobSettings& settings, int grid, int column, QStringView text,
+                        const TextJobStyle& style, const QColor& color, TextAlign align, TextRun& run);
+    // Places a prepared text on the line as print would have, its characters (run.text) copied
+    // into the job's store; the job's settings and grid are still those it was prepared with.
+    void place(int line, const TextRun& run);
     // A box from line top to bottom and from column left to column right of the current grid,
     // cut to the page's lines and the form's width.
     void box(int top, int left, int right, int bottom, bool doubleLine = false, const QColor& color = {});

@@ -159,6 +159,10 @@ public:
         Currency numero;
         bool pronta = false;
         bool podeMacro = false;
+        // Its place on the line worked out too (an element of its own style and colour, no
+        // macro): its text is the block's.
+        bool preparada = false;
+        TextRun run;
     };
 
     // Whether a run of these rows gains from it: none when there is no other core.
@@ -172,7 +176,8 @@ public:
     // Where each row keeps its cells, found before the run: the cursor stays put, so a printed
     // dataset's scroll handlers run only in the composing walk, and the helpers read only rows
     // that do not change during it.
-    TAdiante(DataSet& rows, const std::vector<TDetalhe>& detalhe, int ajudantes) : m_detalhe(detalhe)
+    TAdiante(DataSet& rows, const std::vector<TDetalhe>& detalhe, const TextJob& job, int ajudantes)
+        : m_detalhe(detalhe), m_ajuste(job.settings()), m_grade(job.columns()), m_aberto(job.isOpen())
     {
         const std::size_t colunas = detalhe.size();
         m_colunas = int(colunas);
@@ -202,6 +207,9 @@ public:
     // The detail cells of row r (from 0, asked in row order), and where their texts start;
     // nullptr past the rows read ahead or while the row's block is not ready. A cell not
     // `pronta` is the general path's.
+    // The job's column grid the texts were placed on.
+    int Grade() const { return m_grade; }
+
     const TPronta* Linha(int r, const char16_t*& textos)
     {
         if (r >= m_linhas)
@@ -250,6 +258,16 @@ private:
                     != TLeitura::Pronta)
                     continue;
                 p.pronta = true;
+                if (m_aberto && d.estiloFixo && d.corFixa && !(p.podeMacro && temLinhaOuBox(texto))) {
+                    const TRsElemento& e = *d.e;
+                    const auto [coluna, alinhamento] = e.Centralizado
+                                                           ? std::pair{e.Coluna + e.SizeCampo / 2, TextAlign::Center}
+                                                       : e.Direita ? std::pair{e.Coluna + e.SizeCampo, TextAlign::Right}
+                                                                   : std::pair{e.Coluna, TextAlign::Left};
+                    p.preparada = TextJob::prepare(m_ajuste, m_grade, coluna, texto, d.c->estilo, d.c->corPropria,
+                                                   alinhamento, p.run);
+                    p.run.text = {};
+                }
                 p.inicio = std::uint32_t(bloco.texto.size());
                 p.tamanho = std::uint32_t(texto.size());
                 const auto* c = reinterpret_cast<const char16_t*>(texto.constData());
@@ -259,6 +277,9 @@ private:
     }
 
     const std::vector<TDetalhe>& m_detalhe;
+    const TextJobSettings m_ajuste;
+    const int m_grade;
+    const bool m_aberto;
     int m_colunas = 0;
     int m_linhas = 0;
     std::vector<std::pair<std::size_t, int>> m_rapidas;
@@ -372,7 +393,7 @@ bool TRsCompositor::Compor(const std::function<bool(int row)>& continuar)
     std::optional<TAdiante> adiante;
     if (const int ajudantes = TAdiante::Ajudantes(m_registros, NucleosAdiante);
         ajudantes > 0 && !m_linhaDetalhe.empty())
-        adiante.emplace(m_rows, m_linhaDetalhe, ajudantes);
+        adiante.emplace(m_rows, m_linhaDetalhe, m_job, ajudantes);
     m_adiante = adiante ? &*adiante : nullptr;
     const auto sem = qScopeGuard([this] { m_adiante = nullptr; });
     m_rows.First();
@@ -860,6 +881,7 @@ void TRsCompositor::ImprimirDetalhe()
 {
     const char16_t* textos = nullptr;
     const TAdiante::TPronta* prontas = m_adiante ? m_adiante->Linha(m_registro - 1, textos) : nullptr;
+    const bool preparadas = prontas && m_job.columns() == m_adiante->Grade();
     for (std::size_t j = 0; j < m_linhaDetalhe.size(); ++j) {
         const TDetalhe& d = m_linhaDetalhe[j];
         const TRsElemento* e = d.e;
@@ -878,6 +900,14 @@ void TRsCompositor::ImprimirDetalhe()
             vista = QStringView(textos + pronta->inicio, qsizetype(pronta->tamanho));
             numero = pronta->numero;
             podeMacro = pronta->podeMacro;
+            if (preparadas && pronta->preparada) {
+                TextRun run = pronta->run;
+                run.text = vista;
+                m_job.place(linhaElemento, run);
+                if (totaliza)
+                    Acumular(e->Totalizar, numero, c.soma);
+                continue;
+            }
         }
         if (pronta || (!c.textoFixo && celulaDireta(*e, c, totaliza, numero, podeMacro))) {
             if (!pronta)
