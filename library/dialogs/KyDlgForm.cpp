@@ -1,5 +1,6 @@
 #include "KyDlgForm.h"
 
+#include "KyAppInit.h"
 #include "KyMessageBox.h"
 
 #include <QApplication>
@@ -33,6 +34,12 @@ void KyDlgForm::showDisablingOthers()
                 m_disabled.append(w);
         qApp->installEventFilter(this);
     }
+    // The active-form watcher gives the activation back to this window, not to a form whose input
+    // it refuses: Esc, the cancel, must reach it.
+    if (ActiveForm() != this) {
+        m_formAnterior = ActiveForm();
+        SetActiveForm(this);
+    }
     show();
     activateWindow();
 }
@@ -41,6 +48,17 @@ void KyDlgForm::enableOthers()
 {
     qApp->removeEventFilter(this);
     m_disabled.clear();
+    if (ActiveForm() == this)
+        SetActiveForm(m_formAnterior);
+    m_formAnterior = nullptr;
+}
+
+bool KyDlgForm::InputRefused(const QWidget* window)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* dlg = dynamic_cast<KyDlgForm*>(w); dlg && dlg != window && dlg->disables(window))
+            return true;
+    return false;
 }
 
 bool KyDlgForm::disables(const QObject* receiver) const

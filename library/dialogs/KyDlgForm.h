@@ -23,6 +23,8 @@ public:
     void showDisablingOthers();
     // Where the dialogs centre themselves: the primary screen, 800 x 600 without one.
     static QRect screenRect();
+    // Whether a showing wait or progress window refuses the window's input.
+    static bool InputRefused(const QWidget* window);
 
     // True when the key was handled.
     std::function<bool(QKeyEvent*)> onKeyDown;
@@ -40,4 +42,6 @@ private:
 
     int m_modalResult = 0;
     QList<QPointer<QWidget>> m_disabled;
+    // The program's active form before this window took its place.
+    QPointer<QWidget> m_formAnterior;
 };

@@ -1,3 +1,4 @@
+#include "KyAppInit.h"
 #include "KyMessages.h"
 #include "KyProgressDlg.h"
 #include "KyWaitDlg.h"
@@ -302,6 +303,28 @@ TEST_F(DialogTest, TheOtherWindowsRefuseTheCloseAndKeepTheirLook)
     EXPECT_TRUE(edit->isEnabled() && button->isEnabled());
     wait.Close();
     EXPECT_EQ(inputsTaken(), 2);
+}
+
+// The active-form watcher, which gives the activation back every second, gives it to the dialog
+// while it shows, also after the user activated a window it blocks (so that Esc reaches the
+// cancel), and to the form before it once it closes.
+TEST_F(DialogTest, TheActiveFormWatcherKeepsTheDialogActive)
+{
+    KyAppInit();
+    ASSERT_NE(CheckActiveForm(), nullptr);
+    SetActiveForm(&main);
+    TKyProgressDlg dlg;
+    dlg.Show();
+    EXPECT_EQ(ActiveForm(), dlg.Form());
+    main.activateWindow();
+    edit->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), &main);
+    CheckActiveForm()->Check();
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), dlg.Form());
+    dlg.Close();
+    EXPECT_EQ(ActiveForm(), &main);
 }
 
 TEST_F(DialogTest, WaitLayoutWrapsALongMessage)

@@ -1,6 +1,7 @@
 #include "KyAppInit.h"
 
 #include "Formats.h"
+#include "KyDlgForm.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -98,7 +99,8 @@ TKyCheckActiveForm::TKyCheckActiveForm(QObject* parent) : QObject(parent), m_tim
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
         // A form the user gives the focus to becomes the program's active form.
         connect(app, &QApplication::focusChanged, this, [](QWidget*, QWidget* now) {
-            if (now && isFormWindow(now->window()))
+            // Not a form a wait window blocks, which the user may still activate by a click.
+            if (now && isFormWindow(now->window()) && !KyDlgForm::InputRefused(now->window()))
                 g_activeForm = now->window();
         });
     }
