@@ -27,6 +27,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -66,6 +67,19 @@ struct CopyColumn {
     Field* field = nullptr;
     Kind kind = Shown;
     QString format;
+    // An amount's picture and a plain date mask read once for the column's many cells; a date
+    // mask with names, quoted text or a format of the settings goes cell by cell.
+    std::optional<CurrPicture> picture;
+    std::optional<PlainDateMask> mask;
+
+    void appendAmount(QString& text, Currency amount) const { picture->append(text, amount, 0); }
+    void appendMoment(QString& text, TDateTime moment) const
+    {
+        if (mask)
+            mask->append(text, moment.decode());
+        else
+            AppendDateTime(text, format, moment);
+    }
 };
 
 CopyColumn copyColumnOf(Field* field)
@@ -80,7 +94,7 @@ CopyColumn copyColumnOf(Field* field)
         c.kind = CopyColumn::Integer;
     } else if (isDecimalType(type) && !picture.isEmpty()) {
         c.kind = CopyColumn::Amount;
-        c.format = picture;
+        c.picture.emplace(picture);
     } else if (isStringType(type)) {
         c.kind = CopyColumn::Text;
     } else if (type == ftDate || type == ftTime || type == ftDateTime || type == ftTimeStamp
@@ -90,6 +104,7 @@ CopyColumn copyColumnOf(Field* field)
                    : type == ftDate   ? formatSettings().shortDateFormat
                    : type == ftTime   ? formatSettings().longTimeFormat
                                       : QStringLiteral("c");
+        c.mask = PlainDateMask::of(c.format);
     }
     return c;
 }
@@ -108,13 +123,13 @@ bool appendCopyValue(QString& text, const CopyColumn& c, const Variant& v)
         return false;
     case CopyColumn::Amount:
         if (const Currency* amount = v.get<Currency>()) {
-            AppendCurrPadded(text, c.format, *amount, 0);
+            c.appendAmount(text, *amount);
             return true;
         }
         return false;
     case CopyColumn::Moment:
         if (const TDateTime* moment = v.get<TDateTime>()) {
-            AppendDateTime(text, c.format, *moment);
+            c.appendMoment(text, *moment);
             return true;
         }
         return false;
@@ -147,14 +162,14 @@ bool appendCopyCell(QString& text, QString& scratch, const CopyColumn& c, const 
         Currency amount;
         if (!sqlcell::readCurrency(cell, amount))
             return false;
-        AppendCurrPadded(text, c.format, amount, 0);
+        c.appendAmount(text, amount);
         return true;
     }
     case CopyColumn::Moment: {
         TDateTime moment;
         if (!sqlcell::readDateTime(cell, moment))
             return false;
-        AppendDateTime(text, c.format, moment);
+        c.appendMoment(text, moment);
         return true;
     }
     case CopyColumn::Text:

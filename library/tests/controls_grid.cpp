@@ -2,6 +2,7 @@
 
 #include "ClientDataSet.h"
 #include "FindDialog.h"
+#include "Formats.h"
 #include "KyControls.h"
 #include "KyGridTexts.h"
 #include "KyTestDb.h"
@@ -22,6 +23,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -156,7 +158,7 @@ TEST(GridCopyText, AllRecordsWriteEachTypeAsItsDisplayText)
 {
     // The copy writes whole numbers, amounts with a picture, dates and texts itself: each cell as
     // the field's display text, an empty value empty, a field with a text handler or of another
-    // type through its text.
+    // type through its text; a date's mask with the separators of the moment of the copy.
     ClientDataSet ds;
     const struct {
         const char* name;
@@ -174,7 +176,8 @@ TEST(GridCopyText, AllRecordsWriteEachTypeAsItsDisplayText)
                   {"Hora", ftTime, ""},
                   {"Nome", ftString, ""},
                   {"Tratado", ftString, ""},
-                  {"Contado", ftInteger, "000"}};
+                  {"Contado", ftInteger, "000"},
+                  {"Marcado", ftDateTime, "dd/mm/yy hh:mm"}};
     for (const auto& f : fields)
         ds.FieldDefs().Add(QString::fromLatin1(f.name), f.type, f.type == ftString ? 30 : 0);
     ds.CreateDataSet();
@@ -200,23 +203,41 @@ TEST(GridCopyText, AllRecordsWriteEachTypeAsItsDisplayText)
             ds.FieldAt(10).setAsString(r ? QStringLiteral("São Paulo\tSP") : QString());
             ds.FieldAt(11).setAsString(QStringLiteral("x"));
             ds.FieldAt(12).setAsInteger(r + 4);
+            ds.FieldAt(13).setAsDateTime(r ? TDateTime::fromDateTime(1850, 7, 9, 6, 5, 0, 0)
+                                           : TDateTime(dia.value() + 0.75));
         }
         ds.Post();
     }
     std::vector<TKyGridCopyColumn> cols;
-    QString expected;
-    for (const auto& f : fields) {
+    for (const auto& f : fields)
         cols.push_back({QString::fromLatin1(f.name), QString::fromLatin1(f.name)});
-        expected += (cols.size() > 1 ? QStringLiteral("\t") : QString()) + QString::fromLatin1(f.name);
-    }
-    for (int row = 0; row < ds.ViewRowCount(); ++row) {
-        expected += QStringLiteral("\r\n");
+    const auto shown = [&] {
+        QString expected;
         for (std::size_t c = 0; c < cols.size(); ++c)
-            expected += (c ? QStringLiteral("\t") : QString()) + ds.ViewText(row, ds.FieldByName(cols[c].FieldName));
-    }
+            expected += (c ? QStringLiteral("\t") : QString()) + cols[c].Title;
+        for (int row = 0; row < ds.ViewRowCount(); ++row) {
+            expected += QStringLiteral("\r\n");
+            for (std::size_t c = 0; c < cols.size(); ++c)
+                expected +=
+                    (c ? QStringLiteral("\t") : QString()) + ds.ViewText(row, ds.FieldByName(cols[c].FieldName));
+        }
+        return expected;
+    };
+    const QString expected = shown();
     EXPECT_EQ(CopyAllText(ds, cols), expected);
     EXPECT_TRUE(expected.contains(QStringLiteral("-123.456.789,12"))) << expected.toStdString();
     EXPECT_TRUE(expected.contains(QStringLiteral("sábado, 28 de fevereiro"))) << expected.toStdString();
+    EXPECT_TRUE(expected.contains(QStringLiteral("\t28/02/26 18:00\r\n"))) << expected.toStdString();
+    EXPECT_TRUE(expected.contains(QStringLiteral("\t09/07/50 06:05\r\n"))) << expected.toStdString();
+
+    FormatSettings& fs = formatSettings();
+    const FormatSettings before = fs;
+    const auto restore = qScopeGuard([&] { fs = before; });
+    fs.dateSeparator = QLatin1Char('-');
+    fs.timeSeparator = QLatin1Char('.');
+    const QString changed = shown();
+    EXPECT_TRUE(changed.contains(QStringLiteral("\t28-02-26 18.00\r\n"))) << changed.toStdString();
+    EXPECT_EQ(CopyAllText(ds, cols), changed);
 }
 
 // The copy of a dataset's rows as they are kept: the view's texts, row by row.
