@@ -3,9 +3,48 @@
 #include "Exception.h"
 #include "Formats.h"
 
+#include <cstring>
 #include <mutex>
 #include <set>
 #include <unordered_map>
+
+namespace {
+
+// Names compare ignoring case. Statement names are ASCII, and fold here without Qt's Unicode
+// tables (a look-up per value bound); any other name folds as Qt folds it.
+QString foldedName(const QString& name)
+{
+    bool upper = false;
+    for (const QChar c : name) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80)
+            return name.toCaseFolded();
+        upper = upper || (u >= 'A' && u <= 'Z');
+    }
+    if (!upper)
+        return name;
+    QString out = name;
+    for (QChar& c : out)
+        if (c.unicode() >= 'A' && c.unicode() <= 'Z')
+            c = QChar(char16_t(c.unicode() + ('a' - 'A')));
+    return out;
+}
+
+QString foldedName(const char* name)
+{
+    const qsizetype n = qsizetype(std::strlen(name));
+    QString out(n, Qt::Uninitialized);
+    QChar* d = out.data();
+    for (qsizetype i = 0; i < n; ++i) {
+        const auto b = static_cast<unsigned char>(name[i]);
+        if (b >= 0x80)
+            return QString::fromUtf8(name).toCaseFolded();
+        d[i] = QChar(char16_t(b >= 'A' && b <= 'Z' ? b + ('a' - 'A') : b));
+    }
+    return out;
+}
+
+} // namespace
 
 const char* KeptBindName(const QByteArray& name)
 {
@@ -44,7 +83,7 @@ Params& Params::operator=(const Params& other)
 
 Param* Params::FindParam(const QString& name) const
 {
-    return m_byName.value(name.toCaseFolded(), nullptr);
+    return m_byName.value(foldedName(name), nullptr);
 }
 
 Param& Params::ParamByName(const QString& name) const
@@ -57,7 +96,7 @@ Param& Params::ParamByName(const QString& name) const
 Param& Params::Add(const QString& name)
 {
     m_items.push_back(std::make_unique<Param>(name));
-    const QString key = name.toCaseFolded();
+    const QString key = foldedName(name);
     if (!m_byName.contains(key))
         m_byName.insert(key, m_items.back().get());
     return *m_items.back();
@@ -67,11 +106,11 @@ void Params::rebuild(const QStringList& distinctNames)
 {
     std::unordered_map<QString, std::unique_ptr<Param>> old;
     for (auto& p : m_items)
-        old.try_emplace(p->Name().toCaseFolded(), std::move(p));
+        old.try_emplace(foldedName(p->Name()), std::move(p));
     Clear();
     m_items.reserve(std::size_t(distinctNames.size()));
     for (const QString& name : distinctNames) {
-        const QString key = name.toCaseFolded();
+        const QString key = foldedName(name);
         const auto kept = old.find(key);
         m_items.push_back(kept != old.end() ? std::move(kept->second) : std::make_unique<Param>(name));
         m_byName.insert(key, m_items.back().get());
@@ -81,7 +120,8 @@ void Params::rebuild(const QStringList& distinctNames)
 void Params::bind(const SqlBinds& binds)
 {
     for (const SqlBind& b : binds) {
-        Param& p = ParamByName(b.name);
+        Param* found = m_byName.value(foldedName(b.name), nullptr);
+        Param& p = found ? *found : ParamByName(b.name);
         p.setDataType(b.type);
         p.setValue(b.type == ftDate && !b.value.isNullOrUnassigned() ? Variant(b.value.toDateTime().datePart())
                                                                      : b.value);

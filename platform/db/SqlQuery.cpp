@@ -5,6 +5,7 @@
 #include "ResourceStrings.h"
 #include "SqlText.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QScopedValueRollback>
 
@@ -15,6 +16,39 @@ QString quoteIdent(const QString& name)
     QString s = name;
     s.replace(QLatin1Char('`'), QLatin1String("``"));
     return QLatin1Char('`') + s + QLatin1Char('`');
+}
+
+// A statement's markers and parameter names, as parse gives them.
+struct ParsedStatement {
+    QString marked;
+    QStringList names;
+    QStringList distinct;
+};
+
+// Screens and the data module run the same few statement texts again and again, each through a
+// query object of its own: the thread keeps their parse by text. Long texts (values written in,
+// lists of thousands) are mostly run once and are parsed each time, and the kept ones are
+// forgotten all at once when there are many.
+ParsedStatement parsedStatement(const QString& sql)
+{
+    constexpr qsizetype LongestKept = 4096;
+    constexpr qsizetype MostKept = 1024;
+    const auto parse = [&sql] {
+        ParsedSql p = parseNamedParams(sql);
+        QStringList distinct = distinctParamNames(p.names);
+        return ParsedStatement{std::move(p.marked), std::move(p.names), std::move(distinct)};
+    };
+    // A text with no marker at all (values written in) needs neither the parse nor a place.
+    if (!sql.contains(QLatin1Char(':')))
+        return ParsedStatement{sql, {}, {}};
+    if (sql.size() > LongestKept)
+        return parse();
+    thread_local QHash<QString, ParsedStatement> kept;
+    if (const auto found = kept.constFind(sql); found != kept.cend())
+        return *found;
+    if (kept.size() >= MostKept)
+        kept.clear();
+    return *kept.insert(sql, parse());
 }
 
 Param bindOf(const Variant& v, TFieldType type)
@@ -81,10 +115,10 @@ void SqlQuery::clearSQL()
 
 void SqlQuery::parse()
 {
-    const ParsedSql p = parseNamedParams(SQL());
+    const ParsedStatement p = parsedStatement(SQL());
     m_marked = p.marked;
     m_order = p.names;
-    m_params.rebuild(distinctParamNames(p.names));
+    m_params.rebuild(p.distinct);
 }
 
 std::unique_ptr<SqlResult> SqlQuery::execute(SqlRunInfo& info)

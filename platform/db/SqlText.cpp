@@ -2,6 +2,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 
 bool isIdentChar(QChar c)
@@ -14,13 +16,10 @@ bool isIdentChar(QChar c)
 ParsedSql parseNamedParams(const QString& sql)
 {
     ParsedSql out;
-    out.marked.reserve(sql.size());
     const qsizetype n = sql.size();
     qsizetype i = 0;
-    auto copyUntil = [&](qsizetype end) {
-        out.marked += QStringView(sql).mid(i, end - i);
-        i = end;
-    };
+    // Everything up to `copied` is in `marked` already; text between markers is copied in runs.
+    qsizetype copied = 0;
     while (i < n) {
         const QChar c = sql[i];
         if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
@@ -41,21 +40,19 @@ ParsedSql parseNamedParams(const QString& sql)
                 }
                 ++j;
             }
-            copyUntil(std::min(j + 1, n));
+            i = std::min(j + 1, n);
             continue;
         }
         if (c == QLatin1Char('#')
             || (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')
                 && (i + 2 >= n || sql[i + 2].isSpace()))) {
-            qsizetype j = i;
-            while (j < n && sql[j] != QLatin1Char('\n'))
-                ++j;
-            copyUntil(j);
+            while (i < n && sql[i] != QLatin1Char('\n'))
+                ++i;
             continue;
         }
         if (c == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')) {
             const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
-            copyUntil(end < 0 ? n : end + 2);
+            i = end < 0 ? n : end + 2;
             continue;
         }
         if (c == QLatin1Char(':') && i + 1 < n && isIdentChar(sql[i + 1]) && sql[i + 1] != QLatin1Char('$')
@@ -63,14 +60,20 @@ ParsedSql parseNamedParams(const QString& sql)
             qsizetype j = i + 1;
             while (j < n && isIdentChar(sql[j]))
                 ++j;
-            out.names << sql.mid(i + 1, j - i - 1);
+            if (copied == 0)
+                out.marked.reserve(n);
+            out.marked += QStringView(sql).mid(copied, i - copied);
             out.marked += QLatin1Char('?');
-            i = j;
+            out.names << sql.mid(i + 1, j - i - 1);
+            i = copied = j;
             continue;
         }
-        out.marked += c;
         ++i;
     }
+    if (copied == 0)
+        out.marked = sql;
+    else
+        out.marked += QStringView(sql).mid(copied);
     return out;
 }
 
@@ -79,8 +82,9 @@ QStringList distinctParamNames(const QStringList& names)
     QStringList out;
     QSet<QString> seen;
     for (const QString& name : names) {
-        if (!seen.contains(name.toCaseFolded())) {
-            seen.insert(name.toCaseFolded());
+        const QString folded = name.toCaseFolded();
+        if (!seen.contains(folded)) {
+            seen.insert(folded);
             out << name;
         }
     }

@@ -1,3 +1,5 @@
+#include "Exception.h"
+#include "SqlQuery.h"
 #include "SqlText.h"
 
 #include <gtest/gtest.h>
@@ -32,4 +34,61 @@ TEST(SqlText, FindsNamedParametersOutsideLiteralsAndComments)
 TEST(SqlText, DistinctNamesIgnoreCaseAndKeepOrder)
 {
     EXPECT_EQ(distinctParamNames({"Id", "nome", "ID", "Nome", "x"}), (QStringList{"Id", "nome", "x"}));
+}
+
+TEST(SqlText, ParameterNamesMatchIgnoringCaseAsciiOrNot)
+{
+    Params p;
+    p.rebuild({QStringLiteral("Código"), QStringLiteral("Id"), QStringLiteral("data_2")});
+    struct Case {
+        const char* asked;
+        int found; // index in the list, -1 when absent
+    } cases[] = {{"Id", 1},     {"ID", 1},     {"id", 1},      {"CÓDIGO", 0},
+                 {"código", 0}, {"DATA_2", 2}, {"Codigo", -1}, {"I", -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.asked);
+        const QString name = QString::fromUtf8(c.asked);
+        EXPECT_EQ(p.FindParam(name), c.found < 0 ? nullptr : &p[c.found]);
+        EXPECT_EQ(p.FindParam(c.asked), c.found < 0 ? nullptr : &p[c.found]);
+        if (c.found < 0) {
+            EXPECT_THROW(p.bind({{c.asked, 1}}), EDatabaseError);
+        } else {
+            p.bind({{c.asked, c.found + 10}});
+            EXPECT_EQ(p[c.found].AsInteger(), c.found + 10);
+        }
+    }
+    // A rebuild keeps the value of a name kept under another case.
+    p.rebuild({QStringLiteral("ID"), QStringLiteral("CÓDIGO")});
+    EXPECT_EQ(p[0].AsInteger(), 11);
+    EXPECT_EQ(p[1].AsInteger(), 10);
+}
+
+// Query objects running one text share its parse; each keeps its own values, and a text of its
+// own (however long) is parsed for itself.
+TEST(SqlText, QueriesOfOneTextKeepTheirOwnParameters)
+{
+    const QString texto = QStringLiteral("SELECT * FROM T WHERE Id = :Id AND Nome = :Nome OR :id IS NULL");
+    SqlReadOnlyQuery a, b;
+    a.setSQL(texto);
+    b.setSQL(texto);
+    a.ParamByName(QStringLiteral("Id")).setAsInteger(1);
+    b.ParamByName(QStringLiteral("ID")).setAsInteger(2);
+    EXPECT_EQ(a.params().Count(), 2);
+    EXPECT_EQ(a.ParamByName(QStringLiteral("id")).AsInteger(), 1);
+    EXPECT_EQ(b.ParamByName(QStringLiteral("id")).AsInteger(), 2);
+
+    QString longo = QStringLiteral("SELECT :Primeiro");
+    for (int i = 0; i < 2000; ++i)
+        longo += QStringLiteral(", 'valor %1 :nao'").arg(i);
+    longo += QStringLiteral(", :Ultimo");
+    for (int vez = 0; vez < 2; ++vez) {
+        a.setSQL(longo);
+        ASSERT_EQ(a.params().Count(), 2);
+        EXPECT_EQ(a.params()[0].Name(), QStringLiteral("Primeiro"));
+        EXPECT_EQ(a.params()[1].Name(), QStringLiteral("Ultimo"));
+    }
+    a.setSQL(texto);
+    EXPECT_EQ(a.params().Count(), 2);
+    EXPECT_THROW(a.ParamByName(QStringLiteral("Ultimo")), EDatabaseError);
+    EXPECT_EQ(b.ParamByName(QStringLiteral("Nome")).IsNull(), true);
 }
