@@ -208,10 +208,8 @@ TDateTime::Parts TDateTime::decode() const
 {
     const auto [day, ms] = splitDay(m_value);
     Parts p;
-    const QDate d = QDate::fromJulianDay(day + JulianDayOfZero);
-    p.year = d.year();
-    p.month = d.month();
-    p.day = d.day();
+    // One reckoning of the calendar for the three, where year(), month() and day() make one each.
+    QDate::fromJulianDay(day + JulianDayOfZero).getDate(&p.year, &p.month, &p.day);
     p.hour = int(ms / 3600000);
     p.minute = int(ms / 60000 % 60);
     p.second = int(ms / 1000 % 60);
