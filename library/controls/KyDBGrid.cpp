@@ -25,6 +25,7 @@
 #include <QToolTip>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -109,33 +110,87 @@ CopyColumn copyColumnOf(Field* field)
     return c;
 }
 
+// The copy's text as it grows: separators, whole numbers and short texts gathered on the stack and
+// handed over in one append before anything else writes there, so that a row of numbers is one
+// append where each cell and its separator were two.
+class CopyText {
+public:
+    explicit CopyText(QString& text) : m_text(text) {}
+    ~CopyText() { flush(); }
+    CopyText(const CopyText&) = delete;
+    CopyText& operator=(const CopyText&) = delete;
+
+    void put(char16_t c)
+    {
+        if (m_used == Size)
+            flush();
+        m_chars[m_used++] = c;
+    }
+    void put(QStringView s)
+    {
+        if (s.size() > Size - m_used) {
+            flush();
+            if (s.size() > Size) {
+                m_text.append(s.data(), s.size());
+                return;
+            }
+        }
+        std::copy_n(s.utf16(), s.size(), m_chars + m_used);
+        m_used += s.size();
+    }
+    void putInteger(std::int64_t i)
+    {
+        char digits[24];
+        const char* const end = std::to_chars(digits, digits + sizeof digits, i).ptr;
+        if (Size - m_used < qsizetype(sizeof digits))
+            flush();
+        for (const char* d = digits; d != end; ++d)
+            m_chars[m_used++] = char16_t(*d);
+    }
+    // The text itself, for a writer that appends to it.
+    QString& text()
+    {
+        flush();
+        return m_text;
+    }
+
+private:
+    static constexpr qsizetype Size = 512;
+    void flush()
+    {
+        m_text.append(reinterpret_cast<const QChar*>(m_chars), m_used);
+        m_used = 0;
+    }
+    QString& m_text;
+    qsizetype m_used = 0;
+    char16_t m_chars[Size];
+};
+
 // Appends a value of the column's kind as its display text would give it (false: of another type).
-bool appendCopyValue(QString& text, const CopyColumn& c, const Variant& v)
+bool appendCopyValue(CopyText& out, const CopyColumn& c, const Variant& v)
 {
     switch (c.kind) {
     case CopyColumn::Integer:
         if (const std::int64_t* i = v.get<std::int64_t>()) {
-            char digits[24];
-            const auto end = std::to_chars(digits, digits + sizeof digits, *i).ptr;
-            text += QLatin1StringView(digits, end - digits);
+            out.putInteger(*i);
             return true;
         }
         return false;
     case CopyColumn::Amount:
         if (const Currency* amount = v.get<Currency>()) {
-            c.appendAmount(text, *amount);
+            c.appendAmount(out.text(), *amount);
             return true;
         }
         return false;
     case CopyColumn::Moment:
         if (const TDateTime* moment = v.get<TDateTime>()) {
-            c.appendMoment(text, *moment);
+            c.appendMoment(out.text(), *moment);
             return true;
         }
         return false;
     case CopyColumn::Text:
         if (const QString* s = v.get<QString>()) {
-            text += *s;
+            out.put(*s);
             return true;
         }
         return false;
@@ -146,37 +201,35 @@ bool appendCopyValue(QString& text, const CopyColumn& c, const Variant& v)
 
 // The same of a fetched cell, read as its field's value would be: a cell its column's type does not
 // read as a value of the column's kind (a zero date) goes by the value.
-bool appendCopyCell(QString& text, QString& scratch, const CopyColumn& c, const SqlCell& cell)
+bool appendCopyCell(CopyText& out, QString& scratch, const CopyColumn& c, const SqlCell& cell)
 {
     switch (c.kind) {
     case CopyColumn::Integer: {
         std::int64_t i = 0;
         if (!sqlcell::readInt64(cell, i))
             return false;
-        char digits[24];
-        const auto end = std::to_chars(digits, digits + sizeof digits, i).ptr;
-        text += QLatin1StringView(digits, end - digits);
+        out.putInteger(i);
         return true;
     }
     case CopyColumn::Amount: {
         Currency amount;
         if (!sqlcell::readCurrency(cell, amount))
             return false;
-        c.appendAmount(text, amount);
+        c.appendAmount(out.text(), amount);
         return true;
     }
     case CopyColumn::Moment: {
         TDateTime moment;
         if (!sqlcell::readDateTime(cell, moment))
             return false;
-        c.appendMoment(text, moment);
+        c.appendMoment(out.text(), moment);
         return true;
     }
     case CopyColumn::Text:
         // Through a text kept for the copy, which an ASCII cell widens into without allocating.
         if (!sqlcell::readString(cell, scratch))
             return false;
-        text += scratch;
+        out.put(scratch);
         return true;
     case CopyColumn::Shown: break;
     }
@@ -184,7 +237,7 @@ bool appendCopyCell(QString& text, QString& scratch, const CopyColumn& c, const 
 }
 
 // A cell of the row, read in place where its record keeps it (`kept`, when not null).
-void appendCopyCell(QString& text, QString& scratch, DataSet& dataSet, int row, const KeptRow* kept,
+void appendCopyCell(CopyText& out, QString& scratch, DataSet& dataSet, int row, const KeptRow* kept,
                     const CopyColumn& c)
 {
     if (c.kind != CopyColumn::Shown) {
@@ -194,21 +247,21 @@ void appendCopyCell(QString& text, QString& scratch, DataSet& dataSet, int row, 
         if (place >= 0) {
             if (kept->values) {
                 const Variant& v = kept->values[place];
-                if (v.isNullOrUnassigned() || appendCopyValue(text, c, v))
+                if (v.isNullOrUnassigned() || appendCopyValue(out, c, v))
                     return;
             } else {
                 SqlCell cell;
                 kept->cells.cell(std::uint32_t(place), cell);
-                if (!cell.data || appendCopyCell(text, scratch, c, cell))
+                if (!cell.data || appendCopyCell(out, scratch, c, cell))
                     return;
             }
         } else {
             const Variant v = dataSet.ViewValue(row, *c.field);
-            if (v.isNullOrUnassigned() || appendCopyValue(text, c, v))
+            if (v.isNullOrUnassigned() || appendCopyValue(out, c, v))
                 return;
         }
     }
-    text += dataSet.ViewText(row, *c.field);
+    out.put(dataSet.ViewText(row, *c.field));
 }
 
 } // namespace
@@ -228,17 +281,21 @@ QString CopyAllText(DataSet& dataSet, const std::vector<TKyGridCopyColumn>& colu
     QString text = titles.join(Tab);
     const int rows = dataSet.ViewRowCount();
     text.reserve(text.size() + qsizetype(rows) * qsizetype(fields.size()) * 12);
-    KeptRow kept;
-    QString scratch;
-    scratch.reserve(256);
-    for (int row = 0; row < rows; ++row) {
-        text += CRLF;
-        const KeptRow* inPlace = dataSet.ViewKeptRow(row, kept) ? &kept : nullptr;
-        for (std::size_t c = 0; c < fields.size(); ++c) {
-            if (c)
-                text += Tab;
-            if (fields[c].field)
-                appendCopyCell(text, scratch, dataSet, row, inPlace, fields[c]);
+    {
+        CopyText out(text);
+        KeptRow kept;
+        QString scratch;
+        scratch.reserve(256);
+        for (int row = 0; row < rows; ++row) {
+            out.put(u'\r');
+            out.put(u'\n');
+            const KeptRow* inPlace = dataSet.ViewKeptRow(row, kept) ? &kept : nullptr;
+            for (std::size_t c = 0; c < fields.size(); ++c) {
+                if (c)
+                    out.put(u'\t');
+                if (fields[c].field)
+                    appendCopyCell(out, scratch, dataSet, row, inPlace, fields[c]);
+            }
         }
     }
     return text;

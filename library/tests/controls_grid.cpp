@@ -254,6 +254,35 @@ QString viewTexts(DataSet& ds, const std::vector<TKyGridCopyColumn>& cols)
     return expected;
 }
 
+TEST(GridCopyText, AllRecordsKeepLongTextsAndLongRowsWhole)
+{
+    // Texts around and past what the copy gathers before handing it over, and rows of numbers
+    // longer than that, come out whole and in order.
+    ClientDataSet ds;
+    ds.FieldDefs().Add(QStringLiteral("Nome"), ftString, 2000);
+    for (int c = 0; c < 30; ++c)
+        ds.FieldDefs().Add(QStringLiteral("N%1").arg(c), ftLargeint, 0);
+    ds.CreateDataSet();
+    int row = 0;
+    for (const int length : {0, 1, 511, 512, 513, 1500}) {
+        ds.Append();
+        QString nome;
+        for (int k = 0; k < length; ++k)
+            nome += QChar(u'a' + (k + row) % 26);
+        ds.FieldAt(0).setAsString(nome);
+        for (int c = 1; c < ds.FieldCount(); ++c)
+            ds.FieldAt(c).setValue(Variant(std::int64_t(-9000000000000000000LL + row * 100 + c)));
+        ds.Post();
+        ++row;
+    }
+    std::vector<TKyGridCopyColumn> cols;
+    for (int c = 0; c < ds.FieldCount(); ++c)
+        cols.push_back({ds.FieldAt(c).FieldName(), ds.FieldAt(c).FieldName()});
+    const QString expected = viewTexts(ds, cols);
+    EXPECT_EQ(CopyAllText(ds, cols), expected);
+    EXPECT_GT(expected.size(), 6 * 30 * 20 + 2537) << "every text and number shown";
+}
+
 TEST(GridCopyText, AllFetchedRecordsWriteEachCellAsItsDisplayText)
 {
     // Fetched rows read in place, cell by cell, and a query's records kept as values after an
