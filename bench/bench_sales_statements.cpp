@@ -4,6 +4,8 @@
 // grouped SELECT it sends, read off the server's log and fetched by a bare client with its rows
 // discarded. Goals: gross revenue within 1.5x, the yearly line statement within 2x, the sales
 // comparison within 3x, the RMD sales by line within 3x.
+// A side of the yearly statement runs for minutes after a set-up of a quarter of an hour: five
+// repetitions a side unless --repeticoes=N says otherwise.
 #include "BenchSupport.h"
 #include "ComparativoVendas.h"
 #include "DemoPasAnualLinha.h"
@@ -240,6 +242,7 @@ void BM_Rmd_Bare(benchmark::State& s)
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    const int repeticoes = repeticoesDaLinha(argc, argv, 5);
     QApplication app(argc, argv);
     initInterleaved(argc, argv);
     scaleBufferPool(3072);
@@ -263,7 +266,7 @@ int main(int argc, char** argv)
         {"BM_Rmd_Sistema", BM_Rmd_Sistema, "BM_Rmd_Bare", BM_Rmd_Bare,
          "RMD sales by line, 5,000 items of 200,000 numbers: %.0f ms, %.2fx the bare range join (goal: within 3x)\n"},
     };
-    runPairs(pares);
+    runPairs(pares, nullptr, repeticoes);
     KyTestDb::shutdown();
     return 0;
 }
