@@ -41,6 +41,15 @@ inline void scaleBufferPool(long long megabytes = 1024)
     KyTestDb::instance().exec({QStringLiteral("SET GLOBAL innodb_buffer_pool_size = %1").arg(megabytes * 1024 * 1024)});
 }
 
+// Waits until the server has purged the rows an untimed restore deleted. Left to its background
+// threads, that purge runs during the next timed iteration, on the index pages it writes, and
+// weighs most on the side that writes most rows (the program's audit rows, where the bare side
+// writes none).
+inline void esperarExpurgo()
+{
+    KyTestDb::instance().exec({QStringLiteral("SET GLOBAL innodb_max_purge_lag_wait = 0")});
+}
+
 // Runs the query and reads every row into memory, as a bare client would; the bytes of the
 // values read.
 inline std::size_t bareFetch(MYSQL* m, const char* sql)

@@ -68,6 +68,7 @@ void restaurar(MYSQL* m, long long auditadas)
     executar(m, "DELETE FROM Historico.Historico WHERE Entidade = 'HorarioVeraoLocalidade' AND Operacao = 'Inclusao'",
              auditadas);
     executar(m, "DELETE FROM HorarioVeraoLocalidade WHERE HorarioVerao_Id = " + std::to_string(Periodo), Localidades);
+    esperarExpurgo();
 }
 
 void BM_AdicionarUF_Sistema(benchmark::State& state)

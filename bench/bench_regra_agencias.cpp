@@ -58,9 +58,11 @@ int listadas(const char* tabela)
     return KyScalar(DM->Connection, QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(tabela))).toInt();
 }
 
+// The list emptied, and the purge of its rows and of the audit rows checked before, done.
 void esvaziar(const char* tabela)
 {
     KyTestDb::instance().exec({QStringLiteral("DELETE FROM %1").arg(QLatin1String(tabela))});
+    esperarExpurgo();
 }
 
 void conferir(const char* tabela, const char* lado)
