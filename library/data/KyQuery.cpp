@@ -5,6 +5,7 @@
 
 #include <QStringList>
 
+#include <charconv>
 #include <chrono>
 #include <optional>
 #include <random>
@@ -40,14 +41,24 @@ QString KyBindList(const char* prefix, const QList<Variant>& values, SqlBinds& b
 {
     if (values.isEmpty())
         return QStringLiteral("NULL");
-    QStringList markers;
-    markers.reserve(values.size());
+    // Lists run to thousands of values: one name buffer and one marker text, written in place.
+    QByteArray name(prefix);
+    const qsizetype base = name.size();
+    QString markers;
+    markers.reserve(values.size() * (base + 9));
     for (qsizetype i = 0; i < values.size(); ++i) {
-        const char* name = KeptBindName(QByteArray(prefix) + QByteArray::number(qlonglong(i)));
-        binds.push_back({name, values[i]});
-        markers << QLatin1Char(':') + QString::fromLatin1(name);
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, i).ptr;
+        name.truncate(base);
+        name.append(digits, end - digits);
+        const char* kept = KeptBindName(name);
+        binds.push_back({kept, values[i]});
+        if (i > 0)
+            markers += QLatin1String(", ");
+        markers += QLatin1Char(':');
+        markers += QLatin1String(kept, name.size());
     }
-    return markers.join(QStringLiteral(", "));
+    return markers;
 }
 
 namespace {

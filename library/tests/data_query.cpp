@@ -87,6 +87,20 @@ TEST_F(QueryTest, AListIsBoundValueByValueAndAnEmptyOneMatchesNothing)
     EXPECT_EQ(KyScalar(*conn, sql, binds).toString(), QStringLiteral("1,3")) << "a text stays one value";
     SqlBinds nenhum{{"Serie", QStringLiteral("A")}};
     EXPECT_TRUE(KyScalar(*conn, lista({}, nenhum), nenhum).isNull());
+    // Past ten values the names grow a digit and none repeats.
+    QList<Variant> doze;
+    for (int n = 12; n >= 1; --n)
+        doze << Variant(n);
+    SqlBinds muitos{{"Serie", QStringLiteral("A")}};
+    const QString marcadores = KyBindList("Numero", doze, muitos);
+    EXPECT_TRUE(marcadores.startsWith(QStringLiteral(":Numero0, :Numero1, :Numero2,")));
+    EXPECT_TRUE(marcadores.endsWith(QStringLiteral(":Numero9, :Numero10, :Numero11"))) << marcadores.toStdString();
+    ASSERT_EQ(muitos.size(), 13u);
+    EXPECT_STREQ(muitos[11].name, "Numero10");
+    EXPECT_EQ(muitos[11].value.toInt(), 2);
+    SqlBinds consulta{{"Serie", QStringLiteral("A")}};
+    const QString sqlDoze = lista(doze, consulta);
+    EXPECT_EQ(KyScalar(*conn, sqlDoze, consulta).toString(), QStringLiteral("1,2,3"));
 }
 
 // A typed "%", "_" or "!" is a character to find, not a wildcard.

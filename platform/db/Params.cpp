@@ -2,6 +2,7 @@
 
 #include "Exception.h"
 #include "Formats.h"
+#include "SqlText.h"
 
 #include <cstring>
 #include <mutex>
@@ -10,24 +11,9 @@
 
 namespace {
 
-// Names compare ignoring case. Statement names are ASCII, and fold here without Qt's Unicode
-// tables (a look-up per value bound); any other name folds as Qt folds it.
 QString foldedName(const QString& name)
 {
-    bool upper = false;
-    for (const QChar c : name) {
-        const char16_t u = c.unicode();
-        if (u >= 0x80)
-            return name.toCaseFolded();
-        upper = upper || (u >= 'A' && u <= 'Z');
-    }
-    if (!upper)
-        return name;
-    QString out = name;
-    for (QChar& c : out)
-        if (c.unicode() >= 'A' && c.unicode() <= 'Z')
-            c = QChar(char16_t(c.unicode() + ('a' - 'A')));
-    return out;
+    return foldedParamName(name);
 }
 
 QString foldedName(const char* name)

@@ -77,12 +77,31 @@ ParsedSql parseNamedParams(const QString& sql)
     return out;
 }
 
+QString foldedParamName(const QString& name)
+{
+    bool upper = false;
+    for (const QChar c : name) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80)
+            return name.toCaseFolded();
+        upper = upper || (u >= 'A' && u <= 'Z');
+    }
+    if (!upper)
+        return name;
+    QString out = name;
+    for (QChar& c : out)
+        if (c.unicode() >= 'A' && c.unicode() <= 'Z')
+            c = QChar(char16_t(c.unicode() + ('a' - 'A')));
+    return out;
+}
+
 QStringList distinctParamNames(const QStringList& names)
 {
     QStringList out;
     QSet<QString> seen;
+    seen.reserve(names.size());
     for (const QString& name : names) {
-        const QString folded = name.toCaseFolded();
+        const QString folded = foldedParamName(name);
         if (!seen.contains(folded)) {
             seen.insert(folded);
             out << name;

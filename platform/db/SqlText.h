@@ -16,3 +16,7 @@ ParsedSql parseNamedParams(const QString& sql);
 // The distinct parameter names in order of first use (case of the first use kept; names compare
 // ignoring case).
 QStringList distinctParamNames(const QStringList& names);
+
+// A parameter name as names compare: ASCII folded without Qt's Unicode tables (statement names
+// are ASCII, and a statement binds thousands), any other name folded as Qt folds it.
+QString foldedParamName(const QString& name);

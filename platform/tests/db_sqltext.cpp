@@ -34,6 +34,8 @@ TEST(SqlText, FindsNamedParametersOutsideLiteralsAndComments)
 TEST(SqlText, DistinctNamesIgnoreCaseAndKeepOrder)
 {
     EXPECT_EQ(distinctParamNames({"Id", "nome", "ID", "Nome", "x"}), (QStringList{"Id", "nome", "x"}));
+    EXPECT_EQ(distinctParamNames({QStringLiteral("Código"), QStringLiteral("CÓDIGO"), QStringLiteral("Codigo")}),
+              (QStringList{QStringLiteral("Código"), QStringLiteral("Codigo")}));
 }
 
 TEST(SqlText, ParameterNamesMatchIgnoringCaseAsciiOrNot)
