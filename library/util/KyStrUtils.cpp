@@ -179,11 +179,13 @@ bool IsDateTime(const QString& S)
 
 QString OnlyDigits(const QString& S)
 {
-    QString r;
-    r.reserve(S.size());
+    // Written in place: a document number is checked and written for each of thousands of titles.
+    QString r(S.size(), Qt::Uninitialized);
+    QChar* d = r.data();
     for (QChar c : S)
         if (isAsciiDigit(c))
-            r += c;
+            *d++ = c;
+    r.truncate(d - r.constData());
     return r;
 }
 
