@@ -103,9 +103,6 @@ void BM_AdicionarUF_Manual(benchmark::State& state)
     mysql_close(m);
 }
 
-BENCHMARK(BM_AdicionarUF_Sistema)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_AdicionarUF_Manual)->Unit(benchmark::kMillisecond)->UseRealTime();
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -113,15 +110,14 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    initInterleaved(argc, argv);
     prepararDados();
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double s = reporter.time("BM_AdicionarUF_Sistema"), m = reporter.time("BM_AdicionarUF_Manual");
-    if (s > 0 && m > 0)
-        std::printf("Adicionar UF     %.3fx of one multi-row INSERT of the same %d rows (goal: within 5x,"
-                    " under 2 s: %.1f ms)\n",
-                    s / m, Localidades, s);
+    const BenchPair par[] = {
+        {"BM_AdicionarUF_Sistema", BM_AdicionarUF_Sistema, "BM_AdicionarUF_Manual", BM_AdicionarUF_Manual,
+         "Adicionar UF     %.1f ms, %.3fx of one multi-row INSERT of the same 850 rows (goal: within 5x, under 2 s)\n"},
+    };
+    static_assert(Localidades == 850, "the line names the rows");
+    runPairs(par);
     KyTestDb::shutdown();
     return 0;
 }
