@@ -170,8 +170,9 @@ int main(int argc, char** argv)
     if (sistema > 0 && bare > 0)
         std::printf("List of %d trips: %.0f ms, %.2fx its statement sent bare (goal: within 3x)\n", Viagens, sistema,
                     sistema / bare);
-    std::printf("Refresh of %d marked rows: %.0f ms (goal: within 1 s)\n", Marcadas,
-                reporter.time("BM_AtualizarMarcadas"));
+    // Not printed when filtered out: 0 ms would read as the goal met.
+    if (const double marcadas = reporter.time("BM_AtualizarMarcadas"); marcadas > 0)
+        std::printf("Refresh of %d marked rows: %.0f ms (goal: within 1 s)\n", Marcadas, marcadas);
     KyTestDb::shutdown();
     return 0;
 }

@@ -704,8 +704,9 @@ int main(int argc, char** argv)
     razao("BM_Avancar_ComTarifa", "BM_BarePreparado_ComTarifa", "bare and prepared", "1.5x");
     razao("BM_Avancar_SemTarifa", "BM_Bare_SemTarifa", "as bare text", "1.2x");
     razao("BM_Avancar_SemTarifa", "BM_BarePreparado_SemTarifa", "bare and prepared", "1.2x");
-    std::printf("Row change on a %d-stop trip of 46 seats: %.1f ms (goal: under 150 ms)\n", Paradas,
-                reporter.time("BM_TrocaLinha"));
+    // A run filtered to other cases has no figure here, and 0 ms would read as the goal met.
+    if (const double troca = reporter.time("BM_TrocaLinha"); troca > 0)
+        std::printf("Row change on a %d-stop trip of 46 seats: %.1f ms (goal: under 150 ms)\n", Paradas, troca);
     GDlg = nullptr;
     KyTestDb::shutdown();
     return 0;
