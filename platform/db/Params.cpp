@@ -6,8 +6,8 @@
 
 #include <cstring>
 #include <mutex>
-#include <set>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -34,8 +34,12 @@ QString foldedName(const char* name)
 
 const char* KeptBindName(const QByteArray& name)
 {
+    // Found by hash: a list binds thousands of names a statement. A node never moves, nor its text.
+    struct Hash {
+        std::size_t operator()(const QByteArray& b) const noexcept { return qHash(b); }
+    };
     static std::mutex guard;
-    static std::set<QByteArray> names;
+    static std::unordered_set<QByteArray, Hash> names;
     const std::lock_guard<std::mutex> lock(guard);
     return names.insert(name).first->constData();
 }

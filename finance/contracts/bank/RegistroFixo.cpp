@@ -95,9 +95,16 @@ QByteArray BytesArquivoBanco(const QStringList& Linhas)
     bytes.resize(tamanho);
     char* b = bytes.data();
     for (const QString& l : Linhas) {
-        if (ascii(l)) {
-            for (QChar c : l)
-                *b++ = char(c.unicode());
+        // Copied as ASCII in one pass; a line that turns out not to be is written again converted.
+        const char16_t* c = reinterpret_cast<const char16_t*>(l.constData());
+        const qsizetype n = l.size();
+        char16_t todos = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            todos |= c[i];
+            b[i] = char(c[i]);
+        }
+        if (todos < 0x80) {
+            b += n;
         } else {
             const QByteArray convertida = StringToWin1252(l);
             b = std::copy(convertida.cbegin(), convertida.cend(), b);

@@ -6,6 +6,7 @@
 
 #include "GravacaoRemessa.h"
 #include "NumerosBoleto.h"
+#include "RegistroFixo.h"
 
 #include "Exception.h"
 
@@ -153,6 +154,15 @@ QString erroDe(const std::function<void()>& f)
         return e.message();
     }
     return QString();
+}
+
+// A line with a character past ASCII is written in Windows-1252 where it stands, between plain ones.
+TEST(BancoArquivo, LinesAsWindows1252BytesEachWithCrLf)
+{
+    EXPECT_EQ(
+        BytesArquivoBanco({QStringLiteral("AB"), QStringLiteral("N\u00BA 5 \u20AC"), QString(), QStringLiteral("Z")}),
+        QByteArray("AB\r\nN\xBA 5 \x80\r\n\r\nZ\r\n"));
+    EXPECT_EQ(BytesArquivoBanco({}), QByteArray());
 }
 
 TEST(BancoNumeros, NossoNumeroCheckDigitAndItsSpecialRemainders)
