@@ -112,5 +112,7 @@ QByteArray BytesArquivoBanco(const QStringList& Linhas)
         *b++ = '\r';
         *b++ = '\n';
     }
+    // A surrogate pair is one byte in the code page: such a line comes out shorter than counted.
+    bytes.resize(b - bytes.constData());
     return bytes;
 }

@@ -163,6 +163,8 @@ TEST(BancoArquivo, LinesAsWindows1252BytesEachWithCrLf)
         BytesArquivoBanco({QStringLiteral("AB"), QStringLiteral("N\u00BA 5 \u20AC"), QString(), QStringLiteral("Z")}),
         QByteArray("AB\r\nN\xBA 5 \x80\r\n\r\nZ\r\n"));
     EXPECT_EQ(BytesArquivoBanco({}), QByteArray());
+    // A character outside the code page's plane is one "?", and the file ends at its last CR LF.
+    EXPECT_EQ(BytesArquivoBanco({QStringLiteral("A\U0001F600B"), QStringLiteral("C")}), QByteArray("A?B\r\nC\r\n"));
 }
 
 TEST(BancoNumeros, NossoNumeroCheckDigitAndItsSpecialRemainders)
