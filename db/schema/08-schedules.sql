@@ -30,6 +30,11 @@ CREATE TABLE IF NOT EXISTS qbx.HorarioVeraoLocalidade (
     CONSTRAINT FK_HorarioVeraoLocalidade_HorarioVerao FOREIGN KEY (HorarioVerao_Id) REFERENCES qbx.HorarioVerao (Id)
 ) ENGINE=InnoDB;
 
+-- Whether a period lists a locality, one probe per locality when a state is added; it also serves
+-- the foreign key (the server drops the index it made for the key alone).
+ALTER TABLE qbx.HorarioVeraoLocalidade
+    ADD KEY IF NOT EXISTS IX_HorarioVeraoLocalidade_Periodo (HorarioVerao_Id, Localidade_Id);
+
 -- The stops of a schedule, each a route point.
 CREATE TABLE IF NOT EXISTS qbx.HorarioItem (
     Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,

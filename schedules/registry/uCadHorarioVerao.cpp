@@ -57,10 +57,11 @@ int AdicionarLocalidadesUF(SqlConnection& Conexao, int HorarioVerao_Id, int UF_I
                 {{"HorarioVerao_Id", HorarioVerao_Id}});
     const std::int64_t antes =
         KyScalar(Conexao, QStringLiteral("SELECT IFNULL(MAX(Id), 0) FROM HorarioVeraoLocalidade")).toInt64();
-    // The missing localities are read apart: an INSERT ... SELECT that reads its own table goes
-    // row by row under its locks.
-    auto faltam = KyOpenQuery(Conexao, QStringLiteral(R"(
-        SELECT Localidade.Id
+    // One statement: the server reads the missing localities whole (the statement reads its own
+    // table, so it buffers them) before it writes the first, in the order of their ids.
+    const int incluidas = int(KyExecSQL(Conexao, QStringLiteral(R"(
+        INSERT INTO HorarioVeraoLocalidade (HorarioVerao_Id, Localidade_Id)
+        SELECT :HorarioVerao_Id, Localidade.Id
           FROM Localidade
           JOIN UF ON UF.Id = Localidade.UF_Id
           JOIN PaisRegiao ON PaisRegiao.Id = UF.PaisRegiao_Id
@@ -69,20 +70,7 @@ int AdicionarLocalidadesUF(SqlConnection& Conexao, int HorarioVerao_Id, int UF_I
            AND NOT EXISTS(SELECT * FROM HorarioVeraoLocalidade AS Lista
                            WHERE Lista.HorarioVerao_Id = :HorarioVerao_Id AND Lista.Localidade_Id = Localidade.Id)
          ORDER BY Localidade.Id)"),
-                              binds);
-    QStringList ids;
-    for (; !faltam->Eof(); faltam->Next())
-        ids << QString::number(faltam->FieldAt(0).AsInteger());
-    faltam.reset();
-    const int incluidas =
-        ids.isEmpty()
-            ? 0
-            : int(KyExecSQL(Conexao,
-                            QStringLiteral("INSERT INTO HorarioVeraoLocalidade (HorarioVerao_Id, Localidade_Id)"
-                                           " SELECT :HorarioVerao_Id, Id FROM Localidade WHERE Id IN (%1)"
-                                           " ORDER BY Id")
-                                .arg(ids.join(QLatin1Char(','))),
-                            {{"HorarioVerao_Id", HorarioVerao_Id}}));
+                                        binds));
     if (incluidas > 0)
         AuditarLocalidades(Conexao, QStringLiteral("Inclusao"),
                            QStringLiteral("Lista.HorarioVerao_Id = :HorarioVerao_Id AND Lista.Id > :Antes"),

@@ -10,6 +10,10 @@
 
 #include "horarios_apoio.h"
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 namespace horarios {
 
 class Verao : public HorarioTeste {
@@ -123,6 +127,46 @@ TEST_F(Verao, AdicionarUFUmaVezEmUmaTransacao)
     EXPECT_TRUE(Erro([&] { AdicionarLocalidadesUF(c, 1, 2); }));
     Exec(QStringLiteral("DROP TRIGGER TesteFalha"));
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM HorarioVeraoLocalidade")), 3);
+    EXPECT_EQ(Auditados("Inclusao"), 4);
+}
+
+// Two workstations adding to one period take turns on its row: the one that waited adds only what
+// the other added meanwhile left out, and no locality is listed twice.
+TEST_F(Verao, AdicionarUFEmDuasEstacoesUmaDeCadaVez)
+{
+    auto primeira = KyTestDb::instance().connect();
+    primeira->StartTransaction();
+    KyOpenQuery(*primeira, QStringLiteral("SELECT Id FROM HorarioVerao WHERE Id = 1 FOR UPDATE"));
+    KyExecSQL(*primeira,
+              QStringLiteral("INSERT INTO HorarioVeraoLocalidade (HorarioVerao_Id, Localidade_Id) VALUES (1, 11)"));
+
+    std::atomic<int> incluidas = -1;
+    std::thread segunda([&] {
+        try {
+            auto c = KyTestDb::instance().connect();
+            incluidas = AdicionarLocalidadesUF(*c, 1, 1);
+        } catch (const std::exception&) {
+            incluidas = -2;
+        }
+    });
+    // Bounded: the second waits on the period's row well within the server's lock wait.
+    auto observador = KyTestDb::instance().connect();
+    const auto esperando = [&] {
+        return KyScalar(*observador, QStringLiteral("SELECT VARIABLE_VALUE FROM information_schema.GLOBAL_STATUS"
+                                                    " WHERE VARIABLE_NAME = 'INNODB_ROW_LOCK_CURRENT_WAITS'"))
+                   .toInt64()
+               > 0;
+    };
+    for (int i = 0; i < 200 && !esperando(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(esperando());
+    EXPECT_EQ(incluidas, -1);
+    primeira->Commit();
+    segunda.join();
+
+    EXPECT_EQ(incluidas, 2);
+    EXPECT_EQ(Lista(QStringLiteral("SELECT Localidade_Id FROM HorarioVeraoLocalidade ORDER BY Localidade_Id")),
+              QStringLiteral("1|11|12"));
     EXPECT_EQ(Auditados("Inclusao"), 4);
 }
 
