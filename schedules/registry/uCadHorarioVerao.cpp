@@ -55,11 +55,9 @@ int AdicionarLocalidadesUF(SqlConnection& Conexao, int HorarioVerao_Id, int UF_I
     // Two workstations adding to the same period take turns.
     KyOpenQuery(Conexao, QStringLiteral("SELECT Id FROM HorarioVerao WHERE Id = :HorarioVerao_Id FOR UPDATE"),
                 {{"HorarioVerao_Id", HorarioVerao_Id}});
-    const std::int64_t antes =
-        KyScalar(Conexao, QStringLiteral("SELECT IFNULL(MAX(Id), 0) FROM HorarioVeraoLocalidade")).toInt64();
     // One statement: the server reads the missing localities whole (the statement reads its own
     // table, so it buffers them) before it writes the first, in the order of their ids.
-    const int incluidas = int(KyExecSQL(Conexao, QStringLiteral(R"(
+    auto inclusao = KyReadQuery(Conexao, QStringLiteral(R"(
         INSERT INTO HorarioVeraoLocalidade (HorarioVerao_Id, Localidade_Id)
         SELECT :HorarioVerao_Id, Localidade.Id
           FROM Localidade
@@ -70,11 +68,16 @@ int AdicionarLocalidadesUF(SqlConnection& Conexao, int HorarioVerao_Id, int UF_I
            AND NOT EXISTS(SELECT * FROM HorarioVeraoLocalidade AS Lista
                            WHERE Lista.HorarioVerao_Id = :HorarioVerao_Id AND Lista.Localidade_Id = Localidade.Id)
          ORDER BY Localidade.Id)"),
-                                        binds));
+                                binds);
+    inclusao->ExecSQL();
+    const int incluidas = int(inclusao->RowsAffected());
+    // The period's rows from the statement's first new id on are the ones it added: the period's
+    // row keeps every other add out until the commit.
     if (incluidas > 0)
-        AuditarLocalidades(Conexao, QStringLiteral("Inclusao"),
-                           QStringLiteral("Lista.HorarioVerao_Id = :HorarioVerao_Id AND Lista.Id > :Antes"),
-                           {{"HorarioVerao_Id", HorarioVerao_Id}, {"Antes", Variant(antes)}});
+        AuditarLocalidades(
+            Conexao, QStringLiteral("Inclusao"),
+            QStringLiteral("Lista.HorarioVerao_Id = :HorarioVerao_Id AND Lista.Id >= :Primeira"),
+            {{"HorarioVerao_Id", HorarioVerao_Id}, {"Primeira", Variant(std::int64_t(inclusao->LastInsertId()))}});
     tx.commit();
     return incluidas;
 }
