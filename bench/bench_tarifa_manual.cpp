@@ -299,11 +299,19 @@ void BM_Importar(benchmark::State& state)
             std::abort();
 }
 
-BENCHMARK(BM_Carga_Sistema)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5)->MinTime(3.0)->UseRealTime();
-BENCHMARK(BM_Carga_Bare)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5)->MinTime(3.0)->UseRealTime();
-BENCHMARK(BM_Salvar_Sistema)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5)->MinTime(3.0)->UseRealTime();
-BENCHMARK(BM_Salvar_Bare)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5)->MinTime(3.0)->UseRealTime();
-BENCHMARK(BM_Salvar_MesmasInstrucoes)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5)->MinTime(3.0)->UseRealTime();
+// Both sides of each ratio as medians of five runs, interleaved (initInterleaved): run one after
+// the other, a burst of the shared machine's load fell on one side alone.
+void emPares(benchmark::internal::Benchmark* b)
+{
+    b->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5)->MinTime(0.5)->UseRealTime()->Repetitions(5);
+    b->ReportAggregatesOnly(true);
+}
+
+BENCHMARK(BM_Carga_Sistema)->Apply(emPares);
+BENCHMARK(BM_Carga_Bare)->Apply(emPares);
+BENCHMARK(BM_Salvar_Sistema)->Apply(emPares);
+BENCHMARK(BM_Salvar_Bare)->Apply(emPares);
+BENCHMARK(BM_Salvar_MesmasInstrucoes)->Apply(emPares);
 BENCHMARK(BM_Importar)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 } // namespace
@@ -312,7 +320,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    initInterleaved(argc, argv);
     prepararDados();
     QTemporaryDir pasta;
     {
