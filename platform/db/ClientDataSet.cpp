@@ -5,8 +5,7 @@
 #include "ResourceStrings.h"
 #include "SqlConnection.h"
 
-#include <QCollator>
-#include <QLocale>
+#include <mysql.h>
 
 #include <algorithm>
 #include <utility>
@@ -30,87 +29,13 @@ QStringList splitNames(const QString& names)
     return out;
 }
 
-QCollator& collator(bool caseInsensitive)
-{
-    static QCollator sensitive = [] {
-        QCollator c(QLocale(QLocale::Portuguese, QLocale::Brazil));
-        c.setCaseSensitivity(Qt::CaseSensitive);
-        return c;
-    }();
-    static QCollator insensitive = [] {
-        QCollator c(QLocale(QLocale::Portuguese, QLocale::Brazil));
-        c.setCaseSensitivity(Qt::CaseInsensitive);
-        return c;
-    }();
-    return caseInsensitive ? insensitive : sensitive;
-}
+using recordstore::compareValues;
 
-bool isEmptyValue(const Variant& v)
+// Room for one more element, growing as push_back would, so that inserting it cannot fail.
+template <typename T> void roomForOneMore(std::vector<T>& v)
 {
-    return v.isNullOrUnassigned() || (v.type() == Variant::Type::String && v.get<QString>()->isEmpty());
-}
-
-bool onlyDigits(const QString& s)
-{
-    return std::all_of(s.begin(), s.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-}
-
-int compareValues(const Variant& a, const Variant& b, bool caseInsensitive)
-{
-    const bool ea = isEmptyValue(a), eb = isEmptyValue(b);
-    if (ea || eb)
-        return ea == eb ? 0 : (ea ? -1 : 1);
-    if (a.type() == Variant::Type::String && b.type() == Variant::Type::String) {
-        const QString& x = *a.get<QString>();
-        const QString& y = *b.get<QString>();
-        if (x == y)
-            return 0;
-        // Texts of digits alone (codes, seat numbers) collate as their characters compare, which
-        // spares the collator on the commonest keys.
-        if (onlyDigits(x) && onlyDigits(y))
-            return x < y ? -1 : 1;
-        return collator(caseInsensitive).compare(x, y);
-    }
-    if (a.type() == Variant::Type::String || b.type() == Variant::Type::String)
-        return collator(caseInsensitive).compare(a.toString(), b.toString());
-    if (a.type() == Variant::Type::Currency && b.type() == Variant::Type::Currency) {
-        const Currency x = *a.get<Currency>(), y = *b.get<Currency>();
-        return x < y ? -1 : (y < x ? 1 : 0);
-    }
-    if (a.type() == Variant::Type::Int && b.type() == Variant::Type::Int) {
-        const auto x = *a.get<std::int64_t>(), y = *b.get<std::int64_t>();
-        return x < y ? -1 : (y < x ? 1 : 0);
-    }
-    if (a.type() == Variant::Type::Bytes || b.type() == Variant::Type::Bytes) {
-        const QByteArray x = a.toBytes(), y = b.toBytes();
-        return x < y ? -1 : (y < x ? 1 : 0);
-    }
-    const double x = a.toDouble(), y = b.toDouble();
-    return x < y ? -1 : (y < x ? 1 : 0);
-}
-
-// Whether coerceToFieldType would give the value back unchanged.
-bool ofFieldType(const Variant& v, TFieldType type)
-{
-    const Variant::Type t = v.type();
-    if (t == Variant::Type::Null)
-        return true;
-    if (isStringType(type))
-        return t == Variant::Type::String;
-    if (isIntegerType(type))
-        return t == Variant::Type::Int;
-    if (isFloatType(type))
-        return t == Variant::Type::Double;
-    if (isDecimalType(type))
-        return t == Variant::Type::Currency;
-    if (type == ftBoolean)
-        return t == Variant::Type::Bool;
-    if (isDateTimeType(type))
-        return t == Variant::Type::DateTime
-               && (type != ftDate || v.get<TDateTime>()->datePart() == *v.get<TDateTime>());
-    if (isBlobType(type))
-        return t == Variant::Type::Bytes;
-    return t != Variant::Type::Unassigned;
+    if (v.size() == v.capacity())
+        v.reserve(std::max<std::size_t>(16, v.capacity() * 2));
 }
 
 } // namespace
@@ -150,7 +75,7 @@ void ClientDataSet::CreateDataSet()
         throw EDatabaseError(SMissingData);
     m_result.reset();
     m_rows.clear();
-    m_edited.clear();
+    m_store.clear();
     m_pendingData = true;
     Open();
 }
@@ -189,7 +114,7 @@ void ClientDataSet::InternalClose()
 {
     m_result.reset();
     m_rows.clear();
-    m_edited.clear();
+    m_store.clear();
     m_view.clear();
     m_viewActive = false;
     m_pendingData = false;
@@ -198,7 +123,7 @@ void ClientDataSet::InternalClose()
 void ClientDataSet::adoptResult(std::shared_ptr<const SqlResult> result)
 {
     m_result = std::move(result);
-    m_edited.clear();
+    m_store.clear();
     m_rows.clear();
     const int n = m_result ? m_result->rowCount() : 0;
     m_rows.resize(std::size_t(n));
@@ -211,32 +136,21 @@ void ClientDataSet::setRecords(std::vector<std::vector<Variant>> records)
 {
     m_result.reset();
     m_rows.clear();
+    m_store.clear();
     mapColumns();
-    m_edited.clear();
-    m_edited.reserve(records.size());
-    // Without calculated fields a record is stored in field order: it is kept as given, only the
-    // values not of their field's type replaced, so a large load copies nothing.
-    const bool asGiven = m_storeColumns == FieldCount();
+    m_rows.reserve(records.size());
     for (auto& rec : records) {
-        if (asGiven) {
-            rec.resize(std::size_t(FieldCount()), Variant::null());
-            for (int f = 0; f < FieldCount(); ++f) {
-                Variant& v = rec[std::size_t(f)];
-                if (!ofFieldType(v, FieldAt(f).DataType()))
-                    v = coerceToFieldType(v, FieldAt(f).DataType());
-            }
-            m_edited.push_back(std::move(rec));
-            m_rows.push_back(Row{-1, std::int32_t(m_edited.size() - 1)});
-            continue;
+        rec.resize(std::size_t(FieldCount()), Variant::null());
+        for (int f = 0; f < FieldCount(); ++f) {
+            Variant& v = rec[std::size_t(f)];
+            if (m_storeColumn[std::size_t(f)] >= 0 && !ofFieldType(v, FieldAt(f).DataType()))
+                v = coerceToFieldType(v, FieldAt(f).DataType());
         }
-        std::vector<Variant> stored(std::size_t(m_storeColumns), Variant::null());
-        for (int f = 0; f < FieldCount() && std::size_t(f) < rec.size(); ++f) {
-            if (m_storeColumn[std::size_t(f)] >= 0)
-                stored[std::size_t(m_storeColumn[std::size_t(f)])] =
-                    coerceToFieldType(rec[std::size_t(f)], FieldAt(f).DataType());
-        }
-        m_edited.push_back(std::move(stored));
-        m_rows.push_back(Row{-1, std::int32_t(m_edited.size() - 1)});
+        const int id = m_store.add(
+            m_store.encode([&](int c) -> const Variant& { return rec[std::size_t(m_storeField[std::size_t(c)])]; }));
+        m_rows.push_back(Row{-1, id});
+        // The given record goes as soon as it is kept, so a large load never holds both.
+        rec = {};
     }
     m_pendingData = true;
 }
@@ -248,11 +162,24 @@ void ClientDataSet::mapColumns()
     m_resultColumn.assign(std::size_t(n), -1);
     m_coerce.assign(std::size_t(n), false);
     m_storeColumns = 0;
+    m_storeField.clear();
+    m_cellColumns.clear();
+    std::vector<bool> texts;
     for (int f = 0; f < n; ++f) {
         const Field& field = FieldAt(f);
         if (field.Calculated())
             continue;
         m_storeColumn[std::size_t(f)] = m_storeColumns++;
+        m_storeField.push_back(f);
+        texts.push_back(isStringType(field.DataType()));
+        // A text cell as a fetched one of the field's type reads.
+        SqlColumn cell;
+        cell.name = field.FieldName();
+        cell.fieldType = field.DataType();
+        cell.mysqlType = MYSQL_TYPE_VAR_STRING;
+        cell.charset = 45;
+        cell.size = field.Size();
+        m_cellColumns.push_back(std::move(cell));
         if (!m_result)
             continue;
         const auto& cols = m_result->columns();
@@ -264,6 +191,9 @@ void ClientDataSet::mapColumns()
             }
         }
     }
+    // Records already kept (opening what setRecords gave) keep their layout.
+    if (m_store.count() == 0)
+        m_store.reset(m_storeColumns, std::move(texts));
     // A result's cell is read in place only as its field's own type; one of another is converted.
     m_valuePlace.assign(std::size_t(n), KeptRow::ByValue);
     m_cellPlace.assign(std::size_t(n), KeptRow::ByValue);
@@ -274,19 +204,48 @@ void ClientDataSet::mapColumns()
         m_valuePlace[i] = m_storeColumn[i];
         m_cellPlace[i] = m_resultColumn[i] < 0 ? KeptRow::Null : m_coerce[i] ? KeptRow::ByValue : m_resultColumn[i];
     }
+    m_textPlaceOdd = -1;
+    refreshTextPlaces();
 }
 
-Variant ClientDataSet::storedValue(const Row& row, int field) const
+void ClientDataSet::refreshTextPlaces() const
+{
+    if (m_textPlaceOdd == m_store.oddTexts())
+        return;
+    m_textPlace.assign(m_valuePlace.size(), KeptRow::ByValue);
+    for (std::size_t f = 0; f < m_valuePlace.size(); ++f) {
+        const int col = m_valuePlace[f];
+        if (col >= 0 && m_store.textCells(col))
+            m_textPlace[f] = col;
+    }
+    m_textPlaceOdd = m_store.oddTexts();
+}
+
+Variant ClientDataSet::refValue(RecordRef r, int field) const
 {
     const std::size_t f = std::size_t(field);
-    if (row.edited >= 0) {
+    if (r.record) {
         const int col = m_storeColumn[f];
-        return col < 0 ? Variant::null() : m_edited[std::size_t(row.edited)][std::size_t(col)];
+        return col < 0 ? Variant::null() : m_store.value(r.record, col);
     }
-    if (row.raw < 0 || m_resultColumn[f] < 0)
+    if (r.raw < 0 || m_resultColumn[f] < 0)
         return Variant::null();
-    Variant v = m_result->value(row.raw, m_resultColumn[f]);
+    Variant v = m_result->value(r.raw, m_resultColumn[f]);
     return m_coerce[f] ? coerceToFieldType(v, FieldAt(field).DataType()) : v;
+}
+
+recordstore::Operand ClientDataSet::operand(RecordRef r, int field, QString& scratch) const
+{
+    // Values kept here are compared where they are; only a result's are decoded.
+    const int col = m_storeColumn[std::size_t(field)];
+    if (r.record && col >= 0)
+        return recordstore::operandOf(m_store.at(r.record, col), scratch);
+    recordstore::Operand o;
+    o.own = refValue(r, field);
+    o.type = o.own.type();
+    if (const QString* s = o.own.get<QString>())
+        o.text = *s;
+    return o;
 }
 
 int ClientDataSet::InternalRecordCount() const
@@ -304,8 +263,12 @@ bool ClientDataSet::InternalGetKeptRow(int record, KeptRow& kept) const
     const Row& row = m_rows[std::size_t(rowIndex(record))];
     kept.count = int(m_valuePlace.size());
     if (row.edited >= 0) {
-        kept.values = m_edited[std::size_t(row.edited)].data();
-        kept.places = m_valuePlace.data();
+        const char* record = m_store.record(row.edited);
+        refreshTextPlaces();
+        kept.cells = m_store.cells(record, m_cellColumns.data());
+        kept.places = m_textPlace.data();
+        kept.kinds = recordstore::kinds(record, m_store.values());
+        kept.columns = m_valuePlace.data();
         return true;
     }
     if (row.raw < 0 || !m_result)
@@ -355,18 +318,15 @@ std::vector<int> ClientDataSet::indexFieldIndexes(const QString& names) const
     return out;
 }
 
-int ClientDataSet::compareRows(const Row& a, const Row& b, const std::vector<int>& fields, const IndexDef& index) const
+int ClientDataSet::compareRows(RecordRef a, RecordRef b, const std::vector<int>& fields, const IndexDef& index) const
 {
-    // Values written here are compared where they are stored; only a result's are decoded.
-    const auto stored = [this](const Row& r, int f) -> const Variant* {
-        const int col = m_storeColumn[std::size_t(f)];
-        return r.edited >= 0 && col >= 0 ? &m_edited[std::size_t(r.edited)][std::size_t(col)] : nullptr;
-    };
     for (int f : fields) {
-        const Variant* x = stored(a, f);
-        const Variant* y = stored(b, f);
-        const int c = x && y ? compareValues(*x, *y, index.caseInsensitive)
-                             : compareValues(storedValue(a, f), storedValue(b, f), index.caseInsensitive);
+        const int col = m_storeColumn[std::size_t(f)];
+        int c = 0;
+        if (!a.record || !b.record || col < 0
+            || !recordstore::compareKept(m_store.at(a.record, col), m_store.at(b.record, col), c))
+            c = recordstore::compare(operand(a, f, m_compareText[0]), operand(b, f, m_compareText[1]),
+                                     index.caseInsensitive);
         if (c != 0)
             return index.descending ? -c : c;
     }
@@ -434,12 +394,16 @@ ClientDataSet::Limit ClientDataSet::currentLimit() const
     return limit;
 }
 
-bool ClientDataSet::inRange(const Row& row, const Limit& limit) const
+bool ClientDataSet::inRange(RecordRef r, const Limit& limit) const
 {
     if (limit.none)
         return false;
     for (std::size_t i = 0; i < limit.fields.size(); ++i) {
-        if (!storedValue(row, limit.fields[i]).sameValue(limit.values[i]))
+        const int col = m_storeColumn[std::size_t(limit.fields[i])];
+        const bool same = r.record && col >= 0
+                              ? recordstore::sameValue(m_store.at(r.record, col), limit.values[i], m_compareText[0])
+                              : refValue(r, limit.fields[i]).sameValue(limit.values[i]);
+        if (!same)
             return false;
     }
     return true;
@@ -450,6 +414,7 @@ void ClientDataSet::rebuildView()
     const IndexDef* index = activeIndex();
     const Limit limit = currentLimit();
     const bool ranged = limit.none || !limit.fields.empty();
+    m_indexFields = index ? indexFieldIndexes(index->fields) : std::vector<int>{};
     m_viewActive = index || ranged;
     m_view.clear();
     if (!m_viewActive)
@@ -460,9 +425,8 @@ void ClientDataSet::rebuildView()
             m_view.push_back(int(i));
     }
     if (index) {
-        const std::vector<int> fields = indexFieldIndexes(index->fields);
         const auto before = [&](int a, int b) {
-            return compareRows(m_rows[std::size_t(a)], m_rows[std::size_t(b)], fields, *index) < 0;
+            return compareRows(ref(m_rows[std::size_t(a)]), ref(m_rows[std::size_t(b)]), m_indexFields, *index) < 0;
         };
         // Records often come in the index's order already (a query ordered alike), or as two such
         // runs one after the other: the run is checked, and two runs merged, in linear time. A
@@ -520,7 +484,9 @@ void ClientDataSet::checkUnique(const std::vector<Variant>& values, int selfRow)
                 continue;
             bool same = true;
             for (int f : fields) {
-                if (compareValues(storedValue(m_rows[r], f), values[std::size_t(f)], index.caseInsensitive) != 0) {
+                if (recordstore::compare(operand(ref(m_rows[r]), f, m_compareText[0]),
+                                         recordstore::operandOf(values[std::size_t(f)]), index.caseInsensitive)
+                    != 0) {
                     same = false;
                     break;
                 }
@@ -542,21 +508,29 @@ int ClientDataSet::InternalPost(bool inserting, int record, std::vector<Variant>
 {
     const int selfRow = inserting ? -1 : rowIndex(record);
     checkUnique(values, selfRow);
-    std::vector<Variant> stored(std::size_t(m_storeColumns), Variant::null());
-    for (int f = 0; f < FieldCount(); ++f) {
-        if (m_storeColumn[std::size_t(f)] >= 0)
-            stored[std::size_t(m_storeColumn[std::size_t(f)])] = values[std::size_t(f)];
+    const char* encoded =
+        m_store.encode([&](int c) -> const Variant& { return values[std::size_t(m_storeField[std::size_t(c)])]; });
+    // Where the record goes is found before anything changes, so a post that raises meanwhile leaves
+    // the records and the view as they were.
+    std::size_t at = m_rows.size();
+    if (inserting && !m_viewActive)
+        at = std::size_t(std::clamp(record, 0, int(m_rows.size())));
+    else if (inserting && record >= 0 && std::size_t(record) < m_view.size())
+        at = std::size_t(m_view[std::size_t(record)]);
+    bool shown = true;
+    int place = -1;
+    if (m_viewActive) {
+        const RecordRef candidate{encoded, -1};
+        const Limit limit = currentLimit();
+        shown = !(limit.none || !limit.fields.empty()) || inRange(candidate, limit);
+        if (shown)
+            place = viewPlace(candidate, inserting ? int(at) : selfRow, inserting, record);
+        roomForOneMore(m_view);
     }
-    int placed;
+    roomForOneMore(m_rows);
     if (inserting) {
-        m_edited.push_back(std::move(stored));
-        const Row row{-1, std::int32_t(m_edited.size() - 1)};
-        std::size_t at = m_rows.size();
-        if (!m_viewActive)
-            at = std::size_t(std::clamp(record, 0, int(m_rows.size())));
-        else if (record >= 0 && std::size_t(record) < m_view.size())
-            at = std::size_t(m_view[std::size_t(record)]);
-        m_rows.insert(m_rows.begin() + std::ptrdiff_t(at), row);
+        const int id = m_store.add(encoded);
+        m_rows.insert(m_rows.begin() + std::ptrdiff_t(at), Row{-1, id});
         if (!m_viewActive)
             return int(at);
         if (at + 1 < m_rows.size()) {
@@ -565,48 +539,83 @@ int ClientDataSet::InternalPost(bool inserting, int record, std::vector<Variant>
                     ++v;
             }
         }
-        placed = int(at);
     } else {
         Row& row = m_rows[std::size_t(selfRow)];
-        if (row.edited >= 0) {
-            m_edited[std::size_t(row.edited)] = std::move(stored);
-        } else {
-            m_edited.push_back(std::move(stored));
-            row.edited = std::int32_t(m_edited.size() - 1);
-        }
+        if (row.edited >= 0)
+            m_store.set(row.edited, encoded);
+        else
+            row.edited = m_store.add(encoded);
+        m_store.compact();
         if (!m_viewActive)
             return record;
         m_view.erase(m_view.begin() + record);
-        placed = selfRow;
     }
-    const int at = placeInView(placed);
-    if (at >= 0)
-        return at;
-    // The record left the master's range: stay near where it was.
-    return std::min(record, int(m_view.size()) - 1);
+    if (!shown) {
+        // The record left the master's range: stay near where it was.
+        return std::min(record, int(m_view.size()) - 1);
+    }
+    m_view.insert(m_view.begin() + place, inserting ? int(at) : selfRow);
+    return place;
 }
 
-// One record put back where a rebuild of the view would put it: the view is in index order with
-// ties in row order, so a binary search finds its place; posting stays cheap on a large index.
-int ClientDataSet::placeInView(int rowIdx)
+int ClientDataSet::viewPlace(RecordRef candidate, int row, bool inserting, int record) const
 {
-    const Limit limit = currentLimit();
-    const bool ranged = limit.none || !limit.fields.empty();
-    if (ranged && !inRange(m_rows[std::size_t(rowIdx)], limit))
-        return -1;
     const IndexDef* index = activeIndex();
-    const std::vector<int> fields = index ? indexFieldIndexes(index->fields) : std::vector<int>{};
-    const auto before = [&](int a, int b) {
+    // Whether the view's entry goes before the candidate. An insert takes row `row` and the rows
+    // from it on move one down, so in both cases a tie goes by the entry's row against `row`.
+    const auto before = [&](int v) {
         if (index) {
-            const int c = compareRows(m_rows[std::size_t(a)], m_rows[std::size_t(b)], fields, *index);
+            const int c = compareRows(ref(m_rows[std::size_t(v)]), candidate, m_indexFields, *index);
             if (c != 0)
                 return c < 0;
         }
-        return a < b;
+        return v < row;
     };
-    const auto at = std::lower_bound(m_view.begin(), m_view.end(), rowIdx, before) - m_view.begin();
-    m_view.insert(m_view.begin() + at, rowIdx);
-    return int(at);
+    const auto first = m_view.begin();
+    if (inserting) {
+        // Found by galloping from where the last record went: records that come in order, or
+        // near the one before, take a few comparisons of records still in the cache.
+        const int n = int(m_view.size());
+        const int hint = std::clamp(m_placeHint, 0, n);
+        int lo = hint, hi = hint;
+        if (hint > 0 && !before(m_view[std::size_t(hint - 1)])) {
+            hi = hint - 1;
+            for (int step = 1;; step *= 2) {
+                const int probe = hi - step;
+                if (probe < 0) {
+                    lo = 0;
+                    break;
+                }
+                if (before(m_view[std::size_t(probe)])) {
+                    lo = probe + 1;
+                    break;
+                }
+                hi = probe;
+            }
+        } else if (hint < n && before(m_view[std::size_t(hint)])) {
+            lo = hint + 1;
+            for (int step = 1;; step *= 2) {
+                const int probe = lo - 1 + step;
+                if (probe >= n) {
+                    hi = n;
+                    break;
+                }
+                if (!before(m_view[std::size_t(probe)])) {
+                    hi = probe;
+                    break;
+                }
+                lo = probe + 1;
+            }
+        }
+        const int place = int(std::partition_point(first + lo, first + hi, before) - first);
+        m_placeHint = place + 1;
+        return place;
+    }
+    // The edited record's own entry, at `record`, is left out.
+    const auto left = std::partition_point(first, first + record, before);
+    if (left != first + record)
+        return int(left - first);
+    return int(std::partition_point(first + record + 1, m_view.end(), before) - first) - 1;
 }
 
 void ClientDataSet::replaceRecord(int record, std::vector<Variant> values)
@@ -651,22 +660,20 @@ void ClientDataSet::AppendRecords(std::vector<std::vector<Variant>> records)
         }
         CheckAppendedRecord(rec);
     }
-    const std::size_t rowsBefore = m_rows.size(), editedBefore = m_edited.size();
+    const std::size_t rowsBefore = m_rows.size();
+    const int storedBefore = m_store.count();
     m_rows.reserve(rowsBefore + records.size());
-    m_edited.reserve(editedBefore + records.size());
-    const bool asGiven = m_storeColumns == FieldCount();
-    for (auto& rec : records) {
-        if (asGiven) {
-            m_edited.push_back(std::move(rec));
-        } else {
-            std::vector<Variant> stored(std::size_t(m_storeColumns), Variant::null());
-            for (int f = 0; f < FieldCount(); ++f) {
-                if (m_storeColumn[std::size_t(f)] >= 0)
-                    stored[std::size_t(m_storeColumn[std::size_t(f)])] = std::move(rec[std::size_t(f)]);
-            }
-            m_edited.push_back(std::move(stored));
+    try {
+        for (auto& rec : records) {
+            const int id = m_store.add(m_store.encode(
+                [&](int c) -> const Variant& { return rec[std::size_t(m_storeField[std::size_t(c)])]; }));
+            m_rows.push_back(Row{-1, id});
+            rec = {};
         }
-        m_rows.push_back(Row{-1, std::int32_t(m_edited.size() - 1)});
+    } catch (...) {
+        m_rows.resize(rowsBefore);
+        m_store.truncate(storedBefore);
+        throw;
     }
     // The records held were unique among themselves: one sort of the whole shows a new key
     // colliding with an old one or with another new one.
@@ -678,13 +685,13 @@ void ClientDataSet::AppendRecords(std::vector<std::vector<Variant>> records)
         for (std::size_t i = 0; i < order.size(); ++i)
             order[i] = int(i);
         const auto cmp = [&](int a, int b) {
-            return compareRows(m_rows[std::size_t(a)], m_rows[std::size_t(b)], fields, d);
+            return compareRows(ref(m_rows[std::size_t(a)]), ref(m_rows[std::size_t(b)]), fields, d);
         };
         std::sort(order.begin(), order.end(), [&](int a, int b) { return cmp(a, b) < 0; });
         for (std::size_t i = 1; i < order.size(); ++i) {
             if (cmp(order[i - 1], order[i]) == 0) {
                 m_rows.resize(rowsBefore);
-                m_edited.resize(editedBefore);
+                m_store.truncate(storedBefore);
                 throw EDatabaseError(SKeyViolation);
             }
         }
@@ -709,20 +716,18 @@ void ClientDataSet::SetAllValues(Field& field, const Variant& value)
     CheckBrowseMode();
     Variant v = coerceToFieldType(value, field.DataType());
     AdjustValue(field, v);
-    const std::size_t col = std::size_t(m_storeColumn[std::size_t(field.index())]);
-    std::vector<Variant> previous;
+    const int col = m_storeColumn[std::size_t(field.index())];
+    // Each record's former one is kept (its room is not taken back before the end) to put back on
+    // a refusal; a result's row is made a record of its own first.
+    std::vector<const char*> previous;
     previous.reserve(m_rows.size());
     for (Row& row : m_rows) {
-        if (row.edited < 0) {
-            std::vector<Variant> stored(std::size_t(m_storeColumns), Variant::null());
-            for (int f = 0; f < FieldCount(); ++f) {
-                if (m_storeColumn[std::size_t(f)] >= 0)
-                    stored[std::size_t(m_storeColumn[std::size_t(f)])] = storedValue(row, f);
-            }
-            m_edited.push_back(std::move(stored));
-            row.edited = std::int32_t(m_edited.size() - 1);
-        }
-        previous.push_back(std::exchange(m_edited[std::size_t(row.edited)][col], v));
+        if (row.edited < 0)
+            row.edited =
+                m_store.add(m_store.encode([&](int c) { return storedValue(row, m_storeField[std::size_t(c)]); }));
+        const char* former = m_store.record(row.edited);
+        previous.push_back(former);
+        m_store.set(row.edited, m_store.encodeReplacing(former, col, v));
     }
     const auto has = [&field](const std::vector<int>& fields) {
         return std::find(fields.begin(), fields.end(), field.index()) != fields.end();
@@ -739,17 +744,19 @@ void ClientDataSet::SetAllValues(Field& field, const Variant& value)
         for (std::size_t i = 0; i < order.size(); ++i)
             order[i] = int(i);
         const auto cmp = [&](int a, int b) {
-            return compareRows(m_rows[std::size_t(a)], m_rows[std::size_t(b)], fields, d);
+            return compareRows(ref(m_rows[std::size_t(a)]), ref(m_rows[std::size_t(b)]), fields, d);
         };
         std::sort(order.begin(), order.end(), [&](int a, int b) { return cmp(a, b) < 0; });
         for (std::size_t i = 1; i < order.size(); ++i) {
             if (cmp(order[i - 1], order[i]) == 0) {
                 for (std::size_t r = 0; r < m_rows.size(); ++r)
-                    m_edited[std::size_t(m_rows[r].edited)][col] = std::move(previous[r]);
+                    m_store.restore(m_rows[r].edited, previous[r]);
+                m_store.compact();
                 throw EDatabaseError(SKeyViolation);
             }
         }
     }
+    m_store.compact();
     const IndexDef* index = activeIndex();
     if ((index && has(indexFieldIndexes(index->fields))) || has(currentLimit().fields))
         rebuildKeepingCursor();
@@ -760,7 +767,10 @@ void ClientDataSet::SetAllValues(Field& field, const Variant& value)
 void ClientDataSet::InternalDelete(int record)
 {
     const int ri = rowIndex(record);
+    if (m_rows[std::size_t(ri)].edited >= 0)
+        m_store.remove(m_rows[std::size_t(ri)].edited);
     m_rows.erase(m_rows.begin() + ri);
+    m_store.compact();
     if (m_viewActive) {
         m_view.erase(m_view.begin() + record);
         for (int& v : m_view) {
@@ -777,7 +787,7 @@ void ClientDataSet::EmptyDataSet()
     Cancel();
     m_result.reset();
     m_rows.clear();
-    m_edited.clear();
+    m_store.clear();
     rebuildView();
     resetCursor(-1);
 }
@@ -914,9 +924,6 @@ void ClientDataSet::MasterChanged()
 
 std::size_t ClientDataSet::memoryUsed() const
 {
-    std::size_t n =
-        (m_result ? m_result->memoryUsed() : 0) + m_rows.capacity() * sizeof(Row) + m_view.capacity() * sizeof(int);
-    for (const auto& e : m_edited)
-        n += e.capacity() * sizeof(Variant);
-    return n;
+    return (m_result ? m_result->memoryUsed() : 0) + m_rows.capacity() * sizeof(Row) + m_view.capacity() * sizeof(int)
+           + m_store.memoryUsed();
 }

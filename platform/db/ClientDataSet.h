@@ -2,6 +2,7 @@
 
 #include "DataSet.h"
 #include "DataSource.h"
+#include "RecordStore.h"
 
 #include <QPointer>
 
@@ -40,7 +41,8 @@ struct IndexDef {
 
 // An in-memory dataset: records kept in memory, ordered by an index when one is chosen, limited to
 // the master record's values when linked to a master, posted and deleted without SQL. Rows handed
-// over from a database result stay in the result's compact form until a record is changed.
+// over from a database result stay in the result's compact form until a record is changed; records
+// made or changed here are kept compactly too (RecordStore), one run of bytes each.
 class ClientDataSet : public DataSet {
     Q_OBJECT
 public:
@@ -156,22 +158,31 @@ protected:
 private:
     struct Row {
         std::int32_t raw = -1;    // row of the adopted result
-        std::int32_t edited = -1; // values written since
-        // Identity for bookmarks: the result row, or (for records made here) the edited slot,
-        // which is never reused.
+        std::int32_t edited = -1; // record of the store written since
+        // Identity for bookmarks: the result row, or (for records made here) the store's id, which
+        // is never reused.
         std::int64_t seq() const { return raw >= 0 ? raw : (std::int64_t(1) << 32) + edited; }
     };
-
+    // A record to read: one of the store's (also one encoded and not kept yet), else a result row.
+    struct RecordRef {
+        const char* record = nullptr;
+        std::int32_t raw = -1;
+    };
     void mapColumns();
     int rowIndex(int record) const { return m_viewActive ? m_view[std::size_t(record)] : record; }
-    Variant storedValue(const Row& row, int col) const;
+    RecordRef ref(const Row& row) const { return {row.edited >= 0 ? m_store.record(row.edited) : nullptr, row.raw}; }
+    Variant storedValue(const Row& row, int field) const { return refValue(ref(row), field); }
+    Variant refValue(RecordRef r, int field) const;
+    recordstore::Operand operand(RecordRef r, int field, QString& scratch) const;
     void rebuildView();
     // The view rebuilt, the cursor back on its record when that is still in it (else the first).
     void rebuildKeepingCursor();
-    int placeInView(int rowIdx);
+    // Where in the view a record goes that takes row `row` (an insert) or is row `row` edited (at
+    // view place `record`, left out): the view is in index order with ties in row order.
+    int viewPlace(RecordRef candidate, int row, bool inserting, int record) const;
     const IndexDef* activeIndex() const;
     std::vector<int> indexFieldIndexes(const QString& names) const;
-    int compareRows(const Row& a, const Row& b, const std::vector<int>& fields, const IndexDef& index) const;
+    int compareRows(RecordRef a, RecordRef b, const std::vector<int>& fields, const IndexDef& index) const;
     void checkUnique(const std::vector<Variant>& values, int selfRow) const;
     // The fields and values that limit the records now (the master's, else SetRange's); no
     // fields: no limit.
@@ -181,20 +192,34 @@ private:
         bool none = false; // a limit no record can meet
     };
     Limit currentLimit() const;
-    bool inRange(const Row& row, const Limit& limit) const;
+    bool inRange(RecordRef r, const Limit& limit) const;
+    bool inRange(const Row& row, const Limit& limit) const { return inRange(ref(row), limit); }
+    // The places a reader of fetched texts reads in place, after a text field first kept another kind.
+    void refreshTextPlaces() const;
 
     ::FieldDefs m_fieldDefs;
     std::shared_ptr<const SqlResult> m_result;
     std::vector<int> m_resultColumn; // per field: column of the result, -1 none
     std::vector<int> m_storeColumn;  // per field: column of the edited values, -1 calculated
     int m_storeColumns = 0;
-    std::vector<bool> m_coerce; // per field: result type differs from the field's
+    std::vector<bool> m_coerce;    // per field: result type differs from the field's
+    std::vector<int> m_storeField; // per column of the edited values, its field
     // Per field, where a record keeps it for reading in place (KeptRow's places): among the
-    // edited values, or the result's columns.
+    // stored record's cells (every data field, and those a reader of texts reads), or the result's
+    // columns.
     std::vector<int> m_valuePlace;
+    mutable std::vector<int> m_textPlace;
+    mutable int m_textPlaceOdd = 0;
     std::vector<int> m_cellPlace;
+    std::vector<SqlColumn> m_cellColumns; // per stored column, as a reader of texts sees it
     std::vector<Row> m_rows;
-    std::vector<std::vector<Variant>> m_edited;
+    RecordStore m_store;
+    // The active index's fields, found when the view is built.
+    std::vector<int> m_indexFields;
+    // Where the last record posted went in the view: records often come near the one before.
+    mutable int m_placeHint = 0;
+    // Texts of the two sides of a comparison, kept for their buffers.
+    mutable QString m_compareText[2];
     bool m_viewActive = false;
     std::vector<int> m_view;
     QString m_indexFieldNames;

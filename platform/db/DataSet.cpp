@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <utility>
 
 #include "Exception.h"
 #include "Formats.h"
@@ -929,17 +930,17 @@ void DataSet::checkEditing(const Field& f) const
         throw EDatabaseError(Format(QStringLiteral("%s: %s"), {f.FieldName(), MsgNotEditing}));
 }
 
-void DataSet::setFieldValue(Field& f, const Variant& v)
+void DataSet::setFieldValue(Field& f, Variant&& v)
 {
     checkActive();
     const std::size_t i = std::size_t(f.index());
-    Variant value = coerceToFieldType(v, f.DataType());
+    Variant value = coerceToFieldType(std::move(v), f.DataType());
     if (f.Calculated()) {
         if (!m_calculating && !IsEditing())
             throw EDatabaseError(Format(QStringLiteral("%s: %s"), {f.FieldName(), MsgNotEditing}));
         std::vector<Variant>& into = m_readRecord >= 0 && m_readCalc ? *m_readCalc : m_calcValues;
         if (i < into.size())
-            into[i] = value;
+            into[i] = std::move(value);
         return;
     }
     checkEditing(f);
@@ -947,15 +948,17 @@ void DataSet::setFieldValue(Field& f, const Variant& v)
     if (f.ReadOnly())
         throw EDatabaseError(Format(resText(ResText::FieldReadOnly), {f.DisplayName()}));
     f.checkRange(value);
-    Variant previous = m_buffer[i];
-    m_buffer[i] = value;
+    // The value before is kept only for a validation that may refuse the new one.
     if (f.OnValidate) {
+        Variant previous = std::exchange(m_buffer[i], std::move(value));
         try {
             f.OnValidate(f);
         } catch (...) {
-            m_buffer[i] = previous;
+            m_buffer[i] = std::move(previous);
             throw;
         }
+    } else {
+        m_buffer[i] = std::move(value);
     }
     m_modified = true;
     if (f.OnChange)

@@ -36,6 +36,11 @@ struct KeptRow {
     SqlRowCells cells;                 // else its fetched row
     const int* places = nullptr;       // per field, its place among them; nullptr: its own index
     int count = 0;                     // fields `places` holds, or values kept
+    // Set when the cells keep values of every kind (texts as UTF-8, other kinds as their own bytes:
+    // RecordStore.h reads them): per cell its value's kind, and per data field its cell among
+    // `count`, where `places` gives the cells a reader of fetched texts can read, ByValue the rest.
+    const std::uint8_t* kinds = nullptr;
+    const int* columns = nullptr;
 
     // Where data field `field`'s value is: a place among `values` or `cells`, Null or ByValue.
     int place(int field) const
@@ -160,7 +165,8 @@ public:
         return findFieldCell(f, cell);
     }
     Variant fieldOldValue(const Field& f) const;
-    void setFieldValue(Field& f, const Variant& v);
+    void setFieldValue(Field& f, const Variant& v) { setFieldValue(f, Variant(v)); }
+    void setFieldValue(Field& f, Variant&& v);
     // A field became calculated or stopped being so.
     void fieldKindChanged() { recountCalculated(); }
 

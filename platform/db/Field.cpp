@@ -138,6 +138,36 @@ TDateTime textToDateTime(const QString& s)
 
 } // namespace
 
+bool ofFieldType(const Variant& v, TFieldType type)
+{
+    const Variant::Type t = v.type();
+    if (t == Variant::Type::Null)
+        return true;
+    if (isStringType(type))
+        return t == Variant::Type::String;
+    if (isIntegerType(type))
+        return t == Variant::Type::Int;
+    if (isFloatType(type))
+        return t == Variant::Type::Double;
+    if (isDecimalType(type))
+        return t == Variant::Type::Currency;
+    if (type == ftBoolean)
+        return t == Variant::Type::Bool;
+    if (isDateTimeType(type))
+        return t == Variant::Type::DateTime
+               && (type != ftDate || v.get<TDateTime>()->datePart() == *v.get<TDateTime>());
+    if (isBlobType(type))
+        return t == Variant::Type::Bytes;
+    return t != Variant::Type::Unassigned;
+}
+
+Variant coerceToFieldType(Variant&& value, TFieldType type)
+{
+    if (ofFieldType(value, type) && !value.isUnassigned())
+        return std::move(value);
+    return coerceToFieldType(static_cast<const Variant&>(value), type);
+}
+
 Variant coerceToFieldType(const Variant& value, TFieldType type)
 {
     if (value.isNullOrUnassigned())
@@ -269,6 +299,12 @@ void Field::setValue(const Variant& v)
         m_dataSet->setFieldValue(*this, v);
 }
 
+void Field::setValue(Variant&& v)
+{
+    if (m_dataSet)
+        m_dataSet->setFieldValue(*this, std::move(v));
+}
+
 bool Field::IsNull() const
 {
     // Only a date or a time decodes to null from a text (a zero or unreadable one); any other
@@ -374,6 +410,14 @@ bool Field::AsBoolean() const
 QByteArray Field::AsBytes() const
 {
     return Value().toBytes();
+}
+
+void Field::setAsString(QString&& s)
+{
+    if (isStringType(m_type))
+        setValue(Variant(std::move(s)));
+    else
+        setAsString(static_cast<const QString&>(s));
 }
 
 void Field::setAsString(const QString& s)

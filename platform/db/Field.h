@@ -127,6 +127,10 @@ bool isBlobType(TFieldType t);
 // Converts a value to the kind of value a field of the type holds (a text for ftInteger is read as
 // an integer, ...); no value stays Null.
 Variant coerceToFieldType(const Variant& value, TFieldType type);
+// Whether coerceToFieldType would give the value back unchanged.
+bool ofFieldType(const Variant& value, TFieldType type);
+// The same, handing the value itself on when it is of that kind already.
+Variant coerceToFieldType(Variant&& value, TFieldType type);
 // Canonical text of a value as the field of that type shows it (decimal comma, dd/mm/yyyy).
 QString fieldValueText(const Variant& value, TFieldType type);
 
@@ -210,6 +214,7 @@ public:
     // Value of the current record, or of the record being edited.
     Variant Value() const;
     void setValue(const Variant& v);
+    void setValue(Variant&& v);
     // The value the record had before the current edit.
     Variant OldValue() const;
     // A fetched cell answers without being decoded.
@@ -225,6 +230,7 @@ public:
     bool AsBoolean() const;
     QByteArray AsBytes() const;
     void setAsString(const QString& s);
+    void setAsString(QString&& s);
     void setAsInteger(int v) { setValue(Variant(v)); }
     void setAsInt64(std::int64_t v) { setValue(Variant(static_cast<long long>(v))); }
     void setAsFloat(double v) { setValue(Variant(v)); }

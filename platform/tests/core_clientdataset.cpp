@@ -1,8 +1,11 @@
 #include "ClientDataSet.h"
 #include "DataSetModel.h"
+#include "DataSource.h"
 #include "Exception.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include <functional>
 
@@ -243,10 +246,22 @@ TEST(ClientDataSet, AKeptRowHoldsWhatItsViewValuesHold)
                     EXPECT_EQ(place, KeptRow::ByValue) << quando;
                     continue;
                 }
-                ASSERT_GE(place, 0) << quando;
-                ASSERT_NE(kept.values, nullptr) << quando;
-                EXPECT_EQ(kept.values[place], ds.ViewValue(row, *f))
+                // Every data field has its cell with its kind; a reader of fetched texts reads the
+                // texts' cells, the other kinds by value.
+                ASSERT_NE(kept.kinds, nullptr) << quando;
+                const int cell = kept.columns[f->index()];
+                ASSERT_GE(cell, 0) << quando;
+                EXPECT_EQ(place, isStringType(f->DataType()) ? cell : KeptRow::ByValue) << quando;
+                EXPECT_EQ(recordstore::valueAt(kept.cells.ends, kept.kinds, kept.cells.text, cell).toVariant(),
+                          ds.ViewValue(row, *f))
                     << quando << " row " << row << ' ' << f->FieldName().toStdString();
+                if (place >= 0) {
+                    SqlCell text;
+                    kept.cells.cell(std::uint32_t(place), text);
+                    EXPECT_EQ(text.data ? QString::fromUtf8(text.data, qsizetype(text.length)) : QString(),
+                              ds.ViewValue(row, *f).toString())
+                        << quando;
+                }
             }
         }
     };
@@ -709,4 +724,163 @@ TEST(ClientDataSet, RecordsAppendedAtOnceAreCheckedAsPostsAndToldOnce)
     EXPECT_EQ(names(ds), QStringLiteral("a,b,bbbb,c,d,e"));
     ds.Close();
     EXPECT_THROW(ds.AppendRecords({{Variant(11)}}), EDatabaseError) << "closed";
+}
+
+// Every kind of value a field can hold comes back as it went in, of the same kind, a null text
+// apart from an empty one, and texts of any characters (one UTF-8 cannot hold is kept as it is;
+// a reader of fetched texts then reads that field by value).
+TEST(ClientDataSet, EveryKindOfValueIsKeptExactly)
+{
+    const QChar sozinho[] = {QChar(u'a'), QChar(char16_t(0xD800)), QChar(u'b')};
+    const std::vector<std::pair<const char*, Variant>> casos = {
+        {"true", Variant(true)},
+        {"false", Variant(false)},
+        {"int min", Variant(std::numeric_limits<long long>::min())},
+        {"int max", Variant(std::numeric_limits<long long>::max())},
+        {"double", Variant(0.1)},
+        {"negative zero", Variant(-0.0)},
+        {"currency", Variant(Currency::fromRaw(-922337203685477580))},
+        {"date and time", Variant(TDateTime(46000.123456789))},
+        {"ascii", Variant(QStringLiteral("PASSAGEIRO 1"))},
+        {"accents", Variant(QStringLiteral("VIAÇÃO SÃO JOSÉ"))},
+        {"beyond the plane", Variant(QStringLiteral("bilhete \U0001F68C"))},
+        {"lone surrogate", Variant(QString(sozinho, 3))},
+        {"empty text", Variant(QStringLiteral(""))},
+        {"null text", Variant(QString())},
+        {"bytes", Variant(QByteArray("a\0b", 3))},
+        {"empty bytes", Variant(QByteArray(""))},
+        {"null", Variant::null()},
+    };
+    ClientDataSet ds;
+    ds.AddField(QStringLiteral("Qualquer"), ftVariant);
+    ds.AddField(QStringLiteral("Texto"), ftString, 40);
+    ds.CreateDataSet();
+    for (const auto& [nome, valor] : casos) {
+        ds.Append();
+        ds.FieldByName("Qualquer").setValue(valor);
+        if (valor.type() == Variant::Type::String)
+            ds.FieldByName("Texto").setValue(valor);
+        ds.Post();
+    }
+    int row = 0;
+    for (ds.First(); !ds.Eof(); ds.Next(), ++row) {
+        const auto& [nome, valor] = casos[std::size_t(row)];
+        for (const char* campo : {"Qualquer", "Texto"}) {
+            const Variant lido = ds.FieldByName(campo).Value();
+            if (std::string_view(campo) == "Texto" && valor.type() != Variant::Type::String) {
+                EXPECT_TRUE(lido.isNull()) << nome;
+                continue;
+            }
+            EXPECT_EQ(lido.type(), valor.type()) << nome << ' ' << campo;
+            EXPECT_EQ(lido, valor) << nome << ' ' << campo;
+            if (const double* d = valor.get<double>()) {
+                EXPECT_EQ(std::signbit(*lido.get<double>()), std::signbit(*d)) << nome;
+            }
+            if (const QString* s = valor.get<QString>()) {
+                EXPECT_EQ(lido.get<QString>()->isNull(), s->isNull()) << nome << ' ' << campo;
+            }
+            if (const QByteArray* b = valor.get<QByteArray>()) {
+                EXPECT_EQ(lido.get<QByteArray>()->isNull(), b->isNull()) << nome;
+            }
+        }
+    }
+    KeptRow kept;
+    ASSERT_TRUE(ds.ViewKeptRow(0, kept));
+    EXPECT_EQ(kept.place(ds.FieldByName("Texto").index()), KeptRow::ByValue) << "after the lone surrogate";
+    EXPECT_EQ(kept.place(ds.FieldByName("Qualquer").index()), KeptRow::ByValue);
+}
+
+// A post the view cannot place raises and changes nothing: here the master was opened again
+// without the field the detail is limited by, while the detail was being edited. The records, the
+// view and the cursor are as before, and the edit is still there to cancel.
+TEST(ClientDataSet, APostThatRaisesLeavesTheRecordsAndTheCursorAsBefore)
+{
+    ClientDataSet master;
+    master.FieldDefs().Add(QStringLiteral("Id"), ftInteger);
+    master.CreateDataSet();
+    master.Append();
+    master.FieldByName("Id").setAsInteger(10);
+    master.Post();
+    ClientDataSet detail;
+    detail.FieldDefs().Add(QStringLiteral("Mestre"), ftInteger);
+    detail.FieldDefs().Add(QStringLiteral("Item"), ftString, 20);
+    detail.CreateDataSet();
+    DataSource src(&master);
+    detail.setIndexFieldNames(QStringLiteral("Mestre;Item"));
+    detail.setMasterFields(QStringLiteral("Id"));
+    detail.setMasterSource(&src);
+    for (const char* item : {"b", "a", "c"}) {
+        detail.Append();
+        detail.FieldByName("Item").setAsString(QString::fromLatin1(item));
+        detail.Post();
+    }
+    for (bool inserindo : {true, false}) {
+        SCOPED_TRACE(inserindo ? "insert" : "edit");
+        detail.setRecNo(2);
+        inserindo ? detail.Append() : detail.Edit();
+        detail.FieldByName("Item").setAsString(QStringLiteral("0"));
+        master.Close();
+        master.FieldDefs().Clear();
+        master.FieldDefs().Add(QStringLiteral("Outro"), ftInteger);
+        master.CreateDataSet();
+        EXPECT_THROW(detail.Post(), EDatabaseError);
+        EXPECT_TRUE(detail.IsEditing());
+        detail.Cancel();
+        EXPECT_EQ(detail.StoredRecordCount(), 3);
+        EXPECT_EQ(detail.RecordCount(), 3);
+        EXPECT_EQ(detail.RecNo(), 2);
+        QStringList itens;
+        for (detail.First(); !detail.Eof(); detail.Next())
+            itens << detail.FieldByName("Item").AsString();
+        EXPECT_EQ(itens.join(QLatin1Char(',')), QStringLiteral("a,b,c"));
+        master.Close();
+        master.FieldDefs().Clear();
+        master.FieldDefs().Add(QStringLiteral("Id"), ftInteger);
+        master.CreateDataSet();
+        master.Append();
+        master.FieldByName("Id").setAsInteger(10);
+        master.Post();
+    }
+}
+
+// Records changed over and over give their former room back: the memory stays near what the
+// records need, and every record, its place and its bookmark stay.
+TEST(ClientDataSet, RecordsChangedOverAndOverKeepTheirValuesAndTheirRoom)
+{
+    ClientDataSet ds;
+    ds.FieldDefs().Add(QStringLiteral("Id"), ftInteger);
+    ds.FieldDefs().Add(QStringLiteral("Nome"), ftString, 300);
+    ds.CreateDataSet();
+    ds.setIndexFieldNames(QStringLiteral("Nome"));
+    constexpr int Registros = 200;
+    for (int id = 0; id < Registros; ++id) {
+        ds.Append();
+        ds.FieldByName("Id").setAsInteger(id);
+        ds.FieldByName("Nome").setAsString(QString(200, QLatin1Char('a')) + QString::number(id));
+        ds.Post();
+    }
+    ds.Locate(QStringLiteral("Id"), Variant(7));
+    const TBookmark marca = ds.GetBookmark();
+    const std::size_t antes = ds.memoryUsed();
+    // Each edit may move the record in the index: each is found by its id.
+    for (int volta = 0; volta < 40; ++volta) {
+        for (int id = 0; id < Registros; ++id) {
+            ASSERT_TRUE(ds.Locate(QStringLiteral("Id"), Variant(id)));
+            ds.Edit();
+            ds.FieldByName("Nome").setAsString(QString(200 + volta % 3, QLatin1Char('a')) + QString::number(id));
+            ds.Post();
+        }
+    }
+    EXPECT_LT(ds.memoryUsed(), 4 * antes + (std::size_t(2) << 20));
+    ds.GotoBookmark(marca);
+    EXPECT_EQ(ds.FieldByName("Id").AsInteger(), 7);
+    int visto = 0;
+    QString anterior;
+    for (ds.First(); !ds.Eof(); ds.Next(), ++visto) {
+        const QString nome = ds.FieldByName("Nome").AsString();
+        EXPECT_EQ(nome, QString(200 + 39 % 3, QLatin1Char('a')) + QString::number(ds.FieldByName("Id").AsInteger()));
+        EXPECT_LE(anterior, nome);
+        anterior = nome;
+    }
+    EXPECT_EQ(visto, Registros);
 }
