@@ -8,12 +8,14 @@
 #include "KyQuery.h"
 #include "KyCodePage.h"
 #include "KyStrUtils.h"
+#include "RecordStore.h"
 
 #include <QRegularExpression>
 
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <optional>
 
 namespace globus {
 
@@ -216,16 +218,15 @@ public:
     void linha()
     {
         m_emMemoria =
-            m_d.State() == TDataSetState::dsBrowse && m_d.ViewKeptRow(m_d.ViewCurrentRow(), m_kept) && m_kept.values;
+            m_d.State() == TDataSetState::dsBrowse && m_d.ViewKeptRow(m_d.ViewCurrentRow(), m_kept) && m_kept.kinds;
     }
-    // The text of the field's AsString, in place when the row keeps it as a text; `copia` holds
-    // any other.
+    // The text of the field's AsString: a kept text in a buffer of the reader's own, valid until the
+    // next text read; `copia` holds any other.
     QStringView texto(Campo C, QString& copia) const
     {
         const Field& f = (*this)[C];
-        if (const Variant* v = guardado(f); v && !isDateTimeType(f.DataType()))
-            if (const QString* s = v->get<QString>())
-                return *s;
+        if (const auto v = guardado(f); v && v->type() == Variant::Type::String && !isDateTimeType(f.DataType()))
+            return v->text(m_texto);
         copia = f.AsString();
         return copia;
     }
@@ -234,37 +235,58 @@ public:
         QString copia;
         return texto(C, copia).toString();
     }
+    // A kept text of plain ASCII (as its AsString gives it), read where it lies.
+    bool ascii(Campo C, QLatin1StringView& T) const
+    {
+        const Field& f = (*this)[C];
+        const auto v = guardado(f);
+        const char* p = nullptr;
+        std::uint32_t n = 0;
+        if (!v || isDateTimeType(f.DataType()) || !v->utf8(p, n))
+            return false;
+        for (std::uint32_t i = 0; i < n; ++i)
+            if (static_cast<unsigned char>(p[i]) >= 0x80)
+                return false;
+        T = QLatin1StringView(p, qsizetype(n));
+        return true;
+    }
     // As the field's IsNull, AsCurrency, AsDateTime, AsBoolean and AsInteger: a kept value of its
     // field's own kind is read in place, any other through the field.
     bool nulo(Campo C) const
     {
         const Field& f = (*this)[C];
-        const Variant* v = guardado(f);
+        const auto v = guardado(f);
         return v ? v->isNullOrUnassigned() : f.IsNull();
     }
     Currency dinheiro(Campo C) const
     {
         const Field& f = (*this)[C];
-        const Variant* v = guardado(f);
-        return v && v->type() != Variant::Type::String ? v->toCurrency() : f.AsCurrency();
+        const auto v = guardado(f);
+        if (!v || v->type() == Variant::Type::String)
+            return f.AsCurrency();
+        return v->type() == Variant::Type::Currency ? v->currency() : v->toVariant().toCurrency();
     }
     TDateTime momento(Campo C) const
     {
         const Field& f = (*this)[C];
-        const Variant* v = guardado(f);
-        return v && v->type() != Variant::Type::String ? v->toDateTime() : f.AsDateTime();
+        const auto v = guardado(f);
+        if (!v || v->type() == Variant::Type::String)
+            return f.AsDateTime();
+        return v->type() == Variant::Type::DateTime ? v->dateTime() : v->toVariant().toDateTime();
     }
     bool logico(Campo C) const
     {
         const Field& f = (*this)[C];
-        const Variant* v = guardado(f);
-        return v && v->type() != Variant::Type::String ? v->toBool() : f.AsBoolean();
+        const auto v = guardado(f);
+        if (!v || v->type() == Variant::Type::String)
+            return f.AsBoolean();
+        return v->type() == Variant::Type::Bool ? v->boolean() : v->toVariant().toBool();
     }
     int inteiro(Campo C) const
     {
         const Field& f = (*this)[C];
-        if (const Variant* v = guardado(f); v && (v->type() == Variant::Type::Int || v->isNullOrUnassigned())) {
-            const std::int64_t i = v->toInt64();
+        if (const auto v = guardado(f); v && (v->type() == Variant::Type::Int || v->isNullOrUnassigned())) {
+            const std::int64_t i = v->type() == Variant::Type::Int ? v->int64() : 0;
             if (i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max())
                 return int(i);
         }
@@ -272,20 +294,20 @@ public:
     }
 
 private:
-    // The field's value where the row keeps it, or nullptr: read it through the field.
-    const Variant* guardado(const Field& f) const
+    // The field's value where the row keeps it, or none: read it through the field.
+    std::optional<recordstore::StoredValue> guardado(const Field& f) const
     {
-        if (!m_emMemoria || f.Calculated())
-            return nullptr;
-        const int lugar = m_kept.place(f.index());
-        if (lugar >= 0)
-            return &m_kept.values[lugar];
-        return lugar == KeptRow::Null ? &m_nulo : nullptr;
+        if (!m_emMemoria || f.Calculated() || f.index() >= m_kept.count)
+            return std::nullopt;
+        const int coluna = m_kept.columns[f.index()];
+        if (coluna < 0)
+            return std::nullopt;
+        return recordstore::valueAt(m_kept.cells.ends, m_kept.kinds, m_kept.cells.text, coluna);
     }
 
     DataSet& m_d;
     mutable std::array<Field*, NumCampos> m_campos{};
-    const Variant m_nulo = Variant::null();
+    mutable QString m_texto;
     KeptRow m_kept;
     bool m_emMemoria = false;
 };
@@ -303,8 +325,19 @@ public:
     void brancos(qsizetype N) { repetir(QLatin1Char(' '), N); }
     void zeros(qsizetype N) { repetir(QLatin1Char('0'), N); }
     void texto(QStringView T) { m_s.append(T); }
+    // PadRight and PadLeft of the text without its control characters; a plain ASCII text as it
+    // is kept, widened straight into the line.
+    void direita(QStringView T, qsizetype N, QChar Ch = QLatin1Char(' ')) { direitaDe(T, N, Ch); }
+    void direita(QLatin1StringView T, qsizetype N, QChar Ch = QLatin1Char(' ')) { direitaDe(T, N, Ch); }
+    void esquerda(QStringView T, qsizetype N, QChar Ch = QLatin1Char('0'), bool SemControle = true)
+    {
+        esquerdaDe(T, N, Ch, SemControle);
+    }
+    void esquerda(QLatin1StringView T, qsizetype N) { esquerdaDe(T, N, QLatin1Char('0'), true); }
+
+private:
     // Control characters as blanks, so that no text breaks the fixed width.
-    void semControle(QStringView T)
+    template <typename V> void semControle(V T)
     {
         const qsizetype de = m_s.size();
         m_s.append(T);
@@ -312,15 +345,14 @@ public:
             if (c->unicode() < 0x20 || (c->unicode() >= 0x7F && c->unicode() <= 0x9F))
                 *c = QLatin1Char(' ');
     }
-    // PadRight and PadLeft of the text without its control characters.
-    void direita(QStringView T, qsizetype N, QChar Ch = QLatin1Char(' '))
+    template <typename V> void direitaDe(V T, qsizetype N, QChar Ch)
     {
         if (N <= 0)
             return;
         semControle(T.left(N));
         repetir(Ch, N - std::min(T.size(), N));
     }
-    void esquerda(QStringView T, qsizetype N, QChar Ch = QLatin1Char('0'), bool SemControle = true)
+    template <typename V> void esquerdaDe(V T, qsizetype N, QChar Ch, bool SemControle)
     {
         if (N <= 0)
             return;
@@ -328,10 +360,9 @@ public:
         if (SemControle)
             semControle(T.left(N));
         else
-            texto(T.left(N));
+            m_s.append(T.left(N));
     }
 
-private:
     QString& m_s;
 };
 
@@ -383,11 +414,19 @@ void digitos(QString& S, int Valor, int Largura)
 
 void A(LinhaRegistro& L, const Campos& D, Campo C, int N)
 {
+    if (QLatin1StringView ascii; D.ascii(C, ascii)) {
+        L.direita(ascii, N);
+        return;
+    }
     QString copia;
     L.direita(D.texto(C, copia), N);
 }
 void Z(LinhaRegistro& L, const Campos& D, Campo C, int N)
 {
+    if (QLatin1StringView ascii; D.ascii(C, ascii)) {
+        L.esquerda(ascii, N);
+        return;
+    }
     QString copia;
     L.esquerda(D.texto(C, copia), N);
 }

@@ -63,6 +63,19 @@ TEST(HexText, TextGoesThroughTheFixedWindows1252Table)
     EXPECT_EQ(Win1252ToString(QByteArray("\x93\x94\x9F\x81", 4)), u8("“”Ÿ\u0081"));
     // Characters the code page lacks become "?".
     EXPECT_EQ(StringToWin1252(u8("a→b😀")), QByteArray("a?b?"));
+    // Long runs of plain text go a block at a time: any character in or after a block is
+    // converted as on its own.
+    for (qsizetype at : {0, 15, 16, 17, 31, 40}) {
+        QString texto(41, QLatin1Char('x'));
+        QByteArray esperado(41, 'x');
+        texto[at] = QChar(u'€');
+        esperado[at] = '\x80';
+        texto.append(u8("ç😀"));
+        esperado.append("\xE7?");
+        QByteArray bytes("ab");
+        AppendWin1252(bytes, texto);
+        EXPECT_EQ(bytes, QByteArray("ab") + esperado) << at;
+    }
 }
 
 } // namespace

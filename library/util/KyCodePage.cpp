@@ -35,10 +35,26 @@ void AppendWin1252(QByteArray& Into, QStringView Text)
 {
     // Written into room for the text's size (one byte a character at most) and cut after.
     const qsizetype de = Into.size();
-    Into.resize(de + Text.size());
+    const qsizetype n = Text.size();
+    Into.resize(de + n);
     char* p = Into.data() + de;
-    for (qsizetype i = 0; i < Text.size(); ++i) {
-        const char16_t c = Text[i].unicode();
+    const char16_t* s = Text.utf16();
+    for (qsizetype i = 0; i < n; ++i) {
+        // Plain ASCII, nearly every character of a file, goes a block at a time.
+        while (i + 16 <= n) {
+            char16_t any = 0;
+            for (int k = 0; k < 16; ++k)
+                any |= s[i + k];
+            if (any >= 0x80)
+                break;
+            for (int k = 0; k < 16; ++k)
+                p[k] = char(s[i + k]);
+            p += 16;
+            i += 16;
+        }
+        if (i >= n)
+            break;
+        const char16_t c = s[i];
         if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
             *p++ = char(c);
             continue;
@@ -55,7 +71,7 @@ void AppendWin1252(QByteArray& Into, QStringView Text)
                 break;
             }
         // A surrogate pair is one character.
-        if (QChar::isHighSurrogate(c) && i + 1 < Text.size() && Text[i + 1].isLowSurrogate())
+        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(s[i + 1]))
             ++i;
         *p++ = byte;
     }
