@@ -9,6 +9,7 @@
 #include "KyMessages.h"
 #include "KyStrUtils.h"
 #include "KySysUtils.h"
+#include "RecordStore.h"
 #include "SqlCellRead.h"
 
 #include <QAction>
@@ -236,6 +237,31 @@ bool appendCopyCell(CopyText& out, QString& scratch, const CopyColumn& c, const 
     return false;
 }
 
+// The same of a value where an in-memory record keeps it (false: of another type).
+bool appendStoredValue(CopyText& out, const CopyColumn& c, const recordstore::StoredValue& v)
+{
+    switch (c.kind) {
+    case CopyColumn::Integer:
+        if (v.type() != Variant::Type::Int)
+            return false;
+        out.putInteger(v.int64());
+        return true;
+    case CopyColumn::Amount:
+        if (v.type() != Variant::Type::Currency)
+            return false;
+        c.appendAmount(out.text(), v.currency());
+        return true;
+    case CopyColumn::Moment:
+        if (v.type() != Variant::Type::DateTime)
+            return false;
+        c.appendMoment(out.text(), v.dateTime());
+        return true;
+    case CopyColumn::Text:
+    case CopyColumn::Shown: break;
+    }
+    return false;
+}
+
 // A cell of the row, read in place where its record keeps it (`kept`, when not null).
 void appendCopyCell(CopyText& out, QString& scratch, DataSet& dataSet, int row, const KeptRow* kept,
                     const CopyColumn& c)
@@ -256,6 +282,15 @@ void appendCopyCell(CopyText& out, QString& scratch, DataSet& dataSet, int row, 
                     return;
             }
         } else {
+            // An in-memory record keeps its other kinds among its cells too, read without a Variant.
+            const int f = c.field->index();
+            const int col = kept && kept->kinds && f < kept->count ? kept->columns[f] : KeptRow::ByValue;
+            if (col >= 0) {
+                const recordstore::StoredValue v =
+                    recordstore::valueAt(kept->cells.ends, kept->kinds, kept->cells.text, col);
+                if (v.isNullOrUnassigned() || appendStoredValue(out, c, v))
+                    return;
+            }
             const Variant v = dataSet.ViewValue(row, *c.field);
             if (v.isNullOrUnassigned() || appendCopyValue(out, c, v))
                 return;
