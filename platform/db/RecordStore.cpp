@@ -1,4 +1,5 @@
 #include "RecordStore.h"
+#include "BlockAllocate.h"
 
 #include "Exception.h"
 
@@ -267,17 +268,7 @@ void RecordStore::clear()
 
 char* RecordStore::allocate(std::size_t n)
 {
-    if (m_blocks.empty() || n > m_blockSize - m_blockUsed) {
-        // Blocks grow with the records, so small sets stay small; the cap bounds the unused tail.
-        const std::size_t size = std::max<std::size_t>(n, std::clamp<std::size_t>(m_allocated, 4096, 1 << 20));
-        m_blocks.emplace_back(new char[size]);
-        m_blockSize = size;
-        m_blockUsed = 0;
-        m_allocated += size;
-    }
-    char* p = m_blocks.back().get() + m_blockUsed;
-    m_blockUsed += n;
-    return p;
+    return allocateInBlocks(m_blocks, m_blockUsed, m_blockSize, m_allocated, n, 1 << 20);
 }
 
 std::size_t RecordStore::sizeOf(const char* record) const

@@ -1,4 +1,5 @@
 #include "SqlConnection.h"
+#include "BlockAllocate.h"
 #include "SqlCellRead.h"
 
 #include "Formats.h"
@@ -350,18 +351,7 @@ SqlResult::~SqlResult() = default;
 
 char* SqlResult::allocate(std::size_t n)
 {
-    if (m_blocks.empty() || n > m_blockSize - m_blockUsed) {
-        // Blocks grow with the result, so small results stay small; the cap bounds the unused tail
-        // of the last block.
-        const std::size_t size = std::max<std::size_t>(n, std::clamp<std::size_t>(m_allocated, 4096, 256 << 10));
-        m_blocks.emplace_back(new char[size]);
-        m_blockSize = size;
-        m_blockUsed = 0;
-        m_allocated += size;
-    }
-    char* p = m_blocks.back().get() + m_blockUsed;
-    m_blockUsed += n;
-    return p;
+    return allocateInBlocks(m_blocks, m_blockUsed, m_blockSize, m_allocated, n, 256 << 10);
 }
 
 void SqlResult::addRow(const char* const* cells, const unsigned long* lengths)
