@@ -220,6 +220,14 @@ inline void initInterleaved(int argc, char** argv)
     benchmark::Initialize(&nargs, args.data());
 }
 
+// One side of a pair timed as the median of five runs of wall time, which initInterleaved
+// interleaves with the other sides' runs: run one after the other, a burst of the shared machine's
+// load fell on one side alone. The caller sets a run's length (MinTime or Iterations).
+inline void interleavedSide(benchmark::internal::Benchmark* b)
+{
+    b->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+}
+
 // A capability measured against the bare statements: the program's benchmark, the bare one, and
 // the line that tells them (printf: the program's median in ms, then the ratio).
 struct BenchPair {

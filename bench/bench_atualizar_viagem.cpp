@@ -75,12 +75,21 @@ void desalinhar()
     KyTestDb::instance().exec({QStringLiteral("UPDATE ViagemItem SET TempoTotal = TempoTotal + 1")});
 }
 
+// Each run starts with the server's purge of the runs before it done: interleaved, whichever side
+// ran before would otherwise leave its 10,000 changed rows to be purged during this one.
+void antesDaRodada(benchmark::State& state, bool desalinhado)
+{
+    state.PauseTiming();
+    if (desalinhado)
+        desalinhar();
+    esperarExpurgo();
+    state.ResumeTiming();
+}
+
 void BM_AtualizarTempo_Sistema(benchmark::State& state)
 {
     for (auto _ : state) {
-        state.PauseTiming();
-        desalinhar();
-        state.ResumeTiming();
+        antesDaRodada(state, true);
         SqlTransaction t(DM->Connection);
         TAtualizarViagem::ClassAtualizarTempo(g_viagens, true);
         t.commit();
@@ -90,6 +99,7 @@ void BM_AtualizarTempo_Sistema(benchmark::State& state)
 void BM_AtualizarItem_V2_Sistema(benchmark::State& state)
 {
     for (auto _ : state) {
+        antesDaRodada(state, false);
         SqlTransaction t(DM->Connection);
         TAtualizarViagem::ClassAtualizarItem_V2(g_viagens, true);
         t.commit();
@@ -148,6 +158,7 @@ void bare(benchmark::State& state, bool auditar)
                       " HoraOperacao, Usuario) VALUES ('Alteracao', 'ViagemItem', ?, 'TempoTotal', ?, 3, CURRENT_DATE,"
                       " CURRENT_TIME, ?)");
         for (auto _ : state) {
+            antesDaRodada(state, false);
             executar(m, "START TRANSACTION");
             for (int v = 1; v <= Viagens; ++v)
                 for (int p = 1; p <= Paradas; ++p) {
@@ -172,10 +183,10 @@ void BM_AtualizarItem_V2_Bare(benchmark::State& state)
     bare(state, false);
 }
 
-BENCHMARK(BM_AtualizarTempo_Sistema)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_AtualizarTempo_Bare)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_AtualizarItem_V2_Sistema)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_AtualizarItem_V2_Bare)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AtualizarTempo_Sistema)->Apply(interleavedSide)->Iterations(1);
+BENCHMARK(BM_AtualizarTempo_Bare)->Apply(interleavedSide)->Iterations(1);
+BENCHMARK(BM_AtualizarItem_V2_Sistema)->Apply(interleavedSide)->Iterations(1);
+BENCHMARK(BM_AtualizarItem_V2_Bare)->Apply(interleavedSide)->Iterations(1);
 
 } // namespace
 
@@ -183,7 +194,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    initInterleaved(argc, argv);
     prepararDados();
     TDM dm;
     conectarModuloBench(dm);

@@ -79,16 +79,15 @@ void BM_Listar(benchmark::State& state)
 }
 
 double GMaiorChamada = 0;
-// Which call was the slowest: its run, day and stretch.
-int GMaiorRodada = 0, GMaiorDia = 0, GMaiorTrecho = 0;
+// Which call was the slowest: its run (counted over every repetition), day and stretch.
+int GRodada = 0, GMaiorRodada = 0, GMaiorDia = 0, GMaiorTrecho = 0;
 std::vector<double> GChamadas;
 
 void BM_Chamadas(benchmark::State& state)
 {
     MYSQL* m = bareConnect("qbx");
-    int rodada = 0;
     for (auto _ : state) {
-        ++rodada;
+        const int rodada = ++GRodada;
         for (int d = 1; d < Dias; ++d) {
             const QByteArray data = QDate(2031, 1, 1).addDays(d).toString(QStringLiteral("yyyy-MM-dd")).toLatin1();
             for (int t = 1; t <= Trechos; ++t) {
@@ -124,8 +123,8 @@ void BM_Chamadas(benchmark::State& state)
     mysql_close(m);
 }
 
-BENCHMARK(BM_Listar)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Chamadas)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Listar)->Apply(interleavedSide)->Iterations(1);
+BENCHMARK(BM_Chamadas)->Apply(interleavedSide)->Iterations(1);
 
 } // namespace
 
@@ -133,7 +132,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    initInterleaved(argc, argv);
     prepararDados();
     TDM dm;
     conectarModuloBench(dm);

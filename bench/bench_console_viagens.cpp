@@ -143,6 +143,9 @@ void BM_AtualizarMarcadas(benchmark::State& state)
     if (f->ListaMarcadas().size() != Marcadas || f->cdsViagem->RecordCount() != 10 * Horarios)
         std::abort();
     f->close();
+    // The deletion the event loop would run once the console is closed, before the next
+    // repetition opens it again.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace
@@ -151,7 +154,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    initInterleaved(argc, argv);
     scaleBufferPool();
     prepararDados();
     TDM dm;
@@ -159,11 +162,9 @@ int main(int argc, char** argv)
     GetSession().SetAsString(QStringLiteral("Usuario_Id"), QStringLiteral("7"));
     if (!CapturarLista())
         return 1;
-    benchmark::RegisterBenchmark("BM_Lista_Sistema", BM_Lista_Sistema)->Unit(benchmark::kMillisecond)->Iterations(5);
-    benchmark::RegisterBenchmark("BM_Lista_Bare", BM_Lista_Bare)->Unit(benchmark::kMillisecond)->Iterations(5);
-    benchmark::RegisterBenchmark("BM_AtualizarMarcadas", BM_AtualizarMarcadas)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(5);
+    benchmark::RegisterBenchmark("BM_Lista_Sistema", BM_Lista_Sistema)->Apply(interleavedSide)->Iterations(2);
+    benchmark::RegisterBenchmark("BM_Lista_Bare", BM_Lista_Bare)->Apply(interleavedSide)->Iterations(2);
+    benchmark::RegisterBenchmark("BM_AtualizarMarcadas", BM_AtualizarMarcadas)->Apply(interleavedSide)->Iterations(2);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double sistema = reporter.time("BM_Lista_Sistema"), bare = reporter.time("BM_Lista_Bare");

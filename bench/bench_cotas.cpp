@@ -197,19 +197,19 @@ void BM_Vigencia_Bare(benchmark::State& state)
     mysql_close(m);
 }
 
-BENCHMARK(BM_Poltrona_Sistema)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
-BENCHMARK(BM_Poltrona_Bare)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
-BENCHMARK(BM_Cota_Sistema)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
-BENCHMARK(BM_Cota_Bare)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
-BENCHMARK(BM_Vigencia_Sistema)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
-BENCHMARK(BM_Vigencia_Bare)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
+BENCHMARK(BM_Poltrona_Sistema)->Apply(interleavedSide)->MinTime(0.5);
+BENCHMARK(BM_Poltrona_Bare)->Apply(interleavedSide)->MinTime(0.5);
+BENCHMARK(BM_Cota_Sistema)->Apply(interleavedSide)->MinTime(0.5);
+BENCHMARK(BM_Cota_Bare)->Apply(interleavedSide)->MinTime(0.5);
+BENCHMARK(BM_Vigencia_Sistema)->Apply(interleavedSide)->MinTime(0.5);
+BENCHMARK(BM_Vigencia_Bare)->Apply(interleavedSide)->MinTime(0.5);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    initInterleaved(argc, argv);
     prepararDados();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

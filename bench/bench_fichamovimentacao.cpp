@@ -102,11 +102,11 @@ void BM_JornadaAnterior_Bare(benchmark::State& state)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    initInterleaved(argc, argv);
     prepararDados();
     for (const auto& [nome, f] : {std::pair{"BM_JornadaAnterior_Sistema", &BM_JornadaAnterior_Sistema},
                                   std::pair{"BM_JornadaAnterior_Bare", &BM_JornadaAnterior_Bare}})
-        benchmark::RegisterBenchmark(nome, f)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(3);
+        benchmark::RegisterBenchmark(nome, f)->Apply(interleavedSide)->Iterations(20);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double s = reporter.time("BM_JornadaAnterior_Sistema"), b = reporter.time("BM_JornadaAnterior_Bare");

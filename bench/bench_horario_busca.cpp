@@ -46,15 +46,15 @@ void BM_Bare_CallSelect(benchmark::State& state)
     mysql_close(m);
 }
 
-BENCHMARK(BM_HorarioBusca)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Bare_CallSelect)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HorarioBusca)->Apply(interleavedSide)->MinTime(0.5);
+BENCHMARK(BM_Bare_CallSelect)->Apply(interleavedSide)->MinTime(0.5);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    initInterleaved(argc, argv);
     prepararPartida(60);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -103,6 +103,8 @@ std::string& esperado()
     return e;
 }
 
+// After each run, untimed: its rows checked, and the server's purge of the rows it deleted done, so
+// that the purge does not fall on the next run, of whichever side.
 void conferir(MYSQL* apoio)
 {
     const std::string r = valor(apoio, SResumo);
@@ -110,6 +112,7 @@ void conferir(MYSQL* apoio)
         std::fprintf(stderr, "rows: %s, expected %s\n", r.c_str(), esperado().c_str());
         std::abort();
     }
+    esperarExpurgo();
 }
 
 void BM_ProcessarTodas_Sistema(benchmark::State& state)
@@ -166,15 +169,15 @@ void BM_ProcessarTodas_Manual(benchmark::State& state)
     mysql_close(m);
 }
 
-BENCHMARK(BM_ProcessarTodas_Sistema)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5)->MinTime(3.0)->UseRealTime();
-BENCHMARK(BM_ProcessarTodas_Manual)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_ProcessarTodas_Sistema)->Apply(interleavedSide)->MinWarmUpTime(0.5)->MinTime(0.5);
+BENCHMARK(BM_ProcessarTodas_Manual)->Apply(interleavedSide)->MinWarmUpTime(0.5)->MinTime(0.5);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    initInterleaved(argc, argv);
     prepararDados();
     ProcessarKmTempoTodasLinhas(*conexao());
     {

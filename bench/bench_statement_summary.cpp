@@ -281,14 +281,14 @@ QString linhas(TKyClientDataSet& d)
 
 } // namespace
 
-BENCHMARK(BM_CarregarResumo_FechamentoCaixa)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_PassagemManual_Resumo)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_CarregarResumo_FechamentoCaixa)->Apply(interleavedSide)->MinTime(0.5);
+BENCHMARK(BM_PassagemManual_Resumo)->Apply(interleavedSide)->MinTime(0.5);
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    initInterleaved(argc, argv);
     Listas& l = listas();
     CarregarResumo(l.voucher, l.reembolso, l.ocorrencia, l.resumo);
     manual(l);

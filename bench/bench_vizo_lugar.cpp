@@ -154,9 +154,9 @@ void BM_Frame_CarregarVizoPoltrona(benchmark::State& state)
     state.counters["markings"] = frame->VizoLugar().MarcacaoLista().Count();
 }
 
-BENCHMARK(BM_VizoLugar_Executar)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Bare_MesmasInstrucoes)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Frame_CarregarVizoPoltrona)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VizoLugar_Executar)->Apply(interleavedSide)->MinTime(0.5);
+BENCHMARK(BM_Bare_MesmasInstrucoes)->Apply(interleavedSide)->MinTime(0.5);
+BENCHMARK(BM_Frame_CarregarVizoPoltrona)->Apply(interleavedSide)->MinTime(0.5);
 
 } // namespace
 
@@ -165,7 +165,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    initInterleaved(argc, argv);
     prepararPartida();
     // 300 markings over the seats and stretches, a tenth of them reservations.
     KyTestDb::instance().exec({QStringLiteral(
