@@ -19,8 +19,10 @@
 
 #include <QApplication>
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <initializer_list>
 
 namespace {
 
@@ -100,15 +102,16 @@ TParametrosMultaDevolucao Mes(int Ano, int Mes_)
     return {.DataInicial = de, .DataFinal = TDateTime::fromQDate(de.toQDate().addMonths(1).addDays(-1))};
 }
 
-int FLinhasRemarcacao = 0;
+// The rebookings each case found, kept by the case: interleaved, the case run last is any of them.
+int FRemarcacoes50mil = 0, FRemarcacoes5mi = 0, FRemarcacoesPrimeiroMes = 0;
 
-void Remarcacao(benchmark::State& state, TParametrosMultaDevolucao P)
+void Remarcacao(benchmark::State& state, TParametrosMultaDevolucao P, int& Linhas)
 {
     TKyClientDataSet d;
     for (auto _ : state)
         ProcessarMultaRemarcacao(d, benchConnection(), P);
     d.Last();
-    FLinhasRemarcacao = d.FieldByName("Quantidade").AsInteger();
+    Linhas = d.FieldByName("Quantidade").AsInteger();
 }
 
 const TParametrosCortesia SCortesia = {.Agencia_Codigo = QStringLiteral("9801"),
@@ -278,7 +281,8 @@ int main(int argc, char** argv)
     // (1) The latest month's history alone.
     GerarHistorico(m, 1, PassagensPorMes);
     Registrar(
-        "BM_Remarcacao_Historico50mil", [](benchmark::State& s) { Remarcacao(s, Mes(2030, 12)); }, 5);
+        "BM_Remarcacao_Historico50mil", [](benchmark::State& s) { Remarcacao(s, Mes(2030, 12), FRemarcacoes50mil); },
+        5);
     Registrar("BM_Cortesia_Relatorio", BM_Cortesia_Relatorio, 1);
     Registrar("BM_Cortesia_Motor", BM_Cortesia_Motor, 1);
     Registrar("BM_Cortesia_Bare", BM_Cortesia_Bare, 1);
@@ -288,7 +292,6 @@ int main(int argc, char** argv)
     Registrar("BM_Combo_Bare", BM_Combo_Bare, 2, 21);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const int remarcacoesMes = FLinhasRemarcacao;
     benchmark::ClearRegisteredBenchmarks();
 
     // The 99 months before it: 5,000,000 history rows in all.
@@ -296,9 +299,10 @@ int main(int argc, char** argv)
     for (int de = PassagensPorMes + 1; de <= total; de += 100000)
         GerarHistorico(m, de, std::min(total, de + 99999));
     Registrar(
-        "BM_Remarcacao_Historico5mi", [](benchmark::State& s) { Remarcacao(s, Mes(2030, 12)); }, 5);
+        "BM_Remarcacao_Historico5mi", [](benchmark::State& s) { Remarcacao(s, Mes(2030, 12), FRemarcacoes5mi); }, 5);
     Registrar(
-        "BM_Remarcacao_Historico5mi_PrimeiroMes", [](benchmark::State& s) { Remarcacao(s, Mes(2022, 9)); }, 5);
+        "BM_Remarcacao_Historico5mi_PrimeiroMes",
+        [](benchmark::State& s) { Remarcacao(s, Mes(2022, 9), FRemarcacoesPrimeiroMes); }, 5);
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     const auto linha = [&](const char* texto, const char* programa, const char* base, double meta) {
@@ -306,24 +310,43 @@ int main(int argc, char** argv)
         if (p > 0 && b > 0)
             std::printf("%s: %.1f ms, %.2fx (goal: within %.1fx)\n", texto, p, p / b, meta);
     };
+    // Only what ran is told: a case a filter left out has no time, and its 0 ms or its missing count
+    // would read as a figure.
     const double pequeno = reporter.time("BM_Remarcacao_Historico50mil"),
                  grande = reporter.time("BM_Remarcacao_Historico5mi"),
                  primeiro = reporter.time("BM_Remarcacao_Historico5mi_PrimeiroMes");
-    std::printf("Rebooking page, December 2030 (%d rebookings): %.1f ms over 50,000 history rows, %.1f ms over"
-                " 5,000,000 (%.2fx); its first month over 5,000,000: %.1f ms (%d rebookings both times: %s)\n",
-                remarcacoesMes, pequeno, grande, pequeno > 0 ? grande / pequeno : 0.0, primeiro, FLinhasRemarcacao,
-                remarcacoesMes == FLinhasRemarcacao ? "same" : "DIFFERENT");
+    const int mesPequeno = FRemarcacoes50mil, mesGrande = FRemarcacoes5mi;
+    if (pequeno > 0 && grande > 0)
+        std::printf("Rebooking page, December 2030 (%d rebookings): %.1f ms over 50,000 history rows, %.1f ms over"
+                    " 5,000,000 (%.2fx; %d rebookings both times: %s)\n",
+                    mesPequeno, pequeno, grande, grande / pequeno, mesGrande,
+                    mesPequeno == mesGrande ? "same" : "DIFFERENT");
+    else if (pequeno > 0)
+        std::printf("Rebooking page, December 2030 (%d rebookings): %.1f ms over 50,000 history rows\n", mesPequeno,
+                    pequeno);
+    else if (grande > 0)
+        std::printf("Rebooking page, December 2030 (%d rebookings): %.1f ms over 5,000,000 history rows\n", mesGrande,
+                    grande);
+    if (primeiro > 0)
+        std::printf("Rebooking page, its first month over 5,000,000 history rows (%d rebookings): %.1f ms\n",
+                    FRemarcacoesPrimeiroMes, primeiro);
     linha("Courtesy report over 5,000 tickets against 5,000 bare Proc_ConsTarifa calls", "BM_Cortesia_Relatorio",
           "BM_Cortesia_Bare", 1.5);
-    std::printf("  priced total %.2f, bare %.2f, the engine ticket by ticket %.2f; %d fare look-ups by the report\n",
-                FTotalCortesia.toDouble(), FTotalBare.toDouble(), FTotalMotor.toDouble(), FBuscasCortesia);
+    const auto rodou = [&](std::initializer_list<const char*> casos) {
+        return std::all_of(casos.begin(), casos.end(), [&](const char* c) { return reporter.time(c) > 0; });
+    };
+    if (rodou({"BM_Cortesia_Relatorio", "BM_Cortesia_Bare", "BM_Cortesia_Motor"}))
+        std::printf("  priced total %.2f, bare %.2f, the engine ticket by ticket %.2f; %d fare look-ups by the"
+                    " report\n",
+                    FTotalCortesia.toDouble(), FTotalBare.toDouble(), FTotalMotor.toDouble(), FBuscasCortesia);
     if (const double m = reporter.time("BM_Cortesia_Motor"), b = reporter.time("BM_Cortesia_Bare"); m > 0 && b > 0)
         std::printf("  the fare engine ticket by ticket with its add-on list: %.1f ms, %.2fx the bare calls\n", m,
                     m / b);
     linha("Combo sales of 500 agents against one bare pass over its statements' rows", "BM_Combo_Relatorio",
           "BM_Combo_Bare", 1.2);
-    std::printf("  combo rows: %d; the client's processor time per run: %.2f ms, bare %.2f ms\n", FLinhasCombo,
-                reporter.counters["CpuComboPrograma"], reporter.counters["CpuComboBare"]);
+    if (rodou({"BM_Combo_Relatorio", "BM_Combo_Bare"}))
+        std::printf("  combo rows: %d; the client's processor time per run: %.2f ms, bare %.2f ms\n", FLinhasCombo,
+                    reporter.counters["CpuComboPrograma"], reporter.counters["CpuComboBare"]);
     mysql_close(m);
     KyTestDb::shutdown();
     return 0;
