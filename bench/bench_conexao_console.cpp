@@ -1,8 +1,7 @@
 // The connection console's operations over 1,000 marked connections (two stretches each, one
 // situation row each): "Confirmar" (lock, stretch check, update) and "Alterar a situação" (lock,
-// current-situation check, insert) against the bare per-row UPDATEs and INSERTs of prepared
-// statements in one transaction over Connector/C.
-#include "BareStatement.h"
+// current-situation check, insert) against the same rows written bare over Connector/C in one
+// transaction: one UPDATE over the ids, one multi-row INSERT.
 #include "BenchSupport.h"
 #include "ConsultaConexao.h"
 #include "DataModule.h"
@@ -59,10 +58,17 @@ void pendentes()
     KyExecSQL(DM->Connection, QStringLiteral("UPDATE HorarioConexao SET Confirmado = 0"));
 }
 
-void falhar(MYSQL* m)
+void executar(MYSQL* m, const std::string& sql, long long esperadas = -1)
 {
-    std::fprintf(stderr, "%s\n", mysql_error(m));
-    std::abort();
+    if (mysql_real_query(m, sql.data(), (unsigned long)sql.size()) != 0) {
+        std::fprintf(stderr, "%.200s: %s\n", sql.c_str(), mysql_error(m));
+        std::abort();
+    }
+    if (esperadas >= 0 && (long long)mysql_affected_rows(m) != esperadas) {
+        std::fprintf(stderr, "%.200s: %lld rows, %lld expected\n", sql.c_str(), (long long)mysql_affected_rows(m),
+                     esperadas);
+        std::abort();
+    }
 }
 
 void BM_Confirmar_Sistema(benchmark::State& state)
@@ -77,22 +83,23 @@ void BM_Confirmar_Sistema(benchmark::State& state)
     }
 }
 
+// The rows and columns the program writes, in its one statement and transaction and no more: the
+// program confirms the marked connections with one UPDATE over their ids, so a bare UPDATE a row
+// (1,000 statements) was no baseline of it.
 void BM_Confirmar_Bare(benchmark::State& state)
 {
     MYSQL* m = bareConnect("qbx");
-    {
-        Bare update(m, "UPDATE HorarioConexao SET Confirmado = 1 WHERE Id = ?");
-        for (auto _ : state) {
-            state.PauseTiming();
-            pendentes();
-            state.ResumeTiming();
-            if (mysql_query(m, "START TRANSACTION") != 0)
-                falhar(m);
-            for (int i = 1; i <= Conexoes; ++i)
-                update.run({std::to_string(i)});
-            if (mysql_query(m, "COMMIT") != 0)
-                falhar(m);
-        }
+    std::string update = "UPDATE HorarioConexao SET Confirmado = 1 WHERE Id IN (";
+    for (int i = 1; i <= Conexoes; ++i)
+        update += (i > 1 ? "," : "") + std::to_string(i);
+    update += ")";
+    for (auto _ : state) {
+        state.PauseTiming();
+        pendentes();
+        state.ResumeTiming();
+        executar(m, "START TRANSACTION");
+        executar(m, update, Conexoes);
+        executar(m, "COMMIT");
     }
     mysql_close(m);
 }
@@ -113,23 +120,24 @@ void BM_Situacao_Sistema(benchmark::State& state)
         IncluirSituacaoConexoes(DM->Connection, ids, QStringLiteral("Normal"), QStringLiteral("LOTE"), 7);
 }
 
+// The situation rows the program appends, as one multi-row INSERT in one transaction.
 void BM_Situacao_Bare(benchmark::State& state)
 {
     MYSQL* m = bareConnect("qbx");
-    {
-        Bare insert(m, "INSERT INTO HorarioConexaoSituacao (HorarioConexao_Id, Situacao, Obs, DataRegistro,"
-                       " HoraRegistro, Usuario_Id) VALUES (?, ?, 'LOTE', CURRENT_DATE, CURRENT_TIME, 7)");
-        bool bloquear = true;
-        for (auto _ : state) {
-            const std::string s = bloquear ? "Bloqueada" : "Normal";
-            bloquear = !bloquear;
-            if (mysql_query(m, "START TRANSACTION") != 0)
-                falhar(m);
-            for (int i = 1; i <= Conexoes; ++i)
-                insert.run({std::to_string(i), s});
-            if (mysql_query(m, "COMMIT") != 0)
-                falhar(m);
-        }
+    bool bloquear = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::string s = bloquear ? "Bloqueada" : "Normal";
+        bloquear = !bloquear;
+        std::string insert = "INSERT INTO HorarioConexaoSituacao (HorarioConexao_Id, Situacao, Obs, DataRegistro,"
+                             " HoraRegistro, Usuario_Id) VALUES ";
+        for (int i = 1; i <= Conexoes; ++i)
+            insert +=
+                (i > 1 ? ",(" : "(") + std::to_string(i) + ", '" + s + "', 'LOTE', CURRENT_DATE, CURRENT_TIME, 7)";
+        state.ResumeTiming();
+        executar(m, "START TRANSACTION");
+        executar(m, insert, Conexoes);
+        executar(m, "COMMIT");
     }
     mysql_close(m);
 }
@@ -140,26 +148,24 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    initInterleaved(argc, argv);
     prepararDados();
     TDM dm;
     conectarModuloBench(dm);
-    for (const char* nome : {"BM_Confirmar_Sistema", "BM_Confirmar_Bare"})
-        benchmark::RegisterBenchmark(nome,
-                                     std::string(nome).ends_with("Bare") ? BM_Confirmar_Bare : BM_Confirmar_Sistema)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(10);
-    for (const char* nome : {"BM_Situacao_Sistema", "BM_Situacao_Bare"})
-        benchmark::RegisterBenchmark(nome, std::string(nome).ends_with("Bare") ? BM_Situacao_Bare : BM_Situacao_Sistema)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(10);
+    // Ten runs a repetition: an even number, so that the situation cases leave "Normal" current for
+    // whichever runs next.
+    for (const auto& [nome, f] :
+         {std::pair{"BM_Confirmar_Sistema", &BM_Confirmar_Sistema}, std::pair{"BM_Confirmar_Bare", &BM_Confirmar_Bare},
+          std::pair{"BM_Situacao_Sistema", &BM_Situacao_Sistema}, std::pair{"BM_Situacao_Bare", &BM_Situacao_Bare}})
+        benchmark::RegisterBenchmark(nome, f)->Apply(interleavedSide)->Iterations(10);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const auto& [caso, texto] : {std::pair{"Confirmar", "UPDATEs"}, std::pair{"Situacao", "INSERTs"}}) {
+    for (const auto& [caso, texto] :
+         {std::pair{"Confirmar", "UPDATE over the ids"}, std::pair{"Situacao", "multi-row INSERT"}}) {
         const double sistema = reporter.time(std::string("BM_") + caso + "_Sistema");
         const double bare = reporter.time(std::string("BM_") + caso + "_Bare");
         if (sistema > 0 && bare > 0)
-            std::printf("%s over %d connections: %.1f ms, %.2fx the bare per-row %s in one transaction (goal: within"
+            std::printf("%s over %d connections: %.1f ms, %.2fx the bare %s in one transaction (goal: within"
                         " 2x)\n",
                         caso, Conexoes, sistema, sistema / bare, texto);
     }
