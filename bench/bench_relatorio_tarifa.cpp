@@ -308,12 +308,14 @@ void BM_GradeTarifa_Bare(benchmark::State& state)
     mysql_close(m);
 }
 
-BENCHMARK(BM_RelTarifa_Sistema)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5)->MinTime(3.0)->UseRealTime();
-BENCHMARK(BM_RelTarifa_Bare)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5)->MinTime(3.0)->UseRealTime();
-BENCHMARK(BM_TabelaTarifa_Sistema)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5)->MinTime(3.0)->UseRealTime();
-BENCHMARK(BM_TabelaTarifa_Bare)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5)->MinTime(3.0)->UseRealTime();
-BENCHMARK(BM_GradeTarifa_Sistema)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5)->MinTime(3.0)->UseRealTime();
-BENCHMARK(BM_GradeTarifa_Bare)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5)->MinTime(3.0)->UseRealTime();
+// A run of a list or a table takes seconds: one iteration a repetition, the median of five of each
+// side, interleaved; the grid's runs are short.
+BENCHMARK(BM_RelTarifa_Sistema)->Apply(interleavedSide)->Iterations(1);
+BENCHMARK(BM_RelTarifa_Bare)->Apply(interleavedSide)->Iterations(1);
+BENCHMARK(BM_TabelaTarifa_Sistema)->Apply(interleavedSide)->Iterations(1);
+BENCHMARK(BM_TabelaTarifa_Bare)->Apply(interleavedSide)->Iterations(1);
+BENCHMARK(BM_GradeTarifa_Sistema)->Apply(interleavedSide)->MinWarmUpTime(0.5)->MinTime(0.5);
+BENCHMARK(BM_GradeTarifa_Bare)->Apply(interleavedSide)->MinWarmUpTime(0.5)->MinTime(0.5);
 
 } // namespace
 
@@ -321,7 +323,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    initInterleaved(argc, argv);
     prepararDados();
     RegistrarServicosMotoresVenda();
     {
