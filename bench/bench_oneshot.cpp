@@ -11,10 +11,14 @@
 #include <benchmark/benchmark.h>
 #include <mysql.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -43,26 +47,15 @@ void prepareData()
                         " FROM seq_1_to_10000")});
 }
 
-void BM_ZMisc_AsInteger(benchmark::State& state)
+int bareAsInteger(MYSQL* m)
 {
-    TKyZMisc misc;
-    misc.setConnection(&connection());
-    for (auto _ : state)
-        benchmark::DoNotOptimize(misc.AsInteger(QStringLiteral("SELECT 1")));
-}
-
-void BM_Bare_AsInteger(benchmark::State& state)
-{
-    MYSQL* m = bareConnect("kybench");
-    for (auto _ : state) {
-        const QByteArray sql = QStringLiteral("SELECT 1").toUtf8();
-        mysql_real_query(m, sql.constData(), (unsigned long)sql.size());
-        MYSQL_RES* res = mysql_store_result(m);
-        MYSQL_ROW row = mysql_fetch_row(res);
-        benchmark::DoNotOptimize(row && row[0] ? std::atoi(row[0]) : 0);
-        mysql_free_result(res);
-    }
-    mysql_close(m);
+    const QByteArray sql = QStringLiteral("SELECT 1").toUtf8();
+    mysql_real_query(m, sql.constData(), (unsigned long)sql.size());
+    MYSQL_RES* res = mysql_store_result(m);
+    MYSQL_ROW row = mysql_fetch_row(res);
+    const int value = row && row[0] ? std::atoi(row[0]) : 0;
+    mysql_free_result(res);
+    return value;
 }
 
 struct Totals {
@@ -110,25 +103,6 @@ Totals readBare(MYSQL* m)
     return t;
 }
 
-void BM_Query_Read10k(benchmark::State& state)
-{
-    TKyZReadOnlyQuery q;
-    q.setConnection(&connection());
-    q.setSQL(QString::fromLatin1(ReadSql));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(readQuery(q));
-    state.SetItemsProcessed(state.iterations() * Rows);
-}
-
-void BM_Bare_Read10k(benchmark::State& state)
-{
-    MYSQL* m = bareConnect("kybench");
-    for (auto _ : state)
-        benchmark::DoNotOptimize(readBare(m));
-    state.SetItemsProcessed(state.iterations() * Rows);
-    mysql_close(m);
-}
-
 // Both sides read the same rows and columns to the same totals before either is timed.
 bool sameTotals()
 {
@@ -138,7 +112,14 @@ bool sameTotals()
     const Totals a = readQuery(q);
     MYSQL* m = bareConnect("kybench");
     const Totals b = readBare(m);
+    TKyZMisc misc;
+    misc.setConnection(&connection());
+    const int oneShot = misc.AsInteger(QStringLiteral("SELECT 1")), bareOneShot = bareAsInteger(m);
     mysql_close(m);
+    if (oneShot != 1 || bareOneShot != 1) {
+        std::fprintf(stderr, "the one-shot read gave %d, bare %d\n", oneShot, bareOneShot);
+        return false;
+    }
     if (a == b && a.rows == Rows)
         return true;
     std::fprintf(stderr, "the query read %lld rows (ids %lld, chars %lld, money %s), bare %lld (%lld, %lld, %s)\n",
@@ -147,14 +128,93 @@ bool sameTotals()
     return false;
 }
 
-// One measure of the library and its bare counterpart, interleaved so that the machine's load
-// falls on both alike.
-const BenchPair Pares[] = {
-    {"BM_ZMisc_AsInteger", BM_ZMisc_AsInteger, "BM_Bare_AsInteger", BM_Bare_AsInteger,
-     "BM_ZMisc_AsInteger     %.4f ms, %.3fx of bare Connector/C (goal: within 1.1x)\n"},
-    {"BM_Query_Read10k", BM_Query_Read10k, "BM_Bare_Read10k", BM_Bare_Read10k,
-     "BM_Query_Read10k       %.2f ms, %.3fx of bare Connector/C (goal: within 1.1x)\n"},
+// A one-shot read is one round trip of a few hundredths of a millisecond, and where the kernel
+// places the server's thread of a connection against the client's moves that time by more than
+// the program's own work: two bare connections alike, one each, timed against each other came out
+// up to 2.6x apart, and runs of half a second a side took a burst of the machine's load on one side
+// alone. So each side runs on several connections of its own and the sides take turns in blocks
+// of a few milliseconds, each block on the side's next connection and the side that goes first
+// alternating; a side's time is the median of its blocks, per call.
+constexpr int ConnectionsPerSide = 24;
+
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+struct Sides {
+    std::vector<std::unique_ptr<TKyZConnection>> program;
+    std::vector<MYSQL*> bare;
+    Sides()
+    {
+        for (int i = 0; i < ConnectionsPerSide; ++i) {
+            auto& c = program.emplace_back(std::make_unique<TKyZConnection>());
+            c->setParams(KyTestDb::instance().params(QStringLiteral("kybench")));
+            c->Connect();
+            bare.push_back(bareConnect("kybench"));
+        }
+    }
+    ~Sides()
+    {
+        for (MYSQL* m : bare)
+            mysql_close(m);
+    }
 };
+
+// programCall(i) and bareCall(i) make one call on connection i of their side.
+template <typename Program, typename Bare> void alternate(benchmark::State& state, const std::string& name,
+                                                          int callsPerBlock, Program&& programCall, Bare&& bareCall)
+{
+    std::vector<double> program, bare;
+    bool programFirst = true;
+    int next = 0;
+    for (auto _ : state) {
+        for (const bool programSide : {programFirst, !programFirst}) {
+            const auto start = std::chrono::steady_clock::now();
+            for (int i = 0; i < callsPerBlock; ++i) {
+                if (programSide)
+                    programCall(next);
+                else
+                    bareCall(next);
+            }
+            const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+            (programSide ? program : bare).push_back(took.count() / callsPerBlock);
+        }
+        programFirst = !programFirst;
+        next = (next + 1) % ConnectionsPerSide;
+    }
+    state.counters[name + " program ms"] = median(program);
+    state.counters[name + " bare ms"] = median(bare);
+}
+
+void BM_AsInteger(benchmark::State& state)
+{
+    Sides sides;
+    std::vector<TKyZMisc> miscs(sides.program.size());
+    for (std::size_t i = 0; i < miscs.size(); ++i)
+        miscs[i].setConnection(sides.program[i].get());
+    alternate(
+        state, "BM_ZMisc_AsInteger", 25,
+        [&](int i) { benchmark::DoNotOptimize(miscs[std::size_t(i)].AsInteger(QStringLiteral("SELECT 1"))); },
+        [&](int i) { benchmark::DoNotOptimize(bareAsInteger(sides.bare[std::size_t(i)])); });
+}
+
+void BM_Read10k(benchmark::State& state)
+{
+    Sides sides;
+    std::vector<std::unique_ptr<TKyZReadOnlyQuery>> queries;
+    for (const auto& c : sides.program) {
+        auto& q = queries.emplace_back(std::make_unique<TKyZReadOnlyQuery>());
+        q->setConnection(c.get());
+        q->setSQL(QString::fromLatin1(ReadSql));
+    }
+    alternate(
+        state, "BM_Query_Read10k", 1, [&](int i) { benchmark::DoNotOptimize(readQuery(*queries[std::size_t(i)])); },
+        [&](int i) { benchmark::DoNotOptimize(readBare(sides.bare[std::size_t(i)])); });
+}
 
 } // namespace
 
@@ -165,7 +225,32 @@ int main(int argc, char** argv)
     prepareData();
     if (!sameTotals())
         return 1;
-    runPairs(Pares);
+    // Each case holds both sides: medians of five runs of a second.
+    const struct {
+        const char* name;
+        void (*run)(benchmark::State&);
+        const char* line;
+    } cases[] = {
+        {"BM_ZMisc_AsInteger", BM_AsInteger,
+         "BM_ZMisc_AsInteger     %.4f ms, %.3fx of bare Connector/C (goal: within 1.1x)\n"},
+        {"BM_Query_Read10k", BM_Read10k,
+         "BM_Query_Read10k       %.2f ms, %.3fx of bare Connector/C (goal: within 1.1x)\n"},
+    };
+    for (const auto& c : cases)
+        benchmark::RegisterBenchmark(c.name, c.run)
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(1.0)
+            ->Repetitions(5)
+            ->UseRealTime()
+            ->ReportAggregatesOnly(true);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (const auto& c : cases) {
+        const auto program = reporter.counters.find(std::string(c.name) + " program ms");
+        const auto bare = reporter.counters.find(std::string(c.name) + " bare ms");
+        if (program != reporter.counters.end() && bare != reporter.counters.end() && bare->second > 0)
+            std::printf(c.line, program->second, program->second / bare->second);
+    }
     KyTestDb::shutdown();
     return 0;
 }
