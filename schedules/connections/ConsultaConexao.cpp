@@ -104,11 +104,14 @@ std::unique_ptr<TKyZReadOnlyQuery> AbrirConexoesPorId(SqlConnection& Conexao, co
 QList<int> ConfirmarConexoes(SqlConnection& Conexao, const QList<int>& Ids)
 {
     SqlTransaction tx(Conexao);
+    // The stretch trips of the marked connections counted in one grouped pass, not once a row.
     const QList<int> ids = consultaConexao::Ids(*consultaConexao::Travar(
         Conexao, Ids,
-        QStringLiteral("HorarioConexao.Confirmado = 0 AND (SELECT COUNT(HorarioConexaoTrecho.Viagem_Id) FROM"
-                       " HorarioConexaoTrecho WHERE HorarioConexaoTrecho.HorarioConexao_Id = HorarioConexao.Id)"
-                       " >= 2")));
+        QStringLiteral("HorarioConexao.Confirmado = 0 AND HorarioConexao.Id IN (SELECT"
+                       " HorarioConexaoTrecho.HorarioConexao_Id FROM HorarioConexaoTrecho WHERE"
+                       " HorarioConexaoTrecho.HorarioConexao_Id IN (%1) GROUP BY HorarioConexaoTrecho.HorarioConexao_Id"
+                       " HAVING COUNT(HorarioConexaoTrecho.Viagem_Id) >= 2)")
+            .arg(consultaConexao::Lista(Ids))));
     if (!ids.isEmpty())
         consultaConexao::Executar(Conexao, QStringLiteral("UPDATE HorarioConexao SET Confirmado = 1 WHERE Id IN ("),
                                   ids);
