@@ -105,11 +105,18 @@ private:
             if (state == Done || state == Failed)
                 item.value = T();
         }
+        int opened;
         {
             std::lock_guard lock(m_mutex);
+            opened = i - std::max(0, m_at);
             m_at = i;
         }
-        m_more.notify_all();
+        // One more item in the window wants one helper: waking them all (a long run moves on
+        // item by item) cost the taker a wake-up of every thread, most going back to sleep.
+        if (opened == 1)
+            m_more.notify_one();
+        else
+            m_more.notify_all();
     }
 
     void help()
