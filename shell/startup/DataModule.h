@@ -24,6 +24,7 @@ class TKyZDataSet;
 class TParametrosLidos;
 class QWidget;
 struct TCEEM;
+struct TChavePassagem;
 
 // The connection data the process-wide read connection uses (the profile's values, or the read
 // connection's on the settings path).
@@ -278,6 +279,10 @@ public:
     void GravarHistoricoPassagem(int Passagem_Id, const QString& Texto);
     // The same on the caller's connection, inside its transaction when one is open.
     static void GravarHistoricoPassagem(SqlConnection& Connection, int Passagem_Id, const QString& Texto);
+    // The same for a ticket row the caller's open transaction has locked already (written, or read
+    // FOR UPDATE), under the key the row holds: that lock makes writers of the ticket take turns.
+    static void GravarHistoricoPassagem(SqlConnection& Connection, int Passagem_Id, const TChavePassagem& Chave,
+                                        const QString& Texto);
 
     // ---- Sale and ticket services (write connection; the caller's transaction, none of their
     // own unless stated). Ticket keys are padded as the legacy schema keeps them: company 5 with
@@ -291,6 +296,8 @@ public:
     // numeric raises the conversion error).
     void GravarVendaItem(int Venda, const QString& Empresa, const QString& Modelo, const QString& Serie,
                          const QString& Bilhete);
+    // The same with the ticket's and the printed form's ids the caller holds.
+    void GravarVendaItem(int Venda, int Passagem_Id, int ProdutoIndividual_Id);
     void GravarVendaItemReserva(int Venda, int Reserva);
     void GravarVendaItemReserva(int Venda, const QString& Empresa, const QString& Modelo, const QString& Serie,
                                 const QString& Bilhete);

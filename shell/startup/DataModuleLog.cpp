@@ -4,6 +4,7 @@
 
 #include "DataModule.h"
 
+#include "ChavePassagem.h"
 #include "Exception.h"
 #include "Formats.h"
 #include "KyLogFile.h"
@@ -173,10 +174,19 @@ void TDM::GravarHistoricoPassagem(SqlConnection& Connection, int Passagem_Id, co
                                {{"Id", Passagem_Id}});
     if (bilhete->IsEmpty())
         RaiseErrorFmt(SPassagemNaoEncontrada, {Passagem_Id});
-    const SqlBinds chave = {{"Codigo", bilhete->FieldByName("Codigo").AsString()},
-                            {"Modelo", bilhete->FieldByName("Modelo").AsString()},
-                            {"Serie", bilhete->FieldByName("Serie").AsString()},
-                            {"Bilhete", bilhete->FieldByName("Bilhete").AsString()}};
+    GravarHistoricoPassagem(
+        Connection, Passagem_Id,
+        TChavePassagem{bilhete->FieldByName("Codigo").AsString(), bilhete->FieldByName("Modelo").AsString(),
+                       bilhete->FieldByName("Serie").AsString(), bilhete->FieldByName("Bilhete").AsString()},
+        Texto);
+    tx.commit();
+}
+
+void TDM::GravarHistoricoPassagem(SqlConnection& Connection, int Passagem_Id, const TChavePassagem& Chave,
+                                  const QString& Texto)
+{
+    SqlTransaction tx(Connection);
+    const SqlBinds chave = Chave.Binds();
     // The orders read as numbers (one that is not counts as 0): "9" from another writer must not
     // outrank "10", as it would as text.
     KyNumbering ordem;

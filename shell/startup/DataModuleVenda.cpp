@@ -163,12 +163,17 @@ void TDM::GravarVendaItem(int Venda, const QString& Empresa, const QString& Mode
                  {{"Empresa", Empresa}, {"Modelo", Modelo.trimmed()}, {"Serie", Serie.trimmed()}, {"Numero", numero}})
             .toInt();
 
+    GravarVendaItem(Venda, passagem_Id, impresso_Id);
+}
+
+void TDM::GravarVendaItem(int Venda, int Passagem_Id, int ProdutoIndividual_Id)
+{
     KyExecSQL(Connection, QStringLiteral(R"(
         INSERT INTO VendaItem
            SET Venda_Id = :Venda_Id,
                MVDQA50_Id = :MVDQA50_Id,
                ProdutoIndividual_Id = :ProdutoIndividual_Id)"),
-              {{"Venda_Id", Venda}, {"MVDQA50_Id", passagem_Id}, {"ProdutoIndividual_Id", impresso_Id}});
+              {{"Venda_Id", Venda}, {"MVDQA50_Id", Passagem_Id}, {"ProdutoIndividual_Id", ProdutoIndividual_Id}});
 }
 
 void TDM::GravarVendaItemReserva(int Venda, int Reserva)

@@ -2,6 +2,7 @@
 
 #include "GravacaoConfirmacao.h"
 
+#include "ChavePassagem.h"
 #include "ContingenciaBPe.h"
 #include "DataModule.h"
 #include "DataSet.h"
@@ -112,6 +113,8 @@ std::vector<TLinhaGravacao> lerLinhas(DataSet& ds)
 struct TRegistro {
     bool Existe = false;
     int Id = 0;
+    // The key as the row holds it (the lookup matches it ignoring case).
+    TChavePassagem Chave;
     QString SitBilh;
     QString TipoBilh;
     QString Poltrona;
@@ -135,6 +138,10 @@ struct TRegistro {
 
 const QString SRegistroPorChave = QStringLiteral(R"(
     SELECT MVDQA50.Id,
+           MVDQA50.Codigo,
+           MVDQA50.Modelo,
+           MVDQA50.Serie,
+           MVDQA50.Bilhete,
            MVDQA50.SitBilh,
            MVDQA50.TipoBilh,
            MVDQA50.Poltrona,
@@ -174,6 +181,7 @@ TRegistro lerRegistro(SqlConnection& c, const TChavePassagem& chave)
     const auto texto = [&](const char* nome) { return q->FieldByName(nome).AsString(); };
     r.Existe = true;
     r.Id = q->FieldByName("Id").AsInteger();
+    r.Chave = {texto("Codigo"), texto("Modelo"), texto("Serie"), texto("Bilhete")};
     r.SitBilh = texto("SitBilh").trimmed();
     r.TipoBilh = texto("TipoBilh").trimmed();
     r.Poltrona = texto("Poltrona").trimmed();
@@ -260,10 +268,16 @@ struct TContexto {
             it = Empresas.insert(codigo, dm->Empresa_Id(codigo));
         return *it;
     }
-    THistoricoPassagem historico(const QString& operacao) const
+    // The opening lines of an operation's history texts, made from the session once per run.
+    THistoricoPassagem historico(const QString& operacao)
     {
-        return THistoricoPassagem::DaSessao(operacao, DataHoraServidor);
+        for (const auto& [nome, aberto] : Historicos)
+            if (nome == operacao)
+                return aberto;
+        Historicos.emplace_back(operacao, THistoricoPassagem::DaSessao(operacao, DataHoraServidor));
+        return Historicos.back().second;
     }
+    std::vector<std::pair<QString, THistoricoPassagem>> Historicos;
 };
 
 class TGravacaoLinha {
@@ -295,6 +309,10 @@ private:
     void gravarGratuidadeVinculada();
     // The trip, stops and seat of the line; with the confirming employee and section when asked.
     SqlBinds valoresTrecho(bool comConferente) const;
+    // The key the written row holds: this transaction wrote the row or read it under a lock.
+    const TChavePassagem& chaveGravada() const { return r.Existe ? r.Chave : chave; }
+    // The printed form's row as the line's form check read it; 0 when the check read no row.
+    int impressoVerificado() const;
 
     TContexto& x;
     TEstadoConfirmacao& e;
@@ -681,9 +699,13 @@ void TGravacaoLinha::abrirOuEstenderVenda()
     }
     if (x.Venda_Id == 0)
         return;
-    if (!e.Impresso.Utilizado && !semSequencia)
-        x.dm->GravarVendaItem(x.Venda_Id, l.Bilhete_Empresa, l.Bilhete_Modelo, l.Bilhete_Serie,
-                              QString::number(l.Bilhete_Numero));
+    if (!e.Impresso.Utilizado && !semSequencia) {
+        if (const int impresso = impressoVerificado(); impresso > 0)
+            x.dm->GravarVendaItem(x.Venda_Id, id, impresso);
+        else
+            x.dm->GravarVendaItem(x.Venda_Id, l.Bilhete_Empresa, l.Bilhete_Modelo, l.Bilhete_Serie,
+                                  QString::number(l.Bilhete_Numero));
+    }
     const auto plano = KyReadQuery(c, QStringLiteral(R"(
         INSERT INTO PlanoAcerto (PlanoPagto_Id, Valor, ValorPago, PessoaEmpresa_Id)
         VALUES (10, :Valor, :Valor, :PessoaEmpresa_Id))"),
@@ -748,6 +770,17 @@ void TGravacaoLinha::gravarGratuidadeVinculada()
                                           .Texto());
 }
 
+int TGravacaoLinha::impressoVerificado() const
+{
+    // For a fiscal printer's model the check reads no form and leaves the state's one as it was:
+    // only a form of this line's own key is taken.
+    const TImpresso& i = e.Impresso;
+    const bool desta = e.ConfirmarTipo == ctConfirmacao && i.Bilhete_Numero == l.Bilhete_Numero
+                       && i.Empresa_Codigo == l.Bilhete_Empresa.trimmed()
+                       && i.Modelo_Codigo == l.Bilhete_Modelo.trimmed() && i.Serie_Codigo == l.Bilhete_Serie.trimmed();
+    return desta ? i.ProdutoIndividual_Id : 0;
+}
+
 bool TGravacaoLinha::numeroDeReserva() const
 {
     return e.ConfirmarTipo == ctVenda && l.Bilhete_Modelo.trimmed() == QLatin1String("RESERVA")
@@ -781,11 +814,11 @@ TPassagemGravada TGravacaoLinha::Gravar()
     switch (e.ConfirmarTipo) {
     case ctConfirmacao:
         x.dm->MarcarImpressoComoUtilizado(l.Bilhete_Empresa, l.Bilhete_Modelo, l.Bilhete_Serie, l.Bilhete_Numero);
-        x.dm->GravarHistoricoPassagem(id,
-                                      x.historico(SHistoricoConfirmacao)
-                                          .Partida(l.Linha_Codigo, x.descricaoLinha(l.Linha_Codigo), l.DataHoraSaida)
-                                          .Bloco(blocoSubstituicao)
-                                          .Texto());
+        TDM::GravarHistoricoPassagem(c, id, chaveGravada(),
+                                     x.historico(SHistoricoConfirmacao)
+                                         .Partida(l.Linha_Codigo, x.descricaoLinha(l.Linha_Codigo), l.DataHoraSaida)
+                                         .Bloco(blocoSubstituicao)
+                                         .Texto());
         x.dm->LogBanco(SSistema, SConfirmacao, QString::number(id), QString(), 1);
         break;
     case ctVenda:

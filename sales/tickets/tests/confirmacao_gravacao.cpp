@@ -266,6 +266,18 @@ TEST_F(MarcacaoTest, AStoredTicketWithAUsedFormIsMarkedWithItsEventAndHistory)
     EXPECT_TRUE(caixas.isEmpty()) << "no sale moved: no question";
 }
 
+TEST_F(MarcacaoTest, TheHistoryFollowsTheStoredTicketsOwnKeyAndOrder)
+{
+    // The key lookup ignores case; the history takes the key as the row holds it, after its rows.
+    armazenada(QStringLiteral("Modelo = '        m1'"));
+    exec({QStringLiteral("INSERT INTO RoDaz.MZVDA63 (cCodigo, cMod, cSerie, cBilhet, cOrdem, mOp) VALUES ('00001',"
+                         " '        m1', '    A', '0000000130', '01', 'Venda')")});
+    ASSERT_EQ(gravar(), QString());
+    EXPECT_EQ(valor(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(CAST(cMod AS BINARY), '/', cOrdem) ORDER BY cOrdem)"
+                                   " FROM RoDaz.MZVDA63 WHERE cBilhet = '0000000130'")),
+              QStringLiteral("        m1/01,        m1/02"));
+}
+
 TEST_F(MarcacaoTest, TheStoredTicketsRefusalsComeBeforeAnythingIsWritten)
 {
     struct Caso {
