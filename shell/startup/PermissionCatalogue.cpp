@@ -301,6 +301,9 @@ TPermissionCatalogue::TPermissionCatalogue(QObject* owner) : QObject(owner)
             action->setStatusTip(QString::fromUtf8(p.Dica));
         }
         m_actions.append(action);
+        const QString chave = action->objectName().toCaseFolded();
+        if (!m_porNome.contains(chave))
+            m_porNome.insert(chave, action);
     }
     if (QAction* usuario = Action(QStringLiteral("actUsuario"))) {
         usuario->setEnabled(false);
@@ -312,6 +315,10 @@ TPermissionCatalogue::~TPermissionCatalogue() = default;
 
 QAction* TPermissionCatalogue::Action(const QString& Nome) const
 {
+    // An action renamed since then is still found by the walk below.
+    if (QAction* action = m_porNome.value(Nome.toCaseFolded());
+        action && action->objectName().compare(Nome, Qt::CaseInsensitive) == 0)
+        return action;
     for (QAction* action : m_actions)
         if (action->objectName().compare(Nome, Qt::CaseInsensitive) == 0)
             return action;

@@ -6,6 +6,7 @@
 // login the user-control component sets each action's enabled state (the user holds the right)
 // and visible state (the right is not blocked for the user). Executing an action does nothing.
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -52,4 +53,7 @@ public:
 
 private:
     QList<QAction*> m_actions;
+    // The actions by case-folded name (the first of a name), as the constructor named them; every
+    // screen asks for its rights by name, often once per row it writes.
+    QHash<QString, QAction*> m_porNome;
 };

@@ -79,6 +79,12 @@ TEST(PermissionCatalogue, ActionsCarryTheRights)
     }
     EXPECT_EQ(catalogue.Action("ACTESCALARVEICULO"), catalogue.Action("actEscalarVeiculo"));
     EXPECT_EQ(catalogue.Action("actInexistente"), nullptr);
+    // An action renamed after the catalogue was made answers to its new name only.
+    QAction* renomeada = catalogue.Action("actEscalarVeiculo");
+    renomeada->setObjectName(QStringLiteral("actEscalarOutroVeiculo"));
+    EXPECT_EQ(catalogue.Action("actEscalarVeiculo"), nullptr);
+    EXPECT_EQ(catalogue.Action("ACTESCALAROUTROVEICULO"), renomeada);
+    renomeada->setObjectName(QStringLiteral("actEscalarVeiculo"));
     EXPECT_EQ(catalogue.Action("actImpressaoEncomenda")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
     EXPECT_EQ(catalogue.Action("actAtenderContratoClienteDescto")->toolTip(),
               catalogue.Action("actAtenderContratoClienteDescto")->text());
