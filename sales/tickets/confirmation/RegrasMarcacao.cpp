@@ -116,21 +116,30 @@ int QtdPassagensAcaoPromocional(const TMarcacaoPoltrona& d, const QString& TipoB
 
 // The gratuity counts of the departure, read from its gratuity rows only: on a full departure the
 // ordinary tickets are passed over before any count is evaluated (about a quarter of its time).
+QString SqlGratuidades()
+{
+    return passagemLegado::SqlGratuidadesPartida()
+           + QStringLiteral(" AND Passagem.TipoBilh IN ('06', '10', '11', '16', '18', '26')");
+}
+
+passagemLegado::TGratuidades LerGratuidades(const TKyZReadOnlyQuery& q)
+{
+    passagemLegado::TGratuidades g;
+    g.Deficiente = q.FieldByName("QtdDeficiente").AsInteger();
+    g.Jovem = q.FieldByName("QtdJovem").AsInteger();
+    g.JovemParcial = q.FieldByName("QtdJovemParcial").AsInteger();
+    g.Idoso = q.FieldByName("QtdIdoso").AsInteger();
+    g.IdosoParcial = q.FieldByName("QtdIdosoParcial").AsInteger();
+    g.Militar = q.FieldByName("QtdMilitar").AsInteger();
+    g.EstudanteParcial = q.FieldByName("QtdEstudanteParcial").AsInteger();
+    return g;
+}
+
 passagemLegado::TGratuidades Gratuidades(const TMarcacaoPoltrona& d)
 {
-    const auto q = KyOpenQuery(DM->Connection,
-                               passagemLegado::SqlGratuidadesPartida()
-                                   + QStringLiteral(" AND Passagem.TipoBilh IN ('06', '10', '11', '16', '18', '26')"),
+    const auto q = KyOpenQuery(DM->Connection, SqlGratuidades(),
                                passagemLegado::GratuidadesPartidaBinds(d.Linha_Codigo, d.Sentido, d.DataHoraSaida));
-    passagemLegado::TGratuidades g;
-    g.Deficiente = q->FieldByName("QtdDeficiente").AsInteger();
-    g.Jovem = q->FieldByName("QtdJovem").AsInteger();
-    g.JovemParcial = q->FieldByName("QtdJovemParcial").AsInteger();
-    g.Idoso = q->FieldByName("QtdIdoso").AsInteger();
-    g.IdosoParcial = q->FieldByName("QtdIdosoParcial").AsInteger();
-    g.Militar = q->FieldByName("QtdMilitar").AsInteger();
-    g.EstudanteParcial = q->FieldByName("QtdEstudanteParcial").AsInteger();
-    return g;
+    return LerGratuidades(*q);
 }
 
 // One marking's reads, each taken once and only when a rule needs it.
@@ -175,7 +184,20 @@ private:
             it = m_agora.insert(secao, DM->Seccionamento_DataHora(secao));
         return *it;
     }
-    TDateTime AgoraEmbarque() { return Agora(d.Embarque_Codigo); }
+    // A trip with special seats, or a military ticket, has its counts read: the first local time
+    // the rules ask for comes with them, the agency's too, in one statement.
+    TDateTime AgoraEmbarque()
+    {
+        if (!m_agora.contains(d.Embarque_Codigo) && ContagensLidas())
+            LerGratuidadesEAgora();
+        return Agora(d.Embarque_Codigo);
+    }
+    bool ContagensLidas() const
+    {
+        return d.PoltronaEspecialIdoso > 0 || d.PoltronaEspecialJovem > 0 || d.PoltronaEspecialDeficiente > 0
+               || e.Militar();
+    }
+    void LerGratuidadesEAgora();
     int QtdPoltronaAcaoPromocional()
     {
         if (!m_qtdAcaoPromocional)
@@ -199,7 +221,30 @@ private:
     QHash<QString, TDateTime> m_agora;
     std::optional<TParametrosLidos> m_parametros;
     std::optional<int> m_qtdAcaoPromocional;
+    std::optional<passagemLegado::TGratuidades> m_gratuidades;
 };
+
+void Marcacao::LerGratuidadesEAgora()
+{
+    const bool agencia = e.Agencia_Codigo != d.Embarque_Codigo;
+    SqlBinds binds = passagemLegado::GratuidadesPartidaBinds(d.Linha_Codigo, d.Sentido, d.DataHoraSaida);
+    binds.push_back({"Embarque", d.Embarque_Codigo});
+    if (agencia)
+        binds.push_back({"Agencia", e.Agencia_Codigo});
+    const QString agora =
+        QStringLiteral("Func_HoraLocalSecc((SELECT Id FROM Seccionamento WHERE Codigo = %1), CURRENT_TIMESTAMP)");
+    const auto q = KyOpenQuery(DM->Connection,
+                               QStringLiteral("SELECT ") + agora.arg(QStringLiteral(":Embarque"))
+                                   + QStringLiteral(" AS AgoraEmbarque, ")
+                                   + (agencia ? agora.arg(QStringLiteral(":Agencia")) : QStringLiteral("NULL"))
+                                   + QStringLiteral(" AS AgoraAgencia, Contagens.* FROM (") + SqlGratuidades()
+                                   + QStringLiteral(") AS Contagens"),
+                               binds);
+    m_gratuidades = LerGratuidades(*q);
+    m_agora.insert(d.Embarque_Codigo, q->FieldByName("AgoraEmbarque").AsDateTime());
+    if (agencia)
+        m_agora.insert(e.Agencia_Codigo, q->FieldByName("AgoraAgencia").AsDateTime());
+}
 
 void Marcacao::VerificarUF()
 {
@@ -357,7 +402,7 @@ TMarcacaoPoltronaResultado Marcacao::Executar()
         return {};
     }
 
-    g = Gratuidades(d);
+    g = m_gratuidades ? *m_gratuidades : Gratuidades(d);
     agora = Agora(e.Agencia_Codigo);
 
     if (e.Militar()) {
