@@ -1,5 +1,7 @@
 #include "KyZDataSet.h"
 
+#include "KyAuditoriaLote.h"
+
 #include "Exception.h"
 #include "Formats.h"
 #include "KyDBUtils.h"
@@ -1117,24 +1119,73 @@ void TKyZDataSet::MasterChanged()
         ReOpen();
 }
 
+namespace {
+
+// What every audit row written set-based shares, bound once: the operation, the entity, the
+// workstation's day and whole second (typed, as a post binds them) and the user.
+SqlBinds auditoriaEmLote(const SqlBinds& Binds, const QString& Operacao, const QString& Entidade,
+                         const QString& Usuario)
+{
+    const TDateTime now = TDateTime::now();
+    const TDateTime::Parts clock = now.decode();
+    SqlBinds binds = Binds;
+    binds.push_back({"KyAudOperacao", Operacao});
+    binds.push_back({"KyAudEntidade", Entidade});
+    binds.push_back({"KyAudData", now.datePart(), ftDate});
+    binds.push_back({"KyAudHora", TDateTime::fromTime(clock.hour, clock.minute, clock.second), ftTime});
+    binds.push_back({"KyAudUsuario", auditUser(Usuario)});
+    return binds;
+}
+
+} // namespace
+
 std::int64_t KyAuditarEmLote(SqlConnection& Connection, const QString& Operacao, const QString& Entidade,
                              const QString& Atributo, TFieldType Tipo, const QString& Linhas, const SqlBinds& Binds,
                              const QString& Usuario)
 {
-    const TDateTime now = TDateTime::now();
-    SqlBinds binds = Binds;
-    binds.push_back({"KyAudOperacao", Operacao});
-    binds.push_back({"KyAudEntidade", Entidade});
+    SqlBinds binds = auditoriaEmLote(Binds, Operacao, Entidade, Usuario);
     binds.push_back({"KyAudAtributo", Atributo});
     binds.push_back({"KyAudTipo", int(Tipo)});
-    binds.push_back({"KyAudData", FormatDateTime(QStringLiteral("yyyy-mm-dd"), now)});
-    binds.push_back({"KyAudHora", FormatDateTime(QStringLiteral("hh:nn:ss"), now)});
-    binds.push_back({"KyAudUsuario", auditUser(Usuario)});
     return KyExecSQL(Connection, QStringLiteral(R"(
         INSERT INTO Historico.Historico(Operacao, Entidade, Chave, Atributo, Valor, Tipo, DataOperacao, HoraOperacao, Usuario)
         SELECT :KyAudOperacao, :KyAudEntidade, Linhas.Chave, :KyAudAtributo, Linhas.Valor, :KyAudTipo, :KyAudData,
                :KyAudHora, :KyAudUsuario
           FROM ()") + Linhas + QStringLiteral(") AS Linhas"),
+                     binds);
+}
+
+std::int64_t KyAuditarAtributosEmLote(SqlConnection& Connection, const QString& Operacao, const QString& Entidade,
+                                      const std::vector<TKyAtributoAuditado>& Atributos, const QString& Linhas,
+                                      const SqlBinds& Binds, const QString& Usuario)
+{
+    if (Atributos.empty())
+        return 0;
+    SqlBinds binds = auditoriaEmLote(Binds, Operacao, Entidade, Usuario);
+    // Each row of the statement is joined to the attributes' numbers, 1, 2, ..., each with its
+    // field type; the name and the value are picked by the number.
+    QStringList numeros, nomes, valores;
+    for (std::size_t i = 0; i < Atributos.size(); ++i) {
+        const QString n = QString::number(i + 1);
+        const char* nome = KeptBindName("KyAudAtributo" + n.toLatin1());
+        binds.push_back({nome, Atributos[i].Atributo});
+        numeros << QStringLiteral("SELECT %1 AS n, %2 AS Tipo").arg(n).arg(int(Atributos[i].Tipo));
+        nomes << QLatin1Char(':') + QLatin1String(nome);
+        valores << QStringLiteral("Linhas.Valor") + n;
+    }
+    // Without a join buffer for the attributes the server takes them row by row, so a row's audit
+    // rows are written together, as its post writes them; one attribute after the other over all
+    // the rows, the second's entries of the key index fell between the first's.
+    return KyExecSQL(Connection,
+                     QStringLiteral(R"(
+        SET STATEMENT optimizer_switch = 'outer_join_with_cache=off' FOR
+        INSERT INTO Historico.Historico(Operacao, Entidade, Chave, Atributo, Valor, Tipo, DataOperacao, HoraOperacao, Usuario)
+        SELECT :KyAudOperacao, :KyAudEntidade, Linhas.Chave, ELT(Atributos.n, %1), ELT(Atributos.n, %2),
+               Atributos.Tipo, :KyAudData, :KyAudHora, :KyAudUsuario
+          FROM ()")
+                             .arg(nomes.join(QStringLiteral(", ")), valores.join(QStringLiteral(", ")))
+                         + Linhas
+                         + QStringLiteral(") AS Linhas LEFT JOIN (%1) AS Atributos ON 1 = 1")
+                               .arg(numeros.join(QStringLiteral(" UNION ALL "))),
                      binds);
 }
 

@@ -1,3 +1,4 @@
+#include "KyAuditoriaLote.h"
 #include "KyQuery.h"
 #include "KySessionInfo.h"
 #include "KyTestDb.h"
@@ -187,6 +188,41 @@ TEST_F(ZDataSetTest, RowsInsertedOrDeletedSetBasedAreAuditedEachWithItsValue)
         misc.AsString(
             "SELECT GROUP_CONCAT(g.Nome ORDER BY g.Nome) FROM Historico.Historico h JOIN Grupo g ON g.Id = h.Chave"),
         QStringLiteral("Alfa,Beta"));
+}
+
+// Several attributes of rows written set-based give the rows their posts wrote, in their order:
+// each row's attributes together, in the order given.
+TEST_F(ZDataSetTest, SeveralAttributesAuditedSetBasedAsThePostsWroteThem)
+{
+    GetSession().SetAsString(QStringLiteral("Usuario_Id"), QStringLiteral("7"));
+    GetSession().SetAsString(QStringLiteral("Seccionamento_Id"), QStringLiteral("12"));
+    grupo.Open();
+    for (const char* nome : {"Alfa", "O'Brien", "Gama"})
+        add(QString::fromUtf8(nome));
+    const QString linhas =
+        QStringLiteral("SELECT GROUP_CONCAT(CONCAT_WS('|', Operacao, Entidade, Chave, Atributo, Valor, Tipo,"
+                       " DataOperacao, Usuario) ORDER BY Id SEPARATOR '/') FROM Historico.Historico"
+                       " WHERE Atributo <> 'Criado'");
+    const QString dosPosts = misc.AsString(linhas);
+    KyExecSQL(conn, QStringLiteral("DELETE FROM Historico.Historico"));
+    EXPECT_EQ(KyAuditarAtributosEmLote(
+                  conn, QStringLiteral("Inclusao"), QStringLiteral("Grupo"),
+                  {{QStringLiteral("Nome"), ftString}, {QStringLiteral("Setor"), ftInteger}},
+                  QStringLiteral("SELECT Id AS Chave, Nome AS Valor1, Setor AS Valor2 FROM Grupo WHERE Setor = :Setor"),
+                  {{"Setor", 12}}),
+              6);
+    EXPECT_EQ(misc.AsString(linhas), dosPosts);
+    EXPECT_EQ(auditRows("HoraOperacao IS NULL"), 0);
+
+    // No row selected or no attribute: nothing written.
+    EXPECT_EQ(KyAuditarAtributosEmLote(conn, QStringLiteral("Exclusao"), QStringLiteral("Grupo"),
+                                       {{QStringLiteral("Nome"), ftString}},
+                                       QStringLiteral("SELECT Id AS Chave, Nome AS Valor1 FROM Grupo WHERE 1 = 0")),
+              0);
+    EXPECT_EQ(KyAuditarAtributosEmLote(conn, QStringLiteral("Exclusao"), QStringLiteral("Grupo"), {},
+                                       QStringLiteral("SELECT Id AS Chave FROM Grupo")),
+              0);
+    EXPECT_EQ(auditRows(), 6);
 }
 
 TEST_F(ZDataSetTest, AFailedPostRollsBackAndKeepsTheTypedValues)
