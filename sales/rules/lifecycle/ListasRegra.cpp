@@ -1,5 +1,6 @@
 #include "ListasRegra.h"
 
+#include "KyAuditoriaLote.h"
 #include "KyMessages.h"
 #include "KyQuery.h"
 #include "KyZDataSet.h"
@@ -38,6 +39,18 @@ void bloquear(SqlConnection& Conexao, const TVariacaoRegra& V, const TListaSecci
         RaiseError(SMsgRegraNenhumRegistro);
     if (BloquearRegra(Conexao, V, Regra_Id) != 0 && L.Congelada && Muda())
         RaiseError(SMsgRegraConfirmada);
+}
+
+// The audit of the list's rows that Origem (FROM ... WHERE ...) reads: the rule's column and the
+// section of each, as a post of the row writes them.
+void auditar(SqlConnection& Conexao, const TVariacaoRegra& V, const TListaSeccionamentos& L, const QString& Operacao,
+             const QString& Origem, const SqlBinds& Binds)
+{
+    KyAuditarAtributosEmLote(Conexao, Operacao, Nome(L.Tabela),
+                             {{Nome(V.ColunaRegra), ftInteger}, {Nome(L.Coluna), ftInteger}},
+                             QStringLiteral("SELECT Id AS Chave, %1 AS Valor1, %2 AS Valor2 %3")
+                                 .arg(Nome(V.ColunaRegra), Nome(L.Coluna), Origem),
+                             Binds);
 }
 
 } // namespace listasRegraDados
@@ -118,26 +131,25 @@ int AdicionarSeccionamentosLista(SqlConnection& Conexao, const TVariacaoRegra& V
         listasRegraDados::bloquear(Conexao, V, L, Regra_Id, [&] {
             return KyScalar(Conexao, QStringLiteral("SELECT EXISTS(SELECT 1 %1)").arg(novos), binds).toInt() == 1;
         });
-        const Variant ultimo = KyScalar(
-            Conexao, QStringLiteral("SELECT IFNULL(MAX(Id), 0) FROM %1").arg(listasRegraDados::Nome(L.Tabela)));
-        inseridas = int(KyExecSQL(Conexao,
-                                  QStringLiteral("INSERT INTO %1 (%2, %3) SELECT :Regra_Id, Seccionamento.Id %4"
-                                                 " ORDER BY Pais.Nome, UF.Sigla, Localidade.Nome, Seccionamento.Nome")
-                                      .arg(listasRegraDados::Nome(L.Tabela), listasRegraDados::Nome(V.ColunaRegra),
-                                           listasRegraDados::Nome(L.Coluna), novos),
-                                  binds));
+        auto inclusao = KyReadQuery(Conexao,
+                                    QStringLiteral("INSERT INTO %1 (%2, %3) SELECT :Regra_Id, Seccionamento.Id %4"
+                                                   " ORDER BY Pais.Nome, UF.Sigla, Localidade.Nome, Seccionamento.Nome")
+                                        .arg(listasRegraDados::Nome(L.Tabela), listasRegraDados::Nome(V.ColunaRegra),
+                                             listasRegraDados::Nome(L.Coluna), novos),
+                                    binds);
+        inclusao->ExecSQL();
+        inseridas = int(inclusao->RowsAffected());
         if (inseridas == 0)
             return;
-        // The audit a post of each row would have written.
-        const QString linhas =
-            QStringLiteral("SELECT Id AS Chave, %2 AS Valor FROM %1 WHERE %3 = :Regra_Id AND Id > :Ultimo");
-        const SqlBinds chaves = {{"Regra_Id", Regra_Id}, {"Ultimo", ultimo}};
-        for (const char* coluna : {V.ColunaRegra, L.Coluna})
-            KyAuditarEmLote(Conexao, QStringLiteral("Inclusao"), listasRegraDados::Nome(L.Tabela),
-                            listasRegraDados::Nome(coluna), ftInteger,
-                            linhas.arg(listasRegraDados::Nome(L.Tabela), listasRegraDados::Nome(coluna),
-                                       listasRegraDados::Nome(V.ColunaRegra)),
-                            chaves);
+        // The audit a post of each row would have written. The rule's rows from the insert's first
+        // new id on are the ones it added (the rule's lock keeps every other add out), read by the
+        // primary key: from the list's highest id before the insert, 0 once the list was emptied,
+        // the server went through the rule's index over the whole list.
+        listasRegraDados::auditar(
+            Conexao, V, L, QStringLiteral("Inclusao"),
+            QStringLiteral("FROM %1 FORCE INDEX (PRIMARY) WHERE %2 = :Regra_Id AND Id >= :Primeira")
+                .arg(listasRegraDados::Nome(L.Tabela), listasRegraDados::Nome(V.ColunaRegra)),
+            {{"Regra_Id", Regra_Id}, {"Primeira", Variant(std::int64_t(inclusao->LastInsertId()))}});
     });
     return inseridas;
 }
@@ -152,11 +164,7 @@ int ExcluirTodosLista(SqlConnection& Conexao, const TVariacaoRegra& V, const TLi
         listasRegraDados::bloquear(Conexao, V, L, Regra_Id, [&] {
             return KyScalar(Conexao, QStringLiteral("SELECT EXISTS(SELECT 1 %1)").arg(daRegra), id).toInt() == 1;
         });
-        for (const char* coluna : {V.ColunaRegra, L.Coluna})
-            KyAuditarEmLote(
-                Conexao, QStringLiteral("Exclusao"), listasRegraDados::Nome(L.Tabela), listasRegraDados::Nome(coluna),
-                ftInteger,
-                QStringLiteral("SELECT Id AS Chave, %1 AS Valor %2").arg(listasRegraDados::Nome(coluna), daRegra), id);
+        listasRegraDados::auditar(Conexao, V, L, QStringLiteral("Exclusao"), daRegra, id);
         excluidas = int(KyExecSQL(Conexao, QStringLiteral("DELETE %1").arg(daRegra), id));
     });
     return excluidas;

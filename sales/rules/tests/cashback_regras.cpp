@@ -173,9 +173,20 @@ TEST_F(Cashback, AgenciasPorUFGrupoEPolos)
     EXPECT_EQ(AdicionarSeccionamentosLista(C(), VariacaoCashback(), {"CashbackAgencia", "Seccionamento_Id"}, r,
                                            SeccionamentosDosPolos({9731})),
               0);
-    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM Historico.Historico WHERE Entidade = 'CashbackAgencia'"
-                                    " AND Operacao = 'Inclusao' AND Atributo = 'Seccionamento_Id'")),
-              6);
+    // Each listed row audited once with its own values, its rule and its section one after the
+    // other, as the post of the row typed by hand wrote them.
+    const QString auditoria = QStringLiteral("SELECT COUNT(*) FROM Historico.Historico H"
+                                             " WHERE H.Entidade = 'CashbackAgencia' AND H.Operacao = :Operacao");
+    EXPECT_EQ(Contar(auditoria, {{"Operacao", QStringLiteral("Inclusao")}}), 12);
+    EXPECT_EQ(Contar(auditoria
+                         + QStringLiteral(" AND H.Valor = (SELECT IF(H.Atributo = 'Cashback_Id', L.Cashback_Id,"
+                                          " L.Seccionamento_Id) FROM CashbackAgencia L WHERE L.Id = H.Chave)"),
+                     {{"Operacao", QStringLiteral("Inclusao")}}),
+              12);
+    const QString emSeguida = QStringLiteral(" AND H.Atributo = 'Seccionamento_Id' AND EXISTS(SELECT * FROM"
+                                             " Historico.Historico R WHERE R.Id = H.Id - 1 AND R.Chave = H.Chave"
+                                             " AND R.Atributo = 'Cashback_Id' AND R.Operacao = H.Operacao)");
+    EXPECT_EQ(Contar(auditoria + emSeguida, {{"Operacao", QStringLiteral("Inclusao")}}), 6);
 
     // Confirmed: nothing to add passes silently, anything to add or take out is refused whole.
     Exec(QStringLiteral("UPDATE Cashback SET Confirmado = 1 WHERE Id = :R"), {{"R", r}});
@@ -198,6 +209,8 @@ TEST_F(Cashback, AgenciasPorUFGrupoEPolos)
     listas.LimparSeccionamentos(*form->Agencia);
     EXPECT_EQ(m.textos, QStringList{QStringLiteral("Deseja excluir todos registros?")});
     EXPECT_EQ(Linhas(QStringLiteral("CashbackAgencia"), "Cashback_Id", r), 0);
+    EXPECT_EQ(Contar(auditoria, {{"Operacao", QStringLiteral("Exclusao")}}), 12);
+    EXPECT_EQ(Contar(auditoria + emSeguida, {{"Operacao", QStringLiteral("Exclusao")}}), 6);
     EXPECT_EQ(form->Agencia->DS->RecordCount(), 0);
 }
 
