@@ -25,14 +25,23 @@
 #include <QAction>
 #include <QHash>
 
+#include <algorithm>
 #include <optional>
 
 // Named, not anonymous: the library is compiled in batches of files.
 namespace gravacao_confirmacao {
 
-bool tipoLista(const TEstadoConfirmacao& e, const char* item)
+// The list's text against an item as TextEquals compares them (equal, or equal in upper case).
+// Plain ASCII, the list's own texts, is compared in place: the rules ask a dozen times a marking.
+bool tipoLista(const TEstadoConfirmacao& e, QStringView item)
 {
-    return TextEquals(e.TipoBilhete.trimmed(), QString::fromUtf8(item));
+    const QStringView tipo = QStringView(e.TipoBilhete).trimmed();
+    const auto ascii = [](QStringView s) {
+        return std::all_of(s.begin(), s.end(), [](QChar c) { return c.unicode() < 0x80; });
+    };
+    if (!ascii(tipo) || !ascii(item))
+        return TextEquals(tipo.toString(), item.toString());
+    return tipo.compare(item, Qt::CaseInsensitive) == 0;
 }
 
 const QString SConfirmacao = QStringLiteral("Confirmação");
@@ -893,31 +902,31 @@ using gravacao_confirmacao::tipoLista;
 
 bool TEstadoConfirmacao::Jovem() const
 {
-    return tipoLista(*this, "Jovem") || TipoAtendimento == ctJovem;
+    return tipoLista(*this, u"Jovem") || TipoAtendimento == ctJovem;
 }
 bool TEstadoConfirmacao::Militar() const
 {
-    return tipoLista(*this, "Militar") || TipoAtendimento == ctMilitar;
+    return tipoLista(*this, u"Militar") || TipoAtendimento == ctMilitar;
 }
 bool TEstadoConfirmacao::IdosoGratuito() const
 {
-    return tipoLista(*this, "Idoso gratuito") || TipoAtendimento == ctIdosoGratuito;
+    return tipoLista(*this, u"Idoso gratuito") || TipoAtendimento == ctIdosoGratuito;
 }
 bool TEstadoConfirmacao::IdosoParcial() const
 {
-    return tipoLista(*this, "Idoso parcial") || TipoAtendimento == ctIdosoParcial;
+    return tipoLista(*this, u"Idoso parcial") || TipoAtendimento == ctIdosoParcial;
 }
 bool TEstadoConfirmacao::Cortesia() const
 {
-    return tipoLista(*this, "Cortesia");
+    return tipoLista(*this, u"Cortesia");
 }
 bool TEstadoConfirmacao::EstudanteParcial() const
 {
-    return tipoLista(*this, "Estudante parcial") || TipoAtendimento == ctEstudanteParcial;
+    return tipoLista(*this, u"Estudante parcial") || TipoAtendimento == ctEstudanteParcial;
 }
 bool TEstadoConfirmacao::AcaoPromocional() const
 {
-    return tipoLista(*this, "Ação promocional") || TipoAtendimento == ctAcaoPromocional;
+    return tipoLista(*this, u"Ação promocional") || TipoAtendimento == ctAcaoPromocional;
 }
 bool TEstadoConfirmacao::SemSequencia() const
 {

@@ -231,15 +231,18 @@ void Marcacao::LerGratuidadesEAgora()
     binds.push_back({"Embarque", d.Embarque_Codigo});
     if (agencia)
         binds.push_back({"Agencia", e.Agencia_Codigo});
-    const QString agora =
-        QStringLiteral("Func_HoraLocalSecc((SELECT Id FROM Seccionamento WHERE Codigo = %1), CURRENT_TIMESTAMP)");
-    const auto q = KyOpenQuery(DM->Connection,
-                               QStringLiteral("SELECT ") + agora.arg(QStringLiteral(":Embarque"))
-                                   + QStringLiteral(" AS AgoraEmbarque, ")
-                                   + (agencia ? agora.arg(QStringLiteral(":Agencia")) : QStringLiteral("NULL"))
-                                   + QStringLiteral(" AS AgoraAgencia, Contagens.* FROM (") + SqlGratuidades()
-                                   + QStringLiteral(") AS Contagens"),
-                               binds);
+    // Two texts, made once: with the agency's time and without it.
+    static const auto texto = [](bool comAgencia) {
+        const QString agora =
+            QStringLiteral("Func_HoraLocalSecc((SELECT Id FROM Seccionamento WHERE Codigo = %1), CURRENT_TIMESTAMP)");
+        return QStringLiteral("SELECT ") + agora.arg(QStringLiteral(":Embarque"))
+               + QStringLiteral(" AS AgoraEmbarque, ")
+               + (comAgencia ? agora.arg(QStringLiteral(":Agencia")) : QStringLiteral("NULL"))
+               + QStringLiteral(" AS AgoraAgencia, Contagens.* FROM (") + SqlGratuidades()
+               + QStringLiteral(") AS Contagens");
+    };
+    static const QString comAgencia = texto(true), semAgencia = texto(false);
+    const auto q = KyOpenQuery(DM->Connection, agencia ? comAgencia : semAgencia, binds);
     m_gratuidades = LerGratuidades(*q);
     m_agora.insert(d.Embarque_Codigo, q->FieldByName("AgoraEmbarque").AsDateTime());
     if (agencia)

@@ -496,5 +496,30 @@ TEST_F(RegrasMarcacaoTeste, AsRegrasDasPassagensDeBeneficio)
     }
 }
 
+// The ticket type chosen in the list is told apart ignoring case and surrounding blanks, also
+// with accented letters.
+TEST(TiposDeBilhete, OTipoDaListaIgnoraCaixaEBrancos)
+{
+    const struct {
+        const char* tipo;
+        bool idosoGratuito, acaoPromocional, jovem;
+    } casos[] = {
+        {" idoso GRATUITO ", true, false, false},
+        {"Idoso", false, false, false},
+        {"AÇÃO PROMOCIONAL", false, true, false},
+        {"ação promocional", false, true, false},
+        {"Acao promocional", false, false, false},
+        {"Jovem\t", false, false, true},
+        {"", false, false, false},
+    };
+    for (const auto& c : casos) {
+        TEstadoConfirmacao e;
+        e.TipoBilhete = QString::fromUtf8(c.tipo);
+        EXPECT_EQ(e.IdosoGratuito(), c.idosoGratuito) << c.tipo;
+        EXPECT_EQ(e.AcaoPromocional(), c.acaoPromocional) << c.tipo;
+        EXPECT_EQ(e.Jovem(), c.jovem) << c.tipo;
+    }
+}
+
 } // namespace
 } // namespace regras
