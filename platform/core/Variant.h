@@ -67,6 +67,8 @@ public:
     bool sameValue(const Variant& other) const;
 
     template <typename T> const T* get() const { return std::get_if<T>(&m_v); }
+    // The same, for a holder that hands the value on (moves a text out before dropping it).
+    template <typename T> T* mutableGet() { return std::get_if<T>(&m_v); }
 
 private:
     struct NullTag {

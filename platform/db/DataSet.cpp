@@ -11,6 +11,7 @@
 #include "Exception.h"
 #include "Formats.h"
 #include "ResourceStrings.h"
+#include "SqlCellRead.h"
 
 namespace {
 
@@ -740,7 +741,7 @@ void DataSet::Post()
     const bool kept = InternalRecordCount() == records + (inserting ? 1 : 0);
     m_current = posted;
     recordMoved(inserting ? -1 : record, kept ? posted : -1);
-    m_buffer.clear();
+    releaseBuffer();
     m_oldBuffer.clear();
     m_modified = false;
     m_bof = m_eof = false;
@@ -965,6 +966,83 @@ void DataSet::setFieldValue(Field& f, Variant&& v)
         f.OnChange(f);
     calculateFields();
     notifyRecord(&f);
+}
+
+void DataSet::setFieldValueFrom(Field& f, const Field& source)
+{
+    // A data field being edited with nothing to hear of its value takes a fetched cell of the
+    // source straight into the edit buffer; every other case goes by the setters.
+    SqlCell cell;
+    if (f.dataSet() == this && IsEditing() && !f.Calculated() && !f.ReadOnly() && !f.OnValidate && !f.OnChange
+        && source.dataSet() && source.dataSet()->fieldCell(source, cell) && setFieldFromCell(f, source, cell))
+        return;
+    if (source.IsNull())
+        f.Clear();
+    else if (isStringType(f.DataType()))
+        f.setAsString(source.AsString());
+    else if (isDecimalType(f.DataType()))
+        f.setAsCurrency(source.AsCurrency());
+    else
+        f.setValue(source.Value());
+}
+
+bool DataSet::setFieldFromCell(Field& f, const Field& source, const SqlCell& cell)
+{
+    const std::size_t i = std::size_t(f.index());
+    const TFieldType type = f.DataType();
+    Variant value;
+    if (!cell.data && !isDateTimeType(cell.column->fieldType)) {
+        // As source.IsNull(): only a date or a time reads a fetched cell as null otherwise.
+        value = Variant::null();
+    } else if (isStringType(type)) {
+        // As source.AsString(), into the room of a text this field held in a record posted before.
+        if (isDateTimeType(source.DataType()))
+            return false;
+        QString text = i < m_spareTexts.size() ? std::move(m_spareTexts[i]) : QString();
+        if (cell.length == 0 && cell.data)
+            text = QString::fromUtf8(cell.data, 0);
+        else if (!sqlcell::readString(cell, text))
+            return false;
+        value = Variant(std::move(text));
+    } else if (isDecimalType(type)) {
+        Currency c;
+        if (!sqlcell::readCurrency(cell, c))
+            return false;
+        value = Variant(c);
+    } else if (isIntegerType(type)) {
+        std::int64_t n = 0;
+        if (!sqlcell::readInt64(cell, n))
+            return false;
+        value = Variant(static_cast<long long>(n));
+    } else if (isDateTimeType(type)) {
+        TDateTime d;
+        if (!sqlcell::readDateTime(cell, d))
+            return false;
+        value = coerceToFieldType(Variant(d), type);
+    } else {
+        return false;
+    }
+    AdjustValue(f, value);
+    if (f.MinValue() != 0 || f.MaxValue() != 0)
+        f.checkRange(value);
+    m_buffer[i] = std::move(value);
+    m_modified = true;
+    calculateFields();
+    notifyRecord(&f);
+    return true;
+}
+
+void DataSet::releaseBuffer()
+{
+    // Short texts only: a long one would hold its room for as long as the dataset lives.
+    constexpr qsizetype KeptRoom = 256;
+    if (m_spareTexts.size() != m_buffer.size())
+        m_spareTexts.assign(m_buffer.size(), QString());
+    for (std::size_t i = 0; i < m_buffer.size(); ++i) {
+        if (QString* s = m_buffer[i].mutableGet<QString>(); s && s->capacity() <= KeptRoom && s->isDetached())
+            m_spareTexts[i] = std::move(*s);
+    }
+    m_buffer.clear();
 }
 
 DisabledControls::DisabledControls(DataSet& dataSet, Position position)

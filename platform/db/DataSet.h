@@ -167,6 +167,8 @@ public:
     Variant fieldOldValue(const Field& f) const;
     void setFieldValue(Field& f, const Variant& v) { setFieldValue(f, Variant(v)); }
     void setFieldValue(Field& f, Variant&& v);
+    // Field::setValueFrom: a fetched cell of `source` is read straight into the edit buffer.
+    void setFieldValueFrom(Field& f, const Field& source);
     // A field became calculated or stopped being so.
     void fieldKindChanged() { recountCalculated(); }
 
@@ -291,6 +293,11 @@ private:
     std::vector<Variant>& rowCalcValues(int record);
     // Record `from` (-1: a new one) is now record `to` (-1: gone): its kept values are dropped.
     void recordMoved(int from, int to);
+    // setFieldValueFrom for a source cell that reads as the field's kind without a Variant: false
+    // when it does not.
+    bool setFieldFromCell(Field& f, const Field& source, const SqlCell& cell);
+    // The edit buffer emptied, its texts kept as room for the next record's (setFieldFromCell).
+    void releaseBuffer();
 
     std::vector<std::unique_ptr<Field>> m_fields;
     bool m_hasCalculated = false;
@@ -305,6 +312,8 @@ private:
     // Edit buffer: the record being edited or inserted, and its values before the edit.
     std::vector<Variant> m_buffer;
     std::vector<Variant> m_oldBuffer;
+    // Per field, a text of a record posted before, whose room the next copied cell reuses.
+    std::vector<QString> m_spareTexts;
     bool m_appending = false;
     int m_insertAt = -1;
     std::vector<Variant> m_calcValues;

@@ -305,6 +305,12 @@ void Field::setValue(Variant&& v)
         m_dataSet->setFieldValue(*this, std::move(v));
 }
 
+void Field::setValueFrom(const Field& source)
+{
+    if (m_dataSet)
+        m_dataSet->setFieldValueFrom(*this, source);
+}
+
 bool Field::IsNull() const
 {
     // Only a date or a time decodes to null from a text (a zero or unreadable one); any other

@@ -238,6 +238,10 @@ public:
     void setAsDateTime(TDateTime v) { setValue(Variant(v)); }
     void setAsBoolean(bool v) { setValue(Variant(v)); }
     void setAsBytes(const QByteArray& v) { setValue(Variant(v)); }
+    // The value of `source` as this field's kind reads it: null as null, a text field its
+    // AsString, a currency field its AsCurrency, any other its Value, set as those setters set it
+    // (checks and events alike). A fetched cell goes into the edit buffer without a copy between.
+    void setValueFrom(const Field& source);
 
     // Text for showing (display format) and for editing (edit format), through OnGetText when set.
     QString DisplayText() const;

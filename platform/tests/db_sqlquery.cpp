@@ -1,4 +1,6 @@
 #include "KyTestDb.h"
+#include "ClientDataSet.h"
+#include "Exception.h"
 #include "Formats.h"
 #include "RepeatedText.h"
 #include "SqlQuery.h"
@@ -194,6 +196,110 @@ TEST_F(SqlQueryTest, TypedReadsOfAFetchedRowGiveWhatItsValueGives)
     EXPECT_EQ(f("Nome").AsString(), QStringLiteral("Novo"));
     EXPECT_EQ(f("Valor").AsCurrency(), Currency(7));
     EXPECT_EQ(f("Id").AsInteger(), 1);
+}
+
+// A field copied from a fetched row takes what its own setters give for the source's AsString,
+// AsCurrency or Value, a refusal included, whether the cell goes straight into the edit buffer or not.
+TEST_F(SqlQueryTest, AFieldCopiedFromAFetchedRowTakesWhatItsSettersGive)
+{
+    conn->ExecuteDirect(QStringLiteral(
+        "INSERT INTO Tipos (Id, Nome, Valor, Taxa, Grande, Data, Hora, Momento, Ativo, Obs, Pequeno) VALUES"
+        " (1, 'São Paulo da Serra', 12.35, 0.5, -900719925474099, '2024-03-05', '36:15:00.250',"
+        " '2024-03-05 17:45:30.250', 1, '', 7), (2, '42', -0.01, NULL, 5, NULL, '00:00:00', NULL, 0, NULL, NULL),"
+        " (3, '', NULL, 1e300, NULL, '1899-12-30', NULL, '2024-01-01 00:00:00', NULL, 'x', -1),"
+        " (4, NULL, 0, 2.5, 123, '2024-02-29', '08:00:00', '1999-12-31 23:59:59.999', 1, '12,5', 1)"));
+    SqlReadOnlyQuery q;
+    q.setConnection(conn.get());
+    q.setSQL(QStringLiteral("SELECT Nome, Valor, Taxa, Grande, Data, Hora, Momento, Ativo, Obs, Pequeno FROM Tipos"
+                            " ORDER BY Id"));
+    q.Open();
+    ClientDataSet d;
+    const TFieldType tipos[] = {ftString, ftCurrency, ftInteger, ftLargeint, ftDate,
+                                ftTime,   ftDateTime, ftBoolean, ftFloat,    ftMemo};
+    for (TFieldType t : tipos)
+        d.FieldDefs().Add(QStringLiteral("F%1").arg(int(t)), t, t == ftString ? 5 : 0);
+    d.CreateDataSet();
+    struct Efeito {
+        Variant valor;
+        bool textoNulo = false;
+        QString erro;
+    };
+    const auto efeito = [&d](Field& destino, const std::function<void()>& copiar) {
+        Efeito e;
+        d.Append();
+        try {
+            copiar();
+        } catch (const Exception& x) {
+            e.erro = x.message();
+        }
+        e.valor = destino.Value();
+        e.textoNulo = e.valor.get<QString>() && e.valor.get<QString>()->isNull();
+        d.Cancel();
+        return e;
+    };
+    int copias = 0;
+    for (q.First(); !q.Eof(); q.Next()) {
+        for (const auto& origem : q.Fields()) {
+            for (const auto& destino : d.Fields()) {
+                const Field& o = *origem;
+                Field& f = *destino;
+                const Efeito copiado = efeito(f, [&] { f.setValueFrom(o); });
+                const Efeito esperado = efeito(f, [&] {
+                    if (o.IsNull())
+                        f.Clear();
+                    else if (isStringType(f.DataType()))
+                        f.setAsString(o.AsString());
+                    else if (f.DataType() == ftCurrency)
+                        f.setAsCurrency(o.AsCurrency());
+                    else
+                        f.setValue(o.Value());
+                });
+                const std::string onde = o.FieldName().toStdString() + " -> " + f.FieldName().toStdString() + " row "
+                                         + std::to_string(q.RecNo());
+                EXPECT_EQ(copiado.erro, esperado.erro) << onde;
+                EXPECT_TRUE(copiado.valor == esperado.valor) << onde << ": " << copiado.valor.toString().toStdString()
+                                                             << " / " << esperado.valor.toString().toStdString();
+                EXPECT_EQ(copiado.textoNulo, esperado.textoNulo) << onde;
+                ++copias;
+            }
+        }
+    }
+    EXPECT_EQ(copias, 4 * 10 * 10);
+}
+
+// The room of a text copied into a record is taken by the next record's text of that field once the
+// record is posted: each record keeps its own, longer or shorter, accented or not.
+TEST_F(SqlQueryTest, CopiedTextsOfOneRecordAfterAnotherKeepTheirOwnCharacters)
+{
+    conn->ExecuteDirect(QStringLiteral("INSERT INTO Tipos (Id, Nome) VALUES (1, 'ABCDEFGHIJ'), (2, 'xy'), (3, ''),"
+                                       " (4, NULL), (5, 'Açúcar'), (6, 'zz'), (7, 'KLMNOPQRSTUVWXYZ')"));
+    SqlReadOnlyQuery q;
+    q.setConnection(conn.get());
+    q.setSQL(QStringLiteral("SELECT Id, Nome FROM Tipos ORDER BY Id"));
+    q.Open();
+    ClientDataSet d;
+    d.FieldDefs().Add(QStringLiteral("Id"), ftInteger);
+    d.FieldDefs().Add(QStringLiteral("Nome"), ftString, 12);
+    d.CreateDataSet();
+    d.setIndexFieldNames(QStringLiteral("Id"));
+    int mudancas = 0;
+    d.FieldByName("Id").OnChange = [&mudancas](Field&) { ++mudancas; };
+    QString primeiro;
+    for (q.First(); !q.Eof(); q.Next()) {
+        d.Append();
+        d.FieldByName("Id").setValueFrom(q.FieldByName("Id"));
+        d.FieldByName("Nome").setValueFrom(q.FieldByName("Nome"));
+        // A text the program holds while the record is posted stays its own.
+        if (q.RecNo() == 1)
+            primeiro = d.FieldByName("Nome").AsString();
+        d.Post();
+    }
+    EXPECT_EQ(primeiro, QStringLiteral("ABCDEFGHIJ"));
+    EXPECT_EQ(mudancas, 7) << "a field with an event hears every copy";
+    QStringList nomes;
+    for (d.First(); !d.Eof(); d.Next())
+        nomes << (d.FieldByName("Nome").IsNull() ? QStringLiteral("<null>") : d.FieldByName("Nome").AsString());
+    EXPECT_EQ(nomes.join(QLatin1Char('|')), QStringLiteral("ABCDEFGHIJ|xy||<null>|Açúcar|zz|KLMNOPQRSTUV"));
 }
 
 // The current record's row is found once per move and its cells read in place: every change that
