@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
+#include <mutex>
 #include <cstring>
 #include <optional>
 #include <thread>
@@ -216,25 +218,77 @@ public:
             return nullptr;
         const int b = r / LinhasPorBloco;
         const TBloco* bloco = m_trabalho->ready(b);
-        if (!bloco)
+        if (!bloco || !bloco->memoria)
             return nullptr;
-        textos = bloco->texto.data();
-        return bloco->celulas.data() + std::size_t(r - b * LinhasPorBloco) * std::size_t(m_colunas);
+        textos = bloco->memoria->texto.data();
+        return bloco->memoria->celulas.data() + std::size_t(r - b * LinhasPorBloco) * std::size_t(m_colunas);
     }
 
 private:
-    struct TBloco {
+    struct TMemoria {
         std::vector<char16_t> texto;
         std::vector<TPronta> celulas;
     };
+    // The few blocks of the window take their room from those the run has gone past: a block's
+    // cells are some hundred kilobytes, which the allocator would give back to the system at
+    // every block and the next would fault in again page by page.
+    class TReserva {
+    public:
+        std::unique_ptr<TMemoria> tomar()
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_livres.empty())
+                return std::make_unique<TMemoria>();
+            auto m = std::move(m_livres.back());
+            m_livres.pop_back();
+            return m;
+        }
+        void devolver(std::unique_ptr<TMemoria> m)
+        {
+            std::lock_guard lock(m_mutex);
+            m_livres.push_back(std::move(m));
+        }
 
-    void formatar(int b, TBloco& bloco) const
+    private:
+        std::mutex m_mutex;
+        std::vector<std::unique_ptr<TMemoria>> m_livres;
+    };
+    struct TBloco {
+        TBloco() = default;
+        TBloco(TBloco&& o) noexcept : reserva(o.reserva), memoria(std::move(o.memoria)) {}
+        TBloco& operator=(TBloco&& o) noexcept
+        {
+            if (this != &o) {
+                devolver();
+                reserva = o.reserva;
+                memoria = std::move(o.memoria);
+            }
+            return *this;
+        }
+        ~TBloco() { devolver(); }
+        void devolver()
+        {
+            if (memoria && reserva)
+                reserva->devolver(std::move(memoria));
+            memoria.reset();
+        }
+        TReserva* reserva = nullptr;
+        std::unique_ptr<TMemoria> memoria;
+    };
+
+    void formatar(int b, TBloco& bloco)
     {
         const std::size_t colunas = std::size_t(m_colunas);
         const int primeira = b * LinhasPorBloco;
         const int ultima = std::min(m_linhas, primeira + LinhasPorBloco);
-        bloco.celulas.resize(std::size_t(ultima - primeira) * colunas);
-        bloco.texto.reserve(bloco.celulas.size() * 12);
+        if (!bloco.memoria) {
+            bloco.reserva = &m_reserva;
+            bloco.memoria = m_reserva.tomar();
+        }
+        TMemoria& memoria = *bloco.memoria;
+        memoria.celulas.assign(std::size_t(ultima - primeira) * colunas, TPronta{});
+        memoria.texto.clear();
+        memoria.texto.reserve(memoria.celulas.size() * 12);
         // Each block with its own decoders' memory, the first cell of a column finding its own.
         std::vector<std::uint8_t> leitores(colunas, 0);
         QString texto;
@@ -242,7 +296,7 @@ private:
             const KeptRow& guardada = m_guardadas[std::size_t(r)];
             if (!guardada.cells.ends)
                 continue;
-            TPronta* saida = bloco.celulas.data() + std::size_t(r - primeira) * colunas;
+            TPronta* saida = memoria.celulas.data() + std::size_t(r - primeira) * colunas;
             for (const auto& [j, campo] : m_rapidas) {
                 const int lugar = guardada.place(campo);
                 if (lugar < 0 || std::uint32_t(lugar) >= guardada.cells.count)
@@ -268,10 +322,10 @@ private:
                                                    alinhamento, p.run);
                     p.run.text = {};
                 }
-                p.inicio = std::uint32_t(bloco.texto.size());
+                p.inicio = std::uint32_t(memoria.texto.size());
                 p.tamanho = std::uint32_t(texto.size());
                 const auto* c = reinterpret_cast<const char16_t*>(texto.constData());
-                bloco.texto.insert(bloco.texto.end(), c, c + texto.size());
+                memoria.texto.insert(memoria.texto.end(), c, c + texto.size());
             }
         }
     }
@@ -285,6 +339,7 @@ private:
     std::vector<std::pair<std::size_t, int>> m_rapidas;
     std::vector<KeptRow> m_guardadas;
     std::atomic<bool> m_parar{false};
+    TReserva m_reserva;
     // Last, so that its helpers stop before what they read goes.
     std::optional<WorkAhead<TBloco>> m_trabalho;
 };
