@@ -479,6 +479,61 @@ TEST(TextJob, ALongJobsTextFileKeepsItsPagesInOrder)
     ASSERT_TRUE(TextJobSaveText(job, file, error)) << error.toStdString();
     EXPECT_EQ(readAll(file), expected);
 }
+// What a finished job leaves is taken by the jobs after it: each of them holds its own texts only,
+// two at once apart, a text longer than a block among them, and a job moved away keeps its pages
+// from what the job it left is given next.
+TEST(TextJob, TheNextJobsTakeWhatOneLeftAndKeepTheirOwnTexts)
+{
+    TextJobSettings s;
+    s.lines = 20;
+    s.columns = 132;
+    const auto fill = [&](TextJob& job, const QString& tag, int pages) {
+        job.open(s);
+        for (int page = 1; page <= pages; ++page) {
+            if (page > 1)
+                job.newPage();
+            for (int line = 1; line <= 20; ++line)
+                job.print(line, 1, QStringLiteral("%1 %2 %3 ").arg(tag).arg(page).arg(line).repeated(6));
+        }
+        // Longer than a block of the store.
+        job.print(1, 1, tag.repeated(40000 / int(tag.size())));
+        job.finish();
+    };
+    const auto expect = [](const TextJob& job, const QString& tag, int pages) {
+        ASSERT_EQ(int(job.pages().size()), pages) << tag.toStdString();
+        for (int page = 1; page <= pages; ++page) {
+            const auto& runs = job.pages()[std::size_t(page - 1)].runs;
+            ASSERT_EQ(runs.size(), page == pages ? 21u : 20u) << tag.toStdString() << " " << page;
+            for (int line = 1; line <= 20; ++line)
+                EXPECT_EQ(runs[std::size_t(line - 1)].text,
+                          QStringLiteral("%1 %2 %3 ").arg(tag).arg(page).arg(line).repeated(6));
+        }
+        EXPECT_EQ(job.pages().back().runs.back().text, tag.repeated(40000 / int(tag.size())));
+    };
+    {
+        TextJob first;
+        fill(first, QStringLiteral("PRIMEIRO"), 120);
+    }
+    TextJob a;
+    TextJob b;
+    fill(a, QStringLiteral("A"), 7);
+    fill(b, QStringLiteral("BETA"), 90);
+    expect(a, QStringLiteral("A"), 7);
+    expect(b, QStringLiteral("BETA"), 90);
+
+    TextJob moved(std::move(b));
+    b.open(s);
+    b.print(1, 1, QStringLiteral("DEPOIS"));
+    TextJob other;
+    other = std::move(a);
+    fill(a, QStringLiteral("GAMA"), 3);
+    expect(moved, QStringLiteral("BETA"), 90);
+    expect(other, QStringLiteral("A"), 7);
+    expect(a, QStringLiteral("GAMA"), 3);
+    ASSERT_EQ(b.pages().size(), 1u);
+    EXPECT_EQ(b.pages()[0].runs.size(), 1u);
+}
+
 TEST(TextJob, EachCharacterIsDrawnInItsPitchWidth)
 {
     const struct {

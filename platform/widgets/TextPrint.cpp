@@ -20,6 +20,8 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <mutex>
+#include <unordered_set>
 #include <optional>
 #include <thread>
 
@@ -627,13 +629,149 @@ void TextPagePaint(const TextPage& Page, QPainter& Painter, double Dpi)
 
 static_assert(sizeof(TextRun) <= 40, "a report keeps hundreds of thousands of runs");
 
+namespace {
+
+// The characters of a job are kept in blocks of this many.
+constexpr std::size_t StoreBlock = 32768;
+
+// What finished jobs leave for the next: a program prints one long report after another, and a job
+// of hundreds of pages fills tens of megabytes of runs and characters, which the allocator would
+// give back to the system when the job goes and the next job would fault in again, page by page
+// (on a report of 920 pages, a third of the composing thread's time). Kept up to a bound, beyond
+// which memory is freed as before; any thread's jobs share it.
+class JobMemory {
+public:
+    static JobMemory& instance()
+    {
+        // Never destroyed: a job may outlive the statics at the program's exit.
+        static JobMemory* memory = new JobMemory;
+        return *memory;
+    }
+
+    // A page's runs, empty, with room for at least `room` of them.
+    std::vector<TextRun> runs(std::size_t room)
+    {
+        std::vector<TextRun> v;
+        {
+            std::lock_guard lock(m_mutex);
+            if (!m_runs.empty()) {
+                v = std::move(m_runs.back());
+                m_runs.pop_back();
+                m_bytes -= v.capacity() * sizeof(TextRun);
+            }
+        }
+        v.reserve(room);
+        return v;
+    }
+
+    std::unique_ptr<char16_t[]> block()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            if (!m_blocks.empty()) {
+                auto b = std::move(m_blocks.back());
+                m_blocks.pop_back();
+                m_bytes -= StoreBlock * sizeof(char16_t);
+                return b;
+            }
+        }
+        return std::make_unique_for_overwrite<char16_t[]>(StoreBlock);
+    }
+
+    // A block for one text longer than a block: never kept.
+    std::unique_ptr<char16_t[]> oversize(std::size_t size)
+    {
+        auto b = std::make_unique_for_overwrite<char16_t[]>(size);
+        std::lock_guard lock(m_mutex);
+        m_oversize.insert(b.get());
+        return b;
+    }
+
+    // Takes what the pages and the store hold, up to the bound; the rest is freed by the caller.
+    void give(std::vector<TextJobPage>& pages, std::vector<std::unique_ptr<char16_t[]>>& store)
+    {
+        std::lock_guard lock(m_mutex);
+        for (TextJobPage& page : pages) {
+            const std::size_t bytes = page.runs.capacity() * sizeof(TextRun);
+            if (bytes == 0 || m_bytes + bytes > Limit)
+                continue;
+            page.runs.clear();
+            m_bytes += bytes;
+            m_runs.push_back(std::move(page.runs));
+        }
+        for (std::unique_ptr<char16_t[]>& b : store) {
+            constexpr std::size_t bytes = StoreBlock * sizeof(char16_t);
+            if (m_oversize.erase(b.get()) || m_bytes + bytes > Limit)
+                continue;
+            m_bytes += bytes;
+            m_blocks.push_back(std::move(b));
+        }
+    }
+
+private:
+    static constexpr std::size_t Limit = std::size_t(64) << 20;
+    std::mutex m_mutex;
+    std::vector<std::vector<TextRun>> m_runs;
+    std::vector<std::unique_ptr<char16_t[]>> m_blocks;
+    std::unordered_set<const char16_t*> m_oversize;
+    std::size_t m_bytes = 0;
+};
+
+} // namespace
+
 TextJob::TextJob() = default;
-TextJob::TextJob(TextJob&&) noexcept = default;
-TextJob& TextJob::operator=(TextJob&&) noexcept = default;
-TextJob::~TextJob() = default;
+
+TextJob::TextJob(TextJob&& o) noexcept
+    : onNewPage(std::move(o.onNewPage)), m_settings(o.m_settings), m_grid(o.m_grid), m_open(o.m_open),
+      m_aborted(o.m_aborted), m_clock(std::move(o.m_clock)), m_pages(std::move(o.m_pages)),
+      m_store(std::move(o.m_store)), m_free(o.m_free), m_room(o.m_room)
+{
+    // The blocks went with the pages: what the other job places next takes blocks of its own.
+    o.m_free = nullptr;
+    o.m_room = 0;
+    o.m_open = false;
+}
+
+TextJob& TextJob::operator=(TextJob&& o) noexcept
+{
+    if (this == &o)
+        return *this;
+    try {
+        clearStore();
+    } catch (...) {
+        // Only memory: the pages go either way.
+    }
+    onNewPage = std::move(o.onNewPage);
+    m_settings = o.m_settings;
+    m_grid = o.m_grid;
+    m_open = o.m_open;
+    m_aborted = o.m_aborted;
+    m_clock = std::move(o.m_clock);
+    m_pages = std::move(o.m_pages);
+    m_store = std::move(o.m_store);
+    m_free = o.m_free;
+    m_room = o.m_room;
+    o.m_free = nullptr;
+    o.m_room = 0;
+    o.m_open = false;
+    return *this;
+}
+
+TextJob::~TextJob()
+{
+    try {
+        clearStore();
+    } catch (...) {
+        // Only memory: the job goes either way.
+    }
+}
 
 void TextJob::clearStore()
 {
+    // The pages' runs look into the store, so both go together.
+    if (!m_pages.empty() || !m_store.empty())
+        JobMemory::instance().give(m_pages, m_store);
+    m_pages.clear();
     m_store.clear();
     m_free = nullptr;
     m_room = 0;
@@ -649,8 +787,9 @@ void TextJob::open(const TextJobSettings& settings)
     m_settings.columns = settings.columns > 0 ? settings.columns : m_settings.formColumns;
     m_settings.defaultCpi = isPrinterPitch(settings.defaultCpi) ? settings.defaultCpi : 10;
     m_grid = m_settings.columns;
-    m_pages.assign(1, TextJobPage{});
     clearStore();
+    m_pages.emplace_back();
+    m_pages.back().runs = JobMemory::instance().runs(0);
     m_open = true;
     m_aborted = false;
     if (onNewPage)
@@ -744,9 +883,8 @@ QStringView TextJob::keep(QStringView text)
     const auto n = std::size_t(text.size());
     if (n > m_room) {
         // A new block; what was left of the last one stays unused.
-        constexpr std::size_t Block = 32768;
-        const std::size_t size = std::max(Block, n);
-        m_store.push_back(std::make_unique_for_overwrite<char16_t[]>(size));
+        const std::size_t size = std::max(StoreBlock, n);
+        m_store.push_back(size == StoreBlock ? JobMemory::instance().block() : JobMemory::instance().oversize(size));
         m_free = m_store.back().get();
         m_room = size;
     }
@@ -789,7 +927,7 @@ void TextJob::newPage()
     // Pages of one job hold about as many texts as the one before.
     const std::size_t previous = m_pages.back().runs.size();
     m_pages.emplace_back();
-    m_pages.back().runs.reserve(previous);
+    m_pages.back().runs = JobMemory::instance().runs(previous);
     if (onNewPage)
         onNewPage(pageNumber());
 }
@@ -808,7 +946,6 @@ void TextJob::abort()
 {
     m_open = false;
     m_aborted = true;
-    m_pages.clear();
     clearStore();
 }
 
