@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -312,107 +313,232 @@ private:
     bool m_emMemoria = false;
 };
 
-// The line being written: every piece appended in place, as the helpers of the text utilities cut
-// and pad (a text longer than its width keeps its first characters).
-class LinhaRegistro {
+// Where a line goes: the text of a record (the preview's lines), or the file's bytes written
+// straight in Windows-1252, as AppendWin1252 writes the whole line's text.
+class SaidaTexto {
 public:
-    explicit LinhaRegistro(QString& S) : m_s(S) {}
-    void repetir(QChar C, qsizetype N)
+    explicit SaidaTexto(QString& S) : m_s(S) {}
+    void inicio()
     {
-        if (N > 0)
-            m_s.resize(m_s.size() + N, C);
+        m_s.resize(0);
+        m_s.reserve(TamanhoRegistroBilheteria);
     }
-    void brancos(qsizetype N) { repetir(QLatin1Char(' '), N); }
-    void zeros(qsizetype N) { repetir(QLatin1Char('0'), N); }
-    void texto(QStringView T) { m_s.append(T); }
-    // PadRight and PadLeft of the text without its control characters; a plain ASCII text as it
-    // is kept, widened straight into the line.
-    void direita(QStringView T, qsizetype N, QChar Ch = QLatin1Char(' ')) { direitaDe(T, N, Ch); }
-    void direita(QLatin1StringView T, qsizetype N, QChar Ch = QLatin1Char(' ')) { direitaDe(T, N, Ch); }
-    void esquerda(QStringView T, qsizetype N, QChar Ch = QLatin1Char('0'), bool SemControle = true)
+    void fim() {}
+    void repetir(char C, qsizetype N) { m_s.resize(m_s.size() + N, QLatin1Char(C)); }
+    void ascii(const char* P, qsizetype N, bool SemControle)
     {
-        esquerdaDe(T, N, Ch, SemControle);
+        const qsizetype de = m_s.size();
+        m_s.append(QLatin1StringView(P, N));
+        if (SemControle)
+            for (QChar *c = m_s.data() + de, *fim = m_s.data() + m_s.size(); c != fim; ++c)
+                if (c->unicode() < 0x20 || c->unicode() == 0x7F)
+                    *c = QLatin1Char(' ');
     }
-    void esquerda(QLatin1StringView T, qsizetype N) { esquerdaDe(T, N, QLatin1Char('0'), true); }
-
-private:
-    // Control characters as blanks, so that no text breaks the fixed width.
-    template <typename V> void semControle(V T)
+    void texto(QStringView T, bool SemControle)
     {
         const qsizetype de = m_s.size();
         m_s.append(T);
-        for (QChar *c = m_s.data() + de, *fim = m_s.data() + m_s.size(); c != fim; ++c)
-            if (c->unicode() < 0x20 || (c->unicode() >= 0x7F && c->unicode() <= 0x9F))
-                *c = QLatin1Char(' ');
-    }
-    template <typename V> void direitaDe(V T, qsizetype N, QChar Ch)
-    {
-        if (N <= 0)
-            return;
-        semControle(T.left(N));
-        repetir(Ch, N - std::min(T.size(), N));
-    }
-    template <typename V> void esquerdaDe(V T, qsizetype N, QChar Ch, bool SemControle)
-    {
-        if (N <= 0)
-            return;
-        repetir(Ch, N - std::min(T.size(), N));
         if (SemControle)
-            semControle(T.left(N));
-        else
-            m_s.append(T.left(N));
+            for (QChar *c = m_s.data() + de, *fim = m_s.data() + m_s.size(); c != fim; ++c)
+                if (c->unicode() < 0x20 || (c->unicode() >= 0x7F && c->unicode() <= 0x9F))
+                    *c = QLatin1Char(' ');
     }
 
+private:
     QString& m_s;
+};
+
+class SaidaBytes {
+public:
+    explicit SaidaBytes(QByteArray& B) : m_b(B) {}
+    // The line is written through a pointer into room made for it, which fim() cuts to what it took.
+    void inicio()
+    {
+        m_alto = false;
+        m_p = m_fim = nullptr;
+        abrir(0);
+    }
+    void fim()
+    {
+        m_b.truncate(m_p - m_b.constData());
+        m_p = m_fim = nullptr;
+    }
+    void repetir(char C, qsizetype N)
+    {
+        std::memset(espaco(N), C, std::size_t(N));
+        m_alto = false;
+    }
+    void ascii(const char* P, qsizetype N, bool SemControle)
+    {
+        if (N == 0)
+            return;
+        char* p = espaco(N);
+        std::memcpy(p, P, std::size_t(N));
+        if (SemControle)
+            semControle(p, N);
+        m_alto = false;
+    }
+    void texto(QStringView T, bool SemControle)
+    {
+        if (T.isEmpty())
+            return;
+        char16_t alto = 0;
+        for (QChar c : T)
+            alto |= c.unicode();
+        if (alto < 0x80) {
+            char* p = espaco(T.size());
+            for (qsizetype i = 0; i < T.size(); ++i)
+                p[i] = char(T[i].unicode());
+            if (SemControle)
+                semControle(p, T.size());
+            m_alto = false;
+            return;
+        }
+        m_texto.resize(0);
+        m_texto.append(T);
+        if (SemControle)
+            for (QChar& c : m_texto)
+                if (c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F))
+                    c = QLatin1Char(' ');
+        QStringView v = m_texto;
+        // A surrogate pair is one character of the line even when a cut left its halves in two pieces.
+        if (m_alto && v.front().isLowSurrogate())
+            v = v.mid(1);
+        m_bytes.resize(0);
+        AppendWin1252(m_bytes, v);
+        if (!m_bytes.isEmpty())
+            std::memcpy(espaco(m_bytes.size()), m_bytes.constData(), std::size_t(m_bytes.size()));
+        m_alto = !v.isEmpty() && v.back().isHighSurrogate();
+    }
+
+private:
+    static void semControle(char* p, qsizetype n)
+    {
+        for (char* fim = p + n; p != fim; ++p)
+            if (static_cast<unsigned char>(*p) < 0x20 || *p == 0x7F)
+                *p = ' ';
+    }
+    char* espaco(qsizetype n)
+    {
+        if (m_fim - m_p < n)
+            abrir(n);
+        char* p = m_p;
+        m_p += n;
+        return p;
+    }
+    // Room for at least a whole line more than what is written.
+    void abrir(qsizetype n)
+    {
+        const qsizetype usados = m_p ? m_p - m_b.constData() : m_b.size();
+        m_b.resize(usados + std::max<qsizetype>(n, TamanhoRegistroBilheteria + 2));
+        m_p = m_b.data() + usados;
+        m_fim = m_b.data() + m_b.size();
+    }
+
+    QByteArray& m_b;
+    char* m_p = nullptr;
+    char* m_fim = nullptr;
+    QString m_texto;
+    QByteArray m_bytes;
+    bool m_alto = false;
+};
+
+// The line being written: every piece appended in place, as the helpers of the text utilities cut
+// and pad (a text longer than its width keeps its first characters).
+template <typename Saida> class LinhaRegistro {
+public:
+    explicit LinhaRegistro(Saida& S) : m_s(S) {}
+    void repetir(char C, qsizetype N)
+    {
+        if (N > 0)
+            m_s.repetir(C, N);
+    }
+    void brancos(qsizetype N) { repetir(' ', N); }
+    void zeros(qsizetype N) { repetir('0', N); }
+    void texto(QStringView T) { m_s.texto(T, false); }
+    void texto(const char* T) { m_s.ascii(T, qsizetype(std::strlen(T)), false); }
+    // A date as "ddmmyyyy" or a time as "hhnn", zero-padded as the format gives them.
+    void digitos(int Valor, int Largura)
+    {
+        char t[12];
+        int n = 0;
+        unsigned v = unsigned(std::max(Valor, 0));
+        do {
+            t[n++] = char('0' + v % 10);
+            v /= 10;
+        } while (v > 0);
+        zeros(Largura - n);
+        char d[12];
+        for (int i = 0; i < n; ++i)
+            d[i] = t[n - 1 - i];
+        m_s.ascii(d, n, false);
+    }
+    // PadRight and PadLeft of the text without its control characters; a plain ASCII text as it
+    // is kept, copied straight into the line.
+    void direita(QStringView T, qsizetype N, char Ch = ' ')
+    {
+        if (N <= 0)
+            return;
+        m_s.texto(T.left(N), true);
+        repetir(Ch, N - std::min(T.size(), N));
+    }
+    void direita(QLatin1StringView T, qsizetype N, char Ch = ' ')
+    {
+        if (N <= 0)
+            return;
+        m_s.ascii(T.data(), std::min(T.size(), N), true);
+        repetir(Ch, N - std::min(T.size(), N));
+    }
+    void esquerda(QStringView T, qsizetype N, char Ch = '0', bool SemControle = true)
+    {
+        if (N <= 0)
+            return;
+        repetir(Ch, N - std::min(T.size(), N));
+        m_s.texto(T.left(N), SemControle);
+    }
+    void esquerda(QLatin1StringView T, qsizetype N)
+    {
+        if (N <= 0)
+            return;
+        repetir('0', N - std::min(T.size(), N));
+        m_s.ascii(T.data(), std::min(T.size(), N), true);
+    }
+
+private:
+    Saida& m_s;
 };
 
 // Money with a thousands "." and a decimal "," to two places, rounded half away from zero, into
 // `Texto` (room for 32); its length.
-qsizetype dinheiro(Currency v, bool milhar, char16_t* Texto)
+qsizetype dinheiro(Currency v, bool milhar, char* Texto)
 {
     std::int64_t r = v.raw();
     const bool neg = r < 0;
     if (neg)
         r = -r;
     const std::int64_t centavos = (r + 50) / 100;
-    char16_t inverso[32];
+    char inverso[32];
     qsizetype n = 0;
-    inverso[n++] = char16_t(u'0' + centavos % 10);
-    inverso[n++] = char16_t(u'0' + centavos / 10 % 10);
-    inverso[n++] = u',';
+    inverso[n++] = char('0' + centavos % 10);
+    inverso[n++] = char('0' + centavos / 10 % 10);
+    inverso[n++] = ',';
     std::int64_t inteiro = centavos / 100;
     int digitos = 0;
     do {
         if (milhar && digitos > 0 && digitos % 3 == 0)
-            inverso[n++] = u'.';
-        inverso[n++] = char16_t(u'0' + inteiro % 10);
+            inverso[n++] = '.';
+        inverso[n++] = char('0' + inteiro % 10);
         inteiro /= 10;
         ++digitos;
     } while (inteiro > 0);
     if (neg)
-        inverso[n++] = u'-';
+        inverso[n++] = '-';
     for (qsizetype i = 0; i < n; ++i)
         Texto[i] = inverso[n - 1 - i];
     return n;
 }
 
-// A date as "ddmmyyyy" or a time as "hhnn", zero-padded as the format gives them.
-void digitos(QString& S, int Valor, int Largura)
-{
-    char16_t t[12];
-    int n = 0;
-    unsigned v = unsigned(std::max(Valor, 0));
-    do {
-        t[n++] = char16_t(u'0' + v % 10);
-        v /= 10;
-    } while (v > 0);
-    for (int i = n; i < Largura; ++i)
-        S.append(QLatin1Char('0'));
-    while (n > 0)
-        S.append(QChar(t[--n]));
-}
-
-void A(LinhaRegistro& L, const Campos& D, Campo C, int N)
+template <typename S> void A(LinhaRegistro<S>& L, const Campos& D, Campo C, int N)
 {
     if (QLatin1StringView ascii; D.ascii(C, ascii)) {
         L.direita(ascii, N);
@@ -421,7 +547,7 @@ void A(LinhaRegistro& L, const Campos& D, Campo C, int N)
     QString copia;
     L.direita(D.texto(C, copia), N);
 }
-void Z(LinhaRegistro& L, const Campos& D, Campo C, int N)
+template <typename S> void Z(LinhaRegistro<S>& L, const Campos& D, Campo C, int N)
 {
     if (QLatin1StringView ascii; D.ascii(C, ascii)) {
         L.esquerda(ascii, N);
@@ -430,35 +556,35 @@ void Z(LinhaRegistro& L, const Campos& D, Campo C, int N)
     QString copia;
     L.esquerda(D.texto(C, copia), N);
 }
-void M(LinhaRegistro& L, const Campos& D, Campo C, int N, bool Milhar = true)
+template <typename S> void M(LinhaRegistro<S>& L, const Campos& D, Campo C, int N, bool Milhar = true)
 {
-    char16_t t[32];
-    L.esquerda(QStringView(t, dinheiro(D.dinheiro(C), Milhar, t)), N);
+    char t[32];
+    L.esquerda(QLatin1StringView(t, dinheiro(D.dinheiro(C), Milhar, t)), N);
 }
-void T(LinhaRegistro& L, const Campos& D, Campo C, int N)
+template <typename S> void T(LinhaRegistro<S>& L, const Campos& D, Campo C, int N)
 {
     M(L, D, C, N, false);
 }
-void Dt(QString& S, const Campos& D, Campo C)
+template <typename S> void Dt(LinhaRegistro<S>& L, const Campos& D, Campo C)
 {
     if (D.nulo(C)) {
-        S.append(QLatin1String("00000000"));
+        L.zeros(8);
         return;
     }
     const TDateTime::Parts p = D.momento(C).decode();
-    digitos(S, p.day, 2);
-    digitos(S, p.month, 2);
-    digitos(S, p.year, 4);
+    L.digitos(p.day, 2);
+    L.digitos(p.month, 2);
+    L.digitos(p.year, 4);
 }
-void Hr(QString& S, const Campos& D, Campo C)
+template <typename S> void Hr(LinhaRegistro<S>& L, const Campos& D, Campo C)
 {
     if (D.nulo(C)) {
-        S.append(QLatin1String("0000"));
+        L.zeros(4);
         return;
     }
     const TDateTime::Parts p = D.momento(C).decode();
-    digitos(S, p.hour, 2);
-    digitos(S, p.minute, 2);
+    L.digitos(p.hour, 2);
+    L.digitos(p.minute, 2);
 }
 
 bool igual(QStringView s, QStringView t)
@@ -558,28 +684,28 @@ QChar tipoBilhete(const Campos& D)
 }
 
 // The line of the current row into S (emptied first).
-void registro(QString& S, const Campos& D, const QHash<QString, QString>& Caixas)
+template <typename Saida> void registro(Saida& S, const Campos& D, const QHash<QString, QString>& Caixas)
 {
-    S.resize(0);
-    S.reserve(TamanhoRegistroBilheteria);
-    LinhaRegistro L(S);
+    S.inicio();
+    LinhaRegistro<Saida> L(S);
     QString copia;
     const QChar letra = tipoBilhete(D);
     Z(L, D, Servico_Codigo, 4);
-    Dt(S, D, DataSaida);
+    Dt(L, D, DataSaida);
     Z(L, D, SeccOrigem_Codigo, 5);
     Z(L, D, SeccDestino_Codigo, 5);
     Z(L, D, Poltrona, 2);
-    Dt(S, D, DataViagem);
-    Hr(S, D, HoraViagem);
+    Dt(L, D, DataViagem);
+    Hr(L, D, HoraViagem);
     L.brancos(1 + 15);
-    Hr(S, D, HoraSaida);
+    Hr(L, D, HoraSaida);
     Z(L, D, SeccEmitente_Codigo, 5);
     L.brancos(3);
-    Dt(S, D, DataVenda);
-    Hr(S, D, HoraVenda);
-    S.append(situacaoBilhete(D));
-    S.append(letra.isNull() ? QChar(u' ') : letra);
+    Dt(L, D, DataVenda);
+    Hr(L, D, HoraVenda);
+    L.texto(situacaoBilhete(D));
+    const QChar tipo = letra.isNull() ? QChar(u' ') : letra;
+    L.texto(QStringView(&tipo, 1));
     M(L, D, Tarifa, 14);
     M(L, D, TaxaEmbarque, 12);
     M(L, D, Seguro, 12);
@@ -595,8 +721,8 @@ void registro(QString& S, const Campos& D, const QHash<QString, QString>& Caixas
     if (acerto.contains(QLatin1Char('-')))
         L.zeros(42);
     else
-        L.direita(acerto, 42, QLatin1Char('0'));
-    L.direita(D.texto(Parcelas, copia), 6, QLatin1Char('0'));
+        L.direita(acerto, 42, '0');
+    L.direita(D.texto(Parcelas, copia), 6, '0');
     L.brancos(1);
     L.direita(RemoverCaracteres(textoLimpo(D, Linha_Codigo).toUpper()), 5);
     L.brancos(8);
@@ -626,7 +752,7 @@ void registro(QString& S, const Campos& D, const QHash<QString, QString>& Caixas
         const QString serial = textoLimpo(D, ECF_NumeroSerie);
         L.direita(serial, 30);
         L.direita(emitente, 4);
-        L.esquerda(Caixas.value(serial, QStringLiteral("0000")), 4, QLatin1Char('0'), false);
+        L.esquerda(Caixas.value(serial, QStringLiteral("0000")), 4, '0', false);
         L.texto(u"013");
         L.esquerda(RemoverZerosEsquerda(textoLimpo(D, Bilhete_Numero)), 6);
         L.brancos(6);
@@ -677,6 +803,7 @@ void registro(QString& S, const Campos& D, const QHash<QString, QString>& Caixas
     A(L, D, BPeInfAdicionaisFisco, 200);
     Z(L, D, BPeCodigoChaveAcesso, 8);
     Z(L, D, BPeDVChaveAcesso, 1);
+    S.fim();
 }
 
 } // namespace registroBilheteria
@@ -704,23 +831,24 @@ QString RegistroBilheteria(DataSet& Dados, const QHash<QString, QString>& Caixas
     Campos campos(Dados);
     campos.linha();
     QString s;
-    registro(s, campos, Caixas);
+    SaidaTexto saida(s);
+    registro(saida, campos, Caixas);
     return s;
 }
 
 namespace registroBilheteria {
 
-// Every row's record from the first in index order, handed to Linha; the count. No rows raises
-// SNenhumRegistro.
-template <typename F> int registros(DataSet& Dados, const QHash<QString, QString>& Caixas, F&& Linha)
+// Every row's record from the first in index order into S, handed to Linha after it is written;
+// the count. No rows raises SNenhumRegistro.
+template <typename Saida, typename F>
+int registros(DataSet& Dados, const QHash<QString, QString>& Caixas, Saida& S, F&& Linha)
 {
     int contador = 0;
     Campos campos(Dados);
-    QString linha;
     for (Dados.First(); !Dados.Eof(); Dados.Next()) {
         campos.linha();
-        registro(linha, campos, Caixas);
-        Linha(linha);
+        registro(S, campos, Caixas);
+        Linha();
         ++contador;
     }
     if (contador == 0)
@@ -733,7 +861,9 @@ template <typename F> int registros(DataSet& Dados, const QHash<QString, QString
 int GerarRegistroBilheteria(DataSet& Dados, QStringList& Linhas, const QHash<QString, QString>& Caixas)
 {
     QStringList novas;
-    const int contador = registroBilheteria::registros(Dados, Caixas, [&](const QString& l) { novas.append(l); });
+    QString linha;
+    registroBilheteria::SaidaTexto saida(linha);
+    const int contador = registroBilheteria::registros(Dados, Caixas, saida, [&] { novas.append(linha); });
     Linhas.append(novas);
     return contador;
 }
@@ -741,11 +871,9 @@ int GerarRegistroBilheteria(DataSet& Dados, QStringList& Linhas, const QHash<QSt
 QByteArray ArquivoBilheteria(DataSet& Dados, const QHash<QString, QString>& Caixas, int& Registros)
 {
     QByteArray bytes;
-    bytes.reserve(qsizetype(Dados.RecordCount()) * (TamanhoRegistroBilheteria + 2));
-    Registros = registroBilheteria::registros(Dados, Caixas, [&](const QString& l) {
-        AppendWin1252(bytes, l);
-        bytes.append("\r\n", 2);
-    });
+    ReservarArquivo(bytes, qsizetype(Dados.RecordCount()) * (TamanhoRegistroBilheteria + 2));
+    registroBilheteria::SaidaBytes saida(bytes);
+    Registros = registroBilheteria::registros(Dados, Caixas, saida, [&] { bytes.append("\r\n", 2); });
     return bytes;
 }
 

@@ -7,7 +7,8 @@
 #include "KyStrUtils.h"
 #include "KyZQuery.h"
 
-#include <unordered_map>
+#include <array>
+#include <cstdint>
 
 namespace globus {
 
@@ -18,33 +19,41 @@ const QString kPassagens = QStringLiteral("passagens");
 // The query row and the row being appended, with the copies the rules make. Each field is looked
 // up once by the name the code writes (one entry a literal), not on every row.
 struct Linha {
+    // The fields looked up, by the address of the literal naming them: a few probes of a small
+    // table, where a hash map's lookup cost more than the copy it served.
+    struct Campos {
+        static constexpr std::size_t Tamanho = 256;
+        std::array<std::pair<const char*, Field*>, Tamanho> Entradas{};
+        std::size_t Usadas = 0;
+    };
     DataSet& Q;
     TKyClientDataSet& D;
-    mutable std::unordered_map<const char*, Field*> CamposQ = {}, CamposD = {};
+    mutable Campos CamposQ = {}, CamposD = {};
 
-    static Field& campo(DataSet& Dados, std::unordered_map<const char*, Field*>& Campos, const char* Nome)
+    static Field& campo(DataSet& Dados, Campos& C, const char* Nome)
     {
-        auto it = Campos.find(Nome);
-        if (it == Campos.end())
-            it = Campos.emplace(Nome, &Dados.FieldByName(QLatin1String(Nome))).first;
-        return *it->second;
+        std::size_t i = (reinterpret_cast<std::uintptr_t>(Nome) * 0x9E3779B97F4A7C15ull) >> 56;
+        for (;; i = (i + 1) % Campos::Tamanho) {
+            auto& [nome, campo] = C.Entradas[i];
+            if (nome == Nome)
+                return *campo;
+            if (!nome)
+                break;
+        }
+        Field& f = Dados.FieldByName(QLatin1String(Nome));
+        // Kept while the table stays sparse; a name beyond that is looked up each time.
+        if (C.Usadas < Campos::Tamanho / 2) {
+            C.Entradas[i] = {Nome, &f};
+            ++C.Usadas;
+        }
+        return f;
     }
     const Field& q(const char* Campo) const { return campo(Q, CamposQ, Campo); }
     QString s(const char* Campo) const { return q(Campo).AsString(); }
     Field& d(const char* Campo) const { return campo(D, CamposD, Campo); }
     QString ds(const char* Campo) const { return d(Campo).AsString(); }
 
-    static void copiar(const Field& o, Field& f)
-    {
-        if (o.IsNull())
-            f.Clear();
-        else if (f.DataType() == ftString)
-            f.setAsString(o.AsString());
-        else if (f.DataType() == ftCurrency)
-            f.setAsCurrency(o.AsCurrency());
-        else
-            f.setValue(o.Value());
-    }
+    static void copiar(const Field& o, Field& f) { f.setValueFrom(o); }
     void copiar(const char* Destino, const char* Origem) const { copiar(q(Origem), d(Destino)); }
     void copiar(const char* Campo) const { copiar(Campo, Campo); }
     // A list of fields copied under their own names, looked up before the rows.

@@ -314,10 +314,11 @@ TEST(RegistroBilheteria, ControlCharactersBecomeBlanksInEveryTextField)
 
 TEST(RegistroBilheteria, GeneratedRowsKeepTheirLengthInWindows1252)
 {
-    // Texts of every width with accents, a character outside the code page and control
-    // characters; money up to more digits than any field holds.
+    // Texts of every width with accents, characters outside the code page, control characters
+    // (C1 too) and the halves of a surrogate pair, alone or cut apart by a field's width; money up
+    // to more digits than any field holds.
     QRandomGenerator gerador(99);
-    const QString letras = QStringLiteral("AZaz09 ÁÉÍÓÚÇÃÕáçã'-/|;\r\n\t€☃");
+    const QString letras = QStringLiteral("AZaz09 ÁÉÍÓÚÇÃÕáçã'-/|;\r\n\t€☃\u0085\u0081");
     TKyClientDataSet dados;
     globus::CriarDadosBilheteria(dados);
     for (int n = 0; n < 200; ++n) {
@@ -363,6 +364,32 @@ TEST(RegistroBilheteria, GeneratedRowsKeepTheirLengthInWindows1252)
         EXPECT_FALSE(b.left(globus::TamanhoRegistroBilheteria).contains('\n'));
         EXPECT_FALSE(b.left(globus::TamanhoRegistroBilheteria).contains('\t'));
     }
+}
+
+// The file written piece by piece gives the bytes of each whole line in Windows-1252: a surrogate
+// pair cut apart by a field's width is still one character where the next field's text begins with
+// the other half, and C1 controls become blanks.
+TEST(RegistroBilheteria, TheFileWrittenByPiecesGivesTheBytesOfItsWholeLines)
+{
+    TKyClientDataSet dados;
+    globus::CriarDadosBilheteria(dados);
+    const QString onibus = QString::fromUtf8("🚌");
+    Incluir(dados, {{"Bilhete_Numero", "1"},
+                    {"Ordem", 1},
+                    {"Parcelas", "01"},
+                    {"Passageiro_Nome", QString(35, QLatin1Char('X')) + onibus},
+                    {"Serie_Codigo", QString(onibus.at(1)) + QStringLiteral("12")}});
+    Incluir(dados, {{"Bilhete_Numero", "2"},
+                    {"Ordem", 1},
+                    {"Parcelas", "01"},
+                    {"Passageiro_Nome", QStringLiteral("JOÃO ") + onibus + QStringLiteral(" €\u0085")},
+                    {"NumeroCartao", QStringLiteral("4000\u0081 0001")}});
+    QStringList linhas;
+    ASSERT_EQ(globus::GerarRegistroBilheteria(dados, linhas, kCaixas), 2);
+    int registros = 0;
+    const QByteArray arquivo = globus::ArquivoBilheteria(dados, kCaixas, registros);
+    EXPECT_EQ(arquivo, globus::ArquivoGlobus(linhas));
+    EXPECT_EQ(arquivo.count('?'), 2) << "one for each pair";
 }
 
 TEST(RegistroBilheteria, SmallFileByteForByteInIndexOrder)
