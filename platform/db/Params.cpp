@@ -92,18 +92,24 @@ Param& Params::Add(const QString& name)
     return *m_items.back();
 }
 
-void Params::rebuild(const QStringList& distinctNames)
+void Params::rebuild(const QStringList& names)
 {
+    // The names in the statement's order, repeated ones included: the first of each is kept, found
+    // through the same hash that binds them, so a statement's names are folded once.
     std::unordered_map<QString, std::unique_ptr<Param>> old;
     for (auto& p : m_items)
         old.try_emplace(foldedName(p->Name()), std::move(p));
     Clear();
-    m_items.reserve(std::size_t(distinctNames.size()));
-    for (const QString& name : distinctNames) {
+    m_items.reserve(std::size_t(names.size()));
+    m_byName.reserve(names.size());
+    for (const QString& name : names) {
         const QString key = foldedName(name);
+        Param*& slot = m_byName[key];
+        if (slot)
+            continue;
         const auto kept = old.find(key);
         m_items.push_back(kept != old.end() ? std::move(kept->second) : std::make_unique<Param>(name));
-        m_byName.insert(key, m_items.back().get());
+        slot = m_items.back().get();
     }
 }
 

@@ -22,7 +22,6 @@ QString quoteIdent(const QString& name)
 struct ParsedStatement {
     QString marked;
     QStringList names;
-    QStringList distinct;
 };
 
 // Screens and the data module run the same few statement texts again and again, each through a
@@ -35,12 +34,11 @@ ParsedStatement parsedStatement(const QString& sql)
     constexpr qsizetype MostKept = 1024;
     const auto parse = [&sql] {
         ParsedSql p = parseNamedParams(sql);
-        QStringList distinct = distinctParamNames(p.names);
-        return ParsedStatement{std::move(p.marked), std::move(p.names), std::move(distinct)};
+        return ParsedStatement{std::move(p.marked), std::move(p.names)};
     };
     // A text with no marker at all (values written in) needs neither the parse nor a place.
     if (!sql.contains(QLatin1Char(':')))
-        return ParsedStatement{sql, {}, {}};
+        return ParsedStatement{sql, {}};
     if (sql.size() > LongestKept)
         return parse();
     thread_local QHash<QString, ParsedStatement> kept;
@@ -118,7 +116,7 @@ void SqlQuery::parse()
     const ParsedStatement p = parsedStatement(SQL());
     m_marked = p.marked;
     m_order = p.names;
-    m_params.rebuild(p.distinct);
+    m_params.rebuild(p.names);
 }
 
 std::unique_ptr<SqlResult> SqlQuery::execute(SqlRunInfo& info)

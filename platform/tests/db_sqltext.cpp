@@ -59,8 +59,10 @@ TEST(SqlText, ParameterNamesMatchIgnoringCaseAsciiOrNot)
             EXPECT_EQ(p[c.found].AsInteger(), c.found + 10);
         }
     }
-    // A rebuild keeps the value of a name kept under another case.
-    p.rebuild({QStringLiteral("ID"), QStringLiteral("CÓDIGO")});
+    // A rebuild keeps the value of a name kept under another case; a statement's repeated names
+    // (in any case) are one parameter.
+    p.rebuild({QStringLiteral("ID"), QStringLiteral("CÓDIGO"), QStringLiteral("id"), QStringLiteral("código")});
+    ASSERT_EQ(p.Count(), 2);
     EXPECT_EQ(p[0].AsInteger(), 11);
     EXPECT_EQ(p[1].AsInteger(), 10);
 }
