@@ -1020,8 +1020,17 @@ public:
 
     int count() const { return m_work.count(); }
 
-    // Piece i (asked in order from 0) into out, replacing what it held.
-    void take(int i, QByteArray& out) { out = std::move(m_work.take(i)); }
+    // Piece i (asked in order from 0) into out, replacing what it held; the room of what it held
+    // goes to a piece still to be made.
+    void take(int i, QByteArray& out)
+    {
+        if (out.capacity() > 0) {
+            out.resize(0);
+            std::lock_guard lock(m_mutex);
+            m_spare.push_back(std::move(out));
+        }
+        out = std::move(m_work.take(i));
+    }
 
 private:
     static int helpers() { return std::clamp(int(std::thread::hardware_concurrency()) - 1, 0, 3); }
@@ -1032,6 +1041,15 @@ private:
         const int first = i * PagesPerPiece;
         const int last = std::min(m_pages, first + PagesPerPiece);
         CellGrid grid(s.lines, s.columns, s.formColumns);
+        // A piece is some hundred kilobytes: a written one's room, where the allocator would hand
+        // it back to the system and the next piece fault it in again.
+        {
+            std::lock_guard lock(m_mutex);
+            if (!m_spare.empty()) {
+                out = std::move(m_spare.back());
+                m_spare.pop_back();
+            }
+        }
         out.resize(0);
         out.reserve(qsizetype(last - first) * s.lines * (s.columns + 2));
         appendTextPages(m_job, grid, first, last, out);
@@ -1039,6 +1057,8 @@ private:
 
     const TextJob& m_job;
     const int m_pages;
+    mutable std::mutex m_mutex;
+    mutable std::vector<QByteArray> m_spare;
     // Last, so that its helpers stop before what they read goes.
     WorkAhead<QByteArray> m_work;
 };
