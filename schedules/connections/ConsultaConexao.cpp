@@ -104,13 +104,16 @@ std::unique_ptr<TKyZReadOnlyQuery> AbrirConexoesPorId(SqlConnection& Conexao, co
 QList<int> ConfirmarConexoes(SqlConnection& Conexao, const QList<int>& Ids)
 {
     SqlTransaction tx(Conexao);
-    // The stretch trips of the marked connections counted in one grouped pass, not once a row.
-    const QList<int> ids = consultaConexao::Ids(*consultaConexao::Travar(
-        Conexao, Ids,
-        QStringLiteral("HorarioConexao.Confirmado = 0 AND HorarioConexao.Id IN (SELECT"
+    // The marked pending connections of two or more stretch trips, reached from their stretches and
+    // locked: the ids go into the read once, where a second list over the connections cost about as
+    // much as the lock itself.
+    const QList<int> ids = consultaConexao::Ids(*KyOpenQuery(
+        Conexao,
+        QStringLiteral("SELECT HorarioConexao.Id FROM HorarioConexao WHERE HorarioConexao.Id IN (SELECT"
                        " HorarioConexaoTrecho.HorarioConexao_Id FROM HorarioConexaoTrecho WHERE"
-                       " HorarioConexaoTrecho.HorarioConexao_Id IN (%1) GROUP BY HorarioConexaoTrecho.HorarioConexao_Id"
-                       " HAVING COUNT(HorarioConexaoTrecho.Viagem_Id) >= 2)")
+                       " HorarioConexaoTrecho.HorarioConexao_Id IN (%1) GROUP BY"
+                       " HorarioConexaoTrecho.HorarioConexao_Id HAVING COUNT(HorarioConexaoTrecho.Viagem_Id) >= 2)"
+                       " AND HorarioConexao.Confirmado = 0 ORDER BY HorarioConexao.Id FOR UPDATE")
             .arg(consultaConexao::Lista(Ids))));
     if (!ids.isEmpty())
         consultaConexao::Executar(Conexao, QStringLiteral("UPDATE HorarioConexao SET Confirmado = 1 WHERE Id IN ("),

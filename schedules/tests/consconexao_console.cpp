@@ -4,6 +4,8 @@
 
 #include "consconexao_apoio.h"
 
+#include "ConsultaConexao.h"
+
 #include "KyDBClient.h"
 #include "KyMessageBox.h"
 #include "KySenhas.h"
@@ -372,6 +374,26 @@ TEST_F(ConsConexaoDlg, PerguntaOuSenhaRecusada)
         EXPECT_EQ(r.senhas, 2);
     }
     EXPECT_EQ(Tabelas(), antes);
+}
+
+// Confirming reaches the marked pending connections of two or more stretch trips, whatever the
+// marks' order or repeats: a stretch saved without its trip does not count, and a confirmed or
+// one-stretch connection is left as it was.
+TEST_F(ConsConexaoDlg, ConfirmarPelosTrechos)
+{
+    const int h = Horario("09:00", true);
+    const int d = Conexao({Viagem(h, "2030-06-12", "09:00"), Viagem(h, "2030-06-12", "12:00")});
+    Exec(QStringLiteral("UPDATE HorarioConexaoTrecho SET Viagem_Id = NULL WHERE HorarioConexao_Id = :C ORDER BY Id"
+                        " DESC LIMIT 1"),
+         {{"C", d}});
+    EXPECT_EQ(ConfirmarConexoes(C(), {e, d, c, b, a, e}), QList<int>({a, e}));
+    EXPECT_EQ(KyScalar(C(),
+                       QStringLiteral("SELECT GROUP_CONCAT(Confirmado ORDER BY Id) FROM HorarioConexao WHERE Id IN"
+                                      " (:A, :B, :C, :D, :E)"),
+                       {{"A", a}, {"B", b}, {"C", c}, {"D", d}, {"E", e}})
+                  .toString(),
+              QStringLiteral("1,1,0,1,0"));
+    EXPECT_TRUE(ConfirmarConexoes(C(), {a, c, d}).isEmpty());
 }
 
 } // namespace
