@@ -585,14 +585,19 @@ void TFConsHorarioDlg::ConsultarHorarios()
     pnlHorarioTempo->setCaption(FormatFloat(QStringLiteral("0.0"), relogio.elapsed() / 1000.0) + QLatin1Char('s'));
 
     const TDateTime agora = DM->Seccionamento_DataHora(busca.Embarque);
-    cdsHorario->setIndexFieldNames(QStringLiteral("DataHoraViagem"));
-    cdsHorario->First();
-    if (agora.datePart() == busca.DataViagem) {
+    {
+        // Positioned with the seat frame left alone, which then loads the row the search stops on
+        // once: the order's and the first row's moves each loaded a seat map of their own (three
+        // maps a search, seventeen statements each). The callers released the markings before.
         QScopedValueRollback<bool> guarda(FMudandoData, true);
-        while (!cdsHorario->Eof() && cdsHorario->FieldByName(QStringLiteral("DataHoraViagem")).AsDateTime() < agora)
-            cdsHorario->Next();
-        if (cdsHorario->Eof())
-            cdsHorario->Last();
+        cdsHorario->setIndexFieldNames(QStringLiteral("DataHoraViagem"));
+        cdsHorario->First();
+        if (agora.datePart() == busca.DataViagem) {
+            while (!cdsHorario->Eof() && cdsHorario->FieldByName(QStringLiteral("DataHoraViagem")).AsDateTime() < agora)
+                cdsHorario->Next();
+            if (cdsHorario->Eof())
+                cdsHorario->Last();
+        }
     }
     carregarLinha();
 }

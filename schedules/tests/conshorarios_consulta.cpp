@@ -142,6 +142,30 @@ TEST_F(ConsultaTest, BuscaPreencheAsLinhasEPosiciona)
     EXPECT_FALSE(dlg->pagHorario->enabledButtons().contains(WizardButtonKind::Finish));
 }
 
+// The search loads the seat map of the row it stops on once, on the way to the results and when a
+// day button searches again.
+TEST_F(ConsultaTest, BuscaCarregaOMapaDaLinhaUmaVez)
+{
+    trecho("0001", "0002", "0005", "0004");
+    int mapas = 0;
+    for (TKyZConnection* c : {&DM->Connection, &DM->ConnectionLeitura})
+        c->OnTrace = [&mapas](const QString& sql) {
+            mapas += sql.contains(QLatin1String("Proc_ConsAproveitamentoPoltrona2(")) ? 1 : 0;
+        };
+    const auto contados = [&](const std::function<void()>& buscar) {
+        mapas = 0;
+        buscar();
+        return mapas;
+    };
+    EXPECT_EQ(contados([&] { dlg->Assistente->setActivePage(dlg->pagHorario); }), 1);
+    EXPECT_EQ(dlg->FrameVizoPoltrona->Viagem_Id, Viagem);
+    EXPECT_LE(contados([&] { dlg->btnProximoDiaClick(); }), 1);
+    EXPECT_EQ(contados([&] { dlg->btnDiaAnteriorClick(); }), 1);
+    EXPECT_EQ(dlg->FrameVizoPoltrona->Viagem_Id, Viagem);
+    for (TKyZConnection* c : {&DM->Connection, &DM->ConnectionLeitura})
+        c->OnTrace = nullptr;
+}
+
 // With the parameter on, a partial stretch of a line without resource shows nothing while the
 // full stretch still does.
 TEST_F(ConsultaTest, ParametroDeRecursoDescartaTrechoParcial)
