@@ -8,6 +8,9 @@
 #include "SqlConnection.h"
 
 #include <QHash>
+#include <QSet>
+
+#include <span>
 
 namespace {
 
@@ -30,11 +33,13 @@ QString sqlDia(SqlConnection& Conexao, const QString& Linha, const TDateTime& Sa
              KySqlLiteral(Conexao, HorInic, ftTime));
 }
 
-// The names of the sections met in one load, each read once.
+// The names of the sections met in one load, each read once: those a day's tickets name first
+// are read together, in one statement for the day.
 class TNomesSecao {
 public:
     explicit TNomesSecao(SqlConnection& Conexao)
-        : FConsulta(KyReadQuery(Conexao, QStringLiteral("SELECT Nome FROM Seccionamento WHERE Codigo = :Codigo")))
+        : FConexao(Conexao),
+          FConsulta(KyReadQuery(Conexao, QStringLiteral("SELECT Nome FROM Seccionamento WHERE Codigo = :Codigo")))
     {
     }
 
@@ -53,6 +58,51 @@ public:
         return nome;
     }
 
+    // The names of the codes the fields name in the data set's records that are not known yet, each
+    // as its own look-up reads it (the first section of that code, or none), read in one statement:
+    // a load met a score of sections on its first day, a round trip each.
+    void LerNomes(DataSet& Dados, std::span<const Field* const> Campos)
+    {
+        QStringList codigos;
+        QSet<QString> vistos;
+        // Most cells repeat a code met before: those are passed over by their bytes, no text made.
+        QSet<QByteArray> bytesVistos;
+        SqlCell celula;
+        for (Dados.First(); !Dados.Eof(); Dados.Next())
+            for (const Field* campo : Campos) {
+                if (Dados.fieldCell(*campo, celula)) {
+                    if (!celula.data)
+                        continue;
+                    const QByteArray chave = QByteArray::fromRawData(celula.data, qsizetype(celula.length));
+                    if (FPorBytes.contains(chave) || bytesVistos.contains(chave))
+                        continue;
+                    bytesVistos.insert(QByteArray(chave.constData(), chave.size()));
+                }
+                const QString codigo = campo->AsString();
+                if (!codigo.isEmpty() && !FNomes.contains(codigo) && !vistos.contains(codigo)) {
+                    vistos.insert(codigo);
+                    codigos << codigo;
+                }
+            }
+        constexpr qsizetype PorInstrucao = 100;
+        for (qsizetype inicio = 0; inicio < codigos.size(); inicio += PorInstrucao) {
+            const qsizetype n = std::min(PorInstrucao, codigos.size() - inicio);
+            QString sql;
+            SqlBinds binds;
+            QList<Variant> valores;
+            for (qsizetype k = 0; k < n; ++k)
+                valores << Variant(codigos[inicio + k]);
+            const QStringList marcadores = KyBindList("Codigo", valores, binds).split(QStringLiteral(", "));
+            for (qsizetype k = 0; k < n; ++k)
+                sql +=
+                    (k ? QStringLiteral(" UNION ALL SELECT ") : QStringLiteral("SELECT ")) + QString::number(k)
+                    + QStringLiteral(", (SELECT Nome FROM Seccionamento WHERE Codigo = %1 LIMIT 1)").arg(marcadores[k]);
+            const auto q = KyOpenQuery(FConexao, sql, binds);
+            for (q->First(); !q->Eof(); q->Next())
+                FNomes.insert(codigos[inicio + q->FieldAt(0).AsInteger()], q->FieldAt(1).AsString());
+        }
+    }
+
     // The name of the code in the current record's field, found by the bytes the server sent for
     // it (when the record keeps them) without a text made for the code.
     QString Nome(const DataSet& Dados, const Field& Campo)
@@ -68,6 +118,7 @@ public:
     }
 
 private:
+    SqlConnection& FConexao;
     std::unique_ptr<TKyZReadOnlyQuery> FConsulta;
     QHash<QString, QString> FNomes;
     QHash<QByteArray, QString> FPorBytes;
@@ -135,6 +186,7 @@ bool CarregarPassagensHorario(SqlConnection& Conexao, const TParametrosPasHorari
         const Field& bilhete = d.FieldByName("Bilhete");
         const Field* const secao[] = {&d.FieldByName("CodAgExt"), &d.FieldByName("CodOrig"), &d.FieldByName("CodDes"),
                                       &d.FieldByName("CodEmb"), &d.FieldByName("Desemb")};
+        secoes.LerNomes(*dia, secao);
         const Field& poltrona = d.FieldByName("Poltrona");
         const Field& nomePass = d.FieldByName("NomePass");
         const Field& sitBilh = d.FieldByName("SitBilh");

@@ -135,6 +135,31 @@ TEST_F(PasHorarioTeste, DiaADiaPorPoltronaComAsOpcoes)
               QStringLiteral("0000000012|CURITIBA|PONTA GROSSA|JOINVILLE|CURITIBA|JOINVILLE|08:30"));
 }
 
+// The names of a day's sections are read together, once a load: a code no section has names
+// nothing, one with a trailing blank the section the server's comparison finds.
+TEST_F(PasHorarioTeste, NomesDasSecoesLidosJuntosUmaVezPorCarga)
+{
+    exec({"INSERT INTO RoDaz.MVDQA50 (Id, Codigo, Modelo, Serie, Bilhete, CodAgExt, CodLin, CodOrig, CodDes, CodEmb,"
+          " Desemb, Sentido, Saida, HorInic, Viagem, HorPart, Poltrona, TipoBilh, Tarifa, NomePass, SitBilh) VALUES"
+          " (9831, '08811', '       BPR', '    1', '0000000031', '0899', '08801', '0803', '0802', '0802 ', '0801',"
+          " '1', '2030-05-13', '07:00', '2030-05-13', '07:00', '01', '01', 100, 'MARA', 'N')"});
+    int leituras = 0;
+    DM->Connection.OnTrace = [&leituras](const QString& sql) {
+        leituras += sql.contains(QLatin1String("FROM Seccionamento")) ? 1 : 0;
+    };
+    TKyClientDataSet d;
+    PrepararPassagensHorario(d);
+    TParametrosPasHorario p = Parametros();
+    p.DataFinal = Dia(13);
+    CarregarPassagensHorario(DM->Connection, p, d);
+    DM->Connection.OnTrace = nullptr;
+    // The first day names three sections, the last two new codes; the days between none.
+    EXPECT_EQ(leituras, 2);
+    d.Last();
+    EXPECT_EQ(Linhas(d, {"Passageiro", "Agencia", "Origem", "Destino", "Embarque", "Desembarque"}).last(),
+              QStringLiteral("MARA||PONTA GROSSA|JOINVILLE|JOINVILLE|CURITIBA"));
+}
+
 TEST_F(PasHorarioTeste, CargaInterrompidaPara)
 {
     TKyClientDataSet d;
