@@ -5,6 +5,7 @@
 #include "SqlText.h"
 
 #include <cstring>
+#include <iterator>
 #include <mutex>
 #include <unordered_map>
 #include <unordered_set>
@@ -28,6 +29,39 @@ QString foldedName(const char* name)
         d[i] = QChar(char16_t(b >= 'A' && b <= 'Z' ? b + ('a' - 'A') : b));
     }
     return out;
+}
+
+// Room for a name folded to be looked up, not kept: a statement binds and finds thousands of names,
+// and a text made for each folded name cost more than the look-up.
+using FoldRoom = char16_t[64];
+
+// The folded name as a look-up key, in `room` when the name is short ASCII with capitals.
+QString lookupKey(const QString& name, FoldRoom& room)
+{
+    const qsizetype n = name.size();
+    if (n > qsizetype(std::size(room)))
+        return foldedParamName(name);
+    bool upper = false;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = name[i].unicode();
+        if (u >= 0x80)
+            return foldedParamName(name);
+        upper = upper || (u >= 'A' && u <= 'Z');
+        room[i] = u >= 'A' && u <= 'Z' ? char16_t(u + ('a' - 'A')) : u;
+    }
+    return upper ? QString::fromRawData(reinterpret_cast<const QChar*>(room), n) : name;
+}
+
+QString lookupKey(const char* name, FoldRoom& room)
+{
+    qsizetype n = 0;
+    for (; name[n]; ++n) {
+        const auto b = static_cast<unsigned char>(name[n]);
+        if (b >= 0x80 || n == qsizetype(std::size(room)))
+            return foldedName(name);
+        room[n] = char16_t(b >= 'A' && b <= 'Z' ? b + ('a' - 'A') : b);
+    }
+    return QString::fromRawData(reinterpret_cast<const QChar*>(room), n);
 }
 
 } // namespace
@@ -73,7 +107,8 @@ Params& Params::operator=(const Params& other)
 
 Param* Params::FindParam(const QString& name) const
 {
-    return m_byName.value(foldedName(name), nullptr);
+    FoldRoom room;
+    return m_byName.value(lookupKey(name, room), nullptr);
 }
 
 Param& Params::ParamByName(const QString& name) const
@@ -107,7 +142,7 @@ void Params::rebuild(const QStringList& names)
         Param*& slot = m_byName[key];
         if (slot)
             continue;
-        const auto kept = old.find(key);
+        const auto kept = old.empty() ? old.end() : old.find(key);
         m_items.push_back(kept != old.end() ? std::move(kept->second) : std::make_unique<Param>(name));
         slot = m_items.back().get();
     }
@@ -115,8 +150,9 @@ void Params::rebuild(const QStringList& names)
 
 void Params::bind(const SqlBinds& binds)
 {
+    FoldRoom room;
     for (const SqlBind& b : binds) {
-        Param* found = m_byName.value(foldedName(b.name), nullptr);
+        Param* found = m_byName.value(lookupKey(b.name, room), nullptr);
         Param& p = found ? *found : ParamByName(b.name);
         p.setDataType(b.type);
         p.setValue(b.type == ftDate && !b.value.isNullOrUnassigned() ? Variant(b.value.toDateTime().datePart())

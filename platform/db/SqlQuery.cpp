@@ -25,13 +25,16 @@ struct ParsedStatement {
 };
 
 // Screens and the data module run the same few statement texts again and again, each through a
-// query object of its own: the thread keeps their parse by text. Long texts (values written in,
-// lists of thousands) are mostly run once and are parsed each time, and the kept ones are
-// forgotten all at once when there are many.
+// query object of its own: the thread keeps their parse by text. A list of thousands bound by name
+// gives the same long text whenever it has as many values (the same names), and its parse cost
+// thousands of instructions a value: long texts are kept too, while all the kept texts together
+// stay within a bound, and are forgotten all at once when there are too many.
 ParsedStatement parsedStatement(const QString& sql)
 {
-    constexpr qsizetype LongestKept = 4096;
+    constexpr qsizetype LongestKept = 64 * 1024;
     constexpr qsizetype MostKept = 1024;
+    // Characters of the texts and their markers' names, about 2 MB of the texts at most.
+    constexpr qsizetype MostKeptWeight = 1024 * 1024;
     const auto parse = [&sql] {
         ParsedSql p = parseNamedParams(sql);
         return ParsedStatement{std::move(p.marked), std::move(p.names)};
@@ -42,11 +45,17 @@ ParsedStatement parsedStatement(const QString& sql)
     if (sql.size() > LongestKept)
         return parse();
     thread_local QHash<QString, ParsedStatement> kept;
+    thread_local qsizetype keptWeight = 0;
     if (const auto found = kept.constFind(sql); found != kept.cend())
         return *found;
-    if (kept.size() >= MostKept)
+    ParsedStatement p = parse();
+    const qsizetype weight = 2 * sql.size() + 16 * p.names.size();
+    if (kept.size() >= MostKept || keptWeight + weight > MostKeptWeight) {
         kept.clear();
-    return *kept.insert(sql, parse());
+        keptWeight = 0;
+    }
+    keptWeight += weight;
+    return *kept.insert(sql, std::move(p));
 }
 
 Param bindOf(const Variant& v, TFieldType type)

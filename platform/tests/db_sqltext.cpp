@@ -40,13 +40,16 @@ TEST(SqlText, DistinctNamesIgnoreCaseAndKeepOrder)
 
 TEST(SqlText, ParameterNamesMatchIgnoringCaseAsciiOrNot)
 {
+    // Names of up to 64 characters are folded on the stack for a look-up, longer ones as a text.
+    const QString longo64 = QStringLiteral("Ab").repeated(32), longo65 = longo64 + QLatin1Char('C');
     Params p;
-    p.rebuild({QStringLiteral("Código"), QStringLiteral("Id"), QStringLiteral("data_2")});
+    p.rebuild({QStringLiteral("Código"), QStringLiteral("Id"), QStringLiteral("data_2"), longo64, longo65});
+    const QByteArray alto64 = longo64.toUpper().toUtf8(), baixo65 = longo65.toLower().toUtf8();
     struct Case {
         const char* asked;
         int found; // index in the list, -1 when absent
-    } cases[] = {{"Id", 1},     {"ID", 1},     {"id", 1},      {"CÓDIGO", 0},
-                 {"código", 0}, {"DATA_2", 2}, {"Codigo", -1}, {"I", -1}};
+    } cases[] = {{"Id", 1},     {"ID", 1},      {"id", 1}, {"CÓDIGO", 0},           {"código", 0},
+                 {"DATA_2", 2}, {"Codigo", -1}, {"I", -1}, {alto64.constData(), 3}, {baixo65.constData(), 4}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.asked);
         const QString name = QString::fromUtf8(c.asked);
@@ -67,8 +70,8 @@ TEST(SqlText, ParameterNamesMatchIgnoringCaseAsciiOrNot)
     EXPECT_EQ(p[1].AsInteger(), 10);
 }
 
-// Query objects running one text share its parse; each keeps its own values, and a text of its
-// own (however long) is parsed for itself.
+// Query objects running one text share its parse; each keeps its own values, and long texts, kept
+// too, give their own parameters however many there are.
 TEST(SqlText, QueriesOfOneTextKeepTheirOwnParameters)
 {
     const QString texto = QStringLiteral("SELECT * FROM T WHERE Id = :Id AND Nome = :Nome OR :id IS NULL");
@@ -90,6 +93,13 @@ TEST(SqlText, QueriesOfOneTextKeepTheirOwnParameters)
         ASSERT_EQ(a.params().Count(), 2);
         EXPECT_EQ(a.params()[0].Name(), QStringLiteral("Primeiro"));
         EXPECT_EQ(a.params()[1].Name(), QStringLiteral("Ultimo"));
+    }
+    // More long texts than the kept ones may weigh: each still has its own parameter.
+    const QString enchimento = QStringLiteral(", 'x'").repeated(2000);
+    for (int i = 0; i < 300; ++i) {
+        a.setSQL(QStringLiteral("SELECT :P%1").arg(i % 150) + enchimento);
+        ASSERT_EQ(a.params().Count(), 1);
+        EXPECT_EQ(a.params()[0].Name(), QStringLiteral("P%1").arg(i % 150));
     }
     a.setSQL(texto);
     EXPECT_EQ(a.params().Count(), 2);
