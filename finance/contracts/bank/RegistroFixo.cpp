@@ -4,6 +4,9 @@
 #include "KyCodePage.h"
 #include "KyStrUtils.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 bool ascii(const QString& S)
@@ -16,7 +19,15 @@ bool ascii(const QString& S)
 
 } // namespace
 
-TRegistroFixo::TRegistroFixo(int Tamanho) : m_linha(Tamanho, QLatin1Char(' ')) {}
+// Every record of a file starts from one line of blanks: the first field written copies it in one
+// block, where filling each record afresh went a character at a time.
+TRegistroFixo::TRegistroFixo(int Tamanho)
+{
+    thread_local QString brancos;
+    if (brancos.size() != std::max(0, Tamanho))
+        brancos = QString(std::max(0, Tamanho), QLatin1Char(' '));
+    m_linha = brancos;
+}
 
 QChar* TRegistroFixo::Campo(int Inicio, int Largura)
 {
@@ -81,9 +92,12 @@ TRegistroFixo& TRegistroFixo::Data(int Inicio, int Largura, const QDate& Valor)
         std::fill(c, c + Largura, QLatin1Char(' '));
         return *this;
     }
-    Numero(Inicio, 2, Valor.day());
-    Numero(Inicio + 2, 2, Valor.month());
-    return Numero(Inicio + 4, Largura - 4, Largura == 8 ? Valor.year() : Valor.year() % 100);
+    // One reckoning of the calendar for the three parts.
+    int ano = 0, mes = 0, dia = 0;
+    Valor.getDate(&ano, &mes, &dia);
+    Numero(Inicio, 2, dia);
+    Numero(Inicio + 2, 2, mes);
+    return Numero(Inicio + 4, Largura - 4, Largura == 8 ? ano : ano % 100);
 }
 
 QByteArray BytesArquivoBanco(const QStringList& Linhas)
@@ -99,7 +113,20 @@ QByteArray BytesArquivoBanco(const QStringList& Linhas)
         const char16_t* c = reinterpret_cast<const char16_t*>(l.constData());
         const qsizetype n = l.size();
         char16_t todos = 0;
-        for (qsizetype i = 0; i < n; ++i) {
+        qsizetype i = 0;
+        // Eight characters at a time through copies of their own, which the compiler narrows
+        // together (written straight into the bytes, each could overwrite the characters).
+        for (; i + 8 <= n; i += 8) {
+            char16_t u[8];
+            char o[8];
+            std::memcpy(u, c + i, sizeof u);
+            for (int k = 0; k < 8; ++k) {
+                todos |= u[k];
+                o[k] = char(u[k]);
+            }
+            std::memcpy(b + i, o, sizeof o);
+        }
+        for (; i < n; ++i) {
             todos |= c[i];
             b[i] = char(c[i]);
         }

@@ -165,6 +165,12 @@ TEST(BancoArquivo, LinesAsWindows1252BytesEachWithCrLf)
     EXPECT_EQ(BytesArquivoBanco({}), QByteArray());
     // A character outside the code page's plane is one "?", and the file ends at its last CR LF.
     EXPECT_EQ(BytesArquivoBanco({QStringLiteral("A\U0001F600B"), QStringLiteral("C")}), QByteArray("A?B\r\nC\r\n"));
+    // Lines longer than the eight characters narrowed at once, the odd character inside a block of
+    // them and past the last whole block.
+    EXPECT_EQ(BytesArquivoBanco({QStringLiteral("0123456789ABCDEFG"), QStringLiteral("0123456789\u00C7BCDEFGHI"),
+                                 QStringLiteral("0123456789ABCDEF\u00E3")}),
+              QByteArray("0123456789ABCDEFG\r\n0123456789\xC7"
+                         "BCDEFGHI\r\n0123456789ABCDEF\xE3\r\n"));
 }
 
 TEST(BancoNumeros, NossoNumeroCheckDigitAndItsSpecialRemainders)
