@@ -9,6 +9,7 @@
 //     SELECT sent bare and its rows copied into a plain table.
 // Both sides are checked to read the same rows before either is timed (the schedule's tickets and
 // the history query cell for cell).
+#include "Alternado.h"
 #include "BenchSupport.h"
 #include "BenchLiterais.h"
 #include "ConsultaPassagens.h"
@@ -175,17 +176,17 @@ const char* const SqlHorarioBare = R"(
        AND (TRIM(P.Modelo) <> 'RESERVA' OR Func_RetornarReservaAlp(P.Id))
      ORDER BY P.Saida, P.Poltrona)";
 
-void BM_PassagensHorario_Sistema(benchmark::State& state)
+// Both sides in turns (Alternado.h): run one after the other, a side's median moved by a third from
+// one run to the next with the load of the moment.
+void BM_PassagensHorario(benchmark::State& state)
 {
-    int linhas = 0;
-    for (auto _ : state)
-        linhas = carregarHorario();
-    state.counters["linhas"] = linhas;
-}
-
-void BM_PassagensHorario_Bare(benchmark::State& state)
-{
-    benchBareFetch(state, SqlHorarioBare);
+    MYSQL* m = bareConnect("qbx");
+    alternateSides(
+        state, "BM_PassagensHorario",
+        [] { return millisecondsOf([] { benchmark::DoNotOptimize(carregarHorario()); }); },
+        [m] { return millisecondsOf([m] { benchmark::DoNotOptimize(bareFetch(m, SqlHorarioBare)); }); });
+    mysql_close(m);
+    state.counters["linhas"] = carregarHorario();
 }
 
 // ---- History query
@@ -325,9 +326,6 @@ void BM_ConsPassagem_Bare(benchmark::State& state)
 }
 
 const BenchPair Pares[] = {
-    {"BM_PassagensHorario_Sistema", BM_PassagensHorario_Sistema, "BM_PassagensHorario_Bare", BM_PassagensHorario_Bare,
-     "Tickets of a schedule over 31 days, 3,000 tickets with their section names, day by day: %.1f ms, %.2fx the"
-     " joined range SELECT (goal: within 1.5x)\n"},
     {"BM_HistoricoPassagens_Sistema", BM_HistoricoPassagens_Sistema, "BM_HistoricoPassagens_Bare",
      BM_HistoricoPassagens_Bare,
      "History query of one agency and month over 1,000,000 history rows of 100,000 tickets: %.1f ms, %.2fx the"
@@ -485,7 +483,12 @@ int main(int argc, char** argv)
     if (!iguais)
         return 1;
 
-    runPairs(Pares);
+    registerAlternated("BM_PassagensHorario", BM_PassagensHorario);
+    RatioReporter reporter;
+    runPairs(Pares, &reporter);
+    printAlternated(reporter, "BM_PassagensHorario",
+                    "Tickets of a schedule over 31 days, 3,000 tickets with their section names, day by day: %.1f ms,"
+                    " %.2fx the joined range SELECT (goal: within 1.5x)\n");
     KyTestDb::shutdown();
     return 0;
 }

@@ -7,6 +7,7 @@
 // putting the grid together), checked to give the program's rows before either is timed; and
 // against the very statements the form sent, captured with their values and replayed bare. Then a
 // row change on the filled grid (46 seats).
+#include "Alternado.h"
 #include "BareStatement.h"
 #include "BenchSupport.h"
 #include "Currency.h"
@@ -585,12 +586,17 @@ bool conferirConjunto()
     return igual;
 }
 
-void BM_BareConjunto(benchmark::State& state)
+// "Avançar" and the set-based statements in turns (Alternado.h): timed apart, the set-based side
+// ran some four hundred iterations over minutes (its own CPU time a millisecond an iteration) where
+// the form ran a dozen in seconds, so the two met the machine's load of different moments.
+void BM_Conjunto(benchmark::State& state)
 {
     MYSQL* m = bareConnect("qbx");
     const bool tarifa = state.range(0) != 0;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(gradeConjunto(m, tarifa));
+    alternateSides(
+        state, tarifa ? "conjunto com tarifa" : "conjunto sem tarifa",
+        [tarifa] { return millisecondsOf([tarifa] { avancar(tarifa); }); },
+        [m, tarifa] { return millisecondsOf([m, tarifa] { benchmark::DoNotOptimize(gradeConjunto(m, tarifa)); }); });
     mysql_close(m);
 }
 
@@ -644,10 +650,12 @@ int main(int argc, char** argv)
         ->Unit(benchmark::kMillisecond)
         ->Repetitions(3)
         ->ReportAggregatesOnly(true);
-    benchmark::RegisterBenchmark("BM_BareConjunto_ComTarifa", BM_BareConjunto)
+    benchmark::RegisterBenchmark("BM_Conjunto_ComTarifa", BM_Conjunto)
         ->Arg(1)
         ->Unit(benchmark::kMillisecond)
-        ->Repetitions(3)
+        ->MinTime(1.0)
+        ->Repetitions(5)
+        ->UseRealTime()
         ->ReportAggregatesOnly(true);
     benchmark::RegisterBenchmark("BM_Bare_ComTarifa", BM_Bare)
         ->Arg(1)
@@ -664,10 +672,12 @@ int main(int argc, char** argv)
         ->Unit(benchmark::kMillisecond)
         ->Repetitions(3)
         ->ReportAggregatesOnly(true);
-    benchmark::RegisterBenchmark("BM_BareConjunto_SemTarifa", BM_BareConjunto)
+    benchmark::RegisterBenchmark("BM_Conjunto_SemTarifa", BM_Conjunto)
         ->Arg(0)
         ->Unit(benchmark::kMillisecond)
-        ->Repetitions(3)
+        ->MinTime(1.0)
+        ->Repetitions(5)
+        ->UseRealTime()
         ->ReportAggregatesOnly(true);
     benchmark::RegisterBenchmark("BM_Bare_SemTarifa", BM_Bare)
         ->Arg(0)
@@ -698,8 +708,12 @@ int main(int argc, char** argv)
     const double comTarifa = reporter.time("BM_Avancar_ComTarifa");
     if (comTarifa > 0)
         std::printf("BM_Avancar_ComTarifa: %.0f ms (goal: under 1000 ms)\n", comTarifa);
-    razao("BM_Avancar_ComTarifa", "BM_BareConjunto_ComTarifa", "", "1.5x");
-    razao("BM_Avancar_SemTarifa", "BM_BareConjunto_SemTarifa", "", "1.5x");
+    printAlternated(reporter, "conjunto com tarifa",
+                    "BM_Avancar_ComTarifa: %.0f ms, %.2fx the fewest set-based statements giving its rows (goal:"
+                    " within 1.5x)\n");
+    printAlternated(reporter, "conjunto sem tarifa",
+                    "BM_Avancar_SemTarifa: %.0f ms, %.2fx the fewest set-based statements giving its rows (goal:"
+                    " within 1.5x)\n");
     razao("BM_Avancar_ComTarifa", "BM_Bare_ComTarifa", "as bare text", "1.5x");
     razao("BM_Avancar_ComTarifa", "BM_BarePreparado_ComTarifa", "bare and prepared", "1.5x");
     razao("BM_Avancar_SemTarifa", "BM_Bare_SemTarifa", "as bare text", "1.2x");

@@ -1,5 +1,6 @@
 // One-shot reads and a 10,000-row read through the library's connection, query and one-shot
 // object, each against the same work done with bare Connector/C on the same private server.
+#include "Alternado.h"
 #include "BenchSupport.h"
 #include "KyTestDb.h"
 #include "KyZConnection.h"
@@ -133,17 +134,9 @@ bool sameTotals()
 // the program's own work: two bare connections alike, one each, timed against each other came out
 // up to 2.6x apart, and runs of half a second a side took a burst of the machine's load on one side
 // alone. So each side runs on several connections of its own and the sides take turns in blocks
-// of a few milliseconds, each block on the side's next connection and the side that goes first
-// alternating; a side's time is the median of its blocks, per call.
+// of a few milliseconds (Alternado.h), each block on the side's next connection; a side's time is
+// the median of its blocks, per call.
 constexpr int ConnectionsPerSide = 24;
-
-double median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
-    return v[v.size() / 2];
-}
 
 struct Sides {
     std::vector<std::unique_ptr<TKyZConnection>> program;
@@ -164,30 +157,18 @@ struct Sides {
     }
 };
 
-// programCall(i) and bareCall(i) make one call on connection i of their side.
-template <typename Program, typename Bare> void alternate(benchmark::State& state, const std::string& name,
-                                                          int callsPerBlock, Program&& programCall, Bare&& bareCall)
+// Blocks of `calls` calls, each block on the side's next connection, timed per call.
+template <typename Call> auto blocks(int calls, Call&& call)
 {
-    std::vector<double> program, bare;
-    bool programFirst = true;
-    int next = 0;
-    for (auto _ : state) {
-        for (const bool programSide : {programFirst, !programFirst}) {
-            const auto start = std::chrono::steady_clock::now();
-            for (int i = 0; i < callsPerBlock; ++i) {
-                if (programSide)
-                    programCall(next);
-                else
-                    bareCall(next);
-            }
-            const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-            (programSide ? program : bare).push_back(took.count() / callsPerBlock);
-        }
-        programFirst = !programFirst;
+    return [calls, call, next = 0]() mutable {
+        const int i = next;
         next = (next + 1) % ConnectionsPerSide;
-    }
-    state.counters[name + " program ms"] = median(program);
-    state.counters[name + " bare ms"] = median(bare);
+        return millisecondsOf([&] {
+                   for (int k = 0; k < calls; ++k)
+                       call(std::size_t(i));
+               })
+               / calls;
+    };
 }
 
 void BM_AsInteger(benchmark::State& state)
@@ -196,10 +177,10 @@ void BM_AsInteger(benchmark::State& state)
     std::vector<TKyZMisc> miscs(sides.program.size());
     for (std::size_t i = 0; i < miscs.size(); ++i)
         miscs[i].setConnection(sides.program[i].get());
-    alternate(
-        state, "BM_ZMisc_AsInteger", 25,
-        [&](int i) { benchmark::DoNotOptimize(miscs[std::size_t(i)].AsInteger(QStringLiteral("SELECT 1"))); },
-        [&](int i) { benchmark::DoNotOptimize(bareAsInteger(sides.bare[std::size_t(i)])); });
+    alternateSides(
+        state, "BM_ZMisc_AsInteger",
+        blocks(25, [&](std::size_t i) { benchmark::DoNotOptimize(miscs[i].AsInteger(QStringLiteral("SELECT 1"))); }),
+        blocks(25, [&](std::size_t i) { benchmark::DoNotOptimize(bareAsInteger(sides.bare[i])); }));
 }
 
 void BM_Read10k(benchmark::State& state)
@@ -211,9 +192,9 @@ void BM_Read10k(benchmark::State& state)
         q->setConnection(c.get());
         q->setSQL(QString::fromLatin1(ReadSql));
     }
-    alternate(
-        state, "BM_Query_Read10k", 1, [&](int i) { benchmark::DoNotOptimize(readQuery(*queries[std::size_t(i)])); },
-        [&](int i) { benchmark::DoNotOptimize(readBare(sides.bare[std::size_t(i)])); });
+    alternateSides(state, "BM_Query_Read10k",
+                   blocks(1, [&](std::size_t i) { benchmark::DoNotOptimize(readQuery(*queries[i])); }),
+                   blocks(1, [&](std::size_t i) { benchmark::DoNotOptimize(readBare(sides.bare[i])); }));
 }
 
 } // namespace
@@ -225,32 +206,15 @@ int main(int argc, char** argv)
     prepareData();
     if (!sameTotals())
         return 1;
-    // Each case holds both sides: medians of five runs of a second.
-    const struct {
-        const char* name;
-        void (*run)(benchmark::State&);
-        const char* line;
-    } cases[] = {
-        {"BM_ZMisc_AsInteger", BM_AsInteger,
-         "BM_ZMisc_AsInteger     %.4f ms, %.3fx of bare Connector/C (goal: within 1.1x)\n"},
-        {"BM_Query_Read10k", BM_Read10k,
-         "BM_Query_Read10k       %.2f ms, %.3fx of bare Connector/C (goal: within 1.1x)\n"},
-    };
-    for (const auto& c : cases)
-        benchmark::RegisterBenchmark(c.name, c.run)
-            ->Unit(benchmark::kMillisecond)
-            ->MinTime(1.0)
-            ->Repetitions(5)
-            ->UseRealTime()
-            ->ReportAggregatesOnly(true);
+    // Each case holds both sides.
+    registerAlternated("BM_ZMisc_AsInteger", BM_AsInteger);
+    registerAlternated("BM_Query_Read10k", BM_Read10k);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const auto& c : cases) {
-        const auto program = reporter.counters.find(std::string(c.name) + " program ms");
-        const auto bare = reporter.counters.find(std::string(c.name) + " bare ms");
-        if (program != reporter.counters.end() && bare != reporter.counters.end() && bare->second > 0)
-            std::printf(c.line, program->second, program->second / bare->second);
-    }
+    printAlternated(reporter, "BM_ZMisc_AsInteger",
+                    "BM_ZMisc_AsInteger     %.4f ms, %.3fx of bare Connector/C (goal: within 1.1x)\n");
+    printAlternated(reporter, "BM_Query_Read10k",
+                    "BM_Query_Read10k       %.2f ms, %.3fx of bare Connector/C (goal: within 1.1x)\n");
     KyTestDb::shutdown();
     return 0;
 }

@@ -5,6 +5,7 @@
 // lines read, the titles matched in one statement, checked and settled), against a bare loop that
 // splits the same lines and runs the same settlement CALLs on one open connection. Every run is
 // rolled back; both sides are checked first to give the same file and the same settled titles.
+#include "Alternado.h"
 #include "BareStatement.h"
 #include "BenchSupport.h"
 #include "DataModule.h"
@@ -23,6 +24,7 @@
 #include <mysql.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -134,33 +136,35 @@ std::string listaIds()
     return ids;
 }
 
-void BM_Remessa_Sistema(benchmark::State& state)
+// The program's remittance, timed, then rolled back untimed.
+double remessaSistema()
 {
-    for (auto _ : state) {
+    const double ms = millisecondsOf([] {
         dm->Connection.StartTransaction();
         benchmark::DoNotOptimize(GravarRemessa(dm->Connection, pedido));
-        state.PauseTiming();
-        dm->Connection.Rollback();
-        state.ResumeTiming();
-    }
+    });
+    dm->Connection.Rollback();
+    return ms;
 }
 
-void BM_Remessa_Bare(benchmark::State& state)
-{
-    MYSQL* m = bareConnect("qbx");
-    const std::string ler = "SELECT Id, EnviadoRemessa, EnviadoRemessaCancel, NossoNumero, CodigoBarras, LinhaDigitavel"
-                            " FROM ContaReceber WHERE Id IN ("
-                            + listaIds() + ") ORDER BY Id FOR UPDATE";
-    const std::string caminho = (pastaBare + QStringLiteral("/CC150401.REM")).toStdString();
+// The bare side on one connection: the same reads, bytes and UPDATEs, timed, then rolled back
+// untimed.
+class RemessaBare {
+public:
+    RemessaBare()
+        : m(bareConnect("qbx")),
+          ler("SELECT Id, EnviadoRemessa, EnviadoRemessaCancel, NossoNumero, CodigoBarras, LinhaDigitavel"
+              " FROM ContaReceber WHERE Id IN ("
+              + listaIds() + ") ORDER BY Id FOR UPDATE"),
+          caminho((pastaBare + QStringLiteral("/CC150401.REM")).toStdString()),
+          ultimo(std::make_unique<Bare>(
+              m, "SELECT NumSequencial, ArquivoNome, DataGravacao FROM RemessaBancaria WHERE Tipo = 1 AND Banco = ?"
+                 " AND Beneficiario = ? ORDER BY DataGravacao DESC, NumSequencial DESC LIMIT 1 FOR UPDATE")),
+          inserir(std::make_unique<Bare>(
+              m, "INSERT INTO RemessaBancaria(Tipo, DataGravacao, NumSequencial, ArquivoNome, Banco, Beneficiario)"
+                 " VALUES(1, '2026-04-15', 1, 'CC150401.REM', ?, ?)"))
     {
-        Bare ultimo(m,
-                    "SELECT NumSequencial, ArquivoNome, DataGravacao FROM RemessaBancaria WHERE Tipo = 1 AND Banco = ?"
-                    " AND Beneficiario = ? ORDER BY DataGravacao DESC, NumSequencial DESC LIMIT 1 FOR UPDATE");
-        Bare inserir(m,
-                     "INSERT INTO RemessaBancaria(Tipo, DataGravacao, NumSequencial, ArquivoNome, Banco, Beneficiario)"
-                     " VALUES(1, '2026-04-15', 1, 'CC150401.REM', ?, ?)");
         // The marks a thousand titles a statement, as the writer sets them.
-        std::vector<std::string> marcas;
         std::string ids;
         for (qsizetype i = 0; i < pedido.Titulos.size(); ++i) {
             ids += (ids.empty() ? "" : ",") + std::to_string(pedido.Titulos[i].Id);
@@ -169,23 +173,46 @@ void BM_Remessa_Bare(benchmark::State& state)
                 ids.clear();
             }
         }
-        for (auto _ : state) {
+    }
+    ~RemessaBare()
+    {
+        ultimo.reset();
+        inserir.reset();
+        mysql_close(m);
+    }
+    double run()
+    {
+        const double ms = millisecondsOf([this] {
             executar(m, "START TRANSACTION");
             executar(m, ler);
             descartar(m);
-            benchmark::DoNotOptimize(ultimo.run({"097CENTRALCRED", "VIACAO BENCH LTDA"}));
+            benchmark::DoNotOptimize(ultimo->run({"097CENTRALCRED", "VIACAO BENCH LTDA"}));
             for (const std::string& marca : marcas)
                 executar(m, marca);
             std::FILE* f = std::fopen(caminho.c_str(), "wb");
             std::fwrite(bytesArquivo.constData(), 1, std::size_t(bytesArquivo.size()), f);
             std::fclose(f);
-            inserir.runAll({"097CENTRALCRED", "VIACAO BENCH LTDA"});
-            state.PauseTiming();
-            executar(m, "ROLLBACK");
-            state.ResumeTiming();
-        }
+            inserir->runAll({"097CENTRALCRED", "VIACAO BENCH LTDA"});
+        });
+        executar(m, "ROLLBACK");
+        return ms;
     }
-    mysql_close(m);
+
+private:
+    MYSQL* m;
+    std::string ler;
+    std::string caminho;
+    std::unique_ptr<Bare> ultimo;
+    std::unique_ptr<Bare> inserir;
+    std::vector<std::string> marcas;
+};
+
+// Both sides in turns (Alternado.h): run one after the other, the bare side's time swung from 35
+// to 77 ms with the load of the moment.
+void BM_Remessa(benchmark::State& state)
+{
+    RemessaBare bare;
+    alternateSides(state, "BM_Remessa", remessaSistema, [&bare] { return bare.run(); });
 }
 
 void BM_Retorno_Sistema(benchmark::State& state)
@@ -284,15 +311,18 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "the two sides differ (bare settlement: %s)\n", b.first.c_str());
             return 1;
         }
+        registerAlternated("BM_Remessa", BM_Remessa);
         const BenchPair pares[] = {
-            {"BM_Remessa_Sistema", BM_Remessa_Sistema, "BM_Remessa_Bare", BM_Remessa_Bare,
-             "CNAB 400 remittance    %.3f ms, %.3fx of the same reads, bytes and UPDATEs over Connector/C for 5,000"
-             " titles (goal: within 2x)\n"},
             {"BM_Retorno_Sistema", BM_Retorno_Sistema, "BM_Retorno_Bare", BM_Retorno_Bare,
              "Return import          %.3f ms, %.3fx of 5,000 bare settlement CALLs on one open connection (goal:"
              " within 2x)\n"},
         };
-        runPairs(pares);
+        RatioReporter reporter;
+        runPairs(pares, &reporter);
+        printAlternated(
+            reporter, "BM_Remessa",
+            "CNAB 400 remittance    %.3f ms, %.3fx of the same reads, bytes and UPDATEs over Connector/C for"
+            " 5,000 titles (goal: within 2x)\n");
         dm = nullptr;
     }
     KyTestDb::shutdown();
