@@ -8,36 +8,13 @@
 #include <QSaveFile>
 
 #include <algorithm>
-#include <cstdint>
-
-#ifdef Q_OS_LINUX
-#include <sys/mman.h>
-#endif
-
-void ReservarArquivo(QByteArray& Bytes, qsizetype Tamanho)
-{
-    Bytes.reserve(Tamanho);
-#ifdef Q_OS_LINUX
-    // Only the whole large pages inside the room, before anything is written there; where the
-    // system refuses, the small pages serve as before.
-    constexpr std::uintptr_t Grande = std::uintptr_t(2) << 20;
-    if (Tamanho < qsizetype(8 * Grande))
-        return;
-    const auto inicio = reinterpret_cast<std::uintptr_t>(Bytes.data());
-    const std::uintptr_t de = (inicio + Grande - 1) & ~(Grande - 1);
-    const std::uintptr_t ate = (inicio + std::uintptr_t(Tamanho)) & ~(Grande - 1);
-    if (ate > de)
-        madvise(reinterpret_cast<void*>(de), ate - de, MADV_HUGEPAGE);
-#endif
-}
-
 QByteArray LinhasWin1252(const QStringList& Linhas)
 {
     qsizetype tamanho = 0;
     for (const QString& l : Linhas)
         tamanho += l.size() + 2;
     QByteArray bytes;
-    ReservarArquivo(bytes, tamanho);
+    bytes.reserve(tamanho);
     for (const QString& l : Linhas) {
         AppendWin1252(bytes, l);
         bytes += "\r\n";

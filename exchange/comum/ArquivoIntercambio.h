@@ -8,10 +8,6 @@
 #include <QString>
 #include <QStringList>
 
-// Room for a file of about Tamanho bytes about to be written: a large one is asked of the system in
-// large pages where it offers them, so that writing it does not stop for a fresh page every 4 KB.
-void ReservarArquivo(QByteArray& Bytes, qsizetype Tamanho);
-
 // Every line in Windows-1252, one byte a character, CR LF after each (the last too), no
 // byte-order mark.
 QByteArray LinhasWin1252(const QStringList& Linhas);

@@ -871,7 +871,7 @@ int GerarRegistroBilheteria(DataSet& Dados, QStringList& Linhas, const QHash<QSt
 QByteArray ArquivoBilheteria(DataSet& Dados, const QHash<QString, QString>& Caixas, int& Registros)
 {
     QByteArray bytes;
-    ReservarArquivo(bytes, qsizetype(Dados.RecordCount()) * (TamanhoRegistroBilheteria + 2));
+    bytes.reserve(qsizetype(Dados.RecordCount()) * (TamanhoRegistroBilheteria + 2));
     registroBilheteria::SaidaBytes saida(bytes);
     Registros = registroBilheteria::registros(Dados, Caixas, saida, [&] { bytes.append("\r\n", 2); });
     return bytes;
