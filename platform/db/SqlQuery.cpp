@@ -24,37 +24,51 @@ struct ParsedStatement {
     QStringList names;
 };
 
+// What a kept parse holds: its text (the key) and the marked text, and each name, an allocation of
+// its own with Qt's header and the allocator's, besides its place in the list.
+qsizetype keptBytes(const QString& sql, const ParsedStatement& p)
+{
+    constexpr qsizetype PerAllocation = 48;
+    qsizetype bytes = 2 * (sql.size() + p.marked.size()) + 3 * PerAllocation + qsizetype(sizeof(ParsedStatement));
+    for (const QString& name : p.names)
+        bytes += qsizetype(sizeof(QString)) + PerAllocation + 2 * name.size();
+    return bytes;
+}
+
 // Screens and the data module run the same few statement texts again and again, each through a
-// query object of its own: the thread keeps their parse by text. A list of thousands bound by name
-// gives the same long text whenever it has as many values (the same names), and its parse cost
-// thousands of instructions a value: long texts are kept too, while all the kept texts together
-// stay within a bound, and are forgotten all at once when there are too many.
+// query object of its own: the thread keeps their parse by text. A multi-row insert or a list of
+// thousands bound by name gives the same long text whenever it has as many values (the same
+// names), and its parse is the larger part of its binding: long texts are kept too, each counted
+// by the memory it holds, all of them together within a bound, forgotten all at once past it.
 ParsedStatement parsedStatement(const QString& sql)
 {
-    constexpr qsizetype LongestKept = 64 * 1024;
     constexpr qsizetype MostKept = 1024;
-    // Characters of the texts and their markers' names, about 2 MB of the texts at most.
-    constexpr qsizetype MostKeptWeight = 1024 * 1024;
+    constexpr qsizetype MostKeptBytes = 4 * 1024 * 1024;
+    // One text may take half the room, so that a long one is not kept at the price of all others.
+    constexpr qsizetype LargestKeptBytes = MostKeptBytes / 2;
+    // A text with no marker at all (values written in) needs neither the parse nor a place.
+    if (!sql.contains(QLatin1Char(':')))
+        return ParsedStatement{sql, {}};
     const auto parse = [&sql] {
         ParsedSql p = parseNamedParams(sql);
         return ParsedStatement{std::move(p.marked), std::move(p.names)};
     };
-    // A text with no marker at all (values written in) needs neither the parse nor a place.
-    if (!sql.contains(QLatin1Char(':')))
-        return ParsedStatement{sql, {}};
-    if (sql.size() > LongestKept)
+    // Its text alone would take the room: not looked for, nor kept.
+    if (4 * sql.size() > LargestKeptBytes)
         return parse();
     thread_local QHash<QString, ParsedStatement> kept;
-    thread_local qsizetype keptWeight = 0;
+    thread_local qsizetype keptBytesNow = 0;
     if (const auto found = kept.constFind(sql); found != kept.cend())
         return *found;
     ParsedStatement p = parse();
-    const qsizetype weight = 2 * sql.size() + 16 * p.names.size();
-    if (kept.size() >= MostKept || keptWeight + weight > MostKeptWeight) {
+    const qsizetype bytes = keptBytes(sql, p);
+    if (bytes > LargestKeptBytes)
+        return p;
+    if (kept.size() >= MostKept || keptBytesNow + bytes > MostKeptBytes) {
         kept.clear();
-        keptWeight = 0;
+        keptBytesNow = 0;
     }
-    keptWeight += weight;
+    keptBytesNow += bytes;
     return *kept.insert(sql, std::move(p));
 }
 

@@ -71,7 +71,7 @@ TEST(SqlText, ParameterNamesMatchIgnoringCaseAsciiOrNot)
 }
 
 // Query objects running one text share its parse; each keeps its own values, and long texts, kept
-// too, give their own parameters however many there are.
+// too or past what is kept, give their own parameters however many there are.
 TEST(SqlText, QueriesOfOneTextKeepTheirOwnParameters)
 {
     const QString texto = QStringLiteral("SELECT * FROM T WHERE Id = :Id AND Nome = :Nome OR :id IS NULL");
@@ -100,6 +100,25 @@ TEST(SqlText, QueriesOfOneTextKeepTheirOwnParameters)
         a.setSQL(QStringLiteral("SELECT :P%1").arg(i % 150) + enchimento);
         ASSERT_EQ(a.params().Count(), 1);
         EXPECT_EQ(a.params()[0].Name(), QStringLiteral("P%1").arg(i % 150));
+    }
+    // A list of thousands of values, kept, and one too long to keep: every marker its own value.
+    SqlReadOnlyQuery c;
+    for (const int valores : {10000, 60000}) {
+        QStringList marcas;
+        SqlBinds binds;
+        for (int i = 0; i < valores; ++i) {
+            binds.push_back({KeptBindName("V" + QByteArray::number(i)), i});
+            marcas << QLatin1Char(':') + QLatin1String(binds.back().name);
+        }
+        const QString lista = QStringLiteral("SELECT * FROM T WHERE Id IN (") + marcas.join(u',') + u')';
+        for (int vez = 0; vez < 2; ++vez) {
+            SCOPED_TRACE(valores);
+            c.setSQL(lista);
+            c.bind(binds);
+            ASSERT_EQ(c.params().Count(), valores);
+            for (int i : {0, valores / 2, valores - 1})
+                EXPECT_EQ(c.ParamByName(QStringLiteral("v%1").arg(i)).AsInteger(), i);
+        }
     }
     a.setSQL(texto);
     EXPECT_EQ(a.params().Count(), 2);
