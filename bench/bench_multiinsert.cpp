@@ -79,9 +79,14 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
+        // With repetitions, the median stands for the runs; the other aggregates are no time.
+        for (const Run& r : runs) {
+            const bool mediana = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+            if (r.run_type == Run::RT_Aggregate && !mediana)
+                continue;
             if (auto it = r.counters.find("por_valor"); it != r.counters.end())
                 porValor[r.run_name.args] = it->second.value;
+        }
     }
     std::map<std::string, double> porValor;
 };
