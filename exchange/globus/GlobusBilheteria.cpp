@@ -1,6 +1,7 @@
 #include "GlobusBilheteria.h"
 
 #include "ArquivoIntercambio.h"
+#include "Characters.h"
 #include "DateTime.h"
 #include "Formats.h"
 #include "KyDBClient.h"
@@ -314,7 +315,8 @@ private:
 };
 
 // Where a line goes: the text of a record (the preview's lines), or the file's bytes written
-// straight in Windows-1252, as AppendWin1252 writes the whole line's text.
+// straight in Windows-1252, as AppendWin1252 writes the whole line's text. A piece's lone half of a
+// surrogate pair is U+FFFD in the text and "?" in the file, never joined to the next piece's.
 class SaidaTexto {
 public:
     explicit SaidaTexto(QString& S) : m_s(S) {}
@@ -337,7 +339,13 @@ public:
     void texto(QStringView T, bool SemControle)
     {
         const qsizetype de = m_s.size();
-        m_s.append(T);
+        if (hasSurrogates(T)) {
+            QString t = T.toString();
+            replaceLoneSurrogates(t);
+            m_s.append(t);
+        } else {
+            m_s.append(T);
+        }
         if (SemControle)
             for (QChar *c = m_s.data() + de, *fim = m_s.data() + m_s.size(); c != fim; ++c)
                 if (c->unicode() < 0x20 || (c->unicode() >= 0x7F && c->unicode() <= 0x9F))
@@ -354,7 +362,6 @@ public:
     // The line is written through a pointer into room made for it, which fim() cuts to what it took.
     void inicio()
     {
-        m_alto = false;
         m_p = m_fim = nullptr;
         abrir(0);
     }
@@ -363,11 +370,7 @@ public:
         m_b.truncate(m_p - m_b.constData());
         m_p = m_fim = nullptr;
     }
-    void repetir(char C, qsizetype N)
-    {
-        std::memset(espaco(N), C, std::size_t(N));
-        m_alto = false;
-    }
+    void repetir(char C, qsizetype N) { std::memset(espaco(N), C, std::size_t(N)); }
     void ascii(const char* P, qsizetype N, bool SemControle)
     {
         if (N == 0)
@@ -376,7 +379,6 @@ public:
         std::memcpy(p, P, std::size_t(N));
         if (SemControle)
             semControle(p, N);
-        m_alto = false;
     }
     void texto(QStringView T, bool SemControle)
     {
@@ -391,7 +393,6 @@ public:
                 p[i] = char(T[i].unicode());
             if (SemControle)
                 semControle(p, T.size());
-            m_alto = false;
             return;
         }
         m_texto.resize(0);
@@ -400,15 +401,10 @@ public:
             for (QChar& c : m_texto)
                 if (c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F))
                     c = QLatin1Char(' ');
-        QStringView v = m_texto;
-        // A surrogate pair is one character of the line even when a cut left its halves in two pieces.
-        if (m_alto && v.front().isLowSurrogate())
-            v = v.mid(1);
         m_bytes.resize(0);
-        AppendWin1252(m_bytes, v);
+        AppendWin1252(m_bytes, m_texto);
         if (!m_bytes.isEmpty())
             std::memcpy(espaco(m_bytes.size()), m_bytes.constData(), std::size_t(m_bytes.size()));
-        m_alto = !v.isEmpty() && v.back().isHighSurrogate();
     }
 
 private:
@@ -440,7 +436,6 @@ private:
     char* m_fim = nullptr;
     QString m_texto;
     QByteArray m_bytes;
-    bool m_alto = false;
 };
 
 // The line being written: every piece appended in place, as the helpers of the text utilities cut
@@ -479,8 +474,9 @@ public:
     {
         if (N <= 0)
             return;
-        m_s.texto(T.left(N), true);
-        repetir(Ch, N - std::min(T.size(), N));
+        qsizetype caracteres = 0;
+        m_s.texto(T.first(prefixo(T, N, caracteres)), true);
+        repetir(Ch, N - caracteres);
     }
     void direita(QLatin1StringView T, qsizetype N, char Ch = ' ')
     {
@@ -493,8 +489,10 @@ public:
     {
         if (N <= 0)
             return;
-        repetir(Ch, N - std::min(T.size(), N));
-        m_s.texto(T.left(N), SemControle);
+        qsizetype caracteres = 0;
+        const qsizetype unidades = prefixo(T, N, caracteres);
+        repetir(Ch, N - caracteres);
+        m_s.texto(T.first(unidades), SemControle);
     }
     void esquerda(QLatin1StringView T, qsizetype N)
     {
@@ -505,6 +503,17 @@ public:
     }
 
 private:
+    // The first N characters as the file writes them (a surrogate pair is one), checked here so
+    // that a plain text takes no call.
+    static qsizetype prefixo(QStringView T, qsizetype N, qsizetype& Caracteres)
+    {
+        const QStringView v = T.first(std::min(T.size(), N));
+        if (!hasSurrogates(v)) {
+            Caracteres = v.size();
+            return v.size();
+        }
+        return characterPrefix(T, N, Caracteres);
+    }
     Saida& m_s;
 };
 

@@ -366,9 +366,9 @@ TEST(RegistroBilheteria, GeneratedRowsKeepTheirLengthInWindows1252)
     }
 }
 
-// The file written piece by piece gives the bytes of each whole line in Windows-1252: a surrogate
-// pair cut apart by a field's width is still one character where the next field's text begins with
-// the other half, and C1 controls become blanks.
+// The file written piece by piece gives the bytes of each whole line in Windows-1252: a pair that
+// fills a field's last place is whole, the next field's lone half is a character of its own, and C1
+// controls become blanks.
 TEST(RegistroBilheteria, TheFileWrittenByPiecesGivesTheBytesOfItsWholeLines)
 {
     TKyClientDataSet dados;
@@ -389,7 +389,8 @@ TEST(RegistroBilheteria, TheFileWrittenByPiecesGivesTheBytesOfItsWholeLines)
     int registros = 0;
     const QByteArray arquivo = globus::ArquivoBilheteria(dados, kCaixas, registros);
     EXPECT_EQ(arquivo, globus::ArquivoGlobus(linhas));
-    EXPECT_EQ(arquivo.count('?'), 2) << "one for each pair";
+    EXPECT_EQ(arquivo.count('?'), 3) << "one for each pair and one for the lone half";
+    EXPECT_EQ(arquivo.size(), 2 * (globus::TamanhoRegistroBilheteria + 2));
 }
 
 TEST(RegistroBilheteria, SmallFileByteForByteInIndexOrder)

@@ -1,3 +1,4 @@
+#include "KyCodePage.h"
 #include "KyStrUtils.h"
 #include "KyTestUtil.h"
 
@@ -189,6 +190,38 @@ TEST(StrUtils, FixedWidthCutsAndFills)
         {ReplicateStr("ab", 0), ""},
         {ReplicateStr("ab", -2), ""},
     });
+}
+
+// A fixed-width file writes a character outside the 16-bit range as one byte: the width counts such
+// a pair as one character and a cut never splits it; a lone half is U+FFFD, so two padded pieces
+// never join into one character.
+TEST(StrUtils, FixedWidthCountsASurrogatePairAsOneCharacter)
+{
+    const QString e = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const QString alta(QChar(0xD83D)), baixa(QChar(0xDE00)), troca(QChar(QChar::ReplacementCharacter));
+    struct Caso {
+        QString got;
+        int largura;
+        QString want;
+    } casos[] = {
+        {PadRight("A" + e + "B", 4, QLatin1Char('*')), 4, "A" + e + "B*"},
+        {PadRight("AB" + e, 2), 2, "AB"},
+        {PadRight("A" + e + "BC", 2), 2, "A" + e},
+        {PadLeft("A" + e, 4, QLatin1Char('0')), 4, "00A" + e},
+        {PadLeft(e + e + e, 2), 2, e + e},
+        {PadCenter(e, 4, QLatin1Char('-')), 4, "-" + e + "--"},
+        {StrZero(e, 3), 3, "00" + e},
+        {PadRight("A" + alta, 3), 3, "A" + troca + " "},
+        {PadLeft(baixa + "B", 3), 3, " " + troca + "B"},
+        {PadRight(baixa + alta, 2), 2, troca + troca},
+        {PadRight("AB" + alta, 2), 2, "AB"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.want.toStdString());
+        EXPECT_EQ(c.got, c.want);
+        EXPECT_EQ(StringToWin1252(c.got).size(), c.largura);
+    }
+    EXPECT_EQ(StringToWin1252(PadRight("A" + alta, 2) + PadRight(baixa + "B", 2)), QByteArray("A??B"));
 }
 
 TEST(StrUtils, Replacement)

@@ -1,6 +1,7 @@
 #include "KyStrUtils.h"
 
 #include "Accents.h"
+#include "Characters.h"
 #include "Formats.h"
 
 #include <algorithm>
@@ -291,10 +292,37 @@ bool StrInList(const QString& S, const QString& List)
 
 // ---- Fixed width and repetition ----
 
+namespace {
+
+enum class Lado { Direita, Esquerda, Centro };
+
+// A text holding surrogates padded or cut by characters, a pair being one as a file writes it;
+// its lone halves become U+FFFD, so that the piece keeps its width wherever it is joined.
+QString padCharacters(const QString& S, int N, QChar Ch, Lado Onde)
+{
+    QString t = S;
+    replaceLoneSurrogates(t);
+    qsizetype chars = 0;
+    const qsizetype units = characterPrefix(t, N, chars);
+    t.truncate(units);
+    const qsizetype fill = N - chars;
+    const qsizetype left = Onde == Lado::Direita ? 0 : Onde == Lado::Esquerda ? fill : fill / 2;
+    return QString(left, Ch) + t + QString(fill - left, Ch);
+}
+
+bool surrogatesWithin(const QString& S, int N)
+{
+    return hasSurrogates(QStringView(S).first(std::min<qsizetype>(S.size(), N)));
+}
+
+} // namespace
+
 QString PadRight(const QString& S, int N, QChar Ch)
 {
     if (N <= 0)
         return QString();
+    if (surrogatesWithin(S, N))
+        return padCharacters(S, N, Ch, Lado::Direita);
     if (S.size() >= N)
         return S.left(N);
     // One allocation, as reports pad every value of every row.
@@ -309,6 +337,8 @@ QString PadLeft(const QString& S, int N, QChar Ch)
 {
     if (N <= 0)
         return QString();
+    if (surrogatesWithin(S, N))
+        return padCharacters(S, N, Ch, Lado::Esquerda);
     if (S.size() >= N)
         return S.left(N);
     QString r(N, Ch);
@@ -320,6 +350,8 @@ QString PadCenter(const QString& S, int N, QChar Ch)
 {
     if (N <= 0)
         return QString();
+    if (surrogatesWithin(S, N))
+        return padCharacters(S, N, Ch, Lado::Centro);
     if (S.size() >= N)
         return S.left(N);
     const qsizetype fill = N - S.size();

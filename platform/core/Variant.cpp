@@ -13,6 +13,14 @@ template <class... Ts> struct Overloaded : Ts... {
 };
 template <class... Ts> Overloaded(Ts...) -> Overloaded<Ts...>;
 
+// The whole numbers a Currency holds: its four decimals take the rest of the 64 bits.
+constexpr std::int64_t MaiorInteiroMoeda = std::numeric_limits<std::int64_t>::max() / ::Currency::Scale;
+
+bool cabeEmMoeda(std::int64_t i)
+{
+    return i <= MaiorInteiroMoeda && i >= -MaiorInteiroMoeda;
+}
+
 } // namespace
 
 QString Variant::toString() const
@@ -82,7 +90,11 @@ double Variant::toDouble() const
                           [](std::monostate) { return ::Currency(); },
                           [](NullTag) { return ::Currency(); },
                           [](bool b) { return ::Currency(b ? 1 : 0); },
-                          [](std::int64_t i) { return ::Currency(i); },
+                          [](std::int64_t i) {
+                              if (!cabeEmMoeda(i))
+                                  throw EConvertError(QStringLiteral("Valor monetário fora de faixa"));
+                              return ::Currency(i);
+                          },
                           [](double d) { return ::Currency::fromDouble(d); },
                           [](::Currency c) { return c; },
                           [](TDateTime dt) { return ::Currency::fromDouble(dt.value()); },
@@ -153,6 +165,10 @@ bool Variant::sameValue(const Variant& other) const
             return m_v == other.m_v;
         if (type() == Type::Double || other.type() == Type::Double)
             return toDouble() == other.toDouble();
+        // An integer past the Currency's range equals no Currency.
+        for (const Variant* v : {this, &other})
+            if (const auto* i = v->get<std::int64_t>(); i && !cabeEmMoeda(*i))
+                return false;
         return toCurrency() == other.toCurrency();
     }
     return m_v == other.m_v;

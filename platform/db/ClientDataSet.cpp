@@ -1,5 +1,6 @@
 #include "ClientDataSet.h"
 
+#include "Characters.h"
 #include "Exception.h"
 #include "Formats.h"
 #include "ResourceStrings.h"
@@ -294,9 +295,15 @@ void ClientDataSet::InternalInitRecord(std::vector<Variant>& values)
 void ClientDataSet::AdjustValue(const Field& field, Variant& value) const
 {
     const TFieldType t = field.DataType();
+    // The size counts characters as the server's column does: a surrogate pair is one, never cut.
     if ((t == ftString || t == ftFixedChar || t == ftWideString || t == ftFixedWideChar) && field.Size() > 0
-        && value.type() == Variant::Type::String && value.get<QString>()->size() > field.Size())
-        value = Variant(value.get<QString>()->left(field.Size()));
+        && value.type() == Variant::Type::String && value.get<QString>()->size() > field.Size()) {
+        const QString& s = *value.get<QString>();
+        qsizetype chars = 0;
+        const qsizetype units = characterPrefix(s, field.Size(), chars);
+        if (units < s.size())
+            value = Variant(s.left(units));
+    }
 }
 
 const IndexDef* ClientDataSet::activeIndex() const

@@ -1,3 +1,4 @@
+#include "Characters.h"
 #include "ClientDataSet.h"
 #include "DataSetModel.h"
 #include "DataSource.h"
@@ -66,6 +67,27 @@ TEST_F(ClientDataSetTest, OpensEmptyFromFieldDefsAndKeepsPostedRecords)
     ClientDataSet never;
     never.FieldDefs().Add(QStringLiteral("A"), ftInteger);
     EXPECT_THROW(never.Open(), EDatabaseError);
+}
+
+// The size counts characters as the server's column does: a character past the 16-bit range is
+// one of them and a cut never leaves half of it.
+TEST_F(ClientDataSetTest, ASurrogatePairIsOneCharacterOfTheSize)
+{
+    const QString e = QString::fromUtf8("\xF0\x9F\x98\x80");
+    addPerson(ds, 1, QStringLiteral("Ana ") + e + QStringLiteral(" Souza"));
+    addPerson(ds, 2, QStringLiteral("Bianca Ma") + e + QStringLiteral("ria"));
+    addPerson(ds, 3, e.repeated(12));
+    EXPECT_EQ(names(ds),
+              QStringLiteral("Ana ") + e + QStringLiteral(" Souz,Bianca Ma") + e + QLatin1Char(',') + e.repeated(10));
+
+    qsizetype chars = 0;
+    EXPECT_EQ(characterPrefix(QString(QLatin1Char('A') + e + QLatin1Char('B')), 2, chars), 3);
+    EXPECT_EQ(chars, 2);
+    EXPECT_EQ(characterPrefix(e, 5, chars), 2);
+    EXPECT_EQ(chars, 1);
+    EXPECT_EQ(characterPrefix(QStringLiteral("ABC"), 0, chars), 0);
+    EXPECT_EQ(chars, 0);
+    EXPECT_EQ(characterPrefix(QString(QChar(0xD83D)) + QStringLiteral("AB"), 2, chars), 2) << "a lone half is one";
 }
 
 TEST_F(ClientDataSetTest, AnIndexOrdersEmptyFirstAndFollowsPostedRecords)

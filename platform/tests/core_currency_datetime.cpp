@@ -1,8 +1,11 @@
 #include "Currency.h"
 #include "DateTime.h"
 #include "Exception.h"
+#include "Variant.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 TEST(Currency, ParsesExactlyAndRoundsBeyondFourDecimals)
 {
@@ -48,6 +51,28 @@ TEST(Currency, ProductsQuotientsAndRoundingHalfAwayFromZero)
     EXPECT_EQ(Currency::parse(std::string_view("-0.004"))->toFixed(2), QStringLiteral("0.00"));
     EXPECT_EQ(Currency::fromDouble(0.1 + 0.2).toString(), QStringLiteral("0.3"));
     EXPECT_THROW(Currency(1) / Currency(), EZeroDivide);
+}
+
+// A BIGINT read as money: the whole numbers a Currency holds convert exactly, one past them on
+// either side is refused as any value out of the money's range, never wrapped around.
+TEST(Currency, IntegersConvertUpToTheRangeAndAreRefusedPastIt)
+{
+    constexpr std::int64_t maior = 922337203685477;
+    for (std::int64_t i : {std::int64_t(0), std::int64_t(-1), maior, -maior}) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(Variant(i).toCurrency().raw(), i * Currency::Scale);
+    }
+    for (std::int64_t i :
+         {maior + 1, -maior - 1, std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::min()}) {
+        SCOPED_TRACE(i);
+        EXPECT_THROW(Variant(i).toCurrency(), EConvertError);
+    }
+    // Compared with money, such an integer is simply a different value.
+    const Variant topo(Currency::fromRaw(std::numeric_limits<std::int64_t>::max()));
+    EXPECT_FALSE(Variant(maior + 1).sameValue(topo));
+    EXPECT_FALSE(topo.sameValue(Variant(std::numeric_limits<std::int64_t>::min())));
+    EXPECT_TRUE(Variant(maior).sameValue(Variant(Currency(maior))));
+    EXPECT_TRUE(Variant(maior + 1).sameValue(Variant(maior + 1)));
 }
 
 TEST(DateTime, EncodesDaysSinceTheZeroDateWithTheTimeAsFraction)

@@ -165,6 +165,8 @@ TEST_F(SqlQueryTest, TypedReadsOfAFetchedRowGiveWhatItsValueGives)
     EXPECT_EQ(f("Valor").AsCurrency(), *Currency::parse(std::string_view("12.3")));
     EXPECT_EQ(f("Grande").AsInt64(), -9007199254740993LL);
     EXPECT_EQ(f("Sem").AsInt64(), 4294967295LL);
+    EXPECT_THROW(f("Grande").AsCurrency(), EConvertError) << "an integer past the money's range";
+    EXPECT_EQ(f("Sem").AsCurrency(), Currency(std::int64_t(4294967295LL)));
     EXPECT_EQ(f("Enorme").AsFloat(), 18446744073709551615.0);
     EXPECT_EQ(f("Enorme").AsString(), f("Enorme").Value().toString()) << "read as the double it decodes to";
     EXPECT_EQ(f("Ativo").AsInteger(), 1);

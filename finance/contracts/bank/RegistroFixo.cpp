@@ -1,5 +1,6 @@
 #include "RegistroFixo.h"
 
+#include "Characters.h"
 #include "Exception.h"
 #include "KyCodePage.h"
 #include "KyStrUtils.h"
@@ -15,6 +16,31 @@ bool ascii(const QString& S)
         if (c.unicode() > 127)
             return false;
     return true;
+}
+
+// One position a character, as the file writes it: a surrogate pair, or a lone half, is the one "?"
+// the code page gives it (U+FFFD here), where its two units would shift every later field.
+QString umaPosicaoPorCaractere(const QString& S)
+{
+    if (!hasSurrogates(S))
+        return S;
+    QString r;
+    r.reserve(S.size());
+    for (qsizetype i = 0; i < S.size(); ++i) {
+        if (!S[i].isSurrogate()) {
+            r += S[i];
+            continue;
+        }
+        if (S[i].isHighSurrogate() && i + 1 < S.size() && S[i + 1].isLowSurrogate())
+            ++i;
+        r += QChar(QChar::ReplacementCharacter);
+    }
+    return r;
+}
+
+QString semAcentos(const QString& S)
+{
+    return ascii(S) ? S : umaPosicaoPorCaractere(RemoveAccents(S));
 }
 
 } // namespace
@@ -40,7 +66,7 @@ QChar* TRegistroFixo::Campo(int Inicio, int Largura)
 TRegistroFixo& TRegistroFixo::Texto(int Inicio, int Largura, const QString& Valor)
 {
     QChar* c = Campo(Inicio, Largura);
-    const QString v = ascii(Valor) ? Valor : RemoveAccents(Valor);
+    const QString v = semAcentos(Valor);
     for (int i = 0; i < Largura; ++i)
         c[i] = i < v.size() ? v[i] : QLatin1Char(' ');
     return *this;
@@ -49,7 +75,7 @@ TRegistroFixo& TRegistroFixo::Texto(int Inicio, int Largura, const QString& Valo
 TRegistroFixo& TRegistroFixo::TextoDireita(int Inicio, int Largura, const QString& Valor)
 {
     QChar* c = Campo(Inicio, Largura);
-    const QString v = ascii(Valor) ? Valor : RemoveAccents(Valor);
+    const QString v = semAcentos(Valor);
     const int vazio = std::max(0, Largura - int(v.size()));
     for (int i = 0; i < Largura; ++i)
         c[i] = i < vazio ? QLatin1Char(' ') : v[i - vazio];
@@ -59,9 +85,10 @@ TRegistroFixo& TRegistroFixo::TextoDireita(int Inicio, int Largura, const QStrin
 TRegistroFixo& TRegistroFixo::Zeros(int Inicio, int Largura, const QString& Digitos)
 {
     QChar* c = Campo(Inicio, Largura);
-    const int vazio = std::max(0, Largura - int(Digitos.size()));
+    const QString d = ascii(Digitos) ? Digitos : umaPosicaoPorCaractere(Digitos);
+    const int vazio = std::max(0, Largura - int(d.size()));
     for (int i = 0; i < Largura; ++i)
-        c[i] = i < vazio ? QLatin1Char('0') : Digitos[i - vazio];
+        c[i] = i < vazio ? QLatin1Char('0') : d[i - vazio];
     return *this;
 }
 

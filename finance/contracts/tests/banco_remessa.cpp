@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include <barrier>
+#include <functional>
 #include <thread>
 
 namespace financeiro {
@@ -171,6 +172,36 @@ TEST(BancoArquivo, LinesAsWindows1252BytesEachWithCrLf)
                                  QStringLiteral("0123456789ABCDEF\u00E3")}),
               QByteArray("0123456789ABCDEFG\r\n0123456789\xC7"
                          "BCDEFGHI\r\n0123456789ABCDEF\xE3\r\n"));
+}
+
+// A record's text with a character past the 16-bit range, or a lone half of a surrogate pair, takes
+// one position, the one "?" the file writes for it: the record keeps its length and the field after
+// it its place, whichever way the text is aligned and wherever a cut falls.
+TEST(BancoArquivo, ACharacterPastTheCodeUnitTakesOnePositionOfItsField)
+{
+    const QString e = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const QString alta(QChar(0xD83D)), baixa(QChar(0xDE00));
+    struct Caso {
+        std::function<void(TRegistroFixo&, const QString&)> Escrever;
+        QString Valor;
+        QByteArray Campo;
+    } casos[] = {
+        {[](TRegistroFixo& r, const QString& v) { r.Texto(3, 8, v); }, "JOS\u00C9 " + e + "S", "JOSE ?S "},
+        {[](TRegistroFixo& r, const QString& v) { r.Texto(3, 8, v); }, "ABCDEFG" + e + "XYZ", "ABCDEFG?"},
+        {[](TRegistroFixo& r, const QString& v) { r.Texto(3, 8, v); }, "AB" + alta, "AB?     "},
+        {[](TRegistroFixo& r, const QString& v) { r.TextoDireita(3, 8, v); }, e + e + "A", "     ??A"},
+        {[](TRegistroFixo& r, const QString& v) { r.TextoDireita(3, 8, v); }, baixa + "A", "      ?A"},
+        {[](TRegistroFixo& r, const QString& v) { r.Zeros(3, 8, v); }, "12" + e, "0000012?"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Campo.toStdString());
+        TRegistroFixo r(20);
+        r.Texto(1, 2, QStringLiteral("AA"));
+        c.Escrever(r, c.Valor);
+        // The halves of a pair ending one field and starting the next stay two characters.
+        r.Texto(11, 2, "A" + alta).Texto(13, 2, baixa + "B").Numero(15, 6, 42);
+        EXPECT_EQ(BytesArquivoBanco({r.Linha()}), "AA" + c.Campo + "A??B000042\r\n");
+    }
 }
 
 TEST(BancoNumeros, NossoNumeroCheckDigitAndItsSpecialRemainders)
