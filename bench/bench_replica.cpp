@@ -103,10 +103,17 @@ void BM_Vendas(benchmark::State& state)
                       {{"Bilhete", bilhete}, {"Poltrona", m.Poltrona}});
             m.Desmarcar();
         });
-        KyExecSQL(c,
-                  QStringLiteral("DELETE FROM RoDaz.MVDQA50 WHERE Codigo = '00009' AND Bilhete = LPAD(:Bilhete, 10,"
-                                 " '0')"),
-                  {{"Bilhete", bilhete}});
+        // By the ticket's whole key: by its code alone the delete locked the code's every ticket and the
+        // gaps the other workstations' sales insert into, while it waited on their seat checks' locks.
+        KyRetryOnDeadlock(
+            c,
+            [&] {
+                KyExecSQL(c,
+                          QStringLiteral("DELETE FROM RoDaz.MVDQA50 WHERE Codigo = '00009' AND Modelo = 'BPE' AND"
+                                         " Serie = '1' AND Bilhete = LPAD(:Bilhete, 10, '0')"),
+                          {{"Bilhete", bilhete}});
+            },
+            KyRetryScope::Statements);
     }
     state.SetItemsProcessed(state.iterations());
     if (relatorio.joinable()) {
