@@ -4,6 +4,8 @@
 #include "Formats.h"
 #include "SqlText.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <mutex>
@@ -99,9 +101,47 @@ Params& Params::operator=(const Params& other)
 {
     if (this == &other)
         return *this;
-    Clear();
+    const std::size_t n = other.m_items.size();
+    std::vector<std::unique_ptr<Param>> items;
+    items.reserve(n);
     for (const auto& p : other.m_items)
-        Add(p->Name()) = *p;
+        items.push_back(std::make_unique<Param>(*p));
+    // The other's index as it stands, its names folded and hashed once (every query of a kept text
+    // copies it), each entry then pointed at the parameter in the same place here, found by the
+    // other's address in an open table of twice as many places.
+    int shift = 64;
+    std::size_t places = 1;
+    while (places < 2 * n) {
+        places <<= 1;
+        --shift;
+    }
+    using Place = std::pair<const Param*, Param*>;
+    Place small[32];
+    std::vector<Place> large;
+    if (places > std::size(small))
+        large.resize(places);
+    Place* table = places > std::size(small) ? large.data() : small;
+    std::fill(table, table + places, Place{});
+    const auto start = [shift](const Param* p) {
+        return shift == 64 ? 0 : std::size_t((std::uintptr_t(p) * 0x9E3779B97F4A7C15ull) >> shift);
+    };
+    for (std::size_t i = 0; i < n; ++i) {
+        std::size_t k = start(other.m_items[i].get());
+        while (table[k].first)
+            k = (k + 1) & (places - 1);
+        table[k] = {other.m_items[i].get(), items[i].get()};
+    }
+    QHash<QString, Param*> byName = other.m_byName;
+    for (auto it = byName.begin(); it != byName.end(); ++it) {
+        // Every entry is one of the other's parameters, so its place is found before an empty one.
+        std::size_t k = start(it.value());
+        while (table[k].first && table[k].first != it.value())
+            k = (k + 1) & (places - 1);
+        Q_ASSERT(table[k].first);
+        it.value() = table[k].second;
+    }
+    m_items = std::move(items);
+    m_byName = std::move(byName);
     return *this;
 }
 

@@ -9,6 +9,9 @@
 #include <QRegularExpression>
 #include <QScopedValueRollback>
 
+#include <algorithm>
+#include <memory>
+
 namespace {
 
 QString quoteIdent(const QString& name)
@@ -18,21 +21,26 @@ QString quoteIdent(const QString& name)
     return QLatin1Char('`') + s + QLatin1Char('`');
 }
 
-// A statement's markers and parameter names, as parse gives them.
+// A statement's markers and parameter names, as parse gives them; a kept one also holds its
+// parameters as first built, for each query of the text to copy.
 struct ParsedStatement {
     QString marked;
     QStringList names;
+    std::shared_ptr<const ::Params> params;
 };
 
-// What a kept parse holds: its text (the key) and the marked text, and each name, an allocation of
-// its own with Qt's header and the allocator's, besides its place in the list.
+// What a kept parse holds: its text (the key) and the marked text, each name (an allocation of its
+// own with Qt's header and the allocator's, besides its place in the list), and each parameter
+// to be built, with its folded name and its place in the index.
 qsizetype keptBytes(const QString& sql, const ParsedStatement& p)
 {
     constexpr qsizetype PerAllocation = 48;
-    qsizetype bytes = 2 * (sql.size() + p.marked.size()) + 3 * PerAllocation + qsizetype(sizeof(ParsedStatement));
+    constexpr qsizetype PerParam = qsizetype(sizeof(Param)) + 2 * PerAllocation + 32;
+    qsizetype bytes = 2 * (sql.size() + p.marked.size()) + 6 * PerAllocation + qsizetype(sizeof(ParsedStatement));
     for (const QString& name : p.names)
-        bytes += qsizetype(sizeof(QString)) + PerAllocation + 2 * name.size();
-    return bytes;
+        bytes += qsizetype(sizeof(QString)) + PerAllocation + 4 * name.size();
+    // The parameters, one a name at most.
+    return bytes + p.names.size() * PerParam;
 }
 
 // Screens and the data module run the same few statement texts again and again, each through a
@@ -43,15 +51,15 @@ qsizetype keptBytes(const QString& sql, const ParsedStatement& p)
 ParsedStatement parsedStatement(const QString& sql)
 {
     constexpr qsizetype MostKept = 1024;
-    constexpr qsizetype MostKeptBytes = 4 * 1024 * 1024;
+    constexpr qsizetype MostKeptBytes = 8 * 1024 * 1024;
     // One text may take half the room, so that a long one is not kept at the price of all others.
     constexpr qsizetype LargestKeptBytes = MostKeptBytes / 2;
     // A text with no marker at all (values written in) needs neither the parse nor a place.
     if (!sql.contains(QLatin1Char(':')))
-        return ParsedStatement{sql, {}};
+        return ParsedStatement{sql, {}, {}};
     const auto parse = [&sql] {
         ParsedSql p = parseNamedParams(sql);
-        return ParsedStatement{std::move(p.marked), std::move(p.names)};
+        return ParsedStatement{std::move(p.marked), std::move(p.names), {}};
     };
     // Its text alone would take the room: not looked for, nor kept.
     if (4 * sql.size() > LargestKeptBytes)
@@ -64,6 +72,9 @@ ParsedStatement parsedStatement(const QString& sql)
     const qsizetype bytes = keptBytes(sql, p);
     if (bytes > LargestKeptBytes)
         return p;
+    auto params = std::make_shared<::Params>();
+    params->rebuild(p.names);
+    p.params = std::move(params);
     if (kept.size() >= MostKept || keptBytesNow + bytes > MostKeptBytes) {
         kept.clear();
         keptBytesNow = 0;
@@ -136,16 +147,21 @@ void SqlQuery::clearSQL()
 
 void SqlQuery::parse()
 {
-    const ParsedStatement p = parsedStatement(SQL());
+    const ParsedStatement p = parsedStatement(m_sql.size() == 1 ? m_sql.front() : SQL());
     m_marked = p.marked;
     m_order = p.names;
-    m_params.rebuild(p.names);
+    // A new query of a kept text copies its parameters as built, names folded and indexed once.
+    if (p.params && m_params.Count() == 0)
+        m_params = *p.params;
+    else
+        m_params.rebuild(p.names);
 }
 
 std::unique_ptr<SqlResult> SqlQuery::execute(SqlRunInfo& info)
 {
     RequireConnection(m_connection);
-    if (m_sql.join(QString()).trimmed().isEmpty())
+    if (std::ranges::all_of(
+            m_sql, [](const QString& line) { return std::ranges::all_of(line, [](QChar c) { return c.isSpace(); }); }))
         throw EDatabaseError(QStringLiteral("A consulta não tem instrução SQL"));
     std::vector<const Param*> binds;
     binds.reserve(std::size_t(m_order.size()));

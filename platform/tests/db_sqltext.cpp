@@ -70,6 +70,39 @@ TEST(SqlText, ParameterNamesMatchIgnoringCaseAsciiOrNot)
     EXPECT_EQ(p[1].AsInteger(), 10);
 }
 
+// A copy finds its own parameters by name, the first of a repeated name as the original does,
+// with the original's values, and leaves the original's alone.
+TEST(SqlText, CopiedParametersAreTheCopysOwn)
+{
+    for (const int extras : {0, 40}) {
+        SCOPED_TRACE(extras);
+        Params original;
+        original.Add(QStringLiteral("Id")).setAsInteger(1);
+        original.Add(QStringLiteral("Código")).setAsString(QStringLiteral("x"));
+        original.Add(QStringLiteral("ID")).setAsInteger(2);
+        for (int i = 0; i < extras; ++i)
+            original.Add(QStringLiteral("P%1").arg(i)).setAsInteger(i);
+        Params copia;
+        copia.Add(QStringLiteral("Antigo"));
+        copia = original;
+        const Params segunda = copia;
+        for (const Params* p : {static_cast<const Params*>(&copia), &segunda}) {
+            ASSERT_EQ(p->Count(), original.Count());
+            EXPECT_EQ(p->FindParam(QStringLiteral("id")), &(*p)[0]);
+            EXPECT_EQ(p->FindParam(QStringLiteral("CÓDIGO")), &(*p)[1]);
+            EXPECT_EQ(p->FindParam(QStringLiteral("Antigo")), nullptr);
+            EXPECT_EQ((*p)[2].AsInteger(), 2);
+            if (extras > 0) {
+                EXPECT_EQ(p->ParamByName(QStringLiteral("p%1").arg(extras - 1)).AsInteger(), extras - 1);
+            }
+        }
+        copia.bind({{"Id", 7}});
+        EXPECT_EQ(copia[0].AsInteger(), 7);
+        EXPECT_EQ(original[0].AsInteger(), 1);
+        EXPECT_EQ(segunda[0].AsInteger(), 1);
+    }
+}
+
 // Query objects running one text share its parse; each keeps its own values, and long texts, kept
 // too or past what is kept, give their own parameters however many there are.
 TEST(SqlText, QueriesOfOneTextKeepTheirOwnParameters)
