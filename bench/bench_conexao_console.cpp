@@ -1,7 +1,8 @@
 // The connection console's operations over 1,000 marked connections (two stretches each, one
 // situation row each): "Confirmar" (lock, stretch check, update) and "Alterar a situação" (lock,
 // current-situation check, insert) against the same rows written bare over Connector/C in one
-// transaction: one UPDATE over the ids, one multi-row INSERT.
+// transaction: one UPDATE over the ids, one multi-row INSERT; the two sides of a case take turns.
+#include "Alternado.h"
 #include "BenchSupport.h"
 #include "ConsultaConexao.h"
 #include "DataModule.h"
@@ -71,75 +72,79 @@ void executar(MYSQL* m, const std::string& sql, long long esperadas = -1)
     }
 }
 
-void BM_Confirmar_Sistema(benchmark::State& state)
+std::string UpdateBare()
 {
-    const QList<int> ids = todas();
-    for (auto _ : state) {
-        state.PauseTiming();
-        pendentes();
-        state.ResumeTiming();
-        if (ConfirmarConexoes(DM->Connection, ids).size() != Conexoes)
-            std::abort();
-    }
-}
-
-// The rows and columns the program writes, in its one statement and transaction and no more: the
-// program confirms the marked connections with one UPDATE over their ids, so a bare UPDATE a row
-// (1,000 statements) was no baseline of it.
-void BM_Confirmar_Bare(benchmark::State& state)
-{
-    MYSQL* m = bareConnect("qbx");
     std::string update = "UPDATE HorarioConexao SET Confirmado = 1 WHERE Id IN (";
     for (int i = 1; i <= Conexoes; ++i)
         update += (i > 1 ? "," : "") + std::to_string(i);
-    update += ")";
-    for (auto _ : state) {
-        state.PauseTiming();
-        pendentes();
-        state.ResumeTiming();
-        executar(m, "START TRANSACTION");
-        executar(m, update, Conexoes);
-        executar(m, "COMMIT");
-    }
-    mysql_close(m);
+    return update + ")";
 }
 
-// Each run appends the other situation, so none is already current.
-void BM_Situacao_Sistema(benchmark::State& state)
+// Both sides in turns (Alternado.h): run one after the other, in series of half a second, a side's
+// median moved by half with the load of the moment (1.65x to 3.08x the bare side from one run to
+// the next). The program confirms the marked connections with one UPDATE over their ids, which is
+// the bare side, in one transaction: a bare UPDATE a row (1,000 statements) was no baseline of it.
+void BM_Confirmar(benchmark::State& state)
 {
     const QList<int> ids = todas();
-    bool bloquear = true;
-    for (auto _ : state) {
-        const QString s = bloquear ? QStringLiteral("Bloqueada") : QStringLiteral("Normal");
-        bloquear = !bloquear;
-        if (IncluirSituacaoConexoes(DM->Connection, ids, s, QStringLiteral("LOTE"), 7).size() != Conexoes)
-            std::abort();
-    }
-    // The next case starts again from "Normal" everywhere.
-    if (!bloquear)
-        IncluirSituacaoConexoes(DM->Connection, ids, QStringLiteral("Normal"), QStringLiteral("LOTE"), 7);
+    MYSQL* m = bareConnect("qbx");
+    const std::string update = UpdateBare();
+    alternateSides(
+        state, "BM_Confirmar",
+        [&] {
+            pendentes();
+            return millisecondsOf([&] {
+                if (ConfirmarConexoes(DM->Connection, ids).size() != Conexoes)
+                    std::abort();
+            });
+        },
+        [&] {
+            pendentes();
+            return millisecondsOf([&] {
+                executar(m, "START TRANSACTION");
+                executar(m, update, Conexoes);
+                executar(m, "COMMIT");
+            });
+        });
+    mysql_close(m);
 }
 
-// The situation rows the program appends, as one multi-row INSERT in one transaction.
-void BM_Situacao_Bare(benchmark::State& state)
+// Each run, of either side, appends the other situation, so none is already current; the bare side
+// appends the program's rows as one multi-row INSERT in one transaction.
+void BM_Situacao(benchmark::State& state)
 {
+    const QList<int> ids = todas();
     MYSQL* m = bareConnect("qbx");
     bool bloquear = true;
-    for (auto _ : state) {
-        state.PauseTiming();
-        const std::string s = bloquear ? "Bloqueada" : "Normal";
+    const auto proxima = [&bloquear] {
+        const bool b = bloquear;
         bloquear = !bloquear;
-        std::string insert = "INSERT INTO HorarioConexaoSituacao (HorarioConexao_Id, Situacao, Obs, DataRegistro,"
-                             " HoraRegistro, Usuario_Id) VALUES ";
-        for (int i = 1; i <= Conexoes; ++i)
-            insert +=
-                (i > 1 ? ",(" : "(") + std::to_string(i) + ", '" + s + "', 'LOTE', CURRENT_DATE, CURRENT_TIME, 7)";
-        state.ResumeTiming();
-        executar(m, "START TRANSACTION");
-        executar(m, insert, Conexoes);
-        executar(m, "COMMIT");
-    }
+        return b;
+    };
+    alternateSides(
+        state, "BM_Situacao",
+        [&] {
+            const QString s = proxima() ? QStringLiteral("Bloqueada") : QStringLiteral("Normal");
+            return millisecondsOf([&] {
+                if (IncluirSituacaoConexoes(DM->Connection, ids, s, QStringLiteral("LOTE"), 7).size() != Conexoes)
+                    std::abort();
+            });
+        },
+        [&] {
+            const std::string s = proxima() ? "Bloqueada" : "Normal";
+            std::string insert = "INSERT INTO HorarioConexaoSituacao (HorarioConexao_Id, Situacao, Obs, DataRegistro,"
+                                 " HoraRegistro, Usuario_Id) VALUES ";
+            for (int i = 1; i <= Conexoes; ++i)
+                insert +=
+                    (i > 1 ? ",(" : "(") + std::to_string(i) + ", '" + s + "', 'LOTE', CURRENT_DATE, CURRENT_TIME, 7)";
+            return millisecondsOf([&] {
+                executar(m, "START TRANSACTION");
+                executar(m, insert, Conexoes);
+                executar(m, "COMMIT");
+            });
+        });
     mysql_close(m);
+    // Two runs an iteration leave "Normal" current for the next case.
 }
 
 } // namespace
@@ -152,23 +157,16 @@ int main(int argc, char** argv)
     prepararDados();
     TDM dm;
     conectarModuloBench(dm);
-    // Ten runs a repetition: an even number, so that the situation cases leave "Normal" current for
-    // whichever runs next.
-    for (const auto& [nome, f] :
-         {std::pair{"BM_Confirmar_Sistema", &BM_Confirmar_Sistema}, std::pair{"BM_Confirmar_Bare", &BM_Confirmar_Bare},
-          std::pair{"BM_Situacao_Sistema", &BM_Situacao_Sistema}, std::pair{"BM_Situacao_Bare", &BM_Situacao_Bare}})
-        benchmark::RegisterBenchmark(nome, f)->Apply(interleavedSide)->Iterations(10);
+    registerAlternated("BM_Confirmar", BM_Confirmar);
+    registerAlternated("BM_Situacao", BM_Situacao);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const auto& [caso, texto] :
-         {std::pair{"Confirmar", "UPDATE over the ids"}, std::pair{"Situacao", "multi-row INSERT"}}) {
-        const double sistema = reporter.time(std::string("BM_") + caso + "_Sistema");
-        const double bare = reporter.time(std::string("BM_") + caso + "_Bare");
-        if (sistema > 0 && bare > 0)
-            std::printf("%s over %d connections: %.1f ms, %.2fx the bare %s in one transaction (goal: within"
-                        " 2x)\n",
-                        caso, Conexoes, sistema, sistema / bare, texto);
-    }
+    printAlternated(reporter, "BM_Confirmar",
+                    "Confirmar over 1000 connections: %.1f ms, %.2fx the bare UPDATE over the ids in one transaction"
+                    " (goal: within 2x)\n");
+    printAlternated(reporter, "BM_Situacao",
+                    "Situacao over 1000 connections: %.1f ms, %.2fx the bare multi-row INSERT in one transaction"
+                    " (goal: within 2x)\n");
     KyTestDb::shutdown();
     return 0;
 }
