@@ -6,6 +6,8 @@
 #include "SqlTransaction.h"
 #include "uConexaoSql.h"
 
+#include <algorithm>
+
 namespace consultaConexao {
 
 QString SqlConexoes()
@@ -32,12 +34,14 @@ Variant Sinal(int v)
     return v < 0 ? Variant::null() : Variant(v);
 }
 
-// The ids written as integer literals: a list of numbers cannot carry SQL, and a thousand of them
-// are not a thousand parameters. Empty matches nothing.
-QString Lista(const QList<int>& Ids)
+// The ids written as integer literals, ascending and each once: a list of numbers cannot carry
+// SQL, and a thousand of them are not a thousand parameters. Empty matches nothing.
+QString Lista(QList<int> Ids)
 {
     if (Ids.isEmpty())
         return QStringLiteral("NULL");
+    std::sort(Ids.begin(), Ids.end());
+    Ids.erase(std::unique(Ids.begin(), Ids.end()), Ids.end());
     QStringList r;
     r.reserve(Ids.size());
     for (int id : Ids)
@@ -45,15 +49,18 @@ QString Lista(const QList<int>& Ids)
     return r.join(u',');
 }
 
-// The given connections that pass the condition, locked until the transaction ends, in order of
-// id (so two workstations lock alike); the second column is the expression given, when one is.
+// The given connections that pass the condition, locked until the transaction ends in order of
+// id, so that two consoles over the same rows wait for each other instead of deadlocking; the
+// second column is the expression given, when one is. The primary key alone is read (scanned,
+// ranged, or joined from the sorted list of ids), each in its order: a covering key of the
+// departure date serves the same statement, in the order of the dates.
 std::unique_ptr<TKyZReadOnlyQuery> Travar(SqlConnection& Conexao, const QList<int>& Ids, const QString& Condicao,
                                           const QString& Coluna = QStringLiteral("NULL"))
 {
-    return KyOpenQuery(Conexao,
-                       QStringLiteral("SELECT HorarioConexao.Id, %1 FROM HorarioConexao WHERE"
-                                      " HorarioConexao.Id IN (%2) AND %3 ORDER BY HorarioConexao.Id FOR UPDATE")
-                           .arg(Coluna, Lista(Ids), Condicao));
+    return KyOpenQuery(Conexao, QStringLiteral("SELECT HorarioConexao.Id, %1 FROM HorarioConexao FORCE INDEX (PRIMARY)"
+                                               " WHERE HorarioConexao.Id IN (%2) AND %3 ORDER BY HorarioConexao.Id"
+                                               " FOR UPDATE")
+                                    .arg(Coluna, Lista(Ids), Condicao));
 }
 
 QList<int> Ids(TKyZReadOnlyQuery& q)
@@ -104,17 +111,20 @@ std::unique_ptr<TKyZReadOnlyQuery> AbrirConexoesPorId(SqlConnection& Conexao, co
 QList<int> ConfirmarConexoes(SqlConnection& Conexao, const QList<int>& Ids)
 {
     SqlTransaction tx(Conexao);
-    // The marked pending connections of two or more stretch trips, reached from their stretches and
-    // locked: the ids go into the read once, where a second list over the connections cost about as
-    // much as the lock itself.
-    const QList<int> ids = consultaConexao::Ids(*KyOpenQuery(
-        Conexao,
-        QStringLiteral("SELECT HorarioConexao.Id FROM HorarioConexao WHERE HorarioConexao.Id IN (SELECT"
-                       " HorarioConexaoTrecho.HorarioConexao_Id FROM HorarioConexaoTrecho WHERE"
-                       " HorarioConexaoTrecho.HorarioConexao_Id IN (%1) GROUP BY"
-                       " HorarioConexaoTrecho.HorarioConexao_Id HAVING COUNT(HorarioConexaoTrecho.Viagem_Id) >= 2)"
-                       " AND HorarioConexao.Confirmado = 0 ORDER BY HorarioConexao.Id FOR UPDATE")
-            .arg(consultaConexao::Lista(Ids))));
+    const QList<int> pendentes =
+        consultaConexao::Ids(*consultaConexao::Travar(Conexao, Ids, QStringLiteral("HorarioConexao.Confirmado = 0")));
+    // The stretches are read once their connections are locked, so a stretch changed meanwhile is
+    // seen as it now stands.
+    const QList<int> ids =
+        pendentes.isEmpty()
+            ? QList<int>()
+            : consultaConexao::Ids(*KyOpenQuery(
+                Conexao, QStringLiteral("SELECT HorarioConexaoTrecho.HorarioConexao_Id FROM HorarioConexaoTrecho"
+                                        " WHERE HorarioConexaoTrecho.HorarioConexao_Id IN (%1) GROUP BY"
+                                        " HorarioConexaoTrecho.HorarioConexao_Id HAVING"
+                                        " COUNT(HorarioConexaoTrecho.Viagem_Id) >= 2 ORDER BY"
+                                        " HorarioConexaoTrecho.HorarioConexao_Id")
+                             .arg(consultaConexao::Lista(pendentes))));
     if (!ids.isEmpty())
         consultaConexao::Executar(Conexao, QStringLiteral("UPDATE HorarioConexao SET Confirmado = 1 WHERE Id IN ("),
                                   ids);
