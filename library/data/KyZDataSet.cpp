@@ -172,6 +172,8 @@ bool rewritesOnUpdate(SqlConnection& connection, const QString& table)
 TKyZDataSet::TKyZDataSet(QObject* owner)
     : ClientDataSet(owner), m_metadata(std::make_unique<TKyMetadata>()), m_query(std::make_unique<SqlReadOnlyQuery>())
 {
+    // Its post writes the buffer's values to the database first.
+    setPostsHeldValues(false);
 }
 
 // A change's compound statement with, for each of its markers in order, where its value comes

@@ -56,7 +56,11 @@ const FieldDef* FieldDefs::Find(const QString& name) const
     return nullptr;
 }
 
-ClientDataSet::ClientDataSet(QObject* parent) : DataSet(parent) {}
+ClientDataSet::ClientDataSet(QObject* parent) : DataSet(parent)
+{
+    // A post keeps the values copied from fetched cells as they were held, without a Variant.
+    setPostsHeldValues(true);
+}
 
 ClientDataSet::~ClientDataSet() = default;
 
@@ -514,9 +518,13 @@ void ClientDataSet::CheckPost(bool inserting, int record, const std::vector<Vari
 int ClientDataSet::InternalPost(bool inserting, int record, std::vector<Variant>& values)
 {
     const int selfRow = inserting ? -1 : rowIndex(record);
+    // A unique index compares the record's Variants.
+    if (std::any_of(m_indexes.begin(), m_indexes.end(), [](const IndexDef& d) { return d.unique; }))
+        decodeHeldValues();
     checkUnique(values, selfRow);
-    const char* encoded =
-        m_store.encode([&](int c) -> const Variant& { return values[std::size_t(m_storeField[std::size_t(c)])]; });
+    const char* encoded = m_store.encode(
+        [&](int c, recordstore::StoredValue& held) { return heldValue(m_storeField[std::size_t(c)], held); },
+        [&](int c) -> const Variant& { return values[std::size_t(m_storeField[std::size_t(c)])]; });
     // Where the record goes is found before anything changes, so a post that raises meanwhile leaves
     // the records and the view as they were.
     std::size_t at = m_rows.size();

@@ -10,6 +10,7 @@
 
 #include "Exception.h"
 #include "Formats.h"
+#include "RecordStore.h"
 #include "ResourceStrings.h"
 #include "SqlCellRead.h"
 
@@ -660,6 +661,8 @@ void DataSet::beginEdit(bool inserting, bool append)
 {
     if (!CanModify())
         throw EDatabaseError(MsgReadOnly);
+    m_heldBytes.clear();
+    m_held.assign(m_postsHeld ? m_fields.size() : 0, HeldValue{});
     if (inserting) {
         DoBeforeInsert();
         InternalInitRecord(m_buffer);
@@ -728,8 +731,11 @@ void DataSet::Post()
     DoBeforePost();
     const bool inserting = m_state == TDataSetState::dsInsert;
     for (const auto& f : m_fields) {
-        if (f->Required() && !f->Calculated() && m_buffer[std::size_t(f->index())].isNullOrUnassigned()
-            && !(inserting && f->AutoGenerateValue()))
+        const std::size_t i = std::size_t(f->index());
+        const bool none = i < m_held.size() && m_held[i].held
+                              ? (m_held[i].kind & recordstore::TypeMask) <= std::uint8_t(Variant::Type::Null)
+                              : m_buffer[i].isNullOrUnassigned();
+        if (f->Required() && !f->Calculated() && none && !(inserting && f->AutoGenerateValue()))
             throw EDatabaseError(Format(resText(ResText::FieldRequired), {f->DisplayName()}));
     }
     const int record = inserting ? m_insertAt : m_current;
@@ -865,8 +871,10 @@ Variant DataSet::fieldValue(const Field& f) const
     }
     if (f.Calculated())
         return i < m_calcValues.size() ? m_calcValues[i] : Variant::null();
-    if (IsEditing())
-        return m_buffer[i];
+    if (IsEditing()) {
+        recordstore::StoredValue held;
+        return heldValue(int(i), held) ? held.toVariant() : m_buffer[i];
+    }
     if (m_current < 0)
         return Variant::null();
     return InternalGetValue(m_current, f.index());
@@ -951,15 +959,20 @@ void DataSet::setFieldValue(Field& f, Variant&& v)
     f.checkRange(value);
     // The value before is kept only for a validation that may refuse the new one.
     if (f.OnValidate) {
+        const bool held = i < m_held.size() && m_held[i].held;
         Variant previous = std::exchange(m_buffer[i], std::move(value));
+        dropHeld(i);
         try {
             f.OnValidate(f);
         } catch (...) {
             m_buffer[i] = std::move(previous);
+            if (held)
+                m_held[i].held = true;
             throw;
         }
     } else {
         m_buffer[i] = std::move(value);
+        dropHeld(i);
     }
     m_modified = true;
     if (f.OnChange)
@@ -990,6 +1003,13 @@ bool DataSet::setFieldFromCell(Field& f, const Field& source, const SqlCell& cel
 {
     const std::size_t i = std::size_t(f.index());
     const TFieldType type = f.DataType();
+    if (m_postsHeld && holdCell(f, source, cell)) {
+        m_buffer[i] = Variant();
+        m_modified = true;
+        calculateFields();
+        notifyRecord(&f);
+        return true;
+    }
     Variant value;
     if (!cell.data && !isDateTimeType(cell.column->fieldType)) {
         // As source.IsNull(): only a date or a time reads a fetched cell as null otherwise.
@@ -1026,10 +1046,106 @@ bool DataSet::setFieldFromCell(Field& f, const Field& source, const SqlCell& cel
     if (f.MinValue() != 0 || f.MaxValue() != 0)
         f.checkRange(value);
     m_buffer[i] = std::move(value);
+    dropHeld(i);
     m_modified = true;
     calculateFields();
     notifyRecord(&f);
     return true;
+}
+
+bool DataSet::holdCell(Field& f, const Field& source, const SqlCell& cell)
+{
+    const std::size_t i = std::size_t(f.index());
+    if (i >= m_held.size())
+        return false;
+    const TFieldType type = f.DataType();
+    // What setFieldFromCell's Variant would be, as RecordStore::put keeps it.
+    std::uint8_t kind = 0;
+    const char* bytes = nullptr;
+    std::uint32_t length = 0;
+    std::int64_t fixed = 0;
+    if (!cell.data && !isDateTimeType(cell.column->fieldType)) {
+        kind = std::uint8_t(Variant::Type::Null);
+    } else if (isStringType(type)) {
+        if (isDateTimeType(source.DataType()))
+            return false;
+        if (!(cell.length == 0 && cell.data) && !sqlcell::textColumn(*cell.column))
+            return false;
+        // Plain ASCII within the field's size: its UTF-8 is the text as decoded, re-encoded and
+        // cut by AdjustValue. Anything else goes through the decoder.
+        if (f.Size() > 0 && cell.length > std::uint32_t(f.Size()))
+            return false;
+        unsigned char high = 0;
+        for (std::uint32_t k = 0; k < cell.length; ++k)
+            high |= static_cast<unsigned char>(cell.data[k]);
+        if (high >= 0x80)
+            return false;
+        // An empty cell is the empty text setFieldFromCell makes of it, null or not as it is.
+        static const bool emptyIsNull = QString::fromUtf8("", 0).isNull();
+        kind = std::uint8_t(Variant::Type::String) | (cell.length == 0 && emptyIsNull ? recordstore::NullText : 0);
+        bytes = cell.data;
+        length = cell.length;
+    } else if (f.MinValue() != 0 || f.MaxValue() != 0) {
+        return false;
+    } else if (isDecimalType(type)) {
+        Currency c;
+        if (!sqlcell::readCurrency(cell, c))
+            return false;
+        kind = std::uint8_t(Variant::Type::Currency);
+        fixed = c.raw();
+    } else if (isIntegerType(type)) {
+        if (!sqlcell::readInt64(cell, fixed))
+            return false;
+        kind = std::uint8_t(Variant::Type::Int);
+    } else if (isDateTimeType(type)) {
+        TDateTime d;
+        if (!sqlcell::readDateTime(cell, d))
+            return false;
+        const Variant v = coerceToFieldType(Variant(d), type);
+        const TDateTime* t = v.get<TDateTime>();
+        if (!t)
+            return false;
+        kind = std::uint8_t(Variant::Type::DateTime);
+        const double value = t->value();
+        std::memcpy(&fixed, &value, sizeof value);
+    } else {
+        return false;
+    }
+    if (kind != std::uint8_t(Variant::Type::Null) && !bytes) {
+        bytes = reinterpret_cast<const char*>(&fixed);
+        length = sizeof fixed;
+    }
+    HeldValue& h = m_held[i];
+    h.offset = std::uint32_t(m_heldBytes.size());
+    h.length = length;
+    h.kind = kind;
+    h.held = true;
+    m_heldBytes.insert(m_heldBytes.end(), bytes, bytes + length);
+    return true;
+}
+
+bool DataSet::heldValue(int field, recordstore::StoredValue& out) const
+{
+    // Held values belong to the edit under way; outside one (a record replaced while browsing)
+    // none is.
+    const std::size_t i = std::size_t(field);
+    if (!IsEditing() || i >= m_held.size() || !m_held[i].held)
+        return false;
+    const HeldValue& h = m_held[i];
+    out = recordstore::StoredValue(h.kind, m_heldBytes.data() + h.offset, h.length);
+    return true;
+}
+
+void DataSet::decodeHeldValues()
+{
+    if (!IsEditing())
+        return;
+    recordstore::StoredValue v;
+    for (std::size_t i = 0; i < m_held.size(); ++i) {
+        if (heldValue(int(i), v))
+            m_buffer[i] = v.toVariant();
+        m_held[i].held = false;
+    }
 }
 
 void DataSet::releaseBuffer()

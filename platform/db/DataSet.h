@@ -14,6 +14,10 @@
 #include <memory>
 #include <vector>
 
+namespace recordstore {
+class StoredValue;
+}
+
 enum class TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert, dsCalcFields, dsFilter, dsNewValue, dsOldValue };
 
 // Identifies a record for GotoBookmark; -1 is no record.
@@ -263,6 +267,14 @@ protected:
     std::vector<Variant>& editBuffer() { return m_buffer; }
     const std::vector<Variant>& oldBuffer() const { return m_oldBuffer; }
     void setModifiedFlag(bool m) { m_modified = m; }
+    // A subclass whose InternalPost keeps records as RecordStore does may take the values
+    // setValueFrom copied from fetched cells as kept bytes (heldValue), their Variants left unset
+    // in the buffer; any other InternalPost reads every value from the buffer.
+    void setPostsHeldValues(bool posts) { m_postsHeld = posts; }
+    // Field `field`'s value in the edit buffer, when it is held as kept bytes.
+    bool heldValue(int field, recordstore::StoredValue& out) const;
+    // The held values decoded into the buffer's Variants, for a post that reads them there.
+    void decodeHeldValues();
 
 private:
     class RowRead;
@@ -298,6 +310,14 @@ private:
     bool setFieldFromCell(Field& f, const Field& source, const SqlCell& cell);
     // The edit buffer emptied, its texts kept as room for the next record's (setFieldFromCell).
     void releaseBuffer();
+    // setFieldFromCell's value kept as the bytes a stored record keeps (a text's UTF-8, a number's
+    // own 8 bytes) without a Variant: false when the cell does not read so.
+    bool holdCell(Field& f, const Field& source, const SqlCell& cell);
+    void dropHeld(std::size_t field)
+    {
+        if (field < m_held.size())
+            m_held[field].held = false;
+    }
 
     std::vector<std::unique_ptr<Field>> m_fields;
     bool m_hasCalculated = false;
@@ -314,6 +334,17 @@ private:
     std::vector<Variant> m_oldBuffer;
     // Per field, a text of a record posted before, whose room the next copied cell reuses.
     std::vector<QString> m_spareTexts;
+    // Values of the edit buffer held as kept bytes (holdCell): per field its kind and bytes among
+    // m_heldBytes; valid while editing, from the edit's start.
+    struct HeldValue {
+        std::uint32_t offset = 0;
+        std::uint32_t length = 0;
+        std::uint8_t kind = 0;
+        bool held = false;
+    };
+    std::vector<HeldValue> m_held;
+    std::vector<char> m_heldBytes;
+    bool m_postsHeld = false;
     bool m_appending = false;
     int m_insertAt = -1;
     std::vector<Variant> m_calcValues;

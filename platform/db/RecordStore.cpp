@@ -297,7 +297,6 @@ void RecordStore::begin()
 
 void RecordStore::put(int c, const Variant& v)
 {
-    const std::size_t header = std::size_t(m_values) * HeaderPerValue;
     const auto room = [this](std::size_t n) {
         if (m_scratch.size() < m_scratchUsed + n)
             m_scratch.resize(std::max(m_scratch.size() * 2, m_scratchUsed + n));
@@ -351,8 +350,27 @@ void RecordStore::put(int c, const Variant& v)
         break;
     }
     }
+    endValue(c, kind, kept);
+}
+
+void RecordStore::put(int c, recordstore::StoredValue v)
+{
+    const bool kept = !v.isNullOrUnassigned();
+    if (kept) {
+        if (m_scratch.size() < m_scratchUsed + v.length())
+            m_scratch.resize(std::max(m_scratch.size() * 2, m_scratchUsed + v.length()));
+        std::memcpy(m_scratch.data() + m_scratchUsed, v.data(), v.length());
+        m_scratchUsed += v.length();
+    }
+    endValue(c, v.kind(), kept);
+}
+
+void RecordStore::endValue(int c, std::uint8_t kind, bool kept)
+{
+    const std::size_t header = std::size_t(m_values) * HeaderPerValue;
     // A text field keeping anything but a UTF-8 text or nothing is read by value from then on.
-    if (m_texts[std::size_t(c)] && kept && (v.type() != Variant::Type::String || (kind & recordstore::Utf16)))
+    if (m_texts[std::size_t(c)] && kept
+        && ((kind & recordstore::TypeMask) != std::uint8_t(Variant::Type::String) || (kind & recordstore::Utf16)))
         markOdd(c);
     const std::uint32_t end = std::uint32_t(m_scratchUsed - header) | (kept ? 0 : SqlRowCells::NullBit);
     std::memcpy(m_scratch.data() + std::size_t(c) * sizeof(std::uint32_t), &end, sizeof end);

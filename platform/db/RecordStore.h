@@ -29,6 +29,7 @@ constexpr std::uint8_t Utf16 = 0x20;    // a text kept as its UTF-16 units (UTF-
 // One value where its record keeps it.
 class StoredValue {
 public:
+    StoredValue() = default;
     StoredValue(std::uint8_t kind, const char* data, std::uint32_t length)
         : m_kind(kind), m_data(data), m_length(length)
     {
@@ -54,6 +55,9 @@ public:
         return true;
     }
     Variant toVariant() const;
+    std::uint8_t kind() const { return m_kind; }
+    const char* data() const { return m_data; }
+    std::uint32_t length() const { return m_length; }
 
 private:
     template <typename T> T fixed() const
@@ -64,9 +68,9 @@ private:
         return v;
     }
 
-    std::uint8_t m_kind;
-    const char* m_data;
-    std::uint32_t m_length;
+    std::uint8_t m_kind = 0;
+    const char* m_data = nullptr;
+    std::uint32_t m_length = 0;
 };
 
 inline const std::uint32_t* ends(const char* record)
@@ -139,6 +143,20 @@ public:
             put(c, value(c));
         return finish();
     }
+    // The same, value c taken as kept (its kind and bytes, as a record keeps it) when kept(c, out)
+    // gives one, else from value(c): a value copied from a fetched cell is kept without a Variant.
+    template <typename Kept, typename Get> const char* encode(Kept&& kept, Get&& value)
+    {
+        begin();
+        recordstore::StoredValue s;
+        for (int c = 0; c < m_values; ++c) {
+            if (kept(c, s))
+                put(c, s);
+            else
+                put(c, value(c));
+        }
+        return finish();
+    }
     // The record `from` with value `c` replaced, encoded into the scratch area.
     const char* encodeReplacing(const char* from, int c, const Variant& value);
     // Keeps an encoded record under a new id, or in place of the id's record.
@@ -174,6 +192,8 @@ public:
 private:
     void begin();
     void put(int c, const Variant& v);
+    void put(int c, recordstore::StoredValue v);
+    void endValue(int c, std::uint8_t kind, bool kept);
     const char* finish();
     char* allocate(std::size_t n);
     std::size_t sizeOf(const char* record) const;

@@ -63,11 +63,10 @@ inline bool readDateTime(const SqlCell& cell, TDateTime& out)
     return true;
 }
 
-inline bool readString(const SqlCell& cell, QString& out)
+// Whether a column's cells read as texts (numbers, dates and bytes do not).
+inline bool textColumn(const SqlColumn& column)
 {
-    if (!cell.data)
-        return false;
-    switch (cell.column->fieldType) {
+    switch (column.fieldType) {
     case ftSmallint:
     case ftInteger:
     case ftLargeint:
@@ -81,8 +80,14 @@ inline bool readString(const SqlCell& cell, QString& out)
     case ftBlob:
     case ftBytes:
     case ftVarBytes: return false;
-    default: break;
+    default: return true;
     }
+}
+
+inline bool readString(const SqlCell& cell, QString& out)
+{
+    if (!cell.data || !textColumn(*cell.column))
+        return false;
     // Into the caller's text, whose buffer a reader of many cells keeps: plain ASCII widened in
     // place, anything else through the UTF-8 decoder, which is also the cheaper way to a new text.
     const auto* bytes = reinterpret_cast<const unsigned char*>(cell.data);

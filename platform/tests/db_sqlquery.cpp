@@ -11,6 +11,12 @@
 
 namespace {
 
+// A record replaced while browsing, as a subclass of a screen replaces one.
+class TestClientDataSet : public ClientDataSet {
+public:
+    void replace(int record, std::vector<Variant> values) { replaceRecord(record, std::move(values)); }
+};
+
 class SqlQueryTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -201,7 +207,8 @@ TEST_F(SqlQueryTest, TypedReadsOfAFetchedRowGiveWhatItsValueGives)
 }
 
 // A field copied from a fetched row takes what its own setters give for the source's AsString,
-// AsCurrency or Value, a refusal included, whether the cell goes straight into the edit buffer or not.
+// AsCurrency or Value, a refusal included, whether the cell goes straight into the edit buffer or not,
+// and its record, posted, keeps what the setters' record keeps.
 TEST_F(SqlQueryTest, AFieldCopiedFromAFetchedRowTakesWhatItsSettersGive)
 {
     conn->ExecuteDirect(QStringLiteral(
@@ -225,6 +232,8 @@ TEST_F(SqlQueryTest, AFieldCopiedFromAFetchedRowTakesWhatItsSettersGive)
         Variant valor;
         bool textoNulo = false;
         QString erro;
+        Variant gravado;
+        bool gravadoNulo = false;
     };
     const auto efeito = [&d](Field& destino, const std::function<void()>& copiar) {
         Efeito e;
@@ -236,7 +245,9 @@ TEST_F(SqlQueryTest, AFieldCopiedFromAFetchedRowTakesWhatItsSettersGive)
         }
         e.valor = destino.Value();
         e.textoNulo = e.valor.get<QString>() && e.valor.get<QString>()->isNull();
-        d.Cancel();
+        d.Post();
+        e.gravado = destino.Value();
+        e.gravadoNulo = e.gravado.get<QString>() && e.gravado.get<QString>()->isNull();
         return e;
     };
     int copias = 0;
@@ -262,6 +273,9 @@ TEST_F(SqlQueryTest, AFieldCopiedFromAFetchedRowTakesWhatItsSettersGive)
                 EXPECT_TRUE(copiado.valor == esperado.valor) << onde << ": " << copiado.valor.toString().toStdString()
                                                              << " / " << esperado.valor.toString().toStdString();
                 EXPECT_EQ(copiado.textoNulo, esperado.textoNulo) << onde;
+                EXPECT_EQ(copiado.gravado.type(), esperado.gravado.type()) << onde << " posted";
+                EXPECT_TRUE(copiado.gravado == esperado.gravado) << onde << " posted";
+                EXPECT_EQ(copiado.gravadoNulo, esperado.gravadoNulo) << onde << " posted";
                 ++copias;
             }
         }
@@ -302,6 +316,70 @@ TEST_F(SqlQueryTest, CopiedTextsOfOneRecordAfterAnotherKeepTheirOwnCharacters)
     for (d.First(); !d.Eof(); d.Next())
         nomes << (d.FieldByName("Nome").IsNull() ? QStringLiteral("<null>") : d.FieldByName("Nome").AsString());
     EXPECT_EQ(nomes.join(QLatin1Char('|')), QStringLiteral("ABCDEFGHIJ|xy||<null>|Açúcar|zz|KLMNOPQRSTUV"));
+}
+
+// Cells copied into an edit are kept as they were fetched until the post: a unique index still
+// refuses a second record of the same key, an edit cancelled leaves the record as it was, a value
+// set after the copy wins, and a record replaced while browsing takes nothing left of the edit before.
+TEST_F(SqlQueryTest, CopiedCellsHeldUntilThePostObeyIndexesCancelsAndLaterValues)
+{
+    conn->ExecuteDirect(
+        QStringLiteral("INSERT INTO Tipos (Id, Nome, Valor) VALUES (1, 'um', 1.50), (2, 'dois', NULL), (3, '', 3)"));
+    SqlReadOnlyQuery q;
+    q.setConnection(conn.get());
+    q.setSQL(QStringLiteral("SELECT Id, Nome, Valor FROM Tipos ORDER BY Id"));
+    q.Open();
+    TestClientDataSet d;
+    d.FieldDefs().Add(QStringLiteral("Id"), ftInteger);
+    d.FieldDefs().Add(QStringLiteral("Nome"), ftString, 10);
+    d.FieldDefs().Add(QStringLiteral("Valor"), ftCurrency);
+    d.CreateDataSet();
+    d.AddIndex(QStringLiteral("PorId"), QStringLiteral("Id"), true);
+    d.setIndexName(QStringLiteral("PorId"));
+    const auto copiar = [&] {
+        for (const char* c : {"Id", "Nome", "Valor"})
+            d.FieldByName(c).setValueFrom(q.FieldByName(c));
+    };
+    const auto registros = [&d] {
+        QStringList r;
+        for (d.First(); !d.Eof(); d.Next())
+            r << d.FieldByName("Id").AsString() + QLatin1Char(' ') + d.FieldByName("Nome").AsString() + QLatin1Char(' ')
+                     + (d.FieldByName("Valor").IsNull() ? QStringLiteral("<null>") : d.FieldByName("Valor").AsString());
+        return r.join(QLatin1Char('|'));
+    };
+    for (q.First(); !q.Eof(); q.Next()) {
+        d.Append();
+        copiar();
+        EXPECT_EQ(d.FieldByName("Id").AsInteger(), q.FieldByName("Id").AsInteger()) << "read before the post";
+        d.Post();
+    }
+    EXPECT_EQ(registros(), QStringLiteral("1 um 1,5|2 dois <null>|3  3"));
+
+    q.First();
+    d.Append();
+    copiar();
+    EXPECT_THROW(d.Post(), EDatabaseError) << "the key of record 1 again";
+    d.Cancel();
+
+    d.First();
+    d.Edit();
+    q.Next();
+    d.FieldByName("Nome").setValueFrom(q.FieldByName("Nome"));
+    EXPECT_EQ(d.FieldByName("Nome").AsString(), QStringLiteral("dois"));
+    d.Cancel();
+    EXPECT_EQ(registros(), QStringLiteral("1 um 1,5|2 dois <null>|3  3")) << "after the cancelled edit";
+
+    d.First();
+    d.Edit();
+    d.FieldByName("Nome").setValueFrom(q.FieldByName("Nome"));
+    d.FieldByName("Nome").setAsString(QStringLiteral("UM"));
+    d.FieldByName("Valor").setValueFrom(q.FieldByName("Valor"));
+    d.Post();
+    EXPECT_EQ(registros(), QStringLiteral("1 UM <null>|2 dois <null>|3  3"));
+
+    d.Last();
+    d.replace(d.RecNo() - 1, {Variant(9), Variant(QStringLiteral("nove")), Variant(Currency(9))});
+    EXPECT_EQ(registros(), QStringLiteral("1 UM <null>|2 dois <null>|9 nove 9"));
 }
 
 // The current record's row is found once per move and its cells read in place: every change that
