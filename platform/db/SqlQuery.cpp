@@ -29,14 +29,14 @@ struct ParsedStatement {
     std::shared_ptr<const ::Params> params;
 };
 
-// What a kept parse holds: its text (the key) and the marked text, each name (an allocation of its
+// What a kept parse holds: its text (the key) and the room of its marked text, each name (an allocation of its
 // own with Qt's header and the allocator's, besides its place in the list), and each parameter
 // to be built, with its folded name and its place in the index.
 qsizetype keptBytes(const QString& sql, const ParsedStatement& p)
 {
     constexpr qsizetype PerAllocation = 48;
     constexpr qsizetype PerParam = qsizetype(sizeof(Param)) + 2 * PerAllocation + 32;
-    qsizetype bytes = 2 * (sql.size() + p.marked.size()) + 6 * PerAllocation + qsizetype(sizeof(ParsedStatement));
+    qsizetype bytes = 2 * (sql.size() + p.marked.capacity()) + 6 * PerAllocation + qsizetype(sizeof(ParsedStatement));
     for (const QString& name : p.names)
         bytes += qsizetype(sizeof(QString)) + PerAllocation + 4 * name.size();
     // The parameters, one a name at most.

@@ -22,6 +22,8 @@ TEST(SqlText, FindsNamedParametersOutsideLiteralsAndComments)
         {"SELECT TIME('12:30:00'), a::b FROM T", "SELECT TIME('12:30:00'), a::b FROM T", {}},
         {"SELECT 5-:n", "SELECT 5-?", {"n"}},
         {"INSERT INTO T(Nome) VALUES(:Nome);", "INSERT INTO T(Nome) VALUES(?);", {"Nome"}},
+        {":Início, 'ação :x' || Descrição=:b", "?, 'ação :x' || Descrição=?", {QStringLiteral("Início"), "b"}},
+        {"SELECT 1 FROM T WHERE a = 'x':", "SELECT 1 FROM T WHERE a = 'x':", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sql);
