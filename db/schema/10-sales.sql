@@ -500,9 +500,14 @@ CREATE TABLE IF NOT EXISTS RoDaz.MVDQA50Complemento (
     UNIQUE KEY UK_MVDQA50Complemento_Passagem (MVDQA50_Id)
 ) ENGINE=InnoDB;
 
--- A departure's receipts sum its tickets by line, direction, date and time.
+-- A departure's receipts sum its tickets by line, direction, date and time; the tickets of a
+-- schedule's day are listed by it in the order of their keys, with no sort. A database that holds
+-- the key without the ticket's columns has it rebuilt once.
+SET @ReceitaColunas = (SELECT COUNT(*) FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = 'RoDaz'
+                          AND TABLE_NAME = 'MVDQA50' AND INDEX_NAME = 'IX_MVDQA50_Receita');
+EXECUTE IMMEDIATE IF(@ReceitaColunas BETWEEN 1 AND 7, 'ALTER TABLE RoDaz.MVDQA50 DROP KEY IX_MVDQA50_Receita', 'DO 0');
 ALTER TABLE RoDaz.MVDQA50
-    ADD KEY IF NOT EXISTS IX_MVDQA50_Receita (CodLin, Sentido, Saida, HorInic);
+    ADD KEY IF NOT EXISTS IX_MVDQA50_Receita (CodLin, Sentido, Saida, HorInic, Codigo, Modelo, Serie, Bilhete);
 
 -- The vehicles-in-transit statistics read a trip's valid tickets by line, direction, date, time
 -- and situation.

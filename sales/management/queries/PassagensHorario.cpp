@@ -17,6 +17,8 @@ namespace {
 // One departure day's tickets; a voucher's seat reservation only while its voucher still holds it.
 // The values are written in as literals (the line's code escaped by the connection), so that each
 // day's statement goes as text: its rows cost the program far less so than a prepared statement's.
+// The departure's key ends in the ticket's own, so a day's tickets come in their order with no sort
+// once the statement names that key: left to itself the server took a shorter key and sorted.
 QString sqlDia(SqlConnection& Conexao, const QString& Linha, const TDateTime& Saida, const QString& Sentido,
                const TDateTime& HorInic)
 {
@@ -24,7 +26,7 @@ QString sqlDia(SqlConnection& Conexao, const QString& Linha, const TDateTime& Sa
     SELECT Passagem.Viagem, Passagem.HorPart, Passagem.Codigo, Passagem.Modelo, Passagem.Serie, Passagem.Bilhete,
            Passagem.CodAgExt, Passagem.CodOrig, Passagem.CodDes, Passagem.CodEmb, Passagem.Desemb, Passagem.Poltrona,
            Passagem.NomePass, Passagem.SitBilh, Passagem.TipoBilh, Passagem.Tarifa
-      FROM RoDaz.MVDQA50 AS Passagem
+      FROM RoDaz.MVDQA50 AS Passagem FORCE INDEX (IX_MVDQA50_Receita)
      WHERE Passagem.CodLin = %1 AND Passagem.Saida = %2 AND Passagem.Sentido = %3
        AND Passagem.HorInic = %4
        AND (TRIM(Passagem.Modelo) <> 'RESERVA' OR Func_RetornarReservaAlp(Passagem.Id))
