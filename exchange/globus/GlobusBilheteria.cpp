@@ -314,6 +314,15 @@ private:
     bool m_emMemoria = false;
 };
 
+// Every code unit of T or'd together: below 0x80 a plain ASCII text, below 0xD800 one without surrogates.
+char16_t unidades(QStringView T)
+{
+    char16_t alto = 0;
+    for (QChar c : T)
+        alto |= c.unicode();
+    return alto;
+}
+
 // Where a line goes: the text of a record (the preview's lines), or the file's bytes written
 // straight in Windows-1252, as AppendWin1252 writes the whole line's text. A piece's lone half of a
 // surrogate pair is U+FFFD in the text and "?" in the file, never joined to the next piece's.
@@ -336,10 +345,11 @@ public:
                 if (c->unicode() < 0x20 || c->unicode() == 0x7F)
                     *c = QLatin1Char(' ');
     }
-    void texto(QStringView T, bool SemControle)
+    // Alto: unidades(T), taken once by the line.
+    void texto(QStringView T, bool SemControle, char16_t Alto)
     {
         const qsizetype de = m_s.size();
-        if (hasSurrogates(T)) {
+        if (Alto >= 0xD800 && hasSurrogates(T)) {
             QString t = T.toString();
             replaceLoneSurrogates(t);
             m_s.append(t);
@@ -380,14 +390,11 @@ public:
         if (SemControle)
             semControle(p, N);
     }
-    void texto(QStringView T, bool SemControle)
+    void texto(QStringView T, bool SemControle, char16_t Alto)
     {
         if (T.isEmpty())
             return;
-        char16_t alto = 0;
-        for (QChar c : T)
-            alto |= c.unicode();
-        if (alto < 0x80) {
+        if (Alto < 0x80) {
             char* p = espaco(T.size());
             for (qsizetype i = 0; i < T.size(); ++i)
                 p[i] = char(T[i].unicode());
@@ -450,7 +457,7 @@ public:
     }
     void brancos(qsizetype N) { repetir(' ', N); }
     void zeros(qsizetype N) { repetir('0', N); }
-    void texto(QStringView T) { m_s.texto(T, false); }
+    void texto(QStringView T) { m_s.texto(T, false, unidades(T)); }
     void texto(const char* T) { m_s.ascii(T, qsizetype(std::strlen(T)), false); }
     // A date as "ddmmyyyy" or a time as "hhnn", zero-padded as the format gives them.
     void digitos(int Valor, int Largura)
@@ -474,9 +481,9 @@ public:
     {
         if (N <= 0)
             return;
-        qsizetype caracteres = 0;
-        m_s.texto(T.first(prefixo(T, N, caracteres)), true);
-        repetir(Ch, N - caracteres);
+        const Corte c = cortar(T, N);
+        m_s.texto(c.Texto, true, c.Alto);
+        repetir(Ch, N - c.Caracteres);
     }
     void direita(QLatin1StringView T, qsizetype N, char Ch = ' ')
     {
@@ -489,10 +496,9 @@ public:
     {
         if (N <= 0)
             return;
-        qsizetype caracteres = 0;
-        const qsizetype unidades = prefixo(T, N, caracteres);
-        repetir(Ch, N - caracteres);
-        m_s.texto(T.first(unidades), SemControle);
+        const Corte c = cortar(T, N);
+        repetir(Ch, N - c.Caracteres);
+        m_s.texto(c.Texto, SemControle, c.Alto);
     }
     void esquerda(QLatin1StringView T, qsizetype N)
     {
@@ -503,16 +509,22 @@ public:
     }
 
 private:
-    // The first N characters as the file writes them (a surrogate pair is one), checked here so
-    // that a plain text takes no call.
-    static qsizetype prefixo(QStringView T, qsizetype N, qsizetype& Caracteres)
+    struct Corte {
+        QStringView Texto;
+        qsizetype Caracteres;
+        char16_t Alto;
+    };
+    // The first N characters as the file writes them (a surrogate pair is one), the units looked
+    // at once for the line's writer too; only a text that may hold a surrogate looks further.
+    static Corte cortar(QStringView T, qsizetype N)
     {
         const QStringView v = T.first(std::min(T.size(), N));
-        if (!hasSurrogates(v)) {
-            Caracteres = v.size();
-            return v.size();
-        }
-        return characterPrefix(T, N, Caracteres);
+        const char16_t alto = unidades(v);
+        if (alto < 0xD800 || !hasSurrogates(v))
+            return {v, v.size(), alto};
+        qsizetype caracteres = 0;
+        const QStringView w = T.first(characterPrefix(T, N, caracteres));
+        return {w, caracteres, unidades(w)};
     }
     Saida& m_s;
 };
