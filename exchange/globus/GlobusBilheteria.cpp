@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -150,6 +151,10 @@ QString SemControle(const QString& Texto)
 
 QString RemoverCaracteres(const QString& Texto, const QString& Parte)
 {
+    if (Parte.isEmpty() && std::none_of(Texto.cbegin(), Texto.cend(), [](QChar c) {
+            return c == QLatin1Char('|') || c == QLatin1Char(';') || c == QLatin1Char('-') || c == QLatin1Char('/');
+        }))
+        return Texto;
     QString s = Texto;
     if (Parte.isEmpty()) {
         for (const char* p : {"|", ";", "-", "/"})
@@ -227,11 +232,17 @@ public:
     QStringView texto(Campo C, QString& copia) const
     {
         const Field& f = (*this)[C];
-        if (const auto v = guardado(f); v && v->type() == Variant::Type::String && !isDateTimeType(f.DataType()))
+        const auto v = guardado(f);
+        if (v && v->type() == Variant::Type::String && !isDateTimeType(f.DataType()))
             return v->text(m_texto);
+        // No value is the empty text AsString gives for every kind.
+        if (v && v->isNullOrUnassigned())
+            return {};
         copia = f.AsString();
         return copia;
     }
+    // A text of the reader's own for the row, kept with its room from row to row.
+    QString& rascunho(std::size_t I) const { return m_rascunhos[I]; }
     QString texto(Campo C) const
     {
         QString copia;
@@ -244,7 +255,19 @@ public:
         const auto v = guardado(f);
         const char* p = nullptr;
         std::uint32_t n = 0;
-        if (!v || isDateTimeType(f.DataType()) || !v->utf8(p, n))
+        if (!v || isDateTimeType(f.DataType()))
+            return false;
+        // No value is AsString's empty text, a whole number its digits as QString::number writes them.
+        if (v->isNullOrUnassigned()) {
+            T = {};
+            return true;
+        }
+        if (v->type() == Variant::Type::Int) {
+            const auto r = std::to_chars(m_numero, m_numero + sizeof m_numero, v->int64());
+            T = QLatin1StringView(m_numero, qsizetype(r.ptr - m_numero));
+            return true;
+        }
+        if (!v->utf8(p, n))
             return false;
         for (std::uint32_t i = 0; i < n; ++i)
             if (static_cast<unsigned char>(p[i]) >= 0x80)
@@ -310,6 +333,8 @@ private:
     DataSet& m_d;
     mutable std::array<Field*, NumCampos> m_campos{};
     mutable QString m_texto;
+    mutable char m_numero[24] = {};
+    mutable std::array<QString, 8> m_rascunhos;
     KeptRow m_kept;
     bool m_emMemoria = false;
 };
@@ -610,7 +635,8 @@ template <typename S> void Hr(LinhaRegistro<S>& L, const Campos& D, Campo C)
 
 bool igual(QStringView s, QStringView t)
 {
-    return s.compare(t, Qt::CaseInsensitive) == 0;
+    // Texts of other lengths never fold to the same.
+    return s.size() == t.size() && s.compare(t, Qt::CaseInsensitive) == 0;
 }
 bool em(QStringView s, std::initializer_list<QStringView> itens)
 {
@@ -626,21 +652,34 @@ QString textoLimpo(const Campos& D, Campo C)
 {
     return SemControle(D.texto(C));
 }
+// The same into the row's scratch text `I`, which keeps its room: no text made per row.
+QStringView textoLimpo(const Campos& D, Campo C, std::size_t I)
+{
+    QString copia;
+    const QStringView t = D.texto(C, copia);
+    QString& s = D.rascunho(I);
+    s.resize(0);
+    s.append(t);
+    for (QChar& c : s)
+        if (c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F))
+            c = QLatin1Char(' ');
+    return s;
+}
 
 QString situacaoBilhete(const Campos& D)
 {
-    return em(textoLimpo(D, Bilhete_Situacao), {u"CANCELADA", u"DEVOLVIDA"}) ? QStringLiteral("C")
-                                                                             : QStringLiteral(" ");
+    return em(textoLimpo(D, Bilhete_Situacao, 0), {u"CANCELADA", u"DEVOLVIDA"}) ? QStringLiteral("C")
+                                                                                : QStringLiteral(" ");
 }
 
 QChar tipoBilhete(const Campos& D)
 {
-    const QString situacao = textoLimpo(D, Bilhete_Situacao);
-    const QString tipo = textoLimpo(D, Bilhete_Tipo);
-    const QString descricao = textoLimpo(D, Bilhete_Descricao);
-    const QString modelo = textoLimpo(D, Modelo_Codigo);
-    const QString linhaTipo = textoLimpo(D, Tipo);
-    const QString produto = textoLimpo(D, Produto_Tipo);
+    const QStringView situacao = textoLimpo(D, Bilhete_Situacao, 0);
+    const QStringView tipo = textoLimpo(D, Bilhete_Tipo, 1);
+    const QStringView descricao = textoLimpo(D, Bilhete_Descricao, 2);
+    const QStringView modelo = textoLimpo(D, Modelo_Codigo, 3);
+    const QStringView linhaTipo = textoLimpo(D, Tipo, 4);
+    const QStringView produto = textoLimpo(D, Produto_Tipo, 5);
     const bool aberto = D.logico(VendaEmAberto);
     const Currency tarifa = D.dinheiro(Tarifa);
     const bool vendaAlp = em(descricao, {u"ALP", u"Televenda", u"Internet"});
@@ -684,7 +723,8 @@ QChar tipoBilhete(const Campos& D)
             r = u'R';
         if (em(tipo, {u"07", u"13"}))
             r = u'V';
-        if (igual(textoLimpo(D, TipoEmissao), u"BPE") && igual(textoLimpo(D, TipoEmissaoPassagemAnterior), u"BPE"))
+        if (igual(textoLimpo(D, TipoEmissao, 6), u"BPE")
+            && igual(textoLimpo(D, TipoEmissaoPassagemAnterior, 7), u"BPE"))
             r = D.dinheiro(ValorPagoTarifa) == D.dinheiro(ValorPassagemAnterior) ? u'M' : u'N';
     } else if (em(situacao, {u"CANCELADA", u"DEVOLVIDA"})) {
         r = u'C';

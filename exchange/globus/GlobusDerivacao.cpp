@@ -85,7 +85,8 @@ struct Linha {
     {
         return DescreverBilhete(s("Empresa_Codigo"), s("Modelo_Codigo"), s("Serie_Codigo"), s("Bilhete_Numero"));
     }
-    QString valorPago() const { return q("ValorPagoTarifa").AsCurrency().toFixed(2, QLatin1Char(',')); }
+    // The fare paid as FormatarValorAcerto writes its text.
+    QString valorPago() const { return ValorAcertoGlobus(q("ValorPagoTarifa").AsCurrency()); }
     QString parcelas() const { return PadLeft(s("Parcelas"), 2, QLatin1Char('0')); }
     void aplicar(const TRateio& R) const
     {
@@ -270,7 +271,7 @@ void IncluirPassagens(DataSet& Consulta, const QString& Nome, TKyClientDataSet& 
         // 10
         if (!forma.contains(semDiv)) {
             l.texto("FormaPagamento", forma);
-            l.texto("ValorAcerto", FormatarValorAcerto(acerto.contains(semDiv) ? l.valorPago() : acerto, bilhete));
+            l.texto("ValorAcerto", acerto.contains(semDiv) ? l.valorPago() : FormatarValorAcerto(acerto, bilhete));
             l.texto("Parcelas", l.parcelas());
             l.texto("Percentual", QStringLiteral("100"));
         }
@@ -287,7 +288,7 @@ void IncluirPassagens(DataSet& Consulta, const QString& Nome, TKyClientDataSet& 
         if (tipo == QLatin1String("07")) {
             l.texto("FormaPagamento", QStringLiteral("DH"));
             l.texto("Percentual", QStringLiteral("100"));
-            l.texto("ValorAcerto", FormatarValorAcerto(l.valorPago(), bilhete));
+            l.texto("ValorAcerto", l.valorPago());
         }
         // 14 AIDF
         if (tipo == QLatin1String("05") || modelo == QLatin1String("66") || modelo == QLatin1String("166"))
@@ -305,7 +306,7 @@ void IncluirPassagens(DataSet& Consulta, const QString& Nome, TKyClientDataSet& 
         const Field& qtd = l.q("QtdBilhetes");
         if (!qtd.IsNull() && !qtd.AsString().isEmpty()) {
             if ((qtd.AsInteger() <= 1 && !acerto.contains(semDiv)) || acerto.isEmpty()) {
-                l.texto("ValorAcerto", FormatarValorAcerto(l.valorPago(), bilhete));
+                l.texto("ValorAcerto", l.valorPago());
             } else {
                 l.aplicar(RatearPagamentos(forma, acerto, l.q("ValorTotal").AsCurrency(),
                                            l.q("ValorPagoTarifa").AsCurrency(), bilhete));
@@ -380,7 +381,7 @@ void IncluirAlps(DataSet& Consulta, TKyClientDataSet& Dados, const TOpcoesDeriva
         // 5 single payment
         if (!forma.contains(semDiv)) {
             l.texto("FormaPagamento", forma);
-            l.texto("ValorAcerto", FormatarValorAcerto(l.valorPago(), bilhete));
+            l.texto("ValorAcerto", l.valorPago());
             l.texto("Parcelas", l.parcelas());
             l.texto("Percentual", QStringLiteral("100"));
         }

@@ -35,7 +35,12 @@ std::int64_t dividir(__int128 a, __int128 b)
 
 QString FormatarValorAcerto(const QString& Valor, const QString& Bilhete)
 {
-    const QString t = lerValor(Valor, Bilhete).toFixed(2, QLatin1Char(','));
+    return ValorAcertoGlobus(lerValor(Valor, Bilhete));
+}
+
+QString ValorAcertoGlobus(Currency Valor)
+{
+    const QString t = Valor.toFixed(2, QLatin1Char(','));
     return t.size() >= 14 ? t : PadLeft(t, 14, QLatin1Char('0'));
 }
 
@@ -85,14 +90,14 @@ TRateio RatearPagamentos(const QString& FormaPagamento, const QString& ValorAcer
                 continue;
             const Currency parte = Currency::fromRaw(dividir(__int128(pagamento.raw()) * cota, 10000));
             percentuais += percentual;
-            valoresTexto += FormatarValorAcerto(parte.toFixed(4, QLatin1Char(',')), Bilhete);
+            valoresTexto += ValorAcertoGlobus(parte);
         }
         r.Percentual = percentuais.left(9);
         r.ValorAcerto = valoresTexto.left(42);
         r.Aplicado = true;
     } else if (ValorTotal > Currency() && ValorPagoTarifa > Currency()) {
         r.FormaPagamento = FormaPagamento;
-        r.ValorAcerto = FormatarValorAcerto(ValorPagoTarifa.toFixed(2, QLatin1Char(',')), Bilhete);
+        r.ValorAcerto = ValorAcertoGlobus(ValorPagoTarifa);
         r.Percentual = QStringLiteral("100");
         r.Aplicado = true;
     }

@@ -18,6 +18,8 @@ namespace globus {
 // A money text with decimal "," as "###0.00" zero-filled to 14 characters (a longer text uncut);
 // raises a Portuguese error naming Bilhete when it is not a number.
 QString FormatarValorAcerto(const QString& Valor, const QString& Bilhete = QString());
+// A value as FormatarValorAcerto writes the text of it.
+QString ValorAcertoGlobus(Currency Valor);
 // Non-overlapping occurrences of Parte in Texto (none for an empty Parte).
 int ContarOcorrencias(const QString& Texto, const QString& Parte);
 // The parts of Texto between the separators, each trimmed.

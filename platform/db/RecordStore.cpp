@@ -368,9 +368,10 @@ void RecordStore::put(int c, recordstore::StoredValue v)
 void RecordStore::endValue(int c, std::uint8_t kind, bool kept)
 {
     const std::size_t header = std::size_t(m_values) * HeaderPerValue;
-    // A text field keeping anything but a UTF-8 text or nothing is read by value from then on.
-    if (m_texts[std::size_t(c)] && kept
-        && ((kind & recordstore::TypeMask) != std::uint8_t(Variant::Type::String) || (kind & recordstore::Utf16)))
+    // A text field keeping anything but a UTF-8 text or nothing is read by value from then on
+    // (the kind asked first: it is at hand, the field's mark is a bit to find).
+    if (kept && ((kind & recordstore::TypeMask) != std::uint8_t(Variant::Type::String) || (kind & recordstore::Utf16))
+        && m_texts[std::size_t(c)])
         markOdd(c);
     const std::uint32_t end = std::uint32_t(m_scratchUsed - header) | (kept ? 0 : SqlRowCells::NullBit);
     std::memcpy(m_scratch.data() + std::size_t(c) * sizeof(std::uint32_t), &end, sizeof end);
