@@ -671,7 +671,9 @@ void DataSet::beginEdit(bool inserting, bool append)
         m_insertAt = append ? InternalRecordCount() : std::max(m_current, 0);
         m_modified = false;
         m_state = TDataSetState::dsInsert;
-        m_calcValues.assign(m_fields.size(), Variant::null());
+        // Only calculated fields read these: without one, the slots need only be there.
+        if (hasCalculatedFields() || m_calcValues.size() != m_fields.size())
+            m_calcValues.assign(m_fields.size(), Variant::null());
         // The row comes first: the views hold it when they hear of the state.
         if (!controlsQuiet())
             emit rowsInserted(m_insertAt, m_insertAt);
@@ -1053,6 +1055,44 @@ bool DataSet::setFieldFromCell(Field& f, const Field& source, const SqlCell& cel
     return true;
 }
 
+namespace {
+
+// A whole number of up to 18 digits with an optional leading minus, and its value; `canonical`
+// also refuses what QString::number would not write so (a leading zero, "-0").
+bool wholeNumber(const char* p, std::uint32_t n, bool canonical, std::int64_t& out)
+{
+    const std::uint32_t sign = n > 0 && p[0] == '-' ? 1 : 0;
+    const std::uint32_t digits = n - sign;
+    if (digits == 0 || digits > 18 || (canonical && digits > 1 && p[sign] == '0'))
+        return false;
+    std::int64_t v = 0;
+    for (std::uint32_t i = sign; i < n; ++i) {
+        if (p[i] < '0' || p[i] > '9')
+            return false;
+        v = v * 10 + (p[i] - '0');
+    }
+    if (canonical && sign && v == 0)
+        return false;
+    out = sign ? -v : v;
+    return true;
+}
+
+bool plainAscii(const char* p, std::uint32_t n)
+{
+    std::uint64_t high = 0;
+    std::uint32_t k = 0;
+    for (; k + 8 <= n; k += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p + k, sizeof w);
+        high |= w;
+    }
+    for (; k < n; ++k)
+        high |= static_cast<unsigned char>(p[k]);
+    return (high & 0x8080808080808080ull) == 0;
+}
+
+} // namespace
+
 bool DataSet::holdCell(Field& f, const Field& source, const SqlCell& cell)
 {
     const std::size_t i = std::size_t(f.index());
@@ -1069,16 +1109,19 @@ bool DataSet::holdCell(Field& f, const Field& source, const SqlCell& cell)
     } else if (isStringType(type)) {
         if (isDateTimeType(source.DataType()))
             return false;
-        if (!(cell.length == 0 && cell.data) && !sqlcell::textColumn(*cell.column))
+        // A whole number's text is its digits when the server wrote them as QString::number does
+        // (no zero fill, no bits).
+        std::int64_t number = 0;
+        if (!(cell.length == 0 && cell.data) && !sqlcell::textColumn(*cell.column)
+            && !(isIntegerType(cell.column->fieldType) && isIntegerType(source.DataType())
+                 && cell.column->mysqlType != MYSQL_TYPE_BIT && !(cell.column->flags & ZEROFILL_FLAG)
+                 && wholeNumber(cell.data, cell.length, true, number)))
             return false;
         // Plain ASCII within the field's size: its UTF-8 is the text as decoded, re-encoded and
         // cut by AdjustValue. Anything else goes through the decoder.
         if (f.Size() > 0 && cell.length > std::uint32_t(f.Size()))
             return false;
-        unsigned char high = 0;
-        for (std::uint32_t k = 0; k < cell.length; ++k)
-            high |= static_cast<unsigned char>(cell.data[k]);
-        if (high >= 0x80)
+        if (!plainAscii(cell.data, cell.length))
             return false;
         // An empty cell is the empty text setFieldFromCell makes of it, null or not as it is.
         static const bool emptyIsNull = QString::fromUtf8("", 0).isNull();
@@ -1094,7 +1137,10 @@ bool DataSet::holdCell(Field& f, const Field& source, const SqlCell& cell)
         kind = std::uint8_t(Variant::Type::Currency);
         fixed = c.raw();
     } else if (isIntegerType(type)) {
-        if (!sqlcell::readInt64(cell, fixed))
+        // A text of digits alone (a code kept as text) is the number coerceToFieldType reads in it.
+        if (!sqlcell::readInt64(cell, fixed)
+            && !(sqlcell::textColumn(*cell.column) && isStringType(source.DataType())
+                 && wholeNumber(cell.data, cell.length, false, fixed)))
             return false;
         kind = std::uint8_t(Variant::Type::Int);
     } else if (isDateTimeType(type)) {

@@ -31,6 +31,15 @@ protected:
         });
         conn = KyTestDb::instance().connect(QStringLiteral("kytest"));
     }
+    // The rows of a statement, opened.
+    std::unique_ptr<SqlReadOnlyQuery> aberta(const QString& sql)
+    {
+        auto q = std::make_unique<SqlReadOnlyQuery>();
+        q->setConnection(conn.get());
+        q->setSQL(sql);
+        q->Open();
+        return q;
+    }
 
     std::unique_ptr<SqlConnection> conn;
 };
@@ -211,16 +220,19 @@ TEST_F(SqlQueryTest, TypedReadsOfAFetchedRowGiveWhatItsValueGives)
 // and its record, posted, keeps what the setters' record keeps.
 TEST_F(SqlQueryTest, AFieldCopiedFromAFetchedRowTakesWhatItsSettersGive)
 {
+    // Numbers as texts and texts of numbers: a zero-filled column, codes with leading zeros and signs.
+    conn->ExecuteDirect(QStringLiteral("ALTER TABLE Tipos ADD COLUMN Zero INT(5) ZEROFILL"));
     conn->ExecuteDirect(QStringLiteral(
-        "INSERT INTO Tipos (Id, Nome, Valor, Taxa, Grande, Data, Hora, Momento, Ativo, Obs, Pequeno) VALUES"
+        "INSERT INTO Tipos (Id, Nome, Valor, Taxa, Grande, Data, Hora, Momento, Ativo, Obs, Pequeno, Zero) VALUES"
         " (1, 'São Paulo da Serra', 12.35, 0.5, -900719925474099, '2024-03-05', '36:15:00.250',"
-        " '2024-03-05 17:45:30.250', 1, '', 7), (2, '42', -0.01, NULL, 5, NULL, '00:00:00', NULL, 0, NULL, NULL),"
-        " (3, '', NULL, 1e300, NULL, '1899-12-30', NULL, '2024-01-01 00:00:00', NULL, 'x', -1),"
-        " (4, NULL, 0, 2.5, 123, '2024-02-29', '08:00:00', '1999-12-31 23:59:59.999', 1, '12,5', 1)"));
+        " '2024-03-05 17:45:30.250', 1, '', 7, 42), (2, '42', -0.01, NULL, 5, NULL, '00:00:00', NULL, 0, NULL, NULL, "
+        "0),"
+        " (3, '', NULL, 1e300, NULL, '1899-12-30', NULL, '2024-01-01 00:00:00', NULL, '-007', -1, NULL),"
+        " (4, NULL, 0, 2.5, 123, '2024-02-29', '08:00:00', '1999-12-31 23:59:59.999', 1, '12,5', 1, 123456)"));
     SqlReadOnlyQuery q;
     q.setConnection(conn.get());
-    q.setSQL(QStringLiteral("SELECT Nome, Valor, Taxa, Grande, Data, Hora, Momento, Ativo, Obs, Pequeno FROM Tipos"
-                            " ORDER BY Id"));
+    q.setSQL(QStringLiteral("SELECT Nome, Valor, Taxa, Grande, Data, Hora, Momento, Ativo, Obs, Pequeno, Zero"
+                            " FROM Tipos ORDER BY Id"));
     q.Open();
     ClientDataSet d;
     const TFieldType tipos[] = {ftString, ftCurrency, ftInteger, ftLargeint, ftDate,
@@ -280,7 +292,7 @@ TEST_F(SqlQueryTest, AFieldCopiedFromAFetchedRowTakesWhatItsSettersGive)
             }
         }
     }
-    EXPECT_EQ(copias, 4 * 10 * 10);
+    EXPECT_EQ(copias, 4 * 11 * 10);
 }
 
 // The room of a text copied into a record is taken by the next record's text of that field once the
@@ -325,10 +337,8 @@ TEST_F(SqlQueryTest, CopiedCellsHeldUntilThePostObeyIndexesCancelsAndLaterValues
 {
     conn->ExecuteDirect(
         QStringLiteral("INSERT INTO Tipos (Id, Nome, Valor) VALUES (1, 'um', 1.50), (2, 'dois', NULL), (3, '', 3)"));
-    SqlReadOnlyQuery q;
-    q.setConnection(conn.get());
-    q.setSQL(QStringLiteral("SELECT Id, Nome, Valor FROM Tipos ORDER BY Id"));
-    q.Open();
+    const auto consulta = aberta(QStringLiteral("SELECT Id, Nome, Valor FROM Tipos ORDER BY Id"));
+    SqlReadOnlyQuery& q = *consulta;
     TestClientDataSet d;
     d.FieldDefs().Add(QStringLiteral("Id"), ftInteger);
     d.FieldDefs().Add(QStringLiteral("Nome"), ftString, 10);
