@@ -1,6 +1,7 @@
 // From process start to the data module connected with the system parameters readable, against a
 // process that only makes a bare Connector/C connection to the same server. Both are this very
 // program started again (same libraries to load), so the difference is the start-up's own work.
+#include "Alternado.h"
 #include "BenchSupport.h"
 #include "DataModule.h"
 #include "DataProtection.h"
@@ -16,6 +17,7 @@
 #include <benchmark/benchmark.h>
 #include <mysql.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -62,36 +64,40 @@ int childBare(char** argv)
     return ok ? 0 : 1;
 }
 
-void runChild(benchmark::State& state, const QStringList& args)
+// The milliseconds from starting the child to its reaching the point, or a negative value when it
+// failed (its errors printed).
+double childMilliseconds(const QStringList& args)
 {
-    for (auto _ : state) {
-        QProcess p;
-        const auto start = std::chrono::steady_clock::now();
-        p.start(g_program, args);
-        if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-            state.SkipWithError("the child failed");
-            std::fprintf(stderr, "%s\n", p.readAllStandardError().constData());
-            return;
-        }
-        const long long there = p.readAllStandardOutput().trimmed().toLongLong();
-        state.SetIterationTime(double(there - start.time_since_epoch().count()) * 1e-9);
+    QProcess p;
+    const auto start = std::chrono::steady_clock::now();
+    p.start(g_program, args);
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        std::fprintf(stderr, "%s\n", p.readAllStandardError().constData());
+        return -1;
     }
+    const long long there = p.readAllStandardOutput().trimmed().toLongLong();
+    return double(there - start.time_since_epoch().count()) * 1e-6;
 }
 
-void BM_Startup_DataModule(benchmark::State& state)
-{
-    runChild(state, {QStringLiteral("--child-program"), g_settings, g_keyFile});
-}
-
-void BM_Bare_Connect(benchmark::State& state)
+// Both starts in turns: each side a mean of process starts in a block of its own let a burst of
+// the shared machine's load fall on one side alone.
+void BM_Startup(benchmark::State& state)
 {
     const KyTestDb& db = KyTestDb::instance();
-    runChild(state,
-             {QStringLiteral("--child-bare"), db.programUser(), db.programPassword(), QString::number(db.port())});
+    const QStringList program{QStringLiteral("--child-program"), g_settings, g_keyFile};
+    const QStringList bare{QStringLiteral("--child-bare"), db.programUser(), db.programPassword(),
+                           QString::number(db.port())};
+    bool failed = false;
+    const auto side = [&failed](const QStringList& args) {
+        const double ms = failed ? 0 : childMilliseconds(args);
+        failed = failed || ms < 0;
+        return std::max(ms, 0.0);
+    };
+    alternateSides(
+        state, "Startup", [&] { return side(program); }, [&] { return side(bare); });
+    if (failed)
+        state.SkipWithError("the child failed");
 }
-
-BENCHMARK(BM_Startup_DataModule)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Bare_Connect)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -123,11 +129,11 @@ int main(int argc, char** argv)
         {QStringLiteral("DELETE FROM Parametro WHERE Nome LIKE '%AtualizacaoRetaguarda'"),
          QStringLiteral("INSERT INTO Parametro (Nome, Valor) VALUES ('UrlBaseAtualizacaoRetaguarda', 'https://x'),"
                         " ('NomeArquivoZipAtualizacaoRetaguarda', 'pacote.zip')")});
+    registerAlternated("BM_Startup", BM_Startup);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (reporter.time("BM_Startup_DataModule") > 0 && reporter.time("BM_Bare_Connect") > 0)
-        std::printf("start-up to the data module connected: %.3fx of a bare connect (goal: within 1.5x)\n",
-                    reporter.time("BM_Startup_DataModule") / reporter.time("BM_Bare_Connect"));
+    printAlternated(reporter, "Startup",
+                    "start-up to the data module connected: %.1f ms, %.3fx of a bare connect (goal: within 1.5x)\n");
     KyTestDb::shutdown();
     return 0;
 }
