@@ -32,3 +32,21 @@ void replaceLoneSurrogates(QString& Text)
             Text[i] = QChar(QChar::ReplacementCharacter);
     }
 }
+
+QString oneUnitPerCharacter(const QString& Text)
+{
+    if (!hasSurrogates(Text))
+        return Text;
+    QString r;
+    r.reserve(Text.size());
+    for (qsizetype i = 0; i < Text.size(); ++i) {
+        if (Text[i].isSurrogate()) {
+            if (Text[i].isHighSurrogate() && i + 1 < Text.size() && Text[i + 1].isLowSurrogate())
+                ++i;
+            r += QChar(QChar::ReplacementCharacter);
+        } else {
+            r += Text[i];
+        }
+    }
+    return r;
+}

@@ -22,3 +22,7 @@ qsizetype characterPrefix(QStringView Text, qsizetype Width, qsizetype& Chars);
 // Every lone half of a surrogate pair as U+FFFD, which a file writes as the same "?", so that two
 // pieces of a line never join into one character.
 void replaceLoneSurrogates(QString& Text);
+
+// Every character in one code unit: a surrogate pair, or a lone half, as U+FFFD, for a record that
+// holds one position a byte (the code page writes either as the same "?").
+QString oneUnitPerCharacter(const QString& Text);

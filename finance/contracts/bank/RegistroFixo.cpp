@@ -18,29 +18,9 @@ bool ascii(const QString& S)
     return true;
 }
 
-// One position a character, as the file writes it: a surrogate pair, or a lone half, is the one "?"
-// the code page gives it (U+FFFD here), where its two units would shift every later field.
-QString umaPosicaoPorCaractere(const QString& S)
-{
-    if (!hasSurrogates(S))
-        return S;
-    QString r;
-    r.reserve(S.size());
-    for (qsizetype i = 0; i < S.size(); ++i) {
-        if (!S[i].isSurrogate()) {
-            r += S[i];
-            continue;
-        }
-        if (S[i].isHighSurrogate() && i + 1 < S.size() && S[i + 1].isLowSurrogate())
-            ++i;
-        r += QChar(QChar::ReplacementCharacter);
-    }
-    return r;
-}
-
 QString semAcentos(const QString& S)
 {
-    return ascii(S) ? S : umaPosicaoPorCaractere(RemoveAccents(S));
+    return ascii(S) ? S : oneUnitPerCharacter(RemoveAccents(S));
 }
 
 } // namespace
@@ -85,7 +65,7 @@ TRegistroFixo& TRegistroFixo::TextoDireita(int Inicio, int Largura, const QStrin
 TRegistroFixo& TRegistroFixo::Zeros(int Inicio, int Largura, const QString& Digitos)
 {
     QChar* c = Campo(Inicio, Largura);
-    const QString d = ascii(Digitos) ? Digitos : umaPosicaoPorCaractere(Digitos);
+    const QString d = ascii(Digitos) ? Digitos : oneUnitPerCharacter(Digitos);
     const int vazio = std::max(0, Largura - int(d.size()));
     for (int i = 0; i < Largura; ++i)
         c[i] = i < vazio ? QLatin1Char('0') : d[i - vazio];
