@@ -1,7 +1,7 @@
 // The binding of a statement's named values: a multi-row INSERT of 10,000 values against the same
 // statement with 10, timed per value. The statement is parsed, its values bound by name and then
-// looked up in the order of its markers, as a run does before it reaches the server; linear
-// binding keeps the time per value flat from the small statement to the large one.
+// taken in the order of its markers, as a run does before it reaches the server; linear binding
+// keeps the time per value flat from the small statement to the large one.
 #include "Params.h"
 #include "SqlQuery.h"
 #include "SqlText.h"
@@ -49,13 +49,19 @@ bool Exato(const TComando& c)
     for (const SqlBind& b : c.binds)
         if (!q.ParamByName(b.name).Value().sameValue(b.value))
             return false;
+    const QStringList ordem = parseNamedParams(c.sql).names;
+    const std::vector<const Param*> enviados = q.markerParams();
+    if (enviados.size() != std::size_t(ordem.size()))
+        return false;
+    for (qsizetype i = 0; i < ordem.size(); ++i)
+        if (enviados[std::size_t(i)] != &q.ParamByName(ordem[i]))
+            return false;
     return true;
 }
 
 void BM_BindByName(benchmark::State& state)
 {
     const TComando c = Comando(int(state.range(0)));
-    const QStringList ordem = parseNamedParams(c.sql).names;
     if (!Exato(c)) {
         state.SkipWithError("a marker lost its value");
         return;
@@ -65,8 +71,8 @@ void BM_BindByName(benchmark::State& state)
         q.setSQL(c.sql);
         q.bind(c.binds);
         std::size_t tipos = 0;
-        for (const QString& nome : ordem)
-            tipos += std::size_t(q.ParamByName(nome).DataType());
+        for (const Param* p : q.markerParams())
+            tipos += std::size_t(p->DataType());
         benchmark::DoNotOptimize(tipos);
     }
     state.counters["por_valor"] = benchmark::Counter(

@@ -4,66 +4,98 @@
 #include "Formats.h"
 #include "SqlText.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <cstring>
+#include <atomic>
 #include <iterator>
 #include <mutex>
-#include <unordered_map>
 #include <unordered_set>
 
 namespace {
 
-QString foldedName(const QString& name)
+// A name folded to be looked up, not kept, with its hash: a statement binds and finds thousands
+// of names, and a text made for each folded name cost more than the look-up. Short ASCII names
+// are folded on the stack.
+struct NameKey {
+    char16_t room[64];
+    QString owned;
+    QStringView folded;
+    std::uint32_t hash = 0;
+};
+
+std::uint32_t nameHash(QStringView s)
 {
-    return foldedParamName(name);
+    std::uint32_t h = 2166136261u;
+    for (const QChar c : s)
+        h = (h ^ c.unicode()) * 16777619u;
+    // FNV's low bits, which pick the place, follow too few of the characters alone.
+    h ^= h >> 16;
+    h *= 0x85EBCA6Bu;
+    h ^= h >> 13;
+    return h;
 }
 
-QString foldedName(const char* name)
+void ownedNameKey(NameKey& k, QString folded)
 {
-    const qsizetype n = qsizetype(std::strlen(name));
-    QString out(n, Qt::Uninitialized);
-    QChar* d = out.data();
-    for (qsizetype i = 0; i < n; ++i) {
-        const auto b = static_cast<unsigned char>(name[i]);
-        if (b >= 0x80)
-            return QString::fromUtf8(name).toCaseFolded();
-        d[i] = QChar(char16_t(b >= 'A' && b <= 'Z' ? b + ('a' - 'A') : b));
-    }
-    return out;
+    k.owned = std::move(folded);
+    k.folded = k.owned;
+    k.hash = nameHash(k.folded);
 }
 
-// Room for a name folded to be looked up, not kept: a statement binds and finds thousands of names,
-// and a text made for each folded name cost more than the look-up.
-using FoldRoom = char16_t[64];
-
-// The folded name as a look-up key, in `room` when the name is short ASCII with capitals.
-QString lookupKey(const QString& name, FoldRoom& room)
+void nameKeyOf(NameKey& k, const QString& name)
 {
     const qsizetype n = name.size();
-    if (n > qsizetype(std::size(room)))
-        return foldedParamName(name);
+    if (n > qsizetype(std::size(k.room)))
+        return ownedNameKey(k, foldedParamName(name));
     bool upper = false;
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t u = name[i].unicode();
         if (u >= 0x80)
-            return foldedParamName(name);
+            return ownedNameKey(k, foldedParamName(name));
         upper = upper || (u >= 'A' && u <= 'Z');
-        room[i] = u >= 'A' && u <= 'Z' ? char16_t(u + ('a' - 'A')) : u;
+        k.room[i] = u >= 'A' && u <= 'Z' ? char16_t(u + ('a' - 'A')) : u;
     }
-    return upper ? QString::fromRawData(reinterpret_cast<const QChar*>(room), n) : name;
+    k.folded = upper ? QStringView(k.room, n) : QStringView(name);
+    k.hash = nameHash(k.folded);
 }
 
-QString lookupKey(const char* name, FoldRoom& room)
+void nameKeyOf(NameKey& k, const char* name)
 {
     qsizetype n = 0;
     for (; name[n]; ++n) {
         const auto b = static_cast<unsigned char>(name[n]);
-        if (b >= 0x80 || n == qsizetype(std::size(room)))
-            return foldedName(name);
-        room[n] = char16_t(b >= 'A' && b <= 'Z' ? b + ('a' - 'A') : b);
+        if (b >= 0x80 || n == qsizetype(std::size(k.room)))
+            return ownedNameKey(k, foldedParamName(QString::fromUtf8(name)));
+        k.room[n] = char16_t(b >= 'A' && b <= 'Z' ? b + ('a' - 'A') : b);
     }
-    return QString::fromRawData(reinterpret_cast<const QChar*>(room), n);
+    k.folded = QStringView(k.room, n);
+    k.hash = nameHash(k.folded);
+}
+
+// Whether `name` folds to `folded`; a name outside ASCII is folded as a text (its hash matched).
+bool foldsTo(const QString& name, QStringView folded)
+{
+    bool same = name.size() == folded.size();
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t u = name[i].unicode();
+        if (u >= 0x80)
+            return foldedParamName(name) == folded;
+        same = same && (u >= 'A' && u <= 'Z' ? char16_t(u + ('a' - 'A')) : u) == folded[i].unicode();
+    }
+    return same;
+}
+
+std::uint64_t newParamsLayout()
+{
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
+// Places for `count` names, at most two thirds of them taken.
+std::size_t indexPlacesFor(std::size_t count)
+{
+    std::size_t places = 8;
+    while (3 * count > 2 * places)
+        places <<= 1;
+    return places;
 }
 
 } // namespace
@@ -97,58 +129,71 @@ void Param::setValue(const Variant& v)
     }
 }
 
-Params& Params::operator=(const Params& other)
+Params::Found Params::find(QStringView folded, std::uint32_t hash) const
 {
-    if (this == &other)
-        return *this;
-    const std::size_t n = other.m_items.size();
-    std::vector<std::unique_ptr<Param>> items;
-    items.reserve(n);
-    for (const auto& p : other.m_items)
-        items.push_back(std::make_unique<Param>(*p));
-    // The other's index as it stands, its names folded and hashed once (every query of a kept text
-    // copies it), each entry then pointed at the parameter in the same place here, found by the
-    // other's address in an open table of twice as many places.
-    int shift = 64;
-    std::size_t places = 1;
-    while (places < 2 * n) {
-        places <<= 1;
-        --shift;
+    if (!m_index)
+        return {hash, 0, nullptr};
+    const Slot* places = m_index->data();
+    const std::size_t mask = m_index->size() - 1;
+    for (std::size_t k = hash & mask;; k = (k + 1) & mask) {
+        const Slot& s = places[k];
+        if (s.item < 0)
+            return {hash, k, nullptr};
+        if (s.hash == hash && foldsTo(m_items[std::size_t(s.item)].Name(), folded))
+            return {hash, k, const_cast<Param*>(&m_items[std::size_t(s.item)])};
     }
-    using Place = std::pair<const Param*, Param*>;
-    Place small[32];
-    std::vector<Place> large;
-    if (places > std::size(small))
-        large.resize(places);
-    Place* table = places > std::size(small) ? large.data() : small;
-    std::fill(table, table + places, Place{});
-    const auto start = [shift](const Param* p) {
-        return shift == 64 ? 0 : std::size_t((std::uintptr_t(p) * 0x9E3779B97F4A7C15ull) >> shift);
-    };
-    for (std::size_t i = 0; i < n; ++i) {
-        std::size_t k = start(other.m_items[i].get());
-        while (table[k].first)
-            k = (k + 1) & (places - 1);
-        table[k] = {other.m_items[i].get(), items[i].get()};
+}
+
+void Params::grow()
+{
+    const std::size_t places = indexPlacesFor(m_items.size());
+    if (m_index && m_index->size() >= places) {
+        if (m_index.use_count() > 1)
+            m_index = std::make_shared<std::vector<Slot>>(*m_index);
+        else // the reads of the copy that let the index go happen before this one writes it
+            std::atomic_thread_fence(std::memory_order_acquire);
+        return;
     }
-    QHash<QString, Param*> byName = other.m_byName;
-    for (auto it = byName.begin(); it != byName.end(); ++it) {
-        // Every entry is one of the other's parameters, so its place is found before an empty one.
-        std::size_t k = start(it.value());
-        while (table[k].first && table[k].first != it.value())
-            k = (k + 1) & (places - 1);
-        Q_ASSERT(table[k].first);
-        it.value() = table[k].second;
+    auto grown = std::make_shared<std::vector<Slot>>(places);
+    if (m_index) {
+        for (const Slot& s : *m_index) {
+            if (s.item < 0)
+                continue;
+            std::size_t k = s.hash & (places - 1);
+            while ((*grown)[k].item >= 0)
+                k = (k + 1) & (places - 1);
+            (*grown)[k] = s;
+        }
     }
-    m_items = std::move(items);
-    m_byName = std::move(byName);
-    return *this;
+    m_index = std::move(grown);
+}
+
+void Params::index(const Found& f, int item)
+{
+    const std::vector<Slot>* before = m_index.get();
+    grow();
+    std::size_t k = f.place;
+    if (m_index.get() != before || !before) {
+        // The places moved (or the copy shared no longer is one): the name's place is found anew.
+        const std::size_t mask = m_index->size() - 1;
+        for (k = f.hash & mask; (*m_index)[k].item >= 0; k = (k + 1) & mask) {
+        }
+    }
+    (*m_index)[k] = {f.hash, std::int32_t(item)};
 }
 
 Param* Params::FindParam(const QString& name) const
 {
-    FoldRoom room;
-    return m_byName.value(lookupKey(name, room), nullptr);
+    NameKey k;
+    nameKeyOf(k, name);
+    return find(k.folded, k.hash).param;
+}
+
+Param* Params::FindParam(const char* name) const
+{
+    NameKey k;
+    nameKeyOf(k, name);
+    return find(k.folded, k.hash).param;
 }
 
 Param& Params::ParamByName(const QString& name) const
@@ -158,41 +203,70 @@ Param& Params::ParamByName(const QString& name) const
     throw EDatabaseError(Format(QStringLiteral("Parâmetro '%s' não encontrado"), {name}));
 }
 
-Param& Params::Add(const QString& name)
+Param& Params::ParamByName(const char* name) const
 {
-    m_items.push_back(std::make_unique<Param>(name));
-    const QString key = foldedName(name);
-    if (!m_byName.contains(key))
-        m_byName.insert(key, m_items.back().get());
-    return *m_items.back();
+    if (Param* p = FindParam(name))
+        return *p;
+    return ParamByName(QString::fromUtf8(name));
 }
 
-void Params::rebuild(const QStringList& names)
+Param& Params::Add(const QString& name)
+{
+    NameKey k;
+    nameKeyOf(k, name);
+    const Found f = find(k.folded, k.hash);
+    m_items.emplace_back(name);
+    if (!f.param)
+        index(f, Count() - 1);
+    m_layout = newParamsLayout();
+    return m_items.back();
+}
+
+void Params::Clear()
+{
+    m_items.clear();
+    m_index.reset();
+    m_layout = newParamsLayout();
+}
+
+void Params::rebuild(const QStringList& names, std::vector<int>* positions)
 {
     // The names in the statement's order, repeated ones included: the first of each is kept, found
-    // through the same hash that binds them, so a statement's names are folded once.
-    std::unordered_map<QString, std::unique_ptr<Param>> old;
-    for (auto& p : m_items)
-        old.try_emplace(foldedName(p->Name()), std::move(p));
-    Clear();
+    // through the same index that binds them, so a statement's names are folded once.
+    Params old;
+    old.m_items = std::move(m_items);
+    old.m_index = std::move(m_index);
+    m_items.clear();
+    m_layout = newParamsLayout();
+    if (positions)
+        positions->clear();
+    if (names.isEmpty())
+        return;
     m_items.reserve(std::size_t(names.size()));
-    m_byName.reserve(names.size());
+    m_index = std::make_shared<std::vector<Slot>>(indexPlacesFor(std::size_t(names.size())));
+    if (positions)
+        positions->reserve(std::size_t(names.size()));
+    NameKey k;
     for (const QString& name : names) {
-        const QString key = foldedName(name);
-        Param*& slot = m_byName[key];
-        if (slot)
-            continue;
-        const auto kept = old.empty() ? old.end() : old.find(key);
-        m_items.push_back(kept != old.end() ? std::move(kept->second) : std::make_unique<Param>(name));
-        slot = m_items.back().get();
+        nameKeyOf(k, name);
+        const Found f = find(k.folded, k.hash);
+        int item = f.param ? int(f.param - m_items.data()) : Count();
+        if (!f.param) {
+            Param* kept = old.m_index ? old.find(k.folded, k.hash).param : nullptr;
+            m_items.push_back(kept ? std::move(*kept) : Param(name));
+            (*m_index)[f.place] = {f.hash, std::int32_t(item)};
+        }
+        if (positions)
+            positions->push_back(item);
     }
 }
 
 void Params::bind(const SqlBinds& binds)
 {
-    FoldRoom room;
+    NameKey k;
     for (const SqlBind& b : binds) {
-        Param* found = m_byName.value(lookupKey(b.name, room), nullptr);
+        nameKeyOf(k, b.name);
+        Param* found = find(k.folded, k.hash).param;
         Param& p = found ? *found : ParamByName(b.name);
         p.setDataType(b.type);
         p.setValue(b.type == ftDate && !b.value.isNullOrUnassigned() ? Variant(b.value.toDateTime().datePart())

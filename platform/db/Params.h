@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -77,35 +78,47 @@ const char* KeptBindName(const QByteArray& name);
 
 class Params {
 public:
-    Params() = default;
-    Params(const Params& other) { *this = other; }
-    Params& operator=(const Params& other);
-
     int Count() const { return int(m_items.size()); }
-    Param& operator[](int i) { return *m_items.at(std::size_t(i)); }
-    const Param& operator[](int i) const { return *m_items.at(std::size_t(i)); }
+    Param& operator[](int i) { return m_items.at(std::size_t(i)); }
+    const Param& operator[](int i) const { return m_items.at(std::size_t(i)); }
     // Names compare ignoring case; the first of a name repeated is the one found. A look-up takes
     // the same time however many parameters there are.
     Param* FindParam(const QString& name) const;
     // Raises EDatabaseError when absent.
     Param& ParamByName(const QString& name) const;
-    Param& ParamByName(const char* name) const { return ParamByName(QString::fromUtf8(name)); }
-    Param* FindParam(const char* name) const { return FindParam(QString::fromUtf8(name)); }
+    Param& ParamByName(const char* name) const;
+    Param* FindParam(const char* name) const;
+    // A reference taken before an Add may not outlive it: the parameters lie in one array.
     Param& Add(const QString& name);
     // Sets each named parameter (raises EDatabaseError for a name the statement lacks); the type
     // is the one given, else the value's own.
     void bind(const SqlBinds& binds);
-    void Clear()
-    {
-        m_items.clear();
-        m_byName.clear();
-    }
-    // Rebuilds the list for a new statement's names, keeping the values of the names kept.
-    void rebuild(const QStringList& distinctNames);
+    void Clear();
+    // Rebuilds the list for a new statement's names, keeping the values of the names kept; with
+    // `positions`, also the place in the list each of the names stands for.
+    void rebuild(const QStringList& names, std::vector<int>* positions = nullptr);
+    // Stands for the list's names in their order: equal in two lists (a copy and its original)
+    // only while neither has added, rebuilt or cleared since, so places found once stay good.
+    std::uint64_t Layout() const { return m_layout; }
 
 private:
-    std::vector<std::unique_ptr<Param>> m_items;
-    // The first parameter of each name, by its case-folded name: a statement of thousands of
-    // values binds in linear time.
-    QHash<QString, Param*> m_byName;
+    // One place of the open name index: the folded name's hash and the parameter it finds.
+    struct Slot {
+        std::uint32_t hash = 0;
+        std::int32_t item = -1;
+    };
+    struct Found {
+        std::uint32_t hash;
+        std::size_t place;
+        Param* param;
+    };
+    Found find(QStringView folded, std::uint32_t hash) const;
+    void index(const Found& f, int item);
+    void grow();
+
+    // One array: a query of a kept text copies thousands of them a run.
+    std::vector<Param> m_items;
+    // Shared between copies (one is made for each query of a kept text) until one adds a name.
+    std::shared_ptr<std::vector<Slot>> m_index;
+    std::uint64_t m_layout = 0;
 };

@@ -22,11 +22,12 @@ QString quoteIdent(const QString& name)
 }
 
 // A statement's markers and parameter names, as parse gives them; a kept one also holds its
-// parameters as first built, for each query of the text to copy.
+// parameters as first built, for each query of the text to copy, and the parameter of each marker.
 struct ParsedStatement {
     QString marked;
     QStringList names;
     std::shared_ptr<const ::Params> params;
+    std::shared_ptr<const std::vector<int>> positions;
 };
 
 // What a kept parse holds: its text (the key) and the room of its marked text, each name (an allocation of its
@@ -39,8 +40,8 @@ qsizetype keptBytes(const QString& sql, const ParsedStatement& p)
     qsizetype bytes = 2 * (sql.size() + p.marked.capacity()) + 6 * PerAllocation + qsizetype(sizeof(ParsedStatement));
     for (const QString& name : p.names)
         bytes += qsizetype(sizeof(QString)) + PerAllocation + 4 * name.size();
-    // The parameters, one a name at most.
-    return bytes + p.names.size() * PerParam;
+    // The parameters, one a name at most, and each marker's place among them.
+    return bytes + p.names.size() * (PerParam + qsizetype(sizeof(int)));
 }
 
 // Screens and the data module run the same few statement texts again and again, each through a
@@ -56,10 +57,10 @@ ParsedStatement parsedStatement(const QString& sql)
     constexpr qsizetype LargestKeptBytes = MostKeptBytes / 2;
     // A text with no marker at all (values written in) needs neither the parse nor a place.
     if (!sql.contains(QLatin1Char(':')))
-        return ParsedStatement{sql, {}, {}};
+        return ParsedStatement{sql, {}, {}, {}};
     const auto parse = [&sql] {
         ParsedSql p = parseNamedParams(sql);
-        return ParsedStatement{std::move(p.marked), std::move(p.names), {}};
+        return ParsedStatement{std::move(p.marked), std::move(p.names), {}, {}};
     };
     // Its text alone would take the room: not looked for, nor kept.
     if (4 * sql.size() > LargestKeptBytes)
@@ -73,8 +74,10 @@ ParsedStatement parsedStatement(const QString& sql)
     if (bytes > LargestKeptBytes)
         return p;
     auto params = std::make_shared<::Params>();
-    params->rebuild(p.names);
+    auto positions = std::make_shared<std::vector<int>>();
+    params->rebuild(p.names, positions.get());
     p.params = std::move(params);
+    p.positions = std::move(positions);
     if (kept.size() >= MostKept || keptBytesNow + bytes > MostKeptBytes) {
         kept.clear();
         keptBytesNow = 0;
@@ -151,10 +154,30 @@ void SqlQuery::parse()
     m_marked = p.marked;
     m_order = p.names;
     // A new query of a kept text copies its parameters as built, names folded and indexed once.
-    if (p.params && m_params.Count() == 0)
+    if (p.params && m_params.Count() == 0) {
         m_params = *p.params;
-    else
-        m_params.rebuild(p.names);
+        m_positions = p.positions;
+    } else {
+        auto positions = std::make_shared<std::vector<int>>();
+        m_params.rebuild(p.names, positions.get());
+        m_positions = std::move(positions);
+    }
+    m_positionsLayout = m_params.Layout();
+}
+
+std::vector<const Param*> SqlQuery::markerParams() const
+{
+    std::vector<const Param*> binds;
+    binds.reserve(std::size_t(m_order.size()));
+    // Parameters added or rebuilt by hand since the parse are found by name.
+    if (m_positions && m_params.Layout() == m_positionsLayout) {
+        for (const int i : *m_positions)
+            binds.push_back(&m_params[i]);
+    } else {
+        for (const QString& name : m_order)
+            binds.push_back(&m_params.ParamByName(name));
+    }
+    return binds;
 }
 
 std::unique_ptr<SqlResult> SqlQuery::execute(SqlRunInfo& info)
@@ -163,10 +186,7 @@ std::unique_ptr<SqlResult> SqlQuery::execute(SqlRunInfo& info)
     if (std::ranges::all_of(
             m_sql, [](const QString& line) { return std::ranges::all_of(line, [](QChar c) { return c.isSpace(); }); }))
         throw EDatabaseError(QStringLiteral("A consulta não tem instrução SQL"));
-    std::vector<const Param*> binds;
-    binds.reserve(std::size_t(m_order.size()));
-    for (const QString& name : m_order)
-        binds.push_back(&m_params.ParamByName(name));
+    const std::vector<const Param*> binds = markerParams();
     if (m_connection->OnTrace) {
         // The trace shows the statement as written; the connection sees the marked form.
         const auto trace = m_connection->OnTrace;

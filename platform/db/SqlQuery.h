@@ -55,6 +55,9 @@ public:
     SqlProperties& Properties() { return m_properties; }
     const SqlProperties& Properties() const { return m_properties; }
 
+    // The parameters in the order of the statement's markers, as a run sends them.
+    std::vector<const Param*> markerParams() const;
+
     void ExecSQL();
     // Runs the statement with its parameters and hands over its whole result, without opening
     // this dataset (nullptr when the statement returns no rows).
@@ -102,7 +105,9 @@ private:
     QStringList m_sql;
     QString m_marked;
     QStringList m_order;
-    bool m_parsed = false;
+    // The parameter of each marker, good while the parameters keep the layout they had then.
+    std::shared_ptr<const std::vector<int>> m_positions;
+    std::uint64_t m_positionsLayout = 0;
     ::Params m_params;
     SqlProperties m_properties;
     std::int64_t m_rowsAffected = 0;

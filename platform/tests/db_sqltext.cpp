@@ -102,7 +102,47 @@ TEST(SqlText, CopiedParametersAreTheCopysOwn)
         EXPECT_EQ(copia[0].AsInteger(), 7);
         EXPECT_EQ(original[0].AsInteger(), 1);
         EXPECT_EQ(segunda[0].AsInteger(), 1);
+        // A name added to a copy is the copy's alone; the index they shared stays the original's.
+        copia.Add(QStringLiteral("Novo")).setAsInteger(99);
+        EXPECT_EQ(copia.ParamByName("NOVO").AsInteger(), 99);
+        EXPECT_EQ(original.FindParam("novo"), nullptr);
+        EXPECT_EQ(segunda.FindParam("novo"), nullptr);
+        EXPECT_EQ(original.FindParam("id"), &original[0]);
+        EXPECT_NE(copia.Layout(), original.Layout());
+        EXPECT_EQ(segunda.Layout(), original.Layout());
     }
+}
+
+// Each marker sends its own name's parameter, repeated names and case included, whether the text
+// was parsed here or copied from another query; parameters changed by hand since are found by name.
+TEST(SqlText, EachMarkerSendsItsNamesParameter)
+{
+    const QString texto = QStringLiteral("SELECT :Id, :nome, :ID, :Outro, :NOME");
+    const auto valores = [](const SqlQuery& q) {
+        QStringList v;
+        for (const Param* p : q.markerParams())
+            v << p->AsString();
+        return v.join(u',');
+    };
+    SqlReadOnlyQuery a, b;
+    for (SqlReadOnlyQuery* q : {&a, &b}) {
+        q->setSQL(texto);
+        q->bind({{"id", 1}, {"Nome", QStringLiteral("n")}, {"outro", 3}});
+        EXPECT_EQ(valores(*q), QStringLiteral("1,n,1,3,n"));
+    }
+    b.params().Clear();
+    b.params().Add(QStringLiteral("Outro")).setAsInteger(30);
+    b.params().Add(QStringLiteral("Nome")).setAsString(QStringLiteral("m"));
+    b.params().Add(QStringLiteral("Id")).setAsInteger(10);
+    EXPECT_EQ(valores(b), QStringLiteral("10,m,10,30,m"));
+    b.params().Clear();
+    EXPECT_THROW(b.markerParams(), EDatabaseError);
+    // The same text again keeps the values of the names kept, and sends them by place.
+    a.setSQL(texto + QStringLiteral(", :Mais"));
+    a.bind({{"mais", 4}});
+    EXPECT_EQ(valores(a), QStringLiteral("1,n,1,3,n,4"));
+    a.clearSQL();
+    EXPECT_TRUE(a.markerParams().empty());
 }
 
 // Query objects running one text share its parse; each keeps its own values, and long texts, kept
@@ -153,6 +193,10 @@ TEST(SqlText, QueriesOfOneTextKeepTheirOwnParameters)
             ASSERT_EQ(c.params().Count(), valores);
             for (int i : {0, valores / 2, valores - 1})
                 EXPECT_EQ(c.ParamByName(QStringLiteral("v%1").arg(i)).AsInteger(), i);
+            const std::vector<const Param*> enviados = c.markerParams();
+            ASSERT_EQ(enviados.size(), std::size_t(valores));
+            for (int i = 0; i < valores; ++i)
+                ASSERT_EQ(enviados[std::size_t(i)]->AsInteger(), i);
         }
     }
     a.setSQL(texto);
