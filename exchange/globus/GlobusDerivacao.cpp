@@ -56,21 +56,14 @@ struct Linha {
     static void copiar(const Field& o, Field& f) { f.setValueFrom(o); }
     void copiar(const char* Destino, const char* Origem) const { copiar(q(Origem), d(Destino)); }
     void copiar(const char* Campo) const { copiar(Campo, Campo); }
-    // A list of fields copied under their own names, looked up before the rows.
-    using Copias = std::vector<std::pair<const Field*, Field*>>;
-    Copias copias(std::initializer_list<const char*> Campos) const
+    // Fields copied together, looked up before the rows: under their own names, or a field from
+    // another.
+    void copias(FieldCopies& c, std::initializer_list<const char*> Campos) const
     {
-        Copias c;
-        c.reserve(Campos.size());
         for (const char* n : Campos)
-            c.emplace_back(&q(n), &d(n));
-        return c;
+            c.add(q(n), d(n));
     }
-    static void copiar(const Copias& Campos)
-    {
-        for (const auto& [o, f] : Campos)
-            copiar(*o, *f);
-    }
+    void copia(FieldCopies& c, const char* Destino, const char* Origem) const { c.add(q(Origem), d(Destino)); }
     void texto(const char* Campo, const QString& Valor) const { d(Campo).setAsString(Valor); }
 
     // The departure of the query, or the sale's when it has none (00:00 counts as none).
@@ -164,72 +157,76 @@ void IncluirPassagens(DataSet& Consulta, const QString& Nome, TKyClientDataSet& 
     Consulta.First();
     if (Consulta.Eof())
         return;
-    const Linha::Copias c1 = l.copias({"Empresa_Codigo", "Modelo_Codigo", "Serie_Codigo"});
-    const Linha::Copias c2 = l.copias(
-        {"Bilhete_Tipo", "Bilhete_Descricao", "TipoEmissao", "TipoEmissaoPassagemAnterior", "DataVenda", "HoraVenda"});
-    const Linha::Copias c3 = l.copias({"DataViagem",
-                                       "HoraViagem",
-                                       "Sentido",
-                                       "Poltrona",
-                                       "Tarifa",
-                                       "MultaDevolucao",
-                                       "Seguro",
-                                       "TaxaEmbarque",
-                                       "Balsa",
-                                       "Pedagio",
-                                       "ExcBag",
-                                       "DescontoCheio",
-                                       "ValorPagoTarifa",
-                                       "ValorPassagemAnterior",
-                                       "ICMSSaida",
-                                       "SeccEmitente_UF",
-                                       "SeccEmitente_Tipo",
-                                       "SeccEmitente_Codigo",
-                                       "SeccEmitente_Nome",
-                                       "SeccOrigem_Codigo",
-                                       "SeccDestino_Codigo",
-                                       "SeccEmbarque_Codigo",
-                                       "SeccDesembarque_Codigo",
-                                       "Alp_Numero",
-                                       "Linha_Codigo",
-                                       "Linha_Tipo",
-                                       "Servico_Codigo",
-                                       "Situacao_Codigo",
-                                       "Veiculo_Categoria",
-                                       "OperadorBilheteiro",
-                                       "Requisitada_Numero",
-                                       "Requisitada_NumDocto",
-                                       "Requisitada_Cliente_Id",
-                                       "NSU",
-                                       "Autorizacao"});
-    const Linha::Copias c4 = l.copias({"BPeCodigoChaveAcesso",
-                                       "BPeDVChaveAcesso",
-                                       "BPeValorBruto",
-                                       "BPeValorDesconto",
-                                       "BPeValorPago",
-                                       "BPeICMSBaseCalculo",
-                                       "BPeICMSAliquota",
-                                       "BPeICMSValor",
-                                       "BPeICMS_CST",
-                                       "BPeReducaoBC_Percentual",
-                                       "BPeICMSOutraUF",
-                                       "BPeValorCreditoPresumido",
-                                       "BPeIndicaSN",
-                                       "BPeValorTotalTrib",
-                                       "BPeInfAdicionaisFisco",
-                                       "BPeTipoDesconto",
-                                       "BPeTipoDescontoDescricao",
-                                       "BPeChaveAcesso",
-                                       "BPeProtocolo",
-                                       "BPeModalidadeTransporte",
-                                       "BPeTipoEmissao",
-                                       "BPeTipo",
-                                       "BPeChaveAcessoST",
-                                       "BPeTipoST",
-                                       "BPeTipoViagem"});
-    const Linha::Copias c5 = l.copias({"ECF_NumeroSerie", "ECF_COO_INICIAL", "ECF_COO_FINAL", "ECF_CRO", "ECF_CRZ",
-                                       "ECF_ReducaoZ_Data", "NumeroAIDF", "Produto_Tipo", "Produto_SubTipo",
-                                       "Produto_Informatizado", "CodigoEstabelecimento", "VendaEmAberto"});
+    // Every field a row copies as it comes, in the order the steps copy them; the steps' own
+    // values are set after, none of them on a field copied here.
+    FieldCopies copias;
+    l.copia(copias, "Id", "Passagem_Id");
+    l.copias(copias, {"VoucherSubstituido", "Empresa_Codigo", "Modelo_Codigo", "Serie_Codigo"});
+    l.copias(copias, {"Bilhete_Tipo", "Bilhete_Descricao", "TipoEmissao", "TipoEmissaoPassagemAnterior", "DataVenda",
+                      "HoraVenda"});
+    l.copias(copias, {"DataViagem",
+                      "HoraViagem",
+                      "Sentido",
+                      "Poltrona",
+                      "Tarifa",
+                      "MultaDevolucao",
+                      "Seguro",
+                      "TaxaEmbarque",
+                      "Balsa",
+                      "Pedagio",
+                      "ExcBag",
+                      "DescontoCheio",
+                      "ValorPagoTarifa",
+                      "ValorPassagemAnterior",
+                      "ICMSSaida",
+                      "SeccEmitente_UF",
+                      "SeccEmitente_Tipo",
+                      "SeccEmitente_Codigo",
+                      "SeccEmitente_Nome",
+                      "SeccOrigem_Codigo",
+                      "SeccDestino_Codigo",
+                      "SeccEmbarque_Codigo",
+                      "SeccDesembarque_Codigo",
+                      "Alp_Numero",
+                      "Linha_Codigo",
+                      "Linha_Tipo",
+                      "Servico_Codigo",
+                      "Situacao_Codigo",
+                      "Veiculo_Categoria",
+                      "OperadorBilheteiro",
+                      "Requisitada_Numero",
+                      "Requisitada_NumDocto",
+                      "Requisitada_Cliente_Id",
+                      "NSU",
+                      "Autorizacao"});
+    l.copias(copias, {"BPeCodigoChaveAcesso",
+                      "BPeDVChaveAcesso",
+                      "BPeValorBruto",
+                      "BPeValorDesconto",
+                      "BPeValorPago",
+                      "BPeICMSBaseCalculo",
+                      "BPeICMSAliquota",
+                      "BPeICMSValor",
+                      "BPeICMS_CST",
+                      "BPeReducaoBC_Percentual",
+                      "BPeICMSOutraUF",
+                      "BPeValorCreditoPresumido",
+                      "BPeIndicaSN",
+                      "BPeValorTotalTrib",
+                      "BPeInfAdicionaisFisco",
+                      "BPeTipoDesconto",
+                      "BPeTipoDescontoDescricao",
+                      "BPeChaveAcesso",
+                      "BPeProtocolo",
+                      "BPeModalidadeTransporte",
+                      "BPeTipoEmissao",
+                      "BPeTipo",
+                      "BPeChaveAcessoST",
+                      "BPeTipoST",
+                      "BPeTipoViagem"});
+    l.copias(copias, {"ECF_NumeroSerie", "ECF_COO_INICIAL", "ECF_COO_FINAL", "ECF_CRO", "ECF_CRZ", "ECF_ReducaoZ_Data",
+                      "NumeroAIDF", "Produto_Tipo", "Produto_SubTipo", "Produto_Informatizado", "CodigoEstabelecimento",
+                      "VendaEmAberto"});
     for (; !Consulta.Eof(); Consulta.Next()) {
         const QString modelo = l.s("Modelo_Codigo");
         const QString tipo = l.s("Bilhete_Tipo");
@@ -239,25 +236,19 @@ void IncluirPassagens(DataSet& Consulta, const QString& Nome, TKyClientDataSet& 
         const QString bilhete = l.bilhete();
         // 1 to 3
         Dados.Append();
-        l.copiar("Id", "Passagem_Id");
-        l.copiar("VoucherSubstituido");
+        copias.copy();
         l.texto("Tipo", QStringLiteral("Passagem"));
-        l.copiar(c1);
         if (modelo != QLatin1String("VOUCHER"))
             l.copiar("Bilhete_Numero");
-        l.copiar(c2);
         // 4 and 5
         l.saida();
-        l.copiar(c3);
         l.texto("NumeroCartao", l.s("NumeroCartao").trimmed());
         // 6 to 8
         if (mesmoTexto(modelo, "VOUCHER"))
             l.copiar("NumeroSistema", "Passagem_Id");
-        l.copiar(c4);
         if (mesmoTexto(l.ds("Bilhete_Tipo"), "17"))
             l.d("BPeValorBruto")
                 .setAsCurrency(l.q("BPeValorBruto").AsCurrency() + l.q("BPeValorDesconto").AsCurrency());
-        l.copiar(c5);
         // The reduction's totals are stored in hundredths.
         for (const char* c : {"ECF_GrandeTotal", "ECF_VendaBrutaDiaria"})
             l.d(c).setAsCurrency(Currency::fromRaw(l.q(c).AsCurrency().raw() / 100));
@@ -334,50 +325,48 @@ void IncluirAlps(DataSet& Consulta, TKyClientDataSet& Dados, const TOpcoesDeriva
     Consulta.First();
     if (Consulta.Eof())
         return;
-    const Linha::Copias c1 = l.copias({"DataVenda", "HoraVenda"});
-    const Linha::Copias c2 = l.copias({"DataViagem", "HoraViagem", "Sentido"});
-    const Linha::Copias c3 = l.copias({"Tarifa",
-                                       "MultaDevolucao",
-                                       "Seguro",
-                                       "TaxaEmbarque",
-                                       "Balsa",
-                                       "Pedagio",
-                                       "DescontoCheio",
-                                       "ValorPagoTarifa",
-                                       "ICMSSaida",
-                                       "SeccEmitente_UF",
-                                       "SeccEmitente_Tipo",
-                                       "SeccEmitente_Codigo",
-                                       "SeccEmitente_Nome",
-                                       "SeccOrigem_Codigo",
-                                       "SeccDestino_Codigo",
-                                       "SeccEmbarque_Codigo",
-                                       "SeccDesembarque_Codigo",
-                                       "Alp_Numero",
-                                       "Linha_Codigo",
-                                       "Linha_Tipo",
-                                       "Servico_Codigo",
-                                       "NSU",
-                                       "Autorizacao",
-                                       "CodigoEstabelecimento",
-                                       "Bilhete_Situacao"});
+    FieldCopies copias;
+    l.copia(copias, "Id", "ALP_id");
+    l.copias(copias, {"DataVenda", "HoraVenda", "DataViagem", "HoraViagem", "Sentido"});
+    l.copia(copias, "NumeroSistema", "ALP_id");
+    l.copias(copias, {"Tarifa",
+                      "MultaDevolucao",
+                      "Seguro",
+                      "TaxaEmbarque",
+                      "Balsa",
+                      "Pedagio",
+                      "DescontoCheio",
+                      "ValorPagoTarifa",
+                      "ICMSSaida",
+                      "SeccEmitente_UF",
+                      "SeccEmitente_Tipo",
+                      "SeccEmitente_Codigo",
+                      "SeccEmitente_Nome",
+                      "SeccOrigem_Codigo",
+                      "SeccDestino_Codigo",
+                      "SeccEmbarque_Codigo",
+                      "SeccDesembarque_Codigo",
+                      "Alp_Numero",
+                      "Linha_Codigo",
+                      "Linha_Tipo",
+                      "Servico_Codigo",
+                      "NSU",
+                      "Autorizacao",
+                      "CodigoEstabelecimento",
+                      "Bilhete_Situacao"});
+    l.copia(copias, "Veiculo_Categoria", "Categoria_Codigo");
+    l.copia(copias, "Bilhete_Descricao", "ALP_Tipo");
     for (; !Consulta.Eof(); Consulta.Next()) {
         const QString forma = l.s("FormaPagamento");
         const QString bilhete = QStringLiteral("ALP %1").arg(l.s("ALP_id"));
         Dados.Append();
-        l.copiar("Id", "ALP_id");
+        copias.copy();
         l.texto("Tipo", QStringLiteral("ALP"));
-        l.copiar(c1);
         l.saida();
-        l.copiar(c2);
         l.texto("Bilhete_Numero", QStringLiteral("0000000000"));
-        l.copiar("NumeroSistema", "ALP_id");
-        l.copiar(c3);
         l.d("ExcBag").setAsCurrency(Currency());
         l.texto("Situacao_Codigo", QStringLiteral("Normal"));
-        l.copiar("Veiculo_Categoria", "Categoria_Codigo");
         l.texto("NumeroCartao", l.s("NumeroCartao").trimmed());
-        l.copiar("Bilhete_Descricao", "ALP_Tipo");
         // 5 single payment
         if (!forma.contains(semDiv)) {
             l.texto("FormaPagamento", forma);

@@ -70,16 +70,20 @@ void TKyClientDataSet::AppendDataSet(DataSet& source)
     DisabledControls quietSource(source);
     const TBookmark mine = GetBookmark();
     const TBookmark theirs = source.GetBookmark();
+    // The pairs of fields are found once: a name looked up per field and row cost more than its copy.
+    std::vector<std::pair<Field*, const Field*>> pares;
+    for (int i = 0; i < FieldCount(); ++i) {
+        Field& f = FieldAt(i);
+        if (f.Calculated())
+            continue;
+        if (const Field* s = source.FindField(f.FieldName()))
+            pares.emplace_back(&f, s);
+    }
     try {
         for (source.First(); !source.Eof(); source.Next()) {
             Append();
-            for (int i = 0; i < FieldCount(); ++i) {
-                Field& f = FieldAt(i);
-                if (f.Calculated())
-                    continue;
-                if (Field* s = source.FindField(f.FieldName()))
-                    ForceFieldValue(f, s->Value(), false);
-            }
+            for (const auto& [f, s] : pares)
+                ForceFieldValue(*f, s->Value(), false);
             Post();
         }
     } catch (...) {

@@ -522,9 +522,9 @@ int ClientDataSet::InternalPost(bool inserting, int record, std::vector<Variant>
     if (std::any_of(m_indexes.begin(), m_indexes.end(), [](const IndexDef& d) { return d.unique; }))
         decodeHeldValues();
     checkUnique(values, selfRow);
-    const char* encoded = m_store.encode(
-        [&](int c, recordstore::StoredValue& held) { return heldValue(m_storeField[std::size_t(c)], held); },
-        [&](int c) -> const Variant& { return values[std::size_t(m_storeField[std::size_t(c)])]; });
+    const char* bytes = nullptr;
+    const recordstore::Held* held = heldValues(bytes);
+    const char* encoded = m_store.encode(held, bytes, m_storeField.data(), values);
     // Where the record goes is found before anything changes, so a post that raises meanwhile leaves
     // the records and the view as they were.
     std::size_t at = m_rows.size();

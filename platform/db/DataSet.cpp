@@ -662,7 +662,7 @@ void DataSet::beginEdit(bool inserting, bool append)
     if (!CanModify())
         throw EDatabaseError(MsgReadOnly);
     m_heldBytes.clear();
-    m_held.assign(m_postsHeld ? m_fields.size() : 0, HeldValue{});
+    m_held.assign(m_postsHeld ? m_fields.size() : 0, recordstore::Held{});
     if (inserting) {
         DoBeforeInsert();
         InternalInitRecord(m_buffer);
@@ -979,6 +979,8 @@ void DataSet::setFieldValue(Field& f, Variant&& v)
     m_modified = true;
     if (f.OnChange)
         f.OnChange(f);
+    if (m_copying)
+        return;
     calculateFields();
     notifyRecord(&f);
 }
@@ -1008,8 +1010,10 @@ bool DataSet::setFieldFromCell(Field& f, const Field& source, const SqlCell& cel
     if (m_postsHeld && holdCell(f, source, cell)) {
         m_buffer[i] = Variant();
         m_modified = true;
-        calculateFields();
-        notifyRecord(&f);
+        if (!m_copying) {
+            calculateFields();
+            notifyRecord(&f);
+        }
         return true;
     }
     Variant value;
@@ -1050,8 +1054,10 @@ bool DataSet::setFieldFromCell(Field& f, const Field& source, const SqlCell& cel
     m_buffer[i] = std::move(value);
     dropHeld(i);
     m_modified = true;
-    calculateFields();
-    notifyRecord(&f);
+    if (!m_copying) {
+        calculateFields();
+        notifyRecord(&f);
+    }
     return true;
 }
 
@@ -1161,13 +1167,21 @@ bool DataSet::holdCell(Field& f, const Field& source, const SqlCell& cell)
         bytes = reinterpret_cast<const char*>(&fixed);
         length = sizeof fixed;
     }
-    HeldValue& h = m_held[i];
+    recordstore::Held& h = m_held[i];
     h.offset = std::uint32_t(m_heldBytes.size());
     h.length = length;
     h.kind = kind;
     h.held = true;
     m_heldBytes.insert(m_heldBytes.end(), bytes, bytes + length);
     return true;
+}
+
+const recordstore::Held* DataSet::heldValues(const char*& bytes) const
+{
+    if (!IsEditing() || m_held.empty())
+        return nullptr;
+    bytes = m_heldBytes.data();
+    return m_held.data();
 }
 
 bool DataSet::heldValue(int field, recordstore::StoredValue& out) const
@@ -1177,7 +1191,7 @@ bool DataSet::heldValue(int field, recordstore::StoredValue& out) const
     const std::size_t i = std::size_t(field);
     if (!IsEditing() || i >= m_held.size() || !m_held[i].held)
         return false;
-    const HeldValue& h = m_held[i];
+    const recordstore::Held& h = m_held[i];
     out = recordstore::StoredValue(h.kind, m_heldBytes.data() + h.offset, h.length);
     return true;
 }
@@ -1205,6 +1219,285 @@ void DataSet::releaseBuffer()
             m_spareTexts[i] = std::move(*s);
     }
     m_buffer.clear();
+}
+
+namespace {
+
+// How a pair's column becomes its field's value, found once per column (FieldCopies::Pair).
+enum Conversion : std::uint8_t {
+    Unplanned,
+    AsBefore,     // setValueFrom's own way, cell by cell
+    Text,         // a text column into a text field
+    NumberText,   // a whole number's column into a text field, as its digits
+    Money,        // a decimal column into a money field
+    Number,       // a whole number's column into a number field
+    DigitsNumber, // a text field's column of digits into a number field
+    Moment,       // a date or time column into a date or time field
+    ByCurrency,   // any other column into a money field: the source's AsCurrency
+    ByValue,      // any other column into a field of another kind: the source's Value as the field's
+};
+
+std::uint32_t shapeOf(const SqlColumn& c)
+{
+    return std::uint32_t(c.fieldType) | std::uint32_t(c.mysqlType) << 8 | ((c.flags & ZEROFILL_FLAG) ? 1u << 16 : 0);
+}
+
+bool wholeNumberColumn(const SqlColumn& c)
+{
+    return (c.fieldType == ftSmallint || c.fieldType == ftInteger || c.fieldType == ftLargeint)
+           && c.mysqlType != MYSQL_TYPE_BIT;
+}
+
+// The conversions mirror setFieldFromCell, holdCell and the setters setValueFrom falls back to:
+// a cell any of them would read otherwise goes AsBefore.
+Conversion conversionOf(const Field& f, const Field& source, const SqlColumn& column)
+{
+    const TFieldType type = f.DataType();
+    if (isStringType(type)) {
+        if (isDateTimeType(source.DataType()))
+            return AsBefore;
+        if (sqlcell::textColumn(column))
+            return Text;
+        if (wholeNumberColumn(column) && isIntegerType(source.DataType()) && !(column.flags & ZEROFILL_FLAG))
+            return NumberText;
+        return AsBefore;
+    }
+    if (isDecimalType(type))
+        return column.fieldType == ftBCD ? Money : ByCurrency;
+    if (isIntegerType(type)) {
+        if (wholeNumberColumn(column))
+            return Number;
+        if (sqlcell::textColumn(column) && isStringType(source.DataType()))
+            return DigitsNumber;
+        return ByValue;
+    }
+    if (isDateTimeType(type))
+        return isDateTimeType(column.fieldType) ? Moment : ByValue;
+    if (isStringType(type) || isBlobType(type))
+        return AsBefore;
+    return ByValue;
+}
+
+} // namespace
+
+void FieldCopies::add(const Field& source, Field& destination)
+{
+    if (!source.dataSet() || !destination.dataSet()
+        || (!m_pairs.empty()
+            && (source.dataSet() != m_pairs.front().source->dataSet()
+                || destination.dataSet() != m_pairs.front().destination->dataSet())))
+        throw EDatabaseError(
+            Format(QStringLiteral("%s: cópia de campos de outro conjunto de dados"), {destination.FieldName()}));
+    m_pairs.push_back(Pair{&source, &destination});
+}
+
+void FieldCopies::copy()
+{
+    if (!m_pairs.empty())
+        m_pairs.front().destination->dataSet()->copyFields(*this);
+}
+
+class DataSet::Copying {
+public:
+    explicit Copying(DataSet& d) : m_d(d) {}
+
+    // The source's current record as one fetched row, as fieldCell reads it while browsing.
+    static bool currentRow(const DataSet& s, SqlRowCells& row)
+    {
+        if (!s.Active() || s.m_readRecord >= 0 || s.m_state != TDataSetState::dsBrowse || s.m_current < 0)
+            return false;
+        if (s.m_cursorRecord != s.m_current) {
+            if (!s.InternalGetRowCells(s.m_current, s.m_cursor))
+                s.m_cursor = {};
+            s.m_cursorRecord = s.m_current;
+        }
+        row = s.m_cursor;
+        return row.count > 0;
+    }
+
+    // The pair's cell held by its conversion; false where setValueFrom's own way must read it.
+    bool hold(FieldCopies::Pair& p, const SqlCell& cell)
+    {
+        Field& f = *p.destination;
+        const Field& source = *p.source;
+        if (p.column != cell.column || p.shape != shapeOf(*cell.column)) {
+            p.conversion = conversionOf(f, source, *cell.column);
+            p.column = cell.column;
+            p.shape = shapeOf(*cell.column);
+        }
+        const std::size_t i = std::size_t(f.index());
+        std::int64_t fixed = 0;
+        switch (Conversion(p.conversion)) {
+        case Text:
+            if (!cell.data)
+                return none(i, Variant::Type::Null);
+            if ((f.Size() > 0 && cell.length > std::uint32_t(f.Size())) || !plainAscii(cell.data, cell.length))
+                return false;
+            return text(i, cell.data, cell.length);
+        case NumberText:
+            if (!cell.data)
+                return none(i, Variant::Type::Null);
+            if (cell.length == 0)
+                return text(i, cell.data, 0);
+            if ((f.Size() > 0 && cell.length > std::uint32_t(f.Size()))
+                || !wholeNumber(cell.data, cell.length, true, fixed))
+                return false;
+            return text(i, cell.data, cell.length);
+        case Money: {
+            if (!cell.data)
+                return none(i, Variant::Type::Null);
+            Currency c;
+            if (!sqlcell::readCurrency(cell, c))
+                return false;
+            return bytes(i, Variant::Type::Currency, c.raw());
+        }
+        case Number:
+            if (!cell.data)
+                return none(i, Variant::Type::Null);
+            if (!sqlcell::readInt64(cell, fixed))
+                return false;
+            return bytes(i, Variant::Type::Int, fixed);
+        case DigitsNumber:
+            if (!cell.data)
+                return none(i, Variant::Type::Null);
+            if (!wholeNumber(cell.data, cell.length, false, fixed))
+                return false;
+            return bytes(i, Variant::Type::Int, fixed);
+        case Moment: {
+            // A date's cell is null where the server sent none: the Clear setValueFrom makes of it.
+            if (!cell.data)
+                return none(i, Variant::Type::Null);
+            TDateTime d;
+            if (!sqlcell::readDateTime(cell, d))
+                return false;
+            const Variant v = coerceToFieldType(Variant(d), f.DataType());
+            const TDateTime* t = v.get<TDateTime>();
+            if (!t)
+                return false;
+            return real(i, Variant::Type::DateTime, t->value());
+        }
+        case ByCurrency:
+            if (source.IsNull())
+                return none(i, Variant::Type::Null);
+            return variant(i, coerceToFieldType(Variant(source.AsCurrency()), f.DataType()));
+        case ByValue:
+            if (source.IsNull())
+                return none(i, Variant::Type::Null);
+            return variant(i, coerceToFieldType(source.Value(), f.DataType()));
+        case Unplanned:
+        case AsBefore: break;
+        }
+        return false;
+    }
+
+private:
+    bool none(std::size_t i, Variant::Type type)
+    {
+        m_d.m_held[i] = recordstore::Held{0, 0, std::uint8_t(type), true};
+        return true;
+    }
+    bool text(std::size_t i, const char* data, std::uint32_t length)
+    {
+        // An empty cell is the empty text setFieldFromCell makes of it, null or not as it is.
+        static const bool emptyIsNull = QString::fromUtf8("", 0).isNull();
+        return put(i, std::uint8_t(Variant::Type::String) | (length == 0 && emptyIsNull ? recordstore::NullText : 0),
+                   data, length);
+    }
+    bool bytes(std::size_t i, Variant::Type type, std::int64_t value)
+    {
+        return put(i, std::uint8_t(type), reinterpret_cast<const char*>(&value), sizeof value);
+    }
+    bool real(std::size_t i, Variant::Type type, double value)
+    {
+        return put(i, std::uint8_t(type), reinterpret_cast<const char*>(&value), sizeof value);
+    }
+    // As RecordStore keeps a Variant: a text or bytes stay in the buffer.
+    bool variant(std::size_t i, Variant&& v)
+    {
+        switch (v.type()) {
+        case Variant::Type::Unassigned:
+        case Variant::Type::Null: return none(i, v.type());
+        case Variant::Type::Bool: {
+            const char b = *v.get<bool>() ? 1 : 0;
+            return put(i, std::uint8_t(Variant::Type::Bool), &b, 1);
+        }
+        case Variant::Type::Int: return bytes(i, Variant::Type::Int, *v.get<std::int64_t>());
+        case Variant::Type::Double: return real(i, Variant::Type::Double, *v.get<double>());
+        case Variant::Type::Currency: return bytes(i, Variant::Type::Currency, v.get<Currency>()->raw());
+        case Variant::Type::DateTime: return real(i, Variant::Type::DateTime, v.get<TDateTime>()->value());
+        default:
+            m_d.m_buffer[i] = std::move(v);
+            m_d.dropHeld(i);
+            return true;
+        }
+    }
+    bool put(std::size_t i, std::uint8_t kind, const char* data, std::uint32_t length)
+    {
+        std::vector<char>& b = m_d.m_heldBytes;
+        const std::size_t at = b.size();
+        b.resize(at + length);
+        if (length)
+            std::memcpy(b.data() + at, data, length);
+        m_d.m_held[i] = recordstore::Held{std::uint32_t(at), length, kind, true};
+        return true;
+    }
+
+    DataSet& m_d;
+};
+
+void DataSet::copyFields(FieldCopies& copies)
+{
+    const DataSet* source = copies.m_pairs.front().source->dataSet();
+    SqlRowCells row;
+    const bool inPlace = m_postsHeld && IsEditing() && m_held.size() == m_fields.size() && source != this
+                         && Copying::currentRow(*source, row);
+    Copying copying(*this);
+    bool copied = false;
+    // The record's calculated values and its listeners are told once, also when a value is refused.
+    const bool outer = !m_copying;
+    m_copying = true;
+    const auto tell = [&] {
+        if (!outer)
+            return;
+        m_copying = false;
+        if (copied) {
+            m_modified = true;
+            calculateFields();
+            notifyRecord(nullptr);
+        }
+    };
+    try {
+        for (FieldCopies::Pair& p : copies.m_pairs) {
+            Field& f = *p.destination;
+            const Field& from = *p.source;
+            const std::uint32_t column = std::uint32_t(from.index());
+            SqlCell cell;
+            if (inPlace && column < row.count && !from.Calculated() && !f.Calculated() && !f.ReadOnly() && !f.OnValidate
+                && !f.OnChange && f.MinValue() == 0 && f.MaxValue() == 0) {
+                row.cell(column, cell);
+                if (copying.hold(p, cell) || setFieldFromCell(f, from, cell)) {
+                    copied = true;
+                    continue;
+                }
+            }
+            // Where setValueFrom reads no cell, or the cell reads no other way.
+            if (!cell.column)
+                f.setValueFrom(from);
+            else if (from.IsNull())
+                f.Clear();
+            else if (isStringType(f.DataType()))
+                f.setAsString(from.AsString());
+            else if (isDecimalType(f.DataType()))
+                f.setAsCurrency(from.AsCurrency());
+            else
+                f.setValue(from.Value());
+            copied = true;
+        }
+    } catch (...) {
+        tell();
+        throw;
+    }
+    tell();
 }
 
 DisabledControls::DisabledControls(DataSet& dataSet, Position position)

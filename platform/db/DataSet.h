@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Field.h"
+#include "RecordStore.h"
 #include "Variant.h"
 
 #include <QObject>
@@ -13,10 +14,6 @@
 #include <functional>
 #include <memory>
 #include <vector>
-
-namespace recordstore {
-class StoredValue;
-}
 
 enum class TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert, dsCalcFields, dsFilter, dsNewValue, dsOldValue };
 
@@ -53,6 +50,32 @@ struct KeptRow {
             return field < count ? places[field] : ByValue;
         return field < (values ? count : int(cells.count)) ? field : ByValue;
     }
+};
+
+// Pairs of fields copied together, each as Field::setValueFrom copies it, from the current record
+// of one dataset into the record another is editing, for many records: a copy reads the source's
+// fetched row where it lies and holds each cell as the record will keep it, by the conversion found
+// once for the pair's column and field. A pair whose field has an event, a range or a flag of its
+// own, or whose cell does not read so, goes by setValueFrom. The record's listeners hear of a copy
+// once. Valid while both datasets keep their fields.
+class FieldCopies {
+public:
+    // Every source of one dataset, every destination of another.
+    void add(const Field& source, Field& destination);
+    bool empty() const { return m_pairs.empty(); }
+    // Every pair in order; a value refused raises as its setter does, the pairs before it copied.
+    void copy();
+
+private:
+    friend class DataSet;
+    struct Pair {
+        const Field* source = nullptr;
+        Field* destination = nullptr;
+        const SqlColumn* column = nullptr; // the source column `conversion` was found for
+        std::uint32_t shape = 0;           // that column's type as the conversion read it
+        std::uint8_t conversion = 0;       // how the column's cell becomes the field's value
+    };
+    std::vector<Pair> m_pairs;
 };
 
 // A set of records with typed fields, a current record, states and the usual events. The records
@@ -273,11 +296,17 @@ protected:
     void setPostsHeldValues(bool posts) { m_postsHeld = posts; }
     // Field `field`'s value in the edit buffer, when it is held as kept bytes.
     bool heldValue(int field, recordstore::StoredValue& out) const;
+    // The edit's held values, one per field, and their bytes; nullptr when none can be held.
+    const recordstore::Held* heldValues(const char*& bytes) const;
     // The held values decoded into the buffer's Variants, for a post that reads them there.
     void decodeHeldValues();
 
 private:
+    friend class FieldCopies;
     class RowRead;
+    // FieldCopies::copy into this dataset's record being edited (DataSet.cpp).
+    class Copying;
+    void copyFields(FieldCopies& copies);
     static constexpr int LiveRow = -2;
 
     void checkActive() const;
@@ -336,15 +365,11 @@ private:
     std::vector<QString> m_spareTexts;
     // Values of the edit buffer held as kept bytes (holdCell): per field its kind and bytes among
     // m_heldBytes; valid while editing, from the edit's start.
-    struct HeldValue {
-        std::uint32_t offset = 0;
-        std::uint32_t length = 0;
-        std::uint8_t kind = 0;
-        bool held = false;
-    };
-    std::vector<HeldValue> m_held;
+    std::vector<recordstore::Held> m_held;
     std::vector<char> m_heldBytes;
     bool m_postsHeld = false;
+    // A FieldCopies copy under way: the record's calculated values and listeners wait for its end.
+    bool m_copying = false;
     bool m_appending = false;
     int m_insertAt = -1;
     std::vector<Variant> m_calcValues;

@@ -386,6 +386,20 @@ const char* RecordStore::finish()
     return m_scratch.data();
 }
 
+const char* RecordStore::encode(const recordstore::Held* held, const char* bytes, const int* fields,
+                                const std::vector<Variant>& values)
+{
+    begin();
+    for (int c = 0; c < m_values; ++c) {
+        const int f = fields[c];
+        if (held && held[f].held)
+            put(c, recordstore::StoredValue(held[f].kind, bytes + held[f].offset, held[f].length));
+        else
+            put(c, values[std::size_t(f)]);
+    }
+    return finish();
+}
+
 const char* RecordStore::encodeReplacing(const char* from, int c, const Variant& value)
 {
     const std::size_t header = std::size_t(m_values) * HeaderPerValue;

@@ -94,6 +94,15 @@ inline StoredValue valueAt(const std::uint32_t* ends, const std::uint8_t* kinds,
     return StoredValue(kinds[i], text + start, end - start);
 }
 
+// A value of a record being edited, held as a stored record keeps it: its kind, and its bytes at
+// `offset` among the edit's held bytes. Not `held`: the edit's Variant is the value.
+struct Held {
+    std::uint32_t offset = 0;
+    std::uint32_t length = 0;
+    std::uint8_t kind = 0;
+    bool held = false;
+};
+
 // A value as an index compares it: a text by its characters, any other kind by its Variant.
 struct Operand {
     Variant::Type type = Variant::Type::Null;
@@ -143,20 +152,10 @@ public:
             put(c, value(c));
         return finish();
     }
-    // The same, value c taken as kept (its kind and bytes, as a record keeps it) when kept(c, out)
-    // gives one, else from value(c): a value copied from a fetched cell is kept without a Variant.
-    template <typename Kept, typename Get> const char* encode(Kept&& kept, Get&& value)
-    {
-        begin();
-        recordstore::StoredValue s;
-        for (int c = 0; c < m_values; ++c) {
-            if (kept(c, s))
-                put(c, s);
-            else
-                put(c, value(c));
-        }
-        return finish();
-    }
+    // The same, value c taken from held[fields[c]] when that is held (`held` may be null), else
+    // from values[fields[c]].
+    const char* encode(const recordstore::Held* held, const char* bytes, const int* fields,
+                       const std::vector<Variant>& values);
     // The record `from` with value `c` replaced, encoded into the scratch area.
     const char* encodeReplacing(const char* from, int c, const Variant& value);
     // Keeps an encoded record under a new id, or in place of the id's record.

@@ -217,7 +217,8 @@ TEST_F(SqlQueryTest, TypedReadsOfAFetchedRowGiveWhatItsValueGives)
 
 // A field copied from a fetched row takes what its own setters give for the source's AsString,
 // AsCurrency or Value, a refusal included, whether the cell goes straight into the edit buffer or not,
-// and its record, posted, keeps what the setters' record keeps.
+// and its record, posted, keeps what the setters' record keeps; copied with others (FieldCopies, its
+// conversion found on the first row and kept for the next), it takes the same.
 TEST_F(SqlQueryTest, AFieldCopiedFromAFetchedRowTakesWhatItsSettersGive)
 {
     // Numbers as texts and texts of numbers: a zero-filled column, codes with leading zeros and signs.
@@ -263,12 +264,19 @@ TEST_F(SqlQueryTest, AFieldCopiedFromAFetchedRowTakesWhatItsSettersGive)
         return e;
     };
     int copias = 0;
+    std::vector<FieldCopies> planos(q.Fields().size() * d.Fields().size());
+    for (const auto& origem : q.Fields())
+        for (const auto& destino : d.Fields())
+            planos[std::size_t(origem->index()) * d.Fields().size() + std::size_t(destino->index())].add(*origem,
+                                                                                                         *destino);
     for (q.First(); !q.Eof(); q.Next()) {
         for (const auto& origem : q.Fields()) {
             for (const auto& destino : d.Fields()) {
                 const Field& o = *origem;
                 Field& f = *destino;
                 const Efeito copiado = efeito(f, [&] { f.setValueFrom(o); });
+                const Efeito planejado = efeito(
+                    f, [&] { planos[std::size_t(o.index()) * d.Fields().size() + std::size_t(f.index())].copy(); });
                 const Efeito esperado = efeito(f, [&] {
                     if (o.IsNull())
                         f.Clear();
@@ -288,11 +296,118 @@ TEST_F(SqlQueryTest, AFieldCopiedFromAFetchedRowTakesWhatItsSettersGive)
                 EXPECT_EQ(copiado.gravado.type(), esperado.gravado.type()) << onde << " posted";
                 EXPECT_TRUE(copiado.gravado == esperado.gravado) << onde << " posted";
                 EXPECT_EQ(copiado.gravadoNulo, esperado.gravadoNulo) << onde << " posted";
+                EXPECT_EQ(planejado.erro, esperado.erro) << onde << " copied together";
+                EXPECT_TRUE(planejado.valor == esperado.valor) << onde << " copied together";
+                EXPECT_EQ(planejado.textoNulo, esperado.textoNulo) << onde << " copied together";
+                EXPECT_EQ(planejado.gravado.type(), esperado.gravado.type()) << onde << " copied together, posted";
+                EXPECT_TRUE(planejado.gravado == esperado.gravado) << onde << " copied together, posted";
+                EXPECT_EQ(planejado.gravadoNulo, esperado.gravadoNulo) << onde << " copied together, posted";
                 ++copias;
             }
         }
     }
     EXPECT_EQ(copias, 4 * 11 * 10);
+}
+
+// Fields copied together: the record's listeners and its calculated values hear of the copy once,
+// a field with an event, a range or a flag of its own takes its copy as its setter takes it, and a
+// value refused stops the copy there, the fields before it copied and the record still told.
+TEST_F(SqlQueryTest, FieldsCopiedTogetherTellTheRecordOnceAndStopAtARefusal)
+{
+    conn->ExecuteDirect(QStringLiteral("INSERT INTO Tipos (Id, Nome, Valor, Grande) VALUES (1, 'um', 1.50, 10),"
+                                       " (2, 'dois', 2.50, 20), (3, 'tres', 3.50, 300)"));
+    const auto consulta = aberta(QStringLiteral("SELECT Id, Nome, Valor, Grande FROM Tipos ORDER BY Id"));
+    SqlReadOnlyQuery& q = *consulta;
+    ClientDataSet d;
+    d.AddField(QStringLiteral("Id"), ftInteger);
+    d.AddField(QStringLiteral("Nome"), ftString, 10);
+    d.AddField(QStringLiteral("Valor"), ftCurrency);
+    d.AddField(QStringLiteral("Grande"), ftLargeint);
+    d.AddField(QStringLiteral("Dobro"), ftLargeint, 0, TFieldKind::Calculated);
+    d.CreateDataSet();
+    int calculos = 0, avisos = 0, avisosDoRegistro = 0, mudancas = 0;
+    d.OnCalcFields = [&](DataSet& ds) {
+        ++calculos;
+        ds.FieldByName("Dobro").setAsInt64(ds.FieldByName("Grande").IsNull() ? 0
+                                                                             : ds.FieldByName("Grande").AsInt64() * 2);
+    };
+    QObject::connect(&d, &DataSet::recordChanged, [&](Field* f) {
+        ++avisos;
+        avisosDoRegistro += f == nullptr;
+    });
+    d.FieldByName("Nome").OnChange = [&mudancas](Field&) { ++mudancas; };
+    d.FieldByName("Grande").setMaxValue(100);
+    d.FieldByName("Grande").setMinValue(0);
+    FieldCopies copias;
+    for (const char* c : {"Id", "Nome", "Valor", "Grande"})
+        copias.add(q.FieldByName(c), d.FieldByName(c));
+    for (q.First(); q.RecNo() < 3; q.Next()) {
+        d.Append();
+        calculos = avisos = avisosDoRegistro = mudancas = 0;
+        copias.copy();
+        EXPECT_EQ(avisos, 1);
+        EXPECT_EQ(avisosDoRegistro, 1);
+        EXPECT_EQ(mudancas, 1) << "a field's own event hears its copy";
+        EXPECT_TRUE(d.Modified());
+        // Calculated values follow a record being inserted once there is a record before it.
+        if (q.RecNo() == 2) {
+            EXPECT_EQ(calculos, 1);
+            EXPECT_EQ(d.FieldByName("Dobro").AsInt64(), 40);
+        }
+        d.Post();
+    }
+
+    // The range refuses 300, as the setter does, with the fields before it copied.
+    q.Last();
+    d.Append();
+    avisos = avisosDoRegistro = 0;
+    QString erro, esperado;
+    try {
+        copias.copy();
+    } catch (const Exception& x) {
+        erro = x.message();
+    }
+    try {
+        d.FieldByName("Grande").setValueFrom(q.FieldByName("Grande"));
+    } catch (const Exception& x) {
+        esperado = x.message();
+    }
+    EXPECT_FALSE(erro.isEmpty());
+    EXPECT_EQ(erro, esperado);
+    EXPECT_EQ(avisosDoRegistro, 1) << "told of the fields copied before the refusal";
+    EXPECT_EQ(d.FieldByName("Nome").AsString(), QStringLiteral("tres"));
+    EXPECT_EQ(d.FieldByName("Valor").AsCurrency(), Currency::fromRaw(35000));
+    d.Cancel();
+
+    // A read-only field refuses its copy as setValueFrom does; outside an edit nothing is copied.
+    d.FieldByName("Id").setReadOnly(true);
+    q.First();
+    d.Append();
+    erro.clear();
+    esperado.clear();
+    try {
+        copias.copy();
+    } catch (const Exception& x) {
+        erro = x.message();
+    }
+    try {
+        d.FieldByName("Id").setValueFrom(q.FieldByName("Id"));
+    } catch (const Exception& x) {
+        esperado = x.message();
+    }
+    EXPECT_FALSE(erro.isEmpty());
+    EXPECT_EQ(erro, esperado);
+    d.Cancel();
+    d.FieldByName("Id").setReadOnly(false);
+    EXPECT_THROW(copias.copy(), EDatabaseError) << "not editing";
+    EXPECT_EQ(d.RecordCount(), 2);
+
+    // Pairs of other datasets are refused when added.
+    ClientDataSet outro;
+    outro.FieldDefs().Add(QStringLiteral("Id"), ftInteger);
+    outro.CreateDataSet();
+    EXPECT_THROW(copias.add(q.FieldByName("Id"), outro.FieldByName("Id")), EDatabaseError);
+    EXPECT_THROW(copias.add(outro.FieldByName("Id"), d.FieldByName("Id")), EDatabaseError);
 }
 
 // The room of a text copied into a record is taken by the next record's text of that field once the
