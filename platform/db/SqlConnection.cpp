@@ -16,6 +16,9 @@
 #include <cstring>
 #include <limits>
 #include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 const QString SMsgTransactionLost =
     QStringLiteral("A conexão com o banco de dados foi perdida durante a transação; nada dela foi gravado");
@@ -260,6 +263,83 @@ struct BindSlot {
     unsigned long length = 0;
 };
 
+// The columns of a result, described once for each metadata the server sends: a statement run
+// again and again (a write-out's look-ups, a screen's query) gets the same columns, and making
+// five names of each column into texts on every run cost more than the rest of its reading.
+class DescribedColumns {
+public:
+    const std::vector<SqlColumn>& of(const MYSQL_FIELD* fields, unsigned count)
+    {
+        // The metadata's every byte describe reads is the key.
+        m_key.clear();
+        const auto put = [this](const void* p, std::size_t n) { m_key.append(static_cast<const char*>(p), n); };
+        const auto text = [&put](const char* p, unsigned n) {
+            put(&n, sizeof n);
+            if (n)
+                put(p, n);
+        };
+        for (unsigned c = 0; c < count; ++c) {
+            const MYSQL_FIELD& f = fields[c];
+            text(f.name, f.name_length);
+            text(f.table, f.table_length);
+            text(f.org_table, f.org_table_length);
+            text(f.org_name, f.org_name_length);
+            text(f.db, f.db_length);
+            const unsigned long numbers[] = {(unsigned long)f.type, f.flags, f.length, f.decimals, f.charsetnr};
+            put(numbers, sizeof numbers);
+        }
+        if (const auto found = m_kept.find(m_key); found != m_kept.end())
+            return found->second;
+        // Forgotten all at once past the bound, as few as the statements a screen runs.
+        if (m_kept.size() >= 256)
+            m_kept.clear();
+        std::vector<SqlColumn> columns(count);
+        for (unsigned c = 0; c < count; ++c)
+            describe(columns[c], fields[c]);
+        return m_kept.emplace(m_key, std::move(columns)).first->second;
+    }
+
+private:
+    std::string m_key;
+    std::unordered_map<std::string, std::vector<SqlColumn>> m_kept;
+};
+
+// The UTF-8 of the texts sent: a query of a kept text sends the one text it shares with the other
+// queries of it on every run, found again by that sharing alone (no compare of its characters). A
+// write-out runs a hundred statements a seat, so the few a screen runs would not hold them.
+class SentTexts {
+public:
+    QByteArray utf8(const QString& sql)
+    {
+        if (const auto found = m_sent.constFind(sql.constData());
+            found != m_sent.cend() && found->text.isSharedWith(sql) && found->text.size() == sql.size())
+            return found->utf8;
+        QByteArray out = sql.toUtf8();
+        // Only a shared text can be found again (not a literal, which has no data of its own). All
+        // are forgotten at once past the bound, as the kept parses are.
+        if (!sql.isDetached() && sql.isSharedWith(sql) && sql.size() <= MostBytes / 16) {
+            if (m_sent.size() >= MostKept || m_bytes + 3 * sql.size() > MostBytes) {
+                m_sent.clear();
+                m_bytes = 0;
+            }
+            m_sent.insert(sql.constData(), Sent{sql, out});
+            m_bytes += 3 * sql.size();
+        }
+        return out;
+    }
+
+private:
+    static constexpr qsizetype MostKept = 512;
+    static constexpr qsizetype MostBytes = 4 * 1024 * 1024;
+    struct Sent {
+        QString text;
+        QByteArray utf8;
+    };
+    // By the address of the text's characters, which the kept copy holds for its own.
+    QHash<const QChar*, Sent> m_sent;
+    qsizetype m_bytes = 0;
+};
+
 } // namespace
 
 // Statements with parameters are prepared once per connection and kept, most recently used
@@ -270,6 +350,8 @@ struct SqlConnection::StatementCache {
     Order order;
     // Keyed by the statement's own text (shared with the list's copy, never copied).
     QHash<QByteArray, Order::iterator> bySql;
+    DescribedColumns columns;
+    SentTexts sent;
 
     MYSQL_STMT* find(const QByteArray& sql)
     {
@@ -730,7 +812,7 @@ QByteArray SqlConnection::beforeSend(const QString& sql, const std::vector<const
         OnTrace(sql);
     if (OnTraceValues)
         OnTraceValues(sql, binds);
-    return sql.toUtf8();
+    return m_statements->sent.utf8(sql);
 }
 
 std::unique_ptr<SqlResult> SqlConnection::run(const QString& sql, const std::vector<const Param*>& binds,
@@ -813,11 +895,7 @@ std::unique_ptr<SqlResult> SqlConnection::runText(const QByteArray& sql, SqlRunI
             const bool keep = !result || each;
             if (keep) {
                 result = std::make_unique<SqlResult>();
-                const unsigned cols = mysql_num_fields(res);
-                const MYSQL_FIELD* fields = mysql_fetch_fields(res);
-                result->m_columns.resize(cols);
-                for (unsigned c = 0; c < cols; ++c)
-                    describe(result->m_columns[c], fields[c]);
+                result->m_columns = m_statements->columns.of(mysql_fetch_fields(res), mysql_num_fields(res));
             }
             while (MYSQL_ROW row = mysql_fetch_row(res)) {
                 if (keep)
@@ -940,7 +1018,7 @@ std::unique_ptr<SqlResult> SqlConnection::runPrepared(const QByteArray& sql, con
                 result = std::make_unique<SqlResult>();
                 const unsigned cols = mysql_num_fields(meta);
                 const MYSQL_FIELD* fields = mysql_fetch_fields(meta);
-                result->m_columns.resize(cols);
+                result->m_columns = m_statements->columns.of(fields, cols);
                 std::vector<MYSQL_BIND> out(cols);
                 std::memset(out.data(), 0, out.size() * sizeof(MYSQL_BIND));
                 struct OutSlot {
@@ -955,7 +1033,6 @@ std::unique_ptr<SqlResult> SqlConnection::runPrepared(const QByteArray& sql, con
                 };
                 std::vector<OutSlot> os(cols);
                 for (unsigned c = 0; c < cols; ++c) {
-                    describe(result->m_columns[c], fields[c]);
                     MYSQL_BIND& b = out[c];
                     OutSlot& s = os[c];
                     b.is_null = &s.isNull;

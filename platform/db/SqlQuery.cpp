@@ -192,9 +192,11 @@ std::unique_ptr<SqlResult> SqlQuery::execute(SqlRunInfo& info)
         const auto trace = m_connection->OnTrace;
         const QScopedValueRollback quiet(m_connection->OnTrace, {});
         trace(SQL());
-        return m_connection->run(binds.empty() ? SQL() : m_marked, binds, info);
+        return m_connection->run(m_marked, binds, info);
     }
-    return m_connection->run(binds.empty() ? SQL() : m_marked, binds, info);
+    // Without markers the marked text is the statement itself, shared with its kept parse: the
+    // connection finds the text it sent before by that sharing.
+    return m_connection->run(m_marked, binds, info);
 }
 
 std::unique_ptr<SqlResult> SqlQuery::Fetch()

@@ -896,6 +896,57 @@ TEST_F(SqlQueryTest, TheValueTraceShowsTheMarkedStatementWithItsValuesInOrder)
                                    QStringLiteral("DELETE FROM Tipos | ")}));
 }
 
+// A statement run again reads its result as it is now, sent as text or prepared, after its table
+// changed under it; a text changed after it was sent is sent as it is now.
+TEST_F(SqlQueryTest, ARepeatedStatementReadsItsResultAsItIsNow)
+{
+    for (const bool prepared : {false, true}) {
+        SCOPED_TRACE(prepared ? "prepared" : "text");
+        conn->ExecuteDirect(QStringLiteral("DROP TABLE IF EXISTS Mudada"));
+        conn->ExecuteDirect(QStringLiteral("CREATE TABLE Mudada (A INT, B VARCHAR(5))"));
+        conn->ExecuteDirect(QStringLiteral("INSERT INTO Mudada VALUES (1, '12')"));
+        const QString texto =
+            prepared ? QStringLiteral("SELECT * FROM Mudada WHERE A = :A") : QStringLiteral("SELECT * FROM Mudada");
+        QStringList vistos;
+        for (const char* mudanca :
+             {"", "ALTER TABLE Mudada MODIFY B DECIMAL(9,2)", "ALTER TABLE Mudada MODIFY B VARCHAR(8)"}) {
+            if (*mudanca)
+                conn->ExecuteDirect(QString::fromLatin1(mudanca));
+            SqlReadOnlyQuery q;
+            q.setConnection(conn.get());
+            q.setSQL(texto);
+            if (prepared)
+                q.ParamByName("A").setAsInteger(1);
+            q.Open();
+            const Field& b = q.FieldAt(1);
+            vistos << QStringLiteral("%1 %2 %3 %4")
+                          .arg(b.FieldName())
+                          .arg(int(b.DataType()))
+                          .arg(b.Size())
+                          .arg(b.AsString());
+        }
+        EXPECT_EQ(vistos, (QStringList{QStringLiteral("B %1 5 12").arg(int(ftString)),
+                                       QStringLiteral("B %1 2 12").arg(int(ftBCD)),
+                                       QStringLiteral("B %1 8 12.00").arg(int(ftString))}));
+    }
+    conn->ExecuteDirect(QStringLiteral("DROP TABLE Mudada"));
+
+    QString texto = QStringLiteral("SELECT ") + QString::number(1);
+    const auto valor = [this](const QString& sql) {
+        int v = 0;
+        conn->readFirstCell(sql, [&v](const SqlCell* c) { v = QByteArray(c->data, int(c->length)).toInt(); });
+        return v;
+    };
+    for (int vez = 0; vez < 2; ++vez) {
+        const QString outro = texto;
+        EXPECT_EQ(valor(texto), 1);
+    }
+    texto[7] = u'2';
+    EXPECT_EQ(valor(texto), 2);
+    texto.replace(7, 1, QStringLiteral("3"));
+    EXPECT_EQ(valor(texto), 3);
+}
+
 TEST_F(SqlQueryTest, AConnectionKilledMidTransactionFailsAndCommitsNothing)
 {
     auto other = KyTestDb::instance().connect(QStringLiteral("kytest"));
