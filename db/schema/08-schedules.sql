@@ -63,7 +63,7 @@ CREATE TABLE IF NOT EXISTS qbx.HorarioConexaoTrecho (
     Viagem_Id INT NOT NULL,
     Seccionamento_Id_Inicial INT NOT NULL,
     Seccionamento_Id_Final INT NOT NULL,
-    KEY IX_HorarioConexaoTrecho_Conexao (HorarioConexao_Id)
+    KEY IX_HorarioConexaoTrecho_Conexao (HorarioConexao_Id, Id, Viagem_Id)
 ) ENGINE=InnoDB;
 
 -- A dated connection points back to its matrix; the departure date is that of the first stretch's
@@ -86,6 +86,15 @@ ALTER TABLE qbx.HorarioConexaoTrecho
     ADD KEY IF NOT EXISTS IX_HorarioConexaoTrecho_Inicial (Seccionamento_Id_Inicial),
     ADD CONSTRAINT FK_HorarioConexaoTrecho_Conexao FOREIGN KEY IF NOT EXISTS (HorarioConexao_Id)
         REFERENCES qbx.HorarioConexao (Id);
+
+-- The console counts a connection's stretch trips from the connection's key alone, which keeps its
+-- stretches in order of their rows. A database that holds the key without the trip has it rebuilt
+-- once, in one statement so that the foreign key always has one.
+SET @TrechoConexaoColunas = (SELECT COUNT(*) FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = 'qbx'
+                                 AND TABLE_NAME = 'HorarioConexaoTrecho'
+                                 AND INDEX_NAME = 'IX_HorarioConexaoTrecho_Conexao');
+EXECUTE IMMEDIATE IF(@TrechoConexaoColunas = 1, 'ALTER TABLE qbx.HorarioConexaoTrecho DROP KEY IX_HorarioConexaoTrecho_Conexao,'
+                     ' ADD KEY IX_HorarioConexaoTrecho_Conexao (HorarioConexao_Id, Id, Viagem_Id)', 'DO 0');
 
 -- The situation history of a connection: the newest row is the current situation.
 CREATE TABLE IF NOT EXISTS qbx.HorarioConexaoSituacao (

@@ -34,17 +34,23 @@ Variant Sinal(int v)
     return v < 0 ? Variant::null() : Variant(v);
 }
 
+// The ids ascending, each once.
+QList<int> Unicas(QList<int> Ids)
+{
+    std::sort(Ids.begin(), Ids.end());
+    Ids.erase(std::unique(Ids.begin(), Ids.end()), Ids.end());
+    return Ids;
+}
+
 // The ids written as integer literals, ascending and each once: a list of numbers cannot carry
 // SQL, and a thousand of them are not a thousand parameters. Empty matches nothing.
-QString Lista(QList<int> Ids)
+QString Lista(const QList<int>& Ids)
 {
     if (Ids.isEmpty())
         return QStringLiteral("NULL");
-    std::sort(Ids.begin(), Ids.end());
-    Ids.erase(std::unique(Ids.begin(), Ids.end()), Ids.end());
     QStringList r;
     r.reserve(Ids.size());
-    for (int id : Ids)
+    for (int id : Unicas(Ids))
         r << QString::number(id);
     return r.join(u',');
 }
@@ -71,11 +77,17 @@ QList<int> Ids(TKyZReadOnlyQuery& q)
     return r;
 }
 
-void Executar(SqlConnection& Conexao, const QString& Inicio, const QList<int>& Ids, const QString& Fim = QString(),
-              const SqlBinds& binds = {})
+std::int64_t Executar(SqlConnection& Conexao, const QString& Inicio, const QList<int>& Ids,
+                      const QString& Fim = QString(), const SqlBinds& binds = {})
 {
-    KyExecSQL(Conexao, Inicio + Lista(Ids) + QLatin1Char(')') + Fim, binds);
+    return KyExecSQL(Conexao, Inicio + Lista(Ids) + QLatin1Char(')') + Fim, binds);
 }
+
+// A connection of two stretch trips or more, counted from the stretches' key under a share lock,
+// so that they are read as they now stand in any isolation, never from an earlier snapshot.
+const char* const SDoisTrechos = "(SELECT COUNT(HorarioConexaoTrecho.Viagem_Id) FROM HorarioConexaoTrecho"
+                                 " WHERE HorarioConexaoTrecho.HorarioConexao_Id = HorarioConexao.Id"
+                                 " LOCK IN SHARE MODE) >= 2";
 
 } // namespace consultaConexao
 
@@ -110,21 +122,29 @@ std::unique_ptr<TKyZReadOnlyQuery> AbrirConexoesPorId(SqlConnection& Conexao, co
 
 QList<int> ConfirmarConexoes(SqlConnection& Conexao, const QList<int>& Ids)
 {
+    const QList<int> marcadas = consultaConexao::Unicas(Ids);
+    if (marcadas.isEmpty())
+        return {};
     SqlTransaction tx(Conexao);
-    const QList<int> pendentes =
-        consultaConexao::Ids(*consultaConexao::Travar(Conexao, Ids, QStringLiteral("HorarioConexao.Confirmado = 0")));
-    // The stretches are read once their connections are locked, so a stretch changed meanwhile is
-    // seen as it now stands.
-    const QList<int> ids =
-        pendentes.isEmpty()
-            ? QList<int>()
-            : consultaConexao::Ids(*KyOpenQuery(
-                Conexao, QStringLiteral("SELECT HorarioConexaoTrecho.HorarioConexao_Id FROM HorarioConexaoTrecho"
-                                        " WHERE HorarioConexaoTrecho.HorarioConexao_Id IN (%1) GROUP BY"
-                                        " HorarioConexaoTrecho.HorarioConexao_Id HAVING"
-                                        " COUNT(HorarioConexaoTrecho.Viagem_Id) >= 2 ORDER BY"
-                                        " HorarioConexaoTrecho.HorarioConexao_Id")
-                             .arg(consultaConexao::Lista(pendentes))));
+    KyExecSQL(Conexao, QStringLiteral("SAVEPOINT ConfirmarConexoes"));
+    // Usually every marked connection is pending with its trips, and one statement confirms them
+    // all: it locks each row in order of id before it counts that connection's stretches.
+    if (consultaConexao::Executar(
+            Conexao,
+            QStringLiteral("UPDATE HorarioConexao FORCE INDEX (PRIMARY) SET Confirmado = 1"
+                           " WHERE Id IN ("),
+            marcadas, QStringLiteral(" AND Confirmado = 0 AND ") + QLatin1String(consultaConexao::SDoisTrechos))
+        == marcadas.size()) {
+        tx.commit();
+        return marcadas;
+    }
+    // The statement does not tell which ones it left, so it is undone (its locks stay) and the ones
+    // that qualify are locked and named first.
+    KyExecSQL(Conexao, QStringLiteral("ROLLBACK TO SAVEPOINT ConfirmarConexoes"));
+    auto q = consultaConexao::Travar(Conexao, marcadas,
+                                     QStringLiteral("HorarioConexao.Confirmado = 0 AND ")
+                                         + QLatin1String(consultaConexao::SDoisTrechos));
+    const QList<int> ids = consultaConexao::Ids(*q);
     if (!ids.isEmpty())
         consultaConexao::Executar(Conexao, QStringLiteral("UPDATE HorarioConexao SET Confirmado = 1 WHERE Id IN ("),
                                   ids);

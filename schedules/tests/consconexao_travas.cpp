@@ -1,11 +1,12 @@
 // The console's operations over a thousand marked connections while another workstation holds one
 // of them: the rows are locked in order of id whatever the order of the marks, and the stretches are
-// read once the lock is held.
+// read once the lock is held, as they then stand.
 
 #include "horarios_apoio.h"
 
 #include "ConsultaConexao.h"
 #include "KyQuery.h"
+#include "SqlTransaction.h"
 
 #include <chrono>
 #include <functional>
@@ -143,18 +144,53 @@ TEST_F(TravaConexoes, EmOrdemDeId)
     }
 }
 
-// A stretch removed by the workstation that held the connection while the console waited for it:
-// that connection is left pending, the others confirmed.
+// A stretch removed by the workstation that holds the connection, before the console comes or while
+// it waits for that row: that connection is left pending, the others confirmed, at the isolation of
+// the tests' connections and at the data module's own. The removal while the console waits finds no
+// lock on the stretches, so neither workstation is chosen to fail.
 TEST_F(TravaConexoes, TrechosLidosSobATrava)
 {
-    const QList<int> feitas = ComOutraSegurando(
-        [this](SqlConnection& c) { return ConfirmarConexoes(c, marcadas); }, [] {},
+    const QString remover =
         QStringLiteral("DELETE FROM HorarioConexaoTrecho WHERE HorarioConexao_Id = %1 ORDER BY Id DESC LIMIT 1")
-            .arg(kSegura));
+            .arg(kSegura);
+    for (const char* isolamento : {"REPEATABLE READ", "READ COMMITTED"}) {
+        for (const bool esperando : {false, true}) {
+            SCOPED_TRACE(std::string(isolamento) + (esperando ? ", removed while waiting" : ", removed before"));
+            SetUp();
+            KyExecSQL(*operacao,
+                      QStringLiteral("SET SESSION TRANSACTION ISOLATION LEVEL %1").arg(QLatin1String(isolamento)));
+            const QList<int> feitas =
+                ComOutraSegurando([this](SqlConnection& c) { return ConfirmarConexoes(c, marcadas); },
+                                  [&] {
+                                      if (esperando) {
+                                          EXPECT_NO_THROW(KyExecSQL(*outra, remover));
+                                      }
+                                  },
+                                  esperando ? QString() : remover);
+            EXPECT_EQ(feitas.size(), 999);
+            EXPECT_FALSE(feitas.contains(kSegura));
+            EXPECT_EQ(KyScalar(C(), QStringLiteral("SELECT Confirmado FROM HorarioConexao WHERE Id = %1").arg(kSegura))
+                          .toInt(),
+                      0);
+            TearDown();
+        }
+    }
+}
+
+// Inside a caller's transaction that read the stretches before another workstation removed one, the
+// console counts them as they now stand, not as that earlier read saw them.
+TEST_F(TravaConexoes, TrechosAtuaisNaTransacaoDeQuemChama)
+{
+    SqlTransaction chamador(*operacao);
+    EXPECT_EQ(KyScalar(*operacao, QStringLiteral("SELECT COUNT(*) FROM HorarioConexaoTrecho")).toInt(), 4000);
+    KyExecSQL(*outra,
+              QStringLiteral("DELETE FROM HorarioConexaoTrecho WHERE HorarioConexao_Id = %1 ORDER BY Id DESC LIMIT 1")
+                  .arg(kSegura));
+    const QList<int> feitas = ConfirmarConexoes(*operacao, marcadas);
+    chamador.commit();
     EXPECT_EQ(feitas.size(), 999);
     EXPECT_FALSE(feitas.contains(kSegura));
-    EXPECT_EQ(KyScalar(C(), QStringLiteral("SELECT Confirmado FROM HorarioConexao WHERE Id = %1").arg(kSegura)).toInt(),
-              0);
+    EXPECT_EQ(KyScalar(C(), QStringLiteral("SELECT SUM(Confirmado) FROM HorarioConexao")).toInt(), 999);
 }
 
 } // namespace
