@@ -1,6 +1,7 @@
 #include "SecoesLote.h"
 
 #include "Field.h"
+#include "KyAuditoriaLote.h"
 #include "KyQuery.h"
 #include "KyZDataSet.h"
 #include "SqlTransaction.h"
@@ -78,6 +79,12 @@ TResultadoSecoes AdicionarSecoes(SqlConnection& Conexao, const TListaSecoes& Lis
     }
     secoes.reset();
 
+    std::vector<TKyAtributoAuditado> atributos;
+    QString valores;
+    for (const QString& coluna : Lista.Auditados) {
+        atributos.push_back({coluna, ftInteger});
+        valores += QStringLiteral(", CAST(Lista.%1 AS CHAR) AS Valor%2").arg(coluna).arg(atributos.size());
+    }
     const int total = int(faltam.size());
     for (std::size_t de = 0; de < faltam.size(); de += BlocoSecoes) {
         const std::size_t ate = std::min(faltam.size(), de + BlocoSecoes);
@@ -93,12 +100,11 @@ TResultadoSecoes AdicionarSecoes(SqlConnection& Conexao, const TListaSecoes& Lis
              ORDER BY Seccionamento.Codigo)")
                                          .arg(Lista.Tabela, Lista.ColunaDono, bloco),
                                      {{"Dono_Id", Dono_Id}}));
-        for (const QString& coluna : Lista.Auditados)
-            KyAuditarEmLote(Conexao, QStringLiteral("Inclusao"), Lista.Tabela, coluna, ftInteger,
-                            QStringLiteral("SELECT Lista.Id AS Chave, CAST(Lista.%1 AS CHAR) AS Valor FROM %2 AS Lista"
-                                           " WHERE Lista.%3 = :Dono_Id AND Lista.Seccionamento_Id IN (%4)")
-                                .arg(coluna, Lista.Tabela, Lista.ColunaDono, bloco),
-                            {{"Dono_Id", Dono_Id}});
+        KyAuditarAtributosEmLote(Conexao, QStringLiteral("Inclusao"), Lista.Tabela, atributos,
+                                 QStringLiteral("SELECT Lista.Id AS Chave%1 FROM %2 AS Lista"
+                                                " WHERE Lista.%3 = :Dono_Id AND Lista.Seccionamento_Id IN (%4)")
+                                     .arg(valores, Lista.Tabela, Lista.ColunaDono, bloco),
+                                 {{"Dono_Id", Dono_Id}});
         if (Progresso)
             Progresso(int(ate), total);
     }

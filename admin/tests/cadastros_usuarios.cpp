@@ -247,9 +247,16 @@ TEST_F(Usuarios, PorUFTudoOuNadaEGrupoLigadoDuasVezes)
               1);
     const TResultadoSecoes r = AdicionarSecoes(c, ListaSecoesGrupo(), 9601, TFiltroSeccionamentos::DaUF(9101));
     EXPECT_EQ(r.Incluidas, 3);
+    // The group and the section of each new row, a row's two audit rows together, as its post writes them.
     EXPECT_EQ(
-        Contar(QStringLiteral("SELECT COUNT(*) FROM Historico.Historico WHERE Entidade = 'GrupoSeccionamentoItem'")), 6)
-        << "the group and the section of each new row";
+        Texto(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(Chave, ':', Atributo, '=', Valor) ORDER BY Id SEPARATOR ' ')"
+                             " FROM Historico.Historico WHERE Entidade = 'GrupoSeccionamentoItem'")),
+        Texto(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(Id, ':GrupoSeccionamento_Id=9601 ', Id, ':Seccionamento_Id=',"
+                             " Seccionamento_Id) ORDER BY Id SEPARATOR ' ') FROM GrupoSeccionamentoItem"
+                             " WHERE GrupoSeccionamento_Id = 9601 AND Seccionamento_Id <> 9103")));
+    EXPECT_EQ(
+        Contar(QStringLiteral("SELECT COUNT(*) FROM Historico.Historico WHERE Entidade = 'GrupoSeccionamentoItem'")),
+        6);
     // A state without sections selects nothing (the screen says "Nenhum registro encontrado.").
     EXPECT_EQ(AdicionarSecoes(c, ListaSecoesGrupo(), 9601, TFiltroSeccionamentos::DaUF(999999)).Selecionadas, 0);
 

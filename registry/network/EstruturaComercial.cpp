@@ -2,6 +2,7 @@
 
 #include "DataSet.h"
 #include "Field.h"
+#include "KyAuditoriaLote.h"
 #include "KyMessages.h"
 #include "KyQuery.h"
 #include "KyZDataSet.h"
@@ -130,13 +131,14 @@ int GerarDiasMeta(SqlConnection& Conexao, int Meta_Id, const Variant& DataHoraRe
          ORDER BY Dias.Dia)"),
                       {{"Meta_Id", Meta_Id}, {"DataHoraRegistro", DataHoraRegistro, ftDateTime}, {"Dias", dias}}));
     // The audit rows a post of each day would have written.
-    const QString linhas = QStringLiteral("SELECT Id AS Chave, %1 AS Valor FROM MetaDiaria WHERE Meta_Id = :Meta_Id");
-    KyAuditarEmLote(Conexao, QStringLiteral("Inclusao"), QStringLiteral("MetaDiaria"), QStringLiteral("Meta_Id"),
-                    ftInteger, linhas.arg(QStringLiteral("CAST(Meta_Id AS CHAR)")), {{"Meta_Id", Meta_Id}});
-    KyAuditarEmLote(Conexao, QStringLiteral("Inclusao"), QStringLiteral("MetaDiaria"), QStringLiteral("Dia"), ftInteger,
-                    linhas.arg(QStringLiteral("CAST(Dia AS CHAR)")), {{"Meta_Id", Meta_Id}});
-    KyAuditarEmLote(Conexao, QStringLiteral("Inclusao"), QStringLiteral("MetaDiaria"), QStringLiteral("Total"), ftFloat,
-                    linhas.arg(QStringLiteral("'0'")), {{"Meta_Id", Meta_Id}});
+    KyAuditarAtributosEmLote(
+        Conexao, QStringLiteral("Inclusao"), QStringLiteral("MetaDiaria"),
+        {{QStringLiteral("Meta_Id"), ftInteger},
+         {QStringLiteral("Dia"), ftInteger},
+         {QStringLiteral("Total"), ftFloat}},
+        QStringLiteral("SELECT Id AS Chave, CAST(Meta_Id AS CHAR) AS Valor1, CAST(Dia AS CHAR) AS Valor2,"
+                       " '0' AS Valor3 FROM MetaDiaria WHERE Meta_Id = :Meta_Id"),
+        {{"Meta_Id", Meta_Id}});
     tx.commit();
     return criados;
 }

@@ -1,6 +1,7 @@
 #include "LinhaItinerarios.h"
 
 #include "Exception.h"
+#include "KyAuditoriaLote.h"
 #include "KyMultiInsert.h"
 #include "KyQuery.h"
 #include "KyZDataSet.h"
@@ -54,12 +55,16 @@ template <std::size_t N> void auditar(SqlConnection& c, const char* operacao, co
                                       const TAuditado (&colunas)[N], const QString& condicao,
                                       const SqlBinds& binds = {})
 {
-    for (const TAuditado& a : colunas)
-        KyAuditarEmLote(c, QString::fromLatin1(operacao), QString::fromLatin1(tabela), QString::fromLatin1(a.Coluna),
-                        a.Tipo,
-                        QStringLiteral("SELECT Id AS Chave, CAST(%1 AS CHAR) AS Valor FROM %2 WHERE %3")
-                            .arg(QString::fromLatin1(a.Coluna), QString::fromLatin1(tabela), condicao),
-                        binds);
+    std::vector<TKyAtributoAuditado> atributos;
+    QString valores;
+    for (const TAuditado& a : colunas) {
+        atributos.push_back({QString::fromLatin1(a.Coluna), a.Tipo});
+        valores += QStringLiteral(", CAST(%1 AS CHAR) AS Valor%2").arg(QLatin1String(a.Coluna)).arg(atributos.size());
+    }
+    KyAuditarAtributosEmLote(
+        c, QString::fromLatin1(operacao), QString::fromLatin1(tabela), atributos,
+        QStringLiteral("SELECT Id AS Chave%1 FROM %2 WHERE %3").arg(valores, QString::fromLatin1(tabela), condicao),
+        binds);
 }
 
 // Deletes the itineraries with what hangs from them, audited, in blocks.

@@ -1,6 +1,7 @@
 #include "PlanosPagamento.h"
 
 #include "KyMessages.h"
+#include "KyAuditoriaLote.h"
 #include "KyMultiInsert.h"
 #include "KyQuery.h"
 #include "KyZDataSet.h"
@@ -19,12 +20,17 @@ const TColunaParcela ColunasParcela[] = {
 
 void auditarParcelas(SqlConnection& c, const QString& operacao, int plano)
 {
-    for (const TColunaParcela& a : ColunasParcela)
-        KyAuditarEmLote(c, operacao, QStringLiteral("PlanoPagtoParcelas"), QString::fromLatin1(a.Coluna), a.Tipo,
-                        QStringLiteral("SELECT Id AS Chave, CAST(%1 AS CHAR) AS Valor FROM PlanoPagtoParcelas"
-                                       " WHERE PlanoPagto_Id = :PlanoPagto_Id")
-                            .arg(QLatin1String(a.Coluna)),
-                        {{"PlanoPagto_Id", plano}});
+    std::vector<TKyAtributoAuditado> atributos;
+    QString valores;
+    for (const TColunaParcela& a : ColunasParcela) {
+        atributos.push_back({QString::fromLatin1(a.Coluna), a.Tipo});
+        valores += QStringLiteral(", CAST(%1 AS CHAR) AS Valor%2").arg(QLatin1String(a.Coluna)).arg(atributos.size());
+    }
+    KyAuditarAtributosEmLote(c, operacao, QStringLiteral("PlanoPagtoParcelas"), atributos,
+                             QStringLiteral("SELECT Id AS Chave%1 FROM PlanoPagtoParcelas"
+                                            " WHERE PlanoPagto_Id = :PlanoPagto_Id")
+                                 .arg(valores),
+                             {{"PlanoPagto_Id", plano}});
 }
 
 } // namespace

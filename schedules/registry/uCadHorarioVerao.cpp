@@ -1,6 +1,7 @@
 #include "uCadHorarioVerao.h"
 
 #include "Formats.h"
+#include "KyAuditoriaLote.h"
 #include "KyDBGrid.h"
 #include "KyFieldMessages.h"
 #include "KyMessages.h"
@@ -26,12 +27,17 @@ const char* const kAuditadosLocalidade[] = {"HorarioVerao_Id", "Localidade_Id"};
 
 void AuditarLocalidades(SqlConnection& Conexao, const QString& Operacao, const QString& Linhas, const SqlBinds& Binds)
 {
-    for (const char* coluna : kAuditadosLocalidade)
-        KyAuditarEmLote(Conexao, Operacao, QStringLiteral("HorarioVeraoLocalidade"), QLatin1String(coluna), ftInteger,
-                        QStringLiteral("SELECT Lista.Id AS Chave, CAST(Lista.%1 AS CHAR) AS Valor"
-                                       " FROM HorarioVeraoLocalidade AS Lista WHERE %2")
-                            .arg(QLatin1String(coluna), Linhas),
-                        Binds);
+    std::vector<TKyAtributoAuditado> atributos;
+    QString valores;
+    for (const char* coluna : kAuditadosLocalidade) {
+        atributos.push_back({QLatin1String(coluna), ftInteger});
+        valores +=
+            QStringLiteral(", CAST(Lista.%1 AS CHAR) AS Valor%2").arg(QLatin1String(coluna)).arg(atributos.size());
+    }
+    KyAuditarAtributosEmLote(
+        Conexao, Operacao, QStringLiteral("HorarioVeraoLocalidade"), atributos,
+        QStringLiteral("SELECT Lista.Id AS Chave%1 FROM HorarioVeraoLocalidade AS Lista WHERE %2").arg(valores, Linhas),
+        Binds);
 }
 
 // A prefix for LIKE ... ESCAPE '!' that matches the typed text literally.

@@ -7,6 +7,7 @@
 #include "KyDBClient.h"
 #include "KyDBGrid.h"
 #include "KyDateTime.h"
+#include "KyAuditoriaLote.h"
 #include "KyFieldMessages.h"
 #include "KyMessages.h"
 #include "KyMultiInsert.h"
@@ -148,21 +149,24 @@ const TColunaAuditada kAuditados[] = {
     {"TempoDesvioSaida", ftInteger},   {"TempoParada", ftInteger},    {"TempoPercurso", ftInteger}};
 const std::span<const TColunaAuditada> kValores(kAuditados + 2, std::size(kAuditados) - 2);
 
-// One set-based audit statement per column: Linhas selects Chave and, in place of {valor}, the
-// column's value as a post writes its text (kilometres without trailing zeros, null as empty).
+// One set-based audit statement for every column: Linhas selects Chave and, in place of {valores},
+// each column's value as a post writes its text (kilometres without trailing zeros, null as empty).
 void Auditar(SqlConnection& c, const QString& Operacao, std::span<const TColunaAuditada> Colunas, const QString& Linhas,
              const SqlBinds& Binds)
 {
+    std::vector<TKyAtributoAuditado> atributos;
+    QString valores;
     for (const TColunaAuditada& col : Colunas) {
         const QString nome = QLatin1String(col.Nome);
-        const QString& origem = nome;
-        const QString valor = col.Tipo == ftFloat
-                                  ? QStringLiteral("IFNULL(CAST(CAST(%1 AS DOUBLE) AS CHAR), '')").arg(origem)
-                                  : QStringLiteral("IFNULL(CAST(%1 AS CHAR), '')").arg(origem);
-        QString sql = Linhas;
-        sql.replace(QStringLiteral("{valor}"), valor);
-        KyAuditarEmLote(c, Operacao, QStringLiteral("HorarioKmTempoItem"), nome, col.Tipo, sql, Binds);
+        atributos.push_back({nome, col.Tipo});
+        valores += (col.Tipo == ftFloat ? QStringLiteral(", IFNULL(CAST(CAST(%1 AS DOUBLE) AS CHAR), '') AS Valor%2")
+                                        : QStringLiteral(", IFNULL(CAST(%1 AS CHAR), '') AS Valor%2"))
+                       .arg(nome)
+                       .arg(atributos.size());
     }
+    QString sql = Linhas;
+    sql.replace(QStringLiteral("{valores}"), valores);
+    KyAuditarAtributosEmLote(c, Operacao, QStringLiteral("HorarioKmTempoItem"), atributos, sql, Binds);
 }
 
 // The changed values of the stored rows of the set about to be overwritten by the new ones, one
@@ -686,9 +690,9 @@ void TFHorarioKmTempoItem::SalvarKmTempo()
         SqlBinds b = {{"K", conjunto}};
         const QString lista = KyBindList("Item", iguais, b);
         const QString condicao = QStringLiteral("HorarioKmTempo_Id = :K AND HorarioItem_Id IN (%1)").arg(lista);
-        kmTempoItem::Auditar(
-            c, QStringLiteral("Exclusao"), kmTempoItem::kAuditados,
-            QStringLiteral("SELECT Id AS Chave, {valor} AS Valor FROM HorarioKmTempoItem WHERE ") + condicao, b);
+        kmTempoItem::Auditar(c, QStringLiteral("Exclusao"), kmTempoItem::kAuditados,
+                             QStringLiteral("SELECT Id AS Chave{valores} FROM HorarioKmTempoItem WHERE ") + condicao,
+                             b);
         KyExecSQL(c, QStringLiteral("DELETE FROM HorarioKmTempoItem WHERE ") + condicao, b);
     }
     if (!linhas.empty()) {
@@ -710,7 +714,7 @@ void TFHorarioKmTempoItem::SalvarKmTempo()
             insercao.Add(l);
         insercao.Send();
         kmTempoItem::Auditar(c, QStringLiteral("Inclusao"), kmTempoItem::kAuditados,
-                             QStringLiteral("SELECT Id AS Chave, {valor} AS Valor FROM HorarioKmTempoItem"
+                             QStringLiteral("SELECT Id AS Chave{valores} FROM HorarioKmTempoItem"
                                             " WHERE HorarioKmTempo_Id = :K AND Id > :Ultimo"),
                              {{"K", conjunto}, {"Ultimo", Variant(ultimo)}});
     }

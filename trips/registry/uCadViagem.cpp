@@ -6,6 +6,7 @@
 #include "Exception.h"
 #include "Formats.h"
 #include "Horarios.h"
+#include "KyAuditoriaLote.h"
 #include "KyDB.h"
 #include "KyDBCtrls.h"
 #include "KyDBGrid.h"
@@ -623,15 +624,20 @@ void TFCadViagem::AuditarExclusaoViagem(int Viagem_Id)
     for (const auto& [ds, origem] : paginas) {
         const TKyMetadata& m = ds->Metadata();
         const QString tabela = m.UpdateTable();
+        std::vector<TKyAtributoAuditado> atributos;
+        QString valores;
         for (int i = 0; i < m.Fields().Count(); ++i) {
             const TKyMetaField& f = m.Fields()[i];
             if (!f.has(ffHistory))
                 continue;
-            KyAuditarEmLote(c, QStringLiteral("Exclusao"), tabela, f.GetOriginField(), f.DataType,
-                            QStringLiteral("SELECT %1.Id AS Chave, IFNULL(CAST(%2 AS CHAR), '') AS Valor %3")
-                                .arg(tabela, f.GetOrigin(), QLatin1String(origem)),
-                            {{"Viagem_Id", Viagem_Id}});
+            atributos.push_back({f.GetOriginField(), f.DataType});
+            valores +=
+                QStringLiteral(", IFNULL(CAST(%1 AS CHAR), '') AS Valor%2").arg(f.GetOrigin()).arg(atributos.size());
         }
+        KyAuditarAtributosEmLote(
+            c, QStringLiteral("Exclusao"), tabela, atributos,
+            QStringLiteral("SELECT %1.Id AS Chave%2 %3").arg(tabela, valores, QLatin1String(origem)),
+            {{"Viagem_Id", Viagem_Id}});
     }
 }
 
