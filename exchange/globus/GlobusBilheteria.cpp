@@ -229,12 +229,14 @@ public:
     }
     // The text of the field's AsString: a kept text in a buffer of the reader's own, valid until the
     // next text read; `copia` holds any other.
-    QStringView texto(Campo C, QString& copia) const
+    QStringView texto(Campo C, QString& copia) const { return texto(C, copia, m_texto); }
+    // The same, a kept text written into `em`.
+    QStringView texto(Campo C, QString& copia, QString& em) const
     {
         const Field& f = (*this)[C];
         const auto v = guardado(f);
         if (v && v->type() == Variant::Type::String && !isDateTimeType(f.DataType()))
-            return v->text(m_texto);
+            return v->text(em);
         // No value is the empty text AsString gives for every kind.
         if (v && v->isNullOrUnassigned())
             return {};
@@ -635,8 +637,24 @@ template <typename S> void Hr(LinhaRegistro<S>& L, const Campos& D, Campo C)
 
 bool igual(QStringView s, QStringView t)
 {
-    // Texts of other lengths never fold to the same.
-    return s.size() == t.size() && s.compare(t, Qt::CaseInsensitive) == 0;
+    // Texts of other lengths never fold to the same; ASCII letters fold by their case bit alone,
+    // and only a pair past ASCII asks the full folding.
+    if (s.size() != t.size())
+        return false;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        char16_t a = s[i].unicode(), b = t[i].unicode();
+        if (a == b)
+            continue;
+        if (a >= 0x80 || b >= 0x80)
+            return s.compare(t, Qt::CaseInsensitive) == 0;
+        if (a >= u'A' && a <= u'Z')
+            a = char16_t(a + 32);
+        if (b >= u'A' && b <= u'Z')
+            b = char16_t(b + 32);
+        if (a != b)
+            return false;
+    }
+    return true;
 }
 bool em(QStringView s, std::initializer_list<QStringView> itens)
 {
@@ -656,10 +674,13 @@ QString textoLimpo(const Campos& D, Campo C)
 QStringView textoLimpo(const Campos& D, Campo C, std::size_t I)
 {
     QString copia;
-    const QStringView t = D.texto(C, copia);
     QString& s = D.rascunho(I);
-    s.resize(0);
-    s.append(t);
+    // A kept text is written into the scratch text itself; any other is copied there.
+    const QStringView t = D.texto(C, copia, s);
+    if (t.data() != s.constData() || t.size() != s.size()) {
+        s.resize(0);
+        s.append(t);
+    }
     for (QChar& c : s)
         if (c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F))
             c = QLatin1Char(' ');

@@ -233,7 +233,8 @@ void IncluirPassagens(DataSet& Consulta, const QString& Nome, TKyClientDataSet& 
         const QString descricao = l.s("Bilhete_Descricao");
         const QString forma = l.s("FormaPagamento");
         const QString acerto = l.s("ValorAcerto");
-        const QString bilhete = l.bilhete();
+        // The ticket's name is made only for an error that names it.
+        const auto bilhete = [&l] { return l.bilhete(); };
         // 1 to 3
         Dados.Append();
         copias.copy();
@@ -358,7 +359,7 @@ void IncluirAlps(DataSet& Consulta, TKyClientDataSet& Dados, const TOpcoesDeriva
     l.copia(copias, "Bilhete_Descricao", "ALP_Tipo");
     for (; !Consulta.Eof(); Consulta.Next()) {
         const QString forma = l.s("FormaPagamento");
-        const QString bilhete = QStringLiteral("ALP %1").arg(l.s("ALP_id"));
+        const auto bilhete = [&l] { return QStringLiteral("ALP %1").arg(l.s("ALP_id")); };
         Dados.Append();
         copias.copy();
         l.texto("Tipo", QStringLiteral("ALP"));

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class SqlConnection;
@@ -18,6 +19,8 @@ namespace globus {
 // A money text with decimal "," as "###0.00" zero-filled to 14 characters (a longer text uncut);
 // raises a Portuguese error naming Bilhete when it is not a number.
 QString FormatarValorAcerto(const QString& Valor, const QString& Bilhete = QString());
+// The same, the ticket's name made only for the error.
+QString FormatarValorAcerto(const QString& Valor, const std::function<QString()>& Bilhete);
 // A value as FormatarValorAcerto writes the text of it.
 QString ValorAcertoGlobus(Currency Valor);
 // Non-overlapping occurrences of Parte in Texto (none for an empty Parte).
@@ -42,9 +45,13 @@ struct TRateio {
 // value that is not a number, raise a Portuguese error naming Bilhete.
 TRateio RatearPagamentos(const QString& FormaPagamento, const QString& ValorAcerto, Currency ValorTotal,
                          Currency ValorPagoTarifa, const QString& Bilhete);
+TRateio RatearPagamentos(const QString& FormaPagamento, const QString& ValorAcerto, Currency ValorTotal,
+                         Currency ValorPagoTarifa, const std::function<QString()>& Bilhete);
 // The voucher's split: every payment taken whole (the paid amount stands for the total).
 TRateio RatearPagamentosAlp(const QString& FormaPagamento, const QString& ValorAcerto, Currency ValorPagoTarifa,
                             const QString& Bilhete);
+TRateio RatearPagamentosAlp(const QString& FormaPagamento, const QString& ValorAcerto, Currency ValorPagoTarifa,
+                            const std::function<QString()>& Bilhete);
 
 // Company code -> default AIDF, from GlobusEmpresaAIDF.
 QHash<QString, QString> CarregarAIDFEmpresas(SqlConnection& Conexao);

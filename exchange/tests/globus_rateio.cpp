@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace rateioTeste {
 
 inline Currency R(std::int64_t centavos)
@@ -32,6 +34,22 @@ TEST(RateioGlobus, SettlementAmountOfFourteenCharacters)
                                  "0000000101: \"%1\".")
                       .arg(QString::fromUtf8(ruim)))
             << ruim;
+}
+
+// The amount written straight gives what toFixed(2, ",") zero-filled to 14 gives: rounding half
+// away from zero at the cent, a negative that rounds to nothing, the largest amounts.
+TEST(RateioGlobus, SettlementAmountOfAValueAsItsFixedText)
+{
+    for (std::int64_t raw :
+         {std::int64_t(0), std::int64_t(1), std::int64_t(49), std::int64_t(50), std::int64_t(-49), std::int64_t(-50),
+          std::int64_t(-150) * 10000, std::int64_t(855000), std::int64_t(99999999),
+          std::int64_t(123456789012) * 10000 + 5000, std::numeric_limits<std::int64_t>::max() - 100,
+          std::numeric_limits<std::int64_t>::min() + 100}) {
+        const Currency v = Currency::fromRaw(raw);
+        const QString fixo = v.toFixed(2, QLatin1Char(','));
+        EXPECT_EQ(globus::ValorAcertoGlobus(v), fixo.size() >= 14 ? fixo : fixo.rightJustified(14, QLatin1Char('0')))
+            << raw;
+    }
 }
 
 TEST(RateioGlobus, TextHelpers)

@@ -733,11 +733,14 @@ void DataSet::Post()
     DoBeforePost();
     const bool inserting = m_state == TDataSetState::dsInsert;
     for (const auto& f : m_fields) {
+        // Most fields are not required: their values are not looked at.
+        if (!f->Required() || f->Calculated())
+            continue;
         const std::size_t i = std::size_t(f->index());
         const bool none = i < m_held.size() && m_held[i].held
                               ? (m_held[i].kind & recordstore::TypeMask) <= std::uint8_t(Variant::Type::Null)
                               : m_buffer[i].isNullOrUnassigned();
-        if (f->Required() && !f->Calculated() && none && !(inserting && f->AutoGenerateValue()))
+        if (none && !(inserting && f->AutoGenerateValue()))
             throw EDatabaseError(Format(resText(ResText::FieldRequired), {f->DisplayName()}));
     }
     const int record = inserting ? m_insertAt : m_current;
@@ -1370,11 +1373,8 @@ public:
             TDateTime d;
             if (!sqlcell::readDateTime(cell, d))
                 return false;
-            const Variant v = coerceToFieldType(Variant(d), f.DataType());
-            const TDateTime* t = v.get<TDateTime>();
-            if (!t)
-                return false;
-            return real(i, Variant::Type::DateTime, t->value());
+            // What coerceToFieldType makes of it: a date field keeps the day alone.
+            return real(i, Variant::Type::DateTime, (f.DataType() == ftDate ? d.datePart() : d).value());
         }
         case ByCurrency:
             if (source.IsNull())
@@ -1435,9 +1435,7 @@ private:
     {
         std::vector<char>& b = m_d.m_heldBytes;
         const std::size_t at = b.size();
-        b.resize(at + length);
-        if (length)
-            std::memcpy(b.data() + at, data, length);
+        b.insert(b.end(), data, data + length);
         m_d.m_held[i] = recordstore::Held{std::uint32_t(at), length, kind, true};
         return true;
     }

@@ -390,12 +390,33 @@ const char* RecordStore::encode(const recordstore::Held* held, const char* bytes
                                 const std::vector<Variant>& values)
 {
     begin();
+    const std::size_t header = std::size_t(m_values) * HeaderPerValue;
+    auto* ends = reinterpret_cast<std::uint32_t*>(m_scratch.data());
     for (int c = 0; c < m_values; ++c) {
         const int f = fields[c];
-        if (held && held[f].held)
-            put(c, recordstore::StoredValue(held[f].kind, bytes + held[f].offset, held[f].length));
-        else
+        if (!held || !held[f].held) {
             put(c, values[std::size_t(f)]);
+            ends = reinterpret_cast<std::uint32_t*>(m_scratch.data());
+            continue;
+        }
+        // A held value is its kind and bytes already: copied as they are, in the scratch's line.
+        const recordstore::Held& h = held[f];
+        const bool kept = (h.kind & recordstore::TypeMask) > std::uint8_t(Variant::Type::Null);
+        if (kept) {
+            if (m_scratch.size() < m_scratchUsed + h.length) {
+                m_scratch.resize(std::max(m_scratch.size() * 2, m_scratchUsed + h.length));
+                ends = reinterpret_cast<std::uint32_t*>(m_scratch.data());
+            }
+            std::memcpy(m_scratch.data() + m_scratchUsed, bytes + h.offset, h.length);
+            m_scratchUsed += h.length;
+            if (((h.kind & recordstore::TypeMask) != std::uint8_t(Variant::Type::String)
+                 || (h.kind & recordstore::Utf16))
+                && m_texts[std::size_t(c)])
+                markOdd(c);
+        }
+        const std::uint32_t end = std::uint32_t(m_scratchUsed - header) | (kept ? 0 : SqlRowCells::NullBit);
+        std::memcpy(ends + c, &end, sizeof end);
+        m_scratch[std::size_t(m_values) * sizeof(std::uint32_t) + std::size_t(c)] = char(h.kind);
     }
     return finish();
 }

@@ -289,13 +289,15 @@ int CarregarAlpAgenciaTotal(SqlConnection& Conexao, const TFiltroAlpAgenciaTotal
                                 {"Agencia_Codigo", Filtro.Agencia_Codigo.trimmed()},
                                 {"Confirmadas", Filtro.SomenteConfirmadas ? 1 : 0},
                                 {"Devolvidas", Filtro.MostrarDevolvidas ? 1 : 0}});
+    // The totals come as the list's own kinds (texts, a count, sums of money): each row's fields
+    // are copied together, the pairs found once.
+    FieldCopies copias;
+    for (int i = 0; i < Resultado.FieldCount(); ++i)
+        copias.add(q->FieldByName(Resultado.FieldAt(i).FieldName()), Resultado.FieldAt(i));
     int linhas = 0;
     for (q->First(); !q->Eof(); q->Next()) {
         Resultado.Append();
-        for (int i = 0; i < Resultado.FieldCount(); ++i) {
-            Field& f = Resultado.FieldAt(i);
-            f.setValue(q->FieldByName(f.FieldName()).Value());
-        }
+        copias.copy();
         Resultado.Post();
         ++linhas;
     }
