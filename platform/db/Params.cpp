@@ -21,23 +21,30 @@ struct NameKey {
     std::uint32_t hash = 0;
 };
 
-std::uint32_t nameHash(QStringView s)
+// FNV-1a over the folded characters, taken as they are folded.
+constexpr std::uint32_t HashStart = 2166136261u;
+
+inline std::uint32_t hashStep(std::uint32_t h, char16_t c)
 {
-    std::uint32_t h = 2166136261u;
-    for (const QChar c : s)
-        h = (h ^ c.unicode()) * 16777619u;
+    return (h ^ c) * 16777619u;
+}
+
+inline std::uint32_t hashEnd(std::uint32_t h)
+{
     // FNV's low bits, which pick the place, follow too few of the characters alone.
     h ^= h >> 16;
     h *= 0x85EBCA6Bu;
-    h ^= h >> 13;
-    return h;
+    return h ^ (h >> 13);
 }
 
 void ownedNameKey(NameKey& k, QString folded)
 {
     k.owned = std::move(folded);
     k.folded = k.owned;
-    k.hash = nameHash(k.folded);
+    std::uint32_t h = HashStart;
+    for (const QChar c : k.folded)
+        h = hashStep(h, c.unicode());
+    k.hash = hashEnd(h);
 }
 
 void nameKeyOf(NameKey& k, const QString& name)
@@ -46,28 +53,34 @@ void nameKeyOf(NameKey& k, const QString& name)
     if (n > qsizetype(std::size(k.room)))
         return ownedNameKey(k, foldedParamName(name));
     bool upper = false;
+    std::uint32_t h = HashStart;
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t u = name[i].unicode();
         if (u >= 0x80)
             return ownedNameKey(k, foldedParamName(name));
         upper = upper || (u >= 'A' && u <= 'Z');
-        k.room[i] = u >= 'A' && u <= 'Z' ? char16_t(u + ('a' - 'A')) : u;
+        const char16_t f = u >= 'A' && u <= 'Z' ? char16_t(u + ('a' - 'A')) : u;
+        k.room[i] = f;
+        h = hashStep(h, f);
     }
     k.folded = upper ? QStringView(k.room, n) : QStringView(name);
-    k.hash = nameHash(k.folded);
+    k.hash = hashEnd(h);
 }
 
 void nameKeyOf(NameKey& k, const char* name)
 {
     qsizetype n = 0;
+    std::uint32_t h = HashStart;
     for (; name[n]; ++n) {
         const auto b = static_cast<unsigned char>(name[n]);
         if (b >= 0x80 || n == qsizetype(std::size(k.room)))
             return ownedNameKey(k, foldedParamName(QString::fromUtf8(name)));
-        k.room[n] = char16_t(b >= 'A' && b <= 'Z' ? b + ('a' - 'A') : b);
+        const char16_t f = char16_t(b >= 'A' && b <= 'Z' ? b + ('a' - 'A') : b);
+        k.room[n] = f;
+        h = hashStep(h, f);
     }
     k.folded = QStringView(k.room, n);
-    k.hash = nameHash(k.folded);
+    k.hash = hashEnd(h);
 }
 
 // Whether `name` folds to `folded`; a name outside ASCII is folded as a text (its hash matched).
