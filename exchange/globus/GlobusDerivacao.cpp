@@ -63,6 +63,11 @@ struct Linha {
         for (const char* n : Campos)
             c.add(q(n), d(n));
     }
+    void copias(FieldCopies& c, const std::vector<const char*>& Campos) const
+    {
+        for (const char* n : Campos)
+            c.add(q(n), d(n));
+    }
     void copia(FieldCopies& c, const char* Destino, const char* Origem) const { c.add(q(Origem), d(Destino)); }
     void texto(const char* Campo, const QString& Valor) const { d(Campo).setAsString(Valor); }
 
@@ -128,6 +133,12 @@ struct Linha {
     }
 };
 
+// The sections and the line, copied alike from tickets and vouchers.
+const std::vector<const char*> kSecoesELinha = {
+    "SeccEmitente_UF",   "SeccEmitente_Tipo",  "SeccEmitente_Codigo", "SeccEmitente_Nome",
+    "SeccOrigem_Codigo", "SeccDestino_Codigo", "SeccEmbarque_Codigo", "SeccDesembarque_Codigo",
+    "Alp_Numero",        "Linha_Codigo",       "Linha_Tipo",          "Servico_Codigo"};
+
 bool mesmoTexto(const QString& a, const char* b)
 {
     return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
@@ -164,41 +175,12 @@ void IncluirPassagens(DataSet& Consulta, const QString& Nome, TKyClientDataSet& 
     l.copias(copias, {"VoucherSubstituido", "Empresa_Codigo", "Modelo_Codigo", "Serie_Codigo"});
     l.copias(copias, {"Bilhete_Tipo", "Bilhete_Descricao", "TipoEmissao", "TipoEmissaoPassagemAnterior", "DataVenda",
                       "HoraVenda"});
-    l.copias(copias, {"DataViagem",
-                      "HoraViagem",
-                      "Sentido",
-                      "Poltrona",
-                      "Tarifa",
-                      "MultaDevolucao",
-                      "Seguro",
-                      "TaxaEmbarque",
-                      "Balsa",
-                      "Pedagio",
-                      "ExcBag",
-                      "DescontoCheio",
-                      "ValorPagoTarifa",
-                      "ValorPassagemAnterior",
-                      "ICMSSaida",
-                      "SeccEmitente_UF",
-                      "SeccEmitente_Tipo",
-                      "SeccEmitente_Codigo",
-                      "SeccEmitente_Nome",
-                      "SeccOrigem_Codigo",
-                      "SeccDestino_Codigo",
-                      "SeccEmbarque_Codigo",
-                      "SeccDesembarque_Codigo",
-                      "Alp_Numero",
-                      "Linha_Codigo",
-                      "Linha_Tipo",
-                      "Servico_Codigo",
-                      "Situacao_Codigo",
-                      "Veiculo_Categoria",
-                      "OperadorBilheteiro",
-                      "Requisitada_Numero",
-                      "Requisitada_NumDocto",
-                      "Requisitada_Cliente_Id",
-                      "NSU",
-                      "Autorizacao"});
+    l.copias(copias,
+             {"DataViagem", "HoraViagem", "Sentido", "Poltrona", "Tarifa", "MultaDevolucao", "Seguro", "TaxaEmbarque",
+              "Balsa", "Pedagio", "ExcBag", "DescontoCheio", "ValorPagoTarifa", "ValorPassagemAnterior", "ICMSSaida"});
+    l.copias(copias, kSecoesELinha);
+    l.copias(copias, {"Situacao_Codigo", "Veiculo_Categoria", "OperadorBilheteiro", "Requisitada_Numero",
+                      "Requisitada_NumDocto", "Requisitada_Cliente_Id", "NSU", "Autorizacao"});
     l.copias(copias, {"BPeCodigoChaveAcesso",
                       "BPeDVChaveAcesso",
                       "BPeValorBruto",
@@ -330,31 +312,10 @@ void IncluirAlps(DataSet& Consulta, TKyClientDataSet& Dados, const TOpcoesDeriva
     l.copia(copias, "Id", "ALP_id");
     l.copias(copias, {"DataVenda", "HoraVenda", "DataViagem", "HoraViagem", "Sentido"});
     l.copia(copias, "NumeroSistema", "ALP_id");
-    l.copias(copias, {"Tarifa",
-                      "MultaDevolucao",
-                      "Seguro",
-                      "TaxaEmbarque",
-                      "Balsa",
-                      "Pedagio",
-                      "DescontoCheio",
-                      "ValorPagoTarifa",
-                      "ICMSSaida",
-                      "SeccEmitente_UF",
-                      "SeccEmitente_Tipo",
-                      "SeccEmitente_Codigo",
-                      "SeccEmitente_Nome",
-                      "SeccOrigem_Codigo",
-                      "SeccDestino_Codigo",
-                      "SeccEmbarque_Codigo",
-                      "SeccDesembarque_Codigo",
-                      "Alp_Numero",
-                      "Linha_Codigo",
-                      "Linha_Tipo",
-                      "Servico_Codigo",
-                      "NSU",
-                      "Autorizacao",
-                      "CodigoEstabelecimento",
-                      "Bilhete_Situacao"});
+    l.copias(copias, {"Tarifa", "MultaDevolucao", "Seguro", "TaxaEmbarque", "Balsa", "Pedagio", "DescontoCheio",
+                      "ValorPagoTarifa", "ICMSSaida"});
+    l.copias(copias, kSecoesELinha);
+    l.copias(copias, {"NSU", "Autorizacao", "CodigoEstabelecimento", "Bilhete_Situacao"});
     l.copia(copias, "Veiculo_Categoria", "Categoria_Codigo");
     l.copia(copias, "Bilhete_Descricao", "ALP_Tipo");
     for (; !Consulta.Eof(); Consulta.Next()) {

@@ -988,14 +988,11 @@ void DataSet::setFieldValue(Field& f, Variant&& v)
     notifyRecord(&f);
 }
 
-void DataSet::setFieldValueFrom(Field& f, const Field& source)
+namespace {
+
+// setValueFrom by the field's setters, where no fetched cell goes into the edit buffer.
+void copyBySetters(Field& f, const Field& source)
 {
-    // A data field being edited with nothing to hear of its value takes a fetched cell of the
-    // source straight into the edit buffer; every other case goes by the setters.
-    SqlCell cell;
-    if (f.dataSet() == this && IsEditing() && !f.Calculated() && !f.ReadOnly() && !f.OnValidate && !f.OnChange
-        && source.dataSet() && source.dataSet()->fieldCell(source, cell) && setFieldFromCell(f, source, cell))
-        return;
     if (source.IsNull())
         f.Clear();
     else if (isStringType(f.DataType()))
@@ -1004,6 +1001,19 @@ void DataSet::setFieldValueFrom(Field& f, const Field& source)
         f.setAsCurrency(source.AsCurrency());
     else
         f.setValue(source.Value());
+}
+
+} // namespace
+
+void DataSet::setFieldValueFrom(Field& f, const Field& source)
+{
+    // A data field being edited with nothing to hear of its value takes a fetched cell of the
+    // source straight into the edit buffer; every other case goes by the setters.
+    SqlCell cell;
+    if (f.dataSet() == this && IsEditing() && !f.Calculated() && !f.ReadOnly() && !f.OnValidate && !f.OnChange
+        && source.dataSet() && source.dataSet()->fieldCell(source, cell) && setFieldFromCell(f, source, cell))
+        return;
+    copyBySetters(f, source);
 }
 
 bool DataSet::setFieldFromCell(Field& f, const Field& source, const SqlCell& cell)
@@ -1481,14 +1491,8 @@ void DataSet::copyFields(FieldCopies& copies)
             // Where setValueFrom reads no cell, or the cell reads no other way.
             if (!cell.column)
                 f.setValueFrom(from);
-            else if (from.IsNull())
-                f.Clear();
-            else if (isStringType(f.DataType()))
-                f.setAsString(from.AsString());
-            else if (isDecimalType(f.DataType()))
-                f.setAsCurrency(from.AsCurrency());
             else
-                f.setValue(from.Value());
+                copyBySetters(f, from);
             copied = true;
         }
     } catch (...) {

@@ -357,23 +357,21 @@ TEST_F(SqlQueryTest, FieldsCopiedTogetherTellTheRecordOnceAndStopAtARefusal)
         d.Post();
     }
 
+    const auto erroDe = [](const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const Exception& x) {
+            return x.message();
+        }
+        return QString();
+    };
     // The range refuses 300, as the setter does, with the fields before it copied.
     q.Last();
     d.Append();
     avisos = avisosDoRegistro = 0;
-    QString erro, esperado;
-    try {
-        copias.copy();
-    } catch (const Exception& x) {
-        erro = x.message();
-    }
-    try {
-        d.FieldByName("Grande").setValueFrom(q.FieldByName("Grande"));
-    } catch (const Exception& x) {
-        esperado = x.message();
-    }
+    QString erro = erroDe([&] { copias.copy(); });
     EXPECT_FALSE(erro.isEmpty());
-    EXPECT_EQ(erro, esperado);
+    EXPECT_EQ(erro, erroDe([&] { d.FieldByName("Grande").setValueFrom(q.FieldByName("Grande")); }));
     EXPECT_EQ(avisosDoRegistro, 1) << "told of the fields copied before the refusal";
     EXPECT_EQ(d.FieldByName("Nome").AsString(), QStringLiteral("tres"));
     EXPECT_EQ(d.FieldByName("Valor").AsCurrency(), Currency::fromRaw(35000));
@@ -383,20 +381,9 @@ TEST_F(SqlQueryTest, FieldsCopiedTogetherTellTheRecordOnceAndStopAtARefusal)
     d.FieldByName("Id").setReadOnly(true);
     q.First();
     d.Append();
-    erro.clear();
-    esperado.clear();
-    try {
-        copias.copy();
-    } catch (const Exception& x) {
-        erro = x.message();
-    }
-    try {
-        d.FieldByName("Id").setValueFrom(q.FieldByName("Id"));
-    } catch (const Exception& x) {
-        esperado = x.message();
-    }
+    erro = erroDe([&] { copias.copy(); });
     EXPECT_FALSE(erro.isEmpty());
-    EXPECT_EQ(erro, esperado);
+    EXPECT_EQ(erro, erroDe([&] { d.FieldByName("Id").setValueFrom(q.FieldByName("Id")); }));
     d.Cancel();
     d.FieldByName("Id").setReadOnly(false);
     EXPECT_THROW(copias.copy(), EDatabaseError) << "not editing";
