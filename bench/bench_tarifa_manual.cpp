@@ -180,11 +180,13 @@ void BM_Salvar_Sistema(benchmark::State& state)
     TKyZDataSet ds;
     ds.setConnection(&dm->Connection);
     PrepararDsTarifaManual(ds);
-    // Runs of the program's passes follow one another: each writes a value the last did not.
+    // Runs of the program's passes follow one another: each writes a value the last did not. The
+    // values lie apart from the bare side's (60-109) and the capture's, which a run may load: a
+    // value equal to the loaded one is no change, and nothing would be saved.
     static int rodada = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        editar(cds, 60 + ++rodada % 50);
+        editar(cds, 110 + ++rodada % 50);
         state.ResumeTiming();
         salvar(ds, cds);
     }
