@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <set>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -51,13 +54,24 @@ void KyTestRestrictToArea(const char* ProgramPath)
     // <prefix>_<area>_tests: the area is the word before "_tests".
     const std::string program = baseName(ProgramPath);
     const std::string suffix = "_tests";
-    if (program.size() <= suffix.size() || program.compare(program.size() - suffix.size(), suffix.size(), suffix))
+    std::string area;
+    if (program.size() > suffix.size() && program.compare(program.size() - suffix.size(), suffix.size(), suffix) == 0) {
+        const std::string stem = program.substr(0, program.size() - suffix.size());
+        const std::string::size_type underscore = stem.rfind('_');
+        if (underscore != std::string::npos)
+            area = stem.substr(underscore + 1) + "_";
+    }
+    // KY_TEST_FILES, base names separated by ':', narrows the run to the tests of those files
+    // (scripts/test-dates runs only the files that read the demo or the clock).
+    std::set<std::string> files;
+    if (const char* list = std::getenv("KY_TEST_FILES")) {
+        std::istringstream in(list);
+        for (std::string f; std::getline(in, f, ':');)
+            if (!f.empty())
+                files.insert(f);
+    }
+    if (area.empty() && files.empty())
         return;
-    const std::string stem = program.substr(0, program.size() - suffix.size());
-    const std::string::size_type underscore = stem.rfind('_');
-    if (underscore == std::string::npos)
-        return;
-    const std::string area = stem.substr(underscore + 1) + "_";
 
     const std::string given = GTEST_FLAG_GET(filter);
     std::string filter;
@@ -66,7 +80,10 @@ void KyTestRestrictToArea(const char* ProgramPath)
         const ::testing::TestSuite& suite = *unit.GetTestSuite(i);
         for (int j = 0; j < suite.total_test_count(); ++j) {
             const ::testing::TestInfo& test = *suite.GetTestInfo(j);
-            if (baseName(test.file()).compare(0, area.size(), area) != 0)
+            const std::string file = baseName(test.file());
+            if (!area.empty() && file.compare(0, area.size(), area) != 0)
+                continue;
+            if (!files.empty() && !files.count(file))
                 continue;
             const std::string name = std::string(test.test_suite_name()) + "." + test.name();
             if (!KyTestFilterMatches(name.c_str(), given.c_str()))

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -15,6 +17,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
+#include <stdexcept>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -94,7 +98,9 @@ Escritas escritas(SqlConnection& c)
           FROM information_schema.GLOBAL_STATUS
          WHERE VARIABLE_NAME IN ('HANDLER_WRITE', 'HANDLER_UPDATE', 'HANDLER_DELETE', 'COM_TRUNCATE',
                                  'COM_DROP_TABLE', 'COM_ALTER_TABLE', 'COM_CREATE_TABLE', 'COM_RENAME_TABLE',
-                                 'COM_CREATE_TRIGGER'))"),
+                                 'COM_CREATE_TRIGGER', 'COM_DROP_TRIGGER', 'COM_CREATE_INDEX', 'COM_DROP_INDEX',
+                                 'COM_CREATE_PROCEDURE', 'COM_DROP_PROCEDURE', 'COM_CREATE_FUNCTION',
+                                 'COM_DROP_FUNCTION'))"),
                          {}, info);
     return {r->value(0, 0).toString().toLongLong(), r->value(0, 1).toString().toLongLong()};
 }
@@ -123,6 +129,62 @@ std::vector<Tabela> tabelas(SqlConnection& c, const QString& esquemas)
     for (int i = 0; r && i < r->rowCount(); ++i)
         out.push_back({r->value(i, 0).toString(), r->value(i, 1).toString()});
     return out;
+}
+
+// The columns a row of the table is written with (generated ones are computed again), quoted.
+QString colunasGravaveis(SqlConnection& c, const Tabela& t)
+{
+    return primeiraColuna(c, QStringLiteral(R"(
+        SELECT GROUP_CONCAT(CONCAT('`', COLUMN_NAME, '`') ORDER BY ORDINAL_POSITION)
+          FROM information_schema.COLUMNS
+         WHERE TABLE_SCHEMA = %1 AND TABLE_NAME = %2 AND IS_GENERATED = 'NEVER')")
+                                 .arg(c.QuotedString(t.esquema), c.QuotedString(t.nome)))
+        .value(0);
+}
+
+// The stored procedures and functions of the system's schemas, as "PROCEDURE `s`.`n`".
+QStringList rotinas(SqlConnection& c, const QString& esquemas)
+{
+    return primeiraColuna(c, QStringLiteral(R"(
+        SELECT CONCAT(ROUTINE_TYPE, ' `', ROUTINE_SCHEMA, '`.`', ROUTINE_NAME, '`')
+          FROM information_schema.ROUTINES
+         WHERE ROUTINE_SCHEMA IN (%1))")
+                                 .arg(esquemas));
+}
+
+// The shape of the system's schemas: columns, keys and indexes, and the bodies of the routines
+// and triggers named (those db/ made), in one text that changes with any of them.
+QString impressaoDoEsquema(SqlConnection& c, const QString& esquemas, const QStringList& rotinas,
+                           const QStringList& gatilhos)
+{
+    const auto lista = [&c](const QStringList& nomes) {
+        QStringList q;
+        for (const QString& n : nomes)
+            q << c.QuotedString(n);
+        return q.isEmpty() ? QStringLiteral("''") : q.join(QLatin1Char(','));
+    };
+    c.ExecuteDirect(QStringLiteral("SET SESSION group_concat_max_len = 1073741824"));
+    return primeiraColuna(c, QStringLiteral(R"(
+        SELECT CONCAT_WS(' ',
+          (SELECT MD5(GROUP_CONCAT(CONCAT_WS(' ', TABLE_SCHEMA, TABLE_NAME, COLUMN_NAME, ORDINAL_POSITION, COLUMN_TYPE,
+                                             IS_NULLABLE, COLUMN_DEFAULT, EXTRA, GENERATION_EXPRESSION)
+                                   ORDER BY TABLE_SCHEMA, TABLE_NAME, ORDINAL_POSITION))
+             FROM information_schema.COLUMNS WHERE TABLE_SCHEMA IN (%1)),
+          (SELECT MD5(GROUP_CONCAT(CONCAT_WS(' ', CONSTRAINT_SCHEMA, TABLE_NAME, CONSTRAINT_NAME, UPDATE_RULE,
+                                             DELETE_RULE, REFERENCED_TABLE_NAME) ORDER BY 1))
+             FROM information_schema.REFERENTIAL_CONSTRAINTS WHERE CONSTRAINT_SCHEMA IN (%1)),
+          (SELECT MD5(GROUP_CONCAT(CONCAT_WS(' ', TABLE_SCHEMA, TABLE_NAME, INDEX_NAME, SEQ_IN_INDEX, COLUMN_NAME,
+                                             NON_UNIQUE) ORDER BY 1))
+             FROM information_schema.STATISTICS WHERE TABLE_SCHEMA IN (%1)),
+          (SELECT MD5(GROUP_CONCAT(CONCAT_WS(' ', ROUTINE_SCHEMA, ROUTINE_NAME, MD5(ROUTINE_DEFINITION)) ORDER BY 1))
+             FROM information_schema.ROUTINES
+            WHERE CONCAT(ROUTINE_TYPE, ' `', ROUTINE_SCHEMA, '`.`', ROUTINE_NAME, '`') IN (%2)),
+          (SELECT MD5(GROUP_CONCAT(CONCAT_WS(' ', TRIGGER_SCHEMA, TRIGGER_NAME, ACTION_ORDER, MD5(ACTION_STATEMENT))
+                                   ORDER BY 1))
+             FROM information_schema.TRIGGERS
+            WHERE CONCAT('`', TRIGGER_SCHEMA, '`.`', TRIGGER_NAME, '`') IN (%3))))")
+                                 .arg(esquemas, lista(rotinas), lista(gatilhos)))
+        .value(0);
 }
 
 // The tables that hold at least one row, in one statement that reads one row of each at most.
@@ -154,6 +216,11 @@ struct KyTestDb::Sementes {
     QString esquemas;
     std::vector<Copia> copias;
     QStringList gatilhos;
+    QStringList rotinas;
+    // The tables with a generated column, quoted.
+    QStringList geradas;
+    // The schemas' shape as db/ made them: the kept demo goes back only onto that shape.
+    QString impressao;
     // The counts after the last reset; a sum of -1 when another connection wrote during it.
     Escritas escritas;
 
@@ -249,12 +316,7 @@ KyTestDb::KyTestDb()
     m_sementes->esquemas = esquemas.join(QLatin1Char(','));
     c.ExecuteDirect(QStringLiteral("CREATE DATABASE ") + EsquemaSementes);
     for (const Tabela& t : comLinhas(c, tabelas(c, m_sementes->esquemas))) {
-        const QString colunas = primeiraColuna(c, QStringLiteral(R"(
-            SELECT GROUP_CONCAT(CONCAT('`', COLUMN_NAME, '`') ORDER BY ORDINAL_POSITION)
-              FROM information_schema.COLUMNS
-             WHERE TABLE_SCHEMA = %1 AND TABLE_NAME = %2 AND IS_GENERATED = 'NEVER')")
-                                                      .arg(c.QuotedString(t.esquema), c.QuotedString(t.nome)))
-                                    .value(0);
+        const QString colunas = colunasGravaveis(c, t);
         const QString copia = QStringLiteral("%1.semente%2").arg(EsquemaSementes).arg(m_sementes->copias.size());
         c.ExecuteDirect(QStringLiteral("CREATE TABLE %1 AS SELECT %2 FROM %3").arg(copia, colunas, t.sql()));
         m_sementes->copias.push_back({t, copia, colunas, QString()});
@@ -266,6 +328,13 @@ KyTestDb::KyTestDb()
             m_sementes->copias[std::size_t(i)].soma = somas->value(i, 1).toString();
     }
     m_sementes->gatilhos = gatilhos(c, m_sementes->esquemas);
+    m_sementes->rotinas = rotinas(c, m_sementes->esquemas);
+    m_sementes->geradas = primeiraColuna(c, QStringLiteral(R"(
+        SELECT DISTINCT CONCAT('`', TABLE_SCHEMA, '`.`', TABLE_NAME, '`')
+          FROM information_schema.COLUMNS
+         WHERE IS_GENERATED = 'ALWAYS' AND TABLE_SCHEMA IN (%1))")
+                                                .arg(m_sementes->esquemas));
+    m_sementes->impressao = impressaoDoEsquema(c, m_sementes->esquemas, m_sementes->rotinas, m_sementes->gatilhos);
     m_sementes->escritas = escritas(c);
 }
 
@@ -399,17 +468,240 @@ void KyTestDb::stop()
     m_dir.clear();
 }
 
+// The demo as db/demo loads it at one hour of the server's clock is kept beside the template
+// (each table's rows as the server writes them out, the triggers and routines to make again), so
+// that the other loads of that hour, in this program or another, put back the tables that differ
+// instead of applying db/ again.
+namespace {
+
+const QString FimDeInstrucao = QStringLiteral("\n-- fim da instrução\n");
+
+QString horaDoServidor(SqlConnection& c)
+{
+    return primeiraColuna(c, QStringLiteral("SELECT DATE_FORMAT(NOW(), '%Y-%m-%d_%H')")).value(0);
+}
+
+// The statement that makes the trigger or routine again as it stands now, after a line with the
+// schema it is made in (the statement names its table and itself without one) and one with the
+// SQL mode it was made under (it runs under that mode).
+QString instrucaoDe(SqlConnection& c, const QString& esquema, const QString& tipoENome)
+{
+    SqlRunInfo info;
+    const auto r = c.run(QStringLiteral("SHOW CREATE ") + tipoENome, {}, info);
+    // The second and third columns hold the mode and the statement for triggers and routines alike.
+    const QString sql = r->value(0, 2).toString();
+    return esquema + QLatin1Char('\n') + r->value(0, 1).toString() + QLatin1Char('\n')
+           + (sql.startsWith(QLatin1String("CREATE ")) ? QStringLiteral("CREATE OR REPLACE ") + sql.mid(7) : sql);
+}
+
+} // namespace
+
 void KyTestDb::loadDemo()
 {
-    reset();
-    QProcess p;
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.start(sourceDir() + QStringLiteral("/db/load"),
-            {QStringLiteral("--socket=") + m_socket, QStringLiteral("--demo")});
-    if (!p.waitForFinished(180000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        std::fprintf(stderr, "db/load --demo failed\n");
-        std::abort();
+    SqlConnection& c = conexaoReset();
+    const QString hora = horaDoServidor(c);
+    // Nothing written since this hour's demo was loaded (nor any schema changed): it stands as it
+    // was, and the tests that only read it share one load.
+    if (m_demoHora == hora && escritas(c).soma == m_demoEscritas)
+        return;
+    const QString pasta = m_template + QStringLiteral("/demo/") + hora;
+    const auto guardada = [&] { return QFile::exists(pasta + QStringLiteral("/tabelas")); };
+    // A schema a test changed is made again by db/load, as on an operator's database.
+    const bool esquemaDoDb =
+        impressaoDoEsquema(c, m_sementes->esquemas, m_sementes->rotinas, m_sementes->gatilhos) == m_sementes->impressao;
+    bool posta = esquemaDoDb && guardada() && restaurarDemo(pasta);
+    if (!posta) {
+        // One program loads and keeps the demo of the hour while the others wait to put it back;
+        // a load that is not to be kept holds no one up.
+        QDir().mkpath(m_template + QStringLiteral("/demo"));
+        QLockFile trava(pasta + QStringLiteral(".lock"));
+        trava.setStaleLockTime(0);
+        bool guardar = esquemaDoDb && !guardada();
+        if (guardar) {
+            trava.lock();
+            // Kept meanwhile by the program that held the lock: put back, the lock let go first.
+            if (guardada()) {
+                trava.unlock();
+                guardar = false;
+                posta = restaurarDemo(pasta);
+            }
+        }
+        if (!posta) {
+            reset();
+            QProcess p;
+            p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            p.start(sourceDir() + QStringLiteral("/db/load"),
+                    {QStringLiteral("--socket=") + m_socket, QStringLiteral("--demo")});
+            if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+                std::fprintf(stderr, "db/load --demo failed\n");
+                std::abort();
+            }
+            // A load that crossed the hour holds rows of both: it is neither kept nor reused.
+            if (horaDoServidor(c) != hora) {
+                m_demoHora.clear();
+                return;
+            }
+            if (guardar && !guardada())
+                guardarDemo(pasta);
+        }
     }
+    m_demoHora = hora;
+    m_demoEscritas = escritas(c).soma;
+}
+
+namespace {
+
+const QString SemSoma = QStringLiteral("-");
+
+// The CHECKSUM TABLE of each table, in the order given (0 for an empty one). A table with a
+// generated column gets none: the server's checksum of the same rows differs from table to table
+// there, so such a table always counts as changed.
+QStringList somasDe(SqlConnection& c, const std::vector<Tabela>& t, const QStringList& geradas)
+{
+    QStringList nomes, out;
+    for (const Tabela& x : t)
+        nomes << x.sql();
+    if (nomes.isEmpty())
+        return out;
+    SqlRunInfo info;
+    const auto r = c.run(QStringLiteral("CHECKSUM TABLE ") + nomes.join(QStringLiteral(", ")), {}, info);
+    for (int i = 0; i < r->rowCount(); ++i)
+        out << (geradas.contains(nomes.value(i), Qt::CaseInsensitive) ? SemSoma : r->value(i, 1).toString());
+    return out;
+}
+
+// The kept demo folders beyond the newest ones go (a year of moments would fill the disk); one a
+// program still reads from fails its restore, and that program loads the demo the long way.
+void esquecerDemosAntigas(const QString& pastaDasDemos)
+{
+    const QFileInfoList pastas = QDir(pastaDasDemos).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Time);
+    for (qsizetype i = 40; i < pastas.size(); ++i) {
+        QDir(pastas[i].filePath()).removeRecursively();
+        QFile::remove(pastas[i].filePath() + QStringLiteral(".lock"));
+    }
+}
+
+} // namespace
+
+void KyTestDb::guardarDemo(const QString& pasta)
+{
+    SqlConnection& c = conexaoReset();
+    const QString nova = QStringLiteral("%1.nova-%2").arg(pasta).arg(QCoreApplication::applicationPid());
+    QDir(nova).removeRecursively();
+    QDir().mkpath(nova);
+    // Each table holding rows: its rows in a file of its own, and in the index its columns and its
+    // checksum, by which a later load finds the tables a test changed.
+    const std::vector<Tabela> cheias = comLinhas(c, tabelas(c, m_sementes->esquemas));
+    const QStringList somas = somasDe(c, cheias, m_sementes->geradas);
+    QStringList indice;
+    for (std::size_t i = 0; i < cheias.size(); ++i) {
+        const Tabela& t = cheias[i];
+        const QString colunas = colunasGravaveis(c, t);
+        c.ExecuteDirect(QStringLiteral("SELECT %1 FROM %2 INTO OUTFILE %3 CHARACTER SET binary")
+                            .arg(colunas, t.sql(), c.QuotedString(QStringLiteral("%1/%2.txt").arg(nova).arg(i))));
+        indice << QStringList{t.esquema, t.nome, colunas, somas.value(qsizetype(i))}.join(QLatin1Char('\t'));
+    }
+    // Every trigger goes while rows go back (the rows they would write are among them), and comes
+    // back as it stands now, the demo's own among them, in the order each table fires them; the
+    // demo's routines are made again.
+    QStringList ddl;
+    for (const QString& g : primeiraColuna(c, QStringLiteral(R"(
+            SELECT CONCAT(TRIGGER_SCHEMA, '\t`', TRIGGER_SCHEMA, '`.`', TRIGGER_NAME, '`')
+              FROM information_schema.TRIGGERS
+             WHERE TRIGGER_SCHEMA IN (%1)
+             ORDER BY EVENT_OBJECT_SCHEMA, EVENT_OBJECT_TABLE, ACTION_TIMING, EVENT_MANIPULATION, ACTION_ORDER)")
+                                                  .arg(m_sementes->esquemas)))
+        ddl << instrucaoDe(c, g.section(QLatin1Char('\t'), 0, 0),
+                           QStringLiteral("TRIGGER ") + g.section(QLatin1Char('\t'), 1));
+    for (const QString& r : rotinas(c, m_sementes->esquemas))
+        if (!m_sementes->rotinas.contains(r))
+            ddl << instrucaoDe(c, r.section(QLatin1Char('`'), 1, 1), r);
+    auto gravar = [&](const QString& nome, const QString& texto) {
+        QFile f(nova + QLatin1Char('/') + nome);
+        if (!f.open(QIODevice::WriteOnly) || f.write(texto.toUtf8()) < 0 || !f.flush()) {
+            std::fprintf(stderr, "KyTestDb: the demo could not be kept in %s\n", qPrintable(nova));
+            std::abort();
+        }
+    };
+    gravar(QStringLiteral("ddl"), ddl.join(FimDeInstrucao));
+    // Last: the index is what says the folder is whole.
+    gravar(QStringLiteral("tabelas"), indice.join(QLatin1Char('\n')));
+    if (!QDir().rename(nova, pasta))
+        QDir(nova).removeRecursively();
+    esquecerDemosAntigas(QFileInfo(pasta).path());
+}
+
+bool KyTestDb::restaurarDemo(const QString& pasta)
+{
+    auto ler = [&](const QString& nome) {
+        QFile f(pasta + QLatin1Char('/') + nome);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+    const QStringList indice = ler(QStringLiteral("tabelas")).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList ddl = ler(QStringLiteral("ddl")).split(FimDeInstrucao, Qt::SkipEmptyParts);
+    if (indice.isEmpty())
+        return false;
+    struct Guardada {
+        int arquivo;
+        QString colunas;
+        QString soma;
+    };
+    std::map<QString, Guardada> guardadas;
+    for (int i = 0; i < indice.size(); ++i) {
+        const QStringList campos = indice[i].split(QLatin1Char('\t'));
+        guardadas[Tabela{campos.value(0), campos.value(1)}.sql()] = {i, campos.value(2), campos.value(3)};
+    }
+    SqlConnection& c = conexaoReset();
+    // Only the tables whose checksum differs from the kept one go back: after a test that changed
+    // a few rows of the demo, a few tables.
+    const std::vector<Tabela> todas = tabelas(c, m_sementes->esquemas);
+    auto diferentes = [&](bool semSoma) {
+        std::vector<const Tabela*> out;
+        const QStringList somas = somasDe(c, todas, m_sementes->geradas);
+        for (std::size_t i = 0; i < todas.size(); ++i) {
+            const auto g = guardadas.find(todas[i].sql());
+            const QString soma = somas.value(qsizetype(i));
+            if (soma == SemSoma ? semSoma : soma != (g == guardadas.end() ? QStringLiteral("0") : g->second.soma))
+                out.push_back(&todas[i]);
+        }
+        return out;
+    };
+    try {
+        const std::vector<const Tabela*> mudadas = diferentes(true);
+        for (const QString& g : gatilhos(c, m_sementes->esquemas))
+            c.ExecuteDirect(QStringLiteral("DROP TRIGGER ") + g);
+        {
+            SqlTransaction tx(c);
+            for (const Tabela* t : mudadas) {
+                c.ExecuteDirect(QStringLiteral("DELETE FROM ") + t->sql());
+                const auto g = guardadas.find(t->sql());
+                if (g != guardadas.end())
+                    c.ExecuteDirect(
+                        QStringLiteral("LOAD DATA INFILE %1 INTO TABLE %2 CHARACTER SET binary (%3)")
+                            .arg(c.QuotedString(QStringLiteral("%1/%2.txt").arg(pasta).arg(g->second.arquivo)),
+                                 t->sql(), g->second.colunas));
+            }
+            tx.commit();
+        }
+        const QString modo = primeiraColuna(c, QStringLiteral("SELECT @@SESSION.sql_mode")).value(0);
+        for (const QString& d : ddl) {
+            c.ExecuteDirect(QStringLiteral("USE `%1`").arg(d.section(QLatin1Char('\n'), 0, 0)));
+            c.ExecuteDirect(QStringLiteral("SET SESSION sql_mode = ")
+                            + c.QuotedString(d.section(QLatin1Char('\n'), 1, 1)));
+            c.ExecuteDirect(d.section(QLatin1Char('\n'), 2));
+        }
+        c.ExecuteDirect(QStringLiteral("SET SESSION sql_mode = ") + c.QuotedString(modo));
+        c.ExecuteDirect(QStringLiteral("USE qbx"));
+        // Every table as kept, or the demo is loaded the long way.
+        if (const auto ainda = diferentes(false); !ainda.empty())
+            throw std::runtime_error(qPrintable(
+                QStringLiteral("%1 differs from the kept rows after putting them back").arg(ainda.front()->sql())));
+    } catch (const std::exception& e) {
+        // db/load makes every trigger and routine again: the demo is loaded the long way.
+        std::fprintf(stderr, "KyTestDb: the kept demo of %s could not be put back (%s)\n", qPrintable(pasta), e.what());
+        return false;
+    }
+    return true;
 }
 
 SqlConnectionParams KyTestDb::params(const QString& database) const
@@ -534,6 +826,7 @@ void KyTestDb::reset()
     const Escritas antes = escritas(c);
     if (antes.soma == m_sementes->escritas.soma)
         return;
+    m_demoHora.clear();
     // A trigger a test left (one that refuses a DELETE, say) would fire on the reset and on the
     // tests after it.
     if (antes.gatilhos != m_sementes->escritas.gatilhos)

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 
 class KyTestReplica;
@@ -61,7 +62,13 @@ public:
     // Applies db/demo (with db/schema and db/routines again, all idempotent) to this server: for
     // the test suites that exercise the demo operator's rows. It starts from reset(): the demo's
     // idempotent inserts would keep the rows of any test that ran before in the same program.
+    // The first load of an hour of the server's clock is kept beside the template; the later ones
+    // of that hour, in any test program of the build, put those rows back.
     void loadDemo();
+    // How loadDemo keeps the demo as it stands in a new folder, and puts it back from one (false
+    // when the folder holds none); public for the reset's own tests.
+    void guardarDemo(const QString& pasta);
+    bool restaurarDemo(const QString& pasta);
 
     // Runs statements on a connection of its own (each one separately).
     void exec(const QStringList& statements, const QString& database = QStringLiteral("qbx")) const;
@@ -83,6 +90,7 @@ private:
     KyTestDb();
     ~KyTestDb();
     void stop();
+
     SqlConnection& conexaoReset();
 
     QString m_dir;
@@ -96,6 +104,9 @@ private:
     QString m_reportPassword;
     QString m_template;
     std::unique_ptr<Sementes> m_sementes;
+    // The hour of the demo loaded last and the server's count of writes just after it.
+    QString m_demoHora;
+    std::int64_t m_demoEscritas = -1;
     std::unique_ptr<KyTestReplica> m_replica;
 };
 

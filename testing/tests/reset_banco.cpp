@@ -1,6 +1,7 @@
 #include "KyTestDb.h"
 
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -119,6 +120,52 @@ TEST_F(ResetTest, AfterTheDemoOnlyTheSeededRowsRemain)
     ASSERT_GT(conteudo(*c).size(), semeado().size() + 20);
     KyTestDb::instance().reset();
     EXPECT_EQ(conteudo(*c), semeado());
+}
+
+// The demo kept and put back: every row, every trigger (its order on its table, its body) and the
+// demo's routines, as the load left them.
+TEST_F(ResetTest, AKeptDemoPutsBackTheRowsTriggersAndRoutinesItWasKeptWith)
+{
+    const auto definicoes = [&] {
+        SqlRunInfo info;
+        QStringList out;
+        for (const char* sql : {"SELECT CONCAT_WS('|', TRIGGER_SCHEMA, TRIGGER_NAME, EVENT_OBJECT_TABLE, ACTION_ORDER,"
+                                " ACTION_TIMING, EVENT_MANIPULATION, ACTION_STATEMENT, SQL_MODE)"
+                                " FROM information_schema.TRIGGERS ORDER BY 1",
+                                "SELECT CONCAT_WS('|', ROUTINE_SCHEMA, ROUTINE_NAME, ROUTINE_DEFINITION)"
+                                " FROM information_schema.ROUTINES WHERE ROUTINE_NAME LIKE 'Demo%' ORDER BY 1"}) {
+            const auto r = c->run(QString::fromLatin1(sql), {}, info);
+            for (int i = 0; i < r->rowCount(); ++i)
+                out << r->value(i, 0).toString();
+        }
+        return out;
+    };
+    exec({QStringLiteral("CREATE TABLE IF NOT EXISTS qbx.ZZCriadaDepois (Id INT PRIMARY KEY)")});
+    KyTestDb::instance().loadDemo();
+    const Conteudo demo = conteudo(*c);
+    const QStringList ddl = definicoes();
+    ASSERT_TRUE(ddl.join(QLatin1Char('\n')).contains(QLatin1String("TRG_Demo_Usuarios_Admin")));
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    KyTestDb::instance().guardarDemo(pasta.filePath(QStringLiteral("demo")));
+    KyTestDb::instance().reset();
+    ASSERT_EQ(conteudo(*c), semeado());
+    ASSERT_TRUE(KyTestDb::instance().restaurarDemo(pasta.filePath(QStringLiteral("demo"))));
+    EXPECT_EQ(conteudo(*c), demo);
+    EXPECT_EQ(definicoes(), ddl);
+    // After a test that changed a few rows (and left a trigger), only what it changed goes back.
+    exec({QStringLiteral("UPDATE qbx.Seccionamento SET Nome = 'OUTRO' ORDER BY Id LIMIT 1"),
+          QStringLiteral("DELETE FROM qbx.ViagemSituacao ORDER BY Id LIMIT 1"),
+          QStringLiteral("INSERT INTO qbx.ZZCriadaDepois VALUES (1)"),
+          QStringLiteral("CREATE TRIGGER qbx.ZZRecusa BEFORE DELETE ON qbx.Linha FOR EACH ROW"
+                         " SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'recusado'")});
+    ASSERT_NE(conteudo(*c), demo);
+    ASSERT_TRUE(KyTestDb::instance().restaurarDemo(pasta.filePath(QStringLiteral("demo"))));
+    EXPECT_EQ(conteudo(*c), demo);
+    EXPECT_EQ(definicoes(), ddl);
+    EXPECT_FALSE(KyTestDb::instance().restaurarDemo(pasta.filePath(QStringLiteral("nenhuma"))));
+    KyTestDb::instance().reset();
+    exec({QStringLiteral("DROP TABLE qbx.ZZCriadaDepois")});
 }
 
 // The demo writes a parameter only where none stands: a row an earlier test of the program left
