@@ -35,7 +35,9 @@ bool tryRunScript(const QStringList& args, QString& output)
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p.start(KyTestDb::sourceDir() + QStringLiteral("/scripts/dbserver"), args);
-    if (!p.waitForFinished(180000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+    // No limit of its own: the script bounds its waits on the server, and a template being made by
+    // another program of a busy run is waited for however long it takes.
+    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
         std::fprintf(stderr, "scripts/dbserver %s failed\n", qPrintable(args.join(QLatin1Char(' '))));
         return false;
     }
