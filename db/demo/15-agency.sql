@@ -503,15 +503,18 @@ WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = 'mniCadRegraFormaPagamentoVenda');
 
--- The card product: a due-date configuration of this year per demo company (the first confirmed),
--- Curitiba's card link, and two manual entries of it, one confirmed into its card transaction and
--- one pending, ready to be confirmed with the demo password.
+-- The card product: a due-date configuration per demo company (the first confirmed) in force from
+-- the 1st of January of the year of 60 days ago to the end of this year, so that it covers every
+-- dated row of the demo in the first days of January too; Curitiba's card link, and two manual
+-- entries of it, one confirmed into its card transaction and one pending, ready to be confirmed
+-- with the demo password.
 INSERT INTO qbx.KycardVencimento (Usuario_Id, Descricao, Confirmado, Pessoa_Id, QtdDiasDinheiro, QtdDiasCartaoCredito,
                                   QtdDiasCartaoDebito, DataVigenciaInicial, DataVigenciaFinal)
 SELECT 1, CONCAT('VENCIMENTOS ', YEAR(CURRENT_DATE)), IF(e.Codigo = '00001', 1, 0), e.Pessoa_Id, 1, 30, 2,
-       MAKEDATE(YEAR(CURRENT_DATE), 1), MAKEDATE(YEAR(CURRENT_DATE) + 1, 1) - INTERVAL 1 DAY
+       MAKEDATE(YEAR(CURRENT_DATE - INTERVAL 60 DAY), 1), MAKEDATE(YEAR(CURRENT_DATE) + 1, 1) - INTERVAL 1 DAY
 FROM qbx.PessoaEmpresa e
-WHERE NOT EXISTS (SELECT 1 FROM qbx.KycardVencimento v WHERE v.Pessoa_Id = e.Pessoa_Id);
+WHERE NOT EXISTS (SELECT 1 FROM qbx.KycardVencimento v
+                   WHERE v.Pessoa_Id = e.Pessoa_Id AND CURRENT_DATE BETWEEN v.DataVigenciaInicial AND v.DataVigenciaFinal);
 
 INSERT INTO qbx.SeccionamentoCartaoKycard (Seccionamento_Id, Ativo, Pessoa_Id)
 SELECT s.Id, 1, s.Pessoa_Id

@@ -1,11 +1,12 @@
 -- The operational statements' demo: a second line group (the Santa Catarina lines 00300 and 00400,
 -- the fourth line of the network) beside "LINHAS DO PARANÁ", and a past month of confirmed trips of
--- every confirmed outbound schedule of lines 00100 to 00400, dated by the server's date and always
--- in the past and in one year (the 28 days before today, none before the 1st of January): normal
--- trips, an extra on two days of line 00100, cancelled, concluded and blocked ones, each with its
--- stops along the line; driver 0101 and coach 1001 (own, in "FROTA DOUBLE DECK") on lines 00100 and
--- 00200, driver 0102 and the outsourced coach 2001 on lines 00300 and 00400. Every mode of
--- "Demonstrativo de quilometragem por horário" shows rows and totals. Later statements add here.
+-- every confirmed outbound schedule of lines 00100 to 00400, dated by the server's date (the 28 days
+-- before today, across the turn of the year in January, so that every day has the same four weeks
+-- behind it): normal trips, an extra on two days of line 00100, cancelled, concluded and blocked
+-- ones, each with its stops along the line; driver 0101 and coach 1001 (own, in "FROTA DOUBLE
+-- DECK") on lines 00100 and 00200, driver 0102 and the outsourced coach 2001 on lines 00300 and
+-- 00400. Every mode of "Demonstrativo de quilometragem por horário" shows rows and totals over any
+-- of those days within one year. Later statements add here.
 INSERT INTO qbx.GrupoLinha (Descricao, Pessoa_Id)
 SELECT 'LINHAS DE SANTA CATARINA', e.Pessoa_Id
 FROM qbx.PessoaEmpresa e
@@ -19,7 +20,7 @@ WHERE g.Descricao = 'LINHAS DE SANTA CATARINA'
   AND NOT EXISTS (SELECT 1 FROM qbx.GrupoLinhaItem x WHERE x.GrupoLinha_Id = g.Id AND x.Linha_Id = l.Id)
 ORDER BY l.Codigo;
 
--- The days: 1 to 28 days ago, within the year of yesterday.
+-- The days: 1 to 28 days ago.
 DROP TEMPORARY TABLE IF EXISTS qbx.DemoKmDias;
 CREATE TEMPORARY TABLE qbx.DemoKmDias (Dia INT NOT NULL PRIMARY KEY, Data DATE NOT NULL);
 INSERT INTO qbx.DemoKmDias (Dia, Data)
@@ -27,8 +28,7 @@ SELECT d.Dia, DATE_SUB(CURRENT_DATE, INTERVAL d.Dia DAY)
 FROM (SELECT a.N * 7 + b.N + 1 AS Dia
         FROM (SELECT 0 AS N UNION ALL SELECT 1 UNION ALL SELECT 2 UNION ALL SELECT 3) AS a
         CROSS JOIN (SELECT 0 AS N UNION ALL SELECT 1 UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4
-                    UNION ALL SELECT 5 UNION ALL SELECT 6) AS b) AS d
-WHERE YEAR(DATE_SUB(CURRENT_DATE, INTERVAL d.Dia DAY)) = YEAR(DATE_SUB(CURRENT_DATE, INTERVAL 1 DAY));
+                    UNION ALL SELECT 5 UNION ALL SELECT 6) AS b) AS d;
 
 INSERT INTO qbx.Viagem (Horario_Id, Tipo, DataSaida, HoraSaida, TipoVeiculo_Id, VizoPoltrona_Id, Confirmado, Obs)
 SELECT h.Id, t.Tipo, d.Data, h.HoraSaida, h.TipoVeiculo_Id, h.VizoPoltrona_Id, 1, 'DEMO KM'
@@ -38,8 +38,10 @@ CROSS JOIN qbx.DemoKmDias d
 JOIN (SELECT 'Normal' AS Tipo UNION ALL SELECT 'Extra') AS t
   ON t.Tipo = 'Normal' OR (l.Codigo = '00100' AND d.Dia IN (6, 13))
 WHERE h.Confirmado = 1 AND h.Sentido = 'Ida' AND h.TipoVeiculo_Id IS NOT NULL
+  -- The demo schedule's six days before today are 09-trips' week of entries in transit.
+  AND NOT (l.Codigo = '00100' AND h.HoraSaida = '07:00' AND t.Tipo = 'Normal' AND d.Dia <= 6)
   AND NOT EXISTS (SELECT 1 FROM qbx.Viagem v
-                   WHERE v.Horario_Id = h.Id AND v.DataSaida = d.Data AND v.Tipo = t.Tipo)
+                   WHERE v.Horario_Id = h.Id AND v.DataSaida = d.Data AND v.Tipo = t.Tipo AND v.Obs = 'DEMO KM')
 ORDER BY d.Data, h.HoraSaida, t.Tipo;
 
 -- The stops of each trip along its line in the schedule's direction.
@@ -132,7 +134,11 @@ FROM (SELECT MAKEDATE(YEAR(DATE_SUB(CURRENT_DATE, INTERVAL 1 DAY)), 1) + INTERVA
               UNION ALL SELECT 5 UNION ALL SELECT 6 UNION ALL SELECT 7 UNION ALL SELECT 8 UNION ALL SELECT 9
               UNION ALL SELECT 10 UNION ALL SELECT 11) AS m
         CROSS JOIN (SELECT 5 AS D UNION ALL SELECT 12 UNION ALL SELECT 20) AS dd) AS d
-WHERE d.Data < DATE_SUB(CURRENT_DATE, INTERVAL 28 DAY);
+WHERE d.Data < DATE_SUB(CURRENT_DATE, INTERVAL 28 DAY)
+  -- The days of line 00100's 07:00 trips of the transported revenue (40 and 41 days back) and of
+  -- the punctuality statement (50 days back), which 21-management makes: a transfer trip beside
+  -- them would join their statements on the days the calendar puts a 5th, 12th or 20th there.
+  AND DATEDIFF(CURRENT_DATE, d.Data) NOT IN (40, 41, 50);
 
 INSERT INTO qbx.Viagem (Horario_Id, Tipo, DataSaida, HoraSaida, TipoVeiculo_Id, VizoPoltrona_Id, Confirmado, Obs,
                         VizoViagem)
@@ -143,7 +149,8 @@ JOIN qbx.Linha l ON l.Id = h.Linha_Id AND l.Codigo IN ('00100', '00300')
 CROSS JOIN qbx.DemoBaldeacaoDias d
 WHERE h.Id = (SELECT MIN(x.Id) FROM qbx.Horario x
                WHERE x.Linha_Id = l.Id AND x.Confirmado = 1 AND x.Sentido = 'Ida' AND x.TipoVeiculo_Id IS NOT NULL)
-  AND NOT EXISTS (SELECT 1 FROM qbx.Viagem v WHERE v.Horario_Id = h.Id AND v.DataSaida = d.Data AND v.Tipo = 'Normal')
+  AND NOT EXISTS (SELECT 1 FROM qbx.Viagem v
+                   WHERE v.Horario_Id = h.Id AND v.DataSaida = d.Data AND v.Obs = 'DEMO BALDEACAO')
 ORDER BY d.Data, l.Codigo;
 INSERT INTO qbx.ViagemItem (Viagem_Id, ComplementoRota_Id, TempoTotal, TempoParada)
 SELECT v.Id, k.ComplementoRota_Id, MIN(k.TempoPercurso), 0
@@ -231,11 +238,15 @@ SET h.EnviarMonitriip = 1
 WHERE h.Id = (SELECT MIN(x.Id) FROM qbx.Horario x
                WHERE x.Linha_Id = l.Id AND x.Confirmado = 1 AND x.Sentido = 'Ida');
 
--- Monitriip's trips and sales of this month: on its first day an extra trip of line 00100's sent
--- schedule beside the schedule's normal trip, confirmed and without its extra number (listed as
--- "01" at the schedule's time), and a ticket sold that day for each.
+-- Monitriip's trips and sales of this month, on line 00300's sent schedule (the demo schedule of
+-- line 00100 holds today's trip that the trip and sale screens show, which on the 1st of a month an
+-- extra and two more tickets would join): on the month's first day an extra trip beside the
+-- schedule's normal trip (the one the past four weeks or the week of trips made, or one of its own),
+-- confirmed and without its extra number (listed as "01" at the schedule's time), and a ticket sold
+-- that day for each. Line 00100's four weeks hold no extra of line 00300, so the extra is this
+-- section's on every day.
 SET @monitriip = (SELECT MIN(h.Id) FROM qbx.Horario h JOIN qbx.Linha l ON l.Id = h.Linha_Id
-                   WHERE l.Codigo = '00100' AND h.EnviarMonitriip = 1);
+                   WHERE l.Codigo = '00300' AND h.EnviarMonitriip = 1);
 SET @monitriip_dia = DATE_SUB(CURRENT_DATE, INTERVAL DAYOFMONTH(CURRENT_DATE) - 1 DAY);
 INSERT INTO qbx.Viagem (Horario_Id, Tipo, DataSaida, HoraSaida, TipoVeiculo_Id, VizoPoltrona_Id, Confirmado, Obs)
 SELECT h.Id, t.Tipo, @monitriip_dia, h.HoraSaida, h.TipoVeiculo_Id, h.VizoPoltrona_Id, 1, 'DEMO MONITRIIP'
@@ -243,13 +254,14 @@ FROM qbx.Horario h
 CROSS JOIN (SELECT 'Normal' AS Tipo UNION ALL SELECT 'Extra') AS t
 WHERE h.Id = @monitriip
   AND NOT EXISTS (SELECT 1 FROM qbx.Viagem v
-                   WHERE v.Horario_Id = h.Id AND v.DataSaida = @monitriip_dia AND v.Tipo = t.Tipo)
+                   WHERE v.Horario_Id = h.Id AND v.DataSaida = @monitriip_dia AND v.Tipo = t.Tipo
+                     AND (t.Tipo = 'Normal' OR v.Obs = 'DEMO MONITRIIP'))
 ORDER BY t.Tipo = 'Extra';
 INSERT INTO RoDaz.MVDQA50 (Empresa, Codigo, Modelo, Serie, Bilhete, CodAgExt, CodLin, CodOrig, CodDes, CodEmb, Desemb,
                            Sentido, Venda, Viagem, Saida, HorInic, HorPart, Poltrona, TipLin, TipoBilh, Categ, Tarifa,
                            Pedagio, TaxaEmb, NomePass, NumDoc, SitBilh)
-SELECT '00001', '00001', LPAD('BPR', 10, ' '), LPAD('1', 5, ' '), p.Bilhete, '0010', '00100', '0010', '0011', '0010',
-       '0011', '1', @monitriip_dia, @monitriip_dia, @monitriip_dia, h.HoraSaida, h.HoraSaida, p.Poltrona, '1', '00',
+SELECT '00001', '00001', LPAD('BPR', 10, ' '), LPAD('1', 5, ' '), p.Bilhete, '0014', '00300', '0014', '0030', '0014',
+       '0030', '1', @monitriip_dia, @monitriip_dia, @monitriip_dia, h.HoraSaida, h.HoraSaida, p.Poltrona, '1', '00',
        '03', 62.40, 3.10, 4.50, p.Nome, p.Documento, 'N'
 FROM qbx.Horario h
 CROSS JOIN (SELECT LPAD(CONCAT('97', DATE_FORMAT(@monitriip_dia, '%y%m'), '01'), 10, '0') AS Bilhete, '05' AS Poltrona,
@@ -263,6 +275,7 @@ INSERT INTO RoDaz.MVDQA50Complemento (MVDQA50_Id, Viagem_Id)
 SELECT p.Id, v.Id
 FROM RoDaz.MVDQA50 p
 JOIN qbx.Viagem v ON v.Horario_Id = @monitriip AND v.DataSaida = @monitriip_dia AND v.Tipo = 'Extra'
+                 AND v.Obs = 'DEMO MONITRIIP'
 WHERE p.Codigo = '00001' AND p.Bilhete = LPAD(CONCAT('97', DATE_FORMAT(@monitriip_dia, '%y%m'), '02'), 10, '0')
   AND NOT EXISTS (SELECT 1 FROM RoDaz.MVDQA50Complemento c WHERE c.MVDQA50_Id = p.Id);
 
@@ -415,10 +428,11 @@ SELECT '00001', '00001', LPAD('VOUCHER', 10, ' '), LPAD('1', 5, ' '), '000097000
 WHERE NOT EXISTS (SELECT 1 FROM RoDaz.MVDQA50 p WHERE p.Codigo = '00001' AND p.Bilhete = '0000970001'
                                                    AND TRIM(p.Modelo) = 'VOUCHER');
 INSERT INTO qbx.PassagemVinculo (Passagem_Id_Principal, Passagem_Id_Vinculada, Tipo)
-SELECT v.Id, (SELECT MIN(p.Id) FROM RoDaz.MVDQA50 p WHERE p.Serie = LPAD('970', 5, ' ') AND p.NomePass = 'PASSAGEIRO DEMO 1'
-                                                   AND p.CodLin = '00100'),
-       3
+SELECT v.Id, t.Id, 3
 FROM RoDaz.MVDQA50 v
+JOIN (SELECT MIN(p.Id) AS Id FROM RoDaz.MVDQA50 p
+       WHERE p.Serie = LPAD('970', 5, ' ') AND p.NomePass = 'PASSAGEIRO DEMO 1' AND p.CodLin = '00100') AS t
+  ON t.Id IS NOT NULL
 WHERE v.Codigo = '00001' AND v.Bilhete = '0000970001' AND TRIM(v.Modelo) = 'VOUCHER'
   AND NOT EXISTS (SELECT 1 FROM qbx.PassagemVinculo x WHERE x.Passagem_Id_Principal = v.Id);
 

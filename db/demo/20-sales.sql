@@ -512,7 +512,8 @@ WHERE EXISTS (SELECT 1 FROM qbx.DemoVoucherBPe);
 INSERT INTO qbx.VendaPassagemNFSeGateway (VendaItemGateway_Id, VendaPassagemNFSe_Id)
 SELECT @vbpe_gateway, MAX(n.Id)
 FROM qbx.VendaPassagemNFSe n
-WHERE n.NFSe_Id = @vbpe_nfse + 2 AND EXISTS (SELECT 1 FROM qbx.DemoVoucherBPe);
+WHERE n.NFSe_Id = @vbpe_nfse + 2 AND EXISTS (SELECT 1 FROM qbx.DemoVoucherBPe)
+HAVING MAX(n.Id) IS NOT NULL;
 -- The agency's issuing company, whose NFS-e issuer the fee's invoice names.
 UPDATE qbx.Seccionamento s
 JOIN qbx.PessoaEmpresa pe ON pe.Codigo = '00001'

@@ -110,7 +110,7 @@ CROSS JOIN (SELECT 41 AS Dia UNION ALL SELECT 40) AS d
 WHERE h.Id = @horario_demo
   AND NOT EXISTS (SELECT 1 FROM qbx.Viagem v
                    WHERE v.Horario_Id = h.Id AND v.DataSaida = DATE_SUB(CURRENT_DATE, INTERVAL d.Dia DAY)
-                     AND v.HoraSaida = h.HoraSaida)
+                     AND v.Obs = 'DEMO RECEITA')
 ORDER BY d.Dia DESC;
 INSERT INTO qbx.ViagemSituacao (Viagem_Id, Situacao, Obs, DataSituacao, HoraSituacao)
 SELECT v.Id, 'Normal', 'Sistema', v.DataSaida, '06:00'
@@ -176,10 +176,9 @@ FROM qbx.Horario h
 CROSS JOIN (SELECT 'Normal' AS Tipo, '07:00' AS Hora UNION ALL SELECT 'Extra', '22:00') AS v
 WHERE h.Id = @horario_demo
   AND NOT EXISTS (SELECT 1 FROM qbx.Viagem x
-                   WHERE x.Horario_Id = h.Id AND x.DataSaida = @dia_pontualidade AND x.HoraSaida = v.Hora)
+                   WHERE x.Horario_Id = h.Id AND x.DataSaida = @dia_pontualidade AND x.HoraSaida = v.Hora
+                     AND x.Obs = 'DEMO PONTUALIDADE')
 ORDER BY v.Hora;
-SET @pontualidade_nova = NOT EXISTS (SELECT 1 FROM qbx.Viagem v JOIN qbx.ViagemItem i ON i.Viagem_Id = v.Id
-                                      WHERE v.Horario_Id = @horario_demo AND v.Obs = 'DEMO PONTUALIDADE');
 INSERT INTO qbx.ViagemSituacao (Viagem_Id, Situacao, Obs, DataSituacao, HoraSituacao)
 SELECT v.Id, 'Normal', 'Sistema', v.DataSaida, '06:00'
 FROM qbx.Viagem v
@@ -192,21 +191,25 @@ FROM qbx.Viagem v
 JOIN qbx.HorarioItem i ON i.Horario_Id = v.Horario_Id
 JOIN qbx.ComplementoRota c ON c.Id = i.ComplementoRota_Id
 JOIN qbx.Seccionamento s ON s.Id = c.Seccionamento_Id
-WHERE @pontualidade_nova AND v.Horario_Id = @horario_demo AND v.Obs = 'DEMO PONTUALIDADE'
+WHERE v.Horario_Id = @horario_demo AND v.Obs = 'DEMO PONTUALIDADE' AND v.DataSaida = @dia_pontualidade
+  AND NOT EXISTS (SELECT 1 FROM qbx.ViagemItem x WHERE x.Viagem_Id = v.Id)
 ORDER BY v.Id, c.KmPercurso;
 INSERT INTO qbx.ViagemVeiculo (ViagemItem_Id, Veiculo_Id)
 SELECT vi.Id, ve.Id
 FROM qbx.Viagem v
 JOIN qbx.ViagemItem vi ON vi.Viagem_Id = v.Id AND vi.TempoTotal = 0
 JOIN qbx.Veiculo ve ON ve.Codigo = 1001
-WHERE @pontualidade_nova AND v.Horario_Id = @horario_demo AND v.Obs = 'DEMO PONTUALIDADE'
+WHERE v.Horario_Id = @horario_demo AND v.Obs = 'DEMO PONTUALIDADE' AND v.DataSaida = @dia_pontualidade
+  AND NOT EXISTS (SELECT 1 FROM qbx.ViagemVeiculo x WHERE x.ViagemItem_Id = vi.Id)
 ORDER BY v.Id;
 INSERT INTO qbx.ViagemMotorista (ViagemItem_Id_Origem, ViagemItem_Id_Destino, Pessoa_Id_Motorista)
 SELECT (SELECT i.Id FROM qbx.ViagemItem i WHERE i.Viagem_Id = v.Id ORDER BY i.TempoTotal LIMIT 1),
        (SELECT i.Id FROM qbx.ViagemItem i WHERE i.Viagem_Id = v.Id ORDER BY i.TempoTotal DESC LIMIT 1), f.Pessoa_Id
 FROM qbx.Viagem v
 JOIN qbx.PessoaFuncionario f ON f.Codigo = '0001'
-WHERE @pontualidade_nova AND v.Horario_Id = @horario_demo AND v.Obs = 'DEMO PONTUALIDADE'
+WHERE v.Horario_Id = @horario_demo AND v.Obs = 'DEMO PONTUALIDADE' AND v.DataSaida = @dia_pontualidade
+  AND NOT EXISTS (SELECT 1 FROM qbx.ViagemItem i JOIN qbx.ViagemMotorista m ON m.ViagemItem_Id_Origem = i.Id
+                   WHERE i.Viagem_Id = v.Id)
 ORDER BY v.Id;
 INSERT INTO qbx.CarroTransito (ViagemItem_Id, CarroTransitoMotivo_Id, Pessoa_Id_Agente, DataChegada, HoraChegada,
                                DataSaida, HoraSaida, MotivoAtraso, Obs, PassChegada, PassEmbarque, PassSaida,
@@ -233,7 +236,7 @@ JOIN (SELECT '07:00' AS Hora, '0010' AS Codigo, TIMESTAMP(@dia_pontualidade, '06
       UNION ALL SELECT '22:00', '0014', TIMESTAMP(DATE_ADD(@dia_pontualidade, INTERVAL 1 DAY), '02:50'), NULL, 0, 1, 0,
              0) AS t
   ON t.Hora = TIME_FORMAT(v.HoraSaida, '%H:%i') AND t.Codigo = s.Codigo
-WHERE @pontualidade_nova AND v.Horario_Id = @horario_demo AND v.Obs = 'DEMO PONTUALIDADE'
+WHERE v.Horario_Id = @horario_demo AND v.Obs = 'DEMO PONTUALIDADE' AND v.DataSaida = @dia_pontualidade
 ORDER BY i.Id
 ON DUPLICATE KEY UPDATE Id = CarroTransito.Id;
 INSERT INTO RoDaz.MVDQA50 (Empresa, Codigo, Modelo, Serie, Bilhete, CodLin, CodOrig, CodDes, CodEmb, Desemb, Sentido,

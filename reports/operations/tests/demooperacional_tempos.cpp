@@ -61,28 +61,37 @@ TEST_F(DemoTempos, UltimoMesDoHorarioDemoEPendenciaEmCuritiba)
 TEST_F(DemoTempos, TurnosAteJoinvilleETemposDeParadaEPercurso)
 {
     SqlConnection& c = DM->Connection;
-    // The demo's four weeks, within the year of yesterday.
-    const TDateTime ontem = KyScalar(c, QStringLiteral("SELECT DATE_SUB(CURRENT_DATE, INTERVAL 1 DAY)")).toDateTime();
-    const TDateTime inicio = KyScalar(c, QStringLiteral("SELECT GREATEST(DATE_SUB(CURRENT_DATE, INTERVAL 28 DAY),"
-                                                        " MAKEDATE(YEAR(DATE_SUB(CURRENT_DATE, INTERVAL 1 DAY)), 1))"))
-                                 .toDateTime();
+    // The demo's four weeks within the year of driver 0103's middle shift (eight days back): the
+    // statements take one year at a time, and in January the four weeks cross its turn.
+    const QString ano = QStringLiteral("YEAR(DATE_SUB(CURRENT_DATE, INTERVAL 8 DAY))");
+    const QDate hoje = KyScalar(c, QStringLiteral("SELECT CURRENT_DATE")).toDateTime().toQDate();
+    const TDateTime inicio =
+        KyScalar(c,
+                 QStringLiteral("SELECT GREATEST(DATE_SUB(CURRENT_DATE, INTERVAL 28 DAY), MAKEDATE(%1, 1))").arg(ano))
+            .toDateTime();
+    const TDateTime ontem = KyScalar(c, QStringLiteral("SELECT LEAST(DATE_SUB(CURRENT_DATE, INTERVAL 1 DAY),"
+                                                       " MAKEDATE(%1 + 1, 1) - INTERVAL 1 DAY)")
+                                            .arg(ano))
+                                .toDateTime();
+    const auto noPeriodo = [&](int diasAtras) {
+        const QDate d = hoje.addDays(-diasAtras);
+        return int(d >= inicio.toQDate() && d <= ontem.toQDate());
+    };
     TParametrosTempoMotorista p;
     p.DataInicial = inicio;
     p.DataFinal = ontem;
     p.Motorista_Codigo = QStringLiteral("0103");
     TKyClientDataSet motoristas, turnos;
     ProcessarTempoMotorista(motoristas, turnos, c, p);
+    ASSERT_FALSE(motoristas.IsEmpty());
     motoristas.First();
     EXPECT_EQ(motoristas.FieldByName("Motorista_SeccCodigo").AsString(), QStringLiteral("0010"));
-    const int dias = int(inicio.toQDate().daysTo(ontem.toQDate())) + 1;
-    // Untyped 7 days ago, early 8 days ago and late 9 days ago (the trips of 10 and 11 days ago
-    // are cancelled and blocked).
-    if (dias >= 9) {
-        EXPECT_EQ(motoristas.FieldByName("QtdViagem").AsInteger(), 3);
-        EXPECT_EQ(motoristas.FieldByName("QtdAtrasadas").AsInteger(), 1);
-        EXPECT_EQ(motoristas.FieldByName("QtdAdiantadas").AsInteger(), 1);
-        EXPECT_EQ(motoristas.FieldByName("QtdNaoDigitada").AsInteger(), 1);
-    }
+    // Untyped 7 days ago, early 8 days ago and late 9 days ago, those of the period (the trips of
+    // 10 and 11 days ago are cancelled and blocked).
+    EXPECT_EQ(motoristas.FieldByName("QtdViagem").AsInteger(), noPeriodo(7) + noPeriodo(8) + noPeriodo(9));
+    EXPECT_EQ(motoristas.FieldByName("QtdAtrasadas").AsInteger(), noPeriodo(9));
+    EXPECT_EQ(motoristas.FieldByName("QtdAdiantadas").AsInteger(), 1);
+    EXPECT_EQ(motoristas.FieldByName("QtdNaoDigitada").AsInteger(), noPeriodo(7));
 
     TParametrosTemposParadaPercurso t;
     t.DataInicial = inicio;
@@ -91,9 +100,18 @@ TEST_F(DemoTempos, TurnosAteJoinvilleETemposDeParadaEPercurso)
     const int linha = KyScalar(c, QStringLiteral("SELECT Id FROM Linha WHERE Codigo = '00100'")).toInt();
     ProcessarTemposParadaPercurso(demo, c, t,
                                   {{linha, 1, QStringLiteral("LINHAS DO PARANÁ"), QStringLiteral("DEMO"), {}}});
+    ASSERT_FALSE(demo.IsEmpty());
     demo.First();
     EXPECT_EQ(demo.FieldByName("Linha_Codigo").AsString(), QStringLiteral("00100"));
-    EXPECT_GT(demo.FieldByName("Viagem_Quantidade").AsInteger(), 20);
+    // The nine days before today run normally (the week of entries, then the four weeks' own);
+    // over the whole four weeks, more than 20 trips.
+    int recentes = 0;
+    for (int d = 1; d <= 9; ++d)
+        recentes += noPeriodo(d);
+    EXPECT_GE(demo.FieldByName("Viagem_Quantidade").AsInteger(), recentes);
+    if (inicio.toQDate().daysTo(ontem.toQDate()) == 27) {
+        EXPECT_GT(demo.FieldByName("Viagem_Quantidade").AsInteger(), 20);
+    }
     EXPECT_GT(demo.FieldByName("TempoTotal_MinutosPrevisto").AsInteger(), 0);
 }
 

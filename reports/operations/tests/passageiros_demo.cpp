@@ -28,10 +28,21 @@ TEST(PasHorarioDemo, ThePastMonthOfTheDemoLines)
     EXPECT_EQ(DiasPorConsulta(c), 7);
     TParametrosDemoPasHorario p;
     p.Linha_Codigo = QStringLiteral("00100");
-    p.DataFinal = KyScalar(c, QStringLiteral("SELECT DATE_SUB(CURRENT_DATE, INTERVAL 1 DAY)")).toDateTime();
-    p.DataInicial = KyScalar(c, QStringLiteral("SELECT GREATEST(DATE_SUB(CURRENT_DATE, INTERVAL 28 DAY),"
-                                               " MAKEDATE(YEAR(DATE_SUB(CURRENT_DATE, INTERVAL 1 DAY)), 1))"))
-                        .toDateTime();
+    // The four weeks before today within the year of the trip the voucher's ticket travels on: the
+    // statement takes one year at a time, and in January the four weeks cross its turn.
+    const QString ano = QStringLiteral("(SELECT YEAR(b.Saida) FROM RoDaz.MVDQA50 v"
+                                       " JOIN qbx.PassagemVinculo l ON l.Passagem_Id_Principal = v.Id"
+                                       " JOIN RoDaz.MVDQA50 b ON b.Id = l.Passagem_Id_Vinculada"
+                                       " WHERE v.Bilhete = '0000970001' AND TRIM(v.Modelo) = 'VOUCHER')");
+    p.DataFinal = KyScalar(c, QStringLiteral("SELECT LEAST(DATE_SUB(CURRENT_DATE, INTERVAL 1 DAY),"
+                                             " MAKEDATE(%1 + 1, 1) - INTERVAL 1 DAY)")
+                                  .arg(ano))
+                      .toDateTime();
+    p.DataInicial =
+        KyScalar(c,
+                 QStringLiteral("SELECT GREATEST(DATE_SUB(CURRENT_DATE, INTERVAL 28 DAY), MAKEDATE(%1, 1))").arg(ano))
+            .toDateTime();
+    ASSERT_FALSE(p.DataInicial.isZero());
     p.CalcularAproveitamento = p.CalcularIAPHorario = p.CalcularIAPViagem = true;
     p.CalcularKmVendidoRodado = p.CalcularPoltronasLivre = p.CalcularTempoAntecedencia = true;
     TKyClientDataSet horario, viagem;
