@@ -162,6 +162,7 @@ TEST_F(Logs, TelaDoLogDoSistema)
     Mensagens caixas;
     TFConsLogSistema* form = ExibirConsLogSistema();
     QStringList sistemas = form->cbxSistema->Items();
+    ASSERT_FALSE(sistemas.isEmpty());
     EXPECT_EQ(sistemas.takeFirst(), QString()) << "a blank entry first";
     sistemas.sort();
     EXPECT_EQ(sistemas, (QStringList{"PDV", "Tramela"}));

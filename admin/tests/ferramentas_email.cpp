@@ -96,6 +96,7 @@ TEST_F(Email, VerificacoesAntesDeConectar)
         f.write(QByteArray(3000, 'x'));
     }
     dlg->AdicionarAnexo(arquivo);
+    ASSERT_EQ(dlg->lvwAnexos->topLevelItemCount(), 1);
     EXPECT_EQ(dlg->lvwAnexos->topLevelItem(0)->text(1), QStringLiteral("2 KB"));
     QFile::remove(arquivo);
     e = Erro([&] { dlg->btnEnviarClick(); });
@@ -120,6 +121,7 @@ TEST_F(Email, UmaMensagemPorDestinatarioComRecusaNaLista)
     EXPECT_EQ(resultado(*dlg, 1),
               (QStringList{"carlos@exemplo.com.br", "recusado@exemplo.com.br", "dora@exemplo.com.br"}));
     const QStringList saidas = resultado(*dlg, 2);
+    ASSERT_EQ(saidas.size(), 3);
     EXPECT_EQ(saidas[0], QStringLiteral("Mensagem enviada"));
     EXPECT_TRUE(saidas[1].contains(QStringLiteral("recusou o destinatário"))) << saidas[1].toStdString();
     EXPECT_EQ(saidas[2], QStringLiteral("Mensagem enviada"));

@@ -214,8 +214,9 @@ TEST(ConsultasGlobus, BPeValuesReadFromTheStoredXmlWithOrWithoutNamespace)
             EXPECT_EQ(l[0][10], c.Chave.right(1));
         }
         // A ticket without a document reads zeros and empty texts.
-        EXPECT_EQ(Linhas(globus::TConsultaGlobus::Passagens, {"BPeValorPago", "BPeICMS_CST"})[1],
-                  (QStringList{"0", ""}));
+        const auto semDocumento = Linhas(globus::TConsultaGlobus::Passagens, {"BPeValorPago", "BPeICMS_CST"});
+        ASSERT_GE(semDocumento.size(), 2u);
+        EXPECT_EQ(semDocumento[1], (QStringList{"0", ""}));
     }
 }
 
@@ -304,6 +305,7 @@ TEST(DerivacaoGlobus, PassesGiveTheRowsInIndexOrder)
               (QStringList{"Aguarde enquanto o sistema busca os dados...", "Processando passagens",
                            "Aguarde enquanto o sistema busca as devoluções...", "Processando devoluções",
                            "Aguarde enquanto o sistema busca os cancelamentos...", "Processando cancelamentos"}));
+    ASSERT_FALSE(legendas.isEmpty());
     EXPECT_EQ(legendas.last(), QStringLiteral("Processando ALPs"));
     ASSERT_EQ(n, 7);
     QStringList ordem;

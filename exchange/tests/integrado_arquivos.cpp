@@ -169,6 +169,7 @@ TEST_F(ArquivosSistemaIntegrado, FilesByteForByte)
     EXPECT_EQ(horarios[0].mid(9, 5) + horarios[0].mid(15, 5), QStringLiteral("0009900001")) << "Volta swaps them";
     EXPECT_EQ(horarios[1].mid(26, 7), QStringLiteral("0123450"));
     const QStringList b = casos[3].Linhas;
+    ASSERT_GE(b.size(), 3);
     EXPECT_EQ(b[0].mid(106, 12), QStringLiteral("202503030805"));
     EXPECT_EQ(b[0].mid(71, 6), QStringLiteral("004500")) << "the fare net of its discount";
     EXPECT_EQ(b[1].mid(71, 6), QStringLiteral("000000")) << "discounts as large as the fare";

@@ -127,6 +127,7 @@ TEST_F(DemoFiscal, EmpresaNFSeCadastradaImportadaEComNFSeDeTeste)
     f->Assistente->setActivePage(f->pagNFSe);
     kyforms::Mensagens m(mrYes);
     f->btnNovaNFSeClick();
+    ASSERT_FALSE(m.textos.isEmpty());
     EXPECT_TRUE(m.textos.last().startsWith(QStringLiteral("Nota fiscal Gerada com sucesso!")))
         << m.textos.join(QLatin1Char('|')).toStdString();
     f->btnAtualizarNFSeClick();

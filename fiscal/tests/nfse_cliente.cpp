@@ -236,7 +236,7 @@ TEST_F(Cliente, ListaDeMaisDeMilEmpresasEmDuasPaginas)
     TEmissorNFSe emissor;
     const std::vector<TEmpresaEmissorNFSe> lidas = emissor.ListarEmpresas(TContextoListaNFSe::Importacao);
     ASSERT_EQ(lidas.size(), 1200u);
-    EXPECT_EQ(Pedidos().size(), 2);
+    ASSERT_EQ(Pedidos().size(), 2);
     EXPECT_THAT(Pedidos().last().toStdString(), ::testing::HasSubstr("pageNumber=1&pageSize=1000"));
     EXPECT_THAT(Pedidos().first().toStdString(), ::testing::HasSubstr("searchTerm=%25"));
     const TEmpresaEmissorNFSe& ultima = lidas.back();

@@ -57,6 +57,7 @@ TEST_F(Registro, CadastraEAtualizaPelaChaveExterna)
         EXPECT_EQ(m.textos, QStringList{QStringLiteral("Cadastro realizado com sucesso!")});
     }
     EXPECT_EQ(Texto(QStringLiteral("SELECT ChaveEmpresaExterno FROM NFSeEmpresa")), QStringLiteral("EMP-1"));
+    ASSERT_FALSE(peer->requests().isEmpty());
     const QJsonObject primeiro = QJsonDocument::fromJson(peer->requests().last().body).object();
     EXPECT_TRUE(primeiro.value(QStringLiteral("id")).isNull());
     EXPECT_EQ(
@@ -94,6 +95,7 @@ TEST_F(Registro, ValidarSoPreencheOQueEstaVazio)
         f->mniValidarClick();
         EXPECT_EQ(m.textos, QStringList{QStringLiteral("Registro: Habilitada")});
     }
+    ASSERT_FALSE(peer->requests().isEmpty());
     EXPECT_EQ(peer->requests().last().target, QByteArray("/v1/empresas/EMP-1"));
     peer->setResponse(Json(200, R"({"id":"EMP-1","cnpj":"11222333000181","razaoSocial":"A","status":"Desabilitada",)"
                                 R"("dataCriacao":"2025-03-04 10:20:30"})"));
@@ -150,6 +152,7 @@ TEST_F(Registro, ImportarComCNPJExistentePerguntaAntes)
     kyforms::Mensagens m;
     m.respostas = {mrYes, mrYes, mrOk};
     f->mniImportarClick();
+    ASSERT_FALSE(m.textos.isEmpty());
     EXPECT_EQ(m.textos.last(),
               QStringLiteral("Importação realizada com sucesso!\r\n\r\nQuantidade de registros inseridos..: 0"
                              "\r\nQuantidade de registros atualizados: 2"));
@@ -205,6 +208,7 @@ TEST_F(Registro, NFSeDeTesteEmitidaBaixadaECancelada)
     {
         kyforms::Mensagens m(mrYes);
         f->btnNovaNFSeClick();
+        ASSERT_FALSE(m.textos.isEmpty());
         EXPECT_EQ(m.textos.last(), QStringLiteral("Nota fiscal Gerada com sucesso!\r\n\r\nNFS-e nf-abc"));
     }
     EXPECT_EQ(Texto(QStringLiteral("SELECT CONCAT(ChaveWebService, ' ', TipoEmissao) FROM NFSe")),
@@ -215,8 +219,10 @@ TEST_F(Registro, NFSeDeTesteEmitidaBaixadaECancelada)
     {
         kyforms::Mensagens m(mrYes);
         f->btnAtualizarNFSeClick();
+        ASSERT_FALSE(m.textos.isEmpty());
         EXPECT_EQ(m.textos.last(), QStringLiteral("Dados da NFS-e atualizada com sucesso!"));
     }
+    ASSERT_FALSE(peer->requests().isEmpty());
     EXPECT_EQ(peer->requests().last().target, QByteArray("/v1/empresas/EMP-1/nfes/NF-ABC"));
     EXPECT_EQ(Texto(QStringLiteral("SELECT CONCAT(Situacao, ' ', SituacaoMotivo, ' ', LinkPDF, ' ', DataCompetencia)"
                                    " FROM NFSe")),
@@ -256,6 +262,7 @@ TEST_F(Registro, NFSeDeTesteEmitidaBaixadaECancelada)
     {
         kyforms::Mensagens m(mrYes);
         f->btnBaixarNFSeClick();
+        ASSERT_FALSE(m.textos.isEmpty());
         EXPECT_EQ(m.textos.last(), QStringLiteral("Não existe NFS-e para ser consultada, situação negada!"));
     }
     EXPECT_EQ(peer->requests().size(), pedidos);
@@ -263,6 +270,7 @@ TEST_F(Registro, NFSeDeTesteEmitidaBaixadaECancelada)
     peer->setResponse(Json(200, "{}"));
     kyforms::Mensagens m(mrYes);
     f->btnCancelarNFSeClick();
+    ASSERT_FALSE(m.textos.isEmpty());
     EXPECT_EQ(m.textos.last(), QStringLiteral("NFS-e NF-ABC cancelada com sucesso!"));
     EXPECT_EQ(peer->requests().last().method, QByteArray("DELETE"));
     EXPECT_EQ(Texto(QStringLiteral("SELECT Situacao FROM NFSe")), QStringLiteral("Cancelada"));

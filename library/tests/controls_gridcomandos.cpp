@@ -234,6 +234,8 @@ TEST_F(GridCommandsTest, AGroupedViewIsShownAndExportedAsShownWithItsCollapsedGr
     EXPECT_EQ(comandos->ExportSource().rowCount, 6) << "the workbook gets the same rows";
 
     // A record picked in the tree is the current one; ungrouped, the grid comes back.
+    ASSERT_GE(grupos->Arvore()->topLevelItemCount(), 3);
+    ASSERT_GE(grupos->Arvore()->topLevelItem(2)->childCount(), 1);
     grupos->Arvore()->setCurrentItem(grupos->Arvore()->topLevelItem(2)->child(0));
     EXPECT_EQ(ds.FieldByName(QStringLiteral("Agencia")).AsString(), QStringLiteral("Rodoviária"));
     grupos->Desagrupar(QStringLiteral("Agencia"));

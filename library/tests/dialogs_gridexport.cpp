@@ -134,6 +134,7 @@ TEST(GridExportFilters, TheScreensFiltersAsNameFilters)
 
 TEST_F(GridExportFlowTest, TheSaveDialogAddsTheDefaultExtensionAndTheGridIsWrittenAsShown)
 {
+    ASSERT_GE(grid.Columns().size(), 2u);
     grid.Columns()[1]->setTitleCaption(QStringLiteral("Agência"));
     grid.Columns()[0]->setVisible(false);
     grid.horizontalHeader()->moveSection(2, 1); // Valor before Nome

@@ -262,6 +262,7 @@ TEST(PasswordDlg, ClassExecuteWritesBackOnlyOnOk)
     const auto typeBoth = [](const QString& a, const QString& b) {
         return [=](QDialog* w) {
             const auto boxes = w->findChildren<TKyPassEdit*>();
+            ASSERT_GE(boxes.size(), 2);
             boxes[0]->setText(a);
             boxes[1]->setText(b);
         };
@@ -572,6 +573,7 @@ TEST_F(DateRangeDlgTest, ClassExecute)
                     [](QDialog* w) {
                         const auto edits = w->findChildren<TKyEdit*>();
                         EXPECT_EQ(w->windowTitle(), QStringLiteral("Vendas"));
+                        ASSERT_GE(edits.size(), 2);
                         EXPECT_EQ(edits[0]->Text(), QStringLiteral("01/01/2024"));
                         EXPECT_EQ(edits[1]->Text(), QStringLiteral("31/01/2024"));
                         edits[1]->setText(QStringLiteral("15/01/2024"));
@@ -580,6 +582,7 @@ TEST_F(DateRangeDlgTest, ClassExecute)
     EXPECT_EQ(to, date(2024, 1, 15));
     EXPECT_FALSE(run([&] { return TKyDateRangeDlg::ClassExecute(from, to); },
                      [](QDialog* w) {
+                         ASSERT_FALSE(w->findChildren<TKyEdit*>().isEmpty());
                          w->findChildren<TKyEdit*>()[0]->setText(QStringLiteral("02/01/2024"));
                          w->reject();
                      }));
@@ -590,6 +593,7 @@ TEST_F(DateRangeDlgTest, ClassExecute)
     EXPECT_TRUE(run([&] { return TKyDateRangeDlg::ClassExecute(a, b); },
                     [](QDialog* w) {
                         const auto edits = w->findChildren<TKyEdit*>();
+                        ASSERT_GE(edits.size(), 2);
                         EXPECT_EQ(edits[0]->Text(), QStringLiteral("01/01/2024"));
                         EXPECT_TRUE(edits[1]->Text().isEmpty()) << "a null date shows empty";
                         edits[0]->setText(QString());

@@ -158,6 +158,7 @@ TEST(ClienteSmtp, UmaConexaoParaVariasMensagens)
         verbos << c.Linha.split(' ').value(0).toUpper();
     EXPECT_EQ(verbos.count("AUTH"), 0);
     EXPECT_EQ(verbos.count("STARTTLS"), 0);
+    ASSERT_FALSE(verbos.isEmpty());
     EXPECT_EQ(verbos.last(), QByteArray("QUIT"));
 }
 

@@ -72,6 +72,7 @@ TEST(JsonObjeto, MembersAreWrittenInTheOrderAddedAndReadBackAsWritten)
     ASSERT_TRUE(KyJsonMembrosEmOrdem(json, m));
     EXPECT_EQ(nomes(m), (QStringList{"m", "b", "a"}));
     QList<KyJsonMembro> dentro;
+    ASSERT_EQ(m.size(), 3);
     ASSERT_TRUE(KyJsonMembrosEmOrdem(m[1].Texto, dentro));
     EXPECT_EQ(textos(dentro), (QStringList{QStringLiteral("aspas \" barra \\ nova\nlinha\ttab \x01 São"), "-42"}));
     EXPECT_EQ(KyJsonObjeto().Json(), QByteArray("{}"));
@@ -90,6 +91,7 @@ TEST(JsonObjeto, LiteralsAndAmountsStayJsonValuesOfTheirKind)
     EXPECT_EQ(json, QByteArray(R"({"id":null,"sim":true,"nao":false,"inteiro":1.0,"fracao":2.5,"miudo":-0.0125})"));
     QList<KyJsonMembro> m;
     ASSERT_TRUE(KyJsonMembrosEmOrdem(json, m));
+    ASSERT_EQ(m.size(), 6);
     EXPECT_TRUE(m[0].Valor.isNull());
     EXPECT_TRUE(m[1].Valor.isBool());
     EXPECT_TRUE(m[4].Valor.isDouble());

@@ -51,7 +51,7 @@ TEST(HexText, OddDigitIgnoredAndConversionStopsAtABadPair)
 {
     EXPECT_EQ(HexToStr(QStringLiteral("414")), QByteArray("A"));
     const QByteArray cut = HexToStr(QStringLiteral("41zz42"));
-    EXPECT_EQ(cut.size(), 3);
+    ASSERT_EQ(cut.size(), 3);
     EXPECT_EQ(cut.at(0), 'A');
 }
 

@@ -765,8 +765,9 @@ TEST_F(SqlQueryTest, AnUpdatableQueryWritesBackTheRowsOfItsTable)
     check.Close();
     // The joined table was not touched.
     SqlRunInfo info;
-    EXPECT_EQ(conn->run(QStringLiteral("SELECT Nome FROM Grupo"), {}, info)->value(0, 0).toString(),
-              QStringLiteral("Sete"));
+    const auto grupo = conn->run(QStringLiteral("SELECT Nome FROM Grupo"), {}, info);
+    ASSERT_GE(grupo->rowCount(), 1);
+    EXPECT_EQ(grupo->value(0, 0).toString(), QStringLiteral("Sete"));
 
     q.Delete();
     EXPECT_EQ(q.RecordCount(), 0);

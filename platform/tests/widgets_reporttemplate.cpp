@@ -65,6 +65,7 @@ TEST(ReportTemplate, DataBandsOverPagesWithTheirHeading)
     ASSERT_EQ(r.pages.size(), 4U);
     EXPECT_EQ(ds.RecNo(), 7);
     const std::vector<QString> primeira = Textos(r.pages[0]);
+    ASSERT_GE(primeira.size(), 4u);
     EXPECT_EQ(primeira.front(), QStringLiteral("padrão"));
     EXPECT_EQ(primeira[1], QStringLiteral("Cabeçalho"));
     EXPECT_EQ(primeira[2], QStringLiteral("00:00 08:00 "));
@@ -72,9 +73,11 @@ TEST(ReportTemplate, DataBandsOverPagesWithTheirHeading)
     EXPECT_EQ(primeira.back(), QStringLiteral("1/4 [x]"));
     // Row 20 (700 minutes) has the conditional text; the next page starts under its heading again.
     const std::vector<QString> terceira = Textos(r.pages[2]);
+    ASSERT_GE(terceira.size(), 4u);
     EXPECT_EQ(terceira[1], QStringLiteral("Cabeçalho"));
     EXPECT_EQ(terceira[2], QStringLiteral("11:40 08:20 "));
     EXPECT_EQ(terceira[3], QStringLiteral("grande"));
+    ASSERT_FALSE(Textos(r.pages[3]).empty());
     EXPECT_EQ(Textos(r.pages[3]).back(), QStringLiteral("4/4 [x]"));
 
     t.setMemoText(QStringLiteral("mmTitulo"), QStringLiteral("Título"));

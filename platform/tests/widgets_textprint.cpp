@@ -349,6 +349,8 @@ TEST(TextJob, APreparedTextIsPlacedAsPrintPlacesIt)
     placed.place(21, run);
     printed.finish();
     placed.finish();
+    ASSERT_FALSE(printed.pages().empty());
+    ASSERT_FALSE(placed.pages().empty());
     const auto& a = printed.pages()[0].runs;
     const auto& b = placed.pages()[0].runs;
     ASSERT_EQ(a.size(), b.size());
@@ -380,6 +382,8 @@ TEST(TextJob, OpensPagesFinishesAndAborts)
     job.newPage();
     EXPECT_EQ(raised, (std::vector<int>{1, 2}));
     EXPECT_EQ(job.pageNumber(), 2);
+    ASSERT_FALSE(job.pages().empty());
+    ASSERT_FALSE(job.pages()[0].runs.empty());
     const TextRun& run = job.pages()[0].runs[0];
     EXPECT_EQ(run.text, QStringLiteral("&TITULO& &PAGE& &DATA& &HORA& &page&"));
     EXPECT_EQ(job.expanded(run, 7), QStringLiteral("Balanco 7 31/12/2026 23:59 &page&"));
@@ -390,7 +394,7 @@ TEST(TextJob, OpensPagesFinishesAndAborts)
     job.newPage();
     job.print(1, 1, QStringLiteral("DEPOIS"));
     EXPECT_EQ(raised.size(), 2u);
-    EXPECT_EQ(job.pages().size(), 2u);
+    ASSERT_EQ(job.pages().size(), 2u);
     EXPECT_TRUE(job.pages()[1].runs.empty());
 
     // Aborted: no pages, and no output takes it.
@@ -560,6 +564,8 @@ TEST(TextJob, EachCharacterIsDrawnInItsPitchWidth)
                     left = std::min(left, x);
                     right = std::max(right, x);
                 }
+        ASSERT_FALSE(job.pages().empty());
+        ASSERT_FALSE(job.pages()[0].runs.empty());
         const QRectF place = TextJobRunInches(job, 0, job.pages()[0].runs[0]);
         EXPECT_NEAR(place.left(), TextJobLeftMargin + 1.0, 1e-9);
         EXPECT_NEAR(left, place.left() * dpi, 3) << c.style.cpi;

@@ -211,6 +211,7 @@ TEST_F(WizardTest, EventsOfAPageChangeRunInTheirOrder)
     };
     EXPECT_TRUE(wizard->selectNextPage());
     EXPECT_EQ(active(), "p4");
+    ASSERT_GE(log.size(), 2);
     EXPECT_EQ(log.first(), "changing to p2");
     EXPECT_EQ(log.at(1), "exit p1>p4");
 }

@@ -413,6 +413,7 @@ TEST_F(CadConexaoTest, Geracao)
             viagens.push_back(v.Viagem_Id);
         EXPECT_EQ(viagens, esperados[i].viagens) << i;
     }
+    ASSERT_GE(geradas[1].Viagens.size(), 2u);
     EXPECT_EQ(geradas[1].Viagens[0].EmitirDescto, 1);
     EXPECT_EQ(geradas[1].Viagens[1].Seccionamento_Codigo_Inicial, QStringLiteral("0004"));
 

@@ -149,6 +149,7 @@ TEST_F(ContratoTest, VendaPeloChamadorMarcaConfirmaELibera)
         d->Assistente->button(WizardButtonKind::Cancel)->click();
     });
     chamador->Escolher();
+    ASSERT_FALSE(passos.isEmpty());
     EXPECT_EQ(passos.last(), QStringLiteral("0001 1"));
 }
 

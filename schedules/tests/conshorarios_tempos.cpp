@@ -125,6 +125,7 @@ TEST_F(TemposTest, ParadasAlemDaPaginaContinuamNaSeguinte)
         linhas.push_back(r.line);
     // Lines 6 to 66 hold 61 stops; the other 4 follow the header.
     EXPECT_EQ(linhas, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    ASSERT_GE(job.pages()[1].runs.size(), 2u);
     EXPECT_EQ(job.pages()[1].runs[1].text, QStringLiteral("TRECHOS E TEMPOS DA VIAGEM"));
 }
 

@@ -232,6 +232,7 @@ TEST_F(ParametrosTest, TheRecurringRowsGiveTheirControls)
     // A period of date pickers keeps their kind; a period of edits becomes date edits.
     const std::vector<TKyLayoutRow> picker =
         LinhasPeriodo({.Kind = ckDatePicker, .Name = "edtDe"}, {.Kind = ckDatePicker, .Name = "edtAte"});
+    ASSERT_GE(picker.size(), 2u);
     EXPECT_EQ(picker[0].Kind, ckDatePicker);
     EXPECT_EQ(picker[0].Width, 0);
     EXPECT_FALSE(picker[0].Beside);
@@ -756,6 +757,7 @@ TEST_F(LinhaHorarioTest, ACodeBoundToItsLookUpShowsRefusesAndPicks)
     linha->setText(QStringLiteral("99"));
     EXPECT_EQ(kyforms::Erro([&] { linha->Validate(); }), QStringLiteral("Linha não cadastrada ou indisponível: 00099"));
     EXPECT_TRUE(descricao->Text().isEmpty());
+    ASSERT_FALSE(achados.isEmpty());
     EXPECT_TRUE(achados.last().isEmpty());
     EXPECT_FALSE(linha->Validated());
     linha->setText(QStringLiteral("12"));

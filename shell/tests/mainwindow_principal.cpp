@@ -347,6 +347,7 @@ TEST_F(PrincipalTest, ShortcutsListTheItemsTheUserMayUseAndRunTheirCommands)
     EXPECT_EQ(captions,
               (QStringList{QStringLiteral("Digitação de carro em trânsito"), QStringLiteral("Consulta de horários"),
                            QStringLiteral("Horários de encomendas")}));
+    ASSERT_GE(janela->ListView->count(), 3);
     EXPECT_EQ(janela->ListView->item(2)->icon().pixmap(32).toImage(), janela->imgIcones.value(12).pixmap(32).toImage());
 
     // A click runs the item's command; so does Enter on the selected entry.

@@ -169,6 +169,7 @@ TEST(Servicos, MenuItemsOfOpenersFollowTheirRegistration)
         textos << a->objectName() + QLatin1Char('=') + a->text();
     EXPECT_EQ(textos, (QStringList{QStringLiteral("mniTesteA=Primeira tela"),
                                    QStringLiteral("mniTesteB=Relatório da tela"), QStringLiteral("=Ajuda")}));
+    ASSERT_GE(menu.actions().size(), 2);
     QAction* a = menu.actions().at(0);
     QAction* b = menu.actions().at(1);
     EXPECT_FALSE(a->isVisible() || a->isEnabled() || b->isVisible());

@@ -299,10 +299,13 @@ TEST_F(BuscaTest, SearchesShapedByASwitchOrARight)
 
     // The partner's agents: the partner code in place of the register code, filled from it.
     const TEntradaBusca agente = EntradaDaChamada(EntradaBusca(QStringLiteral("AgenteDeVendas")), {.Opcao = true});
+    ASSERT_GE(agente.Colunas.size(), 3u);
+    ASSERT_GE(agente.Preenche.size(), 3u);
     EXPECT_EQ(agente.Colunas[2].Rotulo, QStringLiteral("Código Parceiro"));
     EXPECT_EQ(agente.Colunas[2].Origem, QStringLiteral("Usuarios.CodigoParceiro"));
     EXPECT_EQ(agente.Preenche[2].Coluna, QStringLiteral("CodigoParceiro"));
     const TEntradaBusca tramela = EntradaDaChamada(EntradaBusca(QStringLiteral("AgenteDeVendas")), {.Opcao = false});
+    ASSERT_GE(tramela.Colunas.size(), 3u);
     EXPECT_EQ(tramela.Colunas[2].Rotulo, QStringLiteral("Código Tramela"));
 }
 

@@ -74,6 +74,7 @@ TEST_F(ComandosTest, TheAccountScriptCreatesOrUpdatesAndMovesTheUserToTheRemoteD
     EXPECT_EQ(rows[0].second, dm.CalcMD5(QString::fromLatin1(HexToStr(rows[0].first))));
 
     dm.ExcluirUsuarioTS(QStringLiteral("maria.silva"));
+    ASSERT_FALSE(fila().isEmpty());
     EXPECT_EQ(QString::fromLatin1(HexToStr(fila().last().first)), QStringLiteral("NET USER \"maria.silva\" /DELETE"));
 }
 

@@ -49,6 +49,7 @@ TEST_F(ConsultaEstoque, IntervalosPorProdutoEPorAgencia)
     const auto porProduto = estoque::EstoqueIntervalo(C(), f, false);
     EXPECT_EQ(Grupos(estoque::AgruparIntervalos(porProduto, false), false),
               QStringLiteral("BPR 1-50,101-150 =100|CNS 1-10 =10"));
+    ASSERT_FALSE(porProduto.empty());
     EXPECT_EQ(porProduto.front().Validade, QStringLiteral("  /  /    "));
     f.Utilizado = false;
     EXPECT_EQ(Grupos(estoque::AgruparIntervalos(estoque::EstoqueIntervalo(C(), f, false), false), false),

@@ -72,7 +72,9 @@ TEST_F(DemoRemessas, RemessasDaDemo)
                   .arg(cancelados[0].NumeroFinal),
               QStringLiteral("VAL 61-65"));
     a.Opcao = TOpcaoImpressos::TodosUtilizadosCancelados;
-    EXPECT_EQ(TSelecaoRemessaAuto(C()).Selecionar(a).front().NumeroInicial, 51);
+    const auto todos = TSelecaoRemessaAuto(C()).Selecionar(a);
+    ASSERT_FALSE(todos.empty());
+    EXPECT_EQ(todos.front().NumeroInicial, 51);
 }
 
 } // namespace

@@ -270,6 +270,7 @@ TEST_F(DevolucaoTela, ManualWriteOffOnceAndNoteDefault)
         closeIfOpen(*d);
     });
     f->BaixaManual();
+    ASSERT_FALSE(mensagens.textos.isEmpty());
     EXPECT_EQ(mensagens.textos.last(), QStringLiteral("Baixa manual inserida com sucesso!"));
     EXPECT_EQ(Coluna(*f->cdsResultado, "VendaPagamentoReembolsoSituacao_Situacao"), QStringLiteral("Sucesso|Sucesso"));
     EXPECT_EQ(
@@ -332,6 +333,7 @@ TEST_F(DemoDevolucao, EveryPageShowsItsRefundAndTheCardRefundIsWrittenOff)
                 closeIfOpen(*d);
             });
             f->BaixaManual();
+            ASSERT_FALSE(mensagens.textos.isEmpty());
             EXPECT_EQ(mensagens.textos.last(), QStringLiteral("Baixa manual inserida com sucesso!"));
         }
     }

@@ -299,6 +299,7 @@ TEST_F(ResumoServidor, CommissionCountsAMovementOnceAndSettlementItsClosingsBala
     EXPECT_EQ(c.Internet, Currency(15));
     EXPECT_EQ(c.Pago, Currency(22));
     const std::vector<TLinhaValor> linhas = LinhasComissao(c);
+    ASSERT_EQ(linhas.size(), 3u);
     EXPECT_EQ(linhas[1].Nome + linhas[2].Nome, QStringLiteral("Agências internetAgências terceirizadas"));
     EXPECT_EQ(*linhas[0].Valor + *linhas[1].Valor + *linhas[2].Valor, Currency(8)) << "the \"Diferença:\" footer";
     TParametrosDemonstrativo p = Periodo();

@@ -215,6 +215,7 @@ TEST_F(IntegracaoERP, FormDetailAfterTheTimerTicksAndReprocessAll)
     ASSERT_TRUE(s.Locate(QStringLiteral("Id"), 3));
     m.respostas = {mrYes};
     f->ReprocessarTodos();
+    ASSERT_FALSE(m.textos.isEmpty());
     EXPECT_EQ(m.textos.last(), SPerguntaReprocessar);
     EXPECT_EQ(s.FieldByName("Id").AsInteger(), 3);
     EXPECT_EQ(Marca("IntegracaoVoucher", 1) * 100 + Marca("IntegracaoVoucher", 2) * 10 + Marca("IntegracaoVoucher", 3),

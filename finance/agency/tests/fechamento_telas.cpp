@@ -156,6 +156,7 @@ TEST_F(DemoFechamento, TheOpenPeriodsStatementTheEmptyHistoryAndTheTemplate)
     QTemporaryDir vazia;
     ReportSetTemplateFolder(vazia.path());
     f->Imprimir();
+    ASSERT_FALSE(mensagens.textos.isEmpty());
     EXPECT_EQ(mensagens.textos.last(), QStringLiteral("Arquivo: FECHAMENTOAGENCIA.json não encontrado!"));
     ReportSetTemplateFolder(QString());
     ReportTemplate modelo;

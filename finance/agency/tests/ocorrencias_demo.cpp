@@ -87,7 +87,7 @@ TEST_F(DemoRegistros, DemonstrativoKycardEIntegracaoERP)
         if (!empresas.contains(l.EmpresaAgenciadora))
             empresas << l.EmpresaAgenciadora;
     EXPECT_EQ(empresas.join(QLatin1Char(' ')), QStringLiteral("00001 00002"));
-    EXPECT_EQ(r.Resumo.size(), 9u);
+    ASSERT_EQ(r.Resumo.size(), 9u);
     EXPECT_EQ(r.Resumo.back().DiasCredito, 30);
 
     TKyClientDataSet situacao;

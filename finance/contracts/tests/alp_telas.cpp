@@ -142,6 +142,7 @@ TEST_F(AlpTelas, FaturamentoPainelCreditoEAprovacao)
 
     // The credit taken off: the total without it, and titles that no longer add up.
     f->ExcluirCredito(false);
+    ASSERT_FALSE(mensagens.textos.isEmpty());
     EXPECT_EQ(mensagens.textos.last(),
               QStringLiteral("Deseja excluir o valor do crédito aplicado ao total da fatura agora?"));
     EXPECT_EQ(f->edtTotalFatura->AsCurrency(), moeda("250.00"));

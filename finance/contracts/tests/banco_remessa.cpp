@@ -412,6 +412,7 @@ TEST_F(BancoRemessa, TwoWorkstationsNeverWriteTheSameFileNumber)
     const TPedidoRemessa modelo = Pedido(caso);
     constexpr int Rodadas = 6;
     QList<TTituloRemessa> titulos[2];
+    ASSERT_FALSE(modelo.Titulos.isEmpty());
     for (int r = 0; r < Rodadas; ++r)
         for (int e = 0; e < 2; ++e) {
             TTituloRemessa t = modelo.Titulos.first();

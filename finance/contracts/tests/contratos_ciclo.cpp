@@ -258,6 +258,7 @@ TEST_F(Contratos, AprovacaoPedeFaturamentoETexto)
                   + Contar(QStringLiteral("SELECT DiasFatRequisicao FROM Contrato WHERE Id = :C"), {{"C", contrato}}),
               0);
     f->mniAprovarContratoClick();
+    ASSERT_FALSE(mensagens.textos.isEmpty());
     EXPECT_EQ(mensagens.textos.last(), QStringLiteral("Confirma a aprovação deste registro?"));
     EXPECT_EQ(Campo(f, "StatusContrato") + QLatin1Char(' ') + Campo(f, "NomeUsuario") + QLatin1Char(' ')
                   + QString::number(Contar(QStringLiteral("SELECT AprovadoEm >= NOW() - INTERVAL 1 MINUTE FROM Contrato"
@@ -314,6 +315,7 @@ TEST_F(Contratos, CancelamentoFinalizacaoEReativacao)
     EXPECT_EQ(Campo(f, "Obs"), hoje + QStringLiteral(" Contrato finalizado - FIM DO SERVIÇO\ranterior"));
     EXPECT_EQ(Erro([&] { f->mniCancelarContratoClick(); }), QStringLiteral("Este registro já foi finalizado."));
     f->mniFinalizarContratoClick();
+    ASSERT_FALSE(mensagens.textos.isEmpty());
     EXPECT_EQ(mensagens.textos.last(), QStringLiteral("Confirma a reativação deste contrato?"));
     EXPECT_EQ(Campo(f, "StatusContrato"), SContratoAprovado);
 
@@ -355,6 +357,7 @@ TEST_F(Contratos, VoltarPendenteRetiraOsTitulosDoFinanceiro)
         closeIfOpen(*d);
     });
     f->mniVoltarPendenteClick();
+    ASSERT_FALSE(mensagens.textos.isEmpty());
     EXPECT_EQ(mensagens.textos.last(), QStringLiteral("Voltar este registro pendente?"));
     EXPECT_EQ(Campo(f, "StatusContrato") + QLatin1Char(' ') + Situacao(contrato), QStringLiteral("Pendente Pendente"));
     EXPECT_EQ(ListaFinanceiro(QStringLiteral("SELECT CONCAT(SeuNumero, ' ', Operacao) FROM Chamada ORDER BY Id")),

@@ -182,6 +182,7 @@ TEST_F(ContratosViagemTela, AcrescimosDoTituloNoCadastroDoTitulo)
     f->dsTitulos->Last();
     mensagens.respostas << mrYes;
     f->btnDiferencaTituloClick();
+    ASSERT_FALSE(mensagens.textos.isEmpty());
     EXPECT_EQ(mensagens.textos.last(), QStringLiteral("Deseja realizar alterações de acréscimos ou descontos\rpara o"
                                                       " título de recebimento de número 4.1-2."));
     auto* cadastro = FindForm<TFCadContaReceber>();

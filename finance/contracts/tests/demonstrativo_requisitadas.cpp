@@ -115,6 +115,7 @@ TEST_F(DemoRequisitadaTeste, MonthsOfTwoYearsStayApartWithTheirInvoicedIncreases
                                   QStringLiteral("ABRIL/2026 1 88 79.2 0 8.8 0 79.2 0"),
                                   QStringLiteral(" 5 428.5 272.8 8.8 8.8 96.8 176 164.5"),
                               }));
+    ASSERT_GE(linhas.size(), 2u);
     EXPECT_EQ(linhas.back().Quebra, 1);
     EXPECT_EQ(linhas[1].Mes, 202603);
 }
@@ -156,6 +157,7 @@ TEST_F(DemoRequisitadaTeste, EachFilterNarrowsTheTickets)
              Caso{"one year", com([](auto& f) { f.Inicial = QDate(2026, 1, 1); }), 4},
          }) {
         const auto linhas = CalcularDemoVendaPasRequisitada(C(), c.filtro);
+        ASSERT_FALSE(linhas.empty()) << c.nome;
         EXPECT_EQ(linhas.back().Quantidade, c.quantidade) << c.nome;
     }
 }

@@ -158,6 +158,7 @@ TEST_F(DemoFatura, ConsultaImprimeCadaTipoComOSeuLayout)
     };
     escolher(-1, false);
     EXPECT_TRUE(c->Imprimir().isEmpty());
+    ASSERT_FALSE(mensagens.textos.isEmpty());
     EXPECT_EQ(mensagens.textos.last(), QStringLiteral("Confirma a impressão das faturas abaixo relacionadas?"));
     c->dtpInicial->setDate(TDateTime());
     c->Consultar();

@@ -144,6 +144,7 @@ TEST_F(TelasFatura, AprovacaoCancelamentoEVoltaComRepasse)
     // Answered No: nothing happens anywhere.
     mensagens.respostas << mrNo;
     f->mniAprovarFaturaClick();
+    ASSERT_FALSE(mensagens.textos.isEmpty());
     EXPECT_EQ(mensagens.textos.last(), QStringLiteral("Confirma a aprovação desta fatura?"));
     EXPECT_EQ(Situacao(fatura), SFaturaPendente);
     EXPECT_EQ(Chamadas(), QString());

@@ -95,6 +95,7 @@ TEST_F(Telas, CadastroDeRequisicoes)
     Exec(QStringLiteral("UPDATE RequisicaoItem SET Valor = 10 WHERE Requisicao_Id = :R"), {{"R", outra}});
     Exec(QStringLiteral("UPDATE RequisicaoItem SET Quantidade = 2 WHERE Requisicao_Id = :R"), {{"R", outra}});
     f->mniConfirmarClick();
+    ASSERT_FALSE(mensagens.textos.isEmpty());
     EXPECT_EQ(mensagens.textos.last(), QStringLiteral("Saldo insuficiente para este contrato."));
     EXPECT_EQ(Campo(*f->dsMestre, "Confirmada"), QStringLiteral("Não"));
 
@@ -181,6 +182,7 @@ TEST_F(Telas, ConsultaTotaisConferirEEmissao)
     f->Lista()->Locate(QStringLiteral("Id"), Variant(b));
     EXPECT_FALSE(f->btnFaturas->isEnabled());
     f->btnConferirClick();
+    ASSERT_FALSE(mensagens.textos.isEmpty());
     EXPECT_EQ(mensagens.textos.last(), QStringLiteral("Altera a conferência da requisição?"));
     EXPECT_EQ(f->Lista()->FieldByName(QStringLiteral("Id")).AsInteger(), b) << "back on its row";
     EXPECT_EQ(f->Lista()->FieldByName(QStringLiteral("Conferida")).AsString(), QStringLiteral("Sim"));

@@ -44,7 +44,10 @@ TEST_F(TextoEditor, MarcadorArrastadoEGravadoComoAMesclaLe)
                         " '{\\\\rtf1\\\\ansi{\\\\b Contrato}\\\\par N\\\\''ba \\\\par}')"));
     TFFatConEditorModeloContrato* f = ExibirFatConEditorModeloContrato();
     ASSERT_NE(f, nullptr);
-    EXPECT_EQ(f->tvwMarcadores->topLevelItemCount(), 4);
+    ASSERT_EQ(f->tvwMarcadores->topLevelItemCount(), 4);
+    ASSERT_GE(f->tvwMarcadores->topLevelItem(0)->childCount(), 2);
+    ASSERT_GE(f->tvwMarcadores->topLevelItem(0)->child(1)->childCount(), 8);
+    ASSERT_GE(f->tvwMarcadores->topLevelItem(0)->child(1)->child(7)->childCount(), 8);
     EXPECT_EQ(f->tvwMarcadores->topLevelItem(0)->child(1)->child(7)->text(0),
               QStringLiteral("1.2.8.Endereco_Residencial"));
     EXPECT_EQ(f->tvwMarcadores->topLevelItem(0)->child(1)->child(7)->child(7)->text(0), QStringLiteral("1.2.8.8.UF"));

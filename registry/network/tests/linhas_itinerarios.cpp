@@ -84,6 +84,7 @@ TEST_F(Itinerarios, GravarMantemRemoveEReposiciona)
     EXPECT_EQ(GravarItinerarios(C(), kLinha, atuais).Reposicionados, 0);
 
     // Dropping one takes its kilometres and add-ons with it; a new pair is inserted and audited.
+    ASSERT_GE(pares.size(), 5u);
     std::vector<TParItinerario> escolha = {pares[1], pares[4]}; // 9401-9403, 9401-9406
     r = GravarItinerarios(C(), kLinha, escolha);
     EXPECT_EQ(r.Removidos, 1);
@@ -116,6 +117,7 @@ TEST_F(Itinerarios, GravarDesfazTudoNaFalha)
               {{"A", removido}});
     KyExecSQL(C(), QStringLiteral("INSERT INTO TarifaManual (ItinerarioLinha_Id) VALUES (:A)"), {{"A", removido}});
     const std::vector<TParItinerario> pares = ParesItinerario(C(), kLinha);
+    ASSERT_FALSE(pares.empty());
     EXPECT_NE(Erro([&] { GravarItinerarios(C(), kLinha, {pares[0]}); }), std::nullopt);
     EXPECT_EQ(ItinerariosDaLinha(), QStringLiteral("9402-9403@1"));
     EXPECT_EQ(

@@ -205,6 +205,7 @@ TEST_F(Planos, NovoNumeroDeParcelasPerguntaERegeraSoQuandoMuda)
     n.setText(QStringLiteral("4"));
     EXPECT_EQ(n.AsInteger(), 4);
     form->Assistente->setActivePage(form->pagParcelas);
+    ASSERT_FALSE(caixas.textos.isEmpty());
     EXPECT_EQ(caixas.textos.last(), SGerado);
     EXPECT_EQ(Parcelas(plano), QStringLiteral("1:0:25.00|2:0:25.00|3:0:25.00|4:0:25.00")) << "the old terms are lost";
     EXPECT_EQ(Copia(form), QStringLiteral("1:0:25.00|2:0:25.00|3:0:25.00|4:0:25.00"));

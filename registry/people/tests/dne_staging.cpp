@@ -444,6 +444,7 @@ TEST_F(DneStaging, ListarArquivosDaPasta)
     }
     EXPECT_EQ(vistos,
               QStringList({"LEIAME.TXT=", "LOG_LOCALIDADE.TXT=Log_Localidade", "log_faixa_uop.txt=Log_Faixa_uop"}));
+    ASSERT_FALSE(arquivos.empty());
     EXPECT_GT(arquivos.front().Arquivo.size(), 50);
 }
 

@@ -152,6 +152,7 @@ TEST_F(AtivacaoWeb, AtivarEnviaOEmailPorTlsEMarcaOCliente)
     form->navAtivar->Click();
     EXPECT_EQ(form->Assistente->activePage(), form->pagMestre);
     EXPECT_TRUE(caixas.textos.contains(QStringLiteral("Deseja ativar cliente CLARA?")));
+    ASSERT_FALSE(caixas.textos.isEmpty());
     EXPECT_EQ(caixas.textos.last(), QStringLiteral("Operação concluída com sucesso."));
     const int clara = pessoa("ZZ CLARA WEB");
     EXPECT_EQ(Contar(QStringLiteral("SELECT AtivoWeb FROM Pessoa WHERE Id = %1").arg(clara)), 1);

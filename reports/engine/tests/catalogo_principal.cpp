@@ -129,6 +129,7 @@ TEST_F(CatalogoTest, ExcluirLevaOsElementos)
     {
         KyMessageResponder respostas{mrNo};
         form->Excluir();
+        ASSERT_FALSE(respostas.shown().isEmpty());
         EXPECT_EQ(respostas.shown().first().text, QStringLiteral("Confirma a exclusão do relatório selecionado?"));
     }
     EXPECT_EQ(
@@ -173,6 +174,7 @@ TEST_F(CatalogoTest, ClonarCopiaCadaColunaMenosAsChavesEONumero)
     form->Preparar(codigo);
     KyMessageResponder respostas{mrYes};
     form->Clonar();
+    ASSERT_FALSE(respostas.shown().isEmpty());
     EXPECT_EQ(respostas.shown().first().text, QStringLiteral("Deseja clonar o relatório selecionado?"));
     const std::int64_t clone = form->CodigoAtual();
     ASSERT_NE(clone, codigo);

@@ -142,7 +142,7 @@ QJsonValue valorNoArquivo(const QJsonObject& raiz, const QString& parte, int lin
     const qsizetype i = posicao(raiz, parte, campo);
     if (i < 0)
         return QJsonValue(QJsonValue::Undefined);
-    return raiz[parte].toObject()[QStringLiteral("linhas")].toArray()[linha].toArray()[i];
+    return raiz[parte].toObject()[QStringLiteral("linhas")].toArray().at(linha).toArray().at(i);
 }
 
 // Rewrites one part of the file: its field definitions and its rows.
@@ -177,6 +177,7 @@ void mudarValor(QJsonObject& raiz, const QString& parte, int linha, const QStrin
     const qsizetype i = posicao(raiz, parte, campo);
     ASSERT_GE(i, 0) << campo.toStdString();
     mudarParte(raiz, parte, [&](QJsonArray&, QJsonArray& linhas) {
+        ASSERT_LT(linha, linhas.size()) << campo.toStdString();
         QJsonArray l = linhas[linha].toArray();
         l[i] = valor;
         linhas[linha] = l;
@@ -358,6 +359,7 @@ TEST_F(RsExchangeTest, ImportReplacesTheReportWithTheFilesCodigoEntirely)
 
     EXPECT_EQ(RsImportar(*conn, arquivo), QString());
     QStringList esperado = original;
+    ASSERT_FALSE(esperado.isEmpty());
     esperado[0].replace(QRegularExpression(QStringLiteral("\\|Alias=[^|]*")), QStringLiteral("|Alias=<null>"));
     esperado[0].replace(QRegularExpression(QStringLiteral("\\|Traco=[^|]*")), QStringLiteral("|Traco=<null>"));
     EXPECT_EQ(relatorio(*conn, codigo), esperado);
@@ -501,6 +503,7 @@ TEST_F(RsExchangeTest, AFileThatIsNoExchangeFileIsRefusedWithNothingWritten)
          "a versão do arquivo não é reconhecida"},
         {"tipo desconhecido", mudado([](QJsonObject& r) {
              mudarParte(r, Det, [](QJsonArray& c, QJsonArray&) {
+                 ASSERT_GE(c.size(), 2);
                  QJsonObject o = c[1].toObject();
                  o[QStringLiteral("tipo")] = QStringLiteral("date");
                  c[1] = o;
@@ -509,6 +512,7 @@ TEST_F(RsExchangeTest, AFileThatIsNoExchangeFileIsRefusedWithNothingWritten)
          "o campo Ordem da parte GeraDet tem um tipo desconhecido"},
         {"tipo de outro campo", mudado([](QJsonObject& r) {
              mudarParte(r, Lst, [](QJsonArray& c, QJsonArray&) {
+                 ASSERT_GE(c.size(), 5);
                  QJsonObject o = c[4].toObject();
                  o[QStringLiteral("tipo")] = QStringLiteral("string");
                  c[4] = o;
@@ -524,8 +528,12 @@ TEST_F(RsExchangeTest, AFileThatIsNoExchangeFileIsRefusedWithNothingWritten)
         {"sem elementos", mudado([](QJsonObject& r) { r.remove(Det); }), "a parte GeraDet está ausente ou incompleta"},
         {"sem linhas", mudado([](QJsonObject& r) { mudarParte(r, Lst, [](QJsonArray&, QJsonArray& l) { l = {}; }); }),
          "a parte GeraLst deve ter exatamente uma linha"},
-        {"duas linhas",
-         mudado([](QJsonObject& r) { mudarParte(r, Lst, [](QJsonArray&, QJsonArray& l) { l.append(l[0]); }); }),
+        {"duas linhas", mudado([](QJsonObject& r) {
+             mudarParte(r, Lst, [](QJsonArray&, QJsonArray& l) {
+                 ASSERT_FALSE(l.isEmpty());
+                 l.append(l[0]);
+             });
+         }),
          "a parte GeraLst deve ter exatamente uma linha"},
         {"sem Codigo", mudado([](QJsonObject& r) { removerCampo(r, Lst, QStringLiteral("Codigo")); }),
          "o campo Codigo está ausente ou sem valor"},
@@ -533,12 +541,14 @@ TEST_F(RsExchangeTest, AFileThatIsNoExchangeFileIsRefusedWithNothingWritten)
          "o campo Codigo está ausente ou sem valor"},
         {"campo repetido", mudado([](QJsonObject& r) {
              mudarParte(r, Det, [](QJsonArray& c, QJsonArray&) {
+                 ASSERT_GE(c.size(), 6);
                  c[5] = QJsonObject{{QStringLiteral("nome"), QStringLiteral("ordem")}};
              });
          }),
          "o campo ordem aparece duas vezes na parte GeraDet"},
         {"linha curta", mudado([](QJsonObject& r) {
              mudarParte(r, Det, [](QJsonArray&, QJsonArray& l) {
+                 ASSERT_GE(l.size(), 2);
                  QJsonArray curta = l[1].toArray();
                  curta.removeLast();
                  l[1] = curta;

@@ -417,6 +417,7 @@ TEST(PontualidadeDemo, TheDemoTripsShowInBothStatements)
     std::vector<int> saindo;
     for (d.First(); !d.Eof(); d.Next())
         saindo.push_back(d.FieldByName("QtdPassSaida").AsInteger());
+    ASSERT_EQ(saindo.size(), 6u);
     EXPECT_EQ(saindo[1] - saindo[0], 1);
     EXPECT_EQ(saindo[2] - saindo[1], -2);
     EXPECT_EQ(saindo[5], 0);

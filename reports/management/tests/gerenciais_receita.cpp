@@ -243,9 +243,11 @@ TEST_F(ReceitaTransportada, MVP2FindsEachDateOnceWhateverTheParty)
     ASSERT_EQ(r.Linhas.size(), 3u);
     EXPECT_EQ(r.Linhas[0].Data, b);
     EXPECT_EQ(r.Linhas[0].ReceitaDaOperadora, Currency(5));
+    ASSERT_GE(r.Linhas[0].ReceitaDaAgenciadora.size(), 2u);
     EXPECT_EQ(*r.Linhas[0].ReceitaDaAgenciadora[1], Currency(40));
     EXPECT_EQ(r.Linhas[0].ReceitaPaga, Currency(55));
     EXPECT_EQ(r.Linhas[2].Data, a);
+    ASSERT_FALSE(r.Linhas[2].ReceitaDaAgenciadora.empty());
     EXPECT_EQ(*r.Linhas[2].ReceitaDaAgenciadora[0], Currency(0));
 }
 

@@ -68,10 +68,12 @@ TEST_F(Operacional, ComparisonCountsPlannedRealisedAndDifference)
 
     // "Realizadas" leaves the cancelled trip out in the query; "Previstas" keeps it.
     ProcessarKmHorario(demo, C(), Parametros(2));
+    ASSERT_FALSE(Linhas().isEmpty());
     EXPECT_EQ(Linhas().first(), QStringLiteral("0|00100|08:00|1|3|300|0|0|0|0"));
     EXPECT_FALSE(horario.FieldByName("QtdViagem2").Visible());
     EXPECT_EQ(horario.FieldByName("QtdViagem1").DisplayLabel(), QStringLiteral("Viagens realizadas"));
     ProcessarKmHorario(demo, C(), Parametros(1));
+    ASSERT_FALSE(Linhas().isEmpty());
     EXPECT_EQ(Linhas().first(), QStringLiteral("0|00100|08:00|1|4|400|0|0|0|0"));
     EXPECT_EQ(horario.FieldByName("Km1").DisplayLabel(), QStringLiteral("KMs previstas"));
 }
@@ -138,6 +140,7 @@ TEST_F(Operacional, DriverAndFleetKilometres)
         << "the trip the driver did not drive is left out";
     p.Motorista_Id = 0;
     ProcessarKmHorario(demo, C(), p);
+    ASSERT_FALSE(Linhas().isEmpty());
     EXPECT_EQ(Linhas().first(), QStringLiteral("0|00100|08:00|1|1|60|0|0|0|0"));
     p.TipoFrota = 1;
     ProcessarKmHorario(demo, C(), p);
@@ -147,10 +150,12 @@ TEST_F(Operacional, DriverAndFleetKilometres)
     p.TipoFrota = 0;
     p.Veiculos = {1};
     ProcessarKmHorario(demo, C(), p);
+    ASSERT_FALSE(Linhas().isEmpty());
     EXPECT_EQ(Linhas().last(), QStringLiteral("1|Total da linha|||2|200|0|0|0|0"));
     p.Motorista_Id = 3;
     p.Veiculos = {2};
     ProcessarKmHorario(demo, C(), p);
+    ASSERT_FALSE(Linhas().isEmpty());
     EXPECT_EQ(Linhas().last(), QStringLiteral("1|Total da linha|||1|60|0|0|0|0"));
     p.Motorista_Id = 99;
     EXPECT_EQ(Erro([&] { ProcessarKmHorario(demo, C(), p); }), QStringLiteral("Nenhum registro encontrado."));

@@ -297,6 +297,7 @@ TEST_F(Paginas, RmdTypesPage)
     t.cdsTipoRmd->Cancel();
     SqlBinds binds;
     EXPECT_EQ(t.Condicao(binds), QStringLiteral("Passagem.CodOAg IN (:TipoRmd0)"));
+    ASSERT_FALSE(binds.empty());
     EXPECT_EQ(binds.front().value.toString(), QStringLiteral("0012"));
 }
 

@@ -140,6 +140,7 @@ TEST_F(Tempos, GeralFiltraEColorePelaDiferencaEntrePrimeiraEUltimaDigitacao)
     const std::vector<TViagemTempo> todas = CarregarCarroTransitoGeral(C(), Geral());
     EXPECT_EQ(Resumo(todas), (QStringList{"00100 03 100/100/0", "00100 04 100/280/180", "00100 05 100/99/-1",
                                           "00100 06 100/-90/-190", "00100 07 100/0/-100", "GERAL -- 500/389/-111"}));
+    ASSERT_EQ(todas.size(), 6u);
     const TViagemTempo& primeira = todas.front();
     EXPECT_EQ(primeira.Viagem_Origem + primeira.Viagem_Destino, QStringLiteral("00010003"));
     EXPECT_EQ(primeira.Viagem_DataHoraSaida, QStringLiteral("03/03/2025 08:00"));
@@ -182,6 +183,7 @@ TEST_F(Tempos, GeralFiltraEColorePelaDiferencaEntrePrimeiraEUltimaDigitacao)
     TParametrosCarroTransitoGeral p = Geral();
     p.ConsiderarGaragem = false;
     const std::vector<TViagemTempo> semGaragem = CarregarCarroTransitoGeral(C(), p);
+    ASSERT_FALSE(semGaragem.empty());
     EXPECT_EQ(semGaragem.front().Viagem_Origem, QStringLiteral("0002"));
     EXPECT_EQ(Resumo(semGaragem).front(), QStringLiteral("00100 03 60/55/-5"));
 }
@@ -195,6 +197,7 @@ TEST_F(Tempos, GeralMedeNoRelogioPadraoAParadaEmOutroFuso)
     Digitar(v, 1, "", "2025-03-03 08:00");
     Digitar(v, 3, "", "2025-03-03 08:40");
     const std::vector<TViagemTempo> r = CarregarCarroTransitoGeral(C(), Geral());
+    ASSERT_FALSE(r.empty());
     EXPECT_EQ(Resumo(r).front(), QStringLiteral("00100 03 100/100/0"));
     EXPECT_EQ(r.front().Viagem_PrevisaoChegada.toDateTime().toQDateTime().toString(QStringLiteral("hh:mm")),
               QStringLiteral("08:40"))

@@ -383,7 +383,7 @@ TEST_F(PasHorario, SlicesReadTheSameRowsAndEmptyPeriodsAreRefused)
     EXPECT_EQ(aviso, QStringList{QStringLiteral("Consultando dados: 01/03/2025 à 30/04/2025")});
     const auto [porDia, avisosDia] = linhas(0);
     EXPECT_EQ(porDia, umaVez);
-    EXPECT_EQ(avisosDia.size(), 61);
+    ASSERT_EQ(avisosDia.size(), 61);
     EXPECT_EQ(avisosDia.first(), QStringLiteral("Consultando...\nPeríodo: 01/03/2025 à 01/03/2025"));
     EXPECT_EQ(linhas(10).first, umaVez);
     // Not configured, or not a number, reads as 0; a number is taken.

@@ -34,6 +34,8 @@ TEST(DemoIAPMapa, BarsLanesColoursAndTheIndex)
         {"A", "C", 3, 200}, {"A", "B", 1, 100}, {"B", "D", 2, 200}, {"C", "D", 4, 100}, {"X", "D", 5, 50}};
     const TMapaIAP m = MontarMapaIAP(paradas, pares, p);
     EXPECT_EQ(Faixas(m), (QStringList{"111.", "1133", ".222"}));
+    ASSERT_FALSE(m.Faixas.empty());
+    ASSERT_GE(m.Faixas[0].size(), 3u);
     ASSERT_TRUE(m.Faixas[0][2].has_value());
     EXPECT_EQ(m.Faixas[0][2]->Primeira, 0);
     EXPECT_EQ(m.Faixas[0][2]->Ultima, 2);
@@ -61,6 +63,8 @@ TEST(DemoIAPMapa, BarsLanesColoursAndTheIndex)
             trinta.push_back({QString::number(i), QString::number(i), 1, 1});
     }
     const TMapaIAP v = MontarMapaIAP(muitas, trinta, p);
+    ASSERT_FALSE(v.Faixas.empty());
+    ASSERT_GE(v.Faixas[0].size(), 31u);
     EXPECT_EQ(v.Faixas[0][29]->Cor, 30);
     EXPECT_EQ(v.Faixas[0][30]->Cor, 1);
     EXPECT_EQ(CorIAP(1), QStringLiteral("FFFF00"));

@@ -38,7 +38,7 @@ TEST(TrechoIAPRanking, ThresholdCurveAndOrder)
     for (const Caso& c : std::initializer_list<Caso>{{50, true, 1}, {50, false, 1}, {0, true, 3}, {0, false, 3}}) {
         std::vector<TLinhaRankingIAP> l = {L(1, 49.99), L(2, 50), L(3, 50.01)};
         AplicarBalizador(l, c.percentual, c.acima);
-        EXPECT_EQ(l.size(), c.restam) << c.percentual << " " << c.acima;
+        ASSERT_EQ(l.size(), c.restam) << c.percentual << " " << c.acima;
         if (c.percentual > 0) {
             EXPECT_EQ(l.front().QtdPassagem, c.acima ? 3 : 1);
         }
@@ -56,6 +56,7 @@ TEST(TrechoIAPRanking, ThresholdCurveAndOrder)
     std::vector<TLinhaRankingIAP> a = {L(100, 10), L(60, 90), L(40, 50)};
     OrdenarRankingIAP(a, 1);
     CalcularCurvaABC(a, false);
+    ASSERT_GE(a.size(), 2u);
     EXPECT_EQ(a[0].QtdPassagem, 60);
     EXPECT_EQ(a[1].QtdAcumulado, 100);
     EXPECT_TRUE(a[0].CurvaABC.isEmpty());

@@ -256,6 +256,11 @@ TEST_F(TelaPas, IapOpensOnTheScheduleRowWithItsMap)
         passagens = d->edtQuantPassagens->Text();
         poltronas = d->edtQuantPoltronas->Text();
         iap = d->edtResultadoIAP->Text();
+        if (d->Mapa().Faixas.empty() || d->Mapa().Faixas[0].empty()) {
+            ADD_FAILURE() << "the map has no lane";
+            sendKey(d, Qt::Key_Escape);
+            return;
+        }
         tela = d->CorDaBarra(*d->Mapa().Faixas[0][0], true);
         d->chkVizoColorido->setChecked(true);
         arquivo = d->CorDaBarra(*d->Mapa().Faixas[0][0], false);

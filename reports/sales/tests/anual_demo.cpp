@@ -138,16 +138,19 @@ TEST_F(Anual, DepartureDateSchedulesAndTheGroupsCompany)
     p.Linhas = {L(1, "00100", 1, "VIA A")};
     ProcessarDemoPasAnual(demo, repr, C(), p);
     demo.First();
+    ASSERT_FALSE(Linhas_(demo).isEmpty());
     EXPECT_EQ(Linhas_(demo).first(), QStringLiteral("0|JOINVILLE x CURITIBA|2|200|1|2|90|0"));
     // Only the 10:00 schedule's trips.
     p.DataSaida = false;
     p.Linhas[0].Horarios = {2};
     ProcessarDemoPasAnual(demo, repr, C(), p);
+    ASSERT_FALSE(Linhas_(demo).isEmpty());
     EXPECT_EQ(Linhas_(demo).first(), QStringLiteral("0|JOINVILLE x CURITIBA|0|0|0|1|40|0"));
     // One month only: the others stay 0.
     p = Primeiro();
     p.MesInicial = p.MesFinal = 2;
     ProcessarDemoPasAnual(demo, repr, C(), p);
+    ASSERT_FALSE(Linhas_(demo).isEmpty());
     EXPECT_EQ(Linhas_(demo).first(), QStringLiteral("0|JOINVILLE x CURITIBA|0|0|0|1|40|0"));
 
     // A line of VIA B in VIA A's group, first in it: its share of the company is of VIA A's total.

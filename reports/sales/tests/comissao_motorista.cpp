@@ -204,12 +204,14 @@ TEST(ComissaoImpressao, SeventyDriversTakeTwoPagesEachWithTheHeading)
                                .DataInicial = TDateTime::fromDate(2025, 3, 1),
                                .DataFinal = TDateTime::fromDate(2025, 3, 31)});
     ASSERT_EQ(rd.pages().size(), 2u);
+    ASSERT_GE(rd.pages()[1].runs.size(), 3u);
     const TextRun& primeiro = rd.pages()[1].runs.front();
     EXPECT_EQ(primeiro.line, 1);
     EXPECT_EQ(primeiro.text, QString(80, u'-'));
     EXPECT_TRUE(rd.expanded(rd.pages()[1].runs[2], 2).endsWith(QStringLiteral(" Pagina: 2")));
     // Eight heading lines, then the rows up to line 60 on the first page; the closing line on the
     // second after its last row.
+    ASSERT_FALSE(rd.pages()[0].runs.empty());
     EXPECT_EQ(rd.pages()[0].runs.back().line, 60);
     EXPECT_EQ(rd.pages()[1].runs.back().text, QString(160, u'-'));
 }

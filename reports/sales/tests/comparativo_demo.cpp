@@ -64,6 +64,7 @@ protected:
 TEST_F(Comparativo, ByQuantityAndByRevenueAgainstTheRoutines)
 {
     ProcessarComparativoVenda(demo, C(), Fevereiro());
+    ASSERT_GE(demo.Fields().size(), 3u);
     EXPECT_EQ(demo.Fields()[1]->DisplayLabel(), QStringLiteral("Quant. em 2025"));
     EXPECT_EQ(demo.Fields()[2]->DisplayLabel(), QStringLiteral("Quant. em 2024"));
     EXPECT_EQ(Linhas_(demo), (QStringList{
@@ -83,6 +84,7 @@ TEST_F(Comparativo, ByQuantityAndByRevenueAgainstTheRoutines)
     p.PorReceita = true;
     p.Grupos = {1};
     ProcessarComparativoVenda(demo, C(), p);
+    ASSERT_GE(demo.Fields().size(), 2u);
     EXPECT_EQ(demo.Fields()[1]->DisplayLabel(), QStringLiteral("Receita em 2025"));
     EXPECT_EQ(Linhas_(demo), (QStringList{"JOINVILLE|191|1139|-948|-83,23", "SAO BENTO|20|30|-10|-33,33",
                                           "TOTAL|211|1169|-958|-81,95", "TOTAL GERAL|211|1169|-958|-81,95"}));
@@ -95,6 +97,7 @@ TEST_F(Comparativo, ByQuantityAndByRevenueAgainstTheRoutines)
     p.Pedagio = p.TaxaEmbarque = false;
     ProcessarComparativoVenda(demo, C(), p);
     demo.First();
+    ASSERT_GE(demo.Fields().size(), 2u);
     EXPECT_EQ(demo.Fields()[1]->AsCurrency(), Currency(183));
     for (const char* codigo : {"0'1", "0\\", "%"}) {
         p.Linha_Codigo = QString::fromLatin1(codigo);

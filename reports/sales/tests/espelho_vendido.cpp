@@ -83,7 +83,7 @@ TEST_F(Espelho, NineTotalsEachTicketOnceAndTheDifference)
                                       "Transportado=210,00", "Transportado e vendido=100,00",
                                       "Transportado com venda posterior=60,00", "Transportado com venda anterior=50,00",
                                       "=", "Diferença [Transportado com venda posterior]=60,00"}));
-    EXPECT_EQ(passos.size(), 9);
+    ASSERT_EQ(passos.size(), 9);
     EXPECT_EQ(passos.first(), QStringLiteral("Exibir total vendido"));
 
     // Cleared: the separators alone; without "Vendido e transportado" no difference either.

@@ -394,6 +394,7 @@ TEST_F(DemoVendaPasTeste, ModeAAgenciesWithoutSalesAndDayBreaks)
     p.PorDia = true;
     p.DataFinal = TDateTime::fromDate(2026, 12, 31);
     const auto dias = Rodar(p);
+    ASSERT_GE(dias.size(), 2u);
     EXPECT_EQ(dias[0].first, QStringLiteral("01/12/2026 - TER"));
     EXPECT_EQ(dias[0].second.MunQtd, 2);
     EXPECT_EQ(dias[1].first, QStringLiteral("02/11/2026 - SEG"));
@@ -402,6 +403,7 @@ TEST_F(DemoVendaPasTeste, ModeAAgenciesWithoutSalesAndDayBreaks)
     // No ticket in the period: no day row, the category rows and TOTAL with zeros.
     p.DataInicial = p.DataFinal = TDateTime::fromDate(2026, 10, 1);
     const auto vazio = Rodar(p);
+    ASSERT_FALSE(vazio.empty());
     EXPECT_EQ(vazio.front().first, QStringLiteral("VOUCHER EMITIDOS"));
     EXPECT_EQ(PorTipo(vazio).at(QStringLiteral("TOTAL")), (TLinhaEsperada{0, 0, 0, "0", "0"}));
 }

@@ -157,6 +157,7 @@ TEST_F(TelaDemoVenda, ForwardBuildsTheStatementAndPrintsIt)
     ExpectGolden(TextJobPlainText(f->RD), QStringLiteral("reports/sales/tests/golden/demovenda_agencia.txt"));
     // The condensed lines run past the text file's 80 cells: the TOTAL line whole, in 17 cpi.
     const TextRun* total = nullptr;
+    ASSERT_FALSE(f->RD.pages().empty());
     for (const TextRun& r : f->RD.pages().front().runs)
         if (r.text.startsWith(QStringLiteral("TOTAL")))
             total = &r;

@@ -116,13 +116,14 @@ TEST_F(BilheteTest, TheTextsTheLayoutPlaces)
     EXPECT_EQ(itens[2].style.pitch, TextPitch::Cpi17);
     EXPECT_TRUE(itens[2].style.bold);
     EXPECT_LT(itens[2].text.size(), 16) << "cut at the form's right edge";
-    EXPECT_EQ(
-        TDM::PaginaBilhete(QStringLiteral("A_1_1___5_0_0_0@"), QStringLiteral("Seis"), 12, 80).items()[0].style.pitch,
-        TextPitch::Expanded);
-    EXPECT_EQ(TDM::PaginaBilhete(QStringLiteral("A_1_1___20_0_0_0@B_2_1___9_0_0_0@"), QStringLiteral("Seis"), 12, 80)
-                  .items()[1]
-                  .style.pitch,
-              TextPitch::Normal);
+    const std::vector<TextPage::Item> largo =
+        TDM::PaginaBilhete(QStringLiteral("A_1_1___5_0_0_0@"), QStringLiteral("Seis"), 12, 80).items();
+    ASSERT_FALSE(largo.empty());
+    EXPECT_EQ(largo[0].style.pitch, TextPitch::Expanded);
+    const std::vector<TextPage::Item> dois =
+        TDM::PaginaBilhete(QStringLiteral("A_1_1___20_0_0_0@B_2_1___9_0_0_0@"), QStringLiteral("Seis"), 12, 80).items();
+    ASSERT_GE(dois.size(), 2u);
+    EXPECT_EQ(dois[1].style.pitch, TextPitch::Normal);
 }
 
 TEST_F(BilheteTest, RefusalsOfTheChainPrintNothing)

@@ -475,7 +475,9 @@ TEST_F(HorarioTest, TheLineKilometresAreRegeneratedForARouteALineOrAllLines)
     EXPECT_EQ(kms(2, "Ida"), (QStringList{"0002:0/0/0", "0004:100/102/95", "0004:100/104/100", "0003:350/354/300"}));
     EXPECT_EQ(kms(2, "Volta"), (QStringList{"0003:0/0/0", "0004:250/252/205", "0004:250/250/200", "0002:350/354/300"}));
     // Line 00010 was not on route 2: its rows stayed as they were, detour and all.
-    EXPECT_EQ(kms(1, "Ida")[2], QStringLiteral("0004:300/300/240"));
+    const QStringList intocada = kms(1, "Ida");
+    ASSERT_GE(intocada.size(), 3);
+    EXPECT_EQ(intocada[2], QStringLiteral("0004:300/300/240"));
     KyExecSQL(dm.Connection, QStringLiteral("CALL Proc_AtualizarLinhaKmTempo(NULL, :Linha_Id)"), {{"Linha_Id", 1}});
     EXPECT_EQ(kms(1, "Ida"), (QStringList{"0001:0/0/0", "0005:120/120/100", "0004:300/302/245", "0002:400/404/340"}));
 
@@ -487,7 +489,9 @@ TEST_F(HorarioTest, TheLineKilometresAreRegeneratedForARouteALineOrAllLines)
     EXPECT_TRUE(dm.Connection.InTransaction());
     dm.Connection.Commit();
     EXPECT_EQ(kms(2, "Ida"), (QStringList{"0002:0/0/0", "0004:90/92/95"}));
-    EXPECT_EQ(kms(1, "Ida")[2], QStringLiteral("0004:310/312/245"));
+    const QStringList todas = kms(1, "Ida");
+    ASSERT_GE(todas.size(), 3);
+    EXPECT_EQ(todas[2], QStringLiteral("0004:310/312/245"));
     EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM LinhaKmTempo WHERE ItinerarioLinhaRota_Id = 3")), 0);
 }
 

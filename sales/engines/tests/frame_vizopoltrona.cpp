@@ -527,6 +527,7 @@ TEST_F(FrameTest, ReleasingAllStopsAtAFailedReleaseAndKeepsTheRest)
     m.respostas = {mrNo, mrYes};
     EXPECT_EQ(erroDe([&] { frame->ConfDesmarcarPoltronas(); }), QStringLiteral("<abort>"));
     EXPECT_EQ(erroDe([&] { frame->ConfDesmarcarPoltronas(); }), QString());
+    ASSERT_FALSE(m.textos.isEmpty());
     EXPECT_EQ(m.textos.last(),
               QStringLiteral("Esta ação libera todas poltronas marcadas.\rDeseja continuar mesmo assim?"));
     EXPECT_EQ(erroDe([&] { frame->DesmarcarPoltronas(); }),

@@ -277,6 +277,7 @@ TEST_F(Classes, ConfirmarEVoltarPendenteComASituacaoNaMesmaTransacao)
     ResponderSenha(kSenha);
     form->mniConfirmar->trigger();
     Processar();
+    ASSERT_FALSE(m.textos.isEmpty());
     EXPECT_EQ(m.textos.first(), QStringLiteral("Esta operação confirma o registro.\rNão será possível alterá-lo ou "
                                                "excluí-lo após a confirmação.\r\rConfirma o registro agora?"));
     EXPECT_EQ(Confirmado(classe), 1);

@@ -442,6 +442,7 @@ TEST_F(CopiaAdicionais, EntreVigenciasDoPoderDuasVezesSemDobrar)
     Responder(kVig2025, kVig2026, SemSenha);
     Copiar();
     EXPECT_EQ(Adicionais(kVig2026), antes);
+    ASSERT_FALSE(m.textos.isEmpty());
     EXPECT_EQ(m.textos.last(), QStringLiteral("Deseja copiar todos os adicionais de tarifa de 01/01/2025 para "
                                               "01/01/2026?\r\nEsta operação não poderá ser desfeita automaticamente."));
 

@@ -100,6 +100,7 @@ TEST_F(Vigencias, CopiaDeAdicionaisPulaOQueODestinoJaTemQualquerQueSejaOValor)
     EXPECT_EQ(inseridos, 2);
     EXPECT_EQ(Adicionais(kVig2026),
               QStringLiteral("9751/9751/5.0000/10|9751/9752/2.2500/10|9751/9752/2.2500/11|9752/9751/4.5000/10"));
+    ASSERT_FALSE(passos.isEmpty());
     EXPECT_EQ(passos.first(), qMakePair(0, 3));
     EXPECT_EQ(passos.last(), qMakePair(3, 3));
     // One audit row a written column and row, keyed by the new rows.

@@ -199,6 +199,7 @@ TEST_F(Mapas, SairDaPaginaSalvaSemPerguntarEFecharPergunta)
     caixas.respostas = {mrYes};
     form->navPoltronaCancelar->Click();
     EXPECT_EQ(Andares(form), QStringLiteral("1:1.2=2 1:1.4=3 2:1.1=13 2:2.3=14"));
+    ASSERT_FALSE(caixas.textos.isEmpty());
     EXPECT_EQ(caixas.textos.last(), QStringLiteral("Deseja cancelar as alterações?"));
     Digitar(form, 1, 5, 1, QStringLiteral("5"));
     caixas.respostas = {mrCancel};

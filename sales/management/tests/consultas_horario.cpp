@@ -156,8 +156,9 @@ TEST_F(PasHorarioTeste, NomesDasSecoesLidosJuntosUmaVezPorCarga)
     // The first day names three sections, the last two new codes; the days between none.
     EXPECT_EQ(leituras, 2);
     d.Last();
-    EXPECT_EQ(Linhas(d, {"Passageiro", "Agencia", "Origem", "Destino", "Embarque", "Desembarque"}).last(),
-              QStringLiteral("MARA||PONTA GROSSA|JOINVILLE|JOINVILLE|CURITIBA"));
+    const QStringList linhas = Linhas(d, {"Passageiro", "Agencia", "Origem", "Destino", "Embarque", "Desembarque"});
+    ASSERT_FALSE(linhas.isEmpty());
+    EXPECT_EQ(linhas.last(), QStringLiteral("MARA||PONTA GROSSA|JOINVILLE|JOINVILLE|CURITIBA"));
 }
 
 TEST_F(PasHorarioTeste, CargaInterrompidaPara)

@@ -171,6 +171,7 @@ TEST_F(DemoAssistenteTeste, DuasPassagensParaOutrasPoltronasDoMesmoHorario)
     f->cdsPassagem->FieldByName("Passageiro_Nome").setAsString(QStringLiteral("JULIANA PRADO"));
     f->Assistente->button(WizardButtonKind::Next)->click();
     Processar();
+    ASSERT_GE(f->Paginas().size(), 2u);
     ASSERT_EQ(f->Assistente->activePage(), f->Paginas()[1]);
     EXPECT_EQ(f->pnlPassagem->parentWidget(), f->Paginas()[1]);
     EXPECT_EQ(f->cdsPassagem->FieldByName("Bilhete").AsInteger(), 900042);

@@ -110,6 +110,7 @@ TEST_F(DemoTransfHorario, PassageirosDaPartidaCanceladaParaABloqueada)
     kyforms::Processar();
     EXPECT_TRUE(caixas.erros.isEmpty()) << caixas.erros.join(u'\n').toStdString();
     EXPECT_EQ(caixas.textos.value(caixas.textos.size() - 2), QStringLiteral("Confirma a transferência das passagens?"));
+    ASSERT_FALSE(caixas.textos.isEmpty());
     EXPECT_EQ(caixas.textos.last(), QStringLiteral("Operação concluída com sucesso."));
     EXPECT_EQ(f->Assistente->activePage(), f->pagMestre);
 

@@ -186,6 +186,7 @@ TEST_F(CuponsTelas, UsoGuardaValoresELogDasAlteracoes)
     m->Edit();
     m->FieldByName(QStringLiteral("DescontoMaximoPermitido")).setText(QStringLiteral("3"));
     EXPECT_EQ(Erro([&] { m->Post(); }), QStringLiteral("(abort)"));
+    ASSERT_FALSE(msgs.textos.isEmpty());
     EXPECT_EQ(msgs.textos.last(), SMsgCupomDescontoMaximoUsado);
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM LogSistema")), 0);
 
@@ -217,6 +218,7 @@ TEST_F(CuponsTelas, ConfirmarVoltarPendenteECancelar)
     form->AssistenteFinishButtonClick();
     const QString codigo = Texto(QStringLiteral("SELECT Cupom FROM CupomDesconto WHERE Id = :C"), {{"C", c}});
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9A-F]{6}$")).match(codigo).hasMatch());
+    ASSERT_FALSE(msgs.textos.isEmpty());
     EXPECT_EQ(msgs.textos.last(), QStringLiteral("Cupom de desconto: ") + codigo);
     EXPECT_EQ(form->edtConfirmado->Field()->DisplayText(), QStringLiteral("Sim"));
     EXPECT_EQ(Erro([&] { form->mnuConfirmarClick(); }), SMsgRegraConfirmada);

@@ -223,6 +223,7 @@ TEST_F(AlpMestreTest, ColetorDeUmaAlpDeIdoso)
     {
         KyMessageResponder respostas{mrYes};
         digitar("PessoaPassageiro_CPFCNPJ", SCpfNovo);
+        ASSERT_FALSE(cadastros.empty());
         EXPECT_EQ(cadastros.back(), std::pair(TCadastroAlp::Idoso, Digitos(SCpfNovo)));
         EXPECT_EQ(cadastrado(), SCpfNovo + QStringLiteral("|50|NOVA PESSOA|(41) 5555-6666"));
     }

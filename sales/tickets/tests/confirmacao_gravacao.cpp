@@ -600,6 +600,7 @@ TEST_F(ContingenciaTest, AVoucherLineReusesTheSaleOfItsVouchersTicketsAndLinksEa
               QStringLiteral("03"));
     EXPECT_EQ(valor(QStringLiteral("SELECT GROUP_CONCAT(Venda_Id ORDER BY Id) FROM VendaItemBPe")),
               QStringLiteral("77,77,77"));
+    ASSERT_GE(resultado.Passagens.size(), 2u);
     EXPECT_EQ(valor(QStringLiteral("SELECT GROUP_CONCAT(AlpPassagem_Id, '/', MVDQA50_Id ORDER BY Id) FROM"
                                    " AlpPassagemEmitida WHERE MVDQA50_Id <> 600")),
               QStringLiteral("52/%1,52/%2").arg(resultado.Passagens[0].Id).arg(resultado.Passagens[1].Id));

@@ -90,13 +90,17 @@ TEST_F(ImpressaoTest, QuebrasDePagina)
     TextJob job;
     MontarImpressaoConsultaAlp(job, *r, Dados(f, *r, true));
     ASSERT_EQ(job.pages().size(), 2u);
+    ASSERT_FALSE(Linhas(job.pages()[0]).isEmpty());
     EXPECT_EQ(Linhas(job.pages()[0]).last(), 62);
     const QList<int> segunda = Linhas(job.pages()[1]);
+    ASSERT_FALSE(segunda.isEmpty());
     EXPECT_EQ(segunda.last(), 14) << "header to line 8, then the six lines of the block";
     EXPECT_TRUE(TextoDaLinha(job, 1, 3).contains(QStringLiteral("Pag.: 2"))) << TextoDaLinha(job, 1, 3).toStdString();
     EXPECT_TRUE(TextoDaLinha(job, 1, 10).contains(QStringLiteral("540,00")));
-    for (const TextJobPage& p : job.pages())
+    for (const TextJobPage& p : job.pages()) {
+        ASSERT_FALSE(Linhas(p).isEmpty());
         EXPECT_LE(Linhas(p).last(), 66);
+    }
 
     TextJob sem;
     MontarImpressaoConsultaAlp(sem, *r, Dados(f, *r, false));

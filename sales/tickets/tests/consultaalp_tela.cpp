@@ -280,6 +280,7 @@ TEST_F(TelaConsultaAlpTest, UmaLinhaAbreNaTelaDoSeuTipo)
     r->First();
     EXPECT_TRUE(form->navResultadoDetalhe->isEnabled());
     form->grdResultado->OnDblClick(*form->grdResultado);
+    ASSERT_FALSE(abertas.isEmpty());
     EXPECT_EQ(abertas.last(), QStringLiteral("AbrirTelevenda:9802"));
 }
 

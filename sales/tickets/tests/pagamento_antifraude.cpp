@@ -163,7 +163,7 @@ TEST_F(AntifraudeTest, FailedRequestsRaiseKeepTheRowEmptyAndASameDataRetrySendsA
         configurar(peer->baseUrl() + QStringLiteral("/v1/analise"));
         responder(R"({"status": "RPA", "mensagem": "recusado"})");
         EXPECT_EQ(v->Concluir(cartao(), titular(), false), TValidacaoPagamento::Permanecer);
-        EXPECT_EQ(tentativas(id).size(), 2);
+        ASSERT_EQ(tentativas(id).size(), 2);
         EXPECT_EQ(tentativas(id).last(), QStringLiteral("RPA|recusado|411111******1111"));
     }
     EXPECT_TRUE(outro.requests().isEmpty()) << "the card data never went to the other host";
@@ -301,6 +301,7 @@ TEST_F(AntifraudeTest, TheFullNumberAndTheSecurityCodeReachNoTableAndNoLogLine)
             << tabela.toStdString();
     }
     EXPECT_GT(tabelas, 50);
+    ASSERT_FALSE(tentativas(id).isEmpty());
     EXPECT_EQ(tentativas(id).last(), QStringLiteral("RPA|recusado|400000******0002"));
 }
 

@@ -166,6 +166,7 @@ TEST_F(DialogoPagamentoTest, ErrorRepliesAndAFailedRequestKeepTheDialogOpenAServ
     });
     EXPECT_TRUE(tef);
     ASSERT_EQ(chamadas().size(), 1);
+    ASSERT_FALSE(caixas.textos.isEmpty());
     EXPECT_EQ(caixas.textos.last(), QStringLiteral("Serviço fora do ar."));
     EXPECT_EQ(tentativas(id), QStringList(3, QStringLiteral("||411111******1111")));
 }

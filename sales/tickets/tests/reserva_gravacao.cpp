@@ -550,6 +550,7 @@ TEST_F(ReservaAlpTest, AConnectionsRowsExpireAtTheirBoardingAndHandOverTheDialog
     adicionar(r);
     ASSERT_EQ(gravar(std::nullopt, vincular()), QString());
     EXPECT_EQ(perguntas, 0) << "no expiry asked";
+    ASSERT_FALSE(resultado.Reservas.empty());
     const int id = resultado.Reservas[0].Id;
     EXPECT_EQ(valor(QStringLiteral("SELECT CONCAT_WS('|', Viagem, HorPart, Tipo, NumAlp) FROM RoDaz.MVDQA50")),
               QStringLiteral("2031-03-10|08:30:00|9|70"));

@@ -135,6 +135,11 @@ TEST_F(JanelaReservaTest, ThreeSeatsGiveThreePagesInSeatOrderAndTheSaveWritesThe
         f->cdsReserva->FieldByName("Passageiro_OrgaoExpedidor").setText(QStringLiteral("RG"));
         f->Assistente->button(WizardButtonKind::Next)->click();
         Processar();
+        if (f->Paginas().size() < 2u) {
+            ADD_FAILURE() << "fewer than two pages";
+            closeIfOpen(*f);
+            return;
+        }
         EXPECT_EQ(f->pnlReserva->parentWidget(), f->Paginas()[1]);
         EXPECT_EQ(f->cdsReserva->RecNo(), 2);
         EXPECT_EQ(f->cdsReserva->FieldByName("Passageiro_Nome").AsString(), QStringLiteral("ANA SOUZA"));

@@ -215,6 +215,7 @@ TEST_F(PosVendaTelevendaTest, TheValidityIsExtendedOnlyOnceExpiredInTheTeleSales
                         .arg(hojeSecao)),
               QStringLiteral("57/1/1"));
     EXPECT_EQ(f->dsValidade->RecordCount(), 1);
+    ASSERT_FALSE(mensagens.textos.isEmpty());
     EXPECT_EQ(mensagens.textos.last(), SValidadeProrrogada);
 
     // With a counter-entry nothing is asked.

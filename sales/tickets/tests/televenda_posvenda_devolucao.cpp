@@ -210,6 +210,7 @@ TEST_F(PosVendaTelevendaTest, ARefundThatStandsAfterTheConnectionWentIsToldDone)
     EXPECT_EQ(erro, std::nullopt);
     EXPECT_EQ(devolucaoDe(cartao), QStringLiteral("2/31/57/Desistencia/1/-"));
     EXPECT_EQ(janelas.impressoes, QStringList{QStringLiteral("151|Alp_Id=%1").arg(cartao)});
+    ASSERT_FALSE(mensagens.textos.isEmpty());
     EXPECT_EQ(mensagens.textos.last(), SDevolucaoEfetuada);
 
     KyMysqlTestProxy proxy;
