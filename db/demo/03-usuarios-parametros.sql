@@ -23,6 +23,7 @@ WHERE NOT EXISTS (SELECT 1 FROM qbx.ParametroClassificacao WHERE ParametroClassi
 
 -- Sections of the demo beside the head office, in Curitiba and Ponta Grossa (PR): agencies in
 -- town, apart from the bus stations of the demo line (0010 and 0011), whose names they once took.
+-- Ponta Grossa is not registered yet on a first load: its agency takes the city in 05-places.
 UPDATE qbx.Seccionamento s
   JOIN (SELECT '0002' AS Codigo, 'Rodoviária de Curitiba' AS Antigo, 'Agência Rua XV' AS Nome
         UNION ALL SELECT '0004', 'Rodoviária de Ponta Grossa', 'Agência Centro de Ponta Grossa') AS v
@@ -33,8 +34,7 @@ SELECT s.Codigo, s.Nome, 'Agência', (SELECT MIN(Id) FROM qbx.Localidade WHERE N
 FROM (SELECT '0002' AS Codigo, 'Agência Rua XV' AS Nome, 'Curitiba' AS Cidade
       UNION ALL SELECT '0003', 'Agência Boqueirão', 'Curitiba'
       UNION ALL SELECT '0004', 'Agência Centro de Ponta Grossa', 'PONTA GROSSA') AS s
-WHERE NOT EXISTS (SELECT 1 FROM qbx.Seccionamento WHERE Seccionamento.Codigo = s.Codigo)
-  AND (SELECT MIN(Id) FROM qbx.Localidade WHERE Nome = s.Cidade) IS NOT NULL;
+WHERE NOT EXISTS (SELECT 1 FROM qbx.Seccionamento WHERE Seccionamento.Codigo = s.Codigo);
 
 INSERT INTO qbx.Parametro (Nome, Valor, Descricao, ParametroClassificacao_ID, ParametroTipo_ID, DisponivelUsuario, AceitaLista)
 SELECT p.Nome, p.Valor, p.Descricao, (SELECT MIN(Id) FROM qbx.ParametroClassificacao WHERE Descricao = p.Classe),

@@ -91,6 +91,10 @@ FROM (SELECT 'PONTA GROSSA' AS Nome, 'Município' AS Tipo, 0 AS Fuso, 1 AS TipoC
 JOIN qbx.UF u ON u.Sigla = v.UF
 WHERE NOT EXISTS (SELECT 1 FROM qbx.Localidade l WHERE l.CodigoDNE = v.DNE)
 ORDER BY v.DNE;
+-- The town agency of Ponta Grossa (03-usuarios-parametros) was made before its city.
+UPDATE qbx.Seccionamento
+SET Localidade_Id = (SELECT MIN(l.Id) FROM qbx.Localidade l WHERE l.CodigoDNE = 6445)
+WHERE Codigo = '0004' AND Localidade_Id IS NULL;
 UPDATE qbx.Localidade AS l
   JOIN qbx.Localidade AS s ON s.CodigoDNE = 6445
 SET l.Localidade_Id_Subordinacao = s.Id

@@ -200,10 +200,19 @@ JOIN qbx.Linha e ON e.Codigo = '00200'
 WHERE f.Codigo = '00100'
   AND NOT EXISTS (SELECT 1 FROM qbx.EstaduaisLinha x WHERE x.Linha_Id = f.Id AND x.Linha_Id_Estadual = e.Id);
 
+-- A regeneration numbers a line's rows again, so it runs only while a stretch of the line has none.
 SET @linha_demo = (SELECT Id FROM qbx.Linha WHERE Codigo = '00100');
-CALL qbx.Proc_AtualizarLinhaKmTempo(NULL, @linha_demo);
+SET @km_linha = IF(EXISTS (SELECT 1 FROM qbx.ItinerarioLinhaRota i
+                            WHERE i.Linha_Id = @linha_demo
+                              AND NOT EXISTS (SELECT 1 FROM qbx.LinhaKmTempo k WHERE k.ItinerarioLinhaRota_Id = i.Id)),
+                   'CALL qbx.Proc_AtualizarLinhaKmTempo(NULL, ?)', 'DO ?');
+EXECUTE IMMEDIATE @km_linha USING @linha_demo;
 SET @linha_estadual = (SELECT Id FROM qbx.Linha WHERE Codigo = '00200');
-CALL qbx.Proc_AtualizarLinhaKmTempo(NULL, @linha_estadual);
+SET @km_linha = IF(EXISTS (SELECT 1 FROM qbx.ItinerarioLinhaRota i
+                            WHERE i.Linha_Id = @linha_estadual
+                              AND NOT EXISTS (SELECT 1 FROM qbx.LinhaKmTempo k WHERE k.ItinerarioLinhaRota_Id = i.Id)),
+                   'CALL qbx.Proc_AtualizarLinhaKmTempo(NULL, ?)', 'DO ?');
+EXECUTE IMMEDIATE @km_linha USING @linha_estadual;
 
 -- "Operacional › Rotas" and "Operacional › Linhas" with the rights to change prefixes, seats and
 -- axles and to delete an itinerary's manual fares, for the demo profile and the administrator's.
@@ -358,12 +367,12 @@ WHERE u.IdUser IN (1, 2)
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
 
 -- ---------------------------------------------------------------------------------------------
--- The sections registry on the demo network: the operating company answers for every section;
--- Ponta Grossa's bus station (with its boarding fees), the bus stations of the route, the two own
--- agencies of Curitiba and Joinville, a tourism agency in Morretes with a contract in force and a
--- garage in Ponta Grossa; their situations, a terminal and a turnstile company at Ponta Grossa, the
--- online-sales gateways with each section's fees, the outsourced agency's issuing company and the
--- service fee switched on.
+-- The sections registry on the demo network: the operating company answers for the sections made
+-- so far; Ponta Grossa's bus station (with its boarding fees), the bus stations of the route, the
+-- two own agencies of Curitiba and Joinville, a tourism agency in Morretes with a contract in force
+-- and a garage in Ponta Grossa; their situations, a terminal and a turnstile company at Ponta
+-- Grossa, the online-sales gateways with each section's fees, the outsourced agency's issuing
+-- company and the service fee switched on.
 -- ---------------------------------------------------------------------------------------------
 INSERT INTO qbx.Seccionamento (Codigo, Nome, NomeUsual, Tipo, Localidade_Id)
 SELECT v.Codigo, v.Nome, v.Usual, v.Tipo, (SELECT MIN(l.Id) FROM qbx.Localidade l WHERE l.CodigoIBGE = v.IBGE)
@@ -372,9 +381,13 @@ FROM (SELECT '0018' AS Codigo, 'AGÊNCIA SERRA DO MAR TURISMO' AS Nome, 'SERRA D
       UNION ALL SELECT '0019', 'GARAGEM DE PONTA GROSSA', 'GARAGEM PG', 'Garagem', '4119905') AS v
 WHERE NOT EXISTS (SELECT 1 FROM qbx.Seccionamento s WHERE s.Codigo = v.Codigo);
 
+-- The head office's, the town agencies' and this network's: later files' sections name their company
+-- themselves or have none.
 UPDATE qbx.Seccionamento s
    SET s.Pessoa_Id = (SELECT MIN(e.Pessoa_Id) FROM qbx.PessoaEmpresa e WHERE e.Codigo = '00001')
- WHERE s.Pessoa_Id IS NULL;
+ WHERE s.Pessoa_Id IS NULL
+   AND s.Codigo IN ('0001', '0002', '0003', '0004', '0010', '0011', '0012', '0013', '0014', '0015', '0016', '0017',
+                    '0018', '0019');
 -- The head office is an administrative department among the registry's types.
 UPDATE qbx.Seccionamento SET Tipo = 'Departamento', Administrativo = 1 WHERE Codigo = '0001' AND Tipo = 'Administração';
 UPDATE qbx.Seccionamento

@@ -226,13 +226,18 @@ WHERE Id = (SELECT s.Localidade_Id
 INSERT INTO qbx.HorarioVerao (Descricao, DataInicial, HoraInicial, DataFinal, HoraFinal, DiferencaFuso)
 SELECT 'Horário de verão 2026/2027', '2026-11-01', '00:00', '2027-02-20', '23:59', 60
 WHERE NOT EXISTS (SELECT 1 FROM qbx.HorarioVerao WHERE Descricao = 'Horário de verão 2026/2027');
+-- The localities of the demo route's stops: those later files add in the state have no season.
 INSERT INTO qbx.HorarioVeraoLocalidade (HorarioVerao_Id, Localidade_Id)
 SELECT v.Id, l.Id
 FROM qbx.HorarioVerao v
 JOIN qbx.UF u ON u.Sigla = 'SC'
 JOIN qbx.Localidade l ON l.UF_Id = u.Id
 WHERE v.Descricao = 'Horário de verão 2026/2027'
-  AND NOT EXISTS (SELECT 1 FROM qbx.HorarioVeraoLocalidade x WHERE x.HorarioVerao_Id = v.Id AND x.Localidade_Id = l.Id);
+  AND l.Id IN (SELECT s.Localidade_Id FROM qbx.ComplementoRota c
+                 JOIN qbx.Rota r ON r.Id = c.Rota_Id AND r.Descricao = 'PONTA GROSSA - FLORIANÓPOLIS'
+                 JOIN qbx.Seccionamento s ON s.Id = c.Seccionamento_Id)
+  AND NOT EXISTS (SELECT 1 FROM qbx.HorarioVeraoLocalidade x WHERE x.HorarioVerao_Id = v.Id AND x.Localidade_Id = l.Id)
+ORDER BY l.Id;
 
 -- A rule by travel date for every region: in the season a month from now, fares and discounts are
 -- read at the travel date ("Vigência de regras por data" lists it).
@@ -377,8 +382,13 @@ JOIN qbx.TipoVeiculo t ON t.Id = v.TipoVeiculo_Id AND t.CategoriaZVD IN ('03', '
 WHERE l.Codigo = '00300'
   AND NOT EXISTS (SELECT 1 FROM qbx.PrefixoLinha x WHERE x.Linha_Id = l.Id AND x.VeiculoPoderConcedente_Id = v.Id)
 ORDER BY t.CategoriaZVD;
+-- Regenerated only while a stretch of the line has no rows (a regeneration numbers them again).
 SET @linha_conexao = (SELECT Id FROM qbx.Linha WHERE Codigo = '00300');
-CALL qbx.Proc_AtualizarLinhaKmTempo(NULL, @linha_conexao);
+SET @km_linha = IF(EXISTS (SELECT 1 FROM qbx.ItinerarioLinhaRota i
+                            WHERE i.Linha_Id = @linha_conexao
+                              AND NOT EXISTS (SELECT 1 FROM qbx.LinhaKmTempo k WHERE k.ItinerarioLinhaRota_Id = i.Id)),
+                   'CALL qbx.Proc_AtualizarLinhaKmTempo(NULL, ?)', 'DO ?');
+EXECUTE IMMEDIATE @km_linha USING @linha_conexao;
 
 INSERT INTO qbx.Horario (Linha_Id, Sentido, HoraSaida, HoraSaidaRef, TipoVeiculo_Id, VizoPoltrona_Id, Confirmado,
                          Seccionamento_Id_Referencia)

@@ -102,12 +102,12 @@ CROSS JOIN (SELECT 5 AS Dia UNION ALL SELECT 6) AS d
 WHERE h.Id = @horario_demo
   AND NOT EXISTS (SELECT 1 FROM qbx.Viagem v
                    WHERE v.Horario_Id = h.Id AND v.DataSaida = DATE_ADD(CURRENT_DATE, INTERVAL d.Dia DAY)
-                     AND v.Tipo = 'Extra')
+                     AND v.Tipo = 'Extra' AND v.Obs = 'EXTRA')
 ORDER BY d.Dia;
 INSERT INTO qbx.ViagemExtra (Viagem_Id, Sequencial)
 SELECT v.Id, 1
 FROM qbx.Viagem v
-WHERE v.Horario_Id = @horario_demo AND v.Tipo = 'Extra' AND v.Confirmado = 1
+WHERE v.Horario_Id = @horario_demo AND v.Tipo = 'Extra' AND v.Obs = 'EXTRA' AND v.Confirmado = 1
   AND NOT EXISTS (SELECT 1 FROM qbx.ViagemExtra x WHERE x.Viagem_Id = v.Id);
 
 -- For "Gerar viagens" over the next month: the demo schedule does not run on Sundays, except on a
@@ -145,7 +145,8 @@ FROM qbx.Horario h
 CROSS JOIN (SELECT 11 AS Dia UNION ALL SELECT 17 UNION ALL SELECT 26 UNION ALL SELECT 29) AS d
 WHERE h.Id = @horario_demo
   AND NOT EXISTS (SELECT 1 FROM qbx.Viagem v
-                   WHERE v.Horario_Id = h.Id AND v.DataSaida = DATE_ADD(CURRENT_DATE, INTERVAL d.Dia DAY) AND v.Tipo = 'Normal')
+                   WHERE v.Horario_Id = h.Id AND v.DataSaida = DATE_ADD(CURRENT_DATE, INTERVAL d.Dia DAY) AND v.Tipo = 'Normal'
+                     AND v.Obs = 'DEMO')
 ORDER BY d.Dia;
 
 -- The demo schedule's confirmed trips from today to a week ahead (each start of the demo server
@@ -159,17 +160,21 @@ CROSS JOIN (SELECT 0 AS Dia UNION ALL SELECT 1 UNION ALL SELECT 2 UNION ALL SELE
             UNION ALL SELECT 5 UNION ALL SELECT 6 UNION ALL SELECT 7) AS d
 WHERE h.Id = @horario_demo
   AND NOT EXISTS (SELECT 1 FROM qbx.Viagem v
-                   WHERE v.Horario_Id = h.Id AND v.DataSaida = DATE_ADD(CURRENT_DATE, INTERVAL d.Dia DAY) AND v.Tipo = 'Normal')
+                   WHERE v.Horario_Id = h.Id AND v.DataSaida = DATE_ADD(CURRENT_DATE, INTERVAL d.Dia DAY) AND v.Tipo = 'Normal'
+                     AND v.Obs = 'DEMO')
 ORDER BY d.Dia;
 
--- A stop's time counts from the departure at Ponta Grossa; after Curitiba the stop there adds up.
+-- What follows reaches this section's own trips only: the demo schedule's "DEMO" and "EXTRA" trips
+-- from today on (the week of entries in transit further down and other files' trips of the schedule
+-- have theirs). A stop's time counts from the departure at Ponta Grossa; after Curitiba the stop
+-- there adds up.
 INSERT INTO qbx.ViagemItem (Viagem_Id, ComplementoRota_Id, TempoTotal, TempoParada)
 SELECT v.Id, c.Id, c.TempoPercurso + IF(s.Codigo IN ('0010', '0011'), 0, 15), IF(s.Codigo = '0011', 15, 0)
 FROM qbx.Viagem v
 JOIN qbx.HorarioItem i ON i.Horario_Id = v.Horario_Id
 JOIN qbx.ComplementoRota c ON c.Id = i.ComplementoRota_Id
 JOIN qbx.Seccionamento s ON s.Id = c.Seccionamento_Id
-WHERE v.Horario_Id = @horario_demo
+WHERE v.Horario_Id = @horario_demo AND v.Obs IN ('DEMO', 'EXTRA') AND v.DataSaida >= CURRENT_DATE
   AND NOT EXISTS (SELECT 1 FROM qbx.ViagemItem x WHERE x.Viagem_Id = v.Id)
 ORDER BY v.Id, c.KmPercurso;
 
@@ -180,7 +185,8 @@ JOIN qbx.ViagemItem vi ON vi.Viagem_Id = v.Id
 JOIN qbx.ComplementoRota c ON c.Id = vi.ComplementoRota_Id
 JOIN qbx.Seccionamento s ON s.Id = c.Seccionamento_Id
 JOIN qbx.Veiculo ve ON ve.Codigo = IF(s.Codigo = '0010', 1001, 1002)
-WHERE v.Horario_Id = @horario_demo AND s.Codigo IN ('0010', '0014')
+WHERE v.Horario_Id = @horario_demo AND v.Obs IN ('DEMO', 'EXTRA') AND v.DataSaida >= CURRENT_DATE
+  AND s.Codigo IN ('0010', '0014')
   AND NOT EXISTS (SELECT 1 FROM qbx.ViagemVeiculo x WHERE x.ViagemItem_Id = vi.Id)
 ORDER BY v.Id, c.KmPercurso;
 
@@ -188,7 +194,7 @@ INSERT INTO qbx.ViagemCamaMotorista (Viagem_Id, Poltrona)
 SELECT v.Id, c.Poltrona
 FROM qbx.Viagem v
 JOIN qbx.HorarioCamaMotorista c ON c.Horario_Id = v.Horario_Id
-WHERE v.Horario_Id = @horario_demo
+WHERE v.Horario_Id = @horario_demo AND v.Obs IN ('DEMO', 'EXTRA') AND v.DataSaida >= CURRENT_DATE
   AND NOT EXISTS (SELECT 1 FROM qbx.ViagemCamaMotorista x WHERE x.Viagem_Id = v.Id AND x.Poltrona = c.Poltrona)
 ORDER BY v.Id;
 INSERT INTO qbx.ViagemCamaMotoristaTrecho (ViagemCamaMotorista_Id, Embarque_Id, Desembarque_Id)
@@ -197,7 +203,7 @@ FROM qbx.ViagemCamaMotorista vc
 JOIN qbx.Viagem v ON v.Id = vc.Viagem_Id
 JOIN qbx.HorarioCamaMotorista hc ON hc.Horario_Id = v.Horario_Id AND hc.Poltrona = vc.Poltrona
 JOIN qbx.HorarioCamaMotoristaTrecho t ON t.HorarioCamaMotorista_Id = hc.Id
-WHERE v.Horario_Id = @horario_demo
+WHERE v.Horario_Id = @horario_demo AND v.Obs IN ('DEMO', 'EXTRA') AND v.DataSaida >= CURRENT_DATE
   AND NOT EXISTS (SELECT 1 FROM qbx.ViagemCamaMotoristaTrecho x WHERE x.ViagemCamaMotorista_Id = vc.Id)
 ORDER BY vc.Id;
 
@@ -205,7 +211,7 @@ INSERT INTO qbx.ViagemPoltronaEspecial (Viagem_Id, Tipo, Quantidade, VendaBilhet
 SELECT v.Id, e.Tipo, e.Quantidade, e.VendaBilhete_Id
 FROM qbx.Viagem v
 JOIN qbx.HorarioPoltronaEspecial e ON e.Horario_Id = v.Horario_Id
-WHERE v.Horario_Id = @horario_demo
+WHERE v.Horario_Id = @horario_demo AND v.Obs IN ('DEMO', 'EXTRA') AND v.DataSaida >= CURRENT_DATE
   AND NOT EXISTS (SELECT 1 FROM qbx.ViagemPoltronaEspecial x WHERE x.Viagem_Id = v.Id AND x.Tipo = e.Tipo)
 ORDER BY v.Id, e.Tipo;
 INSERT INTO qbx.ViagemPoltronaEspecialNumero (ViagemPoltronaEspecial_Id, Poltrona, Plataforma)
@@ -214,7 +220,7 @@ FROM qbx.ViagemPoltronaEspecial ve
 JOIN qbx.Viagem v ON v.Id = ve.Viagem_Id
 JOIN qbx.HorarioPoltronaEspecial he ON he.Horario_Id = v.Horario_Id AND he.Tipo = ve.Tipo
 JOIN qbx.HorarioPoltronaEspecialNumero n ON n.HorarioPoltronaEspecial_Id = he.Id
-WHERE v.Horario_Id = @horario_demo
+WHERE v.Horario_Id = @horario_demo AND v.Obs IN ('DEMO', 'EXTRA') AND v.DataSaida >= CURRENT_DATE
   AND NOT EXISTS (SELECT 1 FROM qbx.ViagemPoltronaEspecialNumero x
                    WHERE x.ViagemPoltronaEspecial_Id = ve.Id AND x.Poltrona = n.Poltrona)
 ORDER BY ve.Id, n.Poltrona;
@@ -232,7 +238,7 @@ SELECT v.Id, r.Seccionamento_Id_Inicial, r.TipoInicial, r.Seccionamento_Id_Final
 FROM qbx.Viagem v
 JOIN qbx.Horario h ON h.Id = v.Horario_Id
 JOIN qbx.HorarioRestricao r ON r.Horario_Id = h.Id
-WHERE v.Horario_Id = @horario_demo
+WHERE v.Horario_Id = @horario_demo AND v.Obs IN ('DEMO', 'EXTRA') AND v.DataSaida >= CURRENT_DATE
   AND NOT EXISTS (SELECT 1 FROM qbx.ViagemRestricao x WHERE x.Viagem_Id = v.Id AND x.Tipo = r.Tipo)
 ORDER BY v.Id, r.Id;
 
@@ -241,7 +247,8 @@ ORDER BY v.Id, r.Id;
 INSERT INTO qbx.ViagemRestricao (Viagem_Id, Seccionamento_Id_Inicial, TipoInicial, Seccionamento_Id_Final, TipoFinal,
                                  Tipo, Ativa, BloquearConexao, BloquearAproveitamento)
 SELECT v.Id, o.Id, 'Origem', d.Id, 'Destino', 'Ambos', 1, 1, 1
-FROM (SELECT MIN(Id) AS Id FROM qbx.Viagem WHERE Horario_Id = @horario_demo AND Confirmado = 1) AS v
+FROM (SELECT MIN(Id) AS Id FROM qbx.Viagem
+       WHERE Horario_Id = @horario_demo AND Obs IN ('DEMO', 'EXTRA') AND Confirmado = 1) AS v
 JOIN qbx.ViagemItem io ON io.Viagem_Id = v.Id
 JOIN qbx.ComplementoRota co ON co.Id = io.ComplementoRota_Id
 JOIN qbx.Seccionamento o ON o.Id = co.Seccionamento_Id AND o.Codigo = '0014'
@@ -254,7 +261,7 @@ LIMIT 1;
 INSERT INTO qbx.ViagemSituacao (Viagem_Id, Situacao, Obs, DataSituacao, HoraSituacao)
 SELECT v.Id, 'Normal', 'Sistema', CURRENT_DATE, CURRENT_TIME
 FROM qbx.Viagem v
-WHERE v.Horario_Id = @horario_demo
+WHERE v.Horario_Id = @horario_demo AND v.Obs IN ('DEMO', 'EXTRA') AND v.DataSaida >= CURRENT_DATE
   AND NOT EXISTS (SELECT 1 FROM qbx.ViagemSituacao x WHERE x.Viagem_Id = v.Id)
 ORDER BY v.Id;
 
@@ -285,7 +292,7 @@ INSERT INTO qbx.FrequenciaVigencia (Frequencia_Id, Vigencia_Id)
 SELECT @frequencia_ap, LAST_INSERT_ID() FROM DUAL WHERE @venda_ap IS NOT NULL;
 
 SET @viagem_promocao = (SELECT MIN(Id) FROM qbx.Viagem WHERE Horario_Id = @horario_demo AND Tipo = 'Normal'
-                         AND Confirmado = 1 AND DataSaida = DATE_ADD(CURRENT_DATE, INTERVAL 2 DAY));
+                         AND Obs = 'DEMO' AND Confirmado = 1 AND DataSaida = DATE_ADD(CURRENT_DATE, INTERVAL 2 DAY));
 INSERT INTO qbx.ViagemPoltronaEspecial (Viagem_Id, Tipo, Quantidade, VendaBilhete_Id)
 SELECT @viagem_promocao, 'Ação promocional', 2,
        (SELECT MIN(b.Id) FROM qbx.VendaBilhete b JOIN qbx.TipoBilhete t ON t.Id = b.TipoBilhete_Id WHERE t.Codigo = 'AP')
@@ -307,7 +314,7 @@ FROM qbx.Viagem v
 JOIN (SELECT 3 AS Dia, 'Bloqueada' AS Situacao, 'Agência' AS TipoBloqueio, 'DEMO VENDA SÓ PELA INTERNET' AS Obs
       UNION ALL SELECT 4, 'Cancelada', NULL, 'DEMO VIAGEM CANCELADA') AS s
   ON v.DataSaida = DATE_ADD(CURRENT_DATE, INTERVAL s.Dia DAY)
-WHERE v.Horario_Id = @horario_demo AND v.Tipo = 'Normal' AND v.Confirmado = 1
+WHERE v.Horario_Id = @horario_demo AND v.Tipo = 'Normal' AND v.Obs = 'DEMO' AND v.Confirmado = 1
   AND NOT EXISTS (SELECT 1 FROM qbx.ViagemSituacao x WHERE x.Viagem_Id = v.Id AND x.Situacao = s.Situacao)
 ORDER BY v.Id;
 
@@ -350,14 +357,15 @@ CROSS JOIN (SELECT 0 AS Dia UNION ALL SELECT 1 UNION ALL SELECT 2 UNION ALL SELE
             UNION ALL SELECT 5 UNION ALL SELECT 6 UNION ALL SELECT 7) AS d
 WHERE h.Id = @horario_estadual AND h.Confirmado = 1
   AND NOT EXISTS (SELECT 1 FROM qbx.Viagem v
-                   WHERE v.Horario_Id = h.Id AND v.DataSaida = DATE_ADD(CURRENT_DATE, INTERVAL d.Dia DAY) AND v.Tipo = 'Normal')
+                   WHERE v.Horario_Id = h.Id AND v.DataSaida = DATE_ADD(CURRENT_DATE, INTERVAL d.Dia DAY) AND v.Tipo = 'Normal'
+                     AND v.Obs = 'DEMO')
 ORDER BY d.Dia;
 INSERT INTO qbx.ViagemItem (Viagem_Id, ComplementoRota_Id, TempoTotal, TempoParada)
 SELECT v.Id, c.Id, c.TempoPercurso, 0
 FROM qbx.Viagem v
 JOIN qbx.HorarioItem i ON i.Horario_Id = v.Horario_Id
 JOIN qbx.ComplementoRota c ON c.Id = i.ComplementoRota_Id
-WHERE v.Horario_Id = @horario_estadual
+WHERE v.Horario_Id = @horario_estadual AND v.Obs = 'DEMO'
   AND NOT EXISTS (SELECT 1 FROM qbx.ViagemItem x WHERE x.Viagem_Id = v.Id)
 ORDER BY v.Id, c.KmPercurso;
 
@@ -387,20 +395,21 @@ CROSS JOIN (SELECT 0 AS Dia UNION ALL SELECT 1 UNION ALL SELECT 2 UNION ALL SELE
             UNION ALL SELECT 5 UNION ALL SELECT 6 UNION ALL SELECT 7) AS d
 WHERE h.Id = @horario_conexao
   AND NOT EXISTS (SELECT 1 FROM qbx.Viagem v
-                   WHERE v.Horario_Id = h.Id AND v.DataSaida = DATE_ADD(CURRENT_DATE, INTERVAL d.Dia DAY) AND v.Tipo = 'Normal')
+                   WHERE v.Horario_Id = h.Id AND v.DataSaida = DATE_ADD(CURRENT_DATE, INTERVAL d.Dia DAY) AND v.Tipo = 'Normal'
+                     AND v.Obs = 'DEMO')
 ORDER BY d.Dia;
 INSERT INTO qbx.ViagemItem (Viagem_Id, ComplementoRota_Id, TempoTotal, TempoParada)
 SELECT v.Id, c.Id, c.TempoPercurso, 0
 FROM qbx.Viagem v
 JOIN qbx.HorarioItem i ON i.Horario_Id = v.Horario_Id
 JOIN qbx.ComplementoRota c ON c.Id = i.ComplementoRota_Id
-WHERE v.Horario_Id = @horario_conexao
+WHERE v.Horario_Id = @horario_conexao AND v.Obs = 'DEMO'
   AND NOT EXISTS (SELECT 1 FROM qbx.ViagemItem x WHERE x.Viagem_Id = v.Id)
 ORDER BY v.Id, c.KmPercurso;
 INSERT INTO qbx.ViagemSituacao (Viagem_Id, Situacao, Obs, DataSituacao, HoraSituacao)
 SELECT v.Id, 'Normal', 'Sistema', CURRENT_DATE, CURRENT_TIME
 FROM qbx.Viagem v
-WHERE v.Horario_Id = @horario_conexao
+WHERE v.Horario_Id = @horario_conexao AND v.Obs = 'DEMO'
   AND NOT EXISTS (SELECT 1 FROM qbx.ViagemSituacao x WHERE x.Viagem_Id = v.Id)
 ORDER BY v.Id;
 
@@ -421,7 +430,8 @@ SELECT @conexao_matriz, v.Id, t.Inicial, t.Final, TIMESTAMP(v.DataSaida, v.HoraS
        t.Emitir
 FROM (SELECT 1 AS Ordem, @horario_demo AS Horario_Id, @secc_pg AS Inicial, @secc_joinville AS Final, 1 AS Emitir
       UNION ALL SELECT 2, @horario_conexao, @secc_joinville, @secc_blumenau, 0) AS t
-JOIN qbx.Viagem v ON v.Horario_Id = t.Horario_Id AND v.Tipo = 'Normal' AND v.DataSaida = DATE_ADD(CURRENT_DATE, INTERVAL 1 DAY)
+JOIN qbx.Viagem v ON v.Horario_Id = t.Horario_Id AND v.Tipo = 'Normal' AND v.Obs = 'DEMO'
+                 AND v.DataSaida = DATE_ADD(CURRENT_DATE, INTERVAL 1 DAY)
 JOIN qbx.ViagemItem i ON i.Viagem_Id = v.Id
 JOIN qbx.ComplementoRota c ON c.Id = i.ComplementoRota_Id AND c.Seccionamento_Id = t.Final
 WHERE @conexao_matriz IS NOT NULL
@@ -441,11 +451,11 @@ ORDER BY s.Ordem;
 INSERT INTO qbx.HorarioConexao (HorarioConexao_Id_Matriz, Matriz, Confirmado, DataRegistro, HoraRegistro, DataSaida)
 SELECT @conexao_matriz, 0, 1, CURRENT_DATE, '08:30', v.DataSaida
 FROM qbx.Viagem v
-WHERE @conexao_matriz IS NOT NULL AND v.Horario_Id = @horario_demo AND v.Tipo = 'Normal'
+WHERE @conexao_matriz IS NOT NULL AND v.Horario_Id = @horario_demo AND v.Tipo = 'Normal' AND v.Obs = 'DEMO'
   AND (v.DataSaida = CURRENT_DATE
        OR v.DataSaida BETWEEN DATE_ADD(CURRENT_DATE, INTERVAL 2 DAY) AND DATE_ADD(CURRENT_DATE, INTERVAL 7 DAY))
   AND EXISTS (SELECT 1 FROM qbx.Viagem w WHERE w.Horario_Id = @horario_conexao AND w.Tipo = 'Normal'
-                                          AND w.DataSaida = v.DataSaida)
+                                          AND w.Obs = 'DEMO' AND w.DataSaida = v.DataSaida)
   AND NOT EXISTS (SELECT 1 FROM qbx.HorarioConexao c JOIN qbx.HorarioConexaoTrecho t ON t.HorarioConexao_Id = c.Id
                   WHERE (c.Id = @conexao_matriz OR c.HorarioConexao_Id_Matriz = @conexao_matriz)
                     AND t.Viagem_Id = v.Id)
@@ -456,7 +466,7 @@ SELECT c.Id, v.Id, t.Inicial, t.Final, t.Emitir
 FROM qbx.HorarioConexao c
 JOIN (SELECT 1 AS Ordem, @horario_demo AS Horario_Id, @secc_pg AS Inicial, @secc_joinville AS Final, 1 AS Emitir
       UNION ALL SELECT 2, @horario_conexao, @secc_joinville, @secc_blumenau, 0) AS t
-JOIN qbx.Viagem v ON v.Horario_Id = t.Horario_Id AND v.Tipo = 'Normal' AND v.DataSaida = c.DataSaida
+JOIN qbx.Viagem v ON v.Horario_Id = t.Horario_Id AND v.Tipo = 'Normal' AND v.Obs = 'DEMO' AND v.DataSaida = c.DataSaida
 WHERE c.HorarioConexao_Id_Matriz = @conexao_matriz
   AND NOT EXISTS (SELECT 1 FROM qbx.HorarioConexaoTrecho x WHERE x.HorarioConexao_Id = c.Id)
 ORDER BY c.Id, t.Ordem;
@@ -510,7 +520,7 @@ SELECT 'QtdDiasDeViagensRealizadasPorMotoristaEscalado', '3',
 WHERE NOT EXISTS (SELECT 1 FROM qbx.Parametro WHERE Nome = 'QtdDiasDeViagensRealizadasPorMotoristaEscalado');
 
 SET @escala_viagem = (SELECT MIN(Id) FROM qbx.Viagem WHERE Horario_Id = @horario_demo AND Tipo = 'Normal'
-                       AND DataSaida = DATE_ADD(CURRENT_DATE, INTERVAL 1 DAY));
+                       AND Obs = 'DEMO' AND DataSaida = DATE_ADD(CURRENT_DATE, INTERVAL 1 DAY));
 SET @escala_nova = NOT EXISTS (SELECT 1 FROM qbx.ViagemItem i JOIN qbx.ViagemMotorista m ON m.ViagemItem_Id_Origem = i.Id
                                 WHERE i.Viagem_Id = @escala_viagem);
 SET @escala_primeira = (SELECT Id FROM qbx.ViagemItem WHERE Viagem_Id = @escala_viagem ORDER BY TempoTotal, Id LIMIT 1);
@@ -565,7 +575,7 @@ WHERE @escala_nova AND vv.ViagemItem_Id = @escala_curitiba AND ve.Codigo = 2001
   AND NOT EXISTS (SELECT 1 FROM qbx.ViagemVeiculoCancel x WHERE x.ViagemVeiculo_Id = vv.Id);
 
 SET @escala_intermediaria = (SELECT MIN(Id) FROM qbx.Viagem WHERE Horario_Id = @horario_demo AND Tipo = 'Normal'
-                              AND DataSaida = DATE_ADD(CURRENT_DATE, INTERVAL 7 DAY));
+                              AND Obs = 'DEMO' AND DataSaida = DATE_ADD(CURRENT_DATE, INTERVAL 7 DAY));
 SET @escala_cobradores = NOT EXISTS (SELECT 1 FROM qbx.ViagemItem i JOIN qbx.ViagemCobrador c ON c.ViagemItem_Id = i.Id
                                       WHERE i.Viagem_Id = @escala_intermediaria);
 UPDATE qbx.Viagem SET Intermediaria = 1 WHERE Id = @escala_intermediaria AND @escala_cobradores;
@@ -608,8 +618,8 @@ SET @troca_demo = (SELECT vv.Id
                      JOIN qbx.ViagemItem vi ON vi.Viagem_Id = v.Id
                      JOIN qbx.ViagemVeiculo vv ON vv.ViagemItem_Id = vi.Id
                      JOIN qbx.Veiculo ve ON ve.Id = vv.Veiculo_Id
-                    WHERE v.Horario_Id = @horario_demo AND v.Tipo = 'Normal' AND v.DataSaida = CURRENT_DATE
-                      AND ve.Codigo = 1002
+                    WHERE v.Horario_Id = @horario_demo AND v.Tipo = 'Normal' AND v.Obs = 'DEMO'
+                      AND v.DataSaida = CURRENT_DATE AND ve.Codigo = 1002
                     ORDER BY vv.Id LIMIT 1);
 UPDATE qbx.ViagemVeiculo SET TrocaVeiculo = 1 WHERE Id = @troca_demo;
 INSERT INTO qbx.Baldeacao (ViagemVeiculo_Id, Pessoa_Id_Autorizacao, DataOperacao, EmTrecho)
@@ -633,7 +643,8 @@ WHERE NOT EXISTS (SELECT 1 FROM qbx.Parametro x WHERE x.Nome = 'SerieReservaVend
 -- the telematics import, Curitiba's was typed late with its reason; three valid tickets; the
 -- parameters of the checks and the entry and query screens with their rights.
 SET @viagem_transito = (SELECT MIN(v.Id) FROM qbx.Viagem v
-                         WHERE v.Horario_Id = @horario_demo AND v.DataSaida = CURRENT_DATE AND v.Tipo = 'Normal');
+                         WHERE v.Horario_Id = @horario_demo AND v.DataSaida = CURRENT_DATE AND v.Tipo = 'Normal'
+                           AND v.Obs = 'DEMO');
 UPDATE qbx.Viagem SET VizoViagem = 70001 WHERE Id = @viagem_transito AND VizoViagem IS NULL;
 UPDATE qbx.Seccionamento SET DigitacaoCarroRequerida = IF(Codigo IN ('0010', '0011', '0014'), 1, 0)
 WHERE Codigo IN ('0010', '0011', '0012', '0013', '0014', '0015', '0016', '0017');
@@ -732,10 +743,11 @@ CROSS JOIN (SELECT 1 AS Dia UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELE
             UNION ALL SELECT 6) AS d
 WHERE h.Id = @horario_demo
   AND NOT EXISTS (SELECT 1 FROM qbx.Viagem v
-                   WHERE v.Horario_Id = h.Id AND v.DataSaida = DATE_SUB(CURRENT_DATE, INTERVAL d.Dia DAY) AND v.Tipo = 'Normal')
+                   WHERE v.Horario_Id = h.Id AND v.DataSaida = DATE_SUB(CURRENT_DATE, INTERVAL d.Dia DAY) AND v.Tipo = 'Normal'
+                     AND v.Obs = 'DEMO')
 ORDER BY d.Dia DESC;
 SET @semana_transito = NOT EXISTS (SELECT 1 FROM qbx.Viagem v JOIN qbx.ViagemItem i ON i.Viagem_Id = v.Id
-                                    WHERE v.Horario_Id = @horario_demo AND v.Tipo = 'Normal'
+                                    WHERE v.Horario_Id = @horario_demo AND v.Tipo = 'Normal' AND v.Obs = 'DEMO'
                                       AND v.DataSaida = DATE_SUB(CURRENT_DATE, INTERVAL 1 DAY));
 INSERT INTO qbx.ViagemItem (Viagem_Id, ComplementoRota_Id, TempoTotal, TempoParada)
 SELECT v.Id, c.Id, c.TempoPercurso + IF(s.Codigo IN ('0010', '0011'), 0, 15), IF(s.Codigo = '0011', 15, 0)
@@ -743,12 +755,12 @@ FROM qbx.Viagem v
 JOIN qbx.HorarioItem i ON i.Horario_Id = v.Horario_Id
 JOIN qbx.ComplementoRota c ON c.Id = i.ComplementoRota_Id
 JOIN qbx.Seccionamento s ON s.Id = c.Seccionamento_Id
-WHERE v.Horario_Id = @horario_demo AND v.Tipo = 'Normal'
+WHERE v.Horario_Id = @horario_demo AND v.Tipo = 'Normal' AND v.Obs = 'DEMO'
   AND v.DataSaida BETWEEN DATE_SUB(CURRENT_DATE, INTERVAL 6 DAY) AND DATE_SUB(CURRENT_DATE, INTERVAL 1 DAY)
   AND NOT EXISTS (SELECT 1 FROM qbx.ViagemItem x WHERE x.Viagem_Id = v.Id)
 ORDER BY v.Id, c.KmPercurso;
 UPDATE qbx.Viagem SET VizoViagem = 70001 - DATEDIFF(CURRENT_DATE, DataSaida)
-WHERE Horario_Id = @horario_demo AND Tipo = 'Normal' AND VizoViagem IS NULL
+WHERE Horario_Id = @horario_demo AND Tipo = 'Normal' AND Obs = 'DEMO' AND VizoViagem IS NULL
   AND DataSaida BETWEEN DATE_SUB(CURRENT_DATE, INTERVAL 6 DAY) AND DATE_SUB(CURRENT_DATE, INTERVAL 1 DAY);
 INSERT INTO qbx.ViagemVeiculo (ViagemItem_Id, Veiculo_Id)
 SELECT vi.Id, ve.Id
@@ -757,7 +769,8 @@ JOIN qbx.ViagemItem vi ON vi.Viagem_Id = v.Id
 JOIN qbx.ComplementoRota c ON c.Id = vi.ComplementoRota_Id
 JOIN qbx.Seccionamento s ON s.Id = c.Seccionamento_Id
 JOIN qbx.Veiculo ve ON ve.Codigo = IF(s.Codigo = '0010', 1001, 1002)
-WHERE @semana_transito AND v.Horario_Id = @horario_demo AND v.Tipo = 'Normal' AND s.Codigo IN ('0010', '0011')
+WHERE @semana_transito AND v.Horario_Id = @horario_demo AND v.Tipo = 'Normal' AND v.Obs = 'DEMO'
+  AND s.Codigo IN ('0010', '0011')
   AND v.DataSaida BETWEEN DATE_SUB(CURRENT_DATE, INTERVAL 6 DAY) AND DATE_SUB(CURRENT_DATE, INTERVAL 1 DAY)
 ORDER BY v.Id, c.KmPercurso;
 INSERT INTO qbx.ViagemMotorista (ViagemItem_Id_Origem, ViagemItem_Id_Destino, Pessoa_Id_Motorista)
@@ -765,7 +778,7 @@ SELECT (SELECT i.Id FROM qbx.ViagemItem i WHERE i.Viagem_Id = v.Id ORDER BY i.Te
        (SELECT i.Id FROM qbx.ViagemItem i WHERE i.Viagem_Id = v.Id ORDER BY i.TempoTotal DESC LIMIT 1), f.Pessoa_Id
 FROM qbx.Viagem v
 JOIN qbx.PessoaFuncionario f ON f.Codigo = '0001'
-WHERE @semana_transito AND v.Horario_Id = @horario_demo AND v.Tipo = 'Normal'
+WHERE @semana_transito AND v.Horario_Id = @horario_demo AND v.Tipo = 'Normal' AND v.Obs = 'DEMO'
   AND v.DataSaida BETWEEN DATE_SUB(CURRENT_DATE, INTERVAL 6 DAY) AND DATE_SUB(CURRENT_DATE, INTERVAL 1 DAY)
 ORDER BY v.Id;
 INSERT INTO qbx.CarroTransito (ViagemItem_Id, Pessoa_Id_Agente, DataChegada, HoraChegada, DataSaida, HoraSaida,
@@ -782,7 +795,8 @@ FROM (SELECT i.Id AS Item,
         JOIN qbx.ViagemItem i ON i.Viagem_Id = v.Id
         JOIN qbx.ComplementoRota c ON c.Id = i.ComplementoRota_Id
         JOIN qbx.Seccionamento s ON s.Id = c.Seccionamento_Id
-       WHERE @semana_transito AND v.Horario_Id = @horario_demo AND v.Tipo = 'Normal' AND s.Codigo IN ('0010', '0011', '0014')
+       WHERE @semana_transito AND v.Horario_Id = @horario_demo AND v.Tipo = 'Normal' AND v.Obs = 'DEMO'
+         AND s.Codigo IN ('0010', '0011', '0014')
          AND v.DataSaida BETWEEN DATE_SUB(CURRENT_DATE, INTERVAL 6 DAY) AND DATE_SUB(CURRENT_DATE, INTERVAL 1 DAY)) AS t
 ORDER BY t.Item
 ON DUPLICATE KEY UPDATE Id = CarroTransito.Id;
@@ -797,7 +811,7 @@ FROM qbx.Viagem v
 CROSS JOIN (SELECT 1 AS Ordem, '0010' AS Embarque, '0014' AS Desembarque, '07:00' AS Partida, '10' AS Poltrona,
                    140.00 AS Tarifa, 'JULIA NUNES' AS Nome
             UNION ALL SELECT 2, '0011', '0017', '08:55', '11', 170.00, 'KLEBER SOUZA') AS p
-WHERE @semana_transito AND v.Horario_Id = @horario_demo AND v.Tipo = 'Normal'
+WHERE @semana_transito AND v.Horario_Id = @horario_demo AND v.Tipo = 'Normal' AND v.Obs = 'DEMO'
   AND v.DataSaida BETWEEN DATE_SUB(CURRENT_DATE, INTERVAL 6 DAY) AND DATE_SUB(CURRENT_DATE, INTERVAL 1 DAY)
 ORDER BY v.Id, p.Ordem;
 
@@ -819,7 +833,7 @@ SET @troca_ontem = (SELECT vv.Id
                       JOIN qbx.ComplementoRota c ON c.Id = vi.ComplementoRota_Id
                       JOIN qbx.Seccionamento s ON s.Id = c.Seccionamento_Id AND s.Codigo = '0011'
                       JOIN qbx.ViagemVeiculo vv ON vv.ViagemItem_Id = vi.Id
-                     WHERE v.Horario_Id = @horario_demo AND v.Tipo = 'Normal'
+                     WHERE v.Horario_Id = @horario_demo AND v.Tipo = 'Normal' AND v.Obs = 'DEMO'
                        AND v.DataSaida = DATE_SUB(CURRENT_DATE, INTERVAL 1 DAY)
                      ORDER BY vv.Id LIMIT 1);
 UPDATE qbx.ViagemVeiculo SET TrocaVeiculo = 1 WHERE Id = @troca_ontem;
@@ -849,7 +863,8 @@ INSERT INTO qbx.ViagemVinculo (DataHoraRegistro, Usuario_Id, Confirmado, Viagem_
 SELECT CURRENT_TIMESTAMP, (SELECT IdUser FROM qbx.Usuarios WHERE Login = 'MARIA'), 0, p.Id, v.Id
 FROM qbx.Viagem p
 JOIN qbx.Viagem v ON v.Horario_Id = @horario_estadual AND v.DataSaida = p.DataSaida AND v.Tipo = 'Normal'
-WHERE p.Horario_Id = @horario_demo AND p.Tipo = 'Normal' AND p.DataSaida = DATE_ADD(CURRENT_DATE, INTERVAL 5 DAY)
+                 AND v.Obs = 'DEMO'
+WHERE p.Horario_Id = @horario_demo AND p.Tipo = 'Normal' AND p.Obs = 'DEMO' AND p.DataSaida = DATE_ADD(CURRENT_DATE, INTERVAL 5 DAY)
   AND NOT EXISTS (SELECT 1 FROM qbx.ViagemVinculo)
 LIMIT 1;
 INSERT INTO qbx.Parametro (Nome, Valor, Descricao)
@@ -869,7 +884,7 @@ SELECT 'intervaloFichaMovimentacaoMotorista', '02:00', 'Intervalo da troca de mo
 WHERE NOT EXISTS (SELECT 1 FROM qbx.Parametro WHERE Nome = 'intervaloFichaMovimentacaoMotorista');
 
 SET @ficha_viagem = (SELECT MIN(Id) FROM qbx.Viagem WHERE Horario_Id = @horario_demo AND Tipo = 'Normal'
-                      AND DataSaida = DATE_ADD(CURRENT_DATE, INTERVAL 3 DAY));
+                      AND Obs = 'DEMO' AND DataSaida = DATE_ADD(CURRENT_DATE, INTERVAL 3 DAY));
 SET @ficha_nova = NOT EXISTS (SELECT 1 FROM qbx.ViagemItem i JOIN qbx.ViagemMotorista m ON m.ViagemItem_Id_Origem = i.Id
                                WHERE i.Viagem_Id = @ficha_viagem);
 SET @ficha_primeira = (SELECT Id FROM qbx.ViagemItem WHERE Viagem_Id = @ficha_viagem ORDER BY TempoTotal, Id LIMIT 1);

@@ -123,13 +123,12 @@ WHERE p.Id = (SELECT MIN(x.Id) FROM qbx.Pessoa x WHERE x.Nome = 'CARLOS EDUARDO 
   AND NOT EXISTS (SELECT 1 FROM qbx.PessoaFuncionario f WHERE f.Pessoa_Id = p.Id);
 
 -- The operating company issues BP-e under its head office's CNPJ, at Ponta Grossa (its rules by state
--- and agency: db/demo/13-fiscal.sql).
+-- and agency: db/demo/13-fiscal.sql; the schema empties the issuer's own state column).
 INSERT INTO qbx.BPeEmpresa (Pessoa_Id_Empresa, UF_Id, Ativo, Codigo, RazaoSocial, NomeFantasia, CNPJ, Localidade_Id)
-SELECT e.Pessoa_Id, u.Id, 1, '00001', p.Nome, p.NomeUsual, '48271369000165',
+SELECT e.Pessoa_Id, NULL, 1, '00001', p.Nome, p.NomeUsual, '48271369000165',
        (SELECT MIN(l.Id) FROM qbx.Localidade l WHERE l.CodigoIBGE = '4119905')
 FROM qbx.PessoaEmpresa e
 JOIN qbx.Pessoa p ON p.Id = e.Pessoa_Id
-JOIN qbx.UF u ON u.Sigla = 'PR'
 WHERE e.Codigo = '00001'
   AND NOT EXISTS (SELECT 1 FROM qbx.BPeEmpresa b WHERE b.Codigo = e.Codigo)
 LIMIT 1;
@@ -829,8 +828,13 @@ JOIN qbx.TipoVeiculo t ON t.Id = v.TipoVeiculo_Id AND t.CategoriaZVD IN ('03', '
 WHERE l.Codigo = '00400'
   AND NOT EXISTS (SELECT 1 FROM qbx.PrefixoLinha x WHERE x.Linha_Id = l.Id AND x.VeiculoPoderConcedente_Id = v.Id)
 ORDER BY t.CategoriaZVD;
+-- Regenerated only while a stretch of the line has no rows (a regeneration numbers them again).
 SET @linha_dois_trechos = (SELECT Id FROM qbx.Linha WHERE Codigo = '00400');
-CALL qbx.Proc_AtualizarLinhaKmTempo(NULL, @linha_dois_trechos);
+SET @km_linha = IF(EXISTS (SELECT 1 FROM qbx.ItinerarioLinhaRota i
+                            WHERE i.Linha_Id = @linha_dois_trechos
+                              AND NOT EXISTS (SELECT 1 FROM qbx.LinhaKmTempo k WHERE k.ItinerarioLinhaRota_Id = i.Id)),
+                   'CALL qbx.Proc_AtualizarLinhaKmTempo(NULL, ?)', 'DO ?');
+EXECUTE IMMEDIATE @km_linha USING @linha_dois_trechos;
 
 INSERT INTO qbx.Horario (Linha_Id, Sentido, HoraSaida, HoraSaidaRef, TipoVeiculo_Id, VizoPoltrona_Id, Confirmado,
                          Seccionamento_Id_Referencia)
@@ -888,7 +892,8 @@ CROSS JOIN (SELECT 0 AS Dia UNION ALL SELECT 1 UNION ALL SELECT 2 UNION ALL SELE
             UNION ALL SELECT 5 UNION ALL SELECT 6 UNION ALL SELECT 7) AS d
 WHERE h.Id = @horario_dois_trechos
   AND NOT EXISTS (SELECT 1 FROM qbx.Viagem v
-                   WHERE v.Horario_Id = h.Id AND v.DataSaida = DATE_ADD(CURRENT_DATE, INTERVAL d.Dia DAY) AND v.Tipo = 'Normal')
+                   WHERE v.Horario_Id = h.Id AND v.DataSaida = DATE_ADD(CURRENT_DATE, INTERVAL d.Dia DAY) AND v.Tipo = 'Normal'
+                     AND v.Obs = 'DEMO')
 ORDER BY d.Dia;
 INSERT INTO qbx.ViagemItem (Viagem_Id, ComplementoRota_Id, TempoTotal, TempoParada)
 SELECT v.Id, c.Id, c.TempoPercurso - (SELECT p.TempoPercurso FROM qbx.ComplementoRota p
@@ -897,13 +902,13 @@ SELECT v.Id, c.Id, c.TempoPercurso - (SELECT p.TempoPercurso FROM qbx.Complement
 FROM qbx.Viagem v
 JOIN qbx.HorarioItem i ON i.Horario_Id = v.Horario_Id
 JOIN qbx.ComplementoRota c ON c.Id = i.ComplementoRota_Id
-WHERE v.Horario_Id = @horario_dois_trechos
+WHERE v.Horario_Id = @horario_dois_trechos AND v.Obs = 'DEMO'
   AND NOT EXISTS (SELECT 1 FROM qbx.ViagemItem x WHERE x.Viagem_Id = v.Id)
 ORDER BY v.Id, c.KmPercurso;
 INSERT INTO qbx.ViagemSituacao (Viagem_Id, Situacao, Obs, DataSituacao, HoraSituacao)
 SELECT v.Id, 'Normal', 'Sistema', CURRENT_DATE, CURRENT_TIME
 FROM qbx.Viagem v
-WHERE v.Horario_Id = @horario_dois_trechos
+WHERE v.Horario_Id = @horario_dois_trechos AND v.Obs = 'DEMO'
   AND NOT EXISTS (SELECT 1 FROM qbx.ViagemSituacao x WHERE x.Viagem_Id = v.Id)
 ORDER BY v.Id;
 INSERT INTO qbx.ViagemVeiculo (ViagemItem_Id, Veiculo_Id)
@@ -913,7 +918,7 @@ JOIN qbx.ViagemItem vi ON vi.Viagem_Id = v.Id
 JOIN qbx.ComplementoRota c ON c.Id = vi.ComplementoRota_Id
 JOIN qbx.Seccionamento s ON s.Id = c.Seccionamento_Id
 JOIN qbx.Veiculo ve ON ve.Codigo = IF(s.Codigo = '0014', 1003, 1004)
-WHERE v.Horario_Id = @horario_dois_trechos AND s.Codigo IN ('0014', '0015')
+WHERE v.Horario_Id = @horario_dois_trechos AND v.Obs = 'DEMO' AND s.Codigo IN ('0014', '0015')
   AND NOT EXISTS (SELECT 1 FROM qbx.ViagemVeiculo x WHERE x.ViagemItem_Id = vi.Id)
 ORDER BY v.Id, c.KmPercurso;
 

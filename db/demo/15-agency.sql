@@ -89,12 +89,14 @@ JOIN qbx.Comissao c ON c.Descricao = 'COMISSÃO PADRÃO DAS AGÊNCIAS'
 WHERE NOT EXISTS (SELECT 1 FROM qbx.ComissaoMovimento m WHERE m.Passagem_Id = b.Id AND m.Comissao_Id = c.Id);
 
 -- Each closed movement paid through the line of its closing nearest its day; Ponta Grossa's first
--- one half there and half on the next line.
+-- one half there and half on the next line. The movements are these sales of the two agencies (the
+-- exchange's movements of 18-exchange have no type; Balneário Camboriú's are paid further down).
 INSERT INTO qbx.ComissaoMovimentoPagamento (ComissaoMovimento_Id, FechamentoParceiroItem_Id, Valor)
 SELECT m.Id, i.Id, IF(f.Seccionamento_Id = s.Id AND m.ValorBaseCalculo = 231.70, ROUND(m.ValorComissao / 2, 2),
                       m.ValorComissao)
 FROM qbx.ComissaoMovimento m
 JOIN qbx.Comissao c ON c.Id = m.Comissao_Id AND c.Descricao = 'COMISSÃO PADRÃO DAS AGÊNCIAS'
+JOIN qbx.Seccionamento a ON a.Id = m.Seccionamento_Id AND a.Codigo IN ('0010', '0011')
 JOIN qbx.FechamentoParceiro f ON f.Seccionamento_Id = m.Seccionamento_Id AND f.ValorDoBoleto > 0
                              AND DATE(m.DataMovimento) BETWEEN f.DataFechamentoInicial AND f.DataFechamentoFinal
 JOIN qbx.FechamentoParceiroItem i ON i.FechamentoParceiro_Id = f.Id
@@ -102,7 +104,9 @@ JOIN qbx.FechamentoParceiroItem i ON i.FechamentoParceiro_Id = f.Id
                                                           WHERE j.FechamentoParceiro_Id = f.Id
                                                             AND j.DataFechamento <= DATE(m.DataMovimento))
 JOIN qbx.Seccionamento s ON s.Codigo = '0010'
-WHERE NOT EXISTS (SELECT 1 FROM qbx.ComissaoMovimentoPagamento p WHERE p.ComissaoMovimento_Id = m.Id);
+WHERE m.Tipo = 'Venda'
+  AND NOT EXISTS (SELECT 1 FROM qbx.ComissaoMovimentoPagamento p WHERE p.ComissaoMovimento_Id = m.Id)
+ORDER BY i.Id, m.Id;
 
 INSERT INTO qbx.ComissaoMovimentoPagamento (ComissaoMovimento_Id, FechamentoParceiroItem_Id, Valor)
 SELECT m.Id, i.Id, m.ValorComissao - p.Valor
@@ -503,17 +507,19 @@ WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = 'mniCadRegraFormaPagamentoVenda');
 
--- The card product: a due-date configuration per demo company (the first confirmed) in force from
--- the 1st of January of the year of 60 days ago to the end of this year, so that it covers every
--- dated row of the demo in the first days of January too; Curitiba's card link, and two manual
--- entries of it, one confirmed into its card transaction and one pending, ready to be confirmed
--- with the demo password.
+-- The card product: a due-date configuration per bus company of the demo (00001, the first,
+-- confirmed, and 00002; the partner agency's company of 21-management has none) in force from the
+-- 1st of January of the year of 60 days ago to the end of this year, so that it covers every dated
+-- row of the demo in the first days of January too; Curitiba's card link, and two manual entries of
+-- it, one confirmed into its card transaction and one pending, ready to be confirmed with the demo
+-- password.
 INSERT INTO qbx.KycardVencimento (Usuario_Id, Descricao, Confirmado, Pessoa_Id, QtdDiasDinheiro, QtdDiasCartaoCredito,
                                   QtdDiasCartaoDebito, DataVigenciaInicial, DataVigenciaFinal)
 SELECT 1, CONCAT('VENCIMENTOS ', YEAR(CURRENT_DATE)), IF(e.Codigo = '00001', 1, 0), e.Pessoa_Id, 1, 30, 2,
        MAKEDATE(YEAR(CURRENT_DATE - INTERVAL 60 DAY), 1), MAKEDATE(YEAR(CURRENT_DATE) + 1, 1) - INTERVAL 1 DAY
 FROM qbx.PessoaEmpresa e
-WHERE NOT EXISTS (SELECT 1 FROM qbx.KycardVencimento v
+WHERE e.Codigo IN ('00001', '00002')
+  AND NOT EXISTS (SELECT 1 FROM qbx.KycardVencimento v
                    WHERE v.Pessoa_Id = e.Pessoa_Id AND CURRENT_DATE BETWEEN v.DataVigenciaInicial AND v.DataVigenciaFinal);
 
 INSERT INTO qbx.SeccionamentoCartaoKycard (Seccionamento_Id, Ativo, Pessoa_Id)
@@ -902,13 +908,7 @@ JOIN qbx.Seccionamento d ON d.Codigo = '0011'
 WHERE e.Pessoa_Nome_Destinatario = 'CAIXA DE LIVROS'
   AND NOT EXISTS (SELECT 1 FROM qbx.EncomendaExpedicao x WHERE x.Encomenda_Id = e.Id);
 
--- PATRÍCIA's form of ticket 0000810005, used and still in her hands at the station.
-INSERT INTO qbx.ProdutoIndividual (Produto_Id, Numero, Seccionamento_Id, Pessoa_Id_Funcionario, Utilizado, Cancelado,
-                                   EmTransito)
-SELECT pr.Id, 810005, s.Id, f.Pessoa_Id, 1, 0, 0
-FROM qbx.Produto pr JOIN qbx.Seccionamento s ON s.Codigo = '0010' JOIN qbx.PessoaFuncionario f ON f.CodigoZVD = '000401'
-WHERE pr.Codigo = 'BPR'
-  AND NOT EXISTS (SELECT 1 FROM qbx.ProdutoIndividual i WHERE i.Produto_Id = pr.Id AND i.Numero = 810005);
+-- PATRÍCIA's form of ticket 0000810005 is written in 20-sales, once 17-loyalty has made her.
 
 INSERT INTO qbx.Parametro (Nome, Valor, Descricao)
 SELECT 'CodigoEmpresaGeradorTxt', '001', 'Código da empresa no arquivo de passagens da agência'

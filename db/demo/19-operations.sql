@@ -219,7 +219,7 @@ INSERT INTO RoDaz.MVDQA50 (Codigo, Modelo, Serie, Bilhete, CodLin, CodOrig, CodD
                            HorInic, Poltrona, Categ, TipoBilh, Tarifa, SitBilh, NomePass)
 SELECT '00001', '       BPE', '  GER', LPAD(d.N * 10 + t.N, 10, '0'), '00100', IF(t.Sentido = '1', '0010', '0011'),
        IF(t.Sentido = '1', '0011', '0010'), t.Sentido, d.Data, d.Data, IF(t.SemSaida, NULL, d.Data), '07:00',
-       t.N, t.Categ, '01', 150.00, 'N', 'PASSAGEIRO GEROT'
+       LPAD(t.N, 2, '0'), t.Categ, '01', 150.00, 'N', 'PASSAGEIRO GEROT'
 FROM (SELECT m.N, DATE_FORMAT(DATE_SUB(CURRENT_DATE, INTERVAL m.N + 1 MONTH), '%Y-%m-12') AS Data
         FROM (SELECT 1 AS N UNION ALL SELECT 2 UNION ALL SELECT 3) AS m) AS d
 CROSS JOIN (SELECT 1 AS N, '1' AS Sentido, '03' AS Categ, 0 AS SemSaida UNION ALL SELECT 2, '1', '05', 0

@@ -572,7 +572,8 @@ INSERT INTO qbx.VendaSubstituicao (Venda_Id, TipoEmissao, PassagemVinculo_Id, Va
 SELECT @v1_venda, 'Substituição', MAX(l.Id), 10.00, 10.00
 FROM qbx.PassagemVinculo l
 JOIN RoDaz.MVDQA50 n ON n.Id = l.Passagem_Id_Vinculada
-WHERE n.Codigo = '00001' AND n.Serie = '78' AND n.Bilhete = '7800012' AND l.Tipo = 3 AND @v1_novo;
+WHERE n.Codigo = '00001' AND n.Serie = '78' AND n.Bilhete = '7800012' AND l.Tipo = 3 AND @v1_novo
+HAVING MAX(l.Id) IS NOT NULL;
 INSERT INTO qbx.VendaPagamento (Venda_Id, Tipo, Valor, DataHoraRegistro)
 SELECT @v1_venda, 'Dinheiro', 10.00, NOW()
 WHERE @v1_novo;
@@ -654,7 +655,7 @@ JOIN (SELECT 1 AS seq, 'Cartão de crédito' AS Tipo, 463.40 AS Valor
       UNION ALL SELECT 2, 'Cartão de crédito', 300.00
       UNION ALL SELECT 2, 'Dinheiro', 42.30) AS p ON v.Id = @demo_venda + p.seq
 WHERE @demo_excecao IS NOT NULL AND @demo_excecao_vendas = 0
-ORDER BY v.Id;
+ORDER BY v.Id, p.Tipo;
 INSERT INTO qbx.VendaPagamentoItem (VendaPagamento_Id, Operacao, Operadora, QtdParcela)
 SELECT vp.Id, 'Crédito', 'VISA', 6
 FROM qbx.VendaPagamento vp
@@ -696,7 +697,7 @@ INSERT INTO RoDaz.MVDQA50 (Empresa, Codigo, Modelo, Serie, Bilhete, CodAgExt, Co
 SELECT '00001', '00001', LPAD(v.Modelo, 10, ' '), LPAD(v.Serie, 5, ' '), CONCAT('91060', LPAD(v.Seq, 5, '0')),
        v.Agencia, '00100', '0011', '0014', '0011', '0014', '1', DATE_SUB(CURRENT_DATE, INTERVAL v.Dias DAY),
        DATE_SUB(CURRENT_DATE, INTERVAL v.Dias - 2 DAY), DATE_SUB(CURRENT_DATE, INTERVAL v.Dias - 2 DAY), '08:00:00',
-       v.Seq, 'E', v.TipoBilh, '03', v.Tarifa, 0, 0, 0, 0, v.Nome, 'N'
+       LPAD(v.Seq, 2, '0'), 'E', v.TipoBilh, '03', v.Tarifa, 0, 0, 0, 0, v.Nome, 'N'
 FROM (SELECT 1 AS Seq, 8 AS Dias, '0014' AS Agencia, 'BPR' AS Modelo, 'GR' AS Serie, '11' AS TipoBilh,
              0.00 AS Tarifa, 'ANTÔNIO PEREIRA LIMA' AS Nome
       UNION ALL SELECT 2, 9, '0014', 'BPR', 'GR', '11', 21.20, 'BENEDITA SOUZA'
@@ -1130,3 +1131,12 @@ CROSS JOIN (SELECT 'mniDemoComissaoDeMotoristas' AS ObjName UNION ALL SELECT 'mn
 WHERE u.IdUser IN (1, 2)
   AND NOT EXISTS (SELECT 1 FROM qbx.Permissoes p
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
+
+-- 15-agency's agent PATRÍCIA (made by 17-loyalty) still holds the printed form of her ticket
+-- 0000810005, used, at the station.
+INSERT INTO qbx.ProdutoIndividual (Produto_Id, Numero, Seccionamento_Id, Pessoa_Id_Funcionario, Utilizado, Cancelado,
+                                   EmTransito)
+SELECT pr.Id, 810005, s.Id, f.Pessoa_Id, 1, 0, 0
+FROM qbx.Produto pr JOIN qbx.Seccionamento s ON s.Codigo = '0010' JOIN qbx.PessoaFuncionario f ON f.CodigoZVD = '000401'
+WHERE pr.Codigo = 'BPR'
+  AND NOT EXISTS (SELECT 1 FROM qbx.ProdutoIndividual i WHERE i.Produto_Id = pr.Id AND i.Numero = 810005);

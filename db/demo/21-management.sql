@@ -378,8 +378,8 @@ INSERT INTO RoDaz.MVDQA50 (Empresa, Codigo, Modelo, Serie, Bilhete, CodLin, Linh
                            Seguro, Pedagio, TaxaEmb, Balsa, NomePass, SitBilh)
 SELECT '00001', '00001', LPAD('BPE', 10, ' '), LPAD('71', 5, ' '), LPAD(7100000 + v.N, 10, '0'), v.Linha, v.Linha,
        v.Orig, v.Des, v.Orig, v.Des, v.Sentido, DATE_SUB(CURRENT_DATE, INTERVAL 55 DAY),
-       DATE_SUB(CURRENT_DATE, INTERVAL 55 DAY), DATE_SUB(CURRENT_DATE, INTERVAL 55 DAY), v.Hora, v.Hora, v.N,
-       CAST(@poder_sc AS CHAR), v.Tipo, '03', v.Tarifa, 0, 0, IF(v.Tarifa > 0, 4.50, 0), 0, v.Nome, 'N'
+       DATE_SUB(CURRENT_DATE, INTERVAL 55 DAY), DATE_SUB(CURRENT_DATE, INTERVAL 55 DAY), v.Hora, v.Hora,
+       LPAD(v.N, 2, '0'), CAST(@poder_sc AS CHAR), v.Tipo, '03', v.Tarifa, 0, 0, IF(v.Tarifa > 0, 4.50, 0), 0, v.Nome, 'N'
 FROM (SELECT 1 AS N, '00700' AS Linha, '0015' AS Orig, '0017' AS Des, '1' AS Sentido, '09:00' AS Hora, '01' AS Tipo,
              62.00 AS Tarifa, 'ALICE ROCHA' AS Nome
       UNION ALL SELECT 2, '00700', '0015', '0017', '1', '09:00', '06', 0, 'BRUNO TAVARES'

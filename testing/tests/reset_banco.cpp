@@ -1,5 +1,6 @@
 #include "KyTestDb.h"
 
+#include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -166,6 +167,22 @@ TEST_F(ResetTest, AKeptDemoPutsBackTheRowsTriggersAndRoutinesItWasKeptWith)
     EXPECT_FALSE(KyTestDb::instance().restaurarDemo(pasta.filePath(QStringLiteral("nenhuma"))));
     KyTestDb::instance().reset();
     exec({QStringLiteral("DROP TABLE qbx.ZZCriadaDepois")});
+}
+
+// scripts/run applies db/ with the demo again at every start of a server that holds it: the same
+// day's second load writes nothing new and fails nowhere.
+TEST_F(ResetTest, TheDemoAppliesAgainOverItselfAsEachStartDoes)
+{
+    KyTestDb::instance().loadDemo();
+    const Conteudo demo = conteudo(*c);
+    QProcess load;
+    load.setProcessChannelMode(QProcess::MergedChannels);
+    load.start(KyTestDb::sourceDir() + QStringLiteral("/db/load"),
+               {QStringLiteral("--socket=") + KyTestDb::instance().socketPath(), QStringLiteral("--demo")});
+    ASSERT_TRUE(load.waitForFinished(-1));
+    EXPECT_EQ(load.exitCode(), 0) << load.readAll().toStdString();
+    EXPECT_EQ(conteudo(*c), demo);
+    KyTestDb::instance().reset();
 }
 
 // The demo writes a parameter only where none stands: a row an earlier test of the program left
