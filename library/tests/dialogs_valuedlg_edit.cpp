@@ -180,7 +180,10 @@ TEST(EditDlg, OkReadsTheValueAndTheLimitsThemselvesPass)
             typeInto(dateDlg.Edit()->Editor(), QStringLiteral("010277"));
             EXPECT_TRUE(pressOk(w, dateDlg.OkButton()));
         });
-    EXPECT_EQ(dateDlg.Value(), date(1977, 2, 1));
+    // Two digits of a year read inside the century window: the hundred years from fifty before this one.
+    const int inicioJanela = QDate::currentDate().year() - 50;
+    const int ano77 = inicioJanela / 100 * 100 + 77 + (inicioJanela % 100 > 77 ? 100 : 0);
+    EXPECT_EQ(dateDlg.Value(), date(ano77, 2, 1));
 
     TKyMinuteDlg minuteDlg;
     minuteDlg.setValue(-5);

@@ -17,11 +17,8 @@ namespace {
 
 class DemoBanco : public FinanceiroTeste {
 protected:
-    void SetUp() override
-    {
-        FinanceiroTeste::SetUp();
-        KyTestDb::instance().loadDemo();
-    }
+    void PrepararBanco() override { KyTestDb::instance().loadDemo(); }
+    void SetUp() override { FinanceiroTeste::SetUp(); }
 
     static QStringList Linhas(const char* arquivo)
     {

@@ -22,10 +22,10 @@ namespace {
 
 class DemoContratos : public FinanceiroTeste {
 protected:
+    void PrepararBanco() override { KyTestDb::instance().loadDemo(); }
     void SetUp() override
     {
         FinanceiroTeste::SetUp();
-        KyTestDb::instance().loadDemo();
         for (const char* a : {"actAprovarContTerceiros", "actVoltarPendenteContTerceiros"})
             kyforms::Direito(a, true);
     }

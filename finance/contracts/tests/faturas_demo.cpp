@@ -34,10 +34,10 @@ namespace {
 
 class DemoFatura : public FinanceiroTeste {
 protected:
+    void PrepararBanco() override { KyTestDb::instance().loadDemo(); }
     void SetUp() override
     {
         FinanceiroTeste::SetUp();
-        KyTestDb::instance().loadDemo();
         RegistrarContratos();
         for (const char* a : {"actAprovarFatura", "actCancelarFatura", "actVoltarPendenteFatura"})
             kyforms::Direito(a, true);

@@ -66,7 +66,7 @@ protected:
 
     void SetUp() override
     {
-        KyTestDb::instance().reset();
+        PrepararBanco();
         TDM& dm = kyforms::DmDeTeste();
         dm.Connection.ExecuteDirect(QStringLiteral("SET timestamp = DEFAULT"));
         TKySession& s = GetSession();
@@ -88,6 +88,10 @@ protected:
         kyforms::LiberarForms();
         SetConfigLocalFileName(QString());
     }
+
+    // The rows a test starts from: the seeds alone. A test of the demo starts from the demo instead,
+    // loaded in its place (a reset before it would be undone at once).
+    virtual void PrepararBanco() { KyTestDb::instance().reset(); }
 
     static TDM& Dm() { return kyforms::DmDeTeste(); }
     static SqlConnection& C() { return kyforms::DmDeTeste().Connection; }

@@ -26,10 +26,10 @@ using kyforms::Processar;
 
 class DemoPassagem : public FinanceiroTeste {
 protected:
+    void PrepararBanco() override { KyTestDb::instance().loadDemo(); }
     void SetUp() override
     {
         FinanceiroTeste::SetUp();
-        KyTestDb::instance().loadDemo();
         RegistrarContratos();
         kyforms::Direito("actAlterarValorItinerarioPassagem", true);
     }

@@ -24,10 +24,10 @@ namespace {
 
 class DemoRequisicao : public FinanceiroTeste {
 protected:
+    void PrepararBanco() override { KyTestDb::instance().loadDemo(); }
     void SetUp() override
     {
         FinanceiroTeste::SetUp();
-        KyTestDb::instance().loadDemo();
         RegistrarContratos();
         GetSession().SetAsString(QStringLiteral("Seccionamento_Codigo"), QStringLiteral("0018"));
     }

@@ -13,11 +13,8 @@ namespace {
 
 class DemoRecebimento : public FinanceiroTeste {
 protected:
-    void SetUp() override
-    {
-        FinanceiroTeste::SetUp();
-        KyTestDb::instance().loadDemo();
-    }
+    void PrepararBanco() override { KyTestDb::instance().loadDemo(); }
+    void SetUp() override { FinanceiroTeste::SetUp(); }
 };
 
 TEST_F(DemoRecebimento, ReciboComSaldoEmAberto)

@@ -455,7 +455,9 @@ TEST_F(Rapidos, IdentidadeJovem)
     Digitar(b, "RG_IE", QStringLiteral("5566"));
     Digitar(b, "Telefone", QStringLiteral("41999990000"));
     Digitar(b, "NISNumero", QStringLiteral("12345678901"));
-    Digitar(b, "DataEmissao", QStringLiteral("10/01/2026"));
+    // Issued ten days ago, so that its 730 days stand on any day the test runs.
+    const QDate emissao = QDate::currentDate().addDays(-10), vencimento = emissao.addDays(730);
+    Digitar(b, "DataEmissao", emissao.toString(QStringLiteral("dd/MM/yyyy")));
     for (const auto& [anos, erro] : {std::pair{14, "A idade minima para se cadastrar um jovem é de 15 anos"},
                                      std::pair{30, "A idade máxima para se cadastrar um jovem é de 29 anos"}}) {
         Digitar(b, "DataNascimento", DataTexto(anos));
@@ -470,7 +472,7 @@ TEST_F(Rapidos, IdentidadeJovem)
     }
     EXPECT_EQ(lugares::Texto(QStringLiteral("SELECT CONCAT_WS('|', NISNumero, DataEmissao, DataVencto) FROM PessoaJovem"
                                             " WHERE Pessoa_Id = 9972")),
-              QStringLiteral("12345678901|2026-01-10|2028-01-10"));
+              QStringLiteral("12345678901|%1|%2").arg(emissao.toString(Qt::ISODate), vencimento.toString(Qt::ISODate)));
     EXPECT_EQ(Situacoes(QString::fromLatin1(kCpfNormal)), QStringLiteral("Normal/Cadastro normal"));
 
     // Typed again, the person is only renewed: its personal data locked.
@@ -479,7 +481,7 @@ TEST_F(Rapidos, IdentidadeJovem)
     Digitar(*renovar->cdsPessoa, "CPF_CNPJ", QString::fromLatin1(kCpfNormal));
     EXPECT_TRUE(renovar->edtNome->ReadOnly());
     EXPECT_EQ(renovar->cdsPessoa->FieldByName(QStringLiteral("DataVencto")).DisplayText(),
-              QStringLiteral("10/01/2028"));
+              vencimento.toString(QStringLiteral("dd/MM/yyyy")));
     EXPECT_EQ(renovar->cdsPessoa->FieldByName(QStringLiteral("Situacao")).AsString(), QStringLiteral("Ativo"));
 }
 
