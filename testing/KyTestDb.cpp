@@ -338,6 +338,7 @@ KyTestDb::KyTestDb()
                                                 .arg(m_sementes->esquemas));
     m_sementes->impressao = impressaoDoEsquema(c, m_sementes->esquemas, m_sementes->rotinas, m_sementes->gatilhos);
     m_sementes->escritas = escritas(c);
+    m_escritasIniciais = m_sementes->escritas.soma;
 }
 
 KyTestDb::~KyTestDb()
@@ -463,8 +464,29 @@ void KyTestReplica::resumeApplying() const
     exec(QStringLiteral("START SLAVE SQL_THREAD"));
 }
 
+namespace {
+
+// The CPU seconds the server of dir has used, from /proc (0 when it cannot be read).
+double segundosDoServidor(const QString& dir)
+{
+    QFile pid(dir + QStringLiteral("/server.pid"));
+    if (!pid.open(QIODevice::ReadOnly))
+        return 0;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(QString::fromLatin1(pid.readAll().trimmed())));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray linha = stat.readAll();
+    const QList<QByteArray> campos = linha.mid(linha.lastIndexOf(')') + 2).split(' ');
+    return campos.size() > 12 ? (campos[11].toDouble() + campos[12].toDouble()) / 100.0 : 0;
+}
+
+} // namespace
+
 void KyTestDb::stop()
 {
+    // scripts/test-dates adds what each area's server cost to what the program itself cost.
+    if (!m_dir.isEmpty() && qEnvironmentVariableIsSet("KY_TEST_SERVER_CPU"))
+        std::printf("[ SERVER   ] %.2f CPU seconds\n", segundosDoServidor(m_dir));
     if (!m_dir.isEmpty())
         runScript({QStringLiteral("stop"), m_dir, QStringLiteral("--discard")});
     m_dir.clear();
@@ -506,6 +528,7 @@ void KyTestDb::loadDemo()
     // was, and the tests that only read it share one load.
     if (m_demoHora == hora && escritas(c).soma == m_demoEscritas)
         return;
+    const bool fresco = escritas(c).soma == m_escritasIniciais;
     const QString pasta = m_template + QStringLiteral("/demo/") + hora;
     const auto guardada = [&] { return QFile::exists(pasta + QStringLiteral("/tabelas")); };
     // A schema a test changed is made again by db/load, as on an operator's database.
@@ -518,7 +541,9 @@ void KyTestDb::loadDemo()
         QDir().mkpath(m_template + QStringLiteral("/demo"));
         QLockFile trava(pasta + QStringLiteral(".lock"));
         trava.setStaleLockTime(0);
-        bool guardar = esquemaDoDb && !guardada();
+        // Kept only from a server nothing was written on yet: its rows then take the ids a first load
+        // gives on a new server (counters are not rewound), which tests and report test values name.
+        bool guardar = esquemaDoDb && fresco && !guardada();
         if (guardar) {
             trava.lock();
             // Kept meanwhile by the program that held the lock: put back, the lock let go first.

@@ -107,6 +107,8 @@ private:
     // The hour of the demo loaded last and the server's count of writes just after it.
     QString m_demoHora;
     std::int64_t m_demoEscritas = -1;
+    // The server's count of writes once it started: nothing was written on it while it stands.
+    std::int64_t m_escritasIniciais = -1;
     std::unique_ptr<KyTestReplica> m_replica;
 };
 

@@ -173,7 +173,12 @@ TEST_F(ResetTest, AKeptDemoPutsBackTheRowsTriggersAndRoutinesItWasKeptWith)
 // day's second load writes nothing new and fails nowhere.
 TEST_F(ResetTest, TheDemoAppliesAgainOverItselfAsEachStartDoes)
 {
+    const auto dia = [&] {
+        SqlRunInfo info;
+        return c->run(QStringLiteral("SELECT CURRENT_DATE"), {}, info)->value(0, 0).toString();
+    };
     KyTestDb::instance().loadDemo();
+    const QString carregada = dia();
     const Conteudo demo = conteudo(*c);
     QProcess load;
     load.setProcessChannelMode(QProcess::MergedChannels);
@@ -181,7 +186,11 @@ TEST_F(ResetTest, TheDemoAppliesAgainOverItselfAsEachStartDoes)
                {QStringLiteral("--socket=") + KyTestDb::instance().socketPath(), QStringLiteral("--demo")});
     ASSERT_TRUE(load.waitForFinished(-1));
     EXPECT_EQ(load.exitCode(), 0) << load.readAll().toStdString();
-    EXPECT_EQ(conteudo(*c), demo);
+    // A load of the next day adds that day's rows, as it should: the two are the same day's or
+    // nothing is compared.
+    if (dia() == carregada) {
+        EXPECT_EQ(conteudo(*c), demo);
+    }
     KyTestDb::instance().reset();
 }
 

@@ -23,7 +23,25 @@ namespace {
 
 class ConsultaRelatorioTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { KyTestDb::instance().loadDemo(); }
+    static void SetUpTestSuite()
+    {
+        KyTestDb::instance().loadDemo();
+        diaDaDemo() = diaDoServidor();
+    }
+    static QString diaDoServidor()
+    {
+        SqlRunInfo info;
+        return KyTestDb::instance()
+            .connect()
+            ->run(QStringLiteral("SELECT CURRENT_DATE"), {}, info)
+            ->value(0, 0)
+            .toString();
+    }
+    static QString& diaDaDemo()
+    {
+        static QString dia;
+        return dia;
+    }
     static void TearDownTestSuite() { kyforms::LiberarDmDeTeste(); }
 
     void SetUp() override
@@ -152,6 +170,10 @@ TEST_F(ConsultaRelatorioTest, EveryStoredReportOfTheDemoOpensAndComposesOnTheRep
             ADD_FAILURE() << "report " << codigo.toStdString() << ": " << e.message().toStdString();
         }
     }
+    // The demo's day is what the reports' test values name: run across midnight, the day it was
+    // loaded for is no longer theirs, and the list says nothing.
+    if (diaDoServidor() != diaDaDemo())
+        GTEST_SKIP() << "the day changed since the demo was loaded";
     // With its test values each shows the demo's rows; the demo holds no voucher or tele-sale refund,
     // the transfer reports 170 and 173, the pass trips' 182 and the booked-ticket reports print only
     // the rows their screens hand over, and the elderly tickets' 124 selects the period its screen
