@@ -109,12 +109,14 @@ WHERE u.IdUser IN (1, 2)
                   WHERE p.IdUser = u.IdUser AND p.Modulo = 'VRNQ' AND p.ObjName = o.ObjName);
 
 -- Transfers: the reason "TROCA DE VEÍCULO PROGRAMADA", which the parameter "MotivoBaldeacao"
--- names (every other reason counts as a mechanical problem); and a year of transfers on trips of
--- the first outbound schedules of lines 00100 and 00300, on the 5th, 12th and 20th of every month
--- of this year before the km statements' four weeks: coach 1001 from the first stop, coach 2001
--- from the second, where the passengers changed for the month's and day's reason (mechanical,
--- electrical, accident or the programmed change), some on the road; those of the 5th classified
--- (MOTOR, ALTERNADOR), the others waiting for the technical classification.
+-- names (every other reason counts as a mechanical problem); and transfers on trips of the first
+-- outbound schedules of lines 00100 and 00300, on the 5th, 12th and 20th of every month of the past
+-- year and of this one before the km statements' four weeks (this year has next to none of them
+-- before March): coach 1001 from the first stop, coach 2001 from the second, where the passengers
+-- changed for the month's and day's reason (mechanical, electrical, accident or the programmed
+-- change; January's are a mechanical one and two programmed ones, so that from March this year
+-- shows a classified, a programmed and an on-the-road one), those of the 12th on the road; those of
+-- the 5th classified (MOTOR, ALTERNADOR), the others waiting for the technical classification.
 INSERT INTO qbx.MotivoBaldeacao (Descricao, Ativo)
 SELECT 'TROCA DE VEÍCULO PROGRAMADA', 1
 WHERE NOT EXISTS (SELECT 1 FROM qbx.MotivoBaldeacao x WHERE x.Descricao = 'TROCA DE VEÍCULO PROGRAMADA');
@@ -129,26 +131,27 @@ DROP TEMPORARY TABLE IF EXISTS qbx.DemoBaldeacaoDias;
 CREATE TEMPORARY TABLE qbx.DemoBaldeacaoDias (Data DATE NOT NULL PRIMARY KEY);
 INSERT INTO qbx.DemoBaldeacaoDias (Data)
 SELECT d.Data
-FROM (SELECT MAKEDATE(YEAR(DATE_SUB(CURRENT_DATE, INTERVAL 1 DAY)), 1) + INTERVAL m.N MONTH + INTERVAL dd.D - 1 DAY AS Data
-        FROM (SELECT 0 AS N UNION ALL SELECT 1 UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4
+FROM (SELECT MAKEDATE(YEAR(CURRENT_DATE) - a.N, 1) + INTERVAL m.N MONTH + INTERVAL dd.D - 1 DAY AS Data
+        FROM (SELECT 0 AS N UNION ALL SELECT 1) AS a
+        CROSS JOIN (SELECT 0 AS N UNION ALL SELECT 1 UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4
               UNION ALL SELECT 5 UNION ALL SELECT 6 UNION ALL SELECT 7 UNION ALL SELECT 8 UNION ALL SELECT 9
               UNION ALL SELECT 10 UNION ALL SELECT 11) AS m
         CROSS JOIN (SELECT 5 AS D UNION ALL SELECT 12 UNION ALL SELECT 20) AS dd) AS d
-WHERE d.Data < DATE_SUB(CURRENT_DATE, INTERVAL 28 DAY)
-  -- The days of line 00100's 07:00 trips of the transported revenue (40 and 41 days back) and of
-  -- the punctuality statement (50 days back), which 21-management makes: a transfer trip beside
-  -- them would join their statements on the days the calendar puts a 5th, 12th or 20th there.
-  AND DATEDIFF(CURRENT_DATE, d.Data) NOT IN (40, 41, 50);
+WHERE d.Data < DATE_SUB(CURRENT_DATE, INTERVAL 28 DAY);
 
 INSERT INTO qbx.Viagem (Horario_Id, Tipo, DataSaida, HoraSaida, TipoVeiculo_Id, VizoPoltrona_Id, Confirmado, Obs,
                         VizoViagem)
 SELECT h.Id, 'Normal', d.Data, h.HoraSaida, h.TipoVeiculo_Id, h.VizoPoltrona_Id, 1, 'DEMO BALDEACAO',
-       900000 + DAYOFYEAR(d.Data) * 10 + IF(l.Codigo = '00100', 1, 3)
+       900000 + YEAR(d.Data) % 10 * 10000 + DAYOFYEAR(d.Data) * 10 + IF(l.Codigo = '00100', 1, 3)
 FROM qbx.Horario h
 JOIN qbx.Linha l ON l.Id = h.Linha_Id AND l.Codigo IN ('00100', '00300')
 CROSS JOIN qbx.DemoBaldeacaoDias d
 WHERE h.Id = (SELECT MIN(x.Id) FROM qbx.Horario x
                WHERE x.Linha_Id = l.Id AND x.Confirmado = 1 AND x.Sentido = 'Ida' AND x.TipoVeiculo_Id IS NOT NULL)
+  -- Line 00100 keeps off the days of its 07:00 trips of the transported revenue (40 and 41 days
+  -- back) and of the punctuality statement (50 days back), which 21-management makes: a transfer
+  -- trip beside them would join their statements; line 00300 still changes coach on those days.
+  AND NOT (l.Codigo = '00100' AND DATEDIFF(CURRENT_DATE, d.Data) IN (40, 41, 50))
   AND NOT EXISTS (SELECT 1 FROM qbx.Viagem v
                    WHERE v.Horario_Id = h.Id AND v.DataSaida = d.Data AND v.Obs = 'DEMO BALDEACAO')
 ORDER BY d.Data, l.Codigo;
@@ -194,7 +197,7 @@ JOIN qbx.ViagemVeiculo vv ON vv.Id = b.ViagemVeiculo_Id
 JOIN qbx.ViagemItem vi ON vi.Id = vv.ViagemItem_Id
 JOIN qbx.Viagem v ON v.Id = vi.Viagem_Id AND v.Obs = 'DEMO BALDEACAO'
 JOIN qbx.MotivoBaldeacao m
-  ON m.Descricao = ELT((MONTH(b.DataOperacao) + DAYOFMONTH(b.DataOperacao)) % 4 + 1, 'PANE MECÂNICA', 'PANE ELÉTRICA',
+  ON m.Descricao = ELT((MONTH(b.DataOperacao) + DAYOFMONTH(b.DataOperacao) + 2) % 4 + 1, 'PANE MECÂNICA', 'PANE ELÉTRICA',
                        'ACIDENTE', 'TROCA DE VEÍCULO PROGRAMADA')
 WHERE NOT EXISTS (SELECT 1 FROM qbx.BaldeacaoItem x WHERE x.Baldeacao_Id = b.Id)
 ORDER BY b.Id;
@@ -212,22 +215,22 @@ DROP TEMPORARY TABLE qbx.DemoBaldeacaoDias;
 -- GEROT: tickets of the differentiated services (03 and 05) on line 00100 on the 12th of the
 -- second to fourth months before this one (the 07:00 departures of the transfer trips, on the
 -- 46-seat map of two categories), outbound and return, one without its departure date; and the
--- category 04 it names.
+-- category 04 it names. In January and February they lie in the past year. Numbered by the month,
+-- so that a later start adds the new months' beside the old.
 INSERT INTO qbx.TipoVeiculo (CategoriaZVD, Descricao_Empresa, Descricao_Reduzida)
 SELECT '04', 'SEMI LEITO', 'SEMI' WHERE NOT EXISTS (SELECT 1 FROM qbx.TipoVeiculo WHERE CategoriaZVD = '04');
 INSERT INTO RoDaz.MVDQA50 (Codigo, Modelo, Serie, Bilhete, CodLin, CodOrig, CodDes, Sentido, Venda, Viagem, Saida,
                            HorInic, Poltrona, Categ, TipoBilh, Tarifa, SitBilh, NomePass)
-SELECT '00001', '       BPE', '  GER', LPAD(d.N * 10 + t.N, 10, '0'), '00100', IF(t.Sentido = '1', '0010', '0011'),
-       IF(t.Sentido = '1', '0011', '0010'), t.Sentido, d.Data, d.Data, IF(t.SemSaida, NULL, d.Data), '07:00',
-       LPAD(t.N, 2, '0'), t.Categ, '01', 150.00, 'N', 'PASSAGEIRO GEROT'
-FROM (SELECT m.N, DATE_FORMAT(DATE_SUB(CURRENT_DATE, INTERVAL m.N + 1 MONTH), '%Y-%m-12') AS Data
+SELECT '00001', '       BPE', '  GER', LPAD(CONCAT(DATE_FORMAT(d.Data, '%y%m'), t.N), 10, '0'), '00100',
+       IF(t.Sentido = '1', '0010', '0011'), IF(t.Sentido = '1', '0011', '0010'), t.Sentido, d.Data, d.Data,
+       IF(t.SemSaida, NULL, d.Data), '07:00', LPAD(t.N, 2, '0'), t.Categ, '01', 150.00, 'N', 'PASSAGEIRO GEROT'
+FROM (SELECT m.N, DATE(DATE_FORMAT(DATE_SUB(CURRENT_DATE, INTERVAL m.N + 1 MONTH), '%Y-%m-12')) AS Data
         FROM (SELECT 1 AS N UNION ALL SELECT 2 UNION ALL SELECT 3) AS m) AS d
 CROSS JOIN (SELECT 1 AS N, '1' AS Sentido, '03' AS Categ, 0 AS SemSaida UNION ALL SELECT 2, '1', '05', 0
             UNION ALL SELECT 3, '1', '05', 0 UNION ALL SELECT 4, '2', '05', 0 UNION ALL SELECT 5, '1', '03', 1) AS t
-WHERE YEAR(d.Data) = YEAR(CURRENT_DATE)
-  AND NOT EXISTS (SELECT 1 FROM RoDaz.MVDQA50 x
+WHERE NOT EXISTS (SELECT 1 FROM RoDaz.MVDQA50 x
                    WHERE x.Codigo = '00001' AND x.Modelo = '       BPE' AND x.Serie = '  GER'
-                     AND x.Bilhete = LPAD(d.N * 10 + t.N, 10, '0'))
+                     AND x.Venda = d.Data AND x.Poltrona = LPAD(t.N, 2, '0'))
 ORDER BY d.N, t.N;
 
 -- Monitriip: the first outbound schedules of lines 00100 and 00300 are sent to the regulator's

@@ -177,8 +177,8 @@ TEST_F(ResetTest, TheDemoAppliesAgainOverItselfAsEachStartDoes)
         SqlRunInfo info;
         return c->run(QStringLiteral("SELECT CURRENT_DATE"), {}, info)->value(0, 0).toString();
     };
+    const QString antes = dia();
     KyTestDb::instance().loadDemo();
-    const QString carregada = dia();
     const Conteudo demo = conteudo(*c);
     QProcess load;
     load.setProcessChannelMode(QProcess::MergedChannels);
@@ -186,9 +186,9 @@ TEST_F(ResetTest, TheDemoAppliesAgainOverItselfAsEachStartDoes)
                {QStringLiteral("--socket=") + KyTestDb::instance().socketPath(), QStringLiteral("--demo")});
     ASSERT_TRUE(load.waitForFinished(-1));
     EXPECT_EQ(load.exitCode(), 0) << load.readAll().toStdString();
-    // A load of the next day adds that day's rows, as it should: the two are the same day's or
-    // nothing is compared.
-    if (dia() == carregada) {
+    // A load of the next day adds that day's rows, as it should: both loads lie within one day
+    // (midnight passed neither during the first nor between them) or nothing is compared.
+    if (dia() == antes) {
         EXPECT_EQ(conteudo(*c), demo);
     }
     KyTestDb::instance().reset();
