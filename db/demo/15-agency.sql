@@ -86,7 +86,11 @@ JOIN (SELECT x.Id, ROW_NUMBER() OVER (ORDER BY x.Id) AS Ordem
 JOIN qbx.Seccionamento s ON s.Codigo = v.Agencia
 JOIN qbx.PessoaEmpresa e ON e.Codigo = '00001'
 JOIN qbx.Comissao c ON c.Descricao = 'COMISSÃO PADRÃO DAS AGÊNCIAS'
-WHERE NOT EXISTS (SELECT 1 FROM qbx.ComissaoMovimento m WHERE m.Passagem_Id = b.Id AND m.Comissao_Id = c.Id);
+-- Found by what they are, not by their ticket: the tickets counted here change as later files and
+-- later starts add tickets of lower ids, and a guard on the ticket then made the seven again.
+WHERE NOT EXISTS (SELECT 1 FROM qbx.ComissaoMovimento m
+                  JOIN qbx.Seccionamento a ON a.Id = m.Seccionamento_Id AND a.Codigo IN ('0010', '0011')
+                  WHERE m.Comissao_Id = c.Id AND m.Tipo = 'Venda' AND TIME(m.DataHoraRegistro) = '11:20:00');
 
 -- Each closed movement paid through the line of its closing nearest its day; Ponta Grossa's first
 -- one half there and half on the next line. The movements are these sales of the two agencies (the

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 
 namespace resetBanco {
 
@@ -39,6 +40,33 @@ Conteudo conteudo(SqlConnection& c)
             out[tabela] = linhas;
     }
     return out;
+}
+
+// What differs between two contents, table by table (rows only on one side): gtest prints a map's
+// first 32 entries alone, so a difference further on would not show.
+std::string diferencas(const Conteudo& antes, const Conteudo& depois)
+{
+    QStringList out;
+    std::set<QString> tabelas;
+    for (const auto& [t, _] : antes)
+        tabelas.insert(t);
+    for (const auto& [t, _] : depois)
+        tabelas.insert(t);
+    for (const QString& t : tabelas) {
+        const auto a = antes.count(t) ? antes.at(t) : QStringList();
+        const auto d = depois.count(t) ? depois.at(t) : QStringList();
+        if (a == d)
+            continue;
+        QStringList so;
+        for (const QString& l : a)
+            if (!d.contains(l))
+                so << QStringLiteral("  - ") + l;
+        for (const QString& l : d)
+            if (!a.contains(l))
+                so << QStringLiteral("  + ") + l;
+        out << t + QLatin1Char('\n') + so.join(QLatin1Char('\n'));
+    }
+    return out.join(QLatin1Char('\n')).toStdString();
 }
 
 qint64 statusGlobal(SqlConnection& c, const char* nome)
@@ -110,7 +138,7 @@ TEST_F(ResetTest, EveryRowGoesButTheSeededOnesWhicheverWayTheyWereChanged)
         exec(linhasDeTeste + caso.sql);
         ASSERT_NE(conteudo(*c), semeado());
         KyTestDb::instance().reset();
-        EXPECT_EQ(conteudo(*c), semeado());
+        EXPECT_EQ(diferencas(semeado(), conteudo(*c)), "");
     }
     exec({QStringLiteral("DROP TABLE qbx.ZZCriadaDepois")});
 }
@@ -120,7 +148,7 @@ TEST_F(ResetTest, AfterTheDemoOnlyTheSeededRowsRemain)
     KyTestDb::instance().loadDemo();
     ASSERT_GT(conteudo(*c).size(), semeado().size() + 20);
     KyTestDb::instance().reset();
-    EXPECT_EQ(conteudo(*c), semeado());
+    EXPECT_EQ(diferencas(semeado(), conteudo(*c)), "");
 }
 
 // The demo kept and put back: every row, every trigger (its order on its table, its body) and the
@@ -152,7 +180,7 @@ TEST_F(ResetTest, AKeptDemoPutsBackTheRowsTriggersAndRoutinesItWasKeptWith)
     KyTestDb::instance().reset();
     ASSERT_EQ(conteudo(*c), semeado());
     ASSERT_TRUE(KyTestDb::instance().restaurarDemo(pasta.filePath(QStringLiteral("demo"))));
-    EXPECT_EQ(conteudo(*c), demo);
+    EXPECT_EQ(diferencas(demo, conteudo(*c)), "");
     EXPECT_EQ(definicoes(), ddl);
     // After a test that changed a few rows (and left a trigger), only what it changed goes back.
     exec({QStringLiteral("UPDATE qbx.Seccionamento SET Nome = 'OUTRO' ORDER BY Id LIMIT 1"),
@@ -162,7 +190,7 @@ TEST_F(ResetTest, AKeptDemoPutsBackTheRowsTriggersAndRoutinesItWasKeptWith)
                          " SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'recusado'")});
     ASSERT_NE(conteudo(*c), demo);
     ASSERT_TRUE(KyTestDb::instance().restaurarDemo(pasta.filePath(QStringLiteral("demo"))));
-    EXPECT_EQ(conteudo(*c), demo);
+    EXPECT_EQ(diferencas(demo, conteudo(*c)), "");
     EXPECT_EQ(definicoes(), ddl);
     EXPECT_FALSE(KyTestDb::instance().restaurarDemo(pasta.filePath(QStringLiteral("nenhuma"))));
     KyTestDb::instance().reset();
@@ -189,7 +217,7 @@ TEST_F(ResetTest, TheDemoAppliesAgainOverItselfAsEachStartDoes)
     // A load of the next day adds that day's rows, as it should: both loads lie within one day
     // (midnight passed neither during the first nor between them) or nothing is compared.
     if (dia() == antes) {
-        EXPECT_EQ(conteudo(*c), demo);
+        EXPECT_EQ(diferencas(demo, conteudo(*c)), "");
     }
     KyTestDb::instance().reset();
 }
@@ -230,7 +258,7 @@ TEST_F(ResetTest, OnlyTheTablesHoldingRowsAreEmptiedAndASecondResetWritesNothing
     KyTestDb::instance().reset();
     EXPECT_EQ(statusGlobal(*c, "COM_DELETE"), deletes + 2);
     EXPECT_EQ(statusGlobal(*c, "HANDLER_WRITE") + statusGlobal(*c, "HANDLER_DELETE"), escritas);
-    EXPECT_EQ(conteudo(*c), semeado());
+    EXPECT_EQ(diferencas(semeado(), conteudo(*c)), "");
 }
 
 TEST_F(ResetTest, ATriggerATestLeftIsDroppedBeforeItCanRefuseTheReset)
@@ -239,7 +267,7 @@ TEST_F(ResetTest, ATriggerATestLeftIsDroppedBeforeItCanRefuseTheReset)
           QStringLiteral("CREATE TRIGGER qbx.ZZRecusa BEFORE DELETE ON qbx.Seccionamento FOR EACH ROW"
                          " SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'recusado'")});
     KyTestDb::instance().reset();
-    EXPECT_EQ(conteudo(*c), semeado());
+    EXPECT_EQ(diferencas(semeado(), conteudo(*c)), "");
     SqlRunInfo info;
     // The test's trigger goes; the schema's own stay.
     EXPECT_EQ(c->run(QStringLiteral("SELECT COUNT(*) FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = 'qbx'"
