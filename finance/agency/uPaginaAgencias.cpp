@@ -276,7 +276,10 @@ void TPaginaAgencias::Limpar()
 
 void TPaginaAgencias::AgenciaCodigoSetText(Field& Campo, const QString& Texto)
 {
-    PreencherAgencia(Campo, Texto, FVariante.Seccionamentos ? SSeccionamentoNaoCadastrado : SAgenciaNaoCadastrada);
+    if (FVariante.NaoCadastrado)
+        PreencherAgencia(Campo, Texto, QString::fromUtf8(FVariante.NaoCadastrado));
+    else
+        PreencherAgencia(Campo, Texto, FVariante.Seccionamentos ? SSeccionamentoNaoCadastrado : SAgenciaNaoCadastrada);
 }
 
 void TPaginaAgencias::PreencherAgencia(Field&, const QString& Texto, const QString& Mensagem)

@@ -64,6 +64,9 @@ struct TVarianteAgencias {
     bool ComGrupo = true;
     // The name column's width in characters (0: the list's own).
     int LarguraNome = 0;
+    // The message of a typed code that matches nothing (%s the code); none: the agencies' or the
+    // stops' own.
+    const char* NaoCadastrado = nullptr;
 };
 
 // The statements' variants, as data a form may copy and change: agencies of the user's sectors
@@ -84,7 +87,8 @@ inline constexpr TVarianteAgencias VarianteRelDemoVendaPassagem{
     .LimparTexto = "Limpar tudo",
     .SoExcluir = true,
     .RestringirSetor = false,
-    .TiposAgencia = TVarianteAgencias::Tipos::SoGrupo};
+    .TiposAgencia = TVarianteAgencias::Tipos::SoGrupo,
+    .NaoCadastrado = "Seccionamento não cadastrado ou indisponivel: %s"};
 inline constexpr TVarianteAgencias VarianteRelBaldeacaoAnual{.Nome = "SeccEmbarque",
                                                              .Lista = "cdsSeccOrigem",
                                                              .Pagina = "pagSeccionamentos",

@@ -462,14 +462,17 @@ void TFRelAgencia::btnGerarArquivoClick()
         espera.Show(QStringLiteral("Aguarde enquanto o sistema carrega o arquivo...\n")
                     + QDir::toNativeSeparators(arquivo));
         conteudo = ConteudoArquivoPassagens(DM->ConnectionLeitura, p, registros);
-        if (registros == 0)
-            RaiseError(QStringLiteral("Nenhum registro encontrado."));
+        // A period without tickets still leaves its (empty) file: whoever reads the folder finds it.
         QString erro;
         if (!GravarArquivoPassagens(conteudo, pasta, erro))
             RaiseError(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
                            .arg(QDir::toNativeSeparators(arquivo), erro));
     }
-    InfoMsg(QStringLiteral("Arquivo gerado com sucesso!"));
+    if (registros == 0)
+        WarningMsg(QStringLiteral("Nenhuma passagem encontrada no período: o arquivo %1 foi gravado vazio.")
+                       .arg(QDir::toNativeSeparators(arquivo)));
+    else
+        InfoMsg(QStringLiteral("Arquivo gerado com sucesso!"));
 }
 
 TFRelAgencia* ExibirRelAgencia()

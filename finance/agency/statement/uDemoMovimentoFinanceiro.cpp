@@ -76,6 +76,10 @@ TFDemoMovimentoFinanceiro::TFDemoMovimentoFinanceiro(QWidget* AOwner, TDateTime 
     pagAgencias = FAgencias->pagAgencias;
     criarResultados();
     CriarCampos();
+    // The cash-closing grids stay bound to their lists, which exist only from here on.
+    dtsFaturamento->setDataSet(cdsFaturamento);
+    dtsFormaPagamento->setDataSet(cdsFormaPagamento);
+    dtsComissao->setDataSet(cdsComissao);
 }
 
 TFDemoMovimentoFinanceiro::~TFDemoMovimentoFinanceiro()
@@ -402,9 +406,6 @@ void TFDemoMovimentoFinanceiro::criarPaginasResumo()
     cxGridFormaPagamentoRodape =
         fechamento(cxGridFormaPagamento, "Total Geral:", popFormaPagamento, "popFormaPagamento");
     cxGridComissaoRodape = fechamento(cxGridComissao, "Diferença:", popComissao, "popComissao");
-    dtsFaturamento->setDataSet(cdsFaturamento);
-    dtsFormaPagamento->setDataSet(cdsFormaPagamento);
-    dtsComissao->setDataSet(cdsComissao);
 
     DefinirCarga(pagAgrupado, [this] { recarregar(cdsAgrupado, dtsAgrupado, [this] { CarregarAgrupado(); }); });
     DefinirCarga(pagOcorrencia, [this] { recarregar(cdsOcorrencia, dtsOcorrencia, [this] { CarregarOcorrencia(); }); });

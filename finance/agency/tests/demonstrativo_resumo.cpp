@@ -354,6 +354,7 @@ protected:
 TEST_F(ResumoTela, PageByPageToTheCashClosingAndAChangedPeriodNeverMixed)
 {
     kyforms::Mensagens mensagens;
+    Movimento(kCentro, "2026-03-10 09:00:00", "15", "901");
     TFDemoMovimentoFinanceiro* f = Form(QDate(2026, 3, 1));
     while (f->Assistente->activePage() != f->pagFechamentoCaixa)
         ASSERT_TRUE(f->Assistente->selectNextPage());
@@ -368,8 +369,14 @@ TEST_F(ResumoTela, PageByPageToTheCashClosingAndAChangedPeriodNeverMixed)
     EXPECT_EQ(f->cdsOcorrencia->RecordCount(), 1);
     EXPECT_EQ(f->cxGridOcorrenciaRodape->Text(QStringLiteral("DataMovimento")), QStringLiteral("QTD 1"));
     EXPECT_EQ(f->cxGridResumoRodape->Text(QStringLiteral("Emissor_UF")), QStringLiteral("QTD 1"));
-    EXPECT_EQ(f->cxGridFormaPagamentoRodape->Text(QStringLiteral("Nome")), QStringLiteral("Total Geral:"));
-    EXPECT_EQ(f->cxGridComissaoRodape->Text(QStringLiteral("Nome")), QStringLiteral("Diferença:"));
+    // The three cash-closing grids show their lists' rows, and their footers add them up.
+    const auto grade = [](TKyDBGrid* g, TKyDBGridFooter* r) {
+        return QString::number(g->model()->rowCount()) + QLatin1Char(' ') + r->Text(QStringLiteral("Nome"))
+               + QLatin1Char(' ') + r->Text(QStringLiteral("Valor"));
+    };
+    EXPECT_EQ(grade(f->cxGridFaturamento, f->cxGridFaturamentoRodape), QStringLiteral("7 Total Geral: 10,00"));
+    EXPECT_EQ(grade(f->cxGridFormaPagamento, f->cxGridFormaPagamentoRodape), QStringLiteral("10 Total Geral: 10,00"));
+    EXPECT_EQ(grade(f->cxGridComissao, f->cxGridComissaoRodape), QStringLiteral("3 Diferença: 15,00"));
     const QString marco = Figuras(f);
     EXPECT_TRUE(marco.contains(QStringLiteral("0002 - CENTRO 10 3"))) << marco.toStdString();
     EXPECT_EQ(f->cdsComissao->RecordCount(), 3);

@@ -275,7 +275,8 @@ TEST_F(RelatoriosTelas, RmdPeloBotao)
 }
 
 // The ticket file's button: the company parameter missing refused before any folder is asked;
-// the file written in the folder chosen and its success told; an empty period told, no file.
+// the file written in the folder chosen and its success told; an empty period writes its empty
+// file (over an earlier one too) and says that it holds no ticket.
 TEST_F(RelatoriosTelas, ArquivoPeloBotao)
 {
     Passagem({{"Viagem", "'2030-05-04'"},
@@ -322,8 +323,22 @@ TEST_F(RelatoriosTelas, ArquivoPeloBotao)
     f->edtDataInicial->setDate(TDateTime::fromDate(2030, 6, 1));
     f->edtDataFinal->setDate(TDateTime::fromDate(2030, 6, 1));
     escolher(vazia.path());
-    EXPECT_EQ(kyforms::Erro([&] { f->btnGerarArquivoClick(); }), QStringLiteral("Nenhum registro encontrado."));
-    EXPECT_FALSE(QFile::exists(QDir(vazia.path()).filePath(QStringLiteral("Passagens.txt"))));
+    {
+        kyforms::Mensagens caixas;
+        f->btnGerarArquivoClick();
+        EXPECT_EQ(caixas.textos, QStringList{QStringLiteral("Nenhuma passagem encontrada no período: o arquivo %1 foi"
+                                                            " gravado vazio.")
+                                                 .arg(QDir::toNativeSeparators(vazia.filePath("Passagens.txt")))});
+    }
+    QFile vazio(vazia.filePath(QStringLiteral("Passagens.txt")));
+    ASSERT_TRUE(vazio.open(QIODevice::ReadOnly)) << "the empty period's file is written all the same";
+    EXPECT_EQ(vazio.size(), 0);
+    // Over a file of an earlier run: nothing of it stays behind.
+    escolher(pasta.path());
+    kyforms::Mensagens caixas;
+    f->btnGerarArquivoClick();
+    EXPECT_EQ(caixas.textos.size(), 1);
+    EXPECT_EQ(QFile(pasta.filePath(QStringLiteral("Passagens.txt"))).size(), 0);
 }
 
 } // namespace relatoriosTelas

@@ -164,7 +164,7 @@ QStringList GravarBoletosHSBC(SqlConnection& Conexao, int Fatura_Id, const TBene
         throw Exception(SNenhumBoleto);
     const QString header = TRegistroFixo(400)
                                .Texto(1, 26, QStringLiteral("01REMESSA01COBRANCA"))
-                               .Texto(27, 18, Beneficiario.AgenciaConta)
+                               .CodigoNumerico(27, 18, Beneficiario.AgenciaConta)
                                .Texto(47, 30, Beneficiario.NomeEmpresa)
                                .Texto(77, 18, QStringLiteral("399HSBC"))
                                .Data(95, 6, Hoje)
@@ -187,7 +187,7 @@ QStringList GravarBoletosHSBC(SqlConnection& Conexao, int Fatura_Id, const TBene
             endereco = TRegistroFixo(77)
                            .Texto(1, 38, campo("Endereco").AsString())
                            .Texto(41, 12, campo("Bairro").AsString())
-                           .Texto(53, 8, campo("CEP").AsString())
+                           .CodigoNumerico(53, 8, campo("CEP").AsString())
                            .Texto(61, 15, campo("Cidade").AsString())
                            .Texto(76, 2, campo("UF").AsString())
                            .Linha();
@@ -195,7 +195,7 @@ QStringList GravarBoletosHSBC(SqlConnection& Conexao, int Fatura_Id, const TBene
             TRegistroFixo(400)
                 .Texto(1, 3, QStringLiteral("102"))
                 .Texto(4, 14, Beneficiario.CNPJ)
-                .Texto(18, 18, Beneficiario.AgenciaConta)
+                .CodigoNumerico(18, 18, Beneficiario.AgenciaConta)
                 .Texto(38, 25, campo("Numero").AsString())
                 .Texto(63, 11, nosso)
                 .Numero(74, 34, 0)

@@ -72,6 +72,14 @@ TRegistroFixo& TRegistroFixo::Zeros(int Inicio, int Largura, const QString& Digi
     return *this;
 }
 
+TRegistroFixo& TRegistroFixo::CodigoNumerico(int Inicio, int Largura, const QString& Valor)
+{
+    const QString digitos = OnlyDigits(Valor);
+    if (digitos.size() > Largura)
+        throw Exception(QStringLiteral("Código %1 não cabe no campo da posição %2.").arg(Valor.trimmed()).arg(Inicio));
+    return digitos.isEmpty() ? Texto(Inicio, Largura, QString()) : Zeros(Inicio, Largura, digitos);
+}
+
 TRegistroFixo& TRegistroFixo::Numero(int Inicio, int Largura, std::int64_t Valor)
 {
     if (Valor < 0)

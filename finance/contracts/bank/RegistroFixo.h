@@ -25,6 +25,10 @@ public:
     TRegistroFixo& TextoDireita(int Inicio, int Largura, const QString& Valor);
     // The digits of the text zero-filled on the left, or its first characters when longer.
     TRegistroFixo& Zeros(int Inicio, int Largura, const QString& Digitos);
+    // A code the database may keep as a number (postcode, agency, account): its digits zero-filled
+    // on the left to the whole field, so that a leading zero an integer column lost is written
+    // again; blanks when it has no digit; one longer than the field raises.
+    TRegistroFixo& CodigoNumerico(int Inicio, int Largura, const QString& Valor);
     TRegistroFixo& Numero(int Inicio, int Largura, std::int64_t Valor);
     // The amount in cents, the fraction of a cent dropped, zero-filled.
     TRegistroFixo& Centavos(int Inicio, int Largura, Currency Valor);

@@ -8,9 +8,9 @@ namespace {
 // The cooperative code in 5 with its check digit, the account in 12 with its check digit.
 TRegistroFixo& conta(TRegistroFixo& r, int Inicio, const TBeneficiarioRemessa& b)
 {
-    return r.Zeros(Inicio, 5, b.Agencia)
+    return r.CodigoNumerico(Inicio, 5, b.Agencia)
         .Texto(Inicio + 5, 1, b.AgenciaDigito)
-        .Zeros(Inicio + 6, 12, b.ContaCorrente)
+        .CodigoNumerico(Inicio + 6, 12, b.ContaCorrente)
         .Texto(Inicio + 18, 1, b.Digito);
 }
 
@@ -97,7 +97,7 @@ QString SegmentoQ(const TTituloRemessa& Titulo, int Registro)
         .Texto(34, 40, Titulo.Cliente_RazaoSocial)
         .Texto(74, 40, Titulo.Cliente_Logradouro + QStringLiteral(", ") + Titulo.Cliente_Numero)
         .Texto(114, 15, Titulo.Cliente_Bairro)
-        .Texto(129, 8, OnlyDigits(Titulo.Cliente_CEP))
+        .CodigoNumerico(129, 8, Titulo.Cliente_CEP)
         .Texto(137, 15, Titulo.Cliente_Localidade)
         .Texto(152, 2, Titulo.Cliente_UF)
         .Texto(154, 1, QStringLiteral("0"))

@@ -97,15 +97,17 @@ void VerificarAprovacaoViagemEspecial(SqlConnection& Conexao, int Contrato_Id)
          WHERE v.Contrato_Id = Contrato.Id) AS Viagens,
        (SELECT COUNT(*) FROM ViagemEspecial v WHERE v.Contrato_Id = Contrato.Id AND v.eCortesia = 1
            AND v.Pessoa_Id_AutorizouCortesia IS NULL) AS CortesiaSemResponsavel,
-       ROUND(IFNULL((SELECT SUM(t.Valor) FROM ContaReceber t WHERE t.Contrato_Id = Contrato.Id), 0), 2)
-         = ROUND(IFNULL(Contrato.TotalContrato, 0), 2) AS Confere
+       ROUND(IFNULL((SELECT SUM(t.Valor) FROM ContaReceber t WHERE t.Contrato_Id = Contrato.Id), 0), 2) AS Titulos,
+       Contrato.TotalContrato, Contrato.Acrescimo, Contrato.Desconto
   FROM Contrato WHERE Contrato.Id = :Id)"),
                                {{"Id", Contrato_Id}});
     if (q->FieldByName(QStringLiteral("Viagens")).AsInteger() == 0)
         RaiseError(SMsgContratoSemViagens);
     if (q->FieldByName(QStringLiteral("CortesiaSemResponsavel")).AsInteger() > 0)
         RaiseError(SMsgCortesiaSemResponsavel);
-    if (q->FieldByName(QStringLiteral("Confere")).AsInteger() != 1)
+    // The titles split the contract's total with its surcharge and discount, as the instalment dialog does.
+    const auto valor = [&q](const char* campo) { return q->FieldByName(QLatin1String(campo)).AsCurrency(); };
+    if (valor("Titulos") != CalcularTotalContrato(valor("TotalContrato"), valor("Acrescimo"), valor("Desconto")))
         RaiseError(SMsgTotalParcelas);
 }
 

@@ -16,7 +16,8 @@ namespace {
 
 // The routine's parameters in their order, each with the column of the receivables list it takes,
 // how it is written into the log's statement and the finance system's form of it.
-enum class TForma { Texto, Maiusculas, Digitos, Data, Valor, SemAspas, Operacao };
+// A postcode (Cep) goes as its 8 digits: the postal base keeps it as a number, which drops a leading zero.
+enum class TForma { Texto, Maiusculas, Digitos, Cep, Data, Valor, SemAspas, Operacao };
 struct TParametroRepasse {
     const char* Nome;
     const char* Coluna;
@@ -34,7 +35,7 @@ const TParametroRepasse Parametros[] = {
     {"p_nomecidade", "Cliente_LocalidadeNome", TForma::Maiusculas},
     {"p_uf", "Cliente_UF", TForma::Maiusculas},
     {"p_nomeuf", "Cliente_UFNome", TForma::Maiusculas},
-    {"p_cep", "Cliente_CEP", TForma::Digitos},
+    {"p_cep", "Cliente_CEP", TForma::Cep},
     {"p_nossonumero", "NossoNumero", TForma::SemAspas},
     {"p_seunumero", "Numero", TForma::Texto},
     {"p_emissao", "DataLancamento", TForma::Data},
@@ -61,6 +62,11 @@ void valoresChamada(const std::vector<const Field*>& Campos, QChar Operacao, std
         case TForma::SemAspas: Valores[i] = Variant(f->AsString()); break;
         case TForma::Maiusculas: Valores[i] = Variant(f->AsString().toUpper()); break;
         case TForma::Digitos: Valores[i] = Variant(OnlyDigits(f->AsString())); break;
+        case TForma::Cep: {
+            const QString digitos = OnlyDigits(f->AsString());
+            Valores[i] = Variant(digitos.isEmpty() ? digitos : StrZero(digitos, 8));
+            break;
+        }
         case TForma::Data: Valores[i] = f->IsNull() ? Variant::null() : Variant(f->AsDateTime().datePart()); break;
         case TForma::Valor: Valores[i] = Variant(f->AsCurrency()); break;
         case TForma::Operacao: Valores[i] = Variant(QString(Operacao)); break;

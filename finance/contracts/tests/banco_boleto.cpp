@@ -1,6 +1,7 @@
 // The bank-slip exports of an invoice: the nosso número's check digits, the line file's widths
 // byte for byte, and the CNAB 400 file per bank-slip title (a client without a residential address
-// among them) numbered once; a second export numbers nothing.
+// among them) numbered once, its postcode and agency at their full width; a second export numbers
+// nothing.
 
 #include "banco_apoio.h"
 
@@ -97,6 +98,18 @@ TEST_F(BancoBoleto, EachBankSlipTitleIsNumberedOnceAndGetsItsFile)
               QStringList({QStringLiteral("04321000156.txt"), QStringLiteral("04321000164.txt")}));
     for (const QString& f : QDir(m_pasta.path()).entryList(QDir::Files))
         ExpectGolden(lerBytes(m_pasta.filePath(f)), QStringLiteral("finance/contracts/tests/golden/banco/boleto/") + f);
+
+    // The locality's postcode, kept as a number, reaches the bank with its leading zero; an
+    // agency and account set short are zero-filled to their 18 digits.
+    Exec(QStringLiteral("INSERT INTO LocalidadeCEP (Id, Localidade_Id, CEP) VALUES (5, 1, 1310100)"));
+    Exec(QStringLiteral("UPDATE PessoaEndereco SET LocalidadeCEP_Id = 5 WHERE Pessoa_Id = 20"));
+    b.AgenciaConta = QStringLiteral("0123456789");
+    GravarBoletosHSBC(C(), 7, b, QDate(2026, 4, 15), m_pasta.path());
+    const QList<QByteArray> linhas = lerBytes(m_pasta.filePath(QStringLiteral("04321000164.txt"))).split('\n');
+    ASSERT_GE(linhas.size(), 2);
+    EXPECT_EQ(linhas[0].mid(26, 18), QByteArray("000000000123456789"));
+    EXPECT_EQ(linhas[1].mid(17, 18), QByteArray("000000000123456789"));
+    EXPECT_EQ(linhas[1].mid(326, 8), QByteArray("01310100")) << linhas[1].toStdString();
     EXPECT_EQ(Erro([&] { GravarBoletosHSBC(C(), 7, b, QDate(2026, 4, 15), m_pasta.filePath(QStringLiteral("x"))); }),
               QStringLiteral("A pasta dos arquivos de boleto não foi encontrada:\r")
                   + m_pasta.filePath(QStringLiteral("x")));

@@ -1,10 +1,12 @@
-// The remittance files: the cooperative bank's slip numbers, the checks of the titles, the CNAB 400
-// and CNAB 240 files of the case folders byte for byte with their marks and file rows, a failure
-// after the file was written, and two workstations writing files of one beneficiary at once.
+// The remittance files: the cooperative bank's slip numbers, the checks of the titles, codes kept
+// as numbers at their full width, the CNAB 400 and CNAB 240 files of the case folders byte for
+// byte with their marks and file rows, a failure after the file was written, and two
+// workstations writing files of one beneficiary at once.
 
 #include "banco_apoio.h"
 
 #include "GravacaoRemessa.h"
+#include "LeiauteRemessa.h"
 #include "NumerosBoleto.h"
 #include "RegistroFixo.h"
 
@@ -202,6 +204,33 @@ TEST(BancoArquivo, ACharacterPastTheCodeUnitTakesOnePositionOfItsField)
         r.Texto(11, 2, "A" + alta).Texto(13, 2, baixa + "B").Numero(15, 6, 42);
         EXPECT_EQ(BytesArquivoBanco({r.Linha()}), "AA" + c.Campo + "A??B000042\r\n");
     }
+}
+
+// A code a column may keep as a number reaches the bank at its full width from the writer itself:
+// a São Paulo postcode read without its leading zero or typed with its hyphen, an agency, a
+// beneficiary code and an account set short; a blank code stays blank, one too long is refused.
+TEST(BancoArquivo, CodesKeptAsNumbersAreWrittenAtTheirFullWidth)
+{
+    const TBeneficiarioRemessa b{QStringLiteral("VIAÇÃO"), QStringLiteral("11222333000181"),
+                                 QStringLiteral("1234"),   QStringLiteral("9"),
+                                 QStringLiteral("97"),     QStringLiteral("1"),
+                                 QStringLiteral("5678"),   QString()};
+    const TArquivoRemessa arquivo{b, QDateTime(QDate(2026, 4, 15), QTime(9, 30)), 1};
+    const auto campo = [](const QString& linha, int inicio, int largura) { return linha.mid(inicio - 1, largura); };
+    TTituloRemessa t = tituloValido();
+    for (const char* cep : {"1310100", "01310-100"}) {
+        t.Cliente_CEP = QString::fromLatin1(cep);
+        EXPECT_EQ(campo(cnab400::Detalhe(arquivo, t, QStringLiteral("01"), 2), 327, 8), QStringLiteral("01310100"))
+            << cep;
+        EXPECT_EQ(campo(cnab240::SegmentoQ(t, 2), 129, 8), QStringLiteral("01310100")) << cep;
+    }
+    EXPECT_EQ(campo(cnab400::Header(arquivo), 27, 14), QStringLiteral("0097 000012349"));
+    EXPECT_EQ(campo(cnab400::Detalhe(arquivo, t, QStringLiteral("01"), 2), 18, 14), QStringLiteral("0097 000012349"));
+    EXPECT_EQ(campo(cnab240::HeaderArquivo(arquivo), 53, 19), QStringLiteral("0009710000000056789"));
+    EXPECT_EQ(campo(TRegistroFixo(10).CodigoNumerico(2, 8, QStringLiteral(" - ")).Linha(), 1, 10), QString(10, u' '));
+    t.Cliente_CEP = QStringLiteral("013101000");
+    EXPECT_EQ(erroDe([&] { cnab240::SegmentoQ(t, 2); }),
+              QStringLiteral("Código 013101000 não cabe no campo da posição 129."));
 }
 
 TEST(BancoNumeros, NossoNumeroCheckDigitAndItsSpecialRemainders)

@@ -1,8 +1,8 @@
 // The charter-trip contract's rules against the test server: a trip's value by km (round trip,
 // courtesy), the distance by the routes' bus-station stops (two routes: the larger), the
 // contract's total from its trips, the section's pending contracts barring a new one, the
-// approval's checks in their order, the finalisation of a pending contract and its refusals, and
-// the cash date.
+// approval's checks in their order (the titles against the total with its surcharge and
+// discount), the finalisation of a pending contract and its refusals, and the cash date.
 
 #include "Contratos.h"
 #include "Faturas.h"
@@ -107,6 +107,11 @@ TEST_F(ContratosViagem, AprovacaoVerificaViagensCortesiaETitulos)
     const int t = Titulo(contrato, QStringLiteral("4.1-1"), "699.99", "2026-04-10", 0);
     EXPECT_EQ(Erro(verificar), SMsgTotalParcelas);
     Exec(QStringLiteral("UPDATE ContaReceber SET Valor = 700.004 WHERE Id = :T"), {{"T", t}});
+    verificar();
+    // With a surcharge and a discount the titles split the total of both, not the trips' subtotal.
+    Exec(QStringLiteral("UPDATE Contrato SET Acrescimo = 10, Desconto = 5 WHERE Id = :C"), {{"C", contrato}});
+    EXPECT_EQ(Erro(verificar), SMsgTotalParcelas) << "700.00 against 735.00";
+    Exec(QStringLiteral("UPDATE ContaReceber SET Valor = 735 WHERE Id = :T"), {{"T", t}});
     verificar();
     EXPECT_EQ(AtivarTitulosContrato(C(), contrato), QList<int>{t});
     EXPECT_EQ(Lista(QStringLiteral("SELECT Ativo FROM ContaReceber WHERE Id = :T"), {{"T", t}}), QStringLiteral("1"));

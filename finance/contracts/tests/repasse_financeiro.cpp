@@ -1,8 +1,8 @@
 // The hand-over of titles to the finance system's stand-in: one call per title in title order
-// with its 22 parameters in their order and the operation's letter, the title's mark after "OK";
-// a title answered with another text, a call that raises and a finance server that cannot be
-// reached: each failure logged as the finance system's and returned, the other titles handed over,
-// the marks of the failed ones as they were.
+// with its 22 parameters in their order (a postcode with its leading zero) and the operation's
+// letter, the title's mark after "OK"; a title answered with another text, a call that raises and
+// a finance server that cannot be reached: each failure logged as the finance system's and
+// returned, the other titles handed over, the marks of the failed ones as they were.
 
 #include "RepasseFinanceiro.h"
 
@@ -124,6 +124,18 @@ TEST_F(Repasse, EnderecoMaisNovoECancelamento)
     EXPECT_EQ(Marcas(), QStringLiteral("1|0"));
     EXPECT_EQ(ListaFinanceiro(QStringLiteral("SELECT CONCAT(Operacao, ' ', Resposta) FROM Chamada ORDER BY Id")),
               QStringLiteral("I OK|C OK"));
+}
+
+// The locality's postcode, kept as a number by the postal base, reaches the finance system with
+// its leading zero.
+TEST_F(Repasse, CepDaLocalidadeComZeroInicial)
+{
+    Exec(QStringLiteral("UPDATE PessoaEndereco SET CEP = NULL WHERE Pessoa_Id = 20"));
+    Exec(QStringLiteral("INSERT INTO LocalidadeCEP (Localidade_Id, CEP) VALUES (1, 1310100)"));
+    EXPECT_TRUE(RepassarTitulos(Dm(), {t1}, QLatin1Char('I')).empty());
+    EXPECT_EQ(ListaFinanceiro(QStringLiteral("SELECT SUBSTRING_INDEX(SUBSTRING_INDEX(Parametros, '|', 11), '|', -1)"
+                                             " FROM Chamada ORDER BY Id")),
+              QStringLiteral("01310100"));
 }
 
 TEST_F(Repasse, FinanceiroInacessivel)

@@ -158,12 +158,15 @@ TEST_F(Paginas, VariantsNamesAndButtons)
 // restricts them, the agency types where it asks for them; a blank code empties the row.
 TEST_F(Paginas, TypedCodeByVariant)
 {
-    TFPaginasTeste* f = Form({VarianteDemoExcessoBagagem, VarianteDemoReceitaBruta, VarianteSeccEmbarque,
-                              VarianteDemoPasHorario, VarianteConsCarroTransitoTempoParada});
+    TFPaginasTeste* f =
+        Form({VarianteDemoExcessoBagagem, VarianteDemoReceitaBruta, VarianteSeccEmbarque, VarianteDemoPasHorario,
+              VarianteConsCarroTransitoTempoParada, VarianteRelDemoVendaPassagem});
     TPaginaAgencias &setor = *f->Paginas[0], &tipos = *f->Paginas[1], &paradas = *f->Paginas[2], &pas = *f->Paginas[3],
-                    &transito = *f->Paginas[4];
+                    &transito = *f->Paginas[4], &comparativo = *f->Paginas[5];
     const QString agencia = QStringLiteral("Agência não cadastrada ou indisponível: %1");
     const QString parada = QStringLiteral("Seccionamento não cadastrado ou indisponível: %1");
+    // The sales comparison's own text, spelled so.
+    const QString secao = QStringLiteral("Seccionamento não cadastrado ou indisponivel: %1");
     struct Caso {
         TPaginaAgencias* pagina;
         const char* codigo;
@@ -177,7 +180,8 @@ TEST_F(Paginas, TypedCodeByVariant)
         {&tipos, "3", "0003 DESTINO"},                                           // not restricted
         {&tipos, "7", "0007 LOJA SETE"},     {&tipos, "8", agencia.arg("0008")}, // not an agency
         {&paradas, "8", "0008 PARADA OITO"}, {&paradas, "77", parada.arg("0077")},
-        {&paradas, "1'", parada.arg("1'")},
+        {&paradas, "1'", parada.arg("1'")},  {&comparativo, "99", secao.arg("0099")},
+        {&comparativo, "3", "0003 DESTINO"}, // any sector
     };
     for (const Caso& c : casos)
         EXPECT_EQ(Digitar(*c.pagina, c.codigo), c.esperado) << c.codigo;
