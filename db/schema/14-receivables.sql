@@ -126,6 +126,18 @@ ALTER TABLE qbx.PassagemTemp
     ADD KEY IF NOT EXISTS IX_PassagemTemp_BilheteSituacao (A50Codigo, A50cBilhete, Situacao, A50cModelo, A50cSerie,
                                                            Requisicao_Id, Contrato_Id);
 
+-- A requisitioned ticket keeps its ticket's key as the ticket row pads it (company and number
+-- zero-filled to 5 and 10, model and series blank-filled on the left to 10 and 5), the form the
+-- requisition screens look it up by; rows kept shorter get it. A longer text is left as it is.
+UPDATE qbx.PassagemTemp
+   SET A50Codigo = IF(CHAR_LENGTH(TRIM(A50Codigo)) BETWEEN 1 AND 4, LPAD(TRIM(A50Codigo), 5, '0'), A50Codigo),
+       A50cModelo = IF(CHAR_LENGTH(TRIM(A50cModelo)) BETWEEN 1 AND 9, LPAD(TRIM(A50cModelo), 10, ' '), A50cModelo),
+       A50cSerie = IF(CHAR_LENGTH(TRIM(A50cSerie)) BETWEEN 1 AND 4, LPAD(TRIM(A50cSerie), 5, ' '), A50cSerie),
+       A50cBilhete = IF(CHAR_LENGTH(TRIM(A50cBilhete)) BETWEEN 1 AND 9, LPAD(TRIM(A50cBilhete), 10, '0'), A50cBilhete)
+ WHERE CHAR_LENGTH(TRIM(A50Codigo)) BETWEEN 1 AND 4 OR CHAR_LENGTH(TRIM(A50cBilhete)) BETWEEN 1 AND 9
+    OR (CHAR_LENGTH(TRIM(A50cModelo)) BETWEEN 1 AND 9 AND A50cModelo <> LPAD(TRIM(A50cModelo), 10, ' '))
+    OR (CHAR_LENGTH(TRIM(A50cSerie)) BETWEEN 1 AND 4 AND A50cSerie <> LPAD(TRIM(A50cSerie), 5, ' '));
+
 CREATE TABLE IF NOT EXISTS qbx.FaturaItem (
     Id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
     Fatura_Id INT NOT NULL,

@@ -48,6 +48,17 @@ QString SqlChavePassagemBilhete(const QString& Expressao)
     return QStringLiteral("LPAD(TRIM(%1), 10, '0')").arg(Expressao);
 }
 
+QString PoltronaPassagem(int Poltrona)
+{
+    return Poltrona > 0 ? IntToStrZero(Poltrona, 2) : QString();
+}
+
+QString PoltronaPassagem(const QString& Poltrona)
+{
+    const QString t = Poltrona.trimmed();
+    return t.size() == 1 && t[0] >= QLatin1Char('0') && t[0] <= QLatin1Char('9') ? QLatin1Char('0') + t : t;
+}
+
 TChavePassagem TChavePassagem::De(const QString& Empresa, const QString& Modelo, const QString& Serie,
                                   const QString& Bilhete)
 {

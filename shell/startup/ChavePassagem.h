@@ -40,3 +40,9 @@ QString SqlChavePassagemEmpresa(const QString& Expressao);
 QString SqlChavePassagemModelo(const QString& Expressao);
 QString SqlChavePassagemSerie(const QString& Expressao);
 QString SqlChavePassagemBilhete(const QString& Expressao);
+
+// The seat as the ticket row keeps it, which the seat checks compare as text: two digits, zeros on
+// the left ("05"); no seat (0 or less) an empty text. A seat text in that form: one digit gains its
+// zero ("3" gives "03"), any other text stays as it stands, trimmed ("SL", "00", "12").
+QString PoltronaPassagem(int Poltrona);
+QString PoltronaPassagem(const QString& Poltrona);

@@ -531,14 +531,16 @@ void gravarPassagemTemp(SqlConnection& conexao, DataSet& ds, const TContrato& Co
                ValorAcrescimo = :Acres,
                DataVenda = :DataVenda,
                Situacao = "Normal")");
+    // The ticket's key as the ticket row keeps it, which the requisitions compare it with.
+    const TChavePassagem chave = TChavePassagem::De(texto("Codigo"), texto("Modelo"), texto("Serie"), texto("Bilhete"));
     SqlBinds valores = {
         {"Contrato_Id", Contrato.Id > 0 ? Variant(Contrato.Id) : Variant::null(), ftInteger},
         {"PassagemRequisitadaItinerario_Id",
          Contrato.Itinerario_Id > 0 ? Variant(Contrato.Itinerario_Id) : Variant::null(), ftInteger},
-        {"Codigo", texto("Codigo")},
-        {"Modelo", texto("Modelo")},
-        {"Serie", texto("Serie")},
-        {"Bilhete", texto("Bilhete")},
+        {"Codigo", chave.Codigo},
+        {"Modelo", chave.Modelo},
+        {"Serie", chave.Serie},
+        {"Bilhete", chave.Bilhete},
         {"Origem", texto(aberta ? "Origem_Codigo" : "CodOrig")},
         {"Destino", texto(aberta ? "Destino_Codigo" : "CodDes")},
         {"Embarque", texto(aberta ? "Embarque_Codigo" : "CodEmb")},

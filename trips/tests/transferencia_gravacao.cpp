@@ -2,7 +2,7 @@
 // (the golden text), the linked ticket following its principal, the untouched tickets left alone,
 // the local departure at the boarding stop, and what stops it: no destination trip on a ticket's
 // date, a missing linked ticket, the question declined, a new seat another workstation sold or
-// holds since the lists were read (also racing the commit).
+// holds since the lists were read (also racing the commit); a one-digit seat written with two.
 
 #include "KyGolden.h"
 #include "KyVerificaPoltronaTS.h"
@@ -311,6 +311,23 @@ TEST_F(Gravacao, PoltronasTrocadasNaMesmaPartida)
     EXPECT_TRUE(t.GravarTransferencia().isEmpty());
     EXPECT_EQ(Lista(QStringLiteral("SELECT CONCAT(RIGHT(Bilhete, 3), '=', Poltrona) FROM RoDaz.MVDQA50 ORDER BY Id")),
               QStringLiteral("101=06|102=05"));
+}
+
+// A seat an older write kept in one digit reaches the destination as every sale checks a seat, so
+// no other workstation sells it there again.
+TEST_F(Gravacao, PoltronaDeUmDigitoGravadaComoAsVendas)
+{
+    Passagem({.Bilhete = "101", .Poltrona = "4"});
+    TTransferenciaViagem t(kyforms::DmDeTeste());
+    Partidas(t);
+    Carregar(t, {QStringLiteral("101")});
+    Dialogos d;
+    ASSERT_TRUE(t.PrepararTransferencia(d));
+    EXPECT_TRUE(t.GravarTransferencia().isEmpty());
+    EXPECT_EQ(Bilhete("101"), QStringLiteral("00100/00100/1/01/04/1/10:00/1/10:00/0001/0002/CV"));
+    QString recusa;
+    EXPECT_FALSE(Vender(C(), "301", 4, &recusa));
+    EXPECT_EQ(recusa, QStringLiteral("Poltrona 4 já vendida neste trecho."));
 }
 
 // The commit and another workstation's sale of the new seat at the same moment, round after

@@ -227,8 +227,10 @@ std::vector<TLinhaPassagem> Linhas(TKyClientDataSet& ds, bool PorPoltrona)
         l.Destino_Nome = t(fDestinoNome);
         l.Desemb_Codigo = t(fDesembCodigo);
         l.Desemb_Nome = t(fDesembNome);
+        // Written as the ticket row keeps a seat, however the list came to hold it (a seat copied
+        // from a row stored before seats had two digits).
         if (fNova)
-            l.NovaPoltrona = t(*fNova);
+            l.NovaPoltrona = PoltronaPassagem(t(*fNova));
         l.Linha_Codigo = t(fLinha);
         l.Sentido = t(fSentido);
         l.Categoria = t(fCategoria);
@@ -727,7 +729,7 @@ Variant TTransferenciaViagem::NovaPoltrona(const QString& Texto)
     const int n = t.toInt(&ok);
     if (!ok || n < 1 || n > 99)
         RaiseErrorFmt(SValorInvalido, {QStringLiteral("Nova poltrona")});
-    return Variant(IntToStrZero(n, 2));
+    return Variant(PoltronaPassagem(n));
 }
 
 bool TTransferenciaViagem::EscolherSeccionamento(bool Embarque, TTransfViagemDialogos& Dialogos)

@@ -1,6 +1,7 @@
 // The requisitions query and the moves of requisitioned tickets against the test server: the
 // query's filters, values and totals with the check flag turned over; the passengers' quantities at
-// their limits; the generation list's filters; the processing of legacy tickets that never reached
+// their limits; the generation list's filters, and rows kept with a shorter key padded by the next
+// start's schema; the processing of legacy tickets that never reached
 // the requisitioned-ticket table (a model kept right-aligned); the transfer's refusals, its moves and
 // the situations they leave; and a failure half-way that leaves nothing done.
 
@@ -11,6 +12,8 @@
 #include "TransferenciaRequisicao.h"
 
 #include "requisicao_apoio.h"
+
+#include <QProcess>
 
 namespace financeiro {
 namespace {
@@ -220,6 +223,36 @@ TEST_F(Movimentos, ListaDaGeracao)
     auto q = ListarPassagensGeracao(C(), filtro("", "", "", "", ""));
     EXPECT_EQ(Coluna(*q, "Total"), QStringLiteral("13,01|13|13"));
     EXPECT_EQ(Coluna(*q, "Itinerario"), QStringLiteral("MATRIZ x JOINVILLE|MATRIZ x JOINVILLE|MATRIZ x JOINVILLE"));
+}
+
+// Rows kept with a shorter key than the ticket row's: the schema applied at the next start pads
+// them (a longer text stays), and the generation list finds them by the key as typed.
+TEST_F(Movimentos, ChavesCurtasCompletadasNaAtualizacaoDoEsquema)
+{
+    const int c = ContratoPR("0");
+    PassagemTemp(c, "10", "10.00");
+    PassagemTemp(c, "0000000020", "10.00");
+    PassagemTemp(c, "0000000030", "10.00");
+    Exec(QStringLiteral("UPDATE PassagemTemp SET A50Codigo = '1' WHERE A50cBilhete = '10'"));
+    Exec(QStringLiteral("UPDATE PassagemTemp SET A50Codigo = '0000001' WHERE A50cBilhete = '0000000030'"));
+    QProcess load;
+    load.setProcessChannelMode(QProcess::MergedChannels);
+    load.start(KyTestDb::sourceDir() + QStringLiteral("/db/load"),
+               {QStringLiteral("--socket=") + KyTestDb::instance().socketPath()});
+    ASSERT_TRUE(load.waitForFinished(-1));
+    ASSERT_EQ(load.exitCode(), 0) << load.readAll().toStdString();
+
+    EXPECT_EQ(kyforms::Lista(QStringLiteral("SELECT CONCAT_WS('/', A50Codigo, A50cModelo, A50cSerie, A50cBilhete)"
+                                            " FROM PassagemTemp ORDER BY Id")),
+              QStringLiteral("00001/       BPR/    1/0000000010|00001/       BPR/    1/0000000020|"
+                             "0000001/       BPR/    1/0000000030"));
+    TFiltroGeracao f;
+    f.Contrato_Id = c;
+    f.Empresa = QStringLiteral("1");
+    f.Modelo = QStringLiteral("BPR");
+    f.Serie = QStringLiteral("1");
+    auto q = ListarPassagensGeracao(C(), f);
+    EXPECT_EQ(Coluna(*q, "Bilhete"), QStringLiteral("0000000010|0000000020"));
 }
 
 TEST_F(Movimentos, ProcessamentoDePassagensQueNaoChegaram)

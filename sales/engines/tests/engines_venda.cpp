@@ -310,11 +310,12 @@ TEST_F(ServicosVendaTest, RequisitionedTicketRowsFromTheCurrentTicket)
     ds.FieldDefs().Add(QStringLiteral("Venda"), ftDateTime);
     ds.CreateDataSet();
     ds.Append();
-    const std::pair<const char*, const char*> textos[] = {{"Codigo", "00001"},
+    // The key as typed: written as the ticket row keeps it, the form the requisitions look it up by.
+    const std::pair<const char*, const char*> textos[] = {{"Codigo", "1"},
                                                           {"Empresa", "00001"},
                                                           {"Modelo", "BPR"},
                                                           {"Serie", "1"},
-                                                          {"Bilhete", "0000000123"},
+                                                          {"Bilhete", "123"},
                                                           {"CodOrig", "0001"},
                                                           {"CodDes", "0002"},
                                                           {"CodEmb", "0001"},
@@ -349,11 +350,11 @@ TEST_F(ServicosVendaTest, RequisitionedTicketRowsFromTheCurrentTicket)
         "Situacao)"
         " FROM PassagemTemp ORDER BY Id LIMIT 1 OFFSET ");
     EXPECT_EQ(texto(colunas + QStringLiteral("0")),
-              QStringLiteral("N|N|00001|00001|BPR|1|0000000123|0001|0002|0001|0004|00010|0002|100.00|2.50|4.15|4.75|0."
-                             "00|0.00|2024-05-10|Normal"));
+              QStringLiteral("N|N|00001|00001|       BPR|    1|0000000123|0001|0002|0001|0004|00010|0002|100.00|2.50|"
+                             "4.15|4.75|0.00|0.00|2024-05-10|Normal"));
     EXPECT_EQ(texto(colunas + QStringLiteral("1")),
-              QStringLiteral("8|3|00001|N|BPR|1|0000000123|0003|0002|0003|0002|00020|0002|35.00|2.50|0.90|2.00|0.00|0."
-                             "00|2024-05-10|Normal"));
+              QStringLiteral("8|3|00001|N|       BPR|    1|0000000123|0003|0002|0003|0002|00020|0002|35.00|2.50|0.90|"
+                             "2.00|0.00|0.00|2024-05-10|Normal"));
 }
 
 // ---- Discounts computed here

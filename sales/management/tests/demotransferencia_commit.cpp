@@ -3,7 +3,8 @@
 // reservation of seat 40 substituted, the child's linked ticket following on seat 40, the holds
 // deleted and the history texts written; a later ticket of the batch failing (its seat taken, its
 // fare under the minimum) or Cancel leaving every row, hold and history as they were; the minimum
-// fare's cases; and two workstations racing for one ticket or one seat while a question is open.
+// fare's cases; two workstations racing for one ticket or one seat while a question is open; and
+// seats below 10 kept with two digits, so that no other workstation sells them again.
 
 #include "DataModule.h"
 #include "Formats.h"
@@ -14,6 +15,7 @@
 #include "SqlConnection.h"
 #include "SqlTransaction.h"
 #include "TransferenciaPassagem.h"
+#include "uRegistros.h"
 #include "uMotoresVendaTS.h"
 
 #include <QRegularExpression>
@@ -333,6 +335,43 @@ TEST_F(DemoTransferenciaTeste, DuasEstacoesNaMesmaPassagemOuNaMesmaPoltrona)
                                  " '0000900043')"));
         KyExecSQL(DM->Connection, QStringLiteral("DELETE FROM RoDaz.MVDQA90 WHERE Agente = '000003'"));
     }
+}
+
+TEST_F(DemoTransferenciaTeste, PoltronasAbaixoDeDezNaoSeVendemDeNovo)
+{
+    const int h3 = Segurar(3);
+    const int h7 = Segurar(7);
+    ASSERT_GT(h3, 0);
+    ASSERT_GT(h7, 0);
+    TTransferenciaPassagem t;
+    t.Transferir(Transferencia({{.Id = Id("0000900041"), .Bilhete = 900041, .Poltrona = 3, .Semaforo_Id = h3},
+                                {.Id = Id("0000900042"), .Bilhete = 900042, .Poltrona = 7, .Semaforo_Id = h7}}));
+    // Stored as every sale stores a seat; the child's ticket of 900041 follows on the same seat.
+    EXPECT_EQ(kyforms::Lista(QStringLiteral("SELECT CONCAT(RIGHT(Bilhete, 2), ':', Poltrona) FROM RoDaz.MVDQA50"
+                                            " WHERE Codigo = '00001' AND Bilhete BETWEEN '0000900041' AND"
+                                            " '0000900043' ORDER BY Bilhete")),
+              QStringLiteral("41:03|42:07|43:03"));
+
+    // Another workstation can neither hold the seats nor have them pass the sale's check.
+    for (const int poltrona : {3, 7}) {
+        SCOPED_TRACE(poltrona);
+        const QString vendida = QStringLiteral("Poltrona %1 já vendida neste trecho.").arg(poltrona);
+        EXPECT_EQ(Erro([&] { Segurar(poltrona, "000002"); }), vendida);
+        TVerificaPoltrona v;
+        v.Agencia = QStringLiteral("0011");
+        v.Agente = QStringLiteral("000002");
+        v.Linha = QStringLiteral("00100");
+        v.DataHoraSaida = TDateTime::fromQDateTime(QDateTime(amanha.toQDate(), QTime(7, 0)));
+        v.Sentido = QStringLiteral("Ida");
+        v.Embarque = QStringLiteral("0011");
+        v.Desembarque = QStringLiteral("0014");
+        v.Poltrona = poltrona;
+        v.PodeSobreporReserva = true;
+        EXPECT_EQ(Erro([&] { DM->VerificarPoltrona(v); }), vendida);
+    }
+    KyExecSQL(DM->Connection,
+              QStringLiteral("UPDATE RoDaz.MVDQA50 SET Poltrona = IF(Bilhete = '0000900042', '28', '27')"
+                             " WHERE Codigo = '00001' AND Bilhete IN ('0000900041', '0000900042', '0000900043')"));
 }
 
 } // namespace

@@ -267,7 +267,7 @@ void TTransferenciaPassagem::Transferir(const TTransferencia& T)
                 {"CodDes", p.Destino_Codigo},
                 {"CodEmb", p.Embarque_Codigo},
                 {"Desemb", p.Desembarque_Codigo},
-                {"Poltrona", Poltrona},
+                {"Poltrona", PoltronaPassagem(Poltrona)},
                 {"OperConf", funcionario},
                 {"Id", Id}};
     };
@@ -376,7 +376,7 @@ void TTransferenciaPassagem::Transferir(const TTransferencia& T)
             .Linha(QStringLiteral("Linha"), p.Linha_Codigo + QStringLiteral(" - ") + p.Linha_Descricao)
             .Linha(QStringLiteral("Sentido"), sentido(p.Sentido) + cinco
                                                   + THistoricoPassagem::Rotulo(QStringLiteral("Poltrona"))
-                                                  + passagemLegado::Poltrona(n.Poltrona))
+                                                  + PoltronaPassagem(n.Poltrona))
             .Linha(QStringLiteral("Saída em"), DateToStr(p.DataHoraSaida) + QStringLiteral(" às ")
                                                    + FormatDateTime(QStringLiteral("hh:nn"), p.DataHoraSaida))
             .Linha(QStringLiteral("Embarque"), p.Embarque_Codigo)

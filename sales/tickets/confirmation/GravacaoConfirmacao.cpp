@@ -295,7 +295,7 @@ public:
         : x(x), e(*x.e), c(*x.c), l(l),
           chave(TChavePassagem::De(l.Bilhete_Empresa, l.Bilhete_Modelo, l.Bilhete_Serie, l.Bilhete_Numero)),
           numero(l.Bilhete_Numero), sentido(passagemLegado::SentidoCodigo(l.Sentido)),
-          poltrona(passagemLegado::Poltrona(l.Poltrona))
+          poltrona(PoltronaPassagem(l.Poltrona))
     {
     }
 

@@ -78,7 +78,7 @@ std::vector<TReservaSubstituida> SubstituirReservas(SqlConnection& c, const TAss
                                 {"Sentido", passagemLegado::SentidoCodigo(a.Sentido)},
                                 {"CodEmb", a.Embarque_Codigo},
                                 {"Desemb", a.Desembarque_Codigo},
-                                {"Poltrona", passagemLegado::Poltrona(a.Poltrona)},
+                                {"Poltrona", PoltronaPassagem(a.Poltrona)},
                                 {"Id", Id},
                                 {"Viagem_Id", a.Viagem_Id}});
     std::vector<TReservaSubstituida> reservas;

@@ -60,11 +60,6 @@ const QString SDesconhecido = QStringLiteral("Desconhecido");
 
 } // namespace
 
-QString Poltrona(int Numero)
-{
-    return Numero > 0 ? IntToStrZero(Numero, 2) : QString();
-}
-
 QString SentidoCodigo(const QString& Sentido)
 {
     return Sentido == QLatin1String("Ida") ? QStringLiteral("1") : QStringLiteral("2");

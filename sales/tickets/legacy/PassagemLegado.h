@@ -1,7 +1,7 @@
 #pragma once
 
 // The legacy ticket record's shared codes, as every writer and reader of tickets uses them: the
-// padded key (ChavePassagem.h of the shell), the seat text, the direction code, the ticket-type
+// padded key and the seat text (ChavePassagem.h of the shell), the direction code, the ticket-type
 // labels, the situations and the gratuity counts of a departure.
 
 #include "ChavePassagem.h"
@@ -13,10 +13,6 @@
 class SqlConnection;
 
 namespace passagemLegado {
-
-// The seat as the ticket row keeps it: two digits, zeros on the left ("05"); an open ticket (no
-// seat, 0 or less) keeps an empty text.
-QString Poltrona(int Numero);
 
 // "1" for "Ida", "2" for anything else.
 QString SentidoCodigo(const QString& Sentido);

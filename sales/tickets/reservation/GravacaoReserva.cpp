@@ -102,7 +102,7 @@ class TGravacaoLinha {
 public:
     TGravacaoLinha(TContexto& x, TReservaLinha& l)
         : x(x), e(*x.e), c(*x.c), l(l), sentido(passagemLegado::SentidoCodigo(l.Sentido)),
-          poltrona(passagemLegado::Poltrona(l.Poltrona))
+          poltrona(PoltronaPassagem(l.Poltrona))
     {
     }
 

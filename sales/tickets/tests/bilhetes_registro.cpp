@@ -70,9 +70,13 @@ TEST_F(RegistroTest, KeysAreStoredPaddedAndFoundBackFromTheTextsAsTyped)
 
 TEST_F(RegistroTest, SeatDirectionSituationAndTypeCodes)
 {
-    EXPECT_EQ(Poltrona(5), QStringLiteral("05"));
-    EXPECT_EQ(Poltrona(46), QStringLiteral("46"));
-    EXPECT_EQ(Poltrona(0), QString()) << "an open ticket keeps no seat";
+    EXPECT_EQ(PoltronaPassagem(5), QStringLiteral("05"));
+    EXPECT_EQ(PoltronaPassagem(46), QStringLiteral("46"));
+    EXPECT_EQ(PoltronaPassagem(0), QString()) << "an open ticket keeps no seat";
+    // A seat given as text: one digit gains its zero, the rest stays as the row would keep it.
+    for (const auto& [texto, guardada] : {std::pair{"3", "03"}, std::pair{" 7 ", "07"}, std::pair{"12", "12"},
+                                          std::pair{"00", "00"}, std::pair{"SL", "SL"}, std::pair{"", ""}})
+        EXPECT_EQ(PoltronaPassagem(QString::fromLatin1(texto)), QString::fromLatin1(guardada)) << texto;
     EXPECT_EQ(SentidoCodigo(QStringLiteral("Ida")), QStringLiteral("1"));
     EXPECT_EQ(SentidoCodigo(QStringLiteral("Volta")), QStringLiteral("2"));
     EXPECT_EQ(SentidoCodigo(QString()), QStringLiteral("2"));
