@@ -379,7 +379,7 @@ INSERT INTO RoDaz.MVDQA50 (Empresa, Codigo, Modelo, Serie, Bilhete, CodLin, Linh
 SELECT '00001', '00001', LPAD('BPE', 10, ' '), LPAD('71', 5, ' '), LPAD(7100000 + v.N, 10, '0'), v.Linha, v.Linha,
        v.Orig, v.Des, v.Orig, v.Des, v.Sentido, DATE_SUB(CURRENT_DATE, INTERVAL 55 DAY),
        DATE_SUB(CURRENT_DATE, INTERVAL 55 DAY), DATE_SUB(CURRENT_DATE, INTERVAL 55 DAY), v.Hora, v.Hora,
-       LPAD(v.N, 2, '0'), CAST(@poder_sc AS CHAR), v.Tipo, '03', v.Tarifa, 0, 0, IF(v.Tarifa > 0, 4.50, 0), 0, v.Nome, 'N'
+       LPAD(v.N, 2, '0'), '2', v.Tipo, '03', v.Tarifa, 0, 0, IF(v.Tarifa > 0, 4.50, 0), 0, v.Nome, 'N'
 FROM (SELECT 1 AS N, '00700' AS Linha, '0015' AS Orig, '0017' AS Des, '1' AS Sentido, '09:00' AS Hora, '01' AS Tipo,
              62.00 AS Tarifa, 'ALICE ROCHA' AS Nome
       UNION ALL SELECT 2, '00700', '0015', '0017', '1', '09:00', '06', 0, 'BRUNO TAVARES'
@@ -388,10 +388,13 @@ FROM (SELECT 1 AS N, '00700' AS Linha, '0015' AS Orig, '0017' AS Des, '1' AS Sen
       UNION ALL SELECT 5, '00700', '0017', '0015', '2', '15:00', '01', 62.00, 'ELISA FONTES'
       UNION ALL SELECT 6, '00700', '0017', '0016', '2', '15:00', '01', 48.00, 'FÁBIO QUEIROZ'
       UNION ALL SELECT 7, '00710', '0016', '0017', '1', '10:00', '01', 48.00, 'GISELE AMARAL') AS v
-WHERE @poder_sc < 10
-  AND NOT EXISTS (SELECT 1 FROM RoDaz.MVDQA50 p WHERE p.Codigo = '00001' AND p.Serie = LPAD('71', 5, ' ')
-                                                   AND p.Bilhete = LPAD(7100000 + v.N, 10, '0'))
+WHERE NOT EXISTS (SELECT 1 FROM RoDaz.MVDQA50 p WHERE p.Codigo = '00001' AND p.Serie = LPAD('71', 5, ' ')
+                                                 AND p.Bilhete = LPAD(7100000 + v.N, 10, '0'))
 ORDER BY v.N;
+-- Earlier loads wrote the regulator's id as these tickets' line type; they lie within one state.
+UPDATE RoDaz.MVDQA50 SET TipLin = '2'
+WHERE Codigo = '00001' AND Serie = LPAD('71', 5, ' ') AND Bilhete BETWEEN LPAD(7100001, 10, '0') AND LPAD(7100007, 10, '0')
+  AND CodLin IN ('00700', '00710') AND TipLin <> '2';
 
 -- Electronic boarding tickets and travel insurance at an agency of their own in Joinville (outside
 -- Paraná) forty-five days back, before the weeks other statements' demo reads: three tickets of

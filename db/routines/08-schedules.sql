@@ -792,12 +792,15 @@ BEGIN
     DELETE FROM Proc_VerificarRestricaoPedidos;
 END //
 
--- For every request, the sale restrictions of its schedule that apply to its stretch on its
--- departure date: active, in force on the date (a restriction without periods always is), of the
--- channel asked for or of both, whose first section is the passenger's origin or boarding stop (as
--- its kind says) and whose last section is the destination or alighting stop, an absent section
--- matching any. Result (Pedido, BloquearAproveitamento, Mensagem) in Proc_VerificarRestricaoLista,
--- by request, the blocking ones first.
+-- For every request, the sale restrictions that apply to its stretch: a departure with a trip
+-- (Viagem_Id) is restricted by the trip's own rows, which the trip update copies from the
+-- schedule and the trip registry edits, until their end on the standard clock (the server's); a
+-- departure without a trip by its schedule's rows in force on its date (a restriction without
+-- periods always is). Either kind applies when it is active, of the channel asked for or of both,
+-- its first section is the passenger's origin or boarding stop (as its kind says) and its last
+-- section the destination or alighting stop, an absent section matching any. Result (Pedido,
+-- BloquearAproveitamento, Mensagem) in Proc_VerificarRestricaoLista, by request, the blocking ones
+-- first.
 CREATE OR REPLACE PROCEDURE qbx.Proc_VerificarRestricaoLista()
     MODIFIES SQL DATA
 BEGIN
@@ -808,35 +811,55 @@ BEGIN
         Mensagem VARCHAR(255) NULL) ENGINE=InnoDB;
     DELETE FROM Proc_VerificarRestricaoLista;
     INSERT INTO Proc_VerificarRestricaoLista (Pedido, BloquearAproveitamento, Mensagem)
-    SELECT Pedido.Pedido, HorarioRestricao.BloquearAproveitamento,
+    SELECT Restricao.Pedido, Restricao.BloquearAproveitamento,
            CONCAT('Venda restrita neste horário para o trecho ', IFNULL(Inicial.Codigo, '*'), ' x ',
                   IFNULL(Final.Codigo, '*'), '.')
-      FROM Proc_VerificarRestricaoPedidos AS Pedido
-      JOIN qbx.HorarioRestricao ON HorarioRestricao.Horario_Id = Pedido.Horario_Id
-      LEFT JOIN qbx.Seccionamento AS Inicial ON Inicial.Id = HorarioRestricao.Seccionamento_Id_Inicial
-      LEFT JOIN qbx.Seccionamento AS Final ON Final.Id = HorarioRestricao.Seccionamento_Id_Final
-     WHERE HorarioRestricao.Ativa = 1
-       AND (HorarioRestricao.Tipo = 'Ambos' OR HorarioRestricao.Tipo = Pedido.TipoRestricao)
+      FROM (SELECT Pedido.Pedido, Pedido.Origem, Pedido.Destino, Pedido.Embarque, Pedido.Desembarque,
+                   Pedido.TipoRestricao, IFNULL(ViagemRestricao.Id, HorarioRestricao.Id) AS Id,
+                   IF(ViagemRestricao.Id IS NULL, HorarioRestricao.Seccionamento_Id_Inicial,
+                      ViagemRestricao.Seccionamento_Id_Inicial) AS Inicial_Id,
+                   IF(ViagemRestricao.Id IS NULL, HorarioRestricao.TipoInicial, ViagemRestricao.TipoInicial)
+                       AS TipoInicial,
+                   IF(ViagemRestricao.Id IS NULL, HorarioRestricao.Seccionamento_Id_Final,
+                      ViagemRestricao.Seccionamento_Id_Final) AS Final_Id,
+                   IF(ViagemRestricao.Id IS NULL, HorarioRestricao.TipoFinal, ViagemRestricao.TipoFinal) AS TipoFinal,
+                   IF(ViagemRestricao.Id IS NULL, HorarioRestricao.Tipo, ViagemRestricao.Tipo) AS Tipo,
+                   IF(ViagemRestricao.Id IS NULL, HorarioRestricao.BloquearAproveitamento,
+                      IFNULL(ViagemRestricao.BloquearAproveitamento, 0)) AS BloquearAproveitamento
+              FROM Proc_VerificarRestricaoPedidos AS Pedido
+              LEFT JOIN qbx.ViagemRestricao ON ViagemRestricao.Viagem_Id = Pedido.Viagem_Id
+                   AND ViagemRestricao.Ativa = 1
+                   AND (ViagemRestricao.DataFinal IS NULL
+                        OR TIMESTAMP(ViagemRestricao.DataFinal, IFNULL(ViagemRestricao.HoraFinal, '00:00:00')) > NOW())
+              LEFT JOIN qbx.HorarioRestricao ON IFNULL(Pedido.Viagem_Id, 0) = 0
+                   AND HorarioRestricao.Horario_Id = Pedido.Horario_Id
+                   AND HorarioRestricao.Ativa = 1
+                   AND (NOT EXISTS(SELECT 1 FROM qbx.HorarioRestricaoVigencia
+                                    WHERE HorarioRestricaoVigencia.HorarioRestricao_Id = HorarioRestricao.Id)
+                        OR EXISTS(SELECT 1
+                                    FROM qbx.HorarioRestricaoVigencia
+                                    JOIN qbx.Vigencia ON Vigencia.Id = HorarioRestricaoVigencia.Vigencia_Id
+                                   WHERE HorarioRestricaoVigencia.HorarioRestricao_Id = HorarioRestricao.Id
+                                     AND (Vigencia.DataInicial IS NULL OR Vigencia.DataInicial <= Pedido.DataSaida)
+                                     AND (Vigencia.DataFinal IS NULL OR Vigencia.DataFinal >= Pedido.DataSaida)
+                                     AND NOT EXISTS(SELECT 1 FROM qbx.VigenciaCancel
+                                                     WHERE VigenciaCancel.Vigencia_Id = Vigencia.Id)))) AS Restricao
+      LEFT JOIN qbx.Seccionamento AS Inicial ON Inicial.Id = Restricao.Inicial_Id
+      LEFT JOIN qbx.Seccionamento AS Final ON Final.Id = Restricao.Final_Id
+     WHERE Restricao.Id IS NOT NULL
+       AND (Restricao.Tipo = 'Ambos' OR Restricao.Tipo = Restricao.TipoRestricao)
        AND (Inicial.Id IS NULL
-            OR Inicial.Codigo = IF(HorarioRestricao.TipoInicial = 'Embarque',
-                                   IFNULL(NULLIF(Pedido.Embarque, ''), Pedido.Origem), Pedido.Origem))
+            OR Inicial.Codigo = IF(Restricao.TipoInicial = 'Embarque',
+                                   IFNULL(NULLIF(Restricao.Embarque, ''), Restricao.Origem), Restricao.Origem))
        AND (Final.Id IS NULL
-            OR Final.Codigo = IF(HorarioRestricao.TipoFinal = 'Desembarque',
-                                 IFNULL(NULLIF(Pedido.Desembarque, ''), Pedido.Destino), Pedido.Destino))
-       AND (NOT EXISTS(SELECT 1 FROM qbx.HorarioRestricaoVigencia
-                        WHERE HorarioRestricaoVigencia.HorarioRestricao_Id = HorarioRestricao.Id)
-            OR EXISTS(SELECT 1
-                        FROM qbx.HorarioRestricaoVigencia
-                        JOIN qbx.Vigencia ON Vigencia.Id = HorarioRestricaoVigencia.Vigencia_Id
-                       WHERE HorarioRestricaoVigencia.HorarioRestricao_Id = HorarioRestricao.Id
-                         AND (Vigencia.DataInicial IS NULL OR Vigencia.DataInicial <= Pedido.DataSaida)
-                         AND (Vigencia.DataFinal IS NULL OR Vigencia.DataFinal >= Pedido.DataSaida)
-                         AND NOT EXISTS(SELECT 1 FROM qbx.VigenciaCancel WHERE VigenciaCancel.Vigencia_Id = Vigencia.Id)))
-     ORDER BY Pedido.Pedido, HorarioRestricao.BloquearAproveitamento DESC, HorarioRestricao.Id;
+            OR Final.Codigo = IF(Restricao.TipoFinal = 'Desembarque',
+                                 IFNULL(NULLIF(Restricao.Desembarque, ''), Restricao.Destino), Restricao.Destino))
+     ORDER BY Restricao.Pedido, Restricao.BloquearAproveitamento DESC, Restricao.Id;
 END //
 
--- The sale restrictions of one schedule's departure for a stretch, by Proc_VerificarRestricaoLista:
--- (BloquearAproveitamento, Mensagem) in Proc_VerificarRestricao.
+-- The sale restrictions of one departure for a stretch, by Proc_VerificarRestricaoLista:
+-- (BloquearAproveitamento, Mensagem) in Proc_VerificarRestricao. The seat is kept with the request;
+-- no restriction names a seat.
 CREATE OR REPLACE PROCEDURE qbx.Proc_VerificarRestricao(
     IN pHorario_Id INT, IN pViagem_Id INT, IN pDataSaida DATE, IN pOrigem VARCHAR(10), IN pDestino VARCHAR(10),
     IN pEmbarque VARCHAR(10), IN pDesembarque VARCHAR(10), IN pPoltrona INT, IN pTipoRestricao VARCHAR(10))

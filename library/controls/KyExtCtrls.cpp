@@ -304,25 +304,28 @@ TKyRadioGroup::TKyRadioGroup(QWidget* parent)
     : QGroupBox(parent), m_group(new QButtonGroup(this)), m_layout(new QGridLayout(this))
 {
     m_group->setExclusive(true);
-    KyConnect(m_group, &QButtonGroup::idClicked, this, [this](int id) {
-        m_itemIndex = id;
+    KyConnect(m_group, &QButtonGroup::idClicked, this, [this](int) {
         if (OnClick)
             OnClick(this);
     });
 }
 
+int TKyRadioGroup::ItemIndex() const
+{
+    // The buttons themselves say which is checked: code may check one without a click.
+    return m_group->checkedId();
+}
+
 void TKyRadioGroup::setItems(const QStringList& items)
 {
+    const int index = ItemIndex();
     m_items = items;
-    if (m_itemIndex >= int(items.size()))
-        m_itemIndex = -1;
-    rebuild();
+    rebuild(index);
 }
 
 void TKyRadioGroup::setItemIndex(int index)
 {
-    m_itemIndex = index >= 0 && index < int(m_items.size()) ? index : -1;
-    if (QAbstractButton* b = m_group->button(m_itemIndex)) {
+    if (QAbstractButton* b = m_group->button(index)) {
         b->setChecked(true);
     } else if (QAbstractButton* checked = m_group->checkedButton()) {
         m_group->setExclusive(false);
@@ -338,11 +341,12 @@ QRadioButton* TKyRadioGroup::Button(int index) const
 
 void TKyRadioGroup::setColumns(int columns)
 {
+    const int index = ItemIndex();
     m_columns = std::max(columns, 1);
-    rebuild();
+    rebuild(index);
 }
 
-void TKyRadioGroup::rebuild()
+void TKyRadioGroup::rebuild(int index)
 {
     for (QAbstractButton* b : m_group->buttons()) {
         m_group->removeButton(b);
@@ -354,7 +358,7 @@ void TKyRadioGroup::rebuild()
         m_group->addButton(b, i);
         m_layout->addWidget(b, perColumn > 0 ? i % perColumn : 0, perColumn > 0 ? i / perColumn : 0);
     }
-    setItemIndex(m_itemIndex);
+    setItemIndex(index);
 }
 
 // ---- TKyImage ----

@@ -147,7 +147,7 @@ public:
 
     QStringList Items() const { return m_items; }
     void setItems(const QStringList& items);
-    int ItemIndex() const { return m_itemIndex; }
+    int ItemIndex() const;
     void setItemIndex(int index);
     int Columns() const { return m_columns; }
     void setColumns(int columns);
@@ -157,10 +157,9 @@ public:
     TNotifyEvent OnClick;
 
 private:
-    void rebuild();
+    void rebuild(int index);
 
     QStringList m_items;
-    int m_itemIndex = -1;
     int m_columns = 1;
     QButtonGroup* m_group;
     QGridLayout* m_layout;

@@ -180,6 +180,17 @@ TEST(PaletteClasses, RadioGroupImageAndBevel)
     group.setItemIndex(-1);
     for (QRadioButton* b : group.findChildren<QRadioButton*>())
         EXPECT_FALSE(b->isChecked());
+    // A button checked from code is the group's item too, without a click; new items keep it.
+    group.Button(0)->setChecked(true);
+    EXPECT_EQ(group.ItemIndex(), 0);
+    group.Button(2)->setChecked(true);
+    EXPECT_EQ(group.ItemIndex(), 2);
+    EXPECT_EQ(clicks, 1);
+    group.setColumns(3);
+    EXPECT_EQ(group.ItemIndex(), 2);
+    EXPECT_TRUE(group.Button(2)->isChecked());
+    group.setItems({QStringLiteral("Ida"), QStringLiteral("Volta")});
+    EXPECT_EQ(group.ItemIndex(), -1);
 
     TKyImage image;
     image.setAutoSize(true);

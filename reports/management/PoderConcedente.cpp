@@ -43,7 +43,10 @@ QString kmPiso(const char* piso)
         .arg(QLatin1String(piso));
 }
 
-// The counted tickets, one row each, with the stretch's kilometres per floor type.
+// The counted tickets, one row each, with the stretch's kilometres per floor type. A ticket keeps
+// the kind of its stretch in one character ("2" within a state, "3" between states, "4" between
+// countries), not its authority's id: a state's authority counts the tickets within one state, the
+// federal one (no state) those between states or countries.
 QString bilhetes(bool Analitico, const TParametrosPoderConcedente& P, SqlBinds& B)
 {
     const QString emb = P.EmbarqueDesembarque ? QStringLiteral("CodEmb") : QStringLiteral("CodOrig");
@@ -79,6 +82,7 @@ QString bilhetes(bool Analitico, const TParametrosPoderConcedente& P, SqlBinds& 
        %4 AS KmAsfalto, %5 AS KmImplantado, %6 AS KmLeito
   FROM RoDaz.MVDQA50 AS Passagem FORCE INDEX (Saida)
   JOIN qbx.Linha ON Linha.Codigo = Passagem.%3
+  JOIN qbx.PoderConcedente ON PoderConcedente.Id = Linha.PoderConcedente_Id
   JOIN qbx.VeiculoPoderConcedente ON VeiculoPoderConcedente.PoderConcedente_Id = Linha.PoderConcedente_Id
   JOIN qbx.TipoVeiculo ON TipoVeiculo.Id = VeiculoPoderConcedente.TipoVeiculo_Id
    AND TipoVeiculo.CategoriaZVD = Passagem.Categ
@@ -94,7 +98,8 @@ QString bilhetes(bool Analitico, const TParametrosPoderConcedente& P, SqlBinds& 
   JOIN qbx.TipoVeiculo AS TipoVeiculoViagem ON TipoVeiculoViagem.Id = Viagem.TipoVeiculo_Id
  WHERE Passagem.SitBilh = 'N' AND Passagem.TipoBilh IN ('01', '02', '03', '06', '07', '11', '12', '13', '14')
    AND Passagem.Saida BETWEEN :DataInicial AND :DataFinal
-   AND Linha.PoderConcedente_Id = :PoderConcedente_Id AND Passagem.TipLin = :PoderConcedente_Id%7)")
+   AND Linha.PoderConcedente_Id = :PoderConcedente_Id
+   AND IF(PoderConcedente.UF_Id IS NULL, Passagem.TipLin IN ('3', '4'), Passagem.TipLin = '2')%7)")
         .arg(emb, des, Analitico ? QStringLiteral("Linha") : QStringLiteral("CodLin"), kmPiso("Asfalto"),
              kmPiso("Implantado"), kmPiso("Leito Natural"), filtro, SqlDescontosPassagem(QStringLiteral("Passagem")));
 }

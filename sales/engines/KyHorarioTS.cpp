@@ -503,7 +503,9 @@ bool TKyHorarioVerifica::Executar()
                 && KyScalar(c, QStringLiteral("SELECT Func_HorarioParalisado(:Horario_Id, :DataSaida)"), dia).toInt()
                        == 1)
                 falhar(SHorarioParalisado);
-            if (KyScalar(c, QStringLiteral("SELECT Func_HorarioFrequencia(:Horario_Id, :DataSaida)"), dia).toInt() != 1)
+            if (Validacao.contains(hvFrequencia)
+                && KyScalar(c, QStringLiteral("SELECT Func_HorarioFrequencia(:Horario_Id, :DataSaida)"), dia).toInt()
+                       != 1)
                 falhar(SForaFrequencia);
         }
 

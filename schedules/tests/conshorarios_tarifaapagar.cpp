@@ -177,7 +177,7 @@ TEST_F(TarifaAPagarTest, DataDeVendaPelaRegraPorData)
 
 TEST_F(TarifaAPagarTest, RestricaoDaAgenciaEDireito)
 {
-    exec({QStringLiteral("INSERT INTO HorarioRestricao (Horario_Id, Tipo, Ativa) VALUES (1, 'Agência', 1)")});
+    exec({QStringLiteral("INSERT INTO ViagemRestricao (Viagem_Id, Tipo, Ativa) VALUES (1, 'Agência', 1)")});
     TTarifaAPagar t(DM->ConnectionLeitura);
     t.Preparar(parametros());
     TTarifaAPagarResultado r = t.Calcular(linha(), parametros().Trecho(), false);
@@ -253,7 +253,7 @@ TEST_F(TarifaAPagarTest, ListaComoLinhaALinha)
           QStringLiteral("INSERT INTO HorarioConexao (Id, Matriz, Confirmado) VALUES (1, 0, 1)"),
           QStringLiteral("INSERT INTO HorarioConexaoTrecho (HorarioConexao_Id, Viagem_Id, Seccionamento_Id_Inicial,"
                          " Seccionamento_Id_Final, EmitirDescto) VALUES (1, 1, 1, 4, 1), (1, 2, 4, 2, 0)"),
-          QStringLiteral("INSERT INTO HorarioRestricao (Horario_Id, Tipo, Ativa, Seccionamento_Id_Inicial) VALUES"
+          QStringLiteral("INSERT INTO ViagemRestricao (Viagem_Id, Tipo, Ativa, Seccionamento_Id_Inicial) VALUES"
                          " (2, 'Agência', 1, 4)")});
     regra("10", "Cheia");
     const int r = regra("0", "Líquida", 0, 1);

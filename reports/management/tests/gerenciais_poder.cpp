@@ -86,7 +86,7 @@ protected:
             KyExecSQL(C(), QStringLiteral(R"(INSERT INTO RoDaz.MVDQA50 (Codigo, Empresa, Modelo, Serie, Bilhete, CodLin,
                 Linha, CodOrig, CodDes, CodEmb, Desemb, Sentido, Saida, HorInic, TipLin, TipoBilh, Categ, Tarifa, TaxaEmb,
                 SitBilh) VALUES ('00001', '00001', 'BPE', '1', LPAD(:N, 10, '0'), '00100', '00100', :O, :D, :O, :D, :S,
-                '2025-03-10', :H, '1', :T, :C, :Tarifa, :Taxa, 'N'))"),
+                '2025-03-10', :H, '3', :T, :C, :Tarifa, :Taxa, 'N'))"),
                       {{"N", ++n},
                        {"O", QString::fromLatin1(b.Orig)},
                        {"D", QString::fromLatin1(b.Des)},
@@ -158,6 +158,49 @@ TEST_F(PoderConcedente, TheSyntheticLayoutPerPrefix)
     q = AbrirPoderConcedenteSintetico(C(), p);
     EXPECT_EQ(q->FieldByName("Trecho").DisplayLabel(), QStringLiteral("Embarque X Desembarque"));
     EXPECT_EQ(q->RecordCount(), 1);
+}
+
+// A ticket keeps the kind of its stretch, not its authority's id: the federal authority counts
+// the tickets between states or countries, a state's (here of id 12) those within one state.
+TEST_F(PoderConcedente, TicketsCountByTheKindOfStretchTheirAuthorityGrants)
+{
+    struct Caso {
+        const char* nome;
+        int Poder_Id;
+        const char* UF_Id;
+        const char* TipLin;
+        int Passageiros; // outbound, -1: none
+    };
+    for (const Caso& c : {Caso{"federal, between states", 1, "NULL", "3", 4},
+                          {"federal, between countries", 1, "NULL", "4", 4},
+                          {"federal, within a state", 1, "NULL", "2", -1},
+                          {"a state's of id 12, within the state", 12, "2", "2", 4},
+                          {"a state's of id 12, between states", 12, "2", "3", -1}}) {
+        SCOPED_TRACE(c.nome);
+        KyTestDb::instance().exec(
+            QStringList{QStringLiteral("DELETE FROM PoderConcedente WHERE Id = 12"),
+                        QStringLiteral("INSERT INTO PoderConcedente (Id, Descricao, UF_Id) VALUES (12, 'DER', 2)"),
+                        QStringLiteral("UPDATE PoderConcedente SET UF_Id = %1 WHERE Id = %2")
+                            .arg(QLatin1String(c.UF_Id))
+                            .arg(c.Poder_Id),
+                        QStringLiteral("UPDATE Linha SET PoderConcedente_Id = %1").arg(c.Poder_Id),
+                        QStringLiteral("UPDATE VeiculoPoderConcedente SET PoderConcedente_Id = %1").arg(c.Poder_Id),
+                        QStringLiteral("UPDATE PisoPoderConcedente SET PoderConcedente_Id = %1").arg(c.Poder_Id),
+                        QStringLiteral("UPDATE RoDaz.MVDQA50 SET TipLin = '%1'").arg(QLatin1String(c.TipLin))});
+        TParametrosPoderConcedente p = Marco();
+        p.PoderConcedente_Id = QString::number(c.Poder_Id);
+        if (c.Passageiros < 0) {
+            EXPECT_EQ(kyforms::Erro([&] { AbrirPoderConcedenteSintetico(C(), p); }),
+                      QStringLiteral("Nenhum registro encontrado."));
+            continue;
+        }
+        auto q = AbrirPoderConcedenteSintetico(C(), p);
+        ASSERT_EQ(q->RecordCount(), 1);
+        EXPECT_EQ(q->FieldByName("QtdPassageiro_Ida").AsInteger(), c.Passageiros);
+        TKyClientDataSet d;
+        GerarPoderConcedenteAnalitico(d, C(), p);
+        EXPECT_EQ(d.RecordCount(), 3);
+    }
 }
 
 TEST_F(PoderConcedente, TheFormChecksAndExportsTheSpreadsheet)

@@ -288,7 +288,9 @@ TEST_F(HorarioTest, TheChecksRunInTheirOrderWithTheirMessages)
         {"a displacement trip keeps its own", {viagem.arg(QStringLiteral("Cancelada"), QStringLiteral("NULL")), "UPDATE Viagem SET Tipo = 'Deslocamento'"}, nada, "Viagem cancelada."},
         {"a stopped schedule", {"INSERT INTO HorarioParalisacao (Horario_Id, DataInicial, DataFinal) VALUES (1, '2031-03-10', '2031-03-10')"}, nada, "Horário paralisado."},
         {"off the weekday", {"UPDATE Frequencia SET Segunda = 0"}, nada, "A data informada não está na frequência do horário."},
-        {"off the weekday with nothing checked", {"UPDATE Frequencia SET Segunda = 0"}, [](TKyHorarioVerifica& v) { v.Validacao = {}; }, "A data informada não está na frequência do horário."},
+        {"off the weekday, the frequency not checked", {"UPDATE Frequencia SET Segunda = 0"}, [](TKyHorarioVerifica& v) { v.Validacao = v.Validacao.with(hvFrequencia, false); }, ""},
+        {"off the weekday with nothing checked", {"UPDATE Frequencia SET Segunda = 0"}, [](TKyHorarioVerifica& v) { v.Validacao = {}; }, ""},
+        {"off the weekday with only the frequency checked", {"UPDATE Frequencia SET Segunda = 0"}, [](TKyHorarioVerifica& v) { v.Validacao = {hvFrequencia}; }, "A data informada não está na frequência do horário."},
         {"a dated run", {"UPDATE Frequencia SET Segunda = 0", "INSERT INTO HorarioData (Horario_Id, DataSaida) VALUES (1, '2031-03-10')"}, nada, ""},
         {"a frequency out of its validity", {"UPDATE Vigencia SET DataInicial = '2031-04-01' WHERE Id = 902"}, nada, "A data informada não está na frequência do horário."},
         {"a frequency whose validity was cancelled", {"INSERT INTO VigenciaCancel (Vigencia_Id, DataCancel, HoraCancel) VALUES (902, '2031-01-01', '10:00')"}, nada, "A data informada não está na frequência do horário."},
@@ -391,52 +393,73 @@ TEST_F(HorarioTest, TheReferenceDateTheLineResourceAndTheRestrictionAreRaised)
     inativo.Destino = QStringLiteral("0004");
     EXPECT_TRUE(inativo.Executar());
 
-    // A restriction from Registro as boarding stop, for the agencies.
-    exec({QStringLiteral("INSERT INTO HorarioRestricao (Id, Horario_Id, Seccionamento_Id_Inicial, TipoInicial, Tipo,"
-                         " BloquearAproveitamento) VALUES (1, 1, 5, 'Embarque', 'Agência', 0)")});
+    // A restriction from Registro as boarding stop, for the agencies: a departure with a trip is
+    // restricted by the trip's own rows, one without a trip by its schedule's.
     struct Caso {
         const char* nome;
-        const char* sql;
+        QStringList sql; // %1: the restriction's table
         bool verificaRestricao;
         bool consultaTarifa;
         const char* erro;
     };
     const char* mensagem = "Venda restrita neste horário para o trecho 0005 x *.";
-    const Caso casos[] = {
-        {"a restriction only told", "", false, false, ""},
-        {"a restriction made an error", "", true, false, mensagem},
-        {"a restriction that blocks everything", "UPDATE HorarioRestricao SET BloquearAproveitamento = 1", false, false,
-         mensagem},
-        {"a fare query does not consult it", "UPDATE HorarioRestricao SET BloquearAproveitamento = 1", false, true, ""},
-        {"a fare query asked to", "", true, true, mensagem},
-        {"another channel", "UPDATE HorarioRestricao SET Tipo = 'Internet'", true, false, ""},
-        {"an inactive restriction", "UPDATE HorarioRestricao SET Ativa = 0", true, false, ""},
-        {"the section as origin", "UPDATE HorarioRestricao SET TipoInicial = 'Origem'", true, false, ""},
-        {"out of its validity",
-         "INSERT INTO HorarioRestricaoVigencia (HorarioRestricao_Id, Vigencia_Id) VALUES (1, 903)", true, false, ""},
+    const QString restricao = QStringLiteral("INSERT INTO %1 (Id, %2, Seccionamento_Id_Inicial, TipoInicial, Tipo,"
+                                             " BloquearAproveitamento) VALUES (1, 1, 5, 'Embarque', 'Agência', 0)");
+    const QString daViagem = restricao.arg(QStringLiteral("ViagemRestricao"), QStringLiteral("Viagem_Id"));
+    const QString doHorario = restricao.arg(QStringLiteral("HorarioRestricao"), QStringLiteral("Horario_Id"));
+    // clang-format off
+    const std::vector<Caso> comuns = {
+        {"a restriction only told", {}, false, false, ""},
+        {"a restriction made an error", {}, true, false, mensagem},
+        {"a restriction that blocks everything", {"UPDATE %1 SET BloquearAproveitamento = 1"}, false, false, mensagem},
+        {"a fare query does not consult it", {"UPDATE %1 SET BloquearAproveitamento = 1"}, false, true, ""},
+        {"a fare query asked to", {}, true, true, mensagem},
+        {"another channel", {"UPDATE %1 SET Tipo = 'Internet'"}, true, false, ""},
+        {"an inactive restriction", {"UPDATE %1 SET Ativa = 0"}, true, false, ""},
+        {"the section as origin", {"UPDATE %1 SET TipoInicial = 'Origem'"}, true, false, ""},
     };
+    const std::vector<Caso> daViagemSo = {
+        {"ended a minute ago", {"UPDATE ViagemRestricao SET DataFinal = DATE(NOW() - INTERVAL 1 MINUTE), HoraFinal = TIME(NOW() - INTERVAL 1 MINUTE)"}, true, false, ""},
+        {"ending in an hour", {"UPDATE ViagemRestricao SET DataFinal = DATE(NOW() + INTERVAL 1 HOUR), HoraFinal = TIME(NOW() + INTERVAL 1 HOUR)"}, true, false, mensagem},
+        {"ending on a day to come", {"UPDATE ViagemRestricao SET DataFinal = CURRENT_DATE + INTERVAL 1 DAY"}, true, false, mensagem},
+        {"the schedule's, which the trip's rows replace", {"DELETE FROM ViagemRestricao", doHorario}, true, false, ""},
+    };
+    const std::vector<Caso> doHorarioSo = {
+        {"out of its validity", {"INSERT INTO HorarioRestricaoVigencia (HorarioRestricao_Id, Vigencia_Id) VALUES (1, 903)"}, true, false, ""},
+    };
+    // clang-format on
     exec({QStringLiteral("INSERT INTO Vigencia (Id, DataFinal) VALUES (903, '2031-01-31')")});
-    for (const Caso& c : casos) {
-        exec({QStringLiteral("UPDATE HorarioRestricao SET BloquearAproveitamento = 0, Tipo = 'Agência', Ativa = 1,"
-                             " TipoInicial = 'Embarque'"),
-              QStringLiteral("DELETE FROM HorarioRestricaoVigencia")});
-        if (*c.sql)
-            exec({QString::fromUtf8(c.sql)});
-        TKyHorarioVerifica r = verificador();
-        r.VerificaRestricao = c.verificaRestricao;
-        r.ConsultaTarifa = c.consultaTarifa;
-        EXPECT_EQ(erroDe([&] { r.Executar(); }), QString::fromUtf8(c.erro)) << c.nome;
-    }
+    const auto verificar = [&](const QString& tabela, const QString& propria, const std::vector<Caso>& proprios) {
+        std::vector<Caso> casos = comuns;
+        casos.insert(casos.end(), proprios.begin(), proprios.end());
+        for (const Caso& c : casos) {
+            exec({QStringLiteral("DELETE FROM ViagemRestricao"), QStringLiteral("DELETE FROM HorarioRestricaoVigencia"),
+                  QStringLiteral("DELETE FROM HorarioRestricao"), propria});
+            QStringList sql;
+            for (const QString& q : c.sql)
+                sql << QString(q).replace(QStringLiteral("%1"), tabela);
+            exec(sql);
+            TKyHorarioVerifica r = verificador();
+            r.VerificaRestricao = c.verificaRestricao;
+            r.ConsultaTarifa = c.consultaTarifa;
+            EXPECT_EQ(erroDe([&] { r.Executar(); }), QString::fromUtf8(c.erro))
+                << tabela.toStdString() << ": " << c.nome;
+        }
+    };
+    verificar(QStringLiteral("ViagemRestricao"), daViagem, daViagemSo);
 
     // Another seat of a departure already checked: the restriction is read again.
-    exec({QStringLiteral("UPDATE HorarioRestricao SET Ativa = 0, TipoInicial = 'Embarque'"),
-          QStringLiteral("DELETE FROM HorarioRestricaoVigencia")});
+    exec({QStringLiteral("DELETE FROM HorarioRestricao"), QStringLiteral("DELETE FROM ViagemRestricao"), daViagem,
+          QStringLiteral("UPDATE ViagemRestricao SET Ativa = 0")});
     TKyHorarioVerifica v = verificador();
     v.VerificaRestricao = true;
     EXPECT_TRUE(v.ExecutarPoltrona(3)) << "before any check, the whole check";
     EXPECT_NE(v.Horario_Id(), 0);
-    exec({QStringLiteral("UPDATE HorarioRestricao SET Ativa = 1")});
+    exec({QStringLiteral("UPDATE ViagemRestricao SET Ativa = 1")});
     EXPECT_EQ(erroDe([&] { v.ExecutarPoltrona(4); }), QString::fromUtf8(mensagem));
+
+    exec({QStringLiteral("DELETE FROM Viagem")});
+    verificar(QStringLiteral("HorarioRestricao"), doHorario, doHorarioSo);
 }
 
 // The line's kilometre rows from its route stretches, one stretch run backwards.

@@ -146,6 +146,8 @@ TEST_F(VerificacaoTeste, OpcoesDesligamVerificacoesEPassagens)
          "0000000021|0000000022|0000000023|0000000031|0000000032|0000000033|0000000034|0000000051|0000000061"},
         {"sem paralisação", [](P& p) { p.Validacao = p.Validacao.with(hvParalisacao, false); },
          "0000000021|0000000022|0000000023|0000000031|0000000032|0000000033|0000000034|0000000041|0000000061"},
+        {"sem frequência", [](P& p) { p.Validacao = p.Validacao.with(hvFrequencia, false); },
+         "0000000021|0000000022|0000000023|0000000031|0000000032|0000000033|0000000034|0000000041|0000000051"},
         {"sem reservas nem ECF",
          [](P& p) {
              p.VerificarReserva = false;
@@ -203,6 +205,11 @@ TEST_F(VerificacaoTeste, TelaContaOQueLeuEPodeSerCancelada)
     EXPECT_EQ(f->Assistente->activePage(), f->pagMestre);
     EXPECT_EQ(f->pnlTotal->text(), QStringLiteral(" Total: 13"));
     EXPECT_TRUE(f->edtLinha_Codigo->isEnabled());
+
+    // "Verificar frequência" cleared: the departure off its frequency is no problem.
+    f->chkSemFreq->setChecked(false);
+    EXPECT_EQ(Erro([&] { f->Assistente->selectNextPage(); }), std::nullopt);
+    EXPECT_EQ(f->pnlProblemas->text(), QStringLiteral(" Problemas: 9"));
     kyforms::LiberarForms();
 }
 
