@@ -1,9 +1,31 @@
--- Outside-system files: the fiscal printers' boxes as the bus back-office system numbers them (the
--- operator loads its own printers), and each company's AIDF for forms that carry none.
+-- Outside-system files: the fiscal printers' boxes as the bus back-office system numbers them, and
+-- each company's AIDF for forms that carry none.
 CREATE TABLE IF NOT EXISTS qbx.GlobusImpressoraFiscal (
     Serial VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin NOT NULL PRIMARY KEY,
     Caixa CHAR(4) NOT NULL
 ) ENGINE=InnoDB;
+
+-- The operation's printers, shipped with the export; a box the operator changed stays as it is.
+INSERT INTO qbx.GlobusImpressoraFiscal (Serial, Caixa)
+SELECT v.Serial, v.Caixa
+FROM (SELECT 'DR101600000000002421' AS Serial, '0018' AS Caixa
+      UNION ALL SELECT 'DR101500000000000839', '0017'
+      UNION ALL SELECT 'DR101500000000000842', '0016'
+      UNION ALL SELECT 'DR101600000000003128', '0015'
+      UNION ALL SELECT 'DR101600000000003127', '0014'
+      UNION ALL SELECT 'DR101500000000000848', '0013'
+      UNION ALL SELECT 'DR101600000000003218', '0012'
+      UNION ALL SELECT 'DR101600000000003220', '0011'
+      UNION ALL SELECT 'DR101600000000003221', '0010'
+      UNION ALL SELECT 'DR101600000000002420', '0009'
+      UNION ALL SELECT 'DR101500000000000847', '0001'
+      UNION ALL SELECT 'DR101500000000000849', '0002'
+      UNION ALL SELECT 'DR101500000000000843', '0003'
+      UNION ALL SELECT 'DR101600000000002561', '0005'
+      UNION ALL SELECT 'DR101500000000000838', '0006'
+      UNION ALL SELECT 'DR101500000000000846', '0007'
+      UNION ALL SELECT 'DR101600000000003219', '0008') AS v
+WHERE NOT EXISTS (SELECT 1 FROM qbx.GlobusImpressoraFiscal g WHERE g.Serial = v.Serial);
 
 CREATE TABLE IF NOT EXISTS qbx.GlobusEmpresaAIDF (
     Empresa_Codigo VARCHAR(5) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin NOT NULL PRIMARY KEY,

@@ -446,14 +446,23 @@ TEST(RegistroBilheteria, NoRowsRefusedAndBoxesReadFromTheTable)
     int registros = -1;
     EXPECT_EQ(errorOf([&] { globus::ArquivoBilheteria(dados, {}, registros); }), globus::SNenhumRegistro);
 
+    // A fresh installation has the operation's printers; the operator's own sit beside them.
     KyTestDb::instance().reset();
     auto c = KyTestDb::instance().connect();
+    const auto entregues = globus::CarregarCaixasImpressoras(*c);
+    EXPECT_EQ(entregues.size(), 17);
+    for (const auto& [serial, caixa] :
+         {std::pair{"DR101600000000002421", "0018"}, std::pair{"DR101500000000000839", "0017"},
+          std::pair{"DR101600000000002561", "0005"}, std::pair{"DR101500000000000847", "0001"},
+          std::pair{"DR101600000000003219", "0008"}})
+        EXPECT_EQ(entregues.value(QString::fromLatin1(serial)), QString::fromLatin1(caixa)) << serial;
+    EXPECT_FALSE(entregues.contains(QStringLiteral("dr101500000000000839")));
     KyExecSQL(*c, QStringLiteral("INSERT INTO GlobusImpressoraFiscal (Serial, Caixa) VALUES ('DR1', '0001'),"
                                  " ('dr1', '0002')"));
     const auto caixas = globus::CarregarCaixasImpressoras(*c);
     EXPECT_EQ(caixas.value(QStringLiteral("DR1")), QStringLiteral("0001"));
     EXPECT_EQ(caixas.value(QStringLiteral("dr1")), QStringLiteral("0002"));
-    EXPECT_EQ(caixas.size(), 2);
+    EXPECT_EQ(caixas.size(), 19);
 }
 
 } // namespace

@@ -164,13 +164,17 @@ TImportacaoTicketEmbarque ImportarTicketsEmbarque(SqlConnection& Conexao, int Ti
     TImportacaoTicketEmbarque r;
     if (Tickets.isEmpty())
         return r;
+    // The entry's own refusals reach the user as they are; any other failure is the import's.
+    struct TRecusaEntrada {
+        QString Mensagem;
+    };
     try {
         SqlTransaction tx(Conexao);
         const estoqueTicket::TEntrada e = estoqueTicket::ler(Conexao, TicketEmbarque_Id, true);
         if (!e.Existe)
-            RaiseError(QStringLiteral("Nenhum registro encontrado."));
+            throw TRecusaEntrada{QStringLiteral("Nenhum registro encontrado.")};
         if (e.Confirmado)
-            RaiseError(QStringLiteral("Este registro já foi confirmado."));
+            throw TRecusaEntrada{QStringLiteral("Este registro já foi confirmado.")};
         // Dropped and created, unlike the routines' result tables: emptying a file's tens of
         // thousands of lines costs more than the routines the drop makes the server parse again.
         KyExecSQL(Conexao, QStringLiteral("DROP TEMPORARY TABLE IF EXISTS TicketEmbarqueImportacao"));
@@ -204,12 +208,11 @@ TImportacaoTicketEmbarque ImportarTicketsEmbarque(SqlConnection& Conexao, int Ti
                           {{"Id", TicketEmbarque_Id}}));
         KyExecSQL(Conexao, QStringLiteral("DROP TEMPORARY TABLE IF EXISTS TicketEmbarqueImportacao"));
         tx.commit();
+    } catch (const TRecusaEntrada& recusa) {
+        RaiseError(recusa.Mensagem);
     } catch (const EAbort&) {
         throw;
     } catch (const Exception& e) {
-        if (e.message() == QStringLiteral("Este registro já foi confirmado.")
-            || e.message() == QStringLiteral("Nenhum registro encontrado."))
-            throw;
         RaiseError(QStringLiteral("Problemas ao importar dados do estoque: ") + e.message());
     }
     return r;

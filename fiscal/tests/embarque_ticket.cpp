@@ -150,6 +150,12 @@ TEST_F(TicketEmbarqueTeste, ImportacaoCsv)
     EXPECT_EQ(Erro([] { ImportarTicketsEmbarque(C(), 1, {QStringLiteral("X")}); }),
               QStringLiteral("Este registro já foi confirmado."));
     EXPECT_EQ(Estoque(QStringLiteral("TicketEmbarque_Id = 1")), 2);
+    // A failure of the import itself is the import's, whatever its text says, and leaves nothing.
+    Exec(QStringLiteral("CREATE TRIGGER TRG_Teste_Estoque BEFORE INSERT ON TicketEmbarqueEstoque FOR EACH ROW"
+                        " SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Nenhum registro encontrado.'"));
+    EXPECT_EQ(Erro([] { ImportarTicketsEmbarque(C(), 2, {QStringLiteral("QR-0010")}); }),
+              QStringLiteral("Problemas ao importar dados do estoque: SQL Error: Nenhum registro encontrado."));
+    EXPECT_EQ(Estoque(QStringLiteral("Ticket = 'QR-0010'")), 0);
 }
 
 TEST_F(TicketEmbarqueTeste, ConsultaEmIntervalosLimitada)

@@ -91,6 +91,67 @@ TEST(ReportTemplate, DataBandsOverPagesWithTheirHeading)
     EXPECT_FALSE(e.isEmpty());
 }
 
+// A data band shaded on its even rows (over the pages, not per page) under its texts, a block
+// on its one row, and the differences of two fields of the row: minutes of two moments (across
+// midnight, early, one missing), two numbers, a moment and a number.
+TEST(ReportTemplate, ShadedRowsAndDifferencesOfFields)
+{
+    ClientDataSet ds;
+    ds.FieldDefs().Add(QStringLiteral("Prevista"), ftDateTime);
+    ds.FieldDefs().Add(QStringLiteral("Realizada"), ftDateTime);
+    ds.FieldDefs().Add(QStringLiteral("Qtd"), ftInteger);
+    ds.FieldDefs().Add(QStringLiteral("Km"), ftFloat);
+    const auto h = [](int dia, int hora, int minuto) {
+        return Variant(TDateTime::fromDateTime(2025, 3, dia, hora, minuto));
+    };
+    ds.CreateDataSetFrom({{h(10, 8, 0), h(10, 8, 10), Variant(7), Variant(2.5)},
+                          {h(10, 8, 0), h(10, 7, 55), Variant(3), Variant(10.0)},
+                          {h(10, 8, 0), Variant::null(), Variant(1), Variant::null()},
+                          {h(10, 23, 50), h(11, 0, 20), Variant(0), Variant(1.25)},
+                          {h(10, 8, 0), h(10, 9, 5), Variant(2), Variant(0.0)}});
+    ReportTemplate t;
+    QString erro;
+    ASSERT_TRUE(t.loadFromJson(R"({"formato": "modelo-relatorio/1",
+     "pagina": {"largura": 100, "altura": 60, "margens": [10, 10, 5, 10]},
+     "bandas": [
+      {"tipo": "bloco", "altura": 5, "fundo": {"cor": "#C0DCC0", "linhas": "impares"},
+       "objetos": [{"tipo": "texto", "texto": "Bloco"}]},
+      {"tipo": "dados", "dados": "Linhas", "altura": 10, "fundo": {"cor": "#D3D3D3", "linhas": "pares"},
+       "objetos": [{"tipo": "texto", "texto": "[Realizada-Prevista]|[Realizada-Prevista:min]|[Qtd-Km]|[Qtd-Qtd]|[Km-Qtd:0.00]|[Realizada-Qtd]|[Falta-Qtd]"},
+                   {"tipo": "caixa", "l": 10, "a": 5}]}]})",
+                               erro))
+        << erro.toStdString();
+    t.setDataSet(QStringLiteral("Linhas"), &ds);
+    const ReportRendering r = t.render();
+    // 60 - 10 - 10 = 40 mm: the block and three rows, then two.
+    ASSERT_EQ(r.pages.size(), 2U);
+    std::vector<QString> textos;
+    std::vector<std::pair<double, QColor>> fundos;
+    int molduras = 0;
+    for (const ReportPage& p : r.pages)
+        for (const ReportItem& i : p.items) {
+            if (i.kind == ReportObject::Kind::Text)
+                textos.push_back(i.text);
+            else if (i.kind == ReportObject::Kind::Box && i.fill.isValid()) {
+                EXPECT_FALSE(i.frame);
+                EXPECT_EQ(i.mm.left(), 10);
+                EXPECT_EQ(i.mm.width(), 85);
+                fundos.emplace_back(i.mm.top(), i.fill);
+            } else if (i.kind == ReportObject::Kind::Box) {
+                molduras += i.frame ? 1 : 0;
+            }
+        }
+    EXPECT_EQ(textos, (std::vector<QString>{QStringLiteral("Bloco"), QStringLiteral("10|00:10|4,5|0|-4,50||"),
+                                            QStringLiteral("-5|-00:05|-7|0|7,00||"), QStringLiteral("|||0|||"),
+                                            QStringLiteral("30|00:30|-1,25|0|1,25||"),
+                                            QStringLiteral("65|01:05|2|0|-2,00||")}));
+    // The block on page 1; rows 2 (page 1, under the block and row 1) and 4 (page 2's first).
+    EXPECT_EQ(fundos,
+              (std::vector<std::pair<double, QColor>>{
+                  {10, QColor(0xC0, 0xDC, 0xC0)}, {25, QColor(0xD3, 0xD3, 0xD3)}, {10, QColor(0xD3, 0xD3, 0xD3)}}));
+    EXPECT_EQ(molduras, 5);
+}
+
 TEST(ReportTemplate, ABrokenTemplateIsRefused)
 {
     struct Caso {
@@ -111,6 +172,11 @@ TEST(ReportTemplate, ABrokenTemplateIsRefused)
              "modelo de impressão inválido: condição inválida em \"filtro\""},
             {R"({"formato": "modelo-relatorio/1", "bandas": [{"tipo": "bloco", "altura": "10"}]})",
              "modelo de impressão inválido: o valor de \"altura\" deve ser um número"},
+            {R"({"formato": "modelo-relatorio/1", "bandas": [{"tipo": "bloco", "fundo": {"cor": "cinza"}}]})",
+             "modelo de impressão inválido: cor inválida em \"fundo\": \"cinza\""},
+            {R"({"formato": "modelo-relatorio/1", "bandas": [{"tipo": "bloco", "fundo": {"cor": "#D3D3D3",)"
+             R"( "linhas": "terças"}}]})",
+             "modelo de impressão inválido: linhas desconhecidas em \"fundo\": \"terças\""},
         }) {
         ReportTemplate t;
         QString erro;

@@ -301,6 +301,49 @@ TEST(TextJob, TextsStandAtTheirColumnOnTheGrid)
     EXPECT_EQ(job.pages()[0].runs.size(), 1u);
 }
 
+// A character beyond the basic plane is one character of the print, one column wide, wherever a
+// line is measured or cut: a job's text file, printer bytes, the PDF's texts and a ticket page;
+// a half of one cut off before it reached the print is one character too.
+TEST(TextJob, ACharacterBeyondTheBasicPlaneIsOneColumn)
+{
+    const QString rosto = QString::fromUtf8("\xF0\x9F\x98\x80"); // U+1F600, two code units
+    const QChar metade(0xD83D);
+    TextJob job;
+    job.open(reportSettings());
+    job.print(1, 1, QStringLiteral("X") + rosto + QStringLiteral("Y"));
+    job.print(2, 78, QStringLiteral("AB") + rosto + QStringLiteral("CD")); // three columns left
+    job.print(3, 10, QStringLiteral("A") + rosto, {}, {}, TextAlign::Right);
+    job.print(4, 1, QString(metade) + QStringLiteral("Z"));
+    job.print(5, 79, QStringLiteral("A") + rosto + rosto);
+    job.finish();
+    const QList<QByteArray> linhas = TextJobPlainText(job).split('\n');
+    ASSERT_GE(linhas.size(), 5);
+    EXPECT_EQ(linhas[0], QByteArray("X?Y\r"));
+    EXPECT_EQ(linhas[1], QByteArray(77, ' ') + "AB?\r");
+    EXPECT_EQ(linhas[2], QByteArray(8, ' ') + "A?\r");
+    EXPECT_EQ(linhas[3], QByteArray("?Z\r"));
+    EXPECT_EQ(linhas[4], QByteArray(78, ' ') + "A?\r");
+    const PagedDocument doc = TextJobDocument(job);
+    QStringList textos;
+    for (const auto& [texto, onde] : doc.texts(0))
+        textos << texto;
+    const QString r(QChar::ReplacementCharacter);
+    EXPECT_EQ(textos, (QStringList{QStringLiteral("X") + r + QStringLiteral("Y"), QStringLiteral("AB") + r + "CD",
+                                   QStringLiteral("A") + r, r + QStringLiteral("Z"), QStringLiteral("A") + r + r}));
+    // Where they print: within the form, a column a character.
+    ASSERT_EQ(job.pages()[0].runs.size(), 5u);
+    EXPECT_NEAR(TextJobRunInches(job, 0, job.pages()[0].runs[1]).width(), 0.3, 1e-9);
+    EXPECT_NEAR(TextJobRunInches(job, 0, job.pages()[0].runs[4]).width(), 0.2, 1e-9);
+    EXPECT_TRUE(TextJobEscp(job).contains("X?Y"));
+
+    TextPage page(10, 80, 6);
+    page.print(1, 78, QStringLiteral("AB") + rosto + QStringLiteral("CD"));
+    page.print(2, 1, QStringLiteral("X") + rosto + QStringLiteral("Y"));
+    ASSERT_EQ(page.items().size(), 2u);
+    EXPECT_EQ(page.items()[0].text, QStringLiteral("AB") + r);
+    EXPECT_EQ(page.items()[1].text, QStringLiteral("X") + r + QStringLiteral("Y"));
+}
+
 // A text prepared ahead and placed on its line is the run print makes of it; the texts only
 // print can place are refused: changed when kept, an "&" whose width depends on the page, outside
 // the form, empty.

@@ -115,6 +115,23 @@ ReportBand band(const QJsonObject& o)
     if (r.kind == ReportBand::Kind::Data && r.dataset.isEmpty())
         throw ParseError{QStringLiteral("banda de dados sem \"dados\"")};
     r.filter = condition(o, "filtro");
+    const QJsonValue fundo = o.value(QLatin1String("fundo"));
+    if (!fundo.isUndefined() && !fundo.isNull()) {
+        const QJsonObject f = fundo.toObject();
+        const QString cor = f.value(QLatin1String("cor")).toString();
+        r.shade = QColor::fromString(cor);
+        if (!cor.startsWith(QLatin1Char('#')) || !r.shade.isValid())
+            throw ParseError{QStringLiteral("cor inválida em \"fundo\": \"%1\"").arg(cor)};
+        static const QHash<QString, ReportBand::ShadedRows> linhas{
+            {QString(), ReportBand::ShadedRows::All},
+            {QStringLiteral("todas"), ReportBand::ShadedRows::All},
+            {QStringLiteral("pares"), ReportBand::ShadedRows::Even},
+            {QStringLiteral("impares"), ReportBand::ShadedRows::Odd}};
+        const QString quais = f.value(QLatin1String("linhas")).toString();
+        if (!linhas.contains(quais))
+            throw ParseError{QStringLiteral("linhas desconhecidas em \"fundo\": \"%1\"").arg(quais)};
+        r.shadedRows = linhas.value(quais);
+    }
     const QJsonObject header = o.value(QLatin1String("cabecalho")).toObject();
     r.headerHeight = number(header, "altura");
     r.header = objects(header);
@@ -149,6 +166,41 @@ QString fieldText(const Field& f, const QString& format)
             return FormatFloat(format, f.AsFloat());
         return f.DisplayText();
     }
+}
+
+bool isMomentType(TFieldType t)
+{
+    return t == ftDate || t == ftTime || t == ftDateTime || t == ftTimeStamp;
+}
+
+bool isNumberType(TFieldType t)
+{
+    return isIntegerType(t) || isFloatType(t) || isDecimalType(t);
+}
+
+// "[A-B]": of two moments the whole minutes from B to A, of two numbers A minus B.
+QString differenceText(const Field& a, const Field& b, const QString& format)
+{
+    if (a.IsNull() || b.IsNull())
+        return {};
+    if (isMomentType(a.DataType()) && isMomentType(b.DataType())) {
+        // To the millisecond first, so that a whole number of minutes apart is not one short.
+        const qint64 ms = std::llround((a.AsDateTime().value() - b.AsDateTime().value()) * 86400000.0);
+        const int minutes = int(ms / 60000);
+        if (format == QLatin1String("min"))
+            return minutesText(minutes);
+        return format.isEmpty() ? QString::number(minutes) : FormatFloat(format, minutes);
+    }
+    if (!isNumberType(a.DataType()) || !isNumberType(b.DataType()))
+        return {};
+    if (isIntegerType(a.DataType()) && isIntegerType(b.DataType())) {
+        const qint64 d = a.AsInt64() - b.AsInt64();
+        if (format == QLatin1String("min"))
+            return minutesText(int(d));
+        return format.isEmpty() ? QString::number(d) : FormatFloat(format, double(d));
+    }
+    const double d = a.AsFloat() - b.AsFloat();
+    return FormatFloat(format.isEmpty() || format == QLatin1String("min") ? QStringLiteral("0.##") : format, d);
 }
 
 // What a condition reads on the row: the field's value as text (empty when null or absent).
@@ -221,8 +273,14 @@ QString resolve(const QString& text, const DataSet* row, const TDateTime& clock)
             const qsizetype colon = token.indexOf(QLatin1Char(':'));
             const QString name = colon < 0 ? token : token.left(colon);
             const QString format = colon < 0 ? QString() : token.mid(colon + 1);
-            if (const Field* f = row ? row->FindField(name) : nullptr)
+            if (const Field* f = row ? row->FindField(name) : nullptr) {
                 out += fieldText(*f, format);
+            } else if (const qsizetype menos = name.indexOf(QLatin1Char('-')); row && menos > 0) {
+                const Field* a = row->FindField(name.left(menos));
+                const Field* b = row->FindField(name.mid(menos + 1));
+                if (a && b)
+                    out += differenceText(*a, *b, format);
+            }
         }
     }
     return out;
@@ -245,13 +303,26 @@ struct Layout {
             item.bold = o.bold;
             item.italic = o.italic;
             item.align = o.align;
-            item.frame = o.frame;
+            item.frame = o.frame || o.kind == ReportObject::Kind::Box;
             if (o.kind == ReportObject::Kind::Memo)
                 item.text = memos.contains(o.name) ? memos.value(o.name) : resolve(o.text, row, clock);
             else if (o.kind == ReportObject::Kind::Text)
                 item.text = resolve(o.text, row, clock);
             page.items.push_back(std::move(item));
         }
+    }
+
+    // The band's shade under what it prints on its `row`-th row (from 1), across `width`.
+    static void shade(ReportPage& page, const ReportBand& b, int row, double top, double left, double width)
+    {
+        if (!b.shade.isValid() || (b.shadedRows == ReportBand::ShadedRows::Even && row % 2 != 0)
+            || (b.shadedRows == ReportBand::ShadedRows::Odd && row % 2 == 0))
+            return;
+        ReportItem item;
+        item.kind = ReportObject::Kind::Box;
+        item.mm = QRectF(left, top, width, b.height);
+        item.fill = b.shade;
+        page.items.push_back(std::move(item));
     }
 };
 
@@ -363,6 +434,7 @@ ReportRendering ReportTemplate::render(TDateTime Clock) const
         if (b.kind == ReportBand::Kind::PageFooter)
             footers += b.height;
     const double limit = bottom - footers;
+    const double width = m_pageMm.width() - m_margins[0] - m_margins[2];
 
     double y = top;
     double pageStart = top;
@@ -371,6 +443,7 @@ ReportRendering ReportTemplate::render(TDateTime Clock) const
         y = top;
         for (const ReportBand& b : m_bands)
             if (b.kind == ReportBand::Kind::PageHeader) {
+                Layout::shade(out.pages.back(), b, 1, y, left, width);
                 layout.place(out.pages.back(), b.objects, y, left, nullptr);
                 y += b.height;
             }
@@ -385,6 +458,7 @@ ReportRendering ReportTemplate::render(TDateTime Clock) const
     for (const ReportBand& b : m_bands) {
         if (b.kind == ReportBand::Kind::Block) {
             room(b.height);
+            Layout::shade(out.pages.back(), b, 1, y, left, width);
             layout.place(out.pages.back(), b.objects, y, left, nullptr);
             y += b.height;
         } else if (b.kind == ReportBand::Kind::Data) {
@@ -398,6 +472,7 @@ ReportRendering ReportTemplate::render(TDateTime Clock) const
             if (!data || !data->Active())
                 continue;
             const int current = data->RecNo();
+            int printed = 0;
             for (data->First(); !data->Eof(); data->Next()) {
                 if (b.filter && !holds(*b.filter, data))
                     continue;
@@ -405,6 +480,7 @@ ReportRendering ReportTemplate::render(TDateTime Clock) const
                     newPage();
                     heading();
                 }
+                Layout::shade(out.pages.back(), b, ++printed, y, left, width);
                 layout.place(out.pages.back(), b.objects, y, left, data);
                 y += b.height;
             }
@@ -418,6 +494,7 @@ ReportRendering ReportTemplate::render(TDateTime Clock) const
         double f = limit;
         for (const ReportBand& b : m_bands)
             if (b.kind == ReportBand::Kind::PageFooter) {
+                Layout::shade(out.pages[std::size_t(p)], b, 1, f, left, width);
                 layout.place(out.pages[std::size_t(p)], b.objects, f, left, nullptr);
                 f += b.height;
             }
@@ -446,7 +523,12 @@ void ReportPaintPage(const ReportRendering& Rendering, int Page, QPainter& Paint
         const QRectF r(item.mm.x() * unit, item.mm.y() * unit, item.mm.width() * unit, item.mm.height() * unit);
         switch (item.kind) {
         case ReportObject::Kind::Line: Painter.drawLine(r.topLeft(), r.bottomRight()); break;
-        case ReportObject::Kind::Box: Painter.drawRect(r); break;
+        case ReportObject::Kind::Box:
+            if (item.fill.isValid())
+                Painter.fillRect(r, item.fill);
+            if (item.frame)
+                Painter.drawRect(r);
+            break;
         default: {
             QFont font(Rendering.fontFamily);
             // Points to tenths of a millimetre: 1 pt = 0.3528 mm.

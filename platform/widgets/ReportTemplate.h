@@ -10,22 +10,30 @@
 //    "fonte": {"familia": "Sans Serif", "tamanho": 8},
 //    "bandas": [{"tipo": "cabecalhoPagina" | "rodapePagina" | "bloco" | "dados", "altura": 20,
 //                "dados": "Paradas", "filtro": {"campo": "Tipo", "op": "<>", "valor": "COBRADOR"},
+//                "fundo": {"cor": "#D3D3D3", "linhas": "todas" | "pares" | "impares"},
 //                "cabecalho": {"altura": 6, "objetos": […]}, "objetos": […]}]}
+//
+// A band's "fundo" shades its whole width and height under its objects: every time it prints
+// ("todas", the default), or only on the even or the odd rows a data band prints (counted from 1
+// over the whole report; any other band prints as its first row).
 //
 // An object: {"tipo": "texto" | "memo" | "linha" | "caixa", "x", "y", "l", "a" (millimetres
 // from the band's top-left corner), "texto", "nome" (memo), "tamanho", "negrito", "italico",
 // "alinhamento": "esquerda" | "centro" | "direita", "moldura", "quando": {a condition}}.
 // In a text, "[Campo]" or "[Campo:formato]" is a field of the band's dataset on the row being
 // printed (a date-time by the system's date format, "min" minutes as hh:mm, numbers by a float
-// format), "[#Pagina]", "[#Paginas]" and "[#DataHora]" the page, the page count and the moment of
-// printing; "[[" prints "[". A condition's "op" is one of "=", "<>", ">", ">=", "<", "<=",
-// "vazio", "preenchido" and "em" (one of the values listed with ","), comparing numbers as numbers
-// and texts whatever their case. Data bands print once per row of their
-// dataset that passes the filter, under their heading, which repeats on every new page.
+// format), and "[A-B]" or "[A-B:formato]" the difference of two fields of the row: of two dates or
+// times the whole minutes from B to A, of two numbers A minus B; empty when either is empty or
+// they are of different kinds. "[#Pagina]", "[#Paginas]" and "[#DataHora]" are the page, the
+// page count and the moment of printing; "[[" prints "[". A condition's "op" is one of "=", "<>",
+// ">", ">=", "<", "<=", "vazio", "preenchido" and "em" (one of the values listed with ","),
+// comparing numbers as numbers and texts whatever their case. Data bands print once per row of
+// their dataset that passes the filter, under their heading, which repeats on every new page.
 
 #include "DateTime.h"
 #include "PagedOutput.h"
 
+#include <QColor>
 #include <QHash>
 #include <QRectF>
 #include <QSizeF>
@@ -59,10 +67,13 @@ struct ReportObject {
 
 struct ReportBand {
     enum class Kind { PageHeader, PageFooter, Block, Data };
+    enum class ShadedRows { All, Even, Odd };
     Kind kind = Kind::Block;
     double height = 0;
     QString dataset;
     std::optional<ReportCondition> filter;
+    QColor shade; // invalid: none
+    ShadedRows shadedRows = ShadedRows::All;
     double headerHeight = 0;
     std::vector<ReportObject> header;
     std::vector<ReportObject> objects;
@@ -78,6 +89,7 @@ struct ReportItem {
     bool italic = false;
     Qt::Alignment align;
     bool frame = false;
+    QColor fill; // a box's, under its frame; invalid: none
 };
 
 struct ReportPage {

@@ -1,6 +1,7 @@
 #include "TextPrint.h"
 
 #include "Accents.h"
+#include "Characters.h"
 #include "OsPrint.h"
 #include "PagedOutput.h"
 #include "WorkAhead.h"
@@ -139,17 +140,19 @@ bool jobTextPlain(QStringView text)
         return true;
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t u = d[i];
-        if (u < 0x20 || u == 0x7F || (u >= 192 && u <= 255) || u == 376)
+        if (u < 0x20 || u == 0x7F || (u >= 192 && u <= 255) || u == 376 || (u & 0xF800) == 0xD800)
             return false;
     }
     return true;
 }
 
 // A job's text as it is kept when jobTextPlain says it is not: accents removed, blanks for the
-// control characters.
+// control characters, and each character in one code unit, so that a column is a code unit
+// wherever a line is cut or measured (a character beyond the basic plane, which no text printer
+// has, is one U+FFFD, as is a half of one cut off before it came).
 QString jobTextChanged(QStringView text)
 {
-    QString r = removeLatinAccents(text.toString());
+    QString r = oneUnitPerCharacter(removeLatinAccents(text.toString()));
     for (QChar& c : r)
         if (c.unicode() < 0x20 || c.unicode() == 0x7F)
             c = QLatin1Char(' ');
@@ -600,7 +603,8 @@ void TextPage::print(int Line, int Column, const QString& Text, TextStyle Style)
     // As many characters as fit between the column and the right edge in this pitch.
     const double room = m_columns - Column + 1;
     const int fit = static_cast<int>(std::floor(room * cpi(Style.pitch) / 10.0 + 1e-9));
-    const QString text = Text.left(std::max(0, fit));
+    // A character in one code unit, so that the cut never parts the two of a pair.
+    const QString text = oneUnitPerCharacter(Text).left(std::max(0, fit));
     if (text.isEmpty())
         return;
     m_items.push_back({Line, Column, text, Style});

@@ -45,7 +45,8 @@ public:
     int linesPerInch() const { return m_lpi; }
 
     // Places Text with its first character at Line and Column (both from 1). What would run past
-    // the form's right edge is cut there; a place outside the form prints nothing.
+    // the form's right edge is cut there; a place outside the form prints nothing. A character
+    // beyond the basic plane (or a lone half of one) is one U+FFFD, a column wide.
     void print(int Line, int Column, const QString& Text, TextStyle Style = {});
 
     // The page for the printer: reset, the line spacing and form length, the PC-850 character
@@ -147,8 +148,9 @@ struct TextJobSettings {
 // pages, then finish (or abort). Positions are columns of the current grid (`setColumns`) across
 // the form's width; a text never starts left of column 1, and what falls outside the page's lines
 // is dropped; every output cuts a text at the form's right edge. Accents are removed from every
-// text as it is placed. Before open and after finish or abort the job is closed: print, box and
-// newPage are then ignored.
+// text as it is placed, and a character beyond the basic plane (or a lone half of one) is kept as
+// one U+FFFD, a column wide, which the printer and the text file print as "?". Before open and after finish or abort
+// the job is closed: print, box and newPage are then ignored.
 class TextJob {
 public:
     TextJob();
@@ -183,8 +185,8 @@ public:
     // What print(line, column, text, style, color, align) places, all but its line, worked out
     // from the job's open settings and column grid alone, so on any thread: for texts formatted
     // ahead of their lines. False when only print can place the text: it is changed when kept
-    // (accents, control characters), its width depends on the page (an "&" in a text not aligned
-    // left) or it falls outside the form.
+    // (accents, control characters, a character beyond the basic plane), its width depends on
+    // the page (an "&" in a text not aligned left) or it falls outside the form.
     static bool prepare(const TextJobSettings& settings, int grid, int column, QStringView text,
                         const TextJobStyle& style, const QColor& color, TextAlign align, TextRun& run);
     // Places a prepared text on the line as print would have, its characters (run.text) copied

@@ -155,29 +155,42 @@ long long TOperacoesBaixa::ContarIndisponiveis(int Seccionamento_Id, long long I
 
 void TOperacoesBaixa::VerificarEmbalagem(long long Inicial, long long Final, int Produto_Id)
 {
+    if (!embalagemCompleta(Inicial, Final, Produto_Id))
+        RaiseError(estoque::SForaDaEmbalagem);
+}
+
+bool TOperacoesBaixa::embalagemCompleta(long long Inicial, long long Final, int Produto_Id)
+{
     if (FMotivo == TMotivoBaixa::Extravio || FMotivo == TMotivoBaixa::Cancelamento)
-        return;
+        return true;
     const auto q = KyOpenQuery(FConexao, QStringLiteral(R"(
         SELECT Embalagem.Quantidade, Embalagem.Divisivel
           FROM Produto
           JOIN Embalagem ON Embalagem.Id = Produto.Embalagem_Id
          WHERE Produto.Id = :Produto)"),
                                {{"Produto", Produto_Id}});
-    if (q->IsEmpty())
-        return;
-    if (!estoque::IntervaloEmPacotesInteiros(Inicial, Final, q->FieldByName("Quantidade").AsInt64(),
-                                             q->FieldByName("Divisivel").AsInteger() != 0))
-        RaiseError(estoque::SForaDaEmbalagem);
+    return q->IsEmpty()
+           || estoque::IntervaloEmPacotesInteiros(Inicial, Final, q->FieldByName("Quantidade").AsInt64(),
+                                                  q->FieldByName("Divisivel").AsInteger() != 0);
 }
 
 void TOperacoesBaixa::ValidaItem(int BaixaEstoque_Id, int Seccionamento_Id, long long Inicial, long long Final,
                                  int Produto_Id, int Item_Id)
 {
+    if (const auto r = VerificarItem(BaixaEstoque_Id, Seccionamento_Id, Inicial, Final, Produto_Id, Item_Id))
+        RaiseError(r->Mensagem);
+}
+
+std::optional<TOperacoesBaixa::TRecusaItem> TOperacoesBaixa::VerificarItem(int BaixaEstoque_Id, int Seccionamento_Id,
+                                                                           long long Inicial, long long Final,
+                                                                           int Produto_Id, int Item_Id)
+{
     if (Final < Inicial)
-        RaiseError(estoque::SIntervaloInvalido);
+        return TRecusaItem{estoque::SIntervaloInvalido, true};
     if (const long long n = ContarIndisponiveis(Seccionamento_Id, Inicial, Final, Produto_Id); n != 0)
-        RaiseErrorFmt(estoque::SIndisponiveisBaixa, {Variant(n)});
-    VerificarEmbalagem(Inicial, Final, Produto_Id);
+        return TRecusaItem{Format(estoque::SIndisponiveisBaixa, {Variant(n)})};
+    if (!embalagemCompleta(Inicial, Final, Produto_Id))
+        return TRecusaItem{estoque::SForaDaEmbalagem};
     const Variant outro = KyScalar(FConexao, QStringLiteral(R"(
         SELECT 1
           FROM BaixaEstoqueItem
@@ -190,7 +203,8 @@ void TOperacoesBaixa::ValidaItem(int BaixaEstoque_Id, int Seccionamento_Id, long
                                     {"Inicial", Variant(Inicial)},
                                     {"Final", Variant(Final)}});
     if (!outro.isNull())
-        RaiseError(estoque::SIntervaloDuplicado);
+        return TRecusaItem{estoque::SIntervaloDuplicado, true};
+    return std::nullopt;
 }
 
 void TOperacoesBaixa::AntesDeAlterar(int BaixaEstoque_Id)

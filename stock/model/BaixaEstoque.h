@@ -89,6 +89,15 @@ public:
     // packages, no overlap with another item of the product (Item_Id 0 for a new item).
     void ValidaItem(int BaixaEstoque_Id, int Seccionamento_Id, long long Inicial, long long Final, int Produto_Id,
                     int Item_Id);
+    // The same checks with the refusal as a value: its message, and whether the range itself is
+    // at fault (the wrong way round, or overlapping another item), which a screen puts on the
+    // start number.
+    struct TRecusaItem {
+        QString Mensagem;
+        bool DoIntervalo = false;
+    };
+    std::optional<TRecusaItem> VerificarItem(int BaixaEstoque_Id, int Seccionamento_Id, long long Inicial,
+                                             long long Final, int Produto_Id, int Item_Id);
 
     // "Este registro já foi confirmado." for a confirmed write-off; inside a transaction the
     // header is read under its lock.
@@ -128,6 +137,7 @@ private:
         TDateTime DataBaixa;
     };
     TCabecalho lerCabecalho(int BaixaEstoque_Id, bool Travar);
+    bool embalagemCompleta(long long Inicial, long long Final, int Produto_Id);
     std::optional<TRecusaBaixa> verificar(int BaixaEstoque_Id, const TCabecalho& c);
     std::optional<TRecusaBaixa> verificarCancelamento(int BaixaEstoque_Id, const TCabecalho& c);
     std::optional<TRecusaBaixa> lista(int BaixaEstoque_Id, const QString& Condicao, const QString& Mensagem,

@@ -127,6 +127,15 @@ TEST_F(Baixa, VerificacaoDoItem)
     EXPECT_EQ(erro(extravio, kBPR, 51, 99), QStringLiteral("ok")) << "a loss takes any range";
     EXPECT_EQ(erro(consumo, kCNS, 1, 50), QStringLiteral("O intervalo informado está duplicado."));
     EXPECT_EQ(erro(consumo, kCNS, 1, 50, item), QStringLiteral("ok"));
+    // The range's own refusals (the wrong way round, an overlap) are told from the others by the
+    // check, for the screen to put them on the start number.
+    for (const auto& [inicial, final, doIntervalo] : {std::tuple{300, 299, true}, std::tuple{151, 250, false},
+                                                      std::tuple{51, 99, false}, std::tuple{1, 50, true}}) {
+        const auto recusa = consumo.VerificarItem(id, kAgencia, inicial, final, kCNS, 0);
+        ASSERT_TRUE(recusa) << inicial;
+        EXPECT_EQ(recusa->DoIntervalo, doIntervalo) << inicial;
+        EXPECT_EQ(recusa->Mensagem, erro(consumo, kCNS, inicial, final)) << inicial;
+    }
 }
 
 // Confirmation and reversal of each motive: the flag on the ranges, the stamp at the server's

@@ -365,17 +365,14 @@ void TFBaseBaixaEstoque::AntesDeAlterar()
 
 void TFBaseBaixaEstoque::ValidaItem(Field& NumeroInicial, Field& NumeroFinal, int Produto_id, int Item_id)
 {
-    try {
-        Operacoes().ValidaItem(dsMestre->FieldByName("Id").AsInteger(),
-                               dsMestre->FieldByName("Seccionamento_Id").AsInteger(), NumeroInicial.AsInt64(),
-                               NumeroFinal.AsInt64(), Produto_id, Item_id);
-    } catch (const EAbort&) {
-        throw;
-    } catch (const Exception& e) {
-        if (e.message() == estoque::SIntervaloInvalido || e.message() == estoque::SIntervaloDuplicado)
-            RaiseFieldError(&NumeroInicial, e.message());
-        throw;
-    }
+    const auto recusa = Operacoes().VerificarItem(dsMestre->FieldByName("Id").AsInteger(),
+                                                  dsMestre->FieldByName("Seccionamento_Id").AsInteger(),
+                                                  NumeroInicial.AsInt64(), NumeroFinal.AsInt64(), Produto_id, Item_id);
+    if (!recusa)
+        return;
+    if (recusa->DoIntervalo)
+        RaiseFieldError(&NumeroInicial, recusa->Mensagem);
+    RaiseError(recusa->Mensagem);
 }
 
 void TFBaseBaixaEstoque::MostrarRecusa(const TRecusaBaixa& Recusa)

@@ -179,6 +179,13 @@ QMultiHash<QString, TTituloBanco> titulosDoArquivo(SqlConnection& Conexao, TBanc
     return titulos;
 }
 
+// A message the import acts on, with its occurrence.
+void marcar(TTituloRetorno& t, TTituloRetorno::TOcorrencia Ocorrencia)
+{
+    t.Ocorrencia = Ocorrencia;
+    t.Mensagem = Ocorrencia == TTituloRetorno::TOcorrencia::JaRecebido ? SMsgTituloJaRecebido : SMsgConfirmacaoInclusao;
+}
+
 void conferirBradesco(TTituloRetorno& d, const QList<TTituloBanco>& achados, const THeaderRetorno& h)
 {
     if (achados.isEmpty()) {
@@ -199,7 +206,7 @@ void conferirBradesco(TTituloRetorno& d, const QList<TTituloBanco>& achados, con
     else if (d.DataVencto != t.DataVencimento)
         d.Mensagem = QStringLiteral("Vencimento não confere");
     else if (t.Recebido)
-        d.Mensagem = SMsgTituloJaRecebido;
+        marcar(d, TTituloRetorno::TOcorrencia::JaRecebido);
     else if (t.EmCaixa)
         d.Mensagem = QStringLiteral("Título em caixa");
     else if (d.ValorPago == Currency())
@@ -219,12 +226,12 @@ void conferirCredisis(TTituloRetorno& d, const QList<TTituloBanco>& achados)
     d.ContaReceber_Numero = t.Numero;
     d.Empresa_Codigo = t.Empresa_Codigo;
     if (d.TipoLancamento == QLatin1String("01")) {
-        d.Mensagem = SMsgConfirmacaoInclusao;
+        marcar(d, TTituloRetorno::TOcorrencia::ConfirmacaoInclusao);
     } else if (d.TipoLancamento != QLatin1String("02")) {
         // Only a payment settles a title.
         d.Mensagem = QStringLiteral("Tipo de lançamento não tratado: %1").arg(d.TipoLancamento);
     } else if (t.Recebido) {
-        d.Mensagem = SMsgTituloJaRecebido;
+        marcar(d, TTituloRetorno::TOcorrencia::JaRecebido);
     } else {
         // Each test that holds overwrites the one before.
         if (d.DataCredito < t.DataLancamento)
@@ -331,7 +338,7 @@ int BaixarRetorno(SqlConnection& conexao, TBancoRetorno Banco, TArquivoRetorno& 
         processados = 0;
         const QSet<int> abertos = travarAbertos(conexao, titulos);
         for (TTituloRetorno& t : titulos) {
-            if (!bradesco && t.Mensagem == SMsgConfirmacaoInclusao) {
+            if (!bradesco && t.Ocorrencia == TTituloRetorno::TOcorrencia::ConfirmacaoInclusao) {
                 KyExecSQL(conexao, QStringLiteral("UPDATE ContaReceber SET NossoNumero = :Nosso WHERE Id = :Id"),
                           {{"Nosso", t.NossoNumero.trimmed()}, {"Id", t.ContaReceber_Id}});
                 ++processados;
@@ -340,7 +347,7 @@ int BaixarRetorno(SqlConnection& conexao, TBancoRetorno Banco, TArquivoRetorno& 
             if (!t.Mensagem.isEmpty())
                 continue;
             if (!abertos.contains(t.ContaReceber_Id)) {
-                t.Mensagem = SMsgTituloJaRecebido;
+                marcar(t, TTituloRetorno::TOcorrencia::JaRecebido);
                 continue;
             }
             const QDate credito = bradesco ? Arquivo.Header.DataCredito : t.DataCredito;

@@ -75,6 +75,9 @@ struct TTituloRetorno {
     Currency ValorLancamento;
     // Empty: ready to settle.
     QString Mensagem;
+    // The messages the import and the grid's colours act on, set with them.
+    enum class TOcorrencia { Outra, ConfirmacaoInclusao, JaRecebido };
+    TOcorrencia Ocorrencia = TOcorrencia::Outra;
     bool BaixouQBX = false;
 };
 

@@ -86,7 +86,8 @@ void TFImportarRetornoCNAB400::Montar()
                                                 {"JurosMora", ftCurrency, 0, "Juros de mora", 12, false, true},
                                                 {"Mensagem", ftString, 100, "Mensagem", 35, false, true},
                                                 {"ContaReceber_Id", ftInteger, 0, nullptr, 0, true, true},
-                                                {"BaixouQBX", ftSmallint, 0, nullptr, 0, true, true}});
+                                                {"BaixouQBX", ftSmallint, 0, nullptr, 0, true, true},
+                                                {"Ocorrencia", ftSmallint, 0, nullptr, 0, true, true}});
     else
         FCampos =
             std::vector<TKyCampoMemoria>({{"Empresa_Codigo", ftInteger, 0, nullptr, 0, true, true},
@@ -107,7 +108,8 @@ void TFImportarRetornoCNAB400::Montar()
                                           {"ValorLancamento", ftCurrency, 0, "Valor pago", 12, false, true},
                                           {"TipoLancamento", ftString, 2, nullptr, 0, true, true},
                                           {"Mensagem", ftString, 100, "Mensagem", 35, false, true},
-                                          {"BaixouQBX", ftSmallint, 0, nullptr, 0, true, true}});
+                                          {"BaixouQBX", ftSmallint, 0, nullptr, 0, true, true},
+                                          {"Ocorrencia", ftSmallint, 0, nullptr, 0, true, true}});
     Criar({});
 
     const auto leitura = [](const char* nome, const char* rotulo, int largura, TKyEdit** membro, bool ao_lado = true) {
@@ -166,13 +168,17 @@ void TFImportarRetornoCNAB400::Montar()
     FEventos.Ligar(grdTitulos->OnGetColor, [this](TKyDBGrid& g, const Field&, QColor&, QColor& fonte) {
         if (g.DrawnRow() < 0)
             return;
-        const QString m =
-            cdsTitulos->ViewValue(g.DrawnRow(), cdsTitulos->FieldByName(QStringLiteral("Mensagem"))).toString();
-        if (m.isEmpty())
+        if (cdsTitulos->ViewValue(g.DrawnRow(), cdsTitulos->FieldByName(QStringLiteral("Mensagem")))
+                .toString()
+                .isEmpty())
             return;
-        fonte = FBanco == TBancoRetorno::Credisis && m == SMsgTituloJaRecebido      ? CorRecebido
-                : FBanco == TBancoRetorno::Credisis && m == SMsgConfirmacaoInclusao ? CorInclusao
-                                                                                    : CorProblema;
+        using O = TTituloRetorno::TOcorrencia;
+        const auto o =
+            O(cdsTitulos->ViewValue(g.DrawnRow(), cdsTitulos->FieldByName(QStringLiteral("Ocorrencia"))).toInt());
+        const bool credisis = FBanco == TBancoRetorno::Credisis;
+        fonte = credisis && o == O::JaRecebido            ? CorRecebido
+                : credisis && o == O::ConfirmacaoInclusao ? CorInclusao
+                                                          : CorProblema;
     });
     FEventos.Ligar(grdTitulos, &TDBGrid::OnDblClick, [this](TDBGrid&) { grdTitulosDblClick(); });
     pagTitulos->onFinishButtonClick = [this](bool& parar) {
@@ -252,18 +258,33 @@ void TFImportarRetornoCNAB400::MostrarArquivo()
         const Variant empresa = t.Empresa_Codigo.isEmpty() ? Variant::null() : Variant(t.Empresa_Codigo.toInt());
         const Variant id = t.ContaReceber_Id ? Variant(t.ContaReceber_Id) : Variant::null();
         const Variant baixou(t.BaixouQBX ? 1 : 0);
+        const Variant ocorrencia(int(t.Ocorrencia));
         if (bradesco)
             registros.push_back({empresa, Variant(t.NossoNumero.trimmed()), Variant(t.Numero.trimmed()),
                                  campoData(t.DataOcorrencia), campoData(t.DataVencto), Variant(t.ValorTitulo),
                                  Variant(t.ValorPago), Variant(t.DespesasCobranca), Variant(t.JurosMora),
-                                 Variant(t.Mensagem), id, baixou});
+                                 Variant(t.Mensagem), id, baixou, ocorrencia});
         else
-            registros.push_back({empresa, id, Variant(t.ContaReceber_Numero), Variant(t.Numero.trimmed()),
-                                 Variant(t.NossoNumero.trimmed()), campoData(t.DataOcorrencia), campoData(t.DataVencto),
-                                 Variant(t.ValorTitulo), campoData(t.DataCredito), Variant(t.Abatimento),
-                                 Variant(t.Desconto), Variant(t.ValorPago), Variant(t.JurosMora),
-                                 Variant(t.OutrosRecebimentos), Variant(t.AbatimentoNaoAprov),
-                                 Variant(t.ValorLancamento), Variant(t.TipoLancamento), Variant(t.Mensagem), baixou});
+            registros.push_back({empresa,
+                                 id,
+                                 Variant(t.ContaReceber_Numero),
+                                 Variant(t.Numero.trimmed()),
+                                 Variant(t.NossoNumero.trimmed()),
+                                 campoData(t.DataOcorrencia),
+                                 campoData(t.DataVencto),
+                                 Variant(t.ValorTitulo),
+                                 campoData(t.DataCredito),
+                                 Variant(t.Abatimento),
+                                 Variant(t.Desconto),
+                                 Variant(t.ValorPago),
+                                 Variant(t.JurosMora),
+                                 Variant(t.OutrosRecebimentos),
+                                 Variant(t.AbatimentoNaoAprov),
+                                 Variant(t.ValorLancamento),
+                                 Variant(t.TipoLancamento),
+                                 Variant(t.Mensagem),
+                                 baixou,
+                                 ocorrencia});
     }
     Criar(std::move(registros));
 }

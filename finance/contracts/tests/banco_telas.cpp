@@ -10,10 +10,12 @@
 #include "uRemessaBoletosBanco.h"
 
 #include "KyDBClient.h"
+#include "KyDBGrid.h"
 #include "KyGuiTest.h"
 #include "KyStdCtrls.h"
 #include "uAbridores.h"
 
+#include <QMap>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -235,6 +237,21 @@ TEST_F(BancoWizard, TheCredisisWizardRefusesABradescoFileAndStartsOverAfterAnImp
     ASSERT_TRUE(f->Assistente->setActivePage(f->pagTitulos));
     EXPECT_EQ(Mensagem(f, QStringLiteral("000201")), QStringLiteral("Confirmação de inclusão de boleto"));
     EXPECT_EQ(Mensagem(f, QStringLiteral("000204")), QStringLiteral("Título/Fatura não aprovada/ativa!!!"));
+    // Each row's font as the grid draws it: the slip's registration in green, a problem in red.
+    QMap<QString, QColor> cores;
+    auto anterior = f->grdTitulos->OnGetColor;
+    f->grdTitulos->OnGetColor = [&](TKyDBGrid& g, const Field& campo, QColor& fundo, QColor& fonte) {
+        anterior(g, campo, fundo, fonte);
+        if (g.DrawnRow() >= 0 && campo.FieldName() == QLatin1String("Mensagem"))
+            cores[f->cdsTitulos
+                      ->ViewValue(g.DrawnRow(), f->cdsTitulos->FieldByName(QStringLiteral("ContaReceber_Numero")))
+                      .toString()] = fonte;
+    };
+    f->grdTitulos->resize(1600, 400);
+    f->grdTitulos->grab();
+    f->grdTitulos->OnGetColor = anterior;
+    EXPECT_EQ(cores.value(QStringLiteral("000201")), QColor(0, 128, 0));
+    EXPECT_EQ(cores.value(QStringLiteral("000204")), QColor(Qt::red));
     Mensagens m(mrYes);
     f->Importar();
     EXPECT_EQ(m.textos, QStringList({QStringLiteral("Deseja realizar a importação para atualização e recebimento dos"

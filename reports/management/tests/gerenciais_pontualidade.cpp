@@ -28,6 +28,8 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 namespace pontualidade {
@@ -383,6 +385,27 @@ TEST_F(RelPontualidade, TheFormChecksThePeriodAndPrintsThroughItsTemplate)
     EXPECT_TRUE(t.contains(QStringLiteral("Linha: 00100 - A x C")));
     EXPECT_TRUE(t.contains(QStringLiteral("11/03/2025  00:30:00")));
     EXPECT_FALSE(t.contains(QStringLiteral("VIACAO DEMO")));
+    // The minutes late at arrival (none recorded at the first stop, ten early at the last) and
+    // the even records shaded.
+    {
+        ReportTemplate modelo;
+        ASSERT_TRUE(f->PrepararModelo(modelo));
+        const ReportRendering r = modelo.render(TDateTime::fromDateTime(2025, 4, 1, 8, 0));
+        ASSERT_EQ(r.pages.size(), 1u);
+        QStringList minutos;
+        std::vector<double> sombreadas;
+        for (const ReportItem& i : r.pages[0].items) {
+            // The column's heading and its texts of the records.
+            if (i.kind == ReportObject::Kind::Text && std::abs(i.mm.left() - 219) < 1e-6 && i.mm.width() == 18)
+                minutos << i.text;
+            if (i.kind == ReportObject::Kind::Box && i.fill.isValid())
+                sombreadas.push_back(i.mm.top());
+        }
+        EXPECT_EQ(minutos, (QStringList{QStringLiteral("Minutos em atraso"), QString(), QStringLiteral("10"),
+                                        QStringLiteral("-10")}));
+        ASSERT_EQ(sombreadas.size(), 1u);
+        EXPECT_NEAR(sombreadas[0], 10 + 16 + 8 + 17, 1e-6) << "the second record, under the first";
+    }
     KyTestDb::instance().exec(
         {QStringLiteral("INSERT INTO Parametro (Nome, Valor) VALUES ('NomeEmpresaSistema', 'VIACAO DEMO')")});
     t = textos();

@@ -301,16 +301,32 @@ QString NomeDiaCurto(TDateTime Data)
     return DiaSemanaCurto(Data);
 }
 
-QString VerificarPeriodoPasHorario(TDateTime DataInicial, TDateTime DataFinal)
+TFalhaPeriodoPasHorario VerificarPeriodoPasHorario(TDateTime DataInicial, TDateTime DataFinal)
 {
+    using F = TFalhaPeriodoPasHorario;
     if (DataInicial.isZero())
-        return QStringLiteral("O campo '%1' não pode ficar em branco.").arg(QStringLiteral("Data saída inicial"));
+        return F::InicialVazia;
     if (DataFinal.isZero())
-        return QStringLiteral("O campo '%1' não pode ficar em branco.").arg(QStringLiteral("Data saída final"));
+        return F::FinalVazia;
     if (DataFinal.datePart() < DataInicial.datePart())
-        return QStringLiteral("Período inválido.");
+        return F::Invertido;
     if (DataInicial.decode().year != DataFinal.decode().year)
-        return QStringLiteral("As datas de saída informadas devem estar dentro do mesmo ano.");
+        return F::AnosDiferentes;
+    return F::Nenhuma;
+}
+
+QString MensagemPeriodoPasHorario(TFalhaPeriodoPasHorario Falha)
+{
+    using F = TFalhaPeriodoPasHorario;
+    switch (Falha) {
+    case F::InicialVazia:
+        return QStringLiteral("O campo '%1' não pode ficar em branco.").arg(QStringLiteral("Data saída inicial"));
+    case F::FinalVazia:
+        return QStringLiteral("O campo '%1' não pode ficar em branco.").arg(QStringLiteral("Data saída final"));
+    case F::Invertido: return QStringLiteral("Período inválido.");
+    case F::AnosDiferentes: return QStringLiteral("As datas de saída informadas devem estar dentro do mesmo ano.");
+    case F::Nenhuma: break;
+    }
     return QString();
 }
 

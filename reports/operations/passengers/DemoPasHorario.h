@@ -24,9 +24,12 @@ struct TParametrosDemoPasHorario : TParametrosPassagens {
     bool AgruparPorMesLinha = false;
 };
 
-// The period checks of the parameters page, in their order, with the empty dates named by their
-// labels; the empty text when the period passes.
-QString VerificarPeriodoPasHorario(TDateTime DataInicial, TDateTime DataFinal);
+// The period checks of the parameters page, in their order: the one that failed (Nenhuma when the
+// period passes), which names the control to focus, and its message, the empty dates named by
+// their labels.
+enum class TFalhaPeriodoPasHorario { Nenhuma, InicialVazia, FinalVazia, Invertido, AnosDiferentes };
+TFalhaPeriodoPasHorario VerificarPeriodoPasHorario(TDateTime DataInicial, TDateTime DataFinal);
+QString MensagemPeriodoPasHorario(TFalhaPeriodoPasHorario Falha);
 
 // The days a query reads: the parameter "QntDiasUDemoPasHorario", 0 when missing or not a number.
 int DiasPorConsulta(SqlConnection& Conexao);

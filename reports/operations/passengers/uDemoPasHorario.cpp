@@ -254,11 +254,14 @@ void TFDemoPasHorario::ValidarParametros()
     ExigirPreenchido(edtViagem_DataSaidaInicial);
     ExigirPreenchido(edtViagem_DataSaidaFinal);
     const TDateTime de = Data(edtViagem_DataSaidaInicial), ate = Data(edtViagem_DataSaidaFinal);
-    const QString periodo = VerificarPeriodoPasHorario(de, ate);
-    if (periodo == QLatin1String("Período inválido."))
-        RaiseControlError(edtViagem_DataSaidaInicial->Editor(), periodo);
-    if (!periodo.isEmpty())
-        throw Exception(periodo);
+    using F = TFalhaPeriodoPasHorario;
+    switch (const F falha = VerificarPeriodoPasHorario(de, ate)) {
+    case F::Nenhuma: break;
+    case F::InicialVazia:
+    case F::Invertido: RaiseControlError(edtViagem_DataSaidaInicial->Editor(), MensagemPeriodoPasHorario(falha));
+    case F::FinalVazia: RaiseControlError(edtViagem_DataSaidaFinal->Editor(), MensagemPeriodoPasHorario(falha));
+    case F::AnosDiferentes: RaiseError(MensagemPeriodoPasHorario(falha));
+    }
     edtViagem_HoraSaida->Validate();
     edtEmpresa_Codigo->Validate();
     ExigirCadastrado(edtEmpresa_Codigo, edtEmpresa_Nome, QStringLiteral("Empresa não cadastrada ou indisponível: %s"));

@@ -103,6 +103,16 @@ TEST_F(BaldeacaoDiaria, PrintsByFortnightAsGoldenPages)
         QStringLiteral("VIACAO DEMO"), agora);
     ASSERT_EQ(job.pages().size(), 1u);
     ExpectGolden(TextJobPlainText(job), QStringLiteral("reports/operations/tests/golden/baldeacao_diaria.txt"));
+    // The layout's lines: the header's seven (two filters), each fortnight's five heading lines
+    // (the first one's closing line is the second one's top) and six rows, and the last line.
+    const QList<QByteArray> linhas = TextJobPlainText(job).split('\n');
+    int impressas = 0;
+    for (const QByteArray& linha : linhas)
+        impressas += linha.trimmed().isEmpty() ? 0 : 1;
+    EXPECT_EQ(impressas, 30);
+    const qsizetype segunda = linhas.indexOf(QByteArray("Segunda quinzena\r"));
+    ASSERT_GT(segunda, 0);
+    EXPECT_EQ(linhas[segunda - 1], QByteArray(80, '-') + '\r');
 
     TKyClientDataSet longa;
     PrepararBaldeacaoDiaria(longa);

@@ -435,14 +435,23 @@ TEST_F(PasHorario, PeriodSlicesMonthsAndChecks)
         EXPECT_EQ(ate, m.esperadoAte) << m.mes;
     }
 
-    EXPECT_EQ(VerificarPeriodoPasHorario(TDateTime(), d(1, 1)),
-              QStringLiteral("O campo 'Data saída inicial' não pode ficar em branco."));
-    EXPECT_EQ(VerificarPeriodoPasHorario(d(1, 1), TDateTime()),
-              QStringLiteral("O campo 'Data saída final' não pode ficar em branco."));
-    EXPECT_EQ(VerificarPeriodoPasHorario(d(2, 1), d(1, 1)), QStringLiteral("Período inválido."));
-    EXPECT_EQ(VerificarPeriodoPasHorario(TDateTime::fromDate(2024, 12, 15), d(10, 1)),
-              QStringLiteral("As datas de saída informadas devem estar dentro do mesmo ano."));
-    EXPECT_EQ(VerificarPeriodoPasHorario(d(1, 1), d(1, 1)), QString());
+    using F = TFalhaPeriodoPasHorario;
+    struct Periodo {
+        TDateTime de, ate;
+        F falha;
+        const char* mensagem;
+    };
+    for (const Periodo& p : std::initializer_list<Periodo>{
+             {TDateTime(), d(1, 1), F::InicialVazia, "O campo 'Data saída inicial' não pode ficar em branco."},
+             {d(1, 1), TDateTime(), F::FinalVazia, "O campo 'Data saída final' não pode ficar em branco."},
+             {d(2, 1), d(1, 1), F::Invertido, "Período inválido."},
+             {TDateTime::fromDate(2024, 12, 15), d(10, 1), F::AnosDiferentes,
+              "As datas de saída informadas devem estar dentro do mesmo ano."},
+             {d(1, 1), d(1, 1), F::Nenhuma, ""},
+         }) {
+        EXPECT_EQ(VerificarPeriodoPasHorario(p.de, p.ate), p.falha) << p.mensagem;
+        EXPECT_EQ(MensagemPeriodoPasHorario(p.falha), QString::fromUtf8(p.mensagem));
+    }
 }
 
 TEST_F(PasHorario, FiltersAndHostileCodes)

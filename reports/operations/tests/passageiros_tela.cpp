@@ -139,20 +139,31 @@ TEST_F(TelaPas, PagesAndTheChecksOfTheParametersInOrder)
     EXPECT_FALSE(f->edtEmpresa_Codigo->ReadOnly());
     EXPECT_TRUE(f->pagGrupoLinha->isEnabled());
 
+    // Each message with the focus on the control of the check that failed.
     struct Caso {
         const char *linha, *de, *ate, *empresa, *poder;
         const char* mensagem;
+        TKyEdit* foco;
     };
+    TKyEdit* const inicial = f->edtViagem_DataSaidaInicial;
     for (const Caso& c : std::initializer_list<Caso>{
-             {"0'1", "01/03/2025", "31/03/2025", "", "", "Linha não cadastrada ou indisponível: 0'1"},
-             {"", "", "31/03/2025", "9", "", "O campo 'Data saída inicial' não pode ficar em branco."},
-             {"", "01/03/2025", "", "", "", "O campo 'Data saída final' não pode ficar em branco."},
-             {"", "02/03/2025", "01/03/2025", "", "", "Período inválido."},
-             {"", "15/12/2024", "10/01/2025", "", "", "As datas de saída informadas devem estar dentro do mesmo ano."},
-             {"", "01/03/2025", "01/03/2025", "9", "", "Empresa não cadastrada ou indisponível: 00009"},
-             {"", "01/03/2025", "01/03/2025", "\\", "", "Empresa não cadastrada ou indisponível: \\"},
-             {"", "01/03/2025", "01/03/2025", "", "77", "Poder concedente não cadastrado ou indisponível: 77"},
+             {"0'1", "01/03/2025", "31/03/2025", "", "", "Linha não cadastrada ou indisponível: 0'1",
+              f->edtLinha_Codigo},
+             {"", "", "31/03/2025", "9", "", "O campo 'Data saída inicial' não pode ficar em branco.", inicial},
+             {"", "01/03/2025", "", "", "", "O campo 'Data saída final' não pode ficar em branco.",
+              f->edtViagem_DataSaidaFinal},
+             {"", "02/03/2025", "01/03/2025", "", "", "Período inválido.", inicial},
+             {"", "15/12/2024", "10/01/2025", "", "", "As datas de saída informadas devem estar dentro do mesmo ano.",
+              nullptr},
+             {"", "01/03/2025", "01/03/2025", "9", "", "Empresa não cadastrada ou indisponível: 00009",
+              f->edtEmpresa_Codigo},
+             {"", "01/03/2025", "01/03/2025", "\\", "", "Empresa não cadastrada ou indisponível: \\",
+              f->edtEmpresa_Codigo},
+             {"", "01/03/2025", "01/03/2025", "", "77", "Poder concedente não cadastrado ou indisponível: 77",
+              f->edtPoderConcedente_Id},
          }) {
+        // The focus elsewhere first, so that a message that moves none is seen.
+        f->edtViagem_HoraSaida->Editor()->setFocus();
         f->edtLinha_Codigo->setText(QString::fromUtf8(c.linha));
         f->edtViagem_DataSaidaInicial->setText(QString::fromUtf8(c.de));
         f->edtViagem_DataSaidaFinal->setText(QString::fromUtf8(c.ate));
@@ -160,6 +171,9 @@ TEST_F(TelaPas, PagesAndTheChecksOfTheParametersInOrder)
         f->edtPoderConcedente_Id->setText(QString::fromUtf8(c.poder));
         EXPECT_EQ(Erro([&] { f->Assistente->selectNextPage(); }), QString::fromUtf8(c.mensagem)) << c.mensagem;
         EXPECT_EQ(f->Assistente->activePage(), f->pagMestre);
+        if (c.foco) {
+            EXPECT_EQ(f->focusWidget(), c.foco->Editor()) << c.mensagem;
+        }
     }
     // One day passes.
     f->edtEmpresa_Codigo->setText(QString());

@@ -133,10 +133,12 @@ void MontarImpressaoBaldeacaoDiaria(TextJob& Job, DataSet& Dados, const TCabecal
                 Job.print(++l, 1, QString::fromUtf8(rotulo) + texto, Comp17);
         ++l;
     };
-    const auto quinzena = [&](bool primeira) {
-        Job.print(l, 1, igual);
-        Job.print(++l, 1, primeira ? QStringLiteral("Primeira quinzena") : QStringLiteral("Segunda quinzena"),
-                  Expandido);
+    // The heading of a fortnight; the second one's, right under the first one's closing "-" line,
+    // takes that line as its top.
+    const auto quinzena = [&](bool primeira, bool abrir) {
+        if (abrir)
+            Job.print(l++, 1, igual);
+        Job.print(l, 1, primeira ? QStringLiteral("Primeira quinzena") : QStringLiteral("Segunda quinzena"), Expandido);
         Job.print(++l, 1, igual);
         Job.print(++l, 1, QString::fromUtf8(primeira ? TituloPrimeira : TituloSegunda), Comp17);
         Job.print(++l, 1, traco);
@@ -145,11 +147,12 @@ void MontarImpressaoBaldeacaoDiaria(TextJob& Job, DataSet& Dados, const TCabecal
     // Room for a row and the line that closes its block; otherwise the next page, headed again.
     const auto caber = [&](int linhas, bool primeira, bool comQuinzena) {
         if (l + linhas <= LinhasPagina)
-            return;
+            return false;
         Job.newPage();
         cabecalho();
         if (comQuinzena)
-            quinzena(primeira);
+            quinzena(primeira, true);
+        return true;
     };
     const auto linhaMotivo = [&](int primeiroDia) {
         QString s = Dados.FieldByName("Motivo").AsString().left(35).leftJustified(35);
@@ -161,12 +164,13 @@ void MontarImpressaoBaldeacaoDiaria(TextJob& Job, DataSet& Dados, const TCabecal
     };
     cabecalho();
     for (bool primeira : {true, false}) {
+        bool abrir = true;
         if (!primeira) {
             // The second fortnight's heading comes with at least one row.
             Job.print(l++, 1, traco);
-            caber(6, primeira, false);
+            abrir = caber(5, primeira, false);
         }
-        quinzena(primeira);
+        quinzena(primeira, abrir);
         for (Dados.First(); !Dados.Eof(); Dados.Next()) {
             caber(1, primeira, true);
             Job.print(l++, 1, linhaMotivo(primeira ? 1 : 16), Comp17);

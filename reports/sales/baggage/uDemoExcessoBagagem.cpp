@@ -17,6 +17,8 @@
 
 #include <QDate>
 
+#include <tuple>
+
 using namespace parametrosGestao;
 
 TFDemoExcessoBagagem::TFDemoExcessoBagagem(QWidget* AOwner) : TFBaseDemoVendaPas(VarianteDemoExcessoBagagem, AOwner)
@@ -78,10 +80,20 @@ TParametrosExcessoBagagem TFDemoExcessoBagagem::Parametros() const
 void TFDemoExcessoBagagem::AssistenteActivePageChanging(WizardPage*& ToPage)
 {
     WizardPage* de = Assistente->activePage();
-    // The base's checks (company, an agency of the user's sectors, the period) first.
-    TFBaseDemoVendaPas::AssistenteActivePageChanging(ToPage);
-    if (de == pagMestre && ToPage != pagMestre && !PeriodoExcessoBagagemValido(Parametros()))
-        RaiseControlError(edtDataInicial->Editor(), QStringLiteral("Período inválido."));
+    // In place of the sales statements' checks: company, agency and state may stay empty; a code
+    // typed must still name one the user may see (an agency outside his sectors shows no name).
+    TFBaseAssMap::AssistenteActivePageChanging(ToPage);
+    if (de == pagMestre && ToPage != pagMestre) {
+        for (const auto& [codigo, nome, mensagem] :
+             {std::tuple{edtEmpresa_Codigo, edtEmpresa_Nome, "Empresa não cadastrada ou indisponível: %s"},
+              std::tuple{edtAgencia_Codigo, edtAgencia_Nome, "Agência não cadastrada ou indisponível: %s"},
+              std::tuple{edtUF_Sigla, edtUF_Nome, "Unidade federativa não cadastrada ou indisponível: %s"}}) {
+            codigo->Validate();
+            ExigirCadastrado(codigo, nome, QString::fromUtf8(mensagem));
+        }
+        if (!PeriodoExcessoBagagemValido(Parametros()))
+            RaiseControlError(edtDataInicial->Editor(), QStringLiteral("Período inválido."));
+    }
     if (ToPage == pagDemo) {
         TKyWaitDlg espera;
         espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));

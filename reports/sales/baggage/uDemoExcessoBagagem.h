@@ -2,7 +2,9 @@
 
 // "Demonstrativo de excesso de bagagem", on the sales-statement base: the comparison year and the
 // totalling beside the base's parameters, the agency list, and the statement's grid. The base's
-// checks of company, agency and state run before its own period checks.
+// checks of company, agency and state do not run: the three may stay empty, and a typed code is
+// only looked up (unknown, or an agency outside the user's sectors, is refused) before the
+// period checks.
 
 #include "DemoExcessoBagagem.h"
 #include "uBaseDemoVendaPas.h"

@@ -1,7 +1,7 @@
 // The excess-baggage statement: per agency, per state and per agent (an agent selling at two
 // agencies in one row, nothing lost), the percentages of a group sold only then or only now, the
 // leap day of the period moved into a comparison year without it, an agency code overriding the
-// list; and its form running the base's checks for a user restricted to his sectors.
+// list; and its form leaving company, agency and state free, a restricted user's too.
 
 #include "receita_apoio.h"
 
@@ -117,7 +117,9 @@ TEST_F(Bagagem, PerAgencyStateAndAgent)
     EXPECT_FALSE(PeriodoExcessoBagagemValido(p));
 }
 
-TEST_F(Bagagem, FormRunsTheBaseChecksForARestrictedUser)
+// The form runs none of the sales statements' company, agency and state checks, for a user
+// restricted to his sectors too: all three empty pass; a typed code must still be one he may see.
+TEST_F(Bagagem, FormLeavesCompanyAgencyAndStateFree)
 {
     GetSession().SetAsString(QStringLiteral("Usuario_Id"), QStringLiteral("7"));
     GetSession().SetAsString(QStringLiteral("Seccionamento_Id"), QStringLiteral("1"));
@@ -126,28 +128,33 @@ TEST_F(Bagagem, FormRunsTheBaseChecksForARestrictedUser)
     auto* f = FindForm<TFDemoExcessoBagagem>();
     ASSERT_NE(f, nullptr);
     kyforms::Direito("actNaoRestringirSetor", false);
-    f->edtEmpresa_Codigo->setText(QStringLiteral("00001"));
     f->edtDataInicial->setAsDate(Dia(2025, 2, 1));
     f->edtDataFinal->setAsDate(Dia(2025, 2, 28));
     f->cbxAnoAnterior->setValue(2024);
-    EXPECT_EQ(Erro([&] { f->Assistente->selectNextPage(); }),
-              QStringLiteral("O campo 'Agência' não pode ficar em branco."));
+    ASSERT_EQ(Erro([&] { f->Assistente->selectNextPage(); }), std::nullopt);
+    EXPECT_EQ(f->Assistente->activePage(), f->pagGrupoAgencia);
+    f->Assistente->setActivePage(f->pagMestre);
     f->edtAgencia_Codigo->setText(QStringLiteral("0002"));
     EXPECT_EQ(Erro([&] { f->Assistente->selectNextPage(); }),
               QStringLiteral("Agência não cadastrada ou indisponível: 0002"));
-    f->edtAgencia_Codigo->setText(QStringLiteral("0001"));
+    f->edtAgencia_Codigo->setText(QString());
+    f->edtEmpresa_Codigo->setText(QStringLiteral("77"));
+    EXPECT_EQ(Erro([&] { f->Assistente->selectNextPage(); }),
+              QStringLiteral("Empresa não cadastrada ou indisponível: 00077"));
+    f->edtEmpresa_Codigo->setText(QString());
     f->cbxAnoAnterior->setValue(2025);
     EXPECT_EQ(Erro([&] { f->Assistente->selectNextPage(); }), QStringLiteral("Período inválido."));
+    EXPECT_EQ(f->Assistente->activePage(), f->pagMestre);
     f->cbxAnoAnterior->setValue(2024);
     while (f->Assistente->activePage() != f->pagDemo)
         ASSERT_EQ(Erro([&] { f->Assistente->selectNextPage(); }), std::nullopt);
-    EXPECT_EQ(f->cdsDemo->RecordCount(), 2);
+    EXPECT_EQ(f->cdsDemo->RecordCount(), 3);
     // Back and forward again: built anew, no row twice.
     f->Assistente->setActivePage(f->pagMestre);
     EXPECT_TRUE(f->cdsDemo->IsEmpty());
     while (f->Assistente->activePage() != f->pagDemo)
         ASSERT_EQ(Erro([&] { f->Assistente->selectNextPage(); }), std::nullopt);
-    EXPECT_EQ(f->cdsDemo->RecordCount(), 2);
+    EXPECT_EQ(f->cdsDemo->RecordCount(), 3);
 }
 
 // The agency page is the shared component: a state's agencies listed by it are the statement's.
