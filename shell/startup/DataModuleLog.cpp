@@ -196,7 +196,8 @@ void TDM::GravarHistoricoPassagem(SqlConnection& Connection, int Passagem_Id, co
          WHERE cCodigo = :Codigo
            AND cMod = :Modelo
            AND cSerie = :Serie
-           AND cBilhet = :Bilhete)");
+           AND cBilhet = :Bilhete
+           FOR UPDATE)");
     ordem.maximumBinds = chave;
     ordem.attempts = TentativasHistorico;
     KyNextNumber(Connection, ordem, [&](std::int64_t numero) {
