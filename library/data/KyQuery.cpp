@@ -3,6 +3,7 @@
 #include "Exception.h"
 #include "SqlTransaction.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <charconv>
@@ -141,6 +142,14 @@ void pauseBeforeRound(int round)
     std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(2, 20 * round)(pause)));
 }
 
+// A read of current rows: a plain read inside a transaction sees its first read's snapshot.
+bool lockingRead(const QString& sql)
+{
+    static const QRegularExpression clause(QStringLiteral(R"(\b(FOR\s+UPDATE|LOCK\s+IN\s+SHARE\s+MODE)\b)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    return clause.match(sql).hasMatch();
+}
+
 std::int64_t takeNumber(SqlConnection& connection, const KyNumbering& numbering,
                         const std::function<void(std::int64_t number)>& write)
 {
@@ -240,6 +249,10 @@ void KyWriteConfirmingCommit(SqlConnection& connection, const std::function<void
 std::int64_t KyNextNumber(SqlConnection& connection, const KyNumbering& numbering,
                           const std::function<void(std::int64_t number)>& write)
 {
+    if (!lockingRead(numbering.maximum) || (!numbering.taken.isEmpty() && !lockingRead(numbering.taken)))
+        throw EDatabaseError(QStringLiteral("A numeração lê o maior número e os números tomados com uma leitura que"
+                                            " trava (FOR UPDATE ou LOCK IN SHARE MODE): uma leitura simples vê as"
+                                            " linhas como estavam na primeira leitura da transação."));
     std::int64_t number = 0;
     KyRetryOnDeadlock(connection, [&] { number = takeNumber(connection, numbering, write); });
     return number;

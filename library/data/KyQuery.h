@@ -79,11 +79,15 @@ void KyWriteConfirmingCommit(SqlConnection& connection, const std::function<void
 
 // Takes the next number of a "maximum plus one" series and hands it to `write`, which stores the
 // row that holds it; all in one transaction (the caller's when one is open). The `maximum`
-// statement reads the series' current highest number under a row lock (FOR UPDATE, or after a
-// `lock` statement that locks a row standing for the series); `first` is taken when it reads no
-// row or NULL. A number that `taken` reports as used (its statement gets the candidate as
-// ":Numero" and answers non-zero) is passed over. When `write` hits a duplicate key (a writer that
-// took no lock) the number is read again, up to `attempts` times in all; a deadlock or a lock-wait
+// statement reads the series' current highest number with a locking read (FOR UPDATE, or LOCK IN
+// SHARE MODE after a `lock` statement that locks a row standing for the series): a plain read in a
+// transaction that read anything before sees that first read's snapshot, without the number
+// another workstation has just committed. `first` is taken when it reads no row or NULL. A number
+// that `taken` reports as used (its statement gets the candidate as ":Numero" and answers
+// non-zero; a locking read too) is passed over. The locking clause belongs to the select that
+// reads the rows: one around a derived table, or outside a subquery, leaves those rows read from
+// the snapshot. A statement without any locking clause is refused before anything runs. When `write` hits a duplicate
+// key (a writer that took no lock) the number is read again, up to `attempts` times in all; a deadlock or a lock-wait
 // timeout starts the whole transaction over (KyRetryOnDeadlock). `write` must store the numbered
 // row first, so that a refused insert leaves nothing of its own behind.
 struct KyNumbering {

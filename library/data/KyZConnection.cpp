@@ -1,8 +1,8 @@
 #include "KyZConnection.h"
 
-void TKyZConnection::StartTransaction()
+void TKyZConnection::StartTransaction(TransactionAccess access)
 {
-    SqlConnection::StartTransaction();
+    SqlConnection::StartTransaction(access);
     if (OnStartTransaction)
         OnStartTransaction(*this);
 }

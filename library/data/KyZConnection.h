@@ -11,7 +11,7 @@ public:
     explicit TKyZConnection(QObject* parent = nullptr) : SqlConnection(parent) {}
 
     // Starts the transaction, then tells OnStartTransaction.
-    void StartTransaction() override;
+    void StartTransaction(TransactionAccess access = TransactionAccess::ReadWrite) override;
 
     std::function<void(TKyZConnection& sender)> OnStartTransaction;
 };

@@ -793,7 +793,7 @@ std::vector<std::pair<std::size_t, Variant>> TKyZDataSet::postChange(const QStri
     } catch (const EDatabaseError& e) {
         if (!m_connection->TransactionLost() && m_connection->Connected() && m_connection->InTransaction()) {
             try {
-                m_connection->ExecuteDirect(QStringLiteral("ROLLBACK TO SAVEPOINT ") + SPontoGravacao);
+                m_connection->RollbackToSavepoint(SPontoGravacao);
             } catch (const EDatabaseError&) {
                 // The compound may have failed before its savepoint: the transaction's own
                 // rollback undoes it.

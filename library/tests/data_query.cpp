@@ -233,7 +233,8 @@ TEST_F(QueryTest, TheNextNumberFollowsTheSeriesMaximum)
     KyExecSQL(*conn, QStringLiteral("INSERT INTO Numerada (Serie, Numero, Ordem) VALUES ('T', 1, '09')"));
     KyNumbering texto;
     texto.maximum = QStringLiteral("SELECT MAX(Ordem) FROM Numerada WHERE Serie = 'T' FOR UPDATE");
-    texto.taken = QStringLiteral("SELECT COUNT(*) FROM Numerada WHERE Serie = 'A' AND Numero = :Numero");
+    texto.taken =
+        QStringLiteral("SELECT COUNT(*) FROM Numerada WHERE Serie = 'A' AND Numero = :Numero LOCK IN SHARE MODE");
     insert(*conn, 10);
     insert(*conn, 11);
     EXPECT_EQ(next(texto), 12);
@@ -245,6 +246,50 @@ TEST_F(QueryTest, TheNextNumberFollowsTheSeriesMaximum)
     EXPECT_EQ(seen(QStringLiteral("Serie = 'B'")), 0);
     conn->Rollback();
     EXPECT_EQ(seen(QStringLiteral("Serie = 'B'")), 0);
+}
+
+// A transaction that read anything before the series' lock holds that read's snapshot: the number
+// another workstation committed since is there only for a locking read. Both forms of the series,
+// the second workstation having read before the first commits; a plain read is refused up front.
+TEST_F(QueryTest, ANumberTakenAfterAnEarlierReadFollowsTheNumberJustCommitted)
+{
+    struct Case {
+        const char* lock;
+        const char* maximum;
+    };
+    const Case cases[] = {
+        {"SELECT Nome FROM Bloqueio WHERE Nome = 'A' FOR UPDATE",
+         "SELECT MAX(Numero) FROM Numerada WHERE Serie = 'A' LOCK IN SHARE MODE"},
+        {"", "SELECT MAX(Numero) FROM Numerada WHERE Serie = 'A' FOR UPDATE"},
+    };
+    for (const Case& c : cases) {
+        KyExecSQL(*conn, QStringLiteral("DELETE FROM Numerada"));
+        insert(*conn, 1);
+        KyNumbering n;
+        n.lock = QString::fromLatin1(c.lock);
+        n.maximum = QString::fromLatin1(c.maximum);
+        other->StartTransaction();
+        EXPECT_EQ(KyScalar(*other, QStringLiteral("SELECT COUNT(*) FROM Numerada")).toInt(), 1);
+        EXPECT_EQ(KyNextNumber(*conn, n, [&](std::int64_t v) { insert(*conn, int(v)); }), 2) << c.maximum;
+        std::int64_t taken = 0;
+        EXPECT_NO_THROW(taken = KyNextNumber(*other, n, [&](std::int64_t v) { insert(*other, int(v)); })) << c.maximum;
+        EXPECT_EQ(taken, 3) << c.maximum;
+        other->Commit();
+        EXPECT_EQ(seen(), 3) << c.maximum;
+    }
+
+    // The same read without a lock would give 2 again: refused before anything runs, as is a
+    // taken-number statement without one.
+    KyNumbering plain;
+    plain.lock = QStringLiteral("SELECT Nome FROM Bloqueio WHERE Nome = 'A' FOR UPDATE");
+    plain.maximum = QStringLiteral("SELECT MAX(Numero) FROM Numerada WHERE Serie = 'A'");
+    int calls = 0;
+    EXPECT_THROW(KyNextNumber(*conn, plain, [&](std::int64_t) { ++calls; }), EDatabaseError);
+    plain.maximum += QStringLiteral(" FOR UPDATE");
+    plain.taken = QStringLiteral("SELECT COUNT(*) FROM Numerada WHERE Numero = :Numero");
+    EXPECT_THROW(KyNextNumber(*conn, plain, [&](std::int64_t) { ++calls; }), EDatabaseError);
+    EXPECT_EQ(calls, 0);
+    EXPECT_FALSE(conn->InTransaction());
 }
 
 TEST_F(QueryTest, ADuplicateKeyTakesTheNumberAgainAndGivesUpAfterTheAttempts)
@@ -292,7 +337,8 @@ TEST_F(QueryTest, TwoWorkstationsTakingNumbersTogetherGetEachNumberOnce)
     };
     const Case cases[] = {
         // A row that stands for the series, locked first.
-        {"SELECT Nome FROM Bloqueio WHERE Nome = 'A' FOR UPDATE", "SELECT MAX(Numero) FROM Numerada WHERE Serie = 'A'"},
+        {"SELECT Nome FROM Bloqueio WHERE Nome = 'A' FOR UPDATE",
+         "SELECT MAX(Numero) FROM Numerada WHERE Serie = 'A' LOCK IN SHARE MODE"},
         // The series' highest row itself, under a lock (the series already has a row).
         {"", "SELECT MAX(Numero) FROM Numerada WHERE Serie = 'A' FOR UPDATE"},
     };

@@ -10,6 +10,7 @@
 #include <mysqld_error.h>
 
 #include <QHash>
+#include <QRegularExpression>
 
 #include <charconv>
 #include <list>
@@ -228,6 +229,34 @@ void toMysqlTime(MYSQL_TIME& out, const TDateTime& dt, TFieldType type)
     out.second = unsigned(p.second);
     out.second_part = (unsigned long)p.msec * 1000;
     out.time_type = MYSQL_TIMESTAMP_DATETIME;
+}
+
+// A statement that opens, ends or marks a transaction by itself, past leading blanks and comments:
+// the connection would not know of the transaction it leaves.
+bool transactionStatement(const QString& sql)
+{
+    qsizetype i = 0;
+    while (i < sql.size() && sql[i].isSpace())
+        ++i;
+    // Most statements are told apart by their first letter.
+    const char16_t first = i < sql.size() ? QChar::toUpper(sql[i].unicode()) : u' ';
+    if (!QStringView(u"SBCRX/-#").contains(QChar(first)))
+        return false;
+    static const QRegularExpression re(
+        QStringLiteral(R"(^(?:\s+|/\*.*?\*/|(?:--(?:\s|$)|#)[^\n]*(?:\n|$))*)"
+                       R"((?:START\s+TRANSACTION\b|BEGIN(?!\s+NOT\s+ATOMIC\b)(?:\s|;|$)|COMMIT\b|ROLLBACK\b)"
+                       R"(|SAVEPOINT\b|RELEASE\s+SAVEPOINT\b|XA\s)"
+                       R"(|SET\s+(?:(?:SESSION|LOCAL)\s+|@@(?:SESSION\.|LOCAL\.)?)?AUTOCOMMIT\b))"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    return re.match(sql).hasMatch();
+}
+
+void refuseTransactionStatement(const QString& sql)
+{
+    if (transactionStatement(sql))
+        throw EDatabaseError(QStringLiteral("Transações e pontos de salvamento são abertos e encerrados pela camada de"
+                                            " dados, nunca por uma instrução em texto: %1")
+                                 .arg(sql.trimmed().left(60)));
 }
 
 // Reads and drops what is left of a statement's results once their reader has stopped; the error
@@ -727,26 +756,29 @@ void SqlConnection::raiseStmtError(void* stmtPtr)
     throw e;
 }
 
-void SqlConnection::StartTransaction()
+void SqlConnection::StartTransaction(TransactionAccess access)
 {
     checkConnected();
     if (m_inTransaction)
         throw EDatabaseError(QStringLiteral("Já existe uma transação ativa nesta conexão"));
     m_inTransaction = true;
     m_beginPending = true;
+    m_beginReadOnly = access == TransactionAccess::ReadOnly;
 }
 
 void SqlConnection::sendBegin()
 {
-    static const QString begin = QStringLiteral("START TRANSACTION");
+    static const QString begin = QStringLiteral("START TRANSACTION"),
+                         readOnly = QStringLiteral("START TRANSACTION READ ONLY");
+    const QString& sql = m_beginReadOnly ? readOnly : begin;
     m_beginPending = false;
     if (OnTrace)
-        OnTrace(begin);
+        OnTrace(sql);
     if (OnTraceValues)
-        OnTraceValues(begin, {});
+        OnTraceValues(sql, {});
     try {
         SqlRunInfo info;
-        runText(QByteArrayLiteral("START TRANSACTION"), info);
+        runText(sql.toLatin1(), info);
     } catch (...) {
         // Lost with its connection it stays lost until rolled back; otherwise the next statement
         // tries again.
@@ -768,7 +800,39 @@ void SqlConnection::Commit()
         m_beginPending = false;
         return;
     }
-    ExecuteDirect(QStringLiteral("COMMIT"));
+    sendControl(QStringLiteral("COMMIT"), false);
+}
+
+void SqlConnection::sendControl(const QString& sql, bool pendingBegin)
+{
+    const QByteArray text = beforeSend(sql, {}, pendingBegin);
+    SqlRunInfo info;
+    runText(text, info);
+}
+
+QString SqlConnection::savepointStatement(const char* verb, const QString& name) const
+{
+    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,63}$"));
+    if (!identifier.match(name).hasMatch())
+        throw EDatabaseError(QStringLiteral("Nome de ponto de salvamento inválido: %1").arg(name.left(70)));
+    if (!m_inTransaction)
+        throw EDatabaseError(QStringLiteral("Não há transação ativa nesta conexão"));
+    return QLatin1String(verb) + name;
+}
+
+void SqlConnection::Savepoint(const QString& name)
+{
+    sendControl(savepointStatement("SAVEPOINT ", name), true);
+}
+
+void SqlConnection::RollbackToSavepoint(const QString& name)
+{
+    sendControl(savepointStatement("ROLLBACK TO SAVEPOINT ", name), true);
+}
+
+void SqlConnection::ReleaseSavepoint(const QString& name)
+{
+    sendControl(savepointStatement("RELEASE SAVEPOINT ", name), true);
 }
 
 void SqlConnection::Rollback()
@@ -818,6 +882,7 @@ QByteArray SqlConnection::beforeSend(const QString& sql, const std::vector<const
 std::unique_ptr<SqlResult> SqlConnection::run(const QString& sql, const std::vector<const Param*>& binds,
                                               SqlRunInfo& info)
 {
+    refuseTransactionStatement(sql);
     const QByteArray text = beforeSend(sql, binds, true);
     return binds.empty() ? runText(text, info) : runPrepared(text, binds, info);
 }
@@ -826,9 +891,10 @@ void SqlConnection::runSteps(const QString& steps, const std::vector<const Param
 {
     // The compound opens the pending transaction itself, with its first statement.
     const bool begins = m_beginPending;
-    const QString sql =
-        (begins ? QStringLiteral("BEGIN NOT ATOMIC START TRANSACTION; ") : QStringLiteral("BEGIN NOT ATOMIC ")) + steps
-        + QStringLiteral("; END");
+    const QString sql = (begins ? (m_beginReadOnly ? QStringLiteral("BEGIN NOT ATOMIC START TRANSACTION READ ONLY; ")
+                                                   : QStringLiteral("BEGIN NOT ATOMIC START TRANSACTION; "))
+                                : QStringLiteral("BEGIN NOT ATOMIC "))
+                        + steps + QStringLiteral("; END");
     const QByteArray text = beforeSend(sql, binds, false);
     // Always prepared, so that a failure before the compound ran (its text refused, values that do
     // not match its markers) is told apart from one of its steps: only the first leaves the
@@ -844,6 +910,7 @@ void SqlConnection::runSteps(const QString& steps, const std::vector<const Param
 
 bool SqlConnection::readFirstCell(const QString& sql, const std::function<void(const SqlCell*)>& read)
 {
+    refuseTransactionStatement(sql);
     const QByteArray text = beforeSend(sql, {}, true);
     if (mysql_real_query(m_mysql, text.constData(), (unsigned long)text.size()) != 0)
         raiseError();

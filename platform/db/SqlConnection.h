@@ -36,6 +36,8 @@ struct SqlConnectionParams {
 };
 
 enum class TransactionIsolation { Default, ReadUncommitted, ReadCommitted, RepeatableRead, Serializable };
+// What a transaction may do: a read-only one has every write refused by the server.
+enum class TransactionAccess { ReadWrite, ReadOnly };
 
 // An error reported by the server or the client library. The message starts with "SQL Error: "
 // followed by the server's own text, which the program's error handler rewrites for the user.
@@ -169,11 +171,20 @@ public:
     // Drops the connection (and any transaction on it) and connects again.
     void Reconnect();
 
-    virtual void StartTransaction();
+    // The one way a transaction opens on the connection (through SqlTransaction): a statement that
+    // opens, ends or marks a transaction as text (START TRANSACTION, BEGIN, COMMIT, ROLLBACK,
+    // SAVEPOINT, RELEASE SAVEPOINT, SET autocommit, XA) is refused before it is sent, so that
+    // InTransaction always tells what the server holds and no guard starts a transaction of its
+    // own over a caller's, which would commit the caller's work.
+    virtual void StartTransaction(TransactionAccess access = TransactionAccess::ReadWrite);
     void Commit();
     // Harmless when no transaction is active or the connection is lost (the server has then
     // rolled it back already).
     void Rollback();
+    // The savepoints of the open transaction (through SqlSavepoint); the name a plain identifier.
+    void Savepoint(const QString& name);
+    void RollbackToSavepoint(const QString& name);
+    void ReleaseSavepoint(const QString& name);
     // True from StartTransaction to Commit or Rollback, also when the connection was lost in
     // between: then Commit and every statement fail until Rollback.
     bool InTransaction() const { return m_inTransaction; }
@@ -193,7 +204,8 @@ public:
     // read. A transaction begun and not yet sent starts as the compound's first step. A step that
     // fails ends the compound (the steps before it stand, inside the transaction) after the
     // results before it were handed; when `each` raises, the rest is read and dropped and its
-    // error goes on. Only statements a stored procedure may hold belong in it.
+    // error goes on. Only statements a stored procedure may hold belong in it, and of the
+    // transaction's statements only a savepoint of the data layer's own.
     void runSteps(const QString& steps, const std::vector<const Param*>& binds,
                   const std::function<void(std::unique_ptr<SqlResult>)>& each);
     // Runs a statement without markers as text, as run does, and hands the first column of the
@@ -236,6 +248,11 @@ private:
                                            SqlRunInfo& info, const ResultSink* each = nullptr);
     // Sends the START TRANSACTION that StartTransaction left for the first statement.
     void sendBegin();
+    // Sends one of the connection's own transaction statements (COMMIT, SAVEPOINT ...), which a
+    // caller's text may not hold; `pendingBegin` sends the transaction's START TRANSACTION first.
+    void sendControl(const QString& sql, bool pendingBegin);
+    // The savepoint statement for `name`, which must be a plain identifier inside a transaction.
+    QString savepointStatement(const char* verb, const QString& name) const;
     // The checks and traces of every statement sent; sends the pending START TRANSACTION first
     // unless the statement opens the transaction itself.
     QByteArray beforeSend(const QString& sql, const std::vector<const Param*>& binds, bool pendingBegin);
@@ -253,6 +270,8 @@ private:
     // StartTransaction only marks the transaction: its START TRANSACTION goes out with the first
     // statement, so that a compound statement can carry it and an empty transaction costs nothing.
     bool m_beginPending = false;
+    // The pending transaction is read-only.
+    bool m_beginReadOnly = false;
     // The connection went while a transaction was open: it counts as open (and failed) until
     // Rollback, so no statement runs outside it by mistake.
     bool m_transactionLost = false;

@@ -8,10 +8,10 @@ namespace {
 Q_LOGGING_CATEGORY(lcTransaction, "ky.db.transaction")
 }
 
-SqlTransaction::SqlTransaction(SqlConnection& connection) : m_connection(connection)
+SqlTransaction::SqlTransaction(SqlConnection& connection, TransactionAccess access) : m_connection(connection)
 {
     if (!m_connection.InTransaction()) {
-        m_connection.StartTransaction();
+        m_connection.StartTransaction(access);
         m_own = true;
     }
 }
@@ -48,4 +48,34 @@ void SqlTransaction::rollback()
     m_done = true;
     if (m_own)
         m_connection.Rollback();
+}
+
+SqlSavepoint::SqlSavepoint(SqlConnection& connection, const QString& name) : m_connection(connection), m_name(name)
+{
+    m_connection.Savepoint(m_name);
+}
+
+SqlSavepoint::~SqlSavepoint()
+{
+    if (m_done || !m_connection.InTransaction() || m_connection.TransactionLost() || !m_connection.Connected())
+        return;
+    try {
+        m_connection.RollbackToSavepoint(m_name);
+    } catch (const std::exception& e) {
+        // A destructor must not throw; the transaction ends with the caller's error in any case.
+        qCWarning(lcTransaction, "rollback to savepoint failed: %s", e.what());
+    }
+}
+
+void SqlSavepoint::rollback()
+{
+    m_connection.RollbackToSavepoint(m_name);
+}
+
+void SqlSavepoint::release()
+{
+    if (m_done)
+        return;
+    m_done = true;
+    m_connection.ReleaseSavepoint(m_name);
 }

@@ -8,10 +8,10 @@
 #include "KyQuery.h"
 #include "Params.h"
 #include "SqlConnection.h"
+#include "SqlTransaction.h"
 #include "uConfigLocal.h"
 
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QSet>
 
 namespace {
@@ -216,18 +216,9 @@ std::unique_ptr<TKyZReadOnlyQuery> RsAbrirConsulta(SqlConnection& connection, co
             }
         }
     }
-    // Read-only, whatever the account may do; inside a caller's transaction its own rules hold.
-    const bool propria = !connection.InTransaction();
-    if (propria)
-        connection.ExecuteDirect(QStringLiteral("START TRANSACTION READ ONLY"));
-    auto fim = qScopeGuard([&] {
-        try {
-            if (propria)
-                connection.ExecuteDirect(QStringLiteral("ROLLBACK"));
-        } catch (const Exception&) {
-            // A lost connection has ended the transaction already.
-        }
-    });
+    // Read-only, whatever the account may do, and never committed; inside a caller's transaction
+    // its own rules hold.
+    SqlTransaction leitura(connection, TransactionAccess::ReadOnly);
     try {
         q->Open();
     } catch (const ESqlError& e) {

@@ -58,10 +58,13 @@ const char* const SOutrasConexoes = "FROM HorarioConexaoTrecho AS Outro"
 
 } // namespace
 
+// The stretches are counted as they now stand (a share lock), also inside a transaction that read
+// them before: a stretch removed by the workstation that held the connection is not counted.
 void VerificarTrechosConexao(SqlConnection& Conexao, int HorarioConexao_Id)
 {
     if (KyScalar(Conexao,
-                 QStringLiteral("SELECT COUNT(Viagem_Id) FROM HorarioConexaoTrecho WHERE HorarioConexao_Id = :Id"),
+                 QStringLiteral("SELECT COUNT(Viagem_Id) FROM HorarioConexaoTrecho WHERE HorarioConexao_Id = :Id"
+                                " LOCK IN SHARE MODE"),
                  {{"Id", HorarioConexao_Id}})
             .toInt()
         <= 1)
@@ -81,7 +84,9 @@ bool ExisteViagemEmOutraConexao(SqlConnection& Conexao, int HorarioConexao_Id)
 void VerificarDuplicacaoConexao(SqlConnection& Conexao, int HorarioConexao_Id)
 {
     const int trechos =
-        KyScalar(Conexao, QStringLiteral("SELECT COUNT(*) FROM HorarioConexaoTrecho WHERE HorarioConexao_Id = :Id"),
+        KyScalar(Conexao,
+                 QStringLiteral("SELECT COUNT(*) FROM HorarioConexaoTrecho WHERE HorarioConexao_Id = :Id"
+                                " LOCK IN SHARE MODE"),
                  {{"Id", HorarioConexao_Id}})
             .toInt();
     const Variant outra =

@@ -126,7 +126,7 @@ QList<int> ConfirmarConexoes(SqlConnection& Conexao, const QList<int>& Ids)
     if (marcadas.isEmpty())
         return {};
     SqlTransaction tx(Conexao);
-    KyExecSQL(Conexao, QStringLiteral("SAVEPOINT ConfirmarConexoes"));
+    SqlSavepoint ponto(Conexao, QStringLiteral("ConfirmarConexoes"));
     // Usually every marked connection is pending with its trips, and one statement confirms them
     // all: it locks each row in order of id before it counts that connection's stretches.
     if (consultaConexao::Executar(
@@ -135,12 +135,13 @@ QList<int> ConfirmarConexoes(SqlConnection& Conexao, const QList<int>& Ids)
                            " WHERE Id IN ("),
             marcadas, QStringLiteral(" AND Confirmado = 0 AND ") + QLatin1String(consultaConexao::SDoisTrechos))
         == marcadas.size()) {
+        ponto.release();
         tx.commit();
         return marcadas;
     }
     // The statement does not tell which ones it left, so it is undone (its locks stay) and the ones
     // that qualify are locked and named first.
-    KyExecSQL(Conexao, QStringLiteral("ROLLBACK TO SAVEPOINT ConfirmarConexoes"));
+    ponto.rollback();
     auto q = consultaConexao::Travar(Conexao, marcadas,
                                      QStringLiteral("HorarioConexao.Confirmado = 0 AND ")
                                          + QLatin1String(consultaConexao::SDoisTrechos));
@@ -148,6 +149,7 @@ QList<int> ConfirmarConexoes(SqlConnection& Conexao, const QList<int>& Ids)
     if (!ids.isEmpty())
         consultaConexao::Executar(Conexao, QStringLiteral("UPDATE HorarioConexao SET Confirmado = 1 WHERE Id IN ("),
                                   ids);
+    ponto.release();
     tx.commit();
     return ids;
 }

@@ -52,7 +52,7 @@ protected:
     QList<int> ComOutraSegurando(const std::function<QList<int>(SqlConnection&)>& f,
                                  const std::function<void()>& esperando, const QString& antes = QString())
     {
-        KyExecSQL(*outra, QStringLiteral("START TRANSACTION"));
+        outra->StartTransaction();
         KyExecSQL(*outra, QStringLiteral("SELECT Id FROM HorarioConexao WHERE Id = %1 FOR UPDATE").arg(kSegura));
         if (!antes.isEmpty())
             KyExecSQL(*outra, antes);
@@ -69,7 +69,7 @@ protected:
             esperando();
         else
             ADD_FAILURE() << "the operation never waited for the row the other workstation holds";
-        KyExecSQL(*outra, QStringLiteral("COMMIT"));
+        outra->Commit();
         estacao.join();
         EXPECT_EQ(erro, std::string());
         return feitas;
@@ -94,14 +94,14 @@ protected:
     // The marked connections on the side of kSegura that no one holds.
     int Livres(const char* lado) const
     {
-        KyExecSQL(*sonda, QStringLiteral("START TRANSACTION"));
+        sonda->StartTransaction();
         const int n =
             KyScalar(*sonda, QStringLiteral("SELECT COUNT(*) FROM HorarioConexao WHERE Id %1 %2 AND MOD(Id, 2) = 0"
                                             " FOR UPDATE SKIP LOCKED")
                                  .arg(QString::fromLatin1(lado))
                                  .arg(kSegura))
                 .toInt();
-        KyExecSQL(*sonda, QStringLiteral("ROLLBACK"));
+        sonda->Rollback();
         return n;
     }
 

@@ -13,6 +13,7 @@
 #include "KyMessageBox.h"
 #include "KyQuery.h"
 #include "KyStdCtrls.h"
+#include "KyTravas.h"
 #include "uConexaoSql.h"
 #include "uCadHorarioConexao.h"
 #include "uConsHorarioDlg.h"
@@ -23,6 +24,8 @@
 #include "KyControls.h"
 
 #include <QAction>
+
+#include <thread>
 
 namespace {
 
@@ -197,6 +200,36 @@ TEST_F(CadConexaoTest, ConfirmacaoEDuplicacao)
               QStringLiteral("Este registro já foi confirmado."));
     EXPECT_EQ(erroDe([] { ConfirmarConexao(DM->Connection, 99, true); }),
               QStringLiteral("Nenhum registro encontrado."));
+}
+
+// Another workstation holds the connection and removes one of its two stretches; this one's
+// transaction (repeatable read, the server's own isolation) read the stretches before that commit,
+// waits for the connection's row (seen on the server) and counts the stretches as they now stand:
+// one, refused.
+TEST_F(CadConexaoTest, TrechoRemovidoPorQuemSeguravaAConexaoEhContado)
+{
+    conexao(1, {11, 21}, false);
+    auto outra = KyTestDb::instance().connect();
+    auto sonda = KyTestDb::instance().connect();
+    auto estacao = KyTestDb::instance().connect();
+    outra->StartTransaction();
+    KyExecSQL(*outra, QStringLiteral("SELECT Id FROM HorarioConexao WHERE Id = 1 FOR UPDATE"));
+    KyExecSQL(*outra,
+              QStringLiteral("DELETE FROM HorarioConexaoTrecho WHERE HorarioConexao_Id = 1 AND Viagem_Id = 21"));
+    SqlConnection& c = *estacao;
+    c.StartTransaction();
+    EXPECT_EQ(KyScalar(c, QStringLiteral("SELECT COUNT(*) FROM HorarioConexaoTrecho")).toInt(), 2);
+    bool esperou = false;
+    std::thread remover([&] {
+        esperou = KyEsperarTravas(*sonda, 1);
+        outra->Commit();
+    });
+    const QString erro = erroDe([&c] { ConfirmarConexao(c, 1, false); });
+    remover.join();
+    c.Rollback();
+    EXPECT_TRUE(esperou) << "the confirmation never waited for the connection's row";
+    EXPECT_EQ(erro, QStringLiteral("Este registro não possui um conjunto de trecho válido para conexão."));
+    EXPECT_EQ(contar(QStringLiteral("SELECT Confirmado FROM HorarioConexao WHERE Id = 1")), 0);
 }
 
 TEST_F(CadConexaoTest, VoltarPendenteEExclusao)

@@ -114,11 +114,11 @@ TEST_F(RegrasPorData, ChaveTomadaPorOutraEstacao)
 {
     TRegrasPorData* form = ExibirRegrasPorData();
     auto outra = KyTestDb::instance().connect();
-    KyExecSQL(*outra, QStringLiteral("START TRANSACTION"));
+    outra->StartTransaction();
     KyExecSQL(*outra, QStringLiteral("INSERT INTO RegrasPorData (Tipo, TipoBloqueio, Descricao) VALUES (2, 2, 'X')"));
     std::thread confirmar([&outra] {
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        KyExecSQL(*outra, QStringLiteral("COMMIT"));
+        outra->Commit();
     });
     const auto erro = NovaRegra(form, SPelaDataDaViagem, "Somente Sul");
     confirmar.join();

@@ -202,13 +202,13 @@ TEST_F(HorarioEmX, VerificacoesDeCadaGravacao)
     const int p = Viagem(principal, "2030-05-20");
     const int v = Viagem(vinculado, "2030-05-20");
     auto outra = KyTestDb::instance().connect();
-    KyExecSQL(*outra, QStringLiteral("START TRANSACTION"));
+    outra->StartTransaction();
     KyExecSQL(*outra, QStringLiteral("INSERT INTO RoDaz.MVDQA50 (Empresa, Codigo, Modelo, Serie, Bilhete, CodLin,"
                                      " Saida, HorInic, Sentido, Poltrona, SitBilh) VALUES ('01', '01', 'BPR', '1',"
                                      " 'OUTRA', '00100', '2030-05-20', '10:00', '1', '05', 'N')"));
     std::thread vender([&outra] {
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        KyExecSQL(*outra, QStringLiteral("COMMIT"));
+        outra->Commit();
     });
     form->dsMestre->Append();
     Digitar(form, p, v);
@@ -524,13 +524,13 @@ TEST_F(HorarioEmX, OutraEstacaoMesclaPrimeiro)
     const int vinculo = Vinculo(p, v, true, {QStringLiteral("Normal")});
     TFAberturaHorarioEmX* form = Abrir(vinculo);
     auto outra = KyTestDb::instance().connect();
-    KyExecSQL(*outra, QStringLiteral("START TRANSACTION"));
+    outra->StartTransaction();
     KyOpenQuery(*outra, QStringLiteral("SELECT Id FROM ViagemVinculo WHERE Id = :Id FOR UPDATE"), {{"Id", vinculo}});
     IncluirSituacaoVinculo(*outra, vinculo, QStringLiteral("PoltronasLiberadas"));
     IncluirSituacaoVinculo(*outra, vinculo, QStringLiteral("Mesclado"));
     std::thread confirmar([&outra] {
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        KyExecSQL(*outra, QStringLiteral("COMMIT"));
+        outra->Commit();
     });
     Mensagens m;
     Disparar(form->mniMesclarHorarios);

@@ -185,7 +185,8 @@ void TDM::GravarHistoricoPassagem(SqlConnection& Connection, int Passagem_Id, co
 void TDM::GravarHistoricoPassagem(SqlConnection& Connection, int Passagem_Id, const TChavePassagem& Chave,
                                   const QString& Texto)
 {
-    SqlTransaction tx(Connection);
+    // No guard of its own: the numbering's transaction (or the caller's) holds the row, and alone
+    // it starts over after a deadlock of two first rows of one ticket in the same gap.
     const SqlBinds chave = Chave.Binds();
     // The orders read as numbers (one that is not counts as 0): "9" from another writer must not
     // outrank "10", as it would as text.
@@ -196,7 +197,8 @@ void TDM::GravarHistoricoPassagem(SqlConnection& Connection, int Passagem_Id, co
          WHERE cCodigo = :Codigo
            AND cMod = :Modelo
            AND cSerie = :Serie
-           AND cBilhet = :Bilhete)");
+           AND cBilhet = :Bilhete
+           FOR UPDATE)");
     ordem.maximumBinds = chave;
     ordem.attempts = TentativasHistorico;
     KyNextNumber(Connection, ordem, [&](std::int64_t numero) {
@@ -210,5 +212,4 @@ void TDM::GravarHistoricoPassagem(SqlConnection& Connection, int Passagem_Id, co
             VALUES(:Codigo, :Modelo, :Serie, :Bilhete, :Ordem, :Op))"),
                   valores);
     });
-    tx.commit();
 }

@@ -363,21 +363,22 @@ int TDM::GerarNumBilheteReserva(SqlConnection& Conexao, const QString& Empresa, 
                 ON DUPLICATE KEY UPDATE Nome = VALUES(Nome))"),
         .lockBinds = {{"Nome", QStringLiteral("Reserva:") + Empresa}},
         .maximum = QStringLiteral(R"(
-            SELECT Consulta.*
-              FROM (SELECT MAX(Bilhete) AS Bilhete
-                      FROM RoDaz.MVDQA50
-                     WHERE Codigo = :Codigo
-                       AND Modelo = LPAD("RESERVA", 10, " ")
-                       AND Serie = LPAD(:Serie, 5, " ")
-                       AND Operador = :Operador) AS Consulta)"),
+            SELECT MAX(Bilhete) AS Bilhete
+              FROM RoDaz.MVDQA50
+             WHERE Codigo = :Codigo
+               AND Modelo = LPAD("RESERVA", 10, " ")
+               AND Serie = LPAD(:Serie, 5, " ")
+               AND Operador = :Operador
+              LOCK IN SHARE MODE)"),
         .maximumBinds = {{"Codigo", Empresa}, {"Serie", QStringLiteral("99999")}, {"Operador", Operador}},
         .taken = QStringLiteral(R"(
-            SELECT EXISTS(SELECT 1
-                            FROM RoDaz.MVDQA50
-                           WHERE Codigo = :Codigo
-                             AND Modelo = LPAD("RESERVA", 10, " ")
-                             AND Serie = LPAD(:Serie, 5, " ")
-                             AND Bilhete = LPAD(:Numero, 10, "0")))"),
+            SELECT COUNT(*)
+              FROM RoDaz.MVDQA50
+             WHERE Codigo = :Codigo
+               AND Modelo = LPAD("RESERVA", 10, " ")
+               AND Serie = LPAD(:Serie, 5, " ")
+               AND Bilhete = LPAD(:Numero, 10, "0")
+              LOCK IN SHARE MODE)"),
         .takenBinds = {{"Codigo", Empresa}, {"Serie", QStringLiteral("99999")}},
         .first = StrToInt64(QString::number(Usuario_Id) + QStringLiteral("01")),
         .attempts = TentativasNumeracao,

@@ -3,9 +3,12 @@
 #include "Exception.h"
 #include "KyCodePage.h"
 #include "KyStrUtils.h"
+#include "KyTravas.h"
 #include "KyZDataSet.h"
 
 #include <QFile>
+
+#include <thread>
 
 namespace {
 
@@ -202,6 +205,39 @@ TEST_F(LogTest, TicketHistoryIsNumberedPerTicketUnderALock)
               QStringLiteral("A passagem 1 já tem 99 registros de histórico; não é possível registrar outro."));
     EXPECT_EQ(historico(1).size(), 99);
     EXPECT_FALSE(dm.Connection.InTransaction());
+}
+
+// Another workstation writes an entry inside its transaction, holding the ticket's row; this one's
+// transaction has read before that commit, waits for the row (seen on the server) and numbers its
+// entry after the one just committed.
+TEST_F(LogTest, AnEntryAfterAnEarlierReadFollowsTheEntryJustCommitted)
+{
+    dm.GravarHistoricoPassagem(1, QStringLiteral("Primeira"));
+    auto outra = KyTestDb::instance().connect();
+    auto sonda = KyTestDb::instance().connect();
+    dm.Connection.StartTransaction();
+    dm.GravarHistoricoPassagem(1, QStringLiteral("Da outra estação"));
+    outra->StartTransaction();
+    KyScalar(*outra, QStringLiteral("SELECT COUNT(*) FROM RoDaz.MZVDA63"));
+    QString erro;
+    std::thread estacao([&] {
+        try {
+            TDM::GravarHistoricoPassagem(*outra, 1, QStringLiteral("Desta estação"));
+            outra->Commit();
+        } catch (const std::exception& e) {
+            erro = QString::fromUtf8(e.what());
+            outra->Rollback();
+        }
+    });
+    const bool esperou = KyEsperarTravas(*sonda, 1);
+    dm.Connection.Commit();
+    estacao.join();
+    EXPECT_TRUE(esperou) << "this workstation never waited for the ticket's row";
+    EXPECT_EQ(erro, QString());
+    const QStringList h = historico(1);
+    ASSERT_EQ(h.size(), 3);
+    EXPECT_TRUE(h[1].endsWith(QStringLiteral("|02|Da outra estação"))) << h[1].toStdString();
+    EXPECT_TRUE(h[2].endsWith(QStringLiteral("|03|Desta estação"))) << h[2].toStdString();
 }
 
 TEST_F(LogTest, TheNextHistoryOrderReadsTheStoredOrdersAsNumbers)

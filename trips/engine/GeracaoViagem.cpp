@@ -164,61 +164,66 @@ QList<int> TGeracaoViagem::Concluir(const std::vector<TViagemGerada>& Lista, con
         return a->DataSaida.value() < b->DataSaida.value();
     });
     QList<int> geradas;
-    SqlTransaction transacao(FConexao);
-    // The new trips are filled in small batches, each table taking a batch's rows in a few
-    // multi-row statements (the same copies as the engine's trip by trip), and the progress moves
-    // by the rows of each batch, so that Cancel is still answered within a moment.
-    constexpr int kLote = 16;
-    QList<int> lote;
-    int passosPendentes = 0;
-    TPreencherViagemNova preenchimento(FConexao);
-    const auto preencher = [&lote, &passosPendentes, &Passo, &preenchimento] {
-        if (!lote.isEmpty()) {
-            preenchimento.Preencher(lote);
-            lote.clear();
-        }
-        for (; passosPendentes > 0; --passosPendentes)
-            if (Passo)
-                Passo();
-    };
-    // Two workstations generating or saving trips of one schedule wait for each other here.
-    QList<int> travados;
-    for (const TViagemGerada* v : novas) {
-        if (v->Viagem_Id != 0) {
+    // The schedules are locked as their first trip comes, in the order of the dates: two
+    // workstations generating trips of the same schedules in another order meet in a deadlock,
+    // and the whole run starts over.
+    KyRetryOnDeadlock(FConexao, [&] {
+        geradas.clear();
+        // The new trips are filled in small batches, each table taking a batch's rows in a few
+        // multi-row statements (the same copies as the engine's trip by trip), and the progress moves
+        // by the rows of each batch, so that Cancel is still answered within a moment.
+        constexpr int kLote = 16;
+        QList<int> lote;
+        int passosPendentes = 0;
+        TPreencherViagemNova preenchimento(FConexao);
+        const auto preencher = [&lote, &passosPendentes, &Passo, &preenchimento] {
+            if (!lote.isEmpty()) {
+                preenchimento.Preencher(lote);
+                lote.clear();
+            }
+            for (; passosPendentes > 0; --passosPendentes)
+                if (Passo)
+                    Passo();
+        };
+        // Two workstations generating or saving trips of one schedule wait for each other here.
+        QList<int> travados;
+        for (const TViagemGerada* v : novas) {
+            if (v->Viagem_Id != 0) {
+                ++passosPendentes;
+                continue;
+            }
+            if (!travados.contains(v->Horario_Id)) {
+                KyOpenQuery(FConexao, QStringLiteral("SELECT Id FROM Horario WHERE Id = :Horario_Id FOR UPDATE"),
+                            {{"Horario_Id", v->Horario_Id}});
+                travados << v->Horario_Id;
+            }
+            const bool normal = Igual(v->Tipo, "Normal");
+            KyExecSQL(
+                FConexao,
+                QStringLiteral("INSERT INTO Viagem (Horario_Id, TipoVeiculo_Id, DataSaida, HoraSaida, VendaPassagem,"
+                               " Intermediaria, VizoPoltrona_Id, Tipo, Obs, Confirmado) VALUES (:Horario_Id,"
+                               " :TipoVeiculo_Id, :DataSaida, :HoraSaida, :VendaPassagem, :Intermediaria,"
+                               " :VizoPoltrona_Id, :Tipo, :Obs, 0)"),
+                {{"Horario_Id", v->Horario_Id},
+                 {"TipoVeiculo_Id", v->TipoVeiculo_Id == 0 ? Variant::null() : Variant(v->TipoVeiculo_Id)},
+                 {"DataSaida", v->DataSaida, ftDate},
+                 {"HoraSaida", v->HoraSaida, ftTime},
+                 {"VendaPassagem", v->VendaPassagem ? 1 : 0},
+                 {"Intermediaria", v->Intermediaria ? 1 : 0},
+                 // A parcel line carries no passengers, so its trips have no seat map.
+                 {"VizoPoltrona_Id", Igual(FLinha_Tipo, "Encomenda") || v->VizoPoltrona_Id == 0
+                                         ? Variant::null()
+                                         : Variant(v->VizoPoltrona_Id)},
+                 {"Tipo", v->Tipo},
+                 {"Obs", normal ? Variant::null() : Variant(v->Tipo.toUpper())}});
+            const int id = int(FConexao.LastInsertId());
+            geradas << id;
+            lote << id;
             ++passosPendentes;
-            continue;
+            if (lote.size() == kLote)
+                preencher();
         }
-        if (!travados.contains(v->Horario_Id)) {
-            KyOpenQuery(FConexao, QStringLiteral("SELECT Id FROM Horario WHERE Id = :Horario_Id FOR UPDATE"),
-                        {{"Horario_Id", v->Horario_Id}});
-            travados << v->Horario_Id;
-        }
-        const bool normal = Igual(v->Tipo, "Normal");
-        KyExecSQL(FConexao,
-                  QStringLiteral("INSERT INTO Viagem (Horario_Id, TipoVeiculo_Id, DataSaida, HoraSaida, VendaPassagem,"
-                                 " Intermediaria, VizoPoltrona_Id, Tipo, Obs, Confirmado) VALUES (:Horario_Id,"
-                                 " :TipoVeiculo_Id, :DataSaida, :HoraSaida, :VendaPassagem, :Intermediaria,"
-                                 " :VizoPoltrona_Id, :Tipo, :Obs, 0)"),
-                  {{"Horario_Id", v->Horario_Id},
-                   {"TipoVeiculo_Id", v->TipoVeiculo_Id == 0 ? Variant::null() : Variant(v->TipoVeiculo_Id)},
-                   {"DataSaida", v->DataSaida, ftDate},
-                   {"HoraSaida", v->HoraSaida, ftTime},
-                   {"VendaPassagem", v->VendaPassagem ? 1 : 0},
-                   {"Intermediaria", v->Intermediaria ? 1 : 0},
-                   // A parcel line carries no passengers, so its trips have no seat map.
-                   {"VizoPoltrona_Id", Igual(FLinha_Tipo, "Encomenda") || v->VizoPoltrona_Id == 0
-                                           ? Variant::null()
-                                           : Variant(v->VizoPoltrona_Id)},
-                   {"Tipo", v->Tipo},
-                   {"Obs", normal ? Variant::null() : Variant(v->Tipo.toUpper())}});
-        const int id = int(FConexao.LastInsertId());
-        geradas << id;
-        lote << id;
-        ++passosPendentes;
-        if (lote.size() == kLote)
-            preencher();
-    }
-    preencher();
-    transacao.commit();
+        preencher();
+    });
     return geradas;
 }

@@ -347,18 +347,20 @@ void TAtualizarViagem::executar(const QString& Pergunta, bool Invalidar,
             return;
     }
 
+    // The trips' rows are locked one after the other: two workstations over the same trips in
+    // another order meet in a deadlock, and the whole run starts over.
     SqlConnection& c = conexao();
-    SqlTransaction transacao(c);
-    for (m_selecao->First(); !m_selecao->Eof();) {
-        const TViagemSel v = LerSelecao(*m_selecao);
-        Trabalho(v);
-        m_selecao->Next();
-        if (Passo)
-            Passo();
-    }
+    KyRetryOnDeadlock(c, [&] {
+        for (m_selecao->First(); !m_selecao->Eof();) {
+            const TViagemSel v = LerSelecao(*m_selecao);
+            Trabalho(v);
+            m_selecao->Next();
+            if (Passo)
+                Passo();
+        }
+    });
     if (Invalidar)
         DM->InvalidarHorarioCache();
-    transacao.commit();
 }
 
 void TAtualizarViagem::ConfirmarViagem()
@@ -374,21 +376,28 @@ void TAtualizarViagem::ConfirmarViagem()
                  if (v.QtdItem < 2)
                      RaiseError(SFaltaSeccionamentos);
                  VerificarTempoViagem(c, v.Viagem_Id);
+                 // An extra trip takes its schedule's numbering lock before its own row: two
+                 // workstations confirming extras of one schedule wait there, not on each other's
+                 // trip rows, which the numbering reads under a lock.
+                 const bool extra = v.Viagem_Tipo == QLatin1String("Extra");
+                 const QString bloqueio = QStringLiteral("SELECT Id FROM Horario WHERE Id = :Horario_Id FOR UPDATE");
+                 if (extra)
+                     KyExecSQL(c, bloqueio, {{"Horario_Id", v.Horario_Id}});
                  // Another workstation may have confirmed it since the selection was read.
                  if (KyExecSQL(c, QStringLiteral("UPDATE Viagem SET Confirmado = 1 WHERE Id = :Id AND Confirmado = 0"),
                                {{"Id", v.Viagem_Id}})
                      == 0)
                      RaiseError(SJaConfirmado);
                  Auditar(c, v.Viagem_Id, "Confirmado", 1);
-                 if (v.Viagem_Tipo != QLatin1String("Extra"))
+                 if (!extra)
                      return;
                  KyNextNumber(c,
-                              {.lock = QStringLiteral("SELECT Id FROM Horario WHERE Id = :Horario_Id FOR UPDATE"),
+                              {.lock = bloqueio,
                                .lockBinds = {{"Horario_Id", v.Horario_Id}},
                                .maximum = QStringLiteral("SELECT MAX(ViagemExtra.Sequencial) FROM ViagemExtra"
                                                          " JOIN Viagem ON Viagem.Id = ViagemExtra.Viagem_Id"
                                                          " WHERE Viagem.Horario_Id = :Horario_Id"
-                                                         " AND Viagem.DataSaida = :DataSaida"),
+                                                         " AND Viagem.DataSaida = :DataSaida LOCK IN SHARE MODE"),
                                .maximumBinds = {{"Horario_Id", v.Horario_Id}, {"DataSaida", v.DataSaida, ftDate}},
                                .taken = QString(),
                                .takenBinds = {}},

@@ -2,12 +2,14 @@
 // situations, stops and times, restrictions, beds and special seats, audit rows and transactions.
 
 #include "KyProgressDlg.h"
+#include "KyTravas.h"
 #include "KyZConnection.h"
 #include "SqlTransaction.h"
 #include "uAtualizarViagem.h"
 #include "viagens_apoio.h"
 
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <chrono>
@@ -278,6 +280,40 @@ TEST_F(MotorTeste, DuasEstacoesConfirmandoAMesmaViagem)
     confirmar.join();
     EXPECT_EQ(erro, QStringLiteral("Este registro já foi confirmado."));
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM ViagemExtra WHERE Viagem_Id = :V"), {{"V", v}}), 1);
+}
+
+// Another workstation holds the schedule's lock, has confirmed the day's first extra trip and
+// numbered it 1; this one's run (repeatable read, the server's own isolation) has read before that
+// commit, waits at the schedule's lock (seen on the server) and numbers the second extra 2, from
+// the rows as they now stand.
+TEST_F(MotorTeste, ExtraNumeradoDepoisDoQueOutraEstacaoAcabouDeGravar)
+{
+    const int e1 = ViagemComParadas(QStringLiteral("'2030-06-01'"), "Extra");
+    const int e2 = ViagemComParadas(QStringLiteral("'2030-06-01'"), "Extra");
+    C().ExecuteDirect(QStringLiteral("SET SESSION TRANSACTION ISOLATION LEVEL REPEATABLE READ"));
+    const auto isolamento = qScopeGuard(
+        [] { C().ExecuteDirect(QStringLiteral("SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED")); });
+    TKyZConnection outra;
+    outra.setParams(KyTestDb::instance().params());
+    outra.Connect();
+    outra.StartTransaction();
+    KyExecSQL(outra, QStringLiteral("SELECT Id FROM Horario WHERE Id = :H FOR UPDATE"), {{"H", horario}});
+    KyExecSQL(outra, QStringLiteral("UPDATE Viagem SET Confirmado = 1 WHERE Id = :V"), {{"V", e1}});
+    KyExecSQL(outra, QStringLiteral("INSERT INTO ViagemExtra (Viagem_Id, Sequencial) VALUES (:V, 1)"), {{"V", e1}});
+    auto sonda = KyTestDb::instance().connect();
+    bool esperou = false;
+    std::thread confirmar([&] {
+        esperou = KyEsperarTravas(*sonda, 1);
+        outra.Commit();
+    });
+    const auto erro = Erro([&] { V::ClassConfirmarViagem({e2}, true); });
+    confirmar.join();
+    EXPECT_TRUE(esperou) << "the run never waited for the schedule's lock";
+    EXPECT_EQ(erro, std::nullopt);
+    EXPECT_EQ(
+        Lista(QStringLiteral("SELECT CONCAT(Viagem_Id - :E, '=', Sequencial) FROM ViagemExtra ORDER BY Viagem_Id"),
+              {{"E", e1}}),
+        QStringLiteral("0=1|1=2"));
 }
 
 TEST_F(MotorTeste, SituacaoPuladaOuRecusada)

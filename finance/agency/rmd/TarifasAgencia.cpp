@@ -9,10 +9,13 @@ std::unique_ptr<TKyZReadOnlyQuery> AbrirTarifasAgencia(SqlConnection& Conexao, c
     // Each itinerary once from the agency (its additional charges of the outward flag) and once
     // towards it (of the return flag). The state's rate is that of the agency's locality. The
     // boarding fee is the agency's fees in force on the date only, never an older, superseded one.
+    // The derived tables are kept whole: merged, the prepared statement run a second time on one
+    // connection no longer found the itineraries' columns its subqueries read ("Unknown column").
     return KyOpenQuery(
         Conexao,
         QStringLiteral(
-            "SELECT DISTINCT t.Destino, t.TarifaIda, t.TarifaVolta, t.Seguro, t.TaxaEmbarque, t.Adicional FROM ("
+            "SET STATEMENT optimizer_switch = 'derived_merge=off' FOR"
+            " SELECT DISTINCT t.Destino, t.TarifaIda, t.TarifaVolta, t.Seguro, t.TaxaEmbarque, t.Adicional FROM ("
             "SELECT Outro.Nome AS Destino,"
             " Func_Tarifa(IFNULL(tm.ValorIda, 0), x.Calculada, x.Aliquota, x.Arredonda, x.TarifaMinima) AS TarifaIda,"
             " Func_Tarifa(IFNULL(tm.ValorVolta, 0), x.Calculada, x.Aliquota, x.Arredonda, x.TarifaMinima) AS "

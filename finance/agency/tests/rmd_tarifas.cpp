@@ -58,18 +58,23 @@ protected:
 
 TEST_F(RmdTarifas, TarifasEmVigor)
 {
-    auto q = AbrirTarifasAgencia(C(), QStringLiteral("0091"), QDate(2030, 5, 20));
-    QStringList linhas;
-    for (q->First(); !q->Eof(); q->Next()) {
-        QStringList l;
-        for (int i = 0; i < 6; ++i)
-            l << q->FieldAt(i).AsString();
-        linhas << l.join(QLatin1Char(' '));
+    // Twice on one connection: the second run is the prepared statement run again.
+    for (int vez = 1; vez <= 2; ++vez) {
+        auto q = AbrirTarifasAgencia(C(), QStringLiteral("0091"), QDate(2030, 5, 20));
+        QStringList linhas;
+        for (q->First(); !q->Eof(); q->Next()) {
+            QStringList l;
+            for (int i = 0; i < 6; ++i)
+                l << q->FieldAt(i).AsString();
+            linhas << l.join(QLatin1Char(' '));
+        }
+        // D: the manual outward fare without ICMS, the return 5 grossed up to 5.68 and raised to
+        // the minimum 6. B: 10.46 rounded to 10.5, 250 km insured by the 300 km band. C: 16.74 to
+        // 16.7, 400 km past every band takes the largest, and the return flag's charge as it
+        // arrives at A.
+        EXPECT_EQ(linhas.join(QLatin1Char('|')), QStringLiteral("D 10 6 0 3 0|B 10,5 10,5 2,5 3 0|C 16,7 16,7 2,5 3 2"))
+            << "run " << vez;
     }
-    // D: the manual outward fare without ICMS, the return 5 grossed up to 5.68 and raised to the
-    // minimum 6. B: 10.46 rounded to 10.5, 250 km insured by the 300 km band. C: 16.74 to 16.7,
-    // 400 km past every band takes the largest, and the return flag's charge as it arrives at A.
-    EXPECT_EQ(linhas.join(QLatin1Char('|')), QStringLiteral("D 10 6 0 3 0|B 10,5 10,5 2,5 3 0|C 16,7 16,7 2,5 3 2"));
 }
 
 TEST_F(RmdTarifas, AgenciasComMovimento)

@@ -90,7 +90,7 @@ std::int64_t NumerarContrato(SqlConnection& Conexao, int Contrato_Id, const QStr
         .lock = QStringLiteral(
             "INSERT INTO BloqueioNumeracao (Nome) VALUES (:Nome) ON DUPLICATE KEY UPDATE Nome = VALUES(Nome)"),
         .lockBinds = {{"Nome", QStringLiteral("Contrato:") + Tipo}},
-        .maximum = QStringLiteral("SELECT MAX(Numero) FROM Contrato WHERE TipoContrato = :Tipo"),
+        .maximum = QStringLiteral("SELECT MAX(Numero) FROM Contrato WHERE TipoContrato = :Tipo LOCK IN SHARE MODE"),
         .maximumBinds = {{"Tipo", Tipo}},
         .taken = {},
         .takenBinds = {},

@@ -170,12 +170,13 @@ std::int64_t NumerarFatura(SqlConnection& Conexao, int Fatura_Id)
                                 " Fatura.Contrato_Id WHERE Fatura.Id = :Id"),
                  {{"Id", Fatura_Id}})
             .toString();
+    // The series is the unique key's: the type each invoice was numbered under, read as it now
+    // stands (a contract's later change of type does not take its invoices out of the series).
     const KyNumbering numeracao{
         .lock = QStringLiteral(
             "INSERT INTO BloqueioNumeracao (Nome) VALUES (:Nome) ON DUPLICATE KEY UPDATE Nome = VALUES(Nome)"),
         .lockBinds = {{"Nome", QStringLiteral("Fatura:") + tipo}},
-        .maximum = QStringLiteral("SELECT MAX(Fatura.Numero) FROM Fatura JOIN Contrato ON Contrato.Id ="
-                                  " Fatura.Contrato_Id WHERE Contrato.TipoContrato = :Tipo"),
+        .maximum = QStringLiteral("SELECT MAX(Numero) FROM Fatura WHERE TipoNumeracao = :Tipo LOCK IN SHARE MODE"),
         .maximumBinds = {{"Tipo", tipo}},
         .taken = {},
         .takenBinds = {},

@@ -271,14 +271,13 @@ QList<int> GerarFaturas(SqlConnection& Conexao, const QString& Tipo, const QList
     }
 
     // The invoices of the run numbered together: the type's lock taken once, the next numbers
-    // given in the contracts' order.
+    // given in the contracts' order, after the highest of the type's series as it now stands.
     const std::int64_t n = std::int64_t(aFaturar.size());
     const KyNumbering numeracao{
         .lock = QStringLiteral(
             "INSERT INTO BloqueioNumeracao (Nome) VALUES (:Nome) ON DUPLICATE KEY UPDATE Nome = VALUES(Nome)"),
         .lockBinds = {{"Nome", QStringLiteral("Fatura:") + Tipo}},
-        .maximum = QStringLiteral("SELECT MAX(Fatura.Numero) FROM Fatura JOIN Contrato ON Contrato.Id ="
-                                  " Fatura.Contrato_Id WHERE Contrato.TipoContrato = :Tipo"),
+        .maximum = QStringLiteral("SELECT MAX(Numero) FROM Fatura WHERE TipoNumeracao = :Tipo LOCK IN SHARE MODE"),
         .maximumBinds = {{"Tipo", Tipo}},
         .taken = {},
         .takenBinds = {},

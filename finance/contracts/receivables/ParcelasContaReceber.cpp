@@ -8,6 +8,8 @@
 
 #include <QStringList>
 
+#include <optional>
+
 namespace {
 
 const QString SHistorico = QStringLiteral("Título gerado automaticamente");
@@ -25,33 +27,21 @@ Variant inteiroOuNulo(const QString& texto)
 // connection back to, leaving the caller's earlier work.
 class TUnidadeTrabalho {
 public:
-    explicit TUnidadeTrabalho(SqlConnection& c) : m_conexao(c), m_tx(c)
+    explicit TUnidadeTrabalho(SqlConnection& c) : m_tx(c)
     {
         if (!m_tx.owns())
-            KyExecSQL(m_conexao, QStringLiteral("SAVEPOINT ParcelasContaReceber"));
-    }
-    ~TUnidadeTrabalho()
-    {
-        if (!m_feito && !m_tx.owns() && m_conexao.InTransaction() && !m_conexao.TransactionLost()) {
-            try {
-                KyExecSQL(m_conexao, QStringLiteral("ROLLBACK TO SAVEPOINT ParcelasContaReceber"));
-            } catch (const std::exception&) {
-                // The caller's transaction ends with the error in any case.
-            }
-        }
+            m_ponto.emplace(c, QStringLiteral("ParcelasContaReceber"));
     }
     void commit()
     {
-        if (!m_tx.owns())
-            KyExecSQL(m_conexao, QStringLiteral("RELEASE SAVEPOINT ParcelasContaReceber"));
+        if (m_ponto)
+            m_ponto->release();
         m_tx.commit();
-        m_feito = true;
     }
 
 private:
-    SqlConnection& m_conexao;
     SqlTransaction m_tx;
-    bool m_feito = false;
+    std::optional<SqlSavepoint> m_ponto;
 };
 
 } // namespace

@@ -186,7 +186,8 @@ TRequisicaoGerada GerarRequisicao(SqlConnection& Conexao, int Contrato_Id, const
         .lockBinds = {{"Nome", QStringLiteral("Requisicao:") + secao}},
         .maximum = QStringLiteral(R"(
             SELECT MAX(CAST(SUBSTRING(Numero, :Inicio) AS UNSIGNED)) FROM Requisicao
-             WHERE Numero LIKE :Prefixo ESCAPE '!' AND SUBSTRING(Numero, :Inicio) REGEXP '^[0-9]{6,}$')"),
+             WHERE Numero LIKE :Prefixo ESCAPE '!' AND SUBSTRING(Numero, :Inicio) REGEXP '^[0-9]{6,}$'
+              LOCK IN SHARE MODE)"),
         .maximumBinds = {{"Inicio", int(secao.size()) + 1}, {"Prefixo", KyLikePrefix(secao)}},
         .taken = {},
         .takenBinds = {},

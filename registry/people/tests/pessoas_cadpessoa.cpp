@@ -549,13 +549,13 @@ TEST_F(CadPessoa, CPFGravadoAoMesmoTempoPorOutraEstacao)
         p.characterSet = QStringLiteral("utf8mb4");
         c.setParams(p);
         c.Connect();
-        KyExecSQL(c, QStringLiteral("START TRANSACTION"));
+        c.StartTransaction();
         KyExecSQL(c,
                   QStringLiteral(
                       "INSERT INTO PessoaFisica (Pessoa_Id, CPF, Sexo) VALUES (9903, '111.444.777-35', 'Feminino')"));
         inserido.set_value();
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        KyExecSQL(c, QStringLiteral("COMMIT"));
+        c.Commit();
     });
     inserido.get_future().wait();
     // This save's snapshot starts before the other row is committed.

@@ -106,12 +106,12 @@ TEST_F(PasseRegras, NumeroConfirmadoAoMesmoTempoPorOutraEstacao)
     std::thread estacao([&travado, outro] {
         const auto conexao = KyTestDb::instance().connect();
         SqlConnection& c = *conexao;
-        KyExecSQL(c, QStringLiteral("START TRANSACTION"));
+        c.StartTransaction();
         KyExecSQL(c, QStringLiteral("SELECT Id FROM Pessoa WHERE Id = 9961 FOR UPDATE"));
         KyExecSQL(c, QStringLiteral("UPDATE PessoaPasse SET Confirmado = 1 WHERE Id = :Id"), {{"Id", outro}});
         travado.set_value();
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        KyExecSQL(c, QStringLiteral("COMMIT"));
+        c.Commit();
     });
     travado.get_future().wait();
     const auto erro = Erro([&] { VerificarNumeroPasse(C(), Variant(), QStringLiteral("N7"), kInstituicao); });

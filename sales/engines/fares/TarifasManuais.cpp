@@ -440,8 +440,9 @@ int SalvarTarifasManuais(TKyZDataSet& Ds, TKyClientDataSet& Cds)
     };
     Nomes nome;
 
-    {
-        SqlTransaction tx(c);
+    // Two saves over keys of one period lock the gaps of the keys not stored yet and insert there:
+    // the server ends one of them in a deadlock, and it starts over.
+    KyRetryOnDeadlock(c, [&] {
         // The stored rows of the changed keys, locked until the end.
         QHash<TChave, TLinhaGravada> gravadas;
         QStringList colunas{QStringLiteral("Id")};
@@ -613,8 +614,7 @@ int SalvarTarifasManuais(TKyZDataSet& Ds, TKyClientDataSet& Cds)
                 linhas.push_back({novas.value(m->Chave), nullptr, &m->Valores});
             auditar(QStringLiteral("Inclusao"), linhas);
         }
-        tx.commit();
-    }
+    });
 
     // Committed: the rows' fares are now what is stored.
     for (const TMudanca& m : mudancas) {

@@ -7,6 +7,7 @@
 #include "KyDBGrid.h"
 #include "KyGuiTest.h"
 #include "KyQuery.h"
+#include "KyTravas.h"
 #include "uRegistros.h"
 
 #include <QPushButton>
@@ -180,6 +181,39 @@ TEST_F(ServicosVendaTest, TwoWorkstationsTakingNumbersAtOnceGetDifferentOnes)
     EXPECT_EQ(primeiro, 5701);
     EXPECT_EQ(segundo, 5702);
     EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(DISTINCT Bilhete) FROM RoDaz.MVDQA50 WHERE Operador = 'Z31'")), 2);
+}
+
+// The second workstation's transaction (the server's own isolation) has read before the first
+// commits: it waits at the series' lock, seen on the server, and takes the number after the one
+// just committed.
+TEST_F(ServicosVendaTest, ANumberAfterAnEarlierReadFollowsTheOneJustCommitted)
+{
+    dm.Connection.StartTransaction();
+    const int primeiro =
+        dm.GerarNumBilheteReserva(QStringLiteral("00001"), [&](int n) { gravarReserva(dm.Connection, n, "Z31"); });
+    auto outra = KyTestDb::instance().connect();
+    auto sonda = KyTestDb::instance().connect();
+    outra->StartTransaction();
+    KyScalar(*outra, QStringLiteral("SELECT COUNT(*) FROM RoDaz.MVDQA50"));
+    int segundo = 0;
+    QString erro;
+    std::thread estacao([&] {
+        try {
+            segundo = TDM::GerarNumBilheteReserva(*outra, QStringLiteral("00001"), QStringLiteral("Z31"), 57,
+                                                  [&](int n) { gravarReserva(*outra, n, "Z31"); });
+            outra->Commit();
+        } catch (const std::exception& e) {
+            erro = QString::fromUtf8(e.what());
+            outra->Rollback();
+        }
+    });
+    const bool esperou = KyEsperarTravas(*sonda, 1);
+    dm.Connection.Commit();
+    estacao.join();
+    EXPECT_TRUE(esperou) << "the second never waited for the series' lock";
+    EXPECT_EQ(erro, QString());
+    EXPECT_EQ(primeiro, 5701);
+    EXPECT_EQ(segundo, 5702);
 }
 
 TEST_F(ServicosVendaTest, AWriteMeetingADuplicateTakesTheNextNumber)

@@ -209,7 +209,6 @@ QStringList GerarCupons(SqlConnection& Conexao, const TGeracaoCupons& G, const s
     QStringList codigos;
     if (G.Quantidade <= 0)
         return codigos;
-    SqlTransaction tx(Conexao);
     QSet<QString> sorteados;
     for (int i = 0; i < G.Quantidade; ++i) {
         if (Passo)
@@ -221,46 +220,50 @@ QStringList GerarCupons(SqlConnection& Conexao, const TGeracaoCupons& G, const s
         codigos << c;
     }
     // The codes already stored are locked with the gaps where they would go, so no other writer can
-    // store one of them before this batch does; those taken are drawn again.
-    for (int rodada = 0;; ++rodada) {
-        if (rodada >= 100)
-            RaiseError(QStringLiteral("Não foi possível sortear códigos livres para os cupons."));
-        QList<Variant> valores;
-        for (const QString& c : codigos)
-            valores << Variant(c);
-        SqlBinds binds;
-        auto q = KyOpenQuery(Conexao,
-                             QStringLiteral("SELECT DISTINCT Cupom FROM CupomDesconto WHERE Cupom IN (%1) FOR UPDATE")
-                                 .arg(KyBindList("Cupom", valores, binds)),
-                             binds);
-        if (q->IsEmpty())
-            break;
-        QSet<QString> tomados;
-        for (q->First(); !q->Eof(); q->Next())
-            tomados.insert(q->FieldByName("Cupom").AsString().toUpper());
-        for (QString& c : codigos) {
-            if (!tomados.contains(c.toUpper()))
-                continue;
-            QString novo = Sortear();
-            while (sorteados.contains(novo))
-                novo = Sortear();
-            sorteados.insert(novo);
-            c = novo;
+    // store one of them before this batch does; those taken are drawn again. Two batches whose codes
+    // fall in the same gaps hold each other's gap locks when they insert: the server ends one of them
+    // in a deadlock, and it starts over with the codes drawn so far.
+    KyRetryOnDeadlock(Conexao, [&] {
+        for (int rodada = 0;; ++rodada) {
+            if (rodada >= 100)
+                RaiseError(QStringLiteral("Não foi possível sortear códigos livres para os cupons."));
+            QList<Variant> valores;
+            for (const QString& c : codigos)
+                valores << Variant(c);
+            SqlBinds binds;
+            auto q =
+                KyOpenQuery(Conexao,
+                            QStringLiteral("SELECT DISTINCT Cupom FROM CupomDesconto WHERE Cupom IN (%1) FOR UPDATE")
+                                .arg(KyBindList("Cupom", valores, binds)),
+                            binds);
+            if (q->IsEmpty())
+                break;
+            QSet<QString> tomados;
+            for (q->First(); !q->Eof(); q->Next())
+                tomados.insert(q->FieldByName("Cupom").AsString().toUpper());
+            for (QString& c : codigos) {
+                if (!tomados.contains(c.toUpper()))
+                    continue;
+                QString novo = Sortear();
+                while (sorteados.contains(novo))
+                    novo = Sortear();
+                sorteados.insert(novo);
+                c = novo;
+            }
         }
-    }
-    KyMultiInsert linhas(Conexao, QStringLiteral("INSERT INTO CupomDesconto (Seccionamento_Id, Usuario_Id, Cupom,"
-                                                 " Emissor, Tipo, DataHoraRegistro, DataVigenciaInicial,"
-                                                 " DataVigenciaFinal, DataExpiracao, Percentagem, Observacao,"
-                                                 " Confirmado, VendaEmAberto, DescontoMaximoPermitido)"));
-    const Variant hoje(G.Hoje.datePart());
-    const Variant expiracao(G.DataExpiracao.datePart());
-    for (const QString& c : codigos)
-        linhas.Add({G.Seccionamento_Id, G.Usuario_Id, c, G.Emissor, hoje, expiracao, expiracao, G.Percentual,
-                    G.VendaEmAberto ? 1 : 0, G.DescontoLimitado},
-                   QStringLiteral("(%1, %2, %3, %4, 0, CURRENT_TIMESTAMP, %5, %6, %7, %8, 'Gerador Tramela', 1, %9,"
-                                  " %10)"));
-    linhas.Send();
-    tx.commit();
+        KyMultiInsert linhas(Conexao, QStringLiteral("INSERT INTO CupomDesconto (Seccionamento_Id, Usuario_Id, Cupom,"
+                                                     " Emissor, Tipo, DataHoraRegistro, DataVigenciaInicial,"
+                                                     " DataVigenciaFinal, DataExpiracao, Percentagem, Observacao,"
+                                                     " Confirmado, VendaEmAberto, DescontoMaximoPermitido)"));
+        const Variant hoje(G.Hoje.datePart());
+        const Variant expiracao(G.DataExpiracao.datePart());
+        for (const QString& c : codigos)
+            linhas.Add({G.Seccionamento_Id, G.Usuario_Id, c, G.Emissor, hoje, expiracao, expiracao, G.Percentual,
+                        G.VendaEmAberto ? 1 : 0, G.DescontoLimitado},
+                       QStringLiteral("(%1, %2, %3, %4, 0, CURRENT_TIMESTAMP, %5, %6, %7, %8, 'Gerador Tramela', 1,"
+                                      " %9, %10)"));
+        linhas.Send();
+    });
     return codigos;
 }
 

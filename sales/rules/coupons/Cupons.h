@@ -104,7 +104,9 @@ struct TGeracaoCupons {
 void VerificarGeracaoCupons(const TGeracaoCupons& G);
 // Inserts the batch confirmed, in one transaction: codes already stored, or drawn earlier in the
 // batch, are drawn again while the codes are locked; Passo runs once per coupon (the progress, which
-// may abort). Any failure leaves no coupon. The codes in the order drawn.
+// may abort). A deadlock with another batch starts the transaction over under the restart rule
+// (inside a caller's transaction it goes to the caller). Any failure leaves no coupon. The codes in
+// the order drawn.
 QStringList GerarCupons(SqlConnection& Conexao, const TGeracaoCupons& G, const std::function<void()>& Passo = {},
                         const std::function<QString()>& Sortear = SortearCodigoCupom);
 

@@ -1,0 +1,28 @@
+#pragma once
+
+// Race tests order their workstations by the server's locks: a test waits until the server says
+// that so many transactions wait for a lock, and then lets the holder go on.
+
+#include "SqlConnection.h"
+
+#include <chrono>
+#include <thread>
+
+// Whether at least `n` transactions of the server wait for a lock, asked on `sonda` (a connection
+// of the test's own) until `segundos` pass. The server refreshes its list of transactions only when
+// it was not read for a tenth of a second, so it is asked a little more seldom than that.
+inline bool KyEsperarTravas(SqlConnection& sonda, int n, int segundos = 30)
+{
+    const auto fim = std::chrono::steady_clock::now() + std::chrono::seconds(segundos);
+    for (;;) {
+        int esperando = 0;
+        sonda.readFirstCell(
+            QStringLiteral("SELECT COUNT(*) FROM information_schema.INNODB_TRX WHERE trx_state = 'LOCK WAIT'"),
+            [&](const SqlCell* c) { esperando = c ? QByteArray(c->data, int(c->length)).toInt() : 0; });
+        if (esperando >= n)
+            return true;
+        if (std::chrono::steady_clock::now() >= fim)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    }
+}
