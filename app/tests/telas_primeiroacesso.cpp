@@ -1,6 +1,7 @@
 // The first start on a new demo database, as scripts/run leaves it: the program creates the
 // initial administrator, the first login changes its password, and the main menu already offers
-// every screen that is in the program.
+// every screen that is in the program: the walk-through of docs/administration.md, whose quoted
+// texts are the ones asserted here.
 
 #include "telas_apoio.h"
 

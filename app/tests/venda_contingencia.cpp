@@ -1,8 +1,8 @@
-// The README's walk-through of a sale, on the demo database as scripts/run loads it: the demo's
-// clerk of Curitiba's bus station logs in with the first password the run script gives her,
-// "Agência" › "BPe contingência" sells one seat of tomorrow's departure to Joinville for her
-// agency, paid in cash, and the box with the data to pass on to the agency ends it; the ticket,
-// its contingency sale item and the released seat hold stay behind.
+// The README's walk-through of a sale ("The first sale"; the texts it quotes are asserted here), on the demo database
+// as scripts/run loads it: the demo's clerk of Curitiba's bus station logs in with the first password the run script
+// gives her, "Agência" › "BPe contingência" sells one seat of tomorrow's departure to Joinville for her agency, paid in
+// cash, and the box with the data to pass on to the agency ends it; the ticket, its contingency sale item and the
+// released seat hold stay behind.
 
 #include "telas_apoio.h"
 
@@ -15,6 +15,7 @@
 #include "uFrameVizoPoltrona.h"
 #include "uMsgDadosDlg.h"
 
+#include <QLabel>
 #include <QRadioButton>
 
 namespace {
@@ -48,6 +49,15 @@ struct TRoteiro {
     size_t paginas = 0;
     QString passageiro, titular;
     bool concluida = false;
+    // The captions the README quotes, as the windows showed them.
+    QStringList legendas;
+
+    static QString semAtalho(QString texto) { return texto.remove(QLatin1Char('&')); }
+    void anotarRotulos(QWidget* w)
+    {
+        for (QLabel* l : w->findChildren<QLabel*>())
+            legendas << semAtalho(l->text());
+    }
 
     void responder(QWidget* w)
     {
@@ -60,9 +70,13 @@ struct TRoteiro {
             w->findChild<QPushButton*>(QStringLiteral("BtnOk"))->click();
         } else if (w->windowTitle() == QStringLiteral("Opções")) {
             // "Venda normal".
+            legendas << w->findChildren<QRadioButton*>().value(0)->text();
             w->findChildren<QRadioButton*>().value(0)->click();
             w->findChild<QPushButton*>(QStringLiteral("BtnOk"))->click();
         } else if (auto* d = qobject_cast<TFConsHorarioDlg*>(w)) {
+            legendas << d->pagMestre->title() << d->pagHorario->title()
+                     << semAtalho(d->Assistente->button(WizardButtonKind::Next)->text());
+            anotarRotulos(d);
             origem = d->edtOrigem_Codigo->Text();
             embarque = d->edtEmbarque_Codigo->Text();
             // To Joinville, tomorrow, seat 10 of the first departure listed.
@@ -75,6 +89,7 @@ struct TRoteiro {
             Processar();
             viagens = d->cdsHorario->RecordCount();
             poltronaMarcada = marcarPoltrona(d, 10);
+            legendas << semAtalho(d->Assistente->button(WizardButtonKind::Finish)->text());
             d->Assistente->button(WizardButtonKind::Finish)->click();
             Processar();
         } else if (auto* f = qobject_cast<TFConfirmarPassagem*>(w)) {
@@ -86,6 +101,7 @@ struct TRoteiro {
             f->cdsPassagem->FieldByName(QStringLiteral("Passageiro_CPF")).setText(QStringLiteral("846.205.173-80"));
             Processar();
             passageiro = f->cdsPassagem->FieldByName(QStringLiteral("Passageiro_Nome")).AsString();
+            legendas << semAtalho(f->Assistente->button(WizardButtonKind::Finish)->text());
             f->Assistente->button(WizardButtonKind::Finish)->click();
             Processar();
             concluida = f->OperacaoConcluida();
@@ -96,6 +112,7 @@ struct TRoteiro {
             escolha->btnOk->click();
         } else if (w->windowTitle() == QLatin1String("Forma de pagamento")) {
             // Cash.
+            legendas << w->findChildren<QRadioButton*>().value(0)->text();
             w->findChildren<QRadioButton*>().value(0)->click();
             w->findChild<QPushButton*>(QStringLiteral("BtnOk"))->click();
         }
@@ -169,17 +186,32 @@ TEST(VendaDemo, AAtendenteVendeUmaPoltronaEmContingenciaParaASuaAgenciaComoOLeia
     EXPECT_EQ(roteiro.origem, QStringLiteral("0011"));
     EXPECT_EQ(roteiro.embarque, QStringLiteral("0011"));
 
+    // The windows and captions of the README's steps, in its words.
+    for (const QString& janela : {QStringLiteral("Localizar agência"), QStringLiteral("Opções"),
+                                  QStringLiteral("Venda de passagem contingência"),
+                                  QStringLiteral("Escolha de passageiro"), QStringLiteral("Forma de pagamento")})
+        EXPECT_TRUE(roteiro.janelas.contains(janela))
+            << janela.toStdString() << ": " << roteiro.janelas.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(roteiro.legendas.mid(0, 1), QStringList{QStringLiteral("Venda normal")});
+    for (const QString& legenda :
+         {QStringLiteral("Parâmetros"), QStringLiteral("Horários"), QStringLiteral("Avançar >"),
+          QStringLiteral("Destino"), QStringLiteral("Desembarque"), QStringLiteral("Data da viagem"),
+          QStringLiteral("Confirmar"), QStringLiteral("Concluir"), QStringLiteral("Dinheiro")})
+        EXPECT_TRUE(roteiro.legendas.contains(legenda))
+            << legenda.toStdString() << ": " << roteiro.legendas.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(roteiro.paginas, 1u);
     EXPECT_EQ(roteiro.passageiro, QStringLiteral("ANA PAULA SOUZA")) << roteiro.titular.toStdString();
     vigia.stop();
     ApplicationOnException = nullptr;
     EXPECT_EQ(erros, QStringList());
     ASSERT_EQ(textos.size(), 3) << vistos();
+    EXPECT_EQ(textos[0], QStringLiteral("Escolha a agência que deseja fazer o atendimento do BPe em contingência."));
     EXPECT_EQ(textos[1], QStringLiteral("Deseja confirmar esta operação?"));
     EXPECT_TRUE(textos[2].startsWith(QStringLiteral(
         "Reserva de BPe gerada com sucesso!\r\rRepasse os dados para a agência:\rOrigem: 0011\r\nDestino: 0014\r\n")))
         << textos[2].toStdString();
     EXPECT_TRUE(textos[2].contains(QStringLiteral("Poltrona: 10\r\n")));
+    EXPECT_TRUE(textos[2].endsWith(QStringLiteral("Os dados foram repassados para agência?")));
     EXPECT_TRUE(textos[2].contains(QStringLiteral("Série: 1 | Número: 501 | DV: "))) << textos[2].toStdString();
     EXPECT_TRUE(roteiro.concluida);
 

@@ -1,7 +1,8 @@
 // The demo operator's rows on the ticket management screens, as a new user walks them: every page of
 // the detail ticket, the refunded, cancelled and rebooked tickets' pages, the ticket found by the
 // search, the week of the 07:00 departure, the unmarking found by the history query with its listing,
-// and the schedule check listing the passengers of the cancelled and blocked trips.
+// and the schedule check listing the passengers of the cancelled and blocked trips. The first is
+// the walk-through of docs/ticket-management.md, whose quoted texts are the ones asserted here.
 
 #include "DetalhePassagem.h"
 #include "HistoricoPassagens.h"
@@ -36,6 +37,9 @@ TEST_F(DemoGestaoTeste, CadaPaginaDoDetalheTemOQueMostrar)
     auto* f =
         AbrirDetalhePassagem(QStringLiteral("1"), QStringLiteral("BPR"), QStringLiteral("1"), QStringLiteral("900101"));
     ASSERT_EQ(f->Assistente->activePage(), f->pagPassagem);
+    EXPECT_EQ(f->pagPassagem->title(), QStringLiteral("Passagem"));
+    EXPECT_EQ(f->Assistente->button(WizardButtonKind::Next)->text().remove(QLatin1Char('&')),
+              QStringLiteral("Avançar >"));
     QStringList paginas;
     while (f->Assistente->selectNextPage())
         paginas << f->Assistente->activePage()->title();
