@@ -451,8 +451,8 @@ TResultadoRetorno ImportarRetorno(TDM& Dm, TBancoRetorno Banco, TArquivoRetorno&
             ++r.Processados;
             continue;
         }
-        Dm.LogBanco(QStringLiteral("Vizo"), SRotinaPagamentoFinanceiro, texto, mensagem, 0);
-        r.Falhas.push_back({numero, mensagem});
+        const bool registrada = Dm.LogBanco(QStringLiteral("Vizo"), SRotinaPagamentoFinanceiro, texto, mensagem, 0);
+        r.Falhas.push_back({numero, mensagem, registrada});
     }
     return r;
 }

@@ -97,6 +97,8 @@ void LerRetorno(SqlConnection& Conexao, TBancoRetorno Banco, const QStringList& 
 struct TFalhaFinanceiro {
     QString Titulo;
     QString Mensagem;
+    // False when the operations log could not take its row (the text log beside the program has it).
+    bool Registrada = true;
 };
 
 struct TResultadoRetorno {

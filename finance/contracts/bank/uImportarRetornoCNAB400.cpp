@@ -298,7 +298,8 @@ void TFImportarRetornoCNAB400::Importar()
     MostrarArquivo();
     QString falhas;
     for (const TFalhaFinanceiro& f : r.Falhas)
-        falhas += QStringLiteral("\r%1: %2").arg(f.Titulo, f.Mensagem);
+        falhas += QStringLiteral("\r%1: %2").arg(f.Titulo, f.Mensagem)
+                  + (f.Registrada ? QString() : QStringLiteral(" (não registrado no log do sistema)"));
     if (!falhas.isEmpty())
         falhas = QStringLiteral("\r\rTítulos baixados que o financeiro não aceitou:") + falhas;
     if (r.Processados == 0) {

@@ -1,6 +1,7 @@
 // The return files of the case folders: each detail beside its title with its message, the
 // settlement in our database and in the finance system's stand-in (its calls recorded), and the
-// same file imported again settling nothing; records cut or lengthened refused by their line.
+// same file imported again settling nothing; records cut or lengthened refused by their line, and
+// the finance system's refusal logged when the connection went after the settlement's commit.
 
 #include "banco_apoio.h"
 
@@ -8,6 +9,9 @@
 
 #include "Exception.h"
 #include "KyCodePage.h"
+#include "KyMysqlTestProxy.h"
+
+#include <QScopeGuard>
 
 namespace financeiro {
 namespace {
@@ -228,6 +232,68 @@ TEST_F(BancoRetorno, RegistrosDeOutroTamanhoRecusadosPelaLinha)
             TArquivoRetorno a;
             EXPECT_EQ(Carregar(banco, outras, a), QString());
         }
+    }
+}
+
+// The connection lost right after the settlement's commit: the finance system's refusal is logged
+// on the connection opened again; when it cannot be opened, the refusal says it was not logged and
+// the text log beside the program keeps its message.
+TEST_F(BancoRetorno, RecusaDoFinanceiroRegistradaComAConexaoPerdidaDepoisDoCommit)
+{
+    KyMysqlTestProxy relay;
+    SqlConnection& c = C();
+    const SqlConnectionParams servidor = c.params();
+    SqlConnectionParams porRelay = relay.params();
+    porRelay.characterSet = servidor.characterSet;
+    const auto voltar = qScopeGuard([&] {
+        c.setParams(servidor);
+        c.Reconnect();
+        QFile::remove(TDM::ArquivoLog());
+    });
+    for (const bool reabre : {true, false}) {
+        SCOPED_TRACE(reabre ? "reaberta" : "sem servidor");
+        if (!reabre) {
+            c.setParams(servidor);
+            c.Reconnect();
+            KyTestDb::instance().reset();
+            SetUp();
+        }
+        QFile::remove(TDM::ArquivoLog());
+        TBancoRetorno banco{};
+        QStringList linhas;
+        Preparar(lerCaso(QStringLiteral("retorno"), QStringLiteral("bradesco_regras")), banco, linhas);
+        TArquivoRetorno arquivo;
+        ASSERT_EQ(Carregar(banco, linhas, arquivo), QString());
+        c.setParams(porRelay);
+        c.Reconnect();
+        if (!reabre) {
+            // The live connection goes through the relay; opening it again finds no server.
+            SqlConnectionParams fechado = porRelay;
+            fechado.port = 1;
+            c.setParams(fechado);
+        }
+        const int perdidas = relay.ConexoesPerdidasDepoisDoCommit();
+        relay.PerderConexaoDepoisDoProximoCommit();
+        const TResultadoRetorno r = ImportarRetorno(Dm(), banco, arquivo, QStringLiteral("ZZ OPERADOR"));
+        EXPECT_EQ(relay.ConexoesPerdidasDepoisDoCommit(), perdidas + 1);
+        ASSERT_EQ(r.Falhas.size(), 1u);
+        EXPECT_EQ(r.Falhas[0].Titulo + QStringLiteral(": ") + r.Falhas[0].Mensagem,
+                  QStringLiteral("000103: Título bloqueado"));
+        EXPECT_EQ(r.Falhas[0].Registrada, reabre);
+        c.setParams(servidor);
+        c.Reconnect();
+        EXPECT_EQ(kyforms::Lista(QStringLiteral("SELECT CONCAT_WS(' ', Sistema, Operacao, Mensagem) FROM LogSistema")),
+                  reabre ? QStringLiteral("Vizo proc_baixanoqbx Título bloqueado") : QString());
+        QFile log(TDM::ArquivoLog());
+        const QString texto = log.open(QIODevice::ReadOnly) ? Win1252ToString(log.readAll()) : QString();
+        EXPECT_EQ(texto.contains(QStringLiteral("\"000103\""))
+                      && texto.endsWith(QStringLiteral(" - Título bloqueado\r\n")),
+                  !reabre)
+            << texto.toStdString();
+        // The settlement stands in both cases.
+        EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM ContaReceber WHERE DataRecebimento IS NOT NULL"
+                                        " AND Numero = '000103'")),
+                  1);
     }
 }
 
