@@ -71,6 +71,8 @@ void TFImportarRetornoCNAB400::Montar()
         }},
     }});
     // clang-format on
+    // A path, kept as typed.
+    edtArquivo->setCodeText(false);
     pagMestre->setSubtitle(titulo(FBanco));
 
     dtsTitulos = FontePagina(this, "Titulos", cdsTitulos, false);
