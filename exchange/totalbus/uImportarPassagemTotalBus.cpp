@@ -106,6 +106,8 @@ TFImportarPassagemTotalBus::TFImportarPassagemTotalBus(QWidget* AOwner) : TFBase
             {.Kind = ckLabel, .Name = "lblImportacao", .Caption = "", .Into = &lblImportacao},
         }});
     // clang-format on
+    // A path, kept as typed.
+    edtEnderecoArquivo->setCodeText(false);
     for (TKyDBGrid* g : {grdDemo, grdImportacao}) {
         g->setReadOnly(true);
         g->setExOptions(g->ExOptions() >> dgAllowInsert >> dgAllowDelete);

@@ -11,11 +11,13 @@
 #include "uConfigLocal.h"
 #include "uParametro.h"
 
+#include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QUrlQuery>
 
 namespace emissorNFSe {
@@ -265,7 +267,7 @@ QUrl TEmissorNFSe::URL_ConsultaListaEmpresas(int Pagina) const
     QUrl u = url({});
     QUrlQuery q;
     q.addQueryItem(QStringLiteral("pageNumber"), QString::number(Pagina));
-    q.addQueryItem(QStringLiteral("pageSize"), QStringLiteral("1000"));
+    q.addQueryItem(QStringLiteral("pageSize"), QString::number(EmpresasPorPaginaNFSe));
     q.addQueryItem(QStringLiteral("searchBy"), QStringLiteral("nome_fantasia"));
     q.addQueryItem(QStringLiteral("searchTerm"), QString::fromLatin1(QUrl::toPercentEncoding(QStringLiteral("%"))));
     q.addQueryItem(QStringLiteral("sortBy"), QStringLiteral("nome_fantasia"));
@@ -402,17 +404,37 @@ std::vector<TEmpresaEmissorNFSe> TEmissorNFSe::ListarEmpresas(TContextoListaNFSe
                              ? QStringLiteral("Erro ao consultar dados das empresas no emissor NFS-e.")
                              : QStringLiteral("Erro ao consultar da empresa no emissor NFS-e.");
     std::vector<TEmpresaEmissorNFSe> empresas;
+    // What the service sends is not trusted to end the list: a page seen before, a page past the
+    // total or the cap end it too.
+    QSet<QByteArray> paginasLidas;
+    qint64 porPagina = EmpresasPorPaginaNFSe;
     for (int pagina = 0;; ++pagina) {
+        if (pagina >= MaxPaginasEmpresasNFSe)
+            throw Exception(erro
+                            + QStringLiteral(" A lista passa de %1 páginas de %2 empresas.")
+                                  .arg(MaxPaginasEmpresasNFSe)
+                                  .arg(EmpresasPorPaginaNFSe));
         const Resposta r = executar(*m_rede, "GET", URL_ConsultaListaEmpresas(pagina));
         if (r.Status < 200 || r.Status > 299)
             throw Exception(erro + QLatin1Char(' ') + emissorNFSe::razao(r.Status, r.Razao));
         const QJsonValue raiz = emissorNFSe::json(r.Corpo);
         const int total = InteiroNFSe(raiz, QStringLiteral("totalRecords"));
         const QJsonArray dados = emissorNFSe::valor(raiz, QStringLiteral("data")).toArray();
-        for (qsizetype k = 0; k < dados.size(); ++k)
-            empresas.push_back(EmpresaDaLista(dados.at(k)));
         // A page without entries ends the list even when the total promised more.
-        if (dados.isEmpty() || qsizetype(empresas.size()) >= total)
+        if (dados.isEmpty())
+            break;
+        const QByteArray assinatura =
+            QCryptographicHash::hash(QJsonDocument(dados).toJson(QJsonDocument::Compact), QCryptographicHash::Sha256);
+        if (paginasLidas.contains(assinatura))
+            break;
+        paginasLidas.insert(assinatura);
+        // Entries 0 to totalRecords - 1, no more.
+        for (qsizetype k = 0; k < dados.size() && qsizetype(empresas.size()) < total; ++k)
+            empresas.push_back(EmpresaDaLista(dados.at(k)));
+        // The service's own page size, read from its first page, tells which page lies past the total.
+        if (pagina == 0)
+            porPagina = dados.size();
+        if (qsizetype(empresas.size()) >= total || qint64(pagina + 1) * porPagina >= total)
             break;
     }
     return empresas;

@@ -118,6 +118,10 @@ struct TClienteTesteNFSe {
     TEnderecoEmissorNFSe Endereco{};
 };
 
+// The companies a page of the list asks for, and the pages a list may take.
+inline constexpr int EmpresasPorPaginaNFSe = 1000;
+inline constexpr int MaxPaginasEmpresasNFSe = 100;
+
 // Which window lists the companies: the import or the list (their error texts differ).
 enum class TContextoListaNFSe { Importacao, Lista };
 
@@ -156,7 +160,9 @@ public:
     static TClienteTesteNFSe ClienteTeste();
 
     // Every company, page after page until the reply's "totalRecords" are read (the entries each
-    // page holds).
+    // page holds, none past the total). A page without entries, a page the service sent before or
+    // a page past the total (at the first page's size) ends the list; a list longer than
+    // MaxPaginasEmpresasNFSe pages is refused.
     std::vector<TEmpresaEmissorNFSe> ListarEmpresas(TContextoListaNFSe Contexto);
     // POST of Empresa; the company's id at the service ("empresaId").
     QString CadastrarEmpresa();

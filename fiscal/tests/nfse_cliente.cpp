@@ -270,6 +270,53 @@ TEST_F(Cliente, ListaDeMaisDeMilEmpresasEmDuasPaginas)
               QStringLiteral("Erro ao consultar da empresa no emissor NFS-e. Internal Server Error"));
 }
 
+// A service whose pages never end: the same page again, pages past the total, and new pages
+// without end, each stopped after a bounded number of requests.
+TEST_F(Cliente, ListaSemFimTemLimite)
+{
+    const auto pagina = [](const KyHttpTestPeer::Request& p) {
+        return QUrlQuery(QUrl(QString::fromLatin1(p.target)).query())
+            .queryItemValue(QStringLiteral("pageNumber"))
+            .toInt();
+    };
+    const auto empresas = [](int primeira, int quantas) {
+        QList<QJsonObject> r;
+        for (int i = primeira; i < primeira + quantas; ++i)
+            r << EmpresaDoServico(QStringLiteral("E%1").arg(i), QStringLiteral("11222333000181"),
+                                  QStringLiteral("EMPRESA %1").arg(i));
+        return r;
+    };
+    const struct Caso {
+        const char* caso;
+        std::function<QByteArray(int pagina)> responder;
+        int pedidos;
+        int lidas;
+        const char* erro;
+    } casos[] = {
+        {"a mesma página sempre", [&](int) { return Pagina(empresas(0, 1), 2000000000); }, 2, 1, nullptr},
+        {"páginas além do total", [&](int p) { return Pagina(empresas(p * 1000, 1000), 1500); }, 2, 1500, nullptr},
+        {"uma página com mais que o total", [&](int) { return Pagina(empresas(0, 5), 3); }, 1, 3, nullptr},
+        {"páginas novas sem fim", [&](int p) { return Pagina(empresas(p, 1), 2000000000); }, MaxPaginasEmpresasNFSe, 0,
+         "Erro ao consultar dados das empresas no emissor NFS-e. A lista passa de 100 páginas de 1000 empresas."},
+    };
+    TEmissorNFSe emissor;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const qsizetype antes = peer->requests().size();
+        peer->Responder = [&](const KyHttpTestPeer::Request& p) { return Json(200, c.responder(pagina(p))); };
+        std::vector<TEmpresaEmissorNFSe> lidas;
+        const std::optional<QString> erro =
+            Erro([&] { lidas = emissor.ListarEmpresas(TContextoListaNFSe::Importacao); });
+        EXPECT_EQ(erro.value_or(QString()), QString::fromUtf8(c.erro ? c.erro : ""));
+        EXPECT_EQ(peer->requests().size() - antes, c.pedidos);
+        ASSERT_EQ(int(lidas.size()), c.lidas);
+        // Each company once, in the service's order.
+        for (int i = 0; i < c.lidas; ++i)
+            EXPECT_EQ(lidas[std::size_t(i)].EmpresaId, QStringLiteral("E%1").arg(i)) << i;
+    }
+    peer->Responder = nullptr;
+}
+
 TEST_F(Cliente, CertificadoEmMultipartEIdsQueSairiamDoCaminho)
 {
     peer->setResponse(Json(200, R"({"nome":"VIACAO SUL","dataVencimento":"2026-12-31"})"));

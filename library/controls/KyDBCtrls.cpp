@@ -437,10 +437,13 @@ void TKyDBEdit::DoEnter()
 void TKyDBEdit::DoExit()
 {
     const bool ok = KyGuarded([&] {
-        const QString trimmed = Text().trimmed();
         const ::DataSet* ds = m_link->DataSet();
-        if (m_strZero > 0 && IsDigits(trimmed) && ds && ds->IsEditing())
-            setText(::StrZero(trimmed, m_strZero));
+        if (m_strZero > 0 && ds && ds->IsEditing()) {
+            const QString codigo = KyTypedCode(Text());
+            const QString escrito = IsDigits(codigo) ? ::StrZero(codigo, m_strZero) : codigo;
+            if (escrito != Text())
+                setText(escrito);
+        }
         try {
             m_link->UpdateRecord();
         } catch (...) {

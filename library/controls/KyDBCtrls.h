@@ -107,8 +107,9 @@ private:
 };
 
 // The data-aware edit: shows the field's display text, and its edit text while focused; typing
-// puts the dataset into edit; leaving writes the text into the field. With StrZero, a text of
-// digits only is zero-filled to that width on leaving while the dataset is being edited. A field
+// puts the dataset into edit; leaving writes the text into the field. With StrZero the text is a
+// code: on leaving while the dataset is being edited it is written as KyTypedCode reads it, and
+// zero-filled to that width when it is digits only. A field
 // with an edit mask is typed through it, and a changed text that leaves a required position of
 // the mask empty is refused when written (the user stays on the edit; Esc drops the change).
 class TKyDBEdit : public QWidget, public TKyLabelled {

@@ -126,9 +126,27 @@ QString KyDisplayText(TKyDataType DataType, const QString& DisplayFormat, const 
     }
 }
 
-QString KyPrepareText(const QString& Text, bool TrimText, int StrZeroWidth)
+QString KyTypedCode(const QString& Text)
+{
+    QString code = Text;
+    for (QChar& c : code) {
+        const char16_t u = c.unicode();
+        if (u >= 0xFF01 && u <= 0xFF5E)
+            c = QChar(char16_t(u - 0xFF01 + 0x21));
+        else if (u == 0x00A0 || u == 0x3000 || (u >= 0x2000 && u <= 0x200B) || u == 0x202F || u == 0x205F
+                 || u == 0xFEFF)
+            c = QLatin1Char(' ');
+        else if (u > 0x7F && c.category() == QChar::Number_DecimalDigit && c.digitValue() >= 0)
+            c = QChar(char16_t(u'0' + c.digitValue()));
+    }
+    return trimBlanks(code);
+}
+
+QString KyPrepareText(const QString& Text, bool TrimText, int StrZeroWidth, bool Code)
 {
     QString text = TrimText ? trimBlanks(Text) : Text;
+    if (Code)
+        text = KyTypedCode(text);
     if (StrZeroWidth > 0 && IsDigits(text))
         text = StrZero(text, StrZeroWidth);
     return text;
@@ -460,7 +478,7 @@ void TKyEdit::Validate()
 {
     if (m_validated)
         return;
-    const QString text = KyPrepareText(Text(), m_trimText, m_strZero);
+    const QString text = KyPrepareText(Text(), m_trimText, m_strZero, CodeText());
     if (text != Text())
         setText(text);
     try {
@@ -657,6 +675,8 @@ bool FormTakesEnter(const QWidget* control)
 TKyComboEdit::TKyComboEdit(QWidget* parent)
     : TKyEdit(parent), m_button(new TKyEditButton(Editor(), [this] { clicked(); }))
 {
+    // What is typed beside a search button is a code (the few edits of a path say otherwise).
+    setCodeText(true);
 }
 
 void TKyComboEdit::ButtonClick()

@@ -48,9 +48,15 @@ QString KyConvertText(TKyDataType DataType, const QString& Text);
 // What an unfocused edit shows: the value through DisplayFormat, or in the kind's default form;
 // the text as typed when it does not read as the kind.
 QString KyDisplayText(TKyDataType DataType, const QString& DisplayFormat, const QString& Text);
-// The first steps of validating: blanks trimmed at both ends (TrimText), then a text of digits
-// only left-filled with zeros to StrZero characters, or cut to them (StrZero above 0).
-QString KyPrepareText(const QString& Text, bool TrimText, int StrZero);
+// A code as typed, read as the code it means: full-width letters, digits and signs written as
+// their plain characters, the digits of other scripts as 0 to 9, the other blanks (no-break,
+// ideographic) as blanks, then blanks and control characters at both ends removed. Codes are then
+// compared as the stored codes are written, not through what the column's collation takes as equal.
+QString KyTypedCode(const QString& Text);
+// The first steps of validating: blanks trimmed at both ends (TrimText), a code read as KyTypedCode
+// (Code), then a text of digits only left-filled with zeros to StrZero characters, or cut to them
+// (StrZero above 0).
+QString KyPrepareText(const QString& Text, bool TrimText, int StrZero, bool Code = false);
 // The message for a required edit left empty.
 QString KyRequiredMessage(const QString& LabelCaption);
 
@@ -109,6 +115,9 @@ public:
     void setStrZero(int width);
     bool TrimText() const { return m_trimText; }
     void setTrimText(bool trim) { m_trimText = trim; }
+    // The text is a code (KyTypedCode on validating): by default with StrZero or a search button.
+    bool CodeText() const { return m_codeText || m_strZero > 0; }
+    void setCodeText(bool code) { m_codeText = code; }
     bool ValidateOnExit() const { return m_validateOnExit; }
     void setValidateOnExit(bool v) { m_validateOnExit = v; }
     // dtString only: the characters that may be typed (empty = any).
@@ -203,6 +212,7 @@ private:
     bool m_required = false;
     int m_strZero = 0;
     bool m_trimText = true;
+    bool m_codeText = false;
     bool m_validateOnExit = true;
     QString m_validChars;
     bool m_autoSelect = true;
@@ -272,7 +282,7 @@ bool FormTakesEnter(const QWidget* control);
 // ---- The other labelled input controls ----
 
 // The code edit with a search button: a TKyEdit whose button (or ButtonShortCut, Alt+Down by
-// default) runs OnButtonClick; Enter types nothing.
+// default) runs OnButtonClick; Enter types nothing. Its text is a code (CodeText) unless told not.
 class TKyComboEdit : public TKyEdit {
     Q_OBJECT
 public:

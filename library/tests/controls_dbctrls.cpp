@@ -208,6 +208,17 @@ TEST_F(DBControlsTest, ZeroFillOnLeavingOnlyWhileEditing)
     EXPECT_EQ(code->Text(), QStringLiteral("0012"));
     EXPECT_EQ(field("Codigo").AsString(), QStringLiteral("0012"));
 
+    // A code typed in full-width characters, or with a blank, is written as the code it means.
+    QStringList written;
+    for (const char* typed : {"１３ ", "Ｂ１"}) {
+        code->setFocus(Qt::TabFocusReason);
+        code->SelectAll();
+        typeText(code->Editor(), QString::fromUtf8(typed));
+        leave();
+        written << field("Codigo").AsString();
+    }
+    EXPECT_EQ(written.join(u'|'), QStringLiteral("0013|B1"));
+
     code->setFocus(Qt::TabFocusReason);
     code->SelectAll();
     typeText(code->Editor(), QStringLiteral("12A"));

@@ -155,6 +155,47 @@ TEST(EditText, TrimAndZeroFill)
     EXPECT_EQ(KyRequiredMessage(QStringLiteral("Linha")), QStringLiteral("O campo 'Linha' não pode ficar em branco"));
 }
 
+// A typed code is read as the code it means; an edit that zero-fills, has a search button or is
+// told it holds a code validates it so, and a name edit (or a path beside a button) keeps its text.
+TEST(EditText, TypedCodes)
+{
+    const struct {
+        const char* text;
+        const char* code;
+    } cases[] = {
+        {"０８０１", "0801"},
+        {"0801 ", "0801"},
+        {"\u3000０８０１\u00A0", "0801"},
+        {"٠٨٠١", "0801"},
+        {"۰۸۰۱", "0801"},
+        {"ＢＰＲ", "BPR"},
+        {"Ａ－１２", "A-12"},
+        {"AB-12", "AB-12"},
+        {"1º", "1º"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(KyTypedCode(QString::fromUtf8(c.text)), QString::fromUtf8(c.code)) << c.text;
+        EXPECT_EQ(KyPrepareText(QString::fromUtf8(c.text), true, 0, true), QString::fromUtf8(c.code)) << c.text;
+    }
+    EXPECT_EQ(KyPrepareText(QStringLiteral("８０１"), true, 4, true), QStringLiteral("0801"));
+    EXPECT_EQ(KyPrepareText(QStringLiteral("Rua 1º de Maio "), true, 0), QStringLiteral("Rua 1º de Maio"));
+
+    TKyEdit agencia, codigo, nome;
+    TKyComboEdit busca, caminho;
+    agencia.setStrZero(4);
+    codigo.setCodeText(true);
+    caminho.setCodeText(false);
+    const std::vector<TKyEdit*> edits{&agencia, &codigo, &nome, &busca, &caminho};
+    QStringList texts;
+    for (TKyEdit* e : edits) {
+        e->setText(QStringLiteral("８０１ "));
+        e->Validate();
+        texts << e->Text();
+    }
+    EXPECT_EQ(texts.join(u'|'), QStringLiteral("0801|801|８０１|801|８０１"));
+}
+
 // ---- The widget ----
 
 class EditTest : public ::testing::Test {

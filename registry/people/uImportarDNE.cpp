@@ -58,6 +58,8 @@ TFImportarDNE::TFImportarDNE(QWidget* AOwner) : TFBaseAss(AOwner)
         {.Kind = ckGrid, .Name = "grdLista", .Into = &grdLista},
     }, dtsDNE);
     // clang-format on
+    // A path, kept as typed.
+    edtCaminho->setCodeText(false);
     connect(btnListar, &QPushButton::clicked, this, [this] { btnListarClick(); });
     navLista->setFixedHeight(44);
     navTodos = navLista->AddButton(QStringLiteral("navTodos"), QStringLiteral("Todos"),

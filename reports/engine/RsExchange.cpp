@@ -235,6 +235,12 @@ std::vector<Linha> lerImagem(const QJsonObject& raiz, const QString& parte, std:
                              .arg(nomeDe(*campo))
                              .arg(r + 1)
                              .arg(parte));
+            if (campo->tipo == Tipo::Texto && v.toString().size() > campo->tamanho)
+                invalido(QStringLiteral("o valor do campo %1 na linha %2 da parte %3 passa de %4 caracteres")
+                             .arg(nomeDe(*campo))
+                             .arg(r + 1)
+                             .arg(parte)
+                             .arg(campo->tamanho));
             l.push_back({campo, v});
         }
         linhas.push_back(std::move(l));

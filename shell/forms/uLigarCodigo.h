@@ -12,7 +12,7 @@
 //                .Mensagem = "Motivo da baldeação não cadastrado ou indisponível: %d"});
 //
 // A code edit of dtInteger binds and shows its code as a whole number (the message's %d); any
-// other binds its trimmed text (%s).
+// other binds its text read as a code (KyTypedCode: "０８０１ " is 0801) (%s).
 
 #include "Variant.h"
 

@@ -124,6 +124,8 @@ TFBancoDadosDlg::TFBancoDadosDlg(QWidget* AOwner) : TFBaseAssMap(AOwner)
     edtSQLMonitor = caixa<TKyComboEdit>(pagMestre, QStringLiteral("edtSQLMonitor"),
                                         QStringLiteral("Salvar comandos em"), 15, 185, 361);
     edtSQLMonitor->OnButtonClick = [this](QObject*) { edtSQLMonitorButtonClick(); };
+    // A path, kept as typed.
+    edtSQLMonitor->setCodeText(false);
     setTabOrder(btnSQLTestar, edtSQLMonitor);
     setTabOrder(edtSQLMonitor, btnSQLDefinirComoPadrao);
 

@@ -252,8 +252,10 @@ public:
 
     // ---- System logs and audit calls.
 
-    // One operations-log row; on any failure the operation and text go to the text log instead.
-    void LogBanco(const QString& Sistema, const QString& Operacao, const QString& Texto, const QString& Mensagem,
+    // One operations-log row, on the connection opened again when it was lost outside a transaction;
+    // on any other failure the operation, text and message go to the text log instead and the
+    // answer is false.
+    bool LogBanco(const QString& Sistema, const QString& Operacao, const QString& Texto, const QString& Mensagem,
                   int Atualizado);
     // One line of the text log: the login in 15 columns, the operation in 20, the text.
     void LogArquivo(const QString& Operacao, const QString& Texto);

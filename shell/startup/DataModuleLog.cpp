@@ -56,25 +56,30 @@ QString TDM::ArquivoLog()
     return programa.absolutePath() + QLatin1Char('/') + programa.completeBaseName() + QStringLiteral(".log");
 }
 
-void TDM::LogBanco(const QString& Sistema, const QString& Operacao, const QString& Texto, const QString& Mensagem,
+bool TDM::LogBanco(const QString& Sistema, const QString& Operacao, const QString& Texto, const QString& Mensagem,
                    int Atualizado)
 {
     try {
-        KyExecSQL(Connection, QStringLiteral(R"(
+        // A connection lost after the caller's commit (the row logs what followed it) is opened again.
+        KyReconnectOnce(Connection, [&] {
+            KyExecSQL(Connection, QStringLiteral(R"(
             INSERT INTO LogSistema(Usuario_Id, DataOperacao, HoraOperacao, Sistema, Operacao, Texto, Mensagem, Atualizado)
             VALUES(:Usuario_Id, CURRENT_DATE, CURRENT_TIME, :Sistema, :Operacao, :Texto, :Mensagem, :Atualizado))"),
-                  {{"Usuario_Id", GetSession().GetAsInteger("Usuario_Id")},
-                   {"Sistema", Sistema},
-                   {"Operacao", Operacao},
-                   {"Texto", Texto, ftMemo},
-                   {"Mensagem", Mensagem, ftMemo},
-                   {"Atualizado", Atualizado}});
+                      {{"Usuario_Id", GetSession().GetAsInteger("Usuario_Id")},
+                       {"Sistema", Sistema},
+                       {"Operacao", Operacao},
+                       {"Texto", Texto, ftMemo},
+                       {"Mensagem", Mensagem, ftMemo},
+                       {"Atualizado", Atualizado}});
+        });
+        return true;
     } catch (const std::exception&) {
-        // The caller never learns of a failed log: the text log keeps it instead.
+        // No error for the caller: the text log keeps the row instead, its message included.
         try {
-            LogArquivo(Operacao, Texto);
+            LogArquivo(Operacao, Mensagem.isEmpty() ? Texto : Texto + QStringLiteral(" - ") + Mensagem);
         } catch (const std::exception&) {
         }
+        return false;
     }
 }
 

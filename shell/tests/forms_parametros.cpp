@@ -781,6 +781,18 @@ TEST_F(LinhaHorarioTest, ACodeBoundToItsLookUpShowsRefusesAndPicks)
     EXPECT_EQ(kyforms::Erro([&] { sigla->Validate(); }), QStringLiteral("Parada não cadastrada ou indisponível: X"));
     EXPECT_EQ(sigla->Text(), QStringLiteral("X")) << "an unknown code stays as typed";
 
+    // A code typed in full-width digits with a blank is looked up, and shown, as the code it means.
+    auto* codigo = new TKyComboEdit(&janela);
+    QStringList procurados;
+    LigarCodigo(codigo, {}, {.Procurar = [&](const Variant& c) {
+                    procurados << c.toString();
+                    return std::optional<QStringList>(QStringList{});
+                }});
+    codigo->setText(QStringLiteral("０００２ "));
+    codigo->Validate();
+    EXPECT_EQ(codigo->Text(), QStringLiteral("0002"));
+    EXPECT_EQ(procurados, QStringList{QStringLiteral("0002")});
+
     // The search's pick: its code and columns, validated, so leaving the edit looks nothing up.
     janela.show();
     processarPendentes();

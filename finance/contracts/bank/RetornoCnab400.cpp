@@ -11,6 +11,9 @@
 
 namespace {
 
+// Characters of every record of the layout.
+constexpr int TamanhoRegistro = 400;
+
 // The slice of the line at 1-based positions, inclusive.
 QString campo(const QString& Linha, int Inicio, int Fim)
 {
@@ -310,17 +313,38 @@ void LerRetorno(SqlConnection& Conexao, TBancoRetorno Banco, const QStringList& 
         QString linha = Linhas[i];
         if (Banco == TBancoRetorno::Credisis)
             linha = RemoveAccents(linha);
-        linha = linha.toUpper();
+        // Letter by letter, so that every field keeps its position ("ß" would become two letters).
+        for (QChar& c : linha)
+            c = c.toUpper();
         if (linha.isEmpty())
             continue;
         const QChar primeiro = linha[0];
         const int tipo = primeiro >= QLatin1Char('0') && primeiro <= QLatin1Char('9') ? primeiro.unicode() - '0' : 0;
-        if (tipo == 0)
-            lerHeader(linha, Banco, Arquivo.Header);
-        else if (tipo == 1)
-            detalhes << lerDetalhe(linha, Banco);
-        else if (tipo == 9 && Banco == TBancoRetorno::Bradesco)
-            lerTrailer(linha, Arquivo.Trailer);
+        const bool lida = tipo == 0 || tipo == 1 || (tipo == 9 && Banco == TBancoRetorno::Bradesco);
+        if (!lida)
+            continue;
+        // Every refusal names its line, so that the bank or the user can find it in the file.
+        const QString onde = QStringLiteral("\rLinha %1 do arquivo.").arg(i + 1);
+        try {
+            // A cut line would read its missing fields as blanks and zeros.
+            if (linha.size() != TamanhoRegistro)
+                throw Exception(
+                    QStringLiteral("Registro com %1 caracteres; cada registro do arquivo de retorno tem %2.")
+                        .arg(linha.size())
+                        .arg(TamanhoRegistro));
+            if (tipo == 0)
+                lerHeader(linha, Banco, Arquivo.Header);
+            else if (tipo == 1)
+                detalhes << lerDetalhe(linha, Banco);
+            else
+                lerTrailer(linha, Arquivo.Trailer);
+        } catch (const EConvertError& e) {
+            throw EConvertError(e.message() + onde);
+        } catch (const EAbort&) {
+            throw;
+        } catch (const Exception& e) {
+            throw Exception(e.message() + onde);
+        }
     }
     if (detalhes.isEmpty())
         throw Exception(QStringLiteral("Nenhum registro disponível para esta operação."));
@@ -434,8 +458,8 @@ TResultadoRetorno ImportarRetorno(TDM& Dm, TBancoRetorno Banco, TArquivoRetorno&
             ++r.Processados;
             continue;
         }
-        Dm.LogBanco(QStringLiteral("Vizo"), SRotinaPagamentoFinanceiro, texto, mensagem, 0);
-        r.Falhas.push_back({numero, mensagem});
+        const bool registrada = Dm.LogBanco(QStringLiteral("Vizo"), SRotinaPagamentoFinanceiro, texto, mensagem, 0);
+        r.Falhas.push_back({numero, mensagem, registrada});
     }
     return r;
 }

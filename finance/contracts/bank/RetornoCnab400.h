@@ -90,15 +90,18 @@ struct TArquivoRetorno {
 // The three digits of the bank a wizard accepts.
 QString NumeroBanco(TBancoRetorno Banco);
 
-// Reads the lines into Arquivo, checking each detail against its title. A wrong bank, a field that
-// is not a date or a number, or Continuar answering false (given the lines read and their number)
-// stops with an error, Arquivo keeping what was read before.
+// Reads the lines into Arquivo, checking each detail against its title. A wrong bank, a record read
+// (header, detail, bank 237's trailer) of another length than 400, a field that is not a date or a
+// number, or Continuar answering false (given the lines read and their number) stops with an error,
+// Arquivo keeping what was read before; each refusal of a line ends with "Linha N do arquivo.".
 void LerRetorno(SqlConnection& Conexao, TBancoRetorno Banco, const QStringList& Linhas, TArquivoRetorno& Arquivo,
                 const std::function<bool(int Lidas, int Total)>& Continuar = {});
 
 struct TFalhaFinanceiro {
     QString Titulo;
     QString Mensagem;
+    // False when the operations log could not take its row (the text log beside the program has it).
+    bool Registrada = true;
 };
 
 struct TResultadoRetorno {

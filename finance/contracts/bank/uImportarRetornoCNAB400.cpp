@@ -71,6 +71,8 @@ void TFImportarRetornoCNAB400::Montar()
         }},
     }});
     // clang-format on
+    // A path, kept as typed.
+    edtArquivo->setCodeText(false);
     pagMestre->setSubtitle(titulo(FBanco));
 
     dtsTitulos = FontePagina(this, "Titulos", cdsTitulos, false);
@@ -319,7 +321,8 @@ void TFImportarRetornoCNAB400::Importar()
     MostrarArquivo();
     QString falhas;
     for (const TFalhaFinanceiro& f : r.Falhas)
-        falhas += QStringLiteral("\r%1: %2").arg(f.Titulo, f.Mensagem);
+        falhas += QStringLiteral("\r%1: %2").arg(f.Titulo, f.Mensagem)
+                  + (f.Registrada ? QString() : QStringLiteral(" (não registrado no log do sistema)"));
     if (!falhas.isEmpty())
         falhas = QStringLiteral("\r\rTítulos baixados que o financeiro não aceitou:") + falhas;
     if (r.Processados == 0) {

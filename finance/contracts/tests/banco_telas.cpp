@@ -229,7 +229,8 @@ TEST_F(BancoWizard, TheCredisisWizardRefusesABradescoFileAndStartsOverAfterAnImp
         const auto erro = kyforms::Erro([&] { f->Assistente->setActivePage(f->pagTitulos); });
         Processar();
         const QString esperado =
-            QStringLiteral("Arquivo de retorno não permitido para esta importação!\rBanco \"237\" não é suportado.");
+            QStringLiteral("Arquivo de retorno não permitido para esta importação!\rBanco \"237\" não é suportado."
+                           "\rLinha 1 do arquivo.");
         EXPECT_TRUE(erro == esperado || m.erros.contains(esperado)) << erro.value_or(QString()).toStdString();
         EXPECT_EQ(f->Assistente->activePage(), f->pagMestre);
     }

@@ -399,11 +399,6 @@ TEST_F(RsExchangeTest, AFailureHalfWayThroughTheImportChangesNothing)
              mudarValor(r, Det, 2, QStringLiteral("Ordem"), valorNoArquivo(r, Det, 0, QStringLiteral("Ordem")));
              mudarValor(r, Det, 2, QStringLiteral("Tipo"), valorNoArquivo(r, Det, 0, QStringLiteral("Tipo")));
          }},
-        // The last element's mask is longer than its column.
-        {"valor longo demais",
-         [](QJsonObject& r) {
-             mudarValor(r, Det, 2, QStringLiteral("MascCampo"), QStringLiteral("###.###.###.###.###.##0,00"));
-         }},
         // A text the layouts' character set cannot hold.
         {"texto fora do conjunto",
          [](QJsonObject& r) {
@@ -562,6 +557,12 @@ TEST_F(RsExchangeTest, AFileThatIsNoExchangeFileIsRefusedWithNothingWritten)
          "o valor do campo LPP na linha 1 da parte GeraLst não é válido"},
         {"texto em número", mudado([](QJsonObject& r) { mudarValor(r, Lst, 0, QStringLiteral("Titulo"), 5); }),
          "o valor do campo Titulo na linha 1 da parte GeraLst não é válido"},
+        {"título de 1 MB",
+         mudado([](QJsonObject& r) { mudarValor(r, Lst, 0, QStringLiteral("Titulo"), QString(1 << 20, u'T')); }),
+         "o valor do campo Titulo na linha 1 da parte GeraLst passa de 32 caracteres"},
+        {"máscara de um elemento longa demais",
+         mudado([](QJsonObject& r) { mudarValor(r, Det, 1, QStringLiteral("MascCampo"), QString(21, u'9')); }),
+         "o valor do campo MascCampo na linha 2 da parte GeraDet passa de 20 caracteres"},
         {"elemento de outro relatório",
          mudado([](QJsonObject& r) { mudarValor(r, Det, 2, QStringLiteral("Relatorio"), CodigoBase + 31); }),
          "há elementos de outro relatório (7031)"},

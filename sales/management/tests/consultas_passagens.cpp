@@ -226,5 +226,30 @@ TEST_F(ConsPassagemTeste, TelaRecusaParametrosEMantemOResultadoAnterior)
     kyforms::LiberarForms();
 }
 
+// Codes typed in full-width digits, digits of another script, short or with blanks are the codes
+// they mean: each code edit shows and searches the stored code, never the typed text the column's
+// collation happened to take as equal.
+TEST_F(ConsPassagemTeste, CodigosDigitadosComoCodigos)
+{
+    RegistrarGestaoPassagens();
+    auto* f = ExibirConsPassagem();
+    f->edtBilhete->setText(QStringLiteral("1"));
+    for (const char* agencia : {"０８０１", "0801 ", "８０１", "٠٨٠١"}) {
+        SCOPED_TRACE(agencia);
+        f->edtAgencia_Codigo->setText(QString::fromUtf8(agencia));
+        f->edtLinha_Codigo->setText(QStringLiteral("０８８０１"));
+        f->edtEmpresa_Codigo->setText(QStringLiteral("８８１１\u3000"));
+        EXPECT_EQ(Erro([&] { f->ValidarParametros(); }), std::nullopt);
+        EXPECT_EQ(f->edtAgencia_Codigo->Text() + u'|' + f->edtAgencia_Nome->Text(), QStringLiteral("0801|CURITIBA"));
+        EXPECT_EQ(f->edtLinha_Codigo->Text(), QStringLiteral("08801"));
+        EXPECT_EQ(f->edtEmpresa_Codigo->Text(), QStringLiteral("08811"));
+        const F filtro = f->Filtro();
+        EXPECT_EQ(filtro.Agencia_Codigo + u'|' + filtro.Linha_Codigo + u'|' + filtro.Empresa_Codigo,
+                  QStringLiteral("0801|08801|08811"));
+        EXPECT_EQ(Ids(filtro), QStringLiteral("9801"));
+    }
+    kyforms::LiberarForms();
+}
+
 } // namespace
 } // namespace consultasTeste
