@@ -40,3 +40,20 @@ std::map<QString, QByteArray> KyFilesIn(const QString& Folder)
     }
     return files;
 }
+
+void KyExpectRefusedOnAFullDisk(const QString& Folder, const std::function<QString()>& Write)
+{
+    const auto before = KyFilesIn(Folder);
+    for (const qint64 limit : KyFileSizeLimits) {
+        SCOPED_TRACE("file-size limit " + std::to_string(limit));
+        QString error;
+        {
+            KyFileSizeLimit limited(limit);
+            error = Write();
+        }
+        EXPECT_TRUE(
+            error.contains(QStringLiteral("o arquivo passou do tamanho que o disco ou a cota do usuário aceita")))
+            << "error: \"" << error.toStdString() << '"';
+        EXPECT_EQ(KyFilesIn(Folder), before);
+    }
+}

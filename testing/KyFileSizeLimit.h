@@ -25,7 +25,14 @@ inline constexpr qint64 KyFileSizeLimits[] = {1, 500, 1000};
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <map>
 
 // Every file of Folder (hidden ones too, so a temporary file left behind shows) with its bytes.
 std::map<QString, QByteArray> KyFilesIn(const QString& Folder);
+
+// What every writer's test checks: under each of KyFileSizeLimits, Write (which writes its file of
+// more than a kilobyte into Folder, over an earlier one or not) fails and returns the error it
+// raised or reported (empty when it claimed success); the error gives the disk's cause, and Folder
+// holds exactly what it held before, the earlier file whole and nothing beside it.
+void KyExpectRefusedOnAFullDisk(const QString& Folder, const std::function<QString()>& Write);

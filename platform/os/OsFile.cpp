@@ -166,37 +166,35 @@ bool osOpenAppendOwnerOnly(QFile& File, const QString& FileName, QString& Error)
     return true;
 }
 
-bool osAppendWhole(QFile& File, const QByteArray& Data, QString& Error)
+QString osAppendAll(QFile& File, const QByteArray& Data)
 {
     const int fd = File.handle();
-    if (!File.isOpen() || fd < 0) {
-        Error = message(File.fileName(), QStringLiteral("o arquivo não está aberto"));
-        return false;
-    }
+    if (!File.isOpen() || fd < 0)
+        return QStringLiteral("o arquivo não está aberto");
     // Whatever the device buffered goes first, checked like the rest.
-    if (!File.flush()) {
-        Error = message(File.fileName(), File.errorString());
-        return false;
-    }
+    if (!File.flush())
+        return File.errorString();
     struct stat before {};
-    if (::fstat(fd, &before) != 0) {
-        Error = message(File.fileName(), osFileErrorCause(errno));
-        return false;
-    }
+    if (::fstat(fd, &before) != 0)
+        return osFileErrorCause(errno);
     qint64 done = 0;
     const int e = writeAll(fd, Data.constData(), Data.size(), done);
-    if (e == 0) {
-        Error.clear();
-        return true;
-    }
+    if (e == 0)
+        return QString();
     // Only a tail that is this call's own is cut: another writer's line appended since stays.
     QString cause = shortCause(e, done, Data.size());
     struct stat after {};
-    if (done > 0
+    if (done > 0 && S_ISREG(before.st_mode)
         && (::fstat(fd, &after) != 0 || after.st_size != before.st_size + done || ::ftruncate(fd, before.st_size) != 0))
         cause += QStringLiteral("; a parte gravada ficou no fim do arquivo");
-    Error = message(File.fileName(), cause);
-    return false;
+    return cause;
+}
+
+bool osAppendWhole(QFile& File, const QByteArray& Data, QString& Error)
+{
+    const QString cause = osAppendAll(File, Data);
+    Error = cause.isEmpty() ? QString() : message(File.fileName(), cause);
+    return cause.isEmpty();
 }
 
 // ---- OsSaveFile
@@ -414,6 +412,40 @@ bool osWriteFile(const QString& FileName, const QByteArray& Data, QString& Error
     OsSaveFile f(FileName, Flags);
     if (!f.open(QIODevice::WriteOnly) || f.write(Data) != Data.size() || !f.commit()) {
         Error = f.errorMessage();
+        return false;
+    }
+    Error.clear();
+    return true;
+}
+
+bool osCopyFile(const QString& From, const QString& To, QString& Error)
+{
+    QFile in(From);
+    if (!in.open(QIODevice::ReadOnly)) {
+        Error = QStringLiteral("Não foi possível ler o arquivo \"%1\": %2.").arg(nativeName(From), in.errorString());
+        return false;
+    }
+    const bool existed = QFileInfo::exists(To);
+    OsSaveFile out(To);
+    bool ok = out.open(QIODevice::WriteOnly);
+    QByteArray block(1024 * 1024, Qt::Uninitialized);
+    while (ok) {
+        const qint64 n = in.read(block.data(), block.size());
+        if (n < 0) {
+            Error =
+                QStringLiteral("Não foi possível ler o arquivo \"%1\": %2.").arg(nativeName(From), in.errorString());
+            return false;
+        }
+        if (n == 0)
+            break;
+        ok = out.write(block.constData(), n) == n;
+    }
+    if (!ok || !out.commit()) {
+        Error = out.errorMessage();
+        return false;
+    }
+    if (!existed && !QFile::setPermissions(out.fileName(), in.permissions())) {
+        Error = message(out.fileName(), QStringLiteral("as permissões do arquivo copiado não puderam ser dadas"));
         return false;
     }
     Error.clear();

@@ -12,12 +12,18 @@ class QFile;
 // Opens FileName for appending, readable and writable by its owner only whether it is new or
 // existed before (an existing file's permissions are narrowed). A symbolic link at the name, or
 // anything but a regular file, is refused and nothing is written through it. False with the
-// reason in Error.
+// reason in Error. File holds the descriptor and no name: a failed write names FileName itself
+// (osAppendAll).
 bool osOpenAppendOwnerOnly(QFile& File, const QString& FileName, QString& Error);
 
+// As osAppendWhole, the cause alone (empty when every byte went), for a temporary file whose name
+// means nothing to the user or a file that has no name of its own.
+QString osAppendAll(QFile& File, const QByteArray& Data);
+
 // Appends Data to the open File in one go, past any buffer of File's, checking that every byte
-// reached the file; a part written before a failure is cut off again, so a log never keeps half a
-// line. False with the whole message (the file's name and the cause) in Error.
+// reached the file (or the device); a part written to a file before a failure is cut off again, so
+// a log never keeps half a line. False with the whole message (the file's name and the cause) in
+// Error.
 bool osAppendWhole(QFile& File, const QByteArray& Data, QString& Error);
 
 // The cause of a failed file operation for that errno, in the words the user reads.
@@ -101,6 +107,10 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(OsSaveFile::Options)
 // Writes Data as FileName through OsSaveFile; false with errorMessage() in Error.
 bool osWriteFile(const QString& FileName, const QByteArray& Data, QString& Error,
                  OsSaveFile::Options Flags = OsSaveFile::NoOption);
+
+// Copies From over To through OsSaveFile, a block at a time; a new To takes From's permissions, as
+// a copy does. False with the whole message in Error.
+bool osCopyFile(const QString& From, const QString& To, QString& Error);
 
 // Many small files written as OsSaveFile writes one, for an export of thousands of them: each is
 // written aside and checked at once, and they are moved into place a group at a time after one

@@ -1,3 +1,6 @@
+#include "ClientDataSet.h"
+#include "DataProtection.h"
+#include "Exception.h"
 #include "KyFileSizeLimit.h"
 #include "OsFile.h"
 
@@ -93,6 +96,41 @@ TEST(OsSaveFile, DiscoQueRecebeSoParteRecusaEDeixaOAnterior)
             }
         }
     }
+}
+
+// A copy (the update's files, the settings copied to the user's folder) on a disk that takes only
+// part of it: refused in words, the earlier file whole; done whole, a new copy keeps the source's
+// permissions.
+TEST(OsCopyFile, DiscoQueRecebeSoParteDeixaOAnterior)
+{
+    QTemporaryDir pasta;
+    const QString origem = pasta.filePath(QStringLiteral("origem")),
+                  destino = pasta.filePath(QStringLiteral("destino"));
+    gravar(origem, conteudo(3000));
+    gravar(destino, "anterior");
+    const auto antes = KyFilesIn(pasta.path());
+    for (const qint64 limite : KyFileSizeLimits) {
+        SCOPED_TRACE(limite);
+        QString erro;
+        bool copiou = false;
+        {
+            KyFileSizeLimit limitado(limite);
+            copiou = osCopyFile(origem, destino, erro);
+        }
+        EXPECT_FALSE(copiou);
+        EXPECT_TRUE(erro.startsWith(QStringLiteral("Não foi possível gravar o arquivo \"%1\": o arquivo passou do"
+                                                   " tamanho")
+                                        .arg(destino)))
+            << erro.toStdString();
+        EXPECT_EQ(KyFilesIn(pasta.path()), antes);
+    }
+    QFile::setPermissions(origem, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QString erro;
+    const QString novo = pasta.filePath(QStringLiteral("novo"));
+    ASSERT_TRUE(osCopyFile(origem, novo, erro)) << erro.toStdString();
+    EXPECT_EQ(ler(novo), conteudo(3000));
+    EXPECT_EQ(QFile::permissions(novo) & 0x7077,
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 TEST(OsSaveFile, GravaInteiroComAsPermissoesDoAnterior)
@@ -230,4 +268,70 @@ TEST(OsSaveFileGroup, ArquivosEntramJuntosDepoisDoSync)
     for (const char* n : {"c", "d", "e"})
         ASSERT_TRUE(grupo.write(pasta.filePath(QLatin1String(n)), n));
     EXPECT_EQ(KyFilesIn(pasta.path()).size(), 5u);
+}
+
+// The workstation's key (32 bytes), made on its first use, on a disk that takes only part of it:
+// refused in words and no cut key left under its name, so that the next use makes a whole one and
+// what it seals opens again.
+TEST(ChaveDeProtecao, DiscoQueRecebeSoParteNaoDeixaChaveCortada)
+{
+    const QString anterior = dataProtectionKeyFile();
+    for (const qint64 limite : {qint64(1), qint64(16)}) {
+        SCOPED_TRACE(limite);
+        QTemporaryDir pasta;
+        const QString chave = pasta.filePath(QStringLiteral("protection.key"));
+        setDataProtectionKeyFile(chave);
+        QString erro;
+        {
+            KyFileSizeLimit limitado(limite);
+            try {
+                ProtectText(QStringLiteral("senha"));
+            } catch (const Exception& e) {
+                erro = e.message();
+            }
+        }
+        EXPECT_TRUE(erro.startsWith(QStringLiteral("Não foi possível criar a chave de proteção de senhas: Não foi"
+                                                   " possível gravar o arquivo \"%1\": o arquivo passou do tamanho")
+                                        .arg(chave)))
+            << erro.toStdString();
+        EXPECT_TRUE(KyFilesIn(pasta.path()).empty());
+        const QString selado = ProtectText(QStringLiteral("senha"));
+        EXPECT_EQ(UnprotectText(selado), QStringLiteral("senha"));
+        EXPECT_EQ(ler(chave).size(), 32);
+        EXPECT_EQ(QFile::permissions(chave) & 0x7077, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    setDataProtectionKeyFile(anterior);
+}
+
+// A dataset saved to a file on a disk that takes only part of it: refused in words, the earlier file
+// whole.
+TEST(ClientDataSetArquivo, DiscoQueRecebeSoParteDeixaOAnterior)
+{
+    ClientDataSet ds;
+    ds.FieldDefs().Add(QStringLiteral("Nome"), ftString, 60);
+    ds.CreateDataSet();
+    for (int i = 0; i < 100; ++i) {
+        ds.Append();
+        ds.FieldByName(QStringLiteral("Nome")).setText(QStringLiteral("Passageiro %1").arg(i));
+        ds.Post();
+    }
+    QTemporaryDir pasta;
+    const QString nome = pasta.filePath(QStringLiteral("dados.xml"));
+    gravar(nome, "anterior");
+    for (const qint64 limite : KyFileSizeLimits) {
+        SCOPED_TRACE(limite);
+        QString erro;
+        {
+            KyFileSizeLimit limitado(limite);
+            try {
+                ds.SaveToFile(nome, TDataPacketFormat::dfXML);
+            } catch (const Exception& e) {
+                erro = e.message();
+            }
+        }
+        EXPECT_TRUE(erro.startsWith(
+            QStringLiteral("Não foi possível gravar o arquivo %1: o arquivo passou do tamanho").arg(nome)))
+            << erro.toStdString();
+        EXPECT_EQ(KyFilesIn(pasta.path()), (std::map<QString, QByteArray>{{"dados.xml", "anterior"}}));
+    }
 }
