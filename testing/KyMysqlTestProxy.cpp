@@ -58,6 +58,12 @@ KyMysqlTestProxy::KyMysqlTestProxy()
                     QByteArray pacote;
                     bool perdido = false;
                     while (proximoPacote(doCliente, pacote)) {
+                        if (m_armado == PerderAntes && ehCommit(pacote)) {
+                            m_armado = Nada;
+                            ++m_perdidos;
+                            perdido = true;
+                            break;
+                        }
                         banco.write(pacote);
                         banco.flush();
                         if (m_armado != Nada && ehCommit(pacote)) {
@@ -65,7 +71,10 @@ KyMysqlTestProxy::KyMysqlTestProxy()
                             // to the client before the connection closes.
                             banco.waitForReadyRead(5000);
                             const QByteArray resposta = banco.readAll();
-                            if (m_armado.exchange(Nada) == PerderDepois) {
+                            const Armado armado = m_armado.exchange(Nada);
+                            if (armado == PerderRespostaESair)
+                                m_parar = true;
+                            if (armado == PerderDepois) {
                                 cliente->write(resposta);
                                 cliente->flush();
                                 cliente->waitForBytesWritten(5000);

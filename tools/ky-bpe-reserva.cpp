@@ -7,6 +7,7 @@
 //
 //   ky-bpe-reserva --porta=<n> --certificado=<crt> --chave=<key> --numeracao=<arquivo> [--serie=<n>]  < token
 
+#include "OsFile.h"
 #include "ServidorHttpsLocal.h"
 
 #include <QCoreApplication>
@@ -15,7 +16,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTcpSocket>
 
 #include <cstdio>
@@ -74,8 +74,8 @@ private:
     {
         const qint64 numero = qint64(m_ultimos.value(cnpj).toDouble()) + 1;
         m_ultimos.insert(cnpj, numero);
-        QSaveFile f(m_numeracao);
-        if (!f.open(QIODevice::WriteOnly) || f.write(QJsonDocument(m_ultimos).toJson()) < 0 || !f.commit()) {
+        QString erro;
+        if (!osWriteFile(m_numeracao, QJsonDocument(m_ultimos).toJson(), erro)) {
             m_ultimos.insert(cnpj, numero - 1);
             return false;
         }

@@ -16,6 +16,7 @@
 //
 //   ky-nfse --porta=<n> --certificado=<crt> --chave=<key> --dados=<arquivo.json>  < autorização
 
+#include "OsFile.h"
 #include "ServidorHttpsLocal.h"
 
 #include <QCoreApplication>
@@ -27,7 +28,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTcpSocket>
 #include <QUrl>
 #include <QUrlQuery>
@@ -138,8 +138,8 @@ private:
 
     bool gravar()
     {
-        QSaveFile f(m_dados);
-        return f.open(QIODevice::WriteOnly) && f.write(QJsonDocument(m_estado).toJson()) >= 0 && f.commit();
+        QString erro;
+        return osWriteFile(m_dados, QJsonDocument(m_estado).toJson(), erro);
     }
 
     void guardarEmpresa(const QString& id, const QJsonObject& e)

@@ -27,6 +27,7 @@
 #include "ConexaoConfig.h"
 #include "KyZConnection.h"
 #include "KyQuery.h"
+#include "OsFile.h"
 #include "SqlTransaction.h"
 #include "uConfigLocal.h"
 
@@ -75,7 +76,8 @@ bool registrarArgumentos(const QString& arquivo, const QStringList& args)
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
         return false;
     const QByteArray linha = QJsonDocument(QJsonArray::fromStringList(args)).toJson(QJsonDocument::Compact) + '\n';
-    return f.write(linha) == linha.size();
+    QString erro;
+    return osAppendWhole(f, linha, erro);
 }
 
 // A positive id, or 0.

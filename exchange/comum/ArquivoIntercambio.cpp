@@ -2,10 +2,10 @@
 
 #include "KyCodePage.h"
 #include "KyMessages.h"
+#include "OsFile.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 QByteArray LinhasWin1252(const QStringList& Linhas)
@@ -31,7 +31,7 @@ QString GravarArquivoNaPasta(const QString& Pasta, const QString& Nome, const QB
     if (Nome.isEmpty() || Nome.contains(QLatin1Char('/')) || Nome.contains(QLatin1Char('\\'))
         || QFileInfo(caminho).absolutePath() != QDir::cleanPath(pasta.absolutePath()))
         RaiseError(QStringLiteral("Nome de arquivo inválido: %1").arg(Nome));
-    QSaveFile arquivo(caminho);
+    OsSaveFile arquivo(caminho);
     if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(Bytes) != Bytes.size() || !arquivo.commit())
         RaiseError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(caminho, arquivo.errorString()));
     return caminho;

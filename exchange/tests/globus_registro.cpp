@@ -6,6 +6,7 @@
 #include "DateTime.h"
 #include "GlobusBilheteria.h"
 #include "KyDBClient.h"
+#include "KyFileSizeLimit.h"
 #include "KyGolden.h"
 #include "KyQuery.h"
 #include "KyTestDb.h"
@@ -492,6 +493,36 @@ TEST(ArquivoGlobus, NamedByCompanyAndTimeInsideTheFolder)
                      globus::GravarArquivoGlobus(dir.path() + QStringLiteral("/nada"), "1", true, momento, linhas);
                  }).isEmpty());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+}
+
+// A disk that takes only part of the file, under and over the 16 KB a buffered write keeps: refused
+// in words, the earlier file of the same name whole and nothing beside it.
+TEST(ArquivoGlobus, ADiskThatTakesOnlyPartOfTheFileLeavesTheEarlierOne)
+{
+    QTemporaryDir dir(KyTestDb::buildDir() + QStringLiteral("/globus-XXXXXX"));
+    ASSERT_TRUE(dir.isValid());
+    const QDateTime momento(QDate(2026, 12, 5), QTime(14, 3, 9));
+    const QString caminho = globus::GravarArquivoGlobus(dir.path(), QStringLiteral("00001"), true, momento,
+                                                        QStringList{QStringLiteral("ANTERIOR")});
+    const auto antes = KyFilesIn(dir.path());
+    for (const qint64 limite : KyFileSizeLimits) {
+        for (const int linhas : {12, 400}) {
+            SCOPED_TRACE(std::to_string(limite) + " " + std::to_string(linhas));
+            QString erro;
+            {
+                KyFileSizeLimit limitado(limite);
+                erro = errorOf([&] {
+                    globus::GravarArquivoGlobus(dir.path(), QStringLiteral("00001"), true, momento,
+                                                QStringList(linhas, QString(98, QLatin1Char('9'))));
+                });
+            }
+            EXPECT_TRUE(erro.startsWith(QStringLiteral("Não foi possível gravar o arquivo %1: o arquivo passou do"
+                                                       " tamanho que o disco ou a cota do usuário aceita")
+                                            .arg(caminho)))
+                << erro.toStdString();
+            EXPECT_EQ(KyFilesIn(dir.path()), antes);
+        }
+    }
 }
 
 } // namespace arquivoTeste

@@ -4,10 +4,10 @@
 #include "KyMessages.h"
 #include "KyQuery.h"
 #include "KyValidation.h"
+#include "OsFile.h"
 
 #include <QDir>
 #include <QRegularExpression>
-#include <QFile>
 #include <QSet>
 
 #include <span>
@@ -48,8 +48,9 @@ bool digitos(const QString& s, int minimo, int maximo)
 
 class TEscritor {
 public:
-    TEscritor(const QString& Pasta, std::span<const TClasse> Classes, TResultadoXmlBPe& Resultado)
-        : m_pasta(QDir(Pasta).absolutePath()), m_classes(Classes), m_resultado(Resultado)
+    TEscritor(const QString& Pasta, std::span<const TClasse> Classes, TResultadoXmlBPe& Resultado,
+              OsSaveFileGroup& Arquivos)
+        : m_pasta(QDir(Pasta).absolutePath()), m_classes(Classes), m_resultado(Resultado), m_arquivos(Arquivos)
     {
     }
 
@@ -87,18 +88,10 @@ public:
         }
         const QString nome = m_pasta + QLatin1Char('/') + CNPJ + QLatin1Char('/') + UF + QLatin1Char('/')
                              + QLatin1String(Classe) + QLatin1Char('/') + Chave + QStringLiteral(".xml");
-        // Written in place like any copy of the store's XML, without a temporary file and a forced
-        // write to disk per file, which made the export of a month twice as long as writing its
-        // files; a file not written whole is removed.
-        QFile arquivo(nome);
-        if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate) || arquivo.write(Conteudo) != Conteudo.size()
-            || !arquivo.flush()) {
-            const QString erro = arquivo.errorString();
-            arquivo.close();
-            arquivo.remove();
-            RaiseError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(nome, erro));
-        }
-        arquivo.close();
+        // Each written aside and checked; they take their names a group at a time, after one sync
+        // of the disk for the group. A refused file leaves the copy it was to replace.
+        if (!m_arquivos.write(nome, Conteudo))
+            RaiseError(m_arquivos.errorMessage());
         ++m_resultado.Arquivos;
     }
 
@@ -106,6 +99,7 @@ private:
     QString m_pasta;
     std::span<const TClasse> m_classes;
     TResultadoXmlBPe& m_resultado;
+    OsSaveFileGroup& m_arquivos;
     QSet<QString> m_feitas;
 };
 
@@ -145,7 +139,8 @@ void passo(const TProgresso& Progresso, const QString& Etapa, int Linha, int Lin
         throw EAbort();
 }
 
-int cancelamentos(SqlConnection& Conexao, const TParametrosXmlBPe& P, TResultadoXmlBPe& R, const TProgresso& Progresso)
+int cancelamentos(SqlConnection& Conexao, const TParametrosXmlBPe& P, TResultadoXmlBPe& R, const TProgresso& Progresso,
+                  OsSaveFileGroup& Arquivos)
 {
     auto q = abrir(Conexao, P, QStringLiteral(R"(
         SELECT Chave.CNPJ, Chave.IBGEUF, Chave.Chave,
@@ -163,7 +158,7 @@ int cancelamentos(SqlConnection& Conexao, const TParametrosXmlBPe& P, TResultado
     const int linhas = q->RecordCount();
     if (linhas == 0)
         return 0;
-    TEscritor escritor(P.Pasta, kCancelados, R);
+    TEscritor escritor(P.Pasta, kCancelados, R, Arquivos);
     const QString etapa = QStringLiteral("Aguarde enquanto o sistema processa os dados de cancelamentos...");
     int i = 0;
     for (q->First(); !q->Eof(); q->Next()) {
@@ -179,7 +174,8 @@ int cancelamentos(SqlConnection& Conexao, const TParametrosXmlBPe& P, TResultado
     return linhas;
 }
 
-int emitidos(SqlConnection& Conexao, const TParametrosXmlBPe& P, TResultadoXmlBPe& R, const TProgresso& Progresso)
+int emitidos(SqlConnection& Conexao, const TParametrosXmlBPe& P, TResultadoXmlBPe& R, const TProgresso& Progresso,
+             OsSaveFileGroup& Arquivos)
 {
     auto q = abrir(Conexao, P, QStringLiteral(R"(
         SELECT Chave.CNPJ, Chave.IBGEUF, Chave.Chave, Doc.Situacao,
@@ -202,7 +198,7 @@ int emitidos(SqlConnection& Conexao, const TParametrosXmlBPe& P, TResultadoXmlBP
     const int linhas = q->RecordCount();
     if (linhas == 0)
         return 0;
-    TEscritor escritor(P.Pasta, kEmitidos, R);
+    TEscritor escritor(P.Pasta, kEmitidos, R, Arquivos);
     const QString etapa =
         QStringLiteral("Aguarde enquanto o sistema processa os autorizados, substituídos e não embarques...");
     int i = 0;
@@ -228,7 +224,8 @@ int emitidos(SqlConnection& Conexao, const TParametrosXmlBPe& P, TResultadoXmlBP
     return linhas;
 }
 
-int embarcados(SqlConnection& Conexao, const TParametrosXmlBPe& P, TResultadoXmlBPe& R, const TProgresso& Progresso)
+int embarcados(SqlConnection& Conexao, const TParametrosXmlBPe& P, TResultadoXmlBPe& R, const TProgresso& Progresso,
+               OsSaveFileGroup& Arquivos)
 {
     auto q = abrir(Conexao, P, QStringLiteral(R"(
         SELECT Chave.CNPJ, Chave.IBGEUF, Chave.Chave, Doc.Situacao, CAST(Msg.Mensagem AS BINARY) AS Conteudo
@@ -242,7 +239,7 @@ int embarcados(SqlConnection& Conexao, const TParametrosXmlBPe& P, TResultadoXml
     const int linhas = q->RecordCount();
     if (linhas == 0)
         return 0;
-    TEscritor escritor(P.Pasta, kEmbarcados, R);
+    TEscritor escritor(P.Pasta, kEmbarcados, R, Arquivos);
     const QString etapa =
         QStringLiteral("Aguarde enquanto o sistema processa os autorizados, substituídos e não embarques...");
     int i = 0;
@@ -288,13 +285,21 @@ TResultadoXmlBPe ExportarXmlBPe(SqlConnection& Conexao, const TParametrosXmlBPe&
                                 const std::function<bool(const QString&, int, int)>& Progresso)
 {
     TResultadoXmlBPe r;
+    OsSaveFileGroup arquivos;
+    // However the export ends (a stop, a refusal), the files written whole before take their names.
+    const struct TNoLugar {
+        OsSaveFileGroup& Arquivos;
+        ~TNoLugar() { Arquivos.commit(); }
+    } noLugar{arquivos};
     int linhas = 0;
     if (P.Periodo == TPeriodoBPe::Emissao) {
-        linhas += xmlBPe::cancelamentos(Conexao, P, r, Progresso);
-        linhas += xmlBPe::emitidos(Conexao, P, r, Progresso);
+        linhas += xmlBPe::cancelamentos(Conexao, P, r, Progresso, arquivos);
+        linhas += xmlBPe::emitidos(Conexao, P, r, Progresso, arquivos);
     } else {
-        linhas += xmlBPe::embarcados(Conexao, P, r, Progresso);
+        linhas += xmlBPe::embarcados(Conexao, P, r, Progresso, arquivos);
     }
+    if (!arquivos.commit())
+        RaiseError(arquivos.errorMessage());
     if (linhas == 0)
         RaiseError(QStringLiteral("Nenhum registro disponível para esta operação."));
     return r;

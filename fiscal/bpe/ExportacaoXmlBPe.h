@@ -41,7 +41,9 @@ struct TResultadoXmlBPe {
 // the whole export silently (EAbort), leaving what was written. A step that finds nothing is passed
 // over; both finding nothing raises "Nenhum registro disponível para esta operação.". A folder that
 // cannot be made raises its message, a boarding-date row of no known situation "O XML não possuí
-// uma classificação para o campo Situação". Each file is written aside and moved into place, with
-// the stored text's bytes as they are.
+// uma classificação para o campo Situação". Each file is written aside, checked whole on the disk
+// and moved into place, with the stored text's bytes as they are; one the disk refuses raises its
+// message and leaves the copy it was to replace. However the export ends, the files written whole
+// before take their names.
 TResultadoXmlBPe ExportarXmlBPe(SqlConnection& Conexao, const TParametrosXmlBPe& P,
                                 const std::function<bool(const QString& Etapa, int Linha, int Linhas)>& Progresso = {});

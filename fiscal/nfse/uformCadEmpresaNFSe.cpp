@@ -15,6 +15,7 @@
 #include "KyMessages.h"
 #include "KyQuery.h"
 #include "KyWaitDlg.h"
+#include "OsFile.h"
 #include "SegredosNFSe.h"
 #include "uBusca.h"
 #include "uConsultaDlg.h"
@@ -27,7 +28,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
-#include <QSaveFile>
 
 #include <functional>
 
@@ -83,9 +83,9 @@ void selar(TKyZDataSet& ds, const char* campo)
 
 void gravarArquivo(const QString& Nome, const QByteArray& Dados)
 {
-    QSaveFile f(Nome);
+    OsSaveFile f(Nome);
     if (!f.open(QIODevice::WriteOnly) || f.write(Dados) != Dados.size() || !f.commit())
-        throw EInOutError(QStringLiteral("O arquivo não pôde ser gravado: %1").arg(Nome));
+        throw EInOutError(QStringLiteral("O arquivo não pôde ser gravado: %1 (%2).").arg(Nome, f.errorString()));
 }
 
 } // namespace cadEmpresaNFSe

@@ -393,6 +393,7 @@ TEST_F(DemonstrativoBPeTeste, TelaAnaliticaComNumerosEConferencias)
 
 #include "Exception.h"
 #include "ExportacaoXmlBPe.h"
+#include "KyFileSizeLimit.h"
 
 #include <QDirIterator>
 #include <QTemporaryDir>
@@ -459,6 +460,36 @@ TEST_F(ExportacaoXmlBPeTeste, ArvorePorEmissaoEPorEmbarque)
                          .toBytes());
     EXPECT_TRUE(bytes.contains("VIAÇÃO PANTANAL"));
     EXPECT_FALSE(bytes.contains('\r'));
+}
+
+// A disk that takes only part of a file, over a tree written before: the export is refused in words
+// and every earlier copy stands whole, none cut and none removed, with nothing left beside them.
+TEST_F(ExportacaoXmlBPeTeste, DiscoQueRecebeSoParteDeixaAsCopiasAnteriores)
+{
+    Mes();
+    QTemporaryDir pasta;
+    ExportarXmlBPe(C(), Parametros(pasta.path()));
+    const auto antes = KyFilesIn(pasta.path());
+    ASSERT_FALSE(antes.empty());
+    qsizetype maior = 0;
+    for (const auto& [nome, bytes] : antes)
+        maior = std::max(maior, bytes.size());
+    ASSERT_GT(maior, 1000);
+    for (const qint64 limite : KyFileSizeLimits) {
+        SCOPED_TRACE(limite);
+        QString erro;
+        {
+            KyFileSizeLimit limitado(limite);
+            erro = Erro([&] { ExportarXmlBPe(C(), Parametros(pasta.path())); }).value_or(QString());
+        }
+        EXPECT_TRUE(erro.startsWith(QStringLiteral("Não foi possível gravar o arquivo \"%1/").arg(pasta.path())))
+            << erro.toStdString();
+        EXPECT_TRUE(erro.contains(QStringLiteral(": o arquivo passou do tamanho que o disco ou a cota do usuário aceita"
+                                                 " (o disco recebeu %1 de ")
+                                      .arg(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(limite))))
+            << erro.toStdString();
+        EXPECT_EQ(KyFilesIn(pasta.path()), antes);
+    }
 }
 
 TEST_F(ExportacaoXmlBPeTeste, NomesDoArmazemSoComoDigitos)

@@ -5,6 +5,7 @@
 // appears in what the stand-in prints.
 
 #include "EmissorNFSe.h"
+#include "KyFileSizeLimit.h"
 
 #include "nfse_servico_apoio.h"
 
@@ -55,6 +56,51 @@ TEST_F(Servico, EmpresaCertificadoENFSeGuardadosENadaSemAutorizacao)
     QFile dados(m_pasta.filePath(QStringLiteral("nfse.json")));
     ASSERT_TRUE(dados.open(QIODevice::ReadOnly));
     EXPECT_FALSE(dados.readAll().contains("senha\"")) << "nor keeps the certificate's password";
+}
+
+// A company the stand-in cannot keep on its disk (its data file of more than a kilobyte taken only
+// in part) is refused, and the data file stands whole: after a restart the companies are the
+// earlier ones.
+TEST_F(Servico, EmpresaQueODiscoNaoGuardaERecusadaEOsDadosFicam)
+{
+    iniciar();
+    TEmissorNFSe emissor;
+    for (int i = 0; i < 4; ++i) {
+        emissor.Empresa = {};
+        emissor.Empresa.CNPJ = QStringLiteral("11.222.333/0001-81");
+        emissor.Empresa.RazaoSocial = QStringLiteral("VIACAO SUL %1 LTDA").arg(i);
+        emissor.Empresa.NomeFantasia = QStringLiteral("VIACAO SUL %1").arg(i);
+        ASSERT_FALSE(emissor.CadastrarEmpresa().isEmpty());
+    }
+    parar();
+    QFile dados(m_pasta.filePath(QStringLiteral("nfse.json")));
+    ASSERT_TRUE(dados.open(QIODevice::ReadOnly));
+    const QByteArray antes = dados.readAll();
+    dados.close();
+    ASSERT_GT(antes.size(), 1000);
+    for (const qint64 limite : KyFileSizeLimits) {
+        SCOPED_TRACE(limite);
+        {
+            // The stand-in takes the limit with it.
+            KyFileSizeLimit limitado(limite);
+            iniciar();
+        }
+        emissor.Empresa = {};
+        emissor.Empresa.CNPJ = QStringLiteral("11.222.333/0001-81");
+        emissor.Empresa.RazaoSocial = QStringLiteral("VIACAO NORTE LTDA");
+        emissor.Empresa.NomeFantasia = QStringLiteral("VIACAO NORTE");
+        const QString erro = Erro([&] { emissor.CadastrarEmpresa(); }).value_or(QString());
+        EXPECT_TRUE(erro.startsWith(QStringLiteral("Erro ao cadastrar/atualizar dados da empresa no emissor NFS-e.")))
+            << erro.toStdString();
+        parar();
+        ASSERT_TRUE(dados.open(QIODevice::ReadOnly));
+        EXPECT_EQ(dados.readAll(), antes);
+        dados.close();
+        EXPECT_EQ(QDir(m_pasta.path()).entryList({QStringLiteral(".nfse.json*")}, QDir::Files | QDir::Hidden),
+                  QStringList());
+    }
+    iniciar();
+    EXPECT_EQ(emissor.ListarEmpresas(TContextoListaNFSe::Lista).size(), 4u);
 }
 
 } // namespace

@@ -3,9 +3,9 @@
 #include "Formats.h"
 #include "KyCodePage.h"
 #include "KySysUtils.h"
+#include "OsFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringList>
 
@@ -53,7 +53,7 @@ void save(const QString& fileName, const IniText& t)
     QByteArray bytes = t.utf8 ? text.toUtf8() : StringToWin1252(text);
     if (t.bom)
         bytes.prepend("\xEF\xBB\xBF");
-    QSaveFile f(fileName);
+    OsSaveFile f(fileName);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
         throw EInOutError(
             QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(fileName, f.errorString()));

@@ -2,6 +2,7 @@
 
 #include "KyCodePage.h"
 #include "KySysUtils.h"
+#include "OsFile.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -45,10 +46,10 @@ void TKyLogFile::Write(const QString& Msg)
     for (qsizetype i = 0; i < parts.size(); ++i)
         text += (i == 0 ? stamp : QString(stamp.size(), QLatin1Char(' '))) + QLatin1Char(' ') + parts[i]
                 + QStringLiteral("\r\n");
-    const QByteArray bytes = StringToWin1252(text);
-    if (file.write(bytes) != bytes.size() || !file.flush())
-        throw EInOutError(
-            QStringLiteral("Não foi possível gravar o arquivo de log \"%1\": %2").arg(m_fileName, file.errorString()));
+    // A line the disk takes only part of is cut off again, so that the next one starts whole.
+    QString erro;
+    if (!osAppendWhole(file, StringToWin1252(text), erro))
+        throw EInOutError(erro);
 }
 
 void TKyLogFile::ClassWrite(const QString& FileName, const QString& Msg)

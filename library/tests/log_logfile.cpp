@@ -1,3 +1,4 @@
+#include "KyFileSizeLimit.h"
 #include "KyLogFile.h"
 #include "KySysUtils.h"
 
@@ -65,6 +66,35 @@ TEST_F(LogFile, LinesAreAppendedInTheSystemCodePage)
     EXPECT_TRUE(lines[0].endsWith(" um\r"));
     EXPECT_TRUE(lines[1].endsWith(" Opera\xE7\xE3o\r"));
     EXPECT_EQ(lines[2], QByteArray());
+}
+
+// A disk that takes only part of a line: the write raises in words and the cut part is taken off
+// again, so the earlier lines stand as they were and the next line starts on its own.
+TEST_F(LogFile, ALineTheDiskTakesOnlyPartOfIsCutOffAndRaises)
+{
+    m_log.Write(QStringLiteral("anterior"));
+    const QByteArray antes = readFile(m_log.FileName());
+    for (const qint64 limite : KyFileSizeLimits) {
+        SCOPED_TRACE(limite);
+        QString erro;
+        {
+            KyFileSizeLimit limitado(std::max<qint64>(limite, antes.size() + 1));
+            try {
+                m_log.Write(QString(1200, QLatin1Char('x')));
+            } catch (const EInOutError& e) {
+                erro = e.message();
+            }
+        }
+        EXPECT_TRUE(erro.startsWith(QStringLiteral("Não foi possível gravar o arquivo \"%1\": o arquivo passou do"
+                                                   " tamanho")
+                                        .arg(m_log.FileName())))
+            << erro.toStdString();
+        EXPECT_EQ(readFile(m_log.FileName()), antes);
+    }
+    m_log.Write(QStringLiteral("seguinte"));
+    const QList<QByteArray> lines = readFile(m_log.FileName()).split('\n');
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines[1].endsWith(" seguinte\r"));
 }
 
 TEST_F(LogFile, AFolderThatDoesNotExistRaises)

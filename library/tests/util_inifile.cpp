@@ -1,3 +1,4 @@
+#include "KyFileSizeLimit.h"
 #include "KyIniFile.h"
 #include "KySysUtils.h"
 #include "KyTestUtil.h"
@@ -84,6 +85,31 @@ TEST_F(IniFile, AFileThatCannotBeWrittenRaises)
 {
     TIniFile ini(m_dir.filePath(QStringLiteral("missing/folder/x.ini")));
     EXPECT_THROW(ini.WriteString(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("V")), EInOutError);
+}
+
+// A disk that takes only part of the settings: the write raises in words and the settings file
+// stands as it was, the connection's lines and all.
+TEST_F(IniFile, ADiskThatTakesOnlyPartOfTheFileLeavesItAsItWas)
+{
+    QByteArray antes = "[Conexao]\r\nServidor=10.0.0.5\r\nBanco=qbx\r\n[Impressao]\r\n";
+    for (int i = 0; i < 60; ++i)
+        antes += "Modelo" + QByteArray::number(i) + "=EPSON LX-300\r\n";
+    write(antes);
+    for (const qint64 limite : KyFileSizeLimits) {
+        SCOPED_TRACE(limite);
+        TIniFile ini(path());
+        QString erro;
+        {
+            KyFileSizeLimit limitado(limite);
+            erro = errorOf([&] { ini.WriteString(QStringLiteral("Conexao"), QStringLiteral("Porta"), "3306"); });
+        }
+        EXPECT_TRUE(erro.startsWith(QStringLiteral("Não foi possível gravar o arquivo \"%1\": o arquivo passou do"
+                                                   " tamanho que o disco ou a cota do usuário aceita")
+                                        .arg(path())))
+            << erro.toStdString();
+        EXPECT_EQ(read(), antes);
+        EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    }
 }
 
 } // namespace

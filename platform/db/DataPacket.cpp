@@ -2,11 +2,11 @@
 #include "ClientDataSet.h"
 
 #include "Exception.h"
+#include "OsFile.h"
 
 #include <QDataStream>
 #include <QFile>
 #include <QIODevice>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -290,7 +290,7 @@ void ClientDataSet::LoadFromBytes(const QByteArray& packet)
 void ClientDataSet::SaveToFile(const QString& fileName, TDataPacketFormat format) const
 {
     const QByteArray packet = SaveToBytes(format);
-    QSaveFile file(fileName);
+    OsSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(packet) != packet.size() || !file.commit())
         throw Exception(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(fileName, file.errorString()));
 }

@@ -1,14 +1,13 @@
 #include "DataProtection.h"
 
 #include "Exception.h"
+#include "OsFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <sodium.h>
-#include <sys/stat.h>
 
 static_assert(ProtectionKeySize == crypto_secretbox_KEYBYTES);
 
@@ -30,14 +29,11 @@ QByteArray loadOrCreateKey()
     QDir().mkpath(QFileInfo(path).absolutePath());
     QByteArray key(crypto_secretbox_KEYBYTES, Qt::Uninitialized);
     crypto_secretbox_keygen(reinterpret_cast<unsigned char*>(key.data()));
-    // Created readable by its owner only before the key is written into it.
-    const mode_t old = ::umask(077);
-    QSaveFile out(path);
-    const bool ok = out.open(QIODevice::WriteOnly) && out.write(key) == key.size()
-                    && out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) && out.commit();
-    ::umask(old);
-    if (!ok)
-        throw Exception(QStringLiteral("Não foi possível criar a chave de proteção de senhas: %1").arg(path));
+    // Readable by its owner only from its first byte, and whole before it takes its name: a cut key
+    // would leave what is sealed under it unreadable.
+    QString erro;
+    if (!osWriteFile(path, key, erro, OsSaveFile::OwnerOnly))
+        throw Exception(QStringLiteral("Não foi possível criar a chave de proteção de senhas: %1").arg(erro));
     return key;
 }
 

@@ -1,10 +1,10 @@
 #include "OsPrint.h"
+#include "OsFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 
 bool osSendRawToPrinter(const QString& Printer, const QByteArray& Data, QString& Error, const QString& Title)
 {
@@ -13,14 +13,20 @@ bool osSendRawToPrinter(const QString& Printer, const QByteArray& Data, QString&
         // A device takes the bytes as they come; a file is written aside and moved into place, so
         // a failure leaves no half page.
         if (info.exists() && !info.isFile()) {
+            // Unbuffered, so that what the device did not take is told here and not lost at close.
             QFile device(Printer);
-            if (!device.open(QIODevice::WriteOnly) || device.write(Data) != Data.size()) {
+            if (!device.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
                 Error = device.errorString();
+                return false;
+            }
+            QString erro;
+            if (!osAppendWhole(device, Data, erro)) {
+                Error = erro;
                 return false;
             }
             return true;
         }
-        QSaveFile file(Printer);
+        OsSaveFile file(Printer);
         if (!file.open(QIODevice::WriteOnly) || file.write(Data) != Data.size() || !file.commit()) {
             Error = file.errorString();
             return false;

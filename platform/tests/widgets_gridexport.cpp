@@ -2,6 +2,7 @@
 #include "DataSetModel.h"
 #include "Exception.h"
 #include "GridExport.h"
+#include "KyFileSizeLimit.h"
 #include "widgets_support.h"
 
 #include <QCryptographicHash>
@@ -357,6 +358,38 @@ TEST_F(GridExportTest, ACancelKeepsTheFormerFileAndLeavesNothingElse)
         ASSERT_TRUE(ExportGrid({&many, {}, {}}, file, [](int, int) {})) << ext;
         EXPECT_NE(readAll(file), QByteArray("anterior")) << ext;
         EXPECT_EQ(leftInDir().size(), 1) << ext << ": " << leftInDir().join(QLatin1Char(' ')).toStdString();
+        QFile::remove(file);
+    }
+}
+
+// A disk that takes only part of the export, in every format: refused in words, the earlier file
+// whole under its name and nothing beside it.
+TEST_F(GridExportTest, ADiskThatTakesOnlyPartOfTheExportKeepsTheFormerFile)
+{
+    CountingModel many(300);
+    for (const char* ext : {"xlsx", "xls", "xml", "txt", "html"}) {
+        const QString file = path(QStringLiteral("grade.") + QLatin1String(ext));
+        {
+            QFile old(file);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("anterior");
+        }
+        for (const qint64 limite : KyFileSizeLimits) {
+            SCOPED_TRACE(std::string(ext) + " " + std::to_string(limite));
+            QString erro;
+            {
+                KyFileSizeLimit limitado(limite);
+                try {
+                    ExportGrid({&many, {}, {}}, file);
+                } catch (const EInOutError& e) {
+                    erro = e.message();
+                }
+            }
+            EXPECT_TRUE(erro.startsWith(QStringLiteral("Não foi possível gravar o arquivo \"%1\".\n").arg(file)))
+                << erro.toStdString();
+            EXPECT_EQ(readAll(file), QByteArray("anterior"));
+            EXPECT_EQ(leftInDir(), QStringList{QFileInfo(file).fileName()});
+        }
         QFile::remove(file);
     }
 }

@@ -1,3 +1,4 @@
+#include "KyFileSizeLimit.h"
 #include "OsPrint.h"
 #include "TextPrint.h"
 
@@ -656,6 +657,51 @@ TEST(TextJob, PdfFilesHaveAPagePerJobPageOfTheFormsSize)
     }
     // Only the finished files are left in the folder.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 4);
+}
+
+// A disk that takes only part of a print to a file (text, PDF, the printer path into a PDF, the
+// printer's bytes): refused in words, the earlier file whole under its name and nothing beside it.
+TEST(TextJob, ADiskThatTakesOnlyPartOfAPrintToFileKeepsTheFormerFile)
+{
+    TextJob job;
+    job.open(reportSettings());
+    for (int page = 0; page < 4; ++page) {
+        if (page > 0)
+            job.newPage();
+        for (int line = 1; line <= 20; ++line)
+            job.print(line, 1,
+                      QStringLiteral("LINHA %1 DA PÁGINA %2 ").arg(line).arg(page + 1).leftJustified(70, u'.'));
+    }
+    job.finish();
+    const std::pair<const char*, std::function<bool(const QString&, QString&)>> saidas[] = {
+        {"texto.txt", [&](const QString& f, QString& e) { return TextJobSaveText(job, f, e); }},
+        {"salvo.pdf", [&](const QString& f, QString& e) { return TextJobSavePdf(job, f, e); }},
+        {"impresso.pdf", [&](const QString& f, QString& e) { return TextJobPrint(job, f, false, e); }},
+        {"saida.prn", [&](const QString& f, QString& e) { return TextJobPrint(job, f, true, e); }},
+    };
+    for (const auto& [nome, imprimir] : saidas) {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QLatin1String(nome));
+        {
+            QFile old(file);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("anterior");
+        }
+        for (const qint64 limite : KyFileSizeLimits) {
+            SCOPED_TRACE(std::string(nome) + " " + std::to_string(limite));
+            QString erro;
+            bool feito = false;
+            {
+                KyFileSizeLimit limitado(limite);
+                feito = imprimir(file, erro);
+            }
+            EXPECT_FALSE(feito);
+            EXPECT_FALSE(erro.isEmpty());
+            EXPECT_FALSE(erro.contains(QStringLiteral("Unknown error"))) << erro.toStdString();
+            EXPECT_EQ(readAll(file), QByteArray("anterior"));
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QLatin1String(nome)});
+        }
+    }
 }
 
 TEST(TextJob, RawPrintingSendsThePrinterBytesTitled)

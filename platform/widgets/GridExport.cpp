@@ -4,6 +4,7 @@
 #include "DataSetModel.h"
 #include "Exception.h"
 #include "Formats.h"
+#include "OsFile.h"
 #include "XlsWriter.h"
 
 #include <QAbstractItemModel>
@@ -22,15 +23,14 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
-#include <system_error>
 
 namespace {
 
@@ -73,51 +73,46 @@ double sheetSerial(double value)
 
 class AsideFile {
 public:
-    explicit AsideFile(const QString& target) : m_target(QFileInfo(target).absoluteFilePath())
+    explicit AsideFile(const QString& target) : m_file(target)
     {
-        const QFileInfo info(m_target);
-        m_temp.setFileTemplate(info.absolutePath() + QStringLiteral("/.") + info.fileName()
-                               + QStringLiteral(".XXXXXX"));
-        if (!m_temp.open())
-            writeFailed(m_target, m_temp.errorString());
+        if (!m_file.open(QIODevice::WriteOnly))
+            writeFailed(m_file.fileName(), m_file.errorString());
     }
 
-    const QString& target() const { return m_target; }
-    QIODevice& device() { return m_temp; }
-    QString tempPath() const { return m_temp.fileName(); }
-    void closeDevice() { m_temp.close(); }
+    QString target() const { return m_file.fileName(); }
+    QIODevice& device() { return m_file; }
+    // For the library that writes the workbook by name.
+    QString tempPath() const { return m_file.temporaryFileName(); }
+
+    // The workbook the library wrote is whole when the zip's closing record ends it (the library
+    // writes no comment after it).
+    void adoptZip()
+    {
+        QFile written(tempPath());
+        if (!written.open(QIODevice::ReadOnly) || written.size() < 22 || !written.seek(written.size() - 22)
+            || !written.read(4).startsWith("PK\x05\x06"))
+            writeFailed(target(), QStringLiteral("a planilha não foi gravada inteira no disco"));
+        m_file.adoptWritten();
+    }
 
     void commit()
     {
-        if (m_temp.isOpen()) {
-            if (!m_temp.flush())
-                writeFailed(m_target, m_temp.errorString());
-            m_temp.close();
-        }
-        // The temporary file is private to its owner; the export gets the permissions of the file
-        // it replaces, or the usual ones of a new file.
-        const QFileInfo old(m_target);
-        QFile::setPermissions(tempPath(), old.exists() ? old.permissions()
-                                                       : QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                             | QFileDevice::ReadUser | QFileDevice::WriteUser
-                                                             | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-        std::error_code ec;
-        std::filesystem::rename(QFile::encodeName(tempPath()).toStdString(), QFile::encodeName(m_target).toStdString(),
-                                ec);
-        if (ec)
-            writeFailed(m_target, QString::fromLocal8Bit(ec.message().c_str()));
-        m_temp.setAutoRemove(false);
+        if (!m_file.commit())
+            writeFailed(target(), m_file.errorString());
     }
 
 private:
-    QString m_target;
-    QTemporaryFile m_temp;
+    OsSaveFile m_file;
 };
 
 // Buffered writing to a device, raising on the first failure.
 class Output {
 public:
     Output(QIODevice& device, QString fileName) : m_device(device), m_fileName(std::move(fileName)) {}
+    // Into a temporary file, past its buffer, each write checked there.
+    Output(QFile& scratch, QString fileName) : m_device(scratch), m_scratch(&scratch), m_fileName(std::move(fileName))
+    {
+    }
     ~Output() = default;
 
     Output& operator<<(const QByteArray& bytes)
@@ -131,13 +126,20 @@ public:
     Output& operator<<(const QString& text) { return *this << text.toUtf8(); }
     void flush()
     {
-        if (!m_buffer.isEmpty() && m_device.write(m_buffer) != m_buffer.size())
+        if (m_buffer.isEmpty())
+            return;
+        if (m_scratch) {
+            if (const QString cause = osAppendAll(*m_scratch, m_buffer); !cause.isEmpty())
+                writeFailed(m_fileName, cause);
+        } else if (m_device.write(m_buffer) != m_buffer.size()) {
             writeFailed(m_fileName, m_device.errorString());
+        }
         m_buffer.clear();
     }
 
 private:
     QIODevice& m_device;
+    QFile* m_scratch = nullptr;
     QString m_fileName;
     QByteArray m_buffer;
 };
@@ -911,11 +913,12 @@ class ExactNumbersStream {
 public:
     static constexpr double Marker = -0.0;
 
-    // A stream over `inner`, which it closes; null when the system gives none. `failed` is set
-    // when a write fails or the library's rows are not as told above.
+    // A stream over `inner`, which it closes; null when the system gives none. `numbers` is the
+    // stream's until it is closed, then null. `failed` is set when a write fails or the library's
+    // rows are not as told above.
     static FILE* open(FILE* inner, ExactNumbersStream*& numbers, bool& failed)
     {
-        auto* self = new ExactNumbersStream(inner, failed);
+        auto* self = new ExactNumbersStream(inner, numbers, failed);
         const cookie_io_functions_t io{&ExactNumbersStream::read, &ExactNumbersStream::write, &ExactNumbersStream::seek,
                                        &ExactNumbersStream::close};
         FILE* stream = fopencookie(self, "w+", io);
@@ -941,7 +944,10 @@ private:
     static constexpr char Cell[] = "<v>-0</v>";
     static constexpr std::size_t CellSize = sizeof Cell - 1;
 
-    ExactNumbersStream(FILE* inner, bool& failed) : m_inner(inner), m_failed(failed) {}
+    ExactNumbersStream(FILE* inner, ExactNumbersStream*& owner, bool& failed)
+        : m_inner(inner), m_owner(owner), m_failed(failed)
+    {
+    }
     ~ExactNumbersStream()
     {
         if (m_inner)
@@ -1023,8 +1029,12 @@ private:
     static int seek(void* cookie, off64_t* offset, int whence)
     {
         auto* self = static_cast<ExactNumbersStream*>(cookie);
-        if (!self->drain() || std::fflush(self->m_inner) != 0 || fseeko64(self->m_inner, *offset, whence) != 0)
+        // The library rewinds the rows to copy them and reads no failure of it: a short write of
+        // the rows' file fails the export here.
+        if (!self->drain() || std::fflush(self->m_inner) != 0 || fseeko64(self->m_inner, *offset, whence) != 0) {
+            self->m_failed = true;
             return -1;
+        }
         *offset = ftello64(self->m_inner);
         return *offset < 0 ? -1 : 0;
     }
@@ -1034,6 +1044,7 @@ private:
         const bool drained = self->drain();
         const int closed = std::fclose(self->m_inner);
         self->m_inner = nullptr;
+        self->m_owner = nullptr;
         delete self;
         return drained && closed == 0 ? 0 : EOF;
     }
@@ -1043,6 +1054,7 @@ private:
     // The numbers' texts, each ended by a NUL, from m_next on still to be written.
     std::string m_texts;
     std::size_t m_next = 0;
+    ExactNumbersStream*& m_owner;
     bool& m_failed;
 };
 
@@ -1070,6 +1082,7 @@ public:
             writeFailed(fileName, QStringLiteral("libxlsxwriter"));
         m_sheet->optimize_tmpfile = exact;
         m_sheet->file = exact;
+        m_rows = exact;
     }
     ~XlsxWriter() override
     {
@@ -1107,9 +1120,18 @@ public:
     {
         lxw_workbook* book = m_book;
         m_book = nullptr;
-        check(workbook_close(book));
+        errno = 0;
+        const lxw_error closed = workbook_close(book);
+        const int cause = errno;
+        // A workbook that fails before its sheet is copied is freed with the rows' file open.
+        if (m_numbers)
+            std::fclose(m_rows);
+        // The library names its failures in English; the system's cause, when it left one, says it.
+        if (closed != LXW_NO_ERROR && cause != 0)
+            writeFailed(m_fileName, osFileErrorCause(cause));
+        check(closed);
         if (m_numbersFailed)
-            writeFailed(m_fileName, QStringLiteral("libxlsxwriter"));
+            writeFailed(m_fileName, QStringLiteral("as linhas da planilha não puderam ser gravadas"));
     }
 
 private:
@@ -1140,12 +1162,14 @@ private:
     void check(lxw_error error)
     {
         if (error != LXW_NO_ERROR)
-            writeFailed(m_fileName, QString::fromUtf8(lxw_strerror(error)));
+            writeFailed(m_fileName, QStringLiteral("a biblioteca de planilhas recusou a gravação (%1)")
+                                        .arg(QString::fromUtf8(lxw_strerror(error))));
     }
 
     QString m_fileName;
     ShortestNumber m_number;
     ExactNumbersStream* m_numbers = nullptr; // closed with the rows' file by the library
+    FILE* m_rows = nullptr;
     bool m_numbersFailed = false;
     lxw_workbook* m_book = nullptr;
     lxw_worksheet* m_sheet = nullptr;
@@ -1287,7 +1311,6 @@ bool ExportGrid(const GridExportSource& source, const QString& fileName, GridExp
     std::unique_ptr<SheetWriter> writer;
     switch (format) {
     case GridExportFormat::Xlsx:
-        file.closeDevice();
         writer = std::make_unique<XlsxWriter>(file.tempPath(), file.target(), sheet.name, sheet.boldHeader);
         break;
     case GridExportFormat::Xls: writer = std::make_unique<XlsSheetWriter>(file.device(), file.target()); break;
@@ -1309,6 +1332,8 @@ bool ExportGrid(const GridExportSource& source, const QString& fileName, GridExp
     }
     writer->finish();
     writer.reset();
+    if (format == GridExportFormat::Xlsx)
+        file.adoptZip();
     if (progress)
         progress(rows, rows);
     file.commit();

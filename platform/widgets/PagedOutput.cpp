@@ -1,5 +1,6 @@
 #include "PagedOutput.h"
 
+#include "OsFile.h"
 #include "TextPrint.h"
 
 #include <QComboBox>
@@ -22,17 +23,14 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSaveFile>
 #include <QScreen>
 #include <QScrollArea>
-#include <QTemporaryFile>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWidget>
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <optional>
 
 namespace {
@@ -224,7 +222,7 @@ bool PagedSavePdf(const PagedDocument& Document, const QString& FileName, QStrin
 {
     if (!hasPages(Document, Error))
         return false;
-    QSaveFile file(FileName);
+    OsSaveFile file(FileName);
     if (!file.open(QIODevice::WriteOnly)) {
         Error = file.errorString();
         return false;
@@ -260,18 +258,16 @@ bool PagedPrint(const PagedDocument& Document, const QString& Printer, QString& 
         return false;
     QPrinter printer(QPrinter::HighResolution);
     // A PDF named as the printer is drawn aside and moved into place when whole.
-    std::optional<QTemporaryFile> aside;
+    std::optional<OsSaveFile> aside;
     const bool toPdf = QDir::isAbsolutePath(Printer) && Printer.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
     if (toPdf) {
-        const QFileInfo target(Printer);
-        aside.emplace(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
-        if (!aside->open()) {
+        aside.emplace(Printer);
+        if (!aside->open(QIODevice::WriteOnly)) {
             Error = aside->errorString();
             return false;
         }
-        aside->close();
         printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(aside->fileName());
+        printer.setOutputFileName(aside->temporaryFileName());
     } else {
         if (QPrinterInfo::printerInfo(Printer).isNull()) {
             Error = QStringLiteral("a impressora %1 não está instalada").arg(Printer);
@@ -297,16 +293,19 @@ bool PagedPrint(const PagedDocument& Document, const QString& Printer, QString& 
         return false;
     }
     if (toPdf) {
-        QFile::setPermissions(aside->fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                     | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-        std::error_code ec;
-        std::filesystem::rename(QFile::encodeName(aside->fileName()).toStdString(),
-                                QFile::encodeName(Printer).toStdString(), ec);
-        if (ec) {
-            Error = QString::fromLocal8Bit(ec.message().c_str());
+        // The printer writes the file by its name and tells nothing of a short write: a PDF is
+        // whole when its last line is there.
+        QFile written(aside->temporaryFileName());
+        if (!written.open(QIODevice::ReadOnly) || written.size() < 6 || !written.seek(written.size() - 6)
+            || !written.read(6).trimmed().endsWith("%%EOF")) {
+            Error = QStringLiteral("o PDF não foi gravado inteiro no disco");
             return false;
         }
-        aside->setAutoRemove(false);
+        aside->adoptWritten();
+        if (!aside->commit()) {
+            Error = aside->errorString();
+            return false;
+        }
     }
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "Accents.h"
 #include "Characters.h"
+#include "OsFile.h"
 #include "OsPrint.h"
 #include "PagedOutput.h"
 #include "WorkAhead.h"
@@ -14,7 +15,6 @@
 #include <QMutexLocker>
 #include <QPainter>
 #include <QPrinterInfo>
-#include <QSaveFile>
 #include <QStringEncoder>
 
 #include <algorithm>
@@ -1085,7 +1085,7 @@ bool TextJobSaveText(const TextJob& job, const QString& FileName, QString& Error
 {
     if (!hasPages(job, Error))
         return false;
-    QSaveFile file(FileName);
+    OsSaveFile file(FileName);
     if (!file.open(QIODevice::WriteOnly)) {
         Error = file.errorString();
         return false;
@@ -1103,15 +1103,14 @@ bool TextJobSaveText(const TextJob& job, const QString& FileName, QString& Error
             return false;
         }
 #if defined(__linux__)
-        if (file.flush() && file.handle() >= 0)
-            ::sync_file_range(file.handle(), written, off_t(piece.size()), SYNC_FILE_RANGE_WRITE);
+        ::sync_file_range(file.handle(), written, off_t(piece.size()), SYNC_FILE_RANGE_WRITE);
 #endif
         written += off_t(piece.size());
     }
 #if defined(__linux__)
     // The file being replaced is held open across the rename and let go on another thread: the
     // freeing of its blocks (a long report's are some milliseconds' work) is no part of the save.
-    int replaced = ::open(QFile::encodeName(FileName).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    int replaced = ::open(QFile::encodeName(file.fileName()).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     struct stat st {};
     if (replaced >= 0 && (::fstat(replaced, &st) != 0 || !S_ISREG(st.st_mode))) {
         ::close(replaced);

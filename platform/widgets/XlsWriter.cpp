@@ -1,7 +1,9 @@
 #include "XlsWriter.h"
 
 #include "Exception.h"
+#include "OsFile.h"
 
+#include <QDir>
 #include <QIODevice>
 #include <QTemporaryFile>
 
@@ -292,7 +294,9 @@ void XlsWriter::flushCells()
         if (!m_cells->open())
             throw EInOutError(m_cells->errorString());
     }
-    writeAll(*m_cells, m_pending);
+    // Past the file's buffer, each write checked: a short one says the disk's cause.
+    if (const QString cause = osAppendAll(*m_cells, m_pending); !cause.isEmpty())
+        throw EInOutError(cause);
     m_cellBytes += m_pending.size();
     m_pending.clear();
 }
@@ -625,9 +629,31 @@ QByteArray XlsWriter::sheetHead() const
     return b;
 }
 
+void XlsWriter::save(const QString& FileName)
+{
+    OsSaveFile file(FileName);
+    const auto failed = [&](const QString& cause) {
+        throw EInOutError(QStringLiteral("Não foi possível gravar o arquivo \"%1\".\n%2")
+                              .arg(QDir::toNativeSeparators(FileName), cause));
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        failed(file.errorString());
+    try {
+        finish(file);
+    } catch (const EInOutError& e) {
+        failed(e.message());
+    }
+    if (!file.commit())
+        failed(file.errorString());
+}
+
 void XlsWriter::finish(QIODevice& out)
 {
     flushCells();
+    // The cells' temporary file takes a short write without a word: its size on the disk tells.
+    if (m_cells && (!m_cells->flush() || m_cells->size() != m_cellBytes))
+        throw EInOutError(
+            QStringLiteral("o disco guardou %1 de %2 bytes das células").arg(m_cells->size()).arg(m_cellBytes));
     const QByteArray head = sheetHead();
     QByteArray tail;
     {

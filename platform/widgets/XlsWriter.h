@@ -75,6 +75,9 @@ public:
 
     // Writes the workbook; raises EInOutError when the device or the temporary file fails.
     void finish(QIODevice& out);
+    // Writes the workbook as FileName, whole or not at all (OsSaveFile); raises EInOutError with
+    // "Não foi possível gravar o arquivo "<name>".", a line break and the cause.
+    void save(const QString& FileName);
 
 private:
     int xfFor(const XlsCellStyle& style);

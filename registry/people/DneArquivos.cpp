@@ -3,13 +3,13 @@
 #include "Exception.h"
 #include "KyStrUtils.h"
 #include "KySysUtils.h"
+#include "OsFile.h"
 #include "uConfigLocal.h"
 
 #include <QDataStream>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QtEndian>
 
@@ -336,7 +336,7 @@ void gravarCache(const QString& nome, const TDefinicaoTipoDNE& def, const TOrige
 {
     if (QFileInfo(nome).isSymLink())
         return;
-    QSaveFile arquivo(nome);
+    OsSaveFile arquivo(nome);
     if (!arquivo.open(QIODevice::WriteOnly))
         return;
     // The records are encoded into memory and the file takes a block at a time.

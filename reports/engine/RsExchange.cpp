@@ -10,6 +10,7 @@
 #include "KyGridExport.h"
 #include "KyMessages.h"
 #include "KyQuery.h"
+#include "OsFile.h"
 #include "SqlConnection.h"
 #include "SqlTransaction.h"
 
@@ -22,7 +23,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
-#include <QSaveFile>
 #include <QSet>
 #include <QStringDecoder>
 #include <QStringList>
@@ -379,7 +379,7 @@ void ExportarRelatorio(SqlConnection& connection, qint64 codigo, QWidget* parent
     const QString nome = escolherArquivo(parent, QStringLiteral("Exportar relatório"), QFileDialog::AcceptSave);
     if (nome.isEmpty())
         return;
-    QSaveFile arquivo(nome);
+    OsSaveFile arquivo(nome);
     if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(dados) != dados.size() || !arquivo.commit())
         throw EInOutError(
             QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(nome, arquivo.errorString()));

@@ -23,8 +23,6 @@
 #include "uLayoutPagina.h"
 #include "uLigarCodigo.h"
 
-#include <QSaveFile>
-
 using namespace parametrosGestao;
 using K = TKyJvWizardButtonKind;
 
@@ -207,12 +205,7 @@ void TFRelPoderConcedente::ExportarParaExcel(const QString& NomeArquivo)
         }
         for (int c = 0; c < 21; ++c)
             xls.setColumnWidth(c, c == 1 ? 40 : 14);
-        QSaveFile arquivo(NomeArquivo);
-        if (!arquivo.open(QIODevice::WriteOnly))
-            throw Exception(arquivo.errorString());
-        xls.finish(arquivo);
-        if (!arquivo.commit())
-            throw Exception(arquivo.errorString());
+        xls.save(NomeArquivo);
     } catch (...) {
         dados->EnableControls();
         throw;

@@ -2,6 +2,7 @@
 
 #include "Exception.h"
 #include "Formats.h"
+#include "OsFile.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -69,10 +70,10 @@ bool TKyDownload::DownloadFile(const QString& Source, const QString& Dest, QProg
     if (!UrlDownloadPermitida(url, FTransporteTeste))
         throw Exception(QStringLiteral("Endereço de download não permitido (somente https): %1").arg(endereco(url)));
 
-    // Received bytes go to a file of their own until the transfer is complete.
-    const QString parcial = Dest + QStringLiteral(".parcial");
-    QFile out(parcial);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    // Received bytes go to a file of their own, checked as they are written, until the transfer is
+    // complete and the file whole on the disk.
+    OsSaveFile out(Dest);
+    if (!out.open(QIODevice::WriteOnly)) {
         FLastError = out.errorString();
         return false;
     }
@@ -135,16 +136,10 @@ bool TKyDownload::DownloadFile(const QString& Source, const QString& Dest, QProg
         falha = QStringLiteral("HTTP %1").arg(status.toInt());
     if (falha.isEmpty() && reply->error() != QNetworkReply::NoError)
         falha = reply->errorString();
-    out.close();
-    if (falha.isEmpty() && out.error() != QFileDevice::NoError)
+    if (falha.isEmpty() && !out.commit())
         falha = out.errorString();
-    if (falha.isEmpty()) {
-        QFile::remove(Dest);
-        if (!QFile::rename(parcial, Dest))
-            falha = QStringLiteral("o arquivo %1 não pôde ser gravado").arg(Dest);
-    }
     if (!falha.isEmpty()) {
-        QFile::remove(parcial);
+        out.cancelWriting();
         FLastError = falha;
         return false;
     }

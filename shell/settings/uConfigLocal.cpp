@@ -5,6 +5,7 @@
 #include "KyIniFile.h"
 #include "KyMD5.h"
 #include "KySysUtils.h"
+#include "OsFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -52,8 +53,11 @@ QString ConfigLocalFileName()
     const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
     QDir().mkpath(dir);
     const QString own = dir + QLatin1Char('/') + program.completeBaseName() + QStringLiteral(".ini");
+    // A copy the disk takes only part of is left out: the settings beside the program are read
+    // again next time.
+    QString erro;
     if (!QFile::exists(own) && QFile::exists(beside))
-        QFile::copy(beside, own);
+        osCopyFile(beside, own, erro);
     return own;
 }
 

@@ -3,6 +3,7 @@
 #include "Formats.h"
 #include "KyDownloadTS.h"
 #include "KyMessages.h"
+#include "OsFile.h"
 #include "uPacoteAtualizacao.h"
 
 #include <QDir>
@@ -13,10 +14,8 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScreen>
 #include <QStatusBar>
-#include <QTextStream>
 #include <QTimer>
 
 #include <limits>
@@ -265,11 +264,17 @@ void TformAtualizacao::DownloadEnd()
     FLinhasHistorico.append(segundos);
     // Appended, not rewritten from the window's copy: a second download in the same window keeps
     // the earlier lines.
+    // The lines go in one write, checked: the disk taking only part of them leaves none, and says so.
+    QByteArray linhas;
+    for (const QString& linha : std::as_const(FLinhasHistorico))
+        linhas += linha.toUtf8() + '\n';
     QFile historico(ArquivoHistoricoAtualizacao(FContexto.PastaPrograma));
-    if (historico.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
-        for (const QString& linha : std::as_const(FLinhasHistorico))
-            historico.write(linha.toUtf8() + '\n');
-    }
+    QString erro;
+    if (!historico.open(QIODevice::WriteOnly | QIODevice::Append))
+        WarningMsg(QStringLiteral("Não foi possível abrir o arquivo \"%1\": %2.")
+                       .arg(QDir::toNativeSeparators(historico.fileName()), historico.errorString()));
+    else if (!osAppendWhole(historico, linhas, erro))
+        WarningMsg(erro);
     FLinhasHistorico.clear();
     mmHistorico->clear();
 }

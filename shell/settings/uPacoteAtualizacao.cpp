@@ -2,6 +2,7 @@
 
 #include "Exception.h"
 #include "Formats.h"
+#include "OsFile.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -135,8 +136,9 @@ void desempacotar(zip_t* za, const QList<Entrada>& entradas, const QString& prep
         }
         if (!QDir().mkpath(QFileInfo(destino).absolutePath()))
             falha(e.nome, QStringLiteral("a pasta não pôde ser criada"));
-        QFile out(destino);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        // Each file whole on the disk or refused: a cut one must never be installed.
+        OsSaveFile out(destino);
+        if (!out.open(QIODevice::WriteOnly))
             falha(e.nome, out.errorString());
         zip_file_t* zf = zip_fopen_index(za, e.index, 0);
         if (!zf)
@@ -158,14 +160,13 @@ void desempacotar(zip_t* za, const QList<Entrada>& entradas, const QString& prep
             total += zip_uint64_t(n);
         }
         zip_fclose(zf);
-        out.close();
-        if (out.error() != QFileDevice::NoError)
-            falha(e.nome, out.errorString());
         if (total != e.tamanho)
             falha(e.nome, QStringLiteral("tamanho incorreto"));
+        if (!out.commit())
+            falha(e.nome, out.errorString());
         if (e.executavel)
-            out.setPermissions(out.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeGroup
-                               | QFileDevice::ExeOther);
+            QFile::setPermissions(destino, QFile::permissions(destino) | QFileDevice::ExeOwner | QFileDevice::ExeGroup
+                                               | QFileDevice::ExeOther);
     }
 }
 
@@ -305,9 +306,8 @@ TInstalacaoAtualizacao InstalarPacoteAtualizacao(const TAtualizacaoContexto& Con
         // The new file is copied beside the old one first, so a failed copy touches nothing.
         const QString novo = destino + QStringLiteral(".atualizando");
         QFile::remove(novo);
-        QFile origemArquivo(origem);
-        if (!origemArquivo.copy(novo)) {
-            const QString motivo = origemArquivo.errorString();
+        QString motivo;
+        if (!osCopyFile(origem, novo, motivo)) {
             QFile::remove(novo);
             falha(relativo, motivo);
         }

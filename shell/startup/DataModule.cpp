@@ -17,9 +17,9 @@
 #include "uParametro.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <sqlite3.h>
 
@@ -453,7 +453,16 @@ void TDM::trace(const QString& sql)
     QString erro;
     if (!osOpenAppendOwnerOnly(f, name, erro))
         return;
-    f.write(StringToWin1252(sql + QStringLiteral("\r\n") + QString(80, QLatin1Char('-')) + QStringLiteral("\r\n")));
+    // A statement the disk takes only part of is cut off again; the trace stops and says so once.
+    const QString causa = osAppendAll(
+        f, StringToWin1252(sql + QStringLiteral("\r\n") + QString(80, QLatin1Char('-')) + QStringLiteral("\r\n")));
+    if (!causa.isEmpty()) {
+        m_traceOn = false;
+        if (OnErro)
+            OnErro(EInOutError(
+                QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2. O monitor de SQL foi desligado.")
+                    .arg(QDir::toNativeSeparators(name), causa)));
+    }
 }
 
 void TDM::SalvarArquivo(const QString& arquivo, const QString& conteudo)
@@ -466,7 +475,7 @@ void TDM::SalvarArquivo(const QString& arquivo, const QString& conteudo)
     QByteArray bytes;
     for (const QString& l : lines)
         bytes += StringToWin1252(l) + "\r\n";
-    QSaveFile f(arquivo);
+    OsSaveFile f(arquivo);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
         throw EInOutError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(arquivo, f.errorString()));
 }

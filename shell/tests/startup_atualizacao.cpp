@@ -1,4 +1,5 @@
 #include "KyDownloadTS.h"
+#include "KyFileSizeLimit.h"
 #include "KyHttpTestServer.h"
 #include "KyMessages.h"
 #include "KyTestDb.h"
@@ -470,6 +471,66 @@ TEST_F(Atualizacao, DownloadQueFalhaDizEDeixaOProgramaRodando)
             EXPECT_EQ(servidor.requests().size(), pedidos);
         }
     }
+}
+
+// A disk that takes only part of what the update writes: the download, then the unpacking and
+// copying of a package already downloaded, are refused in words and the program's files stand as
+// they were, with no part of a file left beside them.
+TEST_F(Atualizacao, DiscoQueRecebeSoParteNadaInstalaEDiz)
+{
+    KyHttpTestServer servidor(www);
+    ASSERT_NE(servidor.port(), 0);
+    QByteArray programa;
+    for (int i = 0; i < 6000; ++i)
+        programa += char((i * 7919 + i / 13) % 251);
+    const QByteArray pacote = criarZip({{QStringLiteral("tramela"), programa, 0100755},
+                                        {QStringLiteral("relatorios/Relatorio.fr3"), "relatorio novo"}});
+    ASSERT_GT(pacote.size(), 1000);
+    publicar(QStringLiteral("pacote.zip"), pacote, chaves.assinar(pacote));
+    const QMap<QString, QByteArray> antes = conteudo(prog);
+    const auto sobras = [&] {
+        return QDir(PastaUpdateAtualizacao(prog)).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+    for (const qint64 limite : KyFileSizeLimits) {
+        SCOPED_TRACE(limite);
+        KyMessageResponder respostas([](KyMessage&) {
+            fecharJanelaDepois();
+            return mrOk;
+        });
+        {
+            KyFileSizeLimit limitado(limite);
+            EXPECT_FALSE(ExecutarVerificacaoAtualizacao(fonte(servidor.baseUrl()), contexto(), {}));
+        }
+        ASSERT_EQ(respostas.shown().size(), 1);
+        EXPECT_TRUE(respostas.shown()[0].text.startsWith(
+            QStringLiteral("Não foi possível baixar a atualização pacote.zip: o arquivo passou do tamanho")))
+            << qPrintable(respostas.shown()[0].text);
+        EXPECT_EQ(conteudo(prog), antes);
+        EXPECT_EQ(sobras(), QStringList());
+    }
+    contexto_ = contexto();
+    for (const qint64 limite : KyFileSizeLimits) {
+        SCOPED_TRACE(limite);
+        // The install takes the downloaded package away whatever comes of it.
+        baixado(pacote, chaves.assinar(pacote));
+        QString erro;
+        {
+            KyFileSizeLimit limitado(limite);
+            try {
+                instalarBaixado();
+            } catch (const Exception& e) {
+                erro = e.message();
+            }
+        }
+        EXPECT_TRUE(
+            erro.contains(QStringLiteral("o arquivo passou do tamanho que o disco ou a cota do usuário aceita")))
+            << qPrintable(erro);
+        EXPECT_EQ(conteudo(prog), antes);
+        EXPECT_TRUE(QFile::permissions(prog + QStringLiteral("tramela")) & QFileDevice::ExeOwner);
+        EXPECT_FALSE(QFileInfo::exists(PastaPreparoAtualizacao(prog)));
+        EXPECT_EQ(sobras(), QStringList());
+    }
+    EXPECT_TRUE(reinicios.isEmpty());
 }
 
 TEST_F(Atualizacao, EntradasPerigosasSaoRecusadasAntesDeEscrever)

@@ -3,15 +3,18 @@
 #include "Exception.h"
 #include "Formats.h"
 #include "KyDBClient.h"
+#include "KyFileSizeLimit.h"
 #include "KyIniFile.h"
 #include "KySessionInfo.h"
 #include "KyTestDb.h"
+#include "KyTestUtil.h"
 #include "KyZMisc.h"
 #include "KyZQuery.h"
 #include "uConfigLocal.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
@@ -287,6 +290,55 @@ TEST_F(DataModuleTest, TheTraceWritesStatementsButNoValuesInAnOwnerOnlyFile)
     EXPECT_EQ(f.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteOther), 0);
 }
 
+// A disk that takes only part of a statement's lines: the cut part is taken off again, the trace
+// stops and says so once, and the statement itself goes on.
+TEST_F(DataModuleTest, ATraceLineTheDiskTakesOnlyPartOfIsCutOffAndTheTraceStops)
+{
+    settings(good);
+    const QString traceFile = dir.filePath(QStringLiteral("trace.txt"));
+    GetConfigLocal().setSQLMonitor(traceFile);
+    TDM dm;
+    dm.DataModuleCreate();
+    QStringList errors;
+    dm.OnErro = [&](const Exception& e) { errors << e.message(); };
+    const auto consultar = [&] {
+        std::unique_ptr<TKyZReadOnlyQuery> q(dm.CriarROQuery());
+        q->setSQL(
+            QStringLiteral("SELECT Id FROM Seccionamento WHERE Nome <> '%1'").arg(QString(900, QLatin1Char('x'))));
+        q->Open();
+        return q->RecordCount();
+    };
+    dm.setSQLMonitorAtivo(true);
+    consultar();
+    QFile f(traceFile);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray antes = f.readAll();
+    f.close();
+    ASSERT_GT(antes.size(), 900);
+    for (const qint64 limite : KyFileSizeLimits) {
+        SCOPED_TRACE(limite);
+        errors.clear();
+        dm.setSQLMonitorAtivo(true);
+        int linhas = -1;
+        {
+            KyFileSizeLimit limitado(antes.size() + limite);
+            linhas = consultar();
+            consultar();
+        }
+        EXPECT_GT(linhas, 0);
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_TRUE(errors[0].startsWith(QStringLiteral("Não foi possível gravar o arquivo \"%1\": o arquivo passou do"
+                                                        " tamanho")
+                                             .arg(traceFile)))
+            << errors[0].toStdString();
+        EXPECT_TRUE(errors[0].endsWith(QStringLiteral(" O monitor de SQL foi desligado."))) << errors[0].toStdString();
+        EXPECT_FALSE(dm.SQLMonitorAtivo());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), antes);
+        f.close();
+    }
+}
+
 TEST_F(DataModuleTest, TheTraceNarrowsAnExistingFileAndRefusesALinkAtItsName)
 {
     settings(good);
@@ -427,6 +479,19 @@ TEST_F(DataModuleTest, FileAndTextUtilities)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("a\xe7\xe3o\r\nlinha 2\r\n"));
     EXPECT_EQ(TDM::LerArquivo(file), QString::fromUtf8("ação\r\nlinha 2\r\n"));
+    // A disk that takes only part of it: refused in words, the earlier file whole.
+    for (const qint64 limite : KyFileSizeLimits) {
+        QString erro;
+        {
+            KyFileSizeLimit limitado(limite);
+            erro = errorOf([&] { TDM::SalvarArquivo(file, QString(3000, QLatin1Char('y'))); });
+        }
+        EXPECT_TRUE(erro.startsWith(
+            QStringLiteral("Não foi possível gravar o arquivo %1: o arquivo passou do tamanho").arg(file)))
+            << erro.toStdString();
+        EXPECT_EQ(TDM::LerArquivo(file), QString::fromUtf8("ação\r\nlinha 2\r\n"));
+        EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral(".saida*")}, QDir::Files | QDir::Hidden), QStringList());
+    }
 
     TDM dm;
     TKyClientDataSet ds;

@@ -5,6 +5,8 @@
 // the distribution's .xls reader.
 
 #include "CarroTransito.h"
+#include "KyFileSizeLimit.h"
+#include "KyTestUtil.h"
 #include "KyPlanilhaTeste.h"
 #include "EstatisticaCarroTransito.h"
 #include "KyDBClient.h"
@@ -382,6 +384,10 @@ TEST_F(EstatisticaTeste, PlanilhaLidaDeVolta)
     EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("Estatística de carro em trânsito.xls")})
         << "written aside and moved over the former file";
+    // On a disk that takes only part of it: refused with the cause, the former workbook whole.
+    KyExpectRefusedOnAFullDisk(pasta.path(), [&] {
+        return errorOf([&] { ExportarEstatisticaCarroTransito(t, ColunasExportadas(o), arquivo); });
+    });
 
     // Without the right the revenue is neither computed nor exported.
     o.Receita = false;

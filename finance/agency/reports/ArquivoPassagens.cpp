@@ -2,10 +2,10 @@
 
 #include "KyCodePage.h"
 #include "KyQuery.h"
+#include "OsFile.h"
 #include "SqlConnection.h"
 
 #include <QDir>
-#include <QSaveFile>
 #include <QStringList>
 
 namespace arquivoPassagens {
@@ -69,7 +69,7 @@ QByteArray ConteudoArquivoPassagens(SqlConnection& Conexao, const TArquivoPassag
 
 bool GravarArquivoPassagens(const QByteArray& Conteudo, const QString& Pasta, QString& Erro)
 {
-    QSaveFile f(QDir(Pasta).filePath(SArquivoPassagens));
+    OsSaveFile f(QDir(Pasta).filePath(SArquivoPassagens));
     if (!f.open(QIODevice::WriteOnly) || f.write(Conteudo) != Conteudo.size() || !f.commit()) {
         Erro = f.errorString();
         f.cancelWriting();

@@ -3,6 +3,7 @@
 // left out; nothing qualifying: no record; an unwritable folder: the failure and no file.
 
 #include "ArquivoPassagens.h"
+#include "KyFileSizeLimit.h"
 
 #include "relatorios_apoio.h"
 
@@ -69,6 +70,18 @@ TEST_F(RelatoriosArquivo, RegistrosEmBytes)
     QFile f(pasta.filePath(QStringLiteral("Passagens.txt")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), conteudo);
+}
+
+// A disk that takes only part of the file: refused with the cause, the earlier file whole.
+TEST_F(RelatoriosArquivo, DiscoQueRecebeSoParteDeixaOAnterior)
+{
+    QTemporaryDir pasta;
+    QString erro;
+    ASSERT_TRUE(GravarArquivoPassagens("anterior\r\n", pasta.path(), erro)) << erro.toStdString();
+    KyExpectRefusedOnAFullDisk(pasta.path(), [&] {
+        QString motivo;
+        return GravarArquivoPassagens(QByteArray(3000, '9'), pasta.path(), motivo) ? QString() : motivo;
+    });
 }
 
 TEST_F(RelatoriosArquivo, PeriodoVazio)

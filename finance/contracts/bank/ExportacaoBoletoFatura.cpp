@@ -7,11 +7,11 @@
 #include "KyQuery.h"
 #include "KyStrUtils.h"
 #include "KyValidation.h"
+#include "OsFile.h"
 #include "SqlTransaction.h"
 #include "uParametro.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 namespace {
 
@@ -217,7 +217,7 @@ QStringList GravarBoletosHSBC(SqlConnection& Conexao, int Fatura_Id, const TBene
                 .Texto(392, 9, QStringLiteral("109000002"))
                 .Linha();
         const QString caminho = pasta.filePath(nome + QStringLiteral(".txt"));
-        QSaveFile f(caminho);
+        OsSaveFile f(caminho);
         const QByteArray bytes = BytesArquivoBanco({header, detalhe, trailer});
         if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
             throw EInOutError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(caminho, f.errorString()));

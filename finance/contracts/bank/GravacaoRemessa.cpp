@@ -8,11 +8,11 @@
 #include "KyQuery.h"
 #include "KyStrUtils.h"
 #include "KyValidation.h"
+#include "OsFile.h"
 #include "uParametro.h"
 
 #include <QDir>
 #include <QHash>
-#include <QSaveFile>
 
 #include <memory>
 
@@ -197,10 +197,16 @@ TResultadoRemessa GravarRemessa(SqlConnection& Conexao, const TPedidoRemessa& Pe
     const TBoletoSicoob boleto(Pedido.Beneficiario.Agencia, Pedido.Beneficiario.Codigo);
 
     TResultadoRemessa resultado;
-    std::unique_ptr<QSaveFile> arquivo;
-    KyRetryOnDeadlock(Conexao, [&] {
+    std::unique_ptr<OsSaveFile> arquivo;
+    // The file row as inserted, for reading back whether a commit whose answer was lost stands.
+    SqlBinds linha;
+    bool emLugar = false;
+    bool duvida = false;
+    const auto gravar = [&] {
         resultado = {};
+        // A round started over takes back the file the round before put in place.
         arquivo.reset();
+        emLugar = false;
         const QHash<int, TMarcas> marcas = travarTitulos(Conexao, Pedido.Titulos);
         // Another workstation may have sent a title since the list was read.
         for (const TTituloRemessa& t : Pedido.Titulos) {
@@ -269,27 +275,59 @@ TResultadoRemessa GravarRemessa(SqlConnection& Conexao, const TPedidoRemessa& Pe
         const QString nome = (cnab400 ? QStringLiteral("CC") : QStringLiteral("CS"))
                              + hoje.toString(QStringLiteral("ddMM")) + IntToStrZero(diario, 2) + QStringLiteral(".REM");
         resultado.Caminho = QDir::toNativeSeparators(pasta.filePath(nome));
-        arquivo = std::make_unique<QSaveFile>(pasta.filePath(nome));
-        const QByteArray bytes = BytesArquivoBanco(linhas);
-        if (!arquivo->open(QIODevice::WriteOnly) || arquivo->write(bytes) != bytes.size())
-            throw EInOutError(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                                  .arg(resultado.Caminho, arquivo->errorString()));
-
+        linha = {{"Tipo", TipoRemessaBoleto},
+                 {"DataGravacao", TDateTime::fromQDate(hoje)},
+                 {"NumSequencial", dados.NumSequencial},
+                 {"ArquivoNome", nome},
+                 {"Banco", SBancoRemessa},
+                 {"Beneficiario", Pedido.Beneficiario.Nome}};
         KyExecSQL(Conexao,
                   QStringLiteral("INSERT INTO RemessaBancaria(Tipo, DataGravacao, NumSequencial, ArquivoNome, Banco,"
                                  " Beneficiario) VALUES(:Tipo, :DataGravacao, :NumSequencial, :ArquivoNome, :Banco,"
                                  " :Beneficiario)"),
-                  {{"Tipo", TipoRemessaBoleto},
-                   {"DataGravacao", TDateTime::fromQDate(hoje)},
-                   {"NumSequencial", dados.NumSequencial},
-                   {"ArquivoNome", nome},
-                   {"Banco", SBancoRemessa},
-                   {"Beneficiario", Pedido.Beneficiario.Nome}});
-    });
-    // The database holds the file's titles as sent; only now does the file take its name.
-    if (!arquivo->commit())
-        throw EInOutError(
-            QStringLiteral("Os títulos foram marcados como enviados, mas o arquivo %1 não pôde ser gravado: %2")
-                .arg(resultado.Caminho, arquivo->errorString()));
+                  linha);
+
+        // The bank's file stands whole under its name before the commit says its titles were sent.
+        const QByteArray bytes = BytesArquivoBanco(linhas);
+        arquivo = std::make_unique<OsSaveFile>(pasta.filePath(nome), OsSaveFile::Undoable);
+        if (!arquivo->open(QIODevice::WriteOnly) || arquivo->write(bytes) != bytes.size() || !arquivo->commit())
+            throw EInOutError(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
+                                  .arg(resultado.Caminho, arquivo->errorString()));
+        emLugar = true;
+    };
+    const auto registrado = [&] {
+        duvida = true;
+        const bool r =
+            !KyOpenQuery(Conexao,
+                         QStringLiteral("SELECT 1 FROM RemessaBancaria WHERE Tipo = :Tipo"
+                                        " AND DataGravacao = :DataGravacao AND NumSequencial = :NumSequencial"
+                                        " AND ArquivoNome = :ArquivoNome AND Banco = :Banco"
+                                        " AND Beneficiario = :Beneficiario"),
+                         linha)
+                 ->IsEmpty();
+        duvida = false;
+        return r;
+    };
+    try {
+        KyWriteConfirmingCommit(Conexao, gravar, registrado);
+    } catch (const Exception& e) {
+        if (!emLugar)
+            throw;
+        // The connection went at the commit and could not tell whether it stood.
+        if (duvida || !Conexao.Connected()) {
+            arquivo->keep();
+            throw EInOutError(
+                QStringLiteral("O arquivo %1 foi gravado, mas não foi possível confirmar se a remessa foi registrada"
+                               " no banco de dados (%2). Confira se os títulos constam como enviados antes de"
+                               " enviar o arquivo ao banco.")
+                    .arg(resultado.Caminho, e.message()));
+        }
+        if (!arquivo->undo())
+            throw EInOutError(QStringLiteral("A remessa não foi registrada (%1), mas o arquivo %2 não pôde ser"
+                                             " removido: %3. Não envie este arquivo ao banco.")
+                                  .arg(e.message(), resultado.Caminho, arquivo->errorString()));
+        throw;
+    }
+    arquivo->keep();
     return resultado;
 }

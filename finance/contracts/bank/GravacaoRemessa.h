@@ -5,8 +5,9 @@
 // number their files in RemessaBancaria under one key (bank literal and beneficiary name), so the
 // two kinds share the sequence and the daily number. One run is one transaction: the titles and
 // the last file are read under their locks, the lines built, the titles marked and the file row
-// inserted; the file is written beside its final name and put in place only after the commit, so
-// a file never stands while the database says its titles were not sent.
+// inserted; then the file is written aside, checked whole on the disk and put in its place, and
+// only then does the commit say its titles were sent. A commit that fails takes the file back; one
+// whose answer was lost is read back, and when that cannot be told either the error says so.
 
 #include "uRemessaBoletos.h"
 
@@ -62,5 +63,6 @@ struct TResultadoRemessa {
 
 // The checks of every title, in the list's order: the first that fails raises its message.
 void ConferirTitulosRemessa(const QList<TTituloRemessa>& Titulos);
-// Checks, numbers, writes and records the file; raises with nothing written nor marked.
+// Checks, numbers, writes and records the file; raises with nothing written nor marked (inside a
+// caller's open transaction the file stands before the caller's commit).
 TResultadoRemessa GravarRemessa(SqlConnection& Conexao, const TPedidoRemessa& Pedido);

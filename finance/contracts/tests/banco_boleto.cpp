@@ -1,13 +1,14 @@
 // The bank-slip exports of an invoice: the nosso número's check digits, the line file's widths
 // byte for byte, and the CNAB 400 file per bank-slip title (a client without a residential address
 // among them) numbered once, its postcode and agency at their full width; a second export numbers
-// nothing.
+// nothing, and one on a full disk keeps the files.
 
 #include "banco_apoio.h"
 
 #include "ExportacaoBoletoFatura.h"
 
 #include "Exception.h"
+#include "KyFileSizeLimit.h"
 
 namespace financeiro {
 namespace {
@@ -98,6 +99,10 @@ TEST_F(BancoBoleto, EachBankSlipTitleIsNumberedOnceAndGetsItsFile)
               QStringList({QStringLiteral("04321000156.txt"), QStringLiteral("04321000164.txt")}));
     for (const QString& f : QDir(m_pasta.path()).entryList(QDir::Files))
         ExpectGolden(lerBytes(m_pasta.filePath(f)), QStringLiteral("finance/contracts/tests/golden/banco/boleto/") + f);
+    // Written again on a disk that takes only part of a file: refused, the earlier files whole.
+    KyExpectRefusedOnAFullDisk(m_pasta.path(), [&] {
+        return Erro([&] { GravarBoletosHSBC(C(), 7, b, QDate(2026, 4, 15), m_pasta.path()); }).value_or(QString());
+    });
 
     // The locality's postcode, kept as a number, reaches the bank with its leading zero; an
     // agency and account set short are zero-filled to their 18 digits.

@@ -1,7 +1,8 @@
 // The remittance files: the cooperative bank's slip numbers, the checks of the titles, codes kept
 // as numbers at their full width, the CNAB 400 and CNAB 240 files of the case folders byte for
-// byte with their marks and file rows, a failure after the file was written, and two
-// workstations writing files of one beneficiary at once.
+// byte with their marks and file rows, a failure after the file was written, a disk that takes
+// only part of the file, a commit lost after the file took its name, and two workstations writing
+// files of one beneficiary at once.
 
 #include "banco_apoio.h"
 
@@ -11,6 +12,8 @@
 #include "RegistroFixo.h"
 
 #include "Exception.h"
+#include "KyFileSizeLimit.h"
+#include "KyMysqlTestProxy.h"
 
 #include <QTemporaryDir>
 
@@ -431,6 +434,100 @@ TEST_F(BancoRemessa, AFailureAfterTheFileIsWrittenLeavesNoFileAndNothingMarked)
     EXPECT_EQ(erroDe([&] { GravarRemessa(C(), pedido); }),
               QStringLiteral("A pasta dos arquivos de remessa não foi encontrada:\r") + pedido.Pasta);
     EXPECT_EQ(Estado(QString()), antes);
+}
+
+// A disk that takes only part of the file (a full disk, an exhausted quota), in both layouts: the
+// run is refused in words, no file stands under the remittance's name nor beside it, nothing is
+// marked; the next run writes the case's file as if the first had never been.
+class BancoRemessaDiscoCheio : public BancoRemessa,
+                               public ::testing::WithParamInterface<std::tuple<const char*, qint64>> {};
+
+TEST_P(BancoRemessaDiscoCheio, RefusesWithNothingWrittenNorMarked)
+{
+    const QString nome = QString::fromLatin1(std::get<0>(GetParam()));
+    const TCaso caso = lerCaso(QStringLiteral("remessa"), nome);
+    const TPedidoRemessa pedido = Pedido(caso);
+    const QString antes = Estado(pedido.Beneficiario.ChaveContador);
+    QString erro;
+    {
+        KyFileSizeLimit limite(std::get<1>(GetParam()));
+        erro = erroDe([&] { GravarRemessa(C(), pedido); });
+    }
+    const QString esperado = QDir(caso.Pasta).entryList({QStringLiteral("*.REM")}, QDir::Files).value(0);
+    ASSERT_FALSE(esperado.isEmpty());
+    EXPECT_TRUE(erro.startsWith(QStringLiteral("Não foi possível gravar o arquivo %1: o arquivo passou do tamanho")
+                                    .arg(QDir::toNativeSeparators(m_saida.filePath(esperado)))))
+        << erro.toStdString();
+    EXPECT_EQ(QDir(m_saida.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    EXPECT_EQ(Estado(pedido.Beneficiario.ChaveContador), antes);
+
+    EXPECT_EQ(erroDe([&] { GravarRemessa(C(), pedido); }), QString());
+    const QString golden = QStringLiteral("finance/contracts/tests/golden/banco/remessa/") + nome + QLatin1Char('/');
+    ASSERT_EQ(Escritos(), QStringList{esperado});
+    ExpectGolden(lerBytes(m_saida.filePath(esperado)), golden + esperado);
+    ExpectGolden(Estado(pedido.Beneficiario.ChaveContador).toUtf8(), golden + QStringLiteral("banco.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Limites, BancoRemessaDiscoCheio,
+                         ::testing::Combine(::testing::Values("cnab400_primeiro_do_dia", "cnab240_dois_titulos"),
+                                            ::testing::ValuesIn(KyFileSizeLimits)),
+                         [](const auto& i) {
+                             return std::string(std::get<0>(i.param)) + "_" + std::to_string(std::get<1>(i.param));
+                         });
+
+// The file stands under its name before the COMMIT. A connection lost in place of the COMMIT (the
+// server rolled back) takes the file away again; a COMMIT whose answer was lost is read back and
+// keeps it; one that cannot be read back either keeps the file and says plainly what is not known.
+TEST_F(BancoRemessa, ACommitLostAfterTheFileTookItsNameLeavesFileAndRowsAgreeing)
+{
+    const TCaso caso = lerCaso(QStringLiteral("remessa"), QStringLiteral("cnab400_primeiro_do_dia"));
+    TPedidoRemessa pedido = Pedido(caso);
+    KyMysqlTestProxy proxy;
+    SqlConnection c;
+    c.setParams(proxy.params());
+    c.Connect();
+    const auto titulosEnviados = [&] {
+        return Texto(QStringLiteral("SELECT CONCAT(SUM(EnviadoRemessa), '/', COUNT(*)) FROM ContaReceber"));
+    };
+    const auto arquivos = [&] {
+        return Texto(QStringLiteral("SELECT IFNULL(GROUP_CONCAT(ArquivoNome ORDER BY Id), '-') FROM RemessaBancaria"));
+    };
+    ASSERT_FALSE(pedido.Titulos.isEmpty());
+    const QString titulos = QStringLiteral("0/%1").arg(pedido.Titulos.size());
+    ASSERT_EQ(titulosEnviados(), titulos);
+
+    proxy.PerderConexaoAntesDoProximoCommit();
+    const QString perdida = erroDe([&] { GravarRemessa(c, pedido); });
+    EXPECT_EQ(proxy.CommitsPerdidos(), 1);
+    EXPECT_FALSE(perdida.isEmpty());
+    EXPECT_EQ(QDir(m_saida.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    EXPECT_EQ(arquivos(), QStringLiteral("-"));
+    EXPECT_EQ(titulosEnviados(), titulos);
+
+    proxy.PerderRespostaDoProximoCommit();
+    TResultadoRemessa r;
+    EXPECT_EQ(erroDe([&] { r = GravarRemessa(c, pedido); }), QString());
+    EXPECT_EQ(proxy.CommitsPerdidos(), 2);
+    EXPECT_EQ(QDir(m_saida.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(r.Caminho).fileName()});
+    EXPECT_EQ(arquivos(), QFileInfo(r.Caminho).fileName());
+    EXPECT_EQ(titulosEnviados(), QStringLiteral("%1/%1").arg(pedido.Titulos.size()));
+
+    const TTituloRemessa outro = Titulo(
+        {QStringLiteral("R2"), QStringLiteral("2026-03-10"), QStringLiteral("2026-04-10"), QStringLiteral("10.00")});
+    TTituloRemessa t = pedido.Titulos.first();
+    t.Numero = outro.Numero;
+    t.Id = outro.Id;
+    pedido.Titulos = {t};
+    proxy.PerderRespostaDoProximoCommitESairDoAr();
+    const QString duvida = erroDe([&] { GravarRemessa(c, pedido); });
+    const QStringList escritos = QDir(m_saida.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    ASSERT_EQ(escritos.size(), 2);
+    EXPECT_TRUE(duvida.startsWith(
+        QStringLiteral("O arquivo %1 foi gravado, mas não foi possível confirmar se a remessa foi registrada no banco"
+                       " de dados (")
+            .arg(QDir::toNativeSeparators(m_saida.filePath(escritos.last())))))
+        << duvida.toStdString();
+    EXPECT_EQ(arquivos(), QFileInfo(r.Caminho).fileName() + QLatin1Char(',') + escritos.last());
 }
 
 // Two workstations write a file of the same beneficiary at once, over and over: never the same

@@ -1,6 +1,7 @@
 // The report exchange file and the check of the layout tables, against the test server.
 
 #include "KyGuiTest.h"
+#include "KyFileSizeLimit.h"
 #include "KyMessageBox.h"
 #include "KyQuery.h"
 #include "KyTestDb.h"
@@ -663,6 +664,12 @@ TEST_F(RsExchangeTest, ExportAndImportThroughTheirDialogs)
     ASSERT_TRUE(escrito.open(QIODevice::ReadOnly));
     EXPECT_EQ(escrito.readAll(), RsExportar(*conn, codigo));
     EXPECT_TRUE(caixas.shown().isEmpty()) << "no message follows an export";
+    // Exported again on a disk that takes only part of it: refused with the cause, the file whole.
+    KyExpectRefusedOnAFullDisk(dir.path(), [&] {
+        RespostaArquivo outra;
+        outra.responder(dir.filePath(QStringLiteral("viagens.rpt")));
+        return errorOf([&] { ExportarRelatorio(*conn, codigo, nullptr); });
+    });
 
     // Import: Cancel ends with nothing done.
     const QStringList original = relatorio(*conn, codigo);

@@ -7,6 +7,8 @@
 #include "KyDBClient.h"
 #include "KyDmTeste.h"
 #include "KyExtCtrls.h"
+#include "KyFileSizeLimit.h"
+#include "KyTestUtil.h"
 #include "KyFormTest.h"
 #include "KyJvWizard.h"
 #include "KyPlanilhaTeste.h"
@@ -255,6 +257,8 @@ TEST_F(PoderConcedente, TheFormChecksAndExportsTheSpreadsheet)
     f->ExportarParaExcel(arquivo);
     EXPECT_EQ(LerPlanilha(arquivo).filter(QStringLiteral("A4 text")).value(0).section(u'|', 0, 0),
               QStringLiteral("A4 text 12-0100-00"));
+    // On a disk that takes only part of it: refused with the cause, the former workbook whole.
+    KyExpectRefusedOnAFullDisk(pasta.path(), [&] { return errorOf([&] { f->ExportarParaExcel(arquivo); }); });
 }
 
 // The demo's regulator of Santa Catarina with its two coastal lines, 55 days ago.

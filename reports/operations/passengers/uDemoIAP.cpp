@@ -10,10 +10,10 @@
 #include "KyNumberFormats.h"
 #include "KyStdCtrls.h"
 #include "KyWaitDlg.h"
+#include "OsFile.h"
 #include "uLayoutPagina.h"
 #include "XlsWriter.h"
 
-#include <QSaveFile>
 #include <QStringEncoder>
 
 namespace {
@@ -253,12 +253,7 @@ void TFDemoIAP::ExportarExcel(const QString& Arquivo)
     }
     for (int r = 0; r < linha; ++r)
         x.setRowHeight(r, 15);
-    QSaveFile arquivo(Arquivo);
-    if (!arquivo.open(QIODevice::WriteOnly))
-        throw EInOutError(arquivo.errorString());
-    x.finish(arquivo);
-    if (!arquivo.commit())
-        throw EInOutError(arquivo.errorString());
+    x.save(Arquivo);
 }
 
 void TFDemoIAP::ExportarHTML(const QString& Arquivo)
@@ -311,9 +306,9 @@ void TFDemoIAP::ExportarHTML(const QString& Arquivo)
     // Declared iso-8859-1, so written in it.
     QStringEncoder latin1(QStringConverter::Latin1);
     const QByteArray bytes = latin1.encode(h.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
-    QSaveFile arquivo(Arquivo);
+    OsSaveFile arquivo(Arquivo);
     if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(bytes) != bytes.size() || !arquivo.commit())
-        throw EInOutError(arquivo.errorString());
+        throw EInOutError(arquivo.errorMessage());
 }
 
 void AbrirDemoIAP(const TLinhaHorarioIAP& Linha)

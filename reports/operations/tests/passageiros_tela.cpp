@@ -6,6 +6,7 @@
 #include "operacional_apoio.h"
 
 #include "KyDBGrid.h"
+#include "KyFileSizeLimit.h"
 #include "KyGolden.h"
 #include "KyGuiTest.h"
 #include "KyJvWizard.h"
@@ -283,6 +284,15 @@ TEST_F(TelaPas, IapOpensOnTheScheduleRowWithItsMap)
         d->ExportarHTML(pasta.filePath(QStringLiteral("DemonstrativoIAP.html")));
         d->ExportarExcel(pasta.filePath(QStringLiteral("DemonstrativoIAP.xls")));
         falha = Erro([&] { d->ExportarHTML(pasta.filePath(QStringLiteral("nao/existe.html"))); });
+        // Both again on a disk that takes only part of them: refused with the cause, the files whole.
+        KyExpectRefusedOnAFullDisk(pasta.path(), [&] {
+            return Erro([&] { d->ExportarHTML(pasta.filePath(QStringLiteral("DemonstrativoIAP.html"))); })
+                .value_or(QString());
+        });
+        KyExpectRefusedOnAFullDisk(pasta.path(), [&] {
+            return Erro([&] { d->ExportarExcel(pasta.filePath(QStringLiteral("DemonstrativoIAP.xls"))); })
+                .value_or(QString());
+        });
         sendKey(d, Qt::Key_Escape); // closes it
     });
     f->navHorarioIAP->click();

@@ -7,10 +7,10 @@
 #include "KyDBClient.h"
 #include "KyDBUtils.h"
 #include "KyNumberFormats.h"
+#include "OsFile.h"
 #include "SqlValoresPassagem.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 namespace {
 
@@ -380,7 +380,7 @@ QString NomeArquivoEscritaFiscal(const QString& Pasta, const QString& UF_Sigla, 
 
 void GravarArquivoEscritaFiscal(const QString& Arquivo, const QByteArray& Conteudo)
 {
-    QSaveFile arquivo(QDir::fromNativeSeparators(Arquivo));
+    OsSaveFile arquivo(QDir::fromNativeSeparators(Arquivo));
     if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(Conteudo) != Conteudo.size() || !arquivo.commit())
         throw Exception(
             Format(QStringLiteral("Não foi possível gravar o arquivo %s.\r%s"), {Arquivo, arquivo.errorString()}));

@@ -6,6 +6,7 @@
 
 #include "EscritaFiscal.h"
 #include "Formats.h"
+#include "KyFileSizeLimit.h"
 #include "KyGolden.h"
 #include "KyJvWizard.h"
 #include "KyMessageBox.h"
@@ -203,6 +204,22 @@ protected:
     QTemporaryDir pasta;
     TFDemoPasEscritaFiscal* f = nullptr;
 };
+
+// A disk that takes only part of the file: refused with the cause, the earlier file whole.
+TEST(EscritaFiscalArquivo, ADiskThatTakesOnlyPartOfTheFileKeepsTheFormerOne)
+{
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("SC-010921-300921.txt"));
+    GravarArquivoEscritaFiscal(arquivo, "anterior");
+    KyExpectRefusedOnAFullDisk(pasta.path(), [&] {
+        try {
+            GravarArquivoEscritaFiscal(arquivo, QByteArray(3000, '"'));
+        } catch (const Exception& e) {
+            return e.message();
+        }
+        return QString();
+    });
+}
 
 TEST_F(Exportacao, TwoTicketsAsTheAccountingSoftwaresBytes)
 {

@@ -3,11 +3,11 @@
 #include "Exception.h"
 #include "KyDBClient.h"
 #include "KyQuery.h"
+#include "OsFile.h"
 #include "XlsWriter.h"
 
 #include <QDir>
 #include <QHash>
-#include <QSaveFile>
 #include <QScopeGuard>
 #include <QSet>
 
@@ -82,19 +82,6 @@ bool numerico(const Field& Campo)
     case ftFMTBcd: return true;
     default: return false;
     }
-}
-
-// Writes the bytes aside and moves them over the file when whole.
-void gravar(const QString& NomeArquivo, const std::function<void(QIODevice&)>& Escrever)
-{
-    QSaveFile arquivo(NomeArquivo);
-    if (!arquivo.open(QIODevice::WriteOnly))
-        throw EInOutError(
-            QStringLiteral("Não foi possível gravar o arquivo \"%1\".\n%2").arg(NomeArquivo, arquivo.errorString()));
-    Escrever(arquivo);
-    if (!arquivo.commit())
-        throw EInOutError(
-            QStringLiteral("Não foi possível gravar o arquivo \"%1\".\n%2").arg(NomeArquivo, arquivo.errorString()));
 }
 
 } // namespace gradeTarifa
@@ -351,7 +338,7 @@ void ExportarGradeTarifaExcel(DataSet& DS, const TCabecalhoGradeTarifa& Cabecalh
         // Fitted to the longest text of each column, in characters of the sheet's 10-point font.
         for (int c = 0; c < n; ++c)
             planilha.setColumnWidth(c, double(largura[std::size_t(c)]) * 0.6 + 1);
-        gradeTarifa::gravar(NomeArquivo, [&planilha](QIODevice& d) { planilha.finish(d); });
+        planilha.save(NomeArquivo);
     } catch (const Exception& e) {
         throw Exception(QStringLiteral("Erro ao instanciar o MS-Excel.\r\n\r\n") + e.message());
     }
@@ -412,9 +399,8 @@ QByteArray PaginaGradeTarifaHtml(DataSet& DS, const TCabecalhoGradeTarifa& Cabec
 void ExportarGradeTarifaHtml(DataSet& DS, const TCabecalhoGradeTarifa& Cabecalho, const QString& NomeArquivo)
 {
     const QByteArray pagina = PaginaGradeTarifaHtml(DS, Cabecalho);
-    gradeTarifa::gravar(NomeArquivo, [&pagina, &NomeArquivo](QIODevice& d) {
-        if (d.write(pagina) != pagina.size())
-            throw EInOutError(
-                QStringLiteral("Não foi possível gravar o arquivo \"%1\".\n%2").arg(NomeArquivo, d.errorString()));
-    });
+    OsSaveFile arquivo(NomeArquivo);
+    if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(pagina) != pagina.size() || !arquivo.commit())
+        throw EInOutError(
+            QStringLiteral("Não foi possível gravar o arquivo \"%1\".\n%2").arg(NomeArquivo, arquivo.errorString()));
 }

@@ -4,6 +4,7 @@
 // the screen's grid saved as a spreadsheet read back and as an HTML page against its golden file.
 
 #include "GradeTarifa.h"
+#include "KyFileSizeLimit.h"
 #include "KyTarifaTS.h"
 #include "uAbridores.h"
 #include "uCadastrosTarifa.h"
@@ -267,6 +268,14 @@ TEST_F(TelaGradeTarifaTest, AGradeDaTelaSalvaEmPlanilhaEEmPagina)
     EXPECT_EQ(QDir(pasta.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               (QStringList{"tarifas_10_01.html", "tarifas_10_01.xls"}))
         << "the line's separator kept inside the folder, nothing left aside";
+    // Saved again on a disk that takes only part of them: refused with the cause, both files whole.
+    for (const int opcao : {0, 1})
+        KyExpectRefusedOnAFullDisk(pasta.path(), [&] {
+            kyforms::Mensagens falhas;
+            const QString erro = erroDe([&] { salvar(form, opcao); });
+            EXPECT_EQ(falhas.textos, QStringList());
+            return erro;
+        });
 
     QFile pagina(pasta.filePath(QStringLiteral("tarifas_10_01.html")));
     ASSERT_TRUE(pagina.open(QIODevice::ReadOnly));

@@ -8,7 +8,6 @@
 #include "XlsWriter.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <vector>
@@ -138,12 +137,5 @@ void ExportarParaExcel(TKyClientDataSet& Lista, const TParametrosReservaMarcada&
     }
     for (int c = 0; c < titulos.size(); ++c)
         planilha.setColumnWidth(c, double(largura[std::size_t(c)]) * 0.9 + 1);
-    QSaveFile arquivo(NomeArquivo);
-    if (!arquivo.open(QIODevice::WriteOnly))
-        throw EInOutError(
-            QStringLiteral("Não foi possível gravar o arquivo \"%1\".\n%2").arg(NomeArquivo, arquivo.errorString()));
-    planilha.finish(arquivo);
-    if (!arquivo.commit())
-        throw EInOutError(
-            QStringLiteral("Não foi possível gravar o arquivo \"%1\".\n%2").arg(NomeArquivo, arquivo.errorString()));
+    planilha.save(NomeArquivo);
 }

@@ -7,6 +7,8 @@
 #include "Formats.h"
 #include "KyDBClient.h"
 #include "KyDmTeste.h"
+#include "KyFileSizeLimit.h"
+#include "KyTestUtil.h"
 #include "KyFormTest.h"
 #include "KyGuiTest.h"
 #include "KyPlanilhaTeste.h"
@@ -174,6 +176,8 @@ TEST_F(Reservas, PlanilhaLidaDeVolta)
     EXPECT_FALSE(LerPlanilha(arquivo).join(u'\n').contains(QStringLiteral("A2 ")));
     EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("Relatório reservas marcadas.xls")});
+    // On a disk that takes only part of it: refused with the cause, the former workbook whole.
+    KyExpectRefusedOnAFullDisk(pasta.path(), [&] { return errorOf([&] { ExportarParaExcel(l, p, arquivo); }); });
 }
 
 // The screen by its name: the result page, and "Imprimir" handing the rows to layout 172.

@@ -8,11 +8,15 @@
 #include "ContingenciaBPe.h"
 #include "DataProtection.h"
 #include "KyDBClient.h"
+#include "KyFileSizeLimit.h"
 #include "KyHttpTestPeer.h"
 #include "KyQuery.h"
 #include "SqlTransaction.h"
 #include "uConfigLocal.h"
 
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -403,6 +407,43 @@ TEST_F(ServicoReservaBPeTest, NumbersPerCNPJFollowOnAcrossRestartsAndOnlyTheToke
     EXPECT_EQ(
         reservar("12345678000195"),
         QStringLiteral("Não foi possível consultar a série e número do BPe o serviço respondeu 401 Unauthorized."));
+}
+
+// A number the stand-in cannot keep on its disk (its file of more than a kilobyte taken only in
+// part) is not handed out: the request is refused, the numbering file stands whole, and the number
+// is the next one given once the disk takes it.
+TEST_F(ServicoReservaBPeTest, ANumberTheDiskCannotKeepIsNotHandedOut)
+{
+    QJsonObject ultimos;
+    for (int i = 0; i < 40; ++i)
+        ultimos.insert(QStringLiteral("100000000000%1").arg(i, 2, 10, QLatin1Char('0')), 5);
+    ultimos.insert(QStringLiteral("12345678000195"), 8);
+    const QString numeracao = pasta.filePath(QStringLiteral("numeracao.json"));
+    const QByteArray antes = QJsonDocument(ultimos).toJson();
+    ASSERT_GT(antes.size(), 1000);
+    {
+        QFile f(numeracao);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(antes), antes.size());
+    }
+    for (const qint64 limite : KyFileSizeLimits) {
+        SCOPED_TRACE(limite);
+        {
+            // The stand-in takes the limit with it.
+            KyFileSizeLimit limitado(limite);
+            iniciar();
+        }
+        EXPECT_EQ(reservar("12345678000195"), QStringLiteral("Não foi possível consultar a série e número do BPe o"
+                                                             " serviço respondeu 500 Internal Server Error."));
+        parar();
+        QFile f(numeracao);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), antes);
+        EXPECT_EQ(QDir(pasta.path()).entryList({QStringLiteral(".numeracao*")}, QDir::Files | QDir::Hidden),
+                  QStringList());
+    }
+    iniciar();
+    EXPECT_EQ(reservar("12345678000195"), QStringLiteral("1/9"));
 }
 
 } // namespace
