@@ -4256,7 +4256,7 @@ INSERT INTO qbx.GeraLst (Numero, Titulo, SubTitulo, LPP, Formulario, Fonte, LinD
     FonteQuebra2, FonteQuebra3, FonteQuebra4, FonteQuebra5, Espaco1, Espaco2, Espaco3, RepeteQuebraPagina1,
     RepeteQuebraPagina2, RepeteQuebraPagina3, Cabecalho, QtdLinhas, TituloColunaQuebra1, TituloColunaQuebra2,
     TituloColunaQuebra3, Documento, TotalLinhas, `SQL`, Bloqueio)
-SELECT 123, 'Passagens marcadas', 'Totalização por categoria de venda', 6, 1, 3, 1, 1,
+SELECT 123, 'Passagens marcadas', 'Totalização por categoria de venda', 6, 1, 3, 2, 1,
     1, 1, 1, 136, '', '', '', '', '', '', '',
     '', 0, 0, 0, 0, 0, 0, 1, 0,
     0, 0, 0, 0, 0, 0, 0, 0,
@@ -4282,24 +4282,24 @@ FROM (SELECT 1 AS Pos, 'Descricao' AS NomeCampo, 65 AS Tamanho
       UNION ALL SELECT 16, 'QtdSemReceita', 7 UNION ALL SELECT 17, 'QtdGeral', 7
       UNION ALL SELECT 18, 'DetalhesRelatorio', 100) AS f
 CROSS JOIN (SELECT 1 AS Quebra UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5) AS b
-LEFT JOIN (SELECT 'Descricao' AS NomeCampo, 5 AS Quebra, 'Grupo' AS Titulo, '' AS Mascara, 23 AS Tamanho,
+LEFT JOIN (SELECT 'Descricao' AS NomeCampo, 5 AS Quebra, 'Grupo' AS Titulo, '' AS Mascara, 65 AS Tamanho,
                   0 AS Linha, 1 AS Coluna
-           UNION ALL SELECT 'QtdNormal', 5, 'Normal', '#,##0', 6, 0, 25
-           UNION ALL SELECT 'QtdRequisitada', 5, 'Requis.', '#,##0', 6, 0, 32
-           UNION ALL SELECT 'QtdTelevenda', 5, 'Telev.', '#,##0', 6, 0, 39
-           UNION ALL SELECT 'QtdAlp', 5, 'ALP', '#,##0', 6, 0, 46
-           UNION ALL SELECT 'QtdConfirmada', 5, 'Conf.', '#,##0', 6, 0, 53
-           UNION ALL SELECT 'QtdAberto', 5, 'Aberto', '#,##0', 6, 0, 60
-           UNION ALL SELECT 'QtdIdosoParcial', 5, 'Id.parc', '#,##0', 6, 0, 67
-           UNION ALL SELECT 'QtdComReceita', 5, 'Total', '#,##0', 6, 0, 74
-           UNION ALL SELECT 'QtdCortesia', 5, 'Cort.', '#,##0', 6, 0, 81
-           UNION ALL SELECT 'QtdPasse', 5, 'Passe', '#,##0', 6, 0, 88
-           UNION ALL SELECT 'QtdCancelada', 5, 'Canc.', '#,##0', 6, 0, 95
-           UNION ALL SELECT 'QtdConexao', 5, 'Conex.', '#,##0', 6, 0, 102
-           UNION ALL SELECT 'QtdReserva', 5, 'Reserva', '#,##0', 6, 0, 109
-           UNION ALL SELECT 'QtdIdoso', 5, 'Idoso', '#,##0', 6, 0, 116
-           UNION ALL SELECT 'QtdSemReceita', 5, 'Total', '#,##0', 6, 0, 123
-           UNION ALL SELECT 'QtdGeral', 5, 'Geral', '#,##0', 6, 0, 130
+           UNION ALL SELECT 'QtdNormal', 5, 'Normal', '#,##0', 7, 1, 9
+           UNION ALL SELECT 'QtdRequisitada', 5, 'Requis.', '#,##0', 7, 1, 17
+           UNION ALL SELECT 'QtdTelevenda', 5, 'Telev.', '#,##0', 7, 1, 25
+           UNION ALL SELECT 'QtdAlp', 5, 'ALP', '#,##0', 7, 1, 33
+           UNION ALL SELECT 'QtdConfirmada', 5, 'Conf.', '#,##0', 7, 1, 41
+           UNION ALL SELECT 'QtdAberto', 5, 'Aberto', '#,##0', 7, 1, 49
+           UNION ALL SELECT 'QtdIdosoParcial', 5, 'Id.parc', '#,##0', 7, 1, 57
+           UNION ALL SELECT 'QtdComReceita', 5, 'Total', '#,##0', 7, 1, 65
+           UNION ALL SELECT 'QtdCortesia', 5, 'Cort.', '#,##0', 7, 1, 73
+           UNION ALL SELECT 'QtdPasse', 5, 'Passe', '#,##0', 7, 1, 81
+           UNION ALL SELECT 'QtdCancelada', 5, 'Canc.', '#,##0', 7, 1, 89
+           UNION ALL SELECT 'QtdConexao', 5, 'Conex.', '#,##0', 7, 1, 97
+           UNION ALL SELECT 'QtdReserva', 5, 'Reserva', '#,##0', 7, 1, 105
+           UNION ALL SELECT 'QtdIdoso', 5, 'Idoso', '#,##0', 7, 1, 113
+           UNION ALL SELECT 'QtdSemReceita', 5, 'Total', '#,##0', 7, 1, 121
+           UNION ALL SELECT 'QtdGeral', 5, 'Geral', '#,##0', 7, 1, 129
            UNION ALL SELECT 'DetalhesRelatorio', 4, '', '', 50, 0, 1) AS p
        ON p.NomeCampo = f.NomeCampo AND p.Quebra = b.Quebra
 WHERE @novo
@@ -4315,6 +4315,35 @@ CROSS JOIN (SELECT 1 AS Quebra UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL S
 WHERE l.Codigo IS NOT NULL
   AND NOT EXISTS (SELECT 1 FROM qbx.GeraDet d WHERE d.Relatorio = l.Codigo AND d.NomeCampo = 'QtdCancelada')
 ORDER BY b.Quebra;
+
+-- A layout 123 stored with its first geometry (the group's name cut at 23 characters, the column
+-- titles touching) takes the one above, the group on its line and its counts on the next, when
+-- none of its fields was moved since.
+SET @codigo = (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 123);
+DROP TEMPORARY TABLE IF EXISTS qbx.DemoGeometria123;
+CREATE TEMPORARY TABLE qbx.DemoGeometria123 AS
+SELECT 'Descricao' AS NomeCampo, 23 AS TamanhoAntigo, 1 AS ColunaAntiga, 65 AS Tamanho, 0 AS Linha, 1 AS Coluna
+UNION ALL SELECT 'QtdNormal', 6, 25, 7, 1, 9 UNION ALL SELECT 'QtdRequisitada', 6, 32, 7, 1, 17
+UNION ALL SELECT 'QtdTelevenda', 6, 39, 7, 1, 25 UNION ALL SELECT 'QtdAlp', 6, 46, 7, 1, 33
+UNION ALL SELECT 'QtdConfirmada', 6, 53, 7, 1, 41 UNION ALL SELECT 'QtdAberto', 6, 60, 7, 1, 49
+UNION ALL SELECT 'QtdIdosoParcial', 6, 67, 7, 1, 57 UNION ALL SELECT 'QtdComReceita', 6, 74, 7, 1, 65
+UNION ALL SELECT 'QtdCortesia', 6, 81, 7, 1, 73 UNION ALL SELECT 'QtdPasse', 6, 88, 7, 1, 81
+UNION ALL SELECT 'QtdCancelada', 6, 95, 7, 1, 89 UNION ALL SELECT 'QtdConexao', 6, 102, 7, 1, 97
+UNION ALL SELECT 'QtdReserva', 6, 109, 7, 1, 105 UNION ALL SELECT 'QtdIdoso', 6, 116, 7, 1, 113
+UNION ALL SELECT 'QtdSemReceita', 6, 123, 7, 1, 121 UNION ALL SELECT 'QtdGeral', 6, 130, 7, 1, 129;
+-- (A layout stored before the cancelled tickets were counted has one field fewer placed.)
+SET @antigas = (SELECT COUNT(*) FROM qbx.GeraDet d JOIN qbx.DemoGeometria123 g ON g.NomeCampo = d.NomeCampo
+                WHERE d.Relatorio = @codigo AND d.Quebra = 5 AND d.Imprimir = 1 AND d.Linha = 0
+                  AND d.SizeCampo = g.TamanhoAntigo AND d.Coluna = g.ColunaAntiga);
+SET @antiga = @antigas >= 16
+              AND @antigas = (SELECT COUNT(*) FROM qbx.GeraDet WHERE Relatorio = @codigo AND Quebra = 5 AND Imprimir = 1)
+              AND (SELECT LinDetalhe FROM qbx.GeraLst WHERE Codigo = @codigo) = 1;
+UPDATE qbx.GeraDet d JOIN qbx.DemoGeometria123 g ON g.NomeCampo = d.NomeCampo
+   SET d.SizeCampo = g.Tamanho, d.Linha = g.Linha, d.Coluna = g.Coluna
+ WHERE @antiga AND d.Relatorio = @codigo AND d.Quebra = 5 AND d.Imprimir = 1 AND d.SizeCampo = g.TamanhoAntigo
+   AND d.Coluna = g.ColunaAntiga;
+UPDATE qbx.GeraLst SET LinDetalhe = 2 WHERE @antiga AND Codigo = @codigo;
+DROP TEMPORARY TABLE qbx.DemoGeometria123;
 
 -- ---------------------------------------------------------------------------------------------
 -- 109: the ticket books of one printed form sold in a period, by issuing agency: each book of 50
@@ -5232,18 +5261,18 @@ FROM (SELECT 1 AS Pos, 'Quebra' AS NomeCampo, 65 AS Tamanho, 1 AS Banda, NULL AS
       UNION ALL SELECT 5, 'Bilhete', 10, 5, 'Bilhete', '', 10, 0, 1, 0, 'S', 0, 0
       UNION ALL SELECT 6, 'AgenciaEmitente', 65, 0, NULL, '', 65, 0, 999, 0, 'S', 0, 0
       UNION ALL SELECT 7, 'Poltrona', 5, 5, 'Pol', '', 3, 0, 12, 0, 'S', 0, 0
-      UNION ALL SELECT 8, 'SeccEmbarque', 65, 5, 'Embarque', '', 22, 0, 16, 0, 'S', 0, 0
-      UNION ALL SELECT 9, 'SeccDesembarque', 65, 5, 'Desembarque', '', 22, 0, 39, 0, 'S', 0, 0
-      UNION ALL SELECT 10, 'DataVenda', 10, 5, 'Venda', 'dd/mm/yyyy', 10, 0, 62, 0, 'S', 0, 0
-      UNION ALL SELECT 11, 'DataViagem', 10, 5, 'Viagem', 'dd/mm/yyyy', 10, 0, 73, 0, 'S', 0, 0
-      UNION ALL SELECT 12, 'HoraViagem', 5, 5, 'Hora', 'hh:nn', 5, 0, 84, 0, 'S', 0, 0
-      UNION ALL SELECT 13, 'TipoBilhete', 2, 5, 'Tp', '', 2, 0, 90, 0, 'S', 0, 0
-      UNION ALL SELECT 14, 'SituacaoBilhete', 1, 5, 'S', '', 1, 0, 93, 0, 'S', 0, 0
-      UNION ALL SELECT 15, 'Tarifa', 12, 5, 'Tarifa', '#,##0.00', 9, 0, 95, 1, 'S', 0, 1
-      UNION ALL SELECT 16, 'Pedagio', 12, 5, 'Pedágio', '#,##0.00', 7, 0, 105, 2, 'S', 0, 1
-      UNION ALL SELECT 17, 'TaxaDeEmbarque', 12, 5, 'Taxa', '#,##0.00', 7, 0, 113, 3, 'S', 0, 1
-      UNION ALL SELECT 18, 'Descontos', 12, 5, 'Desc.', '#,##0.00', 7, 0, 121, 4, 'S', 0, 1
-      UNION ALL SELECT 19, 'TotalPago', 12, 5, 'Total', '#,##0.00', 8, 0, 129, 5, 'S', 0, 1) AS f
+      UNION ALL SELECT 8, 'SeccEmbarque', 65, 5, 'Embarque', '', 19, 0, 16, 0, 'S', 0, 0
+      UNION ALL SELECT 9, 'SeccDesembarque', 65, 5, 'Desembarque', '', 19, 0, 36, 0, 'S', 0, 0
+      UNION ALL SELECT 10, 'DataVenda', 10, 5, 'Venda', 'dd/mm/yyyy', 10, 0, 56, 0, 'S', 0, 0
+      UNION ALL SELECT 11, 'DataViagem', 10, 5, 'Viagem', 'dd/mm/yyyy', 10, 0, 67, 0, 'S', 0, 0
+      UNION ALL SELECT 12, 'HoraViagem', 5, 5, 'Hora', 'hh:nn', 5, 0, 78, 0, 'S', 0, 0
+      UNION ALL SELECT 13, 'TipoBilhete', 2, 5, 'Tp', '', 2, 0, 84, 0, 'S', 0, 0
+      UNION ALL SELECT 14, 'SituacaoBilhete', 1, 5, 'S', '', 1, 0, 87, 0, 'S', 0, 0
+      UNION ALL SELECT 15, 'Tarifa', 12, 5, 'Tarifa', '#,##0.00', 10, 0, 89, 1, 'S', 0, 1
+      UNION ALL SELECT 16, 'Pedagio', 12, 5, 'Pedágio', '#,##0.00', 7, 0, 100, 2, 'S', 0, 1
+      UNION ALL SELECT 17, 'TaxaDeEmbarque', 12, 5, 'Taxa', '#,##0.00', 7, 0, 109, 3, 'S', 0, 1
+      UNION ALL SELECT 18, 'Descontos', 12, 5, 'Desc.', '#,##0.00', 7, 0, 118, 4, 'S', 0, 1
+      UNION ALL SELECT 19, 'TotalPago', 12, 5, 'Total', '#,##0.00', 9, 0, 127, 5, 'S', 0, 1) AS f
 CROSS JOIN (SELECT 1 AS Quebra UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5) AS b
 WHERE @novo
 ORDER BY b.Quebra, f.Pos;
@@ -5256,6 +5285,26 @@ FROM (SELECT 'Label1' AS NomeCampo, 'Relação emitida em &DATA& às &HORA&.' AS
              1 AS Italico, 4 AS Quebra) AS l
 WHERE @novo
 ORDER BY l.Quebra, l.NomeCampo;
+
+-- A layout 121 stored with its first geometry (the total past the form's last column, the totals
+-- line's amounts touching) takes the one above, when none of its twelve fields was moved since.
+SET @codigo = (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 121);
+DROP TEMPORARY TABLE IF EXISTS qbx.DemoGeometria121;
+CREATE TEMPORARY TABLE qbx.DemoGeometria121 AS
+SELECT 'SeccEmbarque' AS NomeCampo, 22 AS TamanhoAntigo, 16 AS ColunaAntiga, 19 AS Tamanho, 16 AS Coluna
+UNION ALL SELECT 'SeccDesembarque', 22, 39, 19, 36 UNION ALL SELECT 'DataVenda', 10, 62, 10, 56
+UNION ALL SELECT 'DataViagem', 10, 73, 10, 67 UNION ALL SELECT 'HoraViagem', 5, 84, 5, 78
+UNION ALL SELECT 'TipoBilhete', 2, 90, 2, 84 UNION ALL SELECT 'SituacaoBilhete', 1, 93, 1, 87
+UNION ALL SELECT 'Tarifa', 9, 95, 10, 89 UNION ALL SELECT 'Pedagio', 7, 105, 7, 100
+UNION ALL SELECT 'TaxaDeEmbarque', 7, 113, 7, 109 UNION ALL SELECT 'Descontos', 7, 121, 7, 118
+UNION ALL SELECT 'TotalPago', 8, 129, 9, 127;
+SET @antiga = (SELECT COUNT(*) FROM qbx.GeraDet d JOIN qbx.DemoGeometria121 g ON g.NomeCampo = d.NomeCampo
+               WHERE d.Relatorio = @codigo AND d.Quebra = 5 AND d.Imprimir = 1 AND d.SizeCampo = g.TamanhoAntigo
+                 AND d.Coluna = g.ColunaAntiga) = 12;
+UPDATE qbx.GeraDet d JOIN qbx.DemoGeometria121 g ON g.NomeCampo = d.NomeCampo
+   SET d.SizeCampo = g.Tamanho, d.Coluna = g.Coluna
+ WHERE @antiga AND d.Relatorio = @codigo AND d.Quebra = 5;
+DROP TEMPORARY TABLE qbx.DemoGeometria121;
 
 -- ---------------------------------------------------------------------------------------------
 -- 124: the elderly tickets sold in a period ("Relatório de passagens de idosos"), by issuing

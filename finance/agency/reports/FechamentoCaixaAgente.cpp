@@ -18,6 +18,13 @@ using namespace textoAgencia;
 namespace fechamentoCaixa {
 
 constexpr int kUltimaLinha = 62;
+// The voucher's expense, as wide as its other amounts.
+constexpr int kDespesa = 11;
+// The detail's fare and total hold 999.999,99: their room comes from the line's description, on
+// a line that fills the form.
+constexpr int kLinha = 21;
+constexpr int kTarifa = 10;
+constexpr int kTotal = 10;
 const QString kSeparador(80, QLatin1Char('-'));
 
 struct Passagem {
@@ -76,14 +83,14 @@ QString TitulosDetalhe(bool Remarcacao)
     return QStringList{Esq(QStringLiteral("Bilhete"), 10),
                        Esq(QStringLiteral("Série"), 5),
                        Esq(QStringLiteral("Pt"), 2),
-                       Esq(QStringLiteral("Linha"), 25),
+                       Esq(QStringLiteral("Linha"), kLinha),
                        Esq(QStringLiteral("Origem"), 12),
                        Esq(QStringLiteral("Destino"), 12),
-                       Dir(Remarcacao ? QStringLiteral("Valor") : QStringLiteral("Tarifa"), 8),
+                       Dir(Remarcacao ? QStringLiteral("Valor") : QStringLiteral("Tarifa"), kTarifa),
                        Dir(t("Seguro"), 8),
                        Dir(t("TaxaEmb."), 8),
                        Dir(t("Outros"), 8),
-                       Dir(t("Total"), 8),
+                       Dir(t("Total"), kTotal),
                        Esq(QStringLiteral("Tipo"), 10),
                        Esq(t("Obs"), 12),
                        Esq(QStringLiteral("Data"), 10),
@@ -190,7 +197,7 @@ private:
         return QStringList{Dir(Bilhete, 10),
                            Dir(Serie.trimmed(), 5),
                            Centro(Poltrona.trimmed(), 2),
-                           Esq(Nome(m_nomes.Linha, Linha), 25),
+                           Esq(Nome(m_nomes.Linha, Linha), kLinha),
                            Esq(Nome(m_nomes.Seccionamento, Origem), 12),
                            Esq(Nome(m_nomes.Seccionamento, Destino), 12)}
             .join(QLatin1Char(' '));
@@ -213,11 +220,11 @@ private:
             const Currency total = p.Tarifa + p.Seguro + p.TaxaEmb + p.Outros();
             const QString linha =
                 QStringList{Identificacao(p.Bilhete, p.Serie, p.Poltrona, p.CodLin, p.CodOrig, p.CodDes),
-                            Dinheiro(p.Tarifa, 8),
+                            Dinheiro(p.Tarifa, kTarifa),
                             Dinheiro(p.Seguro, 8),
                             Dinheiro(p.TaxaEmb, 8),
                             Dinheiro(p.Outros(), 8),
-                            Dinheiro(total, 8),
+                            Dinheiro(total, kTotal),
                             TipoLinhaClasse(p),
                             Esq(DescricaoTipo(p), 12),
                             Dir(Data(p.Venda), 10),
@@ -397,9 +404,11 @@ private:
         m_pag.Linha(QString(), Normal());
         m_pag.Linha(Centro(QStringLiteral("EMISSÃO DE ALP"), 15), Normal());
         m_pag.Linha(kSeparador, Normal());
-        m_pag.Linha(QStringList{Dir(QStringLiteral("Número"), 6), Dir(QStringLiteral("Despesa"), 10),
+        // The expense takes the room of the others' amounts from the destination, whose names are
+        // kept to 15 characters: 1.000,00 and more would not fit 6 columns.
+        m_pag.Linha(QStringList{Dir(QStringLiteral("Número"), 6), Dir(QStringLiteral("Despesa"), 4 + kDespesa),
                                 Dir(QStringLiteral("Passagem"), 11), Dir(QStringLiteral("Dinheiro"), 11),
-                                Dir(QStringLiteral("Total"), 11), Esq(QStringLiteral("Destino"), 32),
+                                Dir(QStringLiteral("Total"), 11), Esq(QStringLiteral("Destino"), 32 - kDespesa + 6),
                                 Esq(QStringLiteral("Situação"), 9)}
                         .join(QLatin1Char(' ')),
                     c12);
@@ -413,8 +422,9 @@ private:
                 m_alpEmitida += total;
             else if (v.Situacao == QLatin1String("D"))
                 m_alpDevolvida += total;
-            m_pag.Linha(QStringList{Esq(v.Numero, 10), Dinheiro(v.Despesa, 6), Dinheiro(v.Passagens, 11),
-                                    Dinheiro(v.Dinheiro, 11), Dinheiro(total, 11), Esq(v.Destino, 32), Esq(situacao, 9)}
+            m_pag.Linha(QStringList{Esq(v.Numero, 10), Dinheiro(v.Despesa, kDespesa), Dinheiro(v.Passagens, 11),
+                                    Dinheiro(v.Dinheiro, 11), Dinheiro(total, 11), Esq(v.Destino, 32 - kDespesa + 6),
+                                    Esq(situacao, 9)}
                             .join(QLatin1Char(' ')),
                         c12);
         }
@@ -444,11 +454,11 @@ private:
             linhas << QStringList{Identificacao(q->FieldAt(0).AsString(), q->FieldAt(1).AsString(),
                                                 q->FieldAt(2).AsString(), q->FieldAt(3).AsString(),
                                                 q->FieldAt(4).AsString(), q->FieldAt(5).AsString()),
-                                  Dinheiro(valor, 8),
+                                  Dinheiro(valor, kTarifa),
                                   vazio,
                                   vazio,
                                   vazio,
-                                  vazio,
+                                  Dir(QString(), kTotal),
                                   Esq(QStringLiteral("Remarcação"), 10),
                                   QString(12, QLatin1Char(' ')),
                                   Dir(Data(q->FieldAt(7).AsDateTime()), 10),
@@ -516,14 +526,14 @@ private:
         QString l = Esq(QString::fromUtf8(Esquerda), 27) + Dinheiro(Valor, 12);
         if (Direita && (SempreDireita || ValorDireita != Currency()))
             l += Esq(QString::fromUtf8(Direita), 26) + Dinheiro(ValorDireita, 12);
-        m_pag.Linha(l, Normal());
+        m_resumo << l;
     }
 
     void Resumo()
     {
-        m_pag.Linha(QString(), Normal(), 23);
-        m_pag.Linha(QStringLiteral("Discriminação dos valores:"), Normal());
-        m_pag.Linha(kSeparador, Normal());
+        // The summary and its signatures are one block: gathered first, then put on one page.
+        m_resumo.clear();
+        m_resumo << QString() << QStringLiteral("Discriminação dos valores:") << kSeparador;
         // Cheque sales show payment form 2 and vouchers paid by cheque form 4, which the issued
         // vouchers then leave out, so that the sale's total counts each amount once.
         const Currency cheque = m_formas[2];
@@ -551,10 +561,10 @@ private:
                                "TOTAL ACERTADO            ____________________________________________________",
                                "Data                Agente                         Caixa",
                                "____/____/____      ___________________________    _____________________________"};
-        for (const char* l : fecho) {
-            m_pag.Linha(QString(), Normal());
-            m_pag.Linha(QString::fromUtf8(l), Normal());
-        }
+        for (const char* l : fecho)
+            m_resumo << QString() << QString::fromUtf8(l);
+        for (qsizetype i = 0; i < m_resumo.size(); ++i)
+            m_pag.Linha(m_resumo[i], Normal(), i == 0 ? int(m_resumo.size()) - 1 : 0);
     }
 
     SqlConnection& m_c;
@@ -563,6 +573,7 @@ private:
     TextJob& m_job;
     TPaginasTexto m_pag;
     std::vector<Passagem> m_passagens;
+    QStringList m_resumo;
     Currency m_formas[7];
     Currency m_devolvidas, m_televenda, m_remarcacao, m_alpEmitida, m_alpDevolvida, m_encomendas,
         m_encomendasDevolvidas, m_descEfetivo, m_descAutorizado, m_descRecurso;

@@ -1,6 +1,6 @@
 // The agent cash closing read back as text pages: two companies with their kinds, payment forms,
-// a returned ticket, a tele-sale and a fare too wide for its detail column, the vouchers (one
-// expense too wide for its six columns), a rebooking, a parcel and the discounts, with and
+// a returned ticket, a tele-sale and a fare of six digits, the vouchers (one expense of
+// 1.000,00), a rebooking, a parcel and the discounts, with and
 // without the detail listing; the refusal when the agent sold nothing.
 
 #include "FechamentoCaixaAgente.h"
@@ -85,10 +85,31 @@ protected:
     }
 };
 
+// The page (from 1) of the first text that holds `trecho`; 0 when none does.
+int PaginaDe(const TextJob& job, const QString& trecho)
+{
+    for (std::size_t p = 0; p < job.pages().size(); ++p)
+        for (const TextRun& r : job.pages()[p].runs)
+            if (r.text.contains(trecho))
+                return int(p) + 1;
+    return 0;
+}
+
+// Every amount whole on paper, and the summary on one page with the signatures under it.
+void ExpectInteiro(const TextJob& job)
+{
+    EXPECT_FALSE(Texto(job).contains("??"));
+    const int resumo = PaginaDe(job, QStringLiteral("Discrimina"));
+    EXPECT_GT(resumo, 0);
+    EXPECT_EQ(PaginaDe(job, QStringLiteral("Data                Agente")), resumo);
+    EXPECT_EQ(PaginaDe(job, QStringLiteral("____/____/____")), resumo);
+}
+
 TEST_F(RelatoriosFechamento, ResumoSemDetalhe)
 {
     TextJob job;
     ImprimirFechamentoCaixaAgente(C(), Param(false), Nomes(), job);
+    ExpectInteiro(job);
     ExpectGolden(Texto(job), QStringLiteral("finance/agency/tests/golden/fechamento_caixa.txt"));
 }
 
@@ -96,6 +117,7 @@ TEST_F(RelatoriosFechamento, DetalhadoComEncomendas)
 {
     TextJob job;
     ImprimirFechamentoCaixaAgente(C(), Param(true), Nomes(), job);
+    ExpectInteiro(job);
     ExpectGolden(Texto(job), QStringLiteral("finance/agency/tests/golden/fechamento_caixa_detalhado.txt"));
 }
 

@@ -15,9 +15,12 @@
 #include "uConfigLocal.h"
 
 #include <QFileInfo>
+#include <QMap>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -179,4 +182,143 @@ TEST_F(ConsultaRelatorioTest, EveryStoredReportOfTheDemoOpensAndComposesOnTheRep
     // the rows their screens hand over, and the elderly tickets' 124 selects the period its screen
     // gives.
     EXPECT_EQ(vazios.join(u','), QStringLiteral("121,124,127,146,151,152,155,164,169,170,173,175,182,185"));
+}
+
+namespace {
+
+// A row whose every printed field is as wide as its place holds: texts of its size, amounts of
+// the most digits its mask writes in its size, dates with the widest day and time.
+QString LinhaLarga(const TRsLayout& layout)
+{
+    struct TUso {
+        int tamanho = 0;
+        QString mascara;
+    };
+    QMap<QString, TUso> campos;
+    for (const QString& q : layout.Quebra)
+        if (!q.isEmpty())
+            campos.insert(q, {10, {}});
+    for (const TRsElemento& e : layout.Elementos) {
+        if (e.EhLabel() || e.NomeCampo.isEmpty() || e.NomeCampo.contains(QLatin1Char('$')))
+            continue;
+        TUso& u = campos[e.NomeCampo];
+        if (!e.Imprimir)
+            continue;
+        if (u.tamanho == 0 || (e.SizeCampo > 0 && e.SizeCampo < u.tamanho))
+            u.tamanho = e.SizeCampo;
+        if (!e.MascCampo.isEmpty())
+            u.mascara = e.MascCampo;
+    }
+    QStringList colunas;
+    for (auto it = campos.cbegin(); it != campos.cend(); ++it) {
+        const QString& m = it->mascara;
+        const int tamanho = std::max(1, it->tamanho);
+        QString valor;
+        if (m.contains(QLatin1String("<<Extenso>>"))) {
+            valor = QStringLiteral("1234.56");
+        } else if (m.contains(QLatin1Char('/')) || m.contains(QLatin1Char(':'))) {
+            valor = QStringLiteral("CAST('2026-12-28 23:58:59' AS DATETIME)");
+        } else if (!m.isEmpty()) {
+            // The largest run of nines whose text the mask keeps within the size.
+            valor = QStringLiteral("0");
+            for (int digitos = 1; digitos <= 13; ++digitos) {
+                const QString nove = QString(digitos, QLatin1Char('9')) + QStringLiteral(".99");
+                if (TRsCompositor::FormatarValor(m, nove, tamanho).trimmed().size() > tamanho)
+                    break;
+                valor = nove;
+            }
+        } else {
+            valor = QLatin1Char('\'') + QString(tamanho, QLatin1Char('M')) + QLatin1Char('\'');
+        }
+        colunas << valor + QStringLiteral(" AS `") + it.key() + QLatin1Char('`');
+    }
+    return QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", "));
+}
+
+// What prints past the form's right edge or touches the text beside it on its line.
+QStringList Colisoes(const TextJob& job)
+{
+    QStringList achados;
+    const double direita = job.settings().formColumns;
+    for (std::size_t p = 0; p < job.pages().size(); ++p) {
+        struct TTexto {
+            double de, ate, largura;
+            QString texto;
+        };
+        QMap<int, std::vector<TTexto>> linhas;
+        for (const TextRun& run : job.pages()[p].runs) {
+            const QString texto = job.expanded(run, int(p) + 1);
+            qsizetype antes = 0;
+            while (antes < texto.size() && texto[antes].isSpace())
+                ++antes;
+            if (antes == texto.size())
+                continue;
+            const QString visivel = texto.trimmed();
+            const double largura = 10.0 / run.cpi * (run.style.expanded ? 2 : 1);
+            TTexto t{run.x + double(antes) * largura, run.x + double(antes + visivel.size()) * largura, largura,
+                     visivel};
+            if (t.ate > direita + 1e-6)
+                achados << QStringLiteral("página %1 linha %2: \"%3\" passa da coluna %4")
+                               .arg(p + 1)
+                               .arg(run.line)
+                               .arg(visivel)
+                               .arg(direita);
+            linhas[run.line].push_back(std::move(t));
+        }
+        for (auto it = linhas.begin(); it != linhas.end(); ++it) {
+            auto& l = *it;
+            std::sort(l.begin(), l.end(), [](const TTexto& a, const TTexto& b) { return a.de < b.de; });
+            for (std::size_t i = 1; i < l.size(); ++i)
+                if (l[i].de - l[i - 1].ate < std::min(l[i].largura, l[i - 1].largura) - 1e-6)
+                    achados << QStringLiteral("página %1 linha %2: \"%3\" encosta em \"%4\"")
+                                   .arg(p + 1)
+                                   .arg(it.key())
+                                   .arg(l[i - 1].texto, l[i].texto);
+        }
+    }
+    return achados;
+}
+
+} // namespace
+
+TEST_F(ConsultaRelatorioTest, EveryStoredLayoutOfTheDemoKeepsItsWidestValuesOnTheFormApart)
+{
+    const QStringList codigos =
+        kyforms::Lista(QStringLiteral("SELECT Numero FROM GeraLst WHERE Numero IS NOT NULL ORDER BY Numero"))
+            .split(QLatin1Char('|'), Qt::SkipEmptyParts);
+    ASSERT_GE(codigos.size(), 20);
+    // Still to be laid out again: texts that touch on a line (a column title, a total with its
+    // suffix, "Total Geral" against the first total, the page header's title against the
+    // company's name) or pass the form. A layout mended leaves the list; no other may join it.
+    const QStringList pendentes = {QStringLiteral("118"), QStringLiteral("124"),  QStringLiteral("127"),
+                                   QStringLiteral("129"), QStringLiteral("148"),  QStringLiteral("152"),
+                                   QStringLiteral("153"), QStringLiteral("155"),  QStringLiteral("166"),
+                                   QStringLiteral("169"), QStringLiteral("170"),  QStringLiteral("172"),
+                                   QStringLiteral("180"), QStringLiteral("9002"), QStringLiteral("9004")};
+    QStringList achados;
+    QStringList comAchados;
+    for (const QString& codigo : codigos) {
+        const TRsLayout layout = RsLerLayout(DM->Connection, codigo.toLongLong());
+        try {
+            auto linhas = RsAbrirConsulta(RsConexaoConsulta(), LinhaLarga(layout), Params(), true);
+            TextJob job;
+            TRsCompositor compositor(layout, *linhas, job,
+                                     {QStringLiteral("Viação Serra Azul Ltda."), QStringLiteral("Retaguarda"),
+                                      QDateTime(QDate(2026, 12, 28), QTime(23, 58))});
+            compositor.AbrirTrabalho();
+            ASSERT_TRUE(compositor.Compor()) << codigo.toStdString();
+            job.finish();
+            const QStringList colisoes = Colisoes(job);
+            if (!colisoes.isEmpty())
+                comAchados << codigo;
+            if (!pendentes.contains(codigo))
+                for (const QString& a : colisoes)
+                    achados << codigo + QStringLiteral(": ") + a;
+        } catch (const Exception& e) {
+            ADD_FAILURE() << "report " << codigo.toStdString() << ": " << e.message().toStdString();
+        }
+    }
+    EXPECT_TRUE(achados.isEmpty()) << achados.join(u'\n').toStdString();
+    for (const QString& p : pendentes)
+        EXPECT_TRUE(comAchados.contains(p)) << "report " << p.toStdString() << " fits now: take it off the list";
 }

@@ -3,6 +3,7 @@
 #include "DataSet.h"
 #include "Field.h"
 #include "Formats.h"
+#include "KyNumberFormats.h"
 #include "KyQuery.h"
 #include "KyStrUtils.h"
 #include "TextPrint.h"
@@ -131,6 +132,8 @@ void MontarListaEncomendas(TextJob& Job, DataSet& Lista, TOperacaoEncomenda Oper
     TextJobSettings ajustes;
     ajustes.lines = LinhasPaginaEncomenda;
     ajustes.linesPerInch = 6;
+    // The parcel prints reach their text printer with the accented letters transliterated.
+    ajustes.printerAccents = false;
     ajustes.formColumns = ColunasListaEncomenda;
     ajustes.columns = ColunasListaEncomenda;
     ajustes.title = QStringLiteral("Relatório de Encomendas express");
@@ -147,7 +150,7 @@ QList<TReciboEncomenda> LerRecibosEncomenda(SqlConnection& Conexao, const QList<
     const QString marcas = KyBindList("Encomenda", ids, binds);
     auto q = KyOpenQuery(Conexao, QStringLiteral(R"(
         SELECT e.Id, e.Pessoa_Nome_Destinatario, e.Pessoa_Docto_Destinatario, e.Pessoa_Telefone_Destinatario,
-               IF(e.ValorTarifa = 0, 'Cortesia', CAST(e.ValorTarifa AS CHAR)) AS Frete,
+               e.ValorTarifa AS Frete,
                p.Nome AS Remetente, IF(UPPER(p.Tipo) = 'FISICA', pf.CPF, pj.CNPJ) AS RemetenteDocto,
                p.Telefone1 AS RemetenteTelefone,
                CONCAT(si.Codigo, ' - ', si.Nome) AS AgenciaRemetente,
@@ -172,7 +175,9 @@ QList<TReciboEncomenda> LerRecibosEncomenda(SqlConnection& Conexao, const QList<
         r.Destinatario = texto("Pessoa_Nome_Destinatario");
         r.DestinatarioDocto = texto("Pessoa_Docto_Destinatario");
         r.DestinatarioTelefone = texto("Pessoa_Telefone_Destinatario");
-        r.Frete = texto("Frete");
+        // A freight of zero is a courtesy; any other prints as money prints everywhere ("1.234,50").
+        const Currency frete = q->FieldByName(QStringLiteral("Frete")).AsCurrency();
+        r.Frete = frete == Currency() ? QStringLiteral("Cortesia") : FormatValue2(frete.rounded(2).toDouble());
         r.Remetente = texto("Remetente");
         r.RemetenteDocto = texto("RemetenteDocto");
         r.RemetenteTelefone = texto("RemetenteTelefone");
@@ -193,6 +198,8 @@ void MontarRecibosEncomenda(TextJob& Job, const QList<TReciboEncomenda>& Recibos
     TextJobSettings ajustes;
     ajustes.lines = LinhasPaginaEncomenda;
     ajustes.linesPerInch = 6;
+    // The parcel prints reach their text printer with the accented letters transliterated.
+    ajustes.printerAccents = false;
     ajustes.formColumns = ColunasReciboEncomenda;
     ajustes.columns = ColunasReciboEncomenda;
     ajustes.title = QStringLiteral("QBX");

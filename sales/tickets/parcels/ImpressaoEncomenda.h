@@ -26,7 +26,7 @@ void MontarListaEncomendas(TextJob& Job, DataSet& Lista, TOperacaoEncomenda Oper
 struct TReciboEncomenda {
     int Encomenda = 0;
     QString Destinatario, DestinatarioDocto, DestinatarioTelefone;
-    QString Frete; // the freight as the server writes it, or "Cortesia" for none
+    QString Frete; // the freight as money ("1.234,50"), or "Cortesia" for none
     QString Remetente, RemetenteDocto, RemetenteTelefone;
     QString AgenciaRemetente, AgenciaDestino; // code - name
 };

@@ -269,6 +269,8 @@ TEST_F(MovimentoTest, EntregaSoComComprovante)
 
 TEST_F(MovimentoTest, DadosDoComprovante)
 {
+    // The freight prints as money, with the thousands point and the decimal comma.
+    exec({"UPDATE Encomenda SET ValorTarifa = 1234.5 WHERE Id = 9801"});
     const QList<TReciboEncomenda> r = LerRecibosEncomenda(Conexao(), {9805, 9802, 9801});
     ASSERT_EQ(r.size(), 3);
     struct Caso {
@@ -276,9 +278,9 @@ TEST_F(MovimentoTest, DadosDoComprovante)
         const char *frete, *remetente, *docto, *origem, *destino;
     };
     const Caso casos[] = {
-        {9805, "30.00", "ANA REMETENTE", "846.205.173-80", "0001 - CURITIBA", "0002 - JOINVILLE"},
+        {9805, "30,00", "ANA REMETENTE", "846.205.173-80", "0001 - CURITIBA", "0002 - JOINVILLE"},
         {9802, "Cortesia", "EMPRESA REMETENTE LTDA", "11.222.333/0001-81", "0001 - CURITIBA", "0002 - JOINVILLE"},
-        {9801, "25.00", "ANA REMETENTE", "846.205.173-80", "0001 - CURITIBA", "0002 - JOINVILLE"},
+        {9801, "1.234,50", "ANA REMETENTE", "846.205.173-80", "0001 - CURITIBA", "0002 - JOINVILLE"},
     };
     for (int i = 0; i < 3; ++i) {
         const Caso& c = casos[i];
