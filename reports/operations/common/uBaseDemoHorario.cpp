@@ -210,8 +210,11 @@ void TFBaseDemoHorario::FormCreate()
 {
     TFBaseAssMap::FormCreate();
     FPageLinks->Add(pagGrupoLinha, {cdsGrupoLinha}, {paPost});
-    edtViagem_DataSaidaInicial->setAsDate(TDateTime::today());
-    edtViagem_DataSaidaFinal->setAsDate(TDateTime::today());
+    // Yesterday, the server's: the last day a period of realised trips may reach, so the page
+    // opens with a period its own check accepts.
+    const TDateTime ontem = DataServidor(DM->ConnectionLeitura).addDays(-1);
+    edtViagem_DataSaidaInicial->setAsDate(ontem);
+    edtViagem_DataSaidaFinal->setAsDate(ontem);
     Preparar();
     HabilitarControles();
 }
