@@ -2,6 +2,7 @@
 // agent refused before any query, the user's sectors (and what is addressed to him) for a
 // restricted user, and "Detalhes" opening the screen of the shipment's kind or refusing it.
 
+#include "KywwDBDateTimePicker.h"
 #include "KyStdCtrls.h"
 #include "KyZQuery.h"
 #include "uConsRemessaEstoqueAgente.h"

@@ -2,6 +2,7 @@
 // questions (the receipt offered to a destination not computerised, declined), the receipt
 // screen's list, runs and a declined receipt, and the query's refusal and result.
 
+#include "KywwDBDateTimePicker.h"
 #include "KyDBClient.h"
 #include "KyStdCtrls.h"
 #include "KyZQuery.h"

@@ -210,11 +210,11 @@ void TFBaseDemoHorario::FormCreate()
 {
     TFBaseAssMap::FormCreate();
     FPageLinks->Add(pagGrupoLinha, {cdsGrupoLinha}, {paPost});
-    // Yesterday, the server's: the last day a period of realised trips may reach, so the page
-    // opens with a period its own check accepts.
-    const TDateTime ontem = DataServidor(DM->ConnectionLeitura).addDays(-1);
-    edtViagem_DataSaidaInicial->setAsDate(ontem);
-    edtViagem_DataSaidaFinal->setAsDate(ontem);
+    // Today, or yesterday (the server's) where the period must end before today: the page opens
+    // with a period its own check accepts.
+    const TDateTime dia = PeriodoAteOntem() ? DataServidor(DM->ConnectionLeitura).addDays(-1) : TDateTime::today();
+    edtViagem_DataSaidaInicial->setAsDate(dia);
+    edtViagem_DataSaidaFinal->setAsDate(dia);
     Preparar();
     HabilitarControles();
 }
