@@ -112,7 +112,7 @@ void TFConsHistoricoBase::Buscar()
     }
     ApresentarResultado(*resultado);
     if (resultado->IsEmpty())
-        RaiseError(SNenhum);
+        RaiseInfo(SNenhum);
     dtsHistorico->setDataSet(resultado.get());
     m_historico = std::move(resultado);
 }
@@ -251,7 +251,7 @@ void TFConsHistoricoDescricao::BuscarAtributos()
         lista = ::BuscarAtributos(DM->Connection, entidade);
     }
     if (lista->IsEmpty())
-        RaiseError(SNenhum);
+        RaiseInfo(SNenhum);
     ShowFieldsOnly(*lista, {QStringLiteral("AtributoDescricao")}, true);
     SetFieldDisplay(*lista, QStringLiteral("AtributoDescricao"), QStringLiteral("Atributo"), 35, QString());
     m_atributos = std::move(lista);

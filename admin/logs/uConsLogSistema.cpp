@@ -122,6 +122,9 @@ void TFConsLogSistema::Preparar()
         f.dataSet()->FieldByName("SeccionamentoAdm_Nome").setAsString(nome);
     };
     cdsParametros->Append();
+    // Today's operations: the page opens with a period its own check accepts.
+    cdsParametros->FieldByName("DataInicial").setAsDateTime(TDateTime::today());
+    cdsParametros->FieldByName("DataFinal").setAsDateTime(TDateTime::today());
 }
 
 void TFConsLogSistema::edtSeccionamento_CodigoButtonClick()
@@ -172,7 +175,7 @@ void TFConsLogSistema::Buscar()
 
     auto resultado = BuscarLogSistema(DM->Connection, f);
     if (resultado->IsEmpty())
-        RaiseError(QStringLiteral("Nenhum registro encontrado."));
+        RaiseInfo(QStringLiteral("Nenhum registro encontrado."));
     SetFieldsDisplay(*resultado, {{"Nome", "Usuário", 30},
                                   {"Sistema", "Sistema", 10},
                                   {"DataOperacao", "Data operação", 10},

@@ -167,6 +167,10 @@ TEST_F(Logs, TelaDoLogDoSistema)
     sistemas.sort();
     EXPECT_EQ(sistemas, (QStringList{"PDV", "Tramela"}));
     DataSet& p = *form->cdsParametros;
+    // It opens on today, a period its check accepts; an initial date alone is refused.
+    EXPECT_EQ(DataDoCampo(p.FieldByName("DataInicial")), TDateTime::today());
+    EXPECT_EQ(DataDoCampo(p.FieldByName("DataFinal")), TDateTime::today());
+    p.FieldByName("DataFinal").Clear();
     p.FieldByName("DataInicial").setAsDateTime(Dia(2024, 5, 1));
     auto e = Erro([&] { form->Assistente->setActivePage(form->pagResultado); });
     EXPECT_EQ(e, QStringLiteral("Período inválido."));

@@ -235,7 +235,7 @@ void TFDemoBPeAntecipado::Executar()
         });
     }
     if (r->IsEmpty())
-        RaiseError(QStringLiteral("Nenhum registro encontrado."));
+        RaiseInfo(QStringLiteral("Nenhum registro encontrado."));
     dtsResultado->setDataSet(r.get());
     FResultado = std::move(r);
     FResultado->First();

@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QStyleOption>
 #include <QToolButton>
 #include <QToolTip>
 
@@ -650,10 +651,50 @@ void TDBGrid::paintCell(QPainter* painter, const QStyleOptionViewItem& option, c
     }
 }
 
-void TDBGrid::DefaultDrawColumnCell(TGridCell& cell, TColumn&, TGridDrawState)
+std::optional<TGridCheck> TDBGrid::CellCheck(TColumn& column, int row)
+{
+    ::Field* f = column.Field();
+    ::DataSet* ds = dataSet();
+    if (!f || f->DataType() != ftBoolean || !ds || row < 0 || row >= ds->ViewRowCount())
+        return std::nullopt;
+    const Variant v = ds->ViewValue(row, *f);
+    if (v.isNullOrUnassigned())
+        return TGridCheck::Null;
+    return v.toBool() ? TGridCheck::On : TGridCheck::Off;
+}
+
+const QPixmap& TDBGrid::CheckBoxPicture(TGridCheck check)
+{
+    QPixmap& p = m_checkPictures[int(check)];
+    if (p.isNull()) {
+        QStyleOptionButton opt;
+        opt.initFrom(this);
+        const int w = style()->pixelMetric(QStyle::PM_IndicatorWidth, &opt, this);
+        const int h = style()->pixelMetric(QStyle::PM_IndicatorHeight, &opt, this);
+        opt.rect = QRect(0, 0, w, h);
+        opt.state = QStyle::State_Enabled
+                    | (check == TGridCheck::On    ? QStyle::State_On
+                       : check == TGridCheck::Off ? QStyle::State_Off
+                                                  : QStyle::State_NoChange);
+        p = QPixmap(w, h);
+        p.fill(Qt::transparent);
+        QPainter painter(&p);
+        style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &opt, &painter, this);
+    }
+    return p;
+}
+
+void TDBGrid::DefaultDrawColumnCell(TGridCell& cell, TColumn& column, TGridDrawState)
 {
     QPainter* p = cell.painter;
     p->fillRect(cell.rect, cell.brushColor);
+    // A flag is shown by its box whoever draws the cell, the form's own drawing included.
+    if (const auto check = CellCheck(column, cell.row)) {
+        const QPixmap& picture = CheckBoxPicture(*check);
+        p->drawPixmap(cell.rect.left() + (cell.rect.width() - picture.width()) / 2,
+                      cell.rect.top() + (cell.rect.height() - picture.height()) / 2, picture);
+        return;
+    }
     const QString text = cell.index.data(Qt::DisplayRole).toString();
     if (text.isEmpty())
         return;

@@ -21,6 +21,7 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QPainter;
@@ -85,6 +86,9 @@ private:
     TColumnButtonStyle m_buttonStyle = cbsAuto;
     QStringList m_pickList;
 };
+
+// How a check-box cell stands: ticked, clear, or neither (null, or a value that is neither).
+enum class TGridCheck { Off, On, Null };
 
 struct TGridDrawState {
     bool selected = false; // the current cell, or any cell of the current row when rows are selected
@@ -157,8 +161,13 @@ public:
     // True when a selected cell is drawn as selected: the grid selects whole rows, or it always
     // shows its selection or has the focus; and it is the active control of its window.
     bool ShowSelection(TGridDrawState state) const;
-    // Draws the cell's text in the cell's colours.
+    // Draws the cell's text in the cell's colours; a check-box column's cell as the box of its value.
     void DefaultDrawColumnCell(TGridCell& cell, TColumn& column, TGridDrawState state);
+    // The check box a cell of the column shows at a row of the view, when the column is one:
+    // a true/false field always is, by its value.
+    virtual std::optional<TGridCheck> CellCheck(TColumn& column, int row);
+    // The picture of a check box standing so, in the grid's style.
+    const QPixmap& CheckBoxPicture(TGridCheck check);
     // The current column's button: its pick list drops down, or the edit-button event runs.
     virtual void EditButtonClick();
     // Opens the cell editor on the cell, when the grid allows it there.
@@ -237,6 +246,7 @@ private:
     bool m_defaultDrawing = true;
     bool m_entered = false; // the focus is in the grid or its cell editor
     bool m_rebuilding = false;
+    QPixmap m_checkPictures[3]; // by TGridCheck
 
     friend class TColumn;
 };

@@ -404,7 +404,11 @@ void deliver(const Exception& e)
     try {
         if (ApplicationOnException)
             ApplicationOnException(e);
-        else if (!e.message().isEmpty())
+        else if (e.message().isEmpty())
+            return;
+        else if (dynamic_cast<const EInformation*>(&e))
+            InfoMsg(e.message());
+        else
             ErrorMsg(e.message());
     } catch (...) {
         // The handler of errors has nobody to report its own to.

@@ -389,6 +389,21 @@ std::optional<TKyBooleanField> FindBooleanField(const QStringList& booleanFields
     return std::nullopt;
 }
 
+TGridCheck BooleanCellCheck(const Variant& stored, const QString& shownText, const TKyBooleanField& texts)
+{
+    if (stored.isNullOrUnassigned())
+        return TGridCheck::Null;
+    if (stored.type() == Variant::Type::Bool)
+        return stored.toBool() ? TGridCheck::On : TGridCheck::Off;
+    for (const QString& text : {stored.toString().trimmed(), shownText.trimmed()}) {
+        if (text.compare(texts.TrueText, Qt::CaseInsensitive) == 0)
+            return TGridCheck::On;
+        if (text.compare(texts.FalseText, Qt::CaseInsensitive) == 0)
+            return TGridCheck::Off;
+    }
+    return TGridCheck::Null;
+}
+
 // ---- TKyDBGrid ----
 
 TKyDBGrid::TKyDBGrid(QWidget* parent) : TDBGrid(parent)
@@ -492,9 +507,22 @@ bool TKyDBGrid::hasCurrentRecord() const
 
 std::optional<TKyBooleanField> TKyDBGrid::booleanField(const TColumn& column) const
 {
-    if (m_booleanFields.isEmpty())
+    if (auto entry = FindBooleanField(m_booleanFields, column.FieldName()))
+        return entry;
+    if (const Field* f = column.Field(); f && f->DataType() == ftBoolean)
+        return TKyBooleanField{column.FieldName(), QStringLiteral("True"), QStringLiteral("False")};
+    return std::nullopt;
+}
+
+std::optional<TGridCheck> TKyDBGrid::CellCheck(TColumn& column, int row)
+{
+    const auto texts = booleanField(column);
+    Field* f = column.Field();
+    ::DataSet* ds = dataSet();
+    if (!texts || !f || !ds || row < 0 || row >= ds->ViewRowCount())
         return std::nullopt;
-    return FindBooleanField(m_booleanFields, column.FieldName());
+    // The stored value decides: a flag whose text the field hides (a box shows it) is still read.
+    return BooleanCellCheck(ds->ViewValue(row, *f), ds->ViewText(row, *f, false), *texts);
 }
 
 // ---- Editing ----
@@ -528,7 +556,17 @@ void TKyDBGrid::toggleBoolean(TColumn& column, const TKyBooleanField& texts)
     Field* f = column.Field();
     if (!f)
         return;
-    f->setText(f->Text() != texts.TrueText ? texts.TrueText : texts.FalseText);
+    const bool tick = BooleanCellCheck(f->Value(), f->Text(), texts) != TGridCheck::On;
+    const QString& text = tick ? texts.TrueText : texts.FalseText;
+    bool number = false;
+    text.toLongLong(&number);
+    // The texts are the stored form (1/0, 'S'/'N') or the one the field types ("Sim"/"Não").
+    if (f->DataType() == ftBoolean)
+        f->setAsBoolean(tick);
+    else if (isStringType(f->DataType()) || (number && isIntegerType(f->DataType())))
+        f->setAsString(text);
+    else
+        f->setText(text);
     // Selection columns keep their ticks at once.
     const QString name = f->DisplayName().trimmed();
     for (const char* selection : {"X", "Selecionado", "Selecao"}) {
@@ -600,27 +638,6 @@ bool TKyDBGrid::viewportEvent(QEvent* event)
     return result;
 }
 
-const QPixmap& TKyDBGrid::booleanBitmap(int which)
-{
-    QPixmap& p = FBooleanBitmap[which];
-    if (p.isNull()) {
-        QStyleOptionButton opt;
-        opt.initFrom(this);
-        const int w = style()->pixelMetric(QStyle::PM_IndicatorWidth, &opt, this);
-        const int h = style()->pixelMetric(QStyle::PM_IndicatorHeight, &opt, this);
-        opt.rect = QRect(0, 0, w, h);
-        opt.state = QStyle::State_Enabled
-                    | (which == 1   ? QStyle::State_On
-                       : which == 0 ? QStyle::State_Off
-                                    : QStyle::State_NoChange);
-        p = QPixmap(w, h);
-        p.fill(Qt::transparent);
-        QPainter painter(&p);
-        style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &opt, &painter, this);
-    }
-    return p;
-}
-
 void TKyDBGrid::DrawColumnCell(TGridCell& cell, TColumn& column, TGridDrawState state)
 {
     ::DataSet* ds = dataSet();
@@ -652,19 +669,6 @@ void TKyDBGrid::DrawColumnCell(TGridCell& cell, TColumn& column, TGridDrawState 
             cell.font = typeface;
             if (DefaultDrawing())
                 DefaultDrawColumnCell(cell, column, state);
-        }
-    }
-    if (DefaultDrawing() && hasCurrentRecord()) {
-        if (auto texts = booleanField(column)) {
-            const QString text = cell.index.data(Qt::EditRole).toString();
-            const int which = text.compare(texts->TrueText, Qt::CaseInsensitive) == 0    ? 1
-                              : text.compare(texts->FalseText, Qt::CaseInsensitive) == 0 ? 0
-                                                                                         : 2;
-            const QPixmap& picture = booleanBitmap(which);
-            cell.painter->fillRect(cell.rect, cell.brushColor);
-            const int left = cell.rect.left() + (cell.rect.width() - picture.width()) / 2;
-            const int top = cell.rect.top() + (cell.rect.height() - picture.height()) / 2;
-            cell.painter->drawPixmap(left, top, picture);
         }
     }
     TDBGrid::DrawColumnCell(cell, column, state);

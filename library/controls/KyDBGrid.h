@@ -58,6 +58,10 @@ struct TKyBooleanField {
 };
 // The entry of BooleanFields for the field, when there is one.
 std::optional<TKyBooleanField> FindBooleanField(const QStringList& booleanFields, const QString& fieldName);
+// How a cell of a check-box column stands: a true/false value by itself; another by its stored
+// form against the entry's texts (a flag kept as 1/0 or 'S'/'N'), else by the text the field
+// shows for it (a flag shown as "Sim"/"Não"), case ignored. Null, or neither text, is neither.
+TGridCheck BooleanCellCheck(const Variant& stored, const QString& shownText, const TKyBooleanField& texts);
 
 class TKyDBGrid : public TDBGrid {
     Q_OBJECT
@@ -95,6 +99,8 @@ public:
     TColumn* SelectedColumn() const;
     // The row of the view being drawn while a cell is drawn, else -1.
     int DrawnRow() const { return m_drawnRow; }
+    // A BooleanFields column and a true/false field show check boxes.
+    std::optional<TGridCheck> CellCheck(TColumn& column, int row) override;
 
     // The first column whose field name equals fieldName ignoring case.
     TColumn* FindColumn(const QString& fieldName) const;
@@ -137,6 +143,7 @@ protected:
     bool viewportEvent(QEvent* event) override;
 
 private:
+    // The column's entry of BooleanFields; a true/false field without one takes "True"/"False".
     std::optional<TKyBooleanField> booleanField(const TColumn& column) const;
     void toggleBoolean(TColumn& column, const TKyBooleanField& texts);
     void showFindDialog();
@@ -144,7 +151,6 @@ private:
     void countRecords();
     std::vector<TKyGridCopyColumn> copyColumns() const;
     bool hasCurrentRecord() const;
-    const QPixmap& booleanBitmap(int which);
 
     QStringList m_autoColWidths;
     QStringList m_camposForaDasCopias;
@@ -163,7 +169,6 @@ private:
     QPointer<QAction> FCopyRecordMenuItem;
     QPointer<QAction> FCopyAllMenuItem;
     QPointer<QAction> FRecordCountMenuItem;
-    QPixmap FBooleanBitmap[3]; // off, on, null
     int FMouseColumn = -1;
     TFindDialog* FFindDialog = nullptr;
     int m_drawnRow = -1;

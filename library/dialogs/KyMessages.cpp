@@ -71,6 +71,11 @@ void RaiseErrorFmt(const QString& fmt, std::initializer_list<Variant> args)
     throw Exception(Format(fmt, args));
 }
 
+void RaiseInfo(const QString& msg)
+{
+    throw EInformation(msg);
+}
+
 void RaiseFieldError(Field* field, const QString& msg)
 {
     if (field) {

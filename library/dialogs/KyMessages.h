@@ -26,6 +26,9 @@ class QWidget;
 // nothing of that may hide the message.
 [[noreturn]] void RaiseControlError(QWidget* control, const QString& msg);
 [[noreturn]] void RaiseControlErrorFmt(QWidget* control, const QString& fmt, std::initializer_list<Variant> args);
+// The message as information (EInformation): the operation ends as by RaiseError, and the box
+// is the information box (an empty result where nothing was wrong).
+[[noreturn]] void RaiseInfo(const QString& msg);
 // Messages relayed from the server start with a 14-character "Remote..." prefix, which is dropped.
 [[noreturn]] void RaiseRemoteError(const QString& msg);
 

@@ -348,6 +348,21 @@ TEST_F(EditTest, AFailingValidationWithoutAHandlerShowsTheErrorBox)
     EXPECT_EQ(answers.shown()[0].text, QStringLiteral("O campo 'Origem' não pode ficar em branco"));
 }
 
+// A control's handler that found nothing ends in the information box, not the error box.
+TEST_F(EditTest, AnEmptyResultOfAControlsHandlerShowsTheInformationBox)
+{
+    ApplicationOnException = nullptr;
+    KyMessageResponder answers{mrOk};
+    edit->OnValidate = [](QObject*) { RaiseInfo(QStringLiteral("Nenhum registro encontrado.")); };
+    enter();
+    typeText(*edit, QStringLiteral("1"));
+    leave();
+    QApplication::processEvents();
+    ASSERT_EQ(answers.shown().size(), 1);
+    EXPECT_EQ(answers.shown()[0].type, mtInformation);
+    EXPECT_EQ(answers.shown()[0].text, QStringLiteral("Nenhum registro encontrado."));
+}
+
 TEST_F(EditTest, ValidateRefusesEmptyRequiredAndRunsTheFormsCheckLast)
 {
     edit->setRequired(true);

@@ -28,6 +28,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -735,6 +736,122 @@ TEST_F(GridTest, CheckBoxColumnsToggleClearAndPostSelections)
     EXPECT_EQ(ds.RecNo(), 2);
     EXPECT_EQ(ds.State(), TDataSetState::dsBrowse) << "a selection column is posted at once";
     EXPECT_EQ(ativo.AsString(), QStringLiteral("1"));
+}
+
+// Every kind of flag a grid shows: a true/false field with no entry, a selection column whose
+// form draws its cells itself, a 1/0 flag whose text the field hides, a 1/0 flag shown as
+// "Sim"/"Não", and an 'S'/'N' flag. Each cell shows the box of its stored value, never a text.
+TEST(GridCheckBoxes, EveryFlagColumnShowsTheBoxOfItsValueAndTogglesItsStoredForm)
+{
+    ClientDataSet ds;
+    ds.FieldDefs().Add(QStringLiteral("Id"), ftInteger);
+    ds.FieldDefs().Add(QStringLiteral("Ligado"), ftBoolean);
+    ds.FieldDefs().Add(QStringLiteral("Selecao"), ftBoolean);
+    ds.FieldDefs().Add(QStringLiteral("Oculto"), ftSmallint);
+    ds.FieldDefs().Add(QStringLiteral("Convencional"), ftInteger);
+    ds.FieldDefs().Add(QStringLiteral("Flag"), ftString, 1);
+    ds.CreateDataSet();
+    ds.FieldByName(QStringLiteral("Oculto")).OnGetText = [](Field&, QString& t, bool) { t.clear(); };
+    Field& convencional = ds.FieldByName(QStringLiteral("Convencional"));
+    convencional.OnGetText = [](Field& f, QString& t, bool) {
+        t = f.IsNull() ? QString() : f.AsInteger() == 1 ? QStringLiteral("Sim") : QStringLiteral("Não");
+    };
+    convencional.OnSetText = [](Field& f, const QString& t) {
+        if (t != QStringLiteral("Sim") && t != QStringLiteral("Não"))
+            throw Exception(QStringLiteral("valor inválido"));
+        f.setAsInteger(t == QStringLiteral("Sim") ? 1 : 0);
+    };
+    const char* flags[] = {"Ligado", "Selecao", "Oculto", "Convencional", "Flag"};
+    const std::vector<std::vector<Variant>> rows = {
+        {Variant(1), Variant(true), Variant(true), Variant(1), Variant(1), Variant(QStringLiteral("S"))},
+        {Variant(2), Variant(false), Variant(false), Variant(0), Variant(0), Variant(QStringLiteral("N"))},
+        {Variant(3), Variant::null(), Variant::null(), Variant::null(), Variant::null(), Variant::null()},
+    };
+    for (const auto& r : rows) {
+        ds.Append();
+        for (int i = 0; i < ds.FieldCount(); ++i)
+            ds.FieldAt(i).setValue(r[std::size_t(i)]);
+        ds.Post();
+    }
+    ds.First();
+    DataSource source;
+    source.setDataSet(&ds);
+    QWidget window;
+    window.resize(700, 200);
+    auto* layout = new QHBoxLayout(&window);
+    auto* grid = new TKyDBGrid(&window);
+    grid->setBooleanFields({QStringLiteral("Selecao"), QStringLiteral("Oculto=1,0"),
+                            QStringLiteral("Convencional=Sim,Não"), QStringLiteral("Flag=S,N")});
+    // The form paints the row's colours and asks for the default drawing, as selection lists do.
+    grid->OnDrawColumnCell = [](TDBGrid& g, TGridCell& cell, TColumn& column, TGridDrawState state) {
+        cell.brushColor = QColor(230, 240, 255);
+        g.DefaultDrawColumnCell(cell, column, state);
+    };
+    auto* plain = new TKywwDBGrid(&window);
+    layout->addWidget(grid);
+    layout->addWidget(plain);
+    grid->setDataSource(&source);
+    plain->setDataSource(&source);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    // The box drawn at the cell's centre, pixel for pixel where the picture is opaque.
+    const auto showsBox = [](TDBGrid* g, int row, TColumn& column, TGridCheck check) {
+        const QImage image = g->viewport()->grab().toImage();
+        const QImage picture = g->CheckBoxPicture(check).toImage();
+        const QRect r = g->visualRect(g->model()->index(row, column.Index()));
+        const int left = r.left() + (r.width() - picture.width()) / 2;
+        const int top = r.top() + (r.height() - picture.height()) / 2;
+        for (int x = 0; x < picture.width(); ++x)
+            for (int y = 0; y < picture.height(); ++y)
+                if (qAlpha(picture.pixel(x, y)) == 255 && image.pixel(left + x, top + y) != picture.pixel(x, y))
+                    return false;
+        return true;
+    };
+    ASSERT_NE(grid->CheckBoxPicture(TGridCheck::On).toImage(), grid->CheckBoxPicture(TGridCheck::Off).toImage());
+    ASSERT_NE(grid->CheckBoxPicture(TGridCheck::Null).toImage(), grid->CheckBoxPicture(TGridCheck::Off).toImage());
+    const TGridCheck expected[] = {TGridCheck::On, TGridCheck::Off, TGridCheck::Null};
+    for (const char* name : flags) {
+        TColumn* column = grid->FindColumn(QString::fromLatin1(name));
+        ASSERT_TRUE(column) << name;
+        for (int row = 0; row < 3; ++row) {
+            EXPECT_EQ(grid->CellCheck(*column, row), expected[row]) << name << " row " << row;
+            EXPECT_TRUE(showsBox(grid, row, *column, expected[row])) << name << " row " << row;
+        }
+    }
+    // The other grid family shows a true/false field the same way; its other columns keep text.
+    TColumn* ligado = nullptr;
+    for (TColumn* c : plain->Columns())
+        if (c->FieldName() == QLatin1String("Ligado"))
+            ligado = c;
+    ASSERT_TRUE(ligado);
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_EQ(plain->CellCheck(*ligado, row), expected[row]) << "row " << row;
+        EXPECT_TRUE(showsBox(plain, row, *ligado, expected[row])) << "row " << row;
+    }
+    EXPECT_EQ(plain->CellCheck(*plain->Columns().front(), 0), std::nullopt) << "Id is no flag";
+
+    // A click on the unticked row ticks it in the field's own form, a second one clears it.
+    const auto click = [&](const char* name) {
+        TColumn* column = grid->FindColumn(QString::fromLatin1(name));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          grid->visualRect(grid->model()->index(1, column->Index())).center());
+        QApplication::processEvents();
+        const Variant v = ds.FieldByName(QString::fromLatin1(name)).Value();
+        if (ds.State() != TDataSetState::dsBrowse)
+            ds.Post();
+        return v;
+    };
+    struct Caso {
+        const char* name;
+        Variant on, off;
+    };
+    for (const Caso& c : {Caso{"Ligado", Variant(true), Variant(false)}, Caso{"Selecao", Variant(true), Variant(false)},
+                          Caso{"Oculto", Variant(1), Variant(0)}, Caso{"Convencional", Variant(1), Variant(0)},
+                          Caso{"Flag", Variant(QStringLiteral("S")), Variant(QStringLiteral("N"))}}) {
+        EXPECT_EQ(click(c.name).toString(), c.on.toString()) << c.name;
+        EXPECT_EQ(click(c.name).toString(), c.off.toString()) << c.name;
+    }
 }
 
 TEST_F(GridTest, CellColoursByRowAndTheFormsOwnColour)

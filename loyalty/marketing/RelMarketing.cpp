@@ -422,7 +422,7 @@ void CarregarEstatisticaPassageiro(SqlConnection& Conexao, const TParametrosEsta
                         {"UF", TextoOuNulo(P.UF_Sigla), ftString}},
                        campos, Lista);
     if (Lista.IsEmpty())
-        RaiseError(QStringLiteral("Nenhum registro encontrado."));
+        RaiseInfo(QStringLiteral("Nenhum registro encontrado."));
 }
 
 void CarregarPassagensAgencia(SqlConnection& Conexao, const TParametrosEstatistica& P, TKyClientDataSet& Lista)
@@ -496,5 +496,5 @@ void CarregarNovosCadastros(SqlConnection& Conexao, const TParametrosEstatistica
                         {"Agencia", TextoOuNulo(P.Agencia_Codigo), ftString}},
                        campos, Lista);
     if (Lista.IsEmpty())
-        RaiseError(QStringLiteral("Nenhum registro encontrado."));
+        RaiseInfo(QStringLiteral("Nenhum registro encontrado."));
 }

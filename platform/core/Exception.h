@@ -23,6 +23,13 @@ public:
     EAbort() : Exception(QStringLiteral("Operation aborted")) {}
 };
 
+// Ends an operation as any error does, with a message that informs rather than warns (a search
+// that found nothing): shown as information, not as an error.
+class EInformation : public Exception {
+public:
+    using Exception::Exception;
+};
+
 // A text that does not convert to the requested type.
 class EConvertError : public Exception {
 public:

@@ -733,18 +733,24 @@ void Wizard::runGuarded(const std::function<void()>& action)
 void Wizard::eventError(std::exception_ptr error)
 {
     QString text;
+    bool information = false;
     try {
         std::rethrow_exception(error);
     } catch (const EAbort&) {
         return;
     } catch (const Exception& e) {
         text = e.message();
+        information = dynamic_cast<const EInformation*>(&e) != nullptr;
     } catch (const std::exception& e) {
         text = QString::fromUtf8(e.what());
     } catch (...) {
         text = QStringLiteral("Unknown error");
     }
-    if (!text.isEmpty())
+    if (text.isEmpty())
+        return;
+    if (information)
+        QMessageBox::information(window(), ProgramTitle(), text);
+    else
         QMessageBox::critical(window(), ProgramTitle(), text);
 }
 

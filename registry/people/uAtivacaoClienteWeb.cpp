@@ -147,7 +147,7 @@ void TFAtivacaoClienteWeb::BuscarDados()
         linhas = BuscarClientesWeb(DM->Connection, f);
     }
     if (linhas->IsEmpty())
-        RaiseError(QStringLiteral("Nenhum registro encontrado."));
+        RaiseInfo(QStringLiteral("Nenhum registro encontrado."));
     CarregarListaClientesWeb(*cdsLista, *linhas);
     AtualizarAcoes();
 }

@@ -134,15 +134,9 @@ void TFBaseDemoVendaPas::FormCreate()
 
 void TFBaseDemoVendaPas::FormShow()
 {
+    TFBaseAssMap::FormShow();
     edtDataInicial->setAsDate(TDateTime::today());
     edtDataFinal->setAsDate(TDateTime::today());
-}
-
-void TFBaseDemoVendaPas::showEvent(QShowEvent* e)
-{
-    TFBaseAssMap::showEvent(e);
-    if (!e->spontaneous())
-        FormShow();
 }
 
 void TFBaseDemoVendaPas::ValidarParametros()

@@ -75,7 +75,8 @@ public:
     bool ExigirEmpresa = true;
 
     void FormCreate() override;
-    void FormShow();
+    // The wizard form's own show (pages, buttons, titles), then the period of today.
+    void FormShow() override;
     void AssistenteActivePageChanging(WizardPage*& ToPage) override;
     // The checks of the parameters page, in their order.
     void ValidarParametros();
@@ -87,8 +88,6 @@ public:
     void VisualizarImpressao();
 
 protected:
-    void showEvent(QShowEvent* e) override;
-
     QString FEmpresa_Codigo;
     QString FAgencia_Codigo;
     QString FUF_Sigla;

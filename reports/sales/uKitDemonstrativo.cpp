@@ -100,6 +100,14 @@ std::unique_ptr<TKyZReadOnlyQuery> abrir(SqlConnection& Conexao, const QString& 
     }
 }
 
+[[noreturn]] void semRegistros(const TCargaDemonstrativo& Carga)
+{
+    const QString texto = QStringLiteral("Nenhum registro encontrado.");
+    if (Carga.VazioComoErro)
+        RaiseError(texto);
+    RaiseInfo(texto);
+}
+
 } // namespace
 
 std::unique_ptr<TKyZReadOnlyQuery> AbrirDemonstrativo(SqlConnection& Conexao, const QString& Sql, const SqlBinds& Binds,
@@ -114,7 +122,7 @@ std::unique_ptr<TKyZReadOnlyQuery> AbrirDemonstrativo(SqlConnection& Conexao, co
         espera.Update(true);
     }
     if (consulta->IsEmpty() && Carga.ExigirRegistros)
-        RaiseError(QStringLiteral("Nenhum registro encontrado."));
+        semRegistros(Carga);
     return consulta;
 }
 
@@ -135,7 +143,7 @@ int CarregarDemonstrativo(SqlConnection& Conexao, const QString& Sql, const SqlB
         }
     }
     if (lidas == 0 && Carga.ExigirRegistros)
-        RaiseError(QStringLiteral("Nenhum registro encontrado."));
+        semRegistros(Carga);
     return lidas;
 }
 

@@ -62,8 +62,10 @@ void AcoplarLinha(TKyEventos& Eventos, TKyComboEdit* Linha, const std::vector<TK
 struct TCargaDemonstrativo {
     QString Texto = QStringLiteral("Aguarde enquanto o sistema busca os dados...");
     bool Cancelar = true;
-    // An empty result raises "Nenhum registro encontrado." (after the wait window closed).
+    // An empty result raises "Nenhum registro encontrado." (after the wait window closed), told as
+    // information unless VazioComoErro.
     bool ExigirRegistros = false;
+    bool VazioComoErro = false;
     // A server error raised again after this text ("Problemas ao listar passagens: ").
     QString PrefixoErro = {};
 };

@@ -729,7 +729,7 @@ void TFCadHorario::mniViagensProgramadasClick()
                           {"DataInicial", Variant(dlg.FromDate()), ftDate},
                           {"DataFinal", Variant(dlg.ToDate()), ftDate}});
     if (q->IsEmpty())
-        RaiseError(QStringLiteral("Nenhum registro encontrado."));
+        RaiseInfo(QStringLiteral("Nenhum registro encontrado."));
     SetFieldDisplay(*q, QStringLiteral("Id"), QStringLiteral("Id"), 8, QString());
     SetFieldDisplay(*q, QStringLiteral("Tipo"), QStringLiteral("Tipo"), 12, QString());
     SetFieldDisplay(*q, QStringLiteral("DataSaida"), QStringLiteral("Data da saída"), 10, QString());

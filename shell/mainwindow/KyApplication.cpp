@@ -11,6 +11,8 @@ void tratar(const std::exception& e)
     try {
         if (TErro* erro = TErro::Instancia())
             erro->TratarErro(e);
+        else if (dynamic_cast<const EInformation*>(&e))
+            InfoMsg(static_cast<const Exception&>(e).message());
         else if (const auto* ex = dynamic_cast<const Exception*>(&e))
             ErrorMsg(ex->message());
         else

@@ -163,8 +163,9 @@ void TErro::TratarErro(const std::exception& E)
     m_ofereceCadastro = r.SemTraducaoFK;
 
     KyMessage box;
-    box.type = mtError;
-    box.caption = MsgDlgCaption(mtError);
+    // An empty result ends the operation like an error but is shown as what it is.
+    box.type = dynamic_cast<const EInformation*>(&E) ? mtInformation : mtError;
+    box.caption = MsgDlgCaption(box.type);
     box.text = r.Mensagem;
     box.buttons = {mbOK};
     box.defaultButton = MsgDlgPlatformDefault(box.buttons);

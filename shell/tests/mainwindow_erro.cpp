@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <stdexcept>
 
@@ -152,6 +154,33 @@ TEST_F(ErroTest, EmptyMessagesShowNoBox)
     erro->TratarErro(std::runtime_error("falha de memória"));
     ASSERT_EQ(responder.shown().size(), 1);
     EXPECT_EQ(responder.shown()[0].text, "falha de memória");
+}
+
+// An empty result ends its operation as an error does, but its box is the information box; every
+// other refusal keeps the error box.
+TEST_F(ErroTest, AnEmptyResultIsToldAsInformation)
+{
+    KyMessageResponder responder{mrOk, mrOk, mrOk};
+    for (const auto& lancar : std::initializer_list<std::function<void()>>{
+             [] { RaiseInfo(QStringLiteral("Nenhum registro encontrado.")); },
+             [] { throw EInformation(QStringLiteral("Nenhum registro encontrado.")); },
+             [] { RaiseError(QStringLiteral("Nenhum registro encontrado.")); },
+         }) {
+        try {
+            lancar();
+            ADD_FAILURE() << "the operation goes on";
+        } catch (const Exception& e) {
+            erro->TratarErro(e);
+        }
+    }
+    ASSERT_EQ(responder.shown().size(), 3);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(responder.shown()[i].type, mtInformation) << i;
+        EXPECT_EQ(responder.shown()[i].caption, MsgDlgCaption(mtInformation)) << i;
+        EXPECT_EQ(responder.shown()[i].text, "Nenhum registro encontrado.") << i;
+    }
+    EXPECT_EQ(responder.shown()[2].type, mtError) << "a refusal raised as an error stays one";
+    EXPECT_EQ(responder.shown()[2].caption, "Erro");
 }
 
 TEST_F(ErroTest, OnlyOneInstance)

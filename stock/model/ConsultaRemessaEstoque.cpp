@@ -26,7 +26,7 @@ std::optional<TFalhaConsRemessa> VerificarConsRemessa(const TParametrosConsRemes
     const bool semEmissao = !P.DataRemessaInicial.isValid() && !P.DataRemessaFinal.isValid();
     const bool semRecebimento = !recebida || (!P.DataRecInicial.isValid() && !P.DataRecFinal.isValid());
     if (!nao(P.Confirmada) && semEmissao && !nao(P.Recebida) && semRecebimento)
-        return TFalhaConsRemessa{TFalhaConsRemessa::Nenhum,
+        return TFalhaConsRemessa{TFalhaConsRemessa::DataRemessaInicial,
                                  QStringLiteral("Parâmetros insuficientes para esta operação.")};
     return std::nullopt;
 }

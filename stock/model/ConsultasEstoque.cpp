@@ -328,7 +328,7 @@ std::vector<TLinhaInventario> Inventario(SqlConnection& Conexao, const QString& 
                                       {"Inicial", Inicial.datePart(), ftDate},
                                       {"Final", Final.datePart(), ftDate}});
     if (periodo->IsEmpty())
-        RaiseError(SNenhumRegistro);
+        RaiseInfo(SNenhumRegistro);
     const auto momento = [](DataSet& q) {
         return TDateTime(q.FieldByName("DataRegistro").AsDateTime().datePart().value()
                          + q.FieldByName("HoraRegistro").AsDateTime().timePart().value());

@@ -79,6 +79,12 @@ void TFBaseConsRemessaEstoque::MostrarResultado(std::unique_ptr<TKyZReadOnlyQuer
 void TFBaseConsRemessaEstoque::FormShow()
 {
     TFBaseAssMap::FormShow();
+    // Today's shipments: the page opens with a period its own check accepts.
+    if (!FDatasIniciais) {
+        FDatasIniciais = true;
+        edtDataRemessaInicial->setDate(TDateTime::today());
+        edtDataRemessaFinal->setDate(TDateTime::today());
+    }
     HabilitarControles();
 }
 

@@ -69,5 +69,6 @@ protected:
     void VerificarEstado(const TParametrosConsRemessa& P);
     // The code edits of the parameters, in their order, which VerificarParametros validates.
     std::vector<TKyEdit*> FCodigos;
+    bool FDatasIniciais = false; // the emission period was set on the first show
     TKyEventos FEventos;
 };

@@ -2,6 +2,7 @@
 // agent refused before any query, the user's sectors (and what is addressed to him) for a
 // restricted user, and "Detalhes" opening the screen of the shipment's kind or refusing it.
 
+#include "KywwDBDateTimePicker.h"
 #include "KyStdCtrls.h"
 #include "KyZQuery.h"
 #include "uConsRemessaEstoqueAgente.h"
@@ -41,8 +42,16 @@ protected:
         return Erro([f] { f->Assistente->setActivePage(f->pagRemessa); });
     }
 
+    // Without the emission period the query opens on.
+    static void SemDatas(TFBaseConsRemessaAgente* f)
+    {
+        f->edtDataRemessaInicial->setDate(TDateTime());
+        f->edtDataRemessaFinal->setDate(TDateTime());
+    }
+
     static void Pendentes(TFBaseConsRemessaAgente* f)
     {
+        SemDatas(f);
         f->cbxConfirmada->setItemIndex(f->cbxConfirmada->Items().indexOf(QStringLiteral("Não")));
     }
 };
@@ -51,6 +60,8 @@ TEST_F(TelaConsultaAgente, ParametrosEResultado)
 {
     TFConsRemessaEstoqueAgente* f = ExibirConsRemessaEstoqueAgente();
     EXPECT_EQ(f->edtAgencia_Nome->Text(), QStringLiteral("MATRIZ")) << "the session's section";
+    EXPECT_EQ(f->edtDataRemessaInicial->Date(), TDateTime::today()) << "today's shipments";
+    SemDatas(f);
     EXPECT_EQ(Consultar(f), QStringLiteral("Parâmetros insuficientes para esta operação."));
     f->edtAgenteOrigem_Codigo->setText(QStringLiteral("999"));
     f->edtAgenteOrigem_Codigo->setValidated(false);
@@ -66,6 +77,7 @@ TEST_F(TelaConsultaAgente, ParametrosEResultado)
     EXPECT_FALSE(f->QRemessa->FieldByName("Tipo").Visible());
 
     TFConsRemessaEstoqueCob* c = ExibirConsRemessaEstoqueCob();
+    SemDatas(c);
     EXPECT_EQ(Consultar(c), QStringLiteral("Parâmetros insuficientes para esta operação."));
     Pendentes(c);
     c->edtDestino_Codigo->setText(QStringLiteral("2"));

@@ -455,6 +455,10 @@ TEST_F(Remessa, Consulta)
     for (const Caso& c : casos) {
         const auto f = VerificarConsRemessa(c.p);
         EXPECT_EQ(f ? f->Mensagem : QString(), QString::fromUtf8(c.esperado));
+        // Every refusal names its field: the emission or the receipt period.
+        if (f) {
+            EXPECT_NE(f->Controle, TFalhaConsRemessa::Nenhum) << c.esperado;
+        }
     }
 
     Exec(QStringLiteral("INSERT INTO Seccionamento (Id, Codigo, Nome, Tipo) VALUES (6, '0006', 'OUTRA', 'Agência')"));

@@ -2,6 +2,7 @@
 // questions (the receipt offered to a destination not computerised, declined), the receipt
 // screen's list, runs and a declined receipt, and the query's refusal and result.
 
+#include "KywwDBDateTimePicker.h"
 #include "KyDBClient.h"
 #include "KyStdCtrls.h"
 #include "KyZQuery.h"
@@ -124,6 +125,11 @@ TEST_F(TelaRemessa, Consulta)
     Exec(QStringLiteral("INSERT INTO RemessaEstoque (Id, Seccionamento_Id_Origem, Seccionamento_Id_Destino,"
                         " DataRemessa) VALUES (3, 1, 2, '2030-02-01'), (4, 1, 2, '2030-01-01')"));
     TFConsRemessaEstoque* f = ExibirConsRemessaEstoque();
+    // It opens on today's emissions, which its check accepts; without dates it refuses on the date.
+    EXPECT_EQ(f->edtDataRemessaInicial->Date(), TDateTime::today());
+    EXPECT_EQ(f->edtDataRemessaFinal->Date(), TDateTime::today());
+    f->edtDataRemessaInicial->setDate(TDateTime());
+    f->edtDataRemessaFinal->setDate(TDateTime());
     EXPECT_EQ(Erro([&] { f->Assistente->setActivePage(f->pagRemessa); }),
               QStringLiteral("Parâmetros insuficientes para esta operação."));
     f->cbxConfirmada->setItemIndex(f->cbxConfirmada->Items().indexOf(QStringLiteral("Não")));

@@ -173,7 +173,7 @@ TDemonstrativoKycard TGeradorKycard::GerarDemonstrativo(const std::function<bool
             fecharDia(d);
     }
     if (FResultado.Linhas.empty())
-        RaiseError(SMsgNenhumRegistro);
+        RaiseInfo(SMsgNenhumRegistro);
     return FResultado;
 }
 

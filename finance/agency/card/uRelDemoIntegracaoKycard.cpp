@@ -143,7 +143,7 @@ void TFRelDemoIntegracaoKycard::AdicionarAgenciadora()
                  QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(OrigemSeccionamentos(), condicao), binds)
             .toInt()
         == 0)
-        RaiseError(SMsgNenhumRegistro);
+        RaiseInfo(SMsgNenhumRegistro);
     FAgencias->AdicionarAgencias(filtro, 0);
 }
 

@@ -203,7 +203,7 @@ void TFConsFaturaDlg::Consultar()
 {
     const auto q = ConsultarFaturas(DM->ConnectionLeitura, Filtro());
     if (q->IsEmpty())
-        RaiseError(SMsgNenhumRegistro);
+        RaiseInfo(SMsgNenhumRegistro);
     const DisabledControls quieto(*cdsFaturas);
     cdsFaturas->EmptyDataSet();
     for (q->First(); !q->Eof(); q->Next()) {

@@ -210,7 +210,7 @@ void TFDemoVendaPasRequisitada::ExibirPassagens(bool Faturadas)
         espera.Update(true);
     }
     if (lista->IsEmpty())
-        RaiseError(SNenhumRegistro);
+        RaiseInfo(SNenhumRegistro);
     ExibirDemoVendaPasDetalhes(*lista, 790, 470, false, false, SSubtituloDetalhes, QStringLiteral("Demonstrativo"));
 }
 

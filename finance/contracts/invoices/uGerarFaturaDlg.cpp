@@ -186,7 +186,7 @@ void TFGerarFaturaDlg::Listar()
                                            .Cliente_Id = edtCliente_Id->Text().trimmed().toInt(),
                                            .Contratos = {}});
     if (lista.empty())
-        RaiseError(SMsgNenhumRegistro);
+        RaiseInfo(SMsgNenhumRegistro);
     for (const TContratoAFaturar& c : lista) {
         cdsFaturas->Append();
         const auto f = [this](const char* campo, const Variant& v) { cdsFaturas->ForceValue(QLatin1String(campo), v); };

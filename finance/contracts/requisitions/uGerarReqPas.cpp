@@ -131,7 +131,7 @@ void TFGerarReqPas::Listar()
 {
     const auto lista = ListarPassagensGeracao(DM->Connection, Filtro());
     if (lista->IsEmpty())
-        RaiseError(SMsgNenhumRegistro);
+        RaiseInfo(SMsgNenhumRegistro);
     const DisabledControls quieto(*cdsPassagens);
     cdsPassagens->EmptyDataSet();
     static const char* const campos[] = {"Id",         "Empresa",   "Modelo", "Serie",      "Bilhete",

@@ -428,7 +428,7 @@ void TDemoPorHorario::Executar(SqlConnection& Conexao, const TConsultaViagens& C
     m_viagem.EmptyDataSet();
     m_horario.EmptyDataSet();
     if (CarregarViagens(Conexao, Consulta, Linha) == 0)
-        throw Exception(QString::fromUtf8(SNenhumRegistro));
+        throw EInformation(QString::fromUtf8(SNenhumRegistro));
     Processar(Acumular);
 }
 

@@ -210,8 +210,11 @@ void TFBaseDemoHorario::FormCreate()
 {
     TFBaseAssMap::FormCreate();
     FPageLinks->Add(pagGrupoLinha, {cdsGrupoLinha}, {paPost});
-    edtViagem_DataSaidaInicial->setAsDate(TDateTime::today());
-    edtViagem_DataSaidaFinal->setAsDate(TDateTime::today());
+    // Today, or yesterday (the server's) where the period must end before today: the page opens
+    // with a period its own check accepts.
+    const TDateTime dia = PeriodoAteOntem() ? DataServidor(DM->ConnectionLeitura).addDays(-1) : TDateTime::today();
+    edtViagem_DataSaidaInicial->setAsDate(dia);
+    edtViagem_DataSaidaFinal->setAsDate(dia);
     Preparar();
     HabilitarControles();
 }

@@ -119,6 +119,9 @@ protected:
     // The common checks in their order, the last one (ending before the server's today) only when
     // asked.
     void VerificarComuns(bool ExigirAnteriorHoje);
+    // Whether the statement's period ends yesterday at the latest, so that the page opens on
+    // yesterday rather than today.
+    virtual bool PeriodoAteOntem() const { return true; }
     // The statement's rows after the common ones, in the parameters page.
     void MontarProprios(const std::vector<TKyLayoutRow>& Linhas);
     // Appends "Demonstrativo" with its subtitle.

@@ -147,7 +147,7 @@ void ProcessarDemoAproveitamentoPoltronas(TKyClientDataSet& Horario, TKyClientDa
      GROUP BY Regras.Linha_Codigo, Regras.Horario_Sentido, Regras.Viagem_DataSaida, Regras.Viagem_HoraSaida)");
     const auto q = KyOpenQuery(Conexao, sql, b);
     if (q->IsEmpty())
-        RaiseError(QStringLiteral("Nenhum registro encontrado."));
+        RaiseInfo(QStringLiteral("Nenhum registro encontrado."));
 
     std::vector<std::vector<Variant>> viagens;
     for (; !q->Eof(); q->Next()) {

@@ -140,7 +140,7 @@ void ProcessarDemoPasDiferencaTarifa(TKyClientDataSet& Horario, TKyClientDataSet
     const auto q = KyOpenQuery(Conexao, sql, b);
     KyExecSQL(Conexao, QStringLiteral("DROP TEMPORARY TABLE IF EXISTS DiferencaTarifaCalculada"));
     if (q->IsEmpty())
-        RaiseError(QStringLiteral("Nenhum registro encontrado."));
+        RaiseInfo(QStringLiteral("Nenhum registro encontrado."));
 
     std::vector<std::vector<Variant>> viagens, horarios;
     TSomasDiferencaTarifa linha, geral;

@@ -67,6 +67,7 @@ public:
     void AtualizarBotoes() override;
     void HabilitarControles() override;
     void ValidarParametros() override;
+    bool PeriodoAteOntem() const override { return false; }
     // The statement into the lists, under the wait window, ending with its information box.
     void CalcularDemonstrativo();
     void Calcular() override { CalcularDemonstrativo(); }

@@ -13,7 +13,12 @@
 #include "KyStdCtrls.h"
 #include "KywwDBNavigator.h"
 #include "uAbridores.h"
+#include "DemoPorHorario.h"
+#include "uDemoAtrasoHorario.h"
 #include "uDemoKmHorario.h"
+#include "uDemoPasHorario.h"
+#include "uDemoTempoHorario.h"
+#include "uDemoTempoHorarioMotorista.h"
 #include "uDemonstrativosOperacionais.h"
 
 #include <QAction>
@@ -23,6 +28,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <utility>
 
 namespace operacional {
@@ -47,6 +53,44 @@ protected:
     }
     TFDemoKmHorario* f = nullptr;
 };
+
+// Every statement of the per-schedule template opens on a period its own check accepts: yesterday,
+// on the server's calendar, where the period must end before today; today where it may.
+TEST_F(Operacional, EveryPerScheduleStatementOpensWithAPeriodItAccepts)
+{
+    RegistrarDemonstrativosOperacionais();
+    RegistrarDemoPasHorario();
+    const TDateTime ontem = DataServidor(C()).addDays(-1);
+    struct Tela {
+        const char* abridor;
+        std::function<TFBaseDemoHorario*()> achar;
+        bool ateOntem;
+    };
+    for (const Tela& t : std::initializer_list<Tela>{
+             {"ExibirDemoKmHorario", [] { return FindForm<TFDemoKmHorario>(); }, true},
+             {"ExibirDemoAtrasoHorario", [] { return FindForm<TFDemoAtrasoHorario>(); }, true},
+             {"ExibirDemoTempoHorario", [] { return FindForm<TFDemoTempoHorario>(); }, true},
+             {"ExibirDemoTempoHorarioMotorista", [] { return FindForm<TFDemoTempoHorarioMotorista>(); }, true},
+             {"ExibirDemoPasHorario", [] { return FindForm<TFDemoPasHorario>(); }, false},
+         }) {
+        Abridor(QString::fromLatin1(t.abridor))();
+        TFBaseDemoHorario* f = t.achar();
+        ASSERT_NE(f, nullptr) << t.abridor;
+        const TDateTime aberto = t.ateOntem ? ontem : TDateTime::today();
+        EXPECT_EQ(f->edtViagem_DataSaidaInicial->AsDate(), aberto) << t.abridor;
+        EXPECT_EQ(f->edtViagem_DataSaidaFinal->AsDate(), aberto) << t.abridor;
+        EXPECT_EQ(Erro([&] { f->ValidarParametros(); }), std::nullopt) << t.abridor;
+        if (t.ateOntem) {
+            // Today is still refused, on the final date.
+            f->edtViagem_DataSaidaFinal->setAsDate(ontem.addDays(1));
+            f->edtViagem_DataSaidaInicial->setAsDate(ontem.addDays(1));
+            EXPECT_EQ(Erro([&] { f->ValidarParametros(); }),
+                      QStringLiteral("O período de saída deve ser menor que a data atual."))
+                << t.abridor;
+        }
+        f->close();
+    }
+}
 
 TEST_F(TelaKm, PagesControlsAndEnablingRules)
 {

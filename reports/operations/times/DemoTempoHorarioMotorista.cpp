@@ -283,7 +283,7 @@ void ProcessarTempoMotorista(TKyClientDataSet& Motoristas, TKyClientDataSet& Tur
     const QString sql = SqlTempoHorarioMotorista(P, binds);
     auto q = KyOpenQuery(Conexao, sql, binds);
     if (q->IsEmpty())
-        throw Exception(QStringLiteral("Nenhum registro encontrado."));
+        throw EInformation(QStringLiteral("Nenhum registro encontrado."));
     std::vector<std::vector<Variant>> turnos;
     for (q->First(); !q->Eof(); q->Next()) {
         const auto v = [&](const char* f) { return q->FieldByName(QLatin1String(f)).Value(); };

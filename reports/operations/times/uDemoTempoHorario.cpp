@@ -168,7 +168,7 @@ void TFDemoTempoHorario::navViagemTemposClick()
     auto q = KyOpenQuery(DM->ConnectionLeitura, sql, binds);
     espera.Close();
     if (q->IsEmpty())
-        RaiseError(QStringLiteral("Nenhum registro encontrado."));
+        RaiseInfo(QStringLiteral("Nenhum registro encontrado."));
     for (const char* f :
          {"Linha_Id", "Linha_Codigo", "Linha_Tipo", "Viagem_Descricao", "Viagem_Situacao", "Horario_Sentido",
           "Viagem_Id", "Viagem_DataSaida", "Viagem_HoraSaida", "Viagem_Tipo", "Horario_Id", "P_H_Percurso",

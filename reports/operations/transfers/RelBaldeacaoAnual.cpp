@@ -82,7 +82,7 @@ void CarregarBaldeacaoAnual(TKyClientDataSet& Dados, SqlConnection& Conexao, con
     const std::vector<TContagemBaldeacao> motivos = ContarBaldeacoesMotivo(Conexao, f, TPeriodoBaldeacao::Mes);
     if (motivos.empty()) {
         PrepararBaldeacaoAnual(Dados);
-        throw Exception(QStringLiteral("Nenhum registro encontrado."));
+        throw EInformation(QStringLiteral("Nenhum registro encontrado."));
     }
     std::vector<TContagemBaldeacao> classificacoes;
     if (P.Analitico)

@@ -83,7 +83,7 @@ void CarregarBaldeacaoDiaria(TKyClientDataSet& Dados, SqlConnection& Conexao, co
         std::erase_if(motivos, [](const TContagemBaldeacao& m) { return m.Motivo_Id == 15 || m.Motivo_Id == 16; });
     if (motivos.empty()) {
         PrepararBaldeacaoDiaria(Dados);
-        throw Exception(QStringLiteral("Nenhum registro encontrado."));
+        throw EInformation(QStringLiteral("Nenhum registro encontrado."));
     }
     std::vector<std::vector<Variant>> linhas;
     const auto linha = [&](const QString& rotulo, const std::vector<int>& qtd, const Variant& total) {

@@ -206,7 +206,7 @@ void TFConsBaldeacao_ClassificacaoTecnica::AssistenteActivePageChanging(WizardPa
     FUltimos = Parametros();
     CarregarDados();
     if (cdsDados->IsEmpty())
-        throw Exception(QStringLiteral("Nenhum registro encontrado."));
+        throw EInformation(QStringLiteral("Nenhum registro encontrado."));
 }
 
 TFConsBaldeacao_ClassificacaoTecnica* ExibirConsBaldeacao_ClassificacaoTecnica()

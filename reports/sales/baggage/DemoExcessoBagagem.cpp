@@ -120,7 +120,7 @@ void ProcessarDemoExcessoBagagem(TKyClientDataSet& Demo, SqlConnection& Conexao,
         vn += valorAnterior;
     }
     if (linhas.empty())
-        throw Exception(QStringLiteral("Nenhum registro encontrado."));
+        throw EInformation(QStringLiteral("Nenhum registro encontrado."));
     // In order of the current value; the total last.
     std::stable_sort(linhas.begin(), linhas.end(),
                      [](const auto& a, const auto& b) { return a[4].toCurrency() < b[4].toCurrency(); });

@@ -159,7 +159,7 @@ void ProcessarComparativoVenda(TKyClientDataSet& Demo, SqlConnection& Conexao, c
         tAnterior += anterior;
     }
     if (primeira)
-        throw Exception(QStringLiteral("Nenhum registro encontrado."));
+        throw EInformation(QStringLiteral("Nenhum registro encontrado."));
     linha(QStringLiteral("TOTAL"), gAtual, gAnterior);
     linha(QStringLiteral("TOTAL GERAL"), tAtual, tAnterior);
     for (auto& r : linhas) {

@@ -103,7 +103,7 @@ void TFDemoVendaPasExcecaoParc::carregar()
     SqlBinds binds;
     const QString sql = SqlDemoVendaPasExcecaoParc(Parametros(), binds);
     std::vector<std::vector<Variant>> linhas;
-    CarregarDemonstrativo(DM->ConnectionLeitura, sql, binds, {.ExigirRegistros = true},
+    CarregarDemonstrativo(DM->ConnectionLeitura, sql, binds, {.ExigirRegistros = true, .VazioComoErro = true},
                           [&linhas](const DataSet& q) { linhas.push_back(LinhaDemoVendaPasExcecaoParc(q)); });
     cdsDemo->AppendRecords(std::move(linhas));
     pnlTotaRegistros->setText(TextoRegistrosEncontrados(cdsDemo->RecordCount()));

@@ -108,7 +108,7 @@ void ProcessarDemoPasLinha(TKyClientDataSet& Linha, TKyClientDataSet& Dados, Sql
                          q->FieldByName("Linha_Sentido").AsString(), q->FieldByName("QtdPassagem").AsInteger(),
                          q->FieldByName("Receita").AsCurrency()});
     if (lidas.empty())
-        throw Exception(QStringLiteral("Nenhum registro encontrado."));
+        throw EInformation(QStringLiteral("Nenhum registro encontrado."));
 
     const auto total = [&](int quebra, const char* texto, qint64 qtd, Currency receita) {
         dados.push_back({quebra, Variant(), QString(), QString::fromUtf8(texto), QString(), qtd, receita});

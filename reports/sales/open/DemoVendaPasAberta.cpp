@@ -125,7 +125,7 @@ int ProcessarDemoVendaPasAberta(TKyClientDataSet& Demo, SqlConnection& Conexao, 
                         + QStringLiteral("\n     ORDER BY Passagem.CodAgExt");
     const auto q = KyOpenQuery(Conexao, sql, b);
     if (q->IsEmpty())
-        RaiseError(QStringLiteral("Nenhum registro encontrado."));
+        RaiseInfo(QStringLiteral("Nenhum registro encontrado."));
 
     const auto texto = [&](const char* campo, int tamanho) {
         return Variant(q->FieldByName(campo).AsString().left(tamanho));

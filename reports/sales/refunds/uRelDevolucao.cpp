@@ -146,7 +146,7 @@ void TFRelDevolucao::Carregar()
         Q = AbrirRelDevolucao(DM->ConnectionLeitura, Parametros());
     }
     if (Q->IsEmpty())
-        RaiseError(QStringLiteral("Nenhum registro encontrado."));
+        RaiseInfo(QStringLiteral("Nenhum registro encontrado."));
     lblTotalDevolucao->setText(TextoTotalDevolucao(*Q));
     MostrarResultado(*grdDados, nullptr, *dtsDados, *Q, QString());
 }

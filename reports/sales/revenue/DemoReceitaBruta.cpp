@@ -365,7 +365,7 @@ void ProcessarDemoReceitaBruta(TKyClientDataSet& Demo, SqlConnection& Conexao, c
             Passo();
     }
     if (!vendeu)
-        throw Exception(QStringLiteral("Nenhum registro encontrado."));
+        throw EInformation(QStringLiteral("Nenhum registro encontrado."));
     totalGrupo();
     escrever(linha(2, QStringLiteral("TOTAL GERAL"), QString()), geralAtual, geralAnterior);
 

@@ -274,6 +274,17 @@ TEST_F(KitDemonstrativo, LoaderEmptyResultAndCancel)
                   CarregarDemonstrativo(DM->ConnectionLeitura, sql, {{"Id", 9}}, {}, [](const DataSet&) {});
               }),
               std::nullopt);
+    // The empty result is information unless the statement takes it as an error.
+    for (const bool comoErro : {false, true}) {
+        try {
+            CarregarDemonstrativo(DM->ConnectionLeitura, sql, {{"Id", 9}},
+                                  {.ExigirRegistros = true, .VazioComoErro = comoErro}, [](const DataSet&) {});
+            ADD_FAILURE() << comoErro;
+        } catch (const Exception& e) {
+            EXPECT_EQ(dynamic_cast<const EInformation*>(&e) == nullptr, comoErro) << comoErro;
+            EXPECT_EQ(e.message(), QStringLiteral("Nenhum registro encontrado."));
+        }
+    }
 
     // The user cancels on the second row and confirms: no further row, the silent abort.
     kyforms::Mensagens mensagens(mrYes);

@@ -4,6 +4,11 @@
 
 #include "uBaseDemoVendaPas.h"
 
+#include "uDemoExcessoBagagem.h"
+#include "uDemoVendaPas2.h"
+#include "uDemoVendaPasAberta.h"
+#include "uDemoVendaPasRMDLinha.h"
+
 #include "DataModule.h"
 #include "KyDBClient.h"
 #include "KyDmTeste.h"
@@ -18,6 +23,8 @@
 #include <QPushButton>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using kyforms::Erro;
 
@@ -129,6 +136,43 @@ TEST_F(BaseVendas, FormAndChecksInTheirOrder)
     EXPECT_EQ(Erro([&] { f->Assistente->selectNextPage(); }),
               QStringLiteral("O campo 'Data final' não pode ficar em branco."));
     EXPECT_EQ(f->Assistente->activePage(), f->pagMestre);
+}
+
+// Every statement of this base opens with "Avançar >" shown and enabled on its parameters page,
+// the page texts its own; with the page filled the button leads on.
+TEST_F(BaseVendas, TheParametersPageOffersAvancarOnEveryStatement)
+{
+    kyforms::Direito("actNaoRestringirSetor", true);
+    const auto avancar = [](TFBaseDemoVendaPas* form) { return form->Assistente->button(TKyJvWizardButtonKind::Next); };
+    f->ExigirUF = false;
+    Preencher("1", "", "");
+    ASSERT_EQ(f->Assistente->activePage(), f->pagMestre);
+    ASSERT_TRUE(avancar(f)->isVisible());
+    EXPECT_TRUE(avancar(f)->isEnabled());
+    avancar(f)->click();
+    EXPECT_EQ(f->Assistente->activePage(), f->pagGrupoAgencia) << "the button leads on";
+
+    struct Tela {
+        const char* nome;
+        std::function<TFBaseDemoVendaPas*()> abrir;
+    };
+    for (const Tela& t : std::initializer_list<Tela>{
+             {"vendas de passagens", [] { return ExibirDemoVendaPas2(); }},
+             {"vendas de passagens - versão 1", [] { return ExibirDemoVendaPas(); }},
+             {"vendas em aberto", [] { return ExibirDemoVendaPasAberta(); }},
+             {"excesso de bagagem", [] { return ExibirDemoExcessoBagagem(); }},
+             {"RMD por linha", [] { return ExibirDemoVendaPasRMDLinhaForm(); }},
+         }) {
+        TFBaseDemoVendaPas* tela = t.abrir();
+        ASSERT_NE(tela, nullptr) << t.nome;
+        ASSERT_TRUE(tela->isVisible()) << t.nome;
+        EXPECT_EQ(tela->Assistente->activePage(), tela->pagMestre) << t.nome;
+        EXPECT_TRUE(avancar(tela)->isVisible()) << t.nome;
+        EXPECT_TRUE(avancar(tela)->isEnabled()) << t.nome;
+        EXPECT_NE(tela->pagMestre->title(), QStringLiteral("Title")) << t.nome;
+        EXPECT_EQ(tela->edtDataInicial->AsDate(), TDateTime::today()) << t.nome;
+        tela->close();
+    }
 }
 
 TEST_F(BaseVendas, PageHeaderAsPrinted)

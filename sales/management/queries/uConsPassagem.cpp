@@ -336,7 +336,7 @@ void TFConsPassagem::CarregarPassagens()
         resultado = AbrirConsPassagem(DM->ConnectionLeitura, Filtro());
     }
     if (resultado->IsEmpty())
-        RaiseError(cpt::SNenhumRegistro);
+        RaiseInfo(cpt::SNenhumRegistro);
     // Attached again, the grid takes its columns from the result's fields.
     grdPassagem->setDataSource(nullptr);
     dtsPassagem->setDataSet(resultado.get());

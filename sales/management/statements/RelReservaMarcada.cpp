@@ -84,7 +84,7 @@ void BuscarDados(SqlConnection& Conexao, const TParametrosReservaMarcada& P, TKy
     for (const char* c : {"Reservadas", "Livre", "Poltronas"})
         Lista.FieldByName(c).setDisplayFormat(QStringLiteral("#,##0.###"));
     if (Lista.IsEmpty())
-        RaiseError(QStringLiteral("Nenhum registro encontrado."));
+        RaiseInfo(QStringLiteral("Nenhum registro encontrado."));
     Lista.First();
 }
 
