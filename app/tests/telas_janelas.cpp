@@ -294,6 +294,15 @@ const QHash<QString, QString> TitulosProprios = {
      QStringLiteral("Relatório de passagens marcadas e confirmadas pela central de reservas")},
     {QStringLiteral("Programa de fidelidade"), QStringLiteral("Fidelidade")},
     {QStringLiteral("Carteira digital"), QStringLiteral("Cadastro e manutenção da carteira digital")},
+    {QStringLiteral("Alterar minha senha"), QStringLiteral("Alterar senha")},
+    {QStringLiteral("Alterar o setor de trabalho"), QStringLiteral("Setor do usuário")},
+    {QStringLiteral("Cadastro de empresas de NFS-e"),
+     QStringLiteral("Cadastro e manutenção de Empresas de emissão NFS-e")},
+    {QStringLiteral("Cadastro e liberação de séries"), QStringLiteral("Cadastro Liberação de Série - App Embarcado")},
+    {QStringLiteral("Cadastro e permissões de perfil"), QStringLiteral("Segurança")},
+    {QStringLiteral("Enviar e-mail"), QStringLiteral("Enviar mensagem")},
+    {QStringLiteral("Histórico de versões do Tramela"), QStringLiteral("Histórico de versões")},
+    {QStringLiteral("Impressoras disponíveis do sistema"), QStringLiteral("Impressoras")},
     // The ticket sales statements keep their base form's caption.
     {QStringLiteral("Demonstrativo de vendas de passagens"), QStringLiteral("Demonstrativo das vendas de passagens")},
     {QStringLiteral("Demonstrativo de vendas de passagens - Versão 1"),
@@ -615,6 +624,7 @@ TEST_F(TelasDemo, CadaJanelaCabeNaTelaMostraSuasLegendasInteirasEAbreSemErro)
         });
         ApplicationOnException = [&](const Exception& e) { erros << e.message(); };
         // Each dialog on the way is looked at and closed, so the command goes on or gives up.
+        QString primeiraModal;
         QTimer vigia;
         vigia.setInterval(20);
         QObject::connect(&vigia, &QTimer::timeout, [&] {
@@ -622,6 +632,9 @@ TEST_F(TelasDemo, CadaJanelaCabeNaTelaMostraSuasLegendasInteirasEAbreSemErro)
             if (!w || !w->isVisible())
                 return;
             examinar(w, nomeJanela(w));
+            // The first modal window that is no find dialog on the way is the screen the item opens.
+            if (primeiraModal.isNull() && !botaoBusca(w))
+                primeiraModal = w->windowTitle();
             // A find dialog's result columns show only once it searched: everything, when empty.
             if (QAbstractButton* buscar = botaoBusca(w)) {
                 const qsizetype antesDaBusca = erros.size();
@@ -666,6 +679,10 @@ TEST_F(TelasDemo, CadaJanelaCabeNaTelaMostraSuasLegendasInteirasEAbreSemErro)
                 vigia.stop();
             }
         }
+        // A modal screen of a menu item carries the item's caption or its form's title too.
+        if (novas.isEmpty() && !entrada.legenda.isEmpty() && !primeiraModal.isNull() && primeiraModal != entrada.legenda
+            && TitulosProprios.value(nome, TitulosProprios.value(entrada.legenda)) != primeiraModal)
+            achados << QStringLiteral("%1: a janela \"%2\" não tem a legenda do menu").arg(nome, primeiraModal);
         ApplicationOnException = nullptr;
         for (const QString& e : erros)
             achados << QStringLiteral("%1: erro ao abrir: %2").arg(nome, e);
