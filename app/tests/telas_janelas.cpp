@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyleOptionButton>
@@ -85,12 +86,29 @@ bool recortado(const QWidget* c, const QWidget* janela)
     return false;
 }
 
-// Columns whose form titles them with the field's own name.
+// Columns whose form titles them with the field's own name, anywhere or in one window.
 const QSet<QString> TitulosDeCampo = {
     QStringLiteral("MotivoBaldeacao_Id"),    QStringLiteral("ViagemPrincipal_Id"),
     QStringLiteral("ViagemPrincipal_Linha"), QStringLiteral("ViagemVinculada_Id"),
     QStringLiteral("ViagemVinculada_Linha"), QStringLiteral("Contrato_Id"),
+    QStringLiteral("FCadVoipRamal:Usuario"), QStringLiteral("FConsTarifaEncomenda:Codigo"),
 };
+
+// A field's own name shown as a title: a name with an underscore, a name run together from words
+// ("NomeUsual", "CodigoZVD", "IdUser") or a word without the accents a label gives it.
+bool nomeDeCampo(const QString& titulo)
+{
+    static const QRegularExpression juntas(QStringLiteral("^[A-Z][a-z]+[A-Z][A-Za-z]*$"));
+    static const QSet<QString> semAcento = {
+        QStringLiteral("Descricao"),   QStringLiteral("Codigo"),    QStringLiteral("Usuario"),
+        QStringLiteral("Numero"),      QStringLiteral("Situacao"),  QStringLiteral("Observacao"),
+        QStringLiteral("Funcionario"), QStringLiteral("Emissao"),   QStringLiteral("Versao"),
+        QStringLiteral("Historico"),   QStringLiteral("Modulo"),    QStringLiteral("Servico"),
+        QStringLiteral("Agencia"),     QStringLiteral("Operacao"),  QStringLiteral("Horario"),
+        QStringLiteral("Sequencia"),   QStringLiteral("Baldeacao"), QStringLiteral("Inicio"),
+    };
+    return titulo.contains(QLatin1Char('_')) || juntas.match(titulo).hasMatch() || semAcento.contains(titulo);
+}
 
 // Menu items whose window carries a title of its own form's rather than the item's caption (by the
 // item's whole path where one caption stands in two menus).
@@ -276,12 +294,116 @@ const QHash<QString, QString> TitulosProprios = {
      QStringLiteral("Relatório de passagens marcadas e confirmadas pela central de reservas")},
     {QStringLiteral("Programa de fidelidade"), QStringLiteral("Fidelidade")},
     {QStringLiteral("Carteira digital"), QStringLiteral("Cadastro e manutenção da carteira digital")},
+    {QStringLiteral("Alterar minha senha"), QStringLiteral("Alterar senha")},
+    {QStringLiteral("Alterar o setor de trabalho"), QStringLiteral("Setor do usuário")},
+    {QStringLiteral("Cadastro de empresas de NFS-e"),
+     QStringLiteral("Cadastro e manutenção de Empresas de emissão NFS-e")},
+    {QStringLiteral("Cadastro e liberação de séries"), QStringLiteral("Cadastro Liberação de Série - App Embarcado")},
+    {QStringLiteral("Cadastro e permissões de perfil"), QStringLiteral("Segurança")},
+    {QStringLiteral("Enviar e-mail"), QStringLiteral("Enviar mensagem")},
+    {QStringLiteral("Histórico de versões do Tramela"), QStringLiteral("Histórico de versões")},
+    {QStringLiteral("Impressoras disponíveis do sistema"), QStringLiteral("Impressoras")},
     // The ticket sales statements keep their base form's caption.
     {QStringLiteral("Demonstrativo de vendas de passagens"), QStringLiteral("Demonstrativo das vendas de passagens")},
     {QStringLiteral("Demonstrativo de vendas de passagens - Versão 1"),
      QStringLiteral("Demonstrativo das vendas de passagens")},
     {QStringLiteral("Relatório de devolução de passagem"), QStringLiteral("Relatório de devolução de passagens")},
     {QStringLiteral("Demonstrativo de produtividade"), QStringLiteral("Demonstrativo de produtividade por agência")},
+};
+
+// The window each opener no menu item reaches opens, by its title.
+const QHash<QString, QString> TitulosAbridores = {
+    {QStringLiteral("AbrirPassRequisitadaProcessar"), QStringLiteral("Processamento de passagens requisitada")},
+    {QStringLiteral("AbrirPassagemRequisitadaPassageiro"), QStringLiteral("Passageiros de passagens requisitadas")},
+    {QStringLiteral("AbrirRelTarifaDlg(rtTarifa)"), QStringLiteral("Relatório de tarifas")},
+    {QStringLiteral("AbrirRelTarifaDlg(rtTarifaAgencia)"), QStringLiteral("Relatório de tarifas para agência")},
+    {QStringLiteral("AbrirRelTarifaDlg(rtTarifaManualCompleto)"),
+     QStringLiteral("Relatório de tarifas manuais - completo")},
+    {QStringLiteral("AbrirRelTarifaDlg(rtTarifaManualResumo)"),
+     QStringLiteral("Relatório de tarifas manuais - resumo")},
+    {QStringLiteral("AbrirRelTarifaDlg(rtTarifaTurismo)"),
+     QStringLiteral("Relatório de tarifas para agência de turismo")},
+    {QStringLiteral("ExibirAberturaHorarioEmX"), QStringLiteral("Abertura de horário em X")},
+    {QStringLiteral("ExibirAcessoAuditoriaLogLGPD"), QStringLiteral("Acesso para auditoria de logs LGPD")},
+    {QStringLiteral("ExibirAgenciaAlteraPassagem"), QStringLiteral("Alteração de passagens")},
+    {QStringLiteral("ExibirAgenciaAlteracaoPassagem"), QStringLiteral("Alteração de passagens")},
+    {QStringLiteral("ExibirAtivacaoClienteWeb"), QStringLiteral("Ativação de cliente do e-commerce")},
+    {QStringLiteral("ExibirBPeGerarXML"), QStringLiteral("Gerar XML")},
+    {QStringLiteral("ExibirBairro"), QStringLiteral("Nomes de bairro")},
+    {QStringLiteral("ExibirBaixaCancelamento"), QStringLiteral("Cancelamento")},
+    {QStringLiteral("ExibirCadCNPJCentralizador"), QStringLiteral("CNPJ Centralizador")},
+    {QStringLiteral("ExibirCadDocumentoFinanceiroOcorrencia"), QStringLiteral("Documento financeiro ( Ocorrência )")},
+    {QStringLiteral("ExibirCadMeta"), QStringLiteral("Cadastro de metas")},
+    {QStringLiteral("ExibirCadPais"), QStringLiteral("Países")},
+    {QStringLiteral("ExibirCadPessoa"), QStringLiteral("Pessoas")},
+    {QStringLiteral("ExibirCadPessoaPasse"), QStringLiteral("Passes")},
+    {QStringLiteral("ExibirCadProdutoImpressora"), QStringLiteral("Terminal de venda")},
+    {QStringLiteral("ExibirCadSistemaIntegrado"), QStringLiteral("Sistemas integrados")},
+    {QStringLiteral("ExibirCadTipoRMD"), QStringLiteral("Tipo de RMD")},
+    {QStringLiteral("ExibirCaixaPostalComunitaria"), QStringLiteral("Caixas postais comunitárias")},
+    {QStringLiteral("ExibirCancelarReservaDlg"), QStringLiteral("Cancelar reserva")},
+    {QStringLiteral("ExibirConfigEmitirVoucher"), QStringLiteral("Configurações para a venda com emissão de voucher.")},
+    {QStringLiteral("ExibirConsConexao"), QStringLiteral("Consulta de conexão")},
+    {QStringLiteral("ExibirConsInventarioEstoque"), QStringLiteral("Inventário de impressos numerados")},
+    {QStringLiteral("ExibirConsSQL"), QStringLiteral("Consulta SQL")},
+    {QStringLiteral("ExibirConsTarifaEncomenda"), QStringLiteral("Consultar tarifa encomendas express")},
+    {QStringLiteral("ExibirContViagemEspecial"), QStringLiteral("Viagem especial")},
+    {QStringLiteral("ExibirDemoPasDiferencaTarifaPorLinha"),
+     QStringLiteral("Demonstrativo de passagens com diferença entre tarifa prevista e realizada")},
+    {QStringLiteral("ExibirDemoVendaPasPorTipo"),
+     QStringLiteral("Demonstrativo da venda de passagem por tipo de bilhete")},
+    {QStringLiteral("ExibirDesmarcarPassagem"), QStringLiteral("Desmarcar passagem")},
+    {QStringLiteral("ExibirEstatisticaCarroTransito"), QStringLiteral("Estatística de carro em trânsito.")},
+    {QStringLiteral("ExibirFatConEditorModeloContrato"), QStringLiteral("Editor de Modelos de Contrato")},
+    {QStringLiteral("ExibirGerarReqPas"), QStringLiteral("Gerar requisições para passagens requisitadas")},
+    {QStringLiteral("ExibirGrandeUsuario"), QStringLiteral("Grandes usuários de CEP")},
+    {QStringLiteral("ExibirImportarDNE"), QStringLiteral("Importar Diretório Nacional de Endereços")},
+    {QStringLiteral("ExibirImportarRetornoCNAB400"),
+     QStringLiteral("Processamento e importação de arquivo de retorno eletrônico - EXCLUSIVO BRADESCO CNAB400")},
+    {QStringLiteral("ExibirImportarRetornoCNAB400Credisis"),
+     QStringLiteral("Processamento e importação de arquivo de retorno eletrônico - EXCLUSIVO CREDISIS CNAB400")},
+    {QStringLiteral("ExibirLocalidadeBairro"), QStringLiteral("Bairros")},
+    {QStringLiteral("ExibirLocalidadeLogradouro"), QStringLiteral("Logradouros")},
+    {QStringLiteral("ExibirLogradouro"), QStringLiteral("Nomes de logradouro")},
+    {QStringLiteral("ExibirNegativacao"), QStringLiteral("Negativação")},
+    {QStringLiteral("ExibirPessoaEstudanteDlg"), QStringLiteral("Cadastro de identidade estudantil")},
+    {QStringLiteral("ExibirPessoaNovoDlg"), QStringLiteral("Novo cadastro de cliente")},
+    {QStringLiteral("ExibirProgVendaPorDataViagem"), QStringLiteral("Programação de venda por data da viagem")},
+    {QStringLiteral("ExibirRelAgencia"), QStringLiteral("Relatórios de agência")},
+    {QStringLiteral("ExibirRelAlpTelevendaTotal"), QStringLiteral("Relatório de totalização de Televendas")},
+    {QStringLiteral("ExibirRelContViagemEspecial"), QStringLiteral("Relatório de contratos de viagens especiais")},
+    {QStringLiteral("ExibirRelContaReceberFaturamento"), QStringLiteral("Relatório")},
+    {QStringLiteral("ExibirRelDemonstrativoFinanceiro"), QStringLiteral("Relatório")},
+    {QStringLiteral("ExibirRelEntradasEstoque"), QStringLiteral("Relatório de entradas de estoque")},
+    {QStringLiteral("ExibirRelFatEstadualFederal"), QStringLiteral("Relatório")},
+    {QStringLiteral("ExibirRelFaturasCanceladas"), QStringLiteral("Relatório")},
+    {QStringLiteral("ExibirRelFaturasEmitidas"), QStringLiteral("Relatório de faturas emitidas")},
+    {QStringLiteral("ExibirRelLogSistemaLGPD"), QStringLiteral("Relatório para auditoria de logs LGPD")},
+    {QStringLiteral("ExibirRelPasRequisitadasEmitidas"), QStringLiteral("Relatório de passagens emitidas requisitada")},
+    {QStringLiteral("ExibirRelPassagemDesconto"), QStringLiteral("Relatório de passagem com desconto")},
+    {QStringLiteral("ExibirRelPessoaPasse"), QStringLiteral("Relatório de passes")},
+    {QStringLiteral("ExibirRelPoderConcedente"), QStringLiteral("Relatório poder concedente")},
+    {QStringLiteral("ExibirRelProdutos"), QStringLiteral("Relatório de produtos")},
+    {QStringLiteral("ExibirRelResFaturaItensTerceiros"), QStringLiteral("Resumo da fatura por itens")},
+    {QStringLiteral("ExibirRelReservaMarcada"), QStringLiteral("Relatório de reservas marcadas")},
+    {QStringLiteral("ExibirRelTaloesVendidos"), QStringLiteral("Relatório de talões vendidos por período")},
+    {QStringLiteral("ExibirRelViagemEspecialCortesia"), QStringLiteral("Relatório de viagens especiais cortesia")},
+    {QStringLiteral("ExibirRemessaFatura"), QStringLiteral("Remessa de fatura")},
+    {QStringLiteral("ExibirRmd"), QStringLiteral("RMD - Resumo do movimento diário")},
+    {QStringLiteral("ExibirRmdTmp"), QStringLiteral("Digitação de RMD")},
+    {QStringLiteral("ExibirSistemaIntegrado"), QStringLiteral("Geração de arquivo sistema integrado")},
+    {QStringLiteral("ExibirSubstPassagem"), QStringLiteral("Substituição de passagens")},
+    {QStringLiteral("ExibirTabelaExpress"), QStringLiteral("Encomendas express")},
+    {QStringLiteral("ExibirTipoLogradouro"), QStringLiteral("Tipos de logradouro")},
+    {QStringLiteral("ExibirTransfPasReq"), QStringLiteral("Transferência de passagens entre requisições")},
+    {QStringLiteral("ExibirTransferirPassagem"), QStringLiteral("Transferir passagens")},
+    {QStringLiteral("ExibirUnidadeOperacionalCEP"), QStringLiteral("Unidades operacionais dos correios")},
+    {QStringLiteral("TRSZeos.Execute"), QStringLiteral("Relatórios")},
+    {QStringLiteral("mniCadCriancaClick"), QStringLiteral("Novo cadastro de criança até 10 anos")},
+    {QStringLiteral("mniCadastrarClienteClick"), QStringLiteral("Novo cadastro de cliente")},
+    {QStringLiteral("mniCadastrarDeficienteClick"), QStringLiteral("Novo cadastro de Deficiente")},
+    {QStringLiteral("mniCadastrarIdosoClick"), QStringLiteral("Novo cadastro de Idoso")},
+    {QStringLiteral("mniCadastrarJovemClick"), QStringLiteral("Cadastro de identidade jovem")},
 };
 
 // Find dialogs whose form refuses a search with nothing filled in, with the refusal they give.
@@ -346,7 +468,8 @@ QStringList problemas(QWidget* janela, bool buscou = false)
                 if (tabela && tabela->isColumnHidden(c))
                     continue;
                 const QString titulo = m->headerData(c, Qt::Horizontal).toString();
-                if (titulo.contains(QLatin1Char('_')) && !TitulosDeCampo.contains(titulo))
+                if (nomeDeCampo(titulo) && !TitulosDeCampo.contains(titulo)
+                    && !TitulosDeCampo.contains(janela->objectName() + QLatin1Char(':') + titulo))
                     r << QStringLiteral("grade %1 com o título de coluna %2").arg(v->objectName(), titulo);
             }
     }
@@ -501,6 +624,7 @@ TEST_F(TelasDemo, CadaJanelaCabeNaTelaMostraSuasLegendasInteirasEAbreSemErro)
         });
         ApplicationOnException = [&](const Exception& e) { erros << e.message(); };
         // Each dialog on the way is looked at and closed, so the command goes on or gives up.
+        QString primeiraModal;
         QTimer vigia;
         vigia.setInterval(20);
         QObject::connect(&vigia, &QTimer::timeout, [&] {
@@ -508,6 +632,9 @@ TEST_F(TelasDemo, CadaJanelaCabeNaTelaMostraSuasLegendasInteirasEAbreSemErro)
             if (!w || !w->isVisible())
                 return;
             examinar(w, nomeJanela(w));
+            // The first modal window that is no find dialog on the way is the screen the item opens.
+            if (primeiraModal.isNull() && !botaoBusca(w))
+                primeiraModal = w->windowTitle();
             // A find dialog's result columns show only once it searched: everything, when empty.
             if (QAbstractButton* buscar = botaoBusca(w)) {
                 const qsizetype antesDaBusca = erros.size();
@@ -538,9 +665,12 @@ TEST_F(TelasDemo, CadaJanelaCabeNaTelaMostraSuasLegendasInteirasEAbreSemErro)
                 novas << w;
         for (QWidget* w : novas) {
             examinar(w, nomeJanela(w));
-            if (!entrada.legenda.isEmpty() && dynamic_cast<TFBase*>(w) && w->windowTitle() != entrada.legenda
+            if (!entrada.legenda.isEmpty() && w->windowTitle() != entrada.legenda
                 && TitulosProprios.value(nome, TitulosProprios.value(entrada.legenda)) != w->windowTitle())
                 achados << QStringLiteral("%1: a janela %2 não tem a legenda do menu").arg(nome, nomeJanela(w));
+            if (entrada.legenda.isEmpty() && TitulosAbridores.value(nome) != w->windowTitle())
+                achados << QStringLiteral("%1: a janela %2 não tem o título \"%3\"")
+                               .arg(nome, nomeJanela(w), TitulosAbridores.value(nome));
             // The registry's own find dialog, searched by the watcher above.
             if (QAbstractButton* localizar = botaoLocalizar(w)) {
                 vigia.start();
@@ -549,6 +679,10 @@ TEST_F(TelasDemo, CadaJanelaCabeNaTelaMostraSuasLegendasInteirasEAbreSemErro)
                 vigia.stop();
             }
         }
+        // A modal screen of a menu item carries the item's caption or its form's title too.
+        if (novas.isEmpty() && !entrada.legenda.isEmpty() && !primeiraModal.isNull() && primeiraModal != entrada.legenda
+            && TitulosProprios.value(nome, TitulosProprios.value(entrada.legenda)) != primeiraModal)
+            achados << QStringLiteral("%1: a janela \"%2\" não tem a legenda do menu").arg(nome, primeiraModal);
         ApplicationOnException = nullptr;
         for (const QString& e : erros)
             achados << QStringLiteral("%1: erro ao abrir: %2").arg(nome, e);

@@ -38,6 +38,9 @@ void TKyClientDataSet::Criar(const std::vector<TKyCampoMemoria>& Campos, std::ve
         f.setVisible(!c.Oculto);
         f.setReadOnly(c.SomenteLeitura);
     }
+    // The views took their columns when the records opened, before the labels and hidden fields
+    // above: they take them again.
+    notifyDataSetChanged();
 }
 
 void TKyClientDataSet::CheckRequired()

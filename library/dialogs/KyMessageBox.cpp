@@ -192,6 +192,9 @@ int KyMessageResponder::respond(KyMessage& message)
 
 int KyShowMessage(KyMessage& message, QDialog** window)
 {
+    // A box never goes out untitled: the window system would title it with the executable's name.
+    if (message.caption.isEmpty())
+        message.caption = MsgDlgCaption(message.type);
     if (message.beep)
         QApplication::beep();
     for (;;) {

@@ -2,9 +2,11 @@
 #include "KyMessageForm.h"
 #include "KyMessages.h"
 #include "KySysUtils.h"
+#include "ResourceStrings.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QScopeGuard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -343,6 +345,28 @@ TEST(RealBox, ConfirmationRefusesOnNoEscAndClose)
         buttonNamed(box, "Yes")->click();
     });
     EXPECT_TRUE(ConfirmMsg(QStringLiteral("Excluir?")));
+}
+
+// A box asked for without a caption (the plain message box) carries its kind's: for a plain box
+// the program's title, never an empty one the window system fills with the executable's name.
+TEST(RealBox, ABoxWithoutCaptionTakesItsKindsCaption)
+{
+    const QString antes = ProgramTitle();
+    setProgramTitle(QStringLiteral("Programa de teste"));
+    const auto restaura = qScopeGuard([&] { setProgramTitle(antes); });
+    for (TMsgDlgType tipo : {mtCustom, mtWarning}) {
+        QString titulo;
+        whenModal([&](QWidget* box) {
+            titulo = box->windowTitle();
+            buttonNamed(box, "OK")->click();
+        });
+        KyMessage m;
+        m.type = tipo;
+        m.text = QStringLiteral("Acesse: https://exemplo");
+        m.buttons = {mbOK};
+        KyShowMessage(m);
+        EXPECT_EQ(titulo, tipo == mtCustom ? QStringLiteral("Programa de teste") : msgDlgText(MsgDlgText::Warning));
+    }
 }
 
 TEST(RealBox, ButtonsInTheirOrderWithTheirNamesAndTexts)

@@ -34,8 +34,8 @@ void TFCadCEEM::Preparar()
          .Flags = ffKey | ffReadOnly},
         {.FieldName = "Codigo", .Origin = "CEEM.Codigo", .DataType = ftInteger, .DisplayLabel = "Código",
          .Flags = editado},
-        {.FieldName = "Descricao", .Origin = "CEEM.Descricao", .DataType = ftString, .DisplayWidth = 45,
-         .Flags = editado},
+        {.FieldName = "Descricao", .Origin = "CEEM.Descricao", .DataType = ftString, .DisplayLabel = "Descrição",
+         .DisplayWidth = 45, .Flags = editado},
         {.FieldName = "Regiao_Id", .Origin = "CEEM.Regiao_Id", .DataType = ftInteger, .DisplayLabel = "Região",
          .DisplayWidth = 10, .Flags = editado,
          .OnSetText = [this](Field&, const QString& texto) {

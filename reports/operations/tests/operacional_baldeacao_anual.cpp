@@ -269,6 +269,13 @@ TEST_F(TelaBaldeacaoAnual, ChecksThePivotAndItsColours)
     f->edtAno->setValue(2025);
     ASSERT_EQ(Erro([&] { f->Assistente->selectNextPage(); }), std::nullopt);
     EXPECT_EQ(f->cdsDados->RecordCount(), 7);
+    // The helper columns (id, order, transfer UF, origin) stay out of the grid, also after a reload.
+    QStringList colunas;
+    for (TColumn* c : f->GridDemo->Columns())
+        if (c->Visible())
+            colunas << c->TitleCaption().section(u'\n', -1);
+    EXPECT_EQ(colunas, (QStringList{"Motivo", "JAN", "FEV", "MAR", "ABR", "MAI", "JUN", "JUL", "AGO", "SET", "OUT",
+                                    "NOV", "DEZ", "Média", "Total", "Total %", "Mecânica %"}));
 
     // Reason and mechanical rows green, a classification row as the grid draws it, the total black:
     // each cell's commonest colour.

@@ -127,13 +127,14 @@ Currency PercentualComissaoMotorista(TParametro& Parametros)
 
 void PrepararComissaoSintetico(TKyClientDataSet& Dados)
 {
-    Dados.Criar({{"Agencia", ftString, 4},
-                 {"CodigoZVD", ftString, 8},
-                 {"Codigo", ftString, 8},
-                 {"NomeUsual", ftString, 50},
-                 {"Venda", ftCurrency},
-                 {"Comissao", ftCurrency},
-                 {"ValorComissao", ftCurrency}});
+    // The grid titles its columns as the printed summary does, not with the field names.
+    Dados.Criar({{"Agencia", ftString, 4, "Agência"},
+                 {"CodigoZVD", ftString, 8, "Código ZVD"},
+                 {"Codigo", ftString, 8, "Código"},
+                 {"NomeUsual", ftString, 50, "Motorista"},
+                 {"Venda", ftCurrency, 0, "Venda R$"},
+                 {"Comissao", ftCurrency, 0, "Comissão R$"},
+                 {"ValorComissao", ftCurrency, 0, "Valor comissão R$"}});
 }
 
 void PrepararComissaoAnalitico(TKyClientDataSet& Dados)

@@ -179,6 +179,13 @@ TEST_F(Comissao, TheFormsTabsAndTheDetailPrint)
     ASSERT_EQ(f->Assistente->activePage(), f->pagResultado);
     EXPECT_EQ(f->cdsSintetico->RecordCount(), 2);
     EXPECT_EQ(f->pgMestre->currentWidget(), f->tbSintetico);
+    // The summary's columns carry the printed summary's titles, not the field names.
+    QStringList titulos;
+    for (TColumn* c : f->GridSintetico->Columns())
+        if (c->Visible())
+            titulos << c->TitleCaption();
+    EXPECT_EQ(titulos, (QStringList{"Agência", "Código ZVD", "Código", "Motorista", "Venda R$", "Comissão R$",
+                                    "Valor comissão R$"}));
     f->pgMestre->setCurrentWidget(f->tbAnalitico);
     EXPECT_EQ(f->cdsAnalitico->RecordCount(), 2);
     EXPECT_EQ(f->cdsAnalitico->FieldByName("Serie").DisplayLabel(), QStringLiteral("Série"));

@@ -31,7 +31,7 @@ void TFCadTipoAdicionalTarifa::Preparar()
             {.FieldName = "Id", .Origin = "TipoAdicionalTarifa.Id", .DataType = ftInteger, .DisplayWidth = 6,
              .Flags = ffKey | ffReadOnly},
             {.FieldName = "Descricao", .Origin = "TipoAdicionalTarifa.Descricao", .DataType = ftString,
-             .Flags = editado},
+             .DisplayLabel = "Descrição", .Flags = editado},
             {.FieldName = "Seguro", .Origin = "TipoAdicionalTarifa.Seguro", .DataType = ftInteger,
              .DisplayLabel = "Seguro", .Flags = editado, .ValidChars = "SIMsimNAOnaoÃã",
              .OnGetText = std::bind_front(&TEvento::BooleanGetText, &GetEvento()),
