@@ -271,6 +271,13 @@ TKyDBEdit::TKyDBEdit(QWidget* parent)
     setFocusProxy(m_edit);
     resize(121, m_edit->sizeHint().height());
     m_edit->setReadOnly(true);
+    new KyControlKeys::TSelecaoAoClicar(m_edit, [this] {
+        const ::Field* f = m_link->Field();
+        if (!m_autoSelect || !f)
+            return false;
+        const TFieldType t = f->DataType();
+        return t == ftDate || t == ftTime || t == ftDateTime || t == ftTimeStamp;
+    });
     connect(m_link.get(), &TKyFieldDataLink::dataChange, this, &TKyDBEdit::dataChange);
     connect(m_link.get(), &TKyFieldDataLink::updateData, this, &TKyDBEdit::updateData, Qt::DirectConnection);
     connect(m_link.get(), &TKyFieldDataLink::editingChange, this, &TKyDBEdit::editingChange);

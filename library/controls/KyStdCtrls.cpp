@@ -233,6 +233,8 @@ TKyEdit::TKyEdit(QWidget* parent)
     setFocusProxy(m_edit);
     resize(121, m_edit->sizeHint().height());
     connect(m_edit, &QLineEdit::textChanged, this, &TKyEdit::textChanged);
+    new KyControlKeys::TSelecaoAoClicar(m_edit,
+                                        [this] { return m_autoSelect && KyControlKeys::isDateTimeKind(m_dataType); });
     initLabelled(m_edit);
 }
 
