@@ -760,8 +760,16 @@ void TFConsHorarioDlg::carregarLinha()
     const bool linha = cdsHorario->Active() && !cdsHorario->IsEmpty();
     atualizarFinish();
     btnPoltronasEspeciais->setEnabled(false);
-    if (!linha)
+    if (!linha) {
+        // No departure on the day: nothing of the one shown before may stay to be sold.
+        pnlGratuitaMarcada->setCaption(QString());
+        pnlTempoAtrasoETelemetria->setCaption(QString());
+        if (!FMostrarSomenteHorarioEncomenda)
+            FrameVizoPoltrona->LimparVizoPoltrona(
+                Format(QStringLiteral("Nenhum horário em %s para os parâmetros informados."),
+                       {FormatDateTime(QStringLiteral("dd/mm/yyyy"), edtDataViagem->AsDate())}));
         return;
+    }
     const auto campo = [this](const char* f) -> Field& { return cdsHorario->FieldByName(f); };
     TFrameVizoPoltrona* f = FrameVizoPoltrona;
     f->TipoVendaBilhete = TipoVendaBilhete;
