@@ -1,5 +1,7 @@
 #include "OsFile.h"
 
+#include "OsErro.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -17,7 +19,7 @@ bool osOpenAppendOwnerOnly(QFile& File, const QString& FileName, QString& Error)
                           S_IRUSR | S_IWUSR);
     if (fd < 0) {
         const int e = errno;
-        Error = e == ELOOP ? QStringLiteral("o nome é um link simbólico") : QString::fromLocal8Bit(std::strerror(e));
+        Error = e == ELOOP ? QStringLiteral("o nome é um link simbólico") : osTextoErro(e);
         return false;
     }
     const auto recusar = [&](const QString& motivo) {
@@ -27,17 +29,17 @@ bool osOpenAppendOwnerOnly(QFile& File, const QString& FileName, QString& Error)
     };
     struct stat st {};
     if (::fstat(fd, &st) != 0)
-        return recusar(QString::fromLocal8Bit(std::strerror(errno)));
+        return recusar(osTextoErro(errno));
     if (!S_ISREG(st.st_mode))
         return recusar(QStringLiteral("o nome não é de um arquivo comum"));
     // An existing file keeps whatever mode it had unless narrowed here.
     if ((st.st_mode & 07777) != (S_IRUSR | S_IWUSR) && ::fchmod(fd, S_IRUSR | S_IWUSR) != 0)
-        return recusar(QString::fromLocal8Bit(std::strerror(errno)));
+        return recusar(osTextoErro(errno));
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
-        return recusar(QString::fromLocal8Bit(std::strerror(errno)));
+        return recusar(osTextoErro(errno));
     if (!File.open(fd, QIODevice::WriteOnly | QIODevice::Append, QFileDevice::AutoCloseHandle)) {
-        const QString motivo = File.errorString();
+        const QString motivo = osMotivoArquivo(File);
         return recusar(motivo);
     }
     Error.clear();
