@@ -12,7 +12,8 @@ work=$(mktemp -d)
 pid=""
 # Whatever the script did, the server this test started goes (by its pid, when the files lie).
 trap '"$dbserver" stop "$work/real/db" --discard >/dev/null 2>&1 || true
-      [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null; rm -rf "$work"' EXIT
+      if [ -n "$pid" ]; then kill -KILL "$pid" 2>/dev/null || true; fi
+      rm -rf "$work"' EXIT
 mkdir -p "$work/real"
 ln -s "$work/real" "$work/link"
 fail() { echo "FALHA: $*" >&2; exit 1; }
