@@ -291,6 +291,14 @@ void TKyEdit::setAlignment(TAlignment alignment)
     m_edit->update();
 }
 
+// An edit of text given a date or a time holds one from then on: it takes no letters, a click
+// selects its text for the next one typed, and its digits are read as the kind on leaving.
+void TKyEdit::holdsKind(TKyDataType type)
+{
+    if (m_dataType == dtString)
+        setDataType(type);
+}
+
 void TKyEdit::setDataType(TKyDataType type)
 {
     m_dataType = type;
@@ -390,6 +398,7 @@ TDateTime TKyEdit::AsDate() const
 
 void TKyEdit::setAsDate(TDateTime value)
 {
+    holdsKind(dtDate);
     setText(DateToStr(value));
 }
 
@@ -400,6 +409,7 @@ TDateTime TKyEdit::AsDateTime() const
 
 void TKyEdit::setAsDateTime(TDateTime value)
 {
+    holdsKind(dtDateTime);
     setText(DateTimeToStr(value));
 }
 
@@ -410,6 +420,7 @@ TDateTime TKyEdit::AsTime() const
 
 void TKyEdit::setAsTime(TDateTime value)
 {
+    holdsKind(dtTime);
     setText(TimeToStr(value));
 }
 
@@ -420,6 +431,7 @@ TDateTime TKyEdit::AsShortTime() const
 
 void TKyEdit::setAsShortTime(TDateTime value)
 {
+    holdsKind(dtShortTime);
     setText(shortTimeText(value));
 }
 

@@ -1,5 +1,6 @@
 // A date or time field entered by Tab or by a click holds its whole text selected, so what is typed
-// replaces the old value; other fields place the cursor where they are clicked.
+// replaces the old value (also an edit of text its screen gives a date); other fields place the
+// cursor where they are clicked.
 
 #include "ClientDataSet.h"
 #include "KyDBCtrls.h"
@@ -64,7 +65,17 @@ TEST_F(DataFocoTest, ATypedDateOrTimeEditSelectsItsTextOnAClickAndOnTab)
     hora->setDataType(dtShortTime);
     auto* nome = new TKyEdit(&form);
     nome->setGeometry(150, 100, 120, 24);
+    // An edit made for text and given a date by its screen holds a date from then on.
+    auto* dada = new TKyEdit(&form);
+    dada->setGeometry(150, 140, 120, 24);
+    dada->setAsDate(TDateTime::fromDate(2026, 12, 25));
     mostrar();
+
+    clicarEDigitar(dada->Editor(), QStringLiteral("26122026"));
+    outro->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(dada->Text(), QStringLiteral("26/12/2026"));
+    EXPECT_EQ(dada->AsDate(), TDateTime::fromDate(2026, 12, 26));
 
     data->setText(QStringLiteral("25/12/2026"));
     clicarEDigitar(data->Editor(), QStringLiteral("26122026"));
