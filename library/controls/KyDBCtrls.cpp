@@ -362,6 +362,9 @@ void TKyDBEdit::dataChange()
         // An unchanged text keeps the cursor and selection where the user has them.
         m_settingText = true;
         m_edit->setText(text);
+        // A value shown, not being typed, is read from its start however long (Qt shows its end).
+        if (!m_focused && (ReadOnly() || !m_link->Editing()))
+            m_edit->setCursorPosition(0);
         m_settingText = false;
     }
     editingChange();

@@ -253,6 +253,9 @@ QString TKyEdit::Text() const
 void TKyEdit::setText(const QString& text)
 {
     m_edit->setText(cased(text));
+    // A text shown read-only is read from its start however long (Qt shows its end).
+    if (m_edit->isReadOnly() && !m_edit->hasFocus())
+        m_edit->setCursorPosition(0);
 }
 
 void TKyEdit::textChanged(const QString& text)
