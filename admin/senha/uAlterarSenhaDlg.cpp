@@ -84,7 +84,8 @@ TFAlterarSenhaDlg::TFAlterarSenhaDlg(QWidget* AOwner) : TFBaseDlg(AOwner)
         nota(pagMestre, "lblAtencao", QStringLiteral("Atenção: Sua senha deverá ter \"Letras e Números\""), 220);
     lblSenhaAnterior = nota(pagMestre, "lblSenhaAnterior",
                             QStringLiteral("A sua senha deverá ser diferente da senha anterior! "), 238);
-    lblTamanho = nota(pagMestre, "lblTamanho", QStringLiteral("A sua senha deverá ser maior que 6 caracteres."), 256);
+    // The rule as the check below applies it: six characters are enough.
+    lblTamanho = nota(pagMestre, "lblTamanho", QStringLiteral("A sua senha deverá ter pelo menos 6 caracteres."), 256);
     edtNovaSenha->Editor()->installEventFilter(this);
     setActiveControl(edtSenhaAtual->Editor());
 }

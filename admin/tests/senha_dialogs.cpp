@@ -84,7 +84,8 @@ TEST_F(SenhaTest, ChangeRefusesEachRuleKeepingTheDialogOpenThenStoresTheHashAndH
             EXPECT_EQ(msgs.erros, QStringList{QString::fromUtf8(c.erro)});
         }
         EXPECT_EQ(d->edtSenhaAtual->Text(), QStringLiteral("Atual123")) << "the texts stay, trimmed";
-        // Exactly six characters are enough.
+        // Exactly six characters are enough, as the dialog's note and the refusal both say.
+        EXPECT_EQ(d->lblTamanho->text(), QStringLiteral("A sua senha deverá ter pelo menos 6 caracteres."));
         msgs.erros.clear();
         EXPECT_FALSE(tentar(d, QStringLiteral("Atual123"), QStringLiteral(" Nova12 "), QStringLiteral("Nova12")));
         EXPECT_TRUE(msgs.erros.isEmpty()) << msgs.erros.join(QLatin1Char('|')).toStdString();

@@ -576,9 +576,18 @@ BEGIN
     -- own, or a frequency in force on the date whose weekday flag is set or whose holiday rule holds
     -- on a national holiday or one of the state of the line's authority) written out here: a stored
     -- function per row costs more than the row, and their tables are joined already.
+    -- A departure that rides a trip names it first, with its kind and situation when they are not
+    -- the normal ones: two trips of one schedule at one time are told apart in the list.
     INSERT INTO Proc_ConsHorarios
     SELECT STRAIGHT_JOIN Partida.Horario_Id, Partida.Viagem_Id, NULL,
-           CONCAT(DATE_FORMAT(Horario.HoraSaida, '%H:%i'), ' ', Horario.Sentido, ' - ', Linha.Codigo, ' ',
+           CONCAT(IF(Partida.Viagem_Id <> 0,
+                     CONCAT('Viagem ', Partida.Viagem_Id,
+                            IF(Partida.Tipo <=> 'Normal', '', CONCAT(' ', Partida.Tipo)),
+                            IF(IFNULL(ViagemSituacao.Situacao, 'Normal') = 'Normal', '',
+                               CONCAT(' (', ViagemSituacao.Situacao, ')')),
+                            ' - '),
+                     ''),
+                  DATE_FORMAT(Horario.HoraSaida, '%H:%i'), ' ', Horario.Sentido, ' - ', Linha.Codigo, ' ',
                   IFNULL(Origem.Nome, '?'), ' x ', IFNULL(Destino.Nome, '?')),
            Partida.DataSaida, Partida.HoraSaida,
            DATE(TIMESTAMP(Partida.DataSaida, Partida.HoraSaida) + INTERVAL Partida.MinutosInicial MINUTE),

@@ -271,6 +271,13 @@ TKyDBEdit::TKyDBEdit(QWidget* parent)
     setFocusProxy(m_edit);
     resize(121, m_edit->sizeHint().height());
     m_edit->setReadOnly(true);
+    new KyControlKeys::TSelecaoAoClicar(m_edit, [this] {
+        const ::Field* f = m_link->Field();
+        if (!m_autoSelect || !f)
+            return false;
+        const TFieldType t = f->DataType();
+        return t == ftDate || t == ftTime || t == ftDateTime || t == ftTimeStamp;
+    });
     connect(m_link.get(), &TKyFieldDataLink::dataChange, this, &TKyDBEdit::dataChange);
     connect(m_link.get(), &TKyFieldDataLink::updateData, this, &TKyDBEdit::updateData, Qt::DirectConnection);
     connect(m_link.get(), &TKyFieldDataLink::editingChange, this, &TKyDBEdit::editingChange);
@@ -355,6 +362,9 @@ void TKyDBEdit::dataChange()
         // An unchanged text keeps the cursor and selection where the user has them.
         m_settingText = true;
         m_edit->setText(text);
+        // A value shown, not being typed, is read from its start however long (Qt shows its end).
+        if (!m_focused && (ReadOnly() || !m_link->Editing()))
+            m_edit->setCursorPosition(0);
         m_settingText = false;
     }
     editingChange();

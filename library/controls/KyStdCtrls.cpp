@@ -251,6 +251,8 @@ TKyEdit::TKyEdit(QWidget* parent)
     setFocusProxy(m_edit);
     resize(121, m_edit->sizeHint().height());
     connect(m_edit, &QLineEdit::textChanged, this, &TKyEdit::textChanged);
+    new KyControlKeys::TSelecaoAoClicar(m_edit,
+                                        [this] { return m_autoSelect && KyControlKeys::isDateTimeKind(m_dataType); });
     initLabelled(m_edit);
 }
 
@@ -269,6 +271,9 @@ QString TKyEdit::Text() const
 void TKyEdit::setText(const QString& text)
 {
     m_edit->setText(cased(text));
+    // A text shown read-only is read from its start however long (Qt shows its end).
+    if (m_edit->isReadOnly() && !m_edit->hasFocus())
+        m_edit->setCursorPosition(0);
 }
 
 void TKyEdit::textChanged(const QString& text)
@@ -305,6 +310,14 @@ void TKyEdit::setAlignment(TAlignment alignment)
         return;
     m_alignment = alignment;
     m_edit->update();
+}
+
+// An edit of text given a date or a time holds one from then on: it takes no letters, a click
+// selects its text for the next one typed, and its digits are read as the kind on leaving.
+void TKyEdit::holdsKind(TKyDataType type)
+{
+    if (m_dataType == dtString)
+        setDataType(type);
 }
 
 void TKyEdit::setDataType(TKyDataType type)
@@ -406,6 +419,7 @@ TDateTime TKyEdit::AsDate() const
 
 void TKyEdit::setAsDate(TDateTime value)
 {
+    holdsKind(dtDate);
     setText(DateToStr(value));
 }
 
@@ -416,6 +430,7 @@ TDateTime TKyEdit::AsDateTime() const
 
 void TKyEdit::setAsDateTime(TDateTime value)
 {
+    holdsKind(dtDateTime);
     setText(DateTimeToStr(value));
 }
 
@@ -426,6 +441,7 @@ TDateTime TKyEdit::AsTime() const
 
 void TKyEdit::setAsTime(TDateTime value)
 {
+    holdsKind(dtTime);
     setText(TimeToStr(value));
 }
 
@@ -436,6 +452,7 @@ TDateTime TKyEdit::AsShortTime() const
 
 void TKyEdit::setAsShortTime(TDateTime value)
 {
+    holdsKind(dtShortTime);
     setText(shortTimeText(value));
 }
 

@@ -204,6 +204,7 @@ protected:
 private:
     void textChanged(const QString& text);
     QString cased(const QString& text) const;
+    void holdsKind(TKyDataType type);
 
     TKyInnerEdit* m_edit;
     TAlignment m_alignment = TAlignment::Left;

@@ -2,6 +2,7 @@
 
 #include "Exception.h"
 #include "Formats.h"
+#include "KyControlKeys.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -48,6 +49,7 @@ TKywwDBDateTimePicker::TKywwDBDateTimePicker(QWidget* parent)
     m_button->setObjectName(QStringLiteral("btnCalendar"));
     connect(m_button, &QAction::triggered, this, &TKywwDBDateTimePicker::DropDown);
     connect(this, &QLineEdit::textEdited, this, &TKywwDBDateTimePicker::typed);
+    new KyControlKeys::TSelecaoAoClicar(this, [] { return true; });
     connect(m_link.get(), &TKyFieldDataLink::dataChange, this, &TKywwDBDateTimePicker::showField);
     // The moment the picker's date goes into the field.
     connect(m_link.get(), &TKyFieldDataLink::updateData, this, &TKywwDBDateTimePicker::writeField,

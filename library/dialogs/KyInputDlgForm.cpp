@@ -4,6 +4,7 @@
 #include "KyMessageBox.h"
 
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
@@ -119,6 +120,13 @@ void KyInputDlgForm::setClientSize(int width, int height)
         resize(width, height);
     else
         setFixedSize(width, height);
+}
+
+int KyInputDlgForm::TitleWidth() const
+{
+    QFont negrito = font();
+    negrito.setBold(true);
+    return QFontMetrics(negrito).horizontalAdvance(windowTitle()) + 96;
 }
 
 QPushButton* KyInputDlgForm::addOkButton()

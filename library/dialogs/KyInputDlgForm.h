@@ -30,6 +30,9 @@ public:
 
     // Sets the size of the client area (the fixed size for a fixed border).
     void setClientSize(int width, int height);
+    // The client width that shows the whole title in the title bar, beside the window's icon and
+    // close box (a title bar's font is often bold).
+    int TitleWidth() const;
 
     // The OK button: the default button (Enter); its click closes with OK.
     QPushButton* addOkButton();

@@ -59,7 +59,8 @@ TKyRadioDlg::Window::Window(const TKyRadioDlg& dlg, int index)
     int widest = 0;
     for (const QString& item : items)
         widest = std::max(widest, metrics.horizontalAdvance(item));
-    group->setGeometry(10, 10, std::max(widest + 40, 155), int(items.size()) * rowHeight + 20);
+    // Wide enough for its title too, which a short list of short options would cut.
+    group->setGeometry(10, 10, std::max({widest + 40, 155, TitleWidth() - 20}), int(items.size()) * rowHeight + 20);
 
     // One group, so that a click never unchecks the checked option, even when it is alone.
     auto* exclusivos = new QButtonGroup(group);

@@ -350,6 +350,23 @@ TEST(RadioDlg, AClickOnTheCheckedOptionKeepsItEvenAlone)
     EXPECT_EQ(index, 0);
 }
 
+TEST(RadioDlg, ATitleLongerThanItsOptionsWidensTheWindowSoItShowsWhole)
+{
+    int index = 0;
+    EXPECT_TRUE(run(
+        [&] {
+            return TKyRadioDlg::ClassExecute(QStringLiteral("Forma de pagamento"),
+                                             {QStringLiteral("Dinheiro"), QStringLiteral("Outras formas")}, index);
+        },
+        [](QDialog* w) {
+            auto* form = dynamic_cast<KyInputDlgForm*>(w);
+            ASSERT_NE(form, nullptr);
+            EXPECT_GE(w->width(), form->TitleWidth());
+            EXPECT_GT(w->width(), 175) << "wider than the options alone ask";
+            EXPECT_TRUE(pressOk(w, w->findChild<QPushButton*>(QStringLiteral("BtnOk"))));
+        }));
+}
+
 TEST(RadioDlg, ClassExecuteByIndexAndByText)
 {
     const QStringList items{QStringLiteral("Ida"), QStringLiteral("Volta"), QStringLiteral("Ida e volta")};

@@ -88,7 +88,7 @@ TEST(Process, AMissingProgramRaisesWithTheSystemsTextAndTheCommandLine)
         FAIL() << "no error";
     } catch (const Exception& e) {
         EXPECT_EQ(e.message(), QStringLiteral("Não foi possível criar o processo.\r")
-                                   + QString::fromLocal8Bit(std::strerror(ENOENT))
+                                   + QStringLiteral("arquivo ou pasta inexistente")
                                    + QStringLiteral(".\r\r\"/nao/existe/cartao\" VENDA 10,00"));
     }
 }

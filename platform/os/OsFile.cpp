@@ -1,5 +1,7 @@
 #include "OsFile.h"
 
+#include "OsErro.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -127,8 +129,7 @@ QString osFileErrorCause(int Errno)
     case ENFILE: return QStringLiteral("há arquivos abertos demais");
     case EXDEV: return QStringLiteral("o arquivo temporário e o final ficaram em discos diferentes");
     case EBUSY: return QStringLiteral("o arquivo está em uso");
-    default:
-        return QStringLiteral("erro %1 do sistema (%2)").arg(Errno).arg(QString::fromLocal8Bit(std::strerror(Errno)));
+    default: return osTextoErro(Errno);
     }
 }
 
@@ -159,7 +160,7 @@ bool osOpenAppendOwnerOnly(QFile& File, const QString& FileName, QString& Error)
     if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
         return recusar(osFileErrorCause(errno));
     if (!File.open(fd, QIODevice::WriteOnly | QIODevice::Append, QFileDevice::AutoCloseHandle)) {
-        const QString motivo = File.errorString();
+        const QString motivo = osMotivoArquivo(File);
         return recusar(motivo);
     }
     Error.clear();

@@ -1,5 +1,7 @@
 #include "OsProcess.h"
 
+#include "OsErro.h"
+
 #include <QByteArray>
 #include <QFile>
 
@@ -126,7 +128,7 @@ qint64 osStartProcess(const QString& Program, const QStringList& Arguments, cons
             return pid;
         }
     }
-    Error = QString::fromLocal8Bit(std::strerror(rc));
+    Error = osTextoErro(rc);
     return 0;
 }
 

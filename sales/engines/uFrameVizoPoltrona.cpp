@@ -188,6 +188,14 @@ void TFrameVizoPoltrona::criarControles()
     principal->setContentsMargins(0, 0, 0, 0);
     principal->setSpacing(0);
 
+    lblSemPartida = new QLabel(pnlPrincipal);
+    lblSemPartida->setObjectName(QStringLiteral("lblSemPartida"));
+    lblSemPartida->setWordWrap(true);
+    lblSemPartida->setAlignment(Qt::AlignCenter);
+    lblSemPartida->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    lblSemPartida->hide();
+    principal->addWidget(lblSemPartida);
+
     pgcVizo = new QTabWidget(pnlPrincipal);
     pgcVizo->setObjectName(QStringLiteral("pgcVizo"));
     pgcVizo->setDocumentMode(true);
@@ -350,8 +358,19 @@ void TFrameVizoPoltrona::mostrarAndar(QWidget* pagina)
 
 // ---- Loading
 
+void TFrameVizoPoltrona::LimparVizoPoltrona(const QString& Aviso)
+{
+    Horario_Id = 0;
+    Viagem_Id = 0;
+    Conexao_Id = 0;
+    CarregarVizoPoltrona();
+    lblSemPartida->setText(Aviso);
+    lblSemPartida->setVisible(!Aviso.isEmpty());
+}
+
 void TFrameVizoPoltrona::CarregarVizoPoltrona()
 {
+    lblSemPartida->hide();
     PoltronaEspecialIdoso.clear();
     PoltronaEspecialMilitar.clear();
     QtdPoltronaMarcadaIdoso = QtdPoltronaMarcadaJovem = QtdPoltronaMarcadaDeficiente = QtdPoltronaMarcadaMilitar = 0;

@@ -38,6 +38,9 @@ public:
     void PrepararFrame();
     // Reloads the seat map and the markings for the properties set.
     void CarregarVizoPoltrona();
+    // No departure to show: the map and the markings emptied and Aviso shown over them, until the
+    // next load.
+    void LimparVizoPoltrona(const QString& Aviso);
     // Limits cdsMarcacao to the seat under the cursor of the deck shown; its discount as the hint.
     void ExibirDetalhePoltrona();
     // Rows of the trip and kind: in cdsMarcacaoNova for "Nova" (any case), else in cdsMarcacao.
@@ -125,6 +128,8 @@ public:
     TKyPanel* pnlLegenda = nullptr;
     QLabel* lblAproveitamento = nullptr;
     QLabel* lblReservasOutras = nullptr;
+    // Over an empty map: why there is none.
+    QLabel* lblSemPartida = nullptr;
     TKyEdit* edtLegendaMarcada = nullptr;
     TKyEdit* edtLegendaVendida = nullptr;
     TKyEdit* edtLegendaIdoso = nullptr;

@@ -185,24 +185,25 @@ void TFConsHorarioDlg::criarResultados()
     pagHorario->setSubtitle(QStringLiteral("Horários disponíveis conforme os parâmetros informados."));
     // clang-format off
     auto* cabecalho = new QWidget(pagHorario);
+    // Two lines, so that each place shows its code and whole name and the date its weekday.
     MontarControles(cabecalho, {
         {.Name = "edtHorarioOrigem", .Caption = "Origem", .ReadOnly = true, .TabStop = false,
          .Into = &edtHorarioOrigem},
         {.Name = "edtHorarioDestino", .Caption = "Destino", .Beside = true, .ReadOnly = true, .TabStop = false,
          .Into = &edtHorarioDestino},
-        {.Name = "edtHorarioEmbarque", .Caption = "Embarque", .Beside = true, .ReadOnly = true, .TabStop = false,
+        {.Kind = ckButton, .Name = "btnDiaAnterior", .Caption = "<", .Beside = true, .Into = &btnDiaAnterior},
+        // Changed only through the two buttons.
+        {.Name = "edtHorarioDataViagem", .Caption = "Data da viagem", .Width = 20, .Beside = true, .ReadOnly = true,
+         .Into = &edtHorarioDataViagem},
+        {.Kind = ckButton, .Name = "btnProximoDia", .Caption = ">", .Beside = true, .Into = &btnProximoDia},
+        {.Name = "edtHorarioEmbarque", .Caption = "Embarque", .ReadOnly = true, .TabStop = false,
          .Into = &edtHorarioEmbarque},
         {.Name = "edtHorarioDesembarque", .Caption = "Desembarque", .Beside = true, .ReadOnly = true,
          .TabStop = false, .Into = &edtHorarioDesembarque},
-        {.Kind = ckButton, .Name = "btnDiaAnterior", .Caption = "<", .Beside = true, .Into = &btnDiaAnterior},
-        // Changed only through the two buttons.
-        {.Name = "edtHorarioDataViagem", .Caption = "Data da viagem", .Beside = true, .ReadOnly = true,
-         .Into = &edtHorarioDataViagem},
-        {.Kind = ckButton, .Name = "btnProximoDia", .Caption = ">", .Beside = true, .Into = &btnProximoDia},
         {.Kind = ckButton, .Name = "btnPoltronasEspeciais", .Caption = "F3 - Exibir poltronas especiais",
          .Beside = true, .Into = &btnPoltronasEspeciais},
-        {.Name = "edtLegendaTarifaPromocional", .Beside = true, .ReadOnly = true, .Default = "Tarifa promocional",
-         .Into = &edtLegendaTarifaPromocional},
+        {.Name = "edtLegendaTarifaPromocional", .Width = 20, .Beside = true, .ReadOnly = true,
+         .Default = "Tarifa promocional", .Into = &edtLegendaTarifaPromocional},
     })->layout()->setContentsMargins(0, 0, 0, 0);
     // clang-format on
     edtHorarioDataViagem->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
@@ -760,8 +761,16 @@ void TFConsHorarioDlg::carregarLinha()
     const bool linha = cdsHorario->Active() && !cdsHorario->IsEmpty();
     atualizarFinish();
     btnPoltronasEspeciais->setEnabled(false);
-    if (!linha)
+    if (!linha) {
+        // No departure on the day: nothing of the one shown before may stay to be sold.
+        pnlGratuitaMarcada->setCaption(QString());
+        pnlTempoAtrasoETelemetria->setCaption(QString());
+        if (!FMostrarSomenteHorarioEncomenda)
+            FrameVizoPoltrona->LimparVizoPoltrona(
+                Format(QStringLiteral("Nenhum horário em %s para os parâmetros informados."),
+                       {FormatDateTime(QStringLiteral("dd/mm/yyyy"), edtDataViagem->AsDate())}));
         return;
+    }
     const auto campo = [this](const char* f) -> Field& { return cdsHorario->FieldByName(f); };
     TFrameVizoPoltrona* f = FrameVizoPoltrona;
     f->TipoVendaBilhete = TipoVendaBilhete;

@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QLabel>
 #include <QPlainTextEdit>
 
 namespace consulta {
@@ -210,6 +211,41 @@ TEST_F(ConsultaTest, BotoesDoDiaPerguntamAntesDeLiberar)
     // Finish counts the new markings against the minimum.
     dlg->MinMarcacaoPoltrona = 2;
     EXPECT_EQ(Erro([&] { dlg->pagHorarioFinishButtonClick(); }), QStringLiteral("Marque pelo menos 2 poltrona(s)."));
+}
+
+// Moving to a day without departures empties the seat map and says so: nothing of the day before
+// is left to be sold; coming back shows the departure's map again.
+TEST_F(ConsultaTest, UmDiaSemPartidasMostraOMapaVazioEDizQueNaoHa)
+{
+    const auto poltronas = [this] {
+        return dlg->FrameVizoPoltrona->grdVizo1->model()->rowCount()
+               + dlg->FrameVizoPoltrona->grdVizo2->model()->rowCount();
+    };
+    QLabel* aviso = dlg->FrameVizoPoltrona->lblSemPartida;
+    ASSERT_NE(aviso, nullptr);
+    // The daily schedule does not run on Tuesday 11/03/2031.
+    exec({QStringLiteral("UPDATE Frequencia SET Terca = 0")});
+    trecho("0001", "0002");
+    dlg->Assistente->setActivePage(dlg->pagHorario);
+    ASSERT_EQ(linhas(), QStringList{"00010 08:30"});
+    EXPECT_GT(poltronas(), 0);
+    EXPECT_FALSE(aviso->isVisibleTo(dlg));
+
+    dlg->btnProximoDiaClick();
+    ASSERT_TRUE(linhas().isEmpty());
+    EXPECT_EQ(poltronas(), 0);
+    EXPECT_EQ(dlg->FrameVizoPoltrona->Viagem_Id, 0);
+    EXPECT_EQ(dlg->FrameVizoPoltrona->VizoPoltrona_Id, 0);
+    EXPECT_EQ(dlg->FrameVizoPoltrona->cdsMarcacao->RecordCount(), 0);
+    EXPECT_TRUE(aviso->isVisibleTo(dlg));
+    EXPECT_EQ(aviso->text(), QStringLiteral("Nenhum horário em 11/03/2031 para os parâmetros informados."));
+    EXPECT_FALSE(dlg->pagHorario->enabledButtons().contains(WizardButtonKind::Finish));
+
+    dlg->btnDiaAnteriorClick();
+    ASSERT_EQ(linhas(), QStringList{"00010 08:30"});
+    EXPECT_GT(poltronas(), 0);
+    EXPECT_EQ(dlg->FrameVizoPoltrona->Viagem_Id, Viagem);
+    EXPECT_FALSE(aviso->isVisibleTo(dlg));
 }
 
 TEST_F(ConsultaTest, HoraDeReferenciaSoComConfirmacao)

@@ -3,6 +3,7 @@
 // seat map shows the selected departure's seats.
 
 #include "DataModule.h"
+#include "Formats.h"
 #include "KyDB.h"
 #include "KyDBClient.h"
 #include "KyDmTeste.h"
@@ -102,6 +103,63 @@ TEST_F(DemoConsulta, AvancarListaAsPartidasDeHojeComTarifaEMapa)
     EXPECT_EQ(atual, esperada);
     EXPECT_GT(dlg->FrameVizoPoltrona->VizoPoltrona_Id, 0);
     EXPECT_GT(dlg->QuantidadePoltronaLivre(), 0);
+}
+
+// Two trips of the demo schedule at 07:00 on one day, the normal one and an extra: each row names
+// its trip, and the extra its kind, so the list tells them apart.
+TEST_F(DemoConsulta, DuasViagensNoMesmoHorarioSeDistinguemNaDescricao)
+{
+    const auto valor = [](const QString& sql) { return KyScalar(DM->Connection, sql); };
+    const TDateTime dia = valor(QStringLiteral(R"(
+        SELECT MIN(Extra.DataSaida)
+          FROM Viagem AS Extra
+          JOIN Viagem AS Normal ON Normal.Horario_Id = Extra.Horario_Id AND Normal.DataSaida = Extra.DataSaida
+                               AND Normal.HoraSaida = Extra.HoraSaida AND Normal.Tipo = 'Normal'
+          JOIN Horario ON Horario.Id = Extra.Horario_Id
+          JOIN Linha ON Linha.Id = Horario.Linha_Id
+         WHERE Extra.Tipo = 'Extra' AND Linha.Codigo = '00100' AND Horario.HoraSaida = '07:00'
+           AND Extra.DataSaida > CURRENT_DATE)"))
+                              .toDateTime();
+    ASSERT_FALSE(dia.isZero());
+    const QString origem = valor(QStringLiteral("SELECT Codigo FROM Seccionamento WHERE Id = (SELECT "
+                                                "SeccionamentoOrigem_Id FROM Linha WHERE Codigo = '00100')"))
+                               .toString();
+    const QString destino = valor(QStringLiteral("SELECT Codigo FROM Seccionamento WHERE Id = (SELECT "
+                                                 "SeccionamentoDestino_Id FROM Linha WHERE Codigo = '00100')"))
+                                .toString();
+    DM->ActionList.Action(QStringLiteral("actBloquearVisualizarTarifa"))->setEnabled(false);
+    Abridor(QStringLiteral("AbrirConsHorarioRodoviario"))();
+    auto* dlg = FindForm<TFConsHorarioDlg>();
+    ASSERT_NE(dlg, nullptr);
+    for (auto [e, c] : {std::pair{dlg->edtOrigem_Codigo, origem}, std::pair{dlg->edtDestino_Codigo, destino},
+                        std::pair{dlg->edtAgencia_Codigo, origem}}) {
+        e->setText(c);
+        e->Validate();
+    }
+    dlg->edtDataViagem->setAsDate(dia);
+    dlg->Assistente->button(WizardButtonKind::Next)->click();
+    kyforms::Processar();
+    ASSERT_EQ(dlg->Assistente->activePage(), dlg->pagHorario);
+    QMap<QString, QString> descricoes; // by trip id
+    TKyClientDataSet* c = dlg->cdsHorario;
+    for (c->First(); !c->Eof(); c->Next())
+        if (FormatDateTime(QStringLiteral("hh:nn"), c->FieldByName(QStringLiteral("DataHoraViagem")).AsDateTime())
+                == QStringLiteral("07:00")
+            && c->FieldByName(QStringLiteral("Linha_Codigo")).AsString() == QStringLiteral("00100"))
+            descricoes[c->FieldByName(QStringLiteral("Viagem_Id")).AsString()] =
+                c->FieldByName(QStringLiteral("Descricao")).AsString();
+    ASSERT_EQ(descricoes.size(), 2) << QStringList(descricoes.values()).join(QLatin1Char('|')).toStdString();
+    const QStringList ids = descricoes.keys();
+    EXPECT_NE(descricoes[ids[0]], descricoes[ids[1]]);
+    for (const QString& id : ids) {
+        const QString tipo = valor(QStringLiteral("SELECT Tipo FROM Viagem WHERE Id = %1").arg(id.toInt())).toString();
+        const QString inicio = QStringLiteral("Viagem ") + id
+                               + (tipo == QStringLiteral("Normal") ? QString() : QLatin1Char(' ') + tipo)
+                               + QStringLiteral(" - 07:00 Ida - 00100 ");
+        EXPECT_TRUE(descricoes[id].startsWith(inicio)) << descricoes[id].toStdString();
+    }
+    dlg->close();
+    kyforms::Processar();
 }
 
 } // namespace

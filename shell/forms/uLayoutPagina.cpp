@@ -217,6 +217,9 @@ private:
         // A caption wider than its control widens the cell, not the control.
         if (cell.labelled && r.Width > 0)
             cell.widget->setMinimumWidth(std::max(c->width(), c->Label()->sizeHint().width()));
+        else if (cell.labelled)
+            // A control that takes the line's room is not squeezed below its caption either.
+            cell.widget->setMinimumWidth(c->Label()->sizeHint().width());
         else if (cell.labelLeft > 0 && r.Width > 0)
             cell.widget->setMinimumWidth(cell.labelLeft + c->minimumWidth());
         return c;

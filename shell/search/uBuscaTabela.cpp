@@ -111,6 +111,8 @@ void pessoas(std::vector<TEntradaBusca>& t)
                     C("Pessoa.eMailWeb", "Email", ftString, 25, "E-Mail")},
         .AbreEm = U("Nome"),
         .Cadastro = cadastro("ExibirPessoaNovoDlg", "mniCadPessoa"),
+        // Its columns side by side, the name beside the three codes rather than at the right edge.
+        .Largura = 1160,
         .Preenche = {"Id", "CodigoEmpresa", "CodigoFuncionario", "Nome", "NomeUsual", "Telefone", "CPF", "CNPJ",
                      "RG_IE", "CodigoZvd", "EMail"},
     };

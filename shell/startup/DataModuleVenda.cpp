@@ -272,8 +272,12 @@ void TDM::ReceberVenda(int Venda_Id, const TRecebimentoVenda& Recebimento)
                 GetParametro().AsString(QStringLiteral("SistemaConfPassagem")), SistemaTEF::OperacaoVenda(Venda_Id));
             try {
                 SistemaTEF::Executar(comando);
-            } catch (const Exception&) {
-                // A program that could not start left no settlement: the check below says so.
+            } catch (const EAbort&) {
+                throw;
+            } catch (const Exception& e) {
+                // The user learns the program did not start, not only that the sale is not paid;
+                // the choice of payment is offered again below.
+                ErrorMsg(e.message());
             }
             // A locking read: inside an open transaction it still sees the row the program
             // committed after the transaction's snapshot was taken.

@@ -175,8 +175,11 @@ TEST_F(TEFTest, AProgramThatCannotStartOrIsNotCalledLeavesNoSettlement)
     programa(QStringLiteral("--acao=gravar"), pasta.filePath(QStringLiteral("nao-existe")));
     QStringList caixas;
     EXPECT_EQ(pagar({1, 0}, caixas), QString());
-    ASSERT_EQ(caixas.size(), 2);
-    EXPECT_TRUE(naoConcluida(caixas[1]));
+    // The failed start is told first, then the sale not concluded.
+    ASSERT_EQ(caixas.size(), 3) << caixas.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(caixas[1].startsWith(QStringLiteral("Não foi possível criar o processo.\r")))
+        << caixas[1].toStdString();
+    EXPECT_TRUE(naoConcluida(caixas[2]));
     EXPECT_EQ(confirmada(), 1) << "paid in cash the second time";
 
     venda = dm.GravarVenda(QStringLiteral("Passagem"), 2, 31);

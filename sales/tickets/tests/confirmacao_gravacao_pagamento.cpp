@@ -181,5 +181,27 @@ TEST_F(PagamentoTest, NoToContinuingAfterTheWriteOutPaysTheSaleAndCancelThereKee
     EXPECT_EQ(dm.VerificarVendaAberta(QStringLiteral("Confirmação"), QStringLiteral("0002"), 31), resultado.Venda_Id);
 }
 
+// A card program that cannot be started is named to the user in the system's words, where the sale
+// went on to "not concluded" as if the program had run; the choice of payment comes back and cash
+// still pays the sale.
+TEST_F(PagamentoTest, ACardProgramThatCannotStartIsToldToTheUserBeforeThePaymentIsOfferedAgain)
+{
+    const QString ausente = QStringLiteral("/nao/existe/ky-tef");
+    exec({QStringLiteral("UPDATE Parametro SET Valor = '") + ausente
+          + QStringLiteral(" --acao=gravar' WHERE Nome = 'SistemaConfPassagem'")});
+    estado.ConfirmarTipo = ctConfirmacao;
+    caixas.clear();
+    EXPECT_EQ(pagar({1, 0}, mrYes), QString());
+    ASSERT_EQ(caixas.size(), 3) << caixas.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(caixas[0], SPergunta);
+    EXPECT_EQ(caixas[1], QStringLiteral("Não foi possível criar o processo.\rarquivo ou pasta inexistente.\r\r\"")
+                             + ausente + QStringLiteral("\" --acao=gravar Confirmação;Confirmação;")
+                             + QString::number(venda));
+    EXPECT_EQ(caixas[2], SNaoConcluida);
+    EXPECT_EQ(janelas, 2);
+    EXPECT_EQ(confirmada(), 1);
+    EXPECT_EQ(acertos(), 0);
+}
+
 } // namespace
 } // namespace gravacaoTeste
