@@ -84,8 +84,10 @@ QStringList Literais(const QString& Fonte)
     return r;
 }
 
-// The system's boxes answer with these; the tests answer them by result, not by text.
-const QStringList RespostasDasCaixas = {QStringLiteral("OK"), QStringLiteral("Sim"), QStringLiteral("Não")};
+// The system's boxes answer with these ("Ok" is the program's own box's button); the tests answer
+// them by result, not by text.
+const QStringList RespostasDasCaixas = {QStringLiteral("OK"), QStringLiteral("Ok"), QStringLiteral("Sim"),
+                                        QStringLiteral("Não")};
 
 struct TPagina {
     QString arquivo;
@@ -169,6 +171,12 @@ TEST(GuiaDoUsuario, CadaCaminhoDeMenuCitadoEstaNoMenuECadaPasseioNoTesteQueODiri
                 faltam << QStringLiteral("%1: o teste %2 não existe").arg(p.arquivo, t);
             literais << Literais(fonte);
         }
+        // A test that reads the page itself holds each step's quoted texts to what that step showed.
+        const bool leAPagina = std::any_of(literais.begin(), literais.end(), [&p](const QString& l) {
+            return l == p.arquivo || l.endsWith(QLatin1Char('/') + p.arquivo);
+        });
+        if (leAPagina)
+            continue;
         QString semCadeias = passeio.texto;
         semCadeias.remove(QRegularExpression(QStringLiteral("\"[^\"]+\"(?:\\s*›\\s*\"[^\"]+\")+")));
         static const QRegularExpression aspas(QStringLiteral("\"([^\"]+)\""));
