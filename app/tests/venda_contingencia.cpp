@@ -277,7 +277,7 @@ struct TRoteiro {
 TEST(VendaDemo, AAtendenteVendeUmaPoltronaEmContingenciaParaASuaAgenciaComoOLeiaMeConta)
 {
     const std::map<int, QStringList> leiaMe =
-        PassosDoLeiaMe(QStringLiteral("A ticket sold in BP-e contingency for Curitiba's bus station"));
+        PassosDoLeiaMe(QStringLiteral("A ticket sold in BP-e contingency at Curitiba's bus station"));
     ASSERT_EQ(leiaMe.size(), 7u) << "the README's seven steps";
 
     ProgramaDemo programa;
