@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -504,12 +505,55 @@ ReportRendering ReportTemplate::render(TDateTime Clock) const
     return out;
 }
 
+namespace {
+
+// Pages are drawn in tenths of a millimetre, so that fonts take whole units at any resolution.
+constexpr double KUnit = 10;
+
+// A text's box less its inner margin of half a millimetre each side, in tenths of a millimetre.
+QRectF textRect(const ReportItem& item)
+{
+    const QRectF r(item.mm.x() * KUnit, item.mm.y() * KUnit, item.mm.width() * KUnit, item.mm.height() * KUnit);
+    return r.adjusted(KUnit / 2, 0, -KUnit / 2, 0);
+}
+
+} // namespace
+
+QFont ReportItemFont(const ReportRendering& Rendering, const ReportItem& Item)
+{
+    QFont font(Rendering.fontFamily);
+    // Points to tenths of a millimetre: 1 pt = 0.3528 mm.
+    font.setPixelSize(std::max(1, int(std::lround(Item.fontSize * 25.4 / 72 * KUnit))));
+    font.setBold(Item.bold);
+    font.setItalic(Item.italic);
+    return font;
+}
+
+QSizeF ReportTextSizeMm(const ReportRendering& Rendering, const ReportItem& Item)
+{
+    const QFontMetricsF m(ReportItemFont(Rendering, Item));
+    const QRectF inner = textRect(Item);
+    const QRectF used = m.boundingRect(QRectF(inner.topLeft(), QSizeF(inner.width(), 1e6)),
+                                       int(Item.align) | Qt::TextWordWrap, Item.text);
+    return used.size() / KUnit;
+}
+
+bool ReportTextFits(const ReportRendering& Rendering, const ReportItem& Item)
+{
+    if (Item.kind != ReportObject::Kind::Text && Item.kind != ReportObject::Kind::Memo)
+        return true;
+    if (Item.text.isEmpty())
+        return true;
+    const QSizeF used = ReportTextSizeMm(Rendering, Item);
+    const QSizeF room = textRect(Item).size() / KUnit;
+    return used.width() <= room.width() + 1e-6 && used.height() <= room.height() + 1e-6;
+}
+
 void ReportPaintPage(const ReportRendering& Rendering, int Page, QPainter& Painter, double Dpi)
 {
     if (Page < 0 || Page >= int(Rendering.pages.size()))
         return;
-    // Drawn in tenths of a millimetre, so that fonts take whole units at any resolution.
-    constexpr double unit = 10;
+    constexpr double unit = KUnit;
     Painter.save();
     Painter.setRenderHint(QPainter::Antialiasing);
     Painter.fillRect(QRectF(0, 0, Rendering.pageMm.width() * Dpi / 25.4, Rendering.pageMm.height() * Dpi / 25.4),
@@ -530,15 +574,10 @@ void ReportPaintPage(const ReportRendering& Rendering, int Page, QPainter& Paint
                 Painter.drawRect(r);
             break;
         default: {
-            QFont font(Rendering.fontFamily);
-            // Points to tenths of a millimetre: 1 pt = 0.3528 mm.
-            font.setPixelSize(std::max(1, int(std::lround(item.fontSize * 25.4 / 72 * unit))));
-            font.setBold(item.bold);
-            font.setItalic(item.italic);
-            Painter.setFont(font);
+            Painter.setFont(ReportItemFont(Rendering, item));
             if (item.frame)
                 Painter.drawRect(r);
-            Painter.drawText(r.adjusted(unit / 2, 0, -unit / 2, 0), int(item.align) | Qt::TextWordWrap, item.text);
+            Painter.drawText(textRect(item), int(item.align) | Qt::TextWordWrap, item.text);
         }
         }
     }

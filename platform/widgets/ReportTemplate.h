@@ -34,6 +34,7 @@
 #include "PagedOutput.h"
 
 #include <QColor>
+#include <QFont>
 #include <QHash>
 #include <QRectF>
 #include <QSizeF>
@@ -133,6 +134,14 @@ private:
     QHash<QString, QString> m_memos;
     QHash<QString, DataSet*> m_data;
 };
+
+// The font a text item is drawn in, sized in the tenths of a millimetre pages are drawn in.
+QFont ReportItemFont(const ReportRendering& Rendering, const ReportItem& Item);
+// The room a text item's text takes, wrapped at its box's width, in millimetres.
+QSizeF ReportTextSizeMm(const ReportRendering& Rendering, const ReportItem& Item);
+// Whether a text item's text is drawn whole inside its box: no word wider than the box and, once
+// wrapped, no line below it (what would be clipped on paper).
+bool ReportTextFits(const ReportRendering& Rendering, const ReportItem& Item);
 
 // Draws a rendered page with the painter's origin at the paper's top-left corner.
 void ReportPaintPage(const ReportRendering& Rendering, int Page, QPainter& Painter, double Dpi);

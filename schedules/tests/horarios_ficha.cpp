@@ -9,6 +9,7 @@
 #include "KyDBGrid.h"
 #include "KyGolden.h"
 #include "KyTestUtil.h"
+#include "KyReportFit.h"
 #include "ReportTemplate.h"
 #include "uConsFichaMovimentacao.h"
 
@@ -378,6 +379,23 @@ TEST_F(FichaMovimentacao, OsTextosDaFichaNoPdf)
     modelo.setDataSet(QStringLiteral("Paradas"), form->cdsParadas);
     modelo.setDataSet(QStringLiteral("Motoristas"), form->cdsMotoristas);
     const ReportRendering paginas = modelo.render(TDateTime::fromDateTime(2026, 3, 10, 7, 15));
+    EXPECT_EQ(ReportClippedTexts(paginas), QStringList());
+    // Every memo of the header under its label, on the label's line.
+    QHash<double, QStringList> linhas;
+    ASSERT_FALSE(paginas.pages.empty());
+    for (const ReportItem& i : paginas.pages[0].items)
+        if (!i.text.isEmpty() && i.mm.top() < 50)
+            linhas[i.mm.top()] << i.text;
+    for (const auto& [rotulo, valor] : {std::pair{u8("Veículo"), QStringLiteral("1234 - ABC1D23")},
+                                        {u8("Data da Viagem"), u8("10-03-2026 08:00")},
+                                        {u8("Referência"), QStringLiteral("0001 - ORIGEM")},
+                                        {u8("Origem"), QStringLiteral("PARADA A")},
+                                        {u8("Destino"), QStringLiteral("PARADA C")}}) {
+        bool achou = false;
+        for (const QStringList& l : linhas)
+            achou = achou || (l.contains(rotulo) && l.contains(valor));
+        EXPECT_TRUE(achou) << rotulo.toStdString() << " " << valor.toStdString();
+    }
     QTemporaryDir pasta;
     const QString pdf = pasta.filePath(QStringLiteral("ficha.pdf"));
     ASSERT_TRUE(PagedSavePdf(ReportDocument(paginas), pdf, erro)) << erro.toStdString();

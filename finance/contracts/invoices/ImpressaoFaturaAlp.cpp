@@ -13,10 +13,11 @@
 namespace impressaoFaturaAlp {
 
 constexpr int KColunas = 136;
-// Past this line a ticket, a group or a credit goes on a new page.
+// The detail ends by the line after this one and a credit by this one: what would pass it goes on
+// a new page.
 constexpr int KUltimaLinha = 55;
 // The totals and their legend take 21 lines after a gap of 3: from this line on they would run
-// past the page's 66th, so they begin a new page.
+// past the page's 66th, so they begin a new page (under the header).
 constexpr int KLimiteTotais = 43;
 
 const TextJobStyle SNormal{};
@@ -205,6 +206,23 @@ SELECT Linha.Id, '', '', '', Passageiro.Nome, Passageiro.Id
     const auto direita = [&Job](int l, int c, const QString& s, const TextJobStyle& e = SNormal) {
         Job.print(l, c, s, e, {}, TextAlign::Right);
     };
+    // The invoice's first two lines: contract, invoice and situation; client, issue and total.
+    const auto identificacao = [&] {
+        Job.print(++lin, 1, QStringLiteral("CONTRATO:"), SNegrito);
+        Job.print(lin, 11, t("NumContrato"));
+        Job.print(lin, 20, QStringLiteral("RESPONSÁVEL:"), SNegrito);
+        Job.print(lin, 33, t("NomeResponsavel"));
+        Job.print(lin, 89, QStringLiteral("FATURA.....:"), SNegrito);
+        Job.print(lin, 102, t("NumFatura"));
+        Job.print(lin, 116, QStringLiteral("SITUAÇÃO:"), SNegrito);
+        direita(lin, 136, t("SituacaoFatura"));
+        Job.print(++lin, 1, QStringLiteral("CLIENTE.:"), SNegrito);
+        Job.print(lin, 11, t("ClienteNome"));
+        Job.print(lin, 89, QStringLiteral("EMISSÃO....:"), SNegrito);
+        Job.print(lin, 102, t("DataFatura"));
+        Job.print(lin, 116, QStringLiteral("TOTAL...:"), SNegrito);
+        direita(lin, 136, valor(totalFatura));
+    };
     Job.onNewPage = [&](int pagina) {
         Job.print(++lin, 1, linha(QLatin1Char('=')));
         Job.print(++lin, 1, QStringLiteral("Fatura"), STitulo);
@@ -231,6 +249,11 @@ SELECT Linha.Id, '', '', '', Passageiro.Nome, Passageiro.Id
         Job.print(lin, 63, QStringLiteral("TELEFONE:"), SNegrito);
         Job.print(lin, 73, t("Telefone"));
         Job.print(++lin, 1, linha(QLatin1Char('-')));
+        // A following page names its invoice and client, so that no sheet of it stands alone.
+        if (pagina > 1) {
+            identificacao();
+            Job.print(++lin, 1, linha(QLatin1Char('-')));
+        }
     };
     auto esquecer = qScopeGuard([&Job] { Job.onNewPage = nullptr; });
     const auto novaPagina = [&] {
@@ -244,29 +267,10 @@ SELECT Linha.Id, '', '', '', Passageiro.Nome, Passageiro.Id
         Job.print(lin, 132, QStringLiteral("Valor"), SNegrito);
         Job.print(++lin, 1, linha(QLatin1Char('-')), SNegrito);
     };
-    const auto quebra = [&] {
-        if (lin > KUltimaLinha) {
-            novaPagina();
-            cabecalhoColunas();
-        }
-    };
     Job.open(AjustesImpressaoFaturaAlp());
 
     // The invoice block.
-    Job.print(++lin, 1, QStringLiteral("CONTRATO:"), SNegrito);
-    Job.print(lin, 11, t("NumContrato"));
-    Job.print(lin, 20, QStringLiteral("RESPONSÁVEL:"), SNegrito);
-    Job.print(lin, 33, t("NomeResponsavel"));
-    Job.print(lin, 89, QStringLiteral("FATURA.....:"), SNegrito);
-    Job.print(lin, 102, t("NumFatura"));
-    Job.print(lin, 116, QStringLiteral("SITUAÇÃO:"), SNegrito);
-    direita(lin, 136, t("SituacaoFatura"));
-    Job.print(++lin, 1, QStringLiteral("CLIENTE.:"), SNegrito);
-    Job.print(lin, 11, t("ClienteNome"));
-    Job.print(lin, 89, QStringLiteral("EMISSÃO....:"), SNegrito);
-    Job.print(lin, 102, t("DataFatura"));
-    Job.print(lin, 116, QStringLiteral("TOTAL...:"), SNegrito);
-    direita(lin, 136, valor(totalFatura));
+    identificacao();
     Job.print(++lin, 11, t("Cliente"));
     Job.print(lin, 53, QStringLiteral("PLANO PGTO.:"), SNegrito);
     Job.print(lin, 66, t("PlanoPagto"));
@@ -290,38 +294,65 @@ SELECT Linha.Id, '', '', '', Passageiro.Nome, Passageiro.Id
     Job.print(++lin, 1, linha(QLatin1Char('-')), SNegrito);
     cabecalhoColunas();
 
-    QString alpAnterior;
+    // The voucher and the ticket line being printed: a page that continues them repeats their
+    // headings (without the amounts, which the first page already holds).
+    QString alpNumero, requisicaoNumero, alpEmissao, itinerario;
+    const auto cabecalhoAlp = [&](bool continuacao) {
+        Job.print(++lin, 1, QStringLiteral("ALP Nº:"), SNegrito);
+        Job.print(lin, 9, alpNumero);
+        Job.print(lin, 18, QStringLiteral("REQUISIÇÃO Nº:"), SNegrito);
+        Job.print(lin, 33, requisicaoNumero);
+        Job.print(lin, 50, QStringLiteral("EMISSÃO:"), SNegrito);
+        Job.print(lin, 59, alpEmissao);
+        if (continuacao)
+            Job.print(lin, 72, QStringLiteral("(continuação)"));
+    };
+    enum class Continua { Nada, Alp, Linha };
+    // Before the next Linhas lines: past the detail's last line they go on a new page.
+    const auto quebra = [&](int linhas, Continua continua) {
+        if (lin + linhas <= KUltimaLinha + 1)
+            return;
+        novaPagina();
+        cabecalhoColunas();
+        if (continua == Continua::Nada)
+            return;
+        cabecalhoAlp(true);
+        if (continua == Continua::Linha)
+            Job.print(++lin, 3, itinerario, SNegrito);
+    };
+
     bool primeiro = true;
     for (itens->First(); !itens->Eof(); itens->Next()) {
         const auto it = [&itens](const char* campo) -> Field& { return itens->FieldByName(QLatin1String(campo)); };
         const QString numero = it("Alp_Numero").AsString();
-        const bool grupoAlp = primeiro || numero != alpAnterior;
+        const bool grupoAlp = primeiro || numero != alpNumero;
         primeiro = false;
-        alpAnterior = numero;
+        itinerario = it("Itinerario").AsString();
         if (grupoAlp) {
-            Job.print(++lin, 1, QStringLiteral("ALP Nº:"), SNegrito);
-            Job.print(lin, 9, numero);
-            Job.print(lin, 18, QStringLiteral("REQUISIÇÃO Nº:"), SNegrito);
-            Job.print(lin, 33, it("RequisicaoNumero").AsString());
-            Job.print(lin, 50, QStringLiteral("EMISSÃO:"), SNegrito);
-            Job.print(lin, 59, it("Alp_DataOperacao").AsString());
+            alpNumero = numero;
+            requisicaoNumero = it("RequisicaoNumero").AsString();
+            alpEmissao = it("Alp_DataOperacao").AsString();
+            // The heading keeps its first ticket line on its page.
+            quebra(2, Continua::Nada);
+            cabecalhoAlp(false);
+        } else {
+            quebra(1, Continua::Alp);
         }
-        Job.print(++lin, 3, it("Itinerario").AsString(), SNegrito);
+        Job.print(++lin, 3, itinerario, SNegrito);
         Job.print(lin, 90, QStringLiteral("QTD:"), SNegrito);
         Job.print(lin, 95, it("Quantidade").AsString());
         direita(lin, 116, valor(it("TaxaEmbarque").AsCurrency()));
         direita(lin, 126, valor(it("Seguro").AsCurrency()));
         direita(lin, 136, valor(it("ValorItinerario").AsCurrency()));
         for (const TBilhete& b : bilhetes.value(it("AlpPassagem_Id").AsInteger())) {
+            const bool chave = !b.Chave.trimmed().isEmpty();
+            quebra(chave ? 2 : 1, Continua::Linha);
             Job.print(++lin, 3, b.Bilhete, SCondensado);
             Job.print(lin, 35, b.Transportadora, SCondensado);
             Job.print(lin, 90, QStringLiteral("Passageiro(a): ") + b.Passageiro, SCondensado);
-            if (!b.Chave.trimmed().isEmpty())
+            if (chave)
                 Job.print(++lin, 3, QStringLiteral("Chave de acesso: ") + b.Chave.trimmed(), SCondensado);
-            quebra();
         }
-        if (grupoAlp)
-            quebra();
         ++lin;
     }
     Job.print(++lin, 1, linha(QLatin1Char('-')));
@@ -340,16 +371,12 @@ SELECT Linha.Id, '', '', '', Passageiro.Nome, Passageiro.Id
         Job.print(++lin, 1, linha(QLatin1Char('=')));
     }
 
-    if (lin < KLimiteTotais) {
+    // The totals go on a page of their own, under the header that names the invoice, when the
+    // rest of this one cannot hold them.
+    if (lin < KLimiteTotais)
         lin += 3;
-    } else {
-        // A page of the totals alone, without the header.
-        const auto cabecalho = std::move(Job.onNewPage);
-        Job.onNewPage = nullptr;
-        Job.newPage();
-        Job.onNewPage = cabecalho;
-        lin = 0;
-    }
+    else
+        novaPagina();
     const auto quantidade = [&](const QString& rotulo, const QString& v) {
         Job.print(++lin, 1, v.isEmpty() ? rotulo : rotulo + QStringLiteral(": ") + v, SNegrito);
     };

@@ -1,8 +1,9 @@
 #pragma once
 
 // The ALP invoice printed in text mode on a page of 66 lines by 136 columns: the header of every
-// page, the invoice block, one group per ticket line of its vouchers with their tickets, the
-// credits block "CRÉDITO DE ESTORNOS", and the totals with their legend. No widget: the screen asks
+// page (on the following ones with the invoice's number and client), the invoice block, one group
+// per ticket line of its vouchers with their tickets (a voucher going on to a new page repeats its
+// heading), the credits block "CRÉDITO DE ESTORNOS", and the totals with their legend. No widget: the screen asks
 // for the company and the printer and shows the preview; the tests compare the page's text.
 
 #include "TextPrint.h"

@@ -1,8 +1,9 @@
 // The ALP invoice's printed page as text against golden files: the header, the invoice block,
 // the vouchers with their tickets (an elderly one at half fare), the credits block and the totals
-// with their legend; a long invoice breaking its page with the header and the column heads again,
-// and its totals going to a page of their own; the header's company chosen by code; an invoice
-// without credits printing no credits block.
+// with their legend; a long invoice breaking its page with the header, the invoice's number and
+// client, the column heads and the continued voucher's heading again, and its totals going to a
+// page of their own under the header; the header's company chosen by code; an invoice without
+// credits printing no credits block.
 
 #include "ImpressaoFaturaAlp.h"
 #include "KyGolden.h"
@@ -61,6 +62,44 @@ TEST_F(AlpImpressao, FaturaComCreditoEIdoso)
     EXPECT_EQ(Erro([&] { Pagina(999); }), QStringLiteral("Nenhum registro encontrado."));
 }
 
+// Every page names the company, the invoice and its client and carries its number; a page whose
+// detail opens on a ticket or a ticket line of a voucher begun before repeats that voucher's
+// heading (and a ticket's its line's itinerary); no text runs past the 66th line.
+void ConferirPaginas(const QByteArray& Texto, int Paginas)
+{
+    const QList<QByteArray> paginas = Texto.split('\f');
+    ASSERT_EQ(paginas.size(), Paginas);
+    for (int p = 0; p < paginas.size(); ++p) {
+        const QList<QByteArray> linhas = paginas[p].split('\n');
+        SCOPED_TRACE(p + 1);
+        EXPECT_LE(linhas.size(), 67);
+        int h = 0;
+        while (h < linhas.size() && !linhas[h].startsWith("====="))
+            ++h;
+        EXPECT_LE(h, 1);
+        EXPECT_TRUE(linhas.value(h + 1).endsWith(QByteArray("Pagina: ") + QByteArray::number(p + 1) + '\r'));
+        EXPECT_TRUE(linhas.value(h + 4).startsWith("EMPRESA.: VIACAO TESTE LTDA."));
+        EXPECT_TRUE(linhas.value(h + 8).contains("FATURA.....: 1 "));
+        EXPECT_TRUE(linhas.value(h + 9).startsWith("CLIENTE.: TURISMO SERRA {ALTA} LTDA."));
+        if (p == 0)
+            continue;
+        // The first text under the column heads on a following page.
+        int i = h;
+        while (i < linhas.size() && !linhas[i].startsWith("DESCRICAO"))
+            ++i;
+        const QByteArray primeira = linhas.value(i + 2);
+        if (primeira.startsWith("  00001 |")) {
+            ADD_FAILURE() << "a ticket opens the page without its voucher: " << primeira.constData();
+        } else if (primeira.startsWith("  0001 - ")) {
+            ADD_FAILURE() << "a ticket line opens the page without its voucher: " << primeira.constData();
+        } else if (primeira.contains("(continuacao)")) {
+            EXPECT_TRUE(primeira.startsWith("ALP "));
+            const QByteArray segunda = linhas.value(i + 3);
+            EXPECT_TRUE(segunda.startsWith("  0001 - ") || segunda.isEmpty()) << segunda.constData();
+        }
+    }
+}
+
 TEST_F(AlpImpressao, QuebraDePaginaETotaisNaPaginaSeguinte)
 {
     QList<int> alps;
@@ -72,8 +111,26 @@ TEST_F(AlpImpressao, QuebraDePaginaETotaisNaPaginaSeguinte)
         alps << alp;
     }
     const QByteArray pagina = Pagina(FaturaAlp(alps));
-    EXPECT_EQ(pagina.count('\f'), 2) << "three pages: the break and the totals' own";
+    // The break falls among the tickets of ALP 607; the totals go to a third page.
+    ConferirPaginas(pagina, 3);
+    EXPECT_EQ(pagina.count("EMISSAO: 12/03/2026   (continuacao)"), 1);
+    EXPECT_TRUE(
+        pagina.contains("ALP N\xBA: 607      REQUISICAO N\xBA: 4410             EMISSAO: 12/03/2026   "
+                        "(continuacao)\r\n  0001 - MATRIZ CURITIBA X 0018 - JOINVILLE\r\n  00001 | BPE | 1 | 7060"));
     ExpectGolden(pagina, QStringLiteral("finance/contracts/tests/golden/fatura_alp_quebra.txt"));
+}
+
+TEST_F(AlpImpressao, UmaAlpDeMuitasLinhasContinuaComSeuCabecalho)
+{
+    // Thirty ticket lines without tickets: two lines each, past a page on their own.
+    const int alp = Alp(requisicao, 701);
+    for (int n = 0; n < 30; ++n)
+        Linha(alp, "10.00", "0", "0");
+    const QByteArray pagina = Pagina(FaturaAlp({alp}));
+    ConferirPaginas(pagina, 2);
+    EXPECT_EQ(pagina.count("701      REQUISICAO"), 2);
+    EXPECT_EQ(pagina.count("(continuacao)"), 1);
+    EXPECT_EQ(pagina.count("  0001 - MATRIZ CURITIBA X 0018 - JOINVILLE"), 30);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "KyGridComandos.h"
 #include "KyJvWizard.h"
 #include "KyQuery.h"
+#include "KyReportFit.h"
 #include "KyStdCtrls.h"
 #include "KyTestDb.h"
 #include "KywwDBDateTimePicker.h"
@@ -25,6 +26,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
@@ -383,7 +385,9 @@ TEST_F(RelPontualidade, TheFormChecksThePeriodAndPrintsThroughItsTemplate)
     EXPECT_TRUE(t.contains(QStringLiteral("Tramela ZoriDiruvi")));
     EXPECT_TRUE(t.contains(QStringLiteral("Complemento Motivo do Atraso: CHUVA")));
     EXPECT_TRUE(t.contains(QStringLiteral("Linha: 00100 - A x C")));
-    EXPECT_TRUE(t.contains(QStringLiteral("11/03/2025  00:30:00")));
+    EXPECT_TRUE(t.contains(QStringLiteral("11/03/25 00:30")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Agente 2: Z6 - MARIA")));
+    EXPECT_FALSE(t.contains(QStringLiteral("Agente 2: ")));
     EXPECT_FALSE(t.contains(QStringLiteral("VIACAO DEMO")));
     // The minutes late at arrival (none recorded at the first stop, ten early at the last) and
     // the even records shaded.
@@ -396,7 +400,7 @@ TEST_F(RelPontualidade, TheFormChecksThePeriodAndPrintsThroughItsTemplate)
         std::vector<double> sombreadas;
         for (const ReportItem& i : r.pages[0].items) {
             // The column's heading and its texts of the records.
-            if (i.kind == ReportObject::Kind::Text && std::abs(i.mm.left() - 219) < 1e-6 && i.mm.width() == 18)
+            if (i.kind == ReportObject::Kind::Text && std::abs(i.mm.left() - 206) < 1e-6 && i.mm.width() == 16)
                 minutos << i.text;
             if (i.kind == ReportObject::Kind::Box && i.fill.isValid())
                 sombreadas.push_back(i.mm.top());
@@ -404,7 +408,7 @@ TEST_F(RelPontualidade, TheFormChecksThePeriodAndPrintsThroughItsTemplate)
         EXPECT_EQ(minutos, (QStringList{QStringLiteral("Minutos em atraso"), QString(), QStringLiteral("10"),
                                         QStringLiteral("-10")}));
         ASSERT_EQ(sombreadas.size(), 1u);
-        EXPECT_NEAR(sombreadas[0], 10 + 16 + 8 + 17, 1e-6) << "the second record, under the first";
+        EXPECT_NEAR(sombreadas[0], 10 + 16 + 8 + 25, 1e-6) << "the second record, under the first";
     }
     KyTestDb::instance().exec(
         {QStringLiteral("INSERT INTO Parametro (Nome, Valor) VALUES ('NomeEmpresaSistema', 'VIACAO DEMO')")});
@@ -449,6 +453,39 @@ TEST(PontualidadeDemo, TheDemoTripsShowInBothStatements)
                                        .DataInicial = dia,
                                        .DataFinal = TDateTime::fromQDate(dia.toQDate().addDays(1))}),
               6);
+
+    // The print of those records: every text whole in its box, and the labels of the record's
+    // second line followed by the demo's values.
+    ReportTemplate modelo;
+    QString erro;
+    ASSERT_TRUE(modelo.load(KyTestDb::sourceDir()
+                                + QStringLiteral("/reports/management/modelos/"
+                                                 "DEMONSTRATIVO_PONTUALIDADEB2E.json"),
+                            erro))
+        << erro.toStdString();
+    modelo.setDataSet(QStringLiteral("consulta"), &d);
+    modelo.setMemoText(QStringLiteral("mmEmpresa"), QStringLiteral("VIACAO DEMO"));
+    modelo.setMemoText(QStringLiteral("mmSistema"), QStringLiteral("Tramela ZoriDiruvi"));
+    const ReportRendering r = modelo.render(TDateTime::fromDateTime(2026, 4, 1, 8, 0));
+    EXPECT_EQ(ReportClippedTexts(r), QStringList());
+    QStringList textos;
+    for (const ReportPage& p : r.pages)
+        for (const ReportItem& i : p.items) {
+            EXPECT_FALSE(i.text.trimmed().endsWith(QLatin1Char(':')))
+                << "a label without its value: " << i.text.toStdString();
+            textos << i.text;
+        }
+    for (const QString& t :
+         {QStringLiteral("Linha: 00100 - RODOVIÁRIA DE PONTA GROSSA x RODOVIÁRIA DE FLORIANÓPOLIS"),
+          QStringLiteral("0010 - RODOVIÁRIA DE PONTA GROSSA"), QStringLiteral("Veículo chegada: 1001 - RDZ-1A01"),
+          QStringLiteral("Veículo saída: 1001 - RDZ-1A01"), QStringLiteral("Motorista chegada: 0001 - JOÃO CARLOS"),
+          QStringLiteral("Agente 1: 000002 - MARIA"),
+          QStringLiteral("Complemento Motivo do Atraso: FILA NO PEDÁGIO DE SÃO JOSÉ DOS PINHAIS"),
+          QStringLiteral("Observação: OBRAS NA BR-277")})
+        EXPECT_TRUE(textos.contains(t)) << t.toStdString();
+    // The date-time cells of the six records, each on one line of its cell: at least the
+    // occurrence and the planned arrival and departure of every record.
+    EXPECT_GE(textos.filter(QRegularExpression(QStringLiteral("^\\d\\d/\\d\\d/\\d\\d \\d\\d:\\d\\d$"))).size(), 18);
 }
 
 } // namespace
