@@ -77,27 +77,9 @@ inline QStringList TextosDasGrades(const QWidget* Janela)
     return r;
 }
 
-// The demo as scripts/run leaves it, its administrator logged in through the splash window.
-class GuiaDemo : public ::testing::Test {
+// The guide's walk-throughs, on the demo with its administrator logged in.
+class GuiaDemo : public AdminNaDemo {
 protected:
-    static void SetUpTestSuite()
-    {
-        programa = new ProgramaDemo;
-        Mensagens msgs;
-        principal = Entrar(QStringLiteral("ADMIN"), QStringLiteral("Inicial1"), QStringLiteral("Admin2025"));
-        ASSERT_NE(principal.data(), nullptr) << msgs.textos.join(QLatin1Char('|')).toStdString();
-        principal->show();
-        Processar();
-    }
-    static void TearDownTestSuite()
-    {
-        LiberarForms();
-        delete principal.data();
-        delete programa;
-        programa = nullptr;
-    }
-    void TearDown() override { LiberarForms(); }
-
     // The window the menu item at Caminho opens (the first new one shown), or null.
     static QWidget* Abrir(const QString& Caminho)
     {
@@ -154,8 +136,6 @@ protected:
         return lista;
     }
 
-    static inline ProgramaDemo* programa = nullptr;
-    static inline QPointer<TFPrincipal> principal;
 };
 
 } // namespace kyguia

@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -122,5 +123,31 @@ inline TFPrincipal* Entrar(const QString& Login, const QString& Senha, const QSt
     });
     return TFPrincipal::Criar();
 }
+
+// The demo as scripts/run leaves it, its administrator logged in through the splash window, once
+// for the suite.
+class AdminNaDemo : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        programa = new ProgramaDemo;
+        Mensagens msgs;
+        principal = Entrar(QStringLiteral("ADMIN"), QStringLiteral("Inicial1"), QStringLiteral("Admin2025"));
+        ASSERT_NE(principal.data(), nullptr) << msgs.textos.join(QLatin1Char('|')).toStdString();
+        principal->show();
+        Processar();
+    }
+    static void TearDownTestSuite()
+    {
+        LiberarForms();
+        delete principal.data();
+        delete programa;
+        programa = nullptr;
+    }
+    void TearDown() override { LiberarForms(); }
+
+    static inline ProgramaDemo* programa = nullptr;
+    static inline QPointer<TFPrincipal> principal;
+};
 
 } // namespace kytelas

@@ -524,29 +524,7 @@ QAbstractButton* botaoLocalizar(QWidget* janela)
     return nullptr;
 }
 
-class TelasDemo : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        programa = new ProgramaDemo;
-        Mensagens msgs;
-        principal = Entrar(QStringLiteral("ADMIN"), QStringLiteral("Inicial1"), QStringLiteral("Admin2025"));
-        ASSERT_NE(principal.data(), nullptr) << msgs.textos.join(QLatin1Char('|')).toStdString();
-        principal->show();
-        Processar();
-    }
-    static void TearDownTestSuite()
-    {
-        LiberarForms();
-        delete principal.data();
-        delete programa;
-        programa = nullptr;
-    }
-    void TearDown() override { LiberarForms(); }
-
-    static inline ProgramaDemo* programa = nullptr;
-    static inline QPointer<TFPrincipal> principal;
-};
+class TelasDemo : public AdminNaDemo {};
 
 // What a new user opens: the main menu's items the administrator sees, in menu order, then the
 // openers no item reaches (they open from other screens or by their name).
