@@ -121,10 +121,6 @@ void TFRelPermissoes::AssistenteActivePageChanging(WizardPage*& ToPage)
 void TFRelPermissoes::AssistenteActivePageChanged()
 {
     TFBaseAssMap::AssistenteActivePageChanged();
-    if (Assistente->activePage() == pagResultado)
-        showMaximized();
-    else if (isMaximized())
-        showNormal();
 }
 
 TFRelPermissoes* ExibirRelPermissoes()

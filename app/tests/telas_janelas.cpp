@@ -9,14 +9,24 @@
 #include "telas_apoio.h"
 
 #include "KyConnect.h"
+#include "KyDBGrid.h"
+#include "KyDBGridFooter.h"
 #include "KyMessageBox.h"
 #include "KywwDBNavigator.h"
 #include "Wizard.h"
 #include "uAbridores.h"
 #include "uBase.h"
+#include "uBaseAss.h"
 #include "uMenuPrincipal.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
 #include <QAbstractScrollArea>
 #include <QAbstractItemView>
 #include <QImage>
@@ -84,6 +94,128 @@ bool recortado(const QWidget* c, const QWidget* janela)
             return true;
     }
     return false;
+}
+
+// A figure, a date, a time or a document number: nothing of it may be cut off.
+bool ehCifra(const QString& texto)
+{
+    static const QRegularExpression cifra(QStringLiteral(R"(^[-+(]?(R\$ ?)?\d[\d.,:/ ()%-]*$)"));
+    return cifra.match(texto.trimmed()).hasMatch();
+}
+
+// The width a line edit gives its text: its contents less its margins and its side buttons.
+int larguraTexto(const QLineEdit* e)
+{
+    QStyleOptionFrame opcao;
+    opcao.initFrom(e);
+    opcao.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opcao, e) : 0;
+    QRect r = e->style()->subElementRect(QStyle::SE_LineEditContents, &opcao, e);
+    r = r.marginsRemoved(e->textMargins());
+    for (const QWidget* lado : e->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!lado->isVisibleTo(e) || qobject_cast<const QMenu*>(lado))
+            continue;
+        if (lado->geometry().center().x() > e->width() / 2)
+            r.setRight(std::min(r.right(), lado->x() - 1));
+        else
+            r.setLeft(std::max(r.left(), lado->geometry().right() + 1));
+    }
+    // The line edit's own margin on either side of the text.
+    return r.width() - 2 * 2;
+}
+
+// The cut texts among a window's visible controls: a figure or a date in an edit, the choice of a
+// combo box, a label's caption, a grid column's title and the figures of its first rows.
+QStringList textosCortados(QWidget* janela)
+{
+    QStringList r;
+    auto visivel = [janela](const QWidget* w) { return w->isVisibleTo(janela) && w->width() > 0; };
+    for (QLineEdit* e : janela->findChildren<QLineEdit*>()) {
+        if (!visivel(e) || e->echoMode() != QLineEdit::Normal)
+            continue;
+        const QString texto = e->displayText();
+        const bool escolha = qobject_cast<QComboBox*>(e->parentWidget());
+        if (texto.isEmpty() || (!escolha && !ehCifra(texto)))
+            continue;
+        if (e->fontMetrics().horizontalAdvance(texto) > larguraTexto(e)) {
+            const QWidget* dono = escolha || qobject_cast<QAbstractSpinBox*>(e->parentWidget()) ? e->parentWidget() : e;
+            r << QStringLiteral("texto cortado em %1: \"%2\" (%3 px)")
+                     .arg(dono->objectName(), texto)
+                     .arg(dono->width());
+        }
+    }
+    for (QComboBox* c : janela->findChildren<QComboBox*>()) {
+        if (!visivel(c) || c->isEditable() || c->currentText().isEmpty())
+            continue;
+        QStyleOptionComboBox opcao;
+        opcao.initFrom(c);
+        opcao.editable = false;
+        opcao.currentText = c->currentText();
+        const QRect campo = c->style()->subControlRect(QStyle::CC_ComboBox, &opcao, QStyle::SC_ComboBoxEditField, c);
+        if (c->fontMetrics().horizontalAdvance(c->currentText()) > campo.width() - 2)
+            r << QStringLiteral("texto cortado em %1: \"%2\" (%3 px)")
+                     .arg(c->objectName(), c->currentText())
+                     .arg(c->width());
+    }
+    for (QLabel* l : janela->findChildren<QLabel*>()) {
+        if (!visivel(l) || l->wordWrap() || l->textFormat() == Qt::RichText || l->text().isEmpty()
+            || Qt::mightBeRichText(l->text()) || l->text().contains(QLatin1Char('\n')))
+            continue;
+        QString texto = l->text();
+        if (l->buddy())
+            texto.remove(QLatin1Char('&'));
+        if (l->fontMetrics().horizontalAdvance(texto)
+            > l->contentsRect().width() - 2 * l->margin() - 2 * std::max(0, l->indent()))
+            r << QStringLiteral("legenda cortada em %1: \"%2\" (%3 px)").arg(l->objectName(), texto).arg(l->width());
+    }
+    for (QTableView* v : janela->findChildren<QTableView*>()) {
+        QAbstractItemModel* m = v->model();
+        if (!visivel(v) || !m)
+            continue;
+        const QHeaderView* h = v->horizontalHeader();
+        const int margemTitulo = 2 * v->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+        auto* grade = qobject_cast<TDBGrid*>(v);
+        const int margemCelula = grade ? 2 * 2 : 2 * (v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+        const int linhas = std::min(m->rowCount(), 50);
+        for (int c = 0; c < m->columnCount(); ++c) {
+            if (v->isColumnHidden(c) || h->isHidden())
+                continue;
+            const int largura = h->sectionSize(c);
+            const QString titulo = grade && c < grade->ColumnCount() ? grade->Columns()[std::size_t(c)]->TitleCaption()
+                                                                     : m->headerData(c, Qt::Horizontal).toString();
+            if (!titulo.contains(QLatin1Char('\n'))
+                && h->fontMetrics().horizontalAdvance(titulo) > largura - margemTitulo)
+                r << QStringLiteral("título cortado na grade %1: \"%2\" (%3 px)")
+                         .arg(v->objectName(), titulo)
+                         .arg(largura);
+            for (int l = 0; l < linhas; ++l) {
+                const QString texto = m->data(m->index(l, c)).toString();
+                if (ehCifra(texto) && v->fontMetrics().horizontalAdvance(texto) > largura - margemCelula) {
+                    r << QStringLiteral("cifra cortada na grade %1, coluna \"%2\": \"%3\" (%4 px)")
+                             .arg(v->objectName(), titulo, texto)
+                             .arg(largura);
+                    break;
+                }
+            }
+        }
+    }
+    // The sums under a grid's columns.
+    for (TKyDBGridFooter* f : janela->findChildren<TKyDBGridFooter*>()) {
+        TKyDBGrid* g = f->Grid();
+        if (!visivel(f) || !g)
+            continue;
+        QFont negrito = f->font();
+        negrito.setBold(true);
+        const QFontMetrics fm(negrito);
+        for (TColumn* c : g->Columns()) {
+            const QString texto = f->Text(c->FieldName());
+            if (!texto.isEmpty() && c->Index() >= 0 && !g->isColumnHidden(c->Index())
+                && fm.horizontalAdvance(texto) > g->horizontalHeader()->sectionSize(c->Index()) - 8)
+                r << QStringLiteral("total cortado sob a grade %1, coluna \"%2\": \"%3\" (%4 px)")
+                         .arg(g->objectName(), c->TitleCaption(), texto)
+                         .arg(g->horizontalHeader()->sectionSize(c->Index()));
+        }
+    }
+    return r;
 }
 
 // Columns whose form titles them with the field's own name, anywhere or in one window.
@@ -422,7 +554,8 @@ const QSet<QString> NavegadoresProprios = {QStringLiteral("FRsPrincipal")};
 
 // What is wrong with one window as it opened. After a search a grid stands on the column searched,
 // wherever that scrolls it.
-QStringList problemas(QWidget* janela, bool buscou = false)
+// What a window shows past its screen or cut: the window's place and its controls' texts.
+QStringList medidas(QWidget* janela)
 {
     QStringList r;
     const QRect tela = janela->screen()->availableGeometry();
@@ -440,6 +573,13 @@ QStringList problemas(QWidget* janela, bool buscou = false)
     for (QAbstractButton* b : janela->findChildren<QAbstractButton*>())
         if (b->isVisibleTo(janela) && (legendaCortada(b) || recortado(b, janela)))
             r << QStringLiteral("legenda cortada: %1 \"%2\" (%3 px)").arg(b->objectName(), b->text()).arg(b->width());
+    r << textosCortados(janela);
+    return r;
+}
+
+QStringList problemas(QWidget* janela, bool buscou = false)
+{
+    QStringList r = medidas(janela);
     // On every page the user may reach, not only the one it opens on.
     for (WizardPage* p : janela->findChildren<WizardPage*>())
         if (p->isPageVisible() && !p->header()->isHidden())
@@ -603,6 +743,7 @@ TEST_F(TelasDemo, CadaJanelaCabeNaTelaMostraSuasLegendasInteirasEAbreSemErro)
         ApplicationOnException = [&](const Exception& e) { erros << e.message(); };
         // Each dialog on the way is looked at and closed, so the command goes on or gives up.
         QString primeiraModal;
+        bool escolher = false;
         QTimer vigia;
         vigia.setInterval(20);
         QObject::connect(&vigia, &QTimer::timeout, [&] {
@@ -623,7 +764,12 @@ TEST_F(TelasDemo, CadaJanelaCabeNaTelaMostraSuasLegendasInteirasEAbreSemErro)
                 for (const QString& p : problemas(w, true))
                     achados << QStringLiteral("%1 › %2 após a busca: %3").arg(nome, nomeJanela(w), p);
             }
-            if (auto* d = qobject_cast<QDialog*>(w))
+            // The registry's own search takes its first row, so the record shows in the registry.
+            auto* resultado = w->findChild<QAbstractItemView*>(QStringLiteral("grdResult"));
+            auto* d = qobject_cast<QDialog*>(w);
+            if (d && escolher && resultado && resultado->model() && resultado->model()->rowCount() > 0)
+                d->done(mrOk);
+            else if (d)
                 d->done(-1);
             else
                 w->close();
@@ -651,10 +797,59 @@ TEST_F(TelasDemo, CadaJanelaCabeNaTelaMostraSuasLegendasInteirasEAbreSemErro)
                                .arg(nome, nomeJanela(w), TitulosAbridores.value(nome));
             // The registry's own find dialog, searched by the watcher above.
             if (QAbstractButton* localizar = botaoLocalizar(w)) {
+                QPointer<QWidget> janela = w;
+                const QStringList antes = medidas(w);
+                escolher = true;
                 vigia.start();
                 KyGuarded([&] { localizar->click(); });
                 Processar();
                 vigia.stop();
+                escolher = false;
+                // The record found, in the registry's own controls.
+                if (janela && w->isVisible()) {
+                    for (const QString& p : medidas(w))
+                        if (!antes.contains(p))
+                            achados << QStringLiteral("%1 › %2 com um registro: %3").arg(nome, nomeJanela(w), p);
+                }
+            }
+            // Each page "Avançar >" reaches from the defaults, in the window's own size.
+            if (auto* assistente = dynamic_cast<TFBaseAss*>(w)) {
+                QPointer<QWidget> janela = w;
+                const QSize tamanho = w->size();
+                QSet<QString> ditos;
+                for (const QString& p : medidas(w))
+                    ditos.insert(p);
+                const qsizetype errosAntes = erros.size();
+                for (int passo = 0; janela && passo < assistente->Assistente->pageCount(); ++passo) {
+                    WizardButton* proximo = assistente->Assistente->button(WizardButtonKind::Next);
+                    WizardPage* antes = assistente->Assistente->activePage();
+                    if (!proximo->isVisibleTo(w) || !proximo->isEnabled())
+                        break;
+                    vigia.start();
+                    KyGuarded([&] { proximo->click(); });
+                    Processar();
+                    vigia.stop();
+                    if (!janela || !w->isVisible() || assistente->Assistente->activePage() == antes)
+                        break;
+                    const QString pagina = assistente->Assistente->activePage()->objectName();
+                    if ((w->windowState() & Qt::WindowMaximized) || w->size() != tamanho)
+                        achados << QStringLiteral("%1: a janela %2 muda de %3x%4 para %5x%6%7 na página %8")
+                                       .arg(nome, nomeJanela(w))
+                                       .arg(tamanho.width())
+                                       .arg(tamanho.height())
+                                       .arg(w->width())
+                                       .arg(w->height())
+                                       .arg(w->windowState() & Qt::WindowMaximized ? QStringLiteral(" (maximizada)")
+                                                                                   : QString())
+                                       .arg(pagina);
+                    for (const QString& p : medidas(w))
+                        if (!ditos.contains(p)) {
+                            ditos.insert(p);
+                            achados << QStringLiteral("%1 › %2 na página %3: %4").arg(nome, nomeJanela(w), pagina, p);
+                        }
+                }
+                // What the defaults refuse on the way is the screens' own answer, not a fault here.
+                erros.resize(std::min(erros.size(), errosAntes));
             }
         }
         // A modal screen of a menu item carries the item's caption or its form's title too.

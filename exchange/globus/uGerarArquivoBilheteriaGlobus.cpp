@@ -210,12 +210,8 @@ void TFGerarArquivoBilheteriaGlobus::AssistenteActivePageChanging(WizardPage*& T
     TFBaseAssMap::AssistenteActivePageChanging(ToPage);
     if (daPagina == pagMestre && ToPage != pagMestre)
         ValidarParametros();
-    if (ToPage == pagDemo && daPagina != pagDemo) {
+    if (ToPage == pagDemo && daPagina != pagDemo)
         Preparar();
-        showMaximized();
-    } else if (ToPage == pagMestre && daPagina != pagMestre) {
-        showNormal();
-    }
 }
 
 void TFGerarArquivoBilheteriaGlobus::navPassagemDetalhesClick()

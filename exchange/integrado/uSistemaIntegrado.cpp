@@ -171,12 +171,8 @@ void TFSistemaIntegrado::AssistenteActivePageChanging(WizardPage*& ToPage)
     TFBaseAssMap::AssistenteActivePageChanging(ToPage);
     if (daPagina == pagMestre && ToPage != pagMestre)
         ValidarParametros();
-    if (ToPage == pagDados && daPagina != pagDados) {
+    if (ToPage == pagDados && daPagina != pagDados)
         CarregarBilhetes();
-        showMaximized();
-    } else if (ToPage == pagMestre && daPagina != pagMestre) {
-        showNormal();
-    }
 }
 
 void TFSistemaIntegrado::navDadosDetalhesClick()

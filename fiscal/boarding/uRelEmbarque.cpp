@@ -140,10 +140,6 @@ void TFRelEmbarque::AssistenteActivePageChanging(WizardPage*& ToPage)
     const bool resultado = ToPage == pagMotorista || ToPage == pagLinha;
     if (resultado && daPagina == pagMestre)
         Carregar();
-    if (resultado)
-        showMaximized();
-    else
-        showNormal();
 }
 
 TFRelEmbarque* ExibirRelEmbarque()

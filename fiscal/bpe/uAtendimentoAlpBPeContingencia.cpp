@@ -256,10 +256,6 @@ void TFAtendimentoAlpBPeContingencia::AssistenteActivePageChanging(WizardPage*& 
 void TFAtendimentoAlpBPeContingencia::AssistenteActivePageChanged()
 {
     TFBaseAssMap::AssistenteActivePageChanged();
-    if (Assistente->activePage() == pagMestre)
-        showNormal();
-    else
-        showMaximized();
 }
 
 void TFAtendimentoAlpBPeContingencia::btnDetalhesClick()

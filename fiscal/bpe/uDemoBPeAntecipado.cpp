@@ -262,12 +262,8 @@ void TFDemoBPeAntecipado::AssistenteActivePageChanging(WizardPage*& ToPage)
 {
     WizardPage* daPagina = Assistente->activePage();
     TFBaseAssMap::AssistenteActivePageChanging(ToPage);
-    if (ToPage == pagResultado && daPagina != pagResultado) {
+    if (ToPage == pagResultado && daPagina != pagResultado)
         Executar();
-        showMaximized();
-    } else if (ToPage != pagResultado) {
-        showNormal();
-    }
 }
 
 TFDemoBPeAntecipado* ExibirDemoBPeAntecipado()

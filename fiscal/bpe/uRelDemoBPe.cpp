@@ -326,12 +326,8 @@ void TFRelDemoBPe::AssistenteActivePageChanging(WizardPage*& ToPage)
     TFBaseAssMap::AssistenteActivePageChanging(ToPage);
     if (daPagina == pagTipoBilhete)
         cdsTipoBilhete->CheckBrowseMode();
-    if (ToPage == pagResultado && daPagina != pagResultado) {
+    if (ToPage == pagResultado && daPagina != pagResultado)
         Executar();
-        showMaximized();
-    } else if (ToPage != pagResultado) {
-        showNormal();
-    }
 }
 
 TFRelDemoBPe* ExibirRelDemoBPe()

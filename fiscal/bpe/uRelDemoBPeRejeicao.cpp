@@ -93,12 +93,8 @@ void TFRelDemoBPeRejeicao::AssistenteActivePageChanging(WizardPage*& ToPage)
 {
     WizardPage* daPagina = Assistente->activePage();
     TFBaseAssMap::AssistenteActivePageChanging(ToPage);
-    if (ToPage == pagResultado && daPagina != pagResultado) {
+    if (ToPage == pagResultado && daPagina != pagResultado)
         Executar();
-        showMaximized();
-    } else if (ToPage != pagResultado) {
-        showNormal();
-    }
 }
 
 TFRelDemoBPeRejeicao* ExibirRelDemoBPeRejeicao()

@@ -175,12 +175,8 @@ void TFRelVendaEmbarcada::AssistenteActivePageChanging(WizardPage*& ToPage)
 {
     WizardPage* daPagina = Assistente->activePage();
     TFBaseAssMap::AssistenteActivePageChanging(ToPage);
-    if (ToPage == pagResultado && daPagina != pagResultado) {
+    if (ToPage == pagResultado && daPagina != pagResultado)
         Executar();
-        showMaximized();
-    } else if (ToPage != pagResultado) {
-        showNormal();
-    }
 }
 
 TFRelVendaEmbarcada* ExibirRelVendaEmbarcada()

@@ -217,6 +217,10 @@ void TColumn::setTitleCaption(const QString& caption)
 {
     m_title = caption;
     m_titleSet = true;
+    if (m_index >= 0 && m_visible)
+        m_width = std::max(Width(), m_grid->titleWidth(*this));
+    if (m_index >= 0 && m_visible)
+        m_grid->horizontalHeader()->resizeSection(m_index, m_width);
     if (m_index >= 0) {
         m_grid->horizontalHeader()->viewport()->update();
         m_grid->LayoutChanged();
@@ -332,8 +336,8 @@ void TDBGrid::rebuildColumns()
                 slot = std::make_unique<TColumn>(this, f->FieldName());
             TColumn* c = slot.get();
             c->m_index = i;
-            if (c->m_width < 0)
-                c->m_width = measureWidth(*c);
+            // A width the form gave still shows the whole title.
+            c->m_width = c->m_width < 0 ? measureWidth(*c) : std::max(c->m_width, titleWidth(*c));
             m_columns.push_back(c);
             setColumnHidden(i, !c->m_visible);
             if (c->m_visible)
@@ -343,16 +347,28 @@ void TDBGrid::rebuildColumns()
     LayoutChanged();
 }
 
+int TDBGrid::titleWidth(const TColumn& column) const
+{
+    return QFontMetrics(horizontalHeader()->font()).horizontalAdvance(column.TitleCaption()) + 4 * CellMargin;
+}
+
+void TDBGrid::FitTitles()
+{
+    for (TColumn* c : m_columns)
+        if (c->m_visible && c->Width() < titleWidth(*c))
+            c->setWidth(titleWidth(*c));
+}
+
 int TDBGrid::measureWidth(const TColumn& column) const
 {
     const int i = column.m_index;
     QFontMetrics fm(font());
-    QFontMetrics tfm(horizontalHeader()->font());
-    const int title = tfm.horizontalAdvance(column.TitleCaption()) + 4 * CellMargin;
+    const int title = titleWidth(column);
     Field* f = m_model->fieldAt(i);
     if (!f)
         return title;
-    const int cap = f->DisplayWidth() * fm.averageCharWidth();
+    // Digits are wider than the average character: a code or a date of its display width shows whole.
+    const int cap = f->DisplayWidth() * std::max(fm.averageCharWidth(), fm.horizontalAdvance(QLatin1Char('0')));
     const int rows = m_model->rowCount();
     if (rows == 0)
         return std::max(title, cap + 2 * CellMargin + 1);
@@ -368,7 +384,9 @@ int TDBGrid::measureWidth(const TColumn& column) const
         for (int r = first; r < rows; r += step)
             measure(r);
     }
-    return std::max(title, std::min(content, cap) + 2 * CellMargin + 1);
+    // A long text may stop at its display width; a figure or a date cut at its start reads as another.
+    const bool textual = isStringType(f->DataType()) || f->DataType() == ftMemo;
+    return std::max(title, (textual ? std::min(content, cap) : std::max(content, cap)) + 2 * CellMargin + 1);
 }
 
 void TDBGrid::followDataSet()

@@ -122,6 +122,9 @@ public:
     // The shown columns, in order.
     const std::vector<TColumn*>& Columns() const { return m_columns; }
     int ColumnCount() const { return int(m_columns.size()); }
+    // Widens each shown column narrower than its title; for a form that retitles the columns
+    // after the grid has measured them (the grid does it itself when it makes its columns).
+    void FitTitles();
     // The column of the current cell (-1 when there are no columns).
     int SelectedIndex() const;
     void setSelectedIndex(int index);
@@ -224,6 +227,7 @@ private:
     void followDataSet();
     void moveDataSetTo(int row);
     int measureWidth(const TColumn& column) const;
+    int titleWidth(const TColumn& column) const;
     void applyOptions();
     void deleteRecord();
     void refreshIndicator();

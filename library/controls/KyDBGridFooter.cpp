@@ -18,6 +18,8 @@ TKyDBGridFooter::TKyDBGridFooter(TKyDBGrid* grid, QWidget* parent) : QWidget(par
     connect(header, &QHeaderView::sectionMoved, this, repintar);
     connect(header, &QHeaderView::geometriesChanged, this, repintar);
     connect(grid->horizontalScrollBar(), &QScrollBar::valueChanged, this, repintar);
+    // After the grid has made its columns again (it is connected first).
+    connect(grid->model(), &QAbstractItemModel::modelReset, this, [this] { alargarColunas(); });
     follow(grid->DataSource());
 }
 
@@ -62,12 +64,14 @@ void TKyDBGridFooter::SetDrawText(const QString& fieldName, std::function<QStrin
     const auto it = m_somas.find(fieldName.toLower());
     if (it != m_somas.end())
         it->second.desenho = std::move(draw);
+    alargarColunas();
     update();
 }
 
 void TKyDBGridFooter::SetText(const QString& fieldName, const QString& text, Qt::Alignment alignment)
 {
     m_somas[fieldName.toLower()] = {text, {}, false, true, alignment, false, {}};
+    alargarColunas();
     update();
 }
 
@@ -106,7 +110,26 @@ void TKyDBGridFooter::Recalculate()
         }
     }
     m_calculando = false;
+    alargarColunas();
     update();
+}
+
+void TKyDBGridFooter::alargarColunas()
+{
+    if (!m_grid)
+        return;
+    QFont negrito = font();
+    negrito.setBold(true);
+    const QFontMetrics fm(negrito);
+    for (TColumn* c : m_grid->Columns()) {
+        const QString texto = Text(c->FieldName());
+        if (texto.isEmpty() || c->Index() < 0 || !c->Visible())
+            continue;
+        // The text's margins in the cell, as paintEvent draws it.
+        const int largura = fm.horizontalAdvance(texto) + 2 * MargemTexto + 1;
+        if (c->Width() < largura)
+            c->setWidth(largura);
+    }
 }
 
 Currency TKyDBGridFooter::Sum(const QString& fieldName) const
@@ -158,6 +181,7 @@ void TKyDBGridFooter::paintEvent(QPaintEvent*)
             continue;
         const QRect celula(origem + header->sectionViewportPosition(c->Index()), 0, header->sectionSize(c->Index()),
                            height());
-        p.drawText(celula.adjusted(4, 0, -4, 0), Alignment(c->FieldName()) | Qt::AlignVCenter, texto);
+        p.drawText(celula.adjusted(MargemTexto, 0, -MargemTexto, 0), Alignment(c->FieldName()) | Qt::AlignVCenter,
+                   texto);
     }
 }

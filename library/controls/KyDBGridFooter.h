@@ -4,7 +4,8 @@
 // the sum of the column's money values, or the count of its filled values, over every row of the
 // grid's dataset, in the given format. It follows the columns as they are resized, moved or
 // scrolled, and the figures follow the rows as they come, go or change; it never moves the
-// dataset's cursor.
+// dataset's cursor. A column narrower than its figure is widened to it whenever the figures or the
+// columns are made again.
 //   auto* rodape = new TKyDBGridFooter(grid, page);   // laid out below the grid
 //   rodape->SetSum(QStringLiteral("Valor"), QStringLiteral("#,##0.00"));
 //   rodape->SetCount(QStringLiteral("Bilhete"), QStringLiteral("QTD #,##0"), Qt::AlignLeft);
@@ -51,12 +52,16 @@ public:
     // Computes the figures again (the footer does it by itself when the rows change).
     void Recalculate();
 
+    // The grid whose columns the footer follows.
+    TKyDBGrid* Grid() const { return m_grid; }
+
     QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    static constexpr int MargemTexto = 4;
     struct Soma {
         QString formato;
         Currency valor;
@@ -67,6 +72,8 @@ private:
         std::function<QString(const QString&)> desenho;
     };
     void follow(DataSource* source);
+    // Widens each column narrower than the figure under it (a total cut at its start reads as another).
+    void alargarColunas();
 
     QPointer<TKyDBGrid> m_grid;
     QPointer<DataSource> m_source;

@@ -448,6 +448,10 @@ bool TKyZFindDlg::Execute()
         if (field.Visible() && field.FilterBy())
             FCbxField->addItem(field.DisplayName(), i);
     }
+    // The longest caption shows whole, the text to search keeping most of the line.
+    FCbxField->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    FCbxField->resize(std::clamp(FCbxField->sizeHint().width(), 130, 220), FCbxField->height());
+    LayoutControls();
     FormShow();
     const int result = FForm->execute();
     FormClose(result);
@@ -608,6 +612,8 @@ void TKyZFindDlg::ApplyColumns()
         field.setVisible(source.Visible());
         field.OnGetText = source.OnGetText;
     }
+    // The grid measured its columns under the fields' own names.
+    FGrid->FitTitles();
 }
 
 bool TKyZFindDlg::eventFilter(QObject* watched, QEvent* event)

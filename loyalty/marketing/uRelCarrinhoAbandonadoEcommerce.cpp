@@ -46,7 +46,6 @@ TFRelCarrinhoAbandonadoEcommerce::TFRelCarrinhoAbandonadoEcommerce(QWidget* AOwn
                                        .Source = dtsDados,
                                        .Rows = {{.Kind = ckGrid, .Name = "cxGridDados", .Into = &cxGridDados}}});
     PaginasResultado = {pagResultado};
-    ManterMaximizado = true;
     cxGridDadosRodape = RodapeGrade(*cxGridDados);
     cxGridDadosRodape->SetCount(QStringLiteral("Pessoa_EmailWeb"), QStringLiteral("QTD #,##0"), Qt::AlignLeft);
     cxGridDadosRodape->SetSum(QStringLiteral("QuantidadePoltronas"), QStringLiteral("QTD #,##0"), Qt::AlignLeft);

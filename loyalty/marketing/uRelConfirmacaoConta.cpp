@@ -41,7 +41,6 @@ TFRelConfirmacaoConta::TFRelConfirmacaoConta(QWidget* AOwner) : TFBaseDemonstrat
                                        .Source = dtsDados,
                                        .Rows = {{.Kind = ckGrid, .Name = "cxGridDados", .Into = &cxGridDados}}});
     PaginasResultado = {pagResultado};
-    ManterMaximizado = true;
     cxGridDados->setBooleanFields({QStringLiteral("Confirmou=1,0")});
     cxGridDadosRodape = RodapeGrade(*cxGridDados);
     cxGridDadosRodape->SetCount(QStringLiteral("Id"), QStringLiteral("Qtd: #,##0"), Qt::AlignLeft);

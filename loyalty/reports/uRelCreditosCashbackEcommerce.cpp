@@ -82,10 +82,8 @@ void TFRelCreditosCashbackEcommerce::AssistenteActivePageChanging(WizardPage*& T
 {
     WizardPage* daPagina = Assistente->activePage();
     TFBaseAssMap::AssistenteActivePageChanging(ToPage);
-    if (ToPage == pagResultado && daPagina != pagResultado) {
+    if (ToPage == pagResultado && daPagina != pagResultado)
         CarregarDados();
-        showMaximized();
-    }
 }
 
 TFRelCreditosCashbackEcommerce* ExibirRelCreditosCashbackEcommerce()

@@ -144,12 +144,8 @@ void TFormRelPontosFidelidade::AssistenteActivePageChanging(WizardPage*& ToPage)
 {
     WizardPage* daPagina = Assistente->activePage();
     TFBaseAssMap::AssistenteActivePageChanging(ToPage);
-    if (ToPage == pagResultado && daPagina != pagResultado) {
+    if (ToPage == pagResultado && daPagina != pagResultado)
         CarregarResultado();
-        showMaximized();
-    } else if (ToPage != pagResultado) {
-        showNormal();
-    }
 }
 
 void TFormRelPontosFidelidade::navBPeDetalhesClick()

@@ -41,10 +41,6 @@ void TFBaseDemonstrativo::AssistenteActivePageChanging(WizardPage*& ToPage)
 {
     WizardPage* daPagina = Assistente->activePage();
     TFBaseAssMap::AssistenteActivePageChanging(ToPage);
-    if (PaginasResultado.contains(ToPage) && ToPage != daPagina) {
+    if (PaginasResultado.contains(ToPage) && ToPage != daPagina)
         EntrarResultado(ToPage);
-        showMaximized();
-    } else if (!PaginasResultado.contains(ToPage) && !ManterMaximizado) {
-        showNormal();
-    }
 }

@@ -1,9 +1,8 @@
 #pragma once
 
 // The frame of the digital-agency and marketing statements: a wizard whose result pages run their
-// query under the wait window when entered, maximise the window (any other page restores it,
-// unless the statement keeps it maximised), and whose grids carry the statement grid commands
-// with the export of the statement's formats and the grids' language file.
+// query under the wait window when entered, in the window's own size, and whose grids carry the
+// statement grid commands with the export of the statement's formats and the grids' language file.
 
 #include "uBaseAssMap.h"
 
@@ -35,10 +34,8 @@ public:
     void AssistenteActivePageChanging(WizardPage*& ToPage) override;
 
 protected:
-    // The pages entering which runs EntrarResultado and maximises the window.
+    // The pages entering which runs EntrarResultado (in the window's own size).
     QList<WizardPage*> PaginasResultado;
-    // Moving back from a result page leaves the window maximised.
-    bool ManterMaximizado = false;
     // The page's query and grid, before the page shows; an error keeps the wizard where it is.
     virtual void EntrarResultado(WizardPage* Pagina) = 0;
 };

@@ -169,7 +169,8 @@ TEST_F(Indicadores, Tela)
     tela->cbxTipoEvento->setText(QStringLiteral("Venda reprovada"));
     EXPECT_EQ(avancar(), QString());
     ASSERT_EQ(tela->Assistente->activePage(), tela->pagTelevendas);
-    EXPECT_TRUE(tela->isMaximized());
+    // The result shows in the window's own size.
+    EXPECT_FALSE(tela->isMaximized());
     EXPECT_FALSE(tela->cdsTelevendas->FieldByName(QStringLiteral("NotificacoesVendasEscuras")).Visible());
     EXPECT_TRUE(tela->cdsTelevendas->FieldByName(QStringLiteral("NotificacoesVendasReprovadas")).Visible());
     // The notification footer is the period's count once, the percentage drawn from the totals.

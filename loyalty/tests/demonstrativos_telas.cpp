@@ -80,7 +80,7 @@ TEST_F(Telas, CarrinhosEConfirmacoes)
     contas->edtDataFinal->setDate(TDateTime::fromDate(2030, 2, 1));
     EXPECT_EQ(Avancar(contas), QString());
     ASSERT_EQ(contas->Assistente->activePage(), contas->pagResultado);
-    EXPECT_TRUE(contas->isMaximized());
+    EXPECT_FALSE(contas->isMaximized());
     EXPECT_EQ(contas->cdsDados->RecordCount(), 1);
     delete contas;
     // Another opening, another row; running the statement writes none.
@@ -105,13 +105,16 @@ TEST_F(Telas, ComportamentoDeCompras)
     tela->edtCliente_Id->setText(QStringLiteral("9735"));
     tela->edtCliente_Id->Validate();
     EXPECT_EQ(tela->edtCliente_Id->Text(), QStringLiteral("0000009735"));
+    // The window keeps its size on the result page and back.
+    const QSize tamanho = tela->size();
     EXPECT_EQ(Avancar(tela), QString());
     EXPECT_EQ(tela->Assistente->activePage(), tela->pagResultado);
-    EXPECT_TRUE(tela->isMaximized());
+    EXPECT_FALSE(tela->isMaximized());
+    EXPECT_EQ(tela->size(), tamanho);
     EXPECT_TRUE(tela->cdsDados->IsEmpty());
     tela->Assistente->clickButton(K::Back);
     kyforms::Processar();
-    EXPECT_FALSE(tela->isMaximized());
+    EXPECT_EQ(tela->size(), tamanho);
     tela->close();
 }
 

@@ -135,7 +135,6 @@ void TFDemoPontualidade::AssistenteActivePageChanging(WizardPage*& ToPage)
     if (ToPage != pagDados)
         return;
     CarregarDados();
-    showMaximized();
 }
 
 void TFDemoPontualidade::AssistenteStartButtonClick()

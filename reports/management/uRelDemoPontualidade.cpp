@@ -120,7 +120,6 @@ void TFRelDemoPontualidade::AssistenteActivePageChanging(WizardPage*& ToPage)
     CarregarDados();
     dtsDados->setDataSet(cdsDados);
     cdsDados->First();
-    showMaximized();
 }
 
 bool TFRelDemoPontualidade::PrepararModelo(ReportTemplate& Modelo)

@@ -143,13 +143,10 @@ void TFDemoVendidoTransportado::AssistenteActivePageChanging(WizardPage*& ToPage
 {
     WizardPage* de = Assistente->activePage();
     TFBaseAssMap::AssistenteActivePageChanging(ToPage);
-    if (de == pagMestre && ToPage == pagDemo) {
+    if (de == pagMestre && ToPage == pagDemo)
         carregar();
-        showMaximized();
-    } else if (de == pagDemo && ToPage == pagMestre) {
+    else if (de == pagDemo && ToPage == pagMestre)
         cdsDemo->EmptyDataSet();
-        showNormal();
-    }
 }
 
 void TFDemoVendidoTransportado::btnGravarEspelhoClick()

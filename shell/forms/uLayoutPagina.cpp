@@ -168,9 +168,12 @@ private:
         cell.box->setSpacing(0);
     }
 
+    // A width in characters holds that many digits: a date, a time or a document number of its
+    // width shows whole (digits are wider than the average character).
     static int charsWidth(const QWidget* w, int chars)
     {
-        return QFontMetrics(w->font()).averageCharWidth() * chars + 8;
+        const QFontMetrics fm(w->font());
+        return std::max(fm.averageCharWidth(), fm.horizontalAdvance(QLatin1Char('0'))) * chars + 8;
     }
 
     static void setName(QObject* o, const TKyLayoutRow& r) { o->setObjectName(utf8(r.Name)); }
@@ -213,6 +216,10 @@ private:
             button = c->ButtonWidth();
         else if constexpr (std::is_same_v<TKywwDBDateTimePicker, T> || std::is_same_v<TKyDateTimePicker, T>)
             button = c->style()->pixelMetric(QStyle::PM_SmallIconSize) + 8;
+        else if constexpr (std::is_same_v<
+                               TKyComboBox,
+                               T> || std::is_same_v<TKyDBComboBox, T> || std::is_same_v<TKyDBLookupComboBox, T>)
+            button = c->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
         place(cell, c, r, button);
         // A caption wider than its control widens the cell, not the control.
         if (cell.labelled && r.Width > 0)

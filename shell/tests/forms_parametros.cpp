@@ -110,9 +110,12 @@ protected:
     QStringList errors;
 };
 
-int charsOf(const QWidget* w)
+// The characters of a control's width: each holds a digit (a combo box's arrow aside).
+int charsOf(const QWidget* w, bool combo = false)
 {
-    return (w->width() - 8) / QFontMetrics(w->font()).averageCharWidth();
+    const QFontMetrics fm(w->font());
+    const int seta = combo ? w->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4 : 0;
+    return (w->width() - 8 - seta) / std::max(fm.averageCharWidth(), fm.horizontalAdvance(QLatin1Char('0')));
 }
 
 TEST_F(ParametrosTest, RowsWithoutAFieldGiveTheUnboundControlOfTheirKindInTheirMember)
@@ -179,7 +182,7 @@ TEST_F(ParametrosTest, RowsWithoutAFieldGiveTheUnboundControlOfTheirKindInTheirM
     // Widths are the rows' characters (a search or calendar button beside the text); the name
     // beside a code takes what the line leaves.
     EXPECT_EQ(charsOf(form->edtQuantidade), 6);
-    EXPECT_EQ(charsOf(form->cbxSentido), 10);
+    EXPECT_EQ(charsOf(form->cbxSentido, true), 10);
     EXPECT_EQ(charsOf(form->edtDataInicial), 11);
     EXPECT_GT(form->edtLinha_Codigo->width(), form->edtQuantidade->width() + form->edtLinha_Codigo->ButtonWidth());
     EXPECT_GT(form->edtDataVenda->width(), form->cbxSentido->width());
@@ -488,7 +491,7 @@ TEST_F(ParametrosTest, APasswordRowMasksWhatIsTypedAndACaptionCanStandToTheLeft)
     EXPECT_LT(rotulo.top(), lista.bottom());
     EXPECT_GT(rotulo.bottom(), lista.top());
     EXPECT_EQ(classe->parentWidget()->layout()->contentsMargins().top(), 0);
-    EXPECT_EQ(charsOf(classe), 12);
+    EXPECT_EQ(charsOf(classe, true), 12);
 
     // A password is never a field's.
     EXPECT_THROW(MontarPagina(form, {.Name = "pagSenhaLigada",

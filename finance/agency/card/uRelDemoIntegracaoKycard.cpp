@@ -205,7 +205,6 @@ void TFRelDemoIntegracaoKycard::AssistenteActivePageChanging(WizardPage*& ToPage
     GerarDemonstrativo();
     dtsDados->setDataSet(cdsDados);
     cdsDados->First();
-    showMaximized();
 }
 
 TFRelDemoIntegracaoKycard* ExibirRelDemoIntegracaoKycard()

@@ -188,7 +188,6 @@ void TFRelFechamentoAgencia::AssistenteActivePageChanging(WizardPage*& ToPage)
         dtsDados->setDataSet(nullptr);
         ValidarParametros();
         Consultar();
-        showMaximized();
     }
 }
 

@@ -411,7 +411,6 @@ void TFConsIntegracaoERP::AssistenteActivePageChanging(WizardPage*& ToPage)
         if (detalhe && !d->IsEmpty())
             detalhe->setDataSet(d);
         r->First();
-        showMaximized();
     };
     if (ToPage == pagVoucher)
         carregar(dtsVoucher, dtsVoucherDetalhe, cdsVoucher, cdsVoucherDetalhe, &TFConsIntegracaoERP::ConsultarVoucher);

@@ -319,10 +319,6 @@ void TFDemoMovimentoFinanceiro::AssistenteActivePageChanging(WizardPage*& ToPage
     } else if (carga != FCargasPaginas.end()) {
         carga->second();
     }
-    if (ToPage == pagFechamentoCaixa)
-        showNormal();
-    else if (ToPage != pagAgencias)
-        showMaximized();
 }
 
 // ---- The grouped, occurrence, summary and cash-closing pages

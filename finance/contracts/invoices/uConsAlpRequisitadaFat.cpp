@@ -227,12 +227,8 @@ void TFConsAlpRequisitadaFat::AssistenteActivePageChanging(WizardPage*& ToPage)
 {
     const bool avancando = Assistente->activePage() == pagMestre && ToPage == pagLista;
     TFBaseAssMap::AssistenteActivePageChanging(ToPage);
-    if (avancando) {
+    if (avancando)
         Consultar();
-        showMaximized();
-    } else if (ToPage == pagMestre) {
-        showNormal();
-    }
 }
 
 void TFConsAlpRequisitadaFat::Consultar()

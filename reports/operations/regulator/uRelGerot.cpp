@@ -117,16 +117,11 @@ void TFRelGerot::navGerarArquivoExcelClick()
 void TFRelGerot::AssistenteActivePageChanging(WizardPage*& ToPage)
 {
     TFBaseAssMap::AssistenteActivePageChanging(ToPage);
-    if (ToPage != pagRelatorio) {
-        if (isMaximized())
-            showNormal();
+    if (ToPage != pagRelatorio)
         return;
-    }
     if (cbxMesFinal->ItemIndex() < cbxMesInicial->ItemIndex())
         RaiseControlErrorFmt(cbxMesInicial, QStringLiteral("Período inválido."), {});
     CarregarDados();
-    if (isVisible())
-        showMaximized();
 }
 
 TFRelGerot* ExibirRelGerot()

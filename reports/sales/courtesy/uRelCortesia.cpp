@@ -107,10 +107,9 @@ void TFRelCortesia::Carregar()
 void TFRelCortesia::AssistenteActivePageChanging(WizardPage*& ToPage)
 {
     WizardPage* de = Assistente->activePage();
-    if (ToPage == pagDados && de != pagDados) {
+    if (ToPage == pagDados && de != pagDados)
         Carregar();
-        showMaximized();
-    } else if (de == pagDados && ToPage == pagMestre)
+    else if (de == pagDados && ToPage == pagMestre)
         PrepararCortesia(*cdsPassagem);
 }
 

@@ -139,11 +139,8 @@ void TFDemoPasEscritaFiscal::AssistenteActivePageChanging(WizardPage*& ToPage)
 {
     WizardPage* de = Assistente->activePage();
     TFBaseAssMap::AssistenteActivePageChanging(ToPage);
-    if (ToPage != pagDados || !de || Assistente->indexOf(ToPage) <= Assistente->indexOf(de)) {
-        if (ToPage != pagDados && isMaximized())
-            showNormal();
+    if (ToPage != pagDados || !de || Assistente->indexOf(ToPage) <= Assistente->indexOf(de))
         return;
-    }
     dtsDados->setDataSet(nullptr);
     cdsDados->EmptyDataSet();
     FCarregados = {};
@@ -151,8 +148,6 @@ void TFDemoPasEscritaFiscal::AssistenteActivePageChanging(WizardPage*& ToPage)
     CarregarDados();
     MostrarResultado(*cxGridDados, cxGridDadosRodape, *dtsDados, *cdsDados, QStringLiteral("Bilhete"),
                      {QStringLiteral("Tarifa"), QStringLiteral("ValorPassagem"), QStringLiteral("ValorICMS")});
-    if (isVisible())
-        showMaximized();
 }
 
 void TFDemoPasEscritaFiscal::navDadosDetalhesClick()

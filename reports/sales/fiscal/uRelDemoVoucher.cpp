@@ -164,10 +164,6 @@ void TFRelDemoVoucher::AssistenteActivePageChanging(WizardPage*& ToPage)
     TFBaseAssMap::AssistenteActivePageChanging(ToPage);
     if (de && ToPage == pagResultado && Assistente->indexOf(ToPage) > Assistente->indexOf(de)) {
         montarResultado();
-        if (isVisible())
-            showMaximized();
-    } else if (isMaximized()) {
-        showNormal();
     }
 }
 

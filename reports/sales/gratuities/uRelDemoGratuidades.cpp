@@ -150,7 +150,6 @@ void TFRelDemoGratuidades::AssistenteActivePageChanging(WizardPage*& ToPage)
     if (ToPage == pageDados && Assistente->activePage() != pageDados) {
         edtAgenciaEmitente_Codigo->Validate();
         CarregarDados();
-        showMaximized();
     } else if (ToPage == pagMestre) {
         pageDados->setSubtitle(QString::fromUtf8(SSubtituloDadosGratuidades));
     }

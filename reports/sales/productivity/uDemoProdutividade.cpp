@@ -105,7 +105,6 @@ void TFDemoProdutividade::AssistenteActivePageChanging(WizardPage*& ToPage)
     dtsDados->setDataSet(nullptr);
     cdsDados = std::move(dados);
     MostrarResultado(*grdDados, nullptr, *dtsDados, *cdsDados, QString());
-    showMaximized();
 }
 
 void TFDemoProdutividade::AssistenteStartButtonClick()

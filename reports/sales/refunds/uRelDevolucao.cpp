@@ -159,7 +159,6 @@ void TFRelDevolucao::AssistenteActivePageChanging(WizardPage*& ToPage)
         Carregar();
         pagDados->setSubtitle(QStringLiteral("Passagens devolvidas no período de ") + edtDataInicial->Text()
                               + QStringLiteral(" até ") + edtDataFinal->Text());
-        showMaximized();
     }
 }
 

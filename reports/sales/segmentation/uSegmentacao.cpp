@@ -96,11 +96,8 @@ void TFSegmentacao::AssistenteActivePageChanging(WizardPage*& ToPage)
 {
     WizardPage* de = Assistente->activePage();
     TFBaseAssMap::AssistenteActivePageChanging(ToPage);
-    if (ToPage == pagDados && de != pagDados) {
+    if (ToPage == pagDados && de != pagDados)
         Carregar();
-        showMaximized();
-    } else if (ToPage != pagDados)
-        showNormal();
 }
 
 void TFSegmentacao::navCadastroClick()

@@ -141,10 +141,8 @@ void TFDemoVoucherBPe::AssistenteActivePageChanging(WizardPage*& ToPage)
     if (!daPagina || !ToPage || Assistente->indexOf(ToPage) <= Assistente->indexOf(daPagina))
         return;
     for (TResultado& r : Resultados)
-        if (r.Pagina == ToPage) {
+        if (r.Pagina == ToPage)
             Carregar(r.Tipo);
-            showMaximized();
-        }
 }
 
 void TFDemoVoucherBPe::Carregar(dvb1::TPagina Pagina)

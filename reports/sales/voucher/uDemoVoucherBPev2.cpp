@@ -176,10 +176,8 @@ void TFDemoVoucherBPev2::AssistenteActivePageChanging(WizardPage*& ToPage)
     if (!daPagina || !ToPage || Assistente->indexOf(ToPage) <= Assistente->indexOf(daPagina))
         return;
     for (TResultado& r : Resultados)
-        if (r.Pagina == ToPage) {
+        if (r.Pagina == ToPage)
             Carregar(r.Tipo);
-            showMaximized();
-        }
 }
 
 void TFDemoVoucherBPev2::Carregar(TPagina Pagina)

@@ -126,12 +126,8 @@ void TFRelCortesiaAutorizada::AssistenteActivePageChanging(WizardPage*& ToPage)
 {
     WizardPage* daPagina = Assistente->activePage();
     TFBaseAssMap::AssistenteActivePageChanging(ToPage);
-    if (ToPage == pagRelatorio && daPagina != pagRelatorio) {
+    if (ToPage == pagRelatorio && daPagina != pagRelatorio)
         CarregarDados();
-        showMaximized();
-    } else if (ToPage != pagRelatorio) {
-        showNormal();
-    }
 }
 
 void TFRelCortesiaAutorizada::navCortesiaDetalhesClick()

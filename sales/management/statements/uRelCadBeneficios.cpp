@@ -177,12 +177,8 @@ void TFRelCadBeneficios::AssistenteActivePageChanging(WizardPage*& ToPage)
 {
     WizardPage* daPagina = Assistente->activePage();
     TFBaseAssMap::AssistenteActivePageChanging(ToPage);
-    if (ToPage == pagResultado && daPagina != pagResultado) {
+    if (ToPage == pagResultado && daPagina != pagResultado)
         CarregarDados();
-        showMaximized();
-    } else if (ToPage != pagResultado) {
-        showNormal();
-    }
 }
 
 TFRelCadBeneficios* ExibirRelCadBeneficios()

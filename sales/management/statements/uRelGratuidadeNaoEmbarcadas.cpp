@@ -143,12 +143,8 @@ void TFRelGratuidadeNaoEmbarcadas::AssistenteActivePageChanging(WizardPage*& ToP
 {
     WizardPage* daPagina = Assistente->activePage();
     TFBaseAssMap::AssistenteActivePageChanging(ToPage);
-    if (ToPage == pagRelatorio && daPagina != pagRelatorio) {
+    if (ToPage == pagRelatorio && daPagina != pagRelatorio)
         Carregar();
-        showMaximized();
-    } else if (ToPage != pagRelatorio) {
-        showNormal();
-    }
 }
 
 void TFRelGratuidadeNaoEmbarcadas::navPassagemDetalhesClick()
