@@ -135,7 +135,6 @@ protected:
         Processar();
         return lista;
     }
-
 };
 
 } // namespace kyguia

@@ -777,7 +777,7 @@ TEST(GridCheckBoxes, EveryFlagColumnShowsTheBoxOfItsValueAndTogglesItsStoredForm
     DataSource source;
     source.setDataSet(&ds);
     QWidget window;
-    window.resize(700, 200);
+    window.resize(1200, 200);
     auto* layout = new QHBoxLayout(&window);
     auto* grid = new TKyDBGrid(&window);
     grid->setBooleanFields({QStringLiteral("Selecao"), QStringLiteral("Oculto=1,0"),

@@ -90,7 +90,10 @@ QWidget* LegendaCor(QWidget* Pai, const QColor& Cor, const QString& Texto, int E
     quadrado->setFixedSize(12, 12);
     quadrado->setStyleSheet(QStringLiteral("background-color: %1;").arg(Cor.name()));
     l->addWidget(quadrado);
-    l->addWidget(new QLabel(Texto, w));
+    // A legend beside buttons keeps its whole text rather than giving way to them.
+    auto* texto = new QLabel(Texto, w);
+    texto->setMinimumWidth(texto->sizeHint().width());
+    l->addWidget(texto);
     return w;
 }
 

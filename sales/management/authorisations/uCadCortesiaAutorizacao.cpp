@@ -77,13 +77,13 @@ TformCadCortesiaAutorizacao::TformCadCortesiaAutorizacao(QWidget* AOwner) : TFBa
     dtsCortesiaTipo->setObjectName(QStringLiteral("dtsCortesiaTipo"));
     dtsCortesiaTipo->setAutoEdit(false);
     const auto codigoNome = [](const char* edtCodigo, const char* campoCodigo, const char* rotulo, TNotifyEvent busca,
-                               const char* edtNome, const char* campoNome) {
+                               const char* edtNome, const char* campoNome, int largura = 8) {
         return std::vector<TKyLayoutRow>{
             {.Kind = ckComboEdit,
              .Name = edtCodigo,
              .Field = campoCodigo,
              .Caption = rotulo,
-             .Width = 8,
+             .Width = largura,
              .OnButtonClick = std::move(busca)},
             {.Kind = ckEdit, .Name = edtNome, .Field = campoNome, .Beside = true, .ReadOnly = true, .TabStop = false},
         };
@@ -121,9 +121,9 @@ TformCadCortesiaAutorizacao::TformCadCortesiaAutorizacao(QWidget* AOwner) : TFBa
                        EventoDe([this] { edtDepartamento_IdButtonClick(); }), "edtDepartamento_Descricao",
                        "Departamento_Descricao"),
             codigoNome("edtPassageiro_CPF", "Passageiro_CPF", "CPF do passageiro",
-                       EventoDe([this] { edtPassageiro_CPFButtonClick(); }), "edtPassageiro_Nome", "Passageiro_Nome"),
+                       EventoDe([this] { edtPassageiro_CPFButtonClick(); }), "edtPassageiro_Nome", "Passageiro_Nome", 15),
             codigoNome("edtAutorizador_CPF", "Autorizador_CPF", "CPF do autorizador",
-                       EventoDe([this] { edtAutorizador_CPFButtonClick(); }), "edtAutorizador_Nome", "Autorizador_Nome"),
+                       EventoDe([this] { edtAutorizador_CPFButtonClick(); }), "edtAutorizador_Nome", "Autorizador_Nome", 15),
             codigoNome("edtOrigem_Codigo", "Origem_Codigo", "Origem", EventoDe([this] { edtOrigem_CodigoButtonClick(); }),
                        "edtOrigem_Nome", "Origem_Nome"),
             codigoNome("edtDestino_Codigo", "Destino_Codigo", "Destino",
