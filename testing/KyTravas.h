@@ -5,7 +5,11 @@
 
 #include "SqlConnection.h"
 
+#include <QString>
+
 #include <chrono>
+#include <exception>
+#include <functional>
 #include <thread>
 
 // Whether at least `n` transactions of the server wait for a lock, asked on `sonda` (a connection
@@ -25,4 +29,33 @@ inline bool KyEsperarTravas(SqlConnection& sonda, int n, int segundos = 30)
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(120));
     }
+}
+
+// What the second workstation's work came to: whether it waited for a lock, and its error ("" when
+// it committed).
+struct KySegundaEstacao {
+    bool esperou = false;
+    QString erro;
+};
+
+// Runs `trabalho` as a second workstation on `outra` while this one holds its locks: once the server
+// shows it waiting for a lock (asked on `sonda`), `soltar` lets this one go on; the second's work
+// then commits, or rolls back with its error.
+inline KySegundaEstacao KyNaSegundaEstacao(SqlConnection& outra, SqlConnection& sonda,
+                                           const std::function<void()>& trabalho, const std::function<void()>& soltar)
+{
+    KySegundaEstacao r;
+    std::thread estacao([&] {
+        try {
+            trabalho();
+            outra.Commit();
+        } catch (const std::exception& e) {
+            r.erro = QString::fromUtf8(e.what());
+            outra.Rollback();
+        }
+    });
+    r.esperou = KyEsperarTravas(sonda, 1);
+    soltar();
+    estacao.join();
+    return r;
 }

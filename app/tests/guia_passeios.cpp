@@ -11,95 +11,95 @@ namespace {
 
 using namespace kyguia;
 
-class Guia : public GuiaDemo {};
+class Guia : public GuiaDemo {
+protected:
+    // A page's walk-through of a registry: the screen opened from its menu path (with its window
+    // title when one is given), "Localizar" taking the row of Escolher, and each of Linhas among
+    // the list's texts. The list's texts, for what a page checks besides.
+    static QStringList Passeio(const QString& Caminho, const QString& Escolher, const QStringList& Linhas,
+                               const QString& Titulo = {})
+    {
+        QWidget* w = Abrir(Caminho);
+        EXPECT_NE(w, nullptr) << Caminho.toStdString();
+        if (!w)
+            return {};
+        if (!Titulo.isEmpty()) {
+            EXPECT_EQ(w->windowTitle(), Titulo);
+        }
+        const QStringList lista = Localizar(w, Escolher);
+        for (const QString& linha : Linhas)
+            EXPECT_TRUE(lista.contains(linha))
+                << linha.toStdString() << ": " << lista.join(QLatin1Char('|')).toStdString();
+        return lista;
+    }
+};
 
 // docs/sales.md: the courtesy authorisations.
 TEST_F(Guia, VendasAsCortesiasAutorizadasDaDemo)
 {
-    QWidget* w = Abrir(QStringLiteral("Agência › Autorização para cortesia"));
-    ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->windowTitle(), QStringLiteral("Autorização de cortesia"));
-    const QStringList lista = Localizar(w, QStringLiteral("MARIA DA SILVA"));
-    EXPECT_TRUE(lista.contains(QStringLiteral("MARIA DA SILVA"))) << lista.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(lista.contains(QStringLiteral("ANA PAULA SOUZA"))) << lista.join(QLatin1Char('|')).toStdString();
+    Passeio(QStringLiteral("Agência › Autorização para cortesia"), QStringLiteral("MARIA DA SILVA"),
+            {QStringLiteral("MARIA DA SILVA"), QStringLiteral("ANA PAULA SOUZA")},
+            QStringLiteral("Autorização de cortesia"));
 }
 
 // docs/pricing.md: the dynamic pricing rules of the demonstration provider.
 TEST_F(Guia, PrecificacaoAsRegrasDeTarifaDinamica)
 {
-    QWidget* w = Abrir(QStringLiteral("Precificação › Tarifa dinâmica - Provedor de demonstração"));
-    ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->windowTitle(), QStringLiteral("Tarifa dinâmica - Provedor de demonstração"));
-    const QStringList lista = Localizar(w, QStringLiteral("TARIFA DINÂMICA CURITIBA JOINVILLE"));
-    EXPECT_TRUE(lista.contains(QStringLiteral("TARIFA DINÂMICA CURITIBA JOINVILLE")))
-        << lista.join(QLatin1Char('|')).toStdString();
+    Passeio(QStringLiteral("Precificação › Tarifa dinâmica - Provedor de demonstração"),
+            QStringLiteral("TARIFA DINÂMICA CURITIBA JOINVILLE"),
+            {QStringLiteral("TARIFA DINÂMICA CURITIBA JOINVILLE")},
+            QStringLiteral("Tarifa dinâmica - Provedor de demonstração"));
 }
 
 // docs/fiscal.md: the direct-emission rules of the BP-e.
 TEST_F(Guia, FiscalAsRegrasDeEmissaoDireta)
 {
-    QWidget* w = Abrir(QStringLiteral("Catálogo › Escrita Fiscal › Configurações para emissão direta do BPe"));
-    ASSERT_NE(w, nullptr);
-    const QStringList lista = Localizar(w, QStringLiteral("EMBARQUE EM PONTA GROSSA NOS FINS DE SEMANA"));
-    EXPECT_TRUE(lista.contains(QStringLiteral("EMBARQUE EM PONTA GROSSA NOS FINS DE SEMANA")))
-        << lista.join(QLatin1Char('|')).toStdString();
+    const QStringList lista =
+        Passeio(QStringLiteral("Catálogo › Escrita Fiscal › Configurações para emissão direta do BPe"),
+                QStringLiteral("EMBARQUE EM PONTA GROSSA NOS FINS DE SEMANA"),
+                {QStringLiteral("EMBARQUE EM PONTA GROSSA NOS FINS DE SEMANA")});
     EXPECT_GE(lista.size(), 2);
 }
 
 // docs/finance.md: the requisitioned-ticket contract of the tourism client.
 TEST_F(Guia, FaturamentoOContratoDePassagemRequisitada)
 {
-    QWidget* w = Abrir(QStringLiteral("Faturamento › Contratos › Passagem requisitada"));
-    ASSERT_NE(w, nullptr);
-    const QStringList lista = Localizar(w, QStringLiteral("TURISMO SERRA DO MAR LTDA."));
-    EXPECT_TRUE(lista.contains(QStringLiteral("TURISMO SERRA DO MAR LTDA.")))
-        << lista.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(lista.contains(QStringLiteral("2026001"))) << lista.join(QLatin1Char('|')).toStdString();
+    Passeio(QStringLiteral("Faturamento › Contratos › Passagem requisitada"),
+            QStringLiteral("TURISMO SERRA DO MAR LTDA."),
+            {QStringLiteral("TURISMO SERRA DO MAR LTDA."), QStringLiteral("2026001")});
 }
 
 // docs/agency-finance.md: the seasonal periods the commission rules take their values by.
 TEST_F(Guia, FinanceiroDaAgenciaOsPeriodosSazonais)
 {
-    QWidget* w = Abrir(QStringLiteral("Catálogo › Comercial › Período sazonal"));
-    ASSERT_NE(w, nullptr);
-    const QStringList lista = Localizar(w, QStringLiteral("CARNAVAL"));
-    for (const QString& periodo : {QStringLiteral("CARNAVAL"), QStringLiteral("FÉRIAS DE JULHO")})
-        EXPECT_TRUE(lista.contains(periodo)) << lista.join(QLatin1Char('|')).toStdString();
+    Passeio(QStringLiteral("Catálogo › Comercial › Período sazonal"), QStringLiteral("CARNAVAL"),
+            {QStringLiteral("CARNAVAL"), QStringLiteral("FÉRIAS DE JULHO")});
 }
 
 // docs/stock.md: the shipments of vouchers from the head office.
 TEST_F(Guia, EstoqueAsRemessasDeEstoque)
 {
-    QWidget* w = Abrir(QStringLiteral("Agência › Movimentação de impressos › Remessas de estoque › Emissão"));
-    ASSERT_NE(w, nullptr);
-    const QStringList lista = Localizar(w, QStringLiteral("DEMO-PEND"));
-    for (const QString& lote : {QStringLiteral("DEMO-PEND"), QStringLiteral("DEMO-TRANS"), QStringLiteral("DEMO-REC"),
-                                QStringLiteral("DEMO-EST")})
-        EXPECT_TRUE(lista.contains(lote)) << lista.join(QLatin1Char('|')).toStdString();
+    Passeio(QStringLiteral("Agência › Movimentação de impressos › Remessas de estoque › Emissão"),
+            QStringLiteral("DEMO-PEND"),
+            {QStringLiteral("DEMO-PEND"), QStringLiteral("DEMO-TRANS"), QStringLiteral("DEMO-REC"),
+             QStringLiteral("DEMO-EST")});
 }
 
 // docs/loyalty.md: the loyalty rules.
 TEST_F(Guia, FidelidadeAsRegrasDoPrograma)
 {
-    QWidget* w = Abrir(QStringLiteral("Precificação › Programa de fidelidade"));
-    ASSERT_NE(w, nullptr);
-    const QStringList lista = Localizar(w, QStringLiteral("PONTOS EM DOBRO LINHA 00100"));
-    for (const QString& regra :
-         {QStringLiteral("PONTOS EM DOBRO LINHA 00100"), QStringLiteral("UPGRADE POLTRONAS DA FRENTE")})
-        EXPECT_TRUE(lista.contains(regra)) << lista.join(QLatin1Char('|')).toStdString();
+    Passeio(QStringLiteral("Precificação › Programa de fidelidade"), QStringLiteral("PONTOS EM DOBRO LINHA 00100"),
+            {QStringLiteral("PONTOS EM DOBRO LINHA 00100"), QStringLiteral("UPGRADE POLTRONAS DA FRENTE")});
 }
 
 // docs/outside-files.md: the TotalBus sections' mapping.
 TEST_F(Guia, ArquivosExternosOMapeamentoDoTotalBus)
 {
-    QWidget* w = Abrir(QStringLiteral("Ferramentas › Integrar informações externas com o Tramela › TotalBus › Tabela "
-                                      "De-Para TotalBus x Tramela ( Seccionamentos )"));
-    ASSERT_NE(w, nullptr);
-    const QStringList lista = Localizar(w, QStringLiteral("0011 - RODOVIÁRIA DE CURITIBA"));
-    for (const QString& secao :
-         {QStringLiteral("0010 - RODOVIÁRIA DE PONTA GROSSA"), QStringLiteral("0011 - RODOVIÁRIA DE CURITIBA"),
-          QStringLiteral("0017 - RODOVIÁRIA DE FLORIANÓPOLIS")})
-        EXPECT_TRUE(lista.contains(secao)) << lista.join(QLatin1Char('|')).toStdString();
+    Passeio(QStringLiteral("Ferramentas › Integrar informações externas com o Tramela › TotalBus › Tabela "
+                           "De-Para TotalBus x Tramela ( Seccionamentos )"),
+            QStringLiteral("0011 - RODOVIÁRIA DE CURITIBA"),
+            {QStringLiteral("0010 - RODOVIÁRIA DE PONTA GROSSA"), QStringLiteral("0011 - RODOVIÁRIA DE CURITIBA"),
+             QStringLiteral("0017 - RODOVIÁRIA DE FLORIANÓPOLIS")});
 }
 
 // docs/statements.md: today's courtesies in their report.

@@ -248,21 +248,26 @@ TEST_F(QueryTest, TheNextNumberFollowsTheSeriesMaximum)
     EXPECT_EQ(seen(QStringLiteral("Serie = 'B'")), 0);
 }
 
+// The two forms of a numbered series: a row that stands for the series, locked first; or the
+// series' highest row itself, under a lock (the series already has a row).
+namespace {
+struct SeriesForm {
+    const char* lock;
+    const char* maximum;
+};
+const SeriesForm SeriesForms[] = {
+    {"SELECT Nome FROM Bloqueio WHERE Nome = 'A' FOR UPDATE",
+     "SELECT MAX(Numero) FROM Numerada WHERE Serie = 'A' LOCK IN SHARE MODE"},
+    {"", "SELECT MAX(Numero) FROM Numerada WHERE Serie = 'A' FOR UPDATE"},
+};
+} // namespace
+
 // A transaction that read anything before the series' lock holds that read's snapshot: the number
 // another workstation committed since is there only for a locking read. Both forms of the series,
 // the second workstation having read before the first commits; a plain read is refused up front.
 TEST_F(QueryTest, ANumberTakenAfterAnEarlierReadFollowsTheNumberJustCommitted)
 {
-    struct Case {
-        const char* lock;
-        const char* maximum;
-    };
-    const Case cases[] = {
-        {"SELECT Nome FROM Bloqueio WHERE Nome = 'A' FOR UPDATE",
-         "SELECT MAX(Numero) FROM Numerada WHERE Serie = 'A' LOCK IN SHARE MODE"},
-        {"", "SELECT MAX(Numero) FROM Numerada WHERE Serie = 'A' FOR UPDATE"},
-    };
-    for (const Case& c : cases) {
+    for (const SeriesForm& c : SeriesForms) {
         KyExecSQL(*conn, QStringLiteral("DELETE FROM Numerada"));
         insert(*conn, 1);
         KyNumbering n;
@@ -331,20 +336,9 @@ TEST_F(QueryTest, ADuplicateKeyTakesTheNumberAgainAndGivesUpAfterTheAttempts)
 
 TEST_F(QueryTest, TwoWorkstationsTakingNumbersTogetherGetEachNumberOnce)
 {
-    struct Case {
-        const char* lock;
-        const char* maximum;
-    };
-    const Case cases[] = {
-        // A row that stands for the series, locked first.
-        {"SELECT Nome FROM Bloqueio WHERE Nome = 'A' FOR UPDATE",
-         "SELECT MAX(Numero) FROM Numerada WHERE Serie = 'A' LOCK IN SHARE MODE"},
-        // The series' highest row itself, under a lock (the series already has a row).
-        {"", "SELECT MAX(Numero) FROM Numerada WHERE Serie = 'A' FOR UPDATE"},
-    };
     constexpr int PerWorkstation = 30;
     const SqlConnectionParams params = KyTestDb::instance().params(QStringLiteral("kytest_q"));
-    for (const Case& c : cases) {
+    for (const SeriesForm& c : SeriesForms) {
         KyExecSQL(*conn, QStringLiteral("DELETE FROM Numerada"));
         insert(*conn, 1);
         KyNumbering n;

@@ -219,21 +219,11 @@ TEST_F(LogTest, AnEntryAfterAnEarlierReadFollowsTheEntryJustCommitted)
     dm.GravarHistoricoPassagem(1, QStringLiteral("Da outra estação"));
     outra->StartTransaction();
     KyScalar(*outra, QStringLiteral("SELECT COUNT(*) FROM RoDaz.MZVDA63"));
-    QString erro;
-    std::thread estacao([&] {
-        try {
-            TDM::GravarHistoricoPassagem(*outra, 1, QStringLiteral("Desta estação"));
-            outra->Commit();
-        } catch (const std::exception& e) {
-            erro = QString::fromUtf8(e.what());
-            outra->Rollback();
-        }
-    });
-    const bool esperou = KyEsperarTravas(*sonda, 1);
-    dm.Connection.Commit();
-    estacao.join();
-    EXPECT_TRUE(esperou) << "this workstation never waited for the ticket's row";
-    EXPECT_EQ(erro, QString());
+    const KySegundaEstacao estacao = KyNaSegundaEstacao(
+        *outra, *sonda, [&] { TDM::GravarHistoricoPassagem(*outra, 1, QStringLiteral("Desta estação")); },
+        [&] { dm.Connection.Commit(); });
+    EXPECT_TRUE(estacao.esperou) << "this workstation never waited for the ticket's row";
+    EXPECT_EQ(estacao.erro, QString());
     const QStringList h = historico(1);
     ASSERT_EQ(h.size(), 3);
     EXPECT_TRUE(h[1].endsWith(QStringLiteral("|02|Da outra estação"))) << h[1].toStdString();

@@ -88,21 +88,11 @@ TEST_F(NumeracaoDuasEstacoes, QuemLeuAntesTomaONumeroSeguinteAoQueOutraAcabouDeG
         // the first's rows.
         b->StartTransaction();
         KyScalar(*b, QStringLiteral("SELECT COUNT(*) FROM Contrato"));
-        QString segundo, erro;
-        std::thread outra([&] {
-            try {
-                segundo = caso.segunda(*b);
-                b->Commit();
-            } catch (const std::exception& e) {
-                erro = QString::fromUtf8(e.what());
-                b->Rollback();
-            }
-        });
-        const bool esperou = KyEsperarTravas(*sonda, 1);
-        a->Commit();
-        outra.join();
-        EXPECT_TRUE(esperou) << caso.nome << ": the second never waited for the series' lock";
-        EXPECT_EQ(erro, QString()) << caso.nome;
+        QString segundo;
+        const KySegundaEstacao estacao = KyNaSegundaEstacao(
+            *b, *sonda, [&] { segundo = caso.segunda(*b); }, [&] { a->Commit(); });
+        EXPECT_TRUE(estacao.esperou) << caso.nome << ": the second never waited for the series' lock";
+        EXPECT_EQ(estacao.erro, QString()) << caso.nome;
         EXPECT_EQ(primeiro + QLatin1Char(' ') + segundo, caso.numeros) << caso.nome;
     }
 }

@@ -196,22 +196,15 @@ TEST_F(ServicosVendaTest, ANumberAfterAnEarlierReadFollowsTheOneJustCommitted)
     outra->StartTransaction();
     KyScalar(*outra, QStringLiteral("SELECT COUNT(*) FROM RoDaz.MVDQA50"));
     int segundo = 0;
-    QString erro;
-    std::thread estacao([&] {
-        try {
+    const KySegundaEstacao estacao = KyNaSegundaEstacao(
+        *outra, *sonda,
+        [&] {
             segundo = TDM::GerarNumBilheteReserva(*outra, QStringLiteral("00001"), QStringLiteral("Z31"), 57,
                                                   [&](int n) { gravarReserva(*outra, n, "Z31"); });
-            outra->Commit();
-        } catch (const std::exception& e) {
-            erro = QString::fromUtf8(e.what());
-            outra->Rollback();
-        }
-    });
-    const bool esperou = KyEsperarTravas(*sonda, 1);
-    dm.Connection.Commit();
-    estacao.join();
-    EXPECT_TRUE(esperou) << "the second never waited for the series' lock";
-    EXPECT_EQ(erro, QString());
+        },
+        [&] { dm.Connection.Commit(); });
+    EXPECT_TRUE(estacao.esperou) << "the second never waited for the series' lock";
+    EXPECT_EQ(estacao.erro, QString());
     EXPECT_EQ(primeiro, 5701);
     EXPECT_EQ(segundo, 5702);
 }
