@@ -174,7 +174,7 @@ QString osAppendAll(QFile& File, const QByteArray& Data)
         return QStringLiteral("o arquivo não está aberto");
     // Whatever the device buffered goes first, checked like the rest.
     if (!File.flush())
-        return File.errorString();
+        return osMotivoArquivo(File);
     struct stat before {};
     if (::fstat(fd, &before) != 0)
         return osFileErrorCause(errno);
@@ -423,7 +423,7 @@ bool osCopyFile(const QString& From, const QString& To, QString& Error)
 {
     QFile in(From);
     if (!in.open(QIODevice::ReadOnly)) {
-        Error = QStringLiteral("Não foi possível ler o arquivo \"%1\": %2.").arg(nativeName(From), in.errorString());
+        Error = QStringLiteral("Não foi possível ler o arquivo \"%1\": %2.").arg(nativeName(From), osMotivoArquivo(in));
         return false;
     }
     const bool existed = QFileInfo::exists(To);
@@ -434,7 +434,7 @@ bool osCopyFile(const QString& From, const QString& To, QString& Error)
         const qint64 n = in.read(block.data(), block.size());
         if (n < 0) {
             Error =
-                QStringLiteral("Não foi possível ler o arquivo \"%1\": %2.").arg(nativeName(From), in.errorString());
+                QStringLiteral("Não foi possível ler o arquivo \"%1\": %2.").arg(nativeName(From), osMotivoArquivo(in));
             return false;
         }
         if (n == 0)
