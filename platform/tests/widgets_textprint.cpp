@@ -183,7 +183,7 @@ TextJobSettings reportSettings()
 // clamped at column 1, a 136-column band at 17 per inch ending at its last column, and texts on
 // line 0 and past the last line. Page 2: a text over another, a text on a box's top edge, italic,
 // a character beyond Latin-1.
-void fillReport(TextJob& job)
+void fillReport(TextJob& job, bool printerAccents = true)
 {
     job.setClock(QDateTime(QDate(2026, 3, 5), QTime(9, 7, 41)));
     job.onNewPage = [&job](int) {
@@ -194,7 +194,9 @@ void fillReport(TextJob& job)
         job.print(1, 80, QStringLiteral("Pág. &PAGE&"), {}, {}, TextAlign::Right);
         job.print(2, 1, QStringLiteral("&DATA& &HORA&"));
     };
-    job.open(reportSettings());
+    TextJobSettings settings = reportSettings();
+    settings.printerAccents = printerAccents;
+    job.open(settings);
     job.print(4, 1, QStringLiteral("DEZ"));
     job.print(4, 10, QStringLiteral("DOZE CPI"), pitch(12, true));
     job.print(4, 20, QStringLiteral("DEZESSETE CPI"), pitch(17));
@@ -222,10 +224,10 @@ void fillReport(TextJob& job)
     job.finish();
 }
 
-TextJob report()
+TextJob report(bool printerAccents = true)
 {
     TextJob job;
-    fillReport(job);
+    fillReport(job, printerAccents);
     return job;
 }
 
@@ -366,7 +368,7 @@ TEST(TextJob, APreparedTextIsPlacedAsPrintPlacesIt)
         {40, "CENTRO", pitch(10, true, false, true), {}, TextAlign::Center, true},
         {1, "&PAGE& A ESQUERDA", {}, {}, TextAlign::Left, true},
         {80, "Pág. &PAGE&", {}, {}, TextAlign::Right, false},
-        {3, "Conceição", {}, {}, TextAlign::Left, false},
+        {3, "Conceição", {}, {}, TextAlign::Left, true},
         {1, "TAB\tAQUI", {}, {}, TextAlign::Left, false},
         {81, "FORA", {}, {}, TextAlign::Left, false},
         {1, "", {}, {}, TextAlign::Left, false},
@@ -430,7 +432,7 @@ TEST(TextJob, OpensPagesFinishesAndAborts)
     ASSERT_FALSE(job.pages()[0].runs.empty());
     const TextRun& run = job.pages()[0].runs[0];
     EXPECT_EQ(run.text, QStringLiteral("&TITULO& &PAGE& &DATA& &HORA& &page&"));
-    EXPECT_EQ(job.expanded(run, 7), QStringLiteral("Balanco 7 31/12/2026 23:59 &page&"));
+    EXPECT_EQ(job.expanded(run, 7), QStringLiteral("Balanço 7 31/12/2026 23:59 &page&"));
 
     // After finish the pages stay and nothing more is placed.
     job.finish();
@@ -463,6 +465,8 @@ TEST(TextJob, OpensPagesFinishesAndAborts)
 
 TEST(TextJob, TheReportAsTextFileAndPrinterBytes)
 {
+    // The printer prints the accents of its character table, or none when the job's print
+    // wants them left out there; the text file never has them.
     const TextJob job = report();
     const struct {
         const char* golden;
@@ -470,6 +474,7 @@ TEST(TextJob, TheReportAsTextFileAndPrinterBytes)
     } outputs[] = {
         {"textjob_relatorio.txt", TextJobPlainText(job)},
         {"textjob_relatorio.escp", TextJobEscp(job)},
+        {"textjob_relatorio_sem_acentos.escp", TextJobEscp(report(false))},
     };
     for (const auto& o : outputs) {
         const QString name = QString::fromLatin1(o.golden);

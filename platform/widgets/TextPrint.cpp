@@ -107,8 +107,20 @@ QByteArray encode(const QString& text)
     return bytes;
 }
 
-// Whether a job's text is kept as given: no accents, and no control characters, which would
-// break a text file's lines or reach a printer as commands.
+// The plain letter of an accented Latin-1 letter (or of a capital Y with diaeresis); any other
+// character as it is.
+char16_t plainLetter(char16_t u)
+{
+    static constexpr char latin[] = "AAAAAA?CEEEEIIII?NOOOOO??UUUUY??aaaaaa?ceeeeiiii?nooooo??uuuuy?y";
+    if (u == 376)
+        return u'Y';
+    if (u < 192 || u > 255 || latin[u - 192] == '?')
+        return u;
+    return char16_t(latin[u - 192]);
+}
+
+// Whether a job's text is kept as given: no control characters, which would break a text file's
+// lines or reach a printer as commands, and each character in one code unit.
 bool jobTextPlain(QStringView text)
 {
     // Printable ASCII is told apart in one pass the compiler can vectorise; other characters are
@@ -140,19 +152,19 @@ bool jobTextPlain(QStringView text)
         return true;
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t u = d[i];
-        if (u < 0x20 || u == 0x7F || (u >= 192 && u <= 255) || u == 376 || (u & 0xF800) == 0xD800)
+        if (u < 0x20 || u == 0x7F || (u & 0xF800) == 0xD800)
             return false;
     }
     return true;
 }
 
-// A job's text as it is kept when jobTextPlain says it is not: accents removed, blanks for the
-// control characters, and each character in one code unit, so that a column is a code unit
-// wherever a line is cut or measured (a character beyond the basic plane, which no text printer
-// has, is one U+FFFD, as is a half of one cut off before it came).
+// A job's text as it is kept when jobTextPlain says it is not: blanks for the control
+// characters, and each character in one code unit, so that a column is a code unit wherever a
+// line is cut or measured (a character beyond the basic plane, which no text printer has, is one
+// U+FFFD, as is a half of one cut off before it came).
 QString jobTextChanged(QStringView text)
 {
-    QString r = oneUnitPerCharacter(removeLatinAccents(text.toString()));
+    QString r = oneUnitPerCharacter(text.toString());
     for (QChar& c : r)
         if (c.unicode() < 0x20 || c.unicode() == 0x7F)
             c = QLatin1Char(' ');
@@ -363,8 +375,12 @@ public:
         const qsizetype to = std::min<qsizetype>(text.size(), qsizetype(m_columns) - first + 1);
         if (from >= to)
             return;
-        std::memcpy(&m_cells[index(line, int(first + from))], text.data() + from,
-                    std::size_t(to - from) * sizeof(char16_t));
+        char16_t* cells = &m_cells[index(line, int(first + from))];
+        std::memcpy(cells, text.data() + from, std::size_t(to - from) * sizeof(char16_t));
+        // The text file is read where accents may not be: their plain letters.
+        for (qsizetype i = 0; i < to - from; ++i)
+            if (cells[i] >= 192)
+                cells[i] = plainLetter(cells[i]);
         int& used = m_used[std::size_t(line - 1)];
         used = std::max(used, int(first + to - 1));
     }
@@ -1138,6 +1154,9 @@ QByteArray TextJobEscp(const TextJob& job)
     QByteArray out = escpStart(s.lines, s.linesPerInch);
     for (int page = 0; page < int(job.pages().size()); ++page) {
         std::vector<PlacedText> texts = jobTexts(job, page);
+        if (!s.printerAccents)
+            for (PlacedText& t : texts)
+                t.text = removeLatinAccents(t.text);
         std::vector<PlacedText> boxes = boxTexts(job, page, texts);
         texts.insert(texts.end(), boxes.begin(), boxes.end());
         out += escpPage(std::move(texts));

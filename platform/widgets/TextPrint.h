@@ -97,7 +97,7 @@ struct TextJobStyle {
 };
 
 // A text on a page: its line (from 1) and its left edge in columns of the form at 10 characters
-// per inch (0 = the left margin), as it was given (accents removed, macros not yet expanded).
+// per inch (0 = the left margin), as it was given (macros not yet expanded).
 // The characters are kept by the job, packed with the other texts, for as long as the job lives:
 // a report places hundreds of thousands of texts, which would otherwise be as many allocations.
 struct TextRun {
@@ -142,15 +142,19 @@ struct TextJobSettings {
     int columns = 80;     // the column grid texts are placed on (changeable while printing)
     int defaultCpi = 10;  // the pitch of texts without one: 10, 12, 17 or 20
     QString title;        // the job's title ("&TITULO&", the printer job's name)
+    // Whether a text printer's raw output keeps the accents (its PC-850 table has them): false
+    // for the prints whose form or rules want them left out there.
+    bool printerAccents = true;
 };
 
 // A print job: open, texts and boxes placed on the current page's line and column grid, new
 // pages, then finish (or abort). Positions are columns of the current grid (`setColumns`) across
 // the form's width; a text never starts left of column 1, and what falls outside the page's lines
-// is dropped; every output cuts a text at the form's right edge. Accents are removed from every
-// text as it is placed, and a character beyond the basic plane (or a lone half of one) is kept as
-// one U+FFFD, a column wide, which the printer and the text file print as "?". Before open and after finish or abort
-// the job is closed: print, box and newPage are then ignored.
+// is dropped; every output cuts a text at the form's right edge. Texts keep their accents (the
+// preview, the PDF and a printer's driver print them; the text file and, without printerAccents,
+// a printer's raw output leave them out); a character beyond the basic plane (or a lone half of
+// one) is kept as one U+FFFD, a column wide, which the printer and the text file print as "?". Before open and after
+// finish or abort the job is closed: print, box and newPage are then ignored.
 class TextJob {
 public:
     TextJob();
@@ -185,7 +189,7 @@ public:
     // What print(line, column, text, style, color, align) places, all but its line, worked out
     // from the job's open settings and column grid alone, so on any thread: for texts formatted
     // ahead of their lines. False when only print can place the text: it is changed when kept
-    // (accents, control characters, a character beyond the basic plane), its width depends on
+    // (control characters, a character beyond the basic plane), its width depends on
     // the page (an "&" in a text not aligned left) or it falls outside the form.
     static bool prepare(const TextJobSettings& settings, int grid, int column, QStringView text,
                         const TextJobStyle& style, const QColor& color, TextAlign align, TextRun& run);
@@ -241,7 +245,8 @@ bool TextJobSaveText(const TextJob& job, const QString& FileName, QString& Error
 
 // The pages as ESC/P bytes for a text-mode printer: line spacing and page length, each line's
 // texts at absolute positions with their pitch and emphasis, CR LF lines, FF pages, boxes with
-// "+", "-", "=" and "|" on the grid of the open columns (left out under a text), colour ignored.
+// "+", "-", "=" and "|" on the grid of the open columns (left out under a text), colour ignored;
+// accents in the PC-850 table, or left out when the job's printerAccents is false.
 QByteArray TextJobEscp(const TextJob& job);
 
 // The page size of a job in inches: 8.5 wide for an 80-column form, 14.875 for 132 (other forms

@@ -357,6 +357,8 @@ void TRsCompositor::AbrirTrabalho()
         maior = std::max(maior, m_layout.FontePorQuebra(b));
     s.defaultCpi = RsCpiDaFonte(maior) != 0 ? RsCpiDaFonte(maior) : 10;
     s.title = m_layout.Titulo;
+    // The stored reports reach their text printers without accents.
+    s.printerAccents = false;
     m_job.setClock(m_contexto.Momento);
     m_job.onNewPage = [this](int pagina) { ImprimirCabecalho(pagina); };
     m_job.open(s);

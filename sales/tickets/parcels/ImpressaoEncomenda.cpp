@@ -132,6 +132,8 @@ void MontarListaEncomendas(TextJob& Job, DataSet& Lista, TOperacaoEncomenda Oper
     TextJobSettings ajustes;
     ajustes.lines = LinhasPaginaEncomenda;
     ajustes.linesPerInch = 6;
+    // The parcel prints reach their text printer with the accented letters transliterated.
+    ajustes.printerAccents = false;
     ajustes.formColumns = ColunasListaEncomenda;
     ajustes.columns = ColunasListaEncomenda;
     ajustes.title = QStringLiteral("Relatório de Encomendas express");
@@ -196,6 +198,8 @@ void MontarRecibosEncomenda(TextJob& Job, const QList<TReciboEncomenda>& Recibos
     TextJobSettings ajustes;
     ajustes.lines = LinhasPaginaEncomenda;
     ajustes.linesPerInch = 6;
+    // The parcel prints reach their text printer with the accented letters transliterated.
+    ajustes.printerAccents = false;
     ajustes.formColumns = ColunasReciboEncomenda;
     ajustes.columns = ColunasReciboEncomenda;
     ajustes.title = QStringLiteral("QBX");
