@@ -65,11 +65,11 @@ TEST_F(DemoImpressao, EsquemaDoHorarioConfirmado)
             if (r.style.expanded && r.line > 2)
                 titulos << r.text.toString();
     EXPECT_EQ(titulos,
-              (QStringList{QStringLiteral("EXTRAS PARA RODOVIARIO"), QStringLiteral("SECCIONAMENTOS"),
-                           QStringLiteral("KM E TEMPOS"), QStringLiteral("FREQUENCIAS"), QStringLiteral("DATAS"),
-                           QStringLiteral("PARALISACOES"), QStringLiteral("RESTRICOES"), QStringLiteral("COTAS"),
+              (QStringList{QStringLiteral("EXTRAS PARA RODOVIÁRIO"), QStringLiteral("SECCIONAMENTOS"),
+                           QStringLiteral("KM E TEMPOS"), QStringLiteral("FREQUÊNCIAS"), QStringLiteral("DATAS"),
+                           QStringLiteral("PARALISAÇÕES"), QStringLiteral("RESTRIÇÕES"), QStringLiteral("COTAS"),
                            QStringLiteral("CAMA MOTORISTA"), QStringLiteral("POLTRONAS ESPECIAIS"),
-                           QStringLiteral("VIA"), QStringLiteral("SITUACAO DO HORARIO")}));
+                           QStringLiteral("VIA"), QStringLiteral("SITUAÇÃO DO HORÁRIO")}));
 
     QString titulo;
     whenModal([&](QWidget* w) {

@@ -236,7 +236,7 @@ TEST_F(Acoes, ImpressaoQuebraPaginaComCabecalho)
         if (r.line >= 10 && !primeiraDoCorpo)
             primeiraDoCorpo = r.line;
     }
-    EXPECT_TRUE(pagina2.contains(QStringLiteral("Pagina: 002"))) << pagina2.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(pagina2.contains(QStringLiteral("Página: 002"))) << pagina2.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(primeiraDoCorpo, 10);
     int linhasRecurso = 0;
     for (const auto& p : job.pages())

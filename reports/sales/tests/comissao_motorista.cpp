@@ -215,7 +215,7 @@ TEST(ComissaoImpressao, SeventyDriversTakeTwoPagesEachWithTheHeading)
     const TextRun& primeiro = rd.pages()[1].runs.front();
     EXPECT_EQ(primeiro.line, 1);
     EXPECT_EQ(primeiro.text, QString(80, u'-'));
-    EXPECT_TRUE(rd.expanded(rd.pages()[1].runs[2], 2).endsWith(QStringLiteral(" Pagina: 2")));
+    EXPECT_TRUE(rd.expanded(rd.pages()[1].runs[2], 2).endsWith(QStringLiteral(" Página: 2")));
     // Eight heading lines, then the rows up to line 60 on the first page; the closing line on the
     // second after its last row.
     ASSERT_FALSE(rd.pages()[0].runs.empty());

@@ -95,7 +95,7 @@ TEST_F(ImpressaoTest, QuebrasDePagina)
     const QList<int> segunda = Linhas(job.pages()[1]);
     ASSERT_FALSE(segunda.isEmpty());
     EXPECT_EQ(segunda.last(), 14) << "header to line 8, then the six lines of the block";
-    EXPECT_TRUE(TextoDaLinha(job, 1, 3).contains(QStringLiteral("Pag.: 2"))) << TextoDaLinha(job, 1, 3).toStdString();
+    EXPECT_TRUE(TextoDaLinha(job, 1, 3).contains(QStringLiteral("Pág.: 2"))) << TextoDaLinha(job, 1, 3).toStdString();
     EXPECT_TRUE(TextoDaLinha(job, 1, 10).contains(QStringLiteral("540,00")));
     for (const TextJobPage& p : job.pages()) {
         ASSERT_FALSE(Linhas(p).isEmpty());

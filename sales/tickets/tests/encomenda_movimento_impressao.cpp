@@ -79,7 +79,7 @@ TEST_F(ImpressaoEncomendaTest, ListaDoCarro)
     const TextRun* gerado = Run(job, 0, 4, 72);
     ASSERT_NE(gerado, nullptr);
     EXPECT_EQ(gerado->cpi, 12);
-    EXPECT_EQ(gerado->text, QStringLiteral("Relatorio gerado em: 7/03/2030"));
+    EXPECT_EQ(gerado->text, QStringLiteral("Relatório gerado em: 7/03/2030"));
 }
 
 // Rows past line 66 go on to a new page under the three header lines, the total after them.
@@ -102,7 +102,7 @@ TEST_F(ImpressaoEncomendaTest, ListaLongaRepeteOCabecalho)
             linhas << r.line;
     // Lines 10 to 66 hold 57 rows; the other 3, the dashes and the total follow the header.
     EXPECT_EQ(linhas, (QList<int>{1, 2, 3, 4, 5, 6, 7, 8}));
-    EXPECT_EQ(Run(job, 1, 2, 1)->text, QStringLiteral("LISTA DE ENCOMENDAS EXPRESS A SEREM RECEBIDAS"));
+    EXPECT_EQ(Run(job, 1, 2, 1)->text, QStringLiteral("LISTA DE ENCOMENDAS EXPRESS À SEREM RECEBIDAS"));
     EXPECT_EQ(Run(job, 1, 4, 3)->text, QStringLiteral("58"));
     EXPECT_EQ(Run(job, 1, 8, 1)->text, QStringLiteral("Total: 60"));
 }
