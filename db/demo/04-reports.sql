@@ -177,7 +177,7 @@ LEFT JOIN (SELECT 'Seccionamento_Codigo' AS NomeCampo, 1 AS Quebra, NULL AS Titu
            UNION ALL SELECT 'Item', 5, 'Item', '##0', 10, 0, 42, 2, 'C', 0
            UNION ALL SELECT 'Quantidade', 5, 'Quantidade', '###,##0', 10, 0, 54, 1, 'S', 0
            UNION ALL SELECT 'DataValidade', 5, 'Validade', 'dd/mm/yyyy', 10, 0, 67, 0, 'S', 0
-           UNION ALL SELECT 'PrazoValidade', 5, 'Prazo (dias)', '##0.0', 12, 0, 80, 3, 'M', 0) AS p
+           UNION ALL SELECT 'PrazoValidade', 5, 'Prazo (dias)', '##0.0', 6, 0, 80, 3, 'M', 0) AS p
        ON p.NomeCampo = f.NomeCampo AND p.Quebra = b.Quebra
 WHERE @novo
 ORDER BY b.Quebra, f.Pos;
@@ -192,7 +192,7 @@ FROM (SELECT 'Label1' AS NomeCampo, 'Seccionamento:' AS Texto, 14 AS Tamanho, 1 
       UNION ALL SELECT 'Label5', 'Fornecedor:', 11, 42, 0, 3
       UNION ALL SELECT 'Label6', 'Conferência do produto:', 23, 1, 0, 4
       UNION ALL SELECT 'Label7', 'Visto:', 6, 68, 0, 4
-      UNION ALL SELECT 'Label8', '&LINHA(F)&', 999, 75, 0, 4) AS l
+      UNION ALL SELECT 'Label8', '&LINHA(F)&', 999, 76, 0, 4) AS l
 WHERE @novo
 ORDER BY l.Quebra, l.NomeCampo;
 
@@ -311,9 +311,9 @@ FROM (SELECT 1 AS Pos, 'Tipo' AS NomeCampo, 8 AS Tamanho
 CROSS JOIN (SELECT 1 AS Quebra UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5) AS b
 LEFT JOIN (SELECT 'Tipo' AS NomeCampo, 1 AS Quebra, 'Tipo' AS Titulo, 10 AS Tamanho, 1 AS Linha, 10 AS Coluna,
                   NULL AS Totalizar, NULL AS Contar
-           UNION ALL SELECT 'Id', 5, 'Id', 6, 0, 1, 1, 'C'
+           UNION ALL SELECT 'Id', 5, 'Id', 6, 0, 1, NULL, NULL
            UNION ALL SELECT 'Login', 5, 'Login', 20, 0, 9, NULL, NULL
-           UNION ALL SELECT 'Nome', 5, 'Nome', 45, 0, 31, NULL, NULL) AS p
+           UNION ALL SELECT 'Nome', 5, 'Nome', 45, 0, 31, 1, 'C') AS p
        ON p.NomeCampo = f.NomeCampo AND p.Quebra = b.Quebra
 WHERE @novo
 ORDER BY b.Quebra, f.Pos;
@@ -1355,13 +1355,13 @@ LEFT JOIN (SELECT 'Linha_Codigo' AS NomeCampo, 5 AS Quebra, 'Linha' AS Titulo, '
                   0 AS Linha, 1 AS Coluna, 0 AS Direita
            UNION ALL SELECT 'Viagem_Descricao', 5, 'Descrição', '', 30, 0, 7, 0
            UNION ALL SELECT 'SeccOrigem_Codigo', 5, 'Início', '', 4, 0, 38, 0
-           UNION ALL SELECT 'Viagem_DataSaida', 5, 'Data', '', 5, 0, 43, 0
-           UNION ALL SELECT 'Viagem_HoraSaida', 5, 'Hora', '', 5, 0, 49, 0
-           UNION ALL SELECT 'Viagem_VizoViagem', 5, 'Vizo', '#####0', 6, 0, 55, 1
-           UNION ALL SELECT 'SeccEscala_Nome', 5, 'Seccionamento', '', 20, 0, 62, 0
-           UNION ALL SELECT 'Veiculo_Codigo', 5, 'Veículo', '#####0', 6, 0, 83, 1
-           UNION ALL SELECT 'Motorista_NomeUsual', 5, 'Motorista', '', 23, 0, 90, 0
-           UNION ALL SELECT 'Cobrador_NomeUsual', 5, 'Cobrador', '', 23, 0, 114, 0) AS p
+           UNION ALL SELECT 'Viagem_DataSaida', 5, 'Data', '', 5, 0, 45, 0
+           UNION ALL SELECT 'Viagem_HoraSaida', 5, 'Hora', '', 5, 0, 51, 0
+           UNION ALL SELECT 'Viagem_VizoViagem', 5, 'Vizo', '#####0', 6, 0, 57, 1
+           UNION ALL SELECT 'SeccEscala_Nome', 5, 'Seccionamento', '', 20, 0, 65, 0
+           UNION ALL SELECT 'Veiculo_Codigo', 5, 'Veículo', '#####0', 6, 0, 86, 1
+           UNION ALL SELECT 'Motorista_NomeUsual', 5, 'Motorista', '', 21, 0, 94, 0
+           UNION ALL SELECT 'Cobrador_NomeUsual', 5, 'Cobrador', '', 20, 0, 117, 0) AS p
        ON p.NomeCampo = f.NomeCampo AND p.Quebra = b.Quebra
 WHERE @novo
 ORDER BY b.Quebra, f.Pos;
@@ -2167,9 +2167,9 @@ LEFT JOIN (SELECT 'Seccionamento_Nome' AS NomeCampo, 1 AS Quebra, NULL AS Titulo
            UNION ALL SELECT 'PrevChegada', 5, 'Prevista', '', 11, 0, 21, 0, 'S', 0, 0
            UNION ALL SELECT 'Chegada', 5, 'Chegada', '', 11, 0, 34, 0, 'S', 0, 0
            UNION ALL SELECT 'Saida', 5, 'Saída', '', 11, 0, 47, 0, 'S', 0, 0
-           UNION ALL SELECT 'Atraso', 5, 'Atraso', '####0', 7, 0, 60, 3, 'M', 0, 1
-           UNION ALL SELECT 'Parada', 5, 'Parada', '####0', 7, 0, 69, 3, 'M', 0, 1
-           UNION ALL SELECT 'Veiculo_Codigo', 5, 'Veículo', '', 8, 0, 78, 0, 'S', 0, 0
+           UNION ALL SELECT 'Atraso', 5, 'Atraso', '####0', 7, 0, 60, 1, 'M', 0, 1
+           UNION ALL SELECT 'Parada', 5, 'Parada', '####0', 7, 0, 78, 2, 'M', 0, 1
+           UNION ALL SELECT 'Veiculo_Codigo', 5, 'Veículo', '', 8, 0, 69, 0, 'S', 0, 0
            UNION ALL SELECT 'PassChegada', 5, 'Pass. cheg.', '##0', 11, 0, 88, 0, 'S', 0, 1
            UNION ALL SELECT 'PassEmbarque', 5, 'Embarque', '##0', 9, 0, 101, 0, 'S', 0, 1
            UNION ALL SELECT 'PassSaida', 5, 'Pass. saída', '##0', 11, 0, 112, 0, 'S', 0, 1) AS p
@@ -2243,9 +2243,9 @@ FROM (SELECT 1 AS Pos, 'DataOperacao' AS NomeCampo, 10 AS Tamanho
       UNION ALL SELECT 11, 'VizoViagem', 11) AS f
 CROSS JOIN (SELECT 1 AS Quebra UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5) AS b
 LEFT JOIN (SELECT 'DataOperacao' AS NomeCampo, 5 AS Quebra, 'Data' AS Titulo, 'dd/mm/yyyy' AS Mascara, 10 AS Tamanho,
-                  0 AS Linha, 1 AS Coluna, 2 AS Totalizar, 'C' AS Contar, 0 AS Negrito, 0 AS Direita
+                  0 AS Linha, 1 AS Coluna, 0 AS Totalizar, 'S' AS Contar, 0 AS Negrito, 0 AS Direita
            UNION ALL SELECT 'DataViagem', 5, 'Viagem', 'dd/mm/yyyy', 10, 0, 12, 0, 'S', 0, 0
-           UNION ALL SELECT 'Horario', 5, 'Hora', '', 5, 0, 23, 0, 'S', 0, 0
+           UNION ALL SELECT 'Horario', 5, 'Hora', '', 5, 0, 23, 2, 'C', 0, 0
            UNION ALL SELECT 'Seccionamento_Nome', 5, 'Local', '', 22, 0, 29, 0, 'S', 0, 0
            UNION ALL SELECT 'Linha_Descricao', 5, 'Linha', '', 20, 0, 52, 0, 'S', 0, 0
            UNION ALL SELECT 'VeiculoBaldeado', 5, 'Saiu', '', 10, 0, 73, 0, 'S', 0, 0
@@ -2483,9 +2483,9 @@ FROM (SELECT 1 AS Pos, 'Agencia' AS NomeCampo, 120 AS Tamanho
 CROSS JOIN (SELECT 1 AS Quebra UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5) AS b
 LEFT JOIN (SELECT 'Agencia' AS NomeCampo, 1 AS Quebra, NULL AS Titulo, '' AS Mascara, 60 AS Tamanho,
                   0 AS Linha, 10 AS Coluna, 0 AS Totalizar, 'S' AS Contar, 1 AS Negrito, 0 AS Direita
-           UNION ALL SELECT 'Encomenda', 5, 'Encomenda', '', 9, 0, 1, 1, 'C', 0, 0
+           UNION ALL SELECT 'Encomenda', 5, 'Encomenda', '', 9, 0, 1, 0, 'S', 0, 0
            UNION ALL SELECT 'DataRegistro', 5, 'Registro', 'dd/mm/yyyy', 10, 0, 12, 0, 'S', 0, 0
-           UNION ALL SELECT 'HoraRegistro', 5, 'Hora', '', 5, 0, 23, 0, 'S', 0, 0
+           UNION ALL SELECT 'HoraRegistro', 5, 'Hora', '', 5, 0, 23, 1, 'C', 0, 0
            UNION ALL SELECT 'Remetente', 5, 'Remetente', '', 28, 0, 29, 0, 'S', 0, 0
            UNION ALL SELECT 'Destinatario', 5, 'Destinatário', '', 25, 0, 58, 0, 'S', 0, 0
            UNION ALL SELECT 'Destino', 5, 'Destino', '', 25, 0, 84, 0, 'S', 0, 0
@@ -2602,10 +2602,10 @@ LEFT JOIN (SELECT 'Numero' AS NomeCampo, 5 AS Quebra, 'Número' AS Titulo, '####
                   0 AS Linha, 1 AS Coluna, 0 AS Totalizar, 1 AS Direita
            UNION ALL SELECT 'Alp_DataOperacao', 5, 'Data oper.', 'dd/mm/yyyy', 10, 0, 13, 0, 0
            UNION ALL SELECT 'ALP_AgenciaEmitente_Descricao', 5, 'Agência emitente', '', 30, 0, 25, 0, 0
-           UNION ALL SELECT 'ALP_Cliente_Nome', 5, 'Cliente', '', 30, 0, 57, 0, 0
-           UNION ALL SELECT 'ALP_Total', 5, 'Total', '#,##0.00', 12, 0, 89, 1, 1
-           UNION ALL SELECT 'CP_DataOperacao', 5, 'CP Data oper.', 'dd/mm/yyyy', 10, 0, 103, 0, 0
-           UNION ALL SELECT 'CP_Total', 5, 'CP Total', '#,##0.00', 12, 0, 115, 1, 1
+           UNION ALL SELECT 'ALP_Cliente_Nome', 5, 'Cliente', '', 28, 0, 57, 0, 0
+           UNION ALL SELECT 'ALP_Total', 5, 'Total', '#,##0.00', 12, 0, 86, 1, 1
+           UNION ALL SELECT 'CP_DataOperacao', 5, 'CP Data oper.', 'dd/mm/yyyy', 10, 0, 100, 0, 0
+           UNION ALL SELECT 'CP_Total', 5, 'CP Total', '#,##0.00', 12, 0, 114, 1, 1
            UNION ALL SELECT 'Situacao', 5, 'Situação', '', 9, 0, 128, 0, 0) AS p
        ON p.NomeCampo = f.NomeCampo AND p.Quebra = b.Quebra
 WHERE @novo
@@ -4226,8 +4226,8 @@ CROSS JOIN (SELECT 1 AS Quebra UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL S
 LEFT JOIN (SELECT 'Data_Viagem' AS NomeCampo, 5 AS Quebra, 'Período' AS Titulo, 'dd/mm/yyyy' AS Mascara,
                   10 AS Tamanho, 0 AS Linha, 1 AS Coluna
            UNION ALL SELECT 'Hora_Saida', 5, 'Horário', 'hh:nn', 5, 0, 13
-           UNION ALL SELECT 'Codigo', 5, 'Linha', '', 6, 0, 20
-           UNION ALL SELECT 'Itinerario', 5, 'Itinerário', '', 60, 0, 28
+           UNION ALL SELECT 'Codigo', 5, 'Linha', '', 6, 0, 21
+           UNION ALL SELECT 'Itinerario', 5, 'Itinerário', '', 60, 0, 29
            UNION ALL SELECT 'Reservadas', 5, 'Reservas', '#,##0', 8, 0, 90
            UNION ALL SELECT 'Livre', 5, 'Livre', '#,##0', 8, 0, 100
            UNION ALL SELECT 'Poltronas', 5, 'Poltronas', '#,##0', 8, 0, 110) AS p
@@ -4764,7 +4764,7 @@ FROM (SELECT 1 AS Pos, 'Motivo' AS NomeCampo, 'Motivo' AS Titulo, '' AS Mascara,
       UNION ALL SELECT 14, 'Total', 'Total', '#,##0', 6, 108
       UNION ALL SELECT 15, 'Media', 'Média', '0.00', 6, 115
       UNION ALL SELECT 16, 'TotalPerc', 'Total %', '0.00', 6, 122
-      UNION ALL SELECT 17, 'MecPerc', 'Mec. %', '0.00', 6, 129) AS f
+      UNION ALL SELECT 17, 'MecPerc', 'Mec. %', '0.00', 6, 130) AS f
 CROSS JOIN (SELECT 1 AS Quebra UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5) AS b
 WHERE @novo
 ORDER BY b.Quebra, f.Pos;
@@ -4889,10 +4889,10 @@ LEFT JOIN (SELECT 'Linha' AS NomeCampo, 1 AS Quebra, NULL AS Titulo, '' AS Masca
                   0 AS Linha, 10 AS Coluna, 1 AS Negrito, 0 AS Totalizar
            UNION ALL SELECT 'Viagem_DataSaida', 5, 'Data saída', 'dd/mm/yyyy', 10, 0, 1, 0, 0
            UNION ALL SELECT 'VizoViagem', 5, 'Mapa', '#####0', 8, 0, 14, 0, 0
-           UNION ALL SELECT 'Previsto', 5, 'Prev/min', '#,##0', 8, 0, 24, 0, 1
-           UNION ALL SELECT 'Realizado', 5, 'Real/min', '#,##0', 8, 0, 34, 0, 1
-           UNION ALL SELECT 'Digitados', 5, 'Digitações', '#,##0', 10, 0, 44, 0, 1
-           UNION ALL SELECT 'Parada', 5, 'Parada/min', '#,##0', 10, 0, 56, 0, 1) AS p
+           UNION ALL SELECT 'Previsto', 5, 'Prev/min', '#,##0', 10, 0, 24, 0, 1
+           UNION ALL SELECT 'Realizado', 5, 'Real/min', '#,##0', 10, 0, 36, 0, 1
+           UNION ALL SELECT 'Digitados', 5, 'Digitações', '#,##0', 10, 0, 48, 0, 1
+           UNION ALL SELECT 'Parada', 5, 'Parada/min', '#,##0', 10, 0, 60, 0, 1) AS p
        ON p.NomeCampo = f.NomeCampo AND p.Quebra = b.Quebra
 WHERE @novo
 ORDER BY b.Quebra, f.Pos;
@@ -5362,7 +5362,7 @@ FROM (SELECT 1 AS Pos, 'Agencia' AS NomeCampo, 80 AS Tamanho, 1 AS Banda, NULL A
       UNION ALL SELECT 7, 'Viagem', 10, 5, 'Viagem', 'dd/mm/yyyy', 10, 0, 95, 0, 'S', 0, 0
       UNION ALL SELECT 8, 'HorPart', 5, 5, 'Hora', 'hh:nn', 5, 0, 106, 0, 'S', 0, 0
       UNION ALL SELECT 9, 'Beneficio', 8, 5, 'Benefício', '', 8, 0, 112, 0, 'S', 0, 0
-      UNION ALL SELECT 10, 'Tarifa', 12, 5, 'Tarifa', '#,##0.00', 10, 0, 121, 1, 'S', 0, 1) AS f
+      UNION ALL SELECT 10, 'Tarifa', 12, 5, 'Tarifa', '#,##0.00', 10, 0, 123, 1, 'S', 0, 1) AS f
 CROSS JOIN (SELECT 1 AS Quebra UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5) AS b
 WHERE @novo
 ORDER BY b.Quebra, f.Pos;
@@ -5421,11 +5421,11 @@ FROM (SELECT 1 AS Pos, 'Periodo' AS NomeCampo, 30 AS Tamanho, 1 AS Banda, NULL A
       UNION ALL SELECT 7, 'CodEmb', 10, 5, 'Emb.', '', 4, 0, 29, 0, 'S', 0, 0
       UNION ALL SELECT 8, 'Desemb', 10, 5, 'Des.', '', 4, 0, 34, 0, 'S', 0, 0
       UNION ALL SELECT 9, 'Categ', 10, 0, NULL, '', 10, 0, 999, 0, 'S', 0, 0
-      UNION ALL SELECT 10, 'CodLin', 5, 5, 'Linha', '', 5, 0, 23, 0, 'S', 0, 0
+      UNION ALL SELECT 10, 'CodLin', 5, 5, 'Linha', '', 5, 0, 23, 4, 'C', 0, 0
       UNION ALL SELECT 11, 'Codigo', 5, 0, NULL, '', 5, 0, 999, 0, 'S', 0, 0
       UNION ALL SELECT 12, 'Modelo', 10, 0, NULL, '', 10, 0, 999, 0, 'S', 0, 0
       UNION ALL SELECT 13, 'Serie', 5, 0, NULL, '', 5, 0, 999, 0, 'S', 0, 0
-      UNION ALL SELECT 14, 'Bilhete', 10, 5, 'Bilhete', '', 10, 0, 12, 4, 'C', 0, 0
+      UNION ALL SELECT 14, 'Bilhete', 10, 5, 'Bilhete', '', 10, 0, 12, 0, 'S', 0, 0
       UNION ALL SELECT 15, 'TarifaNormal', 12, 5, 'Normal', '#,##0.00', 10, 0, 102, 1, 'S', 0, 1
       UNION ALL SELECT 16, 'ValorDesconto', 12, 5, 'Desconto', '#,##0.00', 10, 0, 113, 2, 'S', 0, 1
       UNION ALL SELECT 17, 'TarifaFinal', 12, 5, 'Final', '#,##0.00', 10, 0, 124, 3, 'S', 0, 1
@@ -5459,7 +5459,7 @@ INSERT INTO qbx.GeraLst (Numero, Titulo, SubTitulo, LPP, Formulario, Fonte, LinD
     FonteQuebra2, FonteQuebra3, FonteQuebra4, FonteQuebra5, Espaco1, Espaco2, Espaco3, RepeteQuebraPagina1,
     RepeteQuebraPagina2, RepeteQuebraPagina3, Cabecalho, QtdLinhas, TituloColunaQuebra1, TituloColunaQuebra2,
     TituloColunaQuebra3, Documento, TotalLinhas, `SQL`, Bloqueio)
-SELECT 152, 'Relatório de idoso por agência', 'Passagens de idosos por agência emitente', 6, 1, 1, 1, 1,
+SELECT 152, 'Idosos por agência', 'Passagens de idosos por agência emitente', 6, 1, 1, 1, 1,
     1, 1, 1, 80, '', '', '', '', '', '', '',
     '', 0, 0, 0, 0, 0, 0, 1, 0,
     0, 0, 0, 0, 0, 0, 0, 0,
@@ -5540,12 +5540,12 @@ FROM (SELECT 1 AS Pos, 'AgenciaEmitente_Nome' AS NomeCampo, 35 AS Tamanho, 5 AS 
       UNION ALL SELECT 7, 'DataEmissao', 10, 5, 'Emissão', 'dd/mm/yyyy', 10, 0, 62, 0, 'S', 0, 0
       UNION ALL SELECT 8, 'Linha', 30, 0, NULL, '', 30, 0, 999, 0, 'S', 0, 0
       UNION ALL SELECT 9, 'Origem', 30, 5, 'Origem', '', 14, 0, 73, 0, 'S', 0, 0
-      UNION ALL SELECT 10, 'Destino', 30, 5, 'Destino', '', 14, 0, 88, 0, 'S', 0, 0
-      UNION ALL SELECT 11, 'DataViagem', 10, 5, 'Viagem', 'dd/mm/yyyy', 10, 0, 103, 0, 'S', 0, 0
-      UNION ALL SELECT 12, 'HoraViagem', 5, 5, 'Hora', 'hh:nn', 5, 0, 114, 0, 'S', 0, 0
+      UNION ALL SELECT 10, 'Destino', 30, 5, 'Destino', '', 13, 0, 88, 0, 'S', 0, 0
+      UNION ALL SELECT 11, 'DataViagem', 10, 5, 'Viagem', 'dd/mm/yyyy', 10, 0, 102, 0, 'S', 0, 0
+      UNION ALL SELECT 12, 'HoraViagem', 5, 5, 'Hora', 'hh:nn', 5, 0, 113, 0, 'S', 0, 0
       UNION ALL SELECT 13, 'HoraInicio', 5, 0, NULL, '', 5, 0, 999, 0, 'S', 0, 0
-      UNION ALL SELECT 14, 'TarifaPaga', 12, 5, 'Paga', '#,##0.00', 8, 0, 120, 1, 'S', 0, 1
-      UNION ALL SELECT 15, 'TarifaReal', 12, 5, 'Real', '#,##0.00', 8, 0, 129, 2, 'S', 0, 1) AS f
+      UNION ALL SELECT 14, 'TarifaPaga', 12, 5, 'Paga', '#,##0.00', 8, 0, 119, 1, 'S', 0, 1
+      UNION ALL SELECT 15, 'TarifaReal', 12, 5, 'Real', '#,##0.00', 8, 0, 128, 2, 'S', 0, 1) AS f
 CROSS JOIN (SELECT 1 AS Quebra UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5) AS b
 WHERE @novo
 ORDER BY b.Quebra, f.Pos;
@@ -5661,7 +5661,7 @@ SELECT (SELECT MAX(Codigo) FROM qbx.GeraLst WHERE Numero = 169), f.NomeCampo,
 FROM (SELECT 1 AS Pos, 'Periodo' AS NomeCampo, 30 AS Tamanho, 1 AS Banda, NULL AS Titulo, '' AS Mascara,
              30 AS Largura, 0 AS Linha, 14 AS Coluna, 0 AS Totalizar, 'S' AS Contar, 1 AS Negrito, 0 AS Direita
       UNION ALL SELECT 2, 'Linha_Descricao', 65, 1, NULL, '', 40, 2, 14, 0, 'S', 0, 0
-      UNION ALL SELECT 3, 'HorarioInicial', 5, 1, NULL, '', 5, 2, 62, 0, 'S', 0, 0
+      UNION ALL SELECT 3, 'HorarioInicial', 5, 1, NULL, '', 5, 2, 64, 0, 'S', 0, 0
       UNION ALL SELECT 4, 'Quebra', 65, 0, NULL, '', 65, 0, 999, 0, 'S', 0, 0
       UNION ALL SELECT 5, 'UfEmbarque_Nome', 30, 1, NULL, '', 25, 1, 14, 0, 'S', 0, 0
       UNION ALL SELECT 6, 'UfDesembarque_Nome', 30, 1, NULL, '', 25, 1, 55, 0, 'S', 0, 0

@@ -287,16 +287,7 @@ TEST_F(ConsultaRelatorioTest, EveryStoredLayoutOfTheDemoKeepsItsWidestValuesOnTh
         kyforms::Lista(QStringLiteral("SELECT Numero FROM GeraLst WHERE Numero IS NOT NULL ORDER BY Numero"))
             .split(QLatin1Char('|'), Qt::SkipEmptyParts);
     ASSERT_GE(codigos.size(), 20);
-    // Still to be laid out again: texts that touch on a line (a column title, a total with its
-    // suffix, "Total Geral" against the first total, the page header's title against the
-    // company's name) or pass the form. A layout mended leaves the list; no other may join it.
-    const QStringList pendentes = {QStringLiteral("118"), QStringLiteral("124"),  QStringLiteral("127"),
-                                   QStringLiteral("129"), QStringLiteral("148"),  QStringLiteral("152"),
-                                   QStringLiteral("153"), QStringLiteral("155"),  QStringLiteral("166"),
-                                   QStringLiteral("169"), QStringLiteral("170"),  QStringLiteral("172"),
-                                   QStringLiteral("180"), QStringLiteral("9002"), QStringLiteral("9004")};
     QStringList achados;
-    QStringList comAchados;
     for (const QString& codigo : codigos) {
         const TRsLayout layout = RsLerLayout(DM->Connection, codigo.toLongLong());
         try {
@@ -308,17 +299,11 @@ TEST_F(ConsultaRelatorioTest, EveryStoredLayoutOfTheDemoKeepsItsWidestValuesOnTh
             compositor.AbrirTrabalho();
             ASSERT_TRUE(compositor.Compor()) << codigo.toStdString();
             job.finish();
-            const QStringList colisoes = Colisoes(job);
-            if (!colisoes.isEmpty())
-                comAchados << codigo;
-            if (!pendentes.contains(codigo))
-                for (const QString& a : colisoes)
-                    achados << codigo + QStringLiteral(": ") + a;
+            for (const QString& a : Colisoes(job))
+                achados << codigo + QStringLiteral(": ") + a;
         } catch (const Exception& e) {
             ADD_FAILURE() << "report " << codigo.toStdString() << ": " << e.message().toStdString();
         }
     }
     EXPECT_TRUE(achados.isEmpty()) << achados.join(u'\n').toStdString();
-    for (const QString& p : pendentes)
-        EXPECT_TRUE(comAchados.contains(p)) << "report " << p.toStdString() << " fits now: take it off the list";
 }
