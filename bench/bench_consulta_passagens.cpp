@@ -257,17 +257,16 @@ void BM_VerificarHorarios_Bare(benchmark::State& state)
         benchmark::DoNotOptimize(bareFetch(m, SqlVerificacaoBare));
         problemas = 0;
         TKyHorarioVerifica v;
-        v.Connection = &Modulo->Connection;
-        v.Metodo = hvDataSaida;
-        v.Validacao = parametrosVerificacao().Validacao;
-        v.Linha = QStringLiteral("BV001");
-        v.HoraSaida = TDateTime::fromTime(7, 0);
-        v.setSentido(QStringLiteral("Ida"));
-        v.Categoria = QStringLiteral("03");
-        v.DataRef = TDateTime::today();
+        TVerificaHorario pedido{.Connection = &Modulo->Connection,
+                                .Linha = QStringLiteral("BV001"),
+                                .Sentido = QStringLiteral("Ida"),
+                                .HoraSaida = TDateTime::fromTime(7, 0),
+                                .DataRef = TDateTime::today(),
+                                .Categoria = QStringLiteral("03"),
+                                .Validacao = parametrosVerificacao().Validacao};
         for (int d = 0; d < 300; ++d) {
-            v.DataSaida = dia(2031, 1, 1).addDays(d);
-            problemas += v.Executar() ? 0 : 1;
+            pedido.DataSaida = dia(2031, 1, 1).addDays(d);
+            problemas += v.Executar(pedido) ? 0 : 1;
         }
     }
     mysql_close(m);

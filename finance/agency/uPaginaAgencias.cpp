@@ -15,7 +15,6 @@
 #include "uBaseAss.h"
 #include "uBusca.h"
 #include "uLayoutPagina.h"
-#include "uRedeFormularios.h"
 
 #include <QBoxLayout>
 #include <QStyle>

@@ -19,7 +19,6 @@
 #include "uBilhetes.h"
 #include "uBusca.h"
 #include "uLayoutPagina.h"
-#include "uRedeFormularios.h"
 #include "uServicos.h"
 
 namespace {
@@ -159,12 +158,16 @@ TFAgenciaDigitalDemonstrativoAtendimentos::TFAgenciaDigitalDemonstrativoAtendime
                                                 style()->standardIcon(QStyle::SP_FileIcon), nbsDelete);
     navAgenciasNova->setToolTip(QStringLiteral("Inserir um novo registro"));
     navAgenciasNova->OnClick = [this](QObject*) { navAgenciasNovaClick(); };
-    navAgenciasGrupo = BotaoNavegador(this, navAgencias, "navAgenciasGrupo", "Grupo", QStyle::SP_DirOpenIcon);
-    navAgenciasGrupo->setToolTip(QStringLiteral("Adicionar grupo \nde agências"));
-    navAgenciasGrupo->OnClick = [this](QObject*) { navAgenciasGrupoClick(); };
-    navAgenciasLimpar = BotaoNavegador(this, navAgencias, "navAgenciasLimpar", "Limpar", QStyle::SP_TrashIcon);
-    navAgenciasLimpar->setToolTip(QStringLiteral("Excluir todos registros"));
-    navAgenciasLimpar->OnClick = [this](QObject*) { navAgenciasLimparClick(); };
+    navAgenciasGrupo = BotaoNavegador(navAgencias, {.Name = "navAgenciasGrupo",
+                                                    .Caption = "Grupo",
+                                                    .Icon = QStyle::SP_DirOpenIcon,
+                                                    .Hint = "Adicionar grupo \nde agências",
+                                                    .OnClick = [this] { navAgenciasGrupoClick(); }});
+    navAgenciasLimpar = BotaoNavegador(navAgencias, {.Name = "navAgenciasLimpar",
+                                                     .Caption = "Limpar",
+                                                     .Icon = QStyle::SP_TrashIcon,
+                                                     .Hint = "Excluir todos registros",
+                                                     .OnClick = [this] { navAgenciasLimparClick(); }});
 
     dtsDados = FontePagina(this, "Dados", cdsDados, false);
     TKywwDBNavigator* navDados = nullptr;
@@ -188,13 +191,18 @@ TFAgenciaDigitalDemonstrativoAtendimentos::TFAgenciaDigitalDemonstrativoAtendime
         }});
     // clang-format on
     PaginasResultado = {pagResultado};
-    navDetalheAlp = BotaoNavegador(this, navDados, "navDetalheAlp", "Detalhe da ALP", QStyle::SP_FileDialogInfoView);
-    navDetalheAlp->OnClick = [this](QObject*) { navDetalheAlpClick(); };
+    navDetalheAlp = BotaoNavegador(navDados, {.Name = "navDetalheAlp",
+                                              .Caption = "Detalhe da ALP",
+                                              .Icon = QStyle::SP_FileDialogInfoView,
+                                              .OnClick = [this] { navDetalheAlpClick(); }});
     VincularServico<IAbrirAlp>(navDetalheAlp, QStringLiteral("AbrirTelevenda"));
-    navExportar = BotaoNavegador(this, navDados, "navExportar", "Exportar", QStyle::SP_DialogSaveButton);
-    navAtualizar = BotaoNavegador(this, navDados, "navAtualizar", "Atualizar", QStyle::SP_BrowserReload);
-    navAtualizar->setToolTip(QStringLiteral("Atualizar dados"));
-    navAtualizar->OnClick = [this](QObject*) { Atualizar(); };
+    navExportar =
+        BotaoNavegador(navDados, {.Name = "navExportar", .Caption = "Exportar", .Icon = QStyle::SP_DialogSaveButton});
+    navAtualizar = BotaoNavegador(navDados, {.Name = "navAtualizar",
+                                             .Caption = "Atualizar",
+                                             .Icon = QStyle::SP_BrowserReload,
+                                             .Hint = "Atualizar dados",
+                                             .OnClick = [this] { Atualizar(); }});
     popDados = ComandosGrade(*cxGridDados, "popDados", nullptr, feQuatro);
     // Rows grouped in the grid show each group's vouchers and their total.
     TKyAgrupamentoGrade* grupos = KyAgrupamentoGrade(*cxGridDados);

@@ -14,7 +14,6 @@
 #include "uBusca.h"
 #include "uConsultaDlg.h"
 #include "uLayoutPagina.h"
-#include "uRedeFormularios.h"
 
 namespace {
 
@@ -94,21 +93,24 @@ TFAgenciaDigitalIndicadores::TFAgenciaDigitalIndicadores(QWidget* AOwner) : TFBa
                         {.Kind = ckGrid, .Name = "cxGridReservas", .Into = &cxGridReservas}}});
     PaginasResultado = {pagTelevendas, pagReservas};
 
-    navTelevendasListar =
-        BotaoNavegador(this, navTelevendas, "navTelevendasListar", "Listar", QStyle::SP_FileDialogDetailedView);
-    navTelevendasListar->OnClick = [this](QObject*) { navTelevendasListarClick(); };
-    navTelevendasExportar =
-        BotaoNavegador(this, navTelevendas, "navTelevendasExportar", "Exportar", QStyle::SP_DialogSaveButton);
-    navTelevendasAtualizar =
-        BotaoNavegador(this, navTelevendas, "navTelevendasAtualizar", "Atualizar", QStyle::SP_BrowserReload);
-    navTelevendasAtualizar->setToolTip(QStringLiteral("Atualizar dados"));
-    navTelevendasAtualizar->OnClick = [this](QObject*) { CarregarTelevendas(); };
-    navReservasExportar =
-        BotaoNavegador(this, navReservas, "navReservasExportar", "Exportar", QStyle::SP_DialogSaveButton);
-    navReservasAtualizar =
-        BotaoNavegador(this, navReservas, "navReservasAtualizar", "Atualizar", QStyle::SP_BrowserReload);
-    navReservasAtualizar->setToolTip(QStringLiteral("Atualizar dados"));
-    navReservasAtualizar->OnClick = [this](QObject*) { CarregarReservas(); };
+    navTelevendasListar = BotaoNavegador(navTelevendas, {.Name = "navTelevendasListar",
+                                                         .Caption = "Listar",
+                                                         .Icon = QStyle::SP_FileDialogDetailedView,
+                                                         .OnClick = [this] { navTelevendasListarClick(); }});
+    navTelevendasExportar = BotaoNavegador(
+        navTelevendas, {.Name = "navTelevendasExportar", .Caption = "Exportar", .Icon = QStyle::SP_DialogSaveButton});
+    navTelevendasAtualizar = BotaoNavegador(navTelevendas, {.Name = "navTelevendasAtualizar",
+                                                            .Caption = "Atualizar",
+                                                            .Icon = QStyle::SP_BrowserReload,
+                                                            .Hint = "Atualizar dados",
+                                                            .OnClick = [this] { CarregarTelevendas(); }});
+    navReservasExportar = BotaoNavegador(
+        navReservas, {.Name = "navReservasExportar", .Caption = "Exportar", .Icon = QStyle::SP_DialogSaveButton});
+    navReservasAtualizar = BotaoNavegador(navReservas, {.Name = "navReservasAtualizar",
+                                                        .Caption = "Atualizar",
+                                                        .Icon = QStyle::SP_BrowserReload,
+                                                        .Hint = "Atualizar dados",
+                                                        .OnClick = [this] { CarregarReservas(); }});
 
     cxGridTelevendasRodape = RodapeGrade(*cxGridTelevendas);
     cxGridTelevendasRodape->SetSum(QStringLiteral("Receita"), QStringLiteral("Total R$#,##0.00"));

@@ -16,7 +16,6 @@
 #include "uCadPessoa.h"
 #include "uDetalhePassagem.h"
 #include "uLayoutPagina.h"
-#include "uRedeFormularios.h"
 
 TFRelComportamentoComprasCliente::TFRelComportamentoComprasCliente(QWidget* AOwner) : TFBaseDemonstrativo(AOwner)
 {
@@ -100,15 +99,20 @@ TFRelComportamentoComprasCliente::TFRelComportamentoComprasCliente(QWidget* AOwn
                .Rows = {{.Kind = ckNavigator, .Name = "navDados", .Buttons = {nbsCustom}, .Into = &navDados},
                         {.Kind = ckGrid, .Name = "cxGridDados", .Into = &cxGridDados}}});
     PaginasResultado = {pagResultado};
-    navDetalhesPassagem =
-        BotaoNavegador(this, navDados, "navDetalhesPassagem", "Detalhes passagem", QStyle::SP_FileDialogContentsView);
-    navDetalhesPassagem->OnClick = [this](QObject*) { navDetalhesPassagemClick(); };
+    navDetalhesPassagem = BotaoNavegador(navDados, {.Name = "navDetalhesPassagem",
+                                                    .Caption = "Detalhes passagem",
+                                                    .Icon = QStyle::SP_FileDialogContentsView,
+                                                    .OnClick = [this] { navDetalhesPassagemClick(); }});
     VincularServico<IDetalhePassagem>(navDetalhesPassagem);
-    navCadastro = BotaoNavegador(this, navDados, "navCadastro", "Cadastro", QStyle::SP_DirHomeIcon);
-    navCadastro->OnClick = [this](QObject*) { navCadastroClick(); };
-    navExportar = BotaoNavegador(this, navDados, "navExportar", "Exportar", QStyle::SP_DialogSaveButton);
-    navEnviarPromocao =
-        BotaoNavegador(this, navDados, "navEnviarPromocao", "Enviar promoção", QStyle::SP_MessageBoxInformation);
+    navCadastro = BotaoNavegador(
+        navDados, {.Name = "navCadastro", .Caption = "Cadastro", .Icon = QStyle::SP_DirHomeIcon, .OnClick = [this] {
+                       navCadastroClick();
+                   }});
+    navExportar =
+        BotaoNavegador(navDados, {.Name = "navExportar", .Caption = "Exportar", .Icon = QStyle::SP_DialogSaveButton});
+    navEnviarPromocao = BotaoNavegador(
+        navDados,
+        {.Name = "navEnviarPromocao", .Caption = "Enviar promoção", .Icon = QStyle::SP_MessageBoxInformation});
     navEnviarPromocao->setEnabled(false);
     popDados = ComandosGrade(*cxGridDados, "popDados", nullptr, feQuatro);
     navExportar->OnClick = [this](QObject*) { popDados->Export(); };

@@ -15,7 +15,6 @@
 #include "uBusca.h"
 #include "uConsultaDlg.h"
 #include "uLayoutPagina.h"
-#include "uRedeFormularios.h"
 
 namespace {
 const QString SAguardeEstatistica = QStringLiteral("Aguarde enquanto o sistema busca os dados...");
@@ -75,11 +74,14 @@ TFRelEstatisticaPassageiro::TFRelEstatisticaPassageiro(QWidget* AOwner) : TFBase
                .Rows = {{.Kind = ckNavigator, .Name = "navDados", .Buttons = {nbsCustom}, .Into = &navDados},
                         {.Kind = ckGrid, .Name = "cxGridDados", .Into = &cxGridDados}}});
     PaginasResultado = {pagResultado};
-    navPassagens = BotaoNavegador(this, navDados, "navPassagens", "Passagens", QStyle::SP_FileDialogDetailedView);
-    navPassagens->OnClick = [this](QObject*) { Listar(false); };
-    navNovosCadastros =
-        BotaoNavegador(this, navDados, "navNovosCadastros", "Novos cadastros", QStyle::SP_FileDialogNewFolder);
-    navNovosCadastros->OnClick = [this](QObject*) { Listar(true); };
+    navPassagens = BotaoNavegador(navDados, {.Name = "navPassagens",
+                                             .Caption = "Passagens",
+                                             .Icon = QStyle::SP_FileDialogDetailedView,
+                                             .OnClick = [this] { Listar(false); }});
+    navNovosCadastros = BotaoNavegador(navDados, {.Name = "navNovosCadastros",
+                                                  .Caption = "Novos cadastros",
+                                                  .Icon = QStyle::SP_FileDialogNewFolder,
+                                                  .OnClick = [this] { Listar(true); }});
     popDados = ComandosGrade(*cxGridDados, "popDados", nullptr, feQuatro);
 }
 

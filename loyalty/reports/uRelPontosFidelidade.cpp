@@ -16,7 +16,6 @@
 #include "uBusca.h"
 #include "uDetalhePassagem.h"
 #include "uLayoutPagina.h"
-#include "uRedeFormularios.h"
 
 #include <QColor>
 #include <QFont>
@@ -70,9 +69,10 @@ TFormRelPontosFidelidade::TFormRelPontosFidelidade(QWidget* AOwner) : TFBaseAssM
                             .Source = dtsDados,
                             .Rows = {{.Kind = ckNavigator, .Name = "navBPe", .Buttons = {nbsCustom}, .Into = &navBPe},
                                      {.Kind = ckGrid, .Name = "cxGridDados", .Into = &cxGridDados}}});
-    navBPeDetalhes =
-        BotaoNavegador(this, navBPe, "navBPeDetalhes", "Detalhes da passagem", QStyle::SP_FileDialogContentsView);
-    navBPeDetalhes->OnClick = [this](QObject*) { navBPeDetalhesClick(); };
+    navBPeDetalhes = BotaoNavegador(navBPe, {.Name = "navBPeDetalhes",
+                                             .Caption = "Detalhes da passagem",
+                                             .Icon = QStyle::SP_FileDialogContentsView,
+                                             .OnClick = [this] { navBPeDetalhesClick(); }});
     VincularServico<IDetalhePassagem>(navBPeDetalhes);
     cxGridDados->setReadOnly(true);
     cxGridDadosRodape = new TKyDBGridFooter(cxGridDados, cxGridDados->parentWidget());

@@ -21,7 +21,6 @@
 #include "uConsultaDlg.h"
 #include "uRSClientZeos.h"
 #include "uRSImprimirZeos.h"
-#include "uRedeFormularios.h"
 
 #include <QAction>
 #include <QMenu>

@@ -103,8 +103,9 @@ void TFCadLinha::construirPaginaPracaPedagio()
             }},
         }});
     // clang-format on
-    BotaoNavegador(this, navPracaPedagioSecc, "navPracaPedagioSeccAlterar", "Alterar",
-                   QStyle::SP_FileDialogContentsView)
+    BotaoNavegador(
+        navPracaPedagioSecc,
+        {.Name = "navPracaPedagioSeccAlterar", .Caption = "Alterar", .Icon = QStyle::SP_FileDialogContentsView})
         ->OnClick = [this](QObject*) { AlterarPracasPedagio(); };
     grdPracaPedagioSecc->setReadOnly(true);
     grdPracaPedagio->OnEditButtonClick = [this](TDBGrid&) { grdPracaPedagioEditButtonClick(); };
@@ -130,17 +131,21 @@ void TFCadLinha::construirPaginasExtras()
                          .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsRefresh},
                          .Into = &navRecurso},
                         {.Kind = ckGrid, .Name = "cxGridRecurso", .Into = &cxGridRecurso}}});
-    navRecursoAtivar = BotaoNavegador(this, navRecurso, "navRecursoAtivar", "Ativar todos", QStyle::SP_DialogYesButton);
-    navRecursoAtivar->setHint(QStringLiteral("Ativar todos"));
-    navRecursoAtivar->OnClick = [this](QObject*) { AtivarRecursos(true); };
-    navRecursoDesativar =
-        BotaoNavegador(this, navRecurso, "navRecursoDesativar", "Desativar todos", QStyle::SP_DialogNoButton);
-    navRecursoDesativar->setHint(QStringLiteral("Desativar todos"));
-    navRecursoDesativar->OnClick = [this](QObject*) { AtivarRecursos(false); };
-    navRecursoTipoTarifa = BotaoNavegador(this, navRecurso, "navRecursoTipoTarifa", "Tipo tarifa todos",
-                                          QStyle::SP_FileDialogDetailedView);
-    navRecursoTipoTarifa->setHint(QStringLiteral("Alterar o tipo de tarifa"));
-    navRecursoTipoTarifa->OnClick = [this](QObject*) { TipoTarifaRecursos(); };
+    navRecursoAtivar = BotaoNavegador(navRecurso, {.Name = "navRecursoAtivar",
+                                                   .Caption = "Ativar todos",
+                                                   .Icon = QStyle::SP_DialogYesButton,
+                                                   .Hint = "Ativar todos",
+                                                   .OnClick = [this] { AtivarRecursos(true); }});
+    navRecursoDesativar = BotaoNavegador(navRecurso, {.Name = "navRecursoDesativar",
+                                                      .Caption = "Desativar todos",
+                                                      .Icon = QStyle::SP_DialogNoButton,
+                                                      .Hint = "Desativar todos",
+                                                      .OnClick = [this] { AtivarRecursos(false); }});
+    navRecursoTipoTarifa = BotaoNavegador(navRecurso, {.Name = "navRecursoTipoTarifa",
+                                                       .Caption = "Tipo tarifa todos",
+                                                       .Icon = QStyle::SP_FileDialogDetailedView,
+                                                       .Hint = "Alterar o tipo de tarifa",
+                                                       .OnClick = [this] { TipoTarifaRecursos(); }});
     cxGridRecurso->setReadOnly(true);
     popRecurso = cxGridRecurso->PrepareContextMenu();
     popRecurso->addSeparator();

@@ -70,16 +70,18 @@ void TFCadLinha::construirPaginasItinerario()
                          .Name = "grdLinhaRota",
                          .Hint = "Pressione SHIFT+F3 para localizar",
                          .Into = &grdLinhaRota}}});
-    navLinhaRotaNova = BotaoNavegador(this, navLinhaRota, "navLinhaRotaNova", "Nova", QStyle::SP_FileDialogNewFolder);
-    navLinhaRotaExcluir = BotaoNavegador(this, navLinhaRota, "navLinhaRotaExcluir", "Excluir", QStyle::SP_TrashIcon);
-    navLinhaRotaSalvar =
-        BotaoNavegador(this, navLinhaRota, "navLinhaRotaSalvar", "Salvar", QStyle::SP_DialogSaveButton);
-    navLinhaRotaCancelar =
-        BotaoNavegador(this, navLinhaRota, "navLinhaRotaCancelar", "Cancelar", QStyle::SP_DialogCancelButton);
-    navLinhaRotaAtualizar =
-        BotaoNavegador(this, navLinhaRota, "navLinhaRotaAtualizar", "Atualizar", QStyle::SP_BrowserReload);
-    navLinhaRotaTrecho =
-        BotaoNavegador(this, navLinhaRota, "navLinhaRotaTrecho", "Trecho", QStyle::SP_FileDialogInfoView);
+    navLinhaRotaNova = BotaoNavegador(
+        navLinhaRota, {.Name = "navLinhaRotaNova", .Caption = "Nova", .Icon = QStyle::SP_FileDialogNewFolder});
+    navLinhaRotaExcluir = BotaoNavegador(
+        navLinhaRota, {.Name = "navLinhaRotaExcluir", .Caption = "Excluir", .Icon = QStyle::SP_TrashIcon});
+    navLinhaRotaSalvar = BotaoNavegador(
+        navLinhaRota, {.Name = "navLinhaRotaSalvar", .Caption = "Salvar", .Icon = QStyle::SP_DialogSaveButton});
+    navLinhaRotaCancelar = BotaoNavegador(
+        navLinhaRota, {.Name = "navLinhaRotaCancelar", .Caption = "Cancelar", .Icon = QStyle::SP_DialogCancelButton});
+    navLinhaRotaAtualizar = BotaoNavegador(
+        navLinhaRota, {.Name = "navLinhaRotaAtualizar", .Caption = "Atualizar", .Icon = QStyle::SP_BrowserReload});
+    navLinhaRotaTrecho = BotaoNavegador(
+        navLinhaRota, {.Name = "navLinhaRotaTrecho", .Caption = "Trecho", .Icon = QStyle::SP_FileDialogInfoView});
     navLinhaRotaNova->OnClick = [this](QObject*) { NovaLinhaRota(); };
     navLinhaRotaExcluir->OnClick = [this](QObject*) { ExcluirLinhaRota(); };
     navLinhaRotaSalvar->OnClick = [this](QObject*) { SalvarLinhaRota(); };
@@ -113,8 +115,8 @@ void TFCadLinha::construirPaginasItinerario()
          .Source = dtsVia,
          .Rows = {{.Kind = ckNavigator, .Name = "navVia", .Buttons = {nbsRefresh}, .Into = &navVia},
                   {.Kind = ckGrid, .Name = "grdVia", .Hint = "Pressione SHIFT+F3 para localizar", .Into = &grdVia}}});
-    BotaoNavegador(this, navVia, "navViaAlterar", "Alterar", QStyle::SP_FileDialogContentsView)->OnClick =
-        [this](QObject*) { ExecutarLinhaViaDlg(this, false); };
+    BotaoNavegador(navVia, {.Name = "navViaAlterar", .Caption = "Alterar", .Icon = QStyle::SP_FileDialogContentsView})
+        ->OnClick = [this](QObject*) { ExecutarLinhaViaDlg(this, false); };
     grdVia->setReadOnly(true);
 
     pagItinerario = MontarPagina(
@@ -160,15 +162,21 @@ void TFCadLinha::construirPaginasItinerario()
                   },
               .Into = &tabDetalhes},
          }});
-    BotaoNavegador(this, navItinerario, "navItinerarioAlterar", "Alterar", QStyle::SP_FileDialogContentsView)->OnClick =
-        [this](QObject*) { AlterarItinerarios(); };
-    TKywwNavButton* limpar = BotaoNavegador(this, navItinerario, "navItinerarioLimpar", "Limpar", QStyle::SP_TrashIcon);
-    limpar->setHint(QStringLiteral("Exclui itinerários \r\nsem km por piso"));
-    limpar->OnClick = [this](QObject*) { LimparItinerarios(); };
-    BotaoNavegador(this, navItinerario, "navItinerarioCopiarAdicionais", "Copiar adicionais", QStyle::SP_FileDialogBack)
+    BotaoNavegador(navItinerario,
+                   {.Name = "navItinerarioAlterar", .Caption = "Alterar", .Icon = QStyle::SP_FileDialogContentsView})
+        ->OnClick = [this](QObject*) { AlterarItinerarios(); };
+    BotaoNavegador(navItinerario, {.Name = "navItinerarioLimpar",
+                                   .Caption = "Limpar",
+                                   .Icon = QStyle::SP_TrashIcon,
+                                   .Hint = "Exclui itinerários \r\nsem km por piso",
+                                   .OnClick = [this] { LimparItinerarios(); }});
+    BotaoNavegador(
+        navItinerario,
+        {.Name = "navItinerarioCopiarAdicionais", .Caption = "Copiar adicionais", .Icon = QStyle::SP_FileDialogBack})
         ->OnClick = [this](QObject*) { CopiarAdicionais(); };
-    BotaoNavegador(this, navItinerario, "navItinerarioAdicionarKmPiso", "Adicionar km/piso",
-                   QStyle::SP_FileDialogNewFolder)
+    BotaoNavegador(navItinerario, {.Name = "navItinerarioAdicionarKmPiso",
+                                   .Caption = "Adicionar km/piso",
+                                   .Icon = QStyle::SP_FileDialogNewFolder})
         ->OnClick = [this](QObject*) { AdicionarKmPiso(); };
     grdItinerario->setReadOnly(true);
     grdItinerario->OnGetColor = [this](TKyDBGrid&, const Field&, QColor&, QColor& fonte) {
@@ -192,8 +200,9 @@ void TFCadLinha::construirPaginasItinerario()
                          .Name = "grdEstadual",
                          .Hint = "Pressione SHIFT+F3 para localizar",
                          .Into = &grdEstadual}}});
-    BotaoNavegador(this, navEstadual, "navEstadualAlterar", "Alterar", QStyle::SP_FileDialogContentsView)->OnClick =
-        [this](QObject*) { ExecutarLinhaEstadualDlg(this); };
+    BotaoNavegador(navEstadual,
+                   {.Name = "navEstadualAlterar", .Caption = "Alterar", .Icon = QStyle::SP_FileDialogContentsView})
+        ->OnClick = [this](QObject*) { ExecutarLinhaEstadualDlg(this); };
     grdEstadual->setReadOnly(true);
 }
 

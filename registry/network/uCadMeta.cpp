@@ -6,7 +6,6 @@
 #include "uBusca.h"
 #include "uEvento.h"
 #include "uLayoutPagina.h"
-#include "uRedeFormularios.h"
 
 #include <QAction>
 #include <QDate>
@@ -69,12 +68,14 @@ TFCadMeta::TFCadMeta(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
                                       .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel, nbsRefresh},
                                       .Into = &nav},
                                      {.Kind = ckGrid, .Name = "grdMetaDiaria", .Into = &grdMetaDiaria}}});
-    navMetaDiariaGerar =
-        BotaoNavegador(this, nav, "navMetaDiariaGerar", "Gerar os dias do mês", QStyle::SP_FileDialogDetailedView);
-    navMetaDiariaGerar->OnClick = [this](QObject*) { navMetaDiariaGerarClick(); };
-    navMetaDiariaPendencias =
-        BotaoNavegador(this, nav, "navMetaDiariaPendencias", "Verificar pendências", QStyle::SP_MessageBoxWarning);
-    navMetaDiariaPendencias->OnClick = [this](QObject*) { navMetaDiariaPendenciasClick(); };
+    navMetaDiariaGerar = BotaoNavegador(nav, {.Name = "navMetaDiariaGerar",
+                                              .Caption = "Gerar os dias do mês",
+                                              .Icon = QStyle::SP_FileDialogDetailedView,
+                                              .OnClick = [this] { navMetaDiariaGerarClick(); }});
+    navMetaDiariaPendencias = BotaoNavegador(nav, {.Name = "navMetaDiariaPendencias",
+                                                   .Caption = "Verificar pendências",
+                                                   .Icon = QStyle::SP_MessageBoxWarning,
+                                                   .OnClick = [this] { navMetaDiariaPendenciasClick(); }});
 }
 
 void TFCadMeta::FormCreate()

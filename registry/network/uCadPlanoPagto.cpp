@@ -64,11 +64,12 @@ TFCadPlanoPagto::TFCadPlanoPagto(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
                .Source = dtsParcela,
                .Rows = {{.Kind = ckNavigator, .Name = "navParcela", .Buttons = {nbsCustom}, .Into = &navParcela},
                         {.Kind = ckGrid, .Name = "grdParcela", .Into = &grdParcela}}});
-    navParcelaSalvar = BotaoNavegador(this, navParcela, "navParcelaSalvar", "Salvar", QStyle::SP_DialogSaveButton);
-    navParcelaCancelar =
-        BotaoNavegador(this, navParcela, "navParcelaCancelar", "Cancelar", QStyle::SP_DialogCancelButton);
-    navParcelaAtualizar =
-        BotaoNavegador(this, navParcela, "navParcelaAtualizar", "Atualizar", QStyle::SP_BrowserReload);
+    navParcelaSalvar = BotaoNavegador(
+        navParcela, {.Name = "navParcelaSalvar", .Caption = "Salvar", .Icon = QStyle::SP_DialogSaveButton});
+    navParcelaCancelar = BotaoNavegador(
+        navParcela, {.Name = "navParcelaCancelar", .Caption = "Cancelar", .Icon = QStyle::SP_DialogCancelButton});
+    navParcelaAtualizar = BotaoNavegador(
+        navParcela, {.Name = "navParcelaAtualizar", .Caption = "Atualizar", .Icon = QStyle::SP_BrowserReload});
     navParcelaSalvar->OnClick = [this](QObject*) { SalvarParcelas(); };
     navParcelaCancelar->OnClick = [this](QObject*) { navParcelaCancelarClick(); };
     navParcelaAtualizar->OnClick = [this](QObject*) { navParcelaAtualizarClick(); };

@@ -9,7 +9,6 @@
 #include "uBusca.h"
 #include "uEvento.h"
 #include "uLayoutPagina.h"
-#include "uRedeFormularios.h"
 
 #include <QScopeGuard>
 
@@ -45,12 +44,16 @@ TFCadPoloSeccionamento::TFCadPoloSeccionamento(QWidget* AOwner) : TFBaseAssDBMap
                                             .Into = &navItem},
                                            {.Kind = ckGrid, .Name = "grdItem", .Into = &grdItem}}});
     grdItem->OnEditButtonClick = [this](TDBGrid&) { grdItemEditButtonClick(); };
-    navItemUF = BotaoNavegador(this, navItem, "navItemUF", "Por UF", QStyle::SP_FileDialogListView);
-    navItemUF->setHint(QStringLiteral("Adicionar seccionamentos por unidade federativa"));
-    navItemUF->OnClick = [this](QObject*) { navItemUFClick(); };
-    navItemLimpar = BotaoNavegador(this, navItem, "navItemLimpar", "Limpar", QStyle::SP_TrashIcon);
-    navItemLimpar->setHint(QStringLiteral("Excluir todos os seccionamentos"));
-    navItemLimpar->OnClick = [this](QObject*) { navItemLimparClick(); };
+    navItemUF = BotaoNavegador(navItem, {.Name = "navItemUF",
+                                         .Caption = "Por UF",
+                                         .Icon = QStyle::SP_FileDialogListView,
+                                         .Hint = "Adicionar seccionamentos por unidade federativa",
+                                         .OnClick = [this] { navItemUFClick(); }});
+    navItemLimpar = BotaoNavegador(navItem, {.Name = "navItemLimpar",
+                                             .Caption = "Limpar",
+                                             .Icon = QStyle::SP_TrashIcon,
+                                             .Hint = "Excluir todos os seccionamentos",
+                                             .OnClick = [this] { navItemLimparClick(); }});
 }
 
 void TFCadPoloSeccionamento::FormCreate()

@@ -77,18 +77,22 @@ TFCadRota::TFCadRota(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
     navComplementoNovo = navComplemento->Button(nbsInsert);
     navComplementoExcluir = navComplemento->Button(nbsDelete);
     navComplementoAlterar = navComplemento->Button(nbsEdit);
-    navComplementoSalvar =
-        BotaoNavegador(this, navComplemento, "navComplementoSalvar", "Salvar", QStyle::SP_DialogSaveButton);
-    navComplementoCancelar =
-        BotaoNavegador(this, navComplemento, "navComplementoCancelar", "Cancelar", QStyle::SP_DialogCancelButton);
-    navComplementoAtualizar =
-        BotaoNavegador(this, navComplemento, "navComplementoAtualizar", "Atualizar", QStyle::SP_BrowserReload);
-    navComplementoAjustar = BotaoNavegador(this, navComplemento, "navComplementoAjustar", "Ajustar percurso",
-                                           QStyle::SP_FileDialogDetailedView);
-    navComplementoKmTempo =
-        BotaoNavegador(this, navComplemento, "navComplementoKmTempo", "Km e tempo", QStyle::SP_FileDialogInfoView);
-    navComplementoVerificar =
-        BotaoNavegador(this, navComplemento, "navComplementoVerificar", "Verificar", QStyle::SP_DialogApplyButton);
+    navComplementoSalvar = BotaoNavegador(
+        navComplemento, {.Name = "navComplementoSalvar", .Caption = "Salvar", .Icon = QStyle::SP_DialogSaveButton});
+    navComplementoCancelar = BotaoNavegador(
+        navComplemento,
+        {.Name = "navComplementoCancelar", .Caption = "Cancelar", .Icon = QStyle::SP_DialogCancelButton});
+    navComplementoAtualizar = BotaoNavegador(
+        navComplemento, {.Name = "navComplementoAtualizar", .Caption = "Atualizar", .Icon = QStyle::SP_BrowserReload});
+    navComplementoAjustar = BotaoNavegador(
+        navComplemento,
+        {.Name = "navComplementoAjustar", .Caption = "Ajustar percurso", .Icon = QStyle::SP_FileDialogDetailedView});
+    navComplementoKmTempo = BotaoNavegador(
+        navComplemento,
+        {.Name = "navComplementoKmTempo", .Caption = "Km e tempo", .Icon = QStyle::SP_FileDialogInfoView});
+    navComplementoVerificar = BotaoNavegador(
+        navComplemento,
+        {.Name = "navComplementoVerificar", .Caption = "Verificar", .Icon = QStyle::SP_DialogApplyButton});
     navComplementoSalvar->OnClick = [this](QObject*) { SalvarComplemento(); };
     navComplementoCancelar->OnClick = [this](QObject*) { navComplementoCancelarClick(); };
     navComplementoAtualizar->OnClick = [this](QObject*) { navComplementoAtualizarClick(); };

@@ -172,9 +172,10 @@ TFCadSeccionamento::TFCadSeccionamento(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
                          .Name = "grdSituacao",
                          .Hint = "Pressione SHIFT+F3 para localizar",
                          .Into = &grdSituacao}}});
-    wwNavSituacaoNovo = BotaoNavegador(this, navSituacao, "wwNavSituacaoNovo", "Novo", QStyle::SP_FileIcon);
-    wwNavSituacaoAtualizar =
-        BotaoNavegador(this, navSituacao, "wwNavSituacaoAtualizar", "Atualizar", QStyle::SP_BrowserReload);
+    wwNavSituacaoNovo =
+        BotaoNavegador(navSituacao, {.Name = "wwNavSituacaoNovo", .Caption = "Novo", .Icon = QStyle::SP_FileIcon});
+    wwNavSituacaoAtualizar = BotaoNavegador(
+        navSituacao, {.Name = "wwNavSituacaoAtualizar", .Caption = "Atualizar", .Icon = QStyle::SP_BrowserReload});
     wwNavSituacaoNovo->OnClick = [this](QObject*) { wwNavSituacaoNovoClick(); };
     wwNavSituacaoAtualizar->OnClick = [this](QObject*) { wwNavSituacaoAtualizarClick(); };
     grdSituacao->setReadOnly(true);

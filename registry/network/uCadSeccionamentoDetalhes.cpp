@@ -130,13 +130,17 @@ void TFCadSeccionamento::construirPaginasDetalhe()
 
     // The two deletes of their own: a fee after a question and a log row, a turnstile link ended.
     navTaxa->Button(nbsDelete)->setVisible(false);
-    navExcluirTxAdm = BotaoNavegador(this, navTaxa, "navExcluirTxAdm", "Excluir", QStyle::SP_TrashIcon);
-    navExcluirTxAdm->OnClick = [this](QObject*) { navExcluirTxAdmClick(); };
+    navExcluirTxAdm = BotaoNavegador(
+        navTaxa, {.Name = "navExcluirTxAdm", .Caption = "Excluir", .Icon = QStyle::SP_TrashIcon, .OnClick = [this] {
+                      navExcluirTxAdmClick();
+                  }});
     TKywwDBNavigator* navCatraca = wwNavCatraca;
     navCatraca->Button(nbsDelete)->setObjectName(QStringLiteral("wwNavCatracaExcluirNavegador"));
-    wwNavCatracaExcluir = BotaoNavegador(this, navCatraca, "wwNavCatracaExcluir", "Excluir", QStyle::SP_TrashIcon);
-    wwNavCatracaExcluir->setHint(QStringLiteral("Excluir Empresa"));
-    wwNavCatracaExcluir->OnClick = [this](QObject*) { wwNavCatracaExcluirClick(); };
+    wwNavCatracaExcluir = BotaoNavegador(navCatraca, {.Name = "wwNavCatracaExcluir",
+                                                      .Caption = "Excluir",
+                                                      .Icon = QStyle::SP_TrashIcon,
+                                                      .Hint = "Excluir Empresa",
+                                                      .OnClick = [this] { wwNavCatracaExcluirClick(); }});
     for (TKywwNavButton* b : {navExcluirTxAdm, wwNavCatracaExcluir})
         b->setEnabled(false);
 }

@@ -4,7 +4,6 @@
 #include "Exception.h"
 #include "KyMessages.h"
 #include "KyZDataSet.h"
-#include "uBase.h"
 
 void VerificarSalvarCopia(bool Alterada, const std::function<void()>& Salvar)
 {
@@ -26,13 +25,6 @@ bool SeguirSemCancelar(const std::function<void()>& Pergunta)
         return false;
     }
     return true;
-}
-
-TKywwNavButton* BotaoNavegador(TFBase* Form, TKywwDBNavigator* Navegador, const char* Nome, const char* Texto,
-                               QStyle::StandardPixmap Figura)
-{
-    return Navegador->AddButton(QString::fromLatin1(Nome), QString::fromUtf8(Texto),
-                                Form->style()->standardIcon(Figura));
 }
 
 TKywwNavButton* BotaoAntesDeAtualizar(TKywwDBNavigator* Navegador, const char* Nome, const char* Texto,

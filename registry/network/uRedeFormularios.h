@@ -2,8 +2,8 @@
 
 // What the route and line registries share about their working copies and their navigators: the
 // save question over a working copy with unsaved changes, the page change and the close it may
-// stop, a button of the form's own in a navigator, a right of the permission catalogue and a
-// search's pick written into a record.
+// stop, a button of the form's own before a navigator's refresh button and a search's pick written
+// into a record. A button after the navigator's own is uLayoutPagina.h's BotaoNavegador.
 
 #include "KyTypes.h"
 #include "KywwDBNavigator.h"
@@ -16,7 +16,6 @@
 #include <initializer_list>
 #include <utility>
 
-class TFBase;
 class TKyZDataSet;
 
 // "Deseja salvar as alterações?" when Alterada: Yes runs Salvar, No goes on, Cancel raises the
@@ -24,9 +23,6 @@ class TKyZDataSet;
 void VerificarSalvarCopia(bool Alterada, const std::function<void()>& Salvar);
 // Runs the question; false when the user cancelled (the page change or the close is then refused).
 bool SeguirSemCancelar(const std::function<void()>& Pergunta);
-// A custom button appended to the navigator with a picture of the style.
-TKywwNavButton* BotaoNavegador(TFBase* Form, TKywwDBNavigator* Navegador, const char* Nome, const char* Texto,
-                               QStyle::StandardPixmap Figura);
 // A custom button placed before the navigator's refresh button, with its hint when given.
 TKywwNavButton* BotaoAntesDeAtualizar(TKywwDBNavigator* Navegador, const char* Nome, const char* Texto,
                                       QStyle::StandardPixmap Figura, const char* Dica = nullptr);

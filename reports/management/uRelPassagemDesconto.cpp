@@ -17,7 +17,6 @@
 #include "uBusca.h"
 #include "uLayoutPagina.h"
 #include "uRSClientZeos.h"
-#include "uRedeFormularios.h"
 
 #include <QStyle>
 
@@ -86,11 +85,15 @@ TFRelPassagemDesconto::TFRelPassagemDesconto(QWidget* AOwner) : TFBaseAssMap(AOw
             LinhaLeitura({.Name = "edtPeriodo", .Caption = "Período", .Width = 25, .Beside = true,
                           .Into = &edtPeriodo})}});
     // clang-format on
-    navAtualizar = BotaoNavegador(this, nav, "navAtualizar", "Atualizar", QStyle::SP_BrowserReload);
-    navAtualizar->setHint(QStringLiteral("Atualizar dados"));
-    navAtualizar->OnClick = [this](QObject*) { Carregar(); };
-    navImprimir = BotaoNavegador(this, nav, "navImprimir", "Imprimir", QStyle::SP_FileDialogDetailedView);
-    navImprimir->OnClick = [this](QObject*) { navImprimirClick(); };
+    navAtualizar = BotaoNavegador(nav, {.Name = "navAtualizar",
+                                        .Caption = "Atualizar",
+                                        .Icon = QStyle::SP_BrowserReload,
+                                        .Hint = "Atualizar dados",
+                                        .OnClick = [this] { Carregar(); }});
+    navImprimir = BotaoNavegador(nav, {.Name = "navImprimir",
+                                       .Caption = "Imprimir",
+                                       .Icon = QStyle::SP_FileDialogDetailedView,
+                                       .OnClick = [this] { navImprimirClick(); }});
     grdDados->setReadOnly(true);
 }
 

@@ -14,7 +14,6 @@
 #include "uLayoutPagina.h"
 #include "uPrincipalRelPassagem.h"
 #include "uRSClientZeos.h"
-#include "uRedeFormularios.h"
 
 #include <QStyle>
 
@@ -54,8 +53,10 @@ TFRelPassagemIdosoItinerario::TFRelPassagemIdosoItinerario(QWidget* AOwner) : TF
                             .Source = dts,
                             .Rows = {{.Kind = ckNavigator, .Name = "navIdoso", .Buttons = {nbsCustom}, .Into = &nav},
                                      {.Kind = ckGrid, .Name = "grdDados", .Into = &grdDados}}});
-    navImprimir = BotaoNavegador(this, nav, "navImprimir", "Imprimir", QStyle::SP_FileDialogDetailedView);
-    navImprimir->OnClick = [this](QObject*) { navImprimirClick(); };
+    navImprimir = BotaoNavegador(nav, {.Name = "navImprimir",
+                                       .Caption = "Imprimir",
+                                       .Icon = QStyle::SP_FileDialogDetailedView,
+                                       .OnClick = [this] { navImprimirClick(); }});
     grdDados->setReadOnly(true);
 }
 

@@ -32,7 +32,6 @@
 #include "uPaginaTipoRmd.h"
 #include "uPrincipalRelPassagem.h"
 #include "uRSClientZeos.h"
-#include "uRedeFormularios.h"
 #include "uTotaisClasses.h"
 
 #include <QAction>
@@ -171,10 +170,14 @@ void TFRelPassagemMarcada::montarTotal()
                             .Source = dtsTotal,
                             .Rows = {{.Kind = ckNavigator, .Name = "navTotal", .Buttons = {nbsCustom}, .Into = &nav},
                                      {.Kind = ckGrid, .Name = "grdTotal", .Into = &grdTotal}}});
-    navTotalAtualizar = BotaoNavegador(this, nav, "navTotalAtualizar", "Atualizar", QStyle::SP_BrowserReload);
-    navTotalAtualizar->OnClick = [this](QObject*) { CarregarTotalizacao(); };
-    navTotalImprimir = BotaoNavegador(this, nav, "navTotalImprimir", "Imprimir", QStyle::SP_FileDialogDetailedView);
-    navTotalImprimir->OnClick = [this](QObject*) { navTotalizacaoImprimirClick(); };
+    navTotalAtualizar = BotaoNavegador(
+        nav, {.Name = "navTotalAtualizar", .Caption = "Atualizar", .Icon = QStyle::SP_BrowserReload, .OnClick = [this] {
+                  CarregarTotalizacao();
+              }});
+    navTotalImprimir = BotaoNavegador(nav, {.Name = "navTotalImprimir",
+                                            .Caption = "Imprimir",
+                                            .Icon = QStyle::SP_FileDialogDetailedView,
+                                            .OnClick = [this] { navTotalizacaoImprimirClick(); }});
     grdTotal->setReadOnly(true);
     LigarCoresTotais(*grdTotal);
 }
@@ -193,17 +196,23 @@ void TFRelPassagemMarcada::montarPassagem()
             {.Kind = ckGrid, .Name = "grdPassagem", .Into = &grdPassagem},
         }});
     // clang-format on
-    navPassagemAtualizar = BotaoNavegador(this, nav, "navPassagemAtualizar", "Atualizar", QStyle::SP_BrowserReload);
-    navPassagemAtualizar->OnClick = [this](QObject*) { CarregarPassagens(); };
-    navPassagemDetalhes =
-        BotaoNavegador(this, nav, "navPassagemDetalhes", "Detalhes", QStyle::SP_FileDialogContentsView);
-    navPassagemDetalhes->OnClick = [this](QObject*) { navPassagemDetalhesClick(); };
+    navPassagemAtualizar = BotaoNavegador(nav, {.Name = "navPassagemAtualizar",
+                                                .Caption = "Atualizar",
+                                                .Icon = QStyle::SP_BrowserReload,
+                                                .OnClick = [this] { CarregarPassagens(); }});
+    navPassagemDetalhes = BotaoNavegador(nav, {.Name = "navPassagemDetalhes",
+                                               .Caption = "Detalhes",
+                                               .Icon = QStyle::SP_FileDialogContentsView,
+                                               .OnClick = [this] { navPassagemDetalhesClick(); }});
     VincularServico<IDetalhePassagem>(navPassagemDetalhes);
-    navPassagemImprimir =
-        BotaoNavegador(this, nav, "navPassagemImprimir", "Imprimir", QStyle::SP_FileDialogDetailedView);
-    navPassagemImprimir->OnClick = [this](QObject*) { navPassagemImprimirClick(); };
-    navPassagemExportar = BotaoNavegador(this, nav, "navPassagemExportar", "Exportar", QStyle::SP_DialogSaveButton);
-    navPassagemExportar->OnClick = [this](QObject*) { navPassagemExportarClick(); };
+    navPassagemImprimir = BotaoNavegador(nav, {.Name = "navPassagemImprimir",
+                                               .Caption = "Imprimir",
+                                               .Icon = QStyle::SP_FileDialogDetailedView,
+                                               .OnClick = [this] { navPassagemImprimirClick(); }});
+    navPassagemExportar = BotaoNavegador(nav, {.Name = "navPassagemExportar",
+                                               .Caption = "Exportar",
+                                               .Icon = QStyle::SP_DialogSaveButton,
+                                               .OnClick = [this] { navPassagemExportarClick(); }});
     grdPassagem->setReadOnly(true);
     KyCarregarTextosGrade(*grdPassagem);
     grdPassagemRodape = new TKyDBGridFooter(grdPassagem, grdPassagem->parentWidget());
@@ -289,20 +298,21 @@ void TFRelPassagemMarcada::montarBeneficios()
     cdsEstudanteParcial = EstudanteParcial.Dados;
     cdsIdosoPorAgencia = new TKyClientDataSet(this);
     cdsIdosoPorAgencia->setObjectName(QStringLiteral("cdsIdosoPorAgencia"));
-    navIdosoAtualizar = BotaoNavegador(this, Idoso.Nav, "navIdosoAtualizar", "Atualizar", QStyle::SP_BrowserReload);
+    navIdosoAtualizar = BotaoNavegador(
+        Idoso.Nav, {.Name = "navIdosoAtualizar", .Caption = "Atualizar", .Icon = QStyle::SP_BrowserReload});
     navIdosoAtualizar->OnClick = [this](QObject*) {
         CarregarIdosos();
         CarregarIdososPorAgencia();
     };
-    navIdosoDetalhes =
-        BotaoNavegador(this, Idoso.Nav, "navIdosoDetalhes", "Detalhes", QStyle::SP_FileDialogContentsView);
+    navIdosoDetalhes = BotaoNavegador(
+        Idoso.Nav, {.Name = "navIdosoDetalhes", .Caption = "Detalhes", .Icon = QStyle::SP_FileDialogContentsView});
     navIdosoDetalhes->OnClick = [this](QObject*) {
         if (cdsIdoso->Active() && !cdsIdoso->IsEmpty())
             AbrirDetalhePassagemDaLinha(*cdsIdoso, {.Codigo = "Empresa"});
     };
     VincularServico<IDetalhePassagem>(navIdosoDetalhes);
-    navIdosoImprimir =
-        BotaoNavegador(this, Idoso.Nav, "navIdosoImprimir", "Imprimir", QStyle::SP_FileDialogDetailedView);
+    navIdosoImprimir = BotaoNavegador(
+        Idoso.Nav, {.Name = "navIdosoImprimir", .Caption = "Imprimir", .Icon = QStyle::SP_FileDialogDetailedView});
     popIdosoImprimir = new QMenu(this);
     popIdosoImprimir->setObjectName(QStringLiteral("popIdosoImprimir"));
     mniRelatorioIdoso = popIdosoImprimir->addAction(QStringLiteral("Relatório de idoso"));
@@ -319,10 +329,13 @@ void TFRelPassagemMarcada::montarBeneficios()
         popIdosoImprimir->popup(canto - QPoint(popIdosoImprimir->sizeHint().width(), 0));
     };
     navDeficienteImprimir =
-        BotaoNavegador(this, Deficiente.Nav, "navDeficienteImprimir", "Imprimir", QStyle::SP_FileDialogDetailedView);
-    navDeficienteImprimir->OnClick = [this](QObject*) { ImprimirRelatorio(164, cdsDeficiente); };
-    navEstudanteParcialDetalhes = BotaoNavegador(this, EstudanteParcial.Nav, "navEstudanteParcialDetalhes",
-                                                 "Detalhes da passagem", QStyle::SP_FileDialogContentsView);
+        BotaoNavegador(Deficiente.Nav, {.Name = "navDeficienteImprimir",
+                                        .Caption = "Imprimir",
+                                        .Icon = QStyle::SP_FileDialogDetailedView,
+                                        .OnClick = [this] { ImprimirRelatorio(164, cdsDeficiente); }});
+    navEstudanteParcialDetalhes = BotaoNavegador(EstudanteParcial.Nav, {.Name = "navEstudanteParcialDetalhes",
+                                                                        .Caption = "Detalhes da passagem",
+                                                                        .Icon = QStyle::SP_FileDialogContentsView});
     navEstudanteParcialDetalhes->OnClick = [this](QObject*) {
         if (cdsEstudanteParcial->Active() && !cdsEstudanteParcial->IsEmpty())
             AbrirDetalhePassagemDaLinha(*cdsEstudanteParcial, {.Codigo = "Empresa"});
@@ -340,18 +353,22 @@ void TFRelPassagemMarcada::montarTaxaPedagio()
     cdsTaxaEmb = TaxaEmb.Dados;
     pagPedagio = Pedagio.Pagina;
     cdsPedagio = Pedagio.Dados;
-    navTaxaEmbAtualizar =
-        BotaoNavegador(this, TaxaEmb.Nav, "navTaxaEmbAtualizar", "Atualizar", QStyle::SP_BrowserReload);
-    navTaxaEmbAtualizar->OnClick = [this](QObject*) { CarregarTaxaEmbarque(); };
-    navImprimirTaxaEmb =
-        BotaoNavegador(this, TaxaEmb.Nav, "navImprimirTaxaEmb", "Imprimir", QStyle::SP_FileDialogDetailedView);
-    navImprimirTaxaEmb->OnClick = [this](QObject*) { navImprimirTaxaEmbClick(); };
-    navPedagioAtualizar =
-        BotaoNavegador(this, Pedagio.Nav, "navPedagioAtualizar", "Atualizar", QStyle::SP_BrowserReload);
-    navPedagioAtualizar->OnClick = [this](QObject*) { CarregarPedagio(); };
-    navPedagioImprimir =
-        BotaoNavegador(this, Pedagio.Nav, "navPedagioImprimir", "Imprimir", QStyle::SP_FileDialogDetailedView);
-    navPedagioImprimir->OnClick = [this](QObject*) { navPedagioImprimirClick(); };
+    navTaxaEmbAtualizar = BotaoNavegador(TaxaEmb.Nav, {.Name = "navTaxaEmbAtualizar",
+                                                       .Caption = "Atualizar",
+                                                       .Icon = QStyle::SP_BrowserReload,
+                                                       .OnClick = [this] { CarregarTaxaEmbarque(); }});
+    navImprimirTaxaEmb = BotaoNavegador(TaxaEmb.Nav, {.Name = "navImprimirTaxaEmb",
+                                                      .Caption = "Imprimir",
+                                                      .Icon = QStyle::SP_FileDialogDetailedView,
+                                                      .OnClick = [this] { navImprimirTaxaEmbClick(); }});
+    navPedagioAtualizar = BotaoNavegador(Pedagio.Nav, {.Name = "navPedagioAtualizar",
+                                                       .Caption = "Atualizar",
+                                                       .Icon = QStyle::SP_BrowserReload,
+                                                       .OnClick = [this] { CarregarPedagio(); }});
+    navPedagioImprimir = BotaoNavegador(Pedagio.Nav, {.Name = "navPedagioImprimir",
+                                                      .Caption = "Imprimir",
+                                                      .Icon = QStyle::SP_FileDialogDetailedView,
+                                                      .OnClick = [this] { navPedagioImprimirClick(); }});
 }
 
 void TFRelPassagemMarcada::FormCreate()

@@ -17,7 +17,6 @@
 #include "uMsgDadosDlg.h"
 #include "uPaginaAgencias.h"
 #include "uRSClientZeos.h"
-#include "uRedeFormularios.h"
 
 #include <QStyle>
 
@@ -89,8 +88,10 @@ TFRelPassagemPorEstados::TFRelPassagemPorEstados(QWidget* AOwner) : TFBaseAssMap
                             .Source = dtsPassagem,
                             .Rows = {{.Kind = ckNavigator, .Name = "Nav", .Buttons = {nbsCustom}, .Into = &nav},
                                      {.Kind = ckGrid, .Name = "grdPassagem", .Into = &grdPassagem}}});
-    navImprimir = BotaoNavegador(this, nav, "navImprimir", "Imprimir", QStyle::SP_FileDialogDetailedView);
-    navImprimir->OnClick = [this](QObject*) { navImprimirClick(); };
+    navImprimir = BotaoNavegador(nav, {.Name = "navImprimir",
+                                       .Caption = "Imprimir",
+                                       .Icon = QStyle::SP_FileDialogDetailedView,
+                                       .OnClick = [this] { navImprimirClick(); }});
     grdPassagem->setReadOnly(true);
 }
 

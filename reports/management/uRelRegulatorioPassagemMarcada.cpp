@@ -25,7 +25,6 @@
 #include "uParametro.h"
 #include "uPrincipalRelPassagem.h"
 #include "uRSClientZeos.h"
-#include "uRedeFormularios.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -113,18 +112,21 @@ TFRelRegulatorioPassagemMarcada::TFRelRegulatorioPassagemMarcada(QWidget* AOwner
                             .Source = dtsPassagem,
                             .Rows = {{.Kind = ckNavigator, .Name = "navPassagem", .Buttons = {nbsCustom}, .Into = &nav},
                                      {.Kind = ckGrid, .Name = "grdPassagem", .Into = &grdPassagem}}});
-    navPassagemAtualizar = BotaoNavegador(this, nav, "navPassagemAtualizar", "Atualizar", QStyle::SP_BrowserReload);
-    navPassagemAtualizar->OnClick = [this](QObject*) { CarregarPassagens(); };
-    navPassagemDetalhes =
-        BotaoNavegador(this, nav, "navPassagemDetalhes", "Detalhes", QStyle::SP_FileDialogContentsView);
+    navPassagemAtualizar = BotaoNavegador(nav, {.Name = "navPassagemAtualizar",
+                                                .Caption = "Atualizar",
+                                                .Icon = QStyle::SP_BrowserReload,
+                                                .OnClick = [this] { CarregarPassagens(); }});
+    navPassagemDetalhes = BotaoNavegador(
+        nav, {.Name = "navPassagemDetalhes", .Caption = "Detalhes", .Icon = QStyle::SP_FileDialogContentsView});
     navPassagemDetalhes->OnClick = [this](QObject*) {
         if (cdsPassagem->Active() && !cdsPassagem->IsEmpty())
             AbrirDetalhePassagemDaLinha(*cdsPassagem);
     };
     VincularServico<IDetalhePassagem>(navPassagemDetalhes);
-    navPassagemImprimir =
-        BotaoNavegador(this, nav, "navPassagemImprimir", "Imprimir", QStyle::SP_FileDialogDetailedView);
-    navPassagemImprimir->setHint(QStringLiteral("Imprimir"));
+    navPassagemImprimir = BotaoNavegador(nav, {.Name = "navPassagemImprimir",
+                                               .Caption = "Imprimir",
+                                               .Icon = QStyle::SP_FileDialogDetailedView,
+                                               .Hint = "Imprimir"});
     navPassagemImprimir->OnClick = [this](QObject*) {
         if (!cdsPassagem->Active())
             return;
@@ -141,12 +143,16 @@ TFRelRegulatorioPassagemMarcada::TFRelRegulatorioPassagemMarcada(QWidget* AOwner
         opcoes.Aguardar = true;
         KyExportarGrade(*grdPassagem, opcoes);
     };
-    navPassagemExportar = BotaoNavegador(this, nav, "navPassagemExportar", "Exportar", QStyle::SP_DialogSaveButton);
-    navPassagemExportar->setHint(QStringLiteral("Exportar relatório"));
-    navPassagemExportar->OnClick = [exportar](QObject*) { exportar(); };
-    navPassagemBPe = BotaoNavegador(this, nav, "navPassagemBPe", "BP-e", QStyle::SP_DriveNetIcon);
-    navPassagemBPe->setHint(QStringLiteral("Consultar BP-e on line"));
-    navPassagemBPe->OnClick = [this](QObject*) { navPassagemBPeClick(); };
+    navPassagemExportar = BotaoNavegador(nav, {.Name = "navPassagemExportar",
+                                               .Caption = "Exportar",
+                                               .Icon = QStyle::SP_DialogSaveButton,
+                                               .Hint = "Exportar relatório",
+                                               .OnClick = [exportar] { exportar(); }});
+    navPassagemBPe = BotaoNavegador(nav, {.Name = "navPassagemBPe",
+                                          .Caption = "BP-e",
+                                          .Icon = QStyle::SP_DriveNetIcon,
+                                          .Hint = "Consultar BP-e on line",
+                                          .OnClick = [this] { navPassagemBPeClick(); }});
     grdPassagem->setReadOnly(true);
     KyCarregarTextosGrade(*grdPassagem);
     grdPassagemRodape = new TKyDBGridFooter(grdPassagem, grdPassagem->parentWidget());

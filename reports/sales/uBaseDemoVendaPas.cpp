@@ -13,7 +13,6 @@
 #include "uBusca.h"
 #include "uLayoutPagina.h"
 #include "uPaginaAgencias.h"
-#include "uRedeFormularios.h"
 
 #include <QPushButton>
 #include <QStyle>
@@ -105,10 +104,10 @@ TFBaseDemoVendaPas::TFBaseDemoVendaPas(const TVarianteAgencias& Agencias, QWidge
             {.Kind = ckGrid, .Name = "grdAgenteEmitente", .Into = &grdAgenteEmitente},
         }});
     // clang-format on
-    navAgenteEmitenteNovo =
-        BotaoNavegador(this, navAgenteEmitente, "navAgenteEmitenteNovo", "Nova", QStyle::SP_FileIcon);
-    navAgenteEmitenteLimpar =
-        BotaoNavegador(this, navAgenteEmitente, "navAgenteEmitenteLimpar", "Limpar", QStyle::SP_TrashIcon);
+    navAgenteEmitenteNovo = BotaoNavegador(
+        navAgenteEmitente, {.Name = "navAgenteEmitenteNovo", .Caption = "Nova", .Icon = QStyle::SP_FileIcon});
+    navAgenteEmitenteLimpar = BotaoNavegador(
+        navAgenteEmitente, {.Name = "navAgenteEmitenteLimpar", .Caption = "Limpar", .Icon = QStyle::SP_TrashIcon});
 
     dtsDemo = FontePagina(this, "Demo", cdsDemo, false);
     // clang-format off
@@ -119,7 +118,8 @@ TFBaseDemoVendaPas::TFBaseDemoVendaPas(const TVarianteAgencias& Agencias, QWidge
             {.Kind = ckGrid, .Name = "grdItem", .Into = &grdItem},
         }});
     // clang-format on
-    navDemoImprimir = BotaoNavegador(this, navItem, "navDemoImprimir", "Imprimir", QStyle::SP_FileDialogDetailedView);
+    navDemoImprimir = BotaoNavegador(
+        navItem, {.Name = "navDemoImprimir", .Caption = "Imprimir", .Icon = QStyle::SP_FileDialogDetailedView});
     grdItem->setReadOnly(true);
 }
 

@@ -457,15 +457,16 @@ bool TKyHorarioBusca::Executar()
 
 // ---- The sale checks ----
 
-void TKyHorarioVerifica::setSentido(const QString& Value)
+bool TKyHorarioVerifica::Executar(const TVerificaHorario& Pedido)
 {
-    verificarSentido(Value);
-    FSentido = Value;
+    verificarSentido(Pedido.Sentido);
+    FPedido = Pedido;
+    return executar();
 }
 
-bool TKyHorarioVerifica::Executar()
+bool TKyHorarioVerifica::executar()
 {
-    if (!TKyHorarioBusca::Definida(DataRef) || DataRef.isZero())
+    if (!TKyHorarioBusca::Definida(FPedido.DataRef) || FPedido.DataRef.isZero())
         RaiseError(SDataRefIndefinida);
     FVerificado = false;
     FHorario_Id = 0;
@@ -478,45 +479,46 @@ bool TKyHorarioVerifica::Executar()
     FHorarioSituacao.clear();
     FHorarioTipoBloqueio.clear();
     try {
-        if (Metodo == hvDataViagem)
+        if (FPedido.Metodo == hvDataViagem)
             encontrarPorDataViagem();
         else
             encontrarPorDataSaida();
 
-        if (Validacao.contains(hvBloqueio)
+        if (FPedido.Validacao.contains(hvBloqueio)
             && bloqueado(FViagemSituacao, QStringLiteral("Bloqueada"), FViagemTipoBloqueio))
             falhar(SViagemBloqueada);
-        if (Validacao.contains(hvCancelamento) && TextEquals(FViagemSituacao, QStringLiteral("Cancelada")))
+        if (FPedido.Validacao.contains(hvCancelamento) && TextEquals(FViagemSituacao, QStringLiteral("Cancelada")))
             falhar(SViagemCancelada);
-        if (Validacao.contains(hvConclusao) && TextEquals(FViagemSituacao, QStringLiteral("Concluída")))
+        if (FPedido.Validacao.contains(hvConclusao) && TextEquals(FViagemSituacao, QStringLiteral("Concluída")))
             falhar(SViagemConcluida);
 
         if (FNaGrade) {
-            if (Validacao.contains(hvBloqueio)
+            if (FPedido.Validacao.contains(hvBloqueio)
                 && bloqueado(FHorarioSituacao, QStringLiteral("Bloqueado"), FHorarioTipoBloqueio))
                 falhar(SHorarioBloqueado);
-            if (Validacao.contains(hvCancelamento) && TextEquals(FHorarioSituacao, QStringLiteral("Cancelado")))
+            if (FPedido.Validacao.contains(hvCancelamento) && TextEquals(FHorarioSituacao, QStringLiteral("Cancelado")))
                 falhar(SHorarioCancelado);
-            SqlConnection& c = RequireConnection(Connection);
-            const SqlBinds dia = {{"Horario_Id", FHorario_Id}, {"DataSaida", DataSaida, ftDate}};
-            if (Validacao.contains(hvParalisacao)
+            SqlConnection& c = RequireConnection(FPedido.Connection);
+            const SqlBinds dia = {{"Horario_Id", FHorario_Id}, {"DataSaida", FPedido.DataSaida, ftDate}};
+            if (FPedido.Validacao.contains(hvParalisacao)
                 && KyScalar(c, QStringLiteral("SELECT Func_HorarioParalisado(:Horario_Id, :DataSaida)"), dia).toInt()
                        == 1)
                 falhar(SHorarioParalisado);
-            if (Validacao.contains(hvFrequencia)
+            if (FPedido.Validacao.contains(hvFrequencia)
                 && KyScalar(c, QStringLiteral("SELECT Func_HorarioFrequencia(:Horario_Id, :DataSaida)"), dia).toInt()
                        != 1)
                 falhar(SForaFrequencia);
         }
 
-        if (!Origem.isEmpty() && !Destino.isEmpty())
+        if (!FPedido.Origem.isEmpty() && !FPedido.Destino.isEmpty())
             verificarTrecho();
     } catch (const EKyHorarioVerifica& e) {
         FMsgErro = e.message();
         return false;
     }
-    if (!Origem.isEmpty() && !Destino.isEmpty())
-        VerificarRecurso(RequireConnection(Connection), Linha, FSentido, Origem, Destino);
+    if (!FPedido.Origem.isEmpty() && !FPedido.Destino.isEmpty())
+        VerificarRecurso(RequireConnection(FPedido.Connection), FPedido.Linha, FPedido.Sentido, FPedido.Origem,
+                         FPedido.Destino);
     verificarRestricao();
     FVerificado = true;
     return true;
@@ -524,9 +526,9 @@ bool TKyHorarioVerifica::Executar()
 
 bool TKyHorarioVerifica::ExecutarPoltrona(int NovaPoltrona)
 {
-    Poltrona = NovaPoltrona;
+    FPedido.Poltrona = NovaPoltrona;
     if (!FVerificado)
-        return Executar();
+        return executar();
     verificarRestricao();
     return true;
 }
@@ -534,15 +536,15 @@ bool TKyHorarioVerifica::ExecutarPoltrona(int NovaPoltrona)
 void TKyHorarioVerifica::encontrarPorDataViagem()
 {
     TKyHorarioBusca busca;
-    busca.Connection = Connection;
-    busca.Origem = Origem;
-    busca.Destino = Destino;
-    busca.Embarque = FEmbarque;
-    busca.Desembarque = FDesembarque;
-    busca.DataViagem = DataViagem;
-    busca.Linha = Linha;
-    busca.HoraSaida = HoraSaida;
-    busca.IgnoraHorarioConexao = IgnoraHorarioConexao;
+    busca.Connection = FPedido.Connection;
+    busca.Origem = FPedido.Origem;
+    busca.Destino = FPedido.Destino;
+    busca.Embarque = FPedido.Embarque;
+    busca.Desembarque = FPedido.Desembarque;
+    busca.DataViagem = FPedido.DataViagem;
+    busca.Linha = FPedido.Linha;
+    busca.HoraSaida = FPedido.HoraSaida;
+    busca.IgnoraHorarioConexao = FPedido.IgnoraHorarioConexao;
     busca.Validacao = TKyHorarioValidacaoLista();
     busca.IncluirCarroDigitado = true;
     if (!busca.Executar())
@@ -551,18 +553,18 @@ void TKyHorarioVerifica::encontrarPorDataViagem()
     FHorario_Id = h->Id;
     FViagem_Id = h->Viagem_Id;
     FConexao_Id = h->Conexao_Id;
-    FSentido = h->Sentido();
-    DataSaida = h->DataSaidaRef;
+    FPedido.Sentido = h->Sentido();
+    FPedido.DataSaida = h->DataSaidaRef;
     FNaGrade = !foraDaGrade(h->Tipo);
-    if (Validacao.contains(hvCategoria) && h->TipoVeiculo().CategoriaZVD != Categoria)
+    if (FPedido.Validacao.contains(hvCategoria) && h->TipoVeiculo().CategoriaZVD != FPedido.Categoria)
         falhar(SCategoriaDiferente);
-    Categoria = h->TipoVeiculo().CategoriaZVD;
+    FPedido.Categoria = h->TipoVeiculo().CategoriaZVD;
     lerSituacoes();
 }
 
 void TKyHorarioVerifica::encontrarPorDataSaida()
 {
-    SqlConnection& c = RequireConnection(Connection);
+    SqlConnection& c = RequireConnection(FPedido.Connection);
     auto viagem = KyOpenQuery(c, QStringLiteral(R"(
         SELECT Viagem.Id, Viagem.Horario_Id, Viagem.Tipo, TipoVeiculo.CategoriaZVD,
                Func_ViagemVizoPoltrona_Categoria(IFNULL(Viagem.VizoPoltrona_Id, Horario.VizoPoltrona_Id)) AS Categorias,
@@ -576,30 +578,32 @@ void TKyHorarioVerifica::encontrarPorDataSaida()
            AND Horario.Sentido = :Sentido AND Linha.Codigo = :Linha
          ORDER BY Viagem.Id
          LIMIT 1)"),
-                              {{"DataSaida", DataSaida, ftDate},
-                               {"HoraSaida", HoraSaida.timePart(), ftTime},
-                               {"Sentido", FSentido},
-                               {"Linha", Linha}});
+                              {{"DataSaida", FPedido.DataSaida, ftDate},
+                               {"HoraSaida", FPedido.HoraSaida.timePart(), ftTime},
+                               {"Sentido", FPedido.Sentido},
+                               {"Linha", FPedido.Linha}});
     if (!viagem->IsEmpty()) {
         FViagem_Id = viagem->FieldByName("Id").AsInteger();
         FHorario_Id = viagem->FieldByName("Horario_Id").AsInteger();
         FNaGrade = !foraDaGrade(viagem->FieldByName("Tipo").AsString());
         lerSituacoes();
-        if (Validacao.contains(hvCategoria)) {
+        if (FPedido.Validacao.contains(hvCategoria)) {
             const QString categoria = viagem->FieldByName("CategoriaZVD").AsString();
             const QString descricoes = viagem->FieldByName("Descricoes").AsString();
             if (descricoes.count(QLatin1Char(',')) + 1 <= 1) {
-                if (categoria != Categoria)
+                if (categoria != FPedido.Categoria)
                     falhar(SCategoriaDiferente);
-            } else if (Categoria != categoria && !StrInList(Categoria, viagem->FieldByName("Categorias").AsString())
-                       && !StrInList(Categoria, descricoes)) {
+            } else if (FPedido.Categoria != categoria
+                       && !StrInList(FPedido.Categoria, viagem->FieldByName("Categorias").AsString())
+                       && !StrInList(FPedido.Categoria, descricoes)) {
                 FCategHorarioDifCategVizo = true;
                 falhar(SCategoriaDiferente);
             }
         }
         return;
     }
-    auto horario = KyOpenQuery(c, QStringLiteral(R"(
+    auto horario = KyOpenQuery(
+        c, QStringLiteral(R"(
         SELECT Horario.Id, TipoVeiculo.CategoriaZVD
           FROM Horario
           JOIN Linha ON Linha.Id = Horario.Linha_Id
@@ -608,25 +612,26 @@ void TKyHorarioVerifica::encontrarPorDataSaida()
            AND Horario.Sentido = :Sentido
          ORDER BY Horario.Id
          LIMIT 1)"),
-                               {{"Linha", Linha}, {"HoraSaida", HoraSaida.timePart(), ftTime}, {"Sentido", FSentido}});
+        {{"Linha", FPedido.Linha}, {"HoraSaida", FPedido.HoraSaida.timePart(), ftTime}, {"Sentido", FPedido.Sentido}});
     if (horario->IsEmpty())
         falhar(SHorarioNaoCadastrado);
     FHorario_Id = horario->FieldByName("Id").AsInteger();
     lerSituacoes();
-    if (Validacao.contains(hvCategoria) && horario->FieldByName("CategoriaZVD").AsString() != Categoria)
+    if (FPedido.Validacao.contains(hvCategoria) && horario->FieldByName("CategoriaZVD").AsString() != FPedido.Categoria)
         falhar(SCategoriaDiferente);
 }
 
 void TKyHorarioVerifica::lerSituacoes()
 {
-    auto q = KyOpenQuery(RequireConnection(Connection), QStringLiteral(R"(
+    auto q =
+        KyOpenQuery(RequireConnection(FPedido.Connection), QStringLiteral(R"(
         SELECT HorarioSituacao.Situacao AS Horario_Situacao, HorarioSituacao.TipoBloqueio AS Horario_TipoBloqueio,
                ViagemSituacao.Situacao AS Viagem_Situacao, ViagemSituacao.TipoBloqueio AS Viagem_TipoBloqueio
           FROM (SELECT Func_HorarioSituacao_Id(:Horario_Id, :DataRef) AS Horario,
                        Func_ViagemSituacao_Id(:Viagem_Id, :DataRef) AS Viagem) AS Situacao
           LEFT JOIN HorarioSituacao ON HorarioSituacao.Id = Situacao.Horario
           LEFT JOIN ViagemSituacao ON ViagemSituacao.Id = Situacao.Viagem)"),
-                         {{"Horario_Id", FHorario_Id}, {"Viagem_Id", FViagem_Id}, {"DataRef", DataRef, ftDate}});
+                    {{"Horario_Id", FHorario_Id}, {"Viagem_Id", FViagem_Id}, {"DataRef", FPedido.DataRef, ftDate}});
     FHorarioSituacao = q->FieldByName("Horario_Situacao").AsString();
     FHorarioTipoBloqueio = q->FieldByName("Horario_TipoBloqueio").AsString();
     FViagemSituacao = q->FieldByName("Viagem_Situacao").AsString();
@@ -635,7 +640,7 @@ void TKyHorarioVerifica::lerSituacoes()
 
 void TKyHorarioVerifica::verificarTrecho()
 {
-    SqlConnection& c = RequireConnection(Connection);
+    SqlConnection& c = RequireConnection(FPedido.Connection);
     const bool viagem = FViagem_Id != 0;
     // The stop's kilometre on the line in the schedule's direction; the first matching stop counts.
     const QString sql =
@@ -662,46 +667,48 @@ void TKyHorarioVerifica::verificarTrecho()
         if (viagem)
             q->bind({{"Id", FViagem_Id}, {"Codigo", codigo}});
         else
-            q->bind({{"Horario_Id", FHorario_Id}, {"Codigo", codigo}, {"DataSaida", DataSaida, ftDate}});
+            q->bind({{"Horario_Id", FHorario_Id}, {"Codigo", codigo}, {"DataSaida", FPedido.DataSaida, ftDate}});
         q->Open();
         if (q->IsEmpty())
             throw EKyHorarioVerifica(Format(viagem ? SNaoEstaNaViagem : SNaoEstaNoHorario, {codigo}));
         return q->FieldAt(0).AsCurrency();
     };
-    const Currency origem = km(Origem);
-    const Currency destino = km(Destino);
-    const QString embarque = Embarque();
-    const QString desembarque = Desembarque();
-    const Currency kmEmbarque = TextEquals(embarque, Origem) ? origem : km(embarque);
-    const Currency kmDesembarque = TextEquals(desembarque, Destino) ? destino : km(desembarque);
+    const Currency origem = km(FPedido.Origem);
+    const Currency destino = km(FPedido.Destino);
+    const QString embarque = FPedido.EmbarqueOuOrigem();
+    const QString desembarque = FPedido.DesembarqueOuDestino();
+    const Currency kmEmbarque = TextEquals(embarque, FPedido.Origem) ? origem : km(embarque);
+    const Currency kmDesembarque = TextEquals(desembarque, FPedido.Destino) ? destino : km(desembarque);
     if (!(origem < destino))
-        falhar(Format(SItinerarioIndisponivel, {Origem, Destino}));
+        falhar(Format(SItinerarioIndisponivel, {FPedido.Origem, FPedido.Destino}));
     if (!(origem <= kmEmbarque && kmEmbarque < kmDesembarque && kmDesembarque <= destino))
         falhar(Format(SItinerarioIndisponivel, {embarque, desembarque}));
 }
 
 void TKyHorarioVerifica::verificarRestricao()
 {
-    if (ConsultaTarifa ? !VerificaRestricao
-                       : (Origem.isEmpty() && FEmbarque.isEmpty() && Destino.isEmpty() && FDesembarque.isEmpty()))
+    if (FPedido.ConsultaTarifa ? !FPedido.VerificaRestricao
+                               : (FPedido.Origem.isEmpty() && FPedido.Embarque.isEmpty() && FPedido.Destino.isEmpty()
+                                  && FPedido.Desembarque.isEmpty()))
         return;
-    SqlConnection& c = RequireConnection(Connection);
+    SqlConnection& c = RequireConnection(FPedido.Connection);
     KyExecSQL(c, QStringLiteral(R"(
         CALL Proc_VerificarRestricao(:Horario_Id, :Viagem_Id, :DataSaida, :Origem,   :Destino, :Embarque, :Desembarque,
                                      :Poltrona, :TipoRestricao))"),
               {{"Horario_Id", FHorario_Id},
                {"Viagem_Id", FViagem_Id},
-               {"DataSaida", DataSaida, ftDate},
-               {"Origem", Origem},
-               {"Destino", Destino},
-               {"Embarque", Embarque()},
-               {"Desembarque", Desembarque()},
-               {"Poltrona", Poltrona > 0 ? Variant(Poltrona) : Variant::null(), ftInteger},
+               {"DataSaida", FPedido.DataSaida, ftDate},
+               {"Origem", FPedido.Origem},
+               {"Destino", FPedido.Destino},
+               {"Embarque", FPedido.EmbarqueOuOrigem()},
+               {"Desembarque", FPedido.DesembarqueOuDestino()},
+               {"Poltrona", FPedido.Poltrona > 0 ? Variant(FPedido.Poltrona) : Variant::null(), ftInteger},
                {"TipoRestricao", QStringLiteral("Agência")}});
     auto q = KyOpenQuery(c, QStringLiteral("SELECT BloquearAproveitamento, Mensagem FROM Proc_VerificarRestricao"));
     for (; !q->Eof(); q->Next()) {
         const QString mensagem = q->FieldByName("Mensagem").AsString();
-        if (!mensagem.isEmpty() && (VerificaRestricao || q->FieldByName("BloquearAproveitamento").AsInteger() == 1))
+        if (!mensagem.isEmpty()
+            && (FPedido.VerificaRestricao || q->FieldByName("BloquearAproveitamento").AsInteger() == 1))
             RaiseError(mensagem);
     }
 }

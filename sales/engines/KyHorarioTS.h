@@ -218,25 +218,23 @@ private:
     QString FSentido;
 };
 
-class TKyHorarioVerifica {
-public:
+// One departure and stretch to check for sale.
+struct TVerificaHorario {
     SqlConnection* Connection = nullptr;
-    QString Linha;
-    QString Origem;
-    QString Destino;
-    // Reading an empty one gives the origin (destination).
-    QString Embarque() const { return FEmbarque.isEmpty() ? Origem : FEmbarque; }
-    void setEmbarque(const QString& Value) { FEmbarque = Value; }
-    QString Desembarque() const { return FDesembarque.isEmpty() ? Destino : FDesembarque; }
-    void setDesembarque(const QString& Value) { FDesembarque = Value; }
-    QString Sentido() const { return FSentido; }
-    void setSentido(const QString& Value);
-    TDateTime DataSaida;
-    TDateTime HoraSaida;
-    TDateTime DataViagem;
+    QString Linha{};
+    // Only empty, "Ida" or "Volta" (ignoring case); another one is raised.
+    QString Sentido{};
+    QString Origem{};
+    QString Destino{};
+    // Empty: the origin (destination).
+    QString Embarque{};
+    QString Desembarque{};
+    TDateTime DataSaida{};
+    TDateTime HoraSaida{};
+    TDateTime DataViagem{};
     // The date at which the trip's and schedule's situations are read; must be set.
-    TDateTime DataRef;
-    QString Categoria;
+    TDateTime DataRef{};
+    QString Categoria{};
     int Poltrona = 0;
     bool VerificaRestricao = false;
     bool ConsultaTarifa = false;
@@ -244,29 +242,42 @@ public:
     TKyHorarioVerificaMetodo Metodo = hvDataSaida;
     TKyHorarioValidacaoLista Validacao = TKyHorarioValidacaoLista::Todas();
 
+    QString EmbarqueOuOrigem() const { return Embarque.isEmpty() ? Origem : Embarque; }
+    QString DesembarqueOuDestino() const { return Desembarque.isEmpty() ? Destino : Desembarque; }
+};
+
+// The sale checks of one request at a time; the engine keeps the last one, so that another seat
+// of the same departure reads only the restriction again.
+//   TKyHorarioVerifica v;
+//   if (!v.Executar({.Connection = &DM->Connection, .Linha = ..., .DataRef = hoje}))
+//       RaiseError(v.MsgErro());
+class TKyHorarioVerifica {
+public:
+    // The request last checked; with the travel-date method, its departure date, direction and
+    // category are the found departure's.
+    const TVerificaHorario& Pedido() const { return FPedido; }
     QString MsgErro() const { return FMsgErro; }
     bool CategHorarioDifCategVizo() const { return FCategHorarioDifCategVizo; }
     int Horario_Id() const { return FHorario_Id; }
     int Viagem_Id() const { return FViagem_Id; }
     int Conexao_Id() const { return FConexao_Id; }
 
-    // True when the departure may be sold; False with MsgErro. The reference date, the line
-    // resource, the restriction and database errors are raised.
-    bool Executar();
+    // True when the departure may be sold; False with MsgErro. The direction, the reference date,
+    // the line resource, the restriction and database errors are raised.
+    bool Executar(const TVerificaHorario& Pedido);
     // The check again for another seat of the same departure and stretch: after Executar answered
     // True only the restriction, which is given the seat, is read again; otherwise Executar.
     bool ExecutarPoltrona(int NovaPoltrona);
 
 private:
+    bool executar();
     void encontrarPorDataViagem();
     void encontrarPorDataSaida();
     void lerSituacoes();
     void verificarTrecho();
     void verificarRestricao();
 
-    QString FEmbarque;
-    QString FDesembarque;
-    QString FSentido;
+    TVerificaHorario FPedido;
     QString FMsgErro;
     bool FCategHorarioDifCategVizo = false;
     int FHorario_Id = 0;

@@ -818,29 +818,30 @@ void TFrameVizoPoltrona::marcar(int Poltrona, const TKyVizoLugarVizoPoltronaItem
     if (MaxMarcacaoPoltrona > 0 && QuantidadeMarcacao(Viagem_Id, SNova) >= MaxMarcacaoPoltrona)
         RaiseErrorFmt(SMaximoMarcacao, {MaxMarcacaoPoltrona});
 
+    TVerificaHorario pedido{
+        .Connection = &DM->Connection,
+        .Linha = Linha_Codigo,
+        .Sentido = Sentido,
+        .Origem = Origem_Codigo,
+        .Destino = Destino_Codigo,
+        .Embarque = Embarque_Codigo,
+        .Desembarque = Desembarque_Codigo,
+        .DataSaida = DataHoraSaida.datePart(),
+        .HoraSaida = DataHoraSaida.timePart(),
+        .DataRef = DM->ZMisc.Date(),
+        .Categoria = Categoria_Codigo,
+        .Poltrona = Poltrona,
+        .VerificaRestricao =
+            item.Situacao != mlAprovOtimo && item.Situacao != mlAprovBom && item.Situacao != mlAprovMedio,
+    };
     TKyHorarioVerifica verifica;
-    verifica.Connection = &DM->Connection;
-    verifica.Linha = Linha_Codigo;
-    verifica.Origem = Origem_Codigo;
-    verifica.setEmbarque(Embarque_Codigo);
-    verifica.Destino = Destino_Codigo;
-    verifica.setDesembarque(Desembarque_Codigo);
-    verifica.setSentido(Sentido);
-    verifica.DataSaida = DataHoraSaida.datePart();
-    verifica.HoraSaida = DataHoraSaida.timePart();
-    verifica.Categoria = Categoria_Codigo;
-    verifica.Poltrona = Poltrona;
-    verifica.VerificaRestricao =
-        item.Situacao != mlAprovOtimo && item.Situacao != mlAprovBom && item.Situacao != mlAprovMedio;
-    verifica.Metodo = hvDataSaida;
-    verifica.DataRef = DM->ZMisc.Date();
-    if (!verifica.Executar()) {
+    if (!verifica.Executar(pedido)) {
         if (!verifica.CategHorarioDifCategVizo())
             RaiseError(verifica.MsgErro());
         // The seat's own category, and every check after the category's run for it.
         Categoria_Codigo = CarregarCategoriaPoltrona(Viagem_Id, Poltrona);
-        verifica.Categoria = Categoria_Codigo;
-        if (!verifica.Executar())
+        pedido.Categoria = Categoria_Codigo;
+        if (!verifica.Executar(pedido))
             RaiseError(verifica.MsgErro());
     }
     if (item.Situacao == mlEspacoMulher && MessageDlgDef(SEspacoMulher, mtConfirmation, {mbYes, mbNo}, mbYes) != mrYes)

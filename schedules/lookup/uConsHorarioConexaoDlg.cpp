@@ -529,24 +529,21 @@ void TFConsHorarioConexaoDlg::MarcarPoltrona()
 void TFConsHorarioConexaoDlg::VerificarHorario(bool VerificaRestricao, bool ConsultaTarifa)
 {
     const auto campo = [this](const char* c) -> Field& { return cdsHorario->FieldByName(QLatin1String(c)); };
-    TKyHorarioVerifica v;
-    v.Connection = &DM->Connection;
-    v.Linha = campo("Linha_Codigo").AsString();
-    v.Origem = campo("Origem_Codigo").AsString();
-    v.Destino = campo("Destino_Codigo").AsString();
-    v.setEmbarque(campo("Embarque_Codigo").AsString());
-    v.setDesembarque(campo("Desembarque_Codigo").AsString());
-    v.setSentido(campo("Sentido").AsString());
     const TDateTime saida = campo("DataHoraSaida").AsDateTime();
-    v.DataSaida = saida.datePart();
-    v.HoraSaida = saida.timePart();
-    v.Categoria = campo("Categoria_Codigo").AsString();
-    v.Poltrona = 0;
-    v.VerificaRestricao = VerificaRestricao;
-    v.ConsultaTarifa = ConsultaTarifa;
-    v.Metodo = hvDataSaida;
-    v.DataRef = DM->ZMisc.AsDate(QStringLiteral("SELECT CURRENT_DATE"));
-    if (!v.Executar())
+    TKyHorarioVerifica v;
+    if (!v.Executar({.Connection = &DM->Connection,
+                     .Linha = campo("Linha_Codigo").AsString(),
+                     .Sentido = campo("Sentido").AsString(),
+                     .Origem = campo("Origem_Codigo").AsString(),
+                     .Destino = campo("Destino_Codigo").AsString(),
+                     .Embarque = campo("Embarque_Codigo").AsString(),
+                     .Desembarque = campo("Desembarque_Codigo").AsString(),
+                     .DataSaida = saida.datePart(),
+                     .HoraSaida = saida.timePart(),
+                     .DataRef = DM->ZMisc.AsDate(QStringLiteral("SELECT CURRENT_DATE")),
+                     .Categoria = campo("Categoria_Codigo").AsString(),
+                     .VerificaRestricao = VerificaRestricao,
+                     .ConsultaTarifa = ConsultaTarifa}))
         RaiseError(v.MsgErro());
 }
 

@@ -907,24 +907,22 @@ void TFConsHorarioDlg::AntesMarcarPoltrona()
 void TFConsHorarioDlg::VerificarHorario(int Poltrona, bool VerificaRestricao, bool ConsultaTarifa)
 {
     const auto campo = [this](const char* f) -> Field& { return cdsHorario->FieldByName(f); };
-    TKyHorarioVerifica v;
-    v.Connection = &DM->Connection;
-    v.Linha = campo("Linha_Codigo").AsString();
-    v.Origem = edtOrigem_Codigo->Text().trimmed();
-    v.Destino = edtDestino_Codigo->Text().trimmed();
-    v.setEmbarque(edtEmbarque_Codigo->Text().trimmed());
-    v.setDesembarque(edtDesembarque_Codigo->Text().trimmed());
-    v.setSentido(campo("Sentido").AsString());
     const TDateTime saida = campo("DataHoraSaida").AsDateTime();
-    v.DataSaida = saida.datePart();
-    v.HoraSaida = saida.timePart();
-    v.Categoria = campo("Categoria_Codigo").AsString();
-    v.Poltrona = Poltrona;
-    v.VerificaRestricao = VerificaRestricao;
-    v.ConsultaTarifa = ConsultaTarifa;
-    v.Metodo = hvDataSaida;
-    v.DataRef = DM->ZMisc.AsDate(QStringLiteral("SELECT CURRENT_DATE"));
-    if (!v.Executar())
+    TKyHorarioVerifica v;
+    if (!v.Executar({.Connection = &DM->Connection,
+                     .Linha = campo("Linha_Codigo").AsString(),
+                     .Sentido = campo("Sentido").AsString(),
+                     .Origem = edtOrigem_Codigo->Text().trimmed(),
+                     .Destino = edtDestino_Codigo->Text().trimmed(),
+                     .Embarque = edtEmbarque_Codigo->Text().trimmed(),
+                     .Desembarque = edtDesembarque_Codigo->Text().trimmed(),
+                     .DataSaida = saida.datePart(),
+                     .HoraSaida = saida.timePart(),
+                     .DataRef = DM->ZMisc.AsDate(QStringLiteral("SELECT CURRENT_DATE")),
+                     .Categoria = campo("Categoria_Codigo").AsString(),
+                     .Poltrona = Poltrona,
+                     .VerificaRestricao = VerificaRestricao,
+                     .ConsultaTarifa = ConsultaTarifa}))
         RaiseError(v.MsgErro());
 }
 

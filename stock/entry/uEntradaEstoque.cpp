@@ -18,7 +18,6 @@
 #include "uEvento.h"
 #include "uLayoutPagina.h"
 #include "uMsgDadosDlg.h"
-#include "uRedeFormularios.h"
 #include "uCodigosEstoque.h"
 
 #include <QAction>
@@ -103,9 +102,10 @@ TFEntradaEstoque::TFEntradaEstoque(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
                                              .Buttons = {nbsInsert, nbsDelete, nbsEdit, nbsPost, nbsCancel, nbsRefresh},
                                              .Into = &navItem},
                                             {.Kind = ckGrid, .Name = "grdItem", .Into = &grdItem}}});
-    navItemAlterarValidade = BotaoNavegador(this, navItem, "navItemAlterarValidade", "Alterar data validade",
-                                            QStyle::SP_FileDialogDetailedView);
-    navItemAlterarValidade->OnClick = [this](QObject*) { navItemAlterarValidadeClick(); };
+    navItemAlterarValidade = BotaoNavegador(navItem, {.Name = "navItemAlterarValidade",
+                                                      .Caption = "Alterar data validade",
+                                                      .Icon = QStyle::SP_FileDialogDetailedView,
+                                                      .OnClick = [this] { navItemAlterarValidadeClick(); }});
     grdItem->OnEditButtonClick = [this](TDBGrid&) { grdItemEditButtonClick(); };
 }
 

@@ -15,7 +15,6 @@
 #include "uBusca.h"
 #include "uEntradaEstoque.h"
 #include "uLayoutPagina.h"
-#include "uRedeFormularios.h"
 #include "uRegistros.h"
 #include "uRemessaEstoque.h"
 #include "uRemessaEstoqueCob.h"
@@ -121,12 +120,14 @@ TFConsProdutoIndividualMov::TFConsProdutoIndividualMov(QWidget* AOwner) : TFBase
                         {.Kind = ckGrid, .Name = "grdMovimentacao", .Into = &grdMovimentacao}}});
     for (int i = 0; i < nav->ButtonCount(); ++i)
         nav->Buttons(i)->setVisible(false);
-    navMovimentacaoAtualizar =
-        BotaoNavegador(this, nav, "navMovimentacaoAtualizar", "Atualizar", QStyle::SP_BrowserReload);
-    navMovimentacaoAtualizar->OnClick = [this](QObject*) { Consultar(); };
-    navMovimentacaoDetalhes =
-        BotaoNavegador(this, nav, "navMovimentacaoDetalhes", "Detalhes", QStyle::SP_FileDialogContentsView);
-    navMovimentacaoDetalhes->OnClick = [this](QObject*) { Detalhes(); };
+    navMovimentacaoAtualizar = BotaoNavegador(nav, {.Name = "navMovimentacaoAtualizar",
+                                                    .Caption = "Atualizar",
+                                                    .Icon = QStyle::SP_BrowserReload,
+                                                    .OnClick = [this] { Consultar(); }});
+    navMovimentacaoDetalhes = BotaoNavegador(nav, {.Name = "navMovimentacaoDetalhes",
+                                                   .Caption = "Detalhes",
+                                                   .Icon = QStyle::SP_FileDialogContentsView,
+                                                   .OnClick = [this] { Detalhes(); }});
     grdMovimentacao->setReadOnly(true);
 }
 

@@ -21,7 +21,6 @@
 #include "uDetalhePassagem.h"
 #include "uLayoutPagina.h"
 #include "uRSClientZeos.h"
-#include "uRedeFormularios.h"
 #include "uServicosEstoque.h"
 
 #include <QAction>
@@ -159,16 +158,20 @@ TFConsProdutoIndividual::TFConsProdutoIndividual(QWidget* AOwner) : TFBaseAssMap
                   {.Kind = ckLabel, .Name = "lblRegistros", .Caption = "", .Beside = true, .Into = &lblRegistros}}});
     for (int i = 0; i < navResultado->ButtonCount(); ++i)
         navResultado->Buttons(i)->setVisible(false);
-    navResultadoAtualizar =
-        BotaoNavegador(this, navResultado, "navResultadoAtualizar", "Atualizar", QStyle::SP_BrowserReload);
-    navResultadoAtualizar->OnClick = [this](QObject*) { ExecutarConsulta(); };
-    navResultadoProximo =
-        BotaoNavegador(this, navResultado, "navResultadoProximo", "Próximo intervalo", QStyle::SP_ArrowDown);
-    navResultadoProximo->OnClick = [this](QObject*) { ProximoIntervalo(); };
-    navResultadoAnterior =
-        BotaoNavegador(this, navResultado, "navResultadoAnterior", "Intervalo anterior", QStyle::SP_ArrowUp);
-    navResultadoAnterior->OnClick = [this](QObject*) { IntervaloAnterior(); };
-    navResultadoMenu = BotaoNavegador(this, navResultado, "navResultadoMenu", "Menu", QStyle::SP_TitleBarUnshadeButton);
+    navResultadoAtualizar = BotaoNavegador(navResultado, {.Name = "navResultadoAtualizar",
+                                                          .Caption = "Atualizar",
+                                                          .Icon = QStyle::SP_BrowserReload,
+                                                          .OnClick = [this] { ExecutarConsulta(); }});
+    navResultadoProximo = BotaoNavegador(navResultado, {.Name = "navResultadoProximo",
+                                                        .Caption = "Próximo intervalo",
+                                                        .Icon = QStyle::SP_ArrowDown,
+                                                        .OnClick = [this] { ProximoIntervalo(); }});
+    navResultadoAnterior = BotaoNavegador(navResultado, {.Name = "navResultadoAnterior",
+                                                         .Caption = "Intervalo anterior",
+                                                         .Icon = QStyle::SP_ArrowUp,
+                                                         .OnClick = [this] { IntervaloAnterior(); }});
+    navResultadoMenu = BotaoNavegador(
+        navResultado, {.Name = "navResultadoMenu", .Caption = "Menu", .Icon = QStyle::SP_TitleBarUnshadeButton});
     grdResultado->setReadOnly(true);
 
     popResultado = new QMenu(this);

@@ -14,7 +14,6 @@
 #include "uBusca.h"
 #include "uConsProdutoIndividual.h"
 #include "uLayoutPagina.h"
-#include "uRedeFormularios.h"
 #include "uRegistros.h"
 
 #include <QElapsedTimer>
@@ -117,10 +116,11 @@ TFConsEstoqueAIDF::TFConsEstoqueAIDF(QWidget* AOwner) : TFBaseAssMap(AOwner)
                         {.Kind = ckLabel, .Name = "lblTotal", .Caption = "", .Beside = true, .Into = &lblTotal}}});
     for (int i = 0; i < nav->ButtonCount(); ++i)
         nav->Buttons(i)->setVisible(false);
-    navIntervaloDetalhes =
-        BotaoNavegador(this, nav, "navIntervaloDetalhes", "Detalhes", QStyle::SP_FileDialogContentsView);
-    navIntervaloDetalhes->setToolTip(QStringLiteral("Detalhes do intervalo"));
-    navIntervaloDetalhes->OnClick = [this](QObject*) { Detalhes(); };
+    navIntervaloDetalhes = BotaoNavegador(nav, {.Name = "navIntervaloDetalhes",
+                                                .Caption = "Detalhes",
+                                                .Icon = QStyle::SP_FileDialogContentsView,
+                                                .Hint = "Detalhes do intervalo",
+                                                .OnClick = [this] { Detalhes(); }});
     grdProduto->setReadOnly(true);
     grdIntervalo->setReadOnly(true);
     FEventos.Conectar(dtsProduto, &DataSource::dataChange, this, [this](Field* f) {

@@ -16,7 +16,6 @@
 #include "uConsProdutoIndividual.h"
 #include "uLayoutPagina.h"
 #include "uRSClientZeos.h"
-#include "uRedeFormularios.h"
 #include "uRegistros.h"
 
 #include <QElapsedTimer>
@@ -137,10 +136,11 @@ TFConsEstoqueIntervalo::TFConsEstoqueIntervalo(QWidget* AOwner) : TFBaseAssMap(A
                         {.Kind = ckLabel, .Name = "lblGeral", .Caption = "", .Beside = true, .Into = &lblGeral}}});
     for (int i = 0; i < nav->ButtonCount(); ++i)
         nav->Buttons(i)->setVisible(false);
-    navIntervaloDetalhes =
-        BotaoNavegador(this, nav, "navIntervaloDetalhes", "Detalhes", QStyle::SP_FileDialogContentsView);
-    navIntervaloDetalhes->setToolTip(QStringLiteral("Detalhes do intervalo"));
-    navIntervaloDetalhes->OnClick = [this](QObject*) { Detalhes(); };
+    navIntervaloDetalhes = BotaoNavegador(nav, {.Name = "navIntervaloDetalhes",
+                                                .Caption = "Detalhes",
+                                                .Icon = QStyle::SP_FileDialogContentsView,
+                                                .Hint = "Detalhes do intervalo",
+                                                .OnClick = [this] { Detalhes(); }});
     grdProduto->setReadOnly(true);
     grdIntervalo->setReadOnly(true);
     FEventos.Conectar(dtsProduto, &DataSource::dataChange, this, [this](Field* f) {

@@ -13,7 +13,6 @@
 #include "uBusca.h"
 #include "uLayoutPagina.h"
 #include "uRSClientZeos.h"
-#include "uRedeFormularios.h"
 #include "uRegistros.h"
 
 TFConsProdutoSeqNaoUsada::TFConsProdutoSeqNaoUsada(QWidget* AOwner) : TFBaseAssMap(AOwner)
@@ -106,18 +105,25 @@ TFConsProdutoSeqNaoUsada::TFConsProdutoSeqNaoUsada(QWidget* AOwner) : TFBaseAssM
                         {.Kind = ckGrid, .Name = "grdPendente", .Source = dtsPendente, .Into = &grdPendente}}});
     for (int i = 0; i < nav->ButtonCount(); ++i)
         nav->Buttons(i)->setVisible(false);
-    navIntervaloAtualizar = BotaoNavegador(this, nav, "navIntervaloAtualizar", "Atualizar", QStyle::SP_BrowserReload);
-    navIntervaloAtualizar->setToolTip(QStringLiteral("Atualizar dados"));
-    navIntervaloAtualizar->OnClick = [this](QObject*) { Consultar(); };
+    navIntervaloAtualizar = BotaoNavegador(nav, {.Name = "navIntervaloAtualizar",
+                                                 .Caption = "Atualizar",
+                                                 .Icon = QStyle::SP_BrowserReload,
+                                                 .Hint = "Atualizar dados",
+                                                 .OnClick = [this] { Consultar(); }});
     navIntervaloImprimir =
-        BotaoNavegador(this, nav, "navIntervaloImprimir", "Imprimir intervalo", QStyle::SP_FileDialogDetailedView);
-    navIntervaloImprimir->OnClick = [this](QObject*) { Imprimir(estoque::TImpressaoTrechos::Intervalo); };
-    navIntervaloUsados =
-        BotaoNavegador(this, nav, "navIntervaloUsados", "Imprimir usados", QStyle::SP_FileDialogListView);
-    navIntervaloUsados->OnClick = [this](QObject*) { Imprimir(estoque::TImpressaoTrechos::Usados); };
+        BotaoNavegador(nav, {.Name = "navIntervaloImprimir",
+                             .Caption = "Imprimir intervalo",
+                             .Icon = QStyle::SP_FileDialogDetailedView,
+                             .OnClick = [this] { Imprimir(estoque::TImpressaoTrechos::Intervalo); }});
+    navIntervaloUsados = BotaoNavegador(nav, {.Name = "navIntervaloUsados",
+                                              .Caption = "Imprimir usados",
+                                              .Icon = QStyle::SP_FileDialogListView,
+                                              .OnClick = [this] { Imprimir(estoque::TImpressaoTrechos::Usados); }});
     navIntervaloForaSequencia =
-        BotaoNavegador(this, nav, "navIntervaloForaSequencia", "Fora de sequência", QStyle::SP_FileDialogInfoView);
-    navIntervaloForaSequencia->OnClick = [this](QObject*) { Imprimir(estoque::TImpressaoTrechos::ForaDeSequencia); };
+        BotaoNavegador(nav, {.Name = "navIntervaloForaSequencia",
+                             .Caption = "Fora de sequência",
+                             .Icon = QStyle::SP_FileDialogInfoView,
+                             .OnClick = [this] { Imprimir(estoque::TImpressaoTrechos::ForaDeSequencia); }});
     grdIntervalo->setReadOnly(true);
     grdPendente->setReadOnly(true);
     FEventos.Conectar(dtsIntervalo, &DataSource::dataChange, this, [this](Field* f) {

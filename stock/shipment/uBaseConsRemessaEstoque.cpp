@@ -14,7 +14,6 @@
 #include "uConsultaDlg.h"
 #include "uLayoutPagina.h"
 #include "uRegistros.h"
-#include "uRedeFormularios.h"
 
 TFBaseConsRemessaEstoque::TFBaseConsRemessaEstoque(QWidget* AOwner) : TFBaseAssMap(AOwner)
 {
@@ -38,15 +37,19 @@ TFBaseConsRemessaEstoque::TFBaseConsRemessaEstoque(QWidget* AOwner) : TFBaseAssM
                                               {.Kind = ckGrid, .Name = "grdRemessa", .Into = &grdRemessa}}});
     for (int i = 0; i < navRemessa->ButtonCount(); ++i)
         navRemessa->Buttons(i)->setVisible(false);
-    navRemessaAtualizar =
-        BotaoNavegador(this, navRemessa, "navRemessaAtualizar", "Atualizar", QStyle::SP_BrowserReload);
-    navRemessaAtualizar->setToolTip(QStringLiteral("Atualizar o conteúdo do dataset"));
-    navRemessaAtualizar->OnClick = [this](QObject*) { Consultar(); };
-    navRemessaItem = BotaoNavegador(this, navRemessa, "navRemessaItem", "Itens", QStyle::SP_FileDialogListView);
-    navRemessaItem->setToolTip(QStringLiteral("Itens da remessa"));
-    navRemessaDetalhe =
-        BotaoNavegador(this, navRemessa, "navRemessaDetalhe", "Detalhes", QStyle::SP_FileDialogDetailedView);
-    navRemessaDetalhe->setToolTip(QStringLiteral("Detalhes da remessa"));
+    navRemessaAtualizar = BotaoNavegador(navRemessa, {.Name = "navRemessaAtualizar",
+                                                      .Caption = "Atualizar",
+                                                      .Icon = QStyle::SP_BrowserReload,
+                                                      .Hint = "Atualizar o conteúdo do dataset",
+                                                      .OnClick = [this] { Consultar(); }});
+    navRemessaItem = BotaoNavegador(navRemessa, {.Name = "navRemessaItem",
+                                                 .Caption = "Itens",
+                                                 .Icon = QStyle::SP_FileDialogListView,
+                                                 .Hint = "Itens da remessa"});
+    navRemessaDetalhe = BotaoNavegador(navRemessa, {.Name = "navRemessaDetalhe",
+                                                    .Caption = "Detalhes",
+                                                    .Icon = QStyle::SP_FileDialogDetailedView,
+                                                    .Hint = "Detalhes da remessa"});
     grdRemessa->setReadOnly(true);
     grdRemessa->OnDblClick = [this](TDBGrid&) { grdRemessaDblClick(); };
     FEventos.Conectar(dtsRemessa, &DataSource::dataChange, this, [this](Field*) { HabilitarControles(); });

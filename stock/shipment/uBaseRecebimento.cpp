@@ -40,9 +40,10 @@ TFBaseRecebimento::TFBaseRecebimento(QWidget* AOwner) : TFBaseAssMap(AOwner)
                                      {.Kind = ckGrid, .Name = "grdRemessa", .Into = &grdRemessa}}});
     for (int i = 0; i < navRemessa->ButtonCount(); ++i)
         navRemessa->Buttons(i)->setVisible(false);
-    navRemessaAtualizar =
-        BotaoNavegador(this, navRemessa, "navRemessaAtualizar", "Atualizar", QStyle::SP_BrowserReload);
-    navRemessaAtualizar->OnClick = [this](QObject*) { AtualizarRemessas(); };
+    navRemessaAtualizar = BotaoNavegador(navRemessa, {.Name = "navRemessaAtualizar",
+                                                      .Caption = "Atualizar",
+                                                      .Icon = QStyle::SP_BrowserReload,
+                                                      .OnClick = [this] { AtualizarRemessas(); }});
     grdRemessa->setReadOnly(true);
     grdRemessa->OnDblClick = [this](TDBGrid&) {
         if (RemessaAtual() != 0)
@@ -68,10 +69,14 @@ WizardPage* TFBaseRecebimento::MontarPaginaItens(std::vector<TKyLayoutRow> Linha
                                   .Rows = std::move(Linhas)});
     for (int i = 0; i < navItem->ButtonCount(); ++i)
         navItem->Buttons(i)->setVisible(false);
-    navItemAtualizar = BotaoNavegador(this, navItem, "navItemAtualizar", "Atualizar", QStyle::SP_BrowserReload);
-    navItemAtualizar->OnClick = [this](QObject*) { CarregarItens(); };
-    navItemReceber = BotaoNavegador(this, navItem, "navItemReceber", "Receber", QStyle::SP_DialogApplyButton);
-    navItemReceber->OnClick = [this](QObject*) { navItemReceberClick(); };
+    navItemAtualizar = BotaoNavegador(navItem, {.Name = "navItemAtualizar",
+                                                .Caption = "Atualizar",
+                                                .Icon = QStyle::SP_BrowserReload,
+                                                .OnClick = [this] { CarregarItens(); }});
+    navItemReceber = BotaoNavegador(navItem, {.Name = "navItemReceber",
+                                              .Caption = "Receber",
+                                              .Icon = QStyle::SP_DialogApplyButton,
+                                              .OnClick = [this] { navItemReceberClick(); }});
     grdItem->setReadOnly(true);
     return pagItem;
 }

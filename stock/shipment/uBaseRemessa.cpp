@@ -107,17 +107,22 @@ WizardPage* TFBaseRemessa::MontarPaginaItens(const char* Subtitulo, bool Total, 
                           .Into = &edtItemQtdTotal});
     pagItem = MontarPagina(
         this, {.Name = "pagItem", .Title = "Itens", .Subtitle = Subtitulo, .Source = dtsItem, .Rows = linhas});
-    navItemConsProdutoIndividual = BotaoNavegador(this, navItem, "navItemConsProdutoIndividual", "Consultar produtos",
-                                                  QStyle::SP_FileDialogContentsView);
-    navItemConsProdutoIndividual->OnClick = [this](QObject*) { navItemConsProdutoIndividualClick(); };
+    navItemConsProdutoIndividual =
+        BotaoNavegador(navItem, {.Name = "navItemConsProdutoIndividual",
+                                 .Caption = "Consultar produtos",
+                                 .Icon = QStyle::SP_FileDialogContentsView,
+                                 .OnClick = [this] { navItemConsProdutoIndividualClick(); }});
     if (Automatico) {
-        navItemAutomatico =
-            BotaoNavegador(this, navItem, "navItemAutomatico", "Automático", QStyle::SP_FileDialogDetailedView);
-        navItemAutomatico->setToolTip(QStringLiteral("Inclusão automática\nde itens na remessa"));
-        navItemAutomatico->OnClick = [this](QObject*) { navItemAutomaticoClick(); };
-        navItemLimpar = BotaoNavegador(this, navItem, "navItemLimpar", "Limpar", QStyle::SP_DialogDiscardButton);
-        navItemLimpar->setToolTip(QStringLiteral("Excluir todos os itens"));
-        navItemLimpar->OnClick = [this](QObject*) { navItemLimparClick(); };
+        navItemAutomatico = BotaoNavegador(navItem, {.Name = "navItemAutomatico",
+                                                     .Caption = "Automático",
+                                                     .Icon = QStyle::SP_FileDialogDetailedView,
+                                                     .Hint = "Inclusão automática\nde itens na remessa",
+                                                     .OnClick = [this] { navItemAutomaticoClick(); }});
+        navItemLimpar = BotaoNavegador(navItem, {.Name = "navItemLimpar",
+                                                 .Caption = "Limpar",
+                                                 .Icon = QStyle::SP_DialogDiscardButton,
+                                                 .Hint = "Excluir todos os itens",
+                                                 .OnClick = [this] { navItemLimparClick(); }});
     }
     grdItem->OnEditButtonClick = [this](TDBGrid&) {
         TProduto p;

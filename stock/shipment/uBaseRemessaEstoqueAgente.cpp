@@ -21,7 +21,6 @@
 #include "uLayoutPagina.h"
 #include "uListaItensRemessa.h"
 #include "uRSClientZeos.h"
-#include "uRedeFormularios.h"
 
 #include <QAction>
 #include <QMenu>

@@ -18,7 +18,6 @@
 #include "uConfSenhaDlg.h"
 #include "uConsProdutoIndividual.h"
 #include "uLayoutPagina.h"
-#include "uRedeFormularios.h"
 
 #include <QScopeGuard>
 
@@ -40,9 +39,10 @@ TFBaseRemessaEstoqueRec::TFBaseRemessaEstoqueRec(QWidget* AOwner) : TFBaseRecebi
              .TabStop = false, .Into = &edtLegendaExtraviado},
         });
     // clang-format on
-    navItemConsultaIndividual = BotaoNavegador(this, navItem, "navItemConsultaIndividual", "Consulta individual",
-                                               QStyle::SP_FileDialogContentsView);
-    navItemConsultaIndividual->OnClick = [this](QObject*) { navItemConsultaIndividualClick(); };
+    navItemConsultaIndividual = BotaoNavegador(navItem, {.Name = "navItemConsultaIndividual",
+                                                         .Caption = "Consulta individual",
+                                                         .Icon = QStyle::SP_FileDialogContentsView,
+                                                         .OnClick = [this] { navItemConsultaIndividualClick(); }});
     // The legend's swatches are disabled and their colours are the rows' own.
     for (auto [e, cor] :
          {std::pair{edtLegendaDisponivel, QColor(Qt::black)}, std::pair{edtLegendaExtraviado, QColor(Qt::red)}}) {

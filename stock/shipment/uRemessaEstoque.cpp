@@ -24,7 +24,6 @@
 #include "uListaItensRemessa.h"
 #include "uMsgDadosDlg.h"
 #include "uRSClientZeos.h"
-#include "uRedeFormularios.h"
 #include "uRemessaEstoqueAutoDlg.h"
 #include "uRemessaEstoqueRec.h"
 

@@ -14,7 +14,6 @@
 #include "uConsProdutoIndividual.h"
 #include "uLayoutPagina.h"
 #include "uMsgDadosDlg.h"
-#include "uRedeFormularios.h"
 #include "uRemessaEstoque.h"
 #include "uCodigosEstoque.h"
 
@@ -98,12 +97,15 @@ TFRemessaEstoqueAutoDlg::TFRemessaEstoqueAutoDlg(QWidget* AOwner) : TFBaseAssMap
                                            {.Kind = ckGrid, .Name = "grdItem", .Into = &grdItem}}});
     for (int i = 0; i < navItem->ButtonCount(); ++i)
         navItem->Buttons(i)->setVisible(false);
-    navItemAtualizar = BotaoNavegador(this, navItem, "navItemAtualizar", "Atualizar", QStyle::SP_BrowserReload);
-    navItemAtualizar->setToolTip(QStringLiteral("Atualizar dados"));
-    navItemAtualizar->OnClick = [this](QObject*) { BuscarItens(); };
-    navItemConsProdutoIndividual = BotaoNavegador(this, navItem, "navItemConsProdutoIndividual", "Consultar produtos",
-                                                  QStyle::SP_FileDialogContentsView);
-    navItemConsProdutoIndividual->setToolTip(QStringLiteral("Consultar produtos individuais"));
+    navItemAtualizar = BotaoNavegador(navItem, {.Name = "navItemAtualizar",
+                                                .Caption = "Atualizar",
+                                                .Icon = QStyle::SP_BrowserReload,
+                                                .Hint = "Atualizar dados",
+                                                .OnClick = [this] { BuscarItens(); }});
+    navItemConsProdutoIndividual = BotaoNavegador(navItem, {.Name = "navItemConsProdutoIndividual",
+                                                            .Caption = "Consultar produtos",
+                                                            .Icon = QStyle::SP_FileDialogContentsView,
+                                                            .Hint = "Consultar produtos individuais"});
     navItemConsProdutoIndividual->OnClick = [this](QObject*) {
         if (cdsItem->IsEmpty())
             RaiseError(estoque::SNenhumRegistro);

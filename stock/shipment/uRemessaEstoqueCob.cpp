@@ -25,7 +25,6 @@
 #include "uListaItensRemessa.h"
 #include "uLocalizarViagemDlg.h"
 #include "uRSClientZeos.h"
-#include "uRedeFormularios.h"
 
 #include <QAction>
 #include <QMenu>
@@ -96,9 +95,11 @@ TFRemessaEstoqueCob::TFRemessaEstoqueCob(QWidget* AOwner)
                                               .Buttons = {nbsDelete, nbsEdit, nbsPost, nbsCancel, nbsRefresh},
                                               .Into = &navViagem},
                                              {.Kind = ckGrid, .Name = "grdViagem", .Into = &grdViagem}}});
-    navViagemNova = BotaoNavegador(this, navViagem, "navViagemNova", "Nova", QStyle::SP_FileDialogNewFolder);
-    navViagemNova->setToolTip(QStringLiteral("Incluir uma viagem"));
-    navViagemNova->OnClick = [this](QObject*) { BuscarViagem(true); };
+    navViagemNova = BotaoNavegador(navViagem, {.Name = "navViagemNova",
+                                               .Caption = "Nova",
+                                               .Icon = QStyle::SP_FileDialogNewFolder,
+                                               .Hint = "Incluir uma viagem",
+                                               .OnClick = [this] { BuscarViagem(true); }});
     grdViagem->OnEditButtonClick = [this](TDBGrid&) {
         if (BuscaNaColuna(*grdViagem, "Viagem_HoraSaida")) {
             BuscarViagem(false);

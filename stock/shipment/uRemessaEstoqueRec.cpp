@@ -12,7 +12,6 @@
 #include "uBusca.h"
 #include "uConsultaDlg.h"
 #include "uLayoutPagina.h"
-#include "uRedeFormularios.h"
 #include "uCodigosEstoque.h"
 
 #include <memory>
@@ -37,9 +36,10 @@ TFRemessaEstoqueRec::TFRemessaEstoqueRec(QWidget* AOwner) : TFBaseRemessaEstoque
     // clang-format on
     LigarSecaoEstoque(edtSeccOrigem_Codigo, edtSeccOrigem_Nome, false);
     LigarProduto(edtProduto_Codigo, edtProduto_Descricao);
-    navItemCobrador =
-        BotaoNavegador(this, navItem, "navItemCobrador", "Remessas cobrador", QStyle::SP_FileDialogListView);
-    navItemCobrador->OnClick = [this](QObject*) { navItemCobradorClick(); };
+    navItemCobrador = BotaoNavegador(navItem, {.Name = "navItemCobrador",
+                                               .Caption = "Remessas cobrador",
+                                               .Icon = QStyle::SP_FileDialogListView,
+                                               .OnClick = [this] { navItemCobradorClick(); }});
 }
 
 QString TFRemessaEstoqueRec::SqlRemessa() const

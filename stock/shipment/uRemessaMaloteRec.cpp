@@ -19,7 +19,6 @@
 #include "uConfSenhaDlg.h"
 #include "uConsProdutoIndividual.h"
 #include "uLayoutPagina.h"
-#include "uRedeFormularios.h"
 
 #include <QScopeGuard>
 
@@ -27,8 +26,9 @@ TFRemessaMaloteRec::TFRemessaMaloteRec(QWidget* AOwner) : TFBaseRecebimento(AOwn
 {
     setObjectName(QStringLiteral("FRemessaMaloteRec"));
     setWindowTitle(QStringLiteral("Recebimento de remessa de malote"));
-    BotaoNavegador(this, navRemessa, "navRemessaConsultaIndividual", "Consulta individual",
-                   QStyle::SP_FileDialogContentsView)
+    BotaoNavegador(navRemessa, {.Name = "navRemessaConsultaIndividual",
+                                .Caption = "Consulta individual",
+                                .Icon = QStyle::SP_FileDialogContentsView})
         ->OnClick = [this](QObject*) { navRemessaConsultaIndividualClick(); };
     // clang-format off
     MontarPaginaItens({

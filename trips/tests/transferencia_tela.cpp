@@ -65,15 +65,15 @@ TEST_F(Tela, FluxoDasPaginasEGravacao)
     EXPECT_FALSE(f->navPasDestinoConfirmar->isEnabled());
 
     // A group left empty keeps the wizard on page one, on that field.
-    EXPECT_EQ(Erro([&] { f->Assistente->setActivePage(f->pagPassagens); }),
+    EXPECT_EQ(Erro([&] { f->Assistente->setActivePage(f->pagPasOrigem); }),
               QStringLiteral("O campo 'Linha' não pode ficar em branco."));
     EXPECT_EQ(f->Assistente->activePage(), f->pagMestre);
 
     Preencher(f->HorarioOrigem, "08:00");
     Preencher(f->HorarioDestino, "10:00");
-    EXPECT_FALSE(f->pagConfirmacao->isPageEnabled());
+    EXPECT_FALSE(f->pagPasDestino->isPageEnabled());
     EXPECT_FALSE(Erro([&] { f->Assistente->selectNextPage(); }));
-    ASSERT_EQ(f->Assistente->activePage(), f->pagPassagens);
+    ASSERT_EQ(f->Assistente->activePage(), f->pagPasOrigem);
     // The line typed by its digits is zero-filled and described.
     EXPECT_EQ(f->HorarioOrigem.edtLinha->Text(), QStringLiteral("00100"));
     EXPECT_EQ(f->HorarioOrigem.edtLinhaDescricao->Text(), QStringLiteral("ORIGEM x DESTINO"));
@@ -87,7 +87,7 @@ TEST_F(Tela, FluxoDasPaginasEGravacao)
     f->navPasOrigemTodas->click();
     EXPECT_EQ(f->lblPasOrigemMarcadas->text(), QStringLiteral("2 marcada(s)"));
     EXPECT_FALSE(Erro([&] { f->Assistente->selectNextPage(); }));
-    ASSERT_EQ(f->Assistente->activePage(), f->pagConfirmacao);
+    ASSERT_EQ(f->Assistente->activePage(), f->pagPasDestino);
     EXPECT_EQ(f->lblPasDestinoTotal->text(), QStringLiteral("2 passagem(s)"));
     EXPECT_EQ(f->lblPasDestinoTransferencias->text(), QStringLiteral("2 transferência(s)"));
     EXPECT_TRUE(f->navPasDestinoEmbarque->isEnabled());
@@ -148,9 +148,9 @@ TEST_F(Tela, MesmoHorarioVaiDiretoParaConfirmacao)
     ASSERT_NE(f, nullptr);
     Preencher(f->HorarioOrigem, "08:00");
     Preencher(f->HorarioDestino, "08:00");
-    EXPECT_FALSE(f->pagPassagens->isPageEnabled());
+    EXPECT_FALSE(f->pagPasOrigem->isPageEnabled());
     EXPECT_FALSE(Erro([&] { f->Assistente->selectNextPage(); }));
-    EXPECT_EQ(f->Assistente->activePage(), f->pagConfirmacao);
+    EXPECT_EQ(f->Assistente->activePage(), f->pagPasDestino);
     EXPECT_EQ(f->lblPasDestinoTotal->text(), QStringLiteral("1 passagem(s)"));
     EXPECT_EQ(f->lblPasDestinoTransferencias->text(), QStringLiteral("1 transferência(s)"));
     EXPECT_FALSE(f->Transferencia().cdsPasDestino().FieldByName("Transf").AsBoolean());

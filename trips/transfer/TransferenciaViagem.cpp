@@ -361,17 +361,17 @@ void TTransferenciaViagem::validarPartida(bool Destino_)
     const TDateTime hora = Minutos(*p.HoraSaida);
     const TDateTime hoje = FModulo.ZMisc.Date();
     for (TDateTime d = inicio; d <= fim; d = d.addDays(1)) {
-        v.Connection = &FModulo.Connection;
-        v.Linha = p.Linha_Codigo;
-        v.setSentido(p.Sentido);
-        v.DataSaida = d;
-        v.HoraSaida = hora;
-        v.Metodo = hvDataSaida;
-        v.DataRef = hoje;
-        // The origin may be emptied whatever its situation; the destination must still run.
-        v.Validacao = Destino_ ? TKyHorarioValidacaoLista{hvCancelamento, hvConclusao, hvFrequencia, hvDesativacao}
-                               : TKyHorarioValidacaoLista{};
-        const bool ok = v.Executar();
+        const bool ok = v.Executar({
+            .Connection = &FModulo.Connection,
+            .Linha = p.Linha_Codigo,
+            .Sentido = p.Sentido,
+            .DataSaida = d,
+            .HoraSaida = hora,
+            .DataRef = hoje,
+            // The origin may be emptied whatever its situation; the destination must still run.
+            .Validacao = Destino_ ? TKyHorarioValidacaoLista{hvCancelamento, hvConclusao, hvFrequencia, hvDesativacao}
+                                  : TKyHorarioValidacaoLista{},
+        });
         if (Destino_ ? !ok : !v.MsgErro().isEmpty())
             throw ETransfViagem(v.MsgErro(), Destino_, TCampoTransf::Linha);
         VerificarBloqueio(v.Horario_Id(), v.Viagem_Id(), d, hora, p.Sentido, p.Linha_Codigo, Destino_);
@@ -416,13 +416,15 @@ void TTransferenciaViagem::VerificarBloqueio(int Horario_Id, int Viagem_Id, TDat
 void TTransferenciaViagem::VerificarBloqueioOrigem()
 {
     const TKyHorarioVerifica& v = FHorarioVerificaOrigem;
-    VerificarBloqueio(v.Horario_Id(), v.Viagem_Id(), v.DataSaida, v.HoraSaida, v.Sentido(), v.Linha, false);
+    const TVerificaHorario& p = v.Pedido();
+    VerificarBloqueio(v.Horario_Id(), v.Viagem_Id(), p.DataSaida, p.HoraSaida, p.Sentido, p.Linha, false);
 }
 
 void TTransferenciaViagem::VerificarBloqueioDestino()
 {
     const TKyHorarioVerifica& v = FHorarioVerificaDestino;
-    VerificarBloqueio(v.Horario_Id(), v.Viagem_Id(), v.DataSaida, v.HoraSaida, v.Sentido(), v.Linha, true);
+    const TVerificaHorario& p = v.Pedido();
+    VerificarBloqueio(v.Horario_Id(), v.Viagem_Id(), p.DataSaida, p.HoraSaida, p.Sentido, p.Linha, true);
 }
 
 TTransferenciaViagem::TLista TTransferenciaViagem::lerPassagens(const TPartidaTransf& Partida, bool ComPoltrona)
@@ -568,7 +570,7 @@ QString TTransferenciaViagem::CarregarPassagensOrigem()
 void TTransferenciaViagem::CarregarSeccionamentosDestino()
 {
     const TKyHorarioVerifica& v = FHorarioVerificaDestino;
-    carregarSeccionamentos(v.Horario_Id(), v.DataSaida, v.Viagem_Id());
+    carregarSeccionamentos(v.Horario_Id(), v.Pedido().DataSaida, v.Viagem_Id());
 }
 
 void TTransferenciaViagem::carregarSeccionamentos(int Horario_Id, TDateTime Data, int Viagem_Id)
@@ -790,21 +792,22 @@ bool TTransferenciaViagem::verificarSeccionamentos(TTransfViagemDialogos& Dialog
 
 void TTransferenciaViagem::verificarHorarioPassagens()
 {
+    TVerificaHorario pedido{
+        .Connection = &FModulo.Connection,
+        .Linha = Destino.Linha_Codigo,
+        .Sentido = Destino.Sentido,
+        .DataSaida = Destino.DataInicial ? Destino.DataInicial->datePart() : TDateTime(),
+        .HoraSaida = Destino.HoraSaida ? Minutos(*Destino.HoraSaida) : TDateTime(),
+        .DataRef = FModulo.ZMisc.Date(),
+        .Validacao = {hvCancelamento, hvConclusao, hvFrequencia, hvDesativacao},
+    };
     TKyHorarioVerifica v;
-    v.Connection = &FModulo.Connection;
-    v.Linha = Destino.Linha_Codigo;
-    v.setSentido(Destino.Sentido);
-    v.DataSaida = Destino.DataInicial ? Destino.DataInicial->datePart() : TDateTime();
-    v.HoraSaida = Destino.HoraSaida ? Minutos(*Destino.HoraSaida) : TDateTime();
-    v.Metodo = hvDataSaida;
-    v.DataRef = FModulo.ZMisc.Date();
-    v.Validacao = {hvCancelamento, hvConclusao, hvFrequencia, hvDesativacao};
     for (const TLinhaPassagem& l : Linhas(*FPasDestino, true)) {
         if (!l.Transf)
             continue;
-        v.setEmbarque(l.Emb_Codigo);
-        v.setDesembarque(l.Desemb_Codigo);
-        if (!v.Executar()) {
+        pedido.Embarque = l.Emb_Codigo;
+        pedido.Desembarque = l.Desemb_Codigo;
+        if (!v.Executar(pedido)) {
             FPasDestino->Locate(QStringLiteral("Id"), Variant(l.Id));
             RaiseError(v.MsgErro());
         }
@@ -1043,9 +1046,9 @@ void VerificarPoltronaDestino(SqlConnection& Conexao, TKyClientDataSet& Lista, c
 QStringList TTransferenciaViagem::GravarTransferencia()
 {
     SqlConnection& c = FModulo.Connection;
-    const TKyHorarioVerifica& destino = FHorarioVerificaDestino;
+    const TVerificaHorario& destino = FHorarioVerificaDestino.Pedido();
     const QString empresa = FModulo.Linha_Empresa(destino.Linha);
-    const QString sentido = SentidoCodigo(destino.Sentido());
+    const QString sentido = SentidoCodigo(destino.Sentido);
     const TKySession& s = GetSession();
     const QString seccionamento =
         s.GetAsString("Seccionamento_Codigo") + QStringLiteral(" - ") + s.GetAsString("Seccionamento_Nome");
@@ -1163,7 +1166,7 @@ QStringList TTransferenciaViagem::GravarTransferencia()
         }
         if (Opcoes.VerificarPoltronaVenda)
             for (const TMovida& m : movidas)
-                VerificarPoltronaDestino(c, *FPasDestino, destino.Sentido(), *m.Linha, m.Id, m.Agencia);
+                VerificarPoltronaDestino(c, *FPasDestino, destino.Sentido, *m.Linha, m.Id, m.Agencia);
 
         // Linha follows CodLin, as the record keeps them; the category sold stays unless asked.
         const QString atualizacao = QStringLiteral(R"(
@@ -1177,7 +1180,7 @@ QStringList TTransferenciaViagem::GravarTransferencia()
         for (const TMovida& m : movidas) {
             const TLinhaPassagem& l = *m.Linha;
             const TDadosHistorico novos{destino.Linha + QStringLiteral(" - ") + linhaDescricao(destino.Linha),
-                                        destino.Sentido(),
+                                        destino.Sentido,
                                         FormatDateTime(QStringLiteral("dd/mm/yyyy"), l.DataSaida),
                                         HoraTexto(destino.HoraSaida),
                                         l.NovaPoltrona,

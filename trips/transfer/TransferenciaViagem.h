@@ -104,8 +104,8 @@ public:
     TKyClientDataSet& cdsSeccDestino() const { return *FSeccDestino; }
 
     // Each holds the values of the last date of its range after the departure checks.
-    TKyHorarioVerifica& HorarioVerificaOrigem() { return FHorarioVerificaOrigem; }
-    TKyHorarioVerifica& HorarioVerificaDestino() { return FHorarioVerificaDestino; }
+    const TKyHorarioVerifica& HorarioVerificaOrigem() const { return FHorarioVerificaOrigem; }
+    const TKyHorarioVerifica& HorarioVerificaDestino() const { return FHorarioVerificaDestino; }
     int iQtdVizoPoltrona_Origem = 0;
     int iQtdVizoPoltrona_Destino = 0;
 

@@ -19,7 +19,6 @@
 #include "uLocalizarViagemDlg.h"
 #include "uRSClientZeos.h"
 #include "uLayoutPagina.h"
-#include "uRedeFormularios.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -247,15 +246,19 @@ void TFConsBaldeacao::MontarResultado()
     navBaldeacao->setDataSource(dtsBaldeacao);
     for (int i = 0; i < navBaldeacao->ButtonCount(); ++i)
         navBaldeacao->Buttons(i)->setVisible(false);
-    navBaldeacaoAtualizar =
-        BotaoNavegador(this, navBaldeacao, "navBaldeacaoAtualizar", "Atualizar", QStyle::SP_BrowserReload);
-    navBaldeacaoAtualizar->setHint(QStringLiteral("Atualizar dados"));
-    navBaldeacaoAtualizar->OnClick = [this](QObject*) { Atualizar(); };
-    navBaldeacaoImprimir = BotaoNavegador(this, navBaldeacao, "navBaldeacaoImprimir", "Imprimir", QStyle::SP_FileIcon);
-    navBaldeacaoImprimir->OnClick = [this](QObject*) { Imprimir(); };
-    navBaldeacaoExportar =
-        BotaoNavegador(this, navBaldeacao, "navBaldeacaoExportar", "Exportar", QStyle::SP_DialogSaveButton);
-    navBaldeacaoExportar->OnClick = [this](QObject*) { Exportar(); };
+    navBaldeacaoAtualizar = BotaoNavegador(navBaldeacao, {.Name = "navBaldeacaoAtualizar",
+                                                          .Caption = "Atualizar",
+                                                          .Icon = QStyle::SP_BrowserReload,
+                                                          .Hint = "Atualizar dados",
+                                                          .OnClick = [this] { Atualizar(); }});
+    navBaldeacaoImprimir = BotaoNavegador(navBaldeacao, {.Name = "navBaldeacaoImprimir",
+                                                         .Caption = "Imprimir",
+                                                         .Icon = QStyle::SP_FileIcon,
+                                                         .OnClick = [this] { Imprimir(); }});
+    navBaldeacaoExportar = BotaoNavegador(navBaldeacao, {.Name = "navBaldeacaoExportar",
+                                                         .Caption = "Exportar",
+                                                         .Icon = QStyle::SP_DialogSaveButton,
+                                                         .OnClick = [this] { Exportar(); }});
 
     grdBaldeacao = new TKyDBGrid(pagResultado);
     grdBaldeacao->setObjectName(QStringLiteral("grdBaldeacao"));

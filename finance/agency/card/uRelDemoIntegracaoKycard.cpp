@@ -19,7 +19,6 @@
 #include "uLayoutPagina.h"
 #include "uPaginaAgencias.h"
 #include "uParametro.h"
-#include "uRedeFormularios.h"
 
 #include <QBoxLayout>
 #include <QHeaderView>
@@ -69,10 +68,12 @@ TFRelDemoIntegracaoKycard::TFRelDemoIntegracaoKycard(QWidget* AOwner, TDateTime 
     FAgencias = new TPaginaAgencias(this);
     pagAgencias = FAgencias->pagAgencias;
     cdsAgenciaEmitente = FAgencias->cdsAgenciaEmitente;
-    navAgenciaEmitenteAgenciadora = BotaoNavegador(this, FAgencias->navAgenciaEmitente, "navAgenciaEmitenteAgenciadora",
-                                                   "Agenciadora", QStyle::SP_DirLinkIcon);
-    navAgenciaEmitenteAgenciadora->setHint(QStringLiteral("Adicionar agências\nda empresa agenciadora"));
-    navAgenciaEmitenteAgenciadora->OnClick = [this](QObject*) { AdicionarAgenciadora(); };
+    navAgenciaEmitenteAgenciadora =
+        BotaoNavegador(FAgencias->navAgenciaEmitente, {.Name = "navAgenciaEmitenteAgenciadora",
+                                                       .Caption = "Agenciadora",
+                                                       .Icon = QStyle::SP_DirLinkIcon,
+                                                       .Hint = "Adicionar agências\nda empresa agenciadora",
+                                                       .OnClick = [this] { AdicionarAgenciadora(); }});
     // Between "Grupo" and "Limpar".
     if (auto* linha = qobject_cast<QBoxLayout*>(FAgencias->navAgenciaEmitente->layout())) {
         linha->removeWidget(navAgenciaEmitenteAgenciadora);
@@ -89,10 +90,11 @@ TFRelDemoIntegracaoKycard::TFRelDemoIntegracaoKycard(QWidget* AOwner, TDateTime 
         .Rows = {{.Kind = ckNavigator, .Name = "navResultado", .Buttons = {nbsCustom}, .Into = &navResultado},
                  {.Kind = ckGrid, .Name = "cxGridDados", .Into = &cxGridDados}}});
     // clang-format on
-    btnResumoPorDia =
-        BotaoNavegador(this, navResultado, "btnResumoPorDia", "Resumo por dia", QStyle::SP_FileDialogListView);
-    btnResumoPorDia->setHint(QStringLiteral("Resumo por dia"));
-    btnResumoPorDia->OnClick = [this](QObject*) { btnResumoPorDiaClick(); };
+    btnResumoPorDia = BotaoNavegador(navResultado, {.Name = "btnResumoPorDia",
+                                                    .Caption = "Resumo por dia",
+                                                    .Icon = QStyle::SP_FileDialogListView,
+                                                    .Hint = "Resumo por dia",
+                                                    .OnClick = [this] { btnResumoPorDiaClick(); }});
     // The day summary opens in the sales statements' details dialog; without it the button hides.
     VincularServico<IDemoVendaPasDetalhes>(btnResumoPorDia);
 

@@ -22,7 +22,6 @@
 #include "uExtratoComissao.h"
 #include "uLancarPagamentoBoleto.h"
 #include "uLayoutPagina.h"
-#include "uRedeFormularios.h"
 #include "uRegistros.h"
 
 #include <QFileInfo>

@@ -20,7 +20,6 @@
 #include "uPaginaAgencias.h"
 #include "uPaginaEmpresas.h"
 #include "uParametro.h"
-#include "uRedeFormularios.h"
 #include "uRelatorioConferenciaDocumentoItem.h"
 
 #include <QHeaderView>
@@ -177,11 +176,14 @@ TfrmRelatorioConferenciaDocumento::TfrmRelatorioConferenciaDocumento(QWidget* AO
                  {.Kind = ckLabel, .Name = "lblRecebido", .Caption = "Recebido.", .Beside = true},
                  {.Kind = ckLabel, .Name = "lblConferido", .Caption = "Conferido.", .Beside = true}}});
     // clang-format on
-    navResumoDetalhar = BotaoNavegador(this, navResumo, "navResumoDetalhar", "Detalhar", QStyle::SP_FileDialogInfoView);
-    navResumoDetalhar->OnClick = [this](QObject*) { AbrirDetalhes(); };
-    navResumoMovimentoFinanceiro = BotaoNavegador(this, navResumo, "navResumoMovimentoFinanceiro",
-                                                  "Movimento Financeiro", QStyle::SP_FileDialogDetailedView);
-    navResumoMovimentoFinanceiro->OnClick = [this](QObject*) { MovimentoFinanceiro(); };
+    navResumoDetalhar = BotaoNavegador(navResumo, {.Name = "navResumoDetalhar",
+                                                   .Caption = "Detalhar",
+                                                   .Icon = QStyle::SP_FileDialogInfoView,
+                                                   .OnClick = [this] { AbrirDetalhes(); }});
+    navResumoMovimentoFinanceiro = BotaoNavegador(navResumo, {.Name = "navResumoMovimentoFinanceiro",
+                                                              .Caption = "Movimento Financeiro",
+                                                              .Icon = QStyle::SP_FileDialogDetailedView,
+                                                              .OnClick = [this] { MovimentoFinanceiro(); }});
     grdResumo->setReadOnly(true);
     grdResumo->setExOptions(grdResumo->ExOptions() >> dgAllowInsert >> dgAllowDelete);
     grdResumo->OnDblClick = [this](TDBGrid&) { AbrirDetalhes(); };

@@ -13,7 +13,6 @@
 #include "KywwDBNavigator.h"
 #include "uDemoMovimentoFinanceiro.h"
 #include "uLayoutPagina.h"
-#include "uRedeFormularios.h"
 
 #include <QMetaObject>
 #include <QStyle>

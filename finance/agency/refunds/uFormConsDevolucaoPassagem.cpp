@@ -25,7 +25,6 @@
 #include "uConsultaDlg.h"
 #include "uDetalhePassagem.h"
 #include "uLayoutPagina.h"
-#include "uRedeFormularios.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -111,18 +110,21 @@ TFormConsDevolucaoPassagem::TFormConsDevolucaoPassagem(QWidget* AOwner, TDateTim
                             {.Kind = ckGrid, .Name = grade.constData(), .Into = &Grades[i]}}});
         (i == 0 ? pagDinheiro : i == 1 ? pagSolicitacao : i == 2 ? pagSCDBaixadas : pagSCDEmitidas) = p;
         const QByteArray atualizar = navegador + "Atualizar";
-        btnAtualizar[i] = BotaoNavegador(this, nav, atualizar.constData(), "Atualizar", QStyle::SP_BrowserReload);
+        btnAtualizar[i] = BotaoNavegador(
+            nav, {.Name = atualizar.constData(), .Caption = "Atualizar", .Icon = QStyle::SP_BrowserReload});
         btnAtualizar[i]->setHint(QStringLiteral("Atualizar a consulta de devolução de passagem"));
         btnAtualizar[i]->OnClick = [this](QObject*) { Consultar(); };
         const QByteArray detalhes = navegador + "Detalhes";
-        btnDetalhes[i] =
-            BotaoNavegador(this, nav, detalhes.constData(), "Detalhes passagem", QStyle::SP_FileDialogContentsView);
+        btnDetalhes[i] = BotaoNavegador(
+            nav,
+            {.Name = detalhes.constData(), .Caption = "Detalhes passagem", .Icon = QStyle::SP_FileDialogContentsView});
         btnDetalhes[i]->setHint(QStringLiteral("Consultar os detalhes da passagem"));
         btnDetalhes[i]->OnClick = [this](QObject*) { DetalhesPassagem(); };
         VincularServico<IDetalhePassagem>(btnDetalhes[i]);
         if (i == 1) {
-            btnBaixaManual =
-                BotaoNavegador(this, nav, "navSolicitacaoBaixaManual", "Baixa manual", QStyle::SP_DialogApplyButton);
+            btnBaixaManual = BotaoNavegador(
+                nav,
+                {.Name = "navSolicitacaoBaixaManual", .Caption = "Baixa manual", .Icon = QStyle::SP_DialogApplyButton});
             btnBaixaManual->setHint(
                 QStringLiteral("Informar a baixa manual do reembolso do cartão de crédito da operadora ao cliente."));
             btnBaixaManual->OnClick = [this](QObject*) { BaixaManual(); };

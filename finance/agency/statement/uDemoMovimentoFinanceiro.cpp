@@ -19,7 +19,6 @@
 #include "uDetalhePassagem.h"
 #include "uLayoutPagina.h"
 #include "uPaginaAgencias.h"
-#include "uRedeFormularios.h"
 #include "ResumoMovimento.h"
 #include "uMsgDadosDlg.h"
 
@@ -146,10 +145,11 @@ void TFDemoMovimentoFinanceiro::criarResultados()
 
     pagVoucher = lista(dtsVoucher, "pagVoucher", "Voucher", "Total em vendas de voucher emitidos nas agências.",
                        "navVoucher", &navVoucher, "cxGridVoucher", &cxGridVoucher);
-    navVoucherDetalhes = BotaoNavegador(this, navVoucher, "navVoucherDetalhes", "Detalhes da passagem",
-                                        QStyle::SP_FileDialogContentsView);
-    navVoucherDetalhes->setHint(QStringLiteral("Detalhes"));
-    navVoucherDetalhes->OnClick = [this](QObject*) { navVoucherDetalhesClick(); };
+    navVoucherDetalhes = BotaoNavegador(navVoucher, {.Name = "navVoucherDetalhes",
+                                                     .Caption = "Detalhes da passagem",
+                                                     .Icon = QStyle::SP_FileDialogContentsView,
+                                                     .Hint = "Detalhes",
+                                                     .OnClick = [this] { navVoucherDetalhesClick(); }});
     grade(cxGridVoucher);
     cxGridVoucherRodape = rodape(cxGridVoucher, CamposSomadosVoucher());
     popVoucher = KyComandosGrade(*cxGridVoucher, "popVoucher", cxGridVoucherRodape);
@@ -157,10 +157,11 @@ void TFDemoMovimentoFinanceiro::criarResultados()
     pagReembolso =
         lista(dtsReembolso, "pagReembolso", "Reembolso", "Total em vendas com reembolso emitidos nas agências.",
               "navReembolso", &navReembolso, "cxGridReembolso", &cxGridReembolso);
-    navReembolsoDetalhes = BotaoNavegador(this, navReembolso, "navReembolsoDetalhes", "Detalhes da passagem",
-                                          QStyle::SP_FileDialogContentsView);
-    navReembolsoDetalhes->setHint(QStringLiteral("Detalhes"));
-    navReembolsoDetalhes->OnClick = [this](QObject*) { navReembolsoDetalhesClick(); };
+    navReembolsoDetalhes = BotaoNavegador(navReembolso, {.Name = "navReembolsoDetalhes",
+                                                         .Caption = "Detalhes da passagem",
+                                                         .Icon = QStyle::SP_FileDialogContentsView,
+                                                         .Hint = "Detalhes",
+                                                         .OnClick = [this] { navReembolsoDetalhesClick(); }});
     grade(cxGridReembolso);
     cxGridReembolsoRodape = rodape(cxGridReembolso, CamposSomadosReembolso());
     popReembolso = KyComandosGrade(*cxGridReembolso, "popReembolso", cxGridReembolsoRodape);
@@ -371,10 +372,11 @@ void TFDemoMovimentoFinanceiro::criarPaginasResumo()
          {cxGridAgrupado, cxGridOcorrencia, cxGridResumo, cxGridFaturamento, cxGridFormaPagamento, cxGridComissao})
         grade(g);
 
-    navAgrupadoDetalhes = BotaoNavegador(this, navAgrupado, "navAgrupadoDetalhes", "Detalhes da passagem",
-                                         QStyle::SP_FileDialogContentsView);
-    navAgrupadoDetalhes->setHint(QStringLiteral("Detalhes"));
-    navAgrupadoDetalhes->OnClick = [this](QObject*) { navAgrupadoDetalhesClick(); };
+    navAgrupadoDetalhes = BotaoNavegador(navAgrupado, {.Name = "navAgrupadoDetalhes",
+                                                       .Caption = "Detalhes da passagem",
+                                                       .Icon = QStyle::SP_FileDialogContentsView,
+                                                       .Hint = "Detalhes",
+                                                       .OnClick = [this] { navAgrupadoDetalhesClick(); }});
     VincularServico<IDetalhePassagem>(navAgrupadoDetalhes);
     cxGridAgrupadoRodape = rodape(cxGridAgrupado, CamposSomadosAgrupado());
     popAgrupado = KyComandosGrade(*cxGridAgrupado, "popAgrupado", cxGridAgrupadoRodape);
@@ -385,8 +387,9 @@ void TFDemoMovimentoFinanceiro::criarPaginasResumo()
     cxGridOcorrenciaRodape = rodape(cxGridOcorrencia, {QStringLiteral("Valor")}, "DataMovimento");
     popOcorrencia = KyComandosGrade(*cxGridOcorrencia, "popOcorrencia", cxGridOcorrenciaRodape);
 
-    navResumoResumo = BotaoNavegador(this, navResumo, "navResumoResumo", "Resumo das formas de pagamentos",
-                                     QStyle::SP_FileDialogDetailedView);
+    navResumoResumo = BotaoNavegador(navResumo, {.Name = "navResumoResumo",
+                                                 .Caption = "Resumo das formas de pagamentos",
+                                                 .Icon = QStyle::SP_FileDialogDetailedView});
     navResumoResumo->setMinimumWidth(180);
     navResumoResumo->OnClick = [this](QObject*) { navResumoResumoClick(); };
     cxGridResumoRodape = rodape(cxGridResumo, CamposSomadosResumo(), "Emissor_UF");

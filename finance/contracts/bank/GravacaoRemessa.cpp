@@ -114,6 +114,90 @@ bool soMarcarCancelamento(const TTituloRemessa& Titulo, const TMarcas& Marcas)
     return Titulo.TemCancelamento && !Marcas.Enviado;
 }
 
+// What each layout writes: its file name's letters, its header and trailer lines, and the lines
+// of one title; the run around them (locks, numbering, marks, the file row) is the same.
+class TEscritorRemessa {
+public:
+    virtual ~TEscritorRemessa() = default;
+    virtual QString Sigla() const = 0;
+    virtual void Cabecalho(QStringList& Linhas, const TArquivoRemessa& Dados) const = 0;
+    // The lines of the title, the file's Registro-th; false when the writer marked the title as sent
+    // itself, with the numbers it registered.
+    virtual bool Titulo(QStringList& Linhas, const TArquivoRemessa& Dados, const TTituloRemessa& Titulo,
+                        const TMarcas& Marcas, int Registro) const = 0;
+    virtual void Rodape(QStringList& Linhas, int Registros) const = 0;
+};
+
+// The credit cooperative's CNAB 400: lines counted through the file, a write-off as occurrence "03".
+class TEscritorCnab400 : public TEscritorRemessa {
+public:
+    QString Sigla() const override { return QStringLiteral("CC"); }
+    void Cabecalho(QStringList& Linhas, const TArquivoRemessa& Dados) const override
+    {
+        Linhas << cnab400::Header(Dados);
+    }
+    bool Titulo(QStringList& Linhas, const TArquivoRemessa& Dados, const TTituloRemessa& Titulo, const TMarcas&,
+                int) const override
+    {
+        Linhas << cnab400::Detalhe(Dados, Titulo, Titulo.TemCancelamento ? QStringLiteral("03") : QStringLiteral("01"),
+                                   int(Linhas.size()) + 1);
+        return true;
+    }
+    void Rodape(QStringList& Linhas, int) const override { Linhas << cnab400::Trailer(int(Linhas.size()) + 1); }
+};
+
+// The cooperative bank's CNAB 240: segments P and Q of each title in one batch; a new slip takes its
+// numbers from the counter, a write-off names the slip by those the bank registered.
+class TEscritorCnab240 : public TEscritorRemessa {
+public:
+    TEscritorCnab240(SqlConnection& Conexao, const TBeneficiarioRemessa& Beneficiario)
+        : FConexao(Conexao), FChaveContador(Beneficiario.ChaveContador),
+          FBoleto(Beneficiario.Agencia, Beneficiario.Codigo)
+    {
+    }
+    QString Sigla() const override { return QStringLiteral("CS"); }
+    void Cabecalho(QStringList& Linhas, const TArquivoRemessa& Dados) const override
+    {
+        Linhas << cnab240::HeaderArquivo(Dados) << cnab240::HeaderLote(Dados);
+    }
+    bool Titulo(QStringList& Linhas, const TArquivoRemessa& Dados, const TTituloRemessa& Titulo, const TMarcas& Marcas,
+                int Registro) const override
+    {
+        if (Titulo.TemCancelamento) {
+            if (Marcas.Numeros.NossoNumero.isEmpty())
+                recusar(QStringLiteral("O título %1 não possui nosso número para o pedido de baixa!"), Titulo);
+            Linhas << cnab240::SegmentoP(Dados, Titulo, Marcas.Numeros, QStringLiteral("02"), Registro)
+                   << cnab240::SegmentoQ(Titulo, Registro);
+            return true;
+        }
+        const TNumerosBoleto n = FBoleto.Emitir(FConexao, FChaveContador, Titulo.DataVencimento, Titulo.Valor);
+        Linhas << cnab240::SegmentoP(Dados, Titulo, n, QStringLiteral("01"), Registro)
+               << cnab240::SegmentoQ(Titulo, Registro);
+        KyExecSQL(
+            FConexao,
+            QStringLiteral("UPDATE ContaReceber SET EnviadoRemessa = 1, CodigoBarras = :Barras,"
+                           " LinhaDigitavel = :Linha, NossoNumero = :Nosso WHERE Id = :Id"),
+            {{"Barras", n.CodigoBarras}, {"Linha", n.LinhaDigitavel}, {"Nosso", n.NossoNumero}, {"Id", Titulo.Id}});
+        return false;
+    }
+    void Rodape(QStringList& Linhas, int Registros) const override
+    {
+        Linhas << cnab240::TrailerLote() << cnab240::TrailerArquivo(Registros);
+    }
+
+private:
+    SqlConnection& FConexao;
+    QString FChaveContador;
+    TBoletoSicoob FBoleto;
+};
+
+std::unique_ptr<TEscritorRemessa> escritor(SqlConnection& Conexao, const TPedidoRemessa& Pedido)
+{
+    if (Pedido.Leiaute == TLeiauteRemessa::Cnab400)
+        return std::make_unique<TEscritorCnab400>();
+    return std::make_unique<TEscritorCnab240>(Conexao, Pedido.Beneficiario);
+}
+
 } // namespace
 
 TBeneficiarioRemessa BeneficiarioRemessa(TParametro& Parametros, TLeiauteRemessa Leiaute, int Empresa)
@@ -190,11 +274,10 @@ void ConferirTitulosRemessa(const QList<TTituloRemessa>& Titulos)
 TResultadoRemessa GravarRemessa(SqlConnection& Conexao, const TPedidoRemessa& Pedido)
 {
     ConferirTitulosRemessa(Pedido.Titulos);
-    const bool cnab400 = Pedido.Leiaute == TLeiauteRemessa::Cnab400;
     const QDir pasta(Pedido.Pasta);
     if (Pedido.Pasta.trimmed().isEmpty() || !pasta.exists())
         throw Exception(QStringLiteral("A pasta dos arquivos de remessa não foi encontrada:\r%1").arg(Pedido.Pasta));
-    const TBoletoSicoob boleto(Pedido.Beneficiario.Agencia, Pedido.Beneficiario.Codigo);
+    const std::unique_ptr<TEscritorRemessa> leiaute = escritor(Conexao, Pedido);
 
     TResultadoRemessa resultado;
     std::unique_ptr<OsSaveFile> arquivo;
@@ -229,10 +312,7 @@ TResultadoRemessa GravarRemessa(SqlConnection& Conexao, const TPedidoRemessa& Pe
         QStringList linhas;
         QList<Variant> enviados;
         QList<Variant> cancelados;
-        if (cnab400)
-            linhas << cnab400::Header(dados);
-        else
-            linhas << cnab240::HeaderArquivo(dados) << cnab240::HeaderLote(dados);
+        leiaute->Cabecalho(linhas, dados);
         for (const TTituloRemessa& t : Pedido.Titulos) {
             const TMarcas m = marcas.value(t.Id);
             if (soMarcarCancelamento(t, m)) {
@@ -240,40 +320,17 @@ TResultadoRemessa GravarRemessa(SqlConnection& Conexao, const TPedidoRemessa& Pe
                 continue;
             }
             ++resultado.Registros;
-            if (cnab400) {
-                linhas << cnab400::Detalhe(dados, t, t.TemCancelamento ? QStringLiteral("03") : QStringLiteral("01"),
-                                           int(linhas.size()) + 1);
-            } else if (t.TemCancelamento) {
-                // The write-off names the slip by the numbers the bank registered.
-                if (m.Numeros.NossoNumero.isEmpty())
-                    recusar(QStringLiteral("O título %1 não possui nosso número para o pedido de baixa!"), t);
-                linhas << cnab240::SegmentoP(dados, t, m.Numeros, QStringLiteral("02"), resultado.Registros)
-                       << cnab240::SegmentoQ(t, resultado.Registros);
-            } else {
-                const TNumerosBoleto n =
-                    boleto.Emitir(Conexao, Pedido.Beneficiario.ChaveContador, t.DataVencimento, t.Valor);
-                linhas << cnab240::SegmentoP(dados, t, n, QStringLiteral("01"), resultado.Registros)
-                       << cnab240::SegmentoQ(t, resultado.Registros);
-                KyExecSQL(
-                    Conexao,
-                    QStringLiteral("UPDATE ContaReceber SET EnviadoRemessa = 1, CodigoBarras = :Barras,"
-                                   " LinhaDigitavel = :Linha, NossoNumero = :Nosso WHERE Id = :Id"),
-                    {{"Barras", n.CodigoBarras}, {"Linha", n.LinhaDigitavel}, {"Nosso", n.NossoNumero}, {"Id", t.Id}});
-                continue;
-            }
-            (t.TemCancelamento ? cancelados : enviados) << Variant(t.Id);
+            if (leiaute->Titulo(linhas, dados, t, m, resultado.Registros))
+                (t.TemCancelamento ? cancelados : enviados) << Variant(t.Id);
         }
         marcar(Conexao, QStringLiteral("EnviadoRemessa"), enviados);
         marcar(Conexao, QStringLiteral("EnviadoRemessaCancel"), cancelados);
         if (resultado.Registros == 0)
             throw Exception(SNenhumRegistro);
-        if (cnab400)
-            linhas << cnab400::Trailer(int(linhas.size()) + 1);
-        else
-            linhas << cnab240::TrailerLote() << cnab240::TrailerArquivo(resultado.Registros);
+        leiaute->Rodape(linhas, resultado.Registros);
 
-        const QString nome = (cnab400 ? QStringLiteral("CC") : QStringLiteral("CS"))
-                             + hoje.toString(QStringLiteral("ddMM")) + IntToStrZero(diario, 2) + QStringLiteral(".REM");
+        const QString nome =
+            leiaute->Sigla() + hoje.toString(QStringLiteral("ddMM")) + IntToStrZero(diario, 2) + QStringLiteral(".REM");
         resultado.Caminho = QDir::toNativeSeparators(pasta.filePath(nome));
         linha = {{"Tipo", TipoRemessaBoleto},
                  {"DataGravacao", TDateTime::fromQDate(hoje)},

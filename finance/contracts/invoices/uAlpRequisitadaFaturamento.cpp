@@ -223,19 +223,8 @@ TFAlpRequisitadaFaturamento::TFAlpRequisitadaFaturamento(QWidget* AOwner) : TFBa
                   {{"Id", id}});
         KyExecSQL(c, QStringLiteral("DELETE FROM ContaReceber WHERE Fatura_Id = :Id"), {{"Id", id}});
     });
-    // The number (under the type's lock) and the titles' contract in the post's own transaction.
-    FEventosAlp.Ligar(dsMestre->AfterUpdate, [this](DataSet&, TUpdateKind kind) {
-        if (kind == ukDelete)
-            return;
-        const int id = dsMestre->FieldByName(QStringLiteral("Id")).AsInteger();
-        if (dsMestre->FieldByName(QStringLiteral("Numero")).IsNull()
-            && !dsMestre->FieldByName(QStringLiteral("Contrato_Id")).IsNull())
-            dsMestre->ForceValue(QStringLiteral("Numero"),
-                                 Variant(static_cast<long long>(NumerarFatura(*dsMestre->Connection(), id))));
-        if (!dsMestre->FieldByName(QStringLiteral("Contrato_Id")).IsNull())
-            AtribuirContratoTitulos(*dsMestre->Connection(), id,
-                                    dsMestre->FieldByName(QStringLiteral("Contrato_Id")).AsInteger());
-    });
+    FEventosAlp.Ligar(dsMestre->AfterUpdate,
+                      [this](DataSet&, TUpdateKind kind) { NumerarFaturaAoGravar(*dsMestre, kind); });
     FEventosAlp.Ligar(dsMestre->AfterPost, [this](DataSet&) { dsMestre->RefreshRecord(); });
     FEventosAlp.Conectar(dtsMestre, &DataSource::dataChange, this, [this](Field*) { vincularAcoes(); });
 }

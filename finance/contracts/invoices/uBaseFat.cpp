@@ -271,18 +271,9 @@ TFBaseFat::TFBaseFat(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
                   {{"Id", id}});
         KyExecSQL(c, QStringLiteral("DELETE FROM ContaReceber WHERE Fatura_Id = :Id"), {{"Id", id}});
     });
-    // The number and the titles' contract are taken in the post's own transaction.
-    FEventosFat.Ligar(dsMestre->AfterUpdate, [this](DataSet&, TUpdateKind kind) {
-        if (kind == ukDelete)
-            return;
-        const int id = dsMestre->FieldByName(QStringLiteral("Id")).AsInteger();
-        if (dsMestre->FieldByName(QStringLiteral("Numero")).IsNull())
-            dsMestre->ForceValue(QStringLiteral("Numero"),
-                                 Variant(static_cast<long long>(NumerarFatura(*dsMestre->Connection(), id))));
-        if (!dsMestre->FieldByName(QStringLiteral("Contrato_Id")).IsNull())
-            AtribuirContratoTitulos(*dsMestre->Connection(), id,
-                                    dsMestre->FieldByName(QStringLiteral("Contrato_Id")).AsInteger());
-    });
+    // The contract number is required, so that a posted invoice always has its contract to number by.
+    FEventosFat.Ligar(dsMestre->AfterUpdate,
+                      [this](DataSet&, TUpdateKind kind) { NumerarFaturaAoGravar(*dsMestre, kind); });
     FEventosFat.Ligar(dsMestre->AfterPost, [this](DataSet&) { dsMestre->RefreshRecord(); });
     FEventosFat.Conectar(dtsMestre, &DataSource::dataChange, this, [this](Field*) { vincularAcoes(); });
 }
@@ -587,6 +578,17 @@ void TFBaseFat::ContratoSetText(const QString& Texto)
 void TFBaseFat::PreencherContrato(int Contrato_Id)
 {
     PreencherContratoFatura(*dsMestre, Contrato_Id);
+}
+
+void NumerarFaturaAoGravar(TKyZDataSet& Mestre, TUpdateKind Kind)
+{
+    if (Kind == ukDelete || Mestre.FieldByName(QStringLiteral("Contrato_Id")).IsNull())
+        return;
+    SqlConnection& c = *Mestre.Connection();
+    const int id = Mestre.FieldByName(QStringLiteral("Id")).AsInteger();
+    if (Mestre.FieldByName(QStringLiteral("Numero")).IsNull())
+        Mestre.ForceValue(QStringLiteral("Numero"), Variant(static_cast<long long>(NumerarFatura(c, id))));
+    AtribuirContratoTitulos(c, id, Mestre.FieldByName(QStringLiteral("Contrato_Id")).AsInteger());
 }
 
 void PreencherContratoFatura(TKyZDataSet& Mestre, int Contrato_Id)

@@ -45,6 +45,10 @@ void AbrirDiferencaTitulo(TKyZDataSet& Titulos);
 void ContratoFaturaSetText(TKyZDataSet& Mestre, const QString& Texto, const QStringList& Tipos);
 // The contract of that id into the master (put in edit), its plan and document type taken.
 void PreencherContratoFatura(TKyZDataSet& Mestre, int Contrato_Id);
+// The master's after-update, in the post's own transaction (nothing for a delete): an unnumbered
+// invoice with a contract takes the next number of its contract type, and its titles follow the
+// contract.
+void NumerarFaturaAoGravar(TKyZDataSet& Mestre, TUpdateKind Kind);
 // The pending check on the stored situation; a situation changed meanwhile reads the record
 // again first, with MestreEmAtualizacao set so that the screen's own edit check stays out.
 void VerificarFaturaPendenteTela(TKyZDataSet& Mestre, int Fatura_Id, bool& MestreEmAtualizacao);

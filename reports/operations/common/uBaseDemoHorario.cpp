@@ -19,7 +19,6 @@
 #include "uBusca.h"
 #include "uCadViagem.h"
 #include "uLayoutPagina.h"
-#include "uRedeFormularios.h"
 
 #include <QStyle>
 
@@ -171,10 +170,11 @@ void TFBaseDemoHorario::MontarDemo(const char* Subtitulo, const TOpcoesDemo& Opc
     lblViagens->setStyleSheet(QStringLiteral("QLabel { background: rgb(192, 220, 192); font-weight: bold; }"));
     if (Opcoes.BotoesViagem)
         Opcoes.BotoesViagem();
-    navViagemDetalhes =
-        BotaoNavegador(this, navViagem, "navViagemDetalhes", "Detalhes das viagem", QStyle::SP_FileDialogContentsView);
-    navViagemDetalhes->setToolTip(QStringLiteral("Detalhes da viagem"));
-    navViagemDetalhes->OnClick = [this](QObject*) { navViagemDetalhesClick(); };
+    navViagemDetalhes = BotaoNavegador(navViagem, {.Name = "navViagemDetalhes",
+                                                   .Caption = "Detalhes das viagem",
+                                                   .Icon = QStyle::SP_FileDialogContentsView,
+                                                   .Hint = "Detalhes da viagem",
+                                                   .OnClick = [this] { navViagemDetalhesClick(); }});
     for (TKyDBGrid* g : {grdHorario, grdViagem})
         g->setReadOnly(true);
     popHorario = MenuGradeDemonstrativo(*grdHorario, "Horario");

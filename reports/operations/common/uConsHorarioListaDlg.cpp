@@ -12,7 +12,6 @@
 #include "KywwDBNavigator.h"
 #include "ParametrosGestao.h"
 #include "uLayoutPagina.h"
-#include "uRedeFormularios.h"
 
 #include <QPushButton>
 #include <QScopeGuard>
@@ -52,12 +51,16 @@ TFConsHorarioListaDlg::TFConsHorarioListaDlg(QWidget* AOwner) : TFBaseAss(AOwner
             {.Kind = ckLabel, .Name = "lblViagemQtd", .Caption = "", .Into = &lblViagemQtd},
         }});
     // clang-format on
-    navHorarioTodos = BotaoNavegador(this, nav, "navHorarioTodos", "Todas", QStyle::SP_DialogApplyButton);
-    navHorarioTodos->setToolTip(QStringLiteral("Marcar todas"));
-    navHorarioTodos->OnClick = [this](QObject*) { Marcar(true); };
-    navHorarioNenhum = BotaoNavegador(this, nav, "navHorarioNenhum", "Nenhuma", QStyle::SP_DialogCancelButton);
-    navHorarioNenhum->setToolTip(QStringLiteral("Desmarcar todas"));
-    navHorarioNenhum->OnClick = [this](QObject*) { Marcar(false); };
+    navHorarioTodos = BotaoNavegador(nav, {.Name = "navHorarioTodos",
+                                           .Caption = "Todas",
+                                           .Icon = QStyle::SP_DialogApplyButton,
+                                           .Hint = "Marcar todas",
+                                           .OnClick = [this] { Marcar(true); }});
+    navHorarioNenhum = BotaoNavegador(nav, {.Name = "navHorarioNenhum",
+                                            .Caption = "Nenhuma",
+                                            .Icon = QStyle::SP_DialogCancelButton,
+                                            .Hint = "Desmarcar todas",
+                                            .OnClick = [this] { Marcar(false); }});
     Assistente->button(K::Finish)->setText(QStringLiteral("Concluir"));
     Assistente->button(K::Finish)->setModalResult(mrOk);
     Assistente->button(K::Cancel)->setText(QStringLiteral("Fechar"));

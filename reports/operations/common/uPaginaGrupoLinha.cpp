@@ -10,7 +10,6 @@
 #include "uBusca.h"
 #include "uConsHorarioListaDlg.h"
 #include "uLayoutPagina.h"
-#include "uRedeFormularios.h"
 
 #include <QStyle>
 
@@ -43,23 +42,31 @@ TPaginaGrupoLinha::TPaginaGrupoLinha(TFBaseAss* Form, TVarianteGrupoLinha Varian
                                         .Subtitle = "Informe os grupos de linhas e horários e clique em Avançar.",
                                         .Source = dtsGrupoLinha,
                                         .Rows = linhas});
-    navGrupoLinhaGrupo = BotaoNavegador(Form, navGrupoLinha, "navGrupoLinhaGrupo", "Grupo", QStyle::SP_DirOpenIcon);
-    navGrupoLinhaGrupo->OnClick = [this](QObject*) { AdicionarGrupo(); };
-    navGrupoLinhaLimpar = BotaoNavegador(Form, navGrupoLinha, "navGrupoLinhaLimpar", "Limpar", QStyle::SP_TrashIcon);
-    navGrupoLinhaLimpar->OnClick = [this](QObject*) { Limpar(); };
+    navGrupoLinhaGrupo = BotaoNavegador(navGrupoLinha, {.Name = "navGrupoLinhaGrupo",
+                                                        .Caption = "Grupo",
+                                                        .Icon = QStyle::SP_DirOpenIcon,
+                                                        .OnClick = [this] { AdicionarGrupo(); }});
+    navGrupoLinhaLimpar = BotaoNavegador(navGrupoLinha, {.Name = "navGrupoLinhaLimpar",
+                                                         .Caption = "Limpar",
+                                                         .Icon = QStyle::SP_TrashIcon,
+                                                         .OnClick = [this] { Limpar(); }});
     if (Variante.Avulsa) {
-        navGrupoLinhaAvulsa =
-            BotaoNavegador(Form, navGrupoLinha, "navGrupoLinhaAvulsa", "Adicionar nova linha", QStyle::SP_FileIcon);
-        navGrupoLinhaAvulsa->OnClick = [this](QObject*) { AdicionarAvulsa(); };
+        navGrupoLinhaAvulsa = BotaoNavegador(navGrupoLinha, {.Name = "navGrupoLinhaAvulsa",
+                                                             .Caption = "Adicionar nova linha",
+                                                             .Icon = QStyle::SP_FileIcon,
+                                                             .OnClick = [this] { AdicionarAvulsa(); }});
     }
     grdGrupoLinha->setReadOnly(true);
     PrepararListaLinhas(*cdsGrupoLinha);
     if (cdsHorarioPorLinha) {
-        navHorarioAdicionar = BotaoNavegador(Form, navHorarioPorLinha, "navHorarioAdicionar", "Adicionar horários",
-                                             QStyle::SP_FileDialogNewFolder);
-        navHorarioAdicionar->OnClick = [this](QObject*) { AdicionarHorarios(); };
-        navHorarioLimpar = BotaoNavegador(Form, navHorarioPorLinha, "navHorarioLimpar", "Limpar", QStyle::SP_TrashIcon);
-        navHorarioLimpar->OnClick = [this](QObject*) { LimparHorarios(); };
+        navHorarioAdicionar = BotaoNavegador(navHorarioPorLinha, {.Name = "navHorarioAdicionar",
+                                                                  .Caption = "Adicionar horários",
+                                                                  .Icon = QStyle::SP_FileDialogNewFolder,
+                                                                  .OnClick = [this] { AdicionarHorarios(); }});
+        navHorarioLimpar = BotaoNavegador(navHorarioPorLinha, {.Name = "navHorarioLimpar",
+                                                               .Caption = "Limpar",
+                                                               .Icon = QStyle::SP_TrashIcon,
+                                                               .OnClick = [this] { LimparHorarios(); }});
         grdHorarioPorLinha->setReadOnly(true);
         PrepararListaHorariosPorLinha(*cdsHorarioPorLinha);
         FEventos.Ligar(cdsGrupoLinha, &DataSet::AfterScroll, [this](DataSet&) { linhaAtual(); });

@@ -11,7 +11,6 @@
 #include "uAreaTrabalho.h"
 #include "uBusca.h"
 #include "uLayoutPagina.h"
-#include "uRedeFormularios.h"
 
 #include <QStyle>
 
@@ -61,15 +60,15 @@ TFDemoKmHorario::TFDemoKmHorario(QWidget* AOwner) : TFBaseDemoHorario(AOwner)
             {.Kind = ckGrid, .Name = "grdGrupoVeiculo", .Into = &grdGrupoVeiculo},
         }});
     // clang-format on
-    TKywwNavButton* grupo =
-        BotaoNavegador(this, navGrupoVeiculo, "navGrupoVeiculoGrupo", "Grupo", QStyle::SP_DirOpenIcon);
+    TKywwNavButton* grupo = BotaoNavegador(
+        navGrupoVeiculo, {.Name = "navGrupoVeiculoGrupo", .Caption = "Grupo", .Icon = QStyle::SP_DirOpenIcon});
     grupo->OnClick = [this](QObject*) {
         TGrupoVeiculo g;
         if (GetBusca().GrupoVeiculo(g))
             AdicionarVeiculosGrupo(*cdsGrupoVeiculo, DM->ConnectionLeitura, g.Id, g.Descricao);
     };
-    TKywwNavButton* limpar =
-        BotaoNavegador(this, navGrupoVeiculo, "navGrupoVeiculoLimpar", "Limpar", QStyle::SP_TrashIcon);
+    TKywwNavButton* limpar = BotaoNavegador(
+        navGrupoVeiculo, {.Name = "navGrupoVeiculoLimpar", .Caption = "Limpar", .Icon = QStyle::SP_TrashIcon});
     limpar->OnClick = [this](QObject*) {
         if (ConfirmMsg(QStringLiteral("Deseja excluir todos registros?")))
             cdsGrupoVeiculo->EmptyDataSet();

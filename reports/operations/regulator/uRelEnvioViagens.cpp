@@ -12,7 +12,6 @@
 #include "KyMessages.h"
 #include "KyStdCtrls.h"
 #include "uLayoutPagina.h"
-#include "uRedeFormularios.h"
 
 #include <QCoreApplication>
 #include <QDate>

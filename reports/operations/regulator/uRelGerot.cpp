@@ -11,7 +11,6 @@
 #include "KywwDBNavigator.h"
 #include "MenuGradeDemonstrativo.h"
 #include "uLayoutPagina.h"
-#include "uRedeFormularios.h"
 
 #include <QDate>
 

@@ -9,7 +9,6 @@
 #include "KyMessages.h"
 #include "KyStdCtrls.h"
 #include "uLayoutPagina.h"
-#include "uRedeFormularios.h"
 
 #include <QCoreApplication>
 #include <QScopeGuard>

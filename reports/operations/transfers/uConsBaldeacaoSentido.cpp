@@ -15,7 +15,6 @@
 #include "uBusca.h"
 #include "uLayoutPagina.h"
 #include "uRSClientZeos.h"
-#include "uRedeFormularios.h"
 
 namespace consBaldeacaoSentido {
 

@@ -17,7 +17,6 @@
 #include "uBusca.h"
 #include "uLayoutPagina.h"
 #include "uLocalizarViagemDlg.h"
-#include "uRedeFormularios.h"
 
 #include <QBoxLayout>
 #include <QLabel>

@@ -21,7 +21,6 @@
 #include "uPaginaAgencias.h"
 #include "uParametro.h"
 #include "uRSImprimirZeos.h"
-#include "uRedeFormularios.h"
 
 #include <QBoxLayout>
 #include <QLabel>

@@ -21,7 +21,6 @@
 #include "uLayoutPagina.h"
 #include "uPaginaAgencias.h"
 #include "uRSClientZeos.h"
-#include "uRedeFormularios.h"
 
 #include <QColor>
 #include <QDate>

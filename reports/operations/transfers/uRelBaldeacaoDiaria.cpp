@@ -19,7 +19,6 @@
 #include "uPaginaAgencias.h"
 #include "uParametro.h"
 #include "uRSImprimirZeos.h"
-#include "uRedeFormularios.h"
 
 #include <QDate>
 

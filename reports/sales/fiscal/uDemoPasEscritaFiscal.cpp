@@ -22,7 +22,6 @@
 #include "uKitDemonstrativo.h"
 #include "uLayoutPagina.h"
 #include "uLigarCodigo.h"
-#include "uRedeFormularios.h"
 
 #include <QAction>
 #include <QLayout>

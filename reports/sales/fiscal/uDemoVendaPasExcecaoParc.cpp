@@ -16,7 +16,6 @@
 #include "uKitDemonstrativo.h"
 #include "uLayoutPagina.h"
 #include "uLigarCodigo.h"
-#include "uRedeFormularios.h"
 
 #include <QLayout>
 #include <QShowEvent>

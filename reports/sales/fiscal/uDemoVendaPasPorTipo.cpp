@@ -18,7 +18,6 @@
 #include "uLigarCodigo.h"
 #include "uPaginaAgencias.h"
 #include "uPaginaTiposBilhete.h"
-#include "uRedeFormularios.h"
 
 #include <QLayout>
 

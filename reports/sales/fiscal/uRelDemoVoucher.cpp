@@ -17,7 +17,6 @@
 #include "uDetalhePassagem.h"
 #include "uLayoutPagina.h"
 #include "uLigarCodigo.h"
-#include "uRedeFormularios.h"
 
 #include <QLayout>
 #include <QMenu>

@@ -110,12 +110,18 @@ TFCadTarifaManual::TFCadTarifaManual(QWidget* AOwner) : TFFiltroItinerarioDlg(AO
     for (int i = 0; i < navTarifa->ButtonCount(); ++i)
         navTarifa->Buttons(i)->setVisible(navTarifa->Buttons(i)->Style() == nbsEdit);
     navTarifa->Button(nbsEdit)->setCaption(QStringLiteral("Alterar"));
-    navTarifaSalvar = BotaoNavegador(this, navTarifa, "navTarifaSalvar", "Salvar", QStyle::SP_DialogSaveButton);
-    navTarifaCancelar = BotaoNavegador(this, navTarifa, "navTarifaCancelar", "Cancelar", QStyle::SP_DialogCancelButton);
-    navTarifaAtualizar = BotaoNavegador(this, navTarifa, "navTarifaAtualizar", "Atualizar", QStyle::SP_BrowserReload);
-    navTarifaGerar = BotaoNavegador(this, navTarifa, "navTarifaGerar", "Gerar", QStyle::SP_FileDialogNewFolder);
-    navTarifaExportar = BotaoNavegador(this, navTarifa, "navTarifaExportar", "Exportar", QStyle::SP_ArrowUp);
-    navTarifaImportar = BotaoNavegador(this, navTarifa, "navTarifaImportar", "Importar", QStyle::SP_ArrowDown);
+    navTarifaSalvar = BotaoNavegador(
+        navTarifa, {.Name = "navTarifaSalvar", .Caption = "Salvar", .Icon = QStyle::SP_DialogSaveButton});
+    navTarifaCancelar = BotaoNavegador(
+        navTarifa, {.Name = "navTarifaCancelar", .Caption = "Cancelar", .Icon = QStyle::SP_DialogCancelButton});
+    navTarifaAtualizar = BotaoNavegador(
+        navTarifa, {.Name = "navTarifaAtualizar", .Caption = "Atualizar", .Icon = QStyle::SP_BrowserReload});
+    navTarifaGerar = BotaoNavegador(
+        navTarifa, {.Name = "navTarifaGerar", .Caption = "Gerar", .Icon = QStyle::SP_FileDialogNewFolder});
+    navTarifaExportar =
+        BotaoNavegador(navTarifa, {.Name = "navTarifaExportar", .Caption = "Exportar", .Icon = QStyle::SP_ArrowUp});
+    navTarifaImportar =
+        BotaoNavegador(navTarifa, {.Name = "navTarifaImportar", .Caption = "Importar", .Icon = QStyle::SP_ArrowDown});
     navTarifaSalvar->OnClick = [this](QObject*) { SalvarTarifas(); };
     navTarifaCancelar->OnClick = [this](QObject*) { CancelarAlteracoes(); };
     navTarifaAtualizar->OnClick = [this](QObject*) { navTarifaAtualizarClick(); };

@@ -98,9 +98,11 @@ TFCadVigenciaTarifa::TFCadVigenciaTarifa(QWidget* AOwner) : TFBaseAssDBMap(AOwne
                                       .Into = &navCoeficiente},
                                      {.Kind = ckGrid, .Name = "grdCoeficiente", .Into = &grdCoeficiente}}});
     pagCoeficiente->setHelpContext(119);
-    navCoeficienteGerar =
-        BotaoNavegador(this, navCoeficiente, "navCoeficienteGerar", "Gerar", QStyle::SP_FileDialogNewFolder);
-    navCoeficienteGerar->OnClick = [this](QObject*) { ExecutarGerarCoeficienteTarifarioDlg(this); };
+    navCoeficienteGerar = BotaoNavegador(
+        navCoeficiente,
+        {.Name = "navCoeficienteGerar", .Caption = "Gerar", .Icon = QStyle::SP_FileDialogNewFolder, .OnClick = [this] {
+             ExecutarGerarCoeficienteTarifarioDlg(this);
+         }});
     grdCoeficiente->OnEditButtonClick = [this](TDBGrid&) { grdCoeficienteEditButtonClick(); };
     connect(dtsCoeficiente, &DataSource::stateChange, this, [this] { AtualizarBotaoGerar(); });
 }

@@ -160,11 +160,12 @@ void TFCadVizoPoltrona::construirPaginas()
 
     grdMestre->setBooleanFields({QStringLiteral("TipoVeiculoMisto=1,0")});
 
-    navPoltronaSalvar = BotaoNavegador(this, navPoltrona, "navPoltronaSalvar", "Salvar", QStyle::SP_DialogSaveButton);
-    navPoltronaCancelar =
-        BotaoNavegador(this, navPoltrona, "navPoltronaCancelar", "Cancelar", QStyle::SP_DialogCancelButton);
-    navPoltronaAtualizar =
-        BotaoNavegador(this, navPoltrona, "navPoltronaAtualizar", "Atualizar", QStyle::SP_BrowserReload);
+    navPoltronaSalvar = BotaoNavegador(
+        navPoltrona, {.Name = "navPoltronaSalvar", .Caption = "Salvar", .Icon = QStyle::SP_DialogSaveButton});
+    navPoltronaCancelar = BotaoNavegador(
+        navPoltrona, {.Name = "navPoltronaCancelar", .Caption = "Cancelar", .Icon = QStyle::SP_DialogCancelButton});
+    navPoltronaAtualizar = BotaoNavegador(
+        navPoltrona, {.Name = "navPoltronaAtualizar", .Caption = "Atualizar", .Icon = QStyle::SP_BrowserReload});
     navPoltronaSalvar->OnClick = [this](QObject*) { SalvarAndares(); };
     navPoltronaCancelar->OnClick = [this](QObject*) { navPoltronaCancelarClick(); };
     navPoltronaAtualizar->OnClick = [this](QObject*) { navPoltronaAtualizarClick(); };

@@ -81,16 +81,16 @@ TEST_F(DemoTest, TomorrowsDepartureIsSearchedCheckedShownHeldAndSold)
     EXPECT_EQ(partida->TipoVeiculo().CategoriaZVD_Lista, QStringLiteral("05,03"));
 
     TKyHorarioVerifica verifica;
-    verifica.Connection = &a;
-    verifica.Linha = partida->Linha().Codigo;
-    verifica.setSentido(partida->Sentido());
-    verifica.DataSaida = partida->DataSaidaRef;
-    verifica.HoraSaida = partida->HoraSaidaRef;
-    verifica.DataRef = hoje;
-    verifica.Origem = busca.Origem;
-    verifica.Destino = busca.Destino;
-    verifica.Categoria = QStringLiteral("05");
-    ASSERT_TRUE(verifica.Executar()) << verifica.MsgErro().toStdString();
+    ASSERT_TRUE(verifica.Executar({.Connection = &a,
+                                   .Linha = partida->Linha().Codigo,
+                                   .Sentido = partida->Sentido(),
+                                   .Origem = busca.Origem,
+                                   .Destino = busca.Destino,
+                                   .DataSaida = partida->DataSaidaRef,
+                                   .HoraSaida = partida->HoraSaidaRef,
+                                   .DataRef = hoje,
+                                   .Categoria = QStringLiteral("05")}))
+        << verifica.MsgErro().toStdString();
     EXPECT_EQ(verifica.Viagem_Id(), partida->Viagem_Id);
 
     TKyVizoLugarRoDaz vizo;
@@ -230,16 +230,16 @@ TEST_F(DemoTest, TheLineOfTwoStretchesCountsItsStopsAndCoachesOnce)
     EXPECT_EQ(FormatarHora(false, partida->HoraViagem), QStringLiteral("1630"));
 
     TKyHorarioVerifica verifica;
-    verifica.Connection = &a;
-    verifica.Linha = partida->Linha().Codigo;
-    verifica.setSentido(partida->Sentido());
-    verifica.DataSaida = partida->DataSaidaRef;
-    verifica.HoraSaida = partida->HoraSaidaRef;
-    verifica.DataRef = hoje;
-    verifica.Origem = busca.Origem;
-    verifica.Destino = busca.Destino;
-    verifica.Categoria = QStringLiteral("03");
-    ASSERT_TRUE(verifica.Executar()) << verifica.MsgErro().toStdString();
+    ASSERT_TRUE(verifica.Executar({.Connection = &a,
+                                   .Linha = partida->Linha().Codigo,
+                                   .Sentido = partida->Sentido(),
+                                   .Origem = busca.Origem,
+                                   .Destino = busca.Destino,
+                                   .DataSaida = partida->DataSaidaRef,
+                                   .HoraSaida = partida->HoraSaidaRef,
+                                   .DataRef = hoje,
+                                   .Categoria = QStringLiteral("03")}))
+        << verifica.MsgErro().toStdString();
 
     TKyVizoLugarRoDaz vizo;
     vizo.Connection = &a;

@@ -29,21 +29,19 @@ protected:
     }
 
     // The 08:30 departure of 10/03/2031, checked for 0001 -> 0002 at 0005 -> 0004.
-    TKyHorarioVerifica verificador()
+    TVerificaHorario pedido()
     {
-        TKyHorarioVerifica v;
-        v.Connection = &dm.Connection;
-        v.Linha = QStringLiteral("00010");
-        v.setSentido(QStringLiteral("Ida"));
-        v.DataSaida = TDateTime::fromDate(2031, 3, 10);
-        v.HoraSaida = TDateTime::fromTime(8, 30);
-        v.DataRef = TDateTime::fromDate(2031, 3, 1);
-        v.Origem = QStringLiteral("0001");
-        v.Destino = QStringLiteral("0002");
-        v.setEmbarque(QStringLiteral("0005"));
-        v.setDesembarque(QStringLiteral("0004"));
-        v.Categoria = QStringLiteral("01");
-        return v;
+        return {.Connection = &dm.Connection,
+                .Linha = QStringLiteral("00010"),
+                .Sentido = QStringLiteral("Ida"),
+                .Origem = QStringLiteral("0001"),
+                .Destino = QStringLiteral("0002"),
+                .Embarque = QStringLiteral("0005"),
+                .Desembarque = QStringLiteral("0004"),
+                .DataSaida = TDateTime::fromDate(2031, 3, 10),
+                .HoraSaida = TDateTime::fromTime(8, 30),
+                .DataRef = TDateTime::fromDate(2031, 3, 1),
+                .Categoria = QStringLiteral("01")};
     }
 };
 
@@ -256,10 +254,10 @@ TEST_F(HorarioTest, TheChecksRunInTheirOrderWithTheirMessages)
     struct Caso {
         const char* nome;
         QStringList sql;
-        std::function<void(TKyHorarioVerifica&)> ajuste;
+        std::function<void(TVerificaHorario&)> ajuste;
         const char* mensagem;
     };
-    const auto nada = [](TKyHorarioVerifica&) {};
+    const auto nada = [](TVerificaHorario&) {};
     const QString viagem = QStringLiteral("INSERT INTO ViagemSituacao (Viagem_Id, Situacao, TipoBloqueio, "
                                           "DataSituacao) VALUES (1, '%1', %2, '2031-02-01')");
     const QString horario = QStringLiteral("INSERT INTO HorarioSituacao (Horario_Id, Situacao, TipoBloqueio, "
@@ -270,15 +268,15 @@ TEST_F(HorarioTest, TheChecksRunInTheirOrderWithTheirMessages)
     // clang-format off
     const Caso casos[] = {
         {"a regular departure", {}, nada, ""},
-        {"no such departure", {}, [](TKyHorarioVerifica& v) { v.HoraSaida = TDateTime::fromTime(9, 0); }, "Horário não cadastrado."},
-        {"nothing at all checked still finds no departure", {}, [](TKyHorarioVerifica& v) { v.HoraSaida = TDateTime::fromTime(9, 0); v.Validacao = {}; }, "Horário não cadastrado."},
-        {"one of the categories of a mixed seat map", {}, [](TKyHorarioVerifica& v) { v.Categoria = QStringLiteral("02"); }, ""},
-        {"a category the mixed seat map lacks", {}, [](TKyHorarioVerifica& v) { v.Categoria = QStringLiteral("03"); }, "A categoria do horário é diferente da categoria no vizo de poltronas!"},
-        {"a category of another one-category seat map", {"UPDATE Viagem SET VizoPoltrona_Id = 2"}, [](TKyHorarioVerifica& v) { v.Categoria = QStringLiteral("02"); }, "A categoria do horário é diferente da categoria no vizo de poltronas!"},
-        {"the schedule's category without trip", {semViagem}, [](TKyHorarioVerifica& v) { v.Categoria = QStringLiteral("02"); }, "A categoria do horário é diferente da categoria no vizo de poltronas!"},
+        {"no such departure", {}, [](TVerificaHorario& v) { v.HoraSaida = TDateTime::fromTime(9, 0); }, "Horário não cadastrado."},
+        {"nothing at all checked still finds no departure", {}, [](TVerificaHorario& v) { v.HoraSaida = TDateTime::fromTime(9, 0); v.Validacao = {}; }, "Horário não cadastrado."},
+        {"one of the categories of a mixed seat map", {}, [](TVerificaHorario& v) { v.Categoria = QStringLiteral("02"); }, ""},
+        {"a category the mixed seat map lacks", {}, [](TVerificaHorario& v) { v.Categoria = QStringLiteral("03"); }, "A categoria do horário é diferente da categoria no vizo de poltronas!"},
+        {"a category of another one-category seat map", {"UPDATE Viagem SET VizoPoltrona_Id = 2"}, [](TVerificaHorario& v) { v.Categoria = QStringLiteral("02"); }, "A categoria do horário é diferente da categoria no vizo de poltronas!"},
+        {"the schedule's category without trip", {semViagem}, [](TVerificaHorario& v) { v.Categoria = QStringLiteral("02"); }, "A categoria do horário é diferente da categoria no vizo de poltronas!"},
         {"a blocked trip", {viagem.arg(QStringLiteral("Bloqueada"), QStringLiteral("'Ambos'"))}, nada, "Viagem bloqueada."},
         {"a trip blocked for the internet", {viagem.arg(QStringLiteral("Bloqueada"), QStringLiteral("'Internet'"))}, nada, ""},
-        {"a blocked trip not checked", {viagem.arg(QStringLiteral("Bloqueada"), QStringLiteral("NULL"))}, [](TKyHorarioVerifica& v) { v.Validacao = v.Validacao.with(hvBloqueio, false); }, ""},
+        {"a blocked trip not checked", {viagem.arg(QStringLiteral("Bloqueada"), QStringLiteral("NULL"))}, [](TVerificaHorario& v) { v.Validacao = v.Validacao.with(hvBloqueio, false); }, ""},
         {"a cancelled trip", {viagem.arg(QStringLiteral("Cancelada"), QStringLiteral("NULL"))}, nada, "Viagem cancelada."},
         {"a concluded trip", {viagem.arg(QStringLiteral("Concluída"), QStringLiteral("NULL"))}, nada, "Viagem concluída."},
         {"a trip cancelled after the reference date", {viagem.arg(QStringLiteral("Cancelada"), QStringLiteral("NULL")), "UPDATE ViagemSituacao SET DataSituacao = '2031-03-05'"}, nada, ""},
@@ -288,43 +286,45 @@ TEST_F(HorarioTest, TheChecksRunInTheirOrderWithTheirMessages)
         {"a displacement trip keeps its own", {viagem.arg(QStringLiteral("Cancelada"), QStringLiteral("NULL")), "UPDATE Viagem SET Tipo = 'Deslocamento'"}, nada, "Viagem cancelada."},
         {"a stopped schedule", {"INSERT INTO HorarioParalisacao (Horario_Id, DataInicial, DataFinal) VALUES (1, '2031-03-10', '2031-03-10')"}, nada, "Horário paralisado."},
         {"off the weekday", {"UPDATE Frequencia SET Segunda = 0"}, nada, "A data informada não está na frequência do horário."},
-        {"off the weekday, the frequency not checked", {"UPDATE Frequencia SET Segunda = 0"}, [](TKyHorarioVerifica& v) { v.Validacao = v.Validacao.with(hvFrequencia, false); }, ""},
-        {"off the weekday with nothing checked", {"UPDATE Frequencia SET Segunda = 0"}, [](TKyHorarioVerifica& v) { v.Validacao = {}; }, ""},
-        {"off the weekday with only the frequency checked", {"UPDATE Frequencia SET Segunda = 0"}, [](TKyHorarioVerifica& v) { v.Validacao = {hvFrequencia}; }, "A data informada não está na frequência do horário."},
+        {"off the weekday, the frequency not checked", {"UPDATE Frequencia SET Segunda = 0"}, [](TVerificaHorario& v) { v.Validacao = v.Validacao.with(hvFrequencia, false); }, ""},
+        {"off the weekday with nothing checked", {"UPDATE Frequencia SET Segunda = 0"}, [](TVerificaHorario& v) { v.Validacao = {}; }, ""},
+        {"off the weekday with only the frequency checked", {"UPDATE Frequencia SET Segunda = 0"}, [](TVerificaHorario& v) { v.Validacao = {hvFrequencia}; }, "A data informada não está na frequência do horário."},
         {"a dated run", {"UPDATE Frequencia SET Segunda = 0", "INSERT INTO HorarioData (Horario_Id, DataSaida) VALUES (1, '2031-03-10')"}, nada, ""},
         {"a frequency out of its validity", {"UPDATE Vigencia SET DataInicial = '2031-04-01' WHERE Id = 902"}, nada, "A data informada não está na frequência do horário."},
         {"a frequency whose validity was cancelled", {"INSERT INTO VigenciaCancel (Vigencia_Id, DataCancel, HoraCancel) VALUES (902, '2031-01-01', '10:00')"}, nada, "A data informada não está na frequência do horário."},
         {"a national holiday excluded", {feriado.arg(QStringLiteral("Fixo"), QStringLiteral("10"), QStringLiteral("3"), QStringLiteral("NULL"), QStringLiteral("NULL")), "UPDATE Frequencia SET Feriado = 'Excluir'"}, nada, "A data informada não está na frequência do horário."},
         {"a holiday of another state", {feriado.arg(QStringLiteral("Fixo"), QStringLiteral("10"), QStringLiteral("3"), QStringLiteral("NULL"), QStringLiteral("1")), "INSERT INTO PoderConcedente (Id, Descricao, UF_Id) VALUES (1, 'DER-PR', 2)", "UPDATE Linha SET PoderConcedente_Id = 1", "UPDATE Frequencia SET Feriado = 'Excluir'"}, nada, ""},
         {"a movable holiday of the line's state included", {feriado.arg(QStringLiteral("Móvel"), QStringLiteral("NULL"), QStringLiteral("NULL"), QStringLiteral("'2031-03-10'"), QStringLiteral("2")), "INSERT INTO PoderConcedente (Id, Descricao, UF_Id) VALUES (1, 'DER-PR', 2)", "UPDATE Linha SET PoderConcedente_Id = 1", "UPDATE Frequencia SET Segunda = 0, Feriado = 'Incluir'"}, nada, ""},
-        {"a stop the trip does not make", {}, [](TKyHorarioVerifica& v) { v.setEmbarque(QStringLiteral("0003")); }, "O seccionamento 0003 não está na viagem."},
-        {"a stop the schedule does not make", {semViagem}, [](TKyHorarioVerifica& v) { v.setEmbarque(QStringLiteral("0003")); }, "O seccionamento 0003 não está no horário."},
-        {"origin after destination", {}, [](TKyHorarioVerifica& v) { v.Origem = QStringLiteral("0004"); v.Destino = QStringLiteral("0005"); v.setEmbarque(QString()); v.setDesembarque(QString()); }, "O itinerário 0004 x 0005 não está disponível."},
-        {"boarding after alighting", {}, [](TKyHorarioVerifica& v) { v.setEmbarque(QStringLiteral("0004")); v.setDesembarque(QStringLiteral("0005")); }, "O itinerário 0004 x 0005 não está disponível."},
-        {"boarding and alighting at the ends", {}, [](TKyHorarioVerifica& v) { v.setEmbarque(QString()); v.setDesembarque(QString()); }, ""},
-        {"boarding before the origin", {}, [](TKyHorarioVerifica& v) { v.Origem = QStringLiteral("0005"); v.setEmbarque(QStringLiteral("0001")); }, "O itinerário 0001 x 0004 não está disponível."},
+        {"a stop the trip does not make", {}, [](TVerificaHorario& v) { v.Embarque = QStringLiteral("0003"); }, "O seccionamento 0003 não está na viagem."},
+        {"a stop the schedule does not make", {semViagem}, [](TVerificaHorario& v) { v.Embarque = QStringLiteral("0003"); }, "O seccionamento 0003 não está no horário."},
+        {"origin after destination", {}, [](TVerificaHorario& v) { v.Origem = QStringLiteral("0004"); v.Destino = QStringLiteral("0005"); v.Embarque = QString(); v.Desembarque = QString(); }, "O itinerário 0004 x 0005 não está disponível."},
+        {"boarding after alighting", {}, [](TVerificaHorario& v) { v.Embarque = QStringLiteral("0004"); v.Desembarque = QStringLiteral("0005"); }, "O itinerário 0004 x 0005 não está disponível."},
+        {"boarding and alighting at the ends", {}, [](TVerificaHorario& v) { v.Embarque = QString(); v.Desembarque = QString(); }, ""},
+        {"boarding before the origin", {}, [](TVerificaHorario& v) { v.Origem = QStringLiteral("0005"); v.Embarque = QStringLiteral("0001"); }, "O itinerário 0001 x 0004 não está disponível."},
     };
     // clang-format on
     for (const Caso& c : casos) {
         montar();
         exec(c.sql);
-        TKyHorarioVerifica v = verificador();
-        c.ajuste(v);
-        const bool ok = v.Executar();
+        TVerificaHorario p = pedido();
+        c.ajuste(p);
+        TKyHorarioVerifica v;
+        const bool ok = v.Executar(p);
         EXPECT_EQ(ok, QString::fromUtf8(c.mensagem).isEmpty()) << c.nome;
         EXPECT_EQ(v.MsgErro(), QString::fromUtf8(c.mensagem)) << c.nome;
     }
 
     // What the last checks found, and the category flag of a mixed seat map.
     montar();
-    TKyHorarioVerifica v = verificador();
-    v.Categoria = QStringLiteral("03");
-    EXPECT_FALSE(v.Executar());
+    TVerificaHorario p = pedido();
+    p.Categoria = QStringLiteral("03");
+    TKyHorarioVerifica v;
+    EXPECT_FALSE(v.Executar(p));
     EXPECT_TRUE(v.CategHorarioDifCategVizo());
     EXPECT_EQ(v.Viagem_Id(), Viagem);
     EXPECT_EQ(v.Horario_Id(), Horario);
     exec({QStringLiteral("UPDATE Viagem SET VizoPoltrona_Id = 2")});
-    EXPECT_FALSE(v.Executar());
+    EXPECT_FALSE(v.Executar(p));
     EXPECT_FALSE(v.CategHorarioDifCategVizo());
 }
 
@@ -333,65 +333,70 @@ TEST_F(HorarioTest, TheTravelDateMethodFindsTheEarliestDepartureThroughTheSearch
     exec({QStringLiteral("UPDATE Linha SET Tipo = 'Rodoviário'"),
           QStringLiteral(
               "INSERT INTO ViagemSituacao (Viagem_Id, Situacao, DataSituacao) VALUES (1, 'Cancelada', '2031-02-01')")});
-    TKyHorarioVerifica v = verificador();
-    v.Metodo = hvDataViagem;
-    v.setSentido(QString());
-    v.DataSaida = TDateTime();
-    v.DataViagem = TDateTime::fromDate(2031, 3, 10);
-    v.Categoria = QStringLiteral("01");
-    v.Validacao = TKyHorarioValidacaoLista{hvCategoria};
-    EXPECT_TRUE(v.Executar());
+    TVerificaHorario p = pedido();
+    p.Metodo = hvDataViagem;
+    p.Sentido.clear();
+    p.DataSaida = TDateTime();
+    p.DataViagem = TDateTime::fromDate(2031, 3, 10);
+    p.Categoria = QStringLiteral("01");
+    p.Validacao = TKyHorarioValidacaoLista{hvCategoria};
+    TKyHorarioVerifica v;
+    EXPECT_TRUE(v.Executar(p));
     EXPECT_EQ(v.Viagem_Id(), Viagem);
-    EXPECT_EQ(v.DataSaida, TDateTime::fromDate(2031, 3, 10));
-    EXPECT_EQ(v.Sentido(), QStringLiteral("Ida"));
+    EXPECT_EQ(v.Pedido().DataSaida, TDateTime::fromDate(2031, 3, 10));
+    EXPECT_EQ(v.Pedido().Sentido, QStringLiteral("Ida"));
+    EXPECT_EQ(v.Pedido().Categoria, QStringLiteral("01"));
     // The search leaves nothing out: the cancelled trip is found and then refused.
-    v.Validacao = TKyHorarioValidacaoLista::Todas();
-    EXPECT_FALSE(v.Executar());
+    p.Validacao = TKyHorarioValidacaoLista::Todas();
+    EXPECT_FALSE(v.Executar(p));
     EXPECT_EQ(v.MsgErro(), QStringLiteral("Viagem cancelada."));
-    v.Categoria = QStringLiteral("02");
-    EXPECT_FALSE(v.Executar());
+    p.Categoria = QStringLiteral("02");
+    EXPECT_FALSE(v.Executar(p));
     EXPECT_EQ(v.MsgErro(), QStringLiteral("A categoria do horário é diferente da categoria no vizo de poltronas!"));
-    v.Linha = QStringLiteral("00020");
-    EXPECT_FALSE(v.Executar());
+    p.Linha = QStringLiteral("00020");
+    EXPECT_FALSE(v.Executar(p));
     EXPECT_EQ(v.MsgErro(), QStringLiteral("Horário não disponível."));
 }
 
 TEST_F(HorarioTest, TheReferenceDateTheLineResourceAndTheRestrictionAreRaised)
 {
-    TKyHorarioVerifica sem = verificador();
-    sem.DataRef = TDateTime();
-    EXPECT_EQ(erroDe([&] { sem.Executar(); }),
+    TKyHorarioVerifica sem;
+    TVerificaHorario semData = pedido();
+    semData.DataRef = TDateTime();
+    EXPECT_EQ(erroDe([&] { sem.Executar(semData); }),
               QStringLiteral("Data de referência indefinida na verificação do horário."));
-    sem.DataRef = TKyHorarioBusca::Indefinida();
-    EXPECT_EQ(erroDe([&] { sem.Executar(); }),
+    semData.DataRef = TKyHorarioBusca::Indefinida();
+    EXPECT_EQ(erroDe([&] { sem.Executar(semData); }),
               QStringLiteral("Data de referência indefinida na verificação do horário."));
-    EXPECT_EQ(erroDe([&] { sem.setSentido(QStringLiteral("Norte")); }),
-              QStringLiteral("Valor inválido para a propriedade 'Sentido'."));
+    TVerificaHorario norte = pedido();
+    norte.Sentido = QStringLiteral("Norte");
+    EXPECT_EQ(erroDe([&] { sem.Executar(norte); }), QStringLiteral("Valor inválido para a propriedade 'Sentido'."));
 
     // The resource from São Paulo to Curitiba is sold from its ends, the stops as boarding and alighting.
     exec({QStringLiteral("INSERT INTO LinhaRecurso (Linha_Id, Seccionamento_Id_Origem, Seccionamento_Id_Destino,"
                          " Seccionamento_Id_Embarque, Seccionamento_Id_Desembarque) VALUES (1, 1, 2, 5, 4)")});
-    TKyHorarioVerifica recurso = verificador();
-    recurso.Origem = QStringLiteral("0005");
-    recurso.Destino = QStringLiteral("0004");
-    EXPECT_EQ(erroDe([&] { recurso.Executar(); }),
+    TKyHorarioVerifica recurso;
+    TVerificaHorario pontas = pedido();
+    pontas.Origem = QStringLiteral("0005");
+    pontas.Destino = QStringLiteral("0004");
+    EXPECT_EQ(erroDe([&] { recurso.Executar(pontas); }),
               QStringLiteral("Informe 0001 x 0002 para origem x destino e\r0005 x 0004 para embarque x desembarque."));
     // Going back, the resource's ends are named the other way round.
     exec({QStringLiteral("UPDATE Horario SET Sentido = 'Volta'"),
           QStringLiteral("INSERT INTO LinhaRecurso (Linha_Id, Seccionamento_Id_Origem, Seccionamento_Id_Destino,"
                          " Seccionamento_Id_Embarque, Seccionamento_Id_Desembarque) VALUES (1, 2, 1, 4, 5)")});
-    recurso.setSentido(QStringLiteral("Volta"));
-    recurso.Origem = QStringLiteral("0004");
-    recurso.Destino = QStringLiteral("0005");
-    recurso.setEmbarque(QString());
-    recurso.setDesembarque(QString());
-    EXPECT_EQ(erroDe([&] { recurso.Executar(); }),
+    pontas.Sentido = QStringLiteral("Volta");
+    pontas.Origem = QStringLiteral("0004");
+    pontas.Destino = QStringLiteral("0005");
+    pontas.Embarque.clear();
+    pontas.Desembarque.clear();
+    EXPECT_EQ(erroDe([&] { recurso.Executar(pontas); }),
               QStringLiteral("Informe 0001 x 0002 para origem x destino e\r0004 x 0005 para embarque x desembarque."));
     exec({QStringLiteral("UPDATE Horario SET Sentido = 'Ida'"), QStringLiteral("UPDATE LinhaRecurso SET Ativo = 0")});
-    TKyHorarioVerifica inativo = verificador();
+    TVerificaHorario inativo = pedido();
     inativo.Origem = QStringLiteral("0005");
     inativo.Destino = QStringLiteral("0004");
-    EXPECT_TRUE(inativo.Executar());
+    EXPECT_TRUE(TKyHorarioVerifica().Executar(inativo));
 
     // A restriction from Registro as boarding stop, for the agencies: a departure with a trip is
     // restricted by the trip's own rows, one without a trip by its schedule's.
@@ -439,10 +444,10 @@ TEST_F(HorarioTest, TheReferenceDateTheLineResourceAndTheRestrictionAreRaised)
             for (const QString& q : c.sql)
                 sql << QString(q).replace(QStringLiteral("%1"), tabela);
             exec(sql);
-            TKyHorarioVerifica r = verificador();
+            TVerificaHorario r = pedido();
             r.VerificaRestricao = c.verificaRestricao;
             r.ConsultaTarifa = c.consultaTarifa;
-            EXPECT_EQ(erroDe([&] { r.Executar(); }), QString::fromUtf8(c.erro))
+            EXPECT_EQ(erroDe([&] { TKyHorarioVerifica().Executar(r); }), QString::fromUtf8(c.erro))
                 << tabela.toStdString() << ": " << c.nome;
         }
     };
@@ -451,12 +456,18 @@ TEST_F(HorarioTest, TheReferenceDateTheLineResourceAndTheRestrictionAreRaised)
     // Another seat of a departure already checked: the restriction is read again.
     exec({QStringLiteral("DELETE FROM HorarioRestricao"), QStringLiteral("DELETE FROM ViagemRestricao"), daViagem,
           QStringLiteral("UPDATE ViagemRestricao SET Ativa = 0")});
-    TKyHorarioVerifica v = verificador();
-    v.VerificaRestricao = true;
-    EXPECT_TRUE(v.ExecutarPoltrona(3)) << "before any check, the whole check";
+    TVerificaHorario r = pedido();
+    r.VerificaRestricao = true;
+    TKyHorarioVerifica v;
+    EXPECT_TRUE(v.Executar(r));
     EXPECT_NE(v.Horario_Id(), 0);
     exec({QStringLiteral("UPDATE ViagemRestricao SET Ativa = 1")});
     EXPECT_EQ(erroDe([&] { v.ExecutarPoltrona(4); }), QString::fromUtf8(mensagem));
+    // After a check that answered False, the whole check: the category refuses before the restriction is read.
+    r.Categoria = QStringLiteral("03");
+    EXPECT_FALSE(v.Executar(r));
+    EXPECT_FALSE(v.ExecutarPoltrona(5));
+    EXPECT_EQ(v.MsgErro(), QStringLiteral("A categoria do horário é diferente da categoria no vizo de poltronas!"));
 
     exec({QStringLiteral("DELETE FROM Viagem")});
     verificar(QStringLiteral("HorarioRestricao"), doHorario, doHorarioSo);

@@ -15,7 +15,6 @@
 #include "uEvento.h"
 #include "uLayoutPagina.h"
 #include "uPessoaNovoDlg.h"
-#include "uRedeFormularios.h"
 #include "uRegistros.h"
 #include "uformCancelamentoDlg.h"
 
@@ -154,9 +153,10 @@ TformCadCortesiaAutorizacao::TformCadCortesiaAutorizacao(QWidget* AOwner) : TFBa
                .Source = dtsPassagem,
                .Rows = {{.Kind = ckNavigator, .Name = "navPassagem", .Buttons = {nbsCustom}, .Into = &navPassagem},
                         {.Kind = ckGrid, .Name = "grdPassagem", .Into = &grdPassagem}}});
-    navPassagemDetalhes =
-        BotaoNavegador(this, navPassagem, "navPassagemDetalhes", "Detalhes", QStyle::SP_FileDialogContentsView);
-    navPassagemDetalhes->OnClick = [this](QObject*) { navPassagemDetalhesClick(); };
+    navPassagemDetalhes = BotaoNavegador(navPassagem, {.Name = "navPassagemDetalhes",
+                                                       .Caption = "Detalhes",
+                                                       .Icon = QStyle::SP_FileDialogContentsView,
+                                                       .OnClick = [this] { navPassagemDetalhesClick(); }});
     pagCancelado = MontarPagina(this, {.Name = "pagCancelado",
                                        .Title = "Cancelamento",
                                        .Subtitle = "Dados do cancelamento da autorização da cortesia.",

@@ -14,7 +14,6 @@
 #include "uBusca.h"
 #include "uCadCortesiaAutorizacao.h"
 #include "uLayoutPagina.h"
-#include "uRedeFormularios.h"
 #include "uRegistros.h"
 
 TFRelCortesiaAutorizada::TFRelCortesiaAutorizada(QWidget* AOwner) : TFBaseAssMap(AOwner)
@@ -60,9 +59,10 @@ TFRelCortesiaAutorizada::TFRelCortesiaAutorizada(QWidget* AOwner) : TFBaseAssMap
          .Rows = {{.Kind = ckNavigator, .Name = "navCortesia", .Buttons = {nbsCustom}, .Into = &navCortesia},
                   {.Kind = ckGrid, .Name = "grdCortesia", .Into = &grdCortesia},
                   {.Kind = ckLabel, .Name = "lblTotal", .Caption = "Total em cortesias R$0,00", .Into = &lblTotal}}});
-    navCortesiaDetalhes =
-        BotaoNavegador(this, navCortesia, "navCortesiaDetalhes", "Detalhes", QStyle::SP_FileDialogContentsView);
-    navCortesiaDetalhes->OnClick = [this](QObject*) { navCortesiaDetalhesClick(); };
+    navCortesiaDetalhes = BotaoNavegador(navCortesia, {.Name = "navCortesiaDetalhes",
+                                                       .Caption = "Detalhes",
+                                                       .Icon = QStyle::SP_FileDialogContentsView,
+                                                       .OnClick = [this] { navCortesiaDetalhesClick(); }});
     grdCortesia->setReadOnly(true);
     KyCarregarTextosGrade(*grdCortesia);
 }

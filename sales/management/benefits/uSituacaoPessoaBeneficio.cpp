@@ -13,7 +13,6 @@
 #include "uBusca.h"
 #include "uLayoutPagina.h"
 #include "uPessoaBeneficioSituacaoDlg.h"
-#include "uRedeFormularios.h"
 #include "uRegistros.h"
 
 TFSituacaoPessoaBeneficio::TFSituacaoPessoaBeneficio(QWidget* AOwner) : TFBaseAssMap(AOwner)
@@ -49,8 +48,10 @@ TFSituacaoPessoaBeneficio::TFSituacaoPessoaBeneficio(QWidget* AOwner) : TFBaseAs
                .Source = dtsSituacao,
                .Rows = {{.Kind = ckNavigator, .Name = "wwNavSituacao", .Buttons = {nbsCustom}, .Into = &navSituacao},
                         {.Kind = ckGrid, .Name = "grdSituacao", .Into = &grdSituacao}}});
-    wwNavButton1 = BotaoNavegador(this, navSituacao, "wwNavButton1", "Novo", QStyle::SP_FileIcon);
-    wwNavButton6 = BotaoNavegador(this, navSituacao, "wwNavButton6", "Atualizar", QStyle::SP_BrowserReload);
+    wwNavButton1 =
+        BotaoNavegador(navSituacao, {.Name = "wwNavButton1", .Caption = "Novo", .Icon = QStyle::SP_FileIcon});
+    wwNavButton6 =
+        BotaoNavegador(navSituacao, {.Name = "wwNavButton6", .Caption = "Atualizar", .Icon = QStyle::SP_BrowserReload});
     wwNavButton1->OnClick = [this](QObject*) { wwNavButton1Click(); };
     wwNavButton6->OnClick = [this](QObject*) { wwNavButton6Click(); };
     grdSituacao->setReadOnly(true);

@@ -98,9 +98,6 @@ TResultadoVerificacaoHorarios VerificarHorariosPassagens(SqlConnection& Conexao,
         return r;
 
     TKyHorarioVerifica verificador;
-    verificador.Connection = &Conexao;
-    verificador.Metodo = hvDataSaida;
-    verificador.Validacao = p.Validacao;
     // The verdict of each departure and stretch, as one run per ticket would give it.
     QHash<QString, TVeredito> vereditos;
     const QString hora = QStringLiteral("hh:nn");
@@ -124,16 +121,17 @@ TResultadoVerificacaoHorarios VerificarHorariosPassagens(SqlConnection& Conexao,
                                       .join(QChar(0x1F));
             auto v = vereditos.constFind(chave);
             if (v == vereditos.constEnd()) {
-                verificador.Linha = texto(d, "CodLin");
-                verificador.Origem = texto(d, "CodOrig");
-                verificador.Destino = texto(d, "CodDes");
-                verificador.DataSaida = saida;
-                verificador.HoraSaida = horInic.AsDateTime();
-                verificador.setSentido(sentido);
-                verificador.Categoria = texto(d, "Categ");
-                verificador.DataRef = p.DataRef;
                 TVeredito novo;
-                novo.Vendavel = verificador.Executar();
+                novo.Vendavel = verificador.Executar({.Connection = &Conexao,
+                                                      .Linha = texto(d, "CodLin"),
+                                                      .Sentido = sentido,
+                                                      .Origem = texto(d, "CodOrig"),
+                                                      .Destino = texto(d, "CodDes"),
+                                                      .DataSaida = saida,
+                                                      .HoraSaida = horInic.AsDateTime(),
+                                                      .DataRef = p.DataRef,
+                                                      .Categoria = texto(d, "Categ"),
+                                                      .Validacao = p.Validacao});
                 novo.MsgErro = verificador.MsgErro();
                 ++r.Verificacoes;
                 v = vereditos.insert(chave, novo);

@@ -18,7 +18,6 @@
 #include "uLayoutPagina.h"
 #include "uParametro.h"
 #include "uRSImprimirZeos.h"
-#include "uRedeFormularios.h"
 
 using namespace parametrosGestao;
 
@@ -129,10 +128,14 @@ void TfrmConsHistoricoPassagens::MontarResultado()
             {.Kind = ckGrid, .Name = "grdResultado", .Into = &grdResultado},
         }});
     // clang-format on
-    btnImprimir = BotaoNavegador(this, navResultado, "btnImprimir", "Imprimir", QStyle::SP_FileDialogDetailedView);
-    btnImprimir->OnClick = [this](QObject*) { btnImprimirClick(); };
-    btnDetalhes = BotaoNavegador(this, navResultado, "btnDetalhes", "Passagem", QStyle::SP_FileDialogContentsView);
-    btnDetalhes->OnClick = [this](QObject*) { btnDetalhesClick(); };
+    btnImprimir = BotaoNavegador(navResultado, {.Name = "btnImprimir",
+                                                .Caption = "Imprimir",
+                                                .Icon = QStyle::SP_FileDialogDetailedView,
+                                                .OnClick = [this] { btnImprimirClick(); }});
+    btnDetalhes = BotaoNavegador(navResultado, {.Name = "btnDetalhes",
+                                                .Caption = "Passagem",
+                                                .Icon = QStyle::SP_FileDialogContentsView,
+                                                .OnClick = [this] { btnDetalhesClick(); }});
     grdResultado->setReadOnly(true);
     KyCarregarTextosGrade(*grdResultado);
 }

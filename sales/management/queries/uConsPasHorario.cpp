@@ -18,7 +18,6 @@
 #include "uBusca.h"
 #include "uConsDetalhePassagem.h"
 #include "uLayoutPagina.h"
-#include "uRedeFormularios.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -89,15 +88,18 @@ void TFConsPasHorario::MontarResultado()
             {.Kind = ckGrid, .Name = "grdPassagem", .Into = &grdPassagem},
         }});
     // clang-format on
-    navPassagemAtualizar =
-        BotaoNavegador(this, navPassagem, "navPassagemAtualizar", "Atualizar", QStyle::SP_BrowserReload);
-    navPassagemAtualizar->OnClick = [this](QObject*) { navPassagemAtualizarClick(); };
-    navPassagemDetalhes =
-        BotaoNavegador(this, navPassagem, "navPassagemDetalhes", "Detalhes", QStyle::SP_FileDialogContentsView);
-    navPassagemDetalhes->OnClick = [this](QObject*) { navPassagemDetalhesClick(); };
-    navPassagemExportar =
-        BotaoNavegador(this, navPassagem, "navPassagemExportar", "Exportar", QStyle::SP_DialogSaveButton);
-    navPassagemExportar->OnClick = [this](QObject*) { naPassagemExportarClick(); };
+    navPassagemAtualizar = BotaoNavegador(navPassagem, {.Name = "navPassagemAtualizar",
+                                                        .Caption = "Atualizar",
+                                                        .Icon = QStyle::SP_BrowserReload,
+                                                        .OnClick = [this] { navPassagemAtualizarClick(); }});
+    navPassagemDetalhes = BotaoNavegador(navPassagem, {.Name = "navPassagemDetalhes",
+                                                       .Caption = "Detalhes",
+                                                       .Icon = QStyle::SP_FileDialogContentsView,
+                                                       .OnClick = [this] { navPassagemDetalhesClick(); }});
+    navPassagemExportar = BotaoNavegador(navPassagem, {.Name = "navPassagemExportar",
+                                                       .Caption = "Exportar",
+                                                       .Icon = QStyle::SP_DialogSaveButton,
+                                                       .OnClick = [this] { naPassagemExportarClick(); }});
     grdPassagem->setReadOnly(true);
     KyCarregarTextosGrade(*grdPassagem);
     // The grid's copy and count commands, then the export.

@@ -18,7 +18,6 @@
 #include "uConsDetalhePassagem.h"
 #include "uLayoutPagina.h"
 #include "uLinhaAcoplados.h"
-#include "uRedeFormularios.h"
 #include "uServicosViagem.h"
 
 namespace consPassagemTela {
@@ -141,12 +140,14 @@ void TFConsPassagem::MontarResultado()
             {.Kind = ckGrid, .Name = "grdPassagem", .Into = &grdPassagem},
         }});
     // clang-format on
-    navPassagemDetalhes = BotaoNavegador(this, navPassagem, "navPassagemDetalhes", "Detalhes da passagem",
-                                         QStyle::SP_FileDialogContentsView);
-    navPassagemDetalhes->OnClick = [this](QObject*) { navPassagemDetalhesClick(); };
-    navPassagemExportar =
-        BotaoNavegador(this, navPassagem, "navPassagemExportar", "Exportar resultado", QStyle::SP_DialogSaveButton);
-    navPassagemExportar->OnClick = [this](QObject*) { navPassagemExportarClick(); };
+    navPassagemDetalhes = BotaoNavegador(navPassagem, {.Name = "navPassagemDetalhes",
+                                                       .Caption = "Detalhes da passagem",
+                                                       .Icon = QStyle::SP_FileDialogContentsView,
+                                                       .OnClick = [this] { navPassagemDetalhesClick(); }});
+    navPassagemExportar = BotaoNavegador(navPassagem, {.Name = "navPassagemExportar",
+                                                       .Caption = "Exportar resultado",
+                                                       .Icon = QStyle::SP_DialogSaveButton,
+                                                       .OnClick = [this] { navPassagemExportarClick(); }});
     grdPassagem->setReadOnly(true);
     KyCarregarTextosGrade(*grdPassagem);
     // The ticket detail follows the main menu's item (its right).

@@ -11,7 +11,6 @@
 #include "uBusca.h"
 #include "uEvento.h"
 #include "uLayoutPagina.h"
-#include "uRedeFormularios.h"
 
 #include <QStyle>
 
@@ -80,7 +79,7 @@ void TPaginaOrigemDestino::lista(const char* Nome, const char* Titulo, TKyClient
     const TListaOrigemDestino Tipo = FVariante.Tipo;
     const bool secoes = Tipo == TListaOrigemDestino::Agencia || Tipo == TListaOrigemDestino::Seccionamento;
     const auto botao = [&](const char* sufixo, const char* texto, QStyle::StandardPixmap figura) {
-        return BotaoNavegador(FForm, nav, (nNav + sufixo).constData(), texto, figura);
+        return BotaoNavegador(nav, {.Name = (nNav + sufixo).constData(), .Caption = texto, .Icon = figura});
     };
     TKywwNavButton* novo = botao("Novo",
                                  Tipo == TListaOrigemDestino::Agencia || Tipo == TListaOrigemDestino::Regiao

@@ -19,7 +19,6 @@
 #include "uBusca.h"
 #include "uConsDetalhePassagem.h"
 #include "uLayoutPagina.h"
-#include "uRedeFormularios.h"
 #include "uRegistros.h"
 
 namespace relDemoPasGratuitasParciais {
@@ -172,10 +171,13 @@ TFRelDemoPasGratuitasParciais::TFRelDemoPasGratuitasParciais(QWidget* AOwner) : 
                         total("edtQuantidade", "Quantidade de passagens", false, &edtQuantidade),
                         total("edtTotalPaga", "Total de tarifa paga", true, &edtTotalPaga),
                         total("edtTotalReal", "Total de tarifa real", true, &edtTotalReal)}});
-    navDetalhesPassagem = BotaoNavegador(this, navResultado, "navDetalhesPassagem", "Detalhes da passagem",
-                                         QStyle::SP_FileDialogContentsView);
-    btnExportar = BotaoNavegador(this, navResultado, "btnExportar", "Exportar", QStyle::SP_DialogSaveButton);
-    navAtualizar = BotaoNavegador(this, navResultado, "navAtualizar", "Atualizar", QStyle::SP_BrowserReload);
+    navDetalhesPassagem = BotaoNavegador(
+        navResultado,
+        {.Name = "navDetalhesPassagem", .Caption = "Detalhes da passagem", .Icon = QStyle::SP_FileDialogContentsView});
+    btnExportar = BotaoNavegador(navResultado,
+                                 {.Name = "btnExportar", .Caption = "Exportar", .Icon = QStyle::SP_DialogSaveButton});
+    navAtualizar = BotaoNavegador(navResultado,
+                                  {.Name = "navAtualizar", .Caption = "Atualizar", .Icon = QStyle::SP_BrowserReload});
     navDetalhesPassagem->OnClick = [this](QObject*) { navDetalhesPassagemClick(); };
     btnExportar->OnClick = [this](QObject*) { btnExportarClick(); };
     navAtualizar->OnClick = [this](QObject*) { navAtualizarClick(); };

@@ -12,7 +12,6 @@
 #include "uBusca.h"
 #include "uConsDetalhePassagem.h"
 #include "uLayoutPagina.h"
-#include "uRedeFormularios.h"
 #include "uRegistros.h"
 
 TFRelGratuidadeNaoEmbarcadas::TFRelGratuidadeNaoEmbarcadas(QWidget* AOwner) : TFBaseAssMap(AOwner)
@@ -82,9 +81,10 @@ TFRelGratuidadeNaoEmbarcadas::TFRelGratuidadeNaoEmbarcadas(QWidget* AOwner) : TF
                          .Lines = 2,
                          .Source = dtsTotais,
                          .Into = &grdTotais}}});
-    navPassagemDetalhes =
-        BotaoNavegador(this, navPassagem, "navPassagemDetalhes", "Detalhes", QStyle::SP_FileDialogContentsView);
-    navPassagemDetalhes->OnClick = [this](QObject*) { navPassagemDetalhesClick(); };
+    navPassagemDetalhes = BotaoNavegador(navPassagem, {.Name = "navPassagemDetalhes",
+                                                       .Caption = "Detalhes",
+                                                       .Icon = QStyle::SP_FileDialogContentsView,
+                                                       .OnClick = [this] { navPassagemDetalhesClick(); }});
     for (TKyDBGrid* g : {grdPassagem, grdTotais}) {
         g->setReadOnly(true);
         KyCarregarTextosGrade(*g);

@@ -17,7 +17,6 @@
 #include "uRSClientZeos.h"
 #include "uTotaisClasses.h"
 #include "uPaginaOrigemDestino.h"
-#include "uRedeFormularios.h"
 
 #include <QStyle>
 
@@ -148,10 +147,14 @@ TFRelPassagemMarcadaCentral::TFRelPassagemMarcadaCentral(QWidget* AOwner) : TFBa
                             .Source = dtsTotal,
                             .Rows = {{.Kind = ckNavigator, .Name = "navTotal", .Buttons = {nbsCustom}, .Into = &nav},
                                      {.Kind = ckGrid, .Name = "grdTotal", .Into = &grdTotal}}});
-    navTotalAtualizar = BotaoNavegador(this, nav, "navTotalAtualizar", "Atualizar", QStyle::SP_BrowserReload);
-    navTotalAtualizar->OnClick = [this](QObject*) { Totalizar(); };
-    navTotalImprimir = BotaoNavegador(this, nav, "navTotalImprimir", "Imprimir", QStyle::SP_FileDialogDetailedView);
-    navTotalImprimir->OnClick = [this](QObject*) { Imprimir(); };
+    navTotalAtualizar = BotaoNavegador(
+        nav, {.Name = "navTotalAtualizar", .Caption = "Atualizar", .Icon = QStyle::SP_BrowserReload, .OnClick = [this] {
+                  Totalizar();
+              }});
+    navTotalImprimir = BotaoNavegador(nav, {.Name = "navTotalImprimir",
+                                            .Caption = "Imprimir",
+                                            .Icon = QStyle::SP_FileDialogDetailedView,
+                                            .OnClick = [this] { Imprimir(); }});
     grdTotal->setReadOnly(true);
     LigarCoresTotais(*grdTotal);
 }

@@ -23,7 +23,6 @@
 #include "uEvento.h"
 #include "uLayoutPagina.h"
 #include "uParametro.h"
-#include "uRedeFormularios.h"
 #include "uServicos.h"
 
 #include <QAction>
@@ -85,8 +84,8 @@ void TFRelPassagemWEB::montarAgencias()
             {.Kind = ckGrid, .Name = "grdAgenciaEmitente", .Into = &grdAgenciaEmitente},
         }});
     // clang-format on
-    TKywwNavButton* nova =
-        BotaoNavegador(this, navAgenciaEmitente, "navAgenciaEmitenteNovo", "Nova", QStyle::SP_FileIcon);
+    TKywwNavButton* nova = BotaoNavegador(
+        navAgenciaEmitente, {.Name = "navAgenciaEmitenteNovo", .Caption = "Nova", .Icon = QStyle::SP_FileIcon});
     nova->OnClick = [this](QObject*) {
         TSeccionamento s;
         if (!GetBusca().Seccionamento(s, FiltroBuscaAgencias(), QStringLiteral("Localizar agência"), false))
@@ -102,7 +101,8 @@ void TFRelPassagemWEB::montarAgencias()
         l.ForceValue(QStringLiteral("Pais"), s.Pais.left(l.FieldByName("Pais").Size()));
         l.Post();
     };
-    TKywwNavButton* uf = BotaoNavegador(this, navAgenciaEmitente, "navAgenciaEmitenteUF", "UF", QStyle::SP_DirIcon);
+    TKywwNavButton* uf = BotaoNavegador(navAgenciaEmitente,
+                                        {.Name = "navAgenciaEmitenteUF", .Caption = "UF", .Icon = QStyle::SP_DirIcon});
     uf->OnClick = [this](QObject*) {
         TUF u;
         if (!GetBusca().UF(u))
@@ -111,8 +111,8 @@ void TFRelPassagemWEB::montarAgencias()
         AdicionarAgencias(*cdsAgenciaEmitente, DM->ConnectionLeitura,
                           TFiltroSeccionamentos::DaUF(u.Id).DosTipos(TiposAgencia()));
     };
-    TKywwNavButton* grupo =
-        BotaoNavegador(this, navAgenciaEmitente, "navAgenciaEmitenteGrupo", "Grupo", QStyle::SP_DirOpenIcon);
+    TKywwNavButton* grupo = BotaoNavegador(
+        navAgenciaEmitente, {.Name = "navAgenciaEmitenteGrupo", .Caption = "Grupo", .Icon = QStyle::SP_DirOpenIcon});
     grupo->OnClick = [this](QObject*) {
         cdsAgenciaEmitente->CheckBrowseMode();
         switch (DM->Verificar_TipoGrupoSeccionamento()) {
@@ -133,8 +133,8 @@ void TFRelPassagemWEB::montarAgencias()
         default: break;
         }
     };
-    TKywwNavButton* limpar =
-        BotaoNavegador(this, navAgenciaEmitente, "navAgenciaEmitenteLimpar", "Limpar", QStyle::SP_TrashIcon);
+    TKywwNavButton* limpar = BotaoNavegador(
+        navAgenciaEmitente, {.Name = "navAgenciaEmitenteLimpar", .Caption = "Limpar", .Icon = QStyle::SP_TrashIcon});
     limpar->OnClick = [this](QObject*) {
         if (ConfirmMsg(QStringLiteral("Deseja excluir todos registros?")))
             cdsAgenciaEmitente->EmptyDataSet();
@@ -167,8 +167,9 @@ void TFRelPassagemWEB::montarEstados()
                                    {.Kind = ckGrid, .Name = nGrade.constData(), .Into = grade}}}},
                         fonte);
         TKyClientDataSet* ds = *lista;
-        TKywwNavButton* novo =
-            BotaoNavegador(this, nav, (QByteArray("nav") + nome + "Novo").constData(), "Novo", QStyle::SP_FileIcon);
+        TKywwNavButton* novo = BotaoNavegador(
+            nav,
+            {.Name = (QByteArray("nav") + nome + "Novo").constData(), .Caption = "Novo", .Icon = QStyle::SP_FileIcon});
         novo->OnClick = [ds](QObject*) {
             TUF u;
             if (!GetBusca().UF(u))
@@ -202,9 +203,10 @@ void TFRelPassagemWEB::montarPassagens()
             {.Kind = ckGrid, .Name = "grdPassagem", .Into = &grdPassagem},
         }});
     // clang-format on
-    navPassagemDetalhes =
-        BotaoNavegador(this, nav, "navPassagemDetalhes", "Detalhes da passagem", QStyle::SP_FileDialogContentsView);
-    navPassagemDetalhes->OnClick = [this](QObject*) { navPassagemDetalhesClick(); };
+    navPassagemDetalhes = BotaoNavegador(nav, {.Name = "navPassagemDetalhes",
+                                               .Caption = "Detalhes da passagem",
+                                               .Icon = QStyle::SP_FileDialogContentsView,
+                                               .OnClick = [this] { navPassagemDetalhesClick(); }});
     grdPassagem->setReadOnly(true);
     KyCarregarTextosGrade(*grdPassagem);
     grdPassagemRodape = new TKyDBGridFooter(grdPassagem, grdPassagem->parentWidget());

@@ -15,7 +15,6 @@
 #include "uBusca.h"
 #include "uLayoutPagina.h"
 #include "uRSClientZeos.h"
-#include "uRedeFormularios.h"
 
 #include <QStyle>
 
@@ -75,10 +74,14 @@ TFRelReservaMarcada::TFRelReservaMarcada(QWidget* AOwner) : TFBaseAssMap(AOwner)
                             .Source = dtsConsulta,
                             .Rows = {{.Kind = ckNavigator, .Name = "navConsulta", .Buttons = {nbsCustom}, .Into = &nav},
                                      {.Kind = ckGrid, .Name = "grdConsulta", .Into = &grdConsulta}}});
-    btnExportar = BotaoNavegador(this, nav, "btnExportar", "Exportar", QStyle::SP_DialogSaveButton);
-    btnExportar->OnClick = [this](QObject*) { btnExportarClick(); };
-    btnImprimir = BotaoNavegador(this, nav, "btnImprimir", "Imprimir", QStyle::SP_FileDialogDetailedView);
-    btnImprimir->OnClick = [this](QObject*) { btnImprimirClick(); };
+    btnExportar = BotaoNavegador(
+        nav, {.Name = "btnExportar", .Caption = "Exportar", .Icon = QStyle::SP_DialogSaveButton, .OnClick = [this] {
+                  btnExportarClick();
+              }});
+    btnImprimir = BotaoNavegador(nav, {.Name = "btnImprimir",
+                                       .Caption = "Imprimir",
+                                       .Icon = QStyle::SP_FileDialogDetailedView,
+                                       .OnClick = [this] { btnImprimirClick(); }});
     grdConsulta->setReadOnly(true);
 }
 

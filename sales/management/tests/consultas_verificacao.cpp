@@ -114,16 +114,14 @@ TEST_F(VerificacaoTeste, PartidasComProblemaListadasComAMensagem)
     // One run per ticket says the same of each.
     for (d.First(); !d.Eof(); d.Next()) {
         TKyHorarioVerifica v;
-        v.Connection = &DM->Connection;
-        v.Metodo = hvDataSaida;
-        v.Validacao = Parametros().Validacao;
-        v.Linha = d.FieldByName("Linha").AsString();
-        v.DataSaida = d.FieldByName("DataSaida").AsDateTime();
-        v.HoraSaida = TDateTime::fromTime(7, 0);
-        v.setSentido(QStringLiteral("Ida"));
-        v.Categoria = QStringLiteral("88");
-        v.DataRef = TDateTime::today();
-        EXPECT_FALSE(v.Executar());
+        EXPECT_FALSE(v.Executar({.Connection = &DM->Connection,
+                                 .Linha = d.FieldByName("Linha").AsString(),
+                                 .Sentido = QStringLiteral("Ida"),
+                                 .DataSaida = d.FieldByName("DataSaida").AsDateTime(),
+                                 .HoraSaida = TDateTime::fromTime(7, 0),
+                                 .DataRef = TDateTime::today(),
+                                 .Categoria = QStringLiteral("88"),
+                                 .Validacao = Parametros().Validacao}));
         EXPECT_EQ(v.MsgErro(), d.FieldByName("Problema").AsString())
             << d.FieldByName("Bilhete").AsString().toStdString();
     }

@@ -47,7 +47,7 @@ protected:
     {
         g.edtLinha->setText(QStringLiteral("100"));
         g.edtLinha->setValidated(false);
-        g.edtDataSaida->setAsDate(Dia(dia));
+        g.edtDataInicial->setAsDate(Dia(dia));
         g.edtHoraSaida->setText(QStringLiteral("07:00"));
     }
     static QString Lista(const QString& sql)
@@ -67,7 +67,7 @@ TEST_F(DemoTransfHorario, PassageirosDaPartidaCanceladaParaABloqueada)
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Transferência de horário"));
     EXPECT_EQ(f->pagMestre->title(), QStringLiteral("Horários"));
     EXPECT_EQ(f->HorarioDestino.Caixa->title(), QStringLiteral(" Horário de destino "));
-    EXPECT_EQ(f->HorarioOrigem.edtDataSaida->AsDate(), TDateTime::today());
+    EXPECT_EQ(f->HorarioOrigem.edtDataInicial->AsDate(), TDateTime::today());
 
     Preencher(f->HorarioOrigem, 4);
     Preencher(f->HorarioDestino, 3);

@@ -166,19 +166,17 @@ void TTransferenciaPassagem::Transferir(const TTransferencia& T)
 
     // The departure may still be sold, before anything is locked.
     TKyHorarioVerifica horario;
-    horario.Connection = &DM->Connection;
-    horario.Linha = p.Linha_Codigo;
-    horario.Origem = p.Origem_Codigo;
-    horario.Destino = p.Destino_Codigo;
-    horario.setEmbarque(p.Embarque_Codigo);
-    horario.setDesembarque(p.Desembarque_Codigo);
-    horario.setSentido(p.Sentido);
-    horario.DataSaida = p.DataHoraSaida.datePart();
-    horario.HoraSaida = p.DataHoraSaida.timePart();
-    horario.Categoria = p.Categoria_Codigo;
-    horario.Metodo = hvDataSaida;
-    horario.DataRef = KyScalar(DM->Connection, QStringLiteral("SELECT CURRENT_DATE")).toDateTime();
-    if (!horario.Executar())
+    if (!horario.Executar({.Connection = &DM->Connection,
+                           .Linha = p.Linha_Codigo,
+                           .Sentido = p.Sentido,
+                           .Origem = p.Origem_Codigo,
+                           .Destino = p.Destino_Codigo,
+                           .Embarque = p.Embarque_Codigo,
+                           .Desembarque = p.Desembarque_Codigo,
+                           .DataSaida = p.DataHoraSaida.datePart(),
+                           .HoraSaida = p.DataHoraSaida.timePart(),
+                           .DataRef = KyScalar(DM->Connection, QStringLiteral("SELECT CURRENT_DATE")).toDateTime(),
+                           .Categoria = p.Categoria_Codigo}))
         RaiseError(horario.MsgErro());
 
     // The checks of one ticket; the question is asked on the first pass only, and a question the

@@ -7,83 +7,16 @@
 // the trip transfer's engine with one date per departure, the category sold kept and the pending
 // BP-e emissions dropped.
 
-#include "TransferenciaViagem.h"
-#include "uBaseAssMap.h"
+#include "uBaseTransfViagem.h"
 
-#include <memory>
-
-class QGroupBox;
-class QLabel;
-class QPushButton;
-class TKyComboBox;
-class TKyComboEdit;
-class TKyDataSource;
-class TKyDBGrid;
-class TKyEdit;
-
-class TFTransfHorario : public TFBaseAssMap {
+class TFTransfHorario : public TFBaseTransfViagem {
     Q_OBJECT
 public:
     explicit TFTransfHorario(QWidget* AOwner = nullptr);
-    ~TFTransfHorario() override;
 
-    struct TGrupo {
-        QGroupBox* Caixa = nullptr;
-        TKyComboEdit* edtLinha = nullptr;
-        TKyEdit* edtLinhaDescricao = nullptr;
-        TKyComboBox* cbxSentido = nullptr;
-        TKyEdit* edtDataSaida = nullptr;
-        TKyEdit* edtHoraSaida = nullptr;
-    };
-    TGrupo HorarioOrigem;
-    TGrupo HorarioDestino;
-
-    WizardPage* pagPasOrigem = nullptr;
-    TKyDBGrid* grdPasOrigem = nullptr;
-    TKyDataSource* dtsPasOrigem = nullptr;
-    QPushButton* navPasOrigemTodas = nullptr;
-    QPushButton* navPasOrigemNenhuma = nullptr;
-    QPushButton* navPasOrigemDetalhes = nullptr;
-    QLabel* lblPasOrigemTotal = nullptr;
-    QLabel* lblPasOrigemMarcadas = nullptr;
-
-    WizardPage* pagPasDestino = nullptr;
-    TKyDBGrid* grdPasDestino = nullptr;
-    TKyDataSource* dtsPasDestino = nullptr;
-    QPushButton* navPasDestinoVerificar = nullptr;
-    QPushButton* navPasDestinoConfirmar = nullptr;
-    QPushButton* navPasDestinoEmbarque = nullptr;
-    QPushButton* navPasDestinoDesembarque = nullptr;
-    QPushButton* navPasDestinoDetalhes = nullptr;
-    QLabel* lblPasDestinoTotal = nullptr;
-    QLabel* lblPasDestinoTransferencias = nullptr;
-
-    TTransferenciaViagem& Transferencia() { return *FTransferencia; }
-    // Set once a confirmation has run (also after a failure); cleared when the list is rebuilt.
-    bool FTransfConcluida = false;
-
-    void FormCreate() override;
     void FormCloseQuery(bool& CanClose) override;
-    void HabilitarPaginas() override;
-    void AssistenteActivePageChanging(WizardPage*& ToPage) override;
-
-    void navPasOrigemTodasClick();
-    void navPasOrigemNenhumaClick();
-    void navPasDetalhesClick(bool Destino);
-    void VerificarTransferencia();
-    void ConfirmarTransferencia();
-    void navPasDestinoSeccionamentoClick(bool Embarque);
-    void grdPasOrigemAlternar();
-
-private:
-    void Preparar();
-    // Both groups' values into the transfer (one date each); the line edits validated when asked.
-    void LerParametros(bool Validar);
-    QWidget* ControleDoCampo(bool Destino, TCampoTransf Campo) const;
-    void CarregarConfirmacao();
-
-    std::unique_ptr<TTransferenciaViagem> FTransferencia;
-    std::unique_ptr<TTransfViagemDialogos> FDialogos;
+    // A verification that fails leaves "Confirmar" off, whatever an earlier one found.
+    void navPasDestinoVerificarClick() override;
 };
 
 // The single modeless form, created when none is open.

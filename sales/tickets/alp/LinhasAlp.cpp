@@ -234,22 +234,17 @@ namespace interno {
 void verificarVenda(SqlConnection& Conexao, const TPartidaLinha& Partida)
 {
     TKyHorarioVerifica v;
-    v.Connection = &Conexao;
-    v.Linha = Partida.Linha_Codigo;
-    v.Origem = Partida.Origem_Codigo;
-    v.Destino = Partida.Destino_Codigo;
-    v.setEmbarque(Partida.Embarque_Codigo);
-    v.setDesembarque(Partida.Desembarque_Codigo);
-    v.setSentido(Partida.Sentido);
-    v.DataSaida = Partida.DataHoraSaida.datePart();
-    v.HoraSaida = Partida.DataHoraSaida.timePart();
-    v.Categoria = Partida.Categoria_Codigo;
-    v.Poltrona = 0;
-    v.VerificaRestricao = false;
-    v.ConsultaTarifa = false;
-    v.Metodo = hvDataSaida;
-    v.DataRef = KyScalar(Conexao, QStringLiteral("SELECT CURRENT_DATE")).toDateTime();
-    if (!v.Executar())
+    if (!v.Executar({.Connection = &Conexao,
+                     .Linha = Partida.Linha_Codigo,
+                     .Sentido = Partida.Sentido,
+                     .Origem = Partida.Origem_Codigo,
+                     .Destino = Partida.Destino_Codigo,
+                     .Embarque = Partida.Embarque_Codigo,
+                     .Desembarque = Partida.Desembarque_Codigo,
+                     .DataSaida = Partida.DataHoraSaida.datePart(),
+                     .HoraSaida = Partida.DataHoraSaida.timePart(),
+                     .DataRef = KyScalar(Conexao, QStringLiteral("SELECT CURRENT_DATE")).toDateTime(),
+                     .Categoria = Partida.Categoria_Codigo}))
         RaiseError(v.MsgErro());
 }
 

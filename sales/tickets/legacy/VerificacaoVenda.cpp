@@ -29,20 +29,18 @@ void TVerificacaoVenda::VerificarHorario(const TAssentoVenda& a)
         return;
     }
     TKyHorarioVerifica v;
-    v.Connection = &DM->Connection;
-    v.Linha = a.Linha_Codigo;
-    v.Origem = a.Origem_Codigo;
-    v.setEmbarque(a.Embarque_Codigo);
-    v.Destino = a.Destino_Codigo;
-    v.setDesembarque(a.Desembarque_Codigo);
-    v.setSentido(a.Sentido);
-    v.DataSaida = a.DataHoraSaida.datePart();
-    v.HoraSaida = a.DataHoraSaida.timePart();
-    v.Categoria = a.Categoria_Codigo;
-    v.Poltrona = a.Poltrona;
-    v.Metodo = hvDataSaida;
-    v.DataRef = FDataRef;
-    if (!v.Executar())
+    if (!v.Executar({.Connection = &DM->Connection,
+                     .Linha = a.Linha_Codigo,
+                     .Sentido = a.Sentido,
+                     .Origem = a.Origem_Codigo,
+                     .Destino = a.Destino_Codigo,
+                     .Embarque = a.Embarque_Codigo,
+                     .Desembarque = a.Desembarque_Codigo,
+                     .DataSaida = a.DataHoraSaida.datePart(),
+                     .HoraSaida = a.DataHoraSaida.timePart(),
+                     .DataRef = FDataRef,
+                     .Categoria = a.Categoria_Codigo,
+                     .Poltrona = a.Poltrona}))
         RaiseError(v.MsgErro());
     FHorarios.insert(partida, v);
 }
