@@ -1,11 +1,16 @@
 // The stock entry's confirmation of one item of 1,000,000 numbers (the entry locked and read again,
-// the numbers looked for again, the number rows, the ledger and the audited stamp) against the same
-// multi-row INSERTs of the number rows sent raw over Connector/C in one transaction; each side's
-// transaction is rolled back untimed. Then the three checks the screen runs before its question on
-// that range, with the unique key of the numbers in place, a million numbers of another form
-// already in stock and a million of its tickets in the legacy ticket file.
+// the numbers looked for again, the number rows, the ledger and the audited stamp), in turns
+// against today's statements of the number rows: the program's multi-row INSERTs of integers as
+// text (each closed at 500,000 characters of rows) through the data layer, and the same INSERTs
+// sent raw over Connector/C; every side in one transaction rolled back untimed, and every side's
+// rows checked to be the same before any is timed. Goals: 3x today's statements, within 10 s.
+// Then the three checks the screen runs before its question on that range, with the unique key
+// of the numbers in place, a million numbers of another form already in stock and a million of
+// its tickets in the legacy ticket file.
+#include "Alternado.h"
 #include "BenchSupport.h"
 #include "ConfirmacaoEntrada.h"
+#include "KyMultiInsert.h"
 #include "KyQuery.h"
 #include "KySessionInfo.h"
 #include "KyTestDb.h"
@@ -25,6 +30,8 @@ constexpr long long Numeros = 1000000;
 constexpr int Entrada = 1;
 constexpr int Produto = 1;
 constexpr int Secao = 1;
+// Today's statements of number rows were closed once the text of their rows reached this length.
+constexpr std::size_t TextoPorComando = 500000;
 
 std::vector<std::string> comandosBare;
 
@@ -70,7 +77,7 @@ void preparar()
         if (!linhas.empty())
             linhas += ", ";
         linhas += inicio + std::to_string(n) + ")";
-        if (linhas.size() >= TConfirmacaoEntrada::TextoPorComando) {
+        if (linhas.size() >= TextoPorComando) {
             comandosBare.push_back(cabeca + linhas);
             linhas.clear();
         }
@@ -79,38 +86,89 @@ void preparar()
         comandosBare.push_back(cabeca + linhas);
 }
 
-void BM_Confirmacao_Sistema(benchmark::State& state)
+// Today's number rows: the multi-row INSERTs of integers as text the confirmation sent, built
+// through the data layer's multi-row insert as it built them.
+void numerosHoje(SqlConnection& c)
 {
-    SqlConnection& c = benchConnection();
-    TConfirmacaoEntrada confirmacao(c);
-    for (auto _ : state) {
-        state.PauseTiming();
-        c.StartTransaction();
-        state.ResumeTiming();
-        benchmark::DoNotOptimize(confirmacao.Confirmar(Entrada).Confirmada);
-        state.PauseTiming();
-        c.Rollback();
-        state.ResumeTiming();
-    }
+    KyMultiInsert linhas(c,
+                         QStringLiteral("INSERT INTO ProdutoIndividual (Produto_Id, EntradaEstoque_Id, "
+                                        "Seccionamento_Id, Numero)"),
+                         {}, {.bytes = 4 * 1024 * 1024, .rowsText = TextoPorComando});
+    const QString inicio = QLatin1Char('(') + QString::number(Produto) + QStringLiteral(", ") + QString::number(Entrada)
+                           + QStringLiteral(", ") + QString::number(Secao) + QStringLiteral(", ");
+    for (long long n = 1; n <= Numeros; ++n)
+        linhas.Add({}, inicio + QString::number(n) + QLatin1Char(')'));
+    linhas.Send();
 }
 
-void BM_Confirmacao_Bare(benchmark::State& state)
+void numerosBare(MYSQL* m)
 {
-    MYSQL* m = bareConnect("qbx");
-    const auto executar = [m](const std::string& sql) {
+    for (const std::string& sql : comandosBare)
         if (mysql_real_query(m, sql.c_str(), (unsigned long)sql.size()) != 0) {
             std::fprintf(stderr, "bare insert: %s\n", mysql_error(m));
             std::abort();
         }
-    };
-    for (auto _ : state) {
-        executar("START TRANSACTION");
-        for (const std::string& sql : comandosBare)
-            executar(sql);
-        state.PauseTiming();
-        executar("ROLLBACK");
-        state.ResumeTiming();
+}
+
+void bareExec(MYSQL* m, const char* sql)
+{
+    if (mysql_real_query(m, sql, (unsigned long)std::strlen(sql)) != 0) {
+        std::fprintf(stderr, "%s: %s\n", sql, mysql_error(m));
+        std::abort();
     }
+}
+
+// The rows the item wrote, every column but the id, with their order by id: the same on every side.
+const char* const SqlNumerosEscritos = R"(
+    SELECT CONCAT(COUNT(*), ' ', COUNT(DISTINCT Numero), ' ', MIN(Numero), ' ', MAX(Numero), ' ',
+                  BIT_XOR(CRC32(CONCAT_WS(',', Produto_Id, Numero, EntradaEstoque_Id, Seccionamento_Id,
+                                          IFNULL(Pessoa_Id_Funcionario, 'n'), Cancelado, Utilizado, Destruido,
+                                          EmTransito, Extraviado, Ordem))))
+      FROM (SELECT ProdutoIndividual.*, ROW_NUMBER() OVER (ORDER BY Id) AS Ordem
+              FROM ProdutoIndividual WHERE Produto_Id = 1) AS Numeros)";
+std::string numerosEscritos(SqlConnection& c)
+{
+    return KyScalar(c, QString::fromLatin1(SqlNumerosEscritos)).toString().toStdString();
+}
+
+void BM_Confirmacao(benchmark::State& state)
+{
+    SqlConnection& c = benchConnection();
+    TConfirmacaoEntrada confirmacao(c);
+    MYSQL* m = bareConnect("qbx");
+    const auto programa = [&] {
+        c.StartTransaction();
+        const double ms = millisecondsOf([&] { benchmark::DoNotOptimize(confirmacao.Confirmar(Entrada).Confirmada); });
+        c.Rollback();
+        return ms;
+    };
+    const auto hoje = [&] {
+        c.StartTransaction();
+        const double ms = millisecondsOf([&] { numerosHoje(c); });
+        c.Rollback();
+        return ms;
+    };
+    const auto bare = [&] {
+        bareExec(m, "START TRANSACTION");
+        const double ms = millisecondsOf([&] { numerosBare(m); });
+        bareExec(m, "ROLLBACK");
+        return ms;
+    };
+    std::vector<double> p, h, b;
+    int vez = 0;
+    for (auto _ : state) {
+        // Each side first in turn.
+        const int k = vez++ % 3;
+        for (int i = 0; i < 3; ++i)
+            switch ((k + i) % 3) {
+            case 0: p.push_back(programa()); break;
+            case 1: h.push_back(hoje()); break;
+            default: b.push_back(bare()); break;
+            }
+    }
+    state.counters["programa ms"] = medianOf(p);
+    state.counters["hoje ms"] = medianOf(h);
+    state.counters["bare ms"] = medianOf(b);
     mysql_close(m);
 }
 
@@ -130,31 +188,58 @@ void BM_Verificacoes(benchmark::State& state)
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    const int repeticoes = repeticoesDaLinha(argc, argv, 3);
     QApplication app(argc, argv);
     initInterleaved(argc, argv);
     preparar();
     GetSession().SetAsString(QStringLiteral("Usuario_Id"), QStringLiteral("1"));
     {
-        // Both sides write every number once: checked before either is timed.
+        // Every side writes every number once and the same rows: checked before any is timed.
         SqlConnection& c = benchConnection();
-        const bool certo = conferirGravacao(c, "confirmation", [&c]() -> std::string {
-            if (!TConfirmacaoEntrada(c).Confirmar(Entrada).Confirmada)
-                return "did not confirm";
-            const long long linhas =
-                KyScalar(c, QStringLiteral("SELECT COUNT(DISTINCT Numero) FROM ProdutoIndividual WHERE Produto_Id = 1"))
-                    .toInt64();
-            return linhas == Numeros ? std::string() : "wrote " + std::to_string(linhas) + " numbers";
+        std::string hoje, bare;
+        bool certo = conferirGravacao(c, "statements of today", [&c, &hoje]() -> std::string {
+            numerosHoje(c);
+            hoje = numerosEscritos(c);
+            return std::string();
         });
+        {
+            MYSQL* m = bareConnect("qbx");
+            bareExec(m, "START TRANSACTION");
+            numerosBare(m);
+            bare = bareResult(m, SqlNumerosEscritos).first;
+            bareExec(m, "ROLLBACK");
+            mysql_close(m);
+        }
+        certo = certo && conferirGravacao(c, "confirmation", [&c, &hoje, &bare]() -> std::string {
+                    if (!TConfirmacaoEntrada(c).Confirmar(Entrada).Confirmada)
+                        return "did not confirm";
+                    const std::string programa = numerosEscritos(c);
+                    if (!programa.starts_with(std::to_string(Numeros) + " " + std::to_string(Numeros) + " "))
+                        return "wrote " + programa;
+                    if (programa != hoje || programa != bare)
+                        return "wrote " + programa + ", today's statements " + hoje + ", the bare ones " + bare;
+                    return std::string();
+                });
         if (!certo)
             return 1;
     }
 
-    const BenchPair pares[] = {
-        {"BM_Confirmacao_Sistema", BM_Confirmacao_Sistema, "BM_Confirmacao_Bare", BM_Confirmacao_Bare,
-         "Entry confirmation     %.1f ms, %.3fx of the same multi-row INSERTs over Connector/C for one item of "
-         "1,000,000 numbers (goal: within 1.3x)\n"},
-    };
-    runPairs(pares);
+    benchmark::RegisterBenchmark("BM_Confirmacao", BM_Confirmacao)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->Repetitions(repeticoes)
+        ->ReportAggregatesOnly(true);
+    {
+        RatioReporter reporter;
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+        const double p = reporter.counters["programa ms"], h = reporter.counters["hoje ms"],
+                     b = reporter.counters["bare ms"];
+        if (p > 0 && h > 0 && b > 0)
+            std::printf("Entry confirmation     %.1f ms for one item of 1,000,000 numbers, %.2fx faster than today's"
+                        " multi-row INSERTs through the data layer (%.1f ms; goal: 3x, within 10 s), %.3fx of the"
+                        " same INSERTs over Connector/C (%.1f ms)\n",
+                        p, h / p, h, p / b, b);
+    }
 
     benchmark::ClearRegisteredBenchmarks();
     benchmark::RegisterBenchmark("BM_Verificacoes", BM_Verificacoes)

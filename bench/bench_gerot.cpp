@@ -93,8 +93,10 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double sistema = reporter.time("BM_Gerot_Sistema"), bare = reporter.time("BM_Gerot_Bare");
     if (sistema > 0 && bare > 0)
-        std::printf("GEROT for three months over %d tickets: %.0f ms, %.2fx the bare inner SELECT (goal: within 2x)\n",
-                    Passagens, sistema, sistema / bare);
+        std::printf(
+            "GEROT for three months over %d tickets: %.0f ms (goal: within 10 s, %s), %.2fx the bare inner SELECT"
+            " (goal: within 2x)\n",
+            Passagens, sistema, sistema <= 10000 ? "met" : "not met", sistema / bare);
     KyTestDb::shutdown();
     return 0;
 }

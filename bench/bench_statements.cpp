@@ -1,7 +1,11 @@
 // The statements over a year of the operator's volume (VolumeDemonstrativos.h). The km per schedule
 // statement for the year and all lines, as the screen runs it (trip query, in-memory pass, the
-// schedule and trip lists, their grids offscreen), against the same trip SELECT run once by a bare
-// client, its rows discarded. Goal: within 1.5x.
+// schedule and trip lists, their grids offscreen), in turns against today's trip SELECT (a stored
+// routine a trip for its kilometres, its description and its situation check) and against its own
+// trip SELECT, each run once by a bare client, its rows discarded; the two SELECTs checked to give
+// the same rows cell for cell before any side is timed. Goals: 3x today's SELECT, within 1.5x its
+// own, a year within 30 s.
+#include "Alternado.h"
 #include "BenchSupport.h"
 #include "DemoKmHorario.h"
 #include "KyDBClient.h"
@@ -43,7 +47,78 @@ std::string SqlLiteral(const TConsultaViagens& c)
     return sql.toStdString();
 }
 
-void BM_KmHorario_Sistema(benchmark::State& state)
+// Today's trip SELECT of the year's parameters, as the statement sent it: its description, its
+// situation check and its kilometres asked of a stored routine trip by trip.
+const char* const SqlHoje = R"(SELECT Linha.Id AS Linha_Id, Linha.Codigo AS Linha_Codigo, Linha.Tipo AS Linha_Tipo,
+       CONCAT(OrigemLinha.Nome, ' x ', DestinoLinha.Nome) AS Linha_Descricao,
+       Empresa.Codigo AS Empresa_Codigo, Empresa.Nome AS Empresa_Nome, Empresa.NomeUsual AS Empresa_NomeUsual,
+       Func_ViagemDescricao(Viagem.Id) AS Viagem_Descricao,
+       IFNULL((SELECT ViagemSituacao.Situacao FROM ViagemSituacao WHERE ViagemSituacao.Viagem_Id = Viagem.Id
+                ORDER BY ViagemSituacao.Id DESC LIMIT 1), 'Normal') AS Viagem_Situacao,
+       Horario.Sentido AS Horario_Sentido, Viagem.Id AS Viagem_Id, Viagem.DataSaida AS Viagem_DataSaida,
+       Viagem.HoraSaida AS Viagem_HoraSaida, Viagem.Tipo AS Viagem_Tipo, Viagem.Horario_Id,
+       EXTRACT(YEAR FROM Viagem.DataSaida) AS Viagem_AnoSaida, TipoVeiculo.Id AS TipoVeiculo_Id,
+       TipoVeiculo.CategoriaZVD AS TipoVeiculo_Codigo, TipoVeiculo.Descricao_Reduzida AS TipoVeiculo_Descricao,
+       IF(0 = 0, Func_ViagemKm(Viagem.Id, TRUE), Func_ViagemKm(Viagem.Id, FALSE)) AS Km_Tipo
+  FROM Viagem FORCE INDEX (Viagem_DataSaida)
+  JOIN Horario ON Horario.Id = Viagem.Horario_Id
+  JOIN Linha ON Linha.Id = Horario.Linha_Id
+  JOIN TipoVeiculo ON TipoVeiculo.Id = Viagem.TipoVeiculo_Id
+  JOIN Seccionamento AS OrigemLinha ON OrigemLinha.Id = Linha.SeccionamentoOrigem_Id
+  JOIN Seccionamento AS DestinoLinha ON DestinoLinha.Id = Linha.SeccionamentoDestino_Id
+  LEFT JOIN (SELECT Pessoa.Id, Pessoa.Nome, Pessoa.NomeUsual, PessoaEmpresa.Codigo
+               FROM Pessoa JOIN PessoaEmpresa ON PessoaEmpresa.Pessoa_Id = Pessoa.Id) AS Empresa
+         ON Empresa.Id = Linha.Pessoa_Id
+ WHERE Viagem.DataSaida >= '2030-01-01'
+   AND Viagem.DataSaida <= '2030-12-31'
+   AND Viagem.Confirmado AND Func_ViagemOk(Viagem.Id, NULL, NULL, NULL, NULL, 0, 1, 0, 1, 0)
+ ORDER BY Linha.Id, Horario.Sentido, Viagem.HoraSaida, Viagem.DataSaida)";
+
+// Every row of a SELECT as texts, null apart from empty.
+std::vector<std::vector<std::string>> linhasBare(MYSQL* m, const std::string& sql)
+{
+    if (mysql_real_query(m, sql.c_str(), (unsigned long)sql.size()) != 0) {
+        std::fprintf(stderr, "%s\n", mysql_error(m));
+        std::abort();
+    }
+    std::vector<std::vector<std::string>> r;
+    MYSQL_RES* res = mysql_store_result(m);
+    const unsigned n = mysql_num_fields(res);
+    while (MYSQL_ROW row = mysql_fetch_row(res)) {
+        const unsigned long* len = mysql_fetch_lengths(res);
+        std::vector<std::string> l;
+        for (unsigned c = 0; c < n; ++c)
+            l.push_back(row[c] ? std::string(row[c], len[c]) : std::string("\\N"));
+        r.push_back(std::move(l));
+    }
+    mysql_free_result(res);
+    return r;
+}
+
+// The statement's SELECT gives today's rows, cell for cell.
+bool conferirHoje()
+{
+    MYSQL* m = bareConnect("qbx");
+    const auto hoje = linhasBare(m, SqlHoje), nova = linhasBare(m, SqlLiteral(SqlKmHorario(Parametros())));
+    mysql_close(m);
+    if (hoje.size() != nova.size()) {
+        std::fprintf(stderr, "km: %zu rows, today's %zu\n", nova.size(), hoje.size());
+        return false;
+    }
+    for (std::size_t i = 0; i < hoje.size(); ++i)
+        if (hoje[i] != nova[i]) {
+            for (std::size_t c = 0; c < hoje[i].size() && c < nova[i].size(); ++c)
+                if (hoje[i][c] != nova[i][c])
+                    std::fprintf(stderr, "km row %zu column %zu: '%s', today's '%s'\n", i, c, nova[i][c].c_str(),
+                                 hoje[i][c].c_str());
+            return false;
+        }
+    std::fprintf(stderr, "km: the statement's SELECT gives today's %zu rows\n", hoje.size());
+    return true;
+}
+
+// The program, today's SELECT and its own SELECT in turns, each side first in its turn (Alternado.h).
+void BM_KmHorario(benchmark::State& state)
 {
     TKyClientDataSet horario, viagem;
     TDemoPorHorario demo(horario, viagem);
@@ -56,28 +131,40 @@ void BM_KmHorario_Sistema(benchmark::State& state)
     gv.resize(1100, 200);
     gh.show();
     gv.show();
+    const std::string nova = SqlLiteral(SqlKmHorario(Parametros()));
+    MYSQL* m = bareConnect("qbx");
+    const auto programa = [&] {
+        return millisecondsOf([&] {
+            gh.setDataSource(nullptr);
+            gv.setDataSource(nullptr);
+            ProcessarKmHorario(demo, DM->ConnectionLeitura, Parametros());
+            gh.setDataSource(&dh);
+            gv.setDataSource(&dv);
+            QCoreApplication::processEvents();
+        });
+    };
+    const auto hoje = [&] { return millisecondsOf([&] { benchmark::DoNotOptimize(bareFetch(m, SqlHoje)); }); };
+    const auto bare = [&] { return millisecondsOf([&] { benchmark::DoNotOptimize(bareFetch(m, nova.c_str())); }); };
+    std::vector<double> p, h, b;
+    int vez = 0;
     for (auto _ : state) {
-        gh.setDataSource(nullptr);
-        gv.setDataSource(nullptr);
-        ProcessarKmHorario(demo, DM->ConnectionLeitura, Parametros());
-        gh.setDataSource(&dh);
-        gv.setDataSource(&dv);
-        QCoreApplication::processEvents();
+        const int k = vez++ % 3;
+        for (int i = 0; i < 3; ++i)
+            switch ((k + i) % 3) {
+            case 0: p.push_back(programa()); break;
+            case 1: h.push_back(hoje()); break;
+            default: b.push_back(bare()); break;
+            }
     }
+    mysql_close(m);
     // One schedule row a schedule, a total a line and the grand total.
     if (horario.RecordCount() != Linhas * (HorariosPorLinha + 1) + 1) {
         std::fprintf(stderr, "km: %d rows\n", horario.RecordCount());
         std::abort();
     }
-}
-
-void BM_KmHorario_Bare(benchmark::State& state)
-{
-    const std::string sql = SqlLiteral(SqlKmHorario(Parametros()));
-    MYSQL* m = bareConnect("qbx");
-    for (auto _ : state)
-        benchmark::DoNotOptimize(bareFetch(m, sql.c_str()));
-    mysql_close(m);
+    state.counters["programa ms"] = medianOf(p);
+    state.counters["hoje ms"] = medianOf(h);
+    state.counters["bare ms"] = medianOf(b);
 }
 
 } // namespace
@@ -85,30 +172,30 @@ void BM_KmHorario_Bare(benchmark::State& state)
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    const int repeticoes = repeticoesDaLinha(argc, argv, 3);
     QApplication app(argc, argv);
     initInterleaved(argc, argv);
     scaleBufferPool();
     Gerar(false);
     TDM dm;
     conectarModuloBench(dm);
-    // One run a repetition: a run is some 40 s a side, and three runs each of three repetitions
-    // a side passed the quarter hour.
-    benchmark::RegisterBenchmark("BM_KmHorario_Sistema", BM_KmHorario_Sistema)
+    if (!conferirHoje())
+        return 1;
+    // One run of each side a repetition, three repetitions unless --repeticoes=N says otherwise.
+    benchmark::RegisterBenchmark("BM_KmHorario", BM_KmHorario)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1)
-        ->Repetitions(3)
-        ->ReportAggregatesOnly(true);
-    benchmark::RegisterBenchmark("BM_KmHorario_Bare", BM_KmHorario_Bare)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(1)
-        ->Repetitions(3)
+        ->Repetitions(repeticoes)
         ->ReportAggregatesOnly(true);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double sistema = reporter.time("BM_KmHorario_Sistema"), bare = reporter.time("BM_KmHorario_Bare");
-    if (sistema > 0 && bare > 0)
-        std::printf("Km per schedule over %d trips: %.0f ms, %.2fx the bare trip SELECT (goal: within 1.5x)\n", Viagens,
-                    sistema, sistema / bare);
+    const double p = reporter.counters["programa ms"], h = reporter.counters["hoje ms"],
+                 b = reporter.counters["bare ms"];
+    if (p > 0 && h > 0 && b > 0)
+        std::printf("Km per schedule over %d trips of a year: %.0f ms, %.2fx faster than today's trip SELECT (%.0f ms;"
+                    " goal: 3x, a year within 30 s), %.2fx its own trip SELECT sent bare (%.0f ms; goal: within"
+                    " 1.5x)\n",
+                    Viagens, p, h / p, h, p / b, b);
     KyTestDb::shutdown();
     return 0;
 }

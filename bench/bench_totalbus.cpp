@@ -171,8 +171,8 @@ void BM_ImportacaoTotalBus_Bare(benchmark::State& state)
 const BenchPair Pares[] = {
     {"BM_ImportacaoTotalBus_Sistema", BM_ImportacaoTotalBus_Sistema, "BM_ImportacaoTotalBus_Bare",
      BM_ImportacaoTotalBus_Bare,
-     "TotalBus import of 10,000 lines (read, check, reserve, insert): %.2f ms, %.2fx the bare loop of the same"
-     " statements over Connector/C (goal: within 1.5x)\n"},
+     "TotalBus import of 10,000 lines (read, check, reserve, insert): %.2f ms (goal: within 10 s), %.2fx the bare"
+     " loop of the same statements over Connector/C (goal: within 1.5x)\n"},
 };
 
 } // namespace

@@ -837,3 +837,8 @@ CREATE TABLE IF NOT EXISTS qbx.PedagioTrecho (
 -- (excluded; NULL for the last), so that the sale reads its toll by a join on the date.
 ALTER TABLE qbx.PedagioTrecho
     ADD COLUMN IF NOT EXISTS Fim DATE NULL;
+
+-- The kilometres of a stop of an itinerary in a direction, read from the key alone by the km per
+-- schedule statement (the unique key leads to the row).
+ALTER TABLE qbx.LinhaKmTempo
+    ADD KEY IF NOT EXISTS IX_LinhaKmTempo_Km (ItinerarioLinhaRota_Id, ComplementoRota_Id, Sentido, KmPercurso, KmTotal);

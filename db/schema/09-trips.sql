@@ -465,3 +465,7 @@ ALTER TABLE qbx.Viagem
 -- A ticket's boarding (its check-in), read by the transported revenue of the passenger statements.
 ALTER TABLE qbx.embarqueitem
     ADD KEY IF NOT EXISTS IX_embarqueitem_Passagem (mvdqa50_id);
+
+-- A trip's active stops by route point, covering what the km per schedule statement reads of them.
+ALTER TABLE qbx.ViagemItem
+    ADD KEY IF NOT EXISTS IX_ViagemItem_Km (Viagem_Id, Ativa, ComplementoRota_Id);

@@ -5,11 +5,12 @@
 #include "Exception.h"
 #include "Formats.h"
 #include "KyMessages.h"
-#include "KyMultiInsert.h"
 #include "KyQuery.h"
 #include "KyZDataSet.h"
 #include "SqlTransaction.h"
 #include "uParametro.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -173,23 +174,23 @@ TConfirmacaoEntrada::TResultado TConfirmacaoEntrada::Confirmar(int EntradaEstoqu
     if (itens.empty())
         RaiseError(estoque::SSemItens);
 
-    // Every value of these statements is an integer the program computed: the rows go as text.
-    KyMultiInsert linhas(FConexao,
-                         QStringLiteral("INSERT INTO ProdutoIndividual (Produto_Id, EntradaEstoque_Id, "
-                                        "Seccionamento_Id, Numero)"),
-                         {}, {.bytes = 4 * 1024 * 1024, .rowsText = TextoPorComando});
+    // Every number of an item in a few set-based statements, the numbers drawn from the server's
+    // sequence tables rather than built, sent and parsed as rows of text. The bounds are integers
+    // the program computed.
     try {
-        for (const Item& item : itens) {
-            const QString inicio = QLatin1Char('(') + QString::number(item.Produto_Id) + QStringLiteral(", ")
-                                   + QString::number(EntradaEstoque_Id) + QStringLiteral(", ") + QString::number(secao)
-                                   + QStringLiteral(", ");
-            for (long long n = item.Inicial; n <= item.Final; ++n) {
-                linhas.Add({}, inicio + QString::number(n) + QLatin1Char(')'));
-                if (Passo && n % NumerosPorPasso == 0)
+        for (const Item& item : itens)
+            for (long long de = item.Inicial; de <= item.Final; de += NumerosPorPasso) {
+                const long long ate = std::min(item.Final, de + NumerosPorPasso - 1);
+                KyExecSQL(FConexao,
+                          QStringLiteral("INSERT INTO ProdutoIndividual (Produto_Id, EntradaEstoque_Id, "
+                                         "Seccionamento_Id, Numero) SELECT :Produto_Id, :Entrada_Id, :Secao_Id, seq"
+                                         " FROM seq_%1_to_%2")
+                              .arg(de)
+                              .arg(ate),
+                          {{"Produto_Id", item.Produto_Id}, {"Entrada_Id", EntradaEstoque_Id}, {"Secao_Id", secao}});
+                if (Passo)
                     Passo();
             }
-            linhas.Send();
-        }
     } catch (const ESqlError& e) {
         if (e.ErrorCode() != ErrorDuplicateKey || !tx.owns())
             throw;

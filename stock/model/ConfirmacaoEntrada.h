@@ -12,8 +12,9 @@
 //
 // Confirmar runs in one transaction of the connection (the caller's when one is open): the entry
 // locked and read again, the numbers already in stock looked for again, one row per number of
-// every item in multi-row statements of integers only, the inventory ledger of the stock points
-// that keep one and the server's date and time stamped with the audit row of the confirmation.
+// every item in set-based statements over the server's sequence tables, the inventory ledger of
+// the stock points that keep one and the server's date and time stamped with the audit row of the
+// confirmation.
 
 #include <QString>
 
@@ -37,10 +38,10 @@ using TItensConfirmacao = std::vector<TItemConfirmacao>;
 
 class TConfirmacaoEntrada {
 public:
-    // The statements of number rows are closed once the text of their rows reaches this length.
-    static constexpr std::size_t TextoPorComando = 500000;
-    // Passo runs after every this many numbers.
-    static constexpr int NumerosPorPasso = 1000;
+    // The numbers of an item go this many to a statement, and Passo runs after each statement:
+    // 2^14 - 1, what the server's doubling reservations of ids for a statement of unknown size add
+    // up to, so that a whole statement leaves no gap in the ids.
+    static constexpr int NumerosPorPasso = 16383;
 
     explicit TConfirmacaoEntrada(SqlConnection& Conexao);
 

@@ -121,10 +121,10 @@ TEST_F(Confirmacao, LinhasInventarioECarimbo)
               QStringLiteral("Este registro já foi confirmado."));
 }
 
-// A missing ledger parameter and a Cancel after the second thousand both leave nothing.
+// A missing ledger parameter and a Cancel after the second statement of numbers both leave nothing.
 TEST_F(Confirmacao, FalhasNaTransacaoNaoDeixamNada)
 {
-    const int id = Entrada({{kBPR, 1001, 5000}});
+    const int id = Entrada({{kBPR, 1001, 1000 + 3 * TConfirmacaoEntrada::NumerosPorPasso}});
     Exec(QStringLiteral("UPDATE Parametro SET Nome = 'OutroParametro' WHERE Nome = 'SeccGeraInventarioEstoque'"));
     EXPECT_EQ(Erro([id] { TConfirmacaoEntrada(C()).Confirmar(id); }),
               QStringLiteral("Parametro não configurado: SeccGeraInventarioEstoque"));
@@ -145,16 +145,23 @@ TEST_F(Confirmacao, FalhasNaTransacaoNaoDeixamNada)
     EXPECT_FALSE(C().InTransaction());
 }
 
-// 60,000 numbers make about 1.1 million characters of rows: three statements, and the next item
-// one of its own; every number once.
+// 60,000 numbers go in four statements of at most NumerosPorPasso numbers, and the next item in
+// one of its own; every number once, in order, with no gap in the ids of a whole statement.
 TEST_F(Confirmacao, ItemEmVariosComandos)
 {
+    static_assert(3 * TConfirmacaoEntrada::NumerosPorPasso < 60000
+                  && 4 * TConfirmacaoEntrada::NumerosPorPasso >= 60000);
     const int id = Entrada({{kBPR, 10001, 70000}, {3, 1, 10}}, kAgencia);
-    const QString insercoes = QStringLiteral(
-        "SELECT VARIABLE_VALUE FROM information_schema.SESSION_STATUS WHERE VARIABLE_NAME = 'COM_INSERT'");
+    const QString insercoes = QStringLiteral("SELECT VARIABLE_VALUE FROM information_schema.SESSION_STATUS"
+                                             " WHERE VARIABLE_NAME = 'COM_INSERT_SELECT'");
     const int antes = Contar(insercoes);
     ASSERT_TRUE(TConfirmacaoEntrada(C()).Confirmar(id).Confirmada);
-    EXPECT_EQ(Contar(insercoes) - antes, 4);
+    // Five of numbers and the three audited fields'.
+    EXPECT_EQ(Contar(insercoes) - antes, 5 + 3);
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM ProdutoIndividual a JOIN ProdutoIndividual b"
+                                    " ON b.Produto_Id = a.Produto_Id AND b.Numero = a.Numero + 1"
+                                    " WHERE a.Produto_Id = 1 AND b.Id <> a.Id + 1")),
+              0);
     EXPECT_EQ(Texto(QStringLiteral("SELECT CONCAT(COUNT(*), ' ', COUNT(DISTINCT Numero), ' ', MIN(Numero), ' ',"
                                    " MAX(Numero)) FROM ProdutoIndividual WHERE Produto_Id = 1")),
               QStringLiteral("60000 60000 10001 70000"));

@@ -230,11 +230,15 @@ TConsultaViagens SqlViagensHorario(const TParametrosDemoHorario& P, const TParte
         condicoes << filtro;
     if (!Partes.CondicoesFinais.isEmpty())
         condicoes << Partes.CondicoesFinais;
-    // A trip with no situation row yet counts as "Normal", as Func_ViagemOk judges it.
+    // A trip with no situation row yet counts as "Normal", as Func_ViagemOk judges it. The trip's
+    // description is Func_ViagemDescricao's written out on the rows joined here (none without the
+    // line's company), a routine call a trip costing more than the row.
     r.Sql = QStringLiteral(R"(SELECT Linha.Id AS Linha_Id, Linha.Codigo AS Linha_Codigo, Linha.Tipo AS Linha_Tipo,
        CONCAT(OrigemLinha.Nome, ' x ', DestinoLinha.Nome) AS Linha_Descricao,
        Empresa.Codigo AS Empresa_Codigo, Empresa.Nome AS Empresa_Nome, Empresa.NomeUsual AS Empresa_NomeUsual,
-       Func_ViagemDescricao(Viagem.Id) AS Viagem_Descricao,
+       IF(EmpresaViagem.Id IS NULL, NULL,
+          IF(Horario.Sentido = 'Ida', CONCAT(OrigemLinha.Nome, ' x ', DestinoLinha.Nome),
+             CONCAT(DestinoLinha.Nome, ' x ', OrigemLinha.Nome))) AS Viagem_Descricao,
        IFNULL((SELECT ViagemSituacao.Situacao FROM ViagemSituacao WHERE ViagemSituacao.Viagem_Id = Viagem.Id
                 ORDER BY ViagemSituacao.Id DESC LIMIT 1), 'Normal') AS Viagem_Situacao,
        Horario.Sentido AS Horario_Sentido, Viagem.Id AS Viagem_Id, Viagem.DataSaida AS Viagem_DataSaida,
@@ -250,6 +254,7 @@ TConsultaViagens SqlViagensHorario(const TParametrosDemoHorario& P, const TParte
   LEFT JOIN (SELECT Pessoa.Id, Pessoa.Nome, Pessoa.NomeUsual, PessoaEmpresa.Codigo
                FROM Pessoa JOIN PessoaEmpresa ON PessoaEmpresa.Pessoa_Id = Pessoa.Id) AS Empresa
          ON Empresa.Id = Linha.Pessoa_Id
+  LEFT JOIN Pessoa AS EmpresaViagem ON EmpresaViagem.Id = Linha.Pessoa_Id
   )") + Partes.JuncoesDepoisEmpresa
             + QStringLiteral("\n WHERE ") + condicoes.join(QStringLiteral("\n   AND ")) + QStringLiteral("\n ORDER BY ")
             + Partes.Ordem;

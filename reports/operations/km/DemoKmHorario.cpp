@@ -22,25 +22,45 @@ TConsultaViagens SqlKmHorario(const TParametrosKmHorario& P)
     TPartesConsulta partes;
     partes.Binds.push_back({"Km_Tipo", P.Km_Tipo});
     // The driver's part, else the fleet's, else the whole trip.
-    QString km;
-    if (P.Motorista_Id != 0) {
-        km = QStringLiteral("Func_ViagemKmMotorista(Viagem.Id, :Motorista_Id, %1)");
-        partes.Binds.push_back({"Motorista_Id", P.Motorista_Id});
-    } else if (P.TipoFrota != 0) {
-        km = QStringLiteral("Func_ViagemKmVeiculo(Viagem.Id, :Terceirizado, %1)");
-        partes.Binds.push_back({"Terceirizado", P.TipoFrota == 2 ? 1 : 0});
+    QString kmTipo;
+    if (P.Motorista_Id != 0 || P.TipoFrota != 0) {
+        QString km;
+        if (P.Motorista_Id != 0) {
+            km = QStringLiteral("Func_ViagemKmMotorista(Viagem.Id, :Motorista_Id, %1)");
+            partes.Binds.push_back({"Motorista_Id", P.Motorista_Id});
+        } else {
+            km = QStringLiteral("Func_ViagemKmVeiculo(Viagem.Id, :Terceirizado, %1)");
+            partes.Binds.push_back({"Terceirizado", P.TipoFrota == 2 ? 1 : 0});
+        }
+        kmTipo = QStringLiteral("IF(:Km_Tipo = 0, ") + km.arg(QStringLiteral("TRUE")) + QStringLiteral(", ")
+                 + km.arg(QStringLiteral("FALSE")) + QLatin1Char(')');
     } else {
-        km = QStringLiteral("Func_ViagemKm(Viagem.Id, %1)");
+        // The whole trip's kilometres (Func_ViagemKm) written out, from its first to its last active
+        // stop, on the stops' and the itinerary's covering keys: asked of the routine trip by trip,
+        // they cost more than the rest of the statement.
+        const QString km = QStringLiteral(R"((SELECT CAST(MAX(LinhaKmTempo.%1) - MIN(LinhaKmTempo.%1) AS DECIMAL(12,2))
+          FROM ItinerarioLinhaRota
+          STRAIGHT_JOIN ViagemItem FORCE INDEX (IX_ViagemItem_Km)
+                ON ViagemItem.Viagem_Id = Viagem.Id AND ViagemItem.Ativa = 1
+          STRAIGHT_JOIN LinhaKmTempo FORCE INDEX (IX_LinhaKmTempo_Km)
+                ON LinhaKmTempo.ItinerarioLinhaRota_Id = ItinerarioLinhaRota.Id
+               AND LinhaKmTempo.ComplementoRota_Id = ViagemItem.ComplementoRota_Id
+               AND LinhaKmTempo.Sentido = Horario.Sentido
+         WHERE ItinerarioLinhaRota.Linha_Id = Horario.Linha_Id))");
+        kmTipo = QStringLiteral("IFNULL(IF(:Km_Tipo = 0, ") + km.arg(QStringLiteral("KmPercurso"))
+                 + QStringLiteral(", ") + km.arg(QStringLiteral("KmTotal")) + QStringLiteral("), 0)");
     }
     partes.Colunas = QStringLiteral(R"(,
        EXTRACT(YEAR FROM Viagem.DataSaida) AS Viagem_AnoSaida, TipoVeiculo.Id AS TipoVeiculo_Id,
        TipoVeiculo.CategoriaZVD AS TipoVeiculo_Codigo, TipoVeiculo.Descricao_Reduzida AS TipoVeiculo_Descricao,
-       IF(:Km_Tipo = 0, )")
-                     + km.arg(QStringLiteral("TRUE")) + QStringLiteral(", ") + km.arg(QStringLiteral("FALSE"))
-                     + QStringLiteral(") AS Km_Tipo");
+       )") + kmTipo + QStringLiteral(" AS Km_Tipo");
     partes.JuncoesAntesParadas = QStringLiteral("JOIN TipoVeiculo ON TipoVeiculo.Id = Viagem.TipoVeiculo_Id");
-    partes.CondicaoInicial = QStringLiteral("Viagem.Confirmado AND Func_ViagemOk(Viagem.Id, NULL, NULL, NULL, NULL, 0, "
-                                            ":IncluirCancelada, :IncluirBloqueada, :IncluirConcluida, 0)");
+    // Func_ViagemOk written out on the trip's newest situation row.
+    partes.CondicaoInicial = QStringLiteral(R"(Viagem.Confirmado
+   AND CASE IFNULL((SELECT ViagemSituacao.Situacao FROM ViagemSituacao WHERE ViagemSituacao.Viagem_Id = Viagem.Id
+                     ORDER BY ViagemSituacao.Id DESC LIMIT 1), 'Normal')
+       WHEN 'Normal' THEN TRUE WHEN 'Cancelada' THEN :IncluirCancelada WHEN 'Bloqueada' THEN :IncluirBloqueada
+       WHEN 'Concluída' THEN :IncluirConcluida ELSE FALSE END)");
     partes.Binds.push_back({"IncluirCancelada", P.TipoRelatorio == 2 ? 0 : 1});
     partes.Binds.push_back({"IncluirBloqueada", 0});
     partes.Binds.push_back({"IncluirConcluida", 1});

@@ -4,6 +4,8 @@
 
 #include "operacional_apoio.h"
 
+#include <map>
+
 namespace operacional {
 namespace {
 
@@ -159,6 +161,54 @@ TEST_F(Operacional, DriverAndFleetKilometres)
     EXPECT_EQ(Linhas().last(), QStringLiteral("1|Total da linha|||1|60|0|0|0|0"));
     p.Motorista_Id = 99;
     EXPECT_EQ(Erro([&] { ProcessarKmHorario(demo, C(), p); }), QStringLiteral("Nenhum registro encontrado."));
+}
+
+// The statement writes out what the trip routines give (Func_ViagemKm, Func_ViagemDescricao,
+// Func_ViagemOk): a return trip, a last stop made inactive, a stop of no itinerary row, a line of no
+// company and every situation, for both kinds of kilometres and every report type.
+TEST_F(Operacional, KmAndDescriptionAsTheRoutinesGiveThem)
+{
+    Exec(QStringLiteral("INSERT INTO Linha (Id, Codigo, SeccionamentoOrigem_Id, SeccionamentoDestino_Id, Tipo)"
+                        " VALUES (4, '00400', 1, 3, 'Rodoviário')"));
+    Exec(QStringLiteral("INSERT INTO ItinerarioLinhaRota (Id, Linha_Id, Rota_Id) VALUES (4, 4, 1)"));
+    Exec(QStringLiteral("INSERT INTO LinhaKmTempo (ItinerarioLinhaRota_Id, ComplementoRota_Id, Sentido, KmPercurso,"
+                        " KmTotal, TempoPercurso) VALUES (1, 3, 'Volta', 0, 0, 0), (1, 2, 'Volta', 60, 65, 60),"
+                        " (1, 1, 'Volta', 100, 112.5, 100), (4, 1, 'Ida', 0, 0, 0), (4, 3, 'Ida', 90, 99.25, 90)"));
+    Exec(QStringLiteral("INSERT INTO Horario (Id, Linha_Id, Sentido, HoraSaida, TipoVeiculo_Id, Confirmado) VALUES"
+                        " (5, 1, 'Volta', '18:00', 1, 1), (6, 4, 'Ida', '07:00', 1, 1)"));
+    Viagem(5, 3);
+    Exec(QStringLiteral("UPDATE ViagemItem SET Ativa = 0 WHERE Id = :I"), {{"I", Item(Viagem(1, 4), 3)}});
+    Viagem(6, 5);
+    Viagem(4, 6, "Cancelada");
+    Viagem(4, 7, "Bloqueada");
+    Viagem(4, 8, "Concluída");
+    const int semItens = Viagem(3, 9);
+    Exec(QStringLiteral("DELETE FROM ViagemItem WHERE Viagem_Id = :V"), {{"V", semItens}});
+    const QString rotinas = QStringLiteral(
+        "SELECT GROUP_CONCAT(CONCAT_WS('|', Id, IFNULL(Func_ViagemDescricao(Id), 'null'), Func_ViagemKm(Id, :C))"
+        " ORDER BY Id SEPARATOR ', ') FROM Viagem WHERE Func_ViagemOk(Id, NULL, NULL, NULL, NULL, 0, :Canc, 0, 1, 0)");
+    for (int tipo : {0, 1, 2})
+        for (int km : {0, 1}) {
+            TParametrosKmHorario p = Parametros(tipo);
+            p.Km_Tipo = km;
+            const TConsultaViagens c = SqlKmHorario(p);
+            auto q = KyOpenQuery(C(), c.Sql, c.Binds);
+            std::map<int, QString> linhas;
+            for (q->First(); !q->Eof(); q->Next())
+                linhas[q->FieldByName("Viagem_Id").AsInteger()] =
+                    QStringList{q->FieldByName("Viagem_Id").AsString(),
+                                q->FieldByName("Viagem_Descricao").IsNull()
+                                    ? QStringLiteral("null")
+                                    : q->FieldByName("Viagem_Descricao").AsString(),
+                                QString::number(q->FieldByName("Km_Tipo").AsFloat(), 'f', 2)}
+                        .join(u'|');
+            QStringList r;
+            for (const auto& [id, l] : linhas)
+                r << l;
+            EXPECT_EQ(r.join(QStringLiteral(", ")),
+                      kyforms::Texto(rotinas, {{"C", km == 0 ? 1 : 0}, {"Canc", tipo == 2 ? 0 : 1}}))
+                << "type " << tipo << ", km " << km;
+        }
 }
 
 TEST_F(Operacional, SelectionListsAddOnlyMissingRows)
