@@ -448,6 +448,35 @@ QString totalVoucher(const QString& Tipo, const QString& Id)
         .arg(Tipo, Id, valor);
 }
 
+// The payer's total over the tickets of every item table (Func_VendaValorTotalPassagens): a sale's
+// BP-e, fiscal printer, plain and third-party items, each ticket once (its first item, in the
+// first of those tables that holds it); a voucher's as Func_VendaValorTotalVoucher.
+QString totalPassagens(const QString& Tipo, const QString& Id)
+{
+    const char* const tabelas[] = {"qbx.VendaItemBPe", "qbx.VendaItemECF", "qbx.VendaItem", "qbx.VendaItemTerceiro"};
+    QStringList partes;
+    for (int t = 0; t < 4; ++t) {
+        QString fora = QStringLiteral(" LEFT JOIN %1 rp_r ON rp_r.Venda_Id = rp_i.Venda_Id"
+                                      " AND rp_r.MVDQA50_Id = rp_i.MVDQA50_Id AND rp_r.Id < rp_i.Id")
+                           .arg(QLatin1String(tabelas[t]));
+        QString condicao = QStringLiteral("rp_r.Id IS NULL");
+        for (int a = 0; a < t; ++a) {
+            fora += QStringLiteral(" LEFT JOIN %1 rp_a%2 ON rp_a%2.Venda_Id = rp_i.Venda_Id"
+                                   " AND rp_a%2.MVDQA50_Id = rp_i.MVDQA50_Id")
+                        .arg(QLatin1String(tabelas[a]))
+                        .arg(a);
+            condicao += QStringLiteral(" AND rp_a%1.Id IS NULL").arg(a);
+        }
+        partes << QStringLiteral(
+                      "IFNULL((SELECT SUM(%1) FROM %2 rp_i JOIN RoDaz.MVDQA50 rp_m ON rp_m.Id = rp_i.MVDQA50_Id"
+                      " LEFT JOIN RoDaz.MVDQA50Complemento rp_c ON rp_c.MVDQA50_Id = rp_m.Id%3"
+                      " WHERE rp_i.Venda_Id = %4 AND %5), 0)")
+                      .arg(valorDaPassagem("rp_m", "rp_c"), QLatin1String(tabelas[t]), fora, Id, condicao);
+    }
+    return QStringLiteral("CAST(IF(%1 = 'Venda', %2, %3) AS DECIMAL(14,4))")
+        .arg(Tipo, partes.join(QStringLiteral(" + ")), totalVoucher(Tipo, Id));
+}
+
 // The payer of the ticket pages' joins: the agency voucher when the ticket came from one, else
 // the sale.
 const char* const kPagadorTipo = "IF(Alp.Id IS NOT NULL, 'ALP', 'Venda')";
@@ -515,9 +544,6 @@ QString empresaOperadora()
 QStringList colunasPassagem(const TVariante& V)
 {
     const QString tipo = QLatin1String(kPagadorTipo), id = QStringLiteral("IFNULL(Alp.Id, Venda.Id)");
-    const auto rotina = [](const char* nome) {
-        return QStringLiteral("qbx.%1(%2)").arg(QLatin1String(nome), QLatin1String(kPagador));
-    };
     const QString agenciadora = QStringLiteral("CONCAT(TRIM(Passagem.Codigo), ' - ', IFNULL(Agenciadora.Nome, ''))");
     const QString itensVenda = QStringLiteral("FROM qbx.VendaPagamento vp JOIN qbx.VendaPagamentoItem vi"
                                               " ON vi.VendaPagamento_Id = vp.Id WHERE vp.Venda_Id = Venda.Id");
@@ -539,8 +565,7 @@ QStringList colunasPassagem(const TVariante& V)
         QStringLiteral("Alp.Id AS ALP_Id"),
         QStringLiteral("Venda.Id AS Venda_Id"),
         qtdItens(tipo, id) + QStringLiteral(" AS QtdItemVenda"),
-        (V.TotalVoucher ? totalVoucher(tipo, id) : rotina("Func_VendaValorTotalPassagens"))
-            + QStringLiteral(" AS TotalVenda"),
+        (V.TotalVoucher ? totalVoucher(tipo, id) : totalPassagens(tipo, id)) + QStringLiteral(" AS TotalVenda"),
         valorPagamento(TForma::Dinheiro, false) + QStringLiteral(" AS Dinheiro"),
         valorPagamento(TForma::PIX, V.RotinasTotal) + QStringLiteral(" AS PIX"),
         valorPagamento(TForma::Credito, V.RotinasTotal) + QStringLiteral(" AS CartaoCredito"),
@@ -1037,19 +1062,15 @@ TConsulta consultaNotaFiscal(const TParametros& P)
     const QString consulta = selecao(interna, juncoesPassagem(true) + QLatin1String(kItensVenda), condicoes);
 
     // The voucher's ALP pays, else the ticket's own sale.
-    const QString pagador = QStringLiteral("IF(Alp.Id IS NOT NULL, 'ALP', 'Venda'), IFNULL(Alp.Id, Consulta.Venda_Id)");
-    const auto rotina = [&](const char* nome) {
-        return QStringLiteral("qbx.%1(%2)").arg(QLatin1String(nome), pagador);
-    };
+    const QString tipo = QLatin1String(kPagadorTipo), id = QStringLiteral("IFNULL(Alp.Id, Consulta.Venda_Id)");
     const QString temNumero = QStringLiteral("NfsePassagem.Numero IS NOT NULL");
     const QStringList resultado = {
         QStringLiteral("Consulta.*"),
         QStringLiteral(
             "IF(Consulta.Voucher_Id IS NULL, '', CONCAT(Consulta.Voucher_Codigo, ' - ', IFNULL(PessoaVoucher.Nome,"
             " ''))) AS EmpresaAgenciadora"),
-        qtdItens(QLatin1String(kPagadorTipo), QStringLiteral("IFNULL(Alp.Id, Consulta.Venda_Id)"))
-            + QStringLiteral(" AS QtdItemVenda"),
-        rotina("Func_VendaValorTotalPassagens") + QStringLiteral(" AS TotalVenda"),
+        qtdItens(tipo, id) + QStringLiteral(" AS QtdItemVenda"),
+        totalPassagens(tipo, id) + QStringLiteral(" AS TotalVenda"),
         valorPagamento(TForma::Dinheiro, false) + QStringLiteral(" AS Dinheiro"),
         valorPagamento(TForma::PIX, false) + QStringLiteral(" AS PIX"),
         valorPagamento(TForma::Credito, false) + QStringLiteral(" AS CartaoCredito"),
@@ -1651,6 +1672,10 @@ QString QtdItens(const QString& Tipo, const QString& Id)
 QString TotalVoucher(const QString& Tipo, const QString& Id)
 {
     return totalVoucher(Tipo, Id);
+}
+QString TotalPassagens(const QString& Tipo, const QString& Id)
+{
+    return totalPassagens(Tipo, Id);
 }
 QStringList ColunasRateio(const TRateio& R)
 {
