@@ -1,9 +1,13 @@
 // The bus back-office ticket-office file over a month of 100,000 sold tickets, each with its BP-e
 // document stored and half of the sales paid in cash and by card: the tickets query as the
-// program opens it against the same statement run by a bare client (goal: within 1.2x), and the
-// derivation of its rows with the records and the file's bytes (goal: under 2 s).
+// program opens it against today's statement (the document parsed once for each of its 22 values)
+// and against the same statement run by a bare client, the rows of the first two checked cell for
+// cell first (goals: at least 3x faster than today's statement and within 10 s for the month;
+// within 1.2x of the bare client), and the derivation of its rows with the records and the file's
+// bytes (goal: under 2 s).
 #include "BenchSupport.h"
 #include "DateTime.h"
+#include "Field.h"
 #include "GlobusBilheteria.h"
 #include "GlobusConsultas.h"
 #include "GlobusDerivacao.h"
@@ -13,6 +17,7 @@
 
 #include <QApplication>
 #include <QCryptographicHash>
+#include <QRegularExpression>
 
 #include <benchmark/benchmark.h>
 
@@ -112,6 +117,113 @@ std::string SqlLiteral()
     return sql.toStdString();
 }
 
+// Today's statement: the program's with each value of the document read by an ExtractValue of
+// its own, from the document joined whole.
+const char* const kCaminhos[] = {
+    "/BPe/infBPe/ide/cBP",
+    "/BPe/infBPe/ide/cDV",
+    "/BPe/infBPe/infValorBPe/vBP",
+    "/BPe/infBPe/infValorBPe/vDesconto",
+    "/BPe/infBPe/infValorBPe/vPgto",
+    "/BPe/infBPe/imp/ICMS/*/vBC",
+    "/BPe/infBPe/imp/ICMS/*/pICMS",
+    "/BPe/infBPe/imp/ICMS/*/vICMS",
+    "/BPe/infBPe/imp/ICMS/*/CST",
+    "/BPe/infBPe/imp/ICMS/*/pRedBC",
+    "/BPe/infBPe/imp/ICMS/*/vICMSOutraUF",
+    "/BPe/infBPe/imp/ICMS/*/vCred",
+    "/BPe/infBPe/imp/ICMS/*/indSN",
+    "/BPe/infBPe/imp/vTotTrib",
+    "/BPe/infBPe/imp/infAdFisco",
+    "/BPe/infBPe/infValorBPe/tpDesconto",
+    "/BPe/infBPe/ide/modal",
+    "/BPe/infBPe/ide/tpEmis",
+    "/BPe/infBPe/ide/tpBPe",
+    "/BPe/infBPe/infBPeSub/chBPe",
+    "/BPe/infBPe/infBPeSub/tpSub",
+    "/BPe/infBPe/infViagem/tpViagem",
+};
+QString SqlHoje(SqlBinds& binds)
+{
+    QString sql = globus::SqlConsultaGlobus(globus::TConsultaGlobus::Passagens, Parametros(), {}, binds);
+    QString colunas = globus::ColunasBPe();
+    static const QRegularExpression peca(QStringLiteral("SUBSTRING_INDEX\\(SUBSTRING_INDEX\\(Msg\\.Valores, '\\x{1f}',"
+                                                        " (\\d+)\\), '\\x{1f}', -1\\)"));
+    QString hoje;
+    qsizetype fim = 0;
+    for (auto it = peca.globalMatch(colunas); it.hasNext();) {
+        const auto m = it.next();
+        hoje += colunas.mid(fim, m.capturedStart() - fim)
+                + QStringLiteral("ExtractValue(Msg.Mensagem, '%1')")
+                      .arg(QLatin1String(kCaminhos[m.captured(1).toInt() - 1]));
+        fim = m.capturedEnd();
+    }
+    hoje += colunas.mid(fim);
+    const QString juncao = globus::JuncaoDocumento();
+    if (!sql.contains(colunas) || !sql.contains(juncao) || hoje.contains(QLatin1String("Valores"))) {
+        std::fprintf(stderr, "today's statement not rebuilt from the program's\n");
+        std::abort();
+    }
+    return sql.replace(colunas, hoje)
+        .replace(juncao, QStringLiteral("LEFT JOIN BPe.Transacao AS Msg ON Msg.Id = Dados.Transacao_Id"));
+}
+
+std::unique_ptr<TKyZReadOnlyQuery> AbrirHoje()
+{
+    SqlBinds binds;
+    const QString sql = SqlHoje(binds);
+    return KyOpenQuery(C(), sql, binds);
+}
+
+// The program's rows and today's, field by field (name, type, null mark and text), in order.
+bool MesmasLinhas()
+{
+    const auto q = globus::AbrirConsultaGlobus(C(), globus::TConsultaGlobus::Passagens, Parametros(), {});
+    const auto h = AbrirHoje();
+    if (q->RecordCount() != Bilhetes || h->RecordCount() != Bilhetes || q->FieldCount() != h->FieldCount()) {
+        std::fprintf(stderr, "tickets query: %d rows of %d fields, today's statement %d of %d\n", q->RecordCount(),
+                     q->FieldCount(), h->RecordCount(), h->FieldCount());
+        return false;
+    }
+    for (q->First(), h->First(); !q->Eof(); q->Next(), h->Next())
+        for (int i = 0; i < q->FieldCount(); ++i) {
+            const Field &a = q->FieldAt(i), &b = h->FieldAt(i);
+            const Variant va = a.Value(), vb = b.Value();
+            if (a.FieldName() != b.FieldName() || va.type() != vb.type()
+                || va.isNullOrUnassigned() != vb.isNullOrUnassigned() || a.AsString() != b.AsString()) {
+                std::fprintf(stderr, "row %d, field %s: %s against today's %s\n", q->RecNo(),
+                             a.FieldName().toUtf8().constData(), a.AsString().toUtf8().constData(),
+                             b.AsString().toUtf8().constData());
+                return false;
+            }
+        }
+    return true;
+}
+
+// The server reads the document for each ticket by its id (a lateral derived table), not the
+// whole table of documents.
+bool DocumentoPorPassagem()
+{
+    MYSQL* m = bareConnect("qbx");
+    const std::string sql = "EXPLAIN " + SqlLiteral();
+    bool lateral = false;
+    if (mysql_real_query(m, sql.c_str(), (unsigned long)sql.size()) == 0)
+        if (MYSQL_RES* res = mysql_store_result(m)) {
+            while (MYSQL_ROW row = mysql_fetch_row(res))
+                lateral = lateral || (row[1] && std::strcmp(row[1], "LATERAL DERIVED") == 0);
+            mysql_free_result(res);
+        }
+    mysql_close(m);
+    return lateral;
+}
+
+void BM_ConsultaPassagens_Hoje(benchmark::State& state)
+{
+    for (auto _ : state)
+        if (AbrirHoje()->RecordCount() != Bilhetes)
+            std::abort();
+}
+
 void BM_ConsultaPassagens_Sistema(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -182,8 +294,15 @@ int main(int argc, char** argv)
     initInterleaved(argc, argv);
     scaleBufferPool();
     Gerar();
+    if (!MesmasLinhas())
+        return 1;
+    if (!DocumentoPorPassagem()) {
+        std::fprintf(stderr, "the tickets query reads every stored document\n");
+        return 1;
+    }
     Digestos();
     for (auto [nome, f] : {std::pair{"BM_ConsultaPassagens_Sistema", &BM_ConsultaPassagens_Sistema},
+                           std::pair{"BM_ConsultaPassagens_Hoje", &BM_ConsultaPassagens_Hoje},
                            std::pair{"BM_ConsultaPassagens_Bare", &BM_ConsultaPassagens_Bare},
                            std::pair{"BM_DerivacaoRegistro", &BM_DerivacaoRegistro}})
         benchmark::RegisterBenchmark(nome, f)
@@ -194,11 +313,13 @@ int main(int argc, char** argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double sistema = reporter.time("BM_ConsultaPassagens_Sistema"),
-                 bare = reporter.time("BM_ConsultaPassagens_Bare"), derivacao = reporter.time("BM_DerivacaoRegistro");
-    if (sistema > 0 && bare > 0)
-        std::printf("tickets query of 100,000 tickets with their BP-e documents: %.0f ms, %.2fx the bare statement"
+                 hoje = reporter.time("BM_ConsultaPassagens_Hoje"), bare = reporter.time("BM_ConsultaPassagens_Bare"),
+                 derivacao = reporter.time("BM_DerivacaoRegistro");
+    if (sistema > 0 && hoje > 0 && bare > 0)
+        std::printf("tickets query of a month, 100,000 tickets with their BP-e documents: %.0f ms (goal: within 10,000"
+                    " ms), %.2fx faster than today's statement (%.0f ms; goal: at least 3x), %.2fx the bare statement"
                     " (goal: within 1.2x)\n",
-                    sistema, sistema / bare);
+                    sistema, hoje / sistema, hoje, sistema / bare);
     if (derivacao > 0)
         std::printf("derivation, records and file bytes of 100,000 rows: %.0f ms (goal: under 2,000 ms)\n", derivacao);
     KyTestDb::shutdown();

@@ -1,10 +1,9 @@
 // Adding the 2,000 sections of a state to a cashback rule's agency list, to a voucher-emission
 // configuration's and to a sale payment-method rule's through their registries' bulk add (the rule locked, the sections
-// not listed yet inserted by one statement with their audit, the list read again), against one bare INSERT ... SELECT
-// of the same rows in one transaction over Connector/C. The registry's 4,000 audit rows of each add are checked row by
-// row. The payment-method rule's case belongs with the sections bench's lists, whose batch insert leaves out the
-// sections listed already and writes the rows' audit by hand: its bare side does both, and both sides' audit rows are
-// checked alike.
+// not listed yet inserted by one statement with their audit, the list read again), against the bare statements that
+// write the same rows over Connector/C in one transaction: an INSERT ... SELECT that leaves out the sections listed
+// already and the audit of both columns by one INSERT ... SELECT. The 4,000 audit rows of each add are checked row by
+// row on both sides (goal: within 1.5x).
 #include "BenchSupport.h"
 #include "Field.h"
 #include "KyQuery.h"
@@ -119,9 +118,9 @@ void executar(MYSQL* m, const char* sql)
     }
 }
 
-// With `auditada` (the sections bench's batch insert), the sections listed already left out and
-// the audit of both columns written by one INSERT ... SELECT from the first id the insert took.
-void adicionarBare(benchmark::State& state, const char* tabela, const char* coluna, bool auditada = false)
+// The sections listed already left out and the audit of both columns written by one INSERT ...
+// SELECT from the first id the insert took: the rows the registry writes.
+void adicionarBare(benchmark::State& state, const char* tabela, const char* coluna)
 {
     MYSQL* m = bareConnect("qbx");
     const QString insert =
@@ -129,13 +128,10 @@ void adicionarBare(benchmark::State& state, const char* tabela, const char* colu
                        " JOIN Localidade ON Localidade.Id = Seccionamento.Localidade_Id"
                        " JOIN UF ON UF.Id = Localidade.UF_Id"
                        " JOIN PaisRegiao ON PaisRegiao.Id = UF.PaisRegiao_Id"
-                       " JOIN Pais ON Pais.Id = PaisRegiao.Pais_Id WHERE UF.Sigla = 'ZB'%3"
+                       " JOIN Pais ON Pais.Id = PaisRegiao.Pais_Id WHERE UF.Sigla = 'ZB'"
+                       " AND NOT EXISTS (SELECT * FROM %1 L WHERE L.%2 = 1 AND L.Seccionamento_Id = Seccionamento.Id)"
                        " ORDER BY Pais.Nome, UF.Sigla, Localidade.Nome, Seccionamento.Nome")
-            .arg(QLatin1String(tabela), QLatin1String(coluna),
-                 auditada ? QStringLiteral(" AND NOT EXISTS (SELECT * FROM %1 L WHERE L.%2 = 1"
-                                           " AND L.Seccionamento_Id = Seccionamento.Id)")
-                                .arg(QLatin1String(tabela), QLatin1String(coluna))
-                          : QString());
+            .arg(QLatin1String(tabela), QLatin1String(coluna));
     QStringList selecoes;
     for (const char* auditado : {coluna, "Seccionamento_Id"})
         selecoes << QStringLiteral("SELECT 'Inclusao', '%1', Id, '%2', CAST(%2 AS CHAR), %3, CURDATE(), CURTIME(), 7"
@@ -152,13 +148,11 @@ void adicionarBare(benchmark::State& state, const char* tabela, const char* colu
         state.ResumeTiming();
         executar(m, "START TRANSACTION");
         executar(m, insert.toUtf8().constData());
-        if (auditada)
-            executar(m, auditoria.arg(mysql_insert_id(m)).toUtf8().constData());
+        executar(m, auditoria.arg(mysql_insert_id(m)).toUtf8().constData());
         executar(m, "COMMIT");
         state.PauseTiming();
         conferir(tabela, "bare");
-        if (auditada)
-            conferirAuditoria(tabela, coluna, "bare");
+        conferirAuditoria(tabela, coluna, "bare");
         state.ResumeTiming();
     }
     mysql_close(m);
@@ -191,7 +185,7 @@ void BM_FormaPagamento_Sistema(benchmark::State& state)
 
 void BM_FormaPagamento_Bare(benchmark::State& state)
 {
-    adicionarBare(state, "FormaPagamentoSeccionamento", "FormaPagamento_Id", true);
+    adicionarBare(state, "FormaPagamentoSeccionamento", "FormaPagamento_Id");
 }
 
 } // namespace
@@ -213,14 +207,16 @@ int main(int argc, char** argv)
     const BenchPair pares[] = {
         {"BM_Cashback_Sistema", BM_Cashback_Sistema, "BM_Cashback_Bare", BM_Cashback_Bare,
          "Adding 2,000 sections by state to a cashback rule's agencies through the registry %.3f ms, %.3fx the bare"
-         " INSERT ... SELECT in one transaction (goal: within 3x)\n"},
+         " INSERT ... SELECT ... WHERE NOT EXISTS and its audit INSERT ... SELECT in one transaction (goal: within"
+         " 1.5x)\n"},
         {"BM_Voucher_Sistema", BM_Voucher_Sistema, "BM_Voucher_Bare", BM_Voucher_Bare,
          "Adding 2,000 sections by state to a voucher-emission configuration's agencies through the registry %.3f ms,"
-         " %.3fx the bare INSERT ... SELECT in one transaction (goal: within 3x)\n"},
+         " %.3fx the bare INSERT ... SELECT ... WHERE NOT EXISTS and its audit INSERT ... SELECT in one transaction"
+         " (goal: within 1.5x)\n"},
         {"BM_FormaPagamento_Sistema", BM_FormaPagamento_Sistema, "BM_FormaPagamento_Bare", BM_FormaPagamento_Bare,
          "Adding 2,000 sections by state to a sale payment-method rule's agencies through the registry %.3f ms,"
          " %.3fx the bare INSERT ... SELECT ... WHERE NOT EXISTS and its audit INSERT ... SELECT in one transaction"
-         " (goal: within 3x)\n"},
+         " (goal: within 1.5x)\n"},
     };
     runPairs(pares);
     KyTestDb::shutdown();

@@ -1,10 +1,11 @@
 // The voucher and BP-e statement over a year of the operator's volume (VolumeDemonstrativos.h, with
-// its sales; a fifth of the tickets made BP-e): the Voucher and the Fiscal pages of one month, each
-// ticket's payment forms read from the grouped tables of every payment record the sale-value
-// routines read, against the same SELECT with those replaced by one grouped join of the sale's
-// payments, the lists checked equal first, in one run; goal: each page within 3x of its join. And the Voucher page with
-// both dates empty over the 1,000,000 tickets, once: it must finish (and stays cancelable row by
-// row, as the loader is).
+// its sales; a fifth of the tickets made BP-e): the Voucher and the Fiscal pages of one month and
+// the Voucher page with both dates empty over the 1,000,000 tickets, each against today's
+// statement (the same pages with the ticket and sale routines called on every row instead of
+// written in) and, for the month, against the same SELECT with the payment tables replaced by one
+// grouped join of the sale's payments, the lists checked equal first. Goals: a month's page at
+// least 3x faster than today's statement and within 10 s, within 3x of its join; the page without
+// dates (a year) within 30 s.
 #include "BenchSupport.h"
 #include "DemoVoucherBPe.h"
 #include "DemoVoucherBPeSql.h"
@@ -14,6 +15,7 @@
 #include "uKitDemonstrativo.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QElapsedTimer>
 
 #include <algorithm>
@@ -62,10 +64,37 @@ QString ComJuncao(QString Sql)
     return Sql;
 }
 
+// Today's statement: the page's own with the routines called where it writes them in.
+QString Hoje(QString Sql)
+{
+    const QString tipo = QStringLiteral("IF(Alp.Id IS NOT NULL, 'ALP', 'Venda')"),
+                  id = QStringLiteral("IFNULL(Alp.Id, Venda.Id)");
+    Sql.replace(sql::QtdItens(tipo, id), QStringLiteral("qbx.Func_QtdItensPorTipo(%1, %2)").arg(tipo, id));
+    Sql.replace(sql::TotalPassagens(tipo, id),
+                QStringLiteral("qbx.Func_VendaValorTotalPassagens(%1, %2)").arg(tipo, id));
+    Sql.replace(sql::TotalVoucher(tipo, id), QStringLiteral("qbx.Func_VendaValorTotalVoucher(%1, %2)").arg(tipo, id));
+    for (const char* ticket : {"s.Passagem_Id_Principal", "Voucher.Id"})
+        Sql.replace(sql::PassagemValor(QLatin1String(ticket)),
+                    QStringLiteral("qbx.Func_PassagemValor(%1)").arg(QLatin1String(ticket)));
+    for (const char* alias : {"rv_m", "rq_a", "rt_m", "rp_m"})
+        if (Sql.contains(QLatin1String(alias))) {
+            std::fprintf(stderr, "today's statement left %s in place\n", alias);
+            std::abort();
+        }
+    return Sql;
+}
+
+enum class TLado { Pagina, Hoje, Juncao };
+
+QString Lado(const QString& Sql, TLado L)
+{
+    return L == TLado::Pagina ? Sql : L == TLado::Hoje ? Hoje(Sql) : ComJuncao(Sql);
+}
+
 int FLinhas[2] = {0, 0};
 
 // The page as the form loads it: its statement on the read connection, one list row per row.
-void Pagina(benchmark::State& state, TPagina P, bool Juncao)
+void Pagina(benchmark::State& state, TPagina P, TLado L)
 {
     TKyClientDataSet lista;
     CriarCampos(P, lista, true);
@@ -73,50 +102,79 @@ void Pagina(benchmark::State& state, TPagina P, bool Juncao)
         lista.EmptyDataSet();
         for (const TConsulta& c : Consultas(P, Marco()))
             FLinhas[P == TPagina::BPe] =
-                CarregarDemonstrativo(DM->ConnectionLeitura, Juncao ? ComJuncao(c.Sql) : c.Sql, c.Binds, {},
+                CarregarDemonstrativo(DM->ConnectionLeitura, Lado(c.Sql, L), c.Binds, {},
                                       [&](const DataSet& q) { AnexarLinha(P, c.Parte, q, lista); });
     }
 }
 
-// Every row of the page as the list holds it, its fields' texts joined, for checking that the
-// page and the join give the same list before either is timed (empty when the join was not put
-// in place of the page's payment tables).
-std::vector<QString> Conteudo(TPagina P, bool Juncao)
+// The list's rows, each one's fields' texts joined, as digests in order: what two sides must
+// agree on (digests, since the page without dates lists 600,000 rows).
+std::vector<QByteArray> Linhas(TKyClientDataSet& Lista)
 {
-    TKyClientDataSet lista;
-    CriarCampos(P, lista, true);
-    for (const TConsulta& c : Consultas(P, Marco())) {
-        if (Juncao && ComJuncao(c.Sql).contains(QLatin1String("TEFVenda")))
-            return {};
-        CarregarDemonstrativo(DM->ConnectionLeitura, Juncao ? ComJuncao(c.Sql) : c.Sql, c.Binds, {},
-                              [&](const DataSet& q) { AnexarLinha(P, c.Parte, q, lista); });
-    }
-    std::vector<QString> r;
-    for (lista.First(); !lista.Eof(); lista.Next()) {
+    std::vector<QByteArray> r;
+    for (Lista.First(); !Lista.Eof(); Lista.Next()) {
         QString linha;
-        for (const auto& f : lista.Fields())
+        for (const auto& f : Lista.Fields())
             linha += f->AsString() + QLatin1Char('|');
-        r.push_back(std::move(linha));
+        r.push_back(QCryptographicHash::hash(linha.toUtf8(), QCryptographicHash::Sha1));
     }
     std::sort(r.begin(), r.end());
     return r;
 }
 
+// Every row of the page as the list holds it, for checking that the sides give the same list
+// before they are timed (empty when the join was not put in place of the page's payment tables).
+std::vector<QByteArray> Conteudo(TPagina P, TLado L)
+{
+    TKyClientDataSet lista;
+    CriarCampos(P, lista, true);
+    for (const TConsulta& c : Consultas(P, Marco())) {
+        if (L == TLado::Juncao && ComJuncao(c.Sql).contains(QLatin1String("TEFVenda")))
+            return {};
+        CarregarDemonstrativo(DM->ConnectionLeitura, Lado(c.Sql, L), c.Binds, {},
+                              [&](const DataSet& q) { AnexarLinha(P, c.Parte, q, lista); });
+    }
+    return Linhas(lista);
+}
+
 void BM_Voucher_Pagina(benchmark::State& s)
 {
-    Pagina(s, TPagina::Voucher, false);
+    Pagina(s, TPagina::Voucher, TLado::Pagina);
+}
+void BM_Voucher_Hoje(benchmark::State& s)
+{
+    Pagina(s, TPagina::Voucher, TLado::Hoje);
 }
 void BM_Voucher_Juncao(benchmark::State& s)
 {
-    Pagina(s, TPagina::Voucher, true);
+    Pagina(s, TPagina::Voucher, TLado::Juncao);
 }
 void BM_Fiscal_Pagina(benchmark::State& s)
 {
-    Pagina(s, TPagina::BPe, false);
+    Pagina(s, TPagina::BPe, TLado::Pagina);
+}
+void BM_Fiscal_Hoje(benchmark::State& s)
+{
+    Pagina(s, TPagina::BPe, TLado::Hoje);
 }
 void BM_Fiscal_Juncao(benchmark::State& s)
 {
-    Pagina(s, TPagina::BPe, true);
+    Pagina(s, TPagina::BPe, TLado::Juncao);
+}
+
+// The Voucher page with both dates empty on one side, run once: its list's rows and seconds.
+std::pair<std::vector<QByteArray>, double> SemDatas(TLado L)
+{
+    TParametros semDatas;
+    TKyClientDataSet lista;
+    CriarCampos(TPagina::Voucher, lista, true);
+    QElapsedTimer t;
+    t.start();
+    for (const TConsulta& c : Consultas(TPagina::Voucher, semDatas))
+        CarregarDemonstrativo(DM->ConnectionLeitura, Lado(c.Sql, L), c.Binds, {},
+                              [&](const DataSet& q) { AnexarLinha(TPagina::Voucher, c.Parte, q, lista); });
+    const double segundos = t.elapsed() / 1000.0;
+    return {Linhas(lista), segundos};
 }
 
 } // namespace
@@ -143,16 +201,18 @@ int main(int argc, char** argv)
         c->Connect();
     }
     for (TPagina p : {TPagina::Voucher, TPagina::BPe}) {
-        const std::vector<QString> pagina = Conteudo(p, false), juncao = Conteudo(p, true);
-        if (pagina != juncao || pagina.empty()) {
-            std::fprintf(stderr, "page %d: %zu rows, %zu with the join, or they differ\n", int(p), pagina.size(),
-                         juncao.size());
+        const std::vector<QByteArray> pagina = Conteudo(p, TLado::Pagina), hoje = Conteudo(p, TLado::Hoje),
+                                      juncao = Conteudo(p, TLado::Juncao);
+        if (pagina != hoje || pagina != juncao || pagina.empty()) {
+            std::fprintf(stderr, "page %d: %zu rows, %zu with today's statement, %zu with the join, or they differ\n",
+                         int(p), pagina.size(), hoje.size(), juncao.size());
             return 1;
         }
     }
     for (const auto& [nome, funcao] :
-         {std::pair{"BM_Voucher_Pagina", &BM_Voucher_Pagina}, std::pair{"BM_Voucher_Juncao", &BM_Voucher_Juncao},
-          std::pair{"BM_Fiscal_Pagina", &BM_Fiscal_Pagina}, std::pair{"BM_Fiscal_Juncao", &BM_Fiscal_Juncao}})
+         {std::pair{"BM_Voucher_Pagina", &BM_Voucher_Pagina}, std::pair{"BM_Voucher_Hoje", &BM_Voucher_Hoje},
+          std::pair{"BM_Voucher_Juncao", &BM_Voucher_Juncao}, std::pair{"BM_Fiscal_Pagina", &BM_Fiscal_Pagina},
+          std::pair{"BM_Fiscal_Hoje", &BM_Fiscal_Hoje}, std::pair{"BM_Fiscal_Juncao", &BM_Fiscal_Juncao}})
         benchmark::RegisterBenchmark(nome, funcao)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(1)
@@ -160,27 +220,28 @@ int main(int argc, char** argv)
             ->ReportAggregatesOnly(true);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const auto& [pagina, programa, juncao, linhas] :
-         {std::tuple{"Voucher", "BM_Voucher_Pagina", "BM_Voucher_Juncao", FLinhas[0]},
-          std::tuple{"Fiscal", "BM_Fiscal_Pagina", "BM_Fiscal_Juncao", FLinhas[1]}}) {
-        const double r = reporter.time(programa), j = reporter.time(juncao);
-        if (r > 0 && j > 0)
-            std::printf("%s page, one month (%d rows): %.0f ms, %.2fx the grouped join of the payments (goal: within"
-                        " 3x)\n",
-                        pagina, linhas, r, r / j);
+    for (const auto& [pagina, programa, hoje, juncao, linhas] :
+         {std::tuple{"Voucher", "BM_Voucher_Pagina", "BM_Voucher_Hoje", "BM_Voucher_Juncao", FLinhas[0]},
+          std::tuple{"Fiscal", "BM_Fiscal_Pagina", "BM_Fiscal_Hoje", "BM_Fiscal_Juncao", FLinhas[1]}}) {
+        const double r = reporter.time(programa), h = reporter.time(hoje), j = reporter.time(juncao);
+        if (r > 0 && h > 0 && j > 0)
+            std::printf("%s page, one month (%d rows): %.0f ms (goal: within 10,000 ms), %.2fx faster than today's"
+                        " statement (%.0f ms; goal: at least 3x), %.2fx the grouped join of the payments (goal:"
+                        " within 3x)\n",
+                        pagina, linhas, r, h / r, h, r / j);
     }
-    // Both dates empty: every ticket ever sold that the page's conditions admit.
-    TParametros semDatas;
-    TKyClientDataSet lista;
-    CriarCampos(TPagina::Voucher, lista, true);
-    QElapsedTimer t;
-    t.start();
-    int linhas = 0;
-    for (const TConsulta& c : Consultas(TPagina::Voucher, semDatas))
-        linhas += CarregarDemonstrativo(DM->ConnectionLeitura, c.Sql, c.Binds, {},
-                                        [&](const DataSet& q) { AnexarLinha(TPagina::Voucher, c.Parte, q, lista); });
-    std::printf("Voucher page with both dates empty over %d tickets: %d rows in %.1f s\n", Passagens, linhas,
-                t.elapsed() / 1000.0);
+    // Both dates empty: every ticket ever sold that the page's conditions admit, on each side once,
+    // today's statement first; the two lists must agree.
+    const auto [hoje, segundosHoje] = SemDatas(TLado::Hoje);
+    const auto [pagina, segundos] = SemDatas(TLado::Pagina);
+    if (pagina != hoje) {
+        std::fprintf(stderr, "the page without dates listed %zu rows, today's statement %zu, or they differ\n",
+                     pagina.size(), hoje.size());
+        return 1;
+    }
+    std::printf("Voucher page with both dates empty over %d tickets: %zu rows in %.1f s (goal: within 30 s), %.2fx"
+                " faster than today's statement (%.1f s; goal: at least 3x)\n",
+                Passagens, pagina.size(), segundos, segundosHoje / segundos, segundosHoje);
     KyTestDb::shutdown();
     return 0;
 }

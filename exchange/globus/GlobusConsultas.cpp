@@ -23,24 +23,79 @@ QString texto(const TParametrosLidos& Lidos, const char* Nome, const QString& Pa
     return Lidos.Configurado(QLatin1String(Nome)) ? Lidos.AsString(QLatin1String(Nome)).trimmed() : Padrao;
 }
 
-// A value of the stored BP-e document by its path: money as a decimal of three places, an integer
-// of its first characters, a text cut to its size; a missing value gives 0 or an empty text.
+// The stored BP-e document's values the file reads, by their paths, in the order they are read
+// out of it. The document is parsed once a ticket: one ExtractValue joins the paths' texts (an
+// XPath concat of each path's text, as ExtractValue gives it) with a character no XML text holds,
+// and each column takes its piece; one ExtractValue a column parsed the document 22 times and was
+// half the tickets query.
+const char* const kCaminhosBPe[] = {
+    "/BPe/infBPe/ide/cBP",
+    "/BPe/infBPe/ide/cDV",
+    "/BPe/infBPe/infValorBPe/vBP",
+    "/BPe/infBPe/infValorBPe/vDesconto",
+    "/BPe/infBPe/infValorBPe/vPgto",
+    "/BPe/infBPe/imp/ICMS/*/vBC",
+    "/BPe/infBPe/imp/ICMS/*/pICMS",
+    "/BPe/infBPe/imp/ICMS/*/vICMS",
+    "/BPe/infBPe/imp/ICMS/*/CST",
+    "/BPe/infBPe/imp/ICMS/*/pRedBC",
+    "/BPe/infBPe/imp/ICMS/*/vICMSOutraUF",
+    "/BPe/infBPe/imp/ICMS/*/vCred",
+    "/BPe/infBPe/imp/ICMS/*/indSN",
+    "/BPe/infBPe/imp/vTotTrib",
+    "/BPe/infBPe/imp/infAdFisco",
+    "/BPe/infBPe/infValorBPe/tpDesconto",
+    "/BPe/infBPe/ide/modal",
+    "/BPe/infBPe/ide/tpEmis",
+    "/BPe/infBPe/ide/tpBPe",
+    "/BPe/infBPe/infBPeSub/chBPe",
+    "/BPe/infBPe/infBPeSub/tpSub",
+    "/BPe/infBPe/infViagem/tpViagem",
+};
+// The unit separator: a control character XML does not allow in a document.
+const QString kSeparadorBPe = QString(QChar(0x1f));
+
+// The document's text of the path (Msg.Valores, one piece per path).
+QString xmlValor(const char* Caminho)
+{
+    int n = 0;
+    while (qstrcmp(kCaminhosBPe[n], Caminho) != 0)
+        ++n;
+    return QStringLiteral("SUBSTRING_INDEX(SUBSTRING_INDEX(Msg.Valores, '%1', %2), '%1', -1)")
+        .arg(kSeparadorBPe)
+        .arg(n + 1);
+}
+
+// The ticket's document (alias Msg) with its values read out once, joined on Dados.Transacao_Id: a
+// grouped derived table, which the server reads for each ticket by its id.
+QString juncaoDocumento()
+{
+    QString caminhos;
+    for (const char* c : kCaminhosBPe)
+        caminhos =
+            caminhos.isEmpty()
+                ? QLatin1String(c)
+                : QStringLiteral("concat(concat(%1, \"%2\"), %3)").arg(caminhos, kSeparadorBPe, QLatin1String(c));
+    return QStringLiteral("LEFT JOIN (SELECT Id, ExtractValue(Mensagem, '%1') AS Valores FROM BPe.Transacao"
+                          " GROUP BY Id) AS Msg ON Msg.Id = Dados.Transacao_Id")
+        .arg(caminhos);
+}
+
+// A value of the document by its path: money as a decimal of three places, an integer of its
+// first characters, a text cut to its size; a missing value gives 0 or an empty text.
 QString xmlDecimal(const char* Caminho)
 {
-    return QStringLiteral("COALESCE(CAST(NULLIF(ExtractValue(Msg.Mensagem, '%1'), '') AS DECIMAL(15,3)), 0)")
-        .arg(QLatin1String(Caminho));
+    return QStringLiteral("COALESCE(CAST(NULLIF(%1, '') AS DECIMAL(15,3)), 0)").arg(xmlValor(Caminho));
 }
 QString xmlInteiro(const char* Caminho, int Tamanho)
 {
-    return QStringLiteral("CAST(COALESCE(NULLIF(LEFT(ExtractValue(Msg.Mensagem, '%1'), %2), ''), '0') AS UNSIGNED)")
-        .arg(QLatin1String(Caminho))
+    return QStringLiteral("CAST(COALESCE(NULLIF(LEFT(%1, %2), ''), '0') AS UNSIGNED)")
+        .arg(xmlValor(Caminho))
         .arg(Tamanho);
 }
 QString xmlTexto(const char* Caminho, int Tamanho)
 {
-    return QStringLiteral("COALESCE(LEFT(ExtractValue(Msg.Mensagem, '%1'), %2), '')")
-        .arg(QLatin1String(Caminho))
-        .arg(Tamanho);
+    return QStringLiteral("COALESCE(LEFT(%1, %2), '')").arg(xmlValor(Caminho)).arg(Tamanho);
 }
 
 QString colunasBPe()
@@ -344,7 +399,7 @@ FROM %FONTE%  %JUNCAO_EMITENTE% qbx.Seccionamento AS SeccEmitente ON SeccEmitent
 WHERE %CONDICOES%
 GROUP BY %CHAVE%
 ) AS Dados
-  LEFT JOIN BPe.Transacao AS Msg ON Msg.Id = Dados.Transacao_Id
+  %DOCUMENTO%
 ORDER BY Dados.DataVenda, Dados.SeccEmitente_Codigo, Dados.Bilhete_Numero)");
     sql.replace(QLatin1String("%COLUNAS_ANTERIOR%"), colunasAnterior)
         .replace(QLatin1String("%DESCRICAO%"), QLatin1String(kDescricaoTipo))
@@ -357,6 +412,7 @@ ORDER BY Dados.DataVenda, Dados.SeccEmitente_Codigo, Dados.Bilhete_Numero)");
         .replace(QLatin1String("%PARCELAS_WEB%"), venda ? QStringLiteral("MAX(Web.Parcelas),") : QString())
         .replace(QLatin1String("%ACERTO_RESERVA%"), acertoReserva)
         .replace(QLatin1String("%BPE%"), colunasBPe())
+        .replace(QLatin1String("%DOCUMENTO%"), juncaoDocumento())
         .replace(QLatin1String("%VALOR_TOTAL%"), valorTotalVenda())
         .replace(QLatin1String("%FONTE%"), fonte)
         .replace(QLatin1String("%JUNCAO_EMITENTE%"), emitente)
@@ -476,6 +532,16 @@ ORDER BY Dados.DataVenda, Dados.SeccEmitente_Codigo)");
 } // namespace consultas
 
 using namespace consultas;
+
+QString ColunasBPe()
+{
+    return colunasBPe();
+}
+
+QString JuncaoDocumento()
+{
+    return juncaoDocumento();
+}
 
 TConfiguracaoGlobus CarregarConfiguracaoGlobus(SqlConnection& Conexao)
 {

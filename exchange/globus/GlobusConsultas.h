@@ -46,6 +46,11 @@ enum class TConsultaGlobus { Passagens, Devolucoes, Cancelamentos, Alps, Devoluc
 QString FiltroPassagens(const QString& Tipo, bool ComAgencia);
 QString FiltroAlps(const QString& Tipo, bool ComAgencia);
 
+// What the ticket, refund and cancellation queries read of a ticket's stored BP-e document: its
+// columns over the alias Msg, and the join of Msg with the document's values read out once.
+QString ColunasBPe();
+QString JuncaoDocumento();
+
 // The statement of one query with its binds appended.
 QString SqlConsultaGlobus(TConsultaGlobus Consulta, const TParametrosGlobus& Parametros,
                           const TConfiguracaoGlobus& Configuracao, SqlBinds& Binds);

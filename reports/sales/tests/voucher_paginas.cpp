@@ -5,6 +5,8 @@
 
 #include "voucher_apoio.h"
 
+#include "DemoVoucherBPeSql.h"
+
 #include "Exception.h"
 
 using namespace voucherTeste;
@@ -207,6 +209,73 @@ TEST_F(PaginasVoucherBPe, PayerAmountsOfEveryFormAsTheSaleValueRoutinesGiveThem)
                      {{"T", QString::fromLatin1(c.tipo)}, {"Id", c.id}})
                 .toString(),
             QString::fromLatin1(c.valores));
+    }
+}
+
+// The ticket and sale routines the pages write into their statements give what the routines do:
+// a ticket's value (complement, discounts; none for an unknown one), the payer's items and its
+// totals, a ticket of the sale counted once over the item tables (twice in one table, in two of
+// them), items without a ticket or with an unknown one left out, and a voucher's tickets.
+TEST_F(PaginasVoucherBPe, TicketAndSaleValuesAsTheirRoutinesGiveThem)
+{
+    const int a = Passagem({.Bilhete = "T1", .Tarifa = "10.00"}), b = Passagem({.Bilhete = "T2", .Tarifa = "20.50"}),
+              c = Passagem({.Bilhete = "T3", .Tarifa = "7.00"}), d = Passagem({.Bilhete = "T4", .Tarifa = "3.25"}),
+              e = Passagem({.Bilhete = "T5", .Tarifa = "40.00"});
+    Exec(QStringLiteral("UPDATE RoDaz.MVDQA50 SET Seguro = 1.10, TaxaEmb = 2, Pedagio = NULL WHERE Id = :A"),
+         {{"A", a}});
+    Exec(QStringLiteral("INSERT INTO RoDaz.MVDQA50Complemento (MVDQA50_Id, IntermediacaoValor, TaxaServicoValor)"
+                        " VALUES (:B, 1.5, 0.25)"),
+         {{"B", b}});
+    Exec({"INSERT INTO RoDaz.DescontoItem (Desconto_Id, Empresa, Modelo, Serie, Bilhete, Tipo, ValorDesconto) VALUES"
+          " (1, '00001', 'VOUCHER', '1', 'T1', 'A', 0.3333), (1, '00001', 'VOUCHER', '1', 'T1', 'B', 1),"
+          " (1, '00001', 'VOUCHER', '1', 'T3', 'A', 0.5)"});
+    Venda(700, {a, b, b});
+    Exec(QStringLiteral("INSERT INTO VendaItemECF (Venda_Id, MVDQA50_Id) VALUES (700, :A), (700, :C), (700, NULL)"),
+         {{"A", a}, {"C", c}});
+    Exec(QStringLiteral("INSERT INTO VendaItem (Venda_Id, MVDQA50_Id) VALUES (700, :C), (700, :D), (700, 999999)"),
+         {{"C", c}, {"D", d}});
+    Exec(QStringLiteral("INSERT INTO VendaItemTerceiro (Venda_Id, MVDQA50_Id) VALUES (700, :D), (700, :E), (700, :E)"),
+         {{"D", d}, {"E", e}});
+    Venda(701, {});
+    Exec({"INSERT INTO Alp (Id, Numero, Tipo, Confirmada) VALUES (702, 702, 'Agência', 1), (703, 703, 'Agência', 1)",
+          "INSERT INTO AlpPassagem (Id, ALP_Id, Quantidade) VALUES (72, 702, 2), (73, 702, 1)"});
+    Exec(QStringLiteral("INSERT INTO AlpPassagemEmitida (AlpPassagem_Id, MVDQA50_Id) VALUES (72, :C), (73, :E)"),
+         {{"C", c}, {"E", e}});
+
+    const QString tipo = QStringLiteral(":T"), id = QStringLiteral(":Id");
+    const QString escritos =
+        QStringLiteral("CONCAT_WS('|', %1, %2, %3)")
+            .arg(sql::QtdItens(tipo, id), sql::TotalVoucher(tipo, id), sql::TotalPassagens(tipo, id));
+    const QString rotinas = QStringLiteral("CONCAT_WS('|', qbx.Func_QtdItensPorTipo(:T, :Id),"
+                                           " qbx.Func_VendaValorTotalVoucher(:T, :Id),"
+                                           " qbx.Func_VendaValorTotalPassagens(:T, :Id))");
+    const struct {
+        const char* tipo;
+        int id;
+        const char* valores;
+    } pagadores[] = {
+        {"Venda", 700, "3|56.2667|83.7667"}, {"Venda", 701, "0|0.0000|0.0000"}, {"ALP", 702, "3|46.5000|46.5000"},
+        {"ALP", 703, "0|0.0000|0.0000"},     {"Outro", 700, "0|0.0000|0.0000"},
+    };
+    for (const auto& p : pagadores) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(QLatin1String(p.tipo)).arg(p.id).toStdString());
+        const SqlBinds binds = {{"T", QString::fromLatin1(p.tipo)}, {"Id", p.id}};
+        EXPECT_EQ(KyScalar(DM->ConnectionLeitura, QStringLiteral("SELECT ") + escritos, binds).toString(),
+                  QString::fromLatin1(p.valores));
+        EXPECT_EQ(KyScalar(DM->ConnectionLeitura, QStringLiteral("SELECT ") + rotinas, binds).toString(),
+                  QString::fromLatin1(p.valores));
+    }
+    for (const auto& [passagem, valor] : {std::pair{a, "11.7667"}, std::pair{b, "22.2500"}, std::pair{999999, ""}}) {
+        SCOPED_TRACE(passagem);
+        const SqlBinds binds = {{"P", passagem}};
+        EXPECT_EQ(KyScalar(DM->ConnectionLeitura,
+                           QStringLiteral("SELECT IFNULL(%1, '')").arg(sql::PassagemValor(QStringLiteral(":P"))), binds)
+                      .toString(),
+                  QString::fromLatin1(valor));
+        EXPECT_EQ(
+            KyScalar(DM->ConnectionLeitura, QStringLiteral("SELECT IFNULL(qbx.Func_PassagemValor(:P), '')"), binds)
+                .toString(),
+            QString::fromLatin1(valor));
     }
 }
 

@@ -398,6 +398,85 @@ QString valorPagamento(TForma Forma, bool Total)
     return QStringLiteral("CAST(%1 AS DECIMAL(14,4))").arg(e);
 }
 
+// What the ticket and sale routines give, written into the statement: a routine called on every
+// row runs its own statements apart (with a second one per ticket of the sale), and cost the
+// month's voucher page half its time. Each is the routine's own SELECT with its return type.
+// A ticket's value (Func_PassagemValor) over the ticket alias and its complement's.
+QString valorDaPassagem(const char* Passagem, const char* Complemento)
+{
+    return QStringLiteral(
+               "CAST(IFNULL(%1.Tarifa, 0) + IFNULL(%2.IntermediacaoValor, 0) + IFNULL(%2.TaxaServicoValor, 0)"
+               " + IFNULL(%1.Seguro, 0) + IFNULL(%1.Balsa, 0) + IFNULL(%1.Pedagio, 0) + IFNULL(%1.TaxaEmb, 0)"
+               " - IFNULL((SELECT SUM(rv_d.ValorDesconto) FROM RoDaz.DescontoItem rv_d"
+               " WHERE rv_d.Empresa = %1.Codigo AND rv_d.Modelo = TRIM(%1.Modelo)"
+               " AND rv_d.Serie = TRIM(%1.Serie) AND rv_d.Bilhete = %1.Bilhete), 0) AS DECIMAL(14,4))")
+        .arg(QLatin1String(Passagem), QLatin1String(Complemento));
+}
+
+// The value of the ticket of that id (Func_PassagemValor): NULL for an unknown ticket.
+QString passagemValor(const QString& Id)
+{
+    return QStringLiteral("(SELECT %1 FROM RoDaz.MVDQA50 rv_m LEFT JOIN RoDaz.MVDQA50Complemento rv_c"
+                          " ON rv_c.MVDQA50_Id = rv_m.Id WHERE rv_m.Id = %2)")
+        .arg(valorDaPassagem("rv_m", "rv_c"), Id);
+}
+
+// The payer's items (Func_QtdItensPorTipo): a voucher's passages by their quantity, a sale's BP-e
+// tickets; 0 for another kind.
+QString qtdItens(const QString& Tipo, const QString& Id)
+{
+    return QStringLiteral(
+               "CAST(CASE %1 WHEN 'ALP' THEN (SELECT IFNULL(SUM(rq_a.Quantidade), 0) FROM qbx.AlpPassagem rq_a"
+               " WHERE rq_a.ALP_Id = %2) WHEN 'Venda' THEN (SELECT COUNT(*) FROM qbx.VendaItemBPe rq_b"
+               " WHERE rq_b.Venda_Id = %2) ELSE 0 END AS SIGNED)")
+        .arg(Tipo, Id);
+}
+
+// The payer's total over its tickets (Func_VendaValorTotalVoucher): a sale's BP-e tickets, a
+// voucher's issued ones; 0 when none.
+QString totalVoucher(const QString& Tipo, const QString& Id)
+{
+    const QString valor = valorDaPassagem("rt_m", "rt_c");
+    return QStringLiteral(
+               "CAST(CASE %1 WHEN 'Venda' THEN IFNULL((SELECT SUM(%3) FROM qbx.VendaItemBPe rt_b"
+               " JOIN RoDaz.MVDQA50 rt_m ON rt_m.Id = rt_b.MVDQA50_Id LEFT JOIN RoDaz.MVDQA50Complemento rt_c"
+               " ON rt_c.MVDQA50_Id = rt_m.Id WHERE rt_b.Venda_Id = %2), 0)"
+               " WHEN 'ALP' THEN IFNULL((SELECT SUM(%3) FROM qbx.AlpPassagem rt_a JOIN qbx.AlpPassagemEmitida rt_e"
+               " ON rt_e.AlpPassagem_Id = rt_a.Id JOIN RoDaz.MVDQA50 rt_m ON rt_m.Id = rt_e.MVDQA50_Id"
+               " LEFT JOIN RoDaz.MVDQA50Complemento rt_c ON rt_c.MVDQA50_Id = rt_m.Id WHERE rt_a.ALP_Id = %2), 0)"
+               " ELSE 0 END AS DECIMAL(14,4))")
+        .arg(Tipo, Id, valor);
+}
+
+// The payer's total over the tickets of every item table (Func_VendaValorTotalPassagens): a sale's
+// BP-e, fiscal printer, plain and third-party items, each ticket once (its first item, in the
+// first of those tables that holds it); a voucher's as Func_VendaValorTotalVoucher.
+QString totalPassagens(const QString& Tipo, const QString& Id)
+{
+    const char* const tabelas[] = {"qbx.VendaItemBPe", "qbx.VendaItemECF", "qbx.VendaItem", "qbx.VendaItemTerceiro"};
+    QStringList partes;
+    for (int t = 0; t < 4; ++t) {
+        QString fora = QStringLiteral(" LEFT JOIN %1 rp_r ON rp_r.Venda_Id = rp_i.Venda_Id"
+                                      " AND rp_r.MVDQA50_Id = rp_i.MVDQA50_Id AND rp_r.Id < rp_i.Id")
+                           .arg(QLatin1String(tabelas[t]));
+        QString condicao = QStringLiteral("rp_r.Id IS NULL");
+        for (int a = 0; a < t; ++a) {
+            fora += QStringLiteral(" LEFT JOIN %1 rp_a%2 ON rp_a%2.Venda_Id = rp_i.Venda_Id"
+                                   " AND rp_a%2.MVDQA50_Id = rp_i.MVDQA50_Id")
+                        .arg(QLatin1String(tabelas[a]))
+                        .arg(a);
+            condicao += QStringLiteral(" AND rp_a%1.Id IS NULL").arg(a);
+        }
+        partes << QStringLiteral(
+                      "IFNULL((SELECT SUM(%1) FROM %2 rp_i JOIN RoDaz.MVDQA50 rp_m ON rp_m.Id = rp_i.MVDQA50_Id"
+                      " LEFT JOIN RoDaz.MVDQA50Complemento rp_c ON rp_c.MVDQA50_Id = rp_m.Id%3"
+                      " WHERE rp_i.Venda_Id = %4 AND %5), 0)")
+                      .arg(valorDaPassagem("rp_m", "rp_c"), QLatin1String(tabelas[t]), fora, Id, condicao);
+    }
+    return QStringLiteral("CAST(IF(%1 = 'Venda', %2, %3) AS DECIMAL(14,4))")
+        .arg(Tipo, partes.join(QStringLiteral(" + ")), totalVoucher(Tipo, Id));
+}
+
 // The payer of the ticket pages' joins: the agency voucher when the ticket came from one, else
 // the sale.
 const char* const kPagadorTipo = "IF(Alp.Id IS NOT NULL, 'ALP', 'Venda')";
@@ -408,8 +487,10 @@ QString comPagamento(const QString& Origem)
 
 // How a page's columns vary.
 struct TVariante {
-    // The sale-total routine, and whether the PIX and card routines are the "_Total" ones.
-    const char* RotinaTotal = "Func_VendaValorTotalPassagens";
+    // The sale total over the BP-e tickets (Func_VendaValorTotalVoucher) instead of over every
+    // item table (Func_VendaValorTotalPassagens), and whether the PIX and card amounts count a
+    // sale's card settlements at the terminal.
+    bool TotalVoucher = false;
     bool RotinasTotal = false;
     bool Pontos = false;
     bool Carteira = false;
@@ -462,11 +543,7 @@ QString empresaOperadora()
 // of its sale. The sale is joined as Venda, the agency voucher as Alp.
 QStringList colunasPassagem(const TVariante& V)
 {
-    const QString pagador = QLatin1String(kPagador);
-    const auto rotina = [&](const char* nome, bool total = false) {
-        return QStringLiteral("qbx.%1%2(%3)")
-            .arg(QLatin1String(nome), total && V.RotinasTotal ? QStringLiteral("_Total") : QString(), pagador);
-    };
+    const QString tipo = QLatin1String(kPagadorTipo), id = QStringLiteral("IFNULL(Alp.Id, Venda.Id)");
     const QString agenciadora = QStringLiteral("CONCAT(TRIM(Passagem.Codigo), ' - ', IFNULL(Agenciadora.Nome, ''))");
     const QString itensVenda = QStringLiteral("FROM qbx.VendaPagamento vp JOIN qbx.VendaPagamentoItem vi"
                                               " ON vi.VendaPagamento_Id = vp.Id WHERE vp.Venda_Id = Venda.Id");
@@ -487,8 +564,8 @@ QStringList colunasPassagem(const TVariante& V)
         QStringLiteral("IFNULL(Complemento.TaxaServicoValor, 0) AS TaxaServicoValor"),
         QStringLiteral("Alp.Id AS ALP_Id"),
         QStringLiteral("Venda.Id AS Venda_Id"),
-        QStringLiteral("qbx.Func_QtdItensPorTipo(%1) AS QtdItemVenda").arg(pagador),
-        rotina(V.RotinaTotal) + QStringLiteral(" AS TotalVenda"),
+        qtdItens(tipo, id) + QStringLiteral(" AS QtdItemVenda"),
+        (V.TotalVoucher ? totalVoucher(tipo, id) : totalPassagens(tipo, id)) + QStringLiteral(" AS TotalVenda"),
         valorPagamento(TForma::Dinheiro, false) + QStringLiteral(" AS Dinheiro"),
         valorPagamento(TForma::PIX, V.RotinasTotal) + QStringLiteral(" AS PIX"),
         valorPagamento(TForma::Credito, V.RotinasTotal) + QStringLiteral(" AS CartaoCredito"),
@@ -501,10 +578,10 @@ QStringList colunasPassagem(const TVariante& V)
                        " AS VendaWebPortais"),
         QStringLiteral("IF(Passagem.TipoBilh IN ('24', '25') OR EXISTS (SELECT 1 FROM qbx.PassagemVinculo m"
                        " WHERE m.Passagem_Id_Principal = Passagem.Id AND m.Tipo = 9), 1, 0) AS ExisteMulta"),
-        QStringLiteral("IF(Passagem.TipoBilh IN ('24', '25'), %1, IFNULL((SELECT qbx.Func_PassagemValor("
-                       "s.Passagem_Id_Principal) FROM qbx.PassagemVinculo s WHERE s.Passagem_Id_Vinculada = Passagem.Id"
-                       " AND s.Tipo = 3 ORDER BY s.Id LIMIT 1), 0)) AS ValorPassagemSubstituida")
-            .arg(valorPassagem()),
+        QStringLiteral("IF(Passagem.TipoBilh IN ('24', '25'), %1, IFNULL((SELECT %2 FROM qbx.PassagemVinculo s"
+                       " WHERE s.Passagem_Id_Vinculada = Passagem.Id AND s.Tipo = 3 ORDER BY s.Id LIMIT 1), 0))"
+                       " AS ValorPassagemSubstituida")
+            .arg(valorPassagem(), passagemValor(QStringLiteral("s.Passagem_Id_Principal"))),
         (!V.Agenciadora.isEmpty() ? V.Agenciadora
          : V.AgenciadoraVoucher
              ? QStringLiteral("IFNULL(%1, %2)").arg(agenciadoraVoucher(V.AgenciadoraVoucher), agenciadora)
@@ -710,7 +787,7 @@ TConsulta consultaVoucher(const TParametros& P, bool Servicos)
     c.Texto = Servicos ? QStringLiteral("Aguarde enquanto o sistema busca os dados de Outras Receitas vendidas...")
                        : QStringLiteral("Aguarde enquanto o sistema busca os dados de VOUCHER vendidos...");
     TVariante v;
-    v.RotinaTotal = "Func_VendaValorTotalVoucher";
+    v.TotalVoucher = true;
     v.RotinasTotal = !Servicos;
     v.Pontos = !Servicos;
     v.Carteira = true;
@@ -902,7 +979,7 @@ TConsulta consultaBPe(const TParametros& P)
         " FROM qbx.PessoaEmpresa pe JOIN qbx.Pessoa p ON p.Id = pe.Pessoa_Id WHERE pe.Codigo = Voucher.Codigo"
         " LIMIT 1), '')), CONCAT(TRIM(Passagem.Codigo), ' - ', IFNULL(Agenciadora.Nome, '')))");
     QStringList colunas = colunasPassagem(v);
-    colunas << QStringLiteral("qbx.Func_PassagemValor(Voucher.Id) AS SubstituicaoValorPago")
+    colunas << passagemValor(QStringLiteral("Voucher.Id")) + QStringLiteral(" AS SubstituicaoValorPago")
             << colunasOrigemVoucher("3, 10");
     const QString condicoes = MontarFiltroPassagem(P, c.Binds) + QLatin1String(kCondicoesFiscais)
                               + QLatin1String(kModelosNaoFiscais)
@@ -985,18 +1062,15 @@ TConsulta consultaNotaFiscal(const TParametros& P)
     const QString consulta = selecao(interna, juncoesPassagem(true) + QLatin1String(kItensVenda), condicoes);
 
     // The voucher's ALP pays, else the ticket's own sale.
-    const QString pagador = QStringLiteral("IF(Alp.Id IS NOT NULL, 'ALP', 'Venda'), IFNULL(Alp.Id, Consulta.Venda_Id)");
-    const auto rotina = [&](const char* nome) {
-        return QStringLiteral("qbx.%1(%2)").arg(QLatin1String(nome), pagador);
-    };
+    const QString tipo = QLatin1String(kPagadorTipo), id = QStringLiteral("IFNULL(Alp.Id, Consulta.Venda_Id)");
     const QString temNumero = QStringLiteral("NfsePassagem.Numero IS NOT NULL");
     const QStringList resultado = {
         QStringLiteral("Consulta.*"),
         QStringLiteral(
             "IF(Consulta.Voucher_Id IS NULL, '', CONCAT(Consulta.Voucher_Codigo, ' - ', IFNULL(PessoaVoucher.Nome,"
             " ''))) AS EmpresaAgenciadora"),
-        QStringLiteral("qbx.Func_QtdItensPorTipo(%1) AS QtdItemVenda").arg(pagador),
-        rotina("Func_VendaValorTotalPassagens") + QStringLiteral(" AS TotalVenda"),
+        qtdItens(tipo, id) + QStringLiteral(" AS QtdItemVenda"),
+        totalPassagens(tipo, id) + QStringLiteral(" AS TotalVenda"),
         valorPagamento(TForma::Dinheiro, false) + QStringLiteral(" AS Dinheiro"),
         valorPagamento(TForma::PIX, false) + QStringLiteral(" AS PIX"),
         valorPagamento(TForma::Credito, false) + QStringLiteral(" AS CartaoCredito"),
@@ -1586,6 +1660,22 @@ QString ValorPagamento(TForma Forma, bool Total)
 QString SituacaoPassagem(bool Emitida)
 {
     return situacaoPassagem(Emitida);
+}
+QString PassagemValor(const QString& Id)
+{
+    return passagemValor(Id);
+}
+QString QtdItens(const QString& Tipo, const QString& Id)
+{
+    return qtdItens(Tipo, Id);
+}
+QString TotalVoucher(const QString& Tipo, const QString& Id)
+{
+    return totalVoucher(Tipo, Id);
+}
+QString TotalPassagens(const QString& Tipo, const QString& Id)
+{
+    return totalPassagens(Tipo, Id);
 }
 QStringList ColunasRateio(const TRateio& R)
 {

@@ -44,6 +44,13 @@ QString JuncoesPagamento(const QString& Tipo, const QString& Id);
 QString ValorPagamento(TForma Forma, bool Total);
 // SitBilh as the lists read it ("NORMAL", "CANCELADA", ...; "EMITIDA" with Emitida).
 QString SituacaoPassagem(bool Emitida);
+// What the routines Func_PassagemValor, Func_QtdItensPorTipo, Func_VendaValorTotalVoucher and
+// Func_VendaValorTotalPassagens give, as the expressions the pages write in their place (Tipo and
+// Id: the payer's kind and id).
+QString PassagemValor(const QString& Id);
+QString QtdItens(const QString& Tipo, const QString& Id);
+QString TotalVoucher(const QString& Tipo, const QString& Id);
+QString TotalPassagens(const QString& Tipo, const QString& Id);
 
 // ---- The split of the payer's amounts over the ticket (outer columns over Consulta)
 
