@@ -7,6 +7,7 @@
 #include "ConsultaConexao.h"
 #include "KyQuery.h"
 #include "SqlTransaction.h"
+#include "KyTravas.h"
 
 #include <chrono>
 #include <functional>
@@ -75,21 +76,8 @@ protected:
         return feitas;
     }
 
-    // Whether a transaction waits for a lock, within ten seconds. The server refreshes its list of
-    // transactions only when it was not read for a tenth of a second.
-    bool Esperando() const
-    {
-        const auto fim = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < fim) {
-            if (KyScalar(*sonda, QStringLiteral("SELECT COUNT(*) FROM information_schema.INNODB_TRX WHERE"
-                                                " trx_state = 'LOCK WAIT'"))
-                    .toInt()
-                > 0)
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        }
-        return false;
-    }
+    // Whether a transaction waits for a lock, within ten seconds.
+    bool Esperando() const { return KyEsperarTravas(*sonda, 1, 10); }
 
     // The marked connections on the side of kSegura that no one holds.
     int Livres(const char* lado) const

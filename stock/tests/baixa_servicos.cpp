@@ -6,6 +6,7 @@
 #include "Exception.h"
 
 #include "estoque_apoio.h"
+#include "KyTravas.h"
 
 #include <chrono>
 #include <thread>
@@ -286,7 +287,7 @@ TEST_F(Baixa, DuasEstacoes)
             if (const auto e = kyforms::Erro([&] { segunda(*c); }))
                 resultado = *e;
         });
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_TRUE(KyEsperarTravas()) << "the second waits on the first";
         a->Commit();
         t.join();
         return resultado;

@@ -7,6 +7,7 @@
 #include "Exception.h"
 
 #include "estoque_apoio.h"
+#include "KyTravas.h"
 
 #include <chrono>
 #include <thread>
@@ -182,7 +183,7 @@ TEST_F(Confirmacao, DuasEstacoes)
                 resultado = e.message();
             }
         });
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_TRUE(KyEsperarTravas()) << "the second waits on the first";
         a->Commit();
         b.join();
         return resultado;

@@ -7,6 +7,7 @@
 #include "RemessaEstoqueAgente.h"
 
 #include "estoque_apoio.h"
+#include "KyTravas.h"
 
 #include <chrono>
 #include <thread>
@@ -190,7 +191,7 @@ TEST_F(RemessaAgente, DoisRecebimentosDeUmaRemessa)
         if (const auto e = Erro([&] { TRecebimentoRemessaAgente(*c, QStringLiteral("0002")).Receber(id, faixas); }))
             segunda = *e;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(KyEsperarTravas()) << "the second waits on the shipment";
     a->Commit();
     b.join();
     EXPECT_EQ(segunda, estoque::SJaRecebida);

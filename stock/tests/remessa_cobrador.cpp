@@ -7,6 +7,7 @@
 #include "RemessaEstoqueCob.h"
 
 #include "estoque_apoio.h"
+#include "KyTravas.h"
 
 #include <chrono>
 #include <thread>
@@ -128,7 +129,7 @@ TEST_F(RemessaCobrador, DoisNomeiamAoMesmoTempo)
         if (const auto e = Erro([&] { TOperacoesRemessaCob(*c).NomearCobrador(id, kOutroAgente); }))
             segunda = *e;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(KyEsperarTravas()) << "the second waits on the shipment";
     a->Commit();
     b.join();
     EXPECT_EQ(segunda, estoque::SNaoPermitidoAlterar);

@@ -9,6 +9,7 @@
 #include "SelecaoRemessaAuto.h"
 
 #include "estoque_apoio.h"
+#include "KyTravas.h"
 
 #include <chrono>
 #include <thread>
@@ -185,7 +186,7 @@ TEST_F(Remessa, ConfirmacaoDuasEstacoes)
             if (const auto e = kyforms::Erro([&] { TOperacoesRemessa(*c).Confirmar(segunda); }))
                 resultado = *e;
         });
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_TRUE(KyEsperarTravas()) << "the second waits on the shipment";
         a->Commit();
         b.join();
         return resultado;
@@ -280,7 +281,7 @@ TEST_F(Remessa, RecebimentoDuasEstacoes)
                 kyforms::Erro([&] { TRecebimentoRemessaEstoque(*c, QStringLiteral("0002")).Receber(id, faixas); }))
             segunda = *e;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(KyEsperarTravas()) << "the second waits on the shipment";
     a->Commit();
     b.join();
     EXPECT_EQ(segunda, QStringLiteral("Esta remessa já foi recebida."));
