@@ -97,7 +97,7 @@ protected:
     std::unique_ptr<SqlConnection> operacao, outra, sonda;
 };
 
-TEST_F(TravaConexoes, EmOrdemDeId)
+TEST_F(TravaConexoes, InIdOrder)
 {
     struct Caso {
         const char* nome;
@@ -136,7 +136,7 @@ TEST_F(TravaConexoes, EmOrdemDeId)
 // it waits for that row: that connection is left pending, the others confirmed, at the isolation of
 // the tests' connections and at the data module's own. The removal while the console waits finds no
 // lock on the stretches, so neither workstation is chosen to fail.
-TEST_F(TravaConexoes, TrechosLidosSobATrava)
+TEST_F(TravaConexoes, StretchesReadUnderTheLock)
 {
     const QString remover =
         QStringLiteral("DELETE FROM HorarioConexaoTrecho WHERE HorarioConexao_Id = %1 ORDER BY Id DESC LIMIT 1")
@@ -167,7 +167,7 @@ TEST_F(TravaConexoes, TrechosLidosSobATrava)
 
 // Inside a caller's transaction that read the stretches before another workstation removed one, the
 // console counts them as they now stand, not as that earlier read saw them.
-TEST_F(TravaConexoes, TrechosAtuaisNaTransacaoDeQuemChama)
+TEST_F(TravaConexoes, CurrentStretchesInTheCallersTransaction)
 {
     SqlTransaction chamador(*operacao);
     EXPECT_EQ(KyScalar(*operacao, QStringLiteral("SELECT COUNT(*) FROM HorarioConexaoTrecho")).toInt(), 4000);

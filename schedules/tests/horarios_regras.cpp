@@ -111,7 +111,7 @@ TEST_F(RegrasPorData, UmaRegraPorTipoERegiao)
 
 // Another workstation saves the same pair and commits while this save waits on the key: the
 // duplication message, not the server's.
-TEST_F(RegrasPorData, ChaveTomadaPorOutraEstacao)
+TEST_F(RegrasPorData, KeyTakenByAnotherWorkstation)
 {
     TRegrasPorData* form = ExibirRegrasPorData();
     auto outra = KyTestDb::instance().connect();

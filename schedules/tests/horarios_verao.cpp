@@ -133,7 +133,7 @@ TEST_F(Verao, AdicionarUFUmaVezEmUmaTransacao)
 
 // Two workstations adding to one period take turns on its row: the one that waited adds only what
 // the other added meanwhile left out, and no locality is listed twice.
-TEST_F(Verao, AdicionarUFEmDuasEstacoesUmaDeCadaVez)
+TEST_F(Verao, AddingAStateOnTwoWorkstationsOneAtATime)
 {
     auto primeira = KyTestDb::instance().connect();
     primeira->StartTransaction();

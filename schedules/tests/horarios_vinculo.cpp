@@ -150,7 +150,7 @@ protected:
 
 // Every post runs the checks in their order: any ticket with a seat on either departure (whatever
 // its situation), the same trip twice, different seat maps in force; a refused post stays in edit.
-TEST_F(HorarioEmX, VerificacoesDeCadaGravacao)
+TEST_F(HorarioEmX, ChecksOfEachSave)
 {
     struct Caso {
         const char* nome;
@@ -520,7 +520,7 @@ TEST_F(HorarioEmX, MesclaCancelaViagemDeLinhaSemEmpresa)
 
 // Another workstation merges the link while this one still shows it in "Normal": this merge waits
 // for the other's lock, reads the state again and refuses; nothing is moved twice.
-TEST_F(HorarioEmX, OutraEstacaoMesclaPrimeiro)
+TEST_F(HorarioEmX, AnotherWorkstationMergesFirst)
 {
     const int p = Viagem(principal, "2030-05-02");
     const int v = Viagem(vinculado, "2030-05-02");

@@ -274,7 +274,7 @@ TEST_F(Baixa, ExtravioDevolvidosEHistorico)
 // Two workstations confirm one write-off: the second waits for the first's lock and finds it
 // confirmed; two write-offs of the same numbers: the second finds them taken and writes nothing.
 // Two reversals at once: the second is refused.
-TEST_F(Baixa, DuasEstacoes)
+TEST_F(Baixa, TwoWorkstations)
 {
     Numeros(kCNS, 1, 200);
     const auto concorrer = [](auto primeira, auto segunda) {

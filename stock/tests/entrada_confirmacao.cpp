@@ -164,7 +164,7 @@ TEST_F(Confirmacao, ItemEmVariosComandos)
 // Two workstations confirm the same entry: the second waits for the first's lock and then finds
 // it confirmed. Two entries of overlapping ranges: the second meets the first's numbers on the
 // unique key and lists its item. No number is ever stored twice.
-TEST_F(Confirmacao, DuasEstacoes)
+TEST_F(Confirmacao, TwoWorkstations)
 {
     const auto concorrer = [](int primeira, int segunda) {
         auto a = KyTestDb::instance().connect();

@@ -177,7 +177,7 @@ TEST_F(RemessaAgente, NumeracaoInferiorRecusada)
 }
 
 // Two workstations receiving one shipment: the second waits on the lock and finds it received.
-TEST_F(RemessaAgente, DoisRecebimentosDeUmaRemessa)
+TEST_F(RemessaAgente, TwoReceiptsOfOneShipment)
 {
     const int id = Nova("Remessa", Variant(), kAgente, 201, 250);
     TOperacoesRemessaAgente(C()).Confirmar(id);

@@ -116,7 +116,7 @@ TEST_F(RemessaCobrador, NomearCobradorEReceber)
 }
 
 // Two workstations naming a collector at once: the second waits on the lock and is refused.
-TEST_F(RemessaCobrador, DoisNomeiamAoMesmoTempo)
+TEST_F(RemessaCobrador, TwoNameAtOnce)
 {
     const int id = Nova(Variant(), 1, 50);
     TOperacoesRemessaCob(C()).Confirmar(id);

@@ -173,7 +173,7 @@ TEST_F(Remessa, CabecalhoCasos)
 
 // Two workstations confirm one shipment: the second waits for the first's lock, then finds it
 // confirmed; two shipments of the same numbers: the second finds them gone and writes nothing.
-TEST_F(Remessa, ConfirmacaoDuasEstacoes)
+TEST_F(Remessa, ConfirmationOnTwoWorkstations)
 {
     Numeros(kBPR, 1, 200, kMatriz);
     const auto concorrer = [](int primeira, int segunda) {
@@ -265,7 +265,7 @@ TEST_F(Remessa, Recebimento)
 }
 
 // Two workstations receive one shipment: one receipt copy and one ledger row.
-TEST_F(Remessa, RecebimentoDuasEstacoes)
+TEST_F(Remessa, ReceiptOnTwoWorkstations)
 {
     Numeros(kBPR, 1, 50, kMatriz);
     const int id = NovaRemessa({{kBPR, 1, 50}});

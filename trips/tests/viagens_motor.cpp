@@ -262,7 +262,7 @@ TEST_F(MotorTeste, ExtrasNaOrdemDaSaida)
               QStringLiteral("08:30=1|09:00=2"));
 }
 
-TEST_F(MotorTeste, DuasEstacoesConfirmandoAMesmaViagem)
+TEST_F(MotorTeste, TwoWorkstationsConfirmingOneTrip)
 {
     const int v = ViagemComParadas(QStringLiteral("'2030-06-01'"), "Extra");
     // The other workstation confirms it and numbers it, committing while this one waits on the row.

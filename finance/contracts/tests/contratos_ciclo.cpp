@@ -181,7 +181,7 @@ TEST_F(Contratos, NovoContratoTipoENumeroPorTipo)
     EXPECT_EQ(NumeroPadraoContrato(C(), segundo), QStringLiteral("2.1"));
 }
 
-TEST_F(Contratos, DuasEstacoesNumeramAoMesmoTempo)
+TEST_F(Contratos, TwoWorkstationsNumberAtOnce)
 {
     auto a = KyTestDb::instance().connect();
     auto b = KyTestDb::instance().connect();

@@ -65,7 +65,7 @@ TEST_F(RegrasFatura, FaturaDeAlpMantemOTotal)
               QStringLiteral("12.5000"));
 }
 
-TEST_F(RegrasFatura, NumeroPorTipoDeContrato)
+TEST_F(RegrasFatura, NumberPerContractType)
 {
     const int terceiros = ContratoFat(STipoTerceiros, 1);
     const int parceiros = ContratoFat(STipoVendasParceiros, 1);

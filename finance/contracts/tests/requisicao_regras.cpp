@@ -106,7 +106,7 @@ TEST_F(Regras, ConfirmarNoSaldoExatoETotalZero)
     EXPECT_EQ(Erro([&] { ConfirmarRequisicao(C(), gerada); }), SMsgNaoPermitidoAlterar);
 }
 
-TEST_F(Regras, DuasEstacoesConfirmamContraOMesmoSaldo)
+TEST_F(Regras, TwoWorkstationsConfirmAgainstOneBalance)
 {
     const int c = ContratoPR("1000.00");
     const int r1 = Requisicao(c, 1, "600.00");
@@ -159,7 +159,7 @@ TEST_F(Regras, EstornarSegundoAsFaturas)
     }
 }
 
-TEST_F(Regras, NumeracaoPorSeccionamento)
+TEST_F(Regras, NumberingPerSection)
 {
     const int c = ContratoPR("0");
     // A typed number, another section's and a longer code's do not count.

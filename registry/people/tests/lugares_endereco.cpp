@@ -129,7 +129,7 @@ protected:
     QStringList erros;
 };
 
-TEST_F(Enderecos, EncontrarOuCriarNomeAchaCriaEResisteAOutraEstacao)
+TEST_F(Enderecos, FindOrCreateNameFindsCreatesAndWithstandsAnotherWorkstation)
 {
     struct Caso {
         TListaNomes lista;

@@ -534,7 +534,7 @@ namespace cadPessoaTestes {
 // Another workstation saves the same CPF and commits while this save waits: the check reads
 // under a lock, so it waits for that row and refuses, instead of reading an older snapshot and
 // running into the unique key.
-TEST_F(CadPessoa, CPFGravadoAoMesmoTempoPorOutraEstacao)
+TEST_F(CadPessoa, CpfSavedAtOnceByAnotherWorkstation)
 {
     TFCadPessoa* form = Abrir(9902);
     TKyZDataSet* f = form->dsFisica;

@@ -94,7 +94,7 @@ TEST_F(Negativacoes, RegraNegativa)
 
 // Another workstation holds the client while it confirms a listing: the check waits for it and then
 // sees that listing, instead of passing on what was committed before.
-TEST_F(Negativacoes, ChecagemEsperaAConfirmacaoDeOutraEstacao)
+TEST_F(Negativacoes, TheCheckWaitsForAnotherWorkstationsConfirmation)
 {
     const int outra = Listagem(kCliente, "2024-02-01", "09:00", 0);
     std::promise<void> confirmando;

@@ -98,7 +98,7 @@ TEST_F(PasseRegras, NumeroUnicoNaInstituicaoEnquantoEmVigor)
 
 // Another workstation is confirming a pass of the same number and commits while this check runs:
 // the check waits for it and refuses, instead of passing on the rows committed before.
-TEST_F(PasseRegras, NumeroConfirmadoAoMesmoTempoPorOutraEstacao)
+TEST_F(PasseRegras, NumberConfirmedAtOnceByAnotherWorkstation)
 {
     const int outro = Passe("N7");
     Vigencia(outro, QStringLiteral("NULL"), QStringLiteral("NULL"));
