@@ -61,8 +61,9 @@ void KyTestRestrictToArea(const char* ProgramPath)
         if (underscore != std::string::npos)
             area = stem.substr(underscore + 1) + "_";
     }
-    // KY_TEST_FILES, base names separated by ':', narrows the run to the tests of those files
-    // (scripts/test-dates runs only the files that read the demo or the clock).
+    // KY_TEST_FILES, base names separated by ':', narrows the run to the tests of those files, of
+    // whichever area of the program (scripts/test-dates runs only the files that read the demo or
+    // the clock).
     std::set<std::string> files;
     if (const char* list = std::getenv("KY_TEST_FILES")) {
         std::istringstream in(list);
@@ -81,7 +82,9 @@ void KyTestRestrictToArea(const char* ProgramPath)
         for (int j = 0; j < suite.total_test_count(); ++j) {
             const ::testing::TestInfo& test = *suite.GetTestInfo(j);
             const std::string file = baseName(test.file());
-            if (!area.empty() && file.compare(0, area.size(), area) != 0)
+            // Files named are the areas' own (scripts/test-dates runs the areas one program holds in
+            // one start of it): they decide alone.
+            if (files.empty() && !area.empty() && file.compare(0, area.size(), area) != 0)
                 continue;
             if (!files.empty() && !files.count(file))
                 continue;

@@ -45,6 +45,20 @@ bool tryRunScript(const QStringList& args, QString& output)
     return true;
 }
 
+// A new folder for a server under the temp folder. One that cannot be made (a full disk) ends the
+// run: an empty path would name the working folder, which a failed start then removes.
+QString folderForServer(const QString& prefix)
+{
+    QTemporaryDir dir(QDir::tempPath() + QLatin1Char('/') + prefix + QStringLiteral("-XXXXXX"));
+    if (!dir.isValid() || dir.path().isEmpty()) {
+        std::fprintf(stderr, "KyTestDb: no folder for the test server under %s: %s\n", qPrintable(QDir::tempPath()),
+                     qPrintable(dir.errorString()));
+        std::abort();
+    }
+    dir.setAutoRemove(false);
+    return dir.path();
+}
+
 QString runScript(const QStringList& args)
 {
     QString output;
@@ -265,9 +279,7 @@ KyTestDb::KyTestDb()
     // The free port is released before the server binds it, so another process starting at the
     // same moment can take it; the start is then tried again on a new port in a new directory.
     for (int tentativa = 1;; ++tentativa) {
-        QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/kytest-XXXXXX"));
-        dir.setAutoRemove(false);
-        m_dir = dir.path();
+        m_dir = folderForServer(QStringLiteral("kytest"));
         {
             QTcpServer probe;
             probe.listen(QHostAddress::LocalHost, 0);
@@ -374,9 +386,7 @@ int freePort()
 
 KyTestReplica::KyTestReplica(KyTestDb& primary) : m_primary(primary)
 {
-    QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/kytest-replica-XXXXXX"));
-    dir.setAutoRemove(false);
-    m_dir = dir.path();
+    m_dir = folderForServer(QStringLiteral("kytest-replica"));
     m_port = freePort();
     startServer();
 }

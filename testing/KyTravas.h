@@ -3,6 +3,7 @@
 // Race tests order their workstations by the server's locks: a test waits until the server says
 // that so many transactions wait for a lock, and then lets the holder go on.
 
+#include "KyTestDb.h"
 #include "SqlConnection.h"
 
 #include <QString>
@@ -29,6 +30,14 @@ inline bool KyEsperarTravas(SqlConnection& sonda, int n, int segundos = 30)
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(120));
     }
+}
+
+// The same, asked on a connection of its own to the test server: for a test whose other
+// workstation or holder runs on a thread of its own.
+inline bool KyEsperarTravas(int n = 1, int segundos = 30)
+{
+    const auto sonda = KyTestDb::instance().connect();
+    return KyEsperarTravas(*sonda, n, segundos);
 }
 
 // What the second workstation's work came to: whether it waited for a lock, and its error ("" when

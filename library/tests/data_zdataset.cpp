@@ -9,6 +9,7 @@
 #include "Formats.h"
 #include "KyMessages.h"
 #include "KyTestUtil.h"
+#include "KyTravas.h"
 
 #include <gtest/gtest.h>
 
@@ -581,7 +582,7 @@ TEST_F(ZDataSetTest, APostThatLosesADeadlockStartsOverAndMeetsTheDuplicateItRefu
             }
         });
     // Both wait on the third's row; giving it up lets both on at once.
-    std::this_thread::sleep_for(500ms);
+    EXPECT_TRUE(KyEsperarTravas(2));
     terceira->Rollback();
     for (std::thread& t : estacoes)
         t.join();

@@ -65,7 +65,8 @@ ParsedSql parseNamedParams(const QString& sql)
             continue;
         }
         if (c == QLatin1Char('#')
-            || (c == QLatin1Char('-') && i + 1 < n && s[i + 1] == QLatin1Char('-') && (i + 2 >= n || s[i + 2].isSpace()))) {
+            || (c == QLatin1Char('-') && i + 1 < n && s[i + 1] == QLatin1Char('-')
+                && (i + 2 >= n || s[i + 2].isSpace()))) {
             while (i < n && s[i] != QLatin1Char('\n'))
                 ++i;
             continue;

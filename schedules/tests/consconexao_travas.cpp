@@ -7,6 +7,7 @@
 #include "ConsultaConexao.h"
 #include "KyQuery.h"
 #include "SqlTransaction.h"
+#include "KyTravas.h"
 
 #include <chrono>
 #include <functional>
@@ -75,21 +76,8 @@ protected:
         return feitas;
     }
 
-    // Whether a transaction waits for a lock, within ten seconds. The server refreshes its list of
-    // transactions only when it was not read for a tenth of a second.
-    bool Esperando() const
-    {
-        const auto fim = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < fim) {
-            if (KyScalar(*sonda, QStringLiteral("SELECT COUNT(*) FROM information_schema.INNODB_TRX WHERE"
-                                                " trx_state = 'LOCK WAIT'"))
-                    .toInt()
-                > 0)
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        }
-        return false;
-    }
+    // Whether a transaction waits for a lock, within ten seconds.
+    bool Esperando() const { return KyEsperarTravas(*sonda, 1, 10); }
 
     // The marked connections on the side of kSegura that no one holds.
     int Livres(const char* lado) const
@@ -109,7 +97,7 @@ protected:
     std::unique_ptr<SqlConnection> operacao, outra, sonda;
 };
 
-TEST_F(TravaConexoes, EmOrdemDeId)
+TEST_F(TravaConexoes, InIdOrder)
 {
     struct Caso {
         const char* nome;
@@ -148,7 +136,7 @@ TEST_F(TravaConexoes, EmOrdemDeId)
 // it waits for that row: that connection is left pending, the others confirmed, at the isolation of
 // the tests' connections and at the data module's own. The removal while the console waits finds no
 // lock on the stretches, so neither workstation is chosen to fail.
-TEST_F(TravaConexoes, TrechosLidosSobATrava)
+TEST_F(TravaConexoes, StretchesReadUnderTheLock)
 {
     const QString remover =
         QStringLiteral("DELETE FROM HorarioConexaoTrecho WHERE HorarioConexao_Id = %1 ORDER BY Id DESC LIMIT 1")
@@ -179,7 +167,7 @@ TEST_F(TravaConexoes, TrechosLidosSobATrava)
 
 // Inside a caller's transaction that read the stretches before another workstation removed one, the
 // console counts them as they now stand, not as that earlier read saw them.
-TEST_F(TravaConexoes, TrechosAtuaisNaTransacaoDeQuemChama)
+TEST_F(TravaConexoes, CurrentStretchesInTheCallersTransaction)
 {
     SqlTransaction chamador(*operacao);
     EXPECT_EQ(KyScalar(*operacao, QStringLiteral("SELECT COUNT(*) FROM HorarioConexaoTrecho")).toInt(), 4000);

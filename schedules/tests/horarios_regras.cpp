@@ -13,6 +13,7 @@
 #include "uVigenciaDataDlg.h"
 
 #include "horarios_apoio.h"
+#include "KyTravas.h"
 
 #include <chrono>
 #include <thread>
@@ -110,18 +111,20 @@ TEST_F(RegrasPorData, UmaRegraPorTipoERegiao)
 
 // Another workstation saves the same pair and commits while this save waits on the key: the
 // duplication message, not the server's.
-TEST_F(RegrasPorData, ChaveTomadaPorOutraEstacao)
+TEST_F(RegrasPorData, KeyTakenByAnotherWorkstation)
 {
     TRegrasPorData* form = ExibirRegrasPorData();
     auto outra = KyTestDb::instance().connect();
     outra->StartTransaction();
     KyExecSQL(*outra, QStringLiteral("INSERT INTO RegrasPorData (Tipo, TipoBloqueio, Descricao) VALUES (2, 2, 'X')"));
-    std::thread confirmar([&outra] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    bool esperou = false;
+    std::thread confirmar([&outra, &esperou] {
+        esperou = KyEsperarTravas();
         outra->Commit();
     });
     const auto erro = NovaRegra(form, SPelaDataDaViagem, "Somente Sul");
     confirmar.join();
+    EXPECT_TRUE(esperou) << "the save waits on the other workstation's key";
     EXPECT_EQ(erro, SDuplicada);
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM RegrasPorData")), 1);
 }

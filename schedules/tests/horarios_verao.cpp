@@ -9,6 +9,7 @@
 #include "uHorarios.h"
 
 #include "horarios_apoio.h"
+#include "KyTravas.h"
 
 #include <atomic>
 #include <chrono>
@@ -132,7 +133,7 @@ TEST_F(Verao, AdicionarUFUmaVezEmUmaTransacao)
 
 // Two workstations adding to one period take turns on its row: the one that waited adds only what
 // the other added meanwhile left out, and no locality is listed twice.
-TEST_F(Verao, AdicionarUFEmDuasEstacoesUmaDeCadaVez)
+TEST_F(Verao, AddingAStateOnTwoWorkstationsOneAtATime)
 {
     auto primeira = KyTestDb::instance().connect();
     primeira->StartTransaction();
@@ -150,16 +151,7 @@ TEST_F(Verao, AdicionarUFEmDuasEstacoesUmaDeCadaVez)
         }
     });
     // Bounded: the second waits on the period's row well within the server's lock wait.
-    auto observador = KyTestDb::instance().connect();
-    const auto esperando = [&] {
-        return KyScalar(*observador, QStringLiteral("SELECT VARIABLE_VALUE FROM information_schema.GLOBAL_STATUS"
-                                                    " WHERE VARIABLE_NAME = 'INNODB_ROW_LOCK_CURRENT_WAITS'"))
-                   .toInt64()
-               > 0;
-    };
-    for (int i = 0; i < 200 && !esperando(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_TRUE(esperando());
+    EXPECT_TRUE(KyEsperarTravas());
     EXPECT_EQ(incluidas, -1);
     primeira->Commit();
     segunda.join();

@@ -17,6 +17,7 @@
 #include "uViagens.h"
 
 #include "horarios_apoio.h"
+#include "KyTravas.h"
 
 #include <QAction>
 #include <QMenu>
@@ -149,7 +150,7 @@ protected:
 
 // Every post runs the checks in their order: any ticket with a seat on either departure (whatever
 // its situation), the same trip twice, different seat maps in force; a refused post stays in edit.
-TEST_F(HorarioEmX, VerificacoesDeCadaGravacao)
+TEST_F(HorarioEmX, ChecksOfEachSave)
 {
     struct Caso {
         const char* nome;
@@ -206,14 +207,16 @@ TEST_F(HorarioEmX, VerificacoesDeCadaGravacao)
     KyExecSQL(*outra, QStringLiteral("INSERT INTO RoDaz.MVDQA50 (Empresa, Codigo, Modelo, Serie, Bilhete, CodLin,"
                                      " Saida, HorInic, Sentido, Poltrona, SitBilh) VALUES ('01', '01', 'BPR', '1',"
                                      " 'OUTRA', '00100', '2030-05-20', '10:00', '1', '05', 'N')"));
-    std::thread vender([&outra] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    bool esperou = false;
+    std::thread vender([&outra, &esperou] {
+        esperou = KyEsperarTravas();
         outra->Commit();
     });
     form->dsMestre->Append();
     Digitar(form, p, v);
     const auto erro = Erro([&] { form->dsMestre->Post(); });
     vender.join();
+    EXPECT_TRUE(esperou) << "the post waits for the other workstation's sale";
     EXPECT_EQ(erro, SPoltronas);
     form->dsMestre->Cancel();
 }
@@ -517,7 +520,7 @@ TEST_F(HorarioEmX, MesclaCancelaViagemDeLinhaSemEmpresa)
 
 // Another workstation merges the link while this one still shows it in "Normal": this merge waits
 // for the other's lock, reads the state again and refuses; nothing is moved twice.
-TEST_F(HorarioEmX, OutraEstacaoMesclaPrimeiro)
+TEST_F(HorarioEmX, AnotherWorkstationMergesFirst)
 {
     const int p = Viagem(principal, "2030-05-02");
     const int v = Viagem(vinculado, "2030-05-02");
@@ -528,13 +531,15 @@ TEST_F(HorarioEmX, OutraEstacaoMesclaPrimeiro)
     KyOpenQuery(*outra, QStringLiteral("SELECT Id FROM ViagemVinculo WHERE Id = :Id FOR UPDATE"), {{"Id", vinculo}});
     IncluirSituacaoVinculo(*outra, vinculo, QStringLiteral("PoltronasLiberadas"));
     IncluirSituacaoVinculo(*outra, vinculo, QStringLiteral("Mesclado"));
-    std::thread confirmar([&outra] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    bool esperou = false;
+    std::thread confirmar([&outra, &esperou] {
+        esperou = KyEsperarTravas();
         outra->Commit();
     });
     Mensagens m;
     Disparar(form->mniMesclarHorarios);
     confirmar.join();
+    EXPECT_TRUE(esperou) << "the merge waits for the other workstation's lock";
     EXPECT_EQ(m.erros, QStringList{QStringLiteral("Os dois horários já foram mesclados.")});
     EXPECT_EQ(SituacoesViagem(v), QStringLiteral("Normal//Sistema"));
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM ViagemVinculoSituacao")), 3);

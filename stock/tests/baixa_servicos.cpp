@@ -6,6 +6,7 @@
 #include "Exception.h"
 
 #include "estoque_apoio.h"
+#include "KyTravas.h"
 
 #include <chrono>
 #include <thread>
@@ -273,7 +274,7 @@ TEST_F(Baixa, ExtravioDevolvidosEHistorico)
 // Two workstations confirm one write-off: the second waits for the first's lock and finds it
 // confirmed; two write-offs of the same numbers: the second finds them taken and writes nothing.
 // Two reversals at once: the second is refused.
-TEST_F(Baixa, DuasEstacoes)
+TEST_F(Baixa, TwoWorkstations)
 {
     Numeros(kCNS, 1, 200);
     const auto concorrer = [](auto primeira, auto segunda) {
@@ -286,7 +287,7 @@ TEST_F(Baixa, DuasEstacoes)
             if (const auto e = kyforms::Erro([&] { segunda(*c); }))
                 resultado = *e;
         });
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_TRUE(KyEsperarTravas()) << "the second waits on the first";
         a->Commit();
         t.join();
         return resultado;

@@ -7,6 +7,7 @@
 #include "Exception.h"
 
 #include "estoque_apoio.h"
+#include "KyTravas.h"
 
 #include <chrono>
 #include <thread>
@@ -170,7 +171,7 @@ TEST_F(Confirmacao, ItemEmVariosComandos)
 // Two workstations confirm the same entry: the second waits for the first's lock and then finds
 // it confirmed. Two entries of overlapping ranges: the second meets the first's numbers on the
 // unique key and lists its item. No number is ever stored twice.
-TEST_F(Confirmacao, DuasEstacoes)
+TEST_F(Confirmacao, TwoWorkstations)
 {
     const auto concorrer = [](int primeira, int segunda) {
         auto a = KyTestDb::instance().connect();
@@ -189,7 +190,7 @@ TEST_F(Confirmacao, DuasEstacoes)
                 resultado = e.message();
             }
         });
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_TRUE(KyEsperarTravas()) << "the second waits on the first";
         a->Commit();
         b.join();
         return resultado;

@@ -7,6 +7,7 @@
 #include "RemessaEstoqueAgente.h"
 
 #include "estoque_apoio.h"
+#include "KyTravas.h"
 
 #include <chrono>
 #include <thread>
@@ -176,7 +177,7 @@ TEST_F(RemessaAgente, NumeracaoInferiorRecusada)
 }
 
 // Two workstations receiving one shipment: the second waits on the lock and finds it received.
-TEST_F(RemessaAgente, DoisRecebimentosDeUmaRemessa)
+TEST_F(RemessaAgente, TwoReceiptsOfOneShipment)
 {
     const int id = Nova("Remessa", Variant(), kAgente, 201, 250);
     TOperacoesRemessaAgente(C()).Confirmar(id);
@@ -190,7 +191,7 @@ TEST_F(RemessaAgente, DoisRecebimentosDeUmaRemessa)
         if (const auto e = Erro([&] { TRecebimentoRemessaAgente(*c, QStringLiteral("0002")).Receber(id, faixas); }))
             segunda = *e;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(KyEsperarTravas()) << "the second waits on the shipment";
     a->Commit();
     b.join();
     EXPECT_EQ(segunda, estoque::SJaRecebida);

@@ -7,6 +7,7 @@
 #include "RemessaEstoqueCob.h"
 
 #include "estoque_apoio.h"
+#include "KyTravas.h"
 
 #include <chrono>
 #include <thread>
@@ -115,7 +116,7 @@ TEST_F(RemessaCobrador, NomearCobradorEReceber)
 }
 
 // Two workstations naming a collector at once: the second waits on the lock and is refused.
-TEST_F(RemessaCobrador, DoisNomeiamAoMesmoTempo)
+TEST_F(RemessaCobrador, TwoNameAtOnce)
 {
     const int id = Nova(Variant(), 1, 50);
     TOperacoesRemessaCob(C()).Confirmar(id);
@@ -128,7 +129,7 @@ TEST_F(RemessaCobrador, DoisNomeiamAoMesmoTempo)
         if (const auto e = Erro([&] { TOperacoesRemessaCob(*c).NomearCobrador(id, kOutroAgente); }))
             segunda = *e;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(KyEsperarTravas()) << "the second waits on the shipment";
     a->Commit();
     b.join();
     EXPECT_EQ(segunda, estoque::SNaoPermitidoAlterar);

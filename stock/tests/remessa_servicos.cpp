@@ -9,6 +9,7 @@
 #include "SelecaoRemessaAuto.h"
 
 #include "estoque_apoio.h"
+#include "KyTravas.h"
 
 #include <chrono>
 #include <thread>
@@ -172,7 +173,7 @@ TEST_F(Remessa, CabecalhoCasos)
 
 // Two workstations confirm one shipment: the second waits for the first's lock, then finds it
 // confirmed; two shipments of the same numbers: the second finds them gone and writes nothing.
-TEST_F(Remessa, ConfirmacaoDuasEstacoes)
+TEST_F(Remessa, ConfirmationOnTwoWorkstations)
 {
     Numeros(kBPR, 1, 200, kMatriz);
     const auto concorrer = [](int primeira, int segunda) {
@@ -185,7 +186,7 @@ TEST_F(Remessa, ConfirmacaoDuasEstacoes)
             if (const auto e = kyforms::Erro([&] { TOperacoesRemessa(*c).Confirmar(segunda); }))
                 resultado = *e;
         });
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_TRUE(KyEsperarTravas()) << "the second waits on the shipment";
         a->Commit();
         b.join();
         return resultado;
@@ -264,7 +265,7 @@ TEST_F(Remessa, Recebimento)
 }
 
 // Two workstations receive one shipment: one receipt copy and one ledger row.
-TEST_F(Remessa, RecebimentoDuasEstacoes)
+TEST_F(Remessa, ReceiptOnTwoWorkstations)
 {
     Numeros(kBPR, 1, 50, kMatriz);
     const int id = NovaRemessa({{kBPR, 1, 50}});
@@ -280,7 +281,7 @@ TEST_F(Remessa, RecebimentoDuasEstacoes)
                 kyforms::Erro([&] { TRecebimentoRemessaEstoque(*c, QStringLiteral("0002")).Receber(id, faixas); }))
             segunda = *e;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(KyEsperarTravas()) << "the second waits on the shipment";
     a->Commit();
     b.join();
     EXPECT_EQ(segunda, QStringLiteral("Esta remessa já foi recebida."));

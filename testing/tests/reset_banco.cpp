@@ -1,6 +1,9 @@
 #include "KyTestDb.h"
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -296,6 +299,33 @@ TEST_F(ResetTest, TheCallersTemporaryTablesStay)
     EXPECT_EQ(c->run(QStringLiteral("SELECT COUNT(*) FROM qbx.ZZTemporaria"), {}, info)->value(0, 0).toInt(), 2);
     EXPECT_EQ(c->run(QStringLiteral("SELECT COUNT(*) FROM qbx.Pais"), {}, info)->value(0, 0).toInt(), 1);
     EXPECT_EQ(c->run(QStringLiteral("SELECT COUNT(*) FROM qbx.Seccionamento"), {}, info)->value(0, 0).toInt(), 0);
+}
+
+// A server folder that cannot be made (a full disk) ends the program, and the folder it runs in
+// stays: an empty path would have named it, and the failed start removed it.
+TEST(TestServerFolder, OneThatCannotBeMadeEndsTheProgramAndLeavesItsWorkingFolder)
+{
+    QTemporaryDir trabalho;
+    ASSERT_TRUE(trabalho.isValid());
+    const QString marca = trabalho.filePath(QStringLiteral("marca"));
+    QFile f(marca);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // A file where the temp folder should be: no folder can be made under it.
+    env.insert(QStringLiteral("TMPDIR"), marca);
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(trabalho.path());
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(
+        QCoreApplication::applicationFilePath(),
+        {QStringLiteral("--gtest_filter=ResetTest.OnlyTheTablesHoldingRowsAreEmptiedAndASecondResetWritesNothing")});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    const QString saida = QString::fromLocal8Bit(p.readAll());
+    EXPECT_TRUE(p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) << saida.toStdString();
+    EXPECT_TRUE(saida.contains(QLatin1String("no folder for the test server"))) << saida.toStdString();
+    EXPECT_TRUE(QFile::exists(marca)) << "the working folder was removed";
 }
 
 } // namespace resetBanco

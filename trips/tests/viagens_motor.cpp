@@ -262,7 +262,7 @@ TEST_F(MotorTeste, ExtrasNaOrdemDaSaida)
               QStringLiteral("08:30=1|09:00=2"));
 }
 
-TEST_F(MotorTeste, DuasEstacoesConfirmandoAMesmaViagem)
+TEST_F(MotorTeste, TwoWorkstationsConfirmingOneTrip)
 {
     const int v = ViagemComParadas(QStringLiteral("'2030-06-01'"), "Extra");
     // The other workstation confirms it and numbers it, committing while this one waits on the row.
@@ -272,12 +272,14 @@ TEST_F(MotorTeste, DuasEstacoesConfirmandoAMesmaViagem)
     outra.StartTransaction();
     KyExecSQL(outra, QStringLiteral("UPDATE Viagem SET Confirmado = 1 WHERE Id = :V"), {{"V", v}});
     KyExecSQL(outra, QStringLiteral("INSERT INTO ViagemExtra (Viagem_Id, Sequencial) VALUES (:V, 1)"), {{"V", v}});
-    std::thread confirmar([&outra] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    bool esperou = false;
+    std::thread confirmar([&outra, &esperou] {
+        esperou = KyEsperarTravas();
         outra.Commit();
     });
     const auto erro = Erro([&] { V::ClassConfirmarViagem({v}, true); });
     confirmar.join();
+    EXPECT_TRUE(esperou) << "the confirmation waits on the other workstation's row";
     EXPECT_EQ(erro, QStringLiteral("Este registro já foi confirmado."));
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM ViagemExtra WHERE Viagem_Id = :V"), {{"V", v}}), 1);
 }

@@ -90,14 +90,19 @@ protected:
                  " VALUES (3, '2026-03-14', 2), (4, '2026-03-13', 2)",
              })
             Exec(QString::fromUtf8(sql));
-        // Online cancellations at the period's last minute and on the day after it.
+        // Online cancellations at the period's last minute and on the day after it; their ids are
+        // given, as the statement lists them, whatever ran before in the program.
         Venda(40, "2026-03-10");
-        for (const char* quando : {"2026-03-31 23:59:00", "2026-04-01 00:00:00"}) {
+        const struct {
+            int id;
+            const char* quando;
+        } cancelamentos[] = {{3, "2026-03-31 23:59:00"}, {4, "2026-04-01 00:00:00"}};
+        for (const auto& c : cancelamentos) {
             const int item = ItemGateway(40, "20", "2");
-            Exec(QStringLiteral("INSERT INTO KyPassagem.VendaItemGatewayCancelamento (VendaItemGatewayId,"
+            Exec(QStringLiteral("INSERT INTO KyPassagem.VendaItemGatewayCancelamento (Id, VendaItemGatewayId,"
                                 " DataHoraCriacao, Situacao, ValorMulta, ValorDinheiro, ValorCredito, Usuario_Id)"
-                                " VALUES (:I, :Q, 'Devolvida', 2, 20, 0, 1)"),
-                 {{"I", item}, {"Q", QString::fromLatin1(quando)}});
+                                " VALUES (:C, :I, :Q, 'Devolvida', 2, 20, 0, 1)"),
+                 {{"C", c.id}, {"I", item}, {"Q", QString::fromLatin1(c.quando)}});
         }
         Exec(QStringLiteral("UPDATE Usuarios SET Seccionamento_Id = 2 WHERE IdUser = 1"));
     }

@@ -18,6 +18,7 @@
 #include "uConsultaDlg.h"
 
 #include "financeiro_apoio.h"
+#include "KyTravas.h"
 
 #include <QAction>
 #include <QRadioButton>
@@ -180,7 +181,7 @@ TEST_F(Contratos, NovoContratoTipoENumeroPorTipo)
     EXPECT_EQ(NumeroPadraoContrato(C(), segundo), QStringLiteral("2.1"));
 }
 
-TEST_F(Contratos, DuasEstacoesNumeramAoMesmoTempo)
+TEST_F(Contratos, TwoWorkstationsNumberAtOnce)
 {
     auto a = KyTestDb::instance().connect();
     auto b = KyTestDb::instance().connect();
@@ -201,8 +202,8 @@ TEST_F(Contratos, DuasEstacoesNumeramAoMesmoTempo)
         b->Commit();
         pronto = true;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_FALSE(pronto) << "the second waits for the first's numbering lock";
+    EXPECT_TRUE(KyEsperarTravas()) << "the second waits for the first's numbering lock";
+    EXPECT_FALSE(pronto);
     a->Commit();
     outra.join();
     EXPECT_EQ(primeiro, 0);

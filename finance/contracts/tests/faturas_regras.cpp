@@ -4,6 +4,7 @@
 // hold, and approval, cancellation and back to pending with their checks.
 
 #include "faturas_apoio.h"
+#include "KyTravas.h"
 
 #include <atomic>
 #include <chrono>
@@ -64,7 +65,7 @@ TEST_F(RegrasFatura, FaturaDeAlpMantemOTotal)
               QStringLiteral("12.5000"));
 }
 
-TEST_F(RegrasFatura, NumeroPorTipoDeContrato)
+TEST_F(RegrasFatura, NumberPerContractType)
 {
     const int terceiros = ContratoFat(STipoTerceiros, 1);
     const int parceiros = ContratoFat(STipoVendasParceiros, 1);
@@ -99,7 +100,7 @@ TEST_F(RegrasFatura, NumeroPorTipoDeContrato)
         segundo = NumerarFatura(*b, n2);
         pronto = true;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(KyEsperarTravas()) << "the second waits for the first's lock";
     EXPECT_FALSE(pronto);
     a->Commit();
     outra.join();

@@ -11,6 +11,7 @@
 #include "SqlTransaction.h"
 
 #include "requisicao_apoio.h"
+#include "KyTravas.h"
 
 #include <atomic>
 #include <thread>
@@ -105,7 +106,7 @@ TEST_F(Regras, ConfirmarNoSaldoExatoETotalZero)
     EXPECT_EQ(Erro([&] { ConfirmarRequisicao(C(), gerada); }), SMsgNaoPermitidoAlterar);
 }
 
-TEST_F(Regras, DuasEstacoesConfirmamContraOMesmoSaldo)
+TEST_F(Regras, TwoWorkstationsConfirmAgainstOneBalance)
 {
     const int c = ContratoPR("1000.00");
     const int r1 = Requisicao(c, 1, "600.00");
@@ -120,8 +121,8 @@ TEST_F(Regras, DuasEstacoesConfirmamContraOMesmoSaldo)
         segunda = ConfirmarRequisicao(*b, r2);
         pronto = true;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_FALSE(pronto) << "the second waits for the first's lock on the contract";
+    EXPECT_TRUE(KyEsperarTravas()) << "the second waits for the first's lock on the contract";
+    EXPECT_FALSE(pronto);
     a->Commit();
     outra.join();
     EXPECT_FALSE(segunda) << "and then sees the balance the first used";
@@ -158,7 +159,7 @@ TEST_F(Regras, EstornarSegundoAsFaturas)
     }
 }
 
-TEST_F(Regras, NumeracaoPorSeccionamento)
+TEST_F(Regras, NumberingPerSection)
 {
     const int c = ContratoPR("0");
     // A typed number, another section's and a longer code's do not count.
@@ -196,7 +197,7 @@ TEST_F(Regras, NumeracaoPorSeccionamento)
         n2 = GerarRequisicao(*b, c, QStringLiteral("0001"), {});
         pronto = true;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(KyEsperarTravas()) << "the second waits for the first's numbering lock";
     EXPECT_FALSE(pronto);
     a->Commit();
     segunda.join();

@@ -24,6 +24,7 @@
 #include <QTest>
 
 #include "lugares_apoio.h"
+#include "KyTravas.h"
 
 #include <gtest/gtest.h>
 
@@ -68,28 +69,21 @@ void inserirLugares()
 }
 
 // Another workstation inserts a row of the table in a transaction of its own and commits it only
-// once this workstation's insert into the table is running: that insert runs into a name it could
-// not see when it looked.
+// once this workstation's insert waits on it: that insert runs into a name it could not see when it
+// looked.
 class OutraEstacao {
 public:
-    OutraEstacao(const QString& tabela, const QString& sql)
+    explicit OutraEstacao(const QString& sql)
     {
         std::promise<void> pronto;
         std::future<void> inserido = pronto.get_future();
-        m_thread = std::thread([this, tabela, sql, p = std::move(pronto)]() mutable {
+        m_thread = std::thread([this, sql, p = std::move(pronto)]() mutable {
             try {
                 auto c = KyTestDb::instance().connect();
                 c->StartTransaction();
                 KyExecSQL(*c, sql);
                 p.set_value();
-                const QString espera = QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE"
-                                                      " ID <> CONNECTION_ID() AND INFO LIKE 'INSERT INTO %1 %'")
-                                           .arg(tabela);
-                for (int i = 0; i < 1000 && !m_esperou; ++i) {
-                    m_esperou = KyScalar(*c, espera).toInt() > 0;
-                    if (!m_esperou)
-                        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-                }
+                m_esperou = KyEsperarTravas(*c, 1, 10);
                 c->Commit();
             } catch (...) {
                 p.set_exception(std::current_exception());
@@ -135,7 +129,7 @@ protected:
     QStringList erros;
 };
 
-TEST_F(Enderecos, EncontrarOuCriarNomeAchaCriaEResisteAOutraEstacao)
+TEST_F(Enderecos, FindOrCreateNameFindsCreatesAndWithstandsAnotherWorkstation)
 {
     struct Caso {
         TListaNomes lista;
@@ -167,7 +161,6 @@ TEST_F(Enderecos, EncontrarOuCriarNomeAchaCriaEResisteAOutraEstacao)
         std::optional<OutraEstacao> outra;
         if (caso.outraEstacao)
             outra.emplace(
-                tabela,
                 caso.lista == TListaNomes::Bairro
                     ? QStringLiteral("INSERT INTO Bairro (Nome, NomeAbreviado) VALUES ('%1', 'DE LA')").arg(nome)
                     : QStringLiteral("INSERT INTO Logradouro (Nome) VALUES ('%1')").arg(nome));

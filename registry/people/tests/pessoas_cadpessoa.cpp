@@ -18,6 +18,7 @@
 #include "uFrameEndereco.h"
 
 #include "lugares_apoio.h"
+#include "KyTravas.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -533,7 +534,7 @@ namespace cadPessoaTestes {
 // Another workstation saves the same CPF and commits while this save waits: the check reads
 // under a lock, so it waits for that row and refuses, instead of reading an older snapshot and
 // running into the unique key.
-TEST_F(CadPessoa, CPFGravadoAoMesmoTempoPorOutraEstacao)
+TEST_F(CadPessoa, CpfSavedAtOnceByAnotherWorkstation)
 {
     TFCadPessoa* form = Abrir(9902);
     TKyZDataSet* f = form->dsFisica;
@@ -543,7 +544,8 @@ TEST_F(CadPessoa, CPFGravadoAoMesmoTempoPorOutraEstacao)
     f->FieldByName(QStringLiteral("CPF")).setText(QStringLiteral("11144477735"));
 
     std::promise<void> inserido;
-    std::thread outra([&inserido] {
+    bool esperou = false;
+    std::thread outra([&inserido, &esperou] {
         SqlConnection c;
         SqlConnectionParams p = KyTestDb::instance().params();
         p.characterSet = QStringLiteral("utf8mb4");
@@ -554,13 +556,14 @@ TEST_F(CadPessoa, CPFGravadoAoMesmoTempoPorOutraEstacao)
                   QStringLiteral(
                       "INSERT INTO PessoaFisica (Pessoa_Id, CPF, Sexo) VALUES (9903, '111.444.777-35', 'Feminino')"));
         inserido.set_value();
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        esperou = KyEsperarTravas();
         c.Commit();
     });
     inserido.get_future().wait();
     // This save's snapshot starts before the other row is committed.
     const auto erro = lugares::Erro([&] { f->Post(); });
     outra.join();
+    EXPECT_TRUE(esperou) << "the save waits on the other workstation's CPF";
     EXPECT_EQ(erro, QStringLiteral("CPF inválido, já utilizado por outro cadastro."));
     EXPECT_EQ(lugares::Contar(QStringLiteral("SELECT COUNT(*) FROM PessoaFisica WHERE CPF = '111.444.777-35'")), 1);
 }

@@ -8,6 +8,7 @@
 #include "uNegativacao.h"
 
 #include "negativacao_apoio.h"
+#include "KyTravas.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -93,11 +94,12 @@ TEST_F(Negativacoes, RegraNegativa)
 
 // Another workstation holds the client while it confirms a listing: the check waits for it and then
 // sees that listing, instead of passing on what was committed before.
-TEST_F(Negativacoes, ChecagemEsperaAConfirmacaoDeOutraEstacao)
+TEST_F(Negativacoes, TheCheckWaitsForAnotherWorkstationsConfirmation)
 {
     const int outra = Listagem(kCliente, "2024-02-01", "09:00", 0);
     std::promise<void> confirmando;
-    std::thread estacao([&confirmando, outra] {
+    bool esperou = false;
+    std::thread estacao([&confirmando, &esperou, outra] {
         SqlConnection c;
         SqlConnectionParams p = KyTestDb::instance().params();
         p.characterSet = QStringLiteral("utf8mb4");
@@ -107,7 +109,7 @@ TEST_F(Negativacoes, ChecagemEsperaAConfirmacaoDeOutraEstacao)
         VerificarNegativacaoExistente(c, kCliente);
         KyExecSQL(c, QStringLiteral("UPDATE Negativacao SET Confirmada = 1 WHERE Id = :Id"), {{"Id", outra}});
         confirmando.set_value();
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        esperou = KyEsperarTravas();
         tx.commit();
     });
     confirmando.get_future().wait();
@@ -118,6 +120,7 @@ TEST_F(Negativacoes, ChecagemEsperaAConfirmacaoDeOutraEstacao)
         erro = lugares::Erro([&] { VerificarNegativacaoExistente(c, kCliente); });
     }
     estacao.join();
+    EXPECT_TRUE(esperou) << "the check waits for the other workstation's confirmation";
     EXPECT_EQ(erro, MsgExistente(outra));
 }
 

@@ -6,6 +6,7 @@
 #include "PessoaPasse.h"
 
 #include "pessoas_passe_apoio.h"
+#include "KyTravas.h"
 
 #include <chrono>
 #include <future>
@@ -97,25 +98,27 @@ TEST_F(PasseRegras, NumeroUnicoNaInstituicaoEnquantoEmVigor)
 
 // Another workstation is confirming a pass of the same number and commits while this check runs:
 // the check waits for it and refuses, instead of passing on the rows committed before.
-TEST_F(PasseRegras, NumeroConfirmadoAoMesmoTempoPorOutraEstacao)
+TEST_F(PasseRegras, NumberConfirmedAtOnceByAnotherWorkstation)
 {
     const int outro = Passe("N7");
     Vigencia(outro, QStringLiteral("NULL"), QStringLiteral("NULL"));
 
     std::promise<void> travado;
-    std::thread estacao([&travado, outro] {
+    bool esperou = false;
+    std::thread estacao([&travado, &esperou, outro] {
         const auto conexao = KyTestDb::instance().connect();
         SqlConnection& c = *conexao;
         c.StartTransaction();
         KyExecSQL(c, QStringLiteral("SELECT Id FROM Pessoa WHERE Id = 9961 FOR UPDATE"));
         KyExecSQL(c, QStringLiteral("UPDATE PessoaPasse SET Confirmado = 1 WHERE Id = :Id"), {{"Id", outro}});
         travado.set_value();
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        esperou = KyEsperarTravas();
         c.Commit();
     });
     travado.get_future().wait();
     const auto erro = Erro([&] { VerificarNumeroPasse(C(), Variant(), QStringLiteral("N7"), kInstituicao); });
     estacao.join();
+    EXPECT_TRUE(esperou) << "the check waits for the other workstation's lock";
     EXPECT_EQ(erro, QStringLiteral("Já existe um passe com o mesmo número para esta instituição."));
 }
 

@@ -7,6 +7,7 @@
 #include "KyMessages.h"
 #include "KyTarifaTS.h"
 #include "SqlTransaction.h"
+#include "KyTravas.h"
 
 #include <future>
 #include <thread>
@@ -504,8 +505,8 @@ TEST_F(GravacaoTest, ADeadlockWithAnotherWorkstationStartsTheWriteOutOverInstead
         if (feitas == 1 && ++rodadas == 1) {
             primeiraLinha.set_value();
             segundaTravada.get_future().wait();
-            // The other's request for this departure has reached the server.
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            // The other's request for this departure waits on this one's lock.
+            EXPECT_TRUE(KyEsperarTravas());
         }
         return true;
     });

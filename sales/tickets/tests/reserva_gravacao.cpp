@@ -9,6 +9,7 @@
 #include "KyGolden.h"
 #include "KyMessages.h"
 #include "SqlTransaction.h"
+#include "KyTravas.h"
 
 #include <QRegularExpression>
 
@@ -342,8 +343,8 @@ TEST_F(ReservaTest, ADeadlockWithAnotherWorkstationStartsTheSaveOverInsteadOfSho
         if (feitas == 1 && ++rodadas == 1) {
             primeira.set_value();
             segundaTravada.get_future().wait();
-            // The other's request for this departure has reached the server.
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            // The other's request for this departure waits on this one's lock.
+            EXPECT_TRUE(KyEsperarTravas());
         }
         return true;
     });
