@@ -366,10 +366,15 @@ TResultadoImportacao ImportarPassagens(SqlConnection& Conexao, const TServicosIm
     SqlConnection& c = Conexao;
     TResultadoImportacao r;
     const auto marca = Importacao.GetBookmark();
-    SqlTransaction tx(c);
-    const TDateTime servidor = KyScalar(c, QStringLiteral("SELECT NOW()")).toDateTime();
-    const QString historico = RemoverAcentos(THistoricoPassagem::DaSessao(SHistoricoImportacao, servidor).Texto());
-    auto passagem = KyReadQuery(c, QStringLiteral(R"(
+    // Two workstations importing at once meet on the ticket key's gap locks: the server ends one
+    // pass, which starts over; the ids are handed on only once the pass is stored.
+    QList<int> gravados;
+    KyRetryOnDeadlock(c, [&] {
+        r = {};
+        gravados.clear();
+        const TDateTime servidor = KyScalar(c, QStringLiteral("SELECT NOW()")).toDateTime();
+        const QString historico = RemoverAcentos(THistoricoPassagem::DaSessao(SHistoricoImportacao, servidor).Texto());
+        auto passagem = KyReadQuery(c, QStringLiteral(R"(
         INSERT INTO RoDaz.MVDQA50 (Codigo, Empresa, Modelo, Serie, Bilhete, Venda, Hora, Saida, HorInic, Viagem,
                                    HorPart, CodLin, Linha, Sentido, CodOrig, CodEmb, CodDes, Desemb, Poltrona, Categ,
                                    Tarifa, Seguro, TaxaEmb, Pedagio, Balsa, CodAgExt, Agencia, TipoBilh, SitBilh,
@@ -380,72 +385,75 @@ TResultadoImportacao ImportarPassagens(SqlConnection& Conexao, const TServicosIm
                 :TaxaEmb, :Pedagio, :Balsa, :Agencia, :Agencia, :TipoBilh, 'N', :NomePass, :NumDoc, :OrgExp, :Fone,
                 :Operador, :Operador, :Operador, :Operador, 'TB', :Tipo, '1900-01-01', 0, 0, 0, 0, :Venda, '02',
                 :TipLin))"));
-    auto identidade = KyReadQuery(c, QStringLiteral("INSERT INTO PassagemTotalBus (MVDQA50_Id, Empresa, Serie, Numero)"
-                                                    " VALUES (:Id, :Empresa, :Serie, :Numero)"));
-    for (Importacao.First(); !Importacao.Eof(); Importacao.Next()) {
-        const auto v = [&](const char* campo) { return Importacao.FieldByName(QLatin1String(campo)).Value(); };
-        const auto s = [&](const char* campo) { return Importacao.FieldByName(QLatin1String(campo)).AsString(); };
-        if (!s("PROBLEMA_IDENTIFICADO").isEmpty()) {
-            ++r.Ignorados;
-        } else {
-            const auto dia = [&](const char* campo) {
-                const Variant d = v(campo);
-                return d.isNullOrUnassigned() ? Variant::null() : Variant(d.toDateTime().datePart());
-            };
-            const auto hora = [&](const char* campo) {
-                const Variant d = v(campo);
-                return d.isNullOrUnassigned() ? Variant::null() : Variant(d.toDateTime().timePart());
-            };
-            passagem->bind({{"Empresa", s("COD_EMPRESA")},
-                            {"Modelo", PadLeft(s("NUM_MODELO"), 10)},
-                            {"Serie", PadLeft(s("NUM_SERIE").trimmed(), 5)},
-                            {"Bilhete", StrZero(s("NUM_IMPRESO"), 10)},
-                            {"Venda", dia("DATA_HORA_VENDA"), ftDate},
-                            {"Hora", hora("DATA_HORA_VENDA"), ftTime},
-                            {"Saida", dia("DATA_HORA_SERVICO"), ftDate},
-                            {"HorInic", hora("DATA_HORA_SERVICO"), ftTime},
-                            {"Viagem", dia("DATA_HORA_VIAGEM"), ftDate},
-                            {"HorPart", hora("DATA_HORA_VIAGEM"), ftTime},
-                            {"Linha", s("COD_LINHA")},
-                            {"Sentido", s("SENTIDO_IDA")},
-                            {"Origem", s("COD_ORIGEM")},
-                            {"Destino", s("COD_DESTINO")},
-                            {"Poltrona", s("ASSENTO")},
-                            {"Categ", s("CATEGORIA_ONIBUS")},
-                            {"Tarifa", v("TARIFA"), ftCurrency},
-                            {"Seguro", v("SEGURO"), ftCurrency},
-                            {"TaxaEmb", v("TAXA_EMBARQUE"), ftCurrency},
-                            {"Pedagio", v("PEDAGIO"), ftCurrency},
-                            {"Balsa", v("OUTROS"), ftCurrency},
-                            {"Agencia", s("COD_AGENCIA")},
-                            {"TipoBilh", s("TIPO_BILHETE")},
-                            {"NomePass", s("PASSAGEIRO")},
-                            {"NumDoc", s("DOCUMENTO")},
-                            {"OrgExp", s("TIPO_DOCUMENTO")},
-                            {"Fone", s("TELEFONE")},
-                            {"Operador", Configuracao.Operador},
-                            {"Tipo", s("TIPO")},
-                            {"TipLin", s("TIPO_LINHA")}});
-            passagem->ExecSQL();
-            const int id = int(passagem->LastInsertId());
-            if (Servicos.Registrar)
-                Servicos.Registrar(id);
-            identidade->bind(
-                {{"Id", id}, {"Empresa", s("COD_EMPRESA")}, {"Serie", s("TB_SERIE")}, {"Numero", s("TB_NUMERO")}});
-            try {
-                identidade->ExecSQL();
-            } catch (const ESqlError& e) {
-                if (e.ErrorCode() != ErrorDuplicateKey)
-                    throw;
-                RaiseError(SPassagemJaImportada.arg(s("LINHA_ARQUIVO"), s("TB_SERIE"), s("TB_NUMERO")));
+        auto identidade =
+            KyReadQuery(c, QStringLiteral("INSERT INTO PassagemTotalBus (MVDQA50_Id, Empresa, Serie, Numero)"
+                                          " VALUES (:Id, :Empresa, :Serie, :Numero)"));
+        for (Importacao.First(); !Importacao.Eof(); Importacao.Next()) {
+            const auto v = [&](const char* campo) { return Importacao.FieldByName(QLatin1String(campo)).Value(); };
+            const auto s = [&](const char* campo) { return Importacao.FieldByName(QLatin1String(campo)).AsString(); };
+            if (!s("PROBLEMA_IDENTIFICADO").isEmpty()) {
+                ++r.Ignorados;
+            } else {
+                const auto dia = [&](const char* campo) {
+                    const Variant d = v(campo);
+                    return d.isNullOrUnassigned() ? Variant::null() : Variant(d.toDateTime().datePart());
+                };
+                const auto hora = [&](const char* campo) {
+                    const Variant d = v(campo);
+                    return d.isNullOrUnassigned() ? Variant::null() : Variant(d.toDateTime().timePart());
+                };
+                passagem->bind({{"Empresa", s("COD_EMPRESA")},
+                                {"Modelo", PadLeft(s("NUM_MODELO"), 10)},
+                                {"Serie", PadLeft(s("NUM_SERIE").trimmed(), 5)},
+                                {"Bilhete", StrZero(s("NUM_IMPRESO"), 10)},
+                                {"Venda", dia("DATA_HORA_VENDA"), ftDate},
+                                {"Hora", hora("DATA_HORA_VENDA"), ftTime},
+                                {"Saida", dia("DATA_HORA_SERVICO"), ftDate},
+                                {"HorInic", hora("DATA_HORA_SERVICO"), ftTime},
+                                {"Viagem", dia("DATA_HORA_VIAGEM"), ftDate},
+                                {"HorPart", hora("DATA_HORA_VIAGEM"), ftTime},
+                                {"Linha", s("COD_LINHA")},
+                                {"Sentido", s("SENTIDO_IDA")},
+                                {"Origem", s("COD_ORIGEM")},
+                                {"Destino", s("COD_DESTINO")},
+                                {"Poltrona", s("ASSENTO")},
+                                {"Categ", s("CATEGORIA_ONIBUS")},
+                                {"Tarifa", v("TARIFA"), ftCurrency},
+                                {"Seguro", v("SEGURO"), ftCurrency},
+                                {"TaxaEmb", v("TAXA_EMBARQUE"), ftCurrency},
+                                {"Pedagio", v("PEDAGIO"), ftCurrency},
+                                {"Balsa", v("OUTROS"), ftCurrency},
+                                {"Agencia", s("COD_AGENCIA")},
+                                {"TipoBilh", s("TIPO_BILHETE")},
+                                {"NomePass", s("PASSAGEIRO")},
+                                {"NumDoc", s("DOCUMENTO")},
+                                {"OrgExp", s("TIPO_DOCUMENTO")},
+                                {"Fone", s("TELEFONE")},
+                                {"Operador", Configuracao.Operador},
+                                {"Tipo", s("TIPO")},
+                                {"TipLin", s("TIPO_LINHA")}});
+                passagem->ExecSQL();
+                const int id = int(passagem->LastInsertId());
+                gravados << id;
+                identidade->bind(
+                    {{"Id", id}, {"Empresa", s("COD_EMPRESA")}, {"Serie", s("TB_SERIE")}, {"Numero", s("TB_NUMERO")}});
+                try {
+                    identidade->ExecSQL();
+                } catch (const ESqlError& e) {
+                    if (e.ErrorCode() != ErrorDuplicateKey)
+                        throw;
+                    RaiseError(SPassagemJaImportada.arg(s("LINHA_ARQUIVO"), s("TB_SERIE"), s("TB_NUMERO")));
+                }
+                TDM::GravarHistoricoPassagem(c, id, historico);
+                ++r.Importados;
             }
-            TDM::GravarHistoricoPassagem(c, id, historico);
-            ++r.Importados;
+            if (Passo && !Passo())
+                throw EAbort();
         }
-        if (Passo && !Passo())
-            throw EAbort();
-    }
-    tx.commit();
+    });
+    if (Servicos.Registrar)
+        for (int id : gravados)
+            Servicos.Registrar(id);
     if (Importacao.BookmarkValid(marca))
         Importacao.GotoBookmark(marca);
     return r;
