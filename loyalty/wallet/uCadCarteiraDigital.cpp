@@ -85,11 +85,6 @@ TFrmCadCarteiraDigital::TFrmCadCarteiraDigital(QWidget* AOwner) : TFBaseAssDBMap
             b->setEnabled(false);
 }
 
-TFrmCadCarteiraDigital::~TFrmCadCarteiraDigital()
-{
-    dtsResultado->setDataSet(nullptr);
-}
-
 void TFrmCadCarteiraDigital::FormCreate()
 {
     TFBaseAssDBMap::FormCreate();

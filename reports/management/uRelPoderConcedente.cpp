@@ -91,10 +91,7 @@ TFRelPoderConcedente::TFRelPoderConcedente(QWidget* AOwner) : TFBaseAssMap(AOwne
     PrepararPoderConcedenteAnalitico(*cdsMestre);
 }
 
-TFRelPoderConcedente::~TFRelPoderConcedente()
-{
-    dtsMestre->setDataSet(nullptr);
-}
+TFRelPoderConcedente::~TFRelPoderConcedente() = default;
 
 void TFRelPoderConcedente::AssistenteActivePageChanging(WizardPage*& ToPage)
 {

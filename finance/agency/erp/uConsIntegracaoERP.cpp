@@ -118,12 +118,6 @@ TFConsIntegracaoERP::TFConsIntegracaoERP(QWidget* AOwner, TDateTime Hoje) : TFBa
     SelecionarTipo();
 }
 
-TFConsIntegracaoERP::~TFConsIntegracaoERP()
-{
-    for (TKyDataSource* d : {dtsVoucher, dtsVoucherDetalhe, dtsCartao, dtsCartaoDetalhe, dtsSituacao})
-        d->setDataSet(nullptr);
-}
-
 void TFConsIntegracaoERP::criarResultados()
 {
     const auto lista = [this](TKyClientDataSet*& l, TKyDataSource*& d, const char* nome) {

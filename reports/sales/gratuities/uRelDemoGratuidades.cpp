@@ -90,11 +90,6 @@ TFRelDemoGratuidades::TFRelDemoGratuidades(QWidget* AOwner) : TFBaseAssMap(AOwne
     PrepararDemoGratuidades(*cdsPassagem);
 }
 
-TFRelDemoGratuidades::~TFRelDemoGratuidades()
-{
-    dtsPassagem->setDataSet(nullptr);
-}
-
 void TFRelDemoGratuidades::FormShow()
 {
     TFBaseAssMap::FormShow();

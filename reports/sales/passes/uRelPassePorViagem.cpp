@@ -104,11 +104,6 @@ TFRelPassePorViagem::TFRelPassePorViagem(QWidget* AOwner) : TFBaseAssMap(AOwner)
     PrepararPassePorViagem(*cdsDados);
 }
 
-TFRelPassePorViagem::~TFRelPassePorViagem()
-{
-    dtsDados->setDataSet(nullptr);
-}
-
 void TFRelPassePorViagem::FormCreate()
 {
     TFBaseAssMap::FormCreate();

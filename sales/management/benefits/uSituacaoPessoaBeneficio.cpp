@@ -56,11 +56,6 @@ TFSituacaoPessoaBeneficio::TFSituacaoPessoaBeneficio(QWidget* AOwner) : TFBaseAs
     grdSituacao->setReadOnly(true);
 }
 
-TFSituacaoPessoaBeneficio::~TFSituacaoPessoaBeneficio()
-{
-    dtsSituacao->setDataSet(nullptr);
-}
-
 void TFSituacaoPessoaBeneficio::FormCreate()
 {
     TFBaseAssMap::FormCreate();

@@ -39,10 +39,7 @@ TFConsPasHorario::TFConsPasHorario(QWidget* AOwner)
     MontarResultado();
 }
 
-TFConsPasHorario::~TFConsPasHorario()
-{
-    dtsPassagem->setDataSet(nullptr);
-}
+TFConsPasHorario::~TFConsPasHorario() = default;
 
 void TFConsPasHorario::MontarParametros()
 {

@@ -37,10 +37,7 @@ TFVerificarHorarioPas::TFVerificarHorarioPas(QWidget* AOwner)
     MontarResultado();
 }
 
-TFVerificarHorarioPas::~TFVerificarHorarioPas()
-{
-    dtsPassagem->setDataSet(nullptr);
-}
+TFVerificarHorarioPas::~TFVerificarHorarioPas() = default;
 
 void TFVerificarHorarioPas::MontarParametros()
 {
