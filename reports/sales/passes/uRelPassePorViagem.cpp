@@ -143,14 +143,8 @@ void TFRelPassePorViagem::GerarRelatorio()
     std::optional<TRecalculoTarifa> recalculo;
     if (chkBuscarTotal->isChecked())
         recalculo.emplace(TRecalculoTarifa::TOpcoes{.Conexao = &DM->ConnectionLeitura});
-    cdsDados->DisableControls();
-    try {
-        GerarPassePorViagem(*cdsDados, DM->ConnectionLeitura, p, recalculo ? &*recalculo : nullptr);
-    } catch (...) {
-        cdsDados->EnableControls();
-        throw;
-    }
-    cdsDados->EnableControls();
+    const DisabledControls quieto(*cdsDados);
+    GerarPassePorViagem(*cdsDados, DM->ConnectionLeitura, p, recalculo ? &*recalculo : nullptr);
 }
 
 void TFRelPassePorViagem::AssistenteActivePageChanging(WizardPage*& ToPage)
