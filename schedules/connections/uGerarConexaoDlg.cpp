@@ -341,8 +341,7 @@ void TFGerarConexaoDlg::Concluir()
     progresso.setCaption(SAguardeGerarConexao);
     progresso.setMax(int(FLista.size()));
     progresso.setShowCancel(true);
-    cdsConexao->DisableControls();
-    auto reabilitar = qScopeGuard([this] { cdsConexao->EnableControls(); });
+    const DisabledControls quieto(*cdsConexao);
     progresso.Show();
     // A failure closes the window as it goes.
     Geradas = FGeracao->Concluir(matriz, FLista, GetSession().GetAsInteger(QStringLiteral("Usuario_Id")),
