@@ -9,6 +9,7 @@
 #include "SqlText.h"
 
 #include <QByteArray>
+#include <QScopeGuard>
 #include <QString>
 
 #include <mysql.h>
@@ -104,13 +105,10 @@ inline std::vector<std::string> capturarComandos(SqlConnection& c, const std::fu
         }
         r.push_back(std::move(s));
     };
-    try {
+    {
+        const auto soltar = qScopeGuard([&c] { c.OnTraceValues = nullptr; });
         Corpo();
-    } catch (...) {
-        c.OnTraceValues = nullptr;
-        throw;
     }
-    c.OnTraceValues = nullptr;
     return r;
 }
 

@@ -65,10 +65,7 @@ TFConsHistoricoBase::TFConsHistoricoBase(QWidget* AOwner) : TFBaseAssMap(AOwner)
     resize(760, 520);
 }
 
-TFConsHistoricoBase::~TFConsHistoricoBase()
-{
-    dtsHistorico->setDataSet(nullptr);
-}
+TFConsHistoricoBase::~TFConsHistoricoBase() = default;
 
 void TFConsHistoricoBase::FormCreate()
 {

@@ -51,10 +51,7 @@ TFConsMYSQL::TFConsMYSQL(QWidget* AOwner) : TFBaseAssMap(AOwner)
     r->addWidget(grdResultado);
 }
 
-TFConsMYSQL::~TFConsMYSQL()
-{
-    dtsResultado->setDataSet(nullptr);
-}
+TFConsMYSQL::~TFConsMYSQL() = default;
 
 void TFConsMYSQL::FormCreate()
 {

@@ -67,13 +67,7 @@ TFInfoSistema::TFInfoSistema(QWidget* AOwner) : TFBaseAssMap(AOwner)
     pagSQLLeitura = Leitura.pagina;
 }
 
-TFInfoSistema::~TFInfoSistema()
-{
-    for (Pagina* p : {&Principal, &Leitura}) {
-        p->fonteVariaveis->setDataSet(nullptr);
-        p->fonteEstado->setDataSet(nullptr);
-    }
-}
+TFInfoSistema::~TFInfoSistema() = default;
 
 void TFInfoSistema::montar(Pagina& p, const char* nome, const char* titulo, const char* subtitulo)
 {

@@ -130,10 +130,7 @@ TViewLog::TViewLog(TKyUserControl& Control, QWidget* Parent) : QDialog(Parent), 
     connect(BtFecha, &QPushButton::clicked, this, [this] { accept(); });
 }
 
-TViewLog::~TViewLog()
-{
-    m_fonte->setDataSet(nullptr);
-}
+TViewLog::~TViewLog() = default;
 
 void TViewLog::showEvent(QShowEvent* event)
 {

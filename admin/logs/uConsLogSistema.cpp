@@ -71,10 +71,7 @@ TFConsLogSistema::TFConsLogSistema(QWidget* AOwner) : TFBaseAssMap(AOwner)
     grdResultado->setReadOnly(true);
 }
 
-TFConsLogSistema::~TFConsLogSistema()
-{
-    dtsResultado->setDataSet(nullptr);
-}
+TFConsLogSistema::~TFConsLogSistema() = default;
 
 void TFConsLogSistema::FormCreate()
 {

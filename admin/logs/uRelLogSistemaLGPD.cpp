@@ -123,10 +123,7 @@ TFRelLogSistemaLGPD::TFRelLogSistemaLGPD(QWidget* AOwner) : TFBaseAssMap(AOwner)
     KyConnect(mniExportar, &QAction::triggered, this, [this] { mniExportarClick(); });
 }
 
-TFRelLogSistemaLGPD::~TFRelLogSistemaLGPD()
-{
-    dtsResultado->setDataSet(nullptr);
-}
+TFRelLogSistemaLGPD::~TFRelLogSistemaLGPD() = default;
 
 void TFRelLogSistemaLGPD::FormCreate()
 {

@@ -57,10 +57,7 @@ TFConsHistoricoPermissao::TFConsHistoricoPermissao(QWidget* AOwner) : TFBaseAssM
     l->addWidget(grdHistorico);
 }
 
-TFConsHistoricoPermissao::~TFConsHistoricoPermissao()
-{
-    dtsHistorico->setDataSet(nullptr);
-}
+TFConsHistoricoPermissao::~TFConsHistoricoPermissao() = default;
 
 void TFConsHistoricoPermissao::edtUsuarioValidate()
 {

@@ -58,10 +58,7 @@ TFRelPermissoes::TFRelPermissoes(QWidget* AOwner) : TFBaseAssMap(AOwner)
     PreencherLista();
 }
 
-TFRelPermissoes::~TFRelPermissoes()
-{
-    dtsResultado->setDataSet(nullptr);
-}
+TFRelPermissoes::~TFRelPermissoes() = default;
 
 void TFRelPermissoes::PreencherLista()
 {

@@ -57,10 +57,7 @@ TFControleTerminal::TFControleTerminal(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
     grdSituacao->setReadOnly(true);
 }
 
-TFControleTerminal::~TFControleTerminal()
-{
-    dtsSituacao->setDataSet(nullptr);
-}
+TFControleTerminal::~TFControleTerminal() = default;
 
 void TFControleTerminal::FormCreate()
 {

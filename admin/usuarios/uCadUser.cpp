@@ -149,10 +149,7 @@ TCadUser::TCadUser(TKyUserControl& Control, QWidget* Parent) : QDialog(Parent), 
     edtBusca->setFocus();
 }
 
-TCadUser::~TCadUser()
-{
-    m_fonte->setDataSet(nullptr);
-}
+TCadUser::~TCadUser() = default;
 
 void TCadUser::mostrar(std::unique_ptr<TKyZReadOnlyQuery> lista)
 {
@@ -269,10 +266,7 @@ TCadPerfil::TCadPerfil(TKyUserControl& Control, QWidget* Parent) : QDialog(Paren
     Reabrir();
 }
 
-TCadPerfil::~TCadPerfil()
-{
-    m_fonte->setDataSet(nullptr);
-}
+TCadPerfil::~TCadPerfil() = default;
 
 void TCadPerfil::Reabrir(int IdUser)
 {

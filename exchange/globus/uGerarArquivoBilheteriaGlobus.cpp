@@ -92,11 +92,6 @@ TFGerarArquivoBilheteriaGlobus::TFGerarArquivoBilheteriaGlobus(QWidget* AOwner) 
     edtEmpresa_Codigo->setFocus();
 }
 
-TFGerarArquivoBilheteriaGlobus::~TFGerarArquivoBilheteriaGlobus()
-{
-    dtsDados->setDataSet(nullptr);
-}
-
 void TFGerarArquivoBilheteriaGlobus::FormShow()
 {
     TFBaseAssMap::FormShow();

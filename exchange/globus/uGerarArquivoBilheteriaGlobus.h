@@ -21,7 +21,6 @@ class TFGerarArquivoBilheteriaGlobus : public TFBaseAssMap {
     Q_OBJECT
 public:
     explicit TFGerarArquivoBilheteriaGlobus(QWidget* AOwner = nullptr);
-    ~TFGerarArquivoBilheteriaGlobus() override;
 
     WizardPage* pagDemo = nullptr;
     TKyComboEdit* edtEmpresa_Codigo = nullptr;

@@ -115,11 +115,6 @@ TFSistemaIntegrado::TFSistemaIntegrado(QWidget* AOwner) : TFBaseAssMap(AOwner)
     edtEmpresa_Codigo->Validate();
 }
 
-TFSistemaIntegrado::~TFSistemaIntegrado()
-{
-    dtsDados->setDataSet(nullptr);
-}
-
 void TFSistemaIntegrado::FormShow()
 {
     TFBaseAssMap::FormShow();

@@ -22,7 +22,6 @@ class TFSistemaIntegrado : public TFBaseAssMap {
     Q_OBJECT
 public:
     explicit TFSistemaIntegrado(QWidget* AOwner = nullptr);
-    ~TFSistemaIntegrado() override;
 
     WizardPage* pagDados = nullptr;
     TKyComboEdit* edtEmpresa_Codigo = nullptr;

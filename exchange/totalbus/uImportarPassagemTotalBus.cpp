@@ -119,12 +119,6 @@ TFImportarPassagemTotalBus::TFImportarPassagemTotalBus(QWidget* AOwner) : TFBase
     FConfiguracao = totalbus::CarregarConfiguracaoImportacao(DM->Connection);
 }
 
-TFImportarPassagemTotalBus::~TFImportarPassagemTotalBus()
-{
-    dtsDemo->setDataSet(nullptr);
-    dtsImportacao->setDataSet(nullptr);
-}
-
 void TFImportarPassagemTotalBus::edtEnderecoArquivoButtonClick()
 {
     const QString inicio = edtEnderecoArquivo->Text().trimmed();

@@ -21,7 +21,6 @@ class TFImportarPassagemTotalBus : public TFBaseAss {
     Q_OBJECT
 public:
     explicit TFImportarPassagemTotalBus(QWidget* AOwner = nullptr);
-    ~TFImportarPassagemTotalBus() override;
 
     WizardPage* pagPreProcessamento = nullptr;
     WizardPage* pagImportacao = nullptr;

@@ -44,11 +44,6 @@ TPaginaEmpresas::TPaginaEmpresas(TFBaseAss* Form, const TVarianteEmpresas& Varia
     grdEmpresa->OnEditButtonClick = [this](TDBGrid&) { BuscarEmpresa(); };
 }
 
-TPaginaEmpresas::~TPaginaEmpresas()
-{
-    dtsEmpresa->setDataSet(nullptr);
-}
-
 void TPaginaEmpresas::BuscarEmpresa()
 {
     TEmpresa e;

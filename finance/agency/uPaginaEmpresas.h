@@ -37,7 +37,6 @@ class TPaginaEmpresas : public QObject {
 public:
     // Appends the page to the form's wizard.
     TPaginaEmpresas(TFBaseAss* Form, const TVarianteEmpresas& Variante = {});
-    ~TPaginaEmpresas() override;
 
     WizardPage* pagEmpresas = nullptr;
     TKyClientDataSet* cdsEmpresa = nullptr;

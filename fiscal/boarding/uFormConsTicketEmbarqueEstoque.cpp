@@ -113,10 +113,7 @@ TFormConsTicketEmbarqueEstoque::TFormConsTicketEmbarqueEstoque(QWidget* AOwner) 
     TipoChange();
 }
 
-TFormConsTicketEmbarqueEstoque::~TFormConsTicketEmbarqueEstoque()
-{
-    dtsResultado->setDataSet(nullptr);
-}
+TFormConsTicketEmbarqueEstoque::~TFormConsTicketEmbarqueEstoque() = default;
 
 bool TFormConsTicketEmbarqueEstoque::eEmbarqueAlfaNumerico() const
 {

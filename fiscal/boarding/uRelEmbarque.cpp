@@ -55,13 +55,7 @@ TFRelEmbarque::TFRelEmbarque(QWidget* AOwner) : TFBaseAssMap(AOwner)
     pagLinha = Assistente->page(2);
 }
 
-TFRelEmbarque::~TFRelEmbarque()
-{
-    for (int i = 0; i < 2; ++i) {
-        dtsResumo[i]->setDataSet(nullptr);
-        dtsDetalhe[i]->setDataSet(nullptr);
-    }
-}
+TFRelEmbarque::~TFRelEmbarque() = default;
 
 void TFRelEmbarque::MontarResultado(int Pagina, const char* Nome, const char* Titulo, const char* Subtitulo)
 {

@@ -157,10 +157,7 @@ TFDemoBPeAntecipado::TFDemoBPeAntecipado(QWidget* AOwner) : TFBaseAssMap(AOwner)
     KyConnect(exportar, &QAction::triggered, this, [this] { Exportar(); });
 }
 
-TFDemoBPeAntecipado::~TFDemoBPeAntecipado()
-{
-    dtsResultado->setDataSet(nullptr);
-}
+TFDemoBPeAntecipado::~TFDemoBPeAntecipado() = default;
 
 void TFDemoBPeAntecipado::navAgenciaNovaClick()
 {

@@ -145,10 +145,7 @@ TFRelDemoBPe::TFRelDemoBPe(QWidget* AOwner) : TFBaseAssMap(AOwner)
     Assistente->onFinishButtonClick = [this] { Exportar(); };
 }
 
-TFRelDemoBPe::~TFRelDemoBPe()
-{
-    dtsResultado->setDataSet(nullptr);
-}
+TFRelDemoBPe::~TFRelDemoBPe() = default;
 
 void TFRelDemoBPe::PrepararTiposBilhete()
 {

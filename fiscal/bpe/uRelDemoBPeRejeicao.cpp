@@ -50,10 +50,7 @@ TFRelDemoBPeRejeicao::TFRelDemoBPeRejeicao(QWidget* AOwner) : TFBaseAssMap(AOwne
     grdResultado->setReadOnly(true);
 }
 
-TFRelDemoBPeRejeicao::~TFRelDemoBPeRejeicao()
-{
-    dtsResultado->setDataSet(nullptr);
-}
+TFRelDemoBPeRejeicao::~TFRelDemoBPeRejeicao() = default;
 
 void TFRelDemoBPeRejeicao::Executar()
 {

@@ -122,10 +122,7 @@ TFRelVendaEmbarcada::TFRelVendaEmbarcada(QWidget* AOwner) : TFBaseAssMap(AOwner)
     Assistente->onFinishButtonClick = [this] { Exportar(); };
 }
 
-TFRelVendaEmbarcada::~TFRelVendaEmbarcada()
-{
-    dtsResultado->setDataSet(nullptr);
-}
+TFRelVendaEmbarcada::~TFRelVendaEmbarcada() = default;
 
 void TFRelVendaEmbarcada::Executar()
 {

@@ -22,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QPainter;
@@ -253,4 +254,33 @@ private:
     QPixmap m_checkPictures[3]; // by TGridCheck
 
     friend class TColumn;
+};
+
+// Grids without their sources while a result is filled, so they neither follow nor measure it row
+// by row; on every exit, also by an exception, each takes back the source it is given here.
+//   const TDBGridsOff soltas({{grdHorario, dtsHorario}, {grdViagem, dtsViagem}});
+class TDBGridsOff {
+public:
+    struct Grid {
+        TDBGrid* grid;
+        ::DataSource* source;
+    };
+    explicit TDBGridsOff(std::initializer_list<Grid> grids)
+    {
+        for (const Grid& g : grids) {
+            m_grids.push_back({g.grid, g.source});
+            g.grid->setDataSource(nullptr);
+        }
+    }
+    ~TDBGridsOff()
+    {
+        for (const auto& [grid, source] : m_grids)
+            if (grid)
+                grid->setDataSource(source);
+    }
+    TDBGridsOff(const TDBGridsOff&) = delete;
+    TDBGridsOff& operator=(const TDBGridsOff&) = delete;
+
+private:
+    std::vector<std::pair<QPointer<TDBGrid>, QPointer<::DataSource>>> m_grids;
 };

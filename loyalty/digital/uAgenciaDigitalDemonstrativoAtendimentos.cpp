@@ -213,12 +213,6 @@ TFAgenciaDigitalDemonstrativoAtendimentos::TFAgenciaDigitalDemonstrativoAtendime
     grpTotais->setVisible(DM->ActionList.Permitido("actMostrarGrupoTotalizacao"));
 }
 
-TFAgenciaDigitalDemonstrativoAtendimentos::~TFAgenciaDigitalDemonstrativoAtendimentos()
-{
-    dtsDados->setDataSet(nullptr);
-    dtsAgencias->setDataSet(nullptr);
-}
-
 void TFAgenciaDigitalDemonstrativoAtendimentos::Informacoes()
 {
     TKyMemoDlg d;

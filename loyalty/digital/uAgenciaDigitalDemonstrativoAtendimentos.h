@@ -26,7 +26,6 @@ class TFAgenciaDigitalDemonstrativoAtendimentos : public TFBaseDemonstrativo {
     Q_OBJECT
 public:
     explicit TFAgenciaDigitalDemonstrativoAtendimentos(QWidget* AOwner = nullptr);
-    ~TFAgenciaDigitalDemonstrativoAtendimentos() override;
 
     TKyComboBox* cbxTipo = nullptr;
     TKyEdit* edtNumero = nullptr;

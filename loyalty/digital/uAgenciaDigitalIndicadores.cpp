@@ -145,12 +145,6 @@ TFAgenciaDigitalIndicadores::TFAgenciaDigitalIndicadores(QWidget* AOwner) : TFBa
     navReservasExportar->OnClick = [this](QObject*) { popReservas->Export(); };
 }
 
-TFAgenciaDigitalIndicadores::~TFAgenciaDigitalIndicadores()
-{
-    dtsTelevendas->setDataSet(nullptr);
-    dtsReservas->setDataSet(nullptr);
-}
-
 void TFAgenciaDigitalIndicadores::edtAtendente_CodigoButtonClick()
 {
     TFuncionario f;

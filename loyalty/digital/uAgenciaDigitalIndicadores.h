@@ -22,7 +22,6 @@ class TFAgenciaDigitalIndicadores : public TFBaseDemonstrativo {
     Q_OBJECT
 public:
     explicit TFAgenciaDigitalIndicadores(QWidget* AOwner = nullptr);
-    ~TFAgenciaDigitalIndicadores() override;
 
     TKyComboEdit* edtAtendente_Codigo = nullptr;
     TKyEdit* edtAtendente_Nome = nullptr;

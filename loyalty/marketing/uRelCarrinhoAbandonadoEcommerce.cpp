@@ -55,11 +55,6 @@ TFRelCarrinhoAbandonadoEcommerce::TFRelCarrinhoAbandonadoEcommerce(QWidget* AOwn
     popDados->ExportAction()->setText(QStringLiteral("Exportar TXT"));
 }
 
-TFRelCarrinhoAbandonadoEcommerce::~TFRelCarrinhoAbandonadoEcommerce()
-{
-    dtsDados->setDataSet(nullptr);
-}
-
 void TFRelCarrinhoAbandonadoEcommerce::EntrarResultado(WizardPage*)
 {
     dtsDados->setDataSet(nullptr);

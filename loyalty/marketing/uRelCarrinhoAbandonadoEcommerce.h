@@ -17,7 +17,6 @@ class TFRelCarrinhoAbandonadoEcommerce : public TFBaseDemonstrativo {
     Q_OBJECT
 public:
     explicit TFRelCarrinhoAbandonadoEcommerce(QWidget* AOwner = nullptr);
-    ~TFRelCarrinhoAbandonadoEcommerce() override;
 
     TKywwDBDateTimePicker* edtDataInicial = nullptr;
     TKywwDBDateTimePicker* edtDataFinal = nullptr;

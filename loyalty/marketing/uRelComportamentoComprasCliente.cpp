@@ -118,11 +118,6 @@ TFRelComportamentoComprasCliente::TFRelComportamentoComprasCliente(QWidget* AOwn
     navExportar->OnClick = [this](QObject*) { popDados->Export(); };
 }
 
-TFRelComportamentoComprasCliente::~TFRelComportamentoComprasCliente()
-{
-    dtsDados->setDataSet(nullptr);
-}
-
 void TFRelComportamentoComprasCliente::edtCliente_IdValidate()
 {
     edtCliente_Nome->setText(QString());

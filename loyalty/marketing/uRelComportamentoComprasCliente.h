@@ -23,7 +23,6 @@ class TFRelComportamentoComprasCliente : public TFBaseDemonstrativo {
     Q_OBJECT
 public:
     explicit TFRelComportamentoComprasCliente(QWidget* AOwner = nullptr);
-    ~TFRelComportamentoComprasCliente() override;
 
     TKywwDBDateTimePicker* edtDataInicial = nullptr;
     TKywwDBDateTimePicker* edtDataFinal = nullptr;

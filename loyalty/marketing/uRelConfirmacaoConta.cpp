@@ -55,11 +55,6 @@ TFRelConfirmacaoConta::TFRelConfirmacaoConta(QWidget* AOwner) : TFBaseDemonstrat
     });
 }
 
-TFRelConfirmacaoConta::~TFRelConfirmacaoConta()
-{
-    dtsDados->setDataSet(nullptr);
-}
-
 void TFRelConfirmacaoConta::EntrarResultado(WizardPage*)
 {
     dtsDados->setDataSet(nullptr);

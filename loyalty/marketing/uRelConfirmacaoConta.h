@@ -17,7 +17,6 @@ class TFRelConfirmacaoConta : public TFBaseDemonstrativo {
     Q_OBJECT
 public:
     explicit TFRelConfirmacaoConta(QWidget* AOwner = nullptr);
-    ~TFRelConfirmacaoConta() override;
 
     TKywwDBDateTimePicker* edtDataInicial = nullptr;
     TKywwDBDateTimePicker* edtDataFinal = nullptr;

@@ -85,11 +85,6 @@ TFRelEstatisticaPassageiro::TFRelEstatisticaPassageiro(QWidget* AOwner) : TFBase
     popDados = ComandosGrade(*cxGridDados, "popDados", nullptr, feQuatro);
 }
 
-TFRelEstatisticaPassageiro::~TFRelEstatisticaPassageiro()
-{
-    dtsDados->setDataSet(nullptr);
-}
-
 void TFRelEstatisticaPassageiro::FormShow()
 {
     TFBaseDemonstrativo::FormShow();

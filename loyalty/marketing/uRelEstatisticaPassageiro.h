@@ -21,7 +21,6 @@ class TFRelEstatisticaPassageiro : public TFBaseDemonstrativo {
     Q_OBJECT
 public:
     explicit TFRelEstatisticaPassageiro(QWidget* AOwner = nullptr);
-    ~TFRelEstatisticaPassageiro() override;
 
     TKyComboEdit* edtAgencia_Codigo = nullptr;
     TKyEdit* edtAgencia_Nome = nullptr;

@@ -52,11 +52,6 @@ TFRelCreditosCashbackEcommerce::TFRelCreditosCashbackEcommerce(QWidget* AOwner) 
     KyCarregarTextosGrade(*cxGridDados);
 }
 
-TFRelCreditosCashbackEcommerce::~TFRelCreditosCashbackEcommerce()
-{
-    dtsDados->setDataSet(nullptr);
-}
-
 void TFRelCreditosCashbackEcommerce::ValidarParametros()
 {
     for (TKywwDBDateTimePicker* p : {edtDataInicial, edtDataFinal})

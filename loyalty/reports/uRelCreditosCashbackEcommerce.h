@@ -17,7 +17,6 @@ class TFRelCreditosCashbackEcommerce : public TFBaseAssMap {
     Q_OBJECT
 public:
     explicit TFRelCreditosCashbackEcommerce(QWidget* AOwner = nullptr);
-    ~TFRelCreditosCashbackEcommerce() override;
 
     TKywwDBDateTimePicker* edtDataInicial = nullptr;
     TKywwDBDateTimePicker* edtDataFinal = nullptr;

@@ -87,11 +87,6 @@ TFormRelPontosFidelidade::TFormRelPontosFidelidade(QWidget* AOwner) : TFBaseAssM
     KyCarregarTextosGrade(*cxGridDados);
 }
 
-TFormRelPontosFidelidade::~TFormRelPontosFidelidade()
-{
-    dtsDados->setDataSet(nullptr);
-}
-
 void TFormRelPontosFidelidade::ValidarParametros()
 {
     relPontosFidelidade::ValidarPeriodo(edtDataInicial, edtDataFinal);

@@ -20,7 +20,6 @@ class TFormRelPontosFidelidade : public TFBaseAssMap {
     Q_OBJECT
 public:
     explicit TFormRelPontosFidelidade(QWidget* AOwner = nullptr);
-    ~TFormRelPontosFidelidade() override;
 
     TKywwDBDateTimePicker* edtDataInicial = nullptr;
     TKywwDBDateTimePicker* edtDataFinal = nullptr;

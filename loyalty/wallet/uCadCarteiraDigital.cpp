@@ -15,6 +15,7 @@
 #include "uLayoutPagina.h"
 
 #include <QAction>
+#include <QScopeGuard>
 
 namespace cadCarteiraDigital {
 
@@ -83,11 +84,6 @@ TFrmCadCarteiraDigital::TFrmCadCarteiraDigital(QWidget* AOwner) : TFBaseAssDBMap
     for (TKywwNavButton* b : {navMestreNovo, navMestreAlterar, navMestreExcluir, navMestreSalvar})
         if (b)
             b->setEnabled(false);
-}
-
-TFrmCadCarteiraDigital::~TFrmCadCarteiraDigital()
-{
-    dtsResultado->setDataSet(nullptr);
 }
 
 void TFrmCadCarteiraDigital::FormCreate()
@@ -181,15 +177,12 @@ void TFrmCadCarteiraDigital::GerarExtrato()
     using namespace cadCarteiraDigital;
     if (!dsMestre->Active() || dsMestre->IsEmpty())
         RaiseError(QStringLiteral("Erro ao gerar o extrato da carteira digital: Nenhum registro encontrado."));
-    dtsResultado->setDataSet(nullptr);
-    try {
+    {
+        dtsResultado->setDataSet(nullptr);
+        const auto mostrar = qScopeGuard([this] { dtsResultado->setDataSet(cdsResultado); });
         FTotais = GerarExtratoCarteira(*dsMestre->Connection(), dsMestre->FieldByName(QStringLiteral("Id")).AsInteger(),
                                        *cdsResultado);
-    } catch (...) {
-        dtsResultado->setDataSet(cdsResultado);
-        throw;
     }
-    dtsResultado->setDataSet(cdsResultado);
     edtTotalCredito->setText(Dinheiro(FTotais.Credito));
     edtTotalDebito->setText(Dinheiro(FTotais.Debito));
     edtSaldo->setText(Dinheiro(FTotais.Disponivel));

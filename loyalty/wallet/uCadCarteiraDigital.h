@@ -17,7 +17,6 @@ class TFrmCadCarteiraDigital : public TFBaseAssDBMap {
     Q_OBJECT
 public:
     explicit TFrmCadCarteiraDigital(QWidget* AOwner = nullptr);
-    ~TFrmCadCarteiraDigital() override;
 
     void Preparar() override;
     void AssistenteActivePageChanging(WizardPage*& ToPage) override;

@@ -199,11 +199,6 @@ TFCadSeccionamento::TFCadSeccionamento(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
     connect(popMestre, &QMenu::aboutToShow, this, [this] { popMestrePopup(); });
 }
 
-TFCadSeccionamento::~TFCadSeccionamento()
-{
-    dtsSituacao->setDataSet(nullptr);
-}
-
 void TFCadSeccionamento::FormCreate()
 {
     TFBaseAssDBMap::FormCreate();

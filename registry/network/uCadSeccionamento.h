@@ -23,7 +23,6 @@ class TFCadSeccionamento : public TFBaseAssDBMap {
     Q_OBJECT
 public:
     explicit TFCadSeccionamento(QWidget* AOwner = nullptr);
-    ~TFCadSeccionamento() override;
 
     void Preparar() override;
     void HabilitarPaginas() override;

@@ -17,6 +17,7 @@
 #include "uLayoutPagina.h"
 
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStyle>
 
 namespace {
@@ -209,13 +210,8 @@ void TFImportarDNE::ProcessarImportacaoDNE()
         FWaitDlg->setShowCancel(true);
         FWaitDlg->setConfirmCancel(true);
         FWaitDlg->Show(QStringLiteral("Aguarde enquanto o sistema processa os dados..."));
-        try {
-            ::ProcessarImportacaoDNE(DM->Connection, lista, opcoes, progresso);
-        } catch (...) {
-            FWaitDlg->Close();
-            throw;
-        }
-        FWaitDlg->Close();
+        const auto fechar = qScopeGuard([this] { FWaitDlg->Close(); });
+        ::ProcessarImportacaoDNE(DM->Connection, lista, opcoes, progresso);
     }
     InfoMsg(QStringLiteral("Operação concluída com sucesso."));
     MarcarTodos(false);

@@ -234,11 +234,7 @@ TFRSSQL::TFRSSQL(QWidget* AOwner) : TFBase(AOwner)
     setActiveControl(SQLEditor);
 }
 
-TFRSSQL::~TFRSSQL()
-{
-    // The grid lets go of the rows before they go.
-    dsResultado->setDataSet(nullptr);
-}
+TFRSSQL::~TFRSSQL() = default;
 
 QAction* TFRSSQL::NovaAcao(const char* nome, const QString& texto, const QKeySequence& atalho,
                            std::function<void()> comando)

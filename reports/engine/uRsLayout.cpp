@@ -321,7 +321,6 @@ TFRsLayout::TFRsLayout(QWidget* AOwner) : TFBase(AOwner)
 
 TFRsLayout::~TFRsLayout()
 {
-    dtsCampos->setDataSet(nullptr);
     try {
         FecharRsEditaCampo();
     } catch (...) {

@@ -149,15 +149,11 @@ void TFBaseRelEmbarqueSeguro::CarregarDemo()
     const TParametrosEmbarqueSeguro p = Parametros();
     SqlBinds binds;
     const QString sql = SqlDemo(p, binds);
-    cdsDemo->DisableControls();
-    try {
+    {
+        const DisabledControls quieto(*cdsDemo);
         CarregarDemonstrativo(DM->Connection, sql, binds, {.Cancelar = false, .ExigirRegistros = true},
                               [this](const DataSet& linha) { AcrescentarResultado(*cdsDemo, linha); });
-    } catch (...) {
-        cdsDemo->EnableControls();
-        throw;
     }
-    cdsDemo->EnableControls();
     Resumir();
 }
 

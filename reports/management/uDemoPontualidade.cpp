@@ -85,10 +85,7 @@ TFDemoPontualidade::TFDemoPontualidade(QWidget* AOwner) : TFBaseAssMap(AOwner)
     };
 }
 
-TFDemoPontualidade::~TFDemoPontualidade()
-{
-    dtsDados->setDataSet(nullptr);
-}
+TFDemoPontualidade::~TFDemoPontualidade() = default;
 
 void TFDemoPontualidade::FormShow()
 {

@@ -74,11 +74,6 @@ TFRelDemoPontualidade::TFRelDemoPontualidade(QWidget* AOwner, TDateTime Hoje) : 
     popDados->ExportAction()->setObjectName(QStringLiteral("mniExportarTXT"));
 }
 
-TFRelDemoPontualidade::~TFRelDemoPontualidade()
-{
-    dtsDados->setDataSet(nullptr);
-}
-
 void TFRelDemoPontualidade::ValidarParametros()
 {
     for (TKywwDBDateTimePicker* d : {edtData_Inicial, edtData_Final})

@@ -25,7 +25,6 @@ public:
 
     // Hoje: the workstation's day the period defaults to (the last 30 days).
     explicit TFRelDemoPontualidade(QWidget* AOwner = nullptr, TDateTime Hoje = TDateTime::today());
-    ~TFRelDemoPontualidade() override;
 
     TKyComboEdit* edtLinha_Codigo = nullptr;
     TKyEdit* edtLinha_Descricao = nullptr;

@@ -107,15 +107,15 @@ TKyPaginaGrade TFRelListagemAgencias::PaginaPdf()
 
 void TFRelListagemAgencias::Listar(const TFiltroSeccionamentos& Filtro, int Grupo_Id)
 {
-    cdsAgenciaEmitente->DisableControls();
-    try {
-        ListarAgencias(*cdsAgenciaEmitente, DM->ConnectionLeitura, Filtro, Grupo_Id);
-    } catch (...) {
-        cdsAgenciaEmitente->First();
-        cdsAgenciaEmitente->EnableControls();
-        throw;
+    {
+        const DisabledControls quieto(*cdsAgenciaEmitente);
+        try {
+            ListarAgencias(*cdsAgenciaEmitente, DM->ConnectionLeitura, Filtro, Grupo_Id);
+        } catch (...) {
+            cdsAgenciaEmitente->First();
+            throw;
+        }
     }
-    cdsAgenciaEmitente->EnableControls();
     MostrarResultado(*cxAgencias, Rodape, *dtsAgenciaEmitente, *cdsAgenciaEmitente, QString());
 }
 

@@ -91,10 +91,7 @@ TFRelPoderConcedente::TFRelPoderConcedente(QWidget* AOwner) : TFBaseAssMap(AOwne
     PrepararPoderConcedenteAnalitico(*cdsMestre);
 }
 
-TFRelPoderConcedente::~TFRelPoderConcedente()
-{
-    dtsMestre->setDataSet(nullptr);
-}
+TFRelPoderConcedente::~TFRelPoderConcedente() = default;
 
 void TFRelPoderConcedente::AssistenteActivePageChanging(WizardPage*& ToPage)
 {
@@ -183,8 +180,8 @@ void TFRelPoderConcedente::ExportarParaExcel(const QString& NomeArquivo)
                                          "ReceitaKmMedia_Volta"};
     TKyWaitDlg espera;
     espera.Show(QStringLiteral("Aguarde enquanto o sistema processa os dados..."));
-    dados->DisableControls();
-    try {
+    {
+        const DisabledControls quieto(*dados);
         XlsWriter xls(QStringLiteral("Plan1"));
         xls.setPageSetup({.landscape = true, .paperSize = 9, .margins = 0, .centerFooter = QStringLiteral("&P")});
         XlsCellStyle titulo;
@@ -206,11 +203,7 @@ void TFRelPoderConcedente::ExportarParaExcel(const QString& NomeArquivo)
         for (int c = 0; c < 21; ++c)
             xls.setColumnWidth(c, c == 1 ? 40 : 14);
         xls.save(NomeArquivo);
-    } catch (...) {
-        dados->EnableControls();
-        throw;
     }
-    dados->EnableControls();
     dados->First();
 }
 

@@ -315,10 +315,9 @@ void TFDemoVendaPasComum::CalcularDemonstrativo()
             agencias.push_back({cdsAgenciaEmitente->FieldByName("Id").AsInteger(),
                                 cdsAgenciaEmitente->FieldByName("Codigo").AsString(),
                                 cdsAgenciaEmitente->FieldByName("Nome").AsString()});
-    grdItem->setDataSource(nullptr);
+    const TDBGridsOff desligada({{grdItem, dtsDemo}});
     cdsDemo->EmptyDataSet();
-    const auto religar = [this] { grdItem->setDataSource(dtsDemo); };
-    try {
+    {
         TDemoVendaPas demo(p);
         const TConsultaDemoVenda c = ConsultaDemoVendaPas(p);
         std::optional<TLeitorPassagem> leitor;
@@ -328,11 +327,7 @@ void TFDemoVendaPasComum::CalcularDemonstrativo()
             demo.Classificar((*leitor)());
         });
         demo.Gravar(*cdsDemo, agencias);
-    } catch (...) {
-        religar();
-        throw;
     }
-    religar();
 }
 
 void TFDemoVendaPasComum::Imprimir()

@@ -62,11 +62,6 @@ TFDemoVendaPasDetalhes::TFDemoVendaPasDetalhes(QWidget* AOwner) : TFBaseDlg(AOwn
     popVoucher->ExportAction()->setEnabled(false);
 }
 
-TFDemoVendaPasDetalhes::~TFDemoVendaPasDetalhes()
-{
-    DataSource->setDataSet(nullptr);
-}
-
 void TFDemoVendaPasDetalhes::Preparar(DataSet& Dados, int Largura, int Altura, bool Totais, bool Agrupar,
                                       const QString& Subtitulo, const QString& Titulo)
 {

@@ -23,7 +23,6 @@ class TFDemoVendaPasDetalhes : public TFBaseDlg {
     Q_OBJECT
 public:
     explicit TFDemoVendaPasDetalhes(QWidget* AOwner = nullptr);
-    ~TFDemoVendaPasDetalhes() override;
 
     // The columns the footer counts and sums when the caller asks for totals.
     static constexpr const char* CampoContado = "Venda_Id";

@@ -540,23 +540,18 @@ void TFCadHorarioConexao::mniConfirmarTudoClick()
     dsMestre->DisableControls();
     for (dsMestre->First(); !dsMestre->Eof(); dsMestre->Next())
         ids << dsMestre->FieldByName(QStringLiteral("Id")).AsInteger();
-    TKyProgressDlg progresso;
-    progresso.setCaption(SAguardeCadConexao);
-    progresso.setMax(int(ids.size()));
-    progresso.setShowCancel(true);
-    progresso.Show();
-    try {
+    {
+        const auto invalidar = qScopeGuard([] { DM->InvalidarHorarioCache(); });
+        TKyProgressDlg progresso;
+        progresso.setCaption(SAguardeCadConexao);
+        progresso.setMax(int(ids.size()));
+        progresso.setShowCancel(true);
+        progresso.Show();
         for (int id : ids) {
             ConfirmarConexao(*dsMestre->Connection(), id, false);
             progresso.StepIt(true);
         }
-    } catch (...) {
-        progresso.Close();
-        DM->InvalidarHorarioCache();
-        throw;
     }
-    progresso.Close();
-    DM->InvalidarHorarioCache();
     InfoMsg(QStringLiteral("Operação concluída com sucesso."));
 }
 

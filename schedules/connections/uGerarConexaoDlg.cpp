@@ -241,9 +241,6 @@ bool TFGerarConexaoDlg::GerarLista()
         progresso.Close();
         AtualizarBotoesLista();
         return false;
-    } catch (...) {
-        progresso.Close();
-        throw;
     }
     progresso.Close();
     const QString descricao = edtConexao_Descricao->Text();
@@ -344,16 +341,11 @@ void TFGerarConexaoDlg::Concluir()
     progresso.setCaption(SAguardeGerarConexao);
     progresso.setMax(int(FLista.size()));
     progresso.setShowCancel(true);
-    cdsConexao->DisableControls();
-    auto reabilitar = qScopeGuard([this] { cdsConexao->EnableControls(); });
+    const DisabledControls quieto(*cdsConexao);
     progresso.Show();
-    try {
-        Geradas = FGeracao->Concluir(matriz, FLista, GetSession().GetAsInteger(QStringLiteral("Usuario_Id")),
-                                     [&progresso] { progresso.StepIt(true); });
-    } catch (...) {
-        progresso.Close();
-        throw;
-    }
+    // A failure closes the window as it goes.
+    Geradas = FGeracao->Concluir(matriz, FLista, GetSession().GetAsInteger(QStringLiteral("Usuario_Id")),
+                                 [&progresso] { progresso.StepIt(true); });
     progresso.Close();
     if (Geradas.isEmpty()) {
         WarningMsg(QStringLiteral("Nenhum registro foi gerado nesta operação."));

@@ -867,7 +867,7 @@ void TFCadHorario::navDataPeriodoClick()
     if (!dsHorarioData->Active())
         dsHorarioData->Open();
     // Each day stands on its own: the days saved before an error stay.
-    dsHorarioData->DisableControls();
+    const DisabledControls quieto(*dsHorarioData);
     try {
         for (QDate d = periodo.FromDate().toQDate(); d <= periodo.ToDate().toQDate(); d = d.addDays(1)) {
             dsHorarioData->Append();
@@ -878,10 +878,8 @@ void TFCadHorario::navDataPeriodoClick()
     } catch (...) {
         if (dsHorarioData->IsEditing())
             dsHorarioData->Cancel();
-        dsHorarioData->EnableControls();
         throw;
     }
-    dsHorarioData->EnableControls();
 }
 
 TFCadHorario* ExibirCadHorario()

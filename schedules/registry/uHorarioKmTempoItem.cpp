@@ -73,20 +73,9 @@ void Escrever(Field& f, const Variant& v)
 // Runs over the grid's rows with its display frozen, back on the row it stood on.
 template <typename F> void Percorrer(ClientDataSet& Grade, F&& f)
 {
-    const TBookmark atual = Grade.GetBookmark();
-    Grade.DisableControls();
-    try {
-        for (Grade.First(); !Grade.Eof(); Grade.Next())
-            f();
-    } catch (...) {
-        if (Grade.BookmarkValid(atual))
-            Grade.GotoBookmark(atual);
-        Grade.EnableControls();
-        throw;
-    }
-    if (Grade.BookmarkValid(atual))
-        Grade.GotoBookmark(atual);
-    Grade.EnableControls();
+    const DisabledControls quieto(Grade, DisabledControls::RestoreCursor);
+    for (Grade.First(); !Grade.Eof(); Grade.Next())
+        f();
 }
 
 // The stops of a set in route order with the values in force (the route's with the set's
@@ -332,25 +321,19 @@ TFHorarioKmTempoItem::TFHorarioKmTempoItem(QWidget* AOwner) : TFBaseDlg(AOwner)
             const auto depois = std::exchange(cdsKmTempo->AfterPost, nullptr);
             const auto antes = std::exchange(cdsKmTempo->BeforePost, nullptr);
             const auto edicao = std::exchange(cdsKmTempo->AfterEdit, nullptr);
-            const auto restaurar = [&] {
+            const auto restaurar = qScopeGuard([&] {
                 cdsKmTempo->AfterPost = depois;
                 cdsKmTempo->BeforePost = antes;
                 cdsKmTempo->AfterEdit = edicao;
-            };
-            try {
-                kmTempoItem::Percorrer(*cdsKmTempo, [&] {
-                    if (cdsKmTempo->FieldByName("KmPercurso").AsFloat() <= km)
-                        return;
-                    Field& t = cdsKmTempo->FieldByName("TempoPercurso");
-                    cdsKmTempo->Edit();
-                    t.setAsInteger(std::max(0, t.AsInteger() + diferenca));
-                    cdsKmTempo->Post();
-                });
-            } catch (...) {
-                restaurar();
-                throw;
-            }
-            restaurar();
+            });
+            kmTempoItem::Percorrer(*cdsKmTempo, [&] {
+                if (cdsKmTempo->FieldByName("KmPercurso").AsFloat() <= km)
+                    return;
+                Field& t = cdsKmTempo->FieldByName("TempoPercurso");
+                cdsKmTempo->Edit();
+                t.setAsInteger(std::max(0, t.AsInteger() + diferenca));
+                cdsKmTempo->Post();
+            });
         }
         RecalcularKmTempo(*cdsKmTempo);
     };
@@ -555,60 +538,51 @@ void TFHorarioKmTempoItem::RecalcularKmTempo(ClientDataSet& Grade)
     const auto depois = editavel ? std::exchange(cdsKmTempo->AfterPost, nullptr) : DataSetNotifyEvent();
     const auto antes = editavel ? std::exchange(cdsKmTempo->BeforePost, nullptr) : DataSetNotifyEvent();
     const auto edicao = editavel ? std::exchange(cdsKmTempo->AfterEdit, nullptr) : DataSetNotifyEvent();
-    const auto restaurar = [&] {
+    const auto restaurar = qScopeGuard([&] {
         if (editavel) {
             cdsKmTempo->AfterPost = depois;
             cdsKmTempo->BeforePost = antes;
             cdsKmTempo->AfterEdit = edicao;
         }
-    };
-    try {
-        // Row by row number, the user's row kept: the grid is in route order.
-        const int total = Grade.RecordCount();
-        const int atual = Grade.RecNo();
-        double k0 = 0, desvioKm = 0, paradaKm = 0;
-        int t0 = 0, desvioTempo = 0, paradaTempo = 0;
-        Grade.DisableControls();
-        for (int n = 1; n <= total; ++n) {
-            Grade.setRecNo(n);
-            const auto f = [&](const char* c) -> Field& { return Grade.FieldByName(c); };
-            Grade.Edit();
-            if (n == 1) {
-                k0 = f("KmPercurso").AsFloat();
-                t0 = f("TempoPercurso").AsInteger();
-                for (const char* c : {"KmPercurso", "KmDesvioChegada", "KmTotal"})
-                    kmTempoItem::Escrever(f(c), Variant(0.0));
-                for (const char* c : {"TempoPercurso", "TempoDesvioChegada", "TempoTotal"})
-                    kmTempoItem::Escrever(f(c), Variant(0));
-            } else {
-                kmTempoItem::Escrever(f("KmPercurso"), Variant(f("KmPercurso").AsFloat() - k0));
-                desvioKm += f("KmDesvioChegada").AsFloat();
-                kmTempoItem::Escrever(f("KmTotal"), Variant(f("KmPercurso").AsFloat() + desvioKm + paradaKm));
-                f("TempoPercurso").setAsInteger(f("TempoPercurso").AsInteger() - t0);
-                desvioTempo += f("TempoDesvioChegada").AsInteger();
-                kmTempoItem::Escrever(f("TempoTotal"),
-                                      Variant(f("TempoPercurso").AsInteger() + desvioTempo + paradaTempo));
-            }
-            if (n == total) {
-                f("KmDesvioSaida").setAsFloat(0);
-                f("KmParada").setAsFloat(0);
-                f("TempoDesvioSaida").setAsInteger(0);
-            }
-            desvioKm += f("KmDesvioSaida").AsFloat();
-            paradaKm += f("KmParada").AsFloat();
-            desvioTempo += f("TempoDesvioSaida").AsInteger();
-            paradaTempo += f("TempoParada").AsInteger();
-            Grade.Post();
+    });
+    // Row by row number, the user's row kept: the grid is in route order.
+    const int total = Grade.RecordCount();
+    const int atual = Grade.RecNo();
+    double k0 = 0, desvioKm = 0, paradaKm = 0;
+    int t0 = 0, desvioTempo = 0, paradaTempo = 0;
+    const DisabledControls quieto(Grade);
+    for (int n = 1; n <= total; ++n) {
+        Grade.setRecNo(n);
+        const auto f = [&](const char* c) -> Field& { return Grade.FieldByName(c); };
+        Grade.Edit();
+        if (n == 1) {
+            k0 = f("KmPercurso").AsFloat();
+            t0 = f("TempoPercurso").AsInteger();
+            for (const char* c : {"KmPercurso", "KmDesvioChegada", "KmTotal"})
+                kmTempoItem::Escrever(f(c), Variant(0.0));
+            for (const char* c : {"TempoPercurso", "TempoDesvioChegada", "TempoTotal"})
+                kmTempoItem::Escrever(f(c), Variant(0));
+        } else {
+            kmTempoItem::Escrever(f("KmPercurso"), Variant(f("KmPercurso").AsFloat() - k0));
+            desvioKm += f("KmDesvioChegada").AsFloat();
+            kmTempoItem::Escrever(f("KmTotal"), Variant(f("KmPercurso").AsFloat() + desvioKm + paradaKm));
+            f("TempoPercurso").setAsInteger(f("TempoPercurso").AsInteger() - t0);
+            desvioTempo += f("TempoDesvioChegada").AsInteger();
+            kmTempoItem::Escrever(f("TempoTotal"), Variant(f("TempoPercurso").AsInteger() + desvioTempo + paradaTempo));
         }
-        if (atual > 0)
-            Grade.setRecNo(atual);
-        Grade.EnableControls();
-    } catch (...) {
-        Grade.EnableControls();
-        restaurar();
-        throw;
+        if (n == total) {
+            f("KmDesvioSaida").setAsFloat(0);
+            f("KmParada").setAsFloat(0);
+            f("TempoDesvioSaida").setAsInteger(0);
+        }
+        desvioKm += f("KmDesvioSaida").AsFloat();
+        paradaKm += f("KmParada").AsFloat();
+        desvioTempo += f("TempoDesvioSaida").AsInteger();
+        paradaTempo += f("TempoParada").AsInteger();
+        Grade.Post();
     }
-    restaurar();
+    if (atual > 0)
+        Grade.setRecNo(atual);
 }
 
 void TFHorarioKmTempoItem::ValidarKmTempo()
@@ -640,9 +614,8 @@ void TFHorarioKmTempoItem::SalvarKmTempo()
     // the order of the columns.
     std::vector<std::map<QString, Variant>> novos;
     std::vector<std::vector<KyInsertValue>> linhas;
-    const TBookmark atual = cdsKmTempo->GetBookmark();
-    cdsKmTempo->DisableControls();
-    try {
+    {
+        const DisabledControls quieto(*cdsKmTempo, DisabledControls::RestoreCursor);
         for (cdsKmTempo->First(); !cdsKmTempo->Eof(); cdsKmTempo->Next()) {
             const auto f = [this](const char* c) -> Field& { return cdsKmTempo->FieldByName(c); };
             if (!cdsKmTempoPadrao->Locate(QStringLiteral("HorarioItem_Id"), f("HorarioItem_Id").Value()))
@@ -674,15 +647,7 @@ void TFHorarioKmTempoItem::SalvarKmTempo()
                               valor("TempoParada", f("TempoParada").AsInteger()),
                               valor("TempoPercurso", f("TempoPercurso").AsInteger() - p("TempoPercurso").AsInteger())});
         }
-    } catch (...) {
-        if (cdsKmTempo->BookmarkValid(atual))
-            cdsKmTempo->GotoBookmark(atual);
-        cdsKmTempo->EnableControls();
-        throw;
     }
-    if (cdsKmTempo->BookmarkValid(atual))
-        cdsKmTempo->GotoBookmark(atual);
-    cdsKmTempo->EnableControls();
 
     SqlConnection& c = *FFormHorario->dsMestre->Connection();
     SqlTransaction tx(c);

@@ -55,10 +55,7 @@ TFBaseConsRemessaEstoque::TFBaseConsRemessaEstoque(QWidget* AOwner) : TFBaseAssM
     FEventos.Conectar(dtsRemessa, &DataSource::dataChange, this, [this](Field*) { HabilitarControles(); });
 }
 
-TFBaseConsRemessaEstoque::~TFBaseConsRemessaEstoque()
-{
-    dtsRemessa->setDataSet(nullptr);
-}
+TFBaseConsRemessaEstoque::~TFBaseConsRemessaEstoque() = default;
 
 void TFBaseConsRemessaEstoque::VerificarParametros()
 {

@@ -52,10 +52,7 @@ TFBaseRecebimento::TFBaseRecebimento(QWidget* AOwner) : TFBaseAssMap(AOwner)
     dtsItem = FontePagina(this, "Item", cdsItem, false);
 }
 
-TFBaseRecebimento::~TFBaseRecebimento()
-{
-    dtsRemessa->setDataSet(nullptr);
-}
+TFBaseRecebimento::~TFBaseRecebimento() = default;
 
 WizardPage* TFBaseRecebimento::MontarPaginaItens(std::vector<TKyLayoutRow> Linhas)
 {

@@ -57,11 +57,7 @@ TFBaseRemessa::TFBaseRemessa(const TFormaRemessa& Forma, QWidget* AOwner)
     FEventos.Conectar(dtsMestre, &DataSource::dataChange, this, [this](Field*) { HabilitarPaginas(); });
 }
 
-TFBaseRemessa::~TFBaseRemessa()
-{
-    if (dtsRecItem)
-        dtsRecItem->setDataSet(nullptr);
-}
+TFBaseRemessa::~TFBaseRemessa() = default;
 
 void TFBaseRemessa::FormCreate()
 {

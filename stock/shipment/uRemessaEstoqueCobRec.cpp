@@ -44,10 +44,7 @@ TFRemessaEstoqueCobRec::TFRemessaEstoqueCobRec(QWidget* AOwner) : TFBaseRemessaE
     });
 }
 
-TFRemessaEstoqueCobRec::~TFRemessaEstoqueCobRec()
-{
-    dtsViagem->setDataSet(nullptr);
-}
+TFRemessaEstoqueCobRec::~TFRemessaEstoqueCobRec() = default;
 
 QString TFRemessaEstoqueCobRec::SqlRemessa() const
 {

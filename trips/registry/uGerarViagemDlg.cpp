@@ -404,12 +404,8 @@ void TFGerarViagemDlg::Concluir()
     progresso.setCaption(SAguardeGeracao);
     progresso.setMax(int(lista.size()));
     progresso.Show();
-    try {
-        Geradas = FGeracao->Concluir(lista, [&progresso] { progresso.StepIt(true); });
-    } catch (...) {
-        progresso.Close();
-        throw;
-    }
+    // A failure closes the window as it goes.
+    Geradas = FGeracao->Concluir(lista, [&progresso] { progresso.StepIt(true); });
     progresso.Close();
     if (Geradas.isEmpty()) {
         WarningMsg(QStringLiteral("Nenhum registro foi gerado nesta operação."));

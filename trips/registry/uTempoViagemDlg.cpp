@@ -231,8 +231,7 @@ void TFTempoViagemDlg::Propagar()
         cdsTempo->Locate(QStringLiteral("Ordem"), Variant(ordem));
         FCarregando = false;
     });
-    cdsTempo->DisableControls();
-    const auto controles = qScopeGuard([this] { cdsTempo->EnableControls(); });
+    const DisabledControls quieto(*cdsTempo);
     for (cdsTempo->First(); !cdsTempo->Eof(); cdsTempo->Next()) {
         const int o = cdsTempo->FieldByName("Ordem").AsInteger();
         if (antes ? o > ordem : o <= ordem)

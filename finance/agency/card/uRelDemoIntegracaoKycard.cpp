@@ -109,11 +109,6 @@ TFRelDemoIntegracaoKycard::TFRelDemoIntegracaoKycard(QWidget* AOwner, TDateTime 
     popDados->ExportAction()->setText(QStringLiteral("Exportar TXT"));
 }
 
-TFRelDemoIntegracaoKycard::~TFRelDemoIntegracaoKycard()
-{
-    dtsDados->setDataSet(nullptr);
-}
-
 void TFRelDemoIntegracaoKycard::CriarDataSets()
 {
     cdsDados = new TKyClientDataSet(this);

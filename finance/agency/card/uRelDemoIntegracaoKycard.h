@@ -25,7 +25,6 @@ class TFRelDemoIntegracaoKycard : public TFBaseAssMap {
 public:
     // Hoje: the workstation's day the dates start on.
     explicit TFRelDemoIntegracaoKycard(QWidget* AOwner = nullptr, TDateTime Hoje = TDateTime::today());
-    ~TFRelDemoIntegracaoKycard() override;
 
     WizardPage* pagAgencias = nullptr;
     WizardPage* pagResultado = nullptr;

@@ -47,10 +47,7 @@ TFDetalheFechamento::TFDetalheFechamento(QWidget* AOwner) : TFBaseDlg(AOwner)
     popResultado = KyComandosGrade(*cxGridResultado, "popResultado", cxGridResultadoRodape);
 }
 
-TFDetalheFechamento::~TFDetalheFechamento()
-{
-    dtsResultado->setDataSet(nullptr);
-}
+TFDetalheFechamento::~TFDetalheFechamento() = default;
 
 void TFDetalheFechamento::Consultar(int FechamentoParceiro_Id, TDateTime DataInicial, TDateTime DataFinal)
 {

@@ -39,10 +39,7 @@ TFExtratoComissao::TFExtratoComissao(QWidget* AOwner) : TFBaseDlg(AOwner)
     popResultado = KyComandosGrade(*cxGridResultado, "popResultado", cxGridResultadoRodape);
 }
 
-TFExtratoComissao::~TFExtratoComissao()
-{
-    dtsResultado->setDataSet(nullptr);
-}
+TFExtratoComissao::~TFExtratoComissao() = default;
 
 void TFExtratoComissao::Consultar(const TExtratoComissao& Extrato)
 {

@@ -59,12 +59,6 @@ TFLancarPagamentoBoleto::TFLancarPagamentoBoleto(QWidget* AOwner) : TFBaseDlg(AO
     };
 }
 
-TFLancarPagamentoBoleto::~TFLancarPagamentoBoleto()
-{
-    dtsCabecalho->setDataSet(nullptr);
-    dtsPagamento->setDataSet(nullptr);
-}
-
 void TFLancarPagamentoBoleto::Abrir(int FechamentoParceiro_Id)
 {
     MovimentoFinanceiroGlobus_Id = FechamentoParceiro_Id;

@@ -15,7 +15,6 @@ class TFLancarPagamentoBoleto : public TFBaseDlg {
     Q_OBJECT
 public:
     explicit TFLancarPagamentoBoleto(QWidget* AOwner = nullptr);
-    ~TFLancarPagamentoBoleto() override;
 
     int MovimentoFinanceiroGlobus_Id = 0;
     TPagamentosBoleto* FPagamentos = nullptr;

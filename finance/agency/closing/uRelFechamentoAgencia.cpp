@@ -109,10 +109,7 @@ TFRelFechamentoAgencia::TFRelFechamentoAgencia(QWidget* AOwner, TDateTime Hoje) 
     AtualizarAcoes();
 }
 
-TFRelFechamentoAgencia::~TFRelFechamentoAgencia()
-{
-    dtsDados->setDataSet(nullptr);
-}
+TFRelFechamentoAgencia::~TFRelFechamentoAgencia() = default;
 
 void TFRelFechamentoAgencia::edtEmpresa_CodigoButtonClick()
 {

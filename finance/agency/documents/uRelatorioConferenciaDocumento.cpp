@@ -206,12 +206,6 @@ TfrmRelatorioConferenciaDocumento::TfrmRelatorioConferenciaDocumento(QWidget* AO
                       [this](int coluna) { ordenarPorColuna(coluna); });
 }
 
-TfrmRelatorioConferenciaDocumento::~TfrmRelatorioConferenciaDocumento()
-{
-    for (TKyDataSource* d : {dtsTiposBilhetes, dtsResumo})
-        d->setDataSet(nullptr);
-}
-
 void TfrmRelatorioConferenciaDocumento::FormShow()
 {
     TFBaseAssMap::FormShow();

@@ -27,7 +27,6 @@ class TfrmRelatorioConferenciaDocumento : public TFBaseAssMap {
 public:
     // Hoje: the workstation's day the dates default to.
     explicit TfrmRelatorioConferenciaDocumento(QWidget* AOwner = nullptr, TDateTime Hoje = TDateTime::today());
-    ~TfrmRelatorioConferenciaDocumento() override;
 
     WizardPage* pagEmpresas = nullptr;
     WizardPage* pagAgencias = nullptr;

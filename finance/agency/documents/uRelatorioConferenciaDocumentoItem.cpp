@@ -103,11 +103,6 @@ TfrmRelatorioConferenciaDocumentoItem::TfrmRelatorioConferenciaDocumentoItem(QWi
     });
 }
 
-TfrmRelatorioConferenciaDocumentoItem::~TfrmRelatorioConferenciaDocumentoItem()
-{
-    dtsItens->setDataSet(nullptr);
-}
-
 void TfrmRelatorioConferenciaDocumentoItem::CarregarDados()
 {
     FGravando = false;

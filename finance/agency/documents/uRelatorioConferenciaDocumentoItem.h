@@ -22,7 +22,6 @@ class TfrmRelatorioConferenciaDocumentoItem : public TFBaseAss {
     Q_OBJECT
 public:
     explicit TfrmRelatorioConferenciaDocumentoItem(QWidget* AOwner = nullptr);
-    ~TfrmRelatorioConferenciaDocumentoItem() override;
 
     // What the summary hands in: company (person id), agency, day, ticket types; the status
     // 0 "Pendente", 1 "Recebido", 2 "Conferido", handed back when situations were saved.

@@ -22,6 +22,7 @@
 #include <QHeaderView>
 #include <QLayout>
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <QSplitter>
 #include <QTimer>
 
@@ -116,12 +117,6 @@ TFConsIntegracaoERP::TFConsIntegracaoERP(QWidget* AOwner, TDateTime Hoje) : TFBa
     pagAgencias = FAgencias->pagAgencias;
     criarResultados();
     SelecionarTipo();
-}
-
-TFConsIntegracaoERP::~TFConsIntegracaoERP()
-{
-    for (TKyDataSource* d : {dtsVoucher, dtsVoucherDetalhe, dtsCartao, dtsCartaoDetalhe, dtsSituacao})
-        d->setDataSet(nullptr);
 }
 
 void TFConsIntegracaoERP::criarResultados()
@@ -316,17 +311,11 @@ void TFConsIntegracaoERP::FiltrarCartao()
 
 void TFConsIntegracaoERP::restaurarMarca(int Valor)
 {
-    FGravandoMarca = true;
-    try {
-        if (!cdsSituacao->IsEditing())
-            cdsSituacao->Edit();
-        cdsSituacao->ForceValue(QStringLiteral("Reprocessar"), Valor);
-        cdsSituacao->Post();
-    } catch (...) {
-        FGravandoMarca = false;
-        throw;
-    }
-    FGravandoMarca = false;
+    const QScopedValueRollback gravando(FGravandoMarca, true);
+    if (!cdsSituacao->IsEditing())
+        cdsSituacao->Edit();
+    cdsSituacao->ForceValue(QStringLiteral("Reprocessar"), Valor);
+    cdsSituacao->Post();
 }
 
 bool TFConsIntegracaoERP::reprocessarAtual(int Anterior)
@@ -355,10 +344,11 @@ void TFConsIntegracaoERP::ReprocessarAlterado()
 {
     const int marca = cdsSituacao->FieldByName(QStringLiteral("Reprocessar")).AsInteger();
     const int anterior = marca == 0 ? 1 : 0;
-    FGravandoMarca = true;
-    if (cdsSituacao->IsEditing())
-        cdsSituacao->Post();
-    FGravandoMarca = false;
+    {
+        const QScopedValueRollback gravando(FGravandoMarca, true);
+        if (cdsSituacao->IsEditing())
+            cdsSituacao->Post();
+    }
     if (cdsSituacao->FieldByName(QStringLiteral("Integrado")).AsString() == QStringLiteral("Sim")) {
         restaurarMarca(anterior);
         InfoMsg(SMsgJaIntegrado);
@@ -373,23 +363,14 @@ void TFConsIntegracaoERP::ReprocessarTodos()
         return;
     TKyWaitDlg espera;
     espera.Show(QStringLiteral("Aguarde. Atualizando registros..."));
-    const int atual = cdsSituacao->RecNo();
-    cdsSituacao->DisableControls();
-    try {
-        for (cdsSituacao->First(); !cdsSituacao->Eof(); cdsSituacao->Next()) {
-            if (cdsSituacao->FieldByName(QStringLiteral("Integrado")).AsString() != QStringLiteral("Não"))
-                continue;
-            const int anterior = cdsSituacao->FieldByName(QStringLiteral("Reprocessar")).AsInteger();
-            restaurarMarca(1);
-            reprocessarAtual(anterior);
-        }
-    } catch (...) {
-        cdsSituacao->setRecNo(atual);
-        cdsSituacao->EnableControls();
-        throw;
+    const DisabledControls quieto(*cdsSituacao, DisabledControls::RestoreCursor);
+    for (cdsSituacao->First(); !cdsSituacao->Eof(); cdsSituacao->Next()) {
+        if (cdsSituacao->FieldByName(QStringLiteral("Integrado")).AsString() != QStringLiteral("Não"))
+            continue;
+        const int anterior = cdsSituacao->FieldByName(QStringLiteral("Reprocessar")).AsInteger();
+        restaurarMarca(1);
+        reprocessarAtual(anterior);
     }
-    cdsSituacao->setRecNo(atual);
-    cdsSituacao->EnableControls();
 }
 
 void TFConsIntegracaoERP::AssistenteActivePageChanging(WizardPage*& ToPage)

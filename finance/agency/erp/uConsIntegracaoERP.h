@@ -28,7 +28,6 @@ class TFConsIntegracaoERP : public TFBaseAssMap {
 public:
     // Hoje: the workstation's day; the dates start on the day before.
     explicit TFConsIntegracaoERP(QWidget* AOwner = nullptr, TDateTime Hoje = TDateTime::today());
-    ~TFConsIntegracaoERP() override;
 
     WizardPage* pagAgencias = nullptr;
     WizardPage* pagVoucher = nullptr;

@@ -162,11 +162,6 @@ TFormConsDevolucaoPassagem::TFormConsDevolucaoPassagem(QWidget* AOwner, TDateTim
     }
 }
 
-TFormConsDevolucaoPassagem::~TFormConsDevolucaoPassagem()
-{
-    dtsResultado->setDataSet(nullptr);
-}
-
 void TFormConsDevolucaoPassagem::FormCreate()
 {
     TFBaseAssMap::FormCreate();

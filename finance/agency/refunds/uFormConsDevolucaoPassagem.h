@@ -29,7 +29,6 @@ class TFormConsDevolucaoPassagem : public TFBaseAssMap {
 public:
     // Hoje: the workstation's day (the dates' default and the limit of "Data futura").
     explicit TFormConsDevolucaoPassagem(QWidget* AOwner = nullptr, TDateTime Hoje = TDateTime::today());
-    ~TFormConsDevolucaoPassagem() override;
 
     WizardPage* pagDinheiro = nullptr;
     WizardPage* pagSolicitacao = nullptr;

@@ -692,12 +692,6 @@ TFRmdCancel::TFRmdCancel(QWidget* AOwner) : TFBaseAss(AOwner)
                             >> dgAllowDelete);
 }
 
-TFRmdCancel::~TFRmdCancel()
-{
-    // The dataset is the screen's and outlives the window.
-    dtsCancel->setDataSet(nullptr);
-}
-
 void TFRmdCancel::Ligar(TKyZDataSet& Dados)
 {
     dtsCancel->setDataSet(&Dados);

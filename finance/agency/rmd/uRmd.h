@@ -97,7 +97,6 @@ class TFRmdCancel : public TFBaseAss {
     Q_OBJECT
 public:
     explicit TFRmdCancel(QWidget* AOwner = nullptr);
-    ~TFRmdCancel() override;
 
     TKyDBGrid* grdCancel = nullptr;
     TKyDataSource* dtsCancel = nullptr;

@@ -540,13 +540,6 @@ TFConsGeracaoListaPasssageiroDlg::TFConsGeracaoListaPasssageiroDlg(QWidget* AOwn
     }
 }
 
-TFConsGeracaoListaPasssageiroDlg::~TFConsGeracaoListaPasssageiroDlg()
-{
-    // The sets belong to the caller and may outlive the grids.
-    dtsConsideradas->setDataSet(nullptr);
-    dtsIgnoradas->setDataSet(nullptr);
-}
-
 void TFConsGeracaoListaPasssageiroDlg::Mostrar(TKyClientDataSet& Consideradas, TKyClientDataSet& Ignoradas)
 {
     dtsConsideradas->setDataSet(&Consideradas);

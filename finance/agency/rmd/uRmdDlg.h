@@ -107,7 +107,6 @@ class TFConsGeracaoListaPasssageiroDlg : public TFBaseDlg {
     Q_OBJECT
 public:
     explicit TFConsGeracaoListaPasssageiroDlg(QWidget* AOwner = nullptr);
-    ~TFConsGeracaoListaPasssageiroDlg() override;
 
     // The sets shown, each on its first row, with their counts and sums.
     void Mostrar(TKyClientDataSet& Consideradas, TKyClientDataSet& Ignoradas);

@@ -81,13 +81,6 @@ TFDemoMovimentoFinanceiro::TFDemoMovimentoFinanceiro(QWidget* AOwner, TDateTime 
     dtsComissao->setDataSet(cdsComissao);
 }
 
-TFDemoMovimentoFinanceiro::~TFDemoMovimentoFinanceiro()
-{
-    for (TKyDataSource* d : {dtsVoucher, dtsReembolso, dtsAgrupado, dtsOcorrencia, dtsResumo, dtsFaturamento,
-                             dtsFormaPagamento, dtsComissao})
-        d->setDataSet(nullptr);
-}
-
 void TFDemoMovimentoFinanceiro::criarParametros(TDateTime Hoje)
 {
     const auto evento = [](auto acao) { return [acao](QObject*) { acao(); }; };

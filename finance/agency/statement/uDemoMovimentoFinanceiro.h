@@ -33,7 +33,6 @@ class TFDemoMovimentoFinanceiro : public TFBaseAssMap {
 public:
     // Hoje: the workstation's day the dates default to.
     explicit TFDemoMovimentoFinanceiro(QWidget* AOwner = nullptr, TDateTime Hoje = TDateTime::today());
-    ~TFDemoMovimentoFinanceiro() override;
 
     WizardPage* pagAgencias = nullptr;
     WizardPage* pagVoucher = nullptr;

@@ -379,8 +379,7 @@ void TFBaseCont::AtualizarContrato()
         KyExecSQL(*dsMestre->Connection(), FSQLAtualizarContrato, {{"Contrato_Id", ContratoAtual()}});
         tx.commit();
     }
-    dsMestre->DisableControls();
-    auto habilitar = qScopeGuard([this] { dsMestre->EnableControls(); });
+    const DisabledControls quieto(*dsMestre);
     dsMestre->RefreshRecord();
 }
 

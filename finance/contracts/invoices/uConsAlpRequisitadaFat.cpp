@@ -140,11 +140,6 @@ TFConsAlpRequisitadaFat::TFConsAlpRequisitadaFat(QWidget* AOwner) : TFBaseAssMap
     FEventos.Conectar(dtsLista, &DataSource::dataChange, this, [this](Field*) { atualizarBotoes(); });
 }
 
-TFConsAlpRequisitadaFat::~TFConsAlpRequisitadaFat()
-{
-    dtsLista->setDataSet(nullptr);
-}
-
 void TFConsAlpRequisitadaFat::mostrarContrato(int Contrato_Id)
 {
     const auto c = Contrato_Id > 0 ? ContratoPorId(DM->Connection, Contrato_Id) : nullptr;

@@ -23,7 +23,6 @@ class TFConsAlpRequisitadaFat : public TFBaseAssMap {
     Q_OBJECT
 public:
     explicit TFConsAlpRequisitadaFat(QWidget* AOwner = nullptr);
-    ~TFConsAlpRequisitadaFat() override;
 
     WizardPage* pagLista = nullptr;
     TKyComboEdit* edtContrato_Numero = nullptr;

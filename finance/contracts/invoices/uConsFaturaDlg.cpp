@@ -125,11 +125,6 @@ TFConsFaturaDlg::TFConsFaturaDlg(QWidget* AOwner) : TFBaseAssMap(AOwner)
     grdFaturas->setExOptions(grdFaturas->ExOptions() >> dgAllowInsert >> dgAllowDelete);
 }
 
-TFConsFaturaDlg::~TFConsFaturaDlg()
-{
-    dtsFaturas->setDataSet(nullptr);
-}
-
 void TFConsFaturaDlg::clienteValidate()
 {
     const QString id = edtCliente_Id->Text().trimmed();

@@ -18,7 +18,6 @@ class TFConsFaturaDlg : public TFBaseAssMap {
     Q_OBJECT
 public:
     explicit TFConsFaturaDlg(QWidget* AOwner = nullptr);
-    ~TFConsFaturaDlg() override;
 
     WizardPage* pagFaturas = nullptr;
     TKyClientDataSet* cdsFaturas = nullptr;

@@ -112,11 +112,6 @@ TFDemoVendaPasRequisitada::TFDemoVendaPasRequisitada(QWidget* AOwner) : TFBaseAs
     VincularServico<IDemoVendaPasDetalhes>(btnPassagensFaturadas);
 }
 
-TFDemoVendaPasRequisitada::~TFDemoVendaPasRequisitada()
-{
-    dtsDemo->setDataSet(nullptr);
-}
-
 void TFDemoVendaPasRequisitada::FormCreate()
 {
     TFBaseAssMap::FormCreate();

@@ -21,7 +21,6 @@ class TFDemoVendaPasRequisitada : public TFBaseAssMap {
     Q_OBJECT
 public:
     explicit TFDemoVendaPasRequisitada(QWidget* AOwner = nullptr);
-    ~TFDemoVendaPasRequisitada() override;
 
     WizardPage* pagDemo = nullptr;
     TKyComboEdit* edtEmpresa_Codigo = nullptr;

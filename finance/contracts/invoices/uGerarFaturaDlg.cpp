@@ -128,11 +128,6 @@ TFGerarFaturaDlg::TFGerarFaturaDlg(QWidget* AOwner) : TFBaseAssMap(AOwner)
     };
 }
 
-TFGerarFaturaDlg::~TFGerarFaturaDlg()
-{
-    dtsFaturas->setDataSet(nullptr);
-}
-
 void TFGerarFaturaDlg::empresaValidate()
 {
     const QString codigo = edtEmpresa_Codigo->Text().trimmed();

@@ -17,7 +17,6 @@ class TFGerarFaturaDlg : public TFBaseAssMap {
     Q_OBJECT
 public:
     explicit TFGerarFaturaDlg(QWidget* AOwner = nullptr);
-    ~TFGerarFaturaDlg() override;
 
     WizardPage* pagFaturas = nullptr;
     TKyClientDataSet* cdsFaturas = nullptr;

@@ -75,11 +75,6 @@ TFConsRecebCtaRec::TFConsRecebCtaRec(QWidget* AOwner) : TFBaseAssMap(AOwner)
     criarResultado();
 }
 
-TFConsRecebCtaRec::~TFConsRecebCtaRec()
-{
-    dtsContasReceber->setDataSet(nullptr);
-}
-
 void TFConsRecebCtaRec::criarParametros()
 {
     using namespace consRecebCtaRec;

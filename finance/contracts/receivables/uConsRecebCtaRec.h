@@ -29,7 +29,6 @@ class TFConsRecebCtaRec : public TFBaseAssMap {
     Q_OBJECT
 public:
     explicit TFConsRecebCtaRec(QWidget* AOwner = nullptr);
-    ~TFConsRecebCtaRec() override;
 
     WizardPage* pagResultado = nullptr;
     TKyClientDataSet* cdsContasReceber = nullptr;

@@ -125,12 +125,6 @@ TFConsRecebCtaRecPagtoDlg::TFConsRecebCtaRecPagtoDlg(QWidget* AOwner) : TFBaseDl
                    });
 }
 
-TFConsRecebCtaRecPagtoDlg::~TFConsRecebCtaRecPagtoDlg()
-{
-    dtsTitulos->setDataSet(nullptr);
-    dtsDocumentos->setDataSet(nullptr);
-}
-
 Currency TFConsRecebCtaRecPagtoDlg::TotalTitulos() const
 {
     Currency t;

@@ -23,7 +23,6 @@ class TFConsRecebCtaRecPagtoDlg : public TFBaseDlg {
     Q_OBJECT
 public:
     explicit TFConsRecebCtaRecPagtoDlg(QWidget* AOwner = nullptr);
-    ~TFConsRecebCtaRecPagtoDlg() override;
 
     TKyClientDataSet* cdsTitulos = nullptr;
     TKyDataSource* dtsTitulos = nullptr;

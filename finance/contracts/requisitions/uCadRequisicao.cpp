@@ -124,11 +124,6 @@ TFCadRequisicao::TFCadRequisicao(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
     FEventosReq.Conectar(dtsMestre, &DataSource::dataChange, this, [this](Field*) { HabilitarPaginas(); });
 }
 
-TFCadRequisicao::~TFCadRequisicao()
-{
-    dtsPassagens->setDataSet(nullptr);
-}
-
 void TFCadRequisicao::FormCreate()
 {
     TFBaseAssDBMap::FormCreate();

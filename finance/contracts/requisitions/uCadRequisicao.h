@@ -19,7 +19,6 @@ class TFCadRequisicao : public TFBaseAssDBMap {
     Q_OBJECT
 public:
     explicit TFCadRequisicao(QWidget* AOwner = nullptr);
-    ~TFCadRequisicao() override;
 
     WizardPage* pagItens = nullptr;
     WizardPage* pagPassagens = nullptr;

@@ -43,11 +43,6 @@ TFConsRequisicao::TFConsRequisicao(QWidget* AOwner) : TFBaseAssMap(AOwner)
     criarLista();
 }
 
-TFConsRequisicao::~TFConsRequisicao()
-{
-    dtsLista->setDataSet(nullptr);
-}
-
 void TFConsRequisicao::criarParametros()
 {
     // clang-format off

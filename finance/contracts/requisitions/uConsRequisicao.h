@@ -24,7 +24,6 @@ class TFConsRequisicao : public TFBaseAssMap {
     Q_OBJECT
 public:
     explicit TFConsRequisicao(QWidget* AOwner = nullptr);
-    ~TFConsRequisicao() override;
 
     WizardPage* pagLista = nullptr;
     TKyEdit* edtNumero = nullptr;

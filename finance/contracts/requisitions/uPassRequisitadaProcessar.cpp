@@ -73,11 +73,6 @@ TFPassRequisitadaProcessar::TFPassRequisitadaProcessar(QWidget* AOwner) : TFBase
     edtDataFinal->setDate(hoje);
 }
 
-TFPassRequisitadaProcessar::~TFPassRequisitadaProcessar()
-{
-    dtsPassagens->setDataSet(nullptr);
-}
-
 TFiltroProcessamento TFPassRequisitadaProcessar::Filtro() const
 {
     TFiltroProcessamento f;

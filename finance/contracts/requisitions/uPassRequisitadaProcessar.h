@@ -19,7 +19,6 @@ class TFPassRequisitadaProcessar : public TFBaseAssMap {
     Q_OBJECT
 public:
     explicit TFPassRequisitadaProcessar(QWidget* AOwner = nullptr);
-    ~TFPassRequisitadaProcessar() override;
 
     WizardPage* pagPassagens = nullptr;
     TKywwDBDateTimePicker* edtDataInicial = nullptr;

@@ -186,8 +186,7 @@ int AdicionarHorariosLinha(TKyClientDataSet& Lista, int Linha_Id, const QString&
 void ExcluirHorariosLinha(TKyClientDataSet& Lista, int Linha_Id)
 {
     Lista.CheckBrowseMode();
-    Lista.DisableControls();
-    auto restaurar = qScopeGuard([&] { Lista.EnableControls(); });
+    const DisabledControls quieto(Lista);
     // The range a scroll of the lines set would hide other lines' rows: walk the whole list.
     const bool faixa = Lista.RangeActive();
     if (faixa)

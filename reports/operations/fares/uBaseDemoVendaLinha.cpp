@@ -12,6 +12,8 @@
 #include "uLigarCodigo.h"
 #include "uPaginaGrupoLinha.h"
 
+#include <list>
+
 TFBaseDemoVendaLinha::TFBaseDemoVendaLinha(QWidget* AOwner, const char* GrupoVenda) : TFBaseAssMap(AOwner)
 {
     pagMestre->setTitle(QStringLiteral("Parâmetros"));
@@ -121,15 +123,8 @@ void TFBaseDemoVendaLinha::EmEspera(std::initializer_list<TKyClientDataSet*> Lis
 {
     TKyWaitDlg espera;
     espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
+    std::list<DisabledControls> quietas;
     for (TKyClientDataSet* l : Listas)
-        l->DisableControls();
-    try {
-        Construir();
-    } catch (...) {
-        for (TKyClientDataSet* l : Listas)
-            l->EnableControls();
-        throw;
-    }
-    for (TKyClientDataSet* l : Listas)
-        l->EnableControls();
+        quietas.emplace_back(*l);
+    Construir();
 }

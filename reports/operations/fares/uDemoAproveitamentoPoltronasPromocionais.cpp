@@ -94,12 +94,6 @@ TFDemoAproveitamentoPoltronasPromocionais::TFDemoAproveitamentoPoltronasPromocio
     AjustarMenuViagem();
 }
 
-TFDemoAproveitamentoPoltronasPromocionais::~TFDemoAproveitamentoPoltronasPromocionais()
-{
-    dtsHorario->setDataSet(nullptr);
-    dtsViagem->setDataSet(nullptr);
-}
-
 TParametrosVendaLinha TFDemoAproveitamentoPoltronasPromocionais::Parametros() const
 {
     TParametrosVendaLinha p;

@@ -20,7 +20,6 @@ class TFDemoAproveitamentoPoltronasPromocionais : public TFBaseDemoVendaLinha {
     Q_OBJECT
 public:
     explicit TFDemoAproveitamentoPoltronasPromocionais(QWidget* AOwner = nullptr);
-    ~TFDemoAproveitamentoPoltronasPromocionais() override;
 
     TKyClientDataSet* cdsHorario = nullptr;
     TKyClientDataSet* cdsViagem = nullptr;

@@ -45,11 +45,6 @@ TFDemoPasDiferencaTarifaPorLinha::TFDemoPasDiferencaTarifaPorLinha(QWidget* AOwn
     PrepararDemoPasDiferencaTarifa(*cdsHorario, *cdsViagem);
 }
 
-TFDemoPasDiferencaTarifaPorLinha::~TFDemoPasDiferencaTarifaPorLinha()
-{
-    dtsHorario->setDataSet(nullptr);
-}
-
 TParametrosDiferencaTarifa TFDemoPasDiferencaTarifaPorLinha::Parametros() const
 {
     TParametrosDiferencaTarifa p;

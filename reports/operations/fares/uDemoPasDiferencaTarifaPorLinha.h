@@ -17,7 +17,6 @@ class TFDemoPasDiferencaTarifaPorLinha : public TFBaseDemoVendaLinha {
     Q_OBJECT
 public:
     explicit TFDemoPasDiferencaTarifaPorLinha(QWidget* AOwner = nullptr);
-    ~TFDemoPasDiferencaTarifaPorLinha() override;
 
     TKyCheckBox* chkConsiderarApenasPassagemNacional = nullptr;
 

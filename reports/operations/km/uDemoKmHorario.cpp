@@ -178,19 +178,10 @@ TParametrosKmHorario TFDemoKmHorario::Parametros() const
 
 void TFDemoKmHorario::ProcessarDemonstrativo()
 {
-    grdHorario->setDataSource(nullptr);
-    grdViagem->setDataSource(nullptr);
-    const auto religar = [this] {
-        grdHorario->setDataSource(dtsHorario);
-        grdViagem->setDataSource(dtsViagem);
-    };
-    try {
+    {
+        const TDBGridsOff desligadas({{grdHorario, dtsHorario}, {grdViagem, dtsViagem}});
         ProcessarKmHorario(Demo(), DM->ConnectionLeitura, Parametros());
-    } catch (...) {
-        religar();
-        throw;
     }
-    religar();
     cdsHorarioAfterScroll();
 }
 

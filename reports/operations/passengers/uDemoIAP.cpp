@@ -107,11 +107,6 @@ TFDemoIAP::TFDemoIAP(QWidget* AOwner) : TFBaseAssMap(AOwner)
     };
 }
 
-TFDemoIAP::~TFDemoIAP()
-{
-    dtsGrade->setDataSet(nullptr);
-}
-
 void TFDemoIAP::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
 {
     TFBaseAssMap::FormKeyDown(Key, Shift);

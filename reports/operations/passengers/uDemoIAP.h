@@ -28,7 +28,6 @@ class TFDemoIAP : public TFBaseAssMap {
     Q_OBJECT
 public:
     explicit TFDemoIAP(QWidget* AOwner = nullptr);
-    ~TFDemoIAP() override;
 
     TKyEdit* edtLinha_Codigo = nullptr;
     TKyEdit* edtLinha_Descricao = nullptr;

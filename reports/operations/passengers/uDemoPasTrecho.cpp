@@ -167,11 +167,6 @@ TFDemoPasTrecho::TFDemoPasTrecho(QWidget* AOwner) : TFBaseAssMap(AOwner)
     PrepararResumoPasItinerario(*cdsResumoPasItinerario);
 }
 
-TFDemoPasTrecho::~TFDemoPasTrecho()
-{
-    dtsResumoPasTipo->setDataSet(nullptr);
-}
-
 void TFDemoPasTrecho::FormCreate()
 {
     TFBaseAssMap::FormCreate();

@@ -29,7 +29,6 @@ class TFDemoPasTrecho : public TFBaseAssMap {
     Q_OBJECT
 public:
     explicit TFDemoPasTrecho(QWidget* AOwner = nullptr);
-    ~TFDemoPasTrecho() override;
 
     TKyComboEdit* edtLinha_Codigo = nullptr;
     TKyEdit* edtLinha_Descricao = nullptr;

@@ -77,20 +77,11 @@ TParametrosAtrasoHorario TFDemoAtrasoHorario::Parametros() const
 
 void TFDemoAtrasoHorario::ProcessarDemonstrativo()
 {
-    grdHorario->setDataSource(nullptr);
-    grdViagem->setDataSource(nullptr);
-    const auto religar = [this] {
-        grdHorario->setDataSource(dtsHorario);
-        grdViagem->setDataSource(dtsViagem);
-    };
-    try {
+    {
+        const TDBGridsOff desligadas({{grdHorario, dtsHorario}, {grdViagem, dtsViagem}});
         ProcessarAtrasoHorario(Demo(), *cdsHorario, DM->ConnectionLeitura, Parametros(),
                                rdgTipoOrdenacao->ItemIndex() == 1);
-    } catch (...) {
-        religar();
-        throw;
     }
-    religar();
     cdsHorario->First();
     cdsHorarioAfterScroll();
 }

@@ -187,15 +187,9 @@ void TFDemoTemposParadaPercurso::ProcessarDemonstrativo()
     progresso.setMax(int(linhas.size()));
     progresso.setShowElapsedTime(false);
     progresso.Show();
-    grdViagem->setDataSource(nullptr);
-    try {
-        ProcessarTemposParadaPercurso(*cdsDemo, DM->ConnectionLeitura, Parametros(), linhas,
-                                      [&] { progresso.StepIt(true); });
-    } catch (...) {
-        grdViagem->setDataSource(dtsDemo);
-        throw;
-    }
-    grdViagem->setDataSource(dtsDemo);
+    const TDBGridsOff desligada({{grdViagem, dtsDemo}});
+    ProcessarTemposParadaPercurso(*cdsDemo, DM->ConnectionLeitura, Parametros(), linhas,
+                                  [&] { progresso.StepIt(true); });
 }
 
 void TFDemoTemposParadaPercurso::navViagensClick()
@@ -352,16 +346,12 @@ void TFDemoTemposParadaPercursoViagem::CarregarViagens()
     FAgora = KyScalar(DM->ConnectionLeitura, QStringLiteral("SELECT NOW()")).toDateTime();
     TKyWaitDlg espera;
     espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
-    grdViagem->setDataSource(nullptr);
     int n = 0;
-    try {
+    {
+        const TDBGridsOff desligada({{grdViagem, dtsViagem}});
         n = CarregarViagensTemposParadaPercurso(*cdsViagem, DM->ConnectionLeitura, Parametros(),
                                                 edtLinha_Codigo->Text().trimmed());
-    } catch (...) {
-        grdViagem->setDataSource(dtsViagem);
-        throw;
     }
-    grdViagem->setDataSource(dtsViagem);
     lblViagemQtd->setText(QString::number(n) + QStringLiteral(" viagen(s)"));
     HabilitarBotoes();
 }

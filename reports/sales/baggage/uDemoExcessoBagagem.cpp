@@ -98,14 +98,10 @@ void TFDemoExcessoBagagem::AssistenteActivePageChanging(WizardPage*& ToPage)
         TKyWaitDlg espera;
         espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
         const TParametrosExcessoBagagem p = Parametros();
-        cdsDemo->DisableControls();
-        try {
+        {
+            const DisabledControls quieto(*cdsDemo);
             ProcessarDemoExcessoBagagem(*cdsDemo, DM->ConnectionLeitura, p);
-        } catch (...) {
-            cdsDemo->EnableControls();
-            throw;
         }
-        cdsDemo->EnableControls();
         FEmpresa_Codigo = p.Empresa_Codigo;
         FAgencia_Codigo = p.Agencia_Codigo;
         FUF_Sigla = p.UF_Sigla;

@@ -101,7 +101,7 @@ void abrir(TextJob& RD, const QString& Titulo, const TCabecalhoComissaoMotorista
 void imprimir(TextJob& RD, TKyClientDataSet& Dados, int& Linha, const std::function<QString()>& Texto,
               const std::function<void()>& Fim)
 {
-    Dados.DisableControls();
+    const DisabledControls quieto(Dados);
     try {
         for (Dados.First(); !Dados.Eof(); Dados.Next()) {
             if (Linha > 60)
@@ -111,11 +111,9 @@ void imprimir(TextJob& RD, TKyClientDataSet& Dados, int& Linha, const std::funct
         Fim();
         RD.finish();
     } catch (...) {
-        Dados.EnableControls();
         RD.abort();
         throw;
     }
-    Dados.EnableControls();
 }
 
 } // namespace

@@ -98,12 +98,6 @@ TDemoComissaoPorMotorista::TDemoComissaoPorMotorista(QWidget* AOwner) : TFBaseAs
     });
 }
 
-TDemoComissaoPorMotorista::~TDemoComissaoPorMotorista()
-{
-    dtsSintetico->setDataSet(nullptr);
-    dtsAnalitico->setDataSet(nullptr);
-}
-
 TParametrosComissaoMotorista TDemoComissaoPorMotorista::parametros() const
 {
     return {.Agencia_Codigo = edtAgencia_Codigo->Text().trimmed(),

@@ -22,7 +22,6 @@ class TDemoComissaoPorMotorista : public TFBaseAssMap {
     Q_OBJECT
 public:
     explicit TDemoComissaoPorMotorista(QWidget* AOwner = nullptr);
-    ~TDemoComissaoPorMotorista() override;
 
     TKyEdit* edtDataInicial = nullptr;
     TKyEdit* edtDataFinal = nullptr;

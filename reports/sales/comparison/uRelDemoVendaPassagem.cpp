@@ -167,14 +167,8 @@ void TFRelDemoVendaPassagem::AssistenteActivePageChanging(WizardPage*& ToPage)
     if (ToPage == pagDemonstrativo) {
         TKyWaitDlg espera;
         espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
-        cdsDemo->DisableControls();
-        try {
-            ProcessarComparativoVenda(*cdsDemo, DM->ConnectionLeitura, Parametros());
-        } catch (...) {
-            cdsDemo->EnableControls();
-            throw;
-        }
-        cdsDemo->EnableControls();
+        const DisabledControls quieto(*cdsDemo);
+        ProcessarComparativoVenda(*cdsDemo, DM->ConnectionLeitura, Parametros());
     }
 }
 

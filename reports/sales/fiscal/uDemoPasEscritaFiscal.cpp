@@ -180,17 +180,8 @@ void TFDemoPasEscritaFiscal::mniExportarTXTClick()
         TKyWaitDlg espera;
         espera.setShowCancel(false);
         espera.Show(QStringLiteral("Aguarde enquanto o sistema gera o arquivo..."));
-        const TBookmark marca = cdsDados->GetBookmark();
-        cdsDados->DisableControls();
-        try {
-            conteudo = ArquivoEscritaFiscal(*cdsDados);
-        } catch (...) {
-            cdsDados->GotoBookmark(marca);
-            cdsDados->EnableControls();
-            throw;
-        }
-        cdsDados->GotoBookmark(marca);
-        cdsDados->EnableControls();
+        const DisabledControls quieto(*cdsDados, DisabledControls::RestoreCursor);
+        conteudo = ArquivoEscritaFiscal(*cdsDados);
     }
     QString pasta;
     if (!SelectClientFolder(pasta))

@@ -103,10 +103,7 @@ TFRelDemoVoucher::TFRelDemoVoucher(QWidget* AOwner) : TFBaseAssMap(AOwner)
     };
 }
 
-TFRelDemoVoucher::~TFRelDemoVoucher()
-{
-    dtsResultado->setDataSet(nullptr);
-}
+TFRelDemoVoucher::~TFRelDemoVoucher() = default;
 
 void TFRelDemoVoucher::FormCreate()
 {

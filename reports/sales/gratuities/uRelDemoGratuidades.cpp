@@ -17,6 +17,8 @@
 #include "uParametro.h"
 #include "KyFormUtils.h"
 
+#include <QScopeGuard>
+
 namespace {
 
 const char* const SSubtituloDadosGratuidades =
@@ -90,11 +92,6 @@ TFRelDemoGratuidades::TFRelDemoGratuidades(QWidget* AOwner) : TFBaseAssMap(AOwne
     PrepararDemoGratuidades(*cdsPassagem);
 }
 
-TFRelDemoGratuidades::~TFRelDemoGratuidades()
-{
-    dtsPassagem->setDataSet(nullptr);
-}
-
 void TFRelDemoGratuidades::FormShow()
 {
     TFBaseAssMap::FormShow();
@@ -124,8 +121,8 @@ void TFRelDemoGratuidades::CarregarDados()
     TKyProgressDlg progresso;
     progresso.setCaption(QStringLiteral("Processando "));
     progresso.setShowElapsedTime(false);
-    cdsPassagem->DisableControls();
-    try {
+    {
+        const DisabledControls quieto(*cdsPassagem);
         FTotais = ProcessarDemoGratuidades(
             *cdsPassagem, DM->Connection, recalculo, p,
             [&](int total) {
@@ -133,11 +130,7 @@ void TFRelDemoGratuidades::CarregarDados()
                 progresso.Show();
             },
             [&] { progresso.StepIt(true); });
-    } catch (...) {
-        cdsPassagem->EnableControls();
-        throw;
     }
-    cdsPassagem->EnableControls();
     FParametros = p;
     pageDados->setSubtitle(QString::fromUtf8(SSubtituloDadosGratuidades) + QStringLiteral(" - Período: ")
                            + p.DataInicial.toQDate().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" até ")
@@ -168,28 +161,21 @@ void TFRelDemoGratuidades::ListarPassagens()
 
 void TFRelDemoGratuidades::navImprimirClick()
 {
-    const TBookmark marca = cdsPassagem->GetBookmark();
-    cdsPassagem->DisableControls();
-    grdDados->setEnabled(false);
-    Nav->setEnabled(false);
-    const auto devolver = [&] {
-        cdsPassagem->GotoBookmark(marca);
-        cdsPassagem->EnableControls();
-        grdDados->setEnabled(true);
-        Nav->setEnabled(true);
-    };
-    try {
+    {
+        const DisabledControls quieto(*cdsPassagem, DisabledControls::RestoreCursor);
+        grdDados->setEnabled(false);
+        Nav->setEnabled(false);
+        const auto devolver = qScopeGuard([this] {
+            grdDados->setEnabled(true);
+            Nav->setEnabled(true);
+        });
         ImprimirDemoGratuidades(RD, *cdsPassagem, FTotais,
                                 {.NomeEmpresa = GetParametro().AsString(QStringLiteral("NomeEmpresaSistema")),
                                  .Agencia_Codigo = FParametros.Agencia_Codigo,
                                  .Agencia_Nome = edtAgenciaEmitente_Nome->Text(),
                                  .DataInicial = FParametros.DataInicial,
                                  .DataFinal = FParametros.DataFinal});
-    } catch (...) {
-        devolver();
-        throw;
     }
-    devolver();
     TextPreviewOptions opcoes;
     opcoes.caption = QStringLiteral("Visualização do relatório");
     ShowTextJobPreview(RD, opcoes, this);

@@ -24,7 +24,6 @@ class TFRelDemoGratuidades : public TFBaseAssMap {
     Q_OBJECT
 public:
     explicit TFRelDemoGratuidades(QWidget* AOwner = nullptr);
-    ~TFRelDemoGratuidades() override;
 
     TKyComboEdit* edtAgenciaEmitente_Codigo = nullptr;
     TKyEdit* edtAgenciaEmitente_Nome = nullptr;

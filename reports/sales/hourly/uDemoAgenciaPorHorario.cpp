@@ -85,11 +85,6 @@ TFormDemoAgenciaPorHorario::TFormDemoAgenciaPorHorario(QWidget* AOwner) : TFBase
     };
 }
 
-TFormDemoAgenciaPorHorario::~TFormDemoAgenciaPorHorario()
-{
-    dts->setDataSet(nullptr);
-}
-
 void TFormDemoAgenciaPorHorario::AssistenteActivePageChanging(WizardPage*& ToPage)
 {
     TFBaseAssMap::AssistenteActivePageChanging(ToPage);

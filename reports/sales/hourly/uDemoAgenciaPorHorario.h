@@ -19,7 +19,6 @@ class TFormDemoAgenciaPorHorario : public TFBaseAssMap {
     Q_OBJECT
 public:
     explicit TFormDemoAgenciaPorHorario(QWidget* AOwner = nullptr);
-    ~TFormDemoAgenciaPorHorario() override;
 
     TKyComboEdit* edtAgencia_Codigo = nullptr;
     TKyEdit* edtAgencia_Nome = nullptr;

@@ -200,14 +200,10 @@ void TFDemoPasLinha::ProcessarDemonstrativo()
     TKyWaitDlg espera;
     espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
     const TParametrosPasLinha p = Parametros();
-    cdsDados->DisableControls();
-    try {
+    {
+        const DisabledControls quieto(*cdsDados);
         ProcessarDemoPasLinha(*cdsLinha, *cdsDados, DM->ConnectionLeitura, p);
-    } catch (...) {
-        cdsDados->EnableControls();
-        throw;
     }
-    cdsDados->EnableControls();
     HabilitarControles();
 }
 

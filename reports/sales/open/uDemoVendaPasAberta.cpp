@@ -103,19 +103,15 @@ bool TFDemoVendaPasAberta::Processar()
     TKyWaitDlg espera;
     espera.setShowCancel(true);
     espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
-    cdsDemo->DisableControls();
     int n = 0;
-    try {
+    {
+        const DisabledControls quieto(*cdsDemo);
         // Every ticket lets the window answer, so Cancel is honoured during long lists.
         n = ProcessarDemoVendaPasAberta(*cdsDemo, DM->ConnectionLeitura, p, [&espera] {
             QApplication::processEvents();
             return !espera.Canceled();
         });
-    } catch (...) {
-        cdsDemo->EnableControls();
-        throw;
     }
-    cdsDemo->EnableControls();
     if (n < 0)
         return false;
     pnlTotaRegistros->setText(TextoRegistrosEncontrados(n));

@@ -104,11 +104,6 @@ TFRelPassePorViagem::TFRelPassePorViagem(QWidget* AOwner) : TFBaseAssMap(AOwner)
     PrepararPassePorViagem(*cdsDados);
 }
 
-TFRelPassePorViagem::~TFRelPassePorViagem()
-{
-    dtsDados->setDataSet(nullptr);
-}
-
 void TFRelPassePorViagem::FormCreate()
 {
     TFBaseAssMap::FormCreate();
@@ -148,14 +143,8 @@ void TFRelPassePorViagem::GerarRelatorio()
     std::optional<TRecalculoTarifa> recalculo;
     if (chkBuscarTotal->isChecked())
         recalculo.emplace(TRecalculoTarifa::TOpcoes{.Conexao = &DM->ConnectionLeitura});
-    cdsDados->DisableControls();
-    try {
-        GerarPassePorViagem(*cdsDados, DM->ConnectionLeitura, p, recalculo ? &*recalculo : nullptr);
-    } catch (...) {
-        cdsDados->EnableControls();
-        throw;
-    }
-    cdsDados->EnableControls();
+    const DisabledControls quieto(*cdsDados);
+    GerarPassePorViagem(*cdsDados, DM->ConnectionLeitura, p, recalculo ? &*recalculo : nullptr);
 }
 
 void TFRelPassePorViagem::AssistenteActivePageChanging(WizardPage*& ToPage)

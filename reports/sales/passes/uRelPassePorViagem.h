@@ -21,7 +21,6 @@ class TFRelPassePorViagem : public TFBaseAssMap {
     Q_OBJECT
 public:
     explicit TFRelPassePorViagem(QWidget* AOwner = nullptr);
-    ~TFRelPassePorViagem() override;
 
     TKyComboEdit* edtInstituicao_Id = nullptr;
     TKyEdit* edtInstituicao_Nome = nullptr;

@@ -80,10 +80,7 @@ TFDemoProdutividade::TFDemoProdutividade(QWidget* AOwner) : TFBaseAssMap(AOwner)
     BotaoExportar(*this, pagDados, [this] { AssistenteStartButtonClick(); });
 }
 
-TFDemoProdutividade::~TFDemoProdutividade()
-{
-    dtsDados->setDataSet(nullptr);
-}
+TFDemoProdutividade::~TFDemoProdutividade() = default;
 
 void TFDemoProdutividade::AssistenteActivePageChanging(WizardPage*& ToPage)
 {
@@ -157,10 +154,7 @@ TFormRelatorioDescontoRecursoPorLinha::TFormRelatorioDescontoRecursoPorLinha(QWi
     BotaoExportar(*this, pagResultado, [this] { AssistenteStartButtonClick(); });
 }
 
-TFormRelatorioDescontoRecursoPorLinha::~TFormRelatorioDescontoRecursoPorLinha()
-{
-    dtsDados->setDataSet(nullptr);
-}
+TFormRelatorioDescontoRecursoPorLinha::~TFormRelatorioDescontoRecursoPorLinha() = default;
 
 void TFormRelatorioDescontoRecursoPorLinha::AssistenteActivePageChanging(WizardPage*& ToPage)
 {

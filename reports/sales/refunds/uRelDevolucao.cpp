@@ -98,10 +98,7 @@ TFRelDevolucao::TFRelDevolucao(QWidget* AOwner) : TFBaseAssMap(AOwner)
     popDados->ExportAction()->setVisible(false);
 }
 
-TFRelDevolucao::~TFRelDevolucao()
-{
-    dtsDados->setDataSet(nullptr);
-}
+TFRelDevolucao::~TFRelDevolucao() = default;
 
 void TFRelDevolucao::rdgFiltroExtrasClick()
 {

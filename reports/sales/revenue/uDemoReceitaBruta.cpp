@@ -214,14 +214,8 @@ void TFDemoReceitaBruta::CalcularDemonstrativo()
     progresso.setMax(int(p.Linhas.size()));
     progresso.setShowElapsedTime(false);
     progresso.Show();
-    cdsDemo->DisableControls();
-    try {
-        ProcessarDemoReceitaBruta(*cdsDemo, DM->ConnectionLeitura, p, [&] { progresso.StepIt(true); });
-    } catch (...) {
-        cdsDemo->EnableControls();
-        throw;
-    }
-    cdsDemo->EnableControls();
+    const DisabledControls quieto(*cdsDemo);
+    ProcessarDemoReceitaBruta(*cdsDemo, DM->ConnectionLeitura, p, [&] { progresso.StepIt(true); });
 }
 
 void TFDemoReceitaBruta::Exportar(const QString& Arquivo)

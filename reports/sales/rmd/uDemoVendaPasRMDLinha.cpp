@@ -100,14 +100,8 @@ void TFDemoVendaPasRMDLinha::AssistenteActivePageChanging(WizardPage*& ToPage)
     {
         TKyWaitDlg espera;
         espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
-        cdsDemo->DisableControls();
-        try {
-            ProcessarDemoVendaPasRMDLinha(*cdsDemo, DM->ConnectionLeitura, p);
-        } catch (...) {
-            cdsDemo->EnableControls();
-            throw;
-        }
-        cdsDemo->EnableControls();
+        const DisabledControls quieto(*cdsDemo);
+        ProcessarDemoVendaPasRMDLinha(*cdsDemo, DM->ConnectionLeitura, p);
     }
     const TTotaisVendaRMDLinha t = TotaisVendaRMDLinha(*cdsDemo);
     edtTotQuant->setText(QString::number(t.Quantidade));
@@ -132,9 +126,8 @@ void TFDemoVendaPasRMDLinha::navDemoImprimirClick()
 {
     if (!FConstruido || cdsDemo->IsEmpty())
         return;
-    const TBookmark marca = cdsDemo->GetBookmark();
-    cdsDemo->DisableControls();
-    try {
+    {
+        const DisabledControls quieto(*cdsDemo, DisabledControls::RestoreCursor);
         ImprimirDemoVendaPasRMDLinha(RD, *cdsDemo,
                                      {.Empresa_Codigo = FEmpresa_Codigo,
                                       .Empresa_Nome = edtEmpresa_Nome->Text(),
@@ -145,13 +138,7 @@ void TFDemoVendaPasRMDLinha::navDemoImprimirClick()
                                       .DataInicial = FDataInicial,
                                       .DataFinal = FDataFinal},
                                      Parametros());
-    } catch (...) {
-        cdsDemo->GotoBookmark(marca);
-        cdsDemo->EnableControls();
-        throw;
     }
-    cdsDemo->GotoBookmark(marca);
-    cdsDemo->EnableControls();
     VisualizarImpressao();
 }
 

@@ -78,12 +78,6 @@ TFDemoVoucherBPe::TFDemoVoucherBPe(QWidget* AOwner) : TFBaseAssMap(AOwner)
     cdsBPe = Resultado(dvb1::TPagina::BPe).Dados;
 }
 
-TFDemoVoucherBPe::~TFDemoVoucherBPe()
-{
-    for (TResultado& r : Resultados)
-        r.Fonte->setDataSet(nullptr);
-}
-
 TFDemoVoucherBPe::TResultado& TFDemoVoucherBPe::Resultado(dvb1::TPagina Pagina)
 {
     for (TResultado& r : Resultados)

@@ -21,7 +21,6 @@ class TFDemoVoucherBPe : public TFBaseAssMap {
     Q_OBJECT
 public:
     explicit TFDemoVoucherBPe(QWidget* AOwner = nullptr);
-    ~TFDemoVoucherBPe() override;
 
     TKyComboEdit* edtEmpresa_Codigo = nullptr;
     TKyEdit* edtEmpresa_Nome = nullptr;

@@ -102,12 +102,6 @@ TFDemoVoucherBPev2::TFDemoVoucherBPev2(QWidget* AOwner) : TFBaseAssMap(AOwner)
     cdsTaxaAdministrativa = Resultado(TPagina::TaxaAdministrativa).Dados;
 }
 
-TFDemoVoucherBPev2::~TFDemoVoucherBPev2()
-{
-    for (TResultado& r : Resultados)
-        r.Fonte->setDataSet(nullptr);
-}
-
 TFDemoVoucherBPev2::TResultado& TFDemoVoucherBPev2::Resultado(TPagina Pagina)
 {
     for (TResultado& r : Resultados)

@@ -29,7 +29,6 @@ class TFDemoVoucherBPev2 : public TFBaseAssMap {
     Q_OBJECT
 public:
     explicit TFDemoVoucherBPev2(QWidget* AOwner = nullptr);
-    ~TFDemoVoucherBPev2() override;
 
     TKyComboEdit* edtEmpresa_Codigo = nullptr;
     TKyEdit* edtEmpresa_Nome = nullptr;

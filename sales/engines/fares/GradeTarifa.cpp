@@ -231,8 +231,7 @@ void MontarGradeTarifa(SqlConnection& Conexao, const TFiltroGradeTarifa& Filtro,
         nomes << paradas.FieldByName(QStringLiteral("Nome")).AsString();
     }
 
-    Grade.DisableControls();
-    const auto retomar = qScopeGuard([&Grade] { Grade.EnableControls(); });
+    const DisabledControls quieto(Grade);
     if (Grade.Active())
         Grade.Close();
     Grade.FieldDefs().Clear();

@@ -189,8 +189,7 @@ void TFConsTabelaTarifa::CarregarTabela()
     TKyWaitDlg espera;
     espera.setShowCancel(true);
     espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
-    cdsResultado->DisableControls();
-    const auto retomar = qScopeGuard([this] { cdsResultado->EnableControls(); });
+    const DisabledControls quieto(*cdsResultado);
     cdsResultado->EmptyDataSet();
     CarregarTabelaTarifa(*DM, Parametros(), *cdsResultado, [&espera] { espera.Update(true); });
 }

@@ -126,8 +126,7 @@ void TFRelTarifa::CarregarTarifas()
     TKyWaitDlg espera;
     espera.setShowCancel(true);
     espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
-    cdsTarifa->DisableControls();
-    const auto retomar = qScopeGuard([this] { cdsTarifa->EnableControls(); });
+    const DisabledControls quieto(*cdsTarifa);
     cdsTarifa->EmptyDataSet();
     ::CarregarTarifas(*DM, Parametros(), *cdsTarifa, [&espera] { espera.Update(true); });
 }

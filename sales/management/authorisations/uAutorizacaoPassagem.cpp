@@ -107,10 +107,7 @@ TFAutorizacaoPassagem::TFAutorizacaoPassagem(TTipoAutorizacao Tipo, QWidget* AOw
     Assistente->onFinishButtonClick = [this] { AssistenteFinishButtonClick(); };
 }
 
-TFAutorizacaoPassagem::~TFAutorizacaoPassagem()
-{
-    dtsPassagem->setDataSet(nullptr);
-}
+TFAutorizacaoPassagem::~TFAutorizacaoPassagem() = default;
 
 void TFAutorizacaoPassagem::FormShow()
 {

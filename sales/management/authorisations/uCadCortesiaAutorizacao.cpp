@@ -182,10 +182,7 @@ TformCadCortesiaAutorizacao::TformCadCortesiaAutorizacao(QWidget* AOwner) : TFBa
     grdPassagem->setReadOnly(true);
 }
 
-TformCadCortesiaAutorizacao::~TformCadCortesiaAutorizacao()
-{
-    dtsCortesiaTipo->setDataSet(nullptr);
-}
+TformCadCortesiaAutorizacao::~TformCadCortesiaAutorizacao() = default;
 
 void TformCadCortesiaAutorizacao::FormCreate()
 {

@@ -67,11 +67,6 @@ TFRelCortesiaAutorizada::TFRelCortesiaAutorizada(QWidget* AOwner) : TFBaseAssMap
     KyCarregarTextosGrade(*grdCortesia);
 }
 
-TFRelCortesiaAutorizada::~TFRelCortesiaAutorizada()
-{
-    dtsCortesia->setDataSet(nullptr);
-}
-
 TParametrosCortesias TFRelCortesiaAutorizada::Parametros() const
 {
     return {.DataInicial = edtDataInicial->Date(),

@@ -19,7 +19,6 @@ class TFRelCortesiaAutorizada : public TFBaseAssMap {
     Q_OBJECT
 public:
     explicit TFRelCortesiaAutorizada(QWidget* AOwner = nullptr);
-    ~TFRelCortesiaAutorizada() override;
 
     WizardPage* pagRelatorio = nullptr;
     TKywwDBDateTimePicker* edtDataInicial = nullptr;

@@ -57,11 +57,6 @@ TFSituacaoPessoaBeneficio::TFSituacaoPessoaBeneficio(QWidget* AOwner) : TFBaseAs
     grdSituacao->setReadOnly(true);
 }
 
-TFSituacaoPessoaBeneficio::~TFSituacaoPessoaBeneficio()
-{
-    dtsSituacao->setDataSet(nullptr);
-}
-
 void TFSituacaoPessoaBeneficio::FormCreate()
 {
     TFBaseAssMap::FormCreate();

@@ -19,7 +19,6 @@ class TFSituacaoPessoaBeneficio : public TFBaseAssMap {
     Q_OBJECT
 public:
     explicit TFSituacaoPessoaBeneficio(QWidget* AOwner = nullptr);
-    ~TFSituacaoPessoaBeneficio() override;
 
     WizardPage* pagSituacao = nullptr;
     TKyComboBox* cmbxTipoBeneficio = nullptr;

@@ -56,13 +56,6 @@ TFConsDetalhePassagem::TFConsDetalhePassagem(QWidget* AOwner)
     Assistente->button(TKyJvWizardButtonKind::Finish)->setText(QStringLiteral("Imprimir"));
 }
 
-TFConsDetalhePassagem::~TFConsDetalhePassagem()
-{
-    for (TKyDataSource* d : {dtsPassagem, dtsDevolucao, dtsDesconto, dtsBPe, dtsNFSe, dtsPagamento, dtsSeguroViagem,
-                             dtsVinculos, dtsTiposVinculos})
-        d->setDataSet(nullptr);
-}
-
 void TFConsDetalhePassagem::MontarParametros()
 {
     using K = TKyJvWizardButtonKind;

@@ -24,7 +24,6 @@ class TFConsDetalhePassagem : public TFBaseAssMap {
     Q_OBJECT
 public:
     explicit TFConsDetalhePassagem(QWidget* AOwner = nullptr);
-    ~TFConsDetalhePassagem() override;
 
     WizardPage* pagPassagem = nullptr;
     WizardPage* pagAdicional = nullptr;

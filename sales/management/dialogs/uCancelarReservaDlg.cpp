@@ -83,11 +83,6 @@ TFCancelarReservaDlg::TFCancelarReservaDlg(QWidget* AOwner) : TFBaseAssMap(AOwne
     FEventos.Conectar(dtsReserva, &DataSource::stateChange, this, [this] { AtualizarBotoes(); });
 }
 
-TFCancelarReservaDlg::~TFCancelarReservaDlg()
-{
-    dtsReserva->setDataSet(nullptr);
-}
-
 void TFCancelarReservaDlg::LimparParametros()
 {
     TFBaseAssMap::LimparParametros();

@@ -18,7 +18,6 @@ class TFCancelarReservaDlg : public TFBaseAssMap {
     Q_OBJECT
 public:
     explicit TFCancelarReservaDlg(QWidget* AOwner = nullptr);
-    ~TFCancelarReservaDlg() override;
 
     WizardPage* pagReserva = nullptr;
     TKyComboEdit* edtEmpresa_Codigo = nullptr;

@@ -67,11 +67,6 @@ TFDesmarcarPassagem::TFDesmarcarPassagem(QWidget* AOwner) : TFBaseAssMap(AOwner)
     };
 }
 
-TFDesmarcarPassagem::~TFDesmarcarPassagem()
-{
-    dtsPassagem->setDataSet(nullptr);
-}
-
 TChavePassagem TFDesmarcarPassagem::Digitada() const
 {
     return {edtEmpresa_Codigo->Text(), edtModelo->Text(), edtSerie->Text(), edtBilhete->Text()};

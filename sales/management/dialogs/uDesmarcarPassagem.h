@@ -17,7 +17,6 @@ class TFDesmarcarPassagem : public TFBaseAssMap {
     Q_OBJECT
 public:
     explicit TFDesmarcarPassagem(QWidget* AOwner = nullptr);
-    ~TFDesmarcarPassagem() override;
 
     WizardPage* pagPassagem = nullptr;
     TKyComboEdit* edtEmpresa_Codigo = nullptr;

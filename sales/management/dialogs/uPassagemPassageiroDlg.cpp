@@ -72,11 +72,6 @@ TFPassagemPassageiroDlg::TFPassagemPassageiroDlg(QWidget* AOwner) : TFBaseAssMap
     };
 }
 
-TFPassagemPassageiroDlg::~TFPassagemPassageiroDlg()
-{
-    dtsPassagem->setDataSet(nullptr);
-}
-
 void TFPassagemPassageiroDlg::ValidarParametros()
 {
     dialogosPassagem::ExigirEmpresa(edtEmpresa_Codigo, edtEmpresa_Nome);

@@ -18,7 +18,6 @@ class TFPassagemPassageiroDlg : public TFBaseAssMap {
     Q_OBJECT
 public:
     explicit TFPassagemPassageiroDlg(QWidget* AOwner = nullptr);
-    ~TFPassagemPassageiroDlg() override;
 
     WizardPage* pagPassageiro = nullptr;
     TKyComboEdit* edtEmpresa_Codigo = nullptr;

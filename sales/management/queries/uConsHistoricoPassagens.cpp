@@ -30,10 +30,7 @@ TfrmConsHistoricoPassagens::TfrmConsHistoricoPassagens(QWidget* AOwner) : TFBase
     MontarResultado();
 }
 
-TfrmConsHistoricoPassagens::~TfrmConsHistoricoPassagens()
-{
-    dtsQ->setDataSet(nullptr);
-}
+TfrmConsHistoricoPassagens::~TfrmConsHistoricoPassagens() = default;
 
 void TfrmConsHistoricoPassagens::MontarParametros()
 {

@@ -38,10 +38,7 @@ TFConsPasHorario::TFConsPasHorario(QWidget* AOwner)
     MontarResultado();
 }
 
-TFConsPasHorario::~TFConsPasHorario()
-{
-    dtsPassagem->setDataSet(nullptr);
-}
+TFConsPasHorario::~TFConsPasHorario() = default;
 
 void TFConsPasHorario::MontarParametros()
 {

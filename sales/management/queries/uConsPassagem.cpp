@@ -39,10 +39,7 @@ TFConsPassagem::TFConsPassagem(QWidget* AOwner) : TFBaseAssMap(AOwner)
     MontarResultado();
 }
 
-TFConsPassagem::~TFConsPassagem()
-{
-    dtsPassagem->setDataSet(nullptr);
-}
+TFConsPassagem::~TFConsPassagem() = default;
 
 void TFConsPassagem::MontarParametros()
 {

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStatusBar>
 
 using namespace parametrosGestao;
@@ -37,10 +38,7 @@ TFVerificarHorarioPas::TFVerificarHorarioPas(QWidget* AOwner)
     MontarResultado();
 }
 
-TFVerificarHorarioPas::~TFVerificarHorarioPas()
-{
-    dtsPassagem->setDataSet(nullptr);
-}
+TFVerificarHorarioPas::~TFVerificarHorarioPas() = default;
 
 void TFVerificarHorarioPas::MontarParametros()
 {
@@ -216,20 +214,17 @@ bool TFVerificarHorarioPas::VerificarPassagens()
 {
     FCancelar = false;
     barProgresso->setValue(0);
-    emExecucao(true);
     TResultadoVerificacaoHorarios r;
-    try {
+    {
+        emExecucao(true);
+        const auto fim = qScopeGuard([this] { emExecucao(false); });
         r = VerificarHorariosPassagens(DM->Connection, Parametros(), *FPassagem, [this](int Lidas, int Total) {
             barProgresso->setMaximum(std::max(Total, 1));
             barProgresso->setValue(std::min(Lidas, barProgresso->maximum()));
             QApplication::processEvents();
             return !FCancelar;
         });
-    } catch (...) {
-        emExecucao(false);
-        throw;
     }
-    emExecucao(false);
     if (!r.Concluida)
         return false;
     FResultado = r;

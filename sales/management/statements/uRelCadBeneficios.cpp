@@ -66,10 +66,7 @@ TFRelCadBeneficios::TFRelCadBeneficios(QWidget* AOwner) : TFBaseAssMap(AOwner)
     KyCarregarTextosGrade(*grdResultado);
 }
 
-TFRelCadBeneficios::~TFRelCadBeneficios()
-{
-    dtsResultado->setDataSet(nullptr);
-}
+TFRelCadBeneficios::~TFRelCadBeneficios() = default;
 
 TParametrosCadBeneficios TFRelCadBeneficios::Parametros() const
 {

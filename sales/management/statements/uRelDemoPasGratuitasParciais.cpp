@@ -185,11 +185,6 @@ TFRelDemoPasGratuitasParciais::TFRelDemoPasGratuitasParciais(QWidget* AOwner) : 
     KyCarregarTextosGrade(*grdResultado);
 }
 
-TFRelDemoPasGratuitasParciais::~TFRelDemoPasGratuitasParciais()
-{
-    dtsResultado->setDataSet(nullptr);
-}
-
 void TFRelDemoPasGratuitasParciais::FormCreate()
 {
     TFBaseAssMap::FormCreate();

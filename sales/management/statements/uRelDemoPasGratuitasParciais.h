@@ -25,7 +25,6 @@ class TFRelDemoPasGratuitasParciais : public TFBaseAssMap {
     Q_OBJECT
 public:
     explicit TFRelDemoPasGratuitasParciais(QWidget* AOwner = nullptr);
-    ~TFRelDemoPasGratuitasParciais() override;
 
     WizardPage* pagAgencias = nullptr;
     WizardPage* pagResultado = nullptr;

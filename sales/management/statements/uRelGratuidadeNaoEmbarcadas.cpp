@@ -91,11 +91,7 @@ TFRelGratuidadeNaoEmbarcadas::TFRelGratuidadeNaoEmbarcadas(QWidget* AOwner) : TF
     }
 }
 
-TFRelGratuidadeNaoEmbarcadas::~TFRelGratuidadeNaoEmbarcadas()
-{
-    dtsPassagem->setDataSet(nullptr);
-    dtsTotais->setDataSet(nullptr);
-}
+TFRelGratuidadeNaoEmbarcadas::~TFRelGratuidadeNaoEmbarcadas() = default;
 
 TParametrosGratuidades TFRelGratuidadeNaoEmbarcadas::Parametros() const
 {

@@ -279,16 +279,12 @@ void TFRelPassagemWEB::CarregarPassagens()
 {
     TKyWaitDlg espera;
     espera.Show(QStringLiteral("Aguarde enquanto o sistema processa os dados..."));
-    grdPassagem->setDataSource(nullptr);
-    // The web sales' own agency is a setting of the operator's.
-    const QString web = GetParametro().AsString(QString::fromLatin1(ParametroAgenciaWEB)).trimmed();
-    try {
+    {
+        const TDBGridsOff desligada({{grdPassagem, dtsPassagem}});
+        // The web sales' own agency is a setting of the operator's.
+        const QString web = GetParametro().AsString(QString::fromLatin1(ParametroAgenciaWEB)).trimmed();
         CarregarPassagensWEB(DM->ConnectionLeitura, Parametros(), web, *cdsPassagem);
-    } catch (...) {
-        grdPassagem->setDataSource(dtsPassagem);
-        throw;
     }
-    grdPassagem->setDataSource(dtsPassagem);
     grdPassagemRodape->Recalculate();
 }
 

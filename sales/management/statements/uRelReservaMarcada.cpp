@@ -109,14 +109,8 @@ void TFRelReservaMarcada::AssistenteActivePageChanging(WizardPage*& ToPage)
         VerificaParametros(p);
         TKyWaitDlg espera;
         espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
-        grdConsulta->setDataSource(nullptr);
-        try {
-            BuscarDados(DM->ConnectionLeitura, p, *cdsConsulta);
-        } catch (...) {
-            grdConsulta->setDataSource(dtsConsulta);
-            throw;
-        }
-        grdConsulta->setDataSource(dtsConsulta);
+        const TDBGridsOff desligada({{grdConsulta, dtsConsulta}});
+        BuscarDados(DM->ConnectionLeitura, p, *cdsConsulta);
     }
     TFBaseAssMap::AssistenteActivePageChanging(ToPage);
 }

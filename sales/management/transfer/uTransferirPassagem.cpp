@@ -387,7 +387,7 @@ void TFTransferirPassagem::ConfirmarPoltronas()
     if (cdsPassagem->IsEditing())
         cdsPassagem->Cancel();
     cdsPassagem->FieldByName("Passageiro_Nome").setRequired(false);
-    cdsPassagem->DisableControls();
+    const DisabledControls quieto(*cdsPassagem);
     try {
         cdsPassagem->EmptyDataSet();
         for (const TPassagemPareada& p : pares) {
@@ -407,10 +407,8 @@ void TFTransferirPassagem::ConfirmarPoltronas()
     } catch (...) {
         if (cdsPassagem->IsEditing())
             cdsPassagem->Cancel();
-        cdsPassagem->EnableControls();
         throw;
     }
-    cdsPassagem->EnableControls();
 }
 
 // ---- Ticket pages

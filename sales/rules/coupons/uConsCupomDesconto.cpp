@@ -112,11 +112,6 @@ TFConsCupomDesconto::TFConsCupomDesconto(QWidget* AOwner) : TFBaseAssMap(AOwner)
     KyCarregarTextosGrade(*grdResultado);
 }
 
-TFConsCupomDesconto::~TFConsCupomDesconto()
-{
-    dtsResultado->setDataSet(nullptr);
-}
-
 TParametrosConsultaCupom TFConsCupomDesconto::Parametros() const
 {
     return {.Cupom = edtCupom->Text().trimmed(),

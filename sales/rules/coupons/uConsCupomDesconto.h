@@ -22,7 +22,6 @@ class TFConsCupomDesconto : public TFBaseAssMap {
     Q_OBJECT
 public:
     explicit TFConsCupomDesconto(QWidget* AOwner = nullptr);
-    ~TFConsCupomDesconto() override;
 
     void AssistenteActivePageChanging(WizardPage*& ToPage) override;
     TParametrosConsultaCupom Parametros() const;

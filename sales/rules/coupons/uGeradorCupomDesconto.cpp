@@ -94,12 +94,8 @@ bool TFormGeradorCupomDesconto::AssistenteFinishButtonClick()
     progresso.setTitle(QStringLiteral("Gerador de cupom"));
     progresso.setMax(g.Quantidade);
     progresso.Show();
-    try {
-        Codigos = GerarCupons(DM->Connection, g, [&progresso] { progresso.StepIt(true); });
-    } catch (...) {
-        progresso.Close();
-        throw;
-    }
+    // A failure closes the window as it goes.
+    Codigos = GerarCupons(DM->Connection, g, [&progresso] { progresso.StepIt(true); });
     progresso.Close();
     TKyMemoDlg lista;
     lista.setTitle(QStringLiteral("Lista dos cupom(s)"));

@@ -25,11 +25,7 @@ TFAlpAgenciaAdicionalTarifa::TFAlpAgenciaAdicionalTarifa(QWidget* AOwner) : TFBa
     grdAdicional->setReadOnly(true);
 }
 
-TFAlpAgenciaAdicionalTarifa::~TFAlpAgenciaAdicionalTarifa()
-{
-    // The grid lets go of the rows before they are freed.
-    dtsAdicional->setDataSet(nullptr);
-}
+TFAlpAgenciaAdicionalTarifa::~TFAlpAgenciaAdicionalTarifa() = default;
 
 void TFAlpAgenciaAdicionalTarifa::Carregar(int AlpPassagem_Id)
 {

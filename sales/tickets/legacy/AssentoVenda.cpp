@@ -27,17 +27,11 @@ void PercorrerRegistros(DataSet& ds, const std::function<void()>& PorRegistro)
     if (ds.IsEditing())
         ds.Post();
     const int atual = ds.RecNo();
-    ds.DisableControls();
-    try {
-        for (ds.First(); !ds.Eof(); ds.Next())
-            PorRegistro();
-    } catch (...) {
-        ds.EnableControls();
-        throw;
-    }
+    const DisabledControls quieto(ds);
+    for (ds.First(); !ds.Eof(); ds.Next())
+        PorRegistro();
     if (atual > 0)
         ds.setRecNo(atual);
-    ds.EnableControls();
 }
 
 std::vector<TReservaSubstituida> SubstituirReservas(SqlConnection& c, const TAssentoVenda& a, int Id,

@@ -324,7 +324,7 @@ TReservaGravada TGravacaoLinha::Gravar(TVerificacaoVenda& Verificacao, const TRe
 void escreverPrecos(DataSet& ds, const std::vector<TReservaLinha>& linhas)
 {
     const int atual = ds.RecNo();
-    ds.DisableControls();
+    const DisabledControls quieto(ds);
     try {
         for (const TReservaLinha& l : linhas) {
             ds.setRecNo(l.RecNo);
@@ -343,12 +343,10 @@ void escreverPrecos(DataSet& ds, const std::vector<TReservaLinha>& linhas)
     } catch (...) {
         if (ds.IsEditing())
             ds.Cancel();
-        ds.EnableControls();
         throw;
     }
     if (atual > 0)
         ds.setRecNo(atual);
-    ds.EnableControls();
 }
 
 } // namespace gravacao_reserva

@@ -210,7 +210,7 @@ void TMontagemReserva::Montar(const std::vector<TMarcacaoLinha>& Marcacoes)
     if (FReserva.IsEditing())
         FReserva.Cancel();
     ExigirPassageiroReserva(FReserva, false);
-    FReserva.DisableControls();
+    const DisabledControls quieto(FReserva);
     try {
         FReserva.EmptyDataSet();
         for (const TMarcacaoLinha& m : Marcacoes) {
@@ -252,8 +252,6 @@ void TMontagemReserva::Montar(const std::vector<TMarcacaoLinha>& Marcacoes)
     } catch (...) {
         if (FReserva.IsEditing())
             FReserva.Cancel();
-        FReserva.EnableControls();
         throw;
     }
-    FReserva.EnableControls();
 }

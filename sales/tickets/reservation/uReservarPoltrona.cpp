@@ -21,6 +21,7 @@
 
 #include <QBoxLayout>
 #include <QLabel>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 #include <memory>
@@ -408,14 +409,10 @@ void TFReservarPoltrona::FormCloseQuery(bool& CanClose)
         FConsHorario->Fechar();
         FConsHorario->Close();
     }
-    FFechando = true;
-    try {
+    {
+        const QScopedValueRollback fechando(FFechando, true);
         Assistente->setActivePage(pagMestre);
-    } catch (...) {
-        FFechando = false;
-        throw;
     }
-    FFechando = false;
     LiberarPaginas();
 }
 

@@ -150,10 +150,7 @@ TFConsAlpAgencia::TFConsAlpAgencia(QWidget* AOwner) : TFBaseAssMap(AOwner)
     criarResultados();
 }
 
-TFConsAlpAgencia::~TFConsAlpAgencia()
-{
-    dtsResultado->setDataSet(nullptr);
-}
+TFConsAlpAgencia::~TFConsAlpAgencia() = default;
 
 void TFConsAlpAgencia::criarParametros()
 {
