@@ -8,7 +8,6 @@
 #include "KyFormUtils.h"
 #include "KyMessages.h"
 #include "KyStdCtrls.h"
-#include "KyWaitDlg.h"
 #include "KywwDBNavigator.h"
 #include "ListaAgencias.h"
 #include "uBusca.h"
@@ -18,6 +17,7 @@
 #include "uTotaisClasses.h"
 #include "uPaginaOrigemDestino.h"
 #include "uRedeFormularios.h"
+#include "uCargaDemonstrativo.h"
 
 #include <QStyle>
 
@@ -213,9 +213,7 @@ void TFRelPassagemMarcadaCentral::Totalizar()
     const TParametrosCentral p = Parametros();
     if (p.Centrais.isEmpty())
         TotalizarCentral(DM->ConnectionLeitura, p, *cdsTotal); // raises the missing centre
-    TKyWaitDlg espera;
-    espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
-    TotalizarCentral(DM->ConnectionLeitura, p, *cdsTotal);
+    AguardarDemonstrativo({}, [&](TKyWaitDlg&) { TotalizarCentral(DM->ConnectionLeitura, p, *cdsTotal); });
     grdTotal->setFocus();
 }
 
