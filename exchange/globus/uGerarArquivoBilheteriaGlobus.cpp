@@ -162,6 +162,7 @@ void TFGerarArquivoBilheteriaGlobus::Preparar()
     dtsDados->setDataSet(nullptr);
     if (rdgTipo->ItemIndex() == 1) {
         TKyWaitDlg espera;
+        espera.setShowCancel(true);
         espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
         globus::CarregarOutrasReceitas(DM->ConnectionLeitura, empresa, agencia, inicio, fim, *cdsDados);
     } else {
@@ -172,6 +173,7 @@ void TFGerarArquivoBilheteriaGlobus::Preparar()
                 [&](const QString& Mensagem) {
                     progresso.reset();
                     espera = std::make_unique<TKyWaitDlg>();
+                    espera->setShowCancel(true);
                     espera->Show(Mensagem);
                 },
             .Aguardado = [&] { espera.reset(); },
@@ -236,6 +238,7 @@ void TFGerarArquivoBilheteriaGlobus::pagDemoFinishButtonClick()
     try {
         {
             TKyWaitDlg espera;
+            espera.setShowCancel(true);
             espera.Show(QStringLiteral("Aguarde enquanto o sistema gera o arquivo..."));
             if (bilheteria) {
                 arquivo = globus::ArquivoBilheteria(*cdsDados, globus::CarregarCaixasImpressoras(DM->ConnectionLeitura),

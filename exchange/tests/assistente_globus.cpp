@@ -2,6 +2,7 @@
 // card number masked, Cancel at the folder, the file named by the company and written byte for
 // byte, and a period without rows refused twice without asking for a folder.
 
+#include "KyCancelarNoServidor.h"
 #include "KyDB.h"
 #include "KyDBClient.h"
 #include "KyDmTeste.h"
@@ -160,6 +161,49 @@ TEST_F(AssistenteGlobus, GeneratesTheFileOrStopsAtCancelOrOnNoRows)
               QStringLiteral("Nenhum registro disponível para esta operação."));
     EXPECT_EQ(m.textos,
               (QStringList{"Deseja gerar o arquivo agora?", "Nenhum registro disponível para esta operação."}));
+}
+
+TEST_F(AssistenteGlobus, CancelWhileTheServerRunsTheTicketsQueryOrTheFileLooksUpStopsThere)
+{
+    // The table another workstation holds keeps the statement on the server until Cancel kills
+    // it: the tickets query of the preview, then the printer look-up of the file.
+    TFGerarArquivoBilheteriaGlobus* f = ExibirGerarArquivoBilheteriaGlobus();
+    f->edtEmpresa_Codigo->setText(QStringLiteral("1"));
+    Periodo(f, QDate(2026, 3, 1), QDate(2026, 3, 31));
+    auto dono = KyTestDb::instance().connect();
+    auto sonda = KyTestDb::instance().connect();
+    const auto semEspera = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && (w->objectName() == u"KyWaitDlg" || w->objectName() == u"KyProgressDlg"))
+                return false;
+        return true;
+    };
+    {
+        dono->ExecuteDirect(QStringLiteral("LOCK TABLES RoDaz.MVDQA50 WRITE"));
+        KyCancelarNoServidor cancelar(*sonda, DM->ConnectionLeitura, QStringLiteral("MVDQA50"));
+        kyforms::Mensagens m(mrYes);
+        EXPECT_EQ(Avancar(f), QStringLiteral("(abort)"));
+        dono->ExecuteDirect(QStringLiteral("UNLOCK TABLES"));
+        ASSERT_TRUE(cancelar.cancelou());
+        EXPECT_EQ(m.textos, QStringList{"Deseja cancelar esta operação?"});
+        EXPECT_EQ(f->Assistente->activePage(), f->pagMestre);
+        EXPECT_TRUE(semEspera());
+    }
+    ASSERT_EQ(Avancar(f), std::nullopt) << "the same connection runs the query again";
+    ASSERT_EQ(f->cdsDados->RecordCount(), 1);
+    QTemporaryDir dir;
+    dono->ExecuteDirect(QStringLiteral("LOCK TABLES GlobusImpressoraFiscal WRITE"));
+    KyCancelarNoServidor cancelar(*sonda, DM->ConnectionLeitura, QStringLiteral("GlobusImpressoraFiscal"));
+    kyforms::Mensagens m(mrYes);
+    EXPECT_EQ(Erro([f] { f->pagDemoFinishButtonClick(); }), QStringLiteral("(abort)"));
+    dono->ExecuteDirect(QStringLiteral("UNLOCK TABLES"));
+    ASSERT_TRUE(cancelar.cancelou());
+    EXPECT_EQ(m.textos, (QStringList{"Deseja gerar o arquivo agora?", "Deseja cancelar esta operação?"}));
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty()) << "no folder asked, no file";
+    EXPECT_EQ(f->Assistente->activePage(), f->pagDemo);
+    EXPECT_EQ(f->dtsDados->DataSet(), f->cdsDados);
+    EXPECT_EQ(f->cdsDados->RecordCount(), 1);
+    EXPECT_TRUE(semEspera());
 }
 
 } // namespace assistenteTeste

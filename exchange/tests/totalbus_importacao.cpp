@@ -7,6 +7,7 @@
 
 #include "DataModule.h"
 #include "Exception.h"
+#include "KyCancelarNoServidor.h"
 #include "KyCodePage.h"
 #include "KyDBClient.h"
 #include "KyDmTeste.h"
@@ -205,6 +206,43 @@ TEST_F(ImportacaoTotalBus, CancelOrDatabaseErrorLeavesNoTicket)
     for (const char* t : {"RoDaz.MVDQA50", "RoDaz.MZVDA63", "PassagemTotalBus"})
         EXPECT_EQ(kyforms::Contar(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(t)), 0) << t;
     EXPECT_FALSE(DM->Connection.InTransaction());
+}
+
+TEST_F(ImportacaoTotalBus, CancelWhileTheServerWritesKillsTheStatementAndLeavesTheScreenAsItWas)
+{
+    QTemporaryDir dir;
+    QFile f(dir.filePath(QStringLiteral("totalbus.csv")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(Linha({}) + Linha({{16, "78"}}));
+    f.close();
+    TFImportarPassagemTotalBus* t = ExibirImportarPassagemTotalBus();
+    t->chkIgnorarCabecalho->setChecked(false);
+    t->edtEnderecoArquivo->setText(f.fileName());
+    t->DetectarSeparador();
+    ASSERT_EQ(Erro([t] { t->Assistente->setActivePage(t->pagImportacao); }), std::nullopt);
+    const QString antes = t->lblImportacao->text();
+    // The ticket table held by another workstation keeps the import's statement on the server.
+    auto dono = KyTestDb::instance().connect();
+    auto sonda = KyTestDb::instance().connect();
+    dono->ExecuteDirect(QStringLiteral("LOCK TABLES RoDaz.MVDQA50 WRITE"));
+    KyCancelarNoServidor cancelar(*sonda, DM->Connection, QStringLiteral("MVDQA50"));
+    kyforms::Mensagens m(mrYes);
+    EXPECT_EQ(Erro([t] { t->pagImportacaoFinishButtonClick(); }), QStringLiteral("(abort)"));
+    dono->ExecuteDirect(QStringLiteral("UNLOCK TABLES"));
+    ASSERT_TRUE(cancelar.cancelou());
+    EXPECT_EQ(m.textos,
+              (QStringList{"Deseja realmente importar estes registros?", "Deseja cancelar esta operação?",
+                           "Problema com a importação! Rollback executado: Operação cancelada pelo usuário."}))
+        << cancelar.instrucao().toStdString();
+    for (const char* tabela : {"RoDaz.MVDQA50", "RoDaz.MZVDA63", "PassagemTotalBus"})
+        EXPECT_EQ(kyforms::Contar(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(tabela)), 0) << tabela;
+    EXPECT_FALSE(DM->Connection.InTransaction());
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->isVisible() && w->objectName() == u"KyProgressDlg");
+    EXPECT_EQ(t->Assistente->activePage(), t->pagImportacao);
+    EXPECT_EQ(t->lblImportacao->text(), antes);
+    EXPECT_EQ(t->dtsImportacao->DataSet(), t->cdsImportacao);
+    EXPECT_EQ(Problemas(*t->cdsImportacao).count(QString()), 2);
 }
 
 TEST_F(ImportacaoTotalBus, ReaskOfARepeatedNumberIsBounded)

@@ -1,4 +1,5 @@
 #include "KyProgressDlg.h"
+#include "SqlConnection.h"
 
 #include "Exception.h"
 #include "Formats.h"
@@ -247,6 +248,12 @@ void TKyProgressDlg::Show()
                 screen.top() + (screen.height() - frame.height()) / 2);
     FForm->showDisablingOthers();
     FForm->repaint();
+    FServidor = std::make_unique<SqlServerWait>(
+        [this](const SqlWaitPulse&) {
+            QCoreApplication::processEvents();
+            return !FCanceled;
+        },
+        [this] { return FCanceled; });
 }
 
 void TKyProgressDlg::StepIt(bool allowAbort)
@@ -281,6 +288,7 @@ void TKyProgressDlg::Update(bool allowAbort)
 
 void TKyProgressDlg::Close()
 {
+    FServidor.reset();
     if (!FForm->isVisible())
         return;
     FForm->closeWith(mrOk);

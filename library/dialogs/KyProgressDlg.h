@@ -13,12 +13,14 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class QWidget;
+class SqlServerWait;
 
 // Progress window for long work on the user-interface thread, shown without a modal loop:
 //   TKyProgressDlg progress; progress.setMax(count); progress.Show();
 //   for (...) { ...; progress.StepIt(true); }   // raises EAbort once the user cancelled
 // The bar, the percentage done, the elapsed time and Cancel; while it shows every other window
-// of the program is disabled. Cancel works as in TKyWaitDlg (same question, same OnCancel).
+// of the program is disabled. Cancel works as in TKyWaitDlg (same question, same OnCancel), a
+// statement waiting on the server included.
 class TKyProgressDlg : public QObject {
 public:
     explicit TKyProgressDlg(QObject* owner = nullptr);
@@ -86,6 +88,7 @@ private:
     QLabel* FLblPercent = nullptr;
     QProgressBar* FBar = nullptr;
     QPushButton* FBtnCancel = nullptr;
+    std::unique_ptr<SqlServerWait> FServidor;
     std::uint32_t FStartTick = 0;
     std::uint32_t FShownTick = 0;
     int FShownPercent = -1;

@@ -4,13 +4,17 @@
 #include "Formats.h"
 #include "KyDlgForm.h"
 #include "KyMessages.h"
+#include "SqlConnection.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QThread>
+
+#include <algorithm>
 
 TKyWaitDlg::TKyWaitDlg(QObject* owner) : QObject(owner), FForm(std::make_unique<KyDlgForm>())
 {
@@ -25,12 +29,17 @@ TKyWaitDlg::TKyWaitDlg(QObject* owner) : QObject(owner), FForm(std::make_unique<
     FLabel->setText(QStringLiteral("Processamento demorado..."));
     FBaseFont = FLabel->font();
 
+    FBarra = new QProgressBar(FForm.get());
+    FBarra->setObjectName(QStringLiteral("Progresso"));
+    FBarra->setRange(0, 0);
+    FBarra->hide();
+
     FBtnCancel = new QPushButton(QStringLiteral("&Cancelar"), FForm.get());
     FBtnCancel->setObjectName(QStringLiteral("BtnCancel"));
     FBtnCancel->hide();
 
     FForm->onKeyDown = [this](QKeyEvent* e) {
-        if (e->key() != Qt::Key_Escape || !FShowCancel)
+        if (e->key() != Qt::Key_Escape || !cancelavel())
             return false;
         cancel();
         return true;
@@ -125,16 +134,25 @@ void TKyWaitDlg::layout()
         QFontMetrics(FLabel->font())
             .boundingRect(QRect(0, 0, maxWidth, 1 << 20), Qt::TextWordWrap | Qt::TextExpandTabs, FLabel->text());
     FLabel->setGeometry(15, 15, text.width(), text.height());
-    const int clientWidth = text.width() + 30;
+    int barHeight = 0;
+    int clientWidth = text.width() + 30;
+    if (FBarra->maximum() > 0) {
+        clientWidth = std::max(clientWidth, 330);
+        barHeight = FBarra->sizeHint().height() + 10;
+        FBarra->setGeometry(15, 15 + text.height() + 10, clientWidth - 30, barHeight - 10);
+        FBarra->show();
+    } else {
+        FBarra->hide();
+    }
     int clientHeight;
-    if (FShowCancel) {
+    if (cancelavel()) {
         const QSize button = FBtnCancel->sizeHint().expandedTo(QSize(75, 25));
-        clientHeight = text.height() + button.height() + 45;
+        clientHeight = text.height() + barHeight + button.height() + 45;
         FBtnCancel->setGeometry(clientWidth - 15 - button.width(), clientHeight - 15 - button.height(), button.width(),
                                 button.height());
         FBtnCancel->show();
     } else {
-        clientHeight = text.height() + 30;
+        clientHeight = text.height() + barHeight + 30;
         FBtnCancel->hide();
     }
     FForm->setFixedSize(clientWidth, clientHeight);
@@ -148,6 +166,19 @@ void TKyWaitDlg::Show()
 {
     FCanceled = false;
     FPulso.invalidate();
+    if (!FServidor)
+        FServidor = std::make_unique<SqlServerWait>(
+            [this](const SqlWaitPulse& pulso) {
+                // A statement of the reading connection may always be cancelled: Cancel shows once
+                // it keeps the server a while, and kills only such statements.
+                if (pulso.readingOnly && !cancelavel() && pulso.elapsedMs >= CancelarLeituraMs) {
+                    FCancelLeitura = true;
+                    layout();
+                }
+                QCoreApplication::processEvents();
+                return !FCanceled || !(FShowCancel || pulso.readingOnly);
+            },
+            [this] { return FCanceled; });
     layout();
     if (!FForm->isVisible())
         FForm->showDisablingOthers();
@@ -188,9 +219,34 @@ void TKyWaitDlg::Update(bool allowAbort)
 
 void TKyWaitDlg::Close()
 {
+    FServidor.reset();
+    FCancelLeitura = false;
     // A window already closed by a cancel stays canceled.
     if (FForm->isVisible())
         FForm->closeWith(mrOk);
+}
+
+void TKyWaitDlg::setProgress(qint64 done, qint64 total)
+{
+    if (total <= 0) {
+        if (FBarra->maximum() > 0) {
+            FBarra->setRange(0, 0);
+            layout();
+        }
+        return;
+    }
+    // The bar counts in int: large totals are scaled to thousandths.
+    const bool scaled = total > 1000000;
+    const int max = scaled ? 1000 : int(total);
+    const int value =
+        scaled ? int(std::clamp<qint64>(done * 1000 / total, 0, 1000)) : int(std::clamp<qint64>(done, 0, total));
+    const bool relayout = FBarra->maximum() != max;
+    if (relayout)
+        FBarra->setRange(0, max);
+    if (FBarra->value() != value)
+        FBarra->setValue(value);
+    if (relayout)
+        layout();
 }
 
 void TKyWaitDlg::cancel()

@@ -13,6 +13,8 @@
 
 class KyDlgForm;
 class QLabel;
+class QProgressBar;
+class SqlServerWait;
 class QPushButton;
 class QWidget;
 
@@ -25,6 +27,11 @@ using TKyWaitCancelEvent = std::function<void(QObject* sender, bool& cancel)>;
 // While it shows, every other window of the program is disabled. Cancel (the button, or Esc
 // while the button shows) asks "Deseja cancelar esta operação?" through KyShowMessage when
 // ConfirmCancel. Code that drives it (tests) presses CancelButton() or sends Esc to Form().
+// While it shows, a statement waiting on the server keeps the window painted and its Cancel
+// alive: a confirmed cancel kills the statement on the server, which then raises EAbort. A
+// statement of the reading connection that keeps the server CancelarLeituraMs shows Cancel even
+// where the window had none.
+// Work of countable steps shows them with setProgress(done, total).
 class TKyWaitDlg : public QObject {
 public:
     explicit TKyWaitDlg(QObject* owner = nullptr);
@@ -57,8 +64,12 @@ public:
     // raises EAbort after a cancel, also one taken since the last repaint.
     void Update(bool allowAbort);
     static constexpr int IntervaloPulsoMs = 50;
+    static constexpr int CancelarLeituraMs = 1000;
     // Closes the window as finished (not a cancel).
     void Close();
+    // The bar under the message: `done` of `total` steps; a total of 0 hides it.
+    void setProgress(qint64 done, qint64 total);
+    QProgressBar* ProgressBar() const { return FBarra; }
 
     QWidget* Form() const;
     QPushButton* CancelButton() const { return FBtnCancel; }
@@ -66,13 +77,18 @@ public:
 private:
     void layout();
     void cancel();
+    bool cancelavel() const { return FShowCancel || FCancelLeitura; }
 
     std::unique_ptr<KyDlgForm> FForm;
     QLabel* FLabel = nullptr;
     QPushButton* FBtnCancel = nullptr;
+    QProgressBar* FBarra = nullptr;
+    std::unique_ptr<SqlServerWait> FServidor;
     QFont FBaseFont;
     bool FCanceled = false;
     bool FShowCancel = false;
+    // Cancel shown for a long statement of the reading connection.
+    bool FCancelLeitura = false;
     bool FConfirmCancel = true;
     bool FModoAtualizacao = false;
     QElapsedTimer FPulso;

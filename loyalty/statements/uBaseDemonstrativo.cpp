@@ -4,8 +4,8 @@
 #include "KyDBGridFooter.h"
 #include "KyGridComandos.h"
 #include "KyGridTexts.h"
-#include "KyWaitDlg.h"
 #include "Wizard.h"
+#include "uCargaDemonstrativo.h"
 
 #include <QLayout>
 
@@ -31,10 +31,7 @@ TKyGridComandos* TFBaseDemonstrativo::ComandosGrade(TKyDBGrid& Grade, const char
 
 void TFBaseDemonstrativo::Aguardar(const QString& Mensagem, const std::function<void()>& Passo)
 {
-    TKyWaitDlg espera;
-    espera.Show(Mensagem);
-    Passo();
-    espera.Close();
+    AguardarDemonstrativo({.Texto = Mensagem}, [&](TKyWaitDlg&) { Passo(); });
 }
 
 void TFBaseDemonstrativo::AssistenteActivePageChanging(WizardPage*& ToPage)

@@ -28,7 +28,8 @@ public:
     // grids' language file applied to the grid.
     static TKyGridComandos* ComandosGrade(TKyDBGrid& Grade, const char* Menu, TKyDBGridFooter* Rodape,
                                           TFormatosExportacao Formatos);
-    // Runs the step while the wait window shows the message; the window closes also on error.
+    // Runs the step under the statements' wait window (the engine's loader) with the message and
+    // Cancel; the window closes also on error.
     static void Aguardar(const QString& Mensagem, const std::function<void()>& Passo);
 
     void AssistenteActivePageChanging(WizardPage*& ToPage) override;

@@ -12,12 +12,19 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#include <QScopeGuard>
+
 #include <charconv>
+#include <chrono>
+#include <condition_variable>
+#include <exception>
 #include <list>
 #include <cstring>
 #include <limits>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -35,6 +42,44 @@ void initLibrary()
 }
 
 const QString MsgNotConnected = QStringLiteral("Não há conexão com o banco de dados");
+
+// The waits alive on this thread, the innermost last.
+thread_local std::vector<SqlServerWait*> serverWaits;
+
+// The client options every connection of the program is opened with.
+MYSQL* openMysql(const SqlConnectionParams& params)
+{
+    MYSQL* m = mysql_init(nullptr);
+    if (!m)
+        throw EDatabaseError(QStringLiteral("Memória insuficiente para a conexão com o banco de dados"));
+    const QByteArray charset = params.characterSet.toLatin1();
+    mysql_options(m, MYSQL_SET_CHARSET_NAME, charset.constData());
+    unsigned timeout = unsigned(std::max(1, params.connectTimeoutSeconds));
+    mysql_options(m, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
+    unsigned readTimeout = unsigned(std::max(1, params.readTimeoutSeconds));
+    mysql_options(m, MYSQL_OPT_READ_TIMEOUT, &readTimeout);
+    unsigned writeTimeout = unsigned(std::max(1, params.writeTimeoutSeconds));
+    mysql_options(m, MYSQL_OPT_WRITE_TIMEOUT, &writeTimeout);
+    my_bool reconnect = 0;
+    mysql_options(m, MYSQL_OPT_RECONNECT, &reconnect);
+    unsigned localInfile = 0;
+    mysql_options(m, MYSQL_OPT_LOCAL_INFILE, &localInfile);
+    const QByteArray host = params.host.toUtf8(), user = params.user.toUtf8(), pass = params.password.toUtf8(),
+                     db = params.database.toUtf8(), sock = params.socket.toUtf8();
+    if (sock.isEmpty()) {
+        // "localhost" means the server's port here too, as it does on the operator's workstations.
+        unsigned protocol = MYSQL_PROTOCOL_TCP;
+        mysql_options(m, MYSQL_OPT_PROTOCOL, &protocol);
+    }
+    if (!mysql_real_connect(m, sock.isEmpty() ? host.constData() : nullptr, user.constData(), pass.constData(),
+                            db.isEmpty() ? nullptr : db.constData(), unsigned(params.port),
+                            sock.isEmpty() ? nullptr : sock.constData(), CLIENT_MULTI_RESULTS | CLIENT_FOUND_ROWS)) {
+        ESqlError e(int(mysql_errno(m)), QString::fromLatin1(mysql_sqlstate(m)), QString::fromUtf8(mysql_error(m)));
+        mysql_close(m);
+        throw e;
+    }
+    return m;
+}
 
 int mbMaxLen(unsigned charset)
 {
@@ -577,6 +622,77 @@ bool decodeSqlString(const SqlCell& cell, QString& out)
     return sqlcell::readString(cell, out);
 }
 
+SqlServerWait::SqlServerWait(std::function<bool(const SqlWaitPulse&)> goOn, std::function<bool()> stopped)
+    : m_goOn(std::move(goOn)), m_stopped(std::move(stopped))
+{
+    serverWaits.push_back(this);
+}
+
+SqlServerWait::~SqlServerWait()
+{
+    std::erase(serverWaits, this);
+}
+
+// The one thread a connection's waited calls run on, so the calling thread stays free to pulse.
+struct SqlConnection::ServerWorker {
+    std::mutex mutex;
+    std::condition_variable wake, done;
+    const std::function<void()>* call = nullptr;
+    std::exception_ptr error;
+    bool finished = false;
+    bool stop = false;
+    std::thread thread{[this] { loop(); }};
+
+    ~ServerWorker()
+    {
+        {
+            std::lock_guard l(mutex);
+            stop = true;
+        }
+        wake.notify_one();
+        thread.join();
+    }
+    void loop()
+    {
+        mysql_thread_init();
+        std::unique_lock l(mutex);
+        for (;;) {
+            wake.wait(l, [this] { return call || stop; });
+            if (!call)
+                break;
+            const std::function<void()>* c = call;
+            l.unlock();
+            std::exception_ptr e;
+            try {
+                (*c)();
+            } catch (...) {
+                e = std::current_exception();
+            }
+            l.lock();
+            call = nullptr;
+            error = e;
+            finished = true;
+            done.notify_one();
+        }
+        mysql_thread_end();
+    }
+    void post(const std::function<void()>& c)
+    {
+        {
+            std::lock_guard l(mutex);
+            call = &c;
+            finished = false;
+            error = nullptr;
+        }
+        wake.notify_one();
+    }
+    bool waitFor(int ms)
+    {
+        std::unique_lock l(mutex);
+        return done.wait_for(l, std::chrono::milliseconds(ms), [this] { return finished; });
+    }
+};
+
 SqlConnection::SqlConnection(QObject* parent) : QObject(parent), m_statements(std::make_unique<StatementCache>())
 {
     initLibrary();
@@ -584,6 +700,7 @@ SqlConnection::SqlConnection(QObject* parent) : QObject(parent), m_statements(st
 
 SqlConnection::~SqlConnection()
 {
+    m_worker.reset();
     closeStatements();
     if (m_mysql)
         mysql_close(m_mysql);
@@ -601,11 +718,16 @@ void* SqlConnection::preparedStatement(const QByteArray& sql)
     MYSQL_STMT* stmt = mysql_stmt_init(m_mysql);
     if (!stmt)
         raiseError();
-    if (mysql_stmt_prepare(stmt, sql.constData(), (unsigned long)sql.size()) != 0) {
+    // Preparing waits for the tables' metadata locks too.
+    int rc = 0;
+    awaitServer([&] { rc = mysql_stmt_prepare(stmt, sql.constData(), (unsigned long)sql.size()); });
+    if (rc != 0) {
         ESqlError e(int(mysql_stmt_errno(stmt)), QString::fromLatin1(mysql_stmt_sqlstate(stmt)),
                     QString::fromUtf8(mysql_stmt_error(stmt)));
         mysql_stmt_close(stmt);
         noteError(e.ErrorCode());
+        if (m_canceled)
+            raiseCanceled();
         throw e;
     }
     m_statements->add(sql, stmt);
@@ -623,36 +745,7 @@ void SqlConnection::Connect()
     }
     if (BeforeConnect)
         BeforeConnect(*this);
-    MYSQL* m = mysql_init(nullptr);
-    if (!m)
-        throw EDatabaseError(QStringLiteral("Memória insuficiente para a conexão com o banco de dados"));
-    const QByteArray charset = m_params.characterSet.toLatin1();
-    mysql_options(m, MYSQL_SET_CHARSET_NAME, charset.constData());
-    unsigned timeout = unsigned(std::max(1, m_params.connectTimeoutSeconds));
-    mysql_options(m, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
-    unsigned readTimeout = unsigned(std::max(1, m_params.readTimeoutSeconds));
-    mysql_options(m, MYSQL_OPT_READ_TIMEOUT, &readTimeout);
-    unsigned writeTimeout = unsigned(std::max(1, m_params.writeTimeoutSeconds));
-    mysql_options(m, MYSQL_OPT_WRITE_TIMEOUT, &writeTimeout);
-    my_bool reconnect = 0;
-    mysql_options(m, MYSQL_OPT_RECONNECT, &reconnect);
-    unsigned localInfile = 0;
-    mysql_options(m, MYSQL_OPT_LOCAL_INFILE, &localInfile);
-    const QByteArray host = m_params.host.toUtf8(), user = m_params.user.toUtf8(), pass = m_params.password.toUtf8(),
-                     db = m_params.database.toUtf8(), sock = m_params.socket.toUtf8();
-    if (sock.isEmpty()) {
-        // "localhost" means the server's port here too, as it does on the operator's workstations.
-        unsigned protocol = MYSQL_PROTOCOL_TCP;
-        mysql_options(m, MYSQL_OPT_PROTOCOL, &protocol);
-    }
-    if (!mysql_real_connect(m, sock.isEmpty() ? host.constData() : nullptr, user.constData(), pass.constData(),
-                            db.isEmpty() ? nullptr : db.constData(), unsigned(m_params.port),
-                            sock.isEmpty() ? nullptr : sock.constData(), CLIENT_MULTI_RESULTS | CLIENT_FOUND_ROWS)) {
-        ESqlError e(int(mysql_errno(m)), QString::fromLatin1(mysql_sqlstate(m)), QString::fromUtf8(mysql_error(m)));
-        mysql_close(m);
-        throw e;
-    }
-    m_mysql = m;
+    m_mysql = openMysql(m_params);
     m_lost = false;
     // A transaction lost with the old connection stays failed until the caller rolls it back.
     if (!m_transactionLost) {
@@ -696,6 +789,9 @@ bool SqlConnection::Ping()
 {
     if (!m_mysql || m_lost)
         return false;
+    // Its statement is running on the server, which answers it.
+    if (m_busy)
+        return true;
     if (mysql_ping(m_mysql) == 0)
         return true;
     noteError(int(mysql_errno(m_mysql)));
@@ -742,7 +838,92 @@ void SqlConnection::raiseError()
     ESqlError e(int(mysql_errno(m_mysql)), QString::fromLatin1(mysql_sqlstate(m_mysql)),
                 QString::fromUtf8(mysql_error(m_mysql)));
     noteError(e.ErrorCode());
+    if (m_canceled)
+        raiseCanceled();
     throw e;
+}
+
+void SqlConnection::raiseCanceled()
+{
+    m_canceled = false;
+    throw EAbort();
+}
+
+void SqlConnection::startStatement()
+{
+    // Only the events of a wait's pulse reach a busy connection (a timer's look-up): their work
+    // waits for its next turn, silently.
+    if (m_busy)
+        throw EAbort();
+    // The work under a cancelled wait goes no further, whether or not a statement was running.
+    if (!serverWaits.empty() && !serverWaits.back()->m_pulsing && serverWaits.back()->m_stopped
+        && serverWaits.back()->m_stopped())
+        throw EAbort();
+    m_canceled = false;
+}
+
+void SqlConnection::endStatement()
+{
+    if (m_canceled)
+        raiseCanceled();
+}
+
+void SqlConnection::awaitServer(const std::function<void()>& call)
+{
+    SqlServerWait* wait = serverWaits.empty() ? nullptr : serverWaits.back();
+    if (!wait || wait->m_pulsing || m_control) {
+        call();
+        return;
+    }
+    if (!m_worker)
+        m_worker = std::make_unique<ServerWorker>();
+    const unsigned long id = mysql_thread_id(m_mysql);
+    m_busy = true;
+    const auto idle = qScopeGuard([this] { m_busy = false; });
+    m_worker->post(call);
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    std::optional<Clock::time_point> killed;
+    while (!m_worker->waitFor(SqlServerWait::PulseMs)) {
+        if (!m_canceled) {
+            wait->m_pulsing = true;
+            bool goOn = false;
+            try {
+                const SqlWaitPulse pulse{
+                    .readingOnly = m_readingOnly,
+                    .elapsedMs =
+                        int(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count())};
+                goOn = wait->m_goOn(pulse);
+            } catch (...) {
+            }
+            wait->m_pulsing = false;
+            m_canceled = !goOn;
+        }
+        // Sent again while the server keeps the statement: the first may have reached it between
+        // two steps of the call.
+        if (m_canceled && (!killed || Clock::now() - *killed >= std::chrono::seconds(1))) {
+            killRunning(id);
+            killed = Clock::now();
+        }
+    }
+    if (m_worker->error)
+        std::rethrow_exception(m_worker->error);
+}
+
+bool SqlConnection::killRunning(unsigned long threadId) const
+{
+    try {
+        SqlConnectionParams side = m_params;
+        side.connectTimeoutSeconds = std::min(side.connectTimeoutSeconds, 5);
+        MYSQL* m = openMysql(side);
+        const QByteArray sql = "KILL QUERY " + QByteArray::number(qulonglong(threadId));
+        const bool sent = mysql_real_query(m, sql.constData(), (unsigned long)sql.size()) == 0;
+        mysql_close(m);
+        return sent;
+    } catch (const Exception&) {
+        // Tried again on the next pulse.
+        return false;
+    }
 }
 
 void SqlConnection::raiseStmtError(void* stmtPtr)
@@ -753,12 +934,16 @@ void SqlConnection::raiseStmtError(void* stmtPtr)
     // A statement that failed is not reused: its state after the error is not to be trusted.
     m_statements->discard(stmt);
     noteError(e.ErrorCode());
+    if (m_canceled)
+        raiseCanceled();
     throw e;
 }
 
 void SqlConnection::StartTransaction(TransactionAccess access)
 {
     checkConnected();
+    if (m_busy)
+        throw EAbort();
     if (m_inTransaction)
         throw EDatabaseError(QStringLiteral("Já existe uma transação ativa nesta conexão"));
     m_inTransaction = true;
@@ -805,7 +990,11 @@ void SqlConnection::Commit()
 
 void SqlConnection::sendControl(const QString& sql, bool pendingBegin)
 {
+    if (m_busy)
+        throw EAbort();
     const QByteArray text = beforeSend(sql, {}, pendingBegin);
+    m_control = true;
+    const auto done = qScopeGuard([this] { m_control = false; });
     SqlRunInfo info;
     runText(text, info);
 }
@@ -883,13 +1072,17 @@ std::unique_ptr<SqlResult> SqlConnection::run(const QString& sql, const std::vec
                                               SqlRunInfo& info)
 {
     refuseTransactionStatement(sql);
+    startStatement();
     const QByteArray text = beforeSend(sql, binds, true);
-    return binds.empty() ? runText(text, info) : runPrepared(text, binds, info);
+    auto result = binds.empty() ? runText(text, info) : runPrepared(text, binds, info);
+    endStatement();
+    return result;
 }
 
 void SqlConnection::runSteps(const QString& steps, const std::vector<const Param*>& binds, const ResultSink& each)
 {
     // The compound opens the pending transaction itself, with its first statement.
+    startStatement();
     const bool begins = m_beginPending;
     const QString sql = (begins ? (m_beginReadOnly ? QStringLiteral("BEGIN NOT ATOMIC START TRANSACTION READ ONLY; ")
                                                    : QStringLiteral("BEGIN NOT ATOMIC START TRANSACTION; "))
@@ -906,19 +1099,24 @@ void SqlConnection::runSteps(const QString& steps, const std::vector<const Param
     m_beginPending = false;
     SqlRunInfo info;
     runPrepared(text, binds, info, &each);
+    endStatement();
 }
 
 bool SqlConnection::readFirstCell(const QString& sql, const std::function<void(const SqlCell*)>& read)
 {
     refuseTransactionStatement(sql);
+    startStatement();
     const QByteArray text = beforeSend(sql, {}, true);
-    if (mysql_real_query(m_mysql, text.constData(), (unsigned long)text.size()) != 0)
+    int rc = 0;
+    awaitServer([&] { rc = mysql_real_query(m_mysql, text.constData(), (unsigned long)text.size()); });
+    if (rc != 0)
         raiseError();
     // Stored, so that the connection is free again before `read` runs (and may raise).
     std::unique_ptr<MYSQL_RES, decltype(&mysql_free_result)> first(nullptr, &mysql_free_result);
     for (;;) {
         if (mysql_field_count(m_mysql) > 0) {
-            MYSQL_RES* res = mysql_store_result(m_mysql);
+            MYSQL_RES* res = nullptr;
+            awaitServer([&] { res = mysql_store_result(m_mysql); });
             if (!res)
                 raiseError();
             if (first)
@@ -926,12 +1124,14 @@ bool SqlConnection::readFirstCell(const QString& sql, const std::function<void(c
             else
                 first.reset(res);
         }
-        const int next = mysql_next_result(m_mysql);
+        int next = 0;
+        awaitServer([&] { next = mysql_next_result(m_mysql); });
         if (next < 0)
             break;
         if (next > 0)
             raiseError();
     }
+    endStatement();
     if (!first)
         return false;
     SqlColumn column;
@@ -948,7 +1148,9 @@ bool SqlConnection::readFirstCell(const QString& sql, const std::function<void(c
 
 std::unique_ptr<SqlResult> SqlConnection::runText(const QByteArray& sql, SqlRunInfo& info, const ResultSink* each)
 {
-    if (mysql_real_query(m_mysql, sql.constData(), (unsigned long)sql.size()) != 0)
+    int rc = 0;
+    awaitServer([&] { rc = mysql_real_query(m_mysql, sql.constData(), (unsigned long)sql.size()); });
+    if (rc != 0)
         raiseError();
     std::unique_ptr<SqlResult> result;
     bool first = true;
@@ -964,10 +1166,12 @@ std::unique_ptr<SqlResult> SqlConnection::runText(const QByteArray& sql, SqlRunI
                 result = std::make_unique<SqlResult>();
                 result->m_columns = m_statements->columns.of(mysql_fetch_fields(res), mysql_num_fields(res));
             }
-            while (MYSQL_ROW row = mysql_fetch_row(res)) {
-                if (keep)
-                    result->addRow(row, mysql_fetch_lengths(res));
-            }
+            awaitServer([&] {
+                while (MYSQL_ROW row = mysql_fetch_row(res)) {
+                    if (keep)
+                        result->addRow(row, mysql_fetch_lengths(res));
+                }
+            });
             if (mysql_errno(m_mysql))
                 raiseError();
             if (keep)
@@ -989,7 +1193,8 @@ std::unique_ptr<SqlResult> SqlConnection::runText(const QByteArray& sql, SqlRunI
             info.insertId = mysql_insert_id(m_mysql);
         }
         first = false;
-        const int next = mysql_next_result(m_mysql);
+        int next = 0;
+        awaitServer([&] { next = mysql_next_result(m_mysql); });
         if (next < 0)
             break;
         if (next > 0)
@@ -1067,7 +1272,9 @@ std::unique_ptr<SqlResult> SqlConnection::runPrepared(const QByteArray& sql, con
     }
     if (!in.empty() && mysql_stmt_bind_param(stmt, in.data()) != 0)
         raiseStmtError(stmt);
-    if (mysql_stmt_execute(stmt) != 0)
+    int rc = 0;
+    awaitServer([&] { rc = mysql_stmt_execute(stmt); });
+    if (rc != 0)
         raiseStmtError(stmt);
 
     std::unique_ptr<SqlResult> result;
@@ -1077,7 +1284,9 @@ std::unique_ptr<SqlResult> SqlConnection::runPrepared(const QByteArray& sql, con
         if (meta) {
             my_bool updateMax = 1;
             mysql_stmt_attr_set(stmt, STMT_ATTR_UPDATE_MAX_LENGTH, &updateMax);
-            if (mysql_stmt_store_result(stmt) != 0) {
+            int stored = 0;
+            awaitServer([&] { stored = mysql_stmt_store_result(stmt); });
+            if (stored != 0) {
                 mysql_free_result(meta);
                 raiseStmtError(stmt);
             }
@@ -1218,7 +1427,8 @@ std::unique_ptr<SqlResult> SqlConnection::runPrepared(const QByteArray& sql, con
             info.insertId = mysql_stmt_insert_id(stmt);
         }
         first = false;
-        const int next = mysql_stmt_next_result(stmt);
+        int next = 0;
+        awaitServer([&] { next = mysql_stmt_next_result(stmt); });
         if (next < 0)
             break;
         if (next > 0)

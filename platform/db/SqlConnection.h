@@ -139,6 +139,37 @@ struct SqlRunInfo {
     std::uint64_t insertId = 0;
 };
 
+// What a wait's pulse is told of the statement it waits for.
+struct SqlWaitPulse {
+    // The statement's connection only reads (SqlConnection::ReadingOnly).
+    bool readingOnly = false;
+    // How long the statement has kept the server so far.
+    int elapsedMs = 0;
+};
+
+// While one lives on a thread, a statement of that thread's connections that keeps the server
+// busy runs on a helper thread, and GoOn is asked about every PulseMs meanwhile (a wait window
+// repaints and takes its Cancel there). Once it answers false, the statement is killed on the
+// server from a second connection (KILL QUERY) and the call raises EAbort as soon as the server
+// let it go; an open transaction stays for its guard to roll back. COMMIT and ROLLBACK are never
+// cancelled. The innermost one alive answers. Stopped, when given, tells cheaply that the wait
+// was cancelled already: no further statement starts under it.
+class SqlServerWait {
+public:
+    explicit SqlServerWait(std::function<bool(const SqlWaitPulse&)> goOn, std::function<bool()> stopped = {});
+    ~SqlServerWait();
+    SqlServerWait(const SqlServerWait&) = delete;
+    SqlServerWait& operator=(const SqlServerWait&) = delete;
+    static constexpr int PulseMs = 50;
+
+private:
+    friend class SqlConnection;
+    std::function<bool(const SqlWaitPulse&)> m_goOn;
+    std::function<bool()> m_stopped;
+    // A statement sent from inside GoOn runs straight, without pulses of its own.
+    bool m_pulsing = false;
+};
+
 // A connection to the MariaDB/MySQL server. There is no silent reconnection: a lost connection
 // stays lost (and its transaction with it) until Reconnect is called.
 class SqlConnection : public QObject {
@@ -165,6 +196,13 @@ public:
     void Connect();
     void Disconnect();
     bool Connected() const { return m_mysql != nullptr && !m_lost; }
+    // A statement of it is running on the server while a SqlServerWait pulses; any other
+    // statement sent meanwhile (from the pulse's events) raises EAbort.
+    bool Busy() const { return m_busy; }
+    // The connection only reads (the reports' connection): a user may cancel any of its
+    // statements, which a wait window offers once one keeps the server.
+    bool ReadingOnly() const { return m_readingOnly; }
+    void setReadingOnly(bool on) { m_readingOnly = on; }
     void setConnected(bool c) { c ? Connect() : Disconnect(); }
     // Asks the server whether the connection is alive; never reconnects.
     bool Ping();
@@ -256,6 +294,22 @@ private:
     // The checks and traces of every statement sent; sends the pending START TRANSACTION first
     // unless the statement opens the transaction itself.
     QByteArray beforeSend(const QString& sql, const std::vector<const Param*>& binds, bool pendingBegin);
+
+    // Runs a call that waits on the server, under a SqlServerWait on the helper thread.
+    void awaitServer(const std::function<void()>& call);
+    // Sends KILL QUERY for this connection's running statement from a connection of its own.
+    bool killRunning(unsigned long threadId) const;
+    // A cancelled statement ends with EAbort, whatever the server answered.
+    [[noreturn]] void raiseCanceled();
+    void startStatement();
+    void endStatement();
+    struct ServerWorker;
+    std::unique_ptr<ServerWorker> m_worker;
+    bool m_busy = false;
+    bool m_readingOnly = false;
+    bool m_canceled = false;
+    // Transaction control (COMMIT, ROLLBACK, SAVEPOINT) runs to its end.
+    bool m_control = false;
 
     struct StatementCache;
     void* preparedStatement(const QByteArray& sql);

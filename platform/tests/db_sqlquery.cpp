@@ -4,10 +4,13 @@
 #include "Formats.h"
 #include "RepeatedText.h"
 #include "SqlQuery.h"
+#include "SqlTransaction.h"
 
 #include <QScopeGuard>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -1106,4 +1109,110 @@ TEST_F(SqlQueryTest, StepsRunAsOneStatementInsideTheTransactionTheyBegin)
                  EDatabaseError);
     EXPECT_EQ(conn->run(QStringLiteral("SELECT 3"), {}, info)->value(0, 0).toInt(), 3);
     conn->ExecuteDirect(QStringLiteral("DELETE FROM Tipos"));
+}
+
+namespace {
+
+// Whether the server shows `alvo` running a statement that holds `trecho`, asked on `sonda`.
+bool EmExecucao(SqlConnection& sonda, unsigned long alvo, const QString& trecho)
+{
+    bool visto = false;
+    sonda.readFirstCell(
+        QStringLiteral("SELECT INFO FROM information_schema.PROCESSLIST WHERE COMMAND <> 'Sleep' AND ID = ")
+            + QString::number(alvo),
+        [&](const SqlCell* c) { visto = c && c->data && QString::fromUtf8(c->data, int(c->length)).contains(trecho); });
+    return visto;
+}
+
+} // namespace
+
+TEST_F(SqlQueryTest, AStatementCancelledWhileTheServerRunsItIsKilledThereAndTheConnectionGoesOn)
+{
+    // Each statement waits for the table another connection holds, so it is on the server when
+    // the wait cancels it; the write ran inside a transaction after a first write of its own.
+    struct Caso {
+        const char* nome;
+        QString sql;
+        std::vector<Variant> valores;
+        bool escrita;
+    };
+    const Caso casos[] = {
+        {"text", QStringLiteral("SELECT COUNT(*) FROM Tipos"), {}, false},
+        {"prepared",
+         QStringLiteral("SELECT COUNT(*) FROM Tipos WHERE Nome <> ?"),
+         {Variant(QStringLiteral("x"))},
+         false},
+        {"write", QStringLiteral("INSERT INTO Tipos (Nome) VALUES (?)"), {Variant(QStringLiteral("segunda"))}, true},
+    };
+    auto dono = KyTestDb::instance().connect(QStringLiteral("kytest"));
+    auto sonda = KyTestDb::instance().connect(QStringLiteral("kytest"));
+    auto outra = KyTestDb::instance().connect(QStringLiteral("kytest"));
+    outra->ExecuteDirect(QStringLiteral("CREATE TABLE IF NOT EXISTS Livre (Id INT PRIMARY KEY)"));
+    outra->ExecuteDirect(QStringLiteral("DELETE FROM Livre"));
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        std::optional<SqlTransaction> tx;
+        if (caso.escrita) {
+            tx.emplace(*conn);
+            conn->ExecuteDirect(QStringLiteral("INSERT INTO Livre VALUES (1)"));
+        }
+        dono->ExecuteDirect(QStringLiteral("LOCK TABLES Tipos WRITE"));
+        int pulsos = 0, visto = 0;
+        bool recusada = false;
+        {
+            SqlServerWait espera([&](const SqlWaitPulse&) {
+                ++pulsos;
+                // A statement of the pulse's own events on the busy connection waits its turn.
+                if (pulsos == 1) {
+                    try {
+                        conn->ExecuteDirect(QStringLiteral("DO 0"));
+                    } catch (const EAbort&) {
+                        recusada = true;
+                    }
+                }
+                if (EmExecucao(*sonda, conn->ThreadId(), caso.sql.left(20)))
+                    ++visto;
+                return visto == 0;
+            });
+            std::vector<Param> params;
+            params.reserve(caso.valores.size());
+            std::vector<const Param*> binds;
+            for (const Variant& v : caso.valores) {
+                params.emplace_back(QStringLiteral("p"));
+                params.back().setValue(v);
+                binds.push_back(&params.back());
+            }
+            SqlRunInfo info;
+            EXPECT_THROW(conn->run(caso.sql, binds, info), EAbort);
+        }
+        EXPECT_EQ(visto, 1);
+        EXPECT_TRUE(recusada);
+        dono->ExecuteDirect(QStringLiteral("UNLOCK TABLES"));
+        // The server let the statement go: the connection runs the next one.
+        SqlRunInfo info;
+        EXPECT_EQ(conn->run(QStringLiteral("SELECT COUNT(*) FROM Tipos"), {}, info)->value(0, 0).toInt(), 0);
+        if (caso.escrita) {
+            EXPECT_TRUE(conn->InTransaction());
+            tx.reset();
+            EXPECT_EQ(outra->run(QStringLiteral("SELECT COUNT(*) FROM Livre"), {}, info)->value(0, 0).toInt(), 0);
+        }
+    }
+    EXPECT_FALSE(conn->Busy());
+}
+
+TEST_F(SqlQueryTest, AStatementTheWaitLetsGoOnReturnsItsRows)
+{
+    // Under a wait that never cancels, a statement longer than a pulse runs to its end and a
+    // second one follows on the same connection.
+    int pulsos = 0;
+    SqlServerWait espera([&](const SqlWaitPulse&) {
+        ++pulsos;
+        return true;
+    });
+    SqlRunInfo info;
+    auto r = conn->run(QStringLiteral("SELECT SLEEP(0.2), 7"), {}, info);
+    ASSERT_EQ(r->rowCount(), 1);
+    EXPECT_EQ(r->value(0, 1).toInt(), 7);
+    EXPECT_GT(pulsos, 0);
+    EXPECT_EQ(conn->run(QStringLiteral("SELECT 8"), {}, info)->value(0, 0).toInt(), 8);
 }

@@ -1,16 +1,10 @@
 #include "uKitDemonstrativo.h"
 
 #include "DataModule.h"
-#include "DataSet.h"
-#include "Exception.h"
 #include "KitDemonstrativo.h"
-#include "KyDBGrid.h"
-#include "KyDBGridFooter.h"
 #include "KyEventos.h"
 #include "KyMessages.h"
-#include "KyQuery.h"
 #include "KyStdCtrls.h"
-#include "KyWaitDlg.h"
 #include "ParametrosGestao.h"
 
 #include <QToolButton>
@@ -82,87 +76,4 @@ void AcoplarLinha(TKyEventos& Eventos, TKyComboEdit* Linha, const std::vector<TK
     for (TKyComboEdit* e : Acoplados)
         Eventos.Conectar(e, &TKyEdit::changed, e, aplicar);
     aplicar();
-}
-
-namespace {
-
-std::unique_ptr<TKyZReadOnlyQuery> abrir(SqlConnection& Conexao, const QString& Sql, const SqlBinds& Binds,
-                                         const TCargaDemonstrativo& Carga)
-{
-    if (Carga.PrefixoErro.isEmpty())
-        return KyOpenQuery(Conexao, Sql, Binds);
-    try {
-        return KyOpenQuery(Conexao, Sql, Binds);
-    } catch (const EAbort&) {
-        throw;
-    } catch (const Exception& e) {
-        RaiseError(Carga.PrefixoErro + e.message());
-    }
-}
-
-[[noreturn]] void semRegistros(const TCargaDemonstrativo& Carga)
-{
-    const QString texto = QStringLiteral("Nenhum registro encontrado.");
-    if (Carga.VazioComoErro)
-        RaiseError(texto);
-    RaiseInfo(texto);
-}
-
-} // namespace
-
-std::unique_ptr<TKyZReadOnlyQuery> AbrirDemonstrativo(SqlConnection& Conexao, const QString& Sql, const SqlBinds& Binds,
-                                                      const TCargaDemonstrativo& Carga)
-{
-    std::unique_ptr<TKyZReadOnlyQuery> consulta;
-    {
-        TKyWaitDlg espera;
-        espera.setShowCancel(Carga.Cancelar);
-        espera.Show(Carga.Texto);
-        consulta = abrir(Conexao, Sql, Binds, Carga);
-        espera.Update(true);
-    }
-    if (consulta->IsEmpty() && Carga.ExigirRegistros)
-        semRegistros(Carga);
-    return consulta;
-}
-
-int CarregarDemonstrativo(SqlConnection& Conexao, const QString& Sql, const SqlBinds& Binds,
-                          const TCargaDemonstrativo& Carga, const std::function<void(const DataSet&)>& Linha)
-{
-    int lidas = 0;
-    {
-        TKyWaitDlg espera;
-        espera.setShowCancel(Carga.Cancelar);
-        espera.Show(Carga.Texto);
-        auto consulta = abrir(Conexao, Sql, Binds, Carga);
-        espera.Update(true);
-        for (consulta->First(); !consulta->Eof(); consulta->Next()) {
-            espera.Update(true);
-            Linha(*consulta);
-            ++lidas;
-        }
-    }
-    if (lidas == 0 && Carga.ExigirRegistros)
-        semRegistros(Carga);
-    return lidas;
-}
-
-void MostrarResultado(TKyDBGrid& Grade, TKyDBGridFooter* Rodape, DataSource& Fonte, DataSet& Dados,
-                      const QString& Contado, const QStringList& Somados)
-{
-    Fonte.setDataSet(nullptr);
-    if (!Dados.Active() || Dados.IsEmpty())
-        return;
-    Grade.setExOptions(Grade.ExOptions() >> dgAutoColWidths);
-    Grade.setUpdatesEnabled(false);
-    Fonte.setDataSet(&Dados);
-    if (Rodape) {
-        for (const auto& f : Dados.Fields())
-            if (Somados.isEmpty() ? f->Visible() && f->DataType() == ftCurrency : Somados.contains(f->FieldName()))
-                Rodape->SetSum(f->FieldName(), QStringLiteral("#,##0.00"), Qt::AlignRight);
-        if (!Contado.isEmpty())
-            Rodape->SetCount(Contado, QStringLiteral("QTD #,##0"), Qt::AlignLeft);
-    }
-    Dados.First();
-    Grade.setUpdatesEnabled(true);
 }

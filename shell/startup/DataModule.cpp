@@ -124,6 +124,8 @@ TDM::TDM(QObject* owner) : QObject(owner)
         ConnectionVizo.setParams(p);
         ConnectionVizo.setTransactIsolationLevel(TransactionIsolation::ReadCommitted);
     }
+    // The reports and queries read there only: a user may cancel any of its statements.
+    ConnectionLeitura.setReadingOnly(true);
     ZMisc.setConnection(&Connection);
     ZMiscLeitura.setConnection(&ConnectionLeitura);
     GetParametro().setConnection(&Connection);
@@ -401,6 +403,9 @@ TKyZConnection& TDM::ConexaoMySQL(TKyZConnection& conexao)
 
 void TDM::keepAlive(TKyZConnection& c, TKyZMisc& misc)
 {
+    // A long statement is running on it: the server is alive.
+    if (c.Busy())
+        return;
     if (c.Ping()) {
         // A statement inside the program's open transaction would belong to it: leave it be.
         if (!c.InTransaction())

@@ -10,7 +10,6 @@
 #include "KyMessages.h"
 #include "KyQuery.h"
 #include "KyStdCtrls.h"
-#include "KyWaitDlg.h"
 #include "KywwDBNavigator.h"
 #include "ListasSelecao.h"
 #include "uPaginaGrupoLinha.h"
@@ -18,6 +17,7 @@
 #include "ParametrosGestao.h"
 #include "uBusca.h"
 #include "uCadViagem.h"
+#include "uCargaDemonstrativo.h"
 #include "uLayoutPagina.h"
 
 #include <QStyle>
@@ -292,11 +292,7 @@ bool TFBaseDemoHorario::ConfirmarTodasLinhas()
 
 void TFBaseDemoHorario::Calcular()
 {
-    {
-        TKyWaitDlg espera;
-        espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
-        ProcessarDemonstrativo();
-    }
+    AguardarDemonstrativo({}, [this](TKyWaitDlg&) { ProcessarDemonstrativo(); });
     HabilitarControles();
 }
 

@@ -8,7 +8,6 @@
 #include "KyMessages.h"
 #include "KyQuery.h"
 #include "KyStdCtrls.h"
-#include "KyWaitDlg.h"
 #include "ParametrosGestao.h"
 #include "uAbridores.h"
 #include "uBusca.h"
@@ -18,6 +17,7 @@
 #include "uPaginaTipoRmd.h"
 #include "uRSClientZeos.h"
 #include "uServicos.h"
+#include "uCargaDemonstrativo.h"
 
 #include <QAreaSeries>
 #include <QBoxLayout>
@@ -250,19 +250,19 @@ void TFDemoPasTrecho::AssistenteActivePageChanging(WizardPage*& ToPage)
     }
     ValidarParametros();
     const TParametrosPasTrecho p = Parametros();
-    TKyWaitDlg espera;
-    espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
-    if ((ToPage == pagGraficoPasTrecho || ToPage == pagResumoPasTrecho) && FechadoTrecho) {
-        CalcularResumoTrecho(DM->ConnectionLeitura, p, *cdsResumoPasTrecho);
-        FechadoTrecho = false;
-        MontarGrafico();
-    } else if (ToPage == pagResumoPasItinerario && FechadoItinerario) {
-        CalcularResumoItinerario(DM->ConnectionLeitura, p, *cdsResumoPasItinerario);
-        FechadoItinerario = false;
-    } else if (ToPage == pagResumoPasTipo && !QResumoPasTipo) {
-        QResumoPasTipo = CalcularResumoTipo(DM->ConnectionLeitura, p);
-        dtsResumoPasTipo->setDataSet(QResumoPasTipo.get());
-    }
+    AguardarDemonstrativo({}, [&](TKyWaitDlg&) {
+        if ((ToPage == pagGraficoPasTrecho || ToPage == pagResumoPasTrecho) && FechadoTrecho) {
+            CalcularResumoTrecho(DM->ConnectionLeitura, p, *cdsResumoPasTrecho);
+            FechadoTrecho = false;
+            MontarGrafico();
+        } else if (ToPage == pagResumoPasItinerario && FechadoItinerario) {
+            CalcularResumoItinerario(DM->ConnectionLeitura, p, *cdsResumoPasItinerario);
+            FechadoItinerario = false;
+        } else if (ToPage == pagResumoPasTipo && !QResumoPasTipo) {
+            QResumoPasTipo = CalcularResumoTipo(DM->ConnectionLeitura, p);
+            dtsResumoPasTipo->setDataSet(QResumoPasTipo.get());
+        }
+    });
 }
 
 void TFDemoPasTrecho::MontarGrafico()

@@ -8,12 +8,12 @@
 #include "KyMessages.h"
 #include "KyQuery.h"
 #include "KyStdCtrls.h"
-#include "KyWaitDlg.h"
 #include "ParametrosGestao.h"
 #include "uAbridores.h"
 #include "uBusca.h"
 #include "uLayoutPagina.h"
 #include "uPaginaGrupoLinha.h"
+#include "uCargaDemonstrativo.h"
 
 using namespace parametrosGestao;
 
@@ -216,9 +216,8 @@ void TFDemoPasTrechoIAP::AssistenteActivePageChanging(WizardPage*& ToPage)
     if (ToPage != pagResumoPasTrecho)
         return;
     const TParametrosTrechoIAP p = Parametros();
-    TKyWaitDlg espera;
-    espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
-    CalcularResumoIAP(DM->ConnectionLeitura, p, *cdsHorario, *cdsViagem);
+    AguardarDemonstrativo({},
+                          [&](TKyWaitDlg&) { CalcularResumoIAP(DM->ConnectionLeitura, p, *cdsHorario, *cdsViagem); });
     for (TKyLabel* l : {pnlCurvaA, pnlCurvaB, pnlCurvaC})
         l->setVisible(p.Ranking);
 }

@@ -94,11 +94,14 @@ QString TFRelGerot::NomeArquivo() const
 
 void TFRelGerot::CarregarDados()
 {
-    dtsRel->setDataSet(nullptr);
+    // A cancelled load leaves the former result on the screen.
     TKyWaitDlg espera;
+    espera.setShowCancel(true);
     espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
-    QRel.reset();
-    QRel = AbrirRelGerot(DM->Connection, cbxAno->Value(), cbxMesInicial->ItemIndex() + 1, cbxMesFinal->ItemIndex() + 1);
+    auto rel =
+        AbrirRelGerot(DM->Connection, cbxAno->Value(), cbxMesInicial->ItemIndex() + 1, cbxMesFinal->ItemIndex() + 1);
+    dtsRel->setDataSet(nullptr);
+    QRel = std::move(rel);
     dtsRel->setDataSet(QRel.get());
 }
 

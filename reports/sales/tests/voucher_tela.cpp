@@ -5,6 +5,7 @@
 
 #include "voucher_apoio.h"
 
+#include "KyCancelarNoServidor.h"
 #include "KyDBGrid.h"
 #include "KyJvWizard.h"
 #include "KyWaitDlg.h"
@@ -133,6 +134,27 @@ TEST_F(TelaVoucherBPe, CancelKeepsTheWizardWhereItWas)
     f->cdsBPe->OnNewRecord = {};
     ASSERT_EQ(Erro([&] { f->Assistente->setActivePage(f->pagBPe); }), std::nullopt);
     EXPECT_EQ(f->cdsBPe->RecordCount(), 4);
+}
+
+TEST_F(TelaVoucherBPe, CancelWhileTheServerRunsTheStatementKillsItThere)
+{
+    TFDemoVoucherBPev2* f = Abrir();
+    // The ticket table another workstation holds keeps the statement on the server.
+    auto dono = KyTestDb::instance().connect();
+    auto sonda = KyTestDb::instance().connect();
+    dono->ExecuteDirect(QStringLiteral("LOCK TABLES RoDaz.MVDQA50 WRITE"));
+    KyCancelarNoServidor cancelar(*sonda, DM->ConnectionLeitura, QStringLiteral("MVDQA50"));
+    kyforms::Mensagens mensagens(mrYes);
+    EXPECT_EQ(Erro([&] { f->Assistente->setActivePage(f->pagBPe); }), QStringLiteral("(abort)"));
+    dono->ExecuteDirect(QStringLiteral("UNLOCK TABLES"));
+    ASSERT_TRUE(cancelar.cancelou());
+    EXPECT_EQ(mensagens.textos, QStringList{QStringLiteral("Deseja cancelar esta operação?")});
+    EXPECT_EQ(f->Assistente->activePage(), f->pagMestre);
+    EXPECT_TRUE(f->cdsBPe->IsEmpty());
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->objectName() == QStringLiteral("KyWaitDlg") && w->isVisible());
+    ASSERT_EQ(Erro([&] { f->Assistente->setActivePage(f->pagBPe); }), std::nullopt);
+    EXPECT_EQ(Linhas(*f->cdsBPe, {"Bilhete"}), QStringList{"F1"});
 }
 
 TEST_F(TelaVoucherBPe, DetailsReachTheirScreensAndHideWithoutThem)

@@ -153,10 +153,15 @@ bool TFConsPasHorario::CarregarPassagensHorario()
         TKyWaitDlg espera;
         espera.setShowCancel(true);
         espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
-        const bool concluida = ::CarregarPassagensHorario(DM->Connection, p, *novo, [&espera] {
-            espera.Update(false);
-            return !espera.Canceled();
-        });
+        bool concluida = false;
+        try {
+            concluida = ::CarregarPassagensHorario(DM->Connection, p, *novo, [&espera] {
+                espera.Update(false);
+                return !espera.Canceled();
+            });
+        } catch (const EAbort&) {
+            // Cancelled while the server ran the query, or before the next one started.
+        }
         if (!concluida)
             return false;
     }

@@ -8,7 +8,6 @@
 #include "KyFormUtils.h"
 #include "KyMessages.h"
 #include "KyStdCtrls.h"
-#include "KyWaitDlg.h"
 #include "KywwDBNavigator.h"
 #include "ListaAgencias.h"
 #include "uBusca.h"
@@ -17,6 +16,7 @@
 #include "uRSClientZeos.h"
 #include "uTotaisClasses.h"
 #include "uPaginaOrigemDestino.h"
+#include "uCargaDemonstrativo.h"
 
 #include <QStyle>
 
@@ -216,9 +216,7 @@ void TFRelPassagemMarcadaCentral::Totalizar()
     const TParametrosCentral p = Parametros();
     if (p.Centrais.isEmpty())
         TotalizarCentral(DM->ConnectionLeitura, p, *cdsTotal); // raises the missing centre
-    TKyWaitDlg espera;
-    espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
-    TotalizarCentral(DM->ConnectionLeitura, p, *cdsTotal);
+    AguardarDemonstrativo({}, [&](TKyWaitDlg&) { TotalizarCentral(DM->ConnectionLeitura, p, *cdsTotal); });
     grdTotal->setFocus();
 }
 
