@@ -1,3 +1,4 @@
+#include "uLigarCodigo.h"
 #include "uRelPassagemDesconto.h"
 
 #include "DataModule.h"
@@ -45,7 +46,7 @@ TFRelPassagemDesconto::TFRelPassagemDesconto(QWidget* AOwner) : TFBaseAssMap(AOw
                          "edtAgente_Nome", &edtAgente_Nome),
     }));
     // clang-format on
-    LigarAgencia(edtAgenciaEmitente_Codigo, edtAgenciaEmitente_Nome, false);
+    LigarCodigo(edtAgenciaEmitente_Codigo, {edtAgenciaEmitente_Nome}, ligacaoCodigo::Agencia(false));
     edtAgente_Codigo->OnButtonClick = [this](QObject*) {
         TFuncionario f;
         if (!GetBusca().Funcionario(f, false, QString()))

@@ -12,6 +12,7 @@
 #include "ParametrosGestao.h"
 #include "uBusca.h"
 #include "uLayoutPagina.h"
+#include "uLigarCodigo.h"
 #include "uPaginaAgencias.h"
 #include "uRedeFormularios.h"
 
@@ -52,20 +53,9 @@ TFBaseDemoVendaPas::TFBaseDemoVendaPas(const TVarianteAgencias& Agencias, QWidge
                           {.Name = "edtDataFinal", .Into = &edtDataFinal}),
         })});
     // clang-format on
-    LigarEmpresa(edtEmpresa_Codigo, edtEmpresa_Nome);
+    LigarCodigo(edtEmpresa_Codigo, {edtEmpresa_Nome}, ligacaoCodigo::Empresa());
     // The agency within the user's sectors (all of them with the right not to be restricted).
-    edtAgencia_Codigo->OnValidate = [this](QObject*) {
-        const QString c = edtAgencia_Codigo->Text().trimmed();
-        edtAgencia_Nome->setText(c.isEmpty() ? QString() : DM->Seccionamento_Nome(c, true));
-    };
-    edtAgencia_Codigo->OnButtonClick = [this](QObject*) {
-        TSeccionamento s;
-        if (!GetBusca().Seccionamento(s, true))
-            return;
-        edtAgencia_Codigo->setText(s.Codigo);
-        edtAgencia_Nome->setText(s.Nome);
-        edtAgencia_Codigo->setValidated(true);
-    };
+    LigarCodigo(edtAgencia_Codigo, {edtAgencia_Nome}, ligacaoCodigo::Seccionamento(true));
     edtUF_Sigla->OnValidate = [this](QObject*) {
         const QString c = edtUF_Sigla->Text().trimmed();
         edtUF_Nome->setText(c.isEmpty()

@@ -17,6 +17,7 @@
 #include "uBusca.h"
 #include "uDemoMovimentoFinanceiro.h"
 #include "uLayoutPagina.h"
+#include "uLigarCodigo.h"
 #include "uPaginaAgencias.h"
 #include "uPaginaEmpresas.h"
 #include "uParametro.h"
@@ -68,18 +69,7 @@ TfrmRelatorioConferenciaDocumento::TfrmRelatorioConferenciaDocumento(QWidget* AO
         .Subtitle = "Informe os parâmetros e clique em \"Avançar\"",
         .Rows = JuntarLinhas({
             LinhasCodigoNome({.Name = "edtEmpresa_Codigo", .Caption = "Empresa", .Width = 8,
-                              .OnButtonClick = evento([this] {
-                                  TEmpresa e;
-                                  if (!GetBusca().Empresa(e, false))
-                                      return;
-                                  edtEmpresa_Codigo->setText(e.Codigo);
-                                  edtEmpresa_Nome->setText(e.NomeUsual);
-                                  edtEmpresa_Codigo->setValidated(true);
-                              }), .StrZero = 5,
-                              .OnValidate = evento([this] {
-                                  const QString codigo = edtEmpresa_Codigo->Text().trimmed();
-                                  edtEmpresa_Nome->setText(codigo.isEmpty() ? QString() : DM->Empresa_NomeUsual(codigo));
-                              }),
+                              .StrZero = 5,
                               .Into = &edtEmpresa_Codigo},
                              "edtEmpresa_Nome", &edtEmpresa_Nome),
             LinhasCodigoNome({.Name = "edtAgencia_Codigo", .Caption = "Agência", .Width = 8,
@@ -103,6 +93,7 @@ TfrmRelatorioConferenciaDocumento::TfrmRelatorioConferenciaDocumento(QWidget* AO
                            .Into = &edtDataFinal}),
         })});
     // clang-format on
+    LigarCodigo(edtEmpresa_Codigo, {edtEmpresa_Nome}, ligacaoCodigo::Empresa());
 
     FEmpresas = new TPaginaEmpresas(this, {.Lista = "cdsEmpresaEmtente",
                                            .Fonte = "dtsEmpresaEmtente",

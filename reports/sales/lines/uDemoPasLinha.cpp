@@ -16,6 +16,7 @@
 #include "uBusca.h"
 #include "uConsultaDlg.h"
 #include "uLayoutPagina.h"
+#include "uLigarCodigo.h"
 #include "uLinhaAcoplados.h"
 #include "uPaginaGrupoLinha.h"
 #include "uPaginaTipoRmd.h"
@@ -56,8 +57,8 @@ TFDemoPasLinha::TFDemoPasLinha(QWidget* AOwner) : TFBaseAssMap(AOwner)
               .Default = 0, .Into = &radFiltro}},
         })});
     // clang-format on
-    LigarEmpresa(edtEmpresa_Codigo, edtEmpresa_Nome);
-    LigarLinha(edtLinha_Codigo, edtLinha_Descricao);
+    LigarCodigo(edtEmpresa_Codigo, {edtEmpresa_Nome}, ligacaoCodigo::Empresa());
+    LigarCodigo(edtLinha_Codigo, {edtLinha_Descricao}, ligacaoCodigo::Linha());
     // A line decides its company and authority.
     LimparAoEscolherLinha(edtLinha_Codigo,
                           {edtEmpresa_Codigo, edtEmpresa_Nome, edtPoderConcedente_Id, edtPoderConcedente_Descricao});
