@@ -56,22 +56,7 @@ TFBaseDemoVendaPas::TFBaseDemoVendaPas(const TVarianteAgencias& Agencias, QWidge
     LigarCodigo(edtEmpresa_Codigo, {edtEmpresa_Nome}, ligacaoCodigo::Empresa());
     // The agency within the user's sectors (all of them with the right not to be restricted).
     LigarCodigo(edtAgencia_Codigo, {edtAgencia_Nome}, ligacaoCodigo::Seccionamento(true));
-    edtUF_Sigla->OnValidate = [this](QObject*) {
-        const QString c = edtUF_Sigla->Text().trimmed();
-        edtUF_Nome->setText(c.isEmpty()
-                                ? QString()
-                                : KyScalar(DM->ConnectionLeitura,
-                                           QStringLiteral("SELECT Nome FROM UF WHERE Sigla = :Sigla"), {{"Sigla", c}})
-                                      .toString());
-    };
-    edtUF_Sigla->OnButtonClick = [this](QObject*) {
-        TUF u;
-        if (!GetBusca().UF(u))
-            return;
-        edtUF_Sigla->setText(u.Sigla);
-        edtUF_Nome->setText(u.Nome);
-        edtUF_Sigla->setValidated(true);
-    };
+    LigarCodigo(edtUF_Sigla, {nullptr, edtUF_Nome}, ligacaoCodigo::UF());
 
     // The agency list is the agency page component: typed codes, the search, by state and by group.
     FAgencias = new TPaginaAgencias(this, Agencias);

@@ -325,6 +325,11 @@ TKyProcuraCodigo Funcionario()
     return [](const Variant& c) { return achado(DM->Funcionario_NomeUsual(c.toString(), QString())); };
 }
 
+TKyProcuraCodigo FuncionarioZVD()
+{
+    return [](const Variant& c) { return achado(DM->Funcionario_NomeUsual(QString(), c.toString())); };
+}
+
 TKyProcuraCodigo Produto()
 {
     return [](const Variant& c) {
@@ -394,6 +399,11 @@ TKyLigacaoCodigo Funcionario(const char* Mensagem)
         .Procurar = procuraCodigo::Funcionario(), .Buscar = buscaCodigo::FuncionarioNomeUsual(), .Mensagem = Mensagem};
 }
 
+TKyLigacaoCodigo FuncionarioZVD(const char* Mensagem)
+{
+    return {.Procurar = procuraCodigo::FuncionarioZVD(), .Buscar = buscaCodigo::FuncionarioZVD(), .Mensagem = Mensagem};
+}
+
 TKyLigacaoCodigo Produto(const char* Mensagem)
 {
     return {.Procurar = procuraCodigo::Produto(), .Buscar = buscaCodigo::Produto(), .Mensagem = Mensagem};
@@ -450,6 +460,14 @@ TKyLigacaoCodigo TipoVeiculoDaLinha(const TKyEdit* Linha)
                     return std::nullopt;
                 return TKyEscolhaCodigo{t.TipoVeiculo.Id, {t.TipoVeiculo.Descricao}};
             }};
+}
+
+TKyLigacaoCodigo Cliente(const char* Mensagem)
+{
+    return {.Consulta = "SELECT Nome FROM Pessoa WHERE Id = :Codigo AND eCliente = 1",
+            .Buscar = buscaCodigo::Cliente(),
+            .Mensagem = Mensagem,
+            .Conexao = &DM->Connection};
 }
 
 TKyLigacaoCodigo PoderConcedente(const char* Mensagem)

@@ -76,8 +76,9 @@ TKyProcuraCodigo Seccionamento(bool RestringirSetor);
 TKyProcuraCodigo SecaoEstoque(bool RestringirSetor);
 // A line's origin " x " destination.
 TKyProcuraCodigo Linha();
-// An employee's usual name by the employee code.
+// An employee's usual name by the employee code, and by the sales terminals' code.
 TKyProcuraCodigo Funcionario();
+TKyProcuraCodigo FuncionarioZVD();
 // A product's description (the first product of that code).
 TKyProcuraCodigo Produto();
 // A ticket type's description.
@@ -96,6 +97,8 @@ TKyLigacaoCodigo Seccionamento(bool RestringirSetor, const char* Mensagem = null
 TKyLigacaoCodigo SecaoEstoque(bool BuscaRestrita, const char* Mensagem = nullptr);
 TKyLigacaoCodigo Linha(const char* Mensagem = nullptr);
 TKyLigacaoCodigo Funcionario(const char* Mensagem = nullptr);
+// An employee's usual name by the sales terminals' code (CodigoZVD).
+TKyLigacaoCodigo FuncionarioZVD(const char* Mensagem = nullptr);
 TKyLigacaoCodigo Produto(const char* Mensagem = nullptr);
 TKyLigacaoCodigo TipoBilhete(const char* Mensagem = nullptr);
 TKyLigacaoCodigo VeiculoPlaca(const char* Mensagem = nullptr);
@@ -104,6 +107,8 @@ TKyLigacaoCodigo UF(const char* Mensagem = nullptr);
 // A vehicle type by id, among the types the line's prefixes use when the line edit has a code: its
 // description for the company (the search shows the type's own description).
 TKyLigacaoCodigo TipoVeiculoDaLinha(const TKyEdit* Linha);
+// A client by id: its name.
+TKyLigacaoCodigo Cliente(const char* Mensagem = nullptr);
 // A granting authority by id: its description.
 TKyLigacaoCodigo PoderConcedente(const char* Mensagem = nullptr);
 // A reason for a late coach by id: its description.

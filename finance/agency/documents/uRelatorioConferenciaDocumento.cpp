@@ -62,7 +62,6 @@ TfrmRelatorioConferenciaDocumento::TfrmRelatorioConferenciaDocumento(QWidget* AO
     setObjectName(QStringLiteral("frmRelatorioConferenciaDocumento"));
     setWindowTitle(QStringLiteral("Conferência de documentos"));
     resize(800, 560);
-    const auto evento = [](auto acao) { return [acao](QObject*) { acao(); }; };
     const Variant hoje(Hoje.datePart());
     // clang-format off
     MontarPagina(this, {.Name = "pagMestre", .Title = "Parâmetros",
@@ -72,19 +71,7 @@ TfrmRelatorioConferenciaDocumento::TfrmRelatorioConferenciaDocumento(QWidget* AO
                               .StrZero = 5,
                               .Into = &edtEmpresa_Codigo},
                              "edtEmpresa_Nome", &edtEmpresa_Nome),
-            LinhasCodigoNome({.Name = "edtAgencia_Codigo", .Caption = "Agência", .Width = 8,
-                              .OnButtonClick = evento([this] {
-                                  TSeccionamento s;
-                                  if (!GetBusca().Seccionamento(s, true))
-                                      return;
-                                  edtAgencia_Codigo->setText(s.Codigo);
-                                  edtAgencia_Nome->setText(s.Nome);
-                                  edtAgencia_Codigo->setValidated(true);
-                              }), .StrZero = 4,
-                              .OnValidate = evento([this] {
-                                  edtAgencia_Nome->setText(
-                                      DM->Seccionamento_Nome(CodigoSeccionamento(edtAgencia_Codigo->Text()), true));
-                              }),
+            LinhasCodigoNome({.Name = "edtAgencia_Codigo", .Caption = "Agência", .Width = 8, .StrZero = 4,
                               .Into = &edtAgencia_Codigo},
                              "edtAgencia_Nome", &edtAgencia_Nome),
             LinhasPeriodo({.Kind = ckDatePicker, .Name = "edtDataInicial", .Width = 12, .Default = hoje,
@@ -93,6 +80,7 @@ TfrmRelatorioConferenciaDocumento::TfrmRelatorioConferenciaDocumento(QWidget* AO
                            .Into = &edtDataFinal}),
         })});
     // clang-format on
+    LigarCodigo(edtAgencia_Codigo, {edtAgencia_Nome}, ligacaoCodigo::Seccionamento(true));
     LigarCodigo(edtEmpresa_Codigo, {edtEmpresa_Nome}, ligacaoCodigo::Empresa());
 
     FEmpresas = new TPaginaEmpresas(this, {.Lista = "cdsEmpresaEmtente",

@@ -91,11 +91,7 @@ TFDemoVendaPasRequisitada::TFDemoVendaPasRequisitada(QWidget* AOwner) : TFBaseAs
     LigarCodigo(edtEmpresa_Codigo, {edtEmpresa_Nome}, ligacaoCodigo::Empresa());
     LigarCodigo(edtAgencia_Codigo, {edtAgencia_Nome}, ligacaoCodigo::Seccionamento(true));
     LigarCodigo(edtUF_Sigla, {nullptr, edtUF_Nome}, ligacaoCodigo::UF());
-    LigarCodigo(edtCliente_Id, {edtCliente_Nome},
-                {.Consulta = "SELECT Nome FROM Pessoa WHERE Id = :Codigo AND eCliente = 1",
-                 .Buscar = buscaCodigo::Cliente(),
-                 .Mensagem = "Cliente não cadastrado ou indisponível: %s",
-                 .Conexao = &DM->Connection});
+    LigarCodigo(edtCliente_Id, {edtCliente_Nome}, ligacaoCodigo::Cliente("Cliente não cadastrado ou indisponível: %s"));
     grdDemo->setReadOnly(true);
     grdDemo->setExOptions(grdDemo->ExOptions() >> dgAllowInsert >> dgAllowDelete);
     // The total row in white on black.
