@@ -52,12 +52,12 @@ TFBaseRelEmbarqueSeguro::TFBaseRelEmbarqueSeguro(QWidget* AOwner, const TVariant
               .Into = &rgbTipoFiltro}},
         })});
     // clang-format on
-    LigarEmpresa(edtEmpresa_Codigo, edtEmpresa_Nome);
-    LigarAgencia(edtAgencia_Codigo, edtAgencia_Nome, true);
+    LigarCodigo(edtEmpresa_Codigo, {edtEmpresa_Nome}, ligacaoCodigo::Empresa());
+    LigarCodigo(edtAgencia_Codigo, {edtAgencia_Nome}, ligacaoCodigo::Agencia(true));
     LigarCodigo(edtPoderConcedente_Id, {edtPoderConcedente_Descricao},
                 {.Consulta = "SELECT Descricao FROM PoderConcedente WHERE Id = :Codigo",
                  .Buscar = buscaCodigo::PoderConcedente()});
-    LigarLinha(edtLinha_Codigo, edtLinha_Descricao);
+    LigarCodigo(edtLinha_Codigo, {edtLinha_Descricao}, ligacaoCodigo::Linha());
     // A line names its own company and authority: typed or picked, it clears theirs.
     LimparAoEscolherLinha(edtLinha_Codigo,
                           {edtEmpresa_Codigo, edtEmpresa_Nome, edtPoderConcedente_Id, edtPoderConcedente_Descricao});

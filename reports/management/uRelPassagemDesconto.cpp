@@ -1,3 +1,4 @@
+#include "uLigarCodigo.h"
 #include "uRelPassagemDesconto.h"
 
 #include "DataModule.h"
@@ -44,30 +45,19 @@ TFRelPassagemDesconto::TFRelPassagemDesconto(QWidget* AOwner) : TFBaseAssMap(AOw
                          "edtAgente_Nome", &edtAgente_Nome),
     }));
     // clang-format on
-    LigarAgencia(edtAgenciaEmitente_Codigo, edtAgenciaEmitente_Nome, false);
-    edtAgente_Codigo->OnButtonClick = [this](QObject*) {
-        TFuncionario f;
-        if (!GetBusca().Funcionario(f, false, QString()))
-            return;
-        edtAgente_Codigo->setText(f.CodigoZVD);
-        edtAgente_Nome->setText(f.Nome);
-        edtAgente_Codigo->setValidated(true);
-    };
-    edtAgente_Codigo->OnValidate = [this](QObject*) {
-        const QString t = edtAgente_Codigo->Text().trimmed();
-        if (t.isEmpty()) {
-            edtAgente_Nome->setText(QString());
-            return;
-        }
-        const Variant nome = KyScalar(DM->Connection, QStringLiteral(R"(
-            SELECT Pessoa.Nome FROM PessoaFuncionario JOIN Pessoa ON Pessoa.Id = PessoaFuncionario.Pessoa_Id
-             WHERE PessoaFuncionario.CodigoZVD = :Codigo LIMIT 1)"),
-                                      {{"Codigo", t}});
-        if (nome.isNullOrUnassigned())
-            RaiseControlErrorFmt(edtAgente_Codigo->Editor(),
-                                 QStringLiteral("Funcionário não cadastrado ou indisponível: %s"), {Variant(t)});
-        edtAgente_Nome->setText(nome.toString());
-    };
+    LigarCodigo(edtAgenciaEmitente_Codigo, {edtAgenciaEmitente_Nome}, ligacaoCodigo::Agencia(false));
+    LigarCodigo(edtAgente_Codigo, {edtAgente_Nome},
+                {.Consulta = R"(
+                    SELECT Pessoa.Nome FROM PessoaFuncionario JOIN Pessoa ON Pessoa.Id = PessoaFuncionario.Pessoa_Id
+                     WHERE PessoaFuncionario.CodigoZVD = :Codigo LIMIT 1)",
+                 .Buscar = []() -> std::optional<TKyEscolhaCodigo> {
+                     TFuncionario f;
+                     if (!GetBusca().Funcionario(f, false, QString()))
+                         return std::nullopt;
+                     return TKyEscolhaCodigo{f.CodigoZVD, {f.Nome}};
+                 },
+                 .Mensagem = "Funcionário não cadastrado ou indisponível: %s",
+                 .Conexao = &DM->Connection});
     TKyClientDataSet* nada = nullptr;
     dtsPassagem = FontePagina(this, "Passagem", nada, false);
     TKywwDBNavigator* nav = nullptr;

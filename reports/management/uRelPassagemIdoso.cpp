@@ -1,3 +1,4 @@
+#include "uLigarCodigo.h"
 #include "uRelPassagemIdoso.h"
 
 #include "DataModule.h"
@@ -32,7 +33,7 @@ TFRelPassagemIdoso::TFRelPassagemIdoso(QWidget* AOwner) : TFBaseAss(AOwner)
                       {.Name = "edtDataFinal", .Into = &edtDataFinal}),
     }));
     // clang-format on
-    LigarAgencia(edtAgenciaEmitente_Codigo, edtAgenciaEmitente_Nome, false);
+    LigarCodigo(edtAgenciaEmitente_Codigo, {edtAgenciaEmitente_Nome}, ligacaoCodigo::Agencia(false));
 }
 
 void TFRelPassagemIdoso::Imprimir()

@@ -1,3 +1,4 @@
+#include "uLigarCodigo.h"
 #include "uRelPassagemIdosoItinerario.h"
 
 #include "DataModule.h"
@@ -41,7 +42,7 @@ TFRelPassagemIdosoItinerario::TFRelPassagemIdosoItinerario(QWidget* AOwner) : TF
           .Items = {"Idoso gratuito", "Idoso 50 %", "Ambos"}, .Default = 2, .Columns = 3, .Into = &rgbTipoIdoso}},
     }));
     // clang-format on
-    LigarFuncionario(edtOperadorCodigo, edtOperadorNome);
+    LigarCodigo(edtOperadorCodigo, {edtOperadorNome}, ligacaoCodigo::Funcionario());
     TKyDataSource* dts = FontePagina(this, "Dados", cdsDados, false);
     TKywwDBNavigator* nav = nullptr;
     pagDados =

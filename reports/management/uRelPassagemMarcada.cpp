@@ -26,6 +26,7 @@
 #include "uBusca.h"
 #include "uDetalhePassagem.h"
 #include "uLayoutPagina.h"
+#include "uLigarCodigo.h"
 #include "uPaginaAgencias.h"
 #include "uPaginaGrupoLinha.h"
 #include "uPaginaOrigemDestino.h"
@@ -98,18 +99,7 @@ TFRelPassagemMarcada::TFRelPassagemMarcada(QWidget* AOwner) : TFBaseAssMap(AOwne
     }));
     // clang-format on
     // The operator by the code of the sales terminals.
-    edtOperadorCodigo->OnButtonClick = [this](QObject*) {
-        TFuncionario f;
-        if (!GetBusca().Funcionario(f, false, QString()))
-            return;
-        edtOperadorCodigo->setText(f.CodigoZVD);
-        edtOperadorNome->setText(f.NomeUsual);
-        edtOperadorCodigo->setValidated(true);
-    };
-    edtOperadorCodigo->OnValidate = [this](QObject*) {
-        const QString t = edtOperadorCodigo->Text().trimmed();
-        edtOperadorNome->setText(t.isEmpty() ? QString() : DM->Funcionario_NomeUsual(QString(), t));
-    };
+    LigarCodigo(edtOperadorCodigo, {edtOperadorNome}, ligacaoCodigo::FuncionarioZVD());
 
     Agencias = new TPaginaAgencias(this, VarianteRelPassagemMarcada);
     TiposRmd = new TPaginaTipoRmd(this);

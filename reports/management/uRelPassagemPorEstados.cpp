@@ -1,3 +1,4 @@
+#include "uLigarCodigo.h"
 #include "uRelPassagemPorEstados.h"
 
 #include "DataModule.h"
@@ -61,7 +62,7 @@ TFRelPassagemPorEstados::TFRelPassagemPorEstados(QWidget* AOwner) : TFBaseAssMap
             {.Name = "edtDataInicial", .Into = &edtDataInicial}, {.Name = "edtDataFinal", .Into = &edtDataFinal})}},
     }));
     // clang-format on
-    LigarLinha(edtLinha_Codigo, edtLinha_Descricao);
+    LigarCodigo(edtLinha_Codigo, {edtLinha_Descricao}, ligacaoCodigo::Linha());
     for (auto [sigla, nome, id] : {std::tuple{edtUFEmbarque_Sigla, edtUFEmbarque_Nome, &UfEmbarque_Id},
                                    std::tuple{edtUFDesembarque_Sigla, edtUFDesembarque_Nome, &UFDesembarque_Id}}) {
         sigla->OnButtonClick = [sigla, nome, id](QObject*) {

@@ -12,6 +12,7 @@
 #include "ParametrosGestao.h"
 #include "uBusca.h"
 #include "uLayoutPagina.h"
+#include "uLigarCodigo.h"
 #include "uPaginaAgencias.h"
 
 #include <QPushButton>
@@ -51,36 +52,10 @@ TFBaseDemoVendaPas::TFBaseDemoVendaPas(const TVarianteAgencias& Agencias, QWidge
                           {.Name = "edtDataFinal", .Into = &edtDataFinal}),
         })});
     // clang-format on
-    LigarEmpresa(edtEmpresa_Codigo, edtEmpresa_Nome);
+    LigarCodigo(edtEmpresa_Codigo, {edtEmpresa_Nome}, ligacaoCodigo::Empresa());
     // The agency within the user's sectors (all of them with the right not to be restricted).
-    edtAgencia_Codigo->OnValidate = [this](QObject*) {
-        const QString c = edtAgencia_Codigo->Text().trimmed();
-        edtAgencia_Nome->setText(c.isEmpty() ? QString() : DM->Seccionamento_Nome(c, true));
-    };
-    edtAgencia_Codigo->OnButtonClick = [this](QObject*) {
-        TSeccionamento s;
-        if (!GetBusca().Seccionamento(s, true))
-            return;
-        edtAgencia_Codigo->setText(s.Codigo);
-        edtAgencia_Nome->setText(s.Nome);
-        edtAgencia_Codigo->setValidated(true);
-    };
-    edtUF_Sigla->OnValidate = [this](QObject*) {
-        const QString c = edtUF_Sigla->Text().trimmed();
-        edtUF_Nome->setText(c.isEmpty()
-                                ? QString()
-                                : KyScalar(DM->ConnectionLeitura,
-                                           QStringLiteral("SELECT Nome FROM UF WHERE Sigla = :Sigla"), {{"Sigla", c}})
-                                      .toString());
-    };
-    edtUF_Sigla->OnButtonClick = [this](QObject*) {
-        TUF u;
-        if (!GetBusca().UF(u))
-            return;
-        edtUF_Sigla->setText(u.Sigla);
-        edtUF_Nome->setText(u.Nome);
-        edtUF_Sigla->setValidated(true);
-    };
+    LigarCodigo(edtAgencia_Codigo, {edtAgencia_Nome}, ligacaoCodigo::Seccionamento(true));
+    LigarCodigo(edtUF_Sigla, {nullptr, edtUF_Nome}, ligacaoCodigo::UF());
 
     // The agency list is the agency page component: typed codes, the search, by state and by group.
     FAgencias = new TPaginaAgencias(this, Agencias);

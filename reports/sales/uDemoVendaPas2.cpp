@@ -22,6 +22,7 @@
 #include "KyZQuery.h"
 #include "uKitDemonstrativo.h"
 #include "uLayoutPagina.h"
+#include "uLigarCodigo.h"
 #include "uPaginaAgencias.h"
 #include "uParametro.h"
 
@@ -96,7 +97,7 @@ TFDemoVendaPasComum::TFDemoVendaPasComum(TVersaoDemoVenda Versao, QWidget* AOwne
         chkTotalizarDevolvidas->hide();
     if (v2) {
         edtEmpresa_Codigo->setLabelCaption(QStringLiteral("Empresa Agenciadora"));
-        LigarEmpresa(edtEmpresaTransportadora_codigo, edtEmpresaTransportadora_Nome);
+        LigarCodigo(edtEmpresaTransportadora_codigo, {edtEmpresaTransportadora_Nome}, ligacaoCodigo::Empresa());
     }
     edtTipoBilhete_Codigo->OnValidate = [this](QObject*) {
         const QString c = edtTipoBilhete_Codigo->Text().trimmed();

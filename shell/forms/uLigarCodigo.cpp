@@ -15,6 +15,14 @@ void mostrar(const std::vector<TKyEdit*>& Nomes, const QStringList& Colunas)
             Nomes[i]->setText(Colunas.value(qsizetype(i)));
 }
 
+// A name look-up's answer as the binding's: an empty name is an unknown code.
+std::optional<QStringList> achado(const QString& Nome)
+{
+    if (Nome.isEmpty())
+        return std::nullopt;
+    return QStringList{Nome};
+}
+
 } // namespace
 
 void LigarCodigo(TKyComboEdit* Codigo, std::vector<TKyEdit*> Nomes, TKyLigacaoCodigo Ligacao)
@@ -68,6 +76,18 @@ void LigarCodigo(TKyComboEdit* Codigo, std::vector<TKyEdit*> Nomes, TKyLigacaoCo
             l->Achado(e->Colunas);
         Codigo->setValidated(true);
     };
+}
+
+void ExigirCadastrado(TKyComboEdit* Codigo, const TKyEdit* Nome, const QString& Mensagem)
+{
+    const QString c = Codigo->Text().trimmed();
+    if (!c.isEmpty() && Nome->Text().isEmpty())
+        RaiseControlErrorFmt(Codigo->Editor(), Mensagem, {Variant(c)});
+}
+
+void ExigirCadastrado(TKyComboEdit* Codigo, const TKyEdit* Nome, const char* Mensagem)
+{
+    ExigirCadastrado(Codigo, Nome, QString::fromUtf8(Mensagem));
 }
 
 namespace buscaCodigo {
@@ -203,3 +223,265 @@ TKyBuscaCodigo TipoBilhete()
 }
 
 } // namespace buscaCodigo
+
+namespace buscaCodigo {
+
+TKyBuscaCodigo CarroTransitoMotivo()
+{
+    return []() -> std::optional<TKyEscolhaCodigo> {
+        TCarroTransitoMotivo m;
+        if (!GetBusca().CarroTransitoMotivo(m))
+            return std::nullopt;
+        return TKyEscolhaCodigo{m.Id, {m.Descricao}};
+    };
+}
+
+TKyBuscaCodigo Cliente()
+{
+    return []() -> std::optional<TKyEscolhaCodigo> {
+        TCliente c;
+        if (!GetBusca().Cliente(c, false))
+            return std::nullopt;
+        return TKyEscolhaCodigo{c.Id, {c.Nome}};
+    };
+}
+
+TKyBuscaCodigo FuncionarioNomeUsual()
+{
+    return []() -> std::optional<TKyEscolhaCodigo> {
+        TFuncionario f;
+        if (!GetBusca().Funcionario(f, false, QString()))
+            return std::nullopt;
+        return TKyEscolhaCodigo{f.Codigo, {f.NomeUsual}};
+    };
+}
+
+TKyBuscaCodigo SecaoEstoque(bool Restrita)
+{
+    return [Restrita]() -> std::optional<TKyEscolhaCodigo> {
+        TSeccionamento s;
+        if (!GetBusca().SeccionamentoEstoque(s, Restrita))
+            return std::nullopt;
+        return TKyEscolhaCodigo{s.Codigo, {s.Nome}};
+    };
+}
+
+TKyBuscaCodigo Produto()
+{
+    return []() -> std::optional<TKyEscolhaCodigo> {
+        TProduto p;
+        if (!GetBusca().Produto(p, QString()))
+            return std::nullopt;
+        return TKyEscolhaCodigo{p.Codigo, {p.Descricao}};
+    };
+}
+
+TKyBuscaCodigo VeiculoPlaca()
+{
+    return []() -> std::optional<TKyEscolhaCodigo> {
+        TVeiculo v;
+        if (!GetBusca().Veiculo(v, QString(), false))
+            return std::nullopt;
+        return TKyEscolhaCodigo{v.Codigo, {v.Placa.isEmpty() ? QStringLiteral(" ") : v.Placa}};
+    };
+}
+
+} // namespace buscaCodigo
+
+namespace procuraCodigo {
+
+TKyProcuraCodigo Empresa()
+{
+    return [](const Variant& c) { return achado(DM->Empresa_NomeUsual(c.toString())); };
+}
+
+TKyProcuraCodigo Agencia(bool RestringirSetor)
+{
+    return [RestringirSetor](const Variant& c) {
+        return achado(DM->SeccionamentoAgencia_Nome(c.toString(), RestringirSetor));
+    };
+}
+
+TKyProcuraCodigo Seccionamento(bool RestringirSetor)
+{
+    return
+        [RestringirSetor](const Variant& c) { return achado(DM->Seccionamento_Nome(c.toString(), RestringirSetor)); };
+}
+
+TKyProcuraCodigo SecaoEstoque(bool RestringirSetor)
+{
+    return [RestringirSetor](const Variant& c) {
+        return achado(DM->SeccionamentoEstoque_Nome(c.toString(), RestringirSetor));
+    };
+}
+
+TKyProcuraCodigo Linha()
+{
+    return [](const Variant& c) { return achado(DM->Linha_Descricao(c.toString())); };
+}
+
+TKyProcuraCodigo Funcionario()
+{
+    return [](const Variant& c) { return achado(DM->Funcionario_NomeUsual(c.toString(), QString())); };
+}
+
+TKyProcuraCodigo FuncionarioZVD()
+{
+    return [](const Variant& c) { return achado(DM->Funcionario_NomeUsual(QString(), c.toString())); };
+}
+
+TKyProcuraCodigo Produto()
+{
+    return [](const Variant& c) {
+        return achado(
+            KyScalar(DM->Connection,
+                     QStringLiteral("SELECT Descricao FROM Produto WHERE Codigo = :Codigo ORDER BY Id LIMIT 1"),
+                     {{"Codigo", c}})
+                .toString());
+    };
+}
+
+TKyProcuraCodigo TipoBilhete()
+{
+    return [](const Variant& c) { return achado(DM->TipoBilhete_Descricao(c.toString())); };
+}
+
+TKyProcuraCodigo VeiculoPlaca()
+{
+    return [](const Variant& c) -> std::optional<QStringList> {
+        const Variant p =
+            KyScalar(DM->Connection, QStringLiteral("SELECT IFNULL(Placa, '') FROM Veiculo WHERE Codigo = :C LIMIT 1"),
+                     {{"C", c}});
+        if (p.isNullOrUnassigned())
+            return std::nullopt;
+        return QStringList{p.toString().isEmpty() ? QStringLiteral(" ") : p.toString()};
+    };
+}
+
+} // namespace procuraCodigo
+
+namespace ligacaoCodigo {
+
+TKyLigacaoCodigo Empresa(const char* Mensagem)
+{
+    return {.Procurar = procuraCodigo::Empresa(), .Buscar = buscaCodigo::Empresa(), .Mensagem = Mensagem};
+}
+
+TKyLigacaoCodigo Agencia(bool RestringirSetor, const char* Mensagem)
+{
+    return {.Procurar = procuraCodigo::Agencia(RestringirSetor),
+            .Buscar = buscaCodigo::SeccionamentoAgencia(RestringirSetor),
+            .Mensagem = Mensagem};
+}
+
+TKyLigacaoCodigo Seccionamento(bool RestringirSetor, const char* Mensagem)
+{
+    return {.Procurar = procuraCodigo::Seccionamento(RestringirSetor),
+            .Buscar = buscaCodigo::Seccionamento(RestringirSetor),
+            .Mensagem = Mensagem};
+}
+
+TKyLigacaoCodigo SecaoEstoque(bool BuscaRestrita, const char* Mensagem)
+{
+    return {.Procurar = procuraCodigo::SecaoEstoque(true),
+            .Buscar = buscaCodigo::SecaoEstoque(BuscaRestrita),
+            .Mensagem = Mensagem};
+}
+
+TKyLigacaoCodigo Linha(const char* Mensagem)
+{
+    return {.Procurar = procuraCodigo::Linha(), .Buscar = buscaCodigo::Linha(), .Mensagem = Mensagem};
+}
+
+TKyLigacaoCodigo Funcionario(const char* Mensagem)
+{
+    return {
+        .Procurar = procuraCodigo::Funcionario(), .Buscar = buscaCodigo::FuncionarioNomeUsual(), .Mensagem = Mensagem};
+}
+
+TKyLigacaoCodigo FuncionarioZVD(const char* Mensagem)
+{
+    return {.Procurar = procuraCodigo::FuncionarioZVD(), .Buscar = buscaCodigo::FuncionarioZVD(), .Mensagem = Mensagem};
+}
+
+TKyLigacaoCodigo Produto(const char* Mensagem)
+{
+    return {.Procurar = procuraCodigo::Produto(), .Buscar = buscaCodigo::Produto(), .Mensagem = Mensagem};
+}
+
+TKyLigacaoCodigo TipoBilhete(const char* Mensagem)
+{
+    return {.Procurar = procuraCodigo::TipoBilhete(), .Buscar = buscaCodigo::TipoBilhete(), .Mensagem = Mensagem};
+}
+
+TKyLigacaoCodigo VeiculoPlaca(const char* Mensagem)
+{
+    return {.Procurar = procuraCodigo::VeiculoPlaca(), .Buscar = buscaCodigo::VeiculoPlaca(), .Mensagem = Mensagem};
+}
+
+TKyLigacaoCodigo UF(const char* Mensagem)
+{
+    return {.Consulta = "SELECT Sigla, Nome FROM UF WHERE Sigla = :Codigo ORDER BY Id LIMIT 1",
+            .Buscar = buscaCodigo::UF(),
+            .Mensagem = Mensagem};
+}
+
+TKyLigacaoCodigo TipoVeiculoDaLinha(const TKyEdit* Linha)
+{
+    return {.Procurar =
+                [Linha](const Variant& Id) {
+                    const QString linha = Linha->Text().trimmed();
+                    const Variant d =
+                        linha.isEmpty()
+                            ? KyScalar(DM->Connection,
+                                       QStringLiteral("SELECT Descricao_Empresa FROM TipoVeiculo WHERE Id = :Id"),
+                                       {{"Id", Id}})
+                            : KyScalar(DM->Connection, QStringLiteral(R"(
+                            SELECT TipoVeiculo.Descricao_Empresa
+                              FROM Linha
+                              JOIN PrefixoLinha ON PrefixoLinha.Linha_Id = Linha.Id
+                              JOIN VeiculoPoderConcedente ON VeiculoPoderConcedente.Id = PrefixoLinha.VeiculoPoderConcedente_Id
+                              JOIN TipoVeiculo ON TipoVeiculo.Id = VeiculoPoderConcedente.TipoVeiculo_Id
+                             WHERE Linha.Codigo = :Linha AND TipoVeiculo.Id = :Id
+                             LIMIT 1)"),
+                                       {{"Linha", linha}, {"Id", Id}});
+                    return achado(d.toString());
+                },
+            .Buscar = [Linha]() -> std::optional<TKyEscolhaCodigo> {
+                const QString linha = Linha->Text().trimmed();
+                if (linha.isEmpty()) {
+                    TTipoVeiculo t;
+                    if (!GetBusca().TipoVeiculo(t, false))
+                        return std::nullopt;
+                    return TKyEscolhaCodigo{t.Id, {t.Descricao}};
+                }
+                TTipoVeiculoLinha t;
+                if (!GetBusca().TipoVeiculoLinha(t, linha))
+                    return std::nullopt;
+                return TKyEscolhaCodigo{t.TipoVeiculo.Id, {t.TipoVeiculo.Descricao}};
+            }};
+}
+
+TKyLigacaoCodigo Cliente(const char* Mensagem)
+{
+    return {.Consulta = "SELECT Nome FROM Pessoa WHERE Id = :Codigo AND eCliente = 1",
+            .Buscar = buscaCodigo::Cliente(),
+            .Mensagem = Mensagem,
+            .Conexao = &DM->Connection};
+}
+
+TKyLigacaoCodigo PoderConcedente(const char* Mensagem)
+{
+    return {.Consulta = "SELECT Descricao FROM PoderConcedente WHERE Id = :Codigo",
+            .Buscar = buscaCodigo::PoderConcedente(),
+            .Mensagem = Mensagem};
+}
+
+TKyLigacaoCodigo CarroTransitoMotivo(const char* Mensagem)
+{
+    return {.Consulta = "SELECT Descricao FROM CarroTransitoMotivo WHERE Id = :Codigo",
+            .Buscar = buscaCodigo::CarroTransitoMotivo(),
+            .Mensagem = Mensagem};
+}
+
+} // namespace ligacaoCodigo

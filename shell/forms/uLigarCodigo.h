@@ -34,11 +34,14 @@ struct TKyEscolhaCodigo {
 // A search window: the pick, or none when the user gave up.
 using TKyBuscaCodigo = std::function<std::optional<TKyEscolhaCodigo>()>;
 
+// A look-up of a typed code: its columns, or none when it is unknown.
+using TKyProcuraCodigo = std::function<std::optional<QStringList>(const Variant& Codigo)>;
+
 struct TKyLigacaoCodigo {
     // The look-up: the columns of the row whose code is :Codigo; no row is an unknown code.
     const char* Consulta = nullptr;
     // Or the screen's own look-up of the code: its columns, or none when it is unknown.
-    std::function<std::optional<QStringList>(const Variant& Codigo)> Procurar = {};
+    TKyProcuraCodigo Procurar = {};
     TKyBuscaCodigo Buscar = {};
     // Raised on the code edit with the typed code when it is unknown; none: the names stay empty.
     const char* Mensagem = nullptr;
@@ -56,6 +59,61 @@ struct TKyLigacaoCodigo {
 // one, which rewrites the typed code as the row has it). Replaces the edit's OnValidate and
 // OnButtonClick.
 void LigarCodigo(TKyComboEdit* Codigo, std::vector<TKyEdit*> Nomes, TKyLigacaoCodigo Ligacao);
+
+// The parameter check of a binding that leaves the names empty: Mensagem with the typed code (its
+// "%s"), on the code's editor, when a code is typed and Nome stayed empty.
+void ExigirCadastrado(TKyComboEdit* Codigo, const TKyEdit* Nome, const QString& Mensagem);
+void ExigirCadastrado(TKyComboEdit* Codigo, const TKyEdit* Nome, const char* Mensagem);
+
+// The look-ups the screens share, each one column; an empty one is an unknown code.
+namespace procuraCodigo {
+// The company's usual name.
+TKyProcuraCodigo Empresa();
+// An agency-type section's name, any section's, a stock point's (not a plain section): within the
+// user's sectors when asked.
+TKyProcuraCodigo Agencia(bool RestringirSetor);
+TKyProcuraCodigo Seccionamento(bool RestringirSetor);
+TKyProcuraCodigo SecaoEstoque(bool RestringirSetor);
+// A line's origin " x " destination.
+TKyProcuraCodigo Linha();
+// An employee's usual name by the employee code, and by the sales terminals' code.
+TKyProcuraCodigo Funcionario();
+TKyProcuraCodigo FuncionarioZVD();
+// A product's description (the first product of that code).
+TKyProcuraCodigo Produto();
+// A ticket type's description.
+TKyProcuraCodigo TipoBilhete();
+// A vehicle's plate, a blank for a vehicle without one, so that only an unknown code leaves it empty.
+TKyProcuraCodigo VeiculoPlaca();
+} // namespace procuraCodigo
+
+// The look-ups above with the search that goes with each (the same sectors); with a Mensagem an
+// unknown code is refused on leaving it, without one its name stays empty.
+namespace ligacaoCodigo {
+TKyLigacaoCodigo Empresa(const char* Mensagem = nullptr);
+TKyLigacaoCodigo Agencia(bool RestringirSetor, const char* Mensagem = nullptr);
+TKyLigacaoCodigo Seccionamento(bool RestringirSetor, const char* Mensagem = nullptr);
+// The name among the user's sectors; the search among them only with BuscaRestrita.
+TKyLigacaoCodigo SecaoEstoque(bool BuscaRestrita, const char* Mensagem = nullptr);
+TKyLigacaoCodigo Linha(const char* Mensagem = nullptr);
+TKyLigacaoCodigo Funcionario(const char* Mensagem = nullptr);
+// An employee's usual name by the sales terminals' code (CodigoZVD).
+TKyLigacaoCodigo FuncionarioZVD(const char* Mensagem = nullptr);
+TKyLigacaoCodigo Produto(const char* Mensagem = nullptr);
+TKyLigacaoCodigo TipoBilhete(const char* Mensagem = nullptr);
+TKyLigacaoCodigo VeiculoPlaca(const char* Mensagem = nullptr);
+// A state by its abbreviation: two columns, the abbreviation and the name.
+TKyLigacaoCodigo UF(const char* Mensagem = nullptr);
+// A vehicle type by id, among the types the line's prefixes use when the line edit has a code: its
+// description for the company (the search shows the type's own description).
+TKyLigacaoCodigo TipoVeiculoDaLinha(const TKyEdit* Linha);
+// A client by id: its name.
+TKyLigacaoCodigo Cliente(const char* Mensagem = nullptr);
+// A granting authority by id: its description.
+TKyLigacaoCodigo PoderConcedente(const char* Mensagem = nullptr);
+// A reason for a late coach by id: its description.
+TKyLigacaoCodigo CarroTransitoMotivo(const char* Mensagem = nullptr);
+} // namespace ligacaoCodigo
 
 // The searches the statements' codes open, each with the columns it gives.
 namespace buscaCodigo {
@@ -83,4 +141,16 @@ TKyBuscaCodigo SeccionamentoAgencia(bool RestringirSetor);
 TKyBuscaCodigo CEEM();
 // Code; description.
 TKyBuscaCodigo TipoBilhete();
+// Id; description.
+TKyBuscaCodigo CarroTransitoMotivo();
+// Id; name (every client).
+TKyBuscaCodigo Cliente();
+// Code; usual name (every employee).
+TKyBuscaCodigo FuncionarioNomeUsual();
+// Code; name (stock points, among the user's sectors only with Restrita).
+TKyBuscaCodigo SecaoEstoque(bool Restrita);
+// Code; description (every product).
+TKyBuscaCodigo Produto();
+// Code; plate, a blank for a vehicle without one.
+TKyBuscaCodigo VeiculoPlaca();
 } // namespace buscaCodigo

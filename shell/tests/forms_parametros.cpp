@@ -815,6 +815,57 @@ TEST_F(LinhaHorarioTest, ACodeBoundToItsLookUpShowsRefusesAndPicks)
     EXPECT_EQ(achados.size(), 1) << "a search given up hands on nothing";
 }
 
+// The look-ups the screens share: a name found, an unknown code refused with the screen's message
+// or left nameless for its parameter check, and a vehicle type read among the line's own when a line
+// is typed.
+TEST_F(LinhaHorarioTest, TheSharedLookUpsFindRefuseOrLeaveTheCheckToTheScreen)
+{
+    QWidget janela;
+    TKyComboEdit *empresa = nullptr, *linha = nullptr, *tipo = nullptr;
+    TKyEdit *nomeEmpresa = nullptr, *descricao = nullptr, *nomeTipo = nullptr;
+    MontarControles(&janela, JuntarLinhas({
+                                 LinhasCodigoNome({.Name = "edtEmpresa_Codigo", .StrZero = 5, .Into = &empresa},
+                                                  "edtEmpresa_Nome", &nomeEmpresa),
+                                 LinhasCodigoNome({.Name = "edtLinha_Codigo", .StrZero = 5, .Into = &linha},
+                                                  "edtLinha_Descricao", &descricao),
+                                 LinhasCodigoNome({.Name = "edtTipoVeiculo_Id", .DataType = dtInteger, .Into = &tipo},
+                                                  "edtTipoVeiculo_Descricao", &nomeTipo),
+                             }));
+    LigarCodigo(empresa, {nomeEmpresa}, ligacaoCodigo::Empresa("Empresa não cadastrada ou indisponível: %s"));
+    LigarCodigo(linha, {descricao}, ligacaoCodigo::Linha());
+    LigarCodigo(tipo, {nomeTipo}, ligacaoCodigo::TipoVeiculoDaLinha(linha));
+
+    empresa->setText(QStringLiteral("1"));
+    empresa->Validate();
+    EXPECT_EQ(empresa->Text() + u'/' + nomeEmpresa->Text(), QStringLiteral("00001/Viação"));
+    empresa->setText(QStringLiteral("7"));
+    EXPECT_EQ(kyforms::Erro([&] { empresa->Validate(); }),
+              QStringLiteral("Empresa não cadastrada ou indisponível: 00007"));
+    EXPECT_TRUE(nomeEmpresa->Text().isEmpty());
+
+    linha->setText(QStringLiteral("12"));
+    linha->Validate();
+    EXPECT_EQ(descricao->Text(), QStringLiteral("Porto Velho x Cacoal"));
+    EXPECT_EQ(kyforms::Erro([&] { ExigirCadastrado(linha, descricao, "Linha não cadastrada: %s"); }), std::nullopt);
+    linha->setText(QStringLiteral("99"));
+    EXPECT_EQ(kyforms::Erro([&] { linha->Validate(); }), std::nullopt);
+    EXPECT_TRUE(descricao->Text().isEmpty());
+    EXPECT_EQ(kyforms::Erro([&] { ExigirCadastrado(linha, descricao, "Linha não cadastrada: %s"); }),
+              QStringLiteral("Linha não cadastrada: 00099"));
+
+    // Without a line any type; with one, only a type its prefixes use (this line has none).
+    linha->setText(QString());
+    linha->Validate();
+    tipo->setText(QStringLiteral("1"));
+    tipo->Validate();
+    EXPECT_EQ(nomeTipo->Text(), QStringLiteral("Conv"));
+    linha->setText(QStringLiteral("12"));
+    linha->Validate();
+    tipo->setValidated(false);
+    tipo->Validate();
+    EXPECT_TRUE(nomeTipo->Text().isEmpty());
+}
+
 } // namespace parametros
 
 #include "forms_parametros.moc"

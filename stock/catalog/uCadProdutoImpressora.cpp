@@ -17,6 +17,7 @@
 #include "TextPrint.h"
 #include "uBusca.h"
 #include "uLayoutPagina.h"
+#include "uLigarCodigo.h"
 
 #include <memory>
 
@@ -62,18 +63,7 @@ TFCadProdutoImpressora::TFCadProdutoImpressora(QWidget* AOwner) : TFBaseAssMap(A
         edtTerminal_Nome->setText(t.Terminal);
         edtTerminal_Id->setValidated(true);
     };
-    edtSeccionamento_Codigo->OnValidate = [this](QObject*) {
-        const QString codigo = edtSeccionamento_Codigo->Text().trimmed();
-        edtSeccionamento_Nome->setText(codigo.isEmpty() ? QString() : DM->Seccionamento_Nome(codigo, false));
-    };
-    edtSeccionamento_Codigo->OnButtonClick = [this](QObject*) {
-        TSeccionamento s;
-        if (!GetBusca().Seccionamento(s, false))
-            return;
-        edtSeccionamento_Codigo->setText(s.Codigo);
-        edtSeccionamento_Nome->setText(s.Nome);
-        edtSeccionamento_Codigo->setValidated(true);
-    };
+    LigarCodigo(edtSeccionamento_Codigo, {edtSeccionamento_Nome}, ligacaoCodigo::Seccionamento(false));
     // The section is the session's unless the user is not restricted to it.
     const QAction* livre = DM->ActionList.Action(QStringLiteral("actNaoRestringirUsuario"));
     const bool editavel = livre && livre->isVisible() && livre->isEnabled();

@@ -6,10 +6,34 @@
 #include "KyStdCtrls.h"
 #include "uBusca.h"
 #include "uLayoutPagina.h"
+#include "uLigarCodigo.h"
 #include "uRSClientZeos.h"
 
 namespace relProdutos {
 constexpr int kRelatorio = 104;
+
+// The report's names are shown in capitals, found or picked.
+TKyProcuraCodigo emMaiusculas(TKyProcuraCodigo Procurar)
+{
+    return [Procurar](const Variant& Codigo) {
+        std::optional<QStringList> c = Procurar(Codigo);
+        if (c)
+            for (QString& s : *c)
+                s = s.toUpper();
+        return c;
+    };
+}
+
+TKyBuscaCodigo emMaiusculas(TKyBuscaCodigo Buscar)
+{
+    return [Buscar]() {
+        std::optional<TKyEscolhaCodigo> e = Buscar();
+        if (e)
+            for (QString& s : e->Colunas)
+                s = s.toUpper();
+        return e;
+    };
+}
 } // namespace relProdutos
 
 TFRelProdutos::TFRelProdutos(QWidget* AOwner) : TFBaseAss(AOwner)
@@ -31,39 +55,26 @@ TFRelProdutos::TFRelProdutos(QWidget* AOwner) : TFBaseAss(AOwner)
                              "edtEmbalagem_Descricao", &edtEmbalagem_Descricao),
         })});
     // clang-format on
-    edtEmpresa_Codigo->OnValidate = [this](QObject*) {
-        const QString codigo = edtEmpresa_Codigo->Text().trimmed();
-        edtEmpresa_Nome->setText(codigo.isEmpty() ? QString() : DM->Empresa_NomeUsual(codigo).toUpper());
-        if (!codigo.isEmpty() && edtEmpresa_Nome->Text().isEmpty())
-            RaiseErrorFmt(QStringLiteral("Empresa não cadastrada ou indisponível: %s"), {codigo});
-    };
-    edtEmpresa_Codigo->OnButtonClick = [this](QObject*) {
-        TEmpresa e;
-        if (!GetBusca().Empresa(e, false))
-            return;
-        edtEmpresa_Codigo->setText(e.Codigo);
-        edtEmpresa_Nome->setText(e.NomeUsual.toUpper());
-        edtEmpresa_Codigo->setValidated(true);
-    };
-    edtEmbalagem_Id->OnValidate = [this](QObject*) {
-        edtEmbalagem_Descricao->setText(QString());
-        if (edtEmbalagem_Id->IsNull())
-            return;
-        const int id = edtEmbalagem_Id->AsInteger();
-        const Variant d =
-            KyScalar(DM->Connection, QStringLiteral("SELECT Descricao FROM Embalagem WHERE Id = :Id"), {{"Id", id}});
-        if (d.isNullOrUnassigned())
-            RaiseErrorFmt(QStringLiteral("Embalagem não cadastrada ou indisponível: %d"), {Variant(id)});
-        edtEmbalagem_Descricao->setText(d.toString().toUpper());
-    };
-    edtEmbalagem_Id->OnButtonClick = [this](QObject*) {
-        TEmbalagem e;
-        if (!GetBusca().Embalagem(e, false))
-            return;
-        edtEmbalagem_Id->setAsInteger(e.Id);
-        edtEmbalagem_Descricao->setText(e.Descricao.toUpper());
-        edtEmbalagem_Id->setValidated(true);
-    };
+    LigarCodigo(edtEmpresa_Codigo, {edtEmpresa_Nome},
+                {.Procurar = relProdutos::emMaiusculas(procuraCodigo::Empresa()),
+                 .Buscar = relProdutos::emMaiusculas(buscaCodigo::Empresa()),
+                 .Mensagem = "Empresa não cadastrada ou indisponível: %s"});
+    LigarCodigo(edtEmbalagem_Id, {edtEmbalagem_Descricao},
+                {.Procurar = relProdutos::emMaiusculas([](const Variant& Id) -> std::optional<QStringList> {
+                     const Variant d =
+                         KyScalar(DM->Connection, QStringLiteral("SELECT Descricao FROM Embalagem WHERE Id = :Id"),
+                                  {{"Id", Id}});
+                     if (d.isNullOrUnassigned())
+                         return std::nullopt;
+                     return QStringList{d.toString()};
+                 }),
+                 .Buscar = relProdutos::emMaiusculas([]() -> std::optional<TKyEscolhaCodigo> {
+                     TEmbalagem e;
+                     if (!GetBusca().Embalagem(e, false))
+                         return std::nullopt;
+                     return TKyEscolhaCodigo{e.Id, {e.Descricao}};
+                 }),
+                 .Mensagem = "Embalagem não cadastrada ou indisponível: %d"});
     Assistente->button(K::Finish)->setText(QStringLiteral("&Imprimir"));
     Assistente->onFinishButtonClick = [this] { Imprimir(); };
 }

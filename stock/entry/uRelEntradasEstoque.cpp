@@ -1,3 +1,4 @@
+#include "uLigarCodigo.h"
 #include "uRelEntradasEstoque.h"
 
 #include "DataModule.h"
@@ -36,21 +37,10 @@ TFRelEntradasEstoque::TFRelEntradasEstoque(QWidget* AOwner) : TFBaseAss(AOwner)
                 {.Name = "edtDataFinal", .Into = &edtDataFinal})}},
         })});
     // clang-format on
-    edtSeccionamento_Codigo->OnValidate = [this](QObject*) {
-        const QString codigo = edtSeccionamento_Codigo->Text().trimmed();
-        edtSeccionamento_Nome->setText(codigo.isEmpty() ? QString() : DM->SeccionamentoAgencia_Nome(codigo, false));
-        if (!codigo.isEmpty() && edtSeccionamento_Nome->Text().isEmpty())
-            RaiseErrorFmt(QStringLiteral("Agência não cadastrada ou indisponível: %s"), {codigo});
-    };
-    edtSeccionamento_Codigo->OnButtonClick = [this](QObject*) {
-        TSeccionamento s;
-        if (!GetBusca().SeccionamentoAgencia(s, false))
-            return;
-        edtSeccionamento_Codigo->setText(s.Codigo);
-        edtSeccionamento_Nome->setText(s.Nome);
-        edtSeccionamento_Codigo->setValidated(true);
-    };
-    LigarProduto(edtProduto_Codigo, edtProduto_Descricao, true);
+    LigarCodigo(edtSeccionamento_Codigo, {edtSeccionamento_Nome},
+                ligacaoCodigo::Agencia(false, "Agência não cadastrada ou indisponível: %s"));
+    LigarCodigo(edtProduto_Codigo, {edtProduto_Descricao},
+                ligacaoCodigo::Produto("Produto não cadastrado ou indisponível: %s"));
     Assistente->button(K::Finish)->setText(QStringLiteral("&Imprimir"));
     Assistente->onFinishButtonClick = [this] { Imprimir(); };
 }

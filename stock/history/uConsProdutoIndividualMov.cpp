@@ -15,6 +15,7 @@
 #include "uBusca.h"
 #include "uEntradaEstoque.h"
 #include "uLayoutPagina.h"
+#include "uLigarCodigo.h"
 #include "uRegistros.h"
 #include "uRemessaEstoque.h"
 #include "uRemessaEstoqueCob.h"
@@ -78,24 +79,7 @@ TFConsProdutoIndividualMov::TFConsProdutoIndividualMov(QWidget* AOwner) : TFBase
             {{.Name = "edtNumero", .Caption = "Número", .Width = 12, .DataType = dtInteger, .Into = &edtNumero}},
         })});
     // clang-format on
-    edtProduto_Codigo->OnValidate = [this](QObject*) {
-        const QString codigo = edtProduto_Codigo->Text().trimmed();
-        edtProduto_Descricao->setText(
-            codigo.isEmpty() ? QString()
-                             : KyScalar(DM->Connection,
-                                        QStringLiteral("SELECT Descricao FROM Produto WHERE Codigo = :Codigo"
-                                                       " ORDER BY Id LIMIT 1"),
-                                        {{"Codigo", codigo}})
-                                   .toString());
-    };
-    edtProduto_Codigo->OnButtonClick = [this](QObject*) {
-        TProduto p;
-        if (!GetBusca().Produto(p, QString()))
-            return;
-        edtProduto_Codigo->setText(p.Codigo);
-        edtProduto_Descricao->setText(p.Descricao);
-        edtProduto_Codigo->setValidated(true);
-    };
+    LigarCodigo(edtProduto_Codigo, {edtProduto_Descricao}, ligacaoCodigo::Produto());
 
     dtsMovimentacao = FontePagina(this, "Movimentacao", cdsMovimentacao, false);
     cdsMovimentacao->Criar({{"Id", ftInteger, 0, nullptr, 0, true},

@@ -20,6 +20,7 @@
 #include "uConsultaDlg.h"
 #include "uDetalhePassagem.h"
 #include "uLayoutPagina.h"
+#include "uLigarCodigo.h"
 #include "uRSClientZeos.h"
 #include "uServicosEstoque.h"
 
@@ -93,48 +94,9 @@ TFConsProdutoIndividual::TFConsProdutoIndividual(QWidget* AOwner) : TFBaseAssMap
     for (TKyComboBox* c : {cbxCancelado, cbxUtilizado, cbxDestruido, cbxEmTransito, cbxExtraviado})
         c->setItemIndex(0);
 
-    edtProduto_Codigo->OnValidate = [this](QObject*) {
-        const QString codigo = edtProduto_Codigo->Text().trimmed();
-        edtProduto_Descricao->setText(
-            codigo.isEmpty() ? QString()
-                             : KyScalar(DM->Connection,
-                                        QStringLiteral("SELECT Descricao FROM Produto WHERE Codigo = :Codigo"
-                                                       " ORDER BY Id LIMIT 1"),
-                                        {{"Codigo", codigo}})
-                                   .toString());
-    };
-    edtProduto_Codigo->OnButtonClick = [this](QObject*) {
-        TProduto p;
-        if (!GetBusca().Produto(p, QString()))
-            return;
-        edtProduto_Codigo->setText(p.Codigo);
-        edtProduto_Descricao->setText(p.Descricao);
-        edtProduto_Codigo->setValidated(true);
-    };
-    edtSeccionamento_Codigo->OnValidate = [this](QObject*) {
-        const QString codigo = edtSeccionamento_Codigo->Text().trimmed();
-        edtSeccionamento_Nome->setText(codigo.isEmpty() ? QString() : DM->SeccionamentoEstoque_Nome(codigo, true));
-    };
-    edtSeccionamento_Codigo->OnButtonClick = [this](QObject*) {
-        TSeccionamento s;
-        if (!GetBusca().SeccionamentoEstoque(s, true))
-            return;
-        edtSeccionamento_Codigo->setText(s.Codigo);
-        edtSeccionamento_Nome->setText(s.Nome);
-        edtSeccionamento_Codigo->setValidated(true);
-    };
-    edtFuncionario_Codigo->OnValidate = [this](QObject*) {
-        const QString codigo = edtFuncionario_Codigo->Text().trimmed();
-        edtFuncionario_Nome->setText(codigo.isEmpty() ? QString() : DM->Funcionario_NomeUsual(codigo, QString()));
-    };
-    edtFuncionario_Codigo->OnButtonClick = [this](QObject*) {
-        TFuncionario f;
-        if (!GetBusca().Funcionario(f, false, QString()))
-            return;
-        edtFuncionario_Codigo->setText(f.Codigo);
-        edtFuncionario_Nome->setText(f.NomeUsual);
-        edtFuncionario_Codigo->setValidated(true);
-    };
+    LigarCodigo(edtProduto_Codigo, {edtProduto_Descricao}, ligacaoCodigo::Produto());
+    LigarCodigo(edtSeccionamento_Codigo, {edtSeccionamento_Nome}, ligacaoCodigo::SecaoEstoque(true));
+    LigarCodigo(edtFuncionario_Codigo, {edtFuncionario_Nome}, ligacaoCodigo::Funcionario());
     // The session's section is the first stock point asked for.
     edtSeccionamento_Codigo->setText(GetSession().GetAsString(QStringLiteral("Seccionamento_Codigo")));
     edtSeccionamento_Nome->setText(GetSession().GetAsString(QStringLiteral("Seccionamento_Nome")));

@@ -6,6 +6,7 @@
 #include "KyStdCtrls.h"
 #include "uBusca.h"
 #include "uLayoutPagina.h"
+#include "uLigarCodigo.h"
 
 #include <memory>
 
@@ -42,18 +43,7 @@ TFImpressoDlg::TFImpressoDlg(QWidget* AOwner) : TFBaseDlg(AOwner)
               .ValidChars = "0123456789", .Into = &edtNumero}},
         })});
     // clang-format on
-    edtEmpresa_Codigo->OnValidate = [this](QObject*) {
-        const QString codigo = edtEmpresa_Codigo->Text().trimmed();
-        edtEmpresa_Nome->setText(codigo.isEmpty() ? QString() : DM->Empresa_NomeUsual(codigo));
-    };
-    edtEmpresa_Codigo->OnButtonClick = [this](QObject*) {
-        TEmpresa e;
-        if (!GetBusca().Empresa(e, false))
-            return;
-        edtEmpresa_Codigo->setText(e.Codigo);
-        edtEmpresa_Nome->setText(e.NomeUsual);
-        edtEmpresa_Codigo->setValidated(true);
-    };
+    LigarCodigo(edtEmpresa_Codigo, {edtEmpresa_Nome}, ligacaoCodigo::Empresa());
     setActiveControl(edtEmpresa_Codigo);
 }
 

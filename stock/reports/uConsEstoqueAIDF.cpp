@@ -14,6 +14,7 @@
 #include "uBusca.h"
 #include "uConsProdutoIndividual.h"
 #include "uLayoutPagina.h"
+#include "uLigarCodigo.h"
 #include "uRegistros.h"
 
 #include <QElapsedTimer>
@@ -51,39 +52,11 @@ TFConsEstoqueAIDF::TFConsEstoqueAIDF(QWidget* AOwner) : TFBaseAssMap(AOwner)
     // clang-format on
     for (TKyComboBox* c : {cbxUtilizado, cbxCancelado, cbxDestruido, cbxEmTransito, cbxExtraviado})
         c->setItemIndex(0);
-    edtSeccionamento_Codigo->OnValidate = [this](QObject*) {
-        const QString codigo = edtSeccionamento_Codigo->Text().trimmed();
-        edtSeccionamento_Nome->setText(codigo.isEmpty() ? QString() : DM->SeccionamentoEstoque_Nome(codigo, true));
-    };
-    edtSeccionamento_Codigo->OnButtonClick = [this](QObject*) {
-        TSeccionamento s;
-        if (!GetBusca().SeccionamentoEstoque(s, true))
-            return;
-        edtSeccionamento_Codigo->setText(s.Codigo);
-        edtSeccionamento_Nome->setText(s.Nome);
-        edtSeccionamento_Codigo->setValidated(true);
-    };
+    LigarCodigo(edtSeccionamento_Codigo, {edtSeccionamento_Nome}, ligacaoCodigo::SecaoEstoque(true));
     edtSeccionamento_Codigo->setText(GetSession().GetAsString(QStringLiteral("Seccionamento_Codigo")));
     edtSeccionamento_Nome->setText(GetSession().GetAsString(QStringLiteral("Seccionamento_Nome")));
     edtSeccionamento_Codigo->setValidated(true);
-    edtProduto_Codigo->OnValidate = [this](QObject*) {
-        const QString codigo = edtProduto_Codigo->Text().trimmed();
-        edtProduto_Descricao->setText(
-            codigo.isEmpty() ? QString()
-                             : KyScalar(DM->Connection,
-                                        QStringLiteral("SELECT Descricao FROM Produto WHERE Codigo = :Codigo"
-                                                       " ORDER BY Id LIMIT 1"),
-                                        {{"Codigo", codigo}})
-                                   .toString());
-    };
-    edtProduto_Codigo->OnButtonClick = [this](QObject*) {
-        TProduto p;
-        if (!GetBusca().Produto(p, QString()))
-            return;
-        edtProduto_Codigo->setText(p.Codigo);
-        edtProduto_Descricao->setText(p.Descricao);
-        edtProduto_Codigo->setValidated(true);
-    };
+    LigarCodigo(edtProduto_Codigo, {edtProduto_Descricao}, ligacaoCodigo::Produto());
 
     dtsProduto = FontePagina(this, "Produto", cdsProduto, false);
     cdsProduto->Criar({{"Seccionamento_Codigo", ftString, 4, nullptr, 0, true},

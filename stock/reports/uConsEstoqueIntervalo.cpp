@@ -15,6 +15,7 @@
 #include "uBusca.h"
 #include "uConsProdutoIndividual.h"
 #include "uLayoutPagina.h"
+#include "uLigarCodigo.h"
 #include "uRSClientZeos.h"
 #include "uRegistros.h"
 
@@ -70,48 +71,9 @@ TFConsEstoqueIntervalo::TFConsEstoqueIntervalo(QWidget* AOwner) : TFBaseAssMap(A
     // clang-format on
     for (TKyComboBox* c : {cbxUtilizado, cbxCancelado, cbxDestruido, cbxEmTransito, cbxExtraviado})
         c->setItemIndex(0);
-    edtSeccionamento_Codigo->OnValidate = [this](QObject*) {
-        const QString codigo = edtSeccionamento_Codigo->Text().trimmed();
-        edtSeccionamento_Nome->setText(codigo.isEmpty() ? QString() : DM->SeccionamentoEstoque_Nome(codigo, true));
-    };
-    edtSeccionamento_Codigo->OnButtonClick = [this](QObject*) {
-        TSeccionamento s;
-        if (!GetBusca().SeccionamentoEstoque(s, true))
-            return;
-        edtSeccionamento_Codigo->setText(s.Codigo);
-        edtSeccionamento_Nome->setText(s.Nome);
-        edtSeccionamento_Codigo->setValidated(true);
-    };
-    edtFuncionario_Codigo->OnValidate = [this](QObject*) {
-        const QString codigo = edtFuncionario_Codigo->Text().trimmed();
-        edtFuncionario_Nome->setText(codigo.isEmpty() ? QString() : DM->Funcionario_NomeUsual(codigo, QString()));
-    };
-    edtFuncionario_Codigo->OnButtonClick = [this](QObject*) {
-        TFuncionario f;
-        if (!GetBusca().Funcionario(f, false, QString()))
-            return;
-        edtFuncionario_Codigo->setText(f.Codigo);
-        edtFuncionario_Nome->setText(f.NomeUsual);
-        edtFuncionario_Codigo->setValidated(true);
-    };
-    edtProduto_Codigo->OnValidate = [this](QObject*) {
-        const QString codigo = edtProduto_Codigo->Text().trimmed();
-        edtProduto_Descricao->setText(
-            codigo.isEmpty() ? QString()
-                             : KyScalar(DM->Connection,
-                                        QStringLiteral("SELECT Descricao FROM Produto WHERE Codigo = :Codigo"
-                                                       " ORDER BY Id LIMIT 1"),
-                                        {{"Codigo", codigo}})
-                                   .toString());
-    };
-    edtProduto_Codigo->OnButtonClick = [this](QObject*) {
-        TProduto p;
-        if (!GetBusca().Produto(p, QString()))
-            return;
-        edtProduto_Codigo->setText(p.Codigo);
-        edtProduto_Descricao->setText(p.Descricao);
-        edtProduto_Codigo->setValidated(true);
-    };
+    LigarCodigo(edtSeccionamento_Codigo, {edtSeccionamento_Nome}, ligacaoCodigo::SecaoEstoque(true));
+    LigarCodigo(edtFuncionario_Codigo, {edtFuncionario_Nome}, ligacaoCodigo::Funcionario());
+    LigarCodigo(edtProduto_Codigo, {edtProduto_Descricao}, ligacaoCodigo::Produto());
 
     dtsProduto = FontePagina(this, "Produto", cdsProduto, false);
     dtsIntervalo = FontePagina(this, "Intervalo", cdsIntervalo, false);

@@ -11,6 +11,7 @@
 #include "KyWaitDlg.h"
 #include "uBusca.h"
 #include "uLayoutPagina.h"
+#include "uLigarCodigo.h"
 #include "uRegistros.h"
 
 TFConsInventarioEstoque::TFConsInventarioEstoque(QWidget* AOwner) : TFBaseAssMap(AOwner)
@@ -36,18 +37,8 @@ TFConsInventarioEstoque::TFConsInventarioEstoque(QWidget* AOwner) : TFBaseAssMap
     const TDateTime hoje = DM->Seccionamento_DataHora().datePart();
     edtDataRegistro_Inicial->setAsDateTime(hoje);
     edtDataRegistro_Final->setAsDateTime(hoje);
-    edtSeccionamento_Codigo->OnValidate = [this](QObject*) {
-        const QString codigo = edtSeccionamento_Codigo->Text().trimmed();
-        edtSeccionamento_Nome->setText(codigo.isEmpty() ? QString() : DM->Seccionamento_Nome(codigo, false));
-    };
-    edtSeccionamento_Codigo->OnButtonClick = [this](QObject*) {
-        TSeccionamento s;
-        if (!GetBusca().Seccionamento(s, true))
-            return;
-        edtSeccionamento_Codigo->setText(s.Codigo);
-        edtSeccionamento_Nome->setText(s.Nome);
-        edtSeccionamento_Codigo->setValidated(true);
-    };
+    LigarCodigo(edtSeccionamento_Codigo, {edtSeccionamento_Nome},
+                {.Procurar = procuraCodigo::Seccionamento(false), .Buscar = buscaCodigo::Seccionamento(true)});
     edtSeccionamento_Codigo->setText(GetSession().GetAsString(QStringLiteral("Seccionamento_Codigo")));
     edtSeccionamento_Nome->setText(GetSession().GetAsString(QStringLiteral("Seccionamento_Nome")));
     edtSeccionamento_Codigo->setValidated(true);

@@ -12,6 +12,7 @@
 #include "RemessaEstoque.h"
 #include "uBusca.h"
 #include "uLayoutPagina.h"
+#include "uLigarCodigo.h"
 #include "uRSClientZeos.h"
 #include "uRegistros.h"
 
@@ -34,41 +35,11 @@ TFConsProdutoSeqNaoUsada::TFConsProdutoSeqNaoUsada(QWidget* AOwner) : TFBaseAssM
                              "edtProduto_Nome", &edtProduto_Nome),
         })});
     // clang-format on
-    edtSeccionamento_Codigo->OnValidate = [this](QObject*) {
-        const QString codigo = edtSeccionamento_Codigo->Text().trimmed();
-        edtSeccionamento_Nome->setText(
-            codigo.isEmpty()
-                ? QString()
-                : KyScalar(DM->Connection, QStringLiteral("SELECT Nome FROM Seccionamento WHERE Codigo = :C"),
-                           {{"C", codigo}})
-                      .toString());
-    };
-    edtSeccionamento_Codigo->OnButtonClick = [this](QObject*) {
-        TSeccionamento s;
-        if (!GetBusca().Seccionamento(s, false))
-            return;
-        edtSeccionamento_Codigo->setText(s.Codigo);
-        edtSeccionamento_Nome->setText(s.Nome);
-        edtSeccionamento_Codigo->setValidated(true);
-    };
-    edtProduto_Codigo->OnValidate = [this](QObject*) {
-        const QString codigo = edtProduto_Codigo->Text().trimmed();
-        edtProduto_Nome->setText(codigo.isEmpty()
-                                     ? QString()
-                                     : KyScalar(DM->Connection,
-                                                QStringLiteral("SELECT Descricao FROM Produto WHERE Codigo = :Codigo"
-                                                               " ORDER BY Id LIMIT 1"),
-                                                {{"Codigo", codigo}})
-                                           .toString());
-    };
-    edtProduto_Codigo->OnButtonClick = [this](QObject*) {
-        TProduto p;
-        if (!GetBusca().Produto(p, QString()))
-            return;
-        edtProduto_Codigo->setText(p.Codigo);
-        edtProduto_Nome->setText(p.Descricao);
-        edtProduto_Codigo->setValidated(true);
-    };
+    LigarCodigo(edtSeccionamento_Codigo, {edtSeccionamento_Nome},
+                {.Consulta = "SELECT Nome FROM Seccionamento WHERE Codigo = :Codigo",
+                 .Buscar = buscaCodigo::Seccionamento(false),
+                 .Conexao = &DM->Connection});
+    LigarCodigo(edtProduto_Codigo, {edtProduto_Nome}, ligacaoCodigo::Produto());
 
     dtsIntervalo = FontePagina(this, "Intervalo", cdsIntervalo, false);
     cdsIntervalo->Criar({{"Produto_Id", ftInteger, 0, nullptr, 0, true},

@@ -7,6 +7,7 @@
 #include "KyStdCtrls.h"
 #include "uBusca.h"
 #include "uLayoutPagina.h"
+#include "uLigarCodigo.h"
 #include "uRSClientZeos.h"
 #include "uRegistros.h"
 
@@ -35,44 +36,18 @@ TFRelTaloesVendidos::TFRelTaloesVendidos(QWidget* AOwner) : TFBaseAssMap(AOwner)
                              "edtAgenciaEmitente_Nome", &edtAgenciaEmitente_Nome),
         })});
     // clang-format on
-    edtEmpresa_Codigo->OnValidate = [this](QObject*) {
-        const QString codigo = edtEmpresa_Codigo->Text().trimmed();
-        edtEmpresa_Nome->setText(codigo.isEmpty() ? QString()
-                                                  : KyScalar(DM->Connection, QStringLiteral(R"(
-            SELECT Pessoa.NomeUsual FROM PessoaEmpresa JOIN Pessoa ON Pessoa.Id = PessoaEmpresa.Pessoa_Id
-             WHERE PessoaEmpresa.Codigo = :Codigo LIMIT 1)"),
-                                                             {{"Codigo", codigo}})
-                                                        .toString());
-    };
-    edtEmpresa_Codigo->OnButtonClick = [this](QObject*) {
-        TEmpresa e;
-        if (!GetBusca().Empresa(e, false))
-            return;
-        edtEmpresa_Codigo->setText(e.Codigo);
-        edtEmpresa_Nome->setText(e.NomeUsual);
-        edtEmpresa_Codigo->setValidated(true);
-    };
-    edtAgenciaEmitente_Codigo->OnValidate = [this](QObject*) {
-        const QString codigo = edtAgenciaEmitente_Codigo->Text().trimmed();
-        edtAgenciaEmitente_Nome->setText(QString());
-        if (codigo.isEmpty())
-            return;
-        const Variant nome = KyScalar(
-            DM->Connection, QStringLiteral("SELECT Nome FROM Seccionamento WHERE Codigo = :C"), {{"C", codigo}});
-        // The message keeps the screen's own spelling.
-        if (nome.isNull())
-            RaiseControlErrorFmt(edtAgenciaEmitente_Codigo->Editor(),
-                                 QStringLiteral("Seccionamento não cadastrado ou indisponivel: %s"), {codigo});
-        edtAgenciaEmitente_Nome->setText(nome.toString());
-    };
-    edtAgenciaEmitente_Codigo->OnButtonClick = [this](QObject*) {
-        TSeccionamento s;
-        if (!GetBusca().Seccionamento(s, false))
-            return;
-        edtAgenciaEmitente_Codigo->setText(s.Codigo);
-        edtAgenciaEmitente_Nome->setText(s.Nome);
-        edtAgenciaEmitente_Codigo->setValidated(true);
-    };
+    LigarCodigo(edtEmpresa_Codigo, {edtEmpresa_Nome},
+                {.Consulta = R"(
+                    SELECT Pessoa.NomeUsual FROM PessoaEmpresa JOIN Pessoa ON Pessoa.Id = PessoaEmpresa.Pessoa_Id
+                     WHERE PessoaEmpresa.Codigo = :Codigo LIMIT 1)",
+                 .Buscar = buscaCodigo::Empresa(),
+                 .Conexao = &DM->Connection});
+    // The message keeps the screen's own spelling.
+    LigarCodigo(edtAgenciaEmitente_Codigo, {edtAgenciaEmitente_Nome},
+                {.Consulta = "SELECT Nome FROM Seccionamento WHERE Codigo = :Codigo",
+                 .Buscar = buscaCodigo::Seccionamento(false),
+                 .Mensagem = "Seccionamento não cadastrado ou indisponivel: %s",
+                 .Conexao = &DM->Connection});
     Assistente->button(K::Finish)->setText(QStringLiteral("&Imprimir"));
     pagMestre->onFinishButtonClick = [this](bool& parar) {
         parar = true;

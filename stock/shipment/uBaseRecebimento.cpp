@@ -11,6 +11,7 @@
 #include "KyZQuery.h"
 #include "uCodigosEstoque.h"
 #include "uLayoutPagina.h"
+#include "uLigarCodigo.h"
 
 TFBaseRecebimento::TFBaseRecebimento(QWidget* AOwner) : TFBaseAssMap(AOwner)
 {
@@ -24,7 +25,7 @@ TFBaseRecebimento::TFBaseRecebimento(QWidget* AOwner) : TFBaseAssMap(AOwner)
                                   .Into = &edtSeccDestino_Codigo},
                                  "edtSeccDestino_Nome", &edtSeccDestino_Nome)});
     // clang-format on
-    LigarSecaoEstoque(edtSeccDestino_Codigo, edtSeccDestino_Nome, true);
+    LigarCodigo(edtSeccDestino_Codigo, {edtSeccDestino_Nome}, ligacaoCodigo::SecaoEstoque(true));
 
     dtsRemessa = new TKyDataSource(nullptr, this);
     dtsRemessa->setObjectName(QStringLiteral("dtsRemessa"));

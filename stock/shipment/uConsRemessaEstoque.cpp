@@ -12,6 +12,7 @@
 #include "uBusca.h"
 #include "uConsultaDlg.h"
 #include "uLayoutPagina.h"
+#include "uLigarCodigo.h"
 #include "uRemessaEstoque.h"
 #include "uCodigosEstoque.h"
 
@@ -31,7 +32,7 @@ TFConsRemessaEstoque::TFConsRemessaEstoque(QWidget* AOwner) : TFBaseConsRemessaE
     setObjectName(QStringLiteral("FConsRemessaEstoque"));
     setWindowTitle(QStringLiteral("Consultar remessas de estoque"));
     const auto secao = [this](TKyComboEdit* codigo, TKyEdit* nome) {
-        LigarSecaoEstoque(codigo, nome, true);
+        LigarCodigo(codigo, {nome}, ligacaoCodigo::SecaoEstoque(true));
         FCodigos.push_back(codigo);
     };
     // clang-format off
@@ -52,7 +53,7 @@ TFConsRemessaEstoque::TFConsRemessaEstoque(QWidget* AOwner) : TFBaseConsRemessaE
         c->setItemIndex(0);
     secao(edtOrigem_Codigo, edtOrigem_Nome);
     secao(edtDestino_Codigo, edtDestino_Nome);
-    LigarProduto(edtProduto_Codigo, edtProduto_Descricao);
+    LigarCodigo(edtProduto_Codigo, {edtProduto_Descricao}, ligacaoCodigo::Produto());
     FCodigos.push_back(edtProduto_Codigo);
     navRemessaItem->OnClick = [this](QObject*) { MostrarItens(SqlItensConsRemessa()); };
     navRemessaDetalhe->OnClick = [this](QObject*) { navRemessaDetalheClick(); };

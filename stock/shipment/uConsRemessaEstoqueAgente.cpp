@@ -33,21 +33,6 @@ bool temRemessa(const TFBaseConsRemessaEstoque& f)
 
 const QString SFuncionario = QStringLiteral("Funcionário não cadastrado ou indisponível: %s");
 
-bool buscarFuncionario(QString& Codigo, QString& Nome)
-{
-    TFuncionario f;
-    if (!GetBusca().Funcionario(f, false, QString()))
-        return false;
-    Codigo = f.Codigo;
-    Nome = f.NomeUsual;
-    return true;
-}
-
-QString nomeFuncionario(const QString& Codigo)
-{
-    return DM->Funcionario_NomeUsual(Codigo, QString());
-}
-
 int funcionarioDoUsuario()
 {
     return estoque::FuncionarioDoUsuario(DM->Connection, GetSession().GetAsString(QStringLiteral("Usuario_Id")).toInt())
@@ -58,22 +43,10 @@ int funcionarioDoUsuario()
 
 TFBaseConsRemessaAgente::TFBaseConsRemessaAgente(QWidget* AOwner) : TFBaseConsRemessaEstoque(AOwner) {}
 
-void TFBaseConsRemessaAgente::LigarCodigo(TKyComboEdit* Codigo, TKyEdit* Nome,
-                                          std::function<QString(const QString&)> NomeDe,
-                                          std::function<bool(QString&, QString&)> Buscar, const QString& Mensagem)
+void TFBaseConsRemessaAgente::LigarParametro(TKyComboEdit* Codigo, TKyEdit* Nome, TKyLigacaoCodigo Ligacao,
+                                             const QString& Mensagem)
 {
-    Codigo->OnValidate = [Codigo, Nome, NomeDe](QObject*) {
-        const QString c = Codigo->Text().trimmed();
-        Nome->setText(c.isEmpty() ? QString() : NomeDe(c));
-    };
-    Codigo->OnButtonClick = [Codigo, Nome, Buscar](QObject*) {
-        QString c, n;
-        if (!Buscar(c, n))
-            return;
-        Codigo->setText(c);
-        Nome->setText(n);
-        Codigo->setValidated(true);
-    };
+    LigarCodigo(Codigo, {Nome}, std::move(Ligacao));
     FCodigos.push_back(Codigo);
     FNomes.emplace_back(Codigo, Nome, Mensagem);
 }
@@ -89,8 +62,7 @@ void TFBaseConsRemessaAgente::VerificarParametros()
 {
     TFBaseConsRemessaEstoque::VerificarParametros();
     for (const auto& [codigo, nome, mensagem] : FNomes)
-        if (!codigo->Text().trimmed().isEmpty() && nome->Text().isEmpty())
-            RaiseControlErrorFmt(codigo->Editor(), mensagem, {codigo->Text().trimmed()});
+        ExigirCadastrado(codigo, nome, mensagem);
     VerificarEstado(Parametros());
 }
 
@@ -140,21 +112,12 @@ TFConsRemessaEstoqueAgente::TFConsRemessaEstoqueAgente(QWidget* AOwner) : TFBase
     // clang-format on
     for (TKyComboBox* c : {cbxConfirmada, cbxEstornada, cbxRecebida})
         c->setItemIndex(0);
-    LigarCodigo(
-        edtAgencia_Codigo, edtAgencia_Nome, [](const QString& c) { return DM->SeccionamentoAgencia_Nome(c, true); },
-        [](QString& c, QString& n) {
-            TSeccionamento s;
-            if (!GetBusca().SeccionamentoAgencia(s, true))
-                return false;
-            c = s.Codigo;
-            n = s.Nome;
-            return true;
-        },
-        QStringLiteral("Agência não cadastrada ou indisponível: %s"));
-    LigarCodigo(edtAgenteOrigem_Codigo, edtAgenteOrigem_Nome, consRemessaAgente::nomeFuncionario,
-                consRemessaAgente::buscarFuncionario, consRemessaAgente::SFuncionario);
-    LigarCodigo(edtAgenteDestino_Codigo, edtAgenteDestino_Nome, consRemessaAgente::nomeFuncionario,
-                consRemessaAgente::buscarFuncionario, consRemessaAgente::SFuncionario);
+    LigarParametro(edtAgencia_Codigo, edtAgencia_Nome, ligacaoCodigo::Agencia(true),
+                   QStringLiteral("Agência não cadastrada ou indisponível: %s"));
+    LigarParametro(edtAgenteOrigem_Codigo, edtAgenteOrigem_Nome, ligacaoCodigo::Funcionario(),
+                   consRemessaAgente::SFuncionario);
+    LigarParametro(edtAgenteDestino_Codigo, edtAgenteDestino_Nome, ligacaoCodigo::Funcionario(),
+                   consRemessaAgente::SFuncionario);
     navRemessaItem->OnClick = [this](QObject*) { MostrarItens(SqlItensConsRemessaAgente()); };
     navRemessaDetalhe->OnClick = [this](QObject*) { navRemessaDetalheClick(); };
 }
@@ -221,20 +184,10 @@ TFConsRemessaEstoqueCob::TFConsRemessaEstoqueCob(QWidget* AOwner) : TFBaseConsRe
     // clang-format on
     for (TKyComboBox* c : {cbxConfirmada, cbxEstornada, cbxRecebida})
         c->setItemIndex(0);
-    const auto estoque = [](QString& c, QString& n) {
-        TSeccionamento s;
-        if (!GetBusca().SeccionamentoEstoque(s, true))
-            return false;
-        c = s.Codigo;
-        n = s.Nome;
-        return true;
-    };
-    const auto nomeEstoque = [](const QString& c) { return DM->SeccionamentoEstoque_Nome(c, true); };
     const QString secao = QStringLiteral("Seccionamento não cadastrado ou indisponível: %s");
-    LigarCodigo(edtOrigem_Codigo, edtOrigem_Nome, nomeEstoque, estoque, secao);
-    LigarCodigo(edtDestino_Codigo, edtDestino_Nome, nomeEstoque, estoque, secao);
-    LigarCodigo(edtCobrador_Codigo, edtCobrador_Nome, consRemessaAgente::nomeFuncionario,
-                consRemessaAgente::buscarFuncionario, consRemessaAgente::SFuncionario);
+    LigarParametro(edtOrigem_Codigo, edtOrigem_Nome, ligacaoCodigo::SecaoEstoque(true), secao);
+    LigarParametro(edtDestino_Codigo, edtDestino_Nome, ligacaoCodigo::SecaoEstoque(true), secao);
+    LigarParametro(edtCobrador_Codigo, edtCobrador_Nome, ligacaoCodigo::Funcionario(), consRemessaAgente::SFuncionario);
     navRemessaItem->OnClick = [this](QObject*) { MostrarItens(SqlItensConsRemessaCob()); };
     navRemessaDetalhe->OnClick = [this](QObject*) { navRemessaDetalheClick(); };
 }

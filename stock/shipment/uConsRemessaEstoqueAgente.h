@@ -8,8 +8,7 @@
 #include "ConsultaRemessaAgente.h"
 #include "uBaseConsRemessaEstoque.h"
 #include "uLayoutPagina.h"
-
-#include <functional>
+#include "uLigarCodigo.h"
 
 class QAction;
 class TKyComboBox;
@@ -27,10 +26,9 @@ public:
     void VerificarParametros() override;
 
 protected:
-    // A code and its name looked up on leaving it, with its search; refused when the name stays
-    // empty with the message.
-    void LigarCodigo(TKyComboEdit* Codigo, TKyEdit* Nome, std::function<QString(const QString&)> NomeDe,
-                     std::function<bool(QString&, QString&)> Buscar, const QString& Mensagem);
+    // A code bound to its name, refused by VerificarParametros with the message when the name stays
+    // empty.
+    void LigarParametro(TKyComboEdit* Codigo, TKyEdit* Nome, TKyLigacaoCodigo Ligacao, const QString& Mensagem);
     void Mostrar(const QString& Sql, const SqlBinds& Binds, const QStringList& Ocultos);
 
 private:

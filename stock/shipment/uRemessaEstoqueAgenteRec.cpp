@@ -12,6 +12,7 @@
 #include "RemessaEstoqueAgente.h"
 #include "uBusca.h"
 #include "uLayoutPagina.h"
+#include "uLigarCodigo.h"
 
 TFBaseRemessaEstoqueAgenteRec::TFBaseRemessaEstoqueAgenteRec(QWidget* AOwner) : TFBaseRemessaEstoqueRec(AOwner)
 {
@@ -82,18 +83,7 @@ TFRemessaEstoqueAgenteRec::TFRemessaEstoqueAgenteRec(QWidget* AOwner) : TFBaseRe
                           .Into = &edtAgenteDestino_Codigo},
                          "edtAgenteDestino_Nome", &edtAgenteDestino_Nome)});
     // clang-format on
-    edtAgenteDestino_Codigo->OnValidate = [this](QObject*) {
-        const QString codigo = edtAgenteDestino_Codigo->Text().trimmed();
-        edtAgenteDestino_Nome->setText(codigo.isEmpty() ? QString() : DM->Funcionario_NomeUsual(codigo, QString()));
-    };
-    edtAgenteDestino_Codigo->OnButtonClick = [this](QObject*) {
-        TFuncionario f;
-        if (!GetBusca().Funcionario(f, false, QString()))
-            return;
-        edtAgenteDestino_Codigo->setText(f.Codigo);
-        edtAgenteDestino_Nome->setText(f.NomeUsual);
-        edtAgenteDestino_Codigo->setValidated(true);
-    };
+    LigarCodigo(edtAgenteDestino_Codigo, {edtAgenteDestino_Nome}, ligacaoCodigo::Funcionario());
 }
 
 void TFRemessaEstoqueAgenteRec::FormCreate()

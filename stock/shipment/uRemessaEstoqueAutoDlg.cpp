@@ -1,3 +1,4 @@
+#include "uLigarCodigo.h"
 #include "uRemessaEstoqueAutoDlg.h"
 
 #include "DataModule.h"
@@ -60,19 +61,8 @@ TFRemessaEstoqueAutoDlg::TFRemessaEstoqueAutoDlg(QWidget* AOwner) : TFBaseAssMap
                              "edtProduto_Descricao", &edtProduto_Descricao),
         })});
     // clang-format on
-    edtEmpresa_Codigo->OnValidate = [this](QObject*) {
-        const QString codigo = edtEmpresa_Codigo->Text().trimmed();
-        edtEmpresa_Nome->setText(codigo.isEmpty() ? QString() : DM->Empresa_NomeUsual(codigo));
-    };
-    edtEmpresa_Codigo->OnButtonClick = [this](QObject*) {
-        TEmpresa e;
-        if (!GetBusca().Empresa(e, false))
-            return;
-        edtEmpresa_Codigo->setText(e.Codigo);
-        edtEmpresa_Nome->setText(e.NomeUsual);
-        edtEmpresa_Codigo->setValidated(true);
-    };
-    LigarProduto(edtProduto_Codigo, edtProduto_Descricao);
+    LigarCodigo(edtEmpresa_Codigo, {edtEmpresa_Nome}, ligacaoCodigo::Empresa());
+    LigarCodigo(edtProduto_Codigo, {edtProduto_Descricao}, ligacaoCodigo::Produto());
 
     dtsItem = FontePagina(this, "Item", cdsItem, false);
     cdsItem->Criar({{"Produto_Id", ftInteger, 0, "Produto_Id", 0},

@@ -1,3 +1,4 @@
+#include "uLigarCodigo.h"
 #include "uRemessaEstoqueRec.h"
 
 #include "DataModule.h"
@@ -34,8 +35,8 @@ TFRemessaEstoqueRec::TFRemessaEstoqueRec(QWidget* AOwner) : TFBaseRemessaEstoque
                       .Source = dtsRemessa, .Into = &edtRemessa_SeccOrigem}),
     }});
     // clang-format on
-    LigarSecaoEstoque(edtSeccOrigem_Codigo, edtSeccOrigem_Nome, false);
-    LigarProduto(edtProduto_Codigo, edtProduto_Descricao);
+    LigarCodigo(edtSeccOrigem_Codigo, {edtSeccOrigem_Nome}, ligacaoCodigo::SecaoEstoque(false));
+    LigarCodigo(edtProduto_Codigo, {edtProduto_Descricao}, ligacaoCodigo::Produto());
     navItemCobrador = BotaoNavegador(navItem, {.Name = "navItemCobrador",
                                                .Caption = "Remessas cobrador",
                                                .Icon = QStyle::SP_FileDialogListView,

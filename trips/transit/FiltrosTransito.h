@@ -1,8 +1,7 @@
 #pragma once
 
-// What the parameter pages of the in-transit and transshipment screens share: the search buttons
-// of their section, line and employee codes, the description a typed code finds, the refusal of a
-// code that found nothing, the three-way "Sim"/"Não" filter, and the section-and-period and trip
+// What the parameter pages of the in-transit and transshipment screens share beside their codes'
+// bindings (LigarCodigo): the three-way "Sim"/"Não" filter, and the section-and-period and trip
 // groups of the two in-transit screens. Each screen keeps the checks that are its own.
 
 #include "KyTypes.h"
@@ -14,20 +13,6 @@ class TKyEdit;
 
 namespace filtrosTransito {
 
-// The search's pick written into the code and its description (the section among every section).
-void BuscarSeccionamento(TKyComboEdit* Codigo, TKyEdit* Nome);
-void BuscarLinha(TKyComboEdit* Codigo, TKyEdit* Descricao);
-void BuscarFuncionario(TKyComboEdit* Codigo, TKyEdit* Nome);
-
-// A typed code shows its description (empty when unknown or blank) and the button searches.
-void LigarSeccionamento(TKyComboEdit* Codigo, TKyEdit* Nome);
-void LigarLinha(TKyComboEdit* Codigo, TKyEdit* Descricao);
-void LigarFuncionario(TKyComboEdit* Codigo, TKyEdit* Nome);
-// The vehicle's plate, a blank for a vehicle without one, so that only an unknown code leaves it empty.
-void LigarVeiculoPlaca(TKyComboEdit* Codigo, TKyEdit* Placa);
-
-// Mensagem with the code, on the code's editor, when a code is typed and its description is empty.
-void ExigirCadastrado(TKyComboEdit* Codigo, const TKyEdit* Descricao, const char* Mensagem);
 // 1 for "Sim", 0 for "Não", -1 for the blank item that filters nothing.
 int SimNao(const TKyComboBox* Combo);
 

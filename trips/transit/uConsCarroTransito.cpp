@@ -18,6 +18,7 @@
 #include "uConfSenhaDlg.h"
 #include "uConsultaDlg.h"
 #include "uLayoutPagina.h"
+#include "uLigarCodigo.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -90,11 +91,11 @@ TFConsCarroTransito::TFConsCarroTransito(QWidget* AOwner) : TFBaseAssMap(AOwner)
     edtViagem_HoraSaida->setToolTip(QStringLiteral("Horário normal"));
 
     // Look-ups of the parameters (the section among every section).
-    LigarSeccionamento(edtSeccionamento_Codigo, edtSeccionamento_Nome);
-    LigarFuncionario(edtMotorista_Codigo, edtMotorista_Nome);
-    LigarFuncionario(edtCobrador_Codigo, edtCobrador_Nome);
-    LigarVeiculoPlaca(edtVeiculo_Codigo, edtVeiculo_Placa);
-    LigarLinha(edtLinha_Codigo, edtLinha_Descricao);
+    LigarCodigo(edtSeccionamento_Codigo, {edtSeccionamento_Nome}, ligacaoCodigo::Seccionamento(false));
+    LigarCodigo(edtMotorista_Codigo, {edtMotorista_Nome}, ligacaoCodigo::Funcionario());
+    LigarCodigo(edtCobrador_Codigo, {edtCobrador_Nome}, ligacaoCodigo::Funcionario());
+    LigarCodigo(edtVeiculo_Codigo, {edtVeiculo_Placa}, ligacaoCodigo::VeiculoPlaca());
+    LigarCodigo(edtLinha_Codigo, {edtLinha_Descricao}, ligacaoCodigo::Linha());
 
     // The result page: the entries, and below them the current entry's details, each edit in
     // Detalhes under the result column it shows.

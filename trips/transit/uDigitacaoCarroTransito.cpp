@@ -11,6 +11,7 @@
 #include "KyWaitDlg.h"
 #include "Principal.h"
 #include "uBusca.h"
+#include "uLigarCodigo.h"
 #include "uLocalizarViagemDlg.h"
 #include "uMsgDadosDlg.h"
 #include "uParametro.h"
@@ -179,38 +180,13 @@ TFDigitacaoCarroTransito::TFDigitacaoCarroTransito(QWidget* AOwner) : TFBaseAssM
         grpPassageiros->setVisible(!Encomenda());
         edtViagem_VizoViagem->setValidated(true);
     };
-    edtSeccionamento_Codigo->OnValidate = [this](QObject*) { edtSeccionamento_CodigoValidate(); };
-    edtSeccionamento_Codigo->OnButtonClick = [this](QObject*) {
-        TSeccionamento s;
-        if (!GetBusca().Seccionamento(s, true))
-            return;
-        edtSeccionamento_Codigo->setText(s.Codigo);
-        edtSeccionamento_Nome->setText(s.Nome);
-        edtSeccionamento_Codigo->setValidated(true);
-    };
+    LigarCodigo(edtSeccionamento_Codigo, {edtSeccionamento_Nome}, ligacaoCodigo::Seccionamento(true));
     for (auto [codigo, nome] : {std::pair{edtResponsavel1_Codigo, edtResponsavel1_Nome},
                                 std::pair{edtResponsavel2_Codigo, edtResponsavel2_Nome}}) {
-        codigo->OnValidate = [codigo, nome](QObject*) {
-            nome->setText(DM->Funcionario_NomeUsual(codigo->Text().trimmed(), QString()));
-        };
-        codigo->OnButtonClick = [codigo, nome](QObject*) {
-            TFuncionario f;
-            if (!GetBusca().Funcionario(f, false, QString()))
-                return;
-            codigo->setText(f.Codigo);
-            nome->setText(f.NomeUsual);
-            codigo->setValidated(true);
-        };
+        LigarCodigo(codigo, {nome}, ligacaoCodigo::Funcionario());
     }
-    edtCarroTransitoMotivo_Id->OnValidate = [this](QObject*) { edtCarroTransitoMotivo_IdValidate(); };
-    edtCarroTransitoMotivo_Id->OnButtonClick = [this](QObject*) {
-        TCarroTransitoMotivo m;
-        if (!GetBusca().CarroTransitoMotivo(m))
-            return;
-        edtCarroTransitoMotivo_Id->setAsInteger(m.Id);
-        edtCarroTransitoMotivo_Descricao->setText(m.Descricao);
-        edtCarroTransitoMotivo_Id->setValidated(true);
-    };
+    LigarCodigo(edtCarroTransitoMotivo_Id, {edtCarroTransitoMotivo_Descricao},
+                ligacaoCodigo::CarroTransitoMotivo("Motivo do atraso não cadastrado ou indisponível: %s"));
 
     Limpar();
 }
@@ -310,26 +286,6 @@ void TFDigitacaoCarroTransito::edtViagem_VizoViagemValidate()
     edtEmpresa->setText(texto("Empresa"));
     edtCategoria->setText(texto("Categoria"));
     grpPassageiros->setVisible(!Encomenda());
-}
-
-void TFDigitacaoCarroTransito::edtSeccionamento_CodigoValidate()
-{
-    edtSeccionamento_Nome->setText(DM->Seccionamento_Nome(edtSeccionamento_Codigo->Text().trimmed(), true));
-}
-
-void TFDigitacaoCarroTransito::edtCarroTransitoMotivo_IdValidate()
-{
-    edtCarroTransitoMotivo_Descricao->setText(QString());
-    const QString cod = edtCarroTransitoMotivo_Id->Text().trimmed();
-    if (cod.isEmpty())
-        return;
-    const Variant d =
-        KyScalar(DM->Connection, QStringLiteral("SELECT Descricao FROM CarroTransitoMotivo WHERE Id = :Id"),
-                 {{"Id", edtCarroTransitoMotivo_Id->AsInteger()}});
-    if (d.isNullOrUnassigned())
-        RaiseControlErrorFmt(edtCarroTransitoMotivo_Id->Editor(),
-                             QStringLiteral("Motivo do atraso não cadastrado ou indisponível: %s"), {Variant(cod)});
-    edtCarroTransitoMotivo_Descricao->setText(d.toString());
 }
 
 void TFDigitacaoCarroTransito::CalcularDesembarque()

@@ -73,8 +73,6 @@ public:
     // Clears the three pages and presets the session's section.
     void Limpar();
     void edtViagem_VizoViagemValidate();
-    void edtSeccionamento_CodigoValidate();
-    void edtCarroTransitoMotivo_IdValidate();
     void CalcularDesembarque();
 
     // The checks and loads of leaving pages 1 and 2, and the Finish; each raises its refusal.

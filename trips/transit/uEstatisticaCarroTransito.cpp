@@ -17,6 +17,7 @@
 #include "uBusca.h"
 #include "uControlesRotulados.h"
 #include "uLayoutPagina.h"
+#include "uLigarCodigo.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -91,9 +92,9 @@ TFEstatisticaCarroTransito::TFEstatisticaCarroTransito(QWidget* AOwner) : TFBase
     }
 
     // Look-ups (the section among every section, not only the user's).
-    LigarSeccionamento(edtSeccionamento_Codigo, edtSeccionamento_Nome);
-    LigarLinha(edtLinha_Codigo, edtLinha_Descricao);
-    LigarVeiculoPlaca(edtVeiculo_Codigo, edtVeiculo_Placa);
+    LigarCodigo(edtSeccionamento_Codigo, {edtSeccionamento_Nome}, ligacaoCodigo::Seccionamento(false));
+    LigarCodigo(edtLinha_Codigo, {edtLinha_Descricao}, ligacaoCodigo::Linha());
+    LigarCodigo(edtVeiculo_Codigo, {edtVeiculo_Placa}, ligacaoCodigo::VeiculoPlaca());
 
     pagResultado = new WizardPage(Assistente);
     pagResultado->setObjectName(QStringLiteral("pagResultado"));

@@ -1,5 +1,6 @@
 #include "uRelCarroTransitoAntigoEstatistico.h"
 
+#include "ConsultaBaldeacao.h"
 #include "DataModule.h"
 #include "FiltrosTransito.h"
 #include "KyControls.h"
@@ -8,29 +9,12 @@
 #include "KyStdCtrls.h"
 #include "RelatoriosTransito.h"
 #include "uBusca.h"
+#include "uLigarCodigo.h"
 #include "uRSClientZeos.h"
 #include "uLayoutPagina.h"
 
-namespace relCarroTransitoTela {
-
-// The name a code's look-up gives, or its refusal: an empty code clears the name.
-void Procurar(TKyComboEdit* Codigo, TKyEdit* Nome, const QString& Sql, const char* Mensagem)
-{
-    Nome->setText(QString());
-    const QString c = Codigo->Text().trimmed();
-    if (c.isEmpty())
-        return;
-    const Variant v = KyScalar(DM->ConnectionLeitura, Sql, {{"Codigo", c}});
-    if (v.isNullOrUnassigned())
-        RaiseControlErrorFmt(Codigo->Editor(), QString::fromUtf8(Mensagem), {Variant(c)});
-    Nome->setText(v.toString());
-}
-
-} // namespace relCarroTransitoTela
-
 TFRelCarroTransitoAntigoEstatistica::TFRelCarroTransitoAntigoEstatistica(QWidget* AOwner) : TFBaseAss(AOwner)
 {
-    using namespace relCarroTransitoTela;
     using K = TKyJvWizardButtonKind;
     setObjectName(QStringLiteral("FRelCarroTransitoAntigoEstatistica"));
     setWindowTitle(QStringLiteral("Relatório"));
@@ -72,43 +56,17 @@ TFRelCarroTransitoAntigoEstatistica::TFRelCarroTransitoAntigoEstatistica(QWidget
     // clang-format on
 
     // Every look-up binds the typed code.
-    edtEmpresa_Codigo->OnValidate = [this](QObject*) {
-        Procurar(edtEmpresa_Codigo, edtEmpresa_Nome, QStringLiteral(R"(
-            SELECT Pessoa.NomeUsual FROM PessoaEmpresa JOIN Pessoa ON Pessoa.Id = PessoaEmpresa.Pessoa_Id
-             WHERE PessoaEmpresa.Codigo = :Codigo LIMIT 1)"),
-                 "Empresa não cadastrada ou indisponível: %s");
-    };
-    edtEmpresa_Codigo->OnButtonClick = [this](QObject*) {
-        TEmpresa e;
-        if (!GetBusca().Empresa(e, false))
-            return;
-        edtEmpresa_Codigo->setText(e.Codigo);
-        edtEmpresa_Nome->setText(e.NomeUsual);
-        edtEmpresa_Codigo->setValidated(true);
-    };
-    edtLinha_Codigo->OnValidate = [this](QObject*) {
-        Procurar(edtLinha_Codigo, edtLinha_Descricao, QStringLiteral(R"(
-            SELECT CONCAT(IFNULL(Origem.Nome, ''), ' x ', IFNULL(Destino.Nome, ''))
-              FROM Linha
-              LEFT JOIN Seccionamento AS Origem ON Origem.Id = Linha.SeccionamentoOrigem_Id
-              LEFT JOIN Seccionamento AS Destino ON Destino.Id = Linha.SeccionamentoDestino_Id
-             WHERE Linha.Codigo = :Codigo LIMIT 1)"),
-                 "Linha não cadastrada ou indisponível: %s");
-    };
-    filtrosTransito::BuscarLinha(edtLinha_Codigo, edtLinha_Descricao);
-    edtAgencia_Codigo->OnValidate = [this](QObject*) {
-        Procurar(edtAgencia_Codigo, edtAgencia_Nome,
-                 QStringLiteral("SELECT Nome FROM Seccionamento WHERE Codigo = :Codigo LIMIT 1"),
-                 "Agência não cadastrada ou indisponível: %s");
-    };
-    edtAgencia_Codigo->OnButtonClick = [this](QObject*) {
-        TSeccionamento s;
-        if (!GetBusca().SeccionamentoAgencia(s, false))
-            return;
-        edtAgencia_Codigo->setText(s.Codigo);
-        edtAgencia_Nome->setText(s.Nome);
-        edtAgencia_Codigo->setValidated(true);
-    };
+    LigarCodigo(edtEmpresa_Codigo, {edtEmpresa_Nome},
+                {.Consulta = R"(
+                    SELECT Pessoa.NomeUsual FROM PessoaEmpresa JOIN Pessoa ON Pessoa.Id = PessoaEmpresa.Pessoa_Id
+                     WHERE PessoaEmpresa.Codigo = :Codigo LIMIT 1)",
+                 .Buscar = buscaCodigo::Empresa(),
+                 .Mensagem = "Empresa não cadastrada ou indisponível: %s"});
+    LigarCodigo(edtLinha_Codigo, {edtLinha_Descricao}, LigacaoLinhaBaldeacao());
+    LigarCodigo(edtAgencia_Codigo, {edtAgencia_Nome},
+                {.Consulta = "SELECT Nome FROM Seccionamento WHERE Codigo = :Codigo LIMIT 1",
+                 .Buscar = buscaCodigo::SeccionamentoAgencia(false),
+                 .Mensagem = "Agência não cadastrada ou indisponível: %s"});
     edtHorario->OnButtonClick = [this](QObject*) { edtHorarioButtonClick(); };
 }
 

@@ -7,6 +7,7 @@
 #include "KyStdCtrls.h"
 #include "RelatoriosTransito.h"
 #include "uBusca.h"
+#include "uLigarCodigo.h"
 #include "uRSClientZeos.h"
 #include "uLayoutPagina.h"
 
@@ -37,37 +38,21 @@ TFRelVeiculoTransitoPeriodo::TFRelVeiculoTransitoPeriodo(QWidget* AOwner) : TFBa
     });
     // clang-format on
 
-    edtVeiculo_Codigo->OnValidate = [this](QObject*) {
-        for (TKyEdit* e : {edtVeiculo_Tipo, edtVeiculo_Placa, edtVeiculo_Empresa})
-            e->setText(QString());
-        const QString c = edtVeiculo_Codigo->Text().trimmed();
-        if (c.isEmpty())
-            return;
-        auto q = KyOpenQuery(DM->ConnectionLeitura, QStringLiteral(R"(
-            SELECT TipoVeiculo.Descricao_Empresa, Veiculo.Placa, Empresa.NomeUsual
-              FROM Veiculo
-              LEFT JOIN TipoVeiculo ON TipoVeiculo.Id = Veiculo.TipoVeiculo_Id
-              LEFT JOIN Pessoa AS Empresa ON Empresa.Id = Veiculo.Pessoa_Id_Empresa
-             WHERE Veiculo.Codigo = :Codigo
-             LIMIT 1)"),
-                             {{"Codigo", c}});
-        if (q->IsEmpty())
-            RaiseControlErrorFmt(edtVeiculo_Codigo->Editor(),
-                                 QStringLiteral("Veículo não cadastrado ou indisponível: %s"), {Variant(c)});
-        edtVeiculo_Tipo->setText(q->FieldByName("Descricao_Empresa").AsString());
-        edtVeiculo_Placa->setText(q->FieldByName("Placa").AsString());
-        edtVeiculo_Empresa->setText(q->FieldByName("NomeUsual").AsString());
-    };
-    edtVeiculo_Codigo->OnButtonClick = [this](QObject*) {
-        TVeiculo v;
-        if (!GetBusca().Veiculo(v, QString(), false))
-            return;
-        edtVeiculo_Codigo->setText(v.Codigo);
-        edtVeiculo_Tipo->setText(v.TipoVeiculo);
-        edtVeiculo_Placa->setText(v.Placa);
-        edtVeiculo_Empresa->setText(v.Empresa_NomeUsual);
-        edtVeiculo_Codigo->setValidated(true);
-    };
+    LigarCodigo(edtVeiculo_Codigo, {edtVeiculo_Tipo, edtVeiculo_Placa, edtVeiculo_Empresa},
+                {.Consulta = R"(
+                    SELECT TipoVeiculo.Descricao_Empresa, Veiculo.Placa, Empresa.NomeUsual
+                      FROM Veiculo
+                      LEFT JOIN TipoVeiculo ON TipoVeiculo.Id = Veiculo.TipoVeiculo_Id
+                      LEFT JOIN Pessoa AS Empresa ON Empresa.Id = Veiculo.Pessoa_Id_Empresa
+                     WHERE Veiculo.Codigo = :Codigo
+                     LIMIT 1)",
+                 .Buscar = []() -> std::optional<TKyEscolhaCodigo> {
+                     TVeiculo v;
+                     if (!GetBusca().Veiculo(v, QString(), false))
+                         return std::nullopt;
+                     return TKyEscolhaCodigo{v.Codigo, {v.TipoVeiculo, v.Placa, v.Empresa_NomeUsual}};
+                 },
+                 .Mensagem = "Veículo não cadastrado ou indisponível: %s"});
 }
 
 void TFRelVeiculoTransitoPeriodo::Imprimir()

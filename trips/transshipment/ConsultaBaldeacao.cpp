@@ -204,27 +204,6 @@ void SeccionamentoBaldeacaoPorCodigo(TKyClientDataSet& Lista, SqlConnection& Con
         Lista.ForceValue(QString::fromLatin1(f), q->FieldByName(f).AsString().left(Lista.FieldByName(f).Size()));
 }
 
-QString DescricaoLinhaBaldeacao(SqlConnection& Conexao, const QString& Linha_Codigo)
-{
-    if (Linha_Codigo.trimmed().isEmpty())
-        return QString();
-    return KyScalar(Conexao, QStringLiteral(R"(
-        SELECT CONCAT(IFNULL(Origem.Nome, ''), ' x ', IFNULL(Destino.Nome, ''))
-          FROM Linha
-          LEFT JOIN Seccionamento AS Origem ON Origem.Id = Linha.SeccionamentoOrigem_Id
-          LEFT JOIN Seccionamento AS Destino ON Destino.Id = Linha.SeccionamentoDestino_Id
-         WHERE Linha.Codigo = :Codigo
-         LIMIT 1)"),
-                    {{"Codigo", Linha_Codigo.trimmed()}})
-        .toString();
-}
-
-Variant DescricaoMotivoAtivo(SqlConnection& Conexao, int MotivoBaldeacao_Id)
-{
-    return KyScalar(Conexao, QStringLiteral("SELECT Descricao FROM MotivoBaldeacao WHERE Id = :Id AND Ativo = 1"),
-                    {{"Id", MotivoBaldeacao_Id}});
-}
-
 TKyLigacaoCodigo LigacaoVeiculoBaldeacao()
 {
     return {.Consulta = R"(

@@ -47,11 +47,6 @@ void PrepararSeccionamentosBaldeacao(TKyClientDataSet& Lista);
 // code empties the row; an unknown one raises "Seccionamento não cadastrado ou indisponível: %s".
 void SeccionamentoBaldeacaoPorCodigo(TKyClientDataSet& Lista, SqlConnection& Conexao, const QString& Codigo);
 
-// The line's description (origin " x " destination) by its code; empty when none.
-QString DescricaoLinhaBaldeacao(SqlConnection& Conexao, const QString& Linha_Codigo);
-// The description of an active reason by id; null when none is active with that id.
-Variant DescricaoMotivoAtivo(SqlConnection& Conexao, int MotivoBaldeacao_Id);
-
 // The codes of the transshipment parameters, each refused with its message when unknown: a
 // vehicle (its plate, its company's usual name, its id), a line (its description), a reason by
 // id (its description; among the active ones with SoAtivos, while the search lists only those).

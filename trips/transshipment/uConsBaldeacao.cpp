@@ -16,6 +16,7 @@
 #include "KywwDBNavigator.h"
 #include "ListaAgencias.h"
 #include "uBusca.h"
+#include "uLigarCodigo.h"
 #include "uLocalizarViagemDlg.h"
 #include "uRSClientZeos.h"
 #include "uLayoutPagina.h"
@@ -125,63 +126,10 @@ void TFConsBaldeacao::MontarParametros()
     // clang-format on
 
     // Look-ups: each when its edit is validated; an empty edit clears its companions.
-    edtVeiculo_Codigo->OnValidate = [this](QObject*) {
-        edtVeiculo_Placa->setText(QString());
-        edtVeiculo_Empresa->setText(QString());
-        const QString codigo = edtVeiculo_Codigo->Text().trimmed();
-        if (codigo.isEmpty())
-            return;
-        auto q = KyOpenQuery(DM->ConnectionLeitura, QStringLiteral(R"(
-            SELECT Veiculo.Placa, Empresa.NomeUsual
-              FROM Veiculo
-              LEFT JOIN Pessoa AS Empresa ON Empresa.Id = Veiculo.Pessoa_Id_Empresa
-             WHERE Veiculo.Codigo = :Codigo
-             LIMIT 1)"),
-                             {{"Codigo", codigo}});
-        if (q->IsEmpty())
-            RaiseControlErrorFmt(edtVeiculo_Codigo->Editor(),
-                                 QStringLiteral("Veículo não cadastrado ou indisponível: %s"), {Variant(codigo)});
-        edtVeiculo_Placa->setText(q->FieldByName("Placa").AsString());
-        edtVeiculo_Empresa->setText(q->FieldByName("NomeUsual").AsString());
-    };
-    edtVeiculo_Codigo->OnButtonClick = [this](QObject*) {
-        TVeiculo v;
-        if (!GetBusca().Veiculo(v, QString(), false))
-            return;
-        edtVeiculo_Codigo->setText(v.Codigo);
-        edtVeiculo_Placa->setText(v.Placa);
-        edtVeiculo_Empresa->setText(v.Empresa_NomeUsual);
-        edtVeiculo_Codigo->setValidated(true);
-    };
-    edtLinha_Codigo->OnValidate = [this](QObject*) {
-        const QString codigo = edtLinha_Codigo->Text().trimmed();
-        edtLinha_Descricao->setText(DescricaoLinhaBaldeacao(DM->ConnectionLeitura, codigo));
-        if (!codigo.isEmpty() && edtLinha_Descricao->Text().isEmpty())
-            RaiseControlErrorFmt(edtLinha_Codigo->Editor(), QStringLiteral("Linha não cadastrada ou indisponível: %s"),
-                                 {Variant(codigo)});
-    };
-    BuscarLinha(edtLinha_Codigo, edtLinha_Descricao);
-    edtMotivoBaldeacao_Id->OnValidate = [this](QObject*) {
-        edtMotivoBaldeacao_Descricao->setText(QString());
-        if (edtMotivoBaldeacao_Id->IsNull())
-            return;
-        const int id = edtMotivoBaldeacao_Id->AsInteger();
-        const Variant d = DescricaoMotivoAtivo(DM->ConnectionLeitura, id);
-        if (d.isNullOrUnassigned())
-            RaiseControlErrorFmt(edtMotivoBaldeacao_Id->Editor(),
-                                 QStringLiteral("Motivo da baldeação não cadastrado ou indisponível: %d"),
-                                 {Variant(id)});
-        edtMotivoBaldeacao_Descricao->setText(d.toString());
-    };
-    edtMotivoBaldeacao_Id->OnButtonClick = [this](QObject*) {
-        TMotivoBaldeacao m;
-        if (!GetBusca().MotivoBaldeacao(m, false))
-            return;
-        edtMotivoBaldeacao_Id->setAsInteger(m.Id);
-        edtMotivoBaldeacao_Descricao->setText(m.Descricao);
-        edtMotivoBaldeacao_Id->setValidated(true);
-    };
-    LigarFuncionario(edtMotorista_Codigo, edtMotorista_Nome);
+    LigarCodigo(edtVeiculo_Codigo, {edtVeiculo_Placa, edtVeiculo_Empresa}, LigacaoVeiculoBaldeacao());
+    LigarCodigo(edtLinha_Codigo, {edtLinha_Descricao}, LigacaoLinhaBaldeacao());
+    LigarCodigo(edtMotivoBaldeacao_Id, {edtMotivoBaldeacao_Descricao}, LigacaoMotivoBaldeacao(true));
+    LigarCodigo(edtMotorista_Codigo, {edtMotorista_Nome}, ligacaoCodigo::Funcionario());
     edtHorario->OnButtonClick = [this](QObject*) { edtHorarioButtonClick(); };
 }
 

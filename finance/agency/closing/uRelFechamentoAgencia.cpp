@@ -22,6 +22,7 @@
 #include "uExtratoComissao.h"
 #include "uLancarPagamentoBoleto.h"
 #include "uLayoutPagina.h"
+#include "uLigarCodigo.h"
 #include "uRegistros.h"
 
 #include <QFileInfo>
@@ -40,16 +41,13 @@ TFRelFechamentoAgencia::TFRelFechamentoAgencia(QWidget* AOwner, TDateTime Hoje) 
     setObjectName(QStringLiteral("FRelFechamentoAgencia"));
     setWindowTitle(QStringLiteral("Relatório fechamento agência"));
     resize(860, 560);
-    const auto evento = [](auto acao) { return [acao](QObject*) { acao(); }; };
     const Variant ontem(Hoje.datePart().addDays(-1));
     // clang-format off
     MontarPagina(this, {.Name = "pagMestre", .Title = "Parâmetros",
         .Subtitle = "Informe os parâmetros desejados e clique em Avançar.",
         .VisibleButtons = {K::Next, K::Cancel}, .EnabledButtons = {K::Next, K::Cancel},
         .Rows = JuntarLinhas({
-            LinhasCodigoNome({.Name = "edtEmpresa_Codigo", .Caption = "Empresa", .Width = 8,
-                              .OnButtonClick = evento([this] { edtEmpresa_CodigoButtonClick(); }), .StrZero = 5,
-                              .OnValidate = evento([this] { edtEmpresa_CodigoValidate(); }),
+            LinhasCodigoNome({.Name = "edtEmpresa_Codigo", .Caption = "Empresa", .Width = 8, .StrZero = 5,
                               .Into = &edtEmpresa_Codigo},
                              "edtEmpresa_Nome", &edtEmpresa_Nome),
             {{.Kind = ckDatePicker, .Name = "edtDataInicial", .Caption = "Data inicial", .Width = 12,
@@ -58,6 +56,11 @@ TFRelFechamentoAgencia::TFRelFechamentoAgencia(QWidget* AOwner, TDateTime Hoje) 
               .Default = ontem, .Into = &edtDataFinal}},
         })});
     // clang-format on
+    TKyLigacaoCodigo empresa = ligacaoCodigo::Empresa();
+    empresa.Achado = [this](const QStringList& c) {
+        FEmpresa_Id = c.isEmpty() ? 0 : DM->Empresa_Id(edtEmpresa_Codigo->Text().trimmed());
+    };
+    LigarCodigo(edtEmpresa_Codigo, {edtEmpresa_Nome}, std::move(empresa));
     dtsDados = new TKyDataSource(nullptr, this);
     dtsDados->setObjectName(QStringLiteral("dtsDados"));
     dtsDados->setAutoEdit(false);
@@ -110,24 +113,6 @@ TFRelFechamentoAgencia::TFRelFechamentoAgencia(QWidget* AOwner, TDateTime Hoje) 
 }
 
 TFRelFechamentoAgencia::~TFRelFechamentoAgencia() = default;
-
-void TFRelFechamentoAgencia::edtEmpresa_CodigoButtonClick()
-{
-    TEmpresa e;
-    if (!GetBusca().Empresa(e, false))
-        return;
-    FEmpresa_Id = e.Id;
-    edtEmpresa_Codigo->setText(e.Codigo);
-    edtEmpresa_Nome->setText(e.NomeUsual);
-    edtEmpresa_Codigo->setValidated(true);
-}
-
-void TFRelFechamentoAgencia::edtEmpresa_CodigoValidate()
-{
-    const QString codigo = edtEmpresa_Codigo->Text().trimmed();
-    edtEmpresa_Nome->setText(codigo.isEmpty() ? QString() : DM->Empresa_NomeUsual(codigo));
-    FEmpresa_Id = codigo.isEmpty() ? 0 : DM->Empresa_Id(codigo);
-}
 
 void TFRelFechamentoAgencia::ValidarParametros()
 {

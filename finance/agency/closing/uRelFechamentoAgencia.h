@@ -48,8 +48,6 @@ public:
     int Empresa_Id() const { return FEmpresa_Id; }
 
     void AssistenteActivePageChanging(WizardPage*& ToPage) override;
-    void edtEmpresa_CodigoButtonClick();
-    void edtEmpresa_CodigoValidate();
     void ValidarParametros();
     void Consultar();
     void AtualizarAcoes();

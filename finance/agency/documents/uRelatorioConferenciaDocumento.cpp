@@ -17,6 +17,7 @@
 #include "uBusca.h"
 #include "uDemoMovimentoFinanceiro.h"
 #include "uLayoutPagina.h"
+#include "uLigarCodigo.h"
 #include "uPaginaAgencias.h"
 #include "uPaginaEmpresas.h"
 #include "uParametro.h"
@@ -60,40 +61,16 @@ TfrmRelatorioConferenciaDocumento::TfrmRelatorioConferenciaDocumento(QWidget* AO
     setObjectName(QStringLiteral("frmRelatorioConferenciaDocumento"));
     setWindowTitle(QStringLiteral("Conferência de documentos"));
     resize(800, 560);
-    const auto evento = [](auto acao) { return [acao](QObject*) { acao(); }; };
     const Variant hoje(Hoje.datePart());
     // clang-format off
     MontarPagina(this, {.Name = "pagMestre", .Title = "Parâmetros",
         .Subtitle = "Informe os parâmetros e clique em \"Avançar\"",
         .Rows = JuntarLinhas({
             LinhasCodigoNome({.Name = "edtEmpresa_Codigo", .Caption = "Empresa", .Width = 8,
-                              .OnButtonClick = evento([this] {
-                                  TEmpresa e;
-                                  if (!GetBusca().Empresa(e, false))
-                                      return;
-                                  edtEmpresa_Codigo->setText(e.Codigo);
-                                  edtEmpresa_Nome->setText(e.NomeUsual);
-                                  edtEmpresa_Codigo->setValidated(true);
-                              }), .StrZero = 5,
-                              .OnValidate = evento([this] {
-                                  const QString codigo = edtEmpresa_Codigo->Text().trimmed();
-                                  edtEmpresa_Nome->setText(codigo.isEmpty() ? QString() : DM->Empresa_NomeUsual(codigo));
-                              }),
+                              .StrZero = 5,
                               .Into = &edtEmpresa_Codigo},
                              "edtEmpresa_Nome", &edtEmpresa_Nome),
-            LinhasCodigoNome({.Name = "edtAgencia_Codigo", .Caption = "Agência", .Width = 8,
-                              .OnButtonClick = evento([this] {
-                                  TSeccionamento s;
-                                  if (!GetBusca().Seccionamento(s, true))
-                                      return;
-                                  edtAgencia_Codigo->setText(s.Codigo);
-                                  edtAgencia_Nome->setText(s.Nome);
-                                  edtAgencia_Codigo->setValidated(true);
-                              }), .StrZero = 4,
-                              .OnValidate = evento([this] {
-                                  edtAgencia_Nome->setText(
-                                      DM->Seccionamento_Nome(CodigoSeccionamento(edtAgencia_Codigo->Text()), true));
-                              }),
+            LinhasCodigoNome({.Name = "edtAgencia_Codigo", .Caption = "Agência", .Width = 8, .StrZero = 4,
                               .Into = &edtAgencia_Codigo},
                              "edtAgencia_Nome", &edtAgencia_Nome),
             LinhasPeriodo({.Kind = ckDatePicker, .Name = "edtDataInicial", .Width = 12, .Default = hoje,
@@ -102,6 +79,8 @@ TfrmRelatorioConferenciaDocumento::TfrmRelatorioConferenciaDocumento(QWidget* AO
                            .Into = &edtDataFinal}),
         })});
     // clang-format on
+    LigarCodigo(edtAgencia_Codigo, {edtAgencia_Nome}, ligacaoCodigo::Seccionamento(true));
+    LigarCodigo(edtEmpresa_Codigo, {edtEmpresa_Nome}, ligacaoCodigo::Empresa());
 
     FEmpresas = new TPaginaEmpresas(this, {.Lista = "cdsEmpresaEmtente",
                                            .Fonte = "dtsEmpresaEmtente",

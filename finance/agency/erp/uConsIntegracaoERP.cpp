@@ -16,6 +16,7 @@
 #include "KywwDBDateTimePicker.h"
 #include "uBusca.h"
 #include "uLayoutPagina.h"
+#include "uLigarCodigo.h"
 #include "uPaginaAgencias.h"
 
 #include <QAction>
@@ -102,9 +103,7 @@ TFConsIntegracaoERP::TFConsIntegracaoERP(QWidget* AOwner, TDateTime Hoje) : TFBa
             {{.Kind = ckRadioGroup, .Name = "rgpTipoIntegracao", .Caption = "Tipo da Integração",
               .Items = {"Voucher", "Cartões"}, .Default = 0, .Columns = 2,
               .OnChange = evento([this] { SelecionarTipo(); }), .Into = &rgpTipoIntegracao}},
-            LinhasCodigoNome({.Name = "edtEmpresa_Codigo", .Caption = "Empresa", .Width = 8,
-                              .OnButtonClick = evento([this] { edtEmpresa_CodigoButtonClick(); }), .StrZero = 5,
-                              .OnValidate = evento([this] { edtEmpresa_CodigoValidate(); }),
+            LinhasCodigoNome({.Name = "edtEmpresa_Codigo", .Caption = "Empresa", .Width = 8, .StrZero = 5,
                               .Into = &edtEmpresa_Codigo},
                              "edtEmpresa_Nome", &edtEmpresa_Nome),
             LinhasPeriodo({.Kind = ckDatePicker, .Name = "edtDataInicial", .Width = 12, .Default = ontem,
@@ -113,6 +112,11 @@ TFConsIntegracaoERP::TFConsIntegracaoERP(QWidget* AOwner, TDateTime Hoje) : TFBa
                            .Into = &edtDataFinal}),
         })});
     // clang-format on
+    TKyLigacaoCodigo empresa = ligacaoCodigo::Empresa();
+    empresa.Achado = [this](const QStringList& c) {
+        FEmpresa_Id = c.isEmpty() ? 0 : DM->Empresa_Id(edtEmpresa_Codigo->Text().trimmed());
+    };
+    LigarCodigo(edtEmpresa_Codigo, {edtEmpresa_Nome}, std::move(empresa));
     FAgencias = new TPaginaAgencias(this);
     pagAgencias = FAgencias->pagAgencias;
     criarResultados();
@@ -401,24 +405,6 @@ void TFConsIntegracaoERP::AssistenteActivePageChanging(WizardPage*& ToPage)
         carregar(dtsSituacao, nullptr, cdsSituacao, nullptr, &TFConsIntegracaoERP::ConsultarSituacao);
     else if (daPagina == pagMestre)
         ValidarParametros();
-}
-
-void TFConsIntegracaoERP::edtEmpresa_CodigoButtonClick()
-{
-    TEmpresa e;
-    if (!GetBusca().Empresa(e, false))
-        return;
-    edtEmpresa_Codigo->setText(e.Codigo);
-    edtEmpresa_Nome->setText(e.NomeUsual);
-    FEmpresa_Id = e.Id;
-    edtEmpresa_Codigo->setValidated(true);
-}
-
-void TFConsIntegracaoERP::edtEmpresa_CodigoValidate()
-{
-    const QString codigo = edtEmpresa_Codigo->Text().trimmed();
-    FEmpresa_Id = codigo.isEmpty() ? 0 : DM->Empresa_Id(codigo);
-    edtEmpresa_Nome->setText(codigo.isEmpty() ? QString() : DM->Empresa_NomeUsual(codigo));
 }
 
 TFConsIntegracaoERP* ExibirConsIntegracaoERP()

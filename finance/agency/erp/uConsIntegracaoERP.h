@@ -83,9 +83,6 @@ public:
     void ReprocessarTodos();
     void AssistenteActivePageChanging(WizardPage*& ToPage) override;
 
-    void edtEmpresa_CodigoButtonClick();
-    void edtEmpresa_CodigoValidate();
-
 private:
     void criarResultados();
     void prepararSituacao();

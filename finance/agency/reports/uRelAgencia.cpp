@@ -135,12 +135,7 @@ void TFRelAgencia::MontarFechamento()
         })});
     // clang-format on
     LigarCodigo(edtFechaCaixa_AgenciaCodigo, {edtFechaCaixa_AgenciaNome}, LigacaoAgencia());
-    LigarCodigo(edtFechaCaixa_OperadorCodigo, {edtFechaCaixa_OperadorNome},
-                {.Procurar = [](const Variant& c) -> std::optional<QStringList> {
-                     const QString nome = DM->Funcionario_NomeUsual(QString(), c.toString());
-                     return nome.isEmpty() ? std::nullopt : std::optional<QStringList>(QStringList{nome});
-                 },
-                 .Buscar = buscaCodigo::FuncionarioZVD()});
+    LigarCodigo(edtFechaCaixa_OperadorCodigo, {edtFechaCaixa_OperadorNome}, ligacaoCodigo::FuncionarioZVD());
     FEventos.Ligar(pagMestre->onFinishButtonClick, [this](bool&) { pagMestreFinishButtonClick(); });
 }
 

@@ -18,6 +18,7 @@
 #include "uBusca.h"
 #include "uDetalhePassagem.h"
 #include "uLayoutPagina.h"
+#include "uLigarCodigo.h"
 #include "uPaginaAgencias.h"
 #include "ResumoMovimento.h"
 #include "uMsgDadosDlg.h"
@@ -83,25 +84,18 @@ TFDemoMovimentoFinanceiro::TFDemoMovimentoFinanceiro(QWidget* AOwner, TDateTime 
 
 void TFDemoMovimentoFinanceiro::criarParametros(TDateTime Hoje)
 {
-    const auto evento = [](auto acao) { return [acao](QObject*) { acao(); }; };
     const Variant hoje(Hoje.datePart());
     // clang-format off
     MontarPagina(this, {.Name = "pagMestre", .Title = "Parâmetros",
         .Subtitle = "Informe os parâmetros e clique em Avançar para gerar o demonstrativo.",
         .Rows = JuntarLinhas({
-            LinhasCodigoNome({.Name = "edtEmpresa_Codigo", .Caption = "Empresa", .Width = 8,
-                              .OnButtonClick = evento([this] { edtEmpresa_CodigoButtonClick(); }), .StrZero = 5,
-                              .OnValidate = evento([this] { edtEmpresa_CodigoValidate(); }),
+            LinhasCodigoNome({.Name = "edtEmpresa_Codigo", .Caption = "Empresa", .Width = 8, .StrZero = 5,
                               .Into = &edtEmpresa_Codigo},
                              "edtEmpresa_Nome", &edtEmpresa_Nome),
-            LinhasCodigoNome({.Name = "edtAgencia_Codigo", .Caption = "Agência", .Width = 8,
-                              .OnButtonClick = evento([this] { edtAgencia_CodigoButtonClick(); }), .StrZero = 4,
-                              .OnValidate = evento([this] { edtAgencia_CodigoValidate(); }),
+            LinhasCodigoNome({.Name = "edtAgencia_Codigo", .Caption = "Agência", .Width = 8, .StrZero = 4,
                               .Into = &edtAgencia_Codigo},
                              "edtAgencia_Nome", &edtAgencia_Nome),
-            LinhasCodigoNome({.Name = "edtUF_Sigla", .Caption = "UF", .Width = 8,
-                              .OnButtonClick = evento([this] { edtUF_SiglaButtonClick(); }), .CharCase = ecUpperCase,
-                              .OnValidate = evento([this] { edtUF_SiglaValidate(); }), .Into = &edtUF_Sigla},
+            LinhasCodigoNome({.Name = "edtUF_Sigla", .Caption = "UF", .Width = 8, .CharCase = ecUpperCase, .Into = &edtUF_Sigla},
                              "edtUF_Nome", &edtUF_Nome),
             LinhasPeriodo({.Kind = ckDatePicker, .Name = "edtDataInicial", .Width = 12, .Default = hoje,
                            .Into = &edtDataInicial},
@@ -112,6 +106,9 @@ void TFDemoMovimentoFinanceiro::criarParametros(TDateTime Hoje)
               .Into = &cbxTipoMovimento}},
         })});
     // clang-format on
+    LigarCodigo(edtEmpresa_Codigo, {edtEmpresa_Nome}, ligacaoCodigo::Empresa());
+    LigarCodigo(edtAgencia_Codigo, {edtAgencia_Nome}, ligacaoCodigo::Seccionamento(true));
+    LigarCodigo(edtUF_Sigla, {nullptr, edtUF_Nome}, ligacaoCodigo::UF());
 }
 
 void TFDemoMovimentoFinanceiro::criarResultados()
@@ -496,60 +493,6 @@ void TFDemoMovimentoFinanceiro::navResumoResumoClick()
 void TFDemoMovimentoFinanceiro::navAgrupadoDetalhesClick()
 {
     AbrirDetalhePassagemDaLinha(*cdsAgrupado);
-}
-
-// ---- The parameters' look-ups
-
-void TFDemoMovimentoFinanceiro::edtEmpresa_CodigoButtonClick()
-{
-    TEmpresa e;
-    if (!GetBusca().Empresa(e, false))
-        return;
-    edtEmpresa_Codigo->setText(e.Codigo);
-    edtEmpresa_Nome->setText(e.NomeUsual);
-    edtEmpresa_Codigo->setValidated(true);
-}
-
-void TFDemoMovimentoFinanceiro::edtEmpresa_CodigoValidate()
-{
-    const QString codigo = edtEmpresa_Codigo->Text().trimmed();
-    edtEmpresa_Nome->setText(codigo.isEmpty() ? QString() : DM->Empresa_NomeUsual(codigo));
-}
-
-void TFDemoMovimentoFinanceiro::edtAgencia_CodigoButtonClick()
-{
-    TSeccionamento s;
-    if (!GetBusca().Seccionamento(s, true))
-        return;
-    edtAgencia_Codigo->setText(s.Codigo);
-    edtAgencia_Nome->setText(s.Nome);
-    edtAgencia_Codigo->setValidated(true);
-}
-
-void TFDemoMovimentoFinanceiro::edtAgencia_CodigoValidate()
-{
-    edtAgencia_Nome->setText(DM->Seccionamento_Nome(CodigoSeccionamento(edtAgencia_Codigo->Text()), true));
-}
-
-void TFDemoMovimentoFinanceiro::edtUF_SiglaButtonClick()
-{
-    TUF uf;
-    if (!GetBusca().UF(uf))
-        return;
-    edtUF_Sigla->setText(uf.Sigla);
-    edtUF_Nome->setText(uf.Nome);
-    edtUF_Sigla->setValidated(true);
-}
-
-void TFDemoMovimentoFinanceiro::edtUF_SiglaValidate()
-{
-    const QString sigla = edtUF_Sigla->Text().trimmed();
-    edtUF_Nome->setText(sigla.isEmpty() ? QString()
-                                        : KyScalar(DM->Connection,
-                                                   QStringLiteral("SELECT Nome FROM UF WHERE Sigla = :S"
-                                                                  " ORDER BY Id LIMIT 1"),
-                                                   {{"S", sigla}})
-                                              .toString());
 }
 
 void TFDemoMovimentoFinanceiro::navVoucherDetalhesClick()

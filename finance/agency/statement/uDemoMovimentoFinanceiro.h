@@ -134,12 +134,6 @@ public:
     void navAgrupadoDetalhesClick();
     void AssistenteActivePageChanging(WizardPage*& ToPage) override;
 
-    void edtEmpresa_CodigoButtonClick();
-    void edtEmpresa_CodigoValidate();
-    void edtAgencia_CodigoButtonClick();
-    void edtAgencia_CodigoValidate();
-    void edtUF_SiglaButtonClick();
-    void edtUF_SiglaValidate();
     void navVoucherDetalhesClick();
     void navReembolsoDetalhesClick();
 

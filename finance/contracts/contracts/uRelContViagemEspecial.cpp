@@ -9,6 +9,7 @@
 #include "KyStdCtrls.h"
 #include "KywwDBDateTimePicker.h"
 #include "uBusca.h"
+#include "uLigarCodigo.h"
 
 namespace relContViagem {
 
@@ -31,38 +32,23 @@ TFRelContViagemEspecial::TFRelContViagemEspecial(QWidget* AOwner) : TFRelFaturaB
               .Items = {"Aprovados", "Cancelados", "Finalizados", "Pendentes", "Todos"}, .Default = 0, .Columns = 3,
               .Into = &rgpSituacao},
              {.Kind = ckComboEdit, .Name = "edtResponsavel_Codigo", .Caption = "Responsável", .Width = 8,
-              .OnButtonClick = [this](QObject*) {
-                  TSeccionamento s;
-                  if (GetBusca().Seccionamento(s, true)) {
-                      edtResponsavel_Codigo->setText(s.Codigo);
-                      edtResponsavel_Nome->setText(s.Nome);
-                  }
-              },
-              .StrZero = 4, .OnValidate = [this](QObject*) {
-                  const QString c = edtResponsavel_Codigo->Text().trimmed();
-                  edtResponsavel_Nome->setText(c.isEmpty() ? QString() : DM->Seccionamento_Nome(c, true));
-              }, .Into = &edtResponsavel_Codigo},
+              .StrZero = 4, .Into = &edtResponsavel_Codigo},
              LinhaLeitura({.Name = "edtResponsavel_Nome", .Beside = true, .Into = &edtResponsavel_Nome}),
              {.Kind = ckComboEdit, .Name = "edtGrupo_Id", .Caption = "Grupo", .Width = 8,
-              .OnButtonClick = [this](QObject*) {
-                  TGrupoSeccionamento g;
-                  if (GetBusca().GrupoSeccionamento(g)) {
-                      edtGrupo_Id->setText(QString::number(g.Id));
-                      edtGrupo_Descricao->setText(g.Descricao);
-                  }
-              },
-              .DataType = dtInteger, .OnValidate = [this](QObject*) {
-                  const QString t = edtGrupo_Id->Text().trimmed();
-                  edtGrupo_Descricao->setText(
-                      t.isEmpty() ? QString()
-                                  : KyScalar(DM->Connection,
-                                             QStringLiteral("SELECT Descricao FROM GrupoSeccionamento WHERE Id = :Id"),
-                                             {{"Id", t.toInt()}})
-                                        .toString());
-              }, .Into = &edtGrupo_Id},
+              .DataType = dtInteger, .Into = &edtGrupo_Id},
              LinhaLeitura({.Name = "edtGrupo_Descricao", .Beside = true, .Into = &edtGrupo_Descricao})},
         })});
     // clang-format on
+    LigarCodigo(edtResponsavel_Codigo, {edtResponsavel_Nome}, ligacaoCodigo::Seccionamento(true));
+    LigarCodigo(edtGrupo_Id, {edtGrupo_Descricao},
+                {.Consulta = "SELECT Descricao FROM GrupoSeccionamento WHERE Id = :Codigo",
+                 .Buscar = []() -> std::optional<TKyEscolhaCodigo> {
+                     TGrupoSeccionamento g;
+                     if (!GetBusca().GrupoSeccionamento(g))
+                         return std::nullopt;
+                     return TKyEscolhaCodigo{g.Id, {g.Descricao}};
+                 },
+                 .Conexao = &DM->Connection});
     Concluir("&Imprimir");
 }
 

@@ -17,12 +17,12 @@
 #include "Requisicoes.h"
 #include "uBusca.h"
 #include "uLayoutPagina.h"
+#include "uLigarCodigo.h"
 #include "uRSClientZeos.h"
 
 namespace consFaturaDlg {
 
 const QString SSelecao = QStringLiteral("Selecao");
-const QString SClienteNaoCadastrado = QStringLiteral("Cliente não cadastrado ou indisponível: %s");
 const QStringList STiposConsulta = {STipoTerceiros, STipoPassagemRequisitada, STipoVendasParceiros};
 
 } // namespace consFaturaDlg
@@ -67,14 +67,7 @@ TFConsFaturaDlg::TFConsFaturaDlg(QWidget* AOwner) : TFBaseAssMap(AOwner)
             {.Kind = ckEdit, .Name = "edtFatura_Id", .Caption = "Fatura ID", .Width = 10, .Into = &edtFatura_Id},
             {.Kind = ckEdit, .Name = "edtNumero", .Caption = "Número", .Width = 10, .Beside = true, .Into = &edtNumero},
             {.Kind = ckComboEdit, .Name = "edtCliente_Id", .Caption = "Cliente", .Width = 8,
-             .OnButtonClick = [this](QObject*) {
-                 TCliente c;
-                 if (GetBusca().Cliente(c, false)) {
-                     edtCliente_Id->setText(QString::number(c.Id));
-                     edtCliente_Nome->setText(c.Nome);
-                 }
-             },
-             .Beside = true, .DataType = dtInteger, .OnValidate = [this](QObject*) { clienteValidate(); },
+             .Beside = true, .DataType = dtInteger,
              .Into = &edtCliente_Id},
             {.Kind = ckEdit, .Name = "edtCliente_Nome", .Beside = true, .ReadOnly = true, .TabStop = false,
              .Into = &edtCliente_Nome},
@@ -111,6 +104,7 @@ TFConsFaturaDlg::TFConsFaturaDlg(QWidget* AOwner) : TFBaseAssMap(AOwner)
             {.Kind = ckGrid, .Name = "grdFaturas", .Into = &grdFaturas},
         }});
     // clang-format on
+    LigarCodigo(edtCliente_Id, {edtCliente_Nome}, ligacaoCodigo::Cliente("Cliente não cadastrado ou indisponível: %s"));
     nav->AddButton(QStringLiteral("navTodos"), QStringLiteral("Todos"))->OnClick = [this](QObject*) { Marcar(true); };
     nav->AddButton(QStringLiteral("navNenhum"), QStringLiteral("Nenhum"))->OnClick = [this](QObject*) {
         Marcar(false);
@@ -123,20 +117,6 @@ TFConsFaturaDlg::TFConsFaturaDlg(QWidget* AOwner) : TFBaseAssMap(AOwner)
     };
     grdFaturas->setBooleanFields(grdFaturas->BooleanFields() << consFaturaDlg::SSelecao);
     grdFaturas->setExOptions(grdFaturas->ExOptions() >> dgAllowInsert >> dgAllowDelete);
-}
-
-void TFConsFaturaDlg::clienteValidate()
-{
-    const QString id = edtCliente_Id->Text().trimmed();
-    edtCliente_Nome->setText(QString());
-    if (id.isEmpty())
-        return;
-    const Variant nome =
-        KyScalar(DM->Connection, QStringLiteral("SELECT Nome FROM Pessoa WHERE Id = :Id AND eCliente = 1"),
-                 {{"Id", id.toInt()}});
-    if (nome.isNullOrUnassigned())
-        RaiseControlErrorFmt(edtCliente_Id, consFaturaDlg::SClienteNaoCadastrado, {id});
-    edtCliente_Nome->setText(nome.toString());
 }
 
 void TFConsFaturaDlg::preencherContrato(int Contrato_Id)

@@ -49,7 +49,6 @@ public:
     void AssistenteActivePageChanging(WizardPage*& ToPage) override;
 
 private:
-    void clienteValidate();
     void contratoValidate();
     void edtContrato_NumeroButtonClick();
     void preencherContrato(int Contrato_Id);

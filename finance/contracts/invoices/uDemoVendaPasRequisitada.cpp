@@ -14,13 +14,13 @@
 #include "uBusca.h"
 #include "uDemonstrativosVenda.h"
 #include "uLayoutPagina.h"
+#include "uLigarCodigo.h"
 #include "uRegistros.h"
 
 namespace demoVendaPasRequisitada {
 
 const QString SCampoEmBranco = QStringLiteral("O campo '%s' não pode ficar em branco.");
 const QString SAgenciaNaoCadastrada = QStringLiteral("Agência não cadastrada ou indisponível: %s");
-const QString SClienteNaoCadastrado = QStringLiteral("Cliente não cadastrado ou indisponível: %s");
 const QString SPeriodoInvalido = QStringLiteral("Período inválido.");
 const QString SAguarde = QStringLiteral("Aguarde enquanto o sistema busca os dados...");
 const QString SNenhumRegistro = QStringLiteral("Nenhum registro encontrado.");
@@ -59,28 +59,21 @@ TFDemoVendaPasRequisitada::TFDemoVendaPasRequisitada(QWidget* AOwner) : TFBaseAs
     MontarPagina(this, {.Name = "pagMestre", .Title = "Parâmetros",
         .Subtitle = "Demonstrativo das vendas de passagens requisitadas.",
         .Rows = JuntarLinhas({
-            LinhasCodigoNome({.Name = "edtEmpresa_Codigo", .Caption = "Empresa", .Width = 8,
-                              .OnButtonClick = evento([this] { edtEmpresa_CodigoButtonClick(); }), .StrZero = 5,
-                              .OnValidate = evento([this] { edtEmpresa_CodigoValidate(); }),
+            LinhasCodigoNome({.Name = "edtEmpresa_Codigo", .Caption = "Empresa", .Width = 8, .StrZero = 5,
                               .Into = &edtEmpresa_Codigo},
                              "edtEmpresa_Nome", &edtEmpresa_Nome),
-            LinhasCodigoNome({.Name = "edtAgencia_Codigo", .Caption = "Agência", .Width = 8,
-                              .OnButtonClick = evento([this] { edtAgencia_CodigoButtonClick(); }), .StrZero = 4,
-                              .OnValidate = evento([this] { edtAgencia_CodigoValidate(); }),
+            LinhasCodigoNome({.Name = "edtAgencia_Codigo", .Caption = "Agência", .Width = 8, .StrZero = 4,
                               .Into = &edtAgencia_Codigo},
                              "edtAgencia_Nome", &edtAgencia_Nome),
             LinhasCodigoNome({.Name = "edtUF_Sigla", .Caption = "UF", .Width = 8,
-                              .OnButtonClick = evento([this] { edtUF_SiglaButtonClick(); }),
-                              .CharCase = ecUpperCase, .MaxLength = 2,
-                              .OnValidate = evento([this] { edtUF_SiglaValidate(); }), .Into = &edtUF_Sigla},
+                              .CharCase = ecUpperCase, .MaxLength = 2, .Into = &edtUF_Sigla},
                              "edtUF_Nome", &edtUF_Nome),
             LinhasPeriodo({.Kind = ckDatePicker, .Name = "edtDataInicial", .Caption = "Data inicial", .Width = 12,
                            .Into = &edtDataInicial},
                           {.Kind = ckDatePicker, .Name = "edtDataFinal", .Caption = "Data final", .Width = 12,
                            .Into = &edtDataFinal}),
             LinhasCodigoNome({.Name = "edtCliente_Id", .Caption = "Cliente", .Width = 8,
-                              .OnButtonClick = evento([this] { edtCliente_IdButtonClick(); }),
-                              .DataType = dtInteger, .OnValidate = evento([this] { edtCliente_IdValidate(); }),
+                              .DataType = dtInteger,
                               .Into = &edtCliente_Id},
                              "edtCliente_Nome", &edtCliente_Nome),
         })});
@@ -95,6 +88,10 @@ TFDemoVendaPasRequisitada::TFDemoVendaPasRequisitada(QWidget* AOwner) : TFBaseAs
              .Beside = true, .OnChange = evento([this] { ExibirPassagens(true); }), .Into = &btnPassagensFaturadas},
         }});
     // clang-format on
+    LigarCodigo(edtEmpresa_Codigo, {edtEmpresa_Nome}, ligacaoCodigo::Empresa());
+    LigarCodigo(edtAgencia_Codigo, {edtAgencia_Nome}, ligacaoCodigo::Seccionamento(true));
+    LigarCodigo(edtUF_Sigla, {nullptr, edtUF_Nome}, ligacaoCodigo::UF());
+    LigarCodigo(edtCliente_Id, {edtCliente_Nome}, ligacaoCodigo::Cliente("Cliente não cadastrado ou indisponível: %s"));
     grdDemo->setReadOnly(true);
     grdDemo->setExOptions(grdDemo->ExOptions() >> dgAllowInsert >> dgAllowDelete);
     // The total row in white on black.
@@ -207,82 +204,6 @@ void TFDemoVendaPasRequisitada::ExibirPassagens(bool Faturadas)
     if (lista->IsEmpty())
         RaiseInfo(SNenhumRegistro);
     ExibirDemoVendaPasDetalhes(*lista, 790, 470, false, false, SSubtituloDetalhes, QStringLiteral("Demonstrativo"));
-}
-
-void TFDemoVendaPasRequisitada::edtEmpresa_CodigoButtonClick()
-{
-    TEmpresa e;
-    if (!GetBusca().Empresa(e, false))
-        return;
-    edtEmpresa_Codigo->setText(e.Codigo);
-    edtEmpresa_Nome->setText(e.NomeUsual);
-    edtEmpresa_Codigo->setValidated(true);
-}
-
-void TFDemoVendaPasRequisitada::edtEmpresa_CodigoValidate()
-{
-    const QString codigo = edtEmpresa_Codigo->Text().trimmed();
-    edtEmpresa_Nome->setText(codigo.isEmpty() ? QString() : DM->Empresa_NomeUsual(codigo));
-}
-
-void TFDemoVendaPasRequisitada::edtAgencia_CodigoButtonClick()
-{
-    TSeccionamento s;
-    if (!GetBusca().Seccionamento(s, true))
-        return;
-    edtAgencia_Codigo->setText(s.Codigo);
-    edtAgencia_Nome->setText(s.Nome);
-    edtAgencia_Codigo->setValidated(true);
-}
-
-void TFDemoVendaPasRequisitada::edtAgencia_CodigoValidate()
-{
-    const QString codigo = edtAgencia_Codigo->Text().trimmed();
-    edtAgencia_Nome->setText(codigo.isEmpty() ? QString() : DM->Seccionamento_Nome(codigo, true));
-}
-
-void TFDemoVendaPasRequisitada::edtUF_SiglaButtonClick()
-{
-    TUF uf;
-    if (!GetBusca().UF(uf))
-        return;
-    edtUF_Sigla->setText(uf.Sigla);
-    edtUF_Nome->setText(uf.Nome);
-    edtUF_Sigla->setValidated(true);
-}
-
-void TFDemoVendaPasRequisitada::edtUF_SiglaValidate()
-{
-    const QString sigla = edtUF_Sigla->Text().trimmed();
-    edtUF_Nome->setText(sigla.isEmpty() ? QString()
-                                        : KyScalar(DM->Connection,
-                                                   QStringLiteral("SELECT Nome FROM UF WHERE Sigla = :Sigla LIMIT 1"),
-                                                   {{"Sigla", sigla}})
-                                              .toString());
-}
-
-void TFDemoVendaPasRequisitada::edtCliente_IdButtonClick()
-{
-    TCliente c;
-    if (!GetBusca().Cliente(c, false))
-        return;
-    edtCliente_Id->setText(QString::number(c.Id));
-    edtCliente_Nome->setText(c.Nome);
-    edtCliente_Id->setValidated(true);
-}
-
-void TFDemoVendaPasRequisitada::edtCliente_IdValidate()
-{
-    const QString texto = edtCliente_Id->Text().trimmed();
-    edtCliente_Nome->setText(QString());
-    if (texto.isEmpty())
-        return;
-    const Variant nome =
-        KyScalar(DM->Connection, QStringLiteral("SELECT Nome FROM Pessoa WHERE Id = :Id AND eCliente = 1"),
-                 {{"Id", texto.toInt()}});
-    if (nome.isNull())
-        RaiseControlErrorFmt(edtCliente_Id, demoVendaPasRequisitada::SClienteNaoCadastrado, {texto});
-    edtCliente_Nome->setText(nome.toString());
 }
 
 void TFDemoVendaPasRequisitada::AssistenteActivePageChanging(WizardPage*& ToPage)

@@ -50,14 +50,6 @@ public:
     // The current month's tickets in the details dialog (nothing on the total row).
     void ExibirPassagens(bool Faturadas);
 
-    void edtEmpresa_CodigoButtonClick();
-    void edtEmpresa_CodigoValidate();
-    void edtAgencia_CodigoButtonClick();
-    void edtAgencia_CodigoValidate();
-    void edtUF_SiglaButtonClick();
-    void edtUF_SiglaValidate();
-    void edtCliente_IdButtonClick();
-    void edtCliente_IdValidate();
     void AssistenteActivePageChanging(WizardPage*& ToPage) override;
 
 private:

@@ -17,13 +17,11 @@
 #include "uBusca.h"
 #include "uConsultaDlg.h"
 #include "uLayoutPagina.h"
+#include "uLigarCodigo.h"
 
 namespace gerarFaturaDlg {
 
 const QString SSelecao = QStringLiteral("Selecao");
-const QString SEmpresaNaoCadastrada = QStringLiteral("Empresa não cadastrada ou indisponível: %s");
-const QString SSecaoNaoCadastrada = QStringLiteral("Seccionamento não cadastrado ou indisponivel: %s");
-const QString SClienteNaoCadastrado = QStringLiteral("Cliente não cadastrado ou indisponível: %s");
 
 } // namespace gerarFaturaDlg
 
@@ -61,36 +59,15 @@ TFGerarFaturaDlg::TFGerarFaturaDlg(QWidget* AOwner) : TFBaseAssMap(AOwner)
     MontarPagina(this, {.Name = "pagMestre", .Title = "Parâmetros",
         .Subtitle = "Informe os parâmetros e clique em Avançar para gerar as faturas. ", .Rows = {
             {.Kind = ckComboEdit, .Name = "edtEmpresa_Codigo", .Caption = "Empresa", .Width = 8,
-             .OnButtonClick = [this](QObject*) {
-                 TEmpresa e;
-                 if (GetBusca().Empresa(e, false)) {
-                     edtEmpresa_Codigo->setText(e.Codigo);
-                     edtEmpresa_Nome->setText(e.Nome);
-                 }
-             },
-             .StrZero = 5, .MaxLength = 5, .OnValidate = [this](QObject*) { empresaValidate(); },
+             .StrZero = 5, .MaxLength = 5,
              .Into = &edtEmpresa_Codigo},
             nome("edtEmpresa_Nome", &edtEmpresa_Nome),
             {.Kind = ckComboEdit, .Name = "edtResponsavel_Codigo", .Caption = "Responsável", .Width = 8,
-             .OnButtonClick = [this](QObject*) {
-                 TSeccionamento s;
-                 if (GetBusca().Seccionamento(s, true)) {
-                     edtResponsavel_Codigo->setText(s.Codigo);
-                     edtResponsavel_Nome->setText(s.Nome);
-                 }
-             },
-             .StrZero = 4, .OnValidate = [this](QObject*) { responsavelValidate(); },
+             .StrZero = 4,
              .Into = &edtResponsavel_Codigo},
             nome("edtResponsavel_Nome", &edtResponsavel_Nome),
             {.Kind = ckComboEdit, .Name = "edtCliente_Id", .Caption = "Cliente", .Width = 8,
-             .OnButtonClick = [this](QObject*) {
-                 TCliente c;
-                 if (GetBusca().Cliente(c, false)) {
-                     edtCliente_Id->setText(QString::number(c.Id));
-                     edtCliente_Nome->setText(c.Nome);
-                 }
-             },
-             .DataType = dtInteger, .OnValidate = [this](QObject*) { clienteValidate(); }, .Into = &edtCliente_Id},
+             .DataType = dtInteger, .Into = &edtCliente_Id},
             nome("edtCliente_Nome", &edtCliente_Nome),
         }});
     TKywwDBNavigator* nav = nullptr;
@@ -102,6 +79,20 @@ TFGerarFaturaDlg::TFGerarFaturaDlg(QWidget* AOwner) : TFBaseAssMap(AOwner)
             {.Kind = ckGrid, .Name = "grdFaturas", .Into = &grdFaturas},
         }});
     // clang-format on
+    LigarCodigo(edtEmpresa_Codigo, {edtEmpresa_Nome},
+                {.Consulta = "SELECT Pessoa.Nome FROM PessoaEmpresa JOIN Pessoa ON Pessoa.Id = PessoaEmpresa.Pessoa_Id"
+                             " WHERE PessoaEmpresa.Codigo = :Codigo AND Pessoa.eEmpresa = 1",
+                 .Buscar = []() -> std::optional<TKyEscolhaCodigo> {
+                     TEmpresa e;
+                     if (!GetBusca().Empresa(e, false))
+                         return std::nullopt;
+                     return TKyEscolhaCodigo{e.Codigo, {e.Nome}};
+                 },
+                 .Mensagem = "Empresa não cadastrada ou indisponível: %s",
+                 .Conexao = &DM->Connection});
+    LigarCodigo(edtResponsavel_Codigo, {edtResponsavel_Nome},
+                ligacaoCodigo::Seccionamento(true, "Seccionamento não cadastrado ou indisponivel: %s"));
+    LigarCodigo(edtCliente_Id, {edtCliente_Nome}, ligacaoCodigo::Cliente("Cliente não cadastrado ou indisponível: %s"));
     nav->AddButton(QStringLiteral("navAtualizar"), QStringLiteral("Atualizar"))->OnClick = [this](QObject*) {
         Listar();
     };
@@ -126,48 +117,6 @@ TFGerarFaturaDlg::TFGerarFaturaDlg(QWidget* AOwner) : TFBaseAssMap(AOwner)
             RaiseError(SMsgNenhumRegistro);
         setModalResult(mrOk);
     };
-}
-
-void TFGerarFaturaDlg::empresaValidate()
-{
-    const QString codigo = edtEmpresa_Codigo->Text().trimmed();
-    edtEmpresa_Nome->setText(QString());
-    if (codigo.isEmpty())
-        return;
-    const Variant nome = KyScalar(DM->Connection,
-                                  QStringLiteral("SELECT Pessoa.Nome FROM PessoaEmpresa JOIN Pessoa ON Pessoa.Id ="
-                                                 " PessoaEmpresa.Pessoa_Id WHERE PessoaEmpresa.Codigo = :C"
-                                                 " AND Pessoa.eEmpresa = 1"),
-                                  {{"C", codigo}});
-    if (nome.isNullOrUnassigned())
-        RaiseControlErrorFmt(edtEmpresa_Codigo, gerarFaturaDlg::SEmpresaNaoCadastrada, {codigo});
-    edtEmpresa_Nome->setText(nome.toString());
-}
-
-void TFGerarFaturaDlg::responsavelValidate()
-{
-    const QString codigo = edtResponsavel_Codigo->Text().trimmed();
-    edtResponsavel_Nome->setText(QString());
-    if (codigo.isEmpty())
-        return;
-    const QString nome = DM->Seccionamento_Nome(codigo, true);
-    if (nome.isEmpty())
-        RaiseControlErrorFmt(edtResponsavel_Codigo, gerarFaturaDlg::SSecaoNaoCadastrada, {codigo});
-    edtResponsavel_Nome->setText(nome);
-}
-
-void TFGerarFaturaDlg::clienteValidate()
-{
-    const QString id = edtCliente_Id->Text().trimmed();
-    edtCliente_Nome->setText(QString());
-    if (id.isEmpty())
-        return;
-    const Variant nome =
-        KyScalar(DM->Connection, QStringLiteral("SELECT Nome FROM Pessoa WHERE Id = :Id AND eCliente = 1"),
-                 {{"Id", id.toInt()}});
-    if (nome.isNullOrUnassigned())
-        RaiseControlErrorFmt(edtCliente_Id, gerarFaturaDlg::SClienteNaoCadastrado, {id});
-    edtCliente_Nome->setText(nome.toString());
 }
 
 void TFGerarFaturaDlg::Listar()

@@ -41,9 +41,6 @@ public:
     void AssistenteActivePageChanging(WizardPage*& ToPage) override;
 
 private:
-    void empresaValidate();
-    void responsavelValidate();
-    void clienteValidate();
 };
 
 // Runs the dialog for the invoice screen and the contract type; the screen then shows what was made.

@@ -7,12 +7,12 @@
 #include "KywwDBDateTimePicker.h"
 #include "uBusca.h"
 #include "uLayoutPagina.h"
+#include "uLigarCodigo.h"
 #include "uRSClientZeos.h"
 
 namespace relContaReceberFaturamento {
 
 const int kRelatorio = 126;
-const QString SResponsavelNaoCadastrado = QStringLiteral("Responsável não cadastrado ou indisponível: %s");
 
 } // namespace relContaReceberFaturamento
 
@@ -30,14 +30,6 @@ TFRelContaReceberFaturamento::TFRelContaReceberFaturamento(QWidget* AOwner) : TF
         .Subtitle = "Informe os parâmetros para emissão do relatório e confirme.",
         .VisibleButtons = {K::Finish, K::Cancel}, .EnabledButtons = {K::Finish, K::Cancel}, .Rows = JuntarLinhas({
             LinhasCodigoNome({.Name = "edtResponsavel_Codigo", .Caption = "Responsável", .Width = 8,
-                              .OnButtonClick = [this](QObject*) {
-                                  TSeccionamento s;
-                                  if (!GetBusca().Seccionamento(s, false))
-                                      return;
-                                  edtResponsavel_Codigo->setText(s.Codigo);
-                                  edtResponsavel_Nome->setText(s.Nome);
-                              },
-                              .OnValidate = [this](QObject*) { edtResponsavel_CodigoValidate(); },
                               .Into = &edtResponsavel_Codigo},
                              "edtResponsavel_Nome", &edtResponsavel_Nome),
             {{.Kind = ckGroup, .Name = "grpLancamento", .Caption = " Período  de lançamento  ", .Rows = {
@@ -54,20 +46,12 @@ TFRelContaReceberFaturamento::TFRelContaReceberFaturamento(QWidget* AOwner) : TF
               .Beside = true, .Default = TDateTime::today(), .Into = &edtDataRecebimento}},
         })});
     // clang-format on
+    LigarCodigo(edtResponsavel_Codigo, {edtResponsavel_Nome},
+                {.Consulta = "SELECT Nome FROM Seccionamento WHERE Codigo = :Codigo",
+                 .Buscar = buscaCodigo::Seccionamento(false),
+                 .Mensagem = "Responsável não cadastrado ou indisponível: %s",
+                 .Conexao = &DM->Connection});
     Assistente->onFinishButtonClick = [this] { Imprimir(); };
-}
-
-void TFRelContaReceberFaturamento::edtResponsavel_CodigoValidate()
-{
-    const QString codigo = edtResponsavel_Codigo->Text().trimmed();
-    edtResponsavel_Nome->setText(QString());
-    if (codigo.isEmpty())
-        return;
-    const Variant nome =
-        KyScalar(DM->Connection, QStringLiteral("SELECT Nome FROM Seccionamento WHERE Codigo = :C"), {{"C", codigo}});
-    if (nome.isNullOrUnassigned())
-        RaiseControlErrorFmt(edtResponsavel_Codigo, relContaReceberFaturamento::SResponsavelNaoCadastrado, {codigo});
-    edtResponsavel_Nome->setText(nome.toString());
 }
 
 void TFRelContaReceberFaturamento::Imprimir()

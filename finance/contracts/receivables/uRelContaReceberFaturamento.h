@@ -27,7 +27,6 @@ public:
 
     // Finish: the two periods checked, then report 126 with the parameters that are given.
     void Imprimir();
-    void edtResponsavel_CodigoValidate();
 
 private:
     TKyEventos FEventos;

@@ -16,6 +16,7 @@
 #include "uConsultaDlg.h"
 #include "uContratoDigitado.h"
 #include "uLayoutPagina.h"
+#include "uLigarCodigo.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -23,7 +24,6 @@
 
 namespace consRequisicao {
 
-const QString SClienteNaoCadastrado = QStringLiteral("Cliente não cadastrado ou indisponível: %s");
 const QString SSubtituloLista = QStringLiteral(
     "Lista de requisições selecionadas.\rATENÇÃO! somente as requisições marcadas como conferidas estarão "
     "disponíveis para a geração automatica de fatura.");
@@ -52,8 +52,7 @@ void TFConsRequisicao::criarParametros()
              {.Name = "edtNumeroManual", .Caption = "Req. nº manual", .Width = 20, .Beside = true,
               .CharCase = ecUpperCase, .Into = &edtNumeroManual}},
             LinhasCodigoNome({.Name = "edtCliente_Id", .Caption = "Cliente",
-                              .OnButtonClick = [this](QObject*) { edtCliente_IdButtonClick(); },
-                              .DataType = dtInteger, .OnValidate = [this](QObject*) { edtCliente_IdValidate(); },
+                              .DataType = dtInteger,
                               .Into = &edtCliente_Id},
                              "edtCliente_Nome", &edtCliente_Nome),
             {{.Kind = ckGroup, .Name = "grpContrato", .Caption = "Contrato", .Rows = {
@@ -89,6 +88,7 @@ void TFConsRequisicao::criarParametros()
               .Into = &cbxFiltroExtra}},
         })});
     // clang-format on
+    LigarCodigo(edtCliente_Id, {edtCliente_Nome}, ligacaoCodigo::Cliente("Cliente não cadastrado ou indisponível: %s"));
 }
 
 void TFConsRequisicao::criarLista()
@@ -228,31 +228,6 @@ void TFConsRequisicao::AtualizarBotoesLista()
     btnAlterarEmissao->setEnabled(linha && !faturada && DM->ActionList.Permitido("actAlterarDataEmissaoRequisicao"));
     btnItens->setEnabled(linha);
     btnConferir->setEnabled(linha);
-}
-
-void TFConsRequisicao::edtCliente_IdButtonClick()
-{
-    TCliente c;
-    if (!GetBusca().Cliente(c, false))
-        return;
-    edtCliente_Id->setAsInteger(c.Id);
-    edtCliente_Nome->setText(c.Nome);
-}
-
-void TFConsRequisicao::edtCliente_IdValidate()
-{
-    const QString texto = edtCliente_Id->Text().trimmed();
-    edtCliente_Nome->setText(QString());
-    if (texto.isEmpty())
-        return;
-    bool ok = false;
-    const int id = texto.toInt(&ok);
-    const Variant nome =
-        KyScalar(DM->Connection, QStringLiteral("SELECT Nome FROM Pessoa WHERE Id = :Id AND eCliente = 1"),
-                 {{"Id", ok ? Variant(id) : Variant::null()}});
-    if (nome.isNullOrUnassigned())
-        RaiseControlErrorFmt(edtCliente_Id, consRequisicao::SClienteNaoCadastrado, {texto});
-    edtCliente_Nome->setText(nome.toString());
 }
 
 void TFConsRequisicao::mostrarContrato(TKyZReadOnlyQuery* Contrato)

@@ -61,8 +61,6 @@ public:
     // The list of the filter; an empty one raises "Nenhum registro encontrado.".
     void Consultar();
     void AssistenteActivePageChanging(WizardPage*& ToPage) override;
-    void edtCliente_IdButtonClick();
-    void edtCliente_IdValidate();
     void edtContrato_NumeroButtonClick();
     void edtContrato_NumeroValidate();
     void cbxTipoRequisicaoChange();

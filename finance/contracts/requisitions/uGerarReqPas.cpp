@@ -13,6 +13,7 @@
 #include "uBusca.h"
 #include "uContratoDigitado.h"
 #include "uLayoutPagina.h"
+#include "uLigarCodigo.h"
 
 namespace gerarReqPas {
 
@@ -68,9 +69,8 @@ TFGerarReqPas::TFGerarReqPas(QWidget* AOwner) : TFBaseAssMap(AOwner)
                 LinhaLeitura({.Name = "edtEmpresaContrato_Nome", .Beside = true, .Into = &edtEmpresaContrato_Nome}),
             }},
             {.Kind = ckGroup, .Name = "grpPassagem", .Caption = "Passagem", .Rows = {
-                {.Kind = ckComboEdit, .Name = "edtEmpresa_Codigo", .Caption = "Empresa", .Width = 8,
-                 .OnButtonClick = [this](QObject*) { edtEmpresa_CodigoButtonClick(); }, .CharCase = ecUpperCase,
-                 .StrZero = 5, .MaxLength = 5, .OnValidate = [this](QObject*) { edtEmpresa_CodigoValidate(); },
+                {.Kind = ckComboEdit, .Name = "edtEmpresa_Codigo", .Caption = "Empresa", .Width = 8, .CharCase = ecUpperCase,
+                 .StrZero = 5, .MaxLength = 5,
                  .Into = &edtEmpresa_Codigo},
                 LinhaLeitura({.Name = "edtEmpresa_Nome", .Beside = true, .Into = &edtEmpresa_Nome}),
                 {.Name = "edtModelo", .Caption = "Modelo", .Width = 12, .CharCase = ecUpperCase, .MaxLength = 10,
@@ -92,6 +92,7 @@ TFGerarReqPas::TFGerarReqPas(QWidget* AOwner) : TFBaseAssMap(AOwner)
             {.Kind = ckGrid, .Name = "grdPassagens", .Into = &grdPassagens},
         }});
     // clang-format on
+    LigarCodigo(edtEmpresa_Codigo, {edtEmpresa_Nome}, ligacaoCodigo::Empresa());
     nav->AddButton(QStringLiteral("navTodos"), QStringLiteral("Todos"))->OnClick = [this](QObject*) {
         MarcarTodos(true);
     };
@@ -229,21 +230,6 @@ void TFGerarReqPas::edtContrato_NumeroValidate()
         throw;
     }
     mostrarContrato(contratos.get());
-}
-
-void TFGerarReqPas::edtEmpresa_CodigoButtonClick()
-{
-    TEmpresa e;
-    if (!GetBusca().Empresa(e, false))
-        return;
-    edtEmpresa_Codigo->setText(e.Codigo);
-    edtEmpresa_Nome->setText(e.NomeUsual);
-}
-
-void TFGerarReqPas::edtEmpresa_CodigoValidate()
-{
-    const QString codigo = edtEmpresa_Codigo->Text().trimmed();
-    edtEmpresa_Nome->setText(codigo.isEmpty() ? QString() : DM->Empresa_NomeUsual(codigo));
 }
 
 TFGerarReqPas* ExibirGerarReqPas()

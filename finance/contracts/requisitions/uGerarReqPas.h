@@ -47,8 +47,6 @@ public:
     void AssistenteActivePageChanging(WizardPage*& ToPage) override;
     void edtContrato_NumeroButtonClick();
     void edtContrato_NumeroValidate();
-    void edtEmpresa_CodigoButtonClick();
-    void edtEmpresa_CodigoValidate();
 
 private:
     void mostrarContrato(TKyZReadOnlyQuery* Contrato);

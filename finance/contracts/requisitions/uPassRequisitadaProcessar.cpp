@@ -10,6 +10,7 @@
 #include "Requisicoes.h"
 #include "uBusca.h"
 #include "uLayoutPagina.h"
+#include "uLigarCodigo.h"
 
 #include <QItemSelectionModel>
 
@@ -42,9 +43,7 @@ TFPassRequisitadaProcessar::TFPassRequisitadaProcessar(QWidget* AOwner) : TFBase
                 {.Kind = ckDatePicker, .Name = "edtDataInicial", .Width = 12, .Into = &edtDataInicial},
                 {.Kind = ckDatePicker, .Name = "edtDataFinal", .Width = 12, .Into = &edtDataFinal})}},
             LinhasCodigoNome({.Name = "edtEmpresa_Codigo", .Caption = "Empresa",
-                              .OnButtonClick = [this](QObject*) { edtEmpresa_CodigoButtonClick(); },
                               .CharCase = ecUpperCase, .StrZero = 5, .MaxLength = 5,
-                              .OnValidate = [this](QObject*) { edtEmpresa_CodigoValidate(); },
                               .Into = &edtEmpresa_Codigo},
                              "edtEmpresa_Nome", &edtEmpresa_Nome),
             {{.Name = "edtModelo", .Caption = "Modelo", .Width = 12, .CharCase = ecUpperCase, .MaxLength = 10,
@@ -63,6 +62,7 @@ TFPassRequisitadaProcessar::TFPassRequisitadaProcessar(QWidget* AOwner) : TFBase
              .OnChange = [this](QObject*) { btnProcessarClick(); }},
         }});
     // clang-format on
+    LigarCodigo(edtEmpresa_Codigo, {edtEmpresa_Nome}, ligacaoCodigo::Empresa());
     grdPassagens->setReadOnly(true);
     grdPassagens->setExOptions(grdPassagens->ExOptions() >> dgAllowInsert >> dgAllowDelete);
     grdPassagens->setOptions(grdPassagens->Options() << dgRowSelect);
@@ -145,21 +145,6 @@ void TFPassRequisitadaProcessar::btnProcessarClick()
         return;
     ProcessarPassagens(DM->Connection, r.Id, bilhetes);
     Listar();
-}
-
-void TFPassRequisitadaProcessar::edtEmpresa_CodigoButtonClick()
-{
-    TEmpresa e;
-    if (!GetBusca().Empresa(e, false))
-        return;
-    edtEmpresa_Codigo->setText(e.Codigo);
-    edtEmpresa_Nome->setText(e.Nome);
-}
-
-void TFPassRequisitadaProcessar::edtEmpresa_CodigoValidate()
-{
-    const QString codigo = edtEmpresa_Codigo->Text().trimmed();
-    edtEmpresa_Nome->setText(codigo.isEmpty() ? QString() : DM->Empresa_NomeUsual(codigo));
 }
 
 TFPassRequisitadaProcessar* AbrirPassRequisitadaProcessar()

@@ -40,8 +40,6 @@ public:
     QList<int> Selecionadas() const;
     void btnProcessarClick();
     void AssistenteActivePageChanging(WizardPage*& ToPage) override;
-    void edtEmpresa_CodigoButtonClick();
-    void edtEmpresa_CodigoValidate();
 
 private:
     std::unique_ptr<TKyZReadOnlyQuery> FPassagens;

@@ -54,11 +54,11 @@ TEST_F(Ocorrencias, RelatorioComOsParametrosDados)
     f->edtRecebimentoFinal->setDate(TDateTime::fromQDate(QDate(2026, 4, 30)));
     EXPECT_EQ(Erro([&] {
                   f->edtResponsavel_Codigo->setText(QStringLiteral("0009"));
-                  f->edtResponsavel_CodigoValidate();
+                  f->edtResponsavel_Codigo->OnValidate(f->edtResponsavel_Codigo);
               }),
               QStringLiteral("Responsável não cadastrado ou indisponível: 0009"));
     f->edtResponsavel_Codigo->setText(QStringLiteral("0001"));
-    f->edtResponsavel_CodigoValidate();
+    f->edtResponsavel_Codigo->OnValidate(f->edtResponsavel_Codigo);
     EXPECT_EQ(f->edtResponsavel_Nome->Text(), QStringLiteral("MATRIZ"));
     f->cbxTipoContrato->setItemIndex(2);
 

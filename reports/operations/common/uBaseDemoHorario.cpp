@@ -12,6 +12,7 @@
 #include "KyStdCtrls.h"
 #include "KywwDBNavigator.h"
 #include "ListasSelecao.h"
+#include "uLigarCodigo.h"
 #include "uPaginaGrupoLinha.h"
 #include "MenuGradeDemonstrativo.h"
 #include "ParametrosGestao.h"
@@ -82,8 +83,8 @@ TFBaseDemoHorario::TFBaseDemoHorario(QWidget* AOwner, TVarianteGrupoLinha Varian
 
 void TFBaseDemoHorario::LigarComuns(TVarianteGrupoLinha Variante)
 {
-    LigarEmpresa(edtEmpresa_Codigo, edtEmpresa_Nome);
-    LigarLinha(edtLinha_Codigo, edtLinha_Descricao);
+    LigarCodigo(edtEmpresa_Codigo, {edtEmpresa_Nome}, ligacaoCodigo::Empresa());
+    LigarCodigo(edtLinha_Codigo, {edtLinha_Descricao}, ligacaoCodigo::Linha());
     // A line decides its company and authority.
     const TNotifyEvent validarLinha = edtLinha_Codigo->OnValidate;
     edtLinha_Codigo->OnValidate = [this, validarLinha](QObject* s) {

@@ -12,6 +12,7 @@
 #include "KywwDBNavigator.h"
 #include "ParametrosGestao.h"
 #include "uLayoutPagina.h"
+#include "uLigarCodigo.h"
 
 #include <QPushButton>
 #include <QScopeGuard>
@@ -37,7 +38,7 @@ TFConsHorarioListaDlg::TFConsHorarioListaDlg(QWidget* AOwner) : TFBaseAss(AOwner
               .Items = {"", "Ida", "Volta"}, .Style = csDropDownList, .Default = 0, .Into = &cbxSentido}},
         })});
     // clang-format on
-    LigarLinha(edtLinha_Codigo, edtLinha_Descricao);
+    LigarCodigo(edtLinha_Codigo, {edtLinha_Descricao}, ligacaoCodigo::Linha());
     dtsHorario = FontePagina(this, "Horario", cdsHorario);
     TKywwDBNavigator* nav = nullptr;
     // clang-format off

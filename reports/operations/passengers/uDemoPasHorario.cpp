@@ -23,6 +23,7 @@
 #include "MenuGradeDemonstrativo.h"
 #include "ReceitaTransportada.h"
 #include "TextPrint.h"
+#include "uLigarCodigo.h"
 #include "uParametro.h"
 #include "uRSImprimirZeos.h"
 #include "ParametrosGestao.h"

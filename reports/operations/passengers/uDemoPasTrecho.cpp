@@ -14,6 +14,7 @@
 #include "uConsHorarioAlvos.h"
 #include "uConsultaDlg.h"
 #include "uLayoutPagina.h"
+#include "uLigarCodigo.h"
 #include "uPaginaTipoRmd.h"
 #include "uRSClientZeos.h"
 #include "uServicos.h"
@@ -86,7 +87,7 @@ TFDemoPasTrecho::TFDemoPasTrecho(QWidget* AOwner) : TFBaseAssMap(AOwner)
                          &edtSeccFinal_Nome)})}},
         })});
     // clang-format on
-    LigarLinha(edtLinha_Codigo, edtLinha_Descricao);
+    LigarCodigo(edtLinha_Codigo, {edtLinha_Descricao}, ligacaoCodigo::Linha());
 
     TiposRmd = new TPaginaTipoRmd(this);
     pagTipoRmd = TiposRmd->pagTipoRmd;

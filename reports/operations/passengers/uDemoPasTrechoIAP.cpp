@@ -12,6 +12,7 @@
 #include "uAbridores.h"
 #include "uBusca.h"
 #include "uLayoutPagina.h"
+#include "uLigarCodigo.h"
 #include "uPaginaGrupoLinha.h"
 #include "uCargaDemonstrativo.h"
 
@@ -95,7 +96,7 @@ TFDemoPasTrechoIAP::TFDemoPasTrechoIAP(QWidget* AOwner) : TFBaseAssMap(AOwner)
               .Default = true, .Into = &chkRanking}},
         })});
     // clang-format on
-    LigarLinha(edtLinha_Codigo, edtLinha_Descricao);
+    LigarCodigo(edtLinha_Codigo, {edtLinha_Descricao}, ligacaoCodigo::Linha());
     edtBalizador_Percentual->setText(QStringLiteral("0,00"));
 
     Linhas = new TPaginaGrupoLinha(this, {.Avulsa = true});

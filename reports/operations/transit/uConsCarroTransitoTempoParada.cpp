@@ -16,6 +16,7 @@
 #include "TextPrint.h"
 #include "uControlesRotulados.h"
 #include "uLayoutPagina.h"
+#include "uLigarCodigo.h"
 #include "uPaginaAgencias.h"
 #include "uParametro.h"
 #include "uRSImprimirZeos.h"
@@ -70,7 +71,7 @@ TFConsCarroTransitoTempoParada::TFConsCarroTransitoTempoParada(QWidget* AOwner) 
                  .Into = &chkSomenteTempoPrevisto}}}},
         })});
     // clang-format on
-    filtrosTransito::LigarLinha(edtLinha_Codigo, edtLinha_Descricao);
+    LigarCodigo(edtLinha_Codigo, {edtLinha_Descricao}, ligacaoCodigo::Linha());
 
     Agencias = new TPaginaAgencias(this, VarianteConsCarroTransitoTempoParada);
 

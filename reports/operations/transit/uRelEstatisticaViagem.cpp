@@ -1,3 +1,4 @@
+#include "uLigarCodigo.h"
 #include "uRelEstatisticaViagem.h"
 
 #include "DataModule.h"
@@ -35,7 +36,7 @@ TFRelEstatisticaViagem::TFRelEstatisticaViagem(QWidget* AOwner) : TFBaseAss(AOwn
           .Beside = true, .DataType = dtShortTime, .Into = &edtViagem_HoraSaida}},
     }));
     // clang-format on
-    filtrosTransito::LigarLinha(edtLinha_Codigo, edtLinha_Descricao);
+    LigarCodigo(edtLinha_Codigo, {edtLinha_Descricao}, ligacaoCodigo::Linha());
 }
 
 void TFRelEstatisticaViagem::Imprimir()

@@ -13,6 +13,7 @@
 #include "ParametrosGestao.h"
 #include "uAbridores.h"
 #include "uLayoutPagina.h"
+#include "uLigarCodigo.h"
 #include "uPaginaAgencias.h"
 
 #include <QDate>

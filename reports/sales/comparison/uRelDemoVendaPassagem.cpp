@@ -1,3 +1,4 @@
+#include "uLigarCodigo.h"
 #include "uRelDemoVendaPassagem.h"
 
 #include "DataModule.h"
@@ -75,8 +76,8 @@ TFRelDemoVendaPassagem::TFRelDemoVendaPassagem(QWidget* AOwner) : TFBaseAssMap(A
     cbxAnoAnterior->setMinValue(2005);
     cbxAnoAnterior->setMaxValue(ano - 1);
     cbxAnoAnterior->setValue(ano - 1);
-    LigarEmpresa(edtEmpresa_Codigo, edtEmpresa_Nome);
-    LigarLinha(edtLinha_Codigo, edtLinha_Descricao);
+    LigarCodigo(edtEmpresa_Codigo, {edtEmpresa_Nome}, ligacaoCodigo::Empresa());
+    LigarCodigo(edtLinha_Codigo, {edtLinha_Descricao}, ligacaoCodigo::Linha());
 
     Agencias = new TPaginaAgencias(this, VarianteRelDemoVendaPassagem);
     pagAgenciaEmitente = Agencias->pagAgencias;

@@ -16,6 +16,7 @@
 #include "uBusca.h"
 #include "uConsultaDlg.h"
 #include "uLayoutPagina.h"
+#include "uLigarCodigo.h"
 #include "uLinhaAcoplados.h"
 #include "uPaginaGrupoLinha.h"
 #include "uPaginaTipoRmd.h"
@@ -56,28 +57,12 @@ TFDemoPasLinha::TFDemoPasLinha(QWidget* AOwner) : TFBaseAssMap(AOwner)
               .Default = 0, .Into = &radFiltro}},
         })});
     // clang-format on
-    LigarEmpresa(edtEmpresa_Codigo, edtEmpresa_Nome);
-    LigarLinha(edtLinha_Codigo, edtLinha_Descricao);
+    LigarCodigo(edtEmpresa_Codigo, {edtEmpresa_Nome}, ligacaoCodigo::Empresa());
+    LigarCodigo(edtLinha_Codigo, {edtLinha_Descricao}, ligacaoCodigo::Linha());
     // A line decides its company and authority.
     LimparAoEscolherLinha(edtLinha_Codigo,
                           {edtEmpresa_Codigo, edtEmpresa_Nome, edtPoderConcedente_Id, edtPoderConcedente_Descricao});
-    edtPoderConcedente_Id->OnButtonClick = [this](QObject*) {
-        TPoderConcedente p;
-        if (!GetBusca().PoderConcedente(p, false))
-            return;
-        edtPoderConcedente_Id->setAsInteger(p.Id);
-        edtPoderConcedente_Descricao->setText(p.Descricao);
-        edtPoderConcedente_Id->setValidated(true);
-    };
-    edtPoderConcedente_Id->OnValidate = [this](QObject*) {
-        edtPoderConcedente_Descricao->setText(
-            edtPoderConcedente_Id->Text().trimmed().isEmpty()
-                ? QString()
-                : KyScalar(DM->ConnectionLeitura,
-                           QStringLiteral("SELECT Descricao FROM PoderConcedente WHERE Id = :Id"),
-                           {{"Id", edtPoderConcedente_Id->AsInteger()}})
-                      .toString());
-    };
+    LigarCodigo(edtPoderConcedente_Id, {edtPoderConcedente_Descricao}, ligacaoCodigo::PoderConcedente());
     for (TKyEdit* e : {static_cast<TKyEdit*>(edtLinha_Codigo), static_cast<TKyEdit*>(edtEmpresa_Codigo),
                        static_cast<TKyEdit*>(edtPoderConcedente_Id)})
         FEventos.Conectar(e, &TKyEdit::changed, this, [this] { HabilitarControles(); });

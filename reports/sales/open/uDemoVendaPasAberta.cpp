@@ -16,6 +16,7 @@
 #include "uAbridores.h"
 #include "uDetalhePassagem.h"
 #include "uLayoutPagina.h"
+#include "uLigarCodigo.h"
 
 #include <QApplication>
 #include <QStyle>
@@ -35,7 +36,7 @@ TFDemoVendaPasAberta::TFDemoVendaPasAberta(QWidget* AOwner) : TFBaseDemoVendaPas
                                  .Default = 0,
                                  .Into = &cbxTipoLinha}});
     // The agency among the agencies of the user's sectors, typed or searched.
-    LigarAgencia(edtAgencia_Codigo, edtAgencia_Nome, true);
+    LigarCodigo(edtAgencia_Codigo, {edtAgencia_Nome}, ligacaoCodigo::Agencia(true));
     // A plain wizard: no agency or agent lists.
     pagGrupoAgencia->setPageVisible(false);
     pagGrupoAgente->setPageVisible(false);

@@ -21,6 +21,7 @@
 #include "uAreaTrabalho.h"
 #include "uBusca.h"
 #include "uLayoutPagina.h"
+#include "uLigarCodigo.h"
 #include "uPaginaAgencias.h"
 #include "uPaginaGrupoLinha.h"
 
@@ -65,7 +66,7 @@ TFDemoReceitaBruta::TFDemoReceitaBruta(QWidget* AOwner) : TFBaseAssMap(AOwner)
     cbxAnoAnterior->setMinValue(2005);
     cbxAnoAnterior->setMaxValue(ano - 1);
     cbxAnoAnterior->setValue(ano - 1);
-    LigarEmpresa(edtEmpresa_Codigo, edtEmpresa_Nome);
+    LigarCodigo(edtEmpresa_Codigo, {edtEmpresa_Nome}, ligacaoCodigo::Empresa());
     edtPoderConcedente_Id->OnButtonClick = [this](QObject*) {
         TPoderConcedente p;
         if (!GetBusca().PoderConcedente(p, false))

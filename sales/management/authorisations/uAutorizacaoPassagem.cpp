@@ -11,6 +11,7 @@
 #include "uBusca.h"
 #include "uConfSenhaDlg.h"
 #include "uLayoutPagina.h"
+#include "uLigarCodigo.h"
 #include "uRegistros.h"
 
 TFAutorizacaoPassagem::TFAutorizacaoPassagem(TTipoAutorizacao Tipo, QWidget* AOwner) : TFBaseAssMap(AOwner), FTipo(Tipo)
@@ -19,38 +20,13 @@ TFAutorizacaoPassagem::TFAutorizacaoPassagem(TTipoAutorizacao Tipo, QWidget* AOw
     const TDefinicaoAutorizacao& d = DefinicaoAutorizacao(Tipo);
     setWindowTitle(QString::fromUtf8(d.Caption));
     resize(760, 520);
-    const auto evento = [](auto acao) { return [acao](QObject*) { acao(); }; };
     // clang-format off
     std::vector<std::vector<TKyLayoutRow>> blocos{
         LinhasCodigoNome({.Name = "edtAgencia_Codigo", .Caption = "Agência", .Width = 6,
-            .OnButtonClick = evento([this] {
-                TSeccionamento s;
-                if (!GetBusca().Seccionamento(s, true))
-                    return;
-                edtAgencia_Codigo->setText(s.Codigo);
-                edtAgencia_Nome->setText(s.Nome);
-                edtAgencia_Codigo->setValidated(true);
-            }),
             .StrZero = 4,
-            .OnValidate = evento([this] {
-                const QString c = edtAgencia_Codigo->Text().trimmed();
-                edtAgencia_Nome->setText(c.isEmpty() ? QString() : DM->Seccionamento_Nome(c, true));
-            }),
             .Into = &edtAgencia_Codigo}, "edtAgencia_Nome", &edtAgencia_Nome),
         LinhasCodigoNome({.Name = "edtEmpresa_Codigo", .Caption = "Empresa", .Width = 6,
-            .OnButtonClick = evento([this] {
-                TEmpresa e;
-                if (!GetBusca().Empresa(e, false))
-                    return;
-                edtEmpresa_Codigo->setText(e.Codigo);
-                edtEmpresa_Nome->setText(e.NomeUsual);
-                edtEmpresa_Codigo->setValidated(true);
-            }),
             .StrZero = 5,
-            .OnValidate = evento([this] {
-                const QString c = edtEmpresa_Codigo->Text().trimmed();
-                edtEmpresa_Nome->setText(c.isEmpty() ? QString() : DM->Empresa_NomeUsual(c));
-            }),
             .Into = &edtEmpresa_Codigo}, "edtEmpresa_Nome", &edtEmpresa_Nome),
         {{.Name = "edtModelo", .Caption = "Modelo", .Width = 12, .CharCase = ecUpperCase, .MaxLength = 10,
           .Into = &edtModelo},
@@ -102,6 +78,8 @@ TFAutorizacaoPassagem::TFAutorizacaoPassagem(TTipoAutorizacao Tipo, QWidget* AOw
             }},
         }});
     // clang-format on
+    LigarCodigo(edtAgencia_Codigo, {edtAgencia_Nome}, ligacaoCodigo::Seccionamento(true));
+    LigarCodigo(edtEmpresa_Codigo, {edtEmpresa_Nome}, ligacaoCodigo::Empresa());
     Assistente->button(K::Finish)->setText(QStringLiteral("&Concluir"));
     Assistente->button(K::Finish)->setModalResult(0);
     Assistente->onFinishButtonClick = [this] { AssistenteFinishButtonClick(); };

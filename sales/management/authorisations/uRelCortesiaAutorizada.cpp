@@ -14,6 +14,7 @@
 #include "uBusca.h"
 #include "uCadCortesiaAutorizacao.h"
 #include "uLayoutPagina.h"
+#include "uLigarCodigo.h"
 #include "uRegistros.h"
 
 TFRelCortesiaAutorizada::TFRelCortesiaAutorizada(QWidget* AOwner) : TFBaseAssMap(AOwner)
@@ -22,7 +23,6 @@ TFRelCortesiaAutorizada::TFRelCortesiaAutorizada(QWidget* AOwner) : TFBaseAssMap
     setObjectName(QStringLiteral("FRelCortesiaAutorizada"));
     setWindowTitle(QStringLiteral("Relatório de cortesias autorizadas"));
     resize(760, 520);
-    const auto evento = [](auto acao) { return [acao](QObject*) { acao(); }; };
     // clang-format off
     MontarPagina(this, {.Name = "pagMestre", .Title = "Parâmetros",
         .Subtitle = "Informe os parâmetros e clique em Avançar para visualizar as cortesias do período.",
@@ -33,9 +33,7 @@ TFRelCortesiaAutorizada::TFRelCortesiaAutorizada(QWidget* AOwner) : TFBaseAssMap
                           {.Kind = ckDatePicker, .Name = "edtDataFinal", .Caption = "Data final", .Width = 12,
                            .Default = TDateTime::today(), .Into = &edtDataFinal}),
             LinhasCodigoNome({.Name = "edtTipoCortesia_Id", .Caption = "Tipo de cortesia", .Width = 8,
-                              .OnButtonClick = evento([this] { edtTipoCortesia_IdButtonClick(); }),
                               .DataType = dtInteger,
-                              .OnValidate = evento([this] { edtTipoCortesia_IdValidate(); }),
                               .Into = &edtTipoCortesia_Id},
                              "edtTipoCortesia_Descricao", &edtTipoCortesia_Descricao),
             {{.Kind = ckCheckBox, .Name = "ckbFuncionario", .Caption = "Funcionário", .Default = true,
@@ -44,6 +42,16 @@ TFRelCortesiaAutorizada::TFRelCortesiaAutorizada(QWidget* AOwner) : TFBaseAssMap
               .Into = &ckbTerceiro}},
         })});
     // clang-format on
+    LigarCodigo(edtTipoCortesia_Id, {edtTipoCortesia_Descricao},
+                {.Consulta = "SELECT Descricao FROM cortesiatipo WHERE Id = :Codigo",
+                 .Buscar = []() -> std::optional<TKyEscolhaCodigo> {
+                     TCortesiaTipo t;
+                     if (!GetBusca().TipoCortesia(t, QString()))
+                         return std::nullopt;
+                     return TKyEscolhaCodigo{t.Id, {t.Descricao}};
+                 },
+                 .Mensagem = "Tipo de cortesia não cadastrada.",
+                 .Conexao = &DM->Connection});
     dtsCortesia = new TKyDataSource(nullptr, this);
     dtsCortesia->setObjectName(QStringLiteral("dtsCortesia"));
     dtsCortesia->setAutoEdit(false);
@@ -74,30 +82,6 @@ TParametrosCortesias TFRelCortesiaAutorizada::Parametros() const
             .CortesiaTipo_Id = edtTipoCortesia_Id->Text().trimmed().toInt(),
             .Funcionario = ckbFuncionario->isChecked(),
             .Terceiro = ckbTerceiro->isChecked()};
-}
-
-void TFRelCortesiaAutorizada::edtTipoCortesia_IdValidate()
-{
-    const QString id = edtTipoCortesia_Id->Text().trimmed();
-    if (id.isEmpty()) {
-        edtTipoCortesia_Descricao->setText(QString());
-        return;
-    }
-    const Variant d = KyScalar(DM->Connection, QStringLiteral("SELECT Descricao FROM cortesiatipo WHERE Id = :Id"),
-                               {{"Id", id.toInt()}});
-    if (d.isNull())
-        RaiseControlErrorFmt(edtTipoCortesia_Id->Editor(), QStringLiteral("Tipo de cortesia não cadastrada."), {});
-    edtTipoCortesia_Descricao->setText(d.toString());
-}
-
-void TFRelCortesiaAutorizada::edtTipoCortesia_IdButtonClick()
-{
-    TCortesiaTipo t;
-    if (!GetBusca().TipoCortesia(t, QString()))
-        return;
-    edtTipoCortesia_Id->setText(QString::number(t.Id));
-    edtTipoCortesia_Descricao->setText(t.Descricao);
-    edtTipoCortesia_Id->setValidated(true);
 }
 
 void TFRelCortesiaAutorizada::CarregarDados()

@@ -36,8 +36,6 @@ public:
     TParametrosCortesias Parametros() const;
     void CarregarDados();
     void AssistenteActivePageChanging(WizardPage*& ToPage) override;
-    void edtTipoCortesia_IdValidate();
-    void edtTipoCortesia_IdButtonClick();
     void navCortesiaDetalhesClick();
 
 private:

@@ -9,6 +9,7 @@
 #include "KywwDBNavigator.h"
 #include "uBusca.h"
 #include "uLayoutPagina.h"
+#include "uLigarCodigo.h"
 
 TFAlteracaoPassagemBase::TFAlteracaoPassagemBase(TFormaAlteracao Forma, QWidget* AOwner)
     : TFBaseAssMap(AOwner), FAlteracao(std::make_unique<TAlteracaoPassagem>(*DM, Forma))
@@ -22,20 +23,7 @@ TFAlteracaoPassagemBase::TFAlteracaoPassagemBase(TFormaAlteracao Forma, QWidget*
                           : "Informe os parâmetros necessários para filtrar a passagem desejada.",
         .Rows = JuntarLinhas({
             LinhasCodigoNome({.Name = "edtEmpresa_Codigo", .Caption = "Empresa", .Width = 7,
-                              .OnButtonClick = [this](QObject*) {
-                                  TEmpresa e;
-                                  if (!GetBusca().Empresa(e, false))
-                                      return;
-                                  edtEmpresa_Codigo->setText(e.Codigo);
-                                  edtEmpresa_Nome->setText(e.NomeUsual);
-                                  edtEmpresa_Codigo->setValidated(true);
-                              },
                               .CharCase = ecUpperCase, .StrZero = 5,
-                              .OnValidate = [this](QObject*) {
-                                  const QString codigo = edtEmpresa_Codigo->Text().trimmed();
-                                  edtEmpresa_Nome->setText(codigo.isEmpty() ? QString()
-                                                                            : DM->Empresa_NomeUsual(codigo));
-                              },
                               .Into = &edtEmpresa_Codigo},
                              "edtEmpresa_Nome", &edtEmpresa_Nome),
             {{.Name = "edtModelo", .Caption = "Modelo", .Width = 12, .MaxLength = 10, .Into = &edtModelo},
@@ -46,6 +34,7 @@ TFAlteracaoPassagemBase::TFAlteracaoPassagemBase(TFormaAlteracao Forma, QWidget*
               .Beside = true, .StrZero = 10, .MaxLength = 10, .Into = &edtBilheteFinal}},
         })});
     // clang-format on
+    LigarCodigo(edtEmpresa_Codigo, {edtEmpresa_Nome}, ligacaoCodigo::Empresa());
     dtsPassagem = new TKyDataSource(&FAlteracao->QPassagem(), this);
     dtsPassagem->setObjectName(QStringLiteral("dtsPassagem"));
     TSet<TKywwNavButtonStyle> botoes = {nbsFirst, nbsPrior, nbsNext, nbsLast, nbsEdit, nbsPost, nbsCancel};

@@ -13,6 +13,7 @@
 #include "AcoesDetalhe.h"
 #include "uBusca.h"
 #include "uLayoutPagina.h"
+#include "uLigarCodigo.h"
 
 #include <QFontDatabase>
 #include <QPlainTextEdit>
@@ -64,9 +65,7 @@ void TFConsDetalhePassagem::MontarParametros()
         .VisibleButtons = {K::Next, K::Finish, K::Cancel}, .EnabledButtons = {K::Next, K::Finish, K::Cancel},
         .Rows = JuntarLinhas({
             LinhasCodigoNome({.Name = "edtEmpresa_Codigo", .Caption = "Empresa",
-                              .OnButtonClick = [this](QObject*) { edtEmpresa_CodigoButtonClick(); },
                               .CharCase = ecUpperCase, .StrZero = 5,
-                              .OnValidate = [this](QObject*) { edtEmpresa_CodigoValidate(); },
                               .Into = &edtEmpresa_Codigo},
                              "edtEmpresa_Nome", &edtEmpresa_Nome),
             {{.Name = "edtModelo_Codigo", .Caption = "Modelo", .Width = 12, .CharCase = ecUpperCase,
@@ -77,6 +76,19 @@ void TFConsDetalhePassagem::MontarParametros()
               .CharCase = ecUpperCase, .Into = &edtBilhete}},
         })});
     // clang-format on
+    LigarCodigo(edtEmpresa_Codigo, {edtEmpresa_Nome},
+                {.Consulta = R"(
+                    SELECT Pessoa.Nome
+                      FROM PessoaEmpresa
+                      JOIN Pessoa ON Pessoa.Id = PessoaEmpresa.Pessoa_Id
+                     WHERE PessoaEmpresa.Codigo = :Codigo)",
+                 .Buscar = []() -> std::optional<TKyEscolhaCodigo> {
+                     TEmpresa e;
+                     if (!GetBusca().Empresa(e, false))
+                         return std::nullopt;
+                     return TKyEscolhaCodigo{e.Codigo, {e.Nome}};
+                 },
+                 .Conexao = &DM->Connection});
 }
 
 void TFConsDetalhePassagem::MontarPaginas()
@@ -227,32 +239,6 @@ void TFConsDetalhePassagem::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
         return;
     }
     TFBaseAssMap::FormKeyDown(Key, Shift);
-}
-
-void TFConsDetalhePassagem::edtEmpresa_CodigoButtonClick()
-{
-    TEmpresa e;
-    if (!GetBusca().Empresa(e, false))
-        return;
-    edtEmpresa_Codigo->setText(e.Codigo);
-    edtEmpresa_Nome->setText(e.Nome);
-    edtEmpresa_Codigo->setValidated(true);
-}
-
-void TFConsDetalhePassagem::edtEmpresa_CodigoValidate()
-{
-    const QString codigo = edtEmpresa_Codigo->Text().trimmed();
-    if (codigo.isEmpty()) {
-        edtEmpresa_Nome->setText(QString());
-        return;
-    }
-    edtEmpresa_Nome->setText(KyScalar(DM->Connection, QStringLiteral(R"(
-        SELECT Pessoa.Nome
-          FROM PessoaEmpresa
-          JOIN Pessoa ON Pessoa.Id = PessoaEmpresa.Pessoa_Id
-         WHERE PessoaEmpresa.Codigo = :Codigo)"),
-                                      {{"Codigo", codigo}})
-                                 .toString());
 }
 
 void TFConsDetalhePassagem::ValidarParametros()

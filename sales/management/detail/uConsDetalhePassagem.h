@@ -85,8 +85,6 @@ public:
     void ValidarParametros();
     // The look-up of the ticket of the four keys and the state of the buttons after it.
     void ConsultarPassagem();
-    void edtEmpresa_CodigoButtonClick();
-    void edtEmpresa_CodigoValidate();
     void grdVinculosCellClick();
     void pagFormasDePagamentoPage();
     // The buttons of the pages (uConsDetalhePassagemAcoes.cpp).

@@ -4,6 +4,7 @@
 #include "KyMessages.h"
 #include "KyStdCtrls.h"
 #include "ParametrosGestao.h"
+#include "uLigarCodigo.h"
 
 #include <QAction>
 
@@ -13,7 +14,7 @@ void ExigirEmpresa(TKyComboEdit* Codigo, const TKyEdit* Nome)
 {
     Codigo->Validate();
     parametrosGestao::ExigirPreenchido(Codigo);
-    parametrosGestao::ExigirCadastrado(Codigo, Nome, SEmpresaNaoCadastrada);
+    ExigirCadastrado(Codigo, Nome, SEmpresaNaoCadastrada);
 }
 
 bool Direito(const char* Acao, bool Visivel)

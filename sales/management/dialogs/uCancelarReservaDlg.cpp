@@ -11,6 +11,7 @@
 #include "ParametrosPassagem.h"
 #include "uConsDetalhePassagem.h"
 #include "uLayoutPagina.h"
+#include "uLigarCodigo.h"
 #include "uParametro.h"
 
 namespace {
@@ -69,7 +70,7 @@ TFCancelarReservaDlg::TFCancelarReservaDlg(QWidget* AOwner) : TFBaseAssMap(AOwne
             }},
         }});
     // clang-format on
-    parametrosGestao::LigarEmpresa(edtEmpresa_Codigo, edtEmpresa_Nome);
+    LigarCodigo(edtEmpresa_Codigo, {edtEmpresa_Nome}, ligacaoCodigo::Empresa());
     Assistente->button(K::Start)->setText(QStringLiteral("Detalhes"));
     Assistente->button(K::Finish)->setText(QStringLiteral("Confirmar"));
     pagReserva->onStartButtonClick = [this](bool& parar) {

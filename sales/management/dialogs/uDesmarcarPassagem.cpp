@@ -10,6 +10,7 @@
 #include "ParametrosGestao.h"
 #include "ParametrosPassagem.h"
 #include "uLayoutPagina.h"
+#include "uLigarCodigo.h"
 
 #include <QTimer>
 
@@ -59,7 +60,7 @@ TFDesmarcarPassagem::TFDesmarcarPassagem(QWidget* AOwner) : TFBaseAssMap(AOwner)
             dialogosPassagem::CampoLeitura("edtPassageiro_Identidade", "Passageiro_Identidade", "Número do documento", 20, true),
         }});
     // clang-format on
-    parametrosGestao::LigarEmpresa(edtEmpresa_Codigo, edtEmpresa_NomeUsual);
+    LigarCodigo(edtEmpresa_Codigo, {edtEmpresa_NomeUsual}, ligacaoCodigo::Empresa());
     ckbPassagemNaoEmbarcada->setEnabled(dialogosPassagem::Direito("actDesmarcarPassagemNaoEmbarcada"));
     pagPassagem->onFinishButtonClick = [this](bool& parar) {
         parar = true;

@@ -1,3 +1,4 @@
+#include "uLigarCodigo.h"
 #include "uPassagemPassageiroDlg.h"
 
 #include "DataModule.h"
@@ -65,7 +66,7 @@ TFPassagemPassageiroDlg::TFPassagemPassageiroDlg(QWidget* AOwner) : TFBaseAssMap
              .Width = 18, .Beside = true, .Items = itens, .Style = csDropDownList, .Into = &edtPassageiro_TipoDocto},
         }});
     // clang-format on
-    parametrosGestao::LigarEmpresa(edtEmpresa_Codigo, edtEmpresa_Nome);
+    LigarCodigo(edtEmpresa_Codigo, {edtEmpresa_Nome}, ligacaoCodigo::Empresa());
     pagPassageiro->onFinishButtonClick = [this](bool& parar) {
         parar = true;
         pagPassageiroFinishButtonClick();

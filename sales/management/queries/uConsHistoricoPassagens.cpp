@@ -16,6 +16,7 @@
 #include "uBusca.h"
 #include "uConsDetalhePassagem.h"
 #include "uLayoutPagina.h"
+#include "uLigarCodigo.h"
 #include "uParametro.h"
 #include "uRSImprimirZeos.h"
 
@@ -76,40 +77,12 @@ void TfrmConsHistoricoPassagens::MontarParametros()
     cbxMesInicial->setItemIndex(dia.month - 1);
 
     // The issuing agency among the user's sectors, typed or searched alike.
-    edtAgenciaEmitente_Codigo->OnValidate = [this](QObject*) {
-        const QString c = edtAgenciaEmitente_Codigo->Text().trimmed();
-        edtAgenciaEmitente_Nome->setText(QString());
-        if (c.isEmpty())
-            return;
-        const QString nome = DM->Seccionamento_Nome(c, true);
-        if (nome.isEmpty())
-            RaiseControlErrorFmt(edtAgenciaEmitente_Codigo->Editor(),
-                                 QStringLiteral("Seccionamento não cadastrado ou indisponivel: %s"), {Variant(c)});
-        edtAgenciaEmitente_Nome->setText(nome);
-    };
-    edtAgenciaEmitente_Codigo->OnButtonClick = [this](QObject*) {
-        TSeccionamento s;
-        if (!GetBusca().SeccionamentoAgencia(s, true))
-            return;
-        edtAgenciaEmitente_Codigo->setText(s.Codigo);
-        edtAgenciaEmitente_Nome->setText(s.Nome);
-        edtAgenciaEmitente_Codigo->setValidated(true);
-    };
-    LigarFuncionario(edtAgente_Codigo, edtAgente_Nome);
-    edtTipoBilhete_Codigo->OnValidate = [this](QObject*) {
-        const QString c = edtTipoBilhete_Codigo->Text().trimmed();
-        edtTipoBilhete_Descricao->setText(QString());
-        if (!c.isEmpty())
-            edtTipoBilhete_Descricao->setText(DM->TipoBilhete_Descricao(c));
-    };
-    edtTipoBilhete_Codigo->OnButtonClick = [this](QObject*) {
-        TTipoBilhete t;
-        if (!GetBusca().TipoBilhete(t))
-            return;
-        edtTipoBilhete_Codigo->setText(t.Codigo);
-        edtTipoBilhete_Descricao->setText(t.Descricao);
-        edtTipoBilhete_Codigo->setValidated(true);
-    };
+    LigarCodigo(edtAgenciaEmitente_Codigo, {edtAgenciaEmitente_Nome},
+                {.Procurar = procuraCodigo::Seccionamento(true),
+                 .Buscar = buscaCodigo::SeccionamentoAgencia(true),
+                 .Mensagem = "Seccionamento não cadastrado ou indisponivel: %s"});
+    LigarCodigo(edtAgente_Codigo, {edtAgente_Nome}, ligacaoCodigo::Funcionario());
+    LigarCodigo(edtTipoBilhete_Codigo, {edtTipoBilhete_Descricao}, ligacaoCodigo::TipoBilhete());
 }
 
 void TfrmConsHistoricoPassagens::MontarResultado()

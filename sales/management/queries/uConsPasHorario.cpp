@@ -18,6 +18,7 @@
 #include "uBusca.h"
 #include "uConsDetalhePassagem.h"
 #include "uLayoutPagina.h"
+#include "uLigarCodigo.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -67,7 +68,7 @@ void TFConsPasHorario::MontarParametros()
              }}},
         })});
     // clang-format on
-    LigarLinha(edtLinha_Codigo, edtLinha_Descricao);
+    LigarCodigo(edtLinha_Codigo, {edtLinha_Descricao}, ligacaoCodigo::Linha());
 }
 
 void TFConsPasHorario::MontarResultado()

@@ -17,6 +17,7 @@
 #include "uBusca.h"
 #include "uConsDetalhePassagem.h"
 #include "uLayoutPagina.h"
+#include "uLigarCodigo.h"
 #include "uLinhaAcoplados.h"
 #include "uServicosViagem.h"
 
@@ -107,20 +108,18 @@ void TFConsPassagem::MontarParametros()
               .DataType = dtInteger, .Into = &edtPoltronaFinal}},
         })});
     // clang-format on
-    LigarEmpresa(edtEmpresa_Codigo, edtEmpresa_Nome);
-    LigarEmpresa(edtEmpresaViajou_Codigo, edtEmpresaViajou_Nome);
-    LigarAgencia(edtAgencia_Codigo, edtAgencia_Nome, false);
-    LigarLinha(edtLinha_Codigo, edtLinha_Descricao);
+    LigarCodigo(edtEmpresa_Codigo, {edtEmpresa_Nome}, ligacaoCodigo::Empresa());
+    LigarCodigo(edtEmpresaViajou_Codigo, {edtEmpresaViajou_Nome}, ligacaoCodigo::Empresa());
+    LigarCodigo(edtAgencia_Codigo, {edtAgencia_Nome}, ligacaoCodigo::Agencia(false));
+    LigarCodigo(edtLinha_Codigo, {edtLinha_Descricao}, ligacaoCodigo::Linha());
     // A line chosen or validated decides the company that travels and the granting authority.
     LimparAoEscolherLinha(edtLinha_Codigo, {edtEmpresaViajou_Codigo, edtEmpresaViajou_Nome, edtPoderConcedente_Id,
                                             edtPoderConcedente_Descricao});
     KyConnect(edtLinha_Codigo, &TKyEdit::changed, this, [this] { edtLinha_CodigoChange(); });
     edtHoraSaida->OnButtonClick = [this](QObject*) { edtHoraSaidaButtonClick(); };
     edtHoraSaida->OnValidate = [this](QObject*) { edtHoraSaidaValidate(); };
-    edtPoderConcedente_Id->OnButtonClick = [this](QObject*) { edtPoderConcedente_IdButtonClick(); };
-    edtPoderConcedente_Id->OnValidate = [this](QObject*) { edtPoderConcedente_IdValidate(); };
-    edtTipoVeiculo_Id->OnButtonClick = [this](QObject*) { edtTipoVeiculo_IdButtonClick(); };
-    edtTipoVeiculo_Id->OnValidate = [this](QObject*) { edtTipoVeiculo_IdValidate(); };
+    LigarCodigo(edtPoderConcedente_Id, {edtPoderConcedente_Descricao}, ligacaoCodigo::PoderConcedente());
+    LigarCodigo(edtTipoVeiculo_Id, {edtTipoVeiculo_Descricao}, ligacaoCodigo::TipoVeiculoDaLinha(edtLinha_Codigo));
 }
 
 void TFConsPassagem::MontarResultado()
@@ -186,73 +185,6 @@ void TFConsPassagem::edtHoraSaidaValidate()
 {
     if (edtHoraSaida->IsNull())
         cbxSentido->setItemIndex(-1);
-}
-
-void TFConsPassagem::edtPoderConcedente_IdButtonClick()
-{
-    TPoderConcedente p;
-    if (!GetBusca().PoderConcedente(p, false))
-        return;
-    edtPoderConcedente_Id->setAsInteger(p.Id);
-    edtPoderConcedente_Descricao->setText(p.Descricao);
-    edtPoderConcedente_Id->setValidated(true);
-}
-
-void TFConsPassagem::edtPoderConcedente_IdValidate()
-{
-    edtPoderConcedente_Descricao->setText(
-        edtPoderConcedente_Id->IsNull()
-            ? QString()
-            : KyScalar(DM->Connection, QStringLiteral("SELECT Descricao FROM PoderConcedente WHERE Id = :Id"),
-                       {{"Id", edtPoderConcedente_Id->AsInteger()}})
-                  .toString());
-}
-
-void TFConsPassagem::edtTipoVeiculo_IdButtonClick()
-{
-    const QString linha = edtLinha_Codigo->Text().trimmed();
-    int id = 0;
-    QString descricao;
-    if (linha.isEmpty()) {
-        TTipoVeiculo t;
-        if (!GetBusca().TipoVeiculo(t, false))
-            return;
-        id = t.Id;
-        descricao = t.Descricao;
-    } else {
-        TTipoVeiculoLinha t;
-        if (!GetBusca().TipoVeiculoLinha(t, linha))
-            return;
-        id = t.TipoVeiculo.Id;
-        descricao = t.TipoVeiculo.Descricao;
-    }
-    edtTipoVeiculo_Id->setAsInteger(id);
-    edtTipoVeiculo_Descricao->setText(descricao);
-    edtTipoVeiculo_Id->setValidated(true);
-}
-
-void TFConsPassagem::edtTipoVeiculo_IdValidate()
-{
-    if (edtTipoVeiculo_Id->IsNull()) {
-        edtTipoVeiculo_Descricao->setText(QString());
-        return;
-    }
-    const int id = edtTipoVeiculo_Id->AsInteger();
-    const QString linha = edtLinha_Codigo->Text().trimmed();
-    // With a line, only a type its prefixes use.
-    const Variant d =
-        linha.isEmpty() ? KyScalar(
-            DM->Connection, QStringLiteral("SELECT Descricao_Empresa FROM TipoVeiculo WHERE Id = :Id"), {{"Id", id}})
-                        : KyScalar(DM->Connection, QStringLiteral(R"(
-            SELECT TipoVeiculo.Descricao_Empresa
-              FROM Linha
-              JOIN PrefixoLinha ON PrefixoLinha.Linha_Id = Linha.Id
-              JOIN VeiculoPoderConcedente ON VeiculoPoderConcedente.Id = PrefixoLinha.VeiculoPoderConcedente_Id
-              JOIN TipoVeiculo ON TipoVeiculo.Id = VeiculoPoderConcedente.TipoVeiculo_Id
-             WHERE Linha.Codigo = :Linha AND TipoVeiculo.Id = :Id
-             LIMIT 1)"),
-                                   {{"Linha", linha}, {"Id", id}});
-    edtTipoVeiculo_Descricao->setText(d.toString());
 }
 
 TFiltroConsPassagem TFConsPassagem::Filtro() const

@@ -75,10 +75,6 @@ public:
     void edtLinha_CodigoChange();
     void edtHoraSaidaButtonClick();
     void edtHoraSaidaValidate();
-    void edtPoderConcedente_IdButtonClick();
-    void edtPoderConcedente_IdValidate();
-    void edtTipoVeiculo_IdButtonClick();
-    void edtTipoVeiculo_IdValidate();
     void navPassagemDetalhesClick();
     void navPassagemExportarClick();
 

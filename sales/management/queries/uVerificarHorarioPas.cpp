@@ -1,3 +1,4 @@
+#include "uLigarCodigo.h"
 #include "uVerificarHorarioPas.h"
 
 #include "DataModule.h"
@@ -91,9 +92,9 @@ void TFVerificarHorarioPas::MontarParametros()
     if (auto* caixa = qobject_cast<QBoxLayout*>(grpProgresso->layout()))
         caixa->insertWidget(0, barProgresso);
     grpProgresso->setVisible(false);
-    LigarEmpresa(edtEmpresa_Codigo, edtEmpresa_Nome);
+    LigarCodigo(edtEmpresa_Codigo, {edtEmpresa_Nome}, ligacaoCodigo::Empresa());
     // The company of the line's owner comes with a line chosen or validated.
-    LigarLinha(edtLinha_Codigo, edtLinha_Descricao);
+    LigarCodigo(edtLinha_Codigo, {edtLinha_Descricao}, ligacaoCodigo::Linha());
     for (TNotifyEvent* evento : {&edtLinha_Codigo->OnValidate, &edtLinha_Codigo->OnButtonClick}) {
         const TNotifyEvent passo = *evento;
         *evento = [this, passo](QObject* s) {

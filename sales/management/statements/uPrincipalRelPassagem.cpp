@@ -1,3 +1,4 @@
+#include "uLigarCodigo.h"
 #include "uPrincipalRelPassagem.h"
 
 #include "DataModule.h"
@@ -55,7 +56,7 @@ TPrincipalRelPassagem::TPrincipalRelPassagem(TFBaseAss* Form, int DiasVenda) : Q
                                     {.Name = "edtDataViagemFinal", .Into = &edtDataViagemFinal})}},
         })});
     // clang-format on
-    LigarEmpresa(edtEmpresa_Codigo, edtEmpresa_Nome);
+    LigarCodigo(edtEmpresa_Codigo, {edtEmpresa_Nome}, ligacaoCodigo::Empresa());
     // A line chosen or validated decides the company and the granting authority.
     LimparAoEscolherLinha(edtLinha_Codigo,
                           {edtEmpresa_Codigo, edtEmpresa_Nome, edtPoderConcedente_Id, edtPoderConcedente_Descricao},
@@ -68,66 +69,8 @@ TPrincipalRelPassagem::TPrincipalRelPassagem(TFBaseAss* Form, int DiasVenda) : Q
         if (edtHorario_HoraSaida->IsNull())
             cbxHorario_Sentido->setItemIndex(0);
     };
-    edtPoderConcedente_Id->OnButtonClick = [this](QObject*) {
-        TPoderConcedente p;
-        if (!GetBusca().PoderConcedente(p, false))
-            return;
-        edtPoderConcedente_Id->setAsInteger(p.Id);
-        edtPoderConcedente_Descricao->setText(p.Descricao);
-        edtPoderConcedente_Id->setValidated(true);
-    };
-    edtPoderConcedente_Id->OnValidate = [this](QObject*) {
-        edtPoderConcedente_Descricao->setText(
-            edtPoderConcedente_Id->IsNull()
-                ? QString()
-                : KyScalar(DM->Connection, QStringLiteral("SELECT Descricao FROM PoderConcedente WHERE Id = :Id"),
-                           {{"Id", edtPoderConcedente_Id->AsInteger()}})
-                      .toString());
-    };
-    edtTipoVeiculo_Id->OnButtonClick = [this](QObject*) {
-        const QString linha = edtLinha_Codigo->Text().trimmed();
-        int id = 0;
-        QString descricao;
-        if (linha.isEmpty()) {
-            TTipoVeiculo t;
-            if (!GetBusca().TipoVeiculo(t, false))
-                return;
-            id = t.Id;
-            descricao = t.Descricao;
-        } else {
-            TTipoVeiculoLinha t;
-            if (!GetBusca().TipoVeiculoLinha(t, linha))
-                return;
-            id = t.TipoVeiculo.Id;
-            descricao = t.TipoVeiculo.Descricao;
-        }
-        edtTipoVeiculo_Id->setAsInteger(id);
-        edtTipoVeiculo_Descricao->setText(descricao);
-        edtTipoVeiculo_Id->setValidated(true);
-    };
-    edtTipoVeiculo_Id->OnValidate = [this](QObject*) {
-        if (edtTipoVeiculo_Id->IsNull()) {
-            edtTipoVeiculo_Descricao->setText(QString());
-            return;
-        }
-        const int id = edtTipoVeiculo_Id->AsInteger();
-        const QString linha = edtLinha_Codigo->Text().trimmed();
-        // With a line, only a type its prefixes use.
-        const Variant d =
-            linha.isEmpty()
-                ? KyScalar(DM->Connection, QStringLiteral("SELECT Descricao_Empresa FROM TipoVeiculo WHERE Id = :Id"),
-                           {{"Id", id}})
-                : KyScalar(DM->Connection, QStringLiteral(R"(
-            SELECT TipoVeiculo.Descricao_Empresa
-              FROM Linha
-              JOIN PrefixoLinha ON PrefixoLinha.Linha_Id = Linha.Id
-              JOIN VeiculoPoderConcedente ON VeiculoPoderConcedente.Id = PrefixoLinha.VeiculoPoderConcedente_Id
-              JOIN TipoVeiculo ON TipoVeiculo.Id = VeiculoPoderConcedente.TipoVeiculo_Id
-             WHERE Linha.Codigo = :Linha AND TipoVeiculo.Id = :Id
-             LIMIT 1)"),
-                           {{"Linha", linha}, {"Id", id}});
-        edtTipoVeiculo_Descricao->setText(d.toString());
-    };
+    LigarCodigo(edtPoderConcedente_Id, {edtPoderConcedente_Descricao}, ligacaoCodigo::PoderConcedente());
+    LigarCodigo(edtTipoVeiculo_Id, {edtTipoVeiculo_Descricao}, ligacaoCodigo::TipoVeiculoDaLinha(edtLinha_Codigo));
 }
 
 void TPrincipalRelPassagem::Iniciar()

@@ -13,6 +13,7 @@
 #include "RelCadBeneficios.h"
 #include "uBusca.h"
 #include "uLayoutPagina.h"
+#include "uLigarCodigo.h"
 #include "uRegistros.h"
 
 TFRelCadBeneficios::TFRelCadBeneficios(QWidget* AOwner) : TFBaseAssMap(AOwner)
@@ -21,24 +22,18 @@ TFRelCadBeneficios::TFRelCadBeneficios(QWidget* AOwner) : TFBaseAssMap(AOwner)
     setObjectName(QStringLiteral("FRelCadBeneficios"));
     setWindowTitle(QStringLiteral("Relatório de cadastro de benefícios"));
     resize(820, 560);
-    const auto evento = [](auto acao) { return [acao](QObject*) { acao(); }; };
     // clang-format off
     MontarPagina(this, {.Name = "pagMestre", .Title = "Parâmetros", .Subtitle = "Informe os parâmetros e clique em Avançar.",
         .VisibleButtons = {K::Next, K::Cancel}, .EnabledButtons = {K::Next, K::Cancel},
         .Rows = JuntarLinhas({
             LinhasCodigoNome({.Name = "edtAgenciaEmitente_Codigo", .Caption = "Agência",
-                              .OnButtonClick = evento([this] { edtAgenciaEmitente_CodigoButtonClick(); }),
-                              .StrZero = 4, .OnValidate = evento([this] { edtAgenciaEmitente_CodigoValidate(); }),
+                              .StrZero = 4,
                               .Into = &edtAgenciaEmitente_Codigo},
                              "edtAgenciaEmitente_Nome", &edtAgenciaEmitente_Nome),
             LinhasCodigoNome({.Name = "edtCEEMEmitente_Codigo", .Caption = "CEEM",
-                              .OnButtonClick = evento([this] { edtCEEMEmitente_CodigoButtonClick(); }),
-                              .OnValidate = evento([this] { edtCEEMEmitente_CodigoValidate(); }),
                               .Into = &edtCEEMEmitente_Codigo},
                              "edtCEEMEmitente_Descricao", &edtCEEMEmitente_Descricao),
-            LinhasCodigoNome({.Name = "edtUF_Sigla", .Caption = "UF", .Width = 5,
-                              .OnButtonClick = evento([this] { edtUF_SiglaButtonClick(); }), .CharCase = ecUpperCase,
-                              .OnValidate = evento([this] { edtUF_SiglaValidate(); }), .Into = &edtUF_Sigla},
+            LinhasCodigoNome({.Name = "edtUF_Sigla", .Caption = "UF", .Width = 5, .CharCase = ecUpperCase, .Into = &edtUF_Sigla},
                              "edtUF_Nome", &edtUF_Nome),
             {{.Kind = ckGroup, .Name = "grpDataVenda", .Caption = "  Data de venda  ", .Rows = {
                 {.Kind = ckDatePicker, .Name = "edtDataInicial", .Caption = "Data inicial", .Width = 12,
@@ -51,6 +46,18 @@ TFRelCadBeneficios::TFRelCadBeneficios(QWidget* AOwner) : TFBaseAssMap(AOwner)
               .Into = &cbxTipoBeneficio}},
         })});
     // clang-format on
+    LigarCodigo(edtAgenciaEmitente_Codigo, {edtAgenciaEmitente_Nome},
+                {.Consulta = "SELECT Nome FROM Seccionamento WHERE Codigo = :Codigo",
+                 .Buscar = buscaCodigo::Seccionamento(false),
+                 .Mensagem = "Agência não cadastrada ou indisponível: %s",
+                 .Conexao = &DM->Connection});
+    LigarCodigo(edtCEEMEmitente_Codigo, {edtCEEMEmitente_Descricao},
+                {.Consulta = "SELECT Descricao FROM CEEM WHERE Codigo = :Codigo",
+                 .Buscar = buscaCodigo::CEEM(),
+                 .Mensagem = "CEEM não cadastrada ou indisponível: %s",
+                 .Conexao = &DM->Connection});
+    // An unknown state is accepted: it only leaves the name empty (and the result with it).
+    LigarCodigo(edtUF_Sigla, {nullptr, edtUF_Nome}, ligacaoCodigo::UF());
     dtsResultado = new TKyDataSource(nullptr, this);
     dtsResultado->setObjectName(QStringLiteral("dtsResultado"));
     dtsResultado->setAutoEdit(false);
@@ -76,75 +83,6 @@ TParametrosCadBeneficios TFRelCadBeneficios::Parametros() const
             .UF_Sigla = edtUF_Sigla->Text().trimmed(),
             .CEEM_Codigo = edtCEEMEmitente_Codigo->Text().trimmed(),
             .Tipo = cbxTipoBeneficio->Text()};
-}
-
-void TFRelCadBeneficios::edtAgenciaEmitente_CodigoValidate()
-{
-    const QString c = edtAgenciaEmitente_Codigo->Text().trimmed();
-    edtAgenciaEmitente_Nome->setText(QString());
-    if (c.isEmpty())
-        return;
-    const Variant nome = KyScalar(
-        DM->Connection, QStringLiteral("SELECT Nome FROM Seccionamento WHERE Codigo = :Codigo"), {{"Codigo", c}});
-    if (nome.isNullOrUnassigned())
-        RaiseControlErrorFmt(edtAgenciaEmitente_Codigo->Editor(),
-                             QStringLiteral("Agência não cadastrada ou indisponível: %s"), {Variant(c)});
-    edtAgenciaEmitente_Nome->setText(nome.toString());
-}
-
-void TFRelCadBeneficios::edtAgenciaEmitente_CodigoButtonClick()
-{
-    TSeccionamento s;
-    if (!GetBusca().Seccionamento(s, false))
-        return;
-    edtAgenciaEmitente_Codigo->setText(s.Codigo);
-    edtAgenciaEmitente_Nome->setText(s.Nome);
-    edtAgenciaEmitente_Codigo->setValidated(true);
-}
-
-void TFRelCadBeneficios::edtCEEMEmitente_CodigoValidate()
-{
-    const QString c = edtCEEMEmitente_Codigo->Text().trimmed();
-    edtCEEMEmitente_Descricao->setText(QString());
-    if (c.isEmpty())
-        return;
-    const Variant descricao =
-        KyScalar(DM->Connection, QStringLiteral("SELECT Descricao FROM CEEM WHERE Codigo = :Codigo"), {{"Codigo", c}});
-    if (descricao.isNullOrUnassigned())
-        RaiseControlErrorFmt(edtCEEMEmitente_Codigo->Editor(),
-                             QStringLiteral("CEEM não cadastrada ou indisponível: %s"), {Variant(c)});
-    edtCEEMEmitente_Descricao->setText(descricao.toString());
-}
-
-void TFRelCadBeneficios::edtCEEMEmitente_CodigoButtonClick()
-{
-    TCEEM c;
-    if (!GetBusca().CEEM(c))
-        return;
-    edtCEEMEmitente_Codigo->setText(QString::number(c.Codigo));
-    edtCEEMEmitente_Descricao->setText(c.Descricao);
-    edtCEEMEmitente_Codigo->setValidated(true);
-}
-
-void TFRelCadBeneficios::edtUF_SiglaValidate()
-{
-    const QString s = edtUF_Sigla->Text().trimmed();
-    // An unknown state is accepted: it only leaves the name empty (and the result with it).
-    edtUF_Nome->setText(
-        s.isEmpty()
-            ? QString()
-            : KyScalar(DM->Connection, QStringLiteral("SELECT Nome FROM UF WHERE Sigla = :Sigla"), {{"Sigla", s}})
-                  .toString());
-}
-
-void TFRelCadBeneficios::edtUF_SiglaButtonClick()
-{
-    TUF u;
-    if (!GetBusca().UF(u))
-        return;
-    edtUF_Sigla->setText(u.Sigla);
-    edtUF_Nome->setText(u.Nome);
-    edtUF_Sigla->setValidated(true);
 }
 
 void TFRelCadBeneficios::CarregarDados()

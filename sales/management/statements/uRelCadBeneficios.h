@@ -39,12 +39,6 @@ public:
 
     TParametrosCadBeneficios Parametros() const;
     void AssistenteActivePageChanging(WizardPage*& ToPage) override;
-    void edtAgenciaEmitente_CodigoButtonClick();
-    void edtAgenciaEmitente_CodigoValidate();
-    void edtCEEMEmitente_CodigoButtonClick();
-    void edtCEEMEmitente_CodigoValidate();
-    void edtUF_SiglaButtonClick();
-    void edtUF_SiglaValidate();
 
 private:
     void CarregarDados();

@@ -1,3 +1,4 @@
+#include "uLigarCodigo.h"
 #include "uRelDemoPasGratuitasParciais.h"
 
 #include "DataModule.h"
@@ -75,23 +76,18 @@ TFRelDemoPasGratuitasParciais::TFRelDemoPasGratuitasParciais(QWidget* AOwner) : 
                               .Into = &edtAgenciaEmitente_Codigo},
                              "edtAgenciaEmitente_Nome", &edtAgenciaEmitente_Nome),
             LinhasCodigoNome({.Name = "edtAgenteEmitente_Codigo", .Caption = "Agente emitente", .Width = 8,
-                              .OnButtonClick = evento([this] { edtAgenteEmitente_CodigoButtonClick(); }),
-                              .Beside = true, .OnValidate = evento([this] { edtAgenteEmitente_CodigoValidate(); }),
+                              .Beside = true,
                               .Into = &edtAgenteEmitente_Codigo},
                              "edtAgenteEmitente_Nome", &edtAgenteEmitente_Nome),
             LinhasCodigoNome({.Name = "edtEmpresa_Codigo", .Caption = "Empresa", .Width = 8, .StrZero = 5,
                               .Into = &edtEmpresa_Codigo},
                              "edtEmpresa_Nome", &edtEmpresa_Nome),
             LinhasCodigoNome({.Name = "edtPoderConcedente_Id", .Caption = "Poder concedente", .Width = 8,
-                              .OnButtonClick = evento([this] { edtPoderConcedente_IdButtonClick(); }),
                               .Beside = true, .DataType = dtInteger,
-                              .OnValidate = evento([this] { edtPoderConcedente_IdValidate(); }),
                               .Into = &edtPoderConcedente_Id},
                              "edtPoderConcedente_Descricao", &edtPoderConcedente_Descricao),
             LinhasCodigoNome({.Name = "edtUF_Sigla", .Caption = "UF", .Width = 5,
-                              .OnButtonClick = evento([this] { edtUF_SiglaButtonClick(); }),
-                              .CharCase = ecUpperCase, .MaxLength = 2,
-                              .OnValidate = evento([this] { edtUF_SiglaValidate(); }), .Into = &edtUF_Sigla},
+                              .CharCase = ecUpperCase, .MaxLength = 2, .Into = &edtUF_Sigla},
                              "edtUF_Nome", &edtUF_Nome),
             {{.Kind = ckComboBox, .Name = "cbxTipoTrecho", .Caption = "Tipo de trecho", .Width = 12, .Beside = true,
               .Items = {"", "Estadual", "Federal"}, .Style = csDropDownList, .Default = 0, .Into = &cbxTipoTrecho},
@@ -118,7 +114,22 @@ TFRelDemoPasGratuitasParciais::TFRelDemoPasGratuitasParciais(QWidget* AOwner) : 
               .Into = &ckbNovaEmissao}},
         })});
     // clang-format on
-    parametrosGestao::LigarEmpresa(edtEmpresa_Codigo, edtEmpresa_Nome);
+    LigarCodigo(edtAgenteEmitente_Codigo, {edtAgenteEmitente_Nome},
+                {.Consulta = R"(
+                    SELECT Pessoa.NomeUsual FROM Pessoa JOIN PessoaFuncionario ON PessoaFuncionario.Pessoa_Id = Pessoa.Id
+                     WHERE Pessoa.eFuncionario = 1 AND PessoaFuncionario.Ativo = 1 AND PessoaFuncionario.CodigoZVD = :Codigo
+                     LIMIT 1)",
+                 .Buscar = []() -> std::optional<TKyEscolhaCodigo> {
+                     TFuncionario f;
+                     if (!GetBusca().Funcionario(f, false, QStringLiteral("PessoaFuncionario.Ativo = 1")))
+                         return std::nullopt;
+                     return TKyEscolhaCodigo{f.CodigoZVD, {f.NomeUsual}};
+                 },
+                 .Mensagem = "Funcionário não cadastrado ou indisponível: %s",
+                 .Conexao = &DM->Connection});
+    LigarCodigo(edtPoderConcedente_Id, {edtPoderConcedente_Descricao}, ligacaoCodigo::PoderConcedente());
+    LigarCodigo(edtUF_Sigla, {nullptr, edtUF_Nome}, ligacaoCodigo::UF());
+    LigarCodigo(edtEmpresa_Codigo, {edtEmpresa_Nome}, ligacaoCodigo::Empresa());
 
     cdsAgenciaEmitente = new TKyClientDataSet(this);
     cdsAgenciaEmitente->setObjectName(QStringLiteral("cdsAgenciaEmitente"));
@@ -251,74 +262,6 @@ void TFRelDemoPasGratuitasParciais::edtAgenciaEmitente_CodigoButtonClick()
         return;
     edtAgenciaEmitente_Codigo->setText(s.Codigo);
     edtAgenciaEmitente_Codigo->Validate();
-}
-
-void TFRelDemoPasGratuitasParciais::edtAgenteEmitente_CodigoValidate()
-{
-    const QString c = edtAgenteEmitente_Codigo->Text().trimmed();
-    if (c.isEmpty()) {
-        edtAgenteEmitente_Nome->setText(QString());
-        return;
-    }
-    const Variant nome = KyScalar(DM->Connection, QStringLiteral(R"(
-        SELECT Pessoa.NomeUsual FROM Pessoa JOIN PessoaFuncionario ON PessoaFuncionario.Pessoa_Id = Pessoa.Id
-         WHERE Pessoa.eFuncionario = 1 AND PessoaFuncionario.Ativo = 1 AND PessoaFuncionario.CodigoZVD = :Codigo
-         LIMIT 1)"),
-                                  {{"Codigo", c}});
-    if (nome.isNull())
-        RaiseControlErrorFmt(edtAgenteEmitente_Codigo->Editor(),
-                             QStringLiteral("Funcionário não cadastrado ou indisponível: %s"), {c});
-    edtAgenteEmitente_Nome->setText(nome.toString());
-}
-
-void TFRelDemoPasGratuitasParciais::edtAgenteEmitente_CodigoButtonClick()
-{
-    TFuncionario f;
-    if (!GetBusca().Funcionario(f, false, QStringLiteral("PessoaFuncionario.Ativo = 1")))
-        return;
-    edtAgenteEmitente_Codigo->setText(f.CodigoZVD);
-    edtAgenteEmitente_Nome->setText(f.NomeUsual);
-    edtAgenteEmitente_Codigo->setValidated(true);
-}
-
-void TFRelDemoPasGratuitasParciais::edtPoderConcedente_IdValidate()
-{
-    const QString id = edtPoderConcedente_Id->Text().trimmed();
-    edtPoderConcedente_Descricao->setText(
-        id.isEmpty() ? QString()
-                     : KyScalar(DM->Connection, QStringLiteral("SELECT Descricao FROM PoderConcedente WHERE Id = :Id"),
-                                {{"Id", id.toInt()}})
-                           .toString());
-}
-
-void TFRelDemoPasGratuitasParciais::edtPoderConcedente_IdButtonClick()
-{
-    TPoderConcedente p;
-    if (!GetBusca().PoderConcedente(p, false))
-        return;
-    edtPoderConcedente_Id->setText(QString::number(p.Id));
-    edtPoderConcedente_Descricao->setText(p.Descricao);
-    edtPoderConcedente_Id->setValidated(true);
-}
-
-void TFRelDemoPasGratuitasParciais::edtUF_SiglaValidate()
-{
-    const QString sigla = edtUF_Sigla->Text().trimmed();
-    edtUF_Nome->setText(sigla.isEmpty() ? QString()
-                                        : KyScalar(DM->Connection,
-                                                   QStringLiteral("SELECT Nome FROM UF WHERE Sigla = :Sigla LIMIT 1"),
-                                                   {{"Sigla", sigla}})
-                                              .toString());
-}
-
-void TFRelDemoPasGratuitasParciais::edtUF_SiglaButtonClick()
-{
-    TUF uf;
-    if (!GetBusca().UF(uf))
-        return;
-    edtUF_Sigla->setText(uf.Sigla);
-    edtUF_Nome->setText(uf.Nome);
-    edtUF_Sigla->setValidated(true);
 }
 
 void TFRelDemoPasGratuitasParciais::navAgenciaEmitenteNovoClick()

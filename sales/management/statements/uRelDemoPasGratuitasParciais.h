@@ -76,12 +76,6 @@ public:
     void navAgenciaEmitenteLimparClick();
     void edtAgenciaEmitente_CodigoButtonClick();
     void edtAgenciaEmitente_CodigoValidate();
-    void edtAgenteEmitente_CodigoButtonClick();
-    void edtAgenteEmitente_CodigoValidate();
-    void edtPoderConcedente_IdButtonClick();
-    void edtPoderConcedente_IdValidate();
-    void edtUF_SiglaButtonClick();
-    void edtUF_SiglaValidate();
 
 protected:
     void FormCreate() override;

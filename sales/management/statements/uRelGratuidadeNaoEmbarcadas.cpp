@@ -12,6 +12,7 @@
 #include "uBusca.h"
 #include "uConsDetalhePassagem.h"
 #include "uLayoutPagina.h"
+#include "uLigarCodigo.h"
 #include "uRegistros.h"
 
 TFRelGratuidadeNaoEmbarcadas::TFRelGratuidadeNaoEmbarcadas(QWidget* AOwner) : TFBaseAssMap(AOwner)
@@ -20,7 +21,6 @@ TFRelGratuidadeNaoEmbarcadas::TFRelGratuidadeNaoEmbarcadas(QWidget* AOwner) : TF
     setObjectName(QStringLiteral("FRelGratuidadeNaoEmbarcadas"));
     setWindowTitle(QStringLiteral("Relatório de passagens gratuitas não embarcadas"));
     resize(860, 580);
-    const auto evento = [](auto acao) { return [acao](QObject*) { acao(); }; };
     const auto caixa = [this](TGratuidade t, const char* nome, const char* texto, bool ao_lado) {
         return TKyLayoutRow{.Kind = ckCheckBox,
                             .Name = nome,
@@ -35,9 +35,7 @@ TFRelGratuidadeNaoEmbarcadas::TFRelGratuidadeNaoEmbarcadas(QWidget* AOwner) : TF
         .Subtitle = "Informe os parâmetros e clique em Avançar para gerar o relatório.",
         .VisibleButtons = {K::Next, K::Cancel}, .EnabledButtons = {K::Next, K::Cancel},
         .Rows = JuntarLinhas({
-            LinhasCodigoNome({.Name = "edtAgencia_Codigo", .Caption = "Agência", .Width = 6,
-                              .OnButtonClick = evento([this] { edtAgencia_CodigoButtonClick(); }), .StrZero = 4,
-                              .OnValidate = evento([this] { edtAgencia_CodigoValidate(); }),
+            LinhasCodigoNome({.Name = "edtAgencia_Codigo", .Caption = "Agência", .Width = 6, .StrZero = 4,
                               .Into = &edtAgencia_Codigo},
                              "edtAgencia_Nome", &edtAgencia_Nome),
             {{.Kind = ckGroup, .Name = "grpPeriodo", .Caption = "  Período de venda  ", .Rows = {
@@ -58,6 +56,8 @@ TFRelGratuidadeNaoEmbarcadas::TFRelGratuidadeNaoEmbarcadas(QWidget* AOwner) : TF
              }}},
         })});
     // clang-format on
+    // A code outside the user's sectors still filters; it only shows no name.
+    LigarCodigo(edtAgencia_Codigo, {edtAgencia_Nome}, ligacaoCodigo::Seccionamento(true));
     dtsPassagem = new TKyDataSource(nullptr, this);
     dtsPassagem->setObjectName(QStringLiteral("dtsPassagem"));
     dtsPassagem->setAutoEdit(false);
@@ -101,23 +101,6 @@ TParametrosGratuidades TFRelGratuidadeNaoEmbarcadas::Parametros() const
     for (std::size_t i = 0; i < ckbTipos.size(); ++i)
         p.Tipos[i] = ckbTipos[i]->isChecked();
     return p;
-}
-
-void TFRelGratuidadeNaoEmbarcadas::edtAgencia_CodigoValidate()
-{
-    // A code outside the user's sectors still filters; it only shows no name.
-    const QString c = edtAgencia_Codigo->Text().trimmed();
-    edtAgencia_Nome->setText(c.isEmpty() ? QString() : DM->Seccionamento_Nome(c, true));
-}
-
-void TFRelGratuidadeNaoEmbarcadas::edtAgencia_CodigoButtonClick()
-{
-    TSeccionamento s;
-    if (!GetBusca().Seccionamento(s, true))
-        return;
-    edtAgencia_Codigo->setText(s.Codigo);
-    edtAgencia_Nome->setText(s.Nome);
-    edtAgencia_Codigo->setValidated(true);
 }
 
 void TFRelGratuidadeNaoEmbarcadas::Carregar()

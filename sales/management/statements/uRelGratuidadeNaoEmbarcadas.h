@@ -39,8 +39,6 @@ public:
     TParametrosGratuidades Parametros() const;
     void AssistenteActivePageChanging(WizardPage*& ToPage) override;
     void navPassagemDetalhesClick();
-    void edtAgencia_CodigoButtonClick();
-    void edtAgencia_CodigoValidate();
 
 private:
     void Carregar();

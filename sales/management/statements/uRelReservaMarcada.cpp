@@ -14,6 +14,7 @@
 #include "ParametrosGestao.h"
 #include "uBusca.h"
 #include "uLayoutPagina.h"
+#include "uLigarCodigo.h"
 #include "uRSClientZeos.h"
 
 #include <QStyle>
@@ -47,22 +48,7 @@ TFRelReservaMarcada::TFRelReservaMarcada(QWidget* AOwner) : TFBaseAssMap(AOwner)
                           {.Name = "edtDataViagemFinal", .Into = &edtDataViagemFinal}),
         })});
     // clang-format on
-    edtPoderConcedente_Id->OnButtonClick = [this](QObject*) {
-        TPoderConcedente p;
-        if (!GetBusca().PoderConcedente(p, false))
-            return;
-        edtPoderConcedente_Id->setAsInteger(p.Id);
-        edtPoderConcedente_Descricao->setText(p.Descricao);
-        edtPoderConcedente_Id->setValidated(true);
-    };
-    edtPoderConcedente_Id->OnValidate = [this](QObject*) {
-        edtPoderConcedente_Descricao->setText(
-            edtPoderConcedente_Id->IsNull()
-                ? QString()
-                : KyScalar(DM->Connection, QStringLiteral("SELECT Descricao FROM PoderConcedente WHERE Id = :Id"),
-                           {{"Id", edtPoderConcedente_Id->AsInteger()}})
-                      .toString());
-    };
+    LigarCodigo(edtPoderConcedente_Id, {edtPoderConcedente_Descricao}, ligacaoCodigo::PoderConcedente());
     dtsConsulta = FontePagina(this, "Consulta", cdsConsulta, false);
     TKywwDBNavigator* nav = nullptr;
     pagResult =

@@ -337,9 +337,10 @@ TEST_F(Cortesias, RelatorioPelaTela)
     TFRelCortesiaAutorizada* tela = ExibirRelCortesiaAutorizada();
     ASSERT_NE(tela, nullptr);
     tela->edtTipoCortesia_Id->setText(QStringLiteral("9"));
-    EXPECT_EQ(Erro([&] { tela->edtTipoCortesia_IdValidate(); }), QStringLiteral("Tipo de cortesia não cadastrada."));
+    EXPECT_EQ(Erro([&] { tela->edtTipoCortesia_Id->OnValidate(tela->edtTipoCortesia_Id); }),
+              QStringLiteral("Tipo de cortesia não cadastrada."));
     tela->edtTipoCortesia_Id->setText(QStringLiteral("2"));
-    tela->edtTipoCortesia_IdValidate();
+    tela->edtTipoCortesia_Id->OnValidate(tela->edtTipoCortesia_Id);
     EXPECT_EQ(tela->edtTipoCortesia_Descricao->Text(), QStringLiteral("IMPRENSA"));
     tela->edtDataInicial->setDate(TDateTime::fromDate(2026, 3, 1));
     tela->edtDataFinal->setDate(TDateTime::fromDate(2026, 3, 31));

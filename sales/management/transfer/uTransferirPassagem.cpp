@@ -1,3 +1,4 @@
+#include "uLigarCodigo.h"
 #include "uTransferirPassagem.h"
 
 #include "DataModule.h"
@@ -127,7 +128,7 @@ TFTransferirPassagem::TFTransferirPassagem(QWidget* AOwner) : TFBaseAssMap(AOwne
     }, dtsPassagem);
     // clang-format on
     pnlPassagem->setObjectName(QStringLiteral("pnlPassagem"));
-    parametrosGestao::LigarEmpresa(edtEmpresa_Codigo, edtEmpresa_NomeUsual);
+    LigarCodigo(edtEmpresa_Codigo, {edtEmpresa_NomeUsual}, ligacaoCodigo::Empresa());
     edtEmpresa_Codigo->OnValidate = [this, nome = edtEmpresa_Codigo->OnValidate](QObject* Sender) {
         nome(Sender);
         ParametroValidado();

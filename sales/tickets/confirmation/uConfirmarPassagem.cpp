@@ -17,6 +17,7 @@
 #include "KyWaitDlg.h"
 #include "LinhasPassagem.h"
 #include "RegrasMarcacao.h"
+#include "uLigarCodigo.h"
 #include "VerificacaoImpresso.h"
 #include "uBusca.h"
 #include "uConsHorarioDlg.h"
@@ -152,9 +153,7 @@ void TFConfirmarPassagem::criarParametros()
         {{.Name = "edtPassagem_DataVenda", .Caption = "Data da venda", .Width = 17, .DataType = dtDateTime,
           .Into = &edtPassagem_DataVenda}},
         LinhasCodigoNome({.Name = "edtAgente_CodigoZVD", .Caption = "Agente", .Width = 7,
-                          .OnButtonClick = evento([this] { edtAgente_CodigoZVDButtonClick(); }),
                           .CharCase = ecUpperCase, .MaxLength = 6,
-                          .OnValidate = evento([this] { edtAgente_CodigoZVDValidate(); }),
                           .Into = &edtAgente_CodigoZVD},
                          "edtAgente_Nome", &edtAgente_Nome),
         {{.Kind = ckComboBox, .Name = "cbxTipoBilhete", .Caption = "Tipo de bilhete", .Width = 22,
@@ -165,6 +164,7 @@ void TFConfirmarPassagem::criarParametros()
                       .Into = &cbxTemAdicional})},
     }))->setObjectName(QStringLiteral("pnlParametros"));
     // clang-format on
+    LigarCodigo(edtAgente_CodigoZVD, {edtAgente_Nome}, ligacaoCodigo::FuncionarioZVD());
     setActiveControl(edtEmpresa_Codigo->Editor());
 }
 
@@ -338,21 +338,6 @@ void TFConfirmarPassagem::edtAgencia_CodigoButtonClick()
     edtAgencia_Codigo->setText(s.Codigo);
     edtAgencia_Codigo->setValidated(true);
     edtAgencia_CodigoValidate();
-}
-
-void TFConfirmarPassagem::edtAgente_CodigoZVDValidate()
-{
-    edtAgente_Nome->setText(DM->Funcionario_NomeUsual(QString(), edtAgente_CodigoZVD->Text().trimmed()));
-}
-
-void TFConfirmarPassagem::edtAgente_CodigoZVDButtonClick()
-{
-    TFuncionario f;
-    if (!GetBusca().Funcionario(f, false, QString()))
-        return;
-    edtAgente_CodigoZVD->setText(f.CodigoZVD);
-    edtAgente_Nome->setText(f.NomeUsual);
-    edtAgente_CodigoZVD->setValidated(true);
 }
 
 void TFConfirmarPassagem::AplicarRegraTaxaEmbarque()

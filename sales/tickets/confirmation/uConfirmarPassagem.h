@@ -63,8 +63,6 @@ public:
     void edtSerieValidate();
     void edtAgencia_CodigoValidate();
     void edtAgencia_CodigoButtonClick();
-    void edtAgente_CodigoZVDValidate();
-    void edtAgente_CodigoZVDButtonClick();
     void cbxTipoBilheteChange();
     // "Tem taxa emb.?" at "Sim", editable only where the boarding fee may be waived.
     void AplicarRegraTaxaEmbarque();
