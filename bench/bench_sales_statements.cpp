@@ -255,10 +255,11 @@ std::string AntesComparativo(std::string s)
             " Bilhete, SUM(ValorDesconto) AS Valor FROM RoDaz.DescontoItem GROUP BY Empresa, Modelo, Serie,"
             " Bilhete) AS Desconto ON Desconto.Empresa = Passagem.Codigo AND Desconto.Modelo = TRIM(Passagem.Modelo)"
             " AND Desconto.Serie = TRIM(Passagem.Serie) AND Desconto.Bilhete = Passagem.Bilhete")
-        || !trocar(s, "AND (Passagem.SitBilh", "AND (Passagem.SitBilh",
-                   "AND ('' = '' OR IF(LocalidadeEmbarque.UF_Id = LocalidadeDesembarque.UF_Id, 'Estadual',"
-                   " 'Federal') = '') AND (Passagem.SitBilh"))
+        || s.find("AND (Passagem.SitBilh") == std::string::npos)
         return {};
+    s.insert(s.find("AND (Passagem.SitBilh"),
+             "AND ('' = '' OR IF(LocalidadeEmbarque.UF_Id = LocalidadeDesembarque.UF_Id,"
+             " 'Estadual', 'Federal') = '') ");
     return s;
 }
 
