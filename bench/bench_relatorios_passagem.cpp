@@ -1,7 +1,10 @@
 // The web-sold tickets report and the reservation-centre totals over one sale month of 300,000
-// legacy tickets, read through the forced sale-date index, against the same statements sent bare
-// over Connector/C in the same run with their rows copied into a plain table. Both sides are
-// checked to read the same rows before either is timed.
+// legacy tickets, against the same statements sent bare over Connector/C in the same run with
+// their rows copied into a plain table (goal: within 1.3x), and against the statements they
+// replaced, which read every ticket of the month through the sale-date key, one table page a
+// ticket, sent bare in turns with the program (goal: a third of their time, and the month within
+// 10 s). All four statements are checked to give the same rows, cell for cell, before any is timed.
+#include "Alternado.h"
 #include "BenchLiterais.h"
 #include "BenchSupport.h"
 #include "KyDBClient.h"
@@ -23,7 +26,24 @@
 namespace {
 
 TDM* Modulo = nullptr;
-std::string SqlWeb, SqlCentral;
+std::string SqlWeb, SqlCentral, SqlWebAntes, SqlCentralAntes;
+
+// Today's statement from the program's: every ticket of the sale dates through the key "Venda",
+// the centres by their ids, read in the key's order with the server's own switches.
+std::string Antes(std::string sql)
+{
+    const auto trocar = [&sql](const std::string& de, const std::string& para) {
+        for (std::size_t i = sql.find(de); i != std::string::npos; i = sql.find(de, i + para.size()))
+            sql.replace(i, de.size(), para);
+    };
+    if (sql.rfind("SET STATEMENT ", 0) == 0)
+        sql.erase(0, sql.find(" FOR ") + 5);
+    for (const char* chave : {"IX_MVDQA50_VendaTipo", "IX_MVDQA50_ConfirmanteVenda", "IX_MVDQA50_AgenciaVenda"})
+        trocar(std::string("FORCE INDEX (") + chave + ")", "FORCE INDEX (Venda)");
+    trocar("P.Agencia IN (SELECT Codigo FROM Seccionamento WHERE Id IN (1, 2))", "Confirmante.Id IN (1, 2)");
+    trocar("P.CodAgExt IN (SELECT Codigo FROM Seccionamento WHERE Id IN (1, 2))", "Emitente.Id IN (1, 2)");
+    return sql;
+}
 
 void preparar()
 {
@@ -83,26 +103,42 @@ TParametrosCentral central()
     return p;
 }
 
+// The statement's rows copied into a plain table, a null cell as "\\N".
+std::vector<std::vector<std::string>> tabela(MYSQL* m, const std::string& sql)
+{
+    if (mysql_real_query(m, sql.c_str(), (unsigned long)sql.size()) != 0) {
+        std::fprintf(stderr, "%s: %s\n", sql.c_str(), mysql_error(m));
+        std::abort();
+    }
+    MYSQL_RES* res = mysql_store_result(m);
+    const unsigned colunas = mysql_num_fields(res);
+    std::vector<std::vector<std::string>> t;
+    t.reserve(mysql_num_rows(res));
+    while (MYSQL_ROW row = mysql_fetch_row(res)) {
+        const unsigned long* len = mysql_fetch_lengths(res);
+        std::vector<std::string>& linha = t.emplace_back(colunas);
+        for (unsigned c = 0; c < colunas; ++c)
+            linha[c] = row[c] ? std::string(row[c], len[c]) : std::string("\\N");
+    }
+    mysql_free_result(res);
+    return t;
+}
+
 void bare(benchmark::State& state, const std::string& sql)
 {
     MYSQL* m = bareConnect("qbx");
-    for (auto _ : state) {
-        if (mysql_real_query(m, sql.c_str(), (unsigned long)sql.size()) != 0)
-            std::abort();
-        MYSQL_RES* res = mysql_store_result(m);
-        const unsigned colunas = mysql_num_fields(res);
-        std::vector<std::vector<std::string>> tabela;
-        tabela.reserve(mysql_num_rows(res));
-        while (MYSQL_ROW row = mysql_fetch_row(res)) {
-            const unsigned long* len = mysql_fetch_lengths(res);
-            std::vector<std::string>& linha = tabela.emplace_back(colunas);
-            for (unsigned c = 0; c < colunas; ++c)
-                if (row[c])
-                    linha[c].assign(row[c], len[c]);
-        }
-        mysql_free_result(res);
-        benchmark::DoNotOptimize(tabela.data());
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(tabela(m, sql).data());
+    mysql_close(m);
+}
+
+// The program and today's statement sent bare, in turns.
+template <typename Programa> void antes(benchmark::State& state, const char* nome, const std::string& sql, Programa p)
+{
+    MYSQL* m = bareConnect("qbx");
+    alternateSides(
+        state, nome, [&] { return millisecondsOf(p); },
+        [&] { return millisecondsOf([&] { benchmark::DoNotOptimize(tabela(m, sql).data()); }); });
     mysql_close(m);
 }
 
@@ -130,6 +166,20 @@ void BM_Central_Sistema(benchmark::State& state)
 void BM_Central_Bare(benchmark::State& state)
 {
     bare(state, SqlCentral);
+}
+
+void BM_Web_Antes(benchmark::State& state)
+{
+    TKyClientDataSet l;
+    antes(state, "BM_Web_Antes", SqlWebAntes,
+          [&] { CarregarPassagensWEB(Modulo->ConnectionLeitura, mes(), QStringLiteral("9993"), l); });
+}
+
+void BM_Central_Antes(benchmark::State& state)
+{
+    TKyClientDataSet t;
+    antes(state, "BM_Central_Antes", SqlCentralAntes,
+          [&] { TotalizarCentral(Modulo->ConnectionLeitura, central(), t); });
 }
 
 const BenchPair Pares[] = {
@@ -162,15 +212,29 @@ int main(int argc, char** argv)
     TKyClientDataSet l, t;
     CarregarPassagensWEB(dm.ConnectionLeitura, mes(), QStringLiteral("9993"), l);
     TotalizarCentral(dm.ConnectionLeitura, central(), t);
-    const long long webBare = bareResult(m, SqlWeb).rows;
-    const long long centralBare = bareResult(m, SqlCentral).rows;
+    SqlWebAntes = Antes(SqlWeb);
+    SqlCentralAntes = Antes(SqlCentral);
+    const auto linhasWeb = tabela(m, SqlWeb), linhasCentral = tabela(m, SqlCentral);
+    const bool iguais = linhasWeb == tabela(m, SqlWebAntes) && linhasCentral == tabela(m, SqlCentralAntes);
     mysql_close(m);
     // The totals list holds the grand total besides the groups.
-    if (l.RecordCount() != webBare || webBare == 0 || t.RecordCount() != centralBare + 1 || centralBare == 0) {
-        std::fprintf(stderr, "the program reads %d and %d rows, the bare statements %lld and %lld\n", l.RecordCount(),
-                     t.RecordCount(), webBare, centralBare);
+    if (!iguais || SqlWebAntes == SqlWeb || SqlCentralAntes == SqlCentral || l.RecordCount() != int(linhasWeb.size())
+        || linhasWeb.empty() || t.RecordCount() != int(linhasCentral.size()) + 1 || linhasCentral.empty()) {
+        std::fprintf(stderr,
+                     "the program reads %d and %d rows, the bare statements %zu and %zu, today's statements %s\n",
+                     l.RecordCount(), t.RecordCount(), linhasWeb.size(), linhasCentral.size(),
+                     iguais ? "the same rows" : "other rows");
         return 1;
     }
-    runPairs(Pares);
+    registerAlternated("BM_Web_Antes", BM_Web_Antes);
+    registerAlternated("BM_Central_Antes", BM_Central_Antes);
+    RatioReporter reporter;
+    runPairs(Pares, &reporter);
+    printAlternated(reporter, "BM_Web_Antes",
+                    "Web-sold tickets of a sale month of 300,000 tickets: %.0f ms, %.2fx today's statement that reads"
+                    " every ticket of the month (goal: within 0.33x, and within 10 s)\n");
+    printAlternated(reporter, "BM_Central_Antes",
+                    "Reservation-centre totals of a sale month of 300,000 tickets: %.0f ms, %.2fx today's statement"
+                    " that reads every ticket of the month twice (goal: within 0.33x, and within 10 s)\n");
     return 0;
 }

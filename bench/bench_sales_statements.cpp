@@ -4,8 +4,14 @@
 // grouped SELECT it sends, read off the server's log and fetched by a bare client with its rows
 // discarded. Goals: gross revenue within 1.5x, the yearly line statement within 2x, the sales
 // comparison within 3x, the RMD sales by line within 3x.
+// The yearly statement and the comparison are also run in turns with the statements they
+// replaced, sent bare (goal: a third of their time, and the year within 30 s): the yearly one
+// joined every ticket to its line's tables and to the grouped discounts and called two routines a
+// trip, the comparison joined every ticket to its stops and to the grouped discounts it did not
+// use. Both give the same rows, cell for cell, before either is timed.
 // A side of the yearly statement runs for minutes after a set-up of a quarter of an hour: five
 // repetitions a side unless --repeticoes=N says otherwise.
+#include "Alternado.h"
 #include "BenchSupport.h"
 #include "ComparativoVendas.h"
 #include "DemoPasAnualLinha.h"
@@ -165,12 +171,131 @@ const std::function<void(TKyClientDataSet&)> Rmd = [](TKyClientDataSet& d) {
     ProcessarDemoVendaPasRMDLinha(d, DM->ConnectionLeitura, ParametrosRmd());
 };
 
-// Each statement's grouped SELECT as the server ran it, and the rows both sides gave.
+// Each statement's grouped SELECT as the server ran it, and the statement it replaced.
 struct TCaso {
     const std::function<void(TKyClientDataSet&)>* Processar;
-    std::string Sql;
+    std::string Sql, Antes;
 };
-TCaso FReceita{&Receita, {}}, FAnual{&Anual, {}}, FComparativo{&Comparativo, {}}, FRmd{&Rmd, {}};
+TCaso FReceita{&Receita, {}, {}}, FAnual{&Anual, {}, {}}, FComparativo{&Comparativo, {}, {}}, FRmd{&Rmd, {}, {}};
+
+// The text between the first De and the Ate after it replaced by Por; false when either is missing.
+bool trocar(std::string& s, const std::string& De, const std::string& Ate, const std::string& Por)
+{
+    const std::size_t i = s.find(De);
+    const std::size_t j = i == std::string::npos ? i : s.find(Ate, i + De.size());
+    if (j == std::string::npos)
+        return false;
+    s.replace(i, j + Ate.size() - i, Por);
+    return true;
+}
+
+// The text from the first De up to the Ate after it (empty when either is missing).
+std::string entre(const std::string& s, const std::string& De, const std::string& Ate)
+{
+    const std::size_t i = s.find(De);
+    const std::size_t j = i == std::string::npos ? i : s.find(Ate, i + De.size());
+    return j == std::string::npos ? std::string() : s.substr(i + De.size(), j - i - De.size());
+}
+
+// The yearly statement as it was: each ticket joined to its line's five tables and to the
+// discounts of the period grouped by ticket, and the trip's km and seats from their routines.
+std::string AntesAnual(std::string s)
+{
+    const std::string indice = entre(s, "FORCE INDEX (", ")");
+    const std::string resto = entre(s, "AND Passagem.Viagem IS NOT NULL", "\n");
+    const std::string linhas = entre(s, "WHERE Linha.Id IN (", ")\n");
+    const std::string mes = entre(s, "MONTH(", ")");
+    const std::string tipos = entre(s, "AND Passagem.TipoBilh IN (", ")");
+    if (indice.empty() || resto.empty() || linhas.empty() || mes.empty() || tipos.empty()
+        || !trocar(
+            s, "FROM (SELECT Linhas.Linha_Id", ") AS Partida",
+            "FROM (SELECT STRAIGHT_JOIN Linha.Id AS Linha_Id, MIN(Linha.Codigo) AS Linha_Codigo,"
+            " MIN(CONCAT(OrigemLinha.Nome, ' x ', DestinoLinha.Nome)) AS Linha_Descricao,"
+            " MIN(Empresa.NomeUsual) AS Linha_EmpresaNomeUsual,"
+            " IF(Passagem.Sentido = '1', 'Ida', 'Volta') AS Horario_Sentido,"
+            " Passagem.Saida AS Viagem_DataSaida, Passagem.HorInic AS Viagem_HoraSaida, MONTH("
+                + mes
+                + ") AS Mes, COUNT(*) AS QtdPassagem,"
+                  " SUM(IFNULL(Passagem.Tarifa, 0) + IFNULL(Passagem.Seguro, 0) + IFNULL(Passagem.Pedagio, 0)"
+                  " + IFNULL(Passagem.Balsa, 0) + IFNULL(Passagem.TaxaEmb, 0) - IFNULL(Desconto.Valor, 0))"
+                  " AS Receita FROM RoDaz.MVDQA50 AS Passagem FORCE INDEX ("
+                + indice
+                + ") JOIN Linha ON Linha.Codigo = Passagem.CodLin"
+                  " JOIN Seccionamento AS OrigemLinha ON OrigemLinha.Id = Linha.SeccionamentoOrigem_Id"
+                  " JOIN Seccionamento AS DestinoLinha ON DestinoLinha.Id = Linha.SeccionamentoDestino_Id"
+                  " JOIN PessoaEmpresa ON PessoaEmpresa.Pessoa_Id = Linha.Pessoa_Id"
+                  " JOIN Pessoa AS Empresa ON Empresa.Id = PessoaEmpresa.Pessoa_Id"
+                  " LEFT JOIN (SELECT Empresa, Modelo, Serie, Bilhete, SUM(ValorDesconto) AS Valor"
+                  " FROM RoDaz.DescontoItem GROUP BY Empresa, Modelo, Serie, Bilhete) AS Desconto"
+                  " ON Desconto.Empresa = Passagem.Codigo AND Desconto.Modelo = TRIM(Passagem.Modelo)"
+                  " AND Desconto.Serie = TRIM(Passagem.Serie) AND Desconto.Bilhete = Passagem.Bilhete"
+                  " WHERE Passagem.SitBilh = 'N' AND Passagem.TipoBilh IN ("
+                + tipos + ") AND Linha.Id IN (" + linhas + ") AND Passagem.Viagem IS NOT NULL" + resto
+                + " GROUP BY Passagem.CodLin, Passagem.Sentido, Passagem.Saida, Passagem.HorInic, Mes) AS Partida")
+        || !trocar(s, "(SELECT MAX(LinhaKmTempo.KmPercurso)", "AS KmPercurso",
+                   "Func_ViagemKmTotal(Viagem.Id) AS KmPercurso")
+        || !trocar(s, "(SELECT IFNULL(MAX(VizoPoltronaItem.Numero), 0)", "AS QtdPoltrona",
+                   "Func_ViagemQtdPoltrona(Viagem.Id) AS QtdPoltrona"))
+        return {};
+    return s;
+}
+
+// The comparison as it was: every ticket joined to its stops' localities and to the grouped
+// discounts, the line type tested against its empty value.
+std::string AntesComparativo(std::string s)
+{
+    if (!trocar(
+            s, "JOIN RoDaz.MVDQA50 AS Passagem FORCE INDEX", "ON Passagem.CodAgExt = Agencia.Codigo",
+            "JOIN RoDaz.MVDQA50 AS Passagem ON Passagem.CodAgExt = Agencia.Codigo"
+            " LEFT JOIN Seccionamento AS SeccEmbarque ON SeccEmbarque.Codigo = IFNULL(Passagem.CodEmb,"
+            " Passagem.CodOrig) LEFT JOIN Localidade AS LocalidadeEmbarque ON LocalidadeEmbarque.Id ="
+            " SeccEmbarque.Localidade_Id LEFT JOIN Seccionamento AS SeccDesembarque ON SeccDesembarque.Codigo ="
+            " IFNULL(Passagem.Desemb, Passagem.CodDes) LEFT JOIN Localidade AS LocalidadeDesembarque ON"
+            " LocalidadeDesembarque.Id = SeccDesembarque.Localidade_Id LEFT JOIN (SELECT Empresa, Modelo, Serie,"
+            " Bilhete, SUM(ValorDesconto) AS Valor FROM RoDaz.DescontoItem GROUP BY Empresa, Modelo, Serie,"
+            " Bilhete) AS Desconto ON Desconto.Empresa = Passagem.Codigo AND Desconto.Modelo = TRIM(Passagem.Modelo)"
+            " AND Desconto.Serie = TRIM(Passagem.Serie) AND Desconto.Bilhete = Passagem.Bilhete")
+        || s.find("AND (Passagem.SitBilh") == std::string::npos)
+        return {};
+    s.insert(s.find("AND (Passagem.SitBilh"),
+             "AND ('' = '' OR IF(LocalidadeEmbarque.UF_Id = LocalidadeDesembarque.UF_Id,"
+             " 'Estadual', 'Federal') = '') ");
+    return s;
+}
+
+// Every row of a bare statement, its cells joined ("NULL" for a null cell).
+std::vector<std::string> bareRows(MYSQL* m, const std::string& sql)
+{
+    std::vector<std::string> r;
+    if (mysql_real_query(m, sql.c_str(), (unsigned long)sql.size()) != 0) {
+        std::fprintf(stderr, "%s: %s\n", sql.c_str(), mysql_error(m));
+        std::abort();
+    }
+    MYSQL_RES* res = mysql_store_result(m);
+    const unsigned cols = mysql_num_fields(res);
+    while (MYSQL_ROW row = mysql_fetch_row(res)) {
+        std::string linha;
+        for (unsigned c = 0; c < cols; ++c)
+            linha += std::string(row[c] ? row[c] : "NULL") + '|';
+        r.push_back(std::move(linha));
+    }
+    mysql_free_result(res);
+    std::sort(r.begin(), r.end());
+    return r;
+}
+
+// Today's statement of the case beside the program's: the same rows, cell for cell.
+void ConferirAntes(TCaso& c, const char* nome, std::string (*Antes)(std::string))
+{
+    c.Antes = Antes(c.Sql);
+    MYSQL* m = bareConnect("qbx");
+    const bool iguais = !c.Antes.empty() && c.Antes != c.Sql && bareRows(m, c.Sql) == bareRows(m, c.Antes);
+    mysql_close(m);
+    if (!iguais) {
+        std::fprintf(stderr, "%s: today's statement gives other rows than the program's:\n%s\n", nome, c.Antes.c_str());
+        std::abort();
+    }
+}
 
 // Runs the statement once with the server's log on and keeps its longest SELECT, the grouped one,
 // with the values written in; checks that the bare client gets rows from it and that the statement
@@ -228,6 +353,24 @@ void BM_Comparativo_Bare(benchmark::State& s)
 {
     benchBareFetch(s, FComparativo.Sql.c_str());
 }
+// The program and today's statement sent bare, in turns.
+void antes(benchmark::State& state, const char* nome, const TCaso& c)
+{
+    MYSQL* m = bareConnect("qbx");
+    TKyClientDataSet d;
+    alternateSides(
+        state, nome, [&] { return millisecondsOf([&] { (*c.Processar)(d); }); },
+        [&] { return millisecondsOf([&] { benchmark::DoNotOptimize(bareFetch(m, c.Antes.c_str())); }); });
+    mysql_close(m);
+}
+void BM_Anual_Antes(benchmark::State& s)
+{
+    antes(s, "BM_Anual_Antes", FAnual);
+}
+void BM_Comparativo_Antes(benchmark::State& s)
+{
+    antes(s, "BM_Comparativo_Antes", FComparativo);
+}
 void BM_Rmd_Sistema(benchmark::State& s)
 {
     Sistema(s, FRmd);
@@ -256,6 +399,10 @@ int main(int argc, char** argv)
     Capturar(FAnual, "yearly", 12LL * Linhas);
     Capturar(FComparativo, "comparison", AgenciasTotal);
     Capturar(FRmd, "rmd", Linhas);
+    ConferirAntes(FAnual, "yearly", AntesAnual);
+    ConferirAntes(FComparativo, "comparison", AntesComparativo);
+    registerAlternated("BM_Anual_Antes", BM_Anual_Antes);
+    registerAlternated("BM_Comparativo_Antes", BM_Comparativo_Antes);
     const BenchPair pares[] = {
         {"BM_Receita_Sistema", BM_Receita_Sistema, "BM_Receita_Bare", BM_Receita_Bare,
          "Gross revenue, 200 lines, two years: %.0f ms, %.2fx the bare grouped SELECT (goal: within 1.5x)\n"},
@@ -266,7 +413,14 @@ int main(int argc, char** argv)
         {"BM_Rmd_Sistema", BM_Rmd_Sistema, "BM_Rmd_Bare", BM_Rmd_Bare,
          "RMD sales by line, 5,000 items of 200,000 numbers: %.0f ms, %.2fx the bare range join (goal: within 3x)\n"},
     };
-    runPairs(pares, nullptr, repeticoes);
+    RatioReporter reporter;
+    runPairs(pares, &reporter, repeticoes);
+    printAlternated(reporter, "BM_Anual_Antes",
+                    "Yearly line statement, a year: %.0f ms, %.2fx today's statement that calls two routines a trip"
+                    " (goal: within 0.33x, and within 30 s)\n");
+    printAlternated(reporter, "BM_Comparativo_Antes",
+                    "Sales comparison, a year against the year before: %.0f ms, %.2fx today's statement that joins"
+                    " every ticket to its stops and discounts (goal: within 0.33x, and within 30 s)\n");
     KyTestDb::shutdown();
     return 0;
 }

@@ -34,6 +34,11 @@ ALTER TABLE RoDaz.MVDQA50
     ADD KEY IF NOT EXISTS Viagem (Viagem),
     ADD KEY IF NOT EXISTS IX_MVDQA50_Numero (Bilhete);
 
+-- The reservation-centre totals read the tickets a centre confirmed in a sale period by the
+-- confirming agency and the sale date.
+ALTER TABLE RoDaz.MVDQA50
+    ADD KEY IF NOT EXISTS IX_MVDQA50_ConfirmanteVenda (Agencia, Venda);
+
 -- The authorisations an agency asks the back office for one sold ticket, which the point of sale
 -- consults: exemptions on a substitution or rebooking, a holder change, a substitution or
 -- rebooking. One grant of each kind per ticket.

@@ -16,3 +16,8 @@ CREATE TABLE IF NOT EXISTS qbx.EspelhoItem (
     KEY IX_EspelhoItem_Espelho (Espelho_Id),
     CONSTRAINT FK_EspelhoItem_Espelho FOREIGN KEY (Espelho_Id) REFERENCES qbx.Espelho (Id)
 ) ENGINE=InnoDB;
+
+-- The sales comparison counts an agency's tickets of two periods by their type, situation, company
+-- and line: its key holds them, so the tickets themselves are not read.
+ALTER TABLE RoDaz.MVDQA50
+    ADD KEY IF NOT EXISTS IX_MVDQA50_AgenciaVendaTipo (CodAgExt, Venda, SitBilh, TipoBilh, Codigo, CodLin);

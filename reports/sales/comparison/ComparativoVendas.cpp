@@ -73,7 +73,6 @@ void ProcessarComparativoVenda(TKyClientDataSet& Demo, SqlConnection& Conexao, c
                {"AntFinal", TDateTime::fromQDate(ultimo(P.AnoAnterior, P.MesFinal)), ftDate},
                {"Empresa_Codigo", P.Empresa_Codigo},
                {"Linha_Codigo", P.Linha_Codigo},
-               {"Linha_Tipo", P.Linha_Tipo},
                {"PassRequisitada", P.PassRequisitada},
                {"PassDevolvida", P.PassDevolvida}};
     if (P.PorReceita)
@@ -94,6 +93,31 @@ void ProcessarComparativoVenda(TKyClientDataSet& Demo, SqlConnection& Conexao, c
                                       " + IF(:Pedagio, IFNULL(Passagem.Pedagio, 0), 0)"
                                       " - IF(:Descontos, IFNULL(Desconto.Valor, 0), 0)")
                      : QStringLiteral("1");
+    // The stops' states are joined only to tell the line type, the discounts only to take them off
+    // the revenue (each join finds one row or none, so the rows do not change). Counting, the
+    // agency's key holding the ticket's type, situation, company and line is read alone.
+    const bool porTipo = !P.Linha_Tipo.isEmpty();
+    const QString juncoes = (porTipo ? QStringLiteral(R"(
+          LEFT JOIN Seccionamento AS SeccEmbarque ON SeccEmbarque.Codigo = IFNULL(Passagem.CodEmb, Passagem.CodOrig)
+          LEFT JOIN Localidade AS LocalidadeEmbarque ON LocalidadeEmbarque.Id = SeccEmbarque.Localidade_Id
+          LEFT JOIN Seccionamento AS SeccDesembarque
+                 ON SeccDesembarque.Codigo = IFNULL(Passagem.Desemb, Passagem.CodDes)
+          LEFT JOIN Localidade AS LocalidadeDesembarque ON LocalidadeDesembarque.Id = SeccDesembarque.Localidade_Id)")
+                                     : QString())
+                            + (P.PorReceita ? QStringLiteral(R"(
+          LEFT JOIN (SELECT Empresa, Modelo, Serie, Bilhete, SUM(ValorDesconto) AS Valor
+                       FROM RoDaz.DescontoItem
+                      GROUP BY Empresa, Modelo, Serie, Bilhete) AS Desconto
+                 ON Desconto.Empresa = Passagem.Codigo AND Desconto.Modelo = TRIM(Passagem.Modelo)
+                AND Desconto.Serie = TRIM(Passagem.Serie) AND Desconto.Bilhete = Passagem.Bilhete)")
+                                            : QString());
+    if (porTipo)
+        b.push_back({"Linha_Tipo", P.Linha_Tipo});
+    const QString tipoLinha = porTipo ? QStringLiteral(R"(
+           AND IF(LocalidadeEmbarque.UF_Id = LocalidadeDesembarque.UF_Id, 'Estadual', 'Federal') = :Linha_Tipo)")
+                                      : QString();
+    const QString indice =
+        porTipo || P.PorReceita ? QString() : QStringLiteral(" FORCE INDEX (IX_MVDQA50_AgenciaVendaTipo)");
     const QString sql =
         QStringLiteral(R"(SELECT Item.Grupo_Id, Item.Agencia_Nome, Venda.Atual, IFNULL(Venda.Anterior, 0) AS Anterior
   FROM (SELECT GrupoSeccionamento.Id AS Grupo_Id, GrupoSeccionamento.Descricao AS Grupo_Nome,
@@ -106,23 +130,11 @@ void ProcessarComparativoVenda(TKyClientDataSet& Demo, SqlConnection& Conexao, c
                SUM(IF(Passagem.Venda >= :Inicial, %3, 0)) AS Atual,
                SUM(IF(Passagem.Venda <= :AntFinal, %3, 0)) AS Anterior
           FROM Seccionamento AS Agencia
-          JOIN RoDaz.MVDQA50 AS Passagem ON Passagem.CodAgExt = Agencia.Codigo
-          LEFT JOIN Seccionamento AS SeccEmbarque ON SeccEmbarque.Codigo = IFNULL(Passagem.CodEmb, Passagem.CodOrig)
-          LEFT JOIN Localidade AS LocalidadeEmbarque ON LocalidadeEmbarque.Id = SeccEmbarque.Localidade_Id
-          LEFT JOIN Seccionamento AS SeccDesembarque
-                 ON SeccDesembarque.Codigo = IFNULL(Passagem.Desemb, Passagem.CodDes)
-          LEFT JOIN Localidade AS LocalidadeDesembarque ON LocalidadeDesembarque.Id = SeccDesembarque.Localidade_Id
-          LEFT JOIN (SELECT Empresa, Modelo, Serie, Bilhete, SUM(ValorDesconto) AS Valor
-                       FROM RoDaz.DescontoItem
-                      GROUP BY Empresa, Modelo, Serie, Bilhete) AS Desconto
-                 ON Desconto.Empresa = Passagem.Codigo AND Desconto.Modelo = TRIM(Passagem.Modelo)
-                AND Desconto.Serie = TRIM(Passagem.Serie) AND Desconto.Bilhete = Passagem.Bilhete
+          JOIN RoDaz.MVDQA50 AS Passagem%4 ON Passagem.CodAgExt = Agencia.Codigo%5
          WHERE Agencia.Id IN (%1)
            AND (Passagem.Venda BETWEEN :Inicial AND :Final OR Passagem.Venda BETWEEN :AntInicial AND :AntFinal)
            AND (:Empresa_Codigo = '' OR Passagem.Codigo = :Empresa_Codigo)
-           AND (:Linha_Codigo = '' OR Passagem.CodLin = :Linha_Codigo)
-           AND (:Linha_Tipo = ''
-                OR IF(LocalidadeEmbarque.UF_Id = LocalidadeDesembarque.UF_Id, 'Estadual', 'Federal') = :Linha_Tipo)
+           AND (:Linha_Codigo = '' OR Passagem.CodLin = :Linha_Codigo)%6
            AND (Passagem.SitBilh = 'N' OR (:PassDevolvida AND Passagem.SitBilh = 'D'))
            AND (:PassRequisitada OR IFNULL(Passagem.TipoBilh, '') <> '02')
            AND Passagem.TipoBilh IN ('01', '02', '03', '07', '10', '11', '12', '13', '14', '15', '16', '17', '18',
@@ -130,7 +142,7 @@ void ProcessarComparativoVenda(TKyClientDataSet& Demo, SqlConnection& Conexao, c
          GROUP BY Passagem.CodAgExt) AS Venda ON Venda.Agencia_Codigo = Item.Agencia_Codigo
  WHERE Venda.Atual > 0
  ORDER BY Item.Grupo_Nome, Item.Agencia_Nome, Item.Grupo_Id)")
-            .arg(listaAgencias, listaGrupos, valor);
+            .arg(listaAgencias, listaGrupos, valor, indice, juncoes, tipoLinha);
     auto q = KyOpenQuery(Conexao, sql, b);
     std::vector<std::vector<Variant>> linhas;
     const auto valorDe = [&](double v) {

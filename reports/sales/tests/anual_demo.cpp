@@ -160,6 +160,32 @@ TEST_F(Anual, DepartureDateSchedulesAndTheGroupsCompany)
     EXPECT_EQ(Repr(repr), (QStringList{"00300|25|25|10,71|10,71", "00100|75|75|89,29|89,29", "||||"}));
 }
 
+TEST_F(Anual, DiscountsComeOffTheirTicketsDeparture)
+{
+    // Two discounts of one ticket of the 08:00 departure of 10 January (its model and series
+    // padded, theirs not), one of the same number of another company, and one of a cancelled
+    // ticket: only the first two come off, from that departure's month.
+    Vender({.Linha = "00100", .Venda = Dia(2024, 1, 10), .Tarifa = 20, .Bilhete = "0000900001"});
+    Vender({.Linha = "00100",
+            .Venda = Dia(2024, 2, 10),
+            .Tarifa = 40,
+            .SitBilh = "C",
+            .Hora = "10:00",
+            .Bilhete = "0000900002"});
+    KyTestDb::instance().exec({
+        "INSERT INTO RoDaz.DescontoItem (Desconto_Id, Empresa, Modelo, Serie, Bilhete, Tipo, ValorDesconto) VALUES"
+        " (1, '00001', 'BPR', '1', '0000900001', 'Autorizado', 5), (1, '00001', 'BPR', '1', '0000900001',"
+        " 'Promocao', 7.5), (1, '00002', 'BPR', '1', '0000900001', 'Autorizado', 100),"
+        " (1, '00001', 'BPR', '1', '0000900002', 'Autorizado', 30)",
+    });
+    ProcessarDemoPasAnual(demo, repr, C(), Primeiro());
+    demo.First();
+    EXPECT_EQ(demo.FieldByName("JAN_QtdPassagem").AsInteger(), 4);
+    EXPECT_DOUBLE_EQ(demo.FieldByName("JAN_Receita").AsFloat(), 257.5);
+    EXPECT_EQ(demo.FieldByName("JAN_QtdViagem").AsInteger(), 2);
+    EXPECT_DOUBLE_EQ(demo.FieldByName("FEV_Receita").AsFloat(), 40);
+}
+
 TEST_F(Anual, ACancelledBuildLeavesNothing)
 {
     int passos = 0;

@@ -80,7 +80,14 @@ TEST_F(Comparativo, ByQuantityAndByRevenueAgainstTheRoutines)
                   .toInt(),
               3);
 
+    // By the type of line its stops make: JOINVILLE's ticket to SAO BENTO (same state) is left out.
     TParametrosComparativoVenda p = Fevereiro();
+    p.Linha_Tipo = QStringLiteral("Federal");
+    ProcessarComparativoVenda(demo, C(), p);
+    ASSERT_FALSE(Linhas_(demo).isEmpty());
+    EXPECT_EQ(Linhas_(demo).first(), QStringLiteral("JOINVILLE|2|3|-1|-33,33"));
+
+    p = Fevereiro();
     p.PorReceita = true;
     p.Grupos = {1};
     ProcessarComparativoVenda(demo, C(), p);

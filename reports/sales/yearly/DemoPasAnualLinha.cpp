@@ -127,6 +127,11 @@ QHash<QPair<int, int>, TLidaMes> ler(SqlConnection& Conexao, const TParametrosPa
             ? QString()
             : QStringLiteral("\n WHERE Partida.Linha_Id NOT IN (%1) OR (Partida.Linha_Id, Horario.Id) IN (%2)")
                   .arg(KyBindList("ComHorario", comHorarios, b), tuplas.join(QStringLiteral(", ")));
+    // The tickets summed by departure and month first, and the lines' own tables joined to those
+    // sums (each of the line's company rows counting its tickets again, as a join a ticket did),
+    // the discounts summed apart over the tickets they name: joined once a ticket, the line's five
+    // tables and the discounts of the period cost the statement most of its time. Each trip's km
+    // and seats worked out as Func_ViagemKmTotal and Func_ViagemQtdPoltrona do, in the statement.
     const QString sql =
         QStringLiteral(R"(SELECT Viagens.Linha_Id, Viagens.Mes, MIN(Viagens.Linha_Codigo) AS Linha_Codigo,
        MIN(Viagens.Linha_Descricao) AS Linha_Descricao, MIN(Viagens.Linha_EmpresaNomeUsual) AS Linha_EmpresaNomeUsual,
@@ -135,34 +140,59 @@ QHash<QPair<int, int>, TLidaMes> ler(SqlConnection& Conexao, const TParametrosPa
        IFNULL(SUM(Viagens.KmPercurso), 0) AS KmPercurso,
        SUM(Viagens.Receita) / NULLIF(SUM(Viagens.QtdPassagem), 0) AS MediaPorValor,
        SUM(Viagens.Receita) / NULLIF(SUM(Viagens.KmPercurso), 0) AS ReceitaPorKm
-  FROM (SELECT Partida.*, Viagem.Id AS Viagem_Id, Func_ViagemKmTotal(Viagem.Id) AS KmPercurso,
-               Func_ViagemQtdPoltrona(Viagem.Id) AS QtdPoltrona
-          FROM (SELECT STRAIGHT_JOIN Linha.Id AS Linha_Id, MIN(Linha.Codigo) AS Linha_Codigo,
-                       MIN(CONCAT(OrigemLinha.Nome, ' x ', DestinoLinha.Nome)) AS Linha_Descricao,
-                       MIN(Empresa.NomeUsual) AS Linha_EmpresaNomeUsual,
-                       IF(Passagem.Sentido = '1', 'Ida', 'Volta') AS Horario_Sentido,
-                       Passagem.Saida AS Viagem_DataSaida, Passagem.HorInic AS Viagem_HoraSaida, MONTH(%1) AS Mes,
-                       COUNT(*) AS QtdPassagem,
-                       SUM(IFNULL(Passagem.Tarifa, 0) + IFNULL(Passagem.Seguro, 0) + IFNULL(Passagem.Pedagio, 0)
-                           + IFNULL(Passagem.Balsa, 0) + IFNULL(Passagem.TaxaEmb, 0)
-                           - IFNULL(Desconto.Valor, 0)) AS Receita
-                  FROM RoDaz.MVDQA50 AS Passagem FORCE INDEX (%2)
-                  JOIN Linha ON Linha.Codigo = Passagem.CodLin
-                  JOIN Seccionamento AS OrigemLinha ON OrigemLinha.Id = Linha.SeccionamentoOrigem_Id
-                  JOIN Seccionamento AS DestinoLinha ON DestinoLinha.Id = Linha.SeccionamentoDestino_Id
-                  JOIN PessoaEmpresa ON PessoaEmpresa.Pessoa_Id = Linha.Pessoa_Id
-                  JOIN Pessoa AS Empresa ON Empresa.Id = PessoaEmpresa.Pessoa_Id
-                  LEFT JOIN (SELECT Empresa, Modelo, Serie, Bilhete, SUM(ValorDesconto) AS Valor
+  FROM (SELECT Partida.*, Viagem.Id AS Viagem_Id,
+               (SELECT MAX(LinhaKmTempo.KmPercurso) - MIN(LinhaKmTempo.KmPercurso)
+                  FROM ItinerarioLinhaRota
+                  STRAIGHT_JOIN ViagemItem ON ViagemItem.Viagem_Id = Viagem.Id AND ViagemItem.Ativa = 1
+                  STRAIGHT_JOIN LinhaKmTempo ON LinhaKmTempo.Sentido = Horario.Sentido
+                       AND LinhaKmTempo.ItinerarioLinhaRota_Id = ItinerarioLinhaRota.Id
+                       AND LinhaKmTempo.ComplementoRota_Id = ViagemItem.ComplementoRota_Id
+                 WHERE ItinerarioLinhaRota.Linha_Id = Horario.Linha_Id) AS KmPercurso,
+               (SELECT IFNULL(MAX(VizoPoltronaItem.Numero), 0) FROM VizoPoltronaItem
+                 WHERE VizoPoltronaItem.VizoPoltrona_Id = IFNULL(Viagem.VizoPoltrona_Id, Horario.VizoPoltrona_Id))
+                 AS QtdPoltrona
+          FROM (SELECT Linhas.Linha_Id, Linhas.Linha_Codigo, Linhas.Linha_Descricao, Linhas.Linha_EmpresaNomeUsual,
+                       Vendas.Horario_Sentido, Vendas.Viagem_DataSaida, Vendas.Viagem_HoraSaida, Vendas.Mes,
+                       Vendas.QtdPassagem * Linhas.Vezes AS QtdPassagem,
+                       (Vendas.Receita - IFNULL(Descontos.Valor, 0)) * Linhas.Vezes AS Receita
+                  FROM (SELECT Passagem.CodLin, Passagem.Sentido,
+                               IF(Passagem.Sentido = '1', 'Ida', 'Volta') AS Horario_Sentido,
+                               Passagem.Saida AS Viagem_DataSaida, Passagem.HorInic AS Viagem_HoraSaida,
+                               MONTH(%1) AS Mes, COUNT(*) AS QtdPassagem,
+                               SUM(IFNULL(Passagem.Tarifa, 0) + IFNULL(Passagem.Seguro, 0) + IFNULL(Passagem.Pedagio, 0)
+                                   + IFNULL(Passagem.Balsa, 0) + IFNULL(Passagem.TaxaEmb, 0)) AS Receita
+                          FROM RoDaz.MVDQA50 AS Passagem FORCE INDEX (%2)
+                         WHERE Passagem.SitBilh = 'N'
+                           AND Passagem.TipoBilh IN ('01', '02', '03', '07', '10', '11', '12', '13', '14', '15', '16',
+                                                     '17', '18', '19', '20', '21', '22', '23', '26')
+                           AND Passagem.Viagem IS NOT NULL AND %1 >= :Inicial AND %1 <= :Final
+                         GROUP BY Passagem.CodLin, Passagem.Sentido, Passagem.Saida, Passagem.HorInic, Mes) AS Vendas
+                  JOIN (SELECT Linha.Id AS Linha_Id, MIN(Linha.Codigo) AS Linha_Codigo,
+                               MIN(CONCAT(OrigemLinha.Nome, ' x ', DestinoLinha.Nome)) AS Linha_Descricao,
+                               MIN(Empresa.NomeUsual) AS Linha_EmpresaNomeUsual, COUNT(*) AS Vezes
+                          FROM Linha
+                          JOIN Seccionamento AS OrigemLinha ON OrigemLinha.Id = Linha.SeccionamentoOrigem_Id
+                          JOIN Seccionamento AS DestinoLinha ON DestinoLinha.Id = Linha.SeccionamentoDestino_Id
+                          JOIN PessoaEmpresa ON PessoaEmpresa.Pessoa_Id = Linha.Pessoa_Id
+                          JOIN Pessoa AS Empresa ON Empresa.Id = PessoaEmpresa.Pessoa_Id
+                         WHERE Linha.Id IN (%3)
+                         GROUP BY Linha.Id) AS Linhas ON Linhas.Linha_Codigo = Vendas.CodLin
+                  LEFT JOIN (SELECT Passagem.CodLin, Passagem.Sentido, Passagem.Saida, Passagem.HorInic,
+                                    MONTH(%1) AS Mes, SUM(DescontoItem.ValorDesconto) AS Valor
                                FROM RoDaz.DescontoItem
-                              GROUP BY Empresa, Modelo, Serie, Bilhete) AS Desconto
-                         ON Desconto.Empresa = Passagem.Codigo AND Desconto.Modelo = TRIM(Passagem.Modelo)
-                        AND Desconto.Serie = TRIM(Passagem.Serie) AND Desconto.Bilhete = Passagem.Bilhete
-                 WHERE Passagem.SitBilh = 'N'
-                   AND Passagem.TipoBilh IN ('01', '02', '03', '07', '10', '11', '12', '13', '14', '15', '16', '17',
-                                             '18', '19', '20', '21', '22', '23', '26')
-                   AND Linha.Id IN (%3) AND Passagem.Viagem IS NOT NULL
-                   AND %1 >= :Inicial AND %1 <= :Final
-                 GROUP BY Passagem.CodLin, Passagem.Sentido, Passagem.Saida, Passagem.HorInic, Mes) AS Partida
+                               JOIN RoDaz.MVDQA50 AS Passagem ON Passagem.Bilhete = DescontoItem.Bilhete
+                                    AND Passagem.Codigo = DescontoItem.Empresa
+                                    AND TRIM(Passagem.Modelo) = DescontoItem.Modelo
+                                    AND TRIM(Passagem.Serie) = DescontoItem.Serie
+                              WHERE Passagem.SitBilh = 'N'
+                           AND Passagem.TipoBilh IN ('01', '02', '03', '07', '10', '11', '12', '13', '14', '15', '16',
+                                                     '17', '18', '19', '20', '21', '22', '23', '26')
+                           AND Passagem.Viagem IS NOT NULL AND %1 >= :Inicial AND %1 <= :Final
+                              GROUP BY Passagem.CodLin, Passagem.Sentido, Passagem.Saida, Passagem.HorInic, Mes)
+                            AS Descontos
+                         ON Descontos.CodLin = Vendas.CodLin AND Descontos.Sentido <=> Vendas.Sentido
+                        AND Descontos.Saida <=> Vendas.Viagem_DataSaida
+                        AND Descontos.HorInic <=> Vendas.Viagem_HoraSaida AND Descontos.Mes <=> Vendas.Mes) AS Partida
           JOIN Horario ON Horario.Linha_Id = Partida.Linha_Id AND Horario.Sentido = Partida.Horario_Sentido
           JOIN Viagem ON Viagem.Horario_Id = Horario.Id AND Viagem.DataSaida = Partida.Viagem_DataSaida
                AND Viagem.HoraSaida = Partida.Viagem_HoraSaida%4) AS Viagens

@@ -11,6 +11,11 @@
 
 namespace {
 
+// The tickets the agencies' keys find are read in the order of their ids, each page of the table
+// once, not once a ticket.
+const char* const SqlLeituraOrdenada =
+    "SET STATEMENT optimizer_switch = 'mrr=on,mrr_sort_keys=on,mrr_cost_based=off' FOR ";
+
 // The counted columns in the list's order: the seven with revenue, then the five without.
 const std::vector<TClasseTotal>& ClassesCentral()
 {
@@ -69,7 +74,9 @@ QString Metade(bool Confirmando, const QString& Indice, const QString& Condicoes
           JOIN TipoVeiculo ON TipoVeiculo.CategoriaZVD = P.Categ
          WHERE )")
            + Condicoes
-           + (Confirmando ? QStringLiteral(" AND Confirmante.Id IN (%1)") : QStringLiteral(" AND Emitente.Id IN (%1)"));
+           // The centres by their codes in the ticket, so that the agency's key finds their tickets.
+           + (Confirmando ? QStringLiteral(" AND P.Agencia IN (SELECT Codigo FROM Seccionamento WHERE Id IN (%1))")
+                          : QStringLiteral(" AND P.CodAgExt IN (SELECT Codigo FROM Seccionamento WHERE Id IN (%1))"));
 }
 
 } // namespace
@@ -129,13 +136,21 @@ TConsultaRel SqlTotalCentral(const TParametrosCentral& P)
         ordem = QStringLiteral("Emitente.Nome");
         break;
     }
-    const QString indice = TextoIndice(IndiceConsulta(P.Principal));
+    // By sale dates each half reads the centres' tickets of those dates through the key of its
+    // agency, the confirming or the issuing one, not every ticket of the period.
+    const TIndiceRel indice = IndiceConsulta(P.Principal);
+    const bool porAgencia = indice == TIndiceRel::Venda;
+    const QString indiceConfirmante =
+        porAgencia ? QStringLiteral(" FORCE INDEX (IX_MVDQA50_ConfirmanteVenda)") : TextoIndice(indice);
+    const QString indiceEmitente =
+        porAgencia ? QStringLiteral(" FORCE INDEX (IX_MVDQA50_AgenciaVenda)") : TextoIndice(indice);
     const QString condicoes = c.join(QStringLiteral(" AND "));
     const QString centrais = ListaInteiros(P.Centrais);
-    r.Sql =
-        SqlSomasClasses(Metade(true, indice, condicoes, descricao, ordem).arg(centrais) + QStringLiteral(" UNION ALL ")
-                            + Metade(false, indice, condicoes, descricao, ordem).arg(centrais),
-                        ClassesCentral());
+    r.Sql = QString::fromLatin1(SqlLeituraOrdenada)
+            + SqlSomasClasses(Metade(true, indiceConfirmante, condicoes, descricao, ordem).arg(centrais)
+                                  + QStringLiteral(" UNION ALL ")
+                                  + Metade(false, indiceEmitente, condicoes, descricao, ordem).arg(centrais),
+                              ClassesCentral());
     return r;
 }
 

@@ -103,7 +103,14 @@ TConsultaRel SqlPassagensWEB(const TParametrosRelPassagem& P, const QString& Age
     if (!P.UFDesembarque.isEmpty())
         c << QStringLiteral("UFDes.Id IN (") + ListaInteiros(P.UFDesembarque) + u')';
     // The boarding stop stands for the boarding agency, by the origin when the ticket names none.
-    r.Sql = QStringLiteral(R"(
+    // By sale dates the tickets are found by date and type, so only the web-sold ones are read, and
+    // read in the order of their rows (the dates' tickets lie spread over the whole table). The
+    // discounts and additions are asked once a ticket, so their answers are not cached.
+    const TIndiceRel indice = IndiceConsulta(P);
+    r.Sql =
+        QStringLiteral("SET STATEMENT optimizer_switch = 'mrr=on,mrr_sort_keys=on,mrr_cost_based=off,"
+                       "subquery_cache=off' FOR ")
+        + QStringLiteral(R"(
         SELECT X.*,
                X.Tarifa + X.Seguro + X.Pedagio + X.Balsa + X.TaxaEmb + X.TaxaServicoValor + X.IntermediacaoValor
                    - X.Descontos AS TotalPago
@@ -131,7 +138,8 @@ TConsultaRel SqlPassagensWEB(const TParametrosRelPassagem& P, const QString& Age
                        IFNULL((SELECT SUM(VendaPagamentoAcrescimo.Valor) FROM VendaPagamentoAcrescimo
                                 WHERE VendaPagamentoAcrescimo.Passagem_Id = P.Id), 0) AS AcrescimoPago
                   FROM RoDaz.MVDQA50 AS P)")
-            + TextoIndice(IndiceConsulta(P)) + QStringLiteral(R"(
+        + (indice == TIndiceRel::Venda ? QStringLiteral(" FORCE INDEX (IX_MVDQA50_VendaTipo)") : TextoIndice(indice))
+        + QStringLiteral(R"(
                   LEFT JOIN RoDaz.MVDQA50Complemento AS C ON C.MVDQA50_Id = P.Id
                   JOIN Linha ON Linha.Codigo = P.CodLin
                   JOIN PoderConcedente ON PoderConcedente.Id = Linha.PoderConcedente_Id
@@ -144,7 +152,7 @@ TConsultaRel SqlPassagensWEB(const TParametrosRelPassagem& P, const QString& Age
                   JOIN Localidade AS LDes ON LDes.Id = SDes.Localidade_Id
                   JOIN UF AS UFDes ON UFDes.Id = LDes.UF_Id
                  WHERE )")
-            + c.join(QStringLiteral(" AND ")) + QStringLiteral(") AS X ORDER BY X.Venda, X.Id");
+        + c.join(QStringLiteral(" AND ")) + QStringLiteral(") AS X ORDER BY X.Venda, X.Id");
     return r;
 }
 
