@@ -865,8 +865,6 @@ TEST_F(TelasDemo, CadaJanelaCabeNaTelaMostraSuasLegendasInteirasEAbreSemErro)
     // shrinks with the mends. The horizontal-timetable opening maximises on its situation page as
     // its own screen test requires.
     static const QStringList Abertos = {
-        QStringLiteral("Operacional › Verificar horários das passagens: a janela FVerificarHorarioPas \"Verificar os "
-                       "horários das passagens\" muda de 860x560 para 860x625 na página pagPassagem"),
         QStringLiteral("ExibirAberturaHorarioEmX: a janela FAberturaHorarioEmX \"Abertura de horário em X\" muda de "
                        "1362x764 para 1362x764 (maximizada) na página pagSituacao"),
         QStringLiteral(
