@@ -867,9 +867,6 @@ TEST_F(TelasDemo, CadaJanelaCabeNaTelaMostraSuasLegendasInteirasEAbreSemErro)
     static const QStringList Abertos = {
         QStringLiteral("ExibirAberturaHorarioEmX: a janela FAberturaHorarioEmX \"Abertura de horário em X\" muda de "
                        "1362x764 para 1362x764 (maximizada) na página pagSituacao"),
-        QStringLiteral(
-            "ExibirRelViagemEspecialCortesia › FRelViagemEspecialCortesia \"Relatório de viagens especiais "
-            "cortesia\": legenda cortada em headerTitle: \"Relatório de viagens especiais cortesia\" (342 px)"),
         QStringLiteral("Faturamento › Faturas › Passagem requisitada › FFatRequisitada \"Faturamento de passagens "
                        "requisitadas\" com um registro: texto cortado em : \"05/01/2026 10:00:00\" (92 px)"),
         QStringLiteral("Faturamento › Faturas › Atendimento à terceiros e parceiros › FFatTerceiros \"Faturamento para "
