@@ -137,7 +137,10 @@ QStringList textosCortados(QWidget* janela)
         if (texto.isEmpty() || (!escolha && !ehCifra(texto)))
             continue;
         if (e->fontMetrics().horizontalAdvance(texto) > larguraTexto(e)) {
-            const QWidget* dono = escolha || qobject_cast<QAbstractSpinBox*>(e->parentWidget()) ? e->parentWidget() : e;
+            // A combo box, a spin box or a labelled edit is named by the control that holds the line edit.
+            QWidget* pai = e->parentWidget();
+            const bool composto = escolha || qobject_cast<QAbstractSpinBox*>(pai) || (pai && pai->focusProxy() == e);
+            const QWidget* dono = composto ? pai : e;
             r << QStringLiteral("texto cortado em %1: \"%2\" (%3 px)")
                      .arg(dono->objectName(), texto)
                      .arg(dono->width());
@@ -865,21 +868,8 @@ TEST_F(TelasDemo, CadaJanelaCabeNaTelaMostraSuasLegendasInteirasEAbreSemErro)
     // shrinks with the mends. The horizontal-timetable opening maximises on its situation page as
     // its own screen test requires.
     static const QStringList Abertos = {
-        QStringLiteral("Operacional › Verificar horários das passagens: a janela FVerificarHorarioPas \"Verificar os "
-                       "horários das passagens\" muda de 860x560 para 860x625 na página pagPassagem"),
         QStringLiteral("ExibirAberturaHorarioEmX: a janela FAberturaHorarioEmX \"Abertura de horário em X\" muda de "
                        "1362x764 para 1362x764 (maximizada) na página pagSituacao"),
-        QStringLiteral(
-            "ExibirRelViagemEspecialCortesia › FRelViagemEspecialCortesia \"Relatório de viagens especiais "
-            "cortesia\": legenda cortada em headerTitle: \"Relatório de viagens especiais cortesia\" (342 px)"),
-        QStringLiteral("Faturamento › Faturas › Passagem requisitada › FFatRequisitada \"Faturamento de passagens "
-                       "requisitadas\" com um registro: texto cortado em : \"05/01/2026 10:00:00\" (92 px)"),
-        QStringLiteral("Faturamento › Faturas › Atendimento à terceiros e parceiros › FFatTerceiros \"Faturamento para "
-                       "terceiros\" com um registro: texto cortado em : \"05/01/2026 10:00:00\" (92 px)"),
-        QStringLiteral(
-            "Faturamento › Alp requisitada › Faturamento de requisições por ALP › FAlpRequisitadaFaturamento "
-            "\"Faturamento de requisições por ALP\" com um registro: texto cortado em : \"05/01/2026 "
-            "10:00:00\" (92 px)"),
     };
     for (const QString& a : Abertos)
         EXPECT_TRUE(achados.removeAll(a) > 0) << "já não ocorre: " << a.toStdString();

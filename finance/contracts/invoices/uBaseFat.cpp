@@ -105,7 +105,8 @@ TFBaseFat::TFBaseFat(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
                  .Width = 10, .OnButtonClick = [this](QObject*) { edtContrato_NumeroButtonClick(); },
                  .Into = &edtContrato_Numero},
                 leitura("edtContrato_Id", "Contrato_Id", "Identificação", 8, true),
-                leitura("edtContrato_AprovadoEm", "Contrato_AprovadoEm", "Aprovado em", 12, true),
+                // The contract's approval is a moment: its date and its time.
+                leitura("edtContrato_AprovadoEm", "Contrato_AprovadoEm", "Aprovado em", 18, true),
                 leitura("edtContrato_AprovadoPor", "Contrato_AprovadoPor", "Aprovado por", 0, true),
                 leitura("edtContrato_Cliente_Id", "Contrato_Cliente_Id", "Cliente", 8, false),
                 leitura("edtContrato_Cliente_Nome", "Contrato_Cliente_Nome", nullptr, 0, true),

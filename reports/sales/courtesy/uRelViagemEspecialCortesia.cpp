@@ -18,7 +18,8 @@ TFRelViagemEspecialCortesia::TFRelViagemEspecialCortesia(QWidget* AOwner) : TFBa
     using K = TKyJvWizardButtonKind;
     setObjectName(QStringLiteral("FRelViagemEspecialCortesia"));
     setWindowTitle(QStringLiteral("Relatório de viagens especiais cortesia"));
-    resize(367, 326);
+    // Wide enough for the page's title in its header.
+    resize(400, 326);
     pagMestre->setTitle(QStringLiteral("Relatório de viagens especiais cortesia"));
     pagMestre->setSubtitle(QStringLiteral("Informe os parâmetros para emissão do relatório e confirme."));
     pagMestre->setVisibleButtons({K::Finish, K::Cancel});

@@ -91,6 +91,11 @@ void TFVerificarHorarioPas::MontarParametros()
     barProgresso->setObjectName(QStringLiteral("barProgresso"));
     if (auto* caixa = qobject_cast<QBoxLayout*>(grpProgresso->layout()))
         caixa->insertWidget(0, barProgresso);
+    // The run's progress shows on this page: its room is kept while it is hidden, so the window
+    // opens as tall as the run needs and keeps its size on every page.
+    QSizePolicy lugar = grpProgresso->sizePolicy();
+    lugar.setRetainSizeWhenHidden(true);
+    grpProgresso->setSizePolicy(lugar);
     grpProgresso->setVisible(false);
     LigarCodigo(edtEmpresa_Codigo, {edtEmpresa_Nome}, ligacaoCodigo::Empresa());
     // The company of the line's owner comes with a line chosen or validated.
