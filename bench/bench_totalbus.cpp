@@ -1,8 +1,11 @@
 // The TotalBus ticket import of a file of 10,000 lines (read, checked, numbered, written with their
-// history and identity) against a bare loop over Connector/C sending the same statements for each
-// line: the series routine and its result, the two existence checks, the ticket row, its identity
-// and its history entry (the ticket row locked, its order read, the entry written). Both sides run
-// inside a transaction that is rolled back, so every iteration starts from the same rows.
+// history and identity) against the import as it was (a series routine call, two checks and five
+// writes a line; TotalBusHoje.h, with its series routine) and against a bare loop over Connector/C
+// sending that old path's statements for each line: the series routine and its result, the two
+// existence checks, the ticket row, its identity and its history entry (the ticket row locked, its
+// order read, the entry written). Every side runs inside a transaction that is rolled back, so
+// every iteration starts from the same rows; the program and the old path must write the same
+// rows, cell for cell, before anything is timed.
 #include "BenchSupport.h"
 #include "KyCodePage.h"
 #include "KyDBClient.h"
@@ -10,6 +13,7 @@
 #include "KySessionInfo.h"
 #include "ModuloBench.h"
 #include "TotalBusImportacao.h"
+#include "TotalBusHoje.h"
 #include "TotalBusLeitura.h"
 
 #include <QApplication>
@@ -50,6 +54,50 @@ void preparar()
                        " 'Agência', 9611, '502'), (9703, '0017', 'FLORIANÓPOLIS', 'Agência', 9612, '503')"),
         QStringLiteral("INSERT INTO Linha (Id, Codigo, SeccionamentoOrigem_Id, SeccionamentoDestino_Id, Tipo) VALUES"
                        " (9800, '00100', 9701, 9703, 'Rodoviário')"),
+        QStringLiteral(
+            R"(CREATE OR REPLACE PROCEDURE qbx.Bench_CalcularSerieBilheteHoje(IN pAgencia VARCHAR(10), IN pEmpresa VARCHAR(5),
+                                                          IN pModelo VARCHAR(10))
+    MODIFIES SQL DATA
+BEGIN
+    DECLARE vAgencia VARCHAR(10) DEFAULT TRIM(IFNULL(pAgencia, ''));
+    DECLARE vEmpresa VARCHAR(5) DEFAULT TRIM(IFNULL(pEmpresa, ''));
+    DECLARE vModelo VARCHAR(10) DEFAULT TRIM(IFNULL(pModelo, ''));
+    DECLARE vSerie VARCHAR(5);
+    DECLARE vNumero INT;
+    -- Emptied rather than dropped: dropping a temporary table makes the server load and parse
+    -- again every routine the session calls next.
+    CREATE TEMPORARY TABLE IF NOT EXISTS Bench_CalcularSerieBilheteHoje (Serie VARCHAR(5) NOT NULL, Bilhete VARCHAR(10) NOT NULL);
+    DELETE FROM Bench_CalcularSerieBilheteHoje;
+    IF vAgencia = '' OR vEmpresa = '' OR vModelo = '' THEN
+        SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Informe a agência, a empresa e o modelo da série do bilhete.';
+    END IF;
+    IF UPPER(vModelo) = 'RESERVA' THEN
+        INSERT INTO qbx.BloqueioNumeracao (Nome) VALUES (CONCAT('Reserva:', vEmpresa))
+            ON DUPLICATE KEY UPDATE Nome = VALUES(Nome);
+    END IF;
+    -- An existing row is locked exclusively at once, so two callers never upgrade a shared lock.
+    INSERT INTO qbx.SerieBilheteContador (Agencia, Empresa, Modelo, Serie, Ultimo)
+    VALUES (vAgencia, vEmpresa, vModelo, LEFT(vAgencia, 5), 0)
+        ON DUPLICATE KEY UPDATE Ultimo = Ultimo;
+    SELECT TRIM(Serie), Ultimo + 1 INTO vSerie, vNumero
+      FROM qbx.SerieBilheteContador
+     WHERE Agencia = vAgencia AND Empresa = vEmpresa AND Modelo = vModelo
+       FOR UPDATE;
+    IF vSerie = '' OR vSerie = '99999' THEN
+        SIGNAL SQLSTATE '45000'
+            SET MESSAGE_TEXT = 'Série inválida para a agência: a série 99999 é das reservas dos terminais de venda.';
+    END IF;
+    WHILE EXISTS(SELECT 1
+                   FROM RoDaz.MVDQA50
+                  WHERE Codigo = vEmpresa AND Modelo = LPAD(vModelo, 10, ' ') AND Serie = LPAD(vSerie, 5, ' ')
+                    AND Bilhete = LPAD(vNumero, 10, '0')) DO
+        SET vNumero = vNumero + 1;
+    END WHILE;
+    UPDATE qbx.SerieBilheteContador
+       SET Ultimo = vNumero
+     WHERE Agencia = vAgencia AND Empresa = vEmpresa AND Modelo = vModelo;
+    INSERT INTO Bench_CalcularSerieBilheteHoje (Serie, Bilhete) VALUES (LPAD(vSerie, 5, ' '), LPAD(vNumero, 10, '0'));
+END)"),
     });
 }
 
@@ -78,6 +126,55 @@ void BM_ImportacaoTotalBus_Sistema(benchmark::State& state)
             totalbus::ImportarPassagens(c, {.TipoLinha = servicos.TipoLinha, .Registrar = {}}, imp, {}).Importados;
         c.Rollback();
     }
+}
+
+void BM_ImportacaoTotalBus_Hoje(benchmark::State& state)
+{
+    Programa& p = programa();
+    SqlConnection& c = p.Dm->Connection;
+    const totalbus::TServicosImportacao servicos = totalbus::ServicosDoDataModule(*p.Dm);
+    for (auto _ : state) {
+        c.StartTransaction();
+        TKyClientDataSet pre, imp;
+        totalbus::CarregarArquivo(p.Bytes, {.SeparadorCampo = QLatin1Char(';')}, pre);
+        totalbus_hoje::PrepararImportacao(c, {.TipoLinha = servicos.TipoLinha, .Registrar = {}}, pre, imp, {});
+        p.Importados =
+            totalbus_hoje::ImportarPassagens(c, {.TipoLinha = servicos.TipoLinha, .Registrar = {}}, imp, {}).Importados;
+        c.Rollback();
+    }
+}
+
+// What an import wrote, every column but the ids and the times of the import, the identity by its
+// ticket's key: one text a row, in the tickets' key order.
+QStringList Escrito(SqlConnection& c)
+{
+    QStringList r;
+    const auto ler = [&](const QString& sql) {
+        const auto q = KyOpenQuery(c, sql);
+        for (; !q->Eof(); q->Next()) {
+            QStringList linha;
+            for (int i = 0; i < q->FieldCount(); ++i)
+                linha << q->FieldAt(i).AsString();
+            r << linha.join(QLatin1Char('|'));
+        }
+    };
+    const QString colunas =
+        KyOpenQuery(c, QStringLiteral("SELECT GROUP_CONCAT(COLUMN_NAME ORDER BY ORDINAL_POSITION) FROM"
+                                      " information_schema.COLUMNS WHERE TABLE_SCHEMA = 'RoDaz' AND TABLE_NAME ="
+                                      " 'MVDQA50' AND COLUMN_NAME <> 'Id'"))
+            ->FieldAt(0)
+            .AsString();
+    ler(QStringLiteral("SELECT %1 FROM RoDaz.MVDQA50 ORDER BY Codigo, Modelo, Serie, Bilhete").arg(colunas));
+    // The history's time is the server's at each run.
+    ler(QStringLiteral("SELECT cCodigo, cMod, cSerie, cBilhet, cOrdem, REGEXP_REPLACE(mOp, 'Data e hora[^\\r\\n]*', '')"
+                       " FROM RoDaz.MZVDA63"
+                       " ORDER BY cCodigo, cMod, cSerie, cBilhet, cOrdem"));
+    ler(QStringLiteral("SELECT P.Codigo, P.Modelo, P.Serie, P.Bilhete, T.Empresa, T.Serie, T.Numero FROM"
+                       " PassagemTotalBus T JOIN RoDaz.MVDQA50 P ON P.Id = T.MVDQA50_Id"
+                       " ORDER BY P.Codigo, P.Modelo, P.Serie, P.Bilhete"));
+    ler(QStringLiteral("SELECT Agencia, Empresa, Modelo, Serie, Ultimo FROM SerieBilheteContador"
+                       " ORDER BY Agencia, Empresa, Modelo"));
+    return r;
 }
 
 void executar(MYSQL* m, const std::string& sql)
@@ -128,8 +225,8 @@ void BM_ImportacaoTotalBus_Bare(benchmark::State& state)
             const QList<QByteArray> f = linhas[i].trimmed().split(';');
             if (f.size() < 24)
                 continue;
-            executar(m, "CALL Proc_CalcularSerieBilhete('0010', '00001', \"RESERVA\")");
-            const auto reserva = linha(m, "SELECT Serie, Bilhete FROM Proc_CalcularSerieBilhete");
+            executar(m, "CALL Bench_CalcularSerieBilheteHoje('0010', '00001', \"RESERVA\")");
+            const auto reserva = linha(m, "SELECT Serie, Bilhete FROM Bench_CalcularSerieBilheteHoje");
             const std::string serie = reserva[0], bilhete = reserva[1];
             linha(m, "SELECT EXISTS(SELECT * FROM RoDaz.MVDQA50 WHERE Codigo = '00001' AND Modelo = 'BLOQUEIOTB'"
                      " AND Serie = "
@@ -169,10 +266,14 @@ void BM_ImportacaoTotalBus_Bare(benchmark::State& state)
 }
 
 const BenchPair Pares[] = {
+    {"BM_ImportacaoTotalBus_Hoje", BM_ImportacaoTotalBus_Hoje, "BM_ImportacaoTotalBus_Sistema",
+     BM_ImportacaoTotalBus_Sistema,
+     "TotalBus import of 10,000 lines by the old path (a series call, two checks and five writes a line): %.2f ms,"
+     " %.2fx the program (goal: at least 3x)\n"},
     {"BM_ImportacaoTotalBus_Sistema", BM_ImportacaoTotalBus_Sistema, "BM_ImportacaoTotalBus_Bare",
      BM_ImportacaoTotalBus_Bare,
      "TotalBus import of 10,000 lines (read, check, reserve, insert): %.2f ms (goal: within 10 s), %.2fx the bare"
-     " loop of the same statements over Connector/C (goal: within 1.5x)\n"},
+     " loop of the old path's statements over Connector/C (goal: within 1.5x)\n"},
 };
 
 } // namespace
@@ -190,17 +291,38 @@ int main(int argc, char** argv)
     s.SetAsString(QStringLiteral("Seccionamento_Nome"), QStringLiteral("PONTA GROSSA"));
     programa().Dm = &dm;
     programa().Bytes = Arquivo();
-    // Both sides must write every line before either is timed.
+    // The program and the old path must write every line, and the same rows, before either is timed.
     {
         SqlConnection& c = dm.Connection;
-        c.StartTransaction();
-        TKyClientDataSet pre, imp;
-        totalbus::CarregarArquivo(programa().Bytes, {.SeparadorCampo = QLatin1Char(';')}, pre);
-        totalbus::PrepararImportacao(c, totalbus::ServicosDoDataModule(dm), pre, imp, {});
-        const int n = totalbus::ImportarPassagens(c, totalbus::ServicosDoDataModule(dm), imp, {}).Importados;
-        c.Rollback();
-        if (n != Linhas) {
-            std::fprintf(stderr, "the program imported %d of %d lines\n", n, Linhas);
+        QStringList escrito[2];
+        for (int lado = 0; lado < 2; ++lado) {
+            c.StartTransaction();
+            TKyClientDataSet pre, imp;
+            totalbus::CarregarArquivo(programa().Bytes, {.SeparadorCampo = QLatin1Char(';')}, pre);
+            int n = 0;
+            if (lado == 0) {
+                totalbus::PrepararImportacao(c, totalbus::ServicosDoDataModule(dm), pre, imp, {});
+                n = totalbus::ImportarPassagens(c, totalbus::ServicosDoDataModule(dm), imp, {}).Importados;
+            } else {
+                totalbus_hoje::PrepararImportacao(c, totalbus::ServicosDoDataModule(dm), pre, imp, {});
+                n = totalbus_hoje::ImportarPassagens(c, totalbus::ServicosDoDataModule(dm), imp, {}).Importados;
+            }
+            escrito[lado] = Escrito(c);
+            c.Rollback();
+            if (n != Linhas) {
+                std::fprintf(stderr, "the %s imported %d of %d lines\n", lado == 0 ? "program" : "old path", n, Linhas);
+                return 1;
+            }
+        }
+        if (escrito[0] != escrito[1]) {
+            for (qsizetype i = 0; i < std::min(escrito[0].size(), escrito[1].size()); ++i)
+                if (escrito[0][i] != escrito[1][i]) {
+                    std::fprintf(stderr, "row %lld differs:\n  program:  %s\n  old path: %s\n", (long long)i,
+                                 escrito[0][i].toUtf8().constData(), escrito[1][i].toUtf8().constData());
+                    break;
+                }
+            std::fprintf(stderr, "the program wrote %lld rows, the old path %lld\n", (long long)escrito[0].size(),
+                         (long long)escrito[1].size());
             return 1;
         }
     }

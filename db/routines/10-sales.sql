@@ -124,28 +124,32 @@ CREATE OR REPLACE FUNCTION qbx.Func_AgenciaDigital(pCodigo VARCHAR(10)) RETURNS 
 
 DELIMITER //
 
--- The next series and number of a model's tickets for an agency and company, in the result table
--- Proc_CalcularSerieBilhete (Serie padded to 5 with blanks, Bilhete zero-filled to 10, both text).
--- The series' counter row is locked until the caller's transaction ends, and for the model
--- "RESERVA" first the company's reservation lock that the data module's numbering of the sales
--- terminals' series takes too. The terminals' series "99999" is never handed out, nor a number a
--- ticket of the series already holds; a writer that took no lock is left to the ticket key's
--- unique key, after which the caller asks again.
-CREATE OR REPLACE PROCEDURE qbx.Proc_CalcularSerieBilhete(IN pAgencia VARCHAR(10), IN pEmpresa VARCHAR(5),
-                                                          IN pModelo VARCHAR(10))
+-- The next pQuantidade series and numbers of a model's tickets for an agency and company, in the
+-- result table Proc_CalcularSerieBilhetes (Serie padded to 5 with blanks, Bilhete zero-filled to
+-- 10, both text; read in Bilhete order). The series' counter row is locked until the caller's
+-- transaction ends, and for the model "RESERVA" first the company's reservation lock that the data
+-- module's numbering of the sales terminals' series takes too. The terminals' series "99999" is
+-- never handed out, nor a number a ticket of the series already holds; a writer that took no lock
+-- is left to the ticket key's unique key, after which the caller asks again.
+CREATE OR REPLACE PROCEDURE qbx.Proc_CalcularSerieBilhetes(IN pAgencia VARCHAR(10), IN pEmpresa VARCHAR(5),
+                                                           IN pModelo VARCHAR(10), IN pQuantidade INT)
     MODIFIES SQL DATA
 BEGIN
     DECLARE vAgencia VARCHAR(10) DEFAULT TRIM(IFNULL(pAgencia, ''));
     DECLARE vEmpresa VARCHAR(5) DEFAULT TRIM(IFNULL(pEmpresa, ''));
     DECLARE vModelo VARCHAR(10) DEFAULT TRIM(IFNULL(pModelo, ''));
     DECLARE vSerie VARCHAR(5);
-    DECLARE vNumero INT;
+    DECLARE vUltimo INT;
+    DECLARE vTomados INT;
     -- Emptied rather than dropped: dropping a temporary table makes the server load and parse
     -- again every routine the session calls next.
-    CREATE TEMPORARY TABLE IF NOT EXISTS Proc_CalcularSerieBilhete (Serie VARCHAR(5) NOT NULL, Bilhete VARCHAR(10) NOT NULL);
-    DELETE FROM Proc_CalcularSerieBilhete;
+    CREATE TEMPORARY TABLE IF NOT EXISTS Proc_CalcularSerieBilhetes (Serie VARCHAR(5) NOT NULL, Bilhete VARCHAR(10) NOT NULL);
+    DELETE FROM Proc_CalcularSerieBilhetes;
     IF vAgencia = '' OR vEmpresa = '' OR vModelo = '' THEN
         SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Informe a agência, a empresa e o modelo da série do bilhete.';
+    END IF;
+    IF IFNULL(pQuantidade, 0) < 1 THEN
+        SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Informe quantos números da série do bilhete são pedidos.';
     END IF;
     IF UPPER(vModelo) = 'RESERVA' THEN
         INSERT INTO qbx.BloqueioNumeracao (Nome) VALUES (CONCAT('Reserva:', vEmpresa))
@@ -155,7 +159,7 @@ BEGIN
     INSERT INTO qbx.SerieBilheteContador (Agencia, Empresa, Modelo, Serie, Ultimo)
     VALUES (vAgencia, vEmpresa, vModelo, LEFT(vAgencia, 5), 0)
         ON DUPLICATE KEY UPDATE Ultimo = Ultimo;
-    SELECT TRIM(Serie), Ultimo + 1 INTO vSerie, vNumero
+    SELECT TRIM(Serie), Ultimo INTO vSerie, vUltimo
       FROM qbx.SerieBilheteContador
      WHERE Agencia = vAgencia AND Empresa = vEmpresa AND Modelo = vModelo
        FOR UPDATE;
@@ -163,16 +167,37 @@ BEGIN
         SIGNAL SQLSTATE '45000'
             SET MESSAGE_TEXT = 'Série inválida para a agência: a série 99999 é das reservas dos terminais de venda.';
     END IF;
-    WHILE EXISTS(SELECT 1
-                   FROM RoDaz.MVDQA50
-                  WHERE Codigo = vEmpresa AND Modelo = LPAD(vModelo, 10, ' ') AND Serie = LPAD(vSerie, 5, ' ')
-                    AND Bilhete = LPAD(vNumero, 10, '0')) DO
-        SET vNumero = vNumero + 1;
-    END WHILE;
+    -- The numbers past the counter that tickets hold bound how far past it the free ones can lie:
+    -- the first pQuantidade free numbers are among the next pQuantidade + vTomados.
+    SELECT COUNT(*) INTO vTomados
+      FROM RoDaz.MVDQA50
+     WHERE Codigo = vEmpresa AND Modelo = LPAD(vModelo, 10, ' ') AND Serie = LPAD(vSerie, 5, ' ')
+       AND Bilhete > LPAD(vUltimo, 10, '0');
+    INSERT INTO Proc_CalcularSerieBilhetes (Serie, Bilhete)
+    SELECT LPAD(vSerie, 5, ' '), LPAD(vUltimo + seq, 10, '0')
+      FROM seq_1_to_4294967295
+     WHERE seq <= pQuantidade + vTomados
+       AND NOT EXISTS(SELECT 1
+                        FROM RoDaz.MVDQA50
+                       WHERE Codigo = vEmpresa AND Modelo = LPAD(vModelo, 10, ' ') AND Serie = LPAD(vSerie, 5, ' ')
+                         AND Bilhete = LPAD(vUltimo + seq, 10, '0'))
+     ORDER BY seq
+     LIMIT pQuantidade;
     UPDATE qbx.SerieBilheteContador
-       SET Ultimo = vNumero
+       SET Ultimo = (SELECT CAST(MAX(Bilhete) AS UNSIGNED) FROM Proc_CalcularSerieBilhetes)
      WHERE Agencia = vAgencia AND Empresa = vEmpresa AND Modelo = vModelo;
-    INSERT INTO Proc_CalcularSerieBilhete (Serie, Bilhete) VALUES (LPAD(vSerie, 5, ' '), LPAD(vNumero, 10, '0'));
+END //
+
+-- One number of Proc_CalcularSerieBilhetes in the result table Proc_CalcularSerieBilhete (Serie,
+-- Bilhete), under the same locks.
+CREATE OR REPLACE PROCEDURE qbx.Proc_CalcularSerieBilhete(IN pAgencia VARCHAR(10), IN pEmpresa VARCHAR(5),
+                                                          IN pModelo VARCHAR(10))
+    MODIFIES SQL DATA
+BEGIN
+    CREATE TEMPORARY TABLE IF NOT EXISTS Proc_CalcularSerieBilhete (Serie VARCHAR(5) NOT NULL, Bilhete VARCHAR(10) NOT NULL);
+    DELETE FROM Proc_CalcularSerieBilhete;
+    CALL qbx.Proc_CalcularSerieBilhetes(pAgencia, pEmpresa, pModelo, 1);
+    INSERT INTO Proc_CalcularSerieBilhete (Serie, Bilhete) SELECT Serie, Bilhete FROM Proc_CalcularSerieBilhetes;
 END //
 
 -- A tele-sale's refund recorded later, outside the card program. The tele-sale is the one whose

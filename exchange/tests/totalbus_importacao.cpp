@@ -245,35 +245,54 @@ TEST_F(ImportacaoTotalBus, CancelWhileTheServerWritesKillsTheStatementAndLeavesT
     EXPECT_EQ(Problemas(*t->cdsImportacao).count(QString()), 2);
 }
 
+TEST_F(ImportacaoTotalBus, ATicketImportedSinceThePreparationNamesItsLineAndLeavesNothing)
+{
+    TKyClientDataSet imp;
+    Preparar(DM->Connection, Linha({{16, "90"}}) + Linha({{16, "91"}}) + Linha({{16, "92"}}), imp);
+    ASSERT_EQ(Problemas(imp), (QStringList{"", "", ""}));
+    // Another workstation imports the second line's ticket meanwhile.
+    KyExecSQL(DM->Connection, QStringLiteral("INSERT INTO PassagemTotalBus (MVDQA50_Id, Empresa, Serie, Numero)"
+                                             " VALUES (1, '00001', 'A1', '0000000091')"));
+    EXPECT_EQ(Erro([&] { ImportarPassagens(DM->Connection, Servicos(), imp, {}); }),
+              QStringLiteral("A passagem da linha 2 do arquivo (série A1, número 0000000091) já foi importada do"
+                             " TotalBus."));
+    for (const char* t : {"RoDaz.MVDQA50", "RoDaz.MZVDA63"})
+        EXPECT_EQ(kyforms::Contar(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(t)), 0) << t;
+    EXPECT_EQ(kyforms::Contar(QStringLiteral("SELECT COUNT(*) FROM PassagemTotalBus")), 1);
+    EXPECT_EQ(registrados.size(), 2) << "the text log's lines up to the refused one, as a row at a time";
+}
+
 TEST_F(ImportacaoTotalBus, ReaskOfARepeatedNumberIsBounded)
 {
     SqlConnection& c = DM->Connection;
     const QString original =
-        KyOpenQuery(c, QStringLiteral("SHOW CREATE PROCEDURE Proc_CalcularSerieBilhete"))->FieldAt(2).AsString();
+        KyOpenQuery(c, QStringLiteral("SHOW CREATE PROCEDURE Proc_CalcularSerieBilhetes"))->FieldAt(2).AsString();
     struct Restaurar {
         SqlConnection& c;
         QString sql;
         ~Restaurar()
         {
-            KyExecSQL(c, QStringLiteral("DROP PROCEDURE IF EXISTS Proc_CalcularSerieBilhete"));
+            KyExecSQL(c, QStringLiteral("DROP PROCEDURE IF EXISTS Proc_CalcularSerieBilhetes"));
             KyExecSQL(c, sql);
         }
     } restaurar{c, original};
-    KyExecSQL(c, QStringLiteral("DROP PROCEDURE Proc_CalcularSerieBilhete"));
+    // Every call (the file's one for both lines, then the second line's own) gives number 7 again.
+    KyExecSQL(c, QStringLiteral("DROP PROCEDURE Proc_CalcularSerieBilhetes"));
     KyExecSQL(c, QStringLiteral(R"(
-        CREATE PROCEDURE Proc_CalcularSerieBilhete(IN pAgencia VARCHAR(10), IN pEmpresa VARCHAR(5),
-                                                   IN pModelo VARCHAR(10))
+        CREATE PROCEDURE Proc_CalcularSerieBilhetes(IN pAgencia VARCHAR(10), IN pEmpresa VARCHAR(5),
+                                                    IN pModelo VARCHAR(10), IN pQuantidade INT)
         BEGIN
-            CREATE TEMPORARY TABLE IF NOT EXISTS Proc_CalcularSerieBilhete (Serie VARCHAR(5), Bilhete VARCHAR(10));
-            DELETE FROM Proc_CalcularSerieBilhete;
-            INSERT INTO Proc_CalcularSerieBilhete VALUES (' 0010', '0000000007');
+            CREATE TEMPORARY TABLE IF NOT EXISTS Proc_CalcularSerieBilhetes (Serie VARCHAR(5), Bilhete VARCHAR(10));
+            DELETE FROM Proc_CalcularSerieBilhetes;
+            INSERT INTO Proc_CalcularSerieBilhetes SELECT ' 0010', '0000000007' FROM seq_1_to_100 WHERE seq <= pQuantidade;
             INSERT INTO Teste_Chamadas VALUES (NULL);
         END)"));
     KyExecSQL(c, QStringLiteral("CREATE TEMPORARY TABLE Teste_Chamadas (Id INT AUTO_INCREMENT PRIMARY KEY)"));
     TKyClientDataSet imp;
     Preparar(c, Linha({}) + Linha({{16, "78"}}), imp);
     EXPECT_EQ(Problemas(imp), (QStringList{"", "NUM_IMPRESO"}));
-    EXPECT_EQ(kyforms::Contar(QStringLiteral("SELECT COUNT(*) FROM Teste_Chamadas")), 1 + TentativasReserva);
+    EXPECT_EQ(kyforms::Contar(QStringLiteral("SELECT COUNT(*) FROM Teste_Chamadas")), TentativasReserva)
+        << "the number of the file's call and four of the line's own";
 }
 
 TEST_F(ImportacaoTotalBus, TwoWorkstationsNeverWriteOneNumberTwice)

@@ -5,8 +5,10 @@
 #include "Exception.h"
 #include "Formats.h"
 #include "HistoricoPassagem.h"
+#include "HistoricoPassagens.h"
 #include "KyDBClient.h"
 #include "KyMessages.h"
+#include "KyMultiInsert.h"
 #include "KyQuery.h"
 #include "KyStrUtils.h"
 #include "SqlConnection.h"
@@ -33,6 +35,36 @@ bool VazioOuNull(const QString& S)
     return S.isEmpty() || S.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0;
 }
 
+// A TotalBus number as the identity's unique key compares it: letters of either case and trailing
+// blanks alike.
+QString Chave(const QString& Numero)
+{
+    QString r = Numero.toCaseFolded();
+    while (r.endsWith(QLatin1Char(' ')))
+        r.chop(1);
+    return r;
+}
+
+// The company's series' numbers among Numeros that PassagemTotalBus holds, as Chave gives them.
+QSet<QString> NumerosImportados(SqlConnection& c, const QString& Empresa, const QString& Serie,
+                                const QList<Variant>& Numeros)
+{
+    QSet<QString> r;
+    constexpr qsizetype Lote = 5000;
+    for (qsizetype de = 0; de < Numeros.size(); de += Lote) {
+        SqlBinds b{{"Empresa", Empresa}, {"Serie", Serie}};
+        const QString lista = KyBindList("Numero", Numeros.mid(de, Lote), b);
+        const auto q = KyOpenQuery(c,
+                                   QStringLiteral("SELECT Numero FROM PassagemTotalBus"
+                                                  " WHERE Empresa = :Empresa AND Serie = :Serie AND Numero IN (%1)")
+                                       .arg(lista),
+                                   b);
+        for (; !q->Eof(); q->Next())
+            r.insert(Chave(q->FieldAt(0).AsString()));
+    }
+    return r;
+}
+
 // What the checks read once per code in a run.
 class Consultas {
 public:
@@ -47,12 +79,18 @@ public:
         m_passagem = KyReadQuery(m_c, QStringLiteral(R"(
             SELECT EXISTS(SELECT * FROM RoDaz.MVDQA50
                            WHERE Codigo = :Codigo AND Modelo = :Modelo AND Serie = :Serie AND Bilhete = :Bilhete))"));
-        m_importada = KyReadQuery(m_c, QStringLiteral(R"(
-            SELECT EXISTS(SELECT * FROM PassagemTotalBus
-                           WHERE Empresa = :Empresa AND Serie = :Serie AND Numero = :Numero))"));
         m_reservar =
             KyReadQuery(m_c, QStringLiteral("CALL Proc_CalcularSerieBilhete(:Agencia, :Empresa, \"RESERVA\")"));
         m_reservado = KyReadQuery(m_c, QStringLiteral("SELECT Serie, Bilhete FROM Proc_CalcularSerieBilhete"));
+        m_reservarLote = KyReadQuery(
+            m_c, QStringLiteral("CALL Proc_CalcularSerieBilhetes(:Agencia, :Empresa, \"RESERVA\", :Quantidade)"));
+        m_reservadosLote = KyReadQuery(m_c, QStringLiteral(R"(
+            SELECT Reserva.Serie, Reserva.Bilhete,
+                   EXISTS(SELECT * FROM RoDaz.MVDQA50
+                           WHERE Codigo = :Codigo AND Modelo = :Modelo AND Serie = Reserva.Serie
+                             AND Bilhete = Reserva.Bilhete) AS Existe
+              FROM Proc_CalcularSerieBilhetes AS Reserva
+             ORDER BY Reserva.Bilhete)"));
     }
 
     // The section code whose Globus reference is the TotalBus code; empty when none.
@@ -71,10 +109,6 @@ public:
                                  {"Modelo", PadLeft(Modelo, 10)},
                                  {"Serie", PadLeft(Serie, 5)},
                                  {"Bilhete", StrZero(Bilhete, 10)}});
-    }
-    bool JaImportada(const QString& Empresa, const QString& Serie, const QString& Numero)
-    {
-        return sim(*m_importada, {{"Empresa", Empresa}, {"Serie", Serie}, {"Numero", Numero}});
     }
     QString TipoLinha(const QString& Origem, const QString& Destino)
     {
@@ -103,6 +137,41 @@ public:
         return r;
     }
 
+    // Quantidade series and numbers for the agency and company in one call of the routine, in
+    // order, each with whether a ticket of the model already holds it; fewer when the routine
+    // gives fewer.
+    struct Reservado {
+        QString Serie, Bilhete;
+        bool Existe = false;
+    };
+    std::vector<Reservado> ReservarLote(const QString& Agencia, const QString& Empresa, int Quantidade,
+                                        const QString& Modelo)
+    {
+        std::vector<Reservado> r;
+        KyRetryOnDeadlock(m_c, [&] {
+            r.clear();
+            m_reservarLote->bind({{"Agencia", Agencia}, {"Empresa", Empresa}, {"Quantidade", Quantidade}});
+            m_reservarLote->ExecSQL();
+            m_reservadosLote->Close();
+            m_reservadosLote->bind({{"Codigo", Empresa}, {"Modelo", PadLeft(Modelo, 10)}});
+            m_reservadosLote->Open();
+            r.reserve(std::size_t(Quantidade));
+            Field& serie = m_reservadosLote->FieldByName("Serie");
+            Field& bilhete = m_reservadosLote->FieldByName("Bilhete");
+            Field& existe = m_reservadosLote->FieldByName("Existe");
+            for (; !m_reservadosLote->Eof(); m_reservadosLote->Next())
+                r.push_back({serie.AsString().trimmed(), bilhete.AsString().trimmed(), existe.AsInteger() != 0});
+            m_reservadosLote->Close();
+        });
+        return r;
+    }
+    // The company's series' TotalBus numbers among Numeros already imported, as the key compares
+    // them (Chave).
+    QSet<QString> Importadas(const QString& Empresa, const QString& Serie, const QList<Variant>& Numeros)
+    {
+        return NumerosImportados(m_c, Empresa, Serie, Numeros);
+    }
+
 private:
     QString texto(TKyZReadOnlyQuery& q, const SqlBinds& b)
     {
@@ -124,8 +193,8 @@ private:
 
     const TServicosImportacao& m_servicos;
     SqlConnection& m_c;
-    std::unique_ptr<TKyZReadOnlyQuery> m_traducao, m_seccionamento, m_linha, m_passagem, m_importada, m_reservar,
-        m_reservado;
+    std::unique_ptr<TKyZReadOnlyQuery> m_traducao, m_seccionamento, m_linha, m_passagem, m_reservar, m_reservado,
+        m_reservarLote, m_reservadosLote;
     QHash<QString, QString> m_traducoes, m_tipos;
     QHash<QString, bool> m_seccionamentos, m_linhas;
 };
@@ -261,6 +330,42 @@ int PrepararImportacao(SqlConnection& Conexao, const TServicosImportacao& Servic
     Consultas consultas(Conexao, Servicos);
     QSet<QString> numerosDoPasso, identidadesDoPasso;
     const auto marca = PreProcessamento.GetBookmark();
+    // The numbers of each agency and company taken in one call, and the partner's tickets already
+    // imported read in one statement a series, before the rows are built in file order.
+    struct Pedido {
+        int Quantidade = 0;
+        std::vector<Consultas::Reservado> Numeros = {};
+        std::size_t Proximo = 0;
+    };
+    QHash<QString, Pedido> pedidos;
+    QList<QString> ordemPedidos;
+    QHash<QString, QList<Variant>> numerosTB;
+    QHash<QString, QSet<QString>> importadas;
+    const auto chaveDe = [](const QString& a, const QString& b) { return a + QChar(u'\x1f') + b; };
+    for (PreProcessamento.First(); !PreProcessamento.Eof(); PreProcessamento.Next()) {
+        const QString empresa = PreProcessamento.FieldByName(QStringLiteral("COD_EMPRESA")).AsString();
+        const QString agencia =
+            consultas.Traduzir(PreProcessamento.FieldByName(QStringLiteral("COD_AGENCIA")).AsString());
+        if (!agencia.isEmpty()) {
+            const QString k = chaveDe(agencia, empresa);
+            if (!pedidos.contains(k))
+                ordemPedidos << k;
+            ++pedidos[k].Quantidade;
+        }
+        const QString tbNumero = PreProcessamento.FieldByName(QStringLiteral("NUM_IMPRESO")).AsString();
+        if (!tbNumero.isEmpty())
+            numerosTB[chaveDe(empresa, PreProcessamento.FieldByName(QStringLiteral("NUM_SERIE")).AsString())]
+                << Variant(tbNumero);
+    }
+    for (const QString& k : std::as_const(ordemPedidos)) {
+        const QStringList ae = k.split(QChar(u'\x1f'));
+        Pedido& p = pedidos[k];
+        p.Numeros = consultas.ReservarLote(ae[0], ae[1], p.Quantidade, Configuracao.Modelo);
+    }
+    for (auto it = numerosTB.cbegin(); it != numerosTB.cend(); ++it) {
+        const QStringList es = it.key().split(QChar(u'\x1f'));
+        importadas.insert(it.key(), consultas.Importadas(es[0], es[1], it.value()));
+    }
     for (PreProcessamento.First(); !PreProcessamento.Eof(); PreProcessamento.Next()) {
         const auto de = [&](const char* c) -> Field& { return PreProcessamento.FieldByName(QLatin1String(c)); };
         const auto para = [&](const char* c) -> Field& { return Importacao.FieldByName(QLatin1String(c)); };
@@ -309,18 +414,28 @@ int PrepararImportacao(SqlConnection& Conexao, const TServicosImportacao& Servic
 
         // A number the routine hands out twice in one pass is asked for again, a few times only.
         if (!agencia.isEmpty()) {
+            // The row's number from its agency's call; one given twice is asked for again alone.
+            Pedido& pedido = pedidos[chaveDe(agencia, empresa)];
             std::optional<std::pair<QString, QString>> reserva;
-            for (int tentativa = 0; tentativa < TentativasReserva; ++tentativa) {
-                reserva = consultas.Reservar(agencia, empresa);
-                if (!reserva || !numerosDoPasso.contains(reserva->first + QLatin1Char('/') + reserva->second))
-                    break;
+            std::optional<bool> existe;
+            if (pedido.Proximo < pedido.Numeros.size()) {
+                const Consultas::Reservado& n = pedido.Numeros[pedido.Proximo++];
+                reserva = std::pair{n.Serie, n.Bilhete};
+                existe = n.Existe;
+            }
+            for (int tentativa = 1;
+                 reserva && numerosDoPasso.contains(reserva->first + QLatin1Char('/') + reserva->second); ++tentativa) {
                 reserva.reset();
+                existe.reset();
+                if (tentativa < TentativasReserva)
+                    reserva = consultas.Reservar(agencia, empresa);
             }
             if (reserva) {
                 numerosDoPasso.insert(reserva->first + QLatin1Char('/') + reserva->second);
                 texto("NUM_SERIE", PadLeft(reserva->first, 5));
                 texto("NUM_IMPRESO", StrZero(reserva->second, 10));
-                if (consultas.PassagemExiste(empresa, Configuracao.Modelo, reserva->first, reserva->second))
+                if (existe ? *existe
+                           : consultas.PassagemExiste(empresa, Configuracao.Modelo, reserva->first, reserva->second))
                     problema("PASSAGEM_EXISTE");
             } else {
                 problema("NUM_IMPRESO");
@@ -333,7 +448,8 @@ int PrepararImportacao(SqlConnection& Conexao, const TServicosImportacao& Servic
         texto("TB_NUMERO", tbNumero);
         if (!tbNumero.isEmpty()) {
             const QString identidade = empresa + QLatin1Char('/') + tbSerie + QLatin1Char('/') + tbNumero;
-            if (identidadesDoPasso.contains(identidade) || consultas.JaImportada(empresa, tbSerie, tbNumero))
+            if (identidadesDoPasso.contains(identidade)
+                || importadas.value(chaveDe(empresa, tbSerie)).contains(Chave(tbNumero)))
                 problema("PASSAGEM_IMPORTADA");
             identidadesDoPasso.insert(identidade);
         }
@@ -367,93 +483,196 @@ TResultadoImportacao ImportarPassagens(SqlConnection& Conexao, const TServicosIm
     TResultadoImportacao r;
     const auto marca = Importacao.GetBookmark();
     // Two workstations importing at once meet on the ticket key's gap locks: the server ends one
-    // pass, which starts over; the ids are handed on only once the pass is stored.
-    QList<int> gravados;
-    KyRetryOnDeadlock(c, [&] {
-        r = {};
-        gravados.clear();
-        const TDateTime servidor = KyScalar(c, QStringLiteral("SELECT NOW()")).toDateTime();
-        const QString historico = RemoverAcentos(THistoricoPassagem::DaSessao(SHistoricoImportacao, servidor).Texto());
-        auto passagem = KyReadQuery(c, QStringLiteral(R"(
+    // pass, which starts over from the first row. The text log takes the ids of the pass that ran
+    // to its end or to its refusal, once.
+    QList<int> registrados;
+    const auto registrar = [&] {
+        if (Servicos.Registrar)
+            for (int id : registrados)
+                Servicos.Registrar(id);
+    };
+    try {
+        KyRetryOnDeadlock(c, [&] {
+            r = {};
+            registrados.clear();
+            const TDateTime servidor = KyScalar(c, QStringLiteral("SELECT NOW()")).toDateTime();
+            const QString historico =
+                RemoverAcentos(THistoricoPassagem::DaSessao(SHistoricoImportacao, servidor).Texto());
+            // The rows go a few thousand at a time: the tickets in multi-row inserts, their ids read back
+            // by the ticket key, then their identities and their history entries by the set.
+            constexpr qsizetype Lote = 2000;
+            // A ticket row's 30 values stand at 40 markers, and a statement takes 65,535 at most.
+            const KyMultiInsertLimits limites{.values = 45000, .bytes = 8 * 1024 * 1024};
+            struct Escrita {
+                QString Empresa, Modelo, Serie, Bilhete, TbSerie, TbNumero, LinhaArquivo;
+                int Id = 0;
+            };
+            std::vector<Escrita> lote;
+            lote.reserve(Lote);
+            QSet<QString> identidades;
+            KyMultiInsert passagens(c, QStringLiteral(R"(
         INSERT INTO RoDaz.MVDQA50 (Codigo, Empresa, Modelo, Serie, Bilhete, Venda, Hora, Saida, HorInic, Viagem,
                                    HorPart, CodLin, Linha, Sentido, CodOrig, CodEmb, CodDes, Desemb, Poltrona, Categ,
                                    Tarifa, Seguro, TaxaEmb, Pedagio, Balsa, CodAgExt, Agencia, TipoBilh, SitBilh,
                                    NomePass, NumDoc, OrgExp, Fone, Operador, OperConf, OperResv, OpDigit, TipoSI,
-                                   Tipo, DataCaixa, ExcBag, Desconto, Acres, MotViag, DataDigit, Class, TipLin)
-        VALUES (:Empresa, :Empresa, :Modelo, :Serie, :Bilhete, :Venda, :Hora, :Saida, :HorInic, :Viagem, :HorPart,
-                :Linha, :Linha, :Sentido, :Origem, :Origem, :Destino, :Destino, :Poltrona, :Categ, :Tarifa, :Seguro,
-                :TaxaEmb, :Pedagio, :Balsa, :Agencia, :Agencia, :TipoBilh, 'N', :NomePass, :NumDoc, :OrgExp, :Fone,
-                :Operador, :Operador, :Operador, :Operador, 'TB', :Tipo, '1900-01-01', 0, 0, 0, 0, :Venda, '02',
-                :TipLin))"));
-        auto identidade =
-            KyReadQuery(c, QStringLiteral("INSERT INTO PassagemTotalBus (MVDQA50_Id, Empresa, Serie, Numero)"
-                                          " VALUES (:Id, :Empresa, :Serie, :Numero)"));
-        for (Importacao.First(); !Importacao.Eof(); Importacao.Next()) {
-            const auto v = [&](const char* campo) { return Importacao.FieldByName(QLatin1String(campo)).Value(); };
-            const auto s = [&](const char* campo) { return Importacao.FieldByName(QLatin1String(campo)).AsString(); };
-            if (!s("PROBLEMA_IDENTIFICADO").isEmpty()) {
-                ++r.Ignorados;
-            } else {
-                const auto dia = [&](const char* campo) {
-                    const Variant d = v(campo);
-                    return d.isNullOrUnassigned() ? Variant::null() : Variant(d.toDateTime().datePart());
-                };
-                const auto hora = [&](const char* campo) {
-                    const Variant d = v(campo);
-                    return d.isNullOrUnassigned() ? Variant::null() : Variant(d.toDateTime().timePart());
-                };
-                passagem->bind({{"Empresa", s("COD_EMPRESA")},
-                                {"Modelo", PadLeft(s("NUM_MODELO"), 10)},
-                                {"Serie", PadLeft(s("NUM_SERIE").trimmed(), 5)},
-                                {"Bilhete", StrZero(s("NUM_IMPRESO"), 10)},
-                                {"Venda", dia("DATA_HORA_VENDA"), ftDate},
-                                {"Hora", hora("DATA_HORA_VENDA"), ftTime},
-                                {"Saida", dia("DATA_HORA_SERVICO"), ftDate},
-                                {"HorInic", hora("DATA_HORA_SERVICO"), ftTime},
-                                {"Viagem", dia("DATA_HORA_VIAGEM"), ftDate},
-                                {"HorPart", hora("DATA_HORA_VIAGEM"), ftTime},
-                                {"Linha", s("COD_LINHA")},
-                                {"Sentido", s("SENTIDO_IDA")},
-                                {"Origem", s("COD_ORIGEM")},
-                                {"Destino", s("COD_DESTINO")},
-                                {"Poltrona", s("ASSENTO")},
-                                {"Categ", s("CATEGORIA_ONIBUS")},
-                                {"Tarifa", v("TARIFA"), ftCurrency},
-                                {"Seguro", v("SEGURO"), ftCurrency},
-                                {"TaxaEmb", v("TAXA_EMBARQUE"), ftCurrency},
-                                {"Pedagio", v("PEDAGIO"), ftCurrency},
-                                {"Balsa", v("OUTROS"), ftCurrency},
-                                {"Agencia", s("COD_AGENCIA")},
-                                {"TipoBilh", s("TIPO_BILHETE")},
-                                {"NomePass", s("PASSAGEIRO")},
-                                {"NumDoc", s("DOCUMENTO")},
-                                {"OrgExp", s("TIPO_DOCUMENTO")},
-                                {"Fone", s("TELEFONE")},
-                                {"Operador", Configuracao.Operador},
-                                {"Tipo", s("TIPO")},
-                                {"TipLin", s("TIPO_LINHA")}});
-                passagem->ExecSQL();
-                const int id = int(passagem->LastInsertId());
-                gravados << id;
-                identidade->bind(
-                    {{"Id", id}, {"Empresa", s("COD_EMPRESA")}, {"Serie", s("TB_SERIE")}, {"Numero", s("TB_NUMERO")}});
-                try {
-                    identidade->ExecSQL();
-                } catch (const ESqlError& e) {
-                    if (e.ErrorCode() != ErrorDuplicateKey)
-                        throw;
-                    RaiseError(SPassagemJaImportada.arg(s("LINHA_ARQUIVO"), s("TB_SERIE"), s("TB_NUMERO")));
+                                   Tipo, DataCaixa, ExcBag, Desconto, Acres, MotViag, DataDigit, Class, TipLin))"),
+                                    {}, limites);
+            const QString modeloLinha = QStringLiteral("(%1, %1, %2, %3, %4, %5, %6, %7, %8, %9, %10, %11, %11, %12, "
+                                                       "%13, %13, %14, %14, %15, %16, %17, %18, %19,"
+                                                       " %20, %21, %22, %22, %23, 'N', %24, %25, %26, %27, %28, %28, "
+                                                       "%28, %28, 'TB', %29, '1900-01-01', 0, 0, 0, 0,"
+                                                       " %5, '02', %30)");
+            const auto gravarLote = [&] {
+                if (lote.empty())
+                    return;
+                passagens.Send();
+                // The ids by the ticket key, one statement a company, model and series.
+                QHash<QString, QList<std::size_t>> porSerie;
+                for (std::size_t i = 0; i < lote.size(); ++i)
+                    porSerie[lote[i].Empresa + QChar(u'\x1f') + lote[i].Modelo + QChar(u'\x1f') + lote[i].Serie] << i;
+                for (auto it = porSerie.cbegin(); it != porSerie.cend(); ++it) {
+                    QHash<QString, std::size_t> porBilhete;
+                    QList<Variant> bilhetes;
+                    for (std::size_t i : it.value()) {
+                        porBilhete.insert(lote[i].Bilhete, i);
+                        bilhetes << Variant(lote[i].Bilhete);
+                    }
+                    const Escrita& primeira = lote[it.value().first()];
+                    SqlBinds b{{"Codigo", primeira.Empresa}, {"Modelo", primeira.Modelo}, {"Serie", primeira.Serie}};
+                    const QString lista = KyBindList("Bilhete", bilhetes, b);
+                    const auto ids =
+                        KyOpenQuery(c,
+                                    QStringLiteral("SELECT Id, Bilhete FROM RoDaz.MVDQA50 WHERE Codigo = :Codigo"
+                                                   " AND Modelo = :Modelo AND Serie = :Serie AND Bilhete IN (%1)")
+                                        .arg(lista),
+                                    b);
+                    for (; !ids->Eof(); ids->Next()) {
+                        const auto achado = porBilhete.constFind(ids->FieldAt(1).AsString());
+                        if (achado != porBilhete.cend())
+                            lote[*achado].Id = ids->FieldAt(0).AsInteger();
+                    }
                 }
-                TDM::GravarHistoricoPassagem(c, id, historico);
-                ++r.Importados;
+                KyMultiInsert identidade(
+                    c, QStringLiteral("INSERT INTO PassagemTotalBus (MVDQA50_Id, Empresa, Serie, Numero)"), {},
+                    limites);
+                QList<int> escritas;
+                for (const Escrita& e : lote) {
+                    if (e.Id == 0)
+                        RaiseError(
+                            QStringLiteral("A passagem da linha %1 do arquivo não foi encontrada depois de gravada.")
+                                .arg(e.LinhaArquivo));
+                    identidade.Add({e.Id, e.Empresa, e.TbSerie, e.TbNumero});
+                    escritas << e.Id;
+                }
+                try {
+                    identidade.Send();
+                } catch (const ESqlError& erro) {
+                    if (erro.ErrorCode() != ErrorDuplicateKey)
+                        throw;
+                    // The first line of the file whose partner ticket was imported before, as a row at a time
+                    // would have found it.
+                    std::size_t primeira = 0;
+                    {
+                        QHash<QString, QList<Variant>> porSerie;
+                        for (const Escrita& e : lote)
+                            porSerie[e.Empresa + QChar(u'\x1f') + e.TbSerie] << Variant(e.TbNumero);
+                        QSet<QString> antes;
+                        for (auto it = porSerie.cbegin(); it != porSerie.cend(); ++it)
+                            for (const QString& n : NumerosImportados(c, it.key().section(QChar(u'\x1f'), 0, 0),
+                                                                      it.key().section(QChar(u'\x1f'), 1), it.value()))
+                                antes.insert(it.key() + QChar(u'\x1f') + n);
+                        QSet<QString> doLote;
+                        for (; primeira + 1 < lote.size(); ++primeira) {
+                            const Escrita& e = lote[primeira];
+                            const QString k =
+                                e.Empresa + QChar(u'\x1f') + e.TbSerie + QChar(u'\x1f') + Chave(e.TbNumero);
+                            if (antes.contains(k) || doLote.contains(k))
+                                break;
+                            doLote.insert(k);
+                        }
+                    }
+                    for (std::size_t i = 0; i <= primeira; ++i)
+                        registrados << lote[i].Id;
+                    const Escrita& e = lote[primeira];
+                    RaiseError(SPassagemJaImportada.arg(e.LinhaArquivo, e.TbSerie, e.TbNumero));
+                }
+                for (const Escrita& e : lote)
+                    registrados << e.Id;
+                GravarHistoricoPassagens(c, escritas, historico);
+                lote.clear();
+            };
+            for (Importacao.First(); !Importacao.Eof(); Importacao.Next()) {
+                const auto v = [&](const char* campo) { return Importacao.FieldByName(QLatin1String(campo)).Value(); };
+                const auto s = [&](const char* campo) {
+                    return Importacao.FieldByName(QLatin1String(campo)).AsString();
+                };
+                if (!s("PROBLEMA_IDENTIFICADO").isEmpty()) {
+                    ++r.Ignorados;
+                } else {
+                    const auto dia = [&](const char* campo) {
+                        const Variant d = v(campo);
+                        return KyInsertValue(
+                            d.isNullOrUnassigned() ? Variant::null() : Variant(d.toDateTime().datePart()), ftDate);
+                    };
+                    const auto hora = [&](const char* campo) {
+                        const Variant d = v(campo);
+                        return KyInsertValue(
+                            d.isNullOrUnassigned() ? Variant::null() : Variant(d.toDateTime().timePart()), ftTime);
+                    };
+                    const auto moeda = [&](const char* campo) { return KyInsertValue(v(campo), ftCurrency); };
+                    Escrita e{.Empresa = s("COD_EMPRESA"),
+                              .Modelo = PadLeft(s("NUM_MODELO"), 10),
+                              .Serie = PadLeft(s("NUM_SERIE").trimmed(), 5),
+                              .Bilhete = StrZero(s("NUM_IMPRESO"), 10),
+                              .TbSerie = s("TB_SERIE"),
+                              .TbNumero = s("TB_NUMERO"),
+                              .LinhaArquivo = s("LINHA_ARQUIVO")};
+                    passagens.Add({e.Empresa,
+                                   e.Modelo,
+                                   e.Serie,
+                                   e.Bilhete,
+                                   dia("DATA_HORA_VENDA"),
+                                   hora("DATA_HORA_VENDA"),
+                                   dia("DATA_HORA_SERVICO"),
+                                   hora("DATA_HORA_SERVICO"),
+                                   dia("DATA_HORA_VIAGEM"),
+                                   hora("DATA_HORA_VIAGEM"),
+                                   s("COD_LINHA"),
+                                   s("SENTIDO_IDA"),
+                                   s("COD_ORIGEM"),
+                                   s("COD_DESTINO"),
+                                   s("ASSENTO"),
+                                   s("CATEGORIA_ONIBUS"),
+                                   moeda("TARIFA"),
+                                   moeda("SEGURO"),
+                                   moeda("TAXA_EMBARQUE"),
+                                   moeda("PEDAGIO"),
+                                   moeda("OUTROS"),
+                                   s("COD_AGENCIA"),
+                                   s("TIPO_BILHETE"),
+                                   s("PASSAGEIRO"),
+                                   s("DOCUMENTO"),
+                                   s("TIPO_DOCUMENTO"),
+                                   s("TELEFONE"),
+                                   Configuracao.Operador,
+                                   s("TIPO"),
+                                   s("TIPO_LINHA")},
+                                  modeloLinha);
+                    lote.push_back(std::move(e));
+                    ++r.Importados;
+                    if (qsizetype(lote.size()) >= Lote)
+                        gravarLote();
+                }
+                if (Passo && !Passo())
+                    throw EAbort();
             }
-            if (Passo && !Passo())
-                throw EAbort();
-        }
-    });
-    if (Servicos.Registrar)
-        for (int id : gravados)
-            Servicos.Registrar(id);
+            gravarLote();
+        });
+    } catch (...) {
+        registrar();
+        throw;
+    }
+    registrar();
     if (Importacao.BookmarkValid(marca))
         Importacao.GotoBookmark(marca);
     return r;

@@ -56,16 +56,18 @@ TServicosImportacao ServicosDoDataModule(TDM& Dm);
 constexpr int TentativasReserva = 5;
 
 // The import rows built from the pre-processing rows in order, each with its problems; a series
-// and number reserved for each row whose agency translated (each reservation committed at once,
-// so two workstations never get one number). Passo runs after each row and returns false to stop
-// (the silent abort). The count of rows.
+// and number reserved for each row whose agency translated, the numbers of an agency and company
+// in one call of the series routine (committed at once, so two workstations never get one
+// number). Passo runs after each row and returns false to stop (the silent abort). The count of
+// rows.
 int PrepararImportacao(SqlConnection& Conexao, const TServicosImportacao& Servicos, DataSet& PreProcessamento,
                        TKyClientDataSet& Importacao, const TConfiguracaoImportacao& Configuracao,
                        const std::function<bool()>& Passo = {});
 
 // Writes each faultless import row in one transaction of the connection (the main one): its ticket row, its
-// id in the text log, its TotalBus identity and its history entry. Passo runs after each row and
-// returns false to stop; any failure rolls everything back and raises. Dados keeps its current row.
+// id in the text log, its TotalBus identity and its history entry, a few thousand rows a statement.
+// Passo runs after each row and returns false to stop; any failure rolls everything back and
+// raises. Dados keeps its current row.
 struct TResultadoImportacao {
     int Importados = 0;
     int Ignorados = 0;

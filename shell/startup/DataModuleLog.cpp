@@ -7,6 +7,7 @@
 #include "ChavePassagem.h"
 #include "Exception.h"
 #include "Formats.h"
+#include "HistoricoPassagens.h"
 #include "KyLogFile.h"
 #include "KyMessages.h"
 #include "KySessionInfo.h"
@@ -18,6 +19,8 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace {
 
@@ -217,4 +220,56 @@ void TDM::GravarHistoricoPassagem(SqlConnection& Connection, int Passagem_Id, co
             VALUES(:Codigo, :Modelo, :Serie, :Bilhete, :Ordem, :Op))"),
                   valores);
     });
+}
+
+void GravarHistoricoPassagens(SqlConnection& Connection, const QList<int>& Passagens_Id, const QString& Texto)
+{
+    // Each ticket's next order read with the rows it is written from; a duplicate order (a
+    // writer that took no lock) writes the statement again, as the single entry does.
+    constexpr qsizetype Lote = 5000;
+    const QString maiores = QStringLiteral(R"(
+        SELECT Passagem.Id, MAX(IF(TRIM(Historico.cOrdem) REGEXP '^[0-9]+$', CAST(TRIM(Historico.cOrdem) AS UNSIGNED),
+                                   0)) AS Ordem
+          FROM RoDaz.MVDQA50 AS Passagem
+          JOIN RoDaz.MZVDA63 AS Historico
+            ON Historico.cCodigo = Passagem.Codigo AND Historico.cMod = Passagem.Modelo
+           AND Historico.cSerie = Passagem.Serie AND Historico.cBilhet = Passagem.Bilhete
+         WHERE Passagem.Id IN (%1)
+         GROUP BY Passagem.Id
+        HAVING Ordem >= %2
+         ORDER BY Passagem.Id
+         LIMIT 1
+           FOR UPDATE)");
+    const QString gravar = QStringLiteral(R"(
+        INSERT INTO RoDaz.MZVDA63 (cCodigo, cMod, cSerie, cBilhet, cOrdem, mOp)
+        SELECT Passagem.Codigo, Passagem.Modelo, Passagem.Serie, Passagem.Bilhete,
+               LPAD(IFNULL(MAX(IF(TRIM(Historico.cOrdem) REGEXP '^[0-9]+$', CAST(TRIM(Historico.cOrdem) AS UNSIGNED),
+                                  0)), 0) + 1, 2, '0'), :Op
+          FROM RoDaz.MVDQA50 AS Passagem
+          LEFT JOIN RoDaz.MZVDA63 AS Historico
+            ON Historico.cCodigo = Passagem.Codigo AND Historico.cMod = Passagem.Modelo
+           AND Historico.cSerie = Passagem.Serie AND Historico.cBilhet = Passagem.Bilhete
+         WHERE Passagem.Id IN (%1)
+         GROUP BY Passagem.Id
+         ORDER BY Passagem.Id)");
+    for (qsizetype de = 0; de < Passagens_Id.size(); de += Lote) {
+        QList<Variant> ids;
+        for (qsizetype i = de; i < std::min(de + Lote, Passagens_Id.size()); ++i)
+            ids << Variant(Passagens_Id[i]);
+        SqlBinds binds;
+        const QString lista = KyBindList("Id", ids, binds);
+        const auto cheia = KyOpenQuery(Connection, maiores.arg(lista).arg(MaxOrdemHistorico), binds);
+        if (!cheia->IsEmpty())
+            RaiseErrorFmt(SHistoricoCheio, {cheia->FieldByName("Id").AsInteger()});
+        binds.push_back({"Op", Texto, ftMemo});
+        for (int tentativa = 1;; ++tentativa) {
+            try {
+                KyExecSQL(Connection, gravar.arg(lista), binds);
+                break;
+            } catch (const ESqlError& e) {
+                if (e.ErrorCode() != ErrorDuplicateKey || tentativa >= TentativasHistorico)
+                    throw;
+            }
+        }
+    }
 }

@@ -394,6 +394,29 @@ TEST_F(SerieTest, TwoConnectionsTakeTurnsAndGetDistinctNumbers)
     EXPECT_EQ(desta, QStringLiteral(" 0002/0000000002"));
 }
 
+TEST_F(SerieTest, ManyNumbersInOneCallPassOverHeldOnesAndMoveTheCounterPastThem)
+{
+    exec({QStringLiteral(
+        "INSERT INTO RoDaz.MVDQA50 (Codigo, Modelo, Serie, Bilhete) VALUES"
+        " ('00001', '   RESERVA', ' 0002', '0000000002'), ('00001', '   RESERVA', ' 0002', '0000000003'),"
+        " ('00001', '   RESERVA', ' 0002', '0000000006'), ('00001', '   RESERVA', ' 0002', '0000000009')")});
+    const auto lote = [&](int quantidade) {
+        KyExecSQL(dm.Connection, QStringLiteral("CALL Proc_CalcularSerieBilhetes('0002', '00001', 'RESERVA', :N)"),
+                  {{"N", quantidade}});
+        QStringList r;
+        const auto q = KyOpenQuery(
+            dm.Connection, QStringLiteral("SELECT Serie, Bilhete FROM Proc_CalcularSerieBilhetes ORDER BY Bilhete"));
+        for (; !q->Eof(); q->Next())
+            r << q->FieldByName("Serie").AsString() + QLatin1Char('/') + q->FieldByName("Bilhete").AsString();
+        return r.join(QLatin1Char(','));
+    };
+    EXPECT_EQ(lote(1), QStringLiteral(" 0002/0000000001"));
+    EXPECT_EQ(lote(4), QStringLiteral(" 0002/0000000004, 0002/0000000005, 0002/0000000007, 0002/0000000008"));
+    EXPECT_EQ(serie(dm.Connection), QStringLiteral(" 0002/0000000010")) << "the single call goes on after them";
+    EXPECT_TRUE(
+        erroDe([&] { lote(0); }).endsWith(QStringLiteral("Informe quantos números da série do bilhete são pedidos.")));
+}
+
 TEST_F(SerieTest, ANumberATicketHoldsIsPassedOverAndTheTerminalsSeriesIsNeverGiven)
 {
     exec({QStringLiteral(
