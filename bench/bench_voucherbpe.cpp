@@ -72,11 +72,13 @@ QString Hoje(QString Sql)
     Sql.replace(sql::QtdItens(tipo, id), QStringLiteral("qbx.Func_QtdItensPorTipo(%1, %2)").arg(tipo, id));
     Sql.replace(sql::TotalPassagens(tipo, id),
                 QStringLiteral("qbx.Func_VendaValorTotalPassagens(%1, %2)").arg(tipo, id));
-    Sql.replace(sql::TotalVoucher(tipo, id), QStringLiteral("qbx.Func_VendaValorTotalVoucher(%1, %2)").arg(tipo, id));
+    Sql.replace(sql::TotalVoucherJuncao(tipo), QStringLiteral("qbx.Func_VendaValorTotalVoucher(%1, %2)").arg(tipo, id));
+    Sql.replace(sql::JuncoesTotalVoucher(tipo, id), QString());
+    Sql.replace(QStringLiteral("derived_merge=off,split_materialized=off"), QStringLiteral("derived_merge=off"));
     for (const char* ticket : {"s.Passagem_Id_Principal", "Voucher.Id"})
         Sql.replace(sql::PassagemValor(QLatin1String(ticket)),
                     QStringLiteral("qbx.Func_PassagemValor(%1)").arg(QLatin1String(ticket)));
-    for (const char* alias : {"rv_m", "rq_a", "rt_m", "rp_m"})
+    for (const char* alias : {"rv_m", "rq_a", "rt_m", "rp_m", "TotalVendaBPe"})
         if (Sql.contains(QLatin1String(alias))) {
             std::fprintf(stderr, "today's statement left %s in place\n", alias);
             std::abort();

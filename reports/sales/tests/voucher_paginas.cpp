@@ -264,6 +264,13 @@ TEST_F(PaginasVoucherBPe, TicketAndSaleValuesAsTheirRoutinesGiveThem)
                   QString::fromLatin1(p.valores));
         EXPECT_EQ(KyScalar(DM->ConnectionLeitura, QStringLiteral("SELECT ") + rotinas, binds).toString(),
                   QString::fromLatin1(p.valores));
+        // The voucher pages' total, from the grouped tables joined on the payer.
+        EXPECT_EQ(KyScalar(DM->ConnectionLeitura,
+                           QStringLiteral("SELECT CONCAT(%1, '') FROM (SELECT 1) AS Um%2")
+                               .arg(sql::TotalVoucherJuncao(tipo), sql::JuncoesTotalVoucher(tipo, id)),
+                           binds)
+                      .toString(),
+                  QString::fromLatin1(p.valores).section(QLatin1Char('|'), 1, 1));
     }
     for (const auto& [passagem, valor] : {std::pair{a, "11.7667"}, std::pair{b, "22.2500"}, std::pair{999999, ""}}) {
         SCOPED_TRACE(passagem);

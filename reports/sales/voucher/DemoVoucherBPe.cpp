@@ -448,6 +448,34 @@ QString totalVoucher(const QString& Tipo, const QString& Id)
         .arg(Tipo, Id, valor);
 }
 
+// The same total read from two grouped tables of the BP-e sales' and the vouchers' ticket values,
+// joined on the payer: the subquery a row summed every ticket of the sale again for each of its
+// tickets, a year's page without dates 626,000 times. Juncoes: the joins (Tipo and Id as above);
+// the column over them.
+QString juncoesTotalVoucher(const QString& Tipo, const QString& Id)
+{
+    const QString valor = valorDaPassagem("rt_m", "rt_c");
+    return QStringLiteral(R"(
+  LEFT JOIN (SELECT rt_b.Venda_Id, SUM(%3) AS Total FROM qbx.VendaItemBPe rt_b
+               JOIN RoDaz.MVDQA50 rt_m ON rt_m.Id = rt_b.MVDQA50_Id
+               LEFT JOIN RoDaz.MVDQA50Complemento rt_c ON rt_c.MVDQA50_Id = rt_m.Id
+              GROUP BY rt_b.Venda_Id) AS TotalVendaBPe
+         ON %1 = 'Venda' AND TotalVendaBPe.Venda_Id = %2
+  LEFT JOIN (SELECT rt_a.ALP_Id, SUM(%3) AS Total FROM qbx.AlpPassagem rt_a
+               JOIN qbx.AlpPassagemEmitida rt_e ON rt_e.AlpPassagem_Id = rt_a.Id
+               JOIN RoDaz.MVDQA50 rt_m ON rt_m.Id = rt_e.MVDQA50_Id
+               LEFT JOIN RoDaz.MVDQA50Complemento rt_c ON rt_c.MVDQA50_Id = rt_m.Id
+              GROUP BY rt_a.ALP_Id) AS TotalAlpEmitida
+         ON %1 = 'ALP' AND TotalAlpEmitida.ALP_Id = %2)")
+        .arg(Tipo, Id, valor);
+}
+QString totalVoucherJuncao(const QString& Tipo)
+{
+    return QStringLiteral("CAST(CASE %1 WHEN 'Venda' THEN IFNULL(TotalVendaBPe.Total, 0)"
+                          " WHEN 'ALP' THEN IFNULL(TotalAlpEmitida.Total, 0) ELSE 0 END AS DECIMAL(14,4))")
+        .arg(Tipo);
+}
+
 // The payer's total over the tickets of every item table (Func_VendaValorTotalPassagens): a sale's
 // BP-e, fiscal printer, plain and third-party items, each ticket once (its first item, in the
 // first of those tables that holds it); a voucher's as Func_VendaValorTotalVoucher.
@@ -487,9 +515,9 @@ QString comPagamento(const QString& Origem)
 
 // How a page's columns vary.
 struct TVariante {
-    // The sale total over the BP-e tickets (Func_VendaValorTotalVoucher) instead of over every
-    // item table (Func_VendaValorTotalPassagens), and whether the PIX and card amounts count a
-    // sale's card settlements at the terminal.
+    // The sale total over the BP-e tickets (Func_VendaValorTotalVoucher, from the grouped tables
+    // the page joins) instead of over every item table (Func_VendaValorTotalPassagens), and
+    // whether the PIX and card amounts count a sale's card settlements at the terminal.
     bool TotalVoucher = false;
     bool RotinasTotal = false;
     bool Pontos = false;
@@ -565,7 +593,7 @@ QStringList colunasPassagem(const TVariante& V)
         QStringLiteral("Alp.Id AS ALP_Id"),
         QStringLiteral("Venda.Id AS Venda_Id"),
         qtdItens(tipo, id) + QStringLiteral(" AS QtdItemVenda"),
-        (V.TotalVoucher ? totalVoucher(tipo, id) : totalPassagens(tipo, id)) + QStringLiteral(" AS TotalVenda"),
+        (V.TotalVoucher ? totalVoucherJuncao(tipo) : totalPassagens(tipo, id)) + QStringLiteral(" AS TotalVenda"),
         valorPagamento(TForma::Dinheiro, false) + QStringLiteral(" AS Dinheiro"),
         valorPagamento(TForma::PIX, V.RotinasTotal) + QStringLiteral(" AS PIX"),
         valorPagamento(TForma::Credito, V.RotinasTotal) + QStringLiteral(" AS CartaoCredito"),
@@ -803,11 +831,19 @@ TConsulta consultaVoucher(const TParametros& P, bool Servicos)
                                     " AND NOT EXISTS (SELECT Id FROM qbx.VendaCancelamento WHERE Venda_Id = Venda.Id)"
                                     " AND Passagem.TipoBilh NOT IN ('13', '24', '25', '27')"
                                     " AND TRIM(Passagem.Modelo) = 'VOUCHER'");
-    const QString interna = selecao(
-        colunas, comPagamento(juncoesPassagem(true) + QLatin1String(kVendaBPe) + juncaoAlp("Passagem")), condicoes);
+    const QString interna =
+        selecao(colunas,
+                comPagamento(juncoesPassagem(true) + QLatin1String(kVendaBPe) + juncaoAlp("Passagem"))
+                    + juncoesTotalVoucher(QLatin1String(kPagadorTipo), QStringLiteral("IFNULL(Alp.Id, Venda.Id)")),
+                condicoes);
     c.Sql = semFusao(sobreConsulta(
         colunasRateio({.Arredondar = true, .WebPortais = true, .Substituicao = true, .TotalZeroTipo24 = Servicos}),
         interna));
+    // Without dates the page reads every ticket: the sales' totals are summed once, whole, instead
+    // of the server's choice of summing each row's sale apart (right for a month).
+    if (P.DataInicial.trimmed().isEmpty() && P.DataFinal.trimmed().isEmpty())
+        c.Sql.replace(QStringLiteral("optimizer_switch='derived_merge=off'"),
+                      QStringLiteral("optimizer_switch='derived_merge=off,split_materialized=off'"));
     return c;
 }
 
@@ -1672,6 +1708,14 @@ QString QtdItens(const QString& Tipo, const QString& Id)
 QString TotalVoucher(const QString& Tipo, const QString& Id)
 {
     return totalVoucher(Tipo, Id);
+}
+QString JuncoesTotalVoucher(const QString& Tipo, const QString& Id)
+{
+    return juncoesTotalVoucher(Tipo, Id);
+}
+QString TotalVoucherJuncao(const QString& Tipo)
+{
+    return totalVoucherJuncao(Tipo);
 }
 QString TotalPassagens(const QString& Tipo, const QString& Id)
 {

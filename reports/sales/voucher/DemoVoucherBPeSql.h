@@ -51,6 +51,10 @@ QString PassagemValor(const QString& Id);
 QString QtdItens(const QString& Tipo, const QString& Id);
 QString TotalVoucher(const QString& Tipo, const QString& Id);
 QString TotalPassagens(const QString& Tipo, const QString& Id);
+// Func_VendaValorTotalVoucher as two grouped tables of the sales' and the vouchers' ticket values
+// joined on the payer (Juncoes), and the column over them: each sale summed once, not once a row.
+QString JuncoesTotalVoucher(const QString& Tipo, const QString& Id);
+QString TotalVoucherJuncao(const QString& Tipo);
 
 // ---- The split of the payer's amounts over the ticket (outer columns over Consulta)
 
