@@ -54,26 +54,66 @@ QString GerotNomeArquivo(int Ano, int MesInicial, int MesFinal)
     return QStringLiteral("GEROT_De%1_Ate%2_%3").arg(GerotNomeMes(MesInicial), GerotNomeMes(MesFinal)).arg(Ano);
 }
 
-QString SqlRelGerotPassagens()
+QString SqlRelGerot()
 {
+    // The tickets are counted per departure, stretch and category on their own codes (Grupo), the
+    // departure's seats added once a departure (Partida, each seat map counted once), and per line,
+    // stretch, category, month and direction (Trecho): the names, the prefix and the intrastate
+    // check come after, on those few rows, where grouping the wide names over every departure was
+    // most of the time. A prefix that matches a line's category twice counts its tickets twice.
+    // The departures' groups are sorted rather than hashed (SQL_BIG_RESULT) and kept in memory: some
+    // 40 MB for three months of a million tickets, which the server's 16 MB default wrote to disk.
+    // The totals are cast to the types a sum of the departures' rows gave them.
     return QStringLiteral(R"(
-        SELECT Linha.Id AS Linha_Id, Linha.Codigo AS Linha_Codigo,
-               Passagem.Saida AS Viagem_DataSaida, Passagem.HorInic AS Viagem_HoraSaida,
-               IF(Passagem.Sentido = '1', '1', '2') AS Viagem_Sentido,
-               REPLACE(MIN(Prefixo.Prefixo), '-', '') AS LinhaPrefixo,
-               CONCAT(LinhaOrigem.Nome, ' / ', UFLinhaOrigem.Sigla, ' x ', LinhaDestino.Nome, ' / ',
-                      UFLinhaDestino.Sigla) AS LinhaDescricao,
+        SET STATEMENT tmp_table_size = 268435456, max_heap_table_size = 268435456 FOR
+        SELECT Linha.Codigo AS Linha_Codigo,
+               MIN(Prefixo.LinhaPrefixo) AS LinhaPrefixo,
+               MIN(CONCAT(LinhaOrigem.Nome, ' / ', UFLinhaOrigem.Sigla, ' x ', LinhaDestino.Nome, ' / ',
+                          UFLinhaDestino.Sigla)) AS LinhaDescricao,
                CONCAT(Origem.Nome, ' / ', UFOrigem.Sigla, ' x ', Destino.Nome, ' / ', UFDestino.Sigla) AS SecaoDescricao,
-               CONCAT(MONTH(Passagem.Viagem), ' / ', YEAR(Passagem.Viagem)) AS MesAno,
-               YEAR(Passagem.Viagem) * 100 + MONTH(Passagem.Viagem) AS AnoMes,
-               CONCAT(Passagem.Categ, ' ', IFNULL(MIN(Prefixo.Descricao_Reduzida), '')) AS TipoDeServico,
-               COUNT(*) AS QtdPassagem
-          FROM RoDaz.MVDQA50 AS Passagem FORCE INDEX (Viagem)
-          JOIN Linha ON Linha.Codigo = Passagem.CodLin
-          JOIN Seccionamento AS Origem ON Origem.Codigo = Passagem.CodOrig
+               IF(Trecho.Viagem_Sentido = '1', 'Ida', 'Volta') AS Sentido,
+               CONCAT(MONTH(Trecho.Dia), ' / ', YEAR(Trecho.Dia)) AS MesAno,
+               CONCAT(Trecho.Categ, ' ', IFNULL(Prefixo.Descricao_Reduzida, '')) AS TipoDeServico,
+               CAST(SUM(Trecho.Passagens * IFNULL(Prefixo.Vezes, 1)) AS DECIMAL(42, 0)) AS TotalPassagensVendidas,
+               CAST(SUM(Trecho.Lugares) AS DECIMAL(64, 0)) AS TotalLugaresOfertados
+          FROM (SELECT Linha.Id AS Linha_Id, Grupo.Viagem_Sentido, Grupo.CodOrig, Grupo.CodDes, Grupo.Categ, Grupo.AnoMes,
+                       MIN(Grupo.Dia) AS Dia, SUM(Grupo.Passagens) AS Passagens,
+                       SUM(IF(Grupo.Saida IS NULL, 44, IFNULL(Partida.Lugares, 0))) AS Lugares
+                  FROM (SELECT SQL_BIG_RESULT Passagem.CodLin, IF(Passagem.Sentido = '1', '1', '2') AS Viagem_Sentido, Passagem.Saida,
+                               Passagem.HorInic, Passagem.CodOrig, Passagem.CodDes, Passagem.Categ,
+                               YEAR(Passagem.Viagem) * 100 + MONTH(Passagem.Viagem) AS AnoMes,
+                               MIN(Passagem.Viagem) AS Dia, COUNT(*) AS Passagens
+                          FROM RoDaz.MVDQA50 AS Passagem FORCE INDEX (Viagem)
+                         WHERE Passagem.Viagem BETWEEN :DataViagem_Inicial AND :DataViagem_Final
+                           AND Passagem.Categ IN ('03', '04', '05')
+                           AND Passagem.SitBilh = 'N'
+                           AND Passagem.TipoBilh IN ('01', '02', '03', '07', '10', '11', '12', '13', '14', '15', '16', '17',
+                                                     '18', '19', '20', '21', '22', '23', '26')
+                           AND TRIM(Passagem.Modelo) NOT IN ('CORTESIA', 'CONEXAO', 'RESERVA')
+                           AND Passagem.Tarifa > 0
+                         GROUP BY Passagem.CodLin, Viagem_Sentido, Passagem.Saida, Passagem.HorInic, Passagem.CodOrig,
+                                  Passagem.CodDes, Passagem.Categ, AnoMes) AS Grupo
+                  JOIN Linha ON Linha.Codigo = Grupo.CodLin
+                  LEFT JOIN (
+                SELECT Horario.Linha_Id, Viagem.DataSaida, Viagem.HoraSaida, IF(Horario.Sentido = 'Ida', '1', '2') AS Sentido,
+                       SUM(Mapa.Lugares) AS Lugares
+                  FROM Viagem
+                  JOIN Horario ON Horario.Id = Viagem.Horario_Id
+                  JOIN (SELECT VizoPoltronaItem.VizoPoltrona_Id, COUNT(*) AS Lugares
+                          FROM VizoPoltronaItem GROUP BY VizoPoltronaItem.VizoPoltrona_Id) AS Mapa
+                    ON Mapa.VizoPoltrona_Id = IFNULL(Viagem.VizoPoltrona_Id, Horario.VizoPoltrona_Id)
+                 WHERE Viagem.DataSaida BETWEEN DATE_SUB(:DataViagem_Inicial, INTERVAL 2 DAY)
+                                            AND DATE_ADD(:DataViagem_Final, INTERVAL 2 DAY)
+                 GROUP BY Horario.Linha_Id, Viagem.DataSaida, Viagem.HoraSaida, Sentido
+                       ) AS Partida
+                    ON Partida.Linha_Id = Linha.Id AND Partida.DataSaida = Grupo.Saida
+                   AND Partida.HoraSaida = Grupo.HorInic AND Partida.Sentido = Grupo.Viagem_Sentido
+                 GROUP BY Linha.Id, Grupo.Viagem_Sentido, Grupo.CodOrig, Grupo.CodDes, Grupo.Categ, Grupo.AnoMes) AS Trecho
+          JOIN Linha ON Linha.Id = Trecho.Linha_Id
+          JOIN Seccionamento AS Origem ON Origem.Codigo = Trecho.CodOrig
           JOIN Localidade AS LocalidadeOrigem ON LocalidadeOrigem.Id = Origem.Localidade_Id
           JOIN UF AS UFOrigem ON UFOrigem.Id = LocalidadeOrigem.UF_Id
-          JOIN Seccionamento AS Destino ON Destino.Codigo = Passagem.CodDes
+          JOIN Seccionamento AS Destino ON Destino.Codigo = Trecho.CodDes
           JOIN Localidade AS LocalidadeDestino ON LocalidadeDestino.Id = Destino.Localidade_Id
           JOIN UF AS UFDestino ON UFDestino.Id = LocalidadeDestino.UF_Id
           JOIN Seccionamento AS LinhaOrigem ON LinhaOrigem.Id = Linha.SeccionamentoOrigem_Id
@@ -82,21 +122,15 @@ QString SqlRelGerotPassagens()
           JOIN Seccionamento AS LinhaDestino ON LinhaDestino.Id = Linha.SeccionamentoDestino_Id
           JOIN Localidade AS LocalidadeLinhaDestino ON LocalidadeLinhaDestino.Id = LinhaDestino.Localidade_Id
           JOIN UF AS UFLinhaDestino ON UFLinhaDestino.Id = LocalidadeLinhaDestino.UF_Id
-          LEFT JOIN (SELECT PrefixoLinha.Linha_Id, IFNULL(PrefixoLinha.PrefixoANTT, PrefixoLinha.Prefixo) AS Prefixo,
-                            TipoVeiculo.CategoriaZVD, TipoVeiculo.Descricao_Reduzida
+          LEFT JOIN (SELECT PrefixoLinha.Linha_Id, TipoVeiculo.CategoriaZVD, COUNT(*) AS Vezes,
+                            REPLACE(MIN(IFNULL(PrefixoLinha.PrefixoANTT, PrefixoLinha.Prefixo)), '-', '') AS LinhaPrefixo,
+                            MIN(TipoVeiculo.Descricao_Reduzida) AS Descricao_Reduzida
                        FROM PrefixoLinha
                        JOIN VeiculoPoderConcedente ON VeiculoPoderConcedente.Id = PrefixoLinha.VeiculoPoderConcedente_Id
-                       JOIN TipoVeiculo ON TipoVeiculo.Id = VeiculoPoderConcedente.TipoVeiculo_Id) AS Prefixo
-                 ON Prefixo.Linha_Id = Linha.Id AND Prefixo.CategoriaZVD = Passagem.Categ
-         WHERE Passagem.Viagem BETWEEN :DataViagem_Inicial AND :DataViagem_Final
-           AND Passagem.Categ IN ('03', '04', '05')
-           AND Passagem.SitBilh = 'N'
-           AND Passagem.TipoBilh IN ('01', '02', '03', '07', '10', '11', '12', '13', '14', '15', '16', '17', '18',
-                                     '19', '20', '21', '22', '23', '26')
-           AND TRIM(Passagem.Modelo) NOT IN ('CORTESIA', 'CONEXAO', 'RESERVA')
-           AND Passagem.Tarifa > 0
-           AND Passagem.Viagem IS NOT NULL
-           AND NOT EXISTS (SELECT 1
+                       JOIN TipoVeiculo ON TipoVeiculo.Id = VeiculoPoderConcedente.TipoVeiculo_Id
+                      GROUP BY PrefixoLinha.Linha_Id, TipoVeiculo.CategoriaZVD) AS Prefixo
+                 ON Prefixo.Linha_Id = Linha.Id AND Prefixo.CategoriaZVD = Trecho.Categ
+         WHERE NOT EXISTS (SELECT 1
                              FROM EstaduaisLinha
                              JOIN ItinerarioLinha ON ItinerarioLinha.Linha_Id = EstaduaisLinha.Linha_Id_Estadual
                             WHERE EstaduaisLinha.Linha_Id = Linha.Id
@@ -104,48 +138,8 @@ QString SqlRelGerotPassagens()
                                     AND ItinerarioLinha.SeccionamentoFinal_Id = Destino.Id)
                                    OR (ItinerarioLinha.SeccionamentoInicial_Id = Destino.Id
                                        AND ItinerarioLinha.SeccionamentoFinal_Id = Origem.Id)))
-         GROUP BY Linha.Id, Linha.Codigo, Viagem_Sentido, Passagem.Saida, Passagem.HorInic, Passagem.CodOrig,
-                  Passagem.CodDes, Passagem.Categ, AnoMes, MesAno, LinhaDescricao, SecaoDescricao)");
-}
-
-QString SqlRelGerot()
-{
-    // Inner rows: one per departure, stretch and category of the sold tickets. The seats of each
-    // seat map are counted once (Mapa), and a departure's seats once per departure (Partida), both
-    // joined to the inner rows rather than asked row by row. Rows are split by month and direction
-    // too, so no row mixes several.
-    return QStringLiteral(R"(
-        SELECT Dentro.Linha_Codigo,
-               MIN(Dentro.LinhaPrefixo) AS LinhaPrefixo,
-               MIN(Dentro.LinhaDescricao) AS LinhaDescricao,
-               Dentro.SecaoDescricao,
-               IF(Dentro.Viagem_Sentido = '1', 'Ida', 'Volta') AS Sentido,
-               Dentro.MesAno,
-               Dentro.TipoDeServico,
-               SUM(Dentro.QtdPassagem) AS TotalPassagensVendidas,
-               SUM(IF(Dentro.Viagem_DataSaida IS NULL, 44, IFNULL(Partida.Lugares, 0))) AS TotalLugaresOfertados
-          FROM (
-)") + SqlRelGerotPassagens()
-           + QStringLiteral(R"(
-               ) AS Dentro
-          LEFT JOIN (
-        SELECT Horario.Linha_Id, Viagem.DataSaida, Viagem.HoraSaida, IF(Horario.Sentido = 'Ida', '1', '2') AS Sentido,
-               SUM(Mapa.Lugares) AS Lugares
-          FROM Viagem
-          JOIN Horario ON Horario.Id = Viagem.Horario_Id
-          JOIN (SELECT VizoPoltronaItem.VizoPoltrona_Id, COUNT(*) AS Lugares
-                  FROM VizoPoltronaItem GROUP BY VizoPoltronaItem.VizoPoltrona_Id) AS Mapa
-            ON Mapa.VizoPoltrona_Id = IFNULL(Viagem.VizoPoltrona_Id, Horario.VizoPoltrona_Id)
-         WHERE Viagem.DataSaida BETWEEN DATE_SUB(:DataViagem_Inicial, INTERVAL 2 DAY)
-                                    AND DATE_ADD(:DataViagem_Final, INTERVAL 2 DAY)
-         GROUP BY Horario.Linha_Id, Viagem.DataSaida, Viagem.HoraSaida, Sentido
-               ) AS Partida
-            ON Partida.Linha_Id = Dentro.Linha_Id AND Partida.DataSaida = Dentro.Viagem_DataSaida
-           AND Partida.HoraSaida = Dentro.Viagem_HoraSaida AND Partida.Sentido = Dentro.Viagem_Sentido
-         GROUP BY Dentro.Linha_Codigo, Dentro.SecaoDescricao, Dentro.TipoDeServico, Dentro.AnoMes, Dentro.MesAno,
-                  Dentro.Viagem_Sentido
-         ORDER BY LinhaPrefixo, LinhaDescricao, Dentro.SecaoDescricao, Dentro.TipoDeServico, Dentro.AnoMes,
-                  Dentro.Viagem_Sentido)");
+         GROUP BY Linha.Codigo, SecaoDescricao, TipoDeServico, Trecho.AnoMes, MesAno, Trecho.Viagem_Sentido
+         ORDER BY LinhaPrefixo, LinhaDescricao, SecaoDescricao, TipoDeServico, Trecho.AnoMes, Trecho.Viagem_Sentido)");
 }
 
 std::unique_ptr<TKyZReadOnlyQuery> AbrirRelGerot(SqlConnection& Conexao, int Ano, int MesInicial, int MesFinal)

@@ -24,7 +24,5 @@ QString GerotNomeMes(int Mes);
 // TotalPassagensVendidas, TotalLugaresOfertados, with their captions; "Nenhum registro
 // encontrado." when empty.
 std::unique_ptr<TKyZReadOnlyQuery> AbrirRelGerot(SqlConnection& Conexao, int Ano, int MesInicial, int MesFinal);
-// The statement alone, and its inner rows (one per departure, stretch and category), for the bench;
-// both take :DataViagem_Inicial and :DataViagem_Final.
+// The statement alone, for the bench; it takes :DataViagem_Inicial and :DataViagem_Final.
 QString SqlRelGerot();
-QString SqlRelGerotPassagens();

@@ -1,7 +1,8 @@
 // GEROT on the database: the tickets counted (categories 03 to 05, valid, paid, of the ticket
 // types and models that count, not on an intrastate line's stretch), the seats offered once per
-// departure with 44 for a ticket without departure date, rows split by month and direction, the
-// period's last day (a leap February), and the export's name.
+// departure (whatever mark of the direction its return tickets carry) with 44 for a ticket without
+// departure date, rows split by month and direction, the period's last day (a leap February), and
+// the export's name.
 
 #include "baldeacao_apoio.h"
 
@@ -61,6 +62,8 @@ protected:
                  {"2024-02-29", "2024-02-29", "09:00", "1"},
                  {"2024-02-29", nullptr, "09:00", "1"},
                  {"2024-02-10", "2024-02-10", "18:00", "2"},
+                 // The return's second ticket under another mark of the direction: its seats once.
+                 {"2024-02-10", "2024-02-10", "18:00", "V"},
                  {"2024-03-10", "2024-03-10", "09:00", "1"},
                  // Left out: category 06, cancelled, courtesy, connection, reservation, no fare,
                  // a ticket type that does not count, the intrastate stretch, the month after.
@@ -109,7 +112,7 @@ TEST_F(Gerot, CountsTicketsAndSeatsPerMonthAndDirection)
     auto q = AbrirRelGerot(C(), 2024, 1, 3);
     const QString linha =
         QStringLiteral("00200|12345600|CURITIBA / PR x JOINVILLE / SC|CURITIBA / PR x JOINVILLE / SC");
-    EXPECT_EQ(Linhas(*q), (QStringList{linha + "|Ida|2 / 2024|03 LEITO|3|84", linha + "|Volta|2 / 2024|03 LEITO|1|30",
+    EXPECT_EQ(Linhas(*q), (QStringList{linha + "|Ida|2 / 2024|03 LEITO|3|84", linha + "|Volta|2 / 2024|03 LEITO|2|30",
                                        linha + "|Ida|3 / 2024|03 LEITO|1|0"}));
     EXPECT_EQ(q->FieldByName("TotalLugaresOfertados").DisplayLabel(), QStringLiteral("Número de lugares ofertados"));
     EXPECT_EQ(q->FieldByName("TotalPassagensVendidas").DisplayFormat(), QStringLiteral("#,##0"));
