@@ -180,6 +180,25 @@ private:
     std::set<std::string> medians;
 };
 
+// The program, today's path and the bare statements timed in turns by one case, one run of each a
+// repetition: the medians its counters "programa ms", "hoje ms" and "bare ms" give (0 for a side
+// that did not run).
+struct TLadosMedidos {
+    double Programa = 0, Hoje = 0, Bare = 0;
+    bool Medidos() const { return Programa > 0 && Hoje > 0 && Bare > 0; }
+};
+inline TLadosMedidos MedirEmTurnos(const char* Nome, void (*Caso)(benchmark::State&), int Repeticoes)
+{
+    benchmark::RegisterBenchmark(Nome, Caso)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->Repetitions(Repeticoes)
+        ->ReportAggregatesOnly(true);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    return {reporter.counters["programa ms"], reporter.counters["hoje ms"], reporter.counters["bare ms"]};
+}
+
 // The program's data layer on the private server as root over the socket, as bareConnect reaches
 // it, opened on first use and kept for the run.
 inline SqlConnection& benchConnection()

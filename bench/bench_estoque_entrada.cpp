@@ -224,17 +224,10 @@ int main(int argc, char** argv)
             return 1;
     }
 
-    benchmark::RegisterBenchmark("BM_Confirmacao", BM_Confirmacao)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(1)
-        ->Repetitions(repeticoes)
-        ->ReportAggregatesOnly(true);
     {
-        RatioReporter reporter;
-        benchmark::RunSpecifiedBenchmarks(&reporter);
-        const double p = reporter.counters["programa ms"], h = reporter.counters["hoje ms"],
-                     b = reporter.counters["bare ms"];
-        if (p > 0 && h > 0 && b > 0)
+        const TLadosMedidos m = MedirEmTurnos("BM_Confirmacao", BM_Confirmacao, repeticoes);
+        const double p = m.Programa, h = m.Hoje, b = m.Bare;
+        if (m.Medidos())
             std::printf("Entry confirmation     %.1f ms for one item of 1,000,000 numbers, %.2fx faster than today's"
                         " multi-row INSERTs through the data layer (%.1f ms; goal: 3x, within 10 s), %.3fx of the"
                         " same INSERTs over Connector/C (%.1f ms)\n",

@@ -224,16 +224,9 @@ int main(int argc, char** argv)
     conectarModuloBench(dm);
     if (!conferirHoje())
         return 1;
-    benchmark::RegisterBenchmark("BM_Gerot", BM_Gerot)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(1)
-        ->Repetitions(repeticoes)
-        ->ReportAggregatesOnly(true);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double sistema = reporter.counters["programa ms"], hoje = reporter.counters["hoje ms"],
-                 bare = reporter.counters["bare ms"];
-    if (sistema > 0 && hoje > 0 && bare > 0)
+    const TLadosMedidos m = MedirEmTurnos("BM_Gerot", BM_Gerot, repeticoes);
+    const double sistema = m.Programa, hoje = m.Hoje, bare = m.Bare;
+    if (m.Medidos())
         std::printf("GEROT for three months over %d tickets: %.0f ms (goal: within 10 s, %s), today's statement"
                     " %.0f ms, %.2fx faster (goal: 3x, %s), %.2fx its own statement bare (goal: within 2x, %s)\n",
                     Passagens, sistema, sistema <= 10000 ? "met" : "not met", hoje, hoje / sistema,

@@ -182,16 +182,9 @@ int main(int argc, char** argv)
     if (!conferirHoje())
         return 1;
     // One run of each side a repetition, three repetitions unless --repeticoes=N says otherwise.
-    benchmark::RegisterBenchmark("BM_KmHorario", BM_KmHorario)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(1)
-        ->Repetitions(repeticoes)
-        ->ReportAggregatesOnly(true);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double p = reporter.counters["programa ms"], h = reporter.counters["hoje ms"],
-                 b = reporter.counters["bare ms"];
-    if (p > 0 && h > 0 && b > 0)
+    const TLadosMedidos m = MedirEmTurnos("BM_KmHorario", BM_KmHorario, repeticoes);
+    const double p = m.Programa, h = m.Hoje, b = m.Bare;
+    if (m.Medidos())
         std::printf("Km per schedule over %d trips of a year: %.0f ms, %.2fx faster than today's trip SELECT (%.0f ms;"
                     " goal: 3x, a year within 30 s), %.2fx its own trip SELECT sent bare (%.0f ms; goal: within"
                     " 1.5x)\n",
