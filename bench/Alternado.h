@@ -52,6 +52,28 @@ void alternateSides(benchmark::State& state, const std::string& name, Program&& 
     state.counters[name + " bare ms"] = medianOf(std::move(bareMs));
 }
 
+// The same for three sides, the program, today's path and the bare statements, each first in
+// turn: their medians go to the counters "programa ms", "hoje ms" and "bare ms" that MedirEmTurnos
+// reads.
+template <typename Program, typename Today, typename Bare>
+void alternateThreeSides(benchmark::State& state, Program&& program, Today&& today, Bare&& bare)
+{
+    std::vector<double> p, h, b;
+    int turn = 0;
+    for (auto _ : state) {
+        const int first = turn++ % 3;
+        for (int i = 0; i < 3; ++i)
+            switch ((first + i) % 3) {
+            case 0: p.push_back(program()); break;
+            case 1: h.push_back(today()); break;
+            default: b.push_back(bare()); break;
+            }
+    }
+    state.counters["programa ms"] = medianOf(std::move(p));
+    state.counters["hoje ms"] = medianOf(std::move(h));
+    state.counters["bare ms"] = medianOf(std::move(b));
+}
+
 // A case measured by alternateSides, registered as the paired ones are (medians of five runs of at
 // least a second, reckoned in wall time).
 inline void registerAlternated(const char* name, void (*run)(benchmark::State&))

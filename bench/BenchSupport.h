@@ -70,6 +70,29 @@ inline std::size_t bareFetch(MYSQL* m, const char* sql)
     return raw;
 }
 
+// Every row of a bare statement, its cells joined ("NULL" for a null cell), for comparing two
+// statements' results; none for a statement without a result.
+inline std::vector<std::string> bareRows(MYSQL* m, const std::string& sql)
+{
+    std::vector<std::string> r;
+    if (mysql_real_query(m, sql.c_str(), (unsigned long)sql.size()) != 0) {
+        std::fprintf(stderr, "%s: %s\n", sql.c_str(), mysql_error(m));
+        std::abort();
+    }
+    MYSQL_RES* res = mysql_store_result(m);
+    if (!res)
+        return r;
+    const unsigned cols = mysql_num_fields(res);
+    while (MYSQL_ROW row = mysql_fetch_row(res)) {
+        std::string linha;
+        for (unsigned c = 0; c < cols; ++c)
+            linha += std::string(row[c] ? row[c] : "NULL") + '|';
+        r.push_back(std::move(linha));
+    }
+    mysql_free_result(res);
+    return r;
+}
+
 // The bare side of a pair that reads a query's every row at each iteration.
 inline void benchBareFetch(benchmark::State& state, const char* sql, const char* database = "qbx")
 {

@@ -154,21 +154,7 @@ void BM_Confirmacao(benchmark::State& state)
         bareExec(m, "ROLLBACK");
         return ms;
     };
-    std::vector<double> p, h, b;
-    int vez = 0;
-    for (auto _ : state) {
-        // Each side first in turn.
-        const int k = vez++ % 3;
-        for (int i = 0; i < 3; ++i)
-            switch ((k + i) % 3) {
-            case 0: p.push_back(programa()); break;
-            case 1: h.push_back(hoje()); break;
-            default: b.push_back(bare()); break;
-            }
-    }
-    state.counters["programa ms"] = medianOf(p);
-    state.counters["hoje ms"] = medianOf(h);
-    state.counters["bare ms"] = medianOf(b);
+    alternateThreeSides(state, programa, hoje, bare);
     mysql_close(m);
 }
 

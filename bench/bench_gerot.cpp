@@ -187,26 +187,13 @@ void BM_Gerot(benchmark::State& state)
     };
     const auto deHoje = [&] { return millisecondsOf([&] { benchmark::DoNotOptimize(bareFetch(m, hoje.c_str())); }); };
     const auto bare = [&] { return millisecondsOf([&] { benchmark::DoNotOptimize(bareFetch(m, nova.c_str())); }); };
-    std::vector<double> p, h, b;
-    int vez = 0;
-    for (auto _ : state) {
-        const int k = vez++ % 3;
-        for (int i = 0; i < 3; ++i)
-            switch ((k + i) % 3) {
-            case 0: p.push_back(programa()); break;
-            case 1: h.push_back(deHoje()); break;
-            default: b.push_back(bare()); break;
-            }
-    }
+    alternateThreeSides(state, programa, deHoje, bare);
     mysql_close(m);
     if (linhas == 0) {
         std::fprintf(stderr, "gerot: no rows\n");
         std::abort();
     }
     state.counters["linhas"] = linhas;
-    state.counters["programa ms"] = medianOf(p);
-    state.counters["hoje ms"] = medianOf(h);
-    state.counters["bare ms"] = medianOf(b);
 }
 
 } // namespace

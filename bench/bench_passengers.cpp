@@ -124,28 +124,6 @@ std::unique_ptr<TKyZReadOnlyQuery> PorTipo()
                                  TDateTime::fromDate(2030, 12, 31));
 }
 
-// Every row of a bare statement, its cells joined, for comparing two statements' results.
-std::vector<std::string> bareRows(MYSQL* m, const std::string& sql)
-{
-    std::vector<std::string> r;
-    if (mysql_real_query(m, sql.c_str(), (unsigned long)sql.size()) != 0) {
-        std::fprintf(stderr, "%s: %s\n", sql.c_str(), mysql_error(m));
-        std::abort();
-    }
-    MYSQL_RES* res = mysql_store_result(m);
-    if (!res)
-        return r;
-    const unsigned cols = mysql_num_fields(res);
-    while (MYSQL_ROW row = mysql_fetch_row(res)) {
-        std::string linha;
-        for (unsigned c = 0; c < cols; ++c)
-            linha += std::string(row[c] ? row[c] : "NULL") + '|';
-        r.push_back(std::move(linha));
-    }
-    mysql_free_result(res);
-    return r;
-}
-
 // The summary's statement as the program sent it, with each group's fare read from the table of
 // them computed once at the start (the baseline: the statement without the fare's cost).
 std::string FSqlPorTipoTabela;

@@ -263,23 +263,10 @@ std::string AntesComparativo(std::string s)
     return s;
 }
 
-// Every row of a bare statement, its cells joined ("NULL" for a null cell).
-std::vector<std::string> bareRows(MYSQL* m, const std::string& sql)
+// A statement's rows in order, for the statements without an ORDER BY.
+std::vector<std::string> sortedRows(MYSQL* m, const std::string& sql)
 {
-    std::vector<std::string> r;
-    if (mysql_real_query(m, sql.c_str(), (unsigned long)sql.size()) != 0) {
-        std::fprintf(stderr, "%s: %s\n", sql.c_str(), mysql_error(m));
-        std::abort();
-    }
-    MYSQL_RES* res = mysql_store_result(m);
-    const unsigned cols = mysql_num_fields(res);
-    while (MYSQL_ROW row = mysql_fetch_row(res)) {
-        std::string linha;
-        for (unsigned c = 0; c < cols; ++c)
-            linha += std::string(row[c] ? row[c] : "NULL") + '|';
-        r.push_back(std::move(linha));
-    }
-    mysql_free_result(res);
+    std::vector<std::string> r = bareRows(m, sql);
     std::sort(r.begin(), r.end());
     return r;
 }
@@ -289,7 +276,7 @@ void ConferirAntes(TCaso& c, const char* nome, std::string (*Antes)(std::string)
 {
     c.Antes = Antes(c.Sql);
     MYSQL* m = bareConnect("qbx");
-    const bool iguais = !c.Antes.empty() && c.Antes != c.Sql && bareRows(m, c.Sql) == bareRows(m, c.Antes);
+    const bool iguais = !c.Antes.empty() && c.Antes != c.Sql && sortedRows(m, c.Sql) == sortedRows(m, c.Antes);
     mysql_close(m);
     if (!iguais) {
         std::fprintf(stderr, "%s: today's statement gives other rows than the program's:\n%s\n", nome, c.Antes.c_str());

@@ -145,26 +145,13 @@ void BM_KmHorario(benchmark::State& state)
     };
     const auto hoje = [&] { return millisecondsOf([&] { benchmark::DoNotOptimize(bareFetch(m, SqlHoje)); }); };
     const auto bare = [&] { return millisecondsOf([&] { benchmark::DoNotOptimize(bareFetch(m, nova.c_str())); }); };
-    std::vector<double> p, h, b;
-    int vez = 0;
-    for (auto _ : state) {
-        const int k = vez++ % 3;
-        for (int i = 0; i < 3; ++i)
-            switch ((k + i) % 3) {
-            case 0: p.push_back(programa()); break;
-            case 1: h.push_back(hoje()); break;
-            default: b.push_back(bare()); break;
-            }
-    }
+    alternateThreeSides(state, programa, hoje, bare);
     mysql_close(m);
     // One schedule row a schedule, a total a line and the grand total.
     if (horario.RecordCount() != Linhas * (HorariosPorLinha + 1) + 1) {
         std::fprintf(stderr, "km: %d rows\n", horario.RecordCount());
         std::abort();
     }
-    state.counters["programa ms"] = medianOf(p);
-    state.counters["hoje ms"] = medianOf(h);
-    state.counters["bare ms"] = medianOf(b);
 }
 
 } // namespace
