@@ -72,14 +72,14 @@ ClientDataSet& dataSet()
         d->FieldDefs().Add(QStringLiteral("Data"), ftDate);
         d->FieldDefs().Add(QStringLiteral("Ativo"), ftSmallint);
         d->CreateDataSet();
-        d->DisableControls();
-        for (int i = 1; i <= Rows; ++i) {
-            d->Append();
-            setRow(*d, i);
-            d->Post();
+        {
+            const DisabledControls quieto(*d, DisabledControls::FirstRecord);
+            for (int i = 1; i <= Rows; ++i) {
+                d->Append();
+                setRow(*d, i);
+                d->Post();
+            }
         }
-        d->EnableControls();
-        d->First();
         return d;
     }();
     return *ds;

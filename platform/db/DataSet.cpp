@@ -1503,7 +1503,7 @@ void DataSet::copyFields(FieldCopies& copies)
 }
 
 DisabledControls::DisabledControls(DataSet& dataSet, Position position)
-    : m_dataSet(&dataSet), m_uncaught(std::uncaught_exceptions())
+    : m_dataSet(&dataSet), m_position(position), m_uncaught(std::uncaught_exceptions())
 {
     dataSet.DisableControls();
     if (position == RestoreCursor && dataSet.Active()) {
@@ -1520,6 +1520,8 @@ DisabledControls::~DisabledControls() noexcept(false)
     try {
         if (m_restore && m_dataSet->Active() && m_dataSet->BookmarkValid(m_bookmark))
             m_dataSet->GotoBookmark(m_bookmark);
+        else if (m_position == FirstRecord && m_dataSet->Active())
+            m_dataSet->First();
     } catch (...) {
         m_dataSet->EnableControls();
         if (!unwinding)

@@ -388,11 +388,12 @@ private:
 };
 
 // Keeps a dataset's controls quiet while in scope (nested scopes add up). On leaving it, also by
-// an exception, the cursor goes back to where it was when asked, and the controls follow again,
-// told once. An error while restoring is raised only when no other exception is on its way.
+// an exception, the cursor goes back to where it was (RestoreCursor) or to the first row
+// (FirstRecord) when asked, and the controls follow again, told once. An error while restoring
+// is raised only when no other exception is on its way.
 class DisabledControls {
 public:
-    enum Position { LeaveCursor, RestoreCursor };
+    enum Position { LeaveCursor, RestoreCursor, FirstRecord };
     explicit DisabledControls(DataSet& dataSet, Position position = LeaveCursor);
     ~DisabledControls() noexcept(false);
     DisabledControls(const DisabledControls&) = delete;
@@ -401,6 +402,7 @@ public:
 private:
     QPointer<DataSet> m_dataSet;
     TBookmark m_bookmark = -1;
+    Position m_position = LeaveCursor;
     bool m_restore = false;
     int m_uncaught = 0;
 };

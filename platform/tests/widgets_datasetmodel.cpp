@@ -1,5 +1,6 @@
 #include "ClientDataSet.h"
 #include "DataSetModel.h"
+#include "Exception.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -104,6 +105,60 @@ TEST(DataSetModelView, KeepsTheSelectionCurrentCellAndScrollAcrossRowChanges)
     }
     EXPECT_EQ(resets.count(), 0);
     EXPECT_TRUE(warnings.text().isEmpty()) << warnings.text().toStdString();
+}
+
+// Where the cursor ends when the quiet scope ends normally or by an error, and that the controls
+// follow again either way; a restore that fails is told only when no other error is on its way.
+TEST(DataSetModelView, DisabledControlsPutTheCursorBackOnEveryExit)
+{
+    ClientDataSet ds;
+    ds.FieldDefs().Add(QStringLiteral("Id"), ftInteger);
+    ds.CreateDataSet();
+    for (int i = 1; i <= 4; ++i) {
+        ds.Append();
+        ds.FieldByName("Id").setAsInteger(i);
+        ds.Post();
+    }
+    const struct {
+        DisabledControls::Position position;
+        bool raise;
+        int expected;
+    } cases[] = {{DisabledControls::LeaveCursor, false, 4},   {DisabledControls::LeaveCursor, true, 4},
+                 {DisabledControls::RestoreCursor, false, 2}, {DisabledControls::RestoreCursor, true, 2},
+                 {DisabledControls::FirstRecord, false, 1},   {DisabledControls::FirstRecord, true, 1}};
+    for (const auto& c : cases) {
+        ds.setRecNo(2);
+        try {
+            DisabledControls quiet(ds, c.position);
+            ds.Last();
+            if (c.raise)
+                throw Exception(QStringLiteral("falhou"));
+        } catch (const Exception&) {
+        }
+        EXPECT_EQ(ds.FieldByName("Id").AsInteger(), c.expected) << int(c.position) << c.raise;
+        EXPECT_FALSE(ds.ControlsDisabled()) << int(c.position) << c.raise;
+    }
+
+    // A row left half-typed cannot be posted on the way to the first row.
+    ds.BeforePost = [](DataSet&) { throw Exception(QStringLiteral("Linha incompleta.")); };
+    const auto restore = [&](bool raise) -> QString {
+        try {
+            DisabledControls quiet(ds, DisabledControls::FirstRecord);
+            ds.Append();
+            ds.FieldByName("Id").setAsInteger(9);
+            if (raise)
+                throw Exception(QStringLiteral("falhou"));
+        } catch (const Exception& e) {
+            return e.message();
+        }
+        return {};
+    };
+    EXPECT_EQ(restore(false), QStringLiteral("Linha incompleta."));
+    EXPECT_FALSE(ds.ControlsDisabled());
+    ds.Cancel();
+    EXPECT_EQ(restore(true), QStringLiteral("falhou"));
+    EXPECT_FALSE(ds.ControlsDisabled());
+    ds.Cancel();
 }
 
 TEST(DataSetModelView, DisabledControlsHoldTheRowsBackAndEndInAReset)

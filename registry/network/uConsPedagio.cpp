@@ -99,12 +99,9 @@ void TFConsPedagio::CarregarPedagio()
     TAmpulheta ampulheta;
     TKyWaitDlg espera;
     espera.Show(QStringLiteral("Aguarde enquanto o sistema processa os dados..."));
-    cdsTarifa->DisableControls();
+    const DisabledControls quieto(*cdsTarifa);
     FCarregando = true;
-    const auto restaurar = qScopeGuard([this] {
-        FCarregando = false;
-        cdsTarifa->EnableControls();
-    });
+    const auto restaurar = qScopeGuard([this] { FCarregando = false; });
     cdsTarifa->EmptyDataSet();
 
     const std::vector<int> tipos =

@@ -112,15 +112,15 @@ void TFConsPedagioPorPraca::CarregarDados()
 {
     edtLinha_Codigo->Validate();
     auto q = PedagioPorPraca(DM->Connection, FLinha_Id, cbxSentido->Text());
-    cdsDados->DisableControls();
-    for (q->First(); !q->Eof(); q->Next()) {
-        cdsDados->Append();
-        for (const char* c : {"Seccionamento", "PracaPedagio", "Valor"})
-            cdsDados->FieldByName(c).setValue(q->FieldByName(c).Value());
-        cdsDados->Post();
+    {
+        const DisabledControls quieto(*cdsDados, DisabledControls::FirstRecord);
+        for (q->First(); !q->Eof(); q->Next()) {
+            cdsDados->Append();
+            for (const char* c : {"Seccionamento", "PracaPedagio", "Valor"})
+                cdsDados->FieldByName(c).setValue(q->FieldByName(c).Value());
+            cdsDados->Post();
+        }
     }
-    cdsDados->First();
-    cdsDados->EnableControls();
     grdPedagio->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     grdPedagioRodape->Recalculate();
 }

@@ -244,7 +244,7 @@ bool TFGerarConexaoDlg::GerarLista()
     }
     progresso.Close();
     const QString descricao = edtConexao_Descricao->Text();
-    cdsConexao->DisableControls();
+    const DisabledControls quieto(*cdsConexao, DisabledControls::FirstRecord);
     for (const TConexaoGerada& c : FLista) {
         cdsConexao->Append();
         if (c.Conexao_Id != 0)
@@ -277,8 +277,6 @@ bool TFGerarConexaoDlg::GerarLista()
             cdsViagem->Post();
         }
     }
-    cdsConexao->First();
-    cdsConexao->EnableControls();
     AtualizarBotoesLista();
     return true;
 }

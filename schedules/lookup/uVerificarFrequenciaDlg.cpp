@@ -192,7 +192,7 @@ void TFVerificarFrequenciaDlg::VerificarFrequencia()
     if (!cdsFrequencia->Active())
         Preparar();
     cdsFrequencia->EmptyDataSet();
-    cdsFrequencia->DisableControls();
+    const DisabledControls quieto(*cdsFrequencia, DisabledControls::FirstRecord);
     TKyWaitDlg espera;
     espera.setShowCancel(true);
     espera.Show(QStringLiteral("Aguarde enquanto o sistema processa os dados..."));
@@ -210,13 +210,7 @@ void TFVerificarFrequenciaDlg::VerificarFrequencia()
             espera.Update(true);
         }
     } catch (const EAbort&) {
-    } catch (...) {
-        cdsFrequencia->First();
-        cdsFrequencia->EnableControls();
-        throw;
     }
-    cdsFrequencia->First();
-    cdsFrequencia->EnableControls();
 }
 
 void TFVerificarFrequenciaDlg::AssistenteActivePageChanging(WizardPage*& ToPage)

@@ -491,8 +491,8 @@ void TFHorarioKmTempoItem::CarregarKmTempo()
     Modificar(false);
     auto q = KyOpenQuery(*FFormHorario->dsMestre->Connection(), kmTempoItem::SqlCarregar(),
                          {{"HorarioKmTempo_Id", HorarioKmTempo_Id()}});
-    cdsKmTempo->DisableControls();
-    cdsKmTempoPadrao->DisableControls();
+    const DisabledControls quieto(*cdsKmTempo);
+    const DisabledControls quietoPadrao(*cdsKmTempoPadrao);
     const auto copiar = [&](ClientDataSet& d, const char* campo, const char* origem) {
         kmTempoItem::Escrever(d.FieldByName(campo), q->FieldByName(QLatin1String(origem)).Value());
     };
@@ -522,8 +522,6 @@ void TFHorarioKmTempoItem::CarregarKmTempo()
     cdsKmTempo->BeforePost = antes;
     RecalcularKmTempo(*cdsKmTempo);
     RecalcularKmTempo(*cdsKmTempoPadrao);
-    cdsKmTempoPadrao->EnableControls();
-    cdsKmTempo->EnableControls();
     cdsKmTempo->First();
     if (!atual.isNullOrUnassigned())
         cdsKmTempo->Locate(QStringLiteral("HorarioItem_Id"), atual);

@@ -19,8 +19,6 @@
 #include "uConsProdutoIndividual.h"
 #include "uLayoutPagina.h"
 
-#include <QScopeGuard>
-
 TFBaseRemessaEstoqueRec::TFBaseRemessaEstoqueRec(QWidget* AOwner) : TFBaseRecebimento(AOwner)
 {
     // clang-format off
@@ -114,11 +112,7 @@ void TFBaseRemessaEstoqueRec::QRemessaAfterOpen()
 
 void TFBaseRemessaEstoqueRec::CarregarItens()
 {
-    cdsItem->DisableControls();
-    const auto fim = qScopeGuard([this] {
-        cdsItem->EnableControls();
-        cdsItem->First();
-    });
+    const DisabledControls quieto(*cdsItem, DisabledControls::FirstRecord);
     cdsItem->EmptyDataSet();
     FMostradas.clear();
     const int id = RemessaAtual();

@@ -200,11 +200,7 @@ void TFRemessaEstoqueAutoDlg::BuscarItens()
     TKyWaitDlg espera;
     espera.setShowCancel(true);
     espera.Show(estoque::SAguardeBuscando);
-    cdsItem->DisableControls();
-    const auto reativar = qScopeGuard([this] {
-        cdsItem->EnableControls();
-        cdsItem->First();
-    });
+    const DisabledControls quieto(*cdsItem, DisabledControls::FirstRecord);
     cdsItem->EmptyDataSet();
     const TFaixasRemessaAuto faixas = selecao.Selecionar(p, [&espera] { espera.Update(true); });
     if (faixas.empty())

@@ -20,8 +20,6 @@
 #include "uConsProdutoIndividual.h"
 #include "uLayoutPagina.h"
 
-#include <QScopeGuard>
-
 TFRemessaMaloteRec::TFRemessaMaloteRec(QWidget* AOwner) : TFBaseRecebimento(AOwner)
 {
     setObjectName(QStringLiteral("FRemessaMaloteRec"));
@@ -108,11 +106,7 @@ QStringList TFRemessaMaloteRec::lerItens(int Id) const
 
 void TFRemessaMaloteRec::CarregarItens()
 {
-    cdsItem->DisableControls();
-    const auto fim = qScopeGuard([this] {
-        cdsItem->EnableControls();
-        cdsItem->First();
-    });
+    const DisabledControls quieto(*cdsItem, DisabledControls::FirstRecord);
     cdsItem->EmptyDataSet();
     FMostrados.clear();
     const int id = RemessaAtual();

@@ -284,7 +284,7 @@ bool TFGerarViagemDlg::GerarLista()
         return false;
     }
     progresso.Close();
-    cdsViagem->DisableControls();
+    const DisabledControls quieto(*cdsViagem, DisabledControls::FirstRecord);
     for (const TViagemGerada& v : lista) {
         cdsViagem->Append();
         if (v.Viagem_Id != 0)
@@ -301,8 +301,6 @@ bool TFGerarViagemDlg::GerarLista()
         cdsViagem->FieldByName("Feriado").setAsBoolean(v.Feriado);
         cdsViagem->Post();
     }
-    cdsViagem->First();
-    cdsViagem->EnableControls();
     btnSeccionamentos->setEnabled(!cdsViagem->IsEmpty());
     return true;
 }
@@ -382,23 +380,22 @@ void TFGerarViagemDlg::Concluir()
     if (!cdsViagem->Active() || cdsViagem->IsEmpty())
         RaiseError(QStringLiteral("Nenhum registro encontrado."));
     std::vector<TViagemGerada> lista;
-    const auto mark = cdsViagem->RecNo();
-    cdsViagem->DisableControls();
-    for (cdsViagem->First(); !cdsViagem->Eof(); cdsViagem->Next()) {
-        TViagemGerada v;
-        v.Viagem_Id = cdsViagem->FieldByName("Viagem_Id").AsInteger();
-        v.Horario_Id = cdsViagem->FieldByName("Horario_Id").AsInteger();
-        v.TipoVeiculo_Id = cdsViagem->FieldByName("TipoVeiculo_Id").AsInteger();
-        v.VizoPoltrona_Id = cdsViagem->FieldByName("VizoPoltrona_Id").AsInteger();
-        v.Tipo = cdsViagem->FieldByName("Tipo").AsString();
-        v.DataSaida = cdsViagem->FieldByName("DataSaida").AsDateTime();
-        v.HoraSaida = cdsViagem->FieldByName("HoraSaida").AsDateTime();
-        v.VendaPassagem = cdsViagem->FieldByName("VendaPassagem").AsBoolean();
-        v.Intermediaria = cdsViagem->FieldByName("Intermediaria").AsBoolean();
-        lista.push_back(v);
+    {
+        const DisabledControls quieto(*cdsViagem, DisabledControls::RestoreCursor);
+        for (cdsViagem->First(); !cdsViagem->Eof(); cdsViagem->Next()) {
+            TViagemGerada v;
+            v.Viagem_Id = cdsViagem->FieldByName("Viagem_Id").AsInteger();
+            v.Horario_Id = cdsViagem->FieldByName("Horario_Id").AsInteger();
+            v.TipoVeiculo_Id = cdsViagem->FieldByName("TipoVeiculo_Id").AsInteger();
+            v.VizoPoltrona_Id = cdsViagem->FieldByName("VizoPoltrona_Id").AsInteger();
+            v.Tipo = cdsViagem->FieldByName("Tipo").AsString();
+            v.DataSaida = cdsViagem->FieldByName("DataSaida").AsDateTime();
+            v.HoraSaida = cdsViagem->FieldByName("HoraSaida").AsDateTime();
+            v.VendaPassagem = cdsViagem->FieldByName("VendaPassagem").AsBoolean();
+            v.Intermediaria = cdsViagem->FieldByName("Intermediaria").AsBoolean();
+            lista.push_back(v);
+        }
     }
-    cdsViagem->setRecNo(mark);
-    cdsViagem->EnableControls();
 
     TKyProgressDlg progresso;
     progresso.setCaption(SAguardeGeracao);

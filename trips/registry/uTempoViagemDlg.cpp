@@ -157,8 +157,7 @@ void TFTempoViagemDlg::Carregar(TFCadViagem* Form)
         itens.Open();
     FCarregando = true;
     const auto fim = qScopeGuard([this] { FCarregando = false; });
-    const int atual = itens.RecNo();
-    itens.DisableControls();
+    const DisabledControls quieto(itens, DisabledControls::RestoreCursor);
     int ordem = 0;
     int anterior = 0;
     for (itens.First(); !itens.Eof(); itens.Next()) {
@@ -183,9 +182,6 @@ void TFTempoViagemDlg::Carregar(TFCadViagem* Form)
         cdsTempo->Post();
         anterior = total;
     }
-    if (atual > 0)
-        itens.setRecNo(atual);
-    itens.EnableControls();
     cdsTempo->First();
     for (const char* c : {"Seccionamento_Codigo", "Seccionamento_Nome"})
         cdsTempo->FieldByName(c).setReadOnly(true);

@@ -508,11 +508,7 @@ void TFViagemEscala::AdicionarSeccionamentos(TLista& l, const QString& Condicao,
             + Condicao + QStringLiteral(" ORDER BY Pais.Nome, UF.Sigla, Localidade.Nome, Seccionamento.Nome"),
         Binds);
     const QList<int> ja = IdsDaLista(l.cds);
-    l.cds->DisableControls();
-    const auto fim = qScopeGuard([&l] {
-        l.cds->EnableControls();
-        l.cds->First();
-    });
+    const DisabledControls quieto(*l.cds, DisabledControls::FirstRecord);
     for (q->First(); !q->Eof(); q->Next()) {
         if (ja.contains(q->FieldAt(0).AsInteger()))
             continue;

@@ -15,12 +15,8 @@ template <typename F> int acrescentar(TKyClientDataSet& Lista, DataSet& Consulta
 {
     Lista.CheckBrowseMode();
     const QString ordem = Lista.IndexFieldNames();
-    Lista.DisableControls();
-    auto restaurar = qScopeGuard([&] {
-        Lista.setIndexFieldNames(ordem);
-        Lista.First();
-        Lista.EnableControls();
-    });
+    const DisabledControls quieto(Lista, DisabledControls::FirstRecord);
+    auto restaurar = qScopeGuard([&] { Lista.setIndexFieldNames(ordem); });
     Lista.setIndexFieldNames(QStringLiteral("Id"));
     int n = 0;
     const Field& id = Consulta.FieldByName(CampoId);
@@ -132,13 +128,7 @@ QList<int> IdsLista(TKyClientDataSet& Lista)
     if (!Lista.Active())
         return ids;
     Lista.CheckBrowseMode();
-    const TBookmark b = Lista.GetBookmark();
-    Lista.DisableControls();
-    auto restaurar = qScopeGuard([&] {
-        if (Lista.BookmarkValid(b))
-            Lista.GotoBookmark(b);
-        Lista.EnableControls();
-    });
+    const DisabledControls quieto(Lista, DisabledControls::RestoreCursor);
     for (Lista.First(); !Lista.Eof(); Lista.Next())
         ids << Lista.FieldByName("Id").AsInteger();
     return ids;
@@ -283,11 +273,7 @@ int CarregarHorariosDlg(TKyClientDataSet& Lista, SqlConnection& Conexao, const Q
                           {"Horario_HoraSaida",
                            HoraSaida ? Variant(HoraSaida->toQTime().toString(QStringLiteral("hh:mm:ss"))) : Variant()},
                           {"Horario_Sentido", Sentido.isEmpty() ? Variant() : Variant(Sentido)}});
-    Lista.DisableControls();
-    auto restaurar = qScopeGuard([&] {
-        Lista.First();
-        Lista.EnableControls();
-    });
+    const DisabledControls quieto(Lista, DisabledControls::FirstRecord);
     int n = 0;
     for (q->First(); !q->Eof(); q->Next()) {
         Lista.Append();
@@ -310,13 +296,7 @@ std::vector<THorarios> HorariosMarcados(TKyClientDataSet& Lista)
 {
     std::vector<THorarios> r;
     Lista.CheckBrowseMode();
-    const TBookmark b = Lista.GetBookmark();
-    Lista.DisableControls();
-    auto restaurar = qScopeGuard([&] {
-        if (Lista.BookmarkValid(b))
-            Lista.GotoBookmark(b);
-        Lista.EnableControls();
-    });
+    const DisabledControls quieto(Lista, DisabledControls::RestoreCursor);
     for (Lista.First(); !Lista.Eof(); Lista.Next())
         if (Lista.FieldByName("Marcada").AsBoolean())
             r.push_back({.Id = Lista.FieldByName("Horario_Id").AsInteger(),

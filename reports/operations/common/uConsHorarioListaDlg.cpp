@@ -80,13 +80,7 @@ void TFConsHorarioListaDlg::Marcar(bool Marcada)
 {
     TKyClientDataSet& l = *cdsHorario;
     l.CheckBrowseMode();
-    const TBookmark b = l.GetBookmark();
-    l.DisableControls();
-    auto restaurar = qScopeGuard([&] {
-        if (l.BookmarkValid(b))
-            l.GotoBookmark(b);
-        l.EnableControls();
-    });
+    const DisabledControls quieto(l, DisabledControls::RestoreCursor);
     for (l.First(); !l.Eof(); l.Next()) {
         l.Edit();
         l.FieldByName("Marcada").setAsBoolean(Marcada);

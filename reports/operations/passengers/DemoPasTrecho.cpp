@@ -430,15 +430,11 @@ std::vector<TPontoGraficoTrecho> PontosGraficoTrecho(TKyClientDataSet& Trechos)
     std::vector<TPontoGraficoTrecho> r;
     if (!Trechos.Active())
         return r;
-    const TBookmark b = Trechos.GetBookmark();
-    Trechos.DisableControls();
+    const DisabledControls quieto(Trechos, DisabledControls::RestoreCursor);
     for (Trechos.First(); !Trechos.Eof(); Trechos.Next())
         r.push_back({Trechos.FieldByName("QtdPassagem").AsInteger(),
                      Trechos.FieldByName("Embarque_Codigo").AsString() + QStringLiteral(" x ")
                          + Trechos.FieldByName("Desembarque_Codigo").AsString(),
                      Trechos.FieldByName("KmTrecho").DisplayText() + QStringLiteral("\nkm")});
-    if (Trechos.BookmarkValid(b))
-        Trechos.GotoBookmark(b);
-    Trechos.EnableControls();
     return r;
 }

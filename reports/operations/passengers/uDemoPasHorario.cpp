@@ -360,8 +360,7 @@ void TFDemoPasHorario::Imprimir()
     {
         TKyWaitDlg espera;
         espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
-        cdsHorario->DisableControls();
-        auto liberar = qScopeGuard([this] { cdsHorario->EnableControls(); });
+        const DisabledControls quieto(*cdsHorario);
         MontarImpressaoDemoPasHorario(
             job, *cdsHorario,
             {.DataInicial = p.DataInicial,

@@ -253,12 +253,8 @@ int AdicionarLinhasComReceita(TKyClientDataSet& Lista, SqlConnection& Conexao)
  ORDER BY PessoaEmpresa.Codigo, Linha.Codigo)"));
     Lista.CheckBrowseMode();
     const QString ordem = Lista.IndexFieldNames();
-    Lista.DisableControls();
-    auto restaurar = qScopeGuard([&] {
-        Lista.setIndexFieldNames(ordem);
-        Lista.First();
-        Lista.EnableControls();
-    });
+    const DisabledControls quieto(Lista, DisabledControls::FirstRecord);
+    auto restaurar = qScopeGuard([&] { Lista.setIndexFieldNames(ordem); });
     Lista.setIndexFieldNames(QStringLiteral("Id"));
     int n = 0;
     for (q->First(); !q->Eof(); q->Next()) {
@@ -287,8 +283,7 @@ std::vector<TLinhaReceitaBruta> LinhasReceitaBruta(TKyClientDataSet& Lista,
     for (const auto& [linha, horario] : Horarios)
         porLinha[linha] << horario;
     std::vector<TLinhaReceitaBruta> r;
-    const TBookmark marca = Lista.GetBookmark();
-    Lista.DisableControls();
+    const DisabledControls quieto(Lista, DisabledControls::RestoreCursor);
     for (Lista.First(); !Lista.Eof(); Lista.Next()) {
         const int id = Lista.FieldByName("Id").AsInteger();
         r.push_back({.Id = id,
@@ -297,8 +292,6 @@ std::vector<TLinhaReceitaBruta> LinhasReceitaBruta(TKyClientDataSet& Lista,
                      .Grupo_EmpresaNomeUsual = Lista.FieldByName("Grupo_EmpresaNomeUsual").AsString(),
                      .Horarios = porLinha.value(id)});
     }
-    Lista.GotoBookmark(marca);
-    Lista.EnableControls();
     return r;
 }
 

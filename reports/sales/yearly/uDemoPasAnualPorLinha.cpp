@@ -165,20 +165,19 @@ TParametrosPasAnual TFDemoPasAnualPorLinha::Parametros() const
         horarios[linha] << horario;
     TKyClientDataSet& l = *cdsGrupoLinha;
     l.CheckBrowseMode();
-    const TBookmark marca = l.GetBookmark();
-    l.DisableControls();
-    for (l.First(); !l.Eof(); l.Next()) {
-        const int id = l.FieldByName("Id").AsInteger();
-        p.Linhas.push_back({.Id = id,
-                            .Codigo = l.FieldByName("Codigo").AsString(),
-                            .Descricao = l.FieldByName("Descricao").AsString(),
-                            .Grupo_Id = l.FieldByName("Grupo_Id").AsInteger(),
-                            .Grupo_Descricao = l.FieldByName("Grupo_Descricao").AsString(),
-                            .Grupo_EmpresaNomeUsual = l.FieldByName("Grupo_EmpresaNomeUsual").AsString(),
-                            .Horarios = horarios.value(id)});
+    {
+        const DisabledControls quieto(l, DisabledControls::RestoreCursor);
+        for (l.First(); !l.Eof(); l.Next()) {
+            const int id = l.FieldByName("Id").AsInteger();
+            p.Linhas.push_back({.Id = id,
+                                .Codigo = l.FieldByName("Codigo").AsString(),
+                                .Descricao = l.FieldByName("Descricao").AsString(),
+                                .Grupo_Id = l.FieldByName("Grupo_Id").AsInteger(),
+                                .Grupo_Descricao = l.FieldByName("Grupo_Descricao").AsString(),
+                                .Grupo_EmpresaNomeUsual = l.FieldByName("Grupo_EmpresaNomeUsual").AsString(),
+                                .Horarios = horarios.value(id)});
+        }
     }
-    l.GotoBookmark(marca);
-    l.EnableControls();
     // The schedules shown are the current line's again.
     cdsHorarioPorLinha->SetRange({l.IsEmpty() ? Variant(0) : l.FieldByName("Id").Value()});
     return p;

@@ -566,15 +566,14 @@ void TFTransferirPassagem::Transferir()
                  .DataViagem = c->edtDataViagem->IsNull() ? TDateTime() : c->edtDataViagem->AsDate().datePart(),
                  .Passagem_Id = c->FrameVizoPoltrona->Passagem_Id,
                  .PodeSobreporReserva = c->FrameVizoPoltrona->PodeSobreporReserva};
-    const int atual = cdsPassagem->RecNo();
-    cdsPassagem->DisableControls();
-    for (cdsPassagem->First(); !cdsPassagem->Eof(); cdsPassagem->Next())
-        t.Passagens.push_back({.Id = cdsPassagem->FieldByName("Id").AsInteger(),
-                               .Bilhete = cdsPassagem->FieldByName("Bilhete").AsInteger(),
-                               .Poltrona = cdsPassagem->FieldByName("Poltrona").AsInteger(),
-                               .Semaforo_Id = cdsPassagem->FieldByName("Semaforo_Id").AsInteger()});
-    cdsPassagem->setRecNo(atual > 0 ? atual : 1);
-    cdsPassagem->EnableControls();
+    {
+        const DisabledControls quieto(*cdsPassagem, DisabledControls::RestoreCursor);
+        for (cdsPassagem->First(); !cdsPassagem->Eof(); cdsPassagem->Next())
+            t.Passagens.push_back({.Id = cdsPassagem->FieldByName("Id").AsInteger(),
+                                   .Bilhete = cdsPassagem->FieldByName("Bilhete").AsInteger(),
+                                   .Poltrona = cdsPassagem->FieldByName("Poltrona").AsInteger(),
+                                   .Semaforo_Id = cdsPassagem->FieldByName("Semaforo_Id").AsInteger()});
+    }
     t.Direitos = {.Vencida = dialogosPassagem::Direito("actMarcarPassagemVencida"),
                   .ComAtraso = dialogosPassagem::Direito("actDesmarcarPassagemComAtraso"),
                   .LimiteTempoExcedido = dialogosPassagem::Direito("actDesmarcarPassagemLimiteTempoExcedido"),

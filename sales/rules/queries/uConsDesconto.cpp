@@ -285,7 +285,7 @@ void TFConsDesconto::Consultar()
     venda.Agencia_Codigo = b.Agencia_Codigo;
     venda.TipoVeiculo_Id = b.TipoVeiculo_Id;
     venda.Funcionario_Id = funcionario;
-    cdsPoltronas->DisableControls();
+    const DisabledControls quieto(*cdsPoltronas, DisabledControls::FirstRecord);
     for (const TDescontoPoltrona& p :
          ConsultarDescontosPoltrona(DM->Connection, venda, regra.Progressivo == 1, regra.Percentagem)) {
         cdsPoltronas->Append();
@@ -294,8 +294,6 @@ void TFConsDesconto::Consultar()
         cdsPoltronas->FieldByName("Desconto").setAsCurrency(p.Percentual);
         cdsPoltronas->Post();
     }
-    cdsPoltronas->First();
-    cdsPoltronas->EnableControls();
 }
 
 void TFConsDesconto::AssistenteActivePageChanging(WizardPage*& ToPage)

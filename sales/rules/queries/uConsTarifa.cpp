@@ -492,7 +492,7 @@ void TFConsTarifa::MostrarResumo(const TTarifaCategoria& T)
 
 void TFConsTarifa::PoltronasDaCategoria(const QString& Categoria)
 {
-    cdsPoltronasCategoria->DisableControls();
+    const DisabledControls quieto(*cdsPoltronasCategoria, DisabledControls::FirstRecord);
     cdsPoltronasCategoria->EmptyDataSet();
     for (cdsPoltronas->First(); !cdsPoltronas->Eof(); cdsPoltronas->Next()) {
         if (!Categoria.isEmpty() && cdsPoltronas->FieldByName("Categoria").AsString() != Categoria)
@@ -503,8 +503,6 @@ void TFConsTarifa::PoltronasDaCategoria(const QString& Categoria)
         cdsPoltronasCategoria->Post();
     }
     cdsPoltronas->First();
-    cdsPoltronasCategoria->First();
-    cdsPoltronasCategoria->EnableControls();
 }
 
 void TFConsTarifa::MostrarLinhaTarifa()

@@ -334,18 +334,16 @@ std::vector<TMarcacaoLinha> MarcacoesNovas(DataSet& cdsMarcacao)
     std::vector<TMarcacaoLinha> r;
     if (!cdsMarcacao.Active())
         return r;
-    const TBookmark posicao = cdsMarcacao.GetBookmark();
-    cdsMarcacao.DisableControls();
-    for (cdsMarcacao.First(); !cdsMarcacao.Eof(); cdsMarcacao.Next()) {
-        if (!TextEquals(cdsMarcacao.FieldByName("TipoMarcacao").AsString(), QStringLiteral("Nova")))
-            continue;
-        TMarcacaoLinha m;
-        LerAssentoVenda(cdsMarcacao, m);
-        r.push_back(m);
+    {
+        const DisabledControls quieto(cdsMarcacao, DisabledControls::RestoreCursor);
+        for (cdsMarcacao.First(); !cdsMarcacao.Eof(); cdsMarcacao.Next()) {
+            if (!TextEquals(cdsMarcacao.FieldByName("TipoMarcacao").AsString(), QStringLiteral("Nova")))
+                continue;
+            TMarcacaoLinha m;
+            LerAssentoVenda(cdsMarcacao, m);
+            r.push_back(m);
+        }
     }
-    if (cdsMarcacao.BookmarkValid(posicao))
-        cdsMarcacao.GotoBookmark(posicao);
-    cdsMarcacao.EnableControls();
     std::stable_sort(r.begin(), r.end(),
                      [](const TMarcacaoLinha& a, const TMarcacaoLinha& b) { return a.Poltrona < b.Poltrona; });
     return r;
