@@ -12,6 +12,7 @@
 #include "KyWaitDlg.h"
 #include "KywwDBNavigator.h"
 #include "uAbridores.h"
+#include "uCargaDemonstrativo.h"
 #include "uLayoutPagina.h"
 
 #include <QShowEvent>
@@ -117,11 +118,8 @@ void TFDemoVendidoTransportado::carregar()
     const TDateTime de = Data(edtDataInicial), ate = Data(edtDataFinal);
     FTotais = {};
     cdsEspelhoItem->EmptyDataSet();
-    {
-        TKyWaitDlg espera;
-        espera.setShowCancel(true);
-        espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
-        try {
+    try {
+        AguardarDemonstrativo({}, [&](TKyWaitDlg& espera) {
             FTotais = CarregarVendidoTransportado(
                 *cdsDemo, DM->ConnectionLeitura, marcados, de, ate, [&espera](const QString& Caption) {
                     espera.setMsg(QStringLiteral("Aguarde enquanto o sistema busca os "
@@ -129,11 +127,11 @@ void TFDemoVendidoTransportado::carregar()
                                       .arg(Caption.mid(7)));
                     espera.Update(true);
                 });
-        } catch (...) {
-            PrepararVendidoTransportado(*cdsDemo);
-            FTotais = {};
-            throw;
-        }
+        });
+    } catch (...) {
+        PrepararVendidoTransportado(*cdsDemo);
+        FTotais = {};
+        throw;
     }
     pgcDemo->setTabText(0, QStringLiteral("Resultado [%1 até %2 ]").arg(edtDataInicial->Text(), edtDataFinal->Text()));
     CarregarEspelhos(*cdsEspelho, *cdsEspelhoItem, DM->ConnectionLeitura, FTotais);

@@ -8,10 +8,10 @@
 #include "KyJvWizard.h"
 #include "KyMessages.h"
 #include "KyStdCtrls.h"
-#include "KyWaitDlg.h"
 #include "KywwDBNavigator.h"
 #include "ParametrosGestao.h"
 #include "uAbridores.h"
+#include "uCargaDemonstrativo.h"
 #include "uLayoutPagina.h"
 #include "uLigarCodigo.h"
 #include "uPaginaAgencias.h"
@@ -96,13 +96,11 @@ void TFDemoExcessoBagagem::AssistenteActivePageChanging(WizardPage*& ToPage)
             RaiseControlError(edtDataInicial->Editor(), QStringLiteral("Período inválido."));
     }
     if (ToPage == pagDemo) {
-        TKyWaitDlg espera;
-        espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
         const TParametrosExcessoBagagem p = Parametros();
-        {
+        AguardarDemonstrativo({.Cancelar = false}, [&](TKyWaitDlg&) {
             const DisabledControls quieto(*cdsDemo);
             ProcessarDemoExcessoBagagem(*cdsDemo, DM->ConnectionLeitura, p);
-        }
+        });
         FEmpresa_Codigo = p.Empresa_Codigo;
         FAgencia_Codigo = p.Agencia_Codigo;
         FUF_Sigla = p.UF_Sigla;

@@ -11,6 +11,7 @@
 #include "ParametrosGestao.h"
 #include "uAbridores.h"
 #include "uBusca.h"
+#include "uCargaDemonstrativo.h"
 #include "uKitDemonstrativo.h"
 #include "uLayoutPagina.h"
 #include "uLigarCodigo.h"
@@ -83,11 +84,10 @@ void TFRelVendaCombo::Carregar()
                                .DataInicial = edtDataInicial,
                                .DataFinal = edtDataFinal});
     edtAgente_Codigo->Validate();
-    TKyWaitDlg espera;
-    espera.setShowCancel(true);
-    espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
     try {
-        ProcessarVendaCombo(*cdsPassagem, DM->Connection, Parametros(), [&] { espera.Update(true); });
+        AguardarDemonstrativo({}, [&](TKyWaitDlg& espera) {
+            ProcessarVendaCombo(*cdsPassagem, DM->Connection, Parametros(), [&] { espera.Update(true); });
+        });
     } catch (...) {
         PrepararVendaCombo(*cdsPassagem);
         throw;

@@ -8,10 +8,10 @@
 #include "KyFormUtils.h"
 #include "KyJvWizard.h"
 #include "KyStdCtrls.h"
-#include "KyWaitDlg.h"
 #include "KywwDBNavigator.h"
 #include "ParametrosGestao.h"
 #include "uAbridores.h"
+#include "uCargaDemonstrativo.h"
 #include "uKitDemonstrativo.h"
 #include "uLayoutPagina.h"
 #include "uLigarCodigo.h"
@@ -118,20 +118,20 @@ void TDemoComissaoPorMotorista::AssistenteActivePageChanging(WizardPage*& ToPage
     cdsAnalitico->EmptyDataSet();
     const Currency p = PercentualComissaoMotorista(GetParametro());
     {
-        TKyWaitDlg espera;
-        espera.Show(QStringLiteral("Carregando dados..."));
-        CarregarComissaoSintetico(*cdsSintetico, DM->ConnectionLeitura, parametros(), p);
+        AguardarDemonstrativo({.Texto = QStringLiteral("Carregando dados..."), .Cancelar = false}, [&](TKyWaitDlg&) {
+            CarregarComissaoSintetico(*cdsSintetico, DM->ConnectionLeitura, parametros(), p);
+        });
     }
     pgMestre->setCurrentWidget(tbSintetico);
 }
 
 void TDemoComissaoPorMotorista::tbAnaliticoShow()
 {
-    TKyWaitDlg espera;
-    espera.Show(QStringLiteral("Carregando dados..."));
-    CarregarComissaoAnalitico(
-        *cdsAnalitico, DM->ConnectionLeitura, parametros(),
-        cdsSintetico->IsEmpty() ? QString() : cdsSintetico->FieldByName(QStringLiteral("CodigoZVD")).AsString());
+    const QString zvd =
+        cdsSintetico->IsEmpty() ? QString() : cdsSintetico->FieldByName(QStringLiteral("CodigoZVD")).AsString();
+    AguardarDemonstrativo({.Texto = QStringLiteral("Carregando dados..."), .Cancelar = false}, [&](TKyWaitDlg&) {
+        CarregarComissaoAnalitico(*cdsAnalitico, DM->ConnectionLeitura, parametros(), zvd);
+    });
 }
 
 void TDemoComissaoPorMotorista::Imprimir(bool Sintetico)

@@ -1,4 +1,5 @@
 #include "uLigarCodigo.h"
+#include "uCargaDemonstrativo.h"
 #include "uRelDemoVendaPassagem.h"
 
 #include "DataModule.h"
@@ -9,7 +10,6 @@
 #include "KyJvWizard.h"
 #include "KyMessages.h"
 #include "KyStdCtrls.h"
-#include "KyWaitDlg.h"
 #include "ParametrosGestao.h"
 #include "uAbridores.h"
 #include "uLayoutPagina.h"
@@ -166,10 +166,10 @@ void TFRelDemoVendaPassagem::AssistenteActivePageChanging(WizardPage*& ToPage)
     if (de == pagAgenciaEmitente && ToPage != pagMestre && Agencias->Ids().isEmpty())
         RaiseError(QStringLiteral("É necessário informar um grupo de agências emitentes."));
     if (ToPage == pagDemonstrativo) {
-        TKyWaitDlg espera;
-        espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
-        const DisabledControls quieto(*cdsDemo);
-        ProcessarComparativoVenda(*cdsDemo, DM->ConnectionLeitura, Parametros());
+        AguardarDemonstrativo({.Cancelar = false}, [&](TKyWaitDlg&) {
+            const DisabledControls quieto(*cdsDemo);
+            ProcessarComparativoVenda(*cdsDemo, DM->ConnectionLeitura, Parametros());
+        });
     }
 }
 

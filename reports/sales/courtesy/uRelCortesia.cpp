@@ -11,6 +11,7 @@
 #include "KyWaitDlg.h"
 #include "ParametrosGestao.h"
 #include "uAbridores.h"
+#include "uCargaDemonstrativo.h"
 #include "uDetalhePassagem.h"
 #include "uLayoutPagina.h"
 #include "uLigarCodigo.h"
@@ -93,11 +94,10 @@ TParametrosCortesia TFRelCortesia::Parametros() const
 void TFRelCortesia::Carregar()
 {
     edtAgenciaEmitente_Codigo->Validate();
-    TKyWaitDlg espera;
-    espera.setShowCancel(true);
-    espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
     try {
-        ProcessarCortesia(*cdsPassagem, DM->Connection, Parametros(), [&] { espera.Update(true); });
+        AguardarDemonstrativo({}, [&](TKyWaitDlg& espera) {
+            ProcessarCortesia(*cdsPassagem, DM->Connection, Parametros(), [&] { espera.Update(true); });
+        });
     } catch (...) {
         PrepararCortesia(*cdsPassagem);
         throw;

@@ -14,7 +14,6 @@
 #include "KyMessages.h"
 #include "KyQuery.h"
 #include "KyStdCtrls.h"
-#include "KyWaitDlg.h"
 #include "KywwDBNavigator.h"
 #include "MenuGradeDemonstrativo.h"
 #include "ParametrosGestao.h"
@@ -177,11 +176,12 @@ void TFDemoPasEscritaFiscal::mniExportarTXTClick()
         return;
     QByteArray conteudo;
     {
-        TKyWaitDlg espera;
-        espera.setShowCancel(false);
-        espera.Show(QStringLiteral("Aguarde enquanto o sistema gera o arquivo..."));
-        const DisabledControls quieto(*cdsDados, DisabledControls::RestoreCursor);
-        conteudo = ArquivoEscritaFiscal(*cdsDados);
+        AguardarDemonstrativo(
+            {.Texto = QStringLiteral("Aguarde enquanto o sistema gera o arquivo..."), .Cancelar = false},
+            [&](TKyWaitDlg&) {
+                const DisabledControls quieto(*cdsDados, DisabledControls::RestoreCursor);
+                conteudo = ArquivoEscritaFiscal(*cdsDados);
+            });
     }
     QString pasta;
     if (!SelectClientFolder(pasta))

@@ -10,10 +10,10 @@
 #include "KyMessages.h"
 #include "KyQuery.h"
 #include "KyStdCtrls.h"
-#include "KyWaitDlg.h"
 #include "KywwDBNavigator.h"
 #include "MenuGradeDemonstrativo.h"
 #include "ParametrosGestao.h"
+#include "uCargaDemonstrativo.h"
 #include "uDetalhePassagem.h"
 #include "uLayoutPagina.h"
 #include "uLigarCodigo.h"
@@ -131,19 +131,19 @@ void TFRelDemoVoucher::montarResultado()
     dtsResultado->setDataSet(nullptr);
     QResultado.reset();
     QResultadoAfterScroll();
-    {
-        TKyWaitDlg espera;
-        espera.Show(QStringLiteral("Aguarde enquanto o sistema processa os dados..."));
-        edtAgenciaEmitente_Codigo->Validate();
-        edtCEEMEmitente_Codigo->Validate();
-        SqlBinds binds;
-        const QString sql = SqlRelDemoVoucher(Parametros(), binds);
-        auto q = KyOpenQuery(DM->Connection, sql, binds);
-        FormatarRelDemoVoucher(*q);
-        if (q->IsEmpty())
-            RaiseError(QStringLiteral("Nenhum registro disponível para esta operação."));
-        QResultado = std::move(q);
-    }
+    AguardarDemonstrativo(
+        {.Texto = QStringLiteral("Aguarde enquanto o sistema processa os dados..."), .Cancelar = false},
+        [&](TKyWaitDlg&) {
+            edtAgenciaEmitente_Codigo->Validate();
+            edtCEEMEmitente_Codigo->Validate();
+            SqlBinds binds;
+            const QString sql = SqlRelDemoVoucher(Parametros(), binds);
+            auto q = KyOpenQuery(DM->Connection, sql, binds);
+            FormatarRelDemoVoucher(*q);
+            if (q->IsEmpty())
+                RaiseError(QStringLiteral("Nenhum registro disponível para esta operação."));
+            QResultado = std::move(q);
+        });
     cxGrid1->setUpdatesEnabled(false);
     cxGrid1->setExOptions(cxGrid1->ExOptions() >> dgAutoColWidths);
     dtsResultado->setDataSet(QResultado.get());

@@ -9,11 +9,11 @@
 #include "KyMessages.h"
 #include "KyQuery.h"
 #include "KyStdCtrls.h"
-#include "KyWaitDlg.h"
 #include "KywwDBNavigator.h"
 #include "ParametrosGestao.h"
 #include "uAbridores.h"
 #include "uBusca.h"
+#include "uCargaDemonstrativo.h"
 #include "uConsultaDlg.h"
 #include "uLayoutPagina.h"
 #include "uLigarCodigo.h"
@@ -182,13 +182,11 @@ TParametrosPasLinha TFDemoPasLinha::Parametros() const
 
 void TFDemoPasLinha::ProcessarDemonstrativo()
 {
-    TKyWaitDlg espera;
-    espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
     const TParametrosPasLinha p = Parametros();
-    {
+    AguardarDemonstrativo({.Cancelar = false}, [&](TKyWaitDlg&) {
         const DisabledControls quieto(*cdsDados);
         ProcessarDemoPasLinha(*cdsLinha, *cdsDados, DM->ConnectionLeitura, p);
-    }
+    });
     HabilitarControles();
 }
 
@@ -202,12 +200,10 @@ void TFDemoPasLinha::navHorarioTipoPassagemClick()
     if (cdsDados->IsEmpty() || cdsDados->FieldByName("Linha_Codigo").AsString().isEmpty())
         return;
     TKyClientDataSet tipos;
-    {
-        TKyWaitDlg espera;
-        espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
+    AguardarDemonstrativo({.Cancelar = false}, [&](TKyWaitDlg&) {
         TiposPassagemLinha(tipos, DM->ConnectionLeitura, Parametros(), cdsDados->FieldByName("Linha_Codigo").AsString(),
                            cdsDados->FieldByName("Linha_Sentido").AsString());
-    }
+    });
     ConsultaDlg(&tipos, 750, 400, QStringLiteral("Demonstrativo"),
                 QStringLiteral("Demonstrativo por tipo de passagem."));
 }

@@ -14,6 +14,7 @@
 #include "ParametrosGestao.h"
 #include "KyTextoRegistros.h"
 #include "uAbridores.h"
+#include "uCargaDemonstrativo.h"
 #include "uDetalhePassagem.h"
 #include "uLayoutPagina.h"
 #include "uLigarCodigo.h"
@@ -101,18 +102,15 @@ TParametrosVendaPasAberta TFDemoVendaPasAberta::Parametros() const
 bool TFDemoVendaPasAberta::Processar()
 {
     const TParametrosVendaPasAberta p = Parametros();
-    TKyWaitDlg espera;
-    espera.setShowCancel(true);
-    espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
     int n = 0;
-    {
+    AguardarDemonstrativo({}, [&](TKyWaitDlg& espera) {
         const DisabledControls quieto(*cdsDemo);
         // Every ticket lets the window answer, so Cancel is honoured during long lists.
         n = ProcessarDemoVendaPasAberta(*cdsDemo, DM->ConnectionLeitura, p, [&espera] {
             QApplication::processEvents();
             return !espera.Canceled();
         });
-    }
+    });
     if (n < 0)
         return false;
     pnlTotaRegistros->setText(TextoRegistrosEncontrados(n));

@@ -8,12 +8,12 @@
 #include "KyJvWizard.h"
 #include "KyMessages.h"
 #include "KyStdCtrls.h"
-#include "KyWaitDlg.h"
 #include "KywwDBDateTimePicker.h"
 #include "PessoaPasse.h"
 #include "RecalculoTarifa.h"
 #include "RelPassePorViagem.h"
 #include "uAbridores.h"
+#include "uCargaDemonstrativo.h"
 #include "uLayoutPagina.h"
 #include "uLigarCodigo.h"
 #include "uRSClientZeos.h"
@@ -138,13 +138,13 @@ void TFRelPassePorViagem::GerarRelatorio()
     p.DataFinal = edtDataFinal->Date();
     p.TipoData = qMax(0, cbxTipoData->ItemIndex());
     p.TipoPasse = cbxTipoPasse->Text();
-    TKyWaitDlg espera;
-    espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
-    std::optional<TRecalculoTarifa> recalculo;
-    if (chkBuscarTotal->isChecked())
-        recalculo.emplace(TRecalculoTarifa::TOpcoes{.Conexao = &DM->ConnectionLeitura});
-    const DisabledControls quieto(*cdsDados);
-    GerarPassePorViagem(*cdsDados, DM->ConnectionLeitura, p, recalculo ? &*recalculo : nullptr);
+    AguardarDemonstrativo({.Cancelar = false}, [&](TKyWaitDlg&) {
+        std::optional<TRecalculoTarifa> recalculo;
+        if (chkBuscarTotal->isChecked())
+            recalculo.emplace(TRecalculoTarifa::TOpcoes{.Conexao = &DM->ConnectionLeitura});
+        const DisabledControls quieto(*cdsDados);
+        GerarPassePorViagem(*cdsDados, DM->ConnectionLeitura, p, recalculo ? &*recalculo : nullptr);
+    });
 }
 
 void TFRelPassePorViagem::AssistenteActivePageChanging(WizardPage*& ToPage)

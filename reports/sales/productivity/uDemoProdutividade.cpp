@@ -14,6 +14,7 @@
 #include "KyZQuery.h"
 #include "ParametrosGestao.h"
 #include "uAbridores.h"
+#include "uCargaDemonstrativo.h"
 #include "uKitDemonstrativo.h"
 #include "uLayoutPagina.h"
 #include "uLigarCodigo.h"
@@ -88,16 +89,13 @@ void TFDemoProdutividade::AssistenteActivePageChanging(WizardPage*& ToPage)
         return;
     edtAgenciaEmitente_Codigo->Validate();
     auto dados = std::make_unique<TKyClientDataSet>();
-    {
-        TKyWaitDlg espera;
-        espera.setShowCancel(true);
-        espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
+    AguardarDemonstrativo({}, [&](TKyWaitDlg& espera) {
         ProcessarProdutividade(*dados, DM->ConnectionLeitura,
                                {.Agencia_Codigo = edtAgenciaEmitente_Codigo->Text().trimmed(),
                                 .DataInicial = Data(edtDataInicial),
                                 .DataFinal = Data(edtDataFinal)},
                                [&] { espera.Update(true); });
-    }
+    });
     // A cancelled load keeps the former result; a finished one takes its place.
     dtsDados->setDataSet(nullptr);
     cdsDados = std::move(dados);
@@ -163,17 +161,17 @@ void TFormRelatorioDescontoRecursoPorLinha::AssistenteActivePageChanging(WizardP
     if (de != pagMestre || ToPage != pagResultado)
         return;
     edtLinha_Codigo->Validate();
-    TKyWaitDlg espera;
-    espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
     dtsDados->setDataSet(nullptr);
     if (Grupos->Grupos().Niveis().contains(QStringLiteral("Linha")))
         Grupos->Desagrupar(QStringLiteral("Linha"));
-    Q = AbrirDescontoRecursoPorLinha(DM->ConnectionLeitura, {.Linha_Codigo = edtLinha_Codigo->Text().trimmed(),
-                                                             .DataInicial = Data(edtDataInicial),
-                                                             .DataFinal = Data(edtDataFinal)});
-    MostrarResultado(*grdDados, nullptr, *dtsDados, *Q, QString());
-    if (!Q->IsEmpty())
-        Grupos->AgruparPor(QStringLiteral("Linha"));
+    AguardarDemonstrativo({.Cancelar = false}, [&](TKyWaitDlg&) {
+        Q = AbrirDescontoRecursoPorLinha(DM->ConnectionLeitura, {.Linha_Codigo = edtLinha_Codigo->Text().trimmed(),
+                                                                 .DataInicial = Data(edtDataInicial),
+                                                                 .DataFinal = Data(edtDataFinal)});
+        MostrarResultado(*grdDados, nullptr, *dtsDados, *Q, QString());
+        if (!Q->IsEmpty())
+            Grupos->AgruparPor(QStringLiteral("Linha"));
+    });
 }
 
 void TFormRelatorioDescontoRecursoPorLinha::AssistenteStartButtonClick()

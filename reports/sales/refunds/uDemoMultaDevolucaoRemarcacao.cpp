@@ -7,9 +7,9 @@
 #include "KyFormUtils.h"
 #include "KyJvWizard.h"
 #include "KyStdCtrls.h"
-#include "KyWaitDlg.h"
 #include "ParametrosGestao.h"
 #include "uAbridores.h"
+#include "uCargaDemonstrativo.h"
 #include "uLayoutPagina.h"
 #include "uLigarCodigo.h"
 
@@ -70,12 +70,12 @@ void TFDemoMultaDevolucaoRemarcacao::AssistenteActivePageChanging(WizardPage*& T
     if (ToPage != pagDevolucao && ToPage != pagRemarcacao)
         return;
     const TParametrosMultaDevolucao p = Parametros();
-    TKyWaitDlg espera;
-    espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
-    if (ToPage == pagDevolucao)
-        ProcessarMultaDevolucao(*cdsDevolucao, DM->ConnectionLeitura, p);
-    else
-        ProcessarMultaRemarcacao(*cdsRemarcacao, DM->ConnectionLeitura, p);
+    AguardarDemonstrativo({.Cancelar = false}, [&](TKyWaitDlg&) {
+        if (ToPage == pagDevolucao)
+            ProcessarMultaDevolucao(*cdsDevolucao, DM->ConnectionLeitura, p);
+        else
+            ProcessarMultaRemarcacao(*cdsRemarcacao, DM->ConnectionLeitura, p);
+    });
 }
 
 TFDemoMultaDevolucaoRemarcacao* ExibirDemoMultaDevolucaoRemarcacao()

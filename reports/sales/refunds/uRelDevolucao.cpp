@@ -12,11 +12,11 @@
 #include "KyJvWizard.h"
 #include "KyMessages.h"
 #include "KyStdCtrls.h"
-#include "KyWaitDlg.h"
 #include "KyZQuery.h"
 #include "ParametrosGestao.h"
 #include "uAbridores.h"
 #include "uBusca.h"
+#include "uCargaDemonstrativo.h"
 #include "uKitDemonstrativo.h"
 #include "uLayoutPagina.h"
 #include "uLigarCodigo.h"
@@ -137,11 +137,8 @@ void TFRelDevolucao::Carregar()
         e->Validate();
     lblTotalDevolucao->setText(QString());
     dtsDados->setDataSet(nullptr);
-    {
-        TKyWaitDlg espera;
-        espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
-        Q = AbrirRelDevolucao(DM->ConnectionLeitura, Parametros());
-    }
+    AguardarDemonstrativo({.Cancelar = false},
+                          [&](TKyWaitDlg&) { Q = AbrirRelDevolucao(DM->ConnectionLeitura, Parametros()); });
     if (Q->IsEmpty())
         RaiseInfo(QStringLiteral("Nenhum registro encontrado."));
     lblTotalDevolucao->setText(TextoTotalDevolucao(*Q));

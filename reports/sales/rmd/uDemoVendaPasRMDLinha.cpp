@@ -5,9 +5,9 @@
 #include "KyJvWizard.h"
 #include "KyMessages.h"
 #include "KyStdCtrls.h"
-#include "KyWaitDlg.h"
 #include "ParametrosGestao.h"
 #include "DataModule.h"
+#include "uCargaDemonstrativo.h"
 #include "uDemonstrativosVenda.h"
 #include "uLayoutPagina.h"
 
@@ -97,12 +97,10 @@ void TFDemoVendaPasRMDLinha::AssistenteActivePageChanging(WizardPage*& ToPage)
         return;
     if (de != pagMestre || ToPage == pagMestre)
         return;
-    {
-        TKyWaitDlg espera;
-        espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
+    AguardarDemonstrativo({.Cancelar = false}, [&](TKyWaitDlg&) {
         const DisabledControls quieto(*cdsDemo);
         ProcessarDemoVendaPasRMDLinha(*cdsDemo, DM->ConnectionLeitura, p);
-    }
+    });
     const TTotaisVendaRMDLinha t = TotaisVendaRMDLinha(*cdsDemo);
     edtTotQuant->setText(QString::number(t.Quantidade));
     edtTotTarifa->setText(TextoTotal(t.Tarifa));

@@ -7,13 +7,13 @@
 #include "KyFormUtils.h"
 #include "KyJvWizard.h"
 #include "KyStdCtrls.h"
-#include "KyWaitDlg.h"
 #include "KyZQuery.h"
 #include "KywwDBNavigator.h"
 #include "ParametrosGestao.h"
 #include "uAbridores.h"
 #include "uBusca.h"
 #include "uCadPessoa.h"
+#include "uCargaDemonstrativo.h"
 #include "uConsultaDlg.h"
 #include "uLayoutPagina.h"
 
@@ -76,12 +76,9 @@ TParametrosSegmentacao TFSegmentacao::Parametros() const
 
 void TFSegmentacao::Carregar()
 {
-    {
-        TKyWaitDlg espera;
-        espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
-        dts->setDataSet(nullptr);
-        ProcessarSegmentacao(*cds, DM->ConnectionLeitura, Parametros());
-    }
+    dts->setDataSet(nullptr);
+    AguardarDemonstrativo({.Cancelar = false},
+                          [&](TKyWaitDlg&) { ProcessarSegmentacao(*cds, DM->ConnectionLeitura, Parametros()); });
     // Personal data only under the right, and every load that shows it is logged.
     if (DM->ActionList.Permitido("actPermitirVisualizarDadosPessoaisLGPD")) {
         for (const QString& c : SCamposDadosPessoais)

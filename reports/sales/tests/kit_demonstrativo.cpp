@@ -1,6 +1,7 @@
 // The statement kit: the conditions its query takes from the page and the lists, bound (a hostile
 // code finds nothing); the page check's order; the agency list's statement variants; the line
-// edit locking the company and authority; the loader's empty result and cancel.
+// edit locking the company and authority; the loader's empty result and cancel, and its window
+// around a statement's own work.
 
 #include "KitDemonstrativo.h"
 #include "uKitDemonstrativo.h"
@@ -11,6 +12,7 @@
 #include "KyDmTeste.h"
 #include "KyEventos.h"
 #include "KyFormTest.h"
+#include "KyMessages.h"
 #include "KyQuery.h"
 #include "KyStdCtrls.h"
 #include "KyTestDb.h"
@@ -301,6 +303,34 @@ TEST_F(KitDemonstrativo, LoaderEmptyResultAndCancel)
     EXPECT_EQ(erro, QStringLiteral("(abort)"));
     EXPECT_EQ(vistas, 2);
     EXPECT_EQ(mensagens.textos, QStringList{QStringLiteral("Deseja cancelar esta operação?")});
+}
+
+// A statement's own work under the loader's window: Cancel only when the statement asks for it,
+// its text, and no window left however the work ends, an error included.
+TEST_F(KitDemonstrativo, WaitWindowShowsWhatIsAskedAndClosesOnEveryExit)
+{
+    const auto janela = []() -> QWidget* {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QStringLiteral("KyWaitDlg") && w->isVisible())
+                return w;
+        return nullptr;
+    };
+    for (const bool cancelar : {true, false}) {
+        bool passou = false;
+        AguardarDemonstrativo({.Texto = QStringLiteral("Carregando dados..."), .Cancelar = cancelar},
+                              [&](TKyWaitDlg& espera) {
+                                  ASSERT_NE(janela(), nullptr);
+                                  EXPECT_EQ(espera.Msg(), QStringLiteral("Carregando dados..."));
+                                  EXPECT_EQ(espera.CancelButton()->isVisible(), cancelar);
+                                  passou = true;
+                              });
+        EXPECT_TRUE(passou) << cancelar;
+        EXPECT_EQ(janela(), nullptr) << cancelar;
+    }
+    EXPECT_EQ(
+        Erro([&] { AguardarDemonstrativo({}, [](TKyWaitDlg&) { RaiseError(QStringLiteral("Falha na leitura.")); }); }),
+        QStringLiteral("Falha na leitura."));
+    EXPECT_EQ(janela(), nullptr);
 }
 
 } // namespace
