@@ -14,6 +14,7 @@
 #include "KyWaitDlg.h"
 #include "KywwDBDateTimePicker.h"
 #include "Pontualidade.h"
+#include "uCargaDemonstrativo.h"
 #include "uKitDemonstrativo.h"
 #include "uLayoutPagina.h"
 #include "uLigarCodigo.h"
@@ -115,12 +116,9 @@ void TFDemoPontualidade::CarregarDados()
         throw EAbort();
     const TParametrosPontualidade p = Parametros();
     auto dados = std::make_unique<TKyClientDataSet>();
-    {
-        TKyWaitDlg espera;
-        espera.setShowCancel(true);
-        espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
+    AguardarDemonstrativo({}, [&](TKyWaitDlg& espera) {
         CarregarPontualidade(*dados, DM->ConnectionLeitura, p, [&espera] { espera.Update(true); });
-    }
+    });
     dtsDados->setDataSet(nullptr);
     cdsDados = std::move(dados);
     MostrarResultado(*grdDados, nullptr, *dtsDados, *cdsDados, QString(), QStringList{});

@@ -17,6 +17,7 @@
 #include "MenuGradeDemonstrativo.h"
 #include "uAreaTrabalho.h"
 #include "uBusca.h"
+#include "uCargaDemonstrativo.h"
 #include "uDetalhePassagem.h"
 #include "uKitDemonstrativo.h"
 #include "uLayoutPagina.h"
@@ -205,32 +206,34 @@ void TFDemoReceitaTransportada::carregar(WizardPage* Pagina)
     const int n = r == &MVP1 ? 1 : r == &MVP2 ? 2 : r == &MVP3 ? 3 : 4;
     r->Fonte->setDataSet(nullptr);
     const TParametrosReceitaTransportada p = Parametros();
-    TKyWaitDlg espera;
-    espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados do MVP %1...").arg(n));
-    const auto passo = [&espera] { espera.Update(false); };
     QStringList somados;
-    switch (n) {
-    case 1:
-        CarregarMVP1(*r->Dados, DM->ConnectionLeitura, p, passo);
-        somados = {QStringLiteral("Receita"), QStringLiteral("Intermediacao"), QStringLiteral("Total")};
-        break;
-    case 2:
-        // Without rows the last result's columns stay, emptied.
-        if (CarregarMVP2(*r->Dados, DM->ConnectionLeitura, p, passo) == 0 && r->Dados->Active())
-            r->Dados->EmptyDataSet();
-        for (int i = 0; i < r->Dados->FieldCount(); ++i)
-            if (r->Dados->FieldAt(i).FieldName().startsWith(QLatin1String("Receita")))
-                somados << r->Dados->FieldAt(i).FieldName();
-        break;
-    case 3:
-        CarregarMVP3(*r->Dados, DM->ConnectionLeitura, p, passo);
-        somados = {QStringLiteral("ReceitaPaga"), QStringLiteral("Percentual")};
-        break;
-    default:
-        CarregarMVP4(*r->Dados, DM->ConnectionLeitura, p, passo);
-        somados = {QStringLiteral("ValorOperadora"), QStringLiteral("ValorAgenciadora"), QStringLiteral("ValorTotal")};
-    }
-    espera.Close();
+    const TCargaDemonstrativo carga{
+        .Texto = QStringLiteral("Aguarde enquanto o sistema busca os dados do MVP %1...").arg(n), .Cancelar = false};
+    AguardarDemonstrativo(carga, [&](TKyWaitDlg& espera) {
+        const auto passo = [&espera] { espera.Update(false); };
+        switch (n) {
+        case 1:
+            CarregarMVP1(*r->Dados, DM->ConnectionLeitura, p, passo);
+            somados = {QStringLiteral("Receita"), QStringLiteral("Intermediacao"), QStringLiteral("Total")};
+            break;
+        case 2:
+            // Without rows the last result's columns stay, emptied.
+            if (CarregarMVP2(*r->Dados, DM->ConnectionLeitura, p, passo) == 0 && r->Dados->Active())
+                r->Dados->EmptyDataSet();
+            for (int i = 0; i < r->Dados->FieldCount(); ++i)
+                if (r->Dados->FieldAt(i).FieldName().startsWith(QLatin1String("Receita")))
+                    somados << r->Dados->FieldAt(i).FieldName();
+            break;
+        case 3:
+            CarregarMVP3(*r->Dados, DM->ConnectionLeitura, p, passo);
+            somados = {QStringLiteral("ReceitaPaga"), QStringLiteral("Percentual")};
+            break;
+        default:
+            CarregarMVP4(*r->Dados, DM->ConnectionLeitura, p, passo);
+            somados = {QStringLiteral("ValorOperadora"), QStringLiteral("ValorAgenciadora"),
+                       QStringLiteral("ValorTotal")};
+        }
+    });
     if (r->Dados->Active())
         MostrarResultado(*r->Grade, r->Rodape, *r->Fonte, *r->Dados, QString(), somados);
 }

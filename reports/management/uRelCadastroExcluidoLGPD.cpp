@@ -11,10 +11,10 @@
 #include "KyMessages.h"
 #include "KyQuery.h"
 #include "KyStdCtrls.h"
-#include "KyWaitDlg.h"
 #include "KywwDBDateTimePicker.h"
 #include "MenuGradeDemonstrativo.h"
 #include "uBusca.h"
+#include "uCargaDemonstrativo.h"
 #include "uKitDemonstrativo.h"
 #include "uLayoutPagina.h"
 #include "uLigarCodigo.h"
@@ -155,19 +155,18 @@ void TFRelCadastroExcluidoLGPD::Carregar()
     edtUF_Sigla->Validate();
     dtsResultado->setDataSet(nullptr);
     cdsResultado->EmptyDataSet();
-    {
-        TKyWaitDlg espera;
-        espera.setShowCancel(false);
-        espera.Show(QStringLiteral("Aguarde enquanto o sistema processa os dados..."));
-        auto q = BuscarCadastrosExcluidos(DM->Connection, Filtro());
-        DisabledControls quieto(*cdsResultado);
-        for (q->First(); !q->Eof(); q->Next()) {
-            cdsResultado->Append();
-            for (const auto& f : cdsResultado->Fields())
-                f->setValue(q->FieldByName(f->FieldName()).Value());
-            cdsResultado->Post();
-        }
-    }
+    AguardarDemonstrativo(
+        {.Texto = QStringLiteral("Aguarde enquanto o sistema processa os dados..."), .Cancelar = false},
+        [&](TKyWaitDlg&) {
+            auto q = BuscarCadastrosExcluidos(DM->Connection, Filtro());
+            DisabledControls quieto(*cdsResultado);
+            for (q->First(); !q->Eof(); q->Next()) {
+                cdsResultado->Append();
+                for (const auto& f : cdsResultado->Fields())
+                    f->setValue(q->FieldByName(f->FieldName()).Value());
+                cdsResultado->Post();
+            }
+        });
     if (cdsResultado->IsEmpty())
         RaiseError(QStringLiteral("Nenhum registro disponível para esta operação."));
     MostrarResultado(*cxGrid1, nullptr, *dtsResultado, *cdsResultado, QString());

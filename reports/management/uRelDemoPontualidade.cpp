@@ -11,10 +11,10 @@
 #include "KyMessages.h"
 #include "KyQuery.h"
 #include "KyStdCtrls.h"
-#include "KyWaitDlg.h"
 #include "KywwDBDateTimePicker.h"
 #include "Pontualidade.h"
 #include "ReportTemplate.h"
+#include "uCargaDemonstrativo.h"
 #include "uLayoutPagina.h"
 #include "uLigarCodigo.h"
 
@@ -97,10 +97,10 @@ TParametrosRelPontualidade TFRelDemoPontualidade::Parametros() const
 
 void TFRelDemoPontualidade::CarregarDados()
 {
-    TKyWaitDlg espera;
-    espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
-    if (CarregarRelPontualidade(*cdsDados, DM->ConnectionLeitura, Parametros()) == 0)
-        throw Exception(QStringLiteral("A consulta não retornou dados."));
+    AguardarDemonstrativo({.Cancelar = false}, [&](TKyWaitDlg&) {
+        if (CarregarRelPontualidade(*cdsDados, DM->ConnectionLeitura, Parametros()) == 0)
+            throw Exception(QStringLiteral("A consulta não retornou dados."));
+    });
 }
 
 void TFRelDemoPontualidade::AssistenteActivePageChanging(WizardPage*& ToPage)

@@ -1,4 +1,5 @@
 #include "uLigarCodigo.h"
+#include "uCargaDemonstrativo.h"
 #include "uRelPassagemDesconto.h"
 
 #include "DataModule.h"
@@ -11,7 +12,6 @@
 #include "KyMessages.h"
 #include "KyQuery.h"
 #include "KyStdCtrls.h"
-#include "KyWaitDlg.h"
 #include "KyZQuery.h"
 #include "KywwDBNavigator.h"
 #include "ParametrosGestao.h"
@@ -120,10 +120,10 @@ void TFRelPassagemDesconto::Carregar()
     p.DataInicial = Data(edtDataInicial);
     p.DataFinal = Data(edtDataFinal);
     p.PorVenda = grbOrdem->ItemIndex() == 1;
-    TKyWaitDlg espera;
-    espera.Show(QStringLiteral("Aguarde enquanto o sistema processa os dados..."));
     dtsPassagem->setDataSet(nullptr);
-    QPassagem = AbrirPassagemDesconto(DM->Connection, p);
+    AguardarDemonstrativo(
+        {.Texto = QStringLiteral("Aguarde enquanto o sistema processa os dados..."), .Cancelar = false},
+        [&](TKyWaitDlg&) { QPassagem = AbrirPassagemDesconto(DM->Connection, p); });
     struct Rotulo {
         const char *campo, *texto;
         int largura;

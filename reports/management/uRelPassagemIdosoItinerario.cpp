@@ -1,4 +1,5 @@
 #include "uLigarCodigo.h"
+#include "uCargaDemonstrativo.h"
 #include "uRelPassagemIdosoItinerario.h"
 
 #include "DataModule.h"
@@ -9,7 +10,6 @@
 #include "KyFormUtils.h"
 #include "KyMessages.h"
 #include "KyStdCtrls.h"
-#include "KyWaitDlg.h"
 #include "KywwDBNavigator.h"
 #include "ParametrosGestao.h"
 #include "uLayoutPagina.h"
@@ -88,11 +88,8 @@ void TFRelPassagemIdosoItinerario::Carregar()
 {
     const TParametrosIdosoItinerario p = Parametros();
     int n = 0;
-    {
-        TKyWaitDlg espera;
-        espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
-        n = CarregarPassagemIdosoItinerario(DM->Connection, p, *cdsDados);
-    }
+    AguardarDemonstrativo({.Cancelar = false},
+                          [&](TKyWaitDlg&) { n = CarregarPassagemIdosoItinerario(DM->Connection, p, *cdsDados); });
     if (n == 0)
         InfoMsg(QStringLiteral("Nenhuma passagem encontrada!"));
 }

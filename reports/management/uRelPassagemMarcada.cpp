@@ -24,6 +24,7 @@
 #include "ParametrosGestao.h"
 #include "TotalPassagemMarcada.h"
 #include "uBusca.h"
+#include "uCargaDemonstrativo.h"
 #include "uDetalhePassagem.h"
 #include "uLayoutPagina.h"
 #include "uLigarCodigo.h"
@@ -452,18 +453,14 @@ int TFRelPassagemMarcada::carregarBeneficio(int Beneficio, TPaginaResultado& Pag
     const bool dados = DM->ActionList.Permitido("actPermitirVisualizarDadosPessoaisLGPD");
     TTotaisBeneficio t;
     int n = 0;
-    {
-        TKyWaitDlg espera;
-        espera.setShowCancel(true);
-        espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
-        Pagina.Grade->setDataSource(nullptr);
-        const auto ligar = qScopeGuard([&Pagina] { Pagina.Grade->setDataSource(Pagina.Fonte); });
+    AguardarDemonstrativo({}, [&](TKyWaitDlg& espera) {
+        const TDBGridsOff solta({{Pagina.Grade, Pagina.Fonte}});
         n = CarregarBeneficios(DM->Connection, p, static_cast<TBeneficio>(Beneficio), dados, *Pagina.Dados, t,
                                [&espera] {
                                    espera.Update(false);
                                    return !espera.Canceled();
                                });
-    }
+    });
     // A cancelled load keeps the page the user was on.
     if (n < 0)
         throw EAbort();
@@ -538,17 +535,17 @@ void TFRelPassagemMarcada::CarregarEstudanteParcial()
 void TFRelPassagemMarcada::CarregarTaxaEmbarque()
 {
     const TParametrosPassagemMarcada p = Parametros();
-    TKyWaitDlg espera;
-    espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
-    MostrarValor(edtTotalTaxaEmb, ::CarregarTaxaEmbarque(DM->Connection, p, *cdsTaxaEmb));
+    AguardarDemonstrativo({.Cancelar = false}, [&](TKyWaitDlg&) {
+        MostrarValor(edtTotalTaxaEmb, ::CarregarTaxaEmbarque(DM->Connection, p, *cdsTaxaEmb));
+    });
 }
 
 void TFRelPassagemMarcada::CarregarPedagio()
 {
     const TParametrosPassagemMarcada p = Parametros();
-    TKyWaitDlg espera;
-    espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
-    MostrarValor(edtPedagioTotal, ::CarregarPedagio(DM->Connection, p, *cdsPedagio));
+    AguardarDemonstrativo({.Cancelar = false}, [&](TKyWaitDlg&) {
+        MostrarValor(edtPedagioTotal, ::CarregarPedagio(DM->Connection, p, *cdsPedagio));
+    });
 }
 
 void TFRelPassagemMarcada::navImprimirTaxaEmbClick()
@@ -598,9 +595,8 @@ void TFRelPassagemMarcada::ImprimirRelatorio(int Relatorio, TKyClientDataSet* Da
 void TFRelPassagemMarcada::CarregarTotalizacao()
 {
     const TParametrosPassagemMarcada p = Parametros();
-    TKyWaitDlg espera;
-    espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
-    TotalizarPassagemMarcada(DM->Connection, p, *cdsTotal);
+    AguardarDemonstrativo({.Cancelar = false},
+                          [&](TKyWaitDlg&) { TotalizarPassagemMarcada(DM->Connection, p, *cdsTotal); });
     grdTotal->setFocus();
 }
 
@@ -612,16 +608,16 @@ void TFRelPassagemMarcada::navTotalizacaoImprimirClick()
 void TFRelPassagemMarcada::CarregarPassagens()
 {
     const TParametrosPassagemMarcada p = Parametros();
-    TKyWaitDlg espera;
-    espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
     grdPassagem->setDataSource(nullptr);
-    CarregarPassagensMarcadas(DM->ConnectionLeitura, p, *cdsPassagem);
-    espera.Show(QStringLiteral("Aguarde enquanto o sistema processa os dados..."));
-    if (cdsPassagem->IsEmpty())
-        return;
-    grdPassagem->setDataSource(dtsPassagem);
-    grdPassagemRodape->Recalculate();
-    cdsPassagem->First();
+    AguardarDemonstrativo({.Cancelar = false}, [&](TKyWaitDlg& espera) {
+        CarregarPassagensMarcadas(DM->ConnectionLeitura, p, *cdsPassagem);
+        espera.Show(QStringLiteral("Aguarde enquanto o sistema processa os dados..."));
+        if (cdsPassagem->IsEmpty())
+            return;
+        grdPassagem->setDataSource(dtsPassagem);
+        grdPassagemRodape->Recalculate();
+        cdsPassagem->First();
+    });
 }
 
 void TFRelPassagemMarcada::navPassagemDetalhesClick()

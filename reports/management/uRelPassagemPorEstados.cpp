@@ -1,4 +1,5 @@
 #include "uLigarCodigo.h"
+#include "uCargaDemonstrativo.h"
 #include "uRelPassagemPorEstados.h"
 
 #include "DataModule.h"
@@ -9,7 +10,6 @@
 #include "KyMessages.h"
 #include "KyQuery.h"
 #include "KyStdCtrls.h"
-#include "KyWaitDlg.h"
 #include "KyZQuery.h"
 #include "KywwDBNavigator.h"
 #include "ParametrosGestao.h"
@@ -158,10 +158,9 @@ void TFRelPassagemPorEstados::AssistenteActivePageChanging(WizardPage*& ToPage)
 void TFRelPassagemPorEstados::CarregarResultado()
 {
     const TParametrosPorEstados p = Parametros();
-    TKyWaitDlg espera;
-    espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
     dtsPassagem->setDataSet(nullptr);
-    QPassagem = AbrirPassagemPorEstados(DM->Connection, p);
+    AguardarDemonstrativo({.Cancelar = false},
+                          [&](TKyWaitDlg&) { QPassagem = AbrirPassagemPorEstados(DM->Connection, p); });
     for (const char* c : {"Periodo", "Quebra", "Linha_Descricao", "HorarioInicial", "UfDesembarque_Nome"})
         QPassagem->FieldByName(c).setVisible(false);
     const auto rotulo = [this](const char* c, const char* texto, int largura) {

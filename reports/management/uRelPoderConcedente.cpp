@@ -20,6 +20,7 @@
 #include "PoderConcedente.h"
 #include "XlsWriter.h"
 #include "uAbridores.h"
+#include "uCargaDemonstrativo.h"
 #include "uLayoutPagina.h"
 #include "uLigarCodigo.h"
 
@@ -119,17 +120,16 @@ void TFRelPoderConcedente::AssistenteActivePageChanging(WizardPage*& ToPage)
                                        .Empresa_Codigo = edtEmpresa_Codigo->Text().trimmed(),
                                        .EmbarqueDesembarque = rdgPass->ItemIndex() == 1,
                                        .OrdemVolta = cbxSentido->Text() == QLatin1String("Volta")};
-    TKyWaitDlg espera;
-    espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
     dtsMestre->setDataSet(nullptr);
-    if (analitico) {
-        QMestre.reset();
-        GerarPoderConcedenteAnalitico(*cdsMestre, DM->Connection, p);
-        dtsMestre->setDataSet(cdsMestre);
-    } else {
-        QMestre = AbrirPoderConcedenteSintetico(DM->Connection, p);
-        dtsMestre->setDataSet(QMestre.get());
-    }
+    AguardarDemonstrativo({.Cancelar = false}, [&](TKyWaitDlg&) {
+        if (analitico) {
+            QMestre.reset();
+            GerarPoderConcedenteAnalitico(*cdsMestre, DM->Connection, p);
+        } else {
+            QMestre = AbrirPoderConcedenteSintetico(DM->Connection, p);
+        }
+    });
+    dtsMestre->setDataSet(analitico ? static_cast<DataSet*>(cdsMestre) : QMestre.get());
 }
 
 void TFRelPoderConcedente::btnExportarClick()

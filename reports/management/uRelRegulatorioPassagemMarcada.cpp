@@ -20,6 +20,7 @@
 #include "ListaPassagemMarcada.h"
 #include "ParametrosGestao.h"
 #include "uBusca.h"
+#include "uCargaDemonstrativo.h"
 #include "uDetalhePassagem.h"
 #include "uLayoutPagina.h"
 #include "uParametro.h"
@@ -249,16 +250,16 @@ void TFRelRegulatorioPassagemMarcada::AssistenteActivePageChanging(WizardPage*& 
 void TFRelRegulatorioPassagemMarcada::CarregarPassagens()
 {
     const TParametrosPassagemMarcada p = Parametros();
-    TKyWaitDlg espera;
-    espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
     grdPassagem->setDataSource(nullptr);
-    CarregarPassagensMarcadas(DM->ConnectionLeitura, p, *cdsPassagem);
-    espera.Show(QStringLiteral("Aguarde enquanto o sistema processa os dados..."));
-    if (cdsPassagem->IsEmpty())
-        return;
-    grdPassagem->setDataSource(dtsPassagem);
-    grdPassagemRodape->Recalculate();
-    cdsPassagem->First();
+    AguardarDemonstrativo({.Cancelar = false}, [&](TKyWaitDlg& espera) {
+        CarregarPassagensMarcadas(DM->ConnectionLeitura, p, *cdsPassagem);
+        espera.Show(QStringLiteral("Aguarde enquanto o sistema processa os dados..."));
+        if (cdsPassagem->IsEmpty())
+            return;
+        grdPassagem->setDataSource(dtsPassagem);
+        grdPassagemRodape->Recalculate();
+        cdsPassagem->First();
+    });
 }
 
 void TFRelRegulatorioPassagemMarcada::navPassagemBPeClick()
