@@ -8,9 +8,9 @@
 #include "KyMessageBox.h"
 #include "KyMessages.h"
 #include "KyStdCtrls.h"
-#include "KyWaitDlg.h"
 #include "KywwDBNavigator.h"
 #include "ParametrosGestao.h"
+#include "uCargaDemonstrativo.h"
 #include "uLayoutPagina.h"
 #include "uLigarCodigo.h"
 
@@ -97,10 +97,11 @@ void TFConsHorarioListaDlg::AssistenteActivePageChanging(WizardPage*& ToPage)
     edtHorario->Validate();
     ExigirCadastrado(edtLinha_Codigo, edtLinha_Descricao, QStringLiteral("Linha não cadastrada ou indisponível: %s"));
     lblViagemQtd->setText(QString());
-    TKyWaitDlg espera;
-    espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
-    const int n = CarregarHorariosDlg(*cdsHorario, DM->ConnectionLeitura, edtLinha_Codigo->Text(), Hora(edtHorario),
-                                      cbxSentido->Text());
+    int n = 0;
+    AguardarDemonstrativo({.Cancelar = false}, [&](TKyWaitDlg&) {
+        n = CarregarHorariosDlg(*cdsHorario, DM->ConnectionLeitura, edtLinha_Codigo->Text(), Hora(edtHorario),
+                                cbxSentido->Text());
+    });
     lblViagemQtd->setText(QString::number(n) + QStringLiteral(" horário(s)"));
 }
 

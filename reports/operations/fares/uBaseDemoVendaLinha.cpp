@@ -5,9 +5,9 @@
 #include "KyJvWizard.h"
 #include "KyMessages.h"
 #include "KyStdCtrls.h"
-#include "KyWaitDlg.h"
 #include "KywwDBDateTimePicker.h"
 #include "uAreaTrabalho.h"
+#include "uCargaDemonstrativo.h"
 #include "uLayoutPagina.h"
 #include "uLigarCodigo.h"
 #include "uPaginaGrupoLinha.h"
@@ -121,10 +121,10 @@ void TFBaseDemoVendaLinha::AssistenteActivePageChanging(WizardPage*& ToPage)
 void TFBaseDemoVendaLinha::EmEspera(std::initializer_list<TKyClientDataSet*> Listas,
                                     const std::function<void()>& Construir)
 {
-    TKyWaitDlg espera;
-    espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
-    std::list<DisabledControls> quietas;
-    for (TKyClientDataSet* l : Listas)
-        quietas.emplace_back(*l);
-    Construir();
+    AguardarDemonstrativo({.Cancelar = false}, [&](TKyWaitDlg&) {
+        std::list<DisabledControls> quietas;
+        for (TKyClientDataSet* l : Listas)
+            quietas.emplace_back(*l);
+        Construir();
+    });
 }

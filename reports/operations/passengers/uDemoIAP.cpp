@@ -9,8 +9,8 @@
 #include "Formats.h"
 #include "KyNumberFormats.h"
 #include "KyStdCtrls.h"
-#include "KyWaitDlg.h"
 #include "OsFile.h"
+#include "uCargaDemonstrativo.h"
 #include "uLayoutPagina.h"
 #include "XlsWriter.h"
 
@@ -152,11 +152,7 @@ void TFDemoIAP::CalcularIAP()
     p.Bloqueada = chkViagemBloqueada->isChecked();
     p.Cancelada = chkViagemCancelada->isChecked();
     p.Concluida = chkViagemConcluida->isChecked();
-    {
-        TKyWaitDlg espera;
-        espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
-        FMapa = ::CalcularIAP(DM->ConnectionLeitura, p);
-    }
+    AguardarDemonstrativo({.Cancelar = false}, [&](TKyWaitDlg&) { FMapa = ::CalcularIAP(DM->ConnectionLeitura, p); });
     // One text field per stop, named by its code; a bar shows its passengers in its first column.
     auto grade = std::make_unique<TKyClientDataSet>(this);
     for (const TParadaMapaIAP& s : FMapa.Paradas)

@@ -1,6 +1,7 @@
 #include "uDemoPasHorario.h"
 
 #include "uAreaTrabalho.h"
+#include "uCargaDemonstrativo.h"
 #include "uDemoIAP.h"
 #include "uDemoPasTrecho.h"
 
@@ -284,9 +285,10 @@ void TFDemoPasHorario::CarregarReceitaTransportada()
     const TParametrosDemoPasHorario p = Parametros();
     dtsReceitaTransportada->setDataSet(nullptr);
     auto religar = qScopeGuard([this] { dtsReceitaTransportada->setDataSet(cdsReceitaTransportada); });
-    TKyWaitDlg espera;
-    espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados das receitas transportadas..."));
-    ::CarregarReceitaTransportada(DM->ConnectionLeitura, p, *cdsReceitaTransportada);
+    AguardarDemonstrativo(
+        {.Texto = QStringLiteral("Aguarde enquanto o sistema busca os dados das receitas transportadas..."),
+         .Cancelar = false},
+        [&](TKyWaitDlg&) { ::CarregarReceitaTransportada(DM->ConnectionLeitura, p, *cdsReceitaTransportada); });
 }
 
 TParametrosDemoPasHorario TFDemoPasHorario::Parametros() const
@@ -337,13 +339,11 @@ void TFDemoPasHorario::ProcessarDemonstrativo()
 
 void TFDemoPasHorario::CalcularDemonstrativo()
 {
-    {
-        TKyWaitDlg espera;
-        espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
+    AguardarDemonstrativo({.Cancelar = false}, [&](TKyWaitDlg& espera) {
         FEspera = &espera;
         auto sem = qScopeGuard([this] { FEspera = nullptr; });
         ProcessarDemonstrativo();
-    }
+    });
     HabilitarControles();
     InfoMsg(FInformacao);
 }
@@ -357,9 +357,7 @@ void TFDemoPasHorario::Imprimir()
     const TParametrosDemoPasHorario p = Parametros();
     const TDateTime agora = DM->Seccionamento_DataHora();
     TextJob job;
-    {
-        TKyWaitDlg espera;
-        espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
+    AguardarDemonstrativo({.Cancelar = false}, [&](TKyWaitDlg&) {
         const DisabledControls quieto(*cdsHorario);
         MontarImpressaoDemoPasHorario(
             job, *cdsHorario,
@@ -369,7 +367,7 @@ void TFDemoPasHorario::Imprimir()
              .Linha_Descricao = edtLinha_Descricao->Text(),
              .NomeEmpresaSistema = GetParametro().AsString(QStringLiteral("NomeEmpresaSistema")),
              .Agora = (agora.isZero() ? TDateTime::now() : agora).toQDateTime()});
-    }
+    });
     TextPreviewOptions opcoes;
     opcoes.caption = QStringLiteral("Visualização do relatório");
     opcoes.setupCaption = QStringLiteral("Configurar impressora");

@@ -7,9 +7,9 @@
 #include "KyGridExport.h"
 #include "KyMessages.h"
 #include "KyStdCtrls.h"
-#include "KyWaitDlg.h"
 #include "KywwDBNavigator.h"
 #include "MenuGradeDemonstrativo.h"
+#include "uCargaDemonstrativo.h"
 #include "uLayoutPagina.h"
 
 #include <QDate>
@@ -95,11 +95,11 @@ QString TFRelGerot::NomeArquivo() const
 void TFRelGerot::CarregarDados()
 {
     // A cancelled load leaves the former result on the screen.
-    TKyWaitDlg espera;
-    espera.setShowCancel(true);
-    espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
-    auto rel =
-        AbrirRelGerot(DM->Connection, cbxAno->Value(), cbxMesInicial->ItemIndex() + 1, cbxMesFinal->ItemIndex() + 1);
+    std::unique_ptr<TKyZReadOnlyQuery> rel;
+    AguardarDemonstrativo({}, [&](TKyWaitDlg&) {
+        rel = AbrirRelGerot(DM->Connection, cbxAno->Value(), cbxMesInicial->ItemIndex() + 1,
+                            cbxMesFinal->ItemIndex() + 1);
+    });
     dtsRel->setDataSet(nullptr);
     QRel = std::move(rel);
     dtsRel->setDataSet(QRel.get());

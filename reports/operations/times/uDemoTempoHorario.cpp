@@ -10,9 +10,9 @@
 #include "KyMessages.h"
 #include "KyQuery.h"
 #include "KyStdCtrls.h"
-#include "KyWaitDlg.h"
 #include "KywwDBNavigator.h"
 #include "uAreaTrabalho.h"
+#include "uCargaDemonstrativo.h"
 #include "uConsCarroTransito.h"
 #include "uConsultaDlg.h"
 #include "uLayoutPagina.h"
@@ -161,14 +161,9 @@ void TFDemoTempoHorario::navViagemTemposClick()
 {
     if (!cdsViagem->Active() || cdsViagem->IsEmpty() || cdsViagem->FieldByName("Viagem_Id").IsNull())
         return;
-    TKyWaitDlg espera;
-    espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
     SqlBinds binds;
     const QString sql = MontarSQLTrechos(Parametros(), cdsViagem->FieldByName("Viagem_Id").AsInteger(), binds);
-    auto q = KyOpenQuery(DM->ConnectionLeitura, sql, binds);
-    espera.Close();
-    if (q->IsEmpty())
-        RaiseInfo(QStringLiteral("Nenhum registro encontrado."));
+    auto q = AbrirDemonstrativo(DM->ConnectionLeitura, sql, binds, {.Cancelar = false, .ExigirRegistros = true});
     for (const char* f :
          {"Linha_Id", "Linha_Codigo", "Linha_Tipo", "Viagem_Descricao", "Viagem_Situacao", "Horario_Sentido",
           "Viagem_Id", "Viagem_DataSaida", "Viagem_HoraSaida", "Viagem_Tipo", "Horario_Id", "P_H_Percurso",

@@ -11,9 +11,9 @@
 #include "KyMessages.h"
 #include "KyQuery.h"
 #include "KyStdCtrls.h"
-#include "KyWaitDlg.h"
 #include "KywwDBNavigator.h"
 #include "ParametrosGestao.h"
+#include "uCargaDemonstrativo.h"
 #include "uEvento.h"
 #include "uLayoutPagina.h"
 #include "uLigarCodigo.h"
@@ -261,13 +261,9 @@ TFConsDemoTempoHorarioMotorista::~TFConsDemoTempoHorarioMotorista() = default;
 
 void TFConsDemoTempoHorarioMotorista::CarregarDetalhes(int Viagem_Id, const QString& Motorista_Codigo)
 {
-    TKyWaitDlg espera;
-    espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
-    auto q = KyOpenQuery(DM->ConnectionLeitura, SqlDetalhesViagemMotorista(),
-                         {{"Viagem_Id", Viagem_Id}, {"Motorista_Codigo", Motorista_Codigo}});
-    cdsDados->LoadFromDataSet(*q);
-    q.reset();
-    espera.Close();
+    cdsDados->LoadFromDataSet(*AbrirDemonstrativo(DM->ConnectionLeitura, SqlDetalhesViagemMotorista(),
+                                                  {{"Viagem_Id", Viagem_Id}, {"Motorista_Codigo", Motorista_Codigo}},
+                                                  {.Cancelar = false}));
     const QString dataHora = QStringLiteral("dd/mm/yyyy hh:nn");
     for (int i = 0; i < cdsDados->FieldCount(); ++i)
         cdsDados->FieldAt(i).setVisible(false);

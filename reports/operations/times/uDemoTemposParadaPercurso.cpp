@@ -13,11 +13,11 @@
 #include "KyProgressDlg.h"
 #include "KyQuery.h"
 #include "KyStdCtrls.h"
-#include "KyWaitDlg.h"
 #include "KywwDBNavigator.h"
 #include "ListasSelecao.h"
 #include "ParametrosGestao.h"
 #include "uCadViagem.h"
+#include "uCargaDemonstrativo.h"
 #include "uConsCarroTransito.h"
 #include "uConsultaDlg.h"
 #include "uLayoutPagina.h"
@@ -344,14 +344,12 @@ void TFDemoTemposParadaPercursoViagem::CarregarViagens()
     lblViagemQtd->setText(QString());
     ValidarParametros();
     FAgora = KyScalar(DM->ConnectionLeitura, QStringLiteral("SELECT NOW()")).toDateTime();
-    TKyWaitDlg espera;
-    espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
     int n = 0;
-    {
+    AguardarDemonstrativo({.Cancelar = false}, [&](TKyWaitDlg&) {
         const TDBGridsOff desligada({{grdViagem, dtsViagem}});
         n = CarregarViagensTemposParadaPercurso(*cdsViagem, DM->ConnectionLeitura, Parametros(),
                                                 edtLinha_Codigo->Text().trimmed());
-    }
+    });
     lblViagemQtd->setText(QString::number(n) + QStringLiteral(" viagen(s)"));
     HabilitarBotoes();
 }

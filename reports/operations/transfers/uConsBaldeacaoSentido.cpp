@@ -10,9 +10,9 @@
 #include "KyMessages.h"
 #include "KyQuery.h"
 #include "KyStdCtrls.h"
-#include "KyWaitDlg.h"
 #include "KywwDBNavigator.h"
 #include "uBusca.h"
+#include "uCargaDemonstrativo.h"
 #include "uLayoutPagina.h"
 #include "uRSClientZeos.h"
 
@@ -163,10 +163,9 @@ TParametrosBaldeacaoSentido TFConsBaldeacaoSentido::Parametros() const
 
 void TFConsBaldeacaoSentido::CarregarDados()
 {
-    TKyWaitDlg espera;
-    espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
     dtsBaldeacao->setDataSet(nullptr);
-    QBaldeacao = AbrirBaldeacaoSentido(DM->Connection, Parametros());
+    AguardarDemonstrativo({.Cancelar = false},
+                          [&](TKyWaitDlg&) { QBaldeacao = AbrirBaldeacaoSentido(DM->Connection, Parametros()); });
     for (const TColunaSentido& c : Colunas) {
         Field* f = QBaldeacao->FindField(QLatin1String(c.Campo));
         if (!f)

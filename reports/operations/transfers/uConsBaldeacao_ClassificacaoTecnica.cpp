@@ -11,10 +11,10 @@
 #include "KyQuery.h"
 #include "KyStdCtrls.h"
 #include "KyTextoRegistros.h"
-#include "KyWaitDlg.h"
 #include "KywwDBNavigator.h"
 #include "uBaldeacaoItemClassificacaoDlg.h"
 #include "uBusca.h"
+#include "uCargaDemonstrativo.h"
 #include "uLayoutPagina.h"
 #include "uLocalizarViagemDlg.h"
 
@@ -157,9 +157,10 @@ TParametrosPendenciaClassificacao TFConsBaldeacao_ClassificacaoTecnica::Parametr
 
 void TFConsBaldeacao_ClassificacaoTecnica::CarregarDados()
 {
-    TKyWaitDlg espera;
-    espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
-    const int n = CarregarPendenciasClassificacao(*cdsDados, DM->ConnectionLeitura, FUltimos);
+    int n = 0;
+    AguardarDemonstrativo({.Cancelar = false}, [&](TKyWaitDlg&) {
+        n = CarregarPendenciasClassificacao(*cdsDados, DM->ConnectionLeitura, FUltimos);
+    });
     pnlTotaRegistros->setText(TextoRegistrosEncontrados(n));
 }
 

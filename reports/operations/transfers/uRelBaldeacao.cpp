@@ -12,10 +12,10 @@
 #include "KyQuery.h"
 #include "KyRadioDlg.h"
 #include "KyStdCtrls.h"
-#include "KyWaitDlg.h"
 #include "KywwDBNavigator.h"
 #include "TextPrint.h"
 #include "uBusca.h"
+#include "uCargaDemonstrativo.h"
 #include "uLayoutPagina.h"
 #include "uLocalizarViagemDlg.h"
 #include "uPaginaAgencias.h"
@@ -236,19 +236,19 @@ void TFormRelBaldeacao::CarregarHorarios()
                        static_cast<TKyEdit*>(edtHorario)})
         e->Validate();
     FUltimos = Parametros();
-    TKyWaitDlg espera;
-    espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
     dtsHorario->setDataSet(nullptr);
     dtsViagens->setDataSet(nullptr);
     dtsBaldeacao->setDataSet(nullptr);
     QBaldeacao.reset();
     QViagens.reset();
-    QHorario = AbrirHorariosBaldeacao(DM->Connection, FUltimos);
-    Exibir(*QHorario, ColunasHorario);
-    QHorario->AfterScroll = [this](DataSet&) { CarregarViagensHorario(); };
-    dtsHorario->setDataSet(QHorario.get());
-    QHorario->First();
-    CarregarViagensHorario();
+    AguardarDemonstrativo({.Cancelar = false}, [&](TKyWaitDlg&) {
+        QHorario = AbrirHorariosBaldeacao(DM->Connection, FUltimos);
+        Exibir(*QHorario, ColunasHorario);
+        QHorario->AfterScroll = [this](DataSet&) { CarregarViagensHorario(); };
+        dtsHorario->setDataSet(QHorario.get());
+        QHorario->First();
+        CarregarViagensHorario();
+    });
 }
 
 void TFormRelBaldeacao::CarregarViagensHorario()

@@ -15,9 +15,9 @@
 #include "KyMessages.h"
 #include "KyQuery.h"
 #include "KyStdCtrls.h"
-#include "KyWaitDlg.h"
 #include "KywwDBNavigator.h"
 #include "uBusca.h"
+#include "uCargaDemonstrativo.h"
 #include "uLayoutPagina.h"
 #include "uPaginaAgencias.h"
 #include "uRSClientZeos.h"
@@ -211,11 +211,11 @@ void TFRelBaldeacaoAnual::CarregarDados()
          {static_cast<TKyEdit*>(edtMotivo), static_cast<TKyEdit*>(edtUF), static_cast<TKyEdit*>(edtVeiculo_Codigo)})
         e->Validate();
     const TParametrosBaldeacaoAnual p = Parametros();
-    TKyWaitDlg espera;
-    espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
     FAnalitico = p.Analitico;
-    CarregarBaldeacaoAnual(*cdsDados, DM->Connection, p);
-    TitulosGrade();
+    AguardarDemonstrativo({.Cancelar = false}, [&](TKyWaitDlg&) {
+        CarregarBaldeacaoAnual(*cdsDados, DM->Connection, p);
+        TitulosGrade();
+    });
 }
 
 void TFRelBaldeacaoAnual::Exportar(const QString& Arquivo, bool Html)

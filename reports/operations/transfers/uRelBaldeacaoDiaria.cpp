@@ -10,10 +10,10 @@
 #include "KyExtCtrls.h"
 #include "KyMessages.h"
 #include "KyStdCtrls.h"
-#include "KyWaitDlg.h"
 #include "KywwDBNavigator.h"
 #include "TextPrint.h"
 #include "uBusca.h"
+#include "uCargaDemonstrativo.h"
 #include "uLayoutPagina.h"
 #include "uPaginaGrupoLinha.h"
 #include "uPaginaAgencias.h"
@@ -122,9 +122,7 @@ void TformRelBaldeacaoDiaria::CarregarDados()
     for (TKyEdit* e : {static_cast<TKyEdit*>(edtMotivo), static_cast<TKyEdit*>(edtUF)})
         e->Validate();
     const TParametrosBaldeacaoDiaria p = Parametros();
-    TKyWaitDlg espera;
-    espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
-    CarregarBaldeacaoDiaria(*cds, DM->Connection, p);
+    AguardarDemonstrativo({.Cancelar = false}, [&](TKyWaitDlg&) { CarregarBaldeacaoDiaria(*cds, DM->Connection, p); });
 }
 
 void TformRelBaldeacaoDiaria::MontarImpressao(TextJob& Job, const QDateTime& Agora)

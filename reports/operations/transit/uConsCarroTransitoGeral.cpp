@@ -14,13 +14,13 @@
 #include "KyQuery.h"
 #include "KySessionInfo.h"
 #include "KyStdCtrls.h"
-#include "KyWaitDlg.h"
 #include "KywwDBNavigator.h"
 #include "ListasSelecao.h"
 #include "ParametrosGestao.h"
 #include "TextPrint.h"
 #include "uBusca.h"
 #include "uCadViagem.h"
+#include "uCargaDemonstrativo.h"
 #include "uConsCarroTransito.h"
 #include "uControlesRotulados.h"
 #include "uDigitacaoCarroTransito.h"
@@ -320,9 +320,9 @@ TParametrosCarroTransitoGeral TFConsCarroTransitoGeral::Parametros()
 
 void TFConsCarroTransitoGeral::CarregarViagens()
 {
-    TKyWaitDlg espera;
-    espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
-    FLinhas = CarregarCarroTransitoGeral(DM->ConnectionLeitura, Parametros());
+    AguardarDemonstrativo({.Cancelar = false}, [&](TKyWaitDlg&) {
+        FLinhas = CarregarCarroTransitoGeral(DM->ConnectionLeitura, Parametros());
+    });
     std::vector<std::vector<Variant>> registros;
     registros.reserve(FLinhas.size());
     const auto horas = [](int m) { return Variant(MinutesToText(m)); };
@@ -401,8 +401,6 @@ void TFConsCarroTransitoGeral::ImprimirRelatorio(bool ComDigitacoes)
 {
     if (FLinhas.empty())
         return;
-    TKyWaitDlg espera;
-    espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
     const TDateTime agora = DM->Seccionamento_DataHora();
     TCabecalhoTransito c;
     c.Empresa = GetParametro().AsString(QStringLiteral("NomeEmpresaSistema"));
@@ -411,8 +409,9 @@ void TFConsCarroTransitoGeral::ImprimirRelatorio(bool ComDigitacoes)
     c.DataFinal = DateToText(edtDataSaidaFinal->AsDate());
     c.Atraso = edtAtraso->Text().trimmed();
     TextJob job;
-    ImprimirCarroTransitoGeral(job, FLinhas, c, ComDigitacoes, DM->ConnectionLeitura);
-    espera.Close();
+    AguardarDemonstrativo({.Cancelar = false}, [&](TKyWaitDlg&) {
+        ImprimirCarroTransitoGeral(job, FLinhas, c, ComDigitacoes, DM->ConnectionLeitura);
+    });
     TextPreviewOptions opcoes;
     opcoes.caption = QStringLiteral("Visualização do relatório");
     opcoes.setupCaption = QStringLiteral("Configurar impressora");

@@ -9,9 +9,9 @@
 #include "KyQuery.h"
 #include "KySessionInfo.h"
 #include "KyStdCtrls.h"
-#include "KyWaitDlg.h"
 #include "PendenciasCarroTransito.h"
 #include "uBusca.h"
+#include "uCargaDemonstrativo.h"
 #include "uConsCarroTransito.h"
 #include "uConsultaDlg.h"
 #include "uDigitacaoCarroTransito.h"
@@ -131,16 +131,16 @@ void TFConsCarroTransitoPendente::edtAgencia_DescricaoButtonClick()
 
 void TFConsCarroTransitoPendente::CarregarAgencia(int Seccionamento_Id)
 {
-    TKyWaitDlg espera;
-    espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
-    auto q =
-        KyOpenQuery(DM->ConnectionLeitura, SqlCarroTransitoPendente(true), {{"Seccionamento_Id", Seccionamento_Id}});
-    if (q->IsEmpty()) {
-        cdsDados->EmptyDataSet();
-        pnlTotaRegistros->setText(QStringLiteral("0 registros encontrados"));
-        RaiseError(QStringLiteral("Nenhum registro encontrado."));
-    }
-    PreencherPendencias(this, *q);
+    AguardarDemonstrativo({.Cancelar = false}, [&](TKyWaitDlg&) {
+        auto q = KyOpenQuery(DM->ConnectionLeitura, SqlCarroTransitoPendente(true),
+                             {{"Seccionamento_Id", Seccionamento_Id}});
+        if (q->IsEmpty()) {
+            cdsDados->EmptyDataSet();
+            pnlTotaRegistros->setText(QStringLiteral("0 registros encontrados"));
+            RaiseError(QStringLiteral("Nenhum registro encontrado."));
+        }
+        PreencherPendencias(this, *q);
+    });
 }
 
 void TFConsCarroTransitoPendente::navViagemTemposClick()

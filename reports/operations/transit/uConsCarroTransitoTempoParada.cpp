@@ -12,8 +12,8 @@
 #include "KyJvWizard.h"
 #include "KyMessages.h"
 #include "KyStdCtrls.h"
-#include "KyWaitDlg.h"
 #include "TextPrint.h"
+#include "uCargaDemonstrativo.h"
 #include "uControlesRotulados.h"
 #include "uLayoutPagina.h"
 #include "uLigarCodigo.h"
@@ -172,8 +172,6 @@ TParametrosTempoParada TFConsCarroTransitoTempoParada::Parametros()
 
 void TFConsCarroTransitoTempoParada::Carregar()
 {
-    TKyWaitDlg espera;
-    espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
     const TParametrosTempoParada p = Parametros();
     const bool porHorario = p.Opcao == 1;
     std::vector<TKyCampoMemoria> campos;
@@ -202,7 +200,9 @@ void TFConsCarroTransitoTempoParada::Carregar()
                   {"Efetividade", ftFloat, 0, "Efetividade", 10}};
     cdsViagem->Criar(campos);
     FLinhas.clear();
-    std::vector<TTempoParada> linhas = CarregarTempoParada(DM->ConnectionLeitura, p);
+    std::vector<TTempoParada> linhas;
+    AguardarDemonstrativo({.Cancelar = false},
+                          [&](TKyWaitDlg&) { linhas = CarregarTempoParada(DM->ConnectionLeitura, p); });
     std::vector<std::vector<Variant>> registros;
     for (const TTempoParada& g : linhas) {
         const Variant prev(MinutesToText(g.PrevParada)), real(MinutesToText(g.Parada)), atraso(MinutesToText(g.Atraso));
