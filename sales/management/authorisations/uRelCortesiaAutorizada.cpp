@@ -7,12 +7,12 @@
 #include "KyMessages.h"
 #include "KyQuery.h"
 #include "KyStdCtrls.h"
-#include "KyWaitDlg.h"
 #include "KyZQuery.h"
 #include "KywwDBDateTimePicker.h"
 #include "KywwDBNavigator.h"
 #include "uBusca.h"
 #include "uCadCortesiaAutorizacao.h"
+#include "uCargaDemonstrativo.h"
 #include "uLayoutPagina.h"
 #include "uLigarCodigo.h"
 #include "uRegistros.h"
@@ -91,11 +91,8 @@ void TFRelCortesiaAutorizada::CarregarDados()
     FResultado = {};
     lblTotal->setText(TextoTotalCortesias(Currency()));
     TResultadoCortesias r;
-    {
-        TKyWaitDlg espera;
-        espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
-        r = CarregarCortesiasAutorizadas(DM->Connection, Parametros());
-    }
+    AguardarDemonstrativo({.Cancelar = false},
+                          [&](TKyWaitDlg&) { r = CarregarCortesiasAutorizadas(DM->Connection, Parametros()); });
     dtsCortesia->setDataSet(r.Linhas.get());
     lblTotal->setText(TextoTotalCortesias(r.Total));
     FResultado = std::move(r);

@@ -8,12 +8,12 @@
 #include "KyGridTexts.h"
 #include "KyMessages.h"
 #include "KyStdCtrls.h"
-#include "KyWaitDlg.h"
 #include "KyZQuery.h"
 #include "KywwDBNavigator.h"
 #include "ParametrosGestao.h"
 #include "TextPrint.h"
 #include "uBusca.h"
+#include "uCargaDemonstrativo.h"
 #include "uConsDetalhePassagem.h"
 #include "uLayoutPagina.h"
 #include "uLigarCodigo.h"
@@ -127,9 +127,7 @@ TParametrosHistoricoPassagens TfrmConsHistoricoPassagens::Parametros() const
 void TfrmConsHistoricoPassagens::BuscarDados()
 {
     std::unique_ptr<TKyZReadOnlyQuery> resultado;
-    {
-        TKyWaitDlg espera;
-        espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
+    AguardarDemonstrativo({.Cancelar = false}, [&](TKyWaitDlg&) {
         for (TKyEdit* e : {static_cast<TKyEdit*>(edtAgenciaEmitente_Codigo), static_cast<TKyEdit*>(edtAgente_Codigo),
                            static_cast<TKyEdit*>(edtTipoBilhete_Codigo), cbxAnoAtual})
             e->Validate();
@@ -137,7 +135,7 @@ void TfrmConsHistoricoPassagens::BuscarDados()
             RaiseControlError(edtAgenciaEmitente_Codigo->Editor(),
                               QStringLiteral("Favor informar a agência emitente!"));
         resultado = AbrirHistoricoPassagens(DM->Connection, Parametros());
-    }
+    });
     grdResultado->setDataSource(nullptr);
     dtsQ->setDataSet(resultado.get());
     FQ = std::move(resultado);

@@ -16,6 +16,7 @@
 #include "ParametrosGestao.h"
 #include "PassagensHorario.h"
 #include "uBusca.h"
+#include "uCargaDemonstrativo.h"
 #include "uConsDetalhePassagem.h"
 #include "uLayoutPagina.h"
 #include "uLigarCodigo.h"
@@ -150,11 +151,8 @@ bool TFConsPasHorario::CarregarPassagensHorario()
     auto novo = std::make_unique<TKyClientDataSet>();
     novo->setObjectName(QStringLiteral("cdsPassagem"));
     PrepararPassagensHorario(*novo);
-    {
-        TKyWaitDlg espera;
-        espera.setShowCancel(true);
-        espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
-        bool concluida = false;
+    bool concluida = false;
+    AguardarDemonstrativo({}, [&](TKyWaitDlg& espera) {
         try {
             concluida = ::CarregarPassagensHorario(DM->Connection, p, *novo, [&espera] {
                 espera.Update(false);
@@ -163,9 +161,9 @@ bool TFConsPasHorario::CarregarPassagensHorario()
         } catch (const EAbort&) {
             // Cancelled while the server ran the query, or before the next one started.
         }
-        if (!concluida)
-            return false;
-    }
+    });
+    if (!concluida)
+        return false;
     // Attached again, the grid takes its columns from the list's fields.
     grdPassagem->setDataSource(nullptr);
     dtsPassagem->setDataSet(novo.get());

@@ -10,11 +10,11 @@
 #include "KyMessages.h"
 #include "KyQuery.h"
 #include "KyStdCtrls.h"
-#include "KyWaitDlg.h"
 #include "KyZQuery.h"
 #include "KywwDBNavigator.h"
 #include "ParametrosGestao.h"
 #include "uBusca.h"
+#include "uCargaDemonstrativo.h"
 #include "uConsDetalhePassagem.h"
 #include "uLayoutPagina.h"
 #include "uLigarCodigo.h"
@@ -260,11 +260,8 @@ void TFConsPassagem::ValidarParametros()
 void TFConsPassagem::CarregarPassagens()
 {
     std::unique_ptr<TKyZReadOnlyQuery> resultado;
-    {
-        TKyWaitDlg espera;
-        espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
-        resultado = AbrirConsPassagem(DM->ConnectionLeitura, Filtro());
-    }
+    AguardarDemonstrativo({.Cancelar = false},
+                          [&](TKyWaitDlg&) { resultado = AbrirConsPassagem(DM->ConnectionLeitura, Filtro()); });
     if (resultado->IsEmpty())
         RaiseInfo(cpt::SNenhumRegistro);
     // Attached again, the grid takes its columns from the result's fields.

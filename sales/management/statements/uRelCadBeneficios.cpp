@@ -7,11 +7,11 @@
 #include "KyMessages.h"
 #include "KyQuery.h"
 #include "KyStdCtrls.h"
-#include "KyWaitDlg.h"
 #include "KyZQuery.h"
 #include "KywwDBDateTimePicker.h"
 #include "RelCadBeneficios.h"
 #include "uBusca.h"
+#include "uCargaDemonstrativo.h"
 #include "uLayoutPagina.h"
 #include "uLigarCodigo.h"
 #include "uRegistros.h"
@@ -93,11 +93,9 @@ void TFRelCadBeneficios::CarregarDados()
     VerificarParametrosCadBeneficios(p);
     grdResultado->setDataSource(nullptr);
     std::unique_ptr<TKyZReadOnlyQuery> resultado;
-    {
-        TKyWaitDlg espera;
-        espera.Show(QStringLiteral("Aguarde enquanto o sistema processa os dados..."));
-        resultado = AbrirCadBeneficios(DM->Connection, p);
-    }
+    AguardarDemonstrativo(
+        {.Texto = QStringLiteral("Aguarde enquanto o sistema processa os dados..."), .Cancelar = false},
+        [&](TKyWaitDlg&) { resultado = AbrirCadBeneficios(DM->Connection, p); });
     if (resultado->IsEmpty()) {
         grdResultado->setDataSource(dtsResultado);
         RaiseError(QStringLiteral("Nenhum registro disponível para esta operação."));

@@ -1,4 +1,5 @@
 #include "uLigarCodigo.h"
+#include "uCargaDemonstrativo.h"
 #include "uRelDemoPasGratuitasParciais.h"
 
 #include "DataModule.h"
@@ -11,7 +12,6 @@
 #include "KyMessages.h"
 #include "KyQuery.h"
 #include "KyStdCtrls.h"
-#include "KyWaitDlg.h"
 #include "KyZQuery.h"
 #include "KywwDBDateTimePicker.h"
 #include "KywwDBNavigator.h"
@@ -319,11 +319,8 @@ void TFRelDemoPasGratuitasParciais::Carregar()
     for (TKyEdit* e : {edtQuantidade, edtTotalPaga, edtTotalReal})
         e->setText(QString());
     TResultadoGratuitasParciais r;
-    {
-        TKyWaitDlg espera;
-        espera.Show(QString::fromUtf8(relDemoPasGratuitasParciais::SAguarde));
-        r = CarregarGratuitasParciais(DM->Connection, p);
-    }
+    AguardarDemonstrativo({.Texto = QString::fromUtf8(relDemoPasGratuitasParciais::SAguarde), .Cancelar = false},
+                          [&](TKyWaitDlg&) { r = CarregarGratuitasParciais(DM->Connection, p); });
     dtsResultado->setDataSet(r.Passagens.get());
     edtQuantidade->setText(QString::number(r.Quantidade));
     edtTotalPaga->setText(FormatCurr(QStringLiteral("#,##0.00"), r.TotalPaga));

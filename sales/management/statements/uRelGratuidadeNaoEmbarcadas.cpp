@@ -6,10 +6,10 @@
 #include "KyDBGrid.h"
 #include "KyGridTexts.h"
 #include "KyStdCtrls.h"
-#include "KyWaitDlg.h"
 #include "KywwDBDateTimePicker.h"
 #include "KywwDBNavigator.h"
 #include "uBusca.h"
+#include "uCargaDemonstrativo.h"
 #include "uConsDetalhePassagem.h"
 #include "uLayoutPagina.h"
 #include "uLigarCodigo.h"
@@ -108,11 +108,8 @@ void TFRelGratuidadeNaoEmbarcadas::Carregar()
     edtAgencia_Codigo->Validate();
     const TParametrosGratuidades p = Parametros();
     TResultadoGratuidades r;
-    {
-        TKyWaitDlg espera;
-        espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
-        r = CarregarGratuidadesNaoEmbarcadas(DM->ConnectionLeitura, p);
-    }
+    AguardarDemonstrativo({.Cancelar = false},
+                          [&](TKyWaitDlg&) { r = CarregarGratuidadesNaoEmbarcadas(DM->ConnectionLeitura, p); });
     dtsPassagem->setDataSet(r.Passagens.get());
     dtsTotais->setDataSet(r.Totais.get());
     FResultado = std::move(r);

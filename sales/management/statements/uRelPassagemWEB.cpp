@@ -14,11 +14,11 @@
 #include "KyMessages.h"
 #include "KyQuery.h"
 #include "KyStdCtrls.h"
-#include "KyWaitDlg.h"
 #include "KywwDBNavigator.h"
 #include "ListaAgencias.h"
 #include "ParametrosGestao.h"
 #include "uBusca.h"
+#include "uCargaDemonstrativo.h"
 #include "uDetalhePassagem.h"
 #include "uEvento.h"
 #include "uLayoutPagina.h"
@@ -277,15 +277,17 @@ void TFRelPassagemWEB::AssistenteActivePageChanging(WizardPage*& ToPage)
 
 void TFRelPassagemWEB::CarregarPassagens()
 {
-    TKyWaitDlg espera;
-    espera.Show(QStringLiteral("Aguarde enquanto o sistema processa os dados..."));
-    {
-        const TDBGridsOff desligada({{grdPassagem, dtsPassagem}});
-        // The web sales' own agency is a setting of the operator's.
-        const QString web = GetParametro().AsString(QString::fromLatin1(ParametroAgenciaWEB)).trimmed();
-        CarregarPassagensWEB(DM->ConnectionLeitura, Parametros(), web, *cdsPassagem);
-    }
-    grdPassagemRodape->Recalculate();
+    AguardarDemonstrativo(
+        {.Texto = QStringLiteral("Aguarde enquanto o sistema processa os dados..."), .Cancelar = false},
+        [&](TKyWaitDlg&) {
+            {
+                const TDBGridsOff desligada({{grdPassagem, dtsPassagem}});
+                // The web sales' own agency is a setting of the operator's.
+                const QString web = GetParametro().AsString(QString::fromLatin1(ParametroAgenciaWEB)).trimmed();
+                CarregarPassagensWEB(DM->ConnectionLeitura, Parametros(), web, *cdsPassagem);
+            }
+            grdPassagemRodape->Recalculate();
+        });
 }
 
 void TFRelPassagemWEB::navPassagemDetalhesClick()

@@ -9,10 +9,10 @@
 #include "KyMessages.h"
 #include "KyQuery.h"
 #include "KyStdCtrls.h"
-#include "KyWaitDlg.h"
 #include "KywwDBNavigator.h"
 #include "ParametrosGestao.h"
 #include "uBusca.h"
+#include "uCargaDemonstrativo.h"
 #include "uLayoutPagina.h"
 #include "uLigarCodigo.h"
 #include "uRSClientZeos.h"
@@ -93,10 +93,10 @@ void TFRelReservaMarcada::AssistenteActivePageChanging(WizardPage*& ToPage)
             e->Validate();
         const TParametrosReservaMarcada p = Parametros();
         VerificaParametros(p);
-        TKyWaitDlg espera;
-        espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
-        const TDBGridsOff desligada({{grdConsulta, dtsConsulta}});
-        BuscarDados(DM->ConnectionLeitura, p, *cdsConsulta);
+        AguardarDemonstrativo({.Cancelar = false}, [&](TKyWaitDlg&) {
+            const TDBGridsOff desligada({{grdConsulta, dtsConsulta}});
+            BuscarDados(DM->ConnectionLeitura, p, *cdsConsulta);
+        });
     }
     TFBaseAssMap::AssistenteActivePageChanging(ToPage);
 }
@@ -118,11 +118,9 @@ void TFRelReservaMarcada::btnExportarClick()
     QString pasta;
     if (!SelectClientFolder(pasta))
         return;
-    {
-        TKyWaitDlg espera;
-        espera.Show(QStringLiteral("Aguarde enquanto o sistema processa os dados..."));
-        ExportarParaExcel(*cdsConsulta, Parametros(), ArquivoReservaMarcada(pasta));
-    }
+    AguardarDemonstrativo(
+        {.Texto = QStringLiteral("Aguarde enquanto o sistema processa os dados..."), .Cancelar = false},
+        [&](TKyWaitDlg&) { ExportarParaExcel(*cdsConsulta, Parametros(), ArquivoReservaMarcada(pasta)); });
     InfoMsg(QStringLiteral("Operação concluída com sucesso."));
 }
 

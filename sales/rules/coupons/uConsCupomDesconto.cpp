@@ -10,10 +10,10 @@
 #include "KyNumberFormats.h"
 #include "KyQuery.h"
 #include "KyStdCtrls.h"
-#include "KyWaitDlg.h"
 #include "KywwDBDateTimePicker.h"
 #include "KywwDBNavigator.h"
 #include "uBusca.h"
+#include "uCargaDemonstrativo.h"
 #include "uDetalhePassagem.h"
 #include "uLayoutPagina.h"
 
@@ -191,11 +191,9 @@ void TFConsCupomDesconto::Consultar()
     if (p.UtilizacaoFinal < p.UtilizacaoInicial)
         RaiseControlError(edtDataUtilizacao_inicial, QStringLiteral("Período inválido para a data de Utilização."));
     TTotaisConsultaCupom t;
-    {
-        TKyWaitDlg espera;
-        espera.Show(QStringLiteral("Aguarde enquanto o sistema processa os dados..."));
-        t = ConsultarCupons(DM->Connection, p, *cdsResultado);
-    }
+    AguardarDemonstrativo(
+        {.Texto = QStringLiteral("Aguarde enquanto o sistema processa os dados..."), .Cancelar = false},
+        [&](TKyWaitDlg&) { t = ConsultarCupons(DM->Connection, p, *cdsResultado); });
     edtQuantidade->setText(QString::number(t.Quantidade));
     edtTotalPago->setText(FormatValue2(t.TotalPago.toDouble()));
     edtTotalDesconto->setText(FormatValue2(t.TotalDesconto.toDouble()));

@@ -7,9 +7,9 @@
 #include "KyMessages.h"
 #include "KySessionInfo.h"
 #include "KyStdCtrls.h"
-#include "KyWaitDlg.h"
 #include "uBusca.h"
 #include "uCadDesconto.h"
+#include "uCargaDemonstrativo.h"
 #include "uConsDesconto.h"
 #include "uConsHorarioAlvos.h"
 #include "uControlesRotulados.h"
@@ -397,8 +397,6 @@ void TFConsTarifa::Consultar()
     }
     Verificar();
     const QString padrao = DM->TipoVeiculo_CategoriaZVD(v.TipoVeiculo_Id);
-    TKyWaitDlg espera;
-    espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
     FTarifas.clear();
     FRegraResumo = 0;
     cdsTarifas->EmptyDataSet();
@@ -414,11 +412,12 @@ void TFConsTarifa::Consultar()
     const auto fim = qScopeGuard([this] { FMostrando = false; });
     pgcTarifa->setCurrentIndex(0);
     // A category the engine refuses raises; the fares computed before it stay listed.
-    for (const QString& categoria : categorias) {
-        FTarifas.push_back(CalcularTarifaCategoria(DM->Connection, p, categoria, padrao));
-        AcrescentarTarifa(FTarifas.back());
-    }
-    espera.Close();
+    AguardarDemonstrativo({.Cancelar = false}, [&](TKyWaitDlg&) {
+        for (const QString& categoria : categorias) {
+            FTarifas.push_back(CalcularTarifaCategoria(DM->Connection, p, categoria, padrao));
+            AcrescentarTarifa(FTarifas.back());
+        }
+    });
     const TTarifaCategoria* resumo = &FTarifas.front();
     for (const TTarifaCategoria& t : FTarifas)
         if (t.Padrao)
