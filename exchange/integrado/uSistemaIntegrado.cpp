@@ -8,10 +8,10 @@
 #include "KyFileDlg.h"
 #include "KyMessages.h"
 #include "KyStdCtrls.h"
-#include "KyWaitDlg.h"
 #include "KywwDBDateTimePicker.h"
 #include "KywwDBNavigator.h"
 #include "SistemaIntegradoArquivos.h"
+#include "uCargaDemonstrativo.h"
 #include "uDetalhePassagem.h"
 #include "uLayoutPagina.h"
 #include "uLigarCodigo.h"
@@ -146,9 +146,7 @@ void TFSistemaIntegrado::ValidarParametros()
 void TFSistemaIntegrado::CarregarBilhetes()
 {
     dtsDados->setDataSet(nullptr);
-    {
-        TKyWaitDlg espera;
-        espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
+    AguardarDemonstrativo({.Cancelar = false}, [&](TKyWaitDlg&) {
         sistemaIntegrado::CarregarBilhetes(DM->ConnectionLeitura,
                                            {.SistemaIntegrado_Id = FSistemaIntegrado_Id,
                                             .DataInicial = edtDataInicial->Date().toQDate(),
@@ -156,7 +154,7 @@ void TFSistemaIntegrado::CarregarBilhetes()
                                             .Linha_Codigo = edtLinha_Codigo->Text().trimmed(),
                                             .Agencia_Codigo = edtAgencia_Codigo->Text().trimmed()},
                                            *cdsDados);
-    }
+    });
     dtsDados->setDataSet(cdsDados);
 }
 
@@ -190,33 +188,25 @@ void TFSistemaIntegrado::Gravar(const QString& Nome, const QStringList& Linhas)
 void TFSistemaIntegrado::navDadosSeccionamentosClick()
 {
     QStringList linhas;
-    {
-        TKyWaitDlg espera;
-        espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
-        linhas = sistemaIntegrado::LinhasSeccionamentos(DM->ConnectionLeitura);
-    }
+    AguardarDemonstrativo({.Cancelar = false},
+                          [&](TKyWaitDlg&) { linhas = sistemaIntegrado::LinhasSeccionamentos(DM->ConnectionLeitura); });
     Gravar(sistemaIntegrado::SArquivoSeccionamentos, linhas);
 }
 
 void TFSistemaIntegrado::navDadosLinhasClick()
 {
     QStringList linhas;
-    {
-        TKyWaitDlg espera;
-        espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
-        linhas = sistemaIntegrado::LinhasLinhas(DM->ConnectionLeitura);
-    }
+    AguardarDemonstrativo({.Cancelar = false},
+                          [&](TKyWaitDlg&) { linhas = sistemaIntegrado::LinhasLinhas(DM->ConnectionLeitura); });
     Gravar(sistemaIntegrado::SArquivoLinhas, linhas);
 }
 
 void TFSistemaIntegrado::navDadosHorariosClick()
 {
     QStringList linhas;
-    {
-        TKyWaitDlg espera;
-        espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
+    AguardarDemonstrativo({.Cancelar = false}, [&](TKyWaitDlg&) {
         linhas = sistemaIntegrado::LinhasHorarios(DM->ConnectionLeitura, FSistemaIntegrado_Id, Hoje);
-    }
+    });
     Gravar(sistemaIntegrado::SArquivoHorarios, linhas);
 }
 

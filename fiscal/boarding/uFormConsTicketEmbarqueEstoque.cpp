@@ -8,9 +8,9 @@
 #include "KyQuery.h"
 #include "KySessionInfo.h"
 #include "KyStdCtrls.h"
-#include "KyWaitDlg.h"
 #include "KywwDBNavigator.h"
 #include "uBusca.h"
+#include "uCargaDemonstrativo.h"
 #include "uDetalhePassagem.h"
 #include "uLayoutPagina.h"
 #include "uRegistros.h"
@@ -176,11 +176,8 @@ void TFormConsTicketEmbarqueEstoque::Atualizar()
     QElapsedTimer relogio;
     relogio.start();
     std::unique_ptr<TKyClientDataSet> r;
-    {
-        TKyWaitDlg espera;
-        espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
-        r = ConsultarEstoqueTicket(DM->Connection, Parametros());
-    }
+    AguardarDemonstrativo({.Cancelar = false},
+                          [&](TKyWaitDlg&) { r = ConsultarEstoqueTicket(DM->Connection, Parametros()); });
     dtsResultado->setDataSet(r.get());
     FResultado = std::move(r);
     FResultado->AfterScroll = [this](DataSet&) { HabilitarDetalhes(); };

@@ -9,6 +9,7 @@
 #include "KyStdCtrls.h"
 #include "KyWaitDlg.h"
 #include "KywwDBDateTimePicker.h"
+#include "uCargaDemonstrativo.h"
 #include "uLayoutPagina.h"
 
 TFRelEmbarque::TFRelEmbarque(QWidget* AOwner) : TFBaseAssMap(AOwner)
@@ -100,9 +101,7 @@ TParametrosEmbarques TFRelEmbarque::Parametros() const
 void TFRelEmbarque::Carregar()
 {
     edtLinha_Codigo->Validate();
-    {
-        TKyWaitDlg espera;
-        espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
+    AguardarDemonstrativo({.Cancelar = false}, [&](TKyWaitDlg& espera) {
         FResultado = CarregarEmbarques(DM->ConnectionLeitura, Parametros());
         espera.Show(QStringLiteral("Aguarde enquanto o sistema gera os arquivos..."));
         for (int i = 0; i < 2; ++i) {
@@ -113,7 +112,7 @@ void TFRelEmbarque::Carregar()
             FResumo[i]->First();
             Acompanhar(i);
         }
-    }
+    });
 }
 
 void TFRelEmbarque::Acompanhar(int Pagina)

@@ -9,9 +9,9 @@
 #include "KyStdCtrls.h"
 #include "KyStrUtils.h"
 #include "KyValidation.h"
-#include "KyWaitDlg.h"
 #include "uBilhetes.h"
 #include "uBusca.h"
+#include "uCargaDemonstrativo.h"
 #include "uControlesRotulados.h"
 #include "uLayoutPagina.h"
 #include "uMenuPrincipal.h"
@@ -226,9 +226,9 @@ void TFAtendimentoAlpBPeContingencia::agenciaButtonClick(TKyComboEdit& Codigo, T
 void TFAtendimentoAlpBPeContingencia::CarregarAlps()
 {
     const TFiltroAtendimentoAlp f = Filtro();
-    TKyWaitDlg espera;
-    espera.Show(QStringLiteral("Aguarde enquanto o sistema processa os dados..."));
-    CarregarAlpsAtendimento(DM->Connection, f, *cdsAlp);
+    AguardarDemonstrativo(
+        {.Texto = QStringLiteral("Aguarde enquanto o sistema processa os dados..."), .Cancelar = false},
+        [&](TKyWaitDlg&) { CarregarAlpsAtendimento(DM->Connection, f, *cdsAlp); });
 }
 
 void TFAtendimentoAlpBPeContingencia::CarregarItinerarios()

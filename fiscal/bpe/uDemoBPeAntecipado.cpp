@@ -16,6 +16,7 @@
 #include "KywwDBNavigator.h"
 #include "ListaAgencias.h"
 #include "uBusca.h"
+#include "uCargaDemonstrativo.h"
 #include "uDetalhePassagem.h"
 #include "uLayoutPagina.h"
 #include "uRegistros.h"
@@ -222,15 +223,13 @@ void TFDemoBPeAntecipado::Executar()
                                      .DataFinal = edtDataFinal->Date()};
     dtsResultado->setDataSet(nullptr);
     std::unique_ptr<TKyClientDataSet> r;
-    {
-        TKyWaitDlg espera;
-        espera.setShowCancel(true);
-        espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados de BPe emitidos..."));
-        r = CarregarAntecipadoBPe(DM->ConnectionLeitura, p, [&espera] {
-            espera.Update(false);
-            return !espera.Canceled();
-        });
-    }
+    AguardarDemonstrativo({.Texto = QStringLiteral("Aguarde enquanto o sistema busca os dados de BPe emitidos...")},
+                          [&](TKyWaitDlg& espera) {
+                              r = CarregarAntecipadoBPe(DM->ConnectionLeitura, p, [&espera] {
+                                  espera.Update(false);
+                                  return !espera.Canceled();
+                              });
+                          });
     if (r->IsEmpty())
         RaiseInfo(QStringLiteral("Nenhum registro encontrado."));
     dtsResultado->setDataSet(r.get());

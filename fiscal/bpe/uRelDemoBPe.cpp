@@ -17,6 +17,7 @@
 #include "KywwDBDateTimePicker.h"
 #include "KywwDBNavigator.h"
 #include "uBusca.h"
+#include "uCargaDemonstrativo.h"
 #include "uDetalhePassagem.h"
 #include "uLayoutPagina.h"
 #include "uRegistros.h"
@@ -269,16 +270,14 @@ void TFRelDemoBPe::Executar()
     edtAgencia_Codigo->Validate();
     dtsResultado->setDataSet(nullptr);
     std::unique_ptr<TKyClientDataSet> r;
-    {
-        TKyWaitDlg espera;
-        espera.setShowCancel(true);
-        espera.Show(QStringLiteral("Aguarde enquanto o sistema processa os dados..."));
-        // Cancel keeps the rows read so far.
-        r = CarregarDemoBPe(DM->Connection, p, [&espera] {
-            espera.Update(false);
-            return !espera.Canceled();
-        });
-    }
+    AguardarDemonstrativo({.Texto = QStringLiteral("Aguarde enquanto o sistema processa os dados...")},
+                          [&](TKyWaitDlg& espera) {
+                              // Cancel keeps the rows read so far.
+                              r = CarregarDemoBPe(DM->Connection, p, [&espera] {
+                                  espera.Update(false);
+                                  return !espera.Canceled();
+                              });
+                          });
     if (r->IsEmpty())
         RaiseError(QStringLiteral("Nenhum registro disponível para esta operação."));
     const QStringList visiveis = DemoBPeCamposVisiveis(p.Sintetico);

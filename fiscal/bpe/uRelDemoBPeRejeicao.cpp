@@ -5,10 +5,10 @@
 #include "KyDBClient.h"
 #include "KyDBGrid.h"
 #include "KyMessages.h"
-#include "KyWaitDlg.h"
 #include "KywwDBDateTimePicker.h"
 #include "KywwDBNavigator.h"
 #include "RejeicoesBPe.h"
+#include "uCargaDemonstrativo.h"
 #include "uDetalhePassagem.h"
 #include "uLayoutPagina.h"
 
@@ -62,11 +62,9 @@ void TFRelDemoBPeRejeicao::Executar()
     if (edtDataInicial->Date().datePart() > edtDataFinal->Date().datePart())
         RaiseControlError(edtDataInicial, QStringLiteral("Período inválido."));
     std::unique_ptr<TKyClientDataSet> r;
-    {
-        TKyWaitDlg espera;
-        espera.Show(QStringLiteral("Aguarde enquanto o sistema processa os dados..."));
-        r = CarregarRejeicoesBPe(DM->Connection, edtDataInicial->Date(), edtDataFinal->Date());
-    }
+    AguardarDemonstrativo(
+        {.Texto = QStringLiteral("Aguarde enquanto o sistema processa os dados..."), .Cancelar = false},
+        [&](TKyWaitDlg&) { r = CarregarRejeicoesBPe(DM->Connection, edtDataInicial->Date(), edtDataFinal->Date()); });
     if (r->IsEmpty())
         RaiseError(QStringLiteral("Nenhum registro disponível para esta operação."));
     dtsResultado->setDataSet(r.get());

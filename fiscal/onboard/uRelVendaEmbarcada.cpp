@@ -10,11 +10,11 @@
 #include "KyMessages.h"
 #include "KyQuery.h"
 #include "KyStdCtrls.h"
-#include "KyWaitDlg.h"
 #include "KywwDBDateTimePicker.h"
 #include "KywwDBNavigator.h"
 #include "VendaEmbarcada.h"
 #include "uBusca.h"
+#include "uCargaDemonstrativo.h"
 #include "uDetalhePassagem.h"
 #include "uLayoutPagina.h"
 #include "uRegistros.h"
@@ -136,14 +136,14 @@ void TFRelVendaEmbarcada::Executar()
     edtAgencia_Codigo->Validate();
     edtAgente_Codigo->Validate();
     std::unique_ptr<TKyClientDataSet> r;
-    {
-        TKyWaitDlg espera;
-        espera.Show(QStringLiteral("Aguarde enquanto o sistema processa os dados..."));
-        r = CarregarVendaEmbarcada(DM->Connection, {.DataInicial = edtDataInicial->Date(),
-                                                    .DataFinal = edtDataFinal->Date(),
-                                                    .Agencia_Codigo = edtAgencia_Codigo->Text().trimmed(),
-                                                    .Agente_Codigo = edtAgente_Codigo->Text().trimmed()});
-    }
+    AguardarDemonstrativo(
+        {.Texto = QStringLiteral("Aguarde enquanto o sistema processa os dados..."), .Cancelar = false},
+        [&](TKyWaitDlg&) {
+            r = CarregarVendaEmbarcada(DM->Connection, {.DataInicial = edtDataInicial->Date(),
+                                                        .DataFinal = edtDataFinal->Date(),
+                                                        .Agencia_Codigo = edtAgencia_Codigo->Text().trimmed(),
+                                                        .Agente_Codigo = edtAgente_Codigo->Text().trimmed()});
+        });
     if (r->IsEmpty())
         RaiseError(QStringLiteral("Nenhum registro disponível para esta operação."));
     dtsResultado->setDataSet(r.get());
