@@ -15,6 +15,7 @@
 #include "KywwDBNavigator.h"
 #include "SeccionamentosFiltro.h"
 #include "uBusca.h"
+#include "uCargaDemonstrativo.h"
 #include "uDemonstrativosVenda.h"
 #include "uLayoutPagina.h"
 #include "uPaginaAgencias.h"
@@ -155,22 +156,21 @@ void TFRelDemoIntegracaoKycard::GerarDemonstrativo()
     l.First();
     FDias[0] = FDias[1] = FDias[2] = 0;
 
-    TKyWaitDlg espera;
-    espera.setShowCancel(true);
-    espera.Show(QString::fromUtf8(SAguardeKycard));
-    TGeradorKycard gerador(DM->ConnectionLeitura, p);
-    const TDemonstrativoKycard r = gerador.GerarDemonstrativo([&espera] {
-        try {
-            espera.Update(true);
-            return true;
-        } catch (const EAbort&) {
-            return false;
-        }
+    AguardarDemonstrativo({.Texto = QString::fromUtf8(SAguardeKycard)}, [&](TKyWaitDlg& espera) {
+        TGeradorKycard gerador(DM->ConnectionLeitura, p);
+        const TDemonstrativoKycard r = gerador.GerarDemonstrativo([&espera] {
+            try {
+                espera.Update(true);
+                return true;
+            } catch (const EAbort&) {
+                return false;
+            }
+        });
+        FDias[0] = gerador.DiasDinheiro();
+        FDias[1] = gerador.DiasDebito();
+        FDias[2] = gerador.DiasCredito();
+        PreencherKycard(r, *cdsDados, *cdsDadosResumo);
     });
-    FDias[0] = gerador.DiasDinheiro();
-    FDias[1] = gerador.DiasDebito();
-    FDias[2] = gerador.DiasCredito();
-    PreencherKycard(r, *cdsDados, *cdsDadosResumo);
 }
 
 void TFRelDemoIntegracaoKycard::btnResumoPorDiaClick()

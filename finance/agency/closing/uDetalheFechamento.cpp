@@ -7,8 +7,8 @@
 #include "KyDBGridFooter.h"
 #include "KyFormUtils.h"
 #include "KyGridComandos.h"
-#include "KyWaitDlg.h"
 #include "KyZQuery.h"
+#include "uCargaDemonstrativo.h"
 #include "uExtratoComissao.h"
 #include "uLayoutPagina.h"
 
@@ -54,9 +54,9 @@ void TFDetalheFechamento::Consultar(int FechamentoParceiro_Id, TDateTime DataIni
     FFechamentoParceiro_Id = FechamentoParceiro_Id;
     pagMestre->setTitle(TituloDetalheFechamento(DataInicial, DataFinal));
     dtsResultado->setDataSet(nullptr);
-    TKyWaitDlg espera;
-    espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
-    FResultado = ConsultarDetalheFechamento(DM->ConnectionLeitura, FechamentoParceiro_Id);
+    AguardarDemonstrativo({.Cancelar = false}, [&](TKyWaitDlg&) {
+        FResultado = ConsultarDetalheFechamento(DM->ConnectionLeitura, FechamentoParceiro_Id);
+    });
     dtsResultado->setDataSet(FResultado.get());
 }
 

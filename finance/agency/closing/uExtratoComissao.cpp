@@ -6,8 +6,8 @@
 #include "KyDBGridFooter.h"
 #include "KyFormUtils.h"
 #include "KyGridComandos.h"
-#include "KyWaitDlg.h"
 #include "KyZQuery.h"
+#include "uCargaDemonstrativo.h"
 #include "uLayoutPagina.h"
 
 #include <QHeaderView>
@@ -45,9 +45,8 @@ void TFExtratoComissao::Consultar(const TExtratoComissao& Extrato)
 {
     FExtrato = Extrato;
     dtsResultado->setDataSet(nullptr);
-    TKyWaitDlg espera;
-    espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
-    FResultado = ConsultarExtratoComissao(DM->ConnectionLeitura, Extrato);
+    AguardarDemonstrativo({.Cancelar = false},
+                          [&](TKyWaitDlg&) { FResultado = ConsultarExtratoComissao(DM->ConnectionLeitura, Extrato); });
     dtsResultado->setDataSet(FResultado.get());
 }
 

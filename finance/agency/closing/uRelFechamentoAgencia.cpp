@@ -11,12 +11,12 @@
 #include "KyMessages.h"
 #include "KySessionInfo.h"
 #include "KyStdCtrls.h"
-#include "KyWaitDlg.h"
 #include "KyZQuery.h"
 #include "KywwDBDateTimePicker.h"
 #include "KywwDBNavigator.h"
 #include "ReportTemplate.h"
 #include "uBusca.h"
+#include "uCargaDemonstrativo.h"
 #include "uConsultaDlg.h"
 #include "uDetalheFechamento.h"
 #include "uExtratoComissao.h"
@@ -129,11 +129,9 @@ void TFRelFechamentoAgencia::Consultar()
     dtsDados->setDataSet(nullptr);
     FDados.reset();
     std::unique_ptr<TKyZReadOnlyQuery> dados;
-    {
-        TKyWaitDlg espera;
-        espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
+    AguardarDemonstrativo({.Cancelar = false}, [&](TKyWaitDlg&) {
         dados = ConsultarFechamentos(DM->ConnectionLeitura, FEmpresa_Id, edtDataInicial->Date(), edtDataFinal->Date());
-    }
+    });
     if (dados->IsEmpty())
         RaiseError(QStringLiteral("A consulta não retornou dados."));
     FDados = std::move(dados);

@@ -15,6 +15,7 @@
 #include "KyWaitDlg.h"
 #include "KywwDBDateTimePicker.h"
 #include "uBusca.h"
+#include "uCargaDemonstrativo.h"
 #include "uLayoutPagina.h"
 #include "uLigarCodigo.h"
 #include "uPaginaAgencias.h"
@@ -249,38 +250,38 @@ void TFConsIntegracaoERP::ValidarParametros()
 void TFConsIntegracaoERP::ConsultarVoucher()
 {
     const TParametrosERP p = Parametros();
-    TKyWaitDlg espera;
-    espera.Show(QString::fromUtf8(SAguardeERP));
     TmrFiltroVoucher->stop();
     soltarDetalhe(*cdsVoucherDetalhe);
-    erp::ConsultarVoucher(DM->ConnectionLeitura, p, *cdsVoucher, *cdsVoucherDetalhe);
-    if (cdsVoucher->IsEmpty())
-        RaiseError(SMsgSemDados);
-    cdsVoucherDetalhe->setIndexFieldNames(QStringLiteral("Integracao_Id"));
+    AguardarDemonstrativo({.Texto = QString::fromUtf8(SAguardeERP), .Cancelar = false}, [&](TKyWaitDlg&) {
+        erp::ConsultarVoucher(DM->ConnectionLeitura, p, *cdsVoucher, *cdsVoucherDetalhe);
+        if (cdsVoucher->IsEmpty())
+            RaiseError(SMsgSemDados);
+        cdsVoucherDetalhe->setIndexFieldNames(QStringLiteral("Integracao_Id"));
+    });
 }
 
 void TFConsIntegracaoERP::ConsultarCartao()
 {
     const TParametrosERP p = Parametros();
-    TKyWaitDlg espera;
-    espera.Show(QString::fromUtf8(SAguardeERP));
     TmrFiltroCartao->stop();
     soltarDetalhe(*cdsCartaoDetalhe);
-    erp::ConsultarCartao(DM->Connection, p, *cdsCartao, *cdsCartaoDetalhe);
-    if (cdsCartao->IsEmpty())
-        RaiseError(SMsgSemDados);
-    cdsCartaoDetalhe->setIndexFieldNames(QStringLiteral("Integracao_Id"));
+    AguardarDemonstrativo({.Texto = QString::fromUtf8(SAguardeERP), .Cancelar = false}, [&](TKyWaitDlg&) {
+        erp::ConsultarCartao(DM->Connection, p, *cdsCartao, *cdsCartaoDetalhe);
+        if (cdsCartao->IsEmpty())
+            RaiseError(SMsgSemDados);
+        cdsCartaoDetalhe->setIndexFieldNames(QStringLiteral("Integracao_Id"));
+    });
 }
 
 void TFConsIntegracaoERP::ConsultarSituacao()
 {
     const TParametrosERP p = Parametros();
-    TKyWaitDlg espera;
-    espera.Show(QString::fromUtf8(SAguardeERP));
-    erp::ConsultarSituacao(DM->Connection, p, *cdsSituacao);
-    if (cdsSituacao->IsEmpty())
-        RaiseError(SMsgSemDados);
-    prepararSituacao();
+    AguardarDemonstrativo({.Texto = QString::fromUtf8(SAguardeERP), .Cancelar = false}, [&](TKyWaitDlg&) {
+        erp::ConsultarSituacao(DM->Connection, p, *cdsSituacao);
+        if (cdsSituacao->IsEmpty())
+            RaiseError(SMsgSemDados);
+        prepararSituacao();
+    });
 }
 
 void TFConsIntegracaoERP::prepararSituacao()
@@ -298,9 +299,9 @@ void TFConsIntegracaoERP::FiltrarVoucher()
     TmrFiltroVoucher->stop();
     if (!cdsVoucher->Active() || cdsVoucher->IsEmpty())
         return;
-    TKyWaitDlg espera;
-    espera.Show(QString::fromUtf8(SAguardeERP));
-    cdsVoucherDetalhe->SetRange({cdsVoucher->FieldByName(QStringLiteral("Id")).Value()});
+    AguardarDemonstrativo({.Texto = QString::fromUtf8(SAguardeERP), .Cancelar = false}, [&](TKyWaitDlg&) {
+        cdsVoucherDetalhe->SetRange({cdsVoucher->FieldByName(QStringLiteral("Id")).Value()});
+    });
 }
 
 void TFConsIntegracaoERP::FiltrarCartao()
@@ -308,9 +309,9 @@ void TFConsIntegracaoERP::FiltrarCartao()
     TmrFiltroCartao->stop();
     if (!cdsCartao->Active() || cdsCartao->IsEmpty())
         return;
-    TKyWaitDlg espera;
-    espera.Show(QString::fromUtf8(SAguardeERP));
-    cdsCartaoDetalhe->SetRange({cdsCartao->FieldByName(QStringLiteral("Integracao_Id")).Value()});
+    AguardarDemonstrativo({.Texto = QString::fromUtf8(SAguardeERP), .Cancelar = false}, [&](TKyWaitDlg&) {
+        cdsCartaoDetalhe->SetRange({cdsCartao->FieldByName(QStringLiteral("Integracao_Id")).Value()});
+    });
 }
 
 void TFConsIntegracaoERP::restaurarMarca(int Valor)

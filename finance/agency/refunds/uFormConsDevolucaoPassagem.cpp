@@ -17,11 +17,11 @@
 #include "KyStdCtrls.h"
 #include "KyStrUtils.h"
 #include "KyValidation.h"
-#include "KyWaitDlg.h"
 #include "KyZQuery.h"
 #include "KywwDBDateTimePicker.h"
 #include "KywwDBNavigator.h"
 #include "uBusca.h"
+#include "uCargaDemonstrativo.h"
 #include "uConsultaDlg.h"
 #include "uDetalhePassagem.h"
 #include "uLayoutPagina.h"
@@ -210,15 +210,15 @@ void TFormConsDevolucaoPassagem::ValidarParametros()
 
 void TFormConsDevolucaoPassagem::Consultar()
 {
-    TKyWaitDlg espera;
-    espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
     dtsResultado->setDataSet(nullptr);
-    auto q = ConsultarDevolucoes(DM->ConnectionLeitura, Parametros());
-    if (q->IsEmpty()) {
-        cdsResultado->EmptyDataSet();
-        RaiseError(QStringLiteral("A consulta não retornou dados."));
-    }
-    CopiarResultadoDevolucao(*q, *cdsResultado);
+    AguardarDemonstrativo({.Cancelar = false}, [&](TKyWaitDlg&) {
+        auto q = ConsultarDevolucoes(DM->ConnectionLeitura, Parametros());
+        if (q->IsEmpty()) {
+            cdsResultado->EmptyDataSet();
+            RaiseError(QStringLiteral("A consulta não retornou dados."));
+        }
+        CopiarResultadoDevolucao(*q, *cdsResultado);
+    });
     dtsResultado->setDataSet(cdsResultado);
     const int atual = pagina(Assistente->activePage());
     if (atual >= 0)

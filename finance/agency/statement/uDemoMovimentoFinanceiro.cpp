@@ -16,6 +16,7 @@
 #include "KywwDBDateTimePicker.h"
 #include "KywwDBNavigator.h"
 #include "uBusca.h"
+#include "uCargaDemonstrativo.h"
 #include "uDetalhePassagem.h"
 #include "uLayoutPagina.h"
 #include "uLigarCodigo.h"
@@ -243,21 +244,23 @@ void TFDemoMovimentoFinanceiro::ValidarParametros()
 void TFDemoMovimentoFinanceiro::CarregarVoucher()
 {
     const TParametrosDemonstrativo p = Parametros();
-    TKyWaitDlg espera;
-    espera.setShowCancel(true);
-    espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados de voucher vendidos..."));
-    GuardarParametros(cdsVoucher, p);
-    demonstrativo::CarregarVoucher(DM->ConnectionLeitura, p, *cdsVoucher, [&espera] { espera.Update(true); });
+    AguardarDemonstrativo({.Texto = QStringLiteral("Aguarde enquanto o sistema busca os dados de voucher vendidos...")},
+                          [&](TKyWaitDlg& espera) {
+                              GuardarParametros(cdsVoucher, p);
+                              demonstrativo::CarregarVoucher(DM->ConnectionLeitura, p, *cdsVoucher,
+                                                             [&espera] { espera.Update(true); });
+                          });
 }
 
 void TFDemoMovimentoFinanceiro::CarregarReembolso()
 {
     const TParametrosDemonstrativo p = Parametros();
-    TKyWaitDlg espera;
-    espera.setShowCancel(true);
-    espera.Show(QStringLiteral("Aguarde enquanto o sistema busca as devoluções de voucher..."));
-    GuardarParametros(cdsReembolso, p);
-    demonstrativo::CarregarReembolso(DM->ConnectionLeitura, p, *cdsReembolso, [&espera] { espera.Update(true); });
+    AguardarDemonstrativo({.Texto = QStringLiteral("Aguarde enquanto o sistema busca as devoluções de voucher...")},
+                          [&](TKyWaitDlg& espera) {
+                              GuardarParametros(cdsReembolso, p);
+                              demonstrativo::CarregarReembolso(DM->ConnectionLeitura, p, *cdsReembolso,
+                                                               [&espera] { espera.Update(true); });
+                          });
 }
 
 void TFDemoMovimentoFinanceiro::recarregar(TKyClientDataSet* Lista, TKyDataSource* Fonte,
@@ -430,30 +433,33 @@ bool TFDemoMovimentoFinanceiro::carregarSeOutra(TKyClientDataSet* Lista, TKyData
 
 void TFDemoMovimentoFinanceiro::CarregarAgrupado()
 {
-    TKyWaitDlg espera;
-    espera.setShowCancel(true);
-    espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados do agrupamento..."));
-    demonstrativo::CarregarAgrupado(*cdsVoucher, *cdsReembolso, *cdsAgrupado, [&espera] { espera.Update(true); });
+    AguardarDemonstrativo({.Texto = QStringLiteral("Aguarde enquanto o sistema busca os dados do agrupamento...")},
+                          [&](TKyWaitDlg& espera) {
+                              demonstrativo::CarregarAgrupado(*cdsVoucher, *cdsReembolso, *cdsAgrupado,
+                                                              [&espera] { espera.Update(true); });
+                          });
 }
 
 void TFDemoMovimentoFinanceiro::CarregarOcorrencia()
 {
     const TParametrosDemonstrativo p = Parametros();
-    TKyWaitDlg espera;
-    espera.setShowCancel(true);
-    espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados das ocorrências lançadas..."));
-    GuardarParametros(cdsOcorrencia, p);
-    demonstrativo::CarregarOcorrencia(DM->ConnectionLeitura, p, *cdsOcorrencia, [&espera] { espera.Update(true); });
+    AguardarDemonstrativo(
+        {.Texto = QStringLiteral("Aguarde enquanto o sistema busca os dados das ocorrências lançadas...")},
+        [&](TKyWaitDlg& espera) {
+            GuardarParametros(cdsOcorrencia, p);
+            demonstrativo::CarregarOcorrencia(DM->ConnectionLeitura, p, *cdsOcorrencia,
+                                              [&espera] { espera.Update(true); });
+        });
 }
 
 void TFDemoMovimentoFinanceiro::CarregarResumo()
 {
-    TKyWaitDlg espera;
-    espera.setShowCancel(true);
-    espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados do resumo..."));
-    GuardarParametros(cdsResumo, Parametros());
-    demonstrativo::CarregarResumo(*cdsVoucher, *cdsReembolso, *cdsOcorrencia, *cdsResumo,
-                                  [&espera] { espera.Update(true); });
+    AguardarDemonstrativo({.Texto = QStringLiteral("Aguarde enquanto o sistema busca os dados do resumo...")},
+                          [&](TKyWaitDlg& espera) {
+                              GuardarParametros(cdsResumo, Parametros());
+                              demonstrativo::CarregarResumo(*cdsVoucher, *cdsReembolso, *cdsOcorrencia, *cdsResumo,
+                                                            [&espera] { espera.Update(true); });
+                          });
 }
 
 void TFDemoMovimentoFinanceiro::CarregarFechamentoCaixa()
@@ -465,20 +471,19 @@ void TFDemoMovimentoFinanceiro::CarregarFechamentoCaixa()
     PreencherFechamento(f.Faturamento, *cdsFaturamento);
     PreencherFechamento(f.FormaPagamento, *cdsFormaPagamento);
     edtDiferenca->setAsCurrency(f.Diferenca);
-    {
-        TKyWaitDlg espera;
-        espera.setShowCancel(true);
-        espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados da comissão..."));
-        const TComissaoPeriodo c = ConsultarComissao(DM->ConnectionLeitura, p);
-        espera.Update(true);
-        PreencherFechamento(LinhasComissao(c), *cdsComissao);
-    }
+    AguardarDemonstrativo({.Texto = QStringLiteral("Aguarde enquanto o sistema busca os dados da comissão...")},
+                          [&](TKyWaitDlg& espera) {
+                              const TComissaoPeriodo c = ConsultarComissao(DM->ConnectionLeitura, p);
+                              espera.Update(true);
+                              PreencherFechamento(LinhasComissao(c), *cdsComissao);
+                          });
     edtAcerto->setAsCurrency(Currency());
-    TKyWaitDlg espera;
-    espera.setShowCancel(true);
-    espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados do acerto..."));
-    const Currency acerto = ConsultarAcerto(DM->ConnectionLeitura, p);
-    espera.Update(true);
+    Currency acerto;
+    AguardarDemonstrativo({.Texto = QStringLiteral("Aguarde enquanto o sistema busca os dados do acerto...")},
+                          [&](TKyWaitDlg& espera) {
+                              acerto = ConsultarAcerto(DM->ConnectionLeitura, p);
+                              espera.Update(true);
+                          });
     edtAcerto->setAsCurrency(acerto);
 }
 

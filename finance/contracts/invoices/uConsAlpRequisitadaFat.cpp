@@ -11,12 +11,12 @@
 #include "KyQuery.h"
 #include "KyStdCtrls.h"
 #include "KyStrUtils.h"
-#include "KyWaitDlg.h"
 #include "KywwDBDateTimePicker.h"
 #include "Requisicoes.h"
 #include "uAlpRequisitadaFaturamento.h"
 #include "uBilhetes.h"
 #include "uBusca.h"
+#include "uCargaDemonstrativo.h"
 #include "uLayoutPagina.h"
 #include "uServicos.h"
 
@@ -228,9 +228,8 @@ void TFConsAlpRequisitadaFat::AssistenteActivePageChanging(WizardPage*& ToPage)
 
 void TFConsAlpRequisitadaFat::Consultar()
 {
-    TKyWaitDlg espera;
-    espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
-    const auto q = AbrirAlpsAFaturar(DM->Connection, Filtro());
+    std::unique_ptr<TKyZReadOnlyQuery> q;
+    AguardarDemonstrativo({.Cancelar = false}, [&](TKyWaitDlg&) { q = AbrirAlpsAFaturar(DM->Connection, Filtro()); });
     Currency total;
     {
         const DisabledControls quieto(*cdsLista);

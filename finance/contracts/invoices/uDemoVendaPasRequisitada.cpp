@@ -12,6 +12,7 @@
 #include "KyZQuery.h"
 #include "KywwDBDateTimePicker.h"
 #include "uBusca.h"
+#include "uCargaDemonstrativo.h"
 #include "uDemonstrativosVenda.h"
 #include "uLayoutPagina.h"
 #include "uLigarCodigo.h"
@@ -194,13 +195,10 @@ void TFDemoVendaPasRequisitada::ExibirPassagens(bool Faturadas)
         return;
     const int mes = cdsDemo->FieldByName("Mes").AsInteger();
     std::unique_ptr<TKyZReadOnlyQuery> lista;
-    {
-        TKyWaitDlg espera;
-        espera.setShowCancel(true);
-        espera.Show(SAguarde);
+    AguardarDemonstrativo({.Texto = SAguarde}, [&](TKyWaitDlg& espera) {
         lista = AbrirPassagensDemoRequisitada(DM->ConnectionLeitura, Filtro(), mes, Faturadas);
         espera.Update(true);
-    }
+    });
     if (lista->IsEmpty())
         RaiseInfo(SNenhumRegistro);
     ExibirDemoVendaPasDetalhes(*lista, 790, 470, false, false, SSubtituloDetalhes, QStringLiteral("Demonstrativo"));
