@@ -8,9 +8,9 @@
 #include "KyGridComandos.h"
 #include "KyGridTexts.h"
 #include "KyMessages.h"
-#include "KyWaitDlg.h"
 #include "KywwDBDateTimePicker.h"
 #include "RelFidelidade.h"
+#include "uCargaDemonstrativo.h"
 #include "uLayoutPagina.h"
 
 #include <QAction>
@@ -66,11 +66,10 @@ void TFRelCreditosCashbackEcommerce::CarregarDados()
     dtsDados->setDataSet(nullptr);
     cdsDados->Close();
     ValidarParametros();
-    TKyWaitDlg espera;
-    espera.Show(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
-    CarregarCreditosCashback(DM->ConnectionLeitura, edtDataInicial->Date(), edtDataFinal->Date(), *cdsDados);
+    AguardarDemonstrativo({.Cancelar = false}, [&](TKyWaitDlg&) {
+        CarregarCreditosCashback(DM->ConnectionLeitura, edtDataInicial->Date(), edtDataFinal->Date(), *cdsDados);
+    });
     dtsDados->setDataSet(cdsDados);
-    espera.Close();
 }
 
 void TFRelCreditosCashbackEcommerce::AssistenteActivePageChanging(WizardPage*& ToPage)

@@ -7,12 +7,12 @@
 #include "KyDBGrid.h"
 #include "KyQuery.h"
 #include "KyStdCtrls.h"
-#include "KyWaitDlg.h"
 #include "KywwDBNavigator.h"
 #include "MovimentacaoIndividual.h"
 #include "uBaseBaixaEstoque.h"
 #include "uBaseRemessaEstoqueAgente.h"
 #include "uBusca.h"
+#include "uCargaDemonstrativo.h"
 #include "uEntradaEstoque.h"
 #include "uLayoutPagina.h"
 #include "uLigarCodigo.h"
@@ -131,12 +131,10 @@ void TFConsProdutoIndividualMov::ValidarParametros()
 void TFConsProdutoIndividualMov::Consultar()
 {
     std::vector<TMovimentoIndividual> movimentos;
-    {
-        TKyWaitDlg espera;
-        espera.Show(estoque::SAguardeBuscando);
+    AguardarDemonstrativo({.Cancelar = false}, [&](TKyWaitDlg&) {
         movimentos =
             MovimentacaoIndividual(DM->Connection, edtProduto_Codigo->Text().trimmed(), edtNumero->AsInteger());
-    }
+    });
     dtsMovimentacao->setDataSet(nullptr);
     cdsMovimentacao->EmptyDataSet();
     for (const TMovimentoIndividual& m : movimentos) {

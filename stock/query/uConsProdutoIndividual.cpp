@@ -13,10 +13,10 @@
 #include "KyQuery.h"
 #include "KySessionInfo.h"
 #include "KyStdCtrls.h"
-#include "KyWaitDlg.h"
 #include "KywwDBNavigator.h"
 #include "Principal.h"
 #include "uBusca.h"
+#include "uCargaDemonstrativo.h"
 #include "uConsultaDlg.h"
 #include "uDetalhePassagem.h"
 #include "uLayoutPagina.h"
@@ -262,11 +262,9 @@ void TFConsProdutoIndividual::ExecutarConsulta()
     QElapsedTimer tempo;
     tempo.start();
     std::unique_ptr<TKyZReadOnlyQuery> numeros;
-    {
-        TKyWaitDlg espera;
-        espera.Show(estoque::SAguardeBuscando);
+    AguardarDemonstrativo({.Cancelar = false}, [&](TKyWaitDlg&) {
         numeros = produtoIndividual::AbrirNumeros(DM->Connection, Parametros());
-    }
+    });
     TKyProgressDlg progresso;
     progresso.setShowCancel(true);
     progresso.setMax(numeros->RecordCount());

@@ -9,9 +9,9 @@
 #include "KyQuery.h"
 #include "KySessionInfo.h"
 #include "KyStdCtrls.h"
-#include "KyWaitDlg.h"
 #include "KywwDBNavigator.h"
 #include "uBusca.h"
+#include "uCargaDemonstrativo.h"
 #include "uConsProdutoIndividual.h"
 #include "uLayoutPagina.h"
 #include "uLigarCodigo.h"
@@ -132,11 +132,8 @@ estoque::TFiltroAIDF TFConsEstoqueAIDF::Filtro() const
 
 void TFConsEstoqueAIDF::Consultar()
 {
-    {
-        TKyWaitDlg espera;
-        espera.Show(estoque::SAguardeBuscando);
-        FLinhas = estoque::SeccionamentosAIDF(DM->Connection, Filtro());
-    }
+    AguardarDemonstrativo({.Cancelar = false},
+                          [&](TKyWaitDlg&) { FLinhas = estoque::SeccionamentosAIDF(DM->Connection, Filtro()); });
     dtsProduto->setDataSet(nullptr);
     cdsProduto->EmptyDataSet();
     for (std::size_t n = 0; n < FLinhas.size(); ++n) {
@@ -168,11 +165,9 @@ void TFConsEstoqueAIDF::MostrarIntervalos()
     if (cdsProduto->Active() && !cdsProduto->IsEmpty()) {
         const std::size_t n = std::size_t(cdsProduto->FieldByName("Linha").AsInteger());
         std::vector<estoque::TIntervaloEstoque> intervalos;
-        {
-            TKyWaitDlg espera;
-            espera.Show(estoque::SAguardeBuscando);
+        AguardarDemonstrativo({.Cancelar = false}, [&](TKyWaitDlg&) {
             intervalos = estoque::IntervalosAIDF(DM->Connection, Filtro(), FLinhas.at(n));
-        }
+        });
         for (const estoque::TIntervaloEstoque& i : intervalos) {
             cdsIntervalo->Append();
             cdsIntervalo->FieldByName("Produto_Id").setAsInteger(i.Produto_Id);

@@ -13,6 +13,7 @@
 #include "KyZQuery.h"
 #include "KywwDBNavigator.h"
 #include "uBusca.h"
+#include "uCargaDemonstrativo.h"
 #include "uConsProdutoIndividual.h"
 #include "uLayoutPagina.h"
 #include "uLigarCodigo.h"
@@ -177,11 +178,9 @@ void TFConsEstoqueIntervalo::Consultar()
     QElapsedTimer tempo;
     tempo.start();
     std::vector<estoque::TIntervaloEstoque> intervalos;
-    {
-        TKyWaitDlg espera;
-        espera.Show(estoque::SAguardeBuscando);
+    AguardarDemonstrativo({.Cancelar = false}, [&](TKyWaitDlg&) {
         intervalos = estoque::EstoqueIntervalo(DM->Connection, Filtro(), Tipo == ctAgencia);
-    }
+    });
     FGrupos = estoque::AgruparIntervalos(intervalos, Tipo == ctAgencia);
     dtsProduto->setDataSet(nullptr);
     cdsProduto->EmptyDataSet();

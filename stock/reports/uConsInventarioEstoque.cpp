@@ -8,8 +8,8 @@
 #include "KyDBGrid.h"
 #include "KySessionInfo.h"
 #include "KyStdCtrls.h"
-#include "KyWaitDlg.h"
 #include "uBusca.h"
+#include "uCargaDemonstrativo.h"
 #include "uLayoutPagina.h"
 #include "uLigarCodigo.h"
 #include "uRegistros.h"
@@ -103,12 +103,10 @@ void TFConsInventarioEstoque::ValidarParametros()
 void TFConsInventarioEstoque::Consultar()
 {
     std::vector<estoque::TLinhaInventario> linhas;
-    {
-        TKyWaitDlg espera;
-        espera.Show(estoque::SAguardeBuscando);
+    AguardarDemonstrativo({.Cancelar = false}, [&](TKyWaitDlg&) {
         linhas = estoque::Inventario(DM->ConnectionLeitura, edtSeccionamento_Codigo->Text().trimmed(),
                                      edtDataRegistro_Inicial->AsDateTime(), edtDataRegistro_Final->AsDateTime());
-    }
+    });
     dtsDados->setDataSet(nullptr);
     cdsDados->EmptyDataSet();
     for (const estoque::TLinhaInventario& l : linhas) {

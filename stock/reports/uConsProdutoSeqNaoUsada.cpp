@@ -7,10 +7,10 @@
 #include "KyDBGrid.h"
 #include "KyQuery.h"
 #include "KyStdCtrls.h"
-#include "KyWaitDlg.h"
 #include "KywwDBNavigator.h"
 #include "RemessaEstoque.h"
 #include "uBusca.h"
+#include "uCargaDemonstrativo.h"
 #include "uLayoutPagina.h"
 #include "uLigarCodigo.h"
 #include "uRSClientZeos.h"
@@ -108,11 +108,8 @@ void TFConsProdutoSeqNaoUsada::Consultar()
     estoque::TFiltroIntervalo f;
     f.Seccionamento_Codigo = edtSeccionamento_Codigo->Text().trimmed();
     f.Produto_Codigo = edtProduto_Codigo->Text().trimmed();
-    {
-        TKyWaitDlg espera;
-        espera.Show(estoque::SAguardeBuscando);
-        FIntervalos = estoque::EstoqueIntervalo(DM->Connection, f, false);
-    }
+    AguardarDemonstrativo({.Cancelar = false},
+                          [&](TKyWaitDlg&) { FIntervalos = estoque::EstoqueIntervalo(DM->Connection, f, false); });
     if (FIntervalos.empty())
         RaiseError(estoque::SProdutoIndisponivelSecc);
     dtsIntervalo->setDataSet(nullptr);
@@ -158,14 +155,12 @@ void TFConsProdutoSeqNaoUsada::MostrarTrechos()
 void TFConsProdutoSeqNaoUsada::Imprimir(estoque::TImpressaoTrechos Tipo)
 {
     std::vector<estoque::TLinhaTrecho> linhas;
-    {
-        TKyWaitDlg espera;
-        espera.Show(estoque::SAguardeProcessando);
+    AguardarDemonstrativo({.Texto = estoque::SAguardeProcessando, .Cancelar = false}, [&](TKyWaitDlg&) {
         linhas = estoque::RelatorioTrechos(DM->Connection,
                                            edtSeccionamento_Codigo->Text().trimmed() + QLatin1Char('-')
                                                + edtSeccionamento_Nome->Text(),
                                            FIntervalos, Tipo);
-    }
+    });
     cdsRelatorio->EmptyDataSet();
     for (const estoque::TLinhaTrecho& l : linhas) {
         cdsRelatorio->Append();
