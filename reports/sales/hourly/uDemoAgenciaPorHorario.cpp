@@ -13,6 +13,7 @@
 #include "KyWaitDlg.h"
 #include "ParametrosGestao.h"
 #include "uAbridores.h"
+#include "uCargaDemonstrativo.h"
 #include "uKitDemonstrativo.h"
 #include "uLayoutPagina.h"
 #include "uLigarCodigo.h"
@@ -107,7 +108,6 @@ void TFormDemoAgenciaPorHorario::AssistenteActivePageChanging(WizardPage*& ToPag
     };
     {
         Travar travar(Agencias->grdAgenciaEmitente);
-        TKyWaitDlg espera;
         struct Mostrar {
             TFormDemoAgenciaPorHorario* F;
             ~Mostrar()
@@ -117,8 +117,11 @@ void TFormDemoAgenciaPorHorario::AssistenteActivePageChanging(WizardPage*& ToPag
                     F->Grupos->AgruparPor(QStringLiteral("Agencia"));
             }
         } mostrar{this};
-        CarregarAgenciaPorHorario(*cds, DM->Connection, p,
-                                  [&](int medida) { espera.Show(TextoMedidaAgenciaPorHorario(medida)); });
+        // The window names each measure as it starts, the first one from the beginning.
+        AguardarDemonstrativo({.Texto = TextoMedidaAgenciaPorHorario(0), .Cancelar = false}, [&](TKyWaitDlg& espera) {
+            CarregarAgenciaPorHorario(*cds, DM->Connection, p,
+                                      [&](int medida) { espera.Show(TextoMedidaAgenciaPorHorario(medida)); });
+        });
     }
 }
 
