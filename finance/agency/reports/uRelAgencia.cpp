@@ -4,6 +4,7 @@
 #include "DataModule.h"
 #include "Exception.h"
 #include "FechamentoCaixaAgente.h"
+#include "uCargaDemonstrativo.h"
 #include "uConfigLocal.h"
 #include "KyExtCtrls.h"
 #include "KyFileDlg.h"
@@ -404,28 +405,31 @@ void TFRelAgencia::pagRMDFinishButtonClick()
     p.GrupoB = c.ReadString(QStringLiteral("RelAgenciaRmdTrechoGrupoB"), p.GrupoB);
     FTrabalho = std::make_unique<TextJob>();
     try {
-        TKyWaitDlg espera;
-        espera.Show(QStringLiteral("Aguarde enquanto o sistema verifica os dados..."));
-        if (!Direito("actImprimirRmdSemRemessa"))
-            VerificarItensNaoConferidos(p.Empresa, p.Agencia, p.DataInicial.addDays(-1));
-        espera.setShowCancel(true);
-        espera.setMsg(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
-        const auto continuar = [&espera] {
-            try {
-                espera.Update(true);
-            } catch (const EAbort&) {
-                return false;
-            }
-            return true;
-        };
-        const TRmdImpresso r = ImprimirRmdPassagens(
-            DM->Connection, p, *FTrabalho, LocalidadesDoBanco(DM->ConnectionLeitura),
-            [](const QString& texto) {
-                DM->LogBanco(QStringLiteral("QBX"), QStringLiteral("RMD"), texto, QString(), 1);
-            },
-            continuar);
-        if (!p.Registrada)
-            edtRmd_Numero->setText(r.Numero);
+        // Cancel shows once the checks are done, while the tickets are read.
+        AguardarDemonstrativo(
+            {.Texto = QStringLiteral("Aguarde enquanto o sistema verifica os dados..."), .Cancelar = false},
+            [&](TKyWaitDlg& espera) {
+                if (!Direito("actImprimirRmdSemRemessa"))
+                    VerificarItensNaoConferidos(p.Empresa, p.Agencia, p.DataInicial.addDays(-1));
+                espera.setShowCancel(true);
+                espera.setMsg(QStringLiteral("Aguarde enquanto o sistema busca os dados..."));
+                const auto continuar = [&espera] {
+                    try {
+                        espera.Update(true);
+                    } catch (const EAbort&) {
+                        return false;
+                    }
+                    return true;
+                };
+                const TRmdImpresso r = ImprimirRmdPassagens(
+                    DM->Connection, p, *FTrabalho, LocalidadesDoBanco(DM->ConnectionLeitura),
+                    [](const QString& texto) {
+                        DM->LogBanco(QStringLiteral("QBX"), QStringLiteral("RMD"), texto, QString(), 1);
+                    },
+                    continuar);
+                if (!p.Registrada)
+                    edtRmd_Numero->setText(r.Numero);
+            });
     } catch (...) {
         if (!p.Registrada)
             edtRmd_Numero->setText(QString());
