@@ -6,6 +6,7 @@
 #include "KyDBClient.h"
 #include "KyControls.h"
 #include "KyDBGrid.h"
+#include "KyListaColunas.h"
 #include "KyMessages.h"
 #include "KySessionInfo.h"
 #include "KyWaitDlg.h"
@@ -34,6 +35,11 @@ TKyDBGrid* Grade(QWidget* pai, const char* nome, TKyDataSource* fonte)
     g->setToolTip(SDicaLocalizar);
     return g;
 }
+
+const TKyColunasLista<TMotoristaTrechoFicha> colunasMotorista{
+    {"codigoMotorista", ftString, 10, "Código", 10, &TMotoristaTrechoFicha::Codigo},
+    {"NomeMotorista", ftString, 35, "Motorista", 40, &TMotoristaTrechoFicha::Motorista},
+};
 
 } // namespace fichaMovimentacaoTela
 
@@ -75,8 +81,7 @@ TFormConsFichaMovimentacao::TFormConsFichaMovimentacao(QWidget* AOwner) : TFBase
     dtsTrecho = new TKyDataSource(cdsTrecho, this);
     cdsMotorista = new TKyClientDataSet(this);
     cdsMotorista->setObjectName(QStringLiteral("cdsMotorista"));
-    cdsMotorista->Criar(
-        {{"codigoMotorista", ftString, 10, "Código", 10}, {"NomeMotorista", ftString, 35, "Motorista", 40}});
+    colunasMotorista.Criar(*cdsMotorista);
     dtsMotorista = new TKyDataSource(cdsMotorista, this);
 
     auto* trechos = new QVBoxLayout(pagMestre);
@@ -179,20 +184,12 @@ void TFormConsFichaMovimentacao::MostrarMotoristas()
 {
     // One row per driver of the stretch, as its assignments hold them (a name with a comma or a
     // driver without code keeps its pairing).
-    DisabledControls quieto(*cdsMotorista);
-    cdsMotorista->EmptyDataSet();
-    if (cdsTrecho->IsEmpty())
-        return;
-    const int i = cdsTrecho->FieldByName("Indice").AsInteger();
-    if (i < 0 || i >= int(FTrechos.size()))
-        return;
-    for (const TMotoristaTrechoFicha& m : FTrechos[std::size_t(i)].Motoristas) {
-        cdsMotorista->Append();
-        cdsMotorista->FieldByName("codigoMotorista").setAsString(m.Codigo);
-        cdsMotorista->FieldByName("NomeMotorista").setAsString(m.Motorista);
-        cdsMotorista->Post();
-    }
-    cdsMotorista->First();
+    static const std::vector<TMotoristaTrechoFicha> nenhum;
+    const std::vector<TMotoristaTrechoFicha>* motoristas = &nenhum;
+    const int i = cdsTrecho->IsEmpty() ? -1 : cdsTrecho->FieldByName("Indice").AsInteger();
+    if (i >= 0 && i < int(FTrechos.size()))
+        motoristas = &FTrechos[std::size_t(i)].Motoristas;
+    colunasMotorista.Preencher(*cdsMotorista, *motoristas);
 }
 
 void TFormConsFichaMovimentacao::CarregarResultado()
