@@ -37,6 +37,10 @@ void TKyClientDataSet::Criar(const std::vector<TKyCampoMemoria>& Campos, std::ve
             f.setDisplayWidth(c.Largura);
         f.setVisible(!c.Oculto);
         f.setReadOnly(c.SomenteLeitura);
+        if (c.Formato)
+            f.setDisplayFormat(QString::fromUtf8(c.Formato));
+        if (c.Alinhamento)
+            f.setAlignment(*c.Alinhamento);
     }
     // The views took their columns when the records opened, before the labels and hidden fields
     // above: they take them again.

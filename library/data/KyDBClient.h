@@ -2,11 +2,12 @@
 
 #include "ClientDataSet.h"
 
+#include <optional>
 #include <vector>
 
 // One field of an in-memory working table as the screens describe it: name, type and size, then
 // its caption and width in the grids (the name and the type's width when not given), hidden or
-// read-only.
+// read-only, its display format and its alignment in the grids (the type's when not given).
 struct TKyCampoMemoria {
     const char* Nome = nullptr;
     TFieldType Tipo = ftString;
@@ -15,6 +16,8 @@ struct TKyCampoMemoria {
     int Largura = 0;
     bool Oculto = false;
     bool SomenteLeitura = false;
+    const char* Formato = nullptr;
+    std::optional<TAlignment> Alinhamento = std::nullopt;
 };
 
 // The library's in-memory dataset for working tables not tied to one database table (selection

@@ -12,7 +12,8 @@ void PreencherDemonstrativo(TKyZReadOnlyQuery& Consulta, const std::vector<TCamp
     std::vector<TKyCampoMemoria> memoria;
     std::vector<const Field*> origem;
     for (const TCampoDemonstrativo& c : Campos) {
-        memoria.push_back({c.Nome, c.Tipo, c.Tamanho, c.Rotulo, c.Largura, c.Oculto});
+        memoria.push_back({c.Nome, c.Tipo, c.Tamanho, c.Rotulo, c.Largura, c.Oculto, false, c.Formato,
+                           c.Centro ? std::optional(TAlignment::Center) : std::nullopt});
         origem.push_back(Calcular ? Consulta.FindField(QLatin1String(c.Nome))
                                   : &Consulta.FieldByName(QLatin1String(c.Nome)));
     }
@@ -43,13 +44,6 @@ void PreencherDemonstrativo(TKyZReadOnlyQuery& Consulta, const std::vector<TCamp
     }
     Lista.Close();
     Lista.Criar(memoria, std::move(linhas));
-    for (const TCampoDemonstrativo& c : Campos) {
-        Field& f = Lista.FieldByName(QLatin1String(c.Nome));
-        if (c.Formato)
-            f.setDisplayFormat(QString::fromUtf8(c.Formato));
-        if (c.Centro)
-            f.setAlignment(TAlignment::Center);
-    }
     Lista.First();
 }
 

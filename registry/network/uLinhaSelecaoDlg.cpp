@@ -4,6 +4,7 @@
 #include "KyAmpulheta.h"
 #include "KyDBClient.h"
 #include "KyExtCtrls.h"
+#include "KyListaColunas.h"
 #include "KyProgressDlg.h"
 #include "LinhaItinerarios.h"
 #include "uCadLinha.h"
@@ -12,14 +13,42 @@
 
 namespace {
 
-// Both lists take the same fields; the lower one starts empty.
-void criarListas(TFBaseListaDuplaCDS* dlg, const std::vector<TKyCampoMemoria>& campos, const QString& indice)
+// Both lists take the same fields, ordered by the index; the rows the predicate takes go to the
+// lower list, the others to the upper one, both then on their first row.
+template <class L, class F> void carregarListas(TFBaseListaDuplaCDS* dlg, const TKyColunasLista<L>& colunas,
+                                                const QString& indice, const std::vector<L>& linhas, F&& selecionada)
 {
+    std::vector<const L*> lista[2];
+    for (const L& l : linhas)
+        lista[selecionada(l) ? 1 : 0].push_back(&l);
+    int n = 0;
     for (TKyClientDataSet* cds : {dlg->CDS1, dlg->CDS2}) {
-        cds->Criar(campos);
+        colunas.Criar(*cds);
         cds->setIndexFieldNames(indice);
+        colunas.Preencher(*cds, lista[n++]);
     }
 }
+
+const TKyColunasLista<TSecaoLinha> colunasSecao{
+    {"Id", ftInteger, 0, nullptr, 0, &TSecaoLinha::Id, coOculto},
+    {"Codigo", ftString, 4, "Código", 0, &TSecaoLinha::Codigo},
+    {"Nome", ftString, 30, "Nome", 45, &TSecaoLinha::Nome},
+};
+const TKyColunasLista<TLinhaEstadual> colunasEstadual{
+    {"Id", ftInteger, 0, nullptr, 0, &TLinhaEstadual::Id, coOculto},
+    {"Codigo", ftString, 5, "Código", 0, &TLinhaEstadual::Codigo},
+    {"Origem", ftString, 30, "Origem", 25, &TLinhaEstadual::Origem},
+    {"Destino", ftString, 30, "Destino", 25, &TLinhaEstadual::Destino},
+};
+const TKyColunasLista<TParItinerario> colunasItinerario{
+    {"Posicao", ftFloat, 0, nullptr, 0, &TParItinerario::Posicao, coOculto},
+    {"SeccInicial_Id", ftInteger, 0, nullptr, 0, &TParItinerario::SeccInicial_Id, coOculto},
+    {"SeccInicial_Codigo", ftString, 4, "Origem", 0, &TParItinerario::SeccInicial_Codigo},
+    {"SeccInicial_Nome", ftString, 30, "Seccionamento origem", 0, &TParItinerario::SeccInicial_Nome},
+    {"SeccFinal_Id", ftInteger, 0, nullptr, 0, &TParItinerario::SeccFinal_Id, coOculto},
+    {"SeccFinal_Codigo", ftString, 4, "Destino", 0, &TParItinerario::SeccFinal_Codigo},
+    {"SeccFinal_Nome", ftString, 30, "Seccionamento destino", 0, &TParItinerario::SeccFinal_Nome},
+};
 
 // The rows of the lower list, in its order, read by the given function.
 template <typename F> void percorrer(DataSet* cds, F&& f)
@@ -57,20 +86,9 @@ bool TFLinhaViaDlg::PracaPedagio() const
 
 void TFLinhaViaDlg::CarregarDados()
 {
-    criarListas(
-        this,
-        {{"Id", ftInteger, 0, nullptr, 0, true}, {"Codigo", ftString, 4, "Código"}, {"Nome", ftString, 30, "Nome", 45}},
-        QStringLiteral("Id"));
-    for (const TSecaoLinha& s : SecoesLinha(DM->Connection, FFormLinha->Linha_Id(), PracaPedagio())) {
-        TKyClientDataSet* lista = s.Vinculo_Id != 0 ? CDS2 : CDS1;
-        lista->Append();
-        lista->FieldByName("Id").setAsInteger(s.Id);
-        lista->FieldByName("Codigo").setAsString(s.Codigo);
-        lista->FieldByName("Nome").setAsString(s.Nome);
-        lista->Post();
-    }
-    CDS1->First();
-    CDS2->First();
+    carregarListas(this, colunasSecao, QStringLiteral("Id"),
+                   SecoesLinha(DM->Connection, FFormLinha->Linha_Id(), PracaPedagio()),
+                   [](const TSecaoLinha& s) { return s.Vinculo_Id != 0; });
 }
 
 void TFLinhaViaDlg::FormCloseQuery(bool& CanClose)
@@ -114,23 +132,8 @@ TFLinhaEstadualDlg::TFLinhaEstadualDlg(QWidget* AOwner) : TFBaseListaDuplaCDS(AO
 
 void TFLinhaEstadualDlg::CarregarDados()
 {
-    criarListas(this,
-                {{"Id", ftInteger, 0, nullptr, 0, true},
-                 {"Codigo", ftString, 5, "Código"},
-                 {"Origem", ftString, 30, "Origem", 25},
-                 {"Destino", ftString, 30, "Destino", 25}},
-                QStringLiteral("Id"));
-    for (const TLinhaEstadual& l : LinhasEstaduais(DM->Connection, FFormLinha->Linha_Id())) {
-        TKyClientDataSet* lista = l.Vinculo_Id != 0 ? CDS2 : CDS1;
-        lista->Append();
-        lista->FieldByName("Id").setAsInteger(l.Id);
-        lista->FieldByName("Codigo").setAsString(l.Codigo);
-        lista->FieldByName("Origem").setAsString(l.Origem);
-        lista->FieldByName("Destino").setAsString(l.Destino);
-        lista->Post();
-    }
-    CDS1->First();
-    CDS2->First();
+    carregarListas(this, colunasEstadual, QStringLiteral("Id"), LinhasEstaduais(DM->Connection, FFormLinha->Linha_Id()),
+                   [](const TLinhaEstadual& l) { return l.Vinculo_Id != 0; });
 }
 
 void TFLinhaEstadualDlg::FormCloseQuery(bool& CanClose)
@@ -172,31 +175,9 @@ TFItinerarioLinhaDlg::TFItinerarioLinhaDlg(QWidget* AOwner) : TFBaseListaDuplaCD
 void TFItinerarioLinhaDlg::CarregarDados()
 {
     TAmpulheta ampulheta;
-    criarListas(this,
-                {{"Posicao", ftFloat, 0, nullptr, 0, true},
-                 {"SeccInicial_Id", ftInteger, 0, nullptr, 0, true},
-                 {"SeccInicial_Codigo", ftString, 4, "Origem"},
-                 {"SeccInicial_Nome", ftString, 30, "Seccionamento origem"},
-                 {"SeccFinal_Id", ftInteger, 0, nullptr, 0, true},
-                 {"SeccFinal_Codigo", ftString, 4, "Destino"},
-                 {"SeccFinal_Nome", ftString, 30, "Seccionamento destino"}},
-                QStringLiteral("Posicao"));
-    DisabledControls quieto1(*CDS1);
-    DisabledControls quieto2(*CDS2);
-    for (const TParItinerario& p : ParesItinerario(DM->Connection, FFormLinha->Linha_Id())) {
-        TKyClientDataSet* lista = p.ItinerarioLinha_Id != 0 ? CDS2 : CDS1;
-        lista->Append();
-        lista->FieldByName("Posicao").setAsFloat(p.Posicao);
-        lista->FieldByName("SeccInicial_Id").setAsInteger(p.SeccInicial_Id);
-        lista->FieldByName("SeccInicial_Codigo").setAsString(p.SeccInicial_Codigo);
-        lista->FieldByName("SeccInicial_Nome").setAsString(p.SeccInicial_Nome);
-        lista->FieldByName("SeccFinal_Id").setAsInteger(p.SeccFinal_Id);
-        lista->FieldByName("SeccFinal_Codigo").setAsString(p.SeccFinal_Codigo);
-        lista->FieldByName("SeccFinal_Nome").setAsString(p.SeccFinal_Nome);
-        lista->Post();
-    }
-    CDS1->First();
-    CDS2->First();
+    carregarListas(this, colunasItinerario, QStringLiteral("Posicao"),
+                   ParesItinerario(DM->Connection, FFormLinha->Linha_Id()),
+                   [](const TParItinerario& p) { return p.ItinerarioLinha_Id != 0; });
 }
 
 void TFItinerarioLinhaDlg::FormCloseQuery(bool& CanClose)

@@ -6,6 +6,7 @@
 #include "KyConnect.h"
 #include "KyDBClient.h"
 #include "KyDBGrid.h"
+#include "KyListaColunas.h"
 #include "KyMessages.h"
 #include "KyProgressDlg.h"
 #include "KyQuery.h"
@@ -28,25 +29,52 @@ namespace {
 
 const QString SAguardeGerarConexao = QStringLiteral("Aguarde enquanto o sistema processa os dados...");
 
-std::vector<TKyCampoMemoria> CamposViagemConexao()
+// The list's rows: each connection with the matrix and the description the page shows.
+TKyColunasLista<TConexaoGerada> colunasConexao(int Matriz, const QString& Descricao)
 {
-    return {
-        {"Linha_Codigo", ftString, 7, "Linha", 5},
-        {"Trecho_Id", ftInteger, 0, nullptr, 0, true},
-        {"Conexao_Id", ftInteger, 0, nullptr, 0, true},
-        {"Viagem_Id", ftInteger, 0, nullptr, 0, true},
-        {"Viagem_DataSaida", ftDate, 0, "Data saída", 10},
-        {"Viagem_HoraSaida", ftTime, 0, "Saída", 5},
-        {"Sentido", ftString, 7, "Sentido", 6},
-        {"Seccionamento_Id_Inicial", ftInteger, 0, nullptr, 0, true},
-        {"Seccionamento_Codigo_Inicial", ftString, 4, "Origem", 7},
-        {"Seccionamento_Nome_Inicial", ftString, 25, "Nome", 25},
-        {"Seccionamento_Id_Final", ftInteger, 0, nullptr, 0, true},
-        {"Seccionamento_Codigo_Final", ftString, 4, "Destino", 7},
-        {"Seccionamento_Nome_Final", ftString, 25, "Nome", 25},
-        {"EmitirDescto", ftString, 10, "Emitir recibo?", 10},
+    using C = TConexaoGerada;
+    return TKyColunasLista<C>{
+        {"Conexao_Id", ftInteger, 0, nullptr, 0,
+         [](const C& c) { return c.Conexao_Id != 0 ? Variant(c.Conexao_Id) : Variant::null(); }, coOculto},
+        {"HorarioConexao_Id_Matriz", ftInteger, 0, nullptr, 0, [Matriz](const C&) { return Matriz; }, coOculto},
+        {"Descricao", ftString, 45, "Descrição do trecho", 39, [Descricao](const C&) { return Descricao; }},
+        {"Confirmado", ftString, 10, "Confirmada?", 10, &C::Confirmado},
+        {"Viagem_DataSaida", ftDate, 0, "Data saída", 10, &C::Viagem_DataSaida},
+        {"Viagem_HoraSaida", ftTime, 0, "Hora saída", 5, &C::Viagem_HoraSaida, {}, "hh:nn"},
+        {"DiaSemanaSaida", ftString, 20, "Dia da semana", 15, &C::DiaSemanaSaida},
+        {"ExisteViagens", ftInteger, 0, nullptr, 0, [](const C& c) { return c.ExisteViagens ? 1 : 0; }, coOculto},
     };
 }
+
+// A found trip with the connection it belongs to.
+struct TViagemDaConexao {
+    int Conexao_Id = 0;
+    const TViagemConexao* Viagem = nullptr;
+};
+template <class M> TKyValorColuna<TViagemDaConexao> daViagem(M TViagemConexao::*Membro)
+{
+    return [Membro](const TViagemDaConexao& l) { return l.Viagem->*Membro; };
+}
+const TKyColunasLista<TViagemDaConexao> colunasViagem{
+    {"Linha_Codigo", ftString, 7, "Linha", 5, daViagem(&TViagemConexao::Linha_Codigo)},
+    {"Trecho_Id", ftInteger, 0, nullptr, 0, daViagem(&TViagemConexao::Trecho_Id), coOculto},
+    {"Conexao_Id", ftInteger, 0, nullptr, 0, &TViagemDaConexao::Conexao_Id, coOculto},
+    {"Viagem_Id", ftInteger, 0, nullptr, 0, daViagem(&TViagemConexao::Viagem_Id), coOculto},
+    {"Viagem_DataSaida", ftDate, 0, "Data saída", 10, daViagem(&TViagemConexao::Viagem_DataSaida)},
+    {"Viagem_HoraSaida", ftTime, 0, "Saída", 5, daViagem(&TViagemConexao::Viagem_HoraSaida), {}, "hh:nn"},
+    {"Sentido", ftString, 7, "Sentido", 6, daViagem(&TViagemConexao::Sentido)},
+    {"Seccionamento_Id_Inicial", ftInteger, 0, nullptr, 0, daViagem(&TViagemConexao::Seccionamento_Id_Inicial),
+     coOculto},
+    {"Seccionamento_Codigo_Inicial", ftString, 4, "Origem", 7, daViagem(&TViagemConexao::Seccionamento_Codigo_Inicial)},
+    {"Seccionamento_Nome_Inicial", ftString, 25, "Nome", 25, daViagem(&TViagemConexao::Seccionamento_Nome_Inicial)},
+    {"Seccionamento_Id_Final", ftInteger, 0, nullptr, 0, daViagem(&TViagemConexao::Seccionamento_Id_Final), coOculto},
+    {"Seccionamento_Codigo_Final", ftString, 4, "Destino", 7, daViagem(&TViagemConexao::Seccionamento_Codigo_Final)},
+    {"Seccionamento_Nome_Final", ftString, 25, "Nome", 25, daViagem(&TViagemConexao::Seccionamento_Nome_Final)},
+    {"EmitirDescto", ftString, 10, "Emitir recibo?", 10,
+     [](const TViagemDaConexao& l) {
+         return l.Viagem->EmitirDescto == 1 ? QStringLiteral("Sim") : QStringLiteral("Não");
+     }},
+};
 
 } // namespace
 
@@ -148,19 +176,8 @@ void TFGerarConexaoDlg::Preparar()
     TFBaseAssMap::Preparar();
     if (cdsConexao->Active())
         return;
-    cdsConexao->Criar({
-        {"Conexao_Id", ftInteger, 0, nullptr, 0, true},
-        {"HorarioConexao_Id_Matriz", ftInteger, 0, nullptr, 0, true},
-        {"Descricao", ftString, 45, "Descrição do trecho", 39},
-        {"Confirmado", ftString, 10, "Confirmada?", 10},
-        {"Viagem_DataSaida", ftDate, 0, "Data saída", 10},
-        {"Viagem_HoraSaida", ftTime, 0, "Hora saída", 5},
-        {"DiaSemanaSaida", ftString, 20, "Dia da semana", 15},
-        {"ExisteViagens", ftInteger, 0, nullptr, 0, true},
-    });
-    cdsConexao->FieldByName("Viagem_HoraSaida").setDisplayFormat(QStringLiteral("hh:nn"));
-    cdsViagem->Criar(CamposViagemConexao());
-    cdsViagem->FieldByName("Viagem_HoraSaida").setDisplayFormat(QStringLiteral("hh:nn"));
+    colunasConexao(0, QString()).Criar(*cdsConexao);
+    colunasViagem.Criar(*cdsViagem);
     AtualizarBotoesLista();
 }
 
@@ -244,39 +261,12 @@ bool TFGerarConexaoDlg::GerarLista()
     }
     progresso.Close();
     const QString descricao = edtConexao_Descricao->Text();
-    const DisabledControls quieto(*cdsConexao, DisabledControls::FirstRecord);
-    for (const TConexaoGerada& c : FLista) {
-        cdsConexao->Append();
-        if (c.Conexao_Id != 0)
-            cdsConexao->FieldByName("Conexao_Id").setAsInteger(c.Conexao_Id);
-        cdsConexao->FieldByName("HorarioConexao_Id_Matriz").setAsInteger(matriz);
-        cdsConexao->FieldByName("Descricao").setAsString(descricao);
-        cdsConexao->FieldByName("Confirmado").setAsString(c.Confirmado);
-        cdsConexao->FieldByName("Viagem_DataSaida").setAsDateTime(c.Viagem_DataSaida);
-        cdsConexao->FieldByName("Viagem_HoraSaida").setAsDateTime(c.Viagem_HoraSaida);
-        cdsConexao->FieldByName("DiaSemanaSaida").setAsString(c.DiaSemanaSaida);
-        cdsConexao->FieldByName("ExisteViagens").setAsInteger(c.ExisteViagens ? 1 : 0);
-        cdsConexao->Post();
-        for (const TViagemConexao& v : c.Viagens) {
-            cdsViagem->Append();
-            cdsViagem->FieldByName("Linha_Codigo").setAsString(v.Linha_Codigo);
-            cdsViagem->FieldByName("Trecho_Id").setAsInteger(v.Trecho_Id);
-            cdsViagem->FieldByName("Conexao_Id").setAsInteger(c.Conexao_Id);
-            cdsViagem->FieldByName("Viagem_Id").setAsInteger(v.Viagem_Id);
-            cdsViagem->FieldByName("Viagem_DataSaida").setAsDateTime(v.Viagem_DataSaida);
-            cdsViagem->FieldByName("Viagem_HoraSaida").setAsDateTime(v.Viagem_HoraSaida);
-            cdsViagem->FieldByName("Sentido").setAsString(v.Sentido);
-            cdsViagem->FieldByName("Seccionamento_Id_Inicial").setAsInteger(v.Seccionamento_Id_Inicial);
-            cdsViagem->FieldByName("Seccionamento_Codigo_Inicial").setAsString(v.Seccionamento_Codigo_Inicial);
-            cdsViagem->FieldByName("Seccionamento_Nome_Inicial").setAsString(v.Seccionamento_Nome_Inicial);
-            cdsViagem->FieldByName("Seccionamento_Id_Final").setAsInteger(v.Seccionamento_Id_Final);
-            cdsViagem->FieldByName("Seccionamento_Codigo_Final").setAsString(v.Seccionamento_Codigo_Final);
-            cdsViagem->FieldByName("Seccionamento_Nome_Final").setAsString(v.Seccionamento_Nome_Final);
-            cdsViagem->FieldByName("EmitirDescto")
-                .setAsString(v.EmitirDescto == 1 ? QStringLiteral("Sim") : QStringLiteral("Não"));
-            cdsViagem->Post();
-        }
-    }
+    std::vector<TViagemDaConexao> viagens;
+    for (const TConexaoGerada& c : FLista)
+        for (const TViagemConexao& v : c.Viagens)
+            viagens.push_back({c.Conexao_Id, &v});
+    colunasConexao(matriz, descricao).Preencher(*cdsConexao, FLista);
+    colunasViagem.Preencher(*cdsViagem, viagens);
     AtualizarBotoesLista();
     return true;
 }
@@ -315,8 +305,7 @@ void TFGerarConexaoDlg::btnDetalhesClick()
     const int numero = cdsConexao->FieldByName("Conexao_Id").AsInteger();
     // The found trips of this row only, in a list of their own.
     TKyClientDataSet trechos;
-    trechos.Criar(CamposViagemConexao());
-    trechos.FieldByName("Viagem_HoraSaida").setDisplayFormat(QStringLiteral("hh:nn"));
+    colunasViagem.Criar(trechos);
     for (cdsViagem->First(); !cdsViagem->Eof(); cdsViagem->Next()) {
         if (cdsViagem->FieldByName("Conexao_Id").AsInteger() != numero)
             continue;

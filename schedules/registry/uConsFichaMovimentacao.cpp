@@ -6,6 +6,7 @@
 #include "KyDBClient.h"
 #include "KyControls.h"
 #include "KyDBGrid.h"
+#include "KyListaColunas.h"
 #include "KyMessages.h"
 #include "KySessionInfo.h"
 #include "KyWaitDlg.h"
@@ -20,11 +21,6 @@ namespace fichaMovimentacaoTela {
 const QString SAguarde = QStringLiteral("Aguarde enquanto o sistema busca os dados...");
 const QString SDicaLocalizar = QStringLiteral("Pressione SHIFT+F3 para localizar");
 
-template <class T> Variant Valor(const std::optional<T>& v)
-{
-    return v ? Variant(*v) : Variant::null();
-}
-
 TKyDBGrid* Grade(QWidget* pai, const char* nome, TKyDataSource* fonte)
 {
     auto* g = new TKyDBGrid(pai);
@@ -34,6 +30,56 @@ TKyDBGrid* Grade(QWidget* pai, const char* nome, TKyDataSource* fonte)
     g->setToolTip(SDicaLocalizar);
     return g;
 }
+
+const TKyColunasLista<TTrechoFicha> colunasTrecho{
+    {"Indice", ftInteger, 0, nullptr, 0, [](const TTrechoFicha&, int Ordem) { return Ordem; }, coOculto},
+    {"Linha", ftString, 120, "Linha", 50, &TTrechoFicha::Linha},
+    {"Sentido", ftString, 10, "Sentido", 8, &TTrechoFicha::Sentido},
+    {"itinerario", ftString, 250, "Trecho", 38, &TTrechoFicha::itinerario},
+    {"Pessoa_id_Motorista", ftString, 250, nullptr, 0, &TTrechoFicha::Pessoa_id_Motorista, coOculto},
+    {"Codigo", ftString, 250, nullptr, 0, &TTrechoFicha::Codigo, coOculto},
+    {"Motorista", ftString, 1000, nullptr, 0, &TTrechoFicha::Motorista, coOculto},
+    {"Tipo", ftString, 20, "Tipo", 6, &TTrechoFicha::Tipo},
+    {"Alternancia", ftString, 20, "Alternância", 15, &TTrechoFicha::Alternancia},
+    {"ViagemItem_id_Origem", ftInteger, 0, nullptr, 0, &TTrechoFicha::ViagemItem_id_Origem, coOculto},
+    {"ViagemItem_id_Destino", ftInteger, 0, nullptr, 0, &TTrechoFicha::ViagemItem_id_Destino, coOculto},
+};
+const TKyColunasLista<TParadaFicha> colunasParadas{
+    {"id", ftInteger, 0, nullptr, 0, &TParadaFicha::id, coOculto},
+    {"CodigoSecc", ftString, 10, "Código", 5, &TParadaFicha::CodigoSecc},
+    {"OrdemMotorista", ftInteger, 0, nullptr, 0, &TParadaFicha::OrdemMotorista, coOculto},
+    {"NomeSecc", ftString, 120, "Seccionamento", 26, &TParadaFicha::NomeSecc},
+    {"MatriculaMotoristaDirigindo", ftString, 10, "Matrícula", 8, &TParadaFicha::MatriculaMotoristaDirigindo},
+    {"NomeMotoristaDirigindo", ftString, 120, "Motorista", 30, &TParadaFicha::NomeMotoristaDirigindo},
+    {"ChegadaLocal", ftDateTime, 0, "Chegada Local", 16, &TParadaFicha::ChegadaLocal, {}, "dd/mm/yyyy hh:nn"},
+    {"SaidaLocal", ftDateTime, 0, "Saida Local", 16, &TParadaFicha::SaidaLocal, {}, "dd/mm/yyyy hh:nn"},
+    {"tempoParada", ftInteger, 0, "Tempo Parada", 8, &TParadaFicha::tempoParada},
+};
+const TKyColunasLista<TMotoristaFicha> colunasMotoristas{
+    {"Ordem", ftInteger, 0, nullptr, 0, &TMotoristaFicha::Ordem},
+    {"SeccCodigoOrigem", ftString, 10, nullptr, 0, &TMotoristaFicha::SeccCodigoOrigem},
+    {"SeccOrigem", ftString, 120, nullptr, 0, &TMotoristaFicha::SeccOrigem},
+    {"SeccCodigoDestino", ftString, 10, nullptr, 0, &TMotoristaFicha::SeccCodigoDestino},
+    {"SeccDestino", ftString, 120, nullptr, 0, &TMotoristaFicha::SeccDestino},
+    {"Pessoa_id_Motorista", ftInteger, 0, nullptr, 0, &TMotoristaFicha::Pessoa_id_Motorista},
+    {"Codigo", ftString, 10, nullptr, 0, &TMotoristaFicha::Codigo},
+    {"CodigoZVD", ftString, 10, nullptr, 0, &TMotoristaFicha::CodigoZVD},
+    {"Motorista", ftString, 120, nullptr, 0, &TMotoristaFicha::Motorista},
+    {"Tipo", ftString, 20, nullptr, 0, &TMotoristaFicha::Tipo},
+    {"Situacao", ftString, 20, nullptr, 0, &TMotoristaFicha::Situacao},
+    {"Alternancia", ftString, 20, nullptr, 0, &TMotoristaFicha::Alternancia},
+    {"ViagemItem_id_Origem", ftInteger, 0, nullptr, 0, &TMotoristaFicha::ViagemItem_id_Origem},
+    {"ViagemItem_id_Destino", ftInteger, 0, nullptr, 0, &TMotoristaFicha::ViagemItem_id_Destino},
+    {"dtJornadaAnterior", ftDateTime, 0, nullptr, 0, &TMotoristaFicha::dtJornadaAnterior},
+    {"hrEntradaJornadaAnterior", ftDateTime, 0, nullptr, 0, &TMotoristaFicha::hrEntradaJornadaAnterior},
+    {"hrSaidaJornadaAnterior", ftDateTime, 0, nullptr, 0, &TMotoristaFicha::hrSaidaJornadaAnterior},
+    {"proximo", ftInteger, 0, nullptr, 0, &TMotoristaFicha::proximo},
+    {"tempoDirigindo", ftInteger, 0, nullptr, 0, &TMotoristaFicha::tempoDirigindo},
+};
+const TKyColunasLista<TMotoristaTrechoFicha> colunasMotorista{
+    {"codigoMotorista", ftString, 10, "Código", 10, &TMotoristaTrechoFicha::Codigo},
+    {"NomeMotorista", ftString, 35, "Motorista", 40, &TMotoristaTrechoFicha::Motorista},
+};
 
 } // namespace fichaMovimentacaoTela
 
@@ -59,24 +105,11 @@ TFormConsFichaMovimentacao::TFormConsFichaMovimentacao(QWidget* AOwner) : TFBase
 
     cdsTrecho = new TKyClientDataSet(this);
     cdsTrecho->setObjectName(QStringLiteral("cdsTrecho"));
-    cdsTrecho->Criar({
-        {"Indice", ftInteger, 0, nullptr, 0, true},
-        {"Linha", ftString, 120, "Linha", 50},
-        {"Sentido", ftString, 10, "Sentido", 8},
-        {"itinerario", ftString, 250, "Trecho", 38},
-        {"Pessoa_id_Motorista", ftString, 250, nullptr, 0, true},
-        {"Codigo", ftString, 250, nullptr, 0, true},
-        {"Motorista", ftString, 1000, nullptr, 0, true},
-        {"Tipo", ftString, 20, "Tipo", 6},
-        {"Alternancia", ftString, 20, "Alternância", 15},
-        {"ViagemItem_id_Origem", ftInteger, 0, nullptr, 0, true},
-        {"ViagemItem_id_Destino", ftInteger, 0, nullptr, 0, true},
-    });
+    colunasTrecho.Criar(*cdsTrecho);
     dtsTrecho = new TKyDataSource(cdsTrecho, this);
     cdsMotorista = new TKyClientDataSet(this);
     cdsMotorista->setObjectName(QStringLiteral("cdsMotorista"));
-    cdsMotorista->Criar(
-        {{"codigoMotorista", ftString, 10, "Código", 10}, {"NomeMotorista", ftString, 35, "Motorista", 40}});
+    colunasMotorista.Criar(*cdsMotorista);
     dtsMotorista = new TKyDataSource(cdsMotorista, this);
 
     auto* trechos = new QVBoxLayout(pagMestre);
@@ -97,43 +130,11 @@ TFormConsFichaMovimentacao::TFormConsFichaMovimentacao(QWidget* AOwner) : TFBase
 
     cdsParadas = new TKyClientDataSet(this);
     cdsParadas->setObjectName(QStringLiteral("cdsParadas"));
-    cdsParadas->Criar({
-        {"id", ftInteger, 0, nullptr, 0, true},
-        {"CodigoSecc", ftString, 10, "Código", 5},
-        {"OrdemMotorista", ftInteger, 0, nullptr, 0, true},
-        {"NomeSecc", ftString, 120, "Seccionamento", 26},
-        {"MatriculaMotoristaDirigindo", ftString, 10, "Matrícula", 8},
-        {"NomeMotoristaDirigindo", ftString, 120, "Motorista", 30},
-        {"ChegadaLocal", ftDateTime, 0, "Chegada Local", 16},
-        {"SaidaLocal", ftDateTime, 0, "Saida Local", 16},
-        {"tempoParada", ftInteger, 0, "Tempo Parada", 8},
-    });
-    for (const char* f : {"ChegadaLocal", "SaidaLocal"})
-        cdsParadas->FieldByName(f).setDisplayFormat(QStringLiteral("dd/mm/yyyy hh:nn"));
+    colunasParadas.Criar(*cdsParadas);
     dtsParadas = new TKyDataSource(cdsParadas, this);
     cdsMotoristas = new TKyClientDataSet(this);
     cdsMotoristas->setObjectName(QStringLiteral("cdsMotoristas"));
-    cdsMotoristas->Criar({
-        {"Ordem", ftInteger},
-        {"SeccCodigoOrigem", ftString, 10},
-        {"SeccOrigem", ftString, 120},
-        {"SeccCodigoDestino", ftString, 10},
-        {"SeccDestino", ftString, 120},
-        {"Pessoa_id_Motorista", ftInteger},
-        {"Codigo", ftString, 10},
-        {"CodigoZVD", ftString, 10},
-        {"Motorista", ftString, 120},
-        {"Tipo", ftString, 20},
-        {"Situacao", ftString, 20},
-        {"Alternancia", ftString, 20},
-        {"ViagemItem_id_Origem", ftInteger},
-        {"ViagemItem_id_Destino", ftInteger},
-        {"dtJornadaAnterior", ftDateTime},
-        {"hrEntradaJornadaAnterior", ftDateTime},
-        {"hrSaidaJornadaAnterior", ftDateTime},
-        {"proximo", ftInteger},
-        {"tempoDirigindo", ftInteger},
-    });
+    colunasMotoristas.Criar(*cdsMotoristas);
 
     pagResultado = new WizardPage(Assistente);
     pagResultado->setObjectName(QStringLiteral("pagResultado"));
@@ -152,25 +153,7 @@ bool TFormConsFichaMovimentacao::carregar(int Id)
     TKyWaitDlg espera;
     espera.Show(SAguarde);
     FTrechos = TFichaMovimentacao(DM->Connection).ConsMotoristaDupla(Id);
-    DisabledControls quieto(*cdsTrecho);
-    cdsTrecho->EmptyDataSet();
-    for (std::size_t i = 0; i < FTrechos.size(); ++i) {
-        const TTrechoFicha& t = FTrechos[i];
-        cdsTrecho->Append();
-        cdsTrecho->ForceValue(QStringLiteral("Indice"), Variant(int(i)));
-        cdsTrecho->ForceValue(QStringLiteral("Linha"), Variant(t.Linha));
-        cdsTrecho->ForceValue(QStringLiteral("Sentido"), Variant(t.Sentido));
-        cdsTrecho->ForceValue(QStringLiteral("itinerario"), Variant(t.itinerario));
-        cdsTrecho->ForceValue(QStringLiteral("Pessoa_id_Motorista"), Variant(t.Pessoa_id_Motorista()));
-        cdsTrecho->ForceValue(QStringLiteral("Codigo"), Variant(t.Codigo()));
-        cdsTrecho->ForceValue(QStringLiteral("Motorista"), Variant(t.Motorista()));
-        cdsTrecho->ForceValue(QStringLiteral("Tipo"), Variant(t.Tipo));
-        cdsTrecho->ForceValue(QStringLiteral("Alternancia"), Variant(t.Alternancia));
-        cdsTrecho->ForceValue(QStringLiteral("ViagemItem_id_Origem"), Variant(t.ViagemItem_id_Origem));
-        cdsTrecho->ForceValue(QStringLiteral("ViagemItem_id_Destino"), Variant(t.ViagemItem_id_Destino));
-        cdsTrecho->Post();
-    }
-    cdsTrecho->First();
+    colunasTrecho.Preencher(*cdsTrecho, FTrechos);
     MostrarMotoristas();
     return !FTrechos.empty();
 }
@@ -179,20 +162,12 @@ void TFormConsFichaMovimentacao::MostrarMotoristas()
 {
     // One row per driver of the stretch, as its assignments hold them (a name with a comma or a
     // driver without code keeps its pairing).
-    DisabledControls quieto(*cdsMotorista);
-    cdsMotorista->EmptyDataSet();
-    if (cdsTrecho->IsEmpty())
-        return;
-    const int i = cdsTrecho->FieldByName("Indice").AsInteger();
-    if (i < 0 || i >= int(FTrechos.size()))
-        return;
-    for (const TMotoristaTrechoFicha& m : FTrechos[std::size_t(i)].Motoristas) {
-        cdsMotorista->Append();
-        cdsMotorista->FieldByName("codigoMotorista").setAsString(m.Codigo);
-        cdsMotorista->FieldByName("NomeMotorista").setAsString(m.Motorista);
-        cdsMotorista->Post();
-    }
-    cdsMotorista->First();
+    static const std::vector<TMotoristaTrechoFicha> nenhum;
+    const std::vector<TMotoristaTrechoFicha>* motoristas = &nenhum;
+    const int i = cdsTrecho->IsEmpty() ? -1 : cdsTrecho->FieldByName("Indice").AsInteger();
+    if (i >= 0 && i < int(FTrechos.size()))
+        motoristas = &FTrechos[std::size_t(i)].Motoristas;
+    colunasMotorista.Preencher(*cdsMotorista, *motoristas);
 }
 
 void TFormConsFichaMovimentacao::CarregarResultado()
@@ -206,54 +181,8 @@ void TFormConsFichaMovimentacao::CarregarResultado()
     const std::vector<TParadaFicha> paradas =
         ficha.ConsParadas(vViagem_id, trecho.ViagemItem_id_Origem, trecho.ViagemItem_id_Destino);
     const std::vector<TMotoristaFicha> motoristas = ficha.CarregarMotoristas(vViagem_id, trecho);
-    {
-        DisabledControls quieto(*cdsParadas);
-        cdsParadas->EmptyDataSet();
-        for (const TParadaFicha& p : paradas) {
-            cdsParadas->Append();
-            cdsParadas->ForceValue(QStringLiteral("id"), Variant(p.id));
-            cdsParadas->ForceValue(QStringLiteral("CodigoSecc"), Variant(p.CodigoSecc));
-            cdsParadas->ForceValue(QStringLiteral("OrdemMotorista"), Valor(p.OrdemMotorista));
-            cdsParadas->ForceValue(QStringLiteral("NomeSecc"), Variant(p.NomeSecc));
-            cdsParadas->ForceValue(QStringLiteral("MatriculaMotoristaDirigindo"),
-                                   Variant(p.MatriculaMotoristaDirigindo));
-            cdsParadas->ForceValue(QStringLiteral("NomeMotoristaDirigindo"), Variant(p.NomeMotoristaDirigindo));
-            cdsParadas->ForceValue(QStringLiteral("ChegadaLocal"), Valor(p.ChegadaLocal));
-            cdsParadas->ForceValue(QStringLiteral("SaidaLocal"), Valor(p.SaidaLocal));
-            cdsParadas->ForceValue(QStringLiteral("tempoParada"), Valor(p.tempoParada));
-            cdsParadas->Post();
-        }
-        cdsParadas->First();
-    }
-    DisabledControls quieto(*cdsMotoristas);
-    cdsMotoristas->EmptyDataSet();
-    for (const TMotoristaFicha& m : motoristas) {
-        cdsMotoristas->Append();
-        const auto poe = [this](const char* campo, const Variant& v) {
-            cdsMotoristas->ForceValue(QLatin1String(campo), v);
-        };
-        poe("Ordem", Variant(m.Ordem));
-        poe("SeccCodigoOrigem", Variant(m.SeccCodigoOrigem));
-        poe("SeccOrigem", Variant(m.SeccOrigem));
-        poe("SeccCodigoDestino", Variant(m.SeccCodigoDestino));
-        poe("SeccDestino", Variant(m.SeccDestino));
-        poe("Pessoa_id_Motorista", Valor(m.Pessoa_id_Motorista));
-        poe("Codigo", Variant(m.Codigo));
-        poe("CodigoZVD", Variant(m.CodigoZVD));
-        poe("Motorista", Variant(m.Motorista));
-        poe("Tipo", Variant(m.Tipo));
-        poe("Situacao", Variant(m.Situacao));
-        poe("Alternancia", Variant(m.Alternancia));
-        poe("ViagemItem_id_Origem", Valor(m.ViagemItem_id_Origem));
-        poe("ViagemItem_id_Destino", Valor(m.ViagemItem_id_Destino));
-        poe("dtJornadaAnterior", Valor(m.dtJornadaAnterior));
-        poe("hrEntradaJornadaAnterior", Valor(m.hrEntradaJornadaAnterior));
-        poe("hrSaidaJornadaAnterior", Valor(m.hrSaidaJornadaAnterior));
-        poe("proximo", Variant(m.proximo));
-        poe("tempoDirigindo", Variant(m.tempoDirigindo));
-        cdsMotoristas->Post();
-    }
-    cdsMotoristas->First();
+    colunasParadas.Preencher(*cdsParadas, paradas);
+    colunasMotoristas.Preencher(*cdsMotoristas, motoristas);
 }
 
 void TFormConsFichaMovimentacao::ImprimirFicha()

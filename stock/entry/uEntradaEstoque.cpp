@@ -7,6 +7,7 @@
 #include "Formats.h"
 #include "KyDBClient.h"
 #include "KyDBGrid.h"
+#include "KyListaColunas.h"
 #include "KyEditDlg.h"
 #include "KyMessages.h"
 #include "KyQuery.h"
@@ -404,34 +405,24 @@ bool TFEntradaEstoque::listar(const std::vector<TItemConfirmacao>& Itens, int La
 {
     if (Itens.empty())
         return false;
+    using I = TItemConfirmacao;
+    static const TKyColunasLista<I> passagens{
+        {"Codigo", ftString, 20, "Código", 6, &I::Codigo},
+        {"Descricao", ftString, 100, "Descrição", 30, &I::Descricao},
+        {"Empresa", ftString, 10, "Empresa", 6, &I::Empresa},
+        {"Modelo", ftString, 10, "Modelo", 10, &I::Modelo},
+        {"Serie", ftString, 5, "Série", 5, &I::Serie},
+        {"NumeroInicial", ftLargeint, 0, "Nº inicial", 8, &I::NumeroInicial},
+        {"NumeroFinal", ftLargeint, 0, "Nº final", 8, &I::NumeroFinal},
+    };
+    static const TKyColunasLista<I> outros{
+        {"Codigo", ftString, 20, "Código", 8, &I::Codigo},
+        {"Descricao", ftString, 100, "Descrição", 40, &I::Descricao},
+        {"NumeroInicial", ftLargeint, 0, "Nº inicial", 8, &I::NumeroInicial},
+        {"NumeroFinal", ftLargeint, 0, "Nº final", 8, &I::NumeroFinal},
+    };
     TKyClientDataSet lista;
-    if (Passagens)
-        lista.Criar({{"Codigo", ftString, 20, "Código", 6},
-                     {"Descricao", ftString, 100, "Descrição", 30},
-                     {"Empresa", ftString, 10, "Empresa", 6},
-                     {"Modelo", ftString, 10, "Modelo", 10},
-                     {"Serie", ftString, 5, "Série", 5},
-                     {"NumeroInicial", ftLargeint, 0, "Nº inicial", 8},
-                     {"NumeroFinal", ftLargeint, 0, "Nº final", 8}});
-    else
-        lista.Criar({{"Codigo", ftString, 20, "Código", 8},
-                     {"Descricao", ftString, 100, "Descrição", 40},
-                     {"NumeroInicial", ftLargeint, 0, "Nº inicial", 8},
-                     {"NumeroFinal", ftLargeint, 0, "Nº final", 8}});
-    for (const TItemConfirmacao& i : Itens) {
-        lista.Append();
-        lista.FieldByName("Codigo").setAsString(i.Codigo);
-        lista.FieldByName("Descricao").setAsString(i.Descricao);
-        if (Passagens) {
-            lista.FieldByName("Empresa").setAsString(i.Empresa);
-            lista.FieldByName("Modelo").setAsString(i.Modelo);
-            lista.FieldByName("Serie").setAsString(i.Serie);
-        }
-        lista.FieldByName("NumeroInicial").setAsInt64(i.NumeroInicial);
-        lista.FieldByName("NumeroFinal").setAsInt64(i.NumeroFinal);
-        lista.Post();
-    }
-    lista.First();
+    (Passagens ? passagens : outros).Carregar(lista, Itens);
     MsgDadosErro(&lista, Largura, Altura, Motivo);
     return true;
 }

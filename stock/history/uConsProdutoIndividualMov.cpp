@@ -5,6 +5,7 @@
 #include "Exception.h"
 #include "KyDBClient.h"
 #include "KyDBGrid.h"
+#include "KyListaColunas.h"
 #include "KyQuery.h"
 #include "KyStdCtrls.h"
 #include "KywwDBNavigator.h"
@@ -58,6 +59,19 @@ const std::vector<TDetalhe>& detalhes()
     return d;
 }
 
+const TKyColunasLista<TMovimentoIndividual> colunasMovimentacao{
+    {"Id", ftInteger, 0, nullptr, 0, &TMovimentoIndividual::Id, coOculto},
+    {"TipoMov", ftString, 25, "Tipo", 25, &TMovimentoIndividual::TipoMov},
+    {"DataMov", ftDate, 0, "Data", 10,
+     [](const TMovimentoIndividual& m) { return m.DataMov.isZero() ? Variant::null() : Variant(m.DataMov); }},
+    {"HoraMov", ftTime, 0, "Hora", 8, [](const TMovimentoIndividual& m) { return m.HoraMov.timePart(); }},
+    {"Seccionamento", ftString, 40, "Seccionamento", 30, &TMovimentoIndividual::Seccionamento},
+    {"Funcionario", ftString, 60, "Funcionário", 40, &TMovimentoIndividual::Funcionario},
+    {"Usuario", ftString, 30, "Usuário", 30, &TMovimentoIndividual::Usuario},
+    {"NumeroInicial", ftLargeint, 0, "Nº inicial", 8, &TMovimentoIndividual::NumeroInicial},
+    {"NumeroFinal", ftLargeint, 0, "Nº final", 8, &TMovimentoIndividual::NumeroFinal},
+};
+
 } // namespace consProdutoIndividualMov
 
 using namespace consProdutoIndividualMov;
@@ -82,15 +96,7 @@ TFConsProdutoIndividualMov::TFConsProdutoIndividualMov(QWidget* AOwner) : TFBase
     LigarCodigo(edtProduto_Codigo, {edtProduto_Descricao}, ligacaoCodigo::Produto());
 
     dtsMovimentacao = FontePagina(this, "Movimentacao", cdsMovimentacao, false);
-    cdsMovimentacao->Criar({{"Id", ftInteger, 0, nullptr, 0, true},
-                            {"TipoMov", ftString, 25, "Tipo", 25},
-                            {"DataMov", ftDate, 0, "Data", 10},
-                            {"HoraMov", ftTime, 0, "Hora", 8},
-                            {"Seccionamento", ftString, 40, "Seccionamento", 30},
-                            {"Funcionario", ftString, 60, "Funcionário", 40},
-                            {"Usuario", ftString, 30, "Usuário", 30},
-                            {"NumeroInicial", ftLargeint, 0, "Nº inicial", 8},
-                            {"NumeroFinal", ftLargeint, 0, "Nº final", 8}});
+    colunasMovimentacao.Criar(*cdsMovimentacao);
     TKywwDBNavigator* nav = nullptr;
     pagMovimentacao = MontarPagina(
         this, {.Name = "pagMovimentacao",
@@ -136,22 +142,7 @@ void TFConsProdutoIndividualMov::Consultar()
             MovimentacaoIndividual(DM->Connection, edtProduto_Codigo->Text().trimmed(), edtNumero->AsInteger());
     });
     dtsMovimentacao->setDataSet(nullptr);
-    cdsMovimentacao->EmptyDataSet();
-    for (const TMovimentoIndividual& m : movimentos) {
-        cdsMovimentacao->Append();
-        cdsMovimentacao->FieldByName("Id").setAsInteger(m.Id);
-        cdsMovimentacao->FieldByName("TipoMov").setAsString(m.TipoMov);
-        if (!m.DataMov.isZero())
-            cdsMovimentacao->FieldByName("DataMov").setAsDateTime(m.DataMov);
-        cdsMovimentacao->FieldByName("HoraMov").setAsDateTime(m.HoraMov.timePart());
-        cdsMovimentacao->FieldByName("Seccionamento").setAsString(m.Seccionamento);
-        cdsMovimentacao->FieldByName("Funcionario").setAsString(m.Funcionario);
-        cdsMovimentacao->FieldByName("Usuario").setAsString(m.Usuario);
-        cdsMovimentacao->FieldByName("NumeroInicial").setAsInt64(m.NumeroInicial);
-        cdsMovimentacao->FieldByName("NumeroFinal").setAsInt64(m.NumeroFinal);
-        cdsMovimentacao->Post();
-    }
-    cdsMovimentacao->First();
+    colunasMovimentacao.Preencher(*cdsMovimentacao, movimentos);
     dtsMovimentacao->setDataSet(cdsMovimentacao);
 }
 

@@ -6,6 +6,7 @@
 #include "Formats.h"
 #include "KyDBClient.h"
 #include "KyDBGrid.h"
+#include "KyListaColunas.h"
 #include "KyQuery.h"
 #include "KySessionInfo.h"
 #include "KyStdCtrls.h"
@@ -19,6 +20,32 @@
 
 #include <QElapsedTimer>
 #include <QLabel>
+
+namespace consEstoqueAIDF {
+
+using estoque::TIntervaloEstoque;
+using estoque::TSeccionamentoAIDF;
+
+const TKyColunasLista<TSeccionamentoAIDF> colunasProduto{
+    {"Seccionamento_Codigo", ftString, 4, nullptr, 0, &TSeccionamentoAIDF::Seccionamento_Codigo, coOculto},
+    {"Seccionamento", ftString, 110, "Seccionamento", 30, &TSeccionamentoAIDF::Seccionamento},
+    {"Produto_Id", ftInteger, 0, nullptr, 0, &TSeccionamentoAIDF::Produto_Id, coOculto},
+    {"Produto_Codigo", ftString, 20, "Código", 6, &TSeccionamentoAIDF::Produto_Codigo},
+    {"Produto_Descricao", ftString, 100, "Descrição", 30, &TSeccionamentoAIDF::Produto_Descricao},
+    {"Empresa_Codigo", ftString, 10, "Empresa", 6, &TSeccionamentoAIDF::Empresa_Codigo},
+    {"Modelo_Codigo", ftString, 10, "Modelo", 10, &TSeccionamentoAIDF::Modelo_Codigo},
+    {"Serie_Codigo", ftString, 5, "Série", 5, &TSeccionamentoAIDF::Serie_Codigo},
+    // The row's place among the screen's rows, by which its runs are read.
+    {"Linha", ftInteger, 0, nullptr, 0, [](const TSeccionamentoAIDF&, int Ordem) { return Ordem; }, coOculto},
+};
+const TKyColunasLista<TIntervaloEstoque> colunasIntervalo{
+    {"Produto_Id", ftInteger, 0, nullptr, 0, &TIntervaloEstoque::Produto_Id, coOculto},
+    {"NumeroInicial", ftLargeint, 0, "Número inicial", 15, &TIntervaloEstoque::NumeroInicial},
+    {"NumeroFinal", ftLargeint, 0, "Número final", 15, &TIntervaloEstoque::NumeroFinal},
+    {"Quantidade", ftLargeint, 0, "Quantidade", 15, &TIntervaloEstoque::Quantidade, {}, "#,##0"},
+};
+
+} // namespace consEstoqueAIDF
 
 TFConsEstoqueAIDF::TFConsEstoqueAIDF(QWidget* AOwner) : TFBaseAssMap(AOwner)
 {
@@ -59,21 +86,9 @@ TFConsEstoqueAIDF::TFConsEstoqueAIDF(QWidget* AOwner) : TFBaseAssMap(AOwner)
     LigarCodigo(edtProduto_Codigo, {edtProduto_Descricao}, ligacaoCodigo::Produto());
 
     dtsProduto = FontePagina(this, "Produto", cdsProduto, false);
-    cdsProduto->Criar({{"Seccionamento_Codigo", ftString, 4, nullptr, 0, true},
-                       {"Seccionamento", ftString, 110, "Seccionamento", 30},
-                       {"Produto_Id", ftInteger, 0, nullptr, 0, true},
-                       {"Produto_Codigo", ftString, 20, "Código", 6},
-                       {"Produto_Descricao", ftString, 100, "Descrição", 30},
-                       {"Empresa_Codigo", ftString, 10, "Empresa", 6},
-                       {"Modelo_Codigo", ftString, 10, "Modelo", 10},
-                       {"Serie_Codigo", ftString, 5, "Série", 5},
-                       {"Linha", ftInteger, 0, nullptr, 0, true}});
+    consEstoqueAIDF::colunasProduto.Criar(*cdsProduto);
     dtsIntervalo = FontePagina(this, "Intervalo", cdsIntervalo, false);
-    cdsIntervalo->Criar({{"Produto_Id", ftInteger, 0, nullptr, 0, true},
-                         {"NumeroInicial", ftLargeint, 0, "Número inicial", 15},
-                         {"NumeroFinal", ftLargeint, 0, "Número final", 15},
-                         {"Quantidade", ftLargeint, 0, "Quantidade", 15}});
-    cdsIntervalo->FieldByName("Quantidade").setDisplayFormat(QStringLiteral("#,##0"));
+    consEstoqueAIDF::colunasIntervalo.Criar(*cdsIntervalo);
     TKywwDBNavigator* nav = nullptr;
     pagEstoque = MontarPagina(
         this, {.Name = "pagEstoque",
@@ -135,22 +150,7 @@ void TFConsEstoqueAIDF::Consultar()
     AguardarDemonstrativo({.Cancelar = false},
                           [&](TKyWaitDlg&) { FLinhas = estoque::SeccionamentosAIDF(DM->Connection, Filtro()); });
     dtsProduto->setDataSet(nullptr);
-    cdsProduto->EmptyDataSet();
-    for (std::size_t n = 0; n < FLinhas.size(); ++n) {
-        const estoque::TSeccionamentoAIDF& l = FLinhas[n];
-        cdsProduto->Append();
-        cdsProduto->FieldByName("Seccionamento_Codigo").setAsString(l.Seccionamento_Codigo);
-        cdsProduto->FieldByName("Seccionamento").setAsString(l.Seccionamento);
-        cdsProduto->FieldByName("Produto_Id").setAsInteger(l.Produto_Id);
-        cdsProduto->FieldByName("Produto_Codigo").setAsString(l.Produto_Codigo);
-        cdsProduto->FieldByName("Produto_Descricao").setAsString(l.Produto_Descricao);
-        cdsProduto->FieldByName("Empresa_Codigo").setAsString(l.Empresa_Codigo);
-        cdsProduto->FieldByName("Modelo_Codigo").setAsString(l.Modelo_Codigo);
-        cdsProduto->FieldByName("Serie_Codigo").setAsString(l.Serie_Codigo);
-        cdsProduto->FieldByName("Linha").setAsInteger(int(n));
-        cdsProduto->Post();
-    }
-    cdsProduto->First();
+    consEstoqueAIDF::colunasProduto.Preencher(*cdsProduto, FLinhas);
     dtsProduto->setDataSet(cdsProduto);
     MostrarIntervalos();
 }
@@ -160,25 +160,17 @@ void TFConsEstoqueAIDF::MostrarIntervalos()
     QElapsedTimer tempo;
     tempo.start();
     dtsIntervalo->setDataSet(nullptr);
-    cdsIntervalo->EmptyDataSet();
-    long long soma = 0;
+    std::vector<estoque::TIntervaloEstoque> intervalos;
     if (cdsProduto->Active() && !cdsProduto->IsEmpty()) {
         const std::size_t n = std::size_t(cdsProduto->FieldByName("Linha").AsInteger());
-        std::vector<estoque::TIntervaloEstoque> intervalos;
         AguardarDemonstrativo({.Cancelar = false}, [&](TKyWaitDlg&) {
             intervalos = estoque::IntervalosAIDF(DM->Connection, Filtro(), FLinhas.at(n));
         });
-        for (const estoque::TIntervaloEstoque& i : intervalos) {
-            cdsIntervalo->Append();
-            cdsIntervalo->FieldByName("Produto_Id").setAsInteger(i.Produto_Id);
-            cdsIntervalo->FieldByName("NumeroInicial").setAsInt64(i.NumeroInicial);
-            cdsIntervalo->FieldByName("NumeroFinal").setAsInt64(i.NumeroFinal);
-            cdsIntervalo->FieldByName("Quantidade").setAsInt64(i.Quantidade);
-            cdsIntervalo->Post();
-            soma += i.Quantidade;
-        }
     }
-    cdsIntervalo->First();
+    consEstoqueAIDF::colunasIntervalo.Preencher(*cdsIntervalo, intervalos);
+    long long soma = 0;
+    for (const estoque::TIntervaloEstoque& i : intervalos)
+        soma += i.Quantidade;
     dtsIntervalo->setDataSet(cdsIntervalo);
     lblTempo->setText(QStringLiteral(" ") + FormatFloat(QStringLiteral("0.#"), double(tempo.elapsed()) / 1000.0)
                       + QStringLiteral(" segundo(s)"));

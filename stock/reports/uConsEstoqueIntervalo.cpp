@@ -6,6 +6,7 @@
 #include "Formats.h"
 #include "KyDBClient.h"
 #include "KyDBGrid.h"
+#include "KyListaColunas.h"
 #include "KyQuery.h"
 #include "KySessionInfo.h"
 #include "KyStdCtrls.h"
@@ -36,6 +37,38 @@ QString total(long long n)
 {
     return FormatFloat(QStringLiteral("#,##0"), double(n));
 }
+
+using estoque::TGrupoIntervalo;
+using estoque::TIntervaloEstoque;
+
+const TKyColunasLista<TIntervaloEstoque> colunasIntervalo{
+    {"NumeroInicial", ftLargeint, 0, "Número inicial", 15, &TIntervaloEstoque::NumeroInicial},
+    {"NumeroFinal", ftLargeint, 0, "Número final", 15, &TIntervaloEstoque::NumeroFinal},
+    {"Quantidade", ftLargeint, 0, "Quantidade", 15, &TIntervaloEstoque::Quantidade, {}, "#,##0"},
+    {"Validade", ftString, 12, "Validade", 12, &TIntervaloEstoque::Validade},
+};
+
+// The groups' rows keep their place among the screen's groups, by which a row finds its runs.
+template <class M> TKyValorColuna<TGrupoIntervalo> cabeca(M TIntervaloEstoque::*Membro)
+{
+    return [Membro](const TGrupoIntervalo& g) { return g.Cabeca.*Membro; };
+}
+const TKyValorColuna<TGrupoIntervalo> grupo = [](const TGrupoIntervalo&, int Ordem) { return Ordem; };
+const TKyColunasLista<TGrupoIntervalo> colunasAgencia{
+    {"Agencia_Id", ftInteger, 0, nullptr, 0, cabeca(&TIntervaloEstoque::Agencia_Id), coOculto},
+    {"Agencia_Codigo", ftString, 10, "Código", 4, cabeca(&TIntervaloEstoque::Agencia_Codigo)},
+    {"Agencia_Nome", ftString, 100, "Agência", 65, cabeca(&TIntervaloEstoque::Agencia_Nome)},
+    {"Grupo", ftInteger, 0, nullptr, 0, grupo, coOculto},
+};
+const TKyColunasLista<TGrupoIntervalo> colunasProduto{
+    {"Produto_Id", ftInteger, 0, nullptr, 0, cabeca(&TIntervaloEstoque::Produto_Id), coOculto},
+    {"Produto_Codigo", ftString, 20, "Código", 6, cabeca(&TIntervaloEstoque::Produto_Codigo)},
+    {"Produto_Descricao", ftString, 100, "Descrição", 30, cabeca(&TIntervaloEstoque::Produto_Descricao)},
+    {"Empresa_Codigo", ftString, 10, "Empresa", 6, cabeca(&TIntervaloEstoque::Empresa_Codigo)},
+    {"Modelo_Codigo", ftString, 10, "Modelo", 10, cabeca(&TIntervaloEstoque::Modelo_Codigo)},
+    {"Serie_Codigo", ftString, 5, "Série", 5, cabeca(&TIntervaloEstoque::Serie_Codigo)},
+    {"Grupo", ftInteger, 0, nullptr, 0, grupo, coOculto},
+};
 
 } // namespace consEstoqueIntervalo
 
@@ -78,11 +111,7 @@ TFConsEstoqueIntervalo::TFConsEstoqueIntervalo(QWidget* AOwner) : TFBaseAssMap(A
 
     dtsProduto = FontePagina(this, "Produto", cdsProduto, false);
     dtsIntervalo = FontePagina(this, "Intervalo", cdsIntervalo, false);
-    cdsIntervalo->Criar({{"NumeroInicial", ftLargeint, 0, "Número inicial", 15},
-                         {"NumeroFinal", ftLargeint, 0, "Número final", 15},
-                         {"Quantidade", ftLargeint, 0, "Quantidade", 15},
-                         {"Validade", ftString, 12, "Validade", 12}});
-    cdsIntervalo->FieldByName("Quantidade").setDisplayFormat(QStringLiteral("#,##0"));
+    consEstoqueIntervalo::colunasIntervalo.Criar(*cdsIntervalo);
     TKywwDBNavigator* nav = nullptr;
     pagEstoque = MontarPagina(
         this, {.Name = "pagEstoque",
@@ -123,19 +152,10 @@ void TFConsEstoqueIntervalo::Preparar()
     if (Tipo == ctAgencia) {
         setWindowTitle(QStringLiteral("Consulta de estoque por agência"));
         lblGeral->setToolTip(QStringLiteral("Estoque geral"));
-        cdsProduto->Criar({{"Agencia_Id", ftInteger, 0, nullptr, 0, true},
-                           {"Agencia_Codigo", ftString, 10, "Código", 4},
-                           {"Agencia_Nome", ftString, 100, "Agência", 65},
-                           {"Grupo", ftInteger, 0, nullptr, 0, true}});
+        consEstoqueIntervalo::colunasAgencia.Criar(*cdsProduto);
         edtSeccionamento_Codigo->setText(QString());
     } else {
-        cdsProduto->Criar({{"Produto_Id", ftInteger, 0, nullptr, 0, true},
-                           {"Produto_Codigo", ftString, 20, "Código", 6},
-                           {"Produto_Descricao", ftString, 100, "Descrição", 30},
-                           {"Empresa_Codigo", ftString, 10, "Empresa", 6},
-                           {"Modelo_Codigo", ftString, 10, "Modelo", 10},
-                           {"Serie_Codigo", ftString, 5, "Série", 5},
-                           {"Grupo", ftInteger, 0, nullptr, 0, true}});
+        consEstoqueIntervalo::colunasProduto.Criar(*cdsProduto);
         edtSeccionamento_Codigo->setText(GetSession().GetAsString(QStringLiteral("Seccionamento_Codigo")));
         edtSeccionamento_Nome->setText(GetSession().GetAsString(QStringLiteral("Seccionamento_Nome")));
         edtSeccionamento_Codigo->setValidated(true);
@@ -183,28 +203,11 @@ void TFConsEstoqueIntervalo::Consultar()
     });
     FGrupos = estoque::AgruparIntervalos(intervalos, Tipo == ctAgencia);
     dtsProduto->setDataSet(nullptr);
-    cdsProduto->EmptyDataSet();
+    (Tipo == ctAgencia ? consEstoqueIntervalo::colunasAgencia : consEstoqueIntervalo::colunasProduto)
+        .Preencher(*cdsProduto, FGrupos);
     long long geral = 0;
-    for (std::size_t g = 0; g < FGrupos.size(); ++g) {
-        const estoque::TIntervaloEstoque& c = FGrupos[g].Cabeca;
-        geral += FGrupos[g].Total;
-        cdsProduto->Append();
-        if (Tipo == ctAgencia) {
-            cdsProduto->FieldByName("Agencia_Id").setAsInteger(c.Agencia_Id);
-            cdsProduto->FieldByName("Agencia_Codigo").setAsString(c.Agencia_Codigo);
-            cdsProduto->FieldByName("Agencia_Nome").setAsString(c.Agencia_Nome);
-        } else {
-            cdsProduto->FieldByName("Produto_Id").setAsInteger(c.Produto_Id);
-            cdsProduto->FieldByName("Produto_Codigo").setAsString(c.Produto_Codigo);
-            cdsProduto->FieldByName("Produto_Descricao").setAsString(c.Produto_Descricao);
-            cdsProduto->FieldByName("Empresa_Codigo").setAsString(c.Empresa_Codigo);
-            cdsProduto->FieldByName("Modelo_Codigo").setAsString(c.Modelo_Codigo);
-            cdsProduto->FieldByName("Serie_Codigo").setAsString(c.Serie_Codigo);
-        }
-        cdsProduto->FieldByName("Grupo").setAsInteger(int(g));
-        cdsProduto->Post();
-    }
-    cdsProduto->First();
+    for (const estoque::TGrupoIntervalo& g : FGrupos)
+        geral += g.Total;
     dtsProduto->setDataSet(cdsProduto);
     lblGeral->setText(Tipo == ctAgencia ? consEstoqueIntervalo::total(geral) : QString());
     lblTempo->setText(QStringLiteral(" ") + FormatFloat(QStringLiteral("0.#"), double(tempo.elapsed()) / 1000.0)
@@ -215,22 +218,17 @@ void TFConsEstoqueIntervalo::Consultar()
 void TFConsEstoqueIntervalo::MostrarIntervalos()
 {
     dtsIntervalo->setDataSet(nullptr);
-    cdsIntervalo->EmptyDataSet();
-    long long soma = 0;
+    static const std::vector<estoque::TIntervaloEstoque> nenhum;
+    const std::vector<estoque::TIntervaloEstoque>* intervalos = &nenhum;
     if (cdsProduto->Active() && !cdsProduto->IsEmpty()) {
         const int g = cdsProduto->FieldByName("Grupo").AsInteger();
         if (g >= 0 && g < int(FGrupos.size()))
-            for (const estoque::TIntervaloEstoque& i : FGrupos[std::size_t(g)].Intervalos) {
-                cdsIntervalo->Append();
-                cdsIntervalo->FieldByName("NumeroInicial").setAsInt64(i.NumeroInicial);
-                cdsIntervalo->FieldByName("NumeroFinal").setAsInt64(i.NumeroFinal);
-                cdsIntervalo->FieldByName("Quantidade").setAsInt64(i.Quantidade);
-                cdsIntervalo->FieldByName("Validade").setAsString(i.Validade);
-                cdsIntervalo->Post();
-                soma += i.Quantidade;
-            }
+            intervalos = &FGrupos[std::size_t(g)].Intervalos;
     }
-    cdsIntervalo->First();
+    consEstoqueIntervalo::colunasIntervalo.Preencher(*cdsIntervalo, *intervalos);
+    long long soma = 0;
+    for (const estoque::TIntervaloEstoque& i : *intervalos)
+        soma += i.Quantidade;
     dtsIntervalo->setDataSet(cdsIntervalo);
     lblTotal->setText(QStringLiteral("Total: ") + consEstoqueIntervalo::total(soma) + QStringLiteral(" "));
 }
@@ -268,24 +266,34 @@ void TFConsEstoqueIntervalo::Imprimir()
         rs.Execute();
         return;
     }
-    TKyClientDataSet dados;
-    dados.Criar({{"Seccionamento", ftString, 40},
-                 {"Funcionario", ftString, 60},
-                 {"Utilizado", ftString, 1},
-                 {"Cancelado", ftString, 1},
-                 {"Destruido", ftString, 1},
-                 {"EmTransito", ftString, 1},
-                 {"Extraviado", ftString, 1},
-                 {"Produto_Codigo", ftString, 20},
-                 {"Produto_Descricao", ftString, 100},
-                 {"Empresa_Codigo", ftString, 10},
-                 {"Modelo_Codigo", ftString, 10},
-                 {"Serie_Codigo", ftString, 5},
-                 {"NumeroInicial", ftLargeint},
-                 {"Numerofinal", ftLargeint},
-                 {"Quantidade", ftLargeint},
-                 {"Validade", ftString, 12}});
-    static const char* const nomes[] = {"Utilizado", "Cancelado", "Destruido", "EmTransito", "Extraviado"};
+    // The page's choices, the same on every row.
+    const QString secao =
+        edtSeccionamento_Codigo->Text().trimmed() + QStringLiteral(" - ") + edtSeccionamento_Nome->Text();
+    const QString funcionario =
+        edtFuncionario_Codigo->Text().trimmed() + QStringLiteral(" - ") + edtFuncionario_Nome->Text();
+    QString marca[5];
+    for (int m = 0; m < 5; ++m)
+        marca[m] = marcas[m]->Text().isEmpty() ? QStringLiteral("?") : marcas[m]->Text().left(1);
+    using estoque::TIntervaloEstoque;
+    const auto fixo = [](const QString& Texto) { return [Texto](const TIntervaloEstoque&) { return Texto; }; };
+    const TKyColunasLista<TIntervaloEstoque> colunas{
+        {"Seccionamento", ftString, 40, nullptr, 0, fixo(secao)},
+        {"Funcionario", ftString, 60, nullptr, 0, fixo(funcionario)},
+        {"Utilizado", ftString, 1, nullptr, 0, fixo(marca[0])},
+        {"Cancelado", ftString, 1, nullptr, 0, fixo(marca[1])},
+        {"Destruido", ftString, 1, nullptr, 0, fixo(marca[2])},
+        {"EmTransito", ftString, 1, nullptr, 0, fixo(marca[3])},
+        {"Extraviado", ftString, 1, nullptr, 0, fixo(marca[4])},
+        {"Produto_Codigo", ftString, 20, nullptr, 0, &TIntervaloEstoque::Produto_Codigo},
+        {"Produto_Descricao", ftString, 100, nullptr, 0, &TIntervaloEstoque::Produto_Descricao},
+        {"Empresa_Codigo", ftString, 10, nullptr, 0, &TIntervaloEstoque::Empresa_Codigo},
+        {"Modelo_Codigo", ftString, 10, nullptr, 0, &TIntervaloEstoque::Modelo_Codigo},
+        {"Serie_Codigo", ftString, 5, nullptr, 0, &TIntervaloEstoque::Serie_Codigo},
+        {"NumeroInicial", ftLargeint, 0, nullptr, 0, &TIntervaloEstoque::NumeroInicial},
+        {"Numerofinal", ftLargeint, 0, nullptr, 0, &TIntervaloEstoque::NumeroFinal},
+        {"Quantidade", ftLargeint, 0, nullptr, 0, &TIntervaloEstoque::Quantidade},
+        {"Validade", ftString, 12, nullptr, 0, &TIntervaloEstoque::Validade},
+    };
     std::vector<const estoque::TIntervaloEstoque*> linhas;
     for (const estoque::TGrupoIntervalo& g : FGrupos)
         for (const estoque::TIntervaloEstoque& i : g.Intervalos)
@@ -294,28 +302,8 @@ void TFConsEstoqueIntervalo::Imprimir()
         return std::tie(a->Empresa_Codigo, a->Modelo_Codigo, a->Serie_Codigo, a->NumeroInicial)
                < std::tie(b->Empresa_Codigo, b->Modelo_Codigo, b->Serie_Codigo, b->NumeroInicial);
     });
-    for (const estoque::TIntervaloEstoque* i : linhas) {
-        dados.Append();
-        dados.FieldByName("Seccionamento")
-            .setAsString(edtSeccionamento_Codigo->Text().trimmed() + QStringLiteral(" - ")
-                         + edtSeccionamento_Nome->Text());
-        dados.FieldByName("Funcionario")
-            .setAsString(edtFuncionario_Codigo->Text().trimmed() + QStringLiteral(" - ") + edtFuncionario_Nome->Text());
-        for (int m = 0; m < 5; ++m)
-            dados.FieldByName(QLatin1String(nomes[m]))
-                .setAsString(marcas[m]->Text().isEmpty() ? QStringLiteral("?") : marcas[m]->Text().left(1));
-        dados.FieldByName("Produto_Codigo").setAsString(i->Produto_Codigo);
-        dados.FieldByName("Produto_Descricao").setAsString(i->Produto_Descricao);
-        dados.FieldByName("Empresa_Codigo").setAsString(i->Empresa_Codigo);
-        dados.FieldByName("Modelo_Codigo").setAsString(i->Modelo_Codigo);
-        dados.FieldByName("Serie_Codigo").setAsString(i->Serie_Codigo);
-        dados.FieldByName("NumeroInicial").setAsInt64(i->NumeroInicial);
-        dados.FieldByName("Numerofinal").setAsInt64(i->NumeroFinal);
-        dados.FieldByName("Quantidade").setAsInt64(i->Quantidade);
-        dados.FieldByName("Validade").setAsString(i->Validade);
-        dados.Post();
-    }
-    dados.First();
+    TKyClientDataSet dados;
+    colunas.Carregar(dados, linhas);
     espera.Close();
     rs.setRelatorio(consEstoqueIntervalo::kRelatorioProduto);
     rs.setDataSet(&dados);

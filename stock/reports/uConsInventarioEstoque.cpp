@@ -6,6 +6,7 @@
 #include "Exception.h"
 #include "KyDBClient.h"
 #include "KyDBGrid.h"
+#include "KyListaColunas.h"
 #include "KySessionInfo.h"
 #include "KyStdCtrls.h"
 #include "uBusca.h"
@@ -13,6 +14,28 @@
 #include "uLayoutPagina.h"
 #include "uLigarCodigo.h"
 #include "uRegistros.h"
+
+namespace consInventarioEstoque {
+
+using estoque::TLinhaInventario;
+
+const TKyColunasLista<TLinhaInventario> colunasInventario{
+    {"DataHoraRegistro",
+     ftDateTime,
+     0,
+     "Data e hora",
+     20,
+     &TLinhaInventario::DataHoraRegistro,
+     {},
+     "dd/mm/yyyy  hh:nn  ddd"},
+    {"Tipo", ftString, 15, nullptr, 0, &TLinhaInventario::Tipo, coOculto},
+    {"Quantidade", ftLargeint, 0, "Quantidade", 15, &TLinhaInventario::Quantidade, {}, "#,##0.###"},
+    {"SaldoQtd", ftLargeint, 0, "Saldo em quantidade", 17, &TLinhaInventario::SaldoQtd, {}, "#,##0.###"},
+    {"Valor", ftString, 15, "Valor", 15, &TLinhaInventario::Valor, coDireita},
+    {"SaldoValor", ftCurrency, 0, "Saldo em valor", 19, &TLinhaInventario::SaldoValor, {}, "#,##0.00##"},
+};
+
+} // namespace consInventarioEstoque
 
 TFConsInventarioEstoque::TFConsInventarioEstoque(QWidget* AOwner) : TFBaseAssMap(AOwner)
 {
@@ -44,17 +67,7 @@ TFConsInventarioEstoque::TFConsInventarioEstoque(QWidget* AOwner) : TFBaseAssMap
     edtSeccionamento_Codigo->setValidated(true);
 
     dtsDados = FontePagina(this, "Dados", cdsDados, false);
-    cdsDados->Criar({{"DataHoraRegistro", ftDateTime, 0, "Data e hora", 20},
-                     {"Tipo", ftString, 15, nullptr, 0, true},
-                     {"Quantidade", ftLargeint, 0, "Quantidade", 15},
-                     {"SaldoQtd", ftLargeint, 0, "Saldo em quantidade", 17},
-                     {"Valor", ftString, 15, "Valor", 15},
-                     {"SaldoValor", ftCurrency, 0, "Saldo em valor", 19}});
-    cdsDados->FieldByName("DataHoraRegistro").setDisplayFormat(QStringLiteral("dd/mm/yyyy  hh:nn  ddd"));
-    cdsDados->FieldByName("Quantidade").setDisplayFormat(QStringLiteral("#,##0.###"));
-    cdsDados->FieldByName("SaldoQtd").setDisplayFormat(QStringLiteral("#,##0.###"));
-    cdsDados->FieldByName("SaldoValor").setDisplayFormat(QStringLiteral("#,##0.00##"));
-    cdsDados->FieldByName("Valor").setAlignment(TAlignment::Right);
+    consInventarioEstoque::colunasInventario.Criar(*cdsDados);
     pagResultado = MontarPagina(this, {.Name = "pagResultado",
                                        .Title = "Resultado",
                                        .Subtitle = "Extrato do inventário de impressos numerados.",
@@ -108,19 +121,7 @@ void TFConsInventarioEstoque::Consultar()
                                      edtDataRegistro_Inicial->AsDateTime(), edtDataRegistro_Final->AsDateTime());
     });
     dtsDados->setDataSet(nullptr);
-    cdsDados->EmptyDataSet();
-    for (const estoque::TLinhaInventario& l : linhas) {
-        cdsDados->Append();
-        cdsDados->FieldByName("DataHoraRegistro").setAsDateTime(l.DataHoraRegistro);
-        cdsDados->FieldByName("Tipo").setAsString(l.Tipo);
-        if (l.Quantidade)
-            cdsDados->FieldByName("Quantidade").setAsInt64(*l.Quantidade);
-        cdsDados->FieldByName("SaldoQtd").setAsInt64(l.SaldoQtd);
-        cdsDados->FieldByName("Valor").setAsString(l.Valor);
-        cdsDados->FieldByName("SaldoValor").setAsCurrency(l.SaldoValor);
-        cdsDados->Post();
-    }
-    cdsDados->First();
+    consInventarioEstoque::colunasInventario.Preencher(*cdsDados, linhas);
     dtsDados->setDataSet(cdsDados);
 }
 

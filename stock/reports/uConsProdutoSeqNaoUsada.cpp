@@ -5,6 +5,7 @@
 #include "Exception.h"
 #include "KyDBClient.h"
 #include "KyDBGrid.h"
+#include "KyListaColunas.h"
 #include "KyQuery.h"
 #include "KyStdCtrls.h"
 #include "KywwDBNavigator.h"
@@ -15,6 +16,39 @@
 #include "uLigarCodigo.h"
 #include "uRSClientZeos.h"
 #include "uRegistros.h"
+
+namespace consProdutoSeqNaoUsada {
+
+using estoque::TIntervaloEstoque;
+using estoque::TLinhaTrecho;
+using estoque::TTrecho;
+
+const TKyColunasLista<TIntervaloEstoque> colunasIntervalo{
+    {"Produto_Id", ftInteger, 0, nullptr, 0, &TIntervaloEstoque::Produto_Id, coOculto},
+    {"Produto_Codigo", ftString, 20, nullptr, 0, &TIntervaloEstoque::Produto_Codigo, coOculto},
+    {"Produto_Descricao", ftString, 100, "Produto", 38, &TIntervaloEstoque::Produto_Descricao},
+    {"Empresa_Codigo", ftString, 10, "Empresa", 8, &TIntervaloEstoque::Empresa_Codigo},
+    {"Modelo_Codigo", ftString, 10, "Modelo", 8, &TIntervaloEstoque::Modelo_Codigo},
+    {"Serie_Codigo", ftString, 5, "Série", 8, &TIntervaloEstoque::Serie_Codigo},
+    {"NumeroInicial", ftLargeint, 0, "Número inicial", 12, &TIntervaloEstoque::NumeroInicial},
+    {"NumeroFinal", ftLargeint, 0, "Número final", 12, &TIntervaloEstoque::NumeroFinal},
+    {"Indice", ftInteger, 0, nullptr, 0, [](const TIntervaloEstoque&, int Ordem) { return Ordem; }, coOculto},
+};
+const TKyColunasLista<TTrecho> colunasPendente{
+    {"Intervalo", ftString, 25, "Intervalo", 25, &TTrecho::Intervalo},
+    {"Tipo", ftString, 10, "Tipo", 10, &TTrecho::Tipo},
+    {"Quantidade", ftLargeint, 0, "Quantidade", 10, &TTrecho::Quantidade},
+};
+const TKyColunasLista<TLinhaTrecho> colunasRelatorio{
+    {"Seccionamento", ftString, 50, nullptr, 0, &TLinhaTrecho::Seccionamento},
+    {"Produto", ftString, 50, nullptr, 0, &TLinhaTrecho::Produto},
+    {"Estoque", ftString, 20, nullptr, 0, &TLinhaTrecho::Estoque},
+    {"Intervalo", ftString, 20, nullptr, 0, &TLinhaTrecho::Intervalo},
+    {"Tipo", ftString, 9, nullptr, 0, &TLinhaTrecho::Tipo},
+    {"Quantidade", ftString, 10, nullptr, 0, &TLinhaTrecho::Quantidade},
+};
+
+} // namespace consProdutoSeqNaoUsada
 
 TFConsProdutoSeqNaoUsada::TFConsProdutoSeqNaoUsada(QWidget* AOwner) : TFBaseAssMap(AOwner)
 {
@@ -42,27 +76,12 @@ TFConsProdutoSeqNaoUsada::TFConsProdutoSeqNaoUsada(QWidget* AOwner) : TFBaseAssM
     LigarCodigo(edtProduto_Codigo, {edtProduto_Nome}, ligacaoCodigo::Produto());
 
     dtsIntervalo = FontePagina(this, "Intervalo", cdsIntervalo, false);
-    cdsIntervalo->Criar({{"Produto_Id", ftInteger, 0, nullptr, 0, true},
-                         {"Produto_Codigo", ftString, 20, nullptr, 0, true},
-                         {"Produto_Descricao", ftString, 100, "Produto", 38},
-                         {"Empresa_Codigo", ftString, 10, "Empresa", 8},
-                         {"Modelo_Codigo", ftString, 10, "Modelo", 8},
-                         {"Serie_Codigo", ftString, 5, "Série", 8},
-                         {"NumeroInicial", ftLargeint, 0, "Número inicial", 12},
-                         {"NumeroFinal", ftLargeint, 0, "Número final", 12},
-                         {"Indice", ftInteger, 0, nullptr, 0, true}});
+    consProdutoSeqNaoUsada::colunasIntervalo.Criar(*cdsIntervalo);
     dtsPendente = FontePagina(this, "Pendente", cdsPendente, false);
-    cdsPendente->Criar({{"Intervalo", ftString, 25, "Intervalo", 25},
-                        {"Tipo", ftString, 10, "Tipo", 10},
-                        {"Quantidade", ftLargeint, 0, "Quantidade", 10}});
+    consProdutoSeqNaoUsada::colunasPendente.Criar(*cdsPendente);
     cdsRelatorio = new TKyClientDataSet(this);
     cdsRelatorio->setObjectName(QStringLiteral("cdsRelatorio"));
-    cdsRelatorio->Criar({{"Seccionamento", ftString, 50},
-                         {"Produto", ftString, 50},
-                         {"Estoque", ftString, 20},
-                         {"Intervalo", ftString, 20},
-                         {"Tipo", ftString, 9},
-                         {"Quantidade", ftString, 10}});
+    consProdutoSeqNaoUsada::colunasRelatorio.Criar(*cdsRelatorio);
     TKywwDBNavigator* nav = nullptr;
     pagDados = MontarPagina(
         this, {.Name = "pagDados",
@@ -113,22 +132,7 @@ void TFConsProdutoSeqNaoUsada::Consultar()
     if (FIntervalos.empty())
         RaiseError(estoque::SProdutoIndisponivelSecc);
     dtsIntervalo->setDataSet(nullptr);
-    cdsIntervalo->EmptyDataSet();
-    for (std::size_t n = 0; n < FIntervalos.size(); ++n) {
-        const estoque::TIntervaloEstoque& i = FIntervalos[n];
-        cdsIntervalo->Append();
-        cdsIntervalo->FieldByName("Produto_Id").setAsInteger(i.Produto_Id);
-        cdsIntervalo->FieldByName("Produto_Codigo").setAsString(i.Produto_Codigo);
-        cdsIntervalo->FieldByName("Produto_Descricao").setAsString(i.Produto_Descricao);
-        cdsIntervalo->FieldByName("Empresa_Codigo").setAsString(i.Empresa_Codigo);
-        cdsIntervalo->FieldByName("Modelo_Codigo").setAsString(i.Modelo_Codigo);
-        cdsIntervalo->FieldByName("Serie_Codigo").setAsString(i.Serie_Codigo);
-        cdsIntervalo->FieldByName("NumeroInicial").setAsInt64(i.NumeroInicial);
-        cdsIntervalo->FieldByName("NumeroFinal").setAsInt64(i.NumeroFinal);
-        cdsIntervalo->FieldByName("Indice").setAsInteger(int(n));
-        cdsIntervalo->Post();
-    }
-    cdsIntervalo->First();
+    consProdutoSeqNaoUsada::colunasIntervalo.Preencher(*cdsIntervalo, FIntervalos);
     dtsIntervalo->setDataSet(cdsIntervalo);
     MostrarTrechos();
 }
@@ -136,19 +140,12 @@ void TFConsProdutoSeqNaoUsada::Consultar()
 void TFConsProdutoSeqNaoUsada::MostrarTrechos()
 {
     dtsPendente->setDataSet(nullptr);
-    cdsPendente->EmptyDataSet();
+    std::vector<estoque::TTrecho> trechos;
     if (cdsIntervalo->Active() && !cdsIntervalo->IsEmpty())
-        for (const estoque::TTrecho& t :
-             estoque::Trechos(DM->Connection, cdsIntervalo->FieldByName("Produto_Codigo").AsString(),
-                              cdsIntervalo->FieldByName("NumeroInicial").AsInt64(),
-                              cdsIntervalo->FieldByName("NumeroFinal").AsInt64())) {
-            cdsPendente->Append();
-            cdsPendente->FieldByName("Intervalo").setAsString(t.Intervalo());
-            cdsPendente->FieldByName("Tipo").setAsString(t.Tipo());
-            cdsPendente->FieldByName("Quantidade").setAsInt64(t.Quantidade());
-            cdsPendente->Post();
-        }
-    cdsPendente->First();
+        trechos = estoque::Trechos(DM->Connection, cdsIntervalo->FieldByName("Produto_Codigo").AsString(),
+                                   cdsIntervalo->FieldByName("NumeroInicial").AsInt64(),
+                                   cdsIntervalo->FieldByName("NumeroFinal").AsInt64());
+    consProdutoSeqNaoUsada::colunasPendente.Preencher(*cdsPendente, trechos);
     dtsPendente->setDataSet(cdsPendente);
 }
 
@@ -161,20 +158,9 @@ void TFConsProdutoSeqNaoUsada::Imprimir(estoque::TImpressaoTrechos Tipo)
                                                + edtSeccionamento_Nome->Text(),
                                            FIntervalos, Tipo);
     });
-    cdsRelatorio->EmptyDataSet();
-    for (const estoque::TLinhaTrecho& l : linhas) {
-        cdsRelatorio->Append();
-        cdsRelatorio->FieldByName("Seccionamento").setAsString(l.Seccionamento);
-        cdsRelatorio->FieldByName("Produto").setAsString(l.Produto);
-        cdsRelatorio->FieldByName("Estoque").setAsString(l.Estoque);
-        cdsRelatorio->FieldByName("Intervalo").setAsString(l.Intervalo);
-        cdsRelatorio->FieldByName("Tipo").setAsString(l.Tipo);
-        cdsRelatorio->FieldByName("Quantidade").setAsString(l.Quantidade);
-        cdsRelatorio->Post();
-    }
+    consProdutoSeqNaoUsada::colunasRelatorio.Preencher(*cdsRelatorio, linhas);
     if (cdsRelatorio->IsEmpty())
         RaiseError(estoque::SNenhumDisponivel);
-    cdsRelatorio->First();
     TRSClientZeos rs;
     rs.setConnection(&DM->Connection);
     rs.setRelatorio(Tipo == estoque::TImpressaoTrechos::Intervalo ? 141 : 143);

@@ -7,6 +7,7 @@
 #include "KyDBClient.h"
 #include "KyDBCtrls.h"
 #include "KyDBGrid.h"
+#include "KyListaColunas.h"
 #include "KyMessages.h"
 #include "KyQuery.h"
 #include "KySessionInfo.h"
@@ -18,6 +19,30 @@
 #include "uConfSenhaDlg.h"
 #include "uConsProdutoIndividual.h"
 #include "uLayoutPagina.h"
+
+
+namespace remessaEstoqueRec {
+
+using F = TFaixaRecebimento;
+
+const TKyColunasLista<F> colunasItem{
+    {"Id", ftInteger, 0, "Id", 0, &F::Id, coOculto},
+    {"Produto_Id", ftInteger, 0, "Produto_Id", 0, &F::Produto_Id, coOculto},
+    {"Codigo", ftString, 6, "Código", 7, &F::Codigo},
+    {"Descricao", ftString, 30, "Descrição", 25, &F::Descricao},
+    {"Empresa", ftString, 8, "Empresa", 8, &F::Empresa},
+    {"Modelo", ftString, 8, "Modelo", 8, &F::Modelo},
+    {"Serie", ftString, 5, "Série", 5, &F::Serie},
+    {"NumeroInicial", ftInteger, 0, "Nº inicial", 7, &F::NumeroInicial},
+    {"NumeroFinal", ftInteger, 0, "Nº final", 7, &F::NumeroFinal},
+    {"DataValidade", ftDate, 0, "Validade", 10,
+     [](const F& f) {
+         return f.DataValidade.isValid() ? Variant(TDateTime::fromQDate(f.DataValidade)) : Variant::null();
+     }},
+    {"Extraviado", ftBoolean, 0, "Extraviado", 0, &F::Extraviado, coOculto},
+};
+
+} // namespace remessaEstoqueRec
 
 TFBaseRemessaEstoqueRec::TFBaseRemessaEstoqueRec(QWidget* AOwner) : TFBaseRecebimento(AOwner)
 {
@@ -67,19 +92,7 @@ void TFBaseRemessaEstoqueRec::Preparar()
     TFBaseAssMap::Preparar();
     if (cdsItem->FieldCount() > 0)
         return;
-    cdsItem->Criar({{"Id", ftInteger, 0, "Id", 0},
-                    {"Produto_Id", ftInteger, 0, "Produto_Id", 0},
-                    {"Codigo", ftString, 6, "Código", 7},
-                    {"Descricao", ftString, 30, "Descrição", 25},
-                    {"Empresa", ftString, 8, "Empresa", 8},
-                    {"Modelo", ftString, 8, "Modelo", 8},
-                    {"Serie", ftString, 5, "Série", 5},
-                    {"NumeroInicial", ftInteger, 0, "Nº inicial", 7},
-                    {"NumeroFinal", ftInteger, 0, "Nº final", 7},
-                    {"DataValidade", ftDate, 0, "Validade", 10},
-                    {"Extraviado", ftBoolean, 0, "Extraviado", 0}});
-    for (const char* oculto : {"Id", "Produto_Id", "Extraviado"})
-        cdsItem->FieldByName(QLatin1String(oculto)).setVisible(false);
+    remessaEstoqueRec::colunasItem.Criar(*cdsItem);
 }
 
 void TFBaseRemessaEstoqueRec::ParametrosRemessa(SqlBinds&) const {}
@@ -119,22 +132,7 @@ void TFBaseRemessaEstoqueRec::CarregarItens()
     if (id == 0)
         return;
     FMostradas = CriarRecebimento()->CarregarItens(id);
-    for (const TFaixaRecebimento& f : FMostradas) {
-        cdsItem->Append();
-        cdsItem->FieldByName("Id").setAsInteger(f.Id);
-        cdsItem->FieldByName("Produto_Id").setAsInteger(f.Produto_Id);
-        cdsItem->FieldByName("Codigo").setAsString(f.Codigo);
-        cdsItem->FieldByName("Descricao").setAsString(f.Descricao);
-        cdsItem->FieldByName("Empresa").setAsString(f.Empresa);
-        cdsItem->FieldByName("Modelo").setAsString(f.Modelo);
-        cdsItem->FieldByName("Serie").setAsString(f.Serie);
-        cdsItem->FieldByName("NumeroInicial").setAsInt64(f.NumeroInicial);
-        cdsItem->FieldByName("NumeroFinal").setAsInt64(f.NumeroFinal);
-        if (f.DataValidade.isValid())
-            cdsItem->FieldByName("DataValidade").setAsDateTime(TDateTime::fromQDate(f.DataValidade));
-        cdsItem->FieldByName("Extraviado").setAsBoolean(f.Extraviado);
-        cdsItem->Post();
-    }
+    remessaEstoqueRec::colunasItem.Preencher(*cdsItem, FMostradas);
 }
 
 void TFBaseRemessaEstoqueRec::navItemReceberClick()

@@ -2,6 +2,7 @@
 
 #include "EstoqueComum.h"
 #include "KyDBClient.h"
+#include "KyListaColunas.h"
 #include "KyMessages.h"
 #include "KyQuery.h"
 #include "KyZDataSet.h"
@@ -11,20 +12,14 @@ bool ListarItensFora(const TItensRemessa& Itens)
 {
     if (Itens.empty())
         return false;
+    static const TKyColunasLista<TItemRemessa> colunas{
+        {"Codigo", ftString, 20, "Código", 8, &TItemRemessa::Codigo},
+        {"Descricao", ftString, 100, "Descrição", 40, &TItemRemessa::Descricao},
+        {"NumeroInicial", ftLargeint, 0, "Nº inicial", 8, &TItemRemessa::NumeroInicial},
+        {"NumeroFinal", ftLargeint, 0, "Nº final", 8, &TItemRemessa::NumeroFinal},
+    };
     TKyClientDataSet lista;
-    lista.Criar({{"Codigo", ftString, 20, "Código", 8},
-                 {"Descricao", ftString, 100, "Descrição", 40},
-                 {"NumeroInicial", ftLargeint, 0, "Nº inicial", 8},
-                 {"NumeroFinal", ftLargeint, 0, "Nº final", 8}});
-    for (const TItemRemessa& i : Itens) {
-        lista.Append();
-        lista.FieldByName("Codigo").setAsString(i.Codigo);
-        lista.FieldByName("Descricao").setAsString(i.Descricao);
-        lista.FieldByName("NumeroInicial").setAsInt64(i.NumeroInicial);
-        lista.FieldByName("NumeroFinal").setAsInt64(i.NumeroFinal);
-        lista.Post();
-    }
-    lista.First();
+    colunas.Carregar(lista, Itens);
     MsgDadosErro(&lista, 500, 300, estoque::SForaDaEmbalagem);
     return true;
 }
@@ -34,43 +29,25 @@ bool ListarItensContados(const TItensRemessa& Itens, const QString& Motivo, cons
 {
     if (Itens.empty())
         return false;
+    using I = TItemRemessa;
+    const TKyColunasLista<I> colunas =
+        Impresso ? TKyColunasLista<I>{{"Codigo", ftString, 20, "Código", 6, &I::Codigo},
+                                      {"Descricao", ftString, 100, "Descrição", 25, &I::Descricao},
+                                      {"Empresa", ftString, 10, "Empresa", 6, &I::Empresa},
+                                      {"Modelo", ftString, 10, "Modelo", 8, &I::Modelo},
+                                      {"Serie", ftString, 5, "Série", 5, &I::Serie},
+                                      {"NumeroInicial", ftLargeint, 0, "Nº inicial", 8, &I::NumeroInicial},
+                                      {"NumeroFinal", ftLargeint, 0, "Nº final", 8, &I::NumeroFinal},
+                                      {"QtdRemessa", ftLargeint, 0, "Qtd. remessa", 9, &I::QtdRemessa, {}, "#,##0"},
+                                      {Campo, ftLargeint, 0, Rotulo, 10, &I::QtdOutra, {}, "#,##0"}}
+                 : TKyColunasLista<I>{{"Codigo", ftString, 20, "Código", 8, &I::Codigo},
+                                      {"Descricao", ftString, 100, "Descrição", 30, &I::Descricao},
+                                      {"NumeroInicial", ftLargeint, 0, "Nº inicial", 8, &I::NumeroInicial},
+                                      {"NumeroFinal", ftLargeint, 0, "Nº final", 8, &I::NumeroFinal},
+                                      {"QtdRemessa", ftLargeint, 0, "Qtd. remessa", 8, &I::QtdRemessa, {}, "#,##0"},
+                                      {Campo, ftLargeint, 0, Rotulo, 8, &I::QtdOutra, {}, "#,##0"}};
     TKyClientDataSet lista;
-    if (Impresso)
-        lista.Criar({{"Codigo", ftString, 20, "Código", 6},
-                     {"Descricao", ftString, 100, "Descrição", 25},
-                     {"Empresa", ftString, 10, "Empresa", 6},
-                     {"Modelo", ftString, 10, "Modelo", 8},
-                     {"Serie", ftString, 5, "Série", 5},
-                     {"NumeroInicial", ftLargeint, 0, "Nº inicial", 8},
-                     {"NumeroFinal", ftLargeint, 0, "Nº final", 8},
-                     {"QtdRemessa", ftLargeint, 0, "Qtd. remessa", 9},
-                     {Campo, ftLargeint, 0, Rotulo, 10}});
-    else
-        lista.Criar({{"Codigo", ftString, 20, "Código", 8},
-                     {"Descricao", ftString, 100, "Descrição", 30},
-                     {"NumeroInicial", ftLargeint, 0, "Nº inicial", 8},
-                     {"NumeroFinal", ftLargeint, 0, "Nº final", 8},
-                     {"QtdRemessa", ftLargeint, 0, "Qtd. remessa", 8},
-                     {Campo, ftLargeint, 0, Rotulo, 8}});
-    Field& outra = lista.FieldByName(Campo);
-    for (const TItemRemessa& i : Itens) {
-        lista.Append();
-        lista.FieldByName("Codigo").setAsString(i.Codigo);
-        lista.FieldByName("Descricao").setAsString(i.Descricao);
-        if (Impresso) {
-            lista.FieldByName("Empresa").setAsString(i.Empresa);
-            lista.FieldByName("Modelo").setAsString(i.Modelo);
-            lista.FieldByName("Serie").setAsString(i.Serie);
-        }
-        lista.FieldByName("NumeroInicial").setAsInt64(i.NumeroInicial);
-        lista.FieldByName("NumeroFinal").setAsInt64(i.NumeroFinal);
-        lista.FieldByName("QtdRemessa").setAsInt64(i.QtdRemessa);
-        outra.setAsInt64(i.QtdOutra);
-        lista.Post();
-    }
-    lista.FieldByName("QtdRemessa").setDisplayFormat(QStringLiteral("#,##0"));
-    outra.setDisplayFormat(QStringLiteral("#,##0"));
-    lista.First();
+    colunas.Carregar(lista, Itens);
     MsgDadosErro(&lista, Impresso ? 700 : 550, 300, Motivo);
     return true;
 }

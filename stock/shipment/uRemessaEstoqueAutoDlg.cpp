@@ -6,6 +6,7 @@
 #include "Exception.h"
 #include "KyDBClient.h"
 #include "KyDBGrid.h"
+#include "KyListaColunas.h"
 #include "KyMessages.h"
 #include "KyQuery.h"
 #include "KyStdCtrls.h"
@@ -34,6 +35,34 @@ TDateTime vespera(const TFRemessaEstoque* f)
 }
 
 } // namespace
+
+namespace remessaEstoqueAuto {
+
+using F = TFaixaRemessaAuto;
+
+const TKyColunasLista<F> colunasItem{
+    {"Produto_Id", ftInteger, 0, "Produto_Id", 0, &F::Produto_Id, coOculto},
+    {"Produto_Codigo", ftString, 6, "Código", 6, &F::Codigo},
+    {"Produto_Descricao", ftString, 50, "Descrição", 37, &F::Descricao},
+    {"Empresa_Codigo", ftString, 5, "Empresa", 5, &F::Empresa},
+    {"Modelo_Codigo", ftString, 10, "Modelo", 8, &F::Modelo},
+    {"Serie_Codigo", ftString, 5, "Série", 5, &F::Serie},
+    {"NumeroInicial", ftInteger, 0, "Nº inicial", 7, &F::NumeroInicial},
+    {"NumeroFinal", ftInteger, 0, "Nº final", 7, &F::NumeroFinal},
+    {"Quantidade", ftInteger, 0, "Quantidade", 6, &F::Quantidade, {}, "#,##0"},
+};
+const TKyColunasLista<F> colunasRetidos{
+    {"Funcionario_Nome", ftString, 100, "Funcionário", 30, &F::Funcionario_Nome},
+    {"Codigo", ftString, 20, "Produto", 6, &F::Codigo},
+    {"Descricao", ftString, 100, "Descrição", 30, &F::Descricao},
+    {"Empresa", ftString, 10, "Empresa", 5, &F::Empresa},
+    {"Modelo", ftString, 10, "Modelo", 8, &F::Modelo},
+    {"Serie", ftString, 5, "Série", 5, &F::Serie},
+    {"NumeroInicial", ftLargeint, 0, "Nº inicial", 7, &F::NumeroInicial},
+    {"NumeroFinal", ftLargeint, 0, "Nº final", 7, &F::NumeroFinal},
+};
+
+} // namespace remessaEstoqueAuto
 
 TFRemessaEstoqueAutoDlg::TFRemessaEstoqueAutoDlg(QWidget* AOwner) : TFBaseAssMap(AOwner)
 {
@@ -65,17 +94,7 @@ TFRemessaEstoqueAutoDlg::TFRemessaEstoqueAutoDlg(QWidget* AOwner) : TFBaseAssMap
     LigarCodigo(edtProduto_Codigo, {edtProduto_Descricao}, ligacaoCodigo::Produto());
 
     dtsItem = FontePagina(this, "Item", cdsItem, false);
-    cdsItem->Criar({{"Produto_Id", ftInteger, 0, "Produto_Id", 0},
-                    {"Produto_Codigo", ftString, 6, "Código", 6},
-                    {"Produto_Descricao", ftString, 50, "Descrição", 37},
-                    {"Empresa_Codigo", ftString, 5, "Empresa", 5},
-                    {"Modelo_Codigo", ftString, 10, "Modelo", 8},
-                    {"Serie_Codigo", ftString, 5, "Série", 5},
-                    {"NumeroInicial", ftInteger, 0, "Nº inicial", 7},
-                    {"NumeroFinal", ftInteger, 0, "Nº final", 7},
-                    {"Quantidade", ftInteger, 0, "Quantidade", 6}});
-    cdsItem->FieldByName("Produto_Id").setVisible(false);
-    cdsItem->FieldByName("Quantidade").setDisplayFormat(QStringLiteral("#,##0"));
+    remessaEstoqueAuto::colunasItem.Criar(*cdsItem);
     TKywwDBNavigator* navItem = nullptr;
     pagItem = MontarPagina(this, {.Name = "pagItem",
                                   .Title = "Itens",
@@ -172,27 +191,7 @@ void TFRemessaEstoqueAutoDlg::BuscarItens()
         espera.Close();
         if (!retidos.empty()) {
             TKyClientDataSet lista;
-            lista.Criar({{"Funcionario_Nome", ftString, 100, "Funcionário", 30},
-                         {"Codigo", ftString, 20, "Produto", 6},
-                         {"Descricao", ftString, 100, "Descrição", 30},
-                         {"Empresa", ftString, 10, "Empresa", 5},
-                         {"Modelo", ftString, 10, "Modelo", 8},
-                         {"Serie", ftString, 5, "Série", 5},
-                         {"NumeroInicial", ftLargeint, 0, "Nº inicial", 7},
-                         {"NumeroFinal", ftLargeint, 0, "Nº final", 7}});
-            for (const TFaixaRemessaAuto& f : retidos) {
-                lista.Append();
-                lista.FieldByName("Funcionario_Nome").setAsString(f.Funcionario_Nome);
-                lista.FieldByName("Codigo").setAsString(f.Codigo);
-                lista.FieldByName("Descricao").setAsString(f.Descricao);
-                lista.FieldByName("Empresa").setAsString(f.Empresa);
-                lista.FieldByName("Modelo").setAsString(f.Modelo);
-                lista.FieldByName("Serie").setAsString(f.Serie);
-                lista.FieldByName("NumeroInicial").setAsInt64(f.NumeroInicial);
-                lista.FieldByName("NumeroFinal").setAsInt64(f.NumeroFinal);
-                lista.Post();
-            }
-            lista.First();
+            remessaEstoqueAuto::colunasRetidos.Carregar(lista, retidos);
             MsgDadosErro(&lista, 700, 350, estoque::SEmPoderDeFuncionarios);
             throw EAbort();
         }
@@ -205,19 +204,7 @@ void TFRemessaEstoqueAutoDlg::BuscarItens()
     const TFaixasRemessaAuto faixas = selecao.Selecionar(p, [&espera] { espera.Update(true); });
     if (faixas.empty())
         RaiseError(estoque::SNenhumRegistro);
-    for (const TFaixaRemessaAuto& f : faixas) {
-        cdsItem->Append();
-        cdsItem->FieldByName("Produto_Id").setAsInteger(f.Produto_Id);
-        cdsItem->FieldByName("Produto_Codigo").setAsString(f.Codigo);
-        cdsItem->FieldByName("Produto_Descricao").setAsString(f.Descricao);
-        cdsItem->FieldByName("Empresa_Codigo").setAsString(f.Empresa);
-        cdsItem->FieldByName("Modelo_Codigo").setAsString(f.Modelo);
-        cdsItem->FieldByName("Serie_Codigo").setAsString(f.Serie);
-        cdsItem->FieldByName("NumeroInicial").setAsInt64(f.NumeroInicial);
-        cdsItem->FieldByName("NumeroFinal").setAsInt64(f.NumeroFinal);
-        cdsItem->FieldByName("Quantidade").setAsInt64(f.Quantidade());
-        cdsItem->Post();
-    }
+    remessaEstoqueAuto::colunasItem.Preencher(*cdsItem, faixas);
 }
 
 bool TFRemessaEstoqueAutoDlg::Concluir()

@@ -5,6 +5,7 @@
 #include "Exception.h"
 #include "KyDBClient.h"
 #include "KyDBGrid.h"
+#include "KyListaColunas.h"
 #include "KyEditDlg.h"
 #include "KyMessages.h"
 #include "KyQuery.h"
@@ -377,36 +378,20 @@ void TFBaseBaixaEstoque::ValidaItem(Field& NumeroInicial, Field& NumeroFinal, in
 
 void TFBaseBaixaEstoque::MostrarRecusa(const TRecusaBaixa& Recusa)
 {
-    TKyClientDataSet lista;
-    std::vector<TKyCampoMemoria> campos;
+    using B = TBilheteBaixa;
+    std::vector<TKyColunaLista<B>> colunas;
     if (Recusa.Coluna == TRecusaBaixa::Poltrona)
-        campos.push_back({"Poltrona", ftString, 5, "Poltrona", 5});
-    for (const TKyCampoMemoria& c :
-         std::initializer_list<TKyCampoMemoria>{{"Codigo", ftString, 20, "Código", 8},
-                                                {"Descricao", ftString, 100, "Descrição", 40},
-                                                {"Empresa", ftString, 10, "Empresa", 5},
-                                                {"Modelo", ftString, 10, "Modelo", 10},
-                                                {"Serie", ftString, 5, "Série", 5},
-                                                {"Numero", ftLargeint, 0, "Número", 10}})
-        campos.push_back(c);
+        colunas.push_back({"Poltrona", ftString, 5, "Poltrona", 5, &B::Poltrona});
+    colunas.insert(colunas.end(), {{"Codigo", ftString, 20, "Código", 8, &B::Codigo},
+                                   {"Descricao", ftString, 100, "Descrição", 40, &B::Descricao},
+                                   {"Empresa", ftString, 10, "Empresa", 5, &B::Empresa},
+                                   {"Modelo", ftString, 10, "Modelo", 10, &B::Modelo},
+                                   {"Serie", ftString, 5, "Série", 5, &B::Serie},
+                                   {"Numero", ftLargeint, 0, "Número", 10, &B::Numero}});
     if (Recusa.Coluna == TRecusaBaixa::DataCaixa)
-        campos.push_back({"DataCaixa", ftDate, 0, "Data caixa", 10});
-    lista.Criar(campos);
-    for (const TBilheteBaixa& b : Recusa.Bilhetes) {
-        lista.Append();
-        if (Recusa.Coluna == TRecusaBaixa::Poltrona)
-            lista.FieldByName("Poltrona").setAsString(b.Poltrona);
-        lista.FieldByName("Codigo").setAsString(b.Codigo);
-        lista.FieldByName("Descricao").setAsString(b.Descricao);
-        lista.FieldByName("Empresa").setAsString(b.Empresa);
-        lista.FieldByName("Modelo").setAsString(b.Modelo);
-        lista.FieldByName("Serie").setAsString(b.Serie);
-        lista.FieldByName("Numero").setAsInt64(b.Numero);
-        if (Recusa.Coluna == TRecusaBaixa::DataCaixa)
-            lista.FieldByName("DataCaixa").setValue(b.DataCaixa);
-        lista.Post();
-    }
-    lista.First();
+        colunas.push_back({"DataCaixa", ftDate, 0, "Data caixa", 10, &B::DataCaixa});
+    TKyClientDataSet lista;
+    TKyColunasLista<B>(colunas).Carregar(lista, Recusa.Bilhetes);
     MsgDadosErro(&lista, Recusa.Largura, Recusa.Altura, Recusa.Mensagem);
 }
 

@@ -4,6 +4,7 @@
 #include "Exception.h"
 #include "KyDBClient.h"
 #include "KyDBGrid.h"
+#include "KyListaColunas.h"
 #include "KyDateTime.h"
 #include "KyMessages.h"
 #include "KyProgressDlg.h"
@@ -27,6 +28,28 @@ const QString SEmBrancoGeracao = QStringLiteral("O campo '%s' não pode ficar em
 const QString SAguardeGeracao = QStringLiteral("Aguarde enquanto o sistema processa os dados...");
 
 } // namespace
+
+namespace gerarViagemDlg {
+
+using V = TViagemGerada;
+
+const TKyColunasLista<V> colunasViagem{
+    // A trip not stored yet has no number.
+    {"Viagem_Id", ftInteger, 0, "Viagem", 0,
+     [](const V& v) { return v.Viagem_Id != 0 ? Variant(v.Viagem_Id) : Variant::null(); }, coOculto},
+    {"Horario_Id", ftInteger, 0, "Horário", 0, &V::Horario_Id, coOculto},
+    {"TipoVeiculo_Id", ftInteger, 0, "Tipo de veículo", 0, &V::TipoVeiculo_Id, coOculto},
+    {"VizoPoltrona_Id", ftInteger, 0, "Mapa", 0, &V::VizoPoltrona_Id, coOculto},
+    {"Tipo", ftString, 15, "Tipo", 12, &V::Tipo},
+    {"DataSaida", ftDate, 0, "Data saída", 10, &V::DataSaida},
+    {"HoraSaida", ftTime, 0, "Hora saída", 5, &V::HoraSaida, {}, "hh:nn"},
+    {"DiaSemanaSaida", ftString, 20, "Dia semana", 15, &V::DiaSemanaSaida},
+    {"VendaPassagem", ftBoolean, 0, "Venda", 0, &V::VendaPassagem, coOculto},
+    {"Intermediaria", ftBoolean, 0, "Intermediária?", 10, &V::Intermediaria},
+    {"Feriado", ftBoolean, 0, "Feriado", 0, &V::Feriado, coOculto},
+};
+
+} // namespace gerarViagemDlg
 
 TFGerarViagemDlg::TFGerarViagemDlg(QWidget* AOwner) : TFBaseAss(AOwner)
 {
@@ -141,20 +164,7 @@ void TFGerarViagemDlg::Preparar()
     TFBaseAss::Preparar();
     if (cdsViagem->Active())
         return;
-    cdsViagem->Criar({
-        {"Viagem_Id", ftInteger, 0, "Viagem", 0, true},
-        {"Horario_Id", ftInteger, 0, "Horário", 0, true},
-        {"TipoVeiculo_Id", ftInteger, 0, "Tipo de veículo", 0, true},
-        {"VizoPoltrona_Id", ftInteger, 0, "Mapa", 0, true},
-        {"Tipo", ftString, 15, "Tipo", 12},
-        {"DataSaida", ftDate, 0, "Data saída", 10},
-        {"HoraSaida", ftTime, 0, "Hora saída", 5},
-        {"DiaSemanaSaida", ftString, 20, "Dia semana", 15},
-        {"VendaPassagem", ftBoolean, 0, "Venda", 0, true},
-        {"Intermediaria", ftBoolean, 0, "Intermediária?", 10},
-        {"Feriado", ftBoolean, 0, "Feriado", 0, true},
-    });
-    cdsViagem->FieldByName("HoraSaida").setDisplayFormat(QStringLiteral("hh:nn"));
+    gerarViagemDlg::colunasViagem.Criar(*cdsViagem);
     cdsViagem->setIndexFieldNames(QStringLiteral("DataSaida"));
 }
 
@@ -284,23 +294,7 @@ bool TFGerarViagemDlg::GerarLista()
         return false;
     }
     progresso.Close();
-    const DisabledControls quieto(*cdsViagem, DisabledControls::FirstRecord);
-    for (const TViagemGerada& v : lista) {
-        cdsViagem->Append();
-        if (v.Viagem_Id != 0)
-            cdsViagem->FieldByName("Viagem_Id").setAsInteger(v.Viagem_Id);
-        cdsViagem->FieldByName("Horario_Id").setAsInteger(v.Horario_Id);
-        cdsViagem->FieldByName("TipoVeiculo_Id").setAsInteger(v.TipoVeiculo_Id);
-        cdsViagem->FieldByName("VizoPoltrona_Id").setAsInteger(v.VizoPoltrona_Id);
-        cdsViagem->FieldByName("Tipo").setAsString(v.Tipo);
-        cdsViagem->FieldByName("DataSaida").setAsDateTime(v.DataSaida);
-        cdsViagem->FieldByName("HoraSaida").setAsDateTime(v.HoraSaida);
-        cdsViagem->FieldByName("DiaSemanaSaida").setAsString(v.DiaSemanaSaida);
-        cdsViagem->FieldByName("VendaPassagem").setAsBoolean(v.VendaPassagem);
-        cdsViagem->FieldByName("Intermediaria").setAsBoolean(v.Intermediaria);
-        cdsViagem->FieldByName("Feriado").setAsBoolean(v.Feriado);
-        cdsViagem->Post();
-    }
+    gerarViagemDlg::colunasViagem.Preencher(*cdsViagem, lista);
     btnSeccionamentos->setEnabled(!cdsViagem->IsEmpty());
     return true;
 }

@@ -3,6 +3,7 @@
 #include "DateTime.h"
 #include "Field.h"
 #include "KyDBClient.h"
+#include "KyListaColunas.h"
 #include "KyQuery.h"
 #include "SeccionamentosFiltro.h"
 
@@ -731,20 +732,15 @@ std::vector<TLinhaValor> ResumoFormasPagamento(TKyClientDataSet& Voucher, TKyCli
 
 void PreencherFormasPagamento(const std::vector<TLinhaValor>& Linhas, TKyClientDataSet& Lista)
 {
-    Lista.Criar({{"FormaPagamento", ftString, 70, "Forma de pagamento", 50},
-                 {"Valor", ftCurrency, 0, "Valor", 15},
-                 {"Ordem", ftInteger, 0, nullptr, 0, true}});
+    static const TKyColunasLista<TLinhaValor> colunas{
+        {"FormaPagamento", ftString, 70, "Forma de pagamento", 50, &TLinhaValor::Nome},
+        {"Valor", ftCurrency, 0, "Valor", 15, &TLinhaValor::Valor},
+        {"Ordem", ftInteger, 0, nullptr, 0, &TLinhaValor::Ordem, coOculto},
+    };
+    colunas.Criar(Lista);
     formatarMoeda(Lista);
     Lista.setIndexFieldNames(QStringLiteral("Ordem"));
-    for (const TLinhaValor& l : Linhas) {
-        Lista.Append();
-        Lista.FieldByName("FormaPagamento").setAsString(l.Nome);
-        if (l.Valor)
-            Lista.FieldByName("Valor").setAsCurrency(*l.Valor);
-        Lista.FieldByName("Ordem").setAsInteger(l.Ordem);
-        Lista.Post();
-    }
-    Lista.First();
+    colunas.Preencher(Lista, Linhas);
 }
 
 // ---- The cash closing

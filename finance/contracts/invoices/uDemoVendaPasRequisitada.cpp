@@ -4,6 +4,7 @@
 #include "KyDB.h"
 #include "KyDBClient.h"
 #include "KyDBGrid.h"
+#include "KyListaColunas.h"
 #include "KyMessages.h"
 #include "KyQuery.h"
 #include "KySessionInfo.h"
@@ -27,6 +28,26 @@ const QString SAguarde = QStringLiteral("Aguarde enquanto o sistema busca os dad
 const QString SNenhumRegistro = QStringLiteral("Nenhum registro encontrado.");
 const QString SSubtituloDetalhes = QStringLiteral("Detalhes do demonstrativo das vendas de passagens requisitadas.");
 
+const TKyColunasLista<TLinhaDemoRequisitada> colunasDemo{
+    {"Quebra", ftInteger, 0, "Quebra", 4, &TLinhaDemoRequisitada::Quebra, coOculto | coSomenteLeitura},
+    {"Mes", ftInteger, 0, "Mes", 6, &TLinhaDemoRequisitada::Mes, coOculto | coSomenteLeitura},
+    {"MesNome", ftString, 15, "Mês", 12, &TLinhaDemoRequisitada::MesNome, coSomenteLeitura},
+    {"Quantidade", ftInteger, 0, "Quantidade", 14, &TLinhaDemoRequisitada::Quantidade, coSomenteLeitura},
+    {"TotalEmitido", ftCurrency, 0, "Emitido", 14, &TLinhaDemoRequisitada::TotalEmitido, coSomenteLeitura, "#,##0.00"},
+    {"TotalFaturado", ftCurrency, 0, "Faturado", 14, &TLinhaDemoRequisitada::TotalFaturado, coSomenteLeitura,
+     "#,##0.00"},
+    {"TotalFaturadoAcrescimo", ftCurrency, 0, "Faturado acresc.", 14, &TLinhaDemoRequisitada::TotalFaturadoAcrescimo,
+     coSomenteLeitura, "#,##0.00"},
+    {"TotalFaturadoDesconto", ftCurrency, 0, "Faturado descto.", 14, &TLinhaDemoRequisitada::TotalFaturadoDesconto,
+     coSomenteLeitura, "#,##0.00"},
+    {"TotalFaturadoRecebido", ftCurrency, 0, "Faturado recebido", 14, &TLinhaDemoRequisitada::TotalFaturadoRecebido,
+     coOculto | coSomenteLeitura, "#,##0.00"},
+    {"TotalFaturadoAReceber", ftCurrency, 0, "Faturado a receber", 14, &TLinhaDemoRequisitada::TotalFaturadoAReceber,
+     coOculto | coSomenteLeitura, "#,##0.00"},
+    {"TotalAFaturar", ftCurrency, 0, "A faturar", 14, &TLinhaDemoRequisitada::TotalAFaturar, coSomenteLeitura,
+     "#,##0.00"},
+};
+
 } // namespace demoVendaPasRequisitada
 
 TFDemoVendaPasRequisitada::TFDemoVendaPasRequisitada(QWidget* AOwner) : TFBaseAssMap(AOwner)
@@ -40,20 +61,7 @@ TFDemoVendaPasRequisitada::TFDemoVendaPasRequisitada(QWidget* AOwner) : TFBaseAs
     dtsDemo = new TKyDataSource(cdsDemo, this);
     dtsDemo->setObjectName(QStringLiteral("dtsDemo"));
     dtsDemo->setAutoEdit(false);
-    cdsDemo->Criar({{"Quebra", ftInteger, 0, "Quebra", 4, true, true},
-                    {"Mes", ftInteger, 0, "Mes", 6, true, true},
-                    {"MesNome", ftString, 15, "Mês", 12, false, true},
-                    {"Quantidade", ftInteger, 0, "Quantidade", 14, false, true},
-                    {"TotalEmitido", ftCurrency, 0, "Emitido", 14, false, true},
-                    {"TotalFaturado", ftCurrency, 0, "Faturado", 14, false, true},
-                    {"TotalFaturadoAcrescimo", ftCurrency, 0, "Faturado acresc.", 14, false, true},
-                    {"TotalFaturadoDesconto", ftCurrency, 0, "Faturado descto.", 14, false, true},
-                    {"TotalFaturadoRecebido", ftCurrency, 0, "Faturado recebido", 14, true, true},
-                    {"TotalFaturadoAReceber", ftCurrency, 0, "Faturado a receber", 14, true, true},
-                    {"TotalAFaturar", ftCurrency, 0, "A faturar", 14, false, true}});
-    for (const char* campo : {"TotalEmitido", "TotalFaturado", "TotalFaturadoAcrescimo", "TotalFaturadoDesconto",
-                              "TotalFaturadoRecebido", "TotalFaturadoAReceber", "TotalAFaturar"})
-        cdsDemo->FieldByName(campo).setDisplayFormat(QStringLiteral("#,##0.00"));
+    demoVendaPasRequisitada::colunasDemo.Criar(*cdsDemo);
     cdsDemo->setIndexFieldNames(QStringLiteral("Quebra;Mes"));
     const auto evento = [](auto acao) { return [acao](QObject*) { acao(); }; };
     // clang-format off
@@ -168,23 +176,10 @@ void TFDemoVendaPasRequisitada::GerarDemonstrativo()
     espera.setShowCancel(true);
     espera.Show(demoVendaPasRequisitada::SAguarde);
     const std::vector<TLinhaDemoRequisitada> linhas = CalcularDemoVendaPasRequisitada(DM->ConnectionLeitura, filtro);
-    for (const TLinhaDemoRequisitada& l : linhas) {
+    // A Cancel pressed while the rows were computed stops before they are shown.
+    if (!linhas.empty())
         espera.Update(true);
-        cdsDemo->Append();
-        cdsDemo->ForceValue(QStringLiteral("Quebra"), Variant(l.Quebra));
-        cdsDemo->ForceValue(QStringLiteral("Mes"), Variant(l.Mes));
-        cdsDemo->ForceValue(QStringLiteral("MesNome"), Variant(l.MesNome));
-        cdsDemo->ForceValue(QStringLiteral("Quantidade"), Variant(l.Quantidade));
-        cdsDemo->ForceValue(QStringLiteral("TotalEmitido"), Variant(l.TotalEmitido));
-        cdsDemo->ForceValue(QStringLiteral("TotalFaturado"), Variant(l.TotalFaturado));
-        cdsDemo->ForceValue(QStringLiteral("TotalFaturadoAcrescimo"), Variant(l.TotalFaturadoAcrescimo));
-        cdsDemo->ForceValue(QStringLiteral("TotalFaturadoDesconto"), Variant(l.TotalFaturadoDesconto));
-        cdsDemo->ForceValue(QStringLiteral("TotalFaturadoRecebido"), Variant(l.TotalFaturadoRecebido));
-        cdsDemo->ForceValue(QStringLiteral("TotalFaturadoAReceber"), Variant(l.TotalFaturadoAReceber));
-        cdsDemo->ForceValue(QStringLiteral("TotalAFaturar"), Variant(l.TotalAFaturar));
-        cdsDemo->Post();
-    }
-    cdsDemo->First();
+    demoVendaPasRequisitada::colunasDemo.Preencher(*cdsDemo, linhas);
     dtsDemo->setDataSet(cdsDemo);
 }
 

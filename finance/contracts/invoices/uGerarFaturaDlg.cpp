@@ -5,6 +5,7 @@
 #include "GeracaoFatura.h"
 #include "KyDBClient.h"
 #include "KyDBGrid.h"
+#include "KyListaColunas.h"
 #include "KyMessages.h"
 #include "KyProgressDlg.h"
 #include "KyQuery.h"
@@ -23,6 +24,35 @@ namespace gerarFaturaDlg {
 
 const QString SSelecao = QStringLiteral("Selecao");
 
+// The contracts' fields are shown, not typed: only the selection is the user's.
+using C = TContratoAFaturar;
+const TKyColunasLista<TContratoAFaturar> colunasFaturas{
+    {"Selecao", ftBoolean, 0, " ", 2, [](const C&) { return false; }},
+    {"Contrato_Id", ftInteger, 0, "ID", 8, &C::Contrato_Id, coSomenteLeitura},
+    {"Contrato_Numero", ftInteger, 0, "Numero", 7, &C::Contrato_Numero, coSomenteLeitura},
+    {"Contrato_Tipo", ftString, 25, nullptr, 0, &C::Contrato_Tipo, coOculto | coSomenteLeitura},
+    {"Cliente_Id", ftInteger, 0, nullptr, 0, &C::Cliente_Id, coOculto | coSomenteLeitura},
+    {"Cliente_Nome", ftString, 40, "Cliente", 25, &C::Cliente_Nome, coSomenteLeitura},
+    {"Empresa_Id", ftInteger, 0, nullptr, 0, &C::Empresa_Id, coOculto | coSomenteLeitura},
+    {"Empresa_Codigo", ftString, 5, "Empresa", 7, &C::Empresa_Codigo, coSomenteLeitura},
+    {"Responsavel_id", ftInteger, 0, nullptr, 0, &C::Responsavel_Id, coOculto | coSomenteLeitura},
+    {"PlanoPagtoContrato_Id", ftInteger, 0, nullptr, 0, &C::PlanoPagto_Id, coOculto | coSomenteLeitura},
+    {"PlanoPagtoContrato_Descricao", ftString, 25, "Plano pagto", 15, &C::PlanoPagto_Descricao, coSomenteLeitura},
+    {"TipoDocumentoContrato_Id", ftInteger, 0, nullptr, 0, &C::TipoDocumento_Id, coOculto | coSomenteLeitura},
+    {"TipoDocumentoContrato_Descricao", ftString, 25, "Tipo documento", 20, &C::TipoDocumento_Descricao,
+     coSomenteLeitura},
+    {"Valor_Fatura", ftCurrency, 0, "Fatura R$", 10, &C::Valor_Fatura, coSomenteLeitura, "#,##0.00"},
+    {"OpcaoFaturamento", ftString, 25, nullptr, 0, &C::OpcaoFaturamento, coOculto | coSomenteLeitura},
+};
+using R = TRequisicaoAFaturar;
+const TKyColunasLista<TRequisicaoAFaturar> colunasRequisicoes{
+    {"Id", ftInteger, 0, "Id", 6, &R::Requisicao_Id},
+    {"Numero", ftString, 30, "Número", 15, &R::Numero},
+    {"Emissao", ftDate, 0, "Emissão", 10, [](const R& r) { return TDateTime::fromQDate(r.Emissao); }},
+    {"Valor", ftCurrency, 0, "Valor", 8, &R::Valor, {}, "#,##0.00##"},
+    {"Situacao", ftString, 20, "Situação", 10, &R::Situacao},
+};
+
 } // namespace gerarFaturaDlg
 
 TFGerarFaturaDlg::TFGerarFaturaDlg(QWidget* AOwner) : TFBaseAssMap(AOwner)
@@ -35,22 +65,7 @@ TFGerarFaturaDlg::TFGerarFaturaDlg(QWidget* AOwner) : TFBaseAssMap(AOwner)
     cdsFaturas->setObjectName(QStringLiteral("cdsFaturas"));
     dtsFaturas = new TKyDataSource(cdsFaturas, this);
     dtsFaturas->setObjectName(QStringLiteral("dtsFaturas"));
-    cdsFaturas->Criar({{"Selecao", ftBoolean, 0, " ", 2},
-                       {"Contrato_Id", ftInteger, 0, "ID", 8, false, true},
-                       {"Contrato_Numero", ftInteger, 0, "Numero", 7, false, true},
-                       {"Contrato_Tipo", ftString, 25, nullptr, 0, true, true},
-                       {"Cliente_Id", ftInteger, 0, nullptr, 0, true, true},
-                       {"Cliente_Nome", ftString, 40, "Cliente", 25, false, true},
-                       {"Empresa_Id", ftInteger, 0, nullptr, 0, true, true},
-                       {"Empresa_Codigo", ftString, 5, "Empresa", 7, false, true},
-                       {"Responsavel_id", ftInteger, 0, nullptr, 0, true, true},
-                       {"PlanoPagtoContrato_Id", ftInteger, 0, nullptr, 0, true, true},
-                       {"PlanoPagtoContrato_Descricao", ftString, 25, "Plano pagto", 15, false, true},
-                       {"TipoDocumentoContrato_Id", ftInteger, 0, nullptr, 0, true, true},
-                       {"TipoDocumentoContrato_Descricao", ftString, 25, "Tipo documento", 20, false, true},
-                       {"Valor_Fatura", ftCurrency, 0, "Fatura R$", 10, false, true},
-                       {"OpcaoFaturamento", ftString, 25, nullptr, 0, true, true}});
-    cdsFaturas->FieldByName(QStringLiteral("Valor_Fatura")).setDisplayFormat(QStringLiteral("#,##0.00"));
+    gerarFaturaDlg::colunasFaturas.Criar(*cdsFaturas);
     const auto nome = [](const char* n, TKyEdit** membro) {
         return TKyLayoutRow{
             .Kind = ckEdit, .Name = n, .Beside = true, .ReadOnly = true, .TabStop = false, .Into = membro};
@@ -131,27 +146,7 @@ void TFGerarFaturaDlg::Listar()
                                            .Contratos = {}});
     if (lista.empty())
         RaiseInfo(SMsgNenhumRegistro);
-    for (const TContratoAFaturar& c : lista) {
-        cdsFaturas->Append();
-        const auto f = [this](const char* campo, const Variant& v) { cdsFaturas->ForceValue(QLatin1String(campo), v); };
-        f("Selecao", Variant(false));
-        f("Contrato_Id", Variant(c.Contrato_Id));
-        f("Contrato_Numero", Variant(c.Contrato_Numero));
-        f("Contrato_Tipo", Variant(c.Contrato_Tipo));
-        f("Cliente_Id", Variant(c.Cliente_Id));
-        f("Cliente_Nome", Variant(c.Cliente_Nome));
-        f("Empresa_Id", Variant(c.Empresa_Id));
-        f("Empresa_Codigo", Variant(c.Empresa_Codigo));
-        f("Responsavel_id", Variant(c.Responsavel_Id));
-        f("PlanoPagtoContrato_Id", Variant(c.PlanoPagto_Id));
-        f("PlanoPagtoContrato_Descricao", Variant(c.PlanoPagto_Descricao));
-        f("TipoDocumentoContrato_Id", Variant(c.TipoDocumento_Id));
-        f("TipoDocumentoContrato_Descricao", Variant(c.TipoDocumento_Descricao));
-        f("Valor_Fatura", Variant(c.Valor_Fatura));
-        f("OpcaoFaturamento", Variant(c.OpcaoFaturamento));
-        cdsFaturas->Post();
-    }
-    cdsFaturas->First();
+    gerarFaturaDlg::colunasFaturas.Preencher(*cdsFaturas, lista);
 }
 
 void TFGerarFaturaDlg::MarcarTodas(bool Marcar)
@@ -170,23 +165,9 @@ void TFGerarFaturaDlg::btnRequisicoesClick()
         RaiseError(SMsgNenhumRegistro);
     TKyClientDataSet lista;
     lista.setObjectName(QStringLiteral("cdsRequisicoes"));
-    lista.Criar({{"Id", ftInteger, 0, "Id", 6},
-                 {"Numero", ftString, 30, "Número", 15},
-                 {"Emissao", ftDate, 0, "Emissão", 10},
-                 {"Valor", ftCurrency, 0, "Valor", 8},
-                 {"Situacao", ftString, 20, "Situação", 10}});
-    lista.FieldByName(QStringLiteral("Valor")).setDisplayFormat(QStringLiteral("#,##0.00##"));
-    for (const TRequisicaoAFaturar& r : RequisicoesAFaturar(
-             DM->Connection, FTipoFatura, {cdsFaturas->FieldByName(QStringLiteral("Contrato_Id")).AsInteger()})) {
-        lista.Append();
-        lista.FieldByName(QStringLiteral("Id")).setAsInteger(r.Requisicao_Id);
-        lista.FieldByName(QStringLiteral("Numero")).setAsString(r.Numero);
-        lista.FieldByName(QStringLiteral("Emissao")).setAsDateTime(TDateTime::fromQDate(r.Emissao));
-        lista.FieldByName(QStringLiteral("Valor")).setAsCurrency(r.Valor);
-        lista.FieldByName(QStringLiteral("Situacao")).setAsString(r.Situacao);
-        lista.Post();
-    }
-    lista.First();
+    gerarFaturaDlg::colunasRequisicoes.Carregar(
+        lista, RequisicoesAFaturar(DM->Connection, FTipoFatura,
+                                   {cdsFaturas->FieldByName(QStringLiteral("Contrato_Id")).AsInteger()}));
     ConsultaDlg(&lista, 350, 300, QStringLiteral("Requisições da fatura"),
                 QStringLiteral("Requisições que irão compor a fatura."));
 }

@@ -3,6 +3,7 @@
 #include "DataModule.h"
 #include "KyAmpulheta.h"
 #include "KyDBClient.h"
+#include "KyListaColunas.h"
 #include "KyStdCtrls.h"
 #include "KyZDataSet.h"
 #include "SqlTransaction.h"
@@ -17,6 +18,18 @@ namespace {
 const char* const CamposCoeficiente[] = {"VeiculoPoderConcedente_Id", "TipoVeiculo_Id", "TipoVeiculo_Descricao",
                                          "PisoPoderConcedente_Id",    "TipoPiso_Id",    "TipoPiso_Descricao"};
 
+const TKyColunasLista<TCoeficienteReajustado> colunasCoeficiente{
+    {"VeiculoPoderConcedente_Id", ftInteger, 0, nullptr, 0, &TCoeficienteReajustado::VeiculoPoderConcedente_Id,
+     coOculto},
+    {"TipoVeiculo_Id", ftInteger, 0, nullptr, 0, &TCoeficienteReajustado::TipoVeiculo_Id, coOculto},
+    {"TipoVeiculo_Descricao", ftString, 30, "Tipo de veículo", 25, &TCoeficienteReajustado::TipoVeiculo_Descricao},
+    {"PisoPoderConcedente_Id", ftInteger, 0, nullptr, 0, &TCoeficienteReajustado::PisoPoderConcedente_Id, coOculto},
+    {"TipoPiso_Id", ftInteger, 0, nullptr, 0, &TCoeficienteReajustado::TipoPiso_Id, coOculto},
+    {"TipoPiso_Descricao", ftString, 30, "Tipo de piso", 25, &TCoeficienteReajustado::TipoPiso_Descricao},
+    {"ValorAtual", ftFloat, 0, "Atual", 0, &TCoeficienteReajustado::ValorAtual, {}, "0.000000"},
+    {"ValorReajustado", ftFloat, 0, "Reajustado", 0, &TCoeficienteReajustado::ValorReajustado, {}, "0.000000"},
+};
+
 } // namespace
 
 TFGerarCoeficienteTarifarioDlg::TFGerarCoeficienteTarifarioDlg(QWidget* AOwner) : TFBaseGeraCoeficienteTarifaDlg(AOwner)
@@ -29,18 +42,7 @@ void TFGerarCoeficienteTarifarioDlg::FormCreate()
 {
     TFBaseGeraCoeficienteTarifaDlg::FormCreate();
     AtualizarControles();
-    cds->Criar({
-        {"VeiculoPoderConcedente_Id", ftInteger, 0, nullptr, 0, true},
-        {"TipoVeiculo_Id", ftInteger, 0, nullptr, 0, true},
-        {"TipoVeiculo_Descricao", ftString, 30, "Tipo de veículo", 25},
-        {"PisoPoderConcedente_Id", ftInteger, 0, nullptr, 0, true},
-        {"TipoPiso_Id", ftInteger, 0, nullptr, 0, true},
-        {"TipoPiso_Descricao", ftString, 30, "Tipo de piso", 25},
-        {"ValorAtual", ftFloat, 0, "Atual"},
-        {"ValorReajustado", ftFloat, 0, "Reajustado"},
-    });
-    for (const char* campo : {"ValorAtual", "ValorReajustado"})
-        cds->FieldByName(campo).setDisplayFormat(QStringLiteral("0.000000"));
+    colunasCoeficiente.Criar(*cds);
 }
 
 void TFGerarCoeficienteTarifarioDlg::FormShow()
@@ -57,22 +59,7 @@ void TFGerarCoeficienteTarifarioDlg::btnCalcularClick()
     AtualizarControles();
     const std::vector<TCoeficienteReajustado> coeficientes = CoeficientesReajustados(
         DM->Connection, FFormVigenciaTarifa->PoderConcedente_Id(), VigenciaTarifa_Id(), edtReajuste->AsFloat());
-    {
-        DisabledControls quieto(*cds);
-        for (const TCoeficienteReajustado& c : coeficientes) {
-            cds->Append();
-            cds->FieldByName("VeiculoPoderConcedente_Id").setAsInteger(c.VeiculoPoderConcedente_Id);
-            cds->FieldByName("TipoVeiculo_Id").setAsInteger(c.TipoVeiculo_Id);
-            cds->FieldByName("TipoVeiculo_Descricao").setAsString(c.TipoVeiculo_Descricao);
-            cds->FieldByName("PisoPoderConcedente_Id").setAsInteger(c.PisoPoderConcedente_Id);
-            cds->FieldByName("TipoPiso_Id").setAsInteger(c.TipoPiso_Id);
-            cds->FieldByName("TipoPiso_Descricao").setAsString(c.TipoPiso_Descricao);
-            cds->FieldByName("ValorAtual").setAsFloat(c.ValorAtual);
-            cds->FieldByName("ValorReajustado").setAsFloat(c.ValorReajustado);
-            cds->Post();
-        }
-        cds->First();
-    }
+    colunasCoeficiente.Preencher(*cds, coeficientes);
     AtualizarControles();
 }
 

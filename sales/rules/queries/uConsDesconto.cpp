@@ -4,6 +4,7 @@
 #include "DataModule.h"
 #include "KyDBClient.h"
 #include "KyDBGrid.h"
+#include "KyListaColunas.h"
 #include "KyDescontoTS.h"
 #include "KyMessages.h"
 #include "KyQuery.h"
@@ -28,6 +29,16 @@ namespace {
 const QString SMsgEmBranco = QStringLiteral("O campo '%s' não pode ficar em branco.");
 
 } // namespace
+
+namespace consDesconto {
+
+const TKyColunasLista<TDescontoPoltrona> colunasPoltrona{
+    {"Desconto_Id", ftInteger, 0, "Ident.", 10, &TDescontoPoltrona::Desconto_Id},
+    {"Poltrona", ftString, 40, "Poltrona", 40, &TDescontoPoltrona::Poltrona},
+    {"Desconto", ftCurrency, 0, "Desconto %", 10, &TDescontoPoltrona::Percentual, {}, "#,##0.00%"},
+};
+
+} // namespace consDesconto
 
 TFConsDesconto::TFConsDesconto(QWidget* AOwner) : TFBaseAssMap(AOwner)
 {
@@ -123,12 +134,7 @@ void TFConsDesconto::Preparar()
     TFBaseAssMap::Preparar();
     if (cdsPoltronas->Active())
         return;
-    cdsPoltronas->Criar({
-        {"Desconto_Id", ftInteger, 0, "Ident.", 10},
-        {"Poltrona", ftString, 40, "Poltrona", 40},
-        {"Desconto", ftCurrency, 0, "Desconto %", 10},
-    });
-    cdsPoltronas->FieldByName("Desconto").setDisplayFormat(QStringLiteral("#,##0.00%"));
+    consDesconto::colunasPoltrona.Criar(*cdsPoltronas);
     LimparParametros();
 }
 
@@ -285,15 +291,8 @@ void TFConsDesconto::Consultar()
     venda.Agencia_Codigo = b.Agencia_Codigo;
     venda.TipoVeiculo_Id = b.TipoVeiculo_Id;
     venda.Funcionario_Id = funcionario;
-    const DisabledControls quieto(*cdsPoltronas, DisabledControls::FirstRecord);
-    for (const TDescontoPoltrona& p :
-         ConsultarDescontosPoltrona(DM->Connection, venda, regra.Progressivo == 1, regra.Percentagem)) {
-        cdsPoltronas->Append();
-        cdsPoltronas->FieldByName("Desconto_Id").setAsInteger(p.Desconto_Id);
-        cdsPoltronas->FieldByName("Poltrona").setAsString(p.Poltrona);
-        cdsPoltronas->FieldByName("Desconto").setAsCurrency(p.Percentual);
-        cdsPoltronas->Post();
-    }
+    consDesconto::colunasPoltrona.Preencher(
+        *cdsPoltronas, ConsultarDescontosPoltrona(DM->Connection, venda, regra.Progressivo == 1, regra.Percentagem));
 }
 
 void TFConsDesconto::AssistenteActivePageChanging(WizardPage*& ToPage)
