@@ -63,10 +63,12 @@ QString SqlRelGerot()
     // most of the time. A prefix that matches a line's category twice counts its tickets twice.
     // The departures' groups are sorted rather than hashed (SQL_BIG_RESULT) and kept in memory: some
     // 40 MB for three months of a million tickets, which the server's 16 MB default wrote to disk.
-    // The totals are cast to the types a sum of the departures' rows gave them.
+    // The totals are cast to the types a sum of the departures' rows gave them. The tables are
+    // joined in the order written (STRAIGHT_JOIN): left to choose among the fifteen of the outer
+    // select, the server spent a second on the plan it takes anyway.
     return QStringLiteral(R"(
         SET STATEMENT tmp_table_size = 268435456, max_heap_table_size = 268435456 FOR
-        SELECT Linha.Codigo AS Linha_Codigo,
+        SELECT STRAIGHT_JOIN Linha.Codigo AS Linha_Codigo,
                MIN(Prefixo.LinhaPrefixo) AS LinhaPrefixo,
                MIN(CONCAT(LinhaOrigem.Nome, ' / ', UFLinhaOrigem.Sigla, ' x ', LinhaDestino.Nome, ' / ',
                           UFLinhaDestino.Sigla)) AS LinhaDescricao,
@@ -76,7 +78,14 @@ QString SqlRelGerot()
                CONCAT(Trecho.Categ, ' ', IFNULL(Prefixo.Descricao_Reduzida, '')) AS TipoDeServico,
                CAST(SUM(Trecho.Passagens * IFNULL(Prefixo.Vezes, 1)) AS DECIMAL(42, 0)) AS TotalPassagensVendidas,
                CAST(SUM(Trecho.Lugares) AS DECIMAL(64, 0)) AS TotalLugaresOfertados
-          FROM (SELECT Linha.Id AS Linha_Id, Grupo.Viagem_Sentido, Grupo.CodOrig, Grupo.CodDes, Grupo.Categ, Grupo.AnoMes,
+          FROM Linha
+          JOIN Seccionamento AS LinhaOrigem ON LinhaOrigem.Id = Linha.SeccionamentoOrigem_Id
+          JOIN Localidade AS LocalidadeLinhaOrigem ON LocalidadeLinhaOrigem.Id = LinhaOrigem.Localidade_Id
+          JOIN UF AS UFLinhaOrigem ON UFLinhaOrigem.Id = LocalidadeLinhaOrigem.UF_Id
+          JOIN Seccionamento AS LinhaDestino ON LinhaDestino.Id = Linha.SeccionamentoDestino_Id
+          JOIN Localidade AS LocalidadeLinhaDestino ON LocalidadeLinhaDestino.Id = LinhaDestino.Localidade_Id
+          JOIN UF AS UFLinhaDestino ON UFLinhaDestino.Id = LocalidadeLinhaDestino.UF_Id
+          JOIN (SELECT Linha.Id AS Linha_Id, Grupo.Viagem_Sentido, Grupo.CodOrig, Grupo.CodDes, Grupo.Categ, Grupo.AnoMes,
                        MIN(Grupo.Dia) AS Dia, SUM(Grupo.Passagens) AS Passagens,
                        SUM(IF(Grupo.Saida IS NULL, 44, IFNULL(Partida.Lugares, 0))) AS Lugares
                   FROM (SELECT SQL_BIG_RESULT Passagem.CodLin, IF(Passagem.Sentido = '1', '1', '2') AS Viagem_Sentido, Passagem.Saida,
@@ -109,19 +118,13 @@ QString SqlRelGerot()
                     ON Partida.Linha_Id = Linha.Id AND Partida.DataSaida = Grupo.Saida
                    AND Partida.HoraSaida = Grupo.HorInic AND Partida.Sentido = Grupo.Viagem_Sentido
                  GROUP BY Linha.Id, Grupo.Viagem_Sentido, Grupo.CodOrig, Grupo.CodDes, Grupo.Categ, Grupo.AnoMes) AS Trecho
-          JOIN Linha ON Linha.Id = Trecho.Linha_Id
+            ON Trecho.Linha_Id = Linha.Id
           JOIN Seccionamento AS Origem ON Origem.Codigo = Trecho.CodOrig
           JOIN Localidade AS LocalidadeOrigem ON LocalidadeOrigem.Id = Origem.Localidade_Id
           JOIN UF AS UFOrigem ON UFOrigem.Id = LocalidadeOrigem.UF_Id
           JOIN Seccionamento AS Destino ON Destino.Codigo = Trecho.CodDes
           JOIN Localidade AS LocalidadeDestino ON LocalidadeDestino.Id = Destino.Localidade_Id
           JOIN UF AS UFDestino ON UFDestino.Id = LocalidadeDestino.UF_Id
-          JOIN Seccionamento AS LinhaOrigem ON LinhaOrigem.Id = Linha.SeccionamentoOrigem_Id
-          JOIN Localidade AS LocalidadeLinhaOrigem ON LocalidadeLinhaOrigem.Id = LinhaOrigem.Localidade_Id
-          JOIN UF AS UFLinhaOrigem ON UFLinhaOrigem.Id = LocalidadeLinhaOrigem.UF_Id
-          JOIN Seccionamento AS LinhaDestino ON LinhaDestino.Id = Linha.SeccionamentoDestino_Id
-          JOIN Localidade AS LocalidadeLinhaDestino ON LocalidadeLinhaDestino.Id = LinhaDestino.Localidade_Id
-          JOIN UF AS UFLinhaDestino ON UFLinhaDestino.Id = LocalidadeLinhaDestino.UF_Id
           LEFT JOIN (SELECT PrefixoLinha.Linha_Id, TipoVeiculo.CategoriaZVD, COUNT(*) AS Vezes,
                             REPLACE(MIN(IFNULL(PrefixoLinha.PrefixoANTT, PrefixoLinha.Prefixo)), '-', '') AS LinhaPrefixo,
                             MIN(TipoVeiculo.Descricao_Reduzida) AS Descricao_Reduzida

@@ -23,11 +23,10 @@ void TVerificacaoVenda::VerificarHorario(const TAssentoVenda& a)
                                         QString::number(a.DataHoraSaida.value(), 'f', 8),
                                         a.Categoria_Codigo}
                                 .join(QLatin1Char('\n'));
-    if (const auto feita = FHorarios.find(partida); feita != FHorarios.end()) {
-        if (!feita->ExecutarPoltrona(a.Poltrona))
-            RaiseError(feita->MsgErro());
+    // Another seat of a departure and stretch that passed answers the same: the restriction names
+    // no seat, and within the caller's transaction it is read from the same snapshot.
+    if (FHorarios.contains(partida))
         return;
-    }
     TKyHorarioVerifica v;
     if (!v.Executar({.Connection = &DM->Connection,
                      .Linha = a.Linha_Codigo,
@@ -42,7 +41,7 @@ void TVerificacaoVenda::VerificarHorario(const TAssentoVenda& a)
                      .Categoria = a.Categoria_Codigo,
                      .Poltrona = a.Poltrona}))
         RaiseError(v.MsgErro());
-    FHorarios.insert(partida, v);
+    FHorarios.insert(partida);
 }
 
 void TVerificacaoVenda::VerificarPoltrona(const TAssentoVenda& a) const

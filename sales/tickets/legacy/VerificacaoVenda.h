@@ -13,7 +13,7 @@
 #include "DateTime.h"
 #include "KyHorarioTS.h"
 
-#include <QHash>
+#include <QSet>
 #include <QString>
 
 class TVerificacaoVenda {
@@ -23,8 +23,8 @@ public:
     // lookup's agency and Agente the session's legacy code, who hold the seats.
     TVerificacaoVenda(TDateTime DataRef, const QString& Agencia, const QString& Agente, bool PodeSobreporReserva);
 
-    // The sale checks by departure date and time; raises their first refusal. For another seat of
-    // a departure and stretch already checked only the restriction is read again.
+    // The sale checks by departure date and time; raises their first refusal. Another seat of a
+    // departure and stretch already checked is not checked again.
     void VerificarHorario(const TAssentoVenda& Assento);
     // The seat check with the seat's own hold; raises the routine's refusal.
     void VerificarPoltrona(const TAssentoVenda& Assento) const;
@@ -34,5 +34,5 @@ private:
     QString FAgencia;
     QString FAgente;
     bool FPodeSobreporReserva = false;
-    QHash<QString, TKyHorarioVerifica> FHorarios;
+    QSet<QString> FHorarios;
 };

@@ -431,6 +431,31 @@ TEST_F(GravacaoTest, ACancelAfterTheFirstOfThreeLinesLeavesNothingStored)
     EXPECT_TRUE(caixas.isEmpty());
 }
 
+// The departure's checks run once per stretch: a second seat of the stretch already checked
+// passes on it, while a seat of another stretch of the same departure meets its own restriction.
+TEST_F(GravacaoTest, ARestrictionOfAnotherStretchOfTheDepartureRefusesItsSeatAndStoresNothing)
+{
+    exec({QStringLiteral("INSERT INTO ViagemRestricao (Viagem_Id, Seccionamento_Id_Inicial, TipoInicial, Tipo,"
+                         " BloquearAproveitamento) VALUES (1, 5, 'Embarque', 'Agência', 1)")});
+    for (const auto& [poltrona, embarque] :
+         std::vector<std::pair<int, const char*>>{{2, "0001"}, {3, "0001"}, {4, "0005"}}) {
+        Linha l;
+        l.poltrona = poltrona;
+        l.numero = 118 + poltrona;
+        l.embarque = QString::fromLatin1(embarque);
+        l.semaforo = segurar(l.poltrona);
+        adicionar(l);
+    }
+    EXPECT_EQ(gravar(), QStringLiteral("Venda restrita neste horário para o trecho 0005 x *."));
+    EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM RoDaz.MVDQA50")), 0);
+    EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM RoDaz.MVDQA90")), 3) << "the holds stay";
+
+    // Without the restriction the three seats are written.
+    exec({QStringLiteral("DELETE FROM ViagemRestricao")});
+    EXPECT_EQ(gravar(), QString());
+    EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM RoDaz.MVDQA50")), 3);
+}
+
 TEST_F(GravacaoTest, TwoWorkstationsFinishingOneSeatLeaveOneTicketAndTheOtherNothingOfItsSale)
 {
     // The other workstation checks seat 5 through the routine and writes its ticket, then holds
