@@ -20,7 +20,6 @@
 #include "uConsProdutoIndividual.h"
 #include "uLayoutPagina.h"
 
-
 namespace remessaEstoqueRec {
 
 using F = TFaixaRecebimento;
