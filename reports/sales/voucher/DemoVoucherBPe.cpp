@@ -279,10 +279,13 @@ TConsulta consultaVoucher(const TParametros& P, bool Servicos)
         colunasRateio({.Arredondar = true, .WebPortais = true, .Substituicao = true, .TotalZeroTipo24 = Servicos}),
         interna));
     // Without dates the page reads every ticket: the sales' totals are summed once, whole, instead
-    // of the server's choice of summing each row's sale apart (right for a month).
+    // of the server's choice of summing each row's sale apart (right for a month). Those grouped
+    // tables hold a row per sale; looked up on disk, where the server moves a temporary table past
+    // 16 MB, they cost most of the page, so they are kept in memory up to 256 MB each.
     if (P.DataInicial.trimmed().isEmpty() && P.DataFinal.trimmed().isEmpty())
         c.Sql.replace(QStringLiteral("optimizer_switch='derived_merge=off'"),
-                      QStringLiteral("optimizer_switch='derived_merge=off,split_materialized=off'"));
+                      QStringLiteral("max_heap_table_size=268435456, tmp_table_size=268435456,"
+                                     " optimizer_switch='derived_merge=off,split_materialized=off'"));
     return c;
 }
 
@@ -1155,6 +1158,14 @@ QString JuncoesTotalVoucher(const QString& Tipo, const QString& Id)
 QString TotalVoucherJuncao(const QString& Tipo)
 {
     return totalVoucherJuncao(Tipo);
+}
+QString QtdItensJuncao(const QString& Tipo, const QString& Id)
+{
+    return qtdItensJuncao(Tipo, Id);
+}
+QString JuncoesCartao()
+{
+    return juncoesCartao();
 }
 QString TotalPassagens(const QString& Tipo, const QString& Id)
 {
