@@ -92,6 +92,7 @@ QString Hoje(QString Sql)
     Sql.replace(sql::TotalPassagens(tipo, id),
                 QStringLiteral("qbx.Func_VendaValorTotalPassagens(%1, %2)").arg(tipo, id));
     Sql.replace(sql::TotalVoucherJuncao(tipo), QStringLiteral("qbx.Func_VendaValorTotalVoucher(%1, %2)").arg(tipo, id));
+    Sql.replace(sql::TotalVoucher(tipo, id), QStringLiteral("qbx.Func_VendaValorTotalVoucher(%1, %2)").arg(tipo, id));
     Sql.replace(sql::JuncoesTotalVoucher(tipo, id), QString());
     Sql.replace(QStringLiteral("derived_merge=off,split_materialized=off"), QStringLiteral("derived_merge=off"));
     for (const char* ticket : {"s.Passagem_Id_Principal", "Voucher.Id"})

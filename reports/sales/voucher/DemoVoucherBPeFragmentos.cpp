@@ -343,8 +343,11 @@ QStringList colunasPassagem(const TVariante& V)
         QStringLiteral("IFNULL(Complemento.TaxaServicoValor, 0) AS TaxaServicoValor"),
         QStringLiteral("Alp.Id AS ALP_Id"),
         QStringLiteral("Venda.Id AS Venda_Id"),
-        (V.TotalVoucher ? qtdItensJuncao(tipo, id) : qtdItens(tipo, id)) + QStringLiteral(" AS QtdItemVenda"),
-        (V.TotalVoucher ? totalVoucherJuncao(tipo) : totalPassagens(tipo, id)) + QStringLiteral(" AS TotalVenda"),
+        (V.TotalJuntado ? qtdItensJuncao(tipo, id) : qtdItens(tipo, id)) + QStringLiteral(" AS QtdItemVenda"),
+        (!V.TotalVoucher  ? totalPassagens(tipo, id)
+         : V.TotalJuntado ? totalVoucherJuncao(tipo)
+                          : totalVoucher(tipo, id))
+            + QStringLiteral(" AS TotalVenda"),
         valorPagamento(TForma::Dinheiro, false) + QStringLiteral(" AS Dinheiro"),
         valorPagamento(TForma::PIX, V.RotinasTotal) + QStringLiteral(" AS PIX"),
         valorPagamento(TForma::Credito, V.RotinasTotal) + QStringLiteral(" AS CartaoCredito"),
