@@ -2,10 +2,10 @@
 // its sales; a fifth of the tickets made BP-e): the Voucher and the Fiscal pages of one month and
 // the Voucher page with both dates empty over the 1,000,000 tickets, each against today's
 // statement (the same pages with the ticket and sale routines called on every row instead of
-// written in) and, for the month, against the same SELECT with the payment tables replaced by one
-// grouped join of the sale's payments, the lists checked equal first. Goals: a month's page at
-// least 3x faster than today's statement and within 10 s, within 3x of its join; the page without
-// dates (a year) within 30 s.
+// written in, the card items read by four subqueries a row) and, for the month, against the same SELECT with the
+// payment tables replaced by one grouped join of the sale's payments, the lists checked equal first. Goals: a month's
+// page at least 3x faster than today's statement and within 10 s, within 3x of its join; the page without dates (a
+// year) within 30 s.
 #include "BenchSupport.h"
 #include "DemoVoucherBPe.h"
 #include "DemoVoucherBPeSql.h"
@@ -64,21 +64,42 @@ QString ComJuncao(QString Sql)
     return Sql;
 }
 
-// Today's statement: the page's own with the routines called where it writes them in.
+// Today's statement: the page's own with the routines called where it writes them in, the card
+// items read by a subquery each, and no temporary table kept in memory past the server's size.
 QString Hoje(QString Sql)
 {
     const QString tipo = QStringLiteral("IF(Alp.Id IS NOT NULL, 'ALP', 'Venda')"),
                   id = QStringLiteral("IFNULL(Alp.Id, Venda.Id)");
+    const QString itens = QStringLiteral("FROM qbx.VendaPagamento vp JOIN qbx.VendaPagamentoItem vi"
+                                         " ON vi.VendaPagamento_Id = vp.Id WHERE vp.Venda_Id = Venda.Id");
+    Sql.replace(sql::JuncoesCartao(), QString());
+    Sql.replace(QStringLiteral("COALESCE(PrimeiroCartao.EstabelecimentoCodigo,"),
+                QStringLiteral("COALESCE((SELECT vi.EstabelecimentoCodigo %1 ORDER BY vi.Id LIMIT 1),").arg(itens));
+    Sql.replace(QStringLiteral("CartaoVenda.Autorizacao AS"),
+                QStringLiteral("(SELECT GROUP_CONCAT(vi.AutorizacaoCodigo ORDER BY vi.Id) %1) AS").arg(itens));
+    Sql.replace(QStringLiteral("CartaoVenda.Gateway AS"),
+                QStringLiteral("(SELECT CASE GROUP_CONCAT(vi.Gateway ORDER BY vi.Id) WHEN 'paymentcielo' THEN 'Cielo'"
+                               " WHEN 'paymentpaymee' THEN 'Paymee' ELSE GROUP_CONCAT(vi.Gateway ORDER BY vi.Id)"
+                               " END %1) AS")
+                    .arg(itens));
+    Sql.replace(QStringLiteral("UPPER(CartaoVenda.Operadora) AS"),
+                QStringLiteral("(SELECT UPPER(GROUP_CONCAT(vi.Operadora ORDER BY vi.Id)) %1) AS").arg(itens));
+    Sql.replace(QStringLiteral("CartaoVenda.Operadora AS"),
+                QStringLiteral("(SELECT (GROUP_CONCAT(vi.Operadora ORDER BY vi.Id)) %1) AS").arg(itens));
+    Sql.replace(QStringLiteral("max_heap_table_size=268435456, tmp_table_size=268435456, "), QString());
+    Sql.replace(sql::QtdItensJuncao(tipo, id), QStringLiteral("qbx.Func_QtdItensPorTipo(%1, %2)").arg(tipo, id));
     Sql.replace(sql::QtdItens(tipo, id), QStringLiteral("qbx.Func_QtdItensPorTipo(%1, %2)").arg(tipo, id));
     Sql.replace(sql::TotalPassagens(tipo, id),
                 QStringLiteral("qbx.Func_VendaValorTotalPassagens(%1, %2)").arg(tipo, id));
     Sql.replace(sql::TotalVoucherJuncao(tipo), QStringLiteral("qbx.Func_VendaValorTotalVoucher(%1, %2)").arg(tipo, id));
+    Sql.replace(sql::TotalVoucher(tipo, id), QStringLiteral("qbx.Func_VendaValorTotalVoucher(%1, %2)").arg(tipo, id));
     Sql.replace(sql::JuncoesTotalVoucher(tipo, id), QString());
     Sql.replace(QStringLiteral("derived_merge=off,split_materialized=off"), QStringLiteral("derived_merge=off"));
     for (const char* ticket : {"s.Passagem_Id_Principal", "Voucher.Id"})
         Sql.replace(sql::PassagemValor(QLatin1String(ticket)),
                     QStringLiteral("qbx.Func_PassagemValor(%1)").arg(QLatin1String(ticket)));
-    for (const char* alias : {"rv_m", "rq_a", "rt_m", "rp_m", "TotalVendaBPe"})
+    for (const char* alias :
+         {"rv_m", "rq_a", "rt_m", "rp_m", "TotalVendaBPe", "CartaoVenda", "PrimeiroCartao", "max_heap_table_size"})
         if (Sql.contains(QLatin1String(alias))) {
             std::fprintf(stderr, "today's statement left %s in place\n", alias);
             std::abort();

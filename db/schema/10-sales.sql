@@ -1582,3 +1582,10 @@ ALTER TABLE RoDaz.MZVDA63
                     LEFT(REGEXP_SUBSTR(mOp, '(?-i)(?<=Data e hora[.][.]: )[0-9]{2}/[0-9]{2}/[0-9]{4}'), 2))
              AS UNSIGNED), NULL)) PERSISTENT,
     ADD KEY IF NOT EXISTS IX_MZVDA63_DiaRemarcacao (nDiaRemarcacao);
+
+-- The voucher and BP-e statement reads a sale's payments by kind and amount, and a ticket's sale
+-- through its BP-e item, from the keys alone.
+ALTER TABLE qbx.VendaPagamento
+    ADD KEY IF NOT EXISTS IX_VendaPagamento_VendaTipo (Venda_Id, Tipo, Valor);
+ALTER TABLE qbx.VendaItemBPe
+    ADD KEY IF NOT EXISTS IX_VendaItemBPe_PassagemVenda (MVDQA50_Id, Venda_Id);

@@ -126,6 +126,31 @@ TEST_F(PaginasVoucherBPe, GatewayCodesJoinedAndNamedWhenAlone)
     EXPECT_EQ(Valores(*voucher, {"Gateway", "CodigoAutorizacao"}), QStringLiteral("Cielo|A1"));
 }
 
+TEST_F(PaginasVoucherBPe, CardItemsOfTheSaleAlikeWithAndWithoutDates)
+{
+    // Sale 210 of two tickets paid by card: its first card item names no establishment, so the
+    // terminal settlement's shows, not the second item's; both items' codes in their order.
+    const QString bilhete =
+        VendaDe(210, "VOUCHER", {"10.00", "30.00"}, {{"Dinheiro", "8"}, {"Cartão de crédito", "32"}});
+    Exec({"INSERT INTO VendaPagamentoItem (VendaPagamento_Id, AutorizacaoCodigo, Operadora, QtdParcela)"
+          " SELECT Id, 'B1', 'MASTER', 2 FROM VendaPagamento WHERE Venda_Id = 210 AND Tipo = 'Cartão de crédito'",
+          "INSERT INTO VendaPagamentoItem (VendaPagamento_Id, AutorizacaoCodigo, Operadora, EstabelecimentoCodigo)"
+          " SELECT Id, 'B2', 'VISA', 'EST-ITEM' FROM VendaPagamento WHERE Venda_Id = 210"
+          " AND Tipo = 'Cartão de crédito'",
+          "INSERT INTO AcertoTEF (TipoCartao, Valor, Estabelecimento, Venda_Id) VALUES (1, 32, 'EST-TEF', 210)"});
+    const QStringList campos = {"Bilhete",   "ValorDinheiro", "ValorCartaoCredito",   "CodigoAutorizacao",
+                                "Operadora", "Parcelas",      "CodigoEstabelecimento"};
+    auto comDatas = Carregar(TPagina::Voucher);
+    ASSERT_TRUE(Ir(*comDatas, bilhete));
+    // The first ticket is a quarter of the sale.
+    EXPECT_EQ(Valores(*comDatas, campos), QStringLiteral("210-0|2,00|8,00|B1,B2|MASTER,VISA|2|EST-TEF"));
+    // Without dates the page sums every sale whole and keeps its grouped tables in memory: the
+    // same rows.
+    auto semDatas = Carregar(TPagina::Voucher, TParametros{});
+    ASSERT_EQ(semDatas->RecordCount(), 2);
+    EXPECT_EQ(Linhas(*semDatas, campos), Linhas(*comDatas, campos));
+}
+
 TEST_F(PaginasVoucherBPe, VoucherAndSaleOfOneIdEachShowTheirOwnPayments)
 {
     // Voucher 500 paid 7 in cash through its settlement plan and 3 by credit card at the terminal;

@@ -253,8 +253,13 @@ TConsulta consultaVoucher(const TParametros& P, bool Servicos)
     TConsulta c;
     c.Texto = Servicos ? QStringLiteral("Aguarde enquanto o sistema busca os dados de Outras Receitas vendidas...")
                        : QStringLiteral("Aguarde enquanto o sistema busca os dados de VOUCHER vendidos...");
+    // Without dates the page reads every ticket: the sales' totals are summed once, whole, joined
+    // on the payer; a period's few sales are each summed by a subquery, cheaper than the server's
+    // grouped table filled again for every row.
+    const bool semDatas = P.DataInicial.trimmed().isEmpty() && P.DataFinal.trimmed().isEmpty();
     TVariante v;
     v.TotalVoucher = true;
+    v.TotalJuntado = semDatas;
     v.RotinasTotal = !Servicos;
     v.Pontos = !Servicos;
     v.Carteira = true;
@@ -270,19 +275,22 @@ TConsulta consultaVoucher(const TParametros& P, bool Servicos)
                                     " AND NOT EXISTS (SELECT Id FROM qbx.VendaCancelamento WHERE Venda_Id = Venda.Id)"
                                     " AND Passagem.TipoBilh NOT IN ('13', '24', '25', '27')"
                                     " AND TRIM(Passagem.Modelo) = 'VOUCHER'");
-    const QString interna =
-        selecao(colunas,
-                comPagamento(juncoesPassagem(true) + QLatin1String(kVendaBPe) + juncaoAlp("Passagem"))
-                    + juncoesTotalVoucher(QLatin1String(kPagadorTipo), QStringLiteral("IFNULL(Alp.Id, Venda.Id)")),
-                condicoes);
+    const QString interna = selecao(
+        colunas,
+        comPagamento(juncoesPassagem(true) + QLatin1String(kVendaBPe) + juncaoAlp("Passagem"))
+            + (semDatas ? juncoesTotalVoucher(QLatin1String(kPagadorTipo), QStringLiteral("IFNULL(Alp.Id, Venda.Id)"))
+                        : QString()),
+        condicoes);
     c.Sql = semFusao(sobreConsulta(
         colunasRateio({.Arredondar = true, .WebPortais = true, .Substituicao = true, .TotalZeroTipo24 = Servicos}),
         interna));
-    // Without dates the page reads every ticket: the sales' totals are summed once, whole, instead
-    // of the server's choice of summing each row's sale apart (right for a month).
-    if (P.DataInicial.trimmed().isEmpty() && P.DataFinal.trimmed().isEmpty())
+    // Without dates every grouped table is read whole (not per row's sale), and each holds a row
+    // per sale: looked up on disk, where the server moves a temporary table past 16 MB, they cost
+    // most of the page, so they are kept in memory up to 256 MB each.
+    if (semDatas)
         c.Sql.replace(QStringLiteral("optimizer_switch='derived_merge=off'"),
-                      QStringLiteral("optimizer_switch='derived_merge=off,split_materialized=off'"));
+                      QStringLiteral("max_heap_table_size=268435456, tmp_table_size=268435456,"
+                                     " optimizer_switch='derived_merge=off,split_materialized=off'"));
     return c;
 }
 
@@ -1155,6 +1163,14 @@ QString JuncoesTotalVoucher(const QString& Tipo, const QString& Id)
 QString TotalVoucherJuncao(const QString& Tipo)
 {
     return totalVoucherJuncao(Tipo);
+}
+QString QtdItensJuncao(const QString& Tipo, const QString& Id)
+{
+    return qtdItensJuncao(Tipo, Id);
+}
+QString JuncoesCartao()
+{
+    return juncoesCartao();
 }
 QString TotalPassagens(const QString& Tipo, const QString& Id)
 {

@@ -176,6 +176,16 @@ QString qtdItens(const QString& Tipo, const QString& Id)
         .arg(Tipo, Id);
 }
 
+// The same count with a sale's BP-e tickets read from TotalVendaBPe (juncoesTotalVoucher), which
+// counts them as it sums them.
+QString qtdItensJuncao(const QString& Tipo, const QString& Id)
+{
+    return QStringLiteral(
+               "CAST(CASE %1 WHEN 'ALP' THEN (SELECT IFNULL(SUM(rq_a.Quantidade), 0) FROM qbx.AlpPassagem rq_a"
+               " WHERE rq_a.ALP_Id = %2) WHEN 'Venda' THEN IFNULL(TotalVendaBPe.Itens, 0) ELSE 0 END AS SIGNED)")
+        .arg(Tipo, Id);
+}
+
 // The payer's total over its tickets (Func_VendaValorTotalVoucher): a sale's BP-e tickets, a
 // voucher's issued ones; 0 when none.
 QString totalVoucher(const QString& Tipo, const QString& Id)
@@ -195,13 +205,15 @@ QString totalVoucher(const QString& Tipo, const QString& Id)
 // The same total read from two grouped tables of the BP-e sales' and the vouchers' ticket values,
 // joined on the payer: the subquery a row summed every ticket of the sale again for each of its
 // tickets, a year's page without dates 626,000 times. Juncoes: the joins (Tipo and Id as above);
-// the column over them.
+// the column over them. The sale's items are counted there too (an item of an unknown ticket adds
+// nothing to the sum, as the routine's inner join leaves it out).
 QString juncoesTotalVoucher(const QString& Tipo, const QString& Id)
 {
     const QString valor = valorDaPassagem("rt_m", "rt_c");
     return QStringLiteral(R"(
-  LEFT JOIN (SELECT rt_b.Venda_Id, SUM(%3) AS Total FROM qbx.VendaItemBPe rt_b
-               JOIN RoDaz.MVDQA50 rt_m ON rt_m.Id = rt_b.MVDQA50_Id
+  LEFT JOIN (SELECT rt_b.Venda_Id, COUNT(*) AS Itens, SUM(IF(rt_m.Id IS NULL, 0, %3)) AS Total
+               FROM qbx.VendaItemBPe rt_b
+               LEFT JOIN RoDaz.MVDQA50 rt_m ON rt_m.Id = rt_b.MVDQA50_Id
                LEFT JOIN RoDaz.MVDQA50Complemento rt_c ON rt_c.MVDQA50_Id = rt_m.Id
               GROUP BY rt_b.Venda_Id) AS TotalVendaBPe
          ON %1 = 'Venda' AND TotalVendaBPe.Venda_Id = %2
@@ -249,9 +261,29 @@ QString totalPassagens(const QString& Tipo, const QString& Id)
         .arg(Tipo, partes.join(QStringLiteral(" + ")), totalVoucher(Tipo, Id));
 }
 
+// The card items of the sale's payments (sale alias Venda) as one grouped table joined once, with
+// the first item: the establishment of that one, the authorisation codes, gateways and operators
+// of them all in their order. Four subqueries a row read them before. Each text is cut to the size
+// of the lists' field (100, 20 and 35), which is all a list keeps of it: a GROUP_CONCAT is a TEXT,
+// which sends the grouped table to disk.
+QString juncoesCartao()
+{
+    return QStringLiteral(R"(
+  LEFT JOIN (SELECT vp.Venda_Id, MIN(vi.Id) AS PrimeiroItem,
+                    CAST(GROUP_CONCAT(vi.AutorizacaoCodigo ORDER BY vi.Id) AS CHAR(100)) AS Autorizacao,
+                    CAST(CASE GROUP_CONCAT(vi.Gateway ORDER BY vi.Id) WHEN 'paymentcielo' THEN 'Cielo'
+                         WHEN 'paymentpaymee' THEN 'Paymee' ELSE GROUP_CONCAT(vi.Gateway ORDER BY vi.Id) END
+                         AS CHAR(20)) AS Gateway,
+                    CAST(GROUP_CONCAT(vi.Operadora ORDER BY vi.Id) AS CHAR(35)) AS Operadora
+               FROM qbx.VendaPagamento vp JOIN qbx.VendaPagamentoItem vi ON vi.VendaPagamento_Id = vp.Id
+              GROUP BY vp.Venda_Id) AS CartaoVenda ON CartaoVenda.Venda_Id = Venda.Id
+  LEFT JOIN qbx.VendaPagamentoItem AS PrimeiroCartao ON PrimeiroCartao.Id = CartaoVenda.PrimeiroItem)");
+}
+
 QString comPagamento(const QString& Origem)
 {
-    return Origem + juncoesPagamento(QLatin1String(kPagadorTipo), QStringLiteral("IFNULL(Alp.Id, Venda.Id)"));
+    return Origem + juncoesPagamento(QLatin1String(kPagadorTipo), QStringLiteral("IFNULL(Alp.Id, Venda.Id)"))
+           + juncoesCartao();
 }
 
 QString situacaoPassagem(bool Emitida)
@@ -294,8 +326,6 @@ QStringList colunasPassagem(const TVariante& V)
 {
     const QString tipo = QLatin1String(kPagadorTipo), id = QStringLiteral("IFNULL(Alp.Id, Venda.Id)");
     const QString agenciadora = QStringLiteral("CONCAT(TRIM(Passagem.Codigo), ' - ', IFNULL(Agenciadora.Nome, ''))");
-    const QString itensVenda = QStringLiteral("FROM qbx.VendaPagamento vp JOIN qbx.VendaPagamentoItem vi"
-                                              " ON vi.VendaPagamento_Id = vp.Id WHERE vp.Venda_Id = Venda.Id");
     QStringList r = {
         QStringLiteral("Passagem.Id AS Passagem_Id"),
         QStringLiteral("TRIM(Passagem.Codigo) AS Codigo"),
@@ -313,8 +343,11 @@ QStringList colunasPassagem(const TVariante& V)
         QStringLiteral("IFNULL(Complemento.TaxaServicoValor, 0) AS TaxaServicoValor"),
         QStringLiteral("Alp.Id AS ALP_Id"),
         QStringLiteral("Venda.Id AS Venda_Id"),
-        qtdItens(tipo, id) + QStringLiteral(" AS QtdItemVenda"),
-        (V.TotalVoucher ? totalVoucherJuncao(tipo) : totalPassagens(tipo, id)) + QStringLiteral(" AS TotalVenda"),
+        (V.TotalJuntado ? qtdItensJuncao(tipo, id) : qtdItens(tipo, id)) + QStringLiteral(" AS QtdItemVenda"),
+        (!V.TotalVoucher  ? totalPassagens(tipo, id)
+         : V.TotalJuntado ? totalVoucherJuncao(tipo)
+                          : totalVoucher(tipo, id))
+            + QStringLiteral(" AS TotalVenda"),
         valorPagamento(TForma::Dinheiro, false) + QStringLiteral(" AS Dinheiro"),
         valorPagamento(TForma::PIX, V.RotinasTotal) + QStringLiteral(" AS PIX"),
         valorPagamento(TForma::Credito, V.RotinasTotal) + QStringLiteral(" AS CartaoCredito"),
@@ -351,22 +384,18 @@ QStringList colunasPassagem(const TVariante& V)
         // happens to share its number.
         QStringLiteral("IF(Alp.Tipo = 'Internet', (SELECT w.CodigoEstabelecimento FROM qbx.AlpTransacaoWeb w"
                        " WHERE w.ALP_Id = Alp.Id AND w.Situacao = 'CON' ORDER BY w.Id LIMIT 1),"
-                       " COALESCE((SELECT vi.EstabelecimentoCodigo %1 ORDER BY vi.Id LIMIT 1),"
+                       " COALESCE(PrimeiroCartao.EstabelecimentoCodigo,"
                        " IF(Alp.Id IS NOT NULL, (SELECT t.Estabelecimento FROM qbx.AlpAcertoTEF at JOIN qbx.AcertoTEF t"
                        " ON t.Id = at.AcertoTEF_Id WHERE at.ALP_Id = Alp.Id ORDER BY t.Id LIMIT 1),"
                        " (SELECT t.Estabelecimento FROM qbx.AcertoTEF t WHERE t.Venda_Id = Venda.Id"
-                       " ORDER BY t.Id LIMIT 1)))) AS CodigoEstabelecimento")
-            .arg(itensVenda),
+                       " ORDER BY t.Id LIMIT 1)))) AS CodigoEstabelecimento"),
         QStringLiteral("(SELECT u.CodigoLojaTEF FROM qbx.UFTEF u WHERE u.Empresa_Id = EmpresaAgenciadora.Pessoa_Id"
                        " AND u.UF_Id = UF.Id ORDER BY u.Id LIMIT 1) AS CodigoLojaTEF"),
-        QStringLiteral("(SELECT GROUP_CONCAT(vi.AutorizacaoCodigo ORDER BY vi.Id) %1) AS CodigoAutorizacao")
-            .arg(itensVenda),
-        QStringLiteral("(SELECT CASE GROUP_CONCAT(vi.Gateway ORDER BY vi.Id) WHEN 'paymentcielo' THEN 'Cielo'"
-                       " WHEN 'paymentpaymee' THEN 'Paymee' ELSE GROUP_CONCAT(vi.Gateway ORDER BY vi.Id) END %1)"
-                       " AS Gateway")
-            .arg(itensVenda),
-        QStringLiteral("(SELECT %1(GROUP_CONCAT(vi.Operadora ORDER BY vi.Id)) %2) AS Operadora")
-            .arg(V.OperadoraMaiuscula ? QStringLiteral("UPPER") : QString(), itensVenda),
+        QStringLiteral("CartaoVenda.Autorizacao AS CodigoAutorizacao"),
+        QStringLiteral("CartaoVenda.Gateway AS Gateway"),
+        (V.OperadoraMaiuscula ? QStringLiteral("UPPER(CartaoVenda.Operadora)")
+                              : QStringLiteral("CartaoVenda.Operadora"))
+            + QStringLiteral(" AS Operadora"),
         QStringLiteral("IFNULL((SELECT SUM(a.Valor) FROM qbx.VendaPagamentoAcrescimo a WHERE a.Venda_Id = Venda.Id"
                        " AND a.Passagem_Id = Passagem.Id), 0) AS ValorAcrescimo"),
     };

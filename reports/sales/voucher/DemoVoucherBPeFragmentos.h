@@ -43,6 +43,9 @@ struct TVariante {
     // the page joins) instead of over every item table (Func_VendaValorTotalPassagens), and
     // whether the PIX and card amounts count a sale's card settlements at the terminal.
     bool TotalVoucher = false;
+    // That total and the sale's items read from the grouped tables joined on the payer (a page
+    // without dates, which reads every sale) instead of a subquery a row (a period's few).
+    bool TotalJuntado = false;
     bool RotinasTotal = false;
     bool Pontos = false;
     bool Carteira = false;
@@ -75,10 +78,12 @@ QString juncoesPagamento(const QString& Tipo, const QString& Id);
 QString valorPagamento(TForma Forma, bool Total);
 QString passagemValor(const QString& Id);
 QString qtdItens(const QString& Tipo, const QString& Id);
+QString qtdItensJuncao(const QString& Tipo, const QString& Id);
 QString totalVoucher(const QString& Tipo, const QString& Id);
 QString juncoesTotalVoucher(const QString& Tipo, const QString& Id);
 QString totalVoucherJuncao(const QString& Tipo);
 QString totalPassagens(const QString& Tipo, const QString& Id);
+QString juncoesCartao();
 QString comPagamento(const QString& Origem);
 QString situacaoPassagem(bool Emitida);
 QString empresaOperadora();

@@ -55,6 +55,11 @@ QString TotalPassagens(const QString& Tipo, const QString& Id);
 // joined on the payer (Juncoes), and the column over them: each sale summed once, not once a row.
 QString JuncoesTotalVoucher(const QString& Tipo, const QString& Id);
 QString TotalVoucherJuncao(const QString& Tipo);
+// Func_QtdItensPorTipo with a sale's items counted by those joins.
+QString QtdItensJuncao(const QString& Tipo, const QString& Id);
+// The card items of the sale (Venda) as one grouped table, CartaoVenda, and its first item,
+// PrimeiroCartao, joined on the sale.
+QString JuncoesCartao();
 
 // ---- The split of the payer's amounts over the ticket (outer columns over Consulta)
 
