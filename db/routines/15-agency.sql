@@ -283,8 +283,9 @@ CREATE OR REPLACE FUNCTION qbx.Func_Venda_Id(pMVDQA50_Id INT) RETURNS INT
 -- What the ERP hand-over of vouchers holds for a period: for each voucher integration row of the
 -- days (of the company when pEmpresa_Id is not null, of the listed agencies when the list of ids
 -- is not null), the agency's confirmed sales of the day by payment form (TbIntegracaoVoucher),
--- and those payments one by one (TbIntegracaoVoucherDetalhe). The ids arrive as a text of
--- integers matched with FIND_IN_SET, never run as SQL. Temporary tables: nothing commits.
+-- and those payments one by one (TbIntegracaoVoucherDetalhe), in the order they were taken. The ids
+-- arrive as a text of integers matched with FIND_IN_SET, never run as SQL. Temporary tables:
+-- nothing commits.
 CREATE OR REPLACE PROCEDURE qbx.Proc_IntegracaoERPVoucher(IN pEmpresa_Id INT, IN pSeccionamento_Id_Lista TEXT,
                                                          IN pDataInicial DATE, IN pDataFinal DATE)
     READS SQL DATA
@@ -319,7 +320,8 @@ BEGIN
      WHERE i.DataMovimento BETWEEN pDataInicial AND pDataFinal
        AND (pEmpresa_Id IS NULL OR i.Empresa_Id = pEmpresa_Id)
        AND (pSeccionamento_Id_Lista IS NULL OR FIND_IN_SET(i.Seccionamento_Id, pSeccionamento_Id_Lista) > 0)
-       AND NOT EXISTS (SELECT 1 FROM qbx.VendaCancelamento c WHERE c.Venda_Id = v.Id);
+       AND NOT EXISTS (SELECT 1 FROM qbx.VendaCancelamento c WHERE c.Venda_Id = v.Id)
+     ORDER BY i.Id, v.Id, p.Id;
 
     DROP TEMPORARY TABLE IF EXISTS TbIntegracaoVoucher;
     CREATE TEMPORARY TABLE TbIntegracaoVoucher (
@@ -385,7 +387,8 @@ BEGIN
              WHERE Situacao IN ('Confirmado', 'Cancelado')) ps ON ps.VendaPagamento_Id = p.Id
       LEFT JOIN qbx.VendaPagamentoItem pi ON pi.Id = (SELECT MIN(x.Id) FROM qbx.VendaPagamentoItem x
                                                        WHERE x.VendaPagamento_Id = p.Id)
-     WHERE i.DataMovimento BETWEEN pDataInicial AND pDataFinal;
+     WHERE i.DataMovimento BETWEEN pDataInicial AND pDataFinal
+     ORDER BY i.Id, v.Id, p.Id, ps.Situacao DESC;
 
     DROP TEMPORARY TABLE IF EXISTS TbIntegracaoCartao;
     CREATE TEMPORARY TABLE TbIntegracaoCartao (
