@@ -31,6 +31,8 @@
 #include <map>
 #include <span>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace kmTempoItem {
 
@@ -69,6 +71,29 @@ void Escrever(Field& f, const Variant& v)
     f.setValue(v);
     f.setReadOnly(somenteLeitura);
 }
+
+// Row events off for the screen's own writes, back on at every exit: the room is taken before the
+// first is switched off, and moving them back cannot raise.
+class EventosDesligados {
+public:
+    EventosDesligados(DataSet& d, std::initializer_list<DataSetNotifyEvent DataSet::*> eventos) : m_dataSet(d)
+    {
+        m_guardados.reserve(eventos.size());
+        for (DataSetNotifyEvent DataSet::*e : eventos)
+            m_guardados.emplace_back(e, std::exchange(d.*e, nullptr));
+    }
+    ~EventosDesligados()
+    {
+        for (auto& [e, f] : m_guardados)
+            m_dataSet.*e = std::move(f);
+    }
+    EventosDesligados(const EventosDesligados&) = delete;
+    EventosDesligados& operator=(const EventosDesligados&) = delete;
+
+private:
+    DataSet& m_dataSet;
+    std::vector<std::pair<DataSetNotifyEvent DataSet::*, DataSetNotifyEvent>> m_guardados;
+};
 
 // Runs over the grid's rows with its display frozen, back on the row it stood on.
 template <typename F> void Percorrer(ClientDataSet& Grade, F&& f)
@@ -318,14 +343,8 @@ TFHorarioKmTempoItem::TFHorarioKmTempoItem(QWidget* AOwner) : TFBaseDlg(AOwner)
         if (novo != FTempoPercurso) {
             // The later stops' writes are the screen's, without the events of the user's edits.
             const int diferenca = novo - FTempoPercurso;
-            const auto depois = std::exchange(cdsKmTempo->AfterPost, nullptr);
-            const auto antes = std::exchange(cdsKmTempo->BeforePost, nullptr);
-            const auto edicao = std::exchange(cdsKmTempo->AfterEdit, nullptr);
-            const auto restaurar = qScopeGuard([&] {
-                cdsKmTempo->AfterPost = depois;
-                cdsKmTempo->BeforePost = antes;
-                cdsKmTempo->AfterEdit = edicao;
-            });
+            const kmTempoItem::EventosDesligados desligados(
+                *cdsKmTempo, {&DataSet::AfterPost, &DataSet::BeforePost, &DataSet::AfterEdit});
             kmTempoItem::Percorrer(*cdsKmTempo, [&] {
                 if (cdsKmTempo->FieldByName("KmPercurso").AsFloat() <= km)
                     return;
@@ -497,29 +516,27 @@ void TFHorarioKmTempoItem::CarregarKmTempo()
         kmTempoItem::Escrever(d.FieldByName(campo), q->FieldByName(QLatin1String(origem)).Value());
     };
     // Rows are appended outside the refusal of new rows and the checks of the user's edits.
-    const auto inserir = std::exchange(cdsKmTempo->BeforeInsert, nullptr);
-    const auto depois = std::exchange(cdsKmTempo->AfterPost, nullptr);
-    const auto antes = std::exchange(cdsKmTempo->BeforePost, nullptr);
-    for (; !q->Eof(); q->Next()) {
-        cdsKmTempo->Append();
-        for (const char* c :
-             {"Id", "HorarioItem_Id", "ComplementoRota_Id", "Codigo", "Nome", "KmPercurso", "KmDesvioChegada",
-              "KmParada", "KmDesvioSaida", "TempoPercurso", "TempoDesvioChegada", "TempoParada", "TempoDesvioSaida"})
-            copiar(*cdsKmTempo, c, c);
-        cdsKmTempo->Post();
-        cdsKmTempoPadrao->Append();
-        for (const char* c : {"HorarioItem_Id", "Codigo", "Nome", "KmPercurso"})
-            copiar(*cdsKmTempoPadrao, c, c);
-        for (const char* c :
-             {"KmDesvioChegada", "KmDesvioSaida", "TempoPercurso", "TempoDesvioChegada", "TempoDesvioSaida"})
-            copiar(*cdsKmTempoPadrao, c, (QByteArray(c) + "Padrao").constData());
-        cdsKmTempoPadrao->FieldByName("KmParada").setAsFloat(0);
-        cdsKmTempoPadrao->FieldByName("TempoParada").setAsInteger(0);
-        cdsKmTempoPadrao->Post();
+    {
+        const kmTempoItem::EventosDesligados desligados(
+            *cdsKmTempo, {&DataSet::BeforeInsert, &DataSet::AfterPost, &DataSet::BeforePost});
+        for (; !q->Eof(); q->Next()) {
+            cdsKmTempo->Append();
+            for (const char* c : {"Id", "HorarioItem_Id", "ComplementoRota_Id", "Codigo", "Nome", "KmPercurso",
+                                  "KmDesvioChegada", "KmParada", "KmDesvioSaida", "TempoPercurso", "TempoDesvioChegada",
+                                  "TempoParada", "TempoDesvioSaida"})
+                copiar(*cdsKmTempo, c, c);
+            cdsKmTempo->Post();
+            cdsKmTempoPadrao->Append();
+            for (const char* c : {"HorarioItem_Id", "Codigo", "Nome", "KmPercurso"})
+                copiar(*cdsKmTempoPadrao, c, c);
+            for (const char* c :
+                 {"KmDesvioChegada", "KmDesvioSaida", "TempoPercurso", "TempoDesvioChegada", "TempoDesvioSaida"})
+                copiar(*cdsKmTempoPadrao, c, (QByteArray(c) + "Padrao").constData());
+            cdsKmTempoPadrao->FieldByName("KmParada").setAsFloat(0);
+            cdsKmTempoPadrao->FieldByName("TempoParada").setAsInteger(0);
+            cdsKmTempoPadrao->Post();
+        }
     }
-    cdsKmTempo->BeforeInsert = inserir;
-    cdsKmTempo->AfterPost = depois;
-    cdsKmTempo->BeforePost = antes;
     RecalcularKmTempo(*cdsKmTempo);
     RecalcularKmTempo(*cdsKmTempoPadrao);
     cdsKmTempo->First();
@@ -533,14 +550,14 @@ void TFHorarioKmTempoItem::RecalcularKmTempo(ClientDataSet& Grade)
         return;
     // The grid's own writes run without the row events of the user's edits.
     const bool editavel = &Grade == cdsKmTempo;
-    const auto depois = editavel ? std::exchange(cdsKmTempo->AfterPost, nullptr) : DataSetNotifyEvent();
-    const auto antes = editavel ? std::exchange(cdsKmTempo->BeforePost, nullptr) : DataSetNotifyEvent();
-    const auto edicao = editavel ? std::exchange(cdsKmTempo->AfterEdit, nullptr) : DataSetNotifyEvent();
-    const auto restaurar = qScopeGuard([&] {
+    auto depois = editavel ? std::exchange(cdsKmTempo->AfterPost, nullptr) : DataSetNotifyEvent();
+    auto antes = editavel ? std::exchange(cdsKmTempo->BeforePost, nullptr) : DataSetNotifyEvent();
+    auto edicao = editavel ? std::exchange(cdsKmTempo->AfterEdit, nullptr) : DataSetNotifyEvent();
+    const auto restaurar = qScopeGuard([&]() noexcept {
         if (editavel) {
-            cdsKmTempo->AfterPost = depois;
-            cdsKmTempo->BeforePost = antes;
-            cdsKmTempo->AfterEdit = edicao;
+            cdsKmTempo->AfterPost = std::move(depois);
+            cdsKmTempo->BeforePost = std::move(antes);
+            cdsKmTempo->AfterEdit = std::move(edicao);
         }
     });
     // Row by row number, the user's row kept: the grid is in route order.
@@ -772,14 +789,8 @@ void TFHorarioKmTempoItem::ImportarKmTempo(int Origem_Id)
     static const char* const copiados[] = {"KmDesvioChegada",    "KmParada",    "KmDesvioSaida",
                                            "TempoDesvioChegada", "TempoParada", "TempoDesvioSaida"};
     // The grid's own writes run without the row events of the user's edits.
-    const auto depois = std::exchange(cdsKmTempo->AfterPost, nullptr);
-    const auto antes = std::exchange(cdsKmTempo->BeforePost, nullptr);
-    const auto edicao = std::exchange(cdsKmTempo->AfterEdit, nullptr);
-    const auto restaurar = qScopeGuard([&] {
-        cdsKmTempo->AfterPost = depois;
-        cdsKmTempo->BeforePost = antes;
-        cdsKmTempo->AfterEdit = edicao;
-    });
+    const kmTempoItem::EventosDesligados desligados(*cdsKmTempo,
+                                                    {&DataSet::AfterPost, &DataSet::BeforePost, &DataSet::AfterEdit});
     bool achou = false;
     int p = 0, q = 0;
     for (; !origem->Eof(); origem->Next()) {

@@ -164,6 +164,24 @@ TEST_F(KmTempoItem, MudancaDoTempoDePercurso)
     EXPECT_EQ(tempos(), QStringLiteral("0,0,5"));
 }
 
+// A load that fails half-way leaves the grid's row events on: after the next load a new row is
+// still refused, a row still checked and a running-time change still carried.
+TEST_F(KmTempoItem, AFailedLoadLeavesTheRowEventsOn)
+{
+    auto dlg = Abrir({1, 2, 3});
+    dlg->cdsKmTempoPadrao->BeforePost = [](DataSet&) { throw Exception(QStringLiteral("falha de teste")); };
+    EXPECT_EQ(Erro([&] { dlg->CarregarKmTempo(); }), QStringLiteral("falha de teste"));
+    dlg->cdsKmTempoPadrao->BeforePost = nullptr;
+    dlg->CarregarKmTempo();
+    TKyClientDataSet& d = *dlg->cdsKmTempo;
+    ASSERT_EQ(d.RecordCount(), 3);
+    EXPECT_EQ(Erro([&] { d.Append(); }), QStringLiteral("(abort)"));
+    EXPECT_EQ(Editar(*dlg, "0003", {{"KmParada", "-1"}}), QStringLiteral("Valor inválido no campo 'Km parada'"));
+    EXPECT_FALSE(Editar(*dlg, "0003", {{"TempoPercurso", "0:40"}}));
+    ASSERT_TRUE(d.Locate(QStringLiteral("Codigo"), Variant(QStringLiteral("0002"))));
+    EXPECT_EQ(d.FieldByName(QStringLiteral("TempoPercurso")).AsInteger(), 120);
+}
+
 // Saving stores only the differences; a stop set back to the route's values loses its row;
 // equal running times are refused by the whole-grid check; a failing write stores nothing.
 TEST_F(KmTempoItem, Salvar)

@@ -1,6 +1,6 @@
 #pragma once
 
-// What the form tests share: the process's data module on a database of the tests' own, keys
+// What the form tests share: the suite's data module on a database of the tests' own, keys
 // sent as the user types them, a closer for modal windows a test does not expect, freeing the
 // forms a test left open, and the order in which Tab goes through named controls.
 
@@ -9,6 +9,8 @@
 #include "KyGuiTest.h"
 #include "KyTestDb.h"
 #include "uBase.h"
+
+#include "suite_dm_support.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -19,18 +21,15 @@
 
 #include <functional>
 
-// The data module of the test process (one per process), its write connection on the test server.
+// The suite's data module, its write connection on the test server.
 inline TDM& FormsDM()
 {
-    static TDM* dm = [] {
-        auto* d = new TDM;
+    return DmDaSuite([](TDM& d) {
         SqlConnectionParams p = KyTestDb::instance().params();
         p.characterSet = QStringLiteral("utf8mb4");
-        d->Connection.setParams(p);
-        d->Connection.Connect();
-        return d;
-    }();
-    return *dm;
+        d.Connection.setParams(p);
+        d.Connection.Connect();
+    });
 }
 
 // A key pressed and released on the widget.

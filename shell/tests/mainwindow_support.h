@@ -1,7 +1,7 @@
 #pragma once
 
-// What the main-window tests share: the one data module of the test process, both main
-// connections on the test server over its loopback port, as workstation settings would give them.
+// What the main-window tests share: the suite's data module, both main connections on the test
+// server over its loopback port, as workstation settings would give them.
 
 #include "DataModule.h"
 #include "DataProtection.h"
@@ -11,6 +11,8 @@
 #include "uConfigLocal.h"
 #include "uMenuPrincipal.h"
 
+#include "suite_dm_support.h"
+
 #include <QAction>
 #include <QTemporaryDir>
 
@@ -18,17 +20,14 @@
 
 inline TDM& PrincipalDM()
 {
-    static TDM* dm = [] {
-        auto* d = new TDM;
+    return DmDaSuite([](TDM& d) {
         SqlConnectionParams p = KyTestDb::instance().tcpParams();
         p.characterSet = QStringLiteral("utf8mb4");
-        d->Connection.setParams(p);
-        d->Connection.Connect();
-        d->ConnectionLeitura.setParams(p);
-        d->ConnectionLeitura.Connect();
-        return d;
-    }();
-    return *dm;
+        d.Connection.setParams(p);
+        d.Connection.Connect();
+        d.ConnectionLeitura.setParams(p);
+        d.ConnectionLeitura.Connect();
+    });
 }
 
 // A system parameter with this value only.

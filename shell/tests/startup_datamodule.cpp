@@ -168,6 +168,11 @@ TEST_F(DataModuleTest, ProfileFilesBesideTheProgramAreOfferedAndUsed)
     const QString folder = QFileInfo(QCoreApplication::applicationFilePath()).absolutePath();
     const QString f53 = folder + QStringLiteral("/Homologacao_53.ini"),
                   f220 = folder + QStringLiteral("/Homologacao_220.ini");
+    // Left beside the program, they would be offered to every later data module of the program.
+    const auto remover = qScopeGuard([&] {
+        QFile::remove(f53);
+        QFile::remove(f220);
+    });
     TIniFile ini(f220);
     ini.WriteString(QStringLiteral("ConfigPadrao"), QStringLiteral("SQLServidor"), good.Servidor);
     ini.WriteString(QStringLiteral("ConfigPadrao"), QStringLiteral("SQLBancoPadrao"), good.Banco);
@@ -183,8 +188,6 @@ TEST_F(DataModuleTest, ProfileFilesBesideTheProgramAreOfferedAndUsed)
         return offered.size() == 1 ? -1 : int(captions.indexOf(QStringLiteral("Homologação 220")));
     };
     dm.DataModuleCreate();
-    QFile::remove(f53);
-    QFile::remove(f220);
     ASSERT_EQ(offered.size(), 2); // a cancelled chooser comes back
     EXPECT_EQ(offered[0], (QStringList{QStringLiteral("Homologação 53"), QStringLiteral("Homologação 220")}));
     EXPECT_TRUE(dm.Connection.Connected());

@@ -379,7 +379,8 @@ void TFViagemVeiculoDlg::CarregarEscala()
                                    " WHERE BaldeacaoItem.Baldeacao_Id = :B AND BaldeacaoItem.PreAvaliacao = 1"
                                    " ORDER BY BaldeacaoItem.Id"),
                     {{"B", baldeacao}});
-    const auto regra = std::exchange(cdsBaldeacaoItem->BeforeInsert, nullptr);
+    auto regra = std::exchange(cdsBaldeacaoItem->BeforeInsert, nullptr);
+    const auto religar = qScopeGuard([&]() noexcept { cdsBaldeacaoItem->BeforeInsert = std::move(regra); });
     for (; !itens->Eof(); itens->Next()) {
         cdsBaldeacaoItem->Append();
         cdsBaldeacaoItem->ForceValue(QStringLiteral("BaldeacaoItem_Id"), itens->FieldByName("Id").Value());
@@ -390,7 +391,6 @@ void TFViagemVeiculoDlg::CarregarEscala()
         cdsBaldeacaoItem->ForceValue(QStringLiteral("Obs"), itens->FieldByName("Obs").Value());
         cdsBaldeacaoItem->Post();
     }
-    cdsBaldeacaoItem->BeforeInsert = regra;
     cdsBaldeacaoItem->First();
     FDadosCarregado = !cdsBaldeacaoItem->IsEmpty();
 }

@@ -5,6 +5,7 @@
 #include "KyDBClient.h"
 #include "KyDBGrid.h"
 #include "KyMessages.h"
+#include "KyQuery.h"
 #include "KywwDBNavigator.h"
 #include "ListasSelecao.h"
 #include "uBusca.h"

@@ -4,6 +4,7 @@
 #include "Exception.h"
 #include "KyDBClient.h"
 #include "KyDBUtils.h"
+#include "KyNumberFormats.h"
 #include "KyQuery.h"
 #include "PassagemLegado.h"
 

@@ -4,6 +4,7 @@
 #include "Exception.h"
 #include "ExportarPara.h"
 #include "KyDB.h"
+#include "KyDBClient.h"
 #include "KyDBGrid.h"
 #include "KyJvWizard.h"
 #include "Formats.h"

@@ -12,6 +12,7 @@
 #include <memory>
 
 class TKyCheckBox;
+class TKyClientDataSet;
 class TKyDataSource;
 class TKyDBGrid;
 class TKyEdit;

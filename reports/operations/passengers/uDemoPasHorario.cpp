@@ -16,6 +16,7 @@
 #include "KyDBGridFooter.h"
 #include "KyJvWizard.h"
 #include "KyMessages.h"
+#include "KyNumberFormats.h"
 #include "KyQuery.h"
 #include "KyStdCtrls.h"
 #include "KyWaitDlg.h"

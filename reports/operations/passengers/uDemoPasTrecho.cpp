@@ -3,6 +3,7 @@
 #include "DataModule.h"
 #include "Exception.h"
 #include "KyDB.h"
+#include "KyDBClient.h"
 #include "KyDBGrid.h"
 #include "KyJvWizard.h"
 #include "KyMessages.h"

@@ -23,6 +23,7 @@ class TKyComboEdit;
 class TKyDataSource;
 class TKyDBGrid;
 class TKyEdit;
+class TKyLabel;
 class TPaginaTipoRmd;
 
 class TFDemoPasTrecho : public TFBaseAssMap {

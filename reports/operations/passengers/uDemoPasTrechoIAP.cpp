@@ -2,6 +2,7 @@
 
 #include "DataModule.h"
 #include "KyDB.h"
+#include "KyDBClient.h"
 #include "KyDBGrid.h"
 #include "KyExtCtrls.h"
 #include "KyJvWizard.h"

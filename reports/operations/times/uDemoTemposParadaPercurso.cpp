@@ -1,6 +1,7 @@
 #include "uDemoTemposParadaPercurso.h"
 
 #include "DataModule.h"
+#include "DemoPorHorario.h"
 #include "Exception.h"
 #include "KyConnect.h"
 #include "KyDB.h"

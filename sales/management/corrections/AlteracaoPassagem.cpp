@@ -11,6 +11,7 @@
 #include "uEvento.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <vector>
 
@@ -161,11 +162,15 @@ void TAlteracaoPassagem::CarregarPassagens(const TParametrosAlteracao& P)
                           {"Final", final.rightJustified(10, u'0')}});
     OldValues.clear();
     // Filled with the events off: the rows come from the database as they are.
-    const auto antes = std::exchange(FPassagem->BeforeInsert, nullptr);
-    const auto post = std::exchange(FPassagem->BeforePost, nullptr);
-    FPassagem->LoadFromDataSet(*q);
-    FPassagem->BeforeInsert = antes;
-    FPassagem->BeforePost = post;
+    {
+        auto antes = std::exchange(FPassagem->BeforeInsert, nullptr);
+        auto post = std::exchange(FPassagem->BeforePost, nullptr);
+        const auto religar = qScopeGuard([&]() noexcept {
+            FPassagem->BeforeInsert = std::move(antes);
+            FPassagem->BeforePost = std::move(post);
+        });
+        FPassagem->LoadFromDataSet(*q);
+    }
     if (FPassagem->IsEmpty())
         RaiseError(QStringLiteral("Nenhum registro encontrado."));
     const bool ampla = FForma == TFormaAlteracao::Ampla;

@@ -9,6 +9,7 @@
 #include "PassageirosTelevenda.h"
 #include "uLayoutPagina.h"
 
+#include <QScopeGuard>
 #include <memory>
 
 TFAlpTelevendaPassageiroDlg::TFAlpTelevendaPassageiroDlg(QWidget* AOwner) : TFBaseDlg(AOwner)
@@ -68,15 +69,17 @@ void TFAlpTelevendaPassageiroDlg::FormShow()
     m_carregado = true;
     const DisabledControls quieto(*cdsPassageiro);
     // The stored rows come in as they are, whatever the quantity now allows.
-    const auto antes = std::exchange(cdsPassageiro->BeforeInsert, nullptr);
-    for (const passageirosTelevenda::TPassageiro& p : passageirosTelevenda::Ler(DM->Connection, AlpPassagem_Id)) {
-        cdsPassageiro->Append();
-        cdsPassageiro->FieldByName("Id").setValue(p.Id);
-        cdsPassageiro->FieldByName("CPF").setAsString(p.CPF);
-        cdsPassageiro->FieldByName("Nome").setAsString(p.Nome);
-        cdsPassageiro->Post();
+    {
+        auto antes = std::exchange(cdsPassageiro->BeforeInsert, nullptr);
+        const auto religar = qScopeGuard([&]() noexcept { cdsPassageiro->BeforeInsert = std::move(antes); });
+        for (const passageirosTelevenda::TPassageiro& p : passageirosTelevenda::Ler(DM->Connection, AlpPassagem_Id)) {
+            cdsPassageiro->Append();
+            cdsPassageiro->FieldByName("Id").setValue(p.Id);
+            cdsPassageiro->FieldByName("CPF").setAsString(p.CPF);
+            cdsPassageiro->FieldByName("Nome").setAsString(p.Nome);
+            cdsPassageiro->Post();
+        }
     }
-    cdsPassageiro->BeforeInsert = antes;
     cdsPassageiro->First();
 }
 
