@@ -182,6 +182,38 @@ TEST_F(AlpTelas, AcrescimosDoTituloNoCadastroDoTitulo)
         << "the registry opens on the invoice's title";
 }
 
+// A pending invoice deleted takes its vouchers, titles and the titles' differences with it and
+// frees the credits it held, in one transaction; an approved one is refused before anything goes.
+TEST_F(AlpTelas, DeletingAnInvoiceTakesItsVouchersTitlesAndDifferencesAndFreesItsCredits)
+{
+    const int fatura = FaturaAlp({comum, idoso});
+    const int titulo = TituloFat(fatura, "210.00");
+    Exec(QStringLiteral("INSERT INTO ContaReceberDiferenca (ContaReceber_Id, Valor) VALUES (:T, 5)"), {{"T", titulo}});
+    Exec(QStringLiteral("INSERT INTO RequisitadaFaturaCredito (Fatura_Id, Valor, MVDQA50_Id) VALUES (:F, 20, 990001)"),
+         {{"F", fatura}});
+    const auto contar = [](const char* sql, int id) {
+        return KyScalar(C(), QString::fromLatin1(sql), {{"Id", id}}).toInt();
+    };
+    kyforms::Mensagens mensagens(mrYes);
+    TFAlpRequisitadaFaturamento* f = AbrirAlpRequisitadaFaturamento(QString::number(fatura));
+    ASSERT_EQ(f->FaturaAtual(), fatura);
+    f->dsMestre->Delete();
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM Fatura WHERE Id = :Id", fatura), 0);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM RequisitadaFaturaItem WHERE RequisitadaFatura_Id = :Id", fatura), 0);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM ContaReceber WHERE Fatura_Id = :Id", fatura), 0);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM ContaReceberDiferenca WHERE ContaReceber_Id = :Id", titulo), 0);
+    EXPECT_EQ(
+        contar("SELECT COUNT(*) FROM RequisitadaFaturaCredito WHERE MVDQA50_Id = :Id AND Fatura_Id IS NULL", 990001), 1)
+        << "the credit kept, freed";
+
+    const int confirmada =
+        KyScalar(C(), QStringLiteral("SELECT MAX(Id) FROM Fatura WHERE StatusFatura = 'Aprovada'")).toInt();
+    TFAlpRequisitadaFaturamento* g = AbrirAlpRequisitadaFaturamento(QString::number(confirmada));
+    ASSERT_EQ(g->FaturaAtual(), confirmada);
+    EXPECT_EQ(Erro([&] { g->dsMestre->Delete(); }), SMsgFaturaJaConfirmada);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM RequisitadaFaturaItem WHERE RequisitadaFatura_Id = :Id", confirmada), 1);
+}
+
 TEST_F(AlpTelas, ContratoDigitadoSoDePassagemRequisitada)
 {
     ContratoFat(STipoTerceiros, 702);
