@@ -9,6 +9,7 @@
 #include "uAlpRequisitadaFaturamento.h"
 #include "uCadContaReceber.h"
 #include "uConsAlpRequisitadaFat.h"
+#include "uConsFaturaDlg.h"
 
 #include "KyDBClient.h"
 #include "KyStdCtrls.h"
@@ -212,6 +213,30 @@ TEST_F(AlpTelas, DeletingAnInvoiceTakesItsVouchersTitlesAndDifferencesAndFreesIt
     ASSERT_EQ(g->FaturaAtual(), confirmada);
     EXPECT_EQ(Erro([&] { g->dsMestre->Delete(); }), SMsgFaturaJaConfirmada);
     EXPECT_EQ(contar("SELECT COUNT(*) FROM RequisitadaFaturaItem WHERE RequisitadaFatura_Id = :Id", confirmada), 1);
+}
+
+// A contract number typed on the query screens fills the contract's block; a number of contracts of
+// two types gives the invoice query the first; an unknown number is refused with the number.
+TEST_F(AlpTelas, ATypedContractNumberFillsTheBlockAndOfSeveralTheFirst)
+{
+    const int primeiro = Contrato(STipoTerceiros, SContratoAprovado, 800);
+    Contrato(STipoPassagemRequisitada, SContratoAprovado, 800);
+    const int unico = Contrato(STipoPassagemRequisitada, SContratoAprovado, 801);
+    const auto digitar = [](TKyComboEdit* e, const char* numero) {
+        e->setText(QLatin1String(numero));
+        return Erro([&] { e->Validate(); });
+    };
+
+    TFConsAlpRequisitadaFat* c = AbrirConsAlpRequisitadaFat();
+    EXPECT_EQ(digitar(c->edtContrato_Numero, "801"), std::nullopt);
+    EXPECT_EQ(c->edtContrato_Id->Text() + u'|' + c->edtContrato_Cliente_Id->Text(),
+              QStringLiteral("%1|%2").arg(unico).arg(kCliente));
+    EXPECT_EQ(digitar(c->edtContrato_Numero, "802"), QStringLiteral("Contrato não cadastrado ou não disponível: 802"));
+    EXPECT_EQ(c->edtContrato_Id->Text() + c->edtContrato_Cliente_Id->Text(), QString());
+
+    TFConsFaturaDlg* f = ExibirConsFaturaDlg();
+    EXPECT_EQ(digitar(f->edtContrato_Numero, "800"), std::nullopt);
+    EXPECT_EQ(f->edtContrato_Id->Text(), QString::number(primeiro)) << "several: the first";
 }
 
 TEST_F(AlpTelas, ContratoDigitadoSoDePassagemRequisitada)
