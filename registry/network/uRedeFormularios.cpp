@@ -27,16 +27,6 @@ bool SeguirSemCancelar(const std::function<void()>& Pergunta)
     return true;
 }
 
-TKywwNavButton* BotaoAntesDeAtualizar(TKywwDBNavigator* Navegador, const char* Nome, const char* Texto,
-                                      QStyle::StandardPixmap Figura, const char* Dica)
-{
-    TKywwNavButton* botao = Navegador->InsertButton(QString::fromLatin1(Nome), QString::fromUtf8(Texto),
-                                                    Navegador->style()->standardIcon(Figura), nbsRefresh);
-    if (Dica)
-        botao->setToolTip(QString::fromUtf8(Dica));
-    return botao;
-}
-
 void ForcarEscolha(TKyZDataSet& DS, std::initializer_list<std::pair<const char*, Variant>> Valores)
 {
     DS.EnsureEditing();

@@ -2,14 +2,10 @@
 
 // What the route and line registries share about their working copies and their navigators: the
 // save question over a working copy with unsaved changes, the page change and the close it may
-// stop, a button of the form's own before a navigator's refresh button and a search's pick written
-// into a record. A button after the navigator's own is uLayoutPagina.h's BotaoNavegador.
+// stop and a search's pick written into a record. A navigator button of the form's own is
+// uLayoutPagina.h's BotaoNavegador.
 
 #include "KyTypes.h"
-#include "KywwDBNavigator.h"
-
-#include <QStyle>
-
 #include "Variant.h"
 
 #include <functional>
@@ -23,8 +19,5 @@ class TKyZDataSet;
 void VerificarSalvarCopia(bool Alterada, const std::function<void()>& Salvar);
 // Runs the question; false when the user cancelled (the page change or the close is then refused).
 bool SeguirSemCancelar(const std::function<void()>& Pergunta);
-// A custom button placed before the navigator's refresh button, with its hint when given.
-TKywwNavButton* BotaoAntesDeAtualizar(TKywwDBNavigator* Navegador, const char* Nome, const char* Texto,
-                                      QStyle::StandardPixmap Figura, const char* Dica = nullptr);
 // A search's pick written into the record: the dataset put in edit, then each field forced.
 void ForcarEscolha(TKyZDataSet& DS, std::initializer_list<std::pair<const char*, Variant>> Valores);

@@ -45,14 +45,6 @@ const QString SMsgVoltarPendente = QStringLiteral("Voltar este registro pendente
 const QString SAguarde = QStringLiteral("Aguarde enquanto o sistema processa os dados...");
 const QString STipoDeficiente = QStringLiteral("Deficiente");
 
-// A custom button of a page's navigator placed before its refresh button.
-TKywwNavButton* BotaoAntesDeAtualizar(TKywwDBNavigator* nav, const char* nome, const char* texto,
-                                      QStyle::StandardPixmap figura)
-{
-    return nav->InsertButton(QString::fromLatin1(nome), QString::fromUtf8(texto), nav->style()->standardIcon(figura),
-                             nbsRefresh);
-}
-
 // 1 shows "SIM" and 0 "NÃO"; null or -1 nothing.
 void SimNaoGetText(Field& campo, QString& texto, bool exibir)
 {
@@ -162,14 +154,22 @@ TFCadPessoaPasse::TFCadPessoaPasse(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
     grdTrecho->OnEditButtonClick = [this](TDBGrid&) { grdTrechoEditButtonClick(); };
     grdCategoria->OnEditButtonClick = [this](TDBGrid&) { grdCategoriaEditButtonClick(); };
 
-    navUFTodos = BotaoAntesDeAtualizar(navUF, "navUFTodos", "Todos", QStyle::SP_DialogApplyButton);
-    navUFTodos->OnClick = [this](QObject*) { navUFTodosClick(); };
+    navUFTodos = BotaoNavegador(navUF, {.Name = "navUFTodos",
+                                        .Caption = "Todos",
+                                        .Icon = QStyle::SP_DialogApplyButton,
+                                        .BeforeRefresh = true,
+                                        .OnClick = [this] { navUFTodosClick(); }});
     navVigencia->Button(nbsInsert)->setCaption(QStringLiteral("Nova"));
-    navVigenciaCancelar =
-        BotaoAntesDeAtualizar(navVigencia, "navVigenciaCancelar", "Cancelar", QStyle::SP_DialogCancelButton);
-    navVigenciaCancelar->OnClick = [this](QObject*) { navVigenciaCancelarClick(); };
-    navSituacaoNova = BotaoAntesDeAtualizar(navSituacao, "navSituacaoNova", "Nova", QStyle::SP_FileIcon);
-    navSituacaoNova->OnClick = [this](QObject*) { navSituacaoNovaClick(); };
+    navVigenciaCancelar = BotaoNavegador(navVigencia, {.Name = "navVigenciaCancelar",
+                                                       .Caption = "Cancelar",
+                                                       .Icon = QStyle::SP_DialogCancelButton,
+                                                       .BeforeRefresh = true,
+                                                       .OnClick = [this] { navVigenciaCancelarClick(); }});
+    navSituacaoNova = BotaoNavegador(navSituacao, {.Name = "navSituacaoNova",
+                                                   .Caption = "Nova",
+                                                   .Icon = QStyle::SP_FileIcon,
+                                                   .BeforeRefresh = true,
+                                                   .OnClick = [this] { navSituacaoNovaClick(); }});
 
     // The periods and the situations are history: shown, changed only through their commands.
     for (TKyDBGrid* g : {grdVigencia, grdSituacao}) {

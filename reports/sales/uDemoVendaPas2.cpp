@@ -99,26 +99,24 @@ TFDemoVendaPasComum::TFDemoVendaPasComum(TVersaoDemoVenda Versao, QWidget* AOwne
         edtEmpresa_Codigo->setLabelCaption(QStringLiteral("Empresa Agenciadora"));
         LigarCodigo(edtEmpresaTransportadora_codigo, {edtEmpresaTransportadora_Nome}, ligacaoCodigo::Empresa());
     }
-    edtTipoBilhete_Codigo->OnValidate = [this](QObject*) {
-        const QString c = edtTipoBilhete_Codigo->Text().trimmed();
-        if (c.isEmpty()) {
-            edtTipoBilhete_Descricao->setText(QString());
-            return;
-        }
-        const Variant d =
-            KyScalar(DM->ConnectionLeitura, QStringLiteral("SELECT Descricao FROM TipoBilhete WHERE Codigo = :Codigo"),
-                     {{"Codigo", c}});
-        if (d.isNullOrUnassigned())
-            RaiseError(QStringLiteral("Tipo de bilhete não cadastrado ou indisponivel: %1").arg(c));
-        edtTipoBilhete_Descricao->setText(d.toString().toUpper());
-    };
-    edtTipoBilhete_Codigo->OnButtonClick = [this](QObject*) {
-        TTipoBilhete t;
-        if (!GetBusca().TipoBilhete(t))
-            return;
-        edtTipoBilhete_Codigo->setText(t.Codigo);
-        edtTipoBilhete_Descricao->setText(t.Descricao.toUpper());
-    };
+    // The ticket type's description in capitals.
+    LigarCodigo(edtTipoBilhete_Codigo, {edtTipoBilhete_Descricao},
+                {.Procurar = [](const Variant& Codigo) -> std::optional<QStringList> {
+                     const Variant d =
+                         KyScalar(DM->ConnectionLeitura,
+                                  QStringLiteral("SELECT Descricao FROM TipoBilhete WHERE Codigo = :Codigo"),
+                                  {{"Codigo", Codigo}});
+                     if (d.isNullOrUnassigned())
+                         return std::nullopt;
+                     return QStringList{d.toString().toUpper()};
+                 },
+                 .Buscar = []() -> std::optional<TKyEscolhaCodigo> {
+                     TTipoBilhete t;
+                     if (!GetBusca().TipoBilhete(t))
+                         return std::nullopt;
+                     return TKyEscolhaCodigo{t.Codigo, {t.Descricao.toUpper()}};
+                 },
+                 .Mensagem = "Tipo de bilhete não cadastrado ou indisponivel: %s"});
 
     navAgenteEmitenteNovo->OnClick = [this](QObject*) { navAgenteEmitenteNovoClick(); };
     navAgenteEmitenteLimpar->OnClick = [this](QObject*) { navAgenteEmitenteLimparClick(); };

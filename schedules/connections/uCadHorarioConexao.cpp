@@ -23,7 +23,6 @@
 #include "uLocalizarConexaoDlg.h"
 #include "uLayoutPagina.h"
 #include "uMsgDadosDlg.h"
-#include "uRedeFormularios.h"
 #include "uServicos.h"
 
 #include <QMenu>
@@ -101,11 +100,17 @@ TFCadHorarioConexao::TFCadHorarioConexao(QWidget* AOwner) : TFBaseAssDBMap(AOwne
                   .Into = &navTrecho},
                  {.Kind = ckGrid, .Name = "grdTrecho", .Into = &grdTrecho}}});
     // clang-format on
-    navTrechoNovo = BotaoAntesDeAtualizar(navTrecho, "navTrechoNovo", "Novo", QStyle::SP_FileIcon);
-    navTrechoNovo->OnClick = [this](QObject*) { KyGuarded([this] { navTrechoNovoClick(); }); };
+    navTrechoNovo = BotaoNavegador(navTrecho, {.Name = "navTrechoNovo",
+                                               .Caption = "Novo",
+                                               .Icon = QStyle::SP_FileIcon,
+                                               .BeforeRefresh = true,
+                                               .OnClick = [this] { KyGuarded([this] { navTrechoNovoClick(); }); }});
     navTrechoDetalhes =
-        BotaoAntesDeAtualizar(navTrecho, "navTrechoDetalhes", "Detalhes", QStyle::SP_FileDialogDetailedView);
-    navTrechoDetalhes->OnClick = [this](QObject*) { KyGuarded([this] { navTrechoDetalhesClick(); }); };
+        BotaoNavegador(navTrecho, {.Name = "navTrechoDetalhes",
+                                   .Caption = "Detalhes",
+                                   .Icon = QStyle::SP_FileDialogDetailedView,
+                                   .BeforeRefresh = true,
+                                   .OnClick = [this] { KyGuarded([this] { navTrechoDetalhesClick(); }); }});
     grdTrecho->OnKeyDown = [this](TDBGrid&, int& Key, Qt::KeyboardModifiers) {
         if (Key == Qt::Key_Insert) {
             Key = 0;
@@ -126,8 +131,12 @@ TFCadHorarioConexao::TFCadHorarioConexao(QWidget* AOwner) : TFBaseAssDBMap(AOwne
                  {.Kind = ckGrid, .Name = "grdSituacao", .Into = &grdSituacao}}});
     // clang-format on
     grdSituacao->setReadOnly(true);
-    navSituacaoNova = BotaoAntesDeAtualizar(navSituacao, "navSituacaoNova", "Nova", QStyle::SP_FileIcon);
-    navSituacaoNova->OnClick = [this](QObject*) { KyGuarded([this] { navSituacaoNovaClick(); }); };
+    navSituacaoNova =
+        BotaoNavegador(navSituacao, {.Name = "navSituacaoNova",
+                                     .Caption = "Nova",
+                                     .Icon = QStyle::SP_FileIcon,
+                                     .BeforeRefresh = true,
+                                     .OnClick = [this] { KyGuarded([this] { navSituacaoNovaClick(); }); }});
     Assistente->button(WizardButtonKind::Finish)->setText(QStringLiteral("Confirmar"));
 }
 

@@ -26,7 +26,6 @@
 #include "uHorarioSituacaoDlg.h"
 #include "uLayoutPagina.h"
 #include "uListaFrequencias.h"
-#include "uRedeFormularios.h"
 #include "uServicosViagem.h"
 #include "uVerificarFrequenciaDlg.h"
 #include "KyConnect.h"
@@ -203,19 +202,32 @@ TFCadHorario::TFCadHorario(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
     // clang-format on
     grdSituacao->setReadOnly(true);
 
-    navFrequenciaVerificar =
-        BotaoAntesDeAtualizar(navFrequencia, "navFrequenciaVerificar", "Verificar", QStyle::SP_FileDialogContentsView);
-    navFrequenciaVerificar->OnClick = [this](QObject*) { navFrequenciaVerificarClick(); };
-    navDataFiltrar = BotaoAntesDeAtualizar(navData, "navDataFiltrar", "Filtrar", QStyle::SP_FileDialogDetailedView);
-    navDataFiltrar->OnClick = [this](QObject*) { navDataFiltrarClick(); };
-    navDataPeriodo =
-        BotaoAntesDeAtualizar(navData, "navDataPeriodo", "Período", QStyle::SP_FileDialogNewFolder, "Incluir período");
-    navDataPeriodo->OnClick = [this](QObject*) { navDataPeriodoClick(); };
-    navParalisacaoFiltrar =
-        BotaoAntesDeAtualizar(navParalisacao, "navParalisacaoFiltrar", "Filtrar", QStyle::SP_FileDialogDetailedView);
-    navParalisacaoFiltrar->OnClick = [this](QObject*) { navParalisacaoFiltrarClick(); };
-    navSituacaoNova = BotaoAntesDeAtualizar(navSituacao, "navSituacaoNova", "Nova", QStyle::SP_FileIcon);
-    navSituacaoNova->OnClick = [this](QObject*) { navSituacaoNovaClick(); };
+    navFrequenciaVerificar = BotaoNavegador(navFrequencia, {.Name = "navFrequenciaVerificar",
+                                                            .Caption = "Verificar",
+                                                            .Icon = QStyle::SP_FileDialogContentsView,
+                                                            .BeforeRefresh = true,
+                                                            .OnClick = [this] { navFrequenciaVerificarClick(); }});
+    navDataFiltrar = BotaoNavegador(navData, {.Name = "navDataFiltrar",
+                                              .Caption = "Filtrar",
+                                              .Icon = QStyle::SP_FileDialogDetailedView,
+                                              .BeforeRefresh = true,
+                                              .OnClick = [this] { navDataFiltrarClick(); }});
+    navDataPeriodo = BotaoNavegador(navData, {.Name = "navDataPeriodo",
+                                              .Caption = "Período",
+                                              .Icon = QStyle::SP_FileDialogNewFolder,
+                                              .Hint = "Incluir período",
+                                              .BeforeRefresh = true,
+                                              .OnClick = [this] { navDataPeriodoClick(); }});
+    navParalisacaoFiltrar = BotaoNavegador(navParalisacao, {.Name = "navParalisacaoFiltrar",
+                                                            .Caption = "Filtrar",
+                                                            .Icon = QStyle::SP_FileDialogDetailedView,
+                                                            .BeforeRefresh = true,
+                                                            .OnClick = [this] { navParalisacaoFiltrarClick(); }});
+    navSituacaoNova = BotaoNavegador(navSituacao, {.Name = "navSituacaoNova",
+                                                   .Caption = "Nova",
+                                                   .Icon = QStyle::SP_FileIcon,
+                                                   .BeforeRefresh = true,
+                                                   .OnClick = [this] { navSituacaoNovaClick(); }});
 
     FFrequencias =
         new TListaFrequencias(dsHorarioFrequencia, "HorarioFrequencia", "Horario_Id", MembroFrequenciaVigencia, this);

@@ -18,7 +18,6 @@
 #include "uHorarioItemDlg.h"
 #include "uHorarioUnidadeEmbarque.h"
 #include "uLayoutPagina.h"
-#include "uRedeFormularios.h"
 #include "KyConnect.h"
 
 #include <QBoxLayout>
@@ -54,22 +53,33 @@ void TFCadHorario::CriarPaginaItem()
     // clang-format on
     grdItem->setReadOnly(true);
 
-    navItemAlterar = BotaoAntesDeAtualizar(navItem, "navItemAlterar", "Alterar", QStyle::SP_FileDialogDetailedView);
-    navItemAlterar->OnClick = [this](QObject*) { navItemAlterarClick(); };
+    navItemAlterar = BotaoNavegador(navItem, {.Name = "navItemAlterar",
+                                              .Caption = "Alterar",
+                                              .Icon = QStyle::SP_FileDialogDetailedView,
+                                              .BeforeRefresh = true,
+                                              .OnClick = [this] { navItemAlterarClick(); }});
     if (auto* caixa = qobject_cast<QBoxLayout*>(navItem->layout()); caixa && navItem->Button(nbsDelete)) {
         caixa->removeWidget(navItemAlterar);
         caixa->insertWidget(caixa->indexOf(navItem->Button(nbsDelete)), navItemAlterar);
     }
-    navItemKmTempo = BotaoAntesDeAtualizar(navItem, "navItemKmTempo", "Km/tempo", QStyle::SP_FileDialogContentsView);
-    navItemKmTempo->OnClick = [this](QObject*) { navItemKmTempoClick(); };
-    navItemSimular = BotaoAntesDeAtualizar(navItem, "navItemSimular", "Simular viagem", QStyle::SP_MediaPlay);
-    navItemSimular->OnClick = [this](QObject*) { SimularViagem(); };
-    navItemUnidadeEmbarque =
-        BotaoAntesDeAtualizar(navItem, "navItemUnidadeEmbarque", "Unidades de embarque", QStyle::SP_DirHomeIcon);
-    navItemUnidadeEmbarque->OnClick = [this](QObject*) {
-        if (dsHorarioItem->Active() && !dsHorarioItem->IsEmpty())
-            AbrirHorarioUnidadeEmbarque(this);
-    };
+    navItemKmTempo = BotaoNavegador(navItem, {.Name = "navItemKmTempo",
+                                              .Caption = "Km/tempo",
+                                              .Icon = QStyle::SP_FileDialogContentsView,
+                                              .BeforeRefresh = true,
+                                              .OnClick = [this] { navItemKmTempoClick(); }});
+    navItemSimular = BotaoNavegador(navItem, {.Name = "navItemSimular",
+                                              .Caption = "Simular viagem",
+                                              .Icon = QStyle::SP_MediaPlay,
+                                              .BeforeRefresh = true,
+                                              .OnClick = [this] { SimularViagem(); }});
+    navItemUnidadeEmbarque = BotaoNavegador(navItem, {.Name = "navItemUnidadeEmbarque",
+                                                      .Caption = "Unidades de embarque",
+                                                      .Icon = QStyle::SP_DirHomeIcon,
+                                                      .BeforeRefresh = true,
+                                                      .OnClick = [this] {
+                                                          if (dsHorarioItem->Active() && !dsHorarioItem->IsEmpty())
+                                                              AbrirHorarioUnidadeEmbarque(this);
+                                                      }});
     VincularServico<TServicosViagem>(static_cast<QAbstractButton*>(navItemSimular));
     VincularServico<TServicosViagem>(static_cast<QAbstractButton*>(navItemKmTempo));
 
@@ -82,12 +92,19 @@ void TFCadHorario::CriarPaginaItem()
         },
         [this] { return Confirmado(); }, this);
     FVigenciaItem->Editor = [this] { AbrirHorarioItemDetalhe(this); };
-    navItemDetalheCompletar = BotaoAntesDeAtualizar(navItemDetalhe, "navItemDetalheCompletar", "Completar",
-                                                    QStyle::SP_FileDialogNewFolder, "Completar vigências");
-    navItemDetalheCompletar->OnClick = [this](QObject*) { FVigenciaItem->CompletarClick(*dsHorarioItem, true); };
+    navItemDetalheCompletar =
+        BotaoNavegador(navItemDetalhe, {.Name = "navItemDetalheCompletar",
+                                        .Caption = "Completar",
+                                        .Icon = QStyle::SP_FileDialogNewFolder,
+                                        .Hint = "Completar vigências",
+                                        .BeforeRefresh = true,
+                                        .OnClick = [this] { FVigenciaItem->CompletarClick(*dsHorarioItem, true); }});
     navItemDetalheLimpar =
-        BotaoAntesDeAtualizar(navItemDetalhe, "navItemDetalheLimpar", "Limpar", QStyle::SP_TrashIcon);
-    navItemDetalheLimpar->OnClick = [this](QObject*) { FVigenciaItem->LimparClick(*dsHorarioItem, false); };
+        BotaoNavegador(navItemDetalhe, {.Name = "navItemDetalheLimpar",
+                                        .Caption = "Limpar",
+                                        .Icon = QStyle::SP_TrashIcon,
+                                        .BeforeRefresh = true,
+                                        .OnClick = [this] { FVigenciaItem->LimparClick(*dsHorarioItem, false); }});
     FVigenciaItem->Ligar(grdItemDetalhe, navItemDetalhe);
     if (TKywwNavButton* novo = navItemDetalhe->Button(nbsInsert))
         novo->setCaption(QStringLiteral("Novo"));

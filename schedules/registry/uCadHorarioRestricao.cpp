@@ -17,7 +17,6 @@
 #include "uHorarioRestricao.h"
 #include "uLayoutPagina.h"
 #include "uServicosViagem.h"
-#include "uRedeFormularios.h"
 
 #include <QApplication>
 #include <QScopeGuard>
@@ -94,15 +93,23 @@ void TFCadHorario::CriarPaginaRestricao()
         this);
     FPaginaRestricao->Montar(dtsHorarioRestricao);
 
-    navRestricaoAssistente =
-        BotaoAntesDeAtualizar(navRestricao, "navRestricaoAssistente", "Assistente", QStyle::SP_FileDialogStart);
-    navRestricaoAssistente->OnClick = [this](QObject*) { navRestricaoAssistenteClick(); };
-    navRestricaoLimpar = BotaoAntesDeAtualizar(navRestricao, "navRestricaoLimpar", "Limpar", QStyle::SP_TrashIcon,
-                                               "Excluir todas as restrições");
-    navRestricaoLimpar->OnClick = [this](QObject*) { navRestricaoLimparClick(); };
-    navRestricaoAtualizarViagens = BotaoAntesDeAtualizar(navRestricao, "navRestricaoAtualizarViagens",
-                                                         "Atualizar viagens", QStyle::SP_BrowserReload);
-    navRestricaoAtualizarViagens->OnClick = [this](QObject*) { navRestricaoAtualizarViagensClick(); };
+    navRestricaoAssistente = BotaoNavegador(navRestricao, {.Name = "navRestricaoAssistente",
+                                                           .Caption = "Assistente",
+                                                           .Icon = QStyle::SP_FileDialogStart,
+                                                           .BeforeRefresh = true,
+                                                           .OnClick = [this] { navRestricaoAssistenteClick(); }});
+    navRestricaoLimpar = BotaoNavegador(navRestricao, {.Name = "navRestricaoLimpar",
+                                                       .Caption = "Limpar",
+                                                       .Icon = QStyle::SP_TrashIcon,
+                                                       .Hint = "Excluir todas as restrições",
+                                                       .BeforeRefresh = true,
+                                                       .OnClick = [this] { navRestricaoLimparClick(); }});
+    navRestricaoAtualizarViagens =
+        BotaoNavegador(navRestricao, {.Name = "navRestricaoAtualizarViagens",
+                                      .Caption = "Atualizar viagens",
+                                      .Icon = QStyle::SP_BrowserReload,
+                                      .BeforeRefresh = true,
+                                      .OnClick = [this] { navRestricaoAtualizarViagensClick(); }});
     VincularServico<TExibirConsViagem>(static_cast<QAbstractButton*>(navRestricaoAtualizarViagens));
 
     FVigenciaRestricao = new TVigenciaHorario(
@@ -113,17 +120,19 @@ void TFCadHorario::CriarPaginaRestricao()
                        : 0;
         },
         [this] { return Confirmado(); }, this);
-    navRestricaoVigenciaCompletar =
-        BotaoAntesDeAtualizar(navRestricaoVigencia, "navRestricaoVigenciaCompletar", "Completar",
-                              QStyle::SP_FileDialogNewFolder, "Completar vigências");
-    navRestricaoVigenciaCompletar->OnClick = [this](QObject*) {
-        FVigenciaRestricao->CompletarClick(*dsHorarioRestricao, false);
-    };
-    navRestricaoVigenciaLimpar =
-        BotaoAntesDeAtualizar(navRestricaoVigencia, "navRestricaoVigenciaLimpar", "Limpar", QStyle::SP_TrashIcon);
-    navRestricaoVigenciaLimpar->OnClick = [this](QObject*) {
-        FVigenciaRestricao->LimparClick(*dsHorarioRestricao, true);
-    };
+    navRestricaoVigenciaCompletar = BotaoNavegador(
+        navRestricaoVigencia, {.Name = "navRestricaoVigenciaCompletar",
+                               .Caption = "Completar",
+                               .Icon = QStyle::SP_FileDialogNewFolder,
+                               .Hint = "Completar vigências",
+                               .BeforeRefresh = true,
+                               .OnClick = [this] { FVigenciaRestricao->CompletarClick(*dsHorarioRestricao, false); }});
+    navRestricaoVigenciaLimpar = BotaoNavegador(
+        navRestricaoVigencia, {.Name = "navRestricaoVigenciaLimpar",
+                               .Caption = "Limpar",
+                               .Icon = QStyle::SP_TrashIcon,
+                               .BeforeRefresh = true,
+                               .OnClick = [this] { FVigenciaRestricao->LimparClick(*dsHorarioRestricao, true); }});
     FVigenciaRestricao->Ligar(grdRestricaoVigencia, navRestricaoVigencia);
 
     grdRestricao->OnEditButtonClick = [this](TDBGrid&) { FPaginaRestricao->BuscarParada(); };

@@ -845,7 +845,10 @@ TKyLayoutRow LinhaBotao(TKyLayoutRow Linha, std::function<void()> Clique)
 TKywwNavButton* BotaoNavegador(TKywwDBNavigator* Navegador, const TKyBotaoNavegador& Botao)
 {
     const QIcon figura = Botao.Icon == QStyle::SP_CustomBase ? QIcon() : Navegador->style()->standardIcon(Botao.Icon);
-    TKywwNavButton* b = Navegador->AddButton(QString::fromLatin1(Botao.Name), utf8(Botao.Caption), figura);
+    TKywwNavButton* b =
+        Botao.BeforeRefresh
+            ? Navegador->InsertButton(QString::fromLatin1(Botao.Name), utf8(Botao.Caption), figura, nbsRefresh)
+            : Navegador->AddButton(QString::fromLatin1(Botao.Name), utf8(Botao.Caption), figura);
     if (Botao.Hint)
         b->setHint(QString::fromUtf8(Botao.Hint));
     if (Botao.TextBeside)

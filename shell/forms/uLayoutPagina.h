@@ -267,6 +267,8 @@ struct TKyBotaoNavegador {
     bool TextBeside = false;
     // Before the navigator's own buttons instead of after them.
     bool First = false;
+    // Just before the navigator's refresh button (appended when it has none), among its own.
+    bool BeforeRefresh = false;
     std::function<void()> OnClick = {};
 };
 TKywwNavButton* BotaoNavegador(TKywwDBNavigator* Navegador, const TKyBotaoNavegador& Botao);

@@ -1,6 +1,7 @@
 #include "uLigarCodigo.h"
 
 #include "DataModule.h"
+#include "DataSet.h"
 #include "KyMessages.h"
 #include "KyQuery.h"
 #include "KyStdCtrls.h"
@@ -76,6 +77,16 @@ void LigarCodigo(TKyComboEdit* Codigo, std::vector<TKyEdit*> Nomes, TKyLigacaoCo
             l->Achado(e->Colunas);
         Codigo->setValidated(true);
     };
+}
+
+std::optional<QStringList> ColunasDaLinha(const DataSet& Linha, const std::vector<const char*>& Campos)
+{
+    if (Linha.IsEmpty())
+        return std::nullopt;
+    QStringList colunas;
+    for (const char* c : Campos)
+        colunas << Linha.FieldByName(c).AsString();
+    return colunas;
 }
 
 void ExigirCadastrado(TKyComboEdit* Codigo, const TKyEdit* Nome, const QString& Mensagem)
@@ -286,6 +297,16 @@ TKyBuscaCodigo VeiculoPlaca()
     };
 }
 
+TKyBuscaCodigo ParadaViagem(std::function<int()> Viagem)
+{
+    return [Viagem = std::move(Viagem)]() -> std::optional<TKyEscolhaCodigo> {
+        TViagemItem item;
+        if (!GetBusca().ViagemItem(item, Viagem()))
+            return std::nullopt;
+        return TKyEscolhaCodigo{item.Seccionamento.Codigo, {item.Seccionamento.Nome, QString::number(item.Id)}};
+    };
+}
+
 } // namespace buscaCodigo
 
 namespace procuraCodigo {
@@ -355,6 +376,24 @@ TKyProcuraCodigo VeiculoPlaca()
         if (p.isNullOrUnassigned())
             return std::nullopt;
         return QStringList{p.toString().isEmpty() ? QStringLiteral(" ") : p.toString()};
+    };
+}
+
+TKyProcuraCodigo ParadaViagem(std::function<int()> Viagem, SqlConnection* Conexao)
+{
+    return [Viagem = std::move(Viagem), Conexao](const Variant& c) -> std::optional<QStringList> {
+        auto q = KyOpenQuery(Conexao ? *Conexao : DM->Connection, QStringLiteral(R"(
+            SELECT Seccionamento.Nome, ViagemItem.Id
+              FROM ViagemItem
+              JOIN ComplementoRota ON ComplementoRota.Id = ViagemItem.ComplementoRota_Id
+              JOIN Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id
+             WHERE ViagemItem.Viagem_Id = :Viagem_Id AND Seccionamento.Codigo = :Codigo
+             ORDER BY ViagemItem.TempoTotal
+             LIMIT 1)"),
+                             {{"Viagem_Id", Viagem()}, {"Codigo", c}});
+        if (q->IsEmpty())
+            return std::nullopt;
+        return QStringList{q->FieldAt(0).AsString(), q->FieldAt(1).AsString()};
     };
 }
 
@@ -481,6 +520,13 @@ TKyLigacaoCodigo CarroTransitoMotivo(const char* Mensagem)
 {
     return {.Consulta = "SELECT Descricao FROM CarroTransitoMotivo WHERE Id = :Codigo",
             .Buscar = buscaCodigo::CarroTransitoMotivo(),
+            .Mensagem = Mensagem};
+}
+
+TKyLigacaoCodigo ParadaViagem(std::function<int()> Viagem, const char* Mensagem)
+{
+    return {.Procurar = procuraCodigo::ParadaViagem(Viagem),
+            .Buscar = buscaCodigo::ParadaViagem(Viagem),
             .Mensagem = Mensagem};
 }
 

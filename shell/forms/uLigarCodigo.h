@@ -22,6 +22,7 @@
 #include <optional>
 #include <vector>
 
+class DataSet;
 class SqlConnection;
 class TKyComboEdit;
 class TKyEdit;
@@ -60,6 +61,10 @@ struct TKyLigacaoCodigo {
 // OnButtonClick.
 void LigarCodigo(TKyComboEdit* Codigo, std::vector<TKyEdit*> Nomes, TKyLigacaoCodigo Ligacao);
 
+// A found row's columns by name, in the order of the edits they fill (a block of fields beside the
+// code); an empty row set is an unknown code. For a look-up that reads a row of many columns.
+std::optional<QStringList> ColunasDaLinha(const DataSet& Linha, const std::vector<const char*>& Campos);
+
 // The parameter check of a binding that leaves the names empty: Mensagem with the typed code (its
 // "%s"), on the code's editor, when a code is typed and Nome stayed empty.
 void ExigirCadastrado(TKyComboEdit* Codigo, const TKyEdit* Nome, const QString& Mensagem);
@@ -85,6 +90,9 @@ TKyProcuraCodigo Produto();
 TKyProcuraCodigo TipoBilhete();
 // A vehicle's plate, a blank for a vehicle without one, so that only an unknown code leaves it empty.
 TKyProcuraCodigo VeiculoPlaca();
+// A stop of the trip Viagem names when the code is looked up, by its section's code: the section's
+// name and the stop's id (the trip's first stop at that section by running time).
+TKyProcuraCodigo ParadaViagem(std::function<int()> Viagem, SqlConnection* Conexao = nullptr);
 } // namespace procuraCodigo
 
 // The look-ups above with the search that goes with each (the same sectors); with a Mensagem an
@@ -113,6 +121,9 @@ TKyLigacaoCodigo Cliente(const char* Mensagem = nullptr);
 TKyLigacaoCodigo PoderConcedente(const char* Mensagem = nullptr);
 // A reason for a late coach by id: its description.
 TKyLigacaoCodigo CarroTransitoMotivo(const char* Mensagem = nullptr);
+// A stop of the trip Viagem names, by its section's code, looked up and searched among the trip's
+// stops: the section's name and the stop's id.
+TKyLigacaoCodigo ParadaViagem(std::function<int()> Viagem, const char* Mensagem = nullptr);
 } // namespace ligacaoCodigo
 
 // The searches the statements' codes open, each with the columns it gives.
@@ -153,4 +164,6 @@ TKyBuscaCodigo SecaoEstoque(bool Restrita);
 TKyBuscaCodigo Produto();
 // Code; plate, a blank for a vehicle without one.
 TKyBuscaCodigo VeiculoPlaca();
+// The section's code; its name, the stop's id (the stops of the trip Viagem names).
+TKyBuscaCodigo ParadaViagem(std::function<int()> Viagem);
 } // namespace buscaCodigo

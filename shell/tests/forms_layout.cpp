@@ -476,6 +476,34 @@ TEST(LayoutNavigatorButtonTest, TheButtonStandsWhereAskedWithItsHintPictureAndCo
     EXPECT_EQ(limpezas, 2);
 }
 
+// Buttons asked before the refresh button sit between the navigator's own, in the order made,
+// with their hint and command; one not asked so still goes after them all.
+TEST(LayoutNavigatorButtonTest, ButtonsBeforeRefreshSitAmongTheNavigatorsOwn)
+{
+    QWidget tela;
+    auto* nav = new TKywwDBNavigator(&tela);
+    int filtros = 0;
+    TKywwNavButton* filtrar = BotaoNavegador(nav, {.Name = "navFiltrar",
+                                                   .Caption = "Filtrar",
+                                                   .Icon = QStyle::SP_FileDialogDetailedView,
+                                                   .Hint = "Filtrar datas",
+                                                   .BeforeRefresh = true,
+                                                   .OnClick = [&] { ++filtros; }});
+    TKywwNavButton* depois = BotaoNavegador(nav, {.Name = "navDepois", .Caption = "Depois"});
+    TKywwNavButton* periodo = BotaoNavegador(nav, {.Name = "navPeriodo", .Caption = "Período", .BeforeRefresh = true});
+
+    QLayout* linha = nav->layout();
+    const int atualizar = linha->indexOf(nav->Button(nbsRefresh));
+    EXPECT_EQ(linha->indexOf(nav->Button(nbsPost)), atualizar - 3);
+    EXPECT_EQ(linha->indexOf(filtrar), atualizar - 2);
+    EXPECT_EQ(linha->indexOf(periodo), atualizar - 1);
+    EXPECT_GT(linha->indexOf(depois), atualizar);
+    EXPECT_EQ(filtrar->toolTip(), QStringLiteral("Filtrar datas"));
+    EXPECT_FALSE(filtrar->icon().isNull());
+    filtrar->click();
+    EXPECT_EQ(filtros, 1);
+}
+
 // A page's button row keeps its own width beside a row that takes the rest of the line, and runs
 // its command; a handler of the screen is its event through EventoDe.
 TEST(LayoutNavigatorButtonTest, AButtonRowKeepsItsWidthAndRunsItsCommand)

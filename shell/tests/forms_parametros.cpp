@@ -9,6 +9,7 @@
 #include "KyDBGrid.h"
 #include "KyExtCtrls.h"
 #include "KyMask.h"
+#include "KyQuery.h"
 #include "KyStdCtrls.h"
 #include "KywwDBDateTimePicker.h"
 #include "uBaseDlg.h"
@@ -864,6 +865,53 @@ TEST_F(LinhaHorarioTest, TheSharedLookUpsFindRefuseOrLeaveTheCheckToTheScreen)
     tipo->setValidated(false);
     tipo->Validate();
     EXPECT_TRUE(nomeTipo->Text().isEmpty());
+}
+
+// A trip's stop: looked up on the trip named at that moment, the stop first reached by running time
+// when the trip passes its section twice, its id handed on with the name; a section the trip does
+// not pass is refused with the screen's message. A row of many columns gives them by name, in the
+// edits' order, and no row is an unknown code.
+TEST_F(LinhaHorarioTest, ATripsStopIsLookedUpOnTheTripOfThatMomentAndARowGivesItsColumnsByName)
+{
+    KyTestDb::instance().exec(
+        {QStringLiteral("INSERT INTO Viagem (Id, Horario_Id, DataSaida) VALUES (7, 1, '2026-03-10'),"
+                        " (8, 2, '2026-03-10')"),
+         QStringLiteral("INSERT INTO ComplementoRota (Id, Seccionamento_Id) VALUES (11, 1), (12, 2)"),
+         QStringLiteral("INSERT INTO ViagemItem (Id, Viagem_Id, ComplementoRota_Id, TempoTotal)"
+                        " VALUES (101, 7, 12, 90), (102, 7, 11, 0), (103, 7, 12, 30),"
+                        " (104, 8, 11, 0)")});
+    QWidget janela;
+    TKyComboEdit* secao = nullptr;
+    TKyEdit* nome = nullptr;
+    MontarControles(&janela,
+                    LinhasCodigoNome({.Name = "edtSecc_Codigo", .StrZero = 4, .Into = &secao}, "edtSecc_Nome", &nome));
+    int viagem = 7;
+    int parada = -1;
+    TKyLigacaoCodigo l =
+        ligacaoCodigo::ParadaViagem([&viagem] { return viagem; }, "Seccionamento não cadastrado ou indisponível: %s");
+    l.Achado = [&parada](const QStringList& c) { parada = c.value(1).toInt(); };
+    LigarCodigo(secao, {nome}, std::move(l));
+
+    secao->setText(QStringLiteral("2"));
+    secao->Validate();
+    EXPECT_EQ(nome->Text(), QStringLiteral("Cacoal"));
+    EXPECT_EQ(parada, 103) << "the first stop at the section by running time";
+    viagem = 8;
+    secao->setValidated(false);
+    EXPECT_EQ(kyforms::Erro([&] { secao->Validate(); }),
+              QStringLiteral("Seccionamento não cadastrado ou indisponível: 0002"));
+    EXPECT_EQ(parada, 0);
+    EXPECT_TRUE(nome->Text().isEmpty());
+    secao->setText(QStringLiteral("1"));
+    secao->Validate();
+    EXPECT_EQ(parada, 104);
+
+    auto q = KyOpenQuery(FormsDM().Connection,
+                         QStringLiteral("SELECT Id, Codigo, Nome FROM Seccionamento WHERE Codigo = :C"),
+                         {{"C", QStringLiteral("0002")}});
+    EXPECT_EQ(ColunasDaLinha(*q, {"Nome", "Id"}), (QStringList{QStringLiteral("Cacoal"), QStringLiteral("2")}));
+    auto vazia = KyOpenQuery(FormsDM().Connection, QStringLiteral("SELECT Id, Nome FROM Seccionamento WHERE Id = 0"));
+    EXPECT_EQ(ColunasDaLinha(*vazia, {"Nome"}), std::nullopt);
 }
 
 } // namespace parametros

@@ -20,7 +20,6 @@
 #include "uLayoutPagina.h"
 #include "uTempoViagemDlg.h"
 #include "uViagemItemDlg.h"
-#include "uRedeFormularios.h"
 #include "KyConnect.h"
 
 #include <QBoxLayout>
@@ -38,22 +37,39 @@ void TFCadViagem::CriarPaginaItem()
     // clang-format on
     grdItem->setReadOnly(true);
     grdItem->setToolTip(QStringLiteral("Pressione SHIFT+F3 para localizar"));
-    navItemNovo = BotaoAntesDeAtualizar(nav, "navItemNovo", "Novo", QStyle::SP_FileIcon);
-    navItemNovo->OnClick = [this](QObject*) { KyGuarded([this] { navItemNovoClick(); }); };
-    navItemExcluir =
-        BotaoAntesDeAtualizar(nav, "navItemExcluir", "Excluir", QStyle::SP_TrashIcon, "Excluir registro corrente");
-    navItemExcluir->OnClick = [this](QObject*) { KyGuarded([this] { navItemExcluirClick(); }); };
-    navItemRestaurar = BotaoAntesDeAtualizar(nav, "navItemRestaurar", "Restaurar tempos", QStyle::SP_BrowserReload,
-                                             "Restaurar os tempos \r\npadrões da viagem");
-    navItemRestaurar->OnClick = [this](QObject*) { KyGuarded([this] { navItemRestaurarClick(); }); };
-    navItemAjustar = BotaoAntesDeAtualizar(nav, "navItemAjustar", "Ajustar tempos", QStyle::SP_FileDialogDetailedView,
-                                           "Ajustar manualmente\r\nos tempos da viagem");
-    navItemAjustar->OnClick = [this](QObject*) { KyGuarded([this] { navItemAjustarClick(); }); };
-    navItemDataHora = BotaoAntesDeAtualizar(nav, "navItemDataHora", "Data e hora", QStyle::SP_FileDialogContentsView);
-    navItemDataHora->OnClick = [this](QObject*) { KyGuarded([this] { navItemDataHoraClick(); }); };
-    navItemOpcoes =
-        BotaoAntesDeAtualizar(nav, "navItemOpcoes", "Opções do seccionamento", QStyle::SP_FileDialogInfoView);
-    navItemOpcoes->OnClick = [this](QObject*) { KyGuarded([this] { navItemOpcoesClick(); }); };
+    navItemNovo = BotaoNavegador(nav, {.Name = "navItemNovo",
+                                       .Caption = "Novo",
+                                       .Icon = QStyle::SP_FileIcon,
+                                       .BeforeRefresh = true,
+                                       .OnClick = [this] { KyGuarded([this] { navItemNovoClick(); }); }});
+    navItemExcluir = BotaoNavegador(nav, {.Name = "navItemExcluir",
+                                          .Caption = "Excluir",
+                                          .Icon = QStyle::SP_TrashIcon,
+                                          .Hint = "Excluir registro corrente",
+                                          .BeforeRefresh = true,
+                                          .OnClick = [this] { KyGuarded([this] { navItemExcluirClick(); }); }});
+    navItemRestaurar = BotaoNavegador(nav, {.Name = "navItemRestaurar",
+                                            .Caption = "Restaurar tempos",
+                                            .Icon = QStyle::SP_BrowserReload,
+                                            .Hint = "Restaurar os tempos \r\npadrões da viagem",
+                                            .BeforeRefresh = true,
+                                            .OnClick = [this] { KyGuarded([this] { navItemRestaurarClick(); }); }});
+    navItemAjustar = BotaoNavegador(nav, {.Name = "navItemAjustar",
+                                          .Caption = "Ajustar tempos",
+                                          .Icon = QStyle::SP_FileDialogDetailedView,
+                                          .Hint = "Ajustar manualmente\r\nos tempos da viagem",
+                                          .BeforeRefresh = true,
+                                          .OnClick = [this] { KyGuarded([this] { navItemAjustarClick(); }); }});
+    navItemDataHora = BotaoNavegador(nav, {.Name = "navItemDataHora",
+                                           .Caption = "Data e hora",
+                                           .Icon = QStyle::SP_FileDialogContentsView,
+                                           .BeforeRefresh = true,
+                                           .OnClick = [this] { KyGuarded([this] { navItemDataHoraClick(); }); }});
+    navItemOpcoes = BotaoNavegador(nav, {.Name = "navItemOpcoes",
+                                         .Caption = "Opções do seccionamento",
+                                         .Icon = QStyle::SP_FileDialogInfoView,
+                                         .BeforeRefresh = true,
+                                         .OnClick = [this] { KyGuarded([this] { navItemOpcoesClick(); }); }});
 
     grdItem->OnKeyDown = [this](TDBGrid&, int& Key, Qt::KeyboardModifiers) {
         if (Key == Qt::Key_Insert) {

@@ -18,6 +18,7 @@
 #include "uConfSenhaDlg.h"
 #include "uConsultaDlg.h"
 #include "uLayoutPagina.h"
+#include "uLigarCodigo.h"
 #include "uListaMarcada.h"
 #include "uViagemSituacaoDlg.h"
 
@@ -69,14 +70,6 @@ TFConsViagemDlg::TFConsViagemDlg(QWidget* AOwner) : TFBaseAssMap(AOwner)
          {.Name = "edtDataFinal", .Caption = "Data final", .Width = 12, .Beside = true, .Default = TDateTime::today(),
           .Into = &edtDataFinal}},
         LinhasCodigoNome({.Name = "edtTipoVeiculo_Id", .Caption = "Tipo veículo", .Width = 6,
-                          .OnButtonClick = [this](QObject*) {
-                              TTipoVeiculo t;
-                              if (!GetBusca().TipoVeiculo(t, false))
-                                  return;
-                              edtTipoVeiculo_Id->setAsInteger(t.Id);
-                              edtTipoVeiculo_Id->Validate();
-                          },
-                          .OnValidate = [this](QObject*) { edtTipoVeiculo_IdValidate(); },
                           .Into = &edtTipoVeiculo_Id},
                          "edtTipoVeiculo_Descricao", &edtTipoVeiculo_Descricao),
         {LinhaSimNao({.Name = "cbxIntermediaria", .Caption = "Intermediária?", .Width = 14,
@@ -85,6 +78,20 @@ TFConsViagemDlg::TFConsViagemDlg(QWidget* AOwner) : TFBaseAssMap(AOwner)
                       .Into = &cbxConfirmada}, true)},
     }));
     // clang-format on
+    // The type's description for the company, also for the search's pick.
+    const auto tipo = [](const Variant& Id) {
+        return std::optional<QStringList>(QStringList{
+            KyScalar(DM->Connection, QStringLiteral("SELECT Descricao_Empresa FROM TipoVeiculo WHERE Id = :Id"),
+                     {{"Id", Id}})
+                .toString()});
+    };
+    LigarCodigo(edtTipoVeiculo_Id, {edtTipoVeiculo_Descricao},
+                {.Procurar = tipo, .Buscar = [tipo]() -> std::optional<TKyEscolhaCodigo> {
+                     TTipoVeiculo t;
+                     if (!GetBusca().TipoVeiculo(t, false))
+                         return std::nullopt;
+                     return TKyEscolhaCodigo{t.Id, *tipo(t.Id)};
+                 }});
     setActiveControl(edtLinha_Codigo->Editor());
 
     // clang-format off
@@ -180,17 +187,6 @@ void TFConsViagemDlg::edtLinha_CodigoValidate()
 {
     const QString cod = edtLinha_Codigo->Text().trimmed();
     edtLinha_Descricao->setText(cod.isEmpty() ? QString() : DM->Linha_Descricao(cod));
-}
-
-void TFConsViagemDlg::edtTipoVeiculo_IdValidate()
-{
-    edtTipoVeiculo_Descricao->setText(QString());
-    if (edtTipoVeiculo_Id->Text().trimmed().isEmpty())
-        return;
-    const Variant d =
-        KyScalar(DM->Connection, QStringLiteral("SELECT Descricao_Empresa FROM TipoVeiculo WHERE Id = :Id"),
-                 {{"Id", edtTipoVeiculo_Id->AsInteger()}});
-    edtTipoVeiculo_Descricao->setText(d.toString());
 }
 
 void TFConsViagemDlg::ValidarParametros()

@@ -73,7 +73,6 @@ public:
     void AtualizarMarcadas();
 
     void edtLinha_CodigoValidate();
-    void edtTipoVeiculo_IdValidate();
     void btnDetalhesClick();
     void btnVeiculosClick();
     void btnConfirmarClick();

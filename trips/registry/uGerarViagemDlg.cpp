@@ -15,6 +15,7 @@
 #include "uConsultaDlg.h"
 #include "uControlesRotulados.h"
 #include "uLayoutPagina.h"
+#include "uLigarCodigo.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -61,10 +62,8 @@ TFGerarViagemDlg::TFGerarViagemDlg(QWidget* AOwner) : TFBaseAss(AOwner)
 
     // clang-format off
     MontarControles(pagMestre, JuntarLinhas({
-        LinhasCodigoNome({.Name = "edtLinha_Codigo", .Caption = "Linha", .Width = 6,
-                          .OnButtonClick = [this](QObject*) { edtLinha_CodigoButtonClick(); }, .StrZero = 5,
-                          .MaxLength = 5, .OnValidate = [this](QObject*) { edtLinha_CodigoValidate(); },
-                          .Into = &edtLinha_Codigo},
+        LinhasCodigoNome({.Name = "edtLinha_Codigo", .Caption = "Linha", .Width = 6, .StrZero = 5,
+                          .MaxLength = 5, .Into = &edtLinha_Codigo},
                          "edtLinha_Descricao", &edtLinha_Descricao),
         {{.Name = "edtLinha_Tipo", .Caption = "Tipo", .Width = 14, .Beside = true, .ReadOnly = true,
           .Into = &edtLinha_Tipo},
@@ -86,6 +85,31 @@ TFGerarViagemDlg::TFGerarViagemDlg(QWidget* AOwner) : TFBaseAss(AOwner)
                          "edtTipoVeiculo_Descricao", &edtTipoVeiculo_Descricao),
     }));
     // clang-format on
+    // The line's origin x destination and its type; the search's pick is read the same way.
+    const auto linha = [](const Variant& Codigo) -> std::optional<QStringList> {
+        auto q = KyOpenQuery(DM->Connection, QStringLiteral(R"(
+            SELECT CONCAT(Origem.Nome, ' x ', Destino.Nome), Linha.Tipo
+              FROM Linha
+              JOIN Seccionamento AS Origem ON Origem.Id = Linha.SeccionamentoOrigem_Id
+              JOIN Seccionamento AS Destino ON Destino.Id = Linha.SeccionamentoDestino_Id
+             WHERE Linha.Codigo = :Codigo)"),
+                             {{"Codigo", Codigo}});
+        if (q->Eof())
+            return std::nullopt;
+        return QStringList{q->FieldAt(0).AsString(), q->FieldAt(1).AsString()};
+    };
+    LigarCodigo(edtLinha_Codigo, {edtLinha_Descricao, edtLinha_Tipo},
+                {.Procurar = linha,
+                 .Buscar = [linha]() -> std::optional<TKyEscolhaCodigo> {
+                     TLinha l;
+                     if (!GetBusca().Linha(l, false))
+                         return std::nullopt;
+                     const std::optional<QStringList> colunas = linha(l.Codigo);
+                     if (!colunas)
+                         return std::nullopt;
+                     return TKyEscolhaCodigo{l.Codigo, *colunas};
+                 },
+                 .Mensagem = "Linha não cadastrada ou indisponível: %s"});
     setActiveControl(edtLinha_Codigo->Editor());
     cbxViagem_TipoChange();
 
@@ -173,36 +197,6 @@ void TFGerarViagemDlg::cbxViagem_TipoChange()
     const bool normal = cbxViagem_Tipo->Text().compare(QStringLiteral("Normal"), Qt::CaseInsensitive) == 0;
     edtMinutos->setReadOnly(normal);
     edtMinutos->setEnabled(!normal);
-}
-
-void TFGerarViagemDlg::edtLinha_CodigoValidate()
-{
-    const QString cod = edtLinha_Codigo->Text().trimmed();
-    edtLinha_Descricao->setText(QString());
-    edtLinha_Tipo->setText(QString());
-    if (cod.isEmpty())
-        return;
-    auto q = KyOpenQuery(DM->Connection, QStringLiteral(R"(
-        SELECT CONCAT(Origem.Nome, ' x ', Destino.Nome), Linha.Tipo
-          FROM Linha
-          JOIN Seccionamento AS Origem ON Origem.Id = Linha.SeccionamentoOrigem_Id
-          JOIN Seccionamento AS Destino ON Destino.Id = Linha.SeccionamentoDestino_Id
-         WHERE Linha.Codigo = :Codigo)"),
-                         {{"Codigo", cod}});
-    if (q->Eof())
-        RaiseControlErrorFmt(edtLinha_Codigo->Editor(), QStringLiteral("Linha não cadastrada ou indisponível: %s"),
-                             {Variant(cod)});
-    edtLinha_Descricao->setText(q->FieldAt(0).AsString());
-    edtLinha_Tipo->setText(q->FieldAt(1).AsString());
-}
-
-void TFGerarViagemDlg::edtLinha_CodigoButtonClick()
-{
-    TLinha l;
-    if (!GetBusca().Linha(l, false))
-        return;
-    edtLinha_Codigo->setText(l.Codigo);
-    edtLinha_Codigo->Validate();
 }
 
 void TFGerarViagemDlg::edtHorario_HoraSaidaButtonClick()

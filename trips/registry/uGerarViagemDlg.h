@@ -55,8 +55,6 @@ public:
     bool GerarLista();
     void Concluir();
 
-    void edtLinha_CodigoValidate();
-    void edtLinha_CodigoButtonClick();
     void edtHorario_HoraSaidaButtonClick();
     void edtTipoVeiculo_IdButtonClick();
     void cbxViagem_TipoChange();

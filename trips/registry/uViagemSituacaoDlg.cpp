@@ -10,6 +10,7 @@
 #include "uCadViagem.h"
 #include "uConfSenhaDlg.h"
 #include "uLayoutPagina.h"
+#include "uLigarCodigo.h"
 
 #include <QComboBox>
 
@@ -33,8 +34,7 @@ TFViagemSituacaoDlg::TFViagemSituacaoDlg(QWidget* AOwner) : TFBaseSituacaoDlg(AO
     MontarSituacao({QStringLiteral("Normal"), SBloqueada, SCancelada, SConcluida}, "edtObs", "Motivo", 100,
         JuntarLinhas({
             LinhasCodigoNome({.Name = "edtSecc_Codigo", .Caption = "Seccionamento", .Width = 6,
-                              .OnButtonClick = [this](QObject*) { edtSecc_CodigoButtonClick(); }, .StrZero = 4,
-                              .OnValidate = [this](QObject*) { edtSecc_CodigoValidate(); },
+                              .StrZero = 4,
                               .Into = &edtSecc_Codigo},
                              "edtSecc_Nome", &edtSecc_Nome),
             {{.Kind = ckComboBox, .Name = "cbxTipo", .Caption = "Tipo de bloqueio", .Width = 20,
@@ -42,6 +42,14 @@ TFViagemSituacaoDlg::TFViagemSituacaoDlg(QWidget* AOwner) : TFBaseSituacaoDlg(AO
         }));
     // clang-format on
     edtObs = edtNota;
+    // With a trip, one of its stops; without one, any section.
+    const auto viagem = [this] { return Viagem_Id; };
+    LigarCodigo(
+        edtSecc_Codigo, {edtSecc_Nome},
+        {.Procurar = [this, stop = procuraCodigo::ParadaViagem(viagem), secao = procuraCodigo::Seccionamento(false)](
+                         const Variant& Codigo) { return Viagem_Id != 0 ? stop(Codigo) : secao(Codigo); },
+         .Buscar = [this, stop = buscaCodigo::ParadaViagem(viagem),
+                    secao = buscaCodigo::Seccionamento(false)] { return Viagem_Id != 0 ? stop() : secao(); }});
     for (TKyComboBox* c : {cbxSituacao, cbxTipo}) {
         connect(c->ComboBox(), &QComboBox::currentIndexChanged, this, [this] { AtualizarControles(); });
         c->ComboBox()->installEventFilter(this);
@@ -81,41 +89,6 @@ void TFViagemSituacaoDlg::FormShow()
 {
     TFBaseSituacaoDlg::FormShow();
     AtualizarControles();
-}
-
-void TFViagemSituacaoDlg::edtSecc_CodigoValidate()
-{
-    const QString codigo = edtSecc_Codigo->Text().trimmed();
-    if (codigo.isEmpty()) {
-        edtSecc_Nome->setText(QString());
-        return;
-    }
-    const QString sql =
-        Viagem_Id != 0 ? QStringLiteral("SELECT Seccionamento.Nome FROM ViagemItem"
-                                        " JOIN ComplementoRota ON ComplementoRota.Id = ViagemItem.ComplementoRota_Id"
-                                        " JOIN Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id"
-                                        " WHERE ViagemItem.Viagem_Id = :Viagem_Id AND Seccionamento.Codigo = :Codigo"
-                                        " LIMIT 1")
-                       : QStringLiteral("SELECT Nome FROM Seccionamento WHERE Codigo = :Codigo");
-    SqlBinds binds = {{"Codigo", codigo}};
-    if (Viagem_Id != 0)
-        binds.push_back({"Viagem_Id", Viagem_Id});
-    edtSecc_Nome->setText(KyScalar(DM->Connection, sql, binds).toString());
-}
-
-void TFViagemSituacaoDlg::edtSecc_CodigoButtonClick()
-{
-    TSeccionamento s;
-    if (Viagem_Id != 0) {
-        TViagemItem item;
-        if (!GetBusca().ViagemItem(item, Viagem_Id))
-            return;
-        s = item.Seccionamento;
-    } else if (!GetBusca().Seccionamento(s, false)) {
-        return;
-    }
-    edtSecc_Codigo->setText(s.Codigo);
-    edtSecc_Nome->setText(s.Nome);
 }
 
 void TFViagemSituacaoDlg::FormCloseQuery(bool& CanClose)

@@ -32,8 +32,6 @@ public:
     TKyComboBox* cbxTipo = nullptr;
 
     void AtualizarControles();
-    void edtSecc_CodigoValidate();
-    void edtSecc_CodigoButtonClick();
     void FormShow() override;
     void FormCloseQuery(bool& CanClose) override;
 

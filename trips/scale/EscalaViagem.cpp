@@ -6,6 +6,7 @@
 #include "KyQuery.h"
 #include "SqlConnection.h"
 #include "SqlTransaction.h"
+#include "uLigarCodigo.h"
 
 #include <QStringList>
 
@@ -352,16 +353,11 @@ QString FiltroCobrador()
 
 TParada ParadaDaViagem(SqlConnection& Conexao, int Viagem_Id, const QString& Codigo)
 {
-    auto q =
-        KyOpenQuery(Conexao,
-                    QStringLiteral("SELECT ViagemItem.Id, Seccionamento.Nome FROM ViagemItem JOIN ComplementoRota ON "
-                                   "ComplementoRota.Id = ViagemItem.ComplementoRota_Id JOIN Seccionamento ON "
-                                   "Seccionamento.Id = ComplementoRota.Seccionamento_Id WHERE ViagemItem.Viagem_Id = "
-                                   ":Viagem_Id AND   Seccionamento.Codigo = :Codigo ORDER BY ViagemItem.TempoTotal"),
-                    {{"Viagem_Id", Viagem_Id}, {"Codigo", Codigo}});
-    if (q->IsEmpty())
+    const std::optional<QStringList> p =
+        procuraCodigo::ParadaViagem([Viagem_Id] { return Viagem_Id; }, &Conexao)(Codigo);
+    if (!p)
         return {};
-    return {q->FieldAt(0).AsInteger(), q->FieldAt(1).AsString()};
+    return {p->value(1).toInt(), p->value(0)};
 }
 
 bool ConflitoTrecho(SqlConnection& Conexao, int Viagem_Id, const QString& SeccOrigem_Codigo,

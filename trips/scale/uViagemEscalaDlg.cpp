@@ -12,6 +12,7 @@
 #include "uBusca.h"
 #include "uEvento.h"
 #include "uLayoutPagina.h"
+#include "uLigarCodigo.h"
 #include "uParametro.h"
 #include "uViagemEscala.h"
 
@@ -237,15 +238,12 @@ TFViagemMotoristaCancelarDlg::TFViagemMotoristaCancelarDlg(QWidget* AOwner) : TF
         {.Name = "edtObs", .Caption = "Motivo do cancelamento", .Into = &edtObs},
     });
     // clang-format on
-    edtSeccionamento_Codigo->OnValidate = [this](QObject*) { edtSeccionamento_CodigoValidate(); };
-    edtSeccionamento_Codigo->OnButtonClick = [this](QObject*) {
-        TViagemItem item;
-        if (!GetBusca().ViagemItem(item, Dados.Viagem_Id))
-            return;
-        Dados.Seccionamento_ItemDestinoId = item.Id;
-        edtSeccionamento_Codigo->setText(item.Seccionamento.Codigo);
-        edtSeccionamento_Nome->setText(item.Seccionamento.Nome);
+    TKyLigacaoCodigo parada = ligacaoCodigo::ParadaViagem([this] { return Dados.Viagem_Id; },
+                                                          "Seccionamento não cadastrado ou indisponível: %s");
+    parada.Achado = [this](const QStringList& Colunas) {
+        Dados.Seccionamento_ItemDestinoId = Colunas.value(1).toInt();
     };
+    LigarCodigo(edtSeccionamento_Codigo, {edtSeccionamento_Nome}, std::move(parada));
 }
 
 void TFViagemMotoristaCancelarDlg::Ligar()
@@ -264,21 +262,6 @@ void TFViagemMotoristaCancelarDlg::Ligar()
         edtSeccionamento_Codigo->setButtonVisible(false);
         edtSeccionamento_Codigo->Editor()->setFocusPolicy(Qt::NoFocus);
     }
-}
-
-void TFViagemMotoristaCancelarDlg::edtSeccionamento_CodigoValidate()
-{
-    const QString codigo = edtSeccionamento_Codigo->Text().trimmed();
-    Dados.Seccionamento_ItemDestinoId = 0;
-    edtSeccionamento_Nome->setText(QString());
-    if (codigo.isEmpty())
-        return;
-    const escala::TParada p = escala::ParadaDaViagem(DM->Connection, Dados.Viagem_Id, codigo);
-    if (p.Id == 0)
-        RaiseControlErrorFmt(edtSeccionamento_Codigo->Editor(),
-                             QStringLiteral("Seccionamento não cadastrado ou indisponível: %s"), {Variant(codigo)});
-    Dados.Seccionamento_ItemDestinoId = p.Id;
-    edtSeccionamento_Nome->setText(p.Nome);
 }
 
 void TFViagemMotoristaCancelarDlg::FormCloseQuery(bool& CanClose)
@@ -364,59 +347,37 @@ TFViagemMotoristaDuplaDlg::TFViagemMotoristaDuplaDlg(QWidget* AOwner) : TFBaseAs
 
     // A typed code is looked up as typed; an emptied one clears code, id and name.
     const auto parada = [this](TKyComboEdit* c, TKyEdit* n, int& id) {
-        c->OnValidate = [this, c, n, &id](QObject*) {
-            const QString codigo = c->Text().trimmed();
-            id = 0;
-            n->setText(QString());
-            if (codigo.isEmpty())
-                return;
-            const escala::TParada p = escala::ParadaDaViagem(DM->Connection, FEscala->ViagemAtual(), codigo);
-            if (p.Id == 0)
-                RaiseControlErrorFmt(c->Editor(), QStringLiteral("Seccionamento não cadastrado ou indisponível: %s"),
-                                     {Variant(codigo)});
-            id = p.Id;
-            n->setText(p.Nome);
-        };
-        c->OnButtonClick = [this, c, n, &id](QObject*) {
-            TViagemItem item;
-            if (!GetBusca().ViagemItem(item, FEscala->ViagemAtual()))
-                return;
-            id = item.Id;
-            c->setText(item.Seccionamento.Codigo);
-            n->setText(item.Seccionamento.Nome);
-        };
+        TKyLigacaoCodigo l = ligacaoCodigo::ParadaViagem([this] { return FEscala->ViagemAtual(); },
+                                                         "Seccionamento não cadastrado ou indisponível: %s");
+        l.Achado = [&id](const QStringList& Colunas) { id = Colunas.value(1).toInt(); };
+        LigarCodigo(c, {n}, std::move(l));
     };
     parada(edtSeccOrigemCodigo, edtSeccOrigemNome, FItemOrigem_Id);
     parada(edtSeccDestinoCodigo, edtSeccDestinoNome, FItemDestino_Id);
+    // The drivers the scale's filter keeps: the usual name, the id kept.
     const auto motorista = [this](TKyComboEdit* c, TKyEdit* n, int& id) {
-        c->OnValidate = [this, c, n, &id](QObject*) {
-            const QString codigo = c->Text().trimmed();
-            id = 0;
-            n->setText(QString());
-            if (codigo.isEmpty())
-                return;
-            auto q =
-                KyOpenQuery(DM->Connection,
-                            QStringLiteral("SELECT Pessoa.Id, Pessoa.NomeUsual FROM Pessoa JOIN PessoaFuncionario ON "
-                                           "PessoaFuncionario.Pessoa_Id = Pessoa.Id LEFT JOIN PessoaFisica ON "
-                                           "PessoaFisica.Pessoa_Id = Pessoa.Id WHERE Pessoa.eFuncionario   AND "
-                                           "PessoaFuncionario.Codigo = :PessoaFuncionario_Codigo ")
-                                + QStringLiteral(" AND ") + FEscala->FiltroMotorista(),
-                            {{"PessoaFuncionario_Codigo", codigo}});
-            if (q->IsEmpty())
-                RaiseControlErrorFmt(c->Editor(), QStringLiteral("Motorista não cadastrado ou indisponível: %s"),
-                                     {Variant(codigo)});
-            id = q->FieldAt(0).AsInteger();
-            n->setText(q->FieldAt(1).AsString());
-        };
-        c->OnButtonClick = [this, c, n, &id](QObject*) {
-            TFuncionario f;
-            if (!GetBusca().Funcionario(f, false, FEscala->FiltroMotorista()))
-                return;
-            id = f.Id;
-            c->setText(f.Codigo);
-            n->setText(f.NomeUsual);
-        };
+        LigarCodigo(c, {n},
+                    {.Procurar = [this](const Variant& Codigo) -> std::optional<QStringList> {
+                         auto q = KyOpenQuery(
+                             DM->Connection,
+                             QStringLiteral("SELECT Pessoa.NomeUsual, Pessoa.Id FROM Pessoa JOIN PessoaFuncionario ON "
+                                            "PessoaFuncionario.Pessoa_Id = Pessoa.Id LEFT JOIN PessoaFisica ON "
+                                            "PessoaFisica.Pessoa_Id = Pessoa.Id WHERE Pessoa.eFuncionario   AND "
+                                            "PessoaFuncionario.Codigo = :PessoaFuncionario_Codigo ")
+                                 + QStringLiteral(" AND ") + FEscala->FiltroMotorista(),
+                             {{"PessoaFuncionario_Codigo", Codigo}});
+                         if (q->IsEmpty())
+                             return std::nullopt;
+                         return QStringList{q->FieldAt(0).AsString(), q->FieldAt(1).AsString()};
+                     },
+                     .Buscar = [this]() -> std::optional<TKyEscolhaCodigo> {
+                         TFuncionario f;
+                         if (!GetBusca().Funcionario(f, false, FEscala->FiltroMotorista()))
+                             return std::nullopt;
+                         return TKyEscolhaCodigo{f.Codigo, {f.NomeUsual, QString::number(f.Id)}};
+                     },
+                     .Mensagem = "Motorista não cadastrado ou indisponível: %s",
+                     .Achado = [&id](const QStringList& Colunas) { id = Colunas.value(1).toInt(); }});
     };
     motorista(edtMotorista1_Codigo, edtMotorista1_Nome, FMotorista1_Id);
     motorista(edtMotorista2_Codigo, edtMotorista2_Nome, FMotorista2_Id);

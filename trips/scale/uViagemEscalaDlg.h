@@ -73,7 +73,6 @@ public:
     TKyEdit* edtMotorista_Nome = nullptr;
     TKyEdit* edtObs = nullptr;
     void Ligar();
-    void edtSeccionamento_CodigoValidate();
     void FormCloseQuery(bool& CanClose) override;
 };
 void ExecutarViagemMotoristaCancelarDlg(const TViagemMotoristaCancel& Dados);

@@ -13,6 +13,7 @@
 #include "uControlesRotulados.h"
 #include "uDetalhePassagem.h"
 #include "uLayoutPagina.h"
+#include "uLigarCodigo.h"
 #include "uMsgDadosDlg.h"
 
 #include <QCoreApplication>
@@ -112,27 +113,15 @@ TFBaseTransfViagem::TFBaseTransfViagem(QWidget* AOwner, const TTelaTransf& Tela)
         // clang-format off
         grupos.push_back({.Kind = ckGroup, .Name = n("grp", ""), .Caption = titulo, .Rows = JuntarLinhas({
             LinhasCodigoNome({.Name = n("edt", "_Linha"), .Caption = "Linha", .Width = 7,
-                              .OnButtonClick = [g](QObject*) {
-                                  TLinha l;
-                                  if (!GetBusca().Linha(l, false))
-                                      return;
-                                  g->edtLinha->setText(l.Codigo);
-                                  g->edtLinhaDescricao->setText(l.Descricao);
-                                  g->edtLinha->setValidated(true);
-                              },
-                              .CharCase = ecUpperCase, .StrZero = 5, .OnChange = habilitar,
-                              .OnValidate = [g](QObject*) {
-                                  const QString codigo = g->edtLinha->Text().trimmed();
-                                  g->edtLinhaDescricao->setText(codigo.isEmpty() ? QString()
-                                                                                 : DM->Linha_Descricao(codigo));
-                              },
-                              .Into = &g->edtLinha},
+                              .CharCase = ecUpperCase, .StrZero = 5, .OnChange = habilitar, .Into = &g->edtLinha},
                              n("edt", "_LinhaDescricao"), &g->edtLinhaDescricao),
             std::move(linha),
         }), .Into = &g->Caixa});
         // clang-format on
     }
     MontarControles(pagMestre, grupos);
+    for (TGrupo* g : {&HorarioOrigem, &HorarioDestino})
+        LigarCodigo(g->edtLinha, {g->edtLinhaDescricao}, ligacaoCodigo::Linha());
 
     MontarPaginasTransf(this, *FTransferencia,
                         {.NomeOrigem = Tela.NomeOrigem,

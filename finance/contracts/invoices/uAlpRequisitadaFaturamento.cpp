@@ -183,11 +183,16 @@ TFAlpRequisitadaFaturamento::TFAlpRequisitadaFaturamento(QWidget* AOwner) : TFBa
     popMestre->insertSeparator(mniSepAjuda);
 
     // Only a pending invoice is changed; its vouchers and titles likewise.
-    FEventosAlp.Ligar(dsMestre->BeforeEdit, [this](DataSet&) {
-        if (!FMestreEmAtualizacao)
-            VerificarSituacao();
-    });
-    FEventosAlp.Ligar(dsMestre->BeforeDelete, [this](DataSet&) { VerificarSituacao(); });
+    LigarMestreFatura(
+        FEventosAlp, *dsMestre, FMestreEmAtualizacao, [this] { VerificarSituacao(); },
+        [](SqlConnection& c, int id) {
+            KyExecSQL(c, QStringLiteral("DELETE FROM RequisitadaFaturaItem WHERE RequisitadaFatura_Id = :Id"),
+                      {{"Id", id}});
+            KyExecSQL(c,
+                      QStringLiteral("UPDATE RequisitadaFaturaCredito SET Fatura_Id = NULL"
+                                     " WHERE Fatura_Id = :Id"),
+                      {{"Id", id}});
+        });
     FEventosAlp.Ligar(dsItens, &DataSet::BeforeInsert, [this](DataSet&) { VerificarSituacao(); });
     FEventosAlp.Ligar(dsItens, &DataSet::BeforeEdit, [this](DataSet&) { VerificarSituacao(); });
     FEventosAlp.Ligar(dsItens, &DataSet::BeforeDelete, [this](DataSet&) { VerificarSituacao(); });
@@ -208,25 +213,6 @@ TFAlpRequisitadaFaturamento::TFAlpRequisitadaFaturamento(QWidget* AOwner) : TFBa
         ExcluirCredito(true);
         AtualizarValorFatura();
     });
-    // A deleted invoice takes its vouchers and titles with it, in its delete's transaction.
-    FEventosAlp.Ligar(dsMestre->BeforeUpdate, [this](DataSet&, TUpdateKind kind) {
-        if (kind != ukDelete)
-            return;
-        const int id = dsMestre->FieldByName(QStringLiteral("Id")).AsInteger();
-        SqlConnection& c = *dsMestre->Connection();
-        KyExecSQL(c, QStringLiteral("DELETE FROM RequisitadaFaturaItem WHERE RequisitadaFatura_Id = :Id"),
-                  {{"Id", id}});
-        KyExecSQL(c, QStringLiteral("UPDATE RequisitadaFaturaCredito SET Fatura_Id = NULL WHERE Fatura_Id = :Id"),
-                  {{"Id", id}});
-        KyExecSQL(c,
-                  QStringLiteral("DELETE FROM ContaReceberDiferenca WHERE ContaReceber_Id IN (SELECT Id FROM"
-                                 " ContaReceber WHERE Fatura_Id = :Id)"),
-                  {{"Id", id}});
-        KyExecSQL(c, QStringLiteral("DELETE FROM ContaReceber WHERE Fatura_Id = :Id"), {{"Id", id}});
-    });
-    FEventosAlp.Ligar(dsMestre->AfterUpdate,
-                      [this](DataSet&, TUpdateKind kind) { NumerarFaturaAoGravar(*dsMestre, kind); });
-    FEventosAlp.Ligar(dsMestre->AfterPost, [this](DataSet&) { dsMestre->RefreshRecord(); });
     FEventosAlp.Conectar(dtsMestre, &DataSource::dataChange, this, [this](Field*) { vincularAcoes(); });
 }
 

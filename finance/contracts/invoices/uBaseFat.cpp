@@ -228,11 +228,11 @@ TFBaseFat::TFBaseFat(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
     popMestre->insertSeparator(mniSepAjuda);
 
     // Only a pending invoice is changed; its items and titles likewise.
-    FEventosFat.Ligar(dsMestre->BeforeEdit, [this](DataSet&) {
-        if (!FMestreEmAtualizacao)
-            VerificarPendente();
-    });
-    FEventosFat.Ligar(dsMestre->BeforeDelete, [this](DataSet&) { VerificarPendente(); });
+    LigarMestreFatura(
+        FEventosFat, *dsMestre, FMestreEmAtualizacao, [this] { VerificarPendente(); },
+        [](SqlConnection& c, int id) {
+            KyExecSQL(c, QStringLiteral("DELETE FROM FaturaItem WHERE Fatura_Id = :Id"), {{"Id", id}});
+        });
     FEventosFat.Ligar(dsItens, &DataSet::BeforeInsert, [this](DataSet&) { VerificarPendente(); });
     FEventosFat.Ligar(dsItens, &DataSet::BeforeDelete, [this](DataSet&) { VerificarPendente(); });
     FEventosFat.Ligar(dsItens, &DataSet::BeforeEdit, [this](DataSet&) {
@@ -259,23 +259,6 @@ TFBaseFat::TFBaseFat(QWidget* AOwner) : TFBaseAssDBMap(AOwner)
                       {{"S", dsItens->FieldByName(QStringLiteral("Requisicao_Situacao")).AsString()},
                        {"Id", dsItens->FieldByName(QStringLiteral("Requisicao_Id")).AsInteger()}});
     });
-    // A deleted invoice takes its items and titles with it, in its delete's transaction.
-    FEventosFat.Ligar(dsMestre->BeforeUpdate, [this](DataSet&, TUpdateKind kind) {
-        if (kind != ukDelete)
-            return;
-        const int id = dsMestre->FieldByName(QStringLiteral("Id")).AsInteger();
-        SqlConnection& c = *dsMestre->Connection();
-        KyExecSQL(c, QStringLiteral("DELETE FROM FaturaItem WHERE Fatura_Id = :Id"), {{"Id", id}});
-        KyExecSQL(c,
-                  QStringLiteral("DELETE FROM ContaReceberDiferenca WHERE ContaReceber_Id IN (SELECT Id FROM"
-                                 " ContaReceber WHERE Fatura_Id = :Id)"),
-                  {{"Id", id}});
-        KyExecSQL(c, QStringLiteral("DELETE FROM ContaReceber WHERE Fatura_Id = :Id"), {{"Id", id}});
-    });
-    // The contract number is required, so that a posted invoice always has its contract to number by.
-    FEventosFat.Ligar(dsMestre->AfterUpdate,
-                      [this](DataSet&, TUpdateKind kind) { NumerarFaturaAoGravar(*dsMestre, kind); });
-    FEventosFat.Ligar(dsMestre->AfterPost, [this](DataSet&) { dsMestre->RefreshRecord(); });
     FEventosFat.Conectar(dtsMestre, &DataSource::dataChange, this, [this](Field*) { vincularAcoes(); });
 }
 
@@ -590,6 +573,32 @@ void NumerarFaturaAoGravar(TKyZDataSet& Mestre, TUpdateKind Kind)
     if (Mestre.FieldByName(QStringLiteral("Numero")).IsNull())
         Mestre.ForceValue(QStringLiteral("Numero"), Variant(static_cast<long long>(NumerarFatura(c, id))));
     AtribuirContratoTitulos(c, id, Mestre.FieldByName(QStringLiteral("Contrato_Id")).AsInteger());
+}
+
+void LigarMestreFatura(TKyEventos& Eventos, TKyZDataSet& Mestre, const bool& MestreEmAtualizacao,
+                       std::function<void()> VerificarPendente,
+                       std::function<void(SqlConnection& Conexao, int Fatura_Id)> ExcluirItens)
+{
+    Eventos.Ligar(Mestre.BeforeEdit, [&MestreEmAtualizacao, VerificarPendente](DataSet&) {
+        if (!MestreEmAtualizacao)
+            VerificarPendente();
+    });
+    Eventos.Ligar(Mestre.BeforeDelete, [VerificarPendente](DataSet&) { VerificarPendente(); });
+    Eventos.Ligar(Mestre.BeforeUpdate, [&Mestre, ExcluirItens = std::move(ExcluirItens)](DataSet&, TUpdateKind kind) {
+        if (kind != ukDelete)
+            return;
+        const int id = Mestre.FieldByName(QStringLiteral("Id")).AsInteger();
+        SqlConnection& c = *Mestre.Connection();
+        ExcluirItens(c, id);
+        KyExecSQL(c,
+                  QStringLiteral("DELETE FROM ContaReceberDiferenca WHERE ContaReceber_Id IN (SELECT Id FROM"
+                                 " ContaReceber WHERE Fatura_Id = :Id)"),
+                  {{"Id", id}});
+        KyExecSQL(c, QStringLiteral("DELETE FROM ContaReceber WHERE Fatura_Id = :Id"), {{"Id", id}});
+    });
+    // The contract number is required, so that a posted invoice always has its contract to number by.
+    Eventos.Ligar(Mestre.AfterUpdate, [&Mestre](DataSet&, TUpdateKind kind) { NumerarFaturaAoGravar(Mestre, kind); });
+    Eventos.Ligar(Mestre.AfterPost, [&Mestre](DataSet&) { Mestre.RefreshRecord(); });
 }
 
 void PreencherContratoFatura(TKyZDataSet& Mestre, int Contrato_Id)

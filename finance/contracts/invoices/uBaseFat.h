@@ -19,6 +19,7 @@
 
 class QAction;
 class QMenu;
+class SqlConnection;
 class TFBaseAssDB;
 class TKyButton;
 class TKyDBComboEdit;
@@ -49,6 +50,13 @@ void PreencherContratoFatura(TKyZDataSet& Mestre, int Contrato_Id);
 // invoice with a contract takes the next number of its contract type, and its titles follow the
 // contract.
 void NumerarFaturaAoGravar(TKyZDataSet& Mestre, TUpdateKind Kind);
+// The master's handlers of every invoice screen: the pending check before an edit (left out while
+// MestreEmAtualizacao) and before a delete; a deleted invoice takes its items (ExcluirItens), its
+// titles' differences and its titles with it, in its delete's transaction; a posted one is
+// numbered as above and read again.
+void LigarMestreFatura(TKyEventos& Eventos, TKyZDataSet& Mestre, const bool& MestreEmAtualizacao,
+                       std::function<void()> VerificarPendente,
+                       std::function<void(SqlConnection& Conexao, int Fatura_Id)> ExcluirItens);
 // The pending check on the stored situation; a situation changed meanwhile reads the record
 // again first, with MestreEmAtualizacao set so that the screen's own edit check stays out.
 void VerificarFaturaPendenteTela(TKyZDataSet& Mestre, int Fatura_Id, bool& MestreEmAtualizacao);

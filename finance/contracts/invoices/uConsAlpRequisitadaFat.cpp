@@ -17,6 +17,7 @@
 #include "uBilhetes.h"
 #include "uBusca.h"
 #include "uCargaDemonstrativo.h"
+#include "uContratoDigitado.h"
 #include "uLayoutPagina.h"
 #include "uServicos.h"
 
@@ -25,7 +26,6 @@
 namespace consAlpFat {
 
 const QString SSelecao = QStringLiteral("Selecao");
-const QString SContratoNaoCadastrado = QStringLiteral("Contrato não cadastrado ou não disponível: %s");
 
 } // namespace consAlpFat
 
@@ -70,8 +70,7 @@ TFConsAlpRequisitadaFat::TFConsAlpRequisitadaFat(QWidget* AOwner) : TFBaseAssMap
         .Subtitle = "Informe os parâmetros para listar as ALPs para faturamento.", .Rows = {
             {.Kind = ckGroup, .Name = "grpContrato", .Caption = "  Contrato  ", .Rows = {
                 {.Kind = ckComboEdit, .Name = "edtContrato_Numero", .Caption = "Número", .Width = 10,
-                 .OnButtonClick = [this](QObject*) { edtContrato_NumeroButtonClick(); }, .DataType = dtInteger,
-                 .OnValidate = [this](QObject*) { edtContrato_NumeroValidate(); }, .Into = &edtContrato_Numero},
+                 .DataType = dtInteger, .Into = &edtContrato_Numero},
                 leitura("edtContrato_Id", "Identificação", 8, true, &edtContrato_Id),
                 leitura("edtContrato_AprovadoEm", "Aprovado em", 18, true, &edtContrato_AprovadoEm),
                 leitura("edtContrato_AprovadoPor", "Aprovado por", 0, true, &edtContrato_AprovadoPor),
@@ -80,9 +79,8 @@ TFConsAlpRequisitadaFat::TFConsAlpRequisitadaFat(QWidget* AOwner) : TFBaseAssMap
                 leitura("edtContrato_Empresa_Id", "Empresa", 8, false, &edtContrato_Empresa_Id),
                 leitura("edtContrato_Empresa_Nome", nullptr, 0, true, &edtContrato_Empresa_Nome),
             }},
-            {.Kind = ckComboEdit, .Name = "edtAgencia_Codigo", .Caption = "Agência", .Width = 6,
-             .OnButtonClick = [this](QObject*) { edtAgencia_CodigoButtonClick(); },
-             .OnValidate = [this](QObject*) { edtAgencia_CodigoValidate(); }, .Into = &edtAgencia_Codigo},
+            {.Kind = ckComboEdit, .Name = "edtAgencia_Codigo", .Caption = "Agência", .Width = 6, .StrZero = 4,
+             .Into = &edtAgencia_Codigo},
             leitura("edtAgencia_Nome", nullptr, 0, true, &edtAgencia_Nome),
             {.Kind = ckGroup, .Name = "grpDataOperacao", .Caption = "  Data de operação  ", .Rows = {
                 {.Kind = ckDatePicker, .Name = "edtDataInicial", .Caption = "Inicial", .Width = 12,
@@ -119,6 +117,24 @@ TFConsAlpRequisitadaFat::TFConsAlpRequisitadaFat(QWidget* AOwner) : TFBaseAssMap
             {.Kind = ckLabel, .Name = "lblTotal", .Caption = "Total em ALPs", .Into = &lblTotal},
         }});
     // clang-format on
+    // Several contracts of the typed number: none is taken.
+    LigarCodigo(edtContrato_Numero,
+                {edtContrato_Numero, edtContrato_Id, edtContrato_AprovadoEm, edtContrato_AprovadoPor,
+                 edtContrato_Cliente_Id, edtContrato_Cliente_Nome, edtContrato_Empresa_Id, edtContrato_Empresa_Nome},
+                LigacaoContratoDigitado(
+                    {.Tipos = {STipoPassagemRequisitada},
+                     .Situacoes = {SContratoAprovado},
+                     .Campos = {"Numero", "Id", "AprovadoEm", "AprovadoPor_Nome", "Cliente_Id", "Cliente_Nome",
+                                "Empresa_Id", "Empresa_Nome"},
+                     .Buscar = []() -> std::optional<int> {
+                         TContrato c;
+                         if (!GetBusca().Contrato(c, {STipoTerceiros, STipoPassagemRequisitada, STipoVendasParceiros},
+                                                  QString()))
+                             return std::nullopt;
+                         return c.Id;
+                     },
+                     .Varios = TVariosContratos::Nenhum}));
+    LigarCodigo(edtAgencia_Codigo, {edtAgencia_Nome}, ligacaoCodigo::Seccionamento(true));
     edtDataInicial->setDate(TDateTime::fromQDate(QDate::currentDate()));
     edtDataFinal->setDate(TDateTime::fromQDate(QDate::currentDate()));
     grdLista->setBooleanFields(grdLista->BooleanFields() << consAlpFat::SSelecao);
@@ -138,69 +154,6 @@ TFConsAlpRequisitadaFat::TFConsAlpRequisitadaFat(QWidget* AOwner) : TFBaseAssMap
             grade.DefaultDrawColumnCell(cel, coluna, estado);
         });
     FEventos.Conectar(dtsLista, &DataSource::dataChange, this, [this](Field*) { atualizarBotoes(); });
-}
-
-void TFConsAlpRequisitadaFat::mostrarContrato(int Contrato_Id)
-{
-    const auto c = Contrato_Id > 0 ? ContratoPorId(DM->Connection, Contrato_Id) : nullptr;
-    const auto texto = [&c](const char* campo) {
-        return c && !c->IsEmpty() ? c->FieldByName(QLatin1String(campo)).AsString() : QString();
-    };
-    if (c && !c->IsEmpty())
-        edtContrato_Numero->setText(texto("Numero"));
-    edtContrato_Id->setText(texto("Id"));
-    edtContrato_AprovadoEm->setText(texto("AprovadoEm"));
-    edtContrato_AprovadoPor->setText(texto("AprovadoPor_Nome"));
-    edtContrato_Cliente_Id->setText(texto("Cliente_Id"));
-    edtContrato_Cliente_Nome->setText(texto("Cliente_Nome"));
-    edtContrato_Empresa_Id->setText(texto("Empresa_Id"));
-    edtContrato_Empresa_Nome->setText(texto("Empresa_Nome"));
-}
-
-void TFConsAlpRequisitadaFat::edtContrato_NumeroButtonClick()
-{
-    TContrato c;
-    if (!GetBusca().Contrato(c, {STipoTerceiros, STipoPassagemRequisitada, STipoVendasParceiros}, QString()))
-        return;
-    mostrarContrato(c.Id);
-}
-
-void TFConsAlpRequisitadaFat::edtContrato_NumeroValidate()
-{
-    const QString texto = edtContrato_Numero->Text().trimmed();
-    if (texto.isEmpty()) {
-        mostrarContrato(0);
-        return;
-    }
-    const auto contratos = ContratosPorNumero(DM->Connection, texto, {STipoPassagemRequisitada}, {SContratoAprovado},
-                                              DM->FiltroSetor(QStringLiteral("Contrato.Seccionamento_Id_Responsavel")));
-    if (contratos->IsEmpty()) {
-        mostrarContrato(0);
-        RaiseControlErrorFmt(edtContrato_Numero, consAlpFat::SContratoNaoCadastrado, {texto});
-    }
-    // Several contracts of the number: none is taken.
-    if (contratos->RecordCount() == 1)
-        mostrarContrato(contratos->FieldByName(QStringLiteral("Id")).AsInteger());
-}
-
-void TFConsAlpRequisitadaFat::edtAgencia_CodigoButtonClick()
-{
-    TSeccionamento s;
-    if (!GetBusca().Seccionamento(s, true))
-        return;
-    edtAgencia_Codigo->setText(s.Codigo);
-    edtAgencia_Nome->setText(s.Nome);
-}
-
-void TFConsAlpRequisitadaFat::edtAgencia_CodigoValidate()
-{
-    const QString codigo = edtAgencia_Codigo->Text().trimmed();
-    if (codigo.isEmpty()) {
-        edtAgencia_Nome->setText(QString());
-        return;
-    }
-    edtAgencia_Codigo->setText(StrZero(codigo, 4));
-    edtAgencia_Nome->setText(DM->Seccionamento_Nome(edtAgencia_Codigo->Text(), true));
 }
 
 TFiltroAlpAFaturar TFConsAlpRequisitadaFat::Filtro() const

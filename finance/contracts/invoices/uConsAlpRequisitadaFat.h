@@ -59,14 +59,9 @@ public:
     void btnGerarFaturaClick();
     void btnFaturaClick();
     void btnDetalhesClick();
-    void edtContrato_NumeroButtonClick();
-    void edtContrato_NumeroValidate();
-    void edtAgencia_CodigoButtonClick();
-    void edtAgencia_CodigoValidate();
     void AssistenteActivePageChanging(WizardPage*& ToPage) override;
 
 private:
-    void mostrarContrato(int Contrato_Id);
     void atualizarBotoes();
 
     TKyEventos FEventos; // the last member

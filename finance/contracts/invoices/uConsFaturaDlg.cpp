@@ -16,6 +16,7 @@
 #include "KywwDBNavigator.h"
 #include "Requisicoes.h"
 #include "uBusca.h"
+#include "uContratoDigitado.h"
 #include "uLayoutPagina.h"
 #include "uLigarCodigo.h"
 #include "uRSClientZeos.h"
@@ -73,8 +74,7 @@ TFConsFaturaDlg::TFConsFaturaDlg(QWidget* AOwner) : TFBaseAssMap(AOwner)
              .Into = &edtCliente_Nome},
             {.Kind = ckGroup, .Name = "grpContrato", .Caption = "  Contrato  ", .Rows = {
                 {.Kind = ckComboEdit, .Name = "edtContrato_Numero", .Caption = "Número", .Width = 10,
-                 .OnButtonClick = [this](QObject*) { edtContrato_NumeroButtonClick(); }, .DataType = dtInteger,
-                 .OnValidate = [this](QObject*) { contratoValidate(); }, .Into = &edtContrato_Numero},
+                 .DataType = dtInteger, .Into = &edtContrato_Numero},
                 leitura("edtContrato_Id", "Identificação", 8, true, &edtContrato_Id),
                 leitura("edtContrato_AprovadoEm", "Aprovado em", 18, true, &edtContrato_AprovadoEm),
                 leitura("edtContrato_AprovadoPor", "Aprovado por", 0, true, &edtContrato_AprovadoPor),
@@ -105,6 +105,20 @@ TFConsFaturaDlg::TFConsFaturaDlg(QWidget* AOwner) : TFBaseAssMap(AOwner)
         }});
     // clang-format on
     LigarCodigo(edtCliente_Id, {edtCliente_Nome}, ligacaoCodigo::Cliente("Cliente não cadastrado ou indisponível: %s"));
+    // The typed number under the user's sectors, as the search offers them; of several, the first.
+    LigarCodigo(edtContrato_Numero,
+                {edtContrato_Numero, edtContrato_Id, edtContrato_AprovadoEm, edtContrato_AprovadoPor,
+                 edtContrato_Cliente_Id, edtContrato_Cliente_Nome, edtContrato_Empresa_Id, edtContrato_Empresa_Nome},
+                LigacaoContratoDigitado({.Tipos = consFaturaDlg::STiposConsulta,
+                                         .Campos = {"Numero", "Id", "AprovadoEm", "AprovadoPor_Nome", "Cliente_Id",
+                                                    "Cliente_Nome", "Empresa_Id", "Empresa_Nome"},
+                                         .Buscar = []() -> std::optional<int> {
+                                             TContrato c;
+                                             if (!GetBusca().Contrato(c, consFaturaDlg::STiposConsulta, QString()))
+                                                 return std::nullopt;
+                                             return c.Id;
+                                         },
+                                         .Varios = TVariosContratos::Primeiro}));
     nav->AddButton(QStringLiteral("navTodos"), QStringLiteral("Todos"))->OnClick = [this](QObject*) { Marcar(true); };
     nav->AddButton(QStringLiteral("navNenhum"), QStringLiteral("Nenhum"))->OnClick = [this](QObject*) {
         Marcar(false);
@@ -117,44 +131,6 @@ TFConsFaturaDlg::TFConsFaturaDlg(QWidget* AOwner) : TFBaseAssMap(AOwner)
     };
     grdFaturas->setBooleanFields(grdFaturas->BooleanFields() << consFaturaDlg::SSelecao);
     grdFaturas->setExOptions(grdFaturas->ExOptions() >> dgAllowInsert >> dgAllowDelete);
-}
-
-void TFConsFaturaDlg::preencherContrato(int Contrato_Id)
-{
-    const auto c = ContratoPorId(DM->Connection, Contrato_Id);
-    const auto v = [&c](const char* campo) { return c->FieldByName(QLatin1String(campo)).AsString(); };
-    edtContrato_Numero->setText(v("Numero"));
-    edtContrato_Id->setText(v("Id"));
-    edtContrato_AprovadoEm->setText(v("AprovadoEm"));
-    edtContrato_AprovadoPor->setText(v("AprovadoPor_Nome"));
-    edtContrato_Cliente_Id->setText(v("Cliente_Id"));
-    edtContrato_Cliente_Nome->setText(v("Cliente_Nome"));
-    edtContrato_Empresa_Id->setText(v("Empresa_Id"));
-    edtContrato_Empresa_Nome->setText(v("Empresa_Nome"));
-}
-
-void TFConsFaturaDlg::contratoValidate()
-{
-    const QString numero = edtContrato_Numero->Text().trimmed();
-    for (TKyEdit* e : {edtContrato_Id, edtContrato_AprovadoEm, edtContrato_AprovadoPor, edtContrato_Cliente_Id,
-                       edtContrato_Cliente_Nome, edtContrato_Empresa_Id, edtContrato_Empresa_Nome})
-        e->setText(QString());
-    if (numero.isEmpty())
-        return;
-    // The typed number under the user's sectors, as the search offers them.
-    const auto contratos = ContratosPorNumero(DM->Connection, numero, consFaturaDlg::STiposConsulta, {},
-                                              DM->FiltroSetor(QStringLiteral("Contrato.Seccionamento_Id_Responsavel")));
-    if (contratos->IsEmpty())
-        RaiseControlErrorFmt(edtContrato_Numero, SMsgContratoNaoCadastrado, {numero});
-    contratos->First();
-    preencherContrato(contratos->FieldByName(QStringLiteral("Id")).AsInteger());
-}
-
-void TFConsFaturaDlg::edtContrato_NumeroButtonClick()
-{
-    TContrato c;
-    if (GetBusca().Contrato(c, consFaturaDlg::STiposConsulta, QString()))
-        preencherContrato(c.Id);
 }
 
 TFiltroConsultaFatura TFConsFaturaDlg::Filtro() const

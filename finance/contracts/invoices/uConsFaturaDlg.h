@@ -47,11 +47,6 @@ public:
     // The checked invoices printed; the report numbers used, in order.
     QList<int> Imprimir();
     void AssistenteActivePageChanging(WizardPage*& ToPage) override;
-
-private:
-    void contratoValidate();
-    void edtContrato_NumeroButtonClick();
-    void preencherContrato(int Contrato_Id);
 };
 
 TFConsFaturaDlg* ExibirConsFaturaDlg();

@@ -10,14 +10,13 @@
 #include "KyStrUtils.h"
 #include "KywwDBDateTimePicker.h"
 #include "uBusca.h"
+#include "uLigarCodigo.h"
 #include "uRSClientZeos.h"
 
 namespace relFaturas {
 
 const QString SEmBranco = QStringLiteral("O campo '%s' não pode ficar em branco.");
 const QString SSubtitulo = QStringLiteral("Informe os parâmetros para emissão do relatório e confirme.");
-const QString SAgenciaNaoCadastrada = QStringLiteral("Agência não cadastrada ou indisponível: %s");
-const QString SFaturaNaoRegistrada = QStringLiteral("Fatura não registrada no sistema ou não disponível: %s");
 
 // The parameter of that name, added when missing.
 Param& parametro(Params& P, const char* Nome)
@@ -43,36 +42,18 @@ TKyLayoutRow nome(const char* n, TKyEdit** membro)
 }
 
 // A section typed by its code (no sector restriction): its name, or the refusal; empty clears.
-void agencia(TKyComboEdit* codigo, TKyEdit* nomeSecao)
+void ligarAgencia(TKyComboEdit* codigo, TKyEdit* nomeSecao)
 {
-    nomeSecao->setText(QString());
-    const QString c = codigo->Text().trimmed();
-    if (c.isEmpty())
-        return;
-    const QString n = DM->Seccionamento_Nome(c, false);
-    if (n.isEmpty())
-        RaiseControlErrorFmt(codigo, SAgenciaNaoCadastrada, {c});
-    nomeSecao->setText(n);
+    LigarCodigo(codigo, {nomeSecao}, ligacaoCodigo::Seccionamento(false, "Agência não cadastrada ou indisponível: %s"));
 }
 
-void buscarAgencia(TKyComboEdit* codigo, TKyEdit* nomeSecao)
-{
-    TSeccionamento s;
-    if (!GetBusca().Seccionamento(s, false))
-        return;
-    codigo->setText(s.Codigo);
-    nomeSecao->setText(s.Nome);
-}
-
-TKyLayoutRow linhaAgencia(TKyComboEdit** codigo, TKyEdit** nomeSecao)
+TKyLayoutRow linhaAgencia(TKyComboEdit** codigo)
 {
     return {.Kind = ckComboEdit,
             .Name = "edtAgencia_Codigo",
             .Caption = "Agência",
             .Width = 8,
-            .OnButtonClick = [codigo, nomeSecao](QObject*) { buscarAgencia(*codigo, *nomeSecao); },
             .StrZero = 4,
-            .OnValidate = [codigo, nomeSecao](QObject*) { agencia(*codigo, *nomeSecao); },
             .Into = codigo};
 }
 
@@ -146,29 +127,23 @@ TFRelFaturasEmitidas::TFRelFaturasEmitidas(QWidget* AOwner) : TFRelFaturaBase(42
             LinhasPeriodoRel("Período"),
             {{.Kind = ckRadioGroup, .Name = "rgpTipoCliente", .Caption = " Tipo de cliente ",
               .Items = {"Todos", "Agência turismo"}, .Default = -1, .Columns = 2, .Into = &rgpTipoCliente},
-             {.Kind = ckComboEdit, .Name = "edtEmpresa_Codigo", .Caption = "Empresa", .Width = 8,
-              .OnButtonClick = [this](QObject*) {
-                  TEmpresa e;
-                  if (GetBusca().Empresa(e, false)) {
-                      edtEmpresa_Codigo->setText(e.Codigo);
-                      edtEmpresa_Nome->setText(e.Nome);
-                  }
-              },
-              .StrZero = 5, .MaxLength = 5, .OnValidate = [this](QObject*) {
-                  edtEmpresa_Nome->setText(QString());
-                  const QString c = edtEmpresa_Codigo->Text().trimmed();
-                  if (c.isEmpty())
-                      return;
-                  const Variant n = KyScalar(DM->Connection, QStringLiteral(
-                      "SELECT Pessoa.Nome FROM PessoaEmpresa JOIN Pessoa ON Pessoa.Id = PessoaEmpresa.Pessoa_Id"
-                      " WHERE PessoaEmpresa.Codigo = :C"), {{"C", c}});
-                  if (n.isNullOrUnassigned())
-                      RaiseControlErrorFmt(edtEmpresa_Codigo, QStringLiteral("Empresa não cadastrada ou indisponível: %s"), {c});
-                  edtEmpresa_Nome->setText(n.toString());
-              }, .Into = &edtEmpresa_Codigo},
+             {.Kind = ckComboEdit, .Name = "edtEmpresa_Codigo", .Caption = "Empresa", .Width = 8, .StrZero = 5,
+              .MaxLength = 5, .Into = &edtEmpresa_Codigo},
              nome("edtEmpresa_Nome", &edtEmpresa_Nome)},
         })});
     // clang-format on
+    // The company's full name.
+    LigarCodigo(edtEmpresa_Codigo, {edtEmpresa_Nome},
+                {.Consulta = "SELECT Pessoa.Nome FROM PessoaEmpresa JOIN Pessoa ON Pessoa.Id = PessoaEmpresa.Pessoa_Id"
+                             " WHERE PessoaEmpresa.Codigo = :Codigo AND Pessoa.Nome IS NOT NULL",
+                 .Buscar = []() -> std::optional<TKyEscolhaCodigo> {
+                     TEmpresa e;
+                     if (!GetBusca().Empresa(e, false))
+                         return std::nullopt;
+                     return TKyEscolhaCodigo{e.Codigo, {e.Nome}};
+                 },
+                 .Mensagem = "Empresa não cadastrada ou indisponível: %s",
+                 .Conexao = &DM->Connection});
     Assistente->button(K::Cancel)->setText(QStringLiteral("&Fechar"));
     Concluir("&Imprimir");
 }
@@ -232,25 +207,7 @@ TFRelResFaturaItensTerceiros::TFRelResFaturaItensTerceiros(QWidget* AOwner) : TF
         .Subtitle = "Informe os parâmetros para emissão do relatório e confirme.",
         .VisibleButtons = {K::Finish, K::Cancel}, .EnabledButtons = {K::Finish, K::Cancel}, .Rows = {
             {.Kind = ckComboEdit, .Name = "edtFatura_Numero", .Caption = "Fatura", .Width = 10,
-             .OnButtonClick = [this](QObject*) {
-                 TFatura f;
-                 if (GetBusca().Fatura(f, QStringLiteral("Fatura.StatusFatura = 'Aprovada' AND Contrato.TipoContrato"
-                                                         " = 'Terceiros'")))
-                     preencher(f.Id);
-             },
-             .DataType = dtInteger, .OnValidate = [this](QObject*) {
-                 const QString n = edtFatura_Numero->Text().trimmed();
-                 if (n.isEmpty()) {
-                     preencher(0);
-                     return;
-                 }
-                 const int id = KyScalar(DM->Connection, QStringLiteral(
-                     "SELECT Id FROM Fatura WHERE Numero = :N AND StatusFatura = 'Aprovada' ORDER BY Id LIMIT 1"),
-                     {{"N", n.toInt()}}).toInt();
-                 if (id <= 0)
-                     RaiseControlErrorFmt(edtFatura_Numero, SFaturaNaoRegistrada, {n});
-                 preencher(id);
-             }, .Into = &edtFatura_Numero},
+             .DataType = dtInteger, .Into = &edtFatura_Numero},
             leitura("edtDataEmissao", "Data de emissão", 12, false, &edtDataEmissao),
             leitura("edtDataAprovacao", "Data de aprovação", 18, true, &edtDataAprovacao),
             leitura("edtValorTotal", "Valor total", 12, true, &edtValorTotal),
@@ -258,24 +215,42 @@ TFRelResFaturaItensTerceiros::TFRelResFaturaItensTerceiros(QWidget* AOwner) : TF
             leitura("edtCliente", "Cliente", 0, false, &edtCliente),
         }});
     // clang-format on
-    Concluir("&Imprimir");
-}
-
-void TFRelResFaturaItensTerceiros::preencher(int Fatura_Id)
-{
-    const auto f = KyOpenQuery(DM->Connection, QStringLiteral(R"(SELECT Fatura.Numero,
+    // The approved invoice of the number typed (the search: of a third-party contract), its dates,
+    // total, situation and client.
+    const auto fatura = [](int Id) {
+        const auto f = KyOpenQuery(DM->Connection, QStringLiteral(R"(SELECT Fatura.Numero,
        DATE_FORMAT(Fatura.DataFatura, '%d/%m/%Y'), DATE_FORMAT(Fatura.AprovadoEm, '%d/%m/%Y %H:%i:%s'),
        FORMAT(ROUND(Fatura.ValorTotal, 2), 2, 'pt_BR'), Fatura.StatusFatura,
        CONCAT(Cliente.Id, ' - ( ', IFNULL(Cliente.NomeUsual, ''), ' )')
   FROM Fatura JOIN Contrato ON Contrato.Id = Fatura.Contrato_Id
   JOIN Pessoa Cliente ON Cliente.Id = Contrato.Pessoa_Id_Cliente WHERE Fatura.Id = :Id)"),
-                               {{"Id", Fatura_Id}});
-    const bool tem = !f->IsEmpty();
-    if (tem)
-        edtFatura_Numero->setText(f->FieldAt(0).AsString());
-    TKyEdit* edits[] = {edtDataEmissao, edtDataAprovacao, edtValorTotal, edtSituacao, edtCliente};
-    for (int i = 0; i < 5; ++i)
-        edits[i]->setText(tem ? f->FieldAt(i + 1).AsString() : QString());
+                                   {{"Id", Id}});
+        QStringList c;
+        for (int i = 0; i < 6; ++i)
+            c << (f->IsEmpty() ? QString() : f->FieldAt(i).AsString());
+        return c;
+    };
+    LigarCodigo(edtFatura_Numero, {nullptr, edtDataEmissao, edtDataAprovacao, edtValorTotal, edtSituacao, edtCliente},
+                {.Procurar = [fatura](const Variant& Numero) -> std::optional<QStringList> {
+                     const int id = KyScalar(DM->Connection,
+                                             QStringLiteral("SELECT Id FROM Fatura WHERE Numero = :N AND"
+                                                            " StatusFatura = 'Aprovada' ORDER BY Id LIMIT 1"),
+                                             {{"N", Numero}})
+                                        .toInt();
+                     if (id <= 0)
+                         return std::nullopt;
+                     return fatura(id);
+                 },
+                 .Buscar = [fatura]() -> std::optional<TKyEscolhaCodigo> {
+                     TFatura f;
+                     if (!GetBusca().Fatura(f, QStringLiteral("Fatura.StatusFatura = 'Aprovada' AND"
+                                                              " Contrato.TipoContrato = 'Terceiros'")))
+                         return std::nullopt;
+                     const QStringList c = fatura(f.Id);
+                     return TKyEscolhaCodigo{c.value(0).toInt(), c};
+                 },
+                 .Mensagem = "Fatura não registrada no sistema ou não disponível: %s"});
+    Concluir("&Imprimir");
 }
 
 Params TFRelResFaturaItensTerceiros::Parametros()
@@ -302,74 +277,15 @@ TFRelPasRequisitadasEmitidas::TFRelPasRequisitadasEmitidas(QWidget* AOwner) : TF
         .Rows = JuntarLinhas({
             LinhasPeriodoRel(" Período "),
             {{.Kind = ckComboEdit, .Name = "edtSistemaIntegrado_Id", .Caption = "Sistema integrado", .Width = 8,
-              .OnButtonClick = [this](QObject*) {
-                  TSistemaIntegrado s;
-                  if (GetBusca().SistemaIntegrado(s, false)) {
-                      edtSistemaIntegrado_Id->setText(QString::number(s.Id));
-                      edtSistemaIntegrado_Nome->setText(s.Descricao);
-                  }
-              },
-              .DataType = dtInteger, .OnValidate = [this](QObject*) {
-                  edtSistemaIntegrado_Nome->setText(QString());
-                  const QString id = edtSistemaIntegrado_Id->Text().trimmed();
-                  if (id.isEmpty())
-                      return;
-                  const Variant n = KyScalar(DM->Connection,
-                      QStringLiteral("SELECT Descricao FROM SistemaIntegrado WHERE Id = :Id"), {{"Id", id.toInt()}});
-                  if (n.isNullOrUnassigned())
-                      RaiseControlErrorFmt(edtSistemaIntegrado_Id,
-                          QStringLiteral("Sistema integrado não cadastrado ou indisponível: %s"), {id});
-                  edtSistemaIntegrado_Nome->setText(n.toString());
-              }, .Into = &edtSistemaIntegrado_Id},
+              .DataType = dtInteger, .Into = &edtSistemaIntegrado_Id},
              nome("edtSistemaIntegrado_Nome", &edtSistemaIntegrado_Nome),
              {.Kind = ckComboEdit, .Name = "edtContrato_Numero", .Caption = "Contrato", .Width = 8,
-              .OnButtonClick = [this](QObject*) {
-                  TContrato c;
-                  if (GetBusca().Contrato(c, STipoPassagemRequisitada, SContratoAprovado)) {
-                      edtContrato_Numero->setText(QString::number(c.Numero));
-                      edtContrato_Cliente->setText(c.Cliente_NomeUsual);
-                  }
-              },
-              .DataType = dtInteger, .OnValidate = [this](QObject*) {
-                  edtContrato_Cliente->setText(QString());
-                  const QString n = edtContrato_Numero->Text().trimmed();
-                  if (n.isEmpty())
-                      return;
-                  const Variant c = KyScalar(DM->Connection, QStringLiteral(
-                      "SELECT Cliente.Nome FROM Contrato JOIN Pessoa Cliente ON Cliente.Id = Contrato.Pessoa_Id_Cliente"
-                      " WHERE Contrato.Numero = :N AND Contrato.TipoContrato = 'Passagem Requisitada'"
-                      " AND Contrato.StatusContrato IN ('Aprovado', 'Finalizado') LIMIT 1"), {{"N", n.toInt()}});
-                  if (c.isNullOrUnassigned())
-                      RaiseControlErrorFmt(edtContrato_Numero,
-                          QStringLiteral("Contrato não cadastrado ou não disponível: %s"), {n});
-                  edtContrato_Cliente->setText(c.toString());
-              }, .Into = &edtContrato_Numero},
+              .DataType = dtInteger, .Into = &edtContrato_Numero},
              nome("edtContrato_Cliente", &edtContrato_Cliente),
-             linhaAgencia(&edtAgencia_Codigo, &edtAgencia_Nome),
+             linhaAgencia(&edtAgencia_Codigo),
              nome("edtAgencia_Nome", &edtAgencia_Nome),
              {.Kind = ckComboEdit, .Name = "edtFatura_Id", .Caption = "Fatura", .Width = 8,
-              .OnButtonClick = [this](QObject*) {
-                  TFatura f;
-                  if (GetBusca().Fatura(f, QStringLiteral("Fatura.StatusFatura = 'Aprovada' AND"
-                                                          " Contrato.TipoContrato = 'Passagem Requisitada'"))) {
-                      edtFatura_Id->setText(QString::number(f.Id));
-                      edtFatura_Cliente->setText(f.Cliente_Nome);
-                  }
-              },
-              .DataType = dtInteger, .OnValidate = [this](QObject*) {
-                  edtFatura_Cliente->setText(QString());
-                  const QString id = edtFatura_Id->Text().trimmed();
-                  if (id.isEmpty())
-                      return;
-                  const Variant c = KyScalar(DM->Connection, QStringLiteral(
-                      "SELECT Cliente.NomeUsual FROM Fatura JOIN Contrato ON Contrato.Id = Fatura.Contrato_Id"
-                      " JOIN Pessoa Cliente ON Cliente.Id = Contrato.Pessoa_Id_Cliente WHERE Fatura.Id = :Id"
-                      " AND Fatura.StatusFatura = 'Aprovada' AND Contrato.TipoContrato = 'Passagem Requisitada'"),
-                      {{"Id", id.toInt()}});
-                  if (c.isNullOrUnassigned())
-                      RaiseControlErrorFmt(edtFatura_Id, SFaturaNaoRegistrada, {id});
-                  edtFatura_Cliente->setText(c.toString());
-              }, .Into = &edtFatura_Id},
+              .DataType = dtInteger, .Into = &edtFatura_Id},
              nome("edtFatura_Cliente", &edtFatura_Cliente),
              {.Kind = ckGroup, .Name = "grpOpcoes", .Caption = " Opções ", .Rows = {
                  {.Kind = ckCheckBox, .Name = "chkSepararAgencia", .Caption = "Separar por agências", .Default = true,
@@ -390,6 +306,45 @@ TFRelPasRequisitadasEmitidas::TFRelPasRequisitadasEmitidas(QWidget* AOwner) : TF
              }}},
         })});
     // clang-format on
+    LigarCodigo(edtSistemaIntegrado_Id, {edtSistemaIntegrado_Nome},
+                {.Consulta = "SELECT Descricao FROM SistemaIntegrado WHERE Id = :Codigo AND Descricao IS NOT NULL",
+                 .Buscar = []() -> std::optional<TKyEscolhaCodigo> {
+                     TSistemaIntegrado s;
+                     if (!GetBusca().SistemaIntegrado(s, false))
+                         return std::nullopt;
+                     return TKyEscolhaCodigo{s.Id, {s.Descricao}};
+                 },
+                 .Mensagem = "Sistema integrado não cadastrado ou indisponível: %s",
+                 .Conexao = &DM->Connection});
+    // The contract's client by name; the search shows the usual one.
+    LigarCodigo(edtContrato_Numero, {edtContrato_Cliente},
+                {.Consulta = "SELECT Cliente.Nome FROM Contrato JOIN Pessoa Cliente ON Cliente.Id ="
+                             " Contrato.Pessoa_Id_Cliente WHERE Contrato.Numero = :Codigo AND Cliente.Nome IS NOT NULL"
+                             " AND Contrato.TipoContrato = 'Passagem Requisitada'"
+                             " AND Contrato.StatusContrato IN ('Aprovado', 'Finalizado') LIMIT 1",
+                 .Buscar = []() -> std::optional<TKyEscolhaCodigo> {
+                     TContrato c;
+                     if (!GetBusca().Contrato(c, STipoPassagemRequisitada, SContratoAprovado))
+                         return std::nullopt;
+                     return TKyEscolhaCodigo{c.Numero, {c.Cliente_NomeUsual}};
+                 },
+                 .Mensagem = "Contrato não cadastrado ou não disponível: %s",
+                 .Conexao = &DM->Connection});
+    ligarAgencia(edtAgencia_Codigo, edtAgencia_Nome);
+    LigarCodigo(edtFatura_Id, {edtFatura_Cliente},
+                {.Consulta = "SELECT Cliente.NomeUsual FROM Fatura JOIN Contrato ON Contrato.Id = Fatura.Contrato_Id"
+                             " JOIN Pessoa Cliente ON Cliente.Id = Contrato.Pessoa_Id_Cliente WHERE Fatura.Id = :Codigo"
+                             " AND Cliente.NomeUsual IS NOT NULL AND Fatura.StatusFatura = 'Aprovada'"
+                             " AND Contrato.TipoContrato = 'Passagem Requisitada'",
+                 .Buscar = []() -> std::optional<TKyEscolhaCodigo> {
+                     TFatura f;
+                     if (!GetBusca().Fatura(f, QStringLiteral("Fatura.StatusFatura = 'Aprovada' AND"
+                                                              " Contrato.TipoContrato = 'Passagem Requisitada'")))
+                         return std::nullopt;
+                     return TKyEscolhaCodigo{f.Id, {f.Cliente_Nome}};
+                 },
+                 .Mensagem = "Fatura não registrada no sistema ou não disponível: %s",
+                 .Conexao = &DM->Connection});
     chkPagas->setEnabled(false);
     Concluir("&Imprimir");
 }
@@ -425,17 +380,17 @@ TFRelDemonstrativoFinanceiro::TFRelDemonstrativoFinanceiro(QWidget* AOwner) : TF
     using K = TKyJvWizardButtonKind;
     setObjectName(QStringLiteral("FRelDemonstrativoFinanceiro"));
     setWindowTitle(QStringLiteral("Relatório"));
-    MontarPagina(this,
-                 {.Name = "pagMestre",
-                  .Title = "Demonstrativo financeiro",
-                  .Subtitle = "Relatório demonstrativo financeiro de passagens requisitadas. Informe os "
-                              "parâmetros para emissão do relatório e confirme.",
-                  .VisibleButtons = {K::Finish, K::Cancel},
-                  .EnabledButtons = {K::Finish, K::Cancel},
-                  .Rows = JuntarLinhas({
-                      {linhaAgencia(&edtAgencia_Codigo, &edtAgencia_Nome), nome("edtAgencia_Nome", &edtAgencia_Nome)},
-                      LinhasPeriodoRel(" Período "),
-                  })});
+    MontarPagina(this, {.Name = "pagMestre",
+                        .Title = "Demonstrativo financeiro",
+                        .Subtitle = "Relatório demonstrativo financeiro de passagens requisitadas. Informe os "
+                                    "parâmetros para emissão do relatório e confirme.",
+                        .VisibleButtons = {K::Finish, K::Cancel},
+                        .EnabledButtons = {K::Finish, K::Cancel},
+                        .Rows = JuntarLinhas({
+                            {linhaAgencia(&edtAgencia_Codigo), nome("edtAgencia_Nome", &edtAgencia_Nome)},
+                            LinhasPeriodoRel(" Período "),
+                        })});
+    ligarAgencia(edtAgencia_Codigo, edtAgencia_Nome);
     Concluir("&Imprimir");
 }
 

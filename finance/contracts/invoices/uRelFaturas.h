@@ -68,9 +68,6 @@ public:
     TKyEdit* edtSituacao = nullptr;
     TKyEdit* edtCliente = nullptr;
     Params Parametros() override;
-
-private:
-    void preencher(int Fatura_Id);
 };
 
 class TFRelPasRequisitadasEmitidas : public TFRelFaturaBase {

@@ -20,6 +20,7 @@
 #include "uBusca.h"
 #include "uConsRecebCtaRecPagtoDlg.h"
 #include "uLayoutPagina.h"
+#include "uLigarCodigo.h"
 #include "uParametro.h"
 #include "uRepasseTitulos.h"
 #include "uServicos.h"
@@ -33,10 +34,7 @@
 
 namespace consRecebCtaRec {
 
-const QString STipoDocumentoNaoCadastrado = QStringLiteral("Tipo de documento não cadastrado ou indisponível: %s");
 const QString SResponsavelNaoCadastrado = QStringLiteral("Responsável não cadastrado ou indisponível: %s");
-const QString SClienteNaoCadastrado = QStringLiteral("Cliente não cadastrado ou indisponível: %s");
-const QString SEmpresaNaoCadastrada = QStringLiteral("Empresa não cadastrada ou indisponível: %s");
 const QString SContratoNaoCadastrado = QStringLiteral("Contrato não cadastrado ou não disponível: %s");
 const QString SFaturaNaoRegistrada = QStringLiteral("Fatura não registrada no sistema ou não disponível: %s");
 const QString SSemDireitoReceber = QStringLiteral("Usuário sem permissão para recebimento de títulos.");
@@ -93,77 +91,27 @@ void TFConsRecebCtaRec::criarParametros()
         .Subtitle = "Informe os parâmetros necessários para realizar a consulta desejada.", .Rows = JuntarLinhas({
             {{.Name = "edtNumero", .Caption = "Título", .Width = 12, .Into = &edtNumero}},
             LinhasCodigoNome({.Name = "edtTipoDocumento_Id", .Caption = "Documento", .Width = 6,
-                              .OnButtonClick = [this](QObject*) {
-                                  TTipoDocumento t;
-                                  if (!GetBusca().TipoDocumento(t, false))
-                                      return;
-                                  edtTipoDocumento_Id->setAsInteger(t.Id);
-                                  edtTipoDocumento_Descricao->setText(t.Descricao);
-                              },
-                              .Beside = true, .DataType = dtInteger,
-                              .OnValidate = [this](QObject*) { edtTipoDocumento_IdValidate(); },
-                              .Into = &edtTipoDocumento_Id},
+                              .Beside = true, .DataType = dtInteger, .Into = &edtTipoDocumento_Id},
                              "edtTipoDocumento_Descricao", &edtTipoDocumento_Descricao),
             {{.Kind = ckComboBox, .Name = "cbxTipoContrato", .Caption = "Tipo de contrato", .Width = 20, .Beside = true,
               .Items = tipos, .Style = csDropDownList, .Default = 0, .Into = &cbxTipoContrato},
              {.Kind = ckDatePicker, .Name = "edtDataPagamento", .Caption = "Pagamento em:", .Width = 12,
               .Beside = true, .Default = TDateTime::today(), .Into = &edtDataPagamento}},
             LinhasCodigoNome({.Name = "edtResponsavel_Codigo", .Caption = "Responsável", .Width = 6,
-                              .OnButtonClick = [this](QObject*) {
-                                  TSeccionamento s;
-                                  if (!GetBusca().Seccionamento(s, true))
-                                      return;
-                                  edtResponsavel_Codigo->setText(s.Codigo);
-                                  edtResponsavel_Nome->setText(s.Nome);
-                              },
-                              .StrZero = 4, .OnValidate = [this](QObject*) { edtResponsavel_CodigoValidate(); },
-                              .Into = &edtResponsavel_Codigo},
+                              .StrZero = 4, .Into = &edtResponsavel_Codigo},
                              "edtResponsavel_Nome", &edtResponsavel_Nome),
             LinhasCodigoNome({.Name = "edtLocalidade_Id", .Caption = "Localidade", .Width = 6,
-                              .OnButtonClick = [this](QObject*) {
-                                  TLocalidade l;
-                                  if (!GetBusca().Localidade(l))
-                                      return;
-                                  edtLocalidade_Id->setAsInteger(l.Id);
-                                  edtLocalidade_Nome->setText(l.Nome);
-                              },
-                              .Beside = true, .DataType = dtInteger,
-                              .OnValidate = [this](QObject*) { edtLocalidade_IdValidate(); },
-                              .Into = &edtLocalidade_Id},
+                              .Beside = true, .DataType = dtInteger, .Into = &edtLocalidade_Id},
                              "edtLocalidade_Nome", &edtLocalidade_Nome),
             LinhasCodigoNome({.Name = "edtCliente_Id", .Caption = "Cliente", .Width = 6,
-                              .OnButtonClick = [this](QObject*) {
-                                  TCliente c;
-                                  if (!GetBusca().Cliente(c, false))
-                                      return;
-                                  edtCliente_Id->setAsInteger(c.Id);
-                                  edtCliente_Nome->setText(c.Nome);
-                                  edtCliente_CPFCNPJ->setText(c.CPF_CNPJ);
-                              },
-                              .DataType = dtInteger, .OnValidate = [this](QObject*) { edtCliente_IdValidate(); },
-                              .Into = &edtCliente_Id},
+                              .DataType = dtInteger, .Into = &edtCliente_Id},
                              "edtCliente_Nome", &edtCliente_Nome),
             {leitura("edtCliente_CPFCNPJ", "CPF/CNPJ", 18, true, &edtCliente_CPFCNPJ)},
             LinhasCodigoNome({.Name = "edtEmpresa_Codigo", .Caption = "Empresa", .Width = 6,
-                              .OnButtonClick = [this](QObject*) {
-                                  TEmpresa e;
-                                  if (!GetBusca().Empresa(e, false))
-                                      return;
-                                  edtEmpresa_Codigo->setText(e.Codigo);
-                                  edtEmpresa_Nome->setText(e.Nome);
-                              },
-                              .Beside = true, .StrZero = 5,
-                              .OnValidate = [this](QObject*) { edtEmpresa_CodigoValidate(); },
-                              .Into = &edtEmpresa_Codigo},
+                              .Beside = true, .StrZero = 5, .Into = &edtEmpresa_Codigo},
                              "edtEmpresa_Nome", &edtEmpresa_Nome),
             {{.Kind = ckGroup, .Name = "grpContrato", .Caption = "Contrato", .Rows = {
-                {.Kind = ckComboEdit, .Name = "edtContrato_Id", .Caption = "Id", .Width = 7,
-                 .OnButtonClick = [this](QObject*) {
-                     TContrato c;
-                     if (GetBusca().Contrato(c))
-                         mostrarContrato(c.Id);
-                 },
-                 .DataType = dtInteger, .OnValidate = [this](QObject*) { edtContrato_IdValidate(); },
+                {.Kind = ckComboEdit, .Name = "edtContrato_Id", .Caption = "Id", .Width = 7, .DataType = dtInteger,
                  .Into = &edtContrato_Id},
                 leitura("edtContrato_Numero", "Número", 7, true, &edtContrato_Numero),
                 leitura("edtContrato_Emissao", "Data emissão", 10, true, &edtContrato_Emissao),
@@ -172,13 +120,7 @@ void TFConsRecebCtaRec::criarParametros()
                 leitura("edtContrato_Situacao", "Situação", 10, true, &edtContrato_Situacao),
              }},
              {.Kind = ckGroup, .Name = "grpFatura", .Caption = "Fatura", .Beside = true, .Rows = {
-                {.Kind = ckComboEdit, .Name = "edtFatura_Id", .Caption = "Id", .Width = 7,
-                 .OnButtonClick = [this](QObject*) {
-                     TFatura f;
-                     if (GetBusca().Fatura(f, QStringLiteral("Fatura.StatusFatura = 'Aprovada'")))
-                         mostrarFatura(f.Id);
-                 },
-                 .DataType = dtInteger, .OnValidate = [this](QObject*) { edtFatura_IdValidate(); },
+                {.Kind = ckComboEdit, .Name = "edtFatura_Id", .Caption = "Id", .Width = 7, .DataType = dtInteger,
                  .Into = &edtFatura_Id},
                 leitura("edtFatura_Numero", "Número", 7, true, &edtFatura_Numero),
                 leitura("edtFatura_Emissao", "Data emissão", 10, true, &edtFatura_Emissao),
@@ -206,6 +148,7 @@ void TFConsRecebCtaRec::criarParametros()
               .Into = &chkCancelamentoPendente}},
         })});
     // clang-format on
+    ligarCodigos();
     const TKySession& s = GetSession();
     edtResponsavel_Codigo->setText(s.GetAsString(QStringLiteral("Seccionamento_Codigo")));
     edtResponsavel_Nome->setText(s.GetAsString(QStringLiteral("Seccionamento_Nome")));
@@ -576,158 +519,129 @@ void TFConsRecebCtaRec::popBaixarZARKClick()
         InfoMsg(resultado);
 }
 
-void TFConsRecebCtaRec::edtTipoDocumento_IdValidate()
+void TFConsRecebCtaRec::ligarCodigos()
 {
-    const QString id = edtTipoDocumento_Id->Text().trimmed();
-    edtTipoDocumento_Descricao->setText(QString());
-    if (id.isEmpty())
-        return;
-    bool ok = false;
-    const int n = id.toInt(&ok);
-    const Variant d = KyScalar(DM->Connection, QStringLiteral("SELECT Descricao FROM TipoDocumento WHERE Id = :Id"),
-                               {{"Id", ok ? Variant(n) : Variant::null()}});
-    if (d.isNullOrUnassigned())
-        RaiseControlErrorFmt(edtTipoDocumento_Id, consRecebCtaRec::STipoDocumentoNaoCadastrado, {id});
-    edtTipoDocumento_Descricao->setText(d.toString());
-}
-
-void TFConsRecebCtaRec::edtResponsavel_CodigoValidate()
-{
-    const QString codigo = edtResponsavel_Codigo->Text().trimmed();
+    using namespace consRecebCtaRec;
+    const auto data = [](const Field& f) {
+        return f.IsNull() ? QString() : FormatDateTime(QStringLiteral("dd/mm/yyyy"), f.AsDateTime());
+    };
+    LigarCodigo(edtTipoDocumento_Id, {edtTipoDocumento_Descricao},
+                {.Consulta = "SELECT Descricao FROM TipoDocumento WHERE Id = :Codigo AND Descricao IS NOT NULL",
+                 .Buscar = []() -> std::optional<TKyEscolhaCodigo> {
+                     TTipoDocumento t;
+                     if (!GetBusca().TipoDocumento(t, false))
+                         return std::nullopt;
+                     return TKyEscolhaCodigo{t.Id, {t.Descricao}};
+                 },
+                 .Mensagem = "Tipo de documento não cadastrado ou indisponível: %s",
+                 .Conexao = &DM->Connection});
     // A typed code is held to the user's sections, as the search is.
-    edtResponsavel_Nome->setText(codigo.isEmpty() ? QString() : DM->Seccionamento_Nome(codigo, true));
-}
+    LigarCodigo(edtResponsavel_Codigo, {edtResponsavel_Nome}, ligacaoCodigo::Seccionamento(true));
+    LigarCodigo(
+        edtLocalidade_Id, {edtLocalidade_Nome},
+        {.Procurar =
+             [](const Variant& Id) {
+                 return std::optional<QStringList>(QStringList{texto(KyScalar(
+                     DM->Connection, QStringLiteral("SELECT Nome FROM Localidade WHERE Id = :Id"), {{"Id", Id}}))});
+             },
+         .Buscar = []() -> std::optional<TKyEscolhaCodigo> {
+             TLocalidade l;
+             if (!GetBusca().Localidade(l))
+                 return std::nullopt;
+             return TKyEscolhaCodigo{l.Id, {l.Nome}};
+         }});
+    LigarCodigo(edtCliente_Id, {edtCliente_Nome, edtCliente_CPFCNPJ},
+                {.Consulta = "SELECT Pessoa.Nome, IF(Pessoa.Tipo = 'Fisica', PessoaFisica.CPF, PessoaJuridica.CNPJ)"
+                             " FROM Pessoa"
+                             " LEFT JOIN PessoaFisica ON PessoaFisica.Pessoa_Id = Pessoa.Id"
+                             " LEFT JOIN PessoaJuridica ON PessoaJuridica.Pessoa_Id = Pessoa.Id"
+                             " WHERE Pessoa.Id = :Codigo AND Pessoa.eCliente = 1",
+                 .Buscar = []() -> std::optional<TKyEscolhaCodigo> {
+                     TCliente c;
+                     if (!GetBusca().Cliente(c, false))
+                         return std::nullopt;
+                     return TKyEscolhaCodigo{c.Id, {c.Nome, c.CPF_CNPJ}};
+                 },
+                 .Mensagem = "Cliente não cadastrado ou indisponível: %s",
+                 .Conexao = &DM->Connection});
+    // The company's full name, not its usual one.
+    LigarCodigo(edtEmpresa_Codigo, {edtEmpresa_Nome},
+                {.Consulta = "SELECT Pessoa.Nome FROM PessoaEmpresa JOIN Pessoa ON Pessoa.Id = PessoaEmpresa.Pessoa_Id"
+                             " WHERE PessoaEmpresa.Codigo = :Codigo AND Pessoa.Nome IS NOT NULL",
+                 .Buscar = []() -> std::optional<TKyEscolhaCodigo> {
+                     TEmpresa e;
+                     if (!GetBusca().Empresa(e, false))
+                         return std::nullopt;
+                     return TKyEscolhaCodigo{e.Codigo, {e.Nome}};
+                 },
+                 .Mensagem = "Empresa não cadastrada ou indisponível: %s",
+                 .Conexao = &DM->Connection});
 
-void TFConsRecebCtaRec::edtLocalidade_IdValidate()
-{
-    const QString id = edtLocalidade_Id->Text().trimmed();
-    bool ok = false;
-    const int n = id.toInt(&ok);
-    edtLocalidade_Nome->setText(
-        !ok ? QString()
-            : consRecebCtaRec::texto(
-                KyScalar(DM->Connection, QStringLiteral("SELECT Nome FROM Localidade WHERE Id = :Id"), {{"Id", n}})));
-}
+    // A contract among the user's sectors: its number, dates, type and situation, and its client
+    // into the client's edits (which an emptied contract leaves as they are).
+    const auto contrato = [data](const Variant& Id) -> std::optional<QStringList> {
+        const QString filtro = DM->FiltroSetor(QStringLiteral("Contrato.Seccionamento_Id_Responsavel"));
+        const auto q = KyOpenQuery(
+            DM->Connection,
+            QStringLiteral("SELECT Contrato.Numero, Contrato.Emissao, Contrato.AprovadoEm, Contrato.TipoContrato,"
+                           " Contrato.StatusContrato, Contrato.Pessoa_Id_Cliente, UPPER(Cliente.Nome)"
+                           " FROM Contrato LEFT JOIN Pessoa AS Cliente ON Cliente.Id = Contrato.Pessoa_Id_Cliente"
+                           " WHERE Contrato.Id = :Id")
+                + (filtro.isEmpty() ? QString() : QStringLiteral(" AND ") + filtro),
+            {{"Id", Id}});
+        if (q->IsEmpty())
+            return std::nullopt;
+        return QStringList{q->FieldAt(0).AsString(), data(q->FieldAt(1)),      data(q->FieldAt(2)),
+                           q->FieldAt(3).AsString(), q->FieldAt(4).AsString(), q->FieldAt(5).AsString(),
+                           q->FieldAt(6).AsString()};
+    };
+    LigarCodigo(
+        edtContrato_Id,
+        {edtContrato_Numero, edtContrato_Emissao, edtContrato_AprovadoEm, edtContrato_Tipo, edtContrato_Situacao},
+        {.Procurar = contrato,
+         .Buscar = [this, contrato]() -> std::optional<TKyEscolhaCodigo> {
+             TContrato c;
+             if (!GetBusca().Contrato(c))
+                 return std::nullopt;
+             const std::optional<QStringList> colunas = contrato(c.Id);
+             if (!colunas)
+                 RaiseControlErrorFmt(edtContrato_Id, SContratoNaoCadastrado, {edtContrato_Id->Text().trimmed()});
+             return TKyEscolhaCodigo{c.Id, *colunas};
+         },
+         .Mensagem = "Contrato não cadastrado ou não disponível: %s",
+         .Achado =
+             [this](const QStringList& Colunas) {
+                 if (Colunas.value(5).isEmpty())
+                     return;
+                 edtCliente_Id->setText(Colunas[5]);
+                 edtCliente_Nome->setText(Colunas.value(6));
+             }});
 
-void TFConsRecebCtaRec::edtCliente_IdValidate()
-{
-    const QString id = edtCliente_Id->Text().trimmed();
-    edtCliente_Nome->setText(QString());
-    edtCliente_CPFCNPJ->setText(QString());
-    if (id.isEmpty())
-        return;
-    bool ok = false;
-    const int n = id.toInt(&ok);
-    const auto q = KyOpenQuery(DM->Connection,
-                               QStringLiteral("SELECT Pessoa.Nome, IF(Pessoa.Tipo = 'Fisica', PessoaFisica.CPF,"
-                                              " PessoaJuridica.CNPJ) AS CPF_CNPJ FROM Pessoa"
-                                              " LEFT JOIN PessoaFisica ON PessoaFisica.Pessoa_Id = Pessoa.Id"
-                                              " LEFT JOIN PessoaJuridica ON PessoaJuridica.Pessoa_Id = Pessoa.Id"
-                                              " WHERE Pessoa.Id = :Id AND Pessoa.eCliente = 1"),
-                               {{"Id", ok ? Variant(n) : Variant::null()}});
-    if (q->IsEmpty())
-        RaiseControlErrorFmt(edtCliente_Id, consRecebCtaRec::SClienteNaoCadastrado, {id});
-    edtCliente_Nome->setText(q->FieldByName(QStringLiteral("Nome")).AsString());
-    edtCliente_CPFCNPJ->setText(q->FieldByName(QStringLiteral("CPF_CNPJ")).AsString());
-}
-
-void TFConsRecebCtaRec::edtEmpresa_CodigoValidate()
-{
-    const QString codigo = edtEmpresa_Codigo->Text().trimmed();
-    edtEmpresa_Nome->setText(QString());
-    if (codigo.isEmpty())
-        return;
-    const Variant nome = KyScalar(DM->Connection,
-                                  QStringLiteral("SELECT Pessoa.Nome FROM PessoaEmpresa JOIN Pessoa ON Pessoa.Id ="
-                                                 " PessoaEmpresa.Pessoa_Id WHERE PessoaEmpresa.Codigo = :Codigo"),
-                                  {{"Codigo", codigo}});
-    if (nome.isNullOrUnassigned())
-        RaiseControlErrorFmt(edtEmpresa_Codigo, consRecebCtaRec::SEmpresaNaoCadastrada, {codigo});
-    edtEmpresa_Nome->setText(nome.toString());
-}
-
-void TFConsRecebCtaRec::mostrarContrato(int Contrato_Id)
-{
-    const QString filtro = DM->FiltroSetor(QStringLiteral("Contrato.Seccionamento_Id_Responsavel"));
-    const auto q = KyOpenQuery(
-        DM->Connection,
-        QStringLiteral("SELECT Contrato.Id, Contrato.Numero, Contrato.Emissao, Contrato.AprovadoEm,"
-                       " Contrato.Pessoa_Id_Cliente, UPPER(Cliente.Nome) AS Cliente_Nome, Contrato.StatusContrato,"
-                       " Contrato.TipoContrato FROM Contrato LEFT JOIN Pessoa AS Cliente ON Cliente.Id ="
-                       " Contrato.Pessoa_Id_Cliente WHERE Contrato.Id = :Id")
-            + (filtro.isEmpty() ? QString() : QStringLiteral(" AND ") + filtro),
-        {{"Id", Contrato_Id}});
-    for (TKyEdit* e :
-         {edtContrato_Numero, edtContrato_Emissao, edtContrato_AprovadoEm, edtContrato_Tipo, edtContrato_Situacao})
-        e->setText(QString());
-    if (q->IsEmpty())
-        RaiseControlErrorFmt(edtContrato_Id, consRecebCtaRec::SContratoNaoCadastrado,
-                             {edtContrato_Id->Text().trimmed()});
-    const auto v = [&q](const char* c) -> const Field& { return q->FieldByName(QLatin1String(c)); };
-    edtContrato_Id->setAsInteger(Contrato_Id);
-    edtContrato_Numero->setText(v("Numero").AsString());
-    edtContrato_Emissao->setText(
-        v("Emissao").IsNull() ? QString() : FormatDateTime(QStringLiteral("dd/mm/yyyy"), v("Emissao").AsDateTime()));
-    edtContrato_AprovadoEm->setText(v("AprovadoEm").IsNull()
-                                        ? QString()
-                                        : FormatDateTime(QStringLiteral("dd/mm/yyyy"), v("AprovadoEm").AsDateTime()));
-    edtContrato_Tipo->setText(v("TipoContrato").AsString());
-    edtContrato_Situacao->setText(v("StatusContrato").AsString());
-    if (!v("Pessoa_Id_Cliente").IsNull()) {
-        edtCliente_Id->setAsInteger(v("Pessoa_Id_Cliente").AsInteger());
-        edtCliente_Nome->setText(v("Cliente_Nome").AsString());
-    }
-}
-
-void TFConsRecebCtaRec::edtContrato_IdValidate()
-{
-    const QString id = edtContrato_Id->Text().trimmed();
-    if (id.isEmpty()) {
-        for (TKyEdit* e :
-             {edtContrato_Numero, edtContrato_Emissao, edtContrato_AprovadoEm, edtContrato_Tipo, edtContrato_Situacao})
-            e->setText(QString());
-        return;
-    }
-    bool ok = false;
-    const int n = id.toInt(&ok);
-    mostrarContrato(ok ? n : 0);
-}
-
-void TFConsRecebCtaRec::mostrarFatura(int Fatura_Id)
-{
-    const auto q = KyOpenQuery(DM->Connection,
-                               QStringLiteral("SELECT Id, Numero, DataFatura, AprovadoEm, ValorTotal, StatusFatura"
-                                              " FROM Fatura WHERE Id = :Id AND StatusFatura = 'Aprovada'"),
-                               {{"Id", Fatura_Id}});
-    for (TKyEdit* e : {edtFatura_Numero, edtFatura_Emissao, edtFatura_AprovadoEm, edtFatura_Total, edtFatura_Situacao})
-        e->setText(QString());
-    if (q->IsEmpty())
-        RaiseControlErrorFmt(edtFatura_Id, consRecebCtaRec::SFaturaNaoRegistrada, {edtFatura_Id->Text().trimmed()});
-    const auto v = [&q](const char* c) -> const Field& { return q->FieldByName(QLatin1String(c)); };
-    edtFatura_Id->setAsInteger(Fatura_Id);
-    edtFatura_Numero->setText(v("Numero").AsString());
-    edtFatura_Emissao->setText(v("DataFatura").IsNull()
-                                   ? QString()
-                                   : FormatDateTime(QStringLiteral("dd/mm/yyyy"), v("DataFatura").AsDateTime()));
-    edtFatura_AprovadoEm->setText(v("AprovadoEm").IsNull()
-                                      ? QString()
-                                      : FormatDateTime(QStringLiteral("dd/mm/yyyy"), v("AprovadoEm").AsDateTime()));
-    edtFatura_Total->setText(FormatCurr(QStringLiteral("#,##0.00"), v("ValorTotal").AsCurrency()));
-    edtFatura_Situacao->setText(v("StatusFatura").AsString());
-}
-
-void TFConsRecebCtaRec::edtFatura_IdValidate()
-{
-    const QString id = edtFatura_Id->Text().trimmed();
-    if (id.isEmpty()) {
-        for (TKyEdit* e :
-             {edtFatura_Numero, edtFatura_Emissao, edtFatura_AprovadoEm, edtFatura_Total, edtFatura_Situacao})
-            e->setText(QString());
-        return;
-    }
-    bool ok = false;
-    const int n = id.toInt(&ok);
-    mostrarFatura(ok ? n : 0);
+    // An approved invoice: its number, dates, total and situation.
+    const auto fatura = [data](const Variant& Id) -> std::optional<QStringList> {
+        const auto q = KyOpenQuery(DM->Connection,
+                                   QStringLiteral("SELECT Numero, DataFatura, AprovadoEm, ValorTotal, StatusFatura"
+                                                  " FROM Fatura WHERE Id = :Id AND StatusFatura = 'Aprovada'"),
+                                   {{"Id", Id}});
+        if (q->IsEmpty())
+            return std::nullopt;
+        return QStringList{q->FieldAt(0).AsString(), data(q->FieldAt(1)), data(q->FieldAt(2)),
+                           FormatCurr(QStringLiteral("#,##0.00"), q->FieldAt(3).AsCurrency()),
+                           q->FieldAt(4).AsString()};
+    };
+    LigarCodigo(edtFatura_Id,
+                {edtFatura_Numero, edtFatura_Emissao, edtFatura_AprovadoEm, edtFatura_Total, edtFatura_Situacao},
+                {.Procurar = fatura,
+                 .Buscar = [this, fatura]() -> std::optional<TKyEscolhaCodigo> {
+                     TFatura f;
+                     if (!GetBusca().Fatura(f, QStringLiteral("Fatura.StatusFatura = 'Aprovada'")))
+                         return std::nullopt;
+                     const std::optional<QStringList> colunas = fatura(f.Id);
+                     if (!colunas)
+                         RaiseControlErrorFmt(edtFatura_Id, SFaturaNaoRegistrada, {edtFatura_Id->Text().trimmed()});
+                     return TKyEscolhaCodigo{f.Id, *colunas};
+                 },
+                 .Mensagem = "Fatura não registrada no sistema ou não disponível: %s"});
 }
 
 void TFConsRecebCtaRec::cbxSituacaoChange()

@@ -108,13 +108,6 @@ public:
     void mniEnviarTituloZarkClick();
     void popBaixarZARKClick();
 
-    void edtTipoDocumento_IdValidate();
-    void edtResponsavel_CodigoValidate();
-    void edtLocalidade_IdValidate();
-    void edtCliente_IdValidate();
-    void edtEmpresa_CodigoValidate();
-    void edtContrato_IdValidate();
-    void edtFatura_IdValidate();
     void cbxSituacaoChange();
 
 private:
@@ -122,8 +115,8 @@ private:
     void criarResultado();
     void mostrarTotais();
     void atualizarLinha();
-    void mostrarContrato(int Contrato_Id);
-    void mostrarFatura(int Fatura_Id);
+    // The code edits bound to what they name.
+    void ligarCodigos();
     void remessa(const QString& Nome);
 
     TFiltroContasReceber FUltimo;

@@ -57,8 +57,7 @@ void TFConsRequisicao::criarParametros()
                              "edtCliente_Nome", &edtCliente_Nome),
             {{.Kind = ckGroup, .Name = "grpContrato", .Caption = "Contrato", .Rows = {
                 {.Kind = ckComboEdit, .Name = "edtContrato_Numero", .Caption = "Número", .Width = 10,
-                 .OnButtonClick = [this](QObject*) { edtContrato_NumeroButtonClick(); }, .DataType = dtInteger,
-                 .OnValidate = [this](QObject*) { edtContrato_NumeroValidate(); }, .Into = &edtContrato_Numero},
+                 .DataType = dtInteger, .Into = &edtContrato_Numero},
                 LinhaLeitura({.Name = "edtContrato_Id", .Caption = "Identificação", .Width = 8, .Beside = true,
                     .Into = &edtContrato_Id}),
                 LinhaLeitura({.Name = "edtContrato_AprovadoEm", .Caption = "Aprovado em", .Width = 18,
@@ -89,6 +88,18 @@ void TFConsRequisicao::criarParametros()
         })});
     // clang-format on
     LigarCodigo(edtCliente_Id, {edtCliente_Nome}, ligacaoCodigo::Cliente("Cliente não cadastrado ou indisponível: %s"));
+    LigarCodigo(edtContrato_Numero,
+                {edtContrato_Numero, edtContrato_Id, edtContrato_AprovadoEm, edtContrato_AprovadoPor,
+                 edtContrato_Cliente_Id, edtContrato_Cliente_Nome, edtContrato_Empresa_Id, edtContrato_Empresa_Nome},
+                LigacaoContratoDigitado({.Tipos = consRequisicao::STiposContrato,
+                                         .Campos = {"Numero", "Id", "AprovadoEm", "AprovadoPor_Nome", "Cliente_Id",
+                                                    "Cliente_Nome", "Empresa_Id", "Empresa_Nome"},
+                                         .Buscar = []() -> std::optional<int> {
+                                             TContrato c;
+                                             if (!GetBusca().Contrato(c, consRequisicao::STiposContrato, QString()))
+                                                 return std::nullopt;
+                                             return c.Id;
+                                         }}));
 }
 
 void TFConsRequisicao::criarLista()
@@ -228,49 +239,6 @@ void TFConsRequisicao::AtualizarBotoesLista()
     btnAlterarEmissao->setEnabled(linha && !faturada && DM->ActionList.Permitido("actAlterarDataEmissaoRequisicao"));
     btnItens->setEnabled(linha);
     btnConferir->setEnabled(linha);
-}
-
-void TFConsRequisicao::mostrarContrato(TKyZReadOnlyQuery* Contrato)
-{
-    const auto texto = [Contrato](const char* campo) {
-        return Contrato ? Contrato->FieldByName(QLatin1String(campo)).AsString() : QString();
-    };
-    if (Contrato)
-        edtContrato_Numero->setText(texto("Numero"));
-    edtContrato_Id->setText(texto("Id"));
-    edtContrato_AprovadoEm->setText(texto("AprovadoEm"));
-    edtContrato_AprovadoPor->setText(texto("AprovadoPor_Nome"));
-    edtContrato_Cliente_Id->setText(texto("Cliente_Id"));
-    edtContrato_Cliente_Nome->setText(texto("Cliente_Nome"));
-    edtContrato_Empresa_Id->setText(texto("Empresa_Id"));
-    edtContrato_Empresa_Nome->setText(texto("Empresa_Nome"));
-}
-
-void TFConsRequisicao::edtContrato_NumeroButtonClick()
-{
-    TContrato c;
-    if (!GetBusca().Contrato(c, consRequisicao::STiposContrato, QString()))
-        return;
-    const auto contrato = ContratoPorId(DM->Connection, c.Id);
-    mostrarContrato(contrato->IsEmpty() ? nullptr : contrato.get());
-}
-
-void TFConsRequisicao::edtContrato_NumeroValidate()
-{
-    const QString texto = edtContrato_Numero->Text().trimmed();
-    if (texto.isEmpty()) {
-        mostrarContrato(nullptr);
-        return;
-    }
-    const auto contratos = ContratosPorNumero(DM->Connection, texto, consRequisicao::STiposContrato, {},
-                                              DM->FiltroSetor(QStringLiteral("Contrato.Seccionamento_Id_Responsavel")));
-    try {
-        EscolherContratoDigitado(*contratos, texto);
-    } catch (...) {
-        mostrarContrato(nullptr);
-        throw;
-    }
-    mostrarContrato(contratos.get());
 }
 
 void TFConsRequisicao::cbxTipoRequisicaoChange()

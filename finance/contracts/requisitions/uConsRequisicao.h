@@ -61,8 +61,6 @@ public:
     // The list of the filter; an empty one raises "Nenhum registro encontrado.".
     void Consultar();
     void AssistenteActivePageChanging(WizardPage*& ToPage) override;
-    void edtContrato_NumeroButtonClick();
-    void edtContrato_NumeroValidate();
     void cbxTipoRequisicaoChange();
     void btnItensClick();
     void btnConferirClick();
@@ -74,8 +72,6 @@ public:
 private:
     void criarParametros();
     void criarLista();
-    // The contract's boxes from its row (none: cleared).
-    void mostrarContrato(TKyZReadOnlyQuery* Contrato);
     // The list read again and the requisition of that id current again.
     void reabrir(int Requisicao_Id);
     int requisicaoAtual() const;

@@ -58,8 +58,7 @@ TFGerarReqPas::TFGerarReqPas(QWidget* AOwner) : TFBaseAssMap(AOwner)
         .Subtitle = "Informe os parâmetros para a consulta. Parâmetros não informados serão ignorados.", .Rows = {
             {.Kind = ckGroup, .Name = "grpContrato", .Caption = "Contrato", .Rows = {
                 {.Kind = ckComboEdit, .Name = "edtContrato_Numero", .Caption = "Número", .Width = 10,
-                 .OnButtonClick = [this](QObject*) { edtContrato_NumeroButtonClick(); }, .DataType = dtInteger,
-                 .OnValidate = [this](QObject*) { edtContrato_NumeroValidate(); }, .Into = &edtContrato_Numero},
+                 .DataType = dtInteger, .Into = &edtContrato_Numero},
                 LinhaLeitura({.Name = "edtContrato_Id", .Caption = "Identificação", .Width = 8, .Beside = true,
                     .Into = &edtContrato_Id}),
                 LinhaLeitura({.Name = "edtCliente_Id", .Caption = "Cliente", .Width = 8, .Into = &edtCliente_Id}),
@@ -93,6 +92,18 @@ TFGerarReqPas::TFGerarReqPas(QWidget* AOwner) : TFBaseAssMap(AOwner)
         }});
     // clang-format on
     LigarCodigo(edtEmpresa_Codigo, {edtEmpresa_Nome}, ligacaoCodigo::Empresa());
+    LigarCodigo(edtContrato_Numero,
+                {edtContrato_Numero, edtContrato_Id, edtCliente_Id, edtCliente_Nome, edtEmpresaContrato_Codigo,
+                 edtEmpresaContrato_Nome},
+                LigacaoContratoDigitado(
+                    {.Tipos = {STipoTerceiros, STipoPassagemRequisitada},
+                     .Campos = {"Numero", "Id", "Cliente_Id", "Cliente_Nome", "Empresa_Codigo", "Empresa_NomeUsual"},
+                     .Buscar = []() -> std::optional<int> {
+                         TContrato c;
+                         if (!GetBusca().Contrato(c, STipoPassagemRequisitada, SContratoAprovado))
+                             return std::nullopt;
+                         return c.Id;
+                     }}));
     nav->AddButton(QStringLiteral("navTodos"), QStringLiteral("Todos"))->OnClick = [this](QObject*) {
         MarcarTodos(true);
     };
@@ -189,47 +200,6 @@ void TFGerarReqPas::btnGerarRequisicaoClick()
     InfoMsg(gerarReqPas::SConcluido);
     cdsPassagens->EmptyDataSet();
     Assistente->setActivePage(pagMestre);
-}
-
-void TFGerarReqPas::mostrarContrato(TKyZReadOnlyQuery* Contrato)
-{
-    const auto texto = [Contrato](const char* campo) {
-        return Contrato ? Contrato->FieldByName(QLatin1String(campo)).AsString() : QString();
-    };
-    if (Contrato)
-        edtContrato_Numero->setText(texto("Numero"));
-    edtContrato_Id->setText(texto("Id"));
-    edtCliente_Id->setText(texto("Cliente_Id"));
-    edtCliente_Nome->setText(texto("Cliente_Nome"));
-    edtEmpresaContrato_Codigo->setText(texto("Empresa_Codigo"));
-    edtEmpresaContrato_Nome->setText(texto("Empresa_NomeUsual"));
-}
-
-void TFGerarReqPas::edtContrato_NumeroButtonClick()
-{
-    TContrato c;
-    if (!GetBusca().Contrato(c, STipoPassagemRequisitada, SContratoAprovado))
-        return;
-    const auto contrato = ContratoPorId(DM->Connection, c.Id);
-    mostrarContrato(contrato->IsEmpty() ? nullptr : contrato.get());
-}
-
-void TFGerarReqPas::edtContrato_NumeroValidate()
-{
-    const QString texto = edtContrato_Numero->Text().trimmed();
-    if (texto.isEmpty()) {
-        mostrarContrato(nullptr);
-        return;
-    }
-    const auto contratos = ContratosPorNumero(DM->Connection, texto, {STipoTerceiros, STipoPassagemRequisitada}, {},
-                                              DM->FiltroSetor(QStringLiteral("Contrato.Seccionamento_Id_Responsavel")));
-    try {
-        EscolherContratoDigitado(*contratos, texto);
-    } catch (...) {
-        mostrarContrato(nullptr);
-        throw;
-    }
-    mostrarContrato(contratos.get());
 }
 
 TFGerarReqPas* ExibirGerarReqPas()

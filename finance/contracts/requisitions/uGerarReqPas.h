@@ -45,12 +45,8 @@ public:
     QList<int> Marcadas() const;
     void btnGerarRequisicaoClick();
     void AssistenteActivePageChanging(WizardPage*& ToPage) override;
-    void edtContrato_NumeroButtonClick();
-    void edtContrato_NumeroValidate();
 
 private:
-    void mostrarContrato(TKyZReadOnlyQuery* Contrato);
-
     TKyEventos FEventos; // the last member
 };
 

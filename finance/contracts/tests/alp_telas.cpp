@@ -9,6 +9,7 @@
 #include "uAlpRequisitadaFaturamento.h"
 #include "uCadContaReceber.h"
 #include "uConsAlpRequisitadaFat.h"
+#include "uConsFaturaDlg.h"
 
 #include "KyDBClient.h"
 #include "KyStdCtrls.h"
@@ -180,6 +181,62 @@ TEST_F(AlpTelas, AcrescimosDoTituloNoCadastroDoTitulo)
     ASSERT_NE(cadastro, nullptr);
     EXPECT_EQ(cadastro->dsMestre->FieldByName(QStringLiteral("Id")).AsInteger(), titulo)
         << "the registry opens on the invoice's title";
+}
+
+// A pending invoice deleted takes its vouchers, titles and the titles' differences with it and
+// frees the credits it held, in one transaction; an approved one is refused before anything goes.
+TEST_F(AlpTelas, DeletingAnInvoiceTakesItsVouchersTitlesAndDifferencesAndFreesItsCredits)
+{
+    const int fatura = FaturaAlp({comum, idoso});
+    const int titulo = TituloFat(fatura, "210.00");
+    Exec(QStringLiteral("INSERT INTO ContaReceberDiferenca (ContaReceber_Id, Valor) VALUES (:T, 5)"), {{"T", titulo}});
+    Exec(QStringLiteral("INSERT INTO RequisitadaFaturaCredito (Fatura_Id, Valor, MVDQA50_Id) VALUES (:F, 20, 990001)"),
+         {{"F", fatura}});
+    const auto contar = [](const char* sql, int id) {
+        return KyScalar(C(), QString::fromLatin1(sql), {{"Id", id}}).toInt();
+    };
+    kyforms::Mensagens mensagens(mrYes);
+    TFAlpRequisitadaFaturamento* f = AbrirAlpRequisitadaFaturamento(QString::number(fatura));
+    ASSERT_EQ(f->FaturaAtual(), fatura);
+    f->dsMestre->Delete();
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM Fatura WHERE Id = :Id", fatura), 0);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM RequisitadaFaturaItem WHERE RequisitadaFatura_Id = :Id", fatura), 0);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM ContaReceber WHERE Fatura_Id = :Id", fatura), 0);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM ContaReceberDiferenca WHERE ContaReceber_Id = :Id", titulo), 0);
+    EXPECT_EQ(
+        contar("SELECT COUNT(*) FROM RequisitadaFaturaCredito WHERE MVDQA50_Id = :Id AND Fatura_Id IS NULL", 990001), 1)
+        << "the credit kept, freed";
+
+    const int confirmada =
+        KyScalar(C(), QStringLiteral("SELECT MAX(Id) FROM Fatura WHERE StatusFatura = 'Aprovada'")).toInt();
+    TFAlpRequisitadaFaturamento* g = AbrirAlpRequisitadaFaturamento(QString::number(confirmada));
+    ASSERT_EQ(g->FaturaAtual(), confirmada);
+    EXPECT_EQ(Erro([&] { g->dsMestre->Delete(); }), SMsgFaturaJaConfirmada);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM RequisitadaFaturaItem WHERE RequisitadaFatura_Id = :Id", confirmada), 1);
+}
+
+// A contract number typed on the query screens fills the contract's block; a number of contracts of
+// two types gives the invoice query the first; an unknown number is refused with the number.
+TEST_F(AlpTelas, ATypedContractNumberFillsTheBlockAndOfSeveralTheFirst)
+{
+    const int primeiro = Contrato(STipoTerceiros, SContratoAprovado, 800);
+    Contrato(STipoPassagemRequisitada, SContratoAprovado, 800);
+    const int unico = Contrato(STipoPassagemRequisitada, SContratoAprovado, 801);
+    const auto digitar = [](TKyComboEdit* e, const char* numero) {
+        e->setText(QLatin1String(numero));
+        return Erro([&] { e->Validate(); });
+    };
+
+    TFConsAlpRequisitadaFat* c = AbrirConsAlpRequisitadaFat();
+    EXPECT_EQ(digitar(c->edtContrato_Numero, "801"), std::nullopt);
+    EXPECT_EQ(c->edtContrato_Id->Text() + u'|' + c->edtContrato_Cliente_Id->Text(),
+              QStringLiteral("%1|%2").arg(unico).arg(kCliente));
+    EXPECT_EQ(digitar(c->edtContrato_Numero, "802"), QStringLiteral("Contrato não cadastrado ou não disponível: 802"));
+    EXPECT_EQ(c->edtContrato_Id->Text() + c->edtContrato_Cliente_Id->Text(), QString());
+
+    TFConsFaturaDlg* f = ExibirConsFaturaDlg();
+    EXPECT_EQ(digitar(f->edtContrato_Numero, "800"), std::nullopt);
+    EXPECT_EQ(f->edtContrato_Id->Text(), QString::number(primeiro)) << "several: the first";
 }
 
 TEST_F(AlpTelas, ContratoDigitadoSoDePassagemRequisitada)

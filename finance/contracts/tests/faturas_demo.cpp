@@ -229,6 +229,41 @@ TEST_F(DemoFatura, RelatorioDePassagensComOsParametros)
     EXPECT_TRUE(impresso.contains(QStringLiteral("1.200,00"))) << impresso.toStdString();
 }
 
+// The typed invoice number fills its block (dates, total with a decimal comma, situation, client);
+// an unknown number is refused and empties it; the agency of the financial statement is refused
+// when unknown.
+TEST_F(DemoFatura, TypedInvoiceNumberFillsItsBlock)
+{
+    Exec(QStringLiteral("INSERT INTO Fatura (Numero, DataFatura, AprovadoEm, StatusFatura, Contrato_Id, ValorTotal)"
+                        " SELECT 990001, '2026-03-25', '2026-03-26 10:30:00', 'Aprovada', Id, 234.5 FROM Contrato"
+                        " ORDER BY Id LIMIT 1"));
+    const QString cliente =
+        KyScalar(C(), QStringLiteral("SELECT CONCAT(Cliente.Id, ' - ( ', IFNULL(Cliente.NomeUsual, ''), ' )')"
+                                     " FROM Contrato JOIN Pessoa Cliente ON Cliente.Id = Contrato.Pessoa_Id_Cliente"
+                                     " ORDER BY Contrato.Id LIMIT 1"))
+            .toString();
+    auto* r = new TFRelResFaturaItensTerceiros;
+    const auto bloco = [r] {
+        return QStringList{r->edtDataEmissao->Text(), r->edtDataAprovacao->Text(), r->edtValorTotal->Text(),
+                           r->edtSituacao->Text(), r->edtCliente->Text()}
+            .join(u'|');
+    };
+    r->edtFatura_Numero->setText(QStringLiteral("990001"));
+    r->edtFatura_Numero->Validate();
+    EXPECT_EQ(bloco(), QStringLiteral("25/03/2026|26/03/2026 10:30:00|234,50|Aprovada|") + cliente);
+    r->edtFatura_Numero->setText(QStringLiteral("990002"));
+    EXPECT_EQ(Erro([&] { r->edtFatura_Numero->Validate(); }),
+              QStringLiteral("Fatura não registrada no sistema ou não disponível: 990002"));
+    EXPECT_EQ(bloco(), QStringLiteral("||||"));
+    delete r;
+
+    auto* d = new TFRelDemonstrativoFinanceiro;
+    d->edtAgencia_Codigo->setText(QStringLiteral("9876"));
+    EXPECT_EQ(Erro([&] { d->edtAgencia_Codigo->Validate(); }),
+              QStringLiteral("Agência não cadastrada ou indisponível: 9876"));
+    delete d;
+}
+
 // The invoice printed from its screen: the company heading it typed as "1" is zero-filled to
 // 00001; an unknown one is refused before anything prints.
 TEST_F(DemoFatura, ImprimeAFaturaComAEmpresaDoCabecalho)

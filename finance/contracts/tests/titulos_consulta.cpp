@@ -377,27 +377,73 @@ TEST_F(TelaConsultaTitulos, ParametrosRecusadosEDadosAlterados)
     // A restricted user naming a section outside his own.
     kyforms::Direito("actNaoRestringirSetor", false);
     t->edtResponsavel_Codigo->setText(QStringLiteral("0002"));
-    t->edtResponsavel_CodigoValidate();
+    t->edtResponsavel_Codigo->Validate();
     EXPECT_EQ(t->edtResponsavel_Nome->Text(), QString());
     EXPECT_EQ(Erro([&] { t->Consultar(); }), QStringLiteral("Responsável não cadastrado ou indisponível: 0002"));
     EXPECT_EQ(Erro([&] {
                   t->edtCliente_Id->setText(QStringLiteral("99"));
-                  t->edtCliente_IdValidate();
+                  t->edtCliente_Id->Validate();
               }),
               QStringLiteral("Cliente não cadastrado ou indisponível: 99"));
     EXPECT_EQ(Erro([&] {
                   t->edtContrato_Id->setText(QStringLiteral("999"));
-                  t->edtContrato_IdValidate();
+                  t->edtContrato_Id->Validate();
               }),
               QStringLiteral("Contrato não cadastrado ou não disponível: 999"));
     EXPECT_EQ(Erro([&] {
                   t->edtFatura_Id->setText(QStringLiteral("999"));
-                  t->edtFatura_IdValidate();
+                  t->edtFatura_Id->Validate();
               }),
               QStringLiteral("Fatura não registrada no sistema ou não disponível: 999"));
     // A total that changed since the list was read opens no dialog.
     EXPECT_EQ(Erro([&] { ExecutarConsRecebCtaRecPagtoDlg({a}, moeda("1000.00"), QDate(2026, 4, 20)); }),
               SMsgDadosAlterados);
+}
+
+// The codes typed fill their blocks: the contract's number, dates, type and situation with its
+// client, the approved invoice's with its total, the client's name and document; an emptied
+// contract empties its block and leaves the client.
+TEST_F(TelaConsultaTitulos, TypedCodesFillTheirBlocks)
+{
+    const int contrato = KyScalar(DM->Connection, QStringLiteral("SELECT Id FROM Contrato WHERE Numero = 1")).toInt();
+    Exec(QStringLiteral("INSERT INTO Fatura (Numero, DataFatura, AprovadoEm, StatusFatura, Contrato_Id, ValorTotal)"
+                        " VALUES (7, '2026-03-25', '2026-03-26 10:00', 'Aprovada', :C, 1234.5)"),
+         {{"C", contrato}});
+    const int fatura = kyforms::UltimoId();
+    TFConsRecebCtaRec* t = ExibirConsRecebCtaRec();
+    const auto textos = [](std::initializer_list<TKyEdit*> edits) {
+        QStringList r;
+        for (TKyEdit* e : edits)
+            r << e->Text();
+        return r.join(u'|');
+    };
+
+    t->edtContrato_Id->setText(QString::number(contrato));
+    t->edtContrato_Id->Validate();
+    EXPECT_EQ(textos({t->edtContrato_Numero, t->edtContrato_Emissao, t->edtContrato_AprovadoEm, t->edtContrato_Tipo,
+                      t->edtContrato_Situacao, t->edtCliente_Id, t->edtCliente_Nome}),
+              QStringLiteral("1|01/03/2026||Terceiros|Aprovado|20|TURISMO SERRA {ALTA} LTDA."));
+    t->edtContrato_Id->setText(QString());
+    t->edtContrato_Id->Validate();
+    EXPECT_EQ(textos({t->edtContrato_Numero, t->edtContrato_Emissao, t->edtContrato_Tipo, t->edtCliente_Id}),
+              QStringLiteral("|||20"));
+
+    t->edtFatura_Id->setText(QString::number(fatura));
+    t->edtFatura_Id->Validate();
+    EXPECT_EQ(textos({t->edtFatura_Numero, t->edtFatura_Emissao, t->edtFatura_AprovadoEm, t->edtFatura_Total,
+                      t->edtFatura_Situacao}),
+              QStringLiteral("7|25/03/2026|26/03/2026|1.234,50|Aprovada"));
+
+    t->edtCliente_Id->setText(QStringLiteral("20"));
+    t->edtCliente_Id->Validate();
+    EXPECT_EQ(textos({t->edtCliente_Nome, t->edtCliente_CPFCNPJ}),
+              QStringLiteral("Turismo Serra {Alta} Ltda.|55.666.777/0001-88"));
+    t->edtTipoDocumento_Id->setText(QStringLiteral("3"));
+    t->edtTipoDocumento_Id->Validate();
+    EXPECT_EQ(t->edtTipoDocumento_Descricao->Text(), QStringLiteral("BOLETO BANCÁRIO"));
+    t->edtTipoDocumento_Id->setText(QStringLiteral("9"));
+    EXPECT_EQ(Erro([&] { t->edtTipoDocumento_Id->Validate(); }),
+              QStringLiteral("Tipo de documento não cadastrado ou indisponível: 9"));
 }
 
 // "Calculadora" runs the program the workstation names, with no arguments; without one there is no

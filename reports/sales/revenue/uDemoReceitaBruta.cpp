@@ -53,9 +53,7 @@ TFDemoReceitaBruta::TFDemoReceitaBruta(QWidget* AOwner) : TFBaseAssMap(AOwner)
                               .StrZero = 5, .Into = &edtEmpresa_Codigo},
                              "edtEmpresa_Nome", &edtEmpresa_Nome),
             LinhasCodigoNome({.Kind = ckComboEdit, .Name = "edtPoderConcedente_Id", .Caption = "Poder concedente",
-                              .Width = 8, .DataType = dtInteger,
-                              .OnValidate = EventoDe(this, &TFDemoReceitaBruta::edtPoderConcedente_IdValidate),
-                              .Into = &edtPoderConcedente_Id},
+                              .Width = 8, .DataType = dtInteger, .Into = &edtPoderConcedente_Id},
                              "edtPoderConcedente_Descricao", &edtPoderConcedente_Descricao),
             {{.Kind = ckComboBox, .Name = "cbxLinha_Tipo", .Caption = "Tipo da linha", .Width = 12,
               .Items = {"", "Estadual", "Federal"}, .Style = csDropDownList, .Into = &cbxLinha_Tipo},
@@ -67,14 +65,8 @@ TFDemoReceitaBruta::TFDemoReceitaBruta(QWidget* AOwner) : TFBaseAssMap(AOwner)
     cbxAnoAnterior->setMaxValue(ano - 1);
     cbxAnoAnterior->setValue(ano - 1);
     LigarCodigo(edtEmpresa_Codigo, {edtEmpresa_Nome}, ligacaoCodigo::Empresa());
-    edtPoderConcedente_Id->OnButtonClick = [this](QObject*) {
-        TPoderConcedente p;
-        if (!GetBusca().PoderConcedente(p, false))
-            return;
-        edtPoderConcedente_Id->setAsInteger(p.Id);
-        edtPoderConcedente_Descricao->setText(p.Descricao);
-        edtPoderConcedente_Id->setValidated(true);
-    };
+    LigarCodigo(edtPoderConcedente_Id, {edtPoderConcedente_Descricao},
+                ligacaoCodigo::PoderConcedente("Poder concedente não cadastrado ou indisponível: %s"));
 
     Agencias = new TPaginaAgencias(this, VarianteDemoReceitaBruta);
     pagGrupoAgencia = Agencias->pagAgencias;
@@ -124,20 +116,6 @@ void TFDemoReceitaBruta::FormCreate()
     TFBaseAssMap::FormCreate();
     FPageLinks->Add(pagGrupoLinha, {cdsGrupoLinha}, {paPost});
     PrepararDemoReceitaBruta(*cdsDemo);
-}
-
-void TFDemoReceitaBruta::edtPoderConcedente_IdValidate()
-{
-    edtPoderConcedente_Descricao->setText(QString());
-    if (edtPoderConcedente_Id->Text().trimmed().isEmpty())
-        return;
-    const int id = edtPoderConcedente_Id->AsInteger();
-    const Variant d = KyScalar(DM->ConnectionLeitura,
-                               QStringLiteral("SELECT Descricao FROM PoderConcedente WHERE Id = :Id"), {{"Id", id}});
-    if (d.isNullOrUnassigned())
-        RaiseControlError(edtPoderConcedente_Id->Editor(),
-                          QStringLiteral("Poder concedente não cadastrado ou indisponível: %1").arg(id));
-    edtPoderConcedente_Descricao->setText(d.toString());
 }
 
 void TFDemoReceitaBruta::ValidarParametros()

@@ -56,7 +56,6 @@ public:
     TParametrosReceitaBruta Parametros() const;
 
 private:
-    void edtPoderConcedente_IdValidate();
     TKyDataSource* dtsDemo = nullptr;
 };
 

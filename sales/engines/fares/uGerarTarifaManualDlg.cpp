@@ -12,6 +12,7 @@
 #include "uBusca.h"
 #include "uCadTarifaManual.h"
 #include "uLayoutPagina.h"
+#include "uLigarCodigo.h"
 
 #include <QToolButton>
 
@@ -52,6 +53,19 @@ void somenteLeitura(TKyEdit* e)
     e->Editor()->setFocusPolicy(Qt::NoFocus);
 }
 
+// A category picked: with the filter's line empty among every vehicle type, else among the line's.
+bool escolherCategoria(const QString& linha, TTipoVeiculoLinha& escolha)
+{
+    if (linha.isEmpty()) {
+        TTipoVeiculo t;
+        if (!GetBusca().TipoVeiculo(t, false))
+            return false;
+        escolha.TipoVeiculo = t;
+        return true;
+    }
+    return GetBusca().TipoVeiculoLinha(escolha, linha);
+}
+
 } // namespace
 
 TFGerarTarifaManualDlg::TFGerarTarifaManualDlg(QWidget* AOwner) : TFBaseGeraCoeficienteTarifaDlg(AOwner)
@@ -83,16 +97,10 @@ TFGerarTarifaManualDlg::TFGerarTarifaManualDlg(QWidget* AOwner) : TFBaseGeraCoef
           .Caption = "Aplicar reajuste em tarifas referenciais também", .Stretch = 0, .Beside = true,
           .Into = &chkAplicarReajusteReferenciais}},
         LinhasCodigoNome({.Name = "edtTipoVeiculoOrigem_Id", .Caption = "Categoria base", .Width = 6,
-                          .OnButtonClick = [this](QObject*) { edtTipoVeiculoOrigem_IdButtonClick(); },
-                          .DataType = dtInteger,
-                          .OnValidate = [this](QObject*) { edtTipoVeiculoOrigem_IdValidate(); },
-                          .Into = &edtTipoVeiculoOrigem_Id},
+                          .DataType = dtInteger, .Into = &edtTipoVeiculoOrigem_Id},
                          "edtTipoVeiculoOrigem_Descricao", &edtTipoVeiculoOrigem_Descricao),
         LinhasCodigoNome({.Name = "edtTipoVeiculoDestino_Id", .Caption = "Aplicar na categoria", .Width = 6,
-                          .OnButtonClick = [this](QObject*) { edtTipoVeiculoDestino_IdButtonClick(); },
-                          .Beside = true, .DataType = dtInteger,
-                          .OnValidate = [this](QObject*) { edtTipoVeiculoDestino_IdValidate(); },
-                          .Into = &edtTipoVeiculoDestino_Id},
+                          .Beside = true, .DataType = dtInteger, .Into = &edtTipoVeiculoDestino_Id},
                          "edtTipoVeiculoDestino_Descricao", &edtTipoVeiculoDestino_Descricao),
         {{.Name = "edtTipoVeiculoDestino_Prefixo", .Caption = "Prefixo", .Width = 12, .Beside = true,
           .Into = &edtTipoVeiculoDestino_Prefixo}},
@@ -105,6 +113,25 @@ TFGerarTarifaManualDlg::TFGerarTarifaManualDlg(QWidget* AOwner) : TFBaseGeraCoef
                     "categoria, a qual deverá ser indicada acima."},
     });
     // clang-format on
+    // A category of the filter's line (any vehicle type without one): its description, and for the
+    // category applied its prefix, whose id is kept.
+    const auto categoria = [this](const Variant& Id) -> std::optional<QStringList> {
+        const auto c = categoriaDaLinha(Id.toInt(), FFormCadTarifaManual->edtLinha_Codigo->Text());
+        if (!c)
+            return std::nullopt;
+        return QStringList{c->Descricao, c->Prefixo, QString::number(c->Prefixo_Id)};
+    };
+    const auto escolher = [this]() -> std::optional<TKyEscolhaCodigo> {
+        TTipoVeiculoLinha t;
+        if (!escolherCategoria(FFormCadTarifaManual->edtLinha_Codigo->Text(), t))
+            return std::nullopt;
+        return TKyEscolhaCodigo{t.TipoVeiculo.Id, {t.TipoVeiculo.Descricao, t.Prefixo, QString::number(t.Prefixo_Id)}};
+    };
+    LigarCodigo(edtTipoVeiculoOrigem_Id, {edtTipoVeiculoOrigem_Descricao}, {.Procurar = categoria, .Buscar = escolher});
+    LigarCodigo(edtTipoVeiculoDestino_Id, {edtTipoVeiculoDestino_Descricao, edtTipoVeiculoDestino_Prefixo},
+                {.Procurar = categoria, .Buscar = escolher, .Achado = [this](const QStringList& Colunas) {
+                     FTipoVeiculoDestino_Prefixo_Id = Colunas.value(2).toInt();
+                 }});
     for (TKyEdit* e : {edtEmpresa, edtLinha, edtTipoVeiculo, edtOrigemDestino, edtTipoVeiculoDestino_Prefixo})
         somenteLeitura(e);
     edtReajuste->setValidChars(QStringLiteral("0123456789,"));
@@ -158,66 +185,6 @@ void TFGerarTarifaManualDlg::FormShow()
         }
     Iniciar(f.edtPoderConcedente_Descricao->Text(),
             f.edtPoderConcedente_Id->IsNull() ? 0 : f.edtPoderConcedente_Id->AsInteger());
-}
-
-void TFGerarTarifaManualDlg::edtTipoVeiculoOrigem_IdValidate()
-{
-    if (edtTipoVeiculoOrigem_Id->IsNull()) {
-        edtTipoVeiculoOrigem_Descricao->setText(QString());
-        return;
-    }
-    const auto c =
-        categoriaDaLinha(edtTipoVeiculoOrigem_Id->AsInteger(), FFormCadTarifaManual->edtLinha_Codigo->Text());
-    edtTipoVeiculoOrigem_Descricao->setText(c ? c->Descricao : QString());
-}
-
-void TFGerarTarifaManualDlg::edtTipoVeiculoDestino_IdValidate()
-{
-    std::optional<TCategoriaLinha> c;
-    if (!edtTipoVeiculoDestino_Id->IsNull())
-        c = categoriaDaLinha(edtTipoVeiculoDestino_Id->AsInteger(), FFormCadTarifaManual->edtLinha_Codigo->Text());
-    edtTipoVeiculoDestino_Descricao->setText(c ? c->Descricao : QString());
-    edtTipoVeiculoDestino_Prefixo->setText(c ? c->Prefixo : QString());
-    FTipoVeiculoDestino_Prefixo_Id = c ? c->Prefixo_Id : 0;
-}
-
-namespace {
-
-// A category picked: with the filter's line empty among every vehicle type, else among the line's.
-bool escolherCategoria(const QString& linha, TTipoVeiculoLinha& escolha)
-{
-    if (linha.isEmpty()) {
-        TTipoVeiculo t;
-        if (!GetBusca().TipoVeiculo(t, false))
-            return false;
-        escolha.TipoVeiculo = t;
-        return true;
-    }
-    return GetBusca().TipoVeiculoLinha(escolha, linha);
-}
-
-} // namespace
-
-void TFGerarTarifaManualDlg::edtTipoVeiculoOrigem_IdButtonClick()
-{
-    TTipoVeiculoLinha t;
-    if (!escolherCategoria(FFormCadTarifaManual->edtLinha_Codigo->Text(), t))
-        return;
-    edtTipoVeiculoOrigem_Id->setAsInteger(t.TipoVeiculo.Id);
-    edtTipoVeiculoOrigem_Descricao->setText(t.TipoVeiculo.Descricao);
-    edtTipoVeiculoOrigem_Id->setValidated(true);
-}
-
-void TFGerarTarifaManualDlg::edtTipoVeiculoDestino_IdButtonClick()
-{
-    TTipoVeiculoLinha t;
-    if (!escolherCategoria(FFormCadTarifaManual->edtLinha_Codigo->Text(), t))
-        return;
-    edtTipoVeiculoDestino_Id->setAsInteger(t.TipoVeiculo.Id);
-    edtTipoVeiculoDestino_Descricao->setText(t.TipoVeiculo.Descricao);
-    edtTipoVeiculoDestino_Prefixo->setText(t.Prefixo);
-    FTipoVeiculoDestino_Prefixo_Id = t.Prefixo_Id;
-    edtTipoVeiculoDestino_Id->setValidated(true);
 }
 
 TSentidoReajuste TFGerarTarifaManualDlg::Sentido() const

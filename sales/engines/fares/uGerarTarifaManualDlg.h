@@ -44,10 +44,6 @@ public:
     void btnCalcularClick();
     // On Ok: the preview's new fares into the table's grid.
     void FormCloseQuery(bool& CanClose) override;
-    void edtTipoVeiculoOrigem_IdValidate();
-    void edtTipoVeiculoOrigem_IdButtonClick();
-    void edtTipoVeiculoDestino_IdValidate();
-    void edtTipoVeiculoDestino_IdButtonClick();
 
     TSentidoReajuste Sentido() const;
 

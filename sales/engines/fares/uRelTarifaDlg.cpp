@@ -9,6 +9,7 @@
 #include "KyStdCtrls.h"
 #include "KyStrUtils.h"
 #include "KyZFindDlg.h"
+#include "uLigarCodigo.h"
 #include "uRSClientZeos.h"
 
 #include <QBoxLayout>
@@ -56,8 +57,7 @@ TFRelTarifaDlg::TFRelTarifaDlg(QWidget* AOwner) : TFFiltroItinerarioDlg(AOwner, 
                    .Style = csDropDownList, .Default = 0, .Into = &cbxSentido}},
         .Abaixo = {{.Kind = ckGroup, .Name = "grbContrato", .Caption = "Contrato", .Rows = {
             {.Kind = ckComboEdit, .Name = "edtContrato_Numero", .Caption = "Número", .Width = 8,
-             .OnButtonClick = [this](QObject*) { edtContrato_NumeroButtonClick(); }, .DataType = dtInteger,
-             .OnValidate = [this](QObject*) { edtContrato_NumeroValidate(); }, .Into = &edtContrato_Numero},
+             .DataType = dtInteger, .Into = &edtContrato_Numero},
             contrato("edtContrato_id", "Id", 8, &edtContrato_id, true),
             contrato("edtContrato_AprovadoEm", "Aprovado em", 16, &edtContrato_AprovadoEm, true),
             contrato("edtContrato_Aprovadopor", "Aprovado por", 0, &edtContrato_Aprovadopor, true),
@@ -77,6 +77,67 @@ TFRelTarifaDlg::TFRelTarifaDlg(QWidget* AOwner) : TFFiltroItinerarioDlg(AOwner, 
     }
     grbContrato->setVisible(false);
     edtContrato_Numero->Editor()->setFocusPolicy(Qt::NoFocus);
+    LigarCodigo(
+        edtContrato_Numero,
+        {edtContrato_id, edtContrato_AprovadoEm, edtContrato_Aprovadopor, edtCliente_Id, edtCliente_Nome, edtEmpresa_Id,
+         edtEmpresaNome},
+        {.Procurar =
+             [](const Variant& Numero) {
+                 const auto q =
+                     KyOpenQuery(DM->Connection,
+                                 QStringLiteral(R"(
+        SELECT Contrato.Id, Contrato.Numero, Contrato.AprovadoEm, Aprovador.Nome AS AprovadoPor,
+               Contrato.Pessoa_Id_Cliente AS Cliente_Id, Cliente.Nome AS Cliente_Nome,
+               Contrato.Pessoa_Id_Empresa AS Empresa_Id, Empresa.Nome AS Empresa_Nome
+          FROM Contrato)") + SContratoJuncoes
+                                     + QStringLiteral("\n WHERE ") + SContratoFiltro
+                                     + QStringLiteral(" AND Contrato.Numero = :Numero\n ORDER BY Contrato.Id LIMIT 1"),
+                                 {{"Numero", Numero}});
+                 return ColunasDaLinha(*q, {"Id", "AprovadoEm", "AprovadoPor", "Cliente_Id", "Cliente_Nome",
+                                            "Empresa_Id", "Empresa_Nome"});
+             },
+         .Buscar = []() -> std::optional<TKyEscolhaCodigo> {
+             TKyZFindDlg dlg;
+             dlg.setConnection(&DM->Connection);
+             dlg.setTitle(QStringLiteral("Localizar contrato"));
+             dlg.setTableName(QStringLiteral("Contrato"));
+             dlg.setJoins(SContratoJuncoes.trimmed().split(QLatin1Char('\n')));
+             for (QString& j : dlg.Joins())
+                 j = j.trimmed();
+             dlg.setFilter(ConcatSep(SContratoFiltro, QStringLiteral(" AND "),
+                                     DM->FiltroSetor(QStringLiteral("Contrato.Seccionamento_Id_Responsavel"))));
+             const struct {
+                 const char* nome;
+                 TFieldType tipo;
+                 const char* rotulo;
+                 int largura;
+                 const char* origem;
+             } campos[] = {
+                 {"Id", ftInteger, "Id", 8, "Contrato.Id"},
+                 {"Numero", ftInteger, "Número", 8, "Contrato.Numero"},
+                 {"Empresa_Id", ftString, "Empresa codigo", 0, "Empresa.Id"},
+                 {"Empresa_Nome", ftString, "Empresa", 0, "Empresa.Nome"},
+                 {"Responsavel_Nome", ftString, "Responsavel", 0, "Responsavel.Nome"},
+                 {"Cliente_Id", ftInteger, "Cliente", 0, "Contrato.Pessoa_Id_Cliente"},
+                 {"Cliente_Nome", ftString, "Cliente nome", 0, "Cliente.Nome"},
+                 {"Emissao", ftDate, "Emissão", 0, "Contrato.Emissao"},
+                 {"ValidoAte", ftDate, "Válido até", 0, "Contrato.ValidoAte"},
+                 {"AprovadoEm", ftDateTime, "Aprovado em", 0, "Contrato.AprovadoEm"},
+                 {"AprovadoPor", ftString, "Aprovador por", 0, "Aprovador.Nome"},
+                 {"StatusContrato", ftString, "Situação", 0, "Contrato.StatusContrato"},
+             };
+             for (const auto& c : campos)
+                 dlg.AddField(
+                     {.Campo = c.nome, .Tipo = c.tipo, .Rotulo = c.rotulo, .Largura = c.largura, .Origem = c.origem});
+             dlg.setDefField(QStringLiteral("Cliente nome"));
+             dlg.setDefComp(fcEqual);
+             if (!dlg.Execute())
+                 return std::nullopt;
+             const auto valor = [&](int i) { return dlg.Fields()[i].AsString(); };
+             return TKyEscolhaCodigo{dlg.Fields()[1].AsInteger(),
+                                     {valor(0), valor(9), valor(10), valor(5), valor(6), valor(2), valor(3)}};
+         },
+         .Mensagem = "Contrato não cadastrado ou não disponível: %s"});
 
     // One page: no route map, only "&Imprimir" and Cancel; the dialog stays open after a print.
     Vizo->setVisible(false);
@@ -165,89 +226,6 @@ void TFRelTarifaDlg::AssistenteFinishButtonClick()
     rs.setRelatorio(def.Relatorio);
     ParametrosRelTarifa(FTipo, filtro, rs.Params());
     rs.Execute();
-}
-
-void TFRelTarifaDlg::limparContrato()
-{
-    for (TKyEdit* e : {edtContrato_id, edtContrato_AprovadoEm, edtContrato_Aprovadopor, edtCliente_Id, edtCliente_Nome,
-                       edtEmpresa_Id, edtEmpresaNome})
-        e->setText(QString());
-}
-
-void TFRelTarifaDlg::edtContrato_NumeroButtonClick()
-{
-    TKyZFindDlg dlg;
-    dlg.setConnection(&DM->Connection);
-    dlg.setTitle(QStringLiteral("Localizar contrato"));
-    dlg.setTableName(QStringLiteral("Contrato"));
-    dlg.setJoins(SContratoJuncoes.trimmed().split(QLatin1Char('\n')));
-    for (QString& j : dlg.Joins())
-        j = j.trimmed();
-    dlg.setFilter(ConcatSep(SContratoFiltro, QStringLiteral(" AND "),
-                            DM->FiltroSetor(QStringLiteral("Contrato.Seccionamento_Id_Responsavel"))));
-    const struct {
-        const char* nome;
-        TFieldType tipo;
-        const char* rotulo;
-        int largura;
-        const char* origem;
-    } campos[] = {
-        {"Id", ftInteger, "Id", 8, "Contrato.Id"},
-        {"Numero", ftInteger, "Número", 8, "Contrato.Numero"},
-        {"Empresa_Id", ftString, "Empresa codigo", 0, "Empresa.Id"},
-        {"Empresa_Nome", ftString, "Empresa", 0, "Empresa.Nome"},
-        {"Responsavel_Nome", ftString, "Responsavel", 0, "Responsavel.Nome"},
-        {"Cliente_Id", ftInteger, "Cliente", 0, "Contrato.Pessoa_Id_Cliente"},
-        {"Cliente_Nome", ftString, "Cliente nome", 0, "Cliente.Nome"},
-        {"Emissao", ftDate, "Emissão", 0, "Contrato.Emissao"},
-        {"ValidoAte", ftDate, "Válido até", 0, "Contrato.ValidoAte"},
-        {"AprovadoEm", ftDateTime, "Aprovado em", 0, "Contrato.AprovadoEm"},
-        {"AprovadoPor", ftString, "Aprovador por", 0, "Aprovador.Nome"},
-        {"StatusContrato", ftString, "Situação", 0, "Contrato.StatusContrato"},
-    };
-    for (const auto& c : campos)
-        dlg.AddField({.Campo = c.nome, .Tipo = c.tipo, .Rotulo = c.rotulo, .Largura = c.largura, .Origem = c.origem});
-    dlg.setDefField(QStringLiteral("Cliente nome"));
-    dlg.setDefComp(fcEqual);
-    if (!dlg.Execute())
-        return;
-    const auto valor = [&](int i) { return dlg.Fields()[i].AsString(); };
-    edtContrato_Numero->setText(valor(1));
-    edtContrato_id->setText(valor(0));
-    edtContrato_AprovadoEm->setText(valor(9));
-    edtContrato_Aprovadopor->setText(valor(10));
-    edtCliente_Id->setText(valor(5));
-    edtCliente_Nome->setText(valor(6));
-    edtEmpresa_Id->setText(valor(2));
-    edtEmpresaNome->setText(valor(3));
-    edtContrato_Numero->setValidated(true);
-}
-
-void TFRelTarifaDlg::edtContrato_NumeroValidate()
-{
-    limparContrato();
-    if (edtContrato_Numero->IsNull())
-        return;
-    const auto q = KyOpenQuery(DM->Connection,
-                               QStringLiteral(R"(
-        SELECT Contrato.Id, Contrato.Numero, Contrato.AprovadoEm, Aprovador.Nome AS AprovadoPor,
-               Contrato.Pessoa_Id_Cliente AS Cliente_Id, Cliente.Nome AS Cliente_Nome,
-               Contrato.Pessoa_Id_Empresa AS Empresa_Id, Empresa.Nome AS Empresa_Nome
-          FROM Contrato)") + SContratoJuncoes
-                                   + QStringLiteral("\n WHERE ") + SContratoFiltro
-                                   + QStringLiteral(" AND Contrato.Numero = :Numero\n ORDER BY Contrato.Id LIMIT 1"),
-                               {{"Numero", edtContrato_Numero->AsInteger()}});
-    if (q->IsEmpty())
-        RaiseControlError(
-            edtContrato_Numero->Editor(),
-            QStringLiteral("Contrato não cadastrado ou não disponível: %1").arg(edtContrato_Numero->Text()));
-    edtContrato_id->setText(q->FieldByName("Id").AsString());
-    edtContrato_AprovadoEm->setText(q->FieldByName("AprovadoEm").AsString());
-    edtContrato_Aprovadopor->setText(q->FieldByName("AprovadoPor").AsString());
-    edtCliente_Id->setText(q->FieldByName("Cliente_Id").AsString());
-    edtCliente_Nome->setText(q->FieldByName("Cliente_Nome").AsString());
-    edtEmpresa_Id->setText(q->FieldByName("Empresa_Id").AsString());
-    edtEmpresaNome->setText(q->FieldByName("Empresa_Nome").AsString());
 }
 
 TFRelTarifaDlg* AbrirRelTarifaDlg(TTipoRelTarifa Tipo)

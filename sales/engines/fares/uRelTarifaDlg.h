@@ -39,15 +39,11 @@ public:
 
     void AssistenteFinishButtonClick();
     void cbxDataVigenciaExit();
-    void edtContrato_NumeroButtonClick();
-    void edtContrato_NumeroValidate();
 
 protected:
     void FormShow() override;
 
 private:
-    void limparContrato();
-
     TTipoRelTarifa FTipo = rtTarifa;
     QMetaObject::Connection FSaidaVigencia;
 };

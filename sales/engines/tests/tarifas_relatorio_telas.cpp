@@ -227,7 +227,7 @@ TEST_F(TelasTarifaTest, OsCamposExigidosNaOrdemEOContratoAprovado)
 
     // The search lists the same contracts, by the client's name.
     kyforms::EscolherNaBusca(QStringLiteral("Maria Souza"));
-    dlg->edtContrato_NumeroButtonClick();
+    dlg->edtContrato_Numero->ButtonClick();
     EXPECT_EQ(dlg->edtContrato_Numero->Text(), QStringLiteral("123"));
     EXPECT_EQ(dlg->edtContrato_id->Text(), QStringLiteral("701"));
     EXPECT_EQ(dlg->edtEmpresaNome->Text(), QStringLiteral("Viação Teste Ltda."));

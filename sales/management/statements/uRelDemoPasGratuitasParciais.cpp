@@ -36,7 +36,6 @@ TFRelDemoPasGratuitasParciais::TFRelDemoPasGratuitasParciais(QWidget* AOwner) : 
     setObjectName(QStringLiteral("FRelDemoPasGratuitasParciais"));
     setWindowTitle(QStringLiteral("Relatório demonstrativo de passagens gratuitas e parciais"));
     resize(900, 620);
-    const auto evento = [](auto acao) { return [acao](QObject*) { acao(); }; };
     const auto data = [](const char* nome, const char* rotulo, bool ao_lado, TKywwDBDateTimePicker** into) {
         return TKyLayoutRow{
             .Kind = ckDatePicker, .Name = nome, .Caption = rotulo, .Width = 12, .Beside = ao_lado, .Into = into};
@@ -71,9 +70,7 @@ TFRelDemoPasGratuitasParciais::TFRelDemoPasGratuitasParciais(QWidget* AOwner) : 
              {.Name = "edtNomeContendo", .Caption = "Nome do passageiro (contendo)", .Beside = true,
               .CharCase = ecUpperCase, .Into = &edtNomeContendo}},
             LinhasCodigoNome({.Name = "edtAgenciaEmitente_Codigo", .Caption = "Agência emitente", .Width = 8,
-                              .OnButtonClick = evento([this] { edtAgenciaEmitente_CodigoButtonClick(); }),
-                              .StrZero = 4, .OnValidate = evento([this] { edtAgenciaEmitente_CodigoValidate(); }),
-                              .Into = &edtAgenciaEmitente_Codigo},
+                              .StrZero = 4, .Into = &edtAgenciaEmitente_Codigo},
                              "edtAgenciaEmitente_Nome", &edtAgenciaEmitente_Nome),
             LinhasCodigoNome({.Name = "edtAgenteEmitente_Codigo", .Caption = "Agente emitente", .Width = 8,
                               .Beside = true,
@@ -114,6 +111,21 @@ TFRelDemoPasGratuitasParciais::TFRelDemoPasGratuitasParciais(QWidget* AOwner) : 
               .Into = &ckbNovaEmissao}},
         })});
     // clang-format on
+    // One agency typed: the list gives way to it; none, the list is back.
+    LigarCodigo(edtAgenciaEmitente_Codigo, {edtAgenciaEmitente_Nome},
+                {.Consulta = "SELECT Nome FROM Seccionamento WHERE Codigo = :Codigo",
+                 .Buscar = buscaCodigo::Seccionamento(false),
+                 .Mensagem = "Seccionamento não cadastrado ou indisponível: %s",
+                 .Conexao = &DM->Connection,
+                 .Achado = [this](const QStringList& Colunas) {
+                     if (Colunas.isEmpty()) {
+                         pagAgencias->setPageEnabled(true);
+                         return;
+                     }
+                     cdsAgenciaEmitente->CheckBrowseMode();
+                     cdsAgenciaEmitente->EmptyDataSet();
+                     pagAgencias->setPageEnabled(false);
+                 }});
     LigarCodigo(edtAgenteEmitente_Codigo, {edtAgenteEmitente_Nome},
                 {.Consulta = R"(
                     SELECT Pessoa.NomeUsual FROM Pessoa JOIN PessoaFuncionario ON PessoaFuncionario.Pessoa_Id = Pessoa.Id
@@ -229,39 +241,6 @@ TParametrosGratuitasParciais TFRelDemoPasGratuitasParciais::Parametros() const
     if (p.Agencia_Codigo.isEmpty())
         p.Agencias = IdsAgencias(*cdsAgenciaEmitente);
     return p;
-}
-
-void TFRelDemoPasGratuitasParciais::edtAgenciaEmitente_CodigoValidate()
-{
-    QString c = edtAgenciaEmitente_Codigo->Text().trimmed();
-    if (c.isEmpty()) {
-        edtAgenciaEmitente_Nome->setText(QString());
-        pagAgencias->setPageEnabled(true);
-        return;
-    }
-    c = c.rightJustified(4, QLatin1Char('0'));
-    if (edtAgenciaEmitente_Codigo->Text() != c)
-        edtAgenciaEmitente_Codigo->setText(c);
-    auto q =
-        KyOpenQuery(DM->Connection, QStringLiteral("SELECT Codigo, Nome FROM Seccionamento WHERE Codigo = :Codigo"),
-                    {{"Codigo", c}});
-    if (q->IsEmpty())
-        RaiseControlErrorFmt(edtAgenciaEmitente_Codigo->Editor(),
-                             QStringLiteral("Seccionamento não cadastrado ou indisponível: %s"), {c});
-    edtAgenciaEmitente_Nome->setText(q->FieldByName(QStringLiteral("Nome")).AsString());
-    // One agency typed: the list gives way to it.
-    cdsAgenciaEmitente->CheckBrowseMode();
-    cdsAgenciaEmitente->EmptyDataSet();
-    pagAgencias->setPageEnabled(false);
-}
-
-void TFRelDemoPasGratuitasParciais::edtAgenciaEmitente_CodigoButtonClick()
-{
-    TSeccionamento s;
-    if (!GetBusca().Seccionamento(s, false))
-        return;
-    edtAgenciaEmitente_Codigo->setText(s.Codigo);
-    edtAgenciaEmitente_Codigo->Validate();
 }
 
 void TFRelDemoPasGratuitasParciais::navAgenciaEmitenteNovoClick()

@@ -74,8 +74,6 @@ public:
     void navAgenciaEmitenteNovoClick();
     void navAgenciaEmitenteGrupoClick();
     void navAgenciaEmitenteLimparClick();
-    void edtAgenciaEmitente_CodigoButtonClick();
-    void edtAgenciaEmitente_CodigoValidate();
 
 protected:
     void FormCreate() override;

@@ -17,6 +17,7 @@
 #include "uTotaisClasses.h"
 #include "uPaginaOrigemDestino.h"
 #include "uCargaDemonstrativo.h"
+#include "uLigarCodigo.h"
 
 #include <QStyle>
 
@@ -60,24 +61,10 @@ TFRelPassagemMarcadaCentral::TFRelPassagemMarcadaCentral(QWidget* AOwner) : TFBa
                      "ou substituída)"}},
     }));
     // clang-format on
-    for (auto [codigo, nome] : {std::pair{&edtOperadorEmitiu_Codigo, &edtOperadorEmitiu_Nome},
-                                std::pair{&edtOperadorConfirmou_Codigo, &edtOperadorConfirmou_Nome}}) {
-        TKyComboEdit* c = *codigo;
-        TKyEdit* n = *nome;
-        // The operators by their code in the sales terminals.
-        c->OnButtonClick = [c, n](QObject*) {
-            TFuncionario f;
-            if (!GetBusca().Funcionario(f, false, QString()))
-                return;
-            c->setText(f.CodigoZVD);
-            n->setText(f.NomeUsual);
-            c->setValidated(true);
-        };
-        c->OnValidate = [c, n](QObject*) {
-            const QString t = c->Text().trimmed();
-            n->setText(t.isEmpty() ? QString() : DM->Funcionario_NomeUsual(QString(), t));
-        };
-    }
+    // The operators by their code in the sales terminals.
+    for (auto [codigo, nome] : {std::pair{edtOperadorEmitiu_Codigo, edtOperadorEmitiu_Nome},
+                                std::pair{edtOperadorConfirmou_Codigo, edtOperadorConfirmou_Nome}})
+        LigarCodigo(codigo, {nome}, ligacaoCodigo::FuncionarioZVD());
 
     FPaginas = {
         new TPaginaOrigemDestino(this, {.Pagina = "pagAgenciaEmitente",

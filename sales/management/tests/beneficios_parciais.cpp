@@ -330,18 +330,18 @@ TEST_F(Parciais, Tela)
     tela->cdsAgenciaEmitente->FieldByName("Codigo").setText(QStringLiteral("962"));
     tela->cdsAgenciaEmitente->Post();
     tela->edtAgenciaEmitente_Codigo->setText(QStringLiteral("961"));
-    tela->edtAgenciaEmitente_CodigoValidate();
+    tela->edtAgenciaEmitente_Codigo->Validate();
     EXPECT_EQ(tela->edtAgenciaEmitente_Nome->Text(), QStringLiteral("CURITIBA"));
     EXPECT_TRUE(tela->cdsAgenciaEmitente->IsEmpty());
     EXPECT_FALSE(tela->pagAgencias->isPageEnabled());
     tela->edtAgenciaEmitente_Codigo->setText(QString());
-    tela->edtAgenciaEmitente_CodigoValidate();
+    tela->edtAgenciaEmitente_Codigo->Validate();
     EXPECT_TRUE(tela->pagAgencias->isPageEnabled());
     tela->edtAgenciaEmitente_Codigo->setText(QStringLiteral("969"));
-    EXPECT_EQ(Erro([&] { tela->edtAgenciaEmitente_CodigoValidate(); }),
+    EXPECT_EQ(Erro([&] { tela->edtAgenciaEmitente_Codigo->Validate(); }),
               QStringLiteral("Seccionamento não cadastrado ou indisponível: 0969"));
     tela->edtAgenciaEmitente_Codigo->setText(QString());
-    tela->edtAgenciaEmitente_CodigoValidate();
+    tela->edtAgenciaEmitente_Codigo->Validate();
 
     tela->edtVendaInicial->setDate(Abril1);
     tela->edtVendaFinal->setDate(Abril30);

@@ -16,6 +16,7 @@
 #include "uCargaDemonstrativo.h"
 #include "uDetalhePassagem.h"
 #include "uLayoutPagina.h"
+#include "uLigarCodigo.h"
 
 #include <QMenu>
 
@@ -26,7 +27,6 @@ TFConsCupomDesconto::TFConsCupomDesconto(QWidget* AOwner) : TFBaseAssMap(AOwner)
     setWindowTitle(QStringLiteral("Consulta de cupom de desconto"));
     resize(820, 580);
     setMinimumSize(790, 580);
-    const auto evento = [](auto acao) { return [acao](QObject*) { acao(); }; };
     // clang-format off
     MontarPagina(this, {.Name = "pagMestre", .Title = "Parâmetros",
         .Subtitle = "Informe os parâmetros e clique em avançar.",
@@ -45,24 +45,13 @@ TFConsCupomDesconto::TFConsCupomDesconto(QWidget* AOwner) : TFBaseAssMap(AOwner)
                  .Beside = true, .Into = &edtDataUtilizacao_final},
              }}},
             LinhasCodigoNome({.Name = "edtAgenciaEmitente_Codigo", .Caption = "Agência emitente do cupom",
-                              .OnButtonClick = evento([this] {
-                                  AgenciaButtonClick(edtAgenciaEmitente_Codigo, edtAgenciaEmitente_Nome); }),
-                              .StrZero = 4, .OnValidate = evento([this] { edtAgenciaEmitente_CodigoValidate(); }),
-                              .Into = &edtAgenciaEmitente_Codigo},
+                              .StrZero = 4, .Into = &edtAgenciaEmitente_Codigo},
                              "edtAgenciaEmitente_Nome", &edtAgenciaEmitente_Nome),
             LinhasCodigoNome({.Name = "edtUsuarioEmitente_Codigo", .Caption = "Usuário emitente",
-                              .OnButtonClick = evento([this] { edtUsuarioEmitente_CodigoButtonClick(); }),
-                              .DataType = dtInteger,
-                              .OnValidate = evento([this] { edtUsuarioEmitente_CodigoValidate(); }),
-                              .Into = &edtUsuarioEmitente_Codigo},
+                              .DataType = dtInteger, .Into = &edtUsuarioEmitente_Codigo},
                              "edtUsuarioEmitente_Nome", &edtUsuarioEmitente_Nome),
             LinhasCodigoNome({.Name = "edtAgenciaEmitentePassagem_Codigo", .Caption = "Agência emitente da passagem",
-                              .OnButtonClick = evento([this] {
-                                  AgenciaButtonClick(edtAgenciaEmitentePassagem_Codigo,
-                                                     edtAgenciaEmitentePassagem_Nome); }),
-                              .StrZero = 4,
-                              .OnValidate = evento([this] { edtAgenciaEmitentePassagem_CodigoValidate(); }),
-                              .Into = &edtAgenciaEmitentePassagem_Codigo},
+                              .StrZero = 4, .Into = &edtAgenciaEmitentePassagem_Codigo},
                              "edtAgenciaEmitentePassagem_Nome", &edtAgenciaEmitentePassagem_Nome),
             {{.Name = "edtCupom", .Caption = "Cupom", .Width = 22, .CharCase = ecUpperCase, .Into = &edtCupom},
              {.Kind = ckComboBox, .Name = "cbxEmissor", .Caption = "Emissor", .Width = 30, .Beside = true,
@@ -71,6 +60,23 @@ TFConsCupomDesconto::TFConsCupomDesconto(QWidget* AOwner) : TFBaseAssMap(AOwner)
               .Style = csDropDownList, .Default = 0, .Into = &cbxEmissor}},
         })});
     // clang-format on
+    // Any section, refused when unknown; an unknown user only leaves the name empty.
+    for (auto [codigo, nome] : {std::pair{edtAgenciaEmitente_Codigo, edtAgenciaEmitente_Nome},
+                                std::pair{edtAgenciaEmitentePassagem_Codigo, edtAgenciaEmitentePassagem_Nome}})
+        LigarCodigo(codigo, {nome},
+                    {.Consulta = "SELECT Nome FROM Seccionamento WHERE Codigo = :Codigo AND Nome IS NOT NULL",
+                     .Buscar = buscaCodigo::Seccionamento(false),
+                     .Mensagem = "Seccionamento não cadastrado ou indisponível: %s",
+                     .Conexao = &DM->Connection});
+    LigarCodigo(edtUsuarioEmitente_Codigo, {edtUsuarioEmitente_Nome},
+                {.Consulta = "SELECT Nome FROM Usuarios WHERE IdUser = :Codigo",
+                 .Buscar = []() -> std::optional<TKyEscolhaCodigo> {
+                     TUsuario u;
+                     if (!GetBusca().Usuario(u, QString()))
+                         return std::nullopt;
+                     return TKyEscolhaCodigo{u.Id, {u.Nome}};
+                 },
+                 .Conexao = &DM->Connection});
     cdsResultado = new TKyClientDataSet(this);
     cdsResultado->setObjectName(QStringLiteral("cdsResultado"));
     PrepararResultadoCupons(*cdsResultado);
@@ -123,61 +129,6 @@ TParametrosConsultaCupom TFConsCupomDesconto::Parametros() const
             .EmissaoFinal = edtDataEmissao_Final->Date(),
             .UtilizacaoInicial = edtDataUtilizacao_inicial->Date(),
             .UtilizacaoFinal = edtDataUtilizacao_final->Date()};
-}
-
-void TFConsCupomDesconto::AgenciaValidate(TKyComboEdit* Codigo, TKyEdit* Nome)
-{
-    Nome->setText(QString());
-    const QString c = Codigo->Text().trimmed();
-    if (c.isEmpty())
-        return;
-    const Variant nome = KyScalar(
-        DM->Connection, QStringLiteral("SELECT Nome FROM Seccionamento WHERE Codigo = :Codigo"), {{"Codigo", c}});
-    if (nome.isNullOrUnassigned())
-        RaiseControlErrorFmt(Codigo->Editor(), QStringLiteral("Seccionamento não cadastrado ou indisponível: %s"),
-                             {Variant(c)});
-    Nome->setText(nome.toString());
-}
-
-void TFConsCupomDesconto::AgenciaButtonClick(TKyComboEdit* Codigo, TKyEdit* Nome)
-{
-    TSeccionamento s;
-    if (!GetBusca().Seccionamento(s, false))
-        return;
-    Codigo->setText(s.Codigo);
-    Nome->setText(s.Nome);
-    Codigo->setValidated(true);
-}
-
-void TFConsCupomDesconto::edtAgenciaEmitente_CodigoValidate()
-{
-    AgenciaValidate(edtAgenciaEmitente_Codigo, edtAgenciaEmitente_Nome);
-}
-
-void TFConsCupomDesconto::edtAgenciaEmitentePassagem_CodigoValidate()
-{
-    AgenciaValidate(edtAgenciaEmitentePassagem_Codigo, edtAgenciaEmitentePassagem_Nome);
-}
-
-void TFConsCupomDesconto::edtUsuarioEmitente_CodigoValidate()
-{
-    const QString c = edtUsuarioEmitente_Codigo->Text().trimmed();
-    // An unknown user only leaves the name empty.
-    edtUsuarioEmitente_Nome->setText(
-        c.isEmpty() ? QString()
-                    : KyScalar(DM->Connection, QStringLiteral("SELECT Nome FROM Usuarios WHERE IdUser = :Usuario_Id "),
-                               {{"Usuario_Id", c.toInt()}})
-                          .toString());
-}
-
-void TFConsCupomDesconto::edtUsuarioEmitente_CodigoButtonClick()
-{
-    TUsuario u;
-    if (!GetBusca().Usuario(u, QString()))
-        return;
-    edtUsuarioEmitente_Codigo->setText(QString::number(u.Id));
-    edtUsuarioEmitente_Nome->setText(u.Nome);
-    edtUsuarioEmitente_Codigo->setValidated(true);
 }
 
 void TFConsCupomDesconto::Consultar()

@@ -27,9 +27,6 @@ public:
     TParametrosConsultaCupom Parametros() const;
     // The period checks, then the search into the result list and its totals.
     void Consultar();
-    void edtAgenciaEmitente_CodigoValidate();
-    void edtAgenciaEmitentePassagem_CodigoValidate();
-    void edtUsuarioEmitente_CodigoValidate();
     void navDetalhesPassagemClick();
     void navExportarClick();
 
@@ -56,10 +53,6 @@ public:
     TKyDataSource* dtsResultado = nullptr;
 
 private:
-    void AgenciaValidate(TKyComboEdit* Codigo, TKyEdit* Nome);
-    void AgenciaButtonClick(TKyComboEdit* Codigo, TKyEdit* Nome);
-    void edtUsuarioEmitente_CodigoButtonClick();
-
     TKyEventos FEventos; // the last member
 };
 

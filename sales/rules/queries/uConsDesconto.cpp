@@ -11,6 +11,7 @@
 #include "KySessionInfo.h"
 #include "KyStdCtrls.h"
 #include "uBusca.h"
+#include "uLigarCodigo.h"
 #include "uCadDesconto.h"
 #include "uConsHorarioAlvos.h"
 #include "uControlesRotulados.h"
@@ -50,10 +51,7 @@ TFConsDesconto::TFConsDesconto(QWidget* AOwner) : TFBaseAssMap(AOwner)
     std::deque<QByteArray> nomes;
     // clang-format off
     MontarControles(pagMestre, JuntarLinhas({
-        LinhasCodigoNome({.Name = "edtLinha_Codigo", .Caption = "Linha", .Width = 6,
-                          .OnButtonClick = [this](QObject*) { edtLinha_CodigoButtonClick(); }, .StrZero = 5,
-                          .OnValidate = [this](QObject*) {
-                              edtLinha_Descricao->setText(DescricaoLinhaVenda(edtLinha_Codigo->Text())); },
+        LinhasCodigoNome({.Name = "edtLinha_Codigo", .Caption = "Linha", .Width = 6, .StrZero = 5,
                           .Into = &edtLinha_Codigo},
                          "edtLinha_Descricao", &edtLinha_Descricao),
         {{.Name = "edtDataSaida", .Caption = "Data da saída", .Width = 11, .DataType = dtDate, .Into = &edtDataSaida},
@@ -71,9 +69,6 @@ TFConsDesconto::TFConsDesconto(QWidget* AOwner) : TFBaseAssMap(AOwner)
         LinhasSecaoVenda(nomes, "Agencia", "Agência", [this](QObject*) { BuscarSecaoVenda(edtAgencia_Codigo, edtAgencia_Nome, true); },
                          &edtAgencia_Codigo, &edtAgencia_Nome),
         LinhasCodigoNome({.Name = "edtFuncionario_Codigo", .Caption = "Funcionário", .Width = 8,
-                          .OnButtonClick = [this](QObject*) { BuscarFuncionarioVenda(edtFuncionario_Codigo, edtFuncionario_NomeUsual); },
-                          .OnValidate = [this](QObject*) {
-                              edtFuncionario_NomeUsual->setText(NomeFuncionarioVenda(edtFuncionario_Codigo->Text())); },
                           .Into = &edtFuncionario_Codigo},
                          "edtFuncionario_NomeUsual", &edtFuncionario_NomeUsual),
         {{.Name = "edtDataViagem", .Caption = "Data da viagem", .Width = 11, .DataType = dtDate, .Into = &edtDataViagem}},
@@ -93,6 +88,8 @@ TFConsDesconto::TFConsDesconto(QWidget* AOwner) : TFBaseAssMap(AOwner)
                          "edtTipoVeiculo_Descricao", &edtTipoVeiculo_Descricao),
     }));
     // clang-format on
+    LigarCodigo(edtLinha_Codigo, {edtLinha_Descricao}, ligacaoCodigo::Linha());
+    LigarCodigo(edtFuncionario_Codigo, {edtFuncionario_NomeUsual}, ligacaoCodigo::Funcionario());
 
     dtsPoltronas = FontePagina(this, "Poltronas", cdsPoltronas, false);
     // clang-format off
@@ -319,16 +316,6 @@ void TFConsDesconto::btnDescontoEfetivo_DetalhesClick()
     TFBaseAssDB::ClassExibir<TFCadDesconto>(QStringLiteral("Desconto.Id = ") + QString::number(regra));
 }
 
-void TFConsDesconto::edtLinha_CodigoButtonClick()
-{
-    TLinha l;
-    if (!GetBusca().Linha(l, false))
-        return;
-    edtLinha_Codigo->setText(l.Codigo);
-    edtLinha_Descricao->setText(l.Descricao);
-    edtLinha_Codigo->setValidated(true);
-}
-
 void TFConsDesconto::edtHoraSaidaButtonClick()
 {
     THorario h;
@@ -337,7 +324,7 @@ void TFConsDesconto::edtHoraSaidaButtonClick()
         return;
     if (!h.Linha.Codigo.isEmpty()) {
         edtLinha_Codigo->setText(h.Linha.Codigo);
-        edtLinha_Descricao->setText(DescricaoLinhaVenda(h.Linha.Codigo));
+        edtLinha_Descricao->setText(DM->Linha_Descricao(h.Linha.Codigo));
         edtLinha_Codigo->setValidated(true);
     }
     edtHoraSaida->setAsShortTime(h.HoraSaida);

@@ -35,7 +35,6 @@ public:
     void Consultar();
     void btnDescontoEfetivo_DetalhesClick();
 
-    void edtLinha_CodigoButtonClick();
     void edtHoraSaidaButtonClick();
     void edtTipoVeiculo_IdButtonClick();
 

@@ -8,6 +8,7 @@
 #include "KySessionInfo.h"
 #include "KyStdCtrls.h"
 #include "uBusca.h"
+#include "uLigarCodigo.h"
 #include "uCadDesconto.h"
 #include "uCargaDemonstrativo.h"
 #include "uConsDesconto.h"
@@ -71,11 +72,7 @@ TFConsTarifa::TFConsTarifa(QWidget* AOwner) : TFBaseAssMap(AOwner)
     };
     // clang-format off
     MontarControles(pagMestre, JuntarLinhas({
-        LinhasCodigoNome({.Name = "edtLinha_Codigo", .Caption = "Linha", .Width = 6,
-                          .OnButtonClick = [this](QObject*) { edtLinha_CodigoButtonClick(); }, .StrZero = 5,
-                          .OnValidate = [this](QObject*) {
-                              edtLinha_Descricao->setText(DescricaoLinhaVenda(edtLinha_Codigo->Text()));
-                              AtualizarHorarios(); },
+        LinhasCodigoNome({.Name = "edtLinha_Codigo", .Caption = "Linha", .Width = 6, .StrZero = 5,
                           .Into = &edtLinha_Codigo},
                          "edtLinha_Descricao", &edtLinha_Descricao),
         LinhasSecaoVenda(nomes, "Origem", "Origem", secaoDaLinha(&edtOrigem_Codigo, &edtOrigem_Nome),
@@ -111,6 +108,16 @@ TFConsTarifa::TFConsTarifa(QWidget* AOwner) : TFBaseAssMap(AOwner)
          {.Name = "edtPoltrona", .Caption = "Poltrona", .Width = 6, .DataType = dtInteger, .Into = &edtPoltrona}},
     }));
     // clang-format on
+    // The line's schedules follow it: once for a code emptied, found or unknown (its name empty).
+    TKyLigacaoCodigo linha = ligacaoCodigo::Linha();
+    linha.Procurar = [procurar = procuraCodigo::Linha()](const Variant& Codigo) {
+        return std::optional<QStringList>(procurar(Codigo).value_or(QStringList{QString()}));
+    };
+    linha.Achado = [this](const QStringList& Colunas) {
+        if (!Colunas.isEmpty() || edtLinha_Codigo->Text().trimmed().isEmpty())
+            AtualizarHorarios();
+    };
+    LigarCodigo(edtLinha_Codigo, {edtLinha_Descricao}, std::move(linha));
 
     dtsTarifas = FontePagina(this, "Tarifas", cdsTarifas, false);
     dtsAdicionais = FontePagina(this, "Adicionais", cdsAdicionais, false);
@@ -563,17 +570,6 @@ void TFConsTarifa::mniDetalhesRegraDescontoClick()
         cdsPoltronas->Active() && !cdsPoltronas->IsEmpty() ? cdsPoltronas->FieldByName("Desconto_Id").AsInteger() : 0;
     if (DireitoRegraDesconto() && regra > 0)
         ExibirCadDescontoModal(QStringLiteral("Desconto.Id = ") + QString::number(regra));
-}
-
-void TFConsTarifa::edtLinha_CodigoButtonClick()
-{
-    TLinha l;
-    if (!GetBusca().Linha(l, false))
-        return;
-    edtLinha_Codigo->setText(l.Codigo);
-    edtLinha_Descricao->setText(l.Descricao);
-    edtLinha_Codigo->setValidated(true);
-    AtualizarHorarios();
 }
 
 void TFConsTarifa::edtTipoVeiculo_IdButtonClick()

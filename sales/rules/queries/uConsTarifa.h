@@ -55,7 +55,6 @@ public:
     void grdTarifasDblClick();
     void mniDetalhesRegraDescontoClick();
 
-    void edtLinha_CodigoButtonClick();
     void edtTipoVeiculo_IdButtonClick();
 
     TKyComboEdit* edtLinha_Codigo = nullptr;

@@ -36,28 +36,6 @@ void BuscarSecaoVenda(TKyComboEdit* Codigo, TKyEdit* Nome, bool Agencia)
     Codigo->setValidated(true);
 }
 
-void BuscarFuncionarioVenda(TKyComboEdit* Codigo, TKyEdit* Nome)
-{
-    TFuncionario f;
-    if (!GetBusca().Funcionario(f, false, QString()))
-        return;
-    Codigo->setText(f.Codigo);
-    Nome->setText(f.NomeUsual);
-    Codigo->setValidated(true);
-}
-
-QString DescricaoLinhaVenda(const QString& Linha_Codigo)
-{
-    const QString c = Linha_Codigo.trimmed();
-    return c.isEmpty() ? QString() : DM->Linha_Descricao(c);
-}
-
-QString NomeFuncionarioVenda(const QString& Codigo)
-{
-    const QString c = Codigo.trimmed();
-    return c.isEmpty() ? QString() : DM->Funcionario_NomeUsual(c, QString());
-}
-
 QString DescricaoTipoVeiculoLinha(const QString& Linha_Codigo, const QString& TipoVeiculo_Id)
 {
     bool ok = false;

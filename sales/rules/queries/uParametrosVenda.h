@@ -1,8 +1,8 @@
 #pragma once
 
 // The parameters of a described sale that the fare and discount queries share: the section codes
-// with their search and name, the employee, the descriptions of a line and of a vehicle type the
-// line allows, and the right to the discount rule registry.
+// with their search and name, the description of a vehicle type the line allows, and the right to
+// the discount rule registry (the line and the employee are LigarCodigo's table entries).
 
 #include "uLayoutPagina.h"
 
@@ -21,10 +21,6 @@ std::vector<TKyLayoutRow> LinhasSecaoVenda(std::deque<QByteArray>& Nomes, const 
                                            TNotifyEvent Busca, TKyComboEdit** Codigo, TKyEdit** Nome);
 // The section search (of the agencies with Agencia) into the code and name, marked validated.
 void BuscarSecaoVenda(TKyComboEdit* Codigo, TKyEdit* Nome, bool Agencia);
-void BuscarFuncionarioVenda(TKyComboEdit* Codigo, TKyEdit* Nome);
-// The names a typed code gives; empty for an empty or unknown code.
-QString DescricaoLinhaVenda(const QString& Linha_Codigo);
-QString NomeFuncionarioVenda(const QString& Codigo);
 // The vehicle type's description when one of the line's prefixes allows it.
 QString DescricaoTipoVeiculoLinha(const QString& Linha_Codigo, const QString& TipoVeiculo_Id);
 // The user may open the discount rule registry: its main-menu item visible and enabled.
