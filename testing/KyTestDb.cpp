@@ -29,6 +29,7 @@ namespace {
 
 KyTestDb* g_instance = nullptr;
 bool g_binaryLog = false;
+bool g_seedsOnly = false;
 
 bool tryRunScript(const QStringList& args, QString& output)
 {
@@ -258,6 +259,15 @@ void KyTestDb::useBinaryLog()
     g_binaryLog = true;
 }
 
+void KyTestDb::startWithSeedsOnly()
+{
+    if (g_instance && g_instance->m_origem != g_instance->m_template) {
+        std::fprintf(stderr, "KyTestDb::startWithSeedsOnly: the test server already started with the demo\n");
+        std::abort();
+    }
+    g_seedsOnly = true;
+}
+
 KyTestDb& KyTestDb::instance()
 {
     (void)registered;
@@ -276,6 +286,10 @@ KyTestDb::KyTestDb()
 {
     const QString tmpl = runScript({QStringLiteral("prepare"), buildDir() + QStringLiteral("/dbtemplate")});
     m_template = tmpl;
+    // A server that holds the demo already (scripts/test-dates makes one for each moment it runs)
+    // spares the program its first load; the template otherwise.
+    const QString comDemo = qEnvironmentVariable("KY_TEST_DEMO_DATA");
+    m_origem = !g_seedsOnly && !comDemo.isEmpty() && QFile::exists(comDemo + QStringLiteral("/ready")) ? comDemo : tmpl;
     // The free port is released before the server binds it, so another process starting at the
     // same moment can take it; the start is then tried again on a new port in a new directory.
     for (int tentativa = 1;; ++tentativa) {
@@ -286,7 +300,7 @@ KyTestDb::KyTestDb()
             m_port = probe.serverPort();
         }
         QStringList args = {QStringLiteral("start"),   m_dir,
-                            QStringLiteral("--from"),  tmpl,
+                            QStringLiteral("--from"),  m_origem,
                             QStringLiteral("--port"),  QString::number(m_port),
                             QStringLiteral("--watch"), QString::number(QCoreApplication::applicationPid())};
         if (g_binaryLog)
@@ -318,9 +332,13 @@ KyTestDb::KyTestDb()
         m_reportPassword = lines.value(1).trimmed();
     }
 
-    // The server holds exactly what db/ made: the rows found now are the seeded ones.
     m_sementes = std::make_unique<Sementes>();
     SqlConnection& c = conexaoReset();
+    if (m_origem != tmpl) {
+        lerSementes();
+        return;
+    }
+    // The server holds exactly what db/ made: the rows found now are the seeded ones.
     QStringList esquemas;
     for (const QString& e : primeiraColuna(c, QStringLiteral(R"(
             SELECT SCHEMA_NAME
@@ -402,7 +420,7 @@ void KyTestReplica::startServer()
     // A port taken meanwhile by another process is given up for a new one.
     for (int tentativa = 1;; ++tentativa) {
         if (tryRunScript({QStringLiteral("replica"), m_dir, QStringLiteral("--primary"), m_primary.m_dir,
-                          QStringLiteral("--from"), m_primary.m_template, QStringLiteral("--port"),
+                          QStringLiteral("--from"), m_primary.m_origem, QStringLiteral("--port"),
                           QString::number(m_port), QStringLiteral("--watch"),
                           QString::number(QCoreApplication::applicationPid())},
                          m_socket)) {
@@ -739,6 +757,109 @@ bool KyTestDb::restaurarDemo(const QString& pasta)
         return false;
     }
     return true;
+}
+
+void KyTestDb::guardarServidorComDemo(const QString& pasta)
+{
+    loadDemo();
+    // A load that crossed the hour is neither kept nor given to the programs of the moment.
+    if (m_demoHora.isEmpty()) {
+        std::fprintf(stderr, "KyTestDb: the demo's load crossed the hour; no server is kept\n");
+        std::exit(1);
+    }
+    SqlConnection& c = conexaoReset();
+    // What the programs that start from this data cannot find again once the demo stands beside
+    // the seeded rows: which rows were seeded, and what db/ itself made.
+    c.ExecuteDirect(QStringLiteral("CREATE TABLE %1.copias (ordem INT PRIMARY KEY, esquema VARCHAR(64), nome "
+                                   "VARCHAR(64), copia VARCHAR(64), colunas TEXT, soma VARCHAR(32))")
+                        .arg(EsquemaSementes));
+    c.ExecuteDirect(QStringLiteral("CREATE TABLE %1.estado (chave VARCHAR(16), ordem INT, valor LONGTEXT, "
+                                   "PRIMARY KEY (chave, ordem))")
+                        .arg(EsquemaSementes));
+    QStringList copias;
+    for (std::size_t i = 0; i < m_sementes->copias.size(); ++i) {
+        const Sementes::Copia& s = m_sementes->copias[i];
+        copias << QStringLiteral("(%1, %2, %3, %4, %5, %6)")
+                      .arg(i)
+                      .arg(c.QuotedString(s.tabela.esquema), c.QuotedString(s.tabela.nome), c.QuotedString(s.copia),
+                           c.QuotedString(s.colunas), c.QuotedString(s.soma));
+    }
+    if (!copias.isEmpty())
+        c.ExecuteDirect(QStringLiteral("INSERT INTO %1.copias VALUES ").arg(EsquemaSementes)
+                        + copias.join(QLatin1Char(',')));
+    QStringList estado;
+    const auto item = [&](const char* chave, const QStringList& valores) {
+        for (qsizetype i = 0; i < valores.size(); ++i)
+            estado << QStringLiteral("('%1', %2, %3)").arg(QLatin1String(chave)).arg(i).arg(c.QuotedString(valores[i]));
+    };
+    item("esquemas", {m_sementes->esquemas});
+    item("gatilho", m_sementes->gatilhos);
+    item("rotina", m_sementes->rotinas);
+    item("gerada", m_sementes->geradas);
+    item("impressao", {m_sementes->impressao});
+    item("hora", {m_demoHora});
+    c.ExecuteDirect(QStringLiteral("INSERT INTO %1.estado VALUES ").arg(EsquemaSementes)
+                    + estado.join(QLatin1Char(',')));
+    m_sementes->conexao.reset();
+    m_replica.reset();
+    if (qEnvironmentVariableIsSet("KY_TEST_SERVER_CPU"))
+        std::printf("[ SERVER   ] %.2f CPU seconds\n", segundosDoServidor(m_dir));
+    runScript({QStringLiteral("stop"), m_dir});
+    // Made beside the folder and renamed into it, so that a folder that is there is whole.
+    const QString nova = pasta + QStringLiteral(".nova");
+    QDir(nova).removeRecursively();
+    QDir().mkpath(nova);
+    bool feito = QDir().rename(m_dir + QStringLiteral("/data"), nova + QStringLiteral("/data"));
+    for (const char* nome : {"credentials", "credentials-financeiro", "credentials-relatorio"})
+        feito = feito
+                && QFile::copy(m_dir + QLatin1Char('/') + QLatin1String(nome),
+                               nova + QLatin1Char('/') + QLatin1String(nome));
+    QFile pronta(nova + QStringLiteral("/ready"));
+    feito = feito && pronta.open(QIODevice::WriteOnly) && QDir().rename(nova, pasta);
+    QDir(m_dir).removeRecursively();
+    m_dir.clear();
+    if (!feito) {
+        QDir(nova).removeRecursively();
+        std::fprintf(stderr, "KyTestDb: the server with the demo could not be kept in %s\n", qPrintable(pasta));
+        std::exit(1);
+    }
+}
+
+void KyTestDb::lerSementes()
+{
+    SqlConnection& c = conexaoReset();
+    SqlRunInfo info;
+    const auto copias = c.run(
+        QStringLiteral("SELECT esquema, nome, copia, colunas, soma FROM %1.copias ORDER BY ordem").arg(EsquemaSementes),
+        {}, info);
+    for (int i = 0; i < copias->rowCount(); ++i)
+        m_sementes->copias.push_back({{copias->value(i, 0).toString(), copias->value(i, 1).toString()},
+                                      copias->value(i, 2).toString(),
+                                      copias->value(i, 3).toString(),
+                                      copias->value(i, 4).toString()});
+    const auto estado = c.run(
+        QStringLiteral("SELECT chave, valor FROM %1.estado ORDER BY chave, ordem").arg(EsquemaSementes), {}, info);
+    for (int i = 0; i < estado->rowCount(); ++i) {
+        const QString chave = estado->value(i, 0).toString();
+        const QString valor = estado->value(i, 1).toString();
+        if (chave == QLatin1String("esquemas"))
+            m_sementes->esquemas = valor;
+        else if (chave == QLatin1String("gatilho"))
+            m_sementes->gatilhos << valor;
+        else if (chave == QLatin1String("rotina"))
+            m_sementes->rotinas << valor;
+        else if (chave == QLatin1String("gerada"))
+            m_sementes->geradas << valor;
+        else if (chave == QLatin1String("impressao"))
+            m_sementes->impressao = valor;
+        else if (chave == QLatin1String("hora"))
+            m_demoHora = valor;
+    }
+    // The demo stands, its triggers among db/'s: the first reset empties the tables and drops them.
+    m_sementes->escritas = {-1, -1};
+    // Rows stand on it already: a demo loaded on this server is never kept for the others.
+    m_escritasIniciais = -1;
+    m_demoEscritas = escritas(c).soma;
 }
 
 SqlConnectionParams KyTestDb::params(const QString& database) const

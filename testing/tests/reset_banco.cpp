@@ -104,7 +104,11 @@ const QStringList linhasDeTeste = {
 class ResetTest : public ::testing::Test {
 protected:
     // What the server held before any test wrote: the rows db/ seeds.
-    static void SetUpTestSuite() { semeado() = conteudo(*KyTestDb::instance().connect()); }
+    static void SetUpTestSuite()
+    {
+        KyTestDb::startWithSeedsOnly();
+        semeado() = conteudo(*KyTestDb::instance().connect());
+    }
     static Conteudo& semeado()
     {
         static Conteudo c;
