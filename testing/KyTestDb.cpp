@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <cstdio>
 #include <cstdlib>
@@ -216,6 +217,41 @@ std::vector<Tabela> comLinhas(SqlConnection& c, const std::vector<Tabela>& todas
     for (const QString& i : primeiraColuna(c, sondas.join(QStringLiteral(" UNION ALL "))))
         out.push_back(todas[std::size_t(i.toInt())]);
     return out;
+}
+
+// The tables of many rows (by the server's estimate), quoted, with their AUTO_INCREMENT counters
+// (empty for a table without one).
+std::map<QString, QString> grandes(SqlConnection& c, const QString& esquemas)
+{
+    SqlRunInfo info;
+    const auto r = c.run(QStringLiteral(R"(
+        SELECT CONCAT('`', TABLE_SCHEMA, '`.`', TABLE_NAME, '`'), IFNULL(AUTO_INCREMENT, '')
+          FROM information_schema.TABLES
+         WHERE TABLE_SCHEMA IN (%1) AND TABLE_TYPE = 'BASE TABLE' AND TABLE_ROWS >= 1000)")
+                             .arg(esquemas),
+                         {}, info);
+    std::map<QString, QString> out;
+    for (int i = 0; r && i < r->rowCount(); ++i)
+        out[r->value(i, 0).toString()] = r->value(i, 1).toString();
+    return out;
+}
+
+// Empties a table of many rows by TRUNCATE, its counter set back where it stood: a DELETE leaves
+// every row marked for the purge, and the rows put back after it (the demo's) pay for that several
+// times over. False when another connection's transaction holds the table: a DELETE does then.
+bool truncar(SqlConnection& c, const QString& tabela, const QString& contador)
+{
+    bool feito = true;
+    try {
+        c.ExecuteDirect(QStringLiteral("SET SESSION lock_wait_timeout = 2"));
+        c.ExecuteDirect(QStringLiteral("TRUNCATE TABLE ") + tabela);
+    } catch (const std::exception&) {
+        feito = false;
+    }
+    c.ExecuteDirect(QStringLiteral("SET SESSION lock_wait_timeout = 20"));
+    if (feito && !contador.isEmpty())
+        c.ExecuteDirect(QStringLiteral("ALTER TABLE %1 AUTO_INCREMENT = %2").arg(tabela, contador));
+    return feito;
 }
 
 } // namespace
@@ -638,6 +674,47 @@ void esquecerDemosAntigas(const QString& pastaDasDemos)
 
 } // namespace
 
+namespace {
+
+// Each trigger of the schemas in the order each table fires them, and each routine, with a text
+// that changes with anything of its definition: a kept demo puts back only those that differ.
+struct Definicao {
+    QString tabela; // the trigger's table, quoted; empty for a routine
+    QString nome;   // "`s`.`n`" of a trigger, "PROCEDURE `s`.`n`" of a routine
+    QString impressao;
+};
+
+std::vector<Definicao> definicoes(SqlConnection& c, const QString& esquemas)
+{
+    SqlRunInfo info;
+    std::vector<Definicao> out;
+    const auto g = c.run(QStringLiteral(R"(
+        SELECT CONCAT('`', EVENT_OBJECT_SCHEMA, '`.`', EVENT_OBJECT_TABLE, '`'),
+               CONCAT('`', TRIGGER_SCHEMA, '`.`', TRIGGER_NAME, '`'),
+               CONCAT_WS('|', ACTION_TIMING, EVENT_MANIPULATION, ACTION_ORDER, MD5(ACTION_STATEMENT), SQL_MODE,
+                         DEFINER)
+          FROM information_schema.TRIGGERS
+         WHERE TRIGGER_SCHEMA IN (%1)
+         ORDER BY EVENT_OBJECT_SCHEMA, EVENT_OBJECT_TABLE, ACTION_TIMING, EVENT_MANIPULATION, ACTION_ORDER)")
+                             .arg(esquemas),
+                         {}, info);
+    for (int i = 0; g && i < g->rowCount(); ++i)
+        out.push_back({g->value(i, 0).toString(), g->value(i, 1).toString(), g->value(i, 2).toString()});
+    const auto r = c.run(QStringLiteral(R"(
+        SELECT CONCAT(type, ' `', db, '`.`', name, '`'),
+               MD5(CONCAT_WS('|', param_list, returns, body, sql_mode, definer, security_type, sql_data_access,
+                             is_deterministic, comment))
+          FROM mysql.proc
+         WHERE db IN (%1))")
+                             .arg(esquemas),
+                         {}, info);
+    for (int i = 0; r && i < r->rowCount(); ++i)
+        out.push_back({QString(), r->value(i, 0).toString(), r->value(i, 1).toString()});
+    return out;
+}
+
+} // namespace
+
 void KyTestDb::guardarDemo(const QString& pasta)
 {
     SqlConnection& c = conexaoReset();
@@ -659,18 +736,15 @@ void KyTestDb::guardarDemo(const QString& pasta)
     // Every trigger goes while rows go back (the rows they would write are among them), and comes
     // back as it stands now, the demo's own among them, in the order each table fires them; the
     // demo's routines are made again.
-    QStringList ddl;
-    for (const QString& g : primeiraColuna(c, QStringLiteral(R"(
-            SELECT CONCAT(TRIGGER_SCHEMA, '\t`', TRIGGER_SCHEMA, '`.`', TRIGGER_NAME, '`')
-              FROM information_schema.TRIGGERS
-             WHERE TRIGGER_SCHEMA IN (%1)
-             ORDER BY EVENT_OBJECT_SCHEMA, EVENT_OBJECT_TABLE, ACTION_TIMING, EVENT_MANIPULATION, ACTION_ORDER)")
-                                                  .arg(m_sementes->esquemas)))
-        ddl << instrucaoDe(c, g.section(QLatin1Char('\t'), 0, 0),
-                           QStringLiteral("TRIGGER ") + g.section(QLatin1Char('\t'), 1));
-    for (const QString& r : rotinas(c, m_sementes->esquemas))
-        if (!m_sementes->rotinas.contains(r))
-            ddl << instrucaoDe(c, r.section(QLatin1Char('`'), 1, 1), r);
+    // Beside each statement, in the same order, the table it fires on and what it stands as.
+    QStringList ddl, impressoes;
+    for (const Definicao& d : definicoes(c, m_sementes->esquemas)) {
+        if (d.tabela.isEmpty() && m_sementes->rotinas.contains(d.nome))
+            continue;
+        ddl << instrucaoDe(c, d.nome.section(QLatin1Char('`'), 1, 1),
+                           d.tabela.isEmpty() ? d.nome : QStringLiteral("TRIGGER ") + d.nome);
+        impressoes << QStringList{d.tabela, d.nome, d.impressao}.join(QLatin1Char('\t'));
+    }
     auto gravar = [&](const QString& nome, const QString& texto) {
         QFile f(nova + QLatin1Char('/') + nome);
         if (!f.open(QIODevice::WriteOnly) || f.write(texto.toUtf8()) < 0 || !f.flush()) {
@@ -679,6 +753,7 @@ void KyTestDb::guardarDemo(const QString& pasta)
         }
     };
     gravar(QStringLiteral("ddl"), ddl.join(FimDeInstrucao));
+    gravar(QStringLiteral("definicoes"), impressoes.join(QLatin1Char('\n')));
     // Last: the index is what says the folder is whole.
     gravar(QStringLiteral("tabelas"), indice.join(QLatin1Char('\n')));
     if (!QDir().rename(nova, pasta))
@@ -694,7 +769,8 @@ bool KyTestDb::restaurarDemo(const QString& pasta)
     };
     const QStringList indice = ler(QStringLiteral("tabelas")).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     const QStringList ddl = ler(QStringLiteral("ddl")).split(FimDeInstrucao, Qt::SkipEmptyParts);
-    if (indice.isEmpty())
+    const QStringList impressoes = ler(QStringLiteral("definicoes")).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (indice.isEmpty() || impressoes.size() != ddl.size())
         return false;
     struct Guardada {
         int arquivo;
@@ -723,12 +799,43 @@ bool KyTestDb::restaurarDemo(const QString& pasta)
     };
     try {
         const std::vector<const Tabela*> mudadas = diferentes(true);
-        for (const QString& g : gatilhos(c, m_sementes->esquemas))
-            c.ExecuteDirect(QStringLiteral("DROP TRIGGER ") + g);
+        // A table's triggers go while its rows go back (they would fire on them), and when they
+        // differ from the kept ones; they come back as kept, in the order the table fires them.
+        // A routine of the demo is made again only when it differs.
+        std::map<QString, QStringList> agora, guardados;
+        std::map<QString, QString> rotinasAgora;
+        const std::vector<Definicao> atuais = definicoes(c, m_sementes->esquemas);
+        for (const Definicao& d : atuais) {
+            if (d.tabela.isEmpty())
+                rotinasAgora[d.nome] = d.impressao;
+            else
+                agora[d.tabela] << d.nome + QLatin1Char('\t') + d.impressao;
+        }
+        for (const QString& linha : impressoes)
+            if (const QString tabela = linha.section(QLatin1Char('\t'), 0, 0); !tabela.isEmpty())
+                guardados[tabela] << linha.section(QLatin1Char('\t'), 1);
+        std::set<QString> refazer;
+        for (const Tabela* t : mudadas)
+            refazer.insert(t->sql());
+        for (const auto& [tabela, lista] : agora)
+            if (guardados[tabela] != lista)
+                refazer.insert(tabela);
+        for (const auto& [tabela, lista] : guardados)
+            if (agora[tabela] != lista)
+                refazer.insert(tabela);
+        for (const Definicao& d : atuais)
+            if (!d.tabela.isEmpty() && refazer.count(d.tabela))
+                c.ExecuteDirect(QStringLiteral("DROP TRIGGER ") + d.nome);
         {
+            const std::map<QString, QString> muitas = grandes(c, m_sementes->esquemas);
+            std::set<QString> truncadas;
+            for (const Tabela* t : mudadas)
+                if (const auto g = muitas.find(t->sql()); g != muitas.end() && truncar(c, t->sql(), g->second))
+                    truncadas.insert(t->sql());
             SqlTransaction tx(c);
             for (const Tabela* t : mudadas) {
-                c.ExecuteDirect(QStringLiteral("DELETE FROM ") + t->sql());
+                if (!truncadas.count(t->sql()))
+                    c.ExecuteDirect(QStringLiteral("DELETE FROM ") + t->sql());
                 const auto g = guardadas.find(t->sql());
                 if (g != guardadas.end())
                     c.ExecuteDirect(
@@ -739,7 +846,13 @@ bool KyTestDb::restaurarDemo(const QString& pasta)
             tx.commit();
         }
         const QString modo = primeiraColuna(c, QStringLiteral("SELECT @@SESSION.sql_mode")).value(0);
-        for (const QString& d : ddl) {
+        for (qsizetype i = 0; i < ddl.size(); ++i) {
+            const QString tabela = impressoes[i].section(QLatin1Char('\t'), 0, 0);
+            if (tabela.isEmpty() ? rotinasAgora[impressoes[i].section(QLatin1Char('\t'), 1, 1)]
+                                       == impressoes[i].section(QLatin1Char('\t'), 2)
+                                 : !refazer.count(tabela))
+                continue;
+            const QString& d = ddl[i];
             c.ExecuteDirect(QStringLiteral("USE `%1`").arg(d.section(QLatin1Char('\n'), 0, 0)));
             c.ExecuteDirect(QStringLiteral("SET SESSION sql_mode = ")
                             + c.QuotedString(d.section(QLatin1Char('\n'), 1, 1)));
@@ -1000,14 +1113,24 @@ void KyTestDb::reset()
                 mudadas.push_back(&m_sementes->copias[std::size_t(i)]);
     }
     const std::vector<Tabela> cheias = comLinhas(c, tabelas(c, m_sementes->esquemas));
+    const std::map<QString, QString> muitas = grandes(c, m_sementes->esquemas);
     std::int64_t nossas = 0;
-    SqlTransaction tx(c);
+    std::vector<const Tabela*> apagar;
     for (const Tabela& t : cheias) {
         const bool semeada = std::any_of(m_sementes->copias.begin(), m_sementes->copias.end(),
                                          [&](const auto& s) { return s.tabela.sql() == t.sql(); });
-        if (!semeada)
-            nossas += c.ExecuteDirect(QStringLiteral("DELETE FROM ") + t.sql());
+        if (semeada)
+            continue;
+        const auto g = muitas.find(t.sql());
+        const std::int64_t antesDela = g == muitas.end() ? 0 : escritas(c).soma;
+        if (g != muitas.end() && truncar(c, t.sql(), g->second))
+            nossas += escritas(c).soma - antesDela;
+        else
+            apagar.push_back(&t);
     }
+    SqlTransaction tx(c);
+    for (const Tabela* t : apagar)
+        nossas += c.ExecuteDirect(QStringLiteral("DELETE FROM ") + t->sql());
     for (const Sementes::Copia* s : mudadas) {
         nossas += c.ExecuteDirect(QStringLiteral("DELETE FROM ") + s->tabela.sql());
         nossas += c.ExecuteDirect(
