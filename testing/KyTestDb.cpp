@@ -594,7 +594,11 @@ void KyTestDb::loadDemo()
         return;
     const bool fresco = escritas(c).soma == m_escritasIniciais;
     const QString pasta = m_template + QStringLiteral("/demo/") + hora;
-    const auto guardada = [&] { return QFile::exists(pasta + QStringLiteral("/tabelas")); };
+    // A folder kept before the definitions' prints were kept beside its statements is not used.
+    const auto guardada = [&] {
+        return QFile::exists(pasta + QStringLiteral("/tabelas"))
+               && QFile::exists(pasta + QStringLiteral("/definicoes"));
+    };
     // A schema a test changed is made again by db/load, as on an operator's database.
     const bool esquemaDoDb =
         impressaoDoEsquema(c, m_sementes->esquemas, m_sementes->rotinas, m_sementes->gatilhos) == m_sementes->impressao;
@@ -756,8 +760,13 @@ void KyTestDb::guardarDemo(const QString& pasta)
     gravar(QStringLiteral("definicoes"), impressoes.join(QLatin1Char('\n')));
     // Last: the index is what says the folder is whole.
     gravar(QStringLiteral("tabelas"), indice.join(QLatin1Char('\n')));
-    if (!QDir().rename(nova, pasta))
-        QDir(nova).removeRecursively();
+    // One kept meanwhile by another program stays; one of the older form goes.
+    if (!QDir().rename(nova, pasta)) {
+        if (!QFile::exists(pasta + QStringLiteral("/definicoes")))
+            QDir(pasta).removeRecursively();
+        if (!QDir().rename(nova, pasta))
+            QDir(nova).removeRecursively();
+    }
     esquecerDemosAntigas(QFileInfo(pasta).path());
 }
 
