@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +30,7 @@ namespace {
 
 KyTestDb* g_instance = nullptr;
 bool g_binaryLog = false;
+bool g_seedsOnly = false;
 
 bool tryRunScript(const QStringList& args, QString& output)
 {
@@ -217,6 +219,41 @@ std::vector<Tabela> comLinhas(SqlConnection& c, const std::vector<Tabela>& todas
     return out;
 }
 
+// The tables of many rows (by the server's estimate), quoted, with their AUTO_INCREMENT counters
+// (empty for a table without one).
+std::map<QString, QString> grandes(SqlConnection& c, const QString& esquemas)
+{
+    SqlRunInfo info;
+    const auto r = c.run(QStringLiteral(R"(
+        SELECT CONCAT('`', TABLE_SCHEMA, '`.`', TABLE_NAME, '`'), IFNULL(AUTO_INCREMENT, '')
+          FROM information_schema.TABLES
+         WHERE TABLE_SCHEMA IN (%1) AND TABLE_TYPE = 'BASE TABLE' AND TABLE_ROWS >= 1000)")
+                             .arg(esquemas),
+                         {}, info);
+    std::map<QString, QString> out;
+    for (int i = 0; r && i < r->rowCount(); ++i)
+        out[r->value(i, 0).toString()] = r->value(i, 1).toString();
+    return out;
+}
+
+// Empties a table of many rows by TRUNCATE, its counter set back where it stood: a DELETE leaves
+// every row marked for the purge, and the rows put back after it (the demo's) pay for that several
+// times over. False when another connection's transaction holds the table: a DELETE does then.
+bool truncar(SqlConnection& c, const QString& tabela, const QString& contador)
+{
+    bool feito = true;
+    try {
+        c.ExecuteDirect(QStringLiteral("SET SESSION lock_wait_timeout = 2"));
+        c.ExecuteDirect(QStringLiteral("TRUNCATE TABLE ") + tabela);
+    } catch (const std::exception&) {
+        feito = false;
+    }
+    c.ExecuteDirect(QStringLiteral("SET SESSION lock_wait_timeout = 20"));
+    if (feito && !contador.isEmpty())
+        c.ExecuteDirect(QStringLiteral("ALTER TABLE %1 AUTO_INCREMENT = %2").arg(tabela, contador));
+    return feito;
+}
+
 } // namespace
 
 // The reference rows db/ seeds, copied once at the server's start, and what the last reset left.
@@ -258,6 +295,15 @@ void KyTestDb::useBinaryLog()
     g_binaryLog = true;
 }
 
+void KyTestDb::startWithSeedsOnly()
+{
+    if (g_instance && g_instance->m_origem != g_instance->m_template) {
+        std::fprintf(stderr, "KyTestDb::startWithSeedsOnly: the test server already started with the demo\n");
+        std::abort();
+    }
+    g_seedsOnly = true;
+}
+
 KyTestDb& KyTestDb::instance()
 {
     (void)registered;
@@ -276,6 +322,10 @@ KyTestDb::KyTestDb()
 {
     const QString tmpl = runScript({QStringLiteral("prepare"), buildDir() + QStringLiteral("/dbtemplate")});
     m_template = tmpl;
+    // A server that holds the demo already (scripts/test-dates makes one for each moment it runs)
+    // spares the program its first load; the template otherwise.
+    const QString comDemo = qEnvironmentVariable("KY_TEST_DEMO_DATA");
+    m_origem = !g_seedsOnly && !comDemo.isEmpty() && QFile::exists(comDemo + QStringLiteral("/ready")) ? comDemo : tmpl;
     // The free port is released before the server binds it, so another process starting at the
     // same moment can take it; the start is then tried again on a new port in a new directory.
     for (int tentativa = 1;; ++tentativa) {
@@ -286,7 +336,7 @@ KyTestDb::KyTestDb()
             m_port = probe.serverPort();
         }
         QStringList args = {QStringLiteral("start"),   m_dir,
-                            QStringLiteral("--from"),  tmpl,
+                            QStringLiteral("--from"),  m_origem,
                             QStringLiteral("--port"),  QString::number(m_port),
                             QStringLiteral("--watch"), QString::number(QCoreApplication::applicationPid())};
         if (g_binaryLog)
@@ -318,9 +368,13 @@ KyTestDb::KyTestDb()
         m_reportPassword = lines.value(1).trimmed();
     }
 
-    // The server holds exactly what db/ made: the rows found now are the seeded ones.
     m_sementes = std::make_unique<Sementes>();
     SqlConnection& c = conexaoReset();
+    if (m_origem != tmpl) {
+        lerSementes();
+        return;
+    }
+    // The server holds exactly what db/ made: the rows found now are the seeded ones.
     QStringList esquemas;
     for (const QString& e : primeiraColuna(c, QStringLiteral(R"(
             SELECT SCHEMA_NAME
@@ -402,7 +456,7 @@ void KyTestReplica::startServer()
     // A port taken meanwhile by another process is given up for a new one.
     for (int tentativa = 1;; ++tentativa) {
         if (tryRunScript({QStringLiteral("replica"), m_dir, QStringLiteral("--primary"), m_primary.m_dir,
-                          QStringLiteral("--from"), m_primary.m_template, QStringLiteral("--port"),
+                          QStringLiteral("--from"), m_primary.m_origem, QStringLiteral("--port"),
                           QString::number(m_port), QStringLiteral("--watch"),
                           QString::number(QCoreApplication::applicationPid())},
                          m_socket)) {
@@ -540,7 +594,11 @@ void KyTestDb::loadDemo()
         return;
     const bool fresco = escritas(c).soma == m_escritasIniciais;
     const QString pasta = m_template + QStringLiteral("/demo/") + hora;
-    const auto guardada = [&] { return QFile::exists(pasta + QStringLiteral("/tabelas")); };
+    // A folder kept before the definitions' prints were kept beside its statements is not used.
+    const auto guardada = [&] {
+        return QFile::exists(pasta + QStringLiteral("/tabelas"))
+               && QFile::exists(pasta + QStringLiteral("/definicoes"));
+    };
     // A schema a test changed is made again by db/load, as on an operator's database.
     const bool esquemaDoDb =
         impressaoDoEsquema(c, m_sementes->esquemas, m_sementes->rotinas, m_sementes->gatilhos) == m_sementes->impressao;
@@ -620,6 +678,47 @@ void esquecerDemosAntigas(const QString& pastaDasDemos)
 
 } // namespace
 
+namespace {
+
+// Each trigger of the schemas in the order each table fires them, and each routine, with a text
+// that changes with anything of its definition: a kept demo puts back only those that differ.
+struct Definicao {
+    QString tabela; // the trigger's table, quoted; empty for a routine
+    QString nome;   // "`s`.`n`" of a trigger, "PROCEDURE `s`.`n`" of a routine
+    QString impressao;
+};
+
+std::vector<Definicao> definicoes(SqlConnection& c, const QString& esquemas)
+{
+    SqlRunInfo info;
+    std::vector<Definicao> out;
+    const auto g = c.run(QStringLiteral(R"(
+        SELECT CONCAT('`', EVENT_OBJECT_SCHEMA, '`.`', EVENT_OBJECT_TABLE, '`'),
+               CONCAT('`', TRIGGER_SCHEMA, '`.`', TRIGGER_NAME, '`'),
+               CONCAT_WS('|', ACTION_TIMING, EVENT_MANIPULATION, ACTION_ORDER, MD5(ACTION_STATEMENT), SQL_MODE,
+                         DEFINER)
+          FROM information_schema.TRIGGERS
+         WHERE TRIGGER_SCHEMA IN (%1)
+         ORDER BY EVENT_OBJECT_SCHEMA, EVENT_OBJECT_TABLE, ACTION_TIMING, EVENT_MANIPULATION, ACTION_ORDER)")
+                             .arg(esquemas),
+                         {}, info);
+    for (int i = 0; g && i < g->rowCount(); ++i)
+        out.push_back({g->value(i, 0).toString(), g->value(i, 1).toString(), g->value(i, 2).toString()});
+    const auto r = c.run(QStringLiteral(R"(
+        SELECT CONCAT(type, ' `', db, '`.`', name, '`'),
+               MD5(CONCAT_WS('|', param_list, returns, body, sql_mode, definer, security_type, sql_data_access,
+                             is_deterministic, comment))
+          FROM mysql.proc
+         WHERE db IN (%1))")
+                             .arg(esquemas),
+                         {}, info);
+    for (int i = 0; r && i < r->rowCount(); ++i)
+        out.push_back({QString(), r->value(i, 0).toString(), r->value(i, 1).toString()});
+    return out;
+}
+
+} // namespace
+
 void KyTestDb::guardarDemo(const QString& pasta)
 {
     SqlConnection& c = conexaoReset();
@@ -641,18 +740,15 @@ void KyTestDb::guardarDemo(const QString& pasta)
     // Every trigger goes while rows go back (the rows they would write are among them), and comes
     // back as it stands now, the demo's own among them, in the order each table fires them; the
     // demo's routines are made again.
-    QStringList ddl;
-    for (const QString& g : primeiraColuna(c, QStringLiteral(R"(
-            SELECT CONCAT(TRIGGER_SCHEMA, '\t`', TRIGGER_SCHEMA, '`.`', TRIGGER_NAME, '`')
-              FROM information_schema.TRIGGERS
-             WHERE TRIGGER_SCHEMA IN (%1)
-             ORDER BY EVENT_OBJECT_SCHEMA, EVENT_OBJECT_TABLE, ACTION_TIMING, EVENT_MANIPULATION, ACTION_ORDER)")
-                                                  .arg(m_sementes->esquemas)))
-        ddl << instrucaoDe(c, g.section(QLatin1Char('\t'), 0, 0),
-                           QStringLiteral("TRIGGER ") + g.section(QLatin1Char('\t'), 1));
-    for (const QString& r : rotinas(c, m_sementes->esquemas))
-        if (!m_sementes->rotinas.contains(r))
-            ddl << instrucaoDe(c, r.section(QLatin1Char('`'), 1, 1), r);
+    // Beside each statement, in the same order, the table it fires on and what it stands as.
+    QStringList ddl, impressoes;
+    for (const Definicao& d : definicoes(c, m_sementes->esquemas)) {
+        if (d.tabela.isEmpty() && m_sementes->rotinas.contains(d.nome))
+            continue;
+        ddl << instrucaoDe(c, d.nome.section(QLatin1Char('`'), 1, 1),
+                           d.tabela.isEmpty() ? d.nome : QStringLiteral("TRIGGER ") + d.nome);
+        impressoes << QStringList{d.tabela, d.nome, d.impressao}.join(QLatin1Char('\t'));
+    }
     auto gravar = [&](const QString& nome, const QString& texto) {
         QFile f(nova + QLatin1Char('/') + nome);
         if (!f.open(QIODevice::WriteOnly) || f.write(texto.toUtf8()) < 0 || !f.flush()) {
@@ -661,10 +757,16 @@ void KyTestDb::guardarDemo(const QString& pasta)
         }
     };
     gravar(QStringLiteral("ddl"), ddl.join(FimDeInstrucao));
+    gravar(QStringLiteral("definicoes"), impressoes.join(QLatin1Char('\n')));
     // Last: the index is what says the folder is whole.
     gravar(QStringLiteral("tabelas"), indice.join(QLatin1Char('\n')));
-    if (!QDir().rename(nova, pasta))
-        QDir(nova).removeRecursively();
+    // One kept meanwhile by another program stays; one of the older form goes.
+    if (!QDir().rename(nova, pasta)) {
+        if (!QFile::exists(pasta + QStringLiteral("/definicoes")))
+            QDir(pasta).removeRecursively();
+        if (!QDir().rename(nova, pasta))
+            QDir(nova).removeRecursively();
+    }
     esquecerDemosAntigas(QFileInfo(pasta).path());
 }
 
@@ -676,7 +778,8 @@ bool KyTestDb::restaurarDemo(const QString& pasta)
     };
     const QStringList indice = ler(QStringLiteral("tabelas")).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     const QStringList ddl = ler(QStringLiteral("ddl")).split(FimDeInstrucao, Qt::SkipEmptyParts);
-    if (indice.isEmpty())
+    const QStringList impressoes = ler(QStringLiteral("definicoes")).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (indice.isEmpty() || impressoes.size() != ddl.size())
         return false;
     struct Guardada {
         int arquivo;
@@ -705,12 +808,43 @@ bool KyTestDb::restaurarDemo(const QString& pasta)
     };
     try {
         const std::vector<const Tabela*> mudadas = diferentes(true);
-        for (const QString& g : gatilhos(c, m_sementes->esquemas))
-            c.ExecuteDirect(QStringLiteral("DROP TRIGGER ") + g);
+        // A table's triggers go while its rows go back (they would fire on them), and when they
+        // differ from the kept ones; they come back as kept, in the order the table fires them.
+        // A routine of the demo is made again only when it differs.
+        std::map<QString, QStringList> agora, guardados;
+        std::map<QString, QString> rotinasAgora;
+        const std::vector<Definicao> atuais = definicoes(c, m_sementes->esquemas);
+        for (const Definicao& d : atuais) {
+            if (d.tabela.isEmpty())
+                rotinasAgora[d.nome] = d.impressao;
+            else
+                agora[d.tabela] << d.nome + QLatin1Char('\t') + d.impressao;
+        }
+        for (const QString& linha : impressoes)
+            if (const QString tabela = linha.section(QLatin1Char('\t'), 0, 0); !tabela.isEmpty())
+                guardados[tabela] << linha.section(QLatin1Char('\t'), 1);
+        std::set<QString> refazer;
+        for (const Tabela* t : mudadas)
+            refazer.insert(t->sql());
+        for (const auto& [tabela, lista] : agora)
+            if (guardados[tabela] != lista)
+                refazer.insert(tabela);
+        for (const auto& [tabela, lista] : guardados)
+            if (agora[tabela] != lista)
+                refazer.insert(tabela);
+        for (const Definicao& d : atuais)
+            if (!d.tabela.isEmpty() && refazer.count(d.tabela))
+                c.ExecuteDirect(QStringLiteral("DROP TRIGGER ") + d.nome);
         {
+            const std::map<QString, QString> muitas = grandes(c, m_sementes->esquemas);
+            std::set<QString> truncadas;
+            for (const Tabela* t : mudadas)
+                if (const auto g = muitas.find(t->sql()); g != muitas.end() && truncar(c, t->sql(), g->second))
+                    truncadas.insert(t->sql());
             SqlTransaction tx(c);
             for (const Tabela* t : mudadas) {
-                c.ExecuteDirect(QStringLiteral("DELETE FROM ") + t->sql());
+                if (!truncadas.count(t->sql()))
+                    c.ExecuteDirect(QStringLiteral("DELETE FROM ") + t->sql());
                 const auto g = guardadas.find(t->sql());
                 if (g != guardadas.end())
                     c.ExecuteDirect(
@@ -721,7 +855,13 @@ bool KyTestDb::restaurarDemo(const QString& pasta)
             tx.commit();
         }
         const QString modo = primeiraColuna(c, QStringLiteral("SELECT @@SESSION.sql_mode")).value(0);
-        for (const QString& d : ddl) {
+        for (qsizetype i = 0; i < ddl.size(); ++i) {
+            const QString tabela = impressoes[i].section(QLatin1Char('\t'), 0, 0);
+            if (tabela.isEmpty() ? rotinasAgora[impressoes[i].section(QLatin1Char('\t'), 1, 1)]
+                                       == impressoes[i].section(QLatin1Char('\t'), 2)
+                                 : !refazer.count(tabela))
+                continue;
+            const QString& d = ddl[i];
             c.ExecuteDirect(QStringLiteral("USE `%1`").arg(d.section(QLatin1Char('\n'), 0, 0)));
             c.ExecuteDirect(QStringLiteral("SET SESSION sql_mode = ")
                             + c.QuotedString(d.section(QLatin1Char('\n'), 1, 1)));
@@ -739,6 +879,109 @@ bool KyTestDb::restaurarDemo(const QString& pasta)
         return false;
     }
     return true;
+}
+
+void KyTestDb::guardarServidorComDemo(const QString& pasta)
+{
+    loadDemo();
+    // A load that crossed the hour is neither kept nor given to the programs of the moment.
+    if (m_demoHora.isEmpty()) {
+        std::fprintf(stderr, "KyTestDb: the demo's load crossed the hour; no server is kept\n");
+        std::exit(1);
+    }
+    SqlConnection& c = conexaoReset();
+    // What the programs that start from this data cannot find again once the demo stands beside
+    // the seeded rows: which rows were seeded, and what db/ itself made.
+    c.ExecuteDirect(QStringLiteral("CREATE TABLE %1.copias (ordem INT PRIMARY KEY, esquema VARCHAR(64), nome "
+                                   "VARCHAR(64), copia VARCHAR(64), colunas TEXT, soma VARCHAR(32))")
+                        .arg(EsquemaSementes));
+    c.ExecuteDirect(QStringLiteral("CREATE TABLE %1.estado (chave VARCHAR(16), ordem INT, valor LONGTEXT, "
+                                   "PRIMARY KEY (chave, ordem))")
+                        .arg(EsquemaSementes));
+    QStringList copias;
+    for (std::size_t i = 0; i < m_sementes->copias.size(); ++i) {
+        const Sementes::Copia& s = m_sementes->copias[i];
+        copias << QStringLiteral("(%1, %2, %3, %4, %5, %6)")
+                      .arg(i)
+                      .arg(c.QuotedString(s.tabela.esquema), c.QuotedString(s.tabela.nome), c.QuotedString(s.copia),
+                           c.QuotedString(s.colunas), c.QuotedString(s.soma));
+    }
+    if (!copias.isEmpty())
+        c.ExecuteDirect(QStringLiteral("INSERT INTO %1.copias VALUES ").arg(EsquemaSementes)
+                        + copias.join(QLatin1Char(',')));
+    QStringList estado;
+    const auto item = [&](const char* chave, const QStringList& valores) {
+        for (qsizetype i = 0; i < valores.size(); ++i)
+            estado << QStringLiteral("('%1', %2, %3)").arg(QLatin1String(chave)).arg(i).arg(c.QuotedString(valores[i]));
+    };
+    item("esquemas", {m_sementes->esquemas});
+    item("gatilho", m_sementes->gatilhos);
+    item("rotina", m_sementes->rotinas);
+    item("gerada", m_sementes->geradas);
+    item("impressao", {m_sementes->impressao});
+    item("hora", {m_demoHora});
+    c.ExecuteDirect(QStringLiteral("INSERT INTO %1.estado VALUES ").arg(EsquemaSementes)
+                    + estado.join(QLatin1Char(',')));
+    m_sementes->conexao.reset();
+    m_replica.reset();
+    if (qEnvironmentVariableIsSet("KY_TEST_SERVER_CPU"))
+        std::printf("[ SERVER   ] %.2f CPU seconds\n", segundosDoServidor(m_dir));
+    runScript({QStringLiteral("stop"), m_dir});
+    // Made beside the folder and renamed into it, so that a folder that is there is whole.
+    const QString nova = pasta + QStringLiteral(".nova");
+    QDir(nova).removeRecursively();
+    QDir().mkpath(nova);
+    bool feito = QDir().rename(m_dir + QStringLiteral("/data"), nova + QStringLiteral("/data"));
+    for (const char* nome : {"credentials", "credentials-financeiro", "credentials-relatorio"})
+        feito = feito
+                && QFile::copy(m_dir + QLatin1Char('/') + QLatin1String(nome),
+                               nova + QLatin1Char('/') + QLatin1String(nome));
+    QFile pronta(nova + QStringLiteral("/ready"));
+    feito = feito && pronta.open(QIODevice::WriteOnly) && QDir().rename(nova, pasta);
+    QDir(m_dir).removeRecursively();
+    m_dir.clear();
+    if (!feito) {
+        QDir(nova).removeRecursively();
+        std::fprintf(stderr, "KyTestDb: the server with the demo could not be kept in %s\n", qPrintable(pasta));
+        std::exit(1);
+    }
+}
+
+void KyTestDb::lerSementes()
+{
+    SqlConnection& c = conexaoReset();
+    SqlRunInfo info;
+    const auto copias = c.run(
+        QStringLiteral("SELECT esquema, nome, copia, colunas, soma FROM %1.copias ORDER BY ordem").arg(EsquemaSementes),
+        {}, info);
+    for (int i = 0; i < copias->rowCount(); ++i)
+        m_sementes->copias.push_back({{copias->value(i, 0).toString(), copias->value(i, 1).toString()},
+                                      copias->value(i, 2).toString(),
+                                      copias->value(i, 3).toString(),
+                                      copias->value(i, 4).toString()});
+    const auto estado = c.run(
+        QStringLiteral("SELECT chave, valor FROM %1.estado ORDER BY chave, ordem").arg(EsquemaSementes), {}, info);
+    for (int i = 0; i < estado->rowCount(); ++i) {
+        const QString chave = estado->value(i, 0).toString();
+        const QString valor = estado->value(i, 1).toString();
+        if (chave == QLatin1String("esquemas"))
+            m_sementes->esquemas = valor;
+        else if (chave == QLatin1String("gatilho"))
+            m_sementes->gatilhos << valor;
+        else if (chave == QLatin1String("rotina"))
+            m_sementes->rotinas << valor;
+        else if (chave == QLatin1String("gerada"))
+            m_sementes->geradas << valor;
+        else if (chave == QLatin1String("impressao"))
+            m_sementes->impressao = valor;
+        else if (chave == QLatin1String("hora"))
+            m_demoHora = valor;
+    }
+    // The demo stands, its triggers among db/'s: the first reset empties the tables and drops them.
+    m_sementes->escritas = {-1, -1};
+    // Rows stand on it already: a demo loaded on this server is never kept for the others.
+    m_escritasIniciais = -1;
+    m_demoEscritas = escritas(c).soma;
 }
 
 SqlConnectionParams KyTestDb::params(const QString& database) const
@@ -879,14 +1122,24 @@ void KyTestDb::reset()
                 mudadas.push_back(&m_sementes->copias[std::size_t(i)]);
     }
     const std::vector<Tabela> cheias = comLinhas(c, tabelas(c, m_sementes->esquemas));
+    const std::map<QString, QString> muitas = grandes(c, m_sementes->esquemas);
     std::int64_t nossas = 0;
-    SqlTransaction tx(c);
+    std::vector<const Tabela*> apagar;
     for (const Tabela& t : cheias) {
         const bool semeada = std::any_of(m_sementes->copias.begin(), m_sementes->copias.end(),
                                          [&](const auto& s) { return s.tabela.sql() == t.sql(); });
-        if (!semeada)
-            nossas += c.ExecuteDirect(QStringLiteral("DELETE FROM ") + t.sql());
+        if (semeada)
+            continue;
+        const auto g = muitas.find(t.sql());
+        const std::int64_t antesDela = g == muitas.end() ? 0 : escritas(c).soma;
+        if (g != muitas.end() && truncar(c, t.sql(), g->second))
+            nossas += escritas(c).soma - antesDela;
+        else
+            apagar.push_back(&t);
     }
+    SqlTransaction tx(c);
+    for (const Tabela* t : apagar)
+        nossas += c.ExecuteDirect(QStringLiteral("DELETE FROM ") + t->sql());
     for (const Sementes::Copia* s : mudadas) {
         nossas += c.ExecuteDirect(QStringLiteral("DELETE FROM ") + s->tabela.sql());
         nossas += c.ExecuteDirect(

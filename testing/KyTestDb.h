@@ -18,6 +18,10 @@ public:
     // The server writes its binary log, so that a replica can follow it: asked before the server
     // starts (the first instance()), by the test programs that run a replica.
     static void useBinaryLog();
+    // The server starts holding db/'s seeded rows alone, even where the run offers one with the
+    // demo loaded (KY_TEST_DEMO_DATA): asked before the server starts, by the tests that compare
+    // what a reset leaves with what the server held at its start.
+    static void startWithSeedsOnly();
     // A replica of this server on loopback (MariaDB's replication by GTID, a server and directory of
     // its own), started on first use and stopped with this server. The server must write its
     // binary log.
@@ -69,6 +73,10 @@ public:
     // when the folder holds none); public for the reset's own tests.
     void guardarDemo(const QString& pasta);
     bool restaurarDemo(const QString& pasta);
+    // Loads the demo and leaves this server's data, stopped, in pasta, for the programs that run
+    // at the same moment to start from (KY_TEST_DEMO_DATA): they find the demo and the seeded rows
+    // as this program had them. The server is gone afterwards.
+    void guardarServidorComDemo(const QString& pasta);
 
     // Runs statements on a connection of its own (each one separately).
     void exec(const QStringList& statements, const QString& database = QStringLiteral("qbx")) const;
@@ -92,6 +100,8 @@ private:
     void stop();
 
     SqlConnection& conexaoReset();
+    // The seeded rows' bookkeeping as guardarServidorComDemo left it in the server's data.
+    void lerSementes();
 
     QString m_dir;
     QString m_socket;
@@ -103,6 +113,8 @@ private:
     QString m_reportUser;
     QString m_reportPassword;
     QString m_template;
+    // What the server's data was copied from: the template, or a data folder with the demo.
+    QString m_origem;
     std::unique_ptr<Sementes> m_sementes;
     // The hour of the demo loaded last and the server's count of writes just after it.
     QString m_demoHora;

@@ -72,6 +72,32 @@ std::string diferencas(const Conteudo& antes, const Conteudo& depois)
     return out.join(QLatin1Char('\n')).toStdString();
 }
 
+// The AUTO_INCREMENT counter of each table of the system's schemas that has one.
+std::map<QString, qint64> contadores(SqlConnection& c)
+{
+    SqlRunInfo info;
+    const auto r = c.run(QStringLiteral(R"(
+        SELECT CONCAT(TABLE_SCHEMA, '.', TABLE_NAME), AUTO_INCREMENT
+          FROM information_schema.TABLES
+         WHERE TABLE_SCHEMA NOT IN ('mysql', 'sys', 'information_schema', 'performance_schema', 'kyteste_sementes')
+           AND AUTO_INCREMENT IS NOT NULL)"),
+                         {}, info);
+    std::map<QString, qint64> out;
+    for (int i = 0; i < r->rowCount(); ++i)
+        out[r->value(i, 0).toString()] = r->value(i, 1).toString().toLongLong();
+    return out;
+}
+
+// The tables whose counter went back from where it stood.
+std::string voltaram(const std::map<QString, qint64>& antes, const std::map<QString, qint64>& depois)
+{
+    QStringList out;
+    for (const auto& [t, n] : antes)
+        if (depois.count(t) && depois.at(t) < n)
+            out << QStringLiteral("%1: %2 -> %3").arg(t).arg(n).arg(depois.at(t));
+    return out.join(QLatin1Char('\n')).toStdString();
+}
+
 qint64 statusGlobal(SqlConnection& c, const char* nome)
 {
     SqlRunInfo info;
@@ -104,7 +130,11 @@ const QStringList linhasDeTeste = {
 class ResetTest : public ::testing::Test {
 protected:
     // What the server held before any test wrote: the rows db/ seeds.
-    static void SetUpTestSuite() { semeado() = conteudo(*KyTestDb::instance().connect()); }
+    static void SetUpTestSuite()
+    {
+        KyTestDb::startWithSeedsOnly();
+        semeado() = conteudo(*KyTestDb::instance().connect());
+    }
     static Conteudo& semeado()
     {
         static Conteudo c;
@@ -146,12 +176,17 @@ TEST_F(ResetTest, EveryRowGoesButTheSeededOnesWhicheverWayTheyWereChanged)
     exec({QStringLiteral("DROP TABLE qbx.ZZCriadaDepois")});
 }
 
+// The demo's larger tables are emptied another way than the rest; their counters stay where they
+// stood, as a DELETE leaves them.
 TEST_F(ResetTest, AfterTheDemoOnlyTheSeededRowsRemain)
 {
     KyTestDb::instance().loadDemo();
     ASSERT_GT(conteudo(*c).size(), semeado().size() + 20);
+    const auto contadoresDaDemo = contadores(*c);
+    ASSERT_GT(contadoresDaDemo.at(QStringLiteral("rodaz.mvdqa50")), 1000);
     KyTestDb::instance().reset();
     EXPECT_EQ(diferencas(semeado(), conteudo(*c)), "");
+    EXPECT_EQ(voltaram(contadoresDaDemo, contadores(*c)), "");
 }
 
 // The demo kept and put back: every row, every trigger (its order on its table, its body) and the
@@ -185,16 +220,25 @@ TEST_F(ResetTest, AKeptDemoPutsBackTheRowsTriggersAndRoutinesItWasKeptWith)
     ASSERT_TRUE(KyTestDb::instance().restaurarDemo(pasta.filePath(QStringLiteral("demo"))));
     EXPECT_EQ(diferencas(demo, conteudo(*c)), "");
     EXPECT_EQ(definicoes(), ddl);
-    // After a test that changed a few rows (and left a trigger), only what it changed goes back.
+    // After a test that changed a few rows (one of the demo's larger tables among them), left a
+    // trigger, dropped one of the demo's on a table it did not write and changed a routine of the
+    // demo, only what it changed goes back.
+    const auto contadoresDaDemo = contadores(*c);
     exec({QStringLiteral("UPDATE qbx.Seccionamento SET Nome = 'OUTRO' ORDER BY Id LIMIT 1"),
           QStringLiteral("DELETE FROM qbx.ViagemSituacao ORDER BY Id LIMIT 1"),
+          QStringLiteral("DELETE FROM RoDaz.MVDQA50 ORDER BY Id DESC LIMIT 1"),
           QStringLiteral("INSERT INTO qbx.ZZCriadaDepois VALUES (1)"),
           QStringLiteral("CREATE TRIGGER qbx.ZZRecusa BEFORE DELETE ON qbx.Linha FOR EACH ROW"
-                         " SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'recusado'")});
+                         " SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'recusado'"),
+          QStringLiteral("DROP TRIGGER qbx.TRG_Demo_Usuarios_Admin_Criado"),
+          QStringLiteral("CREATE OR REPLACE PROCEDURE qbx.Demo_PrepararAdministrador(IN Administrador_Id INT)"
+                         " BEGIN END")});
     ASSERT_NE(conteudo(*c), demo);
+    ASSERT_NE(definicoes(), ddl);
     ASSERT_TRUE(KyTestDb::instance().restaurarDemo(pasta.filePath(QStringLiteral("demo"))));
     EXPECT_EQ(diferencas(demo, conteudo(*c)), "");
     EXPECT_EQ(definicoes(), ddl);
+    EXPECT_EQ(voltaram(contadoresDaDemo, contadores(*c)), "");
     EXPECT_FALSE(KyTestDb::instance().restaurarDemo(pasta.filePath(QStringLiteral("nenhuma"))));
     KyTestDb::instance().reset();
     exec({QStringLiteral("DROP TABLE qbx.ZZCriadaDepois")});
