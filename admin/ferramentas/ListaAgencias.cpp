@@ -11,12 +11,14 @@
 
 void PrepararListaAgencias(TKyClientDataSet& Lista, bool ComGrupo)
 {
-    std::vector<TKyCampoMemoria> campos = {
-        {"Id", ftInteger, 0, nullptr, 0, true},          {"Codigo", ftString, 4, "Código", 8},
-        {"Nome", ftString, 30, "Nome", 25, false, true}, {"Localidade", ftString, 30, "Localidade", 20, false, true},
-        {"UF", ftString, 2, "UF", 5, false, true},       {"Pais", ftString, 30, "País", 20, false, true}};
+    std::vector<TKyCampoMemoria> campos = {{"Id", ftInteger, 0, nullptr, 0, coOculto},
+                                           {"Codigo", ftString, 4, "Código", 8},
+                                           {"Nome", ftString, 30, "Nome", 25, coSomenteLeitura},
+                                           {"Localidade", ftString, 30, "Localidade", 20, coSomenteLeitura},
+                                           {"UF", ftString, 2, "UF", 5, coSomenteLeitura},
+                                           {"Pais", ftString, 30, "País", 20, coSomenteLeitura}};
     if (ComGrupo)
-        campos.push_back({"Grupo_Id", ftInteger, 0, nullptr, 0, true});
+        campos.push_back({"Grupo_Id", ftInteger, 0, nullptr, 0, coOculto});
     Lista.Criar(campos);
     Lista.FieldByName("Codigo").setRequired(true);
     Lista.setIndexFieldNames(ComGrupo ? QStringLiteral("Grupo_Id;Pais;UF;Localidade;Nome")

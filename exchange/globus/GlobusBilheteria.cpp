@@ -125,7 +125,7 @@ void CriarDadosBilheteria(TKyClientDataSet& Dados)
         {"ValorAcerto", ftString, 42},
         {"Parcelas", ftString, 8},
         {"Percentual", ftString, 9},
-        {"Ordem", ftInteger, 0, nullptr, 0, true},
+        {"Ordem", ftInteger, 0, nullptr, 0, coOculto},
     });
     Dados.setIndexFieldNames(QStringLiteral("DataVenda;HoraVenda;Bilhete_Numero;Ordem"));
 }

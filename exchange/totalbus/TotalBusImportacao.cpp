@@ -246,9 +246,9 @@ void CriarDadosImportacao(TKyClientDataSet& Dados)
         {"TIPO", ftString, 1},
         {"TIPO_VENDA", ftString, 30},
         {"PROBLEMA_IDENTIFICADO", ftString, 255},
-        {"LINHA_ARQUIVO", ftInteger, 0, "Linha do arquivo", 0, true},
-        {"TB_SERIE", ftString, 10, "Série TotalBus", 0, true},
-        {"TB_NUMERO", ftString, 10, "Número TotalBus", 0, true},
+        {"LINHA_ARQUIVO", ftInteger, 0, "Linha do arquivo", 0, coOculto},
+        {"TB_SERIE", ftString, 10, "Série TotalBus", 0, coOculto},
+        {"TB_NUMERO", ftString, 10, "Número TotalBus", 0, coOculto},
     });
 }
 

@@ -154,7 +154,7 @@ void CriarDadosPreProcessamento(TKyClientDataSet& Dados)
         {"TIPO_BILHETE", ftString, 30},
         {"TIPO_VENDA", ftString, 30},
         {"PROBLEMA_IDENTIFICADO", ftString, 255},
-        {"LINHA_ARQUIVO", ftInteger, 0, "Linha do arquivo", 0, true},
+        {"LINHA_ARQUIVO", ftInteger, 0, "Linha do arquivo", 0, coOculto},
     });
 }
 

@@ -18,9 +18,9 @@ TPaginaEmpresas::TPaginaEmpresas(TFBaseAss* Form, const TVarianteEmpresas& Varia
     setObjectName(QStringLiteral("PaginaEmpresas"));
     cdsEmpresa = new TKyClientDataSet(Form);
     cdsEmpresa->setObjectName(QString::fromLatin1(Variante.Lista));
-    cdsEmpresa->Criar({{"Id", ftInteger, 0, nullptr, 0, true},
+    cdsEmpresa->Criar({{"Id", ftInteger, 0, nullptr, 0, coOculto},
                        {"Codigo", ftString, 5, "Código", 14},
-                       {"Nome", ftString, 50, "Nome", 50, false, true}});
+                       {"Nome", ftString, 50, "Nome", 50, coSomenteLeitura}});
     cdsEmpresa->FieldByName("Codigo").setRequired(true);
     cdsEmpresa->AddIndex(QStringLiteral("IX_Id"), QStringLiteral("Id"), true);
     cdsEmpresa->setIndexFieldNames(QStringLiteral("Nome"));

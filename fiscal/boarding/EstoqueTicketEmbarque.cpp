@@ -285,8 +285,8 @@ std::unique_ptr<TKyClientDataSet> ConsultarEstoqueTicket(SqlConnection& Conexao,
               {.Nome = "Ticket", .Tipo = ftString, .Tamanho = 30, .Rotulo = "Ticket", .Largura = 30},
               {.Nome = "Utilizado", .Tipo = ftBoolean, .Rotulo = "Utilizado", .Largura = 10},
               {.Nome = "Cancelado", .Tipo = ftBoolean, .Rotulo = "Cancelado", .Largura = 10},
-              {.Nome = "Passagem_Id", .Tipo = ftInteger, .Oculto = true},
-              {.Nome = "Intervalo", .Tipo = ftInteger, .Oculto = true}},
+              {.Nome = "Passagem_Id", .Tipo = ftInteger, .Opcoes = coOculto},
+              {.Nome = "Intervalo", .Tipo = ftInteger, .Opcoes = coOculto}},
              std::move(linhas));
     return r;
 }

@@ -79,7 +79,7 @@ const char* const kMoeda[] = {"TarifaTela",      "Seguro",          "TaxaEmbarqu
 
 void PrepararAlpsAtendimento(TKyClientDataSet& Alps)
 {
-    Alps.Criar({{"Id", ftInteger, 0, "Id", 0, true},
+    Alps.Criar({{"Id", ftInteger, 0, "Id", 0, coOculto},
                 {"Numero", ftInteger, 0, "Número", 11},
                 {"Emissor", ftString, 15, "Emissor", 15},
                 {"Tipo", ftString, 15, "Tipo", 15},
@@ -123,8 +123,8 @@ void CarregarAlpsAtendimento(SqlConnection& Conexao, const TFiltroAtendimentoAlp
 
 void PrepararItinerariosAlp(TKyClientDataSet& Itinerarios)
 {
-    Itinerarios.Criar({{"Id", ftInteger, 0, "Id", 0, true},
-                       {"Quantidade", ftInteger, 0, "Quantidade", 0, true},
+    Itinerarios.Criar({{"Id", ftInteger, 0, "Id", 0, coOculto},
+                       {"Quantidade", ftInteger, 0, "Quantidade", 0, coOculto},
                        {"Origem_Codigo", ftString, 4, "Código", 5},
                        {"Origem_Descricao", ftString, 25, "Origem", 25},
                        {"Destino_Codigo", ftString, 4, "Código", 5},
@@ -133,8 +133,8 @@ void PrepararItinerariosAlp(TKyClientDataSet& Itinerarios)
                        {"Embarque_Descricao", ftString, 25, "Embarque", 25},
                        {"Desembarque_Codigo", ftString, 4, "Código", 5},
                        {"Desembarque_Descricao", ftString, 25, "Desembarque", 25},
-                       {"Cliente_Nome", ftString, 25, "Cliente", 25, true},
-                       {"Passageiro_Nome", ftString, 25, "Passageiro", 25, true},
+                       {"Cliente_Nome", ftString, 25, "Cliente", 25, coOculto},
+                       {"Passageiro_Nome", ftString, 25, "Passageiro", 25, coOculto},
                        {"TarifaTela", ftCurrency, 0, "Tarifa", 8},
                        {"Seguro", ftCurrency, 0, "Seguro", 8},
                        {"TaxaEmbarque", ftCurrency, 0, "Taxa emb.", 8},
@@ -144,9 +144,9 @@ void PrepararItinerariosAlp(TKyClientDataSet& Itinerarios)
                        {"DescontoLimite", ftCurrency, 0, "Desconto limite", 8},
                        {"Total", ftCurrency, 0, "Total", 8},
                        {"Tipo", ftString, 15, "Tipo", 15},
-                       {"QtdEmissao", ftInteger, 0, "QtdEmissao", 0, true},
-                       {"QtdDisponivel", ftInteger, 0, "QtdDisponivel", 0, true},
-                       {"Emitido", ftBoolean, 0, "Emitido", 0, true}});
+                       {"QtdEmissao", ftInteger, 0, "QtdEmissao", 0, coOculto},
+                       {"QtdDisponivel", ftInteger, 0, "QtdDisponivel", 0, coOculto},
+                       {"Emitido", ftBoolean, 0, "Emitido", 0, coOculto}});
     for (const char* m : atendimentoAlp::kMoeda)
         Itinerarios.FieldByName(QLatin1String(m)).setDisplayFormat(QStringLiteral("#,##0.00"));
 }

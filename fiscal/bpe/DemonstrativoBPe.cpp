@@ -104,7 +104,7 @@ std::vector<TKyCampoMemoria> campos()
                      .Tamanho = d.Tamanho,
                      .Rotulo = d.Rotulo,
                      .Largura = d.Largura,
-                     .Oculto = true});
+                     .Opcoes = coOculto});
     return c;
 }
 

@@ -150,14 +150,14 @@ TFRelDemoBPe::~TFRelDemoBPe() = default;
 
 void TFRelDemoBPe::PrepararTiposBilhete()
 {
-    cdsTipoBilhete->Criar({{.Nome = "Id", .Tipo = ftInteger, .Oculto = true},
+    cdsTipoBilhete->Criar({{.Nome = "Id", .Tipo = ftInteger, .Opcoes = coOculto},
                            {.Nome = "Codigo", .Tipo = ftString, .Tamanho = 4, .Rotulo = "Código", .Largura = 8},
                            {.Nome = "Descricao",
                             .Tipo = ftString,
                             .Tamanho = 30,
                             .Rotulo = "Descrição",
                             .Largura = 30,
-                            .SomenteLeitura = true}});
+                            .Opcoes = coSomenteLeitura}});
     cdsTipoBilhete->FieldByName(QStringLiteral("Codigo")).setRequired(true);
     // A typed code, zero-filled to 2, names a ticket type; an empty one clears the row.
     cdsTipoBilhete->FieldByName(QStringLiteral("Codigo")).OnSetText = [this](Field& f, const QString& texto) {

@@ -80,7 +80,7 @@ std::unique_ptr<TKyClientDataSet> CarregarVendaEmbarcada(SqlConnection& Conexao,
               {.Nome = "PassagemEmitida", .Tipo = ftString, .Tamanho = 45, .Rotulo = "Passagem emitida", .Largura = 35},
               {.Nome = "VendaData", .Tipo = ftDate, .Rotulo = "Data da venda", .Largura = 12},
               {.Nome = "VendaHora", .Tipo = ftTime, .Rotulo = "Hora da venda", .Largura = 12},
-              {.Nome = "DataCaixa", .Tipo = ftDate, .Rotulo = "Data caixa", .Largura = 14, .Oculto = true}},
+              {.Nome = "DataCaixa", .Tipo = ftDate, .Rotulo = "Data caixa", .Largura = 14, .Opcoes = coOculto}},
              std::move(linhas));
     r->FieldByName(QStringLiteral("Valor")).setDisplayFormat(QStringLiteral("#,##0.00"));
     return r;

@@ -35,12 +35,14 @@ void TKyClientDataSet::Criar(const std::vector<TKyCampoMemoria>& Campos, std::ve
             f.setDisplayLabel(QString::fromUtf8(c.Rotulo));
         if (c.Largura > 0)
             f.setDisplayWidth(c.Largura);
-        f.setVisible(!c.Oculto);
-        f.setReadOnly(c.SomenteLeitura);
+        f.setVisible(!c.Opcoes.Tem(coOculto));
+        f.setReadOnly(c.Opcoes.Tem(coSomenteLeitura));
         if (c.Formato)
             f.setDisplayFormat(QString::fromUtf8(c.Formato));
-        if (c.Alinhamento)
-            f.setAlignment(*c.Alinhamento);
+        if (c.Opcoes.Tem(coCentro))
+            f.setAlignment(TAlignment::Center);
+        else if (c.Opcoes.Tem(coDireita))
+            f.setAlignment(TAlignment::Right);
     }
     // The views took their columns when the records opened, before the labels and hidden fields
     // above: they take them again.

@@ -5,19 +5,43 @@
 #include <optional>
 #include <vector>
 
+// What a field of a list is besides its name, type, size, caption and width; combined with |.
+enum TOpcaoColuna : unsigned { coOculto = 1, coSomenteLeitura = 2, coCentro = 4, coDireita = 8 };
+struct TOpcoesColuna {
+    unsigned Bits = 0;
+    constexpr TOpcoesColuna() = default;
+    constexpr TOpcoesColuna(TOpcaoColuna o) : Bits(o) {}
+    constexpr bool Tem(TOpcaoColuna o) const { return (Bits & o) != 0; }
+    friend constexpr bool operator==(TOpcoesColuna, TOpcoesColuna) = default;
+};
+constexpr TOpcoesColuna operator|(TOpcoesColuna a, TOpcoesColuna b)
+{
+    TOpcoesColuna r = a;
+    r.Bits |= b.Bits;
+    return r;
+}
+constexpr TOpcoesColuna operator|(TOpcaoColuna a, TOpcaoColuna b)
+{
+    return TOpcoesColuna(a) | TOpcoesColuna(b);
+}
+// The option when the case holds, none otherwise: for a field hidden or locked by a setting.
+constexpr TOpcoesColuna Se(bool Caso, TOpcoesColuna o)
+{
+    return Caso ? o : TOpcoesColuna();
+}
+
 // One field of an in-memory working table as the screens describe it: name, type and size, then
-// its caption and width in the grids (the name and the type's width when not given), hidden or
-// read-only, its display format and its alignment in the grids (the type's when not given).
+// its caption and width in the grids (the name and the type's width when not given), its options
+// (hidden, read-only, centred or right-aligned: the type's alignment when neither) and its display
+// format.
 struct TKyCampoMemoria {
     const char* Nome = nullptr;
     TFieldType Tipo = ftString;
     int Tamanho = 0;
     const char* Rotulo = nullptr;
     int Largura = 0;
-    bool Oculto = false;
-    bool SomenteLeitura = false;
+    TOpcoesColuna Opcoes = {};
     const char* Formato = nullptr;
-    std::optional<TAlignment> Alinhamento = std::nullopt;
 };
 
 // The library's in-memory dataset for working tables not tied to one database table (selection

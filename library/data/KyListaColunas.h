@@ -32,25 +32,6 @@
 #include <type_traits>
 #include <vector>
 
-// What a column is besides its name, type, size, caption and width; combined with |.
-enum TOpcaoColuna : unsigned { coOculto = 1, coSomenteLeitura = 2, coCentro = 4, coDireita = 8 };
-struct TOpcoesColuna {
-    unsigned Bits = 0;
-    constexpr TOpcoesColuna() = default;
-    constexpr TOpcoesColuna(TOpcaoColuna o) : Bits(o) {}
-    constexpr bool Tem(TOpcaoColuna o) const { return (Bits & o) != 0; }
-};
-constexpr TOpcoesColuna operator|(TOpcoesColuna a, TOpcaoColuna b)
-{
-    TOpcoesColuna r = a;
-    r.Bits |= b;
-    return r;
-}
-constexpr TOpcoesColuna operator|(TOpcaoColuna a, TOpcaoColuna b)
-{
-    return TOpcoesColuna(a) | b;
-}
-
 namespace kycolunas {
 inline Variant valor(const Variant& v)
 {
@@ -132,8 +113,7 @@ public:
     {
         m_campos.reserve(Colunas.size());
         for (const TKyColunaLista<Linha>& c : Colunas) {
-            m_campos.push_back({c.Nome, c.Tipo, c.Tamanho, c.Rotulo, c.Largura, c.Opcoes.Tem(coOculto),
-                                c.Opcoes.Tem(coSomenteLeitura), c.Formato, alinhamento(c.Opcoes)});
+            m_campos.push_back({c.Nome, c.Tipo, c.Tamanho, c.Rotulo, c.Largura, c.Opcoes, c.Formato});
             m_valores.push_back(c.Valor);
         }
     }
@@ -179,14 +159,6 @@ public:
     }
 
 private:
-    static std::optional<TAlignment> alinhamento(TOpcoesColuna o)
-    {
-        if (o.Tem(coCentro))
-            return TAlignment::Center;
-        if (o.Tem(coDireita))
-            return TAlignment::Right;
-        return std::nullopt;
-    }
     std::vector<TKyCampoMemoria> m_campos;
     std::vector<TKyValorColuna<Linha>> m_valores;
 };

@@ -134,8 +134,8 @@ TEST(KyClientDataSet, LoadAndAppendFromAnotherDataSet)
 TEST(KyClientDataSet, CreatedWithItsRecordsAtOnce)
 {
     TKyClientDataSet ds;
-    ds.Criar({{"Id", ftInteger, 0, "Código", 8}, {"Nome", ftString, 10, "Nome", 0, false, true}}, {});
-    ds.Criar({{"Id", ftInteger, 0, "Código", 8}, {"Nome", ftString, 10, "Nome", 0, false, true}},
+    ds.Criar({{"Id", ftInteger, 0, "Código", 8}, {"Nome", ftString, 10, "Nome", 0, coSomenteLeitura}}, {});
+    ds.Criar({{"Id", ftInteger, 0, "Código", 8}, {"Nome", ftString, 10, "Nome", 0, coSomenteLeitura}},
              {{Variant(2), Variant(QStringLiteral("beta"))}, {Variant(1), Variant::null()}});
     EXPECT_EQ(ds.FieldCount(), 2); // the former fields replaced, not doubled
     EXPECT_EQ(ds.RecordCount(), 2);
@@ -147,6 +147,45 @@ TEST(KyClientDataSet, CreatedWithItsRecordsAtOnce)
     ds.First();
     EXPECT_EQ(ds.FieldByName(QStringLiteral("Id")).AsInteger(), 1);
     EXPECT_TRUE(ds.FieldByName(QStringLiteral("Nome")).IsNull());
+}
+
+TEST(KyClientDataSet, EachOptionOfAFieldTakesEffectAloneAndCombined)
+{
+    struct Caso {
+        const char* Nome;
+        TFieldType Tipo;
+        TOpcoesColuna Opcoes;
+        bool Visivel, SomenteLeitura;
+        TAlignment Alinhamento;
+    };
+    const Caso casos[] = {
+        {"Texto", ftString, {}, true, false, TAlignment::Left},
+        {"Numero", ftInteger, {}, true, false, TAlignment::Right}, // the type's alignment when none is given
+        {"Oculto", ftString, coOculto, false, false, TAlignment::Left},
+        {"Travado", ftString, coSomenteLeitura, true, true, TAlignment::Left},
+        {"Ambos", ftInteger, coOculto | coSomenteLeitura, false, true, TAlignment::Right},
+        {"Centro", ftInteger, coCentro, true, false, TAlignment::Center},
+        {"Direita", ftString, coDireita | coSomenteLeitura, true, true, TAlignment::Right},
+        {"SeNao", ftString, Se(false, coOculto), true, false, TAlignment::Left},
+        {"SeSim", ftString, Se(true, coOculto | coSomenteLeitura), false, true, TAlignment::Left},
+    };
+    std::vector<TKyCampoMemoria> campos;
+    for (const Caso& c : casos)
+        campos.push_back({c.Nome, c.Tipo, c.Tipo == ftString ? 5 : 0, nullptr, 0, c.Opcoes});
+    campos.push_back({"Valor", ftFloat, 0, "Valor", 9, coDireita, "#,##0.00"});
+    TKyClientDataSet ds;
+    ds.Criar(campos);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Nome);
+        const Field& f = ds.FieldByName(QString::fromLatin1(c.Nome));
+        EXPECT_EQ(f.Visible(), c.Visivel);
+        EXPECT_EQ(f.ReadOnly(), c.SomenteLeitura);
+        EXPECT_EQ(f.Alignment(), c.Alinhamento);
+    }
+    const Field& valor = ds.FieldByName(QStringLiteral("Valor"));
+    EXPECT_EQ(valor.DisplayFormat(), QStringLiteral("#,##0.00"));
+    EXPECT_EQ(valor.DisplayWidth(), 9);
+    EXPECT_TRUE(valor.Visible());
 }
 
 TEST(KyClientDataSet, RecordsAppendedAtOnceRefuseAnEmptyRequiredText)

@@ -94,12 +94,12 @@ void CarregarIndicadoresTelevenda(SqlConnection& Conexao, const TParametrosIndic
 {
     using namespace agenciaDigital;
     static const std::vector<TCampoDemonstrativo> campos = {
-        {"AgenteId", ftInteger, 0, nullptr, 0, nullptr, true},
+        {"AgenteId", ftInteger, 0, nullptr, 0, nullptr, coOculto},
         {"Atendente", ftString, 50, "Atendente", 45},
         {"Receita", ftCurrency, 0, "Receita geral R$", 18, "#,##0.00"},
-        {"Quantidade", ftInteger, 0, "Quant. passagens", 21, nullptr, false, true},
+        {"Quantidade", ftInteger, 0, "Quant. passagens", 21, nullptr, coCentro},
         {"ReceitaRetorno", ftCurrency, 0, "Receita retorno R$", 18, "#,##0.00"},
-        {"QuantidadeRetorno", ftInteger, 0, "Quantidade retorno", 21, nullptr, false, true},
+        {"QuantidadeRetorno", ftInteger, 0, "Quantidade retorno", 21, nullptr, coCentro},
         {"NotificacoesVendasEscuras", ftInteger, 0, "Notificações vendas escuras", 27},
         {"VendasEscurasConfirmadas", ftInteger, 0, "Confirmadas", 12},
         {"VendasEscurasConfirmadasPerc", ftFloat, 0, "Percentual", 10, "#,##0.00%"},
@@ -109,9 +109,9 @@ void CarregarIndicadoresTelevenda(SqlConnection& Conexao, const TParametrosIndic
         {"NotificacoesCarrinhoAbandonado", ftInteger, 0, "Notificações vendas abandonadas", 30},
         {"VCarrinhoAbandonadoConfirm", ftInteger, 0, "Confirmadas", 12},
         {"VCarrinhoAbandonadoConfirmPerc", ftFloat, 0, "Percentual", 10, "#,##0.00%"},
-        {"TotalNotificacoes", ftInteger, 0, nullptr, 0, nullptr, true},
-        {"TotalAproveitado", ftInteger, 0, nullptr, 0, nullptr, true},
-        {"PercTotalAproveitado", ftFloat, 0, nullptr, 0, nullptr, true},
+        {"TotalNotificacoes", ftInteger, 0, nullptr, 0, nullptr, coOculto},
+        {"TotalAproveitado", ftInteger, 0, nullptr, 0, nullptr, coOculto},
+        {"PercTotalAproveitado", ftFloat, 0, nullptr, 0, nullptr, coOculto},
     };
     // Every row carries the period's notification counts, whoever the attendant; each
     // percentage is empty when its kind had no notification.
@@ -197,17 +197,17 @@ QString SqlReservasAgenciaDigital()
 void CarregarReservasAgenciaDigital(SqlConnection& Conexao, const TParametrosIndicadores& P, TKyClientDataSet& Lista)
 {
     static const std::vector<TCampoDemonstrativo> campos = {
-        {"AgenteId", ftInteger, 0, nullptr, 0, nullptr, true},
-        {"AgenteCodigo", ftString, 5, nullptr, 0, nullptr, true},
+        {"AgenteId", ftInteger, 0, nullptr, 0, nullptr, coOculto},
+        {"AgenteCodigo", ftString, 5, nullptr, 0, nullptr, coOculto},
         {"Atendente", ftString, 40, "Atendente"},
         {"AgenciaEmitente", ftString, 40, "Agência emitente", 30},
-        {"Quantidade", ftInteger, 0, "Quant. reservas", 21, nullptr, false, true},
-        {"Confirmadas", ftInteger, 0, "Confirmadas", 15, nullptr, false, true},
-        {"Percentual", ftFloat, 0, "Percentual", 21, "#,##0.00%", false, true},
-        {"Disponiveis", ftInteger, 0, "Disponíveis", 15, nullptr, false, true},
-        {"Expiradas", ftInteger, 0, "Expiradas", 0, nullptr, false, true},
-        {"Canceladas", ftInteger, 0, "Canceladas", 0, nullptr, false, true},
-        {"Substituidas", ftInteger, 0, "Substituídas", 15, nullptr, false, true},
+        {"Quantidade", ftInteger, 0, "Quant. reservas", 21, nullptr, coCentro},
+        {"Confirmadas", ftInteger, 0, "Confirmadas", 15, nullptr, coCentro},
+        {"Percentual", ftFloat, 0, "Percentual", 21, "#,##0.00%", coCentro},
+        {"Disponiveis", ftInteger, 0, "Disponíveis", 15, nullptr, coCentro},
+        {"Expiradas", ftInteger, 0, "Expiradas", 0, nullptr, coCentro},
+        {"Canceladas", ftInteger, 0, "Canceladas", 0, nullptr, coCentro},
+        {"Substituidas", ftInteger, 0, "Substituídas", 15, nullptr, coCentro},
     };
     AbrirDemonstrativo(Conexao, SqlReservasAgenciaDigital(),
                        {{"Emissao_Inicial", DataOuNulo(P.DataInicial), ftDate},
@@ -222,7 +222,7 @@ void CarregarTelevendasAtendente(SqlConnection& Conexao, const TDateTime& DataIn
 {
     using namespace agenciaDigital;
     static const std::vector<TCampoDemonstrativo> campos = {
-        {"TelevendaId", ftInteger, 0, nullptr, 0, nullptr, true},
+        {"TelevendaId", ftInteger, 0, nullptr, 0, nullptr, coOculto},
         {"Numero", ftInteger, 0, "Nº da Televenda", 10},
         {"DataVenda", ftDate, 0, "Data de venda", 14},
         {"Valor", ftCurrency, 0, "Valor", 14, "#,##0.00"},
@@ -398,7 +398,7 @@ QString SqlAtendimentos(const TParametrosAtendimentos& P, SqlBinds& Valores)
 void CarregarAtendimentos(SqlConnection& Conexao, const TParametrosAtendimentos& P, TKyClientDataSet& Lista)
 {
     static const std::vector<TCampoDemonstrativo> campos = {
-        {"ALP_Id", ftInteger, 0, nullptr, 0, nullptr, true},
+        {"ALP_Id", ftInteger, 0, nullptr, 0, nullptr, coOculto},
         {"Numero", ftInteger, 0, "Número", 10},
         {"DataRegistro", ftDate, 0, "Data de venda", 10},
         {"HoraRegistro", ftTime, 0, "Hora de venda", 10},
@@ -413,9 +413,9 @@ void CarregarAtendimentos(SqlConnection& Conexao, const TParametrosAtendimentos&
         {"ValorDinheiro", ftCurrency, 0, "Dinheiro", 12, "#,##0.00"},
         {"TotalPassagem", ftCurrency, 0, "Passagens", 12, "#,##0.00"},
         {"Total", ftCurrency, 0, "Total", 12, "#,##0.00"},
-        {"TemBilhete", ftInteger, 0, nullptr, 0, nullptr, true},
-        {"TemContraPartida", ftInteger, 0, nullptr, 0, nullptr, true},
-        {"Devolvida", ftInteger, 0, nullptr, 0, nullptr, true},
+        {"TemBilhete", ftInteger, 0, nullptr, 0, nullptr, coOculto},
+        {"TemContraPartida", ftInteger, 0, nullptr, 0, nullptr, coOculto},
+        {"Devolvida", ftInteger, 0, nullptr, 0, nullptr, coOculto},
         {"Situacao_ALP", ftString, 20, "Situação", 20},
         {"Situacao_Pagamento", ftString, 20, "Situação pagamento", 20},
         {"BilheteEmitido", ftString, 10, "Bilhete emitido", 15},

@@ -184,10 +184,10 @@ void CarregarComportamentoCompras(SqlConnection& Conexao, const TParametrosCompo
         {"UltimaViagem", ftString, 20, "Recência (Última viagem)", 25},
         {"TicketMedio", ftCurrency, 0, "Ticket médio", 15, "#,##0.00"},
         {"Frequencia", ftString, 100},
-        {"Empresa", ftString, 5, nullptr, 0, nullptr, true},
-        {"Modelo", ftString, 10, nullptr, 0, nullptr, true},
-        {"Serie", ftString, 5, nullptr, 0, nullptr, true},
-        {"Bilhete", ftString, 10, nullptr, 0, nullptr, true},
+        {"Empresa", ftString, 5, nullptr, 0, nullptr, coOculto},
+        {"Modelo", ftString, 10, nullptr, 0, nullptr, coOculto},
+        {"Serie", ftString, 5, nullptr, 0, nullptr, coOculto},
+        {"Bilhete", ftString, 10, nullptr, 0, nullptr, coOculto},
         {"Linha_Descricao", ftString, 120, "Descrição da linha", 55},
         {"Trecho", ftString, 160},
         {"Passagem", ftString, 40},
@@ -368,7 +368,7 @@ void CarregarEstatisticaPassageiro(SqlConnection& Conexao, const TParametrosEsta
 {
     using namespace relMarketing;
     static const std::vector<TCampoDemonstrativo> campos = {
-        {"AgenciaEmitenteId", ftInteger, 0, nullptr, 0, nullptr, true},
+        {"AgenciaEmitenteId", ftInteger, 0, nullptr, 0, nullptr, coOculto},
         {"AgenciaEmitente", ftString, 80, "Agência emitente", 40},
         {"TotalBilhetes_Quant", ftInteger, 0, "Quant. total vendido", 21},
         {"InformaramCPF_Quant", ftInteger, 0, "CPF informado", 13},

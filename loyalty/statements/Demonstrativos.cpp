@@ -12,8 +12,7 @@ void PreencherDemonstrativo(TKyZReadOnlyQuery& Consulta, const std::vector<TCamp
     std::vector<TKyCampoMemoria> memoria;
     std::vector<const Field*> origem;
     for (const TCampoDemonstrativo& c : Campos) {
-        memoria.push_back({c.Nome, c.Tipo, c.Tamanho, c.Rotulo, c.Largura, c.Oculto, false, c.Formato,
-                           c.Centro ? std::optional(TAlignment::Center) : std::nullopt});
+        memoria.push_back({c.Nome, c.Tipo, c.Tamanho, c.Rotulo, c.Largura, c.Opcoes, c.Formato});
         origem.push_back(Calcular ? Consulta.FindField(QLatin1String(c.Nome))
                                   : &Consulta.FieldByName(QLatin1String(c.Nome)));
     }

@@ -6,6 +6,7 @@
 
 #include "DateTime.h"
 #include "Field.h"
+#include "KyDBClient.h"
 #include "Params.h"
 
 #include <QString>
@@ -18,7 +19,7 @@ class TKyClientDataSet;
 class TKyZReadOnlyQuery;
 
 // One column of a statement's result: the field of the statement's row of that name, its type and
-// size, caption and width in the grid, display format, hidden, centred.
+// size, caption and width in the grid, display format and options (hidden, centred).
 struct TCampoDemonstrativo {
     const char* Nome = nullptr;
     TFieldType Tipo = ftString;
@@ -26,8 +27,7 @@ struct TCampoDemonstrativo {
     const char* Rotulo = nullptr;
     int Largura = 0;
     const char* Formato = nullptr;
-    bool Oculto = false;
-    bool Centro = false;
+    TOpcoesColuna Opcoes = {};
 };
 
 // The rows of the query into the list, recreated with these fields (a text cut to its size); a

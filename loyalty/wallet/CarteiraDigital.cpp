@@ -11,8 +11,8 @@ namespace {
 const std::vector<TKyCampoMemoria>& CamposExtrato()
 {
     static const std::vector<TKyCampoMemoria> campos = {
-        {"CarteiraDigital_Id", ftInteger, 0, nullptr, 0, true},
-        {"CarteiraDigitalItem_Id", ftInteger, 0, nullptr, 0, true},
+        {"CarteiraDigital_Id", ftInteger, 0, nullptr, 0, coOculto},
+        {"CarteiraDigitalItem_Id", ftInteger, 0, nullptr, 0, coOculto},
         {"Referencia_Id", ftInteger, 0, "Referência", 10},
         {"Referencia_Tipo", ftString, 15, "Tipo", 10},
         {"DataHoraRegistro", ftDateTime, 0, "Creditado em", 18},

@@ -75,14 +75,14 @@ TFAjustarPercursoRotaDlg::TFAjustarPercursoRotaDlg(QWidget* AOwner) : TFBaseDlg(
         box->addWidget(legenda);
 
     cdsLista->Criar({
-        {"IdTemp", ftInteger, 0, nullptr, 0, true},
+        {"IdTemp", ftInteger, 0, nullptr, 0, coOculto},
         {"Marcado", ftInteger, 0, "Marcado?", 6},
-        {"Codigo", ftString, 4, "Código", 6, false, true},
-        {"Nome", ftString, 30, "Nome", 25, false, true},
-        {"KmAtual", ftFloat, 0, nullptr, 0, true, true},
-        {"KmNovo", ftFloat, 0, "Km percurso", 8, false, true},
-        {"TempoAtual", ftInteger, 0, nullptr, 0, true, true},
-        {"TempoNovo", ftInteger, 0, "Tempo percurso", 6, false, true},
+        {"Codigo", ftString, 4, "Código", 6, coSomenteLeitura},
+        {"Nome", ftString, 30, "Nome", 25, coSomenteLeitura},
+        {"KmAtual", ftFloat, 0, nullptr, 0, coOculto | coSomenteLeitura},
+        {"KmNovo", ftFloat, 0, "Km percurso", 8, coSomenteLeitura},
+        {"TempoAtual", ftInteger, 0, nullptr, 0, coOculto | coSomenteLeitura},
+        {"TempoNovo", ftInteger, 0, "Tempo percurso", 6, coSomenteLeitura},
     });
     cdsLista->FieldByName("KmNovo").setDisplayFormat(QStringLiteral("#,##0.0"));
     cdsLista->FieldByName("TempoNovo").OnGetText = std::bind_front(&TEvento::MinutoGetText, &GetEvento());

@@ -248,14 +248,14 @@ void TFCadLinha::prepararItinerarios()
          .DisplayLabel = "Seccionamento final", .Flags = ffReadOnly},
     });
     cdsLinhaRota->Criar({
-        {"IdTemp", ftInteger, 0, nullptr, 0, true},
-        {"Id", ftInteger, 0, nullptr, 0, true},
-        {"Linha_Id", ftInteger, 0, nullptr, 0, true},
-        {"Rota_Id", ftInteger, 0, nullptr, 0, true},
+        {"IdTemp", ftInteger, 0, nullptr, 0, coOculto},
+        {"Id", ftInteger, 0, nullptr, 0, coOculto},
+        {"Linha_Id", ftInteger, 0, nullptr, 0, coOculto},
+        {"Rota_Id", ftInteger, 0, nullptr, 0, coOculto},
         {"Rota_Descricao", ftString, 30, "Rota", 25},
-        {"CompRotaInicial_Id", ftInteger, 0, nullptr, 0, true},
+        {"CompRotaInicial_Id", ftInteger, 0, nullptr, 0, coOculto},
         {"SeccInicial_Nome", ftString, 30, "Seccionamento inicial", 25},
-        {"CompRotaFinal_Id", ftInteger, 0, nullptr, 0, true},
+        {"CompRotaFinal_Id", ftInteger, 0, nullptr, 0, coOculto},
         {"SeccFinal_Nome", ftString, 30, "Seccionamento final", 25},
     });
     for (const char* c : {"Linha_Id", "Rota_Id", "CompRotaInicial_Id", "CompRotaFinal_Id"})

@@ -235,8 +235,8 @@ void TFCadPlanoPagto::dsParcelaAfterOpen()
     QScopedValueRollback carregando(FCarregando, true);
     FParcelaAlterada = false;
     cdsParcela->Criar({
-        {"Id", ftInteger, 0, nullptr, 0, true},
-        {"NParcela", ftInteger, 0, "Nº parcela", 10, false, true},
+        {"Id", ftInteger, 0, nullptr, 0, coOculto},
+        {"NParcela", ftInteger, 0, "Nº parcela", 10, coSomenteLeitura},
         {"Prazo", ftInteger, 0, "Prazo", 10},
         {"Percentual", ftCurrency, 0, "Percentual", 12},
     });

@@ -215,10 +215,10 @@ void TFCadRota::Preparar()
     };
 
     cdsComplemento->Criar({
-        {"IdTemp", ftInteger, 0, nullptr, 0, true},
-        {"Seccionamento_Id", ftInteger, 0, nullptr, 0, true},
+        {"IdTemp", ftInteger, 0, nullptr, 0, coOculto},
+        {"Seccionamento_Id", ftInteger, 0, nullptr, 0, coOculto},
         {"Seccionamento_Codigo", ftString, 4, "Código", 8},
-        {"Seccionamento_Nome", ftString, 30, "Nome", 25, false, true},
+        {"Seccionamento_Nome", ftString, 30, "Nome", 25, coSomenteLeitura},
         {"KmPercurso", ftFloat, 0, "Km percurso", 6},
         {"KmDesvioChegada", ftFloat, 0, "Km chegada", 6},
         {"KmDesvioSaida", ftFloat, 0, "Km saída", 6},

@@ -69,9 +69,9 @@ void TFConsPedagio::Preparar()
 {
     TFFiltroItinerarioDlg::Preparar();
     cdsTarifa->Criar({
-        {"Linha_Id", ftInteger, 0, nullptr, 0, true},
+        {"Linha_Id", ftInteger, 0, nullptr, 0, coOculto},
         {"Linha_Codigo", ftString, 5, "Linha", 6},
-        {"Linha_Descricao", ftString, 65, nullptr, 0, true},
+        {"Linha_Descricao", ftString, 65, nullptr, 0, coOculto},
         {"TipoVeiculo_Descricao", ftString, 15, "Veículo", 14},
         {"SeccInicial_Codigo", ftString, 4, "Origem"},
         {"SeccInicial_Nome", ftString, 30, "Seccionamento origem", 20},

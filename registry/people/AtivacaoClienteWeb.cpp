@@ -52,7 +52,7 @@ std::unique_ptr<TKyZReadOnlyQuery> BuscarClientesWeb(SqlConnection& Conexao, con
 
 void PrepararListaClientesWeb(TKyClientDataSet& Lista)
 {
-    Lista.Criar({{"Id", ftInteger, 0, nullptr, 0, true},
+    Lista.Criar({{"Id", ftInteger, 0, nullptr, 0, coOculto},
                  {"Nome", ftString, 40, "Nome"},
                  {"NomeUsual", ftString, 40, "Nome usual", 25},
                  {"CPF_CNPJ", ftString, 20, "CPF / CNPJ", 16},

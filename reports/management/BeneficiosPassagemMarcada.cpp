@@ -37,7 +37,7 @@ std::vector<TKyCampoMemoria> Campos(TBeneficio B)
     c.push_back({"Serie", ftString, 10, "Série", 10});
     c.push_back({"Bilhete", ftString, 10, "Bilhete", 10});
     if (d)
-        c.push_back({"NomeEmpresa", ftString, 80, "Nome da empresa", 0, true});
+        c.push_back({"NomeEmpresa", ftString, 80, "Nome da empresa", 0, coOculto});
     c.push_back({"DataEmissao", ftDate, 0, "Emissão", 10});
     c.push_back({"Linha", ftString, 30, "Linha", 40});
     c.push_back({"Origem", ftString, 30, "Origem", 20});
@@ -51,9 +51,9 @@ std::vector<TKyCampoMemoria> Campos(TBeneficio B)
     c.push_back({"TarifaReal", ftCurrency, 0, "Tarifa real", 10});
     if (d)
         c.push_back({"Seguro", ftCurrency, 0, "Seguro", 10});
-    c.push_back({"Quebra", ftInteger, 0, nullptr, 0, true});
+    c.push_back({"Quebra", ftInteger, 0, nullptr, 0, coOculto});
     // What the totals add besides the fare; not shown.
-    c.push_back({"Adicionais", ftCurrency, 0, nullptr, 0, true});
+    c.push_back({"Adicionais", ftCurrency, 0, nullptr, 0, coOculto});
     return c;
 }
 
@@ -226,7 +226,7 @@ void CarregarIdososPorAgencia(SqlConnection& Conexao, const TParametrosPassagemM
                         + QStringLiteral(" GROUP BY ") + grupo + QStringLiteral(" ORDER BY TotalPassagem");
     auto q = KyOpenQuery(Conexao, sql, b);
     ListaDaConsulta(*q,
-                    {{"Quebra", ftInteger, 0, nullptr, 0, true},
+                    {{"Quebra", ftInteger, 0, nullptr, 0, coOculto},
                      {"Linha_Tipo", ftString, 15, "Tipo linha", 10},
                      {"Viagem_Sentido", ftString, 15, "Sentido viagem", 10},
                      {"Agencia", ftString, 65, "Agência", 35},

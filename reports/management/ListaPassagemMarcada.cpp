@@ -32,7 +32,7 @@ const QStringList& EstadosBPe()
 std::vector<TKyCampoMemoria> Campos(bool Regulatorio)
 {
     std::vector<TKyCampoMemoria> c = {
-        {"Quebra", ftString, 65, nullptr, 0, true},
+        {"Quebra", ftString, 65, nullptr, 0, coOculto},
         {"Codigo", ftString, 5, "Empresa", 12},
         {"Modelo", ftString, 10, "Modelo", 12},
         {"Serie", ftString, 5, "Série", 8},
@@ -58,7 +58,7 @@ std::vector<TKyCampoMemoria> Campos(bool Regulatorio)
         {"DataViagem", ftDateTime, 0, "Data viagem", 12},
         {"HoraViagem", ftTime, 0, "Hora viagem", 12},
         {"Categoria", ftString, 10, "Categoria", 10},
-        {"FormaPagamento", ftString, 20, "Forma pagamento", 17, true},
+        {"FormaPagamento", ftString, 20, "Forma pagamento", 17, coOculto},
         {"Tarifa", ftCurrency, 0, "Tarifa", 12},
         {"Seguro", ftCurrency, 0, "Seguro", 12},
         {"Pedagio", ftCurrency, 0, "Pedágio", 12},
@@ -78,7 +78,7 @@ std::vector<TKyCampoMemoria> Campos(bool Regulatorio)
         c.push_back({"PassageiroDoc", ftString, 50, "Documento", 15});
         c.push_back({"PassageiroFone", ftString, 25, "Telefone", 15});
         c.push_back({"PassageiroCPF", ftString, 15, "CPF", 18});
-        c.push_back({"UFEmbarque", ftString, 2, nullptr, 0, true});
+        c.push_back({"UFEmbarque", ftString, 2, nullptr, 0, coOculto});
     } else {
         c.push_back({"NomePass", ftString, 65, "Passageiro", 35});
     }

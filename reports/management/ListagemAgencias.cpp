@@ -9,17 +9,17 @@
 
 void PrepararListagemAgencias(TKyClientDataSet& Lista)
 {
-    Lista.Criar({{"Id", ftInteger, 0, nullptr, 0, true},
+    Lista.Criar({{"Id", ftInteger, 0, nullptr, 0, coOculto},
                  {"Codigo", ftString, 4, "Código", 8},
-                 {"Nome", ftString, 30, "Nome", 25, false, true},
-                 {"Localidade", ftString, 30, "Localidade", 20, false, true},
-                 {"endereco", ftString, 100, "Endereco", 40, false, true},
-                 {"UF", ftString, 2, "UF", 3, false, true},
-                 {"Pais", ftString, 30, "País", 8, false, true},
-                 {"Grupo_Id", ftInteger, 0, nullptr, 0, true},
-                 {"Telefone1", ftString, 15, "Telefone1", 13, false, true},
-                 {"Telefone2", ftString, 15, "Telefone2", 13, false, true},
-                 {"email", ftString, 100, "email", 25, false, true}});
+                 {"Nome", ftString, 30, "Nome", 25, coSomenteLeitura},
+                 {"Localidade", ftString, 30, "Localidade", 20, coSomenteLeitura},
+                 {"endereco", ftString, 100, "Endereco", 40, coSomenteLeitura},
+                 {"UF", ftString, 2, "UF", 3, coSomenteLeitura},
+                 {"Pais", ftString, 30, "País", 8, coSomenteLeitura},
+                 {"Grupo_Id", ftInteger, 0, nullptr, 0, coOculto},
+                 {"Telefone1", ftString, 15, "Telefone1", 13, coSomenteLeitura},
+                 {"Telefone2", ftString, 15, "Telefone2", 13, coSomenteLeitura},
+                 {"email", ftString, 100, "email", 25, coSomenteLeitura}});
     Lista.FieldByName("Codigo").setRequired(true);
     Lista.AddIndex(QStringLiteral("IX_Id"), QStringLiteral("Id"), true);
     Lista.setIndexFieldNames(QStringLiteral("Grupo_Id;Pais;UF;Localidade;Nome"));

@@ -70,7 +70,7 @@ int CarregarPassagemIdosoItinerario(SqlConnection& Conexao, const TParametrosIdo
     if (!P.Principal.DataViagemInicial.isZero())
         periodo = data(P.Principal.DataViagemInicial) + QStringLiteral(" até ") + data(P.Principal.DataViagemFinal);
     const int n = ListaDaConsulta(*q,
-                                  {{"Quebra", ftInteger, 0, nullptr, 0, true},
+                                  {{"Quebra", ftInteger, 0, nullptr, 0, coOculto},
                                    {"Embarque", ftString, 30, "Embarque", 20},
                                    {"Desembarque", ftString, 30, "Desembarque", 20},
                                    {"QtdPassagem", ftInteger, 0, "Passagens", 10},
@@ -78,7 +78,7 @@ int CarregarPassagemIdosoItinerario(SqlConnection& Conexao, const TParametrosIdo
                                    {"KmTotalPercurso", ftFloat, 0, "Km total percurso", 10},
                                    {"Coeficiente", ftFloat, 0, "Coeficiente", 10},
                                    {"Total", ftFloat, 0, "Total", 10},
-                                   {"Periodo", ftString, 30, nullptr, 0, true}},
+                                   {"Periodo", ftString, 30, nullptr, 0, coOculto}},
                                   Dados, [&periodo](std::vector<Variant>& l) {
                                       l[0] = Variant(0);
                                       l[8] = Variant(periodo);

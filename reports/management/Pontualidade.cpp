@@ -381,11 +381,11 @@ QString SqlRelPontualidade(const TParametrosRelPontualidade& P, SqlBinds& Binds)
 
 void PrepararRelPontualidade(TKyClientDataSet& Dados)
 {
-    Dados.Criar({{"Viagem_Id", ftInteger, 0, nullptr, 0, true},
-                 {"ViagemItem_id", ftInteger, 0, nullptr, 0, true},
+    Dados.Criar({{"Viagem_Id", ftInteger, 0, nullptr, 0, coOculto},
+                 {"ViagemItem_id", ftInteger, 0, nullptr, 0, coOculto},
                  {"LocalOcorrencia", ftString, 50, "Local ocorrência", 50},
                  {"dataHoraOcorrencia", ftDateTime, 0, "Ocorrência", 20},
-                 {"DataRegistro", ftDateTime, 0, nullptr, 0, true},
+                 {"DataRegistro", ftDateTime, 0, nullptr, 0, coOculto},
                  {"ProxParada_Nome", ftString, 50, "Próxima parada", 50},
                  {"Linha", ftString, 100, "Linha", 50},
                  {"ChegadaPadrao", ftDateTime, 0, "Chegada prevista", 20},
@@ -404,7 +404,7 @@ void PrepararRelPontualidade(TKyClientDataSet& Dados)
                  {"MotivoDescricao", ftString, 50, "Motivo descrição", 50},
                  {"MotivoAtraso", ftString, 50, "Motivo atraso", 50},
                  {"Obs", ftString, 50, "Observação", 50},
-                 {"CarroTransitoMotivo_Id", ftInteger, 0, nullptr, 0, true}});
+                 {"CarroTransitoMotivo_Id", ftInteger, 0, nullptr, 0, coOculto}});
     for (const char* c :
          {"dataHoraOcorrencia", "DataRegistro", "ChegadaPadrao", "ChegadaRealizada", "SaidaPadrao", "SaidaRealizada"})
         SetFieldDisplay(Dados, QLatin1String(c), {}, 20, QStringLiteral("dd/mm/yyyy  hh:nn:ss"));

@@ -134,13 +134,13 @@ QString SqlResultadoTransportado(const QString& Selecao, const QString& Agrupame
 
 void PrepararMVP1(TKyClientDataSet& MVP1)
 {
-    MVP1.Criar({{"Ordenacao", ftInteger, 0, "Ordenacao", 0, true},
-                {"Transportadora_Id", ftInteger, 0, "Transportadora_Id", 0, true},
-                {"Transportadora_Codigo", ftString, 5, "Transportadora_Codigo", 0, true},
-                {"Transportadora_Nome", ftString, 100, "Transportadora_Nome", 0, true},
-                {"Agenciadora_Id", ftInteger, 0, "Agenciadora_Id", 0, true},
-                {"Agenciadora_Codigo", ftString, 5, "Agenciadora_Codigo", 0, true},
-                {"Agenciadora_Nome", ftString, 100, "Agenciadora_Nome", 0, true},
+    MVP1.Criar({{"Ordenacao", ftInteger, 0, "Ordenacao", 0, coOculto},
+                {"Transportadora_Id", ftInteger, 0, "Transportadora_Id", 0, coOculto},
+                {"Transportadora_Codigo", ftString, 5, "Transportadora_Codigo", 0, coOculto},
+                {"Transportadora_Nome", ftString, 100, "Transportadora_Nome", 0, coOculto},
+                {"Agenciadora_Id", ftInteger, 0, "Agenciadora_Id", 0, coOculto},
+                {"Agenciadora_Codigo", ftString, 5, "Agenciadora_Codigo", 0, coOculto},
+                {"Agenciadora_Nome", ftString, 100, "Agenciadora_Nome", 0, coOculto},
                 {"Data", ftDate, 0, "Data", 18},
                 {"Receita", ftCurrency, 0, "Receita operadora", 22},
                 {"Intermediacao", ftCurrency, 0, "Receita agenciadora", 22},
@@ -151,7 +151,7 @@ void PrepararMVP1(TKyClientDataSet& MVP1)
 
 void PrepararMVP3(TKyClientDataSet& MVP3)
 {
-    MVP3.Criar({{"Ordenacao", ftInteger, 0, "Ordenacao", 0, true},
+    MVP3.Criar({{"Ordenacao", ftInteger, 0, "Ordenacao", 0, coOculto},
                 {"Agenciadora", ftString, 100, "Empresa agenciadora", 80},
                 {"ReceitaPaga", ftCurrency, 0, "Receita total", 18},
                 {"Percentual", ftCurrency, 0, "Percentual", 18}});
@@ -161,7 +161,7 @@ void PrepararMVP3(TKyClientDataSet& MVP3)
 
 void PrepararMVP4(TKyClientDataSet& MVP4)
 {
-    MVP4.Criar({{"Ordenacao", ftInteger, 0, "Ordenacao", 0, true},
+    MVP4.Criar({{"Ordenacao", ftInteger, 0, "Ordenacao", 0, coOculto},
                 {"Passagem_Id", ftInteger, 0, "Passagem Ident.", 14},
                 {"Passagem_Codigo", ftString, 5, "Códogo", 8},
                 {"Passagem_Modelo", ftString, 10, "Modelo", 10},
@@ -284,10 +284,10 @@ int CarregarMVP2(TKyClientDataSet& MVP2, SqlConnection& Conexao, const TParametr
     if (linhas.empty())
         return 0;
     const TMVP2 pivo = PivotarMVP2(linhas);
-    std::vector<TKyCampoMemoria> campos = {{"Ordenacao", ftInteger, 0, "Ordenacao", 0, true},
-                                           {"Operadora", ftString, 100, "Operadora", 0, true},
+    std::vector<TKyCampoMemoria> campos = {{"Ordenacao", ftInteger, 0, "Ordenacao", 0, coOculto},
+                                           {"Operadora", ftString, 100, "Operadora", 0, coOculto},
                                            {"DataDeSaida", ftDate, 0, "Data de saída", 18},
-                                           {"Agenciadora", ftString, 100, "Agenciadora", 0, true},
+                                           {"Agenciadora", ftString, 100, "Agenciadora", 0, coOculto},
                                            {"ReceitaDaOperadora", ftCurrency, 0, "Receita operadora", 18}};
     // The field names and labels live as long as the definition is read.
     std::vector<QByteArray> nomes;
@@ -298,7 +298,7 @@ int CarregarMVP2(TKyClientDataSet& MVP2, SqlConnection& Conexao, const TParametr
         nomes.push_back("ReceitaDaAgenciadora_" + QByteArray::number(n));
         const char* receita = nomes.back().constData();
         nomes.push_back(pivo.Agenciadoras[n].toUtf8());
-        campos.push_back({texto, ftString, 100, texto, 0, true});
+        campos.push_back({texto, ftString, 100, texto, 0, coOculto});
         campos.push_back({receita, ftCurrency, 0, nomes.back().constData(), 24});
     }
     campos.push_back({"ReceitaPaga", ftCurrency, 0, "Receita total", 18});

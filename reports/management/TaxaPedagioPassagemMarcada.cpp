@@ -38,10 +38,10 @@ Currency CarregarTaxaEmbarque(SqlConnection& Conexao, const TParametrosPassagemM
     auto q = KyOpenQuery(Conexao, sql, b);
     ListaDaConsulta(*q,
                     {{"AgenciaEmitente_Codigo", ftString, 10, "Código", 6},
-                     {"OrigemCodigo", ftString, 10, nullptr, 0, true},
-                     {"OrigemNome", ftString, 100, nullptr, 0, true},
+                     {"OrigemCodigo", ftString, 10, nullptr, 0, coOculto},
+                     {"OrigemNome", ftString, 100, nullptr, 0, coOculto},
                      {"AgenciaEmitente_Nome", ftString, 100, "Agência Emitente", 35},
-                     {"Linha_Tipo", ftString, 15, nullptr, 0, true},
+                     {"Linha_Tipo", ftString, 15, nullptr, 0, coOculto},
                      {"TaxaEmb", ftCurrency, 0, "Total", 10},
                      {"QtdTotal", ftInteger, 0, "Qtd. Embarques", 18}},
                     Lista);
@@ -70,10 +70,10 @@ Currency CarregarPedagio(SqlConnection& Conexao, const TParametrosPassagemMarcad
         + QStringLiteral(" GROUP BY Consulta.CodAgExt");
     auto q = KyOpenQuery(Conexao, sql, b);
     ListaDaConsulta(*q,
-                    {{"Quebra", ftInteger, 0, nullptr, 0, true},
+                    {{"Quebra", ftInteger, 0, nullptr, 0, coOculto},
                      {"CodAgExt", ftString, 10, "Código", 6},
                      {"AgenciaEmitente_Nome", ftString, 100, "Agência Emitente", 35},
-                     {"Linha_Tipo", ftString, 15, nullptr, 0, true},
+                     {"Linha_Tipo", ftString, 15, nullptr, 0, coOculto},
                      {"Pedagio", ftCurrency, 0, "Total", 10}},
                     Lista);
     return Somar(Lista, "Pedagio");

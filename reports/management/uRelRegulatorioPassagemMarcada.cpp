@@ -187,9 +187,9 @@ void TFRelRegulatorioPassagemMarcada::FormCreate()
 
 void TFRelRegulatorioPassagemMarcada::Preparar()
 {
-    cdsTiposBilhetes->Criar({{"Id", ftInteger, 0, nullptr, 0, true},
+    cdsTiposBilhetes->Criar({{"Id", ftInteger, 0, nullptr, 0, coOculto},
                              {"Codigo", ftString, 5, "Código", 8},
-                             {"Descricao", ftString, 50, "Descrição", 50, false, true}});
+                             {"Descricao", ftString, 50, "Descrição", 50, coSomenteLeitura}});
     cdsTiposBilhetes->FieldByName("Codigo").setRequired(true);
     cdsTiposBilhetes->AddIndex(QStringLiteral("IX_Descricao"), QStringLiteral("Descricao"), false);
     cdsTiposBilhetes->FieldByName("Codigo").OnSetText = [this](Field&, const QString& t) {

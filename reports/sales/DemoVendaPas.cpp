@@ -289,22 +289,23 @@ void CriarCamposDemoVenda(TKyClientDataSet& Demo, TVersaoDemoVenda Versao, const
 {
     const bool v2 = Versao == V::V2;
     std::vector<TKyCampoMemoria> campos = {
-        {"Quebra", ftInteger, 0, "Quebra", 0, true},
-        {"Agencia_Id", ftInteger, 0, "Agencia_Id", 0, true},
+        {"Quebra", ftInteger, 0, "Quebra", 0, coOculto},
+        {"Agencia_Id", ftInteger, 0, "Agencia_Id", 0, coOculto},
         {"Tipo", ftString, 30, "Tipo", 30},
-        {"MunValor", ftCurrency, 0, "Municipal", 14, !C.MostrarValores},
+        {"MunValor", ftCurrency, 0, "Municipal", 14, Se(!C.MostrarValores, coOculto)},
         {"MunQtd", ftInteger, 0, "Quant.", 7},
-        {"EstValor", ftCurrency, 0, "Estadual", 14, !C.MostrarValores},
+        {"EstValor", ftCurrency, 0, "Estadual", 14, Se(!C.MostrarValores, coOculto)},
         {"EstQtd", ftInteger, 0, "Quant.", 7},
-        {"FedValor", ftCurrency, 0, "Federal", 14, !C.MostrarValores},
+        {"FedValor", ftCurrency, 0, "Federal", 14, Se(!C.MostrarValores, coOculto)},
         {"FedQtd", ftInteger, 0, "Quant.", 7},
-        {"TotValor", ftCurrency, 0, v2 ? "Sub-total" : "Total", 14, !C.MostrarValores},
+        {"TotValor", ftCurrency, 0, v2 ? "Sub-total" : "Total", 14, Se(!C.MostrarValores, coOculto)},
         {"TotQtd", ftInteger, 0, "Quant.", 7},
-        {"TotIntermediacao", ftCurrency, 0, "Intermediação", 14, !C.Intermediacao},
+        {"TotIntermediacao", ftCurrency, 0, "Intermediação", 14, Se(!C.Intermediacao, coOculto)},
     };
     if (v2) {
-        campos.push_back({"TotTaxaServico", ftCurrency, 0, "Taxa de serviço", 14, !C.TaxaServico});
-        campos.push_back({"TotAcrescimoParcelamento", ftCurrency, 0, "Acréscimos de parcelamento", 24, !C.Acrescimos});
+        campos.push_back({"TotTaxaServico", ftCurrency, 0, "Taxa de serviço", 14, Se(!C.TaxaServico, coOculto)});
+        campos.push_back(
+            {"TotAcrescimoParcelamento", ftCurrency, 0, "Acréscimos de parcelamento", 24, Se(!C.Acrescimos, coOculto)});
     }
     campos.push_back({"TotGeral", ftCurrency, 0, "Total", 14});
     Demo.Close();

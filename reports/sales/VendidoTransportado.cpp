@@ -115,12 +115,12 @@ TTotaisVendidoTransportado CarregarVendidoTransportado(TKyClientDataSet& Demo, S
 
 void PrepararEspelhos(TKyClientDataSet& Espelho, TKyClientDataSet& EspelhoItem)
 {
-    Espelho.Criar({{"Espelho_Id", ftInteger, 0, "Espelho_Id", 0, true},
+    Espelho.Criar({{"Espelho_Id", ftInteger, 0, "Espelho_Id", 0, coOculto},
                    {"Relatorio_Periodo", ftString, 25, "Período", 25},
                    {"Usuario_Nome", ftString, 30, "Usuário", 30},
                    {"DataHora", ftDateTime, 0, "Data/hora registro", 18}});
     SetFieldDisplay(Espelho, QStringLiteral("DataHora"), {}, 18, QStringLiteral("dd/mm/yyyy hh:nn"));
-    EspelhoItem.Criar({{"Espelho_Id", ftInteger, 0, "Espelho_Id", 0, true},
+    EspelhoItem.Criar({{"Espelho_Id", ftInteger, 0, "Espelho_Id", 0, coOculto},
                        {"Campo", ftString, 60, "Campo", 60},
                        {"ValorEspelho", ftCurrency, 0, "Valor espelho", 14},
                        {"ValorConsulta", ftCurrency, 0, "Valor consulta", 14},

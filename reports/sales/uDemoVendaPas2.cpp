@@ -204,9 +204,9 @@ void TFDemoVendaPasComum::CriarCamposDemo()
                           .Intermediacao = direito("actDemoVendaPas_MostrarValoresIntermediacao"),
                           .TaxaServico = direito("actDemoVendaPas_MostrarValoresTaxaServico"),
                           .Acrescimos = direito("actDemoVendaPas_MostrarValoresAcrescimos")});
-    cdsAgenteEmitente->Criar({{"Id", ftInteger, 0, "Id", 0, true},
+    cdsAgenteEmitente->Criar({{"Id", ftInteger, 0, "Id", 0, coOculto},
                               {"CodigoZVD", ftString, 6, "Código de venda", 14},
-                              {"Nome", ftString, 70, "Nome", 65, false, true}});
+                              {"Nome", ftString, 70, "Nome", 65, coSomenteLeitura}});
     cdsAgenteEmitente->FieldByName("CodigoZVD").setRequired(true);
     cdsAgenteEmitente->setIndexFieldNames(QStringLiteral("Id"));
     cdsAgenteEmitente->FieldByName("CodigoZVD").OnSetText = [this](Field&, const QString& t) { CodigoZVDSetText(t); };

@@ -156,16 +156,16 @@ void TFConsConexaoDlg::Preparar()
     FLista->Preparar([this] {
         cdsConexao->Criar({
             {"Marcada", ftBoolean, 0, " ", 3},
-            {"Id", ftInteger, 0, "Id", 8, false, true},
-            {"Linha", ftString, 5, "Linha", 6, false, true},
-            {"Descricao", ftString, 50, "Descrição", 30, false, true},
-            {"Horario", ftTime, 0, "Horário", 5, false, true},
-            {"DataSaida", ftDate, 0, "Data saída", 10, false, true},
-            {"HoraSaida", ftTime, 0, "Hora saída", 5, false, true},
-            {"Matriz", ftBoolean, 0, "Matriz", 3, true, true},
-            {"HorarioConexao_Id_Matriz", ftInteger, 0, "Matriz", 10, false, true},
-            {"Confirmada", ftBoolean, 0, "Confirmada", 3, false, true},
-            {"Situacao", ftString, 10, "Situação", 0, false, true},
+            {"Id", ftInteger, 0, "Id", 8, coSomenteLeitura},
+            {"Linha", ftString, 5, "Linha", 6, coSomenteLeitura},
+            {"Descricao", ftString, 50, "Descrição", 30, coSomenteLeitura},
+            {"Horario", ftTime, 0, "Horário", 5, coSomenteLeitura},
+            {"DataSaida", ftDate, 0, "Data saída", 10, coSomenteLeitura},
+            {"HoraSaida", ftTime, 0, "Hora saída", 5, coSomenteLeitura},
+            {"Matriz", ftBoolean, 0, "Matriz", 3, coOculto | coSomenteLeitura},
+            {"HorarioConexao_Id_Matriz", ftInteger, 0, "Matriz", 10, coSomenteLeitura},
+            {"Confirmada", ftBoolean, 0, "Confirmada", 3, coSomenteLeitura},
+            {"Situacao", ftString, 10, "Situação", 0, coSomenteLeitura},
         });
         cdsConexao->FieldByName("Horario").setDisplayFormat(QStringLiteral("hh:nn"));
         cdsConexao->FieldByName("HoraSaida").setDisplayFormat(QStringLiteral("hh:nn"));

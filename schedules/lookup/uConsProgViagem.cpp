@@ -199,19 +199,19 @@ void TFConsProgViagem::Preparar()
     cdsHorario->Criar({
         {"Linha_Codigo", ftString, 5, "Linha", 6},
         {"Linha_Descricao", ftString, 60, "Descrição", 40},
-        {"Horario_Id", ftInteger, 0, "Horário", 0, true},
+        {"Horario_Id", ftInteger, 0, "Horário", 0, coOculto},
         {"Horario_HoraSaida", ftTime, 0, "Hora saída", 6},
-        {"Horario_Sentido", ftString, 5, "Sentido", 0, true},
-        {"TemPendencia", ftBoolean, 0, "Pendência", 0, true},
+        {"Horario_Sentido", ftString, 5, "Sentido", 0, coOculto},
+        {"TemPendencia", ftBoolean, 0, "Pendência", 0, coOculto},
     });
     cdsHorario->FieldByName("Horario_HoraSaida").setDisplayFormat(QStringLiteral("hh:nn"));
     cdsViagem->Criar({
         {"Marcada", ftBoolean, 0, " ", 3},
-        {"Horario_Id", ftInteger, 0, "Horário", 0, true, true},
-        {"Viagem_Id", ftInteger, 0, "Viagem", 0, true, true},
-        {"Viagem_DataSaida", ftDate, 0, "Data saída", 10, false, true},
-        {"Viagem_Situacao", ftString, 10, "Situação", 10, false, true},
-        {"Viagem_Confirmada", ftBoolean, 0, "Confirmada?", 3, false, true},
+        {"Horario_Id", ftInteger, 0, "Horário", 0, coOculto | coSomenteLeitura},
+        {"Viagem_Id", ftInteger, 0, "Viagem", 0, coOculto | coSomenteLeitura},
+        {"Viagem_DataSaida", ftDate, 0, "Data saída", 10, coSomenteLeitura},
+        {"Viagem_Situacao", ftString, 10, "Situação", 10, coSomenteLeitura},
+        {"Viagem_Confirmada", ftBoolean, 0, "Confirmada?", 3, coSomenteLeitura},
     });
     cdsViagem->FieldByName("Viagem_Confirmada").OnGetText = [](Field& f, QString& Text, bool) {
         Text = f.IsNull() ? QString() : f.AsBoolean() ? QStringLiteral("Sim") : QStringLiteral("Não");

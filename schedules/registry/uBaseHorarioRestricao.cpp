@@ -132,14 +132,14 @@ void TFBaseHorarioRestricao::CriarCamposItinerario(std::vector<TKyCampoMemoria>&
 {
     Campos.insert(Campos.end(), {
                                     {"Marcado", ftBoolean, 0, " ", 3},
-                                    {"Origem_Id", ftInteger, 0, nullptr, 0, true, true},
-                                    {"Origem_Codigo", ftString, 4, "Origem", 5, false, true},
-                                    {"Origem_Nome", ftString, 30, "Nome da origem", 20, false, true},
-                                    {"TipoInicial", ftString, 15, "Tipo inicial", 9, false, true},
-                                    {"Destino_Id", ftInteger, 0, nullptr, 0, true, true},
-                                    {"Destino_Codigo", ftString, 4, "Destino", 5, false, true},
-                                    {"Destino_Nome", ftString, 30, "Nome do destino", 20, false, true},
-                                    {"TipoFinal", ftString, 15, "Tipo final", 12, false, true},
+                                    {"Origem_Id", ftInteger, 0, nullptr, 0, coOculto | coSomenteLeitura},
+                                    {"Origem_Codigo", ftString, 4, "Origem", 5, coSomenteLeitura},
+                                    {"Origem_Nome", ftString, 30, "Nome da origem", 20, coSomenteLeitura},
+                                    {"TipoInicial", ftString, 15, "Tipo inicial", 9, coSomenteLeitura},
+                                    {"Destino_Id", ftInteger, 0, nullptr, 0, coOculto | coSomenteLeitura},
+                                    {"Destino_Codigo", ftString, 4, "Destino", 5, coSomenteLeitura},
+                                    {"Destino_Nome", ftString, 30, "Nome do destino", 20, coSomenteLeitura},
+                                    {"TipoFinal", ftString, 15, "Tipo final", 12, coSomenteLeitura},
                                 });
 }
 

@@ -26,8 +26,8 @@ TFHorarioItemDlg::TFHorarioItemDlg(QWidget* AOwner) : TFBaseListaDuplaCDS(AOwner
 
 void TFHorarioItemDlg::Preparar()
 {
-    CriarListasParadas(*this, {{"ComplementoRota_Id", ftInteger, 0, nullptr, 0, true},
-                               {"HorarioItem_Id", ftInteger, 0, nullptr, 0, true},
+    CriarListasParadas(*this, {{"ComplementoRota_Id", ftInteger, 0, nullptr, 0, coOculto},
+                               {"HorarioItem_Id", ftInteger, 0, nullptr, 0, coOculto},
                                {"Codigo", ftString, 4, "Código", 10},
                                {"Nome", ftString, 30, "Nome", 40},
                                {"LinhaKmPercurso", ftCurrency, 0, "Km percurso", 10}});

@@ -366,22 +366,22 @@ TFHorarioKmTempoItem::TFHorarioKmTempoItem(QWidget* AOwner) : TFBaseDlg(AOwner)
 
 void TFHorarioKmTempoItem::Criar(TKyClientDataSet* cds, bool Padrao)
 {
-    std::vector<TKyCampoMemoria> campos = {{"Id", ftInteger, 0, nullptr, 0, true},
-                                           {"HorarioItem_Id", ftInteger, 0, nullptr, 0, true}};
+    std::vector<TKyCampoMemoria> campos = {{"Id", ftInteger, 0, nullptr, 0, coOculto},
+                                           {"HorarioItem_Id", ftInteger, 0, nullptr, 0, coOculto}};
     if (!Padrao)
-        campos.push_back({"ComplementoRota_Id", ftInteger, 0, nullptr, 0, true});
-    campos.insert(campos.end(), {{"Codigo", ftString, 4, "Código", 5, false, true},
-                                 {"Nome", ftString, 30, "Nome", 20, false, true},
-                                 {"KmPercurso", ftFloat, 0, "Km perc", 7, false, true},
+        campos.push_back({"ComplementoRota_Id", ftInteger, 0, nullptr, 0, coOculto});
+    campos.insert(campos.end(), {{"Codigo", ftString, 4, "Código", 5, coSomenteLeitura},
+                                 {"Nome", ftString, 30, "Nome", 20, coSomenteLeitura},
+                                 {"KmPercurso", ftFloat, 0, "Km perc", 7, coSomenteLeitura},
                                  {"KmDesvioChegada", ftFloat, 0, "Km cheg", 7},
-                                 {"KmParada", ftFloat, 0, "Km parada", 7, Padrao},
+                                 {"KmParada", ftFloat, 0, "Km parada", 7, Se(Padrao, coOculto)},
                                  {"KmDesvioSaida", ftFloat, 0, "Km saída", 7},
-                                 {"KmTotal", ftFloat, 0, "Km total", 7, false, true},
+                                 {"KmTotal", ftFloat, 0, "Km total", 7, coSomenteLeitura},
                                  {"TempoPercurso", ftInteger, 0, "Tmp perc", 5},
                                  {"TempoDesvioChegada", ftInteger, 0, "Tmp cheg", 5},
-                                 {"TempoParada", ftInteger, 0, "Tmp parada", 5, Padrao},
+                                 {"TempoParada", ftInteger, 0, "Tmp parada", 5, Se(Padrao, coOculto)},
                                  {"TempoDesvioSaida", ftInteger, 0, "Tmp saída", 5},
-                                 {"TempoTotal", ftInteger, 0, "Tmp total", 5, false, true}});
+                                 {"TempoTotal", ftInteger, 0, "Tmp total", 5, coSomenteLeitura}});
     cds->Criar(campos);
     TEvento& evento = GetEvento();
     for (const char* km : {"KmPercurso", "KmDesvioChegada", "KmParada", "KmDesvioSaida", "KmTotal"})

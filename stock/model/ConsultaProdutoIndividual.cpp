@@ -73,7 +73,7 @@ void CriarResultado(TKyClientDataSet& Resultado)
                      {"Destruido", ftInteger, 0, "Destruído", 3},
                      {"EmTransito", ftInteger, 0, "Trânsito", 3},
                      {"Extraviado", ftInteger, 0, "Extraviado", 3},
-                     {"Intervalo", ftInteger, 0, nullptr, 0, true}});
+                     {"Intervalo", ftInteger, 0, nullptr, 0, coOculto}});
     Resultado.setIndexFieldNames(QStringLiteral("Intervalo;Numero"));
 }
 

@@ -161,17 +161,17 @@ void TFConsViagemDlg::Preparar()
     FLista->Preparar([this] {
         cdsViagem->Criar({
             {"Marcada", ftBoolean, 0, " ", 3},
-            {"Id", ftInteger, 0, "Id", 8, false, true},
-            {"Linha", ftString, 5, "Linha", 6, false, true},
-            {"Descricao", ftString, 50, "Descrição", 30, false, true},
-            {"Horario", ftTime, 0, "Horário", 5, false, true},
-            {"Tipo", ftString, 12, "Tipo", 12, false, true},
-            {"DataSaida", ftDate, 0, "Data saída", 10, false, true},
-            {"HoraSaida", ftTime, 0, "Hora saída", 5, false, true},
-            {"Confirmada", ftBoolean, 0, "Confirmada?", 3, false, true},
-            {"Situacao", ftString, 10, "Situação", 0, false, true},
-            {"TipoVeiculo", ftString, 15, "Tipo veículo", 15, false, true},
-            {"Intermediaria", ftBoolean, 0, "Intermediária?", 3, false, true},
+            {"Id", ftInteger, 0, "Id", 8, coSomenteLeitura},
+            {"Linha", ftString, 5, "Linha", 6, coSomenteLeitura},
+            {"Descricao", ftString, 50, "Descrição", 30, coSomenteLeitura},
+            {"Horario", ftTime, 0, "Horário", 5, coSomenteLeitura},
+            {"Tipo", ftString, 12, "Tipo", 12, coSomenteLeitura},
+            {"DataSaida", ftDate, 0, "Data saída", 10, coSomenteLeitura},
+            {"HoraSaida", ftTime, 0, "Hora saída", 5, coSomenteLeitura},
+            {"Confirmada", ftBoolean, 0, "Confirmada?", 3, coSomenteLeitura},
+            {"Situacao", ftString, 10, "Situação", 0, coSomenteLeitura},
+            {"TipoVeiculo", ftString, 15, "Tipo veículo", 15, coSomenteLeitura},
+            {"Intermediaria", ftBoolean, 0, "Intermediária?", 3, coSomenteLeitura},
         });
         cdsViagem->FieldByName("Horario").setDisplayFormat(QStringLiteral("hh:nn"));
         cdsViagem->FieldByName("HoraSaida").setDisplayFormat(QStringLiteral("hh:nn"));

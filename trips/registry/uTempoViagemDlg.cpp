@@ -41,14 +41,14 @@ TFTempoViagemDlg::TFTempoViagemDlg(QWidget* AOwner) : TFBaseDlg(AOwner)
     pagMestre->setSubtitle(QStringLiteral("Ajuste os tempos da viagem e clique em Ok para confirmar."));
     cdsTempo = new TKyClientDataSet(this);
     cdsTempo->setObjectName(QStringLiteral("cdsTempo"));
-    cdsTempo->Criar({{"Ordem", ftInteger, 0, nullptr, 0, true},
-                     {"ComplementoRota_Id", ftInteger, 0, nullptr, 0, true},
-                     {"Seccionamento_Id", ftInteger, 0, nullptr, 0, true},
+    cdsTempo->Criar({{"Ordem", ftInteger, 0, nullptr, 0, coOculto},
+                     {"ComplementoRota_Id", ftInteger, 0, nullptr, 0, coOculto},
+                     {"Seccionamento_Id", ftInteger, 0, nullptr, 0, coOculto},
                      {"Seccionamento_Codigo", ftString, 4, "Código", 7},
                      {"Seccionamento_Nome", ftString, 30, "Nome", 30},
-                     {"TempoTotalAtual", ftInteger, 0, nullptr, 0, true},
-                     {"TempoTrechoAtual", ftInteger, 0, nullptr, 0, true},
-                     {"TempoParadaAtual", ftInteger, 0, nullptr, 0, true},
+                     {"TempoTotalAtual", ftInteger, 0, nullptr, 0, coOculto},
+                     {"TempoTrechoAtual", ftInteger, 0, nullptr, 0, coOculto},
+                     {"TempoParadaAtual", ftInteger, 0, nullptr, 0, coOculto},
                      {"TempoTotal", ftInteger, 0, "Tempo total", 8},
                      {"TempoTrecho", ftInteger, 0, "Tempo trecho", 8},
                      {"TempoParada", ftInteger, 0, "Tempo parada", 8}});

@@ -24,8 +24,8 @@ TFViagemItemDlg::TFViagemItemDlg(QWidget* AOwner) : TFBaseListaDuplaCDS(AOwner)
 
 void TFViagemItemDlg::Preparar()
 {
-    CriarListasParadas(*this, {{"ComplementoRota_Id", ftInteger, 0, nullptr, 0, true},
-                               {"ViagemItem_Id", ftInteger, 0, nullptr, 0, true},
+    CriarListasParadas(*this, {{"ComplementoRota_Id", ftInteger, 0, nullptr, 0, coOculto},
+                               {"ViagemItem_Id", ftInteger, 0, nullptr, 0, coOculto},
                                {"Seccionamento_Codigo", ftString, 4, "Código", 8},
                                {"Seccionamento_Nome", ftString, 30, "Nome", 45},
                                {"Seccionamento_KmPercurso", ftFloat, 0, "Km percurso", 10}});

@@ -266,46 +266,46 @@ void TFViagemEscala::Preparar()
         switch (l->Tipo) {
         case tlPoderConcedente:
             l->cds->Criar({{"Id", ftInteger, 0, "Id", 10},
-                           {"Descricao", ftString, 30, "Descrição", 25, false, true},
-                           {"UF", ftString, 2, "UF", 5, false, true},
-                           {"Pais", ftString, 30, "País", 20, false, true}});
+                           {"Descricao", ftString, 30, "Descrição", 25, coSomenteLeitura},
+                           {"UF", ftString, 2, "UF", 5, coSomenteLeitura},
+                           {"Pais", ftString, 30, "País", 20, coSomenteLeitura}});
             break;
         case tlLinha:
-            l->cds->Criar({{"Id", ftInteger, 0, nullptr, 0, true},
+            l->cds->Criar({{"Id", ftInteger, 0, nullptr, 0, coOculto},
                            {"Codigo", ftString, 5, "Código", 10},
-                           {"Descricao", ftString, 65, "Descrição", 40, false, true},
-                           {"Tipo", ftString, 10, "Tipo", 10, false, true}});
+                           {"Descricao", ftString, 65, "Descrição", 40, coSomenteLeitura},
+                           {"Tipo", ftString, 10, "Tipo", 10, coSomenteLeitura}});
             break;
         case tlVeiculo:
-            l->cds->Criar({{"Id", ftInteger, 0, nullptr, 0, true},
+            l->cds->Criar({{"Id", ftInteger, 0, nullptr, 0, coOculto},
                            {"Codigo", ftInteger, 0, "Código", 10},
-                           {"Placa", ftString, 8, "Placa", 12, false, true},
-                           {"AnoChassi", ftSmallint, 0, "Ano do chassi", 10, false, true},
-                           {"QtdPoltrona", ftInteger, 0, "Poltronas", 10, false, true},
-                           {"Empresa", ftString, 50, "Empresa", 30, false, true}});
+                           {"Placa", ftString, 8, "Placa", 12, coSomenteLeitura},
+                           {"AnoChassi", ftSmallint, 0, "Ano do chassi", 10, coSomenteLeitura},
+                           {"QtdPoltrona", ftInteger, 0, "Poltronas", 10, coSomenteLeitura},
+                           {"Empresa", ftString, 50, "Empresa", 30, coSomenteLeitura}});
             break;
         case tlRegiao:
-            l->cds->Criar({{"Id", ftInteger, 0, "Id", 10}, {"Nome", ftString, 40, "Nome", 50, false, true}});
+            l->cds->Criar({{"Id", ftInteger, 0, "Id", 10}, {"Nome", ftString, 40, "Nome", 50, coSomenteLeitura}});
             break;
         case tlUF:
-            l->cds->Criar({{"Id", ftInteger, 0, nullptr, 0, true},
+            l->cds->Criar({{"Id", ftInteger, 0, nullptr, 0, coOculto},
                            {"Sigla", ftString, 2, "Sigla", 10},
-                           {"Nome", ftString, 30, "Nome", 30, false, true},
-                           {"Pais", ftString, 30, "País", 20, false, true}});
+                           {"Nome", ftString, 30, "Nome", 30, coSomenteLeitura},
+                           {"Pais", ftString, 30, "País", 20, coSomenteLeitura}});
             break;
         case tlLocalidade:
             l->cds->Criar({{"Id", ftInteger, 0, "Id", 10},
-                           {"Nome", ftString, 40, "Nome", 25, false, true},
-                           {"UF", ftString, 2, "UF", 5, false, true},
-                           {"Pais", ftString, 30, "País", 20, false, true}});
+                           {"Nome", ftString, 40, "Nome", 25, coSomenteLeitura},
+                           {"UF", ftString, 2, "UF", 5, coSomenteLeitura},
+                           {"Pais", ftString, 30, "País", 20, coSomenteLeitura}});
             break;
         case tlSeccionamento:
-            l->cds->Criar({{"Id", ftInteger, 0, nullptr, 0, true},
+            l->cds->Criar({{"Id", ftInteger, 0, nullptr, 0, coOculto},
                            {"Codigo", ftString, 4, "Código", 10},
-                           {"Nome", ftString, 30, "Nome", 25, false, true},
-                           {"Localidade", ftString, 30, "Localidade", 15, false, true},
-                           {"UF", ftString, 2, "UF", 5, false, true},
-                           {"Pais", ftString, 30, "País", 15, false, true}});
+                           {"Nome", ftString, 30, "Nome", 25, coSomenteLeitura},
+                           {"Localidade", ftString, 30, "Localidade", 15, coSomenteLeitura},
+                           {"UF", ftString, 2, "UF", 5, coSomenteLeitura},
+                           {"Pais", ftString, 30, "País", 15, coSomenteLeitura}});
             break;
         }
         l->cds->AddIndex(QStringLiteral("IX_Id"), QStringLiteral("Id"), true);

@@ -59,32 +59,32 @@ QString HoraTexto(TDateTime Hora)
 std::vector<TKyCampoMemoria> CamposPassagem(bool Confirmacao)
 {
     std::vector<TKyCampoMemoria> c = {
-        {"Id", ftInteger, 0, nullptr, 0, true, true},
-        {Confirmacao ? "Transf" : "Marcada", ftBoolean, 0, " ", Confirmacao ? 2 : 3, false, true},
-        {"Codigo", ftString, 5, nullptr, 0, true, true},
-        {"Modelo", ftString, 10, nullptr, 0, true, true},
-        {"Serie", ftString, 5, nullptr, 0, true, true},
-        {"Bilhete", ftString, 10, "Bilhete", 12, false, true},
-        {"Poltrona", ftString, 2, "Poltrona", 2, false, true},
-        {"TipoBilh", ftString, 2, nullptr, 0, true, true},
-        {"TipoBilhete", ftString, 25, "Tipo", 15, false, true},
-        {"PassagemVinculada_Id", ftInteger, 0, nullptr, 0, true, true},
-        {"Origem_Codigo", ftString, 4, nullptr, 0, true, true},
-        {"Origem_Nome", ftString, 30, "Origem", 15, false, true},
-        {"Emb_Codigo", ftString, 4, nullptr, 0, true, true},
-        {"Emb_Nome", ftString, 30, "Embarque", 15, false, true},
-        {"Destino_Codigo", ftString, 4, nullptr, 0, true, true},
-        {"Destino_Nome", ftString, 30, "Destino", 15, false, true},
-        {"Desemb_Codigo", ftString, 4, nullptr, 0, true, true},
-        {"Desemb_Nome", ftString, 30, "Desembarque", 15, false, true},
-        {"NovaPoltrona", ftString, 2, "Nova poltrona", 2, false, false},
-        {"Linha_Codigo", ftString, 5, nullptr, 0, true, true},
-        {"Sentido", ftString, 5, nullptr, 0, true, true},
-        {"Categoria", ftString, 2, nullptr, 0, true, true},
-        {"DataSaida", ftDate, 0, "Saída", 15, false, true},
-        {"DataViagem", ftDate, 0, "Viagem", 15, false, true},
-        {"HoraSaida", ftTime, 0, nullptr, 0, true, true},
-        {"QtdPoltronas", ftInteger, 0, nullptr, 0, true, true},
+        {"Id", ftInteger, 0, nullptr, 0, coOculto | coSomenteLeitura},
+        {Confirmacao ? "Transf" : "Marcada", ftBoolean, 0, " ", Confirmacao ? 2 : 3, coSomenteLeitura},
+        {"Codigo", ftString, 5, nullptr, 0, coOculto | coSomenteLeitura},
+        {"Modelo", ftString, 10, nullptr, 0, coOculto | coSomenteLeitura},
+        {"Serie", ftString, 5, nullptr, 0, coOculto | coSomenteLeitura},
+        {"Bilhete", ftString, 10, "Bilhete", 12, coSomenteLeitura},
+        {"Poltrona", ftString, 2, "Poltrona", 2, coSomenteLeitura},
+        {"TipoBilh", ftString, 2, nullptr, 0, coOculto | coSomenteLeitura},
+        {"TipoBilhete", ftString, 25, "Tipo", 15, coSomenteLeitura},
+        {"PassagemVinculada_Id", ftInteger, 0, nullptr, 0, coOculto | coSomenteLeitura},
+        {"Origem_Codigo", ftString, 4, nullptr, 0, coOculto | coSomenteLeitura},
+        {"Origem_Nome", ftString, 30, "Origem", 15, coSomenteLeitura},
+        {"Emb_Codigo", ftString, 4, nullptr, 0, coOculto | coSomenteLeitura},
+        {"Emb_Nome", ftString, 30, "Embarque", 15, coSomenteLeitura},
+        {"Destino_Codigo", ftString, 4, nullptr, 0, coOculto | coSomenteLeitura},
+        {"Destino_Nome", ftString, 30, "Destino", 15, coSomenteLeitura},
+        {"Desemb_Codigo", ftString, 4, nullptr, 0, coOculto | coSomenteLeitura},
+        {"Desemb_Nome", ftString, 30, "Desembarque", 15, coSomenteLeitura},
+        {"NovaPoltrona", ftString, 2, "Nova poltrona", 2},
+        {"Linha_Codigo", ftString, 5, nullptr, 0, coOculto | coSomenteLeitura},
+        {"Sentido", ftString, 5, nullptr, 0, coOculto | coSomenteLeitura},
+        {"Categoria", ftString, 2, nullptr, 0, coOculto | coSomenteLeitura},
+        {"DataSaida", ftDate, 0, "Saída", 15, coSomenteLeitura},
+        {"DataViagem", ftDate, 0, "Viagem", 15, coSomenteLeitura},
+        {"HoraSaida", ftTime, 0, nullptr, 0, coOculto | coSomenteLeitura},
+        {"QtdPoltronas", ftInteger, 0, nullptr, 0, coOculto | coSomenteLeitura},
     };
     if (!Confirmacao)
         c.erase(std::find_if(c.begin(), c.end(), [](const TKyCampoMemoria& m) {
@@ -161,8 +161,8 @@ void Preencher(TKyClientDataSet& ds, const std::vector<TKyCampoMemoria>& campos,
             f.setDisplayLabel(QString::fromUtf8(c.Rotulo));
         if (c.Largura > 0)
             f.setDisplayWidth(c.Largura);
-        f.setVisible(!c.Oculto);
-        f.setReadOnly(c.SomenteLeitura);
+        f.setVisible(!c.Opcoes.Tem(coOculto));
+        f.setReadOnly(c.Opcoes.Tem(coSomenteLeitura));
         if (c.Tipo == ftTime)
             f.setDisplayFormat(QStringLiteral("hh:nn"));
     }
@@ -292,9 +292,9 @@ TTransferenciaViagem::TTransferenciaViagem(TDM& Modulo)
     Preencher(*FPasOrigem, CamposPassagem(false), {});
     Preencher(*FPasDestino, CamposPassagem(true), {});
     Preencher(*FSeccDestino,
-              {{"Posicao", ftInteger, 0, nullptr, 0, true, true},
-               {"Codigo", ftString, 4, "Código", 8, false, true},
-               {"Nome", ftString, 30, "Nome", 50, false, true}},
+              {{"Posicao", ftInteger, 0, nullptr, 0, coOculto | coSomenteLeitura},
+               {"Codigo", ftString, 4, "Código", 8, coSomenteLeitura},
+               {"Nome", ftString, 30, "Nome", 50, coSomenteLeitura}},
               {});
     // Rows are never deleted from the ticket lists; a mark changes by any edit of its row.
     for (TKyClientDataSet* ds : {FPasOrigem.get(), FPasDestino.get()})
@@ -585,9 +585,9 @@ void TTransferenciaViagem::carregarSeccionamentos(int Horario_Id, TDateTime Data
                                           {{"Viagem_Id", Viagem_Id}})
                             : KyOpenQuery(FModulo.Connection, SKyParadasHorario,
                                           {{"Horario_Id", Horario_Id}, {"DataSaida", Data.datePart(), ftDate}});
-    const std::vector<TKyCampoMemoria> campos = {{"Posicao", ftInteger, 0, nullptr, 0, true, true},
-                                                 {"Codigo", ftString, 4, "Código", 8, false, true},
-                                                 {"Nome", ftString, 30, "Nome", 50, false, true}};
+    const std::vector<TKyCampoMemoria> campos = {{"Posicao", ftInteger, 0, nullptr, 0, coOculto | coSomenteLeitura},
+                                                 {"Codigo", ftString, 4, "Código", 8, coSomenteLeitura},
+                                                 {"Nome", ftString, 30, "Nome", 50, coSomenteLeitura}};
     std::vector<std::vector<Variant>> registros;
     int posicao = 0;
     for (; !q->Eof(); q->Next())

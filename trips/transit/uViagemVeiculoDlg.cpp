@@ -193,18 +193,18 @@ void TFViagemVeiculoDlg::CriarDatasets()
     fonte(cdsEscala, dtsEscala, "cdsEscala");
     fonte(cdsBaldeacao, dtsBaldeacao, "cdsBaldeacao");
     fonte(cdsBaldeacaoItem, dtsBaldeacaoItem, "cdsBaldeacaoItem");
-    cdsEscala->Criar({{"ViagemVeiculo_Id", ftInteger, 0, nullptr, 0, true},
+    cdsEscala->Criar({{"ViagemVeiculo_Id", ftInteger, 0, nullptr, 0, coOculto},
                       {"Seccionamento_Codigo", ftString, 4, "Seccionamento"},
-                      {"ViagemItem_Id", ftInteger, 0, "Seccionamento", 0, true},
+                      {"ViagemItem_Id", ftInteger, 0, "Seccionamento", 0, coOculto},
                       {"Seccionamento_Nome", ftString, 50, "Nome"},
                       {"Veiculo_Codigo", ftString, 10, "Veículo"},
-                      {"Veiculo_Id", ftInteger, 0, "Veículo", 0, true},
-                      {"Veiculo_IDVIX", ftInteger, 0, nullptr, 0, true},
+                      {"Veiculo_Id", ftInteger, 0, "Veículo", 0, coOculto},
+                      {"Veiculo_IDVIX", ftInteger, 0, nullptr, 0, coOculto},
                       {"Veiculo_Placa", ftString, 10, "Placa"},
                       {"Veiculo_AnoChassi", ftString, 5, "Ano chassi"},
                       {"Veiculo_QtdPoltronas", ftInteger, 0, "Poltronas"},
                       {"Veiculo_Empresa", ftString, 15, "Empresa"},
-                      {"Veiculo_Terceirizado", ftInteger, 0, nullptr, 0, true},
+                      {"Veiculo_Terceirizado", ftInteger, 0, nullptr, 0, coOculto},
                       {"TrocaVeiculo", ftInteger, 0, "Troca de veículo"}});
     for (const char* f : {"Seccionamento_Codigo", "ViagemItem_Id", "Veiculo_Codigo", "Veiculo_Id"})
         cdsEscala->FieldByName(f).setRequired(true);
@@ -220,7 +220,7 @@ void TFViagemVeiculoDlg::CriarDatasets()
     };
     cdsEscala->FieldByName("TrocaVeiculo").OnChange = [this](Field&) { AtualizarTroca(); };
 
-    cdsBaldeacao->Criar({{"Baldeacao_Id", ftInteger, 0, nullptr, 0, true},
+    cdsBaldeacao->Criar({{"Baldeacao_Id", ftInteger, 0, nullptr, 0, coOculto},
                          {"Pessoa_Id_Autorizacao", ftInteger, 0, "Pessoa"},
                          {"EmTrecho", ftString, 3, "Na rodovia?"},
                          {"Pessoa_Nome_Autorizacao", ftString, 50, "Autorizado por"},
@@ -241,9 +241,9 @@ void TFViagemVeiculoDlg::CriarDatasets()
         nome.setValue(n);
     };
 
-    cdsBaldeacaoItem->Criar({{"BaldeacaoItem_Id", ftInteger, 0, nullptr, 0, true},
+    cdsBaldeacaoItem->Criar({{"BaldeacaoItem_Id", ftInteger, 0, nullptr, 0, coOculto},
                              {"MotivoBaldeacao_Id", ftInteger, 0, "Código", 8},
-                             {"MotivoBaldeacao_Descricao", ftString, 100, "Motivo baldeação", 40, false, true},
+                             {"MotivoBaldeacao_Descricao", ftString, 100, "Motivo baldeação", 40, coSomenteLeitura},
                              {"Obs", ftString, 100, "Observação", 30}});
     cdsBaldeacaoItem->FieldByName("MotivoBaldeacao_Id").setRequired(true);
     cdsBaldeacaoItem->FieldByName("Obs").setRequired(true);

@@ -198,12 +198,12 @@ QString ConsultaDocumentos(TEspecieDocumento Tipo, const TParametrosConferencia&
 void CriarCamposResumoConferencia(TKyClientDataSet& Lista)
 {
     std::vector<TKyCampoMemoria> campos = {
-        {"Empresa_Id", ftInteger, 0, nullptr, 0, true},
-        {"Empresa_Codigo", ftString, 5, "Emp. Código", 8, false, true},
-        {"Empresa_Nome", ftString, 50, "Empresa Nome", 25, false, true},
-        {"Agencia_Id", ftInteger, 0, nullptr, 0, true},
-        {"Agencia_Codigo", ftString, 10, "Ag. Código", 8, false, true},
-        {"Agencia_Nome", ftString, 50, "Agência Nome", 25, false, true},
+        {"Empresa_Id", ftInteger, 0, nullptr, 0, coOculto},
+        {"Empresa_Codigo", ftString, 5, "Emp. Código", 8, coSomenteLeitura},
+        {"Empresa_Nome", ftString, 50, "Empresa Nome", 25, coSomenteLeitura},
+        {"Agencia_Id", ftInteger, 0, nullptr, 0, coOculto},
+        {"Agencia_Codigo", ftString, 10, "Ag. Código", 8, coSomenteLeitura},
+        {"Agencia_Nome", ftString, 50, "Agência Nome", 25, coSomenteLeitura},
     };
     // The names and captions outlive the call: the field table keeps the pointers.
     static const std::vector<QByteArray> nomes = [] {
@@ -219,12 +219,12 @@ void CriarCamposResumoConferencia(TKyClientDataSet& Lista)
         return r;
     }();
     for (int d = 0; d < 31; ++d)
-        campos.push_back(
-            {nomes[std::size_t(d)].constData(), ftString, 10, nomes[std::size_t(93 + d)].constData(), 3, false, true});
+        campos.push_back({nomes[std::size_t(d)].constData(), ftString, 10, nomes[std::size_t(93 + d)].constData(), 3,
+                          coSomenteLeitura});
     for (int d = 0; d < 31; ++d)
-        campos.push_back({nomes[std::size_t(31 + d)].constData(), ftString, 20, nullptr, 0, true});
+        campos.push_back({nomes[std::size_t(31 + d)].constData(), ftString, 20, nullptr, 0, coOculto});
     for (int d = 0; d < 31; ++d)
-        campos.push_back({nomes[std::size_t(62 + d)].constData(), ftDate, 0, nullptr, 0, true});
+        campos.push_back({nomes[std::size_t(62 + d)].constData(), ftDate, 0, nullptr, 0, coOculto});
     Lista.Criar(campos);
     Lista.setIndexFieldNames(QStringLiteral("Empresa_Id;Agencia_Id"));
 }
@@ -509,16 +509,16 @@ QString SituacaoStatus(int Status)
 void CriarCamposItens(TKyClientDataSet& Lista)
 {
     Lista.Criar({
-        {"ConferenciaDocumento_Id", ftInteger, 0, nullptr, 0, true, true},
-        {"ConferenciaDocumentoItem_Id", ftInteger, 0, nullptr, 0, true, true},
+        {"ConferenciaDocumento_Id", ftInteger, 0, nullptr, 0, coOculto | coSomenteLeitura},
+        {"ConferenciaDocumentoItem_Id", ftInteger, 0, nullptr, 0, coOculto | coSomenteLeitura},
         {"Situacao", ftString, 30, "Situação", 15},
-        {"Data", ftDate, 0, "Data", 12, false, true},
-        {"NomePassageiro", ftString, 100, "Nome do passageiro", 35, false, true},
-        {"Numero", ftString, 20, "Número", 15, false, true},
-        {"Dados", ftString, 100, "Tipos de Bilhetes", 35, false, true},
-        {"UsuarioEmissao", ftString, 50, "Usuário", 25, false, true},
-        {"Valor", ftCurrency, 0, "Valor R$", 18, false, true},
-        {"Referencia_Descricao", ftString, 50, "Referência", 20, false, true},
+        {"Data", ftDate, 0, "Data", 12, coSomenteLeitura},
+        {"NomePassageiro", ftString, 100, "Nome do passageiro", 35, coSomenteLeitura},
+        {"Numero", ftString, 20, "Número", 15, coSomenteLeitura},
+        {"Dados", ftString, 100, "Tipos de Bilhetes", 35, coSomenteLeitura},
+        {"UsuarioEmissao", ftString, 50, "Usuário", 25, coSomenteLeitura},
+        {"Valor", ftCurrency, 0, "Valor R$", 18, coSomenteLeitura},
+        {"Referencia_Descricao", ftString, 50, "Referência", 20, coSomenteLeitura},
     });
     Lista.FieldByName("Valor").setDisplayFormat(QStringLiteral("#,##0.00"));
     Lista.setIndexFieldNames(QStringLiteral("ConferenciaDocumentoItem_Id"));
@@ -653,9 +653,9 @@ void CarregarHistorico(SqlConnection& Conexao, int Item_Id, TKyClientDataSet& Li
                                         " LEFT JOIN Usuarios ON Usuarios.IdUser = s.Usuario_Id"
                                         " WHERE s.ConferenciaDocumentoItem_Id = :I ORDER BY s.DataHoraRegistro, s.Id"),
                          {{"I", Item_Id}});
-    Lista.Criar({{"DataHoraRegistro", ftDateTime, 0, "Data hora", 18, false, true},
-                 {"Situacao", ftString, 20, "Situação", 22, false, true},
-                 {"Usuario", ftString, 60, "Usuário", 25, false, true}});
+    Lista.Criar({{"DataHoraRegistro", ftDateTime, 0, "Data hora", 18, coSomenteLeitura},
+                 {"Situacao", ftString, 20, "Situação", 22, coSomenteLeitura},
+                 {"Usuario", ftString, 60, "Usuário", 25, coSomenteLeitura}});
     for (q->First(); !q->Eof(); q->Next()) {
         Lista.Append();
         Lista.ForceValue(QStringLiteral("DataHoraRegistro"), q->FieldByName("DataHoraRegistro").Value());

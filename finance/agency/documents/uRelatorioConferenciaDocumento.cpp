@@ -103,9 +103,9 @@ TfrmRelatorioConferenciaDocumento::TfrmRelatorioConferenciaDocumento(QWidget* AO
     // Ticket types.
     cdsTiposBilhetes = new TKyClientDataSet(this);
     cdsTiposBilhetes->setObjectName(QStringLiteral("cdsTiposBilhetes"));
-    cdsTiposBilhetes->Criar({{"Id", ftInteger, 0, nullptr, 0, true},
+    cdsTiposBilhetes->Criar({{"Id", ftInteger, 0, nullptr, 0, coOculto},
                              {"Codigo", ftString, 5, "Código", 8},
-                             {"Descricao", ftString, 50, "Descrição", 50, false, true}});
+                             {"Descricao", ftString, 50, "Descrição", 50, coSomenteLeitura}});
     cdsTiposBilhetes->FieldByName("Codigo").setRequired(true);
     cdsTiposBilhetes->AddIndex(QStringLiteral("IX_Id"), QStringLiteral("Id"), true);
     cdsTiposBilhetes->setIndexFieldNames(QStringLiteral("Descricao"));

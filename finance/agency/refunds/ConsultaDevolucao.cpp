@@ -278,7 +278,7 @@ struct TCampoResultado {
     int Tamanho;
     const char* Rotulo;
     int Largura;
-    bool Oculto;
+    TOpcoesColuna Opcoes;
     const char* Coluna; // the answer's column; null when the copy sets it itself
 };
 
@@ -286,59 +286,55 @@ constexpr TFieldType ftDinheiro = ftCurrency;
 
 // clang-format off
 const TCampoResultado kCampos[] = {
-    {"DevolucaoPassagem_Id", ftInteger, 0, "Devolução id", 10, false, "DevolucaoPassagem_Id"},
-    {"DevolucaoPassagem_Numero", ftInteger, 0, "Número", 8, false, "DevolucaoPassagem_Numero"},
-    {"Identificador", ftString, 20, " Identificador", 15, false, "Identificador"},
-    {"DevolucaoPassagem_DataRegistro", ftDateTime, 0, "Data registro", 12, false, "DevolucaoPassagem_DataRegistro"},
-    {"DevolucaoPassagem_HoraRegistro", ftDateTime, 0, "Hora registro", 12, true, "DevolucaoPassagem_HoraRegistro"},
-    {"SCD_Baixa", ftDateTime, 0, "Baixa SCD", 12, false, "SCDdataBaixa"},
-    {"SCDBaixado", ftBoolean, 0, nullptr, 0, true, nullptr},
-    {"DevolucaoPassagem_Agencia", ftString, 50, "Agência emitente", 50, false, "DevolucaoPassagem_Agencia"},
-    {"DevolucaoPassagem_Agente", ftString, 50, "Agente emitente", 50, false, "DevolucaoPassagem_Agente"},
-    {"DevolucaoPassagem_Cliente", ftString, 50, "Cliente", 50, false, "DevolucaoPassagem_Cliente"},
-    {"DevolucaoPassagem_Tipo", ftString, 55, "Tipo de reembolso", 35, false, "DevolucaoPassagem_Tipo"},
-    {"DevolucaoPassagem_Situacao", ftString, 15, "Tipo de devolução", 15, false, "DevolucaoTipo"},
-    {"DevolucaoPassagem_ValorMulta", ftDinheiro, 0, "Valor da multa", 15, false, "DevolucaoPassagem_ValorMulta"},
-    {"DevolucaoPassagem_ValorViaAgencia", ftDinheiro, 0, "Restituir via agência", 17, false,
-     "DevolucaoPassagem_ValorViaAgencia"},
-    {"DevolucaoPassagem_ValorViaFatura", ftDinheiro, 0, "Restituir via fatura", 17, false,
-     "DevolucaoPassagem_ValorViaFatura"},
-    {"DevolucaoPassagem_Obs", ftString, 150, "Observação", 45, false, "DevolucaoPassagem_Obs"},
-    {"MVDQA50_Id", ftInteger, 0, "Passagem id", 10, false, "MVDQA50_Id"},
-    {"MVDQA50_Codigo", ftString, 10, "Passagem código", 15, false, "MVDQA50_Codigo"},
-    {"MVDQA50_Modelo", ftString, 10, "Passagem modelo", 15, false, "MVDQA50_Modelo"},
-    {"MVDQA50_Serie", ftString, 10, "Passagem série", 15, false, "MVDQA50_Serie"},
-    {"MVDQA50_Bilhete", ftString, 10, "Passagem bilhete", 15, false, "MVDQA50_Bilhete"},
-    {"MVDQA50_Tipo", ftString, 25, "Passagem tipo", 25, false, "MVDQA50_Tipo"},
-    {"CodAgExt", ftString, 60, "Passagem agência emitente", 50, false, "CodAgExtNome"},
-    {"CodOrig", ftString, 60, "Origem", 50, false, "CodOrigNome"},
-    {"CodDes", ftString, 60, "Destino", 50, false, "CodDesNome"},
-    {"Viagem", ftDate, 0, "Data da viagem", 15, false, "Viagem"},
-    {"HorPart", ftTime, 0, "Horário ", 15, false, "HorPart"},
-    {"NomePass", ftString, 120, "Passageiro", 40, false, "NomePass"},
-    {"Poltrona", ftString, 2, "Poltrona", 10, false, "Poltrona"},
-    {"ValorPassagem", ftDinheiro, 0, "Passagem total", 15, false, "ValorPassagem"},
-    {"Venda_Id", ftInteger, 0, nullptr, 0, false, "Venda_Id"},
-    {"Venda_DataRegistro", ftDateTime, 0, "Venda emissão", 12, false, "DataPagamento"},
-    {"Venda_ValorTotal", ftDinheiro, 0, "Venda total", 14, false, "Venda_ValorTotal"},
-    {"Valor_Pagamento", ftDinheiro, 0, "Valor pagamento", 14, false, "Valor_Pagamento"},
-    {"PagamentoTipo", ftString, 50, "Forma pagamento", 24, false, "PagamentoTipo"},
-    {"DoctoTipo", ftString, 100, "Tipo pagamento", 20, false, "DoctoTipo"},
-    {"EstabelecimentoCodigo", ftString, 20, " Estabelecimento", 16, false, "EstabelecimentoCodigo"},
-    {"AutorizacaoCodigo", ftString, 20, " Autorização", 12, false, "AutorizacaoCodigo"},
-    {"ComprovanteNSU", ftString, 50, " NSU", 20, false, "ComprovanteNSU"},
-    {"Gateway", ftString, 20, " Gateway", 20, false, "Gateway"},
-    {"Operadora", ftString, 20, " Operadora", 16, false, "Operadora"},
-    {"DevolucaoTipo", ftString, 100, nullptr, 0, true, "DevolucaoTipo"},
-    {"VendaPagamentoReembolso_Id", ftInteger, 0, nullptr, 0, true, "VendaPagamentoReembolso_Id"},
-    {"PagamentoValor", ftDinheiro, 0, "Reembolso valor", 14, false, "PagamentoValor"},
-    {"ContaReembolso", ftString, 200, " Reembolso conta", 35, false, "ContaReembolso"},
-    {"VendaPagamentoReembolsoSituacao_Situacao", ftString, 10, " Reembolso situação", 20, false,
-     "VendaPagamentoReembolsoSituacao_Situacao"},
-    {"VendaPagamentoReembolsoSituacao_Mensagem", ftString, 100, " Reembolso observação", 35, false,
-     "VendaPagamentoReembolsoSituacao_Mensagem"},
+    {"DevolucaoPassagem_Id", ftInteger, 0, "Devolução id", 10, {}, "DevolucaoPassagem_Id"},
+    {"DevolucaoPassagem_Numero", ftInteger, 0, "Número", 8, {}, "DevolucaoPassagem_Numero"},
+    {"Identificador", ftString, 20, " Identificador", 15, {}, "Identificador"},
+    {"DevolucaoPassagem_DataRegistro", ftDateTime, 0, "Data registro", 12, {}, "DevolucaoPassagem_DataRegistro"},
+    {"DevolucaoPassagem_HoraRegistro", ftDateTime, 0, "Hora registro", 12, coOculto, "DevolucaoPassagem_HoraRegistro"},
+    {"SCD_Baixa", ftDateTime, 0, "Baixa SCD", 12, {}, "SCDdataBaixa"},
+    {"SCDBaixado", ftBoolean, 0, nullptr, 0, coOculto, nullptr},
+    {"DevolucaoPassagem_Agencia", ftString, 50, "Agência emitente", 50, {}, "DevolucaoPassagem_Agencia"},
+    {"DevolucaoPassagem_Agente", ftString, 50, "Agente emitente", 50, {}, "DevolucaoPassagem_Agente"},
+    {"DevolucaoPassagem_Cliente", ftString, 50, "Cliente", 50, {}, "DevolucaoPassagem_Cliente"},
+    {"DevolucaoPassagem_Tipo", ftString, 55, "Tipo de reembolso", 35, {}, "DevolucaoPassagem_Tipo"},
+    {"DevolucaoPassagem_Situacao", ftString, 15, "Tipo de devolução", 15, {}, "DevolucaoTipo"},
+    {"DevolucaoPassagem_ValorMulta", ftDinheiro, 0, "Valor da multa", 15, {}, "DevolucaoPassagem_ValorMulta"},
+    {"DevolucaoPassagem_ValorViaAgencia", ftDinheiro, 0, "Restituir via agência", 17, {}, "DevolucaoPassagem_ValorViaAgencia"},
+    {"DevolucaoPassagem_ValorViaFatura", ftDinheiro, 0, "Restituir via fatura", 17, {}, "DevolucaoPassagem_ValorViaFatura"},
+    {"DevolucaoPassagem_Obs", ftString, 150, "Observação", 45, {}, "DevolucaoPassagem_Obs"},
+    {"MVDQA50_Id", ftInteger, 0, "Passagem id", 10, {}, "MVDQA50_Id"},
+    {"MVDQA50_Codigo", ftString, 10, "Passagem código", 15, {}, "MVDQA50_Codigo"},
+    {"MVDQA50_Modelo", ftString, 10, "Passagem modelo", 15, {}, "MVDQA50_Modelo"},
+    {"MVDQA50_Serie", ftString, 10, "Passagem série", 15, {}, "MVDQA50_Serie"},
+    {"MVDQA50_Bilhete", ftString, 10, "Passagem bilhete", 15, {}, "MVDQA50_Bilhete"},
+    {"MVDQA50_Tipo", ftString, 25, "Passagem tipo", 25, {}, "MVDQA50_Tipo"},
+    {"CodAgExt", ftString, 60, "Passagem agência emitente", 50, {}, "CodAgExtNome"},
+    {"CodOrig", ftString, 60, "Origem", 50, {}, "CodOrigNome"},
+    {"CodDes", ftString, 60, "Destino", 50, {}, "CodDesNome"},
+    {"Viagem", ftDate, 0, "Data da viagem", 15, {}, "Viagem"},
+    {"HorPart", ftTime, 0, "Horário ", 15, {}, "HorPart"},
+    {"NomePass", ftString, 120, "Passageiro", 40, {}, "NomePass"},
+    {"Poltrona", ftString, 2, "Poltrona", 10, {}, "Poltrona"},
+    {"ValorPassagem", ftDinheiro, 0, "Passagem total", 15, {}, "ValorPassagem"},
+    {"Venda_Id", ftInteger, 0, nullptr, 0, {}, "Venda_Id"},
+    {"Venda_DataRegistro", ftDateTime, 0, "Venda emissão", 12, {}, "DataPagamento"},
+    {"Venda_ValorTotal", ftDinheiro, 0, "Venda total", 14, {}, "Venda_ValorTotal"},
+    {"Valor_Pagamento", ftDinheiro, 0, "Valor pagamento", 14, {}, "Valor_Pagamento"},
+    {"PagamentoTipo", ftString, 50, "Forma pagamento", 24, {}, "PagamentoTipo"},
+    {"DoctoTipo", ftString, 100, "Tipo pagamento", 20, {}, "DoctoTipo"},
+    {"EstabelecimentoCodigo", ftString, 20, " Estabelecimento", 16, {}, "EstabelecimentoCodigo"},
+    {"AutorizacaoCodigo", ftString, 20, " Autorização", 12, {}, "AutorizacaoCodigo"},
+    {"ComprovanteNSU", ftString, 50, " NSU", 20, {}, "ComprovanteNSU"},
+    {"Gateway", ftString, 20, " Gateway", 20, {}, "Gateway"},
+    {"Operadora", ftString, 20, " Operadora", 16, {}, "Operadora"},
+    {"DevolucaoTipo", ftString, 100, nullptr, 0, coOculto, "DevolucaoTipo"},
+    {"VendaPagamentoReembolso_Id", ftInteger, 0, nullptr, 0, coOculto, "VendaPagamentoReembolso_Id"},
+    {"PagamentoValor", ftDinheiro, 0, "Reembolso valor", 14, {}, "PagamentoValor"},
+    {"ContaReembolso", ftString, 200, " Reembolso conta", 35, {}, "ContaReembolso"},
+    {"VendaPagamentoReembolsoSituacao_Situacao", ftString, 10, " Reembolso situação", 20, {}, "VendaPagamentoReembolsoSituacao_Situacao"},
+    {"VendaPagamentoReembolsoSituacao_Mensagem", ftString, 100, " Reembolso observação", 35, {}, "VendaPagamentoReembolsoSituacao_Mensagem"},
     // Which source a row came from, so that a refund's own amounts count once in the footers.
-    {"Origem", ftString, 1, nullptr, 0, true, "Origem"},
+    {"Origem", ftString, 1, nullptr, 0, coOculto, "Origem"},
 };
 // clang-format on
 
@@ -348,7 +344,7 @@ void PrepararResultadoDevolucao(TKyClientDataSet& Resultado)
 {
     std::vector<TKyCampoMemoria> campos;
     for (const TCampoResultado& c : kCampos)
-        campos.push_back({c.Nome, c.Tipo, c.Tamanho, c.Rotulo, c.Largura, c.Oculto});
+        campos.push_back({c.Nome, c.Tipo, c.Tamanho, c.Rotulo, c.Largura, c.Opcoes});
     Resultado.Criar(campos);
     for (const TCampoResultado& c : kCampos)
         if (c.Tipo == ftDinheiro)

@@ -77,41 +77,42 @@ void TFImportarRetornoCNAB400::Montar()
 
     dtsTitulos = FontePagina(this, "Titulos", cdsTitulos, false);
     if (bradesco)
-        FCampos = std::vector<TKyCampoMemoria>({{"Empresa_Codigo", ftInteger, 0, "Empresa", 7, false, true},
-                                                {"NossoNumero", ftString, 20, "Nosso número", 12, false, true},
-                                                {"Numero", ftString, 12, "Título", 10, false, true},
-                                                {"DataOc", ftDate, 0, "Ocorrência", 10, false, true},
-                                                {"DataVencto", ftDate, 0, "Vencimento", 10, false, true},
-                                                {"Valor", ftCurrency, 0, "Valor", 12, false, true},
-                                                {"ValorPago", ftCurrency, 0, "Valor pago", 12, false, true},
-                                                {"DespesasCobranca", ftCurrency, 0, "Tarifa bancária", 12, false, true},
-                                                {"JurosMora", ftCurrency, 0, "Juros de mora", 12, false, true},
-                                                {"Mensagem", ftString, 100, "Mensagem", 35, false, true},
-                                                {"ContaReceber_Id", ftInteger, 0, nullptr, 0, true, true},
-                                                {"BaixouQBX", ftSmallint, 0, nullptr, 0, true, true},
-                                                {"Ocorrencia", ftSmallint, 0, nullptr, 0, true, true}});
-    else
         FCampos =
-            std::vector<TKyCampoMemoria>({{"Empresa_Codigo", ftInteger, 0, nullptr, 0, true, true},
-                                          {"ContaReceber_Id", ftInteger, 0, nullptr, 0, true, true},
-                                          {"ContaReceber_Numero", ftString, 10, "Título", 10, false, true},
-                                          {"Numero", ftString, 25, nullptr, 0, true, true},
-                                          {"NossoNumero", ftString, 20, "Nosso número", 12, false, true},
-                                          {"DataMov", ftDate, 0, "Emissão", 10, false, true},
-                                          {"DataVencto", ftDate, 0, "Vencimento", 10, false, true},
-                                          {"ValorTitulo", ftCurrency, 0, "Valor do título", 12, false, true},
-                                          {"DataCredito", ftDate, 0, "Pagamento", 10, false, true},
-                                          {"Abatimento", ftCurrency, 0, "Abatimentos", 11, false, true},
-                                          {"Desconto", ftCurrency, 0, "Descontos", 11, false, true},
-                                          {"ValorRecebido", ftCurrency, 0, "Valor recebido", 12, false, true},
-                                          {"JurosMora", ftCurrency, 0, "Juros de mora", 12, false, true},
-                                          {"OutrosRecebimentos", ftCurrency, 0, "Outros recebidos", 12, false, true},
-                                          {"AbatimentoNaoAprov", ftCurrency, 0, "Outros abatimentos", 12, false, true},
-                                          {"ValorLancamento", ftCurrency, 0, "Valor pago", 12, false, true},
-                                          {"TipoLancamento", ftString, 2, nullptr, 0, true, true},
-                                          {"Mensagem", ftString, 100, "Mensagem", 35, false, true},
-                                          {"BaixouQBX", ftSmallint, 0, nullptr, 0, true, true},
-                                          {"Ocorrencia", ftSmallint, 0, nullptr, 0, true, true}});
+            std::vector<TKyCampoMemoria>({{"Empresa_Codigo", ftInteger, 0, "Empresa", 7, coSomenteLeitura},
+                                          {"NossoNumero", ftString, 20, "Nosso número", 12, coSomenteLeitura},
+                                          {"Numero", ftString, 12, "Título", 10, coSomenteLeitura},
+                                          {"DataOc", ftDate, 0, "Ocorrência", 10, coSomenteLeitura},
+                                          {"DataVencto", ftDate, 0, "Vencimento", 10, coSomenteLeitura},
+                                          {"Valor", ftCurrency, 0, "Valor", 12, coSomenteLeitura},
+                                          {"ValorPago", ftCurrency, 0, "Valor pago", 12, coSomenteLeitura},
+                                          {"DespesasCobranca", ftCurrency, 0, "Tarifa bancária", 12, coSomenteLeitura},
+                                          {"JurosMora", ftCurrency, 0, "Juros de mora", 12, coSomenteLeitura},
+                                          {"Mensagem", ftString, 100, "Mensagem", 35, coSomenteLeitura},
+                                          {"ContaReceber_Id", ftInteger, 0, nullptr, 0, coOculto | coSomenteLeitura},
+                                          {"BaixouQBX", ftSmallint, 0, nullptr, 0, coOculto | coSomenteLeitura},
+                                          {"Ocorrencia", ftSmallint, 0, nullptr, 0, coOculto | coSomenteLeitura}});
+    else
+        FCampos = std::vector<TKyCampoMemoria>(
+            {{"Empresa_Codigo", ftInteger, 0, nullptr, 0, coOculto | coSomenteLeitura},
+             {"ContaReceber_Id", ftInteger, 0, nullptr, 0, coOculto | coSomenteLeitura},
+             {"ContaReceber_Numero", ftString, 10, "Título", 10, coSomenteLeitura},
+             {"Numero", ftString, 25, nullptr, 0, coOculto | coSomenteLeitura},
+             {"NossoNumero", ftString, 20, "Nosso número", 12, coSomenteLeitura},
+             {"DataMov", ftDate, 0, "Emissão", 10, coSomenteLeitura},
+             {"DataVencto", ftDate, 0, "Vencimento", 10, coSomenteLeitura},
+             {"ValorTitulo", ftCurrency, 0, "Valor do título", 12, coSomenteLeitura},
+             {"DataCredito", ftDate, 0, "Pagamento", 10, coSomenteLeitura},
+             {"Abatimento", ftCurrency, 0, "Abatimentos", 11, coSomenteLeitura},
+             {"Desconto", ftCurrency, 0, "Descontos", 11, coSomenteLeitura},
+             {"ValorRecebido", ftCurrency, 0, "Valor recebido", 12, coSomenteLeitura},
+             {"JurosMora", ftCurrency, 0, "Juros de mora", 12, coSomenteLeitura},
+             {"OutrosRecebimentos", ftCurrency, 0, "Outros recebidos", 12, coSomenteLeitura},
+             {"AbatimentoNaoAprov", ftCurrency, 0, "Outros abatimentos", 12, coSomenteLeitura},
+             {"ValorLancamento", ftCurrency, 0, "Valor pago", 12, coSomenteLeitura},
+             {"TipoLancamento", ftString, 2, nullptr, 0, coOculto | coSomenteLeitura},
+             {"Mensagem", ftString, 100, "Mensagem", 35, coSomenteLeitura},
+             {"BaixouQBX", ftSmallint, 0, nullptr, 0, coOculto | coSomenteLeitura},
+             {"Ocorrencia", ftSmallint, 0, nullptr, 0, coOculto | coSomenteLeitura}});
     Criar({});
 
     const auto leitura = [](const char* nome, const char* rotulo, int largura, TKyEdit** membro, bool ao_lado = true) {

@@ -40,10 +40,10 @@ TFItinerarioDlg::TFItinerarioDlg(QWidget* AOwner, bool ComQuantidade) : TFBaseDl
     dtsLinhas = new TKyDataSource(cdsLinhas, this);
     dtsLinhas->setObjectName(QStringLiteral("dtsLinhas"));
     dtsLinhas->setAutoEdit(false);
-    cdsLinhas->Criar({{"Linha_Id", ftInteger, 0, nullptr, 0, true},
+    cdsLinhas->Criar({{"Linha_Id", ftInteger, 0, nullptr, 0, coOculto},
                       {"Linha_Codigo", ftString, 5, "Linha", 6},
                       {"Linha_Descricao", ftString, 63, "Descrição", 30},
-                      {"TipoVeiculo_Id", ftInteger, 0, nullptr, 0, true},
+                      {"TipoVeiculo_Id", ftInteger, 0, nullptr, 0, coOculto},
                       {"TipoVeiculo_Descricao", ftString, 40, "Categoria", 12},
                       {"Tarifa", ftCurrency, 0, "Tarifa", 8},
                       {"Seguro", ftCurrency, 0, "Seguro", 8},

@@ -41,23 +41,23 @@ TFConsAlpRequisitadaFat::TFConsAlpRequisitadaFat(QWidget* AOwner) : TFBaseAssMap
     dtsLista = new TKyDataSource(cdsLista, this);
     dtsLista->setObjectName(QStringLiteral("dtsLista"));
     cdsLista->Criar({{"Selecao", ftBoolean, 0, "*", 2},
-                     {"Id", ftInteger, 0, "Id", 8, false, true},
-                     {"AgenciaEmitente_Codigo", ftString, 5, "Cód.", 5, false, true},
-                     {"AgenciaEmitente_Nome", ftString, 30, "Agência emitente", 30, false, true},
-                     {"Alp_Numero", ftInteger, 0, "Nº ALP", 11, false, true},
-                     {"DataOperacao", ftDate, 0, "Emissão", 10, false, true},
-                     {"Pessoa_Id_Cliente", ftInteger, 0, "Cód.", 11, false, true},
-                     {"Cliente_Nome", ftString, 50, "Cliente", 60, false, true},
-                     {"Cliente_Publico", ftString, 8, "Público", 8, false, true},
-                     {"Alp_Total", ftCurrency, 0, "Total", 8, false, true},
-                     {"Requisicao_Numero", ftString, 11, "Nº Requisição", 11, false, true},
-                     {"FaturadaPorAlp", ftBoolean, 0, "Faturada", 8, false, true},
-                     {"FaturadaPorBilhete", ftBoolean, 0, "Faturada", 8, false, true},
-                     {"Contrato_Numero", ftString, 13, "Nº Contrato", 11, false, true},
-                     {"Contrato_Id", ftInteger, 0, "Contrato_Id", 8, false, true},
-                     {"TipoDocumento_Id", ftInteger, 0, "TipoDocumento_Id", 8, false, true},
-                     {"PlanoPagto_Id", ftInteger, 0, "PlanoPagto_Id", 8, false, true},
-                     {"RequisitadaFatura_Id", ftInteger, 0, "RequisitadaFatura_Id", 8, false, true}});
+                     {"Id", ftInteger, 0, "Id", 8, coSomenteLeitura},
+                     {"AgenciaEmitente_Codigo", ftString, 5, "Cód.", 5, coSomenteLeitura},
+                     {"AgenciaEmitente_Nome", ftString, 30, "Agência emitente", 30, coSomenteLeitura},
+                     {"Alp_Numero", ftInteger, 0, "Nº ALP", 11, coSomenteLeitura},
+                     {"DataOperacao", ftDate, 0, "Emissão", 10, coSomenteLeitura},
+                     {"Pessoa_Id_Cliente", ftInteger, 0, "Cód.", 11, coSomenteLeitura},
+                     {"Cliente_Nome", ftString, 50, "Cliente", 60, coSomenteLeitura},
+                     {"Cliente_Publico", ftString, 8, "Público", 8, coSomenteLeitura},
+                     {"Alp_Total", ftCurrency, 0, "Total", 8, coSomenteLeitura},
+                     {"Requisicao_Numero", ftString, 11, "Nº Requisição", 11, coSomenteLeitura},
+                     {"FaturadaPorAlp", ftBoolean, 0, "Faturada", 8, coSomenteLeitura},
+                     {"FaturadaPorBilhete", ftBoolean, 0, "Faturada", 8, coSomenteLeitura},
+                     {"Contrato_Numero", ftString, 13, "Nº Contrato", 11, coSomenteLeitura},
+                     {"Contrato_Id", ftInteger, 0, "Contrato_Id", 8, coSomenteLeitura},
+                     {"TipoDocumento_Id", ftInteger, 0, "TipoDocumento_Id", 8, coSomenteLeitura},
+                     {"PlanoPagto_Id", ftInteger, 0, "PlanoPagto_Id", 8, coSomenteLeitura},
+                     {"RequisitadaFatura_Id", ftInteger, 0, "RequisitadaFatura_Id", 8, coSomenteLeitura}});
     cdsLista->FieldByName(QStringLiteral("Alp_Total")).setDisplayFormat(QStringLiteral("#,##0.00"));
     for (const char* oculto :
          {"Id", "FaturadaPorAlp", "FaturadaPorBilhete", "TipoDocumento_Id", "PlanoPagto_Id", "RequisitadaFatura_Id"})

@@ -39,18 +39,18 @@ TFConsFaturaDlg::TFConsFaturaDlg(QWidget* AOwner) : TFBaseAssMap(AOwner)
     dtsFaturas = new TKyDataSource(cdsFaturas, this);
     dtsFaturas->setObjectName(QStringLiteral("dtsFaturas"));
     cdsFaturas->Criar({{"Selecao", ftBoolean, 0, "*", 2},
-                       {"Id", ftInteger, 0, "Id", 8, false, true},
-                       {"Numero", ftInteger, 0, "Número", 8, false, true},
-                       {"DataFatura", ftDate, 0, "Faturado em", 10, false, true},
-                       {"Situacao", ftString, 30, "Situação", 10, false, true},
-                       {"Contrato_id", ftInteger, 0, "Contrato", 5, false, true},
-                       {"Cliente_Nome", ftString, 50, "Cliente", 35, false, true},
-                       {"Empresa_Nome", ftString, 30, "Empresa", 6, false, true},
-                       {"PlanoPagto_Descricao", ftString, 30, "Plano", 10, false, true},
-                       {"TipoDocumento_Descricao", ftString, 30, "Tipo de documento", 20, false, true},
-                       {"ValorFatura", ftCurrency, 0, "Valor da fatura", 13, false, true},
-                       {"Faturamento", ftString, 20, "Tipo de faturamento", 25, false, true},
-                       {"TipoFatura", ftString, 20, "Tipo de fatura", 25, false, true}});
+                       {"Id", ftInteger, 0, "Id", 8, coSomenteLeitura},
+                       {"Numero", ftInteger, 0, "Número", 8, coSomenteLeitura},
+                       {"DataFatura", ftDate, 0, "Faturado em", 10, coSomenteLeitura},
+                       {"Situacao", ftString, 30, "Situação", 10, coSomenteLeitura},
+                       {"Contrato_id", ftInteger, 0, "Contrato", 5, coSomenteLeitura},
+                       {"Cliente_Nome", ftString, 50, "Cliente", 35, coSomenteLeitura},
+                       {"Empresa_Nome", ftString, 30, "Empresa", 6, coSomenteLeitura},
+                       {"PlanoPagto_Descricao", ftString, 30, "Plano", 10, coSomenteLeitura},
+                       {"TipoDocumento_Descricao", ftString, 30, "Tipo de documento", 20, coSomenteLeitura},
+                       {"ValorFatura", ftCurrency, 0, "Valor da fatura", 13, coSomenteLeitura},
+                       {"Faturamento", ftString, 20, "Tipo de faturamento", 25, coSomenteLeitura},
+                       {"TipoFatura", ftString, 20, "Tipo de fatura", 25, coSomenteLeitura}});
     cdsFaturas->FieldByName(QStringLiteral("ValorFatura")).setDisplayFormat(QStringLiteral("#,##0.00"));
     const auto leitura = [](const char* nome, const char* rotulo, int largura, bool aoLado, TKyEdit** membro) {
         return TKyLayoutRow{.Kind = ckEdit,

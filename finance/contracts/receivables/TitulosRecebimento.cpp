@@ -62,21 +62,21 @@ QString TRecebimentoRegistrado::Texto() const
 const std::vector<TKyCampoMemoria>& CamposTitulosRecebimento()
 {
     static const std::vector<TKyCampoMemoria> campos = {
-        {"Id", ftInteger, 0, nullptr, 0, true},
-        {"Numero", ftString, 15, "Número", 12, false, true},
-        {"DataLancamento", ftDate, 0, "Lançamento", 10, false, true},
-        {"DataVencimento", ftDate, 0, "Vencimento", 10, false, true},
-        {"Carencia", ftInteger, 0, "Carência", 5, false, true},
-        {"TaxaJuro", ftCurrency, 0, "% Juro", 6, false, true},
-        {"Atraso", ftInteger, 0, "Atraso", 6, false, true},
-        {"Valor", ftCurrency, 0, "Valor", 13, false, true},
-        {"Juro", ftCurrency, 0, "Juro", 10, false, true},
-        {"Total", ftCurrency, 0, "Total", 13, false, true},
-        {"Origem", ftString, 15, "Origem", 10, false, true},
-        {"Contrato", ftInteger, 0, nullptr, 0, true},
-        {"Contrato_DataCaixa", ftDate, 0, nullptr, 0, true},
-        {"DataRecebimento", ftDate, 0, "Recebimento", 10, true, true},
-        {"NomeCliente", ftString, 150, "Cliente", 50, false, true},
+        {"Id", ftInteger, 0, nullptr, 0, coOculto},
+        {"Numero", ftString, 15, "Número", 12, coSomenteLeitura},
+        {"DataLancamento", ftDate, 0, "Lançamento", 10, coSomenteLeitura},
+        {"DataVencimento", ftDate, 0, "Vencimento", 10, coSomenteLeitura},
+        {"Carencia", ftInteger, 0, "Carência", 5, coSomenteLeitura},
+        {"TaxaJuro", ftCurrency, 0, "% Juro", 6, coSomenteLeitura},
+        {"Atraso", ftInteger, 0, "Atraso", 6, coSomenteLeitura},
+        {"Valor", ftCurrency, 0, "Valor", 13, coSomenteLeitura},
+        {"Juro", ftCurrency, 0, "Juro", 10, coSomenteLeitura},
+        {"Total", ftCurrency, 0, "Total", 13, coSomenteLeitura},
+        {"Origem", ftString, 15, "Origem", 10, coSomenteLeitura},
+        {"Contrato", ftInteger, 0, nullptr, 0, coOculto},
+        {"Contrato_DataCaixa", ftDate, 0, nullptr, 0, coOculto},
+        {"DataRecebimento", ftDate, 0, "Recebimento", 10, coOculto | coSomenteLeitura},
+        {"NomeCliente", ftString, 150, "Cliente", 50, coSomenteLeitura},
     };
     return campos;
 }

@@ -48,7 +48,7 @@ TFConsRecebCtaRecPagtoDlg::TFConsRecebCtaRecPagtoDlg(QWidget* AOwner) : TFBaseDl
     cdsDocumentos = new TKyClientDataSet(this);
     cdsDocumentos->setObjectName(QStringLiteral("cdsDocumentos"));
     cdsDocumentos->Criar({{"Numero", ftString, 16, "Número", 15},
-                          {"DataRecebimento", ftDate, 0, "Recebimento", 13, false, true},
+                          {"DataRecebimento", ftDate, 0, "Recebimento", 13, coSomenteLeitura},
                           {"Documento", ftString, 12, "Tipo Documento", 16},
                           {"Observacao", ftString, 50, "Observação", 40},
                           {"Valor", ftCurrency, 0, "Valor", 13}});

@@ -35,9 +35,9 @@ TFContContasRecDlg::TFContContasRecDlg(QWidget* AOwner) : TFBaseDlg(AOwner)
     cdsPadrao = new TKyClientDataSet(this);
     cdsPadrao->setObjectName(QStringLiteral("cdsPadrao"));
     cdsPadrao->Criar({{"TipoDocumento_Id", ftInteger, 0, "Tipo", 5},
-                      {"TipoDocumento_Descricao", ftString, 45, "Tipo de documento", 45, false, true},
-                      {"ValorContrato", ftCurrency, 0, "Valor do contrato", 12, false, true},
-                      {"TotalParcelas", ftCurrency, 0, "Valor das parcelas", 12, false, true}});
+                      {"TipoDocumento_Descricao", ftString, 45, "Tipo de documento", 45, coSomenteLeitura},
+                      {"ValorContrato", ftCurrency, 0, "Valor do contrato", 12, coSomenteLeitura},
+                      {"TotalParcelas", ftCurrency, 0, "Valor das parcelas", 12, coSomenteLeitura}});
     for (const char* campo : {"ValorContrato", "TotalParcelas"})
         cdsPadrao->FieldByName(QLatin1String(campo)).setDisplayFormat(QLatin1String(SFormatoParcela));
     cdsPadrao->FieldByName(QStringLiteral("TipoDocumento_Id")).OnSetText = [this](Field&, const QString& texto) {
@@ -50,12 +50,12 @@ TFContContasRecDlg::TFContContasRecDlg(QWidget* AOwner) : TFBaseDlg(AOwner)
 
     cdsParcelas = new TKyClientDataSet(this);
     cdsParcelas->setObjectName(QStringLiteral("cdsParcelas"));
-    cdsParcelas->Criar({{"TipoDocumento_Id", ftInteger, 0, nullptr, 0, true},
-                        {"TipoDocumento_Descricao", ftString, 35, "Tipo de documento", 30, false, true},
-                        {"Parcela", ftString, 7, "Parcela", 7, false, true},
+    cdsParcelas->Criar({{"TipoDocumento_Id", ftInteger, 0, nullptr, 0, coOculto},
+                        {"TipoDocumento_Descricao", ftString, 35, "Tipo de documento", 30, coSomenteLeitura},
+                        {"Parcela", ftString, 7, "Parcela", 7, coSomenteLeitura},
                         {"Numero", ftString, 15, "Número", 10},
                         {"DataVencimento", ftDate, 0, "Vencimento", 10},
-                        {"DiaVencimento", ftString, 10, "Dia", 6, false, true},
+                        {"DiaVencimento", ftString, 10, "Dia", 6, coSomenteLeitura},
                         {"Valor", ftCurrency, 0, "Valor", 10}});
     cdsParcelas->FieldByName(QStringLiteral("Valor")).setDisplayFormat(QLatin1String(SFormatoParcela));
     cdsParcelas->setIndexFieldNames(QStringLiteral("DataVencimento"));

@@ -35,21 +35,21 @@ TFGerarReqPas::TFGerarReqPas(QWidget* AOwner) : TFBaseAssMap(AOwner)
     dtsPassagens = new TKyDataSource(cdsPassagens, this);
     dtsPassagens->setObjectName(QStringLiteral("dtsPassagens"));
     cdsPassagens->Criar({{"Marcado", ftBoolean, 0, " X ", 2},
-                         {"Id", ftInteger, 0, nullptr, 0, true, true},
-                         {"Empresa", ftString, 100, "Empresa", 12, false, true},
-                         {"Modelo", ftString, 10, "Modelo", 10, false, true},
-                         {"Serie", ftString, 5, "Série", 5, false, true},
-                         {"Bilhete", ftString, 10, "Bilhete", 11, false, true},
-                         {"Itinerario", ftString, 210, "Itinerário", 30, false, true},
-                         {"Tarifa", ftCurrency, 0, "Tarifa", 8, false, true},
-                         {"Seguro", ftCurrency, 0, "Seguro", 8, false, true},
-                         {"Adicionais", ftCurrency, 0, "Adicionais", 8, false, true},
-                         {"TaxaEmbarque", ftCurrency, 0, "Taxa emb.", 8, false, true},
-                         {"Desconto", ftCurrency, 0, "Desconto", 8, false, true},
-                         {"Acrescimo", ftCurrency, 0, "Acréscimo", 8, false, true},
-                         {"Total", ftCurrency, 0, "Total", 8, false, true},
-                         {"DataVenda", ftDate, 0, "Data venda", 10, false, true},
-                         {"Situacao", ftString, 20, "Situação", 10, false, true}});
+                         {"Id", ftInteger, 0, nullptr, 0, coOculto | coSomenteLeitura},
+                         {"Empresa", ftString, 100, "Empresa", 12, coSomenteLeitura},
+                         {"Modelo", ftString, 10, "Modelo", 10, coSomenteLeitura},
+                         {"Serie", ftString, 5, "Série", 5, coSomenteLeitura},
+                         {"Bilhete", ftString, 10, "Bilhete", 11, coSomenteLeitura},
+                         {"Itinerario", ftString, 210, "Itinerário", 30, coSomenteLeitura},
+                         {"Tarifa", ftCurrency, 0, "Tarifa", 8, coSomenteLeitura},
+                         {"Seguro", ftCurrency, 0, "Seguro", 8, coSomenteLeitura},
+                         {"Adicionais", ftCurrency, 0, "Adicionais", 8, coSomenteLeitura},
+                         {"TaxaEmbarque", ftCurrency, 0, "Taxa emb.", 8, coSomenteLeitura},
+                         {"Desconto", ftCurrency, 0, "Desconto", 8, coSomenteLeitura},
+                         {"Acrescimo", ftCurrency, 0, "Acréscimo", 8, coSomenteLeitura},
+                         {"Total", ftCurrency, 0, "Total", 8, coSomenteLeitura},
+                         {"DataVenda", ftDate, 0, "Data venda", 10, coSomenteLeitura},
+                         {"Situacao", ftString, 20, "Situação", 10, coSomenteLeitura}});
     for (const char* campo : {"Tarifa", "Seguro", "Adicionais", "TaxaEmbarque", "Desconto", "Acrescimo", "Total"})
         cdsPassagens->FieldByName(QLatin1String(campo)).setDisplayFormat(QStringLiteral("#,##0.00"));
 

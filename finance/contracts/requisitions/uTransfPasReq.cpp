@@ -104,16 +104,16 @@ TFTransfPasReq::TFTransfPasReq(QWidget* AOwner) : TFBaseAssMap(AOwner)
                               const char* nome) {
         cds = new TKyClientDataSet(this);
         cds->setObjectName(QStringLiteral("cds") + QLatin1String(nome));
-        cds->Criar({{"Id", ftInteger, 0, nullptr, 0, true, true},
-                    {"Bilhete", ftString, 250, "Bilhete", 40, false, true},
-                    {"Valor", ftCurrency, 0, "Valor", 8, false, true},
-                    {"Tarifa", ftCurrency, 0, "Tarifa", 8, false, true},
-                    {"Seguro", ftCurrency, 0, "Seguro", 8, false, true},
-                    {"Adicionais", ftCurrency, 0, "Adicionais", 8, false, true},
-                    {"TaxaEmbarque", ftCurrency, 0, "Taxa de embarque", 8, false, true},
-                    {"Desconto", ftCurrency, 0, "Desconto", 8, false, true},
-                    {"Acrescimo", ftCurrency, 0, "Acréscimo", 8, false, true},
-                    {"Tipo", ftString, 20, "Tipo", 10, false, true}});
+        cds->Criar({{"Id", ftInteger, 0, nullptr, 0, coOculto | coSomenteLeitura},
+                    {"Bilhete", ftString, 250, "Bilhete", 40, coSomenteLeitura},
+                    {"Valor", ftCurrency, 0, "Valor", 8, coSomenteLeitura},
+                    {"Tarifa", ftCurrency, 0, "Tarifa", 8, coSomenteLeitura},
+                    {"Seguro", ftCurrency, 0, "Seguro", 8, coSomenteLeitura},
+                    {"Adicionais", ftCurrency, 0, "Adicionais", 8, coSomenteLeitura},
+                    {"TaxaEmbarque", ftCurrency, 0, "Taxa de embarque", 8, coSomenteLeitura},
+                    {"Desconto", ftCurrency, 0, "Desconto", 8, coSomenteLeitura},
+                    {"Acrescimo", ftCurrency, 0, "Acréscimo", 8, coSomenteLeitura},
+                    {"Tipo", ftString, 20, "Tipo", 10, coSomenteLeitura}});
         for (const char* campo : {"Valor", "Tarifa", "Seguro", "Adicionais", "TaxaEmbarque", "Desconto", "Acrescimo"})
             cds->FieldByName(QLatin1String(campo)).setDisplayFormat(QStringLiteral("#,##0.00"));
         dts = new TKyDataSource(cds, this);

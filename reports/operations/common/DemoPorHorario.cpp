@@ -16,25 +16,30 @@ namespace {
 
 // The fields of every schedule row, before the statement's measures.
 const std::vector<TKyCampoMemoria> CamposHorario = {
-    {"Quebra", ftInteger, 0, nullptr, 0, true},          {"Periodo", ftString, 25, nullptr, 0, true},
-    {"Linha_Codigo", ftString, 5, "Linha", 6},           {"Viagem_Descricao", ftString, 65, "Descrição", 45},
-    {"Viagem_Servico", ftString, 20, "Serviço", 9},      {"Viagem_HoraSaida", ftTime, 0, "Horário", 5},
-    {"Horario_Id", ftInteger, 0, nullptr, 0, true},      {"Horario_Sentido", ftString, 5, "Sentido", 6},
-    {"Viagem_Situacao", ftString, 20, nullptr, 0, true}, {"Viagem_Tipo", ftString, 12, "Tipo", 10},
+    {"Quebra", ftInteger, 0, nullptr, 0, coOculto},
+    {"Periodo", ftString, 25, nullptr, 0, coOculto},
+    {"Linha_Codigo", ftString, 5, "Linha", 6},
+    {"Viagem_Descricao", ftString, 65, "Descrição", 45},
+    {"Viagem_Servico", ftString, 20, "Serviço", 9},
+    {"Viagem_HoraSaida", ftTime, 0, "Horário", 5},
+    {"Horario_Id", ftInteger, 0, nullptr, 0, coOculto},
+    {"Horario_Sentido", ftString, 5, "Sentido", 6},
+    {"Viagem_Situacao", ftString, 20, nullptr, 0, coOculto},
+    {"Viagem_Tipo", ftString, 12, "Tipo", 10},
 };
 enum { hQuebra, hPeriodo, hLinha, hDescricao, hServico, hHora, hHorario, hSentido, hSituacao, hTipo, hMedidas };
 
 // The fields of every trip row, before the statement's own.
 const std::vector<TKyCampoMemoria> CamposViagem = {
-    {"Viagem_Id", ftInteger, 0, nullptr, 0, true},
-    {"Linha_Codigo", ftString, 5, "Linha", 6, true},
-    {"Viagem_Descricao", ftString, 65, "Descrição", 45, true},
+    {"Viagem_Id", ftInteger, 0, nullptr, 0, coOculto},
+    {"Linha_Codigo", ftString, 5, "Linha", 6, coOculto},
+    {"Viagem_Descricao", ftString, 65, "Descrição", 45, coOculto},
     {"Viagem_DataSaida", ftDate, 0, "Data saída", 10},
     {"Viagem_DiaSaida", ftString, 3, "Dia saída", 3},
-    {"Viagem_Servico", ftString, 20, nullptr, 0, true},
-    {"Viagem_HoraSaida", ftTime, 0, "Horário", 5, true},
-    {"Horario_Id", ftInteger, 0, nullptr, 0, true},
-    {"Horario_Sentido", ftString, 5, nullptr, 0, true},
+    {"Viagem_Servico", ftString, 20, nullptr, 0, coOculto},
+    {"Viagem_HoraSaida", ftTime, 0, "Horário", 5, coOculto},
+    {"Horario_Id", ftInteger, 0, nullptr, 0, coOculto},
+    {"Horario_Sentido", ftString, 5, nullptr, 0, coOculto},
     {"Viagem_Situacao", ftString, 20, "Situação", 9},
     {"Viagem_Tipo", ftString, 12, "Tipo", 10},
 };
@@ -280,7 +285,7 @@ void TDemoPorHorario::PrepararHorario(const std::vector<TMedidaHorario>& Medidas
     m_medidas = Medidas;
     m_camposHorario = CamposHorario;
     for (const TMedidaHorario& m : m_medidas)
-        m_camposHorario.push_back({m.Campo, m.Tipo, 0, m.Rotulo, m.Largura, m.Rotulo == nullptr});
+        m_camposHorario.push_back({m.Campo, m.Tipo, 0, m.Rotulo, m.Largura, Se(m.Rotulo == nullptr, coOculto)});
     m_horario.Criar(m_camposHorario);
 }
 

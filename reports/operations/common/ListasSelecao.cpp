@@ -43,13 +43,13 @@ const char* const SqlLinhas = R"(SELECT Linha.Id AS Linha_Id, Linha.Codigo AS Li
 
 void PrepararListaLinhas(TKyClientDataSet& Lista)
 {
-    Lista.Criar({{"Id", ftInteger, 0, nullptr, 0, true},
+    Lista.Criar({{"Id", ftInteger, 0, nullptr, 0, coOculto},
                  {"Codigo", ftString, 7, "Código", 10},
-                 {"Descricao", ftString, 148, "Descrição", 140, false, true},
-                 {"Grupo_Id", ftInteger, 0, nullptr, 0, true},
-                 {"Grupo_Descricao", ftString, 50, nullptr, 0, true},
-                 {"Grupo_EmpresaCodigo", ftString, 10, nullptr, 0, true},
-                 {"Grupo_EmpresaNomeUsual", ftString, 30, nullptr, 0, true}});
+                 {"Descricao", ftString, 148, "Descrição", 140, coSomenteLeitura},
+                 {"Grupo_Id", ftInteger, 0, nullptr, 0, coOculto},
+                 {"Grupo_Descricao", ftString, 50, nullptr, 0, coOculto},
+                 {"Grupo_EmpresaCodigo", ftString, 10, nullptr, 0, coOculto},
+                 {"Grupo_EmpresaNomeUsual", ftString, 30, nullptr, 0, coOculto}});
     Lista.AddIndex(QStringLiteral("IX_Id"), QStringLiteral("Id"), true);
     Lista.setIndexFieldNames(QStringLiteral("Grupo_EmpresaCodigo;Grupo_Descricao;Codigo"));
 }
@@ -88,13 +88,13 @@ bool AdicionarLinha(TKyClientDataSet& Lista, SqlConnection& Conexao, int Linha_I
 
 void PrepararListaVeiculos(TKyClientDataSet& Lista)
 {
-    Lista.Criar({{"Id", ftInteger, 0, nullptr, 0, true},
+    Lista.Criar({{"Id", ftInteger, 0, nullptr, 0, coOculto},
                  {"Codigo", ftString, 7, "Código", 10},
-                 {"Placa", ftString, 10, "Placa", 10, false, true},
-                 {"Grupo_Id", ftInteger, 0, nullptr, 0, true},
-                 {"Grupo_Descricao", ftString, 50, nullptr, 0, true},
-                 {"Veiculo_EmpresaCodigo", ftString, 10, "Empresa", 10, false, true},
-                 {"Veiculo_EmpresaNomeUsual", ftString, 40, "Empresa nome", 45, false, true}});
+                 {"Placa", ftString, 10, "Placa", 10, coSomenteLeitura},
+                 {"Grupo_Id", ftInteger, 0, nullptr, 0, coOculto},
+                 {"Grupo_Descricao", ftString, 50, nullptr, 0, coOculto},
+                 {"Veiculo_EmpresaCodigo", ftString, 10, "Empresa", 10, coSomenteLeitura},
+                 {"Veiculo_EmpresaNomeUsual", ftString, 40, "Empresa nome", 45, coSomenteLeitura}});
     Lista.AddIndex(QStringLiteral("IX_Id"), QStringLiteral("Id"), true);
     Lista.setIndexFieldNames(QStringLiteral("Grupo_Descricao;Codigo;Placa"));
 }
@@ -136,14 +136,14 @@ QList<int> IdsLista(TKyClientDataSet& Lista)
 
 void PrepararListaHorariosPorLinha(TKyClientDataSet& Lista)
 {
-    Lista.Criar({{"Linha_Id", ftInteger, 0, nullptr, 0, true},
-                 {"Linha_Codigo", ftString, 5, nullptr, 0, true},
-                 {"Horario_Id", ftInteger, 0, nullptr, 0, true},
-                 {"Horario_HoraSaida", ftTime, 0, "Hora de saída", 10, false, true},
-                 {"Horario_Descricao", ftString, 100, "Descrição do horário", 77, false, true},
-                 {"Horario_Sentido", ftString, 5, "Sentido", 10, false, true},
-                 {"Horario_CategCodigo", ftString, 10, "Categoria", 10, false, true},
-                 {"Horario_CategDescricao", ftString, 40, "Descrição", 40, false, true}});
+    Lista.Criar({{"Linha_Id", ftInteger, 0, nullptr, 0, coOculto},
+                 {"Linha_Codigo", ftString, 5, nullptr, 0, coOculto},
+                 {"Horario_Id", ftInteger, 0, nullptr, 0, coOculto},
+                 {"Horario_HoraSaida", ftTime, 0, "Hora de saída", 10, coSomenteLeitura},
+                 {"Horario_Descricao", ftString, 100, "Descrição do horário", 77, coSomenteLeitura},
+                 {"Horario_Sentido", ftString, 5, "Sentido", 10, coSomenteLeitura},
+                 {"Horario_CategCodigo", ftString, 10, "Categoria", 10, coSomenteLeitura},
+                 {"Horario_CategDescricao", ftString, 40, "Descrição", 40, coSomenteLeitura}});
     Lista.FieldByName("Horario_HoraSaida").setDisplayFormat(QStringLiteral("hh:nn"));
     Lista.AddIndex(QStringLiteral("IX_LinhaHorario"), QStringLiteral("Linha_Id;Horario_Id"), true);
     Lista.setIndexFieldNames(QStringLiteral("Linha_Id"));
@@ -235,10 +235,10 @@ QString CondicaoLinhasHorarios(TKyClientDataSet& Linhas, TKyClientDataSet& Horar
 void PrepararListaHorarioDlg(TKyClientDataSet& Lista)
 {
     Lista.Criar({{"Marcada", ftBoolean, 0, " ", 3},
-                 {"Linha_Id", ftInteger, 0, nullptr, 0, true},
-                 {"Linha_Codigo", ftString, 5, nullptr, 0, true},
-                 {"Linha_Descricao", ftString, 50, nullptr, 0, true},
-                 {"Horario_Id", ftInteger, 0, nullptr, 0, true},
+                 {"Linha_Id", ftInteger, 0, nullptr, 0, coOculto},
+                 {"Linha_Codigo", ftString, 5, nullptr, 0, coOculto},
+                 {"Linha_Descricao", ftString, 50, nullptr, 0, coOculto},
+                 {"Horario_Id", ftInteger, 0, nullptr, 0, coOculto},
                  {"Horario_HoraSaida", ftTime, 0, "Horário", 5},
                  {"Horario_Descricao", ftString, 50, "Descrição", 45},
                  {"Horario_Sentido", ftString, 7, "Sentido", 7},
@@ -310,7 +310,8 @@ std::vector<THorarios> HorariosMarcados(TKyClientDataSet& Lista)
 
 void PrepararListaTipoRmd(TKyClientDataSet& Lista)
 {
-    Lista.Criar({{"Codigo", ftString, 4, "Código", 10}, {"Descricao", ftString, 25, "Descrição", 50, false, true}});
+    Lista.Criar(
+        {{"Codigo", ftString, 4, "Código", 10}, {"Descricao", ftString, 25, "Descrição", 50, coSomenteLeitura}});
     Lista.FieldByName("Codigo").setRequired(true);
     Lista.AddIndex(QStringLiteral("IX_Codigo"), QStringLiteral("Codigo"), true);
     Lista.FieldByName("Codigo").OnSetText = [](Field& f, const QString& t) {

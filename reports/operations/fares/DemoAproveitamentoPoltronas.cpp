@@ -16,18 +16,18 @@
 namespace {
 
 const std::vector<TKyCampoMemoria> CamposHorarioPoltronas = {
-    {"Quebra", ftInteger, 0, nullptr, 0, true},           {"Linha_Codigo", ftString, 5, "Linha", 6},
-    {"Linha_Descricao", ftString, 65, "Descrição", 67},   {"Horario_Sentido", ftString, 5, nullptr, 0, true},
-    {"Viagem_DataSaida", ftDate, 0, nullptr, 0, true},    {"Viagem_HoraSaida", ftTime, 0, "Horário", 6},
-    {"QtdViagens", ftInteger, 0, "Viagens", 10},          {"QtdOfertas", ftInteger, 0, "Ofertas", 10},
-    {"QtdPoltronas", ftInteger, 0, "Poltronas", 10},      {"ReceitaPoltronas", ftCurrency, 0, "Receita", 12},
+    {"Quebra", ftInteger, 0, nullptr, 0, coOculto},        {"Linha_Codigo", ftString, 5, "Linha", 6},
+    {"Linha_Descricao", ftString, 65, "Descrição", 67},    {"Horario_Sentido", ftString, 5, nullptr, 0, coOculto},
+    {"Viagem_DataSaida", ftDate, 0, nullptr, 0, coOculto}, {"Viagem_HoraSaida", ftTime, 0, "Horário", 6},
+    {"QtdViagens", ftInteger, 0, "Viagens", 10},           {"QtdOfertas", ftInteger, 0, "Ofertas", 10},
+    {"QtdPoltronas", ftInteger, 0, "Poltronas", 10},       {"ReceitaPoltronas", ftCurrency, 0, "Receita", 12},
     {"Aproveitamento", ftFloat, 0, "Aproveitamento", 12},
 };
 
 const std::vector<TKyCampoMemoria> CamposViagemPoltronas = {
     {"Linha_Codigo", ftString, 5, "Linha", 6},
     {"Linha_Descricao", ftString, 65, "Descrição", 55},
-    {"Horario_Sentido", ftString, 5, nullptr, 0, true},
+    {"Horario_Sentido", ftString, 5, nullptr, 0, coOculto},
     {"Viagem_DiaSaida", ftString, 3, "Dia de saída", 10},
     {"Viagem_DataSaida", ftDate, 0, "Data de saída", 12},
     {"Viagem_HoraSaida", ftTime, 0, "Horário", 6},

@@ -18,7 +18,7 @@ std::vector<TKyCampoMemoria> camposDiferencaTarifa(bool quebra)
 {
     std::vector<TKyCampoMemoria> c;
     if (quebra)
-        c.push_back({"Quebra", ftInteger, 0, nullptr, 0, true});
+        c.push_back({"Quebra", ftInteger, 0, nullptr, 0, coOculto});
     for (const TKyCampoMemoria& f :
          std::vector<TKyCampoMemoria>{{"Linha_Codigo", ftString, 5, "Linha", 6},
                                       {"Linha_Descricao", ftString, 65, "Descrição", 50},

@@ -101,8 +101,8 @@ std::vector<TMedidaHorario> MedidasKmHorario(int TipoRelatorio)
 
 void PrepararKmHorario(TDemoPorHorario& Demo)
 {
-    Demo.PrepararViagem({{"Viagem_AnoSaida", ftInteger, 0, nullptr, 0, true},
-                         {"TipoVeiculo_Codigo", ftString, 2, nullptr, 0, true},
+    Demo.PrepararViagem({{"Viagem_AnoSaida", ftInteger, 0, nullptr, 0, coOculto},
+                         {"TipoVeiculo_Codigo", ftString, 2, nullptr, 0, coOculto},
                          {"TipoVeiculo_Descricao", ftString, 15, "Categoria", 25},
                          {"Km", ftFloat, 0, "Km", 10}});
     Demo.PrepararHorario(MedidasKmHorario(0));

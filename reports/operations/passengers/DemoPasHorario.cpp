@@ -30,7 +30,7 @@ struct TCampoDemo {
     const char* Rotulo;
     int Largura;
     const char* Formato;
-    bool Oculto;
+    TOpcoesColuna Opcoes;
 };
 
 const char* const FDinheiro = "#,##0.00";
@@ -39,48 +39,47 @@ const char* const FPerc = "#,##0.00%";
 
 // The measures both lists carry, after their own leading fields.
 #define KY_MEDIDAS_FIM                                                                                                 \
-    {"ReceitaMaxima", ftFloat, 0, "Receita máxima", 15, FDinheiro, false},                                             \
-        {"Aproveitamento", ftFloat, 0, "Aproveitamento", 14, FPerc, false},                                            \
-        {"IAP", ftFloat, 0, "IAP", 7, FDinheiro, false},                                                               \
-        {"TicketMedio", ftFloat, 0, "Ticket médio", 12, FDinheiro, false},                                             \
-        {"KmMedio", ftFloat, 0, "Km médio", 12, FDinheiro, false},                                                     \
-        {"KmPassagemVendida", ftFloat, 0, "Km passagem vendida", 20, FDinheiro, false},                                \
-        {"KmMaximoPassagemOferta", ftFloat, 0, "Km máximo ofertas", 18, FDinheiro, false},                             \
-        {"AproveitamentoKm", ftFloat, 0, "% Aproveitamento Km", 20, FDinheiro, false},                                 \
-        {"KmVendidoKmRodado", ftFloat, 0, "Km vendido/Km rodado", 20, FDinheiro, false},                               \
+    {"ReceitaMaxima", ftFloat, 0, "Receita máxima", 15, FDinheiro, {}},                                                \
+        {"Aproveitamento", ftFloat, 0, "Aproveitamento", 14, FPerc, {}}, {"IAP", ftFloat, 0, "IAP", 7, FDinheiro, {}}, \
+        {"TicketMedio", ftFloat, 0, "Ticket médio", 12, FDinheiro, {}},                                                \
+        {"KmMedio", ftFloat, 0, "Km médio", 12, FDinheiro, {}},                                                        \
+        {"KmPassagemVendida", ftFloat, 0, "Km passagem vendida", 20, FDinheiro, {}},                                   \
+        {"KmMaximoPassagemOferta", ftFloat, 0, "Km máximo ofertas", 18, FDinheiro, {}},                                \
+        {"AproveitamentoKm", ftFloat, 0, "% Aproveitamento Km", 20, FDinheiro, {}},                                    \
+        {"KmVendidoKmRodado", ftFloat, 0, "Km vendido/Km rodado", 20, FDinheiro, {}},                                  \
     {                                                                                                                  \
-        "Coeficiente", ftFloat, 0, "Coeficiente", 18, "0.000000", false                                                \
+        "Coeficiente", ftFloat, 0, "Coeficiente", 18, "0.000000", {}                                                   \
     }
 
 const std::vector<TCampoDemo> CamposViagemPas = {
-    {"Viagem_DataSaida_Mes", ftInteger, 0, nullptr, 0, nullptr, true},
-    {"Viagem_DataSaida_MesNome", ftString, 10, nullptr, 0, nullptr, true},
-    {"Viagem_Id", ftInteger, 0, nullptr, 0, nullptr, true},
-    {"Linha_Codigo", ftString, 5, "Linha", 6, nullptr, true},
-    {"Horario_Id", ftInteger, 0, nullptr, 0, nullptr, true},
-    {"Horario_Sentido", ftString, 5, nullptr, 0, nullptr, true},
-    {"Viagem_Descricao", ftString, 65, "Descrição", 33, nullptr, true},
-    {"Viagem_DataSaida", ftDate, 0, "Data saída", 10, nullptr, false},
-    {"Viagem_DiaSaida", ftString, 3, "Dia saída", 10, nullptr, false},
-    {"Viagem_HoraSaida", ftTime, 0, "Horário", 5, "hh:nn", true},
-    {"Viagem_Tipo", ftString, 12, "Tipo", 10, nullptr, false},
-    {"TipoVeiculo_Codigo", ftString, 2, nullptr, 0, nullptr, true},
-    {"TipoVeiculo_Descricao", ftString, 15, "Categoria", 25, nullptr, false},
-    {"QtdPassagem", ftInteger, 0, "Passagens", 10, FQtd, false},
-    {"ReceitaEncomendas", ftFloat, 0, "Receita enc.", 12, FDinheiro, true},
-    {"Receita", ftFloat, 0, "Receita", 12, FDinheiro, false},
-    {"Intermediacao", ftFloat, 0, "Intermediação", 12, FDinheiro, false},
-    {"KmPercurso", ftFloat, 0, "Km percurso", 10, "#,##0.0", false},
-    {"CustoKm", ftFloat, 0, "Custo/km", 8, FDinheiro, true},
-    {"ReceitaPorKm", ftFloat, 0, "Receita/km", 10, FDinheiro, false},
-    {"QtdPoltrona", ftInteger, 0, "Lugares", 8, nullptr, false},
+    {"Viagem_DataSaida_Mes", ftInteger, 0, nullptr, 0, nullptr, coOculto},
+    {"Viagem_DataSaida_MesNome", ftString, 10, nullptr, 0, nullptr, coOculto},
+    {"Viagem_Id", ftInteger, 0, nullptr, 0, nullptr, coOculto},
+    {"Linha_Codigo", ftString, 5, "Linha", 6, nullptr, coOculto},
+    {"Horario_Id", ftInteger, 0, nullptr, 0, nullptr, coOculto},
+    {"Horario_Sentido", ftString, 5, nullptr, 0, nullptr, coOculto},
+    {"Viagem_Descricao", ftString, 65, "Descrição", 33, nullptr, coOculto},
+    {"Viagem_DataSaida", ftDate, 0, "Data saída", 10, nullptr, {}},
+    {"Viagem_DiaSaida", ftString, 3, "Dia saída", 10, nullptr, {}},
+    {"Viagem_HoraSaida", ftTime, 0, "Horário", 5, "hh:nn", coOculto},
+    {"Viagem_Tipo", ftString, 12, "Tipo", 10, nullptr, {}},
+    {"TipoVeiculo_Codigo", ftString, 2, nullptr, 0, nullptr, coOculto},
+    {"TipoVeiculo_Descricao", ftString, 15, "Categoria", 25, nullptr, {}},
+    {"QtdPassagem", ftInteger, 0, "Passagens", 10, FQtd, {}},
+    {"ReceitaEncomendas", ftFloat, 0, "Receita enc.", 12, FDinheiro, coOculto},
+    {"Receita", ftFloat, 0, "Receita", 12, FDinheiro, {}},
+    {"Intermediacao", ftFloat, 0, "Intermediação", 12, FDinheiro, {}},
+    {"KmPercurso", ftFloat, 0, "Km percurso", 10, "#,##0.0", {}},
+    {"CustoKm", ftFloat, 0, "Custo/km", 8, FDinheiro, coOculto},
+    {"ReceitaPorKm", ftFloat, 0, "Receita/km", 10, FDinheiro, {}},
+    {"QtdPoltrona", ftInteger, 0, "Lugares", 8, nullptr, {}},
     KY_MEDIDAS_FIM,
-    {"ViagemTotalKmPassagem", ftFloat, 0, nullptr, 0, nullptr, true},
-    {"ViagemTotalTarifaPassagem", ftFloat, 0, nullptr, 0, nullptr, true},
-    {"PoltronasLivres", ftInteger, 0, "Poltronas livres", 15, FDinheiro, false},
-    {"TempoAntecedenciaMinimo", ftString, 25, "Antecedência mínima", 20, nullptr, false},
-    {"TempoAntecedenciaMedio", ftString, 25, "Antecedência média", 20, nullptr, false},
-    {"TempoAntecedenciaMaximo", ftString, 25, "Antecedência máxima", 20, nullptr, false},
+    {"ViagemTotalKmPassagem", ftFloat, 0, nullptr, 0, nullptr, coOculto},
+    {"ViagemTotalTarifaPassagem", ftFloat, 0, nullptr, 0, nullptr, coOculto},
+    {"PoltronasLivres", ftInteger, 0, "Poltronas livres", 15, FDinheiro, {}},
+    {"TempoAntecedenciaMinimo", ftString, 25, "Antecedência mínima", 20, nullptr, {}},
+    {"TempoAntecedenciaMedio", ftString, 25, "Antecedência média", 20, nullptr, {}},
+    {"TempoAntecedenciaMaximo", ftString, 25, "Antecedência máxima", 20, nullptr, {}},
 };
 enum {
     pvMes,
@@ -124,33 +123,33 @@ enum {
 };
 
 const std::vector<TCampoDemo> CamposHorarioPas = {
-    {"Quebra", ftInteger, 0, nullptr, 0, nullptr, true},
-    {"Periodo", ftString, 25, nullptr, 0, nullptr, true},
-    {"Viagem_DataSaida_Mes", ftInteger, 0, nullptr, 0, nullptr, true},
-    {"Viagem_DataSaida_MesNome", ftString, 10, "Mês", 6, nullptr, false},
-    {"Linha_Codigo", ftString, 5, "Linha", 6, nullptr, false},
-    {"Horario_Id", ftInteger, 0, nullptr, 0, nullptr, true},
-    {"Horario_Sentido", ftString, 5, nullptr, 0, nullptr, true},
-    {"Viagem_Descricao", ftString, 63, "Descrição", 33, nullptr, false},
-    {"Viagem_HoraSaida", ftTime, 0, "Horário", 7, "hh:nn", false},
-    {"Viagem_Tipo", ftString, 12, "Tipo", 10, nullptr, false},
-    {"QtdPassagem", ftInteger, 0, "Passagens", 10, FQtd, false},
-    {"ReceitaEncomendas", ftFloat, 0, "Receita enc.", 12, FDinheiro, true},
-    {"Receita", ftFloat, 0, "Receita", 12, FDinheiro, false},
-    {"Intermediacao", ftFloat, 0, "Intermediação", 12, FDinheiro, false},
-    {"QtdViagem", ftInteger, 0, "Viagens", 8, FQtd, false},
-    {"ReceitaPorViagem", ftFloat, 0, "Receita/viagem", 15, FDinheiro, false},
-    {"KmPercurso", ftFloat, 0, "Km percurso", 10, FDinheiro, false},
-    {"CustoKm", ftFloat, 0, "Custo/km", 8, FDinheiro, true},
-    {"ReceitaPorKm", ftFloat, 0, "Receita/km", 10, FDinheiro, false},
-    {"QtdPoltrona", ftInteger, 0, "Lugares", 8, nullptr, false},
+    {"Quebra", ftInteger, 0, nullptr, 0, nullptr, coOculto},
+    {"Periodo", ftString, 25, nullptr, 0, nullptr, coOculto},
+    {"Viagem_DataSaida_Mes", ftInteger, 0, nullptr, 0, nullptr, coOculto},
+    {"Viagem_DataSaida_MesNome", ftString, 10, "Mês", 6, nullptr, {}},
+    {"Linha_Codigo", ftString, 5, "Linha", 6, nullptr, {}},
+    {"Horario_Id", ftInteger, 0, nullptr, 0, nullptr, coOculto},
+    {"Horario_Sentido", ftString, 5, nullptr, 0, nullptr, coOculto},
+    {"Viagem_Descricao", ftString, 63, "Descrição", 33, nullptr, {}},
+    {"Viagem_HoraSaida", ftTime, 0, "Horário", 7, "hh:nn", {}},
+    {"Viagem_Tipo", ftString, 12, "Tipo", 10, nullptr, {}},
+    {"QtdPassagem", ftInteger, 0, "Passagens", 10, FQtd, {}},
+    {"ReceitaEncomendas", ftFloat, 0, "Receita enc.", 12, FDinheiro, coOculto},
+    {"Receita", ftFloat, 0, "Receita", 12, FDinheiro, {}},
+    {"Intermediacao", ftFloat, 0, "Intermediação", 12, FDinheiro, {}},
+    {"QtdViagem", ftInteger, 0, "Viagens", 8, FQtd, {}},
+    {"ReceitaPorViagem", ftFloat, 0, "Receita/viagem", 15, FDinheiro, {}},
+    {"KmPercurso", ftFloat, 0, "Km percurso", 10, FDinheiro, {}},
+    {"CustoKm", ftFloat, 0, "Custo/km", 8, FDinheiro, coOculto},
+    {"ReceitaPorKm", ftFloat, 0, "Receita/km", 10, FDinheiro, {}},
+    {"QtdPoltrona", ftInteger, 0, "Lugares", 8, nullptr, {}},
     KY_MEDIDAS_FIM,
-    {"HorarioTotalKmPassagem", ftFloat, 0, nullptr, 0, nullptr, true},
-    {"HorarioTotalTarifaPassagem", ftFloat, 0, nullptr, 0, nullptr, true},
-    {"PoltronasLivres", ftInteger, 0, "Poltronas livres", 15, FDinheiro, false},
-    {"TempoAntecedenciaMinimo", ftString, 25, "Antecedência mínima", 20, nullptr, false},
-    {"TempoAntecedenciaMedio", ftString, 25, "Antecedência média", 20, nullptr, false},
-    {"TempoAntecedenciaMaximo", ftString, 25, "Antecedência máxima", 20, nullptr, false},
+    {"HorarioTotalKmPassagem", ftFloat, 0, nullptr, 0, nullptr, coOculto},
+    {"HorarioTotalTarifaPassagem", ftFloat, 0, nullptr, 0, nullptr, coOculto},
+    {"PoltronasLivres", ftInteger, 0, "Poltronas livres", 15, FDinheiro, {}},
+    {"TempoAntecedenciaMinimo", ftString, 25, "Antecedência mínima", 20, nullptr, {}},
+    {"TempoAntecedenciaMedio", ftString, 25, "Antecedência média", 20, nullptr, {}},
+    {"TempoAntecedenciaMaximo", ftString, 25, "Antecedência máxima", 20, nullptr, {}},
 };
 #undef KY_MEDIDAS_FIM
 enum {
@@ -199,7 +198,7 @@ std::vector<TKyCampoMemoria> Memoria(const std::vector<TCampoDemo>& Campos)
 {
     std::vector<TKyCampoMemoria> r;
     for (const TCampoDemo& c : Campos)
-        r.push_back({c.Nome, c.Tipo, c.Tamanho, c.Rotulo, c.Largura, c.Oculto});
+        r.push_back({c.Nome, c.Tipo, c.Tamanho, c.Rotulo, c.Largura, c.Opcoes});
     return r;
 }
 
@@ -211,7 +210,7 @@ void Formatar(TKyClientDataSet& Lista, const std::vector<TCampoDemo>& Campos)
             f.setDisplayFormat(QString::fromLatin1(c.Formato));
         if (c.Rotulo)
             f.setDisplayLabel(QString::fromUtf8(c.Rotulo));
-        f.setVisible(!c.Oculto);
+        f.setVisible(!c.Opcoes.Tem(coOculto));
     }
 }
 

@@ -54,24 +54,24 @@ bool TipoVenda(const QString& Tipo)
 }
 
 const std::vector<TKyCampoMemoria> CamposTrecho = {
-    {"MostrarResultado", ftInteger, 0, nullptr, 0, true},
-    {"Embarque_Codigo", ftString, 4, nullptr, 0, true},
-    {"Embarque_Nome", ftString, 30, nullptr, 0, true},
-    {"Embarque_Tipo", ftString, 30, nullptr, 0, true},
-    {"Embarque_KmPercurso", ftFloat, 0, nullptr, 0, true},
+    {"MostrarResultado", ftInteger, 0, nullptr, 0, coOculto},
+    {"Embarque_Codigo", ftString, 4, nullptr, 0, coOculto},
+    {"Embarque_Nome", ftString, 30, nullptr, 0, coOculto},
+    {"Embarque_Tipo", ftString, 30, nullptr, 0, coOculto},
+    {"Embarque_KmPercurso", ftFloat, 0, nullptr, 0, coOculto},
     {"Embarque_Descricao", ftString, 40, "Origem", 30},
-    {"Desembarque_Codigo", ftString, 4, nullptr, 0, true},
-    {"Desembarque_Nome", ftString, 30, nullptr, 0, true},
-    {"Desembarque_Tipo", ftString, 30, nullptr, 0, true},
-    {"Desembarque_KmPercurso", ftFloat, 0, nullptr, 0, true},
+    {"Desembarque_Codigo", ftString, 4, nullptr, 0, coOculto},
+    {"Desembarque_Nome", ftString, 30, nullptr, 0, coOculto},
+    {"Desembarque_Tipo", ftString, 30, nullptr, 0, coOculto},
+    {"Desembarque_KmPercurso", ftFloat, 0, nullptr, 0, coOculto},
     {"Desembarque_Descricao", ftString, 40, "Destino", 30},
     {"KmTrecho", ftFloat, 0, "Km trecho", 10},
     {"QtdPassagem", ftInteger, 0, "Passagens", 8},
     {"QtdPoltrona", ftInteger, 0, "Poltronas", 8},
     {"Aproveitamento", ftCurrency, 0, "Aproveitamento", 10},
-    {"Linha_Descricao", ftString, 30, nullptr, 0, true},
-    {"Periodo", ftString, 30, nullptr, 0, true},
-    {"Sentido", ftString, 10, nullptr, 0, true},
+    {"Linha_Descricao", ftString, 30, nullptr, 0, coOculto},
+    {"Periodo", ftString, 30, nullptr, 0, coOculto},
+    {"Sentido", ftString, 10, nullptr, 0, coOculto},
 };
 enum {
     tMostrar,
@@ -109,9 +109,9 @@ const std::vector<TKyCampoMemoria> CamposItinerario = {
     {"QtdPoltrona", ftInteger, 0, "Poltronas", 8},
     {"Aproveitamento", ftCurrency, 0, "Aproveitamento", 8},
     // The print's header.
-    {"Linha_Descricao", ftString, 30, nullptr, 0, true},
-    {"Periodo", ftString, 30, nullptr, 0, true},
-    {"Sentido", ftString, 10, nullptr, 0, true},
+    {"Linha_Descricao", ftString, 30, nullptr, 0, coOculto},
+    {"Periodo", ftString, 30, nullptr, 0, coOculto},
+    {"Sentido", ftString, 10, nullptr, 0, coOculto},
 };
 
 void FormatarItinerario(TKyClientDataSet& Lista)

@@ -14,23 +14,23 @@ namespace {
 
 // The fields both lists share, in their order.
 const std::vector<TKyCampoMemoria> CamposTrechoIAP = {
-    {"Linha_Codigo", ftString, 5, nullptr, 0, true},
+    {"Linha_Codigo", ftString, 5, nullptr, 0, coOculto},
     {"Linha_Descricao", ftString, 30, "Linha", 35},
-    {"Horario_Id", ftInteger, 0, nullptr, 0, true},
+    {"Horario_Id", ftInteger, 0, nullptr, 0, coOculto},
     {"Horario_Sentido", ftString, 5, "Sentido", 6},
-    {"Viagem_Descricao", ftString, 63, nullptr, 0, true},
+    {"Viagem_Descricao", ftString, 63, nullptr, 0, coOculto},
     {"Viagem_HoraSaida", ftTime, 0, "Horário", 5},
     {"Viagem_Tipo", ftString, 12, "Tipo", 10},
     {"Viagem_Qtd", ftInteger, 0, "Viagens", 7},
-    {"Embarque_Codigo", ftString, 4, nullptr, 0, true},
-    {"Embarque_Nome", ftString, 30, nullptr, 0, true},
-    {"Embarque_Tipo", ftString, 30, nullptr, 0, true},
-    {"Embarque_KmPercurso", ftCurrency, 0, nullptr, 0, true},
+    {"Embarque_Codigo", ftString, 4, nullptr, 0, coOculto},
+    {"Embarque_Nome", ftString, 30, nullptr, 0, coOculto},
+    {"Embarque_Tipo", ftString, 30, nullptr, 0, coOculto},
+    {"Embarque_KmPercurso", ftCurrency, 0, nullptr, 0, coOculto},
     {"Embarque_Descricao", ftString, 40, "Origem", 30},
-    {"Desembarque_Codigo", ftString, 4, nullptr, 0, true},
-    {"Desembarque_Nome", ftString, 30, nullptr, 0, true},
-    {"Desembarque_Tipo", ftString, 30, nullptr, 0, true},
-    {"Desembarque_KmPercurso", ftCurrency, 0, nullptr, 0, true},
+    {"Desembarque_Codigo", ftString, 4, nullptr, 0, coOculto},
+    {"Desembarque_Nome", ftString, 30, nullptr, 0, coOculto},
+    {"Desembarque_Tipo", ftString, 30, nullptr, 0, coOculto},
+    {"Desembarque_KmPercurso", ftCurrency, 0, nullptr, 0, coOculto},
     {"Desembarque_Descricao", ftString, 40, "Destino", 30},
     {"KmPercurso", ftCurrency, 0, "Km percurso", 10},
     {"TotalPassagem", ftCurrency, 0, "Receita", 12},
@@ -68,18 +68,18 @@ enum {
 std::vector<TKyCampoMemoria> CamposViagemIAP()
 {
     std::vector<TKyCampoMemoria> c = CamposTrechoIAP;
-    c.push_back({"MostrarResultado", ftInteger, 0, nullptr, 0, true});
+    c.push_back({"MostrarResultado", ftInteger, 0, nullptr, 0, coOculto});
     return c;
 }
 
 std::vector<TKyCampoMemoria> CamposHorarioIAP()
 {
-    std::vector<TKyCampoMemoria> c = {{"Quebra", ftInteger, 0, nullptr, 0, true}};
+    std::vector<TKyCampoMemoria> c = {{"Quebra", ftInteger, 0, nullptr, 0, coOculto}};
     c.insert(c.end(), CamposTrechoIAP.begin(), CamposTrechoIAP.end());
     for (const char* f : {"Embarque_Descricao", "Desembarque_Descricao"})
         for (TKyCampoMemoria& x : c)
             if (QLatin1String(x.Nome) == QLatin1String(f))
-                x.Oculto = true;
+                x.Opcoes = x.Opcoes | coOculto;
     c.push_back({"PercParticipacao", ftCurrency, 0, "Participação", 10});
     c.push_back({"PercAcumulado", ftCurrency, 0, "Acumulado", 10});
     c.push_back({"QtdAcumulado", ftInteger, 0, "Acumulado", 10});

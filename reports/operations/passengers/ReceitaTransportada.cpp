@@ -14,14 +14,14 @@ struct TCampoReceita {
     const char* Rotulo;
     int Largura;
     const char* Formato = nullptr;
-    bool Oculto = false;
+    TOpcoesColuna Opcoes = {};
 };
 
 const std::vector<TCampoReceita> CamposReceita = {
     {"Id", ftInteger, 0, "Passagem ID", 11},
     {"Operadora", ftString, 100, "Operadora", 55},
     {"Agenciadora", ftString, 100, "Agenciadora", 55},
-    {"Codigo", ftString, 5, "Código", 8, nullptr, true},
+    {"Codigo", ftString, 5, "Código", 8, nullptr, coOculto},
     {"Modelo", ftString, 15, "Modelo", 12},
     {"Serie", ftString, 10, "Série", 7},
     {"Bilhete", ftString, 15, "Bilhete", 12},
@@ -85,7 +85,7 @@ void PrepararReceitaTransportada(TKyClientDataSet& Lista)
 {
     std::vector<TKyCampoMemoria> campos;
     for (const TCampoReceita& c : CamposReceita)
-        campos.push_back({c.Nome, c.Tipo, c.Tamanho, c.Rotulo, c.Largura, c.Oculto});
+        campos.push_back({c.Nome, c.Tipo, c.Tamanho, c.Rotulo, c.Largura, c.Opcoes});
     Lista.Criar(campos);
     for (const TCampoReceita& c : CamposReceita)
         if (c.Formato)
@@ -215,7 +215,7 @@ SELECT Passagem.Id,
     }
     std::vector<TKyCampoMemoria> campos;
     for (const TCampoReceita& c : CamposReceita)
-        campos.push_back({c.Nome, c.Tipo, c.Tamanho, c.Rotulo, c.Largura, c.Oculto});
+        campos.push_back({c.Nome, c.Tipo, c.Tamanho, c.Rotulo, c.Largura, c.Opcoes});
     const int n = int(linhas.size());
     Lista.Criar(campos, std::move(linhas));
     for (const TCampoReceita& c : CamposReceita)

@@ -29,7 +29,7 @@ std::vector<TMedidaHorario> MedidasAtrasoHorario()
 void PrepararAtrasoHorario(TDemoPorHorario& Demo)
 {
     Demo.PrepararViagem(
-        {{"Linha_Descricao", ftString, 65, nullptr, 0, true}, {"Viagem_TempoMinuto", ftInteger, 0, "Minutos", 12}});
+        {{"Linha_Descricao", ftString, 65, nullptr, 0, coOculto}, {"Viagem_TempoMinuto", ftInteger, 0, "Minutos", 12}});
     Demo.PrepararHorario(MedidasAtrasoHorario());
     Demo.Totais = false;
 }

@@ -37,12 +37,12 @@ const char* const CamposMinutos[] = {"P_Percurso", "P_Parada",   "R_Percurso",  
 
 void PrepararTempoHorario(TDemoPorHorario& Demo)
 {
-    std::vector<TKyCampoMemoria> proprios{{"Linha_Id", ftInteger, 0, nullptr, 0, true},
-                                          {"Linha_Tipo", ftString, 12, nullptr, 0, true}};
+    std::vector<TKyCampoMemoria> proprios{{"Linha_Id", ftInteger, 0, nullptr, 0, coOculto},
+                                          {"Linha_Tipo", ftString, 12, nullptr, 0, coOculto}};
     const char* const rotulos[] = {"Percurso prev.", "Parada prev.", "Percurso real.", "Parada real.",
                                    "Desvio",         "Tempo total",  nullptr,          nullptr};
     for (std::size_t i = 0; i < std::size(CamposMinutos); ++i)
-        proprios.push_back({CamposMinutos[i], ftInteger, 0, rotulos[i], 10, rotulos[i] == nullptr});
+        proprios.push_back({CamposMinutos[i], ftInteger, 0, rotulos[i], 10, Se(rotulos[i] == nullptr, coOculto)});
     proprios.push_back({"Ef_Percurso", ftFloat, 0, "Ef. percurso", 10});
     proprios.push_back({"Ef_Agencia", ftFloat, 0, "Ef. agência", 10});
     proprios.push_back({"Efetividade", ftFloat, 0, "Efetividade", 10});

@@ -192,14 +192,15 @@ SELECT IF(T.Digitado, 'Sim', 'Não') AS Digitado, T.Seccionamento_Codigo, T.Secc
 
 void PrepararDemoTemposParadaPercurso(TKyClientDataSet& Demo)
 {
-    std::vector<TKyCampoMemoria> campos{{"Linha_Id", ftInteger, 0, nullptr, 0, true, true},
-                                        {"Linha_Codigo", ftString, 7, "Código", 10, false, true},
-                                        {"Linha_Descricao", ftString, 100, "Descrição", 50, false, true},
-                                        {"Linha_GrupoID", ftInteger, 0, nullptr, 0, true, true},
-                                        {"Linha_EmpresaNomeUsual", ftString, 50, nullptr, 0, true, true}};
+    std::vector<TKyCampoMemoria> campos{
+        {"Linha_Id", ftInteger, 0, nullptr, 0, coOculto | coSomenteLeitura},
+        {"Linha_Codigo", ftString, 7, "Código", 10, coSomenteLeitura},
+        {"Linha_Descricao", ftString, 100, "Descrição", 50, coSomenteLeitura},
+        {"Linha_GrupoID", ftInteger, 0, nullptr, 0, coOculto | coSomenteLeitura},
+        {"Linha_EmpresaNomeUsual", ftString, 50, nullptr, 0, coOculto | coSomenteLeitura}};
     for (std::size_t i = 0; i < std::size(MedidasParadaPercurso); ++i)
         campos.push_back(
-            {MedidasParadaPercurso[i], ftInteger, 0, RotulosParadaPercurso[i], i == 0 ? 10 : 12, false, true});
+            {MedidasParadaPercurso[i], ftInteger, 0, RotulosParadaPercurso[i], i == 0 ? 10 : 12, coSomenteLeitura});
     Demo.Criar(campos);
 }
 
@@ -280,17 +281,17 @@ void PrepararViagensTemposParadaPercurso(TKyClientDataSet& Viagens)
         Viagens.EmptyDataSet();
         return;
     }
-    std::vector<TKyCampoMemoria> campos{{"Id", ftInteger, 0, nullptr, 0, true, true},
-                                        {"Linha", ftString, 7, "Linha", 6, false, true},
-                                        {"Descricao", ftString, 100, "Descrição", 30, false, true},
-                                        {"DataSaida", ftDate, 0, "Data saída", 10, false, true},
-                                        {"HoraSaida", ftTime, 0, "Hora saída", 7, false, true},
-                                        {"Tipo", ftString, 12, "Tipo", 10, false, true},
-                                        {"Sentido", ftString, 6, "Sentido", 10, false, true},
-                                        {"Situacao", ftString, 10, "Situação", 10, false, true}};
+    std::vector<TKyCampoMemoria> campos{{"Id", ftInteger, 0, nullptr, 0, coOculto | coSomenteLeitura},
+                                        {"Linha", ftString, 7, "Linha", 6, coSomenteLeitura},
+                                        {"Descricao", ftString, 100, "Descrição", 30, coSomenteLeitura},
+                                        {"DataSaida", ftDate, 0, "Data saída", 10, coSomenteLeitura},
+                                        {"HoraSaida", ftTime, 0, "Hora saída", 7, coSomenteLeitura},
+                                        {"Tipo", ftString, 12, "Tipo", 10, coSomenteLeitura},
+                                        {"Sentido", ftString, 6, "Sentido", 10, coSomenteLeitura},
+                                        {"Situacao", ftString, 10, "Situação", 10, coSomenteLeitura}};
     for (std::size_t i = 0; i < std::size(MedidasParadaPercurso); ++i)
         if (i > 0)
-            campos.push_back({MedidasParadaPercurso[i], ftInteger, 0, RotulosParadaPercurso[i], 12, false, true});
+            campos.push_back({MedidasParadaPercurso[i], ftInteger, 0, RotulosParadaPercurso[i], 12, coSomenteLeitura});
     Viagens.Criar(campos);
     if (Field* h = Viagens.FindField(QStringLiteral("HoraSaida")))
         h->setDisplayFormat(QStringLiteral("hh:nn"));

@@ -7,19 +7,19 @@
 namespace pendenciaClassificacao {
 
 const std::vector<TKyCampoMemoria> CamposPendencia = {
-    {"Viagem_Id", ftInteger, 0, nullptr, 0, true},
-    {"Viagem_DataSaida", ftDateTime, 0, nullptr, 0, true},
-    {"Viagem_HoraSaida", ftDateTime, 0, nullptr, 0, true},
+    {"Viagem_Id", ftInteger, 0, nullptr, 0, coOculto},
+    {"Viagem_DataSaida", ftDateTime, 0, nullptr, 0, coOculto},
+    {"Viagem_HoraSaida", ftDateTime, 0, nullptr, 0, coOculto},
     {"Viagem_Saida", ftDateTime, 0, "Saída", 15},
-    {"Linha_Id", ftInteger, 0, nullptr, 0, true},
-    {"Linha_Tipo", ftString, 10, nullptr, 0, true},
+    {"Linha_Id", ftInteger, 0, nullptr, 0, coOculto},
+    {"Linha_Tipo", ftString, 10, nullptr, 0, coOculto},
     {"Linha_Codigo", ftString, 5, "Linha", 7},
     {"Viagem_Descricao", ftString, 65, "Descrição da viagem", 30},
     {"Viagem_Tipo", ftString, 12, "Tp", 1},
     {"Viagem_VizoViagem", ftInteger, 0, "Vizo man.", 8},
     {"Viagem_VizoEletronico", ftInteger, 0, "Vizo elet.", 8},
-    {"Horario_Sentido", ftString, 5, nullptr, 0, true},
-    {"Baldeacao_Id", ftInteger, 0, nullptr, 0, true},
+    {"Horario_Sentido", ftString, 5, nullptr, 0, coOculto},
+    {"Baldeacao_Id", ftInteger, 0, nullptr, 0, coOculto},
     {"Baldeacao_Data", ftDateTime, 0, "Badeação", 12},
     // The vehicle's code and plate as the trip's vehicle description gives them.
     {"Baldeacao_VeiculoCodigo", ftString, 25, "Veículo baldeado", 12},

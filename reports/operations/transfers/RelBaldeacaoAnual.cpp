@@ -39,8 +39,10 @@ namespace relBaldeacaoAnualDados {
 std::vector<TKyCampoMemoria> CamposBaldeacaoAnual()
 {
     std::vector<TKyCampoMemoria> campos = {
-        {"Id", ftInteger, 0, nullptr, 0, true},        {"Ordenado", ftInteger, 0, nullptr, 0, true},
-        {"Baldeacao", ftString, 35, nullptr, 0, true}, {"Origem", ftString, 35, nullptr, 0, true},
+        {"Id", ftInteger, 0, nullptr, 0, coOculto},
+        {"Ordenado", ftInteger, 0, nullptr, 0, coOculto},
+        {"Baldeacao", ftString, 35, nullptr, 0, coOculto},
+        {"Origem", ftString, 35, nullptr, 0, coOculto},
         {"Motivo", ftString, 50, "Motivo", 35},
     };
     for (int m = 0; m < 12; ++m)

@@ -39,9 +39,9 @@ std::vector<TKyCampoMemoria> CamposDiaria()
         for (int d = 1; d <= Dias; ++d)
             nomes.push_back(QByteArray::number(d));
     std::vector<TKyCampoMemoria> c = {
-        {"Ordenado", ftInteger, 0, nullptr, 0, true},
-        {"Baldeacao", ftString, 35, nullptr, 0, true},
-        {"Origem", ftString, 35, nullptr, 0, true},
+        {"Ordenado", ftInteger, 0, nullptr, 0, coOculto},
+        {"Baldeacao", ftString, 35, nullptr, 0, coOculto},
+        {"Origem", ftString, 35, nullptr, 0, coOculto},
         {"Motivo", ftString, 35, "Motivo", 35},
     };
     for (int d = 0; d < Dias; ++d)

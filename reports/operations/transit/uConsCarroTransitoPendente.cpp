@@ -70,13 +70,13 @@ void TFConsCarroTransitoPendente::Preparar()
     cdsDados = new TKyClientDataSet(this);
     cdsDados->setObjectName(QStringLiteral("cdsDados"));
     cdsDados->Criar({
-        {"Linha_Id", ftInteger, 0, nullptr, 0, true},
+        {"Linha_Id", ftInteger, 0, nullptr, 0, coOculto},
         {"Linha_Codigo", ftString, 5, "Linha", 6},
-        {"Linha_Descricao", ftString, 65, nullptr, 0, true},
-        {"Viagem_Id", ftInteger, 0, nullptr, 0, true},
+        {"Linha_Descricao", ftString, 65, nullptr, 0, coOculto},
+        {"Viagem_Id", ftInteger, 0, nullptr, 0, coOculto},
         {"Viagem_Descricao", ftString, 65, "Descrição da viagem", 60},
-        {"Viagem_DataSaida", ftDateTime, 0, nullptr, 0, true},
-        {"Viagem_HoraSaida", ftDateTime, 0, nullptr, 0, true},
+        {"Viagem_DataSaida", ftDateTime, 0, nullptr, 0, coOculto},
+        {"Viagem_HoraSaida", ftDateTime, 0, nullptr, 0, coOculto},
         {"Viagem_Saida", ftDateTime, 0, "Saída", 15},
         {"Horario_Sentido", ftString, 5, "Sentido", 7},
         {"Viagem_Tipo", ftString, 12, "Tp", 1},

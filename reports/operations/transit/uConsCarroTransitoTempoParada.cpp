@@ -182,21 +182,21 @@ void TFConsCarroTransitoTempoParada::Carregar()
                   {"Viagem_HoraSaida", ftDateTime, 0, "Saída", 10},
                   {"Viagem_Total", ftInteger, 0, "Viagens", 10},
                   {"PrevParada_Horas", ftString, 6, "Parada prev.", previsto ? 32 : 10},
-                  {"PrevParada_MinutosTotal", ftInteger, 0, nullptr, 0, true},
-                  {"Parada_Horas", ftString, 6, "Parada real", 10, previsto},
-                  {"Parada_MinutosTotal", ftInteger, 0, nullptr, 0, true},
-                  {"Atraso_Horas", ftString, 6, "Atraso", 10, previsto},
-                  {"Atraso_MinutosTotal", ftInteger, 0, nullptr, 0, true},
+                  {"PrevParada_MinutosTotal", ftInteger, 0, nullptr, 0, coOculto},
+                  {"Parada_Horas", ftString, 6, "Parada real", 10, Se(previsto, coOculto)},
+                  {"Parada_MinutosTotal", ftInteger, 0, nullptr, 0, coOculto},
+                  {"Atraso_Horas", ftString, 6, "Atraso", 10, Se(previsto, coOculto)},
+                  {"Atraso_MinutosTotal", ftInteger, 0, nullptr, 0, coOculto},
                   {"Efetividade", ftFloat, 0, "Efetividade", 10}};
     } else
         campos = {{"Seccionamento_Codigo", ftString, 5, "Código", 7},
                   {"Seccionamento_Nome", ftString, 45, "Nome", 40},
                   {"PrevParada_Horas", ftString, 6, "Parada prev.", 10},
-                  {"PrevParada_MinutosTotal", ftInteger, 0, nullptr, 0, true},
+                  {"PrevParada_MinutosTotal", ftInteger, 0, nullptr, 0, coOculto},
                   {"Parada_Horas", ftString, 6, "Parada real", 10},
-                  {"Parada_MinutosTotal", ftInteger, 0, nullptr, 0, true},
+                  {"Parada_MinutosTotal", ftInteger, 0, nullptr, 0, coOculto},
                   {"Atraso_Horas", ftString, 6, "Atraso", 10},
-                  {"Atraso_MinutosTotal", ftInteger, 0, nullptr, 0, true},
+                  {"Atraso_MinutosTotal", ftInteger, 0, nullptr, 0, coOculto},
                   {"Efetividade", ftFloat, 0, "Efetividade", 10}};
     cdsViagem->Criar(campos);
     FLinhas.clear();

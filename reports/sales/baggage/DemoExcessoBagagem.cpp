@@ -35,9 +35,9 @@ void PrepararDemoExcessoBagagem(TKyClientDataSet& Demo, const TParametrosExcesso
     const QByteArray qa = "Quant. em " + QByteArray::number(ano), va = "Valor. em " + QByteArray::number(ano),
                      qn = "Quant. em " + QByteArray::number(P.AnoAnterior),
                      vn = "Valor. em " + QByteArray::number(P.AnoAnterior);
-    Demo.Criar({{"Agencia", ftString, 30, "Agência", 35, P.TipoFiltro != 0},
-                {"Estado", ftString, 30, "Estado", 35, P.TipoFiltro != 1},
-                {"Agente", ftString, 30, "Agente", 35, P.TipoFiltro != 2},
+    Demo.Criar({{"Agencia", ftString, 30, "Agência", 35, Se(P.TipoFiltro != 0, coOculto)},
+                {"Estado", ftString, 30, "Estado", 35, Se(P.TipoFiltro != 1, coOculto)},
+                {"Agente", ftString, 30, "Agente", 35, Se(P.TipoFiltro != 2, coOculto)},
                 {"QtdAtual", ftInteger, 0, qa.constData(), 12},
                 {"ValorAtual", ftCurrency, 0, va.constData(), 8},
                 {"QtdAnterior", ftInteger, 0, qn.constData(), 12},

@@ -34,14 +34,14 @@ TPaginaTiposBilhete::TPaginaTiposBilhete(TFBaseAss* Form, const char* Subtitulo)
                                                            .Icon = QStyle::SP_TrashIcon,
                                                            .Hint = "Excluir todos registros",
                                                            .OnClick = [this] { Limpar(); }});
-    cdsTipoBilhete->Criar({{.Nome = "Id", .Tipo = ftInteger, .Oculto = true},
+    cdsTipoBilhete->Criar({{.Nome = "Id", .Tipo = ftInteger, .Opcoes = coOculto},
                            {.Nome = "Codigo", .Tipo = ftString, .Tamanho = 4, .Rotulo = "Código", .Largura = 10},
                            {.Nome = "Descricao",
                             .Tipo = ftString,
                             .Tamanho = 30,
                             .Rotulo = "Descrição",
                             .Largura = 88,
-                            .SomenteLeitura = true}});
+                            .Opcoes = coSomenteLeitura}});
     cdsTipoBilhete->FieldByName(QStringLiteral("Codigo")).setRequired(true);
     cdsTipoBilhete->FieldByName(QStringLiteral("Codigo")).OnSetText = [this](Field& f, const QString& texto) {
         CodigoSetText(f, texto);

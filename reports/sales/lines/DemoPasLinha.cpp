@@ -22,9 +22,9 @@ const char* const JuncaoDesconto = R"(
         AND Desconto.Serie = TRIM(Passagem.Serie) AND Desconto.Bilhete = Passagem.Bilhete)";
 
 const std::vector<TKyCampoMemoria> CamposPasLinha = {
-    {"Quebra", ftInteger, 0, nullptr, 0, true},    {"Periodo", ftString, 25, nullptr, 0, true},
-    {"Linha_Codigo", ftString, 5, "Linha", 6},     {"Linha_Descricao", ftString, 65, "Descrição", 55},
-    {"Linha_Sentido", ftString, 5, "Sentido", 10}, {"QtdPassagem", ftInteger, 0, "Passagens", 10},
+    {"Quebra", ftInteger, 0, nullptr, 0, coOculto}, {"Periodo", ftString, 25, nullptr, 0, coOculto},
+    {"Linha_Codigo", ftString, 5, "Linha", 6},      {"Linha_Descricao", ftString, 65, "Descrição", 55},
+    {"Linha_Sentido", ftString, 5, "Sentido", 10},  {"QtdPassagem", ftInteger, 0, "Passagens", 10},
     {"Receita", ftCurrency, 0, "Receita", 12},
 };
 

@@ -17,16 +17,16 @@ namespace {
 const std::vector<TKyCampoMemoria>& camposPassePorViagem()
 {
     static const std::vector<TKyCampoMemoria> c{
-        {"Quebra", ftInteger, 0, nullptr, 0, true},
-        {"Duplicado", ftInteger, 0, nullptr, 0, true},
+        {"Quebra", ftInteger, 0, nullptr, 0, coOculto},
+        {"Duplicado", ftInteger, 0, nullptr, 0, coOculto},
         {"Descricao", ftString, 60, "Descrição", 60},
         {"Beneficiario_Documento", ftString, 18, "Documento", 15},
         {"Beneficiario_PasseNumero", ftString, 10, "Nº do passe", 10},
         {"Beneficiario_PasseTipo", ftString, 10, "Tipo do passe", 10},
         {"Passagem_DataVenda", ftDate, 0, "Data da venda", 10},
         {"Passagem_DataViagem", ftDate, 0, "Data da viagem", 10},
-        {"Embarque_Descricao", ftString, 30, nullptr, 0, true},
-        {"Desembarque_Descricao", ftString, 30, nullptr, 0, true},
+        {"Embarque_Descricao", ftString, 30, nullptr, 0, coOculto},
+        {"Desembarque_Descricao", ftString, 30, nullptr, 0, coOculto},
         {"Itinerario", ftString, 60, "Itinerário", 60},
         {"Passagem", ftString, 40, "Passagem", 40},
         {"Total", ftCurrency, 0, "Total", 10},

@@ -64,12 +64,12 @@ enum Coluna {
 };
 
 const std::vector<TKyCampoMemoria> Campos = {
-    {"Quebra_Grupo", ftInteger, 0, nullptr, 0, true},
-    {"Linha_Id", ftInteger, 0, nullptr, 0, true},
+    {"Quebra_Grupo", ftInteger, 0, nullptr, 0, coOculto},
+    {"Linha_Id", ftInteger, 0, nullptr, 0, coOculto},
     {"Linha_Codigo", ftString, 20, "Código", 7},
     {"Linha_Descricao", ftString, 50, "Descrição", 40},
-    {"Linha_EmpresaNomeUsual", ftString, 20, nullptr, 0, true},
-    {"Linha_GrupoID", ftInteger, 0, nullptr, 0, true},
+    {"Linha_EmpresaNomeUsual", ftString, 20, nullptr, 0, coOculto},
+    {"Linha_GrupoID", ftInteger, 0, nullptr, 0, coOculto},
     {"QtdPassagem", ftFloat, 0, "Ano principal\nPassagens", 10},
     {"Receita_Tarifa", ftCurrency, 0, "Ano principal\nTarifa", 15},
     {"Receita_Pedagio", ftCurrency, 0, "Ano principal\nPedágio", 15},

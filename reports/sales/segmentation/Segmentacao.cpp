@@ -47,17 +47,17 @@ const char* const SMeses[] = {"JANEIRO", "FEVEREIRO", "MARÇO",    "ABRIL",   "M
 
 void PrepararSegmentacao(TKyClientDataSet& Dados)
 {
-    Dados.Criar({{"Id", ftInteger, 0, nullptr, 0, true},
+    Dados.Criar({{"Id", ftInteger, 0, nullptr, 0, coOculto},
                  {"Cliente_Codigo", ftInteger, 0, "Código", 10},
                  {"Cliente_Nome", ftString, 20, "Cliente", 25},
                  {"QuantidadeComprado", ftInteger, 0, "Quantidade"},
                  {"ValorTotal", ftCurrency, 0, "Valor total R$"},
                  {"Margem", ftFloat, 0, "Margem", 7},
-                 {"Ano", ftInteger, 0, nullptr, 0, true},
-                 {"Mes", ftInteger, 0, nullptr, 0, true},
+                 {"Ano", ftInteger, 0, nullptr, 0, coOculto},
+                 {"Mes", ftInteger, 0, nullptr, 0, coOculto},
                  {"MesDescricao", ftString, 20, "Mês", 18},
-                 {"Vendedor_Nome", ftString, 20, nullptr, 0, true},
-                 {"ProdutosDeCompra", ftString, 50, nullptr, 0, true},
+                 {"Vendedor_Nome", ftString, 20, nullptr, 0, coOculto},
+                 {"ProdutosDeCompra", ftString, 50, nullptr, 0, coOculto},
                  {"Genero", ftString, 10},
                  {"DataNascimento", ftDate},
                  {"Idade", ftInteger},
@@ -67,7 +67,7 @@ void PrepararSegmentacao(TKyClientDataSet& Dados)
                  {"Cidade", ftString, 20},
                  {"Estado", ftString, 2},
                  {"Pais", ftString, 2},
-                 {"Passagem", ftString, 50, nullptr, 0, true}});
+                 {"Passagem", ftString, 50, nullptr, 0, coOculto}});
     Dados.FieldByName("QuantidadeComprado").setDisplayFormat(FmtInteger);
     Dados.FieldByName("ValorTotal").setDisplayFormat(FmtNumber2);
     Dados.FieldByName("Margem").setDisplayFormat(FmtPercent2);

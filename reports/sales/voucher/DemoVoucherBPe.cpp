@@ -973,7 +973,7 @@ void sql::CriarCamposLista(const TCampoLista* Campos, std::size_t Quantidade, TK
                           .Tamanho = c.Tamanho,
                           .Rotulo = c.Rotulo,
                           .Largura = c.Largura,
-                          .Oculto = c.Oculto};
+                          .Opcoes = Se(c.Oculto, coOculto)};
         if (c.Tipo == ftUnknown) {
             const TCampo* base = campoPassagem(c.Nome);
             Q_ASSERT(base);

@@ -42,12 +42,12 @@ struct TNomesAnual {
     std::vector<TKyCampoMemoria> Demo, Representatividade;
     TNomesAnual()
     {
-        Demo = {{"Quebra_Grupo", ftInteger, 0, nullptr, 0, true},
-                {"Quebra_Empresa", ftInteger, 0, nullptr, 0, true},
-                {"Linha_EmpresaNomeUsual", ftString, 50, nullptr, 0, true},
-                {"Linha_GrupoID", ftInteger, 0, nullptr, 0, true},
-                {"Linha_GrupoID_SequencialGrupo", ftInteger, 0, nullptr, 0, true},
-                {"Linha_GrupoID_SequencialGeral", ftInteger, 0, nullptr, 0, true},
+        Demo = {{"Quebra_Grupo", ftInteger, 0, nullptr, 0, coOculto},
+                {"Quebra_Empresa", ftInteger, 0, nullptr, 0, coOculto},
+                {"Linha_EmpresaNomeUsual", ftString, 50, nullptr, 0, coOculto},
+                {"Linha_GrupoID", ftInteger, 0, nullptr, 0, coOculto},
+                {"Linha_GrupoID_SequencialGrupo", ftInteger, 0, nullptr, 0, coOculto},
+                {"Linha_GrupoID_SequencialGeral", ftInteger, 0, nullptr, 0, coOculto},
                 {"Linha_Codigo", ftString, 20, "Código", 7},
                 {"Linha_Descricao", ftString, 50, "Descrição", 40}};
         Representatividade = {{"Linha_Codigo", ftString, 20, "Código", 7},

@@ -56,7 +56,7 @@ void PrepararPassagensClasse(TKyClientDataSet& Dados)
     Dados.Criar({{"Agenciadora", ftString, 50, "Empresa agênciadora", 45},
                  {"Transportadora", ftString, 50, "Empresa transportadora", 30},
                  {"Agencia", ftString, 50, "Agência emitente", 50},
-                 {"Codigo", ftString, 5, nullptr, 0, true},
+                 {"Codigo", ftString, 5, nullptr, 0, coOculto},
                  {"Modelo", ftString, 10, "Modelo", 12},
                  {"Serie", ftString, 10, "Série", 12},
                  {"Bilhete", ftString, 10, "N° Bilhete", 12},

@@ -178,13 +178,13 @@ std::unique_ptr<TKyZReadOnlyQuery> ConsultarItinerariosTarifa(SqlConnection& Con
 void PrepararCdsTarifa(TKyClientDataSet& Cds)
 {
     Cds.Criar({
-        {"Linha_Descricao", ftString, 30, "Linha", 30, true},
-        {"Empresa_Descricao", ftString, 30, "Empresa", 30, true},
-        {"TipoVeiculo_Descricao", ftString, 30, "Veículo", 20, true},
-        {"Prefixo", ftString, 15, "Prefixo", 15, true},
-        {"Embarque_Nome", ftString, 30, "Emb.", 30, true},
-        {"Sentido", ftString, 30, "Sentido", 5, true},
-        {"DataVenda", ftDate, 0, "Data venda", 10, true},
+        {"Linha_Descricao", ftString, 30, "Linha", 30, coOculto},
+        {"Empresa_Descricao", ftString, 30, "Empresa", 30, coOculto},
+        {"TipoVeiculo_Descricao", ftString, 30, "Veículo", 20, coOculto},
+        {"Prefixo", ftString, 15, "Prefixo", 15, coOculto},
+        {"Embarque_Nome", ftString, 30, "Emb.", 30, coOculto},
+        {"Sentido", ftString, 30, "Sentido", 5, coOculto},
+        {"DataVenda", ftDate, 0, "Data venda", 10, coOculto},
         {"Origem_Descricao", ftString, 30, "Origem", 30},
         {"Destino_Descricao", ftString, 30, "Destino", 30},
         {"KmTotal", ftCurrency, 0, "Km total", 10},
@@ -331,16 +331,16 @@ QString TextoSentidoTabela(TSentidoTabela Sentido)
 void PrepararCdsResultado(TKyClientDataSet& Cds)
 {
     std::vector<TKyCampoMemoria> campos = {
-        {"DataOperacao", ftDate, 0, "Data", 10, true},
-        {"Empresa_Descricao", ftString, 50, "Empresa", 40, true},
-        {"Linha_Descricao", ftString, 50, "Linha", 40, true},
+        {"DataOperacao", ftDate, 0, "Data", 10, coOculto},
+        {"Empresa_Descricao", ftString, 50, "Empresa", 40, coOculto},
+        {"Linha_Descricao", ftString, 50, "Linha", 40, coOculto},
         {"Descricao", ftString, 40, "Descrição", 40},
-        {"Quebra", ftInteger, 0, nullptr, 0, true},
-        {"Origem_Descricao", ftString, 30, "Origem", 30, true},
-        {"Destino_Descricao", ftString, 30, "Destino", 30, true},
-        {"Sentido", ftString, 7, "Sentido", 8, true},
-        {"TipoVeiculo_Descricao", ftString, 40, "Veículo", 30, true},
-        {"Prefixo", ftString, 15, "Prefixo", 15, true},
+        {"Quebra", ftInteger, 0, nullptr, 0, coOculto},
+        {"Origem_Descricao", ftString, 30, "Origem", 30, coOculto},
+        {"Destino_Descricao", ftString, 30, "Destino", 30, coOculto},
+        {"Sentido", ftString, 7, "Sentido", 8, coOculto},
+        {"TipoVeiculo_Descricao", ftString, 40, "Veículo", 30, coOculto},
+        {"Prefixo", ftString, 15, "Prefixo", 15, coOculto},
         {"KmTotal", ftCurrency, 0, "Km", 8},
     };
     const struct {
@@ -363,7 +363,7 @@ void PrepararCdsResultado(TKyClientDataSet& Cds)
     }
     for (const char* c :
          {"Linha_Codigo", "Origem_Codigo", "Destino_Codigo", "Embarque_Codigo", "Desembarque_Codigo", "CategoriaZVD"})
-        campos.push_back({c, ftString, 8, nullptr, 0, true});
+        campos.push_back({c, ftString, 8, nullptr, 0, coOculto});
     Cds.Criar(campos);
     Cds.FieldByName("KmTotal").setDisplayFormat(FmtNumber1);
     for (const QByteArray& n : nomes)

@@ -654,14 +654,14 @@ QList<int> PassagensVinculadas(SqlConnection& Conexao, int Passagem_Id)
 void PrepararVinculos(TKyClientDataSet& Vinculos)
 {
     Vinculos.Criar({{"Numero", ftInteger, 0, "Núm.", 4},
-                    {"Passagem_Id", ftInteger, 0, "Ident.", 10, false, true},
-                    {"Empresa", ftString, 70, "Empresa", 5, false, true},
-                    {"Modelo", ftString, 50, "Modelo", 10, false, true},
-                    {"Serie", ftString, 10, "Série", 8, false, true},
-                    {"Bilhete", ftString, 20, "Bilhete", 11, false, true},
-                    {"TipoBilhete", ftString, 50, "Tipo", 12, false, true},
-                    {"Venda", ftDateTime, 0, "Data venda", 10, false, true},
-                    {"SitBilh", ftString, 50, "Situação", 12, false, true}});
+                    {"Passagem_Id", ftInteger, 0, "Ident.", 10, coSomenteLeitura},
+                    {"Empresa", ftString, 70, "Empresa", 5, coSomenteLeitura},
+                    {"Modelo", ftString, 50, "Modelo", 10, coSomenteLeitura},
+                    {"Serie", ftString, 10, "Série", 8, coSomenteLeitura},
+                    {"Bilhete", ftString, 20, "Bilhete", 11, coSomenteLeitura},
+                    {"TipoBilhete", ftString, 50, "Tipo", 12, coSomenteLeitura},
+                    {"Venda", ftDateTime, 0, "Data venda", 10, coSomenteLeitura},
+                    {"SitBilh", ftString, 50, "Situação", 12, coSomenteLeitura}});
 }
 
 void CarregarVinculos(SqlConnection& Conexao, int Passagem_Id, TKyClientDataSet& Vinculos)

@@ -60,9 +60,9 @@ void CarregarTotaisClasses(SqlConnection& Conexao, const QString& SqlSomas, cons
         if (std::none_of(Classes.begin(), Classes.end(),
                          [&](const TClasseTotal& c) { return QLatin1String(c.Campo) == QLatin1String(nome); })) {
             ausentes.push_back(nome);
-            campos.push_back({nome, ftInteger, 0, nullptr, 0, true});
+            campos.push_back({nome, ftInteger, 0, nullptr, 0, coOculto});
         }
-    campos.push_back({"DetalhesRelatorio", ftString, 100, nullptr, 0, true});
+    campos.push_back({"DetalhesRelatorio", ftString, 100, nullptr, 0, coOculto});
 
     auto q = KyOpenQuery(Conexao, SqlSomas, Binds);
     std::vector<std::vector<Variant>> linhas;

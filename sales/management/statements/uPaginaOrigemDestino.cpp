@@ -187,7 +187,7 @@ void TPaginaOrigemDestino::Preparar()
         case TListaOrigemDestino::Regiao:
         case TListaOrigemDestino::Localidade: {
             const bool regiao = FVariante.Tipo == TListaOrigemDestino::Regiao;
-            l->Criar({{"Id", ftInteger, 0, "Código", 8}, {"Nome", ftString, 100, "Nome", 40, false, true}});
+            l->Criar({{"Id", ftInteger, 0, "Código", 8}, {"Nome", ftString, 100, "Nome", 40, coSomenteLeitura}});
             l->FieldByName("Id").setRequired(true);
             l->FieldByName("Id").OnSetText = [regiao](Field& f, const QString& t) {
                 if (regiao)
@@ -198,10 +198,10 @@ void TPaginaOrigemDestino::Preparar()
             break;
         }
         case TListaOrigemDestino::UF:
-            l->Criar({{"Id", ftInteger, 0, nullptr, 0, true},
+            l->Criar({{"Id", ftInteger, 0, nullptr, 0, coOculto},
                       {"Sigla", ftString, 2, "Sigla", 6},
-                      {"Nome", ftString, 50, "Nome", 40, false, true},
-                      {"Pais", ftString, 50, nullptr, 0, true, true}});
+                      {"Nome", ftString, 50, "Nome", 40, coSomenteLeitura},
+                      {"Pais", ftString, 50, nullptr, 0, coOculto | coSomenteLeitura}});
             l->FieldByName("Sigla").setRequired(true);
             l->FieldByName("Sigla").OnSetText = [](Field& f, const QString& t) {
                 GetEvento().UFSetText(*f.dataSet(), QStringLiteral("Id"), QStringLiteral("Sigla"),

@@ -40,10 +40,10 @@ const QString SAgenciaNaoCadastrada = QStringLiteral("Agência não cadastrada o
 // abbreviation), Nome, in name order.
 void PrepararListaUF(TKyClientDataSet& Lista)
 {
-    Lista.Criar({{"Id", ftInteger, 0, nullptr, 0, true},
+    Lista.Criar({{"Id", ftInteger, 0, nullptr, 0, coOculto},
                  {"Sigla", ftString, 2, "Sigla", 6},
-                 {"Nome", ftString, 50, "Nome", 40, false, true},
-                 {"Pais", ftString, 50, nullptr, 0, true, true}});
+                 {"Nome", ftString, 50, "Nome", 40, coSomenteLeitura},
+                 {"Pais", ftString, 50, nullptr, 0, coOculto | coSomenteLeitura}});
     Lista.FieldByName("Sigla").setRequired(true);
     Lista.setIndexFieldNames(QStringLiteral("Nome"));
     Lista.FieldByName("Sigla").OnSetText = [](Field& f, const QString& t) {

@@ -582,9 +582,9 @@ void TFormCadCupomDesconto::popCancelarcupomClick()
         != mrYes)
         return;
     TKyClientDataSet motivo;
-    motivo.Criar({{"DataHoraRegistro", ftDateTime, 0, "Data e hora de registro", 18, false, true},
-                  {"Usuario_Id", ftInteger, 0, "Usuário", 8, false, true},
-                  {"Usuario_Nome", ftString, 100, "Nome", 30, false, true},
+    motivo.Criar({{"DataHoraRegistro", ftDateTime, 0, "Data e hora de registro", 18, coSomenteLeitura},
+                  {"Usuario_Id", ftInteger, 0, "Usuário", 8, coSomenteLeitura},
+                  {"Usuario_Nome", ftString, 100, "Nome", 30, coSomenteLeitura},
                   {"Observacao", ftString, 255, "Motivo ( Observação )", 50}});
     motivo.Append();
     motivo.ForceValue(QStringLiteral("DataHoraRegistro"), Variant(TDateTime::now()));

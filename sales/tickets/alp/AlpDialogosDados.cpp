@@ -199,13 +199,13 @@ TALPPassagem BuscarPassagemAlp(int Alp_Id, const TPassagemAlpDigitada& Passagem)
 
 void PrepararFormaPagamentoAlp(TKyClientDataSet& Resultado)
 {
-    Resultado.Criar({{"Valor", ftCurrency, 0, "Valor", 10, false, true},
-                     {"Tipo", ftString, 17, "Tipo", 17, false, true},
-                     {"NumeroAutorizacao", ftString, 20, "Nº de autorização", 13, false, true},
-                     {"NSU", ftString, 10, "NSU", 8, false, true},
-                     {"TitularNumeroCartao", ftString, 20, "Nº do cartão utilizado", 20, false, true},
-                     {"TitularNome", ftString, 30, "Nome do titular", 30, false, true},
-                     {"Alp_Credito_Id", ftString, 45, "Ident. do crédito (ALP_Id)", 13, false, true}});
+    Resultado.Criar({{"Valor", ftCurrency, 0, "Valor", 10, coSomenteLeitura},
+                     {"Tipo", ftString, 17, "Tipo", 17, coSomenteLeitura},
+                     {"NumeroAutorizacao", ftString, 20, "Nº de autorização", 13, coSomenteLeitura},
+                     {"NSU", ftString, 10, "NSU", 8, coSomenteLeitura},
+                     {"TitularNumeroCartao", ftString, 20, "Nº do cartão utilizado", 20, coSomenteLeitura},
+                     {"TitularNome", ftString, 30, "Nome do titular", 30, coSomenteLeitura},
+                     {"Alp_Credito_Id", ftString, 45, "Ident. do crédito (ALP_Id)", 13, coSomenteLeitura}});
     Resultado.FieldByName("Valor").setDisplayFormat(SAdFormatoValor);
 }
 

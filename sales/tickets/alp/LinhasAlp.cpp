@@ -304,8 +304,8 @@ void PreencherCategorias(TKyClientDataSet& Tabela, const alpModelo::TAlp& Alp, c
                          const QStringList& Categorias)
 {
     Tabela.Criar({
-        {"EPadrao", ftInteger, 0, nullptr, 0, true},
-        {"Categoria_Codigo", ftString, 2, nullptr, 0, true},
+        {"EPadrao", ftInteger, 0, nullptr, 0, coOculto},
+        {"Categoria_Codigo", ftString, 2, nullptr, 0, coOculto},
         {"TipoVeiculo", ftString, 15, "Tipo de veículo", 15},
         {"Tarifa", ftCurrency, 0, "Tarifa", 10},
         {"Seguro", ftCurrency, 0, "Seguro", 10},
@@ -313,9 +313,9 @@ void PreencherCategorias(TKyClientDataSet& Tabela, const alpModelo::TAlp& Alp, c
         {"Pedagio", ftCurrency, 0, "Pedágio", 10},
         {"TaxaEmbarque", ftCurrency, 0, "Tx. embarque", 10},
         {"SubTotal", ftCurrency, 0, "Sub-total", 10},
-        {"DescontoRecurso", ftCurrency, 0, nullptr, 0, true},
-        {"DescontoEfetivo", ftCurrency, 0, nullptr, 0, true},
-        {"DescontoEfetivoID", ftInteger, 0, nullptr, 0, true},
+        {"DescontoRecurso", ftCurrency, 0, nullptr, 0, coOculto},
+        {"DescontoEfetivo", ftCurrency, 0, nullptr, 0, coOculto},
+        {"DescontoEfetivoID", ftInteger, 0, nullptr, 0, coOculto},
         {"Total", ftCurrency, 0, "Total", 10},
     });
     for (const char* m : {"Tarifa", "Seguro", "Balsa", "Pedagio", "TaxaEmbarque", "SubTotal", "DescontoRecurso",

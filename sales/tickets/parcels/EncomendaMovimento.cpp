@@ -140,7 +140,7 @@ void PrepararListaEncomendas(TKyClientDataSet& Lista, TOperacaoEncomenda Operaca
                      .Tamanho = k.tamanho,
                      .Rotulo = k.rotulo,
                      .Largura = k.largura,
-                     .SomenteLeitura = k.tipo != ftBoolean});
+                     .Opcoes = Se(k.tipo != ftBoolean, coSomenteLeitura)});
     Lista.Criar(c);
 }
 

@@ -46,22 +46,22 @@ TFConsTarifaEncomenda::TFConsTarifaEncomenda(QWidget* AOwner) : TFBaseAssMap(AOw
 
     cdsTrecho = new TKyClientDataSet(this);
     cdsTrecho->setObjectName(QStringLiteral("cdsTrecho"));
-    cdsTrecho->Criar({{"Seccionamento_Id_Inicial", ftInteger, 0, "Id", 5, true, true},
-                      {"SeccionamentoInicial_Codigo", ftString, 4, "Codigo", 6, false, true},
-                      {"SeccionamentoInicial_Nome", ftString, 32, "Origem", 30, false, true},
-                      {"Seccionamento_Id_Final", ftInteger, 0, "Id", 5, true, true},
-                      {"SeccionamentoFinal_Codigo", ftString, 4, "Codigo", 6, false, true},
-                      {"SeccionamentoFinal_Nome", ftString, 32, "Destino", 30, false, true},
-                      {"KmTrecho", ftCurrency, 0, "Km", 8, false, true}});
+    cdsTrecho->Criar({{"Seccionamento_Id_Inicial", ftInteger, 0, "Id", 5, coOculto | coSomenteLeitura},
+                      {"SeccionamentoInicial_Codigo", ftString, 4, "Codigo", 6, coSomenteLeitura},
+                      {"SeccionamentoInicial_Nome", ftString, 32, "Origem", 30, coSomenteLeitura},
+                      {"Seccionamento_Id_Final", ftInteger, 0, "Id", 5, coOculto | coSomenteLeitura},
+                      {"SeccionamentoFinal_Codigo", ftString, 4, "Codigo", 6, coSomenteLeitura},
+                      {"SeccionamentoFinal_Nome", ftString, 32, "Destino", 30, coSomenteLeitura},
+                      {"KmTrecho", ftCurrency, 0, "Km", 8, coSomenteLeitura}});
     cdsTrecho->FieldByName("KmTrecho").setDisplayFormat(SFormatoKm);
     dtsTrecho = new TKyDataSource(cdsTrecho, this);
     dtsTrecho->setObjectName(QStringLiteral("dtsTrecho"));
     cdsTarifa = new TKyClientDataSet(this);
     cdsTarifa->setObjectName(QStringLiteral("cdsTarifa"));
-    cdsTarifa->Criar({{"Itinerario", ftString, 80, "Itinerário", 45, false, true},
-                      {"Km", ftCurrency, 0, "Km trecho", 10, false, true},
-                      {"Tarifa", ftCurrency, 0, "Tarifa trecho", 15, false, true},
-                      {"Promocional", ftString, 10, "Promocional?", 12, false, true}});
+    cdsTarifa->Criar({{"Itinerario", ftString, 80, "Itinerário", 45, coSomenteLeitura},
+                      {"Km", ftCurrency, 0, "Km trecho", 10, coSomenteLeitura},
+                      {"Tarifa", ftCurrency, 0, "Tarifa trecho", 15, coSomenteLeitura},
+                      {"Promocional", ftString, 10, "Promocional?", 12, coSomenteLeitura}});
     cdsTarifa->FieldByName("Km").setDisplayFormat(SFormatoKm);
     cdsTarifa->FieldByName("Tarifa").setDisplayFormat(SFormatoTarifa);
     dtsTarifa = new TKyDataSource(cdsTarifa, this);

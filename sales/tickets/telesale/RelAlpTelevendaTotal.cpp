@@ -94,20 +94,20 @@ void PrepararAlpTelevendaTotal(TKyClientDataSet& Resultado)
 {
     // clang-format off
     Resultado.Criar({
-        {"Periodo", ftString, 30, "Período", 25, true},
+        {"Periodo", ftString, 30, "Período", 25, coOculto},
         {"Numero", ftInteger, 0, "Número", 10},
         {"Alp_DataOperacao", ftDate, 0, "Data operação", 13},
         {"Alp_DataCaixa", ftDate, 0, "Data caixa", 10},
         {"ALP_AgenciaEmitente_Descricao", ftString, 120, "Agência emitente", 25},
         {"ALP_Cliente_Nome", ftString, 150, "Cliente", 30},
-        {"ALP_ValorDesconto", ftCurrency, 0, "Desconto", 10, true},
-        {"ALP_ValorPassagem", ftCurrency, 0, "Passagem", 10, true},
+        {"ALP_ValorDesconto", ftCurrency, 0, "Desconto", 10, coOculto},
+        {"ALP_ValorPassagem", ftCurrency, 0, "Passagem", 10, coOculto},
         {"ALP_Total", ftCurrency, 0, "Total", 10},
         {"CP_AgenciaEmitente_Descricao", ftString, 120, "CP Agência emitente ", 25},
         {"CP_DataOperacao", ftDate, 0, "CP Data operação", 15},
         {"CP_DataCaixa", ftDate, 0, "CP Data caixa", 10},
-        {"CP_ValorPassagem", ftCurrency, 0, "CP Passagem", 10, true},
-        {"CP_ValorDesconto", ftCurrency, 0, "CP Desconto", 10, true},
+        {"CP_ValorPassagem", ftCurrency, 0, "CP Passagem", 10, coOculto},
+        {"CP_ValorDesconto", ftCurrency, 0, "CP Desconto", 10, coOculto},
         {"CP_Total", ftCurrency, 0, "CP Total", 10},
         {"Situacao", ftString, 10, "Situação", 10},
     });

@@ -20,7 +20,7 @@ TFAlpTelevendaPassageiroDlg::TFAlpTelevendaPassageiroDlg(QWidget* AOwner) : TFBa
     resize(520, 320);
     cdsPassageiro = new TKyClientDataSet(this);
     cdsPassageiro->setObjectName(QStringLiteral("cdsPassageiro"));
-    cdsPassageiro->Criar({{.Nome = "Id", .Tipo = ftInteger, .Oculto = true},
+    cdsPassageiro->Criar({{.Nome = "Id", .Tipo = ftInteger, .Opcoes = coOculto},
                           {.Nome = "CPF", .Tipo = ftString, .Tamanho = 14, .Rotulo = "CPF", .Largura = 16},
                           {.Nome = "Nome", .Tipo = ftString, .Tamanho = 50, .Rotulo = "Nome", .Largura = 40}});
     cdsPassageiro->FieldByName("Nome").setRequired(true);

@@ -95,11 +95,11 @@ TEST_F(ImpressoAlpTest, PaginaManualDaOItemIndividualAposCadaMudanca)
 {
     TKyClientDataSet manual;
     manual.Criar({{"Empresa_Codigo", ftString, 5, "Empresa"},
-                  {"Empresa_NomeUsual", ftString, 50, "Nome", 0, false, true},
+                  {"Empresa_NomeUsual", ftString, 50, "Nome", 0, coSomenteLeitura},
                   {"Modelo", ftString, 10, "Modelo"},
                   {"Serie", ftString, 5, "Série"},
                   {"Numero", ftInteger, 0, "Número"},
-                  {"ProdutoIndividual_Id", ftInteger, 0, nullptr, 0, true, true}});
+                  {"ProdutoIndividual_Id", ftInteger, 0, nullptr, 0, coOculto | coSomenteLeitura}});
     for (const char* campo : {"Empresa_Codigo", "Modelo", "Serie", "Numero"})
         manual.FieldByName(campo).OnSetText = [](Field& f, const QString& t) {
             TVerificacaoAlp::ManualSetText(f, t, QStringLiteral("0002"));
