@@ -374,7 +374,7 @@ void AjustarPeriodoMes(int Mes, TDateTime& DataInicial, TDateTime& DataFinal)
 
 QString SqlDemoPasHorario(const TParametrosDemoPasHorario& P, SqlBinds& Binds)
 {
-    const QString filtroPassagem = MontarFiltroPassagem(P, false, Binds);
+    const TFiltroPassagemPartes filtroPassagem = MontarFiltroPassagemPartes(P, false, Binds);
     const QString filtroExtra = MontarFiltroExtra(P, Binds);
     const QString situacao = CondicaoSituacoes(P, Binds);
     const QString poltronas = P.CalcularPoltronasLivre
@@ -389,9 +389,18 @@ QString SqlDemoPasHorario(const TParametrosDemoPasHorario& P, SqlBinds& Binds)
                                                      T.Viagem_DataSaida, T.Viagem_HoraSaida) AS TempoAntecedenciaMaximo,)")
                                                              : QStringLiteral(R"(
                NULL AS TempoAntecedenciaMinimo, NULL AS TempoAntecedenciaMedio, NULL AS TempoAntecedenciaMaximo,)");
+    // The trip's first (origin) or last active stop, in the order of the stops' running minutes.
+    const auto parada = [](const char* ordem) {
+        return QStringLiteral(R"((SELECT Seccionamento.Codigo FROM ViagemItem
+          JOIN ComplementoRota ON ComplementoRota.Id = ViagemItem.ComplementoRota_Id
+          JOIN Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id
+         WHERE ViagemItem.Viagem_Id = T.Viagem_Id AND ViagemItem.Ativa = 1
+         ORDER BY %1 LIMIT 1))")
+            .arg(QLatin1String(ordem));
+    };
+    const QString origem = parada("ViagemItem.TempoTotal, ViagemItem.Id");
+    const QString destino = parada("-ViagemItem.TempoTotal, -ViagemItem.Id");
     // The fares of the trip's whole stretch, from its real origin to its real destination.
-    const QString origem = QStringLiteral("Func_ViagemOrigemDestinoReal(T.Viagem_Id, 1)");
-    const QString destino = QStringLiteral("Func_ViagemOrigemDestinoReal(T.Viagem_Id, 0)");
     const QString tarifas = P.CalcularAproveitamento ? QStringLiteral(R"(
        Func_ConsTarifa(T.Linha_Codigo, %1, %2, %1, %2, T.TipoVeiculo_Id, T.Viagem_DataSaida,
                        TRUE, TRUE, FALSE, FALSE, FALSE, FALSE) AS TarifaCheia,
@@ -401,42 +410,83 @@ QString SqlDemoPasHorario(const TParametrosDemoPasHorario& P, SqlBinds& Binds)
                          T.Horario_Sentido, %1, %2, %1, %2, T.TipoVeiculo_Id) AS DescontoPercentual,)")
                                                            .arg(origem, destino)
                                                      : QString();
-    // The trips' tickets grouped, the trips' situations tested once per trip; the trip's
-    // functions then run once per trip kept, and the fares only for those.
-    QString sql = QStringLiteral(R"(SELECT T.*, Func_ViagemDescricao(T.Viagem_Id) AS Viagem_Descricao,
-       Func_ViagemOrigemDestinoReal(T.Viagem_Id, 1) AS Origem_Codigo,
-       Func_ViagemOrigemDestinoReal(T.Viagem_Id, 0) AS Destino_Codigo,
-       IFNULL(Func_ViagemKmTotal(T.Viagem_Id), 0) AS KmPercurso,
-       IFNULL(Func_ViagemQtdPoltronaTrecho(T.Viagem_Id, (SELECT Seccionamento.Id FROM Seccionamento
-                WHERE Seccionamento.Codigo = Func_ViagemOrigemDestinoReal(T.Viagem_Id, 1) LIMIT 1)), 0)
-         AS ViagemQtdPoltronaTrecho,
+    // The tickets summed by departure first, read once; the departures then joined to their line,
+    // schedule and trip (a line's company rows counting its tickets again, as a ticket's join did)
+    // and the trips' situations tested once per trip. A departure is one trip's, so its distinct
+    // seats are the trip's. The trip's description, stops, km and seats are worked out in the
+    // statement as the trip routines do, once per trip kept (the description once per line and
+    // direction, by the server's subquery cache); called as routines, they took most of its time.
+    QString sql =
+        QStringLiteral(R"(SELECT T.Viagem_Id, T.Horario_Id, T.Linha_Codigo, T.PoderConcedente_Id, T.Horario_Sentido,
+       T.Viagem_DataSaida, T.Viagem_HoraSaida, T.Viagem_Tipo, T.CustoKm, T.ReceitaEncomendas, T.TipoVeiculo_Id,
+       T.TipoVeiculo_Codigo, T.TipoVeiculo_Descricao, T.QtdPassagem, T.QtdPassagemTrecho, T.Receita, T.Intermediacao,
+       T.Viagem_Situacao, T.Horario_Situacao, T.Horario_Paralisado,
+       (SELECT IF(T.SentidoHorario = 'Ida', CONCAT(Origem.Nome, ' x ', Destino.Nome),
+                  CONCAT(Destino.Nome, ' x ', Origem.Nome))
+          FROM Linha
+          JOIN Seccionamento AS Origem ON Origem.Id = Linha.SeccionamentoOrigem_Id
+          JOIN Seccionamento AS Destino ON Destino.Id = Linha.SeccionamentoDestino_Id
+          JOIN Pessoa AS Empresa ON Empresa.Id = Linha.Pessoa_Id
+         WHERE Linha.Id = T.Linha_Id) AS Viagem_Descricao,
+       )")
+        + origem + QStringLiteral(" AS Origem_Codigo,\n       ") + destino + QStringLiteral(R"( AS Destino_Codigo,
+       IFNULL((SELECT MAX(LinhaKmTempo.KmPercurso) - MIN(LinhaKmTempo.KmPercurso)
+                 FROM ItinerarioLinhaRota
+                 STRAIGHT_JOIN ViagemItem ON ViagemItem.Viagem_Id = T.Viagem_Id AND ViagemItem.Ativa = 1
+                 STRAIGHT_JOIN LinhaKmTempo ON LinhaKmTempo.Sentido = T.SentidoHorario
+                      AND LinhaKmTempo.ItinerarioLinhaRota_Id = ItinerarioLinhaRota.Id
+                      AND LinhaKmTempo.ComplementoRota_Id = ViagemItem.ComplementoRota_Id
+                WHERE ItinerarioLinhaRota.Linha_Id = T.Linha_Id), 0) AS KmPercurso,
+       IF(EXISTS(SELECT 1 FROM ViagemItem
+                   JOIN ComplementoRota ON ComplementoRota.Id = ViagemItem.ComplementoRota_Id
+                   JOIN Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id
+                  WHERE ViagemItem.Viagem_Id = T.Viagem_Id AND ViagemItem.Ativa = 1),
+          (SELECT IFNULL(MAX(VizoPoltronaItem.Numero), 0) FROM VizoPoltronaItem
+            WHERE VizoPoltronaItem.VizoPoltrona_Id = T.VizoPoltrona_Id), 0) AS ViagemQtdPoltronaTrecho,
        (SELECT COUNT(*) FROM ViagemCamaMotorista WHERE ViagemCamaMotorista.Viagem_Id = T.Viagem_Id)
          AS QtdCamaMotorista,)")
-                  + antecedencia + tarifas + QStringLiteral(R"(
+        + antecedencia + tarifas + QStringLiteral(R"(
        1 AS Um
-  FROM (SELECT Viagem.Id AS Viagem_Id, Viagem.Horario_Id, Linha.Codigo AS Linha_Codigo,
-               Linha.PoderConcedente_Id, IF(Passagem.Sentido = '1', 'Ida', 'Volta') AS Horario_Sentido,
+  FROM (SELECT STRAIGHT_JOIN Viagem.Id AS Viagem_Id, Viagem.Horario_Id, Linha.Codigo AS Linha_Codigo,
+               Linha.PoderConcedente_Id, Partida.Horario_Sentido,
                Viagem.DataSaida AS Viagem_DataSaida, Viagem.HoraSaida AS Viagem_HoraSaida,
                Viagem.Tipo AS Viagem_Tipo, IFNULL(Viagem.CustoKm, 0) AS CustoKm,
                IFNULL(Viagem.ReceitaEncomendas, 0) AS ReceitaEncomendas, TipoVeiculo.Id AS TipoVeiculo_Id,
                TipoVeiculo.CategoriaZVD AS TipoVeiculo_Codigo,
                TipoVeiculo.Descricao_Reduzida AS TipoVeiculo_Descricao,
-               COUNT(*) AS QtdPassagem, )")
-                  + poltronas + QStringLiteral(R"( AS QtdPassagemTrecho,
-               SUM()")
-                  + QString::fromLatin1(SqlReceitaPassagem) + QStringLiteral(R"() AS Receita,
-               SUM(IFNULL(Complemento.IntermediacaoValor, 0)) AS Intermediacao,
+               SUM(Partida.QtdPassagem) AS QtdPassagem, MAX(Partida.QtdPassagemTrecho) AS QtdPassagemTrecho,
+               SUM(Partida.Receita) AS Receita, SUM(Partida.Intermediacao) AS Intermediacao,
+               Linha.Id AS Linha_Id, Horario.Sentido AS SentidoHorario,
+               IFNULL(Viagem.VizoPoltrona_Id, Horario.VizoPoltrona_Id) AS VizoPoltrona_Id,
                )")
-                  + ColunasSituacao(QStringLiteral("Viagem.Id"), QStringLiteral("Viagem.Horario_Id"),
-                                    QStringLiteral("Viagem.DataSaida"))
-                  + QString::fromLatin1(SqlJuncaoPassagemViagem) + QStringLiteral("\n         WHERE ") + filtroPassagem
-                  + QStringLiteral("\n           AND ") + filtroExtra + QStringLiteral(R"(
-           AND Passagem.Saida >= :FiltroDataInicial AND Passagem.Saida <= :FiltroDataFinal
-           AND )") + QString::fromLatin1(SqlPassagemContada)
-                  + QStringLiteral(R"(
+        + ColunasSituacao(QStringLiteral("Viagem.Id"), QStringLiteral("Viagem.Horario_Id"),
+                          QStringLiteral("Viagem.DataSaida"))
+        + QStringLiteral(R"(
+          FROM (SELECT Passagem.CodLin, IF(Passagem.Sentido = '1', 'Ida', 'Volta') AS Horario_Sentido,
+                       Passagem.Saida, Passagem.HorInic, COUNT(*) AS QtdPassagem, )")
+        + poltronas + QStringLiteral(R"( AS QtdPassagemTrecho,
+                       SUM()")
+        + QString::fromLatin1(SqlReceitaPassagem) + QStringLiteral(R"() AS Receita,
+                       SUM(IFNULL(Complemento.IntermediacaoValor, 0)) AS Intermediacao
+                  FROM RoDaz.MVDQA50 AS Passagem
+                  LEFT JOIN RoDaz.MVDQA50Complemento AS Complemento ON Complemento.MVDQA50_Id = Passagem.Id
+                 WHERE )")
+        + filtroPassagem.Passagem + QStringLiteral(R"(
+                   AND Passagem.Saida >= :FiltroDataInicial AND Passagem.Saida <= :FiltroDataFinal
+                   AND )")
+        + QString::fromLatin1(SqlPassagemContada) + QStringLiteral(R"(
+                 GROUP BY Passagem.CodLin, Horario_Sentido, Passagem.Saida, Passagem.HorInic) AS Partida
+          JOIN Linha ON Linha.Codigo = Partida.CodLin
+          JOIN PessoaEmpresa ON PessoaEmpresa.Pessoa_Id = Linha.Pessoa_Id
+          JOIN Horario ON Horario.Linha_Id = Linha.Id AND Horario.Sentido = Partida.Horario_Sentido
+          JOIN Viagem FORCE INDEX (Viagem_Unique) ON Viagem.Horario_Id = Horario.Id
+               AND Viagem.DataSaida = Partida.Saida AND Viagem.HoraSaida = Partida.HorInic
+          JOIN TipoVeiculo ON TipoVeiculo.Id = Viagem.TipoVeiculo_Id
+         WHERE )")
+        + filtroPassagem.Linha + QStringLiteral("\n           AND ") + filtroExtra + QStringLiteral(R"(
          GROUP BY Viagem.Id
-        HAVING )") + situacao
-                  + QStringLiteral(") AS T");
+        HAVING )")
+        + situacao + QStringLiteral(") AS T");
     return sql;
 }
 
