@@ -248,7 +248,8 @@ std::string AntesAnual(std::string s)
 std::string AntesReceita(std::string s)
 {
     const std::size_t w = s.find("\n WHERE ");
-    if (s.rfind("SET STATEMENT optimizer_switch='derived_merge=off' FOR ", 0) != 0 || w == std::string::npos)
+    if (s.rfind("SET STATEMENT optimizer_switch='derived_merge=off' FOR ", 0) != 0 || w == std::string::npos
+        || entre(s, "Passagem.Venda >= ", " AS Principal").empty())
         return {};
     std::string resto = s.substr(w);
     for (std::size_t i = resto.find("AgenciaEmitente.Secc_Id"); i != std::string::npos;
@@ -256,8 +257,8 @@ std::string AntesReceita(std::string s)
         resto.replace(i, std::strlen("AgenciaEmitente.Secc_Id"), "AgenciaEmitente.Id");
     return R"(SELECT STRAIGHT_JOIN Linha.Id AS Linha_Id, MIN(Linha.Codigo) AS Linha_Codigo,
        MIN(CONCAT(OrigemLinha.Nome, ' x ', DestinoLinha.Nome)) AS Linha_Descricao,
-       MIN(Empresa.NomeUsual) AS Linha_EmpresaNomeUsual, Passagem.Venda >= ')"
-           + entre(s, "Passagem.Venda >= '", "' AS Principal") + R"(' AS Principal,
+       MIN(Empresa.NomeUsual) AS Linha_EmpresaNomeUsual, Passagem.Venda >= )"
+           + entre(s, "Passagem.Venda >= ", " AS Principal") + R"( AS Principal,
        COUNT(*) AS QtdPassagem,
        SUM(IFNULL(Passagem.Tarifa, 0) + IFNULL(Passagem.Seguro, 0) + IFNULL(Passagem.Balsa, 0)) AS Receita_Tarifa,
        SUM(IFNULL(Passagem.Pedagio, 0)) AS Receita_Pedagio, SUM(IFNULL(Passagem.TaxaEmb, 0)) AS Receita_TaxaEmbarque,
