@@ -389,9 +389,10 @@ QString SqlDemoPasHorario(const TParametrosDemoPasHorario& P, SqlBinds& Binds)
                                                      T.Viagem_DataSaida, T.Viagem_HoraSaida) AS TempoAntecedenciaMaximo,)")
                                                              : QStringLiteral(R"(
                NULL AS TempoAntecedenciaMinimo, NULL AS TempoAntecedenciaMedio, NULL AS TempoAntecedenciaMaximo,)");
-    // The trip's first (origin) or last active stop, in the order of the stops' running minutes.
+    // The trip's first (origin) or last active stop, in the order of the stops' running minutes
+    // (never NULL), read along the trip's key of them from either end.
     const auto parada = [](const char* ordem) {
-        return QStringLiteral(R"((SELECT Seccionamento.Codigo FROM ViagemItem
+        return QStringLiteral(R"((SELECT Seccionamento.Codigo FROM ViagemItem FORCE INDEX (IX_ViagemItem_Tempo)
           JOIN ComplementoRota ON ComplementoRota.Id = ViagemItem.ComplementoRota_Id
           JOIN Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id
          WHERE ViagemItem.Viagem_Id = T.Viagem_Id AND ViagemItem.Ativa = 1
@@ -399,7 +400,7 @@ QString SqlDemoPasHorario(const TParametrosDemoPasHorario& P, SqlBinds& Binds)
             .arg(QLatin1String(ordem));
     };
     const QString origem = parada("ViagemItem.TempoTotal, ViagemItem.Id");
-    const QString destino = parada("-ViagemItem.TempoTotal, -ViagemItem.Id");
+    const QString destino = parada("ViagemItem.TempoTotal DESC, ViagemItem.Id DESC");
     // The fares of the trip's whole stretch, from its real origin to its real destination.
     const QString tarifas = P.CalcularAproveitamento ? QStringLiteral(R"(
        Func_ConsTarifa(T.Linha_Codigo, %1, %2, %1, %2, T.TipoVeiculo_Id, T.Viagem_DataSaida,
@@ -410,12 +411,14 @@ QString SqlDemoPasHorario(const TParametrosDemoPasHorario& P, SqlBinds& Binds)
                          T.Horario_Sentido, %1, %2, %1, %2, T.TipoVeiculo_Id) AS DescontoPercentual,)")
                                                            .arg(origem, destino)
                                                      : QString();
-    // The tickets summed by departure first, read once; the departures then joined to their line,
-    // schedule and trip (a line's company rows counting its tickets again, as a ticket's join did)
-    // and the trips' situations tested once per trip. A departure is one trip's, so its distinct
-    // seats are the trip's. The trip's description, stops, km and seats are worked out in the
-    // statement as the trip routines do, once per trip kept (the description once per line and
-    // direction, by the server's subquery cache); called as routines, they took most of its time.
+    // The tickets summed by departure first, read once (keyed by date first, as the km sold, and
+    // left unsorted: the trips group them again); the
+    // departures then joined to their line, schedule and trip (a line's company rows counting its
+    // tickets again, as a ticket's join did) and the trips' situations tested once per trip. A
+    // departure is one trip's, so its distinct seats are the trip's. The trip's description,
+    // stops, km and seats are worked out in the statement as the trip routines do, once per trip
+    // kept (the description once per line and direction, by the server's subquery cache); called
+    // as routines, they took most of its time.
     QString sql =
         QStringLiteral(R"(SELECT T.Viagem_Id, T.Horario_Id, T.Linha_Codigo, T.PoderConcedente_Id, T.Horario_Sentido,
        T.Viagem_DataSaida, T.Viagem_HoraSaida, T.Viagem_Tipo, T.CustoKm, T.ReceitaEncomendas, T.TipoVeiculo_Id,
@@ -475,7 +478,8 @@ QString SqlDemoPasHorario(const TParametrosDemoPasHorario& P, SqlBinds& Binds)
                    AND Passagem.Saida >= :FiltroDataInicial AND Passagem.Saida <= :FiltroDataFinal
                    AND )")
         + QString::fromLatin1(SqlPassagemContada) + QStringLiteral(R"(
-                 GROUP BY Passagem.CodLin, Horario_Sentido, Passagem.Saida, Passagem.HorInic) AS Partida
+                 GROUP BY Passagem.Saida, Passagem.HorInic, Passagem.CodLin, Horario_Sentido
+                 ORDER BY NULL) AS Partida
           JOIN Linha ON Linha.Codigo = Partida.CodLin
           JOIN PessoaEmpresa ON PessoaEmpresa.Pessoa_Id = Linha.Pessoa_Id
           JOIN Horario ON Horario.Linha_Id = Linha.Id AND Horario.Sentido = Partida.Horario_Sentido
@@ -545,33 +549,55 @@ QString CalcularDemonstrativo(SqlConnection& Conexao, const TParametrosDemoPasHo
         b.push_back({"FiltroDataFinal", f.Final.toQDate().toString(Qt::ISODate)});
         auto q = KyOpenQuery(Conexao, sql, b);
         const bool comReceitaMaxima = P.CalcularAproveitamento;
+        // Each column looked up once, not once a row.
+        const Field& fViagem_DataSaida = q->FieldByName("Viagem_DataSaida");
+        const Field& fViagem_Id = q->FieldByName("Viagem_Id");
+        const Field& fLinha_Codigo = q->FieldByName("Linha_Codigo");
+        const Field& fHorario_Id = q->FieldByName("Horario_Id");
+        const Field& fHorario_Sentido = q->FieldByName("Horario_Sentido");
+        const Field& fViagem_Descricao = q->FieldByName("Viagem_Descricao");
+        const Field& fViagem_HoraSaida = q->FieldByName("Viagem_HoraSaida");
+        const Field& fViagem_Tipo = q->FieldByName("Viagem_Tipo");
+        const Field& fTipoVeiculo_Codigo = q->FieldByName("TipoVeiculo_Codigo");
+        const Field& fTipoVeiculo_Descricao = q->FieldByName("TipoVeiculo_Descricao");
+        const Field& fQtdPassagem = q->FieldByName("QtdPassagem");
+        const Field& fReceitaEncomendas = q->FieldByName("ReceitaEncomendas");
+        const Field& fReceita = q->FieldByName("Receita");
+        const Field& fIntermediacao = q->FieldByName("Intermediacao");
+        const Field& fKmPercurso = q->FieldByName("KmPercurso");
+        const Field& fCustoKm = q->FieldByName("CustoKm");
+        const Field& fViagemQtdPoltronaTrecho = q->FieldByName("ViagemQtdPoltronaTrecho");
+        const Field& fQtdCamaMotorista = q->FieldByName("QtdCamaMotorista");
+        const Field& fQtdPassagemTrecho = q->FieldByName("QtdPassagemTrecho");
+        const Field* fAntecedencia[] = {&q->FieldByName("TempoAntecedenciaMinimo"),
+                                        &q->FieldByName("TempoAntecedenciaMedio"),
+                                        &q->FieldByName("TempoAntecedenciaMaximo")};
         for (q->First(); !q->Eof(); q->Next()) {
             std::vector<Variant> r(pvCampos);
-            const TDateTime data = q->FieldByName("Viagem_DataSaida").AsDateTime().datePart();
+            const TDateTime data = fViagem_DataSaida.AsDateTime().datePart();
             const int mes = P.AgruparPorMesLinha ? data.toQDate().month() : 0;
             r[pvMes] = mes;
             r[pvMesNome] = mes ? Variant(NomeMesCurto(mes)) : Variant(QString());
-            r[pvId] = q->FieldByName("Viagem_Id").Value();
-            r[pvLinha] = TextoPas(q->FieldByName("Linha_Codigo"), 5);
-            r[pvHorario] = q->FieldByName("Horario_Id").Value();
-            r[pvSentido] = TextoPas(q->FieldByName("Horario_Sentido"), 5);
-            r[pvDescricao] = TextoPas(q->FieldByName("Viagem_Descricao"), 65);
+            r[pvId] = fViagem_Id.Value();
+            r[pvLinha] = TextoPas(fLinha_Codigo, 5);
+            r[pvHorario] = fHorario_Id.Value();
+            r[pvSentido] = TextoPas(fHorario_Sentido, 5);
+            r[pvDescricao] = TextoPas(fViagem_Descricao, 65);
             r[pvData] = data;
             r[pvDia] = NomeDiaCurto(data);
-            r[pvHora] = q->FieldByName("Viagem_HoraSaida").AsDateTime().timePart();
-            r[pvTipo] = TextoPas(q->FieldByName("Viagem_Tipo"), 12);
-            r[pvTVCodigo] = TextoPas(q->FieldByName("TipoVeiculo_Codigo"), 2);
-            r[pvTVDescricao] = TextoPas(q->FieldByName("TipoVeiculo_Descricao"), 15);
-            r[pvQtdPassagem] = q->FieldByName("QtdPassagem").AsInteger();
-            r[pvReceitaEncomendas] = q->FieldByName("ReceitaEncomendas").AsFloat();
-            r[pvReceita] = q->FieldByName("Receita").AsFloat();
-            r[pvIntermediacao] = q->FieldByName("Intermediacao").AsFloat();
-            r[pvKmPercurso] = q->FieldByName("KmPercurso").AsFloat();
-            r[pvCustoKm] = q->FieldByName("CustoKm").AsFloat();
-            const int poltronasTrecho = q->FieldByName("ViagemQtdPoltronaTrecho").AsInteger();
-            r[pvQtdPoltrona] = poltronasTrecho - q->FieldByName("QtdCamaMotorista").AsInteger();
-            r[pvPoltronasLivres] =
-                P.CalcularPoltronasLivre ? poltronasTrecho - q->FieldByName("QtdPassagemTrecho").AsInteger() : 0;
+            r[pvHora] = fViagem_HoraSaida.AsDateTime().timePart();
+            r[pvTipo] = TextoPas(fViagem_Tipo, 12);
+            r[pvTVCodigo] = TextoPas(fTipoVeiculo_Codigo, 2);
+            r[pvTVDescricao] = TextoPas(fTipoVeiculo_Descricao, 15);
+            r[pvQtdPassagem] = fQtdPassagem.AsInteger();
+            r[pvReceitaEncomendas] = fReceitaEncomendas.AsFloat();
+            r[pvReceita] = fReceita.AsFloat();
+            r[pvIntermediacao] = fIntermediacao.AsFloat();
+            r[pvKmPercurso] = fKmPercurso.AsFloat();
+            r[pvCustoKm] = fCustoKm.AsFloat();
+            const int poltronasTrecho = fViagemQtdPoltronaTrecho.AsInteger();
+            r[pvQtdPoltrona] = poltronasTrecho - fQtdCamaMotorista.AsInteger();
+            r[pvPoltronasLivres] = P.CalcularPoltronasLivre ? poltronasTrecho - fQtdPassagemTrecho.AsInteger() : 0;
             if (comReceitaMaxima && !q->FieldByName("TarifaCheia").IsNull()) {
                 // The most the seats could earn at the full fare with insurance and add-ons, less
                 // the effective discount; nothing without a fare.
@@ -584,10 +610,8 @@ QString CalcularDemonstrativo(SqlConnection& Conexao, const TParametrosDemoPasHo
             } else {
                 r[pvReceitaMaxima] = 0.0;
             }
-            for (auto [campo, nome] :
-                 {std::pair{pvAntMin, "TempoAntecedenciaMinimo"}, std::pair{pvAntMed, "TempoAntecedenciaMedio"},
-                  std::pair{pvAntMax, "TempoAntecedenciaMaximo"}})
-                r[campo] = TextoPas(q->FieldByName(nome), 25);
+            for (int i = 0; i < 3; ++i)
+                r[pvAntMin + i] = TextoPas(*fAntecedencia[i], 25);
             viagens.push_back(std::move(r));
         }
     }
