@@ -10,7 +10,12 @@
 //     from a table;
 //   - the passengers-by-stretch statement of one line over the year, and the IAP stretch by stretch
 //     of every line for one month: within 2x of the statements they send, sent bare.
+// The default options, the day at a time and every option are also run in turns with the
+// statements they replaced, sent bare (PasHorarioHoje.h: each ticket joined to its trip, the trip
+// routines called a trip and a stretch), and with their own statements bare (goal: a third of
+// today's time, and the year within 30 s); both give the same rows, cell for cell, first.
 // Five repetitions of each side take about two hours under load: --repeticoes=N sets their number.
+#include "Alternado.h"
 #include "BenchSupport.h"
 #include "DemoPasHorario.h"
 #include "DemoPasTrecho.h"
@@ -19,6 +24,7 @@
 #include "KyDB.h"
 #include "KyZQuery.h"
 #include "ModuloBench.h"
+#include "PasHorarioHoje.h"
 #include "VolumeDemonstrativos.h"
 
 #include <QApplication>
@@ -58,14 +64,57 @@ std::string SqlLiteral(QString sql, std::vector<SqlBind> binds)
     return sql.toStdString();
 }
 
-std::string SqlAno(bool Todas)
+// The statement of a slice (the year by default) and, with every option, the km-sold query, as
+// the program sends them or (Hoje) as they were, with their values written in.
+std::vector<std::string> SqlDe(bool Todas, bool Hoje = false, QDate De = QDate(2030, 1, 1),
+                               QDate Ate = QDate(2030, 12, 31))
 {
     const TParametrosDemoPasHorario p = Parametros(Todas);
     SqlBinds b;
-    const QString sql = SqlDemoPasHorario(p, b);
-    b.push_back({"FiltroDataInicial", QStringLiteral("2030-01-01")});
-    b.push_back({"FiltroDataFinal", QStringLiteral("2030-12-31")});
-    return SqlLiteral(sql, b);
+    const QString sql = Hoje ? SqlDemoPasHorarioHoje(p, b) : SqlDemoPasHorario(p, b);
+    b.push_back({"FiltroDataInicial", De.toString(Qt::ISODate)});
+    b.push_back({"FiltroDataFinal", Ate.toString(Qt::ISODate)});
+    std::vector<std::string> r{SqlLiteral(sql, b)};
+    if (Todas) {
+        SqlBinds k;
+        const auto km = Hoje ? SqlKmVendidoHoje : SqlKmVendido;
+        // The query first: its binds are written while it is built.
+        const QString sqlKm = km(p, QString(), QString(), std::nullopt, TDateTime::fromDate(2030, 1, 1),
+                                 TDateTime::fromDate(2030, 12, 31), k);
+        r.push_back(SqlLiteral(sqlKm, k));
+    }
+    return r;
+}
+
+std::string SqlAno(bool Todas)
+{
+    return SqlDe(Todas).front();
+}
+
+// Every slice of a day of the year, as the statement reads them with QntDiasUDemoPasHorario 0.
+std::vector<std::string> SqlPorDia(bool Hoje)
+{
+    std::vector<std::string> r;
+    for (QDate d(2030, 1, 1); d.year() == 2030; d = d.addDays(1))
+        r.push_back(SqlDe(false, Hoje, d, d).front());
+    return r;
+}
+
+// Today's statements and the program's give the same rows, cell for cell (in any order).
+bool ConferirHoje(const char* Nome, const std::vector<std::string>& Hoje, const std::vector<std::string>& Programa)
+{
+    MYSQL* m = bareConnect("qbx");
+    bool iguais = Hoje.size() == Programa.size();
+    for (std::size_t i = 0; iguais && i < Hoje.size(); ++i) {
+        std::vector<std::string> h = bareRows(m, Hoje[i]), p = bareRows(m, Programa[i]);
+        std::sort(h.begin(), h.end());
+        std::sort(p.begin(), p.end());
+        iguais = !p.empty() && h == p;
+    }
+    mysql_close(m);
+    if (!iguais)
+        std::fprintf(stderr, "%s: today's statements give other rows than the program's\n", Nome);
+    return iguais;
 }
 
 void Calcular(benchmark::State& state, bool Todas, int Dias)
@@ -102,18 +151,48 @@ void BM_PasHorario_Todas(benchmark::State& state)
 }
 void BM_PasHorario_Todas_Bare(benchmark::State& state)
 {
-    const std::string sql = SqlAno(true);
-    SqlBinds b;
-    // The query first: its binds are written while it is built.
-    const QString sqlKm = SqlKmVendido(Parametros(true), QString(), QString(), std::nullopt,
-                                       TDateTime::fromDate(2030, 1, 1), TDateTime::fromDate(2030, 12, 31), b);
-    const std::string km = SqlLiteral(sqlKm, b);
+    const std::vector<std::string> sql = SqlDe(true);
     MYSQL* m = bareConnect("qbx");
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(bareFetch(m, sql.c_str()));
-        benchmark::DoNotOptimize(bareFetch(m, km.c_str()));
-    }
+    for (auto _ : state)
+        for (const std::string& s : sql)
+            benchmark::DoNotOptimize(bareFetch(m, s.c_str()));
     mysql_close(m);
+}
+
+// The program, today's statements and its own statements, bare, in turns.
+void emTurnos(benchmark::State& state, bool Todas, int Dias, const std::vector<std::string>& Hoje,
+              const std::vector<std::string>& Bare)
+{
+    TKyClientDataSet horario, viagem;
+    PrepararDemoPasHorario(horario, viagem);
+    MYSQL* m = bareConnect("qbx");
+    const auto enviar = [&](const std::vector<std::string>& Sql) {
+        return millisecondsOf([&] {
+            for (const std::string& s : Sql)
+                benchmark::DoNotOptimize(bareFetch(m, s.c_str()));
+        });
+    };
+    alternateThreeSides(
+        state,
+        [&] {
+            return millisecondsOf(
+                [&] { CalcularDemonstrativo(DM->ConnectionLeitura, Parametros(Todas), Dias, horario, viagem); });
+        },
+        [&] { return enviar(Hoje); }, [&] { return enviar(Bare); });
+    mysql_close(m);
+}
+std::vector<std::string> FHojePadrao, FHojePorDia, FHojeTodas, FPadrao, FPorDia, FTodas;
+void BM_Hoje_Padrao(benchmark::State& state)
+{
+    emTurnos(state, false, 1000, FHojePadrao, FPadrao);
+}
+void BM_Hoje_PorDia(benchmark::State& state)
+{
+    emTurnos(state, false, 0, FHojePorDia, FPorDia);
+}
+void BM_Hoje_Todas(benchmark::State& state)
+{
+    emTurnos(state, true, 1000, FHojeTodas, FTodas);
 }
 
 // The ticket-type summary of the first schedule (line 00100, outbound, 03:00) over the year.
@@ -283,14 +362,7 @@ bool Capturar(const char* Nome, std::vector<std::string>& Sql, const std::functi
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    int repeticoes = 5;
-    for (int i = 1; i < argc; ++i)
-        if (std::strncmp(argv[i], "--repeticoes=", 13) == 0) {
-            repeticoes = std::max(1, std::atoi(argv[i] + 13));
-            std::copy(argv + i + 1, argv + argc, argv + i);
-            --argc;
-            break;
-        }
+    const int repeticoes = repeticoesDaLinha(argc, argv, 5);
     QApplication app(argc, argv);
     initInterleaved(argc, argv);
     scaleBufferPool();
@@ -322,6 +394,31 @@ int main(int argc, char** argv)
         return 1;
     std::printf("Stretches of line 00100: %d; IAP schedule rows of March: %d\n", trecho.RecordCount(),
                 horarioIAP.RecordCount());
+    FHojePadrao = SqlDe(false, true);
+    FPadrao = SqlDe(false);
+    FHojeTodas = SqlDe(true, true);
+    FTodas = SqlDe(true);
+    FHojePorDia = SqlPorDia(true);
+    FPorDia = SqlPorDia(false);
+    if (!ConferirHoje("default options", FHojePadrao, FPadrao) || !ConferirHoje("every option", FHojeTodas, FTodas))
+        return 1;
+    // Today's statements against the program's, in turns: each case on its own, then the pairs.
+    struct TCasoHoje {
+        const char* Nome;
+        void (*Caso)(benchmark::State&);
+        const char* Texto;
+    };
+    for (const TCasoHoje& c : {TCasoHoje{"BM_Hoje_Padrao", BM_Hoje_Padrao, "a year, default options"},
+                               TCasoHoje{"BM_Hoje_PorDia", BM_Hoje_PorDia, "a year read a day at a time"},
+                               TCasoHoje{"BM_Hoje_Todas", BM_Hoje_Todas, "a year, every option"}}) {
+        const TLadosMedidos m = MedirEmTurnos(c.Nome, c.Caso, repeticoes);
+        benchmark::ClearRegisteredBenchmarks();
+        if (m.Medidos())
+            std::printf("Passengers per schedule, %s: %.0f ms (goal: within 30 s, %s), today's statements %.0f ms,"
+                        " %.2fx faster (goal: 3x, %s), %.2fx its own statements bare\n",
+                        c.Texto, m.Programa, m.Programa <= 30000 ? "met" : "not met", m.Hoje, m.Hoje / m.Programa,
+                        m.Hoje / m.Programa >= 3 ? "met" : "not met", m.Programa / m.Bare);
+    }
     const BenchPair pares[] = {
         {"BM_PasHorario_Padrao", BM_PasHorario_Padrao, "BM_PasHorario_Padrao_Bare", BM_PasHorario_Padrao_Bare,
          "Passengers per schedule, a year, default options: %.0f ms, %.2fx its bare SELECT (goal: within 1.5x)\n"},

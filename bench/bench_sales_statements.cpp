@@ -4,11 +4,13 @@
 // grouped SELECT it sends, read off the server's log and fetched by a bare client with its rows
 // discarded. Goals: gross revenue within 1.5x, the yearly line statement within 2x, the sales
 // comparison within 3x, the RMD sales by line within 3x.
-// The yearly statement and the comparison are also run in turns with the statements they
-// replaced, sent bare (goal: a third of their time, and the year within 30 s): the yearly one
-// joined every ticket to its line's tables and to the grouped discounts and called two routines a
-// trip, the comparison joined every ticket to its stops and to the grouped discounts it did not
-// use. Both give the same rows, cell for cell, before either is timed.
+// Gross revenue, the yearly statement and the comparison are also run in turns with the
+// statements they replaced, sent bare (goal: a third of their time, and the year within 30 s):
+// gross revenue looked up fifteen rows a ticket (its line's five tables, three sections with
+// their localities and states), the yearly one joined every ticket to its line's tables and to
+// the grouped discounts and called two routines a trip, the comparison joined every ticket to its
+// stops and to the grouped discounts it did not use. Each gives the same rows, cell for cell,
+// before either is timed.
 // A side of the yearly statement runs for minutes after a set-up of a quarter of an hour: five
 // repetitions a side unless --repeticoes=N says otherwise.
 #include "Alternado.h"
@@ -24,6 +26,7 @@
 
 #include <QApplication>
 
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -240,6 +243,46 @@ std::string AntesAnual(std::string s)
     return s;
 }
 
+// Gross revenue as it was: each ticket joined to its agency's, boarding's and alighting's
+// section, locality and state, and to its line's ends, authority and company, one row at a time.
+std::string AntesReceita(std::string s)
+{
+    const std::size_t w = s.find("\n WHERE ");
+    if (s.rfind("SET STATEMENT optimizer_switch='derived_merge=off' FOR ", 0) != 0 || w == std::string::npos
+        || entre(s, "Passagem.Venda >= ", " AS Principal").empty())
+        return {};
+    std::string resto = s.substr(w);
+    for (std::size_t i = resto.find("AgenciaEmitente.Secc_Id"); i != std::string::npos;
+         i = resto.find("AgenciaEmitente.Secc_Id"))
+        resto.replace(i, std::strlen("AgenciaEmitente.Secc_Id"), "AgenciaEmitente.Id");
+    return R"(SELECT STRAIGHT_JOIN Linha.Id AS Linha_Id, MIN(Linha.Codigo) AS Linha_Codigo,
+       MIN(CONCAT(OrigemLinha.Nome, ' x ', DestinoLinha.Nome)) AS Linha_Descricao,
+       MIN(Empresa.NomeUsual) AS Linha_EmpresaNomeUsual, Passagem.Venda >= )"
+           + entre(s, "Passagem.Venda >= ", " AS Principal") + R"( AS Principal,
+       COUNT(*) AS QtdPassagem,
+       SUM(IFNULL(Passagem.Tarifa, 0) + IFNULL(Passagem.Seguro, 0) + IFNULL(Passagem.Balsa, 0)) AS Receita_Tarifa,
+       SUM(IFNULL(Passagem.Pedagio, 0)) AS Receita_Pedagio, SUM(IFNULL(Passagem.TaxaEmb, 0)) AS Receita_TaxaEmbarque,
+       SUM(IFNULL(Passagem.Tarifa, 0) + IFNULL(Passagem.Seguro, 0) + IFNULL(Passagem.Pedagio, 0)
+           + IFNULL(Passagem.Balsa, 0) + IFNULL(Passagem.TaxaEmb, 0)) AS Receita_Total
+  FROM RoDaz.MVDQA50 AS Passagem FORCE INDEX (Venda)
+  JOIN Seccionamento AS AgenciaEmitente ON AgenciaEmitente.Codigo = Passagem.CodAgExt
+  JOIN Localidade AS LocalidadeAgencia ON LocalidadeAgencia.Id = AgenciaEmitente.Localidade_Id
+  JOIN UF AS UFAgencia ON UFAgencia.Id = LocalidadeAgencia.UF_Id
+  JOIN Linha ON Linha.Codigo = Passagem.CodLin
+  JOIN Seccionamento AS OrigemLinha ON OrigemLinha.Id = Linha.SeccionamentoOrigem_Id
+  JOIN Seccionamento AS DestinoLinha ON DestinoLinha.Id = Linha.SeccionamentoDestino_Id
+  JOIN Seccionamento AS SeccEmbarque ON SeccEmbarque.Codigo = IFNULL(Passagem.CodEmb, Passagem.CodOrig)
+  JOIN Localidade AS LocalidadeEmbarque ON LocalidadeEmbarque.Id = SeccEmbarque.Localidade_Id
+  JOIN UF AS UFEmbarque ON UFEmbarque.Id = LocalidadeEmbarque.UF_Id
+  JOIN Seccionamento AS SeccDesembarque ON SeccDesembarque.Codigo = IFNULL(Passagem.Desemb, Passagem.CodDes)
+  JOIN Localidade AS LocalidadeDesembarque ON LocalidadeDesembarque.Id = SeccDesembarque.Localidade_Id
+  JOIN UF AS UFDesembarque ON UFDesembarque.Id = LocalidadeDesembarque.UF_Id
+  JOIN PoderConcedente ON PoderConcedente.Id = Linha.PoderConcedente_Id
+  JOIN PessoaEmpresa ON PessoaEmpresa.Pessoa_Id = Linha.Pessoa_Id
+  JOIN Pessoa AS Empresa ON Empresa.Id = Linha.Pessoa_Id)"
+           + resto;
+}
+
 // The comparison as it was: every ticket joined to its stops' localities and to the grouped
 // discounts, the line type tested against its empty value.
 std::string AntesComparativo(std::string s)
@@ -350,6 +393,10 @@ void antes(benchmark::State& state, const char* nome, const TCaso& c)
         [&] { return millisecondsOf([&] { benchmark::DoNotOptimize(bareFetch(m, c.Antes.c_str())); }); });
     mysql_close(m);
 }
+void BM_Receita_Antes(benchmark::State& s)
+{
+    antes(s, "BM_Receita_Antes", FReceita);
+}
 void BM_Anual_Antes(benchmark::State& s)
 {
     antes(s, "BM_Anual_Antes", FAnual);
@@ -386,8 +433,10 @@ int main(int argc, char** argv)
     Capturar(FAnual, "yearly", 12LL * Linhas);
     Capturar(FComparativo, "comparison", AgenciasTotal);
     Capturar(FRmd, "rmd", Linhas);
+    ConferirAntes(FReceita, "gross revenue", AntesReceita);
     ConferirAntes(FAnual, "yearly", AntesAnual);
     ConferirAntes(FComparativo, "comparison", AntesComparativo);
+    registerAlternated("BM_Receita_Antes", BM_Receita_Antes);
     registerAlternated("BM_Anual_Antes", BM_Anual_Antes);
     registerAlternated("BM_Comparativo_Antes", BM_Comparativo_Antes);
     const BenchPair pares[] = {
@@ -402,6 +451,9 @@ int main(int argc, char** argv)
     };
     RatioReporter reporter;
     runPairs(pares, &reporter, repeticoes);
+    printAlternated(reporter, "BM_Receita_Antes",
+                    "Gross revenue, two years of 200 lines: %.0f ms, %.2fx today's statement that looks up fifteen rows"
+                    " a ticket (goal: within 0.33x, and within 30 s)\n");
     printAlternated(reporter, "BM_Anual_Antes",
                     "Yearly line statement, a year: %.0f ms, %.2fx today's statement that calls two routines a trip"
                     " (goal: within 0.33x, and within 30 s)\n");

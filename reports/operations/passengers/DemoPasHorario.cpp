@@ -373,7 +373,7 @@ void AjustarPeriodoMes(int Mes, TDateTime& DataInicial, TDateTime& DataFinal)
 
 QString SqlDemoPasHorario(const TParametrosDemoPasHorario& P, SqlBinds& Binds)
 {
-    const QString filtroPassagem = MontarFiltroPassagem(P, false, Binds);
+    const TFiltroPassagemPartes filtroPassagem = MontarFiltroPassagemPartes(P, false, Binds);
     const QString filtroExtra = MontarFiltroExtra(P, Binds);
     const QString situacao = CondicaoSituacoes(P, Binds);
     const QString poltronas = P.CalcularPoltronasLivre
@@ -388,9 +388,19 @@ QString SqlDemoPasHorario(const TParametrosDemoPasHorario& P, SqlBinds& Binds)
                                                      T.Viagem_DataSaida, T.Viagem_HoraSaida) AS TempoAntecedenciaMaximo,)")
                                                              : QStringLiteral(R"(
                NULL AS TempoAntecedenciaMinimo, NULL AS TempoAntecedenciaMedio, NULL AS TempoAntecedenciaMaximo,)");
+    // The trip's first (origin) or last active stop, in the order of the stops' running minutes
+    // (never NULL), read along the trip's key of them from either end.
+    const auto parada = [](const char* ordem) {
+        return QStringLiteral(R"((SELECT Seccionamento.Codigo FROM ViagemItem FORCE INDEX (IX_ViagemItem_Tempo)
+          JOIN ComplementoRota ON ComplementoRota.Id = ViagemItem.ComplementoRota_Id
+          JOIN Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id
+         WHERE ViagemItem.Viagem_Id = T.Viagem_Id AND ViagemItem.Ativa = 1
+         ORDER BY %1 LIMIT 1))")
+            .arg(QLatin1String(ordem));
+    };
+    const QString origem = parada("ViagemItem.TempoTotal, ViagemItem.Id");
+    const QString destino = parada("ViagemItem.TempoTotal DESC, ViagemItem.Id DESC");
     // The fares of the trip's whole stretch, from its real origin to its real destination.
-    const QString origem = QStringLiteral("Func_ViagemOrigemDestinoReal(T.Viagem_Id, 1)");
-    const QString destino = QStringLiteral("Func_ViagemOrigemDestinoReal(T.Viagem_Id, 0)");
     const QString tarifas = P.CalcularAproveitamento ? QStringLiteral(R"(
        Func_ConsTarifa(T.Linha_Codigo, %1, %2, %1, %2, T.TipoVeiculo_Id, T.Viagem_DataSaida,
                        TRUE, TRUE, FALSE, FALSE, FALSE, FALSE) AS TarifaCheia,
@@ -400,42 +410,86 @@ QString SqlDemoPasHorario(const TParametrosDemoPasHorario& P, SqlBinds& Binds)
                          T.Horario_Sentido, %1, %2, %1, %2, T.TipoVeiculo_Id) AS DescontoPercentual,)")
                                                            .arg(origem, destino)
                                                      : QString();
-    // The trips' tickets grouped, the trips' situations tested once per trip; the trip's
-    // functions then run once per trip kept, and the fares only for those.
-    QString sql = QStringLiteral(R"(SELECT T.*, Func_ViagemDescricao(T.Viagem_Id) AS Viagem_Descricao,
-       Func_ViagemOrigemDestinoReal(T.Viagem_Id, 1) AS Origem_Codigo,
-       Func_ViagemOrigemDestinoReal(T.Viagem_Id, 0) AS Destino_Codigo,
-       IFNULL(Func_ViagemKmTotal(T.Viagem_Id), 0) AS KmPercurso,
-       IFNULL(Func_ViagemQtdPoltronaTrecho(T.Viagem_Id, (SELECT Seccionamento.Id FROM Seccionamento
-                WHERE Seccionamento.Codigo = Func_ViagemOrigemDestinoReal(T.Viagem_Id, 1) LIMIT 1)), 0)
-         AS ViagemQtdPoltronaTrecho,
+    // The tickets summed by departure first, read once (keyed by date first, as the km sold, and
+    // left unsorted: the trips group them again); the
+    // departures then joined to their line, schedule and trip (a line's company rows counting its
+    // tickets again, as a ticket's join did) and the trips' situations tested once per trip. A
+    // departure is one trip's, so its distinct seats are the trip's. The trip's description,
+    // stops, km and seats are worked out in the statement as the trip routines do, once per trip
+    // kept (the description once per line and direction, by the server's subquery cache); called
+    // as routines, they took most of its time.
+    QString sql =
+        QStringLiteral(R"(SELECT T.Viagem_Id, T.Horario_Id, T.Linha_Codigo, T.PoderConcedente_Id, T.Horario_Sentido,
+       T.Viagem_DataSaida, T.Viagem_HoraSaida, T.Viagem_Tipo, T.CustoKm, T.ReceitaEncomendas, T.TipoVeiculo_Id,
+       T.TipoVeiculo_Codigo, T.TipoVeiculo_Descricao, T.QtdPassagem, T.QtdPassagemTrecho, T.Receita, T.Intermediacao,
+       T.Viagem_Situacao, T.Horario_Situacao, T.Horario_Paralisado,
+       (SELECT IF(T.SentidoHorario = 'Ida', CONCAT(Origem.Nome, ' x ', Destino.Nome),
+                  CONCAT(Destino.Nome, ' x ', Origem.Nome))
+          FROM Linha
+          JOIN Seccionamento AS Origem ON Origem.Id = Linha.SeccionamentoOrigem_Id
+          JOIN Seccionamento AS Destino ON Destino.Id = Linha.SeccionamentoDestino_Id
+          JOIN Pessoa AS Empresa ON Empresa.Id = Linha.Pessoa_Id
+         WHERE Linha.Id = T.Linha_Id) AS Viagem_Descricao,
+       )")
+        + origem + QStringLiteral(" AS Origem_Codigo,\n       ") + destino + QStringLiteral(R"( AS Destino_Codigo,
+       IFNULL((SELECT MAX(LinhaKmTempo.KmPercurso) - MIN(LinhaKmTempo.KmPercurso)
+                 FROM ItinerarioLinhaRota
+                 STRAIGHT_JOIN ViagemItem ON ViagemItem.Viagem_Id = T.Viagem_Id AND ViagemItem.Ativa = 1
+                 STRAIGHT_JOIN LinhaKmTempo ON LinhaKmTempo.Sentido = T.SentidoHorario
+                      AND LinhaKmTempo.ItinerarioLinhaRota_Id = ItinerarioLinhaRota.Id
+                      AND LinhaKmTempo.ComplementoRota_Id = ViagemItem.ComplementoRota_Id
+                WHERE ItinerarioLinhaRota.Linha_Id = T.Linha_Id), 0) AS KmPercurso,
+       IF(EXISTS(SELECT 1 FROM ViagemItem
+                   JOIN ComplementoRota ON ComplementoRota.Id = ViagemItem.ComplementoRota_Id
+                   JOIN Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id
+                  WHERE ViagemItem.Viagem_Id = T.Viagem_Id AND ViagemItem.Ativa = 1),
+          (SELECT IFNULL(MAX(VizoPoltronaItem.Numero), 0) FROM VizoPoltronaItem
+            WHERE VizoPoltronaItem.VizoPoltrona_Id = T.VizoPoltrona_Id), 0) AS ViagemQtdPoltronaTrecho,
        (SELECT COUNT(*) FROM ViagemCamaMotorista WHERE ViagemCamaMotorista.Viagem_Id = T.Viagem_Id)
          AS QtdCamaMotorista,)")
-                  + antecedencia + tarifas + QStringLiteral(R"(
+        + antecedencia + tarifas + QStringLiteral(R"(
        1 AS Um
-  FROM (SELECT Viagem.Id AS Viagem_Id, Viagem.Horario_Id, Linha.Codigo AS Linha_Codigo,
-               Linha.PoderConcedente_Id, IF(Passagem.Sentido = '1', 'Ida', 'Volta') AS Horario_Sentido,
+  FROM (SELECT STRAIGHT_JOIN Viagem.Id AS Viagem_Id, Viagem.Horario_Id, Linha.Codigo AS Linha_Codigo,
+               Linha.PoderConcedente_Id, Partida.Horario_Sentido,
                Viagem.DataSaida AS Viagem_DataSaida, Viagem.HoraSaida AS Viagem_HoraSaida,
                Viagem.Tipo AS Viagem_Tipo, IFNULL(Viagem.CustoKm, 0) AS CustoKm,
                IFNULL(Viagem.ReceitaEncomendas, 0) AS ReceitaEncomendas, TipoVeiculo.Id AS TipoVeiculo_Id,
                TipoVeiculo.CategoriaZVD AS TipoVeiculo_Codigo,
                TipoVeiculo.Descricao_Reduzida AS TipoVeiculo_Descricao,
-               COUNT(*) AS QtdPassagem, )")
-                  + poltronas + QStringLiteral(R"( AS QtdPassagemTrecho,
-               SUM()")
-                  + QString::fromLatin1(SqlReceitaPassagem) + QStringLiteral(R"() AS Receita,
-               SUM(IFNULL(Complemento.IntermediacaoValor, 0)) AS Intermediacao,
+               SUM(Partida.QtdPassagem) AS QtdPassagem, MAX(Partida.QtdPassagemTrecho) AS QtdPassagemTrecho,
+               SUM(Partida.Receita) AS Receita, SUM(Partida.Intermediacao) AS Intermediacao,
+               Linha.Id AS Linha_Id, Horario.Sentido AS SentidoHorario,
+               IFNULL(Viagem.VizoPoltrona_Id, Horario.VizoPoltrona_Id) AS VizoPoltrona_Id,
                )")
-                  + ColunasSituacao(QStringLiteral("Viagem.Id"), QStringLiteral("Viagem.Horario_Id"),
-                                    QStringLiteral("Viagem.DataSaida"))
-                  + QString::fromLatin1(SqlJuncaoPassagemViagem) + QStringLiteral("\n         WHERE ") + filtroPassagem
-                  + QStringLiteral("\n           AND ") + filtroExtra + QStringLiteral(R"(
-           AND Passagem.Saida >= :FiltroDataInicial AND Passagem.Saida <= :FiltroDataFinal
-           AND )") + QString::fromLatin1(SqlPassagemContada)
-                  + QStringLiteral(R"(
+        + ColunasSituacao(QStringLiteral("Viagem.Id"), QStringLiteral("Viagem.Horario_Id"),
+                          QStringLiteral("Viagem.DataSaida"))
+        + QStringLiteral(R"(
+          FROM (SELECT Passagem.CodLin, IF(Passagem.Sentido = '1', 'Ida', 'Volta') AS Horario_Sentido,
+                       Passagem.Saida, Passagem.HorInic, COUNT(*) AS QtdPassagem, )")
+        + poltronas + QStringLiteral(R"( AS QtdPassagemTrecho,
+                       SUM()")
+        + QString::fromLatin1(SqlReceitaPassagem) + QStringLiteral(R"() AS Receita,
+                       SUM(IFNULL(Complemento.IntermediacaoValor, 0)) AS Intermediacao
+                  FROM RoDaz.MVDQA50 AS Passagem
+                  LEFT JOIN RoDaz.MVDQA50Complemento AS Complemento ON Complemento.MVDQA50_Id = Passagem.Id
+                 WHERE )")
+        + filtroPassagem.Passagem + QStringLiteral(R"(
+                   AND Passagem.Saida >= :FiltroDataInicial AND Passagem.Saida <= :FiltroDataFinal
+                   AND )")
+        + QString::fromLatin1(SqlPassagemContada) + QStringLiteral(R"(
+                 GROUP BY Passagem.Saida, Passagem.HorInic, Passagem.CodLin, Horario_Sentido
+                 ORDER BY NULL) AS Partida
+          JOIN Linha ON Linha.Codigo = Partida.CodLin
+          JOIN PessoaEmpresa ON PessoaEmpresa.Pessoa_Id = Linha.Pessoa_Id
+          JOIN Horario ON Horario.Linha_Id = Linha.Id AND Horario.Sentido = Partida.Horario_Sentido
+          JOIN Viagem FORCE INDEX (Viagem_Unique) ON Viagem.Horario_Id = Horario.Id
+               AND Viagem.DataSaida = Partida.Saida AND Viagem.HoraSaida = Partida.HorInic
+          JOIN TipoVeiculo ON TipoVeiculo.Id = Viagem.TipoVeiculo_Id
+         WHERE )")
+        + filtroPassagem.Linha + QStringLiteral("\n           AND ") + filtroExtra + QStringLiteral(R"(
          GROUP BY Viagem.Id
-        HAVING )") + situacao
-                  + QStringLiteral(") AS T");
+        HAVING )")
+        + situacao + QStringLiteral(") AS T");
     return sql;
 }
 
@@ -494,33 +548,55 @@ QString CalcularDemonstrativo(SqlConnection& Conexao, const TParametrosDemoPasHo
         b.push_back({"FiltroDataFinal", f.Final.toQDate().toString(Qt::ISODate)});
         auto q = KyOpenQuery(Conexao, sql, b);
         const bool comReceitaMaxima = P.CalcularAproveitamento;
+        // Each column looked up once, not once a row.
+        const Field& fViagem_DataSaida = q->FieldByName("Viagem_DataSaida");
+        const Field& fViagem_Id = q->FieldByName("Viagem_Id");
+        const Field& fLinha_Codigo = q->FieldByName("Linha_Codigo");
+        const Field& fHorario_Id = q->FieldByName("Horario_Id");
+        const Field& fHorario_Sentido = q->FieldByName("Horario_Sentido");
+        const Field& fViagem_Descricao = q->FieldByName("Viagem_Descricao");
+        const Field& fViagem_HoraSaida = q->FieldByName("Viagem_HoraSaida");
+        const Field& fViagem_Tipo = q->FieldByName("Viagem_Tipo");
+        const Field& fTipoVeiculo_Codigo = q->FieldByName("TipoVeiculo_Codigo");
+        const Field& fTipoVeiculo_Descricao = q->FieldByName("TipoVeiculo_Descricao");
+        const Field& fQtdPassagem = q->FieldByName("QtdPassagem");
+        const Field& fReceitaEncomendas = q->FieldByName("ReceitaEncomendas");
+        const Field& fReceita = q->FieldByName("Receita");
+        const Field& fIntermediacao = q->FieldByName("Intermediacao");
+        const Field& fKmPercurso = q->FieldByName("KmPercurso");
+        const Field& fCustoKm = q->FieldByName("CustoKm");
+        const Field& fViagemQtdPoltronaTrecho = q->FieldByName("ViagemQtdPoltronaTrecho");
+        const Field& fQtdCamaMotorista = q->FieldByName("QtdCamaMotorista");
+        const Field& fQtdPassagemTrecho = q->FieldByName("QtdPassagemTrecho");
+        const Field* fAntecedencia[] = {&q->FieldByName("TempoAntecedenciaMinimo"),
+                                        &q->FieldByName("TempoAntecedenciaMedio"),
+                                        &q->FieldByName("TempoAntecedenciaMaximo")};
         for (q->First(); !q->Eof(); q->Next()) {
             std::vector<Variant> r(pvCampos);
-            const TDateTime data = q->FieldByName("Viagem_DataSaida").AsDateTime().datePart();
+            const TDateTime data = fViagem_DataSaida.AsDateTime().datePart();
             const int mes = P.AgruparPorMesLinha ? data.toQDate().month() : 0;
             r[pvMes] = mes;
             r[pvMesNome] = mes ? Variant(NomeMesCurto(mes)) : Variant(QString());
-            r[pvId] = q->FieldByName("Viagem_Id").Value();
-            r[pvLinha] = TextoPas(q->FieldByName("Linha_Codigo"), 5);
-            r[pvHorario] = q->FieldByName("Horario_Id").Value();
-            r[pvSentido] = TextoPas(q->FieldByName("Horario_Sentido"), 5);
-            r[pvDescricao] = TextoPas(q->FieldByName("Viagem_Descricao"), 65);
+            r[pvId] = fViagem_Id.Value();
+            r[pvLinha] = TextoPas(fLinha_Codigo, 5);
+            r[pvHorario] = fHorario_Id.Value();
+            r[pvSentido] = TextoPas(fHorario_Sentido, 5);
+            r[pvDescricao] = TextoPas(fViagem_Descricao, 65);
             r[pvData] = data;
             r[pvDia] = NomeDiaCurto(data);
-            r[pvHora] = q->FieldByName("Viagem_HoraSaida").AsDateTime().timePart();
-            r[pvTipo] = TextoPas(q->FieldByName("Viagem_Tipo"), 12);
-            r[pvTVCodigo] = TextoPas(q->FieldByName("TipoVeiculo_Codigo"), 2);
-            r[pvTVDescricao] = TextoPas(q->FieldByName("TipoVeiculo_Descricao"), 15);
-            r[pvQtdPassagem] = q->FieldByName("QtdPassagem").AsInteger();
-            r[pvReceitaEncomendas] = q->FieldByName("ReceitaEncomendas").AsFloat();
-            r[pvReceita] = q->FieldByName("Receita").AsFloat();
-            r[pvIntermediacao] = q->FieldByName("Intermediacao").AsFloat();
-            r[pvKmPercurso] = q->FieldByName("KmPercurso").AsFloat();
-            r[pvCustoKm] = q->FieldByName("CustoKm").AsFloat();
-            const int poltronasTrecho = q->FieldByName("ViagemQtdPoltronaTrecho").AsInteger();
-            r[pvQtdPoltrona] = poltronasTrecho - q->FieldByName("QtdCamaMotorista").AsInteger();
-            r[pvPoltronasLivres] =
-                P.CalcularPoltronasLivre ? poltronasTrecho - q->FieldByName("QtdPassagemTrecho").AsInteger() : 0;
+            r[pvHora] = fViagem_HoraSaida.AsDateTime().timePart();
+            r[pvTipo] = TextoPas(fViagem_Tipo, 12);
+            r[pvTVCodigo] = TextoPas(fTipoVeiculo_Codigo, 2);
+            r[pvTVDescricao] = TextoPas(fTipoVeiculo_Descricao, 15);
+            r[pvQtdPassagem] = fQtdPassagem.AsInteger();
+            r[pvReceitaEncomendas] = fReceitaEncomendas.AsFloat();
+            r[pvReceita] = fReceita.AsFloat();
+            r[pvIntermediacao] = fIntermediacao.AsFloat();
+            r[pvKmPercurso] = fKmPercurso.AsFloat();
+            r[pvCustoKm] = fCustoKm.AsFloat();
+            const int poltronasTrecho = fViagemQtdPoltronaTrecho.AsInteger();
+            r[pvQtdPoltrona] = poltronasTrecho - fQtdCamaMotorista.AsInteger();
+            r[pvPoltronasLivres] = P.CalcularPoltronasLivre ? poltronasTrecho - fQtdPassagemTrecho.AsInteger() : 0;
             if (comReceitaMaxima && !q->FieldByName("TarifaCheia").IsNull()) {
                 // The most the seats could earn at the full fare with insurance and add-ons, less
                 // the effective discount; nothing without a fare.
@@ -533,10 +609,8 @@ QString CalcularDemonstrativo(SqlConnection& Conexao, const TParametrosDemoPasHo
             } else {
                 r[pvReceitaMaxima] = 0.0;
             }
-            for (auto [campo, nome] :
-                 {std::pair{pvAntMin, "TempoAntecedenciaMinimo"}, std::pair{pvAntMed, "TempoAntecedenciaMedio"},
-                  std::pair{pvAntMax, "TempoAntecedenciaMaximo"}})
-                r[campo] = TextoPas(q->FieldByName(nome), 25);
+            for (int i = 0; i < 3; ++i)
+                r[pvAntMin + i] = TextoPas(*fAntecedencia[i], 25);
             viagens.push_back(std::move(r));
         }
     }

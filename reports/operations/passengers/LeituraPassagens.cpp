@@ -9,17 +9,6 @@
 
 #include <cmath>
 
-const char* const SqlJuncaoPassagemViagem = R"(
-  FROM RoDaz.MVDQA50 AS Passagem
-  LEFT JOIN RoDaz.MVDQA50Complemento AS Complemento ON Complemento.MVDQA50_Id = Passagem.Id
-  JOIN Linha ON Linha.Codigo = Passagem.CodLin
-  JOIN PessoaEmpresa ON PessoaEmpresa.Pessoa_Id = Linha.Pessoa_Id
-  JOIN Horario ON Horario.Linha_Id = Linha.Id AND Horario.Sentido = IF(Passagem.Sentido = '1', 'Ida', 'Volta')
-  JOIN Viagem FORCE INDEX (Viagem_Unique) ON Viagem.Horario_Id = Horario.Id AND Viagem.DataSaida = Passagem.Saida
-       AND Viagem.HoraSaida = Passagem.HorInic
-  JOIN Seccionamento ON Seccionamento.Codigo = Passagem.CodOrig
-  JOIN TipoVeiculo ON TipoVeiculo.Id = Viagem.TipoVeiculo_Id)";
-
 const char* const SqlReceitaPassagem =
     "IFNULL(Passagem.Tarifa, 0) + IFNULL(Complemento.IntermediacaoValor, 0) + IFNULL(Complemento.TaxaServicoValor, 0)"
     " + IFNULL(Passagem.Seguro, 0) + IFNULL(Passagem.Pedagio, 0) + IFNULL(Passagem.Balsa, 0)"
@@ -52,9 +41,16 @@ QString Hora(TDateTime h)
 
 } // namespace
 
-QString MontarFiltroPassagem(const TParametrosPassagens& P, bool ComPeriodo, SqlBinds& Binds)
+namespace {
+
+// The ticket condition's parts: the ticket's own columns in Passagem, its line's and company's in
+// Linha; the agencies of origin on the joined Seccionamento, or with AgenciaPorCodigo on the
+// ticket's code of origin (for a statement that sums the tickets before any join, which then
+// also asks for the section of origin the join would have found).
+TFiltroPassagemPartes FiltroPassagem(const TParametrosPassagens& P, bool ComPeriodo, bool AgenciaPorCodigo,
+                                     SqlBinds& Binds)
 {
-    QStringList c{QString::fromLatin1(SqlPassagemValida)};
+    QStringList c{QString::fromLatin1(SqlPassagemValida)}, linha;
     if (!P.Linha_Codigo.isEmpty()) {
         c << QStringLiteral("Passagem.CodLin = :FiltroLinha_Codigo");
         Binds.push_back({"FiltroLinha_Codigo", P.Linha_Codigo});
@@ -76,22 +72,43 @@ QString MontarFiltroPassagem(const TParametrosPassagens& P, bool ComPeriodo, Sql
         Binds.push_back({"FiltroHorInic", Hora(*P.HoraSaida)});
     }
     if (!P.Empresa_Codigo.isEmpty()) {
-        c << QStringLiteral("PessoaEmpresa.Codigo = :FiltroEmpresa_Codigo");
+        linha << QStringLiteral("PessoaEmpresa.Codigo = :FiltroEmpresa_Codigo");
         Binds.push_back({"FiltroEmpresa_Codigo", P.Empresa_Codigo});
     }
     if (P.PoderConcedente_Id != 0) {
-        c << QStringLiteral("Linha.PoderConcedente_Id = :FiltroPoderConcedente_Id");
+        linha << QStringLiteral("Linha.PoderConcedente_Id = :FiltroPoderConcedente_Id");
         Binds.push_back({"FiltroPoderConcedente_Id", P.PoderConcedente_Id});
     }
     if (!P.TiposRmd.isEmpty())
         c << QStringLiteral("Passagem.CodOAg IN (") + KyBindList("FiltroTipoRmd", P.TiposRmd, Binds) + QLatin1Char(')');
+    QString agencias;
     if (!P.Agencias.isEmpty()) {
         QList<Variant> ids;
         for (int id : P.Agencias)
             ids << Variant(id);
-        c << QStringLiteral("Seccionamento.Id IN (") + KyBindList("FiltroAgencia", ids, Binds) + QLatin1Char(')');
+        agencias = QStringLiteral("Seccionamento.Id IN (") + KyBindList("FiltroAgencia", ids, Binds) + QLatin1Char(')');
     }
-    return c.join(QStringLiteral(" AND "));
+    // The section of origin the join reads must exist, as the join asks.
+    if (AgenciaPorCodigo)
+        c << QStringLiteral("Passagem.CodOrig IN (SELECT Seccionamento.Codigo FROM Seccionamento")
+                 + (agencias.isEmpty() ? QString() : QStringLiteral(" WHERE ") + agencias) + QLatin1Char(')');
+    else if (!agencias.isEmpty())
+        linha << agencias;
+    return {c.join(QStringLiteral(" AND ")),
+            linha.isEmpty() ? QStringLiteral("TRUE") : linha.join(QStringLiteral(" AND "))};
+}
+
+} // namespace
+
+QString MontarFiltroPassagem(const TParametrosPassagens& P, bool ComPeriodo, SqlBinds& Binds)
+{
+    const TFiltroPassagemPartes f = FiltroPassagem(P, ComPeriodo, false, Binds);
+    return f.Linha == QLatin1String("TRUE") ? f.Passagem : f.Passagem + QStringLiteral(" AND ") + f.Linha;
+}
+
+TFiltroPassagemPartes MontarFiltroPassagemPartes(const TParametrosPassagens& P, bool ComPeriodo, SqlBinds& Binds)
+{
+    return FiltroPassagem(P, ComPeriodo, true, Binds);
 }
 
 QString MontarFiltroExtra(const TParametrosPassagens& P, SqlBinds& Binds)
@@ -165,14 +182,37 @@ QString SqlKmVendido(const TParametrosPassagens& P, const QString& Linha_Codigo,
     }
     const QString situacao = CondicaoSituacoes(P, Binds, true);
     // Grouped per departure and stretch first; the departure's trip (one, should a key match two
-    // schedules) and the stretch's kilometres once per group.
-    return QStringLiteral(R"(SELECT K.*, IFNULL(K.Viagem_Id IS NOT NULL AND )") + situacao
-           + QStringLiteral(R"(, 0) AS Admitida
+    // schedules) and the stretch's kilometres once per group, worked out in the statement as
+    // Func_ViagemKmTotal_Seccionamento and Func_LinhaKmPercurso do (each difference of two of
+    // theirs in one reading: the trip's first stop cancels out), the line's by the server's
+    // subquery cache once per line, stretch and direction; called as routines they took most of
+    // the statement's time. The groups are keyed by date first: the line code first made the
+    // grouping several times slower. A departure's stretches still come in their order. The
+    // derived tables are kept whole: merged, the prepared statement lost the group's columns in
+    // the subqueries ("Unknown column").
+    return QStringLiteral(
+               R"(SET STATEMENT optimizer_switch='derived_merge=off' FOR SELECT K.*, IFNULL(K.Viagem_Id IS NOT NULL AND )")
+           + situacao + QStringLiteral(R"(, 0) AS Admitida
   FROM (SELECT G.*, Viagem.Id AS Viagem_Id,
-               Func_ViagemKmTotal_Seccionamento(Viagem.Id, G.Desembarque_Id)
-                 - Func_ViagemKmTotal_Seccionamento(Viagem.Id, G.Embarque_Id) AS KmViagem,
-               Func_LinhaKmPercurso(G.CodLin, G.Desemb, G.Horario_Sentido)
-                 - Func_LinhaKmPercurso(G.CodLin, G.CodEmb, G.Horario_Sentido) AS KmLinha,
+               (SELECT MAX(IF(ComplementoRota.Seccionamento_Id = G.Desembarque_Id, LinhaKmTempo.KmPercurso, NULL))
+                       - MAX(IF(ComplementoRota.Seccionamento_Id = G.Embarque_Id, LinhaKmTempo.KmPercurso, NULL))
+                  FROM Horario
+                  STRAIGHT_JOIN ItinerarioLinhaRota ON ItinerarioLinhaRota.Linha_Id = Horario.Linha_Id
+                  STRAIGHT_JOIN ViagemItem ON ViagemItem.Viagem_Id = Viagem.Id AND ViagemItem.Ativa = 1
+                  STRAIGHT_JOIN ComplementoRota ON ComplementoRota.Id = ViagemItem.ComplementoRota_Id
+                  STRAIGHT_JOIN LinhaKmTempo ON LinhaKmTempo.Sentido = Horario.Sentido
+                       AND LinhaKmTempo.ItinerarioLinhaRota_Id = ItinerarioLinhaRota.Id
+                       AND LinhaKmTempo.ComplementoRota_Id = ViagemItem.ComplementoRota_Id
+                 WHERE Horario.Id = Viagem.Horario_Id) AS KmViagem,
+               (SELECT MIN(IF(Seccionamento.Codigo = G.Desemb, LinhaKmTempo.KmPercurso, NULL))
+                       - MIN(IF(Seccionamento.Codigo = G.CodEmb, LinhaKmTempo.KmPercurso, NULL))
+                  FROM Linha
+                  STRAIGHT_JOIN ItinerarioLinhaRota ON ItinerarioLinhaRota.Linha_Id = Linha.Id
+                  STRAIGHT_JOIN LinhaKmTempo ON LinhaKmTempo.ItinerarioLinhaRota_Id = ItinerarioLinhaRota.Id
+                  STRAIGHT_JOIN ComplementoRota ON ComplementoRota.Id = LinhaKmTempo.ComplementoRota_Id
+                  STRAIGHT_JOIN Seccionamento ON Seccionamento.Id = ComplementoRota.Seccionamento_Id
+                 WHERE Linha.Codigo = G.CodLin AND Seccionamento.Codigo IN (G.Desemb, G.CodEmb)
+                   AND LinhaKmTempo.Sentido = G.Horario_Sentido) AS KmLinha,
                )")
            + ColunasSituacao(QStringLiteral("Viagem.Id"), QStringLiteral("Viagem.Horario_Id"),
                              QStringLiteral("Viagem.DataSaida"))
@@ -187,7 +227,7 @@ QString SqlKmVendido(const TParametrosPassagens& P, const QString& Linha_Codigo,
                  WHERE Passagem.Saida BETWEEN :KmDataInicial AND :KmDataFinal)")
            + filtro + QStringLiteral(" AND ") + QString::fromLatin1(SqlPassagemValida) + QStringLiteral(" AND ")
            + QString::fromLatin1(SqlPassagemContada) + QStringLiteral(R"(
-                 GROUP BY Passagem.CodLin, Passagem.Sentido, Passagem.Saida, Passagem.HorInic, Passagem.CodEmb,
+                 GROUP BY Passagem.Saida, Passagem.HorInic, Passagem.CodLin, Passagem.Sentido, Passagem.CodEmb,
                           Passagem.Desemb) AS G
           LEFT JOIN Viagem ON Viagem.Id = (
                 SELECT Partida.Id

@@ -2,9 +2,8 @@
 
 // The reading of the legacy tickets that the passenger statements share, widget-free: the ticket
 // condition and the trip condition of the chosen parameters and lists (every typed value bound),
-// the join of a ticket to its line, schedule and trip (Viagem_Unique), the situations a trip must
-// pass, a ticket's revenue with its discounts, and the passenger-kilometres sold. Each statement
-// adds its own columns around them.
+// the situations a trip must pass, a ticket's revenue with its discounts, and the
+// passenger-kilometres sold. Each statement adds its own columns and joins around them.
 
 #include "DateTime.h"
 #include "Params.h"
@@ -41,12 +40,16 @@ struct TParametrosPassagens {
 // The ticket condition: valid tickets of the counted types, then the typed line, direction,
 // period (only with ComPeriodo), time, company, authority, RMD types, lines and agencies.
 QString MontarFiltroPassagem(const TParametrosPassagens& P, bool ComPeriodo, SqlBinds& Binds);
+// The same condition for a statement that sums the tickets before joining their lines: Passagem
+// on the ticket's own columns (its section of origin, of the listed agencies if any, by the
+// ticket's code of origin), Linha on its line and company ("TRUE" when none).
+struct TFiltroPassagemPartes {
+    QString Passagem, Linha;
+};
+TFiltroPassagemPartes MontarFiltroPassagemPartes(const TParametrosPassagens& P, bool ComPeriodo, SqlBinds& Binds);
 // The trip condition: "TRUE", the trip type and the lines with their listed schedules.
 QString MontarFiltroExtra(const TParametrosPassagens& P, SqlBinds& Binds);
 
-// Ticket to line, company, schedule of its direction, trip of its date and time, agency of
-// origin and vehicle type, over RoDaz.MVDQA50 AS Passagem.
-extern const char* const SqlJuncaoPassagemViagem;
 // A ticket's revenue: its fare and every add-on less its discounts, a missing value as 0.
 extern const char* const SqlReceitaPassagem;
 // The tickets counted on a trip: with a trip date, and with a seat or, without one, of a series

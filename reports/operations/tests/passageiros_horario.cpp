@@ -240,6 +240,20 @@ TEST_F(PasHorario, WorkedFiguresPerTripScheduleAndLine)
     EXPECT_FALSE(horario.FieldByName("Coeficiente").Visible());
 }
 
+// The tickets are summed by departure before their joins: one whose section of origin is unknown
+// still stays out, with its seat, as when each ticket was joined to it.
+TEST_F(PasHorario, ATicketOfAnUnknownOriginStaysOut)
+{
+    Figuras();
+    const int t = Passagem({.tarifa = 70, .poltrona = "07"});
+    Exec(QStringLiteral("UPDATE RoDaz.MVDQA50 SET CodOrig = '9999' WHERE Id = :I"), {{"I", t}});
+    PrepararDemoPasHorario(horario, viagem);
+    CalcularDemonstrativo(C(), Todos(), 0, horario, viagem);
+    horario.Last();
+    EXPECT_EQ(Registro(horario, {"Quebra", "QtdPassagem", "Receita", "PoltronasLivres"}),
+              QStringLiteral("2|6|358.0000|115"));
+}
+
 TEST_F(PasHorario, RevenueUseAgainstTheFareOfTheWholeStretch)
 {
     Tarifas();

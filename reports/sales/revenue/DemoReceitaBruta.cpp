@@ -133,7 +133,7 @@ QHash<int, TLida> ler(SqlConnection& Conexao, const TParametrosReceitaBruta& P)
         QList<Variant> ids;
         for (int id : P.Agencias)
             ids << id;
-        w << QStringLiteral("AgenciaEmitente.Id IN (%1)").arg(KyBindList("Agencia", ids, b));
+        w << QStringLiteral("AgenciaEmitente.Secc_Id IN (%1)").arg(KyBindList("Agencia", ids, b));
     }
     if (!P.Linha_Tipo.isEmpty()) {
         w << QStringLiteral("IF(UFEmbarque.Id = UFDesembarque.Id, 'Estadual', 'Federal') = :Linha_Tipo");
@@ -149,7 +149,7 @@ QHash<int, TLida> ler(SqlConnection& Conexao, const TParametrosReceitaBruta& P)
         b.push_back({"Sentido", P.Viagem_Sentido});
     }
     if (P.PoderConcedente_Id != 0) {
-        w << QStringLiteral("PoderConcedente.Id = :PoderConcedente_Id");
+        w << QStringLiteral("Linha.PoderConcedente_Id = :PoderConcedente_Id");
         b.push_back({"PoderConcedente_Id", P.PoderConcedente_Id});
     }
     if (!comHorarios.isEmpty()) {
@@ -172,34 +172,43 @@ QHash<int, TLida> ler(SqlConnection& Conexao, const TParametrosReceitaBruta& P)
          ORDER BY Viagem.Id LIMIT 1), 0)) IN (%2)))")
                  .arg(KyBindList("ComHorario", comHorarios, b), tuplas.join(QStringLiteral(", ")));
     }
-    // The tickets of the sale-date key first, the rest looked up by their keys: the order is fixed,
-    // so the server spends no time weighing the orders of the many tables.
-    const QString sql = QStringLiteral(R"(SELECT STRAIGHT_JOIN Linha.Id AS Linha_Id, MIN(Linha.Codigo) AS Linha_Codigo,
-       MIN(CONCAT(OrigemLinha.Nome, ' x ', DestinoLinha.Nome)) AS Linha_Descricao,
-       MIN(Empresa.NomeUsual) AS Linha_EmpresaNomeUsual, Passagem.Venda >= :Inicial AS Principal,
+    // The tickets of the sale-date key first, then their line and their three sections, each from
+    // a table of its own worked out once (a line with its ends, authority and company rows; a
+    // section with its state), where each ticket looked up fifteen rows. A line's company rows
+    // still count its tickets again, as the join did. The order is fixed, so the server spends no
+    // time weighing the orders of the tables; the tables are kept whole, each read once.
+    const QString locais = QStringLiteral(R"((SELECT Seccionamento.Id AS Secc_Id, Seccionamento.Codigo, UF.Id
+          FROM Seccionamento
+          JOIN Localidade ON Localidade.Id = Seccionamento.Localidade_Id
+          JOIN UF ON UF.Id = Localidade.UF_Id))");
+    const QString sql =
+        QStringLiteral(
+            R"(SET STATEMENT optimizer_switch='derived_merge=off' FOR SELECT STRAIGHT_JOIN Linha.Id AS Linha_Id, MIN(Linha.Codigo) AS Linha_Codigo,
+       MIN(Linha.Descricao) AS Linha_Descricao,
+       MIN(Linha.EmpresaNomeUsual) AS Linha_EmpresaNomeUsual, Passagem.Venda >= :Inicial AS Principal,
        COUNT(*) AS QtdPassagem,
        SUM(IFNULL(Passagem.Tarifa, 0) + IFNULL(Passagem.Seguro, 0) + IFNULL(Passagem.Balsa, 0)) AS Receita_Tarifa,
        SUM(IFNULL(Passagem.Pedagio, 0)) AS Receita_Pedagio, SUM(IFNULL(Passagem.TaxaEmb, 0)) AS Receita_TaxaEmbarque,
        SUM(IFNULL(Passagem.Tarifa, 0) + IFNULL(Passagem.Seguro, 0) + IFNULL(Passagem.Pedagio, 0)
            + IFNULL(Passagem.Balsa, 0) + IFNULL(Passagem.TaxaEmb, 0)) AS Receita_Total
   FROM RoDaz.MVDQA50 AS Passagem FORCE INDEX (Venda)
-  JOIN Seccionamento AS AgenciaEmitente ON AgenciaEmitente.Codigo = Passagem.CodAgExt
-  JOIN Localidade AS LocalidadeAgencia ON LocalidadeAgencia.Id = AgenciaEmitente.Localidade_Id
-  JOIN UF AS UFAgencia ON UFAgencia.Id = LocalidadeAgencia.UF_Id
-  JOIN Linha ON Linha.Codigo = Passagem.CodLin
-  JOIN Seccionamento AS OrigemLinha ON OrigemLinha.Id = Linha.SeccionamentoOrigem_Id
-  JOIN Seccionamento AS DestinoLinha ON DestinoLinha.Id = Linha.SeccionamentoDestino_Id
-  JOIN Seccionamento AS SeccEmbarque ON SeccEmbarque.Codigo = IFNULL(Passagem.CodEmb, Passagem.CodOrig)
-  JOIN Localidade AS LocalidadeEmbarque ON LocalidadeEmbarque.Id = SeccEmbarque.Localidade_Id
-  JOIN UF AS UFEmbarque ON UFEmbarque.Id = LocalidadeEmbarque.UF_Id
-  JOIN Seccionamento AS SeccDesembarque ON SeccDesembarque.Codigo = IFNULL(Passagem.Desemb, Passagem.CodDes)
-  JOIN Localidade AS LocalidadeDesembarque ON LocalidadeDesembarque.Id = SeccDesembarque.Localidade_Id
-  JOIN UF AS UFDesembarque ON UFDesembarque.Id = LocalidadeDesembarque.UF_Id
-  JOIN PoderConcedente ON PoderConcedente.Id = Linha.PoderConcedente_Id
-  JOIN PessoaEmpresa ON PessoaEmpresa.Pessoa_Id = Linha.Pessoa_Id
-  JOIN Pessoa AS Empresa ON Empresa.Id = Linha.Pessoa_Id
- WHERE )") + w.join(QStringLiteral("\n   AND "))
-                        + QStringLiteral("\n GROUP BY Linha.Id, Principal");
+  JOIN )")
+        + locais + QStringLiteral(R"( AS AgenciaEmitente ON AgenciaEmitente.Codigo = Passagem.CodAgExt
+  JOIN (SELECT Linha.Id, Linha.Codigo, Linha.Sentido, Linha.PoderConcedente_Id,
+               CONCAT(OrigemLinha.Nome, ' x ', DestinoLinha.Nome) AS Descricao, Empresa.NomeUsual AS EmpresaNomeUsual
+          FROM Linha
+          JOIN Seccionamento AS OrigemLinha ON OrigemLinha.Id = Linha.SeccionamentoOrigem_Id
+          JOIN Seccionamento AS DestinoLinha ON DestinoLinha.Id = Linha.SeccionamentoDestino_Id
+          JOIN PoderConcedente ON PoderConcedente.Id = Linha.PoderConcedente_Id
+          JOIN PessoaEmpresa ON PessoaEmpresa.Pessoa_Id = Linha.Pessoa_Id
+          JOIN Pessoa AS Empresa ON Empresa.Id = Linha.Pessoa_Id) AS Linha ON Linha.Codigo = Passagem.CodLin
+  JOIN )")
+        + locais + QStringLiteral(R"( AS UFEmbarque ON UFEmbarque.Codigo = IFNULL(Passagem.CodEmb, Passagem.CodOrig)
+  JOIN )")
+        + locais
+        + QStringLiteral(R"( AS UFDesembarque ON UFDesembarque.Codigo = IFNULL(Passagem.Desemb, Passagem.CodDes)
+ WHERE )")
+        + w.join(QStringLiteral("\n   AND ")) + QStringLiteral("\n GROUP BY Linha.Id, Principal");
     QHash<int, TLida> r;
     auto q = KyOpenQuery(Conexao, sql, b);
     const Field& fId = q->FieldByName("Linha_Id");
