@@ -25,6 +25,7 @@
 #include "uConsultaDlg.h"
 #include "uDetalhePassagem.h"
 #include "uLayoutPagina.h"
+#include "uLigarCodigo.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -58,9 +59,7 @@ TFormConsDevolucaoPassagem::TFormConsDevolucaoPassagem(QWidget* AOwner, TDateTim
         .Subtitle = "Informe os parâmetros para a consulta e clique em Avançar.",
         .Rows = JuntarLinhas({
             LinhasCodigoNome({.Name = "edtAgenciaEmitente_Codigo", .Caption = "Agência", .Width = 8,
-                              .OnButtonClick = evento([this] { edtAgenciaEmitente_CodigoButtonClick(); }),
-                              .StrZero = 4, .OnValidate = evento([this] { edtAgenciaEmitente_CodigoValidate(); }),
-                              .Into = &edtAgenciaEmitente_Codigo},
+                              .StrZero = 4, .Into = &edtAgenciaEmitente_Codigo},
                              "edtAgenciaEmitente_Nome", &edtAgenciaEmitente_Nome),
             {{.Kind = ckEdit, .Name = "edtNumero", .Caption = "Número", .Width = 10, .DataType = dtInteger,
               .Into = &edtNumero}},
@@ -69,15 +68,10 @@ TFormConsDevolucaoPassagem::TFormConsDevolucaoPassagem(QWidget* AOwner, TDateTim
                           {.Kind = ckDatePicker, .Name = "edtDataFinal", .Width = 12, .Default = hoje,
                            .Into = &edtDataFinal}),
             LinhasCodigoNome({.Name = "edtAgenteEmitente_Codigo", .Caption = "Agente", .Width = 8,
-                              .OnButtonClick = evento([this] { edtAgenteEmitente_CodigoButtonClick(); }),
-                              .OnValidate = evento([this] { edtAgenteEmitente_CodigoValidate(); }),
                               .Into = &edtAgenteEmitente_Codigo},
                              "edtAgenteEmitente_Nome", &edtAgenteEmitente_Nome),
             LinhasCodigoNome({.Name = "edtDevolucaoPassagemTipo_Id", .Caption = "Tipo", .Width = 8,
-                              .OnButtonClick = evento([this] { edtDevolucaoPassagemTipo_IdButtonClick(); }),
-                              .DataType = dtInteger,
-                              .OnValidate = evento([this] { edtDevolucaoPassagemTipo_IdValidate(); }),
-                              .Into = &edtDevolucaoPassagemTipo_Id},
+                              .DataType = dtInteger, .Into = &edtDevolucaoPassagemTipo_Id},
                              "edtDevolucaoPassagemTipo_Descricao", &edtDevolucaoPassagemTipo_Descricao),
             {{.Kind = ckEdit, .Name = "edtEstabelecimentoCodigo", .Caption = "Estabelecimento", .Width = 20,
               .Into = &edtEstabelecimentoCodigo}},
@@ -90,6 +84,36 @@ TFormConsDevolucaoPassagem::TFormConsDevolucaoPassagem(QWidget* AOwner, TDateTim
         })});
     // clang-format on
     edtPessoa_Nome_Cliente->setLabelCaption(QStringLiteral("Cliente"));
+    LigarCodigo(edtAgenciaEmitente_Codigo, {edtAgenciaEmitente_Nome},
+                {.Procurar = [](const Variant& Codigo) -> std::optional<QStringList> {
+                     const QString nome = DM->Seccionamento_Nome(CodigoSeccionamento(Codigo.toString()), true);
+                     if (nome.isEmpty())
+                         return std::nullopt;
+                     return QStringList{nome};
+                 },
+                 .Buscar = buscaCodigo::Seccionamento(true)});
+    LigarCodigo(edtAgenteEmitente_Codigo, {edtAgenteEmitente_Nome},
+                {.Consulta = "SELECT p.NomeUsual FROM PessoaFuncionario f JOIN Pessoa p ON p.Id = f.Pessoa_Id"
+                             " WHERE f.CodigoZVD = :Codigo ORDER BY f.Id LIMIT 1",
+                 .Buscar = buscaCodigo::FuncionarioZVD(),
+                 .Conexao = &DM->Connection});
+    // A type of id 0 (or none) is no type: the edit is emptied.
+    LigarCodigo(edtDevolucaoPassagemTipo_Id, {edtDevolucaoPassagemTipo_Descricao},
+                {.Consulta = "SELECT Descricao FROM DevolucaoPassagemTipo WHERE Id = :Codigo",
+                 .Buscar = []() -> std::optional<TKyEscolhaCodigo> {
+                     TDevolucaoPassagemTipo t;
+                     if (!GetBusca().DevolucaoPassagemTipo(t))
+                         return std::nullopt;
+                     return TKyEscolhaCodigo{t.Id, {t.Descricao}};
+                 },
+                 .Mensagem = "Tipo de devolução de passagem não cadastrado: %d",
+                 .Conexao = &DM->Connection,
+                 .Aceitar =
+                     [this](const QString& Texto) {
+                         if (Texto.toInt() == 0)
+                             edtDevolucaoPassagemTipo_Id->setText(QString());
+                         return true;
+                     }});
 
     cdsResultado = new TKyClientDataSet(this);
     cdsResultado->setObjectName(QStringLiteral("cdsResultado"));
@@ -360,71 +384,6 @@ void TFormConsDevolucaoPassagem::DetalhesPassagem()
 }
 
 // ---- The parameters' look-ups
-
-void TFormConsDevolucaoPassagem::edtAgenciaEmitente_CodigoButtonClick()
-{
-    TSeccionamento s;
-    if (!GetBusca().Seccionamento(s, true))
-        return;
-    edtAgenciaEmitente_Codigo->setText(s.Codigo);
-    edtAgenciaEmitente_Nome->setText(s.Nome);
-    edtAgenciaEmitente_Codigo->setValidated(true);
-}
-
-void TFormConsDevolucaoPassagem::edtAgenciaEmitente_CodigoValidate()
-{
-    edtAgenciaEmitente_Nome->setText(
-        DM->Seccionamento_Nome(CodigoSeccionamento(edtAgenciaEmitente_Codigo->Text()), true));
-}
-
-void TFormConsDevolucaoPassagem::edtAgenteEmitente_CodigoButtonClick()
-{
-    TFuncionario f;
-    if (!GetBusca().Funcionario(f, false, QString()))
-        return;
-    edtAgenteEmitente_Codigo->setText(f.CodigoZVD);
-    edtAgenteEmitente_Nome->setText(f.NomeUsual);
-    edtAgenteEmitente_Codigo->setValidated(true);
-}
-
-void TFormConsDevolucaoPassagem::edtAgenteEmitente_CodigoValidate()
-{
-    const QString codigo = edtAgenteEmitente_Codigo->Text().trimmed();
-    edtAgenteEmitente_Nome->setText(
-        codigo.isEmpty()
-            ? QString()
-            : KyScalar(DM->Connection,
-                       QStringLiteral("SELECT p.NomeUsual FROM PessoaFuncionario f JOIN Pessoa p"
-                                      " ON p.Id = f.Pessoa_Id WHERE f.CodigoZVD = :C ORDER BY f.Id LIMIT 1"),
-                       {{"C", codigo}})
-                  .toString());
-}
-
-void TFormConsDevolucaoPassagem::edtDevolucaoPassagemTipo_IdButtonClick()
-{
-    TDevolucaoPassagemTipo t;
-    if (!GetBusca().DevolucaoPassagemTipo(t))
-        return;
-    edtDevolucaoPassagemTipo_Id->setText(QString::number(t.Id));
-    edtDevolucaoPassagemTipo_Descricao->setText(t.Descricao);
-    edtDevolucaoPassagemTipo_Id->setValidated(true);
-}
-
-void TFormConsDevolucaoPassagem::edtDevolucaoPassagemTipo_IdValidate()
-{
-    const int id = edtDevolucaoPassagemTipo_Id->Text().trimmed().toInt();
-    edtDevolucaoPassagemTipo_Descricao->setText(QString());
-    if (id == 0) {
-        edtDevolucaoPassagemTipo_Id->setText(QString());
-        return;
-    }
-    const Variant descricao = KyScalar(
-        DM->Connection, QStringLiteral("SELECT Descricao FROM DevolucaoPassagemTipo WHERE Id = :Id"), {{"Id", id}});
-    if (descricao.isNull())
-        RaiseControlError(edtDevolucaoPassagemTipo_Id,
-                          QStringLiteral("Tipo de devolução de passagem não cadastrado: %1").arg(id));
-    edtDevolucaoPassagemTipo_Descricao->setText(descricao.toString());
-}
 
 void TFormConsDevolucaoPassagem::edtPessoa_CPFCNPJ_ClienteButtonClick()
 {

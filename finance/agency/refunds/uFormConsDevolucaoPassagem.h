@@ -69,12 +69,6 @@ public:
     void DetalhesPagamento();
     void DetalhesPassagem();
 
-    void edtAgenciaEmitente_CodigoButtonClick();
-    void edtAgenciaEmitente_CodigoValidate();
-    void edtAgenteEmitente_CodigoButtonClick();
-    void edtAgenteEmitente_CodigoValidate();
-    void edtDevolucaoPassagemTipo_IdButtonClick();
-    void edtDevolucaoPassagemTipo_IdValidate();
     void edtPessoa_CPFCNPJ_ClienteButtonClick();
     void edtPessoa_CPFCNPJ_ClienteValidate();
 

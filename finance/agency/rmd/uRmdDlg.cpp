@@ -8,12 +8,11 @@
 #include "KyExtCtrls.h"
 #include "KyDB.h"
 #include "KyMessages.h"
-#include "KyQuery.h"
 #include "KyStdCtrls.h"
 #include "KywwDBDateTimePicker.h"
-#include "uBusca.h"
 #include "uConfigLocal.h"
 #include "uLayoutPagina.h"
+#include "uLigarCodigo.h"
 
 #include <memory>
 
@@ -23,17 +22,14 @@ const QString SEmBranco = QStringLiteral("O campo '%s' não pode ficar em branco
 const QString SValorInvalidoDlg = QStringLiteral("Valor inválido no campo '%s'");
 const char* const SFormatoData = "dd/MM/yyyy";
 
-// A company's usual name by its code, only of a person that is a company; empty when none.
-QString nomeEmpresa(const QString& Codigo)
+// A company by its code, only of a person that is a company (a client can hold a company code).
+TKyLigacaoCodigo ligacaoEmpresa()
 {
-    if (Codigo.trimmed().isEmpty())
-        return {};
-    return KyScalar(DM->Connection,
-                    QStringLiteral("SELECT Pessoa.NomeUsual FROM Pessoa JOIN PessoaEmpresa"
-                                   " ON PessoaEmpresa.Pessoa_Id = Pessoa.Id"
-                                   " WHERE PessoaEmpresa.Codigo = :Codigo AND Pessoa.eEmpresa <> 0"),
-                    {{"Codigo", Codigo.trimmed()}})
-        .toString();
+    return {.Consulta = "SELECT Pessoa.NomeUsual FROM Pessoa JOIN PessoaEmpresa"
+                        " ON PessoaEmpresa.Pessoa_Id = Pessoa.Id"
+                        " WHERE PessoaEmpresa.Codigo = :Codigo AND Pessoa.eEmpresa <> 0",
+            .Buscar = buscaCodigo::Empresa(),
+            .Conexao = &DM->Connection};
 }
 
 // A date kept in the settings as the date field shows it; an unreadable or missing text is none.
@@ -54,55 +50,36 @@ QString textoData(const TKywwDBDateTimePicker* Edit)
     return d.isValid() ? d.toString(QLatin1String(SFormatoData)) : QString();
 }
 
-void buscarEmpresa(TKyComboEdit* Codigo, TKyEdit* Nome)
-{
-    TEmpresa e;
-    if (!GetBusca().Empresa(e, false))
-        return;
-    Codigo->setText(e.Codigo);
-    if (Nome)
-        Nome->setText(e.NomeUsual);
-    Codigo->setValidated(true);
-}
-
-void buscarAgencia(TKyComboEdit* Codigo, TKyEdit* Nome)
-{
-    TSeccionamento s;
-    if (!GetBusca().SeccionamentoAgencia(s, false))
-        return;
-    Codigo->setText(s.Codigo);
-    if (Nome)
-        Nome->setText(s.Nome);
-    Codigo->setValidated(true);
-}
-
-// The company and agency codes with their searches (and names, when the dialog shows them).
-TKyLayoutRow linhaEmpresa(TKyComboEdit** Codigo, TKyEdit** Nome, TNotifyEvent Validar = {})
+// The company and agency codes, bound to their names when the dialog shows them.
+TKyLayoutRow linhaEmpresa(TKyComboEdit** Codigo)
 {
     return {.Kind = ckComboEdit,
             .Name = "edtEmpresa_Codigo",
             .Caption = "Empresa",
             .Width = 8,
-            .OnButtonClick = [Codigo, Nome](QObject*) { buscarEmpresa(*Codigo, Nome ? *Nome : nullptr); },
             .StrZero = 5,
             .MaxLength = 5,
             .ValidChars = "0123456789",
-            .OnValidate = std::move(Validar),
             .Into = Codigo};
 }
 
-TKyLayoutRow linhaAgencia(TKyComboEdit** Codigo, TKyEdit** Nome, TNotifyEvent Validar = {})
+TKyLayoutRow linhaAgencia(TKyComboEdit** Codigo, bool AoLado = false)
 {
     return {.Kind = ckComboEdit,
             .Name = "edtAgencia_Codigo",
             .Caption = "Agência",
             .Width = 8,
-            .OnButtonClick = [Codigo, Nome](QObject*) { buscarAgencia(*Codigo, Nome ? *Nome : nullptr); },
+            .Beside = AoLado,
             .StrZero = 4,
             .MaxLength = 4,
             .ValidChars = "0123456789",
-            .OnValidate = std::move(Validar),
             .Into = Codigo};
+}
+
+void ligarEmpresaEAgencia(TKyComboEdit* Empresa, TKyEdit* EmpresaNome, TKyComboEdit* Agencia, TKyEdit* AgenciaNome)
+{
+    LigarCodigo(Empresa, {EmpresaNome}, ligacaoEmpresa());
+    LigarCodigo(Agencia, {AgenciaNome}, ligacaoCodigo::Agencia(false));
 }
 
 TKyLayoutRow linhaTipoPassagem(TKyComboBox** Membro)
@@ -130,34 +107,33 @@ void validar(std::initializer_list<TKyEdit*> Edits)
 
 // A state: two letters, upper case; a state given clears the agency, as a state and an agency are
 // never given together.
-void validarUF(TKyEdit* UF, TKyComboEdit* Agencia)
+void ligarUF(TKyComboEdit* UF, TKyComboEdit* Agencia)
 {
-    const QString uf = UF->Text().trimmed();
-    if (uf.isEmpty())
-        return;
-    if (uf.size() != 2 || !uf.at(0).isLetter() || !uf.at(1).isLetter())
-        RaiseControlErrorFmt(UF, SValorInvalidoDlg, {QStringLiteral("UF")});
-    Agencia->setText(QString());
+    TKyLigacaoCodigo l = ligacaoCodigo::UF();
+    l.Aceitar = [UF, Agencia](const QString& uf) {
+        if (uf.isEmpty())
+            return true;
+        if (uf.size() != 2 || !uf.at(0).isLetter() || !uf.at(1).isLetter())
+            RaiseControlErrorFmt(UF, SValorInvalidoDlg, {QStringLiteral("UF")});
+        Agencia->setText(QString());
+        return true;
+    };
+    l.Achado = [Agencia](const QStringList& Colunas) {
+        if (!Colunas.isEmpty())
+            Agencia->setText(QString());
+    };
+    LigarCodigo(UF, {}, std::move(l));
 }
 
-TKyLayoutRow linhaUF(TKyEdit** UF, TKyComboEdit** Agencia)
+TKyLayoutRow linhaUF(TKyComboEdit** UF)
 {
     return {.Kind = ckComboEdit,
             .Name = "edtUF",
             .Caption = "UF",
             .Width = 5,
-            .OnButtonClick =
-                [UF, Agencia](QObject*) {
-                    TUF uf;
-                    if (!GetBusca().UF(uf))
-                        return;
-                    (*UF)->setText(uf.Sigla);
-                    (*Agencia)->setText(QString());
-                },
             .Beside = true,
             .CharCase = ecUpperCase,
             .MaxLength = 2,
-            .OnValidate = [UF, Agencia](QObject*) { validarUF(*UF, *Agencia); },
             .Into = UF};
 }
 
@@ -189,13 +165,8 @@ TFGerarRmdDlg::TFGerarRmdDlg(QWidget* AOwner) : TFBaseDlg(AOwner)
         .Subtitle = "Informe os parâmetros e clique em Ok para confirmar. Será gerado um RMD para cada data do período"
                     " informado, exceto quando não houver movimentação.",
         .Rows = JuntarLinhas({
-            {linhaEmpresa(&edtEmpresa_Codigo, &edtEmpresa_Nome,
-                          EventoDe([this] { edtEmpresa_Nome->setText(nomeEmpresa(edtEmpresa_Codigo->Text())); })),
-             nome("edtEmpresa_Nome", &edtEmpresa_Nome),
-             linhaAgencia(&edtAgencia_Codigo, &edtAgencia_Nome, EventoDe([this] {
-                 edtAgencia_Nome->setText(DM->SeccionamentoAgencia_Nome(edtAgencia_Codigo->Text(), false));
-             })),
-             nome("edtAgencia_Nome", &edtAgencia_Nome)},
+            {linhaEmpresa(&edtEmpresa_Codigo), nome("edtEmpresa_Nome", &edtEmpresa_Nome),
+             linhaAgencia(&edtAgencia_Codigo), nome("edtAgencia_Nome", &edtAgencia_Nome)},
             linhasPeriodo(&edtDataInicial, &edtDataFinal),
             {{.Kind = ckEdit, .Name = "edtPercBaseICMS", .Caption = "Base cálc. ICMS", .Width = 12,
               .DataType = dtCurrency, .DisplayFormat = "#,##0.00%", .Default = "100",
@@ -204,14 +175,16 @@ TFGerarRmdDlg::TFGerarRmdDlg(QWidget* AOwner) : TFBaseDlg(AOwner)
               .Into = &chkEmAberto}},
         })});
     // clang-format on
+    ligarEmpresaEAgencia(edtEmpresa_Codigo, edtEmpresa_Nome, edtAgencia_Codigo, edtAgencia_Nome);
     edtPercBaseICMS->setAlignment(TAlignment::Right);
     // Open tickets always count: the box shows it and cannot change it.
     chkEmAberto->setEnabled(false);
     TConfigLocal& c = GetConfigLocal();
+    // The names of the codes last confirmed, looked up as if typed (an unknown one shows none).
     edtEmpresa_Codigo->setText(c.ReadString(QStringLiteral("GerarRmdEmpresa")));
-    edtEmpresa_Nome->setText(nomeEmpresa(edtEmpresa_Codigo->Text()));
+    edtEmpresa_Codigo->Validate();
     edtAgencia_Codigo->setText(c.ReadString(QStringLiteral("GerarRmdAgencia")));
-    edtAgencia_Nome->setText(DM->SeccionamentoAgencia_Nome(edtAgencia_Codigo->Text(), false));
+    edtAgencia_Codigo->Validate();
     for (auto [edit, chave] :
          {std::pair{edtDataInicial, "GerarRmdDataInicial"}, std::pair{edtDataFinal, "GerarRmdDataFinal"}}) {
         const TDateTime d = lerData(QLatin1String(chave));
@@ -250,14 +223,10 @@ void TFGerarRmdDlg::FormCloseQuery(bool& CanClose)
     validar({edtEmpresa_Codigo, edtAgencia_Codigo, edtPercBaseICMS});
     if (edtEmpresa_Codigo->Text().trimmed().isEmpty())
         RaiseControlErrorFmt(edtEmpresa_Codigo, SEmBranco, {QStringLiteral("Empresa")});
-    if (edtEmpresa_Nome->Text().isEmpty())
-        RaiseControlErrorFmt(edtEmpresa_Codigo, QStringLiteral("Empresa não cadastrada ou indisponível: %s"),
-                             {edtEmpresa_Codigo->Text()});
+    ExigirCadastrado(edtEmpresa_Codigo, edtEmpresa_Nome, "Empresa não cadastrada ou indisponível: %s");
     if (edtAgencia_Codigo->Text().trimmed().isEmpty())
         RaiseControlErrorFmt(edtAgencia_Codigo, SEmBranco, {QStringLiteral("Agência")});
-    if (edtAgencia_Nome->Text().isEmpty())
-        RaiseControlErrorFmt(edtAgencia_Codigo, QStringLiteral("Agência não cadastrada ou indisponível: %s"),
-                             {edtAgencia_Codigo->Text()});
+    ExigirCadastrado(edtAgencia_Codigo, edtAgencia_Nome, "Agência não cadastrada ou indisponível: %s");
     // A period needs both ends: an emptied date is refused as a blank field.
     for (TKywwDBDateTimePicker* e : {edtDataInicial, edtDataFinal})
         if (e->Date().isZero())
@@ -289,12 +258,12 @@ TFFiltroRmdDlg::TFFiltroRmdDlg(QWidget* AOwner) : TFBaseDlg(AOwner)
     MontarPagina(this, {.Name = "pagMestre", .Title = "Filtrar RMD",
         .Subtitle = "Informe os parâmetros para filtragem e clique em Ok para confirmar.",
         .Rows = JuntarLinhas({
-            {linhaEmpresa(&edtEmpresa_Codigo, nullptr), [&] { auto l = linhaAgencia(&edtAgencia_Codigo, nullptr);
-                 l.Beside = true; return l; }(), [&] { auto l = linhaTipoPassagem(&cbxTipoPassagem);
-                 l.Beside = true; return l; }()},
+            {linhaEmpresa(&edtEmpresa_Codigo), linhaAgencia(&edtAgencia_Codigo, true),
+             [&] { auto l = linhaTipoPassagem(&cbxTipoPassagem); l.Beside = true; return l; }()},
             linhasPeriodo(&edtDataInicial, &edtDataFinal),
         })});
     // clang-format on
+    ligarEmpresaEAgencia(edtEmpresa_Codigo, nullptr, edtAgencia_Codigo, nullptr);
     TConfigLocal& c = GetConfigLocal();
     edtEmpresa_Codigo->setText(c.ReadString(QStringLiteral("FiltroRmdEmpresa")));
     edtAgencia_Codigo->setText(c.ReadString(QStringLiteral("FiltroRmdAgencia")));
@@ -342,9 +311,7 @@ TFRelRmdDlg::TFRelRmdDlg(QWidget* AOwner) : TFBaseDlg(AOwner)
     MontarPagina(this, {.Name = "pagMestre", .Title = "Imprimir RMD",
         .Subtitle = "Informe os parâmetros e clique em Ok para confirmar.",
         .Rows = JuntarLinhas({
-            {linhaEmpresa(&edtEmpresa_Codigo, nullptr),
-             linhaUF(&edtUF, &edtAgencia_Codigo),
-             [&] { auto l = linhaAgencia(&edtAgencia_Codigo, nullptr); l.Beside = true; return l; }(),
+            {linhaEmpresa(&edtEmpresa_Codigo), linhaUF(&edtUF), linhaAgencia(&edtAgencia_Codigo, true),
              [&] { auto l = linhaTipoPassagem(&cbxTipoPassagem); l.Beside = true; return l; }()},
             linhasPeriodo(&edtDataInicial, &edtDataFinal),
             {{.Kind = ckRadioGroup, .Name = "rgpTipoLinha", .Caption = "Tipo da linha",
@@ -356,6 +323,8 @@ TFRelRmdDlg::TFRelRmdDlg(QWidget* AOwner) : TFBaseDlg(AOwner)
               .Into = &chkConsolidado}},
         })});
     // clang-format on
+    ligarEmpresaEAgencia(edtEmpresa_Codigo, nullptr, edtAgencia_Codigo, nullptr);
+    ligarUF(edtUF, edtAgencia_Codigo);
     TConfigLocal& c = GetConfigLocal();
     edtEmpresa_Codigo->setText(c.ReadString(QStringLiteral("RelRmdEmpresa")));
     edtAgencia_Codigo->setText(c.ReadString(QStringLiteral("RelRmdAgencia")));
@@ -434,14 +403,15 @@ TFImportaRmdDlg::TFImportaRmdDlg(QWidget* AOwner) : TFBaseDlg(AOwner)
     MontarPagina(this, {.Name = "pagMestre", .Title = "Importar RMD's",
         .Subtitle = "Informe os parâmetros e clique em Ok para confirmar.",
         .Rows = JuntarLinhas({
-            {linhaEmpresa(&edtEmpresa_Codigo, nullptr), linhaUF(&edtUF, &edtAgencia_Codigo),
-             [&] { auto l = linhaAgencia(&edtAgencia_Codigo, nullptr); l.Beside = true; return l; }()},
+            {linhaEmpresa(&edtEmpresa_Codigo), linhaUF(&edtUF), linhaAgencia(&edtAgencia_Codigo, true)},
             linhasPeriodo(&edtDataInicial, &edtDataFinal),
             {{.Kind = ckRadioGroup, .Name = "rgpTipoLinha", .Caption = "Tipo da linha",
               .Items = {"Municipal", "Estadual", "Federal", "Todos"}, .Default = -1, .Columns = 4,
               .Into = &rgpTipoLinha}},
         })});
     // clang-format on
+    ligarEmpresaEAgencia(edtEmpresa_Codigo, nullptr, edtAgencia_Codigo, nullptr);
+    ligarUF(edtUF, edtAgencia_Codigo);
     TConfigLocal& c = GetConfigLocal();
     edtEmpresa_Codigo->setText(c.ReadString(QStringLiteral("ImportarRmdEmpresa")));
     edtUF->setText(c.ReadString(QStringLiteral("ImportarRmdUF")));

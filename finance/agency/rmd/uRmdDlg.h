@@ -67,7 +67,7 @@ public:
     explicit TFRelRmdDlg(QWidget* AOwner = nullptr);
 
     TKyComboEdit* edtEmpresa_Codigo = nullptr;
-    TKyEdit* edtUF = nullptr;
+    TKyComboEdit* edtUF = nullptr;
     TKyComboEdit* edtAgencia_Codigo = nullptr;
     TKyComboBox* cbxTipoPassagem = nullptr;
     TKywwDBDateTimePicker* edtDataInicial = nullptr;
@@ -89,7 +89,7 @@ public:
     explicit TFImportaRmdDlg(QWidget* AOwner = nullptr);
 
     TKyComboEdit* edtEmpresa_Codigo = nullptr;
-    TKyEdit* edtUF = nullptr;
+    TKyComboEdit* edtUF = nullptr;
     TKyComboEdit* edtAgencia_Codigo = nullptr;
     TKywwDBDateTimePicker* edtDataInicial = nullptr;
     TKywwDBDateTimePicker* edtDataFinal = nullptr;

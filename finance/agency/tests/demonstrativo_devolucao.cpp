@@ -256,6 +256,13 @@ TEST_F(DevolucaoTela, TheDocumentTypeAndAgentLookUps)
     f->edtDevolucaoPassagemTipo_Id->setText(QStringLiteral("3"));
     f->edtDevolucaoPassagemTipo_Id->Validate();
     EXPECT_EQ(f->edtDevolucaoPassagemTipo_Descricao->Text(), QStringLiteral("DESISTÊNCIA"));
+    // A type 0 is none: emptied with its description, not refused.
+    f->edtDevolucaoPassagemTipo_Id->setText(QStringLiteral("0"));
+    EXPECT_EQ(kyforms::Erro([f] { f->edtDevolucaoPassagemTipo_Id->Validate(); }), std::nullopt);
+    EXPECT_TRUE(f->edtDevolucaoPassagemTipo_Id->Text().isEmpty());
+    EXPECT_TRUE(f->edtDevolucaoPassagemTipo_Descricao->Text().isEmpty());
+    f->edtDevolucaoPassagemTipo_Id->setText(QStringLiteral("3"));
+    f->edtDevolucaoPassagemTipo_Id->Validate();
     f->edtAgenteEmitente_Codigo->setText(QStringLiteral("000777"));
     f->edtAgenteEmitente_Codigo->Validate();
     EXPECT_EQ(f->edtAgenteEmitente_Nome->Text(), QStringLiteral("ZÉ"));

@@ -11,6 +11,7 @@
 #include "Requisicoes.h"
 #include "uBusca.h"
 #include "uLayoutPagina.h"
+#include "uLigarCodigo.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -42,9 +43,7 @@ TFTransfPasReq::TFTransfPasReq(QWidget* AOwner) : TFBaseAssMap(AOwner)
              .Name = segundo ? "edtRequisicao2_Id" : "edtRequisicao1_Id",
              .Caption = "Identificação",
              .Width = 10,
-             .OnButtonClick = [this, g](QObject*) { BuscarRequisicao(g); },
              .DataType = dtInteger,
-             .OnValidate = [this, g](QObject*) { ValidarId(g); },
              .Into = &r.Id},
             LinhaLeitura({.Name = segundo ? "edtRequisicao2_NumeroManual" : "edtRequisicao1_NumeroManual",
                           .Caption = "Número manual",
@@ -168,6 +167,8 @@ TFTransfPasReq::TFTransfPasReq(QWidget* AOwner) : TFBaseAssMap(AOwner)
     FEventos.Conectar(dtsEsquerda, &DataSource::dataChange, this, [this](Field*) { AtualizarMovimentos(); });
     FEventos.Conectar(dtsDireita, &DataSource::dataChange, this, [this](Field*) { AtualizarMovimentos(); });
     Assistente->onFinishButtonClick = [this] { Concluir(); };
+    ligar(0);
+    ligar(1);
     Grupos[1].NumeroManual->setCharCase(ecUpperCase);
     AtualizarMovimentos();
 }
@@ -177,45 +178,61 @@ bool TFTransfPasReq::NovaRequisicao() const
     return chkNovaRequisicao->isChecked();
 }
 
-void TFTransfPasReq::mostrar(int Grupo)
+std::vector<TKyEdit*> TFTransfPasReq::TGrupoRequisicao::Bloco() const
 {
+    return {NumeroManual, Cliente, DataEmissao, Contrato, AprovadoEm, AprovadoPor, Empresa_Id, Empresa_Nome};
+}
+
+void TFTransfPasReq::ligar(int Grupo)
+{
+    // The block of a requisition, in the order of the group's edits.
+    const auto colunas = [](const TRequisicaoTransferencia& d) {
+        return QStringList{d.NumeroManual,
+                           d.Cliente,
+                           DateToStr(d.DataEmissao),
+                           d.Contrato_Numero,
+                           d.AprovadoEm.isZero() ? QString() : DateTimeToStr(d.AprovadoEm),
+                           d.AprovadoPor,
+                           QString::number(d.Empresa_Id),
+                           d.Empresa_Nome};
+    };
+    static const QByteArray mensagem = SMsgRequisicaoNaoRegistrada.toUtf8();
     TGrupoRequisicao& g = Grupos[Grupo];
-    const TRequisicaoTransferencia& d = g.Dados;
-    const bool com = d.Id > 0;
-    if (!(Grupo == 1 && NovaRequisicao()))
-        g.NumeroManual->setText(d.NumeroManual);
-    g.Cliente->setText(d.Cliente);
-    g.DataEmissao->setText(com ? DateToStr(d.DataEmissao) : QString());
-    g.Contrato->setText(d.Contrato_Numero);
-    g.AprovadoEm->setText(com && !d.AprovadoEm.isZero() ? DateTimeToStr(d.AprovadoEm) : QString());
-    g.AprovadoPor->setText(d.AprovadoPor);
-    g.Empresa_Id->setText(com ? QString::number(d.Empresa_Id) : QString());
-    g.Empresa_Nome->setText(d.Empresa_Nome);
+    LigarCodigo(g.Id, g.Bloco(),
+                {.Procurar = [this, Grupo, colunas](const Variant& Id) -> std::optional<QStringList> {
+                     TRequisicaoTransferencia d;
+                     if (!LerRequisicaoTransferencia(DM->Connection, Id.toInt(), d))
+                         return std::nullopt;
+                     Grupos[Grupo].Dados = d;
+                     return colunas(d);
+                 },
+                 .Buscar = [this, Grupo, colunas]() -> std::optional<TKyEscolhaCodigo> {
+                     TRequisicao p;
+                     if (!GetBusca().RequisicaoPassagem(p))
+                         return std::nullopt;
+                     TRequisicaoTransferencia d;
+                     if (!LerRequisicaoTransferencia(DM->Connection, p.Id, d)) {
+                         // Refused as if typed.
+                         Grupos[Grupo].Id->setAsInteger(p.Id);
+                         ValidarId(Grupo);
+                         return std::nullopt;
+                     }
+                     Grupos[Grupo].Dados = d;
+                     return TKyEscolhaCodigo{p.Id, colunas(d)};
+                 },
+                 .Mensagem = mensagem.constData(),
+                 .Achado =
+                     [this, Grupo](const QStringList& Colunas) {
+                         if (Colunas.isEmpty())
+                             Grupos[Grupo].Dados = TRequisicaoTransferencia();
+                     }});
 }
 
 void TFTransfPasReq::ValidarId(int Grupo)
 {
-    TGrupoRequisicao& g = Grupos[Grupo];
-    const QString texto = g.Id->Text().trimmed();
-    g.Dados = TRequisicaoTransferencia();
-    if (!texto.isEmpty()) {
-        bool ok = false;
-        const int id = texto.toInt(&ok);
-        if (!ok || !LerRequisicaoTransferencia(DM->Connection, id, g.Dados)) {
-            mostrar(Grupo);
-            RaiseControlErrorFmt(g.Id, SMsgRequisicaoNaoRegistrada, {texto});
-        }
-    }
-    mostrar(Grupo);
-}
-
-void TFTransfPasReq::BuscarRequisicao(int Grupo)
-{
-    TRequisicao r;
-    if (!GetBusca().RequisicaoPassagem(r))
-        return;
-    Grupos[Grupo].Id->setAsInteger(r.Id);
-    ValidarId(Grupo);
+    // Read again even when the id is unchanged: the requisition may have changed since.
+    TKyComboEdit* id = Grupos[Grupo].Id;
+    id->OnValidate(id);
 }
 
 void TFTransfPasReq::chkNovaRequisicaoClick()
@@ -229,7 +246,9 @@ void TFTransfPasReq::chkNovaRequisicaoClick()
     if (nova) {
         g.Id->setText(QString());
         g.Dados = TRequisicaoTransferencia();
-        mostrar(1);
+        for (TKyEdit* e : g.Bloco())
+            if (e != g.NumeroManual)
+                e->setText(QString());
     } else {
         ValidarId(1);
     }

@@ -9,6 +9,8 @@
 #include "TransferenciaRequisicao.h"
 #include "uBaseAssMap.h"
 
+#include <vector>
+
 class QLabel;
 class TKyButton;
 class TKyCheckBox;
@@ -36,6 +38,8 @@ public:
         TKyEdit* Empresa_Id = nullptr;
         TKyEdit* Empresa_Nome = nullptr;
         TRequisicaoTransferencia Dados;
+        // The edits the requisition fills.
+        std::vector<TKyEdit*> Bloco() const;
     };
     TGrupoRequisicao Grupos[2];
     TKyCheckBox* chkNovaRequisicao = nullptr;
@@ -55,7 +59,6 @@ public:
     bool NovaRequisicao() const;
     // The typed id looked up into its group (empty: cleared).
     void ValidarId(int Grupo);
-    void BuscarRequisicao(int Grupo);
     void chkNovaRequisicaoClick();
     // The checks of the first page, then both lists and their headings.
     void PrepararTransferencia();
@@ -67,7 +70,7 @@ public:
     void AssistenteActivePageChanging(WizardPage*& ToPage) override;
 
 private:
-    void mostrar(int Grupo);
+    void ligar(int Grupo);
     void carregar(TKyClientDataSet& Lista, int Requisicao_Id);
 
     TKyEventos FEventos; // the last member

@@ -320,6 +320,15 @@ TEST_F(Telas, TransferenciaEntrePaginas)
     f->Grupos[0].Id->setAsInteger(r1);
     f->ValidarId(0);
     EXPECT_EQ(f->Grupos[0].NumeroManual->Text(), QStringLiteral("M-%1").arg(r1));
+    EXPECT_EQ(f->Grupos[0].DataEmissao->Text(), QStringLiteral("10/03/2026"));
+    EXPECT_EQ(f->Grupos[0].Contrato->Text(), QString::number(c));
+    // An unknown id empties the block shown before.
+    f->Grupos[0].Id->setText(QStringLiteral("999"));
+    EXPECT_TRUE(Erro([&] { f->ValidarId(0); }));
+    for (const TKyEdit* e : f->Grupos[0].Bloco())
+        EXPECT_TRUE(e->Text().isEmpty()) << e->objectName().toStdString();
+    f->Grupos[0].Id->setAsInteger(r1);
+    f->ValidarId(0);
     f->Grupos[1].Id->setAsInteger(r1);
     f->ValidarId(1);
     EXPECT_EQ(Erro([&] { f->Assistente->setActivePage(f->pagTransferencia); }),

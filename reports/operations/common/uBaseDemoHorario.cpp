@@ -8,7 +8,6 @@
 #include "KyDBGrid.h"
 #include "KyMessageBox.h"
 #include "KyMessages.h"
-#include "KyQuery.h"
 #include "KyStdCtrls.h"
 #include "KywwDBNavigator.h"
 #include "ListasSelecao.h"
@@ -16,7 +15,6 @@
 #include "uPaginaGrupoLinha.h"
 #include "MenuGradeDemonstrativo.h"
 #include "ParametrosGestao.h"
-#include "uBusca.h"
 #include "uCadViagem.h"
 #include "uCargaDemonstrativo.h"
 #include "uLayoutPagina.h"
@@ -84,39 +82,14 @@ TFBaseDemoHorario::TFBaseDemoHorario(QWidget* AOwner, TVarianteGrupoLinha Varian
 void TFBaseDemoHorario::LigarComuns(TVarianteGrupoLinha Variante)
 {
     LigarCodigo(edtEmpresa_Codigo, {edtEmpresa_Nome}, ligacaoCodigo::Empresa());
-    LigarCodigo(edtLinha_Codigo, {edtLinha_Descricao}, ligacaoCodigo::Linha());
-    // A line decides its company and authority.
-    const TNotifyEvent validarLinha = edtLinha_Codigo->OnValidate;
-    edtLinha_Codigo->OnValidate = [this, validarLinha](QObject* s) {
-        if (validarLinha)
-            validarLinha(s);
+    // A line decides its company and authority: a line typed or picked clears them.
+    TKyLigacaoCodigo linha = ligacaoCodigo::Linha();
+    linha.Achado = [this](const QStringList&) {
         if (!edtLinha_Codigo->Text().trimmed().isEmpty())
             LimparEmpresaPoderConcedente();
     };
-    const TNotifyEvent buscarLinha = edtLinha_Codigo->OnButtonClick;
-    edtLinha_Codigo->OnButtonClick = [this, buscarLinha](QObject* s) {
-        if (buscarLinha)
-            buscarLinha(s);
-        if (!edtLinha_Codigo->Text().trimmed().isEmpty())
-            LimparEmpresaPoderConcedente();
-    };
-    edtPoderConcedente_Id->OnButtonClick = [this](QObject*) {
-        TPoderConcedente p;
-        if (!GetBusca().PoderConcedente(p, false))
-            return;
-        edtPoderConcedente_Id->setAsInteger(p.Id);
-        edtPoderConcedente_Descricao->setText(p.Descricao);
-        edtPoderConcedente_Id->setValidated(true);
-    };
-    edtPoderConcedente_Id->OnValidate = [this](QObject*) {
-        edtPoderConcedente_Descricao->setText(
-            edtPoderConcedente_Id->IsNull()
-                ? QString()
-                : KyScalar(DM->ConnectionLeitura,
-                           QStringLiteral("SELECT Descricao FROM PoderConcedente WHERE Id = :Id"),
-                           {{"Id", edtPoderConcedente_Id->AsInteger()}})
-                      .toString());
-    };
+    LigarCodigo(edtLinha_Codigo, {edtLinha_Descricao}, std::move(linha));
+    LigarCodigo(edtPoderConcedente_Id, {edtPoderConcedente_Descricao}, ligacaoCodigo::PoderConcedente());
     for (TKyEdit* e : {static_cast<TKyEdit*>(edtLinha_Codigo), static_cast<TKyEdit*>(edtEmpresa_Codigo),
                        static_cast<TKyEdit*>(edtPoderConcedente_Id)})
         FEventos.Conectar(e, &TKyEdit::changed, this, [this] { HabilitarControles(); });
