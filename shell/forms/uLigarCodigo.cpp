@@ -406,6 +406,20 @@ TKyLigacaoCodigo Empresa(const char* Mensagem)
     return {.Procurar = procuraCodigo::Empresa(), .Buscar = buscaCodigo::Empresa(), .Mensagem = Mensagem};
 }
 
+TKyLigacaoCodigo EmpresaNomeCompleto(const char* Mensagem)
+{
+    return {.Consulta = "SELECT Pessoa.Nome FROM PessoaEmpresa JOIN Pessoa ON Pessoa.Id = PessoaEmpresa.Pessoa_Id"
+                        " WHERE PessoaEmpresa.Codigo = :Codigo AND Pessoa.Nome IS NOT NULL",
+            .Buscar = []() -> std::optional<TKyEscolhaCodigo> {
+                TEmpresa e;
+                if (!GetBusca().Empresa(e, false))
+                    return std::nullopt;
+                return TKyEscolhaCodigo{e.Codigo, {e.Nome}};
+            },
+            .Mensagem = Mensagem,
+            .Conexao = &DM->Connection};
+}
+
 TKyLigacaoCodigo Agencia(bool RestringirSetor, const char* Mensagem)
 {
     return {.Procurar = procuraCodigo::Agencia(RestringirSetor),

@@ -99,6 +99,9 @@ TKyProcuraCodigo ParadaViagem(std::function<int()> Viagem, SqlConnection* Conexa
 // unknown code is refused on leaving it, without one its name stays empty.
 namespace ligacaoCodigo {
 TKyLigacaoCodigo Empresa(const char* Mensagem = nullptr);
+// The company's full name (Pessoa.Nome, a company without one unknown), on the write connection, with
+// the companies' search showing it.
+TKyLigacaoCodigo EmpresaNomeCompleto(const char* Mensagem = nullptr);
 TKyLigacaoCodigo Agencia(bool RestringirSetor, const char* Mensagem = nullptr);
 TKyLigacaoCodigo Seccionamento(bool RestringirSetor, const char* Mensagem = nullptr);
 // The name among the user's sectors; the search among them only with BuscaRestrita.

@@ -134,16 +134,7 @@ TFRelFaturasEmitidas::TFRelFaturasEmitidas(QWidget* AOwner) : TFRelFaturaBase(42
     // clang-format on
     // The company's full name.
     LigarCodigo(edtEmpresa_Codigo, {edtEmpresa_Nome},
-                {.Consulta = "SELECT Pessoa.Nome FROM PessoaEmpresa JOIN Pessoa ON Pessoa.Id = PessoaEmpresa.Pessoa_Id"
-                             " WHERE PessoaEmpresa.Codigo = :Codigo AND Pessoa.Nome IS NOT NULL",
-                 .Buscar = []() -> std::optional<TKyEscolhaCodigo> {
-                     TEmpresa e;
-                     if (!GetBusca().Empresa(e, false))
-                         return std::nullopt;
-                     return TKyEscolhaCodigo{e.Codigo, {e.Nome}};
-                 },
-                 .Mensagem = "Empresa não cadastrada ou indisponível: %s",
-                 .Conexao = &DM->Connection});
+                ligacaoCodigo::EmpresaNomeCompleto("Empresa não cadastrada ou indisponível: %s"));
     Assistente->button(K::Cancel)->setText(QStringLiteral("&Fechar"));
     Concluir("&Imprimir");
 }

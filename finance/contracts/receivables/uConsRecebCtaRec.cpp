@@ -566,16 +566,7 @@ void TFConsRecebCtaRec::ligarCodigos()
                  .Conexao = &DM->Connection});
     // The company's full name, not its usual one.
     LigarCodigo(edtEmpresa_Codigo, {edtEmpresa_Nome},
-                {.Consulta = "SELECT Pessoa.Nome FROM PessoaEmpresa JOIN Pessoa ON Pessoa.Id = PessoaEmpresa.Pessoa_Id"
-                             " WHERE PessoaEmpresa.Codigo = :Codigo AND Pessoa.Nome IS NOT NULL",
-                 .Buscar = []() -> std::optional<TKyEscolhaCodigo> {
-                     TEmpresa e;
-                     if (!GetBusca().Empresa(e, false))
-                         return std::nullopt;
-                     return TKyEscolhaCodigo{e.Codigo, {e.Nome}};
-                 },
-                 .Mensagem = "Empresa não cadastrada ou indisponível: %s",
-                 .Conexao = &DM->Connection});
+                ligacaoCodigo::EmpresaNomeCompleto("Empresa não cadastrada ou indisponível: %s"));
 
     // A contract among the user's sectors: its number, dates, type and situation, and its client
     // into the client's edits (which an emptied contract leaves as they are).
